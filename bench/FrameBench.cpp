@@ -46,7 +46,7 @@ class CCountingFrame : public CBaseFrame {
  public:
   CCountingFrame() : CBaseFrame(104) {}
   void OnUpdateMsg(CBaseMsg*, void*) override { ++updates; }
-  void OnSettingsChanged(int, const CString&) override { ++events; }
+  void OnSettingsChanged(const SSettingsChange&) override { ++events; }
   long long updates = 0;
   long long events = 0;
 };
@@ -188,7 +188,7 @@ void BroadcastToFiftyFramesAndTenPrograms(benchmark::State& state) {
       }
     }
   });
-  for (auto _ : state) global.FrameHub.BroadcastSettingsChanged(0, "bench");
+  for (auto _ : state) global.FrameHub.BroadcastSettingsChanged({});
   state.SetItemsProcessed(state.iterations());
   CGeneralMsg general;
   general.Action = CFrameHub::kActionSettingsChanged;

@@ -1,6 +1,6 @@
 #include "dovefeed/FeedSettings.h"
 
-#include "platform/profile/Profile.h"
+#include "guilib/settings/SettingsSection.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ CString InFolder(const CString& folder, const CString& path) {
 void SFeedSettings::Load(const CString& folder) {
   const CString file = InFolder(folder, kFileName);
   auto text = [&](const char* key, const CString& fallback) {
-    return GetProfileText(file, kSection, key, fallback);
+    return CSettingsSection(file, kSection).Text(key, fallback);
   };
   Source = text("Source", Source);
   Replay.file = InFolder(folder, text("ReplayFile", Replay.file));
@@ -40,7 +40,7 @@ void SFeedSettings::Load(const CString& folder) {
   } else {
     Replay.pace = ReplayPace::Recorded;
   }
-  Replay.speed = GetPrivateProfileInt(kSection, "Speed", Replay.speed, file);
+  Replay.speed = CSettingsSection(file, kSection).Int("Speed", Replay.speed);
   Replay.folder = InFolder(folder, text("Folder", Replay.folder));
   HostPattern = text("HostPattern", HostPattern);
 }

@@ -2,9 +2,7 @@
 
 #include "guilib/DragAndDropInfo.h"
 #include "guilib/GuiHelpers.h"
-#include "guilib/ProfileValues.h"
 #include "guilib/TextLists.h"
-#include "guilib/tests/WorkFolder.h"
 #include "platform/ui/core/HeadlessScreen.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/Messages.h"
@@ -87,23 +85,6 @@ TEST(SymbolChecks, ListedSymbolsAndPrintableTexts) {
   CString text = "a\r\nb\tc\rd\ne";
   ReplaceNonPrintables(text);
   EXPECT_EQ(text, "a b c\rd\ne");
-}
-
-class ColourPairs : public WorkFolderTest {};
-
-TEST_F(ColourPairs, TwoColoursInOneValue) {
-  constexpr const char* kFile = ".\\$OrvTest.ini";
-  ASSERT_TRUE(WritePrivateProfileColorPair("S", "Pair", RGB(1, 2, 3), RGB(250, 0, 128), kFile));
-  EXPECT_EQ(ReadText("$OrvTest.ini"), "[S]\nPair=1,2,3,250,0,128\n");
-  COLORREF first = 0, second = 0;
-  GetPrivateProfileColorPair("S", "Pair", "", kFile, first, second);
-  EXPECT_EQ(first, RGB(1, 2, 3));
-  EXPECT_EQ(second, RGB(250, 0, 128));
-  GetPrivateProfileColorPair("S", "Missing", "255,0,0,0,9", kFile, first, second);
-  EXPECT_EQ(first, RGB(255, 0, 0));
-  EXPECT_EQ(second, RGB(0, 9, 0));
-  GetPrivateProfileColorPair("S", "Missing", "1 2 3", kFile, first, second);
-  EXPECT_EQ(first, RGB(1, 0, 0)) << "numbers must be joined by commas";
 }
 
 TEST(KeysAndPoints, TransmitKeysLockKeysAndScreenPoints) {

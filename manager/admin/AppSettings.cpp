@@ -3,12 +3,11 @@
 #include <cstring>
 #include <filesystem>
 
-#include "guilib/ProfileValues.h"
-#include "manager/admin/IniText.h"
+#include "guilib/NumberText.h"
+#include "guilib/settings/SettingsSection.h"
+#include "guilib/settings/SettingsText.h"
 #include "manager/admin/QxCmdLineInfo.h"
-#include "manager/admin/SettingsScan.h"
 #include "platform/profile/LocalPath.h"
-#include "platform/profile/Profile.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/SysColors.h"
@@ -79,8 +78,8 @@ void CAppSettings::LoadAll(bool applyWindowPos) {
 }
 
 void CAppSettings::RestoreMainWindow() {
-  const CString position =
-      GetIniString(kMainSection, "WindowPos", "", m_host.GetLayoutFileName(), kMaxTextChars);
+  const CString position = CSettingsSection(m_host.GetLayoutFileName(), kMainSection)
+                               .Words("WindowPos", "", kMaxTextChars);
   int edges[4];
   if (ScanIntegers(position.Str(), ' ', edges, 4) == 4) {
     m_host.MoveMainWindow(CRect(edges[0], edges[1], edges[2], edges[3]));
@@ -121,7 +120,7 @@ void CAppSettings::LoadKey(const SettingsKey& k, ReadValues& values) {
     if (!CountryCodePending) return;
     CountryCodePending = false;
   }
-  const CString file = FileOf(k.file);
+  const CSettingsSection section(FileOf(k.file), k.section);
   const ReadValue* from = nullptr;
   if (k.fromSection) {
     auto it = values.find({k.fromSection, k.fromKey});
@@ -157,7 +156,7 @@ void CAppSettings::LoadKey(const SettingsKey& k, ReadValues& values) {
   switch (k.form) {
     case KeyForm::Switch:
     case KeyForm::SwitchAsInteger: {
-      bool on = GetPrivateProfileBool(k.section, k.key, static_cast<int>(defaultNumber), file);
+      bool on = section.Switch(k.key, static_cast<int>(defaultNumber) != 0);
       if (k.rule == KeyRule::OffWhenRestricted && m_host.IsRestrictedStation()) on = false;
       read.number = on ? 1 : 0;
       if (member && k.form == KeyForm::Switch) *static_cast<bool*>(member) = on;
@@ -165,7 +164,7 @@ void CAppSettings::LoadKey(const SettingsKey& k, ReadValues& values) {
       break;
     }
     case KeyForm::Integer: {
-      int value = GetPrivateProfileInt(k.section, k.key, static_cast<int>(defaultNumber), file);
+      int value = section.Int(k.key, static_cast<int>(defaultNumber));
       if (k.rule == KeyRule::NegativeAsZero && value < 0) value = 0;
       if (k.rule == KeyRule::HotKeyMode) m_host.SetHotKeyMode(value);
       if (k.rule == KeyRule::HotKeyToggle) m_host.SetHotKeyToggleModifier(value);
@@ -174,21 +173,20 @@ void CAppSettings::LoadKey(const SettingsKey& k, ReadValues& values) {
       break;
     }
     case KeyForm::Amount: {
-      const double value = GetPrivateProfileDouble(k.section, k.key, defaultNumber, file);
+      const double value = section.Amount(k.key, defaultNumber);
       read.number = value;
       if (member) *static_cast<double*>(member) = value;
       break;
     }
     case KeyForm::Colour: {
-      const COLORREF value = GetPrivateProfileColor(k.section, k.key, defaultText, file);
+      const COLORREF value = section.Colour(k.key, defaultText.GetString());
       read.number = value;
       if (member) *static_cast<COLORREF*>(member) = value;
       break;
     }
     case KeyForm::Text: {
-      read.text = k.rule == KeyRule::Secret
-                      ? LoadFeedPassword(k)
-                      : GetIniString(k.section, k.key, defaultText, file, kMaxTextChars);
+      read.text = k.rule == KeyRule::Secret ? LoadFeedPassword(k)
+                                            : section.Words(k.key, defaultText, kMaxTextChars);
       if (member) *static_cast<CString*>(member) = read.text;
       break;
     }
@@ -196,14 +194,14 @@ void CAppSettings::LoadKey(const SettingsKey& k, ReadValues& values) {
       // The default is the plain price step just read, then three empty steps.
       CString fallback;
       fallback.Format("%.12lg,0,0,0", VurGeneral.PriceInc);
-      read.text = GetIniString(k.section, k.key, fallback, file, kMaxTextChars);
+      read.text = section.Words(k.key, fallback, kMaxTextChars);
       ScanAmounts(read.text.Str(), ',', static_cast<double*>(member), 4);
       break;
     }
     case KeyForm::QtyIncs: {
       CString fallback;
       fallback.Format("%d,0,0,0", VurGeneral.QtyInc);
-      read.text = GetIniString(k.section, k.key, fallback, file, kMaxTextChars);
+      read.text = section.Words(k.key, fallback, kMaxTextChars);
       ScanIntegers(read.text.Str(), ',', static_cast<int*>(member), 4);
       break;
     }
@@ -219,8 +217,9 @@ CString CAppSettings::LoadFeedPassword(const SettingsKey& k) {
   CString value;
   std::vector<CString> holders;
   for (const CString& file : files) {
-    if (!HasIniKey(k.section, k.key, file)) continue;
-    if (!found) value = GetProfileText(file, k.section, k.key, "");
+    const CSettingsSection section(file, k.section);
+    if (!section.Has(k.key)) continue;
+    if (!found) value = section.Text(k.key);
     found = true;
     holders.push_back(file);
   }
@@ -232,7 +231,7 @@ CString CAppSettings::LoadFeedPassword(const SettingsKey& k) {
   const bool kept =
       value.IsEmpty() ? store.Erase(kFeedPasswordSecret) : store.Save(kFeedPasswordSecret, value);
   if (kept) {
-    for (const CString& file : holders) WriteIniString(k.section, k.key, nullptr, file);
+    for (const CString& file : holders) CSettingsSection(file, k.section).Remove(k.key);
   } else {
     m_host.WriteLog("The quote-feed password stays in the layout file: " + store.GetError());
   }
@@ -284,7 +283,7 @@ bool CAppSettings::SaveSection(const char* section) {
 
 bool CAppSettings::SaveKey(const SettingsKey& k) {
   if (!k.slot.at) return false;
-  const CString file = FileOf(k.file);
+  const CSettingsSection section(FileOf(k.file), k.section);
   const CString text = FormatKeyValue(k);
   if (k.rule == KeyRule::Secret) {
     CSecretStore& store = GetSecretStore();
@@ -292,13 +291,12 @@ bool CAppSettings::SaveKey(const SettingsKey& k) {
         text.IsEmpty() ? store.Erase(kFeedPasswordSecret) : store.Save(kFeedPasswordSecret, text);
     if (!kept) return false;
     for (SettingsFile f : {SettingsFile::Layout, SettingsFile::Global}) {
-      if (HasIniKey(k.section, k.key, FileOf(f)))
-        WriteIniString(k.section, k.key, nullptr, FileOf(f));
+      const CSettingsSection holder(FileOf(f), k.section);
+      if (holder.Has(k.key)) holder.Remove(k.key);
     }
     return true;
   }
-  return k.form == KeyForm::Text ? WriteIniString(k.section, k.key, text, file)
-                                 : WritePrivateProfileString(k.section, k.key, text, file);
+  return k.form == KeyForm::Text ? section.SetWords(k.key, text) : section.SetText(k.key, text);
 }
 
 void CAppSettings::ResolveInstanceSection() {
@@ -308,23 +306,21 @@ void CAppSettings::ResolveInstanceSection() {
     // Before the login has chosen a server this is "CS,,0".
     CString serverSection;
     serverSection.Format("CS,%s,%u", OrderServerHost, OrderServerPort);
-    InstanceSection = GetIniString(serverSection, "TitleLabel", "", kValuesFile, kMaxTextChars);
+    InstanceSection =
+        CSettingsSection(kValuesFile, serverSection).Words("TitleLabel", "", kMaxTextChars);
     if (InstanceSection.IsEmpty()) InstanceSection = serverSection;
   }
-  if (GetProfileSectionEntries(kValuesFile, InstanceSection).empty()) {
-    for (const CString& name : GetProfileSectionNames(kValuesFile)) {
-      if (GetIniString(name, "TitleLabel", "", kValuesFile, kMaxTextChars) != InstanceSection) {
-        continue;
-      }
-      WriteProfileSectionEntries(kValuesFile, InstanceSection,
-                                 GetProfileSectionEntries(kValuesFile, name));
+  const CSettingsSection instance(kValuesFile, InstanceSection);
+  if (instance.Entries().empty()) {
+    for (const CString& name : SettingsSectionNames(kValuesFile)) {
+      const CSettingsSection other(kValuesFile, name);
+      if (other.Words("TitleLabel", "", kMaxTextChars) != InstanceSection) continue;
+      instance.Replace(other.Entries());
       break;
     }
   }
-  ActiveColor = GetPrivateProfileColor(InstanceSection, "ActiveColor",
-                                       GetSysColor(COLOR_ACTIVECAPTION), kValuesFile);
-  InactiveColor = GetPrivateProfileColor(InstanceSection, "InactiveColor",
-                                         GetSysColor(COLOR_INACTIVECAPTION), kValuesFile);
+  ActiveColor = instance.Colour("ActiveColor", GetSysColor(COLOR_ACTIVECAPTION));
+  InactiveColor = instance.Colour("InactiveColor", GetSysColor(COLOR_INACTIVECAPTION));
   m_host.SetCaptionColors(ActiveColor, InactiveColor);
 }
 

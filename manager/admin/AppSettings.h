@@ -21,7 +21,6 @@
 #include <utility>
 #include <vector>
 
-#include "manager/admin/OrvColumn.h"
 #include "manager/admin/PsFee.h"
 #include "manager/admin/SecretStore.h"
 #include "manager/admin/SettingsGroups.h"
@@ -40,7 +39,6 @@ struct TabOrderEntry {
 };
 using TabOrderTable = std::array<TabOrderEntry, 30>;
 
-class CDC;
 class CPropDestListRplyMsg;
 
 // Destination name and instrument letter of each destination the server offers.
@@ -100,33 +98,6 @@ class CAppSettings {
   bool SaveSection(const char* section);
   // The file path of a key's file.
   CString FileOf(SettingsFile file) const;
-
-  // ---- Value helpers every window uses for its own section. They use nothing of the object.
-
-  // True when the section holds a font (the one-key form "<prefix>Font" or the old one key per
-  // field form); the device's vertical resolution turns points into the record's height.
-  static bool ReadFont(const char* section, const char* file, LOGFONT& font, const CDC* dc,
-                       const char* prefix);
-  // Writes the one-key form and removes the old keys.
-  static void WriteFont(const char* section, const char* file, const LOGFONT& font, const CDC* dc,
-                        const char* prefix);
-  // Integer lists: blank-separated numbers; at most `n` entries are read or written.
-  static int ReadIntListDef(const char* section, const char* key, const char* defaultText,
-                            const char* file, int* values, int n);
-  static void ReadIntList(const char* section, const char* key, const char* file, int* values,
-                          int n);
-  static int ReadColumnIds(const char* section, const char* key, const char* defaultText,
-                           const char* file, COrvColumn* columns, int n);
-  static void ReadColumnWidths(const char* section, const char* key, const char* file,
-                               COrvColumn* columns, int n);
-  static void WriteIntList(const char* section, const char* key, const char* file,
-                           const int* values, int n);
-  static void WriteIntListNonNeg(const char* section, const char* key, const char* file,
-                                 const int* values, int n);
-  static void WriteColumnIds(const char* section, const char* key, const char* file,
-                             const COrvColumn* columns, int n);
-  static void WriteColumnWidths(const char* section, const char* key, const char* file,
-                                const COrvColumn* columns, int n, bool keepAll);
 
   // ---- Order-entry lists, routes and destination maps
 

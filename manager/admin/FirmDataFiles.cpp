@@ -5,11 +5,10 @@
 #include <filesystem>
 #include <random>
 
-#include "guilib/ProfileValues.h"
+#include "guilib/settings/SettingsSection.h"
+#include "guilib/settings/SettingsText.h"
 #include "manager/admin/AppSettings.h"
-#include "manager/admin/IniText.h"
 #include "manager/admin/QxCmdLineInfo.h"
-#include "manager/admin/SettingsScan.h"
 #include "msglib/admin/PropDestMsgs.h"
 #include "platform/profile/LocalPath.h"
 #include "platform/profile/Utf16TextReader.h"
@@ -79,11 +78,10 @@ void CAppSettings::ShowFileWriteError(const char* file) {
 void CAppSettings::MigrateFeesFile() {
   std::error_code ec;
   if (std::filesystem::exists(LocalFilePath(kFeesFile).Str(), ec)) return;
-  const CString layout = m_host.GetLayoutFileName();
-  const char* section = "PositionSummary-0";
+  const CSettingsSection section(m_host.GetLayoutFileName(), "PositionSummary-0");
   std::vector<CString> lines;
   // Old rate entries: "name,a,b,c,d,e~" each; text after the last "~" is not an entry.
-  CString rates = GetIniString(section, "CommRates", "", layout);
+  CString rates = section.Words("CommRates");
   for (int tilde = rates.Find('~'); tilde >= 0; tilde = rates.Find('~')) {
     const CString entry = rates.Left(tilde);
     rates = rates.Mid(tilde + 1);
@@ -99,14 +97,10 @@ void CAppSettings::MigrateFeesFile() {
     fee.LiquidityXRate = values[4];
     lines.push_back(fee.Encode());
   }
-  lines.push_back(
-      ValueLine("SecFee", GetPrivateProfileBool(section, "SecFee", 0, layout) ? 1 : 0).Encode());
-  lines.push_back(
-      ValueLine("SecRate", GetPrivateProfileDouble(section, "SecRate", 15.3, layout)).Encode());
-  lines.push_back(
-      ValueLine("EquityComm", GetPrivateProfileDouble(section, "EquityComm", 0, layout)).Encode());
-  lines.push_back(
-      ValueLine("FutureComm", GetPrivateProfileDouble(section, "FutureComm", 0, layout)).Encode());
+  lines.push_back(ValueLine("SecFee", section.Switch("SecFee", false) ? 1 : 0).Encode());
+  lines.push_back(ValueLine("SecRate", section.Amount("SecRate", 15.3)).Encode());
+  lines.push_back(ValueLine("EquityComm", section.Amount("EquityComm", 0)).Encode());
+  lines.push_back(ValueLine("FutureComm", section.Amount("FutureComm", 0)).Encode());
   CommitDataFile(kFeesFile, lines);
 }
 
@@ -258,7 +252,7 @@ void CAppSettings::LoadListExchInfo() {
 }
 
 void CAppSettings::MigrateListExchInfo() {
-  const CString layout = m_host.GetLayoutFileName();
+  const CSettingsSection general(m_host.GetLayoutFileName(), "VUR-General");
   struct OldKeys {
     const char* exch;
     const char* destKey;
@@ -272,8 +266,8 @@ void CAppSettings::MigrateListExchInfo() {
     auto info = std::make_unique<CListExchInfo>();
     info->ListExch = o.exch;
     info->Instrument = 'E';
-    info->Dest = GetIniString("VUR-General", o.destKey, o.destDefault, layout);
-    info->CoverDest = GetIniString("VUR-General", o.coverKey, o.coverDefault, layout);
+    info->Dest = general.Words(o.destKey, o.destDefault);
+    info->CoverDest = general.Words(o.coverKey, o.coverDefault);
     const CString key = info->Key();
     m_host.GetListExchMap()[key] = std::move(info);
   }

@@ -5,9 +5,8 @@
 #include <array>
 
 #include "guilib/TextLists.h"
+#include "guilib/settings/SettingsSection.h"
 #include "manager/admin/AppSettings.h"
-#include "manager/admin/IniText.h"
-#include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
 
 namespace {
@@ -24,8 +23,8 @@ constexpr const char* kOptionsListMark = "_^";
 
 // A list or route section in file order, up to the first entry with an empty key or value, as
 // the order windows have always read it. Sections are read whole, however long.
-std::vector<ProfileEntry> ReadListSection(const char* file, const char* section) {
-  std::vector<ProfileEntry> entries = GetProfileSectionEntries(file, section);
+std::vector<SettingsEntry> ReadListSection(const char* file, const char* section) {
+  std::vector<SettingsEntry> entries = CSettingsSection(file, section).Entries();
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (entries[i].key.IsEmpty() || entries[i].value.IsEmpty()) {
       entries.resize(i);
@@ -46,15 +45,14 @@ bool UsableAsKey(const CString& name) {
 // Writes the section whole in one step. An entry that could not come back (an empty value
 // would even hide every entry after it) is left out rather than corrupting the section.
 bool WriteListSection(const char* file, const char* section,
-                      const std::vector<ProfileEntry>& entries) {
-  std::vector<ProfileEntry> usable;
-  for (const ProfileEntry& e : entries) {
+                      const std::vector<SettingsEntry>& entries) {
+  std::vector<SettingsEntry> usable;
+  for (const SettingsEntry& e : entries) {
     if (UsableAsKey(e.key) && !e.value.IsEmpty() && e.value.FindOneOf("\r\n") < 0) {
       usable.push_back(e);
     }
   }
-  if (usable.empty()) return DeleteProfileSection(file, section);
-  return WriteProfileSectionEntries(file, section, usable);
+  return CSettingsSection(file, section).Replace(usable);
 }
 
 CString WithoutBrackets(CString name) {
@@ -121,14 +119,14 @@ void FillDefaults(CStringList& list, std::initializer_list<UINT> texts,
 
 void CAppSettings::LoadSwipeLists() {
   ClearSwipeLists();
-  const CString layout = m_host.GetLayoutFileName();
-  const std::vector<ProfileEntry> entries = GetProfileSectionEntries(kGlobalFile, kSwipeSection);
-  for (const ProfileEntry& e : ReadListSection(kGlobalFile, kSwipeSection)) {
+  const CSettingsSection misc(m_host.GetLayoutFileName(), "VUR-Misc");
+  const std::vector<SettingsEntry> entries = CSettingsSection(kGlobalFile, kSwipeSection).Entries();
+  for (const SettingsEntry& e : ReadListSection(kGlobalFile, kSwipeSection)) {
     StringToList(e.value, SwipeLists[e.key]);
   }
   bool oldKeyDone = true;
   if (entries.empty()) {
-    const CString old = GetIniString("VUR-Misc", "SwipeDests", "", layout);
+    const CString old = misc.Words("SwipeDests");
     const CString name = LoadResText(kConvertedSwipeListName);
     if (!old.IsEmpty()) {
       oldKeyDone = false;
@@ -140,14 +138,12 @@ void CAppSettings::LoadSwipeLists() {
     }
   }
   // The old single list goes once the lists section holds what it said.
-  if (oldKeyDone && HasIniKey("VUR-Misc", "SwipeDests", layout)) {
-    WriteIniString("VUR-Misc", "SwipeDests", nullptr, layout);
-  }
+  if (oldKeyDone && misc.Has("SwipeDests")) misc.Remove("SwipeDests");
   BuildDestinationMaps();
 }
 
 bool CAppSettings::SaveSwipeLists() {
-  std::vector<ProfileEntry> entries;
+  std::vector<SettingsEntry> entries;
   for (const auto& [name, dests] : SwipeLists) entries.push_back({name, ListToString(dests)});
   return WriteListSection(kGlobalFile, kSwipeSection, entries);
 }
@@ -179,22 +175,22 @@ void CAppSettings::LoadMultiLists() {
                   {kOptMultiSection, OptMultiLists, "VUR-Ooe", "OptMultiDests"}};
   std::vector<const Kind*> converted;
   for (const Kind& kind : kinds) {
-    if (GetProfileSectionEntries(kGlobalFile, kind.section).empty()) {
-      const CString old = GetIniString(kind.oldSection, kind.oldKey, "", layout);
+    if (CSettingsSection(kGlobalFile, kind.section).Entries().empty()) {
+      const CString old = CSettingsSection(layout, kind.oldSection).Words(kind.oldKey);
       if (!old.IsEmpty()) {
         StringToList(old, kind.lists["[MULTI]"]);
         converted.push_back(&kind);
       }
       continue;
     }
-    for (const ProfileEntry& e : ReadListSection(kGlobalFile, kind.section)) {
+    for (const SettingsEntry& e : ReadListSection(kGlobalFile, kind.section)) {
       StringToList(e.value, kind.lists["[" + e.key + "]"]);
     }
   }
   // The old keys go only once the new sections hold their lists.
   if (!converted.empty() && SaveMultiLists()) {
     for (const Kind* kind : converted)
-      WriteIniString(kind->oldSection, kind->oldKey, nullptr, layout);
+      CSettingsSection(layout, kind->oldSection).Remove(kind->oldKey);
   }
 }
 
@@ -202,7 +198,7 @@ bool CAppSettings::SaveMultiLists() {
   bool ok = true;
   for (auto [section, lists] :
        {std::pair{kMultiSection, &MultiLists}, std::pair{kOptMultiSection, &OptMultiLists}}) {
-    std::vector<ProfileEntry> entries;
+    std::vector<SettingsEntry> entries;
     for (const auto& [name, dests] : *lists) {
       entries.push_back({WithoutBrackets(name), ListToString(dests)});
     }
@@ -215,10 +211,10 @@ void CAppSettings::LoadPriceTypes() {
   FillDefaults(PriceList, {2702, 2703, 2704, 2879, 3063, 2880, 2705, 2706, 2707, 3065, 3064});
   FillDefaults(TypeList, {2823, 2712, 3064, 2824, 2713, 2714});
   FillDefaults(TifList, {}, {"DAY", "OPG", "IOC", "GTC", "GTX", "EXT", "NOW", "FOK"}, 5720);
-  const CString layout = m_host.GetLayoutFileName();
+  const CSettingsSection section(m_host.GetLayoutFileName(), kPriceTypesSection);
   for (auto [key, list] : {std::pair{"Prices", &PriceList}, std::pair{"Types", &TypeList},
                            std::pair{"Tifs", &TifList}}) {
-    const CString value = GetIniString(kPriceTypesSection, key, "", layout);
+    const CString value = section.Words(key);
     if (value.IsEmpty()) continue;
     list->RemoveAll();
     SplitAppend(value, *list);
@@ -226,11 +222,11 @@ void CAppSettings::LoadPriceTypes() {
 }
 
 bool CAppSettings::SavePriceTypes() {
-  const CString layout = m_host.GetLayoutFileName();
+  const CSettingsSection section(m_host.GetLayoutFileName(), kPriceTypesSection);
   bool ok = true;
   for (auto [key, list] : {std::pair{"Prices", &PriceList}, std::pair{"Types", &TypeList},
                            std::pair{"Tifs", &TifList}}) {
-    ok = WriteIniString(kPriceTypesSection, key, ListToString(*list), layout) && ok;
+    ok = section.SetWords(key, ListToString(*list)) && ok;
   }
   return ok;
 }
@@ -238,7 +234,7 @@ bool CAppSettings::SavePriceTypes() {
 void CAppSettings::LoadQuickOeDestMap() {
   QuickOeDestMap.clear();
   QuickOeDests.RemoveAll();
-  CString text = GetIniString("VUR-QuickOE", "DestMap", "", m_host.GetLayoutFileName());
+  CString text = CSettingsSection(m_host.GetLayoutFileName(), "VUR-QuickOE").Words("DestMap");
   for (int comma = text.Find(','); comma > 0; comma = text.Find(',')) {
     const CString entry = text.Left(comma);
     text = text.Mid(comma + 1);
@@ -255,14 +251,14 @@ void CAppSettings::LoadRoutes() {
   for (auto [section, routes] : {std::pair{kRoutesSection, &LevelTwoRoutes},
                                  std::pair{kOptionRoutesSection, &OptionRoutes}}) {
     routes->clear();
-    for (const ProfileEntry& e : ReadListSection(layout, section)) (*routes)[e.key] = e.value;
+    for (const SettingsEntry& e : ReadListSection(layout, section)) (*routes)[e.key] = e.value;
   }
 }
 
 bool CAppSettings::SaveRoutes(bool options, const std::map<CString, CString>& routes) {
   std::map<CString, CString>& target = options ? OptionRoutes : LevelTwoRoutes;
   target.clear();
-  std::vector<ProfileEntry> entries;
+  std::vector<SettingsEntry> entries;
   for (const auto& [name, route] : routes) {
     if (name.IsEmpty() || route.IsEmpty()) continue;
     target[name] = route;
@@ -275,7 +271,8 @@ bool CAppSettings::SaveRoutes(bool options, const std::map<CString, CString>& ro
 void CAppSettings::LoadTabOrder(const char* section, TabOrderTable& table, const char* defaultText,
                                 std::initializer_list<std::pair<int, int>> fills) {
   table.fill(TabOrderEntry{});
-  CString text = GetIniString(section, "TabOrder", defaultText, m_host.GetLayoutFileName(), 511);
+  CString text =
+      CSettingsSection(m_host.GetLayoutFileName(), section).Words("TabOrder", defaultText, 511);
   if (text.IsEmpty()) return;
   std::size_t next = 0;
   for (int comma = text.Find(','); comma > 0 && next < table.size(); comma = text.Find(',')) {

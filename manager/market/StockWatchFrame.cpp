@@ -320,7 +320,7 @@ void CStockWatchFrame::OnReplyMsg(CBaseMsg* msg) {
 
 void CStockWatchFrame::RefreshView() { RefreshList(false); }
 
-void CStockWatchFrame::OnSettingsChanged(int, const CString&) {
+void CStockWatchFrame::OnSettingsChanged(const SSettingsChange&) {
   if (!m_view) return;
   m_view->LoadSettings(false);
   m_view->ReformatAllRows();

@@ -64,7 +64,7 @@ class CStockWatchFrame : public CBaseFrame {
   void OnReplyMsg(CBaseMsg* msg) override;
   void OnFrameReady() override;
   void RefreshView() override;
-  void OnSettingsChanged(int value, const CString& text) override;
+  void OnSettingsChanged(const SSettingsChange& change) override;
   void OnSpreadChanged(CSpreadInfo* spread) override;
   void OnAccountsRecalculated() override;
   void OnAccountsReset() override;

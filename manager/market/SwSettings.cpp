@@ -4,7 +4,7 @@
 #include <cstring>
 #include <variant>
 
-#include "guilib/ProfileValues.h"
+#include "guilib/settings/ProfileCalls.h"
 #include "manager/admin/AppSettings.h"
 #include "manager/market/SwColumns.h"
 #include "platform/base/Numbers.h"
@@ -126,10 +126,10 @@ void SSwSettings::ReadKeys(const char* file, const char* section, bool keepCurre
 }
 
 void SSwSettings::ReadColumns(const char* file, const char* section, bool useDefault) {
-  CAppSettings::ReadIntList(section, "ColWidths", file, widths.data(), kColumnSlots);
+  ReadIntList(section, "ColWidths", file, widths.data(), kColumnSlots);
   std::array<int, kColumnSlots> order = columns;
-  const int given = CAppSettings::ReadIntListDef(
-      section, "Columns", useDefault ? kDefaultColumns : "", file, order.data(), kColumnSlots);
+  const int given = ReadIntListDef(section, "Columns", useDefault ? kDefaultColumns : "", file,
+                                   order.data(), kColumnSlots);
   if (given == 0 && !useDefault) return;
   CompleteColumnOrder(order, given);
   columns = order;
@@ -141,14 +141,14 @@ void SSwSettings::Load(const char* file, const char* section) {
   hiliteSymbols.clear();
   if (!hiliteAll) hiliteSymbols = ParseHiliteSymbols(GetProfileText(file, section, "HiliteSyms"));
   ReadColumns(file, section, true);
-  hasFont = CAppSettings::ReadFont(section, file, font, nullptr, "");
+  hasFont = ReadFont(section, file, font, nullptr, "");
 }
 
 void SSwSettings::LoadShared(const char* file) {
   ReadKeys(file, kSharedSection, true, true);
   ReadColumns(file, kSharedSection, false);
   LOGFONT shared;
-  if (CAppSettings::ReadFont(kSharedSection, file, shared, nullptr, "")) {
+  if (ReadFont(kSharedSection, file, shared, nullptr, "")) {
     font = shared;
     hasFont = true;
   }
@@ -178,13 +178,13 @@ void SSwSettings::Save(const char* file, const char* section) const {
   WritePrivateProfileString(section, "ColumnsConverted", "1", file);
   WritePrivateProfileString(section, "HiliteSyms", HiliteSymbolsText(), file);
   WriteColumns(file, section);
-  if (hasFont) CAppSettings::WriteFont(section, file, font, nullptr, "");
+  if (hasFont) WriteFont(section, file, font, nullptr, "");
   for (const char* old : kOldKeys) DeleteProfileKey(file, section, old);
 }
 
 void SSwSettings::WriteColumns(const char* file, const char* section) const {
-  CAppSettings::WriteIntListNonNeg(section, "Columns", file, columns.data(), kDataColumns);
-  CAppSettings::WriteIntList(section, "ColWidths", file, widths.data(), kDataColumns);
+  WriteIntListNonNeg(section, "Columns", file, columns.data(), kDataColumns);
+  WriteIntList(section, "ColWidths", file, widths.data(), kDataColumns);
 }
 
 void SSwSettings::SaveShared(const char* file, const SSwSettings* previous,
@@ -197,7 +197,7 @@ void SSwSettings::SaveShared(const char* file, const SSwSettings* previous,
     WritePrivateProfileString(kSharedSection, key.name, text, file);
   }
   if (hasFont && (!previous || !previous->hasFont || !SameFont(font, previous->font))) {
-    CAppSettings::WriteFont(kSharedSection, file, font, nullptr, "");
+    WriteFont(kSharedSection, file, font, nullptr, "");
   }
   if (withColumns) WriteColumns(file, kSharedSection);
 }

@@ -1,12 +1,12 @@
 #include "manager/risk/RiskWindows.h"
 
+#include "guilib/settings/SettingsSection.h"
 #include "manager/core/app/ExerciseReport.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/WindowRegistry.h"
 #include "manager/risk/TarvexExRptDlg.h"
 #include "platform/base/Time.h"
-#include "platform/profile/Profile.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/frames/MessageBox.h"
@@ -40,8 +40,8 @@ void RunExerciseReport(CGlobal& global, CWnd& mainWindow) {
   reports.TarvexExCompany = dialog.m_company;
   reports.TarvexExExecFirm = dialog.m_execFirm;
   const CString layout = global.GetLayoutFileName();
-  WritePrivateProfileString("Reports", "TarvexExCompany", dialog.m_company, layout);
-  WritePrivateProfileString("Reports", "TarvexExExecFirm", dialog.m_execFirm, layout);
+  CSettingsSection(layout, "Reports").SetText("TarvexExCompany", dialog.m_company);
+  CSettingsSection(layout, "Reports").SetText("TarvexExExecFirm", dialog.m_execFirm);
   if (!WriteExerciseReport(global, mainWindow, dialog.m_file, dialog.m_company,
                            dialog.m_execFirm)) {
     return;

@@ -1,4 +1,4 @@
-#include "manager/admin/IniText.h"
+#include "guilib/settings/SettingsSection.h"
 #include "manager/admin/tests/SettingsTestSupport.h"
 #include "platform/res/CheckedFormat.h"
 
@@ -22,17 +22,18 @@ TEST(ShippedSettingsTexts, FormatsTakeWhatTheStorePasses) {
 class IniKeywords : public SettingsTest {
  protected:
   void TearDown() override {
-    SetIniKeywords({});
+    SetSettingsKeywords({});
     SettingsTest::TearDown();
   }
 };
 
 TEST_F(IniKeywords, StoredEnglishWordsShowInTheDisplayLanguageAndGoBackInEnglish) {
-  SetIniKeywords({{"DAY", "DIA"}, {"(Ask)", "(Venda)"}});
-  ASSERT_TRUE(WriteIniString("VUR-Basket", "Tif", "DIA", ".\\$OrvLast.ini"));
-  ASSERT_TRUE(WriteIniString("VUR-Basket", "Acct", "ACC1", ".\\$OrvLast.ini"));
+  SetSettingsKeywords({{"DAY", "DIA"}, {"(Ask)", "(Venda)"}});
+  const CSettingsSection basket(".\\$OrvLast.ini", "VUR-Basket");
+  ASSERT_TRUE(basket.SetWords("Tif", "DIA"));
+  ASSERT_TRUE(basket.SetWords("Acct", "ACC1"));
   EXPECT_EQ(ReadBytes("$OrvLast.ini"), "[VUR-Basket]\nTif=DAY\nAcct=ACC1\n");
-  EXPECT_EQ(GetIniString("VUR-Basket", "Tif", "", ".\\$OrvLast.ini"), "DIA");
+  EXPECT_EQ(basket.Words("Tif"), "DIA");
   settings->LoadAll(false);
   EXPECT_EQ(settings->Basket.Tif, "DIA");
   EXPECT_EQ(settings->VurGeneral.BuyPrice, "(Venda)");

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "guilib/settings/SettingsSection.h"
 #include "manager/admin/AppSettings.h"
 #include "manager/core/app/AboutDlg.h"
 #include "manager/core/app/BaseDoc.h"
@@ -12,7 +13,6 @@
 #include "platform/base/Numbers.h"
 #include "platform/loop/Messaging.h"
 #include "platform/loop/TerminationSignals.h"
-#include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/sys/SingleInstanceGuard.h"
 #include "platform/ui/core/MessageMap.h"
@@ -72,7 +72,7 @@ BOOL CZevIdavApp::InitInstance() {
 }
 
 bool CZevIdavApp::LoadLanguagePack() {
-  const int number = GetPrivateProfileInt("General", "Language", 0, CAppSettings::kGlobalFile);
+  const int number = CSettingsSection(CAppSettings::kGlobalFile, "General").Int("Language", 0);
   const SLanguage language = ChooseLanguage(number);
   ResLoadError error;
   std::unique_ptr<ResourceCatalog> pack = LoadResourceModule(language.library, &error);
@@ -99,7 +99,7 @@ void CZevIdavApp::ReadCommandLine(int argc, const char* const* argv) {
 bool CZevIdavApp::AdmitInstance() {
   const char* values = CAppSettings::kValuesFile;
   if (m_global.CmdLine.Multi) {
-    WritePrivateProfileString(kSpecialValues, "Multi", "1", values);
+    CSettingsSection(values, kSpecialValues).SetText("Multi", "1");
     return true;
   }
   m_guard = std::make_unique<CSingleInstanceGuard>(kInstanceName, m_instanceFolder);
@@ -117,7 +117,7 @@ bool CZevIdavApp::AdmitInstance() {
     m_shutdownMessage = ::RegisterWindowMessage(kShutdownMessageName);
     m_guard->ListenForActivation([this](const CString& request) { OnInstanceRequest(request); });
   }
-  WritePrivateProfileString(kSpecialValues, "Multi", nullptr, values);
+  CSettingsSection(values, kSpecialValues).Remove("Multi");
   return true;
 }
 
@@ -149,10 +149,10 @@ bool CZevIdavApp::EndOnTerminationSignals(CMsgLoop& loop) {
 void CZevIdavApp::RecordSpecialValues() {
   const char* values = CAppSettings::kValuesFile;
   const CQxCmdLineInfo& line = m_global.CmdLine;
-  WritePrivateProfileString(kSpecialValues, "ListOE", line.ListOE ? "1" : nullptr, values);
-  WritePrivateProfileString(kSpecialValues, "SymCode", line.SymCode ? "1" : nullptr, values);
+  CSettingsSection(values, kSpecialValues).SetMark("ListOE", line.ListOE);
+  CSettingsSection(values, kSpecialValues).SetMark("SymCode", line.SymCode);
   for (const char* key : {"Echo", "Kelpton", "Rodamore", "PexQuote"}) {
-    WritePrivateProfileString(kSpecialValues, key, nullptr, values);
+    CSettingsSection(values, kSpecialValues).Remove(key);
   }
 }
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "guilib/ProfileValues.h"
+#include "guilib/NumberText.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/CacheHost.h"
 #include "manager/core/cache/SpreadInfo.h"

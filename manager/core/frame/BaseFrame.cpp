@@ -6,11 +6,11 @@
 #include <utility>
 
 #include "guilib/Caption.h"
+#include "guilib/settings/SettingsSection.h"
 #include "manager/core/frame/AddToGroupDlg.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
-#include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/Accelerators.h"
 #include "platform/ui/core/CmdUI.h"
@@ -132,7 +132,7 @@ void CBaseFrame::OnDestinationsChanged() {}
 void CBaseFrame::OnCommissionRatesChanged() {}
 void CBaseFrame::OnStationConfig() {}
 void CBaseFrame::OnMailIndicatorChanged() {}
-void CBaseFrame::OnSettingsChanged(int, const CString&) {}
+void CBaseFrame::OnSettingsChanged(const SSettingsChange&) {}
 void CBaseFrame::OnServerTimeOffsetChanged() {}
 void CBaseFrame::OnTimeZoneOffsetChanged() {}
 void CBaseFrame::OnSharedListChanged() {}
@@ -397,7 +397,7 @@ std::optional<CRect> CBaseFrame::ParseSavedPlace(const CString& text,
 bool CBaseFrame::TakeSavedPlace(CREATESTRUCT& cs, const CString& file, const CString& section,
                                 bool firstOfKind, const SWindowPlaceRules& rules) {
   const std::optional<CRect> saved =
-      ParseSavedPlace(GetProfileText(file, section, "WindowPos", ""), rules);
+      ParseSavedPlace(CSettingsSection(file, section).Text("WindowPos"), rules);
   if (!saved) return false;
   cs.cx = std::max(saved->Width(), static_cast<int>(rules.minimum.cx));
   cs.cy = std::max(saved->Height(), static_cast<int>(rules.minimum.cy));

@@ -17,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+#include "manager/admin/SettingsChange.h"
 #include "platform/base/String.h"
 #include "platform/ui/frames/FrameWnd.h"
 
@@ -136,8 +137,8 @@ class CBaseFrame : public CFrameWnd {
   // The order server sent the station's configuration (its features may have changed).
   virtual void OnStationConfig();
   virtual void OnMailIndicatorChanged();
-  // Settings changed: the caller's two values, passed through.
-  virtual void OnSettingsChanged(int value, const CString& text);
+  // The program-wide settings changed; `change` says which order-entry defaults to take over.
+  virtual void OnSettingsChanged(const SSettingsChange& change);
   virtual void OnServerTimeOffsetChanged();
   virtual void OnTimeZoneOffsetChanged();
   // Another window of this kind changed the list the kind shares.

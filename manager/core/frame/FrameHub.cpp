@@ -182,9 +182,9 @@ void CFrameHub::BroadcastTradeListLoaded(char instrument) {
   ForEachFrame(m_global, [instrument](CBaseFrame& f) { f.OnTradeListLoaded(instrument); });
 }
 
-void CFrameHub::BroadcastSettingsChanged(int value, const CString& text) {
+void CFrameHub::BroadcastSettingsChanged(const SSettingsChange& change) {
   m_global.SendGeneralMsgToLocal(kActionSettingsChanged, nullptr);
-  ForEachFrame(m_global, [&](CBaseFrame& f) { f.OnSettingsChanged(value, text); });
+  ForEachFrame(m_global, [&](CBaseFrame& f) { f.OnSettingsChanged(change); });
 }
 
 void CFrameHub::ResetCacheAndNotify() {

@@ -34,6 +34,7 @@ class CRegisterMsg;
 class CSpreadInfo;
 class CTopTenRqstMsg;
 class CTradeListRqstMsg;
+struct SSettingsChange;
 
 class CFrameHub {
  public:
@@ -95,7 +96,7 @@ class CFrameHub {
   // A class's order or trade list came in complete; not while a login is in progress.
   void BroadcastOrderListLoaded(char instrument);
   void BroadcastTradeListLoaded(char instrument);
-  void BroadcastSettingsChanged(int value, const CString& text);
+  void BroadcastSettingsChanged(const SSettingsChange& change);
   // The quote records lose their live marks, local programs hear of it, frames drop them.
   void ResetCacheAndNotify();
   // The quote side is up: local programs are told, every window refreshes, and at the end of

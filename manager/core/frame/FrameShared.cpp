@@ -3,18 +3,19 @@
 #include <cstdio>
 
 #include "guilib/OrvStatusBar.h"
+#include "guilib/settings/SettingsSection.h"
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
 #include "platform/loop/Messages.h"
-#include "platform/profile/Profile.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/Menu.h"
 
 SControlBars ReadControlBars(const CString& file, const CString& section) {
   SControlBars bars;
-  const CString packed = GetProfileText(file, section, "ControlBars", "");
+  const CSettingsSection stored(file, section);
+  const CString packed = stored.Text("ControlBars");
   if (!packed.IsEmpty()) {
     int v[4] = {};
     std::sscanf(packed.GetString(), "%d,%d,%d,%d", &v[0], &v[1], &v[2], &v[3]);
@@ -22,29 +23,29 @@ SControlBars ReadControlBars(const CString& file, const CString& section) {
     bars.menu = v[1] != 0;
     bars.status = v[3] != 0;
   } else {
-    bars.title = GetPrivateProfileInt(section, "ShowTitle", 1, file) != 0;
-    bars.menu = GetPrivateProfileInt(section, "ShowMenu", 1, file) != 0;
-    bars.status = GetPrivateProfileInt(section, "ShowStatus", 1, file) != 0;
+    bars.title = stored.Switch("ShowTitle", true);
+    bars.menu = stored.Switch("ShowMenu", true);
+    bars.status = stored.Switch("ShowStatus", true);
   }
   return bars;
 }
 
 void ReadFrameKeys(CBaseFrame& frame, const CString& file, const CString& section) {
-  const int group = GetPrivateProfileInt(section, "LinkGroup", 0, file);
+  const CSettingsSection stored(file, section);
+  const int group = stored.Int("LinkGroup", 0);
   if (group > 0) frame.SetLinkGroup(group);
-  frame.SetOrderTarget(GetPrivateProfileInt(section, "FocusWnd", 0, file) != 0);
-  frame.SetTabStop(GetPrivateProfileInt(section, "Tabstop", 0, file) != 0);
-  frame.SetTopmost(GetPrivateProfileInt(section, "Topmost", 0, file) != 0);
+  frame.SetOrderTarget(stored.Switch("FocusWnd", false));
+  frame.SetTabStop(stored.Switch("Tabstop", false));
+  frame.SetTopmost(stored.Switch("Topmost", false));
   if (frame.GetSafeHwnd()) frame.ApplyTopmost();
 }
 
 void WriteFrameKeys(const CBaseFrame& frame, const CString& file, const CString& section) {
-  CString group;
-  group.Format("%d", frame.GetLinkGroup());
-  WritePrivateProfileString(section, "LinkGroup", group, file);
-  WritePrivateProfileString(section, "FocusWnd", frame.IsOrderTarget() ? "1" : "0", file);
-  WritePrivateProfileString(section, "Tabstop", frame.IsTabStop() ? "1" : "0", file);
-  WritePrivateProfileString(section, "Topmost", frame.IsTopmost() ? "1" : "0", file);
+  const CSettingsSection stored(file, section);
+  stored.SetInt("LinkGroup", frame.GetLinkGroup());
+  stored.SetSwitch("FocusWnd", frame.IsOrderTarget());
+  stored.SetSwitch("Tabstop", frame.IsTabStop());
+  stored.SetSwitch("Topmost", frame.IsTopmost());
 }
 
 void ApplyControlBars(CBaseFrame& frame, bool title, bool menu, COrvStatusBar* status,
@@ -89,8 +90,8 @@ void WriteWindowPos(CWnd& frame, const CString& file, const CString& section,
   frame.GetWindowRect(&rect);
   CString pos;
   pos.Format("%d %d %d %d", rect.left, rect.top, rect.right, rect.bottom);
-  WritePrivateProfileString(section, "WindowPos", pos, file);
-  WritePrivateProfileString(templateSection, "WindowPos", pos, file);
+  CSettingsSection(file, section).SetText("WindowPos", pos);
+  CSettingsSection(file, templateSection).SetText("WindowPos", pos);
 }
 
 bool ActivateWindowByKey(CBaseFrame& frame, const MSG* msg) {

@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "guilib/OrvStatusBar.h"
-#include "manager/admin/IniText.h"
-#include "manager/admin/SettingsScan.h"
+#include "guilib/settings/SettingsSection.h"
+#include "guilib/settings/SettingsText.h"
+#include "manager/core/frame/ZevIdavView.h"
 #include "manager/core/cache/AccountStore.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/MasterGroupStore.h"
@@ -18,7 +19,6 @@
 #include "msglib/core/BaseMsg.h"
 #include "platform/loop/Messaging.h"
 #include "platform/profile/LocalPath.h"
-#include "platform/profile/Profile.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/bars/ToolBar.h"
@@ -134,12 +134,12 @@ BOOL CMainFrame::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCo
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
   if (!CBaseFrame::PreCreateWindow(cs)) return FALSE;
   constexpr int kPositionChars = 80;
-  CString position =
-      GetIniString(kMainSection, kWindowPosKey, "", m_global.GetLayoutFileName(), kPositionChars);
+  CString position = CSettingsSection(m_global.GetLayoutFileName(), kMainSection)
+                         .Words(kWindowPosKey, "", kPositionChars);
   const CString& instance = m_global.Settings.InstanceSection;
   if (m_global.CmdLine.Multi && !instance.IsEmpty() && m_global.GetNamedLayout().IsEmpty()) {
-    position =
-        GetIniString(instance, kWindowPosKey, position, CAppSettings::kValuesFile, kPositionChars);
+    position = CSettingsSection(CAppSettings::kValuesFile, instance)
+                   .Words(kWindowPosKey, position, kPositionChars);
   }
   int edges[4];
   m_placeSaved = ScanIntegers(position.Str(), ' ', edges, 4) == 4;
@@ -158,17 +158,17 @@ void CMainFrame::SaveWindowPos() {
   GetWindowRect(&rect);
   CString position;
   position.Format("%d %d %d %d", rect.left, rect.top, rect.right, rect.bottom);
-  WritePrivateProfileString(kMainSection, kWindowPosKey, position, m_global.GetLayoutFileName());
+  CSettingsSection(m_global.GetLayoutFileName(), kMainSection).SetText(kWindowPosKey, position);
   const CString& instance = m_global.Settings.InstanceSection;
   if (m_global.CmdLine.Multi && !instance.IsEmpty()) {
-    WritePrivateProfileString(instance, kWindowPosKey, position, CAppSettings::kValuesFile);
+    CSettingsSection(CAppSettings::kValuesFile, instance).SetText(kWindowPosKey, position);
   }
 }
 
 void CMainFrame::LoadHotKeyAccelerators() {
   const CString layout = m_global.GetLayoutFileName();
-  const int code = GetPrivateProfileInt(kMainSection, "ToggleHKCode", 0, layout);
-  const int modifiers = GetPrivateProfileInt(kMainSection, "ToggleHKModifier", 0, layout);
+  const int code = CSettingsSection(layout, kMainSection).Int("ToggleHKCode", 0);
+  const int modifiers = CSettingsSection(layout, kMainSection).Int("ToggleHKModifier", 0);
   std::vector<ACCEL> entries;
   entries.push_back(ACCEL{static_cast<BYTE>(FVIRTKEY | FALT | FNOINVERT), 'R', 18});
   if (code != 0) {
@@ -202,7 +202,7 @@ void CMainFrame::CreateBanner() {
   if (!banner->CreateBanner(this, m_global.GetBannerBitmapId())) return;
   m_banner = std::move(banner);
   if (!m_global.CmdLine.Vivedora &&
-      GetPrivateProfileInt(kMainSection, "ShowLogo", 1, m_global.GetLayoutFileName()) == 0) {
+      CSettingsSection(m_global.GetLayoutFileName(), kMainSection).Int("ShowLogo", 1) == 0) {
     m_banner->ShowWindow(SW_HIDE);
   }
   RecalcLayout();
@@ -472,7 +472,7 @@ void CMainFrame::StartSession() {
 
 void CMainFrame::StartRecalcTimer() {
   const int choice =
-      GetPrivateProfileInt(kMainSection, "UpdateInterval", 0, m_global.GetLayoutFileName());
+      CSettingsSection(m_global.GetLayoutFileName(), kMainSection).Int("UpdateInterval", 0);
   const bool listed = choice >= 1 && choice <= static_cast<int>(std::size(kRecalcPeriodsMs));
   SetTimer(kRecalcTimer, listed ? kRecalcPeriodsMs[choice - 1] : kDefaultRecalcMs);
 }

@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "guilib/settings/SettingsSection.h"
 #include "manager/core/frame/BannerBar.h"
 #include "manager/core/frame/BorrowListDialogs.h"
 #include "manager/core/frame/FirmTableDialogs.h"
@@ -15,7 +16,8 @@
 #include "manager/core/session/ModalCommonDialog.h"
 #include "msglib/marketdata/LoginStatusMsg.h"
 #include "platform/base/ClockWait.h"
-#include "platform/profile/Profile.h"
+#include "platform/base/Time.h"
+#include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/sys/SingleInstanceGuard.h"
 #include "platform/ui/bars/PropertySheet.h"
@@ -395,9 +397,11 @@ void CMainFrame::OnGlobalSettings() {
   CMgrHilitePg hilitePage;
   if (m_mainList) m_mainList->FillSettingsPages(listPage, hilitePage);
   // The sheet stores the hot-key settings and rebuilds the key translations itself.
-  if (!m_global.WindowRegistry.RunSettingsSheet(m_global, this, {&listPage, &hilitePage})) return;
+  const std::optional<SSettingsChange> change =
+      m_global.WindowRegistry.RunSettingsSheet(m_global, this, {&listPage, &hilitePage});
+  if (!change) return;
   if (m_mainList) m_mainList->ApplySettings(listPage, hilitePage);
-  m_global.FrameHub.BroadcastSettingsChanged(0, CString());
+  m_global.FrameHub.BroadcastSettingsChanged(*change);
 }
 
 void CMainFrame::OnListenPorts() {

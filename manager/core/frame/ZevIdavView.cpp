@@ -7,7 +7,7 @@
 
 #include "guilib/NumberText.h"
 #include "guilib/OrvStatusBar.h"
-#include "guilib/ProfileValues.h"
+#include "guilib/settings/ProfileCalls.h"
 #include "manager/admin/AppSettings.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/ItemInfo.h"
@@ -285,7 +285,7 @@ void CZevIdavView::LoadSettings() {
   }
   LOGFONT font{};
   CClientDC dc(this);
-  if (CAppSettings::ReadFont(s, file, font, &dc, "")) UseListFont(font);
+  if (ReadFont(s, file, font, &dc, "")) UseListFont(font);
   if (CMainFrame* frame = m_global ? m_global->GetMainWindow() : nullptr) {
     frame->SetTabStop(number("Tabstop", 0) != 0);
     frame->SetTopmost(number("Topmost", 0) != 0);

@@ -1,7 +1,7 @@
 // The account list's part of the settings sheet: its pages filled from the list, and the list
 // taking them back and keeping them in the layout file.
 
-#include "guilib/ProfileValues.h"
+#include "guilib/settings/ProfileCalls.h"
 #include "manager/admin/AppSettings.h"
 #include "manager/core/frame/MgrGeneralPg.h"
 #include "manager/core/frame/MgrHilitePg.h"
@@ -82,7 +82,7 @@ void CZevIdavView::ApplySettings(const CMgrGeneralPg& page, const CMgrHilitePg& 
   const char* s = Section().GetString();
   if (page.m_hasFont && UseListFont(page.m_font)) {
     CClientDC dc(this);
-    CAppSettings::WriteFont(s, file, page.m_font, &dc, "");
+    WriteFont(s, file, page.m_font, &dc, "");
   }
   ApplyTheme(page.m_theme);
   CListCtrl& list = GetListCtrl();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "manager/admin/AppSettings.h"
+#include "guilib/settings/SettingsSection.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/services/Clipboard.h"
@@ -112,17 +112,19 @@ void CListWindowView::ReadShownColumns(const char* section, const char* idsKey,
   std::fill(layout.begin(), layout.end(), COrvColumn{});
   if (layout.size() < 2) return;
   const int entries = static_cast<int>(layout.size()) - 1;
-  CAppSettings::ReadColumnIds(section, idsKey, defaultIds, file, &layout[1], entries);
+  const CSettingsSection settings(file, section);
+  settings.ColumnIds(idsKey, defaultIds, &layout[1], entries);
   for (COrvColumn& column : layout) column.Width = naturalWidth(column.ColumnId);
-  CAppSettings::ReadColumnWidths(section, widthsKey, file, &layout[1], entries);
+  settings.ColumnWidths(widthsKey, &layout[1], entries);
 }
 
 void CListWindowView::WriteShownColumns(const char* section, const char* idsKey,
                                         const char* widthsKey, const char* file,
                                         std::span<const COrvColumn> layout) {
   const int size = static_cast<int>(layout.size());
-  CAppSettings::WriteColumnIds(section, idsKey, file, layout.data(), size);
-  CAppSettings::WriteColumnWidths(section, widthsKey, file, layout.data(), size, false);
+  const CSettingsSection settings(file, section);
+  settings.SetColumnIds(idsKey, layout.data(), size);
+  settings.SetColumnWidths(widthsKey, layout.data(), size, false);
 }
 
 // --- Sorting -----------------------------------------------------------------------------------

@@ -39,7 +39,7 @@
 
 #include "guilib/ColumnTable.h"
 #include "guilib/ReportListView.h"
-#include "manager/admin/OrvColumn.h"
+#include "guilib/settings/OrvColumn.h"
 #include "platform/base/String.h"
 
 class CListWindowView : public CReportListView {

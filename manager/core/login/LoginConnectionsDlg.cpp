@@ -2,10 +2,11 @@
 
 #include <cstdint>
 
+#include "guilib/settings/SettingsSection.h"
+#include "guilib/settings/SettingsText.h"
 #include "manager/core/login/LoginDialogSupport.h"
 #include "manager/core/services/NetDiagnostics.h"
 #include "msglib/marketdata/LoginMsg.h"
-#include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/MessageMap.h"
@@ -92,7 +93,7 @@ BOOL CLoginConnectionsDlg::OnInitDialog() {
     combo->AddString(LoadResText(kTextModeChosen));
   }
   AddServerRows();
-  m_mode = GetPrivateProfileInt(kSection, kModeKey, kModeFastest, kGlobalFile);
+  m_mode = CSettingsSection(kGlobalFile, kSection).Int(kModeKey, kModeFastest);
   if (auto* combo = static_cast<CComboBox*>(GetDlgItem(kModeCombo))) combo->SetCurSel(m_mode);
   MarkFastestRows();
   if (m_mode == kModeChosen) MarkStoredChoices();
@@ -176,9 +177,9 @@ void CLoginConnectionsDlg::MarkStoredChoices() {
   for (int i = 0; i < kListCount; ++i) {
     CListCtrl* list = List(i);
     if (!list) continue;
-    char stored[kStoredChoiceChars + 1] = {};
-    GetPrivateProfileString(kSection, kLists[i].settingKey, "", stored, sizeof stored, kGlobalFile);
-    if (stored[0] == '\0') continue;
+    const CString stored = CutToBytes(
+        CSettingsSection(kGlobalFile, kSection).Text(kLists[i].settingKey), kStoredChoiceChars);
+    if (stored.IsEmpty()) continue;
     for (int row = 0; row < list->GetItemCount(); ++row) {
       if (list->GetItemText(row, kAddressColumn) + ":" + list->GetItemText(row, kPortColumn) ==
           stored) {
@@ -250,9 +251,9 @@ void CLoginConnectionsDlg::OnOK() {
   }
   CString modeText;
   modeText.Format("%d", mode);
-  WritePrivateProfileString(kSection, kModeKey, modeText, kGlobalFile);
+  CSettingsSection(kGlobalFile, kSection).SetText(kModeKey, modeText);
   for (int i = 0; i < kListCount; ++i) {
-    WritePrivateProfileString(kSection, kLists[i].settingKey, results[i], kGlobalFile);
+    CSettingsSection(kGlobalFile, kSection).SetText(kLists[i].settingKey, results[i]);
   }
   m_results = results;
   m_mode = mode;

@@ -4,9 +4,8 @@
 #include <system_error>
 #include <utility>
 
-#include "manager/admin/IniText.h"
+#include "guilib/settings/SettingsSection.h"
 #include "platform/profile/LocalPath.h"
-#include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
 
 namespace {
@@ -74,12 +73,13 @@ bool CConversion::Before(int major, int minor, int mini) const {
 }
 
 void CConversion::Run() {
-  m_major = GetPrivateProfileInt(kSpecialValues, "MajorVersion", 0, kValuesFile);
-  m_minor = GetPrivateProfileInt(kSpecialValues, "MinorVersion", 0, kValuesFile);
-  m_mini = GetPrivateProfileInt(kSpecialValues, "MiniVersion", 0, kValuesFile);
-  WritePrivateProfileInt(kSpecialValues, "MajorVersion", kMajor, kValuesFile);
-  WritePrivateProfileInt(kSpecialValues, "MinorVersion", kMinor, kValuesFile);
-  WritePrivateProfileInt(kSpecialValues, "MiniVersion", kMini, kValuesFile);
+  const CSettingsSection values(kValuesFile, kSpecialValues);
+  m_major = values.Int("MajorVersion", 0);
+  m_minor = values.Int("MinorVersion", 0);
+  m_mini = values.Int("MiniVersion", 0);
+  values.SetInt("MajorVersion", kMajor);
+  values.SetInt("MinorVersion", kMinor);
+  values.SetInt("MiniVersion", kMini);
   ConvertOrderEntrySettings();
   ConvertChartSettings();
   ConvertRouteSettings();
@@ -87,30 +87,29 @@ void CConversion::Run() {
 
 void CConversion::ConvertOrderEntrySettings() {
   if (!Before(2, 1, 0)) return;
-  const CString file = m_layoutFile();
-  if (HasIniKey(kOrderEntrySection, "QtyToOpen", file)) return;
-  const int qty = GetPrivateProfileInt(kOrderEntrySection, "Qty", 1000, file);
-  WritePrivateProfileInt(kOrderEntrySection, "QtyToOpen", qty, file);
-  WritePrivateProfileInt(kOrderEntrySection, "QtyToClose", -qty, file);
-  WritePrivateProfileInt(kOrderEntrySection, "QtyToInc", qty, file);
-  ConvertOrderEntrySide(file, "BuyPrice", "BuyInc", "BuyStp", "BuyLimit");
-  ConvertOrderEntrySide(file, "SellPrice", "SellInc", "SellStp", "SellLimit");
-  WriteIniString(kOrderEntrySection, "BuyLimit", nullptr, file);
-  WriteIniString(kOrderEntrySection, "SellLimit", nullptr, file);
+  const CSettingsSection orderEntry(m_layoutFile(), kOrderEntrySection);
+  if (orderEntry.Has("QtyToOpen")) return;
+  const int qty = orderEntry.Int("Qty", 1000);
+  orderEntry.SetInt("QtyToOpen", qty);
+  orderEntry.SetInt("QtyToClose", -qty);
+  orderEntry.SetInt("QtyToInc", qty);
+  ConvertOrderEntrySide(orderEntry, "BuyPrice", "BuyInc", "BuyStp", "BuyLimit");
+  ConvertOrderEntrySide(orderEntry, "SellPrice", "SellInc", "SellStp", "SellLimit");
+  orderEntry.Remove("BuyLimit");
+  orderEntry.Remove("SellLimit");
 }
 
-void CConversion::ConvertOrderEntrySide(const CString& file, const char* price, const char* inc,
-                                        const char* stp, const char* limit) {
-  const CString value = GetIniString(kOrderEntrySection, price, "", file, kMaxPriceChars);
+void CConversion::ConvertOrderEntrySide(const CSettingsSection& orderEntry, const char* price,
+                                        const char* inc, const char* stp, const char* limit) {
+  const CString value = orderEntry.Words(price, "", kMaxPriceChars);
   if (value.IsEmpty()) return;
   if (Contains(value, kMarketWord)) {
-    WriteIniString(kOrderEntrySection, price, value, file);
-    WritePrivateProfileInt(kOrderEntrySection, inc, 0, file);
+    orderEntry.SetWords(price, value);
+    orderEntry.SetInt(inc, 0);
   } else if (Contains(value, kLimitWord)) {
-    if (Contains(value, kStopWord)) WritePrivateProfileInt(kOrderEntrySection, stp, 1, file);
-    const CString limitPrice = GetIniString(kOrderEntrySection, limit, "", file, kMaxPriceChars);
-    if (!limitPrice.IsEmpty())
-      WriteIniString(kOrderEntrySection, price, "(" + limitPrice + ")", file);
+    if (Contains(value, kStopWord)) orderEntry.SetInt(stp, 1);
+    const CString limitPrice = orderEntry.Words(limit, "", kMaxPriceChars);
+    if (!limitPrice.IsEmpty()) orderEntry.SetWords(price, "(" + limitPrice + ")");
   }
 }
 
@@ -121,15 +120,16 @@ void CConversion::ConvertChartSettings() {
   }
 }
 
-void CConversion::ConvertChartSection(const CString& file, const char* section) {
-  const int barType = GetPrivateProfileInt(section, "DefaultBarBarType", 0, file);
-  const int interval = GetPrivateProfileInt(section, "DefaultBarInterval", 0, file);
-  const int chartType = GetPrivateProfileInt(section, "DefaultChartType", 6, file);
+void CConversion::ConvertChartSection(const CString& file, const char* name) {
+  const CSettingsSection chart(file, name);
+  const int barType = chart.Int("DefaultBarBarType", 0);
+  const int interval = chart.Int("DefaultBarInterval", 0);
+  const int chartType = chart.Int("DefaultChartType", 6);
   const bool exactly3012 = m_major == 3 && m_minor == 0 && m_mini == 12;
-  WritePrivateProfileInt(section, "ChartType", NewChartType(chartType), file);
-  WritePrivateProfileInt(section, "BS_BarType", barType, file);
-  WritePrivateProfileInt(section, "BS_Interval", NewChartInterval(interval, exactly3012), file);
-  for (const char* key : kOldChartKeys) WriteIniString(section, key, nullptr, file);
+  chart.SetInt("ChartType", NewChartType(chartType));
+  chart.SetInt("BS_BarType", barType);
+  chart.SetInt("BS_Interval", NewChartInterval(interval, exactly3012));
+  for (const char* key : kOldChartKeys) chart.Remove(key);
 }
 
 void CConversion::ConvertChartFiles() {
@@ -147,10 +147,11 @@ void CConversion::ConvertChartFiles() {
 void CConversion::ConvertRouteSettings() {
   if (!(Before(3, 1, 0) || (m_major == 3 && m_minor == 1 && m_mini == 0))) return;
   const CString file = m_layoutFile();
-  if (!HasIniKey("VUR-LevelTwo", "RouteType", file)) {
-    const int routeToEcn = GetPrivateProfileInt("VUR-Misc", "RouteToEcn", 1, file);
-    WritePrivateProfileInt("VUR-LevelTwo", "RouteType", routeToEcn != 0 ? 0 : -1, file);
+  const CSettingsSection levelTwo(file, "VUR-LevelTwo");
+  const CSettingsSection misc(file, "VUR-Misc");
+  if (!levelTwo.Has("RouteType")) {
+    levelTwo.SetInt("RouteType", misc.Int("RouteToEcn", 1) != 0 ? 0 : -1);
   }
-  WriteIniString("VUR-Misc", "RouteToEcn", nullptr, file);
-  WriteIniString("VUR-LevelTwo", "HyperRouting", nullptr, file);
+  misc.Remove("RouteToEcn");
+  levelTwo.Remove("HyperRouting");
 }

@@ -10,6 +10,8 @@
 
 #include "platform/base/String.h"
 
+class CSettingsSection;
+
 class CConversion {
  public:
   static constexpr const char* kValuesFile = ".\\$OrvValues.ini";
@@ -34,9 +36,9 @@ class CConversion {
 
  private:
   bool Before(int major, int minor, int mini) const;
-  void ConvertOrderEntrySide(const CString& file, const char* price, const char* inc,
+  void ConvertOrderEntrySide(const CSettingsSection& orderEntry, const char* price, const char* inc,
                              const char* stp, const char* limit);
-  void ConvertChartSection(const CString& file, const char* section);
+  void ConvertChartSection(const CString& file, const char* name);
 
   std::function<CString()> m_layoutFile;
   int m_major = 0;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "guilib/ProfileValues.h"
+#include "guilib/NumberText.h"
 #include "manager/admin/StationCfg.h"
 #include "manager/core/services/CodeTexts.h"
 #include "msglib/marketdata/QuoteItem.h"

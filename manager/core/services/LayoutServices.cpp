@@ -6,7 +6,8 @@
 #include <system_error>
 #include <vector>
 
-#include "manager/admin/IniText.h"
+#include "guilib/settings/SettingsSection.h"
+#include "guilib/settings/SettingsText.h"
 #include "manager/admin/StationCfg.h"
 #include "manager/core/services/Formatting.h"
 #include "manager/core/services/SymbolTests.h"
@@ -15,7 +16,6 @@
 #include "platform/base/Numbers.h"
 #include "platform/profile/FileReplace.h"
 #include "platform/profile/LocalPath.h"
-#include "platform/profile/Profile.h"
 #include "platform/profile/Utf16TextReader.h"
 #include "platform/profile/Utf16TextWriter.h"
 #include "platform/res/CheckedFormat.h"
@@ -69,7 +69,7 @@ bool ReplaceFile(const CString& from, const CString& to) {
   FileStamp stamp;
   if (!ReadFileBytes(LocalFilePath(from).Str(), std::size_t{64} << 20, bytes, stamp)) return false;
   if (!ReplaceFileContents(LocalFilePath(to).Str(), bytes)) return false;
-  ForgetCachedProfile(to);
+  ForgetReadSettings(to);
   return true;
 }
 
@@ -151,8 +151,8 @@ void CLayoutServices::ApplyStartingLayout() {
   CServiceHost& host = Host();
   CString section = host.GetInstanceSection();
   if (section.IsEmpty()) section = "General";
-  const CString named = GetIniString(section, "StartingLayout", "", CConversion::kValuesFile,
-                                     kMaxStartingLayoutChars);
+  const CString named = CSettingsSection(CConversion::kValuesFile, section)
+                            .Words("StartingLayout", "", kMaxStartingLayoutChars);
   host.SetNamedLayout(named);
   const CString layout = host.GetLayoutFileName();
   if (!named.IsEmpty()) ReplaceFile(named, layout);
@@ -222,7 +222,7 @@ bool CLayoutServices::RestoreSettings(const CString& folder) {
   Host().SetWaitCursor(true);
   const bool ok = CopySettings(LocalPath(folder), ".");
   // Profiles read before the restore must not answer from what they cached.
-  ForgetCachedProfile(nullptr);
+  ForgetReadSettings("");
   Host().SetWaitCursor(false);
   Host().ShowMessage(LoadResText(ok ? kRestoreDone : kRestoreIncomplete), Host().GetAppTitle(),
                      ok ? MessageKind::Information : MessageKind::Warning);

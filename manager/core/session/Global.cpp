@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <stdexcept>
 
-#include "manager/admin/IniText.h"
+#include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/MarginTierStore.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/RiskItemStore.h"
@@ -16,7 +16,6 @@
 #include "msglib/marketdata/LoginMsg.h"
 #include "platform/loop/Messaging.h"
 #include "platform/profile/FileReplace.h"
-#include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/bars/ToolBar.h"
 #include "platform/ui/core/Menu.h"
@@ -254,15 +253,15 @@ void CGlobal::ExitWithoutConfirm(const CString& why) { EndWithFailure(kExitNoOrd
 // --- Keyword translation ------------------------------------------------------------------------
 
 void CGlobal::LoadKeywordMaps() {
-  std::vector<IniKeyword> keywords;
+  std::vector<SettingsKeyword> keywords;
   if (m_languageCode != "ENG") {
     // Both directions take the first match, so the table goes in backwards: of two pairs with
     // the same keyword or the same display text, the later one counts.
     for (auto k = std::rbegin(kKeywords); k != std::rend(kKeywords); ++k) {
-      keywords.push_back(IniKeyword{k->keyword, LoadResText(k->textId)});
+      keywords.push_back(SettingsKeyword{k->keyword, LoadResText(k->textId)});
     }
   }
-  SetIniKeywords(std::move(keywords));
+  SetSettingsKeywords(std::move(keywords));
 }
 
 // --- Station rights -----------------------------------------------------------------------------
@@ -390,13 +389,13 @@ SRiskLevels CGlobal::GetRiskLevels() const {
   SRiskLevels levels;
   const CString file = m_layoutFile;
   levels.ExpCriticalLevel =
-      GetPrivateProfileInt(kMainSection, "ExpCriticalLevel", levels.ExpCriticalLevel, file);
+      CSettingsSection(file, kMainSection).Int("ExpCriticalLevel", levels.ExpCriticalLevel);
   levels.ExpWarningLevel =
-      GetPrivateProfileInt(kMainSection, "ExpWarningLevel", levels.ExpWarningLevel, file);
+      CSettingsSection(file, kMainSection).Int("ExpWarningLevel", levels.ExpWarningLevel);
   levels.PnlCriticalLevel =
-      GetPrivateProfileInt(kMainSection, "PnlCriticalLevel", levels.PnlCriticalLevel, file);
+      CSettingsSection(file, kMainSection).Int("PnlCriticalLevel", levels.PnlCriticalLevel);
   levels.PnlWarningLevel =
-      GetPrivateProfileInt(kMainSection, "PnlWarningLevel", levels.PnlWarningLevel, file);
+      CSettingsSection(file, kMainSection).Int("PnlWarningLevel", levels.PnlWarningLevel);
   return levels;
 }
 

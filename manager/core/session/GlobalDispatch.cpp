@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
+#include "guilib/settings/SettingsSection.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
-#include "platform/profile/Profile.h"
 #include "socketlib/DataSocket.h"
 #include "socketlib/SocketThread.h"
 
@@ -74,9 +74,9 @@ void CGlobal::OnQuoteServerIdentified(CSocketThread* connection, const CIdentify
   connection->SetState(LinkStates::Ok);
   m_quoteProvider = identify.QuoteProvider;
   m_quoteIdentified = true;
-  WritePrivateProfileString(kSpecialValues, "SolidState", "1", kValuesFile);
+  CSettingsSection(kValuesFile, kSpecialValues).SetText("SolidState", "1");
   const char provider[2] = {identify.QuoteProvider, 0};
-  WritePrivateProfileString(kSpecialValues, "QuoteProvider", provider, kValuesFile);
+  CSettingsSection(kValuesFile, kSpecialValues).SetText("QuoteProvider", provider);
 }
 
 void CGlobal::SetWindowOpener(int kind, WindowOpener opener) {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "manager/admin/IniText.h"
+#include "guilib/settings/SettingsSection.h"
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
@@ -314,14 +314,14 @@ void CGlobal::CloseApplication() {
     frame->SaveInstanceAndClose(NextInstanceNumber(kind));
   }
   m_openApps.Trim();
-  WriteIniString(kMainSection, kOpenAppsKey, m_openApps, m_layoutFile);
+  CSettingsSection(m_layoutFile, kMainSection).SetWords(kOpenAppsKey, m_openApps);
   PostExit(false);
 }
 
 void CGlobal::RestoreOpenApps() {
   if (m_startupWindowsDone) return;
   ResetWindowInstanceNumbers();
-  m_pendingApps = GetIniString(kMainSection, kOpenAppsKey, "", m_layoutFile, 1024);
+  m_pendingApps = CSettingsSection(m_layoutFile, kMainSection).Words(kOpenAppsKey, "", 1024);
   m_pendingApps.Trim();
   if (!m_pendingApps.IsEmpty()) {
     int count = 1;
@@ -376,7 +376,7 @@ void CGlobal::SaveLayoutWindows() {
     if (m_progress) m_progress->StepIt();
   }
   m_openApps.Trim();
-  WriteIniString(kMainSection, kOpenAppsKey, m_openApps, m_layoutFile);
+  CSettingsSection(m_layoutFile, kMainSection).SetWords(kOpenAppsKey, m_openApps);
   CopyLayoutToNamed();
   m_progress.reset();
   const CString name = FileNameOf(m_namedLayout);

@@ -9,6 +9,7 @@
 #include <random>
 #include <utility>
 
+#include "guilib/settings/SettingsSection.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/login/EditPasswordDlg.h"
 #include "manager/core/login/LoginConnectionsDlg.h"
@@ -33,7 +34,6 @@
 #include "msglib/marketdata/SymbolMsgs.h"
 #include "platform/loop/Messaging.h"
 #include "platform/profile/LocalPath.h"
-#include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/services/FileDialog.h"
@@ -213,8 +213,10 @@ void CGlobal::StartLoginProcess() {
 }
 
 void CGlobal::CheckSuperUser() {
-  const CString name = GetProfileText(kGlobalFile, "General", kSuperUserNameKey, kSuperUserName);
-  const CString code = GetProfileText(kGlobalFile, "General", kSuperUserCodeKey, kSuperUserCode);
+  const CString name =
+      CSettingsSection(kGlobalFile, "General").Text(kSuperUserNameKey, kSuperUserName);
+  const CString code =
+      CSettingsSection(kGlobalFile, "General").Text(kSuperUserCodeKey, kSuperUserCode);
   if (!name.IsEmpty() && !code.IsEmpty() && GetUserId() == name &&
       m_storedPassword.Reveal().CompareNoCase(code) == 0) {
     m_superUser = true;
@@ -268,8 +270,8 @@ void CGlobal::PromptLoginAndConnect(bool forceDialog) {
   CheckSuperUser();
   if (m_esignalMode) {
     m_quoteProvider = 'E';
-    WritePrivateProfileString(kSpecialValues, "SolidState", nullptr, kValuesFile);
-    WritePrivateProfileString(kSpecialValues, "QuoteProvider", "E", kValuesFile);
+    CSettingsSection(kValuesFile, kSpecialValues).Remove("SolidState");
+    CSettingsSection(kValuesFile, kSpecialValues).SetText("QuoteProvider", "E");
   }
   if (!m_directoryMode) {
     StartQuoteConnections();
@@ -486,7 +488,7 @@ CString CGlobal::ImportConnectionFile() {
   CPasswordDlg prompt(m_mainFrame);
   if (DoModal(&prompt, true) != IDOK) return {};
   const CString code =
-      GetProfileText(kGlobalFile, "General", kConnectionFileCodeKey, kConnectionFileCode);
+      CSettingsSection(kGlobalFile, "General").Text(kConnectionFileCodeKey, kConnectionFileCode);
   if (code.IsEmpty() || prompt.GetText().Reveal() != code) return {};
   CString extension = LoadResText(kTextConnectionFileExtension);
   if (extension.Left(1) == ".") extension = extension.Mid(1);
@@ -565,14 +567,12 @@ void CGlobal::OnLoginAccepted(const CLoginMsg& reply) {
   m_serverStop = (reply.Flags & kReplyServerStop) != 0;
   m_replyFlag2 = (reply.Flags & kReplyFlag2) != 0;
   m_demo = (reply.Flags & kReplyDemo) != 0;
-  WritePrivateProfileString(kSpecialValues, "ServerStop", m_serverStop ? "1" : nullptr,
-                            kValuesFile);
+  CSettingsSection(kValuesFile, kSpecialValues).SetMark("ServerStop", m_serverStop);
   if (m_mainFrame) m_mainFrame->ShowSessionTitle();
-  WritePrivateProfileString(kSpecialValues, "IniDataXch", reply.IniDataXch ? "1" : nullptr,
-                            kValuesFile);
-  WritePrivateProfileString(kSpecialValues, "PriorDate", m_priorTradingDate, kValuesFile);
-  WritePrivateProfileString(kSpecialValues, "StationType", nullptr, kValuesFile);
-  WritePrivateProfileString(kSpecialValues, "Chart", nullptr, kValuesFile);
+  CSettingsSection(kValuesFile, kSpecialValues).SetMark("IniDataXch", reply.IniDataXch);
+  CSettingsSection(kValuesFile, kSpecialValues).SetText("PriorDate", m_priorTradingDate);
+  CSettingsSection(kValuesFile, kSpecialValues).Remove("StationType");
+  CSettingsSection(kValuesFile, kSpecialValues).Remove("Chart");
   std::remove(LocalFilePath(".\\$PexPos.ini"));
   m_sessionState = 1;
   m_loggedIn = true;

@@ -18,7 +18,8 @@ const CWindowRegistry::SCommand* CWindowRegistry::FindCommand(UINT id) const {
   return found == m_commands.end() ? nullptr : &found->second;
 }
 
-bool CWindowRegistry::RunSettingsSheet(CGlobal& global, CWnd* parent,
-                                       const std::vector<CPropertyPage*>& ownerPages) const {
-  return m_settingsSheet && m_settingsSheet(global, parent, ownerPages);
+std::optional<SSettingsChange> CWindowRegistry::RunSettingsSheet(
+    CGlobal& global, CWnd* parent, const std::vector<CPropertyPage*>& ownerPages) const {
+  if (!m_settingsSheet) return std::nullopt;
+  return m_settingsSheet(global, parent, ownerPages);
 }

@@ -7,8 +7,10 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
+#include "manager/admin/SettingsChange.h"
 #include "platform/base/Types.h"
 
 class CGlobal;
@@ -28,9 +30,9 @@ class CWindowRegistry {
     std::function<void(CGlobal&, CWnd& mainWindow)> run;
     std::function<bool(const CGlobal&)> enabled;
   };
-  // The station's settings sheet with the caller's pages first; true when closed with OK.
-  using SettingsSheet =
-      std::function<bool(CGlobal&, CWnd* parent, const std::vector<CPropertyPage*>& ownerPages)>;
+  // The station's settings sheet with the caller's pages first; what changed when closed with OK.
+  using SettingsSheet = std::function<std::optional<SSettingsChange>(
+      CGlobal&, CWnd* parent, const std::vector<CPropertyPage*>& ownerPages)>;
 
   void AddKind(int kind, const CRuntimeClass* frame, const CRuntimeClass* view);
   // No classes for a kind no folder builds.
@@ -41,8 +43,8 @@ class CWindowRegistry {
   const SCommand* FindCommand(UINT id) const;
 
   void SetSettingsSheet(SettingsSheet sheet) { m_settingsSheet = std::move(sheet); }
-  // False, and nothing shown, while no folder gave the sheet.
-  bool RunSettingsSheet(CGlobal& global, CWnd* parent,
+  // Nothing, and nothing shown, while no folder gave the sheet.
+  std::optional<SSettingsChange> RunSettingsSheet(CGlobal& global, CWnd* parent,
                         const std::vector<CPropertyPage*>& ownerPages) const;
 
  private:

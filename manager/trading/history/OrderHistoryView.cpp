@@ -1,12 +1,12 @@
 #include "manager/trading/history/OrderHistoryView.h"
 
 #include "guilib/NumberText.h"
+#include "guilib/settings/SettingsSection.h"
 #include "manager/core/session/Global.h"
 #include "manager/trading/history/OrderHistoryFrame.h"
 #include "msglib/admin/LogMsgs.h"
 #include "msglib/orders/OrderUpdateMsg.h"
 #include "msglib/orders/TradeUpdateMsg.h"
-#include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/wrappers/ListCtrl.h"
@@ -33,8 +33,8 @@ void COrderHistoryView::OnInitialUpdate() {
   list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
   if (HasGlobal()) {
     const CString file = TheGlobal().GetLayoutFileName();
-    m_newestFirst = GetPrivateProfileInt(m_frame ? m_frame->GetSection().GetString() : "",
-                                         "Sort", 1, file) != 0;
+    m_newestFirst = CSettingsSection(file, m_frame ? m_frame->GetSection().GetString() : "")
+                        .Switch("Sort", true);
   }
   list.InsertColumn(kTimeColumn, LoadResText(kTextTime), LVCFMT_LEFT, kTimeWidth);
   list.InsertColumn(kMessageColumn, LoadResText(kTextMessage), LVCFMT_LEFT, kMessageWidth);
@@ -54,7 +54,8 @@ void COrderHistoryView::AddRow(std::unique_ptr<CLogItem> item) {
   if (!item) return;
   CListCtrl& list = GetListCtrl();
   const int at = m_newestFirst ? 0 : list.GetItemCount();
-  const bool followed = !m_newestFirst && at > 0 && list.GetTopIndex() + list.GetCountPerPage() >= at;
+  const bool followed =
+      !m_newestFirst && at > 0 && list.GetTopIndex() + list.GetCountPerPage() >= at;
   const int row = list.InsertItem(at, TimeText(item->Time));
   list.SetItemText(row, kMessageColumn, item->LogMsg);
   list.SetItemData(row, reinterpret_cast<DWORD_PTR>(item.get()));

@@ -4,11 +4,11 @@
 #include <cstdio>
 
 #include "guilib/NumberText.h"
+#include "guilib/settings/SettingsSection.h"
 #include "manager/core/services/CodeTexts.h"
 #include "manager/core/session/Global.h"
 #include "manager/trading/hotkeys/HotkeyEditors.h"
 #include "platform/base/Time.h"
-#include "platform/profile/Profile.h"
 #include "platform/profile/Utf16TextReader.h"
 #include "platform/profile/Utf16TextWriter.h"
 #include "platform/res/CheckedFormat.h"
@@ -597,7 +597,7 @@ void CHotkeysPage::LoadList() {
 void CHotkeysPage::AppendMissingWindowKeys(int highestId) {
   const CString layout = HasGlobal() ? TheGlobal().GetLayoutFileName() : CString();
   const bool escapeCancels =
-      layout.IsEmpty() || GetPrivateProfileInt("VUR-Misc", "EscKeyCxl", 1, layout) != 0;
+      layout.IsEmpty() || CSettingsSection(layout, "VUR-Misc").Switch("EscKeyCxl", true);
   std::vector<CHotKeyRow> added;
   bool altTaken = false;
   int next = highestId;

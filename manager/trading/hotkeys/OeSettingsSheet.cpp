@@ -1,8 +1,8 @@
 #include "manager/trading/hotkeys/OeSettingsSheet.h"
 
+#include "guilib/settings/SettingsSection.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
-#include "platform/profile/Profile.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/frames/MessageBox.h"
@@ -15,10 +15,6 @@ constexpr UINT kTextAppTitle = 3259;
 constexpr UINT kCaptionFile = 4551;
 constexpr UINT kTextListsNotSaved = 7717;
 
-void WriteInt(const CString& file, const char* section, const char* key, int value) {
-  WritePrivateProfileString(section, key, CString(std::to_string(value)), file);
-}
-
 }  // namespace
 
 COeSettingsSheet::COeSettingsSheet(CWnd* parent, const std::vector<CPropertyPage*>& ownerPages)
@@ -30,8 +26,8 @@ COeSettingsSheet::COeSettingsSheet(CWnd* parent, const std::vector<CPropertyPage
   AddPage(&m_miscPage);
 }
 
-bool COeSettingsSheet::Run(CGlobal& global, CWnd* parent,
-                           const std::vector<CPropertyPage*>& ownerPages) {
+std::optional<SSettingsChange> COeSettingsSheet::Run(
+    CGlobal& global, CWnd* parent, const std::vector<CPropertyPage*>& ownerPages) {
   COeSettingsSheet sheet(parent, ownerPages);
   CHotkeysPage& page = sheet.m_hotkeysPage;
   page.Enable = global.Settings.HotKeys.Enable;
@@ -43,14 +39,15 @@ bool COeSettingsSheet::Run(CGlobal& global, CWnd* parent,
   sheet.m_miscPage.Load(global.Settings);
   // Only what the page writes in this run may replace the hot-key file.
   global.HotKeys.ForgetTempFile();
-  if (global.DoModalSheet(&sheet) != IDOK) return false;
+  if (global.DoModalSheet(&sheet) != IDOK) return std::nullopt;
 
   const CString layout = global.GetLayoutFileName();
-  WriteInt(layout, "VUR-HotKeys", "Enable", page.Enable ? 1 : 0);
-  WriteInt(layout, "VUR-HotKeys", "LevelOne", page.LevelOne ? 1 : 0);
-  WriteInt(layout, "VUR-HotKeys", "Mode", page.ModeValue);
-  WriteInt(layout, "VUR-HotKeys", "Override", page.OverrideIndex);
-  WriteInt(layout, "VUR-LevelTwo", "CxlSeqLifo", page.CxlSeqLifo ? 1 : 0);
+  const CSettingsSection hotKeys(layout, "VUR-HotKeys");
+  hotKeys.SetSwitch("Enable", page.Enable);
+  hotKeys.SetSwitch("LevelOne", page.LevelOne);
+  hotKeys.SetInt("Mode", page.ModeValue);
+  hotKeys.SetInt("Override", page.OverrideIndex);
+  CSettingsSection(layout, "VUR-LevelTwo").SetSwitch("CxlSeqLifo", page.CxlSeqLifo);
   global.Settings.HotKeys.Enable = page.Enable;
   global.Settings.HotKeys.LevelOne = page.LevelOne;
   global.Settings.LevelTwo.CxlSeqLifo = page.CxlSeqLifo;
@@ -74,5 +71,5 @@ bool COeSettingsSheet::Run(CGlobal& global, CWnd* parent,
     XMessageBox(parent ? parent->GetSafeHwnd() : nullptr, LoadResText(kTextListsNotSaved),
                 LoadResText(kCaptionFile), MB_OK | MB_ICONWARNING, nullptr);
   }
-  return true;
+  return SSettingsChange{};
 }

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "guilib/settings/SettingsSection.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/L2Settings.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
-#include "platform/profile/Profile.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/SysColors.h"
 
@@ -68,15 +68,15 @@ BOOL CL2HkButtonBar::Create(CWnd* parent, UINT templateId, UINT style, UINT barI
 }
 
 void CL2HkButtonBar::LoadButtons(const CString& file, const CString& section) {
-  m_slots = ParseHkButtons(GetProfileText(file, section, "HkButtons", ""));
-  m_rows = GetPrivateProfileInt(section, "NumHkButtonRows", 1, file);
+  const CSettingsSection stored(file, section);
+  m_slots = ParseHkButtons(stored.Text("HkButtons"));
+  m_rows = stored.Int("NumHkButtonRows", 1);
 }
 
 void CL2HkButtonBar::SaveButtons(const CString& file, const CString& section) const {
-  WritePrivateProfileString(section, "HkButtons", FormatHkButtons(m_slots), file);
-  CString rows;
-  rows.Format("%d", m_rows);
-  WritePrivateProfileString(section, "NumHkButtonRows", rows, file);
+  const CSettingsSection stored(file, section);
+  stored.SetText("HkButtons", FormatHkButtons(m_slots));
+  stored.SetInt("NumHkButtonRows", m_rows);
 }
 
 CString CL2HkButtonBar::LabelOf(WORD id, const std::vector<CHotKeyRow>& fileRows) const {

@@ -7,10 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "guilib/ProfileValues.h"
 #include "guilib/TextLists.h"
+#include "guilib/settings/SettingsTable.h"
 #include "manager/admin/SettingsGroups.h"
-#include "platform/profile/Profile.h"
 
 namespace {
 
@@ -18,11 +17,8 @@ constexpr char kDefaultsFile[] = ".\\$OrvDef.ini";
 // What an integer read gives for a key the section does not hold.
 constexpr int kAbsent = -99999;
 
-struct SBoolKey {
-  const char* key;
-  bool SL2Settings::*member;
-};
-constexpr SBoolKey kBoolKeys[] = {
+using L2Row = SettingsRow<SL2Settings>;
+constexpr L2Row kBoolKeys[] = {
     {"ShowLevel2", &SL2Settings::showLevel2},
     {"ShowSeconds", &SL2Settings::showSeconds},
     {"SecondSort", &SL2Settings::secondSort},
@@ -46,25 +42,21 @@ constexpr SBoolKey kBoolKeys[] = {
     {"FlipColors", &SL2Settings::flipColors},
 };
 
-struct SColorKey {
-  const char* key;
-  COLORREF SL2Settings::*member;
-};
 // Read in this order: the stop colours default to the order colours read before them.
-constexpr SColorKey kColorKeys[] = {
-    {"TextColor", &SL2Settings::textColor},   {"GridColor", &SL2Settings::gridColor},
-    {"OrderBack", &SL2Settings::orderBack},   {"OrderText", &SL2Settings::orderText},
-    {"SvrStpBack", &SL2Settings::svrStpBack}, {"StpBack", &SL2Settings::stpBack},
-    {"SvrStpText", &SL2Settings::svrStpText}, {"StpText", &SL2Settings::stpText},
+constexpr L2Row kColorKeys[] = {
+    {"TextColor", &SL2Settings::textColor},
+    {"GridColor", &SL2Settings::gridColor},
+    {"OrderBack", &SL2Settings::orderBack},
+    {"OrderText", &SL2Settings::orderText},
+    L2Row("SvrStpBack", &SL2Settings::svrStpBack).Like(&SL2Settings::orderBack),
+    L2Row("StpBack", &SL2Settings::stpBack).Like(&SL2Settings::orderBack),
+    L2Row("SvrStpText", &SL2Settings::svrStpText).Like(&SL2Settings::orderText),
+    L2Row("StpText", &SL2Settings::stpText).Like(&SL2Settings::orderText),
 };
 constexpr const char* kCustomColorKeys[6] = {"FirstColor",  "SecondColor", "ThirdColor",
                                              "FourthColor", "FifthColor",  "SixthColor"};
 
-struct STextKey {
-  const char* key;
-  CString SL2Settings::*member;
-};
-constexpr STextKey kTextKeys[] = {
+constexpr L2Row kTextKeys[] = {
     {"LocalPrec", &SL2Settings::localPrec}, {"DefAcct", &SL2Settings::defAcct},
     {"DefDest", &SL2Settings::defDest},     {"Symbol", &SL2Settings::symbol},
     {"Filter", &SL2Settings::filter},
@@ -167,83 +159,71 @@ int SL2Settings::LocalPrecision() const {
 }
 
 void SL2Settings::Read(const CString& file, const CString& section) {
-  theme = GetPrivateProfileInt(section, "Theme", theme, file);
+  const CSettingsSection stored(file, section);
+  theme = stored.Int("Theme", theme);
   for (int i = 0; i < 6; ++i) {
-    customColors[i] = GetPrivateProfileColor(section, kCustomColorKeys[i], customColors[i], file);
+    customColors[i] = stored.Colour(kCustomColorKeys[i], customColors[i]);
   }
-  for (const SColorKey& k : kColorKeys) {
-    COLORREF fallback = this->*k.member;
-    if (k.member == &SL2Settings::svrStpBack || k.member == &SL2Settings::stpBack) {
-      fallback = orderBack;
-    } else if (k.member == &SL2Settings::svrStpText || k.member == &SL2Settings::stpText) {
-      fallback = orderText;
-    }
-    this->*k.member = GetPrivateProfileColor(section, k.key, fallback, file);
-  }
+  ReadSettings(stored, kColorKeys, *this);
   for (int t = 0; t < kStoredThemes; ++t) {
     // A shorter list changes only the leading colours it holds.
-    const std::vector<int> values = IntList(GetProfileText(file, section, kThemeKeys[t], ""));
+    const std::vector<int> values = IntList(stored.Text(kThemeKeys[t]));
     for (std::size_t i = 0; i < values.size() && i < 7; ++i) {
       if (values[i] >= 0) themes[t][i] = static_cast<COLORREF>(values[i]);
     }
   }
-  for (const SBoolKey& k : kBoolKeys) {
-    this->*k.member = GetPrivateProfileInt(section, k.key, this->*k.member ? 1 : 0, file) != 0;
-  }
-  for (const STextKey& k : kTextKeys) {
-    this->*k.member = GetProfileText(file, section, k.key, (this->*k.member).GetString());
-  }
-  priceDef = GetPrivateProfileInt(section, "PriceDef", priceDef ? 1 : 0, file) != 0;
+  ReadSettings(stored, kBoolKeys, *this);
+  ReadSettings(stored, kTextKeys, *this);
+  priceDef = stored.Switch("PriceDef", priceDef);
   if (section.Find("-0") < 0) {
-    quickOeMode = GetPrivateProfileInt(section, "QuickOeMode", quickOeMode ? 1 : 0, file) != 0;
+    quickOeMode = stored.Switch("QuickOeMode", quickOeMode);
   }
   // The bars: level 1, order entry, best bid and offer, open orders, hot keys, extra quote,
   // depth, desk.
   {
-    const std::vector<int> bars =
-        IntList(GetProfileText(file, section, "DialogBars", "1,1,1,0,0,0,0,0"));
+    const std::vector<int> bars = IntList(stored.Text("DialogBars", "1,1,1,0,0,0,0,0"));
     bool* const flags[7] = {&showLevelOne, &showOrderEntry, &showBbo,     &showOpenOrders,
                             &showHkBar,    &showExQuote,    &showDepthBar};
     for (std::size_t i = 0; i < 7; ++i) *flags[i] = Flag(bars, i, *flags[i]);
   }
-  buttonHilite = GetPrivateProfileInt(section, "ButtonHilite", buttonHilite, file);
-  ecnHilite = GetPrivateProfileInt(section, "EcnHilite", ecnHilite, file);
-  specEcnBk = GetPrivateProfileColor(section, "SpecEcnBk", specEcnBk, file);
-  specEcnText = GetPrivateProfileColor(section, "SpecEcnText", specEcnText, file);
-  if (ParseSpecEcns(GetProfileText(file, section, "SpecEcns", ""), specEcns)) {
+  buttonHilite = stored.Int("ButtonHilite", buttonHilite);
+  ecnHilite = stored.Int("EcnHilite", ecnHilite);
+  specEcnBk = stored.Colour("SpecEcnBk", specEcnBk);
+  specEcnText = stored.Colour("SpecEcnText", specEcnText);
+  if (ParseSpecEcns(stored.Text("SpecEcns"), specEcns)) {
     // The older plain list is kept in the current form from now on.
-    WritePrivateProfileString(section, "SpecEcns", SpecEcnsText(specEcns), file);
+    stored.SetText("SpecEcns", SpecEcnsText(specEcns));
   }
-  ecnColors = ParseEcnColors(GetProfileText(file, section, "EcnColors", ""));
-  selectedEcns = MakerList(GetProfileText(file, section, "SelectedEcnsList", ""));
-  if (GetPrivateProfileInt(section, "QtyToOpen", kAbsent, file) != kAbsent) {
+  ecnColors = ParseEcnColors(stored.Text("EcnColors"));
+  selectedEcns = MakerList(stored.Text("SelectedEcnsList"));
+  if (stored.Int("QtyToOpen", kAbsent) != kAbsent) {
     // The older form: one key per default, default prices on.
-    qtyToOpen = GetPrivateProfileInt(section, "QtyToOpen", qtyToOpen, file);
-    qtyToClose = GetPrivateProfileInt(section, "QtyToClose", qtyToClose, file);
-    qtyToInc = GetPrivateProfileInt(section, "QtyToInc", qtyToInc, file);
-    qtyIsClose = GetPrivateProfileInt(section, "QtyIsClose", qtyIsClose ? 1 : 0, file) != 0;
-    buyStp = GetPrivateProfileInt(section, "BuyStp", buyStp, file);
-    sellStp = GetPrivateProfileInt(section, "SellStp", sellStp, file);
-    priceAsNum = GetPrivateProfileInt(section, "PriceAsNum", priceAsNum ? 1 : 0, file) != 0;
+    qtyToOpen = stored.Int("QtyToOpen", qtyToOpen);
+    qtyToClose = stored.Int("QtyToClose", qtyToClose);
+    qtyToInc = stored.Int("QtyToInc", qtyToInc);
+    qtyIsClose = stored.Switch("QtyIsClose", qtyIsClose);
+    buyStp = stored.Int("BuyStp", buyStp);
+    sellStp = stored.Int("SellStp", sellStp);
+    priceAsNum = stored.Switch("PriceAsNum", priceAsNum);
     priceDef = true;
     for (auto [key, member] : {std::pair{"FlatPrice", &SL2Settings::flatPrice},
                                std::pair{"BuyPrice", &SL2Settings::buyPrice},
                                std::pair{"SellPrice", &SL2Settings::sellPrice}}) {
-      const CString text = GetProfileText(file, section, key, (this->*member).GetString());
+      const CString text = stored.Text(key, (this->*member).GetString());
       ReadKeyword(text.Str(), this->*member);
     }
   } else {
-    const CString quantities = GetProfileText(file, section, "DefQuantities", "");
+    const CString quantities = stored.Text("DefQuantities");
     if (!quantities.IsEmpty()) ReadDefQuantities(quantities);
-    const CString prices = GetProfileText(file, section, "DefPrices", "");
+    const CString prices = stored.Text("DefPrices");
     if (!prices.IsEmpty()) ReadDefPrices(prices);
   }
-  const CString bbo = GetProfileText(file, section, "BboHilite", "");
+  const CString bbo = stored.Text("BboHilite");
   if (bbo.IsEmpty()) {
     static constexpr const char* kOlderKeys[5] = {
         "HiliteAskSize", "HiliteAskPrice", "HiliteLastPrice", "HiliteBidPrice", "HiliteBidSize"};
     for (int i = 0; i < 5; ++i) {
-      bboHilite[i] = GetPrivateProfileInt(section, kOlderKeys[i], i == 3 ? 1 : 0, file) != 0;
+      bboHilite[i] = stored.Switch(kOlderKeys[i], i == 3);
     }
   } else {
     const std::vector<int> flags = IntList(bbo);
@@ -251,12 +231,12 @@ void SL2Settings::Read(const CString& file, const CString& section) {
   }
   // "Books" holds seven values, of which the 2nd, 3rd, 5th and 7th are used; "BooksTwo" the 1st
   // and 4th of its values.
-  const std::vector<int> books = IntList(GetProfileText(file, section, "Books", "1,1,1,1,1,1,1"));
+  const std::vector<int> books = IntList(stored.Text("Books", "1,1,1,1,1,1,1"));
   bookArca = Flag(books, 1, bookArca);
   bookNyse = Flag(books, 2, bookNyse);
   bookAttn = Flag(books, 4, bookAttn);
   bookAmex = Flag(books, 6, bookAmex);
-  const std::vector<int> two = IntList(GetProfileText(file, section, "BooksTwo", "1,1,1,1,0"));
+  const std::vector<int> two = IntList(stored.Text("BooksTwo", "1,1,1,1,0"));
   bookNoci = Flag(two, 0, bookNoci);
   bookBats = Flag(two, 3, bookBats);
   // Without book filters every book shows.
@@ -264,60 +244,56 @@ void SL2Settings::Read(const CString& file, const CString& section) {
 }
 
 void SL2Settings::Write(const CString& file, const CString& section) const {
-  for (const SBoolKey& k : kBoolKeys) {
-    WritePrivateProfileString(section, k.key, this->*k.member ? "1" : "0", file);
-  }
-  for (const STextKey& k : kTextKeys) {
-    WritePrivateProfileString(section, k.key, (this->*k.member).GetString(), file);
-  }
-  WritePrivateProfileString(section, "PriceDef", priceDef ? "1" : "0", file);
+  const CSettingsSection stored(file, section);
+  WriteSettings(stored, kBoolKeys, *this);
+  WriteSettings(stored, kTextKeys, *this);
+  stored.SetSwitch("PriceDef", priceDef);
   if (section.Find("-0") < 0) {
-    WritePrivateProfileString(section, "QuickOeMode", quickOeMode ? "1" : "0", file);
+    stored.SetSwitch("QuickOeMode", quickOeMode);
   }
   CString bars;
   bars.Format("%d,%d,%d,%d,%d,%d,%d,0", showLevelOne ? 1 : 0, showOrderEntry ? 1 : 0,
               showBbo ? 1 : 0, showOpenOrders ? 1 : 0, showHkBar ? 1 : 0, showExQuote ? 1 : 0,
               showDepthBar ? 1 : 0);
-  WritePrivateProfileString(section, "DialogBars", bars, file);
+  stored.SetText("DialogBars", bars);
   CString number;
   number.Format("%d", theme);
-  WritePrivateProfileString(section, "Theme", number, file);
+  stored.SetText("Theme", number);
   for (int i = 0; i < 6; ++i) {
-    WritePrivateProfileColor(section, kCustomColorKeys[i], customColors[i], file);
+    stored.SetColour(kCustomColorKeys[i], customColors[i]);
   }
-  for (const SColorKey& k : kColorKeys)
-    WritePrivateProfileColor(section, k.key, this->*k.member, file);
+  WriteSettings(stored, kColorKeys, *this);
   for (int t = 0; t < kStoredThemes; ++t) {
     const ThemeColors& c = themes[t];
     number.Format("%d,%d,%d,%d,%d,%d,%d", static_cast<int>(c[0]), static_cast<int>(c[1]),
                   static_cast<int>(c[2]), static_cast<int>(c[3]), static_cast<int>(c[4]),
                   static_cast<int>(c[5]), static_cast<int>(c[6]));
-    WritePrivateProfileString(section, kThemeKeys[t], number, file);
+    stored.SetText(kThemeKeys[t], number);
   }
   CString hilite;
   hilite.Format("%d", buttonHilite);
-  WritePrivateProfileString(section, "ButtonHilite", hilite, file);
+  stored.SetText("ButtonHilite", hilite);
   hilite.Format("%d", ecnHilite);
-  WritePrivateProfileString(section, "EcnHilite", hilite, file);
-  WritePrivateProfileColor(section, "SpecEcnBk", specEcnBk, file);
-  WritePrivateProfileColor(section, "SpecEcnText", specEcnText, file);
-  WritePrivateProfileString(section, "SpecEcns", SpecEcnsText(specEcns), file);
-  WritePrivateProfileString(section, "EcnColors", EcnColorsText(ecnColors), file);
+  stored.SetText("EcnHilite", hilite);
+  stored.SetColour("SpecEcnBk", specEcnBk);
+  stored.SetColour("SpecEcnText", specEcnText);
+  stored.SetText("SpecEcns", SpecEcnsText(specEcns));
+  stored.SetText("EcnColors", EcnColorsText(ecnColors));
   CString bbo;
   bbo.Format("%d,%d,%d,%d,%d", bboHilite[0] ? 1 : 0, bboHilite[1] ? 1 : 0, bboHilite[2] ? 1 : 0,
              bboHilite[3] ? 1 : 0, bboHilite[4] ? 1 : 0);
-  WritePrivateProfileString(section, "BboHilite", bbo, file);
+  stored.SetText("BboHilite", bbo);
   CString makers;
   for (const CString& maker : selectedEcns) makers += maker + ",";
-  WritePrivateProfileString(section, "SelectedEcnsList", makers, file);
-  WritePrivateProfileString(section, "DefQuantities", DefQuantitiesText(), file);
-  WritePrivateProfileString(section, "DefPrices", DefPricesText(), file);
+  stored.SetText("SelectedEcnsList", makers);
+  stored.SetText("DefQuantities", DefQuantitiesText());
+  stored.SetText("DefPrices", DefPricesText());
   CString text;
   text.Format("0,%d,%d,0,%d,0,%d", bookArca ? 1 : 0, bookNyse ? 1 : 0, bookAttn ? 1 : 0,
               bookAmex ? 1 : 0);
-  WritePrivateProfileString(section, "Books", text, file);
+  stored.SetText("Books", text);
   text.Format("%d,0,0,%d,0", bookNoci ? 1 : 0, bookBats ? 1 : 0);
-  WritePrivateProfileString(section, "BooksTwo", text, file);
+  stored.SetText("BooksTwo", text);
 }
 
 void SL2Settings::ReadDefQuantities(const CString& text) {
@@ -439,7 +415,7 @@ CString SL2Settings::EcnColorsText(const std::map<CString, std::pair<COLORREF, C
 
 void SL2Settings::PurgeObsoleteKeys(const CString& section, const CString& layoutFile) {
   if (section.Find("-0") >= 0) {
-    WritePrivateProfileString(section, nullptr, nullptr, layoutFile);
+    CSettingsSection(layoutFile, section).RemoveAll();
     return;
   }
   static constexpr const char* kObsolete[] = {
@@ -456,7 +432,8 @@ void SL2Settings::PurgeObsoleteKeys(const CString& section, const CString& layou
       "BuyButPos",       "SellButPos",     "ShortButPos",   "OverCkPos",     "TifCbPos",
       "Version-2.0.16",  "ShowArrows",     "BidLcPos",      "AskLcPos",      "TakeBidAsk",
   };
-  for (const char* key : kObsolete) WritePrivateProfileString(section, key, nullptr, layoutFile);
+  const CSettingsSection stored(layoutFile, section);
+  for (const char* key : kObsolete) stored.Remove(key);
 }
 
 bool SL2Settings::IsSpecialMaker(const CString& symbol, const CString& maker) const {
@@ -600,22 +577,23 @@ std::vector<int> FitColumnWidths(const std::vector<SL2FitColumn>& columns,
   return widths;
 }
 
-void CopyOrderDefaults(SL2Settings& s, const VurGeneralKeys& g, int mask) {
-  if (mask & 0x1) s.qtyToOpen = g.QtyToOpen;
-  if (mask & 0x2) s.flatPrice = g.FlatPrice.Left(15);
-  if (mask & 0x4) s.qtyToInc = g.QtyToInc;
-  if (mask & 0x8) s.qtyToClose = g.QtyToClose;
-  if (mask & 0x10) s.qtyIsClose = g.QtyIsClose;
-  if (mask & 0x20) {
+void CopyOrderDefaults(SL2Settings& s, const VurGeneralKeys& g, COrderDefaults defaults) {
+  using enum OrderDefault;
+  if (defaults.Has(QtyToOpen)) s.qtyToOpen = g.QtyToOpen;
+  if (defaults.Has(FlatPrice)) s.flatPrice = g.FlatPrice.Left(15);
+  if (defaults.Has(QtyToInc)) s.qtyToInc = g.QtyToInc;
+  if (defaults.Has(QtyToClose)) s.qtyToClose = g.QtyToClose;
+  if (defaults.Has(QtyIsClose)) s.qtyIsClose = g.QtyIsClose;
+  if (defaults.Has(BuyPrice)) {
     s.buyPrice = g.BuyPrice.Left(15);
     s.buyInc = g.BuyInc;
     s.buyStp = g.BuyStp;
   }
-  if (mask & 0x40) {
+  if (defaults.Has(SellPrice)) {
     s.sellPrice = g.SellPrice.Left(15);
     s.sellInc = g.SellInc;
     s.sellStp = g.SellStp;
   }
-  if (mask & 0x80) s.priceAsNum = g.PriceAsNum;
-  if (mask & 0x4000) s.priceDef = g.PriceDef;
+  if (defaults.Has(PriceAsNum)) s.priceAsNum = g.PriceAsNum;
+  if (defaults.Has(PriceDef)) s.priceDef = g.PriceDef;
 }

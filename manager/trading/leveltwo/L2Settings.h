@@ -12,7 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "manager/admin/OrvColumn.h"
+#include "guilib/settings/OrvColumn.h"
+#include "manager/admin/SettingsChange.h"
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 
@@ -155,11 +156,10 @@ struct SL2Settings {
 };
 
 struct VurGeneralKeys;
-// The program-wide order defaults ([VUR-General]) a settings broadcast's mask selects: 0x1
-// QtyToOpen, 0x2 FlatPrice, 0x4 QtyToInc, 0x8 QtyToClose, 0x10 QtyIsClose, 0x20 BuyPrice with
-// BuyInc and BuyStp, 0x40 the sell ones, 0x80 PriceAsNum, 0x4000 PriceDef.
-constexpr int kAllOrderDefaults = 0x40FF;
-void CopyOrderDefaults(SL2Settings& settings, const VurGeneralKeys& general, int mask);
+// The program-wide order defaults ([VUR-General]) of `defaults`; the prices come with their
+// offsets and stop variants.
+void CopyOrderDefaults(SL2Settings& settings, const VurGeneralKeys& general,
+                       COrderDefaults defaults);
 
 // The ticket a position gives: its side and, unless none follows from the defaults, its quantity.
 struct SDefaultTicket {

@@ -8,6 +8,7 @@
 
 #include "guilib/GuiHelpers.h"
 #include "guilib/OrvStatusBar.h"
+#include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/FrameHub.h"
@@ -38,7 +39,6 @@
 #include "msglib/orders/OrderUpdateMsg.h"
 #include "msglib/orders/PositionMsgs.h"
 #include "msglib/orders/TradeUpdateMsg.h"
-#include "platform/profile/Profile.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
@@ -810,7 +810,7 @@ void CLevelTwoFrame::WriteControlBars(const CString& file) {
   CString bars;
   bars.Format("%d,%d,0,%d", (GetStyle() & WS_CAPTION) ? 1 : 0, GetMenu() ? 1 : 0,
               IsStatusBarShown() ? 1 : 0);
-  WritePrivateProfileString(GetSection(), "ControlBars", bars, file);
+  CSettingsSection(file, GetSection()).SetText("ControlBars", bars);
 }
 
 void CLevelTwoFrame::EnableBarToolTips(bool on) {
@@ -925,8 +925,9 @@ void CLevelTwoFrame::SaveWindowPos() {
   CString pos;
   pos.Format("%d %d %d %d", rect.left, rect.top, rect.right, rect.bottom);
   const CString file = SL2Settings::FileOf(GetSection(), LayoutFile());
-  WritePrivateProfileString(GetSection(), "WindowPos", pos, file);
-  WritePrivateProfileString(GetSection(), "WindowPosSaved", "1", file);
+  const CSettingsSection stored(file, GetSection());
+  stored.SetText("WindowPos", pos);
+  stored.SetText("WindowPosSaved", "1");
 }
 
 void CLevelTwoFrame::OnSysCommand(UINT id, LPARAM lParam) {
@@ -1092,10 +1093,9 @@ void CLevelTwoFrame::RefreshView() {
   if (m_view && !m_view->GetSymbol().IsEmpty()) Subscribe(m_view->GetSymbol(), true, true, false);
 }
 
-void CLevelTwoFrame::OnSettingsChanged(int, const CString& text) {
+void CLevelTwoFrame::OnSettingsChanged(const SSettingsChange& change) {
   if (!m_view) return;
-  const int mask = std::atoi(text.GetString());
-  m_view->LoadSettings(false, mask);
+  m_view->LoadSettings(false, change.pushedDefaults);
   m_view->ApplyTabOrder();
   m_view->ClearMark();
   m_view->ForgetLastFill();

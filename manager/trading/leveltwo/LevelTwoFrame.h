@@ -209,7 +209,7 @@ class CLevelTwoFrame : public CBaseFrame {
   void OnStationConfig() override;
   // Program-wide settings changed: the window re-applies them (the order defaults the text's
   // mask selects included) and asks for its symbol afresh.
-  void OnSettingsChanged(int value, const CString& text) override;
+  void OnSettingsChanged(const SSettingsChange& change) override;
   // A symbol of this window's link group (the option symbol for an option root) loads here
   // without going back to the group.
   void OnLinkSymbol(const CString& symbol, const CString& second, int group, bool side,

@@ -9,6 +9,7 @@
 #include "guilib/GridCell.h"
 #include "guilib/GridCtrl.h"
 #include "guilib/NumberText.h"
+#include "guilib/settings/SettingsSection.h"
 #include "manager/admin/AppSettings.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/PositionItemEx.h"
@@ -31,7 +32,6 @@
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/orders/OrderMsg.h"
-#include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/Menu.h"
@@ -217,15 +217,11 @@ void CLevelTwoView::SetUpGrid(CGridCtrl& grid, bool) {
 void CLevelTwoView::SetUpColumnsFromSettings() {
   if (m_global && m_frame) {
     const CString file = SL2Settings::FileOf(m_frame->GetSection(), m_global->GetLayoutFileName());
-    const CString section = m_frame->GetSection();
-    CAppSettings::ReadColumnIds(section, "BidCols", "", file, m_settings.bidCols.data(),
-                                SL2Settings::kColumnSlots);
-    CAppSettings::ReadColumnWidths(section, "BidWidths", file, m_settings.bidCols.data(),
-                                   SL2Settings::kColumnSlots);
-    CAppSettings::ReadColumnIds(section, "AskCols", "", file, m_settings.askCols.data(),
-                                SL2Settings::kColumnSlots);
-    CAppSettings::ReadColumnWidths(section, "AskWidths", file, m_settings.askCols.data(),
-                                   SL2Settings::kColumnSlots);
+    const CSettingsSection section(file, m_frame->GetSection());
+    section.ColumnIds("BidCols", "", m_settings.bidCols.data(), SL2Settings::kColumnSlots);
+    section.ColumnWidths("BidWidths", m_settings.bidCols.data(), SL2Settings::kColumnSlots);
+    section.ColumnIds("AskCols", "", m_settings.askCols.data(), SL2Settings::kColumnSlots);
+    section.ColumnWidths("AskWidths", m_settings.askCols.data(), SL2Settings::kColumnSlots);
   }
   ApplyColumns(false, m_settings.bidCols, m_settings.bidCols[0].Width >= 0);
   ApplyColumns(true, m_settings.askCols, m_settings.askCols[0].Width >= 0);
@@ -629,8 +625,8 @@ void CLevelTwoView::ToggleToolTips() {
 
 // --- Settings ------------------------------------------------------------------------------------
 
-void CLevelTwoView::LoadSettings(bool fromFile, int mask) {
-  if (m_global) CopyOrderDefaults(m_settings, m_global->Settings.VurGeneral, mask);
+void CLevelTwoView::LoadSettings(bool fromFile, COrderDefaults defaults) {
+  if (m_global) CopyOrderDefaults(m_settings, m_global->Settings.VurGeneral, defaults);
   if (fromFile && m_global && m_frame) {
     const CString file = SL2Settings::FileOf(m_frame->GetSection(), m_global->GetLayoutFileName());
     m_frame->SetBookMode(5, false);
@@ -639,7 +635,7 @@ void CLevelTwoView::LoadSettings(bool fromFile, int mask) {
     if (m_frame->GetSection().Find("-0") < 0) {
       ReadFrameKeys(*m_frame, m_global->GetLayoutFileName(), m_frame->GetSection());
       const CString place =
-          GetProfileText(m_global->GetLayoutFileName(), m_frame->GetSection(), "RqDlgPos", "");
+          CSettingsSection(m_global->GetLayoutFileName(), m_frame->GetSection()).Text("RqDlgPos");
       int x = -1;
       int y = -1;
       if (std::sscanf(place.GetString(), "%d %d", &x, &y) == 2) m_reservePlace = CPoint(x, y);
@@ -668,7 +664,7 @@ void CLevelTwoView::LoadSettings(bool fromFile, int mask) {
     const CString file = SL2Settings::FileOf(m_frame->GetSection(), m_global->GetLayoutFileName());
     LOGFONT font{};
     CClientDC dc(this);
-    if (CAppSettings::ReadFont(m_frame->GetSection(), file, font, &dc, "")) SetGridFont(font);
+    if (CSettingsSection(file, m_frame->GetSection()).Font(font, &dc)) SetGridFont(font);
   }
   ApplyTheme();
   ApplyToolTips();
@@ -708,33 +704,29 @@ void CLevelTwoView::SaveSettings() {
   if (m_frame->GetOpenOrdersBar()) m_settings.showOpenOrders = m_frame->IsOpenOrdersBarShown();
   m_settings.Write(file, m_frame->GetSection());
   m_frame->WriteControlBars(file);
-  CString mode;
-  mode.Format("%d", m_frame->GetBookMode());
-  WritePrivateProfileString(m_frame->GetSection(), "Mode", mode, file);
+  CSettingsSection(file, m_frame->GetSection()).SetInt("Mode", m_frame->GetBookMode());
   if (m_frame->GetSection().Find("-0") < 0) {
     WriteFrameKeys(*m_frame, m_global->GetLayoutFileName(), m_frame->GetSection());
     CString place;
     place.Format("%d %d", m_reservePlace.x, m_reservePlace.y);
-    WritePrivateProfileString(m_frame->GetSection(), "RqDlgPos", place,
-                              m_global->GetLayoutFileName());
+    CSettingsSection(m_global->GetLayoutFileName(), m_frame->GetSection())
+        .SetText("RqDlgPos", place);
   }
   // The columns as the grids show them now (a dragged width included); the eighth slot is
   // never written.
-  const CString section = m_frame->GetSection();
+  const CSettingsSection section(file, m_frame->GetSection());
   m_settings.bidCols = ReadColumns(false);
   m_settings.askCols = ReadColumns(true);
   for (const auto& [ids, widths, columns] :
        {std::tuple{"BidCols", "BidWidths", &m_settings.bidCols},
         std::tuple{"AskCols", "AskWidths", &m_settings.askCols}}) {
-    CAppSettings::WriteColumnIds(section, ids, file, columns->data(),
-                                 SL2Settings::kColumnSlots - 1);
-    CAppSettings::WriteColumnWidths(section, widths, file, columns->data(),
-                                    SL2Settings::kColumnSlots - 1, true);
+    section.SetColumnIds(ids, columns->data(), SL2Settings::kColumnSlots - 1);
+    section.SetColumnWidths(widths, columns->data(), SL2Settings::kColumnSlots - 1, true);
   }
   SL2Settings::PurgeObsoleteKeys(m_frame->GetSection(), m_global->GetLayoutFileName());
   if (m_hasFont) {
     CClientDC dc(this);
-    CAppSettings::WriteFont(m_frame->GetSection(), file, m_font, &dc, "");
+    section.SetFont(m_font, &dc);
   }
 }
 

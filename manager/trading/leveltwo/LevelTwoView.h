@@ -78,9 +78,9 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   int GetRefreshCount() const { return m_refreshCount; }
 
   // ---- Settings ("LevelTwo-%d")
-  // The program-wide order defaults `mask` selects, then the window's section (`fromFile`),
-  // then what follows from them (scales, filters, bars, theme, tips).
-  void LoadSettings(bool fromFile = true, int mask = kAllOrderDefaults);
+  // The program-wide order defaults of `defaults`, then the window's section (`fromFile`), then
+  // what follows from them (scales, filters, bars, theme, tips).
+  void LoadSettings(bool fromFile = true, COrderDefaults defaults = COrderDefaults::OfTickets());
   void SaveSettings();
   // The grids' font ("Font" of the window's section): the rows in it, the headings in its bold
   // form; rows grow to hold it.

@@ -628,7 +628,7 @@ void CSingleMonitorFrame::OnSelectMonitorTab() {
   m_view->SelectList(CSingleMonitorView::kOpen);
 }
 
-void CSingleMonitorFrame::OnSettingsChanged(int, const CString&) {
+void CSingleMonitorFrame::OnSettingsChanged(const SSettingsChange&) {
   if (HasGlobal() && TheGlobal().CmdLine.Multi) ShowInstanceCaption();
   if (!m_view) return;
   m_view->RefreshTextContext();

@@ -84,7 +84,7 @@ class CSingleMonitorFrame : public CBaseFrame {
   void OnAccountsLoaded() override;
   void OnStartupComplete() override;
   void OnSelectMonitorTab() override;
-  void OnSettingsChanged(int value, const CString& text) override;
+  void OnSettingsChanged(const SSettingsChange& change) override;
   void SaveInstance(int number) override;
   void SaveSettings() override;
 

@@ -7,7 +7,7 @@
 #include "guilib/DragAndDropInfo.h"
 #include "guilib/NumberText.h"
 #include "guilib/OrvStatusBar.h"
-#include "guilib/ProfileValues.h"
+#include "guilib/settings/ProfileCalls.h"
 #include "manager/admin/AppSettings.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/frame/WindowArgs.h"
@@ -192,7 +192,7 @@ void CSingleMonitorView::LoadSettings() {
   }
   LOGFONT font{};
   CClientDC dc(this);
-  if (CAppSettings::ReadFont(s, file, font, &dc, "")) {
+  if (ReadFont(s, file, font, &dc, "")) {
     ApplyListFont(font);
   } else if (CFont* listFont = GetListCtrl().GetFont();
              listFont && listFont->GetSafeHandle() && listFont->GetLogFont(&font)) {
@@ -282,7 +282,7 @@ void CSingleMonitorView::SaveSettings(bool toDefault) {
     LOGFONT lf{};
     font->GetLogFont(&lf);
     CClientDC dc(this);
-    CAppSettings::WriteFont(s, file, lf, &dc, "");
+    WriteFont(s, file, lf, &dc, "");
   }
   if (GetSafeHwnd() && AreColumnsBuilt()) CaptureLayout();
   for (int kind = 0; kind < 4; ++kind) {

@@ -16,7 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "manager/admin/OrvColumn.h"
+#include "guilib/settings/OrvColumn.h"
 #include "manager/core/lists/ListWindowView.h"
 #include "manager/trading/monitor/TmColumns.h"
 #include "manager/trading/monitor/TmFilter.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "guilib/ColourButton.h"
-#include "manager/admin/OrvColumn.h"
+#include "guilib/settings/OrvColumn.h"
 #include "platform/base/String.h"
 #include "platform/ui/bars/PropertyPage.h"
 #include "platform/ui/wrappers/CheckListBox.h"

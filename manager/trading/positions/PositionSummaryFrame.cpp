@@ -624,7 +624,7 @@ void CPositionSummaryFrame::OnAccountsReset() {
   if (m_view) m_view->OnAccountsReset();
 }
 
-void CPositionSummaryFrame::OnSettingsChanged(int, const CString&) {
+void CPositionSummaryFrame::OnSettingsChanged(const SSettingsChange&) {
   if (!m_view) return;
   m_view->RefreshContext();
   m_view->SubscribeQuotes(false);

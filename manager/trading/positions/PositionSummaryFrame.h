@@ -142,7 +142,7 @@ class CPositionSummaryFrame : public CBaseFrame {
   void OnMailIndicatorChanged() override;
   void OnAccountsReset() override;
   void OnStartupComplete() override;
-  void OnSettingsChanged(int value, const CString& text) override;
+  void OnSettingsChanged(const SSettingsChange& change) override;
   void RefreshView() override;
   void SaveInstance(int number) override;
   void SaveSettings() override;

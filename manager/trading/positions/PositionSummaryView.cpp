@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <set>
 
-#include "manager/admin/IniText.h"
+#include "guilib/settings/ProfileCalls.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/PositionStore.h"

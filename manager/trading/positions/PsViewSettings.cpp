@@ -7,9 +7,8 @@
 #include <memory>
 
 #include "guilib/OrvStatusBar.h"
-#include "guilib/ProfileValues.h"
+#include "guilib/settings/ProfileCalls.h"
 #include "manager/admin/AppSettings.h"
-#include "manager/admin/IniText.h"
 #include "manager/core/session/Global.h"
 #include "manager/trading/positions/PositionSummaryFrame.h"
 #include "manager/trading/positions/PositionSummaryView.h"
@@ -74,7 +73,7 @@ void CPositionSummaryView::LoadSettings() {
   if (GetSafeHwnd()) {
     LOGFONT font{};
     CClientDC dc(this);
-    if (CAppSettings::ReadFont(s, file, font, &dc, "")) {
+    if (ReadFont(s, file, font, &dc, "")) {
       CFont* listFont = UseListFont(font);
       if (listFont && m_frame && m_frame->GetTotalsList()) {
         m_frame->GetTotalsList()->SetFont(listFont);
@@ -83,15 +82,13 @@ void CPositionSummaryView::LoadSettings() {
   }
 
   m_totalCols.fill(-1);
-  CAppSettings::ReadIntList(s, "TotalCols", file, m_totalCols.data(),
-                            static_cast<int>(m_totalCols.size()));
+  ReadIntList(s, "TotalCols", file, m_totalCols.data(), static_cast<int>(m_totalCols.size()));
   m_widths.fill(-1);
-  CAppSettings::ReadIntList(s, "TraderWidths", file, m_widths.data(),
-                            static_cast<int>(m_widths.size()));
+  ReadIntList(s, "TraderWidths", file, m_widths.data(), static_cast<int>(m_widths.size()));
   std::array<int, PsColumns::kHeaderCount> stored{};
   stored.fill(-1);
-  const int read = CAppSettings::ReadIntListDef(s, "TraderCols", "", file, stored.data(),
-                                                static_cast<int>(stored.size()));
+  const int read =
+      ReadIntListDef(s, "TraderCols", "", file, stored.data(), static_cast<int>(stored.size()));
   // Columns added since the list was written follow in their id order.
   for (int i = std::max(read, 0); i <= PsColumns::kFillerId; ++i) {
     stored[static_cast<std::size_t>(i)] = i;
@@ -189,7 +186,7 @@ void CPositionSummaryView::SaveSettings(bool toTemplate) {
     LOGFONT font{};
     GetChosenFont()->GetLogFont(&font);
     CClientDC dc(this);
-    CAppSettings::WriteFont(s, file, font, &dc, "");
+    WriteFont(s, file, font, &dc, "");
   }
   // The columns as the list shows them now.
   std::array<int, PsColumns::kHeaderCount> order = m_traderCols;
@@ -207,9 +204,9 @@ void CPositionSummaryView::SaveSettings(bool toTemplate) {
       widths[static_cast<std::size_t>(id)] = list.GetColumnWidth(id + 1);
     }
   }
-  CAppSettings::WriteIntListNonNeg(s, "TraderCols", file, order.data(), PsColumns::kFillerId + 1);
-  CAppSettings::WriteIntList(s, "TraderWidths", file, widths.data(), PsColumns::kFillerId + 1);
-  CAppSettings::WriteIntListNonNeg(s, "TotalCols", file, m_totalCols.data(),
-                                   static_cast<int>(m_totalCols.size()));
+  WriteIntListNonNeg(s, "TraderCols", file, order.data(), PsColumns::kFillerId + 1);
+  WriteIntList(s, "TraderWidths", file, widths.data(), PsColumns::kFillerId + 1);
+  WriteIntListNonNeg(s, "TotalCols", file, m_totalCols.data(),
+                     static_cast<int>(m_totalCols.size()));
   for (const char* key : kObsoleteKeys) WritePrivateProfileString(s, key, nullptr, file);
 }

@@ -743,7 +743,7 @@ TEST_F(LevelOneSession, ALegacySectionIsReadAndWrittenBackPacked) {
   WritePrivateProfileString(section, "BuyPrice", "(Bid)", file);
   WritePrivateProfileString(section, "PriceAsNum", "1", file);
   m_frame->SetSection(section);
-  m_frame->LoadSettings(true, 0x40FF);
+  m_frame->LoadSettings(true, COrderDefaults::OfTickets());
   EXPECT_EQ(m_frame->quantityRule.qtyToOpen, 300);
   EXPECT_EQ(m_frame->quantityRule.qtyToClose, 40);
   EXPECT_EQ(m_frame->buyPrice, "(Bid)");
@@ -760,7 +760,7 @@ TEST_F(LevelOneSession, ALegacySectionIsReadAndWrittenBackPacked) {
   // -99999 counts as absent: the packed keys are read.
   WritePrivateProfileString(section, "QtyToOpen", "-99999", file);
   m_frame->quantityRule.qtyToOpen = 0;
-  m_frame->LoadSettings(true, 0);
+  m_frame->LoadSettings(true, {});
   EXPECT_EQ(m_frame->quantityRule.qtyToOpen, 300);
   EXPECT_EQ(m_frame->buyPrice, "(Bid)");
 
@@ -1269,7 +1269,7 @@ TEST_F(LevelOneSession, TheAttributesDialogOpensWhereItLastStoodAlsoAfterAReload
   EXPECT_EQ(GetProfileText(file, "OrderEntry-1", "RqDlgPos", ""), "120 80");
   EXPECT_EQ(GetProfileText(file, "OrderEntry-0", "RqDlgPos", "none"), "none");
   m_frame->requestDlgPos = CPoint(-1, -1);
-  m_frame->LoadSettings(true, 0);
+  m_frame->LoadSettings(true, {});
   EXPECT_EQ(m_frame->requestDlgPos, CPoint(120, 80));
   // The extended layout opens the dialog at the same place.
   m_frame->SendMessage(WM_COMMAND, 32789);
@@ -1278,7 +1278,7 @@ TEST_F(LevelOneSession, TheAttributesDialogOpensWhereItLastStoodAlsoAfterAReload
   EXPECT_EQ(shown.TopLeft(), CPoint(120, 80));
   // A value that does not scan keeps the place.
   WritePrivateProfileString("OrderEntry-1", "RqDlgPos", "x 5", file);
-  m_frame->LoadSettings(true, 0);
+  m_frame->LoadSettings(true, {});
   EXPECT_EQ(m_frame->requestDlgPos, CPoint(120, 80));
 }
 

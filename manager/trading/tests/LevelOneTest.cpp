@@ -7,6 +7,8 @@
 #include <clocale>
 #include <functional>
 
+#include "guilib/settings/SettingsSection.h"
+#include "guilib/tests/WorkFolder.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/quotes/SwRow.h"
 #include "manager/trading/ticket/L1QuoteCells.h"
@@ -404,6 +406,27 @@ TEST(LevelOneSettings, ATicketCentresOverItsOpenerOnTheScreen) {
   for (const auto& c : cases) {
     EXPECT_EQ(CentredPlace(c.over, ticket, c.drop, origin, screen), c.place) << c.over.left;
   }
+}
+
+class TicketHilite : public WorkFolderTest {};
+
+TEST_F(TicketHilite, FollowsTheStockWatchTemplateAndItsDefaults) {
+  const CSettingsSection watch(".\\$OrvLast.ini", "StockWatch-0");
+  SHilite read = ReadHilite(watch);
+  EXPECT_EQ(read.hiliteType, 3);
+  EXPECT_EQ(read.hilite, 3);
+  EXPECT_EQ(read.basedOn, 3);
+  EXPECT_TRUE(read.bidAsk);
+  EXPECT_FALSE(read.finite);
+  WriteText("$OrvLast.ini",
+            "[StockWatch-0]\nHiliteType=2\nHiliteDuration=5\nHiliteBidAsk=0\nFiniteHilite=7\n");
+  ForgetReadSettings("");
+  read = ReadHilite(watch);
+  EXPECT_EQ(read.hiliteType, 2);
+  EXPECT_EQ(read.duration, 5);
+  EXPECT_FALSE(read.bidAsk);
+  EXPECT_TRUE(read.finite) << "any number but 0 turns a switch on";
+  EXPECT_EQ(read.hilite, 3) << "a missing key keeps the stock watch's default";
 }
 
 }  // namespace

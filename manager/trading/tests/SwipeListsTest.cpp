@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "guilib/TextLists.h"
-#include "manager/admin/IniText.h"
+#include "guilib/settings/SettingsSection.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
 #include "manager/trading/swipe/MiscVurPage.h"
 #include "manager/trading/swipe/SwipeDestDlg.h"
@@ -126,8 +126,8 @@ TEST_F(SwipeLists, TheSettingsSheetEditsTheListsAndItsOkStoresThem) {
   EXPECT_EQ(settings.Misc.DefSwipe, "Fast");
   EXPECT_EQ(settings.Misc.DefSwipeOpt, "Fast");
   // Stored for the next run, and the routing maps rebuilt.
-  EXPECT_EQ(GetIniString("VUR-SwipeLists", "Deep", "", "$OrvGlobal.ini"), "BATS,ARCA");
-  EXPECT_EQ(GetIniString("VUR-Misc", "DefSwipeOpt", "", "$OrvGlobal.ini"), "Fast");
+  EXPECT_EQ(CSettingsSection("$OrvGlobal.ini", "VUR-SwipeLists").Words("Deep", ""), "BATS,ARCA");
+  EXPECT_EQ(CSettingsSection("$OrvGlobal.ini", "VUR-Misc").Words("DefSwipeOpt", ""), "Fast");
   EXPECT_EQ(settings.DestinationMaps.count("Deep"), 1u);
 }
 

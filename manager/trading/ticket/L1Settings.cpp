@@ -5,7 +5,9 @@
 #include <system_error>
 #include <vector>
 
+#include "guilib/settings/SettingsTable.h"
 #include "manager/core/frame/BaseFrame.h"
+#include "manager/trading/ticket/L1QuoteCells.h"
 #include "platform/base/Numbers.h"
 
 namespace l1 {
@@ -152,6 +154,31 @@ std::optional<CRect> ParseWindowPos(const CString& text) {
 const SWindowPlaceRules& WindowPlaceRules() {
   static const SWindowPlaceRules rules{.needsArea = true, .largest = 20000};
   return rules;
+}
+
+namespace {
+
+constexpr SettingsRow<SHilite> kTicketHiliteKeys[] = {
+    {"HiliteType", &SHilite::hiliteType}, {"Hilite", &SHilite::hilite},
+    {"BasedOn", &SHilite::basedOn},       {"HiliteDuration", &SHilite::duration},
+    {"FiniteHilite", &SHilite::finite},   {"HiliteSymbol", &SHilite::symbol},
+    {"HiliteLast", &SHilite::last},       {"HiliteBidAsk", &SHilite::bidAsk},
+    {"HiliteHiLow", &SHilite::hiLow},     {"HiliteAlerts", &SHilite::alerts},
+    {"HiliteBuy", &SHilite::buy},         {"HiliteSell", &SHilite::sell},
+    {"HiliteOpgInd", &SHilite::opgInd},   {"HiliteBuyDay", &SHilite::buyDay},
+    {"HiliteSellDay", &SHilite::sellDay},
+};
+
+}  // namespace
+
+SHilite ReadHilite(const CSettingsSection& watch) {
+  SHilite hilite;
+  hilite.hiliteType = 3;
+  hilite.hilite = 3;
+  hilite.basedOn = 3;
+  hilite.bidAsk = true;
+  ReadSettings(watch, kTicketHiliteKeys, hilite);
+  return hilite;
 }
 
 }  // namespace l1

@@ -11,6 +11,7 @@
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 
+class CSettingsSection;
 struct SWindowPlaceRules;
 
 namespace l1 {
@@ -63,5 +64,10 @@ void ParseColumnOrder(const CString& text, std::array<int, 27>& order);
 // of a sane size (WindowPlaceRules).
 std::optional<CRect> ParseWindowPos(const CString& text);
 const SWindowPlaceRules& WindowPlaceRules();
+
+struct SHilite;
+// The highlighting the ticket follows: the stock watch's keys in `watch`, with the stock watch's
+// defaults where a key is missing.
+SHilite ReadHilite(const CSettingsSection& watch);
 
 }  // namespace l1

@@ -5,6 +5,7 @@
 
 #include "guilib/CodeTables.h"
 #include "guilib/NumberText.h"
+#include "guilib/settings/SettingsSection.h"
 #include "manager/admin/PropDestItemEx.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/MdxInfo.h"
@@ -41,7 +42,6 @@
 #include "msglib/orders/OrderUpdateMsg.h"
 #include "msglib/orders/PositionMsgs.h"
 #include "msglib/orders/TradeUpdateMsg.h"
-#include "platform/profile/Profile.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
@@ -61,7 +61,6 @@ namespace {
 
 constexpr char kTemplateSection[] = "OrderEntry-0";
 constexpr int kAbsent = -99999;
-constexpr int kAllDefaults = 0x40FF;
 constexpr UINT kTextNothingToCancel = 7453;
 constexpr UINT kTextUnknownCode = 2886;
 constexpr UINT kCmdToggleQuoteBar = 32779;
@@ -144,7 +143,7 @@ CLevelOneFrame::CLevelOneFrame() : CBaseFrame(kKind) {
   m_sideText = GetSysColor(COLOR_WINDOWTEXT);
   m_sideBack = GetSysColor(COLOR_WINDOW);
   for (int i = 0; i < l1::kAllColumns; ++i) m_columnOrder[static_cast<std::size_t>(i)] = i;
-  LoadSettings(true, kAllDefaults);
+  LoadSettings(true, COrderDefaults::OfTickets());
 }
 
 CLevelOneFrame::~CLevelOneFrame() {
@@ -155,27 +154,28 @@ CString CLevelOneFrame::LayoutFile() const {
   return HasGlobal() ? TheGlobal().GetLayoutFileName() : CString(".\\$OrvLast.ini");
 }
 
-void CLevelOneFrame::CopyGlobalDefaults(int mask) {
+void CLevelOneFrame::CopyGlobalDefaults(COrderDefaults defaults) {
   if (!HasGlobal()) return;
   CGlobal& global = TheGlobal();
   const auto& general = global.Settings.VurGeneral;
-  if (mask & 0x1) quantityRule.qtyToOpen = general.QtyToOpen;
-  if (mask & 0x2) flatPrice = general.FlatPrice;
-  if (mask & 0x4) quantityRule.qtyToInc = general.QtyToInc;
-  if (mask & 0x8) quantityRule.qtyToClose = general.QtyToClose;
-  if (mask & 0x10) quantityRule.qtyIsClose = general.QtyIsClose;
-  if (mask & 0x20) {
+  using enum OrderDefault;
+  if (defaults.Has(QtyToOpen)) quantityRule.qtyToOpen = general.QtyToOpen;
+  if (defaults.Has(FlatPrice)) flatPrice = general.FlatPrice;
+  if (defaults.Has(QtyToInc)) quantityRule.qtyToInc = general.QtyToInc;
+  if (defaults.Has(QtyToClose)) quantityRule.qtyToClose = general.QtyToClose;
+  if (defaults.Has(QtyIsClose)) quantityRule.qtyIsClose = general.QtyIsClose;
+  if (defaults.Has(BuyPrice)) {
     buyPrice = general.BuyPrice;
     buyInc = general.BuyInc;
     buyStp = general.BuyStp;
   }
-  if (mask & 0x40) {
+  if (defaults.Has(SellPrice)) {
     sellPrice = general.SellPrice;
     sellInc = general.SellInc;
     sellStp = general.SellStp;
   }
-  if (mask & 0x80) priceAsNum = general.PriceAsNum;
-  if (mask & 0x4000) priceDef = general.PriceDef;
+  if (defaults.Has(PriceAsNum)) priceAsNum = general.PriceAsNum;
+  if (defaults.Has(PriceDef)) priceDef = general.PriceDef;
   quantityRule.half = [&global](int position) {
     return global.HalfQuantity(position, global.Settings.Misc.RoundUp);
   };
@@ -186,67 +186,63 @@ void CLevelOneFrame::CopyGlobalDefaults(int mask) {
   m_format.sizeHundreds = global.Settings.General.SizeHundreds;
 }
 
-void CLevelOneFrame::LoadSettings(bool fromFile, int changeMask) {
-  CopyGlobalDefaults(changeMask);
+void CLevelOneFrame::LoadSettings(bool fromFile, COrderDefaults defaults) {
+  CopyGlobalDefaults(defaults);
   const CString file = LayoutFile();
-  const CString section = GetSection();
+  const CSettingsSection section(file, GetSection());
   if (fromFile) {
-    openEx = GetPrivateProfileInt(section, "OpenEx", 0, file) != 0;
-    updatePrice = GetPrivateProfileInt(section, "UpdatePrice", 0, file) != 0;
-    m_showQuote = GetPrivateProfileInt(section, "ShowQuote", 1, file) != 0;
-    m_widthsSaved = GetPrivateProfileInt(section, "WindowPosSaved", 0, file) != 0;
-    l1::ParseIntList(GetProfileText(file, section, "ColWidths", ""), m_columnWidths.data(),
-                     l1::kAllColumns);
-    l1::ParseColumnOrder(GetProfileText(file, section, "Columns", ""), m_columnOrder);
-    if (section.Find("-0") < 0) LoadInstanceSettings(file, section);
+    openEx = section.Switch("OpenEx", false);
+    updatePrice = section.Switch("UpdatePrice", false);
+    m_showQuote = section.Switch("ShowQuote", true);
+    m_widthsSaved = section.Switch("WindowPosSaved", false);
+    l1::ParseIntList(section.Text("ColWidths"), m_columnWidths.data(), l1::kAllColumns);
+    l1::ParseColumnOrder(section.Text("Columns"), m_columnOrder);
+    if (!section.IsTemplate()) LoadInstanceSettings(section);
   }
-  LoadHilite(file);
+  m_hilite = l1::ReadHilite(CSettingsSection(file, "StockWatch-0"));
 }
 
-void CLevelOneFrame::LoadInstanceSettings(const CString& file, const CString& section) {
-  const int group = GetPrivateProfileInt(section, "LinkGroup", 0, file);
+void CLevelOneFrame::LoadInstanceSettings(const CSettingsSection& section) {
+  const int group = section.Int("LinkGroup", 0);
   if (group > 0) SetLinkGroup(group);
-  SetOrderTarget(GetPrivateProfileInt(section, "FocusWnd", 0, file) != 0);
-  SetTabStop(GetPrivateProfileInt(section, "Tabstop", 0, file) != 0);
-  SetTopmost(GetPrivateProfileInt(section, "Topmost", 0, file) != 0);
-  if (GetPrivateProfileInt(section, "QuickOeMode", 0, file) != 0 && !m_quickOeMode) {
+  SetOrderTarget(section.Switch("FocusWnd", false));
+  SetTabStop(section.Switch("Tabstop", false));
+  SetTopmost(section.Switch("Topmost", false));
+  if (section.Switch("QuickOeMode", false) && !m_quickOeMode) {
     ToggleQuickOeMode();
   }
   int place[2] = {requestDlgPos.x, requestDlgPos.y};
-  if (l1::ParseIntList(GetProfileText(file, section, "RqDlgPos", "").Left(255), place, 2) == 2) {
+  if (l1::ParseIntList(section.Text("RqDlgPos").Left(255), place, 2) == 2) {
     requestDlgPos = CPoint(place[0], place[1]);
   }
   // -99999: the packed keys hold the order defaults.
-  if (GetPrivateProfileInt(section, "QtyToOpen", kAbsent, file) != kAbsent) {
-    quantityRule.qtyToOpen =
-        GetPrivateProfileInt(section, "QtyToOpen", quantityRule.qtyToOpen, file);
-    quantityRule.qtyToClose =
-        GetPrivateProfileInt(section, "QtyToClose", quantityRule.qtyToClose, file);
-    quantityRule.qtyToInc = GetPrivateProfileInt(section, "QtyToInc", quantityRule.qtyToInc, file);
-    quantityRule.qtyIsClose =
-        GetPrivateProfileInt(section, "QtyIsClose", quantityRule.qtyIsClose, file) != 0;
-    buyStp = GetPrivateProfileInt(section, "BuyStp", buyStp, file);
-    sellStp = GetPrivateProfileInt(section, "SellStp", sellStp, file);
-    priceAsNum = GetPrivateProfileInt(section, "PriceAsNum", priceAsNum, file) != 0;
+  if (section.Int("QtyToOpen", kAbsent) != kAbsent) {
+    quantityRule.qtyToOpen = section.Int("QtyToOpen", quantityRule.qtyToOpen);
+    quantityRule.qtyToClose = section.Int("QtyToClose", quantityRule.qtyToClose);
+    quantityRule.qtyToInc = section.Int("QtyToInc", quantityRule.qtyToInc);
+    quantityRule.qtyIsClose = section.Switch("QtyIsClose", quantityRule.qtyIsClose);
+    buyStp = section.Int("BuyStp", buyStp);
+    sellStp = section.Int("SellStp", sellStp);
+    priceAsNum = section.Switch("PriceAsNum", priceAsNum);
     priceDef = true;
-    flatPrice = GetProfileText(file, section, "FlatPrice", flatPrice).Left(255);
-    buyPrice = GetProfileText(file, section, "BuyPrice", buyPrice).Left(255);
-    sellPrice = GetProfileText(file, section, "SellPrice", sellPrice).Left(255);
+    flatPrice = section.Text("FlatPrice", flatPrice).Left(255);
+    buyPrice = section.Text("BuyPrice", buyPrice).Left(255);
+    sellPrice = section.Text("SellPrice", sellPrice).Left(255);
     return;
   }
   l1::SDefQuantities quantities{quantityRule.qtyToOpen, quantityRule.qtyToClose,
                                 quantityRule.qtyToInc, quantityRule.qtyIsClose};
-  if (l1::ParseDefQuantities(GetProfileText(file, section, "DefQuantities", ""), quantities)) {
+  if (l1::ParseDefQuantities(section.Text("DefQuantities"), quantities)) {
     quantityRule.qtyToOpen = quantities.toOpen;
     quantityRule.qtyToClose = quantities.toClose;
     quantityRule.qtyToInc = quantities.toInc;
     quantityRule.qtyIsClose = quantities.isClose;
   }
-  defAcct = GetProfileText(file, section, "DefAcct", "*").Left(255);
-  defDest = GetProfileText(file, section, "DefDest", "*").Left(255);
-  priceDef = GetPrivateProfileInt(section, "PriceDef", priceDef, file) != 0;
+  defAcct = section.Text("DefAcct", "*").Left(255);
+  defDest = section.Text("DefDest", "*").Left(255);
+  priceDef = section.Switch("PriceDef", priceDef);
   l1::SDefPrices prices = CurrentPrices();
-  if (l1::ParseDefPrices(GetProfileText(file, section, "DefPrices", ""), prices)) {
+  if (l1::ParseDefPrices(section.Text("DefPrices"), prices)) {
     flatPrice = prices.flat;
     buyPrice = prices.buy;
     sellPrice = prices.sell;
@@ -256,30 +252,8 @@ void CLevelOneFrame::LoadInstanceSettings(const CString& file, const CString& se
     sellStp = prices.sellStp;
     priceAsNum = prices.asNumber;
   }
-  l1::ParseDefBroker(GetProfileText(file, section, "DefListed", ""), defListed);
-  l1::ParseDefBroker(GetProfileText(file, section, "DefOtc", ""), defOtc);
-}
-
-void CLevelOneFrame::LoadHilite(const CString& file) {
-  const char* watch = "StockWatch-0";
-  const auto flag = [&](const char* key, int fallback) {
-    return GetPrivateProfileInt(watch, key, fallback, file) != 0;
-  };
-  m_hilite.hiliteType = GetPrivateProfileInt(watch, "HiliteType", 3, file);
-  m_hilite.hilite = GetPrivateProfileInt(watch, "Hilite", 3, file);
-  m_hilite.basedOn = GetPrivateProfileInt(watch, "BasedOn", 3, file);
-  m_hilite.duration = GetPrivateProfileInt(watch, "HiliteDuration", 0, file);
-  m_hilite.finite = flag("FiniteHilite", 0);
-  m_hilite.symbol = flag("HiliteSymbol", 0);
-  m_hilite.last = flag("HiliteLast", 0);
-  m_hilite.bidAsk = flag("HiliteBidAsk", 1);
-  m_hilite.hiLow = flag("HiliteHiLow", 0);
-  m_hilite.alerts = flag("HiliteAlerts", 0);
-  m_hilite.buy = flag("HiliteBuy", 0);
-  m_hilite.sell = flag("HiliteSell", 0);
-  m_hilite.opgInd = flag("HiliteOpgInd", 0);
-  m_hilite.buyDay = flag("HiliteBuyDay", 0);
-  m_hilite.sellDay = flag("HiliteSellDay", 0);
+  l1::ParseDefBroker(section.Text("DefListed"), defListed);
+  l1::ParseDefBroker(section.Text("DefOtc"), defOtc);
 }
 
 l1::SDefPrices CLevelOneFrame::CurrentPrices() const {
@@ -293,62 +267,56 @@ void CLevelOneFrame::SaveSettings(bool closing, bool toTemplate, bool defaultsOn
     if (target != "OrderEntry-1") return;
     target = kTemplateSection;
   }
-  const CString file = LayoutFile();
-  const bool templateSection = target.Find("-0") >= 0;
+  const CSettingsSection section(LayoutFile(), target);
+  const bool templateSection = section.IsTemplate();
   if (!templateSection) {
-    WritePrivateProfileString(
-        target, "DefQuantities",
-        l1::FormatDefQuantities({quantityRule.qtyToOpen, quantityRule.qtyToClose,
-                                 quantityRule.qtyToInc, quantityRule.qtyIsClose}),
-        file);
-    WritePrivateProfileString(target, "DefPrices", l1::FormatDefPrices(CurrentPrices()), file);
-    WritePrivateProfileString(target, "PriceDef", priceDef ? "1" : "0", file);
-    WritePrivateProfileString(target, "DefListed", l1::FormatDefBroker(defListed), file);
-    WritePrivateProfileString(target, "DefOtc", l1::FormatDefBroker(defOtc), file);
+    section.SetText("DefQuantities",
+                    l1::FormatDefQuantities({quantityRule.qtyToOpen, quantityRule.qtyToClose,
+                                             quantityRule.qtyToInc, quantityRule.qtyIsClose}));
+    section.SetText("DefPrices", l1::FormatDefPrices(CurrentPrices()));
+    section.SetSwitch("PriceDef", priceDef);
+    section.SetText("DefListed", l1::FormatDefBroker(defListed));
+    section.SetText("DefOtc", l1::FormatDefBroker(defOtc));
   }
   if (defaultsOnly) return;
-  WritePrivateProfileString(target, "DefAcct", defAcct, file);
-  WritePrivateProfileString(target, "DefDest", defDest, file);
-  const auto number = [](int value) { return CString(std::to_string(value)); };
+  section.SetText("DefAcct", defAcct);
+  section.SetText("DefDest", defDest);
   if (!templateSection) {
-    WritePrivateProfileString(target, "LinkGroup", number(GetLinkGroup()), file);
-    WritePrivateProfileString(target, "FocusWnd", number(IsOrderTarget()), file);
-    WritePrivateProfileString(target, "Tabstop", number(IsTabStop()), file);
-    WritePrivateProfileString(target, "Topmost", number(IsTopmost()), file);
-    WritePrivateProfileString(target, "QuickOeMode", number(m_quickOeMode), file);
+    section.SetInt("LinkGroup", GetLinkGroup());
+    section.SetSwitch("FocusWnd", IsOrderTarget());
+    section.SetSwitch("Tabstop", IsTabStop());
+    section.SetSwitch("Topmost", IsTopmost());
+    section.SetSwitch("QuickOeMode", m_quickOeMode);
     CString place;
     place.Format("%d %d", requestDlgPos.x, requestDlgPos.y);
-    WritePrivateProfileString(target, "RqDlgPos", place, file);
+    section.SetText("RqDlgPos", place);
   }
   if (closing) RequestQuote(GetDisplaySymbol(), false);
   if (GetSafeHwnd()) {
     CString bars;
     bars.Format("%d,%d,0,%d", (GetStyle() & WS_CAPTION) ? 1 : 0, GetMenu() ? 1 : 0,
                 m_statusBar && m_statusBar->IsWindowVisible() ? 1 : 0);
-    WritePrivateProfileString(target, "ControlBars", bars, file);
+    section.SetText("ControlBars", bars);
   }
   if (const CLevelOneView* view = GetView()) openEx = view->IsExtended();
-  WritePrivateProfileString(target, "OpenEx", number(openEx), file);
-  WritePrivateProfileString(target, "ShowQuote",
-                            number(m_quoteBar && m_quoteBar->IsWindowVisible()), file);
-  WritePrivateProfileString(target, "UpdatePrice", number(updatePrice), file);
-  if (!m_row.symbol.IsEmpty()) WritePrivateProfileString(target, "Symbol", m_row.symbol, file);
+  section.SetSwitch("OpenEx", openEx);
+  section.SetSwitch("ShowQuote", m_quoteBar && m_quoteBar->IsWindowVisible());
+  section.SetSwitch("UpdatePrice", updatePrice);
+  if (!m_row.symbol.IsEmpty()) section.SetText("Symbol", m_row.symbol);
   if (m_quoteBar) {
     m_quoteBar->SaveColumnLayout();
     m_columnOrder = m_quoteBar->GetColumnOrder();
     m_columnWidths = m_quoteBar->GetColumnWidths();
   }
-  WritePrivateProfileString(target, "Columns",
-                            l1::FormatIntList(m_columnOrder.data(), l1::kQuoteColumns), file);
-  WritePrivateProfileString(target, "ColWidths",
-                            l1::FormatIntList(m_columnWidths.data(), l1::kQuoteColumns), file);
+  section.SetText("Columns", l1::FormatIntList(m_columnOrder.data(), l1::kQuoteColumns));
+  section.SetText("ColWidths", l1::FormatIntList(m_columnWidths.data(), l1::kQuoteColumns));
   if (GetSafeHwnd() && !IsIconic() && !IsZoomed()) SaveWindowPos();
   for (const char* legacy :
        {"ShowTitle", "ShowMenu",   "ShowTool", "ShowStatus", "QtyToOpen",  "QtyToClose",
         "QtyToInc",  "QtyIsClose", "BuyStp",   "SellStp",    "PriceAsNum", "FlatPrice",
         "BuyInc",    "SellInc",    "BuyPrice", "SellPrice",  "ListAcct",   "ListDest",
         "ListTif",   "OtcAcct",    "OtcDest",  "OtcTif",     "Tif"}) {
-    WritePrivateProfileString(target, legacy, nullptr, file);
+    section.Remove(legacy);
   }
 }
 
@@ -356,7 +324,7 @@ void CLevelOneFrame::SaveWindowPos() {
   if (!GetSafeHwnd()) return;
   const CString file = LayoutFile();
   WriteWindowPos(*this, file, GetSection(), kTemplateSection);
-  WritePrivateProfileString(GetSection(), "WindowPosSaved", "1", file);
+  CSettingsSection(file, GetSection()).SetText("WindowPosSaved", "1");
 }
 
 void CLevelOneFrame::SaveInstance(int number) {
@@ -377,11 +345,12 @@ BOOL CLevelOneFrame::PreCreateWindow(CREATESTRUCT& cs) {
   if (HasGlobal()) {
     const CString file = LayoutFile();
     const CString section = GetSection();
-    if (GetPrivateProfileInt(section, "WindowPosSaved", 0, file) != 0) {
+    const CSettingsSection stored(file, section);
+    if (stored.Switch("WindowPosSaved", false)) {
       TakeSavedPlace(cs, file, section, m_firstOfKind, l1::WindowPlaceRules());
     } else {
       // Without the mark, only the place was saved.
-      const CString pos = GetProfileText(file, section, "WindowPos", "").Left(80);
+      const CString pos = stored.Text("WindowPos").Left(80);
       int xy[2] = {};
       if (l1::ParseIntList(pos, xy, 2) == 2 && OpensAtSavedPlace(section, m_firstOfKind)) {
         cs.x = xy[0];
@@ -553,7 +522,7 @@ void CLevelOneFrame::RefreshSymbol() {
       LoadSymbol("", false, true);
     }
   } else if (m_row.symbol.IsEmpty() && view && GetSection().Find("-0") < 0) {
-    const CString saved = GetProfileText(LayoutFile(), GetSection(), "Symbol", "").Left(255);
+    const CString saved = CSettingsSection(LayoutFile(), GetSection()).Text("Symbol").Left(255);
     if (!saved.IsEmpty()) {
       view->SetSymbolText(saved);
       useOpenerTexts = true;
@@ -1014,10 +983,8 @@ void CLevelOneFrame::OnTimer1s() {
 
 // --- Events --------------------------------------------------------------------------------------
 
-void CLevelOneFrame::OnSettingsChanged(int, const CString& text) {
-  int mask = 0;
-  l1::ParseIntList(text, &mask, 1);
-  LoadSettings(false, mask);
+void CLevelOneFrame::OnSettingsChanged(const SSettingsChange& change) {
+  LoadSettings(false, change.pushedDefaults);
   RefreshCellTexts();
   ApplyTabOrder();
   ApplySideColors();

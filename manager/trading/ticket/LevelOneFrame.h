@@ -37,6 +37,7 @@ class COrderUpdateItem;
 class CCmdUI;
 class CControlBar;
 class CMenu;
+class CSettingsSection;
 
 class CLevelOneFrame : public CBaseFrame {
   DECLARE_DYNCREATE(CLevelOneFrame)
@@ -62,7 +63,7 @@ class CLevelOneFrame : public CBaseFrame {
   void OnTimer1s() override;
   void OnLinkSymbol(const CString& symbol, const CString& second, int group, bool side,
                     double price, int size) override;
-  void OnSettingsChanged(int value, const CString& text) override;
+  void OnSettingsChanged(const SSettingsChange& change) override;
   void OnDestinationsChanged() override;
   // A new station configuration: the lists and boxes its rights shape, and the quote again.
   void OnStationConfig() override;
@@ -83,8 +84,8 @@ class CLevelOneFrame : public CBaseFrame {
 
   // ---- The window's section of the layout file
   // From the file (the own section, and its order defaults unless it is a template section)
-  // when `fromFile`; the global order defaults named by `changeMask` first.
-  void LoadSettings(bool fromFile, int changeMask);
+  // when `fromFile`; the program-wide order defaults named by `defaults` first.
+  void LoadSettings(bool fromFile, COrderDefaults defaults);
   // Into the own section, or with `toTemplate` into "OrderEntry-0" when this is the first
   // window of a saved layout; `defaultsOnly` writes only the packed order defaults.
   void SaveSettings(bool closing, bool toTemplate, bool defaultsOnly);
@@ -327,9 +328,8 @@ class CLevelOneFrame : public CBaseFrame {
   void FormatLimitTexts();
   // "SSR" while the symbol's short-sale state restricts short sales.
   void ShowShortSaleState();
-  void CopyGlobalDefaults(int mask);
-  void LoadInstanceSettings(const CString& file, const CString& section);
-  void LoadHilite(const CString& file);
+  void CopyGlobalDefaults(COrderDefaults defaults);
+  void LoadInstanceSettings(const CSettingsSection& section);
   l1::SDefPrices CurrentPrices() const;
   // The side's default price written into the form, the stop type chosen; the stop preset.
   int WriteDefaultPrice(bool buy);

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "manager/admin/IniText.h"
+#include "guilib/settings/SettingsSection.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
 #include "manager/risk/TarvexExRptDlg.h"
 #include "platform/loop/Messaging.h"
@@ -46,8 +46,9 @@ TEST_F(ExerciseReportCommand, ATooLongFirmIsRefusedThenTheReportIsWrittenAndTheE
   Run();
   EXPECT_FALSE(m_dialogs.HasUnusedScript());
   EXPECT_EQ(preset, "OLD CO");
-  EXPECT_EQ(GetIniString("Reports", "TarvexExCompany", "", kLayout, 256), "ACME CLEARING");
-  EXPECT_EQ(GetIniString("Reports", "TarvexExExecFirm", "", kLayout, 256), "AB12");
+  EXPECT_EQ(CSettingsSection(kLayout, "Reports").Words("TarvexExCompany", "", 256),
+            "ACME CLEARING");
+  EXPECT_EQ(CSettingsSection(kLayout, "Reports").Words("TarvexExExecFirm", "", 256), "AB12");
   ASSERT_TRUE(std::filesystem::exists("ex.txt"));
   // UTF-16 with its mark: header, no detail lines, the trailer; 150 characters and a text
   // file's line end (CR LF) each.

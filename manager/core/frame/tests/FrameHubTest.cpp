@@ -58,7 +58,8 @@ TEST_F(FrameHubBroadcasts, EachEventReachesEveryFrameAndTheProgramsWithItsAction
     std::string event;
   };
   const Case cases[] = {
-      {"settings", [&] { hub.BroadcastSettingsChanged(0, "mask"); }, 82, "settings mask"},
+      {"settings", [&] { hub.BroadcastSettingsChanged({{OrderDefault::QtyToOpen}}); }, 82,
+       "settings mask"},
       {"refresh", [&] { hub.RefreshAllWindows(); }, 4, "refresh"},
       {"cache reset", [&] { hub.ResetCacheAndNotify(); }, 5, "cache reset"},
       {"time zone", [&] { hub.SetTimeZoneOffset(CString("-4.5")); }, 90016, "time zone"},

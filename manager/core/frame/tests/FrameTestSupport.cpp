@@ -122,6 +122,6 @@ void ExpectInstanceCaption(CGlobal& global, CBaseFrame& frame) {
   EXPECT_EQ(frame.GetCustomCaption()->GetBackground()->GetActiveColor(), RGB(0, 128, 0));
   EXPECT_EQ(frame.GetCustomCaption()->GetBackground()->GetInactiveColor(), RGB(0, 64, 0));
   global.Settings.ActiveColor = RGB(128, 0, 0);
-  global.FrameHub.BroadcastSettingsChanged(0, CString());
+  global.FrameHub.BroadcastSettingsChanged({});
   EXPECT_EQ(frame.GetCustomCaption()->GetBackground()->GetActiveColor(), RGB(128, 0, 0));
 }

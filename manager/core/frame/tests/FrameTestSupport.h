@@ -57,8 +57,8 @@ class CRecordingFrame : public CBaseFrame {
   void OnAccountsLoaded() override { events.push_back("accounts loaded"); }
   void OnAccountsReset() override { events.push_back("accounts reset"); }
   void OnStartupComplete() override { events.push_back("start-up complete"); }
-  void OnSettingsChanged(int, const CString& text) override {
-    events.push_back("settings " + text.Str());
+  void OnSettingsChanged(const SSettingsChange& change) override {
+    events.push_back(change.pushedDefaults.IsEmpty() ? "settings" : "settings mask");
   }
   void OnTimeZoneOffsetChanged() override { events.push_back("time zone"); }
   void OnServerTimeOffsetChanged() override { events.push_back("server time"); }

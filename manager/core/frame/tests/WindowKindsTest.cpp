@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "guilib/OrvStatusBar.h"
-#include "manager/admin/IniText.h"
+#include "guilib/settings/SettingsSection.h"
 #include "manager/core/app/BaseDoc.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
@@ -280,7 +280,8 @@ TEST_F(WindowKinds, TheRestoreOpensEachKindItCanAndGoesOn) {
   RegisterProbe<105>();
   m_global->Settings.Ooe.OpenTas = true;
   m_global->StationCfg.Features = 1u << 20;
-  ASSERT_TRUE(WriteIniString("ZevIdav", "OpenApps", "130 129 140 156 141 129", ".\\$OrvLast.ini"));
+  ASSERT_TRUE(CSettingsSection(".\\$OrvLast.ini", "ZevIdav")
+                  .SetWords("OpenApps", "130 129 140 156 141 129"));
   m_global->RestoreOpenApps();
   EXPECT_TRUE(m_global->AreStartupWindowsDone());
   EXPECT_EQ(m_global->CountWindows(129), 2);

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "manager/admin/IniText.h"
+#include "guilib/settings/SettingsSection.h"
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
 #include "platform/base/RepeatedEvents.h"
@@ -130,7 +130,7 @@ TEST_F(LocalPrograms, TheChartProgramGetsItsExactCommandLineAndIsServedOverTheLo
   m_global->CloseApplication();
   ASSERT_TRUE(PeerHas(1, "general:8:1"));
   EXPECT_EQ(m_global->GetOpenAppsText(), "118");
-  EXPECT_EQ(GetIniString("ZevIdav", "OpenApps", "", ".\\$OrvLast.ini"), "118");
+  EXPECT_EQ(CSettingsSection(".\\$OrvLast.ini", "ZevIdav").Words("OpenApps", ""), "118");
 }
 
 TEST_F(LocalPrograms, OurFeedBridgeGetsItsPasswordFromItsEnvironmentNotItsCommandLine) {
@@ -189,7 +189,7 @@ TEST_F(LocalPrograms, TheSungardBridgeIdentifyingItselfEndsTheStartUpsWaitForIt)
 }
 
 TEST_F(LocalPrograms, SavedChartProgramsReopenOneAfterTheOtherAsEachConnects) {
-  ASSERT_TRUE(WriteIniString("ZevIdav", "OpenApps", "118 118", ".\\$OrvLast.ini"));
+  ASSERT_TRUE(CSettingsSection(".\\$OrvLast.ini", "ZevIdav").SetWords("OpenApps", "118 118"));
   m_global->RestoreOpenApps();
   ASSERT_TRUE(PeerHas(1, "greeted:" + std::string(kUser)));
   ASSERT_TRUE(PeerHas(2, "greeted:" + std::string(kUser)));
@@ -255,7 +255,8 @@ TEST_F(LocalPrograms, ANamedLayoutIsWrittenOnceEveryProgramHasSavedItsPart) {
   EXPECT_TRUE(PeerHas(1, "general:28:1"));
   EXPECT_TRUE(PeerHas(1, "general:28:2"));
   EXPECT_EQ(saved, std::vector<int>{1});
-  EXPECT_EQ(GetIniString("ZevIdav", "OpenApps", "", ".\\Layouts\\Desk.lyt"), "118 118 116");
+  EXPECT_EQ(CSettingsSection(".\\Layouts\\Desk.lyt", "ZevIdav").Words("OpenApps", ""),
+            "118 118 116");
   EXPECT_FALSE(m_dialogs.HasUnusedScript());
   EXPECT_TRUE(m_dialogs.Failures().empty());
 }

@@ -2,7 +2,7 @@
 // cache's records, the positions read the session's facts, and a window's order goes through the
 // order checker to the order server; a quote server that comes back has the cache ask afresh.
 
-#include "manager/admin/IniText.h"
+#include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/cache/RiskItemStore.h"
@@ -46,8 +46,8 @@ TEST_F(SessionCache, SymbolServicesAnswerFromTheFuturesListsOfTheCache) {
 TEST_F(SessionCache, PositionsReadTheMainWindowsRiskLevelsAndTheSessionsFacts) {
   const CPositionHost& session = m_global->Cache.Positions().PositionHost();
   EXPECT_EQ(session.GetRiskLevels().ExpCriticalLevel, 95);
-  ASSERT_TRUE(WritePrivateProfileInt("ZevIdav", "ExpCriticalLevel", 90, ".\\$OrvLast.ini"));
-  ASSERT_TRUE(WritePrivateProfileInt("ZevIdav", "PnlWarningLevel", 60, ".\\$OrvLast.ini"));
+  ASSERT_TRUE(CSettingsSection(".\\$OrvLast.ini", "ZevIdav").SetInt("ExpCriticalLevel", 90));
+  ASSERT_TRUE(CSettingsSection(".\\$OrvLast.ini", "ZevIdav").SetInt("PnlWarningLevel", 60));
   EXPECT_EQ(session.GetRiskLevels().ExpCriticalLevel, 90);
   EXPECT_EQ(session.GetRiskLevels().PnlWarningLevel, 60);
   EXPECT_EQ(session.GetRiskLevels().ExpWarningLevel, 75);

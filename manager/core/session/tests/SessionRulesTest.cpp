@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "manager/admin/IniText.h"
+#include "guilib/settings/SettingsSection.h"
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
 #include "msglib/admin/AcctItem.h"
@@ -227,16 +227,16 @@ TEST_F(SessionTest, SettingsKeepEnglishKeywordsAndShowTheUsersLanguage) {
   m_global->SetLanguageCode("POR");
   m_global->LoadKeywordMaps();
   ASSERT_TRUE(WritePrivateProfileString("VUR-QuickOE", "Price", "(Bid)", ".\\$OrvValues.ini"));
-  EXPECT_EQ(GetIniString("VUR-QuickOE", "Price", "", ".\\$OrvValues.ini"), "(Oferta)");
-  ASSERT_TRUE(WriteIniString("VUR-QuickOE", "Type", "MERC", ".\\$OrvValues.ini"));
+  EXPECT_EQ(CSettingsSection(".\\$OrvValues.ini", "VUR-QuickOE").Words("Price", ""), "(Oferta)");
+  ASSERT_TRUE(CSettingsSection(".\\$OrvValues.ini", "VUR-QuickOE").SetWords("Type", "MERC"));
   EXPECT_EQ(GetProfileText(".\\$OrvValues.ini", "VUR-QuickOE", "Type"), "MKT");
   ASSERT_TRUE(WritePrivateProfileString("VUR-QuickOE", "Other", "(bid)", ".\\$OrvValues.ini"));
-  EXPECT_EQ(GetIniString("VUR-QuickOE", "Other", "", ".\\$OrvValues.ini"), "(bid)")
+  EXPECT_EQ(CSettingsSection(".\\$OrvValues.ini", "VUR-QuickOE").Words("Other", ""), "(bid)")
       << "a keyword matches exactly";
 
   m_global->SetLanguageCode("ENG");
   m_global->LoadKeywordMaps();
-  EXPECT_EQ(GetIniString("VUR-QuickOE", "Price", "", ".\\$OrvValues.ini"), "(Bid)");
+  EXPECT_EQ(CSettingsSection(".\\$OrvValues.ini", "VUR-QuickOE").Words("Price", ""), "(Bid)");
 }
 
 TEST_F(SessionTest, TheSuperUserIsASettingWithTheBuiltInNameAndCodeWord) {

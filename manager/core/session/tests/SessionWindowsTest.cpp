@@ -8,7 +8,7 @@
 
 #include "guilib/Caption.h"
 #include "guilib/OrvStatusBar.h"
-#include "manager/admin/IniText.h"
+#include "guilib/settings/SettingsSection.h"
 #include "manager/core/frame/AcctListFrame.h"
 #include "manager/core/frame/GroupRiskFrame.h"
 #include "manager/core/frame/TraderListFrame.h"
@@ -89,7 +89,7 @@ TEST_F(SessionWindows, TheSavedWindowsReopenOnceAndKindsThisStationCannotOpenAre
   MainFrame();
   m_global->StationCfg.Features2 = 0x200;
   // 999 is no kind of this station; the trader list is a right this station lacks.
-  ASSERT_TRUE(WriteIniString("ZevIdav", "OpenApps", "117 999 146 110 146", kLayoutFile));
+  ASSERT_TRUE(CSettingsSection(kLayoutFile, "ZevIdav").SetWords("OpenApps", "117 999 146 110 146"));
   m_global->RestoreOpenApps();
   EXPECT_TRUE(m_global->AreStartupWindowsDone());
   EXPECT_EQ(m_global->CountWindows(CAcctListFrame::kKind), 1);
@@ -112,8 +112,9 @@ TEST_F(SessionWindows, ANamedLayoutWithoutProgramsSavesEveryWindowAndTakesTheLay
   EXPECT_FALSE(m_dialogs.HasUnusedScript());
 
   EXPECT_EQ(saved, (std::vector<int>{1, 1, 2})) << "each kind numbers its own windows";
-  EXPECT_EQ(GetIniString("ZevIdav", "OpenApps", "", kLayoutFile, 1024), "116 146 116");
-  EXPECT_EQ(GetIniString("ZevIdav", "OpenApps", "", ".\\Layouts\\Desk.lyt", 1024), "116 146 116");
+  EXPECT_EQ(CSettingsSection(kLayoutFile, "ZevIdav").Words("OpenApps", "", 1024), "116 146 116");
+  EXPECT_EQ(CSettingsSection(".\\Layouts\\Desk.lyt", "ZevIdav").Words("OpenApps", "", 1024),
+            "116 146 116");
   EXPECT_EQ(TitleOf(&MainFrame()), CString(kUser) + " - [Desk.lyt] - " + LoadResText(3259));
   EXPECT_FALSE(m_global->IsLayoutSaving());
   EXPECT_EQ(m_global->GetFrameList().size(), 3u) << "saving a layout closes nothing";
@@ -146,7 +147,7 @@ TEST_F(SessionWindows, ClosingWithTheExitLayoutSettingAlsoSavesTheNamedLayout) {
   m_global->Settings.General.SaveExitLayout = true;
   ASSERT_TRUE(m_global->IsCloseConfirm());
   MainFrame().SendMessage(WM_CLOSE);
-  EXPECT_EQ(GetIniString("ZevIdav", "OpenApps", "", ".\\Layouts\\Desk.lyt", 1024), "146");
+  EXPECT_EQ(CSettingsSection(".\\Layouts\\Desk.lyt", "ZevIdav").Words("OpenApps", "", 1024), "146");
   EXPECT_TRUE(m_global->GetFrameList().empty());
 }
 
@@ -343,20 +344,20 @@ TEST_F(SessionWindows, NewMailBlinksInTheMailPaneAndEveryWindowUntilItIsRead) {
 }
 
 TEST_F(SessionWindows, TheMainWindowComesBackWhereTheLastCloseLeftIt) {
-  ASSERT_TRUE(WriteIniString("ZevIdav", "WindowPos", "10 20 810 620", kLayoutFile));
+  ASSERT_TRUE(CSettingsSection(kLayoutFile, "ZevIdav").SetWords("WindowPos", "10 20 810 620"));
   CMainFrame& main = MainFrame();
   CRect rect;
   main.GetWindowRect(&rect);
   EXPECT_EQ(rect, CRect(10, 20, 810, 620));
   main.MoveWindow(CRect(30, 40, 530, 440));
   main.SendMessage(WM_CLOSE);
-  EXPECT_EQ(GetIniString("ZevIdav", "WindowPos", "", kLayoutFile, 80), "30 40 530 440");
+  EXPECT_EQ(CSettingsSection(kLayoutFile, "ZevIdav").Words("WindowPos", "", 80), "30 40 530 440");
 }
 
 TEST_F(SessionWindows, OneOfSeveralInstancesKeepsItsOwnPlaceUnlessALayoutIsNamed) {
   constexpr char kValues[] = ".\\$OrvValues.ini";
-  ASSERT_TRUE(WriteIniString("ZevIdav", "WindowPos", "10 20 810 620", kLayoutFile));
-  ASSERT_TRUE(WriteIniString("Night", "WindowPos", "100 50 700 450", kValues));
+  ASSERT_TRUE(CSettingsSection(kLayoutFile, "ZevIdav").SetWords("WindowPos", "10 20 810 620"));
+  ASSERT_TRUE(CSettingsSection(kValues, "Night").SetWords("WindowPos", "100 50 700 450"));
   m_global->CmdLine.Multi = true;
   m_global->Settings.InstanceSection = "Night";
   m_global->Settings.ActiveColor = RGB(0, 128, 0);
@@ -385,8 +386,8 @@ TEST_F(SessionWindows, OneOfSeveralInstancesKeepsItsOwnPlaceUnlessALayoutIsNamed
   CMainFrame& main = MainFrame();
   main.MoveWindow(CRect(5, 6, 505, 406));
   main.SaveWindowPos();
-  EXPECT_EQ(GetIniString("ZevIdav", "WindowPos", "", kLayoutFile, 80), "5 6 505 406");
-  EXPECT_EQ(GetIniString("Night", "WindowPos", "", kValues, 80), "5 6 505 406");
+  EXPECT_EQ(CSettingsSection(kLayoutFile, "ZevIdav").Words("WindowPos", "", 80), "5 6 505 406");
+  EXPECT_EQ(CSettingsSection(kValues, "Night").Words("WindowPos", "", 80), "5 6 505 406");
 }
 
 TEST_F(SessionWindows, HotKeyAcceleratorsReachTheWindowOnTheFirstPressOnly) {
@@ -399,8 +400,8 @@ TEST_F(SessionWindows, HotKeyAcceleratorsReachTheWindowOnTheFirstPressOnly) {
     std::vector<UINT> commands;
   };
   // Ctrl+F8 turns the hot keys on and off.
-  ASSERT_TRUE(WriteIniString("ZevIdav", "ToggleHKCode", "119", kLayoutFile));
-  ASSERT_TRUE(WriteIniString("ZevIdav", "ToggleHKModifier", "2", kLayoutFile));
+  ASSERT_TRUE(CSettingsSection(kLayoutFile, "ZevIdav").SetWords("ToggleHKCode", "119"));
+  ASSERT_TRUE(CSettingsSection(kLayoutFile, "ZevIdav").SetWords("ToggleHKModifier", "2"));
   MainFrame().LoadHotKeyAccelerators();
   ASSERT_NE(m_global->GetHotKeyAccelerators(), nullptr);
   EXPECT_EQ(CopyAcceleratorTable(m_global->GetHotKeyAccelerators(), nullptr, 0), 2);

@@ -13,6 +13,7 @@
 
 #include "guilib/GridCtrl.h"
 #include "guilib/OrvStatusBar.h"
+#include "guilib/settings/SettingsSection.h"
 #include "manager/admin/AppSettings.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/QuoteInfo.h"
@@ -416,7 +417,7 @@ TEST_F(LevelTwoFrameTest, AFillingHotKeyStepsItsPriceOnARepeatedPress) {
   m_global->Settings.LevelTwo.ClearAction = 1;
   for (const auto& reset : std::vector<std::function<void()>>{
            [&] { frame->SendMessage(WM_COMMAND, COrderEntryDlgBar::kClearId); },
-           [&] { frame->OnSettingsChanged(0, ""); }}) {
+           [&] { frame->OnSettingsChanged({}); }}) {
     view->OnHotKeyCommand(static_cast<WORD>(row.CommandId), false);
     ASSERT_NE(bar.GetText(COrderEntryDlgBar::kPriceId), "(Bid) + .02") << "stepped";
     reset();
@@ -702,7 +703,7 @@ TEST_F(LevelTwoFrameTest, TheWindowsFontGoesToBothGridsWithBoldHeadingsAndIsKept
   const CString file = SL2Settings::FileOf(frame->GetSection(), m_global->GetLayoutFileName());
   {
     CClientDC dc(view);
-    CAppSettings::WriteFont(frame->GetSection(), file, font, &dc, "");
+    CSettingsSection(file, frame->GetSection()).SetFont(font, &dc);
   }
   view->LoadSettings();
   ASSERT_TRUE(view->HasGridFont());
@@ -723,7 +724,7 @@ TEST_F(LevelTwoFrameTest, TheWindowsFontGoesToBothGridsWithBoldHeadingsAndIsKept
   view->SaveSettings();
   LOGFONT kept{};
   CClientDC dc(view);
-  ASSERT_TRUE(CAppSettings::ReadFont(frame->GetSection(), file, kept, &dc, ""));
+  ASSERT_TRUE(CSettingsSection(file, frame->GetSection()).Font(kept, &dc));
   EXPECT_STREQ(kept.lfFaceName, "Arial");
   EXPECT_EQ(kept.lfItalic, 1);
 }
@@ -750,8 +751,8 @@ TEST_F(LevelTwoFrameTest, ColumnsFollowTheirKeysFitTheirTextsAndAreKept) {
   WritePrivateProfileString(frame->GetSection(), "BidWidths", "60 70 0 80", file);
   view->ApplyColumns(false, SL2Settings::DefaultColumns(), true);
   std::array<COrvColumn, SL2Settings::kColumnSlots> columns;
-  CAppSettings::ReadColumnIds(frame->GetSection(), "BidCols", "", file, columns.data(), 8);
-  CAppSettings::ReadColumnWidths(frame->GetSection(), "BidWidths", file, columns.data(), 8);
+  CSettingsSection(file, frame->GetSection()).ColumnIds("BidCols", "", columns.data(), 8);
+  CSettingsSection(file, frame->GetSection()).ColumnWidths("BidWidths", columns.data(), 8);
   view->Settings().autosizeCols = false;
   view->ApplyColumns(false, columns, true);
   view->ReloadRows();
@@ -1360,12 +1361,12 @@ TEST_F(LevelTwoFrameTest, ChangedProgramSettingsApplyAndCopyTheDefaultsTheMaskNa
   m_global->Settings.VurGeneral.QtyToClose = 30;
   m_global->Settings.LevelTwo.TextTips = false;
   // A mask without the opening quantity's bit leaves it.
-  frame->OnSettingsChanged(0, "8");
+  frame->OnSettingsChanged({{OrderDefault::QtyToClose}});
   EXPECT_EQ(view->Settings().qtyToOpen, 100);
   EXPECT_EQ(view->Settings().qtyToClose, 30);
   EXPECT_FALSE(view->GetBidGrid()->GetTitleTips()) << "the grids follow TextTips";
   const std::size_t requests = m_quoteServer->GetBookRequests().size();
-  frame->OnSettingsChanged(0, "1");
+  frame->OnSettingsChanged({{OrderDefault::QtyToOpen}});
   EXPECT_EQ(view->Settings().qtyToOpen, 700);
   EXPECT_TRUE(WaitFor([&] { return m_quoteServer->GetBookRequests().size() > requests; }))
       << "the book is asked for afresh";

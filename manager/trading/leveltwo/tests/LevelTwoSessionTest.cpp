@@ -2004,15 +2004,15 @@ TEST_F(LevelTwoSession, TheCaptionNamesTheCompanyAndTheViewMenuChecksWhatShows) 
   CL2LevelOneBar& quoteBar = *m_frame->GetLevelOneBar();
   EXPECT_FALSE(quoteBar.IsVolumeLeft());
   m_global->Settings.LevelTwo.LeftAlignVol = true;
-  m_global->FrameHub.BroadcastSettingsChanged(0, "");
+  m_global->FrameHub.BroadcastSettingsChanged({});
   EXPECT_TRUE(quoteBar.IsVolumeLeft());
   m_global->Settings.LevelTwo.LeftAlignVol = false;
-  m_global->FrameHub.BroadcastSettingsChanged(0, "");
+  m_global->FrameHub.BroadcastSettingsChanged({});
   EXPECT_FALSE(quoteBar.IsVolumeLeft());
   // With several stations at once the caption takes the station's colours as they change.
   m_global->CmdLine.Multi = true;
   m_global->Settings.ActiveColor = RGB(10, 20, 30);
-  m_global->FrameHub.BroadcastSettingsChanged(0, "");
+  m_global->FrameHub.BroadcastSettingsChanged({});
   ASSERT_NE(m_frame->GetCustomCaption(), nullptr);
   EXPECT_EQ(m_frame->GetCustomCaption()->GetBackground()->GetActiveColor(), RGB(10, 20, 30));
 

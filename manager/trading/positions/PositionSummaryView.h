@@ -33,6 +33,19 @@ class CPositionSummaryView : public CReportListView, public ITmFilterHost {
 
  public:
   enum Mode : int { kPositions = 0, kSpreads = 1 };
+  // What a double click on a row does (DoubleClkAct as the settings store it).
+  enum class DoubleClick : int {
+    kOpenMonitor = 1,
+    kLinkSymbol = 2,
+    kSendToOrderWindow = 3,
+    kLevelOne = 4,
+    kLevelTwo = 5,
+    kMiniOrder = 6,
+    kChartProgram = 7,
+    kChart = 8,
+    kMdx = 9,
+    kRowOrder = 10,
+  };
   static constexpr UINT kHeaderSyncMsg = 33286;
   static constexpr UINT kCmdCopy = 57634;
   // The window's own commands on its rows and settings.

@@ -24,13 +24,14 @@ struct SFruitRow {
   bool present = true;
   int tie = 0;
   double sortKey = 0;
+  int stock = 1;
 };
 
 struct SFruitContext {
   bool showPrice = true;
 };
 
-enum FruitColumn : int { kFruitName = 3, kFruitPrice = 7, kFruitNote = 9 };
+enum FruitColumn : int { kFruitName = 3, kFruitPrice = 7, kFruitNote = 9, kFruitStock = 11 };
 
 CString FruitName(const SFruitRow& row, const SFruitContext&) { return row.name; }
 int FruitNameCompare(const SFruitRow& a, const SFruitRow& b, const SFruitContext&) {
@@ -51,6 +52,19 @@ int FruitPriceCompare(const SFruitRow& a, const SFruitRow& b, const SFruitContex
 }
 bool FruitPriceShown(const SFruitContext& ctx) { return ctx.showPrice; }
 CString FruitNote(const SFruitRow&, const SFruitContext&) { return "ripe"; }
+CString FruitStock(const SFruitRow& row, const SFruitContext&) {
+  CString text;
+  text.Format("%d", row.stock);
+  return text;
+}
+int FruitStockCompare(const SFruitRow& a, const SFruitRow& b, const SFruitContext&) {
+  return a.stock > b.stock ? 1 : (a.stock < b.stock ? -1 : 0);
+}
+bool FruitStockKey(const SFruitRow& row, double& key) {
+  key = row.stock;
+  return true;
+}
+bool FruitSoldOut(const SFruitRow& row) { return row.stock == 0; }
 
 const SColumn<SFruitRow, SFruitContext> kFruitColumns[] = {
     {kFruitName,
@@ -70,6 +84,15 @@ const SColumn<SFruitRow, SFruitContext> kFruitColumns[] = {
      0,
      &FruitPriceShown},
     {kFruitNote, "Note", ColumnAlign::kCenter, 50, {.text = &FruitNote}},
+    {kFruitStock,
+     "Stock",
+     ColumnAlign::kRight,
+     40,
+     {.text = &FruitStock,
+      .compare = &FruitStockCompare,
+      .sortKey = &FruitStockKey,
+      .sinks = &FruitSoldOut,
+      .total = &FruitStock}},
 };
 
 const CColumnTable<SFruitRow, SFruitContext>& FruitTable() {
@@ -224,6 +247,31 @@ TEST_F(ListWindows, HeadingClicksSortByKeysOrTextsBothWays) {
   // A column the table cannot compare does not sort.
   ClickHeading(kFruitNote);
   EXPECT_EQ(m_view->GetSortIndex(), m_view->ColumnIndexOf(kFruitPrice));
+}
+
+TEST_F(ListWindows, SoldOutRowsStayLastWhicheverWayTheListSorts) {
+  const std::array<COrvColumn, 3> layout{{{}, {kFruitName, 80}, {kFruitStock, 40}}};
+  m_view->Build(layout);
+  m_rows[3].present = true;
+  m_rows[0].stock = 0;
+  m_rows[1].stock = 5;
+  m_rows[2].stock = 3;
+  m_rows[3].stock = 0;
+  List();
+  ClickHeading(kFruitStock);
+  EXPECT_EQ(Column(kFruitName), (std::vector<CString>{"fig", "apple", "pear", "kiwi"}));
+  ClickHeading(kFruitStock);
+  EXPECT_EQ(Column(kFruitName), (std::vector<CString>{"apple", "fig", "pear", "kiwi"}));
+
+  const SFruitContext ctx;
+  EXPECT_EQ(FruitTable().CompareSorted(m_rows[0], m_rows[2], kFruitStock, false, ctx), 1);
+  EXPECT_EQ(FruitTable().CompareSorted(m_rows[0], m_rows[3], kFruitStock, true, ctx), 0);
+  EXPECT_EQ(FruitTable().CompareSorted(m_rows[1], m_rows[2], kFruitStock, false, ctx), -1);
+
+  // A totals row shows only the columns that total.
+  SFruitRow totals{"", 0, true, 0, 0, 8};
+  EXPECT_EQ(FruitTable().TotalText(totals, kFruitStock, ctx), "8");
+  EXPECT_EQ(FruitTable().TotalText(totals, kFruitName, ctx), "");
 }
 
 TEST_F(ListWindows, OneChangedRowRepaintsOnlyItsLine) {

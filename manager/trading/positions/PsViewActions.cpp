@@ -25,8 +25,6 @@
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/draw/PaintDC.h"
-#include "platform/ui/services/Clipboard.h"
-#include "platform/ui/services/OleDataSource.h"
 #include "platform/ui/wrappers/HeaderCtrl.h"
 
 namespace {
@@ -227,7 +225,7 @@ BOOL CPositionSummaryView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* resul
     if (result) *result = 0;
     return TRUE;
   }
-  return CReportListView::OnNotify(wParam, lParam, result);
+  return CListWindowView::OnNotify(wParam, lParam, result);
 }
 
 void CPositionSummaryView::FitColumn(int position) {
@@ -394,7 +392,7 @@ void CPositionSummaryView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
     default:
       break;
   }
-  CReportListView::OnKeyDown(key, repeat, flags);
+  CListWindowView::OnKeyDown(key, repeat, flags);
   PostMessage(kHeaderSyncMsg);
 }
 
@@ -411,7 +409,7 @@ void CPositionSummaryView::OnRightClick(NMHDR* header, LRESULT* result) {
 }
 
 void CPositionSummaryView::OnRButtonDown(UINT flags, CPoint point) {
-  CReportListView::OnRButtonDown(flags, point);
+  CListWindowView::OnRButtonDown(flags, point);
   // A right click abandons a row move.
   if (m_dragging) CancelGesture();
   LVHITTESTINFO hit{};
@@ -638,11 +636,7 @@ void CPositionSummaryView::BeginDrag(int item, CPoint point) {
     return;
   }
   if (list.GetSelectedCount() == 0) return;
-  const CString text = BuildDragText();
-  if (text.IsEmpty()) return;
-  COleDataSource source;
-  if (!source.CacheGlobalData(CF_UNICODETEXT, GlobalAllocUnicodeText(text))) return;
-  source.DoDragDrop(DROPEFFECT_COPY);
+  DragRowsAsText();
 }
 
 CString CPositionSummaryView::BuildDragText() const {
@@ -683,7 +677,7 @@ void CPositionSummaryView::OnMouseMove(UINT flags, CPoint point) {
     SelectRowsInBand(GetListCtrl(), m_bandStart, m_bandCurrent);
     return;
   }
-  CReportListView::OnMouseMove(flags, point);
+  CListWindowView::OnMouseMove(flags, point);
 }
 
 void CPositionSummaryView::OnLButtonUp(UINT flags, CPoint point) {
@@ -693,7 +687,7 @@ void CPositionSummaryView::OnLButtonUp(UINT flags, CPoint point) {
     return;
   }
   if (!m_dragging) {
-    CReportListView::OnLButtonUp(flags, point);
+    CListWindowView::OnLButtonUp(flags, point);
     return;
   }
   m_dragging = false;

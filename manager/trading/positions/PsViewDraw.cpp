@@ -71,6 +71,7 @@ void CPositionSummaryView::BuildColumns(CListCtrl& list) {
   list.SetColumnOrderArray(PsColumns::kHeaderCount, order.data());
   if (own) {
     m_columnsBuilt = true;
+    UseFixedColumns(PsColumns::kColumnCount);
     SetLeadColumnWidth();
     m_header.SetOwnerDrawn(true);
     m_filter.ShowOnHeaders();

@@ -111,6 +111,17 @@ class CFruitView : public CListWindowView {
     UseColumns(&m_columns);
   }
   void Build(std::span<const COrvColumn> layout) { BuildListColumns(layout, {5, 30, 44}); }
+  // Every id below `count` at index id + 1, ids of no column as empty zero-width places.
+  void BuildFixed(int count) {
+    CListCtrl& list = GetListCtrl();
+    list.InsertColumn(0, "", LVCFMT_LEFT, 0);
+    for (int id = 0; id < count; ++id) {
+      list.InsertColumn(id + 1, FruitTable().Title(id), LVCFMT_LEFT,
+                        FruitTable().Width(id) < 0 ? 0 : 40);
+    }
+    list.InsertColumn(count + 1, "", LVCFMT_LEFT, 30);
+    UseFixedColumns(count);
+  }
   void Capture(std::span<COrvColumn> layout) const { CaptureLayout(layout); }
   CString BuildDragText() const override { return "dragged"; }
 
@@ -272,6 +283,19 @@ TEST_F(ListWindows, SoldOutRowsStayLastWhicheverWayTheListSorts) {
   SFruitRow totals{"", 0, true, 0, 0, 8};
   EXPECT_EQ(FruitTable().TotalText(totals, kFruitStock, ctx), "8");
   EXPECT_EQ(FruitTable().TotalText(totals, kFruitName, ctx), "");
+}
+
+TEST_F(ListWindows, AFixedHeaderKeepsEveryColumnAtItsIdsPlace) {
+  m_view->BuildFixed(12);
+  List();
+  EXPECT_EQ(m_view->ColumnIndexOf(kFruitPrice), kFruitPrice + 1);
+  EXPECT_EQ(m_view->ColumnIdAt(kFruitStock + 1), kFruitStock);
+  EXPECT_EQ(m_view->ColumnIdAt(0), -1);
+  EXPECT_EQ(m_view->GetFillerIndex(), 13);
+  EXPECT_EQ(m_view->CellText(1, kFruitName + 1), "apple");
+  ClickHeading(kFruitName);
+  EXPECT_EQ(Column(kFruitName)[0], "apple");
+  EXPECT_EQ(m_view->GetSortIndex(), kFruitName + 1);
 }
 
 TEST_F(ListWindows, OneChangedRowRepaintsOnlyItsLine) {

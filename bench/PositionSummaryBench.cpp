@@ -2,8 +2,8 @@
 // a quote record each. A quote storm through the window (the symbol-index look-up and the mark of
 // its rows), the fast tick's repaint of a visible page of 60 marked rows, the totals over every
 // row, a sort of every row, and a refilter of the rows of which 100 changed.
-// Goals: a quote under 100 ns; the page repaint under 1 ms; totals under 1 ms; the sort under
-// 10 ms; the refilter under 100 us.
+// Goals: a quote under 100 ns; the page repaint under 1 ms and one changed row's under 0.2 ms;
+// totals under 1 ms; the sort under 10 ms; the refilter under 100 us.
 
 #include <benchmark/benchmark.h>
 
@@ -143,6 +143,20 @@ void BM_PositionSummaryRepaintVisiblePage(benchmark::State& state) {
   state.counters["visible"] = list.GetCountPerPage();
 }
 BENCHMARK(BM_PositionSummaryRepaintVisiblePage)->Unit(benchmark::kMicrosecond);
+
+// A symbol moved that one row on the page shows: the fast tick repaints that line only.
+void BM_PositionSummaryRepaintOneRow(benchmark::State& state) {
+  Summary& s = Shared();
+  CListCtrl& list = s.view->GetListCtrl();
+  const CQuoteInfo* quote = s.view->RowAt(list.GetTopIndex() + 7)->QuoteInfo;
+  for (auto _ : state) {
+    state.PauseTiming();
+    s.view->OnQuoteMsg(quote);
+    state.ResumeTiming();
+    s.frame->OnFastTimer2();
+  }
+}
+BENCHMARK(BM_PositionSummaryRepaintOneRow)->Unit(benchmark::kMicrosecond);
 
 void BM_PositionSummaryTotals10k(benchmark::State& state) {
   Summary& s = Shared();

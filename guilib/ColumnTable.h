@@ -65,6 +65,12 @@ struct SColumnCells {
   bool (*filter)(const Row&, const Context&, SColumnFilterCell&) = nullptr;
   // The text colour the column gives the row's cell; false to keep the window's.
   bool (*colour)(const Row&, const Context&, COLORREF&) = nullptr;
+  // Rows for which this holds sort after the others whichever way the list is sorted, and tie
+  // among themselves (a flat position under the open ones).
+  bool (*sinks)(const Row&) = nullptr;
+  // The column's text in a totals row, whose record holds the sums of the listed rows; a column
+  // without it shows no total.
+  CString (*total)(const Row&, const Context&) = nullptr;
 };
 
 template <class Row, class Context>
@@ -158,6 +164,23 @@ class CColumnTable {
     if (!column || !column->cells.compare || !m_rules.present(a) || !m_rules.present(b)) return 0;
     return column->cells.compare(a, b, ctx);
   }
+  // As the list sorted by the column orders the rows: negated when descending, sinking rows last.
+  int CompareSorted(const Row& a, const Row& b, int id, bool ascending, const Context& ctx) const {
+    const Column* column = Find(id);
+    if (!column || !column->cells.compare || !m_rules.present(a) || !m_rules.present(b)) return 0;
+    if (int order = 0; Sinks(*column, a, b, order)) return order;
+    const int result = column->cells.compare(a, b, ctx);
+    return ascending ? result : -result;
+  }
+  bool HasTotal(int id) const {
+    const Column* column = Find(id);
+    return column && column->cells.total;
+  }
+  // The column's text in the totals row; empty for a column without a total.
+  CString TotalText(const Row& totals, int id, const Context& ctx) const {
+    const Column* column = Find(id);
+    return column && column->cells.total ? column->cells.total(totals, ctx) : CString();
+  }
   bool SortKey(const Row& row, int id, double& key) const {
     const Column* column = Find(id);
     return column && column->cells.sortKey && m_rules.present(row) &&
@@ -210,6 +233,7 @@ class CColumnTable {
     const Row& b = *reinterpret_cast<const Row*>(second);
     const SRowRules<Row>& rules = run.table->m_rules;
     if (!rules.present(a) || !rules.present(b)) return 0;
+    if (int order = 0; Sinks(*run.column, a, b, order)) return order;
     int result = 0;
     if (!run.keyed) {
       result = run.column->cells.compare ? run.column->cells.compare(a, b, *run.ctx) : 0;
@@ -221,6 +245,15 @@ class CColumnTable {
       result = ta > tb ? 1 : (ta < tb ? -1 : 0);
     }
     return run.ascending ? result : -result;
+  }
+
+  // Whether either row sinks; `order` then places the sinking one last (0 when both sink).
+  static bool Sinks(const Column& column, const Row& a, const Row& b, int& order) {
+    if (!column.cells.sinks) return false;
+    const bool sa = column.cells.sinks(a);
+    const bool sb = column.cells.sinks(b);
+    order = (sa ? 1 : 0) - (sb ? 1 : 0);
+    return sa || sb;
   }
 
   std::span<const Column> m_columns;

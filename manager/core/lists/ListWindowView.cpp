@@ -71,6 +71,17 @@ void CListWindowView::CaptureLayout(std::span<COrvColumn> layout) const {
   }
 }
 
+void CListWindowView::UseFixedColumns(int count) {
+  m_idOfIndex.assign(static_cast<std::size_t>(count) + 2, -1);
+  m_indexOfId.assign(static_cast<std::size_t>(count), -1);
+  for (int id = 0; id < count; ++id) {
+    m_idOfIndex[static_cast<std::size_t>(id) + 1] = id;
+    m_indexOfId[static_cast<std::size_t>(id)] = id + 1;
+  }
+  m_fillerIndex = count + 1;
+  m_columnsBuilt = true;
+}
+
 int CListWindowView::ColumnIdAt(int index) const {
   return index >= 0 && index < static_cast<int>(m_idOfIndex.size())
              ? m_idOfIndex[static_cast<std::size_t>(index)]
@@ -168,19 +179,26 @@ int CListWindowView::FindVisibleItem(DWORD_PTR row) const {
   return -1;
 }
 
-void CListWindowView::InvalidateItem(int item) {
+bool CListWindowView::InvalidateItem(int item) {
   CRect rect;
-  if (item < 0 || !GetSafeHwnd() || !GetListCtrl().GetItemRect(item, &rect, LVIR_BOUNDS)) return;
+  if (item < 0 || !GetSafeHwnd() || !GetListCtrl().GetItemRect(item, &rect, LVIR_BOUNDS)) {
+    return false;
+  }
   CRect client;
   GetClientRect(&client);
   // The whole line, however far the columns reach.
   rect.left = client.left;
   rect.right = client.right;
   InvalidateRect(&rect, FALSE);
+  return true;
 }
 
 void CListWindowView::OnBeginDrag(NMHDR*, LRESULT* result) {
   *result = 0;
+  DragRowsAsText();
+}
+
+void CListWindowView::DragRowsAsText() {
   const CString text = BuildDragText();
   if (text.IsEmpty()) return;
   COleDataSource source;

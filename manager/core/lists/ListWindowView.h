@@ -30,6 +30,9 @@
 //      a saved sort code), BeforeSort / AfterSort (lift rows that must stay under others),
 //      BuildDragText (what a drag carries; nothing by default).
 //   6. When one row changes, InvalidateItem(FindVisibleItem(row)) repaints its line only.
+// A window whose header keeps every column at a fixed place (the position summary) builds its
+// columns itself and says so with UseFixedColumns; one that keeps its rows in an order of its
+// own overrides SortList.
 // LVN_GETDISPINFO, LVN_COLUMNCLICK and LVN_BEGINDRAG are the base's (and NM_CUSTOMDRAW the
 // report view's): a derived window does not map them again.
 
@@ -65,7 +68,9 @@ class CListWindowView : public CReportListView {
   // ---- Sorting
   // A heading's click: sorts by the column, the other way round when it sorts the list already.
   void SortByColumn(int index);
-  void SortList(int index, bool ascending);
+  // Sorts the list's items by the table; a window that keeps its rows in an order of its own
+  // sorts them itself.
+  virtual void SortList(int index, bool ascending);
   int GetSortIndex() const { return m_sortIndex; }
   bool IsAscending() const { return m_ascending; }
 
@@ -73,9 +78,12 @@ class CListWindowView : public CReportListView {
   // The item on the visible page whose data is `row`; -1 when the row is not on it.
   int FindVisibleItem(DWORD_PTR row) const;
   // The item's line is painted again at the next paint; the rest of the page keeps its picture.
-  void InvalidateItem(int item);
+  // False when the item has no line (none such, or no window yet).
+  bool InvalidateItem(int item);
   // The selected rows' symbols as other windows take a drop; empty when nothing is dragged.
   virtual CString BuildDragText() const { return {}; }
+  // Drags BuildDragText's text to whichever window takes it (nothing without a text).
+  void DragRowsAsText();
 
   // ---- A layout in the settings: the shown columns' ids under one key and their widths under
   // another, blank-separated, the first entry of `layout` standing for the lead column and left
@@ -107,6 +115,10 @@ class CListWindowView : public CReportListView {
   void CaptureLayout(std::span<COrvColumn> layout) const;
   // The next build starts afresh: what the list shows is not captured over a new layout.
   void ForgetColumns() { m_columnsBuilt = false; }
+  // For a window whose header keeps every column, a hidden one at zero width: the window built
+  // the list's columns itself with column id c at index c + 1 for every id below `count`, after
+  // the lead column, and the filler after them.
+  void UseFixedColumns(int count);
 
   // Whether a click on the column's heading sorts by it: by default when the table compares it.
   virtual bool CanSortBy(int id) const;

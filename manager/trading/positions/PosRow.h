@@ -61,4 +61,6 @@ class CPosRow {
   unsigned SpareWord1 = 0;
   unsigned SpareWord2 = 0;
   std::vector<CTradeUpdateItem*> Trades;
+  // The key the list's last sort read.
+  double sortKey = 0;
 };

@@ -58,10 +58,9 @@ int CompareIndexes(LPARAM a, LPARAM b, LPARAM) {
 
 }  // namespace
 
-IMPLEMENT_DYNCREATE(CPositionSummaryView, CReportListView)
+IMPLEMENT_DYNCREATE(CPositionSummaryView, CListWindowView)
 
-BEGIN_MESSAGE_MAP(CPositionSummaryView, CReportListView)
-ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, OnColumnClick)
+BEGIN_MESSAGE_MAP(CPositionSummaryView, CListWindowView)
 ON_NOTIFY_REFLECT(LVN_DELETEITEM, OnItemDeleted)
 ON_NOTIFY_REFLECT(NM_CLICK, OnClick)
 ON_NOTIFY_REFLECT(NM_DBLCLK, OnDoubleClick)
@@ -108,6 +107,7 @@ END_MESSAGE_MAP()
 CPositionSummaryView::CPositionSummaryView() : m_totalsRecord(std::make_unique<CPositionItemEx>()) {
   if (HasGlobal()) m_global = &TheGlobal();
   m_filter.SetHost(this);
+  UseColumns(&m_boundColumns);
   m_totals.PosItem = m_totalsRecord.get();
   m_widths.fill(-1);
   for (int i = 0; i < PsColumns::kHeaderCount; ++i) m_order[static_cast<std::size_t>(i)] = i;
@@ -149,7 +149,7 @@ void CPositionSummaryView::RefreshContext() {
 }
 
 void CPositionSummaryView::OnInitialUpdate() {
-  CReportListView::OnInitialUpdate();
+  CListWindowView::OnInitialUpdate();
   m_frame = dynamic_cast<CPositionSummaryFrame*>(GetParentFrame());
   if (m_frame) m_frame->SetView(this);
   CListCtrl& list = GetListCtrl();
@@ -185,7 +185,7 @@ void CPositionSummaryView::OnInitialUpdate() {
     if (!startup.IsEmpty()) m_filter.LoadFile(startup);
   }
   // The first build sorts by account.
-  m_sortPosition = 2;
+  m_sortIndex = 2;
   m_ascending = true;
   MarkSortColumn();
   if (m_frame) m_frame->OnViewReady();
@@ -729,9 +729,9 @@ void CPositionSummaryView::SortRows(int position, bool ascending) {
 }
 
 void CPositionSummaryView::ResortOrRenumber() {
-  if (m_sortPosition >= 0) {
+  if (m_sortIndex >= 0) {
     MarkSortColumn();
-    SortRows(m_sortPosition, m_ascending);
+    SortRows(m_sortIndex, m_ascending);
   } else {
     ReindexRows();
   }
@@ -768,7 +768,7 @@ LRESULT CPositionSummaryView::OnColumnsChanged(WPARAM, LPARAM) {
 }
 
 void CPositionSummaryView::OnSize(UINT type, int cx, int cy) {
-  CReportListView::OnSize(type, cx, cy);
+  CListWindowView::OnSize(type, cx, cy);
   if (!GetSafeHwnd()) return;
   if (m_frame) m_frame->RepaintStatus();
   PostMessage(kHeaderSyncMsg);
@@ -777,7 +777,7 @@ void CPositionSummaryView::OnSize(UINT type, int cx, int cy) {
 // The totals list is a separate control: whatever moves the list without telling the header
 // (the wheel, a frame change) brings it back in step once the list has settled.
 BOOL CPositionSummaryView::OnMouseWheel(UINT flags, short delta, CPoint point) {
-  const BOOL handled = CReportListView::OnMouseWheel(flags, delta, point);
+  const BOOL handled = CListWindowView::OnMouseWheel(flags, delta, point);
   Invalidate(FALSE);
   PostMessage(kHeaderSyncMsg);
   return handled;
@@ -787,40 +787,36 @@ void CPositionSummaryView::OnWindowPosChanged(WINDOWPOS* pos) {
   if (pos && (pos->flags & SWP_FRAMECHANGED) && GetListCtrl().GetItemCount() > 0) {
     PostMessage(kHeaderSyncMsg);
   }
-  CReportListView::OnWindowPosChanged(pos);
+  CListWindowView::OnWindowPosChanged(pos);
 }
 
 void CPositionSummaryView::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
-  CReportListView::OnHScroll(code, pos, bar);
+  CListWindowView::OnHScroll(code, pos, bar);
   SyncTotalsColumns();
 }
 
 void CPositionSummaryView::MarkSortColumn() {
-  if (!m_header.GetSafeHwnd() || m_sortPosition < 0) return;
+  if (!m_header.GetSafeHwnd() || m_sortIndex < 0) return;
   m_header.ClearAutoSorts();
   // The mark says the list keeps itself sorted.
-  m_header.SetAutoSort(m_sortPosition, m_sortInterval >= 0);
-  ShowSortMark(m_sortPosition, m_ascending);
+  m_header.SetAutoSort(m_sortIndex, m_sortInterval >= 0);
+  ShowSortMark(m_sortIndex, m_ascending);
 }
 
 void CPositionSummaryView::ResortIfSorted() {
-  if (m_sortPosition >= 0) SortRows(m_sortPosition, m_ascending);
+  if (m_sortIndex >= 0) SortRows(m_sortIndex, m_ascending);
   RepaintView(false);
 }
 
-void CPositionSummaryView::OnColumnClick(NMHDR* header, LRESULT* result) {
-  const auto* click = reinterpret_cast<const NMLISTVIEW*>(header);
-  *result = 0;
-  const int position = click->iSubItem;
-  // The filler and the bid and ask size cell, which has no sort key, do not sort.
-  if (position < 1 || position > PsColumns::kColumnCount ||
-      position == PsColumns::kSizeColumn + 1) {
-    return;
-  }
-  m_ascending = position == m_sortPosition ? !m_ascending : true;
-  m_sortPosition = position;
-  MarkSortColumn();
-  SortRows(m_sortPosition, m_ascending);
+bool CPositionSummaryView::CanSortBy(int id) const {
+  return id >= 0 && id < PsColumns::kColumnCount && id != PsColumns::kSizeColumn;
+}
+
+void CPositionSummaryView::OnSortClicked() { MarkSortColumn(); }
+
+// The rows keep the list's order in their own list: they are sorted there, groups with their legs.
+void CPositionSummaryView::SortList(int index, bool ascending) {
+  SortRows(index, ascending);
   RepaintView(false);
 }
 
@@ -918,12 +914,7 @@ void CPositionSummaryView::RepaintDirtyRows() {
 }
 
 void CPositionSummaryView::RepaintItem(int item) {
-  if (item < 0 || !GetSafeHwnd()) return;
-  CRect rect;
-  if (GetListCtrl().GetItemRect(item, &rect, LVIR_BOUNDS)) {
-    InvalidateRect(&rect, FALSE);
-    UpdateWindow();
-  }
+  if (InvalidateItem(item)) UpdateWindow();
 }
 
 void CPositionSummaryView::RepaintView(bool withBars) {

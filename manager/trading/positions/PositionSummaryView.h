@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "guilib/ReportListView.h"
+#include "manager/core/lists/ListWindowView.h"
 #include "manager/trading/monitor/TmFilter.h"
 #include "manager/trading/positions/PosRow.h"
 #include "manager/trading/positions/PsColumns.h"
@@ -28,11 +28,24 @@ class CPositionItemEx;
 class CPositionSummaryFrame;
 class CQuoteInfo;
 
-class CPositionSummaryView : public CReportListView, public ITmFilterHost {
+class CPositionSummaryView : public CListWindowView, public ITmFilterHost {
   DECLARE_DYNCREATE(CPositionSummaryView)
 
  public:
   enum Mode : int { kPositions = 0, kSpreads = 1 };
+  // What a double click on a row does (DoubleClkAct as the settings store it).
+  enum class DoubleClick : int {
+    kOpenMonitor = 1,
+    kLinkSymbol = 2,
+    kSendToOrderWindow = 3,
+    kLevelOne = 4,
+    kLevelTwo = 5,
+    kMiniOrder = 6,
+    kChartProgram = 7,
+    kChart = 8,
+    kMdx = 9,
+    kRowOrder = 10,
+  };
   static constexpr UINT kHeaderSyncMsg = 33286;
   static constexpr UINT kCmdCopy = 57634;
   // The window's own commands on its rows and settings.
@@ -176,7 +189,7 @@ class CPositionSummaryView : public CReportListView, public ITmFilterHost {
   // station says so, otherwise the selected rows' symbols travel as text.
   void BeginDrag(int item, CPoint point);
   // The selected rows' symbols, underlyings and accounts as a drag text; empty without one.
-  CString BuildDragText() const;
+  CString BuildDragText() const override;
   // Ends a row move or a band selection under way (Escape, a right click); false without one.
   bool CancelGesture();
   bool IsMovingRow() const { return m_dragging; }
@@ -241,13 +254,15 @@ class CPositionSummaryView : public CReportListView, public ITmFilterHost {
   std::array<int, 91> m_totalCols{};
   // TraderCols as read, filled up to the filler; the order list above keeps its data columns.
   std::array<int, PsColumns::kHeaderCount> m_traderCols{};
-  int m_sortPosition = -1;
-  bool m_ascending = true;
 
  protected:
   void OnPaintStart() override;
   void DrawRow(CDC* dc, int item, const CRect& rowRect) override;
-  void OnColumnClick(NMHDR* header, LRESULT* result);
+  // A heading's click sorts by any column but the bid and ask sizes, and keeps the list sorted
+  // by it while the periodic re-sort is on.
+  bool CanSortBy(int id) const override;
+  void OnSortClicked() override;
+  void SortList(int index, bool ascending) override;
   void OnItemDeleted(NMHDR* header, LRESULT* result);
   void OnClick(NMHDR* header, LRESULT* result);
   void OnEditCopy();
@@ -290,6 +305,7 @@ class CPositionSummaryView : public CReportListView, public ITmFilterHost {
   CPositionSummaryFrame* m_frame = nullptr;
   int m_mode = kPositions;
   SPsContext m_ctx;
+  CBoundColumns<CPosRow, SPsContext> m_boundColumns{PsColumns::Table(), m_ctx};
   CPsFilter m_filter;
   std::unordered_map<CString, std::unique_ptr<CPosRow>> m_rows;
   // The same rows in a flat list, for the walks that test every row.

@@ -1,7 +1,9 @@
 #include "manager/trading/positions/PsColumns.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <iterator>
+#include <type_traits>
 
 #include "guilib/NumberText.h"
 #include "manager/core/cache/PositionItemEx.h"
@@ -15,8 +17,12 @@
 namespace PsColumns {
 namespace {
 
+using Cells = SColumnCells<CPosRow, SPsContext>;
+using Column = SColumn<CPosRow, SPsContext>;
+// A figure of a row; a quote figure is read only where the row has its quote record.
+using Figure = double (*)(const CPosRow&, const SPsContext&);
+
 enum Fmt : char {
-  kNone,
   kQty,       // grouped
   kQtyParen,  // grouped, negatives in parentheses
   kMoney,
@@ -29,8 +35,6 @@ enum Fmt : char {
   kSize,
   kVol,
   kPct2,
-  kText,
-  kSpecial,  // the cell's own rule
 };
 
 // The quote conditions of a cell: without them it is empty.
@@ -41,351 +45,12 @@ enum Cond : unsigned char {
   kP = 8,    // the station may see the quote's market
   kO = 16,   // an option quote
   kOE = 32,  // an option or equity quote
-  kG = 64,   // the station's group columns
 };
 
-struct SColumn {
-  UINT title;
-  Align align;
-  Fmt cell;
-  Fmt total;
-  unsigned char cond;
-  bool quoteKey;  // sorts by a value of the quote record
-};
-
-// Titles are the pack's texts; where a number another window words its own way would mislead
-// here, the column has a text of its own.
-constexpr SColumn kColumns[kColumnCount] = {
-    {2619, kLeft, kText, kNone, 0, false},                 // 0 symbol
-    {2729, kLeft, kText, kNone, 0, false},                 // 1 account
-    {6423, kRight, kQty, kQty, 0, false},                  // 2 bought
-    {6424, kRight, kQty, kQty, 0, false},                  // 3 sold
-    {6269, kRight, kQtyParen, kQtyParen, 0, false},        // 4 position
-    {6282, kRight, kMoney, kMoney, 0, false},              // 5 unrealized
-    {3842, kRight, kMoney, kMoney, 0, false},              // 6 realized
-    {6425, kRight, kQty, kQty, 0, false},                  // 7 executions
-    {2772, kRight, kMoney, kMoney, 0, false},              // 8 money bought
-    {2773, kRight, kMoney, kMoney, 0, false},              // 9 money sold
-    {4531, kRight, kQtyParen, kQtyParen, 0, false},        // 10 opening position
-    {6283, kRight, kMoney, kMoney, 0, false},              // 11 total
-    {7500, kRight, kSpecial, kNone, kL, true},             // 12 last
-    {6426, kRight, kChange, kNone, kL, true},              // 13 last - close
-    {2731, kLeft, kText, kNone, kG, false},                // 14 group
-    {6427, kRight, kPrice, kNone, 0, false},               // 15 close
-    {6428, kRight, kAvg, kAvg, 0, false},                  // 16 average cost
-    {6429, kRight, kQty, kQty, 0, false},                  // 17 sold long
-    {6430, kRight, kQty, kQty, 0, false},                  // 18 sold short
-    {6431, kRight, kMoney, kMoney, 0, false},              // 19 money sold long
-    {6432, kRight, kMoney, kMoney, 0, false},              // 20 money sold short
-    {6433, kRight, kAvg, kAvg, 0, false},                  // 21 average buy
-    {6434, kRight, kAvg, kAvg, 0, false},                  // 22 average sell
-    {6435, kRight, kAvg, kAvg, 0, false},                  // 23 average sell long
-    {6436, kRight, kAvg, kAvg, 0, false},                  // 24 average sell short
-    {7335, kRight, kQty, kQty, 0, false},                  // 25 volume
-    {6438, kRight, kMoney, kMoney, 0, false},              // 26 fees
-    {6439, kRight, kMoney, kMoney, 0, false},              // 27 net
-    {6092, kRight, kQty, kQty, 0, false},                  // 28 locate
-    {6440, kRight, kNone, kNone, 0, false},                // 29
-    {6441, kRight, kNone, kNone, 0, false},                // 30
-    {6442, kRight, kNum4, kNum4, 0, false},                // 31 per share
-    {6443, kRight, kQtyParen, kQtyParen, 0, false},        // 32 net quantity
-    {7510, kRight, kSpecial, kSpecial, 0, false},          // 33 exposure weight
-    {6445, kRight, kMoney, kMoney, 0, false},              // 34 cost exposure
-    {6446, kRight, kMoney, kMoney, 0, false},              // 35 day exposure
-    {2835, kRight, kChange, kNone, kL, true},              // 36 net change
-    {6699, kRight, kPrice, kNone, kL, true},               // 37 previous close
-    {7511, kLeft, kText, kNone, 0, false},                 // 38 spare
-    {6447, kRight, kPrice, kNone, 0, false},               // 39 from high or low
-    {7333, kRight, kPrice, kNone, kB, true},               // 40 bid
-    {7334, kRight, kPrice, kNone, kB, true},               // 41 ask
-    {2609, kCenter, kNone, kNone, 0, false},               // 42 sizes (drawn)
-    {2853, kRight, kSize, kNone, kB, true},                // 43 bid size
-    {2854, kRight, kSize, kNone, kB, true},                // 44 ask size
-    {2843, kRight, kSize, kNone, kL, true},                // 45 last size
-    {6700, kRight, kPrice, kNone, kL, true},               // 46 open
-    {7501, kRight, kPrice, kNone, kL, true},               // 47 high
-    {7502, kRight, kPrice, kNone, kL, true},               // 48 low
-    {2840, kRight, kVol, kNone, kL, true},                 // 49 day volume
-    {2849, kRight, kChange, kNone, kL, true},              // 50 open change
-    {7507, kRight, kPrice, kNone, kQ, true},               // 51 average price of the day
-    {6448, kRight, kSpecial, kNone, 0, false},             // 52 buys against it
-    {6449, kRight, kSpecial, kNone, 0, false},             // 53 sells against it
-    {6450, kRight, kPrice, kNone, 0, false},               // 54 percent from cost
-    {6325, kRight, kMoney, kMoney, 0, false},              // 55 day's result
-    {6451, kRight, kMoney, kMoney, 0, false},              // 56 market value
-    {3829, kLeft, kSpecial, kNone, kQ | kP, true},         // 57 expiry
-    {3830, kLeft, kText, kNone, kQ | kP, true},            // 58 underlying
-    {3831, kRight, kSpecial, kNone, kQ | kP | kO, true},   // 59 strike
-    {3832, kCenter, kSpecial, kNone, kQ | kP | kO, true},  // 60 put or call
-    {4593, kLeft, kSpecial, kNone, 0, false},              // 61 instrument
-    {7503, kRight, kMoney, kMoney, 0, false},              // 62 margin
-    {2841, kRight, kPct2, kNone, kL, true},                // 63 percent change
-    {3918, kLeft, kText, kNone, kQ, true},                 // 64 description
-    {7508, kRight, kPrice, kNone, kL, true},               // 65 highest
-    {7509, kRight, kPrice, kNone, kL, true},               // 66 lowest
-    {6455, kRight, kPct2, kPct2, 0, false},                // 67 percent of equity
-    {2796, kRight, kNum3, kNone, kQ | kP | kOE, true},     // 68 delta
-    {6270, kRight, kNum3, kNone, kQ | kP | kO, true},      // 69 gamma
-    {6271, kRight, kNum3, kNone, kQ | kP | kO, true},      // 70 theta
-    {6272, kRight, kNum3, kNone, kQ | kP | kO, true},      // 71 vega
-    {6273, kRight, kNum3, kNone, kQ | kP | kO, true},      // 72 rho
-    {6274, kRight, kNum3, kNone, kQ | kP | kO, true},      // 73 model value
-    {6275, kRight, kNum2, kNone, kQ | kP | kO, true},      // 74 implied volatility
-    {7504, kRight, kMoney, kMoney, kQ | kP | kOE, false},  // 75 delta position
-    {7411, kRight, kPrice, kNone, 0, false},               // 76 mark to market
-    {7505, kRight, kMoney, kMoney, kQ | kP | kOE, false},  // 77 gamma position
-    {3563, kLeft, kText, kNone, 0, false},                 // 78 currency
-    {6456, kLeft, kText, kNone, 0, false},                 // 79 account description
-    {6098, kLeft, kText, kNone, kG, false},                // 80 locate broker
-    {7506, kRight, kMoney, kMoney, kQ | kP | kOE, false},  // 81 theta position
-    {6457, kRight, kMoney, kMoney, kQ | kP | kOE, false},  // 82 delta dollars
-    {6458, kRight, kMoney, kMoney, kQ | kP | kOE, false},  // 83 delta dollars weight
-    {6459, kRight, kMoney, kMoney, 0, false},              // 84 realized, symbol currency
-    {6460, kRight, kMoney, kMoney, 0, false},              // 85 unrealized, symbol currency
-    {6461, kRight, kMoney, kMoney, 0, false},              // 86 total, symbol currency
-    {6462, kRight, kMoney, kMoney, 0, false},              // 87 net, symbol currency
-    {6463, kRight, kMoney, kMoney, 0, false},              // 88 margin, symbol currency
-    {7080, kLeft, kText, kNone, kG, false},                // 89 back-office group
-};
+// Whether a figure comes from the quote record (and so needs one in both rows to compare).
+enum Source : bool { kRecord = false, kQuote = true };
 
 constexpr std::uint32_t kGroupFeature = 0x01000000;
-
-bool IsValidId(int id) { return id >= 0 && id < kColumnCount; }
-
-// The columns without a value of their own.
-bool IsBlankColumn(int id) { return id == 29 || id == 30 || id == 42; }
-
-bool IsTextColumn(int id) {
-  switch (id) {
-    case 0:
-    case 1:
-    case 14:
-    case 38:
-    case 57:
-    case 58:
-    case 60:
-    case 61:
-    case 64:
-    case 78:
-    case 79:
-    case 80:
-    case 89:
-      return true;
-    default:
-      return false;
-  }
-}
-
-double ExposureValue(double value, bool expAbs) { return expAbs ? std::fabs(value) : value; }
-
-// A value of the position record by column id; the record's own names where they differ.
-double RecordValue(const CPositionItemEx& p, int id, bool expAbs) {
-  switch (id) {
-    case 2:
-      return p.SharesBot;
-    case 3:
-      return p.SharesSld;
-    case 4:
-      return p.Position;
-    case 5:
-      return p.Unrealized;
-    case 6:
-      return p.Real;
-    case 7:
-      return p.Tickets;
-    case 8:
-      return p.DollarsBot;
-    case 9:
-      return p.DollarsSld;
-    case 10:
-      return p.OpeningPosition;
-    case 11:
-      return p.TotalPnl;
-    case 15:
-      return p.ClosePrice;
-    case 16:
-      return p.AvgCost;
-    case 17:
-      return p.SharesSldLong;
-    case 18:
-      return p.SharesSldShort;
-    case 19:
-      return p.DollarsSldLong;
-    case 20:
-      return p.DollarsSldShort;
-    case 21:
-      return p.AvgBuyPrice;
-    case 22:
-      return p.AvgSellPrice;
-    case 23:
-      return p.AvgSellLongPrice;
-    case 24:
-      return p.AvgSellShortPrice;
-    case 25:
-      return p.Volume;
-    case 26:
-      return p.Fees;
-    case 27:
-      return p.NetPnl;
-    case 28:
-      return p.Locate;
-    case 31:
-      return p.UnrealPerShare;
-    case 32:
-      return p.Net;
-    case 33:
-      return p.CostPct;
-    case 34:
-      return ExposureValue(p.CostBasis, expAbs);
-    case 35:
-      return ExposureValue(p.DayCost, expAbs);
-    case 39:
-      return p.FromHighLow;
-    case 52:
-      return p.BuyVsVwap;
-    case 53:
-      return p.SellVsVwap;
-    case 54:
-      return p.PctGain;
-    case 55:
-      return p.DayPnl;
-    case 56:
-      return p.MarketValue;
-    case 61:
-      return static_cast<unsigned char>(p.Instrument);
-    case 62:
-      return p.Exposure;
-    case 75:
-      return p.PosDelta;
-    case 76:
-      return p.MarkToMkt;
-    case 77:
-      return p.PosGamma;
-    case 81:
-      return p.PosTheta;
-    case 82:
-      return p.DeltaDollars;
-    case 83:
-      return p.DeltaDollarsPct;
-    case 84:
-      return p.RealSym;
-    case 85:
-      return p.UnrealizedSym;
-    case 86:
-      return p.TotalPnlSym;
-    case 87:
-      return p.NetPnlSym;
-    case 88:
-      return p.ExposureSym;
-    default:
-      return 0;
-  }
-}
-
-// A value of the quote record by column id (column 13 also reads the position's close).
-double QuoteValue(const CQuoteInfo& q, const CPositionItemEx& p, int id) {
-  switch (id) {
-    case 12:
-      return q.LastPrice;
-    case 13:
-      return q.LastPrice - p.ClosePrice;
-    case 36:
-      return q.NetChange;
-    case 37:
-      return q.ClosePrice;
-    case 40:
-      return q.BidPrice;
-    case 41:
-      return q.AskPrice;
-    case 43:
-      return q.BidSize;
-    case 44:
-      return q.AskSize;
-    case 45:
-      return q.LastSize;
-    case 46:
-      return q.OpenPrice;
-    case 47:
-      return q.HighPrice;
-    case 48:
-      return q.LowPrice;
-    case 49:
-      return q.Volume;
-    case 50:
-      return q.OpenChange;
-    case 51:
-      return q.AvgPrice;
-    case 59:
-      return q.StrikePrice;
-    case 60:
-      return static_cast<unsigned char>(q.PutCall);
-    case 63:
-      return q.NetChangePct;
-    case 65:
-      return q.High52Week;
-    case 66:
-      return q.Low52Week;
-    case 68:
-      return q.Delta;
-    case 69:
-      return q.Gamma;
-    case 70:
-      return q.Theta;
-    case 71:
-      return q.Vega;
-    case 72:
-      return q.Rho;
-    case 73:
-      return q.TheoValue;
-    case 74:
-      return q.ImpliedVol;
-    default:
-      return 0;
-  }
-}
-
-CString ExpiryText(const CQuoteInfo& q) {
-  const CString date = q.ExpirationDate.GetString();
-  if (date.IsEmpty()) return CString();
-  return CString(FormatLocalTime(TextToDate(date), "%b %d, %y").c_str());
-}
-
-CString RowText(const CPosRow& row, int id) {
-  const CPositionItemEx& p = *row.PosItem;
-  switch (id) {
-    case 0:
-      return p.Sym;
-    case 1:
-      return p.Acct;
-    case 14:
-      return row.GroupId;
-    case 38:
-      return row.SpareText;
-    case 78:
-      return row.Currency;
-    case 79:
-      return row.AcctDescription;
-    case 80:
-      return p.LocateBroker;
-    case 89:
-      return row.BoGroupId;
-    default:
-      return CString();
-  }
-}
-
-CString QuoteText(const CQuoteInfo& q, int id) {
-  switch (id) {
-    case 57:
-      return q.ExpirationDate.GetString();
-    case 58:
-      return q.Underlying;
-    case 64:
-      return q.Description();
-    default:
-      return CString();
-  }
-}
 
 CString Format(double value, Fmt fmt, const SPsContext& ctx, int priceCode) {
   const CGlobal* g = ctx.global;
@@ -419,44 +84,518 @@ CString Format(double value, Fmt fmt, const SPsContext& ctx, int priceCode) {
       text.Format("%.2lf", value);
       return text;
     }
-    default:
-      return CString();
   }
+  return CString();
 }
 
 bool ConditionsHold(const CPosRow& row, unsigned char cond, const SPsContext& ctx) {
-  if ((cond & kG) && !(ctx.features & kGroupFeature)) return false;
-  if (cond & (kL | kB | kQ)) {
-    const CQuoteInfo* q = row.QuoteInfo;
-    if (!q) return false;
-    if ((cond & kL) && !HasLastTrade(row)) return false;
-    if ((cond & kB) && !HasBidAsk(row)) return false;
-    if ((cond & kP) && ctx.global && !ctx.global->HasMarketPermission(q->MarketCode)) return false;
-    if ((cond & kO) && q->Instrument != 'O') return false;
-    if ((cond & kOE) && q->Instrument != 'O' && q->Instrument != 'E') return false;
-  }
+  if (!cond) return true;
+  const CQuoteInfo* q = row.QuoteInfo;
+  if (!q) return false;
+  if ((cond & kL) && !HasLastTrade(row)) return false;
+  if ((cond & kB) && !HasBidAsk(row)) return false;
+  if ((cond & kP) && ctx.global && !ctx.global->HasMarketPermission(q->MarketCode)) return false;
+  if ((cond & kO) && q->Instrument != 'O') return false;
+  if ((cond & kOE) && q->Instrument != 'O' && q->Instrument != 'E') return false;
   return true;
 }
 
 int Sign(double a, double b) { return a > b ? 1 : (a < b ? -1 : 0); }
 
+int CompareText(const CString& a, const CString& b) {
+  const int result = a.Compare(b);
+  return result > 0 ? 1 : (result < 0 ? -1 : 0);
+}
+
+bool HasQuotes(const CPosRow& a, const CPosRow& b) { return a.QuoteInfo && b.QuoteInfo; }
+
+int PriceCode(const CPosRow& row) { return row.QuoteInfo ? row.QuoteInfo->PriceDisplay : 0; }
+
+CString CharText(char c) {
+  CString text;
+  text.Format("%c", c);
+  return text;
+}
+
+// --- Figures -----------------------------------------------------------------------------------
+
+template <auto F>
+double Rec(const CPosRow& row, const SPsContext&) {
+  return static_cast<double>(row.PosItem->*F);
+}
+
+template <auto F>
+double Quo(const CPosRow& row, const SPsContext&) {
+  return static_cast<double>(row.QuoteInfo->*F);
+}
+
+// An exposure counts by its size alone when the trader asks for absolute exposures.
+template <auto F>
+double Exposure(const CPosRow& row, const SPsContext& ctx) {
+  const double value = row.PosItem->*F;
+  return ctx.expAbs ? std::fabs(value) : value;
+}
+
+double LastLessClose(const CPosRow& row, const SPsContext&) {
+  return row.QuoteInfo->LastPrice - row.PosItem->ClosePrice;
+}
+
+double InstrumentCode(const CPosRow& row, const SPsContext&) {
+  return static_cast<unsigned char>(row.PosItem->Instrument);
+}
+
+double PutCallCode(const CPosRow& row, const SPsContext&) {
+  return static_cast<unsigned char>(row.QuoteInfo->PutCall);
+}
+
+double MarketValueSize(const CPosRow& row, const SPsContext&) {
+  return std::fabs(row.PosItem->MarketValue);
+}
+
+// --- Cells of a figure -------------------------------------------------------------------------
+// Shown in the column's format where the quote conditions hold, sorted and tested as numbers; a
+// quote figure compares only between rows that both have their quote record.
+
+template <Figure V, Fmt kFmt, unsigned char kCond>
+CString FigureText(const CPosRow& row, const SPsContext& ctx) {
+  if (!ConditionsHold(row, kCond, ctx)) return CString();
+  return Format(V(row, ctx), kFmt, ctx, PriceCode(row));
+}
+
+template <Figure V, Source kFrom>
+int FigureCompare(const CPosRow& a, const CPosRow& b, const SPsContext& ctx) {
+  if (kFrom == kQuote && !HasQuotes(a, b)) return 0;
+  return Sign(V(a, ctx), V(b, ctx));
+}
+
+template <Figure V, Source kFrom>
+bool FigureFilter(const CPosRow& row, const SPsContext& ctx, SColumnFilterCell& cell) {
+  cell.SetNumber(kFrom == kQuote && !row.QuoteInfo ? 0 : V(row, ctx));
+  return true;
+}
+
+// The totals row's figures are its record's own, never made absolute.
+template <Figure V, Fmt kFmt>
+CString FigureTotal(const CPosRow& totals, const SPsContext& ctx) {
+  return Format(V(totals, SPsContext{}), kFmt, ctx, 0);
+}
+
+template <Figure V, Fmt kFmt, unsigned char kCond = 0, Source kFrom = kRecord>
+constexpr Cells Number() {
+  return {.text = &FigureText<V, kFmt, kCond>,
+          .compare = &FigureCompare<V, kFrom>,
+          .filter = &FigureFilter<V, kFrom>};
+}
+
+template <auto F, Fmt kFmt, unsigned char kCond = 0>
+constexpr Cells QuoteNumber() {
+  return Number<&Quo<F>, kFmt, kCond, kQuote>();
+}
+
+// A figure of the position record that the totals row sums too.
+template <auto F, Fmt kFmt, unsigned char kCond = 0>
+constexpr Cells Summed() {
+  Cells cells = Number<&Rec<F>, kFmt, kCond>();
+  cells.total = &FigureTotal<&Rec<F>, kFmt>;
+  return cells;
+}
+
+// --- Colours -----------------------------------------------------------------------------------
+
+template <Figure V, Source kFrom, bool kSides>
+bool SignColour(const CPosRow& row, const SPsContext& ctx, COLORREF& colour) {
+  if (kFrom == kQuote && !row.QuoteInfo) return false;
+  const double value = V(row, ctx);
+  if (value == 0) return false;
+  const SPsColors& c = *ctx.colors;
+  if (kSides) {
+    colour = value > 0 ? c.longColor : c.shortColor;
+  } else {
+    colour = value > 0 ? c.pos : c.neg;
+  }
+  return true;
+}
+
+// Long positions in the long colour, short ones in the short colour.
+template <Figure V>
+constexpr Cells Sided(Cells cells) {
+  cells.colour = &SignColour<V, kRecord, true>;
+  return cells;
+}
+
+// Gains in the plus colour, losses in the minus colour.
+template <Figure V, Source kFrom = kRecord>
+constexpr Cells Gain(Cells cells) {
+  cells.colour = &SignColour<V, kFrom, false>;
+  return cells;
+}
+
+bool IsFlat(const CPosRow& row) { return row.PosItem->Position == 0; }
+bool IsNetFlat(const CPosRow& row) { return row.PosItem->Net == 0; }
+
+// Flat rows go last whichever way the list is sorted.
+constexpr Cells Sinking(Cells cells, bool (*flat)(const CPosRow&)) {
+  cells.sinks = flat;
+  return cells;
+}
+
+// --- Cells of a text ---------------------------------------------------------------------------
+
+// A text the row keeps, or its position record.
+template <auto F>
+const CString& Kept(const CPosRow& row) {
+  if constexpr (std::is_invocable_v<decltype(F), const CPosRow&>) {
+    return row.*F;
+  } else {
+    return row.PosItem->*F;
+  }
+}
+
+using KeptText = const CString& (*)(const CPosRow&);
+
+template <KeptText T>
+CString KeptCellText(const CPosRow& row, const SPsContext&) {
+  return T(row);
+}
+
+template <KeptText T>
+int KeptCompare(const CPosRow& a, const CPosRow& b, const SPsContext&) {
+  return CompareText(T(a), T(b));
+}
+
+template <KeptText T, bool kCaseSensitive>
+bool KeptFilter(const CPosRow& row, const SPsContext&, SColumnFilterCell& cell) {
+  cell.SetField(T(row), kCaseSensitive);
+  return true;
+}
+
+// A text the row or its record keeps: shown, sorted and tested as it is.
+template <auto F, bool kCaseSensitive = false>
+constexpr Cells Text() {
+  constexpr KeptText kText = &Kept<F>;
+  return {.text = &KeptCellText<kText>,
+          .compare = &KeptCompare<kText>,
+          .filter = &KeptFilter<kText, kCaseSensitive>};
+}
+
+// --- The cells of their own rule -------------------------------------------------------------
+
+CString LastText(const CPosRow& row, const SPsContext& ctx) {
+  if (!ConditionsHold(row, kL, ctx)) return CString();
+  const CQuoteInfo& q = *row.QuoteInfo;
+  CString price = Format(q.LastPrice, kPrice, ctx, PriceCode(row));
+  if (ctx.showLastTick && q.LastTick == 'U') return "+ " + price;
+  if (ctx.showLastTick && q.LastTick == 'D') return "- " + price;
+  return price;
+}
+
+// No weight reads as not available rather than as nothing.
+CString WeightText(const CPositionItemEx& p, const SPsContext& ctx) {
+  return p.CostPct == 0 ? CString("N/A") : Format(p.CostPct, kMoney, ctx, 0);
+}
+CString WeightCell(const CPosRow& row, const SPsContext& ctx) {
+  return WeightText(*row.PosItem, ctx);
+}
+
+// What a side's trades gained against the day's average shows only where the side traded.
+CString BuysVsVwapText(const CPosRow& row, const SPsContext& ctx) {
+  const CPositionItemEx& p = *row.PosItem;
+  return p.SharesBot >= 1 ? Format(p.BuyVsVwap, kPrice, ctx, 0) : CString();
+}
+CString SellsVsVwapText(const CPosRow& row, const SPsContext& ctx) {
+  const CPositionItemEx& p = *row.PosItem;
+  return p.SharesSld >= 1 ? Format(p.SellVsVwap, kPrice, ctx, 0) : CString();
+}
+
+CString ExpiryText(const CQuoteInfo& q) {
+  const CString date = q.ExpirationDate.GetString();
+  if (date.IsEmpty()) return CString();
+  return CString(FormatLocalTime(TextToDate(date), "%b %d, %y").c_str());
+}
+CString ExpiryCell(const CPosRow& row, const SPsContext& ctx) {
+  return ConditionsHold(row, kQ | kP, ctx) ? ExpiryText(*row.QuoteInfo) : CString();
+}
+// Expiries sort by the date as the record writes it.
+int ExpiryCompare(const CPosRow& a, const CPosRow& b, const SPsContext&) {
+  if (!HasQuotes(a, b)) return 0;
+  return CompareText(a.QuoteInfo->ExpirationDate.GetString(),
+                     b.QuoteInfo->ExpirationDate.GetString());
+}
+bool ExpiryFilter(const CPosRow& row, const SPsContext&, SColumnFilterCell& cell) {
+  cell.SetText(row.QuoteInfo ? ExpiryText(*row.QuoteInfo) : CString());
+  return true;
+}
+
+CString UnderlyingCell(const CPosRow& row, const SPsContext& ctx) {
+  return ConditionsHold(row, kQ | kP, ctx) ? row.QuoteInfo->Underlying : CString();
+}
+int UnderlyingCompare(const CPosRow& a, const CPosRow& b, const SPsContext&) {
+  return HasQuotes(a, b) ? CompareText(a.QuoteInfo->Underlying, b.QuoteInfo->Underlying) : 0;
+}
+bool UnderlyingFilter(const CPosRow& row, const SPsContext&, SColumnFilterCell& cell) {
+  cell.SetText(row.QuoteInfo ? row.QuoteInfo->Underlying : CString(), true);
+  return true;
+}
+
+CString DescriptionCell(const CPosRow& row, const SPsContext& ctx) {
+  return ConditionsHold(row, kQ, ctx) ? row.QuoteInfo->Description() : CString();
+}
+int DescriptionCompare(const CPosRow& a, const CPosRow& b, const SPsContext&) {
+  return HasQuotes(a, b) ? CompareText(a.QuoteInfo->Description(), b.QuoteInfo->Description()) : 0;
+}
+bool DescriptionFilter(const CPosRow& row, const SPsContext&, SColumnFilterCell& cell) {
+  cell.SetText(row.QuoteInfo ? row.QuoteInfo->Description() : CString());
+  return true;
+}
+
+CString StrikeText(const CPosRow& row, const SPsContext& ctx) {
+  return ConditionsHold(row, kQ | kP | kO, ctx) ? DoubleToString(row.QuoteInfo->StrikePrice, false)
+                                                : CString();
+}
+
+CString PutCallText(const CPosRow& row, const SPsContext& ctx) {
+  return ConditionsHold(row, kQ | kP | kO, ctx) ? CharText(row.QuoteInfo->PutCall) : CString();
+}
+bool PutCallFilter(const CPosRow& row, const SPsContext&, SColumnFilterCell& cell) {
+  cell.SetText(row.QuoteInfo ? CharText(row.QuoteInfo->PutCall) : CString());
+  return true;
+}
+
+CString InstrumentText(const CPosRow& row, const SPsContext&) {
+  return CCodeTexts::InstrumentCodeToString(row.PosItem->Instrument);
+}
+bool InstrumentFilter(const CPosRow& row, const SPsContext& ctx, SColumnFilterCell& cell) {
+  cell.SetText(InstrumentText(row, ctx));
+  return true;
+}
+
+double EquityShare(const CPosRow& row, const SPsContext& ctx) {
+  return PctOfEquity(row, ctx.global);
+}
+// The totals row keeps its share of equity where no position keeps one.
+CString EquityShareTotal(const CPosRow& totals, const SPsContext& ctx) {
+  return Format(totals.PosItem->GrossValuePct, kPct2, ctx, 0);
+}
+
+CString ImpliedVolText(const CPosRow& row, const SPsContext& ctx) {
+  if (!ConditionsHold(row, kQ | kP | kO, ctx)) return CString();
+  return Format(row.QuoteInfo->ImpliedVol * 100, kNum2, ctx, 0);
+}
+
+// The change from the open is tested as the last less the open, as the record has it.
+bool OpenChangeFilter(const CPosRow& row, const SPsContext&, SColumnFilterCell& cell) {
+  const CQuoteInfo* q = row.QuoteInfo;
+  cell.SetNumber(q ? q->LastPrice - q->OpenPrice : 0);
+  return true;
+}
+
+bool GroupColumnsShown(const SPsContext& ctx) { return (ctx.features & kGroupFeature) != 0; }
+
+// --- The table ---------------------------------------------------------------------------------
+
+template <Figure V, Fmt kFmt, unsigned char kCond = 0, Source kFrom = kRecord>
+constexpr Cells Own(CString (*text)(const CPosRow&, const SPsContext&)) {
+  Cells cells = Number<V, kFmt, kCond, kFrom>();
+  cells.text = text;
+  return cells;
+}
+
+constexpr Cells WithFilter(Cells cells,
+                           bool (*filter)(const CPosRow&, const SPsContext&, SColumnFilterCell&)) {
+  cells.filter = filter;
+  return cells;
+}
+
+using P = CPositionItemEx;
+using Q = CQuoteInfo;
+
+constexpr int kValues = 3;  // a condition on a set of values
+constexpr int kTexts = 2;   // a condition on a text
+constexpr int kNumbers = 1;
+// The lists a value condition's dialog offers: the accounts, their groups, their back-office
+// groups.
+constexpr int kAccountList = 1;
+constexpr int kGroupList = 2;
+constexpr int kBoGroupList = 10;
+constexpr ColumnAlign L = ColumnAlign::kLeft;
+constexpr ColumnAlign C = ColumnAlign::kCenter;
+constexpr ColumnAlign R = ColumnAlign::kRight;
+// The first eight columns show; each wide enough for its title in the list font.
+constexpr int kSymbolWidth = 70;
+constexpr int kAccountWidth = 80;
+constexpr int kFigureWidth = 84;
+
+// Titles are the pack's texts; where a number another window words its own way would mislead
+// here, the column has a text of its own.
+constexpr Column kPsColumns[] = {
+    {kSymbol, 2619, L, kSymbolWidth,
+     Sided<&Rec<&P::Position>>(Text<&P::Sym, true>()), kValues},
+    {kAccount, 2729, L, kAccountWidth,
+     Sided<&Rec<&P::Position>>(Text<&P::Acct>()), kValues, kAccountList},
+    {kBought, 6423, R, kFigureWidth, Summed<&P::SharesBot, kQty>(), kNumbers},
+    {kSold, 6424, R, kFigureWidth, Summed<&P::SharesSld, kQty>(), kNumbers},
+    {kPosition, 6269, R, kFigureWidth,
+     Sinking(Sided<&Rec<&P::Position>>(Summed<&P::Position, kQtyParen>()), &IsFlat), kNumbers},
+    {kUnrealized, 6282, R, kFigureWidth, Gain<&Rec<&P::Unrealized>>(Summed<&P::Unrealized, kMoney>()),
+     kNumbers},
+    {kRealized, 3842, R, kFigureWidth, Gain<&Rec<&P::Real>>(Summed<&P::Real, kMoney>()), kNumbers},
+    {kExecutions, 6425, R, kFigureWidth, Summed<&P::Tickets, kQty>(), kNumbers},
+    {kMoneyBought, 2772, R, 0, Summed<&P::DollarsBot, kMoney>(), kNumbers},
+    {kMoneySold, 2773, R, 0, Summed<&P::DollarsSld, kMoney>(), kNumbers},
+    {kOpening, 4531, R, 0,
+     Sided<&Rec<&P::OpeningPosition>>(Summed<&P::OpeningPosition, kQtyParen>()), kNumbers},
+    {kTotal, 6283, R, 0, Gain<&Rec<&P::TotalPnl>>(Summed<&P::TotalPnl, kMoney>()), kNumbers},
+    {kLast, 7500, R, 0, Own<&Quo<&Q::LastPrice>, kPrice, kL, kQuote>(&LastText), kNumbers},
+    {kLastLessClose, 6426, R, 0,
+     Gain<&LastLessClose, kQuote>(Number<&LastLessClose, kChange, kL, kQuote>()), kNumbers},
+    {kGroup, 2731, L, 0, Text<&CPosRow::GroupId>(), kValues, kGroupList,
+     &GroupColumnsShown},
+    {kClose, 6427, R, 0, Number<&Rec<&P::ClosePrice>, kPrice>(), kNumbers},
+    {kAvgCost, 6428, R, 0, Summed<&P::AvgCost, kAvg>(), kNumbers},
+    {kSoldLong, 6429, R, 0, Summed<&P::SharesSldLong, kQty>(), kNumbers},
+    {kSoldShort, 6430, R, 0, Summed<&P::SharesSldShort, kQty>(), kNumbers},
+    {kMoneySoldLong, 6431, R, 0, Summed<&P::DollarsSldLong, kMoney>(), kNumbers},
+    {kMoneySoldShort, 6432, R, 0, Summed<&P::DollarsSldShort, kMoney>(), kNumbers},
+    {kAvgBuy, 6433, R, 0, Summed<&P::AvgBuyPrice, kAvg>(), kNumbers},
+    {kAvgSell, 6434, R, 0, Summed<&P::AvgSellPrice, kAvg>(), kNumbers},
+    {kAvgSellLong, 6435, R, 0, Summed<&P::AvgSellLongPrice, kAvg>(), kNumbers},
+    {kAvgSellShort, 6436, R, 0, Summed<&P::AvgSellShortPrice, kAvg>(), kNumbers},
+    {kVolume, 7335, R, 0, Summed<&P::Volume, kQty>(), kNumbers},
+    {kFees, 6438, R, 0, Summed<&P::Fees, kMoney>(), kNumbers},
+    {kNetPnl, 6439, R, 0, Gain<&Rec<&P::NetPnl>>(Summed<&P::NetPnl, kMoney>()), kNumbers},
+    {kLocate, 6092, R, 0, Summed<&P::Locate, kQty>(), kNumbers},
+    {kBlank1, 6440, R, 0, {}, kNumbers},
+    {kBlank2, 6441, R, 0, {}, kNumbers},
+    {kPerShare, 6442, R, 0, Gain<&Rec<&P::UnrealPerShare>>(Summed<&P::UnrealPerShare, kNum4>()),
+     kNumbers},
+    {kNetQty, 6443, R, 0,
+     Sinking(Sided<&Rec<&P::Net>>(Summed<&P::Net, kQtyParen>()), &IsNetFlat), kNumbers},
+    {kExposureWeight, 7510, R, 0,
+     [] {
+       Cells cells = Own<&Rec<&P::CostPct>, kMoney>(&WeightCell);
+       cells.total = &WeightCell;
+       return cells;
+     }(),
+     kNumbers},
+    {kCostExposure, 6445, R, 0,
+     [] {
+       Cells cells = Gain<&Exposure<&P::CostBasis>>(Number<&Exposure<&P::CostBasis>, kMoney>());
+       cells.total = &FigureTotal<&Rec<&P::CostBasis>, kMoney>;
+       return cells;
+     }(),
+     kNumbers},
+    {kDayExposure, 6446, R, 0,
+     [] {
+       Cells cells = Gain<&Exposure<&P::DayCost>>(Number<&Exposure<&P::DayCost>, kMoney>());
+       cells.total = &FigureTotal<&Rec<&P::DayCost>, kMoney>;
+       return cells;
+     }(),
+     kNumbers},
+    {kNetChange, 2835, R, 0,
+     Gain<&Quo<&Q::NetChange>, kQuote>(QuoteNumber<&Q::NetChange, kChange, kL>()), kNumbers},
+    {kPrevClose, 6699, R, 0, QuoteNumber<&Q::ClosePrice, kPrice, kL>(), kNumbers},
+    {kSpare, 7511, L, 0, Text<&CPosRow::SpareText>(), kTexts},
+    {kFromHighLow, 6447, R, 0, Number<&Rec<&P::FromHighLow>, kPrice>(), kNumbers},
+    {kBid, 7333, R, 0, QuoteNumber<&Q::BidPrice, kPrice, kB>(), kNumbers},
+    {kAsk, 7334, R, 0, QuoteNumber<&Q::AskPrice, kPrice, kB>(), kNumbers},
+    {kSizes, 2609, C, 0, {}},
+    {kBidSize, 2853, R, 0, QuoteNumber<&Q::BidSize, kSize, kB>(), kNumbers},
+    {kAskSize, 2854, R, 0, QuoteNumber<&Q::AskSize, kSize, kB>(), kNumbers},
+    {kLastSize, 2843, R, 0, QuoteNumber<&Q::LastSize, kSize, kL>(), kNumbers},
+    {kOpen, 6700, R, 0, QuoteNumber<&Q::OpenPrice, kPrice, kL>(), kNumbers},
+    {kHigh, 7501, R, 0, QuoteNumber<&Q::HighPrice, kPrice, kL>(), kNumbers},
+    {kLow, 7502, R, 0, QuoteNumber<&Q::LowPrice, kPrice, kL>(), kNumbers},
+    {kDayVolume, 2840, R, 0, QuoteNumber<&Q::Volume, kVol, kL>(), kNumbers},
+    {kOpenChange, 2849, R, 0,
+     WithFilter(Gain<&Quo<&Q::OpenChange>, kQuote>(QuoteNumber<&Q::OpenChange, kChange, kL>()),
+                &OpenChangeFilter),
+     kNumbers},
+    {kDayAverage, 7507, R, 0, QuoteNumber<&Q::AvgPrice, kPrice, kQ>(), kNumbers},
+    {kBuysVsVwap, 6448, R, 0, Own<&Rec<&P::BuyVsVwap>, kPrice>(&BuysVsVwapText), kNumbers},
+    {kSellsVsVwap, 6449, R, 0, Own<&Rec<&P::SellVsVwap>, kPrice>(&SellsVsVwapText), kNumbers},
+    {kPctFromCost, 6450, R, 0, Number<&Rec<&P::PctGain>, kPrice>(), kNumbers},
+    {kDayPnl, 6325, R, 0, Gain<&Rec<&P::DayPnl>>(Summed<&P::DayPnl, kMoney>()), kNumbers},
+    {kMarketValue, 6451, R, 0, Summed<&P::MarketValue, kMoney>(), kNumbers},
+    {kExpiry, 3829, L, 0,
+     {.text = &ExpiryCell, .compare = &ExpiryCompare, .filter = &ExpiryFilter},
+     kTexts},
+    {kUnderlying, 3830, L, 0,
+     {.text = &UnderlyingCell, .compare = &UnderlyingCompare, .filter = &UnderlyingFilter},
+     kValues},
+    {kStrike, 3831, R, 0, Own<&Quo<&Q::StrikePrice>, kPrice, 0, kQuote>(&StrikeText), kNumbers},
+    {kPutCall, 3832, C, 0,
+     WithFilter(Own<&PutCallCode, kPrice, 0, kQuote>(&PutCallText), &PutCallFilter), kTexts},
+    {kInstrument, 4593, L, 0,
+     WithFilter(Own<&InstrumentCode, kPrice>(&InstrumentText), &InstrumentFilter), kTexts},
+    {kMargin, 7503, R, 0, Summed<&P::Exposure, kMoney>(), kNumbers},
+    {kPctChange, 2841, R, 0,
+     Gain<&Quo<&Q::NetChangePct>, kQuote>(QuoteNumber<&Q::NetChangePct, kPct2, kL>()), kNumbers},
+    {kDescription, 3918, L, 0,
+     {.text = &DescriptionCell, .compare = &DescriptionCompare, .filter = &DescriptionFilter},
+     kTexts},
+    {kHighest, 7508, R, 0, QuoteNumber<&Q::High52Week, kPrice, kL>(), kNumbers},
+    {kLowest, 7509, R, 0, QuoteNumber<&Q::Low52Week, kPrice, kL>(), kNumbers},
+    {kPctOfEquity, 6455, R, 0,
+     [] {
+       Cells cells = Number<&EquityShare, kPct2>();
+       cells.compare = &FigureCompare<&MarketValueSize, kRecord>;
+       cells.total = &EquityShareTotal;
+       return cells;
+     }(),
+     kNumbers},
+    {kDelta, 2796, R, 0, QuoteNumber<&Q::Delta, kNum3, kQ | kP | kOE>(), kNumbers},
+    {kGamma, 6270, R, 0, QuoteNumber<&Q::Gamma, kNum3, kQ | kP | kO>(), kNumbers},
+    {kTheta, 6271, R, 0, QuoteNumber<&Q::Theta, kNum3, kQ | kP | kO>(), kNumbers},
+    {kVega, 6272, R, 0, QuoteNumber<&Q::Vega, kNum3, kQ | kP | kO>(), kNumbers},
+    {kRho, 6273, R, 0, QuoteNumber<&Q::Rho, kNum3, kQ | kP | kO>(), kNumbers},
+    {kModelValue, 6274, R, 0, QuoteNumber<&Q::TheoValue, kNum3, kQ | kP | kO>(), kNumbers},
+    {kImpliedVol, 6275, R, 0, Own<&Quo<&Q::ImpliedVol>, kNum2, 0, kQuote>(&ImpliedVolText),
+     kNumbers},
+    {kDeltaPosition, 7504, R, 0,
+     Sided<&Rec<&P::PosDelta>>(Summed<&P::PosDelta, kMoney, kQ | kP | kOE>()), kNumbers},
+    {kMarkToMarket, 7411, R, 0, Number<&Rec<&P::MarkToMkt>, kPrice>(), kNumbers},
+    {kGammaPosition, 7505, R, 0,
+     Sided<&Rec<&P::PosGamma>>(Summed<&P::PosGamma, kMoney, kQ | kP | kOE>()), kNumbers},
+    {kCurrency, 3563, L, 0, Text<&CPosRow::Currency>(), kTexts},
+    {kAccountDescription, 6456, L, 0, Text<&CPosRow::AcctDescription>(), kTexts},
+    {kLocateBroker, 6098, L, 0, Text<&P::LocateBroker>(), kTexts, 0,
+     &GroupColumnsShown},
+    {kThetaPosition, 7506, R, 0,
+     Sided<&Rec<&P::PosTheta>>(Summed<&P::PosTheta, kMoney, kQ | kP | kOE>()), kNumbers},
+    {kDeltaDollars, 6457, R, 0,
+     Gain<&Rec<&P::DeltaDollars>>(Summed<&P::DeltaDollars, kMoney, kQ | kP | kOE>()), kNumbers},
+    {kDeltaDollarsWeight, 6458, R, 0, Summed<&P::DeltaDollarsPct, kMoney, kQ | kP | kOE>(),
+     kNumbers},
+    {kRealizedSym, 6459, R, 0, Gain<&Rec<&P::RealSym>>(Summed<&P::RealSym, kMoney>()), kNumbers},
+    {kUnrealizedSym, 6460, R, 0,
+     Gain<&Rec<&P::UnrealizedSym>>(Summed<&P::UnrealizedSym, kMoney>()), kNumbers},
+    {kTotalSym, 6461, R, 0, Gain<&Rec<&P::TotalPnlSym>>(Summed<&P::TotalPnlSym, kMoney>()),
+     kNumbers},
+    {kNetSym, 6462, R, 0, Gain<&Rec<&P::NetPnlSym>>(Summed<&P::NetPnlSym, kMoney>()), kNumbers},
+    {kMarginSym, 6463, R, 0, Summed<&P::ExposureSym, kMoney>(), kNumbers},
+    {kBackOfficeGroup, 7080, L, 0, Text<&CPosRow::BoGroupId>(), kValues, kBoGroupList,
+     &GroupColumnsShown},
+};
+static_assert(std::size(kPsColumns) == kColumnCount);
+
+bool HasRecord(const CPosRow& row) { return row.PosItem != nullptr; }
+
+const CColumnTable<CPosRow, SPsContext> kPsTable{kPsColumns, {.present = &HasRecord}};
+
 }  // namespace
 
-UINT Title(int id) { return IsValidId(id) ? kColumns[id].title : 0; }
+const CColumnTable<CPosRow, SPsContext>& Table() { return kPsTable; }
+
+UINT Title(int id) {
+  const Column* column = kPsTable.Find(id);
+  return column ? column->title.text : 0;
+}
 
 int DefaultWidth(int id) {
-  if (id == kFillerId) return kFillerWidth;
-  // The first eight columns show; each wide enough for its title in the list font.
-  if (id == 0) return 70;
-  if (id == 1) return 80;
-  return id >= 2 && id <= 7 ? 84 : 0;
+  return id == kFillerId ? kFillerWidth : std::max(kPsTable.Width(id), 0);
 }
 
-int AlignOfPosition(int position) {
-  const int id = position - 1;
-  if (!IsValidId(id)) return kLeft;
-  return kColumns[id].align;
-}
+ColumnAlign AlignOfPosition(int position) { return kPsTable.Align(position - 1); }
 
 bool HasLastTrade(const CPosRow& row) {
   const CQuoteInfo* q = row.QuoteInfo;
@@ -477,108 +616,42 @@ double PctOfEquity(const CPosRow& row, const CGlobal* global) {
 }
 
 CString CellText(const CPosRow& row, int id, const SPsContext& ctx) {
-  if (!row.PosItem || row.PosItem->Sym.IsEmpty() || !IsValidId(id)) return CString();
-  const SColumn& column = kColumns[id];
-  if (column.cell == kNone) return CString();
-  if (!ConditionsHold(row, column.cond, ctx)) return CString();
-  const CPositionItemEx& p = *row.PosItem;
-  const CQuoteInfo* q = row.QuoteInfo;
-  const int priceCode = q ? q->PriceDisplay : 0;
-  if (column.cell == kText) return column.quoteKey ? QuoteText(*q, id) : RowText(row, id);
-  switch (id) {
-    case 12: {
-      CString price = Format(q->LastPrice, kPrice, ctx, priceCode);
-      if (ctx.showLastTick && q->LastTick == 'U') return "+ " + price;
-      if (ctx.showLastTick && q->LastTick == 'D') return "- " + price;
-      return price;
-    }
-    case 33:
-      return p.CostPct == 0 ? CString("N/A") : Format(p.CostPct, kMoney, ctx, 0);
-    case 52:
-      return p.SharesBot >= 1 ? Format(p.BuyVsVwap, kPrice, ctx, 0) : CString();
-    case 53:
-      return p.SharesSld >= 1 ? Format(p.SellVsVwap, kPrice, ctx, 0) : CString();
-    case 57:
-      return ExpiryText(*q);
-    case 59:
-      return DoubleToString(q->StrikePrice, false);
-    case 60: {
-      CString text;
-      text.Format("%c", q->PutCall);
-      return text;
-    }
-    case 61:
-      return CCodeTexts::InstrumentCodeToString(p.Instrument);
-    case 67:
-      return Format(PctOfEquity(row, ctx.global), kPct2, ctx, 0);
-    case 74:
-      return Format(q->ImpliedVol * 100, kNum2, ctx, 0);
-    default:
-      break;
-  }
-  const double value = column.quoteKey ? QuoteValue(*q, p, id) : RecordValue(p, id, ctx.expAbs);
-  return Format(value, column.cell, ctx, priceCode);
+  // A row without a symbol is a separator: it shows nothing.
+  if (!row.PosItem || row.PosItem->Sym.IsEmpty()) return CString();
+  return kPsTable.Text(row, id, ctx);
 }
 
-CString TotalsText(const CPositionItemEx& totals, int id, const SPsContext& ctx) {
-  if (id < 2 || id > 88) return CString();
-  const Fmt fmt = kColumns[id].total;
-  if (fmt == kNone) return CString();
-  if (id == 33)
-    return totals.CostPct == 0 ? CString("N/A") : Format(totals.CostPct, kMoney, ctx, 0);
-  // The totals row keeps its percentage of equity where no position keeps one.
-  if (id == 67) return Format(totals.GrossValuePct, kPct2, ctx, 0);
-  return Format(RecordValue(totals, id, false), fmt, ctx, 0);
+CString TotalsText(const CPosRow& totals, int id, const SPsContext& ctx) {
+  if (!totals.PosItem) return CString();
+  return kPsTable.TotalText(totals, id, ctx);
 }
 
 double ColumnValue(const CPosRow& row, int id, bool expAbs) {
-  if (!row.PosItem || !IsValidId(id) || IsTextColumn(id) || IsBlankColumn(id)) return 0;
-  if (id == 67) return 0;
-  if (kColumns[id].quoteKey) {
-    return row.QuoteInfo ? QuoteValue(*row.QuoteInfo, *row.PosItem, id) : 0;
-  }
-  return RecordValue(*row.PosItem, id, expAbs);
+  // A condition from a clicked share of equity starts from nothing, one from the change from the
+  // open from the figure the quote record shows.
+  if (id == kPctOfEquity || FilterKind(id) != kNumbers) return 0;
+  if (id == kOpenChange) return row.QuoteInfo ? row.QuoteInfo->OpenChange : 0;
+  SPsContext ctx;
+  ctx.expAbs = expAbs;
+  SColumnFilterCell cell;
+  return kPsTable.FilterValue(row, id, ctx, cell) ? cell.number : 0;
 }
 
 int CompareRows(const CPosRow* a, const CPosRow* b, int id, bool ascending, bool expAbs) {
-  if (!a || !b || !a->PosItem || !b->PosItem) return 0;
-  if (!IsValidId(id) || IsBlankColumn(id)) return 0;
-  const SColumn& column = kColumns[id];
-  int result = 0;
-  if (column.quoteKey && (!a->QuoteInfo || !b->QuoteInfo)) return 0;
-  if (IsTextColumn(id) && id != 61 && id != 60) {
-    const CString ta = column.quoteKey ? QuoteText(*a->QuoteInfo, id) : RowText(*a, id);
-    const CString tb = column.quoteKey ? QuoteText(*b->QuoteInfo, id) : RowText(*b, id);
-    result = ta.Compare(tb);
-    result = result > 0 ? 1 : (result < 0 ? -1 : 0);
-  } else if (id == 4 || id == 32) {
-    const int va = id == 4 ? a->PosItem->Position : a->PosItem->Net;
-    const int vb = id == 4 ? b->PosItem->Position : b->PosItem->Net;
-    // Flat rows go last whichever way the list is sorted, and tie among themselves so that
-    // the comparison stays an ordering.
-    if (va == 0 || vb == 0) return (va == 0 ? 1 : 0) - (vb == 0 ? 1 : 0);
-    result = Sign(va, vb);
-  } else if (id == 67) {
-    result = Sign(std::fabs(a->PosItem->MarketValue), std::fabs(b->PosItem->MarketValue));
-  } else {
-    const double va = column.quoteKey ? QuoteValue(*a->QuoteInfo, *a->PosItem, id)
-                                      : RecordValue(*a->PosItem, id, expAbs);
-    const double vb = column.quoteKey ? QuoteValue(*b->QuoteInfo, *b->PosItem, id)
-                                      : RecordValue(*b->PosItem, id, expAbs);
-    result = Sign(va, vb);
-  }
-  return ascending ? result : -result;
+  if (!a || !b) return 0;
+  SPsContext ctx;
+  ctx.expAbs = expAbs;
+  return kPsTable.CompareSorted(*a, *b, id, ascending, ctx);
 }
 
 COLORREF CellColor(const CPosRow* row, int id, const SPsColors& colors, bool colorRow,
                    int colorRowBy, bool expAbs) {
   if (!row || !row->PosItem) return colors.text;
-  const CPositionItemEx& p = *row->PosItem;
-  auto bySign = [&colors](double value, COLORREF plus, COLORREF minus) {
-    return value > 0 ? plus : (value < 0 ? minus : colors.text);
-  };
   if (colorRow) {
-    if (colorRowBy == 0) return bySign(p.Position, colors.longColor, colors.shortColor);
+    const double position = row->PosItem->Position;
+    if (colorRowBy == 0) {
+      return position > 0 ? colors.longColor : (position < 0 ? colors.shortColor : colors.text);
+    }
     if (colorRowBy == 1 && HasLastTrade(*row)) {
       const char tick = row->QuoteInfo->LastTick;
       if (tick == 'U') return colors.pos;
@@ -586,111 +659,23 @@ COLORREF CellColor(const CPosRow* row, int id, const SPsColors& colors, bool col
     }
     return colors.text;
   }
-  switch (id) {
-    case 0:
-    case 1:
-    case 4:
-      return bySign(p.Position, colors.longColor, colors.shortColor);
-    case 10:
-    case 32:
-    case 75:
-    case 77:
-    case 81:
-      return bySign(RecordValue(p, id, false), colors.longColor, colors.shortColor);
-    case 13:
-    case 36:
-    case 50:
-    case 63:
-      if (!row->QuoteInfo) return colors.text;
-      return bySign(QuoteValue(*row->QuoteInfo, p, id), colors.pos, colors.neg);
-    case 5:
-    case 6:
-    case 11:
-    case 27:
-    case 31:
-    case 34:
-    case 35:
-    case 55:
-    case 82:
-    case 84:
-    case 85:
-    case 86:
-    case 87:
-      return bySign(RecordValue(p, id, expAbs), colors.pos, colors.neg);
-    default:
-      return colors.text;
-  }
+  SPsContext ctx;
+  ctx.expAbs = expAbs;
+  ctx.colors = &colors;
+  COLORREF colour = colors.text;
+  return kPsTable.Colour(*row, id, ctx, colour) ? colour : colors.text;
 }
 
-int FilterKind(int id) {
-  switch (id) {
-    case 0:
-    case 1:
-    case 14:
-    case 58:
-    case 89:
-      return 3;
-    case 38:
-    case 57:
-    case 60:
-    case 61:
-    case 64:
-    case 78:
-    case 79:
-    case 80:
-      return 2;
-    case 42:
-      return 0;
-    default:
-      return IsValidId(id) ? 1 : 0;
-  }
+int FilterKind(int id) { return kPsTable.FilterKind(id); }
+
+bool IsGateOpen(int id, const SPsContext& ctx) {
+  const Column* column = kPsTable.Find(id);
+  return !column || !column->gate || column->gate(ctx);
 }
 
-bool FilterValue(const CPosRow& row, int id, const SPsContext& ctx, SFilterCell& cell) {
-  if (!row.PosItem || !IsValidId(id) || IsBlankColumn(id)) return false;
-  const CPositionItemEx& p = *row.PosItem;
-  const CQuoteInfo* q = row.QuoteInfo;
-  cell = SFilterCell{};
-  switch (id) {
-    case 0:
-      cell.text = p.Sym;
-      cell.caseSensitive = true;
-      return true;
-    case 1:
-    case 14:
-    case 38:
-    case 78:
-    case 79:
-    case 80:
-    case 89:
-      cell.text = RowText(row, id);
-      return true;
-    case 57:
-      if (q) cell.text = ExpiryText(*q);
-      return true;
-    case 58:
-      if (q) cell.text = q->Underlying;
-      cell.caseSensitive = true;
-      return true;
-    case 60:
-      if (q) cell.text.Format("%c", q->PutCall);
-      return true;
-    case 61:
-      cell.text = CCodeTexts::InstrumentCodeToString(p.Instrument);
-      return true;
-    case 64:
-      if (q) cell.text = q->Description();
-      return true;
-    case 50:
-      cell.number = q ? q->LastPrice - q->OpenPrice : 0;
-      return true;
-    case 67:
-      cell.number = PctOfEquity(row, ctx.global);
-      return true;
-    default:
-      cell.number = ColumnValue(row, id, ctx.expAbs);
-      return true;
-  }
+bool FilterValue(const CPosRow& row, int id, const SPsContext& ctx, SColumnFilterCell& cell) {
+  cell = SColumnFilterCell{};
+  return kPsTable.FilterValue(row, id, ctx, cell);
 }
 
 }  // namespace PsColumns

@@ -11,10 +11,6 @@ constexpr UINT kTextCaption = 3016;
 // The header line: written, and compared with a file's first line.
 constexpr UINT kTextHeader = 3769;
 constexpr int kMaxValue = 50;
-constexpr std::uint32_t kGroupFeature = 0x01000000;
-
-// The group columns pass a condition only on a station that may see them.
-bool IsGatedColumn(int id) { return id == 14 || id == 80 || id == 89; }
 
 }  // namespace
 
@@ -38,12 +34,13 @@ bool CPsFilter::IsStorable(const CFilterItem& condition) {
 bool CPsFilter::FilterRow(CPosRow& row) const {
   bool result = row.PosItem != nullptr;
   if (result && !row.IsCacheRow && !m_conditions.empty()) {
-    PsColumns::SFilterCell cell;
+    SColumnFilterCell cell;
     for (const auto& [id, condition] : m_conditions) {
       if (!result) break;
       if (id < 0 || !PsColumns::FilterValue(row, id, m_ctx, cell)) continue;
-      result = condition->Matches(cell.text, cell.number, cell.caseSensitive);
-      if (IsGatedColumn(id) && !(m_ctx.features & kGroupFeature)) result = false;
+      result = condition->Matches(cell.Text(), cell.number, cell.caseSensitive);
+      // A column the station does not show lets no row through its condition.
+      if (!PsColumns::IsGateOpen(id, m_ctx)) result = false;
     }
   }
   row.IsShown = result;
@@ -84,10 +81,8 @@ void CPsFilter::EditColumn() {
   edited.m_kind = kind;
   CFilterItem* existing = GetCondition(id);
   if (existing) edited = *existing;
-  int list = 0;
-  // The column dialog's lists: the accounts, their groups, their back-office groups.
-  if (kind == CFilterItem::kValueSet) list = id == 1 ? 1 : (id == 14 ? 2 : (id == 89 ? 10 : 0));
-  const bool symbolDialog = id == 0 || id == 58;
+  const int list = kind == CFilterItem::kValueSet ? PsColumns::Table().ValueList(id) : 0;
+  const bool symbolDialog = id == PsColumns::kSymbol || id == PsColumns::kUnderlying;
   if (!m_host->EditCondition(id, m_host->GetHeaderText(position), kind, list, symbolDialog,
                              edited)) {
     return;

@@ -25,8 +25,6 @@
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/draw/PaintDC.h"
-#include "platform/ui/services/Clipboard.h"
-#include "platform/ui/services/OleDataSource.h"
 #include "platform/ui/wrappers/HeaderCtrl.h"
 
 namespace {
@@ -37,8 +35,6 @@ constexpr UINT kTextSell = 2710;
 constexpr UINT kTextShort = 2711;
 constexpr UINT kTextFlatPrice = 2821;
 constexpr char kMonitorTemplate[] = "SingleMonitor-0";
-constexpr int kBidId = 40;
-constexpr int kAskId = 41;
 // A shown column that was hidden comes back this wide.
 constexpr int kShownWidth = 70;
 constexpr int kFitMargin = 12;
@@ -229,7 +225,7 @@ BOOL CPositionSummaryView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* resul
     if (result) *result = 0;
     return TRUE;
   }
-  return CReportListView::OnNotify(wParam, lParam, result);
+  return CListWindowView::OnNotify(wParam, lParam, result);
 }
 
 void CPositionSummaryView::FitColumn(int position) {
@@ -267,17 +263,18 @@ void CPositionSummaryView::OnDoubleClick(NMHDR* header, LRESULT* result) {
 }
 
 CString CPositionSummaryView::GetBidAskSide(int id, const CPosRow& row) const {
-  if (id != kBidId && id != kAskId) return CString();
+  if (id != PsColumns::kBid && id != PsColumns::kAsk) return CString();
   const bool takeJoin = m_global && m_global->Settings.VurGeneral.TakeJoin;
   const bool isLong = row.PosItem && row.PosItem->Position > 0;
   // Taking buys at the ask and sells at the bid; joining the other way round.
-  const bool buy = id == kAskId ? takeJoin : !takeJoin;
+  const bool buy = id == PsColumns::kAsk ? takeJoin : !takeJoin;
   if (buy) return LoadResText(kTextBuy);
   return LoadResText(isLong ? kTextSell : kTextShort);
 }
 
 CString CPositionSummaryView::GetOrderSide(const CPosRow& row, int id) const {
-  if (m_colDblClk && (id == kBidId || id == kAskId)) return GetBidAskSide(id, row);
+  if (m_colDblClk && (id == PsColumns::kBid || id == PsColumns::kAsk))
+    return GetBidAskSide(id, row);
   const int held = row.PosItem ? row.PosItem->Position : 0;
   const bool closeQty = m_global && m_global->Settings.VurGeneral.QtyIsClose;
   UINT side = kTextBuy;
@@ -296,7 +293,7 @@ void CPositionSummaryView::RunDoubleClickAction(int item, int position) {
   const CPosRow* row = GetSingleSelectedRow();
   const CPositionItemEx* record = row ? row->PosItem : nullptr;
   const int id = position - 1;
-  const bool sideColumn = m_colDblClk && (id == kBidId || id == kAskId);
+  const bool sideColumn = m_colDblClk && (id == PsColumns::kBid || id == PsColumns::kAsk);
   SWindowArgs args;
   if (row) {
     args.symbol = row->QuoteSymbol;
@@ -316,39 +313,39 @@ void CPositionSummaryView::RunDoubleClickAction(int item, int position) {
     }
     return true;
   };
-  switch (m_doubleClkAct) {
-    case 1:
+  switch (static_cast<DoubleClick>(m_doubleClkAct)) {
+    case DoubleClick::kOpenMonitor:
       OnOpenMonitor();
       break;
-    case 2:
+    case DoubleClick::kLinkSymbol:
       OnLinkSymbol();
       break;
-    case 3:
+    case DoubleClick::kSendToOrderWindow:
       OnSendToOrderWindow();
       break;
-    case 4:
+    case DoubleClick::kLevelOne:
       if (record && !byInstrument()) {
         args.symbol = record->Sym;
         if (sideColumn) args.side = GetBidAskSide(id, *row);
         m_global->OpenLevelOneWindow(args);
       }
       break;
-    case 5:
+    case DoubleClick::kLevelTwo:
       if (record && !byInstrument()) m_global->OpenLevelTwoWindow(args);
       break;
-    case 6:
+    case DoubleClick::kMiniOrder:
       if (record && !byInstrument()) m_global->OpenMiniOeWindow(args.symbol, args.account);
       break;
-    case 7:
+    case DoubleClick::kChartProgram:
       if (row) m_global->StartChartProgram(false, row->QuoteSymbol);
       break;
-    case 8:
+    case DoubleClick::kChart:
       if (row) m_global->OpenChartWindow(row->QuoteSymbol);
       break;
-    case 9:
+    case DoubleClick::kMdx:
       if (row) m_global->OpenMdxWindow(row->QuoteSymbol);
       break;
-    case 10: {
+    case DoubleClick::kRowOrder: {
       const CPosRow* clicked = RowAt(item);
       if (clicked && clicked->PosItem) OpenRowOrderWindow(GetOrderSide(*clicked, id));
       break;
@@ -395,7 +392,7 @@ void CPositionSummaryView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
     default:
       break;
   }
-  CReportListView::OnKeyDown(key, repeat, flags);
+  CListWindowView::OnKeyDown(key, repeat, flags);
   PostMessage(kHeaderSyncMsg);
 }
 
@@ -412,7 +409,7 @@ void CPositionSummaryView::OnRightClick(NMHDR* header, LRESULT* result) {
 }
 
 void CPositionSummaryView::OnRButtonDown(UINT flags, CPoint point) {
-  CReportListView::OnRButtonDown(flags, point);
+  CListWindowView::OnRButtonDown(flags, point);
   // A right click abandons a row move.
   if (m_dragging) CancelGesture();
   LVHITTESTINFO hit{};
@@ -639,11 +636,7 @@ void CPositionSummaryView::BeginDrag(int item, CPoint point) {
     return;
   }
   if (list.GetSelectedCount() == 0) return;
-  const CString text = BuildDragText();
-  if (text.IsEmpty()) return;
-  COleDataSource source;
-  if (!source.CacheGlobalData(CF_UNICODETEXT, GlobalAllocUnicodeText(text))) return;
-  source.DoDragDrop(DROPEFFECT_COPY);
+  DragRowsAsText();
 }
 
 CString CPositionSummaryView::BuildDragText() const {
@@ -684,7 +677,7 @@ void CPositionSummaryView::OnMouseMove(UINT flags, CPoint point) {
     SelectRowsInBand(GetListCtrl(), m_bandStart, m_bandCurrent);
     return;
   }
-  CReportListView::OnMouseMove(flags, point);
+  CListWindowView::OnMouseMove(flags, point);
 }
 
 void CPositionSummaryView::OnLButtonUp(UINT flags, CPoint point) {
@@ -694,7 +687,7 @@ void CPositionSummaryView::OnLButtonUp(UINT flags, CPoint point) {
     return;
   }
   if (!m_dragging) {
-    CReportListView::OnLButtonUp(flags, point);
+    CListWindowView::OnLButtonUp(flags, point);
     return;
   }
   m_dragging = false;

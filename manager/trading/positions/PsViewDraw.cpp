@@ -35,12 +35,6 @@ constexpr int kCellInset = 6;
 constexpr int kMinTextWidth = 12;
 constexpr int kExpandBoxWidth = 14;
 
-int AlignFormat(int align) {
-  if (align == PsColumns::kRight) return DT_RIGHT;
-  if (align == PsColumns::kCenter) return DT_CENTER;
-  return DT_LEFT;
-}
-
 void AppendCell(std::u16string& out, const CString& text, bool first) {
   if (!first) out += u'\t';
   std::u16string wide;
@@ -61,7 +55,7 @@ void CPositionSummaryView::BuildColumns(CListCtrl& list) {
   for (int id = 0; id < PsColumns::kColumnCount; ++id) {
     const int stored = m_widths[static_cast<std::size_t>(id)];
     list.InsertColumn(id, LoadResText(PsColumns::Title(id)),
-                      AlignFormat(PsColumns::AlignOfPosition(id + 1)),
+                      static_cast<int>(DrawTextFormat(PsColumns::AlignOfPosition(id + 1))),
                       stored < 0 ? PsColumns::DefaultWidth(id) : stored);
   }
   list.SetColumnOrderArray(PsColumns::kColumnCount, m_order.data());
@@ -77,6 +71,7 @@ void CPositionSummaryView::BuildColumns(CListCtrl& list) {
   list.SetColumnOrderArray(PsColumns::kHeaderCount, order.data());
   if (own) {
     m_columnsBuilt = true;
+    UseFixedColumns(PsColumns::kColumnCount);
     SetLeadColumnWidth();
     m_header.SetOwnerDrawn(true);
     m_filter.ShowOnHeaders();
@@ -108,7 +103,7 @@ CString CPositionSummaryView::GetItemCellText(int item, int position) const {
 
 CString CPositionSummaryView::GetTotalsText(const CPosRow* row, int id) const {
   if (!row || !row->PosItem || !IsTotalColumn(id)) return CString();
-  return PsColumns::TotalsText(*row->PosItem, id, m_ctx);
+  return PsColumns::TotalsText(*row, id, m_ctx);
 }
 
 bool CPositionSummaryView::IsTotalColumn(int id) const {
@@ -309,16 +304,16 @@ void CPositionSummaryView::PaintRow(CListCtrl& list, CDC* dc, int item, const CR
       const CString text = GetCellText(row, position);
       if (!text.IsEmpty()) {
         CRect cell(x + kCellInset, rect.top, x + width - kCellInset, rect.bottom);
-        int align = PsColumns::AlignOfPosition(position);
+        ColumnAlign align = PsColumns::AlignOfPosition(position);
         // A number wider than its column shows its start; one that surely fits is not measured.
-        if (align == PsColumns::kRight && text.GetLength() * maxCharWidth > cell.Width() &&
+        if (align == ColumnAlign::kRight && text.GetLength() * maxCharWidth > cell.Width() &&
             dc->GetTextExtent(text).cx > cell.Width()) {
-          align = PsColumns::kLeft;
+          align = ColumnAlign::kLeft;
         }
         dc->SetTextColor(filled ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetCellColor(row, position));
         dc->DrawText(
             text, &cell,
-            AlignFormat(align) | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+            DrawTextFormat(align) | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
       }
     }
     x += width;
@@ -533,7 +528,7 @@ void CPositionSummaryView::OnPrint(CDC* dc, CPrintInfo* info) {
       if (!text.IsEmpty()) {
         dc->DrawText(
             text, &cell,
-            AlignFormat(PsColumns::AlignOfPosition(position)) | DT_SINGLELINE | DT_NOPREFIX);
+            DrawTextFormat(PsColumns::AlignOfPosition(position)) | DT_SINGLELINE | DT_NOPREFIX);
       }
     }
     return x;

@@ -1163,18 +1163,18 @@ TEST_F(PositionSummaryActions, HeaderClicksSortAndDividerDoubleClicksFit) {
     click.iSubItem = position;
     m_view->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&click));
   };
-  ASSERT_EQ(m_view->m_sortPosition, 2);
+  ASSERT_EQ(m_view->GetSortIndex(), 2);
   // The size cell and the filler do not sort; the sort column reverses; another starts up.
   clickHeading(PsColumns::kSizeColumn + 1);
   clickHeading(91);
-  EXPECT_EQ(m_view->m_sortPosition, 2);
-  EXPECT_TRUE(m_view->m_ascending);
+  EXPECT_EQ(m_view->GetSortIndex(), 2);
+  EXPECT_TRUE(m_view->IsAscending());
   clickHeading(2);
-  EXPECT_FALSE(m_view->m_ascending);
+  EXPECT_FALSE(m_view->IsAscending());
   EXPECT_EQ(ListedSymbols().front(), "AAPL/A2");
   clickHeading(5);
-  EXPECT_EQ(m_view->m_sortPosition, 5);
-  EXPECT_TRUE(m_view->m_ascending);
+  EXPECT_EQ(m_view->GetSortIndex(), 5);
+  EXPECT_TRUE(m_view->IsAscending());
 
   // Fitted to the widest text of the column (the symbols), 12 pixels wider.
   CClientDC dc(m_view);

@@ -24,13 +24,14 @@ struct SFruitRow {
   bool present = true;
   int tie = 0;
   double sortKey = 0;
+  int stock = 1;
 };
 
 struct SFruitContext {
   bool showPrice = true;
 };
 
-enum FruitColumn : int { kFruitName = 3, kFruitPrice = 7, kFruitNote = 9 };
+enum FruitColumn : int { kFruitName = 3, kFruitPrice = 7, kFruitNote = 9, kFruitStock = 11 };
 
 CString FruitName(const SFruitRow& row, const SFruitContext&) { return row.name; }
 int FruitNameCompare(const SFruitRow& a, const SFruitRow& b, const SFruitContext&) {
@@ -51,6 +52,19 @@ int FruitPriceCompare(const SFruitRow& a, const SFruitRow& b, const SFruitContex
 }
 bool FruitPriceShown(const SFruitContext& ctx) { return ctx.showPrice; }
 CString FruitNote(const SFruitRow&, const SFruitContext&) { return "ripe"; }
+CString FruitStock(const SFruitRow& row, const SFruitContext&) {
+  CString text;
+  text.Format("%d", row.stock);
+  return text;
+}
+int FruitStockCompare(const SFruitRow& a, const SFruitRow& b, const SFruitContext&) {
+  return a.stock > b.stock ? 1 : (a.stock < b.stock ? -1 : 0);
+}
+bool FruitStockKey(const SFruitRow& row, double& key) {
+  key = row.stock;
+  return true;
+}
+bool FruitSoldOut(const SFruitRow& row) { return row.stock == 0; }
 
 const SColumn<SFruitRow, SFruitContext> kFruitColumns[] = {
     {kFruitName,
@@ -70,6 +84,15 @@ const SColumn<SFruitRow, SFruitContext> kFruitColumns[] = {
      0,
      &FruitPriceShown},
     {kFruitNote, "Note", ColumnAlign::kCenter, 50, {.text = &FruitNote}},
+    {kFruitStock,
+     "Stock",
+     ColumnAlign::kRight,
+     40,
+     {.text = &FruitStock,
+      .compare = &FruitStockCompare,
+      .sortKey = &FruitStockKey,
+      .sinks = &FruitSoldOut,
+      .total = &FruitStock}},
 };
 
 const CColumnTable<SFruitRow, SFruitContext>& FruitTable() {
@@ -88,6 +111,17 @@ class CFruitView : public CListWindowView {
     UseColumns(&m_columns);
   }
   void Build(std::span<const COrvColumn> layout) { BuildListColumns(layout, {5, 30, 44}); }
+  // Every id below `count` at index id + 1, ids of no column as empty zero-width places.
+  void BuildFixed(int count) {
+    CListCtrl& list = GetListCtrl();
+    list.InsertColumn(0, "", LVCFMT_LEFT, 0);
+    for (int id = 0; id < count; ++id) {
+      list.InsertColumn(id + 1, FruitTable().Title(id), LVCFMT_LEFT,
+                        FruitTable().Width(id) < 0 ? 0 : 40);
+    }
+    list.InsertColumn(count + 1, "", LVCFMT_LEFT, 30);
+    UseFixedColumns(count);
+  }
   void Capture(std::span<COrvColumn> layout) const { CaptureLayout(layout); }
   CString BuildDragText() const override { return "dragged"; }
 
@@ -224,6 +258,44 @@ TEST_F(ListWindows, HeadingClicksSortByKeysOrTextsBothWays) {
   // A column the table cannot compare does not sort.
   ClickHeading(kFruitNote);
   EXPECT_EQ(m_view->GetSortIndex(), m_view->ColumnIndexOf(kFruitPrice));
+}
+
+TEST_F(ListWindows, SoldOutRowsStayLastWhicheverWayTheListSorts) {
+  const std::array<COrvColumn, 3> layout{{{}, {kFruitName, 80}, {kFruitStock, 40}}};
+  m_view->Build(layout);
+  m_rows[3].present = true;
+  m_rows[0].stock = 0;
+  m_rows[1].stock = 5;
+  m_rows[2].stock = 3;
+  m_rows[3].stock = 0;
+  List();
+  ClickHeading(kFruitStock);
+  EXPECT_EQ(Column(kFruitName), (std::vector<CString>{"fig", "apple", "pear", "kiwi"}));
+  ClickHeading(kFruitStock);
+  EXPECT_EQ(Column(kFruitName), (std::vector<CString>{"apple", "fig", "pear", "kiwi"}));
+
+  const SFruitContext ctx;
+  EXPECT_EQ(FruitTable().CompareSorted(m_rows[0], m_rows[2], kFruitStock, false, ctx), 1);
+  EXPECT_EQ(FruitTable().CompareSorted(m_rows[0], m_rows[3], kFruitStock, true, ctx), 0);
+  EXPECT_EQ(FruitTable().CompareSorted(m_rows[1], m_rows[2], kFruitStock, false, ctx), -1);
+
+  // A totals row shows only the columns that total.
+  SFruitRow totals{"", 0, true, 0, 0, 8};
+  EXPECT_EQ(FruitTable().TotalText(totals, kFruitStock, ctx), "8");
+  EXPECT_EQ(FruitTable().TotalText(totals, kFruitName, ctx), "");
+}
+
+TEST_F(ListWindows, AFixedHeaderKeepsEveryColumnAtItsIdsPlace) {
+  m_view->BuildFixed(12);
+  List();
+  EXPECT_EQ(m_view->ColumnIndexOf(kFruitPrice), kFruitPrice + 1);
+  EXPECT_EQ(m_view->ColumnIdAt(kFruitStock + 1), kFruitStock);
+  EXPECT_EQ(m_view->ColumnIdAt(0), -1);
+  EXPECT_EQ(m_view->GetFillerIndex(), 13);
+  EXPECT_EQ(m_view->CellText(1, kFruitName + 1), "apple");
+  ClickHeading(kFruitName);
+  EXPECT_EQ(Column(kFruitName)[0], "apple");
+  EXPECT_EQ(m_view->GetSortIndex(), kFruitName + 1);
 }
 
 TEST_F(ListWindows, OneChangedRowRepaintsOnlyItsLine) {

@@ -87,6 +87,9 @@ struct SColumn {
   int valueList = 0;
   // The column shows only while this holds (a station switch); always when missing.
   bool (*gate)(const Context&) = nullptr;
+  // The text the column is made wide enough for, besides its title, where a window sizes its
+  // columns to its font.
+  SColumnTitle sample = SColumnTitle(0U);
 };
 
 // What every row of a table has: whether it still has its record (a row without one shows
@@ -139,6 +142,10 @@ class CColumnTable {
   int Width(int id) const {
     const Column* column = Find(id);
     return column ? column->width : -1;
+  }
+  CString Sample(int id) const {
+    const Column* column = Find(id);
+    return column ? column->sample.Text() : CString();
   }
   int FilterKind(int id) const {
     const Column* column = Find(id);
@@ -198,12 +205,17 @@ class CColumnTable {
            column->cells.colour(row, ctx, colour);
   }
 
-  // Sorts the list's items, whose data are rows of this table, by the column. When every listed
-  // row has a key the sort reads only the keys (the rows keep them in `sortKey`); rows without
-  // their record compare equal to every row and stay where the stable sort leaves them.
+  // Rows that keep a `double sortKey` may be sorted by keys; others always compare.
+  static constexpr bool kRowsKeepKeys = requires(Row & row) { row.sortKey = 0.0; };
+
+  // Sorts the list's items, whose data are rows of this table, by the column. When the rows keep
+  // keys and every listed row has one the sort reads only the keys; rows without their record
+  // compare equal to every row and stay where the stable sort leaves them.
   void Sort(CListCtrl& list, int id, bool ascending, const Context& ctx) const {
     SSortRun run{this, Find(id), &ctx, ascending, false};
-    if (run.column && run.column->cells.sortKey) run.keyed = KeyItems(list, *run.column);
+    if constexpr (kRowsKeepKeys) {
+      if (run.column && run.column->cells.sortKey) run.keyed = KeyItems(list, *run.column);
+    }
     list.SortItems(&CompareItems, reinterpret_cast<DWORD_PTR>(&run));
   }
 
@@ -237,12 +249,14 @@ class CColumnTable {
     int result = 0;
     if (!run.keyed) {
       result = run.column->cells.compare ? run.column->cells.compare(a, b, *run.ctx) : 0;
-    } else if (a.sortKey != b.sortKey) {
-      result = a.sortKey > b.sortKey ? 1 : -1;
-    } else if (run.column->cells.keyTies && rules.tieOrder) {
-      const int ta = rules.tieOrder(a);
-      const int tb = rules.tieOrder(b);
-      result = ta > tb ? 1 : (ta < tb ? -1 : 0);
+    } else if constexpr (kRowsKeepKeys) {
+      if (a.sortKey != b.sortKey) {
+        result = a.sortKey > b.sortKey ? 1 : -1;
+      } else if (run.column->cells.keyTies && rules.tieOrder) {
+        const int ta = rules.tieOrder(a);
+        const int tb = rules.tieOrder(b);
+        result = ta > tb ? 1 : (ta < tb ? -1 : 0);
+      }
     }
     return run.ascending ? result : -result;
   }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
+#include <memory>
 #include <vector>
 
 #include "guilib/NumberText.h"
@@ -14,7 +14,6 @@
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/SymLookupDlg.h"
-#include "manager/core/services/CodeTexts.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/ModalCommonDialog.h"
 #include "msglib/admin/AcctItem.h"
@@ -32,110 +31,35 @@
 #include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/services/Clipboard.h"
 #include "platform/ui/services/FileDialog.h"
-#include "platform/ui/services/OleDataSource.h"
 
 namespace {
 
 constexpr char kSection[] = "ZevIdav";
-constexpr UINT kTextNotApplicable = 3693;
 constexpr UINT kTextDdeProgramMutex = 3342;
 constexpr UINT kTextRowCount = 6831;
 constexpr UINT kTextActiveOnly = 32834;
 constexpr UINT kTextAllAccounts = 6833;
-constexpr UINT kTextLeverageNone = 3693;
 constexpr int kTypeAheadMs = 1000;
 constexpr int kMinDrawnWidth = 13;
 constexpr int kCellInset = 6;
 constexpr int kRowBitmapWidth = 6000;
 constexpr int kRowBitmapHeight = 64;
 
-enum class EAlign { kLeft, kRight };
-
-// The 48 columns: header (a pack text, or a literal), the sample that sizes it, the alignment
-// and whether it shows at first.
-struct SColumn {
-  UINT header;
-  const char* literal;
-  UINT sampleText;
-  const char* sample;
-  EAlign align;
-  bool shown;
-};
-
-constexpr EAlign L = EAlign::kLeft;
-constexpr EAlign R = EAlign::kRight;
-const SColumn kColumns[CZevIdavView::kDataColumns] = {
-    {2729, nullptr, 6773, nullptr, L, true},     {2731, nullptr, 6774, nullptr, L, true},
-    {3918, nullptr, 6775, nullptr, L, true},     {6776, nullptr, 0, "12345678", R, true},
-    {3842, nullptr, 0, "(123,456.00)", R, true}, {6282, nullptr, 0, "(123,456.00)", R, true},
-    {6283, nullptr, 0, "(123,456.00)", R, true}, {6423, nullptr, 0, "123456", R, true},
-    {6424, nullptr, 0, "123456", R, true},       {2772, nullptr, 0, "123,456.00", R, true},
-    {2773, nullptr, 0, "123,456.00", R, true},   {6777, nullptr, 0, "12345", R, true},
-    {6778, nullptr, 0, "12345", R, true},        {6779, nullptr, 0, "123456789", R, true},
-    {6780, nullptr, 0, "123456789", R, true},    {6781, nullptr, 0, "123456789", R, true},
-    {6782, nullptr, 0, "123456789", R, true},    {6783, nullptr, 0, "123456789", R, true},
-    {6784, nullptr, 0, "123456789", R, true},    {6785, nullptr, 0, "123456789", R, false},
-    {6429, nullptr, 0, "123456", R, false},      {6430, nullptr, 0, "123456", R, false},
-    {6431, nullptr, 0, "123,456.00", R, false},  {6432, nullptr, 0, "123,456.00", R, false},
-    {6786, nullptr, 0, "12345", R, false},       {6787, nullptr, 0, "12345", R, false},
-    {6437, nullptr, 0, "12345678", R, false},    {0, "Maint Excess", 0, "123456789", R, false},
-    {6444, nullptr, 0, "123456", R, false},      {4530, nullptr, 0, "12345", R, false},
-    {0, "N/A", 0, "123456789", L, false},        {6790, nullptr, 0, "123456789", R, false},
-    {4593, nullptr, 0, "FFFFFFFF", L, false},    {6791, nullptr, 0, "(123,456.00)", R, false},
-    {2722, nullptr, 0, "FFFFFFFF", L, false},    {6792, nullptr, 0, "123456789", R, false},
-    {6793, nullptr, 0, "123456789", R, false},   {6452, nullptr, 0, "123456789", R, false},
-    {6794, nullptr, 0, "123456789", R, false},   {6795, nullptr, 0, "123456789", R, false},
-    {6325, nullptr, 0, "123456789", R, false},   {6796, nullptr, 0, "123456789", R, false},
-    {6797, nullptr, 0, "123456789", R, false},   {6798, nullptr, 0, "123456789", R, false},
-    {6799, nullptr, 0, "123456789", R, false},   {6800, nullptr, 2981, nullptr, L, false},
-    {6829, nullptr, 0, "123456789", R, false},   {7288, nullptr, 0, "123456789", R, false},
-};
-
-CString HeaderOf(int column) {
-  const SColumn& c = kColumns[column];
-  return c.literal ? CString(c.literal) : LoadResText(c.header);
-}
-
-CString SampleOf(int column) {
-  const SColumn& c = kColumns[column];
-  return c.sample ? CString(c.sample) : LoadResText(c.sampleText);
-}
-
-bool IsTextColumn(int column) {
-  return column == 0 || column == 1 || column == 2 || column == 32 || column == 34 || column == 45;
-}
-
-bool Bit(int word, int bit) { return (static_cast<unsigned>(word) >> bit & 1u) != 0; }
-
-// The buying-power figures apply to equity accounts with bit 30 and futures accounts with
-// bit 14 of the first flag word.
-bool HasBuyingPower(const CAcctItem& acct) {
-  return (acct.Instrument == 'E' && Bit(acct.Flags, 30)) ||
-         (acct.Instrument == 'F' && Bit(acct.Flags, 14));
-}
-
-double MaxLossOf(const CAcctItem& acct) {
-  if (!Bit(acct.Flags, 18)) return 0;
-  return CGlobal::IsMaxLossInPercent(&acct) ? acct.MaxLossPct : acct.MaxLoss;
-}
-
-int SignOf(double value) { return value > 0 ? 1 : (value < 0 ? -1 : 0); }
-
-COLORREF SignColor(double value, const CZevIdavView::SColors& c) {
-  return value > 0 ? c.up : (value < 0 ? c.down : c.text);
+// The width a column's sample or title takes: its text and the list's frame.
+int SampleWidth(CDC& dc, const CString& title, const CString& sample) {
+  return std::max(dc.GetTextExtent(title).cx, dc.GetTextExtent(sample).cx) +
+         4 * GetSystemMetrics(SM_CYFRAME);
 }
 
 }  // namespace
 
-IMPLEMENT_DYNCREATE(CZevIdavView, CReportListView)
+IMPLEMENT_DYNCREATE(CZevIdavView, CListWindowView)
 
-BEGIN_MESSAGE_MAP(CZevIdavView, CReportListView)
-ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, OnColumnClick)
+BEGIN_MESSAGE_MAP(CZevIdavView, CListWindowView)
 ON_NOTIFY_REFLECT(NM_DBLCLK, OnDoubleClick)
 ON_NOTIFY(HDN_DIVIDERDBLCLICK, 0, OnDividerDoubleClick)
 ON_WM_CHAR()
 ON_WM_KEYDOWN()
-ON_NOTIFY_REFLECT(LVN_BEGINDRAG, OnBeginDrag)
 ON_COMMAND(ID_EDIT_COPY, OnCopy)
 ON_COMMAND(ID_EDIT_SELECT_ALL, OnSelectAll)
 ON_COMMAND(32845, OnFilterEdit)
@@ -154,6 +78,9 @@ END_MESSAGE_MAP()
 CZevIdavView::CZevIdavView() : m_filter(this) {
   SetOffscreenLimit(CSize(kRowBitmapWidth, kRowBitmapHeight));
   m_colors = ThemeColors(m_theme);
+  m_boundColumns = std::make_unique<CBoundColumns<CItemInfo, AcctList::SCellContext>>(
+      AcctList::Columns(), m_cellContext);
+  UseColumns(m_boundColumns.get());
   if (HasGlobal()) m_global = &TheGlobal();
 }
 
@@ -176,7 +103,7 @@ CString CZevIdavView::LayoutFile() const {
 // ---------------------------------------------------------------------------
 
 void CZevIdavView::OnInitialUpdate() {
-  CReportListView::OnInitialUpdate();
+  CListWindowView::OnInitialUpdate();
   if (CMainFrame* frame = m_global ? m_global->GetMainWindow() : nullptr) {
     frame->SetMainList(this);
     frame->ShowSessionTitle();
@@ -194,7 +121,6 @@ void CZevIdavView::OnInitialUpdate() {
 }
 
 void CZevIdavView::CreateColumns() {
-  CListCtrl& list = GetListCtrl();
   const CString file = LayoutFile();
   std::vector<int> widths(kDataColumns, -1);
   {
@@ -207,16 +133,13 @@ void CZevIdavView::CreateColumns() {
     }
   }
   CClientDC dc(this);
-  const int frame = 4 * GetSystemMetrics(SM_CYFRAME);
+  const AcctList::Table& table = AcctList::Columns();
   for (int i = 0; i < kDataColumns; ++i) {
-    int width = widths[static_cast<std::size_t>(i)];
-    if (width < 0) {
-      width =
-          kColumns[i].shown
-              ? std::max(dc.GetTextExtent(HeaderOf(i)).cx, dc.GetTextExtent(SampleOf(i)).cx) + frame
-              : 0;
-    }
-    list.InsertColumn(i, HeaderOf(i), kColumns[i].align == R ? LVCFMT_RIGHT : LVCFMT_LEFT, width);
+    int& width = widths[static_cast<std::size_t>(i)];
+    if (width >= 0) continue;
+    width = table.Width(i) == AcctList::kWidthOfSample
+                ? SampleWidth(dc, table.Title(i), table.Sample(i))
+                : std::max(table.Width(i), 0);
   }
   // Missing entries of the saved order keep their own places.
   std::array<int, kDataColumns + 1> order{};
@@ -239,8 +162,7 @@ void CZevIdavView::CreateColumns() {
       order[next++] = id;
     }
   }
-  list.InsertColumn(kFillerColumn, "", LVCFMT_LEFT, kFillerWidth);
-  list.SetColumnOrderArray(kDataColumns + 1, order.data());
+  BuildEveryColumn(widths, order, kFillerWidth);
   // Our header stretches its last column to the list's edge: it takes over once the filler is
   // that column, or a data column inserted last for a moment would keep the stretch.
   SetUpList(false);
@@ -256,8 +178,8 @@ void CZevIdavView::LoadSettings() {
   auto number = [&](const char* key, int fallback) {
     return GetPrivateProfileInt(s, key, fallback, file);
   };
-  m_sortColumn = number("SortColumn", 0);
-  if (m_sortColumn < 0 || m_sortColumn >= kDataColumns) m_sortColumn = 0;
+  m_sortIndex = number("SortColumn", 0);
+  if (m_sortIndex < 0 || m_sortIndex >= kDataColumns) m_sortIndex = 0;
   m_ascending = number("Ascending", 1) != 0;
   m_activeOnly = number("ActiveOnly", 0) != 0;
   m_decimals = number("Decimals", 1) != 0;
@@ -315,7 +237,7 @@ void CZevIdavView::SaveSettings() {
   }
   WritePrivateProfileString(s, "ColumnOrder", orderText, file);
   WritePrivateProfileString(s, "ColumnWidth", widthText, file);
-  WritePrivateProfileIntGui(s, "SortColumn", m_sortColumn, file);
+  WritePrivateProfileIntGui(s, "SortColumn", m_sortIndex, file);
   WritePrivateProfileIntGui(s, "Ascending", m_ascending ? 1 : 0, file);
   WritePrivateProfileString(s, "StartupFilter",
                             m_restoreFilter ? m_filter.GetPath().GetString() : "", file);
@@ -352,7 +274,7 @@ void CZevIdavView::SetupTimers() {
 }
 
 void CZevIdavView::OnSortTimer() {
-  if (GetListCtrl().GetColumnWidth(m_sortColumn) > 0) SortRows(m_sortColumn, m_ascending);
+  if (GetListCtrl().GetColumnWidth(m_sortIndex) > 0) SortRows(m_sortIndex, m_ascending);
 }
 
 void CZevIdavView::OnUpdateTimer() {
@@ -456,217 +378,13 @@ CString CZevIdavView::FormatMoney(double value) const {
 }
 
 CString CZevIdavView::GetCellText(const CItemInfo* row, int column) const {
-  if (!row) return {};
-  const CAcctItem* acct = row->AcctRecord;
-  auto qty = [](int value) { return FormatQty(value, true, false); };
-  auto none = [] { return LoadResText(kTextNotApplicable); };
-  switch (column) {
-    case 0:
-      return acct ? acct->Acct : row->AcctName;
-    case 1:
-      return acct ? acct->GroupId : CString();
-    case 2:
-      return acct ? acct->Description : CString();
-    case 3:
-      return row->AbsPosition > 0 ? qty(row->AbsPosition) : CString("0");
-    case 4:
-      return FormatMoney(row->Real);
-    case 5:
-      return FormatMoney(row->Unrealized);
-    case 6:
-      return FormatMoney(row->TotalPnl);
-    case 7:
-      return qty(row->SharesBot);
-    case 8:
-      return qty(row->SharesSld);
-    case 9:
-      return FormatMoney(row->DollarsBot);
-    case 10:
-      return FormatMoney(row->DollarsSld);
-    case 11:
-      return qty(row->TicketsBot);
-    case 12:
-      return qty(row->TicketsSld);
-    case 13:
-      return row->AbsOpeningPosition > 0 ? qty(row->AbsOpeningPosition) : CString("0");
-    case 14:
-      return qty(row->LongShares);
-    case 15:
-      return qty(row->ShortShares);
-    case 16:
-      return FormatMoney(row->LongValue);
-    case 17:
-      return FormatMoney(row->ShortValue);
-    case 18:
-      return FormatMoney(row->GrossValue);
-    case 19:
-      return FormatMoney(row->LongValue - row->ShortValue);
-    case 20:
-      return qty(row->SharesSldLong);
-    case 21:
-      return qty(row->SharesSldShort);
-    case 22:
-      return FormatMoney(row->DollarsSldLong);
-    case 23:
-      return FormatMoney(row->DollarsSldShort);
-    case 24:
-      return qty(row->TicketsSldLong);
-    case 25:
-      return qty(row->TicketsSldShort);
-    case 26:
-      return qty(row->SharesBot + row->SharesSld);
-    case 27:
-      return FormatMoney(acct ? acct->MaintExcess : 0);
-    case 28: {
-      const double leverage = GetCellValue(row, 28);
-      return leverage == 0 ? LoadResText(kTextLeverageNone) : FormatMoney(leverage);
-    }
-    case 29:
-      return qty(row->Position);
-    case 30:
-      return "See 'Balance'";
-    case 31:
-      return FormatMoney(acct ? acct->Equity : 0);
-    case 32:
-      return acct ? CCodeTexts::InstrumentCodeToString(acct->Instrument) : CString();
-    case 33:
-      return FormatMoney(row->CurrentBalance());
-    case 34:
-      return CCodeTexts::AcctStatusToText(acct);
-    case 35:
-      return acct && HasBuyingPower(*acct) ? FormatMoney(row->DayBp) : none();
-    case 36:
-      return acct && HasBuyingPower(*acct) ? FormatMoney(row->NightBp) : none();
-    case 37:
-      return row->EquityBp < 0 ? none() : FormatMoney(row->BpLeftExposure);
-    case 38:
-      return row->EquityBp < 0 ? none() : FormatMoney(row->EquityBp);
-    case 39:
-      return row->FloatBp < 0 ? none() : FormatMoney(row->FloatBp);
-    case 40:
-      return FormatMoney(row->DayPnl);
-    case 41:
-      return FormatMoney(acct ? acct->ExchSurplus : 0);
-    case 42:
-      return acct && acct->Instrument == 'E' && Bit(acct->Flags, 14) ? FormatMoney(row->BpLeftGross)
-                                                                     : none();
-    case 43: {
-      if (!acct || !Bit(acct->Flags, 18)) return none();
-      if (CGlobal::IsMaxLossInPercent(acct)) {
-        CString text;
-        text.Format("%s%%", FormatCurrency(MaxLossOf(*acct), false, m_decimals));
-        return text;
-      }
-      return FormatCurrency(MaxLossOf(*acct), true, m_decimals);
-    }
-    case 44:
-      return acct && Bit(acct->Flags3, 6) ? FormatMoney(row->MarginRelease) : none();
-    case 45:
-      return acct ? acct->BaseCurrency : CString();
-    case 46:
-      return acct && Bit(acct->Flags3, 8) ? FormatMoney(row->AcctValue) : none();
-    case 47:
-      return row->EquityBp < 0 ? none() : FormatMoney(row->PeakExposure);
-    default:
-      return {};
-  }
+  return row ? AcctList::Columns().Text(*row, column, m_cellContext) : CString();
 }
 
 double CZevIdavView::GetCellValue(const CItemInfo* row, int column) const {
-  if (!row) return 0;
-  const CAcctItem* acct = row->AcctRecord;
-  switch (column) {
-    case 3:
-      return row->AbsPosition;
-    case 4:
-      return row->Real;
-    case 5:
-      return row->Unrealized;
-    case 6:
-      return row->TotalPnl;
-    case 7:
-      return row->SharesBot;
-    case 8:
-      return row->SharesSld;
-    case 9:
-      return row->DollarsBot;
-    case 10:
-      return row->DollarsSld;
-    case 11:
-      return row->TicketsBot;
-    case 12:
-      return row->TicketsSld;
-    case 13:
-      return row->AbsOpeningPosition;
-    case 14:
-      return row->LongShares;
-    case 15:
-      return row->ShortShares;
-    case 16:
-      return row->LongValue;
-    case 17:
-      return row->ShortValue;
-    case 18:
-      return row->GrossValue;
-    case 19:
-      return row->LongValue - row->ShortValue;
-    case 20:
-      return row->SharesSldLong;
-    case 21:
-      return row->SharesSldShort;
-    case 22:
-      return row->DollarsSldLong;
-    case 23:
-      return row->DollarsSldShort;
-    case 24:
-      return row->TicketsSldLong;
-    case 25:
-      return row->TicketsSldShort;
-    case 26:
-      return row->SharesBot + row->SharesSld;
-    case 27:
-      return acct ? acct->MaintExcess : 0;
-    case 28: {
-      const double balance = row->CurrentBalance();
-      return balance != 0 ? row->GrossValue / balance : 0;
-    }
-    case 29:
-      return row->Position;
-    case 31:
-      return acct ? acct->Equity : 0;
-    case 32:
-      return acct ? acct->Instrument : 0;
-    case 33:
-      return row->CurrentBalance();
-    case 34:
-      return acct ? acct->AcctStatus : 0;
-    case 35:
-      return row->DayBp;
-    case 36:
-      return row->NightBp;
-    case 37:
-      return row->BpLeftExposure;
-    case 38:
-      return row->EquityBp;
-    case 39:
-      return row->FloatBp;
-    case 40:
-      return row->DayPnl;
-    case 41:
-      return acct ? acct->ExchSurplus : 0;
-    case 42:
-      return row->BpLeftGross;
-    case 43:
-      return acct ? MaxLossOf(*acct) : 0;
-    case 44:
-      return row->MarginRelease;
-    case 46:
-      return row->AcctValue;
-    case 47:
-      return row->PeakExposure;
-    default:
-      return 0;
-  }
+  SColumnFilterCell cell;
+  return row && AcctList::Columns().FilterValue(*row, column, m_cellContext, cell) ? cell.number
+                                                                                   : 0;
 }
 
 COLORREF CZevIdavView::GetCellColors(const CItemInfo* row, int column, COLORREF* background) const {
@@ -690,100 +408,48 @@ COLORREF CZevIdavView::GetCellColors(const CItemInfo* row, int column, COLORREF*
     if (pnlCrit) return pair(c.pnlCritText, c.pnlCritBack);
   }
   if (m_hiliteRowBal && m_balHiliteType == 0 && balCrit) return pair(c.balCritText, c.balCritBack);
-  switch (column) {
-    case 4:
-      return SignColor(row->Real, c);
-    case 5:
-      return SignColor(row->Unrealized, c);
-    case 40:
-      return SignColor(row->DayPnl, c);
-    case 6:
-      if (m_hiliteRowPnl) {
-        if (pnlWarn) return pair(c.pnlWarnText, c.pnlWarnBack);
-        if (pnlCrit) return pair(c.pnlCritText, c.pnlCritBack);
-      }
-      return SignColor(row->TotalPnl, c);
-    case 18:
-      if (m_hiliteRowExp) {
-        if (expWarn) return pair(c.expWarnText, c.expWarnBack);
-        if (expCrit) return pair(c.expCritText, c.expCritBack);
-      }
-      return c.text;
-    case 33:
-      if (m_hiliteRowBal && balCrit) return pair(c.balCritText, c.balCritBack);
-      return SignColor(row->CurrentBalance(), c);
-    case 34:
-      switch (row->AcctRecord->AcctStatus) {
-        case 0:
-          return c.up;
-        case 1:
-          return c.down;
-        case 2:
-          return c.status2;
-        default:
-          return c.text;
-      }
-    default:
-      return c.text;
+  // Highlights of the one cell of their figure.
+  if (column == AcctList::kTotalPnl && m_hiliteRowPnl) {
+    if (pnlWarn) return pair(c.pnlWarnText, c.pnlWarnBack);
+    if (pnlCrit) return pair(c.pnlCritText, c.pnlCritBack);
   }
+  if (column == AcctList::kTotalExposure && m_hiliteRowExp) {
+    if (expWarn) return pair(c.expWarnText, c.expWarnBack);
+    if (expCrit) return pair(c.expCritText, c.expCritBack);
+  }
+  if (column == AcctList::kBalance && m_hiliteRowBal && balCrit) {
+    return pair(c.balCritText, c.balCritBack);
+  }
+  COLORREF colour = c.text;
+  AcctList::Columns().Colour(*row, column, m_cellContext, colour);
+  return colour;
 }
 
 // --- Sorting
 // --------------------------------------------------------------------------------------
 
-namespace {
-// The view the list's sort compares for; set for the length of one sort.
-const CZevIdavView* g_sorting = nullptr;
-}  // namespace
-
-int CZevIdavView::CompareRows(LPARAM first, LPARAM second, LPARAM sortWord) {
-  const auto* a = reinterpret_cast<const CItemInfo*>(first);
-  const auto* b = reinterpret_cast<const CItemInfo*>(second);
-  const CZevIdavView* view = g_sorting;
-  if (!a || !b || !a->AcctRecord || !b->AcctRecord || !view) return 0;
-  const int column = static_cast<int>(sortWord & 0xFFFF);
-  const bool ascending = ((sortWord >> 16) & 0xFFFF) != 0;
-  int result = 0;
-  if (column < 0 || column >= kDataColumns || column == 30) {
-    result = 0;
-  } else if (IsTextColumn(column)) {
-    result = SignOf(view->GetCellText(a, column).Compare(view->GetCellText(b, column)));
-  } else if (column == 43) {
-    result = SignOf(static_cast<double>(static_cast<long long>(MaxLossOf(*a->AcctRecord))) -
-                    static_cast<double>(static_cast<long long>(MaxLossOf(*b->AcctRecord))));
-  } else {
-    result = SignOf(view->GetCellValue(a, column) - view->GetCellValue(b, column));
+void CZevIdavView::MarkAutoSort(int column) {
+  if (!m_header.GetSafeHwnd()) return;
+  if (m_autoSortColumn >= 0 && m_autoSortColumn != column) {
+    m_header.SetAutoSort(m_autoSortColumn, false);
   }
-  return ascending ? result : -result;
+  m_header.SetAutoSort(column, GetSortPeriodMs() != 0);
+  m_autoSortColumn = column;
 }
 
 void CZevIdavView::SortRows(int column, bool ascending) {
-  if (m_header.GetSafeHwnd()) m_header.SetAutoSort(column, GetSortPeriodMs() != 0);
+  MarkAutoSort(column);
   ShowSortMark(column, ascending);
-  g_sorting = this;
-  GetListCtrl().SortItems(&CZevIdavView::CompareRows,
-                          static_cast<DWORD_PTR>((ascending ? 1u << 16 : 0u) | (column & 0xFFFF)));
-  g_sorting = nullptr;
-  Invalidate(FALSE);
+  SortList(column, ascending);
 }
 
-void CZevIdavView::SortByColumn(int column) {
-  if (column < 0 || column >= kDataColumns) return;
-  if (column == m_sortColumn) {
-    m_ascending = !m_ascending;
-  } else {
-    m_ascending = true;
-    if (m_header.GetSafeHwnd()) m_header.SetAutoSort(m_sortColumn, false);
-    m_sortColumn = column;
-  }
-  SortRows(m_sortColumn, m_ascending);
-}
+void CZevIdavView::OnSortClicked() { MarkAutoSort(m_sortIndex); }
 
 int CZevIdavView::FittingWidth(int column) {
   CListCtrl& list = GetListCtrl();
   CClientDC dc(this);
   CFont* old = dc.SelectObject(list.GetFont());
-  int widest = dc.GetTextExtent(HeaderOf(column)).cx;
+  int widest = dc.GetTextExtent(AcctList::Columns().Title(column)).cx;
   for (int i = 0; i < list.GetItemCount(); ++i) {
     const auto* row = reinterpret_cast<const CItemInfo*>(list.GetItemData(i));
     widest = std::max(widest, static_cast<int>(dc.GetTextExtent(GetCellText(row, column)).cx));
@@ -800,18 +466,13 @@ void CZevIdavView::OnDividerDoubleClick(NMHDR* header, LRESULT* result) {
   GetListCtrl().SetColumnWidth(column, FittingWidth(column));
 }
 
-void CZevIdavView::OnColumnClick(NMHDR* header, LRESULT* result) {
-  const auto* click = reinterpret_cast<const NMLISTVIEW*>(header);
-  if (click->iSubItem != kFillerColumn) SortByColumn(click->iSubItem);
-  *result = 0;
-}
-
 // --- Rows
 // -----------------------------------------------------------------------------------------
 
 SFilterValue CZevIdavView::FilterValue(const CItemInfo* row, int column) const {
-  if (IsTextColumn(column)) return {GetCellText(row, column), 0};
-  return {CString(), GetCellValue(row, column)};
+  SColumnFilterCell cell;
+  if (!row || !AcctList::Columns().FilterValue(*row, column, m_cellContext, cell)) return {};
+  return {cell.Text(), cell.number};
 }
 
 bool CZevIdavView::Passes(const CItemInfo* row) const {
@@ -884,7 +545,7 @@ void CZevIdavView::Rebuild() {
   for (const auto& [name, holder] : m_global->Cache.Positions().GetAccountHolders()) {
     if (!m_activeOnly || HasPosition(holder.get())) InsertRow(holder.get(), false);
   }
-  SortRows(m_sortColumn, m_ascending);
+  SortRows(m_sortIndex, m_ascending);
 }
 
 void CZevIdavView::RefilterRows() {
@@ -910,14 +571,7 @@ CString CZevIdavView::GetSelectedAccount() const {
   return GetCellText(reinterpret_cast<const CItemInfo*>(list.GetItemData(item)), 0);
 }
 
-CString CZevIdavView::GetCopyText() const {
-  CListCtrl& list = GetListCtrl();
-  return SelectedRowsText([](int column) { return column < kDataColumns; },
-                          [&](int item, int column) {
-                            return GetCellText(
-                                reinterpret_cast<const CItemInfo*>(list.GetItemData(item)), column);
-                          });
-}
+CString CZevIdavView::GetCopyText() const { return SelectedCellsText(); }
 
 std::array<double, 3> CZevIdavView::SumExposures() const {
   std::array<double, 3> sums{};
@@ -989,7 +643,7 @@ void CZevIdavView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
     if (!selected) fore = GetCellColors(row, column, &back);
     if (back != rowColor) dc->FillSolidRect(cell, back);
     DrawCellText(*dc, cell, GetCellText(row, column), fore,
-                 kColumns[column].align == R ? DT_RIGHT : DT_LEFT, kCellInset);
+                 DrawTextFormat(AcctList::Columns().Align(column)), kCellInset);
     if (m_gridLines) grid.AddVertical(cell.left, cell.top, cell.bottom);
   }
   if (m_gridLines) {
@@ -1060,15 +714,11 @@ void CZevIdavView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
       return;
     }
   }
-  CReportListView::OnKeyDown(key, repeat, flags);
+  CListWindowView::OnKeyDown(key, repeat, flags);
 }
 
-void CZevIdavView::OnBeginDrag(NMHDR*, LRESULT* result) {
-  *result = 0;
-  if (GetListCtrl().GetSelectedCount() == 0) return;
-  COleDataSource source;
-  source.CacheGlobalData(CF_UNICODETEXT, GlobalAllocUnicodeText(GetCopyText()));
-  source.DoDragDrop(DROPEFFECT_COPY);
+CString CZevIdavView::BuildDragText() const {
+  return GetListCtrl().GetSelectedCount() > 0 ? GetCopyText() : CString();
 }
 
 void CZevIdavView::OnDoubleClick(NMHDR*, LRESULT* result) {

@@ -2,7 +2,9 @@
 // CZevIdavView: the main window's list of the station's accounts, one row per account with 48
 // columns of its figures (names, profit and loss, shares and dollars traded, exposures, limits,
 // status) and an empty filler column at the right. Rows carry the account's totals record,
-// which the cache owns; texts and colours are read from the records when a row is drawn.
+// which the cache owns; texts and colours are read from the records when a row is drawn. The
+// columns are a table (ZevIdavColumns.h); the list keeps every one of them at the index of its
+// id, a hidden one at width 0.
 //
 // Settings live in the main window's section of the layout file. The main frame's timers 9 and
 // 10 refresh and re-sort the list at the periods the settings choose.
@@ -13,9 +15,10 @@
 #include <unordered_set>
 #include <vector>
 
-#include "guilib/ReportListView.h"
 #include "manager/core/filter/CbFilter.h"
 #include "manager/core/frame/MainFrame.h"
+#include "manager/core/frame/ZevIdavColumns.h"
+#include "manager/core/lists/ListWindowView.h"
 #include "platform/base/String.h"
 
 class CAcctItem;
@@ -26,12 +29,12 @@ class CSymLookupDlg;
 class CGlobal;
 class CItemInfo;
 
-class CZevIdavView : public CReportListView, public IFilterHost {
+class CZevIdavView : public CListWindowView, public IFilterHost {
   DECLARE_DYNCREATE(CZevIdavView)
 
  public:
-  static constexpr int kDataColumns = 48;
-  static constexpr int kFillerColumn = 48;
+  static constexpr int kDataColumns = AcctList::kColumnCount;
+  static constexpr int kFillerColumn = AcctList::kColumnCount;
   static constexpr int kFillerWidth = 70;
   static constexpr UINT_PTR kUpdateTimer = 9;
   static constexpr UINT_PTR kSortTimer = 10;
@@ -88,10 +91,8 @@ class CZevIdavView : public CReportListView, public IFilterHost {
   double GetCellValue(const CItemInfo* row, int column) const;
   // The text colour; `background` is set when the cell has a background of its own.
   COLORREF GetCellColors(const CItemInfo* row, int column, COLORREF* background) const;
-  // -1, 0 or 1 for the list control's sort: the column in the low word, 1 in the high word for
-  // ascending.
-  static int CompareRows(LPARAM first, LPARAM second, LPARAM sortWord);
-  void SortByColumn(int column);
+  // Sorts by the column now, with the header's marks (a heading's click sorts through the base's
+  // SortByColumn).
   void SortRows(int column, bool ascending);
   // The width that shows every text of the column: the widest, heading included, plus 12.
   int FittingWidth(int column);
@@ -137,8 +138,7 @@ class CZevIdavView : public CReportListView, public IFilterHost {
   int GetClickedColumn() const { return m_clickedColumn; }
   CSymLookupDlg* GetSymbolLookup() const { return m_symLookup.get(); }
   BOOL OnCmdMsg(UINT id, int code, void* extra, CmdHandlerInfo* handlerInfo) override;
-  int GetSortColumn() const { return m_sortColumn; }
-  bool IsAscending() const { return m_ascending; }
+  int GetSortColumn() const { return m_sortIndex; }
   int GetTheme() const { return m_theme; }
   const SColors& GetColors() const { return m_colors; }
   UINT GetUpdatePeriodMs() const;
@@ -183,7 +183,9 @@ class CZevIdavView : public CReportListView, public IFilterHost {
  protected:
   void OnPaintStart() override;
   void DrawRow(CDC* dc, int item, const CRect& rowRect) override;
-  void OnColumnClick(NMHDR* header, LRESULT* result);
+  // Every column sorts on a click; one the table does not compare keeps the rows' order.
+  bool CanSortBy(int id) const override { return id >= 0 && id < kDataColumns; }
+  void OnSortClicked() override;
   void OnDoubleClick(NMHDR* header, LRESULT* result);
   // A double click on a header divider fits the column to its widest text.
   void OnDividerDoubleClick(NMHDR* header, LRESULT* result);
@@ -191,7 +193,7 @@ class CZevIdavView : public CReportListView, public IFilterHost {
   // Ctrl with Tab or the arrows steps to the other windows.
   void OnKeyDown(UINT key, UINT repeat, UINT flags);
   // The selected rows' text, dragged to another window or program as a copy.
-  void OnBeginDrag(NMHDR* header, LRESULT* result);
+  CString BuildDragText() const override;
   void OnCopy();
   void OnSelectAll();
   void OnFilterEdit();
@@ -209,6 +211,8 @@ class CZevIdavView : public CReportListView, public IFilterHost {
 
  private:
   void CreateColumns();
+  // The header marks the column the timer re-sorts by.
+  void MarkAutoSort(int column);
   void LoadSettings();
   SFilterValue FilterValue(const CItemInfo* row, int column) const;
   bool Passes(const CItemInfo* row) const;
@@ -241,8 +245,10 @@ class CZevIdavView : public CReportListView, public IFilterHost {
   CCbFilter m_filter;
   // The list's own font, which the settings page's Defaults button gives back.
   LOGFONT m_defaultFont{};
-  int m_sortColumn = 0;
-  bool m_ascending = true;
+  AcctList::SCellContext m_cellContext{this};
+  // The table bound to m_cellContext, made where the rows' type is known.
+  std::unique_ptr<CColumnSet> m_boundColumns;
+  int m_autoSortColumn = -1;
   int m_theme = 9;
   SColors m_colors{};
   std::unordered_set<const CItemInfo*> m_listed;

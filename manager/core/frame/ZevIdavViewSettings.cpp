@@ -123,7 +123,7 @@ void CZevIdavView::ApplySettings(const CMgrGeneralPg& page, const CMgrHilitePg& 
   }
 
   m_header.ResizeLastColumn();
-  SortRows(m_sortColumn, m_ascending);
+  SortRows(m_sortIndex, m_ascending);
   SetupTimers();
   OnUpdateTimer();
   Invalidate();

@@ -56,6 +56,27 @@ void CListWindowView::BuildListColumns(std::span<const COrvColumn> layout,
   ShowSortMark(m_sortIndex, m_ascending);
 }
 
+void CListWindowView::BuildEveryColumn(std::span<const int> widths, std::span<const int> order,
+                                       int fillerWidth) {
+  CListCtrl& list = GetListCtrl();
+  m_columnsBuilt = false;
+  const int count = static_cast<int>(widths.size());
+  m_indexOfId.assign(widths.size(), -1);
+  m_idOfIndex.assign(widths.size() + 1, -1);
+  for (int id = 0; id < count; ++id) {
+    const auto at = static_cast<std::size_t>(id);
+    const ColumnAlign align = m_columns ? m_columns->Align(id) : ColumnAlign::kLeft;
+    const int index = list.InsertColumn(id, m_columns ? m_columns->Title(id) : CString(),
+                                        ListColumnFormat(align), widths[at]);
+    if (index != id) continue;
+    m_indexOfId[at] = id;
+    m_idOfIndex[at] = id;
+  }
+  m_fillerIndex = list.InsertColumn(count, "", LVCFMT_LEFT, fillerWidth);
+  list.SetColumnOrderArray(static_cast<int>(order.size()), order.data());
+  m_columnsBuilt = true;
+}
+
 void CListWindowView::CaptureLayout(std::span<COrvColumn> layout) const {
   std::fill(layout.begin(), layout.end(), COrvColumn{});
   CListCtrl& list = GetListCtrl();

@@ -23,7 +23,9 @@
 //   2. Keep a CBoundColumns of the table and the window's context, and UseColumns() it; a window
 //      listing rows of two kinds keeps one per kind and switches before building the columns.
 //   3. Build the columns with BuildListColumns(layout, frame); keep the layout in the settings
-//      with ReadShownColumns / WriteShownColumns and CaptureLayout before writing.
+//      with ReadShownColumns / WriteShownColumns and CaptureLayout before writing. A list that
+//      keeps every column at the index of its id (hidden ones at width 0, as the main account
+//      list, manager/core/frame/ZevIdavView.h, does) builds them with BuildEveryColumn.
 //   4. Insert items with LPSTR_TEXTCALLBACK and the row's address as item data; paint them in
 //      DrawRow (CReportListView) with CellText and the table's alignment and colours.
 //   5. Override what differs: CanSortBy (which columns a click sorts), OnSortClicked (e.g. keep
@@ -110,6 +112,10 @@ class CListWindowView : public CReportListView {
   // The list's columns afresh: the lead column, then each column of the layout the set shows
   // now, in the layout's order and widths, then the filler; the sort mark on the sort column.
   void BuildListColumns(std::span<const COrvColumn> layout, const SColumnFrame& frame);
+  // For a list that holds every column of its set at the index of its id, 0 to `widths.size()`
+  // - 1 (one the user hides keeps width 0), and the filler after them: the columns in those
+  // widths, shown in `order` (list column indexes, the filler's included).
+  void BuildEveryColumn(std::span<const int> widths, std::span<const int> order, int fillerWidth);
   // The columns as the list shows them now, in display order with their widths; the lead column
   // and the filler leave their places empty.
   void CaptureLayout(std::span<COrvColumn> layout) const;

@@ -123,6 +123,9 @@ class CFruitView : public CListWindowView {
     UseFixedColumns(count);
   }
   void Capture(std::span<COrvColumn> layout) const { CaptureLayout(layout); }
+  void BuildEvery(std::span<const int> widths, std::span<const int> order) {
+    BuildEveryColumn(widths, order, 33);
+  }
   CString BuildDragText() const override { return "dragged"; }
 
   SFruitContext ctx;
@@ -296,6 +299,29 @@ TEST_F(ListWindows, AFixedHeaderKeepsEveryColumnAtItsIdsPlace) {
   ClickHeading(kFruitName);
   EXPECT_EQ(Column(kFruitName)[0], "apple");
   EXPECT_EQ(m_view->GetSortIndex(), kFruitName + 1);
+}
+
+TEST_F(ListWindows, EveryColumnStaysAtItsIdsIndexAndHiddenOnesAtWidthZero) {
+  // Ids 0 to 9, of which the table has 3, 7 and 9; the user put the price first.
+  std::array<int, 10> widths{};
+  widths[kFruitName] = 80;
+  widths[kFruitPrice] = 60;
+  const std::array<int, 11> order{kFruitPrice, kFruitName, 0, 1, 2, 4, 5, 6, 8, 9, 10};
+  m_view->BuildEvery(widths, order);
+  CListCtrl& list = m_view->GetListCtrl();
+  ASSERT_EQ(list.GetHeaderCtrl()->GetItemCount(), 11);
+  EXPECT_EQ(m_view->ColumnIndexOf(kFruitPrice), kFruitPrice);
+  EXPECT_EQ(m_view->ColumnIdAt(kFruitNote), kFruitNote);
+  EXPECT_EQ(list.GetColumnWidth(kFruitNote), 0);
+  EXPECT_EQ(m_view->GetHeadingText(kFruitPrice), "Price");
+  EXPECT_EQ(m_view->GetFillerIndex(), 10);
+  EXPECT_EQ(list.GetColumnWidth(10), 33);
+
+  List();
+  list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+  EXPECT_EQ(m_view->SelectedCellsText(), "1.25\tapple") << "the shown columns in display order";
+  ClickHeading(kFruitName);
+  EXPECT_EQ(Column(kFruitName)[0], "apple");
 }
 
 TEST_F(ListWindows, OneChangedRowRepaintsOnlyItsLine) {

@@ -9,10 +9,8 @@ std::int64_t CBookStore::PriceLevel(double price) {
   return static_cast<std::int64_t>(level);
 }
 
-std::int32_t CBookStore::TotalSize(const Level& level) {
-  std::int64_t total = 0;
-  for (const auto& row : level) total += row->Size;
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(total, INT32_MIN, INT32_MAX));
+std::int32_t CBookStore::TotalSize(const SLevel& level) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(level.size, INT32_MIN, INT32_MAX));
 }
 
 std::string CBookStore::BookKey(const CString& symbol, const CString& book) {
@@ -35,7 +33,7 @@ const CBookStore::SBook* CBookStore::FindBook(const CString& symbol, const CStri
 void CBookStore::RemoveBook(const CString& symbol, const CString& book) {
   auto it = m_books.find(BookKey(symbol, book));
   if (it == m_books.end()) return;
-  for (const auto& [ref, level] : it->second.levels) m_rows -= level.size();
+  for (const auto& [ref, level] : it->second.levels) m_rows -= level.rows.size();
   m_books.erase(it);
 }
 
@@ -44,13 +42,15 @@ CBookStore::SLevelRef CBookStore::Store(const CString& symbol, const BOOKRECORD&
   auto copy = std::make_unique<BOOKRECORD>(row);
   book.rows[SRowKey{row.Side, row.FirstName.Str()}] = copy.get();
   const SLevelRef ref{row.Side, PriceLevel(row.Price)};
-  book.levels[ref].push_back(std::move(copy));
+  SLevel& level = book.levels[ref];
+  level.rows.push_back(std::move(copy));
+  level.size += row.Size;
   ++m_rows;
   return ref;
 }
 
-const CBookStore::Level* CBookStore::FindLevel(const CString& symbol, const CString& book,
-                                               const SLevelRef& level) const {
+const CBookStore::SLevel* CBookStore::FindLevel(const CString& symbol, const CString& book,
+                                                const SLevelRef& level) const {
   const SBook* found = FindBook(symbol, book);
   if (!found) return nullptr;
   auto it = found->levels.find(level);
@@ -68,12 +68,13 @@ const BOOKRECORD* CBookStore::FindRow(const CString& symbol, const CString& book
 BOOKRECORD CBookStore::Add(SBook& book, const BOOKRECORD& row) {
   auto copy = std::make_unique<BOOKRECORD>(row);
   book.rows[SRowKey{row.Side, row.FirstName.Str()}] = copy.get();
-  Level& level = book.levels[SLevelRef{row.Side, PriceLevel(row.Price)}];
-  level.push_back(std::move(copy));
+  SLevel& level = book.levels[SLevelRef{row.Side, PriceLevel(row.Price)}];
+  level.rows.push_back(std::move(copy));
+  level.size += row.Size;
   ++m_rows;
   BOOKRECORD update = row;
   update.Size = TotalSize(level);
-  update.Action = level.size() > 1 ? BOOKRECORD::kChange : BOOKRECORD::kAdd;
+  update.Action = level.rows.size() > 1 ? BOOKRECORD::kChange : BOOKRECORD::kAdd;
   return update;
 }
 
@@ -90,19 +91,20 @@ bool CBookStore::Remove(SBook& book, const BOOKRECORD& row, BOOKRECORD& update) 
     update.Action = BOOKRECORD::kDelete;
     return true;
   }
-  Level& rows = level->second;
-  auto it =
-      std::find_if(rows.begin(), rows.end(), [stored](const auto& r) { return r.get() == stored; });
-  if (it != rows.end()) {
-    rows.erase(it);
+  SLevel& left = level->second;
+  auto it = std::find_if(left.rows.begin(), left.rows.end(),
+                         [stored](const auto& r) { return r.get() == stored; });
+  if (it != left.rows.end()) {
+    left.size -= stored->Size;
+    left.rows.erase(it);
     --m_rows;
   }
-  if (rows.empty()) {
+  if (left.rows.empty()) {
     book.levels.erase(level);
     update.Action = BOOKRECORD::kDelete;
   } else {
     update.Action = BOOKRECORD::kChange;
-    update.Size = TotalSize(rows);
+    update.Size = TotalSize(left);
   }
   return true;
 }
@@ -119,6 +121,7 @@ std::vector<BOOKRECORD> CBookStore::Apply(const CString& symbol, const BOOKRECOR
         auto level = book.levels.find(SLevelRef{row.Side, PriceLevel(stored->Price)});
         if (level != book.levels.end()) {
           if (PriceLevel(stored->Price) == PriceLevel(row.Price)) {
+            level->second.size += static_cast<std::int64_t>(row.Size) - stored->Size;
             *stored = row;
             update = row;
             update.Action = BOOKRECORD::kChange;

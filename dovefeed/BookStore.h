@@ -15,8 +15,12 @@
 
 class CBookStore {
  public:
-  // The rows at one price of one side.
-  using Level = std::vector<std::unique_ptr<BOOKRECORD>>;
+  // The rows at one price of one side, and their sizes summed as the rows come and go, so that
+  // a change costs the same however many share its price.
+  struct SLevel {
+    std::vector<std::unique_ptr<BOOKRECORD>> rows;
+    std::int64_t size = 0;
+  };
   struct SLevelRef {
     std::int32_t side = 0;
     std::int64_t level = 0;
@@ -30,10 +34,11 @@ class CBookStore {
   // Stores a copy of `row`: its key names the copy from now on, and the copy joins its level.
   // The level it joined.
   SLevelRef Store(const CString& symbol, const BOOKRECORD& row);
-  const Level* FindLevel(const CString& symbol, const CString& book, const SLevelRef& level) const;
+  const SLevel* FindLevel(const CString& symbol, const CString& book, const SLevelRef& level) const;
   const BOOKRECORD* FindRow(const CString& symbol, const CString& book, std::int32_t side,
                             const CString& firstName) const;
-  static std::int32_t TotalSize(const Level& level);
+  // The level's size as a message carries it: clamped to 32 bits.
+  static std::int32_t TotalSize(const SLevel& level);
 
   // A single full-depth row applied by its action (add, change or delete): the updates it
   // makes, in order, each a copy of the row with the action, price and size to send.
@@ -59,7 +64,7 @@ class CBookStore {
   };
   struct SBook {
     std::unordered_map<SRowKey, BOOKRECORD*, SKeyHash> rows;
-    std::unordered_map<SLevelRef, Level, SKeyHash> levels;
+    std::unordered_map<SLevelRef, SLevel, SKeyHash> levels;
   };
   static std::string BookKey(const CString& symbol, const CString& book);
   SBook* FindBook(const CString& symbol, const CString& book);

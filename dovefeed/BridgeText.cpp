@@ -13,7 +13,15 @@ CString Local(std::int64_t seconds, const char* format) {
 
 }  // namespace
 
-CString LocalTimeText(std::int64_t seconds) { return Local(seconds, "%H%M%S"); }
+CString LocalTimeText(std::int64_t seconds) {
+  if (seconds == 0) return CString();
+  // Every quote and book row carries one: its digits by hand cost less than a strftime.
+  const LocalTimeParts local = ToLocalParts(seconds);
+  const auto digit = [](int value) { return static_cast<char>('0' + value % 10); };
+  const char text[] = {digit(local.hour / 10), digit(local.hour),        digit(local.minute / 10),
+                       digit(local.minute),    digit(local.second / 10), digit(local.second)};
+  return CString(text, static_cast<int>(sizeof text));
+}
 CString LocalHourMinuteText(std::int64_t seconds) { return Local(seconds, "%H%M"); }
 CString LocalDateText(std::int64_t seconds) { return Local(seconds, "%Y%m%d"); }
 CString TodayText() { return CString(FormatLocalTime(GetClock().Now(), "%Y%m%d")); }

@@ -6,6 +6,7 @@
 #include "dovefeed/FeedContext.h"
 #include "dovefeed/MainFrame.h"
 #include "dovefeed/feed/FeedRecords.h"
+#include "platform/ui/core/StationMessages.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/frames/SingleDocTemplate.h"
 
@@ -51,6 +52,11 @@ void CDovefeedApp::StartFeedApi() {
     text.Format("This application requires feed API build %d or greater.\n", kRequiredBuild);
     AppMessageBox(text, MB_OK | MB_ICONERROR);
   }
+}
+
+BOOL CDovefeedApp::IsIdleMessage(const MSG* msg) {
+  if (msg && msg->message >= WM_ORV_FEED_LEVEL1 && msg->message <= WM_ORV_FEED_NEWS) return FALSE;
+  return CWinApp::IsIdleMessage(msg);
 }
 
 int CDovefeedApp::ExitInstance() {

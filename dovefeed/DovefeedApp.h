@@ -16,6 +16,9 @@ class CDovefeedApp : public CWinApp {
 
   BOOL InitInstance() override;
   int ExitInstance() override;
+  // The feed's "data waiting" notices are not input: nothing a command state shows follows
+  // from them, and an idle pass after every quote would cost more than the quote.
+  BOOL IsIdleMessage(const MSG* msg) override;
   CMainFrame* GetFrame() const;
 
  private:

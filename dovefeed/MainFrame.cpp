@@ -45,6 +45,8 @@ constexpr DWORD kNoResizeOrDocTitle = WS_THICKFRAME | WS_MAXIMIZEBOX | FWS_ADDTO
 constexpr int kFirstBufferSize = 32768;
 constexpr int kSymbolBufferSize = 255;
 constexpr int kLinkBufferSize = 65536;
+// Held frames leave once they come to this much, so that a long drain keeps the link busy.
+constexpr std::size_t kHeldFlushSize = 16384;
 constexpr int kMaxHostName = 80;
 constexpr const char* kCaption = "Dove Feed";
 // What the feed is asked for when the level 1 connection comes up.
@@ -87,7 +89,25 @@ void CMainFrame::SetStatusIcon(int index, UINT icon) {
   if (CDovefeedView* view = GetFeedView()) view->SetStatusIcon(icon, m_connections[index].statusId);
 }
 
-bool CMainFrame::SendToManager(CBaseMsg& msg) { return m_manager && m_manager->Send(&msg, false); }
+bool CMainFrame::SendToManager(CBaseMsg& msg) {
+  if (!m_manager) return false;
+  if (m_draining == 0) return m_manager->Send(&msg, false);
+  if (!msg.OrvEncode(m_frame)) return false;
+  m_held += m_frame.Str();
+  if (m_held.size() >= kHeldFlushSize) FlushToManager();
+  return true;
+}
+
+void CMainFrame::FlushToManager() {
+  if (m_held.empty()) return;
+  if (m_manager) m_manager->Send(m_held.data(), static_cast<int>(m_held.size()), false);
+  m_held.clear();
+}
+
+void CMainFrame::ReplaceManager(std::unique_ptr<CDataSocket> connection) {
+  FlushToManager();
+  m_manager = std::move(connection);
+}
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
   if (!CFrameWnd::PreCreateWindow(cs)) return FALSE;
@@ -119,6 +139,7 @@ void CMainFrame::OnDestroy() {
     }
   }
   if (m_manager) {
+    FlushToManager();
     CLogoutMsg logout;
     CString text;
     if (logout.OrvEncode(text)) m_manager->Send(text.GetString(), 0, false);
@@ -208,6 +229,17 @@ LRESULT CMainFrame::OnNewsNotice(WPARAM, LPARAM) {
 void CMainFrame::Drain(int index) {
   const SFeedConnection& connection = m_connections[index];
   if (connection.handle == 0 || !TheFeedContext()) return;
+  // What the drain builds leaves when it ends, a nested drain's end included.
+  struct SHoldFrames {
+    CMainFrame& frame;
+    explicit SHoldFrames(CMainFrame& f) : frame(f) { ++frame.m_draining; }
+    SHoldFrames(const SHoldFrames&) = delete;
+    SHoldFrames& operator=(const SHoldFrames&) = delete;
+    ~SHoldFrames() {
+      --frame.m_draining;
+      frame.FlushToManager();
+    }
+  } hold(*this);
   // Each drain has a buffer of its own: a handler may show a box whose loop drains again.
   int capacity = kFirstBufferSize;
   std::unique_ptr<BYTE[]> buffer(new (std::nothrow) BYTE[capacity]);
@@ -345,14 +377,14 @@ bool CMainFrame::LinkToManager() {
 // --- The link to Rudorar -----------------------------------------------------------------------
 
 bool CMainFrame::ConnectToManager(const CString& host, int port) {
-  m_manager.reset();
+  ReplaceManager(nullptr);
   auto connection = std::make_unique<CDataSocket>(GetSafeHwnd(), false, false);
   connection->SetState(LinkStates::ConnectPending);
   connection->SetMsgCallback([this](CDataSocket* from, CBaseMsg* msg) { OnManagerMsg(from, msg); });
   CDataSocket* raw = connection.get();
-  m_manager = std::move(connection);
+  ReplaceManager(std::move(connection));
   if (port <= 0 || port > 65535 || !raw->SyncConnect(host, static_cast<unsigned>(port))) {
-    m_manager.reset();
+    ReplaceManager(nullptr);
     return false;
   }
   OnManagerConnected(raw, 0);
@@ -369,7 +401,7 @@ void CMainFrame::OnManagerConnected(CDataSocket* connection, int error) {
                 connection ? connection->GetPeerIp() : CString(),
                 connection ? connection->GetPeerPort() : 0);
     ::MessageBox(GetSafeHwnd(), line, kCaption, MB_OK | MB_ICONERROR);
-    m_manager.reset();
+    ReplaceManager(nullptr);
     return;
   }
   const int buffer = kLinkBufferSize;
@@ -386,6 +418,7 @@ void CMainFrame::OnManagerConnected(CDataSocket* connection, int error) {
   if (::gethostname(host, kMaxHostName) == 0) identify.LocalHostName = host;
   identify.LocalIp = connection->GetLocalIp();
   identify.LocalPort = connection->GetLocalPort();
+  FlushToManager();
   connection->Send(&identify, false);
 }
 

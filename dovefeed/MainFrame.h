@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -154,8 +155,15 @@ class CMainFrame : public CFrameWnd {
   IFeedApi& Api() const;
   void Log(const CString& text) const;
   void SetStatusIcon(int index, UINT icon);
-  // Sends a message to Rudorar as a text frame while the link exists; false otherwise.
+  // Sends a message to Rudorar as a text frame while the link exists; false otherwise. While the
+  // feed is drained the frame is held and leaves with the others of the drain (FlushToManager).
   bool SendToManager(CBaseMsg& msg);
+  // Writes the held frames to the link: one write for a whole burst of feed messages rather
+  // than a system call for each.
+  void FlushToManager();
+  // Replaces the link to Rudorar (or drops it with null); what was held for the old one goes
+  // to it first.
+  void ReplaceManager(std::unique_ptr<CDataSocket> connection);
 
   // Reads every waiting message of a connection and hands each to OnFeedMessage.
   void Drain(int index);
@@ -191,4 +199,8 @@ class CMainFrame : public CFrameWnd {
   CString m_systemSymbol;
   int m_connectResults = 0;
   std::unique_ptr<CDataSocket> m_manager;
+  // Drains running (a handler's box may drain again inside one); frames are held while any is.
+  int m_draining = 0;
+  CString m_frame;  // the frame being encoded, its room kept between messages
+  std::string m_held;
 };

@@ -350,11 +350,11 @@ void CMainFrame::ReplyBookLevels(const CBookRqstMsg& request, const std::vector<
   }
   std::unique_ptr<CBookRplyMsg> reply = MakeBookReply(request, m_systemSymbol);
   for (const auto& [book, ref] : touched->second) {
-    const CBookStore::Level* level = books.FindLevel(request.Sym, book, ref);
-    if (!level || level->empty()) continue;
-    std::unique_ptr<CBookItem> item = MakeBookItem(*level->back(), request.Origin);
+    const CBookStore::SLevel* level = books.FindLevel(request.Sym, book, ref);
+    if (!level || level->rows.empty()) continue;
+    std::unique_ptr<CBookItem> item = MakeBookItem(*level->rows.back(), request.Origin);
     item->Size = CBookStore::TotalSize(*level);
-    for (const auto& row : *level) {
+    for (const auto& row : level->rows) {
       const CString time = LocalTimeText(row->Time);
       if (time > item->Time) item->Time = time;
     }

@@ -227,7 +227,8 @@ void CMainFrame::SendQuoteUpdate(const QUOTERECORD& record, char marketOverride,
   quote.Compressed = false;
   quote.Instrument = InstrumentLetter(m_systemSymbol, false);
   quote.Object = split.base + "@" + (marketOverride ? marketOverride : split.letter);
-  quote.QuoteKind = InstrumentLetter(m_systemSymbol, true);
+  // The second variant differs from the first only in the letter of a stock.
+  quote.QuoteKind = quote.Instrument == 'E' ? 'S' : quote.Instrument;
   quote.Sym = split.base;
   quote.MarketLetter = split.letter;
   quote.Level = 1;

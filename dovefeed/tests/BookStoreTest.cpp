@@ -75,3 +75,19 @@ TEST(BookStore, AChangeOfPriceLeavesOneLevelAndJoinsAnother) {
   EXPECT_EQ(books.RowCount(), 0u);
   EXPECT_EQ(books.FindRow("IBM", "ARCA", 0, "MM2"), nullptr);
 }
+
+TEST(BookStore, ALevelsSizeIsClampedAsSentButKeptWhole) {
+  CBookStore books;
+  using B = BOOKRECORD;
+  constexpr int kMax = 2147483647;
+  Apply(books, Row("MM1", 10.25, kMax, B::kAdd));
+  EXPECT_EQ(Apply(books, Row("MM2", 10.25, kMax, B::kAdd)),
+            (std::vector<SUpdate>{{B::kChange, 10.25, kMax}}));
+  EXPECT_EQ(Apply(books, Row("MM3", 10.25, 7, B::kAdd)),
+            (std::vector<SUpdate>{{B::kChange, 10.25, kMax}}));
+  EXPECT_EQ(Apply(books, Row("MM1", 10.25, 0, B::kDelete)),
+            (std::vector<SUpdate>{{B::kChange, 10.25, kMax}}));
+  EXPECT_EQ(Apply(books, Row("MM2", 10.25, 5, B::kChange)),
+            (std::vector<SUpdate>{{B::kChange, 10.25, 12}}))
+      << "the sum under the clamp was never lost";
+}

@@ -219,6 +219,32 @@ TEST_F(BridgeFrames, StoredRequestsAreAnsweredByTheNextRecordOnceEach) {
   EXPECT_EQ(got[0].type, MsgTypes::QuoteMsg);
 }
 
+TEST_F(BridgeFrames, ABurstOfRecordsLeavesWholeAndInOrder) {
+  Start();
+  TakeFrames();
+  // Enough records that what one drain builds is written in several parts.
+  constexpr int kRecords = 400;
+  for (int i = 0; i < kRecords; ++i) {
+    CFeedRecordSetWriter set;
+    set.AddText(13, "IBM");
+    set.AddInt(19, 14500 + i);
+    set.AddInt(28, 100 + i);
+    set.AddChar(36, 2);
+    ASSERT_TRUE(
+        Scripted().Queue(FeedConn::Level1, SFeedEvent{FeedMsg::RecordSet, 0, "IBM", set.Take()}));
+  }
+  ASSERT_TRUE(WaitFrames(kRecords));
+  const std::vector<SReceivedFrame> got = TakeFrames();
+  ASSERT_EQ(got.size(), static_cast<std::size_t>(kRecords));
+  for (int i = 0; i < kRecords; ++i) {
+    CQuoteMsg trade = Update("IBM");
+    trade.LastPrice = (14500 + i) / 100.0;
+    trade.LastSize = 100 + i;
+    trade.Presence[0] = CQuoteMsg::kHasLast;
+    ASSERT_EQ(got[i].bytes, Encoded(trade)) << "record " << i;
+  }
+}
+
 TEST_F(BridgeFrames, UpdatesFollowTheRecordsSelectorMarketAndKind) {
   Start();
   // International: BP.LN is asked for as BP-LON, and its sizes are not in lots.

@@ -92,10 +92,10 @@ constexpr TextPlace kTextPlaces[Q::kTextFields] = {
     Plain(&Q::Underlying),
     Compact(&Q::ExpirationDate),
     Compact(&Q::TextS4),
-    Compact(&Q::DivDate1),
-    Compact(&Q::DivDate2),
-    Compact(&Q::DivDate3),
-    Compact(&Q::DivDate4),
+    Packed(13),  // dividend date 1
+    Packed(14),  // dividend date 2
+    Packed(15),  // dividend date 3
+    Packed(16),  // dividend date 4
     Packed(3),   // S5
     Packed(4),   // S6
     Packed(5),   // S7

@@ -139,14 +139,10 @@ class CQuoteItem {
   CCompactText TextS3;
   CCompactText ExpirationDate;  // YYYYMMDD
   CCompactText TextS4;
-  CCompactText DivDate1;
-  CCompactText DivDate2;
-  CCompactText DivDate3;
-  CCompactText DivDate4;
 
  private:
-  // Texts S2, S5 to S14, date T1 and the country ("US" unless set). The numbers that follow
-  // take the room its alignment leaves at its end.
+  // Texts S2, S5 to S14, date T1, the dividend dates and the country ("US" unless set). The
+  // numbers that follow take the room its alignment leaves at its end.
   [[no_unique_address]] CTextPack m_packed;
 
  public:
@@ -175,19 +171,13 @@ class CQuoteItem {
   char MarketLetter = 0;  // the character after "@" in the quote's object name
   char TradeIndicator = 0;
   char TradeVsQuote = '0';
-  char AltLastMarket = 0;
-  char AltTradeVsQuote = 0;
   char PutCall = 0;  // 'C' a call, anything else a put
   BYTE Status[3] = {0, 0, 0};
   BYTE Presence[3] = {0, 0, 0};
 
- private:
-  // Room that starts the block below on a cache line of the client cache's record entry (its
-  // layout is checked there): with the record's own fields that follow, a pushed quote then
-  // touches four lines past the first, where it would straddle five.
-  [[maybe_unused]] char m_lineRoom[24] = {};
-
- public:
+  // The block below starts a cache line of the client cache's record entry (its layout is
+  // checked there): with the record's own fields that follow, a pushed quote then touches four
+  // lines past the first, where it would straddle five.
   // ---- What a pushed quote changes (with last, bid and ask above)
   double HighPrice = -1.0;
   double LowPrice = -1.0;
@@ -210,6 +200,9 @@ class CQuoteItem {
   char AskMarket = 0;
   char AskTick = '?';
   char CharC2 = 0;
+  // Rarely sent; here they fill what the block leaves of its last line.
+  char AltLastMarket = 0;
+  char AltTradeVsQuote = 0;
 
  private:
   int Encode(CString& out, int prefixBytes);

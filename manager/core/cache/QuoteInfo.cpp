@@ -67,7 +67,7 @@ constexpr struct {
 
 // In the cache's table, whose entries start on a cache line, the key's line also holds last,
 // bid and ask, and the rest of what a pushed quote changes (high price to spreads) starts a line
-// and fills four (CQuoteInfo::PrefetchForQuote asks for those). An entry keeps to 13 lines.
+// and fills four (CQuoteInfo::PrefetchForQuote asks for those). An entry keeps to 12 lines.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
 using QuoteEntry = std::pair<CString, CQuoteInfo>;
@@ -77,7 +77,7 @@ constexpr std::size_t kQuoteEnd =
     kRecordInEntry + offsetof(CQuoteInfo, Spreads) + sizeof(decltype(CQuoteInfo::Spreads));
 static_assert(kRecordInEntry + offsetof(CQuoteInfo, AskPrice) + sizeof(double) <= 64);
 static_assert(kQuoteFirst % 64 == 0 && kQuoteEnd - kQuoteFirst <= CQuoteInfo::kQuoteLines * 64);
-static_assert(sizeof(QuoteEntry) <= std::size_t{13} * 64);
+static_assert(sizeof(QuoteEntry) <= std::size_t{12} * 64);
 // The 52-week range and values D2 to D4 share the line after the key's.
 static_assert((kRecordInEntry + offsetof(CQuoteInfo, High52Week)) / 64 == 1 &&
               (kRecordInEntry + offsetof(CQuoteInfo, ValueD4)) / 64 == 1);
@@ -239,10 +239,14 @@ void CQuoteInfo::ApplyUpdate(const CQuoteItem& item, CBaseCache& cache) {
   DivAmount2 = item.DivAmount2;
   DivAmount3 = item.DivAmount3;
   DivAmount4 = item.DivAmount4;
-  DivDate1 = pool.Intern(item.DivDate1);
-  DivDate2 = pool.Intern(item.DivDate2);
-  DivDate3 = pool.Intern(item.DivDate3);
-  DivDate4 = pool.Intern(item.DivDate4);
+  for (Text date : {Text::DivDate1, Text::DivDate2, Text::DivDate3, Text::DivDate4}) {
+    const CCompactText* sent = item.FindSharedText(date);
+    if (sent && !sent->IsEmpty()) {
+      ShareText(date, pool.Intern(*sent));
+    } else {
+      SetText(date, CString());
+    }
+  }
 
   // A value once sent stays flagged.
   for (int i = 0; i < 3; ++i) Status[i] |= item.Status[i];

@@ -68,7 +68,8 @@ void CQuoteInfo::CalcGreeks(bool onlyIfPending, CBaseCache& cache) {
 
   const CString expiry = ExpirationDate;
   const double amounts[] = {DivAmount1, DivAmount2, DivAmount3, DivAmount4};
-  const CString dates[] = {DivDate1, DivDate2, DivDate3, DivDate4};
+  const CString dates[] = {GetText(TextField::DivDate1), GetText(TextField::DivDate2),
+                           GetText(TextField::DivDate3), GetText(TextField::DivDate4)};
   std::vector<Dividend> dividends;
   for (int i = 0; i < 4; ++i) {
     const CString& date = dates[i];

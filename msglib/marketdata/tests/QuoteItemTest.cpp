@@ -128,7 +128,7 @@ TEST(QuoteItem, EveryTextReadsAlikeByNameMemberCopyAndWire) {
   EXPECT_EQ(item.Sym, "100000");
   EXPECT_EQ(item.LastTime, "100001");
   EXPECT_EQ(item.TextS1, "100004");
-  EXPECT_EQ(item.DivDate4, "00100015");
+  EXPECT_EQ(item.GetText(Text::DivDate4), "00100015");
   CQuoteItem copy(&item);
   CString form2;
   ASSERT_GT(copy.OrvEncode2(form2), 0);

@@ -277,10 +277,10 @@ void FillQuoteItem(CQuoteItem& q) {
   q.DivAmount2 = 0.2;
   q.DivAmount3 = 0.3;
   q.DivAmount4 = 0.4;
-  q.DivDate1 = "20240201";
-  q.DivDate2 = "20240501";
-  q.DivDate3 = "20240801";
-  q.DivDate4 = "20241101";
+  q.SetText(CQuoteItem::TextField::DivDate1, "20240201");
+  q.SetText(CQuoteItem::TextField::DivDate2, "20240501");
+  q.SetText(CQuoteItem::TextField::DivDate3, "20240801");
+  q.SetText(CQuoteItem::TextField::DivDate4, "20241101");
   q.ValueD9 = 9.9;
   q.AltLastMarket = 'K';
   q.AltLastPrice = 10.24;

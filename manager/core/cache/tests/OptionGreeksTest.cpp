@@ -93,12 +93,12 @@ TEST_F(OptionGreeks, BlackScholesRecoversTheVolatilityOfTheQuoteFromTheDividendR
     const std::string sym = "IBM" + std::to_string(index++);
     CQuoteItem item = Option(sym.c_str(), c.putCall, price);
     item.DivAmount1 = c.dividend;
-    item.DivDate1 = "20260601";
+    item.SetText(CQuoteItem::TextField::DivDate1, "20260601");
     // Dividends before the pricing date or after the expiry do not count.
     item.DivAmount2 = 7;
-    item.DivDate2 = "20260301";
+    item.SetText(CQuoteItem::TextField::DivDate2, "20260301");
     item.DivAmount3 = 7;
-    item.DivDate3 = "20261001";
+    item.SetText(CQuoteItem::TextField::DivDate3, "20261001");
     CQuoteInfo* record = Load(item);
     ASSERT_NE(record, nullptr);
 
@@ -123,7 +123,7 @@ TEST_F(OptionGreeks, BinomialModelSearchesTheDividendTreeAndValuesOnTheFullSpot)
                                                          {kDivTime}, {1.5});
   CQuoteItem item = Option("IBMC", 'C', price);
   item.DivAmount1 = 1.5;
-  item.DivDate1 = "20260601";
+  item.SetText(CQuoteItem::TextField::DivDate1, "20260601");
   CQuoteInfo* record = Load(item);
   ASSERT_NE(record, nullptr);
 
@@ -142,13 +142,16 @@ TEST_F(OptionGreeks, DividendSlotsInAnyOrderPriceTheSame) {
   LoadUnderlying();
   CQuoteItem inOrder = Option("IBMA", 'P', 4.2);
   inOrder.DivAmount1 = 1.0;
-  inOrder.DivDate1 = "20260415";
+  inOrder.SetText(CQuoteItem::TextField::DivDate1, "20260415");
   inOrder.DivAmount2 = 1.5;
-  inOrder.DivDate2 = "20260715";
+  inOrder.SetText(CQuoteItem::TextField::DivDate2, "20260715");
   CQuoteItem reversed = inOrder;
   reversed.Sym = "IBMB";
   std::swap(reversed.DivAmount1, reversed.DivAmount2);
-  std::swap(reversed.DivDate1, reversed.DivDate2);
+  reversed.SetText(CQuoteItem::TextField::DivDate1,
+                   inOrder.GetText(CQuoteItem::TextField::DivDate2));
+  reversed.SetText(CQuoteItem::TextField::DivDate2,
+                   inOrder.GetText(CQuoteItem::TextField::DivDate1));
 
   const CQuoteInfo* a = Load(inOrder);
   const CQuoteInfo* b = Load(reversed);

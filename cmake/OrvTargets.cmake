@@ -1,3 +1,15 @@
+# orv_compile_as_test(<target>): the compile options of the tests' own units.
+function(orv_compile_as_test target)
+  if(ORV_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # Combined, a file's own fixtures sit in an included file's unnamed namespace, which gcc
+    # would report for every test of them.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+  # The tests' own units optimise less than the code they test: -O2 took a fifth longer to
+  # compile them, for programs that spend their time in the libraries.
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O1>)
+endfunction()
+
 # orv_add_tests(<name> SOURCES <files...> LIBS <targets...>)
 # One test program per folder's tests/, registered with CTest as one entry.
 function(orv_add_tests name)
@@ -6,14 +18,7 @@ function(orv_add_tests name)
   endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  if(ORV_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    # Combined, a file's own fixtures sit in an included file's unnamed namespace, which gcc
-    # would report for every test of them.
-    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
-  endif()
-  # The tests' own units optimise less than the code they test: -O2 took a fifth longer to
-  # compile them, for programs that spend their time in the libraries.
-  target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O1>)
+  orv_compile_as_test(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} orvtestsupport GTest::gtest GTest::gmock
     GTest::gtest_main)
   # One CTest entry per program rather than per test: starting a process per test costs more
@@ -22,6 +27,23 @@ function(orv_add_tests name)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(${name} PROPERTIES LABELS ${name}
     ENVIRONMENT "LOCPATH=${ORV_TEST_LOCALES}:/usr/lib/locale")
+endfunction()
+
+# orv_add_test_support(<name> SOURCES <files...> LIBS <targets...>)
+# Helpers that test programs of other folders (and benchmarks) share, compiled once as a static
+# library in the folder that owns them rather than again into every program that uses them.
+function(orv_add_test_support name)
+  if(NOT ORV_BUILD_TESTS AND NOT ORV_BUILD_BENCH)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  orv_compile_as_test(${name})
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS} orvtestsupport)
+  # A build of the benchmarks alone has no GoogleTest: the helpers they use assert nothing.
+  if(ORV_BUILD_TESTS)
+    target_link_libraries(${name} PUBLIC GTest::gtest GTest::gmock)
+  endif()
 endfunction()
 
 # Adds the listed folders that exist: a folder joins the build when its first code arrives.

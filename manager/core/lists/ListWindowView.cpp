@@ -61,20 +61,14 @@ void CListWindowView::BuildEveryColumn(std::span<const int> widths, std::span<co
   CListCtrl& list = GetListCtrl();
   m_columnsBuilt = false;
   const int count = static_cast<int>(widths.size());
-  m_indexOfId.assign(widths.size(), -1);
-  m_idOfIndex.assign(widths.size() + 1, -1);
   for (int id = 0; id < count; ++id) {
-    const auto at = static_cast<std::size_t>(id);
     const ColumnAlign align = m_columns ? m_columns->Align(id) : ColumnAlign::kLeft;
-    const int index = list.InsertColumn(id, m_columns ? m_columns->Title(id) : CString(),
-                                        ListColumnFormat(align), widths[at]);
-    if (index != id) continue;
-    m_indexOfId[at] = id;
-    m_idOfIndex[at] = id;
+    list.InsertColumn(id, m_columns ? m_columns->Title(id) : CString(), ListColumnFormat(align),
+                      widths[static_cast<std::size_t>(id)]);
   }
-  m_fillerIndex = list.InsertColumn(count, "", LVCFMT_LEFT, fillerWidth);
+  list.InsertColumn(count, "", LVCFMT_LEFT, fillerWidth);
   list.SetColumnOrderArray(static_cast<int>(order.size()), order.data());
-  m_columnsBuilt = true;
+  UseFixedColumns(count, 0);
 }
 
 void CListWindowView::CaptureLayout(std::span<COrvColumn> layout) const {
@@ -92,14 +86,15 @@ void CListWindowView::CaptureLayout(std::span<COrvColumn> layout) const {
   }
 }
 
-void CListWindowView::UseFixedColumns(int count) {
-  m_idOfIndex.assign(static_cast<std::size_t>(count) + 2, -1);
+void CListWindowView::UseFixedColumns(int count, int firstIndex) {
+  const auto first = static_cast<std::size_t>(firstIndex);
+  m_idOfIndex.assign(static_cast<std::size_t>(count) + first + 1, -1);
   m_indexOfId.assign(static_cast<std::size_t>(count), -1);
   for (int id = 0; id < count; ++id) {
-    m_idOfIndex[static_cast<std::size_t>(id) + 1] = id;
-    m_indexOfId[static_cast<std::size_t>(id)] = id + 1;
+    m_idOfIndex[static_cast<std::size_t>(id) + first] = id;
+    m_indexOfId[static_cast<std::size_t>(id)] = id + firstIndex;
   }
-  m_fillerIndex = count + 1;
+  m_fillerIndex = count + firstIndex;
   m_columnsBuilt = true;
 }
 

@@ -122,9 +122,9 @@ class CListWindowView : public CReportListView {
   // The next build starts afresh: what the list shows is not captured over a new layout.
   void ForgetColumns() { m_columnsBuilt = false; }
   // For a window whose header keeps every column, a hidden one at zero width: the window built
-  // the list's columns itself with column id c at index c + 1 for every id below `count`, after
-  // the lead column, and the filler after them.
-  void UseFixedColumns(int count);
+  // the list's columns itself with column id c at index c + `firstIndex` for every id below
+  // `count` (after a lead column when `firstIndex` is 1), and the filler after them.
+  void UseFixedColumns(int count, int firstIndex);
 
   // Whether a click on the column's heading sorts by it: by default when the table compares it.
   virtual bool CanSortBy(int id) const;

@@ -71,7 +71,7 @@ void CPositionSummaryView::BuildColumns(CListCtrl& list) {
   list.SetColumnOrderArray(PsColumns::kHeaderCount, order.data());
   if (own) {
     m_columnsBuilt = true;
-    UseFixedColumns(PsColumns::kColumnCount);
+    UseFixedColumns(PsColumns::kColumnCount, 1);
     SetLeadColumnWidth();
     m_header.SetOwnerDrawn(true);
     m_filter.ShowOnHeaders();

@@ -120,7 +120,7 @@ class CFruitView : public CListWindowView {
                         FruitTable().Width(id) < 0 ? 0 : 40);
     }
     list.InsertColumn(count + 1, "", LVCFMT_LEFT, 30);
-    UseFixedColumns(count);
+    UseFixedColumns(count, 1);
   }
   void Capture(std::span<COrvColumn> layout) const { CaptureLayout(layout); }
   void BuildEvery(std::span<const int> widths, std::span<const int> order) {

@@ -204,8 +204,11 @@ TEST_F(WorkerConnection, TheAnswerToAKeepAliveOfOursGoesNoFurtherThePeersOwnPing
   // The answer, then the peer's own keep-alive: one echo, then our next bytes.
   ASSERT_TRUE(WriteAll(peer, ping.Str() + ping.Str() + RoutedFrame(MsgTypes::GeneralMsg)));
   ASSERT_TRUE(WaitForQueued(1));
+  // The echo leaves when the worker's read round ends, which may be after the GUI thread hears
+  // of the frame that followed: read it before sending ours.
+  EXPECT_EQ(ReadExactly(peer, 16), ping.Str());
   ASSERT_TRUE(conn->SendRaw("next", 4));
-  EXPECT_EQ(ReadExactly(peer, 20), ping.Str() + "next");
+  EXPECT_EQ(ReadExactly(peer, 4), "next");
 }
 
 // The connection on a clock the test moves, put back once the connection is gone.

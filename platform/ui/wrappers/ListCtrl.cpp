@@ -176,11 +176,14 @@ UINT CListCtrl::GetSelectedCount() const {
   return static_cast<UINT>(SendMessage(LVM_GETSELECTEDCOUNT));
 }
 LISTPOS CListCtrl::GetFirstSelectedItemPosition() const {
-  return static_cast<LISTPOS>(GetNextItem(-1, LVNI_SELECTED) + 1);
+  // Position 0 means none, so the first selected index is stored one up.
+  const int next = GetNextItem(-1, LVNI_SELECTED) + 1;
+  return static_cast<LISTPOS>(next);
 }
 int CListCtrl::GetNextSelectedItem(LISTPOS& pos) const {
   const int index = static_cast<int>(pos) - 1;
-  pos = static_cast<LISTPOS>(GetNextItem(index, LVNI_SELECTED) + 1);
+  const int next = GetNextItem(index, LVNI_SELECTED) + 1;
+  pos = static_cast<LISTPOS>(next);
   return index;
 }
 int CListCtrl::GetSelectionMark() const {

@@ -213,6 +213,15 @@ void OnKey(HWND h, WindowState& s, ComboBoxControl& m, UINT vk, bool alt) {
     CloseUp(h, vk == VK_RETURN);
     return;
   }
+  if (m.dropped && vk == VK_TAB) {
+    // The open list keeps every key, so Tab would go nowhere: it takes the item and moves on.
+    const HWND parent = ::GetParent(h);
+    CloseUp(h, true);
+    if (parent && IsWindow(h)) {
+      ::SendMessage(parent, WM_NEXTDLGCTL, (GetKeyState(VK_SHIFT) & 0x8000) ? 1 : 0, 0);
+    }
+    return;
+  }
   if (count == 0) return;
   if (vk == VK_DOWN && m.extendedUI && !m.dropped) {
     Drop(h);

@@ -35,27 +35,13 @@ const SWindowCommand kWindowCommands[] = {
     {2611, SC_MAXIMIZE}, {0, 0},          {2612, SC_CLOSE},
 };
 
-// Columns drawn as pictures or limit texts: a click on their heading does not sort.
-bool IsSortable(int column) {
-  constexpr int kUnsorted[] = {swcol::kSizes,
-                               swcol::kStatus,
-                               swcol::kLastTicks,
-                               swcol::kBidAskTicks,
-                               swcol::kLowerLimit,
-                               swcol::kUpperLimit,
-                               39,
-                               40};
-  return column >= 0 && column < SSwSettings::kDataColumns &&
-         std::find(std::begin(kUnsorted), std::end(kUnsorted), column) == std::end(kUnsorted);
-}
-
 }  // namespace
 
 // --- Sorting by the header ----------------------------------------------------------------------
 
 void CStockWatchView::OnColumnClick(NMHDR* header, LRESULT* result) {
   const auto* notice = reinterpret_cast<NMLISTVIEW*>(header);
-  if (IsSortable(notice->iSubItem)) SortByColumn(notice->iSubItem);
+  if (SwColumns().IsSortable(notice->iSubItem)) SortByColumn(notice->iSubItem);
   *result = 0;
 }
 

@@ -104,6 +104,8 @@ class CDistinctWatchSymbols {
 
 CStockWatchView::CStockWatchView() {
   if (HasGlobal()) m_global = &TheGlobal();
+  m_ctx.global = m_global;
+  m_ctx.settings = &m_settings;
 }
 
 CStockWatchView::~CStockWatchView() {
@@ -570,7 +572,7 @@ void CStockWatchView::LoadSettings(bool fromSection) {
     }
   }
   const int programPrecision = m_global ? m_global->Settings.General.Precision : 2;
-  m_precision = m_settings.DisplayPrecision(programPrecision);
+  m_ctx.precision = m_settings.DisplayPrecision(programPrecision);
 }
 
 void CStockWatchView::ApplySharedSettings() {
@@ -620,16 +622,13 @@ void CStockWatchView::CreateColumns() {
   CListCtrl& list = GetListCtrl();
   while (list.DeleteColumn(0)) {
   }
+  const SwColumnTable& table = SwColumns();
   for (int id = 0; id < SSwSettings::kDataColumns; ++id) {
-    const SSwColumn& column = SwColumn(id);
     int width = m_settings.widths[static_cast<std::size_t>(id)];
-    if (width < 0) width = column.defaultWidth;
-    const int format = column.align == SwAlign::Right    ? LVCFMT_RIGHT
-                       : column.align == SwAlign::Center ? LVCFMT_CENTER
-                                                         : LVCFMT_LEFT;
-    list.InsertColumn(id, SwColumnHeader(id), format, width);
+    if (width < 0) width = table.Width(id);
+    list.InsertColumn(id, table.Title(id), ListColumnFormat(table.Align(id)), width);
   }
-  list.InsertColumn(swcol::kFiller, "", LVCFMT_LEFT, SwColumn(swcol::kFiller).defaultWidth);
+  list.InsertColumn(swcol::kFiller, "", LVCFMT_LEFT, table.Width(swcol::kFiller));
   list.SetColumnOrderArray(SSwSettings::kColumnSlots, m_settings.columns.data());
   m_cells.clear();
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "guilib/OrvHeaderCtrl.h"
+#include "manager/market/SwColumns.h"
 #include "manager/market/SwSettings.h"
 #include "manager/quotes/SwRow.h"
 #include "manager/trading/hotkeys/HotKeyOrder.h"
@@ -176,8 +177,7 @@ class CStockWatchView : public CListView {
   COLORREF GetCellColors(const CSwRow& row, int column, COLORREF* background) const;
   bool GetRowColors(const CSwRow& row, COLORREF* text, COLORREF* background) const;
   void GetTickColors(char tick, COLORREF* text, COLORREF* background) const;
-  static int CompareRows(LPARAM first, LPARAM second, LPARAM sortWord);
-  int GetDisplayPrecision() const { return m_precision; }
+  int GetDisplayPrecision() const { return m_ctx.precision; }
 
   // ---- Columns and settings
   void CreateColumns();
@@ -350,6 +350,17 @@ class CStockWatchView : public CListView {
   };
   void LayOutCells();
   void DrawRow(CDC* dc, const CSwRow* row, int item, bool selectedItem, const CRect& rowRect);
+  // The tick histories and the status icons; false for a cell of text.
+  bool DrawCellPicture(CDC* dc, const CSwRow& row, int column, const CRect& cell);
+  void DrawCellText(CDC* dc, const CSwRow& row, int column, const CRect& cell, const CRect& rowRect,
+                    COLORREF color);
+  // The bid and ask sizes around an "x" in the cell's middle, where `textRect` starts them.
+  CString SizesText(CDC* dc, const CSwRow& row, const CRect& cell, CRect& textRect);
+  void DrawGridLines(CDC* dc, const CRect& rowRect);
+  // The colours of a cell of a quote or spread line.
+  void QuoteCellColors(const CSwRow& row, int column, COLORREF& text, COLORREF& back) const;
+  // A status of the line that colours it; true when its colours are the cell's.
+  bool StatusColors(const CSwRow& row, int column, COLORREF& text, COLORREF& back) const;
   // A one-line text's width in the list font, measured once while the font stays.
   int TextWidth(CDC* dc, const CString& text);
   void DrawHistory(CDC* dc, const CRect& cell,
@@ -364,6 +375,19 @@ class CStockWatchView : public CListView {
   void SetHiliteEligible(CSwRow& row) const;
   bool RowQualifiesForHilite(const CSwRow& row) const;
   bool MarketPermitted(int marketCode) const;
+  // The parts a quote update brings.
+  struct SQuoteParts {
+    bool trade = false;
+    bool size = false;
+    bool high = false;
+    bool low = false;
+    bool open = false;
+  };
+  // A quote update's last trade, size and tick histories; its day's range, open, volume and
+  // statistics; and the changes that follow from them.
+  void ApplyTradeParts(CSwRow& row, const CQuoteMsg& quote, const SQuoteParts& parts);
+  void ApplyRangeParts(CSwRow& row, const CQuoteMsg& quote, const SQuoteParts& parts);
+  void ApplyChangeTexts(CSwRow& row, const SQuoteParts& parts);
   void FormatLastTexts(CSwRow& row);
   void FormatChangeTexts(CSwRow& row);
   void FormatLimitTexts(CSwRow& row);
@@ -385,7 +409,8 @@ class CStockWatchView : public CListView {
   SSwSettings m_settings;
   // Where the window's order dialog last stood; kept for it from one session to the next.
   CPoint m_oeDlgPos{-1, -1};
-  int m_precision = 2;
+  // What the column table's cells read besides the row (the price precision among them).
+  SSwCellContext m_ctx;
   std::unordered_map<CString, std::vector<CSwRow*>> m_rowsBySymbol;
   std::unordered_map<CString, std::vector<CSwRow*>> m_rowsByQuoteSymbol;
   // The symbol lines of each root (the key less its share class), bound or not, where a quote

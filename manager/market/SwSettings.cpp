@@ -93,7 +93,7 @@ CString IntText(int value) {
 
 SSwSettings::SSwSettings() {
   widths.fill(-1);
-  for (int id : kShownByDefault) widths[static_cast<std::size_t>(id)] = SwColumn(id).defaultWidth;
+  for (int id : kShownByDefault) widths[static_cast<std::size_t>(id)] = SwColumns().Width(id);
   std::array<int, kColumnSlots> order{};
   int given = 0;
   for (int id : kShownByDefault) order[static_cast<std::size_t>(given++)] = id;

@@ -43,9 +43,18 @@ struct SSwSettings {
   bool finiteHilite = false;
   bool hiliteAll = true;
   int hiliteDuration = 0;
-  int hiliteType = 3;  // 1 none, 2 whole row, 3 cells
+  // How ticks are highlighted (hiliteType), and what a whole row's highlight follows (basedOn):
+  // the numbers the settings store.
+  static constexpr int kHiliteNone = 1;
+  static constexpr int kHiliteRow = 2;
+  static constexpr int kHiliteCells = 3;
+  static constexpr int kBasedOnLastTick = 2;
+  static constexpr int kBasedOnNetChange = 3;
+  static constexpr int kBasedOnOpenGap = 22;
+
+  int hiliteType = kHiliteCells;
   int hiliteScheme = 3;
-  int basedOn = 3;
+  int basedOn = kBasedOnNetChange;
   int sortInterval = -1;
   int doubleClickAction = 1;
   bool hiliteAlerts = false;

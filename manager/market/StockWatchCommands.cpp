@@ -175,20 +175,6 @@ LRESULT CStockWatchView::OnBeginEditMessage(WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
-void CStockWatchView::OnGetDispInfo(NMHDR* header, LRESULT* result) {
-  auto* info = reinterpret_cast<NMLVDISPINFO*>(header);
-  if ((info->item.mask & LVIF_TEXT) && info->item.pszText && info->item.cchTextMax > 0) {
-    const CSwRow* row = reinterpret_cast<const CSwRow*>(info->item.lParam);
-    if (!row) row = GetRow(info->item.iItem);
-    const CString text = row ? GetCellText(*row, info->item.iSubItem) : CString();
-    const std::size_t room = static_cast<std::size_t>(info->item.cchTextMax) - 1;
-    const std::size_t n = std::min(room, text.Str().size());
-    std::copy_n(text.Str().data(), n, info->item.pszText);
-    info->item.pszText[n] = 0;
-  }
-  *result = 0;
-}
-
 // --- Keys, clicks and drops -------------------------------------------------------------------
 
 void CStockWatchView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
@@ -199,7 +185,7 @@ void CStockWatchView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
   } else if (key == VK_DELETE) {
     DeleteSelectedRow(true);
   }
-  CListView::OnKeyDown(key, repeat, flags);
+  CListWindowView::OnKeyDown(key, repeat, flags);
 }
 
 void CStockWatchView::OnDoubleClick(NMHDR* header, LRESULT* result) {

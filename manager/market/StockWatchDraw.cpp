@@ -159,52 +159,26 @@ bool SameFont(const LOGFONT& a, const LOGFONT& b) {
 
 }  // namespace
 
-void CStockWatchView::OnCustomDraw(NMHDR* header, LRESULT* result) {
-  auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(header);
-  switch (draw->nmcd.dwDrawStage) {
-    case CDDS_PREPAINT:
-      LayOutCells();
-      m_active =
-          !m_frame || !m_frame->GetSafeHwnd() || ::GetActiveWindow() == m_frame->GetSafeHwnd();
-      // Looked up once a paint, not once a row; the measured widths hold for one font.
-      m_paintFont = GetListCtrl().GetFont();
-      if (LOGFONT font{}; m_paintFont && m_paintFont->GetLogFont(&font)) {
-        if (!SameFont(font, m_widthsFont)) {
-          m_textWidths.clear();
-          m_widthsFont = font;
-        }
-      }
-      *result = CDRF_NOTIFYITEMDRAW;
-      return;
-    case CDDS_ITEMPREPAINT: {
-      const int item = static_cast<int>(draw->nmcd.dwItemSpec);
-      // The list gives the item's bounds, state and row with the notice.
-      const CRect rowRect = draw->nmcd.rc;
-      const auto* row = reinterpret_cast<const CSwRow*>(draw->nmcd.lItemlParam);
-      const bool selected = (draw->nmcd.uItemState & CDIS_SELECTED) != 0;
-      PaintRowOffscreen(*CDC::FromHandle(draw->nmcd.hdc), rowRect, m_paintFont,
-                        CSize(kRowBitmapWidth, kRowBitmapHeight),
-                        [&](CDC& dc) { DrawRow(&dc, row, item, selected, rowRect); });
-      *result = CDRF_SKIPDEFAULT;
-      return;
+void CStockWatchView::OnPaintStart() {
+  LayOutCells();
+  m_active = !m_frame || !m_frame->GetSafeHwnd() || ::GetActiveWindow() == m_frame->GetSafeHwnd();
+  // Looked up once a paint, not once a row; the measured widths hold for one font.
+  m_paintFont = GetListCtrl().GetFont();
+  if (LOGFONT font{}; m_paintFont && m_paintFont->GetLogFont(&font)) {
+    if (!SameFont(font, m_widthsFont)) {
+      m_textWidths.clear();
+      m_widthsFont = font;
     }
-    default:
-      *result = CDRF_DODEFAULT;
   }
 }
 
-void CStockWatchView::LayOutCells() {
-  CListCtrl& list = GetListCtrl();
-  std::array<int, SSwSettings::kColumnSlots> order{};
-  list.GetColumnOrderArray(order.data(), SSwSettings::kColumnSlots);
-  m_cells.clear();
-  int left = 0;
-  for (int column : order) {
-    const int width = list.GetColumnWidth(column);
-    if (width <= 0) continue;
-    m_cells.push_back({column, left, width});
-    left += width;
-  }
+void CStockWatchView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
+  const CSwRow* row = GetRow(item);
+  if (!row) return;
+  const bool selected = GetListCtrl().GetItemState(item, LVIS_SELECTED) != 0;
+  // Drawn in the list's font, the one the widths were measured in.
+  PaintRowOffscreen(*dc, rowRect, m_paintFont, CSize(kRowBitmapWidth, kRowBitmapHeight),
+                    [&](CDC& rowDC) { DrawLine(&rowDC, *row, item, selected, rowRect); });
 }
 
 int CStockWatchView::TextWidth(CDC* dc, const CString& text) {
@@ -225,10 +199,10 @@ void CStockWatchView::DrawStatusIcons(CDC* dc, const CRect& cell, const CSwRow& 
   DrawSwStatusIcons(dc, cell, row);
 }
 
-void CStockWatchView::DrawRow(CDC* dc, const CSwRow* row, int item, bool selectedItem,
-                              const CRect& rowRect) {
-  if (m_cells.empty()) LayOutCells();
-  if (!row) return;
+void CStockWatchView::DrawLine(CDC* dc, const CSwRow& line, int item, bool selectedItem,
+                               const CRect& rowRect) {
+  if (Cells().empty()) LayOutCells();
+  const CSwRow* row = &line;
   const SSwSettings& s = m_settings;
   const bool selected = m_active && selectedItem;
   const bool filled = selected && (!m_global || m_global->Settings.General.RowHilite == 0);
@@ -238,7 +212,7 @@ void CStockWatchView::DrawRow(CDC* dc, const CSwRow* row, int item, bool selecte
                     s.firstColor);
   dc->FillSolidRect(CRect(rowRect.left + 2, rowRect.top, rowRect.right, rowRect.bottom), rowColor);
   dc->SetBkMode(TRANSPARENT);
-  for (const SCell& layout : m_cells) {
+  for (const SCell& layout : Cells()) {
     if (layout.column == swcol::kFiller || layout.width < kMinDrawnWidth) continue;
     const CRect cell(rowRect.left + layout.left, rowRect.top,
                      rowRect.left + layout.left + layout.width, rowRect.bottom);
@@ -318,7 +292,7 @@ CString CStockWatchView::SizesText(CDC* dc, const CSwRow& row, const CRect& cell
 void CStockWatchView::DrawGridLines(CDC* dc, const CRect& rowRect) {
   CPen pen(PS_SOLID, 1, m_settings.gridColor);
   CPen* old = dc->SelectObject(&pen);
-  for (const SCell& layout : m_cells) {
+  for (const SCell& layout : Cells()) {
     dc->MoveTo(rowRect.left + layout.left, rowRect.top);
     dc->LineTo(rowRect.left + layout.left, rowRect.bottom);
   }

@@ -39,33 +39,20 @@ const SWindowCommand kWindowCommands[] = {
 
 // --- Sorting by the header ----------------------------------------------------------------------
 
-void CStockWatchView::OnColumnClick(NMHDR* header, LRESULT* result) {
-  const auto* notice = reinterpret_cast<NMLISTVIEW*>(header);
-  if (SwColumns().IsSortable(notice->iSubItem)) SortByColumn(notice->iSubItem);
-  *result = 0;
+void CStockWatchView::OnSortClicked() {
+  // At most one heading carries the automatic-sort mark: the sort column's.
+  m_header.ClearAutoSorts();
+  if (m_settings.sortInterval >= 0) m_header.SetAutoSort(m_sortIndex, true);
+  m_modified = true;
 }
 
-void CStockWatchView::SortByColumn(int column) {
-  if (column == m_sortColumn) {
-    m_ascending = !m_ascending;
-  } else {
-    m_ascending = true;
-    m_header.SetAutoSort(m_sortColumn, false);
-    if (m_settings.sortInterval >= 0) m_header.SetAutoSort(column, true);
-  }
-  m_sortColumn = column;
-  m_header.SetSortCol(column);
-  m_header.SetSortUp(m_ascending);
-  SortRows(column, m_ascending);
-  m_modified = true;
-  if (m_header.GetSafeHwnd()) m_header.Invalidate();
-}
+void CStockWatchView::SortList(int index, bool ascending) { SortRows(index, ascending); }
 
 void CStockWatchView::ShowSortMark() {
   m_header.ClearAutoSorts();
-  m_header.SetSortCol(m_sortColumn);
+  m_header.SetSortCol(m_sortIndex);
   m_header.SetSortUp(m_ascending);
-  if (m_sortColumn >= 0) m_header.SetAutoSort(m_sortColumn, m_settings.sortInterval >= 0);
+  if (m_sortIndex >= 0) m_header.SetAutoSort(m_sortIndex, m_settings.sortInterval >= 0);
   if (m_header.GetSafeHwnd()) m_header.Invalidate();
 }
 
@@ -140,7 +127,7 @@ void CStockWatchView::ShowContextMenu(CPoint screen) {
 
 void CStockWatchView::OnRButtonDown(UINT flags, CPoint point) {
   // The default handling selects the row under the pointer first.
-  CListView::OnRButtonDown(flags, point);
+  CListWindowView::OnRButtonDown(flags, point);
   CancelRowDrag();
   CPoint screen = point;
   ClientToScreen(&screen);

@@ -68,7 +68,7 @@ BOOL CStockWatchView::OnCommand(WPARAM wParam, LPARAM lParam) {
       }
     }
   }
-  return CListView::OnCommand(wParam, lParam);
+  return CListWindowView::OnCommand(wParam, lParam);
 }
 
 namespace {

@@ -523,5 +523,5 @@ void CStockWatchView::FillAlertSortKeys() {
 }
 
 void CStockWatchView::SortBySortColumn() {
-  if (m_sortColumn >= 0) SortRows(m_sortColumn, m_ascending);
+  if (m_sortIndex >= 0) SortRows(m_sortIndex, m_ascending);
 }

@@ -167,7 +167,6 @@ void CStockWatchView::EditSettings() {
     const int width = m_settings.widths[static_cast<std::size_t>(i)];
     if (list.GetColumnWidth(i) != width) list.SetColumnWidth(i, width);
   }
-  m_cells.clear();
   UpdateHiliteFlags();
   ApplyGridColors();
   ShowSortMark();
@@ -191,5 +190,4 @@ void CStockWatchView::ApplyListFont() {
   m_font.DeleteObject();
   if (!m_font.CreateFontIndirect(&m_settings.font)) return;
   GetListCtrl().SetFont(&m_font, TRUE);
-  m_cells.clear();
 }

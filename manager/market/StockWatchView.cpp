@@ -23,18 +23,14 @@
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/services/DialogService.h"
 
-IMPLEMENT_DYNCREATE(CStockWatchView, CListView)
+IMPLEMENT_DYNCREATE(CStockWatchView, CListWindowView)
 
-BEGIN_MESSAGE_MAP(CStockWatchView, CListView)
-ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, OnCustomDraw)
+BEGIN_MESSAGE_MAP(CStockWatchView, CListWindowView)
 ON_NOTIFY_REFLECT(LVN_DELETEITEM, OnDeleteItem)
-ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, OnColumnClick)
 ON_NOTIFY_REFLECT(LVN_BEGINLABELEDIT, OnBeginLabelEdit)
 ON_NOTIFY_REFLECT(LVN_ENDLABELEDIT, OnEndLabelEdit)
-ON_NOTIFY_REFLECT(LVN_GETDISPINFO, OnGetDispInfo)
 ON_NOTIFY_REFLECT(NM_DBLCLK, OnDoubleClick)
 ON_NOTIFY_REFLECT(NM_CLICK, OnClick)
-ON_NOTIFY_REFLECT(LVN_BEGINDRAG, OnBeginDrag)
 ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONUP()
 ON_WM_KEYDOWN()
@@ -115,11 +111,13 @@ CStockWatchView::~CStockWatchView() {
 BOOL CStockWatchView::PreCreateWindow(CREATESTRUCT& cs) {
   cs.style &= ~static_cast<DWORD>(LVS_ICON | 0x0002);
   cs.style |= WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_EDITLABELS;
-  return CListView::PreCreateWindow(cs);
+  // Without the report lists' border: the window's frame is the list's edge.
+  return CListView::PreCreateWindow(cs);  // NOLINT(bugprone-parent-virtual-call)
 }
 
 void CStockWatchView::OnInitialUpdate() {
-  CListView::OnInitialUpdate();
+  CListWindowView::OnInitialUpdate();
+  UseColumns(&m_boundColumns);
   if (!m_frame) {
     if (auto* frame = dynamic_cast<CStockWatchFrame*>(GetParentFrame())) {
       m_frame = frame;
@@ -619,18 +617,12 @@ void CStockWatchView::SaveSettings(bool unsubscribeFirst, bool templateSection) 
 }
 
 void CStockWatchView::CreateColumns() {
-  CListCtrl& list = GetListCtrl();
-  while (list.DeleteColumn(0)) {
-  }
-  const SwColumnTable& table = SwColumns();
+  std::array<int, SSwSettings::kDataColumns> widths{};
   for (int id = 0; id < SSwSettings::kDataColumns; ++id) {
-    int width = m_settings.widths[static_cast<std::size_t>(id)];
-    if (width < 0) width = table.Width(id);
-    list.InsertColumn(id, table.Title(id), ListColumnFormat(table.Align(id)), width);
+    const int stored = m_settings.widths[static_cast<std::size_t>(id)];
+    widths[static_cast<std::size_t>(id)] = stored < 0 ? SwColumns().Width(id) : stored;
   }
-  list.InsertColumn(swcol::kFiller, "", LVCFMT_LEFT, table.Width(swcol::kFiller));
-  list.SetColumnOrderArray(SSwSettings::kColumnSlots, m_settings.columns.data());
-  m_cells.clear();
+  BuildEveryColumn(widths, m_settings.columns, SwColumns().Width(swcol::kFiller));
 }
 
 void CStockWatchView::SaveColumnWidths() {
@@ -650,7 +642,7 @@ void CStockWatchView::TakeColumnWidth(int column) {
 }
 
 void CStockWatchView::OnWindowPosChanged(WINDOWPOS* pos) {
-  CListView::OnWindowPosChanged(pos);
+  CListWindowView::OnWindowPosChanged(pos);
   if (pos && (pos->flags & SWP_FRAMECHANGED) && GetListCtrl().GetItemCount() > 0) {
     PostMessage(kMsgFitHeader);
   }

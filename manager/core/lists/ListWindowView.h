@@ -86,6 +86,9 @@ class CListWindowView : public CReportListView {
   virtual CString BuildDragText() const { return {}; }
   // Drags BuildDragText's text to whichever window takes it (nothing without a text).
   void DragRowsAsText();
+  // A drag that starts on the list's item at a client point: the selected rows' text by default;
+  // a window that also moves rows or selects with a band decides here.
+  virtual void OnRowDrag(int item, CPoint point);
 
   // ---- A layout in the settings: the shown columns' ids under one key and their widths under
   // another, blank-separated, the first entry of `layout` standing for the lead column and left
@@ -113,8 +116,8 @@ class CListWindowView : public CReportListView {
   // now, in the layout's order and widths, then the filler; the sort mark on the sort column.
   void BuildListColumns(std::span<const COrvColumn> layout, const SColumnFrame& frame);
   // For a list that holds every column of its set at the index of its id, 0 to `widths.size()`
-  // - 1 (one the user hides keeps width 0), and the filler after them: the columns in those
-  // widths, shown in `order` (list column indexes, the filler's included).
+  // - 1 (one the user hides keeps width 0), and the filler after them: the columns afresh in
+  // those widths, shown in `order` (list column indexes, the filler's included).
   void BuildEveryColumn(std::span<const int> widths, std::span<const int> order, int fillerWidth);
   // The columns as the list shows them now, in display order with their widths; the lead column
   // and the filler leave their places empty.

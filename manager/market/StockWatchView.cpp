@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "guilib/OrvStatusBar.h"
+#include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/cache/QuoteRequestSettings.h"
@@ -14,7 +15,6 @@
 #include "manager/market/SwColumns.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
 #include "platform/profile/LocalPath.h"
-#include "platform/profile/Profile.h"
 #include "platform/profile/Utf16TextReader.h"
 #include "platform/profile/Utf16TextWriter.h"
 #include "platform/res/CheckedFormat.h"
@@ -196,8 +196,8 @@ void CStockWatchView::OnDeleteItem(NMHDR* header, LRESULT* result) {
 }
 
 int CStockWatchView::SymbolLimit() {
-  return GetPrivateProfileInt("SpecialValues", "MaxStocks", kDefaultSymbolLimit,
-                              CAppSettings::kValuesFile);
+  return CSettingsSection(CAppSettings::kValuesFile, "SpecialValues")
+      .Int("MaxStocks", kDefaultSymbolLimit);
 }
 
 int CStockWatchView::LimitCount() const {
@@ -559,14 +559,13 @@ void CStockWatchView::LoadSettings(bool fromSection) {
     const CString file = LayoutFile();
     m_settings.Load(file, Section());
     if (m_frame && (Section().Find("-0") < 0)) {
-      m_frame->SetLinkGroup(GetPrivateProfileInt(Section(), "LinkGroup", 0, file));
-      m_frame->SetTabStop(GetPrivateProfileInt(Section(), "Tabstop", 0, file) != 0);
-      m_frame->SetTopmost(GetPrivateProfileInt(Section(), "Topmost", 0, file) != 0);
+      SSwFrameSettings place;
+      place.Load(file, Section());
+      m_frame->SetLinkGroup(place.linkGroup);
+      m_frame->SetTabStop(place.tabStop);
+      m_frame->SetTopmost(place.topmost);
       if (m_frame->GetSafeHwnd()) m_frame->ApplyTopmost();
-      const CString dlgPos = GetProfileText(file, Section(), "OeDlgPos", "");
-      int x = 0;
-      int y = 0;
-      if (std::sscanf(dlgPos, "%d %d", &x, &y) == 2) m_oeDlgPos = CPoint(x, y);
+      if (place.hasOrderDialogPos) m_oeDlgPos = place.orderDialogPos;
     }
   }
   const int programPrecision = m_global ? m_global->Settings.General.Precision : 2;
@@ -595,23 +594,21 @@ void CStockWatchView::SaveSettings(bool unsubscribeFirst, bool templateSection) 
   if (unsubscribeFirst) UpdateQuoteSubscriptions(false);
   const CString file = LayoutFile();
   if (section.Find("-0") < 0 && m_frame) {
-    CString value;
-    value.Format("%d", m_frame->GetLinkGroup());
-    WritePrivateProfileString(section, "LinkGroup", value, file);
-    WritePrivateProfileString(section, "Topmost", m_frame->IsTopmost() ? "1" : "0", file);
-    WritePrivateProfileString(section, "Tabstop", m_frame->IsTabStop() ? "1" : "0", file);
-    value.Format("%d %d", m_oeDlgPos.x, m_oeDlgPos.y);
-    WritePrivateProfileString(section, "OeDlgPos", value, file);
+    SSwFrameSettings place;
+    place.linkGroup = m_frame->GetLinkGroup();
+    place.topmost = m_frame->IsTopmost();
+    place.tabStop = m_frame->IsTabStop();
+    place.orderDialogPos = m_oeDlgPos;
+    place.SavePlace(file, section);
   }
   SaveColumnWidths();
   m_settings.Save(file, section);
   if (m_frame) {
-    CString bars;
+    SSwFrameSettings shown;
     const COrvStatusBar* status = m_frame->GetStatusBar();
-    bars.Format("%d,%d,%d,%d,%d", (m_frame->GetStyle() & WS_CAPTION) ? 1 : 0,
-                m_frame->GetMenu() ? 1 : 0, 0, status && status->IsWindowVisible() ? 1 : 0,
-                m_frame->IsHeaderShown() ? 1 : 0);
-    WritePrivateProfileString(section, "ControlBars", bars, file);
+    shown.bars = {(m_frame->GetStyle() & WS_CAPTION) ? 1 : 0, m_frame->GetMenu() ? 1 : 0, 0,
+                  status && status->IsWindowVisible() ? 1 : 0, m_frame->IsHeaderShown() ? 1 : 0};
+    shown.SaveBars(file, section);
     if (!m_frame->IsIconic() && !m_frame->IsZoomed()) m_frame->SaveWindowPos();
   }
 }

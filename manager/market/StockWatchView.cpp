@@ -656,8 +656,8 @@ void CStockWatchView::ApplyGridColors() {
 }
 
 void CStockWatchView::OnCommandRange(UINT id) {
+  if (RunCloseCommand(id)) return;
   CListCtrl& list = GetListCtrl();
-  const bool stationS = m_global && m_global->GetLoginStationType() == 'S';
   switch (id) {
     case kCmdSaveListAs:
       SaveListAs();
@@ -702,37 +702,6 @@ void CStockWatchView::OnCommandRange(UINT id) {
     case kCmdCancelSellsAndShorts:
       CancelOrders(id);
       break;
-    case kCmdCloseNow:
-      ClosePositions(kCloseAll, 100, false);
-      break;
-    case kCmdCloseHalfNow:
-      ClosePositions(kCloseAll, 50, false);
-      break;
-    case kCmdClose:
-      ClosePositions(kCloseAll, 100, true);
-      break;
-    case kCmdClose75:
-      ClosePositions(kCloseAll, 75, true);
-      break;
-    case kCmdClose50:
-      ClosePositions(kCloseAll, 50, true);
-      break;
-    case kCmdClose25:
-      ClosePositions(kCloseAll, 25, true);
-      break;
-    case kCmdCloseAllRows:
-    case kCmdCloseLongRows:
-    case kCmdCloseShortRows:
-    case kCmdCloseCallRows:
-    case kCmdClosePutRows: {
-      // A supervising station closes nothing from here.
-      if (stationS) break;
-      for (int i = 0; i < list.GetItemCount(); ++i)
-        list.SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
-      const UINT kind = id == kCmdCloseAllRows ? kCloseAll : id;
-      ClosePositions(kind, 100, true);
-      break;
-    }
     case kCmdResetSelectedAlerts:
       ResetAlerts(true);
       break;
@@ -742,4 +711,34 @@ void CStockWatchView::OnCommandRange(UINT id) {
     default:
       break;
   }
+}
+
+bool CStockWatchView::RunCloseCommand(UINT id) {
+  // Of the selected line: at once, or after a question, this share of the position.
+  struct SSelectedClose {
+    UINT command;
+    int percent;
+    bool confirm;
+  };
+  static constexpr SSelectedClose kSelectedCloses[] = {
+      {kCmdCloseNow, 100, false}, {kCmdCloseHalfNow, 50, false}, {kCmdClose, 100, true},
+      {kCmdClose75, 75, true},    {kCmdClose50, 50, true},       {kCmdClose25, 25, true},
+  };
+  for (const SSelectedClose& close : kSelectedCloses) {
+    if (close.command != id) continue;
+    ClosePositions(kCloseAll, close.percent, close.confirm);
+    return true;
+  }
+  constexpr UINT kEveryLineCloses[] = {kCmdCloseAllRows, kCmdCloseLongRows, kCmdCloseShortRows,
+                                       kCmdCloseCallRows, kCmdClosePutRows};
+  if (std::find(std::begin(kEveryLineCloses), std::end(kEveryLineCloses), id) ==
+      std::end(kEveryLineCloses)) {
+    return false;
+  }
+  // Of every line: a supervising station closes nothing from here.
+  if (m_global && m_global->GetLoginStationType() == 'S') return true;
+  CListCtrl& list = GetListCtrl();
+  for (int i = 0; i < list.GetItemCount(); ++i) list.SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
+  ClosePositions(id == kCmdCloseAllRows ? kCloseAll : id, 100, true);
+  return true;
 }

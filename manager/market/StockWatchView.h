@@ -278,11 +278,25 @@ class CStockWatchView : public CListWindowView {
                          char instrument) const;
   // What a double-click runs, by the window's double-click setting.
   void RunDoubleClickAction(int item, int column);
+  // An option's or a future's own order window for the single selected line; true when it
+  // opened one, or when there is no such line to open a window for.
+  bool OpenOwnOrderWindow(const CSwRow* focus, const CString& symbol);
+  // The level 1, level 2 or small order window the double-click setting names, for the single
+  // selected line (its own order window for an option or a future).
+  void OpenClickedWindow(int column);
+  // An order window for the clicked line: the side of a bid or ask click, else the side that
+  // its position asks for.
+  void OpenClickedOrderEntry(int item, int column);
+  // A click on the bid or ask column chooses the order's side, when the settings say so.
+  bool IsSideColumn(int column) const;
 
   // ---- Order actions on the selected symbols
   void CancelOrders(UINT command);
   // `kind` one of kClose*; `percent` of each position.
   void ClosePositions(UINT kind, int percent, bool confirm);
+  // A close command of the menu or a window key: the selected line's or every line's; false
+  // for another command.
+  bool RunCloseCommand(UINT id);
   // The check every hot-key order passes; `refusal` takes the text of the first that fails.
   bool CheckSwipeOrder(const COrderMsg& order, UINT* refusal) const;
 
@@ -331,6 +345,9 @@ class CStockWatchView : public CListWindowView {
   void OnUpdateOrderCommand(CCmdUI* cmd);
   // The enable and check rules of the list, row, order and close commands.
   void OnUpdateCommand(CCmdUI* cmd);
+  // Those of the commands that insert, move and delete lines; false for another command.
+  bool UpdateLineCommand(CCmdUI* cmd) const;
+  bool IsSelectedRowAlerted() const;
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -59,7 +59,20 @@ struct SSwSettings {
   int hiliteScheme = 3;
   int basedOn = kBasedOnNetChange;
   int sortInterval = -1;
-  int doubleClickAction = 1;
+  // What a double click on a line does (doubleClickAction): the numbers the settings store.
+  enum DoubleClick : int {
+    kClickEditSymbol = 1,
+    kClickLinkSymbol = 2,
+    kClickSendToOrderWindow = 3,
+    kClickLevelOne = 4,
+    kClickLevelTwo = 5,
+    kClickMiniOrder = 6,
+    kClickChartProgram = 7,
+    kClickChart = 8,
+    kClickMarketDepth = 9,
+    kClickOrderEntry = 10,
+  };
+  int doubleClickAction = kClickEditSymbol;
   bool hiliteAlerts = false;
   int alertDuration = 5;
   bool hiliteBuy = false;

@@ -25,12 +25,15 @@
 //   3. Build the columns with BuildListColumns(layout, frame); keep the layout in the settings
 //      with ReadShownColumns / WriteShownColumns and CaptureLayout before writing. A list that
 //      keeps every column at the index of its id (hidden ones at width 0, as the main account
-//      list, manager/core/frame/ZevIdavView.h, does) builds them with BuildEveryColumn.
+//      list, manager/core/frame/ZevIdavView.h, and the stock watch,
+//      manager/market/StockWatchView.h, do) builds them with BuildEveryColumn, again whenever
+//      its settings change.
 //   4. Insert items with LPSTR_TEXTCALLBACK and the row's address as item data; paint them in
 //      DrawRow (CReportListView) with CellText and the table's alignment and colours.
 //   5. Override what differs: CanSortBy (which columns a click sorts), OnSortClicked (e.g. keep
 //      a saved sort code), BeforeSort / AfterSort (lift rows that must stay under others),
-//      BuildDragText (what a drag carries; nothing by default).
+//      BuildDragText (what a drag carries; nothing by default), OnRowDrag (a window that
+//      also moves rows or selects with a band when a drag starts).
 //   6. When one row changes, InvalidateItem(FindVisibleItem(row)) repaints its line only.
 // A window whose header keeps every column at a fixed place (the position summary) builds its
 // columns itself and says so with UseFixedColumns; one that keeps its rows in an order of its

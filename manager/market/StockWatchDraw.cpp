@@ -58,9 +58,9 @@ bool CStockWatchView::GetRowColors(const CSwRow& row, COLORREF* text, COLORREF* 
   if (m_settings.hiliteHiLow && row.hiliteHigh != row.hiliteLow) {
     const COLORREF color =
         row.hiliteHigh > row.hiliteLow ? m_settings.highColor : m_settings.lowColor;
-    if (scheme == 1)
+    if (scheme == SSwSettings::kSchemeDark)
       *text = RGB(255, 255, 255), *background = RGB(0, 0, 0);
-    else if (scheme == 3)
+    else if (scheme == SSwSettings::kSchemeText)
       *text = color;
     else
       *background = color;

@@ -62,8 +62,8 @@ bool CStockWatchView::RowQualifiesForHilite(const CSwRow& row) const {
 }
 
 void CStockWatchView::SetHiliteEligible(CSwRow& row) const {
-  row.Set(CSwRow::kHiliteSymbol,
-          m_settings.hiliteType != 1 && m_settings.finiteHilite && RowQualifiesForHilite(row));
+  row.Set(CSwRow::kHiliteSymbol, m_settings.hiliteType != SSwSettings::kHiliteNone &&
+                                     m_settings.finiteHilite && RowQualifiesForHilite(row));
 }
 
 // --- Replies and updates ----------------------------------------------------------------------
@@ -423,8 +423,8 @@ void CStockWatchView::SetHiliteSymbol(const CString& key, bool on) {
 }
 
 void CStockWatchView::CountDownHighlights() {
-  const bool highlights =
-      m_settings.hiliteType != 1 && (m_settings.finiteHilite || m_settings.hiliteHiLow);
+  const bool highlights = m_settings.hiliteType != SSwSettings::kHiliteNone &&
+                          (m_settings.finiteHilite || m_settings.hiliteHiLow);
   if (!m_settings.hiliteAlerts && !highlights) return;
   for (auto& [key, rows] : m_rowsBySymbol) {
     for (CSwRow* row : rows) {

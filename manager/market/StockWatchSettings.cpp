@@ -123,7 +123,8 @@ SSwSettings CStockWatchView::SettingsFromPages(const CSwGeneralPg& general,
   s.hiliteOpenSell = misc.orderSwitches[6] != 0;
   s.opgBidAsk = misc.opgBidAsk != 0;
   s.columnDoubleClick = misc.columnDoubleClick != 0;
-  if (s.hiliteType == 1 || !s.finiteHilite || s.hiliteAll) s.hiliteSymbols.clear();
+  if (s.hiliteType == SSwSettings::kHiliteNone || !s.finiteHilite || s.hiliteAll)
+    s.hiliteSymbols.clear();
   return s;
 }
 

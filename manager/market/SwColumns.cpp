@@ -314,10 +314,10 @@ bool HighLowColour(const Row& row, const Ctx& ctx, COLORREF& text) {
   const SSwSettings& s = *ctx.settings;
   if (!CellHighlights(ctx) || row.Is(CSwRow::kSpreadRow) || !s.hiliteHiLow) return true;
   if ((High ? row.hiliteHigh : row.hiliteLow) <= 0) return true;
-  if (s.hiliteScheme == 1) {
+  if (s.hiliteScheme == SSwSettings::kSchemeDark) {
     text = RGB(255, 255, 255);
     ctx.background = High ? RGB(0, 64, 0) : RGB(64, 0, 0);
-  } else if (s.hiliteScheme == 3) {
+  } else if (s.hiliteScheme == SSwSettings::kSchemeText) {
     text = High ? s.posColor : s.negColor;
   } else {
     text = High ? RGB(0, 0, 0) : RGB(255, 255, 255);
@@ -528,11 +528,11 @@ void SwTickColors(const SSwSettings& settings, char tick, COLORREF* text, COLORR
   if (tick != 'U' && tick != 'D') return;
   const bool up = tick == 'U';
   switch (settings.hiliteScheme) {
-    case 1:
+    case SSwSettings::kSchemeDark:
       *text = RGB(255, 255, 255);
       *background = up ? RGB(0, 64, 0) : RGB(64, 0, 0);
       break;
-    case 2:
+    case SSwSettings::kSchemeBright:
       *text = up ? RGB(0, 0, 0) : RGB(255, 255, 255);
       *background = up ? RGB(0, 255, 0) : RGB(255, 0, 0);
       break;

@@ -55,8 +55,14 @@ struct SSwSettings {
   static constexpr int kBasedOnNetChange = 3;
   static constexpr int kBasedOnOpenGap = 22;
 
+  // The colours of a highlight (hiliteScheme): white on a dark green or red, black or white on
+  // a bright one, or the text in the up or down colour.
+  static constexpr int kSchemeDark = 1;
+  static constexpr int kSchemeBright = 2;
+  static constexpr int kSchemeText = 3;
+
   int hiliteType = kHiliteCells;
-  int hiliteScheme = 3;
+  int hiliteScheme = kSchemeText;
   int basedOn = kBasedOnNetChange;
   int sortInterval = -1;
   // What a double click on a line does (doubleClickAction): the numbers the settings store.

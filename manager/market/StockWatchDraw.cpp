@@ -1,17 +1,11 @@
-// What the stock watch shows: the text of each cell, its colours by tick, highlight, status and
-// sign, the sort order of each column, and the drawing of a row off screen in one copy.
+// What the stock watch shows: the cells of its column table (SwColumns.cpp), their colours by
+// status, whole-row highlight and column, and the drawing of a row off screen in one copy.
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 #include "guilib/ControlPaint.h"
-#include "guilib/NumberText.h"
-#include "manager/core/cache/BaseCache.h"
-#include "manager/core/cache/ExchAlertInfo.h"
-#include "manager/core/cache/ItemInfo.h"
 #include "manager/core/cache/QuoteInfo.h"
-#include "manager/core/cache/SpreadInfo.h"
 #include "manager/core/session/Global.h"
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
@@ -29,8 +23,6 @@ constexpr int kMinDrawnWidth = 13;
 constexpr int kCellInset = 6;
 constexpr int kRowBitmapWidth = 4000;
 constexpr int kRowBitmapHeight = 64;
-
-bool HasOpened(const CQuoteInfo* record) { return record && record->OpenPrice > 0; }
 
 }  // namespace
 
@@ -70,7 +62,7 @@ bool CStockWatchView::GetRowColors(const CSwRow& row, COLORREF* text, COLORREF* 
   switch (m_settings.basedOn) {
     case SSwSettings::kBasedOnLastTick:
       if (!row.quoteInfo) return false;
-      if (!HasOpened(row.quoteInfo)) {
+      if (!SwQuoteOpened(row.quoteInfo)) {
         *text = SwInvertBlue(m_settings.textColor);
         return true;
       }
@@ -132,7 +124,7 @@ bool CStockWatchView::StatusColors(const CSwRow& row, int column, COLORREF& text
       {s.hiliteAlerts && row.alertCountdown > 0, s.alertColorTxt, s.alertColorBg},
       {s.hiliteBuy && reg == 1, RGB(255, 255, 255), s.buyColor},
       {s.hiliteSell && reg == 2, RGB(255, 255, 255), s.sellColor},
-      {s.hiliteOpgInd && row.Indication() && !HasOpened(row.quoteInfo), RGB(0, 0, 0),
+      {s.hiliteOpgInd && row.Indication() && !SwQuoteOpened(row.quoteInfo), RGB(0, 0, 0),
        s.opgIndColor},
       {s.hiliteBuyDay && info == 1, RGB(255, 255, 255), s.dayBuyColor},
       {s.hiliteSellDay && info == 2, RGB(255, 255, 255), s.daySellColor},

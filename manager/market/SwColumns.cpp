@@ -26,7 +26,6 @@ constexpr ColumnAlign L = ColumnAlign::kLeft;
 constexpr ColumnAlign C = ColumnAlign::kCenter;
 constexpr ColumnAlign R = ColumnAlign::kRight;
 
-bool HasOpened(const CQuoteInfo* record) { return record && record->OpenPrice > 0; }
 bool MarketShown(const Row& row) { return row.quoteInfo && row.Is(CSwRow::kQuotesPermitted); }
 bool QuotesShown(const Row& row) {
   return row.quoteInfo && (row.rowFlags2 & CSwRow::kQuotesPermitted2) != 0;
@@ -55,7 +54,7 @@ CString BidAskText(const Row& row, const Ctx& ctx) {
   if (!QuotesShown(row)) return {};
   const CQuoteInfo& q = *row.quoteInfo;
   const CString& limit = row.texts[Bid ? CSwRow::kTxtIndBid : CSwRow::kTxtIndAsk];
-  if (ctx.settings->opgBidAsk && !HasOpened(&q) && !limit.IsEmpty()) return limit;
+  if (ctx.settings->opgBidAsk && !SwQuoteOpened(&q) && !limit.IsEmpty()) return limit;
   const double price = Bid ? q.BidPrice : q.AskPrice;
   return SwPrice(ctx, price < 0 ? 0 : price);
 }
@@ -302,7 +301,7 @@ bool TickColour(const Row& row, const Ctx& ctx, COLORREF& text) {
   const char tick = last ? q->LastTick : Cell == TickCell::kBid ? q->BidTick : q->AskTick;
   if (on && (!s.finiteHilite || countdown > 0) && (tick == 'U' || tick == 'D')) {
     SwTickColors(s, tick, &text, &ctx.background);
-  } else if (!HasOpened(q) && (last || s.opgBidAsk)) {
+  } else if (!SwQuoteOpened(q) && (last || s.opgBidAsk)) {
     text = SwInvertBlue(s.textColor);
   }
   return true;
@@ -518,6 +517,8 @@ CString SwTwoDecimals(const SSwCellContext& ctx, double value) {
   text.Format("%.2f", value);
   return text;
 }
+
+bool SwQuoteOpened(const CQuoteInfo* record) { return record && record->OpenPrice > 0; }
 
 const CExchAlertInfo* SwFindExchAlert(const CGlobal* global, const CQuoteInfo& quote) {
   if (!global) return nullptr;

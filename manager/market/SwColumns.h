@@ -107,5 +107,7 @@ const CExchAlertInfo* SwFindExchAlert(const CGlobal* global, const CQuoteInfo& q
 // The colours of an up ('U') or down ('D') tick in the settings' highlight scheme; other ticks
 // leave both as they are.
 void SwTickColors(const SSwSettings& settings, char tick, COLORREF* text, COLORREF* background);
+// Whether the symbol's market has opened (its quote has an open price).
+bool SwQuoteOpened(const CQuoteInfo* record);
 // The colour of a quote not yet opened, or of a text line's title.
 inline COLORREF SwInvertBlue(COLORREF color) { return color ^ RGB(0, 0, 255); }

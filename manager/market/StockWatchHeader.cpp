@@ -48,7 +48,7 @@ void CStockWatchView::OnSortClicked() {
 
 void CStockWatchView::SortList(int index, bool ascending) { SortRows(index, ascending); }
 
-void CStockWatchView::ShowSortMark() {
+void CStockWatchView::ShowSortMarks() {
   m_header.ClearAutoSorts();
   m_header.SetSortCol(m_sortIndex);
   m_header.SetSortUp(m_ascending);

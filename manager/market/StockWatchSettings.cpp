@@ -170,7 +170,7 @@ void CStockWatchView::EditSettings() {
   }
   UpdateHiliteFlags();
   ApplyGridColors();
-  ShowSortMark();
+  ShowSortMarks();
   if (m_frame) m_frame->ApplySortInterval();
   ResetAlertCountdowns();
   SaveSettings(false, false);

@@ -140,7 +140,7 @@ void CStockWatchView::OnInitialUpdate() {
   ApplyListFont();
   CreateColumns();
   ApplyGridColors();
-  ShowSortMark();
+  ShowSortMarks();
   if (m_frame) {
     if (!m_frame->IsHeaderShown()) ModifyStyle(0, LVS_NOCOLUMNHEADER);
     m_frame->ApplySortInterval();
@@ -580,7 +580,7 @@ void CStockWatchView::ApplySharedSettings() {
   ReformatAllRows();
   CreateColumns();
   ApplyGridColors();
-  ShowSortMark();
+  ShowSortMarks();
   if (m_frame) m_frame->ApplySortInterval();
   SaveSettings(false, false);
 }

@@ -166,7 +166,7 @@ class CStockWatchView : public CListWindowView {
   void SortBySortColumn();
   void FillAlertSortKeys();
   // The header's sort mark, and its automatic-sort mark while a sort interval is set.
-  void ShowSortMark();
+  void ShowSortMarks();
   // Lines without a symbol go (a sort leaves no gaps); true when any went.
   bool RemoveEmptyRows();
   int GetSortColumn() const { return m_sortIndex; }

@@ -175,20 +175,6 @@ LRESULT CStockWatchView::OnBeginEditMessage(WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
-void CStockWatchView::OnGetDispInfo(NMHDR* header, LRESULT* result) {
-  auto* info = reinterpret_cast<NMLVDISPINFO*>(header);
-  if ((info->item.mask & LVIF_TEXT) && info->item.pszText && info->item.cchTextMax > 0) {
-    const CSwRow* row = reinterpret_cast<const CSwRow*>(info->item.lParam);
-    if (!row) row = GetRow(info->item.iItem);
-    const CString text = row ? GetCellText(*row, info->item.iSubItem) : CString();
-    const std::size_t room = static_cast<std::size_t>(info->item.cchTextMax) - 1;
-    const std::size_t n = std::min(room, text.Str().size());
-    std::copy_n(text.Str().data(), n, info->item.pszText);
-    info->item.pszText[n] = 0;
-  }
-  *result = 0;
-}
-
 // --- Keys, clicks and drops -------------------------------------------------------------------
 
 void CStockWatchView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
@@ -199,7 +185,7 @@ void CStockWatchView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
   } else if (key == VK_DELETE) {
     DeleteSelectedRow(true);
   }
-  CListView::OnKeyDown(key, repeat, flags);
+  CListWindowView::OnKeyDown(key, repeat, flags);
 }
 
 void CStockWatchView::OnDoubleClick(NMHDR* header, LRESULT* result) {
@@ -209,90 +195,101 @@ void CStockWatchView::OnDoubleClick(NMHDR* header, LRESULT* result) {
 }
 
 void CStockWatchView::RunDoubleClickAction(int item, int column) {
-  CListCtrl& list = GetListCtrl();
-  const CSwRow* focus = list.GetSelectedCount() == 1 ? GetRow(list.GetSelectionMark()) : nullptr;
   const CString symbol = GetSelectedSymbol();
-  const bool sideColumn =
-      m_settings.columnDoubleClick && (column == swcol::kBid || column == swcol::kAsk);
-  // Options and futures open their own order windows whatever the action.
-  const auto byInstrument = [&]() -> bool {
-    if (!m_global || !focus || !focus->quoteInfo) return true;
-    SWindowArgs args;
-    args.symbol = symbol;
-    args.linkSource = m_frame;
-    if (focus->quoteInfo->Instrument == 'O') {
-      m_global->OpenOptionsOeWindow(args);
-      return true;
-    }
-    if (focus->quoteInfo->Instrument == 'F') {
-      m_global->OpenDomeWindow(args);
-      return true;
-    }
-    return false;
-  };
   switch (m_settings.doubleClickAction) {
-    case 1:
+    case SSwSettings::kClickEditSymbol:
       EditSelectedRowSymbol();
       break;
-    case 2:
+    case SSwSettings::kClickLinkSymbol:
       LinkSelectedSymbol();
       break;
-    case 3:
+    case SSwSettings::kClickSendToOrderWindow:
       SendSymbolToOrderWindow();
       break;
-    case 4:
-      if (!byInstrument()) {
-        SWindowArgs args;
-        args.symbol = symbol;
-        args.linkSource = m_frame;
-        args.placeOwner = m_frame;
-        if (sideColumn) args.side = GetClickSideText(column, *focus);
-        m_global->OpenLevelOneWindow(args);
-      }
+    case SSwSettings::kClickLevelOne:
+    case SSwSettings::kClickLevelTwo:
+    case SSwSettings::kClickMiniOrder:
+      OpenClickedWindow(column);
       break;
-    case 5:
-      if (!byInstrument()) {
-        SWindowArgs args;
-        args.symbol = symbol;
-        m_global->OpenLevelTwoWindow(args);
-      }
-      break;
-    case 6:
-      if (!byInstrument()) m_global->OpenMiniOeWindow(symbol);
-      break;
-    case 7:
+    case SSwSettings::kClickChartProgram:
       if (m_global) m_global->StartChartProgram(false, symbol);
       break;
-    case 8:
+    case SSwSettings::kClickChart:
       if (m_global) m_global->OpenChartWindow(symbol);
       break;
-    case 9:
+    case SSwSettings::kClickMarketDepth:
       if (m_global) m_global->OpenMdxWindow(symbol);
       break;
-    case 10: {
-      const CSwRow* row = GetRow(item);
-      if (!row) break;
-      if (sideColumn) {
-        OpenOrderEntry(GetClickSideText(column, *row));
-        break;
-      }
-      const int position = row->positionItem ? row->positionItem->Position : 0;
-      const bool closeQty = m_global && m_global->Settings.VurGeneral.QtyIsClose;
-      UINT side = kTextBuy;
-      if (position > 0) {
-        side = closeQty ? kTextSell : kTextBuy;
-      } else if (position < 0) {
-        side = closeQty ? kTextBuy : kTextSell;
-      } else if (!m_global ||
-                 m_global->Settings.VurGeneral.FlatPrice != LoadResText(kTextFlatPrice)) {
-        side = kTextShort;
-      }
-      OpenOrderEntry(LoadResText(side));
+    case SSwSettings::kClickOrderEntry:
+      OpenClickedOrderEntry(item, column);
       break;
-    }
     default:
       break;
   }
+}
+
+bool CStockWatchView::OpenOwnOrderWindow(const CSwRow* focus, const CString& symbol) {
+  if (!m_global || !focus || !focus->quoteInfo) return true;
+  SWindowArgs args;
+  args.symbol = symbol;
+  args.linkSource = m_frame;
+  if (focus->quoteInfo->Instrument == 'O') {
+    m_global->OpenOptionsOeWindow(args);
+    return true;
+  }
+  if (focus->quoteInfo->Instrument == 'F') {
+    m_global->OpenDomeWindow(args);
+    return true;
+  }
+  return false;
+}
+
+void CStockWatchView::OpenClickedWindow(int column) {
+  CListCtrl& list = GetListCtrl();
+  const CSwRow* focus = list.GetSelectedCount() == 1 ? GetRow(list.GetSelectionMark()) : nullptr;
+  const CString symbol = GetSelectedSymbol();
+  // Options and futures open their own order windows whatever the action.
+  if (OpenOwnOrderWindow(focus, symbol)) return;
+  SWindowArgs args;
+  args.symbol = symbol;
+  switch (m_settings.doubleClickAction) {
+    case SSwSettings::kClickLevelOne:
+      args.linkSource = m_frame;
+      args.placeOwner = m_frame;
+      if (IsSideColumn(column)) args.side = GetClickSideText(column, *focus);
+      m_global->OpenLevelOneWindow(args);
+      break;
+    case SSwSettings::kClickLevelTwo:
+      m_global->OpenLevelTwoWindow(args);
+      break;
+    default:
+      m_global->OpenMiniOeWindow(symbol);
+      break;
+  }
+}
+
+void CStockWatchView::OpenClickedOrderEntry(int item, int column) {
+  const CSwRow* row = GetRow(item);
+  if (!row) return;
+  if (IsSideColumn(column)) {
+    OpenOrderEntry(GetClickSideText(column, *row));
+    return;
+  }
+  const int position = row->positionItem ? row->positionItem->Position : 0;
+  const bool closeQty = m_global && m_global->Settings.VurGeneral.QtyIsClose;
+  UINT side = kTextBuy;
+  if (position > 0) {
+    side = closeQty ? kTextSell : kTextBuy;
+  } else if (position < 0) {
+    side = closeQty ? kTextBuy : kTextSell;
+  } else if (!m_global || m_global->Settings.VurGeneral.FlatPrice != LoadResText(kTextFlatPrice)) {
+    side = kTextShort;
+  }
+  OpenOrderEntry(LoadResText(side));
+}
+
+bool CStockWatchView::IsSideColumn(int column) const {
+  return m_settings.columnDoubleClick && (column == swcol::kBid || column == swcol::kAsk);
 }
 
 CString CStockWatchView::GetClickSideText(int column, const CSwRow& row) const {
@@ -377,30 +374,16 @@ void CStockWatchView::OnUpdateOrderCommand(CCmdUI* cmd) {
 }
 
 void CStockWatchView::OnUpdateCommand(CCmdUI* cmd) {
-  const CListCtrl& list = GetListCtrl();
-  const int selected = static_cast<int>(list.GetSelectedCount());
-  const int mark = list.GetSelectionMark();
-  const int count = list.GetItemCount();
+  if (UpdateLineCommand(cmd)) return;
   switch (cmd->m_nID) {
-    case kCmdInsertBlank:
-      cmd->Enable(selected == 1);
-      break;
-    case kCmdMoveUp:
-      cmd->Enable(count > 1 && selected == 1 && mark > 0);
-      break;
-    case kCmdMoveDown:
-      cmd->Enable(count > 1 && selected == 1 && mark >= 0 && mark < count - 1);
-      break;
-    case kCmdDeleteRow:
-      cmd->Enable(mark >= 0 && selected <= 1);
-      break;
     case kCmdLinkSymbol:
       cmd->Enable(m_frame && m_frame->GetLinkGroup() > 0 && IsSingleQuotedRowSelected());
       break;
     case kCmdToggleHilite: {
-      const bool may = m_settings.hiliteType != 1 && m_settings.finiteHilite &&
-                       !m_settings.hiliteAll && IsSingleQuotedRowSelected();
-      const CSwRow* row = may ? GetRow(mark) : nullptr;
+      const bool may = m_settings.hiliteType != SSwSettings::kHiliteNone &&
+                       m_settings.finiteHilite && !m_settings.hiliteAll &&
+                       IsSingleQuotedRowSelected();
+      const CSwRow* row = may ? GetRow(GetListCtrl().GetSelectionMark()) : nullptr;
       cmd->Enable(may);
       cmd->SetCheck(row && row->Is(CSwRow::kHiliteSymbol) ? 1 : 0);
       break;
@@ -420,21 +403,50 @@ void CStockWatchView::OnUpdateCommand(CCmdUI* cmd) {
       // A supervising station closes nothing from here.
       cmd->Enable(!m_global || m_global->GetLoginStationType() != 'S');
       break;
-    case kCmdResetSelectedAlerts: {
-      bool alerted = false;
-      for (int i = 0; i < count && !alerted; ++i) {
-        const CSwRow* row = GetRow(i);
-        alerted = row && row->alertCountdown > 0 &&
-                  (list.GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED) != 0;
-      }
-      cmd->Enable(alerted);
+    case kCmdResetSelectedAlerts:
+      cmd->Enable(IsSelectedRowAlerted());
       break;
-    }
     default:
       // The cancels and the closes with a question: any quoted line selected.
       cmd->Enable(!SelectedQuotedRows().empty());
       break;
   }
+}
+
+bool CStockWatchView::IsSelectedRowAlerted() const {
+  const CListCtrl& list = GetListCtrl();
+  for (int i = 0, count = list.GetItemCount(); i < count; ++i) {
+    const CSwRow* row = GetRow(i);
+    if (row && row->alertCountdown > 0 &&
+        (list.GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED) != 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool CStockWatchView::UpdateLineCommand(CCmdUI* cmd) const {
+  const CListCtrl& list = GetListCtrl();
+  const int selected = static_cast<int>(list.GetSelectedCount());
+  const int mark = list.GetSelectionMark();
+  const int count = list.GetItemCount();
+  switch (cmd->m_nID) {
+    case kCmdInsertBlank:
+      cmd->Enable(selected == 1);
+      break;
+    case kCmdMoveUp:
+      cmd->Enable(count > 1 && selected == 1 && mark > 0);
+      break;
+    case kCmdMoveDown:
+      cmd->Enable(count > 1 && selected == 1 && mark >= 0 && mark < count - 1);
+      break;
+    case kCmdDeleteRow:
+      cmd->Enable(mark >= 0 && selected <= 1);
+      break;
+    default:
+      return false;
+  }
+  return true;
 }
 
 void CStockWatchView::OnClick(NMHDR* header, LRESULT* result) {

@@ -18,11 +18,7 @@ bool KeyHeld(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
 }  // namespace
 
-void CStockWatchView::OnBeginDrag(NMHDR* header, LRESULT* result) {
-  const auto* drag = reinterpret_cast<const NMLISTVIEW*>(header);
-  *result = 0;
-  BeginDrag(drag->iItem, drag->ptAction);
-}
+void CStockWatchView::OnRowDrag(int item, CPoint point) { BeginDrag(item, point); }
 
 void CStockWatchView::BeginDrag(int item, CPoint point) {
   const bool ctrl = KeyHeld(VK_CONTROL);
@@ -44,11 +40,7 @@ void CStockWatchView::BeginDrag(int item, CPoint point) {
     SetCapture();
     return;
   }
-  const CString text = BuildDragText();
-  if (text.IsEmpty()) return;
-  COleDataSource source;
-  if (!source.CacheGlobalData(CF_UNICODETEXT, GlobalAllocUnicodeText(text))) return;
-  source.DoDragDrop(DROPEFFECT_COPY);
+  DragRowsAsText();
 }
 
 // The list's picture of the row, held 8 pixels right of and below the pointer's hot spot, on
@@ -101,7 +93,7 @@ void CStockWatchView::OnMouseMove(UINT flags, CPoint point) {
     SelectRowsInBand(GetListCtrl(), m_bandStart, m_bandCurrent);
     return;
   }
-  CListView::OnMouseMove(flags, point);
+  CListWindowView::OnMouseMove(flags, point);
 }
 
 void CStockWatchView::OnLButtonUp(UINT flags, CPoint point) {
@@ -111,7 +103,7 @@ void CStockWatchView::OnLButtonUp(UINT flags, CPoint point) {
     return;
   }
   if (!m_rowDragging) {
-    CListView::OnLButtonUp(flags, point);
+    CListWindowView::OnLButtonUp(flags, point);
     return;
   }
   m_rowDragging = false;

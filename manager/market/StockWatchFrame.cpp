@@ -17,7 +17,6 @@
 #include "msglib/marketdata/NewsMsgs.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
-#include "platform/profile/Profile.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/wrappers/Edit.h"
@@ -114,17 +113,9 @@ BOOL CStockWatchFrame::PreCreateWindow(CREATESTRUCT& cs) {
     TakeSavedPlace(cs, file, GetSection(), m_firstOfKind || m_marketWatch, rules);
     // Caption, menu, an unused place, status bar and column header; the older single keys
     // when the window never wrote the list.
-    int bars[5] = {0, 0, 0, 0, 1};
-    const CString text = GetProfileText(file, GetSection(), "ControlBars", "");
-    if (!text.IsEmpty()) {
-      std::sscanf(text.GetString(), "%d,%d,%d,%d,%d", &bars[0], &bars[1], &bars[2], &bars[3],
-                  &bars[4]);
-    } else {
-      bars[0] = GetPrivateProfileInt(GetSection(), "ShowTitle", 1, file);
-      bars[1] = GetPrivateProfileInt(GetSection(), "ShowMenu", 1, file);
-      bars[3] = GetPrivateProfileInt(GetSection(), "ShowStatus", 0, file);
-      bars[4] = GetPrivateProfileInt(GetSection(), "ShowHeader", 1, file);
-    }
+    SSwFrameSettings saved;
+    saved.Load(file, GetSection());
+    const auto& bars = saved.bars;
     m_showTitle = bars[0] != 0;
     m_showMenu = bars[1] != 0;
     m_showStatus = bars[3] != 0;

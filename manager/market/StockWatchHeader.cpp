@@ -35,51 +35,24 @@ const SWindowCommand kWindowCommands[] = {
     {2611, SC_MAXIMIZE}, {0, 0},          {2612, SC_CLOSE},
 };
 
-// Columns drawn as pictures or limit texts: a click on their heading does not sort.
-bool IsSortable(int column) {
-  constexpr int kUnsorted[] = {swcol::kSizes,
-                               swcol::kStatus,
-                               swcol::kLastTicks,
-                               swcol::kBidAskTicks,
-                               swcol::kLowerLimit,
-                               swcol::kUpperLimit,
-                               39,
-                               40};
-  return column >= 0 && column < SSwSettings::kDataColumns &&
-         std::find(std::begin(kUnsorted), std::end(kUnsorted), column) == std::end(kUnsorted);
-}
-
 }  // namespace
 
 // --- Sorting by the header ----------------------------------------------------------------------
 
-void CStockWatchView::OnColumnClick(NMHDR* header, LRESULT* result) {
-  const auto* notice = reinterpret_cast<NMLISTVIEW*>(header);
-  if (IsSortable(notice->iSubItem)) SortByColumn(notice->iSubItem);
-  *result = 0;
-}
-
-void CStockWatchView::SortByColumn(int column) {
-  if (column == m_sortColumn) {
-    m_ascending = !m_ascending;
-  } else {
-    m_ascending = true;
-    m_header.SetAutoSort(m_sortColumn, false);
-    if (m_settings.sortInterval >= 0) m_header.SetAutoSort(column, true);
-  }
-  m_sortColumn = column;
-  m_header.SetSortCol(column);
-  m_header.SetSortUp(m_ascending);
-  SortRows(column, m_ascending);
-  m_modified = true;
-  if (m_header.GetSafeHwnd()) m_header.Invalidate();
-}
-
-void CStockWatchView::ShowSortMark() {
+void CStockWatchView::OnSortClicked() {
+  // At most one heading carries the automatic-sort mark: the sort column's.
   m_header.ClearAutoSorts();
-  m_header.SetSortCol(m_sortColumn);
+  if (m_settings.sortInterval >= 0) m_header.SetAutoSort(m_sortIndex, true);
+  m_modified = true;
+}
+
+void CStockWatchView::SortList(int index, bool ascending) { SortRows(index, ascending); }
+
+void CStockWatchView::ShowSortMarks() {
+  m_header.ClearAutoSorts();
+  m_header.SetSortCol(m_sortIndex);
   m_header.SetSortUp(m_ascending);
-  if (m_sortColumn >= 0) m_header.SetAutoSort(m_sortColumn, m_settings.sortInterval >= 0);
+  if (m_sortIndex >= 0) m_header.SetAutoSort(m_sortIndex, m_settings.sortInterval >= 0);
   if (m_header.GetSafeHwnd()) m_header.Invalidate();
 }
 
@@ -154,7 +127,7 @@ void CStockWatchView::ShowContextMenu(CPoint screen) {
 
 void CStockWatchView::OnRButtonDown(UINT flags, CPoint point) {
   // The default handling selects the row under the pointer first.
-  CListView::OnRButtonDown(flags, point);
+  CListWindowView::OnRButtonDown(flags, point);
   CancelRowDrag();
   CPoint screen = point;
   ClientToScreen(&screen);

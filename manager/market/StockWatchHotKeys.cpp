@@ -68,39 +68,57 @@ BOOL CStockWatchView::OnCommand(WPARAM wParam, LPARAM lParam) {
       }
     }
   }
-  return CListView::OnCommand(wParam, lParam);
+  return CListWindowView::OnCommand(wParam, lParam);
 }
+
+namespace {
+
+// The window keys' actions the stock watch runs itself (the numbers the hot-key file stores).
+enum SwWindowKeyAction : int {
+  kKeyBuyWindow = 13,
+  kKeySellWindow = 14,
+  kKeyShortWindow = 15,
+  kKeyCloseAllRows = 19,
+  kKeyCloseLongRows = 20,
+  kKeyCloseShortRows = 21,
+  kKeyLinkSymbol = 27,
+  kKeySendToOrderWindow = 30,
+  kKeyClosePutRows = 58,
+  kKeyCloseCallRows = 59,
+};
+
+}  // namespace
 
 void CStockWatchView::DoHotKeyAction(const CHotKeyRow& row) {
   switch (row.Action) {
-    case 13:
+    case kKeyBuyWindow:
       OpenOrderEntry(LoadResText(kTextBuy));
       break;
-    case 14:
+    case kKeySellWindow:
       OpenOrderEntry(LoadResText(kTextSell));
       break;
-    case 15:
+    case kKeyShortWindow:
       OpenOrderEntry(LoadResText(kTextShort));
       break;
-    case 19:
+    case kKeyCloseAllRows:
       OnCommandRange(kCmdCloseAllRows);
       break;
-    case 20:
+    case kKeyCloseLongRows:
       OnCommandRange(kCmdCloseLongRows);
       break;
-    case 21:
+    case kKeyCloseShortRows:
       OnCommandRange(kCmdCloseShortRows);
       break;
-    case 58:
+    case kKeyClosePutRows:
       OnCommandRange(kCmdClosePutRows);
       break;
-    case 59:
+    case kKeyCloseCallRows:
       OnCommandRange(kCmdCloseCallRows);
       break;
-    case 27:
+    case kKeyLinkSymbol:
       LinkSelectedSymbol();
       break;
-    case 30:
+    case kKeySendToOrderWindow:
       SendSymbolToOrderWindow();
       break;
     default:

@@ -51,37 +51,19 @@ bool CStockWatchView::MarketPermitted(int marketCode) const {
   return !m_global || m_global->HasMarketPermission(marketCode);
 }
 
-CString CStockWatchView::Price(double value) const {
-  if (!m_global) {
-    CString text;
-    text.Format("%.*f", m_precision, value);
-    return text;
-  }
-  return m_global->FormatPriceEx(value, m_precision);
-}
+CString CStockWatchView::Price(double value) const { return SwPrice(m_ctx, value); }
 
 CString CStockWatchView::Change(double value) const { return Price(value); }
 
-CString CStockWatchView::Size(int size) const {
-  CString text;
-  const bool hundreds = m_global && m_global->Settings.General.SizeHundreds;
-  if (!hundreds) {
-    text.Format("%d", size);
-  } else if (size % 100 == 0) {
-    text.Format("%d", size / 100);
-  } else {
-    text.Format("%d*", size);
-  }
-  return text;
-}
+CString CStockWatchView::Size(int size) const { return SwSize(m_ctx, size); }
 
 bool CStockWatchView::RowQualifiesForHilite(const CSwRow& row) const {
   return m_settings.hiliteAll || m_settings.hiliteSymbols.count(row.symbolKey) != 0;
 }
 
 void CStockWatchView::SetHiliteEligible(CSwRow& row) const {
-  row.Set(CSwRow::kHiliteSymbol,
-          m_settings.hiliteType != 1 && m_settings.finiteHilite && RowQualifiesForHilite(row));
+  row.Set(CSwRow::kHiliteSymbol, m_settings.hiliteType != SSwSettings::kHiliteNone &&
+                                     m_settings.finiteHilite && RowQualifiesForHilite(row));
 }
 
 // --- Replies and updates ----------------------------------------------------------------------
@@ -150,85 +132,104 @@ void CStockWatchView::ApplyQuoteUpdate(const CQuoteMsg& quote) {
   if (found == m_rowsBySymbol.end()) return;
   const BYTE presence = quote.Presence[0];
   const bool prePost = m_global->Settings.General.PrePostTrades;
-  const bool trade =
+  SQuoteParts parts;
+  parts.trade =
       (presence & CQuoteMsg::kHasLast) || (prePost && (presence & CQuoteMsg::kHasAltLast));
-  const bool size = quote.LastSize >= 0;
-  const bool high = (presence & CQuoteMsg::kHasHigh) != 0;
-  const bool low = (presence & CQuoteMsg::kHasLow) != 0;
-  const bool open = (presence & CQuoteMsg::kHasOpen) != 0;
-  const int duration = m_settings.hiliteDuration;
-  const bool hiLowCountdown = m_settings.hiliteHiLow && m_settings.hiliteType != 1;
+  parts.size = quote.LastSize >= 0;
+  parts.high = (presence & CQuoteMsg::kHasHigh) != 0;
+  parts.low = (presence & CQuoteMsg::kHasLow) != 0;
+  parts.open = (presence & CQuoteMsg::kHasOpen) != 0;
   for (CSwRow* row : found->second) {
     if (row->Is(CSwRow::kSpreadRow) || !row->quoteInfo) continue;
-    CQuoteInfo& record = *row->quoteInfo;
-    const bool eligible = row->Is(CSwRow::kHiliteSymbol);
     QueueChanged(*row);
-    if (trade) {
-      row->PullPrevLastPrice();
-      row->PullPrevLastTick();
-      row->PushLastTickColor(quote.LastTick);
-      if (eligible) row->hiliteLast = duration;
-      FormatLastTexts(*row);
-      row->netChangeTick = SignTick(record.NetChange);
-      row->texts[CSwRow::kTxtNetChange] = Change(record.NetChange);
-      FormatPercent(row->texts[CSwRow::kTxtNetChangePct], record.NetChangePct);
-    }
-    if (size) {
-      row->PullPrevLastSize();
-      row->sizeValue = std::max(0, record.LastSize);
-      row->texts[CSwRow::kTxtLastSize] = Size(row->sizeValue);
-      if (!trade) {
-        row->PushLastTickColor(quote.LastTick);
-        if (eligible) row->hiliteLast = duration;
-        FormatLastTexts(*row);
-      }
-    }
-    if ((presence & CQuoteMsg::kHasBid) || quote.BidTick != '?') {
-      row->PushBidTickColor(record.BidTick);
-      if (eligible) row->hiliteBid = duration;
-    }
-    if ((presence & CQuoteMsg::kHasAsk) || quote.AskTick != '?') {
-      row->PushAskTickColor(record.AskTick);
-      if (eligible) row->hiliteAsk = duration;
-    }
-    const bool qualifies = !m_settings.finiteHilite || RowQualifiesForHilite(*row);
-    if (high) {
-      if (hiLowCountdown && qualifies) row->hiliteHigh = std::max(5, duration);
-      row->texts[CSwRow::kTxtHigh] = Price(record.HighPrice);
-    }
-    if (low) {
-      if (hiLowCountdown && qualifies) row->hiliteLow = std::max(5, duration);
-      row->texts[CSwRow::kTxtLow] = Price(record.LowPrice);
-    }
-    if (open) {
-      row->texts[CSwRow::kTxtOpen] = Price(record.OpenPrice);
-      row->texts[CSwRow::kTxtChange1] = Change(record.OpenChange);
-      FormatPercent(row->texts[CSwRow::kTxtChangePct1], record.OpenChangePct);
-    }
-    if (quote.Volume >= 0) row->texts[CSwRow::kTxtVolume] = m_global->FormatQuantity(record.Volume);
-    const double* statistics[] = {&record.ValueD2, &record.ValueD3, &record.ValueD4};
-    const BYTE statisticBits[] = {CQuoteMsg::kHasD2, CQuoteMsg::kHasD3, CQuoteMsg::kHasD4};
-    for (int i = 0; i < 3; ++i) {
-      if (quote.Presence[1] & statisticBits[i]) {
-        row->texts[CSwRow::kTxtAmount1 + i] =
-            m_global->FormatNumberGrouped(*statistics[i], 2, 2, true);
-      }
-    }
-    if (trade || open) {
-      row->altChangeTick = SignTick(record.OpenGap);
-      row->texts[CSwRow::kTxtChange4] = Change(record.OpenGap);
-      FormatPercent(row->texts[CSwRow::kTxtChangePct4], record.OpenGapPct);
-    }
-    if (trade || high) {
-      row->texts[CSwRow::kTxtChange2] = Change(record.HighChange);
-      FormatPercent(row->texts[CSwRow::kTxtChangePct2], record.HighChangePct);
-    }
-    if (trade || low) {
-      row->texts[CSwRow::kTxtChange3] = Change(record.LowChange);
-      FormatPercent(row->texts[CSwRow::kTxtChangePct3], record.LowChangePct);
-    }
-    if (trade || high || low) UpdateRangePercent(*row);
+    ApplyTradeParts(*row, quote, parts);
+    ApplyRangeParts(*row, quote, parts);
+    ApplyChangeTexts(*row, parts);
   }
+}
+
+void CStockWatchView::ApplyTradeParts(CSwRow& row, const CQuoteMsg& quote,
+                                      const SQuoteParts& parts) {
+  const CQuoteInfo& record = *row.quoteInfo;
+  const bool eligible = row.Is(CSwRow::kHiliteSymbol);
+  const int duration = m_settings.hiliteDuration;
+  if (parts.trade) {
+    row.PullPrevLastPrice();
+    row.PullPrevLastTick();
+    row.PushLastTickColor(quote.LastTick);
+    if (eligible) row.hiliteLast = duration;
+    FormatLastTexts(row);
+    row.netChangeTick = SignTick(record.NetChange);
+    row.texts[CSwRow::kTxtNetChange] = Change(record.NetChange);
+    FormatPercent(row.texts[CSwRow::kTxtNetChangePct], record.NetChangePct);
+  }
+  if (parts.size) {
+    row.PullPrevLastSize();
+    row.sizeValue = std::max(0, record.LastSize);
+    row.texts[CSwRow::kTxtLastSize] = Size(row.sizeValue);
+    if (!parts.trade) {
+      row.PushLastTickColor(quote.LastTick);
+      if (eligible) row.hiliteLast = duration;
+      FormatLastTexts(row);
+    }
+  }
+  if ((quote.Presence[0] & CQuoteMsg::kHasBid) || quote.BidTick != '?') {
+    row.PushBidTickColor(record.BidTick);
+    if (eligible) row.hiliteBid = duration;
+  }
+  if ((quote.Presence[0] & CQuoteMsg::kHasAsk) || quote.AskTick != '?') {
+    row.PushAskTickColor(record.AskTick);
+    if (eligible) row.hiliteAsk = duration;
+  }
+}
+
+void CStockWatchView::ApplyRangeParts(CSwRow& row, const CQuoteMsg& quote,
+                                      const SQuoteParts& parts) {
+  const CQuoteInfo& record = *row.quoteInfo;
+  const int duration = m_settings.hiliteDuration;
+  const bool countdown = m_settings.hiliteHiLow &&
+                         m_settings.hiliteType != SSwSettings::kHiliteNone &&
+                         (!m_settings.finiteHilite || RowQualifiesForHilite(row));
+  if (parts.high) {
+    if (countdown) row.hiliteHigh = std::max(5, duration);
+    row.texts[CSwRow::kTxtHigh] = Price(record.HighPrice);
+  }
+  if (parts.low) {
+    if (countdown) row.hiliteLow = std::max(5, duration);
+    row.texts[CSwRow::kTxtLow] = Price(record.LowPrice);
+  }
+  if (parts.open) {
+    row.texts[CSwRow::kTxtOpen] = Price(record.OpenPrice);
+    row.texts[CSwRow::kTxtChange1] = Change(record.OpenChange);
+    FormatPercent(row.texts[CSwRow::kTxtChangePct1], record.OpenChangePct);
+  }
+  if (quote.Volume >= 0) row.texts[CSwRow::kTxtVolume] = m_global->FormatQuantity(record.Volume);
+  const double* statistics[] = {&record.ValueD2, &record.ValueD3, &record.ValueD4};
+  const BYTE statisticBits[] = {CQuoteMsg::kHasD2, CQuoteMsg::kHasD3, CQuoteMsg::kHasD4};
+  for (int i = 0; i < 3; ++i) {
+    if (quote.Presence[1] & statisticBits[i]) {
+      row.texts[CSwRow::kTxtAmount1 + i] =
+          m_global->FormatNumberGrouped(*statistics[i], 2, 2, true);
+    }
+  }
+}
+
+void CStockWatchView::ApplyChangeTexts(CSwRow& row, const SQuoteParts& parts) {
+  const CQuoteInfo& record = *row.quoteInfo;
+  if (parts.trade || parts.open) {
+    row.altChangeTick = SignTick(record.OpenGap);
+    row.texts[CSwRow::kTxtChange4] = Change(record.OpenGap);
+    FormatPercent(row.texts[CSwRow::kTxtChangePct4], record.OpenGapPct);
+  }
+  if (parts.trade || parts.high) {
+    row.texts[CSwRow::kTxtChange2] = Change(record.HighChange);
+    FormatPercent(row.texts[CSwRow::kTxtChangePct2], record.HighChangePct);
+  }
+  if (parts.trade || parts.low) {
+    row.texts[CSwRow::kTxtChange3] = Change(record.LowChange);
+    FormatPercent(row.texts[CSwRow::kTxtChangePct3], record.LowChangePct);
+  }
+  if (parts.trade || parts.high || parts.low) UpdateRangePercent(row);
 }
 
 void CStockWatchView::FormatLastTexts(CSwRow& row) {
@@ -422,8 +423,8 @@ void CStockWatchView::SetHiliteSymbol(const CString& key, bool on) {
 }
 
 void CStockWatchView::CountDownHighlights() {
-  const bool highlights =
-      m_settings.hiliteType != 1 && (m_settings.finiteHilite || m_settings.hiliteHiLow);
+  const bool highlights = m_settings.hiliteType != SSwSettings::kHiliteNone &&
+                          (m_settings.finiteHilite || m_settings.hiliteHiLow);
   if (!m_settings.hiliteAlerts && !highlights) return;
   for (auto& [key, rows] : m_rowsBySymbol) {
     for (CSwRow* row : rows) {
@@ -500,8 +501,7 @@ bool CStockWatchView::RemoveEmptyRows() {
 void CStockWatchView::SortRows(int column, bool ascending) {
   const bool removed = RemoveEmptyRows();
   if (column == swcol::kAlertQty) FillAlertSortKeys();
-  const LPARAM word = static_cast<LPARAM>((column & 0xFFFF) | (ascending ? 0x10000 : 0));
-  GetListCtrl().SortItems(&CStockWatchView::CompareRows, static_cast<DWORD_PTR>(word));
+  SwColumns().Sort(GetListCtrl(), column, ascending, m_ctx);
   // Each row learns its new place; the queued indexes named places of the old order.
   RenumberRows();
   // The maps hold rows, not places: only rows that went change them.
@@ -523,5 +523,5 @@ void CStockWatchView::FillAlertSortKeys() {
 }
 
 void CStockWatchView::SortBySortColumn() {
-  if (m_sortColumn >= 0) SortRows(m_sortColumn, m_ascending);
+  if (m_sortIndex >= 0) SortRows(m_sortIndex, m_ascending);
 }

@@ -123,7 +123,8 @@ SSwSettings CStockWatchView::SettingsFromPages(const CSwGeneralPg& general,
   s.hiliteOpenSell = misc.orderSwitches[6] != 0;
   s.opgBidAsk = misc.opgBidAsk != 0;
   s.columnDoubleClick = misc.columnDoubleClick != 0;
-  if (s.hiliteType == 1 || !s.finiteHilite || s.hiliteAll) s.hiliteSymbols.clear();
+  if (s.hiliteType == SSwSettings::kHiliteNone || !s.finiteHilite || s.hiliteAll)
+    s.hiliteSymbols.clear();
   return s;
 }
 
@@ -167,10 +168,9 @@ void CStockWatchView::EditSettings() {
     const int width = m_settings.widths[static_cast<std::size_t>(i)];
     if (list.GetColumnWidth(i) != width) list.SetColumnWidth(i, width);
   }
-  m_cells.clear();
   UpdateHiliteFlags();
   ApplyGridColors();
-  ShowSortMark();
+  ShowSortMarks();
   if (m_frame) m_frame->ApplySortInterval();
   ResetAlertCountdowns();
   SaveSettings(false, false);
@@ -191,5 +191,4 @@ void CStockWatchView::ApplyListFont() {
   m_font.DeleteObject();
   if (!m_font.CreateFontIndirect(&m_settings.font)) return;
   GetListCtrl().SetFont(&m_font, TRUE);
-  m_cells.clear();
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "guilib/OrvStatusBar.h"
+#include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/cache/QuoteRequestSettings.h"
@@ -14,7 +15,6 @@
 #include "manager/market/SwColumns.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
 #include "platform/profile/LocalPath.h"
-#include "platform/profile/Profile.h"
 #include "platform/profile/Utf16TextReader.h"
 #include "platform/profile/Utf16TextWriter.h"
 #include "platform/res/CheckedFormat.h"
@@ -23,18 +23,14 @@
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/services/DialogService.h"
 
-IMPLEMENT_DYNCREATE(CStockWatchView, CListView)
+IMPLEMENT_DYNCREATE(CStockWatchView, CListWindowView)
 
-BEGIN_MESSAGE_MAP(CStockWatchView, CListView)
-ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, OnCustomDraw)
+BEGIN_MESSAGE_MAP(CStockWatchView, CListWindowView)
 ON_NOTIFY_REFLECT(LVN_DELETEITEM, OnDeleteItem)
-ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, OnColumnClick)
 ON_NOTIFY_REFLECT(LVN_BEGINLABELEDIT, OnBeginLabelEdit)
 ON_NOTIFY_REFLECT(LVN_ENDLABELEDIT, OnEndLabelEdit)
-ON_NOTIFY_REFLECT(LVN_GETDISPINFO, OnGetDispInfo)
 ON_NOTIFY_REFLECT(NM_DBLCLK, OnDoubleClick)
 ON_NOTIFY_REFLECT(NM_CLICK, OnClick)
-ON_NOTIFY_REFLECT(LVN_BEGINDRAG, OnBeginDrag)
 ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONUP()
 ON_WM_KEYDOWN()
@@ -104,6 +100,8 @@ class CDistinctWatchSymbols {
 
 CStockWatchView::CStockWatchView() {
   if (HasGlobal()) m_global = &TheGlobal();
+  m_ctx.global = m_global;
+  m_ctx.settings = &m_settings;
 }
 
 CStockWatchView::~CStockWatchView() {
@@ -113,11 +111,13 @@ CStockWatchView::~CStockWatchView() {
 BOOL CStockWatchView::PreCreateWindow(CREATESTRUCT& cs) {
   cs.style &= ~static_cast<DWORD>(LVS_ICON | 0x0002);
   cs.style |= WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_EDITLABELS;
-  return CListView::PreCreateWindow(cs);
+  // Without the report lists' border: the window's frame is the list's edge.
+  return CListView::PreCreateWindow(cs);  // NOLINT(bugprone-parent-virtual-call)
 }
 
 void CStockWatchView::OnInitialUpdate() {
-  CListView::OnInitialUpdate();
+  CListWindowView::OnInitialUpdate();
+  UseColumns(&m_boundColumns);
   if (!m_frame) {
     if (auto* frame = dynamic_cast<CStockWatchFrame*>(GetParentFrame())) {
       m_frame = frame;
@@ -140,7 +140,7 @@ void CStockWatchView::OnInitialUpdate() {
   ApplyListFont();
   CreateColumns();
   ApplyGridColors();
-  ShowSortMark();
+  ShowSortMarks();
   if (m_frame) {
     if (!m_frame->IsHeaderShown()) ModifyStyle(0, LVS_NOCOLUMNHEADER);
     m_frame->ApplySortInterval();
@@ -196,8 +196,8 @@ void CStockWatchView::OnDeleteItem(NMHDR* header, LRESULT* result) {
 }
 
 int CStockWatchView::SymbolLimit() {
-  return GetPrivateProfileInt("SpecialValues", "MaxStocks", kDefaultSymbolLimit,
-                              CAppSettings::kValuesFile);
+  return CSettingsSection(CAppSettings::kValuesFile, "SpecialValues")
+      .Int("MaxStocks", kDefaultSymbolLimit);
 }
 
 int CStockWatchView::LimitCount() const {
@@ -559,18 +559,17 @@ void CStockWatchView::LoadSettings(bool fromSection) {
     const CString file = LayoutFile();
     m_settings.Load(file, Section());
     if (m_frame && (Section().Find("-0") < 0)) {
-      m_frame->SetLinkGroup(GetPrivateProfileInt(Section(), "LinkGroup", 0, file));
-      m_frame->SetTabStop(GetPrivateProfileInt(Section(), "Tabstop", 0, file) != 0);
-      m_frame->SetTopmost(GetPrivateProfileInt(Section(), "Topmost", 0, file) != 0);
+      SSwFrameSettings place;
+      place.Load(file, Section());
+      m_frame->SetLinkGroup(place.linkGroup);
+      m_frame->SetTabStop(place.tabStop);
+      m_frame->SetTopmost(place.topmost);
       if (m_frame->GetSafeHwnd()) m_frame->ApplyTopmost();
-      const CString dlgPos = GetProfileText(file, Section(), "OeDlgPos", "");
-      int x = 0;
-      int y = 0;
-      if (std::sscanf(dlgPos, "%d %d", &x, &y) == 2) m_oeDlgPos = CPoint(x, y);
+      if (place.hasOrderDialogPos) m_oeDlgPos = place.orderDialogPos;
     }
   }
   const int programPrecision = m_global ? m_global->Settings.General.Precision : 2;
-  m_precision = m_settings.DisplayPrecision(programPrecision);
+  m_ctx.precision = m_settings.DisplayPrecision(programPrecision);
 }
 
 void CStockWatchView::ApplySharedSettings() {
@@ -581,7 +580,7 @@ void CStockWatchView::ApplySharedSettings() {
   ReformatAllRows();
   CreateColumns();
   ApplyGridColors();
-  ShowSortMark();
+  ShowSortMarks();
   if (m_frame) m_frame->ApplySortInterval();
   SaveSettings(false, false);
 }
@@ -595,43 +594,32 @@ void CStockWatchView::SaveSettings(bool unsubscribeFirst, bool templateSection) 
   if (unsubscribeFirst) UpdateQuoteSubscriptions(false);
   const CString file = LayoutFile();
   if (section.Find("-0") < 0 && m_frame) {
-    CString value;
-    value.Format("%d", m_frame->GetLinkGroup());
-    WritePrivateProfileString(section, "LinkGroup", value, file);
-    WritePrivateProfileString(section, "Topmost", m_frame->IsTopmost() ? "1" : "0", file);
-    WritePrivateProfileString(section, "Tabstop", m_frame->IsTabStop() ? "1" : "0", file);
-    value.Format("%d %d", m_oeDlgPos.x, m_oeDlgPos.y);
-    WritePrivateProfileString(section, "OeDlgPos", value, file);
+    SSwFrameSettings place;
+    place.linkGroup = m_frame->GetLinkGroup();
+    place.topmost = m_frame->IsTopmost();
+    place.tabStop = m_frame->IsTabStop();
+    place.orderDialogPos = m_oeDlgPos;
+    place.SavePlace(file, section);
   }
   SaveColumnWidths();
   m_settings.Save(file, section);
   if (m_frame) {
-    CString bars;
+    SSwFrameSettings shown;
     const COrvStatusBar* status = m_frame->GetStatusBar();
-    bars.Format("%d,%d,%d,%d,%d", (m_frame->GetStyle() & WS_CAPTION) ? 1 : 0,
-                m_frame->GetMenu() ? 1 : 0, 0, status && status->IsWindowVisible() ? 1 : 0,
-                m_frame->IsHeaderShown() ? 1 : 0);
-    WritePrivateProfileString(section, "ControlBars", bars, file);
+    shown.bars = {(m_frame->GetStyle() & WS_CAPTION) ? 1 : 0, m_frame->GetMenu() ? 1 : 0, 0,
+                  status && status->IsWindowVisible() ? 1 : 0, m_frame->IsHeaderShown() ? 1 : 0};
+    shown.SaveBars(file, section);
     if (!m_frame->IsIconic() && !m_frame->IsZoomed()) m_frame->SaveWindowPos();
   }
 }
 
 void CStockWatchView::CreateColumns() {
-  CListCtrl& list = GetListCtrl();
-  while (list.DeleteColumn(0)) {
-  }
+  std::array<int, SSwSettings::kDataColumns> widths{};
   for (int id = 0; id < SSwSettings::kDataColumns; ++id) {
-    const SSwColumn& column = SwColumn(id);
-    int width = m_settings.widths[static_cast<std::size_t>(id)];
-    if (width < 0) width = column.defaultWidth;
-    const int format = column.align == SwAlign::Right    ? LVCFMT_RIGHT
-                       : column.align == SwAlign::Center ? LVCFMT_CENTER
-                                                         : LVCFMT_LEFT;
-    list.InsertColumn(id, SwColumnHeader(id), format, width);
+    const int stored = m_settings.widths[static_cast<std::size_t>(id)];
+    widths[static_cast<std::size_t>(id)] = stored < 0 ? SwColumns().Width(id) : stored;
   }
-  list.InsertColumn(swcol::kFiller, "", LVCFMT_LEFT, SwColumn(swcol::kFiller).defaultWidth);
-  list.SetColumnOrderArray(SSwSettings::kColumnSlots, m_settings.columns.data());
-  m_cells.clear();
+  BuildEveryColumn(widths, m_settings.columns, SwColumns().Width(swcol::kFiller));
 }
 
 void CStockWatchView::SaveColumnWidths() {
@@ -651,7 +639,7 @@ void CStockWatchView::TakeColumnWidth(int column) {
 }
 
 void CStockWatchView::OnWindowPosChanged(WINDOWPOS* pos) {
-  CListView::OnWindowPosChanged(pos);
+  CListWindowView::OnWindowPosChanged(pos);
   if (pos && (pos->flags & SWP_FRAMECHANGED) && GetListCtrl().GetItemCount() > 0) {
     PostMessage(kMsgFitHeader);
   }
@@ -668,8 +656,8 @@ void CStockWatchView::ApplyGridColors() {
 }
 
 void CStockWatchView::OnCommandRange(UINT id) {
+  if (RunCloseCommand(id)) return;
   CListCtrl& list = GetListCtrl();
-  const bool stationS = m_global && m_global->GetLoginStationType() == 'S';
   switch (id) {
     case kCmdSaveListAs:
       SaveListAs();
@@ -714,37 +702,6 @@ void CStockWatchView::OnCommandRange(UINT id) {
     case kCmdCancelSellsAndShorts:
       CancelOrders(id);
       break;
-    case kCmdCloseNow:
-      ClosePositions(kCloseAll, 100, false);
-      break;
-    case kCmdCloseHalfNow:
-      ClosePositions(kCloseAll, 50, false);
-      break;
-    case kCmdClose:
-      ClosePositions(kCloseAll, 100, true);
-      break;
-    case kCmdClose75:
-      ClosePositions(kCloseAll, 75, true);
-      break;
-    case kCmdClose50:
-      ClosePositions(kCloseAll, 50, true);
-      break;
-    case kCmdClose25:
-      ClosePositions(kCloseAll, 25, true);
-      break;
-    case kCmdCloseAllRows:
-    case kCmdCloseLongRows:
-    case kCmdCloseShortRows:
-    case kCmdCloseCallRows:
-    case kCmdClosePutRows: {
-      // A supervising station closes nothing from here.
-      if (stationS) break;
-      for (int i = 0; i < list.GetItemCount(); ++i)
-        list.SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
-      const UINT kind = id == kCmdCloseAllRows ? kCloseAll : id;
-      ClosePositions(kind, 100, true);
-      break;
-    }
     case kCmdResetSelectedAlerts:
       ResetAlerts(true);
       break;
@@ -754,4 +711,34 @@ void CStockWatchView::OnCommandRange(UINT id) {
     default:
       break;
   }
+}
+
+bool CStockWatchView::RunCloseCommand(UINT id) {
+  // Of the selected line: at once, or after a question, this share of the position.
+  struct SSelectedClose {
+    UINT command;
+    int percent;
+    bool confirm;
+  };
+  static constexpr SSelectedClose kSelectedCloses[] = {
+      {kCmdCloseNow, 100, false}, {kCmdCloseHalfNow, 50, false}, {kCmdClose, 100, true},
+      {kCmdClose75, 75, true},    {kCmdClose50, 50, true},       {kCmdClose25, 25, true},
+  };
+  for (const SSelectedClose& close : kSelectedCloses) {
+    if (close.command != id) continue;
+    ClosePositions(kCloseAll, close.percent, close.confirm);
+    return true;
+  }
+  constexpr UINT kEveryLineCloses[] = {kCmdCloseAllRows, kCmdCloseLongRows, kCmdCloseShortRows,
+                                       kCmdCloseCallRows, kCmdClosePutRows};
+  if (std::find(std::begin(kEveryLineCloses), std::end(kEveryLineCloses), id) ==
+      std::end(kEveryLineCloses)) {
+    return false;
+  }
+  // Of every line: a supervising station closes nothing from here.
+  if (m_global && m_global->GetLoginStationType() == 'S') return true;
+  CListCtrl& list = GetListCtrl();
+  for (int i = 0; i < list.GetItemCount(); ++i) list.SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
+  ClosePositions(id == kCmdCloseAllRows ? kCloseAll : id, 100, true);
+  return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// CStockWatchView: the stock watch's self-drawn list. Each line owns one CSwRow: a symbol with
+// CStockWatchView: the stock watch's self-drawn list, on the list-window base with its columns
+// declared in one table (SwColumns.h). Each line owns one CSwRow: a symbol with
 // its live level 1 quote, a user spread, a line of free text or a blank separator, in the order
 // the user gives them. Quotes reach the rows of their symbol through a map (no walk of the
 // list), reformat only the texts whose values came, and queue the row; the frame's 250 ms hook
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "guilib/OrvHeaderCtrl.h"
+#include "manager/core/lists/ListWindowView.h"
+#include "manager/market/SwColumns.h"
 #include "manager/market/SwSettings.h"
 #include "manager/quotes/SwRow.h"
 #include "manager/trading/hotkeys/HotKeyOrder.h"
@@ -39,7 +42,7 @@ class CSwGeneralPg;
 class CSwMiscPg;
 class CStockWatchFrame;
 
-class CStockWatchView : public CListView {
+class CStockWatchView : public CListWindowView {
   DECLARE_DYNCREATE(CStockWatchView)
 
  public:
@@ -162,13 +165,11 @@ class CStockWatchView : public CListView {
   void SortRows(int column, bool ascending);
   void SortBySortColumn();
   void FillAlertSortKeys();
-  // A click on a heading: sorts by it, the other way round when it was the sort column.
-  void SortByColumn(int column);
   // The header's sort mark, and its automatic-sort mark while a sort interval is set.
-  void ShowSortMark();
+  void ShowSortMarks();
   // Lines without a symbol go (a sort leaves no gaps); true when any went.
   bool RemoveEmptyRows();
-  int GetSortColumn() const { return m_sortColumn; }
+  int GetSortColumn() const { return m_sortIndex; }
 
   // ---- Cells and colours
   CString GetCellText(const CSwRow& row, int column) const;
@@ -176,8 +177,7 @@ class CStockWatchView : public CListView {
   COLORREF GetCellColors(const CSwRow& row, int column, COLORREF* background) const;
   bool GetRowColors(const CSwRow& row, COLORREF* text, COLORREF* background) const;
   void GetTickColors(char tick, COLORREF* text, COLORREF* background) const;
-  static int CompareRows(LPARAM first, LPARAM second, LPARAM sortWord);
-  int GetDisplayPrecision() const { return m_precision; }
+  int GetDisplayPrecision() const { return m_ctx.precision; }
 
   // ---- Columns and settings
   void CreateColumns();
@@ -242,7 +242,7 @@ class CStockWatchView : public CListView {
   void OnStatusIconClick(int item, int offset);
   // Symbols dragged from another window, in the drag-and-drop text; how many lines were added.
   int AddDroppedSymbols(const CString& dragText);
-  CString BuildDragText() const;
+  CString BuildDragText() const override;
   // A drag that starts on a row: with Alt the row moves, with "ClickDrag" 1 a rubber band
   // selects, with Ctrl (or "ClickDrag" 0) the selected symbols go to other windows.
   void BeginDrag(int item, CPoint point);
@@ -278,11 +278,25 @@ class CStockWatchView : public CListView {
                          char instrument) const;
   // What a double-click runs, by the window's double-click setting.
   void RunDoubleClickAction(int item, int column);
+  // An option's or a future's own order window for the single selected line; true when it
+  // opened one, or when there is no such line to open a window for.
+  bool OpenOwnOrderWindow(const CSwRow* focus, const CString& symbol);
+  // The level 1, level 2 or small order window the double-click setting names, for the single
+  // selected line (its own order window for an option or a future).
+  void OpenClickedWindow(int column);
+  // An order window for the clicked line: the side of a bid or ask click, else the side that
+  // its position asks for.
+  void OpenClickedOrderEntry(int item, int column);
+  // A click on the bid or ask column chooses the order's side, when the settings say so.
+  bool IsSideColumn(int column) const;
 
   // ---- Order actions on the selected symbols
   void CancelOrders(UINT command);
   // `kind` one of kClose*; `percent` of each position.
   void ClosePositions(UINT kind, int percent, bool confirm);
+  // A close command of the menu or a window key: the selected line's or every line's; false
+  // for another command.
+  bool RunCloseCommand(UINT id);
   // The check every hot-key order passes; `refusal` takes the text of the first that fails.
   bool CheckSwipeOrder(const COrderMsg& order, UINT* refusal) const;
 
@@ -308,19 +322,15 @@ class CStockWatchView : public CListView {
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-  void OnCustomDraw(NMHDR* header, LRESULT* result);
   void OnDeleteItem(NMHDR* header, LRESULT* result);
-  void OnColumnClick(NMHDR* header, LRESULT* result);
   void OnKeyDown(UINT key, UINT repeat, UINT flags);
   void OnWindowPosChanged(WINDOWPOS* pos);
   LRESULT OnFitHeader(WPARAM, LPARAM);
   void OnRButtonDown(UINT flags, CPoint point);
   void OnBeginLabelEdit(NMHDR* header, LRESULT* result);
   void OnEndLabelEdit(NMHDR* header, LRESULT* result);
-  void OnGetDispInfo(NMHDR* header, LRESULT* result);
   void OnDoubleClick(NMHDR* header, LRESULT* result);
   void OnClick(NMHDR* header, LRESULT* result);
-  void OnBeginDrag(NMHDR* header, LRESULT* result);
   void OnMouseMove(UINT flags, CPoint point);
   void OnLButtonUp(UINT flags, CPoint point);
   void MarkDropRow(int item, bool on, bool below);
@@ -335,6 +345,9 @@ class CStockWatchView : public CListView {
   void OnUpdateOrderCommand(CCmdUI* cmd);
   // The enable and check rules of the list, row, order and close commands.
   void OnUpdateCommand(CCmdUI* cmd);
+  // Those of the commands that insert, move and delete lines; false for another command.
+  bool UpdateLineCommand(CCmdUI* cmd) const;
+  bool IsSelectedRowAlerted() const;
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -343,13 +356,25 @@ class CStockWatchView : public CListView {
   // A side's price from the default-price settings, when they are on.
   std::optional<hotkeys::SDefaultPrice> DefaultPrice(char side, const CQuoteInfo& quote) const;
   void AppendWindowGroups(CMenu& menu);
-  struct SCell {
-    int column;
-    int left;
-    int width;
-  };
-  void LayOutCells();
-  void DrawRow(CDC* dc, const CSwRow* row, int item, bool selectedItem, const CRect& rowRect);
+  // The list base's paint: one paint's state, then each row off screen in one copy.
+  void OnPaintStart() override;
+  void DrawRow(CDC* dc, int item, const CRect& rowRect) override;
+  // A header click's sort: the automatic-sort mark moves to the new sort column.
+  void OnSortClicked() override;
+  void SortList(int index, bool ascending) override;
+  void OnRowDrag(int item, CPoint point) override;
+  void DrawLine(CDC* dc, const CSwRow& row, int item, bool selectedItem, const CRect& rowRect);
+  // The tick histories and the status icons; false for a cell of text.
+  bool DrawCellPicture(CDC* dc, const CSwRow& row, int column, const CRect& cell);
+  void DrawCellText(CDC* dc, const CSwRow& row, int column, const CRect& cell, const CRect& rowRect,
+                    COLORREF color);
+  // The bid and ask sizes around an "x" in the cell's middle, where `textRect` starts them.
+  CString SizesText(CDC* dc, const CSwRow& row, const CRect& cell, CRect& textRect);
+  void DrawGridLines(CDC* dc, const CRect& rowRect);
+  // The colours of a cell of a quote or spread line.
+  void QuoteCellColors(const CSwRow& row, int column, COLORREF& text, COLORREF& back) const;
+  // A status of the line that colours it; true when its colours are the cell's.
+  bool StatusColors(const CSwRow& row, int column, COLORREF& text, COLORREF& back) const;
   // A one-line text's width in the list font, measured once while the font stays.
   int TextWidth(CDC* dc, const CString& text);
   void DrawHistory(CDC* dc, const CRect& cell,
@@ -364,6 +389,19 @@ class CStockWatchView : public CListView {
   void SetHiliteEligible(CSwRow& row) const;
   bool RowQualifiesForHilite(const CSwRow& row) const;
   bool MarketPermitted(int marketCode) const;
+  // The parts a quote update brings.
+  struct SQuoteParts {
+    bool trade = false;
+    bool size = false;
+    bool high = false;
+    bool low = false;
+    bool open = false;
+  };
+  // A quote update's last trade, size and tick histories; its day's range, open, volume and
+  // statistics; and the changes that follow from them.
+  void ApplyTradeParts(CSwRow& row, const CQuoteMsg& quote, const SQuoteParts& parts);
+  void ApplyRangeParts(CSwRow& row, const CQuoteMsg& quote, const SQuoteParts& parts);
+  void ApplyChangeTexts(CSwRow& row, const SQuoteParts& parts);
   void FormatLastTexts(CSwRow& row);
   void FormatChangeTexts(CSwRow& row);
   void FormatLimitTexts(CSwRow& row);
@@ -385,7 +423,9 @@ class CStockWatchView : public CListView {
   SSwSettings m_settings;
   // Where the window's order dialog last stood; kept for it from one session to the next.
   CPoint m_oeDlgPos{-1, -1};
-  int m_precision = 2;
+  // What the column table's cells read besides the row (the price precision among them).
+  SSwCellContext m_ctx;
+  CBoundColumns<CSwRow, SSwCellContext> m_boundColumns{SwColumns(), m_ctx};
   std::unordered_map<CString, std::vector<CSwRow*>> m_rowsBySymbol;
   std::unordered_map<CString, std::vector<CSwRow*>> m_rowsByQuoteSymbol;
   // The symbol lines of each root (the key less its share class), bound or not, where a quote
@@ -398,9 +438,6 @@ class CStockWatchView : public CListView {
   std::vector<char> m_queued;
   long long m_repainted = 0;
   bool m_modified = false;
-  int m_sortColumn = -1;
-  bool m_ascending = true;
-  COrvHeaderCtrl m_header;
   COleDropTarget m_dropTarget;
   // An Alt-drag of a row: the dragged item, the drop item shown and the one before it, and
   // the pointer's last point.
@@ -419,7 +456,6 @@ class CStockWatchView : public CListView {
   // The list's own font, before the user chose one.
   bool m_hasDefaultFont = false;
   LOGFONT m_defaultFont;
-  std::vector<SCell> m_cells;
   bool m_active = true;
   // The list's font of the paint, and the widths measured in it.
   CFont* m_paintFont = nullptr;

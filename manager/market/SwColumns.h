@@ -1,66 +1,113 @@
 #pragma once
-// The stock watch's column catalogue: 61 data columns by id and the empty filler (61), each
-// with its header, alignment and default width (0: hidden until the user shows it).
+// The stock watch's columns as one table (guilib/ColumnTable.h): 61 data columns and the empty
+// filler, each with its id, header, alignment, starting width (0: hidden until the user shows
+// it), its text, its sort order and the colour of its text. The list holds every column at the
+// index of its id, so a list column index is a column id.
 
+#include "guilib/ColumnTable.h"
+#include "manager/quotes/SwRow.h"
 #include "platform/base/String.h"
+#include "platform/base/Types.h"
 
-enum class SwAlign { Left, Center, Right };
-
-struct SSwColumn {
-  // The header's text in the language pack, or a text of its own (resource 0).
-  unsigned header;
-  const char* literal;
-  SwAlign align;
-  int defaultWidth;
-};
+class CExchAlertInfo;
+class CGlobal;
+class CQuoteInfo;
+struct SSwSettings;
 
 namespace swcol {
-constexpr int kSymbol = 0;
-constexpr int kLast = 1;
-constexpr int kNetChange = 2;
-constexpr int kNetChangePct = 3;
-constexpr int kBid = 4;
-constexpr int kAsk = 5;
-constexpr int kSizes = 6;
-constexpr int kVolume = 7;
-constexpr int kHigh = 8;
-constexpr int kLow = 9;
-constexpr int kOpen = 10;
-constexpr int kLastSize = 11;
-constexpr int kStatus = 12;
-constexpr int kLastTime = 13;
-constexpr int kLastTicks = 14;
-constexpr int kBidAskTicks = 15;
-constexpr int kClose = 16;
-constexpr int kAlertQty = 17;
-constexpr int kAvgVolume = 18;
-constexpr int kSpread = 19;
-constexpr int kChange2 = 20;
-constexpr int kChange2Pct = 21;
-constexpr int kLowerLimit = 22;
-constexpr int kUpperLimit = 23;
-constexpr int kBidSize = 24;
-constexpr int kAskSize = 25;
-constexpr int kPosition = 26;
-constexpr int kRealized = 27;
-constexpr int kUnrealized = 28;
-constexpr int kTotalPnl = 29;
-constexpr int kPnlPerShare = 30;
-constexpr int kRefPrice1 = 31;
-constexpr int kQuoteText = 35;
-constexpr int kRangePercent = 36;
-constexpr int kRefPrice2 = 37;
-constexpr int kRefPrice3 = 38;
-constexpr int kNetValue = 48;
-constexpr int kExposure = 49;
-constexpr int kGrossValue = 56;
-constexpr int kUnderlying = 57;
-constexpr int kRefPrice4 = 58;
-constexpr int kExpiry = 59;
-constexpr int kQuoteNumber = 60;
-constexpr int kFiller = 61;
+// The numbers the layout's "Columns" and "ColWidths" keys store.
+enum Id : int {
+  kSymbol = 0,
+  kLast = 1,
+  kNetChange = 2,
+  kNetChangePct = 3,
+  kBid = 4,
+  kAsk = 5,
+  kSizes = 6,
+  kVolume = 7,
+  kHigh = 8,
+  kLow = 9,
+  kOpen = 10,
+  kLastSize = 11,
+  kStatus = 12,
+  kLastTime = 13,
+  kLastTicks = 14,
+  kBidAskTicks = 15,
+  kClose = 16,
+  kAlertQty = 17,
+  kAvgVolume = 18,
+  kSpread = 19,
+  kChange2 = 20,
+  kChange2Pct = 21,
+  kLowerLimit = 22,
+  kUpperLimit = 23,
+  kBidSize = 24,
+  kAskSize = 25,
+  kPosition = 26,
+  kRealized = 27,
+  kUnrealized = 28,
+  kTotalPnl = 29,
+  kPnlPerShare = 30,
+  kRefPrice1 = 31,
+  kStat1 = 32,
+  kStat3 = 33,
+  kStat2 = 34,
+  kQuoteText = 35,
+  kRangePercent = 36,
+  kRefPrice2 = 37,
+  kRefPrice3 = 38,
+  kBandHigh = 39,
+  kBandLow = 40,
+  kDelta = 41,
+  kGamma = 42,
+  kTheta = 43,
+  kVega = 44,
+  kRho = 45,
+  kTheoValue = 46,
+  kImpliedVol = 47,
+  kNetValue = 48,
+  kExposure = 49,
+  kChangeHigh = 50,
+  kChangeHighPct = 51,
+  kChangeLow = 52,
+  kChangeLowPct = 53,
+  kChangeOpen = 54,
+  kChangeOpenPct = 55,
+  kGrossValue = 56,
+  kUnderlying = 57,
+  kRefPrice4 = 58,
+  kExpiry = 59,
+  kQuoteNumber = 60,
+  kFiller = 61,
+};
 constexpr int kCount = 62;
 }  // namespace swcol
 
-const SSwColumn& SwColumn(int id);
-CString SwColumnHeader(int id);
+// What the cells read besides the row: the station's formats, the window's settings and price
+// precision. GUI thread only.
+struct SSwCellContext {
+  CGlobal* global = nullptr;
+  const SSwSettings* settings = nullptr;
+  int precision = 2;
+  // The cell's background while its colours are worked out: a column's colour function gives
+  // the text's colour and may change this one too.
+  mutable COLORREF background = 0;
+};
+
+using SwColumnTable = CColumnTable<CSwRow, SSwCellContext>;
+const SwColumnTable& SwColumns();
+
+// The formats the cells and the rows' kept texts share.
+CString SwPrice(const SSwCellContext& ctx, double value);
+CString SwSize(const SSwCellContext& ctx, int size);
+// "%.2lf" with the thousands separators.
+CString SwTwoDecimals(const SSwCellContext& ctx, double value);
+// Looked up each time it is needed: the cache may drop its alerts while rows live on.
+const CExchAlertInfo* SwFindExchAlert(const CGlobal* global, const CQuoteInfo& quote);
+// The colours of an up ('U') or down ('D') tick in the settings' highlight scheme; other ticks
+// leave both as they are.
+void SwTickColors(const SSwSettings& settings, char tick, COLORREF* text, COLORREF* background);
+// Whether the symbol's market has opened (its quote has an open price).
+bool SwQuoteOpened(const CQuoteInfo* record);
+// The colour of a quote not yet opened, or of a text line's title.
+inline COLORREF SwInvertBlue(COLORREF color) { return color ^ RGB(0, 0, 255); }

@@ -1,74 +1,84 @@
 #include "manager/market/SwSettings.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <variant>
 
-#include "guilib/settings/ProfileCalls.h"
+#include "guilib/settings/SettingsSection.h"
+#include "guilib/settings/SettingsTable.h"
 #include "manager/admin/AppSettings.h"
 #include "manager/market/SwColumns.h"
 #include "platform/base/Numbers.h"
-#include "platform/profile/Profile.h"
 
 namespace {
 
-using Member = std::variant<int SSwSettings::*, bool SSwSettings::*, COLORREF SSwSettings::*,
-                            CString SSwSettings::*>;
+using SwKey = SettingsRow<SSwSettings>;
 
-struct SKey {
-  const char* name;
-  Member member;
-  // Also in the shared defaults section.
-  bool shared;
+// In the order the window reads them; the shared defaults section holds all but the list file,
+// the last.
+constexpr SwKey kSwKeys[] = {
+    {"Theme", &SSwSettings::theme},
+    {"FirstColor", &SSwSettings::firstColor},
+    {"SecondColor", &SSwSettings::secondColor},
+    {"GridColor", &SSwSettings::gridColor},
+    {"TextColor", &SSwSettings::textColor},
+    {"PosColor", &SSwSettings::posColor},
+    {"NegColor", &SSwSettings::negColor},
+    {"HighColor", &SSwSettings::highColor},
+    {"LowColor", &SSwSettings::lowColor},
+    {"GridLines", &SSwSettings::gridLines},
+    {"AlertColorBg", &SSwSettings::alertColorBg},
+    {"AlertColorTxt", &SSwSettings::alertColorTxt},
+    {"BuyColor", &SSwSettings::buyColor},
+    {"SellColor", &SSwSettings::sellColor},
+    {"DayBuyColor", &SSwSettings::dayBuyColor},
+    {"DaySellColor", &SSwSettings::daySellColor},
+    {"OpenBuyColor", &SSwSettings::openBuyColor},
+    {"OpenSellColor", &SSwSettings::openSellColor},
+    {"OpgIndColor", &SSwSettings::opgIndColor},
+    {"HiliteSymbol", &SSwSettings::hiliteSymbol},
+    {"HiliteLast", &SSwSettings::hiliteLast},
+    {"HiliteBidAsk", &SSwSettings::hiliteBidAsk},
+    {"HiliteHiLow", &SSwSettings::hiliteHiLow},
+    {"FiniteHilite", &SSwSettings::finiteHilite},
+    {"HiliteAll", &SSwSettings::hiliteAll},
+    {"HiliteDuration", &SSwSettings::hiliteDuration},
+    {"HiliteType", &SSwSettings::hiliteType},
+    {"Hilite", &SSwSettings::hiliteScheme},
+    {"BasedOn", &SSwSettings::basedOn},
+    {"SortInterval", &SSwSettings::sortInterval},
+    {"DoubleClkAct", &SSwSettings::doubleClickAction},
+    {"HiliteAlerts", &SSwSettings::hiliteAlerts},
+    {"AlertDuration", &SSwSettings::alertDuration},
+    {"HiliteBuy", &SSwSettings::hiliteBuy},
+    {"HiliteSell", &SSwSettings::hiliteSell},
+    {"HiliteOpgInd", &SSwSettings::hiliteOpgInd},
+    {"HiliteBuyDay", &SSwSettings::hiliteBuyDay},
+    {"HiliteSellDay", &SSwSettings::hiliteSellDay},
+    {"HiliteOpenBuy", &SSwSettings::hiliteOpenBuy},
+    {"HiliteOpenSell", &SSwSettings::hiliteOpenSell},
+    {"OpgBidAsk", &SSwSettings::opgBidAsk},
+    {"ColDblClk", &SSwSettings::columnDoubleClick},
+    {"LocalPrec", &SSwSettings::localPrecision},
+    {"StockFile", &SSwSettings::stockFile},
 };
 
-// In the order the window reads them.
-const SKey kKeys[] = {
-    {"Theme", &SSwSettings::theme, true},
-    {"FirstColor", &SSwSettings::firstColor, true},
-    {"SecondColor", &SSwSettings::secondColor, true},
-    {"GridColor", &SSwSettings::gridColor, true},
-    {"TextColor", &SSwSettings::textColor, true},
-    {"PosColor", &SSwSettings::posColor, true},
-    {"NegColor", &SSwSettings::negColor, true},
-    {"HighColor", &SSwSettings::highColor, true},
-    {"LowColor", &SSwSettings::lowColor, true},
-    {"GridLines", &SSwSettings::gridLines, true},
-    {"AlertColorBg", &SSwSettings::alertColorBg, true},
-    {"AlertColorTxt", &SSwSettings::alertColorTxt, true},
-    {"BuyColor", &SSwSettings::buyColor, true},
-    {"SellColor", &SSwSettings::sellColor, true},
-    {"DayBuyColor", &SSwSettings::dayBuyColor, true},
-    {"DaySellColor", &SSwSettings::daySellColor, true},
-    {"OpenBuyColor", &SSwSettings::openBuyColor, true},
-    {"OpenSellColor", &SSwSettings::openSellColor, true},
-    {"OpgIndColor", &SSwSettings::opgIndColor, true},
-    {"HiliteSymbol", &SSwSettings::hiliteSymbol, true},
-    {"HiliteLast", &SSwSettings::hiliteLast, true},
-    {"HiliteBidAsk", &SSwSettings::hiliteBidAsk, true},
-    {"HiliteHiLow", &SSwSettings::hiliteHiLow, true},
-    {"FiniteHilite", &SSwSettings::finiteHilite, true},
-    {"HiliteAll", &SSwSettings::hiliteAll, true},
-    {"HiliteDuration", &SSwSettings::hiliteDuration, true},
-    {"HiliteType", &SSwSettings::hiliteType, true},
-    {"Hilite", &SSwSettings::hiliteScheme, true},
-    {"BasedOn", &SSwSettings::basedOn, true},
-    {"SortInterval", &SSwSettings::sortInterval, true},
-    {"DoubleClkAct", &SSwSettings::doubleClickAction, true},
-    {"HiliteAlerts", &SSwSettings::hiliteAlerts, true},
-    {"AlertDuration", &SSwSettings::alertDuration, true},
-    {"HiliteBuy", &SSwSettings::hiliteBuy, true},
-    {"HiliteSell", &SSwSettings::hiliteSell, true},
-    {"HiliteOpgInd", &SSwSettings::hiliteOpgInd, true},
-    {"HiliteBuyDay", &SSwSettings::hiliteBuyDay, true},
-    {"HiliteSellDay", &SSwSettings::hiliteSellDay, true},
-    {"HiliteOpenBuy", &SSwSettings::hiliteOpenBuy, true},
-    {"HiliteOpenSell", &SSwSettings::hiliteOpenSell, true},
-    {"OpgBidAsk", &SSwSettings::opgBidAsk, true},
-    {"ColDblClk", &SSwSettings::columnDoubleClick, true},
-    {"LocalPrec", &SSwSettings::localPrecision, true},
-    {"StockFile", &SSwSettings::stockFile, false},
-};
+SettingsTable<SSwSettings> SharedSwKeys() {
+  return SettingsTable<SSwSettings>(kSwKeys).first(std::size(kSwKeys) - 1);
+}
+
+bool SameSwSetting(const SwKey& key, const SSwSettings& a, const SSwSettings& b) {
+  return std::visit(
+      [&](auto member) {
+        if constexpr (std::is_same_v<decltype(member), std::monostate>) {
+          return true;
+        } else {
+          return a.*member == b.*member;
+        }
+      },
+      key.member);
+}
 
 // Keys of older versions, removed on every save.
 const char* const kOldKeys[] = {
@@ -78,22 +88,14 @@ const char* const kOldKeys[] = {
     "OtcTif",     "Tif",       "DefQuantities", "DefPrices",  "DefListed", "DefOtc",
 };
 
-// No key's value can be this text.
-constexpr const char* kAbsent = "\x01";
 constexpr const char* kDefaultColumns = "0 1 2 3 4 5 6 7 8 9 14";
 constexpr int kShownByDefault[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 14};
-
-CString IntText(int value) {
-  CString text;
-  text.Format("%d", value);
-  return text;
-}
 
 }  // namespace
 
 SSwSettings::SSwSettings() {
   widths.fill(-1);
-  for (int id : kShownByDefault) widths[static_cast<std::size_t>(id)] = SwColumn(id).defaultWidth;
+  for (int id : kShownByDefault) widths[static_cast<std::size_t>(id)] = SwColumns().Width(id);
   std::array<int, kColumnSlots> order{};
   int given = 0;
   for (int id : kShownByDefault) order[static_cast<std::size_t>(given++)] = id;
@@ -101,35 +103,11 @@ SSwSettings::SSwSettings() {
   columns = order;
 }
 
-void SSwSettings::ReadKeys(const char* file, const char* section, bool keepCurrent, bool shared) {
-  for (const SKey& key : kKeys) {
-    if (shared && !key.shared) continue;
-    // Values are read whole, however long they are.
-    const CString text = GetProfileText(file, section, key.name, kAbsent);
-    const bool present = text != kAbsent;
-    if (!present && keepCurrent) continue;
-    std::visit(
-        [&](auto member) {
-          using T = std::remove_cvref_t<decltype(this->*member)>;
-          if constexpr (std::is_same_v<T, CString>) {
-            this->*member = present ? text : CString();
-          } else if constexpr (std::is_same_v<T, COLORREF>) {
-            if (present) this->*member = ParseColorText(text.GetString());
-          } else if constexpr (std::is_same_v<T, bool>) {
-            if (present) this->*member = OrvAtoi(text.Str()) != 0;
-          } else {
-            if (present) this->*member = OrvAtoi(text.Str());
-          }
-        },
-        key.member);
-  }
-}
-
-void SSwSettings::ReadColumns(const char* file, const char* section, bool useDefault) {
-  ReadIntList(section, "ColWidths", file, widths.data(), kColumnSlots);
+void SSwSettings::ReadColumns(const CSettingsSection& section, bool useDefault) {
+  section.IntList("ColWidths", "", widths.data(), kColumnSlots);
   std::array<int, kColumnSlots> order = columns;
-  const int given = ReadIntListDef(section, "Columns", useDefault ? kDefaultColumns : "", file,
-                                   order.data(), kColumnSlots);
+  const int given =
+      section.IntList("Columns", useDefault ? kDefaultColumns : "", order.data(), kColumnSlots);
   if (given == 0 && !useDefault) return;
   CompleteColumnOrder(order, given);
   columns = order;
@@ -137,69 +115,54 @@ void SSwSettings::ReadColumns(const char* file, const char* section, bool useDef
 
 void SSwSettings::Load(const char* file, const char* section) {
   *this = SSwSettings();
-  ReadKeys(file, section, false, false);
+  const CSettingsSection keys(file, section);
+  ReadSettings(keys, kSwKeys, *this);
   hiliteSymbols.clear();
-  if (!hiliteAll) hiliteSymbols = ParseHiliteSymbols(GetProfileText(file, section, "HiliteSyms"));
-  ReadColumns(file, section, true);
-  hasFont = ReadFont(section, file, font, nullptr, "");
+  if (!hiliteAll) hiliteSymbols = ParseHiliteSymbols(keys.Text("HiliteSyms"));
+  ReadColumns(keys, true);
+  hasFont = keys.Font(font, nullptr, "");
 }
 
 void SSwSettings::LoadShared(const char* file) {
-  ReadKeys(file, kSharedSection, true, true);
-  ReadColumns(file, kSharedSection, false);
-  LOGFONT shared;
-  if (ReadFont(kSharedSection, file, shared, nullptr, "")) {
-    font = shared;
+  // A key the shared section lacks keeps the value held now.
+  const CSettingsSection shared(file, kSharedSection);
+  ReadSettings(shared, SharedSwKeys(), *this);
+  ReadColumns(shared, false);
+  LOGFONT sharedFont;
+  if (shared.Font(sharedFont, nullptr, "")) {
+    font = sharedFont;
     hasFont = true;
   }
-  if (hiliteType == 1 || !finiteHilite || hiliteAll) hiliteSymbols.clear();
-}
-
-CString SSwSettings::KeyText(const void* keyEntry) const {
-  const SKey& key = *static_cast<const SKey*>(keyEntry);
-  return std::visit(
-      [&](auto member) -> CString {
-        using T = std::remove_cvref_t<decltype(this->*member)>;
-        if constexpr (std::is_same_v<T, CString>) {
-          return this->*member;
-        } else if constexpr (std::is_same_v<T, COLORREF>) {
-          return ColorToText(this->*member);
-        } else if constexpr (std::is_same_v<T, bool>) {
-          return IntText(this->*member ? 1 : 0);
-        } else {
-          return IntText(this->*member);
-        }
-      },
-      key.member);
+  if (hiliteType == kHiliteNone || !finiteHilite || hiliteAll) hiliteSymbols.clear();
 }
 
 void SSwSettings::Save(const char* file, const char* section) const {
-  for (const SKey& key : kKeys) WritePrivateProfileString(section, key.name, KeyText(&key), file);
-  WritePrivateProfileString(section, "ColumnsConverted", "1", file);
-  WritePrivateProfileString(section, "HiliteSyms", HiliteSymbolsText(), file);
-  WriteColumns(file, section);
-  if (hasFont) WriteFont(section, file, font, nullptr, "");
-  for (const char* old : kOldKeys) DeleteProfileKey(file, section, old);
+  const CSettingsSection keys(file, section);
+  WriteSettings(keys, kSwKeys, *this);
+  keys.SetText("ColumnsConverted", "1");
+  keys.SetText("HiliteSyms", HiliteSymbolsText());
+  WriteColumns(keys);
+  if (hasFont) keys.SetFont(font, nullptr, "");
+  for (const char* old : kOldKeys) keys.Remove(old);
 }
 
-void SSwSettings::WriteColumns(const char* file, const char* section) const {
-  WriteIntListNonNeg(section, "Columns", file, columns.data(), kDataColumns);
-  WriteIntList(section, "ColWidths", file, widths.data(), kDataColumns);
+void SSwSettings::WriteColumns(const CSettingsSection& section) const {
+  section.SetIntListNonNeg("Columns", columns.data(), kDataColumns);
+  section.SetIntList("ColWidths", widths.data(), kDataColumns);
 }
 
 void SSwSettings::SaveShared(const char* file, const SSwSettings* previous,
                              bool withColumns) const {
-  WritePrivateProfileString(kSharedSection, nullptr, nullptr, file);
-  for (const SKey& key : kKeys) {
-    if (!key.shared) continue;
-    const CString text = KeyText(&key);
-    if (previous && previous->KeyText(&key) == text) continue;
-    WritePrivateProfileString(kSharedSection, key.name, text, file);
+  const CSettingsSection shared(file, kSharedSection);
+  shared.RemoveAll();
+  for (const SwKey& key : SharedSwKeys()) {
+    if (previous && SameSwSetting(key, *this, *previous)) continue;
+    WriteSetting(shared, key, *this);
   }
   if (hasFont && (!previous || !previous->hasFont || !SameFont(font, previous->font))) {
-    WriteFont(kSharedSection, file, font, nullptr, "");
+    shared.SetFont(font, nullptr, "");
   }
-  if (withColumns) WriteColumns(file, kSharedSection);
+  if (withColumns) WriteColumns(shared);
 }
 
 bool SSwSettings::SameFont(const LOGFONT& a, const LOGFONT& b) {
@@ -248,4 +211,79 @@ void SSwSettings::CompleteColumnOrder(std::array<int, kColumnSlots>& order, int 
   for (int id = 0; id < kColumnSlots; ++id) {
     if (!placed[static_cast<std::size_t>(id)]) order[static_cast<std::size_t>(kept++)] = id;
   }
+}
+
+// --- The frame's keys ----------------------------------------------------------------------------
+
+namespace {
+
+using SwFrameKey = SettingsRow<SSwFrameSettings>;
+
+void ParseOrderDialogPos(const CString& text, SSwFrameSettings& settings) {
+  int x = 0;
+  int y = 0;
+  if (std::sscanf(text.GetString(), "%d %d", &x, &y) != 2) return;
+  settings.orderDialogPos = CPoint(x, y);
+  settings.hasOrderDialogPos = true;
+}
+
+CString FormatOrderDialogPos(const SSwFrameSettings& settings) {
+  CString text;
+  text.Format("%d %d", settings.orderDialogPos.x, settings.orderDialogPos.y);
+  return text;
+}
+
+// The list as a whole replaces the older single keys; a short list leaves its missing places
+// as none shown, the header as shown.
+void ParseBars(const CString& text, SSwFrameSettings& settings) {
+  if (text.IsEmpty()) return;
+  auto& bars = settings.bars;
+  bars = {0, 0, 0, 0, 1};
+  std::sscanf(text.GetString(), "%d,%d,%d,%d,%d", &bars[0], &bars[1], &bars[2], &bars[3], &bars[4]);
+}
+
+CString FormatBars(const SSwFrameSettings& settings) {
+  const auto& bars = settings.bars;
+  CString text;
+  text.Format("%d,%d,%d,%d,%d", bars[0], bars[1], bars[2], bars[3], bars[4]);
+  return text;
+}
+
+// The older single keys of the bars; an empty one is shown as a missing one.
+template <int Place, int Shown>
+void ParseBar(const CString& text, SSwFrameSettings& settings) {
+  settings.bars[Place] = text.IsEmpty() ? Shown : OrvAtoi(text.Str());
+}
+
+CString NoBarText(const SSwFrameSettings&) { return {}; }
+
+constexpr SwFrameKey kSwPlaceKeys[] = {
+    SwFrameKey("LinkGroup", &SSwFrameSettings::linkGroup).InstanceOnly(),
+    SwFrameKey("Topmost", &SSwFrameSettings::topmost).InstanceOnly(),
+    SwFrameKey("Tabstop", &SSwFrameSettings::tabStop).InstanceOnly(),
+    SwFrameKey("OeDlgPos", &ParseOrderDialogPos, &FormatOrderDialogPos).InstanceOnly(),
+};
+
+constexpr SwFrameKey kSwBarKeys[] = {
+    SwFrameKey("ShowTitle", &ParseBar<0, 1>, &NoBarText).ReadOnly(),
+    SwFrameKey("ShowMenu", &ParseBar<1, 1>, &NoBarText).ReadOnly(),
+    SwFrameKey("ShowStatus", &ParseBar<3, 0>, &NoBarText).ReadOnly(),
+    SwFrameKey("ShowHeader", &ParseBar<4, 1>, &NoBarText).ReadOnly(),
+    {"ControlBars", &ParseBars, &FormatBars},
+};
+
+}  // namespace
+
+void SSwFrameSettings::Load(const char* file, const char* section) {
+  const CSettingsSection keys(file, section);
+  ReadSettings(keys, kSwPlaceKeys, *this);
+  ReadSettings(keys, kSwBarKeys, *this);
+}
+
+void SSwFrameSettings::SavePlace(const char* file, const char* section) const {
+  WriteSettings(CSettingsSection(file, section), kSwPlaceKeys, *this);
+}
+
+void SSwFrameSettings::SaveBars(const char* file, const char* section) const {
+  WriteSettings(CSettingsSection(file, section), kSwBarKeys, *this);
 }

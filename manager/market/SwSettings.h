@@ -1,7 +1,8 @@
 #pragma once
 // The look and behaviour of one stock watch window: the keys of its section in the layout file
 // (and of the shared "StockWatch-Prop" defaults), their defaults, and the values derived from
-// them. Keys are a table of (name, form, member) that one reader and one writer walk.
+// them. Keys are a table of rows (guilib/settings/SettingsTable.h) read into the struct and
+// written from it.
 
 #include <array>
 #include <set>
@@ -9,6 +10,8 @@
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 #include "platform/ui/draw/GdiTable.h"
+
+class CSettingsSection;
 
 struct SSwSettings {
   static constexpr int kDataColumns = 61;
@@ -43,11 +46,39 @@ struct SSwSettings {
   bool finiteHilite = false;
   bool hiliteAll = true;
   int hiliteDuration = 0;
-  int hiliteType = 3;  // 1 none, 2 whole row, 3 cells
-  int hiliteScheme = 3;
-  int basedOn = 3;
+  // How ticks are highlighted (hiliteType), and what a whole row's highlight follows (basedOn):
+  // the numbers the settings store.
+  static constexpr int kHiliteNone = 1;
+  static constexpr int kHiliteRow = 2;
+  static constexpr int kHiliteCells = 3;
+  static constexpr int kBasedOnLastTick = 2;
+  static constexpr int kBasedOnNetChange = 3;
+  static constexpr int kBasedOnOpenGap = 22;
+
+  // The colours of a highlight (hiliteScheme): white on a dark green or red, black or white on
+  // a bright one, or the text in the up or down colour.
+  static constexpr int kSchemeDark = 1;
+  static constexpr int kSchemeBright = 2;
+  static constexpr int kSchemeText = 3;
+
+  int hiliteType = kHiliteCells;
+  int hiliteScheme = kSchemeText;
+  int basedOn = kBasedOnNetChange;
   int sortInterval = -1;
-  int doubleClickAction = 1;
+  // What a double click on a line does (doubleClickAction): the numbers the settings store.
+  enum DoubleClick : int {
+    kClickEditSymbol = 1,
+    kClickLinkSymbol = 2,
+    kClickSendToOrderWindow = 3,
+    kClickLevelOne = 4,
+    kClickLevelTwo = 5,
+    kClickMiniOrder = 6,
+    kClickChartProgram = 7,
+    kClickChart = 8,
+    kClickMarketDepth = 9,
+    kClickOrderEntry = 10,
+  };
+  int doubleClickAction = kClickEditSymbol;
   bool hiliteAlerts = false;
   int alertDuration = 5;
   bool hiliteBuy = false;
@@ -99,9 +130,25 @@ struct SSwSettings {
   }
 
  private:
-  void ReadKeys(const char* file, const char* section, bool keepCurrent, bool shared);
-  void ReadColumns(const char* file, const char* section, bool useDefault);
-  void WriteColumns(const char* file, const char* section) const;
-  // The value text of an entry of the key table.
-  CString KeyText(const void* keyEntry) const;
+  void ReadColumns(const CSettingsSection& section, bool useDefault);
+  void WriteColumns(const CSettingsSection& section) const;
+};
+
+// What a stock watch's section keeps of its frame. The link group, the stacking, the tab stop and
+// where its order dialog stood belong to open windows, not to the template section.
+struct SSwFrameSettings {
+  int linkGroup = 0;
+  bool topmost = false;
+  bool tabStop = false;
+  // The order dialog's place; none until a window stored one.
+  bool hasOrderDialogPos = false;
+  CPoint orderDialogPos{-1, -1};
+  // Caption, menu, an unused place, status bar and column header, as the window shows them.
+  std::array<int, 5> bars{0, 0, 0, 0, 1};
+
+  // Every key of the section (the bars from the older single keys when it has no list).
+  void Load(const char* file, const char* section);
+  // The keys of an open window; the bars.
+  void SavePlace(const char* file, const char* section) const;
+  void SaveBars(const char* file, const char* section) const;
 };

@@ -60,6 +60,11 @@ void CListWindowView::BuildEveryColumn(std::span<const int> widths, std::span<co
                                        int fillerWidth) {
   CListCtrl& list = GetListCtrl();
   m_columnsBuilt = false;
+  const CHeaderCtrl* header = list.GetHeaderCtrl();
+  for (int i = (header ? header->GetItemCount() : 0) - 1; i >= 0; --i) {
+    if (m_header.GetSafeHwnd()) m_header.SetFiltered(i, false);
+    list.DeleteColumn(i);
+  }
   const int count = static_cast<int>(widths.size());
   for (int id = 0; id < count; ++id) {
     const ColumnAlign align = m_columns ? m_columns->Align(id) : ColumnAlign::kLeft;
@@ -209,10 +214,13 @@ bool CListWindowView::InvalidateItem(int item) {
   return true;
 }
 
-void CListWindowView::OnBeginDrag(NMHDR*, LRESULT* result) {
+void CListWindowView::OnBeginDrag(NMHDR* header, LRESULT* result) {
+  const auto* drag = reinterpret_cast<const NMLISTVIEW*>(header);
   *result = 0;
-  DragRowsAsText();
+  OnRowDrag(drag->iItem, drag->ptAction);
 }
+
+void CListWindowView::OnRowDrag(int, CPoint) { DragRowsAsText(); }
 
 void CListWindowView::DragRowsAsText() {
   const CString text = BuildDragText();

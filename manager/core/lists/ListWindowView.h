@@ -25,12 +25,15 @@
 //   3. Build the columns with BuildListColumns(layout, frame); keep the layout in the settings
 //      with ReadShownColumns / WriteShownColumns and CaptureLayout before writing. A list that
 //      keeps every column at the index of its id (hidden ones at width 0, as the main account
-//      list, manager/core/frame/ZevIdavView.h, does) builds them with BuildEveryColumn.
+//      list, manager/core/frame/ZevIdavView.h, and the stock watch,
+//      manager/market/StockWatchView.h, do) builds them with BuildEveryColumn, again whenever
+//      its settings change.
 //   4. Insert items with LPSTR_TEXTCALLBACK and the row's address as item data; paint them in
 //      DrawRow (CReportListView) with CellText and the table's alignment and colours.
 //   5. Override what differs: CanSortBy (which columns a click sorts), OnSortClicked (e.g. keep
 //      a saved sort code), BeforeSort / AfterSort (lift rows that must stay under others),
-//      BuildDragText (what a drag carries; nothing by default).
+//      BuildDragText (what a drag carries; nothing by default), OnRowDrag (a window that
+//      also moves rows or selects with a band when a drag starts).
 //   6. When one row changes, InvalidateItem(FindVisibleItem(row)) repaints its line only.
 // A window whose header keeps every column at a fixed place (the position summary) builds its
 // columns itself and says so with UseFixedColumns; one that keeps its rows in an order of its
@@ -86,6 +89,9 @@ class CListWindowView : public CReportListView {
   virtual CString BuildDragText() const { return {}; }
   // Drags BuildDragText's text to whichever window takes it (nothing without a text).
   void DragRowsAsText();
+  // A drag that starts on the list's item at a client point: the selected rows' text by default;
+  // a window that also moves rows or selects with a band decides here.
+  virtual void OnRowDrag(int item, CPoint point);
 
   // ---- A layout in the settings: the shown columns' ids under one key and their widths under
   // another, blank-separated, the first entry of `layout` standing for the lead column and left
@@ -113,8 +119,8 @@ class CListWindowView : public CReportListView {
   // now, in the layout's order and widths, then the filler; the sort mark on the sort column.
   void BuildListColumns(std::span<const COrvColumn> layout, const SColumnFrame& frame);
   // For a list that holds every column of its set at the index of its id, 0 to `widths.size()`
-  // - 1 (one the user hides keeps width 0), and the filler after them: the columns in those
-  // widths, shown in `order` (list column indexes, the filler's included).
+  // - 1 (one the user hides keeps width 0), and the filler after them: the columns afresh in
+  // those widths, shown in `order` (list column indexes, the filler's included).
   void BuildEveryColumn(std::span<const int> widths, std::span<const int> order, int fillerWidth);
   // The columns as the list shows them now, in display order with their widths; the lead column
   // and the filler leave their places empty.

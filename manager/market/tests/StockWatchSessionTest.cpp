@@ -133,9 +133,12 @@ TEST_F(StockWatchSession, LiveQuotesReachTheRowsAndAClosingOrderIsAcknowledged) 
   frame->OnFastTimer2();
   const long long repainted = view.GetRepaintedRowCount();
   for (int tick = 1; tick <= 3; ++tick) m_quoteServer->PushQuote("IBM");
-  const double last = CQuoteServer::MakeQuote("IBM", 3).LastPrice;
-  ASSERT_TRUE(
-      WaitFor([&] { return std::fabs(view.GetRow(0)->quoteInfo->LastPrice - last) < 1e-6; }));
+  // The walk comes back to a price it left, so the first quote may already show the third's
+  // last price: the volume, which every trade raises, tells the third quote from the others.
+  const CQuoteMsg third = CQuoteServer::MakeQuote("IBM", 3);
+  const double last = third.LastPrice;
+  ASSERT_TRUE(WaitFor([&] { return view.GetRow(0)->quoteInfo->Volume == third.Volume; }));
+  ASSERT_LT(std::fabs(view.GetRow(0)->quoteInfo->LastPrice - last), 1e-6);
   EXPECT_EQ(view.GetCellText(*view.GetRow(0), swcol::kLast),
             m_global->FormatPriceEx(last, view.GetDisplayPrecision()));
   EXPECT_EQ(view.GetCellText(*view.GetRow(5), swcol::kLast),

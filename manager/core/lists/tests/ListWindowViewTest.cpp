@@ -127,9 +127,15 @@ class CFruitView : public CListWindowView {
     BuildEveryColumn(widths, order, 33);
   }
   CString BuildDragText() const override { return "dragged"; }
+  void OnRowDrag(int item, CPoint point) override {
+    dragItem = item;
+    dragPoint = point;
+  }
 
   SFruitContext ctx;
   std::vector<int> drawn;
+  int dragItem = -1;
+  CPoint dragPoint;
 
  protected:
   void DrawRow(CDC*, int item, const CRect&) override { drawn.push_back(item); }
@@ -322,6 +328,28 @@ TEST_F(ListWindows, EveryColumnStaysAtItsIdsIndexAndHiddenOnesAtWidthZero) {
   EXPECT_EQ(m_view->SelectedCellsText(), "1.25\tapple") << "the shown columns in display order";
   ClickHeading(kFruitName);
   EXPECT_EQ(Column(kFruitName)[0], "apple");
+
+  // Built again after the user's settings changed: the new columns replace the old ones.
+  widths[kFruitNote] = 50;
+  m_view->BuildEvery(widths, order);
+  ASSERT_EQ(list.GetHeaderCtrl()->GetItemCount(), 11);
+  EXPECT_EQ(list.GetColumnWidth(kFruitNote), 50);
+  EXPECT_EQ(m_view->GetFillerIndex(), 10);
+}
+
+TEST_F(ListWindows, ADragStartingOnARowGoesToTheWindowsDragHook) {
+  const std::array<COrvColumn, 2> layout{{{}, {kFruitName, 80}}};
+  m_view->Build(layout);
+  List();
+  NMLISTVIEW drag{};
+  drag.hdr.hwndFrom = m_view->GetSafeHwnd();
+  drag.hdr.code = LVN_BEGINDRAG;
+  drag.iItem = 2;
+  drag.ptAction = CPoint(30, 12);
+  m_frame->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&drag));
+  EXPECT_EQ(m_view->dragItem, 2);
+  EXPECT_EQ(m_view->dragPoint.x, 30);
+  EXPECT_EQ(m_view->dragPoint.y, 12);
 }
 
 TEST_F(ListWindows, OneChangedRowRepaintsOnlyItsLine) {

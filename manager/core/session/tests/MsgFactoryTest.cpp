@@ -244,6 +244,11 @@ namespace {
 
 // Cuts the one frame `bytes` as a worker does, into the object `sink` makes for it (a generic
 // message without one), and decodes it on the reader.
+// Every instrument class's order update, all read by the one class.
+constexpr MsgTypes kEveryOrderUpdateType[] = {
+    MsgTypes::OrderUpdateMsg, MsgTypes::BulletOrderUpdateMsg, MsgTypes::FuturesOrderUpdateMsg,
+    MsgTypes::OptionsOrderUpdateMsg, MsgTypes::ForexOrderUpdateMsg};
+
 // The message a connection cuts from `bytes`, not prepared yet.
 std::unique_ptr<CBaseMsg> CutOnly(const std::string& bytes, CReceivedMsgSink* sink) {
   CFrameBuffer buffer;
@@ -424,9 +429,7 @@ TEST_F(MsgFactory, AQuoteFrameCutStraightIntoAQuoteIsTheQuoteMadeFromItsGenericM
 }
 
 TEST_F(MsgFactory, AnOrderUpdateFrameCutStraightIntoItsClassIsTheUpdateMadeFromItsGenericMessage) {
-  for (MsgTypes type :
-       {MsgTypes::OrderUpdateMsg, MsgTypes::BulletOrderUpdateMsg, MsgTypes::FuturesOrderUpdateMsg,
-        MsgTypes::OptionsOrderUpdateMsg, MsgTypes::ForexOrderUpdateMsg}) {
+  for (MsgTypes type : kEveryOrderUpdateType) {
     SCOPED_TRACE(static_cast<int>(type));
     COrderUpdateMsg update;
     update.MsgType = type;
@@ -466,9 +469,7 @@ TEST_F(MsgFactory, AnOrderUpdateFrameCutStraightIntoItsClassIsTheUpdateMadeFromI
 
 TEST_F(MsgFactory, AnOrderUpdateOfEachClassIsDecodedOnItsReaderAndConvertedOnTheGuiThread) {
   m_global->Settings.General.CountryCode = "XX";
-  for (MsgTypes type :
-       {MsgTypes::OrderUpdateMsg, MsgTypes::BulletOrderUpdateMsg, MsgTypes::FuturesOrderUpdateMsg,
-        MsgTypes::OptionsOrderUpdateMsg, MsgTypes::ForexOrderUpdateMsg}) {
+  for (MsgTypes type : kEveryOrderUpdateType) {
     SCOPED_TRACE(static_cast<int>(type));
     COrderUpdateMsg update;
     update.MsgType = type;

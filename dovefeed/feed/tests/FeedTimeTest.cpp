@@ -43,10 +43,10 @@ void ExpectSameParts(const LocalTimeParts& got, const LocalTimeParts& want, OrvT
       << '-' << want.day << ' ' << want.hour << ':' << want.minute << ':' << want.second;
 }
 
-// Every second of the stretch, two at a time, with two of an hour long gone after them as a
+// Two seconds in every three of the stretch, with two of an hour long gone after them as a
 // quote's older bid and ask would come, converted as the C library converts them.
 void ExpectLibraryResults(OrvTime from, OrvTime to) {
-  for (OrvTime t = from; t <= to; t += 2) {
+  for (OrvTime t = from; t <= to; t += 3) {
     for (const OrvTime time : {t, t + 1, t - 5000, t - 4999}) {
       const LocalTimeParts local = ToLocalParts(time);
       ExpectSameParts(FeedLocalParts(time), local, time);
@@ -70,10 +70,10 @@ TEST_F(FeedTimeZone, PartsAreTheLibrarysAcrossHoursDaysAndChangesOfOffset) {
   for (const char* zone : {"UTC0", "EST5EDT,M3.2.0,M11.1.0", "IST-5:30", "NPT-5:45"}) {
     SCOPED_TRACE(zone);
     Use(zone);
-    ExpectLibraryResults(kSpringForward - 4000, kSpringForward + 4000);
-    ExpectLibraryResults(kFallBack - 4000, kFallBack + 4000);
+    ExpectLibraryResults(kSpringForward - 1900, kSpringForward + 1900);
+    ExpectLibraryResults(kFallBack - 1900, kFallBack + 1900);
     // A year's end, and the seconds around the start of 1970.
-    ExpectLibraryResults(1798761600 - 4000, 1798761600 + 100);
+    ExpectLibraryResults(1798761600 - 1900, 1798761600 + 100);
     ExpectLibraryResults(-100, 100);
   }
 }

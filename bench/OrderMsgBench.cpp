@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "bench/AllocationCount.h"
+#include "msglib/core/FramePool.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderTradeListMsgs.h"
 #include "msglib/orders/OrderUpdateMsg.h"
@@ -101,6 +102,30 @@ void OrderUpdateReceive(benchmark::State& state) {
   }
 }
 BENCHMARK(OrderUpdateReceive);
+
+// The station's reader: the connection cuts the frame straight into the order update's class,
+// its bytes in a buffer of the connection's frame pool, and decodes it; the message is deleted
+// as the GUI thread deletes it once handled.
+void OrderUpdateReceiveOnReader(benchmark::State& state) {
+  COrderUpdateMsg sent;
+  FillUpdate(sent);
+  CString frame;
+  sent.OrvEncode(frame);
+  FrameInfo info;
+  if (OrvDetectFrame(frame.GetString(), static_cast<std::size_t>(frame.GetLength()), info) !=
+      FrameStatus::Complete) {
+    state.SkipWithError("the frame did not cut");
+    return;
+  }
+  const CFramePoolHandle pool = CFramePool::Create(512, 4096);
+  AllocationCounter allocations(state);
+  for (auto _ : state) {
+    std::unique_ptr<COrderUpdateMsg> update(new COrderUpdateMsg(nullptr));
+    bool ok = update->OrvReadFrame(frame.GetString(), info, pool.get()) && update->OrvDecode();
+    benchmark::DoNotOptimize(ok);
+  }
+}
+BENCHMARK(OrderUpdateReceiveOnReader);
 
 void OrderEncode(benchmark::State& state) {
   COrderMsg order;

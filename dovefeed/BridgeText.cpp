@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "dovefeed/feed/FeedTime.h"
 #include "platform/base/Time.h"
 
 namespace {
@@ -15,8 +16,9 @@ CString Local(std::int64_t seconds, const char* format) {
 
 CString LocalTimeText(std::int64_t seconds) {
   if (seconds == 0) return CString();
-  // Every quote and book row carries one: its digits by hand cost less than a strftime.
-  const LocalTimeParts local = ToLocalParts(seconds);
+  // Every quote and book row carries one: its digits by hand cost less than a strftime, and its
+  // parts come from the hour the feed is in.
+  const LocalTimeParts local = FeedLocalParts(seconds);
   const auto digit = [](int value) { return static_cast<char>('0' + value % 10); };
   const char text[] = {digit(local.hour / 10), digit(local.hour),        digit(local.minute / 10),
                        digit(local.minute),    digit(local.second / 10), digit(local.second)};

@@ -240,9 +240,26 @@ void CMainFrame::Drain(int index) {
       frame.FlushToManager();
     }
   } hold(*this);
-  // Each drain has a buffer of its own: a handler may show a box whose loop drains again.
-  int capacity = kFirstBufferSize;
-  std::unique_ptr<BYTE[]> buffer(new (std::nothrow) BYTE[capacity]);
+  // Each drain has a buffer of its own, as a handler may show a box whose loop drains again; the
+  // last drain's is taken when it is free, so a drain of one record asks the heap for nothing.
+  struct SDrainBufferLoan {
+    CMainFrame& frame;
+    SDrainBuffer taken;
+    explicit SDrainBufferLoan(CMainFrame& f) : frame(f), taken(std::move(f.m_spareDrainBuffer)) {}
+    SDrainBufferLoan(const SDrainBufferLoan&) = delete;
+    SDrainBufferLoan& operator=(const SDrainBufferLoan&) = delete;
+    ~SDrainBufferLoan() {
+      if (taken.bytes && !frame.m_spareDrainBuffer.bytes) {
+        frame.m_spareDrainBuffer = std::move(taken);
+      }
+    }
+  } loan(*this);
+  std::unique_ptr<BYTE[]>& buffer = loan.taken.bytes;
+  int& capacity = loan.taken.capacity;
+  if (!buffer) {
+    capacity = kFirstBufferSize;
+    buffer.reset(new (std::nothrow) BYTE[capacity]);
+  }
   char symbol[kSymbolBufferSize];
   while (buffer && connection.handle != 0) {
     int type = 0;

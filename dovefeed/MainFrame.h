@@ -203,4 +203,10 @@ class CMainFrame : public CFrameWnd {
   int m_draining = 0;
   CString m_frame;  // the frame being encoded, its room kept between messages
   std::string m_held;
+  // A drain's record buffer, kept for the next drain; a drain inside a drain makes its own.
+  struct SDrainBuffer {
+    std::unique_ptr<BYTE[]> bytes;
+    int capacity = 0;
+  };
+  SDrainBuffer m_spareDrainBuffer;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dovefeed/feed/FeedTime.h"
 #include "dovefeed/feed/RecordSet.h"
 #include "platform/base/Time.h"
 
@@ -231,7 +232,7 @@ void QUOTERECORD::SetText(int offset, int width, const char* text) {
 }
 
 void QUOTERECORD::SetTimeParts(int offset, std::int64_t seconds) {
-  const LocalTimeParts parts = ToUtcParts(seconds);
+  const LocalTimeParts parts = FeedUtcParts(seconds);
   m_bytes[offset] = static_cast<BYTE>(parts.second);
   m_bytes[offset + 1] = static_cast<BYTE>(parts.minute);
   m_bytes[offset + 2] = static_cast<BYTE>(parts.hour);
@@ -241,7 +242,7 @@ void QUOTERECORD::SetTimeParts(int offset, std::int64_t seconds) {
 }
 
 std::int64_t QUOTERECORD::TimeParts(int offset) const {
-  return MakeUtcTime(Get<std::uint16_t>(offset + 5), m_bytes[offset + 4], m_bytes[offset + 3],
+  return FeedUtcTime(Get<std::uint16_t>(offset + 5), m_bytes[offset + 4], m_bytes[offset + 3],
                      m_bytes[offset + 2], m_bytes[offset + 1], m_bytes[offset]);
 }
 

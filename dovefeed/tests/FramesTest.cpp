@@ -334,6 +334,30 @@ TEST_F(BridgeFrames, ARecordSetIsWalkedUpTo200Fields) {
   }
 }
 
+TEST_F(BridgeFrames, RecordsLargerThanTheFirstReadBufferAreReadWholeAsAreTheSmallOnesAfter) {
+  Start();
+  TakeFrames();
+  // An unknown text field pads the record past the 32 KB a drain first reads into, then past
+  // what the grown buffer holds.
+  const int cents[] = {14525, 14550, 14575, 14600};  // exact in binary
+  const std::size_t padding[] = {40000, 0, 60000, 0};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    PushRecordSet("IBM", [&](CFeedRecordSetWriter& set) {
+      if (padding[i] > 0) set.AddText(999, std::string(padding[i], 'x'));
+      set.AddChar(36, 2);
+      set.AddInt(19, cents[i]);
+    });
+    ASSERT_TRUE(WaitFrames(1));
+    const std::vector<SReceivedFrame> got = TakeFrames();
+    ASSERT_EQ(got.size(), 1u);
+    CQuoteMsg update = Update("IBM");
+    update.LastPrice = cents[i] / 100.0;
+    update.Presence[0] = CQuoteMsg::kHasLast;
+    EXPECT_EQ(got[0].bytes, Encoded(update));
+  }
+}
+
 constexpr const char* kBook = R"(
 on depth 201 IBM exch=1 id=5001 | MM1 B 145.20 500 09:30:00 1 ARCA | MM2 B 145.20 300 09:30:01 1 ARCA | MM3 S 145.30 400 09:30:00 1 ARCA
 on depth 203 IBM exch=1 id=3001 | NSDQ 145.10 5 145.20 3 09:30:00 | ARCA 145.05 2 - - 09:30:01

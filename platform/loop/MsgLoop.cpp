@@ -237,8 +237,10 @@ BOOL CMsgLoop::Post(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, PostDropFn o
         q.serial = ++loop->m_postSerial;
         loop->m_queue.push_back(q);
       }
-      // Under the table lock, so the loop can't be destroyed in between.
-      loop->Wake();
+      // Under the table lock, so the loop can't be destroyed in between. A loop that waits by
+      // itself looks at its queue before it waits again, so its own thread's posts need no
+      // wake; another event loop waiting for it as its driver might not look.
+      if (!loop->IsOwnerThread() || loop->m_driver) loop->Wake();
       return TRUE;
     }
   }
@@ -559,7 +561,10 @@ std::uint64_t CMsgLoop::Poll(std::vector<pollfd>& fds, int timeoutMs, bool viaDr
 
 int CMsgLoop::DispatchRound(const std::vector<pollfd>& ready, std::uint64_t pollSeq,
                             const SStop& stop, bool withIdle) {
-  DrainWake();
+  if (std::any_of(ready.begin(), ready.end(),
+                  [this](const pollfd& p) { return p.fd == m_wakeFd && p.revents != 0; })) {
+    DrainWake();
+  }
   int count = DispatchSockets(ready, pollSeq, stop);
   const std::int64_t now = Now();
   std::uint64_t limit;

@@ -490,6 +490,12 @@ CBaseMsg* CGlobal::MakeOnReader(int msgType) {
   if (msgType == static_cast<int>(MsgTypes::QuoteMsg)) {
     return new ReceivedClass<MsgTypes::QuoteMsg>(nullptr);
   }
+  // So is an order update, of whichever instrument class: one class reads them all and keeps the
+  // frame's type. A generic message in between would only be built, copied over and freed.
+  if (msgType >= 0 && msgType <= MsgTypesNs::kHighest &&
+      CBaseCache::OrderUpdateClass(static_cast<MsgTypes>(msgType)) != 0) {
+    return new ReceivedClass<MsgTypes::OrderUpdateMsg>(nullptr);
+  }
   return nullptr;
 }
 

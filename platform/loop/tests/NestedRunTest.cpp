@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <memory>
 #include <string>
@@ -232,6 +233,31 @@ TEST_F(ModalRuns, AReplacedDriverWaitsForTheNextDeadlineAndCanEndAModalRun) {
 
   EXPECT_EQ(driver.timeouts, (std::vector<int>{125, 125}));
   EXPECT_EQ(driver.descriptors, 1u);  // the loop's own wake-up
+  loop.SetDriver(nullptr);
+}
+
+// Whether the loop's wake-up descriptor is set, as a wait would see it.
+bool WakeIsSet(const CMsgLoop& loop) {
+  std::vector<pollfd> fds = loop.WatchedDescriptors();
+  return !fds.empty() && ::poll(fds.data(), 1, 0) == 1;
+}
+
+TEST_F(ModalRuns, TheLoopsOwnPostsWakeOnlyAnotherEventLoopWaitingForIt) {
+  CRecorder frame(loop);
+  // Waiting by itself, the loop looks at its queue first: a wake-up would be a wasted write.
+  PostMessage(frame.Handle(), WM_USER, 0, 0);
+  EXPECT_FALSE(WakeIsSet(loop));
+  loop.PumpPending();
+  EXPECT_EQ(frame.Count(WM_USER), 1);
+  // Another event loop waiting as its driver hears of the post through the descriptor, which
+  // the round that serves the post reads.
+  CScriptedDriver driver;
+  loop.SetDriver(&driver);
+  PostMessage(frame.Handle(), WM_USER, 0, 0);
+  EXPECT_TRUE(WakeIsSet(loop));
+  loop.PumpPending();
+  EXPECT_EQ(frame.Count(WM_USER), 2);
+  EXPECT_FALSE(WakeIsSet(loop));
   loop.SetDriver(nullptr);
 }
 

@@ -244,13 +244,24 @@ namespace {
 
 // Cuts the one frame `bytes` as a worker does, into the object `sink` makes for it (a generic
 // message without one), and decodes it on the reader.
-std::unique_ptr<CBaseMsg> CutOnReader(const std::string& bytes, CReceivedMsgSink* sink) {
+// Every instrument class's order update, all read by the one class.
+constexpr MsgTypes kEveryOrderUpdateType[] = {
+    MsgTypes::OrderUpdateMsg, MsgTypes::BulletOrderUpdateMsg, MsgTypes::FuturesOrderUpdateMsg,
+    MsgTypes::OptionsOrderUpdateMsg, MsgTypes::ForexOrderUpdateMsg};
+
+// The message a connection cuts from `bytes`, not prepared yet.
+std::unique_ptr<CBaseMsg> CutOnly(const std::string& bytes, CReceivedMsgSink* sink) {
   CFrameBuffer buffer;
   std::memcpy(buffer.WritePos(), bytes.data(), bytes.size());
   buffer.Commit(static_cast<int>(bytes.size()));
   std::unique_ptr<CBaseMsg> msg;
   FrameInfo info;
   EXPECT_EQ(buffer.Cut(msg, info, sink), FrameCut::Frame);
+  return msg;
+}
+
+std::unique_ptr<CBaseMsg> CutOnReader(const std::string& bytes, CReceivedMsgSink* sink) {
+  std::unique_ptr<CBaseMsg> msg = CutOnly(bytes, sink);
   if (sink) {
     sink->PrepareReceivedMsg(msg);
   } else {
@@ -417,11 +428,48 @@ TEST_F(MsgFactory, AQuoteFrameCutStraightIntoAQuoteIsTheQuoteMadeFromItsGenericM
   EXPECT_EQ(typeid(waiting), typeid(CBaseMsg));
 }
 
+TEST_F(MsgFactory, AnOrderUpdateFrameCutStraightIntoItsClassIsTheUpdateMadeFromItsGenericMessage) {
+  for (MsgTypes type : kEveryOrderUpdateType) {
+    SCOPED_TRACE(static_cast<int>(type));
+    COrderUpdateMsg update;
+    update.MsgType = type;
+    update.SourceHostName = "os1";
+    update.Station = "TRD01";
+    update.Acct = "A1";
+    update.ClOrdId = "TRD01-7";
+    update.Sym = "ABC";
+    update.Qty = 1000;
+    update.LvsQty = 600;
+    update.LmtPrice = 12.37;
+    update.AvgExecPrice = 12.3625;
+    update.UpdateTime = "20240611 093000";
+    update.RecordId = 42;
+    CString frame;
+    ASSERT_TRUE(update.OrvEncode(frame));
+    const std::unique_ptr<CBaseMsg> cut = CutOnly(frame.Str(), m_global.get());
+    const CBaseMsg& made = *cut;
+    EXPECT_EQ(typeid(made), typeid(COrderUpdateMsg)) << "made its class by the connection";
+    std::unique_ptr<CBaseMsg> direct = CutOnReader(frame.Str(), m_global.get());
+    std::unique_ptr<CBaseMsg> converted = CutOnReader(frame.Str(), nullptr);
+    ASSERT_EQ(direct->Early, CBaseMsg::EarlyDecode::Decoded);
+    ASSERT_EQ(converted->Early, CBaseMsg::EarlyDecode::Decoded);
+    auto& got = static_cast<COrderUpdateMsg&>(*direct);
+    auto& want = static_cast<COrderUpdateMsg&>(*converted);
+    EXPECT_EQ(got.MsgType, type);
+    EXPECT_EQ(got.MsgLen, want.MsgLen);
+    EXPECT_EQ(got.ParsePos, want.ParsePos);
+    CString gotFrame;
+    CString wantFrame;
+    ASSERT_TRUE(got.OrvEncode(gotFrame));
+    ASSERT_TRUE(want.OrvEncode(wantFrame));
+    EXPECT_EQ(gotFrame, wantFrame);
+    EXPECT_EQ(gotFrame, frame);
+  }
+}
+
 TEST_F(MsgFactory, AnOrderUpdateOfEachClassIsDecodedOnItsReaderAndConvertedOnTheGuiThread) {
   m_global->Settings.General.CountryCode = "XX";
-  for (MsgTypes type :
-       {MsgTypes::OrderUpdateMsg, MsgTypes::BulletOrderUpdateMsg, MsgTypes::FuturesOrderUpdateMsg,
-        MsgTypes::OptionsOrderUpdateMsg, MsgTypes::ForexOrderUpdateMsg}) {
+  for (MsgTypes type : kEveryOrderUpdateType) {
     SCOPED_TRACE(static_cast<int>(type));
     COrderUpdateMsg update;
     update.MsgType = type;

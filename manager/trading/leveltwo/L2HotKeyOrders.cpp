@@ -19,6 +19,7 @@
 #include "manager/core/services/Formatting.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/trading/hotkeys/HotKeyActions.h"
 #include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/L2QuoteBars.h"
 #include "manager/trading/leveltwo/L2ReserveQtyDlg.h"
@@ -121,10 +122,15 @@ void CLevelTwoView::RunPendingHotKey() {
 }
 
 void CLevelTwoView::DoHotKeyAction(const CHotKeyRow& row) {
+  using namespace hotkeys;
   COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
   if (!bar || !m_global) return;
+  if (FindSymbolCancel(row.Action)) {
+    m_frame->CancelSymbolOrders(row.Action);
+    return;
+  }
   switch (row.Action) {
-    case 9: {
+    case kActionCancelOrder: {
       CString root;
       CString shareClass;
       m_global->SplitShareClass(m_symbol, root, shareClass);
@@ -134,75 +140,64 @@ void CLevelTwoView::DoHotKeyAction(const CHotKeyRow& row) {
       }
       break;
     }
-    case 17:
+    case kActionFocusQuantity:
       if (CWnd* field = bar->GetDlgItem(COrderEntryDlgBar::kQuantityId)) field->SetFocus();
       break;
-    case 18:
+    case kActionOrderAttributes:
       OpenReserveOrderDialog();
       break;
-    case 22:
-    case 23:
-    case 24:
-    case 25:
-    case 26:
-      m_frame->CancelSymbolOrders(row.Action);
-      break;
-    case 31:
+    case kActionQuickOrderEntry:
       ToggleQuickOeMode();
       break;
-    case 32:
+    case kActionClearTicket:
       m_frame->SendMessage(WM_COMMAND, COrderEntryDlgBar::kClearId);
       break;
-    case 46:
+    case kActionClearMark:
       ClearMark();
       m_lastFillId = 0;
       break;
-    case 48:
-    case 49:
-      bar->StepQuantity(row.Action == 48 ? 1 : -1, std::abs(GetPosition()), m_settings.qtyToOpen);
+    case kActionQuantityUp:
+    case kActionQuantityDown:
+      bar->StepQuantity(row.Action == kActionQuantityUp ? 1 : -1, std::abs(GetPosition()),
+                        m_settings.qtyToOpen);
       break;
-    case 27:
+    case kActionSendSymbolToLinks:
       if (m_frame->GetLinkGroup() > 0 && !m_symbol.IsEmpty()) {
         m_global->FrameHub.BroadcastLinkSymbol(m_symbol, "", m_frame->GetLinkGroup(), nullptr,
                                                m_frame, false, 0, 0);
       }
       break;
-    case 30:
+    case kActionBackToSender:
       // Back to the window that sent this order target its symbol.
       if (m_frame->IsOrderTarget() && m_frame->GetSenderId() > 0) {
         m_global->FrameHub.ActivateWindow(m_frame->GetSenderId());
       }
       break;
-    case 34:
+    case kActionChangeSelectedOrder:
       // The quick change works on the open-orders bar's top row; nothing fills that list on
       // this station, so with no row there is no order to change.
       if (m_frame->GetOpenOrdersBar() && m_frame->GetOpenOrdersBar()->HasTopRow()) {
         m_frame->SendMessage(WM_COMMAND, COpenOrdersBar::kCmdChange);
       }
       break;
-    case 33:
+    case kActionNextLinkedWindow:
       m_global->FrameHub.ActivateNextLinked(m_frame->GetLinkGroup(), nullptr, m_frame);
       break;
-    case 42:
+    case kActionNextLevelTwo:
       m_global->FrameHub.ActivateNextWindow(nullptr, m_frame, CLevelTwoFrame::kKind, false);
       break;
-    case 50:
-    case 51:
-      bar->PriceField().IncrementPrice(row.Action == 50 ? 1 : -1, true, false, true);
+    case kActionPriceStepUp:
+    case kActionPriceStepDown:
+      bar->PriceField().IncrementPrice(row.Action == kActionPriceStepUp ? 1 : -1, true, false,
+                                       true);
       break;
-    case 52:
-    case 53:
+    case kActionDestinationForward:
+    case kActionDestinationBack:
       if (auto* box = static_cast<CComboBox*>(bar->GetDlgItem(COrderEntryDlgBar::kDestinationId)))
-        StepDestinationBox(*box, row.Action == 52);
+        StepDestinationBox(*box, row.Action == kActionDestinationForward);
       break;
-    case 62:
+    case kActionGroupBookByPrice:
       TogglePriceAggregation();
-      break;
-    case 54:
-    case 55:
-    case 56:
-    case 63:
-      m_frame->CancelSymbolOrders(row.Action);
       break;
     default:
       // The actions every window shares (window switching, the main window's commands).

@@ -18,6 +18,7 @@
 #include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/trading/hotkeys/HotKeyActions.h"
 #include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/L2HkButtonBar.h"
 #include "manager/trading/leveltwo/L2QuoteBars.h"
@@ -1213,37 +1214,11 @@ BOOL CLevelTwoFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 bool CLevelTwoFrame::CancelSymbolOrders(int action) {
-  struct SCancel {
-    int action;
-    char mode;
-    UINT question;
-    UINT caption;
-  };
-  // By side (22 to 26); the most aggressive of both sides, buys, sells (54 to 56); the least
-  // aggressive (63).
-  static constexpr SCancel kCancels[] = {
-      {22, ';', 2863, 2865}, {23, '<', 2864, 2866}, {24, '=', 2867, 2868},
-      {25, '>', 2869, 2870}, {26, '?', 2871, 2872}, {54, 0, 2873, 2874},
-      {55, 0, 2875, 2876},   {56, 0, 2877, 2878},   {63, 0, 7451, 7452}};
-  const auto found = std::find_if(std::begin(kCancels), std::end(kCancels),
-                                  [action](const SCancel& c) { return c.action == action; });
-  if (found == std::end(kCancels) || !HasGlobal() || m_bookSymbol.IsEmpty()) return false;
-  const SCancel& cancel = *found;
+  const hotkeys::SSymbolCancel* cancel = hotkeys::FindSymbolCancel(action);
+  if (!cancel || !HasGlobal() || m_bookSymbol.IsEmpty()) return false;
   CGlobal& global = TheGlobal();
-  if (global.Settings.Misc.MultiCxlConfirm) {
-    CWndGuard guard(this);
-    const int answer = XMessageBox(
-        GetSafeHwnd(), FormatResText(cancel.question, m_bookSymbol.GetString()),
-        LoadResText(cancel.caption), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, nullptr);
-    if (answer != IDYES || !guard.IsAlive()) return false;
-  }
-  if (action == 63) {
-    global.Cache.CancelLeastAggressiveOrders(m_bookSymbol, 'E');
-  } else if (action >= 54) {
-    global.Cache.CancelMostAggressiveOrders(m_bookSymbol, 'E', action);
-  } else {
-    global.Cache.CancelOpenOrders(m_bookSymbol, cancel.mode, "", 'E', nullptr, nullptr);
-  }
+  if (!hotkeys::ConfirmSymbolCancel(global, *cancel, m_bookSymbol, this)) return false;
+  hotkeys::RunSymbolCancel(global.Cache, *cancel, m_bookSymbol, 'E');
   return true;
 }
 

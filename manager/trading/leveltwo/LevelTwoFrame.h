@@ -122,8 +122,8 @@ class CLevelTwoFrame : public CBaseFrame {
   const CString& GetAltBookSymbol() const { return m_altBookSymbol; }
   bool IsBookDirty() const { return m_bookDirty; }
   void MarkBookDirty() { m_bookDirty = true; }
-  // The cancel hot keys 22 to 26 (all, buys, sells, short sales, sells and short sales) of the
-  // trader's open orders in the window's symbol, asked first while MultiCxlConfirm is set.
+  // A cancel window key (hotkeys::FindSymbolCancel) of the trader's open orders in the window's
+  // symbol, asked first while MultiCxlConfirm is set.
   bool CancelSymbolOrders(int action);
   // The pushed quotes and book changes the frame has handled.
   int GetUpdateCount() const { return m_updateCount; }

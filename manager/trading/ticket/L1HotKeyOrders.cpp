@@ -12,6 +12,7 @@
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/trading/hotkeys/HotKeyActions.h"
 #include "manager/trading/hotkeys/HotKeyOrder.h"
 #include "manager/trading/ticket/L1Rules.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
@@ -79,86 +80,64 @@ void CLevelOneFrame::OnHotKey(WORD id, bool send) {
 }
 
 void CLevelOneFrame::ExecuteWindowHotKey(const CHotKeyRow& row) {
+  using namespace hotkeys;
+  if (const SSymbolCancel* cancel = FindSymbolCancel(row.Action)) {
+    CancelSymbolOrders(*cancel);
+    return;
+  }
   CLevelOneView* view = GetView();
   switch (row.Action) {
-    case 17:
+    case kActionFocusQuantity:
       if (view) view->QuantityField().SetFocus();
       break;
-    case 22:
-      CancelSymbolOrders(';', 2863, 2865);
-      break;
-    case 23:
-      CancelSymbolOrders('<', 2864, 2866);
-      break;
-    case 24:
-      CancelSymbolOrders('=', 2867, 2868);
-      break;
-    case 25:
-      CancelSymbolOrders('>', 2869, 2870);
-      break;
-    case 26:
-      CancelSymbolOrders('?', 2871, 2872);
-      break;
-    case 31:
+    case kActionQuickOrderEntry:
       ToggleQuickOeMode();
       break;
-    case 32:
+    case kActionClearTicket:
       if (view) view->SendMessage(WM_COMMAND, CLevelOneView::kClearId);
       break;
-    case 52:
-    case 53:
-      StepDestination(row.Action == 52);
+    case kActionDestinationForward:
+    case kActionDestinationBack:
+      StepDestination(row.Action == kActionDestinationForward);
       break;
-    case 48:
-    case 49:
+    case kActionQuantityUp:
+    case kActionQuantityDown:
       if (view) {
-        view->QuantityField().IncrementQty(row.Action == 48 ? 1 : -1, std::abs(m_position),
-                                           quantityRule.qtyToOpen);
+        view->QuantityField().IncrementQty(row.Action == kActionQuantityUp ? 1 : -1,
+                                           std::abs(m_position), quantityRule.qtyToOpen);
       }
       break;
-    case 50:
-    case 51:
+    case kActionPriceStepUp:
+    case kActionPriceStepDown:
       if (view) {
-        view->PriceBox().GetCombo().GetEdit().IncrementPrice(row.Action == 50 ? 1 : -1, true, false,
-                                                             false);
+        view->PriceBox().GetCombo().GetEdit().IncrementPrice(
+            row.Action == kActionPriceStepUp ? 1 : -1, true, false, false);
       }
       break;
-    case 9:
+    case kActionCancelOrder:
       if (m_row.quoteInfo && HasGlobal()) {
         TheGlobal().Cache.CancelNewestOrder(m_row.quoteInfo->Sym, m_row.quoteInfo->Instrument, this,
                                             TheGlobal().Settings.LevelTwo.CxlSeqLifo);
       }
       break;
-    case 18:
+    case kActionOrderAttributes:
       if (view) view->ShowOrderAttributes();
       break;
-    case 27:
+    case kActionSendSymbolToLinks:
       if (GetLinkGroup() > 0 && HasGlobal()) {
         TheGlobal().FrameHub.BroadcastLinkSymbol(m_row.symbol, "", GetLinkGroup(), nullptr, this,
                                                  false, 0, 0);
       }
       break;
-    case 30:
+    case kActionBackToSender:
       if (IsOrderTarget() && m_senderId > 0 && HasGlobal()) {
         TheGlobal().FrameHub.ActivateWindow(m_senderId);
       }
       break;
-    case 33:
+    case kActionNextLinkedWindow:
       if (GetLinkGroup() > 0 && HasGlobal()) {
         TheGlobal().FrameHub.ActivateNextLinked(GetLinkGroup(), nullptr, this);
       }
-      break;
-    case 54:
-      CancelAggressiveOrders(54, 2873, 2874);
-      break;
-    case 55:
-      CancelAggressiveOrders(55, 2875, 2876);
-      break;
-    case 56:
-      CancelAggressiveOrders(56, 2877, 2878);
-      break;
-    case 63:
-      CancelAggressiveOrders(0, 7451, 7452);
       break;
     default:
       if (HasGlobal()) TheGlobal().DoWindowHotKey(row, this);

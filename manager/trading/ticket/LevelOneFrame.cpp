@@ -19,6 +19,7 @@
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/trading/hotkeys/HotKeyActions.h"
 #include "manager/trading/hotkeys/HotKeyOrder.h"
 #include "manager/trading/ticket/L1Bars.h"
 #include "manager/trading/ticket/L1ColumnsDlg.h"
@@ -72,23 +73,22 @@ constexpr UINT kCmdToggleMenuBar = 32804;
 constexpr UINT kCmdToggleTitleBar = 32920;
 constexpr UINT kCmdLinkMode = 32886;
 
-// The ticket menu's cancels, with their cancel modes and texts.
+// The ticket menu's cancels and the window keys that cancel alike.
 constexpr UINT kCmdCancelAll = 32961;
 constexpr UINT kCmdCancelBuys = 32966;
+constexpr UINT kCmdCancelSells = 32967;
 constexpr UINT kCmdCancelShorts = 32968;
 constexpr UINT kCmdCancelSellsAndShorts = 32969;
 struct SCancelCommand {
   UINT id;
-  char mode;
-  UINT question;
-  UINT caption;
+  int action;
 };
 constexpr SCancelCommand kCancelCommands[] = {
-    {kCmdCancelAll, ';', 2863, 2865},
-    {kCmdCancelBuys, '<', 2864, 2866},
-    {32967, '=', 2867, 2868},
-    {kCmdCancelShorts, '>', 2869, 2870},
-    {kCmdCancelSellsAndShorts, '?', 2871, 2872},
+    {kCmdCancelAll, hotkeys::kActionCancelAll},
+    {kCmdCancelBuys, hotkeys::kActionCancelBuys},
+    {kCmdCancelSells, hotkeys::kActionCancelSells},
+    {kCmdCancelShorts, hotkeys::kActionCancelShorts},
+    {kCmdCancelSellsAndShorts, hotkeys::kActionCancelSellsAndShorts},
 };
 constexpr UINT kTextNoSymbol = 2664;
 constexpr UINT kTextTicketCaption = 2862;
@@ -1390,43 +1390,24 @@ void CLevelOneFrame::ApplyOrderMsg() {
 
 void CLevelOneFrame::OnCancelCommand(UINT id) {
   for (const SCancelCommand& command : kCancelCommands) {
-    if (command.id == id) CancelSymbolOrders(command.mode, command.question, command.caption);
+    if (command.id != id) continue;
+    if (const hotkeys::SSymbolCancel* cancel = hotkeys::FindSymbolCancel(command.action))
+      CancelSymbolOrders(*cancel);
   }
 }
 
-bool CLevelOneFrame::ConfirmCancel(UINT question, UINT caption, CString& symbol) {
+bool CLevelOneFrame::CancelSymbolOrders(const hotkeys::SSymbolCancel& cancel) {
   if (!HasGlobal()) return false;
-  symbol = m_row.quoteInfo ? m_row.quoteInfo->Sym : CString();
+  const CString symbol = m_row.quoteInfo ? m_row.quoteInfo->Sym : CString();
   if (symbol.IsEmpty()) {
     XMessageBox(GetSafeHwnd(), LoadResText(kTextNothingToCancel), LoadResText(kTextTicketCaption),
                 MB_ICONEXCLAMATION, nullptr);
     return false;
   }
-  if (!TheGlobal().Settings.Misc.MultiCxlConfirm) return true;
-  CWndGuard guard(this);
-  const int answer =
-      XMessageBox(GetSafeHwnd(), FormatResText(question, symbol.GetString()), LoadResText(caption),
-                  MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, nullptr);
-  return answer == IDYES && guard.IsAlive() && m_row.quoteInfo;
-}
-
-bool CLevelOneFrame::CancelSymbolOrders(char mode, UINT question, UINT caption) {
-  CString symbol;
-  if (!ConfirmCancel(question, caption, symbol)) return false;
-  TheGlobal().Cache.CancelOpenOrders(symbol, mode, "", m_row.quoteInfo->Instrument, nullptr,
-                                     nullptr);
-  return true;
-}
-
-bool CLevelOneFrame::CancelAggressiveOrders(int selector, UINT question, UINT caption) {
-  CString symbol;
-  if (!ConfirmCancel(question, caption, symbol)) return false;
-  CBaseCache& cache = TheGlobal().Cache;
-  if (selector == 0) {
-    cache.CancelLeastAggressiveOrders(symbol, m_row.quoteInfo->Instrument);
-  } else {
-    cache.CancelMostAggressiveOrders(symbol, m_row.quoteInfo->Instrument, selector);
-  }
+  // The quote may have gone while the question was open.
+  if (!hotkeys::ConfirmSymbolCancel(TheGlobal(), cancel, symbol, this) || !m_row.quoteInfo)
+    return false;
+  hotkeys::RunSymbolCancel(TheGlobal().Cache, cancel, symbol, m_row.quoteInfo->Instrument);
   return true;
 }
 

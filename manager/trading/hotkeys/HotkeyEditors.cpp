@@ -392,7 +392,7 @@ void CAddEditHotkeyDlg::ShowRow(const CHotKeyRow& row) {
   }
   SetDlgItemText(kLabel, row.Label);
   SetDlgItemText(kSymbol, row.Symbol);
-  SetDlgItemText(kQuantity, CHotkeysPage::ColumnText(row, 3));
+  SetDlgItemText(kQuantity, CHotkeysPage::ColumnText(row, CHotkeysPage::kColQuantity));
   SetText(kPrice, PriceAndIncToStr(row.PriceBase, row.PriceOffset));
   SetText(kSecondPrice, PriceAndIncToStr(row.SecondPriceBase, row.SecondPriceOffset));
   FillOrderTypes();
@@ -404,7 +404,7 @@ void CAddEditHotkeyDlg::ShowRow(const CHotKeyRow& row) {
   SetDlgItemText(kTif, row.TimeInForce);
   SetDlgItemText(kCurrency, row.Currency);
   SetDlgItemText(kUpperCode, row.UpperCode);
-  SetDlgItemText(kSecondQuantity, CHotkeysPage::ColumnText(row, 13));
+  SetDlgItemText(kSecondQuantity, CHotkeysPage::ColumnText(row, CHotkeysPage::kColSecondQuantity));
   if (CComboBox* style = Combo(this, kExecStyle))
     style->SetCurSel(row.ExecStyle >= 0 && row.ExecStyle <= 2 ? row.ExecStyle : 0);
   SetDlgItemText(kDecimal, FormatFixed(row.DecimalValue, 4).c_str());

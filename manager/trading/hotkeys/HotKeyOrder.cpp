@@ -85,10 +85,8 @@ class CHotKeyOrderFill {
         m_current(CHotKeyTable::MarkerCurrent()),
         m_default(CHotKeyTable::MarkerDefault()),
         m_bookMarker(LoadResText(kTextBookMarker)),
-        m_destFromBook(input.book == hotkeys::BookMarker::FromBook &&
-                       RowTextIs(row.Destination, m_bookMarker)),
-        m_priceFromBook(input.book == hotkeys::BookMarker::FromBook &&
-                        RowTextIs(row.PriceBase, m_bookMarker)) {}
+        m_destFromBook(hotkeys::SourceOf(row.Destination, input.book) == hotkeys::RowSource::Book),
+        m_priceFromBook(hotkeys::SourceOf(row.PriceBase, input.book) == hotkeys::RowSource::Book) {}
 
   // Fills the order; the refusal of the row alone ends it early (0: none).
   UINT Run() {
@@ -303,6 +301,16 @@ class CHotKeyOrderFill {
 }  // namespace
 
 namespace hotkeys {
+
+RowSource SourceOf(const CString& text, BookMarker book) {
+  const CString trimmed = TrimmedRowText(text);
+  if (trimmed == CHotKeyTable::MarkerCurrent()) return RowSource::Current;
+  if (trimmed == CHotKeyTable::MarkerDefault()) return RowSource::Default;
+  if (book == BookMarker::FromBook && trimmed == LoadResText(kTextBookMarker)) {
+    return RowSource::Book;
+  }
+  return RowSource::Own;
+}
 
 int RepeatCount(const CHotKeyRow& row, const CGlobal& global) {
   if ((global.StationCfg.Features & kRepeatRight) == 0) return 1;

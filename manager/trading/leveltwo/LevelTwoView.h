@@ -361,6 +361,7 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   std::optional<hotkeys::STrailingStop> ReserveTrailingStop() const;
   // What the hot-key order builder asks of the window: its bar, its book and its defaults.
   class CHotKeySource;
+  class CBarFill;
   // Once an order went: the mark and the last fill row forgotten, the after-send action.
   void AfterSend();
   const CHotKeyRow* CurrentHotKeyRow() const;

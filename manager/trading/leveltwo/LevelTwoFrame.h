@@ -298,12 +298,22 @@ class CLevelTwoFrame : public CBaseFrame {
   bool CreateHkButtonBar();
   void LoadHkButtons();
   void SaveHkButtons();
+  // The symbol's book requests (Subscribe): its makers' quotes and the books the settings show;
+  // a cancel goes to every book.
+  void SubscribeBooks(const CString& root, bool on, bool firstTime);
+  void SubscribeMakers(const CString& root, bool on, bool suffix, bool firstTime);
+  void SendBookRequest(const CString& root, bool on, const char* object, const char* origin,
+                       int displayType);
   // Keypad quantities and a letter starting a symbol, from the order-entry bar's fields.
   bool TranslateFieldKey(const MSG& msg);
   // Quick order entry: every key down goes to the ticket.
   bool TranslateQuickKey(const MSG& msg);
   // Tab and Shift+Tab between the symbol box and the order-entry bar's first and last stops.
   bool TranslateTabKey(const MSG& msg);
+  // Control+Tab and Control+arrows: the next or previous window.
+  bool TranslateWindowSwitchKey(const MSG& msg);
+  // Enter that transmits the bar's order, by the trader's transmit keys.
+  bool TranslateTransmitKey(const MSG& msg, bool fromSymbolBox);
   // Enter in the symbol box after a letter typed in an order field: the symbol loads and the
   // field takes the focus back with its text selected. False when no field waits.
   bool ReturnFocusAfterSymbol();

@@ -1,6 +1,7 @@
 #include "manager/trading/ticket/L1QuoteCells.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "guilib/NumberText.h"
 #include "manager/core/cache/QuoteInfo.h"
@@ -170,6 +171,37 @@ void CellStyle(const CSwRow& row, const CQuoteInfo& record, int column, const SH
   }
 }
 
+// The colours an alert or an imbalance gives the whole row, by the trader's hilites in this
+// order of precedence; none when no such hilite applies.
+std::optional<SCellColors> RowAlertColors(const CSwRow& row, const CQuoteInfo& q,
+                                          const SHilite& hilite) {
+  const COLORREF white = RGB(255, 255, 255);
+  const int imbalance = row.RegImbalance();
+  const int day = row.InfoImbalance();
+  if (hilite.alerts && row.alertCountdown > 0) return SCellColors{kAlertText, kAlertBack};
+  if (hilite.buy && imbalance == 1) return SCellColors{white, kBuyImbalanceBack};
+  if (hilite.sell && imbalance == 2) return SCellColors{white, kSellImbalanceBack};
+  if (hilite.opgInd && row.Indication() != 0 && q.OpenPrice == 0) {
+    return SCellColors{RGB(0, 0, 0), kOpeningIndBack};
+  }
+  if (hilite.buyDay && day == 1) return SCellColors{white, kBuyDayBack};
+  if (hilite.sellDay && day == 2) return SCellColors{white, kSellDayBack};
+  return std::nullopt;
+}
+
+bool IsChangeColumn(int column) {
+  return column == kColNetChange || column == kColPercent || column == kColOpenChange ||
+         column == kColOpenPercent;
+}
+
+// A change column's text in the colour of its change's direction.
+void ChangeTickStyle(const CSwRow& row, int column, SCellColors& colors) {
+  const char tick =
+      column == kColNetChange || column == kColPercent ? row.netChangeTick : row.altChangeTick;
+  if (tick == 'U') colors.text = kUpText;
+  if (tick == 'D') colors.text = kDownText;
+}
+
 }  // namespace
 
 const SColumnDef& ColumnDef(int column) { return kColumns[std::clamp(column, 0, kAllColumns - 1)]; }
@@ -292,38 +324,15 @@ SCellColors CellColors(const CSwRow& row, int column, const SHilite& hilite) {
   const CQuoteInfo& q = *quote;
   const bool overridable = column != kColGraph && column != kColGraph2 && column != kFillerColumn;
   if (overridable) {
-    const int imbalance = row.RegImbalance();
-    const int day = row.InfoImbalance();
-    bool overridden = true;
-    if (hilite.alerts && row.alertCountdown > 0) {
-      colors = {kAlertText, kAlertBack};
-    } else if (hilite.buy && imbalance == 1) {
-      colors = {RGB(255, 255, 255), kBuyImbalanceBack};
-    } else if (hilite.sell && imbalance == 2) {
-      colors = {RGB(255, 255, 255), kSellImbalanceBack};
-    } else if (hilite.opgInd && row.Indication() != 0 && q.OpenPrice == 0) {
-      colors = {RGB(0, 0, 0), kOpeningIndBack};
-    } else if (hilite.buyDay && day == 1) {
-      colors = {RGB(255, 255, 255), kBuyDayBack};
-    } else if (hilite.sellDay && day == 2) {
-      colors = {RGB(255, 255, 255), kSellDayBack};
-    } else {
-      overridden = false;
-    }
-    if (overridden) return colors;
+    if (const std::optional<SCellColors> alert = RowAlertColors(row, q, hilite)) return *alert;
   }
   if (column == kColSymbol && row.Is(kRowMarked)) {
     // White becomes yellow: the blue part of the text colour turned over.
     colors.text = colors.text ^ RGB(0, 0, 255);
     return colors;
   }
-  const bool changeColumn = column == kColNetChange || column == kColPercent ||
-                            column == kColOpenChange || column == kColOpenPercent;
-  if (changeColumn && hilite.hiliteType != 2) {
-    const char tick =
-        column == kColNetChange || column == kColPercent ? row.netChangeTick : row.altChangeTick;
-    if (tick == 'U') colors.text = kUpText;
-    if (tick == 'D') colors.text = kDownText;
+  if (IsChangeColumn(column) && hilite.hiliteType != 2) {
+    ChangeTickStyle(row, column, colors);
     return colors;
   }
   if (row.Is(kRowMarked) || column == kFillerColumn) return colors;

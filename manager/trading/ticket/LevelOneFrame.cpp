@@ -929,18 +929,27 @@ void CLevelOneFrame::ApplyQuoteUpdate(const CQuoteMsg& quote) {
   const char recordLetter = record.MarketLetter ? record.MarketLetter : '*';
   if (record.Sym != quote.Sym || letter != recordLetter) return;
   const BYTE presence = quote.Presence[0];
-  const bool eligible = m_hilite.hiliteType != 1 && m_hilite.finite;
-  const int duration = m_hilite.duration;
   const bool trade = (presence & CQuoteMsg::kHasLast) ||
                      (global.Settings.General.PrePostTrades && (presence & CQuoteMsg::kHasAltLast));
+  MarkQuoteTicks(quote, trade);
+  m_dirtyCells |= l1::CellsOfQuote(presence, quote.Volume >= 0,
+                                   quote.BidSize >= 0 || quote.AskSize >= 0 || quote.LastSize >= 0);
+  if (updatePrice && priceAsNum) ApplyDefaultPrice("");
+  m_rowDirty = true;
+}
+
+void CLevelOneFrame::MarkQuoteTicks(const CQuoteMsg& quote, bool trade) {
+  const CQuoteInfo& record = *m_row.quoteInfo;
+  const BYTE presence = quote.Presence[0];
+  const bool eligible = m_hilite.hiliteType != 1 && m_hilite.finite;
+  const int duration = m_hilite.duration;
   if (trade) {
     m_row.PullPrevLastPrice();
     m_row.PullPrevLastSize();
     m_row.PullPrevLastTick();
-    m_row.PushLastTickColor(quote.LastTick);
-    if (eligible) m_row.hiliteLast = duration;
     m_row.netChangeTick = SignTick(record.NetChange);
-  } else if (quote.LastSize >= 0) {
+  }
+  if (trade || quote.LastSize >= 0) {
     m_row.PushLastTickColor(quote.LastTick);
     if (eligible) m_row.hiliteLast = duration;
   }
@@ -955,10 +964,6 @@ void CLevelOneFrame::ApplyQuoteUpdate(const CQuoteMsg& quote) {
   if (eligible && (presence & CQuoteMsg::kHasHigh)) m_row.hiliteHigh = std::max(duration, 5);
   if (eligible && (presence & CQuoteMsg::kHasLow)) m_row.hiliteLow = std::max(duration, 5);
   if ((presence & CQuoteMsg::kHasOpen) || trade) m_row.altChangeTick = SignTick(record.OpenChange);
-  m_dirtyCells |= l1::CellsOfQuote(presence, quote.Volume >= 0,
-                                   quote.BidSize >= 0 || quote.AskSize >= 0 || quote.LastSize >= 0);
-  if (updatePrice && priceAsNum) ApplyDefaultPrice("");
-  m_rowDirty = true;
 }
 
 const l1::CellTexts& CLevelOneFrame::GetCellTexts() {

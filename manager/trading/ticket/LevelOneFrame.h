@@ -318,6 +318,8 @@ class CLevelOneFrame : public CBaseFrame {
  private:
   void ApplyQuoteReply(const CQuoteRplyMsg& reply);
   void ApplyQuoteUpdate(const CQuoteMsg& quote);
+  // The tick colours and hilite countdowns of the quote's fields (`trade`: a last sale came).
+  void MarkQuoteTicks(const CQuoteMsg& quote, bool trade);
   void UpdatePosition(const CPositionMsg& msg);
   void ShowLine(const CString& text, COLORREF color);
   // A pushed market alert of the symbol: the row's status bits and limit prices.

@@ -133,6 +133,7 @@ void CLevelTwoView::DoHotKeyAction(const CHotKeyRow& row) {
     m_frame->CancelSymbolOrders(row.Action);
     return;
   }
+  if (DoBarHotKey(row.Action, *bar)) return;
   switch (row.Action) {
     case kActionCancelOrder: {
       CString root;
@@ -144,26 +145,15 @@ void CLevelTwoView::DoHotKeyAction(const CHotKeyRow& row) {
       }
       break;
     }
-    case kActionFocusQuantity:
-      if (CWnd* field = bar->GetDlgItem(COrderEntryDlgBar::kQuantityId)) field->SetFocus();
-      break;
     case kActionOrderAttributes:
       OpenReserveOrderDialog();
       break;
     case kActionQuickOrderEntry:
       ToggleQuickOeMode();
       break;
-    case kActionClearTicket:
-      m_frame->SendMessage(WM_COMMAND, COrderEntryDlgBar::kClearId);
-      break;
     case kActionClearMark:
       ClearMark();
       m_lastFillId = 0;
-      break;
-    case kActionQuantityUp:
-    case kActionQuantityDown:
-      bar->StepQuantity(row.Action == kActionQuantityUp ? 1 : -1, std::abs(GetPosition()),
-                        m_settings.qtyToOpen);
       break;
     case kActionSendSymbolToLinks:
       if (m_frame->GetLinkGroup() > 0 && !m_symbol.IsEmpty()) {
@@ -190,16 +180,6 @@ void CLevelTwoView::DoHotKeyAction(const CHotKeyRow& row) {
     case kActionNextLevelTwo:
       m_global->FrameHub.ActivateNextWindow(nullptr, m_frame, CLevelTwoFrame::kKind, false);
       break;
-    case kActionPriceStepUp:
-    case kActionPriceStepDown:
-      bar->PriceField().IncrementPrice(row.Action == kActionPriceStepUp ? 1 : -1, true, false,
-                                       true);
-      break;
-    case kActionDestinationForward:
-    case kActionDestinationBack:
-      if (auto* box = static_cast<CComboBox*>(bar->GetDlgItem(COrderEntryDlgBar::kDestinationId)))
-        StepDestinationBox(*box, row.Action == kActionDestinationForward);
-      break;
     case kActionGroupBookByPrice:
       TogglePriceAggregation();
       break;
@@ -210,7 +190,33 @@ void CLevelTwoView::DoHotKeyAction(const CHotKeyRow& row) {
   }
 }
 
-// --- Filling the bar -----------------------------------------------------------------------------
+bool CLevelTwoView::DoBarHotKey(int action, COrderEntryDlgBar& bar) {
+  using namespace hotkeys;
+  switch (action) {
+    case kActionFocusQuantity:
+      if (CWnd* field = bar.GetDlgItem(COrderEntryDlgBar::kQuantityId)) field->SetFocus();
+      return true;
+    case kActionClearTicket:
+      m_frame->SendMessage(WM_COMMAND, COrderEntryDlgBar::kClearId);
+      return true;
+    case kActionQuantityUp:
+    case kActionQuantityDown:
+      bar.StepQuantity(action == kActionQuantityUp ? 1 : -1, std::abs(GetPosition()),
+                       m_settings.qtyToOpen);
+      return true;
+    case kActionPriceStepUp:
+    case kActionPriceStepDown:
+      bar.PriceField().IncrementPrice(action == kActionPriceStepUp ? 1 : -1, true, false, true);
+      return true;
+    case kActionDestinationForward:
+    case kActionDestinationBack:
+      if (auto* box = static_cast<CComboBox*>(bar.GetDlgItem(COrderEntryDlgBar::kDestinationId)))
+        StepDestinationBox(*box, action == kActionDestinationForward);
+      return true;
+    default:
+      return false;
+  }
+}
 
 // One press of a filling key: each field of the row into the bar, as the row names it (its own
 // text, the bar's current value, the window's default or the book). The bar's texts are what

@@ -613,6 +613,15 @@ void CLevelTwoFrame::OnBookReply(CBookRplyMsg& reply, bool list) {
   m_view->FinishSnapshot(true);
 }
 
+void CLevelTwoFrame::OnOrderUpdate(const COrderUpdateMsg& update) {
+  if (m_deskBar) m_deskBar->OnOrderUpdate(update);
+  if (update.Sym != m_bookSymbol) return;
+  m_bookDirty = true;
+  if (!update.LogMsg.IsEmpty() && update.SubType != 'C') {
+    SetStatusText(update.LogMsg, GetSysColor(COLOR_WINDOWTEXT));
+  }
+}
+
 void CLevelTwoFrame::OnUpdateMsg(CBaseMsg* msg, void* context) {
   if (!msg || !m_view) return;
   switch (msg->MsgType) {
@@ -646,28 +655,16 @@ void CLevelTwoFrame::OnUpdateMsg(CBaseMsg* msg, void* context) {
     case MsgTypes::OrderIdMsg:
       // The open-orders bar that would take it holds no orders here.
       return;
-    case MsgTypes::OrderUpdateMsg: {
+    case MsgTypes::OrderUpdateMsg:
       // A leg of a multi-leg order is the whole order's business, not this book's.
       if (CSymbolTests::IsComplexOrderLeg(static_cast<const COrderUpdateItem*>(context))) return;
-      const auto& update = *static_cast<COrderUpdateMsg*>(msg);
-      if (m_deskBar) m_deskBar->OnOrderUpdate(update);
-      if (update.Sym != m_bookSymbol) return;
-      m_bookDirty = true;
-      if (!update.LogMsg.IsEmpty() && update.SubType != 'C') {
-        SetStatusText(update.LogMsg, GetSysColor(COLOR_WINDOWTEXT));
-      }
+      OnOrderUpdate(*static_cast<COrderUpdateMsg*>(msg));
       return;
-    }
     case MsgTypes::TradeUpdateMsg: {
       const auto& trade = *static_cast<CTradeUpdateMsg*>(msg);
       if (trade.Sym != m_bookSymbol || trade.LogMsg.IsEmpty() || trade.SubType == 'C') return;
-      COLORREF color = GetSysColor(COLOR_WINDOWTEXT);
-      if (trade.SubType == 'N') {
-        if (trade.Side == 'B' || trade.Side == 'M') color = RGB(0, 0, 255);
-        if (trade.Side == 'P' || trade.Side == 'S') color = RGB(255, 0, 0);
-        if (trade.Side == 'E' || trade.Side == 'T') color = RGB(128, 0, 128);
-      }
-      SetStatusText(trade.LogMsg, color);
+      SetStatusText(trade.LogMsg,
+                    l1::TradeLineColor(trade.SubType, trade.Side, GetSysColor(COLOR_WINDOWTEXT)));
       return;
     }
     default:

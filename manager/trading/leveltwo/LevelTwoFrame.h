@@ -29,6 +29,7 @@ class CCmdUI;
 class CQuoteMsg;
 class CQuoteRplyMsg;
 class CPositionMsg;
+class COrderUpdateMsg;
 class COrderUpdateItem;
 
 class CLevelTwoFrame : public CBaseFrame {
@@ -290,6 +291,8 @@ class CLevelTwoFrame : public CBaseFrame {
   void TakeQuoteReply(CQuoteRplyMsg& reply);
   void OnLogMsg(CBaseMsg* msg);
   void OnPositionMsg(const CPositionMsg& msg);
+  // An order of the trader's: the desk orders bar, and the book's status line for its symbol.
+  void OnOrderUpdate(const COrderUpdateMsg& update);
   void OnEtbReply(CBaseMsg* msg);
   void ShowBorrowFlags();
   CString LayoutFile() const;

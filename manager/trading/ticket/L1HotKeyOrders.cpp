@@ -85,43 +85,20 @@ void CLevelOneFrame::ExecuteWindowHotKey(const CHotKeyRow& row) {
     CancelSymbolOrders(*cancel);
     return;
   }
-  CLevelOneView* view = GetView();
+  if (DoFormHotKey(row.Action, GetView())) return;
   switch (row.Action) {
-    case kActionFocusQuantity:
-      if (view) view->QuantityField().SetFocus();
-      break;
     case kActionQuickOrderEntry:
       ToggleQuickOeMode();
-      break;
-    case kActionClearTicket:
-      if (view) view->SendMessage(WM_COMMAND, CLevelOneView::kClearId);
       break;
     case kActionDestinationForward:
     case kActionDestinationBack:
       StepDestination(row.Action == kActionDestinationForward);
-      break;
-    case kActionQuantityUp:
-    case kActionQuantityDown:
-      if (view) {
-        view->QuantityField().IncrementQty(row.Action == kActionQuantityUp ? 1 : -1,
-                                           std::abs(m_position), quantityRule.qtyToOpen);
-      }
-      break;
-    case kActionPriceStepUp:
-    case kActionPriceStepDown:
-      if (view) {
-        view->PriceBox().GetCombo().GetEdit().IncrementPrice(
-            row.Action == kActionPriceStepUp ? 1 : -1, true, false, false);
-      }
       break;
     case kActionCancelOrder:
       if (m_row.quoteInfo && HasGlobal()) {
         TheGlobal().Cache.CancelNewestOrder(m_row.quoteInfo->Sym, m_row.quoteInfo->Instrument, this,
                                             TheGlobal().Settings.LevelTwo.CxlSeqLifo);
       }
-      break;
-    case kActionOrderAttributes:
-      if (view) view->ShowOrderAttributes();
       break;
     case kActionSendSymbolToLinks:
       if (GetLinkGroup() > 0 && HasGlobal()) {
@@ -142,6 +119,37 @@ void CLevelOneFrame::ExecuteWindowHotKey(const CHotKeyRow& row) {
     default:
       if (HasGlobal()) TheGlobal().DoWindowHotKey(row, this);
       break;
+  }
+}
+
+bool CLevelOneFrame::DoFormHotKey(int action, CLevelOneView* view) {
+  using namespace hotkeys;
+  switch (action) {
+    case kActionFocusQuantity:
+      if (view) view->QuantityField().SetFocus();
+      return true;
+    case kActionClearTicket:
+      if (view) view->SendMessage(WM_COMMAND, CLevelOneView::kClearId);
+      return true;
+    case kActionQuantityUp:
+    case kActionQuantityDown:
+      if (view) {
+        view->QuantityField().IncrementQty(action == kActionQuantityUp ? 1 : -1,
+                                           std::abs(m_position), quantityRule.qtyToOpen);
+      }
+      return true;
+    case kActionPriceStepUp:
+    case kActionPriceStepDown:
+      if (view) {
+        view->PriceBox().GetCombo().GetEdit().IncrementPrice(action == kActionPriceStepUp ? 1 : -1,
+                                                             true, false, false);
+      }
+      return true;
+    case kActionOrderAttributes:
+      if (view) view->ShowOrderAttributes();
+      return true;
+    default:
+      return false;
   }
 }
 

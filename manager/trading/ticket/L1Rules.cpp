@@ -91,6 +91,23 @@ bool LogLineNamesSymbol(const CString& line, const CString& symbol) {
   return !symbol.IsEmpty() && line.Find(" " + symbol + " ") >= 0;
 }
 
+COLORREF TradeLineColor(char subType, char side, COLORREF plain) {
+  if (subType != 'N') return plain;
+  switch (side) {
+    case 'B':
+    case 'M':
+      return RGB(0, 0, 255);
+    case 'P':
+    case 'S':
+      return RGB(255, 0, 0);
+    case 'E':
+    case 'T':
+      return RGB(128, 0, 128);
+    default:
+      return plain;
+  }
+}
+
 CPoint CentredPlace(const CRect& over, CSize size, int drop, CPoint origin, CSize extent) {
   const int x = (over.left + over.right) / 2 - size.cx / 2;
   const int y = (over.top + over.bottom) / 2 - size.cy / 2 + drop;

@@ -82,6 +82,10 @@ SPriceWord SplitPriceWord(const CString& text);
 // A log line belongs to the symbol when the symbol stands in it as a word of its own.
 bool LogLineNamesSymbol(const CString& line, const CString& symbol);
 
+// The colour of a trade's log line: a new trade's by its side (buys blue, sells red, short sales
+// purple), any other in `plain`.
+COLORREF TradeLineColor(char subType, char side, COLORREF plain);
+
 // Where a window of `size` stands centred over `over`, lowered by `drop`, and kept within the
 // virtual screen that starts at `origin` and reaches `extent` wide and high.
 CPoint CentredPlace(const CRect& over, CSize size, int drop, CPoint origin, CSize extent);

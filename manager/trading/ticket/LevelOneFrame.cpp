@@ -794,25 +794,7 @@ void CLevelOneFrame::OnUpdateMsg(CBaseMsg* msg, void* context) {
           update->SubType == 'C') {
         break;
       }
-      COLORREF color = RGB(0, 0, 0);
-      if (update->SubType == 'N') {
-        switch (update->Side) {
-          case 'B':
-          case 'M':
-            color = RGB(0, 0, 255);
-            break;
-          case 'P':
-          case 'S':
-            color = RGB(255, 0, 0);
-            break;
-          case 'E':
-          case 'T':
-            color = RGB(128, 0, 128);
-            break;
-          default:
-            break;
-        }
-      }
+      const COLORREF color = l1::TradeLineColor(update->SubType, update->Side, RGB(0, 0, 0));
       ShowLine(update->LogMsg, color);
       break;
     }

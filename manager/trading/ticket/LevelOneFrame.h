@@ -284,6 +284,9 @@ class CLevelOneFrame : public CBaseFrame {
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnHotKey(WORD id, bool send);
   void ExecuteWindowHotKey(const CHotKeyRow& row);
+  // The window keys that work on the form (focus, steps, clear, attributes; nothing without
+  // a form); false for any other key.
+  bool DoFormHotKey(int action, CLevelOneView* view);
   void OnCancelCommand(UINT id);
   void OnToggleQuoteBar();
   void OnUpdateToggleQuoteBar(CCmdUI* cmd);

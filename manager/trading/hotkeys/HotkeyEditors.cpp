@@ -313,10 +313,10 @@ void CAddEditHotkeyDlg::Fill() {
   FillCombo(this, kSymbol, {CString(), current});
   FillCombo(this, kQuantity, {CString(), byDefault, current, Res(4448), Res(6102), kQuarterPos});
 
-  FillPriceBoxes();
+  FillPriceBoxes(current, byDefault);
   if (!m_type.GetSafeHwnd()) m_type.SubclassDlgItem(kOrderType, this);
 
-  FillRoutes();
+  FillRoutes(current, byDefault, features, features2);
 
   if (m_tif.GetSafeHwnd() || m_tif.SubclassDlgItem(kTif, this)) {
     m_tif.Fill();
@@ -339,9 +339,7 @@ void CAddEditHotkeyDlg::Fill() {
     repeat->EnableWindow((features & kFirstStationRepeatBit) != 0);
 }
 
-void CAddEditHotkeyDlg::FillPriceBoxes() {
-  const CString current = CHotKeyTable::MarkerCurrent();
-  const CString byDefault = CHotKeyTable::MarkerDefault();
+void CAddEditHotkeyDlg::FillPriceBoxes(const CString& current, const CString& byDefault) {
   const CStationCfg* station = Station();
   const DWORD features = station ? station->Features : 0;
   if (!m_price.GetSafeHwnd()) m_price.CreateInPlaceOf(this, kPricePlace, kPrice);
@@ -368,12 +366,8 @@ void CAddEditHotkeyDlg::FillPriceBoxes() {
   }
 }
 
-void CAddEditHotkeyDlg::FillRoutes() {
-  const CString current = CHotKeyTable::MarkerCurrent();
-  const CString byDefault = CHotKeyTable::MarkerDefault();
-  const CStationCfg* station = Station();
-  const DWORD features = station ? station->Features : 0;
-  const DWORD features2 = station ? station->Features2 : 0;
+void CAddEditHotkeyDlg::FillRoutes(const CString& current, const CString& byDefault, DWORD features,
+                                   DWORD features2) {
   std::vector<CString> accounts = {CString(), byDefault, current};
   if (HasGlobal()) {
     for (const auto& [name, account] : TheGlobal().Cache.GetAccounts()) accounts.push_back(name);

@@ -25,12 +25,6 @@ namespace {
 
 constexpr std::uint32_t kCurrencyRight = 0x8000;
 
-bool Is(const CString& text, const CString& marker) {
-  CString trimmed = text;
-  trimmed.Trim();
-  return trimmed == marker;
-}
-
 }  // namespace
 
 // --- The frame: commands to rows -----------------------------------------------------------------
@@ -161,16 +155,15 @@ const CHotKeyRow* CLevelOneView::LoadHotKeyTarget(CString& destination) {
   const CHotKeyRow* found = TheGlobal().HotKeys.FindRow(m_frame->currentHotKey);
   if (!found) return nullptr;
   const CHotKeyRow& row = *found;
-  const CString current = CHotKeyTable::MarkerCurrent();
-  const CString byDefault = CHotKeyTable::MarkerDefault();
   const CString symbol = GetSymbolText();
   CString quantityText;
   m_quantityField.GetWindowText(quantityText);
   if (quantityText.IsEmpty()) m_quantityField.SetWindowText("0");
   m_destBox.GetWindowText(destination);
-  if (!Is(row.Destination, current)) {
-    destination = Is(row.Destination, byDefault) ? m_frame->GetDefaultDest(symbol)
-                                                 : CString(row.Destination).Trim();
+  const hotkeys::RowSource destFrom = hotkeys::SourceOf(row.Destination);
+  if (destFrom != hotkeys::RowSource::Current) {
+    destination = destFrom == hotkeys::RowSource::Default ? m_frame->GetDefaultDest(symbol)
+                                                          : CString(row.Destination).Trim();
     if (destination.IsEmpty()) {
       m_destBox.SetCurSel(-1);
     } else {
@@ -179,9 +172,11 @@ const CHotKeyRow* CLevelOneView::LoadHotKeyTarget(CString& destination) {
     }
   }
   CString account;
-  if (!Is(row.Account, current)) {
-    account = Is(row.Account, byDefault) ? m_frame->GetDefaultAccount(symbol, destination)
-                                         : CString(row.Account).Trim();
+  const hotkeys::RowSource accountFrom = hotkeys::SourceOf(row.Account);
+  if (accountFrom != hotkeys::RowSource::Current) {
+    account = accountFrom == hotkeys::RowSource::Default
+                  ? m_frame->GetDefaultAccount(symbol, destination)
+                  : CString(row.Account).Trim();
     m_accountBox.SetWindowText(account);
   }
   m_frame->SelectCommission(account);
@@ -218,8 +213,6 @@ void CLevelOneView::LoadPendingHotKey() {
   const CHotKeyRow* row = LoadHotKeyTarget(destination);
   if (!row) return;
   CGlobal& global = TheGlobal();
-  const CString current = CHotKeyTable::MarkerCurrent();
-  const CString byDefault = CHotKeyTable::MarkerDefault();
   // What this layout cannot show goes to the extended one, which loads the row again.
   const auto handOver = [this] { m_frame->PostMessage(CLevelOneFrame::kMsgSwitchAndRunHotKey); };
   const char side = l1::HotKeySide(row->Action, m_frame->GetPosition());
@@ -233,12 +226,13 @@ void CLevelOneView::LoadPendingHotKey() {
   m_frame->ApplySideColors();
   LoadHotKeyQuantity(*row, side, symbol);
   const bool typed = row->OrderType >= 1 && row->OrderType <= 5;
-  if (Is(row->PriceBase, current)) {
+  const hotkeys::RowSource priceFrom = hotkeys::SourceOf(row->PriceBase);
+  if (priceFrom == hotkeys::RowSource::Current) {
     if (typed) return handOver();
   } else {
     CString price;
     bool needsType = typed;
-    if (Is(row->PriceBase, byDefault)) {
+    if (priceFrom == hotkeys::RowSource::Default) {
       needsType = false;
       if (m_frame->priceDef) {
         const SDefaultPrice defaults = DefaultPrice(side);
@@ -252,18 +246,18 @@ void CLevelOneView::LoadPendingHotKey() {
     SetPriceText(price);
   }
   const CQuoteInfo* quote = m_frame->GetRow().quoteInfo;
-  const auto named = [&](const CString& text) {
-    return !Is(text, current) && !Is(text, byDefault);
+  const auto named = [](const CString& text) {
+    return hotkeys::SourceOf(text) == hotkeys::RowSource::Own;
   };
   CString currency = row->Currency;
-  if ((global.StationCfg.Features2 & kCurrencyRight) == 0) currency = byDefault;
+  if ((global.StationCfg.Features2 & kCurrencyRight) == 0) currency = CHotKeyTable::MarkerDefault();
   const CString broker = global.IsStockSymbol(symbol, quote) ? m_frame->defListed : m_frame->defOtc;
   if ((named(row->TimeInForce) &&
        CString(row->TimeInForce).Trim() != global.GetDestInfoTif(destination, 'E').Trim()) ||
       (named(currency) &&
        CString(currency).Trim() != global.GetSymbolCurrency(destination, 'E', quote)) ||
-      (!Is(row->UpperCode, current) && !Is(row->UpperCode, CString()) &&
-       CString(row->UpperCode).Trim() != broker) ||
+      (hotkeys::SourceOf(row->UpperCode) != hotkeys::RowSource::Current &&
+       !CString(row->UpperCode).Trim().IsEmpty() && CString(row->UpperCode).Trim() != broker) ||
       DestinationNeedsExtended()) {
     return handOver();
   }

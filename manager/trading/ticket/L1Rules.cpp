@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
+#include "manager/core/session/ExeReportDlg.h"
 #include "platform/base/Numbers.h"
 
 namespace l1 {
@@ -92,20 +94,12 @@ bool LogLineNamesSymbol(const CString& line, const CString& symbol) {
 }
 
 COLORREF TradeLineColor(char subType, char side, COLORREF plain) {
-  if (subType != 'N') return plain;
-  switch (side) {
-    case 'B':
-    case 'M':
-      return RGB(0, 0, 255);
-    case 'P':
-    case 'S':
-      return RGB(255, 0, 0);
-    case 'E':
-    case 'T':
-      return RGB(128, 0, 128);
-    default:
-      return plain;
+  // The sides the execution reports colour, in their colours.
+  constexpr std::string_view kColouredSides = "BMPSET";
+  if (subType != 'N' || side == 0 || kColouredSides.find(side) == std::string_view::npos) {
+    return plain;
   }
+  return CExeReportDlg::SideColour(side);
 }
 
 CPoint CentredPlace(const CRect& over, CSize size, int drop, CPoint origin, CSize extent) {

@@ -1,6 +1,7 @@
 #include "manager/trading/ticket/L1QuoteCells.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "guilib/NumberText.h"
@@ -171,6 +172,92 @@ void CellStyle(const CSwRow& row, const CQuoteInfo& record, int column, const SH
   }
 }
 
+// A quote column's text of the row and its quote record.
+using QuoteCellTextOf = CString (*)(const CSwRow& row, const CQuoteInfo& q, const SFormat& format);
+
+// The quote columns' texts; none for the columns drawn otherwise (symbol, status, graphs).
+constexpr std::array<QuoteCellTextOf, kQuoteColumns> kQuoteCellTexts = [] {
+  std::array<QuoteCellTextOf, kQuoteColumns> t{};
+  t[kColLast] = [](const CSwRow&, const CQuoteInfo& q, const SFormat& format) {
+    CString text = Price(DisplayedLast(q), q, format);
+    if (format.showLastTick && q.LastTick == 'D') text = "- " + text;
+    if (format.showLastTick && q.LastTick == 'U') text = "+ " + text;
+    if (q.AltLastPrice > 0) text += '*';
+    return text;
+  };
+  t[kColNetChange] = [](const CSwRow&, const CQuoteInfo& q, const SFormat& format) {
+    return Change(q.NetChange, format);
+  };
+  t[kColBid] = [](const CSwRow&, const CQuoteInfo& q, const SFormat& format) {
+    return Price(q.BidPrice, q, format);
+  };
+  t[kColAsk] = [](const CSwRow&, const CQuoteInfo& q, const SFormat& format) {
+    return Price(q.AskPrice, q, format);
+  };
+  t[kColBidAskSize] = [](const CSwRow&, const CQuoteInfo& q, const SFormat& format) {
+    CString text = Size(q.BidSize, format);
+    text += 'x';
+    text += Size(q.AskSize, format);
+    return text;
+  };
+  t[kColHigh] = [](const CSwRow&, const CQuoteInfo& q, const SFormat& format) {
+    return Price(q.HighPrice, q, format);
+  };
+  t[kColLow] = [](const CSwRow&, const CQuoteInfo& q, const SFormat& format) {
+    return Price(q.LowPrice, q, format);
+  };
+  t[kColOpen] = [](const CSwRow&, const CQuoteInfo& q, const SFormat& format) {
+    return Price(q.OpenPrice, q, format);
+  };
+  t[kColClose] = [](const CSwRow&, const CQuoteInfo& q, const SFormat& format) {
+    return Price(q.ClosePrice, q, format);
+  };
+  t[kColVolume] = [](const CSwRow&, const CQuoteInfo& q, const SFormat& format) {
+    return Volume(q.Volume, format);
+  };
+  t[kColPercent] = [](const CSwRow&, const CQuoteInfo& q, const SFormat&) {
+    return Percent(q.NetChange, q.ClosePrice);
+  };
+  t[kColLastSize] = [](const CSwRow&, const CQuoteInfo& q, const SFormat& format) {
+    return Size(q.LastSize, format);
+  };
+  t[kColUpdated] = [](const CSwRow&, const CQuoteInfo& q, const SFormat&) {
+    return CFormatting::FormatTimeText(q.UpdateTime.Get());
+  };
+  t[kColSizeLast] = [](const CSwRow&, const CQuoteInfo& q, const SFormat& format) {
+    return ConvertSizeWithS(std::max(0, q.LastSize)) + "  " + Price(q.LastPrice, q, format);
+  };
+  t[kColOwnSizePrice] = [](const CSwRow& row, const CQuoteInfo& q, const SFormat& format) {
+    return ConvertSizeWithS(std::max(0, row.prevLastSize)) + "  " +
+           Price(row.prevLastPrice, q, format);
+  };
+  t[kColSpread] = [](const CSwRow&, const CQuoteInfo& q, const SFormat& format) {
+    if (format.formatting) {
+      return format.formatting->FormatPriceEx(q.AskPrice - q.BidPrice, format.precision);
+    }
+    return CString(FormatFixed(q.AskPrice - q.BidPrice, format.precision));
+  };
+  t[kColOpenChange] = [](const CSwRow&, const CQuoteInfo& q, const SFormat& format) {
+    return Change(q.LastPrice - q.OpenPrice, format);
+  };
+  t[kColOpenPercent] = [](const CSwRow&, const CQuoteInfo& q, const SFormat&) {
+    return Percent(q.LastPrice - q.OpenPrice, q.OpenPrice);
+  };
+  t[kColLowerLimit] = [](const CSwRow& row, const CQuoteInfo&, const SFormat&) {
+    return row.texts[CSwRow::kTxtBandLow];
+  };
+  t[kColUpperLimit] = [](const CSwRow& row, const CQuoteInfo&, const SFormat&) {
+    return row.texts[CSwRow::kTxtBandHigh];
+  };
+  t[kColBidSize] = [](const CSwRow&, const CQuoteInfo& q, const SFormat& format) {
+    return Size(q.BidSize, format);
+  };
+  t[kColAskSize] = [](const CSwRow&, const CQuoteInfo& q, const SFormat& format) {
+    return Size(q.AskSize, format);
+  };
+  return t;
+}();
+
 // The colours an alert or an imbalance gives the whole row, by the trader's hilites in this
 // order of precedence; none when no such hilite applies.
 std::optional<SCellColors> RowAlertColors(const CSwRow& row, const CQuoteInfo& q,
@@ -224,68 +311,9 @@ CString CellText(const CSwRow& row, int column, const SFormat& format) {
   const bool permitted = IsBookColumn(column) ? (row.rowFlags2 & CSwRow::kQuotesPermitted2) != 0
                                               : row.Is(CSwRow::kQuotesPermitted);
   if (!permitted) return CString();
-  const CQuoteInfo& q = *quote;
-  switch (column) {
-    case kColLast: {
-      CString text = Price(DisplayedLast(q), q, format);
-      if (format.showLastTick && q.LastTick == 'D') text = "- " + text;
-      if (format.showLastTick && q.LastTick == 'U') text = "+ " + text;
-      if (q.AltLastPrice > 0) text += '*';
-      return text;
-    }
-    case kColNetChange:
-      return Change(q.NetChange, format);
-    case kColBid:
-      return Price(q.BidPrice, q, format);
-    case kColAsk:
-      return Price(q.AskPrice, q, format);
-    case kColBidAskSize: {
-      CString text = Size(q.BidSize, format);
-      text += 'x';
-      text += Size(q.AskSize, format);
-      return text;
-    }
-    case kColHigh:
-      return Price(q.HighPrice, q, format);
-    case kColLow:
-      return Price(q.LowPrice, q, format);
-    case kColOpen:
-      return Price(q.OpenPrice, q, format);
-    case kColClose:
-      return Price(q.ClosePrice, q, format);
-    case kColVolume:
-      return Volume(q.Volume, format);
-    case kColPercent:
-      return Percent(q.NetChange, q.ClosePrice);
-    case kColLastSize:
-      return Size(q.LastSize, format);
-    case kColUpdated:
-      return CFormatting::FormatTimeText(q.UpdateTime.Get());
-    case kColSizeLast:
-      return ConvertSizeWithS(std::max(0, q.LastSize)) + "  " + Price(q.LastPrice, q, format);
-    case kColOwnSizePrice:
-      return ConvertSizeWithS(std::max(0, row.prevLastSize)) + "  " +
-             Price(row.prevLastPrice, q, format);
-    case kColSpread:
-      if (format.formatting) {
-        return format.formatting->FormatPriceEx(q.AskPrice - q.BidPrice, format.precision);
-      }
-      return FormatFixed(q.AskPrice - q.BidPrice, format.precision);
-    case kColOpenChange:
-      return Change(q.LastPrice - q.OpenPrice, format);
-    case kColOpenPercent:
-      return Percent(q.LastPrice - q.OpenPrice, q.OpenPrice);
-    case kColLowerLimit:
-      return row.texts[CSwRow::kTxtBandLow];
-    case kColUpperLimit:
-      return row.texts[CSwRow::kTxtBandHigh];
-    case kColBidSize:
-      return Size(q.BidSize, format);
-    case kColAskSize:
-      return Size(q.AskSize, format);
-    default:
-      return CString();
-  }
+  if (column < 0 || column >= kQuoteColumns) return CString();
+  const QuoteCellTextOf text = kQuoteCellTexts[static_cast<std::size_t>(column)];
+  return text ? text(row, *quote, format) : CString();
 }
 
 std::uint32_t CellsOfQuote(BYTE presence, bool volume, bool sizes) {

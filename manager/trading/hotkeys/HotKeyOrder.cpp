@@ -13,6 +13,7 @@
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/core/session/OrderConfirmDlg.h"
+#include "manager/trading/hotkeys/HotKeyActions.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/orders/OrderMsg.h"
 #include "platform/res/CheckedFormat.h"
@@ -63,7 +64,10 @@ bool RowTextIs(const CString& text, const CString& marker) {
   return TrimmedRowText(text) == marker;
 }
 
-bool IsClosingAction(int action) { return action == 7 || action == 8 || action == 64; }
+bool IsClosingAction(int action) {
+  return action == hotkeys::kActionClosePosition || action == hotkeys::kActionCloseHalf ||
+         action == hotkeys::kActionCloseQuarter;
+}
 
 // A code no text names ("???", or the text for none).
 bool IsUnnamedCode(const CString& word) {

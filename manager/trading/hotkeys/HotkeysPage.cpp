@@ -7,6 +7,7 @@
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/services/CodeTexts.h"
 #include "manager/core/session/Global.h"
+#include "manager/trading/hotkeys/HotKeyActions.h"
 #include "manager/trading/hotkeys/HotkeyEditors.h"
 #include "platform/base/Time.h"
 #include "platform/profile/Utf16TextReader.h"
@@ -65,10 +66,14 @@ struct SWindowKey {
 // (`lateActions` in their order).
 std::vector<SWindowKey> WindowKeyList(std::initializer_list<std::pair<int, char>> alt,
                                       std::initializer_list<int> lateActions) {
-  std::vector<SWindowKey> list = {{9, kEscape, 0}};
+  using namespace hotkeys;
+  std::vector<SWindowKey> list = {{kActionCancelOrder, kEscape, 0}};
   for (const auto& [action, key] : alt) list.push_back({action, key, kAlt});
-  for (int action : {27, 30, 31, 32, 33}) list.push_back({action, 0, 0});
-  list.push_back({34, kSpace, 0});
+  for (int action : {kActionSendSymbolToLinks, kActionBackToSender, kActionQuickOrderEntry,
+                     kActionClearTicket, kActionNextLinkedWindow}) {
+    list.push_back({action, 0, 0});
+  }
+  list.push_back({kActionChangeSelectedOrder, kSpace, 0});
   for (int action : lateActions) list.push_back({action, 0, 0});
   return list;
 }
@@ -76,45 +81,93 @@ std::vector<SWindowKey> WindowKeyList(std::initializer_list<std::pair<int, char>
 // The window keys every list holds: added when missing, with their keys where no other row has
 // taken them.
 const std::vector<SWindowKey>& MissingWindowKeys() {
-  static const std::vector<SWindowKey> keys =
-      WindowKeyList({{10, 'X'},
-                     {16, 'O'},
-                     {17, 'W'},
-                     {18, 'R'},
-                     {19, 'V'},
-                     {20, 'L'},
-                     {21, 'H'},
-                     {22, 'A'},
-                     {23, 'Y'},
-                     {24, 'E'},
-                     {25, 'M'},
-                     {26, 'N'}},
-                    {35, 36, 37, 38, 39, 40, 41, 42, 44, 43, 45, 46, 47,
-                     48, 49, 50, 51, 52, 53, 54, 56, 55, 60, 61, 62, 63});
+  using namespace hotkeys;
+  static const std::vector<SWindowKey> keys = WindowKeyList({{kActionReversePosition, 'X'},
+                                                             {kActionPriceUp, 'O'},
+                                                             {kActionFocusQuantity, 'W'},
+                                                             {kActionOrderAttributes, 'R'},
+                                                             {kActionFlattenAll, 'V'},
+                                                             {kActionFlattenLong, 'L'},
+                                                             {kActionFlattenShort, 'H'},
+                                                             {kActionCancelAll, 'A'},
+                                                             {kActionCancelBuys, 'Y'},
+                                                             {kActionCancelSells, 'E'},
+                                                             {kActionCancelShorts, 'M'},
+                                                             {kActionCancelSellsAndShorts, 'N'}},
+                                                            {kActionToggleFilter,
+                                                             kActionRestoreAllWindows,
+                                                             kActionMinimizeAllWindows,
+                                                             kActionStopOrder,
+                                                             kActionStopLimitOrder,
+                                                             kActionNextDestination,
+                                                             kActionPreviousDestination,
+                                                             kActionNextLevelTwo,
+                                                             kActionNextWindow,
+                                                             kActionResetWindow,
+                                                             kActionCancelSwipeOrders,
+                                                             kActionClearMark,
+                                                             kActionCloseWindow,
+                                                             kActionQuantityUp,
+                                                             kActionQuantityDown,
+                                                             kActionPriceStepUp,
+                                                             kActionPriceStepDown,
+                                                             kActionDestinationForward,
+                                                             kActionDestinationBack,
+                                                             kActionCancelMostAggressive,
+                                                             kActionCancelMostAggressiveSells,
+                                                             kActionCancelMostAggressiveBuys,
+                                                             kActionPositionSummary,
+                                                             kActionToggleLink,
+                                                             kActionGroupBookByPrice,
+                                                             kActionCancelLeastAggressive});
   return keys;
 }
 
 const std::vector<SWindowKey>& DefaultWindowKeys() {
-  static const std::vector<SWindowKey> keys =
-      WindowKeyList({{22, 'A'},
-                     {13, 'B'},
-                     {24, 'E'},
-                     {21, 'H'},
-                     {20, 'L'},
-                     {25, 'M'},
-                     {26, 'N'},
-                     {16, 'O'},
-                     {12, 'P'},
-                     {11, 'Q'},
-                     {18, 'R'},
-                     {14, 'S'},
-                     {15, 'T'},
-                     {19, 'V'},
-                     {17, 'W'},
-                     {10, 'X'},
-                     {23, 'Y'}},
-                    {35, 36, 37, 38, 39, 40, 41, 42, 44, 43, 45, 46, 47,
-                     48, 49, 50, 51, 52, 53, 54, 55, 56, 60, 61, 62, 63});
+  using namespace hotkeys;
+  static const std::vector<SWindowKey> keys = WindowKeyList({{kActionCancelAll, 'A'},
+                                                             {kActionBuyAtAsk, 'B'},
+                                                             {kActionCancelSells, 'E'},
+                                                             {kActionFlattenShort, 'H'},
+                                                             {kActionFlattenLong, 'L'},
+                                                             {kActionCancelShorts, 'M'},
+                                                             {kActionCancelSellsAndShorts, 'N'},
+                                                             {kActionPriceUp, 'O'},
+                                                             {kActionSellAtAsk, 'P'},
+                                                             {kActionBuyAtBid, 'Q'},
+                                                             {kActionOrderAttributes, 'R'},
+                                                             {kActionSellAtBid, 'S'},
+                                                             {kActionSendOrder, 'T'},
+                                                             {kActionFlattenAll, 'V'},
+                                                             {kActionFocusQuantity, 'W'},
+                                                             {kActionReversePosition, 'X'},
+                                                             {kActionCancelBuys, 'Y'}},
+                                                            {kActionToggleFilter,
+                                                             kActionRestoreAllWindows,
+                                                             kActionMinimizeAllWindows,
+                                                             kActionStopOrder,
+                                                             kActionStopLimitOrder,
+                                                             kActionNextDestination,
+                                                             kActionPreviousDestination,
+                                                             kActionNextLevelTwo,
+                                                             kActionNextWindow,
+                                                             kActionResetWindow,
+                                                             kActionCancelSwipeOrders,
+                                                             kActionClearMark,
+                                                             kActionCloseWindow,
+                                                             kActionQuantityUp,
+                                                             kActionQuantityDown,
+                                                             kActionPriceStepUp,
+                                                             kActionPriceStepDown,
+                                                             kActionDestinationForward,
+                                                             kActionDestinationBack,
+                                                             kActionCancelMostAggressive,
+                                                             kActionCancelMostAggressiveBuys,
+                                                             kActionCancelMostAggressiveSells,
+                                                             kActionPositionSummary,
+                                                             kActionToggleLink,
+                                                             kActionGroupBookByPrice,
+                                                             kActionCancelLeastAggressive});
   return keys;
 }
 
@@ -671,7 +724,7 @@ void CHotkeysPage::EditRow(int index) {
     if (TheGlobal().DoModal(&dialog, false) == IDOK) SortList();
     return;
   }
-  if (row.Action == 9) {
+  if (row.Action == hotkeys::kActionCancelOrder) {
     CEditSpecialHotkeyExDlg dialog(&row, this, CxlSeqLifo);
     if (TheGlobal().DoModal(&dialog, false) != IDOK) return;
     CxlSeqLifo = dialog.m_cxlSeqLifo;

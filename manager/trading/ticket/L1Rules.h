@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/trading/hotkeys/HotKeyActions.h"
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 
@@ -67,7 +68,8 @@ using hotkeys::SHotKeyQuantitySources;
 
 // Actions whose sides (M, P, E, C) only the extended layout's side box holds.
 inline bool NeedsExtendedSide(int action) {
-  return action == 4 || action == 5 || action == 6 || action == 57;
+  return action == hotkeys::kActionBuyMinus || action == hotkeys::kActionSellPlus ||
+         action == hotkeys::kActionShortExempt || action == hotkeys::kActionCover;
 }
 
 // A default price as the order-defaults dialog shows it, back into its word and increment:

@@ -62,10 +62,34 @@ struct SWindowKey {
   int modifiers;
 };
 
+// The keyless window keys after Space, in the order a list adds them; the lists differ only in
+// the order of the buy and sell cancels of the most aggressive orders.
+std::vector<int> LateWindowActions(bool aggressiveBuysFirst) {
+  using namespace hotkeys;
+  std::vector<int> actions = {
+      kActionToggleFilter,        kActionRestoreAllWindows,   kActionMinimizeAllWindows,
+      kActionStopOrder,           kActionStopLimitOrder,      kActionNextDestination,
+      kActionPreviousDestination, kActionNextLevelTwo,        kActionNextWindow,
+      kActionResetWindow,         kActionCancelSwipeOrders,   kActionClearMark,
+      kActionCloseWindow,         kActionQuantityUp,          kActionQuantityDown,
+      kActionPriceStepUp,         kActionPriceStepDown,       kActionDestinationForward,
+      kActionDestinationBack,     kActionCancelMostAggressive};
+  if (aggressiveBuysFirst) {
+    actions.insert(actions.end(),
+                   {kActionCancelMostAggressiveBuys, kActionCancelMostAggressiveSells});
+  } else {
+    actions.insert(actions.end(),
+                   {kActionCancelMostAggressiveSells, kActionCancelMostAggressiveBuys});
+  }
+  actions.insert(actions.end(), {kActionPositionSummary, kActionToggleLink, kActionGroupBookByPrice,
+                                 kActionCancelLeastAggressive});
+  return actions;
+}
+
 // A list of window keys: Escape, the Alt keys, the keyless ones, Space and the rest keyless
 // (`lateActions` in their order).
 std::vector<SWindowKey> WindowKeyList(std::initializer_list<std::pair<int, char>> alt,
-                                      std::initializer_list<int> lateActions) {
+                                      const std::vector<int>& lateActions) {
   using namespace hotkeys;
   std::vector<SWindowKey> list = {{kActionCancelOrder, kEscape, 0}};
   for (const auto& [action, key] : alt) list.push_back({action, key, kAlt});
@@ -94,32 +118,7 @@ const std::vector<SWindowKey>& MissingWindowKeys() {
                                                              {kActionCancelSells, 'E'},
                                                              {kActionCancelShorts, 'M'},
                                                              {kActionCancelSellsAndShorts, 'N'}},
-                                                            {kActionToggleFilter,
-                                                             kActionRestoreAllWindows,
-                                                             kActionMinimizeAllWindows,
-                                                             kActionStopOrder,
-                                                             kActionStopLimitOrder,
-                                                             kActionNextDestination,
-                                                             kActionPreviousDestination,
-                                                             kActionNextLevelTwo,
-                                                             kActionNextWindow,
-                                                             kActionResetWindow,
-                                                             kActionCancelSwipeOrders,
-                                                             kActionClearMark,
-                                                             kActionCloseWindow,
-                                                             kActionQuantityUp,
-                                                             kActionQuantityDown,
-                                                             kActionPriceStepUp,
-                                                             kActionPriceStepDown,
-                                                             kActionDestinationForward,
-                                                             kActionDestinationBack,
-                                                             kActionCancelMostAggressive,
-                                                             kActionCancelMostAggressiveSells,
-                                                             kActionCancelMostAggressiveBuys,
-                                                             kActionPositionSummary,
-                                                             kActionToggleLink,
-                                                             kActionGroupBookByPrice,
-                                                             kActionCancelLeastAggressive});
+                                                            LateWindowActions(false));
   return keys;
 }
 
@@ -142,32 +141,7 @@ const std::vector<SWindowKey>& DefaultWindowKeys() {
                                                              {kActionFocusQuantity, 'W'},
                                                              {kActionReversePosition, 'X'},
                                                              {kActionCancelBuys, 'Y'}},
-                                                            {kActionToggleFilter,
-                                                             kActionRestoreAllWindows,
-                                                             kActionMinimizeAllWindows,
-                                                             kActionStopOrder,
-                                                             kActionStopLimitOrder,
-                                                             kActionNextDestination,
-                                                             kActionPreviousDestination,
-                                                             kActionNextLevelTwo,
-                                                             kActionNextWindow,
-                                                             kActionResetWindow,
-                                                             kActionCancelSwipeOrders,
-                                                             kActionClearMark,
-                                                             kActionCloseWindow,
-                                                             kActionQuantityUp,
-                                                             kActionQuantityDown,
-                                                             kActionPriceStepUp,
-                                                             kActionPriceStepDown,
-                                                             kActionDestinationForward,
-                                                             kActionDestinationBack,
-                                                             kActionCancelMostAggressive,
-                                                             kActionCancelMostAggressiveBuys,
-                                                             kActionCancelMostAggressiveSells,
-                                                             kActionPositionSummary,
-                                                             kActionToggleLink,
-                                                             kActionGroupBookByPrice,
-                                                             kActionCancelLeastAggressive});
+                                                            LateWindowActions(true));
   return keys;
 }
 

@@ -13,6 +13,7 @@
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/core/session/OrderConfirmDlg.h"
+#include "manager/trading/hotkeys/HotKeyActions.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/orders/OrderMsg.h"
 #include "platform/res/CheckedFormat.h"
@@ -63,7 +64,10 @@ bool RowTextIs(const CString& text, const CString& marker) {
   return TrimmedRowText(text) == marker;
 }
 
-bool IsClosingAction(int action) { return action == 7 || action == 8 || action == 64; }
+bool IsClosingAction(int action) {
+  return action == hotkeys::kActionClosePosition || action == hotkeys::kActionCloseHalf ||
+         action == hotkeys::kActionCloseQuarter;
+}
 
 // A code no text names ("???", or the text for none).
 bool IsUnnamedCode(const CString& word) {
@@ -85,10 +89,8 @@ class CHotKeyOrderFill {
         m_current(CHotKeyTable::MarkerCurrent()),
         m_default(CHotKeyTable::MarkerDefault()),
         m_bookMarker(LoadResText(kTextBookMarker)),
-        m_destFromBook(input.book == hotkeys::BookMarker::FromBook &&
-                       RowTextIs(row.Destination, m_bookMarker)),
-        m_priceFromBook(input.book == hotkeys::BookMarker::FromBook &&
-                        RowTextIs(row.PriceBase, m_bookMarker)) {}
+        m_destFromBook(hotkeys::SourceOf(row.Destination, input.book) == hotkeys::RowSource::Book),
+        m_priceFromBook(hotkeys::SourceOf(row.PriceBase, input.book) == hotkeys::RowSource::Book) {}
 
   // Fills the order; the refusal of the row alone ends it early (0: none).
   UINT Run() {
@@ -303,6 +305,16 @@ class CHotKeyOrderFill {
 }  // namespace
 
 namespace hotkeys {
+
+RowSource SourceOf(const CString& text, BookMarker book) {
+  const CString trimmed = TrimmedRowText(text);
+  if (trimmed == CHotKeyTable::MarkerCurrent()) return RowSource::Current;
+  if (trimmed == CHotKeyTable::MarkerDefault()) return RowSource::Default;
+  if (book == BookMarker::FromBook && trimmed == LoadResText(kTextBookMarker)) {
+    return RowSource::Book;
+  }
+  return RowSource::Own;
+}
 
 int RepeatCount(const CHotKeyRow& row, const CGlobal& global) {
   if ((global.StationCfg.Features & kRepeatRight) == 0) return 1;

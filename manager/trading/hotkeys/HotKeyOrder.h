@@ -114,6 +114,12 @@ enum class BookMarker : std::uint8_t {
   FromBook,  // the window's book gives them (CHotKeyOrderWindow::TakeBookRow)
 };
 
+// Where a text field of a row takes its value: the row's own text, the window's current value
+// (marker 6101), the window's default (marker 2600) or, where the window takes the book marker
+// from its book, the book. Blanks around the text do not count.
+enum class RowSource : std::uint8_t { Own, Current, Default, Book };
+RowSource SourceOf(const CString& text, BookMarker book = BookMarker::AsText);
+
 // What the caller gives with the row.
 struct SHotKeyOrderInput {
   CString symbol;

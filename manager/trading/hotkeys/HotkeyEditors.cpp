@@ -313,6 +313,35 @@ void CAddEditHotkeyDlg::Fill() {
   FillCombo(this, kSymbol, {CString(), current});
   FillCombo(this, kQuantity, {CString(), byDefault, current, Res(4448), Res(6102), kQuarterPos});
 
+  FillPriceBoxes(current, byDefault);
+  if (!m_type.GetSafeHwnd()) m_type.SubclassDlgItem(kOrderType, this);
+
+  FillRoutes(current, byDefault, features, features2);
+
+  if (m_tif.GetSafeHwnd() || m_tif.SubclassDlgItem(kTif, this)) {
+    m_tif.Fill();
+    if (HasGlobal() && TheGlobal().GetStationType() == 'L') {
+      m_tif.ResetContent();
+      m_tif.AddString("DAY");
+    }
+    m_tif.InsertString(0, byDefault);
+  }
+  if (m_currency.GetSafeHwnd() || m_currency.SubclassDlgItem(kCurrency, this)) {
+    m_currency.Fill();
+    m_currency.InsertString(1, byDefault);
+    m_currency.InsertString(2, current);
+  }
+  if (CWnd* currency = GetDlgItem(kCurrency)) currency->EnableWindow((features2 & 0x8000) != 0);
+  FillCombo(this, kUpperCode, {CString(), current});
+  FillCombo(this, kSecondQuantity, {CString(), byDefault, current, Res(4449)});
+  FillCombo(this, kExecStyle, {byDefault, Res(6105), Res(6106)});
+  if (CWnd* repeat = GetDlgItem(kRepeat))
+    repeat->EnableWindow((features & kFirstStationRepeatBit) != 0);
+}
+
+void CAddEditHotkeyDlg::FillPriceBoxes(const CString& current, const CString& byDefault) {
+  const CStationCfg* station = Station();
+  const DWORD features = station ? station->Features : 0;
   if (!m_price.GetSafeHwnd()) m_price.CreateInPlaceOf(this, kPricePlace, kPrice);
   if (!m_secondPrice.GetSafeHwnd())
     m_secondPrice.CreateInPlaceOf(this, kSecondPricePlace, kSecondPrice);
@@ -335,8 +364,10 @@ void CAddEditHotkeyDlg::Fill() {
       prices.AddString(entry);
     }
   }
-  if (!m_type.GetSafeHwnd()) m_type.SubclassDlgItem(kOrderType, this);
+}
 
+void CAddEditHotkeyDlg::FillRoutes(const CString& current, const CString& byDefault, DWORD features,
+                                   DWORD features2) {
   std::vector<CString> accounts = {CString(), byDefault, current};
   if (HasGlobal()) {
     for (const auto& [name, account] : TheGlobal().Cache.GetAccounts()) accounts.push_back(name);
@@ -363,26 +394,6 @@ void CAddEditHotkeyDlg::Fill() {
     }
     if (features & 0x20000) combo->AddString(kSwipe);
   }
-
-  if (m_tif.GetSafeHwnd() || m_tif.SubclassDlgItem(kTif, this)) {
-    m_tif.Fill();
-    if (HasGlobal() && TheGlobal().GetStationType() == 'L') {
-      m_tif.ResetContent();
-      m_tif.AddString("DAY");
-    }
-    m_tif.InsertString(0, byDefault);
-  }
-  if (m_currency.GetSafeHwnd() || m_currency.SubclassDlgItem(kCurrency, this)) {
-    m_currency.Fill();
-    m_currency.InsertString(1, byDefault);
-    m_currency.InsertString(2, current);
-  }
-  if (CWnd* currency = GetDlgItem(kCurrency)) currency->EnableWindow((features2 & 0x8000) != 0);
-  FillCombo(this, kUpperCode, {CString(), current});
-  FillCombo(this, kSecondQuantity, {CString(), byDefault, current, Res(4449)});
-  FillCombo(this, kExecStyle, {byDefault, Res(6105), Res(6106)});
-  if (CWnd* repeat = GetDlgItem(kRepeat))
-    repeat->EnableWindow((features & kFirstStationRepeatBit) != 0);
 }
 
 void CAddEditHotkeyDlg::ShowRow(const CHotKeyRow& row) {
@@ -392,7 +403,7 @@ void CAddEditHotkeyDlg::ShowRow(const CHotKeyRow& row) {
   }
   SetDlgItemText(kLabel, row.Label);
   SetDlgItemText(kSymbol, row.Symbol);
-  SetDlgItemText(kQuantity, CHotkeysPage::ColumnText(row, 3));
+  SetDlgItemText(kQuantity, CHotkeysPage::ColumnText(row, CHotkeysPage::kColQuantity));
   SetText(kPrice, PriceAndIncToStr(row.PriceBase, row.PriceOffset));
   SetText(kSecondPrice, PriceAndIncToStr(row.SecondPriceBase, row.SecondPriceOffset));
   FillOrderTypes();
@@ -404,7 +415,7 @@ void CAddEditHotkeyDlg::ShowRow(const CHotKeyRow& row) {
   SetDlgItemText(kTif, row.TimeInForce);
   SetDlgItemText(kCurrency, row.Currency);
   SetDlgItemText(kUpperCode, row.UpperCode);
-  SetDlgItemText(kSecondQuantity, CHotkeysPage::ColumnText(row, 13));
+  SetDlgItemText(kSecondQuantity, CHotkeysPage::ColumnText(row, CHotkeysPage::kColSecondQuantity));
   if (CComboBox* style = Combo(this, kExecStyle))
     style->SetCurSel(row.ExecStyle >= 0 && row.ExecStyle <= 2 ? row.ExecStyle : 0);
   SetDlgItemText(kDecimal, FormatFixed(row.DecimalValue, 4).c_str());

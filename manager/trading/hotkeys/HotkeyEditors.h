@@ -118,6 +118,11 @@ class CAddEditHotkeyDlg : public CHotkeyEditorBase {
 
  private:
   void Fill();
+  // The price boxes' keywords, and the accounts and destinations (with the routes the station
+  // may use), each with the markers.
+  void FillPriceBoxes(const CString& current, const CString& byDefault);
+  void FillRoutes(const CString& current, const CString& byDefault, DWORD features,
+                  DWORD features2);
   // The order types offered for the first price: the peg types while it is PEG, else the stop
   // types the station may send; refilled only when the wanted set is not there.
   void FillOrderTypes();

@@ -7,6 +7,7 @@
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/services/CodeTexts.h"
 #include "manager/core/session/Global.h"
+#include "manager/trading/hotkeys/HotKeyActions.h"
 #include "manager/trading/hotkeys/HotkeyEditors.h"
 #include "platform/base/Time.h"
 #include "platform/profile/Utf16TextReader.h"
@@ -27,9 +28,6 @@
 
 namespace {
 
-constexpr UINT kHeaderTexts[CHotkeysPage::kColumns] = {4540, 2792, 2621, 2724, 2619, 2781,
-                                                       4541, 2783, 2729, 2728, 2739, 6074,
-                                                       4542, 4543, 4544, 4545, 4546, 0};
 constexpr UINT kOrderTypeTexts[] = {2823, 2824, 2712, 2713, 2714, 6538, 6539, 6540, 6541};
 constexpr UINT kModeTexts[] = {6106, 6105, 6107};  // in the combo's order
 constexpr int kModeValues[] = {2, 1, 3};
@@ -64,14 +62,42 @@ struct SWindowKey {
   int modifiers;
 };
 
+// The keyless window keys after Space, in the order a list adds them; the lists differ only in
+// the order of the buy and sell cancels of the most aggressive orders.
+std::vector<int> LateWindowActions(bool aggressiveBuysFirst) {
+  using namespace hotkeys;
+  std::vector<int> actions = {
+      kActionToggleFilter,        kActionRestoreAllWindows,   kActionMinimizeAllWindows,
+      kActionStopOrder,           kActionStopLimitOrder,      kActionNextDestination,
+      kActionPreviousDestination, kActionNextLevelTwo,        kActionNextWindow,
+      kActionResetWindow,         kActionCancelSwipeOrders,   kActionClearMark,
+      kActionCloseWindow,         kActionQuantityUp,          kActionQuantityDown,
+      kActionPriceStepUp,         kActionPriceStepDown,       kActionDestinationForward,
+      kActionDestinationBack,     kActionCancelMostAggressive};
+  if (aggressiveBuysFirst) {
+    actions.insert(actions.end(),
+                   {kActionCancelMostAggressiveBuys, kActionCancelMostAggressiveSells});
+  } else {
+    actions.insert(actions.end(),
+                   {kActionCancelMostAggressiveSells, kActionCancelMostAggressiveBuys});
+  }
+  actions.insert(actions.end(), {kActionPositionSummary, kActionToggleLink, kActionGroupBookByPrice,
+                                 kActionCancelLeastAggressive});
+  return actions;
+}
+
 // A list of window keys: Escape, the Alt keys, the keyless ones, Space and the rest keyless
 // (`lateActions` in their order).
 std::vector<SWindowKey> WindowKeyList(std::initializer_list<std::pair<int, char>> alt,
-                                      std::initializer_list<int> lateActions) {
-  std::vector<SWindowKey> list = {{9, kEscape, 0}};
+                                      const std::vector<int>& lateActions) {
+  using namespace hotkeys;
+  std::vector<SWindowKey> list = {{kActionCancelOrder, kEscape, 0}};
   for (const auto& [action, key] : alt) list.push_back({action, key, kAlt});
-  for (int action : {27, 30, 31, 32, 33}) list.push_back({action, 0, 0});
-  list.push_back({34, kSpace, 0});
+  for (int action : {kActionSendSymbolToLinks, kActionBackToSender, kActionQuickOrderEntry,
+                     kActionClearTicket, kActionNextLinkedWindow}) {
+    list.push_back({action, 0, 0});
+  }
+  list.push_back({kActionChangeSelectedOrder, kSpace, 0});
   for (int action : lateActions) list.push_back({action, 0, 0});
   return list;
 }
@@ -79,45 +105,43 @@ std::vector<SWindowKey> WindowKeyList(std::initializer_list<std::pair<int, char>
 // The window keys every list holds: added when missing, with their keys where no other row has
 // taken them.
 const std::vector<SWindowKey>& MissingWindowKeys() {
-  static const std::vector<SWindowKey> keys =
-      WindowKeyList({{10, 'X'},
-                     {16, 'O'},
-                     {17, 'W'},
-                     {18, 'R'},
-                     {19, 'V'},
-                     {20, 'L'},
-                     {21, 'H'},
-                     {22, 'A'},
-                     {23, 'Y'},
-                     {24, 'E'},
-                     {25, 'M'},
-                     {26, 'N'}},
-                    {35, 36, 37, 38, 39, 40, 41, 42, 44, 43, 45, 46, 47,
-                     48, 49, 50, 51, 52, 53, 54, 56, 55, 60, 61, 62, 63});
+  using namespace hotkeys;
+  static const std::vector<SWindowKey> keys = WindowKeyList({{kActionReversePosition, 'X'},
+                                                             {kActionPriceUp, 'O'},
+                                                             {kActionFocusQuantity, 'W'},
+                                                             {kActionOrderAttributes, 'R'},
+                                                             {kActionFlattenAll, 'V'},
+                                                             {kActionFlattenLong, 'L'},
+                                                             {kActionFlattenShort, 'H'},
+                                                             {kActionCancelAll, 'A'},
+                                                             {kActionCancelBuys, 'Y'},
+                                                             {kActionCancelSells, 'E'},
+                                                             {kActionCancelShorts, 'M'},
+                                                             {kActionCancelSellsAndShorts, 'N'}},
+                                                            LateWindowActions(false));
   return keys;
 }
 
 const std::vector<SWindowKey>& DefaultWindowKeys() {
-  static const std::vector<SWindowKey> keys =
-      WindowKeyList({{22, 'A'},
-                     {13, 'B'},
-                     {24, 'E'},
-                     {21, 'H'},
-                     {20, 'L'},
-                     {25, 'M'},
-                     {26, 'N'},
-                     {16, 'O'},
-                     {12, 'P'},
-                     {11, 'Q'},
-                     {18, 'R'},
-                     {14, 'S'},
-                     {15, 'T'},
-                     {19, 'V'},
-                     {17, 'W'},
-                     {10, 'X'},
-                     {23, 'Y'}},
-                    {35, 36, 37, 38, 39, 40, 41, 42, 44, 43, 45, 46, 47,
-                     48, 49, 50, 51, 52, 53, 54, 55, 56, 60, 61, 62, 63});
+  using namespace hotkeys;
+  static const std::vector<SWindowKey> keys = WindowKeyList({{kActionCancelAll, 'A'},
+                                                             {kActionBuyAtAsk, 'B'},
+                                                             {kActionCancelSells, 'E'},
+                                                             {kActionFlattenShort, 'H'},
+                                                             {kActionFlattenLong, 'L'},
+                                                             {kActionCancelShorts, 'M'},
+                                                             {kActionCancelSellsAndShorts, 'N'},
+                                                             {kActionPriceUp, 'O'},
+                                                             {kActionSellAtAsk, 'P'},
+                                                             {kActionBuyAtBid, 'Q'},
+                                                             {kActionOrderAttributes, 'R'},
+                                                             {kActionSellAtBid, 'S'},
+                                                             {kActionSendOrder, 'T'},
+                                                             {kActionFlattenAll, 'V'},
+                                                             {kActionFocusQuantity, 'W'},
+                                                             {kActionReversePosition, 'X'},
+                                                             {kActionCancelBuys, 'Y'}},
+                                                            LateWindowActions(true));
   return keys;
 }
 
@@ -180,6 +204,56 @@ int Warn(CWnd* owner, const CString& text, UINT caption) {
                      nullptr);
 }
 
+// A column of the list: its header, its width against a sixth of the list's, whether it is
+// right aligned, and its text of a row.
+struct SHotkeyColumn {
+  UINT header;
+  int widthFromSixth;
+  bool right;
+  CString (*text)(const CHotKeyRow&);
+};
+
+const SHotkeyColumn kHotkeyColumns[CHotkeysPage::kColumns] = {
+    {4540, 0, false,
+     [](const CHotKeyRow& row) {
+       return CGlobal::HotKeyText(static_cast<UINT>(row.Modifiers),
+                                  static_cast<UINT>(row.KeyCode) & 0xFF);
+     }},
+    {2792, 6, false, [](const CHotKeyRow& row) { return row.Label; }},
+    {2621, 14, false,
+     [](const CHotKeyRow& row) { return CCodeTexts::HotkeyActionToText(row.Action); }},
+    {2724, -10, true, [](const CHotKeyRow& row) { return QuantityText(row.Quantity); }},
+    {2619, -8, false, [](const CHotKeyRow& row) { return row.Symbol; }},
+    {2781, 0, false,
+     [](const CHotKeyRow& row) { return PriceAndIncToStr(row.PriceBase, row.PriceOffset); }},
+    {4541, 0, false,
+     [](const CHotKeyRow& row) {
+       return row.OrderType >= 1 && row.OrderType <= 9
+                  ? LoadResText(kOrderTypeTexts[row.OrderType - 1])
+                  : CString();
+     }},
+    {2783, 0, false,
+     [](const CHotKeyRow& row) {
+       return PriceAndIncToStr(row.SecondPriceBase, row.SecondPriceOffset);
+     }},
+    {2729, 0, false, [](const CHotKeyRow& row) { return row.Account; }},
+    {2728, 0, false, [](const CHotKeyRow& row) { return row.Destination; }},
+    {2739, 0, false, [](const CHotKeyRow& row) { return row.TimeInForce; }},
+    {6074, 0, false, [](const CHotKeyRow& row) { return row.Currency; }},
+    {4542, 0, false, [](const CHotKeyRow& row) { return row.UpperCode; }},
+    {4543, 0, false, [](const CHotKeyRow& row) { return SecondQuantityText(row.SecondQuantity); }},
+    {4544, 0, false,
+     [](const CHotKeyRow& row) {
+       return row.DecimalValue == 0 ? CString() : DoubleToString(row.DecimalValue, false);
+     }},
+    {4545, 0, false, [](const CHotKeyRow& row) { return ExecStyleText(row.ExecStyle); }},
+    {4546, -10, true,
+     [](const CHotKeyRow& row) { return CString(std::to_string(row.RepeatCount)); }},
+    {0, 0, false, nullptr},
+};
+
+UINT HeaderTextOf(int column) { return kHotkeyColumns[static_cast<std::size_t>(column)].header; }
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CHotkeysPage, CPropertyPage)
@@ -195,46 +269,10 @@ CHotkeysPage::~CHotkeysPage() = default;
 CListCtrl* CHotkeysPage::List() const { return static_cast<CListCtrl*>(GetDlgItem(kList)); }
 
 CString CHotkeysPage::ColumnText(const CHotKeyRow& row, int column) {
-  if (column == 0)
-    return CGlobal::HotKeyText(static_cast<UINT>(row.Modifiers),
-                               static_cast<UINT>(row.KeyCode) & 0xFF);
-  if (column == 1) return row.Label;
-  if (column == 2) return CCodeTexts::HotkeyActionToText(row.Action);
-  if (!row.IsOrderKey()) return CString();
-  switch (column) {
-    case 3:
-      return QuantityText(row.Quantity);
-    case 4:
-      return row.Symbol;
-    case 5:
-      return PriceAndIncToStr(row.PriceBase, row.PriceOffset);
-    case 6:
-      return row.OrderType >= 1 && row.OrderType <= 9
-                 ? LoadResText(kOrderTypeTexts[row.OrderType - 1])
-                 : CString();
-    case 7:
-      return PriceAndIncToStr(row.SecondPriceBase, row.SecondPriceOffset);
-    case 8:
-      return row.Account;
-    case 9:
-      return row.Destination;
-    case 10:
-      return row.TimeInForce;
-    case 11:
-      return row.Currency;
-    case 12:
-      return row.UpperCode;
-    case 13:
-      return SecondQuantityText(row.SecondQuantity);
-    case 14:
-      return row.DecimalValue == 0 ? CString() : DoubleToString(row.DecimalValue, false);
-    case 15:
-      return ExecStyleText(row.ExecStyle);
-    case 16:
-      return std::to_string(row.RepeatCount);
-    default:
-      return CString();
-  }
+  if (column < 0 || column >= kColumns) return CString();
+  const SHotkeyColumn& entry = kHotkeyColumns[static_cast<std::size_t>(column)];
+  if (!entry.text || (column > kColAction && !row.IsOrderKey())) return CString();
+  return entry.text(row);
 }
 
 BOOL CHotkeysPage::OnInitDialog() {
@@ -246,16 +284,13 @@ BOOL CHotkeysPage::OnInitDialog() {
     const int usable = client.Width() - GetSystemMetrics(SM_CXVSCROLL);
     const int sixth = usable / 6;
     for (int column = 0; column < kColumns; ++column) {
-      int width = sixth;
-      if (column == 0) width = sixth + usable % 6;
-      if (column == 2) width = sixth + 14;
-      if (column == 3 || column == 16) width = sixth - 10;
-      if (column == 4) width = sixth - 8;
-      if (column == 1) width = sixth + 6;
-      if (column == kColumns - 1) width = 70;
-      const bool right = column == 3 || column == 16;
-      list->InsertColumn(column, kHeaderTexts[column] ? LoadResText(kHeaderTexts[column]) : "",
-                         right ? LVCFMT_RIGHT : LVCFMT_LEFT, width);
+      const SHotkeyColumn& entry = kHotkeyColumns[static_cast<std::size_t>(column)];
+      int width = sixth + entry.widthFromSixth;
+      // The key column takes what the sixths leave; the filler keeps a fixed width.
+      if (column == kColKey) width += usable % 6;
+      if (column == kColFiller) width = 70;
+      list->InsertColumn(column, entry.header ? LoadResText(entry.header) : "",
+                         entry.right ? LVCFMT_RIGHT : LVCFMT_LEFT, width);
     }
   }
   if (auto* mode = static_cast<CComboBox*>(GetDlgItem(kMode))) {
@@ -417,7 +452,7 @@ void CHotkeysPage::Print() {
   const int pad = h / 3;
   std::vector<int> widths;
   for (int column = 0; column <= kLastPrintedColumn; ++column) {
-    int widest = dc.GetTextExtent(LoadResText(kHeaderTexts[column])).cx;
+    int widest = dc.GetTextExtent(LoadResText(HeaderTextOf(column))).cx;
     for (const auto& row : m_rows)
       widest = std::max<int>(widest, dc.GetTextExtent(ColumnText(*row, column)).cx);
     widths.push_back(widest + 2 * pad);
@@ -461,12 +496,12 @@ void CHotkeysPage::PrintPage(CDC& dc, int page, int pages, int rowsPerPage,
   const auto printLine = [&](int lineY, auto textOf) {
     for (int column = 0; column <= kLastPrintedColumn; ++column) {
       CRect cell(edges[column] + h / 3, lineY, edges[column + 1] - h / 3, lineY + h);
-      const UINT align = column == 3 ? DT_RIGHT : DT_LEFT;
+      const UINT align = column == kColQuantity ? DT_RIGHT : DT_LEFT;
       dc.DrawText(textOf(column), &cell, align | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
     }
   };
   const int top = y;
-  printLine(y, [](int column) { return LoadResText(kHeaderTexts[column]); });
+  printLine(y, [](int column) { return LoadResText(HeaderTextOf(column)); });
   y += h;
   dc.MoveTo(left, y);
   dc.LineTo(edges.back(), y);
@@ -663,7 +698,7 @@ void CHotkeysPage::EditRow(int index) {
     if (TheGlobal().DoModal(&dialog, false) == IDOK) SortList();
     return;
   }
-  if (row.Action == 9) {
+  if (row.Action == hotkeys::kActionCancelOrder) {
     CEditSpecialHotkeyExDlg dialog(&row, this, CxlSeqLifo);
     if (TheGlobal().DoModal(&dialog, false) != IDOK) return;
     CxlSeqLifo = dialog.m_cxlSeqLifo;

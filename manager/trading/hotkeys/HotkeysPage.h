@@ -4,6 +4,7 @@
 // level-1 fallback, the execution mode and the override modifier). Leaving the page writes the
 // list to the temporary hot-key file; the sheet's OK commits it.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -30,9 +31,30 @@ class CHotkeysPage : public CPropertyPage {
   static constexpr int kDeleteAll = 1105;
   static constexpr int kDefaults = 1041;
   static constexpr int kPrint = 1467;
-  // Columns 0 to this one go on paper.
-  static constexpr int kLastPrintedColumn = 14;
-  static constexpr int kColumns = 18;
+  // The list's columns; the key, label and action are every row's, the others an order key's.
+  enum Column : std::uint8_t {
+    kColKey,
+    kColLabel,
+    kColAction,
+    kColQuantity,
+    kColSymbol,
+    kColPrice,
+    kColOrderType,
+    kColSecondPrice,
+    kColAccount,
+    kColDestination,
+    kColTif,
+    kColCurrency,
+    kColUpperCode,
+    kColSecondQuantity,
+    kColDecimal,
+    kColExecStyle,
+    kColRepeat,
+    kColFiller,
+  };
+  // Columns up to this one go on paper.
+  static constexpr int kLastPrintedColumn = kColDecimal;
+  static constexpr int kColumns = kColFiller + 1;
   // Rows of categories 3 and 4 that can get a command id.
   static constexpr int kMaxKeys = CHotKeyTable::kLastCommandId - CHotKeyTable::kFirstCommandId + 1;
 

@@ -19,6 +19,7 @@
 #include "manager/core/services/Formatting.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/trading/hotkeys/HotKeyActions.h"
 #include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/L2QuoteBars.h"
 #include "manager/trading/leveltwo/L2ReserveQtyDlg.h"
@@ -50,6 +51,10 @@ constexpr UINT kConditionTexts[] = {0, 2823, 2824, 2712, 2713, 2714};
 constexpr UINT kTextStop = 2823;
 constexpr UINT kTextSyntheticStop = 2824;
 constexpr UINT kTextTrailingStop = 2714;
+// The time in force the bar shows for a row's order types 1 to 5: a stop, a synthetic stop, a
+// stop limit as a stop, a synthetic stop limit as a synthetic stop, a trailing stop.
+constexpr UINT kStopTifTexts[] = {0,         kTextStop,          kTextSyntheticStop,
+                                  kTextStop, kTextSyntheticStop, kTextTrailingStop};
 // Participants whose orders go to one venue, and the venue; the venue of a second family when
 // orders go there.
 constexpr UINT kMainVenueAliases[] = {3234, 2958, 2947, 0, 3236, 3391, 3392};
@@ -121,10 +126,16 @@ void CLevelTwoView::RunPendingHotKey() {
 }
 
 void CLevelTwoView::DoHotKeyAction(const CHotKeyRow& row) {
+  using namespace hotkeys;
   COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
   if (!bar || !m_global) return;
+  if (FindSymbolCancel(row.Action)) {
+    m_frame->CancelSymbolOrders(row.Action);
+    return;
+  }
+  if (DoBarHotKey(row.Action, *bar)) return;
   switch (row.Action) {
-    case 9: {
+    case kActionCancelOrder: {
       CString root;
       CString shareClass;
       m_global->SplitShareClass(m_symbol, root, shareClass);
@@ -134,75 +145,43 @@ void CLevelTwoView::DoHotKeyAction(const CHotKeyRow& row) {
       }
       break;
     }
-    case 17:
-      if (CWnd* field = bar->GetDlgItem(COrderEntryDlgBar::kQuantityId)) field->SetFocus();
-      break;
-    case 18:
+    case kActionOrderAttributes:
       OpenReserveOrderDialog();
       break;
-    case 22:
-    case 23:
-    case 24:
-    case 25:
-    case 26:
-      m_frame->CancelSymbolOrders(row.Action);
-      break;
-    case 31:
+    case kActionQuickOrderEntry:
       ToggleQuickOeMode();
       break;
-    case 32:
-      m_frame->SendMessage(WM_COMMAND, COrderEntryDlgBar::kClearId);
-      break;
-    case 46:
+    case kActionClearMark:
       ClearMark();
       m_lastFillId = 0;
       break;
-    case 48:
-    case 49:
-      bar->StepQuantity(row.Action == 48 ? 1 : -1, std::abs(GetPosition()), m_settings.qtyToOpen);
-      break;
-    case 27:
+    case kActionSendSymbolToLinks:
       if (m_frame->GetLinkGroup() > 0 && !m_symbol.IsEmpty()) {
         m_global->FrameHub.BroadcastLinkSymbol(m_symbol, "", m_frame->GetLinkGroup(), nullptr,
                                                m_frame, false, 0, 0);
       }
       break;
-    case 30:
+    case kActionBackToSender:
       // Back to the window that sent this order target its symbol.
       if (m_frame->IsOrderTarget() && m_frame->GetSenderId() > 0) {
         m_global->FrameHub.ActivateWindow(m_frame->GetSenderId());
       }
       break;
-    case 34:
+    case kActionChangeSelectedOrder:
       // The quick change works on the open-orders bar's top row; nothing fills that list on
       // this station, so with no row there is no order to change.
       if (m_frame->GetOpenOrdersBar() && m_frame->GetOpenOrdersBar()->HasTopRow()) {
         m_frame->SendMessage(WM_COMMAND, COpenOrdersBar::kCmdChange);
       }
       break;
-    case 33:
+    case kActionNextLinkedWindow:
       m_global->FrameHub.ActivateNextLinked(m_frame->GetLinkGroup(), nullptr, m_frame);
       break;
-    case 42:
+    case kActionNextLevelTwo:
       m_global->FrameHub.ActivateNextWindow(nullptr, m_frame, CLevelTwoFrame::kKind, false);
       break;
-    case 50:
-    case 51:
-      bar->PriceField().IncrementPrice(row.Action == 50 ? 1 : -1, true, false, true);
-      break;
-    case 52:
-    case 53:
-      if (auto* box = static_cast<CComboBox*>(bar->GetDlgItem(COrderEntryDlgBar::kDestinationId)))
-        StepDestinationBox(*box, row.Action == 52);
-      break;
-    case 62:
+    case kActionGroupBookByPrice:
       TogglePriceAggregation();
-      break;
-    case 54:
-    case 55:
-    case 56:
-    case 63:
-      m_frame->CancelSymbolOrders(row.Action);
       break;
     default:
       // The actions every window shares (window switching, the main window's commands).
@@ -211,163 +190,233 @@ void CLevelTwoView::DoHotKeyAction(const CHotKeyRow& row) {
   }
 }
 
-// --- Filling the bar -----------------------------------------------------------------------------
+bool CLevelTwoView::DoBarHotKey(int action, COrderEntryDlgBar& bar) {
+  using namespace hotkeys;
+  switch (action) {
+    case kActionFocusQuantity:
+      if (CWnd* field = bar.GetDlgItem(COrderEntryDlgBar::kQuantityId)) field->SetFocus();
+      return true;
+    case kActionClearTicket:
+      m_frame->SendMessage(WM_COMMAND, COrderEntryDlgBar::kClearId);
+      return true;
+    case kActionQuantityUp:
+    case kActionQuantityDown:
+      bar.StepQuantity(action == kActionQuantityUp ? 1 : -1, std::abs(GetPosition()),
+                       m_settings.qtyToOpen);
+      return true;
+    case kActionPriceStepUp:
+    case kActionPriceStepDown:
+      bar.PriceField().IncrementPrice(action == kActionPriceStepUp ? 1 : -1, true, false, true);
+      return true;
+    case kActionDestinationForward:
+    case kActionDestinationBack:
+      if (auto* box = static_cast<CComboBox*>(bar.GetDlgItem(COrderEntryDlgBar::kDestinationId)))
+        StepDestinationBox(*box, action == kActionDestinationForward);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// One press of a filling key: each field of the row into the bar, as the row names it (its own
+// text, the bar's current value, the window's default or the book). The bar's texts are what
+// the trader would type, so keywords stay keywords unless the window shows prices as numbers.
+class CLevelTwoView::CBarFill {
+ public:
+  CBarFill(CLevelTwoView& view, COrderEntryDlgBar& bar, const CHotKeyRow& row)
+      : m_view(view),
+        m_bar(bar),
+        m_global(*view.m_global),
+        m_row(row),
+        m_destFrom(hotkeys::SourceOf(row.Destination, hotkeys::BookMarker::FromBook)),
+        m_priceFrom(hotkeys::SourceOf(row.PriceBase, hotkeys::BookMarker::FromBook)) {}
+
+  // A repeated press steps the price of the ticket it filled by the row's amount.
+  void StepPrice() {
+    CString keyword;
+    double offset = 0;
+    ParsePriceStr(m_bar.GetText(COrderEntryDlgBar::kPriceId), keyword, offset);
+    const char side = m_bar.GetSelectedSide();
+    offset += side == 'B' || side == 'C' ? m_row.DecimalValue : -m_row.DecimalValue;
+    CString text = PriceAndIncToStr(keyword, offset);
+    if (m_view.m_settings.priceAsNum && CFormatting::IsNumericPriceText(text)) {
+      const double value = m_view.EvalBookPriceKeyword(keyword, offset);
+      if (value > 0) text = DoubleToString(value, false);
+    }
+    m_bar.SetText(COrderEntryDlgBar::kPriceId, text);
+  }
+
+  // False when the row is refused before anything but the destination changed.
+  bool Run() {
+    if (m_bar.GetText(COrderEntryDlgBar::kQuantityId).IsEmpty()) {
+      m_bar.SetText(COrderEntryDlgBar::kQuantityId, "0");
+    }
+    CLevelTwoFrame& frame = *m_view.m_frame;
+    m_symbol = frame.GetLevelOneBar() ? frame.GetLevelOneBar()->GetSymbolText() : m_view.m_symbol;
+    CString shareClass;
+    m_global.SplitShareClass(m_symbol, m_root, shareClass);
+    Destination();
+    if (!Account()) return false;
+    m_position = m_view.GetPosition();
+    m_side = l1::HotKeySide(m_row.Action, m_position);
+    m_bar.SelectSide(m_side == 'B' || m_side == 'S' || m_side == 'T' ? m_side : 0);
+    TakeFromBook();
+    m_dest = m_bar.GetText(COrderEntryDlgBar::kDestinationId);
+    Quantity();
+    CString tif = TimeInForce();
+    Broker();
+    Price(tif);
+    if (m_tifFrom != hotkeys::RowSource::Current) m_bar.SelectText(COrderEntryDlgBar::kTifId, tif);
+    ShownQuantity();
+    return true;
+  }
+
+ private:
+  void Destination() {
+    if (m_destFrom == hotkeys::RowSource::Current || m_destFrom == hotkeys::RowSource::Book) return;
+    const CString dest = m_destFrom == hotkeys::RowSource::Default
+                             ? m_view.DestinationForSymbol(m_symbol)
+                             : Trimmed(m_row.Destination);
+    m_bar.SelectText(COrderEntryDlgBar::kDestinationId, dest);
+  }
+  // False for the default account of a book destination, which has nothing to go by.
+  bool Account() {
+    const hotkeys::RowSource from = hotkeys::SourceOf(m_row.Account);
+    if (from == hotkeys::RowSource::Current) return true;
+    CString account = Trimmed(m_row.Account);
+    if (from == hotkeys::RowSource::Default) {
+      if (m_destFrom == hotkeys::RowSource::Book) {
+        XMessageBox(m_view.m_frame->GetSafeHwnd(), LoadResText(kTextBookNeedsAccount),
+                    LoadResText(kTextBookNeedsAccountCaption), MB_OK | MB_ICONWARNING, nullptr);
+        return false;
+      }
+      account = m_view.AccountForSymbol(m_symbol, m_bar.GetText(COrderEntryDlgBar::kDestinationId));
+    }
+    if (!m_bar.SelectText(COrderEntryDlgBar::kAccountId, account)) {
+      m_bar.SetText(COrderEntryDlgBar::kAccountId, account);
+    }
+    return true;
+  }
+  void TakeFromBook() {
+    const bool destFromBook = m_destFrom == hotkeys::RowSource::Book;
+    if (m_priceFrom != hotkeys::RowSource::Book && !destFromBook) {
+      m_view.ClearMark();
+      return;
+    }
+    CString bookDest = m_bar.GetText(COrderEntryDlgBar::kDestinationId);
+    m_view.TakeBookRow(m_bar.GetSelectedSide() == 'B', m_root, m_row, m_bookPrice, bookDest,
+                       m_bookBroker);
+    // A venue the list lacks (not yet filled, or not shown) is still the ticket's.
+    if (destFromBook && !m_bar.SelectText(COrderEntryDlgBar::kDestinationId, bookDest)) {
+      m_bar.SetText(COrderEntryDlgBar::kDestinationId, bookDest);
+    }
+  }
+  void Quantity() {
+    if (m_row.Quantity == CHotKeyRow::kQtyCurrent) return;
+    l1::SHotKeyQuantitySources from = hotkeys::PositionQuantities(m_global, m_position);
+    from.defaultQuantity = [this] { return m_view.DefaultQuantity(m_side, m_symbol); };
+    from.formQuantity = m_bar.GetQuantity();
+    if (const std::optional<int> qty = l1::HotKeyQuantity(m_row.Action, m_row.Quantity, from)) {
+      CString text;
+      text.Format("%d", *qty);
+      m_bar.SetText(COrderEntryDlgBar::kQuantityId, text);
+    }
+  }
+  // A stop's kind is its time in force here; other rows take the row's or the destination's.
+  CString TimeInForce() {
+    m_tifFrom = hotkeys::SourceOf(m_row.TimeInForce);
+    if (m_tifFrom == hotkeys::RowSource::Current) {
+      return m_bar.GetText(COrderEntryDlgBar::kTifId);
+    }
+    if (m_row.OrderType >= 1 && m_row.OrderType <= 5) {
+      return LoadResText(kStopTifTexts[m_row.OrderType]);
+    }
+    return m_tifFrom == hotkeys::RowSource::Default ? m_global.GetDestInfoTif(m_dest, 'E').Trim()
+                                                    : Trimmed(m_row.TimeInForce);
+  }
+  void Broker() {
+    if (hotkeys::SourceOf(m_row.UpperCode) == hotkeys::RowSource::Current) return;
+    CString broker =
+        m_destFrom == hotkeys::RowSource::Book ? m_bookBroker : Trimmed(m_row.UpperCode);
+    // A stop limit or trailing stop carries its second price in the broker field.
+    if (m_row.OrderType >= 3 && m_row.OrderType <= 5 &&
+        hotkeys::SourceOf(m_row.SecondPriceBase) != hotkeys::RowSource::Current) {
+      broker =
+          AsShownPrice(PriceAndIncToStr(Trimmed(m_row.SecondPriceBase), m_row.SecondPriceOffset));
+    }
+    m_bar.SetText(COrderEntryDlgBar::kBrokerId, broker);
+  }
+  void Price(CString& tif) {
+    CString price;
+    switch (m_priceFrom) {
+      case hotkeys::RowSource::Current:
+        return;
+      case hotkeys::RowSource::Default:
+        // The bar's buy side buttons; the other sides take the sell default.
+        if (const auto defaults = m_view.DefaultPrice(m_side == 'B' || m_side == 'C')) {
+          price = PriceAndIncToStr(defaults->keyword, defaults->offset);
+          if (defaults->type == 1 || defaults->type == 2) tif = ConditionText(defaults->type);
+        }
+        break;
+      case hotkeys::RowSource::Book:
+        price = m_bookPrice;
+        break;
+      case hotkeys::RowSource::Own:
+        price = PriceAndIncToStr(Trimmed(m_row.PriceBase), m_row.PriceOffset);
+        break;
+    }
+    m_bar.SetText(COrderEntryDlgBar::kPriceId, price.IsEmpty() ? price : AsShownPrice(price));
+  }
+  void ShownQuantity() {
+    if (m_row.SecondQuantity == -1) {
+      m_bar.SetText(COrderEntryDlgBar::kShowQtyId, LoadResText(kTextWholeQuantity));
+    } else if (m_row.SecondQuantity == -2) {
+      m_bar.ApplyDestinationDisplay(m_dest);
+    } else if (m_row.SecondQuantity >= 0) {
+      CString text;
+      text.Format("%d", m_row.SecondQuantity);
+      m_bar.SetText(COrderEntryDlgBar::kShowQtyId, text);
+    }
+  }
+  // A price text as the bar shows it: a number where the window shows prices as numbers.
+  CString AsShownPrice(const CString& price) const {
+    if (!m_view.m_settings.priceAsNum || !CFormatting::IsNumericPriceText(price)) return price;
+    const double value = m_global.ParsePriceText(price, m_view.GetQuoteRecord(), &m_view);
+    return value > 0 ? DoubleToString(value, false) : price;
+  }
+
+  CLevelTwoView& m_view;
+  COrderEntryDlgBar& m_bar;
+  CGlobal& m_global;
+  const CHotKeyRow& m_row;
+  const hotkeys::RowSource m_destFrom;
+  const hotkeys::RowSource m_priceFrom;
+  hotkeys::RowSource m_tifFrom = hotkeys::RowSource::Current;
+  CString m_symbol;
+  CString m_root;
+  CString m_dest;
+  int m_position = 0;
+  char m_side = 0;
+  CString m_bookPrice;
+  CString m_bookBroker;
+};
 
 void CLevelTwoView::FillBarFromHotKey() {
   m_fillPending = false;
   const CHotKeyRow* found = CurrentHotKeyRow();
   COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
   if (!found || !bar || !m_global) return;
+  // A copy: a message box of the fill may reload the table.
   const CHotKeyRow row = *found;
-  const CString current = CHotKeyTable::MarkerCurrent();
-  const CString byDefault = CHotKeyTable::MarkerDefault();
-  CWnd* priceField = bar->GetDlgItem(COrderEntryDlgBar::kPriceId);
-
-  // A repeated press steps the price of the ticket it filled.
+  CBarFill fill(*this, *bar, row);
   if (m_lastFillId == m_hotKeyId && m_lastFillId != 0) {
     if (m_settings.buttonHilite != 3) return;
-    CString keyword;
-    double offset = 0;
-    ParsePriceStr(bar->GetText(COrderEntryDlgBar::kPriceId), keyword, offset);
-    const char side = bar->GetSelectedSide();
-    offset += side == 'B' || side == 'C' ? row.DecimalValue : -row.DecimalValue;
-    CString text = PriceAndIncToStr(keyword, offset);
-    if (m_settings.priceAsNum && CFormatting::IsNumericPriceText(text)) {
-      const double value = EvalBookPriceKeyword(keyword, offset);
-      if (value > 0) text = DoubleToString(value, false);
-    }
-    bar->SetText(COrderEntryDlgBar::kPriceId, text);
-    if (priceField) priceField->SetFocus();
-    return;
-  }
-  m_lastFillId = row.DecimalValue != 0 ? m_hotKeyId : 0;
-  if (bar->GetText(COrderEntryDlgBar::kQuantityId).IsEmpty()) {
-    bar->SetText(COrderEntryDlgBar::kQuantityId, "0");
-  }
-  const CString symbol =
-      m_frame->GetLevelOneBar() ? m_frame->GetLevelOneBar()->GetSymbolText() : m_symbol;
-  CString root;
-  CString shareClass;
-  m_global->SplitShareClass(symbol, root, shareClass);
-  const bool destFromBook = Is(row.Destination, kTextFromBook);
-  const bool priceFromBook = Is(row.PriceBase, kTextFromBook);
-
-  // Destination, then the account it may decide.
-  if (!Is(row.Destination, current) && !destFromBook) {
-    const CString dest =
-        Is(row.Destination, byDefault) ? DestinationForSymbol(symbol) : Trimmed(row.Destination);
-    bar->SelectText(COrderEntryDlgBar::kDestinationId, dest);
-  }
-  if (!Is(row.Account, current)) {
-    CString account;
-    if (Is(row.Account, byDefault)) {
-      if (destFromBook) {
-        XMessageBox(m_frame->GetSafeHwnd(), LoadResText(kTextBookNeedsAccount),
-                    LoadResText(kTextBookNeedsAccountCaption), MB_OK | MB_ICONWARNING, nullptr);
-        return;
-      }
-      account = AccountForSymbol(symbol, bar->GetText(COrderEntryDlgBar::kDestinationId));
-    } else {
-      account = Trimmed(row.Account);
-    }
-    if (!bar->SelectText(COrderEntryDlgBar::kAccountId, account)) {
-      bar->SetText(COrderEntryDlgBar::kAccountId, account);
-    }
-  }
-  const int position = GetPosition();
-  const char side = l1::HotKeySide(row.Action, position);
-  bar->SelectSide(side == 'B' || side == 'S' || side == 'T' ? side : 0);
-
-  CString bookPrice;
-  CString bookDest = bar->GetText(COrderEntryDlgBar::kDestinationId);
-  CString bookBroker;
-  if (priceFromBook || destFromBook) {
-    TakeBookRow(bar->GetSelectedSide() == 'B', root, row, bookPrice, bookDest, bookBroker);
-    // A venue the list lacks (not yet filled, or not shown) is still the ticket's.
-    if (destFromBook && !bar->SelectText(COrderEntryDlgBar::kDestinationId, bookDest)) {
-      bar->SetText(COrderEntryDlgBar::kDestinationId, bookDest);
-    }
+    fill.StepPrice();
   } else {
-    ClearMark();
+    m_lastFillId = row.DecimalValue != 0 ? m_hotKeyId : 0;
+    if (!fill.Run()) return;
   }
-  const CString dest = bar->GetText(COrderEntryDlgBar::kDestinationId);
-
-  if (row.Quantity != CHotKeyRow::kQtyCurrent) {
-    l1::SHotKeyQuantitySources from = hotkeys::PositionQuantities(*m_global, position);
-    from.defaultQuantity = [this, side, symbol] { return DefaultQuantity(side, symbol); };
-    from.formQuantity = bar->GetQuantity();
-    if (const std::optional<int> qty = l1::HotKeyQuantity(row.Action, row.Quantity, from)) {
-      CString text;
-      text.Format("%d", *qty);
-      bar->SetText(COrderEntryDlgBar::kQuantityId, text);
-    }
-  }
-
-  CString tif = bar->GetText(COrderEntryDlgBar::kTifId);
-  if (!Is(row.TimeInForce, current)) {
-    switch (row.OrderType) {
-      case 1:
-      case 3:
-        tif = LoadResText(kTextStop);
-        break;
-      case 2:
-      case 4:
-        tif = LoadResText(kTextSyntheticStop);
-        break;
-      case 5:
-        tif = LoadResText(kTextTrailingStop);
-        break;
-      default:
-        tif = Is(row.TimeInForce, byDefault) ? m_global->GetDestInfoTif(dest, 'E').Trim()
-                                             : Trimmed(row.TimeInForce);
-        break;
-    }
-  }
-
-  if (!Is(row.UpperCode, current)) {
-    CString broker = destFromBook ? bookBroker : Trimmed(row.UpperCode);
-    // A stop limit or trailing stop carries its second price in the broker field.
-    if (row.OrderType >= 3 && row.OrderType <= 5 && !Is(row.SecondPriceBase, current)) {
-      broker = PriceAndIncToStr(Trimmed(row.SecondPriceBase), row.SecondPriceOffset);
-      if (m_settings.priceAsNum && CFormatting::IsNumericPriceText(broker)) {
-        const double value = m_global->ParsePriceText(broker, GetQuoteRecord(), this);
-        if (value > 0) broker = DoubleToString(value, false);
-      }
-    }
-    bar->SetText(COrderEntryDlgBar::kBrokerId, broker);
-  }
-
-  if (!Is(row.PriceBase, current)) {
-    CString price;
-    if (Is(row.PriceBase, byDefault)) {
-      // The bar's buy side buttons; the other sides take the sell default.
-      if (const auto defaults = DefaultPrice(side == 'B' || side == 'C')) {
-        price = PriceAndIncToStr(defaults->keyword, defaults->offset);
-        if (defaults->type == 1 || defaults->type == 2) tif = ConditionText(defaults->type);
-      }
-    } else if (priceFromBook) {
-      price = bookPrice;
-    } else {
-      price = PriceAndIncToStr(Trimmed(row.PriceBase), row.PriceOffset);
-    }
-    if (m_settings.priceAsNum && !price.IsEmpty() && CFormatting::IsNumericPriceText(price)) {
-      const double value = m_global->ParsePriceText(price, GetQuoteRecord(), this);
-      if (value > 0) price = DoubleToString(value, false);
-    }
-    bar->SetText(COrderEntryDlgBar::kPriceId, price);
-  }
-  if (!Is(row.TimeInForce, current)) bar->SelectText(COrderEntryDlgBar::kTifId, tif);
-
-  if (row.SecondQuantity == -1) {
-    bar->SetText(COrderEntryDlgBar::kShowQtyId, LoadResText(kTextWholeQuantity));
-  } else if (row.SecondQuantity == -2) {
-    bar->ApplyDestinationDisplay(dest);
-  } else if (row.SecondQuantity >= 0) {
-    CString text;
-    text.Format("%d", row.SecondQuantity);
-    bar->SetText(COrderEntryDlgBar::kShowQtyId, text);
-  }
-  if (priceField) priceField->SetFocus();
+  if (CWnd* priceField = bar->GetDlgItem(COrderEntryDlgBar::kPriceId)) priceField->SetFocus();
 }
 
 // --- Sending -------------------------------------------------------------------------------------

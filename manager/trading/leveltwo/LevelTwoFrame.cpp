@@ -18,6 +18,7 @@
 #include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/trading/hotkeys/HotKeyActions.h"
 #include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/L2HkButtonBar.h"
 #include "manager/trading/leveltwo/L2QuoteBars.h"
@@ -306,63 +307,73 @@ void CLevelTwoFrame::Subscribe(const CString& symbolText, bool on, bool books, b
   level1.AddSym(root, shareClass);
   global.FrameHub.SendQuoteRequest(level1, this, true, firstTime);
 
-  const SL2Settings* settings = m_view ? &m_view->Settings() : nullptr;
-  const bool market24 = global.HasMarketPermission(kEcnMarket);
-  auto sendBook = [&](const char* object, const char* origin, int displayType) {
-    CBookRqstMsg request;
-    request.Sym = root;
-    request.SnapQuote = on;
-    request.Registering = on ? 1 : 0;
-    request.DisplayType = displayType;
-    request.Object = object;
-    request.Origin = origin;
-    global.FrameHub.SendBookRequest(request, this);
-  };
-  if (books && global.IsBrazilSymbol(root, false)) {
-    sendBook("-BOOKBMFB-", "BMFB", 4);
-  } else if (books) {
-    const bool suffix = global.HasMarketSuffix(root, false);
-    if (!on || !settings || settings->showLevel2) {
-      if (global.IsEsignalQuotes() && suffix) {
-        const CString market = root.Right(2);
-        CString object;
-        object.Format("-BOOK%s-", market.GetString());
-        sendBook(object, market, 0);
-      } else {
-        auto sendMakers = [&](const CString& sym) {
-          CQuoteRqstMsg level2;
-          level2.Level = 2;
-          level2.Registering = on;
-          level2.SnapQuote = on;
-          if (market24) level2.SpecialInst = kRStream;
-          level2.AddSym(sym, "2");
-          global.FrameHub.SendQuoteRequest(level2, this, false, firstTime);
-        };
-        sendMakers(root);
-        // A ".TV" symbol's book is shown together with its ".TO" twin's.
-        if (root.GetLength() > 3 && root.Right(3) == ".TV") {
-          if (on) m_altBookSymbol = root.Left(root.GetLength() - 1) + "O";
-          if (!m_altBookSymbol.IsEmpty()) sendMakers(m_altBookSymbol);
-        }
-      }
-    }
-    if (!suffix) {
-      const int displayType = settings && !settings->entireBook ? 1 : 0;
-      for (const SBook& book : kBooks) {
-        // A cancel goes to every book, whatever the settings show.
-        if (!on || !settings || settings->*book.enabled)
-          sendBook(book.object, book.origin, displayType);
-      }
-      if (!global.IsEsignalQuotes() && (!on || (market24 && (!settings || settings->totalView)))) {
-        sendBook("-TOTALVIEW-", "NSDQ", 0);
-      }
-    }
-  }
+  if (books) SubscribeBooks(root, on, firstTime);
   if (!on) {
     m_bookSymbol.Empty();
     m_altBookSymbol.Empty();
   }
   UpdateTitle();
+}
+
+void CLevelTwoFrame::SendBookRequest(const CString& root, bool on, const char* object,
+                                     const char* origin, int displayType) {
+  CBookRqstMsg request;
+  request.Sym = root;
+  request.SnapQuote = on;
+  request.Registering = on ? 1 : 0;
+  request.DisplayType = displayType;
+  request.Object = object;
+  request.Origin = origin;
+  TheGlobal().FrameHub.SendBookRequest(request, this);
+}
+
+void CLevelTwoFrame::SubscribeBooks(const CString& root, bool on, bool firstTime) {
+  CGlobal& global = TheGlobal();
+  if (global.IsBrazilSymbol(root, false)) {
+    SendBookRequest(root, on, "-BOOKBMFB-", "BMFB", 4);
+    return;
+  }
+  const SL2Settings* settings = m_view ? &m_view->Settings() : nullptr;
+  const bool suffix = global.HasMarketSuffix(root, false);
+  if (!on || !settings || settings->showLevel2) SubscribeMakers(root, on, suffix, firstTime);
+  if (suffix) return;
+  const int displayType = settings && !settings->entireBook ? 1 : 0;
+  for (const SBook& book : kBooks) {
+    // A cancel goes to every book, whatever the settings show.
+    if (!on || !settings || settings->*book.enabled)
+      SendBookRequest(root, on, book.object, book.origin, displayType);
+  }
+  const bool market24 = global.HasMarketPermission(kEcnMarket);
+  if (!global.IsEsignalQuotes() && (!on || (market24 && (!settings || settings->totalView)))) {
+    SendBookRequest(root, on, "-TOTALVIEW-", "NSDQ", 0);
+  }
+}
+
+void CLevelTwoFrame::SubscribeMakers(const CString& root, bool on, bool suffix, bool firstTime) {
+  CGlobal& global = TheGlobal();
+  if (global.IsEsignalQuotes() && suffix) {
+    const CString market = root.Right(2);
+    CString object;
+    object.Format("-BOOK%s-", market.GetString());
+    SendBookRequest(root, on, object, market, 0);
+    return;
+  }
+  const bool market24 = global.HasMarketPermission(kEcnMarket);
+  auto sendMakers = [&](const CString& sym) {
+    CQuoteRqstMsg level2;
+    level2.Level = 2;
+    level2.Registering = on;
+    level2.SnapQuote = on;
+    if (market24) level2.SpecialInst = kRStream;
+    level2.AddSym(sym, "2");
+    global.FrameHub.SendQuoteRequest(level2, this, false, firstTime);
+  };
+  sendMakers(root);
+  // A ".TV" symbol's book is shown together with its ".TO" twin's.
+  if (root.GetLength() > 3 && root.Right(3) == ".TV") {
+    if (on) m_altBookSymbol = root.Left(root.GetLength() - 1) + "O";
+    if (!m_altBookSymbol.IsEmpty()) sendMakers(m_altBookSymbol);
+  }
 }
 
 CString CLevelTwoFrame::GetDisplaySymbol() const {
@@ -602,6 +613,15 @@ void CLevelTwoFrame::OnBookReply(CBookRplyMsg& reply, bool list) {
   m_view->FinishSnapshot(true);
 }
 
+void CLevelTwoFrame::OnOrderUpdate(const COrderUpdateMsg& update) {
+  if (m_deskBar) m_deskBar->OnOrderUpdate(update);
+  if (update.Sym != m_bookSymbol) return;
+  m_bookDirty = true;
+  if (!update.LogMsg.IsEmpty() && update.SubType != 'C') {
+    SetStatusText(update.LogMsg, GetSysColor(COLOR_WINDOWTEXT));
+  }
+}
+
 void CLevelTwoFrame::OnUpdateMsg(CBaseMsg* msg, void* context) {
   if (!msg || !m_view) return;
   switch (msg->MsgType) {
@@ -635,28 +655,16 @@ void CLevelTwoFrame::OnUpdateMsg(CBaseMsg* msg, void* context) {
     case MsgTypes::OrderIdMsg:
       // The open-orders bar that would take it holds no orders here.
       return;
-    case MsgTypes::OrderUpdateMsg: {
+    case MsgTypes::OrderUpdateMsg:
       // A leg of a multi-leg order is the whole order's business, not this book's.
       if (CSymbolTests::IsComplexOrderLeg(static_cast<const COrderUpdateItem*>(context))) return;
-      const auto& update = *static_cast<COrderUpdateMsg*>(msg);
-      if (m_deskBar) m_deskBar->OnOrderUpdate(update);
-      if (update.Sym != m_bookSymbol) return;
-      m_bookDirty = true;
-      if (!update.LogMsg.IsEmpty() && update.SubType != 'C') {
-        SetStatusText(update.LogMsg, GetSysColor(COLOR_WINDOWTEXT));
-      }
+      OnOrderUpdate(*static_cast<COrderUpdateMsg*>(msg));
       return;
-    }
     case MsgTypes::TradeUpdateMsg: {
       const auto& trade = *static_cast<CTradeUpdateMsg*>(msg);
       if (trade.Sym != m_bookSymbol || trade.LogMsg.IsEmpty() || trade.SubType == 'C') return;
-      COLORREF color = GetSysColor(COLOR_WINDOWTEXT);
-      if (trade.SubType == 'N') {
-        if (trade.Side == 'B' || trade.Side == 'M') color = RGB(0, 0, 255);
-        if (trade.Side == 'P' || trade.Side == 'S') color = RGB(255, 0, 0);
-        if (trade.Side == 'E' || trade.Side == 'T') color = RGB(128, 0, 128);
-      }
-      SetStatusText(trade.LogMsg, color);
+      SetStatusText(trade.LogMsg,
+                    l1::TradeLineColor(trade.SubType, trade.Side, GetSysColor(COLOR_WINDOWTEXT)));
       return;
     }
     default:
@@ -1213,73 +1221,24 @@ BOOL CLevelTwoFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 bool CLevelTwoFrame::CancelSymbolOrders(int action) {
-  struct SCancel {
-    int action;
-    char mode;
-    UINT question;
-    UINT caption;
-  };
-  // By side (22 to 26); the most aggressive of both sides, buys, sells (54 to 56); the least
-  // aggressive (63).
-  static constexpr SCancel kCancels[] = {
-      {22, ';', 2863, 2865}, {23, '<', 2864, 2866}, {24, '=', 2867, 2868},
-      {25, '>', 2869, 2870}, {26, '?', 2871, 2872}, {54, 0, 2873, 2874},
-      {55, 0, 2875, 2876},   {56, 0, 2877, 2878},   {63, 0, 7451, 7452}};
-  const auto found = std::find_if(std::begin(kCancels), std::end(kCancels),
-                                  [action](const SCancel& c) { return c.action == action; });
-  if (found == std::end(kCancels) || !HasGlobal() || m_bookSymbol.IsEmpty()) return false;
-  const SCancel& cancel = *found;
+  const hotkeys::SSymbolCancel* cancel = hotkeys::FindSymbolCancel(action);
+  if (!cancel || !HasGlobal() || m_bookSymbol.IsEmpty()) return false;
   CGlobal& global = TheGlobal();
-  if (global.Settings.Misc.MultiCxlConfirm) {
-    CWndGuard guard(this);
-    const int answer = XMessageBox(
-        GetSafeHwnd(), FormatResText(cancel.question, m_bookSymbol.GetString()),
-        LoadResText(cancel.caption), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, nullptr);
-    if (answer != IDYES || !guard.IsAlive()) return false;
-  }
-  if (action == 63) {
-    global.Cache.CancelLeastAggressiveOrders(m_bookSymbol, 'E');
-  } else if (action >= 54) {
-    global.Cache.CancelMostAggressiveOrders(m_bookSymbol, 'E', action);
-  } else {
-    global.Cache.CancelOpenOrders(m_bookSymbol, cancel.mode, "", 'E', nullptr, nullptr);
-  }
+  if (!hotkeys::ConfirmSymbolCancel(global, *cancel, m_bookSymbol, this)) return false;
+  hotkeys::RunSymbolCancel(global.Cache, *cancel, m_bookSymbol, 'E');
   return true;
 }
 
 BOOL CLevelTwoFrame::PreTranslateMessage(MSG* msg) {
   const bool keyDown = msg->message == WM_KEYDOWN;
-  const bool repeat = (msg->lParam & (1 << 30)) != 0;
   if (TranslateHotKey(msg)) return TRUE;
   if (TranslateQuickKey(*msg)) return TRUE;
   if (TranslateTabKey(*msg)) return TRUE;
-  // Control+Tab (and Control+arrows) go from window to window.
-  if (keyDown && HasGlobal() && IsKeyDown(VK_CONTROL) &&
-      (msg->wParam == VK_TAB || msg->wParam == VK_LEFT || msg->wParam == VK_RIGHT)) {
-    CFrameHub& hub = TheGlobal().FrameHub;
-    const bool back = msg->wParam == VK_LEFT || (msg->wParam == VK_TAB && IsKeyDown(VK_SHIFT));
-    if (back) {
-      hub.ActivatePrevWindow(nullptr, this);
-    } else {
-      hub.ActivateNextWindow(nullptr, this, 0, false);
-    }
-    return TRUE;
-  }
+  if (TranslateWindowSwitchKey(*msg)) return TRUE;
   if (TranslateFieldKey(*msg)) return TRUE;
   CWnd* box = m_levelOneBar ? m_levelOneBar->GetDlgItem(CL2LevelOneBar::kSymbolId) : nullptr;
   const bool fromBox = box && msg->hwnd == box->GetSafeHwnd();
-  if (keyDown && msg->wParam == VK_RETURN && !repeat && m_view && HasGlobal() &&
-      m_view->Settings().buttonHilite == 3) {
-    const MiscKeys& misc = TheGlobal().Settings.Misc;
-    const bool transmit =
-        IsTransmitKey(msg)
-            ? misc.TransmitKey
-            : IsAltTransmitKey(msg) || (misc.EnterXmit && (!misc.EnterXmitSymbol || !fromBox));
-    if (transmit) {
-      TransmitOrder();
-      return TRUE;
-    }
-  }
+  if (TranslateTransmitKey(*msg, fromBox)) return TRUE;
   if (SendFromSideButton(*msg)) return TRUE;
   // Enter in the symbol box loads the typed symbol.
   if (keyDown && msg->wParam == VK_RETURN && fromBox) {
@@ -1288,6 +1247,33 @@ BOOL CLevelTwoFrame::PreTranslateMessage(MSG* msg) {
   }
   // The hot keys were offered above, before the window keys.
   return CFrameWnd::PreTranslateMessage(msg);  // NOLINT(bugprone-parent-virtual-call)
+}
+
+bool CLevelTwoFrame::TranslateWindowSwitchKey(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN || !HasGlobal() || !IsKeyDown(VK_CONTROL)) return false;
+  if (msg.wParam != VK_TAB && msg.wParam != VK_LEFT && msg.wParam != VK_RIGHT) return false;
+  CFrameHub& hub = TheGlobal().FrameHub;
+  const bool back = msg.wParam == VK_LEFT || (msg.wParam == VK_TAB && IsKeyDown(VK_SHIFT));
+  if (back) {
+    hub.ActivatePrevWindow(nullptr, this);
+  } else {
+    hub.ActivateNextWindow(nullptr, this, 0, false);
+  }
+  return true;
+}
+
+bool CLevelTwoFrame::TranslateTransmitKey(const MSG& msg, bool fromSymbolBox) {
+  const bool repeat = (msg.lParam & (1 << 30)) != 0;
+  if (msg.message != WM_KEYDOWN || msg.wParam != VK_RETURN || repeat) return false;
+  if (!m_view || !HasGlobal() || m_view->Settings().buttonHilite != 3) return false;
+  const MiscKeys& misc = TheGlobal().Settings.Misc;
+  const bool transmit =
+      IsTransmitKey(&msg)
+          ? misc.TransmitKey
+          : IsAltTransmitKey(&msg) || (misc.EnterXmit && (!misc.EnterXmitSymbol || !fromSymbolBox));
+  if (!transmit) return false;
+  TransmitOrder();
+  return true;
 }
 
 bool CLevelTwoFrame::TranslateTabKey(const MSG& msg) {

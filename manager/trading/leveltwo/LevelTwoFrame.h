@@ -29,6 +29,7 @@ class CCmdUI;
 class CQuoteMsg;
 class CQuoteRplyMsg;
 class CPositionMsg;
+class COrderUpdateMsg;
 class COrderUpdateItem;
 
 class CLevelTwoFrame : public CBaseFrame {
@@ -122,8 +123,8 @@ class CLevelTwoFrame : public CBaseFrame {
   const CString& GetAltBookSymbol() const { return m_altBookSymbol; }
   bool IsBookDirty() const { return m_bookDirty; }
   void MarkBookDirty() { m_bookDirty = true; }
-  // The cancel hot keys 22 to 26 (all, buys, sells, short sales, sells and short sales) of the
-  // trader's open orders in the window's symbol, asked first while MultiCxlConfirm is set.
+  // A cancel window key (hotkeys::FindSymbolCancel) of the trader's open orders in the window's
+  // symbol, asked first while MultiCxlConfirm is set.
   bool CancelSymbolOrders(int action);
   // The pushed quotes and book changes the frame has handled.
   int GetUpdateCount() const { return m_updateCount; }
@@ -290,6 +291,8 @@ class CLevelTwoFrame : public CBaseFrame {
   void TakeQuoteReply(CQuoteRplyMsg& reply);
   void OnLogMsg(CBaseMsg* msg);
   void OnPositionMsg(const CPositionMsg& msg);
+  // An order of the trader's: the desk orders bar, and the book's status line for its symbol.
+  void OnOrderUpdate(const COrderUpdateMsg& update);
   void OnEtbReply(CBaseMsg* msg);
   void ShowBorrowFlags();
   CString LayoutFile() const;
@@ -298,12 +301,22 @@ class CLevelTwoFrame : public CBaseFrame {
   bool CreateHkButtonBar();
   void LoadHkButtons();
   void SaveHkButtons();
+  // The symbol's book requests (Subscribe): its makers' quotes and the books the settings show;
+  // a cancel goes to every book.
+  void SubscribeBooks(const CString& root, bool on, bool firstTime);
+  void SubscribeMakers(const CString& root, bool on, bool suffix, bool firstTime);
+  void SendBookRequest(const CString& root, bool on, const char* object, const char* origin,
+                       int displayType);
   // Keypad quantities and a letter starting a symbol, from the order-entry bar's fields.
   bool TranslateFieldKey(const MSG& msg);
   // Quick order entry: every key down goes to the ticket.
   bool TranslateQuickKey(const MSG& msg);
   // Tab and Shift+Tab between the symbol box and the order-entry bar's first and last stops.
   bool TranslateTabKey(const MSG& msg);
+  // Control+Tab and Control+arrows: the next or previous window.
+  bool TranslateWindowSwitchKey(const MSG& msg);
+  // Enter that transmits the bar's order, by the trader's transmit keys.
+  bool TranslateTransmitKey(const MSG& msg, bool fromSymbolBox);
   // Enter in the symbol box after a letter typed in an order field: the symbol loads and the
   // field takes the focus back with its text selected. False when no field waits.
   bool ReturnFocusAfterSymbol();

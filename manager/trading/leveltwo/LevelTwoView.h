@@ -258,6 +258,8 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   // The row's orders, repeat-count times, to `dest` when given.
   CString BuildHotKeyOrder(const CHotKeyRow& row, const CString& dest);
   void DoHotKeyAction(const CHotKeyRow& row);
+  // The window keys that edit the order-entry bar (focus, steps, clear); false for any other.
+  bool DoBarHotKey(int action, COrderEntryDlgBar& bar);
   // The reserve order (command and hot-key action 18): its dialog prefilled from the bar; the
   // side it ends with sends the bar's order with the dialog's attributes, dropped afterwards.
   void OpenReserveOrderDialog();
@@ -361,6 +363,7 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   std::optional<hotkeys::STrailingStop> ReserveTrailingStop() const;
   // What the hot-key order builder asks of the window: its bar, its book and its defaults.
   class CHotKeySource;
+  class CBarFill;
   // Once an order went: the mark and the last fill row forgotten, the after-send action.
   void AfterSend();
   const CHotKeyRow* CurrentHotKeyRow() const;

@@ -290,6 +290,11 @@ class CPositionSummaryView : public CListWindowView, public ITmFilterHost {
 
  private:
   void AddToTotals(const CPositionItemEx& p, double& absPosition, double& weighted);
+  // One cell's text in the cell's bounds, in its column's colour or the selection's.
+  void DrawCell(CDC* dc, const CPosRow& row, int position, const CRect& cell, bool filled,
+                int maxCharWidth) const;
+  // The size column's bid and ask sizes ("bid x ask") of a row with a quote.
+  void DrawSizeCell(CDC* dc, const CPosRow& row, const CRect& cell, bool filled) const;
   void CollapseAllGroupRows();
   void DeleteSeparatorItems();
   CString LayoutFile() const;

@@ -42,6 +42,76 @@ void AppendCell(std::u16string& out, const CString& text, bool first) {
   out += wide;
 }
 
+// The totals' averages, from the sums (`weighted`: the unrealized per share times the shares).
+void SetPsTotalAverages(CPositionItemEx& t, double absPosition, double weighted) {
+  // Prices average over at least one share.
+  const auto ratio = [](double sum, int shares) { return shares >= 1 ? sum / shares : 0; };
+  t.UnrealPerShare = absPosition > 0 ? weighted / absPosition : 0;
+  t.AvgCost = absPosition > 0 ? t.PositionCost / absPosition : 0;
+  t.AvgBuyPrice = ratio(t.DollarsBot, t.SharesBot);
+  t.AvgSellPrice = ratio(t.DollarsSld, t.SharesSld);
+  t.AvgSellLongPrice = ratio(t.DollarsSldLong, t.SharesSldLong);
+  t.AvgSellShortPrice = ratio(t.DollarsSldShort, t.SharesSldShort);
+}
+
+// The status bar's panes of the totals: position, volume, realized and unrealized.
+std::array<CString, 4> PsStatusTexts(const CPositionItemEx& t) {
+  return {FormatResText(kTextPositionPane, FormatCurrency(t.Position, false, false).GetString()),
+          FormatResText(kTextVolumePane, FormatQty(t.Volume, true, false).GetString()),
+          FormatResText(kTextRealPane, FormatCurrency(t.Real, false, true).GetString()),
+          FormatResText(kTextUnrealPane, FormatCurrency(t.Unrealized, false, true).GetString())};
+}
+
+// The expand box of a spread's group row: a minus, and a plus while collapsed.
+void DrawPsExpandBox(CDC* dc, const CRect& rect, bool expanded) {
+  int side = rect.Height() - 5;
+  if (side % 2 == 0) --side;
+  const CRect box(rect.left + 1, rect.top + 2, rect.left + 1 + side, rect.top + 2 + side);
+  dc->FillSolidRect(box, RGB(255, 255, 255));
+  CPen edge(PS_SOLID, 1, RGB(64, 64, 64));
+  CPen* oldPen = dc->SelectObject(&edge);
+  const CPoint frame[] = {{box.left, box.top},
+                          {box.right - 1, box.top},
+                          {box.right - 1, box.bottom - 1},
+                          {box.left, box.bottom - 1},
+                          {box.left, box.top}};
+  dc->Polyline(frame, 5);
+  CPen mark(PS_SOLID, 1, RGB(0, 0, 0));
+  dc->SelectObject(&mark);
+  const int middleY = box.top + side / 2;
+  const int middleX = box.left + side / 2;
+  dc->MoveTo(box.left + 2, middleY);
+  dc->LineTo(box.right - 2, middleY);
+  if (!expanded) {
+    dc->MoveTo(middleX, box.top + 2);
+    dc->LineTo(middleX, box.bottom - 2);
+  }
+  dc->SelectObject(oldPen);
+}
+
+// The row's cells ruled apart at `edges`, and its bottom line up to `right`.
+void DrawPsGridLines(CDC* dc, const CRect& rect, const std::vector<int>& edges, int right,
+                     COLORREF color) {
+  CPen pen(PS_SOLID, 1, color);
+  CPen* oldPen = dc->SelectObject(&pen);
+  for (int edge : edges) {
+    dc->MoveTo(edge, rect.top);
+    dc->LineTo(edge, rect.bottom);
+  }
+  dc->MoveTo(rect.left, rect.bottom - 1);
+  dc->LineTo(right, rect.bottom - 1);
+  dc->SelectObject(oldPen);
+}
+
+// The frame of a selected row where the trader hilites by frame, up to `right`.
+void DrawPsSelectionFrame(CDC* dc, const CRect& rect, int right) {
+  const COLORREF frameColor = GetSysColor(COLOR_HIGHLIGHT);
+  dc->FillSolidRect(CRect(rect.left + 2, rect.top, right, rect.top + 2), frameColor);
+  dc->FillSolidRect(CRect(rect.left + 2, rect.bottom - 2, right, rect.bottom), frameColor);
+  dc->FillSolidRect(CRect(rect.left + 2, rect.top, rect.left + 4, rect.bottom), frameColor);
+  dc->FillSolidRect(CRect(right - 2, rect.top, right, rect.bottom), frameColor);
+}
+
 }  // namespace
 
 // --- Columns -------------------------------------------------------------------------------------
@@ -198,22 +268,11 @@ void CPositionSummaryView::RecalcTotals(bool redrawList) {
     }
   }
   CPositionItemEx& t = *m_totalsRecord;
-  t.UnrealPerShare = absPosition > 0 ? weighted / absPosition : 0;
-  t.AvgCost = absPosition > 0 ? t.PositionCost / absPosition : 0;
-  t.AvgBuyPrice = t.SharesBot >= 1 ? t.DollarsBot / t.SharesBot : 0;
-  t.AvgSellPrice = t.SharesSld >= 1 ? t.DollarsSld / t.SharesSld : 0;
-  t.AvgSellLongPrice = t.SharesSldLong >= 1 ? t.DollarsSldLong / t.SharesSldLong : 0;
-  t.AvgSellShortPrice = t.SharesSldShort >= 1 ? t.DollarsSldShort / t.SharesSldShort : 0;
+  SetPsTotalAverages(t, absPosition, weighted);
   // The totals record's own slot for the summed percentages of equity.
   t.GrossValuePct = equityPct;
   if (m_totalStatus) {
-    m_statusTexts[0] =
-        FormatResText(kTextPositionPane, FormatCurrency(t.Position, false, false).GetString());
-    m_statusTexts[1] = FormatResText(kTextVolumePane, FormatQty(t.Volume, true, false).GetString());
-    m_statusTexts[2] =
-        FormatResText(kTextRealPane, FormatCurrency(t.Real, false, true).GetString());
-    m_statusTexts[3] =
-        FormatResText(kTextUnrealPane, FormatCurrency(t.Unrealized, false, true).GetString());
+    m_statusTexts = PsStatusTexts(t);
     if (m_frame) {
       for (int pane = 1; pane <= 4; ++pane) m_frame->SetPaneText(pane, m_statusTexts[pane - 1]);
     }
@@ -266,6 +325,37 @@ std::vector<std::pair<int, int>> CPositionSummaryView::VisibleColumns(const CLis
   return columns;
 }
 
+void CPositionSummaryView::DrawCell(CDC* dc, const CPosRow& row, int position, const CRect& cell,
+                                    bool filled, int maxCharWidth) const {
+  const CString text = GetCellText(&row, position);
+  if (text.IsEmpty()) return;
+  ColumnAlign align = PsColumns::AlignOfPosition(position);
+  // A number wider than its column shows its start; one that surely fits is not measured.
+  if (align == ColumnAlign::kRight && text.GetLength() * maxCharWidth > cell.Width() &&
+      dc->GetTextExtent(text).cx > cell.Width()) {
+    align = ColumnAlign::kLeft;
+  }
+  dc->SetTextColor(filled ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetCellColor(&row, position));
+  CRect bounds = cell;
+  dc->DrawText(text, &bounds,
+               DrawTextFormat(align) | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+}
+
+void CPositionSummaryView::DrawSizeCell(CDC* dc, const CPosRow& row, const CRect& cell,
+                                        bool filled) const {
+  if (row.QuoteSymbol.IsEmpty() || !PsColumns::HasBidAsk(row)) return;
+  const CString bid = ConvertSize(row.QuoteInfo->BidSize, m_ctx.sizeHundreds, false);
+  const CString ask = ConvertSize(row.QuoteInfo->AskSize, m_ctx.sizeHundreds, false);
+  // The "x" between the sizes sits in the cell's middle.
+  const int halfX = dc->GetTextExtent("x").cx / 2;
+  const int start =
+      std::max(cell.left, (cell.left + cell.right) / 2 - dc->GetTextExtent(bid).cx - halfX);
+  CRect bounds(start, cell.top, cell.right, cell.bottom);
+  dc->SetTextColor(filled ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                          : GetCellColor(&row, PsColumns::kSizeColumn + 1));
+  dc->DrawText(bid + "x" + ask, &bounds, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+}
+
 void CPositionSummaryView::PaintRow(CListCtrl& list, CDC* dc, int item, const CRect& rect,
                                     bool itemSelected,
                                     const std::vector<std::pair<int, int>>& columns) {
@@ -301,77 +391,16 @@ void CPositionSummaryView::PaintRow(CListCtrl& list, CDC* dc, int item, const CR
       sizeRight = x + width;
     }
     if (width > kMinTextWidth) {
-      const CString text = GetCellText(row, position);
-      if (!text.IsEmpty()) {
-        CRect cell(x + kCellInset, rect.top, x + width - kCellInset, rect.bottom);
-        ColumnAlign align = PsColumns::AlignOfPosition(position);
-        // A number wider than its column shows its start; one that surely fits is not measured.
-        if (align == ColumnAlign::kRight && text.GetLength() * maxCharWidth > cell.Width() &&
-            dc->GetTextExtent(text).cx > cell.Width()) {
-          align = ColumnAlign::kLeft;
-        }
-        dc->SetTextColor(filled ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetCellColor(row, position));
-        dc->DrawText(
-            text, &cell,
-            DrawTextFormat(align) | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
-      }
+      const CRect cell(x + kCellInset, rect.top, x + width - kCellInset, rect.bottom);
+      DrawCell(dc, *row, position, cell, filled, maxCharWidth);
     }
     x += width;
   }
-  if (sizeLeft >= 0 && !row->QuoteSymbol.IsEmpty() && PsColumns::HasBidAsk(*row)) {
-    const CString bid = ConvertSize(row->QuoteInfo->BidSize, m_ctx.sizeHundreds, false);
-    const CString ask = ConvertSize(row->QuoteInfo->AskSize, m_ctx.sizeHundreds, false);
-    const int halfX = dc->GetTextExtent("x").cx / 2;
-    const int start =
-        std::max(sizeLeft, (sizeLeft + sizeRight) / 2 - dc->GetTextExtent(bid).cx - halfX);
-    CRect cell(start, rect.top, sizeRight, rect.bottom);
-    dc->SetTextColor(filled ? GetSysColor(COLOR_HIGHLIGHTTEXT)
-                            : GetCellColor(row, PsColumns::kSizeColumn + 1));
-    dc->DrawText(bid + "x" + ask, &cell, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-  }
-  if (row->IsGroup) {
-    int side = rect.Height() - 5;
-    if (side % 2 == 0) --side;
-    const CRect box(rect.left + 1, rect.top + 2, rect.left + 1 + side, rect.top + 2 + side);
-    dc->FillSolidRect(box, RGB(255, 255, 255));
-    CPen edge(PS_SOLID, 1, RGB(64, 64, 64));
-    CPen* oldPen = dc->SelectObject(&edge);
-    const CPoint frame[] = {{box.left, box.top},
-                            {box.right - 1, box.top},
-                            {box.right - 1, box.bottom - 1},
-                            {box.left, box.bottom - 1},
-                            {box.left, box.top}};
-    dc->Polyline(frame, 5);
-    CPen mark(PS_SOLID, 1, RGB(0, 0, 0));
-    dc->SelectObject(&mark);
-    const int middleY = box.top + side / 2;
-    const int middleX = box.left + side / 2;
-    dc->MoveTo(box.left + 2, middleY);
-    dc->LineTo(box.right - 2, middleY);
-    if (!row->IsExpanded) {
-      dc->MoveTo(middleX, box.top + 2);
-      dc->LineTo(middleX, box.bottom - 2);
-    }
-    dc->SelectObject(oldPen);
-  }
-  if (m_gridLines) {
-    CPen pen(PS_SOLID, 1, m_colors.grid);
-    CPen* oldPen = dc->SelectObject(&pen);
-    for (int edge : edges) {
-      dc->MoveTo(edge, rect.top);
-      dc->LineTo(edge, rect.bottom);
-    }
-    dc->MoveTo(rect.left, rect.bottom - 1);
-    dc->LineTo(x, rect.bottom - 1);
-    dc->SelectObject(oldPen);
-  }
-  if (selected && hilite == 1) {
-    const COLORREF frameColor = GetSysColor(COLOR_HIGHLIGHT);
-    dc->FillSolidRect(CRect(rect.left + 2, rect.top, x, rect.top + 2), frameColor);
-    dc->FillSolidRect(CRect(rect.left + 2, rect.bottom - 2, x, rect.bottom), frameColor);
-    dc->FillSolidRect(CRect(rect.left + 2, rect.top, rect.left + 4, rect.bottom), frameColor);
-    dc->FillSolidRect(CRect(x - 2, rect.top, x, rect.bottom), frameColor);
-  }
+  if (sizeLeft >= 0)
+    DrawSizeCell(dc, *row, CRect(sizeLeft, rect.top, sizeRight, rect.bottom), filled);
+  if (row->IsGroup) DrawPsExpandBox(dc, rect, row->IsExpanded);
+  if (m_gridLines) DrawPsGridLines(dc, rect, edges, x, m_colors.grid);
+  if (selected && hilite == 1) DrawPsSelectionFrame(dc, rect, x);
   // Where a moved row would land: above this row, or below it at the end.
   if (row->IsDropTarget) {
     const int y = row->DropAfter ? rect.bottom - 2 : rect.top;

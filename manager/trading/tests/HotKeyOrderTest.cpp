@@ -471,6 +471,30 @@ TEST_F(HotKeyOrderBuilder, TheDestinationARowNamesForItsListIsTheWindowsWhereLef
   }
 }
 
+TEST_F(HotKeyOrderBuilder, ARowFieldsSourceIsItsMarkerAndTheBookOnlyWhereTheWindowTakesIt) {
+  using hotkeys::BookMarker;
+  using hotkeys::RowSource;
+  const CString book = LoadResText(3543);
+  struct SSource {
+    CString text;
+    BookMarker book;
+    RowSource source;
+  };
+  const SSource cases[] = {
+      {" " + m_current + " ", BookMarker::AsText, RowSource::Current},
+      {m_default, BookMarker::FromBook, RowSource::Default},
+      {" " + book, BookMarker::FromBook, RowSource::Book},
+      {book, BookMarker::AsText, RowSource::Own},
+      {book, BookMarker::Refused, RowSource::Own},
+      {"ARCA", BookMarker::FromBook, RowSource::Own},
+      {"", BookMarker::AsText, RowSource::Own},
+  };
+  for (const SSource& c : cases) {
+    SCOPED_TRACE(c.text.GetString());
+    EXPECT_EQ(hotkeys::SourceOf(c.text, c.book), c.source);
+  }
+}
+
 TEST_F(HotKeyOrderBuilder, RepetitionsAndListDestinationsFollowTheStationsRights) {
   CHotKeyRow row = NamedRow();
   row.RepeatCount = 5;

@@ -12,6 +12,7 @@
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/trading/hotkeys/HotKeyActions.h"
 #include "manager/trading/hotkeys/HotKeyOrder.h"
 #include "manager/trading/ticket/L1Rules.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
@@ -23,12 +24,6 @@
 namespace {
 
 constexpr std::uint32_t kCurrencyRight = 0x8000;
-
-bool Is(const CString& text, const CString& marker) {
-  CString trimmed = text;
-  trimmed.Trim();
-  return trimmed == marker;
-}
 
 }  // namespace
 
@@ -79,90 +74,76 @@ void CLevelOneFrame::OnHotKey(WORD id, bool send) {
 }
 
 void CLevelOneFrame::ExecuteWindowHotKey(const CHotKeyRow& row) {
-  CLevelOneView* view = GetView();
+  using namespace hotkeys;
+  if (const SSymbolCancel* cancel = FindSymbolCancel(row.Action)) {
+    CancelSymbolOrders(*cancel);
+    return;
+  }
+  if (DoFormHotKey(row.Action, GetView())) return;
   switch (row.Action) {
-    case 17:
-      if (view) view->QuantityField().SetFocus();
-      break;
-    case 22:
-      CancelSymbolOrders(';', 2863, 2865);
-      break;
-    case 23:
-      CancelSymbolOrders('<', 2864, 2866);
-      break;
-    case 24:
-      CancelSymbolOrders('=', 2867, 2868);
-      break;
-    case 25:
-      CancelSymbolOrders('>', 2869, 2870);
-      break;
-    case 26:
-      CancelSymbolOrders('?', 2871, 2872);
-      break;
-    case 31:
+    case kActionQuickOrderEntry:
       ToggleQuickOeMode();
       break;
-    case 32:
-      if (view) view->SendMessage(WM_COMMAND, CLevelOneView::kClearId);
+    case kActionDestinationForward:
+    case kActionDestinationBack:
+      StepDestination(row.Action == kActionDestinationForward);
       break;
-    case 52:
-    case 53:
-      StepDestination(row.Action == 52);
-      break;
-    case 48:
-    case 49:
-      if (view) {
-        view->QuantityField().IncrementQty(row.Action == 48 ? 1 : -1, std::abs(m_position),
-                                           quantityRule.qtyToOpen);
-      }
-      break;
-    case 50:
-    case 51:
-      if (view) {
-        view->PriceBox().GetCombo().GetEdit().IncrementPrice(row.Action == 50 ? 1 : -1, true, false,
-                                                             false);
-      }
-      break;
-    case 9:
+    case kActionCancelOrder:
       if (m_row.quoteInfo && HasGlobal()) {
         TheGlobal().Cache.CancelNewestOrder(m_row.quoteInfo->Sym, m_row.quoteInfo->Instrument, this,
                                             TheGlobal().Settings.LevelTwo.CxlSeqLifo);
       }
       break;
-    case 18:
-      if (view) view->ShowOrderAttributes();
-      break;
-    case 27:
+    case kActionSendSymbolToLinks:
       if (GetLinkGroup() > 0 && HasGlobal()) {
         TheGlobal().FrameHub.BroadcastLinkSymbol(m_row.symbol, "", GetLinkGroup(), nullptr, this,
                                                  false, 0, 0);
       }
       break;
-    case 30:
+    case kActionBackToSender:
       if (IsOrderTarget() && m_senderId > 0 && HasGlobal()) {
         TheGlobal().FrameHub.ActivateWindow(m_senderId);
       }
       break;
-    case 33:
+    case kActionNextLinkedWindow:
       if (GetLinkGroup() > 0 && HasGlobal()) {
         TheGlobal().FrameHub.ActivateNextLinked(GetLinkGroup(), nullptr, this);
       }
       break;
-    case 54:
-      CancelAggressiveOrders(54, 2873, 2874);
-      break;
-    case 55:
-      CancelAggressiveOrders(55, 2875, 2876);
-      break;
-    case 56:
-      CancelAggressiveOrders(56, 2877, 2878);
-      break;
-    case 63:
-      CancelAggressiveOrders(0, 7451, 7452);
-      break;
     default:
       if (HasGlobal()) TheGlobal().DoWindowHotKey(row, this);
       break;
+  }
+}
+
+bool CLevelOneFrame::DoFormHotKey(int action, CLevelOneView* view) {
+  using namespace hotkeys;
+  switch (action) {
+    case kActionFocusQuantity:
+      if (view) view->QuantityField().SetFocus();
+      return true;
+    case kActionClearTicket:
+      if (view) view->SendMessage(WM_COMMAND, CLevelOneView::kClearId);
+      return true;
+    case kActionQuantityUp:
+    case kActionQuantityDown:
+      if (view) {
+        view->QuantityField().IncrementQty(action == kActionQuantityUp ? 1 : -1,
+                                           std::abs(m_position), quantityRule.qtyToOpen);
+      }
+      return true;
+    case kActionPriceStepUp:
+    case kActionPriceStepDown:
+      if (view) {
+        view->PriceBox().GetCombo().GetEdit().IncrementPrice(action == kActionPriceStepUp ? 1 : -1,
+                                                             true, false, false);
+      }
+      return true;
+    case kActionOrderAttributes:
+      if (view) view->ShowOrderAttributes();
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -174,16 +155,15 @@ const CHotKeyRow* CLevelOneView::LoadHotKeyTarget(CString& destination) {
   const CHotKeyRow* found = TheGlobal().HotKeys.FindRow(m_frame->currentHotKey);
   if (!found) return nullptr;
   const CHotKeyRow& row = *found;
-  const CString current = CHotKeyTable::MarkerCurrent();
-  const CString byDefault = CHotKeyTable::MarkerDefault();
   const CString symbol = GetSymbolText();
   CString quantityText;
   m_quantityField.GetWindowText(quantityText);
   if (quantityText.IsEmpty()) m_quantityField.SetWindowText("0");
   m_destBox.GetWindowText(destination);
-  if (!Is(row.Destination, current)) {
-    destination = Is(row.Destination, byDefault) ? m_frame->GetDefaultDest(symbol)
-                                                 : CString(row.Destination).Trim();
+  const hotkeys::RowSource destFrom = hotkeys::SourceOf(row.Destination);
+  if (destFrom != hotkeys::RowSource::Current) {
+    destination = destFrom == hotkeys::RowSource::Default ? m_frame->GetDefaultDest(symbol)
+                                                          : CString(row.Destination).Trim();
     if (destination.IsEmpty()) {
       m_destBox.SetCurSel(-1);
     } else {
@@ -192,9 +172,11 @@ const CHotKeyRow* CLevelOneView::LoadHotKeyTarget(CString& destination) {
     }
   }
   CString account;
-  if (!Is(row.Account, current)) {
-    account = Is(row.Account, byDefault) ? m_frame->GetDefaultAccount(symbol, destination)
-                                         : CString(row.Account).Trim();
+  const hotkeys::RowSource accountFrom = hotkeys::SourceOf(row.Account);
+  if (accountFrom != hotkeys::RowSource::Current) {
+    account = accountFrom == hotkeys::RowSource::Default
+                  ? m_frame->GetDefaultAccount(symbol, destination)
+                  : CString(row.Account).Trim();
     m_accountBox.SetWindowText(account);
   }
   m_frame->SelectCommission(account);
@@ -231,8 +213,6 @@ void CLevelOneView::LoadPendingHotKey() {
   const CHotKeyRow* row = LoadHotKeyTarget(destination);
   if (!row) return;
   CGlobal& global = TheGlobal();
-  const CString current = CHotKeyTable::MarkerCurrent();
-  const CString byDefault = CHotKeyTable::MarkerDefault();
   // What this layout cannot show goes to the extended one, which loads the row again.
   const auto handOver = [this] { m_frame->PostMessage(CLevelOneFrame::kMsgSwitchAndRunHotKey); };
   const char side = l1::HotKeySide(row->Action, m_frame->GetPosition());
@@ -246,12 +226,13 @@ void CLevelOneView::LoadPendingHotKey() {
   m_frame->ApplySideColors();
   LoadHotKeyQuantity(*row, side, symbol);
   const bool typed = row->OrderType >= 1 && row->OrderType <= 5;
-  if (Is(row->PriceBase, current)) {
+  const hotkeys::RowSource priceFrom = hotkeys::SourceOf(row->PriceBase);
+  if (priceFrom == hotkeys::RowSource::Current) {
     if (typed) return handOver();
   } else {
     CString price;
     bool needsType = typed;
-    if (Is(row->PriceBase, byDefault)) {
+    if (priceFrom == hotkeys::RowSource::Default) {
       needsType = false;
       if (m_frame->priceDef) {
         const SDefaultPrice defaults = DefaultPrice(side);
@@ -265,18 +246,18 @@ void CLevelOneView::LoadPendingHotKey() {
     SetPriceText(price);
   }
   const CQuoteInfo* quote = m_frame->GetRow().quoteInfo;
-  const auto named = [&](const CString& text) {
-    return !Is(text, current) && !Is(text, byDefault);
+  const auto named = [](const CString& text) {
+    return hotkeys::SourceOf(text) == hotkeys::RowSource::Own;
   };
   CString currency = row->Currency;
-  if ((global.StationCfg.Features2 & kCurrencyRight) == 0) currency = byDefault;
+  if ((global.StationCfg.Features2 & kCurrencyRight) == 0) currency = CHotKeyTable::MarkerDefault();
   const CString broker = global.IsStockSymbol(symbol, quote) ? m_frame->defListed : m_frame->defOtc;
   if ((named(row->TimeInForce) &&
        CString(row->TimeInForce).Trim() != global.GetDestInfoTif(destination, 'E').Trim()) ||
       (named(currency) &&
        CString(currency).Trim() != global.GetSymbolCurrency(destination, 'E', quote)) ||
-      (!Is(row->UpperCode, current) && !Is(row->UpperCode, CString()) &&
-       CString(row->UpperCode).Trim() != broker) ||
+      (hotkeys::SourceOf(row->UpperCode) != hotkeys::RowSource::Current &&
+       !CString(row->UpperCode).Trim().IsEmpty() && CString(row->UpperCode).Trim() != broker) ||
       DestinationNeedsExtended()) {
     return handOver();
   }

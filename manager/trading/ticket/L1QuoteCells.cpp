@@ -1,6 +1,8 @@
 #include "manager/trading/ticket/L1QuoteCells.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 #include "guilib/NumberText.h"
 #include "manager/core/cache/QuoteInfo.h"
@@ -170,6 +172,123 @@ void CellStyle(const CSwRow& row, const CQuoteInfo& record, int column, const SH
   }
 }
 
+// A quote column's text of the row and its quote record.
+using QuoteCellTextOf = CString (*)(const CSwRow& row, const CQuoteInfo& q, const SFormat& format);
+
+// The quote columns' texts; none for the columns drawn otherwise (symbol, status, graphs).
+constexpr std::array<QuoteCellTextOf, kQuoteColumns> kQuoteCellTexts = [] {
+  std::array<QuoteCellTextOf, kQuoteColumns> t{};
+  t[kColLast] = [](const CSwRow&, const CQuoteInfo& q, const SFormat& format) {
+    CString text = Price(DisplayedLast(q), q, format);
+    if (format.showLastTick && q.LastTick == 'D') text = "- " + text;
+    if (format.showLastTick && q.LastTick == 'U') text = "+ " + text;
+    if (q.AltLastPrice > 0) text += '*';
+    return text;
+  };
+  t[kColNetChange] = [](const CSwRow&, const CQuoteInfo& q, const SFormat& format) {
+    return Change(q.NetChange, format);
+  };
+  t[kColBid] = [](const CSwRow&, const CQuoteInfo& q, const SFormat& format) {
+    return Price(q.BidPrice, q, format);
+  };
+  t[kColAsk] = [](const CSwRow&, const CQuoteInfo& q, const SFormat& format) {
+    return Price(q.AskPrice, q, format);
+  };
+  t[kColBidAskSize] = [](const CSwRow&, const CQuoteInfo& q, const SFormat& format) {
+    CString text = Size(q.BidSize, format);
+    text += 'x';
+    text += Size(q.AskSize, format);
+    return text;
+  };
+  t[kColHigh] = [](const CSwRow&, const CQuoteInfo& q, const SFormat& format) {
+    return Price(q.HighPrice, q, format);
+  };
+  t[kColLow] = [](const CSwRow&, const CQuoteInfo& q, const SFormat& format) {
+    return Price(q.LowPrice, q, format);
+  };
+  t[kColOpen] = [](const CSwRow&, const CQuoteInfo& q, const SFormat& format) {
+    return Price(q.OpenPrice, q, format);
+  };
+  t[kColClose] = [](const CSwRow&, const CQuoteInfo& q, const SFormat& format) {
+    return Price(q.ClosePrice, q, format);
+  };
+  t[kColVolume] = [](const CSwRow&, const CQuoteInfo& q, const SFormat& format) {
+    return Volume(q.Volume, format);
+  };
+  t[kColPercent] = [](const CSwRow&, const CQuoteInfo& q, const SFormat&) {
+    return Percent(q.NetChange, q.ClosePrice);
+  };
+  t[kColLastSize] = [](const CSwRow&, const CQuoteInfo& q, const SFormat& format) {
+    return Size(q.LastSize, format);
+  };
+  t[kColUpdated] = [](const CSwRow&, const CQuoteInfo& q, const SFormat&) {
+    return CFormatting::FormatTimeText(q.UpdateTime.Get());
+  };
+  t[kColSizeLast] = [](const CSwRow&, const CQuoteInfo& q, const SFormat& format) {
+    return ConvertSizeWithS(std::max(0, q.LastSize)) + "  " + Price(q.LastPrice, q, format);
+  };
+  t[kColOwnSizePrice] = [](const CSwRow& row, const CQuoteInfo& q, const SFormat& format) {
+    return ConvertSizeWithS(std::max(0, row.prevLastSize)) + "  " +
+           Price(row.prevLastPrice, q, format);
+  };
+  t[kColSpread] = [](const CSwRow&, const CQuoteInfo& q, const SFormat& format) {
+    if (format.formatting) {
+      return format.formatting->FormatPriceEx(q.AskPrice - q.BidPrice, format.precision);
+    }
+    return CString(FormatFixed(q.AskPrice - q.BidPrice, format.precision));
+  };
+  t[kColOpenChange] = [](const CSwRow&, const CQuoteInfo& q, const SFormat& format) {
+    return Change(q.LastPrice - q.OpenPrice, format);
+  };
+  t[kColOpenPercent] = [](const CSwRow&, const CQuoteInfo& q, const SFormat&) {
+    return Percent(q.LastPrice - q.OpenPrice, q.OpenPrice);
+  };
+  t[kColLowerLimit] = [](const CSwRow& row, const CQuoteInfo&, const SFormat&) {
+    return row.texts[CSwRow::kTxtBandLow];
+  };
+  t[kColUpperLimit] = [](const CSwRow& row, const CQuoteInfo&, const SFormat&) {
+    return row.texts[CSwRow::kTxtBandHigh];
+  };
+  t[kColBidSize] = [](const CSwRow&, const CQuoteInfo& q, const SFormat& format) {
+    return Size(q.BidSize, format);
+  };
+  t[kColAskSize] = [](const CSwRow&, const CQuoteInfo& q, const SFormat& format) {
+    return Size(q.AskSize, format);
+  };
+  return t;
+}();
+
+// The colours an alert or an imbalance gives the whole row, by the trader's hilites in this
+// order of precedence; none when no such hilite applies.
+std::optional<SCellColors> RowAlertColors(const CSwRow& row, const CQuoteInfo& q,
+                                          const SHilite& hilite) {
+  const COLORREF white = RGB(255, 255, 255);
+  const int imbalance = row.RegImbalance();
+  const int day = row.InfoImbalance();
+  if (hilite.alerts && row.alertCountdown > 0) return SCellColors{kAlertText, kAlertBack};
+  if (hilite.buy && imbalance == 1) return SCellColors{white, kBuyImbalanceBack};
+  if (hilite.sell && imbalance == 2) return SCellColors{white, kSellImbalanceBack};
+  if (hilite.opgInd && row.Indication() != 0 && q.OpenPrice == 0) {
+    return SCellColors{RGB(0, 0, 0), kOpeningIndBack};
+  }
+  if (hilite.buyDay && day == 1) return SCellColors{white, kBuyDayBack};
+  if (hilite.sellDay && day == 2) return SCellColors{white, kSellDayBack};
+  return std::nullopt;
+}
+
+bool IsChangeColumn(int column) {
+  return column == kColNetChange || column == kColPercent || column == kColOpenChange ||
+         column == kColOpenPercent;
+}
+
+// A change column's text in the colour of its change's direction.
+void ChangeTickStyle(const CSwRow& row, int column, SCellColors& colors) {
+  const char tick =
+      column == kColNetChange || column == kColPercent ? row.netChangeTick : row.altChangeTick;
+  if (tick == 'U') colors.text = kUpText;
+  if (tick == 'D') colors.text = kDownText;
+}
+
 }  // namespace
 
 const SColumnDef& ColumnDef(int column) { return kColumns[std::clamp(column, 0, kAllColumns - 1)]; }
@@ -192,68 +311,9 @@ CString CellText(const CSwRow& row, int column, const SFormat& format) {
   const bool permitted = IsBookColumn(column) ? (row.rowFlags2 & CSwRow::kQuotesPermitted2) != 0
                                               : row.Is(CSwRow::kQuotesPermitted);
   if (!permitted) return CString();
-  const CQuoteInfo& q = *quote;
-  switch (column) {
-    case kColLast: {
-      CString text = Price(DisplayedLast(q), q, format);
-      if (format.showLastTick && q.LastTick == 'D') text = "- " + text;
-      if (format.showLastTick && q.LastTick == 'U') text = "+ " + text;
-      if (q.AltLastPrice > 0) text += '*';
-      return text;
-    }
-    case kColNetChange:
-      return Change(q.NetChange, format);
-    case kColBid:
-      return Price(q.BidPrice, q, format);
-    case kColAsk:
-      return Price(q.AskPrice, q, format);
-    case kColBidAskSize: {
-      CString text = Size(q.BidSize, format);
-      text += 'x';
-      text += Size(q.AskSize, format);
-      return text;
-    }
-    case kColHigh:
-      return Price(q.HighPrice, q, format);
-    case kColLow:
-      return Price(q.LowPrice, q, format);
-    case kColOpen:
-      return Price(q.OpenPrice, q, format);
-    case kColClose:
-      return Price(q.ClosePrice, q, format);
-    case kColVolume:
-      return Volume(q.Volume, format);
-    case kColPercent:
-      return Percent(q.NetChange, q.ClosePrice);
-    case kColLastSize:
-      return Size(q.LastSize, format);
-    case kColUpdated:
-      return CFormatting::FormatTimeText(q.UpdateTime.Get());
-    case kColSizeLast:
-      return ConvertSizeWithS(std::max(0, q.LastSize)) + "  " + Price(q.LastPrice, q, format);
-    case kColOwnSizePrice:
-      return ConvertSizeWithS(std::max(0, row.prevLastSize)) + "  " +
-             Price(row.prevLastPrice, q, format);
-    case kColSpread:
-      if (format.formatting) {
-        return format.formatting->FormatPriceEx(q.AskPrice - q.BidPrice, format.precision);
-      }
-      return FormatFixed(q.AskPrice - q.BidPrice, format.precision);
-    case kColOpenChange:
-      return Change(q.LastPrice - q.OpenPrice, format);
-    case kColOpenPercent:
-      return Percent(q.LastPrice - q.OpenPrice, q.OpenPrice);
-    case kColLowerLimit:
-      return row.texts[CSwRow::kTxtBandLow];
-    case kColUpperLimit:
-      return row.texts[CSwRow::kTxtBandHigh];
-    case kColBidSize:
-      return Size(q.BidSize, format);
-    case kColAskSize:
-      return Size(q.AskSize, format);
-    default:
-      return CString();
-  }
+  if (column < 0 || column >= kQuoteColumns) return CString();
+  const QuoteCellTextOf text = kQuoteCellTexts[static_cast<std::size_t>(column)];
+  return text ? text(row, *quote, format) : CString();
 }
 
 std::uint32_t CellsOfQuote(BYTE presence, bool volume, bool sizes) {
@@ -292,38 +352,15 @@ SCellColors CellColors(const CSwRow& row, int column, const SHilite& hilite) {
   const CQuoteInfo& q = *quote;
   const bool overridable = column != kColGraph && column != kColGraph2 && column != kFillerColumn;
   if (overridable) {
-    const int imbalance = row.RegImbalance();
-    const int day = row.InfoImbalance();
-    bool overridden = true;
-    if (hilite.alerts && row.alertCountdown > 0) {
-      colors = {kAlertText, kAlertBack};
-    } else if (hilite.buy && imbalance == 1) {
-      colors = {RGB(255, 255, 255), kBuyImbalanceBack};
-    } else if (hilite.sell && imbalance == 2) {
-      colors = {RGB(255, 255, 255), kSellImbalanceBack};
-    } else if (hilite.opgInd && row.Indication() != 0 && q.OpenPrice == 0) {
-      colors = {RGB(0, 0, 0), kOpeningIndBack};
-    } else if (hilite.buyDay && day == 1) {
-      colors = {RGB(255, 255, 255), kBuyDayBack};
-    } else if (hilite.sellDay && day == 2) {
-      colors = {RGB(255, 255, 255), kSellDayBack};
-    } else {
-      overridden = false;
-    }
-    if (overridden) return colors;
+    if (const std::optional<SCellColors> alert = RowAlertColors(row, q, hilite)) return *alert;
   }
   if (column == kColSymbol && row.Is(kRowMarked)) {
     // White becomes yellow: the blue part of the text colour turned over.
     colors.text = colors.text ^ RGB(0, 0, 255);
     return colors;
   }
-  const bool changeColumn = column == kColNetChange || column == kColPercent ||
-                            column == kColOpenChange || column == kColOpenPercent;
-  if (changeColumn && hilite.hiliteType != 2) {
-    const char tick =
-        column == kColNetChange || column == kColPercent ? row.netChangeTick : row.altChangeTick;
-    if (tick == 'U') colors.text = kUpText;
-    if (tick == 'D') colors.text = kDownText;
+  if (IsChangeColumn(column) && hilite.hiliteType != 2) {
+    ChangeTickStyle(row, column, colors);
     return colors;
   }
   if (row.Is(kRowMarked) || column == kFillerColumn) return colors;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
+#include "manager/core/session/ExeReportDlg.h"
 #include "platform/base/Numbers.h"
 
 namespace l1 {
@@ -89,6 +91,15 @@ SideFamily FamilyOf(char side) {
 
 bool LogLineNamesSymbol(const CString& line, const CString& symbol) {
   return !symbol.IsEmpty() && line.Find(" " + symbol + " ") >= 0;
+}
+
+COLORREF TradeLineColor(char subType, char side, COLORREF plain) {
+  // The sides the execution reports colour, in their colours.
+  constexpr std::string_view kColouredSides = "BMPSET";
+  if (subType != 'N' || side == 0 || kColouredSides.find(side) == std::string_view::npos) {
+    return plain;
+  }
+  return CExeReportDlg::SideColour(side);
 }
 
 CPoint CentredPlace(const CRect& over, CSize size, int drop, CPoint origin, CSize extent) {

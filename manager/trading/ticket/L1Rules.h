@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/trading/hotkeys/HotKeyActions.h"
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 
@@ -67,7 +68,8 @@ using hotkeys::SHotKeyQuantitySources;
 
 // Actions whose sides (M, P, E, C) only the extended layout's side box holds.
 inline bool NeedsExtendedSide(int action) {
-  return action == 4 || action == 5 || action == 6 || action == 57;
+  return action == hotkeys::kActionBuyMinus || action == hotkeys::kActionSellPlus ||
+         action == hotkeys::kActionShortExempt || action == hotkeys::kActionCover;
 }
 
 // A default price as the order-defaults dialog shows it, back into its word and increment:
@@ -81,6 +83,10 @@ SPriceWord SplitPriceWord(const CString& text);
 
 // A log line belongs to the symbol when the symbol stands in it as a word of its own.
 bool LogLineNamesSymbol(const CString& line, const CString& symbol);
+
+// The colour of a trade's log line: a new trade's by its side (buys blue, sells red, short sales
+// purple), any other in `plain`.
+COLORREF TradeLineColor(char subType, char side, COLORREF plain);
 
 // Where a window of `size` stands centred over `over`, lowered by `drop`, and kept within the
 // virtual screen that starts at `origin` and reaches `extent` wide and high.

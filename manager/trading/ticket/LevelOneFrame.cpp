@@ -19,6 +19,7 @@
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/trading/hotkeys/HotKeyActions.h"
 #include "manager/trading/hotkeys/HotKeyOrder.h"
 #include "manager/trading/ticket/L1Bars.h"
 #include "manager/trading/ticket/L1ColumnsDlg.h"
@@ -72,23 +73,22 @@ constexpr UINT kCmdToggleMenuBar = 32804;
 constexpr UINT kCmdToggleTitleBar = 32920;
 constexpr UINT kCmdLinkMode = 32886;
 
-// The ticket menu's cancels, with their cancel modes and texts.
+// The ticket menu's cancels and the window keys that cancel alike.
 constexpr UINT kCmdCancelAll = 32961;
 constexpr UINT kCmdCancelBuys = 32966;
+constexpr UINT kCmdCancelSells = 32967;
 constexpr UINT kCmdCancelShorts = 32968;
 constexpr UINT kCmdCancelSellsAndShorts = 32969;
 struct SCancelCommand {
   UINT id;
-  char mode;
-  UINT question;
-  UINT caption;
+  int action;
 };
 constexpr SCancelCommand kCancelCommands[] = {
-    {kCmdCancelAll, ';', 2863, 2865},
-    {kCmdCancelBuys, '<', 2864, 2866},
-    {32967, '=', 2867, 2868},
-    {kCmdCancelShorts, '>', 2869, 2870},
-    {kCmdCancelSellsAndShorts, '?', 2871, 2872},
+    {kCmdCancelAll, hotkeys::kActionCancelAll},
+    {kCmdCancelBuys, hotkeys::kActionCancelBuys},
+    {kCmdCancelSells, hotkeys::kActionCancelSells},
+    {kCmdCancelShorts, hotkeys::kActionCancelShorts},
+    {kCmdCancelSellsAndShorts, hotkeys::kActionCancelSellsAndShorts},
 };
 constexpr UINT kTextNoSymbol = 2664;
 constexpr UINT kTextTicketCaption = 2862;
@@ -794,25 +794,7 @@ void CLevelOneFrame::OnUpdateMsg(CBaseMsg* msg, void* context) {
           update->SubType == 'C') {
         break;
       }
-      COLORREF color = RGB(0, 0, 0);
-      if (update->SubType == 'N') {
-        switch (update->Side) {
-          case 'B':
-          case 'M':
-            color = RGB(0, 0, 255);
-            break;
-          case 'P':
-          case 'S':
-            color = RGB(255, 0, 0);
-            break;
-          case 'E':
-          case 'T':
-            color = RGB(128, 0, 128);
-            break;
-          default:
-            break;
-        }
-      }
+      const COLORREF color = l1::TradeLineColor(update->SubType, update->Side, RGB(0, 0, 0));
       ShowLine(update->LogMsg, color);
       break;
     }
@@ -929,18 +911,27 @@ void CLevelOneFrame::ApplyQuoteUpdate(const CQuoteMsg& quote) {
   const char recordLetter = record.MarketLetter ? record.MarketLetter : '*';
   if (record.Sym != quote.Sym || letter != recordLetter) return;
   const BYTE presence = quote.Presence[0];
-  const bool eligible = m_hilite.hiliteType != 1 && m_hilite.finite;
-  const int duration = m_hilite.duration;
   const bool trade = (presence & CQuoteMsg::kHasLast) ||
                      (global.Settings.General.PrePostTrades && (presence & CQuoteMsg::kHasAltLast));
+  MarkQuoteTicks(quote, trade);
+  m_dirtyCells |= l1::CellsOfQuote(presence, quote.Volume >= 0,
+                                   quote.BidSize >= 0 || quote.AskSize >= 0 || quote.LastSize >= 0);
+  if (updatePrice && priceAsNum) ApplyDefaultPrice("");
+  m_rowDirty = true;
+}
+
+void CLevelOneFrame::MarkQuoteTicks(const CQuoteMsg& quote, bool trade) {
+  const CQuoteInfo& record = *m_row.quoteInfo;
+  const BYTE presence = quote.Presence[0];
+  const bool eligible = m_hilite.hiliteType != 1 && m_hilite.finite;
+  const int duration = m_hilite.duration;
   if (trade) {
     m_row.PullPrevLastPrice();
     m_row.PullPrevLastSize();
     m_row.PullPrevLastTick();
-    m_row.PushLastTickColor(quote.LastTick);
-    if (eligible) m_row.hiliteLast = duration;
     m_row.netChangeTick = SignTick(record.NetChange);
-  } else if (quote.LastSize >= 0) {
+  }
+  if (trade || quote.LastSize >= 0) {
     m_row.PushLastTickColor(quote.LastTick);
     if (eligible) m_row.hiliteLast = duration;
   }
@@ -955,10 +946,6 @@ void CLevelOneFrame::ApplyQuoteUpdate(const CQuoteMsg& quote) {
   if (eligible && (presence & CQuoteMsg::kHasHigh)) m_row.hiliteHigh = std::max(duration, 5);
   if (eligible && (presence & CQuoteMsg::kHasLow)) m_row.hiliteLow = std::max(duration, 5);
   if ((presence & CQuoteMsg::kHasOpen) || trade) m_row.altChangeTick = SignTick(record.OpenChange);
-  m_dirtyCells |= l1::CellsOfQuote(presence, quote.Volume >= 0,
-                                   quote.BidSize >= 0 || quote.AskSize >= 0 || quote.LastSize >= 0);
-  if (updatePrice && priceAsNum) ApplyDefaultPrice("");
-  m_rowDirty = true;
 }
 
 const l1::CellTexts& CLevelOneFrame::GetCellTexts() {
@@ -1390,43 +1377,24 @@ void CLevelOneFrame::ApplyOrderMsg() {
 
 void CLevelOneFrame::OnCancelCommand(UINT id) {
   for (const SCancelCommand& command : kCancelCommands) {
-    if (command.id == id) CancelSymbolOrders(command.mode, command.question, command.caption);
+    if (command.id != id) continue;
+    if (const hotkeys::SSymbolCancel* cancel = hotkeys::FindSymbolCancel(command.action))
+      CancelSymbolOrders(*cancel);
   }
 }
 
-bool CLevelOneFrame::ConfirmCancel(UINT question, UINT caption, CString& symbol) {
+bool CLevelOneFrame::CancelSymbolOrders(const hotkeys::SSymbolCancel& cancel) {
   if (!HasGlobal()) return false;
-  symbol = m_row.quoteInfo ? m_row.quoteInfo->Sym : CString();
+  const CString symbol = m_row.quoteInfo ? m_row.quoteInfo->Sym : CString();
   if (symbol.IsEmpty()) {
     XMessageBox(GetSafeHwnd(), LoadResText(kTextNothingToCancel), LoadResText(kTextTicketCaption),
                 MB_ICONEXCLAMATION, nullptr);
     return false;
   }
-  if (!TheGlobal().Settings.Misc.MultiCxlConfirm) return true;
-  CWndGuard guard(this);
-  const int answer =
-      XMessageBox(GetSafeHwnd(), FormatResText(question, symbol.GetString()), LoadResText(caption),
-                  MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, nullptr);
-  return answer == IDYES && guard.IsAlive() && m_row.quoteInfo;
-}
-
-bool CLevelOneFrame::CancelSymbolOrders(char mode, UINT question, UINT caption) {
-  CString symbol;
-  if (!ConfirmCancel(question, caption, symbol)) return false;
-  TheGlobal().Cache.CancelOpenOrders(symbol, mode, "", m_row.quoteInfo->Instrument, nullptr,
-                                     nullptr);
-  return true;
-}
-
-bool CLevelOneFrame::CancelAggressiveOrders(int selector, UINT question, UINT caption) {
-  CString symbol;
-  if (!ConfirmCancel(question, caption, symbol)) return false;
-  CBaseCache& cache = TheGlobal().Cache;
-  if (selector == 0) {
-    cache.CancelLeastAggressiveOrders(symbol, m_row.quoteInfo->Instrument);
-  } else {
-    cache.CancelMostAggressiveOrders(symbol, m_row.quoteInfo->Instrument, selector);
-  }
+  // The quote may have gone while the question was open.
+  if (!hotkeys::ConfirmSymbolCancel(TheGlobal(), cancel, symbol, this) || !m_row.quoteInfo)
+    return false;
+  hotkeys::RunSymbolCancel(TheGlobal().Cache, cancel, symbol, m_row.quoteInfo->Instrument);
   return true;
 }
 

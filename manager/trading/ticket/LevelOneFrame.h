@@ -38,6 +38,9 @@ class CCmdUI;
 class CControlBar;
 class CMenu;
 class CSettingsSection;
+namespace hotkeys {
+struct SSymbolCancel;
+}
 
 class CLevelOneFrame : public CBaseFrame {
   DECLARE_DYNCREATE(CLevelOneFrame)
@@ -162,14 +165,10 @@ class CLevelOneFrame : public CBaseFrame {
   BOOL PreTranslateMessage(MSG* msg) override;
 
   // ---- Cancels of the symbol's open orders
-  // The cancel mode of BaseCache (';' all, '<' buys, '=' sells, '>' short sells, '?' sells and
-  // short sells) with its question and caption. Without a symbol nothing is cancelled (an empty
-  // symbol would mean every symbol of the account) and the trader is told so. False when
-  // nothing was asked of the cache.
-  bool CancelSymbolOrders(char mode, UINT question, UINT caption);
-  // The most aggressive orders of the symbol (54 both sides, 55 buys, 56 sells), or with 0 the
-  // least aggressive ones, after the same question.
-  bool CancelAggressiveOrders(int selector, UINT question, UINT caption);
+  // The cancel of a menu command or window key, after its question when the trader asks to
+  // confirm. Without a symbol nothing is cancelled (an empty symbol would mean every symbol of
+  // the account) and the trader is told so. False when nothing was asked of the cache.
+  bool CancelSymbolOrders(const hotkeys::SSymbolCancel& cancel);
 
   // ---- The form's lists and colours
   void FillAccountCombo();
@@ -285,6 +284,9 @@ class CLevelOneFrame : public CBaseFrame {
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnHotKey(WORD id, bool send);
   void ExecuteWindowHotKey(const CHotKeyRow& row);
+  // The window keys that work on the form (focus, steps, clear, attributes; nothing without
+  // a form); false for any other key.
+  bool DoFormHotKey(int action, CLevelOneView* view);
   void OnCancelCommand(UINT id);
   void OnToggleQuoteBar();
   void OnUpdateToggleQuoteBar(CCmdUI* cmd);
@@ -319,6 +321,8 @@ class CLevelOneFrame : public CBaseFrame {
  private:
   void ApplyQuoteReply(const CQuoteRplyMsg& reply);
   void ApplyQuoteUpdate(const CQuoteMsg& quote);
+  // The tick colours and hilite countdowns of the quote's fields (`trade`: a last sale came).
+  void MarkQuoteTicks(const CQuoteMsg& quote, bool trade);
   void UpdatePosition(const CPositionMsg& msg);
   void ShowLine(const CString& text, COLORREF color);
   // A pushed market alert of the symbol: the row's status bits and limit prices.
@@ -373,8 +377,6 @@ class CLevelOneFrame : public CBaseFrame {
   int m_placeOwnerId = 0;
   // The window or program that sent the ticket its last symbol (a hot key goes back to it).
   long m_senderId = 0;
-  // The symbol the cancels reach, once the trader agreed (asked when the settings say so).
-  bool ConfirmCancel(UINT question, UINT caption, CString& symbol);
   int m_centreOnId = 0;
   void CentreOverOpener();
   // With the opener's wish the pointer goes to the send button once the ticket is ready, and

@@ -141,7 +141,7 @@ void CLevelOneFrame::ApplyTabOrder() {
     control->SetWindowPos(previous ? previous->GetSafeHwnd() : HWND_TOP, 0, 0, 0, 0,
                           SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     const bool stop = entry.tabStop != 0;
-    if (entry.field == 3) {
+    if (entry.field == CLevelOneView::kFieldPrice) {
       view->SetPriceTabStop(stop);
     } else {
       control->ModifyStyle(stop ? 0 : WS_TABSTOP, stop ? WS_TABSTOP : 0);
@@ -149,7 +149,7 @@ void CLevelOneFrame::ApplyTabOrder() {
     if (stop && !m_firstTabStop) m_firstTabStop = control;
     previous = control;
     // The instruction boxes stay together after the first of them.
-    if (entry.field == 6) {
+    if (entry.field == CLevelOneView::kFieldInstructions) {
       if (CLevelOneViewEx* extended = GetViewEx()) previous = extended->PlaceCheckBoxGroup();
     }
   }

@@ -147,21 +147,21 @@ void CLevelOneView::OnInitialUpdate() {
 
 CWnd* CLevelOneView::GetOrderControl(int index) {
   switch (index) {
-    case 0:
+    case kFieldSide:
       return &m_sideBox;
-    case 1:
+    case kFieldQuantity:
       return &m_quantityField;
-    case 2:
+    case kFieldSymbol:
       return &m_symbolBox;
-    case 3:
+    case kFieldPrice:
       return m_priceBox.GetSafeHwnd() ? &m_priceBox : nullptr;
-    case 4:
+    case kFieldAccount:
       return &m_accountBox;
-    case 5:
+    case kFieldDestination:
       return &m_destBox;
-    case 11:
+    case kFieldSend:
       return &m_sendButton;
-    case 12:
+    case kFieldClear:
       return &m_clearButton;
     default:
       return nullptr;

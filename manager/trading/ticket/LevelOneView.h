@@ -6,6 +6,7 @@
 // each to the order checks. Once the orders left the form does what "AfterAction" says; one the
 // trader declined or the checks refused ends the send and leaves the form as it was typed.
 
+#include <cstdint>
 #include <optional>
 
 #include "guilib/OrderCombos.h"
@@ -59,8 +60,28 @@ class CLevelOneView : public CFormView {
   bool DestinationNeedsExtended();
   // Hands the form to the extended layout (the command, a destination or a hot key asks).
   void SwitchToExtendedLayout();
-  // The form's controls by their index in the trader's tab order (none for an index the layout
-  // lacks), and the tab stop of the price box with its inner windows.
+  // The form's controls by the numbers the trader's tab order stores them under.
+  enum OrderField : std::uint8_t {
+    kFieldSide = 0,
+    kFieldQuantity = 1,
+    kFieldSymbol = 2,
+    kFieldPrice = 3,
+    kFieldAccount = 4,
+    kFieldDestination = 5,
+    // The first of the instruction boxes, which stay together in the tab order.
+    kFieldInstructions = 6,
+    kFieldType = 7,
+    kFieldStop = 8,
+    kFieldTif = 9,
+    kFieldBroker = 10,
+    kFieldSend = 11,
+    kFieldClear = 12,
+    kFieldCommission = 19,
+    kFieldStation = 20,
+    kFieldCurrency = 24,
+  };
+  // The control of a tab-order field (none for a field the layout lacks), and the tab stop of
+  // the price box with its inner windows.
   virtual CWnd* GetOrderControl(int index);
   void SetPriceTabStop(bool on);
   // The price label words what the price box takes (none for a swipe); the extended layout also

@@ -483,21 +483,21 @@ UINT CLevelOneViewEx::ToolTipTextId(UINT controlId) const {
 
 CWnd* CLevelOneViewEx::GetOrderControl(int index) {
   switch (index) {
-    case 6:
+    case kFieldInstructions:
       return &m_allOrNoneBox;
-    case 7:
+    case kFieldType:
       return &m_typeBox;
-    case 8:
+    case kFieldStop:
       return &m_stopField;
-    case 9:
+    case kFieldTif:
       return &m_tifBox;
-    case 10:
+    case kFieldBroker:
       return &m_brokerField;
-    case 19:
+    case kFieldCommission:
       return &m_commissionBox;
-    case 20:
+    case kFieldStation:
       return &m_stationBox;
-    case 24:
+    case kFieldCurrency:
       return &m_currencyBox;
     default:
       return CLevelOneView::GetOrderControl(index);

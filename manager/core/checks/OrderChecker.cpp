@@ -44,6 +44,8 @@ constexpr int kAcctNeedsLocate = 0x1000;  // Flags
 
 // The answers of the rule dialogs.
 constexpr int kIdOk = 1;
+// The local program's order window may take orders again.
+constexpr int kGeneralMsgDone = 15;
 constexpr int kSendAsItIs = 100;
 constexpr int kSendWithoutRule = 101;
 
@@ -87,6 +89,58 @@ double TenDigits(double price) {
 
 namespace checks {
 
+namespace {
+
+// After a dialog about a program's order the program hears that it may go on; a window's comes
+// forward again (when it is still open).
+void ReleaseRequester(COrderServiceHost& host, CMsgSubscriber* program, CBaseFrame*& window) {
+  if (window && !host.IsFrameOpen(window)) window = nullptr;
+  if (program) {
+    host.SendGeneralMsgToLocal(kGeneralMsgDone, program);
+  } else {
+    host.BringToFront(window);
+  }
+}
+
+// The notices that stand over the requester, brought forward first and released after; true
+// when the user's answer lets the order go on.
+bool ShowOverRequester(COrderServiceHost& host, const COrderChecker& checker,
+                       const SVerdict& verdict, const COrderMsg& order, CMsgSubscriber* program,
+                       CBaseFrame*& window, const CString& caption) {
+  const SOrderNotice& notice = verdict.notice;
+  bool goOn = false;
+  host.BringToFront(window);
+  switch (notice.form) {
+    case SOrderNotice::Form::PositionRule: {
+      const bool strict = verdict.kind != SVerdict::Kind::Ask;
+      if (strict) host.SignalReject();
+      if (!strict || !notice.boxOff) {
+        goOn =
+            host.RunPositionRuleDialog(program, window, notice.text,
+                                       checker.FormatOrderSummary(order), caption, strict) == kIdOk;
+      }
+      break;
+    }
+    case SOrderNotice::Form::OpenClose:
+      host.SignalReject();
+      if (!notice.boxOff) {
+        host.ShowWarningBox(program, window,
+                            notice.text + "\n\n" + checker.FormatOrderSummary(order), caption);
+      }
+      break;
+    default:
+      host.ShowExposureLimit(program, window, order, notice.exposure, notice.limit, notice.marks);
+      break;
+  }
+  // The exposure notice releases the requester without forgetting a closed window.
+  CBaseFrame* released = window;
+  ReleaseRequester(host, program, released);
+  if (notice.form != SOrderNotice::Form::Exposure) window = released;
+  return goOn;
+}
+
+}  // namespace
+
 bool ActOnVerdict(COrderServiceHost& host, const COrderChecker& checker, const SVerdict& verdict,
                   const COrderMsg& order, CMsgSubscriber* program, CBaseFrame*& window) {
   const SOrderNotice& notice = verdict.notice;
@@ -120,6 +174,19 @@ bool ActOnVerdict(COrderServiceHost& host, const COrderChecker& checker, const S
                                  checker.FormatOrderSummary(order), caption, notice.riskKind,
                                  !verdict.Passes());
       }
+      break;
+    case SOrderNotice::Form::PositionRule:
+    case SOrderNotice::Form::OpenClose:
+      goOn = ShowOverRequester(host, checker, verdict, order, toProgram, window, caption);
+      break;
+    case SOrderNotice::Form::Exposure:
+      // Nobody to tell: the order only stays.
+      if (toProgram || toWindow) {
+        ShowOverRequester(host, checker, verdict, order, toProgram, window, caption);
+      }
+      break;
+    case SOrderNotice::Form::OpenSell:
+      goOn = host.ConfirmOpenSell(toProgram, toWindow, order);
       break;
   }
   if (verdict.Passes()) return true;
@@ -341,11 +408,12 @@ bool COrderChecker::RunChecks(COrderMsg* order, const CAcctItem* acct, CMsgSubsc
                               CBaseFrame*& window, CQuoteInfo* quote, bool transmit) {
   // The tick test wants a quote the window gave; a looked-up one does not count.
   checks::SOrderCase item{*order, acct, program, window, quote, quote != nullptr};
+  item.transmit = transmit;
   if (item.quote == nullptr) item.quote = checks::FindQuote(m_cache, *order);
-  const bool passed = PassesRules(checks::CommonRules(), {m_cache, m_host}, m_host, *this, item);
+  const bool passed = PassesRules(checks::CommonRules(), {m_cache, m_host}, m_host, *this, item) &&
+                      RunInstrumentChecks(item);
   window = item.window;
-  if (!passed) return false;
-  return RunInstrumentChecks(order, *acct, program, window, item.quote, transmit, item.valueFound);
+  return passed;
 }
 
 // --- The send ------------------------------------------------------------------------------------

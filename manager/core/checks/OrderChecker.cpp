@@ -699,12 +699,3 @@ CString COrderChecker::FormatOrderSummary(const COrderMsg& order) const {
   return FormatSummaryLine(order.Side, order.Qty, order.Sym, m_host.OrderMsgPriceText(order),
                            order.Dest, order.Acct);
 }
-
-CString COrderChecker::FormatSummaryLine(char side, int qty, const CString& sym,
-                                         const CString& priceText, const CString& dest,
-                                         const CString& acct) {
-  CString line;
-  line.Format("%s %d %s %s %s %s", OrderSideCodeToString(side), qty, sym.GetString(),
-              priceText.GetString(), dest.GetString(), acct.GetString());
-  return line;
-}

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "manager/core/cache/OrderSender.h"
 #include "manager/core/checks/OrderAttributes.h"
 #include "manager/core/checks/OrderRules.h"
 #include "platform/base/String.h"
@@ -41,7 +42,7 @@ class CTempIdMaker {
   int m_next = 0;
 };
 
-class COrderChecker {
+class COrderChecker : public COrderSender {
  public:
   // Orders a clock second may carry, and the station right that lifts the limit.
   static constexpr int kOrdersPerSecond = 25;
@@ -66,7 +67,7 @@ class COrderChecker {
   // The send of an order that passed (or needs no checks): the cancel and change bookkeeping,
   // the locate confirmation of a short sale, then SendSwipeOrder.
   CString SendChecked(COrderMsg* order, const CAcctItem* acct, CMsgSubscriber* program,
-                      CBaseFrame* window, bool transmit);
+                      CBaseFrame* window, bool transmit) override;
 
   // The last stage of the send: files a new order as pending under its temporary id, hands a
   // "SWIPE" order to the cache's swipe orders instead of sending it, allows one change or
@@ -94,12 +95,10 @@ class COrderChecker {
   // The order windows' price field and order-type qualifier as price type and prices; a price
   // text that is no order word is read as a price (keywords against `quote`).
   void ApplyOrderTypeText(COrderMsg* order, const CString& priceText, const CString& qualifier,
-                          double secondPrice, const CQuoteInfo* quote) const;
+                          double secondPrice, const CQuoteInfo* quote) const override;
 
   // "side qty symbol price destination account", the line that names an order in reports.
   CString FormatOrderSummary(const COrderMsg& order) const;
-  static CString FormatSummaryLine(char side, int qty, const CString& sym, const CString& priceText,
-                                   const CString& dest, const CString& acct);
 
   // ---- Figures and tests of the pass
 

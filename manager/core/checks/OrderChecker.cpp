@@ -104,38 +104,23 @@ void ReleaseRequester(COrderServiceHost& host, CMsgSubscriber* program, CBaseFra
 
 // The notices that stand over the requester, brought forward first and released after; true
 // when the user's answer lets the order go on.
-bool ShowOverRequester(COrderServiceHost& host, const COrderChecker& checker,
-                       const SVerdict& verdict, const COrderMsg& order, CMsgSubscriber* program,
-                       CBaseFrame*& window, const CString& caption) {
-  const SOrderNotice& notice = verdict.notice;
-  bool goOn = false;
+bool ShowOverRequester(COrderServiceHost& host, const SOrderNotice& notice, bool refuse,
+                       const COrderMsg& order, const CString& summary, CMsgSubscriber* program,
+                       CBaseFrame*& window) {
   host.BringToFront(window);
-  switch (notice.form) {
-    case SOrderNotice::Form::PositionRule: {
-      const bool strict = verdict.kind != SVerdict::Kind::Ask;
-      if (strict) host.SignalReject();
-      if (!strict || !notice.boxOff) {
-        goOn =
-            host.RunPositionRuleDialog(program, window, notice.text,
-                                       checker.FormatOrderSummary(order), caption, strict) == kIdOk;
-      }
-      break;
-    }
-    case SOrderNotice::Form::OpenClose:
-      host.SignalReject();
-      if (!notice.boxOff) {
-        host.ShowWarningBox(program, window,
-                            notice.text + "\n\n" + checker.FormatOrderSummary(order), caption);
-      }
-      break;
-    default:
-      host.ShowExposureLimit(program, window, order, notice.exposure, notice.limit, notice.marks);
-      break;
+  bool goOn = false;
+  if (notice.form == SOrderNotice::Form::Exposure) {
+    host.ShowNotice(notice, program, window, order, summary, refuse);
+    // Released without forgetting a closed window.
+    CBaseFrame* released = window;
+    ReleaseRequester(host, program, released);
+    return false;
   }
-  // The exposure notice releases the requester without forgetting a closed window.
-  CBaseFrame* released = window;
-  ReleaseRequester(host, program, released);
-  if (notice.form != SOrderNotice::Form::Exposure) window = released;
+  if (refuse) host.SignalReject();
+  if (!refuse || !notice.boxOff) {
+    goOn = host.ShowNotice(notice, program, window, order, summary, refuse);
+  }
+  ReleaseRequester(host, program, window);
   return goOn;
 }
 
@@ -143,50 +128,39 @@ bool ShowOverRequester(COrderServiceHost& host, const COrderChecker& checker,
 
 bool ActOnVerdict(COrderServiceHost& host, const COrderChecker& checker, const SVerdict& verdict,
                   const COrderMsg& order, CMsgSubscriber* program, CBaseFrame*& window) {
-  const SOrderNotice& notice = verdict.notice;
-  if (verdict.Passes() && notice.form == SOrderNotice::Form::None) return true;
+  using Form = SOrderNotice::Form;
   using Audience = SOrderNotice::Audience;
+  SOrderNotice notice = verdict.notice;
+  if (verdict.Passes() && notice.form == Form::None) return true;
   CMsgSubscriber* toProgram = notice.audience == Audience::Window ? nullptr : program;
   CBaseFrame* toWindow = notice.audience == Audience::Program ? nullptr : window;
-  const CString caption = notice.caption.IsEmpty() ? host.GetAppTitle() : notice.caption;
+  if (notice.caption.IsEmpty()) notice.caption = host.GetAppTitle();
+  const bool refuse = verdict.kind == SVerdict::Kind::Refuse;
+  const CString summary = notice.form == Form::None ? CString() : checker.FormatOrderSummary(order);
   bool goOn = false;
   switch (notice.form) {
-    case SOrderNotice::Form::None:
+    case Form::None:
       break;
-    case SOrderNotice::Form::Report:
-      host.ShowOrderReport(toProgram, toWindow, notice.text, checker.FormatOrderSummary(order),
-                           caption);
+    case Form::PositionRule:
+    case Form::OpenClose:
+      goOn = ShowOverRequester(host, notice, refuse, order, summary, toProgram, window);
       break;
-    case SOrderNotice::Form::Warning:
-      host.ShowWarningBox(toProgram, toWindow, notice.text, caption);
-      break;
-    case SOrderNotice::Form::Question:
-      // A program's order without a window is asked over the main window, brought forward.
-      if (toProgram && toWindow == nullptr) host.BringToFront(nullptr);
-      goOn = host.AskYesNo(toProgram, toWindow, notice.text, caption);
-      break;
-    case SOrderNotice::Form::PriceWarning:
-      goOn = host.AskPriceWarning(toWindow, notice.text, caption);
-      break;
-    case SOrderNotice::Form::RiskLimit:
-      if (notice.acct) {
-        host.RaiseOrderRiskLimit(toProgram, toWindow, order, *notice.acct, notice.text,
-                                 checker.FormatOrderSummary(order), caption, notice.riskKind,
-                                 !verdict.Passes());
-      }
-      break;
-    case SOrderNotice::Form::PositionRule:
-    case SOrderNotice::Form::OpenClose:
-      goOn = ShowOverRequester(host, checker, verdict, order, toProgram, window, caption);
-      break;
-    case SOrderNotice::Form::Exposure:
+    case Form::Exposure:
       // Nobody to tell: the order only stays.
       if (toProgram || toWindow) {
-        ShowOverRequester(host, checker, verdict, order, toProgram, window, caption);
+        ShowOverRequester(host, notice, refuse, order, summary, toProgram, window);
       }
       break;
-    case SOrderNotice::Form::OpenSell:
-      goOn = host.ConfirmOpenSell(toProgram, toWindow, order);
+    case Form::Question:
+      // A program's order without a window is asked over the main window, brought forward.
+      if (toProgram && toWindow == nullptr) host.BringToFront(nullptr);
+      goOn = host.ShowNotice(notice, toProgram, toWindow, order, summary, refuse);
+      break;
+    case Form::RiskLimit:
+      if (notice.acct) goOn = host.ShowNotice(notice, toProgram, toWindow, order, summary, refuse);
+      break;
+    default:
+      goOn = host.ShowNotice(notice, toProgram, toWindow, order, summary, refuse);
       break;
   }
   if (verdict.Passes()) return true;
@@ -243,8 +217,11 @@ CBaseFrame* COrderChecker::StillOpen(CBaseFrame* window) const {
 
 void COrderChecker::Refuse(CMsgSubscriber* program, CBaseFrame* window, const CString& text,
                            const COrderMsg& order, const CString& caption) {
-  m_host.ShowOrderReport(program, window, text, FormatOrderSummary(order),
-                         caption.IsEmpty() ? m_host.GetAppTitle() : caption);
+  SOrderNotice notice;
+  notice.form = SOrderNotice::Form::Report;
+  notice.text = text;
+  notice.caption = caption.IsEmpty() ? m_host.GetAppTitle() : caption;
+  m_host.ShowNotice(notice, program, window, order, FormatOrderSummary(order), true);
 }
 
 void COrderChecker::Refuse(CMsgSubscriber* program, CBaseFrame* window, unsigned textId,
@@ -522,7 +499,7 @@ CString COrderChecker::SendSwipeOrder(COrderMsg* order, CMsgSubscriber* program,
   if (create) {
     StampQuotePrices(order);
     const bool swipe =
-        order->Dest == "SWIPE" && m_host.CanSwipe() && !m_host.IsBrazilSymbol(order->Sym);
+        order->Dest == "SWIPE" && m_host.CanSwipe() && !m_host.MarketsOf(order->Sym).brazil;
     // A refused order leaves nothing behind: it is filed only once it passed.
     if (swipe && !CheckSwipeOrder(order, program, window)) return CString();
     if (order->TempId.IsEmpty()) order->TempId = m_host.MakeTempId();
@@ -546,8 +523,11 @@ CString COrderChecker::SendSwipeOrder(COrderMsg* order, CMsgSubscriber* program,
     } else {
       summary.Format("%s%d", LoadResText(kRecordIdText).GetString(), order->RecordId);
     }
-    m_host.ShowOrderReport(program, window, LoadResText(kOneChangePerSecondText), summary,
-                           m_host.GetAppTitle());
+    SOrderNotice notice;
+    notice.form = SOrderNotice::Form::Report;
+    notice.text = LoadResText(kOneChangePerSecondText);
+    notice.caption = m_host.GetAppTitle();
+    m_host.ShowNotice(notice, program, window, *order, summary, true);
     return CString();
   }
   if (session && transmit && session->HasMainConnection()) {

@@ -11,8 +11,6 @@
 #include "msglib/orders/OrderMsg.h"
 #include "platform/base/String.h"
 
-class CAcctItem;
-
 // How a rule splits an order in two. The pieces start as copies of the order.
 struct SOrderSplit {
   COrderMsg first;  // goes first, unless `sendFirst` is off
@@ -26,41 +24,6 @@ struct SOrderSplit {
   bool restClosing = false;
   int firstQty = 0;
   int restQty = 0;
-};
-
-// What the user is told or asked, and in which form.
-struct SOrderNotice {
-  enum class Form {
-    None,          // nothing is shown
-    Report,        // the execution report of a refused order
-    Warning,       // a warning with OK only
-    Question,      // Yes and No, No the default
-    PriceWarning,  // the price-away question: Yes and No with the warning icon
-    RiskLimit,     // an account's loss limit reached: a warning, or with a refusal the account's
-                   // state changed as its action says
-    PositionRule,  // a position rule's dialog: asked, OK lets the order go; with a refusal it
-                   // only explains, after the reject signal
-    OpenClose,     // the option open/close rule broken: the reject signal and a warning
-    Exposure,      // an exposure or buying-power limit passed, over a requester only
-    OpenSell,      // the question before a sale while another of the account's is open
-  };
-  // Who hears of it: the program that sent the order and the window that asked, or only one of
-  // them.
-  enum class Audience { Requester, Window, Program };
-
-  Form form = Form::None;
-  Audience audience = Audience::Requester;
-  CString text;
-  CString caption;  // empty: the application title
-  // The loss limit: the account and its kind (CRiskAlertArms).
-  const CAcctItem* acct = nullptr;
-  int riskKind = 0;
-  // A refusal's box the user's settings turned off: only the reject signal tells.
-  bool boxOff = false;
-  // The exposure limit: what the account would hold against what it may.
-  double exposure = 0;
-  double limit = 0;
-  SExposureNotice marks{};
 };
 
 struct SVerdict {

@@ -181,7 +181,8 @@ SVerdict BlockedSale(const checks::SRuleContext& context, const checks::SOrderCa
 
 // A symbol with another market's suffix is not held to the rules, save Canada's.
 bool ForeignMarket(const checks::SRuleContext& context, const CString& sym) {
-  return context.host.HasMarketSuffix(sym) && !context.host.IsCanadaSymbol(sym);
+  const SSymbolMarkets markets = context.host.MarketsOf(sym);
+  return markets.suffixed && !markets.canada;
 }
 
 // The confirm and strict modes of both sale rules.

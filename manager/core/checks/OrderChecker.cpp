@@ -305,9 +305,17 @@ CString ClockText(OrvTime when) {
 }
 }  // namespace
 
-void COrderChecker::StampAttributes(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window) {
-  // Another window's or a program's order meanwhile is not the owner's to spend.
-  const SOrderAttributes* mine = AttributesFor(program == nullptr ? window : nullptr);
+namespace {
+
+void AppendExecInst(COrderMsg* order, const CString& code) {
+  order->ExecInst += ' ';
+  order->ExecInst += code;
+  TrimLeft(order->ExecInst);
+}
+
+// The locate the user chose, and when the client gave the order; the located flag follows the
+// broker.
+void StampChosenLocate(COrderMsg* order, const SOrderAttributes* mine) {
   if (mine) {
     order->LocateBroker = mine->locateBroker;
     order->LocateQty = mine->locateQty;
@@ -319,25 +327,29 @@ void COrderChecker::StampAttributes(COrderMsg* order, CMsgSubscriber* program, C
   } else {
     order->OrderFlags |= COrderMsg::kFlagLocated;
   }
-  const CPropDestItemEx* dest = m_host.FindDestInfo(order->Dest, order->Instrument);
-  // Without a destination record only what the user chose applies.
-  if (dest == nullptr && !mine) return;
-  const CQuoteInfo* quote = dest ? FindQuote(*order) : nullptr;
+}
 
-  const bool chosen = mine && mine->minQty >= -1 && minQtyFull;
+// The minimum quantity chosen, else the destination's: whole (all or none included), or, off,
+// only for an order that is not all or none.
+void StampMinQty(COrderMsg* order, const SOrderAttributes* mine, const CPropDestItemEx* dest,
+                 bool whole) {
+  const bool chosen = mine && mine->minQty >= -1 && whole;
   const int v = chosen ? mine->minQty : dest ? dest->MinQty : 0;
-  if (minQtyFull) {
-    if (v == -1) {
-      order->MinQty = order->Qty;
-      order->ExecInst = "G";
-    } else if (v > 0) {
-      order->MinQty = v;
-    }
-  } else if (v > 0 && order->ExecInst.Find('G') < 0) {
+  if (!whole) {
+    if (v > 0 && order->ExecInst.Find('G') < 0) order->MinQty = v;
+    return;
+  }
+  if (v == -1) {
+    order->MinQty = order->Qty;
+    order->ExecInst = "G";
+  } else if (v > 0) {
     order->MinQty = v;
   }
-  minQtyFull = true;
+}
 
+// The discretion of an order that is not of a plain type, and a pegged order's peg.
+void StampPeg(const COrderServiceHost& host, COrderMsg* order, const SOrderAttributes* mine,
+              const CPropDestItemEx* dest, const CQuoteInfo* quote) {
   const int type = order->PriceType;
   const bool plainType = (type >= 1 && type <= 4) || type == 14 || type == 15;
   if (!plainType) {
@@ -347,32 +359,47 @@ void COrderChecker::StampAttributes(COrderMsg* order, CMsgSubscriber* program, C
       order->Discretion = dest->Discretion;
     }
   }
-  auto append = [order](const CString& code) {
-    order->ExecInst += ' ';
-    order->ExecInst += code;
-    TrimLeft(order->ExecInst);
-  };
-  if (type == static_cast<int>(PriceTypes::Pegged)) {
-    if (mine) {
-      order->Discretion = mine->discretion;
-      order->PegDiff = mine->pegDiff;
-      order->LmtPrice = mine->pegLimit;
-      if (mine->pegType) append(CString(mine->pegType));
-    } else if (order->ExecInst.FindOneOf("RPMT") < 0) {
-      if (dest->PegType) append(CString(dest->PegType));
-      if (order->PegDiff == 0) order->PegDiff = dest->PegDiff;
-      if (order->LmtPrice == 0) {
-        order->LmtPrice = m_host.EvalPriceKeyword(dest->PegLimitRef, dest->PegLimitOffset, quote);
-      }
-    }
+  if (type != static_cast<int>(PriceTypes::Pegged)) return;
+  if (mine) {
+    order->Discretion = mine->discretion;
+    order->PegDiff = mine->pegDiff;
+    order->LmtPrice = mine->pegLimit;
+    if (mine->pegType) AppendExecInst(order, CString(mine->pegType));
+    return;
   }
-  if (dest && dest->AddExecInst2) append("2");
-  if (dest && dest->AddExecInst6) append("6");
+  if (order->ExecInst.FindOneOf("RPMT") >= 0) return;
+  if (dest->PegType) AppendExecInst(order, CString(dest->PegType));
+  if (order->PegDiff == 0) order->PegDiff = dest->PegDiff;
+  if (order->LmtPrice == 0) {
+    order->LmtPrice = host.EvalPriceKeyword(dest->PegLimitRef, dest->PegLimitOffset, quote);
+  }
+}
+
+// The destination's execution codes and the displayed quantity, chosen or the destination's.
+void StampDisplay(COrderMsg* order, const SOrderAttributes* mine, const CPropDestItemEx* dest) {
+  if (dest && dest->AddExecInst2) AppendExecInst(order, "2");
+  if (dest && dest->AddExecInst6) AppendExecInst(order, "6");
   if (mine && mine->displayQty >= -1) {
     order->Display = mine->displayQty == -1 ? order->Qty : mine->displayQty;
   } else if (dest && order->Display < 0) {
     order->Display = dest->DisplayQty >= 0 ? dest->DisplayQty : order->Qty;
   }
+}
+
+}  // namespace
+
+void COrderChecker::StampAttributes(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window) {
+  // Another window's or a program's order meanwhile is not the owner's to spend.
+  const SOrderAttributes* mine = AttributesFor(program == nullptr ? window : nullptr);
+  StampChosenLocate(order, mine);
+  const CPropDestItemEx* dest = m_host.FindDestInfo(order->Dest, order->Instrument);
+  // Without a destination record only what the user chose applies.
+  if (dest == nullptr && !mine) return;
+  const CQuoteInfo* quote = dest ? FindQuote(*order) : nullptr;
+  StampMinQty(order, mine, dest, minQtyFull);
+  minQtyFull = true;
+  StampPeg(m_host, order, mine, dest, quote);
+  StampDisplay(order, mine, dest);
 }
 
 bool COrderChecker::CheckImmediateFromProgram(COrderMsg* order, const CAcctItem* acct,

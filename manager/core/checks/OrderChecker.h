@@ -246,8 +246,6 @@ class COrderChecker : public COrderSender {
                                const checks::SEquityLimits& limits);
   // The position rules of an equity order.
   bool PassesSaleRules(checks::SOrderCase& item, int position);
-  // The destination's defaults of a new order (after the pending attributes).
-  void StampDestDefaults(COrderMsg* order, bool attributes);
   // A piece of a split order through the send, transmitted.
   void SendPiece(COrderMsg piece, const CAcctItem& acct, CMsgSubscriber* program,
                  CBaseFrame* window);

@@ -40,20 +40,15 @@ constexpr int kOpenCloseAuto = 0x800000;      // Flags
 constexpr int kCancelSellsEqual = 0x4000000;  // Flags2
 constexpr int kCancelSellsAbove = 0x400000;   // Flags2
 
-// The enforcement modes of the sale rules.
-enum class SaleRuleMode { Off, Confirm, Strict, Automatic };
+// The enforcement modes of the sale rules, as the account record keeps them; any other value
+// confirms.
+enum class SaleRuleMode { Off = 0, Confirm = 1, Strict = 2, Automatic = 3 };
 
 SaleRuleMode SaleModeOf(int value) {
-  switch (value) {
-    case 0:
-      return SaleRuleMode::Off;
-    case 2:
-      return SaleRuleMode::Strict;
-    case 3:
-      return SaleRuleMode::Automatic;
-    default:
-      return SaleRuleMode::Confirm;
-  }
+  const auto mode = static_cast<SaleRuleMode>(value);
+  const bool known =
+      mode == SaleRuleMode::Off || mode == SaleRuleMode::Strict || mode == SaleRuleMode::Automatic;
+  return known ? mode : SaleRuleMode::Confirm;
 }
 
 // A create, or a replace that asks for more or moves to another account.

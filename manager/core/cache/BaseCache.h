@@ -74,7 +74,7 @@ class CTradeUpdateMsg;
 class CBaseFrame;
 class CFlattenParams;
 class CGeneralMsg;
-class COrderChecker;
+class COrderSender;
 class COrderServiceHost;
 struct SClosablePosition;
 
@@ -389,7 +389,7 @@ class CBaseCache {
 
   // Where these services reach the order windows, the user and the order checker that sends
   // what they build; borrowed, null while there are none (then nothing is sent or asked).
-  void SetOrderServices(COrderServiceHost* host, COrderChecker* checker);
+  void SetOrderServices(COrderServiceHost* host, COrderSender* checker);
   // Selectors of CancelMostAggressiveOrders.
   static constexpr int kCancelBothSides = 54;
   static constexpr int kCancelBuySide = 55;
@@ -581,7 +581,7 @@ class CBaseCache {
 
   // Cancel, close and swipe services.
   COrderServiceHost* m_orderHost = nullptr;
-  COrderChecker* m_orderChecker = nullptr;
+  COrderSender* m_orderChecker = nullptr;
   std::map<CString, std::unique_ptr<CSwipeOrder>> m_swipeOrders;
   std::map<CString, std::vector<CString>> m_swipeKeyLists;
 

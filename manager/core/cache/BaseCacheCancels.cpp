@@ -9,9 +9,9 @@
 #include "manager/admin/AppSettings.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/CacheHost.h"
+#include "manager/core/cache/OrderSender.h"
 #include "manager/core/cache/OrderServiceHost.h"
 #include "manager/core/cache/OrderSides.h"
-#include "manager/core/checks/OrderChecker.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/orders/OrderMsg.h"
 #include "platform/res/CheckedFormat.h"
@@ -73,7 +73,7 @@ class BestPriceOrders {
 
 }  // namespace
 
-void CBaseCache::SetOrderServices(COrderServiceHost* host, COrderChecker* checker) {
+void CBaseCache::SetOrderServices(COrderServiceHost* host, COrderSender* checker) {
   m_orderHost = host;
   m_orderChecker = checker;
 }

@@ -9,11 +9,11 @@
 #include "manager/admin/AppSettings.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/CacheHost.h"
+#include "manager/core/cache/OrderSender.h"
 #include "manager/core/cache/OrderServiceHost.h"
 #include "manager/core/cache/OrderSides.h"
 #include "manager/core/cache/RegTable.h"
 #include "manager/core/cache/SwipeOrder.h"
-#include "manager/core/checks/OrderChecker.h"
 #include "msglib/marketdata/BookMsgs.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
 #include "msglib/orders/OrderMsg.h"
@@ -272,7 +272,7 @@ void CBaseCache::EndSwipeOrder(const CString& key) {
     swipe->Qty = swipe->OldQty;
     const CString price =
         swipe->LmtPrice >= 0 ? m_orderHost->OrderMsgPriceText(*swipe) : LoadResText(kNoLimitText);
-    const CString summary = COrderChecker::FormatSummaryLine(
+    const CString summary = COrderSender::FormatSummaryLine(
         swipe->Side, swipe->Qty, swipe->Sym, FormatResText(kSwipePriceText, price.GetString()),
         swipe->Dest, swipe->Acct);
     m_orderHost->ReportSwipeEnd(swipe->VezNo, text, summary);

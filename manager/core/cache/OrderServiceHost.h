@@ -33,6 +33,51 @@ struct SExposureNotice {
   bool Variant = false;
 };
 
+// What the user is told or asked, and in which form.
+struct SOrderNotice {
+  enum class Form {
+    None,          // nothing is shown
+    Report,        // the execution report of a refused order
+    Warning,       // a warning with OK only
+    Question,      // Yes and No, No the default
+    PriceWarning,  // the price-away question: Yes and No with the warning icon
+    RiskLimit,     // an account's loss limit reached: a warning, or with a refusal the account's
+                   // state changed as its action says
+    PositionRule,  // a position rule's dialog: asked, OK lets the order go; with a refusal it
+                   // only explains, after the reject signal
+    OpenClose,     // the option open/close rule broken: the reject signal and a warning
+    Exposure,      // an exposure or buying-power limit passed, over a requester only
+    OpenSell,      // the question before a sale while another of the account's is open
+  };
+  // Who hears of it: the program that sent the order and the window that asked, or only one of
+  // them.
+  enum class Audience { Requester, Window, Program };
+
+  Form form = Form::None;
+  Audience audience = Audience::Requester;
+  CString text;
+  CString caption;  // empty: the application title
+  // The loss limit: the account and its kind (CRiskAlertArms).
+  const CAcctItem* acct = nullptr;
+  int riskKind = 0;
+  // A refusal's box the user's settings turned off: only the reject signal tells.
+  bool boxOff = false;
+  // The exposure limit: what the account would hold against what it may.
+  double exposure = 0;
+  double limit = 0;
+  SExposureNotice marks{};
+};
+
+// The markets a symbol belongs to, as the order rules ask.
+struct SSymbolMarkets {
+  bool suffixed = false;  // it carries a market suffix
+  bool canada = false;
+  bool brazil = false;
+  bool japan = false;
+  bool hkOrJapan = false;  // Hong Kong or Japan
+  bool chinaHk = false;    // Hong Kong or China
+};
+
 // The user's default prices of closing orders: stocks by side and by whether the symbol has
 // opened, options by side.
 struct SClosingPriceDefaults {
@@ -52,7 +97,6 @@ class COrderServiceHost {
   virtual bool CanSwipe() const { return false; }
   // Quote entitlement bit 24: the station's own level 2 book and its "@r" stream.
   virtual bool HasBookEntitlement() const { return false; }
-  virtual bool IsBrazilSymbol(const CString& /*sym*/) const { return false; }
   // A temporary id for a new order (the main window's counter moves on).
   virtual CString MakeTempId() = 0;
   // The station's rights words; null when there is no station (no rights at all).
@@ -63,15 +107,10 @@ class COrderServiceHost {
   // The station may use the ladder window (futures orders) and options order entry.
   virtual bool IsDomeAllowed() const { return false; }
   virtual bool IsOptionsOeAllowed() const { return false; }
-  virtual bool IsJapanSymbol(const CString& /*sym*/) const { return false; }
 
   // ---- Markets, destinations and quotes
 
-  // The symbol carries a market suffix; of Canada; of Hong Kong or Japan; of Hong Kong or China.
-  virtual bool HasMarketSuffix(const CString& /*sym*/) const { return false; }
-  virtual bool IsCanadaSymbol(const CString& /*sym*/) const { return false; }
-  virtual bool IsHkOrJapanSymbol(const CString& /*sym*/) const { return false; }
-  virtual bool IsChinaHkSymbol(const CString& /*sym*/) const { return false; }
+  virtual SSymbolMarkets MarketsOf(const CString& /*sym*/) const { return {}; }
   // The symbol's price tick, `defaultTick` where no table knows it.
   virtual double GetTickSize(const CString& /*sym*/, double defaultTick) const {
     return defaultTick;
@@ -120,47 +159,22 @@ class COrderServiceHost {
     return false;
   }
   virtual void SendGeneralMsgToLocal(int /*action*/, CMsgSubscriber* /*program*/) {}
-  // The execution report of a refused order.
-  virtual void ShowOrderReport(CMsgSubscriber* /*program*/, CBaseFrame* /*window*/,
-                               const CString& /*text*/, const CString& /*summary*/,
-                               const CString& /*caption*/) {}
+  // Shows `notice` about `order` (`summary` its line) to the program or over the window, in the
+  // form the notice names; `refuse` when the order stays (a position rule's dialog then only
+  // explains, a loss limit changes the account's state). True for Yes or OK.
+  virtual bool ShowNotice(const SOrderNotice& notice, CMsgSubscriber* program, CBaseFrame* window,
+                          const COrderMsg& /*order*/, const CString& /*summary*/, bool /*refuse*/) {
+    using Form = SOrderNotice::Form;
+    const bool question = notice.form == Form::Question || notice.form == Form::PriceWarning;
+    return question && AskYesNo(program, window, notice.text, notice.caption);
+  }
   // The report of an ended swipe to its requester: the local program whose connection id is
   // `requester`, else the window it names while that is still open.
   virtual void ReportSwipeEnd(int /*requester*/, const CString& /*text*/,
                               const CString& /*summary*/) {}
   virtual const SClosingPriceDefaults* GetClosingPriceDefaults() const { return nullptr; }
-  // The price-away question: Yes and No with No as default and the warning icon; true for Yes.
-  virtual bool AskPriceWarning(CBaseFrame* window, const CString& text, const CString& caption) {
-    return AskYesNo(nullptr, window, text, caption);
-  }
-  // A warning with only OK.
-  virtual void ShowWarningBox(CMsgSubscriber* /*program*/, CBaseFrame* /*window*/,
-                              const CString& /*text*/, const CString& /*caption*/) {}
   // The beep or sound of a refused order, as the user's settings want it.
   virtual void SignalReject() {}
-  // The position rules' dialog for `order`: strict only explains (its answer does not let the
-  // order go); otherwise it asks, 1 (OK) letting the order go.
-  virtual int RunPositionRuleDialog(CMsgSubscriber* /*program*/, CBaseFrame* /*window*/,
-                                    const CString& /*text*/, const CString& /*summary*/,
-                                    const CString& /*caption*/, bool /*strict*/) {
-    return 0;
-  }
-  // Asks before a sale while another sale of the account in the symbol is open; true for OK.
-  virtual bool ConfirmOpenSell(CMsgSubscriber* /*program*/, CBaseFrame* /*window*/,
-                               const COrderMsg& /*order*/) {
-    return false;
-  }
-  virtual void ShowExposureLimit(CMsgSubscriber* /*program*/, CBaseFrame* /*window*/,
-                                 const COrderMsg& /*order*/, double /*exposure*/, double /*limit*/,
-                                 const SExposureNotice& /*notice*/) {}
-  // A loss limit of the account reached by `order`: the report (a warning unless `refuse`),
-  // and, when refusing, the account's state changed as its action says.
-  virtual void RaiseOrderRiskLimit(CMsgSubscriber* program, CBaseFrame* window,
-                                   const COrderMsg& /*order*/, const CAcctItem& /*acct*/,
-                                   const CString& text, const CString& summary,
-                                   const CString& caption, int /*kind*/, bool /*refuse*/) {
-    ShowOrderReport(program, window, text, summary, caption);
-  }
   // The exchange-rules confirmation of an order the server returned; 1 (OK) sends it again.
   virtual int RunServerRuleDialog(CMsgSubscriber* /*program*/, CBaseFrame* /*window*/,
                                   const COrderMsg& /*order*/) {

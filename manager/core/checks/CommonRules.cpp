@@ -246,7 +246,7 @@ SVerdict AccountPriceAway(const SRuleContext& context, SOrderCase& item) {
 // symbol has none).
 SVerdict LotMarketTick(const SRuleContext& context, SOrderCase& item) {
   const COrderMsg& order = item.order;
-  if (!context.host.IsHkOrJapanSymbol(order.Sym)) return SVerdict::Pass();
+  if (!context.host.MarketsOf(order.Sym).hkOrJapan) return SVerdict::Pass();
   const CAppSettings* settings = context.Settings();
   const double defaultTick = settings ? settings->VurGeneral.PriceInc : 0;
   const double tick = item.quoteGiven ? context.host.GetTickSize(order.Sym, defaultTick) : 0;
@@ -258,7 +258,7 @@ SVerdict LotMarketTick(const SRuleContext& context, SOrderCase& item) {
 }
 
 SVerdict WholeBoardLots(const SRuleContext& context, SOrderCase& item) {
-  if (!context.host.IsChinaHkSymbol(item.order.Sym)) return SVerdict::Pass();
+  if (!context.host.MarketsOf(item.order.Sym).chinaHk) return SVerdict::Pass();
   if (item.quote == nullptr) {
     return SVerdict::Refuse(
         ReportOf(CommonText::kNoBoardLot, CommonText::kNoQuoteCaption, Audience::Window));
@@ -340,7 +340,7 @@ SVerdict PriceTypeAllowed(const SRuleContext& context, SOrderCase& item) {
   if ((type == 2 || type == 6 || type == 13) && !HasCommonRight(context, kOnCloseRight)) {
     return checks::RefuseWithReport(CommonText::kNoOnCloseRight);
   }
-  if (type == 28 && !context.host.IsJapanSymbol(item.order.Sym)) {
+  if (type == 28 && !context.host.MarketsOf(item.order.Sym).japan) {
     return checks::RefuseWithReport(CommonText::kJapanOnlyPriceType);
   }
   return SVerdict::Pass();

@@ -106,22 +106,19 @@ double COrderChecker::MarginValue(const COrderMsg& order, char side, char instru
   return value;
 }
 
-bool COrderChecker::Exceeds(const COrderMsg& order, CMsgSubscriber* program, CBaseFrame* window,
-                            double exposure, double limit, bool symbolLevel, bool exposureKind,
-                            bool bpKind, bool variant) {
-  if (!(exposure > limit)) return false;
-  if (program || window) {
-    m_host.BringToFront(window);
-    m_host.ShowExposureLimit(program, window, order, exposure, limit,
-                             {symbolLevel, exposureKind, bpKind, variant});
-    if (program) {
-      m_host.SendGeneralMsgToLocal(15, program);
-    } else {
-      m_host.BringToFront(StillOpen(window));
-    }
-  }
-  return true;
+namespace checks {
+
+SVerdict ExposureVerdict(double exposure, double limit, const SExposureNotice& marks) {
+  if (!(exposure > limit)) return SVerdict::Pass();
+  SOrderNotice notice;
+  notice.form = SOrderNotice::Form::Exposure;
+  notice.exposure = exposure;
+  notice.limit = limit;
+  notice.marks = marks;
+  return SVerdict::Refuse(notice);
 }
+
+}  // namespace checks
 
 CString COrderChecker::SumKey(const SSumParams& p, const CString& sym, char instrument) const {
   return p.kind == SumKind::BuyingPower ? sym : m_cache.AddInstrumentSuffix(sym, instrument);
@@ -394,10 +391,9 @@ void COrderChecker::SumExposure(const SSumParams& p, bool withOrder, char side, 
   total = sums.total - before + own;
 }
 
-bool COrderChecker::CheckBuyingPower(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window,
-                                     double buyingPower, double symbolBase, double multiplier,
-                                     const CAcctItem& acct, double allowance, bool openOrdersCount,
-                                     bool orderCounts, bool symbolLimit) {
+SVerdict COrderChecker::CheckBuyingPower(COrderMsg* order, double buyingPower, double symbolBase,
+                                         double multiplier, const CAcctItem& acct, double allowance,
+                                         bool openOrdersCount, bool orderCounts, bool symbolLimit) {
   const double f = (multiplier > 0 ? multiplier : 1.0) * allowance;
   const double totalLimit = f + buyingPower;
   const double symbolLimitValue = f + symbolBase;
@@ -419,18 +415,16 @@ bool COrderChecker::CheckBuyingPower(COrderMsg* order, CMsgSubscriber* program, 
   m_lastExposure = exposure;
   m_lastSymbolExposure = symbolExposure;
 
-  if (Exceeds(*order, program, window, exposure, totalLimit, false, false, !symbolLimit,
-              orderCounts)) {
-    return false;
-  }
-  return !(symbolLimit && Exceeds(*order, program, window, symbolExposure, symbolLimitValue, true,
-                                  false, false, orderCounts));
+  SVerdict total =
+      checks::ExposureVerdict(exposure, totalLimit, {false, false, !symbolLimit, orderCounts});
+  if (!total.Passes() || !symbolLimit) return total;
+  return checks::ExposureVerdict(symbolExposure, symbolLimitValue,
+                                 {true, false, false, orderCounts});
 }
 
-bool COrderChecker::CheckAccountExposure(COrderMsg* order, CMsgSubscriber* program,
-                                         CBaseFrame* window, double base, const CAcctItem& acct,
-                                         double allowance, bool openOrdersCount,
-                                         const CRiskItem* risk) {
+SVerdict COrderChecker::CheckAccountExposure(COrderMsg* order, double base, const CAcctItem& acct,
+                                             double allowance, bool openOrdersCount,
+                                             const CRiskItem* risk) {
   const double limit = base + allowance;
   const int qty = order->IsReason(MsgReasons::Replace) ? order->LvsQty : order->Qty;
   double price = order->LmtPrice > 0 ? order->LmtPrice : order->StpPrice;
@@ -449,14 +443,13 @@ bool COrderChecker::CheckAccountExposure(COrderMsg* order, CMsgSubscriber* progr
   double own = 0;
   SumExposure(params, true, order->Side, qty, price, exposure, own);
   m_lastExposure = exposure;
-  return !Exceeds(*order, program, window, exposure, limit, false, true, false, true);
+  return checks::ExposureVerdict(exposure, limit, {false, true, false, true});
 }
 
-bool COrderChecker::CheckFuturesExposure(const CString& root, COrderMsg* order,
-                                         const CAcctItem& acct, CMsgSubscriber* program,
-                                         CBaseFrame* window, const SPositionData& data,
-                                         double allowance) {
-  if (acct.ExposureLmt <= 0) return true;
+SVerdict COrderChecker::CheckFuturesExposure(const CString& root, COrderMsg* order,
+                                             const CAcctItem& acct, const SPositionData& data,
+                                             double allowance) {
+  if (acct.ExposureLmt <= 0) return SVerdict::Pass();
   const double limit = acct.ExposureLmt + allowance;
   struct SRoot {
     int position = 0;
@@ -508,6 +501,6 @@ bool COrderChecker::CheckFuturesExposure(const CString& root, COrderMsg* order,
   const int position = roots[root].position;
   const int signedQty = SignedQty(order->Side, order->Qty);
   if ((position > 0 && signedQty < 0) || (position < 0 && signedQty > 0)) order->CoverPos = true;
-  if (std::abs(position + signedQty) <= std::abs(position)) return true;
-  return !Exceeds(*order, program, window, exposure, limit, false, false, false, true);
+  if (std::abs(position + signedQty) <= std::abs(position)) return SVerdict::Pass();
+  return checks::ExposureVerdict(exposure, limit, {false, false, false, true});
 }

@@ -61,8 +61,24 @@ double BaseEquity(const CAcctItem& acct) {
   return (acct.Flags3 & kEquityIsMaintExcess) ? acct.MaintExcess : acct.NetLiq;
 }
 
-// The allowance of the exposure limits: the profits the account's bits add.
-double Allowance(const CAcctItem& acct, const COrderChecker::SPositionData& data, bool third) {
+// The root's or the symbol's own limits on quantity `qty` and the position `held`.
+SVerdict FuturesRiskLimits(const COrderMsg& order, const CAcctItem& acct, const CRiskItem& risk,
+                           int held, int qty) {
+  if ((acct.Flags & kQuantityLimit) && risk.QtyLmt >= 0 && qty > risk.QtyLmt) {
+    return checks::RefuseWithReport(kFuturesQtyText, kQuantityLimitCaption);
+  }
+  if ((acct.Flags & kPositionLimit) && risk.PosLmt >= 0 &&
+      GrowsPast(held, SignedOrderQty(order), risk.PosLmt)) {
+    return checks::RefuseWithReport(kFuturesPositionText, kPositionLimitCaption);
+  }
+  return SVerdict::Pass();
+}
+
+}  // namespace
+
+namespace checks {
+
+double ExposureAllowance(const CAcctItem& acct, const SPositionData& data, bool third) {
   double allowance = 0;
   if (acct.Flags & kRealCountsForBp) allowance += data.pnl1;
   if (acct.Flags & kUnrealCountsForBp) allowance += data.pnl2;
@@ -70,38 +86,124 @@ double Allowance(const CAcctItem& acct, const COrderChecker::SPositionData& data
   return allowance;
 }
 
-}  // namespace
+SVerdict CheckCloseOnly(const COrderMsg& order, const CAcctItem& acct, bool closing) {
+  const char instrument = order.Instrument;
+  if ((instrument == 'E' || instrument == 'F') && acct.AcctStatus == kCloseOnly && !closing) {
+    return RefuseWithReport(kCloseOnlyText, kCloseOnlyCaption);
+  }
+  return SVerdict::Pass();
+}
 
-bool COrderChecker::CheckLossLimits(COrderMsg* order, const CAcctItem& acct,
-                                    CMsgSubscriber* program, CBaseFrame* window,
-                                    const SPositionData& data) {
+SVerdict CheckDeskChild(const SRuleContext& context, const COrderMsg& order) {
+  if (!(order.OrderFlags & kDeskChild)) return SVerdict::Pass();
+  const CAppSettings* settings = context.Settings();
+  if (settings && settings->Desk.EnforceQty && !ChildQtyFits(context.cache, order)) {
+    return RefuseWithReport(kChildQtyText, kChildQtyCaption);
+  }
+  if (settings && settings->Desk.EnforcePrice && !ChildPriceFits(context.cache, order)) {
+    return RefuseWithReport(kChildPriceText, kChildPriceCaption);
+  }
+  return SVerdict::Pass();
+}
+
+SVerdict CheckFuturesOrderLimits(const SRuleContext& context, COrderMsg& order,
+                                 const CAcctItem& acct, const CString& root,
+                                 const SPositionData& data) {
+  CBaseCache& cache = context.cache;
+  const CRiskItem* rootRisk = cache.RiskItems().FindRiskItem(order, root, false);
+  if (rootRisk == nullptr) return RefuseWithReport(kNoFuturesRiskText, kNoFuturesRiskCaption);
+  // The symbol's own limits weigh its own position, not the root's.
+  const int position = cache.Positions().GetPosition(order.Sym, order.Acct, 'F', false);
+  const int open = (acct.Flags & kOpenInFuturesPosition)
+                       ? cache.GetOpenOrderExposure(&order, true, true, true, false)
+                       : 0;
+  int opening = 0;
+  const bool closes = COrderChecker::IsClosingOrder(&order, position, position + open, &opening);
+  if (!closes) {
+    if (const CRiskItem* own = cache.RiskItems().FindRiskItem(order, order.Sym, true)) {
+      SVerdict verdict =
+          FuturesRiskLimits(order, acct, *own, position + open, opening > 0 ? opening : order.Qty);
+      if (!verdict.Passes()) return verdict;
+    }
+  }
+  if (data.closing) return SVerdict::Pass();
+  return FuturesRiskLimits(order, acct, *rootRisk, data.position + data.openExposure,
+                           data.countedQty);
+}
+
+}  // namespace checks
+
+using checks::ExposureAllowance;
+
+bool COrderChecker::Act(const SVerdict& verdict, checks::SOrderCase& item,
+                        const SPositionData* data) {
+  COrderMsg& order = item.order;
+  if (verdict.cancelSales) {
+    m_cache.CancelOpenOrders(order.Sym, verdict.cancelSales, order.Acct, 'E', &order, nullptr);
+  }
+  if (verdict.kind != SVerdict::Kind::Split) {
+    return checks::ActOnVerdict(m_host, *this, verdict, order, item.program, item.window);
+  }
+  SendSplit(*verdict.split, item, data);
+  if (verdict.notice.form != SOrderNotice::Form::None) {
+    checks::ActOnVerdict(m_host, *this, SVerdict::Refuse(verdict.notice), order, item.program,
+                         item.window);
+  }
+  return false;
+}
+
+void COrderChecker::SendSplit(const SOrderSplit& split, checks::SOrderCase& item,
+                              const SPositionData* data) {
+  const CAcctItem& acct = *item.acct;
+  // A piece meets the option limits with its own copy of the window: a question there does not
+  // decide about the window the next piece goes with.
+  auto passes = [&](COrderMsg& piece, bool closing, int qty) {
+    if (!split.optionLimits || data == nullptr) return true;
+    checks::SOrderCase pieceCase{piece, item.acct, item.program, item.window};
+    return PassesOptionLimits(pieceCase, closing, qty, *data);
+  };
+  COrderMsg first = split.first;
+  if (!passes(first, split.firstClosing, split.firstQty)) return;
+  if (split.sendFirst) {
+    SendPiece(first, acct, item.program, item.window);
+    item.window = StillOpen(item.window);
+  }
+  if (!split.restGoes) {
+    item.order = split.rest;
+    return;
+  }
+  COrderMsg rest = split.rest;
+  if (split.optionLimits && rest.Qty <= 0) return;
+  if (passes(rest, split.restClosing, split.restQty)) {
+    SendPiece(rest, acct, item.program, item.window);
+  }
+}
+
+void COrderChecker::SendPiece(COrderMsg piece, const CAcctItem& acct, CMsgSubscriber* program,
+                              CBaseFrame* window) {
+  if (!SendChecked(&piece, &acct, program, window, true).IsEmpty()) ++m_sentInPass;
+}
+
+bool COrderChecker::PassesLossLimits(checks::SOrderCase& item, const SPositionData& data) {
+  const checks::SRuleContext context{m_cache, m_host};
+  const CAcctItem& acct = *item.acct;
   const double withSecond = (acct.Flags & kMaxLossOnTotal) ? data.pnl2 : 0;
   if ((acct.Flags & kMaxLossCheck) &&
-      !CheckMaxLoss(order, acct, program, window, data.pnl1 + withSecond, data.holder)) {
+      !Act(checks::CheckMaxLoss(context, item.order, acct, data.pnl1 + withSecond, data.holder),
+           item)) {
     return false;
   }
   const double balanceSecond = (acct.Flags & kMinBalWithUnreal) ? data.pnl2 : 0;
   if ((acct.Flags & kMinBalCheck) &&
-      !CheckMinBalance(order, acct, program, window, data.pnl1 + balanceSecond, data.holder)) {
+      !Act(checks::CheckMinBalance(context, item.order, acct, data.pnl1 + balanceSecond,
+                                   data.holder),
+           item)) {
     return false;
   }
   return !(acct.Flags2 & kLossFromMaxProfit) ||
-         CheckLossFromMaxProfit(order, acct, program, window, data);
-}
-
-bool COrderChecker::CheckDeskChild(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window) {
-  if (!(order->OrderFlags & kDeskChild)) return true;
-  const CCacheHost* session = m_cache.GetHost();
-  const CAppSettings* settings = session ? session->GetSettings() : nullptr;
-  if (settings && settings->Desk.EnforceQty && !CheckChildQty(*order)) {
-    Refuse(program, window, kChildQtyText, *order, kChildQtyCaption);
-    return false;
-  }
-  if (settings && settings->Desk.EnforcePrice && !CheckChildPrice(*order)) {
-    Refuse(program, window, kChildPriceText, *order, kChildPriceCaption);
-    return false;
-  }
-  return true;
+         Act(checks::CheckLossFromMaxProfit(context, item.order, acct, data.pnl1, data.pnl2,
+                                            data.holder),
+             item);
 }
 
 COrderChecker::SPositionData COrderChecker::GatherPositionData(COrderMsg* order,
@@ -128,163 +230,126 @@ COrderChecker::SPositionData COrderChecker::GatherPositionData(COrderMsg* order,
   return data;
 }
 
-bool COrderChecker::RunInstrumentChecks(COrderMsg* order, const CAcctItem& acct,
-                                        CMsgSubscriber* program, CBaseFrame*& window,
-                                        CQuoteInfo* /*quote*/, bool transmit, bool valueFound) {
-  SPositionData data = GatherPositionData(order, acct);
-  data.valueFound = valueFound;
-  const char instrument = order->Instrument;
-  if ((instrument == 'E' || instrument == 'F') && acct.AcctStatus == kCloseOnly && !data.closing) {
-    Refuse(program, window, kCloseOnlyText, *order, kCloseOnlyCaption);
-    return false;
-  }
-  switch (instrument) {
+bool COrderChecker::RunInstrumentChecks(checks::SOrderCase& item) {
+  COrderMsg& order = item.order;
+  const CAcctItem& acct = *item.acct;
+  SPositionData data = GatherPositionData(&order, acct);
+  data.valueFound = item.valueFound;
+  if (!Act(checks::CheckCloseOnly(order, acct, data.closing), item)) return false;
+  const checks::SRuleContext context{m_cache, m_host};
+  switch (order.Instrument) {
     case 'O': {
-      if (!CheckDeskChild(order, program, window)) return false;
-      const int rule = order->OpenClose == 'O'
-                           ? CheckOpenCloseOpening(order, acct, program, window, data, transmit)
-                           : CheckOpenCloseClosing(order, acct, program, window, data, transmit);
-      if (rule < 0) return false;
-      return CheckOptionLimits(order, acct, program, window, data.closing, data.countedQty, data);
+      if (!Act(checks::CheckDeskChild(context, order), item)) return false;
+      bool closing = data.closing;
+      const SVerdict rule = order.OpenClose == 'O'
+                                ? checks::CheckOpenCloseOpening(context, item, data, closing)
+                                : checks::CheckOpenCloseClosing(context, item, data, closing);
+      if (!Act(rule, item, &data)) return false;
+      return PassesOptionLimits(item, closing, data.countedQty, data);
     }
     case 'F':
-      return CheckFuturesLimits(order, acct, program, window, data);
+      return PassesFuturesLimits(item, data);
     case 'E':
-      return CheckEquityLimits(order, acct, program, window, transmit, data);
+      return PassesEquityLimits(item, data);
     default:
       return true;
   }
 }
 
-bool COrderChecker::CheckFuturesLimits(COrderMsg* order, const CAcctItem& acct,
-                                       CMsgSubscriber* program, CBaseFrame* window,
-                                       const SPositionData& data) {
+bool COrderChecker::PassesFuturesLimits(checks::SOrderCase& item, const SPositionData& data) {
+  COrderMsg& order = item.order;
+  const CAcctItem& acct = *item.acct;
   const CCacheHost* session = m_cache.GetHost();
-  const CString root = session ? session->GetFuturesRoot(order->Sym) : order->Sym;
-  const CRiskItem* rootRisk = m_cache.RiskItems().FindRiskItem(*order, root, false);
-  if (rootRisk == nullptr) {
-    Refuse(program, window, kNoFuturesRiskText, *order, kNoFuturesRiskCaption);
+  const CString root = session ? session->GetFuturesRoot(order.Sym) : order.Sym;
+  if (!Act(checks::CheckFuturesOrderLimits({m_cache, m_host}, order, acct, root, data), item)) {
     return false;
-  }
-  // The symbol's own limits weigh its own position, not the root's.
-  const int position = m_cache.Positions().GetPosition(order->Sym, order->Acct, 'F', false);
-  const int open = (acct.Flags & kOpenInFuturesPosition)
-                       ? m_cache.GetOpenOrderExposure(order, true, true, true, false)
-                       : 0;
-  int opening = 0;
-  const bool closes = IsClosingOrder(order, position, position + open, &opening);
-  const int counted = opening > 0 ? opening : order->Qty;
-  auto limits = [&](const CRiskItem& risk, int held, int qty) {
-    if ((acct.Flags & kQuantityLimit) && risk.QtyLmt >= 0 && qty > risk.QtyLmt) {
-      Refuse(program, window, kFuturesQtyText, *order, kQuantityLimitCaption);
-      return false;
-    }
-    if ((acct.Flags & kPositionLimit) && risk.PosLmt >= 0 &&
-        GrowsPast(held, SignedOrderQty(*order), risk.PosLmt)) {
-      Refuse(program, window, kFuturesPositionText, *order, kPositionLimitCaption);
-      return false;
-    }
-    return true;
-  };
-  if (!closes) {
-    if (const CRiskItem* own = m_cache.RiskItems().FindRiskItem(*order, order->Sym, true)) {
-      if (!limits(*own, position + open, counted)) return false;
-    }
   }
   if (data.closing) return true;
-  if (!limits(*rootRisk, data.position + data.openExposure, data.countedQty)) return false;
-  if (!CheckLossLimits(order, acct, program, window, data)) return false;
-  if (acct.Flags & kExposureTest) {
-    return CheckFuturesExposure(root, order, acct, program, window, data,
-                                Allowance(acct, data, false));
-  }
-  return true;
+  if (!PassesLossLimits(item, data)) return false;
+  if (!(acct.Flags & kExposureTest)) return true;
+  return Act(CheckFuturesExposure(root, &order, acct, data, ExposureAllowance(acct, data, false)),
+             item);
 }
 
-bool COrderChecker::CheckEquityLimits(COrderMsg* order, const CAcctItem& acct,
-                                      CMsgSubscriber* program, CBaseFrame*& window, bool transmit,
-                                      const SPositionData& data) {
-  const checks::SRuleContext context{m_cache, m_host};
-  const checks::SEquityLimits limits =
-      checks::WeighEquityLimits(context, *order, acct, data.position);
-  const SVerdict verdict =
-      checks::CheckEquityOrderLimits(context, *order, acct, limits, data.valueFound);
-  if (!checks::ActOnVerdict(m_host, *this, verdict, *order, program, window)) {
-    return false;
-  }
+SVerdict COrderChecker::WeighEquityExposure(COrderMsg* order, const CAcctItem& acct,
+                                            const SPositionData& data,
+                                            const checks::SEquityLimits& limits) {
   const CStationCfg* station = m_host.GetStation();
   const bool needsPrice = station && (station->Features2 & kValueNeedsPrice);
-  const CRiskItem* risk = limits.risk;
-  if (!data.closing) {
-    const CQuoteInfo* quote = FindQuote(*order);
-    if (!CheckSymbolPrice(order, acct, program, window, quote)) return false;
-    if (!CheckAvgVolume(order, acct, program, window, quote)) return false;
-    if (!CheckLossLimits(order, acct, program, window, data)) return false;
-    if (!(acct.Flags & kDayTradingBp) && (acct.Flags & kExposureTest)) {
-      if (!data.valueFound && needsPrice) {
-        Refuse(program, window, kExposureNoPriceText, *order, kExposureNoPriceCaption);
-        return false;
-      }
-      if (!CheckAccountExposure(order, program, window, BaseEquity(acct), acct,
-                                Allowance(acct, data, true), data.openCounts, risk)) {
-        return false;
-      }
-    } else if (acct.Flags & kDayTradingBp) {
-      if (!data.valueFound && needsPrice) {
-        Refuse(program, window, kBuyingPowerNoPriceText, *order, kBuyingPowerNoPriceCaption);
-        return false;
-      }
-      const bool day = m_host.IsDayBuyingPower();
-      const bool floating = (acct.Flags3 & kFloatingBp) != 0;
-      const double allowance = Allowance(acct, data, false);
-      const double symbolBase = day ? limits.dayBuyingPower : limits.nightBuyingPower;
-      const double multiplier = day ? limits.dayMulti : limits.nightMulti;
-      if (!CheckBuyingPower(order, program, window,
-                            day ? limits.acctDayBuyingPower : limits.acctNightBuyingPower,
-                            symbolBase, multiplier, acct, allowance, data.openCounts && !floating,
-                            !floating, true)) {
-        return false;
-      }
-      if (floating &&
-          !CheckBuyingPower(order, program, window, day ? acct.DayFloatBp : acct.NightFloatBp,
-                            symbolBase, multiplier, acct, allowance, true, true, false)) {
-        return false;
-      }
+  if (!(acct.Flags & kDayTradingBp)) {
+    if (!(acct.Flags & kExposureTest)) return SVerdict::Pass();
+    if (!data.valueFound && needsPrice) {
+      return checks::RefuseWithReport(kExposureNoPriceText, kExposureNoPriceCaption);
     }
+    return CheckAccountExposure(order, BaseEquity(acct), acct, ExposureAllowance(acct, data, true),
+                                data.openCounts, limits.risk);
   }
-
-  if (!CheckDeskChild(order, program, window)) return false;
-  const bool group = (acct.Flags3 & kGroupPositionRules) != 0;
-  if (IsShortOrder(order->Side)) {
-    return (group ? CheckShortSaleRuleGroup(order, acct, program, window, transmit)
-                  : CheckShortSaleRule(order, acct, program, window, data.position, transmit)) >= 0;
+  if (!data.valueFound && needsPrice) {
+    return checks::RefuseWithReport(kBuyingPowerNoPriceText, kBuyingPowerNoPriceCaption);
   }
-  if (IsSellOrder(order->Side)) {
-    if (group) return CheckLongSaleRuleGroup(order, acct, program, window, transmit) >= 0;
-    if (!ConfirmOpenSell(order, program, window)) return false;
-    return CheckLongSaleRule(order, acct, program, window, data.position, transmit) >= 0;
-  }
-  return true;
+  const bool day = m_host.IsDayBuyingPower();
+  const bool floating = (acct.Flags3 & kFloatingBp) != 0;
+  const double allowance = ExposureAllowance(acct, data, false);
+  const double symbolBase = day ? limits.dayBuyingPower : limits.nightBuyingPower;
+  const double multiplier = day ? limits.dayMulti : limits.nightMulti;
+  SVerdict verdict = CheckBuyingPower(
+      order, day ? limits.acctDayBuyingPower : limits.acctNightBuyingPower, symbolBase, multiplier,
+      acct, allowance, data.openCounts && !floating, !floating, true);
+  if (!verdict.Passes() || !floating) return verdict;
+  return CheckBuyingPower(order, day ? acct.DayFloatBp : acct.NightFloatBp, symbolBase, multiplier,
+                          acct, allowance, true, true, false);
 }
 
-bool COrderChecker::CheckOptionLimits(COrderMsg* order, const CAcctItem& acct,
-                                      CMsgSubscriber* program, CBaseFrame* window, bool closing,
-                                      int qty, const SPositionData& data) {
-  if (openCloseDecided) {
-    closing = order->OpenClose == 'C';
-    openCloseDecided = false;
+bool COrderChecker::PassesEquityLimits(checks::SOrderCase& item, const SPositionData& data) {
+  COrderMsg& order = item.order;
+  const CAcctItem& acct = *item.acct;
+  const checks::SRuleContext context{m_cache, m_host};
+  const checks::SEquityLimits limits =
+      checks::WeighEquityLimits(context, order, acct, data.position);
+  if (!Act(checks::CheckEquityOrderLimits(context, order, acct, limits, data.valueFound), item)) {
+    return false;
   }
+  if (!data.closing) {
+    const CQuoteInfo* quote = FindQuote(order);
+    if (!Act(checks::CheckSymbolPrice(acct, quote), item)) return false;
+    if (!Act(checks::CheckAvgVolume(acct, quote), item)) return false;
+    if (!PassesLossLimits(item, data)) return false;
+    if (!Act(WeighEquityExposure(&order, acct, data, limits), item)) return false;
+  }
+  if (!Act(checks::CheckDeskChild(context, order), item)) return false;
+  return PassesSaleRules(item, data.position);
+}
+
+bool COrderChecker::PassesSaleRules(checks::SOrderCase& item, int position) {
+  const checks::SRuleContext context{m_cache, m_host};
+  const bool group = (item.acct->Flags3 & kGroupPositionRules) != 0;
+  const char side = item.order.Side;
+  if (IsShortOrder(side)) {
+    return Act(group ? checks::CheckShortSaleRuleGroup(context, item)
+                     : checks::CheckShortSaleRule(context, item, position),
+               item);
+  }
+  if (!IsSellOrder(side)) return true;
+  if (group) return Act(checks::CheckLongSaleRuleGroup(context, item), item);
+  if (!Act(checks::CheckOpenSell(context, item), item)) return false;
+  return Act(checks::CheckLongSaleRule(context, item, position), item);
+}
+
+bool COrderChecker::PassesOptionLimits(checks::SOrderCase& item, bool closing, int qty,
+                                       const SPositionData& data) {
+  COrderMsg& order = item.order;
+  const CAcctItem& acct = *item.acct;
   const SVerdict verdict =
-      checks::CheckOptionOrderLimits(*order, acct, closing, qty, data.position + data.openExposure);
-  if (!checks::ActOnVerdict(m_host, *this, verdict, *order, program, window)) return false;
+      checks::CheckOptionOrderLimits(order, acct, closing, qty, data.position + data.openExposure);
+  if (!Act(verdict, item)) return false;
   if (closing) return true;
-  if (!CheckLossLimits(order, acct, program, window, data)) return false;
+  if (!PassesLossLimits(item, data)) return false;
   if (!(acct.Flags & kExposureTest)) return true;
   const CStationCfg* station = m_host.GetStation();
   if (!data.valueFound && station && (station->Features2 & kValueNeedsPrice)) {
-    Refuse(program, window, kOptionNoPriceText, *order, kOptionNoPriceCaption);
-    return false;
+    return Act(checks::RefuseWithReport(kOptionNoPriceText, kOptionNoPriceCaption), item);
   }
-  return CheckAccountExposure(order, program, window, BaseEquity(acct), acct,
-                              Allowance(acct, data, true), data.openCounts, nullptr);
+  return Act(CheckAccountExposure(&order, BaseEquity(acct), acct,
+                                  ExposureAllowance(acct, data, true), data.openCounts, nullptr),
+             item);
 }

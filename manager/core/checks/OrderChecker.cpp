@@ -44,6 +44,8 @@ constexpr int kAcctNeedsLocate = 0x1000;  // Flags
 
 // The answers of the rule dialogs.
 constexpr int kIdOk = 1;
+// The local program's order window may take orders again.
+constexpr int kGeneralMsgDone = 15;
 constexpr int kSendAsItIs = 100;
 constexpr int kSendWithoutRule = 101;
 
@@ -87,39 +89,78 @@ double TenDigits(double price) {
 
 namespace checks {
 
+namespace {
+
+// After a dialog about a program's order the program hears that it may go on; a window's comes
+// forward again (when it is still open).
+void ReleaseRequester(COrderServiceHost& host, CMsgSubscriber* program, CBaseFrame*& window) {
+  if (window && !host.IsFrameOpen(window)) window = nullptr;
+  if (program) {
+    host.SendGeneralMsgToLocal(kGeneralMsgDone, program);
+  } else {
+    host.BringToFront(window);
+  }
+}
+
+// The notices that stand over the requester, brought forward first and released after; true
+// when the user's answer lets the order go on.
+bool ShowOverRequester(COrderServiceHost& host, const SOrderNotice& notice, bool refuse,
+                       const COrderMsg& order, const CString& summary, CMsgSubscriber* program,
+                       CBaseFrame*& window) {
+  host.BringToFront(window);
+  bool goOn = false;
+  if (notice.form == SOrderNotice::Form::Exposure) {
+    host.ShowNotice(notice, program, window, order, summary, refuse);
+    // Released without forgetting a closed window.
+    CBaseFrame* released = window;
+    ReleaseRequester(host, program, released);
+    return false;
+  }
+  if (refuse) host.SignalReject();
+  if (!refuse || !notice.boxOff) {
+    goOn = host.ShowNotice(notice, program, window, order, summary, refuse);
+  }
+  ReleaseRequester(host, program, window);
+  return goOn;
+}
+
+}  // namespace
+
 bool ActOnVerdict(COrderServiceHost& host, const COrderChecker& checker, const SVerdict& verdict,
                   const COrderMsg& order, CMsgSubscriber* program, CBaseFrame*& window) {
-  const SOrderNotice& notice = verdict.notice;
-  if (verdict.Passes() && notice.form == SOrderNotice::Form::None) return true;
+  using Form = SOrderNotice::Form;
   using Audience = SOrderNotice::Audience;
+  SOrderNotice notice = verdict.notice;
+  if (verdict.Passes() && notice.form == Form::None) return true;
   CMsgSubscriber* toProgram = notice.audience == Audience::Window ? nullptr : program;
   CBaseFrame* toWindow = notice.audience == Audience::Program ? nullptr : window;
-  const CString caption = notice.caption.IsEmpty() ? host.GetAppTitle() : notice.caption;
+  if (notice.caption.IsEmpty()) notice.caption = host.GetAppTitle();
+  const bool refuse = verdict.kind == SVerdict::Kind::Refuse;
+  const CString summary = notice.form == Form::None ? CString() : checker.FormatOrderSummary(order);
   bool goOn = false;
   switch (notice.form) {
-    case SOrderNotice::Form::None:
+    case Form::None:
       break;
-    case SOrderNotice::Form::Report:
-      host.ShowOrderReport(toProgram, toWindow, notice.text, checker.FormatOrderSummary(order),
-                           caption);
+    case Form::PositionRule:
+    case Form::OpenClose:
+      goOn = ShowOverRequester(host, notice, refuse, order, summary, toProgram, window);
       break;
-    case SOrderNotice::Form::Warning:
-      host.ShowWarningBox(toProgram, toWindow, notice.text, caption);
+    case Form::Exposure:
+      // Nobody to tell: the order only stays.
+      if (toProgram || toWindow) {
+        ShowOverRequester(host, notice, refuse, order, summary, toProgram, window);
+      }
       break;
-    case SOrderNotice::Form::Question:
+    case Form::Question:
       // A program's order without a window is asked over the main window, brought forward.
       if (toProgram && toWindow == nullptr) host.BringToFront(nullptr);
-      goOn = host.AskYesNo(toProgram, toWindow, notice.text, caption);
+      goOn = host.ShowNotice(notice, toProgram, toWindow, order, summary, refuse);
       break;
-    case SOrderNotice::Form::PriceWarning:
-      goOn = host.AskPriceWarning(toWindow, notice.text, caption);
+    case Form::RiskLimit:
+      if (notice.acct) goOn = host.ShowNotice(notice, toProgram, toWindow, order, summary, refuse);
       break;
-    case SOrderNotice::Form::RiskLimit:
-      if (notice.acct) {
-        host.RaiseOrderRiskLimit(toProgram, toWindow, order, *notice.acct, notice.text,
-                                 checker.FormatOrderSummary(order), caption, notice.riskKind,
-                                 !verdict.Passes());
-      }
+    default:
+      goOn = host.ShowNotice(notice, toProgram, toWindow, order, summary, refuse);
       break;
   }
   if (verdict.Passes()) return true;
@@ -176,8 +217,11 @@ CBaseFrame* COrderChecker::StillOpen(CBaseFrame* window) const {
 
 void COrderChecker::Refuse(CMsgSubscriber* program, CBaseFrame* window, const CString& text,
                            const COrderMsg& order, const CString& caption) {
-  m_host.ShowOrderReport(program, window, text, FormatOrderSummary(order),
-                         caption.IsEmpty() ? m_host.GetAppTitle() : caption);
+  SOrderNotice notice;
+  notice.form = SOrderNotice::Form::Report;
+  notice.text = text;
+  notice.caption = caption.IsEmpty() ? m_host.GetAppTitle() : caption;
+  m_host.ShowNotice(notice, program, window, order, FormatOrderSummary(order), true);
 }
 
 void COrderChecker::Refuse(CMsgSubscriber* program, CBaseFrame* window, unsigned textId,
@@ -261,9 +305,17 @@ CString ClockText(OrvTime when) {
 }
 }  // namespace
 
-void COrderChecker::StampAttributes(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window) {
-  // Another window's or a program's order meanwhile is not the owner's to spend.
-  const SOrderAttributes* mine = AttributesFor(program == nullptr ? window : nullptr);
+namespace {
+
+void AppendExecInst(COrderMsg* order, const CString& code) {
+  order->ExecInst += ' ';
+  order->ExecInst += code;
+  TrimLeft(order->ExecInst);
+}
+
+// The locate the user chose, and when the client gave the order; the located flag follows the
+// broker.
+void StampChosenLocate(COrderMsg* order, const SOrderAttributes* mine) {
   if (mine) {
     order->LocateBroker = mine->locateBroker;
     order->LocateQty = mine->locateQty;
@@ -275,25 +327,29 @@ void COrderChecker::StampAttributes(COrderMsg* order, CMsgSubscriber* program, C
   } else {
     order->OrderFlags |= COrderMsg::kFlagLocated;
   }
-  const CPropDestItemEx* dest = m_host.FindDestInfo(order->Dest, order->Instrument);
-  // Without a destination record only what the user chose applies.
-  if (dest == nullptr && !mine) return;
-  const CQuoteInfo* quote = dest ? FindQuote(*order) : nullptr;
+}
 
-  const bool chosen = mine && mine->minQty >= -1 && minQtyFull;
+// The minimum quantity chosen, else the destination's: whole (all or none included), or, off,
+// only for an order that is not all or none.
+void StampMinQty(COrderMsg* order, const SOrderAttributes* mine, const CPropDestItemEx* dest,
+                 bool whole) {
+  const bool chosen = mine && mine->minQty >= -1 && whole;
   const int v = chosen ? mine->minQty : dest ? dest->MinQty : 0;
-  if (minQtyFull) {
-    if (v == -1) {
-      order->MinQty = order->Qty;
-      order->ExecInst = "G";
-    } else if (v > 0) {
-      order->MinQty = v;
-    }
-  } else if (v > 0 && order->ExecInst.Find('G') < 0) {
+  if (!whole) {
+    if (v > 0 && order->ExecInst.Find('G') < 0) order->MinQty = v;
+    return;
+  }
+  if (v == -1) {
+    order->MinQty = order->Qty;
+    order->ExecInst = "G";
+  } else if (v > 0) {
     order->MinQty = v;
   }
-  minQtyFull = true;
+}
 
+// The discretion of an order that is not of a plain type, and a pegged order's peg.
+void StampPeg(const COrderServiceHost& host, COrderMsg* order, const SOrderAttributes* mine,
+              const CPropDestItemEx* dest, const CQuoteInfo* quote) {
   const int type = order->PriceType;
   const bool plainType = (type >= 1 && type <= 4) || type == 14 || type == 15;
   if (!plainType) {
@@ -303,32 +359,47 @@ void COrderChecker::StampAttributes(COrderMsg* order, CMsgSubscriber* program, C
       order->Discretion = dest->Discretion;
     }
   }
-  auto append = [order](const CString& code) {
-    order->ExecInst += ' ';
-    order->ExecInst += code;
-    TrimLeft(order->ExecInst);
-  };
-  if (type == static_cast<int>(PriceTypes::Pegged)) {
-    if (mine) {
-      order->Discretion = mine->discretion;
-      order->PegDiff = mine->pegDiff;
-      order->LmtPrice = mine->pegLimit;
-      if (mine->pegType) append(CString(mine->pegType));
-    } else if (order->ExecInst.FindOneOf("RPMT") < 0) {
-      if (dest->PegType) append(CString(dest->PegType));
-      if (order->PegDiff == 0) order->PegDiff = dest->PegDiff;
-      if (order->LmtPrice == 0) {
-        order->LmtPrice = m_host.EvalPriceKeyword(dest->PegLimitRef, dest->PegLimitOffset, quote);
-      }
-    }
+  if (type != static_cast<int>(PriceTypes::Pegged)) return;
+  if (mine) {
+    order->Discretion = mine->discretion;
+    order->PegDiff = mine->pegDiff;
+    order->LmtPrice = mine->pegLimit;
+    if (mine->pegType) AppendExecInst(order, CString(mine->pegType));
+    return;
   }
-  if (dest && dest->AddExecInst2) append("2");
-  if (dest && dest->AddExecInst6) append("6");
+  if (order->ExecInst.FindOneOf("RPMT") >= 0) return;
+  if (dest->PegType) AppendExecInst(order, CString(dest->PegType));
+  if (order->PegDiff == 0) order->PegDiff = dest->PegDiff;
+  if (order->LmtPrice == 0) {
+    order->LmtPrice = host.EvalPriceKeyword(dest->PegLimitRef, dest->PegLimitOffset, quote);
+  }
+}
+
+// The destination's execution codes and the displayed quantity, chosen or the destination's.
+void StampDisplay(COrderMsg* order, const SOrderAttributes* mine, const CPropDestItemEx* dest) {
+  if (dest && dest->AddExecInst2) AppendExecInst(order, "2");
+  if (dest && dest->AddExecInst6) AppendExecInst(order, "6");
   if (mine && mine->displayQty >= -1) {
     order->Display = mine->displayQty == -1 ? order->Qty : mine->displayQty;
   } else if (dest && order->Display < 0) {
     order->Display = dest->DisplayQty >= 0 ? dest->DisplayQty : order->Qty;
   }
+}
+
+}  // namespace
+
+void COrderChecker::StampAttributes(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window) {
+  // Another window's or a program's order meanwhile is not the owner's to spend.
+  const SOrderAttributes* mine = AttributesFor(program == nullptr ? window : nullptr);
+  StampChosenLocate(order, mine);
+  const CPropDestItemEx* dest = m_host.FindDestInfo(order->Dest, order->Instrument);
+  // Without a destination record only what the user chose applies.
+  if (dest == nullptr && !mine) return;
+  const CQuoteInfo* quote = dest ? FindQuote(*order) : nullptr;
+  StampMinQty(order, mine, dest, minQtyFull);
+  minQtyFull = true;
+  StampPeg(m_host, order, mine, dest, quote);
+  StampDisplay(order, mine, dest);
 }
 
 bool COrderChecker::CheckImmediateFromProgram(COrderMsg* order, const CAcctItem* acct,
@@ -341,11 +412,12 @@ bool COrderChecker::RunChecks(COrderMsg* order, const CAcctItem* acct, CMsgSubsc
                               CBaseFrame*& window, CQuoteInfo* quote, bool transmit) {
   // The tick test wants a quote the window gave; a looked-up one does not count.
   checks::SOrderCase item{*order, acct, program, window, quote, quote != nullptr};
+  item.transmit = transmit;
   if (item.quote == nullptr) item.quote = checks::FindQuote(m_cache, *order);
-  const bool passed = PassesRules(checks::CommonRules(), {m_cache, m_host}, m_host, *this, item);
+  const bool passed = PassesRules(checks::CommonRules(), {m_cache, m_host}, m_host, *this, item) &&
+                      RunInstrumentChecks(item);
   window = item.window;
-  if (!passed) return false;
-  return RunInstrumentChecks(order, *acct, program, window, item.quote, transmit, item.valueFound);
+  return passed;
 }
 
 // --- The send ------------------------------------------------------------------------------------
@@ -454,7 +526,7 @@ CString COrderChecker::SendSwipeOrder(COrderMsg* order, CMsgSubscriber* program,
   if (create) {
     StampQuotePrices(order);
     const bool swipe =
-        order->Dest == "SWIPE" && m_host.CanSwipe() && !m_host.IsBrazilSymbol(order->Sym);
+        order->Dest == "SWIPE" && m_host.CanSwipe() && !m_host.MarketsOf(order->Sym).brazil;
     // A refused order leaves nothing behind: it is filed only once it passed.
     if (swipe && !CheckSwipeOrder(order, program, window)) return CString();
     if (order->TempId.IsEmpty()) order->TempId = m_host.MakeTempId();
@@ -478,8 +550,11 @@ CString COrderChecker::SendSwipeOrder(COrderMsg* order, CMsgSubscriber* program,
     } else {
       summary.Format("%s%d", LoadResText(kRecordIdText).GetString(), order->RecordId);
     }
-    m_host.ShowOrderReport(program, window, LoadResText(kOneChangePerSecondText), summary,
-                           m_host.GetAppTitle());
+    SOrderNotice notice;
+    notice.form = SOrderNotice::Form::Report;
+    notice.text = LoadResText(kOneChangePerSecondText);
+    notice.caption = m_host.GetAppTitle();
+    m_host.ShowNotice(notice, program, window, *order, summary, true);
     return CString();
   }
   if (session && transmit && session->HasMainConnection()) {
@@ -630,13 +705,4 @@ bool COrderChecker::IsClosingOrder(COrderMsg* order, int position, int withOpen,
 CString COrderChecker::FormatOrderSummary(const COrderMsg& order) const {
   return FormatSummaryLine(order.Side, order.Qty, order.Sym, m_host.OrderMsgPriceText(order),
                            order.Dest, order.Acct);
-}
-
-CString COrderChecker::FormatSummaryLine(char side, int qty, const CString& sym,
-                                         const CString& priceText, const CString& dest,
-                                         const CString& acct) {
-  CString line;
-  line.Format("%s %d %s %s %s %s", OrderSideCodeToString(side), qty, sym.GetString(),
-              priceText.GetString(), dest.GetString(), acct.GetString());
-  return line;
 }

@@ -12,7 +12,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "manager/core/cache/OrderSender.h"
 #include "manager/core/checks/OrderAttributes.h"
+#include "manager/core/checks/OrderRules.h"
 #include "platform/base/String.h"
 #include "platform/base/Time.h"
 
@@ -40,7 +42,7 @@ class CTempIdMaker {
   int m_next = 0;
 };
 
-class COrderChecker {
+class COrderChecker : public COrderSender {
  public:
   // Orders a clock second may carry, and the station right that lifts the limit.
   static constexpr int kOrdersPerSecond = 25;
@@ -65,7 +67,7 @@ class COrderChecker {
   // The send of an order that passed (or needs no checks): the cancel and change bookkeeping,
   // the locate confirmation of a short sale, then SendSwipeOrder.
   CString SendChecked(COrderMsg* order, const CAcctItem* acct, CMsgSubscriber* program,
-                      CBaseFrame* window, bool transmit);
+                      CBaseFrame* window, bool transmit) override;
 
   // The last stage of the send: files a new order as pending under its temporary id, hands a
   // "SWIPE" order to the cache's swipe orders instead of sending it, allows one change or
@@ -93,30 +95,14 @@ class COrderChecker {
   // The order windows' price field and order-type qualifier as price type and prices; a price
   // text that is no order word is read as a price (keywords against `quote`).
   void ApplyOrderTypeText(COrderMsg* order, const CString& priceText, const CString& qualifier,
-                          double secondPrice, const CQuoteInfo* quote) const;
+                          double secondPrice, const CQuoteInfo* quote) const override;
 
   // "side qty symbol price destination account", the line that names an order in reports.
   CString FormatOrderSummary(const COrderMsg& order) const;
-  static CString FormatSummaryLine(char side, int qty, const CString& sym, const CString& priceText,
-                                   const CString& dest, const CString& acct);
 
   // ---- Figures and tests of the pass
 
-  // What the pass knows of the account's position in the order's symbol once the common checks
-  // passed; the limits and rules read it.
-  struct SPositionData {
-    const CItemInfo* holder = nullptr;  // the account's totals, or none
-    double pnl1 = 0;                    // realized
-    double pnl2 = 0;                    // unrealized
-    double pnl3 = 0;                    // margin release
-    bool buying = false;
-    int position = 0;
-    int openExposure = 0;  // the open orders' signed leaves, when they count
-    bool openCounts = false;
-    bool closing = false;
-    int countedQty = 0;       // the part that opens a position, else the quantity
-    bool valueFound = false;  // the order could be valued
-  };
+  using SPositionData = checks::SPositionData;
 
   // The order's value (quantity `qty`, or the order's own when 0 or less) into ApproxPrice;
   // false when no price was found (ApproxPrice then means nothing).
@@ -139,9 +125,6 @@ class COrderChecker {
                        CBaseFrame* window, double pnl, const CItemInfo* holder);
   bool CheckLossFromMaxProfit(COrderMsg* order, const CAcctItem& acct, CMsgSubscriber* program,
                               CBaseFrame* window, const SPositionData& data);
-  // A desk child against its parent order: its quantity, its limit price.
-  bool CheckChildQty(const COrderMsg& order) const;
-  bool CheckChildPrice(const COrderMsg& order) const;
 
   // What a work record of the exposure tests holds for one symbol.
   struct SBpInfo {
@@ -156,17 +139,17 @@ class COrderChecker {
   // Offsets signed quantity `signedQty` (magnitude `qty`) against the record's position; what
   // is left of it adds to the exposure.
   static void AddOrderToBpInfo(SBpInfo& info, int& signedQty, int qty, bool buying);
-  // The buying power B and per-symbol base S with multiplier k and allowance A.
-  bool CheckBuyingPower(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window,
-                        double buyingPower, double symbolBase, double multiplier,
-                        const CAcctItem& acct, double allowance, bool openOrdersCount,
-                        bool orderCounts, bool symbolLimit);
-  bool CheckAccountExposure(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window,
-                            double base, const CAcctItem& acct, double allowance,
-                            bool openOrdersCount, const CRiskItem* risk);
-  bool CheckFuturesExposure(const CString& root, COrderMsg* order, const CAcctItem& acct,
-                            CMsgSubscriber* program, CBaseFrame* window, const SPositionData& data,
-                            double allowance);
+  // The buying power B and per-symbol base S with multiplier k and allowance A; over either
+  // limit refuses with the exposure notice.
+  SVerdict CheckBuyingPower(COrderMsg* order, double buyingPower, double symbolBase,
+                            double multiplier, const CAcctItem& acct, double allowance,
+                            bool openOrdersCount, bool orderCounts, bool symbolLimit);
+  SVerdict CheckAccountExposure(COrderMsg* order, double base, const CAcctItem& acct,
+                                double allowance, bool openOrdersCount, const CRiskItem* risk);
+  // Weighed only when the order makes the position in its root `root` larger; sets CoverPos
+  // when it trades against it.
+  SVerdict CheckFuturesExposure(const CString& root, COrderMsg* order, const CAcctItem& acct,
+                                const SPositionData& data, double allowance);
   // The exposure the last exposure or buying-power test summed (the account's, and the order's
   // symbol's).
   double LastExposure() const { return m_lastExposure; }
@@ -175,34 +158,6 @@ class COrderChecker {
   // symbols whose open orders changed up to date; off, every test walks every position and
   // open order of the account (a change of an order always does).
   bool keepSums = true;
-
-  // The sequences of the order's instrument; false when a limit refused.
-  bool CheckFuturesLimits(COrderMsg* order, const CAcctItem& acct, CMsgSubscriber* program,
-                          CBaseFrame* window, const SPositionData& data);
-  bool CheckEquityLimits(COrderMsg* order, const CAcctItem& acct, CMsgSubscriber* program,
-                         CBaseFrame*& window, bool transmit, const SPositionData& data);
-  bool CheckOptionLimits(COrderMsg* order, const CAcctItem& acct, CMsgSubscriber* program,
-                         CBaseFrame* window, bool closing, int qty, const SPositionData& data);
-
-  // The position rules: 0 goes on, below 0 stops (-1: the rule sent the order in pieces or
-  // showed its dialog; -12, -13, -53: refused).
-  int CheckShortSaleRule(COrderMsg* order, const CAcctItem& acct, CMsgSubscriber* program,
-                         CBaseFrame*& window, int position, bool transmit);
-  int CheckShortSaleRuleGroup(COrderMsg* order, const CAcctItem& acct, CMsgSubscriber* program,
-                              CBaseFrame*& window, bool transmit);
-  int CheckLongSaleRule(COrderMsg* order, const CAcctItem& acct, CMsgSubscriber* program,
-                        CBaseFrame*& window, int position, bool transmit);
-  int CheckLongSaleRuleGroup(COrderMsg* order, const CAcctItem& acct, CMsgSubscriber* program,
-                             CBaseFrame*& window, bool transmit);
-  bool ConfirmOpenSell(COrderMsg* order, CMsgSubscriber* program, CBaseFrame*& window);
-  // False when another open long sale of the account in the symbol is priced above the order.
-  bool HasNoBetterOpenSell(const COrderMsg& order, int position) const;
-  // The option open/close rules (the order opens, or closes).
-  int CheckOpenCloseOpening(COrderMsg* order, const CAcctItem& acct, CMsgSubscriber* program,
-                            CBaseFrame*& window, const SPositionData& data, bool transmit);
-  int CheckOpenCloseClosing(COrderMsg* order, const CAcctItem& acct, CMsgSubscriber* program,
-                            CBaseFrame*& window, const SPositionData& data, bool transmit);
-  bool openCloseDecided = false;
 
   // An order the server sent back with a reason the user can answer (the exchange's rules, the
   // thirty-second rule, a hard-to-borrow sale): the rule dialog over the requester, and on the
@@ -269,39 +224,31 @@ class COrderChecker {
   // The window still lives after a pump; null when it closed meanwhile.
   CBaseFrame* StillOpen(CBaseFrame* window) const;
 
-  // The max-loss, minimum-balance and loss-from-max-profit tests the account's bits ask for.
-  bool CheckLossLimits(COrderMsg* order, const CAcctItem& acct, CMsgSubscriber* program,
-                       CBaseFrame* window, const SPositionData& data);
-  // A desk child's quantity and price against its parent, as the settings ask.
-  bool CheckDeskChild(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window);
+  // Acts on a verdict about the case's order: cancels what it cancels first, sends the pieces of
+  // a split (the option limits of a split's pieces weigh `data`), shows and asks. True when the
+  // order goes on.
+  bool Act(const SVerdict& verdict, checks::SOrderCase& item, const SPositionData* data = nullptr);
+  void SendSplit(const SOrderSplit& split, checks::SOrderCase& item, const SPositionData* data);
   // The position data the limits share, once the common checks passed.
   SPositionData GatherPositionData(COrderMsg* order, const CAcctItem& acct);
   // The instrument's sequence after the common checks; false when the order does not go on to
   // the send (refused, or sent in pieces).
-  bool RunInstrumentChecks(COrderMsg* order, const CAcctItem& acct, CMsgSubscriber* program,
-                           CBaseFrame*& window, CQuoteInfo* quote, bool transmit, bool valueFound);
-  // The destination's defaults of a new order (after the pending attributes).
-  void StampDestDefaults(COrderMsg* order, bool attributes);
+  bool RunInstrumentChecks(checks::SOrderCase& item);
+  // The sequences of each instrument; false when the order does not go on.
+  bool PassesFuturesLimits(checks::SOrderCase& item, const SPositionData& data);
+  bool PassesEquityLimits(checks::SOrderCase& item, const SPositionData& data);
+  bool PassesOptionLimits(checks::SOrderCase& item, bool closing, int qty,
+                          const SPositionData& data);
+  // The max-loss, minimum-balance and loss-from-max-profit tests the account's bits ask for.
+  bool PassesLossLimits(checks::SOrderCase& item, const SPositionData& data);
+  // The exposure or buying-power test of an equity order that opens a position.
+  SVerdict WeighEquityExposure(COrderMsg* order, const CAcctItem& acct, const SPositionData& data,
+                               const checks::SEquityLimits& limits);
+  // The position rules of an equity order.
+  bool PassesSaleRules(checks::SOrderCase& item, int position);
   // A piece of a split order through the send, transmitted.
   void SendPiece(COrderMsg piece, const CAcctItem& acct, CMsgSubscriber* program,
                  CBaseFrame* window);
-  // The rule dialog of a position rule; its answer (0 when none was shown).
-  int ShowPositionRuleDialog(const COrderMsg& order, CMsgSubscriber* program, unsigned ruleText,
-                             bool strict, CBaseFrame*& window);
-  void ShowOpenCloseViolation(const COrderMsg& order, CMsgSubscriber* program, CBaseFrame*& window);
-  // The splits of the long-sale and short-sale rules: a sale of `longQty` and a short sale of
-  // the rest, or the strict dialog when a swipe order would have to be split.
-  int SplitSale(COrderMsg* order, const CAcctItem& acct, CMsgSubscriber* program,
-                CBaseFrame*& window, int longQty, int qty, unsigned ruleText);
-  // Pieces of `order` (quantity `qty`): `firstPart` of `first`, `rest` the remainder (a new order
-  // beside a replace). Both start as copies of the order.
-  static void SplitAt(const COrderMsg& order, int first, int qty, COrderMsg& firstPart,
-                      COrderMsg& rest);
-  // A short sale the long position `held` covers goes on as a long sale; else it is split.
-  int TurnShortSale(COrderMsg* order, const CAcctItem& acct, CMsgSubscriber* program,
-                    CBaseFrame*& window, int held, int qty, bool transmit);
-  // A replace brought down so that its leaves are `leaves`.
-  static void BringDownTo(COrderMsg& order, int leaves);
   // The quote record of the order's symbol.
   CQuoteInfo* FindQuote(const COrderMsg& order) const;
   double CurrencyRate(const COrderMsg& order, const CAcctItem* acct, const CQuoteInfo* quote) const;
@@ -311,8 +258,6 @@ class COrderChecker {
   double MarginValue(const COrderMsg& order, char side, char instrument, const CString& sym,
                      const CQuoteInfo* quote, int qty, double price, const CAcctItem& acct,
                      const CRiskItem* risk) const;
-  bool Exceeds(const COrderMsg& order, CMsgSubscriber* program, CBaseFrame* window, double exposure,
-               double limit, bool symbolLevel, bool exposureKind, bool bpKind, bool variant);
 
   // How one of the two tests values the records: the buying-power test (equity orders, values
   // at the currency rate) or the margin exposure test (equities and options, margin values).

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "manager/core/checks/OrderVerdict.h"
+#include "msglib/orders/OrderMsg.h"
 #include "platform/base/Types.h"
 
 class CAcctItem;
@@ -18,7 +19,6 @@ class CCacheHost;
 class CItemInfo;
 class COrderChecker;
 class CMsgSubscriber;
-class COrderMsg;
 class COrderServiceHost;
 class COrderUpdateItem;
 class CQuoteInfo;
@@ -50,6 +50,23 @@ struct SOrderCase {
   bool quoteGiven = false;      // the window gave it: the tick test wants that one
   bool boundAsked = false;      // a Yes to the quote's bound answered for the last price too
   bool valueFound = false;      // the order could be valued
+  bool transmit = true;         // the order is written to the server, not only checked and filed
+};
+
+// What the checker knows of the account's position in the order's symbol once the common checks
+// passed; the limits and rules read it.
+struct SPositionData {
+  const CItemInfo* holder = nullptr;  // the account's totals, or none
+  double pnl1 = 0;                    // realized
+  double pnl2 = 0;                    // unrealized
+  double pnl3 = 0;                    // margin release
+  bool buying = false;
+  int position = 0;
+  int openExposure = 0;  // the open orders' signed leaves, when they count
+  bool openCounts = false;
+  bool closing = false;
+  int countedQty = 0;       // the part that opens a position, else the quantity
+  bool valueFound = false;  // the order could be valued
 };
 
 using Rule = SVerdict (*)(const SRuleContext&, SOrderCase&);
@@ -138,6 +155,42 @@ SVerdict CheckMinBalance(const SRuleContext& context, const COrderMsg& order, co
 SVerdict CheckLossFromMaxProfit(const SRuleContext& context, const COrderMsg& order,
                                 const CAcctItem& acct, double realized, double unrealized,
                                 const CItemInfo* holder);
+
+// ---- The position rules of an equity sale against the account's position (or its group's),
+// and the option open/close rules. `closing` is what the option limits then weigh the order as:
+// a rule that decides the order's code decides that too.
+
+SVerdict CheckShortSaleRule(const SRuleContext& context, SOrderCase& item, int position);
+SVerdict CheckShortSaleRuleGroup(const SRuleContext& context, SOrderCase& item);
+SVerdict CheckLongSaleRule(const SRuleContext& context, SOrderCase& item, int position);
+SVerdict CheckLongSaleRuleGroup(const SRuleContext& context, SOrderCase& item);
+// The question before a sale while another sale of the account in the symbol is open.
+SVerdict CheckOpenSell(const SRuleContext& context, const SOrderCase& item);
+// False when another open long sale of the account in the symbol is priced above the order.
+bool HasNoBetterOpenSell(const CBaseCache& cache, const COrderMsg& order, int position);
+SVerdict CheckOpenCloseOpening(const SRuleContext& context, SOrderCase& item,
+                               const SPositionData& data, bool& closing);
+SVerdict CheckOpenCloseClosing(const SRuleContext& context, SOrderCase& item,
+                               const SPositionData& data, bool& closing);
+
+// ---- The limits after the common rules
+
+// An equity or futures order that opens a position on a close-only account.
+SVerdict CheckCloseOnly(const COrderMsg& order, const CAcctItem& acct, bool closing);
+// A desk child's quantity and price against its parent order, as the settings ask.
+SVerdict CheckDeskChild(const SRuleContext& context, const COrderMsg& order);
+bool ChildQtyFits(const CBaseCache& cache, const COrderMsg& order);
+bool ChildPriceFits(const CBaseCache& cache, const COrderMsg& order);
+// The futures limits of the symbol's own risk item and of its root's (`root`): quantity and
+// position; no root risk item refuses.
+SVerdict CheckFuturesOrderLimits(const SRuleContext& context, COrderMsg& order,
+                                 const CAcctItem& acct, const CString& root,
+                                 const SPositionData& data);
+// An exposure figure against its limit: over it refuses with the exposure notice.
+SVerdict ExposureVerdict(double exposure, double limit, const SExposureNotice& marks);
+// The profits the account's bits add to what the exposure limits allow (`third`: the margin
+// release too).
+double ExposureAllowance(const CAcctItem& acct, const SPositionData& data, bool third);
 
 // The checker's side: shows the verdict's notice about `order` and says whether the order goes
 // on. A question pumps messages: `window` is forgotten when it closed meanwhile.

@@ -1,36 +1,29 @@
 #pragma once
-// What an order rule decides about an order: it goes on, it stays with a word why, or the user
-// is asked and the answer decides. A rule reads the order and the cached state and may complete
-// the order; whatever is shown or asked on its verdict, the order checker does.
+// What an order rule decides about an order: it goes on, it stays with a word why, the user is
+// asked and the answer decides, or it is split in two and its pieces go their own ways. A rule
+// reads the order and the cached state and may complete the order; whatever is shown, asked,
+// cancelled or sent on its verdict, the order checker does.
 
+#include <memory>
 #include <utility>
 
+#include "manager/core/cache/OrderServiceHost.h"
+#include "msglib/orders/OrderMsg.h"
 #include "platform/base/String.h"
 
-class CAcctItem;
-
-// What the user is told or asked, and in which form.
-struct SOrderNotice {
-  enum class Form {
-    None,          // nothing is shown
-    Report,        // the execution report of a refused order
-    Warning,       // a warning with OK only
-    Question,      // Yes and No, No the default
-    PriceWarning,  // the price-away question: Yes and No with the warning icon
-    RiskLimit,     // an account's loss limit reached: a warning, or with a refusal the account's
-                   // state changed as its action says
-  };
-  // Who hears of it: the program that sent the order and the window that asked, or only one of
-  // them.
-  enum class Audience { Requester, Window, Program };
-
-  Form form = Form::None;
-  Audience audience = Audience::Requester;
-  CString text;
-  CString caption;  // empty: the application title
-  // The loss limit: the account and its kind (CRiskAlertArms).
-  const CAcctItem* acct = nullptr;
-  int riskKind = 0;
+// How a rule splits an order in two. The pieces start as copies of the order.
+struct SOrderSplit {
+  COrderMsg first;  // goes first, unless `sendFirst` is off
+  COrderMsg rest;   // goes after; with `restGoes` off it stays as the order, and is not sent
+  bool sendFirst = true;
+  bool restGoes = true;
+  // Option pieces each meet the option limits (as closing or not, for their quantity) before they
+  // go; the rest only once the first went, and only when there is some.
+  bool optionLimits = false;
+  bool firstClosing = false;
+  bool restClosing = false;
+  int firstQty = 0;
+  int restQty = 0;
 };
 
 struct SVerdict {
@@ -38,13 +31,33 @@ struct SVerdict {
     Pass,    // the order goes on, after the notice when there is one (a warning)
     Refuse,  // the order stays; the notice says why, or nothing does
     Ask,     // the notice asks: Yes lets the order go on, any other answer refuses it
+    Split,   // the order goes no further as it is: its pieces go instead (the split says how)
   };
   Kind kind = Kind::Pass;
   SOrderNotice notice;
+  std::shared_ptr<const SOrderSplit> split;
+  // The account's open sales in the symbol to cancel before anything else ('=', '>' or '?' as
+  // the cancel of open orders takes them); 0 for none.
+  char cancelSales = 0;
 
   static SVerdict Pass() { return {}; }
-  static SVerdict Refuse(SOrderNotice notice = {}) { return {Kind::Refuse, std::move(notice)}; }
-  static SVerdict Ask(SOrderNotice notice) { return {Kind::Ask, std::move(notice)}; }
-  static SVerdict Warn(SOrderNotice notice) { return {Kind::Pass, std::move(notice)}; }
+  static SVerdict Refuse(SOrderNotice notice = {}) { return Of(Kind::Refuse, std::move(notice)); }
+  static SVerdict Ask(SOrderNotice notice) { return Of(Kind::Ask, std::move(notice)); }
+  static SVerdict Warn(SOrderNotice notice) { return Of(Kind::Pass, std::move(notice)); }
+  // `notice`, when there is one, follows the pieces and speaks of the order as the split left
+  // it.
+  static SVerdict Split(std::shared_ptr<const SOrderSplit> split, SOrderNotice notice = {}) {
+    SVerdict verdict = Of(Kind::Split, std::move(notice));
+    verdict.split = std::move(split);
+    return verdict;
+  }
   bool Passes() const { return kind == Kind::Pass; }
+
+ private:
+  static SVerdict Of(Kind kind, SOrderNotice notice) {
+    SVerdict verdict;
+    verdict.kind = kind;
+    verdict.notice = std::move(notice);
+    return verdict;
+  }
 };

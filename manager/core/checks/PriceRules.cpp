@@ -255,20 +255,22 @@ bool COrderChecker::CheckLossFromMaxProfit(COrderMsg* order, const CAcctItem& ac
                               *order, program, window);
 }
 
-bool COrderChecker::CheckChildQty(const COrderMsg& order) const {
-  const COrderStore* store = m_cache.GetOrderStore(order.Instrument);
+namespace checks {
+
+bool ChildQtyFits(const CBaseCache& cache, const COrderMsg& order) {
+  const COrderStore* store = cache.GetOrderStore(order.Instrument);
   const COrderUpdateItem* parent = store ? store->FindNumbered(order.ParentRecordId) : nullptr;
   if (parent == nullptr) return true;
   const bool replace = order.IsReason(MsgReasons::Replace);
   const int qty = replace ? order.LvsQty : order.Qty;
-  const int others = m_cache.SumOpenChildLeaves(order.ParentRecordId, replace ? order.RecordId : 0,
-                                                order.Instrument);
-  const int executed = m_cache.SumChildExecQty(order.ParentRecordId, order.Instrument);
+  const int others = cache.SumOpenChildLeaves(order.ParentRecordId, replace ? order.RecordId : 0,
+                                              order.Instrument);
+  const int executed = cache.SumChildExecQty(order.ParentRecordId, order.Instrument);
   return qty + others + executed <= parent->Qty;
 }
 
-bool COrderChecker::CheckChildPrice(const COrderMsg& order) const {
-  const COrderStore* store = m_cache.GetOrderStore(order.Instrument);
+bool ChildPriceFits(const CBaseCache& cache, const COrderMsg& order) {
+  const COrderStore* store = cache.GetOrderStore(order.Instrument);
   const COrderUpdateItem* parent = store ? store->FindNumbered(order.ParentRecordId) : nullptr;
   if (parent == nullptr) return true;
   if (order.LmtPrice <= 0 || checks::IsStopPriceType(order.PriceType) ||
@@ -278,3 +280,5 @@ bool COrderChecker::CheckChildPrice(const COrderMsg& order) const {
   if (IsBuyOrder(order.Side)) return order.LmtPrice <= parent->LmtPrice + kEpsilon;
   return order.LmtPrice >= parent->LmtPrice - kEpsilon;
 }
+
+}  // namespace checks

@@ -37,10 +37,6 @@ bool CGlobalOrderHost::HasBookEntitlement() const {
   return (m_global.StationCfg.QuoteEntitlement0 & kOwnBookEntitlement) != 0;
 }
 
-bool CGlobalOrderHost::IsBrazilSymbol(const CString& sym) const {
-  return m_global.CSymbolTests::IsBrazilSymbol(sym, true);
-}
-
 CString CGlobalOrderHost::MakeTempId() {
   return m_tempIds.Make(m_global.GetUserId(), GetClock().Now());
 }
@@ -53,24 +49,15 @@ bool CGlobalOrderHost::IsDomeAllowed() const { return m_global.IsDomeAllowed(); 
 
 bool CGlobalOrderHost::IsOptionsOeAllowed() const { return m_global.IsOptionsOeAllowed(); }
 
-bool CGlobalOrderHost::IsJapanSymbol(const CString& sym) const {
-  return m_global.CSymbolTests::IsJapanSymbol(sym, true);
-}
-
-bool CGlobalOrderHost::HasMarketSuffix(const CString& sym) const {
-  return m_global.CSymbolTests::HasMarketSuffix(sym, true);
-}
-
-bool CGlobalOrderHost::IsCanadaSymbol(const CString& sym) const {
-  return m_global.CSymbolTests::IsCanadaSymbol(sym, true);
-}
-
-bool CGlobalOrderHost::IsHkOrJapanSymbol(const CString& sym) const {
-  return m_global.CSymbolTests::IsHkOrJapanSymbol(sym, true);
-}
-
-bool CGlobalOrderHost::IsChinaHkSymbol(const CString& sym) const {
-  return m_global.CSymbolTests::IsChinaHkSymbol(sym, true);
+SSymbolMarkets CGlobalOrderHost::MarketsOf(const CString& sym) const {
+  SSymbolMarkets markets;
+  markets.suffixed = m_global.CSymbolTests::HasMarketSuffix(sym, true);
+  markets.canada = m_global.CSymbolTests::IsCanadaSymbol(sym, true);
+  markets.brazil = m_global.CSymbolTests::IsBrazilSymbol(sym, true);
+  markets.japan = m_global.CSymbolTests::IsJapanSymbol(sym, true);
+  markets.hkOrJapan = m_global.CSymbolTests::IsHkOrJapanSymbol(sym, true);
+  markets.chinaHk = m_global.CSymbolTests::IsChinaHkSymbol(sym, true);
+  return markets;
 }
 
 double CGlobalOrderHost::GetTickSize(const CString& sym, double defaultTick) const {
@@ -150,6 +137,44 @@ void CGlobalOrderHost::SendGeneralMsgToLocal(int action, CMsgSubscriber* program
   // A program that has gone meanwhile hears nothing; without one every program hears it.
   if (program && !m_global.IsLocalClient(connection)) return;
   m_global.SendGeneralMsgToLocal(action, connection);
+}
+
+bool CGlobalOrderHost::ShowNotice(const SOrderNotice& notice, CMsgSubscriber* program,
+                                  CBaseFrame* window, const COrderMsg& order,
+                                  const CString& summary, bool refuse) {
+  using Form = SOrderNotice::Form;
+  switch (notice.form) {
+    case Form::Report:
+      ShowOrderReport(program, window, notice.text, summary, notice.caption);
+      return false;
+    case Form::Warning:
+      ShowWarningBox(program, window, notice.text, notice.caption);
+      return false;
+    case Form::OpenClose:
+      ShowWarningBox(program, window, notice.text + "\n\n" + summary, notice.caption);
+      return false;
+    case Form::Question:
+      return AskYesNo(program, window, notice.text, notice.caption);
+    case Form::PriceWarning:
+      return AskPriceWarning(window, notice.text, notice.caption);
+    case Form::RiskLimit:
+      if (notice.acct) {
+        RaiseOrderRiskLimit(program, window, order, *notice.acct, notice.text, summary,
+                            notice.caption, notice.riskKind, refuse);
+      }
+      return false;
+    case Form::PositionRule:
+      return RunPositionRuleDialog(program, window, notice.text, summary, notice.caption, refuse) ==
+             IDOK;
+    case Form::Exposure:
+      ShowExposureLimit(program, window, order, notice.exposure, notice.limit, notice.marks);
+      return false;
+    case Form::OpenSell:
+      return ConfirmOpenSell(program, window, order);
+    case Form::None:
+      break;
+  }
+  return false;
 }
 
 void CGlobalOrderHost::ShowOrderReport(CMsgSubscriber* program, CBaseFrame* window,

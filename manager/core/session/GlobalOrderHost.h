@@ -18,18 +18,14 @@ class CGlobalOrderHost : public COrderServiceHost {
   bool CanSwipe() const override;
   // Bit 24 of the station's first quote entitlement word.
   bool HasBookEntitlement() const override;
-  bool IsBrazilSymbol(const CString& sym) const override;
   // "<login>-<local time>-<n>", the counter moving on with every new order.
   CString MakeTempId() override;
   const CStationCfg* GetStation() const override;
   CString GetAppTitle() const override;
   bool IsDomeAllowed() const override;
   bool IsOptionsOeAllowed() const override;
-  bool IsJapanSymbol(const CString& sym) const override;
-  bool HasMarketSuffix(const CString& sym) const override;
-  bool IsCanadaSymbol(const CString& sym) const override;
-  bool IsHkOrJapanSymbol(const CString& sym) const override;
-  bool IsChinaHkSymbol(const CString& sym) const override;
+  // The symbol tests of the session, the symbol converted first.
+  SSymbolMarkets MarketsOf(const CString& sym) const override;
   double GetTickSize(const CString& sym, double defaultTick) const override;
   CString GetSymbolCurrency(const COrderMsg& order, const CQuoteInfo* quote) const override;
   // By the pair's quote, as positions are valued; 1 while the pair has no quote.
@@ -47,23 +43,25 @@ class CGlobalOrderHost : public COrderServiceHost {
   bool AskYesNo(CMsgSubscriber* program, CBaseFrame* window, const CString& text,
                 const CString& caption) override;
   void SendGeneralMsgToLocal(int action, CMsgSubscriber* program) override;
+  // Each form to its report, box or dialog below.
+  bool ShowNotice(const SOrderNotice& notice, CMsgSubscriber* program, CBaseFrame* window,
+                  const COrderMsg& order, const CString& summary, bool refuse) override;
   void ShowOrderReport(CMsgSubscriber* program, CBaseFrame* window, const CString& text,
-                       const CString& summary, const CString& caption) override;
+                       const CString& summary, const CString& caption);
   void ReportSwipeEnd(int requester, const CString& text, const CString& summary) override;
-  bool AskPriceWarning(CBaseFrame* window, const CString& text, const CString& caption) override;
+  bool AskPriceWarning(CBaseFrame* window, const CString& text, const CString& caption);
   void ShowWarningBox(CMsgSubscriber* program, CBaseFrame* window, const CString& text,
-                      const CString& caption) override;
+                      const CString& caption);
   // The settings' reject beep and sound.
   void SignalReject() override;
   int RunPositionRuleDialog(CMsgSubscriber* program, CBaseFrame* window, const CString& text,
-                            const CString& summary, const CString& caption, bool strict) override;
-  bool ConfirmOpenSell(CMsgSubscriber* program, CBaseFrame* window,
-                       const COrderMsg& order) override;
+                            const CString& summary, const CString& caption, bool strict);
+  bool ConfirmOpenSell(CMsgSubscriber* program, CBaseFrame* window, const COrderMsg& order);
   void ShowExposureLimit(CMsgSubscriber* program, CBaseFrame* window, const COrderMsg& order,
-                         double exposure, double limit, const SExposureNotice& notice) override;
+                         double exposure, double limit, const SExposureNotice& notice);
   void RaiseOrderRiskLimit(CMsgSubscriber* program, CBaseFrame* window, const COrderMsg& order,
                            const CAcctItem& acct, const CString& text, const CString& summary,
-                           const CString& caption, int kind, bool refuse) override;
+                           const CString& caption, int kind, bool refuse);
   int RunServerRuleDialog(CMsgSubscriber* program, CBaseFrame* window,
                           const COrderMsg& order) override;
   int RunThirtySecondDialog(CMsgSubscriber* program, CBaseFrame* window, const COrderMsg& order,

@@ -129,6 +129,11 @@ class OrderRules : public OrderServices {
     return out;
   }
   CString Report() const { return orderHost.reports.empty() ? CString() : orderHost.reports[0]; }
+  // What the checker does on a verdict about an order of the window: true when it goes on.
+  bool Acts(const SVerdict& verdict, const COrderMsg& order) {
+    CBaseFrame* window = kWindow;
+    return checks::ActOnVerdict(orderHost, *checker, verdict, order, nullptr, window);
+  }
 
   ManualClock clock{MakeLocalTime(2026, 3, 2, 12)};
 };
@@ -533,8 +538,8 @@ TEST_F(OrderRules, BuyingPowerOffsetsSalesAgainstThePositionAndHoldsItsLimit) {
   COrderUpdateItem* sale = AddOpenOrder(1, "IBM", 'S', 10);
   sale->Qty = sale->LvsQty = 1000;
   COrderMsg probe = Order('B', 0, "MSFT");
-  EXPECT_TRUE(checker->CheckBuyingPower(&probe, nullptr, kWindow, 1e9, 1e9, 0, Acct(), 0, true,
-                                        false, false));
+  EXPECT_TRUE(
+      Acts(checker->CheckBuyingPower(&probe, 1e9, 1e9, 0, Acct(), 0, true, false, false), probe));
   EXPECT_DOUBLE_EQ(checker->LastExposure(), 10000) << "not 0 and not 20,000";
 
   const struct {
@@ -545,9 +550,10 @@ TEST_F(OrderRules, BuyingPowerOffsetsSalesAgainstThePositionAndHoldsItsLimit) {
     orderHost.exposureNotices.clear();
     COrderMsg order = Order('B', 1000, "MSFT");
     order.LmtPrice = c.price;  // 10,000 held + this order's 11,000 against 20,000 + 1,000
-    EXPECT_EQ(checker->CheckBuyingPower(&order, nullptr, kWindow, 20000, 1e9, 0, Acct(), 1000, true,
-                                        true, false),
-              c.passes);
+    EXPECT_EQ(
+        Acts(checker->CheckBuyingPower(&order, 20000, 1e9, 0, Acct(), 1000, true, true, false),
+             order),
+        c.passes);
     ASSERT_EQ(orderHost.exposureNotices.size(), c.passes ? 0u : 1u);
     if (!c.passes) {
       EXPECT_TRUE(orderHost.exposureNotices[0].marks.BuyingPowerKind);
@@ -916,11 +922,11 @@ TEST_F(OrderRules, AccountExposureValuesByMarginRules) {
     c.arrange(*this);
     COrderMsg order = Order('B', 100);
     const CRiskItem* risk = cache->RiskItems().FindRiskItem(order, "IBM", false);
-    EXPECT_FALSE(checker->CheckAccountExposure(&order, nullptr, kWindow, c.exposure - 0.01, Acct(),
-                                               0, false, risk));
+    EXPECT_FALSE(Acts(
+        checker->CheckAccountExposure(&order, c.exposure - 0.01, Acct(), 0, false, risk), order));
     EXPECT_DOUBLE_EQ(checker->LastExposure(), c.exposure);
-    EXPECT_TRUE(checker->CheckAccountExposure(&order, nullptr, kWindow, c.exposure, Acct(), 0,
-                                              false, risk));
+    EXPECT_TRUE(
+        Acts(checker->CheckAccountExposure(&order, c.exposure, Acct(), 0, false, risk), order));
   }
   ASSERT_FALSE(orderHost.exposureNotices.empty());
   EXPECT_TRUE(orderHost.exposureNotices[0].marks.ExposureKind);
@@ -1015,11 +1021,10 @@ TEST_F(OrderRules, KeptExposureSumsAgreeWithAWalkOverTheWholeBookAsItChanges) {
     double kept[4] = {};
     for (bool keep : {true, false}) {
       checker->keepSums = keep;
-      checker->CheckBuyingPower(&order, nullptr, nullptr, 1e12, 1e12, 0, Acct(), 0, true, true,
-                                true);
+      checker->CheckBuyingPower(&order, 1e12, 1e12, 0, Acct(), 0, true, true, true);
       const double bp = checker->LastExposure();
       const double bpSymbol = checker->LastSymbolExposure();
-      checker->CheckAccountExposure(&order, nullptr, nullptr, 1e12, Acct(), 0, true, risk);
+      checker->CheckAccountExposure(&order, 1e12, Acct(), 0, true, risk);
       const double exposure = checker->LastExposure();
       if (keep) {
         kept[0] = bp;
@@ -1045,7 +1050,7 @@ TEST_F(OrderRules, KeptExposureFollowsTheLeveragedFundListAndTheAccountsSwitch) 
     double figures[2] = {};
     for (bool keep : {true, false}) {
       checker->keepSums = keep;
-      checker->CheckAccountExposure(&order, nullptr, nullptr, 1e12, Acct(), 0, true, nullptr);
+      checker->CheckAccountExposure(&order, 1e12, Acct(), 0, true, nullptr);
       figures[keep ? 0 : 1] = checker->LastExposure();
     }
     checker->keepSums = true;
@@ -1074,12 +1079,12 @@ TEST_F(OrderRules, FuturesExposureWeighsOnlyAGrowingPosition) {
   Acct().ExposureLmt = 0;
   COrderMsg order = Order('B', 10, "ESH6", 'F');
   const COrderChecker::SPositionData data;
-  EXPECT_TRUE(checker->CheckFuturesExposure("ES", &order, Acct(), nullptr, kWindow, data, 0))
+  EXPECT_TRUE(Acts(checker->CheckFuturesExposure("ES", &order, Acct(), data, 0), order))
       << "no limit: no test";
   Acct().ExposureLmt = 1;
   Hold("ESH6", 5, 'F');
   COrderMsg sale = Order('S', 2, "ESH6", 'F');
-  EXPECT_TRUE(checker->CheckFuturesExposure("ES", &sale, Acct(), nullptr, kWindow, data, 0));
+  EXPECT_TRUE(Acts(checker->CheckFuturesExposure("ES", &sale, Acct(), data, 0), sale));
   EXPECT_TRUE(sale.CoverPos) << "it reduces the position";
   EXPECT_TRUE(orderHost.exposureNotices.empty());
 }

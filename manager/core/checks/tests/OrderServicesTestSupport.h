@@ -47,7 +47,7 @@ class TestOrderServiceHost : public COrderServiceHost {
     generalActions.push_back(action);
   }
   void ShowOrderReport(CMsgSubscriber*, CBaseFrame* window, const CString& text, const CString&,
-                       const CString& caption) override {
+                       const CString& caption) {
     reports.push_back(text);
     reportWindows.push_back(window);
     reportCaptions.push_back(caption);
@@ -110,8 +110,11 @@ class TestOrderServiceHost : public COrderServiceHost {
     double limit = 0;
     SExposureNotice marks;
   };
-  bool IsHkOrJapanSymbol(const CString& sym) const override { return sym.Right(3) == ".HK"; }
-  bool IsChinaHkSymbol(const CString& sym) const override { return sym.Right(3) == ".HK"; }
+  SSymbolMarkets MarketsOf(const CString& sym) const override {
+    SSymbolMarkets markets;
+    markets.hkOrJapan = markets.chinaHk = sym.Right(3) == ".HK";
+    return markets;
+  }
   double GetTickSize(const CString&, double defaultTick) const override {
     return tick >= 0 ? tick : defaultTick;
   }
@@ -124,34 +127,44 @@ class TestOrderServiceHost : public COrderServiceHost {
     return keyword.IsEmpty() ? 0 : ParsePriceText(keyword, quote) + offset;
   }
   bool IsDayBuyingPower() const override { return dayBuyingPower; }
-  bool AskPriceWarning(CBaseFrame*, const CString& text, const CString& caption) override {
-    priceWarnings.push_back({text, caption});
-    return answerYes;
-  }
-  void ShowWarningBox(CMsgSubscriber*, CBaseFrame*, const CString& text,
-                      const CString& caption) override {
-    warningBoxes.push_back({text, caption});
+  // Each form into what it was kept in before the notices shared one call.
+  bool ShowNotice(const SOrderNotice& notice, CMsgSubscriber* program, CBaseFrame* window,
+                  const COrderMsg&, const CString& summary, bool refuse) override {
+    using Form = SOrderNotice::Form;
+    switch (notice.form) {
+      case Form::Report:
+        ShowOrderReport(program, window, notice.text, summary, notice.caption);
+        return false;
+      case Form::Warning:
+        warningBoxes.push_back({notice.text, notice.caption});
+        return false;
+      case Form::OpenClose:
+        warningBoxes.push_back({notice.text + "\n\n" + summary, notice.caption});
+        return false;
+      case Form::Question:
+        return AskYesNo(program, window, notice.text, notice.caption);
+      case Form::PriceWarning:
+        priceWarnings.push_back({notice.text, notice.caption});
+        return answerYes;
+      case Form::RiskLimit:
+        riskLimits.push_back({notice.riskKind, refuse});
+        ShowOrderReport(program, window, notice.text, summary, notice.caption);
+        return false;
+      case Form::PositionRule:
+        ruleDialogs.push_back({notice.text, summary, notice.caption, refuse});
+        return ruleAnswer == 1;
+      case Form::Exposure:
+        exposureNotices.push_back({notice.exposure, notice.limit, notice.marks});
+        return false;
+      case Form::OpenSell:
+        ++openSellQuestions;
+        return answerYes;
+      case Form::None:
+        break;
+    }
+    return false;
   }
   void SignalReject() override { ++rejectSignals; }
-  int RunPositionRuleDialog(CMsgSubscriber*, CBaseFrame*, const CString& text,
-                            const CString& summary, const CString& caption, bool strict) override {
-    ruleDialogs.push_back({text, summary, caption, strict});
-    return ruleAnswer;
-  }
-  bool ConfirmOpenSell(CMsgSubscriber*, CBaseFrame*, const COrderMsg&) override {
-    ++openSellQuestions;
-    return answerYes;
-  }
-  void ShowExposureLimit(CMsgSubscriber*, CBaseFrame*, const COrderMsg&, double exposure,
-                         double limit, const SExposureNotice& marks) override {
-    exposureNotices.push_back({exposure, limit, marks});
-  }
-  void RaiseOrderRiskLimit(CMsgSubscriber* program, CBaseFrame* window, const COrderMsg&,
-                           const CAcctItem&, const CString& text, const CString& summary,
-                           const CString& caption, int kind, bool refuse) override {
-    riskLimits.push_back({kind, refuse});
-    ShowOrderReport(program, window, text, summary, caption);
-  }
   void BroadcastOrderUpdate(const COrderUpdateItem& order, char action) override;
   int RunServerRuleDialog(CMsgSubscriber*, CBaseFrame*, const COrderMsg&) override {
     ++serverRuleDialogs;

@@ -149,8 +149,8 @@ struct SBitmapFields {
 
 // Each phase of a bitmap body, in the order its fields travel. Once a field has failed, every
 // later one would fail too: a phase stops at its first failure and the decode with it.
-[[gnu::always_inline]] inline bool ReadBitmapTrade(SStraightReader& in, SBitmapFields f,
-                                                   SPriceScale scale, CQuoteMsg& q) {
+[[gnu::always_inline]] inline bool ReadBitmapSymbolAndLast(SStraightReader& in, SBitmapFields f,
+                                                           SPriceScale scale, CQuoteMsg& q) {
   if (f.Has(2) && !in.Char(q.QuoteKind)) return false;
   if (f.Has(3) && !in.ShortText(q.Sym)) return false;
   if (f.Has(4) && !in.Char(q.MarketLetter)) return false;
@@ -404,8 +404,8 @@ bool CQuoteMsg::DecodeBitmapText() {
   if (fields.Has(0) && !in.UByte(MarketCode)) return false;
   if (fields.Has(1) && !in.UByte(PriceDisplay)) return false;
   const SPriceScale scale = PriceScale(PriceDisplay);
-  if (!ReadBitmapTrade(in, fields, scale, *this) || !ReadBitmapBook(in, fields, scale, *this) ||
-      !ReadBitmapSession(in, fields, scale, *this)) {
+  if (!ReadBitmapSymbolAndLast(in, fields, scale, *this) ||
+      !ReadBitmapBook(in, fields, scale, *this) || !ReadBitmapSession(in, fields, scale, *this)) {
     return false;
   }
   // The rare fields: one test for all.

@@ -67,66 +67,112 @@ CGridCellBase* CGridCellBase::GetDefaultCell() const {
   return grid->GetDefaultCell(IsFixedRow() != 0, IsFixedCol() != 0);
 }
 
-BOOL CGridCellBase::Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd, BOOL selectFont) {
-  CGridCtrl* grid = GetGrid();
-  if (!grid || !dc || rect.Width() <= 0 || rect.Height() <= 0) return FALSE;
-  dc->SetBkMode(TRANSPARENT);
-  CGridCellBase* def = GetDefaultCell();
-  if (!def) return FALSE;
+namespace {
 
-  COLORREF textClr = GetTextClr() == CLR_DEFAULT_GRID ? def->GetTextClr() : GetTextClr();
-  COLORREF backClr;
-  if (GetBackClr() == CLR_DEFAULT_GRID) {
-    backClr = def->GetBackClr();
-  } else {
-    backClr = GetBackClr();
-    eraseBkgnd = TRUE;
+// A cell's background and text colour by its state (focused or drop target, selected, plain).
+// `erase`: the background must be filled even in the default colour. The fills cover the grid
+// lines right and below.
+void PaintGridCellState(CDC* dc, const CGridCellBase& cell, const CGridCellBase& def,
+                        CGridCtrl* grid, const CRect& rect, BOOL erase) {
+  COLORREF textClr = cell.GetTextClr() == CLR_DEFAULT_GRID ? def.GetTextClr() : cell.GetTextClr();
+  COLORREF backClr = def.GetBackClr();
+  if (cell.GetBackClr() != CLR_DEFAULT_GRID) {
+    backClr = cell.GetBackClr();
+    erase = TRUE;
   }
-  const int lines = grid->GetGridLines();
-  if (IsFocused() || IsDropHighlighted()) {
-    if (IsSelected()) {
-      backClr = GetSkinColor(COLOR_HIGHLIGHT);
-      textClr = GetSkinColor(COLOR_HIGHLIGHTTEXT);
-      eraseBkgnd = TRUE;
+  const CRect withLines(rect.left, rect.top, rect.right + 1, rect.bottom + 1);
+  if (!cell.IsFocused() && !cell.IsDropHighlighted()) {
+    if (cell.IsSelected()) {
+      dc->FillSolidRect(withLines, GetSkinColor(COLOR_HIGHLIGHT));
+      dc->SetTextColor(GetSkinColor(COLOR_HIGHLIGHTTEXT));
+      return;
     }
-    ++rect.right;
-    ++rect.bottom;
-    if (eraseBkgnd) dc->FillSolidRect(rect, backClr);
-    if (lines != GVL_NONE) {
-      --rect.right;
-      --rect.bottom;
-    }
-    if (grid->GetFrameFocusCell()) Frame(dc, rect, textClr);
+    if (erase) dc->FillSolidRect(withLines, backClr);
     dc->SetTextColor(textClr);
-    if (lines == GVL_NONE) {
-      --rect.right;
-      --rect.bottom;
-    }
-  } else if (IsSelected()) {
-    dc->FillSolidRect(CRect(rect.left, rect.top, rect.right + 1, rect.bottom + 1),
-                      GetSkinColor(COLOR_HIGHLIGHT));
-    dc->SetTextColor(GetSkinColor(COLOR_HIGHLIGHTTEXT));
-  } else {
-    if (eraseBkgnd)
-      dc->FillSolidRect(CRect(rect.left, rect.top, rect.right + 1, rect.bottom + 1), backClr);
-    dc->SetTextColor(textClr);
+    return;
   }
+  if (cell.IsSelected()) {
+    backClr = GetSkinColor(COLOR_HIGHLIGHT);
+    textClr = GetSkinColor(COLOR_HIGHLIGHTTEXT);
+    erase = TRUE;
+  }
+  if (erase) dc->FillSolidRect(withLines, backClr);
+  // The focus frame lies inside the grid lines, or takes the cell's whole size without them.
+  if (grid->GetFrameFocusCell()) {
+    Frame(dc, grid->GetGridLines() != GVL_NONE ? rect : withLines, textClr);
+  }
+  dc->SetTextColor(textClr);
+}
 
-  if (IsFixedRow()) {
-    // The list windows' dark heading, framed one pixel wider left, right and below.
+// The fixed cells' look: the list windows' dark heading for the header row, framed one pixel
+// wider left, right and below; a light fill framed in the grid's line colour for the others.
+void PaintGridFixedCell(CDC* dc, const CGridCellBase& cell, CGridCtrl* grid, int row, int col,
+                        CRect& rect) {
+  if (cell.IsFixedRow()) {
     PaintDarkHeading(*dc, rect, (rect.top + rect.bottom) / 2 + 1,
                      grid->GetFiltered(col) ? DarkHeading::Filtered : DarkHeading::Plain);
     FrameDarkHeading(*dc, CRect(rect.left - 1, rect.top, rect.right + 1, rect.bottom + 1));
     dc->SetTextColor(kDarkHeadingText);
     rect.DeflateRect(1, 1);
-  } else if (IsFixed()) {
+  } else if (cell.IsFixed()) {
     dc->FillSolidRect(rect, kFixedColumnFill);
     Frame(dc,
           CRect(rect.left - 1, row == 1 ? rect.top : rect.top - 1, rect.right + 1, rect.bottom + 1),
           grid->GetGridLineColor());
     rect.DeflateRect(1, 1);
   }
+}
 
+// The sort column's arrow at the header's right (centred for turned text, which keeps the
+// room); `rect` gives up the arrow's room.
+void DrawGridSortArrow(CDC* dc, const CGridCellBase& cell, CGridCtrl* grid, CRect& rect) {
+  const CSize m = dc->GetTextExtent("M");
+  int size = m.cy - 6;
+  if (size >= rect.Height()) size = rect.Height() - 6;
+  if (rect.left + 9 >= rect.right) return;
+  const LOGFONT* lf = cell.GetFont();
+  const bool vertical = lf && lf->lfEscapement == 900;
+  const int x0 = vertical ? (rect.left + rect.right - 9) / 2 : rect.right - 9;
+  const int y0 = rect.bottom - size - 2;
+  CPen pen;
+  pen.CreatePen(PS_SOLID, 1, dc->GetTextColor());
+  CPen* old = dc->SelectObject(&pen);
+  for (int i = 0; i < 5; ++i) {
+    // Ascending points up: the 9-pixel line at the bottom.
+    const int y = grid->GetSortAscending() ? y0 + 4 - i : y0 + i;
+    dc->MoveTo(x0 + i, y);
+    dc->LineTo(x0 + 9 - i, y);
+  }
+  dc->SelectObject(old);
+  if (!vertical) rect.right -= 13;
+}
+
+// Where a dragged column would go: a line at the target header's edge.
+void DrawGridColumnDropMark(CDC* dc, CGridCtrl* grid, int col) {
+  CRect header;
+  if (!grid->GetCellRect(0, col, &header)) return;
+  const int x = grid->GetDragInsertAfter() ? header.right - 1
+                : (col == grid->GetNextVisibleCol(grid->GetFixedColumnCount() - 1))
+                    ? header.left
+                    : header.left - 1;
+  CPen pen;
+  pen.CreatePen(PS_SOLID, 1, dc->GetTextColor() ^ 0xFF0000);
+  CPen* old = dc->SelectObject(&pen);
+  dc->MoveTo(x, header.top - 1);
+  dc->LineTo(x, header.bottom + 1);
+  dc->SelectObject(old);
+}
+
+}  // namespace
+
+BOOL CGridCellBase::Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd, BOOL selectFont) {
+  CGridCtrl* grid = GetGrid();
+  if (!grid || !dc || rect.Width() <= 0 || rect.Height() <= 0) return FALSE;
+  dc->SetBkMode(TRANSPARENT);
+  CGridCellBase* def = GetDefaultCell();
+  if (!def) return FALSE;
+  PaintGridCellState(dc, *this, *def, grid, rect, eraseBkgnd);
+  PaintGridFixedCell(dc, *this, grid, row, col, rect);
   if (selectFont) {
     if (CFont* font = GetFontObject()) dc->SelectObject(font);
   }
@@ -139,44 +185,9 @@ BOOL CGridCellBase::Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd,
     if (size.cx + rect.left <= rect.right && size.cy + rect.top <= rect.bottom)
       list->Draw(dc, GetImage(), rect.TopLeft(), ILD_NORMAL);
   }
-
-  if (row == 0 && col == grid->GetSortColumn()) {
-    const CSize m = dc->GetTextExtent("M");
-    int size = m.cy - 6;
-    if (size >= rect.Height()) size = rect.Height() - 6;
-    if (rect.left + 9 < rect.right) {
-      const LOGFONT* lf = GetFont();
-      const bool vertical = lf && lf->lfEscapement == 900;
-      const int x0 = vertical ? (rect.left + rect.right - 9) / 2 : rect.right - 9;
-      const int y0 = rect.bottom - size - 2;
-      CPen pen;
-      pen.CreatePen(PS_SOLID, 1, dc->GetTextColor());
-      CPen* old = dc->SelectObject(&pen);
-      for (int i = 0; i < 5; ++i) {
-        // Ascending points up: the 9-pixel line at the bottom.
-        const int y = grid->GetSortAscending() ? y0 + 4 - i : y0 + i;
-        dc->MoveTo(x0 + i, y);
-        dc->LineTo(x0 + 9 - i, y);
-      }
-      dc->SelectObject(old);
-      if (!vertical) rect.right -= 13;
-    }
-  }
-
+  if (row == 0 && col == grid->GetSortColumn()) DrawGridSortArrow(dc, *this, grid, rect);
   if (row == 0 && grid->GetColumnDrag() && col == grid->GetDragTargetColumn()) {
-    CRect header;
-    if (grid->GetCellRect(0, col, &header)) {
-      const int x = grid->GetDragInsertAfter() ? header.right - 1
-                    : (col == grid->GetNextVisibleCol(grid->GetFixedColumnCount() - 1))
-                        ? header.left
-                        : header.left - 1;
-      CPen pen;
-      pen.CreatePen(PS_SOLID, 1, dc->GetTextColor() ^ 0xFF0000);
-      CPen* old = dc->SelectObject(&pen);
-      dc->MoveTo(x, header.top - 1);
-      dc->LineTo(x, header.bottom + 1);
-      dc->SelectObject(old);
-    }
+    DrawGridColumnDropMark(dc, grid, col);
   }
 
   const CString text = GetText();

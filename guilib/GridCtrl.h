@@ -515,6 +515,17 @@ class CGridCtrl : public CWnd {
   // The code this grid sends for a notification given in its 8-bit-text form.
   UINT SentCode(UINT code) const;
   void HandleKey(UINT key);
+  // The parts of a key press: the clipboard shortcuts (true when `key` was one), the cell a
+  // move key goes to (false for any other key, or a move that goes nowhere) with the bars it
+  // scrolled (kGridScrolled*), and the selection and focus following it.
+  bool HandleClipboardKey(UINT key, bool ctrl, bool shift);
+  bool KeyTarget(UINT key, bool ctrl, bool shift, CCellID& next, UINT& scrolled);
+  bool TabTarget(bool back, CCellID& next) const;
+  int PageTargetRow(bool down, int row);
+  UINT HomeEndTarget(bool end, bool ctrl, CCellID& next);
+  void FocusByKey(const CCellID& next, bool restartSelection);
+  static constexpr UINT kGridScrolledHorz = 1;
+  static constexpr UINT kGridScrolledVert = 2;
   void ResetSelectionMaps();
   // Deselects everything and empties the Ctrl-click map, keeping the focus (row and column
   // changes move the focus themselves).
@@ -529,6 +540,16 @@ class CGridCtrl : public CWnd {
   // Row or column resizing by the mouse: the column (row) a border press at `point` sizes, then
   // the inverted band at the pointer and the cursor's clip.
   int IndexToSize(CPoint point, bool columns);
+  // A left press's parts: the press on the focus cell's text that prepares an edit (true when
+  // it does), the Ctrl-press that deselects the pressed cell, and the gesture the press starts.
+  bool PressStartsEdit(CPoint point);
+  void DeselectPressedCell();
+  void StartPressGesture(CPoint point);
+  // The pointer's mode over a border or the headers' drag area, with its cursor; off them the
+  // mode goes back to none.
+  void SetModeForPointer(CPoint point);
+  // A drag with the button held: selecting, moving a column or a border, or starting a drag.
+  void ContinueMouseGesture(CPoint point);
   void StartTracking(CPoint point);
   void MoveTrackBand(CPoint point);
   void EndTracking();

@@ -260,27 +260,11 @@ void CGridCtrl::OnLButtonDown(UINT, CPoint point) {
   if (CGridCellBase* cell = GetCell(m_LeftClickDownCell.row, m_LeftClickDownCell.col))
     cell->OnClickDown(GetPointClicked(m_LeftClickDownCell.row, m_LeftClickDownCell.col, point));
 
-  CRect text;
-  if (m_LeftClickDownCell == m_idCurrentCell && !CtrlDown() &&
-      GetTextRect(m_LeftClickDownCell.row, m_LeftClickDownCell.col, &text) &&
-      text.PtInRect(point) && IsCellEditable(m_LeftClickDownCell)) {
-    m_PrevSelectedCellMap.clear();
-    m_MouseMode = m_bListMode ? GridMouse::SelectRow : GridMouse::SelectCells;
-    OnSelecting(m_LeftClickDownCell);
-    m_MouseMode = GridMouse::PrepareEdit;
-    return;
-  }
+  if (PressStartsEdit(point)) return;
   if (IsCellSelected(m_LeftClickDownCell)) {
     SetFocusCell(m_LeftClickDownCell);
     if (CtrlDown()) {
-      if (m_bListMode) {
-        SelectRow(m_LeftClickDownCell.row, FALSE);
-      } else {
-        SetItemState(
-            m_LeftClickDownCell.row, m_LeftClickDownCell.col,
-            GetItemState(m_LeftClickDownCell.row, m_LeftClickDownCell.col) & ~GVIS_SELECTED);
-      }
-      Invalidate();
+      DeselectPressedCell();
       return;
     }
     if (m_bDragAndDrop) m_MouseMode = GridMouse::PrepareDrag;
@@ -291,17 +275,55 @@ void CGridCtrl::OnLButtonDown(UINT, CPoint point) {
                      : m_LeftClickDownCell);
   }
   SetCapture();
-  if (m_MouseMode == GridMouse::Nothing) {
-    if (m_bAllowColumnResize && MouseOverColumnResizeArea(point)) {
+  if (m_MouseMode == GridMouse::Nothing) SetModeForPointer(point);
+  StartPressGesture(point);
+  m_LastMousePoint = point;
+}
+
+bool CGridCtrl::PressStartsEdit(CPoint point) {
+  CRect text;
+  if (m_LeftClickDownCell != m_idCurrentCell || CtrlDown() ||
+      !GetTextRect(m_LeftClickDownCell.row, m_LeftClickDownCell.col, &text) ||
+      !text.PtInRect(point) || !IsCellEditable(m_LeftClickDownCell)) {
+    return false;
+  }
+  m_PrevSelectedCellMap.clear();
+  m_MouseMode = m_bListMode ? GridMouse::SelectRow : GridMouse::SelectCells;
+  OnSelecting(m_LeftClickDownCell);
+  m_MouseMode = GridMouse::PrepareEdit;
+  return true;
+}
+
+void CGridCtrl::DeselectPressedCell() {
+  if (m_bListMode) {
+    SelectRow(m_LeftClickDownCell.row, FALSE);
+  } else {
+    SetItemState(m_LeftClickDownCell.row, m_LeftClickDownCell.col,
+                 GetItemState(m_LeftClickDownCell.row, m_LeftClickDownCell.col) & ~GVIS_SELECTED);
+  }
+  Invalidate();
+}
+
+void CGridCtrl::SetModeForPointer(CPoint point) {
+  if (m_bAllowColumnResize && MouseOverColumnResizeArea(point)) {
+    if (m_MouseMode != GridMouse::OverColDivide) {
       ::SetCursor(LoadStandardCursor(IDC_SIZEWE));
       m_MouseMode = GridMouse::OverColDivide;
-    } else if (m_bAllowRowResize && MouseOverRowResizeArea(point)) {
+    }
+  } else if (m_bAllowRowResize && MouseOverRowResizeArea(point)) {
+    if (m_MouseMode != GridMouse::OverRowDivide) {
       ::SetCursor(LoadStandardCursor(IDC_SIZENS));
       m_MouseMode = GridMouse::OverRowDivide;
-    } else if (m_bColumnDrag && MouseOverColumnDragArea(point)) {
-      m_MouseMode = GridMouse::OverColumnDragArea;
     }
+  } else if (m_bColumnDrag && MouseOverColumnDragArea(point)) {
+    m_MouseMode = GridMouse::OverColumnDragArea;
+  } else if (m_MouseMode != GridMouse::Nothing) {
+    ::SetCursor(LoadStandardCursor(IDC_ARROW));
+    m_MouseMode = GridMouse::Nothing;
   }
+}
+
+void CGridCtrl::StartPressGesture(CPoint point) {
   if (m_MouseMode == GridMouse::OverColumnDragArea) {
     m_MouseMode = GridMouse::DraggingColumn;
     m_nDragSourceCol = m_LeftClickDownCell.col;
@@ -330,7 +352,6 @@ void CGridCtrl::OnLButtonDown(UINT, CPoint point) {
       m_nTimerID = SetTimer(kGridAutoScrollTimer, static_cast<UINT>(m_nTimerInterval));
     }
   }
-  m_LastMousePoint = point;
 }
 
 int CGridCtrl::IndexToSize(CPoint point, bool columns) {
@@ -407,30 +428,15 @@ void CGridCtrl::OnMouseMove(UINT flags, CPoint point) {
   GetClientRect(&client);
   if (!client.PtInRect(point) && m_MouseMode != GridMouse::Dragging) return;
   if (!(flags & MK_LBUTTON) || m_MouseMode == GridMouse::Nothing) {
-    if (m_bAllowColumnResize && MouseOverColumnResizeArea(point)) {
-      if (m_MouseMode != GridMouse::OverColDivide) {
-        ::SetCursor(LoadStandardCursor(IDC_SIZEWE));
-        m_MouseMode = GridMouse::OverColDivide;
-      }
-    } else if (m_bAllowRowResize && MouseOverRowResizeArea(point)) {
-      if (m_MouseMode != GridMouse::OverRowDivide) {
-        ::SetCursor(LoadStandardCursor(IDC_SIZENS));
-        m_MouseMode = GridMouse::OverRowDivide;
-      }
-    } else if (m_bColumnDrag && MouseOverColumnDragArea(point)) {
-      m_MouseMode = GridMouse::OverColumnDragArea;
-    } else if (m_MouseMode != GridMouse::Nothing) {
-      ::SetCursor(LoadStandardCursor(IDC_ARROW));
-      m_MouseMode = GridMouse::Nothing;
-    }
+    SetModeForPointer(point);
     if (m_MouseMode == GridMouse::Nothing) HoverOver(point, flags);
-    m_LastMousePoint = point;
-    return;
+  } else if (IsValid(m_LeftClickDownCell)) {
+    ContinueMouseGesture(point);
   }
-  if (!IsValid(m_LeftClickDownCell)) {
-    m_LastMousePoint = point;
-    return;
-  }
+  m_LastMousePoint = point;
+}
+
+void CGridCtrl::ContinueMouseGesture(CPoint point) {
   switch (m_MouseMode) {
     case GridMouse::SelectAll:
     case GridMouse::SelectCol:
@@ -462,7 +468,6 @@ void CGridCtrl::OnMouseMove(UINT flags, CPoint point) {
     default:
       break;
   }
-  m_LastMousePoint = point;
 }
 
 void CGridCtrl::OnLButtonUp(UINT, CPoint point) {
@@ -700,147 +705,133 @@ void CGridCtrl::OnChar(UINT ch, UINT repeat, UINT flags) {
   OnEditCell(m_idCurrentCell.row, m_idCurrentCell.col, CPoint(-1, -1), ch);
 }
 
+bool CGridCtrl::HandleClipboardKey(UINT ch, bool ctrl, bool shift) {
+  if (!ctrl) {
+    if (!shift || ch != VK_INSERT) return false;
+    OnEditPaste();
+    return true;
+  }
+  switch (ch) {
+    case 'A':
+      OnEditSelectAll();
+      return true;
+    case 'C':
+    case VK_INSERT:
+      OnEditCopy();
+      return true;
+    case 'V':
+      OnEditPaste();
+      return true;
+    case 'X':
+      OnEditCut();
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CGridCtrl::TabTarget(bool back, CCellID& next) const {
+  const int col = back ? PrevVisibleCol(next.col) : GetNextVisibleCol(next.col);
+  if (col >= 0) {
+    next.col = col;
+    return true;
+  }
+  // Past the row's end the focus wraps to the next (previous) row.
+  const int row = back ? PrevVisibleRow(next.row) : NextVisibleRow(next.row);
+  if (row < 0) return false;
+  next = CCellID(row, back ? PrevVisibleCol(m_nCols) : FirstVisibleNonFixedCol());
+  return true;
+}
+
+int CGridCtrl::PageTargetRow(bool down, int row) {
+  const CCellID before = GetTopleftNonFixedCell();
+  DoVScroll(down ? SB_PAGEDOWN : SB_PAGEUP);
+  const CCellID after = GetTopleftNonFixedCell();
+  // The focus keeps its place in the page; at the grid's end it goes to the first (last) row.
+  if (after.row != before.row) {
+    return std::clamp(row + after.row - before.row, m_nFixedRows, m_nRows - 1);
+  }
+  return down ? m_nRows - 1 : m_nFixedRows;
+}
+
+UINT CGridCtrl::HomeEndTarget(bool end, bool ctrl, CCellID& next) {
+  UINT scrolled = kGridScrolledHorz;
+  DoHScroll(end ? SB_RIGHT : SB_LEFT);
+  if (ctrl) {
+    DoVScroll(end ? SB_BOTTOM : SB_TOP);
+    scrolled |= kGridScrolledVert;
+    const int row = end ? PrevVisibleRow(m_nRows) : FirstVisibleNonFixedRow();
+    if (row >= 0 || !end) next.row = row;
+  }
+  next.col = end ? PrevVisibleCol(m_nCols) : FirstVisibleNonFixedCol();
+  return scrolled;
+}
+
+bool CGridCtrl::KeyTarget(UINT ch, bool ctrl, bool shift, CCellID& next, UINT& scrolled) {
+  switch (ch) {
+    case VK_TAB:
+      return TabTarget(shift, next);
+    case VK_RIGHT:
+      if (const int col = GetNextVisibleCol(next.col); col >= 0) next.col = col;
+      return true;
+    case VK_LEFT:
+      if (const int col = PrevVisibleCol(next.col); col >= 0) next.col = col;
+      return true;
+    case VK_DOWN:
+      if (const int row = NextVisibleRow(next.row); row >= 0) next.row = row;
+      return true;
+    case VK_UP:
+      if (const int row = PrevVisibleRow(next.row); row >= 0) next.row = row;
+      return true;
+    case VK_NEXT:
+    case VK_PRIOR:
+      next.row = PageTargetRow(ch == VK_NEXT, next.row);
+      scrolled |= kGridScrolledVert;
+      return true;
+    case VK_HOME:
+    case VK_END:
+      scrolled |= HomeEndTarget(ch == VK_END, ctrl, next);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CGridCtrl::FocusByKey(const CCellID& next, bool restartSelection) {
+  if (m_MouseMode == GridMouse::Nothing) {
+    m_PrevSelectedCellMap.clear();
+    if (restartSelection) m_SelectionStartCell = next;
+    SendMessageToParent(next.row, next.col, static_cast<int>(LVN_ITEMCHANGING));
+    if (m_bListMode) {
+      SelectRows(next, FALSE);
+    } else {
+      SelectCells(next, FALSE);
+    }
+    SendMessageToParent(next.row, next.col, static_cast<int>(LVN_ITEMCHANGED));
+  }
+  const bool wasVisible = IsCellVisible(next);
+  SetFocusCell(next);
+  EnsureVisible(next);
+  if (!wasVisible) Invalidate();
+}
+
 void CGridCtrl::HandleKey(UINT ch) {
   const bool ctrl = CtrlDown();
   const bool shift = ShiftDown();
-  if (ctrl) {
-    switch (ch) {
-      case 'A':
-        OnEditSelectAll();
-        return;
-      case 'C':
-      case VK_INSERT:
-        OnEditCopy();
-        return;
-      case 'V':
-        OnEditPaste();
-        return;
-      case 'X':
-        OnEditCut();
-        return;
-      default:
-        break;
-    }
-  } else if (shift && ch == VK_INSERT) {
-    OnEditPaste();
+  if (HandleClipboardKey(ch, ctrl, shift)) return;
+  if (ch == VK_DELETE) {
+    if (IsCellEditable(m_idCurrentCell)) CutSelectedText();
+    return;
+  }
+  if (ch == VK_RETURN || ch == VK_F2) {
+    if (!IsItemEditing(m_idCurrentCell.row, m_idCurrentCell.col))
+      OnEditCell(m_idCurrentCell.row, m_idCurrentCell.col, CPoint(-1, -1), VK_LBUTTON);
     return;
   }
   CCellID next = m_idCurrentCell;
-  bool changed = false;
-  UINT scrolled = 0;  // which bars were scrolled (1 horizontal, 2 vertical)
-  const int lastCol = [this] {
-    for (int c = m_nCols - 1; c >= m_nFixedCols; --c)
-      if (GetColumnWidth(c) > 0) return c;
-    return -1;
-  }();
-  switch (ch) {
-    case VK_DELETE:
-      if (IsCellEditable(m_idCurrentCell)) CutSelectedText();
-      return;
-    case VK_RETURN:
-    case VK_F2:
-      if (!IsItemEditing(m_idCurrentCell.row, m_idCurrentCell.col))
-        OnEditCell(m_idCurrentCell.row, m_idCurrentCell.col, CPoint(-1, -1), VK_LBUTTON);
-      return;
-    case VK_TAB:
-      if (shift) {
-        const int col = PrevVisibleCol(next.col);
-        if (col >= 0) {
-          next.col = col;
-        } else {
-          const int row = PrevVisibleRow(next.row);
-          if (row < 0) return;
-          next = CCellID(row, lastCol);
-        }
-      } else {
-        const int col = GetNextVisibleCol(next.col);
-        if (col >= 0) {
-          next.col = col;
-        } else {
-          const int row = NextVisibleRow(next.row);
-          if (row < 0) return;
-          next = CCellID(row, FirstVisibleNonFixedCol());
-        }
-      }
-      changed = true;
-      break;
-    case VK_RIGHT:
-      if (const int col = GetNextVisibleCol(next.col); col >= 0) next.col = col;
-      changed = true;
-      break;
-    case VK_LEFT:
-      if (const int col = PrevVisibleCol(next.col); col >= 0) next.col = col;
-      changed = true;
-      break;
-    case VK_DOWN:
-      if (const int row = NextVisibleRow(next.row); row >= 0) next.row = row;
-      changed = true;
-      break;
-    case VK_UP:
-      if (const int row = PrevVisibleRow(next.row); row >= 0) next.row = row;
-      changed = true;
-      break;
-    case VK_NEXT:
-    case VK_PRIOR: {
-      const CCellID before = GetTopleftNonFixedCell();
-      DoVScroll(ch == VK_NEXT ? SB_PAGEDOWN : SB_PAGEUP);
-      scrolled |= 2;
-      const CCellID after = GetTopleftNonFixedCell();
-      if (after.row != before.row) {
-        next.row = std::clamp(next.row + after.row - before.row, m_nFixedRows, m_nRows - 1);
-      } else {
-        next.row = ch == VK_NEXT ? m_nRows - 1 : m_nFixedRows;
-      }
-      changed = true;
-      break;
-    }
-    case VK_HOME:
-      DoHScroll(SB_LEFT);
-      scrolled |= 1;
-      if (ctrl) {
-        DoVScroll(SB_TOP);
-        scrolled |= 2;
-        next.row = FirstVisibleNonFixedRow();
-      }
-      next.col = FirstVisibleNonFixedCol();
-      changed = true;
-      break;
-    case VK_END:
-      DoHScroll(SB_RIGHT);
-      scrolled |= 1;
-      if (ctrl) {
-        DoVScroll(SB_BOTTOM);
-        scrolled |= 2;
-        for (int r = m_nRows - 1; r >= m_nFixedRows; --r)
-          if (GetRowHeight(r) > 0) {
-            next.row = r;
-            break;
-          }
-      }
-      next.col = lastCol;
-      changed = true;
-      break;
-    default:
-      return;
-  }
-  if (!changed || !IsValid(next)) return;
-  if (next != m_idCurrentCell) {
-    if (m_MouseMode == GridMouse::Nothing) {
-      m_PrevSelectedCellMap.clear();
-      if (!shift || ch == VK_TAB) m_SelectionStartCell = next;
-      SendMessageToParent(next.row, next.col, static_cast<int>(LVN_ITEMCHANGING));
-      if (m_bListMode) {
-        SelectRows(next, FALSE);
-      } else {
-        SelectCells(next, FALSE);
-      }
-      SendMessageToParent(next.row, next.col, static_cast<int>(LVN_ITEMCHANGED));
-    }
-    const bool wasVisible = IsCellVisible(next);
-    SetFocusCell(next);
-    EnsureVisible(next);
-    if (!wasVisible) Invalidate();
-  }
-  if (scrolled & 1) DoHScroll(SB_ENDSCROLL);
-  if (scrolled & 2) DoVScroll(SB_ENDSCROLL);
+  UINT scrolled = 0;
+  if (!KeyTarget(ch, ctrl, shift, next, scrolled) || !IsValid(next)) return;
+  if (next != m_idCurrentCell) FocusByKey(next, !shift || ch == VK_TAB);
+  if (scrolled & kGridScrolledHorz) DoHScroll(SB_ENDSCROLL);
+  if (scrolled & kGridScrolledVert) DoVScroll(SB_ENDSCROLL);
 }

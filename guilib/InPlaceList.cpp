@@ -106,32 +106,68 @@ void CComboEdit::Step(double amount) {
   SetSel(0, -1);
 }
 
+namespace {
+
+// A price edit's text, with the selection [s, t) and where the text's separators stand (-1:
+// none).
+struct SPriceTextMarks {
+  int s, t, n, dot, minus, space, slash;
+  // The selection takes the separator at `at` (or there is none), so typing replaces it.
+  bool Covered(int at) const { return at < 0 || (s <= at && at < t); }
+};
+
+// Copy, backspace, tab, enter, paste, cut and escape always reach a price edit.
+bool IsPriceEditKey(UINT ch) {
+  constexpr UINT kKeys[] = {3, 8, 9, 13, 22, 24, 27};
+  return std::find(std::begin(kKeys), std::end(kKeys), ch) != std::end(kKeys);
+}
+
+bool PriceDigitFits(const SPriceTextMarks& m) {
+  const bool decimalsRoom = m.dot < 0 || m.dot + 99 >= m.n || m.s <= m.dot;
+  const bool fractionRoom = m.slash < 0 || m.slash + 3 >= m.n || m.s <= m.slash;
+  return m.t > m.s || (decimalsRoom && fractionRoom);
+}
+
+bool PriceMinusFits(const SPriceTextMarks& m) {
+  return m.s == 0 && (m.minus < 0 || m.t > 0) && (m.space < 0 || m.t > m.space) &&
+         (m.slash < 0 || m.t > m.slash);
+}
+
+// Whether a typed character keeps a price's text a price: one point, a space and a slash for a
+// fraction, a leading minus where prices may be negative.
+bool PriceCharFits(UINT ch, const SPriceTextMarks& m, bool negative) {
+  switch (ch) {
+    case '.':
+      return ((m.dot < 0 && m.s + 99 >= m.n) || m.Covered(m.dot)) && m.Covered(m.space) &&
+             m.Covered(m.slash);
+    case ' ':
+      return m.s > 0 && m.Covered(m.space) && m.Covered(m.dot);
+    case '/':
+      return m.s > 0 && m.Covered(m.slash) && m.Covered(m.dot);
+    case '-':
+      return negative && PriceMinusFits(m);
+    default:
+      return ch >= '0' && ch <= '9' && PriceDigitFits(m);
+  }
+}
+
+}  // namespace
+
 bool CComboEdit::AcceptsPriceChar(UINT ch) {
   CString text;
   GetWindowText(text);
+  // A reference price ("(Bid)", "MKT", ...) is replaced whole by what is typed.
   if (!text.IsEmpty() && (std::isalpha(static_cast<unsigned char>(text[0])) || text[0] == '(')) {
     SetSel(0, -1);
   }
-  int s = 0, t = 0;
-  GetSel(s, t);
-  const int n = text.GetLength();
-  const int dot = text.Find('.');
-  const int minus = text.Find('-');
-  const int space = text.Find(' ');
-  const int slash = text.Find('/');
-  auto covered = [s, t](int at) { return at < 0 || (s <= at && at < t); };
-  if (ch == 3 || ch == 8 || ch == 9 || ch == 13 || ch == 22 || ch == 24 || ch == 27) return true;
-  if (ch >= '0' && ch <= '9')
-    return t > s ||
-           ((dot < 0 || dot + 99 >= n || s <= dot) && (slash < 0 || slash + 3 >= n || s <= slash));
-  if (ch == '.')
-    return ((dot < 0 && s + 99 >= n) || covered(dot)) && covered(space) && covered(slash);
-  if (ch == ' ') return s > 0 && covered(space) && covered(dot);
-  if (ch == '/') return s > 0 && covered(slash) && covered(dot);
-  if (ch == '-')
-    return m_price.negative && s == 0 && (minus < 0 || t > 0) && (space < 0 || t > space) &&
-           (slash < 0 || t > slash);
-  return false;
+  SPriceTextMarks marks{};
+  GetSel(marks.s, marks.t);
+  marks.n = text.GetLength();
+  marks.dot = text.Find('.');
+  marks.minus = text.Find('-');
+  marks.space = text.Find(' ');
+  marks.slash = text.Find('/');
+  return IsPriceEditKey(ch) || PriceCharFits(ch, marks, m_price.negative);
 }
 
 void CComboEdit::OnChar(UINT ch, UINT repeat, UINT flags) {

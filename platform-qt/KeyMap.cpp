@@ -48,6 +48,82 @@ void FromNativeCode(std::uint32_t native, ModelKey& key) {
   if (code < 89) key.scanCode = code;
 }
 
+// The virtual key of each key Qt names, where it is the same on the keypad and off it.
+struct SQtKeyVk {
+  int qtKey;
+  UINT vk;
+};
+constexpr SQtKeyVk kQtKeyVks[] = {
+    {Qt::Key_Escape, VK_ESCAPE},
+    {Qt::Key_Tab, VK_TAB},
+    {Qt::Key_Backtab, VK_TAB},
+    {Qt::Key_Backspace, VK_BACK},
+    {Qt::Key_Return, VK_RETURN},
+    {Qt::Key_Enter, VK_RETURN},
+    {Qt::Key_Insert, VK_INSERT},
+    {Qt::Key_Delete, VK_DELETE},
+    {Qt::Key_Pause, VK_PAUSE},
+    {Qt::Key_Print, kVkSnapshot},
+    {Qt::Key_Clear, VK_CLEAR},
+    {Qt::Key_Home, VK_HOME},
+    {Qt::Key_End, VK_END},
+    {Qt::Key_Left, VK_LEFT},
+    {Qt::Key_Up, VK_UP},
+    {Qt::Key_Right, VK_RIGHT},
+    {Qt::Key_Down, VK_DOWN},
+    {Qt::Key_PageUp, VK_PRIOR},
+    {Qt::Key_PageDown, VK_NEXT},
+    {Qt::Key_Shift, VK_SHIFT},
+    {Qt::Key_Control, VK_CONTROL},
+    {Qt::Key_Alt, VK_MENU},
+    {Qt::Key_AltGr, VK_MENU},
+    {Qt::Key_Meta, kVkLWin},
+    {Qt::Key_Menu, kVkApps},
+    {Qt::Key_CapsLock, VK_CAPITAL},
+    {Qt::Key_NumLock, VK_NUMLOCK},
+    {Qt::Key_ScrollLock, VK_SCROLL},
+    {Qt::Key_Space, VK_SPACE},
+    {Qt::Key_Equal, kVkOemPlus},
+    {Qt::Key_Underscore, kVkOemMinus},
+    {Qt::Key_Semicolon, kVkOem1},
+    {Qt::Key_Colon, kVkOem1},
+    {Qt::Key_Question, kVkOem2},
+    {Qt::Key_Greater, kVkOemPeriod},
+    {Qt::Key_Less, kVkOemComma},
+    {Qt::Key_QuoteLeft, kVkOem3},
+    {Qt::Key_AsciiTilde, kVkOem3},
+    {Qt::Key_BracketLeft, kVkOem4},
+    {Qt::Key_BraceLeft, kVkOem4},
+    {Qt::Key_Backslash, kVkOem5},
+    {Qt::Key_Bar, kVkOem5},
+    {Qt::Key_BracketRight, kVkOem6},
+    {Qt::Key_BraceRight, kVkOem6},
+    {Qt::Key_Apostrophe, kVkOem7},
+    {Qt::Key_QuoteDbl, kVkOem7},
+    // Shifted digits report their symbol; the key is the digit's.
+    {Qt::Key_Exclam, '1'},
+    {Qt::Key_At, '2'},
+    {Qt::Key_NumberSign, '3'},
+    {Qt::Key_Dollar, '4'},
+    {Qt::Key_Percent, '5'},
+    {Qt::Key_AsciiCircum, '6'},
+    {Qt::Key_Ampersand, '7'},
+    {Qt::Key_ParenLeft, '9'},
+    {Qt::Key_ParenRight, '0'},
+};
+
+// Keys the keypad has too: their virtual key there, and off it.
+struct SQtKeypadVk {
+  int qtKey;
+  UINT keypadVk;
+  UINT mainVk;
+};
+constexpr SQtKeypadVk kQtKeypadVks[] = {
+    {Qt::Key_Asterisk, VK_MULTIPLY, '8'},      {Qt::Key_Plus, VK_ADD, kVkOemPlus},
+    {Qt::Key_Minus, VK_SUBTRACT, kVkOemMinus}, {Qt::Key_Period, VK_DECIMAL, kVkOemPeriod},
+    {Qt::Key_Slash, VK_DIVIDE, kVkOem2},       {Qt::Key_Comma, kVkSeparator, kVkOemComma},
+};
+
 UINT VkOf(int k, bool keypad) {
   if (k >= Qt::Key_A && k <= Qt::Key_Z) return static_cast<UINT>('A' + (k - Qt::Key_A));
   if (k >= Qt::Key_0 && k <= Qt::Key_9) {
@@ -55,124 +131,13 @@ UINT VkOf(int k, bool keypad) {
                   : static_cast<UINT>('0' + (k - Qt::Key_0));
   }
   if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return VK_F1 + static_cast<UINT>(k - Qt::Key_F1);
-  switch (k) {
-    case Qt::Key_Escape:
-      return VK_ESCAPE;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-      return VK_TAB;
-    case Qt::Key_Backspace:
-      return VK_BACK;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      return VK_RETURN;
-    case Qt::Key_Insert:
-      return VK_INSERT;
-    case Qt::Key_Delete:
-      return VK_DELETE;
-    case Qt::Key_Pause:
-      return VK_PAUSE;
-    case Qt::Key_Print:
-      return kVkSnapshot;
-    case Qt::Key_Clear:
-      return VK_CLEAR;
-    case Qt::Key_Home:
-      return VK_HOME;
-    case Qt::Key_End:
-      return VK_END;
-    case Qt::Key_Left:
-      return VK_LEFT;
-    case Qt::Key_Up:
-      return VK_UP;
-    case Qt::Key_Right:
-      return VK_RIGHT;
-    case Qt::Key_Down:
-      return VK_DOWN;
-    case Qt::Key_PageUp:
-      return VK_PRIOR;
-    case Qt::Key_PageDown:
-      return VK_NEXT;
-    case Qt::Key_Shift:
-      return VK_SHIFT;
-    case Qt::Key_Control:
-      return VK_CONTROL;
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-      return VK_MENU;
-    case Qt::Key_Meta:
-      return kVkLWin;
-    case Qt::Key_Menu:
-      return kVkApps;
-    case Qt::Key_CapsLock:
-      return VK_CAPITAL;
-    case Qt::Key_NumLock:
-      return VK_NUMLOCK;
-    case Qt::Key_ScrollLock:
-      return VK_SCROLL;
-    case Qt::Key_Space:
-      return VK_SPACE;
-    case Qt::Key_Asterisk:
-      return keypad ? VK_MULTIPLY : '8';
-    case Qt::Key_Plus:
-      return keypad ? VK_ADD : kVkOemPlus;
-    case Qt::Key_Minus:
-      return keypad ? VK_SUBTRACT : kVkOemMinus;
-    case Qt::Key_Period:
-      return keypad ? VK_DECIMAL : kVkOemPeriod;
-    case Qt::Key_Slash:
-      return keypad ? VK_DIVIDE : kVkOem2;
-    case Qt::Key_Comma:
-      return keypad ? kVkSeparator : kVkOemComma;
-    case Qt::Key_Equal:
-      return kVkOemPlus;
-    case Qt::Key_Underscore:
-      return kVkOemMinus;
-    case Qt::Key_Semicolon:
-    case Qt::Key_Colon:
-      return kVkOem1;
-    case Qt::Key_Question:
-      return kVkOem2;
-    case Qt::Key_Greater:
-      return kVkOemPeriod;
-    case Qt::Key_Less:
-      return kVkOemComma;
-    case Qt::Key_QuoteLeft:
-    case Qt::Key_AsciiTilde:
-      return kVkOem3;
-    case Qt::Key_BracketLeft:
-    case Qt::Key_BraceLeft:
-      return kVkOem4;
-    case Qt::Key_Backslash:
-    case Qt::Key_Bar:
-      return kVkOem5;
-    case Qt::Key_BracketRight:
-    case Qt::Key_BraceRight:
-      return kVkOem6;
-    case Qt::Key_Apostrophe:
-    case Qt::Key_QuoteDbl:
-      return kVkOem7;
-    // Shifted digits report their symbol; the key is the digit's.
-    case Qt::Key_Exclam:
-      return '1';
-    case Qt::Key_At:
-      return '2';
-    case Qt::Key_NumberSign:
-      return '3';
-    case Qt::Key_Dollar:
-      return '4';
-    case Qt::Key_Percent:
-      return '5';
-    case Qt::Key_AsciiCircum:
-      return '6';
-    case Qt::Key_Ampersand:
-      return '7';
-    case Qt::Key_ParenLeft:
-      return '9';
-    case Qt::Key_ParenRight:
-      return '0';
-    default:
-      return 0;
+  for (const SQtKeypadVk& key : kQtKeypadVks) {
+    if (key.qtKey == k) return keypad ? key.keypadVk : key.mainVk;
   }
+  for (const SQtKeyVk& key : kQtKeyVks) {
+    if (key.qtKey == k) return key.vk;
+  }
+  return 0;
 }
 
 }  // namespace

@@ -335,6 +335,127 @@ UINT CQtDialogService::TrackPopupMenu(const PopupMenuRequest& request) {
   return chosen->data().toUInt();
 }
 
+namespace {
+
+void TitleCommonDialog(QDialog& dialog, const CommonDialogRequest& request) {
+  if (!request.title.IsEmpty()) dialog.setWindowTitle(ToQString(request.title));
+}
+
+// The file dialog as the request asks for it, opened on the answer's path and filter.
+void SetUpFileDialog(QFileDialog& dialog, const CommonDialogRequest& request,
+                     const CommonDialogAnswer& answer) {
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  TitleCommonDialog(dialog, request);
+  if (!request.initialFolder.IsEmpty()) dialog.setDirectory(ToQString(request.initialFolder));
+  if (request.kind == CommonDialogKind::kFolder) {
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (!answer.path.IsEmpty()) dialog.setDirectory(ToQString(answer.path));
+    return;
+  }
+  const bool save = request.kind == CommonDialogKind::kFileSave;
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(!save && (request.flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
+                                                                  : QFileDialog::AnyFile);
+  if (save && !(request.flags & OFN_OVERWRITEPROMPT))
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  const QStringList filters = NameFilters(request.filter);
+  if (!filters.isEmpty()) {
+    dialog.setNameFilters(filters);
+    const int index = std::clamp(answer.filterIndex, 1, static_cast<int>(filters.size()));
+    dialog.selectNameFilter(filters[index - 1]);
+  }
+  if (!request.defaultExt.IsEmpty()) dialog.setDefaultSuffix(ToQString(request.defaultExt));
+  if (!answer.path.IsEmpty()) dialog.selectFile(ToQString(answer.path));
+}
+
+void ReadFileDialogAnswer(const QFileDialog& dialog, const CommonDialogRequest& request,
+                          CommonDialogAnswer& answer) {
+  answer.path = ToCString(QDir::toNativeSeparators(dialog.selectedFiles().front()));
+  if (request.kind == CommonDialogKind::kFolder) return;
+  const QStringList filters = dialog.nameFilters();
+  const auto index = filters.indexOf(dialog.selectedNameFilter());
+  if (index >= 0) answer.filterIndex = static_cast<int>(index) + 1;
+}
+
+// The font the font dialog opens with, and its size in points.
+QFont FontDialogStart(const CommonDialogAnswer& answer, double& points) {
+  QFont initial(QString::fromUtf8(answer.font.lfFaceName));
+  points = answer.pointSize > 0 ? answer.pointSize / 10.0
+                                : FixedFontMetrics::EmPixels(answer.font.lfHeight) * 72.0 / 96.0;
+  initial.setPointSizeF(points);
+  initial.setBold(answer.font.lfWeight >= 600);
+  initial.setItalic(answer.font.lfItalic);
+  initial.setUnderline(answer.font.lfUnderline);
+  initial.setStrikeOut(answer.font.lfStrikeOut);
+  return initial;
+}
+
+// The chosen font into the answer; a font without a point size keeps the size it opened with.
+void ReadFontDialogAnswer(const QFont& chosen, double points, CommonDialogAnswer& answer) {
+  const QByteArray family = chosen.family().toUtf8();
+  std::memset(answer.font.lfFaceName, 0, sizeof answer.font.lfFaceName);
+  std::strncpy(answer.font.lfFaceName, family.constData(), sizeof answer.font.lfFaceName - 1);
+  const double size = chosen.pointSizeF() > 0 ? chosen.pointSizeF() : points;
+  answer.font.lfHeight = -static_cast<LONG>(std::lround(size * 96.0 / 72.0));
+  answer.font.lfWeight = chosen.bold() ? 700 : 400;
+  answer.font.lfItalic = chosen.italic();
+  answer.font.lfUnderline = chosen.underline();
+  answer.font.lfStrikeOut = chosen.strikeOut();
+  answer.pointSize = static_cast<int>(std::lround(size * 10));
+}
+
+// The printer the answer names (the PDF writer for none), with its copies.
+void SetUpAnswerPrinter(QPrinter& printer, const CommonDialogAnswer& answer) {
+  const bool pdf = answer.print.printer.IsEmpty() || answer.print.printer == kPdfPrinterName;
+  if (pdf) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+  } else {
+    printer.setPrinterName(ToQString(answer.print.printer));
+  }
+  printer.setCopyCount(std::max(1, answer.print.copies));
+}
+
+void SetUpPrintDialog(QPrintDialog& dialog, const CommonDialogRequest& request,
+                      const CommonDialogAnswer& answer) {
+  TitleCommonDialog(dialog, request);
+  const bool setup = request.kind == CommonDialogKind::kPrintSetup;
+  QAbstractPrintDialog::PrintDialogOptions options = dialog.options();
+  options.setFlag(QAbstractPrintDialog::PrintSelection,
+                  !setup && !(request.flags & PD_NOSELECTION));
+  options.setFlag(QAbstractPrintDialog::PrintPageRange, !setup && !(request.flags & PD_NOPAGENUMS));
+  options.setFlag(QAbstractPrintDialog::PrintToFile, false);
+  dialog.setOptions(options);
+  dialog.setMinMax(request.minPage, std::max(request.minPage, request.maxPage));
+  if (answer.print.range == PrintChoice::Range::kPages) {
+    dialog.setPrintRange(QAbstractPrintDialog::PageRange);
+    dialog.setFromTo(answer.print.fromPage, answer.print.toPage);
+  }
+}
+
+void ReadPrintDialogAnswer(const QPrintDialog& dialog, const QPrinter& printer,
+                           CommonDialogAnswer& answer) {
+  switch (dialog.printRange()) {
+    case QAbstractPrintDialog::Selection:
+      answer.print.range = PrintChoice::Range::kSelection;
+      break;
+    case QAbstractPrintDialog::PageRange:
+      answer.print.range = PrintChoice::Range::kPages;
+      answer.print.fromPage = dialog.fromPage();
+      answer.print.toPage = dialog.toPage();
+      break;
+    default:
+      answer.print.range = PrintChoice::Range::kAll;
+      break;
+  }
+  answer.print.copies = printer.copyCount();
+  answer.print.printer = printer.outputFormat() == QPrinter::PdfFormat
+                             ? CString(kPdfPrinterName)
+                             : ToCString(printer.printerName());
+}
+
+}  // namespace
+
 bool CQtDialogService::CommonDialog(const CommonDialogRequest& request,
                                     CommonDialogAnswer& answer) {
   switch (request.kind) {
@@ -342,69 +463,24 @@ bool CQtDialogService::CommonDialog(const CommonDialogRequest& request,
     case CommonDialogKind::kFileSave:
     case CommonDialogKind::kFolder: {
       QFileDialog dialog;
-      dialog.setOption(QFileDialog::DontUseNativeDialog);
-      if (!request.title.IsEmpty()) dialog.setWindowTitle(ToQString(request.title));
-      if (!request.initialFolder.IsEmpty()) dialog.setDirectory(ToQString(request.initialFolder));
-      if (request.kind == CommonDialogKind::kFolder) {
-        dialog.setFileMode(QFileDialog::Directory);
-        dialog.setOption(QFileDialog::ShowDirsOnly);
-        if (!answer.path.IsEmpty()) dialog.setDirectory(ToQString(answer.path));
-      } else {
-        const bool save = request.kind == CommonDialogKind::kFileSave;
-        dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dialog.setFileMode(!save && (request.flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
-                                                                        : QFileDialog::AnyFile);
-        if (save && !(request.flags & OFN_OVERWRITEPROMPT))
-          dialog.setOption(QFileDialog::DontConfirmOverwrite);
-        const QStringList filters = NameFilters(request.filter);
-        if (!filters.isEmpty()) {
-          dialog.setNameFilters(filters);
-          const int index = std::clamp(answer.filterIndex, 1, static_cast<int>(filters.size()));
-          dialog.selectNameFilter(filters[index - 1]);
-        }
-        if (!request.defaultExt.IsEmpty()) dialog.setDefaultSuffix(ToQString(request.defaultExt));
-        if (!answer.path.IsEmpty()) dialog.selectFile(ToQString(answer.path));
-      }
+      SetUpFileDialog(dialog, request, answer);
       if (!Run(dialog, request.owner) || dialog.selectedFiles().isEmpty()) return false;
-      answer.path = ToCString(QDir::toNativeSeparators(dialog.selectedFiles().front()));
-      if (request.kind != CommonDialogKind::kFolder) {
-        const QStringList filters = dialog.nameFilters();
-        const auto index = filters.indexOf(dialog.selectedNameFilter());
-        if (index >= 0) answer.filterIndex = static_cast<int>(index) + 1;
-      }
+      ReadFileDialogAnswer(dialog, request, answer);
       return true;
     }
     case CommonDialogKind::kFont: {
-      QFont initial(QString::fromUtf8(answer.font.lfFaceName));
-      const double points = answer.pointSize > 0
-                                ? answer.pointSize / 10.0
-                                : FixedFontMetrics::EmPixels(answer.font.lfHeight) * 72.0 / 96.0;
-      initial.setPointSizeF(points);
-      initial.setBold(answer.font.lfWeight >= 600);
-      initial.setItalic(answer.font.lfItalic);
-      initial.setUnderline(answer.font.lfUnderline);
-      initial.setStrikeOut(answer.font.lfStrikeOut);
-      QFontDialog dialog(initial);
+      double points = 0;
+      QFontDialog dialog(FontDialogStart(answer, points));
       dialog.setOption(QFontDialog::DontUseNativeDialog);
-      if (!request.title.IsEmpty()) dialog.setWindowTitle(ToQString(request.title));
+      TitleCommonDialog(dialog, request);
       if (!Run(dialog, request.owner)) return false;
-      const QFont chosen = dialog.selectedFont();
-      const QByteArray family = chosen.family().toUtf8();
-      std::memset(answer.font.lfFaceName, 0, sizeof answer.font.lfFaceName);
-      std::strncpy(answer.font.lfFaceName, family.constData(), sizeof answer.font.lfFaceName - 1);
-      const double size = chosen.pointSizeF() > 0 ? chosen.pointSizeF() : points;
-      answer.font.lfHeight = -static_cast<LONG>(std::lround(size * 96.0 / 72.0));
-      answer.font.lfWeight = chosen.bold() ? 700 : 400;
-      answer.font.lfItalic = chosen.italic();
-      answer.font.lfUnderline = chosen.underline();
-      answer.font.lfStrikeOut = chosen.strikeOut();
-      answer.pointSize = static_cast<int>(std::lround(size * 10));
+      ReadFontDialogAnswer(dialog.selectedFont(), points, answer);
       return true;
     }
     case CommonDialogKind::kColor: {
       QColorDialog dialog(ToQColor(answer.color));
       dialog.setOption(QColorDialog::DontUseNativeDialog);
-      if (!request.title.IsEmpty()) dialog.setWindowTitle(ToQString(request.title));
+      TitleCommonDialog(dialog, request);
       if (!Run(dialog, request.owner)) return false;
       answer.color = ToColorRef(dialog.selectedColor());
       return true;
@@ -412,46 +488,11 @@ bool CQtDialogService::CommonDialog(const CommonDialogRequest& request,
     case CommonDialogKind::kPrint:
     case CommonDialogKind::kPrintSetup: {
       QPrinter printer;
-      const bool pdf = answer.print.printer.IsEmpty() || answer.print.printer == kPdfPrinterName;
-      if (pdf) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-      } else {
-        printer.setPrinterName(ToQString(answer.print.printer));
-      }
-      printer.setCopyCount(std::max(1, answer.print.copies));
+      SetUpAnswerPrinter(printer, answer);
       QPrintDialog dialog(&printer);
-      if (!request.title.IsEmpty()) dialog.setWindowTitle(ToQString(request.title));
-      const bool setup = request.kind == CommonDialogKind::kPrintSetup;
-      QAbstractPrintDialog::PrintDialogOptions options = dialog.options();
-      options.setFlag(QAbstractPrintDialog::PrintSelection,
-                      !setup && !(request.flags & PD_NOSELECTION));
-      options.setFlag(QAbstractPrintDialog::PrintPageRange,
-                      !setup && !(request.flags & PD_NOPAGENUMS));
-      options.setFlag(QAbstractPrintDialog::PrintToFile, false);
-      dialog.setOptions(options);
-      dialog.setMinMax(request.minPage, std::max(request.minPage, request.maxPage));
-      if (answer.print.range == PrintChoice::Range::kPages) {
-        dialog.setPrintRange(QAbstractPrintDialog::PageRange);
-        dialog.setFromTo(answer.print.fromPage, answer.print.toPage);
-      }
+      SetUpPrintDialog(dialog, request, answer);
       if (!Run(dialog, request.owner)) return false;
-      switch (dialog.printRange()) {
-        case QAbstractPrintDialog::Selection:
-          answer.print.range = PrintChoice::Range::kSelection;
-          break;
-        case QAbstractPrintDialog::PageRange:
-          answer.print.range = PrintChoice::Range::kPages;
-          answer.print.fromPage = dialog.fromPage();
-          answer.print.toPage = dialog.toPage();
-          break;
-        default:
-          answer.print.range = PrintChoice::Range::kAll;
-          break;
-      }
-      answer.print.copies = printer.copyCount();
-      answer.print.printer = printer.outputFormat() == QPrinter::PdfFormat
-                                 ? CString(kPdfPrinterName)
-                                 : ToCString(printer.printerName());
+      ReadPrintDialogAnswer(dialog, printer, answer);
       return true;
     }
   }

@@ -239,27 +239,161 @@ void Replayer::ReplayList(QPainter& p, const DisplayList& list, QPoint offset, c
   }
 }
 
-void Replayer::Draw(QPainter& p, const DrawOp& op, QPoint offset, const QRegion& clip,
-                    const QRect& box, int depth) {
-  // Most operations are clipped by one rectangle and most lie wholly inside it: no clipping
-  // is the cheapest for the painter.
-  QRegion opClip;
+namespace {
+
+// Clips the painter to what of `op` shows inside `clip`; false when none of it does. Most
+// operations are clipped by one rectangle and most lie wholly inside it: no clipping is the
+// cheapest for the painter. `opClip` is the region the nested pictures draw inside.
+bool ClipToOp(QPainter& p, const DrawOp& op, QPoint offset, const QRegion& clip, const QRect& box,
+              QRegion& opClip) {
   const bool nested = op.kind == DrawOpKind::Blit || op.kind == DrawOpKind::ImageListImage;
   if (op.clip.Rects().size() == 1 && clip.rectCount() == 1 && !nested) {
     const QRect r = ToQRect(op.clip.Rects().front()).translated(offset) & clip.boundingRect();
-    if (r.isEmpty()) return;
+    if (r.isEmpty()) return false;
     if (r.contains(box)) {
       p.setClipping(false);
     } else {
       SetClip(p, QRegion(r));
     }
-  } else {
-    opClip = ToQRegion(op.clip);
-    opClip.translate(offset);
-    opClip &= clip;
-    if (opClip.isEmpty()) return;
-    SetClip(p, opClip);
+    return true;
   }
+  opClip = ToQRegion(op.clip);
+  opClip.translate(offset);
+  opClip &= clip;
+  if (opClip.isEmpty()) return false;
+  SetClip(p, opClip);
+  return true;
+}
+
+void ReplayPatBlt(QPainter& p, const DrawOp& op, const QRect& rect) {
+  switch (op.rop) {
+    case DSTINVERT:
+      p.setCompositionMode(QPainter::RasterOp_NotDestination);
+      p.fillRect(rect, Qt::black);
+      break;
+    case PATINVERT:
+      p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+      p.fillRect(rect, ToQBrush(op.brush));
+      break;
+    case BLACKNESS:
+      p.fillRect(rect, Qt::black);
+      break;
+    case WHITENESS:
+      p.fillRect(rect, Qt::white);
+      break;
+    default:
+      if (op.brush.kind != BrushDesc::Kind::Null) p.fillRect(rect, ToQBrush(op.brush));
+      break;
+  }
+}
+
+void ReplayRectangle(QPainter& p, const DrawOp& op, const QRect& rect, const QColor& penColor,
+                     const QBrush& brush) {
+  const int w = op.pen.style == PS_NULL ? 0 : std::max(1, op.pen.width);
+  if (brush.style() != Qt::NoBrush) p.fillRect(rect.adjusted(w, w, -w, -w), brush);
+  if (w <= 0) return;
+  p.fillRect(QRect(rect.left(), rect.top(), rect.width(), w), penColor);
+  p.fillRect(QRect(rect.left(), rect.bottom() - w + 1, rect.width(), w), penColor);
+  p.fillRect(QRect(rect.left(), rect.top() + w, w, rect.height() - 2 * w), penColor);
+  p.fillRect(QRect(rect.right() - w + 1, rect.top() + w, w, rect.height() - 2 * w), penColor);
+}
+
+// The inside is every pixel whose centre lies in the ellipse, as the model counts it; the
+// outline runs along its inner edge.
+void ReplayEllipse(QPainter& p, const DrawOp& op, const QRect& rect, const QColor& penColor,
+                   const QBrush& brush) {
+  p.setPen(Qt::NoPen);
+  p.setBrush(brush);
+  p.drawEllipse(QRectF(rect));
+  p.setBrush(Qt::NoBrush);
+  if (op.pen.style == PS_NULL) return;
+  p.setPen(ToQPen(op.pen, penColor));
+  p.drawEllipse(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5));
+  p.setPen(Qt::NoPen);
+}
+
+void ReplayRectangleOrEllipse(QPainter& p, const DrawOp& op, const QRect& rect) {
+  QColor penColor = ToQColor(op.pen.color);
+  QBrush brush = ToQBrush(op.brush);
+  if (!ApplyLineMix(p, op.rop2, penColor)) return;
+  if (op.rop2 == R2_BLACK || op.rop2 == R2_WHITE) brush = QBrush(penColor);
+  if (op.kind == DrawOpKind::Rectangle) {
+    ReplayRectangle(p, op, rect, penColor, brush);
+  } else {
+    ReplayEllipse(p, op, rect, penColor, brush);
+  }
+}
+
+// Lines, polylines, polypolylines and polygons.
+void ReplayLines(QPainter& p, const DrawOp& op, QPoint offset) {
+  QColor color = ToQColor(op.pen.color);
+  if (!ApplyLineMix(p, op.rop2, color)) return;
+  p.setPen(ToQPen(op.pen, color));
+  if (op.kind == DrawOpKind::Polygon) {
+    p.setBrush(ToQBrush(op.brush));
+    p.drawPolygon(ToQPolygon(op.points, 0, op.points.size(), offset));
+    p.setBrush(Qt::NoBrush);
+  } else if (op.kind == DrawOpKind::PolyPolyline) {
+    std::size_t first = 0;
+    for (int count : op.counts) {
+      if (count <= 0) continue;
+      p.drawPolyline(ToQPolygon(op.points, first, static_cast<std::size_t>(count), offset));
+      first += static_cast<std::size_t>(count);
+    }
+  } else if (op.points.size() >= 2) {
+    p.drawPolyline(ToQPolygon(op.points, 0, op.points.size(), offset));
+  }
+  p.setPen(Qt::NoPen);
+}
+
+void ReplayIcon(QPainter& p, const DrawOp& op, const QRect& rect, PictureStore& pictures) {
+  const QImage* image = pictures.Find(ImageKind::Icon, op.imageId, op.imageName);
+  if (!image) return;
+  p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+  p.drawImage(rect, op.greyed ? Greyed(*image) : *image);
+  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+}
+
+void ReplayBitmap(QPainter& p, const DrawOp& op, const QRect& rect, PictureStore& pictures) {
+  const QImage* image = pictures.Find(ImageKind::Bitmap, op.imageId, op.imageName);
+  if (!image) return;
+  p.setCompositionMode(BlitMode(op.rop));
+  const QRect part(op.sourceOrigin.x, op.sourceOrigin.y, rect.width(), rect.height());
+  p.drawImage(rect.topLeft(), op.greyed ? Greyed(image->copy(part)) : *image, part);
+}
+
+void ReplayGradient(QPainter& p, const DrawOp& op, const QRect& rect) {
+  const int n = op.vertical ? rect.height() : rect.width();
+  for (int i = 0; i < n; ++i) {
+    const QColor c = ToQColor(GradientStep(op.color, op.color2, i, n));
+    if (op.vertical) {
+      p.fillRect(QRect(rect.left(), rect.top() + i, rect.width(), 1), c);
+    } else {
+      p.fillRect(QRect(rect.left() + i, rect.top(), 1, rect.height()), c);
+    }
+  }
+}
+
+void ReplayPixels(QPainter& p, const DrawOp& op, const QRect& rect) {
+  if (!op.pixels || op.pixels->size() < static_cast<std::size_t>(rect.width()) *
+                                            static_cast<std::size_t>(rect.height())) {
+    return;
+  }
+  QImage image(rect.size(), QImage::Format_RGB32);
+  const COLORREF* pixel = op.pixels->data();
+  for (int y = 0; y < image.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x, ++pixel) line[x] = ToQColor(*pixel).rgb();
+  }
+  p.drawImage(rect.topLeft(), image);
+}
+
+}  // namespace
+
+void Replayer::Draw(QPainter& p, const DrawOp& op, QPoint offset, const QRegion& clip,
+                    const QRect& box, int depth) {
+  QRegion opClip;
+  if (!ClipToOp(p, op, offset, clip, box, opClip)) return;
   p.setCompositionMode(QPainter::CompositionMode_SourceOver);
   const QRect rect = ToQRect(op.rect).translated(offset);
 
@@ -268,82 +402,18 @@ void Replayer::Draw(QPainter& p, const DrawOp& op, QPoint offset, const QRegion&
       if (op.brush.kind != BrushDesc::Kind::Null) p.fillRect(rect, ToQBrush(op.brush));
       break;
     case DrawOpKind::PatBlt:
-      switch (op.rop) {
-        case DSTINVERT:
-          p.setCompositionMode(QPainter::RasterOp_NotDestination);
-          p.fillRect(rect, Qt::black);
-          break;
-        case PATINVERT:
-          p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-          p.fillRect(rect, ToQBrush(op.brush));
-          break;
-        case BLACKNESS:
-          p.fillRect(rect, Qt::black);
-          break;
-        case WHITENESS:
-          p.fillRect(rect, Qt::white);
-          break;
-        default:
-          if (op.brush.kind != BrushDesc::Kind::Null) p.fillRect(rect, ToQBrush(op.brush));
-          break;
-      }
+      ReplayPatBlt(p, op, rect);
       break;
     case DrawOpKind::Rectangle:
-    case DrawOpKind::Ellipse: {
-      QColor penColor = ToQColor(op.pen.color);
-      QBrush brush = ToQBrush(op.brush);
-      if (!ApplyLineMix(p, op.rop2, penColor)) break;
-      if (op.rop2 == R2_BLACK || op.rop2 == R2_WHITE) brush = QBrush(penColor);
-      if (op.kind == DrawOpKind::Rectangle) {
-        const int w = op.pen.style == PS_NULL ? 0 : std::max(1, op.pen.width);
-        if (brush.style() != Qt::NoBrush) p.fillRect(rect.adjusted(w, w, -w, -w), brush);
-        if (w > 0) {
-          p.fillRect(QRect(rect.left(), rect.top(), rect.width(), w), penColor);
-          p.fillRect(QRect(rect.left(), rect.bottom() - w + 1, rect.width(), w), penColor);
-          p.fillRect(QRect(rect.left(), rect.top() + w, w, rect.height() - 2 * w), penColor);
-          p.fillRect(QRect(rect.right() - w + 1, rect.top() + w, w, rect.height() - 2 * w),
-                     penColor);
-        }
-      } else {
-        // The inside is every pixel whose centre lies in the ellipse, as the model counts it;
-        // the outline runs along its inner edge.
-        p.setPen(Qt::NoPen);
-        p.setBrush(brush);
-        p.drawEllipse(QRectF(rect));
-        p.setBrush(Qt::NoBrush);
-        if (op.pen.style != PS_NULL) {
-          p.setPen(ToQPen(op.pen, penColor));
-          p.drawEllipse(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5));
-          p.setPen(Qt::NoPen);
-        }
-      }
+    case DrawOpKind::Ellipse:
+      ReplayRectangleOrEllipse(p, op, rect);
       break;
-    }
     case DrawOpKind::Line:
     case DrawOpKind::Polyline:
     case DrawOpKind::PolyPolyline:
-    case DrawOpKind::Polygon: {
-      QColor color = ToQColor(op.pen.color);
-      if (!ApplyLineMix(p, op.rop2, color)) break;
-      const QPen pen = ToQPen(op.pen, color);
-      p.setPen(pen);
-      if (op.kind == DrawOpKind::Polygon) {
-        p.setBrush(ToQBrush(op.brush));
-        p.drawPolygon(ToQPolygon(op.points, 0, op.points.size(), offset));
-        p.setBrush(Qt::NoBrush);
-      } else if (op.kind == DrawOpKind::PolyPolyline) {
-        std::size_t first = 0;
-        for (int count : op.counts) {
-          if (count <= 0) continue;
-          p.drawPolyline(ToQPolygon(op.points, first, static_cast<std::size_t>(count), offset));
-          first += static_cast<std::size_t>(count);
-        }
-      } else if (op.points.size() >= 2) {
-        p.drawPolyline(ToQPolygon(op.points, 0, op.points.size(), offset));
-      }
-      p.setPen(Qt::NoPen);
+    case DrawOpKind::Polygon:
+      ReplayLines(p, op, offset);
       break;
-    }
     case DrawOpKind::Pixel:
       p.fillRect(QRect(rect.topLeft(), QSize(1, 1)), ToQColor(op.color));
       break;
@@ -366,51 +436,23 @@ void Replayer::Draw(QPainter& p, const DrawOp& op, QPoint offset, const QRegion&
     case DrawOpKind::ThemePart:
       DrawClassicThemePart(p, op.themeClass, op.part, op.state, rect);
       break;
-    case DrawOpKind::Icon: {
-      const QImage* image = m_pictures.Find(ImageKind::Icon, op.imageId, op.imageName);
-      if (!image) break;
-      p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-      p.drawImage(rect, op.greyed ? Greyed(*image) : *image);
-      p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    case DrawOpKind::Icon:
+      ReplayIcon(p, op, rect, m_pictures);
       break;
-    }
-    case DrawOpKind::Bitmap: {
-      const QImage* image = m_pictures.Find(ImageKind::Bitmap, op.imageId, op.imageName);
-      if (!image) break;
-      p.setCompositionMode(BlitMode(op.rop));
-      const QRect part(op.sourceOrigin.x, op.sourceOrigin.y, rect.width(), rect.height());
-      p.drawImage(rect.topLeft(), op.greyed ? Greyed(image->copy(part)) : *image, part);
+    case DrawOpKind::Bitmap:
+      ReplayBitmap(p, op, rect, m_pictures);
       break;
-    }
     case DrawOpKind::ImageListImage:
       DrawImageListImage(p, op, offset, opClip, depth);
       break;
-    case DrawOpKind::Gradient: {
-      const int n = op.vertical ? rect.height() : rect.width();
-      for (int i = 0; i < n; ++i) {
-        const QColor c = ToQColor(GradientStep(op.color, op.color2, i, n));
-        if (op.vertical) {
-          p.fillRect(QRect(rect.left(), rect.top() + i, rect.width(), 1), c);
-        } else {
-          p.fillRect(QRect(rect.left() + i, rect.top(), 1, rect.height()), c);
-        }
-      }
+    case DrawOpKind::Gradient:
+      ReplayGradient(p, op, rect);
       break;
-    }
     case DrawOpKind::Blit:
       DrawBlit(p, op, offset, opClip, depth);
       break;
     case DrawOpKind::Pixels:
-      if (op.pixels && op.pixels->size() >= static_cast<std::size_t>(rect.width()) *
-                                                static_cast<std::size_t>(rect.height())) {
-        QImage image(rect.size(), QImage::Format_RGB32);
-        const COLORREF* pixel = op.pixels->data();
-        for (int y = 0; y < image.height(); ++y) {
-          auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-          for (int x = 0; x < image.width(); ++x, ++pixel) line[x] = ToQColor(*pixel).rgb();
-        }
-        p.drawImage(rect.topLeft(), image);
-      }
+      ReplayPixels(p, op, rect);
       break;
   }
 }

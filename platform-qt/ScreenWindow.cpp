@@ -138,20 +138,22 @@ bool CScreenWindow::NonClientPress(CPoint screen, bool doubleClick) {
                   static_cast<WPARAM>(hit), MAKELPARAM(screen.x, screen.y));
     return true;
   }
+  StartFrameDrag(hit);
+  return true;
+}
+
+void CScreenWindow::StartFrameDrag(int hit) {
+  const bool desktopMoves = m_host.DesktopMovesWindows() && windowHandle();
   if (hit == HTCAPTION) {
-    if (wm.IsZoomed(m_hwnd)) return true;
-    if (m_host.DesktopMovesWindows() && windowHandle() && windowHandle()->startSystemMove())
-      return true;
+    if (WindowManager::Get().IsZoomed(m_hwnd)) return;
+    if (desktopMoves && windowHandle()->startSystemMove()) return;
     m_drag = Drag::Move;
   } else if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT) {
-    if (m_host.DesktopMovesWindows() && windowHandle() &&
-        windowHandle()->startSystemResize(EdgesOf(hit)))
-      return true;
+    if (desktopMoves && windowHandle()->startSystemResize(EdgesOf(hit))) return;
     m_drag = Drag::Resize;
   } else if (hit == HTCLOSE || hit == HTMINBUTTON || hit == HTMAXBUTTON) {
     m_drag = Drag::Button;
   }
-  return true;
 }
 
 void CScreenWindow::Press(QMouseEvent* event, bool doubleClick) {

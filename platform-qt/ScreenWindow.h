@@ -50,6 +50,9 @@ class CScreenWindow : public QWidget {
   // caption's double click is told apart here.
   void Press(QMouseEvent* event, bool doubleClick);
   bool NonClientPress(CPoint screen, bool doubleClick);
+  // A press on the frame's caption, border or buttons (`hit`) starts its drag: the desktop's
+  // own move or resize where it does them.
+  void StartFrameDrag(int hit);
   void SyncModifiers(Qt::KeyboardModifiers modifiers, std::uint32_t nativeModifiers);
   void DesktopPlaced();
   void DragOver(QDropEvent* event, bool drop);

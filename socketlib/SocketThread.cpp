@@ -278,26 +278,46 @@ void CSocketThread::ResolveAndConnect() {
   }
 }
 
+namespace {
+
+// What poll watches of the connection's socket in one round: its connect while pending, else
+// input unless reading is paused and output while data waits. A paused socket is not watched
+// for input at all: a hang-up would be reported at once and for ever, and is read once reading
+// goes on.
+pollfd SocketPollEntry(const CBaseSocket* socket, bool connecting, bool paused, bool writing) {
+  pollfd entry{-1, 0, 0};
+  if (!socket) return entry;
+  if (connecting || !paused || writing) entry.fd = socket->GetHandle();
+  entry.events =
+      connecting ? POLLOUT : static_cast<short>((paused ? 0 : POLLIN) | (writing ? POLLOUT : 0));
+  return entry;
+}
+
+}  // namespace
+
+CBaseSocket* CSocketThread::RoundSocket(bool& resolve, bool& connecting, bool& writing) {
+  CSingleLock lock(&m_lock, TRUE);
+  resolve = m_resolvePending;
+  if (resolve || !m_socket || m_socket->GetHandle() < 0 || m_state.load() == LinkStates::Bad) {
+    return nullptr;
+  }
+  CBaseSocket* socket = m_socket.get();
+  connecting = m_state.load() == LinkStates::ConnectPending;
+  if (!connecting && !socket->SendOwedEcho()) {
+    FailFromSocket();
+    return nullptr;
+  }
+  writing = socket->HasQueuedData();
+  return socket;
+}
+
 void CSocketThread::ThreadProc() {
   while (!m_stop.load()) {
     bool resolve = false;
     bool connecting = false;
     bool writing = false;
     // Stays while the connection lives once it has a socket: nothing replaces it.
-    CBaseSocket* socket = nullptr;
-    {
-      CSingleLock lock(&m_lock, TRUE);
-      resolve = m_resolvePending;
-      if (!resolve && m_socket && m_socket->GetHandle() >= 0 && m_state.load() != LinkStates::Bad) {
-        socket = m_socket.get();
-        connecting = m_state.load() == LinkStates::ConnectPending;
-        if (!connecting && !socket->SendOwedEcho()) {
-          FailFromSocket();
-          socket = nullptr;
-        }
-        writing = socket && socket->HasQueuedData();
-      }
-    }
+    CBaseSocket* socket = RoundSocket(resolve, connecting, writing);
     if (resolve) {
       ResolveAndConnect();
       continue;
@@ -311,15 +331,7 @@ void CSocketThread::ThreadProc() {
       held = socket->HasHeldInput();
       if (m_state.load() == LinkStates::Bad) socket = nullptr;
     }
-    pollfd fds[2] = {{m_wakeFd, POLLIN, 0}, {-1, 0, 0}};
-    if (socket) {
-      // A paused socket is not watched for input at all: a hang-up would be reported at once and
-      // for ever, and is read once reading goes on.
-      if (connecting || !paused || writing) fds[1].fd = socket->GetHandle();
-      fds[1].events = connecting
-                          ? POLLOUT
-                          : static_cast<short>((paused ? 0 : POLLIN) | (writing ? POLLOUT : 0));
-    }
+    pollfd fds[2] = {{m_wakeFd, POLLIN, 0}, SocketPollEntry(socket, connecting, paused, writing)};
     // What the stream holds back is the next round's, without a wait.
     const int waitMs = held ? 0 : paused ? kPausedWaitMs : kWaitStepMs;
     const int r = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, waitMs);

@@ -88,6 +88,10 @@ class CSocketThread {
 
   bool StartWorker();
   void ThreadProc();
+  // The socket one round of the thread watches, taken under the lock: none while there is none
+  // to watch or a lookup is pending (`resolve`); `connecting` while its connect is pending,
+  // `writing` while it has data queued.
+  CBaseSocket* RoundSocket(bool& resolve, bool& connecting, bool& writing);
   void ResolveAndConnect();
   // `held`: the stream has more to give without a read.
   void HandleEvents(CBaseSocket& socket, short revents, bool held);

@@ -122,6 +122,172 @@ void ReadTickWord(int word, CQuoteMsg& quote) {
   OrvReadTickWord(quote.TickWord, quote);
 }
 
+// Writes the "2" bitmap into the bytes reserved for it at `at`, the fields behind them: the
+// bitmap takes what its last set byte needs, and the fields move up when that is more than was
+// reserved. False when the frame has no room left for them.
+bool PlaceBitmap2(CBinWriter& w, BYTE* at, int reserved, BYTE (&bitmap)[kBitmap2Bytes]) {
+  int used = kBitmap2Bytes;
+  while (used > 1 && bitmap[used - 1] == 0) --used;
+  if (used > reserved) {
+    BYTE* const fieldsAt = at + reserved;
+    const std::size_t shift = static_cast<std::size_t>(used - reserved);
+    if (!w.Room(shift)) return false;
+    std::memmove(fieldsAt + shift, fieldsAt, static_cast<std::size_t>(w.pos - fieldsAt));
+    w.pos += shift;
+    reserved = used;
+  }
+  CBinWriter out(at, static_cast<std::size_t>(reserved));
+  CBinCode::EncodeStopBitBytes(out, bitmap, reserved);
+  return true;
+}
+
+// The fields a bitmap body holds: its mask as one word, field n at bit n.
+struct SBitmapFields {
+  std::uint64_t mask;
+  [[gnu::always_inline]] bool Has(int field) const { return (mask >> field) & 1; }
+};
+
+// Each phase of a bitmap body, in the order its fields travel. Once a field has failed, every
+// later one would fail too: a phase stops at its first failure and the decode with it.
+[[gnu::always_inline]] inline bool ReadBitmapSymbolAndLast(SStraightReader& in, SBitmapFields f,
+                                                           SPriceScale scale, CQuoteMsg& q) {
+  if (f.Has(2) && !in.Char(q.QuoteKind)) return false;
+  if (f.Has(3) && !in.ShortText(q.Sym)) return false;
+  if (f.Has(4) && !in.Char(q.MarketLetter)) return false;
+  if (f.Has(5) && !in.Char(q.LastMarket)) return false;
+  if (f.Has(6) && !in.Price32(q.LastPrice, scale)) return false;
+  if (f.Has(7) && !in.Int32(q.LastSize)) return false;
+  return true;
+}
+[[gnu::always_inline]] inline bool ReadBitmapBook(SStraightReader& in, SBitmapFields f,
+                                                  SPriceScale scale, CQuoteMsg& q) {
+  if (f.Has(8) && !in.Char(q.BidMarket)) return false;
+  if (f.Has(9) && !in.Price32(q.BidPrice, scale)) return false;
+  if (f.Has(10) && !in.Int32(q.BidSize)) return false;
+  if (f.Has(11) && !in.Char(q.AskMarket)) return false;
+  if (f.Has(12) && !in.Price32(q.AskPrice, scale)) return false;
+  if (f.Has(13) && !in.Int32(q.AskSize)) return false;
+  if (f.Has(14) && !in.ShortText(q.TextS1)) return false;
+  return true;
+}
+[[gnu::always_inline]] inline bool ReadBitmapSession(SStraightReader& in, SBitmapFields f,
+                                                     SPriceScale scale, CQuoteMsg& q) {
+  if (f.Has(15) && !in.Price32(q.HighPrice, scale)) return false;
+  if (f.Has(16) && !in.Price32(q.LowPrice, scale)) return false;
+  if (f.Has(17) && !in.Price32(q.OpenPrice, scale)) return false;
+  if (f.Has(18) && !in.Int32(q.Volume)) return false;
+  if (f.Has(19) && !in.UInt16(q.ConditionCode)) return false;
+  if (f.Has(20) && !in.Time(q.UpdateTime)) return false;
+  if (f.Has(21)) {
+    int word = 0;
+    if (!in.UInt16(word)) return false;
+    ReadTickWord(word, q);
+  }
+  if (f.Has(22) && !in.Counted(q.Presence, 2)) return false;
+  return true;
+}
+// The fields past the tick word and the flags, set by almost no feed.
+[[gnu::always_inline]] inline bool ReadBitmapRare(SStraightReader& in, SBitmapFields f,
+                                                  CQuoteMsg& q) {
+  if (f.Has(23) && !in.ShortText(q.Country)) return false;
+  if (f.Has(24) && !in.UInt16(q.Level)) return false;
+  if (f.Has(25) && !in.UInt16(q.NumberI5)) return false;
+  if (f.Has(26) && !in.Int32(q.AltLastSize)) return false;
+  if (f.Has(27) && !in.Double(q.TradedValue)) return false;
+  if (f.Has(28) && !in.Double(q.ValueD2)) return false;
+  if (f.Has(29) && !in.Double(q.ValueD3)) return false;
+  if (f.Has(30) && !in.Double(q.ValueD4)) return false;
+  if (f.Has(31) && !in.Int32(q.NumberI7)) return false;
+  if (f.Has(32) && !in.Text(q.TextS4)) return false;
+  return true;
+}
+
+// The fields a "2" frame holds: its bitmap's bytes kept as one word, read back as they were
+// stored (four and two bytes), so that each field's test is a test of one bit of a register.
+// Field n is bit 6 - n % 7 of byte n / 7; the bytes past the run's end are clear, so a test
+// needs no count of bytes kept.
+struct SFrame2Fields {
+  std::uint64_t bits;
+  [[gnu::always_inline]] bool Has(int field) const {
+    return (bits >> (8 * (field / 7) + 6 - field % 7)) & 1;
+  }
+  // The last byte's fields are set by almost no feed: one test for all seven.
+  [[gnu::always_inline]] bool AnyRare() const { return (bits & 0x7F0000000000) != 0; }
+};
+
+// Each phase of a "2" frame, in the order its fields travel; a phase stops at its first
+// failure, as every later field would fail too.
+[[gnu::always_inline]] inline bool ReadFrame2Book(SStraightReader& in, SFrame2Fields f,
+                                                  SPriceScale scale, CQuoteMsg& q) {
+  if (f.Has(2) && !in.Char(q.BidMarket)) return false;
+  if (f.Has(3) && !in.Price(q.BidPrice, scale)) return false;
+  if (f.Has(4) && !in.Int(q.BidSize)) return false;
+  if (f.Has(5) && !in.Char(q.AskMarket)) return false;
+  if (f.Has(6) && !in.Price(q.AskPrice, scale)) return false;
+  if (f.Has(7) && !in.Int(q.AskSize)) return false;
+  if (f.Has(8) && !in.Text(q.TextS1)) return false;
+  return true;
+}
+[[gnu::always_inline]] inline bool ReadFrame2State(SStraightReader& in, SFrame2Fields f,
+                                                   CQuoteMsg& q) {
+  if (f.Has(9)) {
+    int word = 0;
+    if (!in.Off([&](CBinReader& r) { return CBinCode::DecodeUInt16(r, word); })) return false;
+    ReadTickWord(word, q);
+  }
+  if (f.Has(10) && !in.Counted(q.Presence, 2)) return false;
+  if (f.Has(11) && !in.Time(q.UpdateTime)) return false;
+  if (f.Has(12) && !in.Char(q.MarketLetter)) return false;
+  if (f.Has(13) && !in.Char(q.QuoteKind)) return false;
+  return true;
+}
+[[gnu::always_inline]] inline bool ReadFrame2Trade(SStraightReader& in, SFrame2Fields f,
+                                                   SPriceScale scale, CQuoteMsg& q) {
+  if (f.Has(14) && !in.Char(q.LastMarket)) return false;
+  if (f.Has(15) && !in.Price(q.LastPrice, scale)) return false;
+  if (f.Has(16) && !in.Int(q.LastSize)) return false;
+  if (f.Has(17) && !in.Int(q.Volume)) return false;
+  if (f.Has(18) && !in.Double(q.TradedValue)) return false;
+  if (f.Has(19) && !in.Int(q.ConditionCode)) return false;
+  if (f.Has(20) && !in.Text(q.Sym)) return false;
+  if (f.Has(21) && !in.Price(q.HighPrice, scale)) return false;
+  if (f.Has(22) && !in.Price(q.LowPrice, scale)) return false;
+  return true;
+}
+[[gnu::always_inline]] inline bool ReadFrame2Extra(SStraightReader& in, SFrame2Fields f,
+                                                   SPriceScale scale, CQuoteMsg& q) {
+  if (f.Has(23) && !in.UByte(q.Level)) return false;
+  if (f.Has(24) && !in.Int(q.NumberI5)) return false;
+  if (f.Has(25) && !in.Double(q.ValueD2)) return false;
+  if (f.Has(26) && !in.Double(q.ValueD3)) return false;
+  if (f.Has(27) && !in.Double(q.ValueD4)) return false;
+  if (f.Has(28) && !in.Int(q.AltLastSize)) return false;
+  if (f.Has(29) && !in.Price(q.OpenPrice, scale)) return false;
+  if (f.Has(30) && !in.Int(q.NumberI7)) return false;
+  if (f.Has(31) && !in.Text(q.TextS4)) return false;
+  if (f.Has(32) && !in.Text(q.Country)) return false;
+  if (f.Has(33) && !in.Int(q.NumberM2)) return false;
+  if (f.Has(34) && !in.Text(q.TextS5)) return false;
+  return true;
+}
+[[gnu::always_inline]] inline bool ReadFrame2Rare(SStraightReader& in, SFrame2Fields f,
+                                                  SPriceScale scale, CQuoteMsg& q) {
+  if (f.Has(35) && !in.Text(q.TextS10)) return false;
+  if (f.Has(36) && !in.Text(q.TextS11)) return false;
+  if (f.Has(37) && !in.Text(q.TextS12)) return false;
+  if (f.Has(38) && !in.Text(q.TextS13)) return false;
+  if (f.Has(39) && !in.Int(q.NumberI11)) return false;
+  if (f.Has(40)) {
+    BYTE flag = 0;
+    if (!in.Off([&](CBinReader& r) { return CBinCode::DecodeCountedBytes(r, &flag, 1); })) {
+      return false;
+    }
+    q.FlagChar = static_cast<char>(flag);
+  }
+  if (f.Has(41) && !in.Price(q.PriceP6, scale)) return false;
+  return true;
+}
+
 }  // namespace
 
 CQuoteMsg::CQuoteMsg() : CBaseMsg(MsgTypes::QuoteMsg) { Binary = true; }
@@ -234,50 +400,16 @@ bool CQuoteMsg::DecodeBitmapText() {
   for (int i = 0; i < kept; ++i) mask |= std::uint64_t{in.pos[i]} << (8 * i);
   in.pos += maskBytes;
   static_assert(kTextMaskBytes == 8);
-  // Once a field has failed, every later one would fail too: the fields stop at the first
-  // failure.
-  auto has = [mask](int field) { return (mask >> field) & 1; };
-  int word = 0;
-  if (has(0) && !in.UByte(MarketCode)) return false;
-  if (has(1) && !in.UByte(PriceDisplay)) return false;
+  const SBitmapFields fields{mask};
+  if (fields.Has(0) && !in.UByte(MarketCode)) return false;
+  if (fields.Has(1) && !in.UByte(PriceDisplay)) return false;
   const SPriceScale scale = PriceScale(PriceDisplay);
-  if (has(2) && !in.Char(QuoteKind)) return false;
-  if (has(3) && !in.ShortText(Sym)) return false;
-  if (has(4) && !in.Char(MarketLetter)) return false;
-  if (has(5) && !in.Char(LastMarket)) return false;
-  if (has(6) && !in.Price32(LastPrice, scale)) return false;
-  if (has(7) && !in.Int32(LastSize)) return false;
-  if (has(8) && !in.Char(BidMarket)) return false;
-  if (has(9) && !in.Price32(BidPrice, scale)) return false;
-  if (has(10) && !in.Int32(BidSize)) return false;
-  if (has(11) && !in.Char(AskMarket)) return false;
-  if (has(12) && !in.Price32(AskPrice, scale)) return false;
-  if (has(13) && !in.Int32(AskSize)) return false;
-  if (has(14) && !in.ShortText(TextS1)) return false;
-  if (has(15) && !in.Price32(HighPrice, scale)) return false;
-  if (has(16) && !in.Price32(LowPrice, scale)) return false;
-  if (has(17) && !in.Price32(OpenPrice, scale)) return false;
-  if (has(18) && !in.Int32(Volume)) return false;
-  if (has(19) && !in.UInt16(ConditionCode)) return false;
-  if (has(20) && !in.Time(UpdateTime)) return false;
-  if (has(21)) {
-    if (!in.UInt16(word)) return false;
-    ReadTickWord(word, *this);
+  if (!ReadBitmapSymbolAndLast(in, fields, scale, *this) ||
+      !ReadBitmapBook(in, fields, scale, *this) || !ReadBitmapSession(in, fields, scale, *this)) {
+    return false;
   }
-  if (has(22) && !in.Counted(Presence, 2)) return false;
-  // The fields past the tick word and the flags are set by almost no feed: one test for all.
-  if ((mask >> 23) == 0) return true;
-  if (has(23) && !in.ShortText(Country)) return false;
-  if (has(24) && !in.UInt16(Level)) return false;
-  if (has(25) && !in.UInt16(NumberI5)) return false;
-  if (has(26) && !in.Int32(AltLastSize)) return false;
-  if (has(27) && !in.Double(TradedValue)) return false;
-  if (has(28) && !in.Double(ValueD2)) return false;
-  if (has(29) && !in.Double(ValueD3)) return false;
-  if (has(30) && !in.Double(ValueD4)) return false;
-  if (has(31) && !in.Int32(NumberI7)) return false;
-  if (has(32) && !in.Text(TextS4)) return false;
-  return true;
+  // The rare fields: one test for all.
+  return (mask >> 23) == 0 || ReadBitmapRare(in, fields, *this);
 }
 
 int CQuoteMsg::OrvEncode2(BYTE* buffer, int capacity) {
@@ -301,7 +433,6 @@ int CQuoteMsg::OrvEncode2(BYTE* buffer, int capacity) {
   BYTE* bitmapAt = w.pos;
   if (!w.Room(static_cast<std::size_t>(reserved))) return 0;
   w.pos += reserved;
-  BYTE* fieldsAt = w.pos;
   auto put = [&](int field, bool present, auto&& write) {
     if (present && w.Ok()) {
       write();
@@ -359,20 +490,7 @@ int CQuoteMsg::OrvEncode2(BYTE* buffer, int capacity) {
     CBinCode::EncodeCountedBytes(w, &c, 1);
   });
   put(41, p1 & kHasP6, [&] { EncodePriceStopBit(w, PriceP6, display); });
-  if (!w.Ok()) return 0;
-
-  // The bitmap takes what its last set byte needs; fields beyond the reserved bytes move up.
-  int used = kBitmap2Bytes;
-  while (used > 1 && Bitmap2[used - 1] == 0) --used;
-  if (used > reserved) {
-    std::size_t shift = static_cast<std::size_t>(used - reserved);
-    if (!w.Room(shift)) return 0;
-    std::memmove(fieldsAt + shift, fieldsAt, static_cast<std::size_t>(w.pos - fieldsAt));
-    w.pos += shift;
-    reserved = used;
-  }
-  CBinWriter bitmap(bitmapAt, static_cast<std::size_t>(reserved));
-  CBinCode::EncodeStopBitBytes(bitmap, Bitmap2, reserved);
+  if (!w.Ok() || !PlaceBitmap2(w, bitmapAt, reserved, Bitmap2)) return 0;
   int total = static_cast<int>(w.Size());
   return OrvFinalEncode2(buffer, total) ? total : 0;
 }
@@ -386,75 +504,21 @@ bool CQuoteMsg::DecodeFrame2(bool takeKeyHashes) {
   if (!in.Off([&](CBinReader& r) { return CBinCode::DecodeStopBitBytes(r, Bitmap2, 6) >= 0; })) {
     return false;
   }
-  // The bytes kept as one word, read back as they were stored (four and two bytes), so that
-  // each field's test is a test of one bit of a register. The bytes past the run's end are
-  // clear, so a field's test needs no count of bytes kept.
   std::uint32_t low;
   std::uint16_t high;
   std::memcpy(&low, Bitmap2, sizeof low);
   std::memcpy(&high, Bitmap2 + 4, sizeof high);
-  const std::uint64_t bits = low | std::uint64_t{high} << 32;
+  const SFrame2Fields fields{low | std::uint64_t{high} << 32};
   static_assert(kBitmap2Bytes == 6);
-  // Once a field has failed, every later one would fail too: the fields stop at the first
-  // failure.
   const bool read = [&]() __attribute__((always_inline)) {
-    auto has = [bits](int field) { return (bits >> (8 * (field / 7) + 6 - field % 7)) & 1; };
-    int word = 0;
-    BYTE flag = 0;
-    if (has(0) && !in.UByte(MarketCode)) return false;
-    if (has(1) && !in.UByte(PriceDisplay)) return false;
+    if (fields.Has(0) && !in.UByte(MarketCode)) return false;
+    if (fields.Has(1) && !in.UByte(PriceDisplay)) return false;
     const SPriceScale scale = PriceScale(PriceDisplay);
-    if (has(2) && !in.Char(BidMarket)) return false;
-    if (has(3) && !in.Price(BidPrice, scale)) return false;
-    if (has(4) && !in.Int(BidSize)) return false;
-    if (has(5) && !in.Char(AskMarket)) return false;
-    if (has(6) && !in.Price(AskPrice, scale)) return false;
-    if (has(7) && !in.Int(AskSize)) return false;
-    if (has(8) && !in.Text(TextS1)) return false;
-    if (has(9)) {
-      if (!in.Off([&](CBinReader& r) { return CBinCode::DecodeUInt16(r, word); })) return false;
-      ReadTickWord(word, *this);
+    if (!ReadFrame2Book(in, fields, scale, *this) || !ReadFrame2State(in, fields, *this) ||
+        !ReadFrame2Trade(in, fields, scale, *this) || !ReadFrame2Extra(in, fields, scale, *this)) {
+      return false;
     }
-    if (has(10) && !in.Counted(Presence, 2)) return false;
-    if (has(11) && !in.Time(UpdateTime)) return false;
-    if (has(12) && !in.Char(MarketLetter)) return false;
-    if (has(13) && !in.Char(QuoteKind)) return false;
-    if (has(14) && !in.Char(LastMarket)) return false;
-    if (has(15) && !in.Price(LastPrice, scale)) return false;
-    if (has(16) && !in.Int(LastSize)) return false;
-    if (has(17) && !in.Int(Volume)) return false;
-    if (has(18) && !in.Double(TradedValue)) return false;
-    if (has(19) && !in.Int(ConditionCode)) return false;
-    if (has(20) && !in.Text(Sym)) return false;
-    if (has(21) && !in.Price(HighPrice, scale)) return false;
-    if (has(22) && !in.Price(LowPrice, scale)) return false;
-    if (has(23) && !in.UByte(Level)) return false;
-    if (has(24) && !in.Int(NumberI5)) return false;
-    if (has(25) && !in.Double(ValueD2)) return false;
-    if (has(26) && !in.Double(ValueD3)) return false;
-    if (has(27) && !in.Double(ValueD4)) return false;
-    if (has(28) && !in.Int(AltLastSize)) return false;
-    if (has(29) && !in.Price(OpenPrice, scale)) return false;
-    if (has(30) && !in.Int(NumberI7)) return false;
-    if (has(31) && !in.Text(TextS4)) return false;
-    if (has(32) && !in.Text(Country)) return false;
-    if (has(33) && !in.Int(NumberM2)) return false;
-    if (has(34) && !in.Text(TextS5)) return false;
-    // The last byte's fields are set by almost no feed: one test for all seven.
-    if ((high & 0x7F00) == 0) return true;
-    if (has(35) && !in.Text(TextS10)) return false;
-    if (has(36) && !in.Text(TextS11)) return false;
-    if (has(37) && !in.Text(TextS12)) return false;
-    if (has(38) && !in.Text(TextS13)) return false;
-    if (has(39) && !in.Int(NumberI11)) return false;
-    if (has(40)) {
-      if (!in.Off([&](CBinReader& r) { return CBinCode::DecodeCountedBytes(r, &flag, 1); })) {
-        return false;
-      }
-      FlagChar = static_cast<char>(flag);
-    }
-    if (has(41) && !in.Price(PriceP6, scale)) return false;
-    return true;
+    return !fields.AnyRare() || ReadFrame2Rare(in, fields, scale, *this);
   }
   ();
   FillFromObject(takeKeyHashes && read);

@@ -158,4 +158,11 @@ class CExchMsg : public CBaseMsg, public CAdvancedOrderFields, public COptionTer
   CString OrderPriceText() const;
   CString CurrencyPart() const;
   CString IdSuffix(bool withIds, int seqNo) const;
+  // FormatLog's parts: the instrument, duplicate and text prefix; the line of a report the FIX
+  // gateway passed on; the event's own text by its reason, with a trade's and a reject's.
+  CString LogPrefix() const;
+  CString FixLogText() const;
+  CString EventLogText(bool withIds) const;
+  CString TradeLogText(bool withIds) const;
+  CString RejectLogText(bool withIds) const;
 };

@@ -54,7 +54,7 @@ CString CExchMsg::FormatBasicInfo(bool orderForm, bool current, bool execQty) co
   return s;
 }
 
-CString CExchMsg::FormatLog(bool withIds) const {
+CString CExchMsg::LogPrefix() const {
   CString line;
   switch (Instrument) {
     case 'B':
@@ -75,86 +75,105 @@ CString CExchMsg::FormatLog(bool withIds) const {
     line += Text;
     if (Text.Right(1) != ":") line += ':';
   }
+  return line;
+}
+
+CString CExchMsg::FixLogText() const {
+  CString price = ToString(static_cast<PriceTypes>(PriceType), LmtPrice, StpPrice, true, 0.0, 0.0,
+                           "", 0, 0.0, 0.0, 0.0);
+  CString symbol = OptionsSymDesc(Underlying, Maturity, Sym, StrikePrice, PutCall);
+  CString text;
+  text.Format(
+      "%s %d %s %s LVS %d LastQty/Px=%d/%.10lg, CumQty/AvgPx=%d/%.15lg, )Acct=%s, "
+      "ClOrdId=%s, Orig=%s, Status=%s",
+      OrderSideCodeToString(Side), Qty, symbol, price, LvsQty, ExecQty,
+      ExecPrice != 0 ? ExecPrice + 1e-15 : 0.0, CumExecQty,
+      AvgExecPrice != 0 ? AvgExecPrice + 1e-15 : 0.0, Acct, ClOrdId, OldClOrdId,
+      ToString(static_cast<OrderStatus>(Status)));
+  return text;
+}
+
+CString CExchMsg::TradeLogText(bool withIds) const {
+  CString text;
+  text.Format("%s %d %s %s ON %s", TradeSideCodeToString(Side), ExecQty, SymbolText(),
+              Number(ExecPrice), OrderPriceText());
+  text += ' ';
+  text += CurrencyPart();
+  text += TifCodeToString(Tif, 0, 0);
+  if (!ExecInst.IsEmpty()) {
+    text += ' ';
+    text += ExecInstCodeToString(ExecInst);
+  }
+  if (LvsQty > 0) text.AppendFormat(" LVS %d", LvsQty);
+  text += IdSuffix(withIds, SeqNo);
+  return text;
+}
+
+CString CExchMsg::RejectLogText(bool withIds) const {
+  CString text;
+  switch (ExchMsgType) {
+    case StatusRejectKinds::StatusRejectCxl:
+      text = "CXL " + FormatBasicInfo(true, true, false);
+      text += IdSuffix(withIds, SeqNo);
+      break;
+    case StatusRejectKinds::StatusRejectCxlLvs:
+      text = "CXL " + FormatBasicInfo(true, true, false);
+      text.AppendFormat(" LVS %d", LvsQty);
+      text += IdSuffix(withIds, SeqNo);
+      break;
+    case StatusRejectKinds::StatusRejectCxlReplace:
+      text = FormatBasicInfo(true, true, false);
+      text += IdSuffix(withIds, SeqNo);
+      text += "CXL " + FormatBasicInfo(true, false, false);
+      text += IdSuffix(withIds, OldSeqNo);
+      break;
+    default:
+      text = FormatBasicInfo(true, true, false);
+      text += IdSuffix(withIds, SeqNo);
+      break;
+  }
+  return text;
+}
+
+CString CExchMsg::EventLogText(bool withIds) const {
+  if (IsReason(MsgReasons::Trade)) return TradeLogText(withIds);
+  if (IsReason(MsgReasons::Reject)) return RejectLogText(withIds);
+  CString text;
+  if (IsReason(MsgReasons::UrStpd)) {
+    if (GenericPrice < 0) {
+      text = "AT OPG ";
+    } else if (GenericPrice > 0) {
+      text = "AT " + Number(GenericPrice) + " ";
+    }
+    text += FormatBasicInfo(true, true, false);
+  } else if (IsReason(MsgReasons::UrOut)) {
+    text = FormatBasicInfo(true, true, false);
+    if (UrOutQty > 0) text.AppendFormat(" UROUT %d", UrOutQty);
+    if (LvsQty > 0) text.AppendFormat(" LVS %d", LvsQty);
+    return text + IdSuffix(withIds, OldSeqNo);
+  } else if (IsReason(MsgReasons::Tltc)) {
+    text = "CXL " + FormatBasicInfo(true, true, false);
+  } else if (IsReason(MsgReasons::BustedTrade)) {
+    text = FormatBasicInfo(false, true, true);
+  } else if (IsReason(MsgReasons::Corrected)) {
+    text = Number(GenericPrice) + " " + FormatBasicInfo(true, true, true);
+  } else {
+    if (GenericPrice > 0) text = Number(GenericPrice) + " ";
+    text += FormatBasicInfo(true, true, false);
+  }
+  return text + IdSuffix(withIds, SeqNo);
+}
+
+CString CExchMsg::FormatLog(bool withIds) const {
+  CString line = LogPrefix();
   if (IsReason(MsgReasons::Fix)) {
     if (!line.IsEmpty()) line += ' ';
-    CString price = ToString(static_cast<PriceTypes>(PriceType), LmtPrice, StpPrice, true, 0.0, 0.0,
-                             "", 0, 0.0, 0.0, 0.0);
-    CString symbol = OptionsSymDesc(Underlying, Maturity, Sym, StrikePrice, PutCall);
-    line.AppendFormat(
-        "%s %d %s %s LVS %d LastQty/Px=%d/%.10lg, CumQty/AvgPx=%d/%.15lg, )Acct=%s, "
-        "ClOrdId=%s, Orig=%s, Status=%s",
-        OrderSideCodeToString(Side), Qty, symbol, price, LvsQty, ExecQty,
-        ExecPrice != 0 ? ExecPrice + 1e-15 : 0.0, CumExecQty,
-        AvgExecPrice != 0 ? AvgExecPrice + 1e-15 : 0.0, Acct, ClOrdId, OldClOrdId,
-        ToString(static_cast<OrderStatus>(Status)));
-    return line;
+    return line + FixLogText();
   }
   if (IsReason(MsgReasons::OrderConfirm)) {
     if (!line.IsEmpty()) line += ' ';
     line += "ORDER CONFIRM:";
   }
   if (!line.IsEmpty()) line += ' ';
-
-  if (IsReason(MsgReasons::Trade)) {
-    line.AppendFormat("%s %d %s %s ON %s", TradeSideCodeToString(Side), ExecQty, SymbolText(),
-                      Number(ExecPrice), OrderPriceText());
-    line += ' ';
-    line += CurrencyPart();
-    line += TifCodeToString(Tif, 0, 0);
-    if (!ExecInst.IsEmpty()) {
-      line += ' ';
-      line += ExecInstCodeToString(ExecInst);
-    }
-    if (LvsQty > 0) line.AppendFormat(" LVS %d", LvsQty);
-    line += IdSuffix(withIds, SeqNo);
-  } else if (IsReason(MsgReasons::UrStpd)) {
-    if (GenericPrice < 0) {
-      line += "AT OPG ";
-    } else if (GenericPrice > 0) {
-      line += "AT " + Number(GenericPrice) + " ";
-    }
-    line += FormatBasicInfo(true, true, false);
-    line += IdSuffix(withIds, SeqNo);
-  } else if (IsReason(MsgReasons::UrOut)) {
-    line += FormatBasicInfo(true, true, false);
-    if (UrOutQty > 0) line.AppendFormat(" UROUT %d", UrOutQty);
-    if (LvsQty > 0) line.AppendFormat(" LVS %d", LvsQty);
-    line += IdSuffix(withIds, OldSeqNo);
-  } else if (IsReason(MsgReasons::Tltc)) {
-    line += "CXL " + FormatBasicInfo(true, true, false);
-    line += IdSuffix(withIds, SeqNo);
-  } else if (IsReason(MsgReasons::BustedTrade)) {
-    line += FormatBasicInfo(false, true, true);
-    line += IdSuffix(withIds, SeqNo);
-  } else if (IsReason(MsgReasons::Reject)) {
-    switch (ExchMsgType) {
-      case StatusRejectKinds::StatusRejectCxl:
-        line += "CXL " + FormatBasicInfo(true, true, false);
-        line += IdSuffix(withIds, SeqNo);
-        break;
-      case StatusRejectKinds::StatusRejectCxlLvs:
-        line += "CXL " + FormatBasicInfo(true, true, false);
-        line.AppendFormat(" LVS %d", LvsQty);
-        line += IdSuffix(withIds, SeqNo);
-        break;
-      case StatusRejectKinds::StatusRejectCxlReplace:
-        line += FormatBasicInfo(true, true, false);
-        line += IdSuffix(withIds, SeqNo);
-        line += "CXL " + FormatBasicInfo(true, false, false);
-        line += IdSuffix(withIds, OldSeqNo);
-        break;
-      default:
-        line += FormatBasicInfo(true, true, false);
-        line += IdSuffix(withIds, SeqNo);
-        break;
-    }
-  } else if (IsReason(MsgReasons::Corrected)) {
-    line += Number(GenericPrice) + " " + FormatBasicInfo(true, true, true);
-    line += IdSuffix(withIds, SeqNo);
-  } else {
-    if (GenericPrice > 0) line += Number(GenericPrice) + " ";
-    line += FormatBasicInfo(true, true, false);
-    line += IdSuffix(withIds, SeqNo);
-  }
-  return line;
+  return line + EventLogText(withIds);
 }

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include "platform-qt/KeyMap.h"
 #include "platform-qt/tests/QtTestSupport.h"
 #include "platform/loop/Messaging.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
@@ -199,3 +200,35 @@ TEST_F(FrameByCaption, ItMovesByItsCaptionAndClosesByItsButton) {
 }
 
 }  // namespace
+
+// The virtual keys Qt's keys become, on the main block and the keypad; shifted digits keep
+// their digit's key.
+TEST(QtKeyMap, KeysBecomeTheModelsVirtualKeys) {
+  struct Case {
+    int qtKey;
+    bool keypad;
+    UINT vk;
+  };
+  const Case cases[] = {
+      {Qt::Key_Q, false, 'Q'},
+      {Qt::Key_7, false, '7'},
+      {Qt::Key_7, true, VK_NUMPAD0 + 7},
+      {Qt::Key_F12, false, VK_F12},
+      {Qt::Key_Escape, false, VK_ESCAPE},
+      {Qt::Key_Backtab, false, VK_TAB},
+      {Qt::Key_Enter, true, VK_RETURN},
+      {Qt::Key_PageDown, false, VK_NEXT},
+      {Qt::Key_Asterisk, true, VK_MULTIPLY},
+      {Qt::Key_Asterisk, false, '8'},
+      {Qt::Key_Comma, true, 0x6C},
+      {Qt::Key_Comma, false, 0xBC},
+      {Qt::Key_Exclam, false, '1'},
+      {Qt::Key_AsciiTilde, false, 0xC0},
+      {Qt::Key_VolumeUp, false, 0},
+  };
+  for (const Case& c : cases) {
+    const Qt::KeyboardModifiers modifiers = c.keypad ? Qt::KeypadModifier : Qt::NoModifier;
+    EXPECT_EQ(MapQtKey(c.qtKey, modifiers, 0).vk, c.vk)
+        << "Qt key " << c.qtKey << " keypad " << c.keypad;
+  }
+}

@@ -22,6 +22,72 @@ bool Fail(std::string* error, std::string why) {
   return false;
 }
 
+// The run of digits at `i`, which moves past it.
+std::string TakeFormatDigits(std::string_view format, std::size_t& i) {
+  const std::size_t from = i;
+  while (i < format.size() && format[i] >= '0' && format[i] <= '9') ++i;
+  return std::string(format.substr(from, i - from));
+}
+
+// Flags, width and precision of the conversion at `i`, which moves past them.
+void TakeFormatFlagsWidthPrecision(std::string_view format, std::size_t& i, Spec& spec) {
+  while (i < format.size() &&
+         std::string_view("-+ #0'").find(format[i]) != std::string_view::npos) {
+    spec.flags += format[i++];
+  }
+  if (i < format.size() && format[i] == '*') {
+    spec.widthArg = true;
+    ++i;
+  } else {
+    spec.width = TakeFormatDigits(format, i);
+  }
+  if (i >= format.size() || format[i] != '.') return;
+  ++i;
+  if (i < format.size() && format[i] == '*') {
+    spec.precision = ".";
+    spec.precisionArg = true;
+    ++i;
+  } else {
+    spec.precision = "." + TakeFormatDigits(format, i);
+  }
+}
+
+// Length modifiers: sizes are taken from the arguments, so these only narrow (h, hh).
+void TakeFormatLengthModifiers(std::string_view format, std::size_t& i, Spec& spec) {
+  while (i < format.size()) {
+    const char m = format[i];
+    if (m == 'h') {
+      spec.lengthBits = spec.lengthBits == 16 ? 8 : 16;
+    } else if (m == 'I') {
+      if (format.substr(i + 1, 2) == "64" || format.substr(i + 1, 2) == "32") i += 2;
+    } else if (std::string_view("lLqjzt").find(m) == std::string_view::npos) {
+      return;
+    }
+    ++i;
+  }
+}
+
+struct SConversionLetters {
+  std::string_view letters;
+  Conversion conversion;
+};
+constexpr SConversionLetters kConversionLetters[] = {
+    {"di", Conversion::Signed},         {"uoxX", Conversion::Unsigned}, {"c", Conversion::Char},
+    {"eEfFgGaA", Conversion::Floating}, {"s", Conversion::Text},        {"p", Conversion::Pointer},
+};
+
+bool TakeFormatConversion(char letter, Spec& spec, std::string* error) {
+  if (letter == 'n') return Fail(error, "%n is never allowed");
+  for (const SConversionLetters& entry : kConversionLetters) {
+    if (entry.letters.find(letter) != std::string_view::npos) {
+      spec.conversion = entry.conversion;
+      spec.letter = letter;
+      return true;
+    }
+  }
+  return Fail(error, FormatC("unknown conversion %%%c", letter));
+}
+
 // Splits the format into literal runs and conversions.
 bool Parse(std::string_view format, std::vector<std::pair<std::string, Spec>>& parts,
            std::string* error) {
@@ -39,80 +105,10 @@ bool Parse(std::string_view format, std::vector<std::pair<std::string, Spec>>& p
       continue;
     }
     Spec spec;
-    while (i < format.size() &&
-           std::string_view("-+ #0'").find(format[i]) != std::string_view::npos) {
-      spec.flags += format[i++];
-    }
-    if (i < format.size() && format[i] == '*') {
-      spec.widthArg = true;
-      ++i;
-    } else {
-      while (i < format.size() && format[i] >= '0' && format[i] <= '9') spec.width += format[i++];
-    }
-    if (i < format.size() && format[i] == '.') {
-      spec.precision = ".";
-      ++i;
-      if (i < format.size() && format[i] == '*') {
-        spec.precisionArg = true;
-        ++i;
-      } else {
-        while (i < format.size() && format[i] >= '0' && format[i] <= '9')
-          spec.precision += format[i++];
-      }
-    }
-    // Length modifiers: sizes are taken from the arguments, so these only narrow (h, hh).
-    for (;;) {
-      if (i >= format.size()) break;
-      char m = format[i];
-      if (m == 'h') {
-        spec.lengthBits = spec.lengthBits == 16 ? 8 : 16;
-        ++i;
-      } else if (m == 'l' || m == 'L' || m == 'q' || m == 'j' || m == 'z' || m == 't') {
-        ++i;
-      } else if (m == 'I') {
-        ++i;
-        if (format.substr(i, 2) == "64" || format.substr(i, 2) == "32") i += 2;
-      } else {
-        break;
-      }
-    }
+    TakeFormatFlagsWidthPrecision(format, i, spec);
+    TakeFormatLengthModifiers(format, i, spec);
     if (i >= format.size()) return Fail(error, "the text ends inside a conversion");
-    spec.letter = format[i++];
-    switch (spec.letter) {
-      case 'd':
-      case 'i':
-        spec.conversion = Conversion::Signed;
-        break;
-      case 'u':
-      case 'o':
-      case 'x':
-      case 'X':
-        spec.conversion = Conversion::Unsigned;
-        break;
-      case 'c':
-        spec.conversion = Conversion::Char;
-        break;
-      case 'e':
-      case 'E':
-      case 'f':
-      case 'F':
-      case 'g':
-      case 'G':
-      case 'a':
-      case 'A':
-        spec.conversion = Conversion::Floating;
-        break;
-      case 's':
-        spec.conversion = Conversion::Text;
-        break;
-      case 'p':
-        spec.conversion = Conversion::Pointer;
-        break;
-      case 'n':
-        return Fail(error, "%n is never allowed");
-      default:
-        return Fail(error, FormatC("unknown conversion %%%c", spec.letter));
-    }
+    if (!TakeFormatConversion(format[i++], spec, error)) return false;
     parts.emplace_back(std::move(literal), spec);
     literal.clear();
   }

@@ -272,6 +272,57 @@ class Parser {
     return Added(m_catalog.AddDocTemplate(std::move(strings), &why), why, line);
   }
 
+  // One attribute of a dialog's first line, its keyword `key` read.
+  bool DialogAttribute(const std::string& key, int opened, DialogTemplate& dialog, bool& sized) {
+    if (key == "size") {
+      sized = true;
+      return Int(dialog.size.cx, "width") && Int(dialog.size.cy, "height");
+    }
+    if (key == "units") {
+      std::string units;
+      if (!Word(units, "dlu or px")) return false;
+      dialog.dialogUnits = units == "dlu";
+      return units == "dlu" || units == "px" || Error(opened, "units are dlu or px");
+    }
+    if (key == "caption") return Text(dialog.caption, "the caption");
+    if (key == "font") {
+      return Int(dialog.fontPoints, "font size") && Text(dialog.fontFace, "the font face");
+    }
+    if (key == "style") return Styles(dialog.style);
+    if (key == "exstyle") return Styles(dialog.exStyle);
+    return Error(opened, "unknown dialog attribute " + key);
+  }
+
+  // A "control" line of a dialog: id, class, place and size, then its attributes.
+  bool DialogControlLine(DialogTemplate& dialog) {
+    std::string keyword;
+    if (!Word(keyword, "control or end")) return false;
+    if (keyword != "control") return Error(Current().number, "control or end expected");
+    DialogControlTemplate control;
+    std::string className;
+    if (!Int(control.id, "control id") || !Word(className, "control class") ||
+        !Int(control.rect.left, "x") || !Int(control.rect.top, "y") ||
+        !Int(control.rect.right, "width") || !Int(control.rect.bottom, "height")) {
+      return false;
+    }
+    control.className = CString(className);
+    control.rect.right += control.rect.left;
+    control.rect.bottom += control.rect.top;
+    while (!AtEnd()) {
+      std::string key;
+      if (!Word(key, "a control attribute") || !ControlAttribute(key, control)) return false;
+    }
+    dialog.controls.push_back(std::move(control));
+    return EndOfLine();
+  }
+
+  bool ControlAttribute(const std::string& key, DialogControlTemplate& control) {
+    if (key == "style") return Styles(control.style);
+    if (key == "exstyle") return Styles(control.exStyle);
+    if (key == "text") return Text(control.text, "the control text");
+    return Error(Current().number, "unknown control attribute " + key);
+  }
+
   bool DialogStatement() {
     int opened = Current().number;
     DialogTemplate dialog;
@@ -279,69 +330,19 @@ class Parser {
     if (!Id(dialog.id, "dialog number")) return false;
     while (!AtEnd()) {
       std::string key;
-      if (!Word(key, "a dialog attribute")) return false;
-      bool ok = true;
-      if (key == "size") {
-        ok = Int(dialog.size.cx, "width") && Int(dialog.size.cy, "height");
-        sized = true;
-      } else if (key == "units") {
-        std::string units;
-        ok = Word(units, "dlu or px");
-        if (ok && units != "dlu" && units != "px") ok = Error(opened, "units are dlu or px");
-        dialog.dialogUnits = units == "dlu";
-      } else if (key == "caption") {
-        ok = Text(dialog.caption, "the caption");
-      } else if (key == "font") {
-        ok = Int(dialog.fontPoints, "font size") && Text(dialog.fontFace, "the font face");
-      } else if (key == "style") {
-        ok = Styles(dialog.style);
-      } else if (key == "exstyle") {
-        ok = Styles(dialog.exStyle);
-      } else {
-        ok = Error(opened, "unknown dialog attribute " + key);
+      if (!Word(key, "a dialog attribute") || !DialogAttribute(key, opened, dialog, sized)) {
+        return false;
       }
-      if (!ok) return false;
     }
     if (!sized) return Error(opened, "dialog without a size");
     if (!EndOfLine()) return false;
     for (;;) {
       if (!NextBlockLine("dialog", opened)) return false;
       m_pos = 0;
-      if (IsEndLine()) {
-        if (!EndOfLine()) return false;
-        break;
-      }
-      std::string keyword;
-      if (!Word(keyword, "control or end")) return false;
-      if (keyword != "control") return Error(Current().number, "control or end expected");
-      DialogControlTemplate control;
-      std::string className;
-      if (!Int(control.id, "control id") || !Word(className, "control class") ||
-          !Int(control.rect.left, "x") || !Int(control.rect.top, "y") ||
-          !Int(control.rect.right, "width") || !Int(control.rect.bottom, "height")) {
-        return false;
-      }
-      control.className = CString(className);
-      control.rect.right += control.rect.left;
-      control.rect.bottom += control.rect.top;
-      while (!AtEnd()) {
-        std::string key;
-        if (!Word(key, "a control attribute")) return false;
-        bool ok = true;
-        if (key == "style") {
-          ok = Styles(control.style);
-        } else if (key == "exstyle") {
-          ok = Styles(control.exStyle);
-        } else if (key == "text") {
-          ok = Text(control.text, "the control text");
-        } else {
-          ok = Error(Current().number, "unknown control attribute " + key);
-        }
-        if (!ok) return false;
-      }
-      dialog.controls.push_back(std::move(control));
-      if (!EndOfLine()) return false;
+      if (IsEndLine()) break;
+      if (!DialogControlLine(dialog)) return false;
     }
+    if (!EndOfLine()) return false;
     std::string why;
     return Added(m_catalog.AddDialog(std::move(dialog), &why), why, opened);
   }

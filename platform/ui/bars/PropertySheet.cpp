@@ -488,65 +488,108 @@ bool CPropertySheet::WalkPages(MSG* msg) {
   return true;
 }
 
+LRESULT CPropertySheet::OnAddPageMessage(CPropertyPage* page) {
+  if (!page || GetPageIndex(page) >= 0) return FALSE;
+  page->m_pSheet = this;
+  m_pages.push_back(page);
+  if (m_tab.GetSafeHwnd()) {
+    InsertTab(GetPageCount() - 1, page);
+    RefreshTabImages();
+  }
+  return TRUE;
+}
+
+bool CPropertySheet::LeaveActivePage(int index) {
+  if (index != m_active) return true;
+  CWndGuard guard(this);
+  // The active page going shows its neighbour (the next one, else the one before).
+  const int count = GetPageCount();
+  bool moved = false;
+  for (int next : {index + 1, index - 1}) {
+    if (!moved && next >= 0 && next < count) moved = Activate(next, false);
+  }
+  if (!guard.IsAlive()) return false;
+  if (!moved) m_active = -1;
+  return true;
+}
+
+LRESULT CPropertySheet::OnRemovePageMessage(int index, CPropertyPage* page) {
+  if (page) index = GetPageIndex(page);
+  page = GetPage(index);
+  if (!page) return FALSE;
+  CWndGuard guard(this);
+  if (!LeaveActivePage(index)) return FALSE;
+  index = GetPageIndex(page);
+  if (index < 0) return FALSE;
+  const int active = m_active;
+  std::erase(m_modifiedPages, page->GetSafeHwnd());
+  if (page->GetSafeHwnd()) page->DestroyWindow();
+  if (!guard.IsAlive()) return FALSE;
+  page->m_firstSetActive = true;
+  if (page->m_pSheet == this) page->m_pSheet = nullptr;
+  m_pages.erase(m_pages.begin() + index);
+  m_active = active > index ? active - 1 : (active == index ? -1 : active);
+  if (m_tab.GetSafeHwnd()) {
+    m_tab.DeleteItem(index);
+    m_tab.SetCurSel(m_active);
+    RefreshTabImages();
+  }
+  UpdateApplyButton();
+  return TRUE;
+}
+
+LRESULT CPropertySheet::OnSetCurSelIdMessage(UINT templateId) {
+  for (int i = 0; i < GetPageCount(); ++i) {
+    if (m_pages[static_cast<std::size_t>(i)]->GetTemplateId() == templateId)
+      return Activate(i, true) ? TRUE : FALSE;
+  }
+  return FALSE;
+}
+
+LRESULT CPropertySheet::OnPressButtonMessage(int button) {
+  switch (button) {
+    case PSBTN_OK:
+      OnOkButton();
+      return TRUE;
+    case PSBTN_CANCEL:
+      OnCancelButton();
+      return TRUE;
+    case PSBTN_APPLYNOW:
+      OnApplyButton();
+      return TRUE;
+    case PSBTN_HELP:
+      NotifyPage(GetPage(m_active), PSN_HELP);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+void CPropertySheet::MarkPageModified(HWND page, bool modified) {
+  const bool listed =
+      std::find(m_modifiedPages.begin(), m_modifiedPages.end(), page) != m_modifiedPages.end();
+  if (!modified) {
+    std::erase(m_modifiedPages, page);
+  } else if (!listed) {
+    m_modifiedPages.push_back(page);
+  }
+  UpdateApplyButton();
+}
+
 LRESULT CPropertySheet::DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case PSM_ADDPAGE: {
-      auto* page = reinterpret_cast<CPropertyPage*>(lParam);
-      if (!page || GetPageIndex(page) >= 0) return FALSE;
-      page->m_pSheet = this;
-      m_pages.push_back(page);
-      if (m_tab.GetSafeHwnd()) {
-        InsertTab(GetPageCount() - 1, page);
-        RefreshTabImages();
-      }
-      return TRUE;
-    }
-    case PSM_REMOVEPAGE: {
-      int index = static_cast<int>(wParam);
-      if (lParam) index = GetPageIndex(reinterpret_cast<CPropertyPage*>(lParam));
-      CPropertyPage* page = GetPage(index);
-      if (!page) return FALSE;
-      CWndGuard guard(this);
-      // The active page going shows its neighbour (the next one, else the one before).
-      if (index == m_active) {
-        const int count = GetPageCount();
-        bool moved = false;
-        for (int next : {index + 1, index - 1}) {
-          if (!moved && next >= 0 && next < count) moved = Activate(next, false);
-        }
-        if (!guard.IsAlive()) return FALSE;
-        if (!moved) m_active = -1;
-      }
-      index = GetPageIndex(page);
-      if (index < 0) return FALSE;
-      const int active = m_active;
-      std::erase(m_modifiedPages, page->GetSafeHwnd());
-      if (page->GetSafeHwnd()) page->DestroyWindow();
-      if (!guard.IsAlive()) return FALSE;
-      page->m_firstSetActive = true;
-      if (page->m_pSheet == this) page->m_pSheet = nullptr;
-      m_pages.erase(m_pages.begin() + index);
-      m_active = active > index ? active - 1 : (active == index ? -1 : active);
-      if (m_tab.GetSafeHwnd()) {
-        m_tab.DeleteItem(index);
-        m_tab.SetCurSel(m_active);
-        RefreshTabImages();
-      }
-      UpdateApplyButton();
-      return TRUE;
-    }
+    case PSM_ADDPAGE:
+      return OnAddPageMessage(reinterpret_cast<CPropertyPage*>(lParam));
+    case PSM_REMOVEPAGE:
+      return OnRemovePageMessage(static_cast<int>(wParam),
+                                 reinterpret_cast<CPropertyPage*>(lParam));
     case PSM_SETCURSEL: {
       const int index = lParam ? GetPageIndex(reinterpret_cast<CPropertyPage*>(lParam))
                                : static_cast<int>(wParam);
       return Activate(index, true) ? TRUE : FALSE;
     }
-    case PSM_SETCURSELID: {
-      for (int i = 0; i < GetPageCount(); ++i) {
-        if (m_pages[static_cast<std::size_t>(i)]->GetTemplateId() == static_cast<UINT>(lParam))
-          return Activate(i, true) ? TRUE : FALSE;
-      }
-      return FALSE;
-    }
+    case PSM_SETCURSELID:
+      return OnSetCurSelIdMessage(static_cast<UINT>(lParam));
     case PSM_GETTABCONTROL:
       return reinterpret_cast<LRESULT>(m_tab.GetSafeHwnd());
     case PSM_GETCURRENTPAGEHWND: {
@@ -558,16 +601,9 @@ LRESULT CPropertySheet::DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (WalkPages(message)) return TRUE;
       return IsDialogMessageFor(this, message, IDOK);
     }
-    case PSM_CHANGED: {
-      const HWND page = reinterpret_cast<HWND>(wParam);
-      if (std::find(m_modifiedPages.begin(), m_modifiedPages.end(), page) == m_modifiedPages.end())
-        m_modifiedPages.push_back(page);
-      UpdateApplyButton();
-      return 0;
-    }
+    case PSM_CHANGED:
     case PSM_UNCHANGED:
-      std::erase(m_modifiedPages, reinterpret_cast<HWND>(wParam));
-      UpdateApplyButton();
+      MarkPageModified(reinterpret_cast<HWND>(wParam), msg == PSM_CHANGED);
       return 0;
     case PSM_APPLY: {
       CWndGuard guard(this);
@@ -583,22 +619,7 @@ LRESULT CPropertySheet::DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       SetTitle(reinterpret_cast<const char*>(lParam), static_cast<UINT>(wParam));
       return 0;
     case PSM_PRESSBUTTON:
-      switch (static_cast<int>(wParam)) {
-        case PSBTN_OK:
-          OnOkButton();
-          return TRUE;
-        case PSBTN_CANCEL:
-          OnCancelButton();
-          return TRUE;
-        case PSBTN_APPLYNOW:
-          OnApplyButton();
-          return TRUE;
-        case PSBTN_HELP:
-          NotifyPage(GetPage(m_active), PSN_HELP);
-          return TRUE;
-        default:
-          return FALSE;
-      }
+      return OnPressButtonMessage(static_cast<int>(wParam));
     default:
       return CWnd::DefWindowProc(msg, wParam, lParam);
   }

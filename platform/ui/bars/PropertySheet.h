@@ -99,6 +99,16 @@ class CPropertySheet : public CWnd {
   void OnApplyButton();
   void UpdateApplyButton();
   bool WalkPages(MSG* msg);
+  // The sheet's own messages (PSM_*) that take more than a line.
+  LRESULT OnAddPageMessage(CPropertyPage* page);
+  LRESULT OnRemovePageMessage(int index, CPropertyPage* page);
+  LRESULT OnSetCurSelIdMessage(UINT templateId);
+  LRESULT OnPressButtonMessage(int button);
+  // Before page `index` goes: when it is the active one, a neighbour shows instead. False when
+  // the sheet went away meanwhile.
+  bool LeaveActivePage(int index);
+  // A page's changes since the last apply, which the Apply button follows.
+  void MarkPageModified(HWND page, bool modified);
   // A page going away before its sheet (pages are often members of a class derived from the
   // sheet, so they are destroyed first): the sheet must not reach it afterwards.
   friend class CPropertyPage;

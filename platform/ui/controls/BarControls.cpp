@@ -166,6 +166,56 @@ void CheckInGroup(HWND h, ToolBarControl& m, int index) {
   }
 }
 
+void PaintToolBarSeparator(CDC& dc, const CRect& r, bool vertical) {
+  if (vertical) {
+    CRect line = r;
+    dc.DrawEdge(&line, EDGE_ETCHED, BF_TOP);
+  } else {
+    CRect line(r.CenterPoint().x - 1, r.top + 2, r.CenterPoint().x + 1, r.bottom - 2);
+    dc.DrawEdge(&line, EDGE_ETCHED, BF_LEFT);
+  }
+}
+
+// A button's custom-draw state: disabled, checked, pressed (down or held by the mouse), hot.
+UINT ToolButtonDrawState(const ToolBarControl& m, const ToolButton& b, int index) {
+  UINT state = 0;
+  if (!(b.state & TBSTATE_ENABLED)) state |= CDIS_DISABLED;
+  if (b.state & TBSTATE_CHECKED) state |= CDIS_CHECKED;
+  if ((b.state & TBSTATE_PRESSED) || m.pressed == index) state |= CDIS_SELECTED;
+  if (m.hot == index) state |= CDIS_HOT;
+  return state;
+}
+
+// A button as the tool bar paints it: its edge (a flat bar's only when hot or down), image and
+// text, moved a pixel down and right while down. `buttonWidth` centres an image without text.
+void PaintToolButtonFace(CDC& dc, const ToolBarControl& m, const ToolButton& b, const CRect& r,
+                         UINT state, bool flat, int buttonWidth) {
+  const bool down = state & (CDIS_SELECTED | CDIS_CHECKED);
+  if (!flat || down || (state & CDIS_HOT)) {
+    CRect face = r;
+    dc.DrawEdge(&face, down ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+  }
+  CRect content = r;
+  if (down) content.OffsetRect(1, 1);
+  if (m.images && b.image >= 0) {
+    int cx = 0, cy = 0;
+    ImageList_GetIconSize(m.images, &cx, &cy);
+    const int x =
+        (b.style & BTNS_SHOWTEXT) ? content.left + 4 : content.left + (buttonWidth - cx) / 2;
+    ImageList_Draw(m.images, b.image, dc.GetSafeHdc(), x, content.top + (content.Height() - cy) / 2,
+                   (state & CDIS_DISABLED) ? ILD_BLEND50 : ILD_NORMAL);
+    content.left = x + cx + 2;
+  }
+  if (b.text.IsEmpty() || (b.image != I_IMAGENONE && !(b.style & BTNS_SHOWTEXT) && m.images)) {
+    return;
+  }
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(GetSysColor((state & CDIS_DISABLED) ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+  CRect text = content;
+  text.DeflateRect(4, 0);
+  dc.DrawText(b.text, &text, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
+}
+
 void PaintToolBar(HWND h, WindowState& s, ToolBarControl& m) {
   CPaintDC dc(CWnd::FromHandle(h));
   dc.SelectObject(CFont::FromHandle(ControlFontHandle(h)));
@@ -185,20 +235,10 @@ void PaintToolBar(HWND h, WindowState& s, ToolBarControl& m) {
     const CRect r = ButtonRect(h, *model, static_cast<int>(i));
     if (r.IsRectEmpty()) continue;
     if (b.style & TBSTYLE_SEP) {
-      if (model->vertical) {
-        dc.DrawEdge(const_cast<CRect*>(&r), EDGE_ETCHED, BF_TOP);
-      } else {
-        CRect line(r.CenterPoint().x - 1, r.top + 2, r.CenterPoint().x + 1, r.bottom - 2);
-        dc.DrawEdge(&line, EDGE_ETCHED, BF_LEFT);
-      }
+      PaintToolBarSeparator(dc, r, model->vertical);
       continue;
     }
-    UINT itemState = 0;
-    if (!(b.state & TBSTATE_ENABLED)) itemState |= CDIS_DISABLED;
-    if (b.state & TBSTATE_CHECKED) itemState |= CDIS_CHECKED;
-    if ((b.state & TBSTATE_PRESSED) || model->pressed == static_cast<int>(i))
-      itemState |= CDIS_SELECTED;
-    if (model->hot == static_cast<int>(i)) itemState |= CDIS_HOT;
+    const UINT itemState = ToolButtonDrawState(*model, b, static_cast<int>(i));
     LRESULT itemAnswer = CDRF_DODEFAULT;
     if (answer & CDRF_NOTIFYITEMDRAW) {
       draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
@@ -212,31 +252,7 @@ void PaintToolBar(HWND h, WindowState& s, ToolBarControl& m) {
       if (!(model = ControlModel<ToolBarControl>(h))) return;
     }
     if (!(itemAnswer & CDRF_SKIPDEFAULT)) {
-      const bool down = itemState & (CDIS_SELECTED | CDIS_CHECKED);
-      if (!flat || down || (itemState & CDIS_HOT)) {
-        CRect face = r;
-        dc.DrawEdge(&face, down ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
-      }
-      CRect content = r;
-      if (down) content.OffsetRect(1, 1);
-      if (model->images && b.image >= 0) {
-        int cx = 0, cy = 0;
-        ImageList_GetIconSize(model->images, &cx, &cy);
-        const int x = (b.style & BTNS_SHOWTEXT) ? content.left + 4
-                                                : content.left + (m.buttonSize.cx - cx) / 2;
-        ImageList_Draw(model->images, b.image, dc.GetSafeHdc(), x,
-                       content.top + (content.Height() - cy) / 2,
-                       (itemState & CDIS_DISABLED) ? ILD_BLEND50 : ILD_NORMAL);
-        content.left = x + cx + 2;
-      }
-      if (!b.text.IsEmpty() &&
-          (b.image == I_IMAGENONE || (b.style & BTNS_SHOWTEXT) || !model->images)) {
-        dc.SetBkMode(TRANSPARENT);
-        dc.SetTextColor(GetSysColor((itemState & CDIS_DISABLED) ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
-        CRect text = content;
-        text.DeflateRect(4, 0);
-        dc.DrawText(b.text, &text, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
-      }
+      PaintToolButtonFace(dc, *model, b, r, itemState, flat, m.buttonSize.cx);
     }
     if (itemAnswer & CDRF_NOTIFYPOSTPAINT) {
       draw.nmcd.dwDrawStage = CDDS_ITEMPOSTPAINT;

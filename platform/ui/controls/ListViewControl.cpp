@@ -548,6 +548,157 @@ void DrawCell(HWND h, const WindowState& s, const ListViewControl& m, CDC& dc, i
                   DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
 }
 
+// What every row of one paint of a list shares: its device context, the custom-draw record the
+// parent hears, the list's font.
+struct ListPaintContext {
+  HWND h;
+  CDC& dc;
+  NMLVCUSTOMDRAW& cd;
+  CFont* listFont;
+  bool focused;
+};
+
+// One row being painted: its custom-draw state, colours and font, and what the parent answered
+// for it.
+struct ListRowPaint {
+  int item = 0;
+  UINT state = 0;
+  LPARAM lParam = 0;
+  CellColors colors{};
+  CFont* font = nullptr;
+  LRESULT answer = CDRF_DODEFAULT;
+};
+
+// Whether the list and its row are still there after the parent heard of a paint.
+bool ListRowStillThere(HWND h, int item) {
+  if (!WM().Find(h)) return false;
+  const ListViewControl* m = ControlModel<ListViewControl>(h);
+  return m && Valid(*m, item);
+}
+
+// The custom-draw record for a row (`stage` CDDS_ITEMPREPAINT, `col` 0) or one of its cells,
+// before it is painted.
+void FillListPrepaint(NMLVCUSTOMDRAW& cd, DWORD stage, const ListRowPaint& row, const CRect& rect,
+                      int col, const CellColors& colors) {
+  cd.nmcd.dwDrawStage = stage;
+  cd.nmcd.dwItemSpec = static_cast<DWORD_PTR>(row.item);
+  cd.nmcd.rc = rect;
+  cd.nmcd.uItemState = row.state;
+  cd.nmcd.lItemlParam = row.lParam;
+  cd.iSubItem = col;
+  cd.clrText = colors.text;
+  cd.clrTextBk = colors.back;
+}
+
+// The parent's say over a row before it is painted: Skip when it painted the row itself, Gone
+// when the list went away meanwhile.
+enum class ListRowPrepaint { Paint, Skip, Gone };
+
+ListRowPrepaint AskListRowPrepaint(const ListPaintContext& p, const CRect& bounds,
+                                   ListRowPaint& row) {
+  FillListPrepaint(p.cd, CDDS_ITEMPREPAINT, row, bounds, 0, row.colors);
+  row.answer = NotifyParent(p.h, p.cd.nmcd.hdr, NM_CUSTOMDRAW);
+  if (!ListRowStillThere(p.h, row.item)) return ListRowPrepaint::Gone;
+  if (row.answer & CDRF_SKIPDEFAULT) {
+    if (row.answer & CDRF_NOTIFYPOSTPAINT) {
+      p.cd.nmcd.dwDrawStage = CDDS_ITEMPOSTPAINT;
+      NotifyParent(p.h, p.cd.nmcd.hdr, NM_CUSTOMDRAW);
+    }
+    return ListRowPrepaint::Skip;
+  }
+  row.state = p.cd.nmcd.uItemState;
+  const COLORREF listText = ControlModel<ListViewControl>(p.h)->textColor;
+  row.colors = {p.cd.clrText == CLR_DEFAULT ? listText : p.cd.clrText, p.cd.clrTextBk};
+  if (row.answer & CDRF_NEWFONT) row.font = p.dc.GetCurrentFont();
+  return ListRowPrepaint::Paint;
+}
+
+// A row's cells in display order; false when the list went away meanwhile.
+bool PaintListRowCells(const ListPaintContext& p, const ListRowPaint& row, bool highlight) {
+  const HWND h = p.h;
+  const WindowState* s = nullptr;
+  const ListViewControl* m = ControlModel<ListViewControl>(h);
+  for (int col : DisplayOrder(*m)) {
+    if (!(s = WM().Find(h)) || !(m = ControlModel<ListViewControl>(h)) || !Valid(*m, row.item) ||
+        col >= ColumnCount(*m))
+      return false;
+    const CRect rect = CellRect(h, *s, *m, row.item, col);
+    if (rect.Width() <= 0) continue;
+    CellColors cell = row.colors;
+    p.dc.SelectObject(row.font);
+    if (row.answer & CDRF_NOTIFYSUBITEMDRAW) {
+      FillListPrepaint(p.cd, CDDS_ITEMPREPAINT | CDDS_SUBITEM, row, rect, col, cell);
+      const LRESULT subAnswer = NotifyParent(h, p.cd.nmcd.hdr, NM_CUSTOMDRAW);
+      if (!(s = WM().Find(h)) || !(m = ControlModel<ListViewControl>(h)) || !Valid(*m, row.item))
+        return false;
+      if (subAnswer & CDRF_SKIPDEFAULT) continue;
+      cell = {p.cd.clrText == CLR_DEFAULT ? m->textColor : p.cd.clrText, p.cd.clrTextBk};
+      if (!(subAnswer & CDRF_NEWFONT)) p.dc.SelectObject(row.font);
+    }
+    DrawCell(h, *s, *m, p.dc, row.item, col, cell, highlight);
+  }
+  return true;
+}
+
+// The grid lines under and beside a row's cells, and the focus rectangle.
+void PaintListRowLinesAndFocus(const ListPaintContext& p, const WindowState& s,
+                               const ListViewControl& m, const ListRowPaint& row) {
+  if (m.exStyle & LVS_EX_GRIDLINES) {
+    const CRect bounds = BoundsRect(p.h, s, m, row.item);
+    p.dc.FillSolidRect(CRect(bounds.left, bounds.bottom - 1, bounds.right, bounds.bottom),
+                       GetSysColor(COLOR_BTNFACE));
+    for (int col = 0; col < ColumnCount(m); ++col) {
+      const CRect cell = CellRect(p.h, s, m, row.item, col);
+      p.dc.FillSolidRect(CRect(cell.right - 1, cell.top, cell.right, cell.bottom),
+                         GetSysColor(COLOR_BTNFACE));
+    }
+  }
+  if ((row.state & CDIS_FOCUS) && p.focused) {
+    CRect focusRect = (m.exStyle & LVS_EX_FULLROWSELECT) ? BoundsRect(p.h, s, m, row.item)
+                                                         : LabelRect(p.h, s, m, row.item);
+    p.dc.DrawFocusRect(&focusRect);
+  }
+}
+
+// One row, with the parent's custom drawing where it asked for it (`answer`: its answer to the
+// paint's start); false when the list went away meanwhile.
+bool PaintListRow(const ListPaintContext& p, int item, LRESULT answer) {
+  const HWND h = p.h;
+  const WindowState* s = WM().Find(h);
+  const ListViewControl* m = ControlModel<ListViewControl>(h);
+  const ListViewItem& it = m->items[static_cast<std::size_t>(item)];
+  ListRowPaint row;
+  row.item = item;
+  row.colors = {m->textColor, m->textBkColor == CLR_DEFAULT ? m->bkColor : m->textBkColor};
+  if (it.state & LVIS_SELECTED) row.state |= CDIS_SELECTED;
+  if ((it.state & LVIS_FOCUSED) && p.focused) row.state |= CDIS_FOCUS;
+  row.lParam = it.lParam;
+  row.font = p.listFont;
+  if (answer & CDRF_NOTIFYITEMDRAW) {
+    const ListRowPrepaint step = AskListRowPrepaint(p, BoundsRect(h, *s, *m, item), row);
+    if (step != ListRowPrepaint::Paint) return step == ListRowPrepaint::Skip;
+    s = WM().Find(h);
+    m = ControlModel<ListViewControl>(h);
+  }
+  const bool highlight =
+      (row.state & CDIS_SELECTED) && (p.focused || (s->style & LVS_SHOWSELALWAYS));
+  if (highlight && (m->exStyle & LVS_EX_FULLROWSELECT)) {
+    p.dc.FillSolidRect(BoundsRect(h, *s, *m, item),
+                       GetSysColor(p.focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
+  }
+  if (!PaintListRowCells(p, row, highlight)) return false;
+  if (!(s = WM().Find(h)) || !(m = ControlModel<ListViewControl>(h))) return false;
+  p.dc.SelectObject(p.listFont);
+  PaintListRowLinesAndFocus(p, *s, *m, row);
+  if (row.answer & CDRF_NOTIFYPOSTPAINT) {
+    p.cd.nmcd.dwDrawStage = CDDS_ITEMPOSTPAINT;
+    p.cd.nmcd.dwItemSpec = static_cast<DWORD_PTR>(item);
+    p.cd.nmcd.rc = BoundsRect(h, *s, *m, item);
+    NotifyParent(h, p.cd.nmcd.hdr, NM_CUSTOMDRAW);
+  }
+  return true;
+}
+
 void Paint(HWND h) {
   WindowState* s = WM().Find(h);
   ListViewControl* m = ControlModel<ListViewControl>(h);
@@ -565,7 +716,7 @@ void Paint(HWND h) {
   const LRESULT answer = NotifyParent(h, cd.nmcd.hdr, NM_CUSTOMDRAW);
   if (!(s = WM().Find(h)) || !(m = ControlModel<ListViewControl>(h))) return;
   if (answer & CDRF_SKIPDEFAULT) return;
-  const bool focused = WM().GetFocus() == h;
+  const ListPaintContext context{h, dc, cd, listFont, WM().GetFocus() == h};
   // Whole rows and a partial last one; none wholly below the client area.
   const int rowHeight = std::max(1, RowHeight(h, *m));
   const int rows = std::max(0, client.Height() - HeaderHeight(*s, *m) + rowHeight - 1) / rowHeight;
@@ -576,92 +727,7 @@ void Paint(HWND h) {
     row.left = 0;
     row.right = client.right;
     if (!dc.RectVisible(&row)) continue;
-    const ListViewItem& it = Item(*m, item);
-    CellColors item_colors{m->textColor,
-                           m->textBkColor == CLR_DEFAULT ? m->bkColor : m->textBkColor};
-    UINT itemState = 0;
-    if (it.state & LVIS_SELECTED) itemState |= CDIS_SELECTED;
-    if ((it.state & LVIS_FOCUSED) && focused) itemState |= CDIS_FOCUS;
-    const LPARAM lParam = it.lParam;
-    LRESULT itemAnswer = CDRF_DODEFAULT;
-    CFont* itemFont = listFont;
-    if (answer & CDRF_NOTIFYITEMDRAW) {
-      cd.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
-      cd.nmcd.dwItemSpec = static_cast<DWORD_PTR>(item);
-      cd.nmcd.rc = BoundsRect(h, *s, *m, item);
-      cd.nmcd.uItemState = itemState;
-      cd.nmcd.lItemlParam = lParam;
-      cd.iSubItem = 0;
-      cd.clrText = item_colors.text;
-      cd.clrTextBk = item_colors.back;
-      itemAnswer = NotifyParent(h, cd.nmcd.hdr, NM_CUSTOMDRAW);
-      if (!(s = WM().Find(h)) || !(m = ControlModel<ListViewControl>(h)) || !Valid(*m, item))
-        return;
-      if (itemAnswer & CDRF_SKIPDEFAULT) {
-        if (itemAnswer & CDRF_NOTIFYPOSTPAINT) {
-          cd.nmcd.dwDrawStage = CDDS_ITEMPOSTPAINT;
-          NotifyParent(h, cd.nmcd.hdr, NM_CUSTOMDRAW);
-        }
-        continue;
-      }
-      itemState = cd.nmcd.uItemState;
-      item_colors = {cd.clrText == CLR_DEFAULT ? m->textColor : cd.clrText, cd.clrTextBk};
-      if (itemAnswer & CDRF_NEWFONT) itemFont = dc.GetCurrentFont();
-    }
-    const bool highlight =
-        (itemState & CDIS_SELECTED) && (focused || (s->style & LVS_SHOWSELALWAYS));
-    if (highlight && (m->exStyle & LVS_EX_FULLROWSELECT)) {
-      dc.FillSolidRect(BoundsRect(h, *s, *m, item),
-                       GetSysColor(focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
-    }
-    for (int col : DisplayOrder(*m)) {
-      if (!(s = WM().Find(h)) || !(m = ControlModel<ListViewControl>(h)) || !Valid(*m, item) ||
-          col >= ColumnCount(*m))
-        return;
-      if (CellRect(h, *s, *m, item, col).Width() <= 0) continue;
-      CellColors cell = item_colors;
-      dc.SelectObject(itemFont);
-      if (itemAnswer & CDRF_NOTIFYSUBITEMDRAW) {
-        cd.nmcd.dwDrawStage = CDDS_ITEMPREPAINT | CDDS_SUBITEM;
-        cd.nmcd.dwItemSpec = static_cast<DWORD_PTR>(item);
-        cd.nmcd.rc = CellRect(h, *s, *m, item, col);
-        cd.nmcd.uItemState = itemState;
-        cd.nmcd.lItemlParam = lParam;
-        cd.iSubItem = col;
-        cd.clrText = cell.text;
-        cd.clrTextBk = cell.back;
-        const LRESULT subAnswer = NotifyParent(h, cd.nmcd.hdr, NM_CUSTOMDRAW);
-        if (!(s = WM().Find(h)) || !(m = ControlModel<ListViewControl>(h)) || !Valid(*m, item))
-          return;
-        if (subAnswer & CDRF_SKIPDEFAULT) continue;
-        cell = {cd.clrText == CLR_DEFAULT ? m->textColor : cd.clrText, cd.clrTextBk};
-        if (!(subAnswer & CDRF_NEWFONT)) dc.SelectObject(itemFont);
-      }
-      DrawCell(h, *s, *m, dc, item, col, cell, highlight);
-    }
-    if (!(s = WM().Find(h)) || !(m = ControlModel<ListViewControl>(h))) return;
-    dc.SelectObject(listFont);
-    if (m->exStyle & LVS_EX_GRIDLINES) {
-      const CRect bounds = BoundsRect(h, *s, *m, item);
-      dc.FillSolidRect(CRect(bounds.left, bounds.bottom - 1, bounds.right, bounds.bottom),
-                       GetSysColor(COLOR_BTNFACE));
-      for (int col = 0; col < ColumnCount(*m); ++col) {
-        const CRect cell = CellRect(h, *s, *m, item, col);
-        dc.FillSolidRect(CRect(cell.right - 1, cell.top, cell.right, cell.bottom),
-                         GetSysColor(COLOR_BTNFACE));
-      }
-    }
-    if ((itemState & CDIS_FOCUS) && focused) {
-      CRect focusRect = (m->exStyle & LVS_EX_FULLROWSELECT) ? BoundsRect(h, *s, *m, item)
-                                                            : LabelRect(h, *s, *m, item);
-      dc.DrawFocusRect(&focusRect);
-    }
-    if (itemAnswer & CDRF_NOTIFYPOSTPAINT) {
-      cd.nmcd.dwDrawStage = CDDS_ITEMPOSTPAINT;
-      cd.nmcd.dwItemSpec = static_cast<DWORD_PTR>(item);
-      cd.nmcd.rc = BoundsRect(h, *s, *m, item);
-      NotifyParent(h, cd.nmcd.hdr, NM_CUSTOMDRAW);
-    }
+    if (!PaintListRow(context, item, answer)) return;
   }
   if (answer & CDRF_NOTIFYPOSTPAINT) {
     cd.nmcd.dwDrawStage = CDDS_POSTPAINT;

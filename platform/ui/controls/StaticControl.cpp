@@ -15,20 +15,39 @@ using Msg = ControlMessage<StaticControl>;
 
 UINT TypeOf(const WindowState& s) { return s.style & SS_TYPEMASK; }
 
+// An owner-drawn static is drawn whole by its parent.
+void AskParentToDrawStatic(HWND h, const WindowState& s, CDC& dc, const CRect& client) {
+  DRAWITEMSTRUCT item;
+  item.CtlType = ODT_STATIC;
+  item.CtlID = s.id;
+  item.itemAction = ODA_DRAWENTIRE;
+  item.itemState = (s.style & WS_DISABLED) ? ODS_DISABLED : 0;
+  item.hwndItem = h;
+  item.hDC = dc.GetSafeHdc();
+  item.rcItem = client;
+  if (s.parent) ::SendMessage(s.parent, WM_DRAWITEM, s.id, reinterpret_cast<LPARAM>(&item));
+}
+
+// How a text static of `type` lays out its text: aligned and wrapped by its type, on one
+// centred line for SS_CENTERIMAGE.
+UINT StaticTextFormat(UINT type, DWORD style) {
+  UINT format = DT_LEFT;
+  if (type == SS_CENTER) format = DT_CENTER;
+  if (type == SS_RIGHT) format = DT_RIGHT;
+  if (type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT) format |= DT_WORDBREAK;
+  if (type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP) format |= DT_SINGLELINE;
+  if (style & SS_CENTERIMAGE) format = (format & ~DT_WORDBREAK) | DT_SINGLELINE | DT_VCENTER;
+  if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
+  if (style & SS_ENDELLIPSIS) format |= DT_END_ELLIPSIS;
+  return format;
+}
+
 void Paint(HWND h, WindowState& s, StaticControl& m) {
   CPaintDC dc(CWnd::FromHandle(h));
   const CRect client = WM().GetClientRect(h);
   const UINT type = TypeOf(s);
   if (type == SS_OWNERDRAW) {
-    DRAWITEMSTRUCT item;
-    item.CtlType = ODT_STATIC;
-    item.CtlID = s.id;
-    item.itemAction = ODA_DRAWENTIRE;
-    item.itemState = (s.style & WS_DISABLED) ? ODS_DISABLED : 0;
-    item.hwndItem = h;
-    item.hDC = dc.GetSafeHdc();
-    item.rcItem = client;
-    if (s.parent) ::SendMessage(s.parent, WM_DRAWITEM, s.id, reinterpret_cast<LPARAM>(&item));
+    AskParentToDrawStatic(h, s, dc, client);
     return;
   }
   CFont* oldFont = dc.SelectObject(CFont::FromHandle(ControlFontHandle(h)));
@@ -73,20 +92,11 @@ void Paint(HWND h, WindowState& s, StaticControl& m) {
     case SS_ETCHEDVERT:
       dc.DrawEdge(&r, EDGE_ETCHED, BF_LEFT);
       break;
-    default: {
-      UINT format = DT_LEFT;
-      if (type == SS_CENTER) format = DT_CENTER;
-      if (type == SS_RIGHT) format = DT_RIGHT;
-      if (type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT) format |= DT_WORDBREAK;
-      if (type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP) format |= DT_SINGLELINE;
-      if (s.style & SS_CENTERIMAGE) format = (format & ~DT_WORDBREAK) | DT_SINGLELINE | DT_VCENTER;
-      if (s.style & SS_NOPREFIX) format |= DT_NOPREFIX;
-      if (s.style & SS_ENDELLIPSIS) format |= DT_END_ELLIPSIS;
+    default:
       if (s.style & WS_DISABLED) dc.SetTextColor(GetSysColor(COLOR_GRAYTEXT));
       if (hollow) dc.SetBkMode(TRANSPARENT);
-      dc.DrawText(s.text, &r, format);
+      dc.DrawText(s.text, &r, StaticTextFormat(type, s.style));
       break;
-    }
   }
   dc.SelectObject(oldFont);
 }

@@ -367,6 +367,73 @@ HWND BeginLabelEdit(HWND h, TreeNode* node) {
   return edit;
 }
 
+// What every row of one paint of a tree shares.
+struct TreePaintContext {
+  HWND h;
+  CDC& dc;
+  CFont* font;
+  COLORREF textColor;
+  bool focused;
+  int rowHeight;
+};
+
+// The line from a node to its parent's level, where the tree shows lines.
+void PaintTreeLine(const TreePaintContext& p, const WindowState& s, const TreeControl& m,
+                   TreeNode* node, const ItemLayout& l) {
+  if (!(s.style & TVS_HASLINES) || Depth(node) == 0) return;
+  const int x =
+      Depth(node) * m.indent + ((s.style & TVS_LINESATROOT) ? m.indent : 0) - m.indent / 2;
+  const int middle = l.row.top + p.rowHeight / 2;
+  p.dc.FillSolidRect(CRect(x, l.row.top, x + 1, middle), GetSysColor(COLOR_GRAYTEXT));
+  p.dc.FillSolidRect(CRect(x, middle, x + m.indent / 2, middle + 1), GetSysColor(COLOR_GRAYTEXT));
+}
+
+// The expand button (a minus, a plus while collapsed) and the state image or check box.
+void PaintTreeButtonAndState(const TreePaintContext& p, const TreeControl& m, TreeNode* node,
+                             const ItemLayout& l) {
+  if (!l.button.IsRectEmpty()) {
+    p.dc.FrameRect(&l.button, CBrush::FromHandle(GetSysColorBrush(COLOR_GRAYTEXT)));
+    const int cy = l.button.CenterPoint().y, cx = l.button.CenterPoint().x;
+    p.dc.FillSolidRect(CRect(l.button.left + 2, cy, l.button.right - 2, cy + 1), p.textColor);
+    if (!Expanded(*node))
+      p.dc.FillSolidRect(CRect(cx, l.button.top + 2, cx + 1, l.button.bottom - 2), p.textColor);
+  }
+  const UINT stateImage = (node->state & TVIS_STATEIMAGEMASK) >> 12;
+  if (l.stateIcon.IsRectEmpty()) return;
+  if (!m.stateImages) {
+    CRect box = l.stateIcon;
+    p.dc.DrawFrameControl(&box, DFC_BUTTON,
+                          DFCS_BUTTONCHECK | (stateImage == 2 ? DFCS_CHECKED : 0));
+  } else if (stateImage) {
+    ImageList_Draw(m.stateImages, static_cast<int>(stateImage), p.dc.GetSafeHdc(), l.stateIcon.left,
+                   l.stateIcon.top, ILD_TRANSPARENT);
+  }
+}
+
+// A node's label: highlighted when selected (or the drop target), bold where the node asks.
+void PaintTreeLabel(const TreePaintContext& p, const WindowState& s, const TreeControl& m,
+                    TreeNode* node, bool selected, CRect label, const CString& text) {
+  const bool dropTarget = node == m.dropHilite;
+  const bool highlight = (selected && (p.focused || (s.style & TVS_SHOWSELALWAYS))) || dropTarget;
+  if (highlight) {
+    p.dc.FillSolidRect(label,
+                       GetSysColor(p.focused || dropTarget ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
+  }
+  p.dc.SetBkMode(TRANSPARENT);
+  p.dc.SetTextColor(highlight && p.focused ? GetSysColor(COLOR_HIGHLIGHTTEXT) : p.textColor);
+  CFont bold;
+  if (node->state & TVIS_BOLD) {
+    LOGFONT lf = ControlLogFont(p.h);
+    lf.lfWeight = FW_BOLD;
+    bold.CreateFontIndirect(&lf);
+    p.dc.SelectObject(&bold);
+  }
+  label.left += 2;
+  p.dc.DrawText(text, &label, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  p.dc.SelectObject(p.font);
+  if (selected && p.focused) p.dc.DrawFocusRect(&label);
+}
+
 void Paint(HWND h) {
   WindowState* s = WM().Find(h);
   TreeControl* m = ControlModel<TreeControl>(h);
@@ -379,41 +446,14 @@ void Paint(HWND h) {
   const COLORREF textColor =
       m->textColor == CLR_DEFAULT ? GetSysColor(COLOR_WINDOWTEXT) : m->textColor;
   dc.FillSolidRect(client, back);
-  const bool focused = WM().GetFocus() == h;
+  const TreePaintContext context{h, dc, font, textColor, WM().GetFocus() == h, RowHeight(h, *m)};
   const auto rows = Rows(*m);
-  const int height = RowHeight(h, *m);
   for (int row = m->topRow; row < static_cast<int>(rows.size()); ++row) {
     TreeNode* node = rows[static_cast<std::size_t>(row)];
     const ItemLayout l = LayoutOf(h, *s, *m, node, row);
     if (l.row.top >= client.bottom) break;
-    if ((s->style & TVS_HASLINES) && Depth(node) > 0) {
-      const int x =
-          Depth(node) * m->indent + ((s->style & TVS_LINESATROOT) ? m->indent : 0) - m->indent / 2;
-      dc.FillSolidRect(CRect(x, l.row.top, x + 1, l.row.top + height / 2),
-                       GetSysColor(COLOR_GRAYTEXT));
-      dc.FillSolidRect(
-          CRect(x, l.row.top + height / 2, x + m->indent / 2, l.row.top + height / 2 + 1),
-          GetSysColor(COLOR_GRAYTEXT));
-    }
-    if (!l.button.IsRectEmpty()) {
-      dc.FrameRect(&l.button, CBrush::FromHandle(GetSysColorBrush(COLOR_GRAYTEXT)));
-      const int cy = l.button.CenterPoint().y, cx = l.button.CenterPoint().x;
-      dc.FillSolidRect(CRect(l.button.left + 2, cy, l.button.right - 2, cy + 1), textColor);
-      if (!Expanded(*node))
-        dc.FillSolidRect(CRect(cx, l.button.top + 2, cx + 1, l.button.bottom - 2), textColor);
-    }
-    const UINT stateImage = (node->state & TVIS_STATEIMAGEMASK) >> 12;
-    if (!l.stateIcon.IsRectEmpty()) {
-      if (m->stateImages) {
-        if (stateImage)
-          ImageList_Draw(m->stateImages, static_cast<int>(stateImage), dc.GetSafeHdc(),
-                         l.stateIcon.left, l.stateIcon.top, ILD_TRANSPARENT);
-      } else {
-        CRect box = l.stateIcon;
-        dc.DrawFrameControl(&box, DFC_BUTTON,
-                            DFCS_BUTTONCHECK | (stateImage == 2 ? DFCS_CHECKED : 0));
-      }
-    }
+    PaintTreeLine(context, *s, *m, node, l);
+    PaintTreeButtonAndState(context, *m, node, l);
     const bool selected = node == m->selected;
     if (m->normalImages) {
       ImageList_Draw(m->normalImages, selected ? node->selectedImage : node->image, dc.GetSafeHdc(),
@@ -421,25 +461,66 @@ void Paint(HWND h) {
     }
     const CString text = NodeText(h, node);
     if (!(m = ControlModel<TreeControl>(h)) || !(s = WM().Find(h))) return;
-    CRect label = LabelRect(h, *s, *m, node, row);
-    const bool highlight =
-        (selected && (focused || (s->style & TVS_SHOWSELALWAYS))) || node == m->dropHilite;
-    if (highlight)
-      dc.FillSolidRect(
-          label, GetSysColor(focused || node == m->dropHilite ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
-    dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(highlight && focused ? GetSysColor(COLOR_HIGHLIGHTTEXT) : textColor);
-    CFont bold;
-    if (node->state & TVIS_BOLD) {
-      LOGFONT lf = ControlLogFont(h);
-      lf.lfWeight = FW_BOLD;
-      bold.CreateFontIndirect(&lf);
-      dc.SelectObject(&bold);
-    }
-    label.left += 2;
-    dc.DrawText(text, &label, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    dc.SelectObject(font);
-    if (selected && focused) dc.DrawFocusRect(&label);
+    PaintTreeLabel(context, *s, *m, node, selected, LabelRect(h, *s, *m, node, row), text);
+  }
+}
+
+// The row a navigation key moves the selection to, from `row` (-1: none selected) by lines,
+// pages of `page` rows or to either end; none for another key.
+TreeNode* TreeRowForKey(const std::vector<TreeNode*>& rows, int row, int page, UINT vk) {
+  const auto at = [&rows](int r) {
+    return rows[static_cast<std::size_t>(std::clamp(r, 0, static_cast<int>(rows.size()) - 1))];
+  };
+  switch (vk) {
+    case VK_UP:
+      return at(row - 1);
+    case VK_DOWN:
+      return at(row + 1);
+    case VK_PRIOR:
+      return at(row - page + 1);
+    case VK_NEXT:
+      return at(row + page - 1);
+    case VK_HOME:
+      return rows.front();
+    case VK_END:
+      return rows.back();
+    default:
+      return nullptr;
+  }
+}
+
+// The keys that act on the selected node: collapse or go up, expand or go down, expand and
+// collapse, tick its box, edit its label.
+void OnTreeNodeKey(HWND h, DWORD style, const TreeNode* root, TreeNode* current, UINT vk) {
+  switch (vk) {
+    case VK_LEFT:
+      if (Expanded(*current)) {
+        ExpandNode(h, current, TVE_COLLAPSE);
+      } else if (current->parent && current->parent != root) {
+        SelectNode(h, current->parent, TVC_BYKEYBOARD);
+      }
+      return;
+    case VK_RIGHT:
+      if (!HasChildren(*current)) return;
+      if (!Expanded(*current)) {
+        ExpandNode(h, current, TVE_EXPAND);
+      } else if (!current->children.empty()) {
+        SelectNode(h, current->children.front().get(), TVC_BYKEYBOARD);
+      }
+      return;
+    case VK_ADD:
+    case VK_SUBTRACT:
+      ExpandNode(h, current, vk == VK_ADD ? TVE_EXPAND : TVE_COLLAPSE);
+      return;
+    case VK_SPACE:
+      if (style & TVS_CHECKBOXES)
+        SetStateImage(h, current, ((current->state & TVIS_STATEIMAGEMASK) >> 12) == 2 ? 1 : 2);
+      return;
+    case VK_F2:
+      if (style & TVS_EDITLABELS) BeginLabelEdit(h, current);
+      return;
+    default:
+      return;
   }
 }
 
@@ -455,59 +536,10 @@ void OnKey(HWND h, UINT vk) {
   TreeNode* current = m->selected;
   const int row = current ? RowOf(*m, current) : -1;
   const int page = std::max(1, WM().GetClientRect(h).Height() / RowHeight(h, *m));
-  auto rowNode = [&](int r) {
-    return rows[static_cast<std::size_t>(std::clamp(r, 0, static_cast<int>(rows.size()) - 1))];
-  };
-  switch (vk) {
-    case VK_UP:
-      SelectNode(h, rowNode(row - 1), TVC_BYKEYBOARD);
-      return;
-    case VK_DOWN:
-      SelectNode(h, rowNode(row + 1), TVC_BYKEYBOARD);
-      return;
-    case VK_PRIOR:
-      SelectNode(h, rowNode(row - page + 1), TVC_BYKEYBOARD);
-      return;
-    case VK_NEXT:
-      SelectNode(h, rowNode(row + page - 1), TVC_BYKEYBOARD);
-      return;
-    case VK_HOME:
-      SelectNode(h, rows.front(), TVC_BYKEYBOARD);
-      return;
-    case VK_END:
-      SelectNode(h, rows.back(), TVC_BYKEYBOARD);
-      return;
-    case VK_LEFT:
-      if (!current) return;
-      if (Expanded(*current)) {
-        ExpandNode(h, current, TVE_COLLAPSE);
-      } else if (current->parent && current->parent != &m->root) {
-        SelectNode(h, current->parent, TVC_BYKEYBOARD);
-      }
-      return;
-    case VK_RIGHT:
-      if (!current || !HasChildren(*current)) return;
-      if (!Expanded(*current)) {
-        ExpandNode(h, current, TVE_EXPAND);
-      } else if (!current->children.empty()) {
-        SelectNode(h, current->children.front().get(), TVC_BYKEYBOARD);
-      }
-      return;
-    case VK_ADD:
-      if (current) ExpandNode(h, current, TVE_EXPAND);
-      return;
-    case VK_SUBTRACT:
-      if (current) ExpandNode(h, current, TVE_COLLAPSE);
-      return;
-    case VK_SPACE:
-      if (current && (s->style & TVS_CHECKBOXES))
-        SetStateImage(h, current, ((current->state & TVIS_STATEIMAGEMASK) >> 12) == 2 ? 1 : 2);
-      return;
-    case VK_F2:
-      if (current && (s->style & TVS_EDITLABELS)) BeginLabelEdit(h, current);
-      return;
-    default:
-      return;
+  if (TreeNode* target = TreeRowForKey(rows, row, page, vk)) {
+    SelectNode(h, target, TVC_BYKEYBOARD);
+  } else if (current) {
+    OnTreeNodeKey(h, s->style, &m->root, current, vk);
   }
 }
 
@@ -547,7 +579,7 @@ HTREEITEM Relation(TreeControl& m, UINT code, TreeNode* node) {
       auto& siblings = siblingsOf(node);
       const int i = indexIn(node);
       return i + 1 < static_cast<int>(siblings.size())
-                 ? Handle(siblings[static_cast<std::size_t>(i + 1)].get())
+                 ? Handle(siblings[static_cast<std::size_t>(i) + 1].get())
                  : nullptr;
     }
     case TVGN_PREVIOUS: {

@@ -246,6 +246,26 @@ bool OnNonClientPress(HWND h, WPARAM hit, LPARAM lParam, bool doubleClick) {
 
 }  // namespace
 
+namespace {
+
+// The part of a sizing border of `frame` pixels under `at` (window coordinates) of a window of
+// `size`; 0 off the border. Corners reach `corner` pixels along each edge, as the resize grips
+// do.
+int SizingBorderHit(CPoint at, CSize size, int frame, int corner) {
+  const bool left = at.x < frame, right = at.x >= size.cx - frame;
+  const bool top = at.y < frame, bottom = at.y >= size.cy - frame;
+  if (!left && !right && !top && !bottom) return 0;
+  const bool nearLeft = at.x < corner, nearRight = at.x >= size.cx - corner;
+  const bool nearTop = at.y < corner, nearBottom = at.y >= size.cy - corner;
+  if ((top && nearLeft) || (left && nearTop)) return HTTOPLEFT;
+  if ((top && nearRight) || (right && nearTop)) return HTTOPRIGHT;
+  if ((bottom && nearLeft) || (left && nearBottom)) return HTBOTTOMLEFT;
+  if ((bottom && nearRight) || (right && nearBottom)) return HTBOTTOMRIGHT;
+  return left ? HTLEFT : right ? HTRIGHT : top ? HTTOP : HTBOTTOM;
+}
+
+}  // namespace
+
 int FrameHitTest(HWND h, CPoint screen) {
   const WindowState* s = WM().Find(h);
   if (!s || (s->style & WS_CHILD)) return 0;
@@ -253,20 +273,9 @@ int FrameHitTest(HWND h, CPoint screen) {
   if (!window.PtInRect(screen)) return 0;
   const CPoint at(screen.x - window.left, screen.y - window.top);
   if ((s->style & WS_THICKFRAME) && !WM().IsZoomed(h) && !WM().IsIconic(h)) {
-    const int frame = GetSystemMetrics(SM_CXFRAME);
-    const bool left = at.x < frame, right = at.x >= window.Width() - frame;
-    const bool top = at.y < frame, bottom = at.y >= window.Height() - frame;
-    if (left || right || top || bottom) {
-      // Corners reach a caption's height along each edge, as the resize grips do.
-      const int corner = GetSystemMetrics(SM_CYCAPTION);
-      const bool nearLeft = at.x < corner, nearRight = at.x >= window.Width() - corner;
-      const bool nearTop = at.y < corner, nearBottom = at.y >= window.Height() - corner;
-      if ((top && nearLeft) || (left && nearTop)) return HTTOPLEFT;
-      if ((top && nearRight) || (right && nearTop)) return HTTOPRIGHT;
-      if ((bottom && nearLeft) || (left && nearBottom)) return HTBOTTOMLEFT;
-      if ((bottom && nearRight) || (right && nearBottom)) return HTBOTTOMRIGHT;
-      return left ? HTLEFT : right ? HTRIGHT : top ? HTTOP : HTBOTTOM;
-    }
+    const int border = SizingBorderHit(at, window.Size(), GetSystemMetrics(SM_CXFRAME),
+                                       GetSystemMetrics(SM_CYCAPTION));
+    if (border) return border;
   }
   if (SystemMenuBox(h).PtInRect(at)) return HTSYSMENU;
   if (GetMenuBarLayout(h).bar.PtInRect(at)) return HTMENU;

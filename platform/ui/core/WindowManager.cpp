@@ -536,6 +536,52 @@ void WindowManager::BringToFront(HWND h) {
   }
 }
 
+namespace {
+
+// SWP_SHOWWINDOW and SWP_HIDEWINDOW on a window's style: the change they made.
+UINT ShowOrHideByFlags(WindowState& state, UINT flags) {
+  const bool visible = state.style & WS_VISIBLE;
+  if ((flags & SWP_SHOWWINDOW) && !visible) {
+    state.style |= WS_VISIBLE;
+    return WindowChange::Visible;
+  }
+  if ((flags & SWP_HIDEWINDOW) && visible) {
+    state.style &= ~WS_VISIBLE;
+    return WindowChange::Visible;
+  }
+  return 0;
+}
+
+}  // namespace
+
+UINT WindowManager::MoveInZOrder(HWND h, WindowState& s, HWND insertAfter) {
+  std::vector<HWND>* siblings = SiblingList(s);
+  if (!siblings) return 0;
+  const DWORD topmost = s.exStyle & WS_EX_TOPMOST;
+  const std::vector<HWND> before = *siblings;
+  if (!s.parent && (insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST)) {
+    if (insertAfter == HWND_TOPMOST) {
+      s.exStyle |= WS_EX_TOPMOST;
+    } else {
+      s.exStyle &= ~WS_EX_TOPMOST;
+    }
+    std::erase(*siblings, h);
+    PlaceNewTopLevel(s);
+  } else if (insertAfter == HWND_TOP) {
+    BringToFront(h);
+  } else if (insertAfter == HWND_BOTTOM) {
+    std::erase(*siblings, h);
+    siblings->push_back(h);
+  } else if (insertAfter != h &&
+             std::find(siblings->begin(), siblings->end(), insertAfter) != siblings->end()) {
+    std::erase(*siblings, h);
+    siblings->insert(std::find(siblings->begin(), siblings->end(), insertAfter) + 1, h);
+  }
+  // A window put where it is already has not moved: nothing behind it shows anew.
+  const bool moved = *siblings != before || (s.exStyle & WS_EX_TOPMOST) != topmost;
+  return moved ? WindowChange::ZOrder : 0;
+}
+
 BOOL WindowManager::SetWindowPos(HWND h, HWND insertAfter, int x, int y, int cx, int cy,
                                  UINT flags) {
   WindowState* s = Find(h);
@@ -558,43 +604,9 @@ BOOL WindowManager::SetWindowPos(HWND h, HWND insertAfter, int x, int y, int cx,
     if (!(s->style & WS_MAXIMIZE)) s->normalRect = newRect;
     changed |= WindowChange::Rect;
   }
-  if (!(pos.flags & SWP_NOZORDER)) {
-    std::vector<HWND>* siblings = SiblingList(*s);
-    const DWORD topmost = s->exStyle & WS_EX_TOPMOST;
-    if (siblings) {
-      const std::vector<HWND> before = *siblings;
-      if (!s->parent && (insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST)) {
-        if (insertAfter == HWND_TOPMOST) {
-          s->exStyle |= WS_EX_TOPMOST;
-        } else {
-          s->exStyle &= ~WS_EX_TOPMOST;
-        }
-        std::erase(*siblings, h);
-        PlaceNewTopLevel(*s);
-      } else if (insertAfter == HWND_TOP) {
-        BringToFront(h);
-      } else if (insertAfter == HWND_BOTTOM) {
-        std::erase(*siblings, h);
-        siblings->push_back(h);
-      } else if (insertAfter != h &&
-                 std::find(siblings->begin(), siblings->end(), insertAfter) != siblings->end()) {
-        std::erase(*siblings, h);
-        siblings->insert(std::find(siblings->begin(), siblings->end(), insertAfter) + 1, h);
-      }
-      // A window put where it is already has not moved: nothing behind it shows anew.
-      if (*siblings != before || (s->exStyle & WS_EX_TOPMOST) != topmost)
-        changed |= WindowChange::ZOrder;
-    }
-  }
+  if (!(pos.flags & SWP_NOZORDER)) changed |= MoveInZOrder(h, *s, insertAfter);
   if (pos.flags & SWP_FRAMECHANGED) changed |= WindowChange::Style;
-  if ((pos.flags & SWP_SHOWWINDOW) && !(s->style & WS_VISIBLE)) {
-    s->style |= WS_VISIBLE;
-    changed |= WindowChange::Visible;
-  }
-  if ((pos.flags & SWP_HIDEWINDOW) && (s->style & WS_VISIBLE)) {
-    s->style &= ~WS_VISIBLE;
-    changed |= WindowChange::Visible;
-  }
+  changed |= ShowOrHideByFlags(*s, pos.flags);
   if (changed) NotifyChanged(h, changed);
   if (!(pos.flags & SWP_NOACTIVATE) && !s->parent && (s->style & WS_VISIBLE) && m_active != h &&
       !(flags & SWP_NOZORDER)) {
@@ -622,37 +634,57 @@ CRect WindowManager::MaximizedRect(const WindowState& state) const {
   return work;
 }
 
+UINT WindowManager::PlaceForShow(WindowState& s, int cmd) {
+  if (cmd == SW_MINIMIZE || cmd == SW_SHOWMINIMIZED || cmd == SW_SHOWMINNOACTIVE) {
+    if (s.style & WS_MINIMIZE) return 0;
+    if (!(s.style & WS_MAXIMIZE)) s.normalRect = s.rect;
+    s.style = (s.style | WS_MINIMIZE) & ~WS_MAXIMIZE;
+    s.rect = kMinimizedRect;
+    return WindowChange::Placement;
+  }
+  if (cmd == SW_SHOWMAXIMIZED) {
+    if (s.style & WS_MAXIMIZE) return 0;
+    if (!(s.style & WS_MINIMIZE)) s.normalRect = s.rect;
+    s.style = (s.style | WS_MAXIMIZE) & ~WS_MINIMIZE;
+    s.rect = MaximizedRect(s);
+    return WindowChange::Placement;
+  }
+  const bool restores = cmd == SW_RESTORE || cmd == SW_SHOWNORMAL || cmd == SW_SHOWDEFAULT;
+  if (!restores || !(s.style & (WS_MINIMIZE | WS_MAXIMIZE))) return 0;
+  s.style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+  s.rect = s.normalRect;
+  return WindowChange::Placement;
+}
+
+void WindowManager::ActivateAfterShow(HWND h, WindowState& s, int cmd, bool wasVisible) {
+  const bool show = cmd != SW_HIDE;
+  const bool activates =
+      !s.parent && (cmd == SW_SHOW || cmd == SW_SHOWNORMAL || cmd == SW_RESTORE ||
+                    cmd == SW_SHOWMAXIMIZED || cmd == SW_SHOWDEFAULT);
+  if (!show) {
+    if (m_active == h) ActivateNextAfter(h);
+    if (m_focus && (m_focus == h || IsChild(h, m_focus))) {
+      HWND parent = s.parent;
+      SetFocus(parent && IsVisible(parent) ? parent : nullptr);
+    }
+  } else if (s.style & WS_MINIMIZE) {
+    if (m_active == h) ActivateNextAfter(h);
+  } else if (activates && (s.style & WS_VISIBLE) && !(s.style & WS_DISABLED)) {
+    Activate(h, WA_ACTIVE);
+  } else if (!s.parent && !wasVisible) {
+    BringToFront(h);
+  }
+}
+
 BOOL WindowManager::ShowWindow(HWND h, int cmd) {
   WindowState* s = Find(h);
   if (!s) return FALSE;
   const BOOL wasVisible = (s->style & WS_VISIBLE) ? TRUE : FALSE;
   const DWORD oldStyle = s->style;
-  bool show = cmd != SW_HIDE;
-  bool activate = !s->parent && (cmd == SW_SHOW || cmd == SW_SHOWNORMAL || cmd == SW_RESTORE ||
-                                 cmd == SW_SHOWMAXIMIZED || cmd == SW_SHOWDEFAULT);
-  UINT placement = 0;
-  if (cmd == SW_MINIMIZE || cmd == SW_SHOWMINIMIZED || cmd == SW_SHOWMINNOACTIVE) {
-    if (!(s->style & WS_MINIMIZE)) {
-      if (!(s->style & WS_MAXIMIZE)) s->normalRect = s->rect;
-      s->style = (s->style | WS_MINIMIZE) & ~WS_MAXIMIZE;
-      s->rect = kMinimizedRect;
-      placement = WindowChange::Placement;
-    }
-  } else if (cmd == SW_SHOWMAXIMIZED) {
-    if (!(s->style & WS_MAXIMIZE)) {
-      if (!(s->style & WS_MINIMIZE)) s->normalRect = s->rect;
-      s->style = (s->style | WS_MAXIMIZE) & ~WS_MINIMIZE;
-      s->rect = MaximizedRect(*s);
-      placement = WindowChange::Placement;
-    }
-  } else if (cmd == SW_RESTORE || cmd == SW_SHOWNORMAL || cmd == SW_SHOWDEFAULT) {
-    if (s->style & (WS_MINIMIZE | WS_MAXIMIZE)) {
-      s->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
-      s->rect = s->normalRect;
-      placement = WindowChange::Placement;
-    }
-  }
-  if (show != static_cast<bool>(wasVisible)) {
+  const bool show = cmd != SW_HIDE;
+  const bool visibilityChanges = show != static_cast<bool>(wasVisible);
+  const UINT placement = PlaceForShow(*s, cmd);
+  if (visibilityChanges) {
     ::SendMessage(h, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
     if ((s = Find(h)) == nullptr) return wasVisible;
     if (show) {
@@ -661,31 +693,16 @@ BOOL WindowManager::ShowWindow(HWND h, int cmd) {
       s->style &= ~WS_VISIBLE;
     }
   }
-  if (placement || show != static_cast<bool>(wasVisible)) {
-    NotifyChanged(h, placement |
-                         (show != static_cast<bool>(wasVisible) ? WindowChange::Visible : 0) |
+  if (placement || visibilityChanges) {
+    NotifyChanged(h, placement | (visibilityChanges ? WindowChange::Visible : 0) |
                          (placement ? WindowChange::Rect : 0));
   }
-  if (!show) {
-    if (m_active == h) ActivateNextAfter(h);
-    if (m_focus && (m_focus == h || IsChild(h, m_focus))) {
-      HWND parent = s->parent;
-      SetFocus(parent && IsVisible(parent) ? parent : nullptr);
-    }
-  } else if (s->style & WS_MINIMIZE) {
-    if (m_active == h) ActivateNextAfter(h);
-  } else if (activate && (s->style & WS_VISIBLE) && !(s->style & WS_DISABLED)) {
-    Activate(h, WA_ACTIVE);
-  } else if (!s->parent && show && !wasVisible) {
-    BringToFront(h);
-  }
+  ActivateAfterShow(h, *s, cmd, wasVisible);
   if (!IsAlive(h)) return wasVisible;
   if (placement) SendSizeAndMove(h);
-  if (IsAlive(h) && (placement || show != static_cast<bool>(wasVisible) || oldStyle != s->style)) {
-    if (show) {
-      Invalidate(h, nullptr, true);
-      InvalidateFrame(h);
-    }
+  if (IsAlive(h) && (placement || visibilityChanges || oldStyle != s->style) && show) {
+    Invalidate(h, nullptr, true);
+    InvalidateFrame(h);
   }
   return wasVisible;
 }

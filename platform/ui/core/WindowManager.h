@@ -169,6 +169,12 @@ class WindowManager {
   void BringToFront(HWND h);
   std::vector<HWND>* SiblingList(WindowState& state);
   CRect MaximizedRect(const WindowState& state) const;
+  // SetWindowPos's move among the siblings; the change it made (WindowChange::ZOrder or 0).
+  UINT MoveInZOrder(HWND h, WindowState& state, HWND insertAfter);
+  // ShowWindow's parts: the placement a command gives (the change it made), then who is active
+  // and has the focus after it.
+  UINT PlaceForShow(WindowState& state, int cmd);
+  void ActivateAfterShow(HWND h, WindowState& state, int cmd, bool wasVisible);
   void SendSizeAndMove(HWND h);
   void PaintOne(HWND h);
 

@@ -127,6 +127,78 @@ std::string Ellipsize(const FontMetricsProvider& fm, const LOGFONT& lf, const st
 
 COLORREF FromTriVertex(const TRIVERTEX& v) { return RGB(v.Red >> 8, v.Green >> 8, v.Blue >> 8); }
 
+// Where a line of `width` starts in `rect` under DrawText's horizontal alignment.
+int DrawTextLeft(const CRect& rect, int width, UINT format) {
+  if (format & DT_CENTER) return rect.left + (rect.Width() - width) / 2;
+  if (format & DT_RIGHT) return rect.right - width;
+  return rect.left;
+}
+
+// Where a single line of `height` starts in `rect` under DrawText's vertical alignment.
+int DrawTextTop(const CRect& rect, int height, UINT format) {
+  if (format & DT_VCENTER) return rect.top + (rect.Height() - height) / 2;
+  if (format & DT_BOTTOM) return rect.bottom - height;
+  return rect.top;
+}
+
+// The width of a text DrawText can record as it stands (one line, no access key, no tab); -1
+// when it must be rewritten first.
+int DrawTextPlainWidth(const FontMetricsProvider& fm, const LOGFONT& lf, const std::string& raw,
+                       UINT format) {
+  const bool oneLine = format & DT_SINGLELINE;
+  const bool noPrefix = (format & DT_NOPREFIX) || raw.find('&') == std::string::npos;
+  const bool noTab = !(format & DT_EXPANDTABS) || raw.find('\t') == std::string::npos;
+  return oneLine && noPrefix && noTab ? fm.TextWidth(lf, raw) : -1;
+}
+
+// The text DrawText shows: access-key prefixes taken out (`mnemonic`: where the key's
+// character stands, npos for none) and tabs expanded.
+std::string DrawTextShown(const std::string& raw, UINT format, std::size_t& mnemonic) {
+  std::string text = raw;
+  mnemonic = std::string::npos;
+  if (!(format & DT_NOPREFIX)) text = StripPrefix(text, &mnemonic);
+  if (format & DT_HIDEPREFIX) mnemonic = std::string::npos;
+  if (format & DT_EXPANDTABS) {
+    // A tab before the access key moves it: its underline is left out then.
+    if (text.find('\t') < mnemonic) mnemonic = std::string::npos;
+    text = ExpandTabs(text);
+  }
+  return text;
+}
+
+// The lines DrawText shows of `text` in `width`: split, wrapped and cut short as asked.
+std::vector<std::string> DrawTextLines(const FontMetricsProvider& fm, const LOGFONT& lf,
+                                       const std::string& text, UINT format, int width) {
+  std::vector<std::string> lines;
+  if (format & DT_SINGLELINE) {
+    lines.push_back(text);
+  } else {
+    for (const std::string& line : SplitLines(text)) {
+      if (!(format & DT_WORDBREAK)) {
+        lines.push_back(line);
+        continue;
+      }
+      for (std::string& wrapped : WrapLine(fm, lf, line, width))
+        lines.push_back(std::move(wrapped));
+    }
+  }
+  if (format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS)) {
+    for (std::string& line : lines) line = Ellipsize(fm, lf, line, width);
+  }
+  return lines;
+}
+
+// The access key's place in `line`, the next of `text`'s lines after `searched` (which moves
+// past it); -1 where the line does not hold it as it was (cut short with an ellipsis).
+int DrawTextLineMnemonic(const std::string& text, const std::string& line, std::size_t mnemonic,
+                         std::size_t& searched) {
+  if (mnemonic == std::string::npos || line.empty()) return -1;
+  const std::size_t at = text.find(line, searched);
+  if (at == std::string::npos) return -1;
+  searched = at + line.size();
+  return mnemonic >= at && mnemonic < searched ? static_cast<int>(mnemonic - at) : -1;
+}
+
 }  // namespace
 
 // number * numerator / denominator rounded half away from zero; -1 for a zero denominator.
@@ -757,111 +829,55 @@ int CDC::DrawText(const CString& textIn, CRect* rect, UINT format) {
   const LOGFONT lf = CurrentLogFont();
   const FontMetricsProvider& fm = GetFontMetrics();
   const TEXTMETRIC tm = fm.Metrics(lf);
+  const int lineHeight = tm.tmHeight;
   // One line that needs no rewriting (the common cell of a list: no prefix, no tab, room for
   // all of it) is measured once and recorded as it stands.
   constexpr UINT kEllipses = DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS;
-  const std::string& raw = textIn.Str();
-  const int rawWidth = (format & DT_SINGLELINE) &&
-                               ((format & DT_NOPREFIX) || raw.find('&') == std::string::npos) &&
-                               (!(format & DT_EXPANDTABS) || raw.find('\t') == std::string::npos)
-                           ? fm.TextWidth(lf, raw)
-                           : -1;
+  const int rawWidth = DrawTextPlainWidth(fm, lf, textIn.Str(), format);
   if (rawWidth >= 0 && (!(format & kEllipses) || rawWidth <= rect->Width())) {
-    const int width = rawWidth;
-    const int height = tm.tmHeight;
-    if (format & DT_CALCRECT) {
-      rect->right = rect->left + width;
-      rect->bottom = rect->top + height;
-      return height;
-    }
-    int y = rect->top;
-    if (format & DT_VCENTER) {
-      y = rect->top + (rect->Height() - height) / 2;
-    } else if (format & DT_BOTTOM) {
-      y = rect->bottom - height;
-    }
-    int x = rect->left;
-    if (format & DT_CENTER) {
-      x = rect->left + (rect->Width() - width) / 2;
-    } else if (format & DT_RIGHT) {
-      x = rect->right - width;
-    }
-    if (!textIn.IsEmpty()) {
-      RecordTextLine(textIn, CRect(x, y, x + width, y + height), format, *rect,
-                     !(format & DT_NOCLIP), lf);
-    }
-    return (format & (DT_VCENTER | DT_BOTTOM)) ? y - rect->top + height : height;
+    return DrawPlainTextLine(textIn, rawWidth, lineHeight, rect, format, lf);
   }
-  std::string text = textIn.Str();
   std::size_t mnemonic = std::string::npos;
-  if (!(format & DT_NOPREFIX)) text = StripPrefix(text, &mnemonic);
-  if (format & DT_HIDEPREFIX) mnemonic = std::string::npos;
-  if (format & DT_EXPANDTABS) {
-    // A tab before the access key moves it: its underline is left out then.
-    if (text.find('\t') < mnemonic) mnemonic = std::string::npos;
-    text = ExpandTabs(text);
-  }
-  std::vector<std::string> lines;
-  if (format & DT_SINGLELINE) {
-    lines.push_back(text);
-  } else {
-    for (const std::string& line : SplitLines(text)) {
-      if (format & DT_WORDBREAK) {
-        for (std::string& wrapped : WrapLine(fm, lf, line, rect->Width()))
-          lines.push_back(std::move(wrapped));
-      } else {
-        lines.push_back(line);
-      }
-    }
-  }
-  if (format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS)) {
-    for (std::string& line : lines) line = Ellipsize(fm, lf, line, rect->Width());
-  }
-  const int lineHeight = tm.tmHeight;
+  const std::string text = DrawTextShown(textIn.Str(), format, mnemonic);
+  const std::vector<std::string> lines = DrawTextLines(fm, lf, text, format, rect->Width());
   const int total = lineHeight * static_cast<int>(lines.size());
-  int widest = 0;
-  for (const std::string& line : lines) widest = std::max(widest, fm.TextWidth(lf, line));
   if (format & DT_CALCRECT) {
+    int widest = 0;
+    for (const std::string& line : lines) widest = std::max(widest, fm.TextWidth(lf, line));
     rect->right = rect->left + widest;
     rect->bottom = rect->top + total;
     return total;
   }
-  int y = rect->top;
-  if (format & DT_SINGLELINE) {
-    if (format & DT_VCENTER) {
-      y = rect->top + (rect->Height() - lineHeight) / 2;
-    } else if (format & DT_BOTTOM) {
-      y = rect->bottom - lineHeight;
-    }
-  }
-  const int firstY = y;
-  // The access key is underlined in the line that holds it, where that line is text as it was
-  // (not cut short with an ellipsis).
+  const bool oneLine = format & DT_SINGLELINE;
+  const int firstY = oneLine ? DrawTextTop(*rect, lineHeight, format) : rect->top;
+  int y = firstY;
   std::size_t searched = 0;
   for (const std::string& line : lines) {
-    const int width = fm.TextWidth(lf, line);
-    int x = rect->left;
-    if (format & DT_CENTER) {
-      x = rect->left + (rect->Width() - width) / 2;
-    } else if (format & DT_RIGHT) {
-      x = rect->right - width;
-    }
-    int lineMnemonic = -1;
-    if (mnemonic != std::string::npos && !line.empty()) {
-      const std::size_t at = text.find(line, searched);
-      if (at != std::string::npos) {
-        searched = at + line.size();
-        if (mnemonic >= at && mnemonic < searched) lineMnemonic = static_cast<int>(mnemonic - at);
-      }
-    }
+    const int x = DrawTextLeft(*rect, fm.TextWidth(lf, line), format);
+    const int lineMnemonic = DrawTextLineMnemonic(text, line, mnemonic, searched);
     if (!line.empty()) {
       DrawTextLine(CString(line), x, y, format, *rect, !(format & DT_NOCLIP), lineMnemonic);
     }
     y += lineHeight;
   }
-  if ((format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM)))
-    return firstY - rect->top + lineHeight;
+  if (oneLine && (format & (DT_VCENTER | DT_BOTTOM))) return firstY - rect->top + lineHeight;
   return total;
+}
+
+int CDC::DrawPlainTextLine(const CString& text, int width, int height, CRect* rect, UINT format,
+                           const LOGFONT& lf) {
+  if (format & DT_CALCRECT) {
+    rect->right = rect->left + width;
+    rect->bottom = rect->top + height;
+    return height;
+  }
+  const int y = DrawTextTop(*rect, height, format);
+  const int x = DrawTextLeft(*rect, width, format);
+  if (!text.IsEmpty()) {
+    RecordTextLine(text, CRect(x, y, x + width, y + height), format, *rect, !(format & DT_NOCLIP),
+                   lf);
+  }
+  return (format & (DT_VCENTER | DT_BOTTOM)) ? y - rect->top + height : height;
 }
 
 // --- Fills and shapes ---

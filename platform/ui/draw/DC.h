@@ -391,6 +391,9 @@ class CDC : public CObject {
   // One line of text in `box` (logical), already measured in `lf`.
   void RecordTextLine(const CString& text, const CRect& box, UINT format, const CRect& layout,
                       bool clipToLayout, const LOGFONT& lf, int mnemonic = -1);
+  // DrawText of one line recorded as it stands, `width` by `height` as measured.
+  int DrawPlainTextLine(const CString& text, int width, int height, CRect* rect, UINT format,
+                        const LOGFONT& lf);
   int DeviceHeight(int logicalHeight) const;
 
   Kind m_kind = Kind::Info;

@@ -329,6 +329,161 @@ std::optional<TextHit> DisplayList::FindText(const CString& text) const {
   return found;
 }
 
+namespace {
+
+// What one operation shows at a point: nothing (what lies below shows through), a colour, a
+// colour the model cannot tell, or an inversion of what lies below by the mask in `color`.
+struct SOpColorAtPoint {
+  enum class Shows { Through, Color, Unknown, Inversion };
+  Shows shows = Shows::Through;
+  COLORREF color = 0;
+};
+
+SOpColorAtPoint ShowsColor(COLORREF color) { return {SOpColorAtPoint::Shows::Color, color}; }
+
+bool OpHasPen(const DrawOp& op) { return op.pen.style != kPsNull; }
+bool OpHasBrush(const DrawOp& op) { return op.brush.kind != BrushDesc::Kind::Null; }
+
+// Hatched and patterned fills have no single colour the model could report.
+bool HasPatternedFillAt(const DrawOp& op, CPoint pt) {
+  const bool patterned =
+      op.brush.kind == BrushDesc::Kind::Hatch || op.brush.kind == BrushDesc::Kind::Pattern;
+  const bool drawsNoFill = op.kind == DrawOpKind::Line || op.kind == DrawOpKind::Polyline ||
+                           op.kind == DrawOpKind::PolyPolyline || op.kind == DrawOpKind::Text;
+  return patterned && !drawsNoFill && BoxOf(op).PtInRect(pt);
+}
+
+// Whether the pen of the path through points [first, end) passes through the point.
+bool PenOnPolyline(const DrawOp& op, std::size_t first, std::size_t end, CPoint pt) {
+  for (std::size_t k = first + 1; k < end; ++k) {
+    if (OnSegment(op.points[k - 1], op.points[k], pt, op.pen.width)) return true;
+  }
+  return false;
+}
+
+SOpColorAtPoint BrushColorInside(const DrawOp& op, CPoint pt) {
+  return op.rect.PtInRect(pt) && OpHasBrush(op) ? ShowsColor(op.brush.color) : SOpColorAtPoint{};
+}
+
+SOpColorAtPoint PatBltColorAt(const DrawOp& op, CPoint pt) {
+  if (!op.rect.PtInRect(pt)) return {};
+  if (op.rop == kDstInvert) return {SOpColorAtPoint::Shows::Inversion, 0xFFFFFF};
+  if (op.rop == kPatInvert) return {SOpColorAtPoint::Shows::Inversion, op.brush.color};
+  return BrushColorInside(op, pt);
+}
+
+SOpColorAtPoint RectangleColorAt(const DrawOp& op, CPoint pt) {
+  if (OpHasPen(op) && OnRectBorder(op.rect, pt, std::max(1, op.pen.width))) {
+    return ShowsColor(op.pen.color);
+  }
+  return BrushColorInside(op, pt);
+}
+
+SOpColorAtPoint EllipseColorAt(const DrawOp& op, CPoint pt) {
+  if (!op.rect.PtInRect(pt) || !OpHasBrush(op)) return {};
+  double rx = op.rect.Width() / 2.0, ry = op.rect.Height() / 2.0;
+  double cx = op.rect.left + rx, cy = op.rect.top + ry;
+  double nx = (pt.x + 0.5 - cx) / rx, ny = (pt.y + 0.5 - cy) / ry;
+  return nx * nx + ny * ny <= 1.0 ? ShowsColor(op.brush.color) : SOpColorAtPoint{};
+}
+
+SOpColorAtPoint PolylineColorAt(const DrawOp& op, CPoint pt) {
+  return OpHasPen(op) && PenOnPolyline(op, 0, op.points.size(), pt) ? ShowsColor(op.pen.color)
+                                                                    : SOpColorAtPoint{};
+}
+
+SOpColorAtPoint PolyPolylineColorAt(const DrawOp& op, CPoint pt) {
+  if (!OpHasPen(op)) return {};
+  std::size_t first = 0;
+  for (int count : op.counts) {
+    const std::size_t length = static_cast<std::size_t>(std::max(count, 0));
+    if (PenOnPolyline(op, first, std::min(first + length, op.points.size()), pt)) {
+      return ShowsColor(op.pen.color);
+    }
+    first += length;
+  }
+  return {};
+}
+
+SOpColorAtPoint PolygonColorAt(const DrawOp& op, CPoint pt) {
+  const auto& p = op.points;
+  if (OpHasPen(op) && !p.empty() &&
+      (PenOnPolyline(op, 0, p.size(), pt) || OnSegment(p.back(), p.front(), pt, op.pen.width))) {
+    return ShowsColor(op.pen.color);
+  }
+  if (p.size() >= 3 && OpHasBrush(op) && InPolygon(p, 0, p.size(), pt)) {
+    return ShowsColor(op.brush.color);
+  }
+  return {};
+}
+
+SOpColorAtPoint Rect3dColorAt(const DrawOp& op, CPoint pt) {
+  if (!OnRectBorder(op.rect, pt, 1)) return {};
+  // The right column and bottom row belong to the bottom-right colour entirely.
+  const bool bottomRight = pt.x == op.rect.right - 1 || pt.y == op.rect.bottom - 1;
+  return ShowsColor(bottomRight ? op.color2 : op.color);
+}
+
+SOpColorAtPoint GradientColorAt(const DrawOp& op, CPoint pt) {
+  if (!op.rect.PtInRect(pt)) return {};
+  return ShowsColor(op.vertical
+                        ? GradientStep(op.color, op.color2, pt.y - op.rect.top, op.rect.Height())
+                        : GradientStep(op.color, op.color2, pt.x - op.rect.left, op.rect.Width()));
+}
+
+SOpColorAtPoint PixelsColorAt(const DrawOp& op, CPoint pt) {
+  if (!op.rect.PtInRect(pt) || !op.pixels) return {};
+  const std::size_t index =
+      static_cast<std::size_t>(pt.y - op.rect.top) * static_cast<std::size_t>(op.rect.Width()) +
+      static_cast<std::size_t>(pt.x - op.rect.left);
+  return index < op.pixels->size() ? ShowsColor((*op.pixels)[index]) : SOpColorAtPoint{};
+}
+
+SOpColorAtPoint OpColorAt(const DrawOp& op, CPoint pt) {
+  if (HasPatternedFillAt(op, pt)) return {SOpColorAtPoint::Shows::Unknown, 0};
+  switch (op.kind) {
+    case DrawOpKind::FillRect:
+      return BrushColorInside(op, pt);
+    case DrawOpKind::PatBlt:
+      return PatBltColorAt(op, pt);
+    case DrawOpKind::Rectangle:
+      return RectangleColorAt(op, pt);
+    case DrawOpKind::Ellipse:
+      return EllipseColorAt(op, pt);
+    case DrawOpKind::Line:
+    case DrawOpKind::Polyline:
+      return PolylineColorAt(op, pt);
+    case DrawOpKind::PolyPolyline:
+      return PolyPolylineColorAt(op, pt);
+    case DrawOpKind::Polygon:
+      return PolygonColorAt(op, pt);
+    case DrawOpKind::Pixel:
+      return op.rect.PtInRect(pt) ? ShowsColor(op.color) : SOpColorAtPoint{};
+    case DrawOpKind::Text:
+      return op.bkMode == 2 && op.rect.PtInRect(pt) ? ShowsColor(op.bkColor) : SOpColorAtPoint{};
+    case DrawOpKind::Rect3d:
+      return Rect3dColorAt(op, pt);
+    case DrawOpKind::Gradient:
+      return GradientColorAt(op, pt);
+    case DrawOpKind::Pixels:
+      return PixelsColorAt(op, pt);
+    case DrawOpKind::Edge:
+    case DrawOpKind::FocusRect:
+    case DrawOpKind::FrameControl:
+    case DrawOpKind::ThemePart:
+    case DrawOpKind::Icon:
+    case DrawOpKind::Bitmap:
+    case DrawOpKind::ImageListImage:
+    case DrawOpKind::Blit:
+      break;
+  }
+  // Pictures the model keeps no pixels of.
+  if (BoxOf(op).PtInRect(pt)) return {SOpColorAtPoint::Shows::Unknown, 0};
+  return {};
+}
+
+}  // namespace
+
 std::optional<COLORREF> DisplayList::ColorAt(CPoint pt) const {
   // Only blits need flattening; a list without them is read as it is, without a copy.
   const bool blits = std::any_of(m_ops.begin(), m_ops.end(),
@@ -338,116 +493,19 @@ std::optional<COLORREF> DisplayList::ColorAt(CPoint pt) const {
   // Walks back from the top. Inversions are exclusive-ors with the colour below them, so they
   // gather into one mask applied to the first real colour found.
   COLORREF inverted = 0;
-  auto result = [&](COLORREF c) -> std::optional<COLORREF> { return (c ^ inverted) & 0xFFFFFF; };
-  {
-    for (std::size_t i = ops.size(); i-- > 0;) {
-      const DrawOp& op = ops[i];
-      if (!op.clip.Contains(pt)) continue;
-      const bool hasBrush = op.brush.kind != BrushDesc::Kind::Null;
-      // Hatched and patterned fills have no single colour the model could report.
-      if (hasBrush &&
-          (op.brush.kind == BrushDesc::Kind::Hatch || op.brush.kind == BrushDesc::Kind::Pattern) &&
-          BoxOf(op).PtInRect(pt) && op.kind != DrawOpKind::Line &&
-          op.kind != DrawOpKind::Polyline && op.kind != DrawOpKind::PolyPolyline &&
-          op.kind != DrawOpKind::Text) {
+  for (std::size_t i = ops.size(); i-- > 0;) {
+    if (!ops[i].clip.Contains(pt)) continue;
+    const SOpColorAtPoint shown = OpColorAt(ops[i], pt);
+    switch (shown.shows) {
+      case SOpColorAtPoint::Shows::Through:
+        break;
+      case SOpColorAtPoint::Shows::Inversion:
+        inverted ^= shown.color;
+        break;
+      case SOpColorAtPoint::Shows::Color:
+        return (shown.color ^ inverted) & 0xFFFFFF;
+      case SOpColorAtPoint::Shows::Unknown:
         return std::nullopt;
-      }
-      const bool hasPen = op.pen.style != kPsNull;
-      switch (op.kind) {
-        case DrawOpKind::FillRect:
-          if (op.rect.PtInRect(pt) && hasBrush) return result(op.brush.color);
-          break;
-        case DrawOpKind::PatBlt:
-          if (!op.rect.PtInRect(pt)) break;
-          if (op.rop == kDstInvert || op.rop == kPatInvert) {
-            inverted ^= op.rop == kDstInvert ? 0xFFFFFF : op.brush.color;
-            break;
-          }
-          if (hasBrush) return result(op.brush.color);
-          break;
-        case DrawOpKind::Rectangle:
-          if (hasPen && OnRectBorder(op.rect, pt, std::max(1, op.pen.width)))
-            return result(op.pen.color);
-          if (op.rect.PtInRect(pt) && hasBrush) return result(op.brush.color);
-          break;
-        case DrawOpKind::Ellipse: {
-          if (!op.rect.PtInRect(pt)) break;
-          double rx = op.rect.Width() / 2.0, ry = op.rect.Height() / 2.0;
-          double cx = op.rect.left + rx, cy = op.rect.top + ry;
-          double nx = (pt.x + 0.5 - cx) / rx, ny = (pt.y + 0.5 - cy) / ry;
-          if (nx * nx + ny * ny <= 1.0 && hasBrush) return result(op.brush.color);
-          break;
-        }
-        case DrawOpKind::Line:
-        case DrawOpKind::Polyline:
-          for (std::size_t k = 1; k < op.points.size(); ++k) {
-            if (hasPen && OnSegment(op.points[k - 1], op.points[k], pt, op.pen.width))
-              return result(op.pen.color);
-          }
-          break;
-        case DrawOpKind::PolyPolyline: {
-          std::size_t first = 0;
-          for (int count : op.counts) {
-            for (int k = 1; k < count && first + k < op.points.size(); ++k) {
-              if (hasPen &&
-                  OnSegment(op.points[first + k - 1], op.points[first + k], pt, op.pen.width)) {
-                return result(op.pen.color);
-              }
-            }
-            first += static_cast<std::size_t>(std::max(count, 0));
-          }
-          break;
-        }
-        case DrawOpKind::Polygon: {
-          const auto& p = op.points;
-          for (std::size_t k = 0; k < p.size() && hasPen; ++k) {
-            if (OnSegment(p[k], p[(k + 1) % p.size()], pt, op.pen.width))
-              return result(op.pen.color);
-          }
-          if (p.size() >= 3 && hasBrush && InPolygon(p, 0, p.size(), pt))
-            return result(op.brush.color);
-          break;
-        }
-        case DrawOpKind::Pixel:
-          if (op.rect.PtInRect(pt)) return result(op.color);
-          break;
-        case DrawOpKind::Text:
-          if (op.bkMode == 2 && op.rect.PtInRect(pt)) return result(op.bkColor);
-          break;
-        case DrawOpKind::Rect3d:
-          // The right column and bottom row belong to the bottom-right colour entirely.
-          if (OnRectBorder(op.rect, pt, 1)) {
-            bool bottomRight = pt.x == op.rect.right - 1 || pt.y == op.rect.bottom - 1;
-            return result(bottomRight ? op.color2 : op.color);
-          }
-          break;
-        case DrawOpKind::Gradient:
-          if (op.rect.PtInRect(pt)) {
-            return result(
-                op.vertical
-                    ? GradientStep(op.color, op.color2, pt.y - op.rect.top, op.rect.Height())
-                    : GradientStep(op.color, op.color2, pt.x - op.rect.left, op.rect.Width()));
-          }
-          break;
-        case DrawOpKind::Pixels:
-          if (op.rect.PtInRect(pt) && op.pixels) {
-            const std::size_t index = static_cast<std::size_t>(pt.y - op.rect.top) *
-                                          static_cast<std::size_t>(op.rect.Width()) +
-                                      static_cast<std::size_t>(pt.x - op.rect.left);
-            if (index < op.pixels->size()) return result((*op.pixels)[index]);
-          }
-          break;
-        case DrawOpKind::Edge:
-        case DrawOpKind::FocusRect:
-        case DrawOpKind::FrameControl:
-        case DrawOpKind::ThemePart:
-        case DrawOpKind::Icon:
-        case DrawOpKind::Bitmap:
-        case DrawOpKind::ImageListImage:
-        case DrawOpKind::Blit:
-          if (BoxOf(op).PtInRect(pt)) return std::nullopt;
-          break;
-      }
     }
   }
   return std::nullopt;

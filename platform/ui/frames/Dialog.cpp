@@ -176,11 +176,18 @@ void CDialog::MapDialogRect(CRect* rect) const {
   }
 }
 
-void CDialog::GotoDlgCtrl(CWnd* control) {
+namespace {
+
+// The focus to a dialog's control; an edit's text is selected whole as it gets it.
+void FocusDialogControl(CWnd* control) {
   if (!control) return;
   control->SetFocus();
   if (control->SendMessage(WM_GETDLGCODE) & DLGC_HASSETSEL) control->SendMessage(EM_SETSEL, 0, -1);
 }
+
+}  // namespace
+
+void CDialog::GotoDlgCtrl(CWnd* control) { FocusDialogControl(control); }
 
 void CDialog::NextDlgCtrl() { GotoDlgCtrl(GetNextDlgTabItem(CWnd::GetFocus(), FALSE)); }
 void CDialog::PrevDlgCtrl() { GotoDlgCtrl(GetNextDlgTabItem(CWnd::GetFocus(), TRUE)); }
@@ -205,6 +212,30 @@ HWND DialogControlOf(HWND dialog, HWND h) {
   return h;
 }
 
+// Arrows walk the focus control's group; radio buttons are checked as the focus reaches them.
+void WalkDialogGroup(CWnd* dialog, HWND h, UINT key) {
+  CWndGuard guard(dialog);
+  HWND control = DialogControlOf(dialog->GetSafeHwnd(), h);
+  CWnd* next =
+      dialog->GetNextDlgGroupItem(CWnd::FromHandle(control), key == VK_LEFT || key == VK_UP);
+  if (!next || next->GetSafeHwnd() == control) return;
+  FocusDialogControl(next);
+  const UINT nextCode = static_cast<UINT>(next->SendMessage(WM_GETDLGCODE));
+  if ((nextCode & DLGC_RADIOBUTTON) && (next->GetStyle() & BS_TYPEMASK) == BS_AUTORADIOBUTTON &&
+      guard.IsAlive()) {
+    next->SendMessage(BM_CLICK);
+  }
+}
+
+// A dialog button pressed from the keyboard, as a click on it would: a disabled one does
+// nothing.
+void PressDialogButton(CWnd* dialog, UINT id) {
+  CWnd* button = dialog->GetDlgItem(static_cast<int>(id));
+  if (button && !button->IsWindowEnabled()) return;
+  dialog->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(SafeHwnd(button)));
+}
+
 }  // namespace
 
 BOOL IsDialogMessageFor(CWnd* dialog, MSG* msg, UINT defaultId) {
@@ -222,59 +253,32 @@ BOOL IsDialogMessageFor(CWnd* dialog, MSG* msg, UINT defaultId) {
     // The characters of the navigation keys belong to the navigation.
     return (key == '\r' || key == 27 || (key == '\t' && !(code & DLGC_WANTTAB))) ? TRUE : FALSE;
   }
-  CWndGuard guard(dialog);
-  auto focusOn = [](CWnd* next) {
-    if (!next) return;
-    next->SetFocus();
-    if (next->SendMessage(WM_GETDLGCODE) & DLGC_HASSETSEL) next->SendMessage(EM_SETSEL, 0, -1);
-  };
   switch (key) {
     case VK_TAB: {
       if ((code & DLGC_WANTTAB) && !(GetKeyState(VK_CONTROL) & 0x8000)) return FALSE;
       const bool back = GetKeyState(VK_SHIFT) & 0x8000;
-      focusOn(dialog->GetNextDlgTabItem(CWnd::FromHandle(DialogControlOf(dialog->GetSafeHwnd(), h)),
-                                        back));
+      FocusDialogControl(dialog->GetNextDlgTabItem(
+          CWnd::FromHandle(DialogControlOf(dialog->GetSafeHwnd(), h)), back));
       return TRUE;
     }
     case VK_LEFT:
     case VK_UP:
     case VK_RIGHT:
-    case VK_DOWN: {
-      // Arrows walk the focus control's group; radio buttons are checked as the focus reaches
-      // them.
+    case VK_DOWN:
       if (code & DLGC_WANTARROWS) return FALSE;
-      HWND control = DialogControlOf(dialog->GetSafeHwnd(), h);
-      CWnd* next =
-          dialog->GetNextDlgGroupItem(CWnd::FromHandle(control), key == VK_LEFT || key == VK_UP);
-      if (!next || next->GetSafeHwnd() == control) return TRUE;
-      focusOn(next);
-      const UINT nextCode = static_cast<UINT>(next->SendMessage(WM_GETDLGCODE));
-      if ((nextCode & DLGC_RADIOBUTTON) && (next->GetStyle() & BS_TYPEMASK) == BS_AUTORADIOBUTTON &&
-          guard.IsAlive()) {
-        next->SendMessage(BM_CLICK);
-      }
+      WalkDialogGroup(dialog, h, key);
       return TRUE;
-    }
-    case VK_RETURN: {
+    case VK_RETURN:
       // A focused push button is the one Enter presses; otherwise the default button.
       if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
         ::SendMessage(h, BM_CLICK, 0, 0);
-        return TRUE;
+      } else {
+        PressDialogButton(dialog, defaultId ? defaultId : IDOK);
       }
-      UINT id = defaultId ? defaultId : IDOK;
-      CWnd* button = dialog->GetDlgItem(static_cast<int>(id));
-      if (button && !button->IsWindowEnabled()) return TRUE;
-      dialog->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                          reinterpret_cast<LPARAM>(SafeHwnd(button)));
       return TRUE;
-    }
-    case VK_ESCAPE: {
-      CWnd* button = dialog->GetDlgItem(IDCANCEL);
-      if (button && !button->IsWindowEnabled()) return TRUE;
-      dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
-                          reinterpret_cast<LPARAM>(SafeHwnd(button)));
+    case VK_ESCAPE:
+      PressDialogButton(dialog, IDCANCEL);
       return TRUE;
-    }
     default:
       return FALSE;
   }

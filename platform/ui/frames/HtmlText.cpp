@@ -141,78 +141,111 @@ LONG CharsBefore(const std::string& text, std::size_t byte) {
 
 }  // namespace
 
-HtmlText HtmlToText(std::string_view html) {
-  Writer out;
-  struct Open {
+namespace {
+
+// Reads an HTML text into the text it shows and the web links in it.
+class HtmlTextReader {
+ public:
+  explicit HtmlTextReader(std::string_view html) : m_html(html) {}
+
+  HtmlText Read() {
+    std::size_t i = 0;
+    while (i < m_html.size()) {
+      const std::size_t next = m_html[i] == '<' ? Markup(i) : m_html[i] == '&' ? ReferenceAt(i) : i;
+      if (next != i) {
+        i = next;
+        continue;
+      }
+      m_out.Text(m_html.substr(i, 1));
+      ++i;
+    }
+    return Result();
+  }
+
+ private:
+  struct OpenAnchor {
     std::size_t start;
     CString href;
   };
-  std::vector<Open> anchors;
-  std::vector<std::pair<std::pair<std::size_t, std::size_t>, CString>> found;
-  std::size_t i = 0;
-  while (i < html.size()) {
-    const char c = html[i];
-    if (c == '<') {
-      if (html.compare(i, 4, "<!--") == 0) {
-        const std::size_t end = html.find("-->", i + 4);
-        i = end == std::string_view::npos ? html.size() : end + 3;
-        continue;
-      }
-      const std::size_t end = TagEnd(html, i);
-      const std::string_view tag = html.substr(i, end - i);
-      std::size_t n = 1;
-      const bool closing = n < tag.size() && tag[n] == '/';
-      if (closing) ++n;
-      std::size_t nameEnd = n;
-      while (nameEnd < tag.size() && std::isalnum(static_cast<unsigned char>(tag[nameEnd])))
-        ++nameEnd;
-      const std::string name = Lower(tag.substr(n, nameEnd - n));
-      if (name.empty()) {
-        out.Text("<");  // a '<' that opens no tag is text
-        ++i;
-        continue;
-      }
-      i = end;
-      if (!closing && (name == "script" || name == "style" || name == "head" || name == "title")) {
-        std::size_t close = i;
-        while ((close = html.find('<', close)) != std::string_view::npos &&
-               !StartsNoCase(html, close, "</" + name)) {
-          ++close;
-        }
-        i = close == std::string_view::npos ? html.size() : TagEnd(html, close);
-        continue;
-      }
-      if (IsBlock(name)) out.Break();
-      if (name == "a" && !closing) anchors.push_back({out.Mark(), Attribute(tag, "href")});
-      if (name == "a" && closing && !anchors.empty()) {
-        Open a = anchors.back();
-        anchors.pop_back();
-        if (out.Size() > a.start) found.push_back({{a.start, out.Size()}, a.href});
-      }
-      continue;
+
+  // A comment or a tag at `i` ('<'): where what it covers ends.
+  std::size_t Markup(std::size_t i) {
+    if (m_html.compare(i, 4, "<!--") == 0) {
+      const std::size_t end = m_html.find("-->", i + 4);
+      return end == std::string_view::npos ? m_html.size() : end + 3;
     }
-    if (c == '&') {
-      const std::size_t semi = html.find(';', i);
-      if (semi != std::string_view::npos && semi - i <= 10) {
-        if (const char32_t ch = Reference(Lower(html.substr(i + 1, semi - i - 1)))) {
-          out.Text(EncodeUtf8(ch));
-          i = semi + 1;
-          continue;
-        }
-      }
+    const std::size_t end = TagEnd(m_html, i);
+    const std::string_view tag = m_html.substr(i, end - i);
+    std::size_t n = 1;
+    const bool closing = n < tag.size() && tag[n] == '/';
+    if (closing) ++n;
+    std::size_t nameEnd = n;
+    while (nameEnd < tag.size() && std::isalnum(static_cast<unsigned char>(tag[nameEnd])))
+      ++nameEnd;
+    const std::string name = Lower(tag.substr(n, nameEnd - n));
+    if (name.empty()) {
+      m_out.Text("<");  // a '<' that opens no tag is text
+      return i + 1;
     }
-    out.Text(html.substr(i, 1));
-    ++i;
+    if (!closing && (name == "script" || name == "style" || name == "head" || name == "title")) {
+      return HiddenContentEnd(name, end);
+    }
+    if (IsBlock(name)) m_out.Break();
+    if (name == "a") Anchor(tag, closing);
+    return end;
   }
-  HtmlText result;
-  const std::string text = out.Finish();
-  result.text = CString(text);
-  for (const auto& [range, href] : found) {
-    const CString lower(Lower(href.Str()));
-    if (lower.Left(7) != "http://" && lower.Left(8) != "https://") continue;
-    const std::size_t to = std::min(range.second, text.size());
-    if (range.first >= to) continue;
-    result.links.push_back({CharsBefore(text, range.first), CharsBefore(text, to), href});
+
+  // Where the element whose content is not shown, opened before `from`, ends.
+  std::size_t HiddenContentEnd(const std::string& name, std::size_t from) const {
+    std::size_t close = from;
+    while ((close = m_html.find('<', close)) != std::string_view::npos &&
+           !StartsNoCase(m_html, close, "</" + name)) {
+      ++close;
+    }
+    return close == std::string_view::npos ? m_html.size() : TagEnd(m_html, close);
   }
-  return result;
-}
+
+  void Anchor(std::string_view tag, bool closing) {
+    if (!closing) {
+      m_anchors.push_back({m_out.Mark(), Attribute(tag, "href")});
+      return;
+    }
+    if (m_anchors.empty()) return;
+    const OpenAnchor a = m_anchors.back();
+    m_anchors.pop_back();
+    if (m_out.Size() > a.start) m_found.push_back({{a.start, m_out.Size()}, a.href});
+  }
+
+  // A character reference at `i` ('&'): where it ends, or `i` when it is none.
+  std::size_t ReferenceAt(std::size_t i) {
+    const std::size_t semi = m_html.find(';', i);
+    if (semi == std::string_view::npos || semi - i > 10) return i;
+    const char32_t ch = Reference(Lower(m_html.substr(i + 1, semi - i - 1)));
+    if (!ch) return i;
+    m_out.Text(EncodeUtf8(ch));
+    return semi + 1;
+  }
+
+  HtmlText Result() {
+    HtmlText result;
+    const std::string text = m_out.Finish();
+    result.text = CString(text);
+    for (const auto& [range, href] : m_found) {
+      const CString lower(Lower(href.Str()));
+      if (lower.Left(7) != "http://" && lower.Left(8) != "https://") continue;
+      const std::size_t to = std::min(range.second, text.size());
+      if (range.first >= to) continue;
+      result.links.push_back({CharsBefore(text, range.first), CharsBefore(text, to), href});
+    }
+    return result;
+  }
+
+  std::string_view m_html;
+  Writer m_out;
+  std::vector<OpenAnchor> m_anchors;
+  std::vector<std::pair<std::pair<std::size_t, std::size_t>, CString>> m_found;
+};
+
+}  // namespace
+
+HtmlText HtmlToText(std::string_view html) { return HtmlTextReader(html).Read(); }

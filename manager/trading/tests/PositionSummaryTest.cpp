@@ -11,6 +11,7 @@
 
 #include "guilib/DragAndDropInfo.h"
 #include "guilib/NumberText.h"
+#include "guilib/settings/SettingsSection.h"
 #include "manager/core/app/BaseDoc.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/PositionStore.h"
@@ -633,6 +634,51 @@ TEST_F(PositionSummary, SettingsOpenWhereTheyWereLeftAndSaveWithoutObsoleteKeys)
   EXPECT_EQ(Ini("PositionSummary-0", "EquityComm"), "<none>");
   EXPECT_EQ(Ini("PositionSummary-0", "LinkGroup"), "<none>") << "no placement in the template";
   EXPECT_EQ(Ini("PositionSummary-2", "LinkGroup"), "0");
+}
+
+// A section as an earlier build wrote it opens with its values and is written back the same.
+TEST_F(PositionSummary, StoredSettingsReadBackAndWriteBackUnchanged) {
+  const std::vector<std::pair<const char*, const char*>> stored = {
+      {"RqDlgPos", "1 2"},       {"OeDlgPos", "3 4"},        {"LinkGroup", "2"},
+      {"Tabstop", "1"},          {"Topmost", "1"},           {"Theme", "3"},
+      {"FirstColor", "1 2 3"},   {"SecondColor", "4 5 6"},   {"GridColor", "7 8 9"},
+      {"TextColor", "10 11 12"}, {"PosColor", "13 14 15"},   {"NegColor", "16 17 18"},
+      {"LongColor", "19 20 21"}, {"ShortColor", "22 23 24"}, {"TotalColor", "25 26 27"},
+      {"GridLines", "1"},        {"ColorRow", "1"},          {"ColorRowBy", "2"},
+      {"PosOnly", "1"},          {"IncHidden", "1"},         {"DoubleClkAct", "3"},
+      {"SortInterval", "2"},     {"TotalRowPos", "1"},       {"RestoreFilter", "1"},
+      {"TotalStatus", "0"},      {"OrderConfirm", "0"},      {"ColDblClk", "1"},
+      {"ExpAbs", "1"},           {"TotalCols", "4 2 9"}};
+  for (const auto& [key, value] : stored) WriteIni("PositionSummary-1", key, value);
+  WriteIni("PositionSummary-1", "LastFilter", "desk.flt");
+  Open();
+  EXPECT_EQ(m_view->m_theme, 3);
+  EXPECT_EQ(m_view->m_doubleClkAct, 3);
+  EXPECT_TRUE(m_view->m_expAbs);
+  EXPECT_EQ(m_view->GetFilter().GetLastPath(), "desk.flt");
+  m_frame->SetSection("PositionSummary-2");
+  m_view->SaveSettings(false);
+  for (const auto& [key, value] : stored) {
+    EXPECT_EQ(Ini("PositionSummary-2", key), value) << key;
+  }
+}
+
+// A fresh section gets its keys in the order earlier builds wrote them.
+TEST_F(PositionSummary, FreshSectionIsWrittenInTheEarlierKeyOrder) {
+  Open();
+  m_frame->SetSection("PositionSummary-3");
+  m_view->SaveSettings(false);
+  CString keys;
+  for (const SettingsEntry& entry :
+       CSettingsSection(m_global->GetLayoutFileName(), "PositionSummary-3").Entries()) {
+    keys += entry.key + " ";
+  }
+  EXPECT_EQ(keys,
+            "RqDlgPos OeDlgPos LinkGroup Tabstop Topmost ControlBars Theme FirstColor "
+            "SecondColor GridColor TextColor PosColor NegColor LongColor ShortColor "
+            "TotalColor GridLines ColorRow ColorRowBy PosOnly IncHidden DoubleClkAct "
+            "SortInterval TotalRowPos RestoreFilter TotalStatus OrderConfirm StartupFilter "
+            "ColumnsConverted ColDblClk ExpAbs WindowPos TraderCols TraderWidths TotalCols ");
 }
 
 TEST_F(PositionSummary, CopiedRowsAreTabbedLinesInDisplayOrder) {

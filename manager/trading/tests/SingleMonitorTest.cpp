@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/session/Global.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
@@ -415,6 +416,69 @@ TEST_F(Monitor, OnlyTheFirstMonitorWritesTheDefaults) {
   const CString global = m_global->Settings.FileOf(SettingsFile::Global);
   EXPECT_EQ(GetProfileText(global, "Allocation", "AllocNonClear", ""), "1");
   EXPECT_EQ(GetProfileText(global, "Allocation", "Template", ""), "Desk split");
+}
+
+// A section as an earlier build wrote it opens with its values and is written back the same.
+TEST_F(Monitor, StoredSettingsReadBackAndWriteBackUnchanged) {
+  const CString file = m_global->GetLayoutFileName();
+  const std::vector<std::pair<const char*, const char*>> stored = {{"PartialColor", "1 2 3"},
+                                                                   {"CxlColor", "4 5 6"},
+                                                                   {"ExportFile", "out.csv"},
+                                                                   {"RestoreFilter", "1"},
+                                                                   {"SameExpFile", "1"},
+                                                                   {"ColorBySide", "1"},
+                                                                   {"ColorPartial", "1"},
+                                                                   {"StartupTab", "2"},
+                                                                   {"AbbrevSide", "1"},
+                                                                   {"LiveSort", "1"},
+                                                                   {"OrangeCxl", "1"},
+                                                                   {"ActionPopup", "0"},
+                                                                   {"Theme", "4"},
+                                                                   {"GridLines", "1"},
+                                                                   {"Equity", "0"},
+                                                                   {"Options", "1"},
+                                                                   {"Futures", "0"},
+                                                                   {"Forex", "1"},
+                                                                   {"TradeSound", "1"},
+                                                                   {"TradePopup", "1"},
+                                                                   {"TradeBeep", "1"},
+                                                                   {"TradeWav", "fill.wav"},
+                                                                   {"PartialTradeWav", "p.wav"},
+                                                                   {"OcDlgPos", "12 34"},
+                                                                   {"Tabstop", "1"},
+                                                                   {"Topmost", "1"}};
+  for (const auto& [key, value] : stored)
+    WritePrivateProfileString("SingleMonitor-1", key, value, file);
+  Open();
+  EXPECT_EQ(m_view->m_theme, 4);
+  EXPECT_EQ(m_view->m_partialColor, RGB(1, 2, 3));
+  EXPECT_FALSE(m_view->m_actionPopup);
+  EXPECT_FALSE(m_view->IsClassShown('F'));
+  EXPECT_EQ(m_view->GetListKind(), View::kTrade);
+  m_frame->SetSection("SingleMonitor-2");
+  m_view->SaveSettings(false);
+  for (const auto& [key, value] : stored) {
+    EXPECT_EQ(GetProfileText(file, "SingleMonitor-2", key, "<none>"), value) << key;
+  }
+}
+
+// A fresh section gets its keys in the order earlier builds wrote them.
+TEST_F(Monitor, FreshSectionIsWrittenInTheEarlierKeyOrder) {
+  Open();
+  m_frame->SetSection("SingleMonitor-3");
+  m_view->SaveSettings(false);
+  CString keys;
+  for (const SettingsEntry& entry :
+       CSettingsSection(m_global->GetLayoutFileName(), "SingleMonitor-3").Entries()) {
+    keys += entry.key + " ";
+  }
+  EXPECT_EQ(keys,
+            "ControlBars PartialColor CxlColor StartupFilter ExportFile LastFilter RestoreFilter "
+            "SameExpFile ColorBySide ColorPartial StartupTab AbbrevSide SaveSort LiveSort "
+            "OrangeCxl ActionPopup Theme GridLines Equity Options Futures Forex TradeSound "
+            "TradePopup TradeBeep TradeWav PartialTradeWav OcDlgPos Tabstop Topmost WindowPos "
+            "AllOrderCols AllOrderWidths OpenOrderCols OpenOrderWidths TradeCols TradeWidths "
+            "PriorCols PriorWidths ");
 }
 
 TEST_F(Monitor, HeaderTotalsSumTheSelectedOrders) {

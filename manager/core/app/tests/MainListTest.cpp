@@ -4,10 +4,13 @@
 
 #include "guilib/OrvHeaderCtrl.h"
 #include "guilib/OrvStatusBar.h"
+#include "guilib/settings/SettingsSection.h"
 #include "manager/core/app/BaseDoc.h"
 #include "manager/core/cache/ItemInfo.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/frame/MainFrame.h"
+#include "manager/core/frame/MgrGeneralPg.h"
+#include "manager/core/frame/MgrHilitePg.h"
 #include "manager/core/frame/ZevIdavView.h"
 #include "manager/core/session/Global.h"
 #include "msglib/admin/AcctMsgs.h"
@@ -278,6 +281,60 @@ TEST_F(MainList, SettingsComeBackAfterAClose) {
   int start = 0;
   for (int i = 0; i < 5; ++i) widths.Tokenize(" ", start);
   EXPECT_EQ(widths.Tokenize(" ", start), "0");
+}
+
+// A section as an earlier build wrote it opens with its values; the settings sheet and the
+// close write it back the same, a fresh section in the order earlier builds wrote.
+TEST_F(MainList, StoredSettingsReadBackAndWriteBackUnchanged) {
+  const CString file = m_global->GetLayoutFileName();
+  const std::vector<std::pair<const char*, const char*>> stored = {
+      {"SortColumn", "3"},       {"Ascending", "0"},
+      {"StartupFilter", ""},     {"LastFilter", "desk.flt"},
+      {"ShowTool", "1"},         {"ShowStatus", "0"},
+      {"Tabstop", "1"},          {"Topmost", "1"},
+      {"ActiveOnly", "1"},       {"Theme", "3"},
+      {"Decimals", "0"},         {"GridLines", "1"},
+      {"HiliteTotalExp", "1"},   {"SortInterval", "2"},
+      {"UpdateInterval", "3"},   {"RestoreFilter", "1"},
+      {"HiliteType", "1"},       {"PnlHiliteType", "2"},
+      {"ExpWarningLevel", "50"}, {"ExpCriticalLevel", "60"},
+      {"PnlWarningLevel", "70"}, {"PnlCriticalLevel", "80"},
+      {"HiliteExpStat", "1"},    {"MaxTotalExp", "5000"},
+      {"HilitePnl", "1"},        {"HiliteBal", "1"},
+      {"BalHiliteType", "1"},    {"MgrDoubleClk", "2"},
+      {"ExpWarnText", "1 2 3"},  {"ExpWarnBack", "4 5 6"},
+      {"ExpCritText", "7 8 9"},  {"ExpCritBack", "1 1 1"},
+      {"PnlWarnText", "2 2 2"},  {"PnlWarnBack", "3 3 3"},
+      {"PnlCritText", "4 4 4"},  {"PnlCritBack", "5 5 5"},
+      {"BalCritText", "6 6 6"},  {"BalCritBack", "7 7 7"}};
+  for (const auto& [key, value] : stored) WritePrivateProfileString("ZevIdav", key, value, file);
+  Open();
+  EXPECT_EQ(m_view->GetTheme(), 3);
+  EXPECT_TRUE(m_view->m_activeOnly);
+  EXPECT_EQ(m_view->m_expCriticalLevel, 60);
+  EXPECT_EQ(m_view->m_doubleClick, 2);
+  EXPECT_EQ(m_view->GetSortColumn(), 3);
+  CMgrGeneralPg page;
+  CMgrHilitePg hilite;
+  m_view->FillSettingsPages(page, hilite);
+  CSettingsSection(file, "ZevIdav").RemoveAll();
+  m_view->ApplySettings(page, hilite);
+  m_view->SaveSettings();
+  for (const auto& [key, value] : stored) {
+    EXPECT_EQ(GetProfileText(file, "ZevIdav", key, "<none>"), value) << key;
+  }
+  CString keys;
+  for (const SettingsEntry& entry : CSettingsSection(file, "ZevIdav").Entries()) {
+    keys += entry.key + " ";
+  }
+  EXPECT_EQ(keys,
+            "Font ActiveOnly Theme Decimals GridLines HiliteTotalExp SortInterval "
+            "UpdateInterval RestoreFilter HiliteType PnlHiliteType ExpWarningLevel "
+            "ExpCriticalLevel PnlWarningLevel PnlCriticalLevel HiliteExpStat MaxTotalExp "
+            "HilitePnl HiliteBal BalHiliteType MgrDoubleClk ExpWarnText ExpWarnBack "
+            "ExpCritText ExpCritBack PnlWarnText PnlWarnBack PnlCritText PnlCritBack "
+            "BalCritText BalCritBack ColumnOrder ColumnWidth SortColumn Ascending "
+            "StartupFilter LastFilter ShowTool ShowStatus ShowLogo Tabstop Topmost ");
 }
 
 TEST_F(MainList, CopyTextIsTabSeparatedRowsOfTheShownColumns) {

@@ -103,7 +103,7 @@ TEST_F(MainList, CellsShowTheAccountsFigures) {
       {30, "See 'Balance'"}, {35, "-"},     {43, "-"},        {45, "USD"},
   };
   for (const auto& c : cases) EXPECT_EQ(Cell("ACC1", c.column), c.text) << c.column;
-  m_view->m_decimals = false;
+  m_view->m_settings.decimals = false;
   EXPECT_EQ(Cell("ACC1", 6), "250");
 }
 
@@ -176,12 +176,12 @@ TEST_F(MainList, ColoursFollowSignsStatusAndHighlights) {
   EXPECT_EQ(m_view->GetCellColors(&a, 34, nullptr), c.up) << "status 0";
   // A whole-row highlight wins over every column's own colour.
   a.LossAlert = true;
-  m_view->m_hiliteRowPnl = true;
+  m_view->m_settings.hiliteRowPnl = true;
   COLORREF back = 0;
   EXPECT_EQ(m_view->GetCellColors(&a, 4, &back), c.pnlCritText);
   EXPECT_EQ(back, c.pnlCritBack);
   // Only the column's own: the other columns keep their colours.
-  m_view->m_pnlHiliteType = 1;
+  m_view->m_settings.pnlHiliteType = 1;
   EXPECT_EQ(m_view->GetCellColors(&a, 4, nullptr), c.up);
   EXPECT_EQ(m_view->GetCellColors(&a, 6, &back), c.pnlCritText);
 }
@@ -250,7 +250,7 @@ TEST_F(MainList, FilterAndActiveOnlyChooseTheRows) {
   EXPECT_EQ(m_view->GetColumnHeader(0), "Account (B1)");
   EXPECT_TRUE(m_view->IsColumnFiltered(0));
   m_view->GetFilter().RemoveAll();
-  m_view->m_activeOnly = true;
+  m_view->m_settings.activeOnly = true;
   m_view->Rebuild();
   EXPECT_TRUE(RowNames().empty()) << "no account has a position";
 }
@@ -310,9 +310,9 @@ TEST_F(MainList, StoredSettingsReadBackAndWriteBackUnchanged) {
   for (const auto& [key, value] : stored) WritePrivateProfileString("ZevIdav", key, value, file);
   Open();
   EXPECT_EQ(m_view->GetTheme(), 3);
-  EXPECT_TRUE(m_view->m_activeOnly);
-  EXPECT_EQ(m_view->m_expCriticalLevel, 60);
-  EXPECT_EQ(m_view->m_doubleClick, 2);
+  EXPECT_TRUE(m_view->m_settings.activeOnly);
+  EXPECT_EQ(m_view->m_settings.expCriticalLevel, 60);
+  EXPECT_EQ(m_view->m_settings.doubleClick, 2);
   EXPECT_EQ(m_view->GetSortColumn(), 3);
   CMgrGeneralPg page;
   CMgrHilitePg hilite;
@@ -370,8 +370,8 @@ TEST_F(MainList, StatusPanesShowCountAndExposures) {
   a.ShortValue = 500;
   a.GrossValue = 2000;
   Open();
-  m_view->m_hiliteExpStat = true;
-  m_view->m_maxTotalExp = 1000;
+  m_view->m_settings.hiliteExpStat = true;
+  m_view->m_settings.maxTotalExp = 1000;
   m_view->OnUpdateTimer();
   COrvStatusBar* bar = m_frame->GetStatusBar();
   ASSERT_NE(bar, nullptr);

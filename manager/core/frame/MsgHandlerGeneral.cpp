@@ -2,17 +2,21 @@
 // quote servers and bridges send their notices, the order server its commands. Each action says
 // which kinds of sender may ask for it; anyone else is refused and logged.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <span>
 
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/MsgHandler.h"
 #include "manager/core/frame/MsgHandlerMsgs.h"
+#include "manager/core/services/WindowKinds.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/SocketData.h"
+#include "msglib/marketdata/GeneralActions.h"
 #include "platform/res/ResourceModule.h"
 #include "socketlib/DataSocket.h"
 #include "socketlib/SocketThread.h"
@@ -39,30 +43,39 @@ struct SActionRule {
 // of this user drive the station with (windows opened for a symbol, links, cycling, queries,
 // cancels) the server may ask too; the clock, access and mode notices come from the quote side.
 constexpr SActionRule kActionRules[] = {
-    {1, 1, kServer},               // exit
-    {6, 6, kServer | kProgram},    // position query
-    {9, 14, kServer | kProgram},   // change-order requests, minimise, restore, tabs, level 1
-    {18, 18, kServer | kProgram},  // passed on to every program
-    {19, 25, kServer | kProgram},  // link mode, link symbol, link groups, level 1 and 2 windows
-    {28, 30, kProgram},            // a layout part saved, window cycling
-    {33, 39, kServer | kProgram},  // news, market-status, time-and-sales, options, positions,
-                                   // symbol dropped, locate
-    {42, 42, kServer | kProgram},  // open the messenger
-    {44, 48, kServer | kProgram},  // passed on, order target, most traded, largest position
-    {50, 51, kServer | kProgram},  // next linked window, a window by its identity
-    {56, 64, kServer | kProgram},  // main-window hooks, topmost, cancels, passed on
-    {66, 69, kServer | kProgram},  // maintenance, history and list order-entry windows
-    {70, 70, kProgram},            // next window of the sender's kind
-    {71, 71, kServer | kProgram},  // passed on
-    {72, 72, kProgram},            // next tab-stop window
-    {73, 73, kServer | kProgram},  // cancel every order of a program
-    {74, 74, kProgram},            // the sender's tab stop
-    {75, 76, kServer | kProgram},  // cancel the swipes, passed on
-    {90000, 90000, kServer | kQuoteSide},  // server time offset
-    {90001, 90001, kQuoteSide},            // quote access notice
-    {90002, 90003, kServer},               // buying-power selector
-    {90004, 90004, kAnyone},               // echo
-    {90015, 90016, kServer | kQuoteSide},  // mode notice, time-zone offset
+    {GeneralAction::kExit, GeneralAction::kExit, kServer},
+    {GeneralAction::kPositionQuery, GeneralAction::kPositionQuery, kServer | kProgram},
+    // change-order requests, minimise, restore, tabs, level 1
+    {GeneralAction::kChangeOrder, GeneralAction::kActivateLevelOne, kServer | kProgram},
+    {18, 18, kServer | kProgram},  // relayed to every program
+    // link mode, link symbol, link groups, level 1 and 2 windows
+    {GeneralAction::kBeginLinkMode, GeneralAction::kOpenLevelTwo, kServer | kProgram},
+    // a layout part loaded, window cycling
+    {GeneralAction::kLayoutPartLoaded, GeneralAction::kPrevWindow, kProgram},
+    // news, market-status, time-and-sales, options, positions, symbol dropped, locate
+    {GeneralAction::kOpenNews, GeneralAction::kOpenLocate, kServer | kProgram},
+    {GeneralAction::kOpenMessenger, GeneralAction::kOpenMessenger, kServer | kProgram},
+    // relayed, order target, most traded, largest position
+    {44, GeneralAction::kLargestPositionAccount, kServer | kProgram},
+    // next linked window, a window by its identity
+    {GeneralAction::kNextLinkedWindow, GeneralAction::kActivateWindow, kServer | kProgram},
+    // main-window hooks, topmost, cancels, relayed
+    {GeneralAction::kMainWindowHook, 64, kServer | kProgram},
+    // maintenance, history and list order-entry windows
+    {GeneralAction::kOpenOrderMaint, GeneralAction::kOpenListOe, kServer | kProgram},
+    {GeneralAction::kNextWindowOfKind, GeneralAction::kNextWindowOfKind, kProgram},
+    {71, 71, kServer | kProgram},  // relayed
+    {GeneralAction::kNextTabStopWindow, GeneralAction::kNextTabStopWindow, kProgram},
+    {GeneralAction::kCancelProgramOrders, GeneralAction::kCancelProgramOrders, kServer | kProgram},
+    {GeneralAction::kSetTabStop, GeneralAction::kSetTabStop, kProgram},
+    // cancel the swipes, relayed
+    {GeneralAction::kCancelSwipes, 76, kServer | kProgram},
+    {GeneralAction::kServerTimeOffset, GeneralAction::kServerTimeOffset, kServer | kQuoteSide},
+    {GeneralAction::kQuoteNotice, GeneralAction::kQuoteNotice, kQuoteSide},
+    {GeneralAction::kDayBuyingPower, GeneralAction::kNightBuyingPower, kServer},
+    {GeneralAction::kEcho, GeneralAction::kEcho, kAnyone},
+    // mode notice, time-zone offset
+    {GeneralAction::kModeNotice, GeneralAction::kTimeZoneOffset, kServer | kQuoteSide},
 };
 
 constexpr UINT kTextAccessDenied1 = 6651;
@@ -78,8 +91,18 @@ constexpr struct {
   int action;
   int kind;
 } kWindowActions[] = {
-    {24, 101}, {25, 102}, {33, 120}, {34, 122}, {35, 105}, {36, 141},
-    {39, 150}, {42, 108}, {66, 112}, {67, 111}, {68, 109}, {69, 136},
+    {GeneralAction::kOpenLevelOne, WindowKind::kLevelOne},
+    {GeneralAction::kOpenLevelTwo, WindowKind::kLevelTwo},
+    {GeneralAction::kOpenNews, WindowKind::kNews},
+    {GeneralAction::kOpenMarketStatus, WindowKind::kMarketStatus},
+    {GeneralAction::kOpenTimeAndSales, WindowKind::kTimeAndSales},
+    {GeneralAction::kOpenOptionsOe, WindowKind::kOptionsOe},
+    {GeneralAction::kOpenLocate, WindowKind::kLocate},
+    {GeneralAction::kOpenMessenger, WindowKind::kMail},
+    {GeneralAction::kOpenOrderMaint, WindowKind::kOrderMaint},
+    {GeneralAction::kOpenTradeMaint, WindowKind::kTradeMaint},
+    {GeneralAction::kOpenOrderHistory, WindowKind::kOrderHistory},
+    {GeneralAction::kOpenListOe, WindowKind::kListOe},
 };
 
 const char* SenderName(SenderKind kind) {
@@ -122,6 +145,10 @@ void Reply(CGlobal& global, const CGeneralMsg& request, const CString& value, co
   }
 }
 
+bool Lists(std::span<const int> actions, int action) {
+  return std::find(actions.begin(), actions.end(), action) != actions.end();
+}
+
 CSocketData* ClientData(CDataSocket* connection) {
   return connection ? dynamic_cast<CSocketData*>(connection->GetUserData()) : nullptr;
 }
@@ -158,11 +185,23 @@ void CMsgHandler::OnLocalGeneralMsg(CGeneralMsg& msg, const SSender& from) {
       return;
     }
   }
+  if (Lists(GeneralAction::kRelayedToAll, action)) {
+    g.BroadcastRawToLocal(&msg, nullptr, 0);
+    return;
+  }
+  if (Lists(GeneralAction::kRelayedToOthers, action)) {
+    g.BroadcastRawToLocal(&msg, from.Connection(), 0);
+    return;
+  }
+  if (action >= GeneralAction::kCancelOrdersFirst && action <= GeneralAction::kCancelOrdersLast) {
+    g.Cache.OnCancelOrdersGeneralMsg(&msg, program);
+    return;
+  }
   switch (action) {
-    case 1:
+    case GeneralAction::kExit:
       g.PostExitCommand(g.IsCloseConfirm());
       return;
-    case 6: {
+    case GeneralAction::kPositionQuery: {
       int pos = 0;
       const CString sym = NextField(value, pos);
       const CString acct = NextField(value, pos);
@@ -174,40 +213,31 @@ void CMsgHandler::OnLocalGeneralMsg(CGeneralMsg& msg, const SSender& from) {
       Reply(g, msg, answer, from);
       return;
     }
-    case 9:
+    case GeneralAction::kChangeOrder:
       hub.BroadcastChangeOrderRequest();
       return;
-    case 10:
+    case GeneralAction::kChangeOrderAlt:
       hub.BroadcastChangeOrderRequestAlt();
       return;
-    case 11:
+    case GeneralAction::kMinimizeAll:
       hub.MinimizeAll();
       return;
-    case 12:
+    case GeneralAction::kRestoreAll:
       hub.RestoreAll(nullptr);
       return;
-    case 13:
+    case GeneralAction::kSelectMonitorTab:
       hub.BroadcastSelectMonitorTab();
       return;
-    case 14:
+    case GeneralAction::kActivateLevelOne:
       hub.ActivateLevelOne();
       return;
-    case 18:
-    case 64:
-      g.BroadcastRawToLocal(&msg, nullptr, 0);
-      return;
-    case 44:
-    case 71:
-    case 76:
-      g.BroadcastRawToLocal(&msg, from.Connection(), 0);
-      return;
-    case 19:
+    case GeneralAction::kBeginLinkMode:
       hub.BeginLinkMode(value, CString());
       return;
-    case 20:
+    case GeneralAction::kEndLinkMode:
       hub.EndLinkMode();
       return;
-    case 21: {
+    case GeneralAction::kLinkSymbol: {
       int pos = 0;
       const CString first = NextField(value, pos);
       const CString second = NextField(value, pos);
@@ -218,7 +248,7 @@ void CMsgHandler::OnLocalGeneralMsg(CGeneralMsg& msg, const SSender& from) {
       hub.BroadcastLinkSymbol(first, second, number, program, nullptr, false, 0, 0);
       return;
     }
-    case 22: {
+    case GeneralAction::kJoinLinkGroup: {
       int group = 0;
       std::sscanf(value.GetString(), "%d", &group);
       if (CMainFrame* main = g.GetMainWindow(); main && program) {
@@ -227,91 +257,84 @@ void CMsgHandler::OnLocalGeneralMsg(CGeneralMsg& msg, const SSender& from) {
       if (CSocketData* data = ClientData(program)) data->LinkGroup = group;
       return;
     }
-    case 23: {
+    case GeneralAction::kLinkGroupsInUse: {
       CMainFrame* main = g.GetMainWindow();
       Reply(g, msg, main ? main->LinkGroupList() : CString(), from);
       return;
     }
-    case 28:
+    case GeneralAction::kLayoutPartLoaded:
       g.OnLayoutSaveConfirmed();
       return;
-    case 29:
+    case GeneralAction::kNextWindow:
       hub.ActivateNextWindow(program, nullptr, 0, false);
       return;
-    case 30:
+    case GeneralAction::kPrevWindow:
       hub.ActivatePrevWindow(program, nullptr);
       return;
-    case 37:
+    case GeneralAction::kActivatePositionSummary:
       hub.ActivatePositionSummary();
       return;
-    case 38:
+    case GeneralAction::kSymbolDropped:
       return;
-    case 45:
+    case GeneralAction::kSendToOrderWindow:
       hub.SendToOrderWindow(program, nullptr, value);
       return;
-    case 46:
+    case GeneralAction::kClearOrderTargets:
       hub.ClearOrderTargets(program, nullptr);
       return;
-    case 47:
+    case GeneralAction::kMostTradedAccount:
       Reply(g, msg, g.Cache.Positions().FindMostTradedAccount(value), from);
       return;
-    case 48:
+    case GeneralAction::kLargestPositionAccount:
       Reply(g, msg, g.Cache.Positions().FindLargestPositionAccount(value), from);
       return;
-    case 50: {
+    case GeneralAction::kNextLinkedWindow: {
       int group = 0;
       std::sscanf(value.GetString(), "%d", &group);
       hub.ActivateNextLinked(group, program, nullptr);
       return;
     }
-    case 51:
+    case GeneralAction::kActivateWindow:
       hub.ActivateWindow(std::atol(value.GetString()));
       return;
-    case 56:
-    case 57:
+    case GeneralAction::kMainWindowHook:
+    case GeneralAction::kMainWindowHookAlt:
       return;
-    case 58:
+    case GeneralAction::kClearTopmost:
       hub.ClearTopmostExcept(program, nullptr);
       return;
-    case 59:
-    case 60:
-    case 61:
-    case 62:
-    case 63:
-      g.Cache.OnCancelOrdersGeneralMsg(&msg, program);
-      return;
-    case 70:
+    case GeneralAction::kNextWindowOfKind:
       hub.ActivateNextWindow(program, nullptr, program ? program->PeerProcessType : 0, false);
       return;
-    case 72:
+    case GeneralAction::kNextTabStopWindow:
       hub.ActivateNextWindow(program, nullptr, 0, true);
       return;
-    case 73:
+    case GeneralAction::kCancelProgramOrders:
       g.Cache.OnCancelAllGeneralMsg(&msg, program);
       return;
-    case 74:
+    case GeneralAction::kSetTabStop:
       if (CSocketData* data = ClientData(program))
         data->WindowCycling = std::atoi(value.GetString()) == 1;
       return;
-    case 75:
+    case GeneralAction::kCancelSwipes:
       g.Cache.CancelAllSwipeOrders(program, nullptr, true);
       return;
-    case 90000:
+    case GeneralAction::kServerTimeOffset:
       hub.SetServerTimeOffset(value);
       return;
-    case 90001:
+    case GeneralAction::kQuoteNotice:
       OnQuoteNotice(msg, from);
       return;
-    case 90002:
+    case GeneralAction::kDayBuyingPower:
       g.SetDayBuyingPower(true);
       return;
-    case 90003:
+    case GeneralAction::kNightBuyingPower:
       g.SetDayBuyingPower(false);
       return;
-    case 90004: {
+    case GeneralAction::kEcho: {
       CGeneralMsg echo;
       echo.GetDestFromSource(&msg);
-      echo.Action = 90005;
+      echo.Action = GeneralAction::kEchoReply;
       echo.Value = value;
       if (from.Thread) {
         from.Thread->Send(&echo);
@@ -320,12 +343,12 @@ void CMsgHandler::OnLocalGeneralMsg(CGeneralMsg& msg, const SSender& from) {
       }
       return;
     }
-    case 90015:
+    case GeneralAction::kModeNotice:
       g.SetModeNotice(true);
       g.BroadcastToLocalClients(&msg, program);
       hub.UpdateAllCaptions();
       return;
-    case 90016:
+    case GeneralAction::kTimeZoneOffset:
       hub.SetTimeZoneOffset(value);
       return;
     default:

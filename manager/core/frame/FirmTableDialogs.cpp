@@ -420,8 +420,10 @@ void CLoginStatusMaintDlg::TakeReply(CBaseMsg& message) {
     copy->QcsPort = station->QcsPort;
     copy->LoginTime = station->LoginTime;
     std::vector<CString> texts;
-    for (int column = 0; column < LoginStatusColumn::kCount; ++column)
+    texts.reserve(LoginStatusColumn::kCount);
+    for (int column = 0; column < LoginStatusColumn::kCount; ++column) {
       texts.push_back(LoginStatusCell(*copy, column));
+    }
     const int row = AddRow(texts);
     if (copy->LoggedIn) ++m_loggedIn;
     // A station listed again replaces its earlier copy; the earlier row goes with it.
@@ -1468,8 +1470,10 @@ void CPropDestDlg::RefillView() {
   for (const auto& entry : m_entries) {
     if (!all && entry->Instrument != instrument) continue;
     std::vector<CString> texts;
-    for (int column = 0; column < PropDestColumn::kCount; ++column)
+    texts.reserve(PropDestColumn::kCount);
+    for (int column = 0; column < PropDestColumn::kCount; ++column) {
       texts.push_back(PropDestCell(*entry, column));
+    }
     const int row = AddRow(texts);
     List().SetItemData(row, reinterpret_cast<DWORD_PTR>(entry.get()));
   }

@@ -7,6 +7,7 @@
 
 #include "guilib/NumberText.h"
 #include "guilib/OrvStatusBar.h"
+#include "guilib/settings/SettingsSection.h"
 #include "manager/admin/AppSettings.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/ItemInfo.h"
@@ -16,7 +17,6 @@
 #include "manager/core/session/Global.h"
 #include "manager/core/session/ModalCommonDialog.h"
 #include "msglib/admin/AcctItem.h"
-#include "platform/profile/Profile.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
@@ -118,10 +118,10 @@ void CZevIdavView::OnInitialUpdate() {
 }
 
 void CZevIdavView::CreateColumns() {
-  const CString file = LayoutFile();
+  const CSettingsSection section(LayoutFile(), Section());
   std::vector<int> widths(kDataColumns, -1);
   {
-    const CString saved = GetProfileText(file, Section(), "ColumnWidth", "");
+    const CString saved = section.Text("ColumnWidth");
     int start = 0;
     for (int i = 0; i < kDataColumns; ++i) {
       const CString token = saved.Tokenize(" ", start);
@@ -141,7 +141,7 @@ void CZevIdavView::CreateColumns() {
   // Missing entries of the saved order keep their own places.
   std::array<int, kDataColumns + 1> order{};
   for (int i = 0; i <= kDataColumns; ++i) order[static_cast<std::size_t>(i)] = i;
-  const CString saved = GetProfileText(file, Section(), "ColumnOrder", "");
+  const CString saved = section.Text("ColumnOrder");
   int start = 0;
   std::vector<int> given;
   for (int i = 0; i < kDataColumns; ++i) {

@@ -153,6 +153,185 @@ CSocketData* ClientData(CDataSocket* connection) {
   return connection ? dynamic_cast<CSocketData*>(connection->GetUserData()) : nullptr;
 }
 
+// A general message being acted on: who sent it, and what the action works with.
+struct SGeneralCall {
+  CGlobal& g;
+  CFrameHub& hub;
+  CGeneralMsg& msg;
+  const SSender& from;
+  // The sending program, for actions that answer or act relative to it.
+  CDataSocket* program;
+  const CString& value;
+};
+
+void AnswerPositionQuery(const SGeneralCall& c) {
+  int pos = 0;
+  const CString sym = NextField(c.value, pos);
+  const CString acct = NextField(c.value, pos);
+  const CString cls = NextField(c.value, pos);
+  const char instrument = cls.IsEmpty() ? 0 : cls[0];
+  const int qty = c.g.Cache.Positions().GetPosition(sym, acct, instrument, instrument == 'F');
+  CString answer;
+  answer.Format("%s,%d,0", c.value.GetString(), qty);
+  Reply(c.g, c.msg, answer, c.from);
+}
+
+void LinkSymbol(const SGeneralCall& c) {
+  int pos = 0;
+  const CString first = NextField(c.value, pos);
+  const CString second = NextField(c.value, pos);
+  const CString group = NextField(c.value, pos);
+  int number = 0;
+  if (first.IsEmpty() || second.IsEmpty() || std::sscanf(group.GetString(), "%d", &number) != 1)
+    return;
+  c.hub.BroadcastLinkSymbol(first, second, number, c.program, nullptr, false, 0, 0);
+}
+
+void JoinLinkGroup(const SGeneralCall& c) {
+  int group = 0;
+  std::sscanf(c.value.GetString(), "%d", &group);
+  if (CMainFrame* main = c.g.GetMainWindow(); main && c.program) {
+    main->GetProgramLinkGroups()[c.program] = group;
+  }
+  if (CSocketData* data = ClientData(c.program)) data->LinkGroup = group;
+}
+
+void AnswerLinkGroupsInUse(const SGeneralCall& c) {
+  CMainFrame* main = c.g.GetMainWindow();
+  Reply(c.g, c.msg, main ? main->LinkGroupList() : CString(), c.from);
+}
+
+void ActivateNextLinked(const SGeneralCall& c) {
+  int group = 0;
+  std::sscanf(c.value.GetString(), "%d", &group);
+  c.hub.ActivateNextLinked(group, c.program, nullptr);
+}
+
+void SetTabStop(const SGeneralCall& c) {
+  if (CSocketData* data = ClientData(c.program)) {
+    data->WindowCycling = std::atoi(c.value.GetString()) == 1;
+  }
+}
+
+void Echo(const SGeneralCall& c) {
+  CGeneralMsg echo;
+  echo.GetDestFromSource(&c.msg);
+  echo.Action = GeneralAction::kEchoReply;
+  echo.Value = c.value;
+  if (c.from.Thread) {
+    c.from.Thread->Send(&echo);
+  } else if (c.from.Socket) {
+    c.from.Socket->Send(&echo, false);
+  }
+}
+
+void TakeModeNotice(const SGeneralCall& c) {
+  c.g.SetModeNotice(true);
+  c.g.BroadcastToLocalClients(&c.msg, c.program);
+  c.hub.UpdateAllCaptions();
+}
+
+struct SGeneralHandler {
+  int action;
+  void (*run)(const SGeneralCall&);
+};
+
+// What each action does. Actions listed in the rules but not here (a dropped symbol, the main
+// window's hooks) do nothing.
+const SGeneralHandler kGeneralHandlers[] = {
+    {GeneralAction::kExit,
+     [](const SGeneralCall& c) { c.g.PostExitCommand(c.g.IsCloseConfirm()); }},
+    {GeneralAction::kPositionQuery, AnswerPositionQuery},
+    {GeneralAction::kChangeOrder,
+     [](const SGeneralCall& c) { c.hub.BroadcastChangeOrderRequest(); }},
+    {GeneralAction::kChangeOrderAlt,
+     [](const SGeneralCall& c) { c.hub.BroadcastChangeOrderRequestAlt(); }},
+    {GeneralAction::kMinimizeAll, [](const SGeneralCall& c) { c.hub.MinimizeAll(); }},
+    {GeneralAction::kRestoreAll, [](const SGeneralCall& c) { c.hub.RestoreAll(nullptr); }},
+    {GeneralAction::kSelectMonitorTab,
+     [](const SGeneralCall& c) { c.hub.BroadcastSelectMonitorTab(); }},
+    {GeneralAction::kActivateLevelOne, [](const SGeneralCall& c) { c.hub.ActivateLevelOne(); }},
+    {GeneralAction::kBeginLinkMode,
+     [](const SGeneralCall& c) { c.hub.BeginLinkMode(c.value, CString()); }},
+    {GeneralAction::kEndLinkMode, [](const SGeneralCall& c) { c.hub.EndLinkMode(); }},
+    {GeneralAction::kLinkSymbol, LinkSymbol},
+    {GeneralAction::kJoinLinkGroup, JoinLinkGroup},
+    {GeneralAction::kLinkGroupsInUse, AnswerLinkGroupsInUse},
+    {GeneralAction::kLayoutPartLoaded, [](const SGeneralCall& c) { c.g.OnLayoutSaveConfirmed(); }},
+    {GeneralAction::kNextWindow,
+     [](const SGeneralCall& c) { c.hub.ActivateNextWindow(c.program, nullptr, 0, false); }},
+    {GeneralAction::kPrevWindow,
+     [](const SGeneralCall& c) { c.hub.ActivatePrevWindow(c.program, nullptr); }},
+    {GeneralAction::kActivatePositionSummary,
+     [](const SGeneralCall& c) { c.hub.ActivatePositionSummary(); }},
+    {GeneralAction::kSendToOrderWindow,
+     [](const SGeneralCall& c) { c.hub.SendToOrderWindow(c.program, nullptr, c.value); }},
+    {GeneralAction::kClearOrderTargets,
+     [](const SGeneralCall& c) { c.hub.ClearOrderTargets(c.program, nullptr); }},
+    {GeneralAction::kMostTradedAccount,
+     [](const SGeneralCall& c) {
+       Reply(c.g, c.msg, c.g.Cache.Positions().FindMostTradedAccount(c.value), c.from);
+     }},
+    {GeneralAction::kLargestPositionAccount,
+     [](const SGeneralCall& c) {
+       Reply(c.g, c.msg, c.g.Cache.Positions().FindLargestPositionAccount(c.value), c.from);
+     }},
+    {GeneralAction::kNextLinkedWindow, ActivateNextLinked},
+    {GeneralAction::kActivateWindow,
+     [](const SGeneralCall& c) { c.hub.ActivateWindow(std::atol(c.value.GetString())); }},
+    {GeneralAction::kClearTopmost,
+     [](const SGeneralCall& c) { c.hub.ClearTopmostExcept(c.program, nullptr); }},
+    {GeneralAction::kNextWindowOfKind,
+     [](const SGeneralCall& c) {
+       c.hub.ActivateNextWindow(c.program, nullptr, c.program ? c.program->PeerProcessType : 0,
+                                false);
+     }},
+    {GeneralAction::kNextTabStopWindow,
+     [](const SGeneralCall& c) { c.hub.ActivateNextWindow(c.program, nullptr, 0, true); }},
+    {GeneralAction::kCancelProgramOrders,
+     [](const SGeneralCall& c) { c.g.Cache.OnCancelAllGeneralMsg(&c.msg, c.program); }},
+    {GeneralAction::kSetTabStop, SetTabStop},
+    {GeneralAction::kCancelSwipes,
+     [](const SGeneralCall& c) { c.g.Cache.CancelAllSwipeOrders(c.program, nullptr, true); }},
+    {GeneralAction::kServerTimeOffset,
+     [](const SGeneralCall& c) { c.hub.SetServerTimeOffset(c.value); }},
+    {GeneralAction::kDayBuyingPower, [](const SGeneralCall& c) { c.g.SetDayBuyingPower(true); }},
+    {GeneralAction::kNightBuyingPower, [](const SGeneralCall& c) { c.g.SetDayBuyingPower(false); }},
+    {GeneralAction::kEcho, Echo},
+    {GeneralAction::kModeNotice, TakeModeNotice},
+    {GeneralAction::kTimeZoneOffset,
+     [](const SGeneralCall& c) { c.hub.SetTimeZoneOffset(c.value); }},
+};
+
+// Opens a window, relays the message, cancels orders or runs the action's handler.
+void RunGeneralAction(const SGeneralCall& c) {
+  const int action = c.msg.Action;
+  for (const auto& window : kWindowActions) {
+    if (window.action == action) {
+      c.g.OpenWindowFor(window.kind, c.value);
+      return;
+    }
+  }
+  if (Lists(GeneralAction::kRelayedToAll, action)) {
+    c.g.BroadcastRawToLocal(&c.msg, nullptr, 0);
+    return;
+  }
+  if (Lists(GeneralAction::kRelayedToOthers, action)) {
+    c.g.BroadcastRawToLocal(&c.msg, c.from.Connection(), 0);
+    return;
+  }
+  if (action >= GeneralAction::kCancelOrdersFirst && action <= GeneralAction::kCancelOrdersLast) {
+    c.g.Cache.OnCancelOrdersGeneralMsg(&c.msg, c.program);
+    return;
+  }
+  for (const SGeneralHandler& handler : kGeneralHandlers) {
+    if (handler.action == action) {
+      handler.run(c);
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 bool CMsgHandler::MayAskForAction(int action, SenderKind sender) {
@@ -176,184 +355,12 @@ void CMsgHandler::OnLocalGeneralMsg(CGeneralMsg& msg, const SSender& from) {
     g.WriteLog(line);
     return;
   }
-  CFrameHub& hub = g.FrameHub;
+  if (action == GeneralAction::kQuoteNotice) {
+    OnQuoteNotice(msg, from);
+    return;
+  }
   CDataSocket* program = from.Kind == SenderKind::LocalProgram ? from.Socket : nullptr;
-  const CString& value = msg.Value;
-  for (const auto& window : kWindowActions) {
-    if (window.action == action) {
-      g.OpenWindowFor(window.kind, value);
-      return;
-    }
-  }
-  if (Lists(GeneralAction::kRelayedToAll, action)) {
-    g.BroadcastRawToLocal(&msg, nullptr, 0);
-    return;
-  }
-  if (Lists(GeneralAction::kRelayedToOthers, action)) {
-    g.BroadcastRawToLocal(&msg, from.Connection(), 0);
-    return;
-  }
-  if (action >= GeneralAction::kCancelOrdersFirst && action <= GeneralAction::kCancelOrdersLast) {
-    g.Cache.OnCancelOrdersGeneralMsg(&msg, program);
-    return;
-  }
-  switch (action) {
-    case GeneralAction::kExit:
-      g.PostExitCommand(g.IsCloseConfirm());
-      return;
-    case GeneralAction::kPositionQuery: {
-      int pos = 0;
-      const CString sym = NextField(value, pos);
-      const CString acct = NextField(value, pos);
-      const CString cls = NextField(value, pos);
-      const char instrument = cls.IsEmpty() ? 0 : cls[0];
-      const int qty = g.Cache.Positions().GetPosition(sym, acct, instrument, instrument == 'F');
-      CString answer;
-      answer.Format("%s,%d,0", value.GetString(), qty);
-      Reply(g, msg, answer, from);
-      return;
-    }
-    case GeneralAction::kChangeOrder:
-      hub.BroadcastChangeOrderRequest();
-      return;
-    case GeneralAction::kChangeOrderAlt:
-      hub.BroadcastChangeOrderRequestAlt();
-      return;
-    case GeneralAction::kMinimizeAll:
-      hub.MinimizeAll();
-      return;
-    case GeneralAction::kRestoreAll:
-      hub.RestoreAll(nullptr);
-      return;
-    case GeneralAction::kSelectMonitorTab:
-      hub.BroadcastSelectMonitorTab();
-      return;
-    case GeneralAction::kActivateLevelOne:
-      hub.ActivateLevelOne();
-      return;
-    case GeneralAction::kBeginLinkMode:
-      hub.BeginLinkMode(value, CString());
-      return;
-    case GeneralAction::kEndLinkMode:
-      hub.EndLinkMode();
-      return;
-    case GeneralAction::kLinkSymbol: {
-      int pos = 0;
-      const CString first = NextField(value, pos);
-      const CString second = NextField(value, pos);
-      const CString group = NextField(value, pos);
-      int number = 0;
-      if (first.IsEmpty() || second.IsEmpty() || std::sscanf(group.GetString(), "%d", &number) != 1)
-        return;
-      hub.BroadcastLinkSymbol(first, second, number, program, nullptr, false, 0, 0);
-      return;
-    }
-    case GeneralAction::kJoinLinkGroup: {
-      int group = 0;
-      std::sscanf(value.GetString(), "%d", &group);
-      if (CMainFrame* main = g.GetMainWindow(); main && program) {
-        main->GetProgramLinkGroups()[program] = group;
-      }
-      if (CSocketData* data = ClientData(program)) data->LinkGroup = group;
-      return;
-    }
-    case GeneralAction::kLinkGroupsInUse: {
-      CMainFrame* main = g.GetMainWindow();
-      Reply(g, msg, main ? main->LinkGroupList() : CString(), from);
-      return;
-    }
-    case GeneralAction::kLayoutPartLoaded:
-      g.OnLayoutSaveConfirmed();
-      return;
-    case GeneralAction::kNextWindow:
-      hub.ActivateNextWindow(program, nullptr, 0, false);
-      return;
-    case GeneralAction::kPrevWindow:
-      hub.ActivatePrevWindow(program, nullptr);
-      return;
-    case GeneralAction::kActivatePositionSummary:
-      hub.ActivatePositionSummary();
-      return;
-    case GeneralAction::kSymbolDropped:
-      return;
-    case GeneralAction::kSendToOrderWindow:
-      hub.SendToOrderWindow(program, nullptr, value);
-      return;
-    case GeneralAction::kClearOrderTargets:
-      hub.ClearOrderTargets(program, nullptr);
-      return;
-    case GeneralAction::kMostTradedAccount:
-      Reply(g, msg, g.Cache.Positions().FindMostTradedAccount(value), from);
-      return;
-    case GeneralAction::kLargestPositionAccount:
-      Reply(g, msg, g.Cache.Positions().FindLargestPositionAccount(value), from);
-      return;
-    case GeneralAction::kNextLinkedWindow: {
-      int group = 0;
-      std::sscanf(value.GetString(), "%d", &group);
-      hub.ActivateNextLinked(group, program, nullptr);
-      return;
-    }
-    case GeneralAction::kActivateWindow:
-      hub.ActivateWindow(std::atol(value.GetString()));
-      return;
-    case GeneralAction::kMainWindowHook:
-    case GeneralAction::kMainWindowHookAlt:
-      return;
-    case GeneralAction::kClearTopmost:
-      hub.ClearTopmostExcept(program, nullptr);
-      return;
-    case GeneralAction::kNextWindowOfKind:
-      hub.ActivateNextWindow(program, nullptr, program ? program->PeerProcessType : 0, false);
-      return;
-    case GeneralAction::kNextTabStopWindow:
-      hub.ActivateNextWindow(program, nullptr, 0, true);
-      return;
-    case GeneralAction::kCancelProgramOrders:
-      g.Cache.OnCancelAllGeneralMsg(&msg, program);
-      return;
-    case GeneralAction::kSetTabStop:
-      if (CSocketData* data = ClientData(program))
-        data->WindowCycling = std::atoi(value.GetString()) == 1;
-      return;
-    case GeneralAction::kCancelSwipes:
-      g.Cache.CancelAllSwipeOrders(program, nullptr, true);
-      return;
-    case GeneralAction::kServerTimeOffset:
-      hub.SetServerTimeOffset(value);
-      return;
-    case GeneralAction::kQuoteNotice:
-      OnQuoteNotice(msg, from);
-      return;
-    case GeneralAction::kDayBuyingPower:
-      g.SetDayBuyingPower(true);
-      return;
-    case GeneralAction::kNightBuyingPower:
-      g.SetDayBuyingPower(false);
-      return;
-    case GeneralAction::kEcho: {
-      CGeneralMsg echo;
-      echo.GetDestFromSource(&msg);
-      echo.Action = GeneralAction::kEchoReply;
-      echo.Value = value;
-      if (from.Thread) {
-        from.Thread->Send(&echo);
-      } else if (from.Socket) {
-        from.Socket->Send(&echo, false);
-      }
-      return;
-    }
-    case GeneralAction::kModeNotice:
-      g.SetModeNotice(true);
-      g.BroadcastToLocalClients(&msg, program);
-      hub.UpdateAllCaptions();
-      return;
-    case GeneralAction::kTimeZoneOffset:
-      hub.SetTimeZoneOffset(value);
-      return;
-    default:
-      return;
-  }
+  RunGeneralAction({g, g.FrameHub, msg, from, program, msg.Value});
 }
 
 void CMsgHandler::OnQuoteNotice(CGeneralMsg& msg, const SSender& from) {

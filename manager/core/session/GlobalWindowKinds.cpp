@@ -78,6 +78,39 @@ constexpr SKindRow kKinds[] = {
     {WindowKind::kOrderHistory, 256, CountRule::None, TimerList::None},
 };
 
+// The right a kind needs before its window opens; any other kind opens freely.
+struct SKindRight {
+  int kind;
+  bool (*allowed)(const CGlobal&);
+};
+
+// The station's right to the maintenance windows, and to the locate window.
+constexpr unsigned kMaintenanceFeature = 0x8u;
+constexpr unsigned kLocateFeature2 = 0x80000u;
+
+const SKindRight kKindRights[] = {
+    {WindowKind::kLevelOne, [](const CGlobal& g) { return g.IsLevelOneAllowed(); }},
+    {WindowKind::kLevelTwo, [](const CGlobal& g) { return g.IsLevelTwoAllowed(); }},
+    {WindowKind::kStockWatch, [](const CGlobal& g) { return g.IsStockWatchAllowed(); }},
+    {WindowKind::kTimeAndSales, [](const CGlobal& g) { return g.IsTasAllowed(); }},
+    {WindowKind::kTraderList, [](const CGlobal& g) { return g.MayOpenTraderList(); }},
+    {WindowKind::kTradeMaint,
+     [](const CGlobal& g) { return (g.StationCfg.Features & kMaintenanceFeature) != 0; }},
+    {WindowKind::kOrderMaint,
+     [](const CGlobal& g) { return (g.StationCfg.Features & kMaintenanceFeature) != 0; }},
+    {WindowKind::kAcctList, [](const CGlobal& g) { return g.MayOpenAcctList(); }},
+    {WindowKind::kMarketStatus, [](const CGlobal& g) { return g.IsMdxAllowed(); }},
+    {WindowKind::kMiniOe, [](const CGlobal& g) { return g.IsMiniOeAllowed(); }},
+    {WindowKind::kLadder, [](const CGlobal& g) { return g.IsDomeAllowed(); }},
+    {WindowKind::kOptionsChain, [](const CGlobal& g) { return g.IsOptionsOeAllowed(); }},
+    {WindowKind::kOptionsOe, [](const CGlobal& g) { return g.IsOptionsOeAllowed(); }},
+    {WindowKind::kOptionsRisk, [](const CGlobal& g) { return g.IsOptionsOeAllowed(); }},
+    {WindowKind::kLocate,
+     [](const CGlobal& g) { return (g.StationCfg.Features2 & kLocateFeature2) != 0; }},
+    {WindowKind::kImbalanceMonitor, [](const CGlobal& g) { return g.IsImbMonAllowed(); }},
+    {WindowKind::kChart, [](const CGlobal& g) { return g.IsChartAllowed(); }},
+};
+
 const SKindRow* FindKindRow(int kind) {
   for (const SKindRow& row : kKinds) {
     if (row.kind == kind) return &row;
@@ -128,9 +161,9 @@ bool HasNoView(const CDocument* doc) {
 // The chart's limit counts chart programs too.
 bool ChartsAtLimit(const CGlobal& global) {
   const int limit = global.GetWindowLimit();
-  return limit > 0 && global.CountWindows(WindowKind::kChart) +
-                              global.CountWindows(WindowKind::kChartProgram) >=
-                          limit;
+  return limit > 0 &&
+         global.CountWindows(WindowKind::kChart) + global.CountWindows(WindowKind::kChartProgram) >=
+             limit;
 }
 
 // A kind at its count brings its first window forward instead of opening another: that window,
@@ -224,41 +257,10 @@ UINT CGlobal::KindTemplateId(int kind) {
 }
 
 bool CGlobal::MayOpenKind(int kind) const {
-  switch (kind) {
-    case WindowKind::kLevelOne:
-      return IsLevelOneAllowed();
-    case WindowKind::kLevelTwo:
-      return IsLevelTwoAllowed();
-    case WindowKind::kStockWatch:
-      return IsStockWatchAllowed();
-    case WindowKind::kTimeAndSales:
-      return IsTasAllowed();
-    case WindowKind::kTraderList:
-      return MayOpenTraderList();
-    case WindowKind::kTradeMaint:
-    case WindowKind::kOrderMaint:
-      return (StationCfg.Features & 0x8u) != 0;
-    case WindowKind::kAcctList:
-      return MayOpenAcctList();
-    case WindowKind::kMarketStatus:
-      return IsMdxAllowed();
-    case WindowKind::kMiniOe:
-      return IsMiniOeAllowed();
-    case WindowKind::kLadder:
-      return IsDomeAllowed();
-    case WindowKind::kOptionsChain:
-    case WindowKind::kOptionsOe:
-    case WindowKind::kOptionsRisk:
-      return IsOptionsOeAllowed();
-    case WindowKind::kLocate:
-      return (StationCfg.Features2 & 0x80000u) != 0;
-    case WindowKind::kImbalanceMonitor:
-      return IsImbMonAllowed();
-    case WindowKind::kChart:
-      return IsChartAllowed();
-    default:
-      return true;
+  for (const SKindRight& right : kKindRights) {
+    if (right.kind == kind) return right.allowed(*this);
   }
+  return true;
 }
 
 CBaseFrame* CGlobal::OpenKindWindow(int kind, SWindowArgs args) {

@@ -91,7 +91,7 @@ BENCHMARK(BM_MonitorLoad100kOrders)->Unit(benchmark::kMillisecond);
 
 void BM_MonitorOrderUpdateLiveSortOff(benchmark::State& state) {
   Monitor& m = Shared();
-  m.view->m_liveSort = false;
+  m.view->m_settings.liveSort = false;
   std::vector<COrderUpdateMsg> updates;
   for (int i = 1; i <= 1000; ++i) updates.push_back(OrderMsg(i * 97 % kOrders + 1));
   std::size_t next = 0;
@@ -107,7 +107,7 @@ BENCHMARK(BM_MonitorOrderUpdateLiveSortOff)->Unit(benchmark::kMicrosecond);
 // The same with the list painted before each update, so that every update marks the page.
 void BM_MonitorOrderUpdateAfterPaint(benchmark::State& state) {
   Monitor& m = Shared();
-  m.view->m_liveSort = false;
+  m.view->m_settings.liveSort = false;
   COrderUpdateMsg msg = OrderMsg(m.view->GetListCtrl().GetTopIndex() + 1);
   for (auto _ : state) {
     state.PauseTiming();
@@ -178,7 +178,7 @@ BENCHMARK(BM_MonitorRepaintVisiblePage)->Unit(benchmark::kMillisecond);
 // An order of the visible page changes and the window paints what that changed.
 void BM_MonitorChangedRowPainted(benchmark::State& state) {
   Monitor& m = Shared();
-  m.view->m_liveSort = false;
+  m.view->m_settings.liveSort = false;
   m.screen.Paint();
   CListCtrl& list = m.view->GetListCtrl();
   const auto* top = reinterpret_cast<const CTmOrderRow*>(list.GetItemData(list.GetTopIndex()));

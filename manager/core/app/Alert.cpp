@@ -1,5 +1,8 @@
 #include "manager/core/app/Alert.h"
 
+#include <type_traits>
+#include <variant>
+
 #include "guilib/FieldParse.h"
 #include "guilib/NumberText.h"
 #include "platform/base/Numbers.h"
@@ -60,6 +63,60 @@ double PriceOf(const SAlertQuote& quote, int source) {
   return source == CAlert::kBid ? quote.bid : (source == CAlert::kAsk ? quote.ask : quote.last);
 }
 
+// The tags of an alert's fields.
+namespace AlertTag {
+enum : int {
+  kNumber = 1,
+  kFlag1 = 2,
+  kText1 = 3,
+  kText4 = 4,
+  kText5 = 5,
+  kSource1 = 6,
+  kCondition1 = 7,
+  kValue1 = 8,
+  kUnitFlag1 = 9,
+  kJoin = 10,
+  kSource2 = 11,
+  kCondition2 = 12,
+  kValue2 = 13,
+  kUnitFlag2 = 14,
+  kBits = 15,
+  kFlag2 = 16,
+  kCount = 17,
+  kFlag3 = 18,
+  kFlag4 = 19,
+  kText2 = 20,
+  kText3 = 21,
+  kFlag5 = 22,
+};
+}  // namespace AlertTag
+
+// The fields in the order an alert's text lists them.
+const SRecordField<CAlert> kAlertFields[] = {
+    {AlertTag::kNumber, &CAlert::m_number},
+    {AlertTag::kFlag1, &CAlert::m_flag1},
+    {AlertTag::kText1, &CAlert::m_text1},
+    {AlertTag::kText2, &CAlert::m_text2},
+    {AlertTag::kText3, &CAlert::m_text3},
+    {AlertTag::kText4, &CAlert::m_text4},
+    {AlertTag::kText5, &CAlert::m_text5},
+    {AlertTag::kSource1, &CAlert::m_source1},
+    {AlertTag::kCondition1, &CAlert::m_condition1},
+    {AlertTag::kValue1, &CAlert::m_value1},
+    {AlertTag::kUnitFlag1, &CAlert::m_unitFlag1},
+    {AlertTag::kJoin, &CAlert::m_join},
+    {AlertTag::kSource2, &CAlert::m_source2},
+    {AlertTag::kCondition2, &CAlert::m_condition2},
+    {AlertTag::kValue2, &CAlert::m_value2},
+    {AlertTag::kUnitFlag2, &CAlert::m_unitFlag2},
+    {AlertTag::kBits, &CAlert::m_bits},
+    {AlertTag::kFlag2, &CAlert::m_flag2},
+    {AlertTag::kCount, &CAlert::m_count},
+    {AlertTag::kFlag3, &CAlert::m_flag3},
+    {AlertTag::kFlag4, &CAlert::m_flag4},
+    {AlertTag::kFlag5, &CAlert::m_flag5},
+};
+
 const char* SourceLetter(int source) {
   return source == CAlert::kBid ? "B " : (source == CAlert::kAsk ? "A " : "L ");
 }
@@ -68,112 +125,31 @@ const char* SourceLetter(int source) {
 
 CString CAlert::ToText() const {
   CString out;
-  auto number = [&out](int tag, int value) { out.AppendFormat("%d=%d~", tag, value); };
-  auto text = [&out](int tag, const CString& value) {
-    if (!value.IsEmpty()) out.AppendFormat("%d=%s~", tag, value);
-  };
-  auto real = [&out](int tag, double value) { out.AppendFormat("%d=%.10lg~", tag, Raised(value)); };
-  number(1, m_number);
-  number(2, m_flag1);
-  text(3, m_text1);
-  text(20, m_text2);
-  text(21, m_text3);
-  text(4, m_text4);
-  text(5, m_text5);
-  number(6, m_source1);
-  number(7, m_condition1);
-  real(8, m_value1);
-  number(9, m_unitFlag1);
-  number(10, m_join);
-  number(11, m_source2);
-  number(12, m_condition2);
-  real(13, m_value2);
-  number(14, m_unitFlag2);
-  number(15, m_bits);
-  number(16, m_flag2);
-  number(17, m_count);
-  number(18, m_flag3);
-  number(19, m_flag4);
-  number(22, m_flag5);
+  for (const SRecordField<CAlert>& field : kAlertFields) {
+    std::visit(
+        [&](auto from) {
+          const auto& value = this->*from;
+          using T = std::remove_cvref_t<decltype(value)>;
+          if constexpr (std::is_same_v<T, CString>) {
+            if (!value.IsEmpty()) out.AppendFormat("%d=%s~", field.tag, value);
+          } else if constexpr (std::is_same_v<T, double>) {
+            out.AppendFormat("%d=%.10lg~", field.tag, Raised(value));
+          } else {
+            out.AppendFormat("%d=%d~", field.tag, static_cast<int>(value));
+          }
+        },
+        field.member);
+  }
   return out;
 }
 
 bool CAlert::FromText(const CString& text) {
   bool sawFlag5 = false;
   const bool read = OrvGuiForEachField(text.GetString(), [&](int tag, const CString& value) {
-    const int whole = OrvAtoi(value.Str());
-    const double real = OrvAtof(value.Str());
-    switch (tag) {
-      case 1:
-        m_number = whole;
-        break;
-      case 2:
-        m_flag1 = whole != 0;
-        break;
-      case 3:
-        m_text1 = value;
-        break;
-      case 4:
-        m_text4 = value;
-        break;
-      case 5:
-        m_text5 = value;
-        break;
-      case 6:
-        m_source1 = whole;
-        break;
-      case 7:
-        m_condition1 = whole;
-        break;
-      case 8:
-        m_value1 = real;
-        break;
-      case 9:
-        m_unitFlag1 = whole;
-        break;
-      case 10:
-        m_join = whole;
-        break;
-      case 11:
-        m_source2 = whole;
-        break;
-      case 12:
-        m_condition2 = whole;
-        break;
-      case 13:
-        m_value2 = real;
-        break;
-      case 14:
-        m_unitFlag2 = whole;
-        break;
-      case 15:
-        m_bits = whole;
-        break;
-      case 16:
-        m_flag2 = whole != 0;
-        break;
-      case 17:
-        m_count = whole;
-        break;
-      case 18:
-        m_flag3 = whole != 0;
-        break;
-      case 19:
-        m_flag4 = whole != 0;
-        break;
-      case 20:
-        m_text2 = value;
-        break;
-      case 21:
-        m_text3 = value;
-        break;
-      case 22:
-        m_flag5 = whole != 0;
-        sawFlag5 = true;
-        break;
-      default:
-        break;
+    if (const auto* field = FindRecordField<CAlert>(kAlertFields, tag)) {
+      ReadRecordField(*this, field->member, value);
     }
+    sawFlag5 = sawFlag5 || tag == AlertTag::kFlag5;
   });
   if (!read) return false;
   // Alerts kept before the fifth flag existed carry its opposite in the third.

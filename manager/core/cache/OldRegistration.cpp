@@ -11,19 +11,21 @@
 
 namespace {
 
-bool IsOrderType(int msgType) { return msgType == 6 || msgType == 152; }
+bool IsOrderType(int msgType) {
+  return msgType == MsgTypes::OrderMsg || msgType == MsgTypes::BasketOrderMsg;
+}
 
 // The "2" frame of the three messages that have one; 0 for any other message.
 int EncodeBinaryFrame(CBaseMsg* msg, BYTE* buffer, int capacity) {
   switch (static_cast<int>(msg->MsgType)) {
-    case 13:
+    case MsgTypes::QuoteMsg:
       if (auto* quote = dynamic_cast<CQuoteMsg*>(msg)) return quote->OrvEncode2(buffer, capacity);
       break;
-    case 45:
+    case MsgTypes::BookUpdateMsg:
       if (auto* book = dynamic_cast<CBookUpdateMsg*>(msg))
         return book->OrvEncode2(buffer, capacity);
       break;
-    case 185:
+    case MsgTypes::Quote2Msg:
       if (auto* quote = dynamic_cast<CQuote2Msg*>(msg)) return quote->OrvEncode2(buffer, capacity);
       break;
   }

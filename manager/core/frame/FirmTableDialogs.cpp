@@ -253,43 +253,63 @@ bool NeverLoggedIn(const CStationItem& station) {
   return station.LoginTime.IsEmpty() || station.LoginTime == "20000101000000";
 }
 
+// The login status list's columns, in the order the dialog declares them.
+namespace LoginStatusColumn {
+enum : int {
+  kStation,
+  kStationType,
+  kProcess,
+  kVersion,
+  kBrand,
+  kBrandDetail,
+  kLoginTime,
+  kLoggedIn,
+  kServerPid,
+  kServerIp,
+  kServerHost,
+  kServerPort,
+  kQuoteServerIp,
+  kCount
+};
+}  // namespace LoginStatusColumn
+
 CString LoginStatusCell(const CStationItem& station, int column) {
   switch (column) {
-    case 0:
+    case LoginStatusColumn::kStation:
       return station.Station;
-    case 1:
+    case LoginStatusColumn::kStationType:
       return CCodeTexts::StationTypeText(station.StationType);
-    case 2:
+    case LoginStatusColumn::kProcess:
       return station.ProcessType == 0
                  ? CString()
                  : CString(ToString(static_cast<ProcessTypes>(station.ProcessType)));
-    case 3:
+    case LoginStatusColumn::kVersion:
       return VersionNumberToText(station.Version);
-    case 4:
+    case LoginStatusColumn::kBrand:
       return BrandText(station, false);
-    case 5: {
+    case LoginStatusColumn::kBrandDetail: {
       const int split = station.Brand.Find('_');
       return split < 0 ? CString() : station.Brand.Mid(split + 1);
     }
-    case 6:
+    case LoginStatusColumn::kLoginTime:
       return NeverLoggedIn(station)
                  ? CString()
                  : ToDateDisplay(station.LoginTime) + " " + ToTimeDisplay(station.LoginTime);
-    case 7:
+    case LoginStatusColumn::kLoggedIn:
       return station.LoggedIn ? LoadResText(6603) : CString();
-    case 8:
+    case LoginStatusColumn::kServerPid:
       return station.CsPid;
-    case 9:
+    case LoginStatusColumn::kServerIp:
       return station.CsIp;
-    case 10:
+    case LoginStatusColumn::kServerHost:
       return station.CsHost;
-    case 11: {
+    case LoginStatusColumn::kServerPort: {
       // A station that never connected has no port to show.
       CString port;
       if (station.CsPort != 0) port.Format("%d", station.CsPort);
       return port;
     }
-    case 12:
+    case LoginStatusColumn::kQuoteServerIp:
       return station.QcsIp;
     default:
       return {};
@@ -298,8 +318,9 @@ CString LoginStatusCell(const CStationItem& station, int column) {
 
 // What a column sorts by, where it differs from the cell's text.
 CString LoginStatusSortText(const CStationItem& station, int column) {
-  if (column == 4) return BrandText(station, true);
-  if (column == 6) return NeverLoggedIn(station) ? CString() : station.LoginTime;
+  if (column == LoginStatusColumn::kBrand) return BrandText(station, true);
+  if (column == LoginStatusColumn::kLoginTime)
+    return NeverLoggedIn(station) ? CString() : station.LoginTime;
   return LoginStatusCell(station, column);
 }
 
@@ -399,7 +420,10 @@ void CLoginStatusMaintDlg::TakeReply(CBaseMsg& message) {
     copy->QcsPort = station->QcsPort;
     copy->LoginTime = station->LoginTime;
     std::vector<CString> texts;
-    for (int column = 0; column <= 12; ++column) texts.push_back(LoginStatusCell(*copy, column));
+    texts.reserve(LoginStatusColumn::kCount);
+    for (int column = 0; column < LoginStatusColumn::kCount; ++column) {
+      texts.push_back(LoginStatusCell(*copy, column));
+    }
     const int row = AddRow(texts);
     if (copy->LoggedIn) ++m_loggedIn;
     // A station listed again replaces its earlier copy; the earlier row goes with it.
@@ -433,7 +457,7 @@ int CLoginStatusMaintDlg::CompareRows(DWORD_PTR first, DWORD_PTR second, int col
   const auto* a = reinterpret_cast<const CStationItem*>(first);
   const auto* b = reinterpret_cast<const CStationItem*>(second);
   if (!a || !b || column > 12) return 0;
-  if (column == 11) return a->CsPort - b->CsPort;
+  if (column == LoginStatusColumn::kServerPort) return a->CsPort - b->CsPort;
   return CompareText(LoginStatusSortText(*a, column), LoginStatusSortText(*b, column));
 }
 
@@ -1337,29 +1361,47 @@ namespace {
 constexpr UINT kInstrumentChoices[] = {3080, 3081, 3082, 3083, 6091};
 constexpr int kRegionCount = 9;
 
+// The destination list's columns, in the order the dialog declares them.
+namespace PropDestColumn {
+enum : int {
+  kDescription,
+  kDest,
+  kRealDest,
+  kInstrument,
+  kDestType,
+  kAway,
+  kCurrency,
+  kRegion,
+  kOrderTime,
+  kFlagW,
+  kFlagNy,
+  kCount
+};
+}  // namespace PropDestColumn
+
 CString PropDestCell(const CPropDestItem& entry, int column) {
   switch (column) {
-    case 0:
+    case PropDestColumn::kDescription:
       return entry.Description;
-    case 1:
+    case PropDestColumn::kDest:
       return entry.Dest;
-    case 2:
+    case PropDestColumn::kRealDest:
       return entry.RealDest;
-    case 3:
+    case PropDestColumn::kInstrument:
       return CCodeTexts::InstrumentCodeToString(entry.Instrument);
-    case 4:
+    case PropDestColumn::kDestType:
       return entry.DestType;
-    case 5:
+    case PropDestColumn::kAway:
       return entry.Type == 'A' ? LoadResText(4689) : CString();
-    case 6:
+    case PropDestColumn::kCurrency:
       return entry.Currency;
-    case 7:
+    case PropDestColumn::kRegion:
       return CCodeTexts::RegionText(entry.Region);
-    case 8:
+    case PropDestColumn::kOrderTime:
       return entry.OrderTime.IsEmpty() ? CString("00:00") : ToTimeDisplay(entry.OrderTime).Left(5);
-    case 9:
+    case PropDestColumn::kFlagW:
       return (entry.Flags & 0x1) ? LoadResText(4689) : CString();
-    case 10:
+    case PropDestColumn::kFlagNy:
       return (entry.Flags & 0x2) ? LoadResText(4689) : CString();
     default:
       return {};
@@ -1428,7 +1470,10 @@ void CPropDestDlg::RefillView() {
   for (const auto& entry : m_entries) {
     if (!all && entry->Instrument != instrument) continue;
     std::vector<CString> texts;
-    for (int column = 0; column <= 10; ++column) texts.push_back(PropDestCell(*entry, column));
+    texts.reserve(PropDestColumn::kCount);
+    for (int column = 0; column < PropDestColumn::kCount; ++column) {
+      texts.push_back(PropDestCell(*entry, column));
+    }
     const int row = AddRow(texts);
     List().SetItemData(row, reinterpret_cast<DWORD_PTR>(entry.get()));
   }
@@ -1440,7 +1485,7 @@ int CPropDestDlg::CompareRows(DWORD_PTR first, DWORD_PTR second, int column) con
   const auto* b = reinterpret_cast<const CPropDestItem*>(second);
   if (!a || !b) return 0;
   // The stored time, not its display.
-  if (column == 8) return a->OrderTime.Compare(b->OrderTime);
+  if (column == PropDestColumn::kOrderTime) return a->OrderTime.Compare(b->OrderTime);
   return PropDestCell(*a, column).Compare(PropDestCell(*b, column));
 }
 

@@ -2,17 +2,21 @@
 // quote servers and bridges send their notices, the order server its commands. Each action says
 // which kinds of sender may ask for it; anyone else is refused and logged.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <span>
 
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/MsgHandler.h"
 #include "manager/core/frame/MsgHandlerMsgs.h"
+#include "manager/core/services/WindowKinds.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/SocketData.h"
+#include "msglib/marketdata/GeneralActions.h"
 #include "platform/res/ResourceModule.h"
 #include "socketlib/DataSocket.h"
 #include "socketlib/SocketThread.h"
@@ -39,30 +43,39 @@ struct SActionRule {
 // of this user drive the station with (windows opened for a symbol, links, cycling, queries,
 // cancels) the server may ask too; the clock, access and mode notices come from the quote side.
 constexpr SActionRule kActionRules[] = {
-    {1, 1, kServer},               // exit
-    {6, 6, kServer | kProgram},    // position query
-    {9, 14, kServer | kProgram},   // change-order requests, minimise, restore, tabs, level 1
-    {18, 18, kServer | kProgram},  // passed on to every program
-    {19, 25, kServer | kProgram},  // link mode, link symbol, link groups, level 1 and 2 windows
-    {28, 30, kProgram},            // a layout part saved, window cycling
-    {33, 39, kServer | kProgram},  // news, market-status, time-and-sales, options, positions,
-                                   // symbol dropped, locate
-    {42, 42, kServer | kProgram},  // open the messenger
-    {44, 48, kServer | kProgram},  // passed on, order target, most traded, largest position
-    {50, 51, kServer | kProgram},  // next linked window, a window by its identity
-    {56, 64, kServer | kProgram},  // main-window hooks, topmost, cancels, passed on
-    {66, 69, kServer | kProgram},  // maintenance, history and list order-entry windows
-    {70, 70, kProgram},            // next window of the sender's kind
-    {71, 71, kServer | kProgram},  // passed on
-    {72, 72, kProgram},            // next tab-stop window
-    {73, 73, kServer | kProgram},  // cancel every order of a program
-    {74, 74, kProgram},            // the sender's tab stop
-    {75, 76, kServer | kProgram},  // cancel the swipes, passed on
-    {90000, 90000, kServer | kQuoteSide},  // server time offset
-    {90001, 90001, kQuoteSide},            // quote access notice
-    {90002, 90003, kServer},               // buying-power selector
-    {90004, 90004, kAnyone},               // echo
-    {90015, 90016, kServer | kQuoteSide},  // mode notice, time-zone offset
+    {GeneralAction::kExit, GeneralAction::kExit, kServer},
+    {GeneralAction::kPositionQuery, GeneralAction::kPositionQuery, kServer | kProgram},
+    // change-order requests, minimise, restore, tabs, level 1
+    {GeneralAction::kChangeOrder, GeneralAction::kActivateLevelOne, kServer | kProgram},
+    {18, 18, kServer | kProgram},  // relayed to every program
+    // link mode, link symbol, link groups, level 1 and 2 windows
+    {GeneralAction::kBeginLinkMode, GeneralAction::kOpenLevelTwo, kServer | kProgram},
+    // a layout part loaded, window cycling
+    {GeneralAction::kLayoutPartLoaded, GeneralAction::kPrevWindow, kProgram},
+    // news, market-status, time-and-sales, options, positions, symbol dropped, locate
+    {GeneralAction::kOpenNews, GeneralAction::kOpenLocate, kServer | kProgram},
+    {GeneralAction::kOpenMessenger, GeneralAction::kOpenMessenger, kServer | kProgram},
+    // relayed, order target, most traded, largest position
+    {44, GeneralAction::kLargestPositionAccount, kServer | kProgram},
+    // next linked window, a window by its identity
+    {GeneralAction::kNextLinkedWindow, GeneralAction::kActivateWindow, kServer | kProgram},
+    // main-window hooks, topmost, cancels, relayed
+    {GeneralAction::kMainWindowHook, 64, kServer | kProgram},
+    // maintenance, history and list order-entry windows
+    {GeneralAction::kOpenOrderMaint, GeneralAction::kOpenListOe, kServer | kProgram},
+    {GeneralAction::kNextWindowOfKind, GeneralAction::kNextWindowOfKind, kProgram},
+    {71, 71, kServer | kProgram},  // relayed
+    {GeneralAction::kNextTabStopWindow, GeneralAction::kNextTabStopWindow, kProgram},
+    {GeneralAction::kCancelProgramOrders, GeneralAction::kCancelProgramOrders, kServer | kProgram},
+    {GeneralAction::kSetTabStop, GeneralAction::kSetTabStop, kProgram},
+    // cancel the swipes, relayed
+    {GeneralAction::kCancelSwipes, 76, kServer | kProgram},
+    {GeneralAction::kServerTimeOffset, GeneralAction::kServerTimeOffset, kServer | kQuoteSide},
+    {GeneralAction::kQuoteNotice, GeneralAction::kQuoteNotice, kQuoteSide},
+    {GeneralAction::kDayBuyingPower, GeneralAction::kNightBuyingPower, kServer},
+    {GeneralAction::kEcho, GeneralAction::kEcho, kAnyone},
+    // mode notice, time-zone offset
+    {GeneralAction::kModeNotice, GeneralAction::kTimeZoneOffset, kServer | kQuoteSide},
 };
 
 constexpr UINT kTextAccessDenied1 = 6651;
@@ -78,8 +91,18 @@ constexpr struct {
   int action;
   int kind;
 } kWindowActions[] = {
-    {24, 101}, {25, 102}, {33, 120}, {34, 122}, {35, 105}, {36, 141},
-    {39, 150}, {42, 108}, {66, 112}, {67, 111}, {68, 109}, {69, 136},
+    {GeneralAction::kOpenLevelOne, WindowKind::kLevelOne},
+    {GeneralAction::kOpenLevelTwo, WindowKind::kLevelTwo},
+    {GeneralAction::kOpenNews, WindowKind::kNews},
+    {GeneralAction::kOpenMarketStatus, WindowKind::kMarketStatus},
+    {GeneralAction::kOpenTimeAndSales, WindowKind::kTimeAndSales},
+    {GeneralAction::kOpenOptionsOe, WindowKind::kOptionsOe},
+    {GeneralAction::kOpenLocate, WindowKind::kLocate},
+    {GeneralAction::kOpenMessenger, WindowKind::kMail},
+    {GeneralAction::kOpenOrderMaint, WindowKind::kOrderMaint},
+    {GeneralAction::kOpenTradeMaint, WindowKind::kTradeMaint},
+    {GeneralAction::kOpenOrderHistory, WindowKind::kOrderHistory},
+    {GeneralAction::kOpenListOe, WindowKind::kListOe},
 };
 
 const char* SenderName(SenderKind kind) {
@@ -122,8 +145,191 @@ void Reply(CGlobal& global, const CGeneralMsg& request, const CString& value, co
   }
 }
 
+bool Lists(std::span<const int> actions, int action) {
+  return std::find(actions.begin(), actions.end(), action) != actions.end();
+}
+
 CSocketData* ClientData(CDataSocket* connection) {
   return connection ? dynamic_cast<CSocketData*>(connection->GetUserData()) : nullptr;
+}
+
+// A general message being acted on: who sent it, and what the action works with.
+struct SGeneralCall {
+  CGlobal& g;
+  CFrameHub& hub;
+  CGeneralMsg& msg;
+  const SSender& from;
+  // The sending program, for actions that answer or act relative to it.
+  CDataSocket* program;
+  const CString& value;
+};
+
+void AnswerPositionQuery(const SGeneralCall& c) {
+  int pos = 0;
+  const CString sym = NextField(c.value, pos);
+  const CString acct = NextField(c.value, pos);
+  const CString cls = NextField(c.value, pos);
+  const char instrument = cls.IsEmpty() ? 0 : cls[0];
+  const int qty = c.g.Cache.Positions().GetPosition(sym, acct, instrument, instrument == 'F');
+  CString answer;
+  answer.Format("%s,%d,0", c.value.GetString(), qty);
+  Reply(c.g, c.msg, answer, c.from);
+}
+
+void LinkSymbol(const SGeneralCall& c) {
+  int pos = 0;
+  const CString first = NextField(c.value, pos);
+  const CString second = NextField(c.value, pos);
+  const CString group = NextField(c.value, pos);
+  int number = 0;
+  if (first.IsEmpty() || second.IsEmpty() || std::sscanf(group.GetString(), "%d", &number) != 1)
+    return;
+  c.hub.BroadcastLinkSymbol(first, second, number, c.program, nullptr, false, 0, 0);
+}
+
+void JoinLinkGroup(const SGeneralCall& c) {
+  int group = 0;
+  std::sscanf(c.value.GetString(), "%d", &group);
+  if (CMainFrame* main = c.g.GetMainWindow(); main && c.program) {
+    main->GetProgramLinkGroups()[c.program] = group;
+  }
+  if (CSocketData* data = ClientData(c.program)) data->LinkGroup = group;
+}
+
+void AnswerLinkGroupsInUse(const SGeneralCall& c) {
+  CMainFrame* main = c.g.GetMainWindow();
+  Reply(c.g, c.msg, main ? main->LinkGroupList() : CString(), c.from);
+}
+
+void ActivateNextLinked(const SGeneralCall& c) {
+  int group = 0;
+  std::sscanf(c.value.GetString(), "%d", &group);
+  c.hub.ActivateNextLinked(group, c.program, nullptr);
+}
+
+void SetTabStop(const SGeneralCall& c) {
+  if (CSocketData* data = ClientData(c.program)) {
+    data->WindowCycling = std::atoi(c.value.GetString()) == 1;
+  }
+}
+
+void Echo(const SGeneralCall& c) {
+  CGeneralMsg echo;
+  echo.GetDestFromSource(&c.msg);
+  echo.Action = GeneralAction::kEchoReply;
+  echo.Value = c.value;
+  if (c.from.Thread) {
+    c.from.Thread->Send(&echo);
+  } else if (c.from.Socket) {
+    c.from.Socket->Send(&echo, false);
+  }
+}
+
+void TakeModeNotice(const SGeneralCall& c) {
+  c.g.SetModeNotice(true);
+  c.g.BroadcastToLocalClients(&c.msg, c.program);
+  c.hub.UpdateAllCaptions();
+}
+
+struct SGeneralHandler {
+  int action;
+  void (*run)(const SGeneralCall&);
+};
+
+// What each action does. Actions listed in the rules but not here (a dropped symbol, the main
+// window's hooks) do nothing.
+const SGeneralHandler kGeneralHandlers[] = {
+    {GeneralAction::kExit,
+     [](const SGeneralCall& c) { c.g.PostExitCommand(c.g.IsCloseConfirm()); }},
+    {GeneralAction::kPositionQuery, AnswerPositionQuery},
+    {GeneralAction::kChangeOrder,
+     [](const SGeneralCall& c) { c.hub.BroadcastChangeOrderRequest(); }},
+    {GeneralAction::kChangeOrderAlt,
+     [](const SGeneralCall& c) { c.hub.BroadcastChangeOrderRequestAlt(); }},
+    {GeneralAction::kMinimizeAll, [](const SGeneralCall& c) { c.hub.MinimizeAll(); }},
+    {GeneralAction::kRestoreAll, [](const SGeneralCall& c) { c.hub.RestoreAll(nullptr); }},
+    {GeneralAction::kSelectMonitorTab,
+     [](const SGeneralCall& c) { c.hub.BroadcastSelectMonitorTab(); }},
+    {GeneralAction::kActivateLevelOne, [](const SGeneralCall& c) { c.hub.ActivateLevelOne(); }},
+    {GeneralAction::kBeginLinkMode,
+     [](const SGeneralCall& c) { c.hub.BeginLinkMode(c.value, CString()); }},
+    {GeneralAction::kEndLinkMode, [](const SGeneralCall& c) { c.hub.EndLinkMode(); }},
+    {GeneralAction::kLinkSymbol, LinkSymbol},
+    {GeneralAction::kJoinLinkGroup, JoinLinkGroup},
+    {GeneralAction::kLinkGroupsInUse, AnswerLinkGroupsInUse},
+    {GeneralAction::kLayoutPartLoaded, [](const SGeneralCall& c) { c.g.OnLayoutSaveConfirmed(); }},
+    {GeneralAction::kNextWindow,
+     [](const SGeneralCall& c) { c.hub.ActivateNextWindow(c.program, nullptr, 0, false); }},
+    {GeneralAction::kPrevWindow,
+     [](const SGeneralCall& c) { c.hub.ActivatePrevWindow(c.program, nullptr); }},
+    {GeneralAction::kActivatePositionSummary,
+     [](const SGeneralCall& c) { c.hub.ActivatePositionSummary(); }},
+    {GeneralAction::kSendToOrderWindow,
+     [](const SGeneralCall& c) { c.hub.SendToOrderWindow(c.program, nullptr, c.value); }},
+    {GeneralAction::kClearOrderTargets,
+     [](const SGeneralCall& c) { c.hub.ClearOrderTargets(c.program, nullptr); }},
+    {GeneralAction::kMostTradedAccount,
+     [](const SGeneralCall& c) {
+       Reply(c.g, c.msg, c.g.Cache.Positions().FindMostTradedAccount(c.value), c.from);
+     }},
+    {GeneralAction::kLargestPositionAccount,
+     [](const SGeneralCall& c) {
+       Reply(c.g, c.msg, c.g.Cache.Positions().FindLargestPositionAccount(c.value), c.from);
+     }},
+    {GeneralAction::kNextLinkedWindow, ActivateNextLinked},
+    {GeneralAction::kActivateWindow,
+     [](const SGeneralCall& c) { c.hub.ActivateWindow(std::atol(c.value.GetString())); }},
+    {GeneralAction::kClearTopmost,
+     [](const SGeneralCall& c) { c.hub.ClearTopmostExcept(c.program, nullptr); }},
+    {GeneralAction::kNextWindowOfKind,
+     [](const SGeneralCall& c) {
+       c.hub.ActivateNextWindow(c.program, nullptr, c.program ? c.program->PeerProcessType : 0,
+                                false);
+     }},
+    {GeneralAction::kNextTabStopWindow,
+     [](const SGeneralCall& c) { c.hub.ActivateNextWindow(c.program, nullptr, 0, true); }},
+    {GeneralAction::kCancelProgramOrders,
+     [](const SGeneralCall& c) { c.g.Cache.OnCancelAllGeneralMsg(&c.msg, c.program); }},
+    {GeneralAction::kSetTabStop, SetTabStop},
+    {GeneralAction::kCancelSwipes,
+     [](const SGeneralCall& c) { c.g.Cache.CancelAllSwipeOrders(c.program, nullptr, true); }},
+    {GeneralAction::kServerTimeOffset,
+     [](const SGeneralCall& c) { c.hub.SetServerTimeOffset(c.value); }},
+    {GeneralAction::kDayBuyingPower, [](const SGeneralCall& c) { c.g.SetDayBuyingPower(true); }},
+    {GeneralAction::kNightBuyingPower, [](const SGeneralCall& c) { c.g.SetDayBuyingPower(false); }},
+    {GeneralAction::kEcho, Echo},
+    {GeneralAction::kModeNotice, TakeModeNotice},
+    {GeneralAction::kTimeZoneOffset,
+     [](const SGeneralCall& c) { c.hub.SetTimeZoneOffset(c.value); }},
+};
+
+// Opens a window, relays the message, cancels orders or runs the action's handler.
+void RunGeneralAction(const SGeneralCall& c) {
+  const int action = c.msg.Action;
+  for (const auto& window : kWindowActions) {
+    if (window.action == action) {
+      c.g.OpenWindowFor(window.kind, c.value);
+      return;
+    }
+  }
+  if (Lists(GeneralAction::kRelayedToAll, action)) {
+    c.g.BroadcastRawToLocal(&c.msg, nullptr, 0);
+    return;
+  }
+  if (Lists(GeneralAction::kRelayedToOthers, action)) {
+    c.g.BroadcastRawToLocal(&c.msg, c.from.Connection(), 0);
+    return;
+  }
+  if (action >= GeneralAction::kCancelOrdersFirst && action <= GeneralAction::kCancelOrdersLast) {
+    c.g.Cache.OnCancelOrdersGeneralMsg(&c.msg, c.program);
+    return;
+  }
+  for (const SGeneralHandler& handler : kGeneralHandlers) {
+    if (handler.action == action) {
+      handler.run(c);
+      return;
+    }
+  }
 }
 
 }  // namespace
@@ -149,188 +355,12 @@ void CMsgHandler::OnLocalGeneralMsg(CGeneralMsg& msg, const SSender& from) {
     g.WriteLog(line);
     return;
   }
-  CFrameHub& hub = g.FrameHub;
+  if (action == GeneralAction::kQuoteNotice) {
+    OnQuoteNotice(msg, from);
+    return;
+  }
   CDataSocket* program = from.Kind == SenderKind::LocalProgram ? from.Socket : nullptr;
-  const CString& value = msg.Value;
-  for (const auto& window : kWindowActions) {
-    if (window.action == action) {
-      g.OpenWindowFor(window.kind, value);
-      return;
-    }
-  }
-  switch (action) {
-    case 1:
-      g.PostExitCommand(g.IsCloseConfirm());
-      return;
-    case 6: {
-      int pos = 0;
-      const CString sym = NextField(value, pos);
-      const CString acct = NextField(value, pos);
-      const CString cls = NextField(value, pos);
-      const char instrument = cls.IsEmpty() ? 0 : cls[0];
-      const int qty = g.Cache.Positions().GetPosition(sym, acct, instrument, instrument == 'F');
-      CString answer;
-      answer.Format("%s,%d,0", value.GetString(), qty);
-      Reply(g, msg, answer, from);
-      return;
-    }
-    case 9:
-      hub.BroadcastChangeOrderRequest();
-      return;
-    case 10:
-      hub.BroadcastChangeOrderRequestAlt();
-      return;
-    case 11:
-      hub.MinimizeAll();
-      return;
-    case 12:
-      hub.RestoreAll(nullptr);
-      return;
-    case 13:
-      hub.BroadcastSelectMonitorTab();
-      return;
-    case 14:
-      hub.ActivateLevelOne();
-      return;
-    case 18:
-    case 64:
-      g.BroadcastRawToLocal(&msg, nullptr, 0);
-      return;
-    case 44:
-    case 71:
-    case 76:
-      g.BroadcastRawToLocal(&msg, from.Connection(), 0);
-      return;
-    case 19:
-      hub.BeginLinkMode(value, CString());
-      return;
-    case 20:
-      hub.EndLinkMode();
-      return;
-    case 21: {
-      int pos = 0;
-      const CString first = NextField(value, pos);
-      const CString second = NextField(value, pos);
-      const CString group = NextField(value, pos);
-      int number = 0;
-      if (first.IsEmpty() || second.IsEmpty() || std::sscanf(group.GetString(), "%d", &number) != 1)
-        return;
-      hub.BroadcastLinkSymbol(first, second, number, program, nullptr, false, 0, 0);
-      return;
-    }
-    case 22: {
-      int group = 0;
-      std::sscanf(value.GetString(), "%d", &group);
-      if (CMainFrame* main = g.GetMainWindow(); main && program) {
-        main->GetProgramLinkGroups()[program] = group;
-      }
-      if (CSocketData* data = ClientData(program)) data->LinkGroup = group;
-      return;
-    }
-    case 23: {
-      CMainFrame* main = g.GetMainWindow();
-      Reply(g, msg, main ? main->LinkGroupList() : CString(), from);
-      return;
-    }
-    case 28:
-      g.OnLayoutSaveConfirmed();
-      return;
-    case 29:
-      hub.ActivateNextWindow(program, nullptr, 0, false);
-      return;
-    case 30:
-      hub.ActivatePrevWindow(program, nullptr);
-      return;
-    case 37:
-      hub.ActivatePositionSummary();
-      return;
-    case 38:
-      return;
-    case 45:
-      hub.SendToOrderWindow(program, nullptr, value);
-      return;
-    case 46:
-      hub.ClearOrderTargets(program, nullptr);
-      return;
-    case 47:
-      Reply(g, msg, g.Cache.Positions().FindMostTradedAccount(value), from);
-      return;
-    case 48:
-      Reply(g, msg, g.Cache.Positions().FindLargestPositionAccount(value), from);
-      return;
-    case 50: {
-      int group = 0;
-      std::sscanf(value.GetString(), "%d", &group);
-      hub.ActivateNextLinked(group, program, nullptr);
-      return;
-    }
-    case 51:
-      hub.ActivateWindow(std::atol(value.GetString()));
-      return;
-    case 56:
-    case 57:
-      return;
-    case 58:
-      hub.ClearTopmostExcept(program, nullptr);
-      return;
-    case 59:
-    case 60:
-    case 61:
-    case 62:
-    case 63:
-      g.Cache.OnCancelOrdersGeneralMsg(&msg, program);
-      return;
-    case 70:
-      hub.ActivateNextWindow(program, nullptr, program ? program->PeerProcessType : 0, false);
-      return;
-    case 72:
-      hub.ActivateNextWindow(program, nullptr, 0, true);
-      return;
-    case 73:
-      g.Cache.OnCancelAllGeneralMsg(&msg, program);
-      return;
-    case 74:
-      if (CSocketData* data = ClientData(program))
-        data->WindowCycling = std::atoi(value.GetString()) == 1;
-      return;
-    case 75:
-      g.Cache.CancelAllSwipeOrders(program, nullptr, true);
-      return;
-    case 90000:
-      hub.SetServerTimeOffset(value);
-      return;
-    case 90001:
-      OnQuoteNotice(msg, from);
-      return;
-    case 90002:
-      g.SetDayBuyingPower(true);
-      return;
-    case 90003:
-      g.SetDayBuyingPower(false);
-      return;
-    case 90004: {
-      CGeneralMsg echo;
-      echo.GetDestFromSource(&msg);
-      echo.Action = 90005;
-      echo.Value = value;
-      if (from.Thread) {
-        from.Thread->Send(&echo);
-      } else if (from.Socket) {
-        from.Socket->Send(&echo, false);
-      }
-      return;
-    }
-    case 90015:
-      g.SetModeNotice(true);
-      g.BroadcastToLocalClients(&msg, program);
-      hub.UpdateAllCaptions();
-      return;
-    case 90016:
-      hub.SetTimeZoneOffset(value);
-      return;
-    default:
-      return;
-  }
+  RunGeneralAction({g, g.FrameHub, msg, from, program, msg.Value});
 }
 
 void CMsgHandler::OnQuoteNotice(CGeneralMsg& msg, const SSender& from) {

@@ -34,7 +34,7 @@ int SignOf(double value) { return value > 0 ? 1 : (value < 0 ? -1 : 0); }
 CString NotApplicable() { return LoadResText(kTextNotApplicable); }
 
 CString MoneyText(double value, const SCellContext& ctx) {
-  return FormatCurrency(value, false, ctx.view->m_decimals);
+  return FormatCurrency(value, false, ctx.view->m_settings.decimals);
 }
 
 double MaxLossOf(const CAcctItem& acct) {
@@ -115,10 +115,11 @@ CString MaxLossCell(const CItemInfo& row, const SCellContext& ctx) {
   if (!acct || !FlagBit(acct->Flags, 18)) return NotApplicable();
   if (CGlobal::IsMaxLossInPercent(acct)) {
     CString text;
-    text.Format("%s%%", FormatCurrency(MaxLossOf(*acct), false, ctx.view->m_decimals).GetString());
+    text.Format("%s%%",
+                FormatCurrency(MaxLossOf(*acct), false, ctx.view->m_settings.decimals).GetString());
     return text;
   }
-  return FormatCurrency(MaxLossOf(*acct), true, ctx.view->m_decimals);
+  return FormatCurrency(MaxLossOf(*acct), true, ctx.view->m_settings.decimals);
 }
 
 CString AccountCell(const CItemInfo& row, const SCellContext&) {

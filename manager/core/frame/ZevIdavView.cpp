@@ -7,7 +7,7 @@
 
 #include "guilib/NumberText.h"
 #include "guilib/OrvStatusBar.h"
-#include "guilib/settings/ProfileCalls.h"
+#include "guilib/settings/SettingsSection.h"
 #include "manager/admin/AppSettings.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/ItemInfo.h"
@@ -17,10 +17,8 @@
 #include "manager/core/session/Global.h"
 #include "manager/core/session/ModalCommonDialog.h"
 #include "msglib/admin/AcctItem.h"
-#include "platform/profile/Profile.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
-#include "platform/sys/SingleInstanceGuard.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/MessageMap.h"
@@ -35,7 +33,6 @@
 namespace {
 
 constexpr char kSection[] = "ZevIdav";
-constexpr UINT kTextDdeProgramMutex = 3342;
 constexpr UINT kTextRowCount = 6831;
 constexpr UINT kTextActiveOnly = 32834;
 constexpr UINT kTextAllAccounts = 6833;
@@ -77,7 +74,7 @@ END_MESSAGE_MAP()
 
 CZevIdavView::CZevIdavView() : m_filter(this) {
   SetOffscreenLimit(CSize(kRowBitmapWidth, kRowBitmapHeight));
-  m_colors = ThemeColors(m_theme);
+  m_colors = ThemeColors(m_settings.theme);
   m_boundColumns = std::make_unique<CBoundColumns<CItemInfo, AcctList::SCellContext>>(
       AcctList::Columns(), m_cellContext);
   UseColumns(m_boundColumns.get());
@@ -116,15 +113,15 @@ void CZevIdavView::OnInitialUpdate() {
     ::GetObject(GetStockObject(DEFAULT_GUI_FONT), sizeof(LOGFONT), &m_defaultFont);
   }
   LoadSettings();
-  ApplyTheme(m_theme);
+  ApplyTheme(m_settings.theme);
   SetupTimers();
 }
 
 void CZevIdavView::CreateColumns() {
-  const CString file = LayoutFile();
+  const CSettingsSection section(LayoutFile(), Section());
   std::vector<int> widths(kDataColumns, -1);
   {
-    const CString saved = GetProfileText(file, Section(), "ColumnWidth", "");
+    const CString saved = section.Text("ColumnWidth");
     int start = 0;
     for (int i = 0; i < kDataColumns; ++i) {
       const CString token = saved.Tokenize(" ", start);
@@ -144,7 +141,7 @@ void CZevIdavView::CreateColumns() {
   // Missing entries of the saved order keep their own places.
   std::array<int, kDataColumns + 1> order{};
   for (int i = 0; i <= kDataColumns; ++i) order[static_cast<std::size_t>(i)] = i;
-  const CString saved = GetProfileText(file, Section(), "ColumnOrder", "");
+  const CString saved = section.Text("ColumnOrder");
   int start = 0;
   std::vector<int> given;
   for (int i = 0; i < kDataColumns; ++i) {
@@ -172,96 +169,18 @@ void CZevIdavView::CreateColumns() {
   }
 }
 
-void CZevIdavView::LoadSettings() {
-  const CString file = LayoutFile();
-  const char* s = kSection;
-  auto number = [&](const char* key, int fallback) {
-    return GetPrivateProfileInt(s, key, fallback, file);
-  };
-  m_sortIndex = number("SortColumn", 0);
-  if (m_sortIndex < 0 || m_sortIndex >= kDataColumns) m_sortIndex = 0;
-  m_ascending = number("Ascending", 1) != 0;
-  m_activeOnly = number("ActiveOnly", 0) != 0;
-  m_decimals = number("Decimals", 1) != 0;
-  m_gridLines = number("GridLines", 0) != 0;
-  m_theme = number("Theme", 9);
-  m_sortInterval = number("SortInterval", -1);
-  m_updateInterval = number("UpdateInterval", 0);
-  m_restoreFilter = number("RestoreFilter", 0) != 0;
-  m_maxTotalExp = number("MaxTotalExp", 0);
-  m_hiliteExpStat = number("HiliteExpStat", 0) != 0;
-  m_hiliteRowExp = number("HiliteTotalExp", 0) != 0;
-  m_expHiliteType = number("HiliteType", 0);
-  m_expWarningLevel = number("ExpWarningLevel", 75);
-  m_expCriticalLevel = number("ExpCriticalLevel", 95);
-  m_hiliteRowPnl = number("HilitePnl", 0) != 0;
-  m_pnlHiliteType = number("PnlHiliteType", 0);
-  m_pnlWarningLevel = number("PnlWarningLevel", 75);
-  m_pnlCriticalLevel = number("PnlCriticalLevel", 95);
-  m_hiliteRowBal = number("HiliteBal", 0) != 0;
-  m_balHiliteType = number("BalHiliteType", 0);
-  m_doubleClick = number("MgrDoubleClk", 1);
-  for (std::size_t i = 0; i < kHiliteColors.size(); ++i) {
-    m_colors.*kHiliteColors[i] =
-        GetPrivateProfileColor(s, kHiliteColorKeys[i], kHiliteColorDefaults[i], file);
-  }
-  LOGFONT font{};
-  CClientDC dc(this);
-  if (ReadFont(s, file, font, &dc, "")) UseListFont(font);
-  if (CMainFrame* frame = m_global ? m_global->GetMainWindow() : nullptr) {
-    frame->SetTabStop(number("Tabstop", 0) != 0);
-    frame->SetTopmost(number("Topmost", 0) != 0);
-    frame->ApplyTopmost();
-    frame->ShowBars(number("ShowTool", 0) != 0, number("ShowStatus", 1) != 0);
-  }
-  m_filter.SetLastPath(GetProfileText(file, s, "LastFilter", ""));
-  const CString startup = GetProfileText(file, s, "StartupFilter", "");
-  if (m_restoreFilter && !startup.IsEmpty()) m_filter.LoadFile(startup);
-}
-
-void CZevIdavView::SaveSettings() {
-  const CString file = LayoutFile();
-  const char* s = kSection;
-  CListCtrl& list = GetListCtrl();
-  std::array<int, kDataColumns + 1> order{};
-  list.GetColumnOrderArray(order.data(), kDataColumns + 1);
-  CString orderText;
-  CString widthText;
-  int written = 0;
-  for (int id : order) {
-    if (id >= kDataColumns) continue;
-    orderText.AppendFormat(written++ ? " %d" : "%d", id);
-  }
-  for (int i = 0; i < kDataColumns; ++i) {
-    widthText.AppendFormat(i ? " %d" : "%d", list.GetColumnWidth(i));
-  }
-  WritePrivateProfileString(s, "ColumnOrder", orderText, file);
-  WritePrivateProfileString(s, "ColumnWidth", widthText, file);
-  WritePrivateProfileIntGui(s, "SortColumn", m_sortIndex, file);
-  WritePrivateProfileIntGui(s, "Ascending", m_ascending ? 1 : 0, file);
-  WritePrivateProfileString(s, "StartupFilter",
-                            m_restoreFilter ? m_filter.GetPath().GetString() : "", file);
-  WritePrivateProfileString(s, "LastFilter", m_filter.GetLastPath(), file);
-  if (CMainFrame* frame = m_global ? m_global->GetMainWindow() : nullptr) {
-    WritePrivateProfileIntGui(s, "ShowTool", frame->IsToolBarVisible() ? 1 : 0, file);
-    WritePrivateProfileIntGui(s, "ShowStatus", frame->IsStatusBarVisible() ? 1 : 0, file);
-    WritePrivateProfileIntGui(s, "ShowLogo", frame->IsBannerVisible() ? 1 : 0, file);
-    WritePrivateProfileIntGui(s, "Tabstop", frame->IsTabStop() ? 1 : 0, file);
-    WritePrivateProfileIntGui(s, "Topmost", frame->IsTopmost() ? 1 : 0, file);
-  }
-  // Whether the DDE program runs, for the next start.
-  const bool dde = CSingleInstanceGuard::IsRunning(LoadResText(kTextDdeProgramMutex));
-  WritePrivateProfileIntGui("General", "StartDDE", dde ? 1 : 0, CAppSettings::kValuesFile);
-}
-
 UINT CZevIdavView::GetUpdatePeriodMs() const {
   static constexpr UINT kPeriods[] = {5000, 10000, 15000, 20000, 30000, 60000, 300000};
-  return m_updateInterval >= 1 && m_updateInterval <= 7 ? kPeriods[m_updateInterval - 1] : 2000;
+  return m_settings.updateInterval >= 1 && m_settings.updateInterval <= 7
+             ? kPeriods[m_settings.updateInterval - 1]
+             : 2000;
 }
 
 UINT CZevIdavView::GetSortPeriodMs() const {
   static constexpr UINT kPeriods[] = {5000, 10000, 15000, 30000, 60000, 300000};
-  return m_sortInterval >= 0 && m_sortInterval <= 5 ? kPeriods[m_sortInterval] : 0;
+  return m_settings.sortInterval >= 0 && m_settings.sortInterval <= 5
+             ? kPeriods[m_settings.sortInterval]
+             : 0;
 }
 
 void CZevIdavView::SetupTimers() {
@@ -359,7 +278,7 @@ CZevIdavView::SColors CZevIdavView::ThemeColors(int theme) {
 }
 
 void CZevIdavView::ApplyTheme(int theme) {
-  m_theme = theme;
+  m_settings.theme = theme;
   // The highlight pairs are settings of their own, not the theme's.
   SColors themed = ThemeColors(theme);
   for (auto member : kHiliteColors) themed.*member = m_colors.*member;
@@ -374,7 +293,7 @@ void CZevIdavView::ApplyTheme(int theme) {
 // ----------------------------------------------------------------------------------------
 
 CString CZevIdavView::FormatMoney(double value) const {
-  return FormatCurrency(value, false, m_decimals);
+  return FormatCurrency(value, false, m_settings.decimals);
 }
 
 CString CZevIdavView::GetCellText(const CItemInfo* row, int column) const {
@@ -399,25 +318,26 @@ COLORREF CZevIdavView::GetCellColors(const CItemInfo* row, int column, COLORREF*
   const bool pnlWarn = row->LossWarning;
   const bool pnlCrit = row->LossAlert;
   const bool balCrit = row->MinBalBreached;
-  if (m_hiliteRowExp && m_expHiliteType == 0) {
+  if (m_settings.hiliteRowExp && m_settings.expHiliteType == 0) {
     if (expWarn) return pair(c.expWarnText, c.expWarnBack);
     if (expCrit) return pair(c.expCritText, c.expCritBack);
   }
-  if (m_hiliteRowPnl && m_pnlHiliteType == 0) {
+  if (m_settings.hiliteRowPnl && m_settings.pnlHiliteType == 0) {
     if (pnlWarn) return pair(c.pnlWarnText, c.pnlWarnBack);
     if (pnlCrit) return pair(c.pnlCritText, c.pnlCritBack);
   }
-  if (m_hiliteRowBal && m_balHiliteType == 0 && balCrit) return pair(c.balCritText, c.balCritBack);
+  if (m_settings.hiliteRowBal && m_settings.balHiliteType == 0 && balCrit)
+    return pair(c.balCritText, c.balCritBack);
   // Highlights of the one cell of their figure.
-  if (column == AcctList::kTotalPnl && m_hiliteRowPnl) {
+  if (column == AcctList::kTotalPnl && m_settings.hiliteRowPnl) {
     if (pnlWarn) return pair(c.pnlWarnText, c.pnlWarnBack);
     if (pnlCrit) return pair(c.pnlCritText, c.pnlCritBack);
   }
-  if (column == AcctList::kTotalExposure && m_hiliteRowExp) {
+  if (column == AcctList::kTotalExposure && m_settings.hiliteRowExp) {
     if (expWarn) return pair(c.expWarnText, c.expWarnBack);
     if (expCrit) return pair(c.expCritText, c.expCritBack);
   }
-  if (column == AcctList::kBalance && m_hiliteRowBal && balCrit) {
+  if (column == AcctList::kBalance && m_settings.hiliteRowBal && balCrit) {
     return pair(c.balCritText, c.balCritBack);
   }
   COLORREF colour = c.text;
@@ -505,11 +425,11 @@ void CZevIdavView::ClearRows() {
 }
 
 void CZevIdavView::OnAccountAdded(CItemInfo* row) {
-  if (row && !m_activeOnly) InsertRow(row, true);
+  if (row && !m_settings.activeOnly) InsertRow(row, true);
 }
 
 void CZevIdavView::OnFirstPosition(CItemInfo* row) {
-  if (row && m_activeOnly && row->Positions.size() == 1) InsertRow(row, true);
+  if (row && m_settings.activeOnly && row->Positions.size() == 1) InsertRow(row, true);
 }
 
 void CZevIdavView::OnAccountDeleted(const CItemInfo* row) {
@@ -543,7 +463,7 @@ void CZevIdavView::Rebuild() {
   ClearRows();
   if (!m_global) return;
   for (const auto& [name, holder] : m_global->Cache.Positions().GetAccountHolders()) {
-    if (!m_activeOnly || HasPosition(holder.get())) InsertRow(holder.get(), false);
+    if (!m_settings.activeOnly || HasPosition(holder.get())) InsertRow(holder.get(), false);
   }
   SortRows(m_sortIndex, m_ascending);
 }
@@ -557,7 +477,7 @@ void CZevIdavView::RefilterRows() {
     if (!row || !Passes(row)) DeleteRow(item);
   }
   for (const auto& [name, holder] : m_global->Cache.Positions().GetAccountHolders()) {
-    if (!IsListed(holder.get()) && (!m_activeOnly || HasPosition(holder.get()))) {
+    if (!IsListed(holder.get()) && (!m_settings.activeOnly || HasPosition(holder.get()))) {
       InsertRow(holder.get(), true);
     }
   }
@@ -587,7 +507,7 @@ std::array<double, 3> CZevIdavView::SumExposures() const {
 }
 
 CString CZevIdavView::ShownAccountsText() const {
-  return LoadResText(m_activeOnly ? kTextActiveOnly : kTextAllAccounts);
+  return LoadResText(m_settings.activeOnly ? kTextActiveOnly : kTextAllAccounts);
 }
 
 CString CZevIdavView::RowCountText() const {
@@ -608,7 +528,8 @@ void CZevIdavView::UpdateStatusTexts() {
   bar->SetPaneText(5, text);
   text.Format("Exp(Tot):  %s", FormatMoney(sums[2]));
   bar->SetPaneText(6, text);
-  frame->SetTotalExposureAlert(m_hiliteExpStat && std::fabs(sums[2]) >= m_maxTotalExp);
+  frame->SetTotalExposureAlert(m_settings.hiliteExpStat &&
+                               std::fabs(sums[2]) >= m_settings.maxTotalExp);
   bar->Invalidate();
 }
 
@@ -644,9 +565,9 @@ void CZevIdavView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
     if (back != rowColor) dc->FillSolidRect(cell, back);
     DrawCellText(*dc, cell, GetCellText(row, column), fore,
                  DrawTextFormat(AcctList::Columns().Align(column)), kCellInset);
-    if (m_gridLines) grid.AddVertical(cell.left, cell.top, cell.bottom);
+    if (m_settings.gridLines) grid.AddVertical(cell.left, cell.top, cell.bottom);
   }
-  if (m_gridLines) {
+  if (m_settings.gridLines) {
     grid.AddHorizontal(rowRect.left, rowRect.right, rowRect.bottom - 1);
     grid.Draw(*dc, m_colors.grid);
   }
@@ -725,7 +646,7 @@ void CZevIdavView::OnDoubleClick(NMHDR*, LRESULT* result) {
   *result = 0;
   CMainFrame* frame = m_global ? m_global->GetMainWindow() : nullptr;
   if (!frame || GetListCtrl().GetSelectedCount() != 1) return;
-  switch (m_doubleClick) {
+  switch (m_settings.doubleClick) {
     case 1:
       frame->PostMessage(WM_COMMAND, 32839);
       break;

@@ -29,6 +29,35 @@ class CSymLookupDlg;
 class CGlobal;
 class CItemInfo;
 
+// The account list's options as its section of the layout file keeps them (columns, sort,
+// filters, font, highlight colours and the main window's bars apart); the initial values are
+// the defaults.
+struct SMainListSettings {
+  bool activeOnly = false;
+  int theme = 9;
+  bool decimals = true;
+  bool gridLines = false;
+  bool hiliteRowExp = false;
+  int sortInterval = -1;
+  int updateInterval = 0;
+  bool restoreFilter = false;
+  int expHiliteType = 0;
+  int pnlHiliteType = 0;
+  int expWarningLevel = 75;
+  int expCriticalLevel = 95;
+  int pnlWarningLevel = 75;
+  int pnlCriticalLevel = 95;
+  bool hiliteExpStat = false;
+  int maxTotalExp = 0;
+  bool hiliteRowPnl = false;
+  bool hiliteRowBal = false;
+  int balHiliteType = 0;
+  int doubleClick = 1;
+  // The filter file opened at start while restoreFilter is on, and the one last loaded.
+  CString startupFilter;
+  CString lastFilter;
+};
+
 class CZevIdavView : public CListWindowView, public IFilterHost {
   DECLARE_DYNCREATE(CZevIdavView)
 
@@ -139,7 +168,7 @@ class CZevIdavView : public CListWindowView, public IFilterHost {
   CSymLookupDlg* GetSymbolLookup() const { return m_symLookup.get(); }
   BOOL OnCmdMsg(UINT id, int code, void* extra, CmdHandlerInfo* handlerInfo) override;
   int GetSortColumn() const { return m_sortIndex; }
-  int GetTheme() const { return m_theme; }
+  int GetTheme() const { return m_settings.theme; }
   const SColors& GetColors() const { return m_colors; }
   UINT GetUpdatePeriodMs() const;
   // 0 when the list is not re-sorted on its own.
@@ -160,25 +189,7 @@ class CZevIdavView : public CListWindowView, public IFilterHost {
   bool IsColumnFiltered(int column) const { return m_header.GetFiltered(column); }
 
   // Settings read at start (public for the settings sheet).
-  bool m_activeOnly = false;
-  bool m_decimals = true;
-  bool m_gridLines = false;
-  int m_sortInterval = -1;
-  int m_updateInterval = 0;
-  bool m_restoreFilter = false;
-  int m_doubleClick = 1;
-  bool m_hiliteExpStat = false;
-  int m_maxTotalExp = 0;
-  bool m_hiliteRowExp = false;
-  bool m_hiliteRowPnl = false;
-  bool m_hiliteRowBal = false;
-  int m_expHiliteType = 0;
-  int m_pnlHiliteType = 0;
-  int m_balHiliteType = 0;
-  int m_expWarningLevel = 75;
-  int m_expCriticalLevel = 95;
-  int m_pnlWarningLevel = 75;
-  int m_pnlCriticalLevel = 95;
+  SMainListSettings m_settings;
 
  protected:
   void OnPaintStart() override;
@@ -249,7 +260,6 @@ class CZevIdavView : public CListWindowView, public IFilterHost {
   // The table bound to m_cellContext, made where the rows' type is known.
   std::unique_ptr<CColumnSet> m_boundColumns;
   int m_autoSortColumn = -1;
-  int m_theme = 9;
   SColors m_colors{};
   std::unordered_set<const CItemInfo*> m_listed;
   int m_filterColumn = -1;

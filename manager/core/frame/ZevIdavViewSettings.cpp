@@ -1,17 +1,114 @@
 // The account list's part of the settings sheet: its pages filled from the list, and the list
 // taking them back and keeping them in the layout file.
 
-#include "guilib/settings/ProfileCalls.h"
+#include "guilib/settings/SettingsTable.h"
 #include "manager/admin/AppSettings.h"
 #include "manager/core/frame/MgrGeneralPg.h"
 #include "manager/core/frame/MgrHilitePg.h"
 #include "manager/core/frame/ZevIdavView.h"
 #include "manager/core/session/Global.h"
-#include "platform/profile/Profile.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/sys/SingleInstanceGuard.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/wrappers/ListCtrl.h"
+
+namespace {
+
+constexpr UINT kTextDdeProgramMutex = 3342;
+
+using MainListKey = SettingsRow<SMainListSettings>;
+
+// The options as the settings sheet writes them.
+constexpr MainListKey kMainListOptionKeys[] = {
+    {"ActiveOnly", &SMainListSettings::activeOnly},
+    {"Theme", &SMainListSettings::theme},
+    {"Decimals", &SMainListSettings::decimals},
+    {"GridLines", &SMainListSettings::gridLines},
+    {"HiliteTotalExp", &SMainListSettings::hiliteRowExp},
+    {"SortInterval", &SMainListSettings::sortInterval},
+    {"UpdateInterval", &SMainListSettings::updateInterval},
+    {"RestoreFilter", &SMainListSettings::restoreFilter},
+    {"HiliteType", &SMainListSettings::expHiliteType},
+    {"PnlHiliteType", &SMainListSettings::pnlHiliteType},
+    {"ExpWarningLevel", &SMainListSettings::expWarningLevel},
+    {"ExpCriticalLevel", &SMainListSettings::expCriticalLevel},
+    {"PnlWarningLevel", &SMainListSettings::pnlWarningLevel},
+    {"PnlCriticalLevel", &SMainListSettings::pnlCriticalLevel},
+    {"HiliteExpStat", &SMainListSettings::hiliteExpStat},
+    {"MaxTotalExp", &SMainListSettings::maxTotalExp},
+    {"HilitePnl", &SMainListSettings::hiliteRowPnl},
+    {"HiliteBal", &SMainListSettings::hiliteRowBal},
+    {"BalHiliteType", &SMainListSettings::balHiliteType},
+    {"MgrDoubleClk", &SMainListSettings::doubleClick},
+};
+// The filter files, written when the list closes.
+constexpr MainListKey kMainListFilterKeys[] = {
+    {"StartupFilter", &SMainListSettings::startupFilter},
+    {"LastFilter", &SMainListSettings::lastFilter},
+};
+
+}  // namespace
+
+void CZevIdavView::LoadSettings() {
+  const CSettingsSection section(LayoutFile(), Section());
+  m_sortIndex = section.Int("SortColumn", 0);
+  if (m_sortIndex < 0 || m_sortIndex >= kDataColumns) m_sortIndex = 0;
+  m_ascending = section.Switch("Ascending", true);
+  ReadSettings(section, kMainListOptionKeys, m_settings);
+  ReadSettings(section, kMainListFilterKeys, m_settings);
+  for (std::size_t i = 0; i < kHiliteColors.size(); ++i) {
+    m_colors.*kHiliteColors[i] = section.Colour(kHiliteColorKeys[i], kHiliteColorDefaults[i]);
+  }
+  LOGFONT font{};
+  CClientDC dc(this);
+  if (section.Font(font, &dc)) UseListFont(font);
+  if (CMainFrame* frame = m_global ? m_global->GetMainWindow() : nullptr) {
+    frame->SetTabStop(section.Switch("Tabstop", false));
+    frame->SetTopmost(section.Switch("Topmost", false));
+    frame->ApplyTopmost();
+    frame->ShowBars(section.Switch("ShowTool", false), section.Switch("ShowStatus", true));
+  }
+  m_filter.SetLastPath(m_settings.lastFilter);
+  if (m_settings.restoreFilter && !m_settings.startupFilter.IsEmpty()) {
+    m_filter.LoadFile(m_settings.startupFilter);
+  }
+}
+
+void CZevIdavView::SaveSettings() {
+  const CSettingsSection section(LayoutFile(), Section());
+  CListCtrl& list = GetListCtrl();
+  std::array<int, kDataColumns + 1> order{};
+  list.GetColumnOrderArray(order.data(), kDataColumns + 1);
+  CString orderText;
+  CString widthText;
+  int written = 0;
+  for (int id : order) {
+    if (id >= kDataColumns) continue;
+    orderText.AppendFormat(written++ ? " %d" : "%d", id);
+  }
+  for (int i = 0; i < kDataColumns; ++i) {
+    widthText.AppendFormat(i ? " %d" : "%d", list.GetColumnWidth(i));
+  }
+  section.SetText("ColumnOrder", orderText);
+  section.SetText("ColumnWidth", widthText);
+  section.SetInt("SortColumn", m_sortIndex);
+  section.SetSwitch("Ascending", m_ascending);
+  m_settings.startupFilter = m_settings.restoreFilter ? m_filter.GetPath() : CString();
+  m_settings.lastFilter = m_filter.GetLastPath();
+  WriteSettings(section, kMainListFilterKeys, m_settings);
+  if (CMainFrame* frame = m_global ? m_global->GetMainWindow() : nullptr) {
+    section.SetSwitch("ShowTool", frame->IsToolBarVisible());
+    section.SetSwitch("ShowStatus", frame->IsStatusBarVisible());
+    section.SetSwitch("ShowLogo", frame->IsBannerVisible());
+    section.SetSwitch("Tabstop", frame->IsTabStop());
+    section.SetSwitch("Topmost", frame->IsTopmost());
+  }
+  // Whether the DDE program runs, for the next start.
+  const bool dde = CSingleInstanceGuard::IsRunning(LoadResText(kTextDdeProgramMutex));
+  CSettingsSection(CAppSettings::kValuesFile, "General").SetSwitch("StartDDE", dde);
+}
 
 void CZevIdavView::FillSettingsPages(CMgrGeneralPg& page, CMgrHilitePg& hilite) const {
   CListCtrl& list = GetListCtrl();
@@ -20,15 +117,17 @@ void CZevIdavView::FillSettingsPages(CMgrGeneralPg& page, CMgrHilitePg& hilite) 
     page.m_columnTitles.push_back(m_filter.GetColumnTitle(column));
     page.m_columns[static_cast<std::size_t>(column)] = list.GetColumnWidth(column) > 0 ? 1 : 0;
   }
-  page.m_activeOnly = m_activeOnly;
-  page.m_gridLines = m_gridLines;
-  page.m_decimals = m_decimals;
+  page.m_activeOnly = m_settings.activeOnly;
+  page.m_gridLines = m_settings.gridLines;
+  page.m_decimals = m_settings.decimals;
   page.m_autoSort = GetSortPeriodMs() != 0;
-  page.m_sortInterval = page.m_autoSort ? m_sortInterval : -1;
-  page.m_updateInterval = m_updateInterval >= 1 && m_updateInterval <= 7 ? m_updateInterval : 0;
-  page.m_restoreFilter = m_restoreFilter;
-  page.m_theme = m_theme;
-  page.m_doubleClick = m_doubleClick;
+  page.m_sortInterval = page.m_autoSort ? m_settings.sortInterval : -1;
+  page.m_updateInterval = m_settings.updateInterval >= 1 && m_settings.updateInterval <= 7
+                              ? m_settings.updateInterval
+                              : 0;
+  page.m_restoreFilter = m_settings.restoreFilter;
+  page.m_theme = m_settings.theme;
+  page.m_doubleClick = m_settings.doubleClick;
   page.m_optionsAllowed = m_global && m_global->IsOptionsOeAllowed();
   page.m_defaultFont = m_defaultFont;
   CFont* font = list.GetFont();
@@ -36,53 +135,52 @@ void CZevIdavView::FillSettingsPages(CMgrGeneralPg& page, CMgrHilitePg& hilite) 
   if (font && font->GetSafeHandle()) font->GetLogFont(&page.m_font);
   page.m_hasFont = page.m_font.lfFaceName[0] != '\0';
 
-  hilite.m_hiliteExp = m_hiliteRowExp;
-  hilite.m_expType = m_expHiliteType;
-  hilite.m_expWarning = m_expWarningLevel;
-  hilite.m_expCritical = m_expCriticalLevel;
-  hilite.m_useMaxExp = m_hiliteExpStat;
-  hilite.m_maxExp = m_maxTotalExp;
-  hilite.m_hilitePnl = m_hiliteRowPnl;
-  hilite.m_pnlType = m_pnlHiliteType;
-  hilite.m_pnlWarning = m_pnlWarningLevel;
-  hilite.m_pnlCritical = m_pnlCriticalLevel;
-  hilite.m_hiliteBal = m_hiliteRowBal;
-  hilite.m_balType = m_balHiliteType;
+  hilite.m_hiliteExp = m_settings.hiliteRowExp;
+  hilite.m_expType = m_settings.expHiliteType;
+  hilite.m_expWarning = m_settings.expWarningLevel;
+  hilite.m_expCritical = m_settings.expCriticalLevel;
+  hilite.m_useMaxExp = m_settings.hiliteExpStat;
+  hilite.m_maxExp = m_settings.maxTotalExp;
+  hilite.m_hilitePnl = m_settings.hiliteRowPnl;
+  hilite.m_pnlType = m_settings.pnlHiliteType;
+  hilite.m_pnlWarning = m_settings.pnlWarningLevel;
+  hilite.m_pnlCritical = m_settings.pnlCriticalLevel;
+  hilite.m_hiliteBal = m_settings.hiliteRowBal;
+  hilite.m_balType = m_settings.balHiliteType;
   for (std::size_t i = 0; i < kHiliteColors.size(); ++i) {
     hilite.m_colors[i] = m_colors.*kHiliteColors[i];
   }
 }
 
 void CZevIdavView::ApplySettings(const CMgrGeneralPg& page, const CMgrHilitePg& hilite) {
-  const bool activeOnlyChanged = page.m_activeOnly != m_activeOnly;
-  m_activeOnly = page.m_activeOnly;
-  m_gridLines = page.m_gridLines;
-  m_decimals = page.m_decimals;
-  m_sortInterval = page.m_autoSort ? page.m_sortInterval : -1;
-  m_updateInterval = page.m_updateInterval;
-  m_restoreFilter = page.m_restoreFilter;
-  m_doubleClick = page.m_doubleClick;
-  m_hiliteRowExp = hilite.m_hiliteExp;
-  m_expHiliteType = hilite.m_expType;
-  m_expWarningLevel = hilite.m_expWarning;
-  m_expCriticalLevel = hilite.m_expCritical;
-  m_hiliteExpStat = hilite.m_useMaxExp;
-  m_maxTotalExp = hilite.m_maxExp;
-  m_hiliteRowPnl = hilite.m_hilitePnl;
-  m_pnlHiliteType = hilite.m_pnlType;
-  m_pnlWarningLevel = hilite.m_pnlWarning;
-  m_pnlCriticalLevel = hilite.m_pnlCritical;
-  m_hiliteRowBal = hilite.m_hiliteBal;
-  m_balHiliteType = hilite.m_balType;
+  const bool activeOnlyChanged = page.m_activeOnly != m_settings.activeOnly;
+  m_settings.activeOnly = page.m_activeOnly;
+  m_settings.gridLines = page.m_gridLines;
+  m_settings.decimals = page.m_decimals;
+  m_settings.sortInterval = page.m_autoSort ? page.m_sortInterval : -1;
+  m_settings.updateInterval = page.m_updateInterval;
+  m_settings.restoreFilter = page.m_restoreFilter;
+  m_settings.doubleClick = page.m_doubleClick;
+  m_settings.hiliteRowExp = hilite.m_hiliteExp;
+  m_settings.expHiliteType = hilite.m_expType;
+  m_settings.expWarningLevel = hilite.m_expWarning;
+  m_settings.expCriticalLevel = hilite.m_expCritical;
+  m_settings.hiliteExpStat = hilite.m_useMaxExp;
+  m_settings.maxTotalExp = hilite.m_maxExp;
+  m_settings.hiliteRowPnl = hilite.m_hilitePnl;
+  m_settings.pnlHiliteType = hilite.m_pnlType;
+  m_settings.pnlWarningLevel = hilite.m_pnlWarning;
+  m_settings.pnlCriticalLevel = hilite.m_pnlCritical;
+  m_settings.hiliteRowBal = hilite.m_hiliteBal;
+  m_settings.balHiliteType = hilite.m_balType;
   for (std::size_t i = 0; i < kHiliteColors.size(); ++i) {
     m_colors.*kHiliteColors[i] = hilite.m_colors[i];
   }
 
-  const CString file = LayoutFile();
-  const char* s = Section().GetString();
+  const CSettingsSection section(LayoutFile(), Section());
   if (page.m_hasFont && UseListFont(page.m_font)) {
     CClientDC dc(this);
-    WriteFont(s, file, page.m_font, &dc, "");
+    section.SetFont(page.m_font, &dc);
   }
   ApplyTheme(page.m_theme);
   CListCtrl& list = GetListCtrl();
@@ -97,29 +195,9 @@ void CZevIdavView::ApplySettings(const CMgrGeneralPg& page, const CMgrHilitePg& 
   // The rows an active-only list leaves out come back, or go.
   if (activeOnlyChanged) Rebuild();
 
-  auto number = [&](const char* key, int value) { WritePrivateProfileIntGui(s, key, value, file); };
-  number("ActiveOnly", m_activeOnly ? 1 : 0);
-  number("Theme", m_theme);
-  number("Decimals", m_decimals ? 1 : 0);
-  number("GridLines", m_gridLines ? 1 : 0);
-  number("HiliteTotalExp", m_hiliteRowExp ? 1 : 0);
-  number("SortInterval", m_sortInterval);
-  number("UpdateInterval", m_updateInterval);
-  number("RestoreFilter", m_restoreFilter ? 1 : 0);
-  number("HiliteType", m_expHiliteType);
-  number("PnlHiliteType", m_pnlHiliteType);
-  number("ExpWarningLevel", m_expWarningLevel);
-  number("ExpCriticalLevel", m_expCriticalLevel);
-  number("PnlWarningLevel", m_pnlWarningLevel);
-  number("PnlCriticalLevel", m_pnlCriticalLevel);
-  number("HiliteExpStat", m_hiliteExpStat ? 1 : 0);
-  number("MaxTotalExp", m_maxTotalExp);
-  number("HilitePnl", m_hiliteRowPnl ? 1 : 0);
-  number("HiliteBal", m_hiliteRowBal ? 1 : 0);
-  number("BalHiliteType", m_balHiliteType);
-  number("MgrDoubleClk", m_doubleClick);
+  WriteSettings(section, kMainListOptionKeys, m_settings);
   for (std::size_t i = 0; i < kHiliteColors.size(); ++i) {
-    WritePrivateProfileColor(s, kHiliteColorKeys[i], m_colors.*kHiliteColors[i], file);
+    section.SetColour(kHiliteColorKeys[i], m_colors.*kHiliteColors[i]);
   }
 
   m_header.ResizeLastColumn();

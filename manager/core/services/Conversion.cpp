@@ -17,24 +17,18 @@ constexpr int kStopWord = 2823;    // "STP"
 constexpr int kLimitWord = 6630;
 constexpr int kMaxPriceChars = 255;
 
-// Old chart types and intervals and what they became.
+// Old chart types and what they became; a type already new stays, any other becomes the first.
+constexpr std::pair<int, int> kNewChartTypes[] = {{0, 6}, {1, 11}, {2, 12},
+                                                  {6, 6}, {11, 11}, {12, 12}};
+
 int NewChartType(int type) {
-  switch (type) {
-    case 0:
-      return 6;
-    case 1:
-      return 11;
-    case 2:
-      return 12;
-    case 6:
-    case 11:
-    case 12:
-      return type;
-    default:
-      return 6;
+  for (const auto& [old, now] : kNewChartTypes) {
+    if (old == type) return now;
   }
+  return kNewChartTypes[0].second;
 }
 
+// Old bar intervals and what they became.
 int NewChartInterval(int interval, bool exactly3012) {
   switch (interval) {
     case 0:

@@ -4,6 +4,7 @@
 
 #include "manager/admin/StationCfg.h"
 #include "manager/core/services/QuoteFields.h"
+#include "manager/core/services/WindowKinds.h"
 #include "msglib/marketdata/SymItem.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
@@ -335,13 +336,13 @@ bool CSymbolTests::PassesStationFilter(const CString& station) const {
 
 bool CSymbolTests::IsAutoCloseKind(int kind) {
   switch (kind) {
-    case 101:
-    case 102:
-    case 124:
-    case 132:
-    case 135:
-    case 136:
-    case 141:
+    case WindowKind::kLevelOne:
+    case WindowKind::kLevelTwo:
+    case WindowKind::kMiniOe:
+    case WindowKind::kOrderEntry:
+    case WindowKind::kLadder:
+    case WindowKind::kListOe:
+    case WindowKind::kOptionsOe:
       return true;
     default:
       return false;

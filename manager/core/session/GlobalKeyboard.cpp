@@ -3,12 +3,14 @@
 // key combinations, and the window hot keys every window shares.
 
 #include <cstdlib>
+#include <map>
 
 #include "guilib/GuiHelpers.h"
 #include "guilib/OrderEdits.h"
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/HotKeyTable.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/WinDefs.h"
@@ -31,6 +33,7 @@ constexpr UINT kCmdRestoreAll = 32816;
 // Keys only the hot-key names know.
 constexpr UINT VK_CANCEL = 0x03;
 constexpr UINT VK_SELECT = 0x29;
+constexpr UINT VK_PRINT = 0x2A;
 constexpr UINT VK_EXECUTE = 0x2B;
 // The punctuation keys of a US keyboard: ; = , - . / ` [ \ ] '
 constexpr UINT VK_OEM_1 = 0xBA;
@@ -83,6 +86,57 @@ int DigitCount(UINT vk) {
   return digit == 0 ? 10 : digit;
 }
 
+// The names of the keys that are neither letters, digits, function keys nor keypad digits: a
+// fixed text, or a text of the language pack.
+struct SKeyName {
+  UINT vk;
+  const char* name;
+  UINT textId;
+};
+
+constexpr SKeyName kKeyNames[] = {
+    {VK_MULTIPLY, "Num *", 0},
+    {VK_ADD, "Num +", 0},
+    {VK_SUBTRACT, "Num -", 0},
+    {VK_DECIMAL, "Num Del", 0},
+    {VK_DIVIDE, "Num /", 0},
+    {VK_BACK, "Back", 0},
+    {VK_TAB, "Tab", 0},
+    {VK_RETURN, "Return", 0},
+    {VK_MENU, "Menu", 0},
+    {VK_PAUSE, "Pause", 0},
+    {VK_CAPITAL, "Cap", 0},
+    {VK_ESCAPE, "Esc", 0},
+    {VK_SPACE, "Space", 0},
+    {VK_PRIOR, "Prior", 0},
+    {VK_NEXT, "Next", 0},
+    {VK_HOME, "Home", 0},
+    {VK_LEFT, "Left", 0},
+    {VK_UP, "Up", 0},
+    {VK_RIGHT, "Right", 0},
+    {VK_DOWN, "Down", 0},
+    {VK_SELECT, "Select", 0},
+    {VK_PRINT, "Print Screen", 0},
+    {VK_EXECUTE, "Exec", 0},
+    {VK_INSERT, "Insert", 0},
+    {VK_NUMLOCK, "Num Lock", 0},
+    {VK_SCROLL, "Scroll Lock", 0},
+    {VK_OEM_1, ";", 0},
+    {VK_OEM_PLUS, "=", 0},
+    {VK_OEM_COMMA, ",", 0},
+    {VK_OEM_MINUS, "-", 0},
+    {VK_OEM_PERIOD, ".", 0},
+    {VK_OEM_2, "/", 0},
+    {VK_OEM_3, "`", 0},
+    {VK_OEM_4, "[", 0},
+    {VK_OEM_5, "\\", 0},
+    {VK_OEM_6, "]", 0},
+    {VK_OEM_7, "'", 0},
+    {VK_CANCEL, nullptr, kTextCancelKey},
+    {VK_CLEAR, nullptr, kTextClearKey},
+    {VK_END, nullptr, kTextEndKey},
+};
+
 CString KeyName(UINT vk) {
   if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) return CString(static_cast<char>(vk));
   if (vk >= VK_F1 && vk <= VK_F1 + 23) {
@@ -95,89 +149,115 @@ CString KeyName(UINT vk) {
     name.Format("Num %u", vk - VK_NUMPAD0);
     return name;
   }
-  switch (vk) {
-    case VK_MULTIPLY:
-      return "Num *";
-    case VK_ADD:
-      return "Num +";
-    case VK_SUBTRACT:
-      return "Num -";
-    case VK_DECIMAL:
-      return "Num Del";
-    case VK_DIVIDE:
-      return "Num /";
-    case VK_BACK:
-      return "Back";
-    case VK_TAB:
-      return "Tab";
-    case VK_RETURN:
-      return "Return";
-    case VK_MENU:
-      return "Menu";
-    case VK_PAUSE:
-      return "Pause";
-    case VK_CAPITAL:
-      return "Cap";
-    case VK_ESCAPE:
-      return "Esc";
-    case VK_SPACE:
-      return "Space";
-    case VK_PRIOR:
-      return "Prior";
-    case VK_NEXT:
-      return "Next";
-    case VK_HOME:
-      return "Home";
-    case VK_LEFT:
-      return "Left";
-    case VK_UP:
-      return "Up";
-    case VK_RIGHT:
-      return "Right";
-    case VK_DOWN:
-      return "Down";
-    case VK_SELECT:
-      return "Select";
-    case 0x2A:
-      return "Print Screen";
-    case VK_EXECUTE:
-      return "Exec";
-    case VK_INSERT:
-      return "Insert";
-    case VK_NUMLOCK:
-      return "Num Lock";
-    case VK_SCROLL:
-      return "Scroll Lock";
-    case VK_OEM_1:
-      return ";";
-    case VK_OEM_PLUS:
-      return "=";
-    case VK_OEM_COMMA:
-      return ",";
-    case VK_OEM_MINUS:
-      return "-";
-    case VK_OEM_PERIOD:
-      return ".";
-    case VK_OEM_2:
-      return "/";
-    case VK_OEM_3:
-      return "`";
-    case VK_OEM_4:
-      return "[";
-    case VK_OEM_5:
-      return "\\";
-    case VK_OEM_6:
-      return "]";
-    case VK_OEM_7:
-      return "'";
-    case VK_CANCEL:
-      return LoadResText(kTextCancelKey);
-    case VK_CLEAR:
-      return LoadResText(kTextClearKey);
-    case VK_END:
-      return LoadResText(kTextEndKey);
+  for (const SKeyName& key : kKeyNames) {
+    if (key.vk == vk) return key.name ? CString(key.name) : LoadResText(key.textId);
+  }
+  return {};
+}
+
+// A key pressed in an order window's quantity field, with what it may work on.
+struct SQtyFieldKey {
+  const MSG& msg;
+  UINT vk;
+  CEdit* qtyEdit;
+  CPriceEdit* priceEdit;
+  CBaseFrame* frame;
+  CComboBox* keyCombo;
+  CEdit* keyEdit;
+  int positionQty;
+  CComboBox* displayQty;
+  bool ctrl;
+  bool shift;
+  bool alt;
+
+  void SetQty(const CString& text) const {
+    if (qtyEdit) qtyEdit->SetWindowText(text);
+  }
+  CString QtyText() const {
+    CString text;
+    if (qtyEdit) qtyEdit->GetWindowText(text);
+    return text;
+  }
+};
+
+// Return sends the window's order when the transmit settings say so; a repeat does nothing.
+void TransmitFromQtyField(const CGlobal& global, const SQtyFieldKey& key) {
+  if ((key.msg.lParam & (1 << 30)) != 0 || !key.frame) return;
+  const MSG* msg = &key.msg;
+  const auto& misc = global.Settings.Misc;
+  if ((IsTransmitKey(msg) && misc.TransmitKey) || IsAltTransmitKey(msg) ||
+      (!IsTransmitKey(msg) && misc.EnterXmit)) {
+    key.frame->ApplySymbolEntry();
+  }
+}
+
+// The arrows step the price: up and right raise it, up and down by the larger step.
+void StepPriceFromQtyField(const SQtyFieldKey& key) {
+  if (!key.priceEdit || !key.frame || !key.frame->PreparePriceStep()) return;
+  const bool upDown = key.vk == VK_UP || key.vk == VK_DOWN;
+  const int direction = key.vk == VK_UP || key.vk == VK_RIGHT ? 1 : -1;
+  key.priceEdit->IncrementPrice(direction, upDown, key.shift, true);
+}
+
+// A digit types a number of lots, or with its modifier one digit of an exact quantity or the
+// shown quantity.
+void TypeLots(const CGlobal& global, const SQtyFieldKey& key, int count) {
+  const QuickOEKeys& quick = global.Settings.QuickOE;
+  if (quick.ExactQty && key.ctrl) {
+    CString digit;
+    digit.Format("%d", count % 10);
+    key.SetQty(key.QtyText() + digit);
+  } else if (quick.AltDisplayQty && key.alt && key.displayQty) {
+    key.displayQty->SetWindowText(global.FormatLotQuantity(count, false));
+  } else {
+    key.SetQty(global.FormatLotQuantity(count, quick.ShiftThousands && key.shift));
+  }
+}
+
+// The letters of the position (C the whole, H half, K a thousand times), M the market price and
+// O the first shown quantity; false for a letter they leave to the destinations.
+bool TakeQtyFieldLetter(const CGlobal& global, const SQtyFieldKey& key) {
+  const QuickOEKeys& quick = global.Settings.QuickOE;
+  // The position keys stand back while their modifier types quantities.
+  const bool positionKeys = !((quick.ExactQty && key.ctrl) || (quick.ShiftThousands && key.shift));
+  CString text;
+  switch (key.vk) {
+    case 'C':
+      if (!positionKeys) return true;
+      text.Format("%d", std::abs(key.positionQty));
+      key.SetQty(text);
+      return true;
+    case 'H':
+      if (!positionKeys) return true;
+      text.Format("%d", global.HalfQuantity(key.positionQty, global.Settings.Misc.RoundUp));
+      key.SetQty(text);
+      return true;
+    case 'K':
+      if (positionKeys) key.SetQty(key.QtyText() + "0");
+      return true;
+    case 'M':
+      if (key.priceEdit) key.priceEdit->SetWindowText(LoadResText(kTextMarketWord));
+      return true;
+    case 'O':
+      if (!quick.AltDisplayQty || !key.alt || !key.displayQty) return false;
+      key.displayQty->SetCurSel(0);
+      return true;
     default:
-      return {};
+      return false;
+  }
+}
+
+// A letter with a quick destination chooses it in the window's destination box.
+void ChooseQuickDestination(const std::map<CString, CString>& destinations,
+                            const SQtyFieldKey& key) {
+  CString letter;
+  letter.Format("%c", static_cast<char>(key.vk));
+  const auto found = destinations.find(letter);
+  if (found == destinations.end()) return;
+  if (key.keyCombo) {
+    key.keyCombo->SelectString(-1, found->second);
+  } else if (key.keyEdit) {
+    key.keyEdit->SetWindowText(found->second);
   }
 }
 
@@ -196,88 +276,40 @@ void CGlobal::HandleQtyFieldKey(const MSG& msg, CEdit* qtyEdit, CPriceEdit* pric
                                 CBaseFrame* frame, CComboBox* keyCombo, CEdit* keyEdit,
                                 int positionQty, CComboBox* displayQty) {
   if (TranslateNumpadKey(msg, qtyEdit)) return;
-  const UINT vk = static_cast<UINT>(msg.wParam);
-  const bool ctrl = Held(VK_CONTROL);
-  const bool shift = Held(VK_SHIFT);
-  const bool alt = Held(VK_MENU);
-  const QuickOEKeys& quick = Settings.QuickOE;
-  auto setQty = [qtyEdit](const CString& text) {
-    if (qtyEdit) qtyEdit->SetWindowText(text);
-  };
-  auto qtyText = [qtyEdit] {
-    CString text;
-    if (qtyEdit) qtyEdit->GetWindowText(text);
-    return text;
-  };
-  // The position keys stand back while their modifier types quantities.
-  const bool positionKeys = !((quick.ExactQty && ctrl) || (quick.ShiftThousands && shift));
-  if (vk == VK_RETURN) {
-    if ((msg.lParam & (1 << 30)) != 0 || !frame) return;
-    if ((IsTransmitKey(&msg) && Settings.Misc.TransmitKey) || IsAltTransmitKey(&msg) ||
-        (!IsTransmitKey(&msg) && Settings.Misc.EnterXmit)) {
-      frame->ApplySymbolEntry();
-    }
-    return;
-  }
-  if (vk == VK_CONTROL) {
-    if (quick.ExactQty) setQty(CString());
-    return;
-  }
-  if (vk == VK_UP || vk == VK_DOWN || vk == VK_RIGHT || vk == VK_LEFT) {
-    if (!priceEdit || !frame || !frame->PreparePriceStep()) return;
-    const bool upDown = vk == VK_UP || vk == VK_DOWN;
-    priceEdit->IncrementPrice(vk == VK_UP || vk == VK_RIGHT ? 1 : -1, upDown, shift, true);
-    return;
-  }
-  if (const int count = DigitCount(vk); count > 0) {
-    if (quick.ExactQty && ctrl) {
-      CString digit;
-      digit.Format("%d", count % 10);
-      setQty(qtyText() + digit);
-    } else if (quick.AltDisplayQty && alt && displayQty) {
-      displayQty->SetWindowText(FormatLotQuantity(count, false));
-    } else {
-      setQty(FormatLotQuantity(count, quick.ShiftThousands && shift));
-    }
-    return;
-  }
-  CString text;
-  switch (vk) {
-    case 'C':
-      if (!positionKeys) return;
-      text.Format("%d", std::abs(positionQty));
-      setQty(text);
+  const SQtyFieldKey key{msg,
+                         static_cast<UINT>(msg.wParam),
+                         qtyEdit,
+                         priceEdit,
+                         frame,
+                         keyCombo,
+                         keyEdit,
+                         positionQty,
+                         displayQty,
+                         Held(VK_CONTROL),
+                         Held(VK_SHIFT),
+                         Held(VK_MENU)};
+  switch (key.vk) {
+    case VK_RETURN:
+      TransmitFromQtyField(*this, key);
       return;
-    case 'H':
-      if (!positionKeys) return;
-      text.Format("%d", HalfQuantity(positionQty, Settings.Misc.RoundUp));
-      setQty(text);
+    case VK_CONTROL:
+      if (Settings.QuickOE.ExactQty) key.SetQty(CString());
       return;
-    case 'K':
-      if (!positionKeys) return;
-      setQty(qtyText() + "0");
+    case VK_UP:
+    case VK_DOWN:
+    case VK_RIGHT:
+    case VK_LEFT:
+      StepPriceFromQtyField(key);
       return;
-    case 'M':
-      if (priceEdit) priceEdit->SetWindowText(LoadResText(kTextMarketWord));
-      return;
-    case 'O':
-      if (quick.AltDisplayQty && alt && displayQty) {
-        displayQty->SetCurSel(0);
-        return;
-      }
-      break;
     default:
       break;
   }
-  CString key;
-  key.Format("%c", static_cast<char>(vk));
-  const auto found = Settings.QuickOeDestMap.find(key);
-  if (found == Settings.QuickOeDestMap.end()) return;
-  if (keyCombo) {
-    keyCombo->SelectString(-1, found->second);
-  } else if (keyEdit) {
-    keyEdit->SetWindowText(found->second);
+  if (const int count = DigitCount(key.vk); count > 0) {
+    TypeLots(*this, key, count);
+    return;
   }
+  if (TakeQtyFieldLetter(*this, key)) return;
+  ChooseQuickDestination(Settings.QuickOeDestMap, key);
 }
 
 CString CGlobal::HotKeyText(UINT flags, UINT virtualKey) {
@@ -291,28 +323,28 @@ CString CGlobal::HotKeyText(UINT flags, UINT virtualKey) {
 
 void CGlobal::DoWindowHotKey(const CHotKeyRow& row, CBaseFrame* frame) {
   switch (row.Action) {
-    case 30:
+    case WindowHotKeyAction::kSendToOrderWindow:
       FrameHub.SendToOrderWindow(nullptr, frame, CString());
       break;
-    case 36:
+    case WindowHotKeyAction::kRestoreAll:
       if (frame) frame->SendMessage(WM_COMMAND, kCmdRestoreAll);
       break;
-    case 37:
+    case WindowHotKeyAction::kMinimizeAll:
       if (frame) frame->SendMessage(WM_COMMAND, kCmdMinimizeAll);
       break;
-    case 43:
+    case WindowHotKeyAction::kCancelAllOrders:
       FrameHub.ConfirmCancelAllAndActivate(frame);
       break;
-    case 44:
+    case WindowHotKeyAction::kNextWindow:
       FrameHub.ActivateNextWindow(nullptr, frame, 0, false);
       break;
-    case 45:
+    case WindowHotKeyAction::kCancelSwipes:
       Cache.CancelAllSwipeOrders(nullptr, frame, true);
       break;
-    case 47:
+    case WindowHotKeyAction::kCloseWindow:
       if (frame && IsAutoCloseKind(frame->GetKind())) frame->PostMessage(WM_CLOSE);
       break;
-    case 60:
+    case WindowHotKeyAction::kPositionSummary:
       FrameHub.ActivatePositionSummary();
       break;
     default:

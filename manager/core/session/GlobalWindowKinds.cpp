@@ -2,14 +2,17 @@
 // a saved kind, the kinds' names, the z-order of all windows and the ladder's display mode.
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/core/frame/MainFrame.h"
+#include "manager/core/services/WindowKinds.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/InstrumentWindow.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
+#include "msglib/marketdata/GeneralActions.h"
 #include "platform/base/ClockWait.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/Messages.h"
@@ -21,7 +24,6 @@
 
 namespace {
 
-constexpr int kActionWindowOpened = 80;
 constexpr std::uint32_t kLadderDisplayBit = 0x01000000;
 constexpr UINT kTextUnnamedKind = 6535;
 // The pause after companion windows opened, before the new window's ready call.
@@ -37,52 +39,76 @@ struct SKindRow {
   TimerList timers;
 };
 
-// The order history: a kind of its own that is never saved nor restored.
-constexpr int kOrderHistory = 109;
-constexpr int kLevelOne = 101;
-constexpr int kLevelTwo = 102;
-constexpr int kTas = 105;
-constexpr int kLadder = 135;
-constexpr int kOptionsOe = 141;
-constexpr int kMonitor = 156;
-constexpr int kChart = 162;
-
 constexpr SKindRow kKinds[] = {
-    {101, 376, CountRule::Limit, TimerList::Second},
-    {102, 416, CountRule::Limit, TimerList::Fast},
-    {104, 251, CountRule::Limit, TimerList::Second},
-    {105, 366, CountRule::Limit, TimerList::Fast},
-    {106, 482, CountRule::Limit, TimerList::Second},
-    {108, 255, CountRule::Single, TimerList::None},
-    {110, 140, CountRule::Single, TimerList::None},
-    {111, 137, CountRule::Single, TimerList::None},
-    {112, 136, CountRule::Single, TimerList::None},
-    {116, 253, CountRule::Single, TimerList::None},
-    {117, 194, CountRule::Single, TimerList::None},
-    {120, 362, CountRule::Limit, TimerList::None},
-    {122, 361, CountRule::Limit, TimerList::None},
-    {124, 377, CountRule::Limit, TimerList::None},
-    {125, 254, CountRule::Limit, TimerList::None},
-    {126, 201, CountRule::Limit, TimerList::Second},
-    {129, 382, CountRule::Limit, TimerList::None},
-    {135, 301, CountRule::Limit, TimerList::Second},
-    {136, 343, CountRule::Limit, TimerList::Second},
-    {138, 415, CountRule::Limit, TimerList::None},
-    {139, 410, CountRule::Limit, TimerList::Second},
-    {141, 448, CountRule::Limit, TimerList::Fast},
-    {142, 487, CountRule::Single, TimerList::Second},
-    {143, 252, CountRule::Single, TimerList::None},
-    {145, 518, CountRule::Limit, TimerList::None},
-    {146, 566, CountRule::Limit, TimerList::None},
-    {150, 633, CountRule::Single, TimerList::Second},
-    {152, 641, CountRule::Single, TimerList::None},
-    {153, 2308, CountRule::Single, TimerList::None},
-    {156, 375, CountRule::Limit, TimerList::Second},
-    {158, 695, CountRule::Single, TimerList::None},
-    {159, 696, CountRule::Single, TimerList::None},
-    {161, 526, CountRule::Limit, TimerList::Second},
-    {162, 573, CountRule::ChartLimit, TimerList::None},
-    {kOrderHistory, 256, CountRule::None, TimerList::None},
+    {WindowKind::kLevelOne, 376, CountRule::Limit, TimerList::Second},
+    {WindowKind::kLevelTwo, 416, CountRule::Limit, TimerList::Fast},
+    {WindowKind::kStockWatch, 251, CountRule::Limit, TimerList::Second},
+    {WindowKind::kTimeAndSales, 366, CountRule::Limit, TimerList::Fast},
+    {WindowKind::kPositionSummary, 482, CountRule::Limit, TimerList::Second},
+    {WindowKind::kMail, 255, CountRule::Single, TimerList::None},
+    {WindowKind::kTraderList, 140, CountRule::Single, TimerList::None},
+    {WindowKind::kTradeMaint, 137, CountRule::Single, TimerList::None},
+    {WindowKind::kOrderMaint, 136, CountRule::Single, TimerList::None},
+    {WindowKind::kClock, 253, CountRule::Single, TimerList::None},
+    {WindowKind::kAcctList, 194, CountRule::Single, TimerList::None},
+    {WindowKind::kNews, 362, CountRule::Limit, TimerList::None},
+    {WindowKind::kMarketStatus, 361, CountRule::Limit, TimerList::None},
+    {WindowKind::kMiniOe, 377, CountRule::Limit, TimerList::None},
+    {WindowKind::kFunData, 254, CountRule::Limit, TimerList::None},
+    {WindowKind::kTopTen, 201, CountRule::Limit, TimerList::Second},
+    {WindowKind::kTradeSum, 382, CountRule::Limit, TimerList::None},
+    {WindowKind::kLadder, 301, CountRule::Limit, TimerList::Second},
+    {WindowKind::kListOe, 343, CountRule::Limit, TimerList::Second},
+    {WindowKind::kCardedTe, 415, CountRule::Limit, TimerList::None},
+    {WindowKind::kOptionsChain, 410, CountRule::Limit, TimerList::Second},
+    {WindowKind::kOptionsOe, 448, CountRule::Limit, TimerList::Fast},
+    {WindowKind::kAlgoMonitor, 487, CountRule::Single, TimerList::Second},
+    {WindowKind::kNotificationLog, 252, CountRule::Single, TimerList::None},
+    {WindowKind::kOptionsRisk, 518, CountRule::Limit, TimerList::None},
+    {WindowKind::kGroupRisk, 566, CountRule::Limit, TimerList::None},
+    {WindowKind::kLocate, 633, CountRule::Single, TimerList::Second},
+    {WindowKind::kNewsFeed, 641, CountRule::Single, TimerList::None},
+    {WindowKind::kBookOfBrokers, 2308, CountRule::Single, TimerList::None},
+    {WindowKind::kOrderMonitor, 375, CountRule::Limit, TimerList::Second},
+    {WindowKind::kImbalanceMonitor, 695, CountRule::Single, TimerList::None},
+    {WindowKind::kResearch, 696, CountRule::Single, TimerList::None},
+    {WindowKind::kScanner, 526, CountRule::Limit, TimerList::Second},
+    {WindowKind::kChart, 573, CountRule::ChartLimit, TimerList::None},
+    // The order history: a kind of its own that is never saved nor restored.
+    {WindowKind::kOrderHistory, 256, CountRule::None, TimerList::None},
+};
+
+// The right a kind needs before its window opens; any other kind opens freely.
+struct SKindRight {
+  int kind;
+  bool (*allowed)(const CGlobal&);
+};
+
+// The station's right to the maintenance windows, and to the locate window.
+constexpr unsigned kMaintenanceFeature = 0x8u;
+constexpr unsigned kLocateFeature2 = 0x80000u;
+
+const SKindRight kKindRights[] = {
+    {WindowKind::kLevelOne, [](const CGlobal& g) { return g.IsLevelOneAllowed(); }},
+    {WindowKind::kLevelTwo, [](const CGlobal& g) { return g.IsLevelTwoAllowed(); }},
+    {WindowKind::kStockWatch, [](const CGlobal& g) { return g.IsStockWatchAllowed(); }},
+    {WindowKind::kTimeAndSales, [](const CGlobal& g) { return g.IsTasAllowed(); }},
+    {WindowKind::kTraderList, [](const CGlobal& g) { return g.MayOpenTraderList(); }},
+    {WindowKind::kTradeMaint,
+     [](const CGlobal& g) { return (g.StationCfg.Features & kMaintenanceFeature) != 0; }},
+    {WindowKind::kOrderMaint,
+     [](const CGlobal& g) { return (g.StationCfg.Features & kMaintenanceFeature) != 0; }},
+    {WindowKind::kAcctList, [](const CGlobal& g) { return g.MayOpenAcctList(); }},
+    {WindowKind::kMarketStatus, [](const CGlobal& g) { return g.IsMdxAllowed(); }},
+    {WindowKind::kMiniOe, [](const CGlobal& g) { return g.IsMiniOeAllowed(); }},
+    {WindowKind::kLadder, [](const CGlobal& g) { return g.IsDomeAllowed(); }},
+    {WindowKind::kOptionsChain, [](const CGlobal& g) { return g.IsOptionsOeAllowed(); }},
+    {WindowKind::kOptionsOe, [](const CGlobal& g) { return g.IsOptionsOeAllowed(); }},
+    {WindowKind::kOptionsRisk, [](const CGlobal& g) { return g.IsOptionsOeAllowed(); }},
+    {WindowKind::kLocate,
+     [](const CGlobal& g) { return (g.StationCfg.Features2 & kLocateFeature2) != 0; }},
+    {WindowKind::kImbalanceMonitor, [](const CGlobal& g) { return g.IsImbMonAllowed(); }},
+    {WindowKind::kChart, [](const CGlobal& g) { return g.IsChartAllowed(); }},
 };
 
 const SKindRow* FindKindRow(int kind) {
@@ -94,7 +120,9 @@ const SKindRow* FindKindRow(int kind) {
 
 // Kinds whose windows take their arguments before they are first shown.
 bool TakesArgsBeforeShowing(int kind) {
-  return kind == 106 || kind == 108 || kind == 116 || kind == 143 || kind == 145;
+  return kind == WindowKind::kPositionSummary || kind == WindowKind::kMail ||
+         kind == WindowKind::kClock || kind == WindowKind::kNotificationLog ||
+         kind == WindowKind::kOptionsRisk;
 }
 
 CString BlanksToDashes(CString text) {
@@ -130,6 +158,84 @@ bool HasNoView(const CDocument* doc) {
   return doc->GetNextView(pos) == nullptr;
 }
 
+// The chart's limit counts chart programs too.
+bool ChartsAtLimit(const CGlobal& global) {
+  const int limit = global.GetWindowLimit();
+  return limit > 0 &&
+         global.CountWindows(WindowKind::kChart) + global.CountWindows(WindowKind::kChartProgram) >=
+             limit;
+}
+
+// A kind at its count brings its first window forward instead of opening another: that window,
+// or null when it has none; nothing while another may open.
+std::optional<CBaseFrame*> WindowAtLimit(const CGlobal& global, const SKindRow& row, int kind) {
+  const int count = row.rule == CountRule::None ? 0 : global.CountWindows(kind);
+  const int limit = global.GetWindowLimit();
+  if ((row.rule == CountRule::Single && count >= 1) ||
+      (row.rule == CountRule::Limit && limit > 0 && count >= limit)) {
+    CBaseFrame* first = global.FindFrameOfKind(kind);
+    if (first) ReallySetForegroundWindow(first->GetSafeHwnd());
+    return first;
+  }
+  return std::nullopt;
+}
+
+// A new frame of the template with its document; null when either failed. The document stays
+// ours until the frame is up: a frame failing half-way must not take it.
+CBaseFrame* CreateKindFrame(CDocTemplate& docTemplate) {
+  CDocument* doc = docTemplate.CreateNewDocument();
+  if (!doc) return nullptr;
+  const BOOL autoDelete = doc->m_bAutoDelete;
+  doc->m_bAutoDelete = FALSE;
+  CFrameWnd* window = docTemplate.CreateNewFrame(doc, nullptr);
+  auto* frame = dynamic_cast<CBaseFrame*>(window);
+  CWndGuard guard(window);
+  bool created = false;
+  if (frame) {
+    docTemplate.SetDefaultTitle(doc);
+    created = doc->OnNewDocument() && guard.IsAlive();
+  }
+  if (!created && window && guard.IsAlive()) window->DestroyWindow();
+  doc->m_bAutoDelete = autoDelete;
+  // A window without a view keeps no document.
+  if (!created || HasNoView(doc)) delete doc;
+  return created ? frame : nullptr;
+}
+
+// The order windows that may bring time and sales and a chart along, and their settings.
+struct SCompanionRule {
+  bool open = false;
+  bool link = false;
+};
+
+SCompanionRule CompanionRuleOf(const CGlobal& global, int kind) {
+  const auto& s = global.Settings;
+  switch (kind) {
+    case WindowKind::kLevelOne:
+      return {s.LevelOne.OpenTasChart, s.LevelOne.AutoLink};
+    case WindowKind::kLevelTwo:
+      return {s.LevelTwo.OpenTasChart, s.LevelTwo.AutoLink};
+    case WindowKind::kOptionsOe:
+      return {s.Ooe.OpenTas, s.Ooe.AutoLink};
+    default:
+      return {};
+  }
+}
+
+// Opens what the kind brings along, in a new link group when they link; false when the new
+// window went meanwhile.
+bool OpenCompanions(CGlobal& global, int kind, CBaseFrame& frame, const CString& symbol,
+                    const CWndGuard& guard) {
+  const SCompanionRule rule = CompanionRuleOf(global, kind);
+  if (!rule.open) return true;
+  CMainFrame* main = global.GetMainWindow();
+  if (rule.link && main && !main->IsLinkMode()) frame.SetLinkGroup(main->NewLinkGroup());
+  if (kind != WindowKind::kOptionsOe) global.StartChartProgram(rule.link, symbol);
+  global.OpenTasWindow(symbol, rule.link);
+  WaitOnClock(kCompanionPauseMs);
+  return guard.IsAlive();
+}
+
 }  // namespace
 
 void CGlobal::SetKindTemplate(int kind, CDocTemplate* docTemplate) {
@@ -151,89 +257,28 @@ UINT CGlobal::KindTemplateId(int kind) {
 }
 
 bool CGlobal::MayOpenKind(int kind) const {
-  switch (kind) {
-    case 101:
-      return IsLevelOneAllowed();
-    case 102:
-      return IsLevelTwoAllowed();
-    case 104:
-      return IsStockWatchAllowed();
-    case 105:
-      return IsTasAllowed();
-    case 110:
-      return MayOpenTraderList();
-    case 111:
-    case 112:
-      return (StationCfg.Features & 0x8u) != 0;
-    case 117:
-      return MayOpenAcctList();
-    case 122:
-      return IsMdxAllowed();
-    case 124:
-      return IsMiniOeAllowed();
-    case 135:
-      return IsDomeAllowed();
-    case 139:
-    case 141:
-    case 145:
-      return IsOptionsOeAllowed();
-    case 150:
-      return (StationCfg.Features2 & 0x80000u) != 0;
-    case 158:
-      return IsImbMonAllowed();
-    case 162:
-      return IsChartAllowed();
-    default:
-      return true;
+  for (const SKindRight& right : kKindRights) {
+    if (right.kind == kind) return right.allowed(*this);
   }
+  return true;
 }
 
 CBaseFrame* CGlobal::OpenKindWindow(int kind, SWindowArgs args) {
   const SKindRow* row = FindKindRow(kind);
   if (!row) return nullptr;
-  // The chart's limit counts chart programs too and comes before its right.
-  if (row->rule == CountRule::ChartLimit) {
-    const int limit = GetWindowLimit();
-    if (limit > 0 && CountWindows(kChart) + CountWindows(kChartProgramKind) >= limit) {
-      return nullptr;
-    }
-  }
+  // The chart's limit comes before its right.
+  if (row->rule == CountRule::ChartLimit && ChartsAtLimit(*this)) return nullptr;
   if (!MayOpenKind(kind)) return nullptr;
-  const int count = row->rule == CountRule::None ? 0 : CountWindows(kind);
-  const int limit = GetWindowLimit();
-  if ((row->rule == CountRule::Single && count >= 1) ||
-      (row->rule == CountRule::Limit && limit > 0 && count >= limit)) {
-    CBaseFrame* first = FindFrameOfKind(kind);
-    if (first) ReallySetForegroundWindow(first->GetSafeHwnd());
-    return first;
-  }
+  if (const std::optional<CBaseFrame*> first = WindowAtLimit(*this, *row, kind)) return *first;
   CDocTemplate* docTemplate = GetKindTemplate(kind);
   // A kind whose window has not come opens nothing.
   if (!docTemplate || !docTemplate->GetFrameClass()) return nullptr;
   if (args.link) args.linkGroup = GetLinkGroup();
 
-  // The document stays ours until the frame is up: a frame failing half-way must not take it.
   m_openingArgs = &args;
-  CDocument* doc = docTemplate->CreateNewDocument();
-  CBaseFrame* frame = nullptr;
-  bool created = false;
-  if (doc) {
-    const BOOL autoDelete = doc->m_bAutoDelete;
-    doc->m_bAutoDelete = FALSE;
-    CFrameWnd* window = docTemplate->CreateNewFrame(doc, nullptr);
-    frame = dynamic_cast<CBaseFrame*>(window);
-    CWndGuard guard(window);
-    if (frame) {
-      docTemplate->SetDefaultTitle(doc);
-      created = doc->OnNewDocument() && guard.IsAlive();
-    }
-    if (!created && window && guard.IsAlive()) window->DestroyWindow();
-    doc->m_bAutoDelete = autoDelete;
-    // A window without a view keeps no document.
-    if (!created || HasNoView(doc)) delete doc;
-  }
+  CBaseFrame* frame = CreateKindFrame(*docTemplate);
   m_openingArgs = nullptr;
-  if (!created) {
+  if (!frame) {
     AppMessageBox(IDP_FAILED_TO_CREATE_DOC);
     return nullptr;
   }
@@ -248,29 +293,8 @@ CBaseFrame* CGlobal::OpenKindWindow(int kind, SWindowArgs args) {
   if (!argsFirst && guard.IsAlive()) frame->OnOpenArgs(args);
   if (args.restoredInstance > 0 && guard.IsAlive()) frame->LoadInstance(args.restoredInstance);
   if (!guard.IsAlive()) return nullptr;
-
-  if (!args.noCompanions && (kind == kLevelOne || kind == kLevelTwo || kind == kOptionsOe)) {
-    bool open = false;
-    bool link = false;
-    if (kind == kLevelOne) {
-      open = Settings.LevelOne.OpenTasChart;
-      link = Settings.LevelOne.AutoLink;
-    } else if (kind == kLevelTwo) {
-      open = Settings.LevelTwo.OpenTasChart;
-      link = Settings.LevelTwo.AutoLink;
-    } else {
-      open = Settings.Ooe.OpenTas;
-      link = Settings.Ooe.AutoLink;
-    }
-    if (open) {
-      if (link && m_mainFrame && !m_mainFrame->IsLinkMode()) {
-        frame->SetLinkGroup(m_mainFrame->NewLinkGroup());
-      }
-      if (kind != kOptionsOe) StartChartProgram(link, args.symbol);
-      OpenTasWindow(args.symbol, link);
-      WaitOnClock(kCompanionPauseMs);
-      if (!guard.IsAlive()) return nullptr;
-    }
+  if (!args.noCompanions && !OpenCompanions(*this, kind, *frame, args.symbol, guard)) {
+    return nullptr;
   }
   frame->OnFrameReady();
   return guard.IsAlive() ? frame : nullptr;
@@ -279,67 +303,67 @@ CBaseFrame* CGlobal::OpenKindWindow(int kind, SWindowArgs args) {
 // --- The open operations -------------------------------------------------------------------------
 
 CBaseFrame* CGlobal::OpenLevelOneWindow(const SWindowArgs& args) {
-  return OpenKindWindow(kLevelOne, args);
+  return OpenKindWindow(WindowKind::kLevelOne, args);
 }
 
 CBaseFrame* CGlobal::OpenLevelTwoWindow(const SWindowArgs& args) {
-  return OpenKindWindow(kLevelTwo, args);
+  return OpenKindWindow(WindowKind::kLevelTwo, args);
 }
 
 CBaseFrame* CGlobal::OpenStockWatchWindow(int number) {
-  return OpenKindWindow(104, WithNumbers({number}));
+  return OpenKindWindow(WindowKind::kStockWatch, WithNumbers({number}));
 }
 
 CBaseFrame* CGlobal::OpenTasWindow(const CString& symbol, bool link) {
-  return OpenKindWindow(kTas, WithSymbol(symbol, link));
+  return OpenKindWindow(WindowKind::kTimeAndSales, WithSymbol(symbol, link));
 }
 
 CBaseFrame* CGlobal::OpenPositionSummaryWindow(const SWindowArgs& args) {
-  return OpenKindWindow(106, args);
+  return OpenKindWindow(WindowKind::kPositionSummary, args);
 }
 
 CBaseFrame* CGlobal::OpenMailWindow(int number) {
-  return OpenKindWindow(108, WithNumbers({number}));
+  return OpenKindWindow(WindowKind::kMail, WithNumbers({number}));
 }
 
-CBaseFrame* CGlobal::OpenTraderListWindow() { return OpenKindWindow(110, {}); }
+CBaseFrame* CGlobal::OpenTraderListWindow() { return OpenKindWindow(WindowKind::kTraderList, {}); }
 
 CBaseFrame* CGlobal::OpenTradeMaintWindow(int number, const CString& text, int value) {
   CString trimmed = text;
   trimmed.Trim();
-  return OpenKindWindow(111, WithTexts({trimmed}, {number, value & 0xFFFF}));
+  return OpenKindWindow(WindowKind::kTradeMaint, WithTexts({trimmed}, {number, value & 0xFFFF}));
 }
 
 CBaseFrame* CGlobal::OpenOrderMaintWindow(int number, const CString& text, int value) {
   CString trimmed = text;
   trimmed.Trim();
-  return OpenKindWindow(112, WithTexts({trimmed}, {number, value & 0xFFFF}));
+  return OpenKindWindow(WindowKind::kOrderMaint, WithTexts({trimmed}, {number, value & 0xFFFF}));
 }
 
 CBaseFrame* CGlobal::OpenClockWindow(int number) {
-  return OpenKindWindow(116, WithNumbers({number}));
+  return OpenKindWindow(WindowKind::kClock, WithNumbers({number}));
 }
 
-CBaseFrame* CGlobal::OpenAcctListWindow() { return OpenKindWindow(117, {}); }
+CBaseFrame* CGlobal::OpenAcctListWindow() { return OpenKindWindow(WindowKind::kAcctList, {}); }
 
 CBaseFrame* CGlobal::OpenNewsWindow(const CString& symbol) {
-  return OpenKindWindow(120, WithSymbol(symbol));
+  return OpenKindWindow(WindowKind::kNews, WithSymbol(symbol));
 }
 
 CBaseFrame* CGlobal::OpenMdxWindow(const CString& text) {
-  return OpenKindWindow(122, WithTexts({text}));
+  return OpenKindWindow(WindowKind::kMarketStatus, WithTexts({text}));
 }
 
 CBaseFrame* CGlobal::OpenMiniOeWindow(const CString& symbol, const CString& account) {
-  return OpenKindWindow(124, WithSymbol(symbol, false, account));
+  return OpenKindWindow(WindowKind::kMiniOe, WithSymbol(symbol, false, account));
 }
 
-CBaseFrame* CGlobal::OpenFunDataWindow() { return OpenKindWindow(125, {}); }
-CBaseFrame* CGlobal::OpenTopTenWindow() { return OpenKindWindow(126, {}); }
-CBaseFrame* CGlobal::OpenTradeSumWindow() { return OpenKindWindow(129, {}); }
+CBaseFrame* CGlobal::OpenFunDataWindow() { return OpenKindWindow(WindowKind::kFunData, {}); }
+CBaseFrame* CGlobal::OpenTopTenWindow() { return OpenKindWindow(WindowKind::kTopTen, {}); }
+CBaseFrame* CGlobal::OpenTradeSumWindow() { return OpenKindWindow(WindowKind::kTradeSum, {}); }
 
 CBaseFrame* CGlobal::OpenDomeWindow(const SWindowArgs& args) {
-  return OpenKindWindow(kLadder, args);
+  return OpenKindWindow(WindowKind::kLadder, args);
 }
 
 CBaseFrame* OpenInstrumentWindow(CGlobal& global, char instrument, const SWindowArgs& args,
@@ -353,58 +377,60 @@ CBaseFrame* CGlobal::OpenLoeWindow(const CString& listName, const std::vector<CS
   SWindowArgs args;
   args.texts.push_back(listName);
   args.texts.insert(args.texts.end(), symbols.begin(), symbols.end());
-  return OpenKindWindow(136, args);
+  return OpenKindWindow(WindowKind::kListOe, args);
 }
 
-CBaseFrame* CGlobal::OpenCardedTeWindow() { return OpenKindWindow(138, {}); }
+CBaseFrame* CGlobal::OpenCardedTeWindow() { return OpenKindWindow(WindowKind::kCardedTe, {}); }
 
 CBaseFrame* CGlobal::OpenOptionsChainWindow(const CString& symbol) {
-  return OpenKindWindow(139, WithSymbol(symbol));
+  return OpenKindWindow(WindowKind::kOptionsChain, WithSymbol(symbol));
 }
 
 CBaseFrame* CGlobal::OpenOptionsOeWindow(const SWindowArgs& args) {
-  return OpenKindWindow(kOptionsOe, args);
+  return OpenKindWindow(WindowKind::kOptionsOe, args);
 }
 
-CBaseFrame* CGlobal::OpenAmWindow() { return OpenKindWindow(142, {}); }
+CBaseFrame* CGlobal::OpenAmWindow() { return OpenKindWindow(WindowKind::kAlgoMonitor, {}); }
 
 CBaseFrame* CGlobal::OpenActLogWindow(int number) {
-  return OpenKindWindow(143, WithNumbers({number}));
+  return OpenKindWindow(WindowKind::kNotificationLog, WithNumbers({number}));
 }
 
 CBaseFrame* CGlobal::OpenOptionsRiskWindow(const CString& text) {
-  return OpenKindWindow(145, WithTexts({text}));
+  return OpenKindWindow(WindowKind::kOptionsRisk, WithTexts({text}));
 }
 
-CBaseFrame* CGlobal::OpenGroupRiskWindow() { return OpenKindWindow(146, {}); }
+CBaseFrame* CGlobal::OpenGroupRiskWindow() { return OpenKindWindow(WindowKind::kGroupRisk, {}); }
 
 CBaseFrame* CGlobal::OpenLocateWindow(int first, int second) {
-  return OpenKindWindow(150, WithNumbers({first, second}));
+  return OpenKindWindow(WindowKind::kLocate, WithNumbers({first, second}));
 }
 
-CBaseFrame* CGlobal::OpenRssFeedWindow() { return OpenKindWindow(152, {}); }
-CBaseFrame* CGlobal::OpenBobWindow() { return OpenKindWindow(153, {}); }
+CBaseFrame* CGlobal::OpenRssFeedWindow() { return OpenKindWindow(WindowKind::kNewsFeed, {}); }
+CBaseFrame* CGlobal::OpenBobWindow() { return OpenKindWindow(WindowKind::kBookOfBrokers, {}); }
 
 CBaseFrame* CGlobal::OpenSingleMonitorWindow(const CString& first, const CString& second,
                                              char instrument) {
   SWindowArgs args = WithTexts({first, BlanksToDashes(second)});
   args.instrument = instrument;
-  return OpenKindWindow(kMonitor, args);
+  return OpenKindWindow(WindowKind::kOrderMonitor, args);
 }
 
-CBaseFrame* CGlobal::OpenImbMonWindow() { return OpenKindWindow(158, {}); }
-CBaseFrame* CGlobal::OpenSeekingAlphaWindow() { return OpenKindWindow(159, {}); }
+CBaseFrame* CGlobal::OpenImbMonWindow() {
+  return OpenKindWindow(WindowKind::kImbalanceMonitor, {});
+}
+CBaseFrame* CGlobal::OpenSeekingAlphaWindow() { return OpenKindWindow(WindowKind::kResearch, {}); }
 
 CBaseFrame* CGlobal::OpenScannerWindow(bool link) {
-  return OpenKindWindow(161, WithSymbol(CString(), link));
+  return OpenKindWindow(WindowKind::kScanner, WithSymbol(CString(), link));
 }
 
 CBaseFrame* CGlobal::OpenChartWindow(const CString& symbol, bool link) {
-  return OpenKindWindow(kChart, WithSymbol(BlanksToDashes(symbol), link));
+  return OpenKindWindow(WindowKind::kChart, WithSymbol(BlanksToDashes(symbol), link));
 }
 
 CBaseFrame* CGlobal::OpenOrderHistoryWindow(const SWindowArgs& args) {
-  return OpenKindWindow(kOrderHistory, args);
+  return OpenKindWindow(WindowKind::kOrderHistory, args);
 }
 
 // --- Restoring a saved kind ----------------------------------------------------------------------
@@ -416,11 +442,12 @@ bool CGlobal::OpenWindowOfKind(int kind) {
     const char* section;
     char instrument;
   };
-  static constexpr SMonitorVariant kMonitors[] = {{103, "TradingMonitor-%d", 'E'},
-                                                  {128, "FuturesMonitor-%d", 'F'},
-                                                  {140, "OptionsMonitor-%d", 'O'},
-                                                  {144, "ForexMonitor-%d", 'X'},
-                                                  {kMonitor, "SingleMonitor-%d", 0}};
+  static constexpr SMonitorVariant kMonitors[] = {
+      {WindowKind::kTradingMonitor, "TradingMonitor-%d", 'E'},
+      {WindowKind::kFuturesMonitor, "FuturesMonitor-%d", 'F'},
+      {WindowKind::kOptionsMonitor, "OptionsMonitor-%d", 'O'},
+      {WindowKind::kForexMonitor, "ForexMonitor-%d", 'X'},
+      {WindowKind::kOrderMonitor, "SingleMonitor-%d", 0}};
   for (const SMonitorVariant& variant : kMonitors) {
     if (variant.kind != kind) continue;
     CString section;
@@ -437,22 +464,22 @@ bool CGlobal::OpenWindowOfKind(int kind) {
     case kDdeProgramKind:
       StartDdeProgram();
       return true;
-    case 110:
+    case WindowKind::kTraderList:
       OpenTraderListWindow();
       return true;
-    case 117:
+    case WindowKind::kAcctList:
       OpenAcctListWindow();
       return true;
-    case 124:
+    case WindowKind::kMiniOe:
       OpenMiniOeWindow();
       return true;
-    case 115:
+    case WindowKind::kOldStockWatch:
       OpenStockWatchWindow(1);
       return true;
     default:
       break;
   }
-  if (kind == kOrderHistory || !FindKindRow(kind)) return false;
+  if (kind == WindowKind::kOrderHistory || !FindKindRow(kind)) return false;
   SWindowArgs args = WithoutCompanions();
   args.restoredInstance = NextInstanceNumber(kind);
   OpenKindWindow(kind, args);
@@ -466,7 +493,7 @@ void CGlobal::ReportWindowOpened(int kind) {
   CDataSocket* main = GetMainConnection();
   if (!main) return;
   CGeneralMsg opened;
-  opened.Action = kActionWindowOpened;
+  opened.Action = GeneralAction::kWindowOpened;
   opened.Value.Format("%d", kind);
   main->Send(&opened, false);
 }
@@ -481,11 +508,11 @@ CString CGlobal::FrameKindName(int kind) {
       {145, 3044}, {146, 3045}, {148, 6607}, {150, 633},  {151, 6608}, {152, 6693}, {153, 6698},
       {156, 3012}, {158, 7455}, {159, 7458}};
   switch (kind) {
-    case 161:
+    case WindowKind::kScanner:
       return "Scanner";
-    case 162:
+    case WindowKind::kChart:
       return "StockChart";
-    case 163:
+    case WindowKind::kAlgoOe:
       return "Algo Order Entry";
     default:
       break;
@@ -513,13 +540,13 @@ void CGlobal::ReopenDomeWindows() {
   const bool ladder = (StationCfg.Features4 & kLadderDisplayBit) != 0;
   if (ladder == m_ladderDisplay) return;
   m_ladderDisplay = ladder;
-  SetInstanceNumber(kLadder, 0);
+  SetInstanceNumber(WindowKind::kLadder, 0);
   const std::vector<CBaseFrame*> frames = m_frames;
   for (CBaseFrame* frame : frames) {
     if (!HasFrame(frame)) continue;
-    if (frame->GetKind() != kLadder) continue;
+    if (frame->GetKind() != WindowKind::kLadder) continue;
     // The new window builds itself from the settings the old one saved under the same number.
-    frame->SaveInstanceAndClose(NextInstanceNumber(kLadder));
+    frame->SaveInstanceAndClose(NextInstanceNumber(WindowKind::kLadder));
     OpenDomeWindow();
   }
 }

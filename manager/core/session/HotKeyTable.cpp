@@ -35,6 +35,64 @@ BYTE KeyFlags(const CHotKeyRow& row) {
   return flags;
 }
 
+// The tags of a line's fields.
+namespace HotKeyTag {
+enum : int {
+  kCommandId = 1,
+  kKeyCode = 2,
+  kModifiers = 3,
+  kAction = 4,
+  kQuantity = 5,
+  kSymbol = 6,
+  kPriceBase = 7,
+  kPriceOffset = 8,
+  kOrderType = 9,
+  kAccount = 10,
+  kDestination = 11,
+  kTimeInForce = 12,
+  kCategory = 13,
+  kExecStyle = 14,
+  kUpperCode = 15,
+  kSpare = 16,
+  kSecondQuantity = 17,
+  kSecondPriceBase = 18,
+  kSecondPriceOffset = 19,
+  kDecimalValue = 20,
+  kLabel = 21,
+  kRepeatCount = 22,
+  kCurrency = 23,
+  kFormatMark = 24,
+};
+}  // namespace HotKeyTag
+
+// The fields of a line and the members they read into.
+const SRecordField<CHotKeyRow> kHotKeyFields[] = {
+    {HotKeyTag::kCommandId, &CHotKeyRow::CommandId},
+    {HotKeyTag::kKeyCode, &CHotKeyRow::KeyCode},
+    {HotKeyTag::kModifiers, &CHotKeyRow::Modifiers},
+    {HotKeyTag::kAction, &CHotKeyRow::Action},
+    {HotKeyTag::kQuantity, &CHotKeyRow::Quantity},
+    {HotKeyTag::kSymbol, &CHotKeyRow::Symbol},
+    {HotKeyTag::kPriceBase, &CHotKeyRow::PriceBase},
+    {HotKeyTag::kPriceOffset, &CHotKeyRow::PriceOffset},
+    {HotKeyTag::kOrderType, &CHotKeyRow::OrderType},
+    {HotKeyTag::kAccount, &CHotKeyRow::Account},
+    {HotKeyTag::kDestination, &CHotKeyRow::Destination},
+    {HotKeyTag::kTimeInForce, &CHotKeyRow::TimeInForce},
+    {HotKeyTag::kCategory, &CHotKeyRow::Category},
+    {HotKeyTag::kExecStyle, &CHotKeyRow::ExecStyle},
+    {HotKeyTag::kUpperCode, &CHotKeyRow::UpperCode},
+    {HotKeyTag::kSpare, &CHotKeyRow::Spare},
+    {HotKeyTag::kSecondQuantity, &CHotKeyRow::SecondQuantity},
+    {HotKeyTag::kSecondPriceBase, &CHotKeyRow::SecondPriceBase},
+    {HotKeyTag::kSecondPriceOffset, &CHotKeyRow::SecondPriceOffset},
+    {HotKeyTag::kDecimalValue, &CHotKeyRow::DecimalValue},
+    {HotKeyTag::kLabel, &CHotKeyRow::Label},
+    {HotKeyTag::kRepeatCount, &CHotKeyRow::RepeatCount},
+    {HotKeyTag::kCurrency, &CHotKeyRow::Currency},
+    {HotKeyTag::kFormatMark, &CHotKeyRow::FormatMark},
+};
+
 void Widen(WORD& low, WORD& high, WORD id) {
   if (id < low) low = id;
   if (id > high) high = id;
@@ -44,84 +102,8 @@ void Widen(WORD& low, WORD& high, WORD id) {
 
 bool CHotKeyRow::FromString(const char* line) {
   const bool whole = OrvGuiForEachField(line, [&](int tag, const CString& value) {
-    const auto number = [&] { return OrvAtoi(value.GetString()); };
-    const auto low16 = [&] { return static_cast<std::int16_t>(number()); };
-    const auto real = [&] { return OrvAtof(value.GetString()); };
-    switch (tag) {
-      case 1:
-        CommandId = low16();
-        break;
-      case 2:
-        KeyCode = low16();
-        break;
-      case 3:
-        Modifiers = low16();
-        break;
-      case 4:
-        Action = number();
-        break;
-      case 5:
-        Quantity = number();
-        break;
-      case 6:
-        Symbol = value;
-        break;
-      case 7:
-        PriceBase = value;
-        break;
-      case 8:
-        PriceOffset = real();
-        break;
-      case 9:
-        OrderType = number();
-        break;
-      case 10:
-        Account = value;
-        break;
-      case 11:
-        Destination = value;
-        break;
-      case 12:
-        TimeInForce = value;
-        break;
-      case 13:
-        Category = number();
-        break;
-      case 14:
-        ExecStyle = number();
-        break;
-      case 15:
-        UpperCode = value;
-        break;
-      case 16:
-        Spare = number();
-        break;
-      case 17:
-        SecondQuantity = number();
-        break;
-      case 18:
-        SecondPriceBase = value;
-        break;
-      case 19:
-        SecondPriceOffset = real();
-        break;
-      case 20:
-        DecimalValue = real();
-        break;
-      case 21:
-        Label = value;
-        break;
-      case 22:
-        RepeatCount = number();
-        break;
-      case 23:
-        Currency = value;
-        break;
-      case 24:
-        FormatMark = number() != 0;
-        break;
-      default:
-        break;
+    if (const auto* field = FindRecordField<CHotKeyRow>(kHotKeyFields, tag)) {
+      ReadRecordField(*this, field->member, value);
     }
   });
   if (RepeatCount < 2) RepeatCount = 1;
@@ -142,10 +124,15 @@ CString CHotKeyRow::ToString() const {
   line.AppendFormat("20=%.4lf~22=%d~", ForFourDecimals(DecimalValue), RepeatCount);
   CString symbol = Symbol;
   symbol.Trim(" \t");
-  const std::pair<int, const CString*> texts[] = {
-      {6, &symbol},       {7, &PriceBase},  {18, &SecondPriceBase},
-      {11, &Destination}, {10, &Account},   {12, &TimeInForce},
-      {23, &Currency},    {15, &UpperCode}, {21, &Label}};
+  const std::pair<int, const CString*> texts[] = {{HotKeyTag::kSymbol, &symbol},
+                                                  {HotKeyTag::kPriceBase, &PriceBase},
+                                                  {HotKeyTag::kSecondPriceBase, &SecondPriceBase},
+                                                  {HotKeyTag::kDestination, &Destination},
+                                                  {HotKeyTag::kAccount, &Account},
+                                                  {HotKeyTag::kTimeInForce, &TimeInForce},
+                                                  {HotKeyTag::kCurrency, &Currency},
+                                                  {HotKeyTag::kUpperCode, &UpperCode},
+                                                  {HotKeyTag::kLabel, &Label}};
   for (const auto& [tag, text] : texts) {
     if (!text->IsEmpty()) line.AppendFormat("%d=%s~", tag, *text);
   }

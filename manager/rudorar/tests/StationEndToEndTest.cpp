@@ -464,7 +464,7 @@ TEST_F(StationEndToEnd, TheListStandsInItsOrderAndFollowsAccountsAddedAndDeleted
   EXPECT_EQ(m_main->GetStatusBar()->GetPaneText(3), FormatResText(6831, 4));
 
   // Listing only accounts with positions, an account's first fill lists it at once.
-  m_list->m_activeOnly = true;
+  m_list->m_settings.activeOnly = true;
   m_list->Rebuild();
   ASSERT_EQ(RowOf("DEMO9"), -1);
   COrderUpdateItem order;
@@ -477,7 +477,7 @@ TEST_F(StationEndToEnd, TheListStandsInItsOrderAndFollowsAccountsAddedAndDeleted
   order.Status = OrderStatus::New;
   ASSERT_TRUE(m_orderServer->FillOrder(m_orderServer->AddDayOrder(order, kUser)));
   ASSERT_TRUE(WaitFor([&] { return RowOf("DEMO9") >= 0; }));
-  m_list->m_activeOnly = false;
+  m_list->m_settings.activeOnly = false;
   m_list->Rebuild();
 
   m_orderServer->DeleteAccount("DEMO2");
@@ -867,9 +867,9 @@ TEST_F(StationEndToEnd, TheSheetsDoubleClickFontAndHighlightsReachTheRunningList
   ASSERT_NE(m_list->GetListCtrl().GetFont(), nullptr);
   ASSERT_TRUE(m_list->GetListCtrl().GetFont()->GetLogFont(&now));
   EXPECT_STREQ(now.lfFaceName, "Courier New");
-  EXPECT_TRUE(m_list->m_hiliteRowPnl);
-  EXPECT_EQ(m_list->m_pnlHiliteType, 1);
-  EXPECT_EQ(m_list->m_pnlWarningLevel, 50);
+  EXPECT_TRUE(m_list->m_settings.hiliteRowPnl);
+  EXPECT_EQ(m_list->m_settings.pnlHiliteType, 1);
+  EXPECT_EQ(m_list->m_settings.pnlWarningLevel, 50);
   EXPECT_EQ(m_list->GetColors().pnlWarnBack, RGB(255, 200, 0));
   const CString layout = m_global->GetLayoutFileName();
   EXPECT_EQ(GetPrivateProfileInt("ZevIdav", "MgrDoubleClk", 0, layout), 2);

@@ -43,7 +43,7 @@ COLORREF CSingleMonitorView::CellTextColor(int item, int columnId) const {
   const STheme& c = m_colors;
   const DWORD_PTR data = GetListCtrl().GetItemData(item);
   if (!data) return c.text;
-  m_cellColours = {m_theme, c.text, c.buy, c.sell, c.shortSell};
+  m_cellColours = {m_settings.theme, c.text, c.buy, c.sell, c.shortSell};
   COLORREF colour = c.text;
   if (IsOrderKind()) {
     const auto& row = *reinterpret_cast<const CTmOrderRow*>(data);
@@ -51,15 +51,17 @@ COLORREF CSingleMonitorView::CellTextColor(int item, int columnId) const {
     if (!o) return c.text;
     // In the open list the partial and side rules colour the whole row, but its cancel button.
     const bool wholeRow = m_kind == kOpen && columnId != TmColumns::kOrderCancel;
-    if (wholeRow && m_colorPartial && o->Status == kPartiallyFilled) return m_partialColor;
-    if (wholeRow && m_colorBySide) return TmColumns::SideColour(o->Side, false, m_cellColours);
+    if (wholeRow && m_settings.colorPartial && o->Status == kPartiallyFilled)
+      return m_settings.partialColor;
+    if (wholeRow && m_settings.colorBySide)
+      return TmColumns::SideColour(o->Side, false, m_cellColours);
     return TmColumns::Orders().Colour(row, columnId, m_ctx, colour) ? colour : c.text;
   }
   const auto& row = *reinterpret_cast<const CTmTradeRow*>(data);
   const CTradeUpdateItem* t = row.trade;
   if (!t) return c.text;
-  if (!t->ClearFlag) return TmColumns::UnnumberedColour(m_theme);
-  if (m_kind == kTrade && m_colorBySide)
+  if (!t->ClearFlag) return TmColumns::UnnumberedColour(m_settings.theme);
+  if (m_kind == kTrade && m_settings.colorBySide)
     return TmColumns::SideColour(t->Side, false, m_cellColours);
   return TmColumns::Trades().Colour(row, columnId, m_ctx, colour) ? colour : c.text;
 }
@@ -88,7 +90,7 @@ void CSingleMonitorView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
     const int index = layout.column;
     const CRect cell(rowRect.left + layout.left, rowRect.top,
                      rowRect.left + layout.left + layout.width, rowRect.bottom);
-    if (m_gridLines)
+    if (m_settings.gridLines)
       grid.AddVertical(index == 0 ? cell.left - 4 : cell.left, cell.top, cell.bottom);
     if (!data) continue;
     const int id = ColumnIdAt(index);
@@ -115,7 +117,7 @@ void CSingleMonitorView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
                  DrawTextFormat(GetColumns()->Align(id)), kCellInset);
     if (old) dc->SelectObject(old);
   }
-  if (m_gridLines) {
+  if (m_settings.gridLines) {
     grid.AddHorizontal(rowRect.left, rowRect.right, rowRect.top);
     grid.AddHorizontal(rowRect.left, rowRect.right, rowRect.bottom - 1);
     grid.Draw(*dc, m_colors.grid);
@@ -124,16 +126,16 @@ void CSingleMonitorView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
 
 void CSingleMonitorView::DrawCancelCell(CDC* dc, const CRect& cell, const COrderUpdateItem& order) {
   CRect r = cell;
-  if (m_gridLines) {
+  if (m_settings.gridLines) {
     r.left += 1;
     r.bottom -= 1;
   }
   const bool pending = order.Status == kPendingCancel;
   const bool old = IsOldEnough(&order);
   COLORREF top, middle, text;
-  if (m_orangeCxl && pending && old) {
-    top = Lighten(m_cxlColor, 0x40);
-    middle = m_cxlColor;
+  if (m_settings.orangeCxl && pending && old) {
+    top = Lighten(m_settings.cxlColor, 0x40);
+    middle = m_settings.cxlColor;
     text = RGB(255, 255, 255);
   } else if (!pending || old) {
     top = RGB(255, 120, 120);

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "guilib/OrvStatusBar.h"
+#include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/FrameShared.h"
@@ -27,7 +28,6 @@
 #include "msglib/orders/OrderUpdateMsg.h"
 #include "msglib/orders/TradeAllocMsgs.h"
 #include "msglib/orders/TradeUpdateMsg.h"
-#include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/sys/Sound.h"
 #include "platform/ui/core/CmdUI.h"
@@ -140,21 +140,20 @@ CString CSingleMonitorFrame::LayoutFile() const {
 }
 
 BOOL CSingleMonitorFrame::PreCreateWindow(CREATESTRUCT& cs) {
-  const CString file = LayoutFile();
-  const CString section = GetSection();
-  TakeSavedPlace(cs, file, section, m_firstOfKind);
-  const CString bars = GetProfileText(file, section, "ControlBars", "");
+  const CSettingsSection section(LayoutFile(), GetSection());
+  TakeSavedPlace(cs, section.File(), section.Name(), m_firstOfKind);
+  const CString bars = section.Text("ControlBars");
   if (!bars.IsEmpty()) {
     int v[5] = {};
     std::sscanf(bars.GetString(), "%d,%d,%d,%d,%d", &v[0], &v[1], &v[2], &v[3], &v[4]);
     m_showTitle = v[0] != 0;
     m_showMenu = v[1] != 0;
     m_showStatus = v[3] != 0;
-    if (section.Find("-0") < 0) m_showInstBar = v[4] != 0;
+    if (!section.IsTemplate()) m_showInstBar = v[4] != 0;
   } else {
-    m_showTitle = GetPrivateProfileInt(section, "ShowTitle", 1, file) != 0;
-    m_showMenu = GetPrivateProfileInt(section, "ShowMenu", 1, file) != 0;
-    m_showStatus = GetPrivateProfileInt(section, "ShowStatus", 1, file) != 0;
+    m_showTitle = section.Switch("ShowTitle", true);
+    m_showMenu = section.Switch("ShowMenu", true);
+    m_showStatus = section.Switch("ShowStatus", true);
     m_showInstBar = false;
   }
   return CBaseFrame::PreCreateWindow(cs);
@@ -310,7 +309,7 @@ void CSingleMonitorFrame::OnFrameReady() {
     for (char c : {'E', 'O', 'F', 'X'}) view->SetClassShown(c, c == m_instrument);
     if (m_instBar) m_instBar->ShowSwitches();
   }
-  int kind = view->m_startKind;
+  int kind = view->m_settings.startKind;
   if (!m_symFilter.IsEmpty()) {
     m_symFilter.Replace('-', ' ');
     kind = CSingleMonitorView::kTrade;
@@ -328,12 +327,11 @@ void CSingleMonitorFrame::OnFrameReady() {
   addCondition(m_acctFilter, 15);
   addCondition(m_symFilter, 8);
   if (HasGlobal()) {
-    const CString file = LayoutFile();
-    const CString last = GetProfileText(file, GetSection(), "LastFilter", "");
-    if (!last.IsEmpty()) view->GetFilter().SetLastPath(last);
-    if (view->m_restoreFilter && !view->GetFilter().HasConditions()) {
-      const CString startup = GetProfileText(file, GetSection(), "StartupFilter", "");
-      if (!startup.IsEmpty()) view->GetFilter().LoadFile(startup);
+    const STmSettings& settings = view->m_settings;
+    if (!settings.lastFilter.IsEmpty()) view->GetFilter().SetLastPath(settings.lastFilter);
+    if (settings.restoreFilter && !view->GetFilter().HasConditions() &&
+        !settings.startupFilter.IsEmpty()) {
+      view->GetFilter().LoadFile(settings.startupFilter);
     }
   }
   view->ApplyTheme();
@@ -426,16 +424,17 @@ void CSingleMonitorFrame::RaiseTradeAlerts(const CTradeUpdateMsg& msg, CTradeUpd
   CTradeUpdateItem shown;
   CMsgConversions::TradeUpdateMsgToItem(&shown, &msg);
   if (!m_view->IsTradeShownByClass(record ? record : &shown)) return;
-  if (m_view->m_tradeBeep) MessageBeep(MB_ICONEXCLAMATION);
-  if (m_view->m_tradeSound) {
-    const CString& wav = msg.LvsQty > 0 ? m_view->m_partialTradeWav : m_view->m_tradeWav;
+  if (m_view->m_settings.tradeBeep) MessageBeep(MB_ICONEXCLAMATION);
+  if (m_view->m_settings.tradeSound) {
+    const CString& wav =
+        msg.LvsQty > 0 ? m_view->m_settings.partialTradeWav : m_view->m_settings.tradeWav;
     if (wav.IsEmpty()) {
       MessageBeep(MB_ICONEXCLAMATION);
     } else {
       PlaySound(wav);
     }
   }
-  if (m_view->m_tradePopup && HasGlobal()) {
+  if (m_view->m_settings.tradePopup && HasGlobal()) {
     SExeReportPopup popup;
     popup.FirstLine = LoadResText(3383);
     popup.SecondLine = msg.LogMsg;

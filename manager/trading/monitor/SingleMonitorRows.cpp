@@ -96,7 +96,7 @@ const CAcctItem* CSingleMonitorView::AccountOf(const CString& acct) const {
 bool CSingleMonitorView::InsertOrderRow(CTmOrderRow* row, bool atEnd, int index) {
   if (!row || !IsOrderKind() || !PassesVisibility(*row)) return false;
   // An index past the end appends: a load of many rows never asks for the count.
-  const int at = index >= 0 ? index : ((atEnd || m_liveSort) ? kAppend : 0);
+  const int at = index >= 0 ? index : ((atEnd || m_settings.liveSort) ? kAppend : 0);
   const int item = GetListCtrl().InsertItem(LVIF_TEXT | LVIF_PARAM, at, LPSTR_TEXTCALLBACK, 0, 0, 0,
                                             reinterpret_cast<LPARAM>(row));
   if (item < 0) return false;
@@ -107,7 +107,7 @@ bool CSingleMonitorView::InsertOrderRow(CTmOrderRow* row, bool atEnd, int index)
 
 bool CSingleMonitorView::InsertTradeRow(CTmTradeRow* row, bool atEnd) {
   if (!row || IsOrderKind() || !PassesVisibility(*row)) return false;
-  const int at = (atEnd || m_liveSort) ? kAppend : 0;
+  const int at = (atEnd || m_settings.liveSort) ? kAppend : 0;
   const int item = GetListCtrl().InsertItem(LVIF_TEXT | LVIF_PARAM, at, LPSTR_TEXTCALLBACK, 0, 0, 0,
                                             reinterpret_cast<LPARAM>(row));
   if (item < 0) return false;
@@ -259,7 +259,7 @@ void CSingleMonitorView::CheckOpenList(CTmOrderRow* row) {
 }
 
 void CSingleMonitorView::ResortIfLive() {
-  if (m_liveSort && m_sortIndex >= 0) SortList(m_sortIndex, m_ascending);
+  if (m_settings.liveSort && m_sortIndex >= 0) SortList(m_sortIndex, m_ascending);
 }
 
 // --- Loading and showing -----------------------------------------------------------------------

@@ -7,7 +7,7 @@
 #include "guilib/DragAndDropInfo.h"
 #include "guilib/NumberText.h"
 #include "guilib/OrvStatusBar.h"
-#include "guilib/settings/ProfileCalls.h"
+#include "guilib/settings/SettingsTable.h"
 #include "manager/admin/AppSettings.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/frame/WindowArgs.h"
@@ -19,7 +19,6 @@
 #include "manager/trading/monitor/TmPages.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "msglib/orders/TradeUpdateItem.h"
-#include "platform/profile/Profile.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/bars/PropertySheet.h"
@@ -44,6 +43,43 @@ constexpr const char* kWidthKeys[] = {"AllOrderWidths", "OpenOrderWidths", "Trad
 constexpr const char* kSortKeys[] = {"AllSort", "OpenSort", "TradeSort", "PriorSort"};
 constexpr const char* kClassKeys[] = {"Equity", "Options", "Futures", "Forex"};
 constexpr char kClassLetters[] = {'E', 'O', 'F', 'X'};
+
+using TmKey = SettingsRow<STmSettings>;
+
+void ParseTmDialogPos(const CString& text, STmSettings& settings) {
+  int x = 0, y = 0;
+  if (std::sscanf(text.GetString(), "%d %d", &x, &y) == 2) settings.changeDlgPos = CPoint(x, y);
+}
+
+CString FormatTmDialogPos(const STmSettings& settings) {
+  CString text;
+  text.Format("%d %d", settings.changeDlgPos.x, settings.changeDlgPos.y);
+  return text;
+}
+
+// The options in three runs, as they are written between the keys kept apart.
+constexpr TmKey kTmLookKeys[] = {
+    {"PartialColor", &STmSettings::partialColor},   {"CxlColor", &STmSettings::cxlColor},
+    {"StartupFilter", &STmSettings::startupFilter}, {"ExportFile", &STmSettings::exportFile},
+    {"LastFilter", &STmSettings::lastFilter},       {"RestoreFilter", &STmSettings::restoreFilter},
+    {"SameExpFile", &STmSettings::sameExpFile},     {"ColorBySide", &STmSettings::colorBySide},
+    {"ColorPartial", &STmSettings::colorPartial},   {"StartupTab", &STmSettings::startKind},
+    {"AbbrevSide", &STmSettings::abbrevSide},       {"SaveSort", &STmSettings::saveSort},
+    {"LiveSort", &STmSettings::liveSort},           {"OrangeCxl", &STmSettings::orangeCxl},
+    {"ActionPopup", &STmSettings::actionPopup},     {"Theme", &STmSettings::theme},
+    {"GridLines", &STmSettings::gridLines},
+};
+constexpr TmKey kTmAlertKeys[] = {
+    {"TradeSound", &STmSettings::tradeSound},
+    {"TradePopup", &STmSettings::tradePopup},
+    {"TradeBeep", &STmSettings::tradeBeep},
+    {"TradeWav", &STmSettings::tradeWav},
+    {"PartialTradeWav", &STmSettings::partialTradeWav},
+};
+constexpr TmKey kTmPlaceKeys[] = {
+    TmKey("OcDlgPos", &ParseTmDialogPos, &FormatTmDialogPos).InstanceOnly(),
+};
+constexpr SettingsTable<STmSettings> kTmSettingsKeys[] = {kTmLookKeys, kTmAlertKeys, kTmPlaceKeys};
 
 CString DefaultColumns(int kind) {
   switch (kind) {
@@ -86,7 +122,7 @@ CSingleMonitorView::CSingleMonitorView() {
   m_orderRows.reserve(1024);
   m_tradeRows.reserve(1024);
   if (m_global) m_priorDate = m_global->GetPriorTradingDate();
-  m_colors = ThemeColors(m_theme);
+  m_colors = ThemeColors(m_settings.theme);
   m_ctx.colours = &m_cellColours;
   RefreshTextContext();
 }
@@ -101,7 +137,7 @@ CSingleMonitorView::~CSingleMonitorView() {
 }
 
 void CSingleMonitorView::RefreshTextContext() {
-  m_ctx.abbrevSide = m_abbrevSide;
+  m_ctx.abbrevSide = m_settings.abbrevSide;
   if (m_global) {
     m_ctx.features = m_global->StationCfg.Features;
     m_ctx.features4 = m_global->StationCfg.Features4;
@@ -143,56 +179,26 @@ void CSingleMonitorView::OnInitialUpdate() {
 // --- Settings ------------------------------------------------------------------------------------
 
 void CSingleMonitorView::LoadSettings() {
-  const CString file = LayoutFile();
-  const CString sectionText = Section();
-  const char* s = sectionText;
-  auto number = [&](const char* key, int fallback) {
-    return GetPrivateProfileInt(s, key, fallback, file);
-  };
-  auto flag = [&](const char* key, int fallback) { return number(key, fallback) != 0; };
-  m_theme = number("Theme", 9);
-  m_gridLines = flag("GridLines", 0);
-  m_partialColor = GetPrivateProfileColor(s, "PartialColor", "255 255 128", file);
-  m_cxlColor = GetPrivateProfileColor(s, "CxlColor", "255 128 0", file);
-  m_startKind = std::clamp(number("StartupTab", 0), 0, 3);
-  m_colorBySide = flag("ColorBySide", 0);
-  m_colorPartial = flag("ColorPartial", 0);
-  m_abbrevSide = flag("AbbrevSide", 0);
-  m_restoreFilter = flag("RestoreFilter", 0);
-  m_sameExpFile = flag("SameExpFile", 0);
-  m_tradeSound = number("TradeSound", 0);
-  m_tradePopup = number("TradePopup", 0);
-  m_tradeBeep = number("TradeBeep", 0);
-  m_orangeCxl = flag("OrangeCxl", 0);
-  m_actionPopup = flag("ActionPopup", 1);
-  m_saveSort = flag("SaveSort", 0);
-  m_liveSort = flag("LiveSort", 0);
-  m_tradeWav = GetProfileText(file, s, "TradeWav", "");
-  m_partialTradeWav = GetProfileText(file, s, "PartialTradeWav", "");
-  m_exportFile = GetProfileText(file, s, "ExportFile", "");
-  const bool defaultSection = sectionText.Find("-0") >= 0;
-  if (!defaultSection) {
-    for (int i = 0; i < 4; ++i) m_classShown[i] = flag(kClassKeys[i], 1);
+  const CSettingsSection section(LayoutFile(), Section());
+  for (SettingsTable<STmSettings> keys : kTmSettingsKeys) ReadSettings(section, keys, m_settings);
+  m_settings.startKind = std::clamp(m_settings.startKind, 0, 3);
+  if (!section.IsTemplate()) {
+    for (int i = 0; i < 4; ++i) m_classShown[i] = section.Switch(kClassKeys[i], true);
   }
-  for (int kind = 0; kind < 4; ++kind) m_sortCodes[kind] = number(kSortKeys[kind], 2);
+  for (int kind = 0; kind < 4; ++kind) m_sortCodes[kind] = section.Int(kSortKeys[kind], 2);
   for (int kind = 0; kind < 4; ++kind) {
     // Columns without a stored width start wide enough for what they show.
-    ReadShownColumns(s, kColsKeys[kind], kWidthKeys[kind], DefaultColumns(kind), file,
-                     m_layouts[kind], &TmColumns::NaturalWidth);
+    ReadShownColumns(section.Name(), kColsKeys[kind], kWidthKeys[kind], DefaultColumns(kind),
+                     section.File(), m_layouts[kind], &TmColumns::NaturalWidth);
   }
-  if (!defaultSection) {
-    const CString pos = GetProfileText(file, s, "OcDlgPos", "");
-    int x = 0, y = 0;
-    if (std::sscanf(pos.GetString(), "%d %d", &x, &y) == 2) m_changeDlgPos = CPoint(x, y);
-    if (m_frame) {
-      m_frame->SetTabStop(flag("Tabstop", 0));
-      m_frame->SetTopmost(flag("Topmost", 0));
-      if (m_frame->GetSafeHwnd()) m_frame->ApplyTopmost();
-    }
+  if (!section.IsTemplate() && m_frame) {
+    m_frame->SetTabStop(section.Switch("Tabstop", false));
+    m_frame->SetTopmost(section.Switch("Topmost", false));
+    if (m_frame->GetSafeHwnd()) m_frame->ApplyTopmost();
   }
   LOGFONT font{};
   CClientDC dc(this);
-  if (ReadFont(s, file, font, &dc, "")) {
+  if (section.Font(font, &dc)) {
     ApplyListFont(font);
   } else if (CFont* listFont = GetListCtrl().GetFont();
              listFont && listFont->GetSafeHandle() && listFont->GetLogFont(&font)) {
@@ -221,58 +227,29 @@ void CSingleMonitorView::DeriveFonts(const LOGFONT& font) {
 void CSingleMonitorView::SaveSettings(bool toDefault) {
   const CString current = Section();
   if (toDefault && current != kFirstSection) return;
-  const CString sectionText = toDefault ? CString(kDefaultSection) : current;
-  const char* s = sectionText;
-  const CString file = LayoutFile();
-  auto integer = [&](const char* key, int value) {
-    WritePrivateProfileIntGui(s, key, value, file);
-  };
-  auto text = [&](const char* key, const CString& value) {
-    WritePrivateProfileString(s, key, value, file);
-  };
+  const CSettingsSection section(LayoutFile(), toDefault ? CString(kDefaultSection) : current);
   if (m_frame && m_frame->GetSafeHwnd()) {
     CString bars;
     bars.Format("%d,%d,%d,%d,%d", (m_frame->GetStyle() & WS_CAPTION) ? 1 : 0,
                 m_frame->GetMenu() ? 1 : 0, 0, m_frame->ShowsStatus() ? 1 : 0,
                 m_frame->ShowsInstBar() ? 1 : 0);
-    text("ControlBars", bars);
+    section.SetText("ControlBars", bars);
   }
-  WritePrivateProfileColor(s, "PartialColor", m_partialColor, file);
-  WritePrivateProfileColor(s, "CxlColor", m_cxlColor, file);
-  text("StartupFilter", m_restoreFilter ? m_filter.GetPath() : CString());
-  text("ExportFile", m_exportFile);
-  text("LastFilter", m_filter.GetLastPath());
-  integer("RestoreFilter", m_restoreFilter);
-  integer("SameExpFile", m_sameExpFile);
-  integer("ColorBySide", m_colorBySide);
-  integer("ColorPartial", m_colorPartial);
-  integer("StartupTab", m_startKind);
-  integer("AbbrevSide", m_abbrevSide);
-  integer("SaveSort", m_saveSort);
-  integer("LiveSort", m_liveSort);
-  integer("OrangeCxl", m_orangeCxl);
-  integer("ActionPopup", m_actionPopup);
-  integer("Theme", m_theme);
-  integer("GridLines", m_gridLines);
-  for (int i = 0; i < 4; ++i) integer(kClassKeys[i], m_classShown[i]);
+  m_settings.startupFilter = m_settings.restoreFilter ? m_filter.GetPath() : CString();
+  m_settings.lastFilter = m_filter.GetLastPath();
+  // The keys go in the order earlier builds wrote them, which a fresh section keeps.
+  WriteSettings(section, kTmSettingsKeys[0], m_settings);
+  for (int i = 0; i < 4; ++i) section.SetSwitch(kClassKeys[i], m_classShown[i]);
   if (m_global) m_global->Settings.SaveSection("Allocation");
-  integer("TradeSound", m_tradeSound);
-  integer("TradePopup", m_tradePopup);
-  integer("TradeBeep", m_tradeBeep);
-  text("TradeWav", m_tradeWav);
-  text("PartialTradeWav", m_partialTradeWav);
-  if (m_saveSort) {
+  WriteSettings(section, kTmSettingsKeys[1], m_settings);
+  if (m_settings.saveSort) {
     CodeFromSortState();
-    for (int kind = 0; kind < 4; ++kind) integer(kSortKeys[kind], m_sortCodes[kind]);
+    for (int kind = 0; kind < 4; ++kind) section.SetInt(kSortKeys[kind], m_sortCodes[kind]);
   }
-  if (sectionText.Find("-0") < 0) {
-    CString pos;
-    pos.Format("%d %d", m_changeDlgPos.x, m_changeDlgPos.y);
-    text("OcDlgPos", pos);
-    if (m_frame) {
-      integer("Tabstop", m_frame->IsTabStop());
-      integer("Topmost", m_frame->IsTopmost());
-    }
+  WriteSettings(section, kTmSettingsKeys[2], m_settings);
+  if (!section.IsTemplate() && m_frame) {
+    section.SetSwitch("Tabstop", m_frame->IsTabStop());
+    section.SetSwitch("Topmost", m_frame->IsTopmost());
   }
   if (m_frame && m_frame->GetSafeHwnd() && !m_frame->IsIconic() && !m_frame->IsZoomed()) {
     m_frame->SaveWindowPos();
@@ -282,40 +259,39 @@ void CSingleMonitorView::SaveSettings(bool toDefault) {
     LOGFONT lf{};
     font->GetLogFont(&lf);
     CClientDC dc(this);
-    WriteFont(s, file, lf, &dc, "");
+    section.SetFont(lf, &dc);
   }
   if (GetSafeHwnd() && AreColumnsBuilt()) CaptureLayout();
   for (int kind = 0; kind < 4; ++kind) {
-    WriteShownColumns(s, kColsKeys[kind], kWidthKeys[kind], file, m_layouts[kind]);
+    WriteShownColumns(section.Name(), kColsKeys[kind], kWidthKeys[kind], section.File(),
+                      m_layouts[kind]);
   }
-  for (const char* old : {"ShowTitle", "ShowMenu", "ShowTool", "ShowStatus"}) {
-    WritePrivateProfileString(s, old, nullptr, file);
-  }
+  for (const char* old : {"ShowTitle", "ShowMenu", "ShowTool", "ShowStatus"}) section.Remove(old);
 }
 
 void CSingleMonitorView::EditProperties() {
   CodeFromSortState();
   if (AreColumnsBuilt()) CaptureLayout();
   CTmGeneralPage general;
-  general.gridLines = m_gridLines;
-  general.saveSort = m_saveSort;
-  general.abbrevSide = m_abbrevSide;
-  general.restoreFilter = m_restoreFilter;
-  general.sameExpFile = m_sameExpFile;
-  general.colorBySide = m_colorBySide;
-  general.colorPartial = m_colorPartial;
-  general.tradeSound = m_tradeSound;
-  general.tradeBeep = m_tradeBeep;
-  general.tradePopup = m_tradePopup;
-  general.liveSort = m_liveSort;
-  general.orangeCxl = m_orangeCxl;
-  general.actionPopup = m_actionPopup;
-  general.theme = m_theme;
-  general.startupList = m_startKind;
-  general.partialColor = m_partialColor;
-  general.cxlColor = m_cxlColor;
-  general.partialSoundPath = m_partialTradeWav;
-  general.soundPath = m_tradeWav;
+  general.gridLines = m_settings.gridLines;
+  general.saveSort = m_settings.saveSort;
+  general.abbrevSide = m_settings.abbrevSide;
+  general.restoreFilter = m_settings.restoreFilter;
+  general.sameExpFile = m_settings.sameExpFile;
+  general.colorBySide = m_settings.colorBySide;
+  general.colorPartial = m_settings.colorPartial;
+  general.tradeSound = m_settings.tradeSound;
+  general.tradeBeep = m_settings.tradeBeep;
+  general.tradePopup = m_settings.tradePopup;
+  general.liveSort = m_settings.liveSort;
+  general.orangeCxl = m_settings.orangeCxl;
+  general.actionPopup = m_settings.actionPopup;
+  general.theme = m_settings.theme;
+  general.startupList = m_settings.startKind;
+  general.partialColor = m_settings.partialColor;
+  general.cxlColor = m_settings.cxlColor;
+  general.partialSoundPath = m_settings.partialTradeWav;
+  general.soundPath = m_settings.tradeWav;
   // The list's own font, else the one it writes in by default.
   if (CFont* font = GetSafeHwnd() ? FontOf(GetListCtrl()) : nullptr;
       font && font->GetSafeHandle()) {
@@ -332,25 +308,25 @@ void CSingleMonitorView::EditProperties() {
   sheet.AddPage(&columns);
   const std::intptr_t result = m_global ? m_global->DoModalSheet(&sheet) : sheet.DoModal();
   if (result != IDOK) return;
-  m_gridLines = general.gridLines;
-  m_saveSort = general.saveSort;
-  m_abbrevSide = general.abbrevSide;
-  m_restoreFilter = general.restoreFilter;
-  m_sameExpFile = general.sameExpFile;
-  m_colorBySide = general.colorBySide;
-  m_colorPartial = general.colorPartial;
-  m_tradeSound = general.tradeSound;
-  m_tradeBeep = general.tradeBeep;
-  m_tradePopup = general.tradePopup;
-  m_liveSort = general.liveSort;
-  m_orangeCxl = general.orangeCxl;
-  m_actionPopup = general.actionPopup;
-  m_theme = general.theme;
-  m_startKind = general.startupList;
-  m_partialColor = general.partialColor;
-  m_cxlColor = general.cxlColor;
-  m_partialTradeWav = general.partialSoundPath;
-  m_tradeWav = general.soundPath;
+  m_settings.gridLines = general.gridLines;
+  m_settings.saveSort = general.saveSort;
+  m_settings.abbrevSide = general.abbrevSide;
+  m_settings.restoreFilter = general.restoreFilter;
+  m_settings.sameExpFile = general.sameExpFile;
+  m_settings.colorBySide = general.colorBySide;
+  m_settings.colorPartial = general.colorPartial;
+  m_settings.tradeSound = general.tradeSound;
+  m_settings.tradeBeep = general.tradeBeep;
+  m_settings.tradePopup = general.tradePopup;
+  m_settings.liveSort = general.liveSort;
+  m_settings.orangeCxl = general.orangeCxl;
+  m_settings.actionPopup = general.actionPopup;
+  m_settings.theme = general.theme;
+  m_settings.startKind = general.startupList;
+  m_settings.partialColor = general.partialColor;
+  m_settings.cxlColor = general.cxlColor;
+  m_settings.partialTradeWav = general.partialSoundPath;
+  m_settings.tradeWav = general.soundPath;
   if (general.hasListFont) ApplyListFont(general.listFont);
   m_layouts = columns.layouts;
   RefreshTextContext();
@@ -425,7 +401,7 @@ CSingleMonitorView::STheme CSingleMonitorView::ThemeColors(int theme) {
 }
 
 void CSingleMonitorView::ApplyTheme() {
-  m_colors = ThemeColors(m_theme);
+  m_colors = ThemeColors(m_settings.theme);
   if (!GetSafeHwnd()) return;
   GetListCtrl().SetBkColor(m_colors.even);
   GetListCtrl().SetTextColor(m_colors.text);
@@ -513,7 +489,8 @@ void CSingleMonitorView::OnRightClick(NMHDR* header, LRESULT* result) {
   const auto* click = reinterpret_cast<const NMITEMACTIVATE*>(header);
   *result = 0;
   CTmActionDlg* palette = m_frame ? m_frame->GetActionDlg() : nullptr;
-  if (!palette || !palette->GetSafeHwnd() || !m_actionPopup || !IsOrderKind() || click->iItem < 0) {
+  if (!palette || !palette->GetSafeHwnd() || !m_settings.actionPopup || !IsOrderKind() ||
+      click->iItem < 0) {
     return;
   }
   palette->SetRow(reinterpret_cast<CTmOrderRow*>(GetListCtrl().GetItemData(click->iItem)));

@@ -37,6 +37,36 @@ class CSingleMonitorFrame;
 class CTradeListRplyMsg;
 class CTradeUpdateMsg;
 
+// The monitor's options as its section of the layout file keeps them (the columns, sort codes,
+// instrument switches and window placement apart); the initial values are the defaults.
+struct STmSettings {
+  COLORREF partialColor = RGB(255, 255, 128);
+  COLORREF cxlColor = RGB(255, 128, 0);
+  // The filter file opened at start while restoreFilter is on, and the one last loaded.
+  CString startupFilter;
+  CString exportFile;
+  CString lastFilter;
+  bool restoreFilter = false;
+  bool sameExpFile = false;
+  bool colorBySide = false;
+  bool colorPartial = false;
+  int startKind = 0;
+  bool abbrevSide = false;
+  bool saveSort = false;
+  bool liveSort = false;
+  bool orangeCxl = false;
+  bool actionPopup = true;
+  int theme = 9;
+  bool gridLines = false;
+  int tradeSound = 0;
+  int tradePopup = 0;
+  int tradeBeep = 0;
+  CString tradeWav;
+  CString partialTradeWav;
+  // Where the order change dialog last stood; kept by open windows only.
+  CPoint changeDlgPos{-1, -1};
+};
+
 class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   DECLARE_DYNCREATE(CSingleMonitorView)
 
@@ -205,28 +235,8 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   void SetClickedIndex(int index) { m_clickedIndex = index; }
 
   // Settings (public for the settings pages and the frame).
-  int m_startKind = 0;
-  int m_theme = 0;
-  bool m_gridLines = false;
-  bool m_colorBySide = false;
-  bool m_colorPartial = false;
-  bool m_abbrevSide = false;
-  bool m_restoreFilter = false;
-  bool m_sameExpFile = false;
-  bool m_saveSort = false;
-  bool m_liveSort = false;
-  bool m_orangeCxl = false;
-  bool m_actionPopup = true;
-  int m_tradeSound = 0;
-  int m_tradePopup = 0;
-  int m_tradeBeep = 0;
-  CString m_tradeWav;
-  CString m_partialTradeWav;
-  CString m_exportFile;
+  STmSettings m_settings;
   CString m_priorDate;
-  CPoint m_changeDlgPos{-1, -1};
-  COLORREF m_partialColor = RGB(255, 255, 128);
-  COLORREF m_cxlColor = RGB(255, 128, 0);
 
  protected:
   BOOL PreTranslateMessage(MSG* msg) override;

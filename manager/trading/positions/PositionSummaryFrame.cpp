@@ -256,7 +256,7 @@ void CPositionSummaryFrame::SetPaneText(int pane, const CString& text) {
 void CPositionSummaryFrame::SetStatusPanes() {
   COrvStatusBar* status = GetStatusBar();
   if (!status) return;
-  const bool totals = !m_view || m_view->m_totalStatus;
+  const bool totals = !m_view || m_view->m_settings.totalStatus;
   if (totals) {
     const UINT panes[] = {1, 59153, 59152, 59150, 59151, 59142};
     status->SetIndicators(panes, static_cast<int>(std::size(panes)));
@@ -264,7 +264,7 @@ void CPositionSummaryFrame::SetStatusPanes() {
     for (int pane = 1; pane < m_mailPane; ++pane) {
       status->SetPaneInfo(pane, panes[pane], SBPS_OWNERDRAW, kTotalsPaneWidth);
       if (m_view) {
-        const SPsColors& colors = m_view->m_colors;
+        const SPsColors& colors = m_view->m_settings.colors;
         status->SetBkgrndColor(pane, colors.first);
         status->SetTextColor(pane, colors.text);
         status->SetTextFormat(pane, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
@@ -438,7 +438,7 @@ void CPositionSummaryFrame::OnViewReady() {
   if (m_tabBar) m_tabBar->SetView(m_view);
   if (HasGlobal()) SetTitleText(TheGlobal().GetUserId());
   SetStatusPanes();
-  if (m_view) PlaceTotalsBar(m_view->m_totalRowPos);
+  if (m_view) PlaceTotalsBar(m_view->m_settings.totalRowPos);
   UpdatePeriodicHook();
   RecalcLayout();
 }
@@ -486,7 +486,7 @@ void CPositionSummaryFrame::RequestQuote(const CString& sym, bool subscribe, cha
 void CPositionSummaryFrame::UpdatePeriodicHook() {
   static constexpr DWORD kHooks[] = {kTimer5s,  kTimer10s, kTimer15s,
                                      kTimer30s, kTimer60s, kTimer300s};
-  const int interval = m_view ? m_view->m_sortInterval : -1;
+  const int interval = m_view ? m_view->m_settings.sortInterval : -1;
   if (interval < 0 || interval > 5) {
     SetPeriodicFlags(0);
     return;

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <set>
 
-#include "guilib/settings/ProfileCalls.h"
+#include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/PositionStore.h"
@@ -126,13 +126,14 @@ CPositionSummaryView::~CPositionSummaryView() {
   // The filter file last loaded is offered again by the next window's toggle.
   if (m_global && !m_filter.GetLastPath().IsEmpty()) {
     const CString file = LayoutFile();
-    WriteIniString("PositionSummary-1", "LastFilter", m_filter.GetLastPath(), file);
-    WriteIniString("PositionSummary-0", "LastFilter", m_filter.GetLastPath(), file);
+    for (const char* section : {"PositionSummary-1", "PositionSummary-0"}) {
+      CSettingsSection(file, section).SetWords("LastFilter", m_filter.GetLastPath());
+    }
   }
 }
 
 void CPositionSummaryView::RefreshContext() {
-  m_ctx.expAbs = m_expAbs;
+  m_ctx.expAbs = m_settings.expAbs;
   if (m_global) {
     const auto& general = m_global->Settings.General;
     m_ctx.global = m_global;
@@ -180,9 +181,8 @@ void CPositionSummaryView::OnInitialUpdate() {
     }
     m_filter.ShowOnHeaders();
   }
-  if (m_restoreFilter) {
-    const CString startup = GetIniString(Section(), "StartupFilter", "", LayoutFile(), 255);
-    if (!startup.IsEmpty()) m_filter.LoadFile(startup);
+  if (m_settings.restoreFilter) {
+    if (!m_settings.startupFilter.IsEmpty()) m_filter.LoadFile(m_settings.startupFilter);
   }
   // The first build sorts by account.
   m_sortIndex = 2;
@@ -602,7 +602,7 @@ void CPositionSummaryView::OnAccountsReset() {
 // --- Upkeep --------------------------------------------------------------------------------------
 
 bool CPositionSummaryView::IsRowVisible(CPosRow& row) const {
-  if (row.IsCacheRow || !m_posOnly) {
+  if (row.IsCacheRow || !m_settings.posOnly) {
     row.IsShown = !row.IsHidden;
   } else {
     row.IsShown = row.PosItem && row.PosItem->Position != 0 && !row.IsHidden;
@@ -720,7 +720,7 @@ void CPositionSummaryView::SortRows(int position, bool ascending) {
   // The rows are sorted here, then the list takes their order by their new numbers.
   const int id = position - 1;
   std::stable_sort(m_items.begin(), m_items.end(), [&](const CPosRow* a, const CPosRow* b) {
-    return PsColumns::CompareRows(a, b, id, ascending, m_expAbs) < 0;
+    return PsColumns::CompareRows(a, b, id, ascending, m_settings.expAbs) < 0;
   });
   for (std::size_t i = 0; i < m_items.size(); ++i) m_items[i]->Index = static_cast<int>(i);
   GetListCtrl().SortItems(&CompareIndexes, 0);
@@ -799,7 +799,7 @@ void CPositionSummaryView::MarkSortColumn() {
   if (!m_header.GetSafeHwnd() || m_sortIndex < 0) return;
   m_header.ClearAutoSorts();
   // The mark says the list keeps itself sorted.
-  m_header.SetAutoSort(m_sortIndex, m_sortInterval >= 0);
+  m_header.SetAutoSort(m_sortIndex, m_settings.sortInterval >= 0);
   ShowSortMark(m_sortIndex, m_ascending);
 }
 
@@ -936,7 +936,7 @@ void CPositionSummaryView::RepaintView(bool withBars) {
     totals->Invalidate(FALSE);
     totals->UpdateWindow();
   }
-  if (m_totalStatus) m_frame->RepaintStatus();
+  if (m_settings.totalStatus) m_frame->RepaintStatus();
 }
 
 // --- Filter commands -----------------------------------------------------------------------------

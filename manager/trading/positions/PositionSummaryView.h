@@ -28,6 +28,32 @@ class CPositionItemEx;
 class CPositionSummaryFrame;
 class CQuoteInfo;
 
+// The summary's options as its section of the layout file keeps them (the column lists, font and
+// window placement apart); the initial values are the defaults.
+struct SPsSettings {
+  // Where the request and order dialogs last stood; kept by open windows only.
+  CString rqDlgPos;
+  CString oeDlgPos;
+  int theme = 9;
+  SPsColors colors;
+  bool gridLines = false;
+  bool colorRow = false;
+  int colorRowBy = 0;
+  bool posOnly = false;
+  bool incHidden = false;
+  int doubleClkAct = 1;
+  int sortInterval = -1;
+  int totalRowPos = -1;
+  bool restoreFilter = false;
+  bool totalStatus = true;
+  bool orderConfirm = true;
+  // The filter file opened at start while restoreFilter is on, and the one last loaded.
+  CString startupFilter;
+  CString lastFilter;
+  bool colDblClk = false;
+  bool expAbs = false;
+};
+
 class CPositionSummaryView : public CListWindowView, public ITmFilterHost {
   DECLARE_DYNCREATE(CPositionSummaryView)
 
@@ -138,7 +164,7 @@ class CPositionSummaryView : public CListWindowView, public ITmFilterHost {
   COLORREF GetCellColor(const CPosRow* row, int position) const;
   void RecalcTotals(bool redrawList);
   const CPosRow& GetTotalsRow() const { return m_totals; }
-  bool ShowsTotals() const { return m_totalRowPos == 0 || m_totalRowPos == 1; }
+  bool ShowsTotals() const { return m_settings.totalRowPos == 0 || m_settings.totalRowPos == 1; }
   void ApplyTotalRowPos();
   void ApplyColours();
   void SetLeadColumnWidth();
@@ -231,24 +257,8 @@ class CPositionSummaryView : public CListWindowView, public ITmFilterHost {
   void SetClickedPosition(int position) { m_clickedPosition = position; }
 
   // Settings (public for the settings pages and the frame).
-  int m_theme = 9;
-  SPsColors m_colors;
-  bool m_gridLines = false;
-  int m_doubleClkAct = 1;
-  int m_sortInterval = -1;
-  int m_colorRowBy = 0;
-  bool m_colorRow = false;
-  bool m_posOnly = false;
-  bool m_incHidden = false;
-  bool m_restoreFilter = false;
-  bool m_totalStatus = true;
-  bool m_orderConfirm = true;
-  bool m_colDblClk = false;
-  bool m_expAbs = false;
-  int m_totalRowPos = -1;
+  SPsSettings m_settings;
   bool m_managerMode = false;
-  CString m_rqDlgPos;
-  CString m_oeDlgPos;
   std::array<int, PsColumns::kHeaderCount> m_widths{};
   std::array<int, PsColumns::kHeaderCount> m_order{};
   std::array<int, 91> m_totalCols{};

@@ -66,11 +66,12 @@ char MonitorInstrument(char instrument) {
 void CPositionSummaryView::OnSettings() {
   CListCtrl& list = GetListCtrl();
   CPsGeneralPg general;
-  general.theme = m_theme;
-  general.colors = {m_colors.first,     m_colors.second,     m_colors.grid,
-                    m_colors.text,      m_colors.pos,        m_colors.neg,
-                    m_colors.longColor, m_colors.shortColor, m_colors.total};
-  general.gridLines = m_gridLines ? 1 : 0;
+  general.theme = m_settings.theme;
+  general.colors = {
+      m_settings.colors.first,     m_settings.colors.second,     m_settings.colors.grid,
+      m_settings.colors.text,      m_settings.colors.pos,        m_settings.colors.neg,
+      m_settings.colors.longColor, m_settings.colors.shortColor, m_settings.colors.total};
+  general.gridLines = m_settings.gridLines ? 1 : 0;
   general.hasDefaultFont = m_hasDefaultFont;
   general.defaultFont = m_defaultFont;
   if (CFont* font = GetChosenFont()) {
@@ -87,20 +88,20 @@ void CPositionSummaryView::OnSettings() {
   }
 
   CPsMiscPg misc;
-  misc.colorRow = m_colorRow;
-  misc.colorRowBy = m_colorRowBy;
-  misc.posOnly = m_posOnly;
-  misc.incHidden = m_incHidden;
-  misc.doubleClkAct = m_doubleClkAct;
-  misc.restoreFilter = m_restoreFilter;
-  misc.totalStatus = m_totalStatus;
-  misc.orderConfirm = m_orderConfirm;
-  misc.colDblClk = m_colDblClk;
-  misc.expAbs = m_expAbs;
-  misc.sortInterval = m_sortInterval;
-  misc.autoSort = m_sortInterval >= 0;
-  misc.totalRowPos = m_totalRowPos;
-  misc.totalsShown = m_totalRowPos >= 0;
+  misc.colorRow = m_settings.colorRow;
+  misc.colorRowBy = m_settings.colorRowBy;
+  misc.posOnly = m_settings.posOnly;
+  misc.incHidden = m_settings.incHidden;
+  misc.doubleClkAct = m_settings.doubleClkAct;
+  misc.restoreFilter = m_settings.restoreFilter;
+  misc.totalStatus = m_settings.totalStatus;
+  misc.orderConfirm = m_settings.orderConfirm;
+  misc.colDblClk = m_settings.colDblClk;
+  misc.expAbs = m_settings.expAbs;
+  misc.sortInterval = m_settings.sortInterval;
+  misc.autoSort = m_settings.sortInterval >= 0;
+  misc.totalRowPos = m_settings.totalRowPos;
+  misc.totalsShown = m_settings.totalRowPos >= 0;
   misc.totalCols = m_totalCols;
   misc.listOrderEntry = m_global && m_global->GetCmdLine().ListOE;
 
@@ -110,11 +111,11 @@ void CPositionSummaryView::OnSettings() {
   const std::intptr_t result = m_global ? m_global->DoModalSheet(&sheet) : sheet.DoModal();
   if (result != IDOK) return;
 
-  m_theme = general.theme;
-  m_colors = {general.colors[0], general.colors[1], general.colors[2],
-              general.colors[3], general.colors[4], general.colors[5],
-              general.colors[6], general.colors[7], general.colors[8]};
-  m_gridLines = general.gridLines != 0;
+  m_settings.theme = general.theme;
+  m_settings.colors = {general.colors[0], general.colors[1], general.colors[2],
+                       general.colors[3], general.colors[4], general.colors[5],
+                       general.colors[6], general.colors[7], general.colors[8]};
+  m_settings.gridLines = general.gridLines != 0;
   if (general.hasFont) {
     LOGFONT current{};
     CFont* shown = GetChosenFont() ? GetChosenFont() : list.GetFont();
@@ -125,18 +126,18 @@ void CPositionSummaryView::OnSettings() {
       if (font && m_frame && m_frame->GetTotalsList()) m_frame->GetTotalsList()->SetFont(font);
     }
   }
-  m_colorRow = misc.colorRow != 0;
-  m_colorRowBy = misc.colorRowBy;
-  m_posOnly = misc.posOnly != 0;
-  m_incHidden = misc.incHidden != 0;
-  m_doubleClkAct = misc.doubleClkAct;
-  m_sortInterval = misc.autoSort ? misc.sortInterval : -1;
-  m_restoreFilter = misc.restoreFilter != 0;
-  m_totalStatus = misc.totalStatus != 0;
-  m_orderConfirm = misc.orderConfirm != 0;
-  m_colDblClk = misc.colDblClk != 0;
-  m_expAbs = misc.expAbs != 0;
-  m_totalRowPos = misc.totalsShown ? misc.totalRowPos : -1;
+  m_settings.colorRow = misc.colorRow != 0;
+  m_settings.colorRowBy = misc.colorRowBy;
+  m_settings.posOnly = misc.posOnly != 0;
+  m_settings.incHidden = misc.incHidden != 0;
+  m_settings.doubleClkAct = misc.doubleClkAct;
+  m_settings.sortInterval = misc.autoSort ? misc.sortInterval : -1;
+  m_settings.restoreFilter = misc.restoreFilter != 0;
+  m_settings.totalStatus = misc.totalStatus != 0;
+  m_settings.orderConfirm = misc.orderConfirm != 0;
+  m_settings.colDblClk = misc.colDblClk != 0;
+  m_settings.expAbs = misc.expAbs != 0;
+  m_settings.totalRowPos = misc.totalsShown ? misc.totalRowPos : -1;
   m_totalCols = misc.totalCols;
   RefreshContext();
 
@@ -273,7 +274,7 @@ CString CPositionSummaryView::GetBidAskSide(int id, const CPosRow& row) const {
 }
 
 CString CPositionSummaryView::GetOrderSide(const CPosRow& row, int id) const {
-  if (m_colDblClk && (id == PsColumns::kBid || id == PsColumns::kAsk))
+  if (m_settings.colDblClk && (id == PsColumns::kBid || id == PsColumns::kAsk))
     return GetBidAskSide(id, row);
   const int held = row.PosItem ? row.PosItem->Position : 0;
   const bool closeQty = m_global && m_global->Settings.VurGeneral.QtyIsClose;
@@ -293,7 +294,7 @@ void CPositionSummaryView::RunDoubleClickAction(int item, int position) {
   const CPosRow* row = GetSingleSelectedRow();
   const CPositionItemEx* record = row ? row->PosItem : nullptr;
   const int id = position - 1;
-  const bool sideColumn = m_colDblClk && (id == PsColumns::kBid || id == PsColumns::kAsk);
+  const bool sideColumn = m_settings.colDblClk && (id == PsColumns::kBid || id == PsColumns::kAsk);
   SWindowArgs args;
   if (row) {
     args.symbol = row->QuoteSymbol;
@@ -313,7 +314,7 @@ void CPositionSummaryView::RunDoubleClickAction(int item, int position) {
     }
     return true;
   };
-  switch (static_cast<DoubleClick>(m_doubleClkAct)) {
+  switch (static_cast<DoubleClick>(m_settings.doubleClkAct)) {
     case DoubleClick::kOpenMonitor:
       OnOpenMonitor();
       break;
@@ -596,7 +597,7 @@ void CPositionSummaryView::OnFilterFromCell() {
   condition.m_kind = PsColumns::FilterKind(id);
   condition.m_text = text;
   if (condition.m_kind == CFilterItem::kNumber) {
-    condition.m_number = PsColumns::ColumnValue(*m_rclickRow, id, m_expAbs);
+    condition.m_number = PsColumns::ColumnValue(*m_rclickRow, id, m_settings.expAbs);
   } else if (condition.m_kind == CFilterItem::kValueSet) {
     condition.AddValue(text);
   }

@@ -185,7 +185,8 @@ bool CPositionSummaryView::IsTotalColumn(int id) const {
 }
 
 COLORREF CPositionSummaryView::GetCellColor(const CPosRow* row, int position) const {
-  return PsColumns::CellColor(row, position - 1, m_colors, m_colorRow, m_colorRowBy, m_expAbs);
+  return PsColumns::CellColor(row, position - 1, m_settings.colors, m_settings.colorRow,
+                              m_settings.colorRowBy, m_settings.expAbs);
 }
 
 // --- Totals --------------------------------------------------------------------------------------
@@ -236,7 +237,7 @@ void CPositionSummaryView::AddToTotals(const CPositionItemEx& p, double& absPosi
 }
 
 void CPositionSummaryView::RecalcTotals(bool redrawList) {
-  if (!m_totalStatus && m_totalRowPos < 0) {
+  if (!m_settings.totalStatus && m_settings.totalRowPos < 0) {
     if (m_frame) m_frame->RepaintStatus();
     return;
   }
@@ -258,7 +259,7 @@ void CPositionSummaryView::RecalcTotals(bool redrawList) {
     if (m_mode == kSpreads && !row->IsGroup) continue;
     count(*row);
   }
-  if (ShowsTotals() && m_posOnly && m_incHidden) {
+  if (ShowsTotals() && m_settings.posOnly && m_settings.incHidden) {
     for (auto& [key, row] : m_rows) {
       if (!row->PosItem || row->PosItem->Position != 0 || row->IsShown) continue;
       if (m_mode == kSpreads && !row->IsGroup) continue;
@@ -271,7 +272,7 @@ void CPositionSummaryView::RecalcTotals(bool redrawList) {
   SetPsTotalAverages(t, absPosition, weighted);
   // The totals record's own slot for the summed percentages of equity.
   t.GrossValuePct = equityPct;
-  if (m_totalStatus) {
+  if (m_settings.totalStatus) {
     m_statusTexts = PsStatusTexts(t);
     if (m_frame) {
       for (int pane = 1; pane <= 4; ++pane) m_frame->SetPaneText(pane, m_statusTexts[pane - 1]);
@@ -287,16 +288,16 @@ void CPositionSummaryView::RecalcTotals(bool redrawList) {
 
 void CPositionSummaryView::ApplyColours() {
   if (!GetSafeHwnd()) return;
-  GetListCtrl().SetBkColor(m_colors.first);
+  GetListCtrl().SetBkColor(m_settings.colors.first);
   Invalidate(TRUE);
   if (m_frame && m_frame->GetTotalsList()) {
-    m_frame->GetTotalsList()->SetBkColor(m_colors.first);
+    m_frame->GetTotalsList()->SetBkColor(m_settings.colors.first);
     m_frame->GetTotalsList()->Invalidate(TRUE);
   }
 }
 
 void CPositionSummaryView::ApplyTotalRowPos() {
-  if (m_frame) m_frame->PlaceTotalsBar(m_totalRowPos);
+  if (m_frame) m_frame->PlaceTotalsBar(m_settings.totalRowPos);
 }
 
 void CPositionSummaryView::OnPaintStart() {
@@ -368,9 +369,11 @@ void CPositionSummaryView::PaintRow(CListCtrl& list, CDC* dc, int item, const CR
   const bool selected = !totals && active && itemSelected;
   const int hilite = m_global ? m_global->Settings.General.RowHilite : 0;
   const bool filled = selected && hilite == 0;
-  COLORREF back = totals ? m_colors.total : (item % 2 ? m_colors.second : m_colors.first);
+  COLORREF back = totals ? m_settings.colors.total
+                         : (item % 2 ? m_settings.colors.second : m_settings.colors.first);
   if (filled) back = GetSysColor(COLOR_HIGHLIGHT);
-  dc->FillSolidRect(CRect(rect.left, rect.top, rect.left + 2, rect.bottom), m_colors.first);
+  dc->FillSolidRect(CRect(rect.left, rect.top, rect.left + 2, rect.bottom),
+                    m_settings.colors.first);
   dc->FillSolidRect(CRect(rect.left + 2, rect.top, rect.right, rect.bottom), back);
   dc->SetBkMode(TRANSPARENT);
   CFont* font = list.GetFont();
@@ -399,12 +402,12 @@ void CPositionSummaryView::PaintRow(CListCtrl& list, CDC* dc, int item, const CR
   if (sizeLeft >= 0)
     DrawSizeCell(dc, *row, CRect(sizeLeft, rect.top, sizeRight, rect.bottom), filled);
   if (row->IsGroup) DrawPsExpandBox(dc, rect, row->IsExpanded);
-  if (m_gridLines) DrawPsGridLines(dc, rect, edges, x, m_colors.grid);
+  if (m_settings.gridLines) DrawPsGridLines(dc, rect, edges, x, m_settings.colors.grid);
   if (selected && hilite == 1) DrawPsSelectionFrame(dc, rect, x);
   // Where a moved row would land: above this row, or below it at the end.
   if (row->IsDropTarget) {
     const int y = row->DropAfter ? rect.bottom - 2 : rect.top;
-    dc->FillSolidRect(CRect(rect.left, y, x, y + 2), m_colors.text);
+    dc->FillSolidRect(CRect(rect.left, y, x, y + 2), m_settings.colors.text);
   }
   if (oldFont) dc->SelectObject(oldFont);
 }

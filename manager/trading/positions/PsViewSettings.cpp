@@ -7,12 +7,11 @@
 #include <memory>
 
 #include "guilib/OrvStatusBar.h"
-#include "guilib/settings/ProfileCalls.h"
+#include "guilib/settings/SettingsTable.h"
 #include "manager/admin/AppSettings.h"
 #include "manager/core/session/Global.h"
 #include "manager/trading/positions/PositionSummaryFrame.h"
 #include "manager/trading/positions/PositionSummaryView.h"
-#include "platform/profile/Profile.h"
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/draw/PaintDC.h"
@@ -32,48 +31,59 @@ constexpr const char* kObsoleteKeys[] = {
     "BuyInc",    "SellInc",    "BuyPrice", "SellPrice",  "ListAcct",   "ListDest",
     "ListTif",   "OtcAcct",    "OtcDest",  "OtcTif",     "Tif"};
 
+using PsKey = SettingsRow<SPsSettings>;
+using PsColourKey = SettingsRow<SPsColors>;
+
+// The options in runs, as they are written between the keys kept apart.
+constexpr PsKey kPsPlaceKeys[] = {
+    PsKey("RqDlgPos", &SPsSettings::rqDlgPos).InstanceOnly(),
+    PsKey("OeDlgPos", &SPsSettings::oeDlgPos).InstanceOnly(),
+};
+constexpr PsKey kPsThemeKeys[] = {{"Theme", &SPsSettings::theme}};
+constexpr PsColourKey kPsColourKeys[] = {
+    {"FirstColor", &SPsColors::first},    {"SecondColor", &SPsColors::second},
+    {"GridColor", &SPsColors::grid},      {"TextColor", &SPsColors::text},
+    {"PosColor", &SPsColors::pos},        {"NegColor", &SPsColors::neg},
+    {"LongColor", &SPsColors::longColor}, {"ShortColor", &SPsColors::shortColor},
+    {"TotalColor", &SPsColors::total},
+};
+constexpr PsKey kPsOptionKeys[] = {
+    {"GridLines", &SPsSettings::gridLines},
+    {"ColorRow", &SPsSettings::colorRow},
+    {"ColorRowBy", &SPsSettings::colorRowBy},
+    {"PosOnly", &SPsSettings::posOnly},
+    {"IncHidden", &SPsSettings::incHidden},
+    {"DoubleClkAct", &SPsSettings::doubleClkAct},
+    {"SortInterval", &SPsSettings::sortInterval},
+    {"TotalRowPos", &SPsSettings::totalRowPos},
+    {"RestoreFilter", &SPsSettings::restoreFilter},
+    {"TotalStatus", &SPsSettings::totalStatus},
+    {"OrderConfirm", &SPsSettings::orderConfirm},
+    PsKey("StartupFilter", &SPsSettings::startupFilter).Words(kPathChars),
+};
+constexpr PsKey kPsLaterKeys[] = {
+    {"ColDblClk", &SPsSettings::colDblClk},
+    {"ExpAbs", &SPsSettings::expAbs},
+    // Written when the window goes, to the first window's section and the template.
+    PsKey("LastFilter", &SPsSettings::lastFilter).Words(kPathChars).ReadOnly(),
+};
+constexpr SettingsTable<SPsSettings> kPsSettingsKeys[] = {kPsPlaceKeys, kPsThemeKeys, kPsOptionKeys,
+                                                          kPsLaterKeys};
+
 }  // namespace
 
 void CPositionSummaryView::LoadSettings() {
-  const CString file = LayoutFile();
-  const CString sectionText = Section();
-  const char* s = sectionText;
-  auto number = [&](const char* key, int fallback) {
-    return GetPrivateProfileInt(s, key, fallback, file);
-  };
-  auto flag = [&](const char* key, int fallback) { return number(key, fallback) != 0; };
-  auto color = [&](const char* key, const char* fallback) {
-    return GetPrivateProfileColor(s, key, fallback, file);
-  };
-  m_theme = number("Theme", 9);
-  m_colors.first = color("FirstColor", "0 0 64");
-  m_colors.second = color("SecondColor", "0 0 0");
-  m_colors.grid = color("GridColor", "80 80 80");
-  m_colors.text = color("TextColor", "255 255 255");
-  m_colors.pos = color("PosColor", "0 255 0");
-  m_colors.neg = color("NegColor", "255 96 96");
-  m_colors.longColor = color("LongColor", "0 255 255");
-  m_colors.shortColor = color("ShortColor", "255 96 96");
-  m_colors.total = color("TotalColor", "0 0 0");
-  m_gridLines = flag("GridLines", 0);
-  m_doubleClkAct = number("DoubleClkAct", 1);
-  m_sortInterval = number("SortInterval", -1);
-  m_colorRowBy = number("ColorRowBy", 0);
-  m_colorRow = flag("ColorRow", 0);
-  m_posOnly = flag("PosOnly", 0);
-  m_incHidden = flag("IncHidden", 0);
-  m_restoreFilter = flag("RestoreFilter", 0);
-  m_totalStatus = flag("TotalStatus", 1);
-  m_orderConfirm = flag("OrderConfirm", 1);
-  m_colDblClk = flag("ColDblClk", 0);
-  const bool expAbsDefault = GetPrivateProfileInt(kTemplateSection, "PsSettings", 0, file) != 0;
-  m_expAbs = flag("ExpAbs", expAbsDefault);
-  m_totalRowPos = number("TotalRowPos", -1);
+  const CSettingsSection section(LayoutFile(), Section());
+  // Absolute exposures start from the template's older switch.
+  m_settings.expAbs =
+      CSettingsSection(section.File(), kTemplateSection).Switch("PsSettings", m_settings.expAbs);
+  for (SettingsTable<SPsSettings> keys : kPsSettingsKeys) ReadSettings(section, keys, m_settings);
+  ReadSettings(section, kPsColourKeys, m_settings.colors);
 
   if (GetSafeHwnd()) {
     LOGFONT font{};
     CClientDC dc(this);
-    if (ReadFont(s, file, font, &dc, "")) {
+    if (section.Font(font, &dc)) {
       CFont* listFont = UseListFont(font);
       if (listFont && m_frame && m_frame->GetTotalsList()) {
         m_frame->GetTotalsList()->SetFont(listFont);
@@ -82,13 +92,13 @@ void CPositionSummaryView::LoadSettings() {
   }
 
   m_totalCols.fill(-1);
-  ReadIntList(s, "TotalCols", file, m_totalCols.data(), static_cast<int>(m_totalCols.size()));
+  section.IntList("TotalCols", "", m_totalCols.data(), static_cast<int>(m_totalCols.size()));
   m_widths.fill(-1);
-  ReadIntList(s, "TraderWidths", file, m_widths.data(), static_cast<int>(m_widths.size()));
+  section.IntList("TraderWidths", "", m_widths.data(), static_cast<int>(m_widths.size()));
   std::array<int, PsColumns::kHeaderCount> stored{};
   stored.fill(-1);
   const int read =
-      ReadIntListDef(s, "TraderCols", "", file, stored.data(), static_cast<int>(stored.size()));
+      section.IntList("TraderCols", "", stored.data(), static_cast<int>(stored.size()));
   // Columns added since the list was written follow in their id order.
   for (int i = std::max(read, 0); i <= PsColumns::kFillerId; ++i) {
     stored[static_cast<std::size_t>(i)] = i;
@@ -107,17 +117,13 @@ void CPositionSummaryView::LoadSettings() {
     if (!seen[static_cast<std::size_t>(id)]) m_order[static_cast<std::size_t>(next++)] = id;
   }
 
-  if (sectionText.Find("-0") < 0) {
-    m_rqDlgPos = GetProfileText(file, s, "RqDlgPos", "");
-    m_oeDlgPos = GetProfileText(file, s, "OeDlgPos", "");
-    if (m_frame) {
-      m_frame->SetLinkGroup(number("LinkGroup", 0));
-      m_frame->SetTabStop(flag("Tabstop", 0));
-      m_frame->SetTopmost(flag("Topmost", 0));
-      if (m_frame->GetSafeHwnd()) m_frame->ApplyTopmost();
-    }
+  if (!section.IsTemplate() && m_frame) {
+    m_frame->SetLinkGroup(section.Int("LinkGroup", 0));
+    m_frame->SetTabStop(section.Switch("Tabstop", false));
+    m_frame->SetTopmost(section.Switch("Topmost", false));
+    if (m_frame->GetSafeHwnd()) m_frame->ApplyTopmost();
   }
-  m_filter.SetLastPath(GetIniString(s, "LastFilter", "", file, kPathChars));
+  m_filter.SetLastPath(m_settings.lastFilter);
   RefreshContext();
 }
 
@@ -125,59 +131,28 @@ void CPositionSummaryView::SaveSettings(bool toTemplate) {
   const CString own = Section();
   // Only the first window keeps the template.
   if (toTemplate && own != kFirstSection) return;
-  const CString sectionText = toTemplate ? CString(kTemplateSection) : own;
-  const char* s = sectionText;
-  const CString file = LayoutFile();
-  auto integer = [&](const char* key, int value) {
-    WritePrivateProfileIntGui(s, key, value, file);
-  };
-  auto text = [&](const char* key, const CString& value) {
-    WritePrivateProfileString(s, key, value, file);
-  };
-  auto color = [&](const char* key, COLORREF value) {
-    WritePrivateProfileColor(s, key, value & 0xFFFFFF, file);
-  };
-  if (sectionText.Find("-0") < 0) {
-    text("RqDlgPos", m_rqDlgPos);
-    text("OeDlgPos", m_oeDlgPos);
-    if (m_frame) {
-      integer("LinkGroup", m_frame->GetLinkGroup());
-      integer("Tabstop", m_frame->IsTabStop());
-      integer("Topmost", m_frame->IsTopmost());
-    }
+  const CSettingsSection section(LayoutFile(), toTemplate ? CString(kTemplateSection) : own);
+  m_settings.startupFilter = m_settings.restoreFilter ? m_filter.GetPath() : CString();
+  // The keys go in the order earlier builds wrote them, which a fresh section keeps.
+  WriteSettings(section, kPsPlaceKeys, m_settings);
+  if (!section.IsTemplate() && m_frame) {
+    section.SetInt("LinkGroup", m_frame->GetLinkGroup());
+    section.SetSwitch("Tabstop", m_frame->IsTabStop());
+    section.SetSwitch("Topmost", m_frame->IsTopmost());
   }
   if (m_frame && m_frame->GetSafeHwnd()) {
     CString bars;
     bars.Format("%d,%d,%d,%d", (m_frame->GetStyle() & WS_CAPTION) ? 1 : 0,
                 m_frame->GetMenu() ? 1 : 0, 0,
                 m_frame->GetStatusBar() && m_frame->GetStatusBar()->IsWindowVisible() ? 1 : 0);
-    text("ControlBars", bars);
+    section.SetText("ControlBars", bars);
   }
-  integer("Theme", m_theme);
-  color("FirstColor", m_colors.first);
-  color("SecondColor", m_colors.second);
-  color("GridColor", m_colors.grid);
-  color("TextColor", m_colors.text);
-  color("PosColor", m_colors.pos);
-  color("NegColor", m_colors.neg);
-  color("LongColor", m_colors.longColor);
-  color("ShortColor", m_colors.shortColor);
-  color("TotalColor", m_colors.total);
-  integer("GridLines", m_gridLines);
-  integer("ColorRow", m_colorRow);
-  integer("ColorRowBy", m_colorRowBy);
-  integer("PosOnly", m_posOnly);
-  integer("IncHidden", m_incHidden);
-  integer("DoubleClkAct", m_doubleClkAct);
-  integer("SortInterval", m_sortInterval);
-  integer("TotalRowPos", m_totalRowPos);
-  integer("RestoreFilter", m_restoreFilter);
-  integer("TotalStatus", m_totalStatus);
-  integer("OrderConfirm", m_orderConfirm);
-  text("StartupFilter", m_restoreFilter ? m_filter.GetPath() : CString());
-  integer("ColumnsConverted", 1);
-  integer("ColDblClk", m_colDblClk);
-  integer("ExpAbs", m_expAbs);
+  WriteSettings(section, kPsThemeKeys, m_settings);
+  WriteSettings(section, kPsColourKeys, m_settings.colors);
+  WriteSettings(section, kPsOptionKeys, m_settings);
+  // The column lists hold ids since this key.
+  section.SetInt("ColumnsConverted", 1);
+  WriteSettings(section, kPsLaterKeys, m_settings);
   if (m_global) m_global->Settings.SaveSection("Allocation");
   if (m_frame && m_frame->GetSafeHwnd() && !m_frame->IsIconic() && !m_frame->IsZoomed()) {
     m_frame->SaveWindowPos();
@@ -186,7 +161,7 @@ void CPositionSummaryView::SaveSettings(bool toTemplate) {
     LOGFONT font{};
     GetChosenFont()->GetLogFont(&font);
     CClientDC dc(this);
-    WriteFont(s, file, font, &dc, "");
+    section.SetFont(font, &dc);
   }
   // The columns as the list shows them now.
   std::array<int, PsColumns::kHeaderCount> order = m_traderCols;
@@ -204,9 +179,8 @@ void CPositionSummaryView::SaveSettings(bool toTemplate) {
       widths[static_cast<std::size_t>(id)] = list.GetColumnWidth(id + 1);
     }
   }
-  WriteIntListNonNeg(s, "TraderCols", file, order.data(), PsColumns::kFillerId + 1);
-  WriteIntList(s, "TraderWidths", file, widths.data(), PsColumns::kFillerId + 1);
-  WriteIntListNonNeg(s, "TotalCols", file, m_totalCols.data(),
-                     static_cast<int>(m_totalCols.size()));
-  for (const char* key : kObsoleteKeys) WritePrivateProfileString(s, key, nullptr, file);
+  section.SetIntListNonNeg("TraderCols", order.data(), PsColumns::kFillerId + 1);
+  section.SetIntList("TraderWidths", widths.data(), PsColumns::kFillerId + 1);
+  section.SetIntListNonNeg("TotalCols", m_totalCols.data(), static_cast<int>(m_totalCols.size()));
+  for (const char* key : kObsoleteKeys) section.Remove(key);
 }

@@ -116,14 +116,14 @@ TEST_F(MonitorSession, AnOrderFromATicketShowsAndItsFillMovesToTheTrades) {
   const COrderUpdateItem* record = view.FindOrderRow(recordId)->order;
   const auto status = painted->FindText(view.CellText(0, view.ColumnIndexOf(17)));
   ASSERT_TRUE(status);
-  EXPECT_EQ(status->textColor, CGlobal::GetOrderStatusColor(record, view.m_theme));
+  EXPECT_EQ(status->textColor, CGlobal::GetOrderStatusColor(record, view.m_settings.theme));
 
   // The open-orders list shows it while it works.
   view.SelectList(View::kOpen);
   ASSERT_EQ(view.GetListCtrl().GetItemCount(), 1);
   EXPECT_EQ(ListedRecordId(view, 0), recordId);
 
-  view.m_tradePopup = 1;
+  view.m_settings.tradePopup = 1;
   ASSERT_TRUE(m_orderServer->FillOrder(recordId));
   ASSERT_TRUE(WaitFor([&] { return record->LvsQty == 0; }));
   EXPECT_EQ(view.GetListCtrl().GetItemCount(), 0) << "filled orders leave the open list";

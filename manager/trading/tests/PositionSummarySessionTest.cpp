@@ -160,10 +160,10 @@ TEST_F(PositionSummarySession, SettingsFromTheSheetApplyToTheWindowAndSurviveARe
   TearDownFailures();
 
   // The open window shows them at once and its section keeps them.
-  EXPECT_EQ(view->m_theme, 7);
+  EXPECT_EQ(view->m_settings.theme, 7);
   EXPECT_EQ(view->GetListCtrl().GetBkColor(), RGB(255, 255, 255));
   EXPECT_EQ(view->GetListCtrl().GetColumnWidth(5), 0);
-  EXPECT_EQ(view->m_totalRowPos, 0);
+  EXPECT_EQ(view->m_settings.totalRowPos, 0);
   EXPECT_TRUE(view->ShowsTotals());
   EXPECT_TRUE(m_frame->GetTotalsBar()->IsWindowVisible());
   const CString layout = m_global->GetLayoutFileName();
@@ -175,7 +175,7 @@ TEST_F(PositionSummarySession, SettingsFromTheSheetApplyToTheWindowAndSurviveARe
   m_frame = nullptr;
   view = &OpenPositions();
   ASSERT_TRUE(WaitFor([&] { return view->GetListCtrl().GetItemCount() == 3; }));
-  EXPECT_EQ(view->m_theme, 7);
+  EXPECT_EQ(view->m_settings.theme, 7);
   EXPECT_EQ(view->GetListCtrl().GetBkColor(), RGB(255, 255, 255));
   EXPECT_EQ(view->GetListCtrl().GetColumnWidth(5), 0);
   EXPECT_TRUE(view->ShowsTotals());
@@ -238,7 +238,7 @@ TEST_F(PositionSummarySession, LinkModeJoinsAGroupAndTheMailPaneShowsNewMail) {
   ASSERT_NE(status, nullptr);
   EXPECT_EQ(m_frame->GetMailPane(), CPositionSummaryFrame::kTotalsMailPane);
   EXPECT_EQ(status->GetPaneText(m_frame->GetMailPane()), "M");
-  m_frame->GetView()->m_totalStatus = false;
+  m_frame->GetView()->m_settings.totalStatus = false;
   m_frame->SetStatusPanes();
   EXPECT_EQ(status->GetCount(), 2);
   EXPECT_EQ(status->GetPaneText(CPositionSummaryFrame::kPlainMailPane), "M");

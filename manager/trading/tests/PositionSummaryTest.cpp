@@ -11,6 +11,7 @@
 
 #include "guilib/DragAndDropInfo.h"
 #include "guilib/NumberText.h"
+#include "guilib/settings/SettingsSection.h"
 #include "manager/core/app/BaseDoc.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/PositionStore.h"
@@ -496,7 +497,7 @@ TEST_F(PositionSummary, QuotesOnlyMarkTheirRowsUntilTheFastTick) {
 TEST_F(PositionSummary, FlatRowsLeaveAndComeBackWithPosOnly) {
   CPositionItemEx* ibm = Push(PositionMsg("A1", "IBM", 100, 0, -1000));
   Open();
-  m_view->m_posOnly = true;
+  m_view->m_settings.posOnly = true;
   CPosRow& row = *m_view->FindRow("IBM-A1-E");
   EXPECT_EQ(m_view->RefreshRow(row), 0);
   ibm->Position = 0;
@@ -517,7 +518,7 @@ TEST_F(PositionSummary, ARefilterTestsOnlyTheRowsWhoseRecordsOrQuotesChanged) {
   CQuoteInfo* aaplQuote = Quote("AAPL", 20, 19.99, 20.01);
   Open();
   m_view->RelinkQuotes();
-  m_view->m_posOnly = true;
+  m_view->m_settings.posOnly = true;
   CPositionStore& store = m_global->Cache.Positions();
   store.EndRecalcCycle();
   ASSERT_EQ(Items(), 3);
@@ -554,14 +555,14 @@ TEST_F(PositionSummary, TotalsSumTheListedRowsAndTheHiddenFlatOnesWhenAsked) {
   EXPECT_EQ(m_view->GetStatusText(1), "Pos: (200)");
 
   // The flat row hidden by PosOnly counts only with IncHidden and a shown totals row.
-  m_view->m_posOnly = true;
+  m_view->m_settings.posOnly = true;
   m_view->RelistRows();
   EXPECT_EQ(Items(), 2);
   EXPECT_DOUBLE_EQ(m_view->GetTotalsRow().PosItem->Real, 20);
-  m_view->m_incHidden = true;
+  m_view->m_settings.incHidden = true;
   m_view->RecalcTotals(false);
   EXPECT_DOUBLE_EQ(m_view->GetTotalsRow().PosItem->Real, 20) << "no totals row shown";
-  m_view->m_totalRowPos = 0;
+  m_view->m_settings.totalRowPos = 0;
   m_view->RecalcTotals(false);
   EXPECT_DOUBLE_EQ(m_view->GetTotalsRow().PosItem->Real, 30);
   EXPECT_FALSE(m_view->FindRow("FLAT-A2-E")->IsShown);
@@ -577,11 +578,11 @@ TEST_F(PositionSummary, FreshWindowShowsTheFirstEightColumnsInTheDefaultColours)
   }
   EXPECT_EQ(list.GetColumnWidth(91), PsColumns::kFillerWidth);
   EXPECT_EQ(m_view->GetHeaderText(1), "Symbol");
-  EXPECT_EQ(m_view->m_colors.first, RGB(0, 0, 64));
-  EXPECT_EQ(m_view->m_colors.second, RGB(0, 0, 0));
-  EXPECT_EQ(m_view->m_colors.grid, RGB(80, 80, 80));
-  EXPECT_EQ(m_view->m_colors.neg, RGB(255, 96, 96));
-  EXPECT_EQ(m_view->m_totalRowPos, -1);
+  EXPECT_EQ(m_view->m_settings.colors.first, RGB(0, 0, 64));
+  EXPECT_EQ(m_view->m_settings.colors.second, RGB(0, 0, 0));
+  EXPECT_EQ(m_view->m_settings.colors.grid, RGB(80, 80, 80));
+  EXPECT_EQ(m_view->m_settings.colors.neg, RGB(255, 96, 96));
+  EXPECT_EQ(m_view->m_settings.totalRowPos, -1);
   EXPECT_FALSE(m_frame->GetTotalsBar()->IsWindowVisible());
   EXPECT_EQ(m_frame->GetPeriodicFlags(), 0u) << "no periodic re-sort by default";
 }
@@ -635,6 +636,51 @@ TEST_F(PositionSummary, SettingsOpenWhereTheyWereLeftAndSaveWithoutObsoleteKeys)
   EXPECT_EQ(Ini("PositionSummary-2", "LinkGroup"), "0");
 }
 
+// A section as an earlier build wrote it opens with its values and is written back the same.
+TEST_F(PositionSummary, StoredSettingsReadBackAndWriteBackUnchanged) {
+  const std::vector<std::pair<const char*, const char*>> stored = {
+      {"RqDlgPos", "1 2"},       {"OeDlgPos", "3 4"},        {"LinkGroup", "2"},
+      {"Tabstop", "1"},          {"Topmost", "1"},           {"Theme", "3"},
+      {"FirstColor", "1 2 3"},   {"SecondColor", "4 5 6"},   {"GridColor", "7 8 9"},
+      {"TextColor", "10 11 12"}, {"PosColor", "13 14 15"},   {"NegColor", "16 17 18"},
+      {"LongColor", "19 20 21"}, {"ShortColor", "22 23 24"}, {"TotalColor", "25 26 27"},
+      {"GridLines", "1"},        {"ColorRow", "1"},          {"ColorRowBy", "2"},
+      {"PosOnly", "1"},          {"IncHidden", "1"},         {"DoubleClkAct", "3"},
+      {"SortInterval", "2"},     {"TotalRowPos", "1"},       {"RestoreFilter", "1"},
+      {"TotalStatus", "0"},      {"OrderConfirm", "0"},      {"ColDblClk", "1"},
+      {"ExpAbs", "1"},           {"TotalCols", "4 2 9"}};
+  for (const auto& [key, value] : stored) WriteIni("PositionSummary-1", key, value);
+  WriteIni("PositionSummary-1", "LastFilter", "desk.flt");
+  Open();
+  EXPECT_EQ(m_view->m_settings.theme, 3);
+  EXPECT_EQ(m_view->m_settings.doubleClkAct, 3);
+  EXPECT_TRUE(m_view->m_settings.expAbs);
+  EXPECT_EQ(m_view->GetFilter().GetLastPath(), "desk.flt");
+  m_frame->SetSection("PositionSummary-2");
+  m_view->SaveSettings(false);
+  for (const auto& [key, value] : stored) {
+    EXPECT_EQ(Ini("PositionSummary-2", key), value) << key;
+  }
+}
+
+// A fresh section gets its keys in the order earlier builds wrote them.
+TEST_F(PositionSummary, FreshSectionIsWrittenInTheEarlierKeyOrder) {
+  Open();
+  m_frame->SetSection("PositionSummary-3");
+  m_view->SaveSettings(false);
+  CString keys;
+  for (const SettingsEntry& entry :
+       CSettingsSection(m_global->GetLayoutFileName(), "PositionSummary-3").Entries()) {
+    keys += entry.key + " ";
+  }
+  EXPECT_EQ(keys,
+            "RqDlgPos OeDlgPos LinkGroup Tabstop Topmost ControlBars Theme FirstColor "
+            "SecondColor GridColor TextColor PosColor NegColor LongColor ShortColor "
+            "TotalColor GridLines ColorRow ColorRowBy PosOnly IncHidden DoubleClkAct "
+            "SortInterval TotalRowPos RestoreFilter TotalStatus OrderConfirm StartupFilter "
+            "ColumnsConverted ColDblClk ExpAbs WindowPos TraderCols TraderWidths TotalCols ");
+}
+
 TEST_F(PositionSummary, CopiedRowsAreTabbedLinesInDisplayOrder) {
   Push(PositionMsg("A1", "IBM", 200, 50, -1500));
   Push(PositionMsg("A2", "MSFT", 100, 0, -3000));
@@ -658,7 +704,7 @@ TEST_F(PositionSummary, CopiedRowsAreTabbedLinesInDisplayOrder) {
   // The hidden lead column leaves every line starting with a tab.
   EXPECT_EQ(utf8, "\tSymbol\tAccount\r\n\tIBM\tA1\r\n\tMSFT\tA2");
 
-  m_view->m_totalRowPos = 0;
+  m_view->m_settings.totalRowPos = 0;
   text = m_view->BuildCopyText();
   Utf16ToUtf8(std::u16string_view(text.data(), text.size() - 1), utf8);
   EXPECT_EQ(utf8, "\tSymbol\tAccount\r\n\t\t\r\n\tIBM\tA1\r\n\tMSFT\tA2");
@@ -825,7 +871,7 @@ TEST_F(PositionSummary, PrintCommandPrintsEveryRowOnceWithTheTotalsOnPageOne) {
                      -100));
   }
   Open();
-  m_view->m_totalRowPos = 0;
+  m_view->m_settings.totalRowPos = 0;
   m_view->m_totalCols.fill(-1);
   m_view->m_totalCols[0] = 4;
   m_view->RecalcTotals(false);
@@ -967,7 +1013,7 @@ class PositionSummaryActions : public PositionSummary {
 
 TEST_F(PositionSummaryActions, GeneralPageShowsUnknownThemesAsTheDefaultAndItsDefaultsButton) {
   Open();
-  m_view->m_theme = 12;
+  m_view->m_settings.theme = 12;
   CListCtrl& list = m_view->GetListCtrl();
   RunSheet([](CPropertySheet& sheet) {
     CWnd* page = sheet.GetActivePage();
@@ -984,9 +1030,9 @@ TEST_F(PositionSummaryActions, GeneralPageShowsUnknownThemesAsTheDefaultAndItsDe
     columns->SetCheck(20, 1);
     Click(&sheet, IDOK);
   });
-  EXPECT_EQ(m_view->m_theme, 100);
-  EXPECT_EQ(m_view->m_colors.first, RGB(24, 24, 24));
-  EXPECT_EQ(m_view->m_colors.longColor, RGB(88, 184, 254));
+  EXPECT_EQ(m_view->m_settings.theme, 100);
+  EXPECT_EQ(m_view->m_settings.colors.first, RGB(24, 24, 24));
+  EXPECT_EQ(m_view->m_settings.colors.longColor, RGB(88, 184, 254));
   // A column shown again is 70 wide, a shown one keeps its width.
   EXPECT_EQ(list.GetColumnWidth(21), 70);
   EXPECT_EQ(list.GetColumnWidth(1), PsColumns::DefaultWidth(0));
@@ -997,7 +1043,7 @@ TEST_F(PositionSummaryActions, GeneralPageShowsUnknownThemesAsTheDefaultAndItsDe
 
 TEST_F(PositionSummaryActions, MiscPageRefusesIncompleteChoicesInOrder) {
   Open();
-  m_view->m_doubleClkAct = 10;
+  m_view->m_settings.doubleClkAct = 10;
   struct SCase {
     int autoSort, colorRow, totalsShown;
     int sortIndex, colorIndex, totalsIndex, action;
@@ -1039,9 +1085,9 @@ TEST_F(PositionSummaryActions, MiscPageRefusesIncompleteChoicesInOrder) {
     EXPECT_EQ(Selected(page, CPsMiscPg::kSortInterval), LoadResText(6487));
     Click(&sheet, IDOK);
   });
-  EXPECT_EQ(m_view->m_doubleClkAct, 1) << "the defaults button's action";
-  EXPECT_EQ(m_view->m_totalRowPos, 0);
-  EXPECT_EQ(m_view->m_sortInterval, 4);
+  EXPECT_EQ(m_view->m_settings.doubleClkAct, 1) << "the defaults button's action";
+  EXPECT_EQ(m_view->m_settings.totalRowPos, 0);
+  EXPECT_EQ(m_view->m_settings.sortInterval, 4);
   EXPECT_NE(m_frame->GetPeriodicFlags(), 0u) << "the periodic re-sort runs";
   EXPECT_TRUE(m_frame->GetTotalsBar()->IsWindowVisible());
 }
@@ -1088,7 +1134,7 @@ TEST_F(PositionSummaryActions, HiddenRowsComeBackAndBlankLinesDieWithTheirItems)
   EXPECT_EQ(ListedSymbols(), (std::vector<std::string>{rows[2]}));
   EXPECT_EQ(m_view->GetHiddenCount(), 3);
   // Shown again: those the filter still lets through (not the flat TSLA), sorted in.
-  m_view->m_posOnly = true;
+  m_view->m_settings.posOnly = true;
   m_view->OnShowHiddenRows();
   rows.erase(std::find(rows.begin(), rows.end(), "TSLA/A2"));
   std::vector<std::string> shown = ListedSymbols();
@@ -1143,7 +1189,7 @@ TEST_F(PositionSummaryActions, DoubleClickOrderSidesFollowTheRowAndTheSwitches) 
   };
   for (const SCase& c : cases) {
     record.Position = c.position;
-    m_view->m_colDblClk = c.colDblClk;
+    m_view->m_settings.colDblClk = c.colDblClk;
     vur.TakeJoin = c.takeJoin;
     vur.QtyIsClose = c.qtyIsClose;
     vur.FlatPrice = c.flatPriceDefault ? LoadResText(2821) : CString("Other");

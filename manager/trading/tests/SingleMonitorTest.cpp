@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/session/Global.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
@@ -129,14 +130,14 @@ class Monitor : public TempFolderTest {
 
 TEST_F(Monitor, FreshSectionTakesTheDefaults) {
   Open();
-  EXPECT_EQ(m_view->m_theme, 9);
+  EXPECT_EQ(m_view->m_settings.theme, 9);
   EXPECT_EQ(m_view->GetThemeColors().odd, RGB(0, 0, 0));
   EXPECT_EQ(m_view->GetThemeColors().even, RGB(0, 0, 64));
   EXPECT_EQ(m_view->GetListKind(), View::kAll);
-  EXPECT_TRUE(m_view->m_actionPopup);
-  EXPECT_FALSE(m_view->m_liveSort);
-  EXPECT_EQ(m_view->m_partialColor, RGB(255, 255, 128));
-  EXPECT_EQ(m_view->m_cxlColor, RGB(255, 128, 0));
+  EXPECT_TRUE(m_view->m_settings.actionPopup);
+  EXPECT_FALSE(m_view->m_settings.liveSort);
+  EXPECT_EQ(m_view->m_settings.partialColor, RGB(255, 255, 128));
+  EXPECT_EQ(m_view->m_settings.cxlColor, RGB(255, 128, 0));
   for (char c : {'E', 'O', 'F', 'X'}) EXPECT_TRUE(m_view->IsClassShown(c));
   // Expander, the eleven default columns, filler.
   const int expected[] = {28, 1, 8, 5, 6, 7, 9, 18, 15, 16, 17};
@@ -373,7 +374,7 @@ TEST_F(Monitor, SortCodesRoundTripThroughTheSettings) {
   WritePrivateProfileString("SingleMonitor-1", "AllOrderCols", "1 238 6",
                             m_global->GetLayoutFileName());
   Open();
-  m_view->m_saveSort = true;
+  m_view->m_settings.saveSort = true;
   const int index = m_view->ColumnIndexOf(238);
   m_view->SortByColumn(index);
   EXPECT_TRUE(m_view->IsAscending());
@@ -396,7 +397,7 @@ TEST_F(Monitor, SortCodesRoundTripThroughTheSettings) {
 TEST_F(Monitor, OnlyTheFirstMonitorWritesTheDefaults) {
   const CString file = m_global->GetLayoutFileName();
   Open("SingleMonitor-2");
-  m_view->m_theme = 5;
+  m_view->m_settings.theme = 5;
   m_view->SaveSettings(true);
   EXPECT_EQ(GetPrivateProfileInt("SingleMonitor-0", "Theme", -7, file), -7);
   m_frame->SaveInstance(1);
@@ -415,6 +416,69 @@ TEST_F(Monitor, OnlyTheFirstMonitorWritesTheDefaults) {
   const CString global = m_global->Settings.FileOf(SettingsFile::Global);
   EXPECT_EQ(GetProfileText(global, "Allocation", "AllocNonClear", ""), "1");
   EXPECT_EQ(GetProfileText(global, "Allocation", "Template", ""), "Desk split");
+}
+
+// A section as an earlier build wrote it opens with its values and is written back the same.
+TEST_F(Monitor, StoredSettingsReadBackAndWriteBackUnchanged) {
+  const CString file = m_global->GetLayoutFileName();
+  const std::vector<std::pair<const char*, const char*>> stored = {{"PartialColor", "1 2 3"},
+                                                                   {"CxlColor", "4 5 6"},
+                                                                   {"ExportFile", "out.csv"},
+                                                                   {"RestoreFilter", "1"},
+                                                                   {"SameExpFile", "1"},
+                                                                   {"ColorBySide", "1"},
+                                                                   {"ColorPartial", "1"},
+                                                                   {"StartupTab", "2"},
+                                                                   {"AbbrevSide", "1"},
+                                                                   {"LiveSort", "1"},
+                                                                   {"OrangeCxl", "1"},
+                                                                   {"ActionPopup", "0"},
+                                                                   {"Theme", "4"},
+                                                                   {"GridLines", "1"},
+                                                                   {"Equity", "0"},
+                                                                   {"Options", "1"},
+                                                                   {"Futures", "0"},
+                                                                   {"Forex", "1"},
+                                                                   {"TradeSound", "1"},
+                                                                   {"TradePopup", "1"},
+                                                                   {"TradeBeep", "1"},
+                                                                   {"TradeWav", "fill.wav"},
+                                                                   {"PartialTradeWav", "p.wav"},
+                                                                   {"OcDlgPos", "12 34"},
+                                                                   {"Tabstop", "1"},
+                                                                   {"Topmost", "1"}};
+  for (const auto& [key, value] : stored)
+    WritePrivateProfileString("SingleMonitor-1", key, value, file);
+  Open();
+  EXPECT_EQ(m_view->m_settings.theme, 4);
+  EXPECT_EQ(m_view->m_settings.partialColor, RGB(1, 2, 3));
+  EXPECT_FALSE(m_view->m_settings.actionPopup);
+  EXPECT_FALSE(m_view->IsClassShown('F'));
+  EXPECT_EQ(m_view->GetListKind(), View::kTrade);
+  m_frame->SetSection("SingleMonitor-2");
+  m_view->SaveSettings(false);
+  for (const auto& [key, value] : stored) {
+    EXPECT_EQ(GetProfileText(file, "SingleMonitor-2", key, "<none>"), value) << key;
+  }
+}
+
+// A fresh section gets its keys in the order earlier builds wrote them.
+TEST_F(Monitor, FreshSectionIsWrittenInTheEarlierKeyOrder) {
+  Open();
+  m_frame->SetSection("SingleMonitor-3");
+  m_view->SaveSettings(false);
+  CString keys;
+  for (const SettingsEntry& entry :
+       CSettingsSection(m_global->GetLayoutFileName(), "SingleMonitor-3").Entries()) {
+    keys += entry.key + " ";
+  }
+  EXPECT_EQ(keys,
+            "ControlBars PartialColor CxlColor StartupFilter ExportFile LastFilter RestoreFilter "
+            "SameExpFile ColorBySide ColorPartial StartupTab AbbrevSide SaveSort LiveSort "
+            "OrangeCxl ActionPopup Theme GridLines Equity Options Futures Forex TradeSound "
+            "TradePopup TradeBeep TradeWav PartialTradeWav OcDlgPos Tabstop Topmost WindowPos "
+            "AllOrderCols AllOrderWidths OpenOrderCols OpenOrderWidths TradeCols TradeWidths "
+            "PriorCols PriorWidths ");
 }
 
 TEST_F(Monitor, HeaderTotalsSumTheSelectedOrders) {
@@ -571,8 +635,8 @@ TEST_F(Monitor, RowsAlternateAndStatusesTakeTheirColours) {
 
 TEST_F(Monitor, PartialFillsAndCancelCellsTakeTheirColours) {
   Open();
-  m_view->m_colorPartial = true;
-  m_view->m_colorBySide = true;
+  m_view->m_settings.colorPartial = true;
+  m_view->m_settings.colorBySide = true;
   m_view->SelectList(View::kOpen);
   COrderUpdateMsg partial = OrderMsg(90, "", 60);
   partial.Status = 10;
@@ -597,7 +661,7 @@ TEST_F(Monitor, PartialFillsAndCancelCellsTakeTheirColours) {
   screen = m_screen->Screen(m_view);
   EXPECT_EQ(screen->FindText("x")->textColor, RGB(0, 0, 0));
   EXPECT_EQ(screen->ColorAt(CPoint(cell.CenterPoint().x, cell.bottom - 2)), RGB(192, 192, 0));
-  m_view->m_orangeCxl = true;
+  m_view->m_settings.orangeCxl = true;
   m_screen->Clock().AdvanceMs(10000);
   m_view->Invalidate();
   screen = m_screen->Screen(m_view);

@@ -255,7 +255,7 @@ TEST_F(FilterDialogs, GeneralPageMapsThemesAndRefusesASoundWithoutFiles) {
   EXPECT_EQ(CTmGeneralPage::RadioOfTheme(3), 1792);
   EXPECT_EQ(CTmGeneralPage::ThemeOfRadio(1792), 100);
   EXPECT_EQ(CTmGeneralPage::ThemeOfRadio(1791), 9);
-  m_view->m_theme = 3;
+  m_view->m_settings.theme = 3;
   Dialogs().OnNextDialog([](CWnd* sheet) {
     CWnd* page = static_cast<CPropertySheet*>(sheet)->GetPage(0);
     ASSERT_NE(page, nullptr);
@@ -267,14 +267,14 @@ TEST_F(FilterDialogs, GeneralPageMapsThemesAndRefusesASoundWithoutFiles) {
   });
   Dialogs().ExpectMessageBox(IDOK, "sound");
   m_view->EditProperties();
-  EXPECT_EQ(m_view->m_theme, 7);
-  EXPECT_EQ(m_view->m_tradeSound, 0);
+  EXPECT_EQ(m_view->m_settings.theme, 7);
+  EXPECT_EQ(m_view->m_settings.tradeSound, 0);
   EXPECT_EQ(m_view->GetThemeColors().even, RGB(255, 255, 255));
 }
 
 TEST_F(FilterDialogs, GeneralPageChoosesColoursSoundsAndTheListFont) {
-  m_view->m_colorPartial = true;
-  m_view->m_partialColor = RGB(1, 2, 3);
+  m_view->m_settings.colorPartial = true;
+  m_view->m_settings.partialColor = RGB(1, 2, 3);
   LOGFONT chosen{};
   std::snprintf(chosen.lfFaceName, sizeof chosen.lfFaceName, "%s", "Courier New");
   chosen.lfHeight = -16;
@@ -305,8 +305,8 @@ TEST_F(FilterDialogs, GeneralPageChoosesColoursSoundsAndTheListFont) {
     Click(sheet, IDOK);
   });
   m_view->EditProperties();
-  EXPECT_EQ(m_view->m_partialColor, RGB(10, 20, 30));
-  EXPECT_EQ(m_view->m_tradeWav, wav.c_str());
+  EXPECT_EQ(m_view->m_settings.partialColor, RGB(10, 20, 30));
+  EXPECT_EQ(m_view->m_settings.tradeWav, wav.c_str());
   LOGFONT now{};
   ASSERT_NE(m_view->GetListCtrl().GetFont(), nullptr);
   ASSERT_TRUE(m_view->GetListCtrl().GetFont()->GetLogFont(&now));

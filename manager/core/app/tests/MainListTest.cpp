@@ -4,10 +4,13 @@
 
 #include "guilib/OrvHeaderCtrl.h"
 #include "guilib/OrvStatusBar.h"
+#include "guilib/settings/SettingsSection.h"
 #include "manager/core/app/BaseDoc.h"
 #include "manager/core/cache/ItemInfo.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/frame/MainFrame.h"
+#include "manager/core/frame/MgrGeneralPg.h"
+#include "manager/core/frame/MgrHilitePg.h"
 #include "manager/core/frame/ZevIdavView.h"
 #include "manager/core/session/Global.h"
 #include "msglib/admin/AcctMsgs.h"
@@ -100,7 +103,7 @@ TEST_F(MainList, CellsShowTheAccountsFigures) {
       {30, "See 'Balance'"}, {35, "-"},     {43, "-"},        {45, "USD"},
   };
   for (const auto& c : cases) EXPECT_EQ(Cell("ACC1", c.column), c.text) << c.column;
-  m_view->m_decimals = false;
+  m_view->m_settings.decimals = false;
   EXPECT_EQ(Cell("ACC1", 6), "250");
 }
 
@@ -173,12 +176,12 @@ TEST_F(MainList, ColoursFollowSignsStatusAndHighlights) {
   EXPECT_EQ(m_view->GetCellColors(&a, 34, nullptr), c.up) << "status 0";
   // A whole-row highlight wins over every column's own colour.
   a.LossAlert = true;
-  m_view->m_hiliteRowPnl = true;
+  m_view->m_settings.hiliteRowPnl = true;
   COLORREF back = 0;
   EXPECT_EQ(m_view->GetCellColors(&a, 4, &back), c.pnlCritText);
   EXPECT_EQ(back, c.pnlCritBack);
   // Only the column's own: the other columns keep their colours.
-  m_view->m_pnlHiliteType = 1;
+  m_view->m_settings.pnlHiliteType = 1;
   EXPECT_EQ(m_view->GetCellColors(&a, 4, nullptr), c.up);
   EXPECT_EQ(m_view->GetCellColors(&a, 6, &back), c.pnlCritText);
 }
@@ -247,7 +250,7 @@ TEST_F(MainList, FilterAndActiveOnlyChooseTheRows) {
   EXPECT_EQ(m_view->GetColumnHeader(0), "Account (B1)");
   EXPECT_TRUE(m_view->IsColumnFiltered(0));
   m_view->GetFilter().RemoveAll();
-  m_view->m_activeOnly = true;
+  m_view->m_settings.activeOnly = true;
   m_view->Rebuild();
   EXPECT_TRUE(RowNames().empty()) << "no account has a position";
 }
@@ -278,6 +281,60 @@ TEST_F(MainList, SettingsComeBackAfterAClose) {
   int start = 0;
   for (int i = 0; i < 5; ++i) widths.Tokenize(" ", start);
   EXPECT_EQ(widths.Tokenize(" ", start), "0");
+}
+
+// A section as an earlier build wrote it opens with its values; the settings sheet and the
+// close write it back the same, a fresh section in the order earlier builds wrote.
+TEST_F(MainList, StoredSettingsReadBackAndWriteBackUnchanged) {
+  const CString file = m_global->GetLayoutFileName();
+  const std::vector<std::pair<const char*, const char*>> stored = {
+      {"SortColumn", "3"},       {"Ascending", "0"},
+      {"StartupFilter", ""},     {"LastFilter", "desk.flt"},
+      {"ShowTool", "1"},         {"ShowStatus", "0"},
+      {"Tabstop", "1"},          {"Topmost", "1"},
+      {"ActiveOnly", "1"},       {"Theme", "3"},
+      {"Decimals", "0"},         {"GridLines", "1"},
+      {"HiliteTotalExp", "1"},   {"SortInterval", "2"},
+      {"UpdateInterval", "3"},   {"RestoreFilter", "1"},
+      {"HiliteType", "1"},       {"PnlHiliteType", "2"},
+      {"ExpWarningLevel", "50"}, {"ExpCriticalLevel", "60"},
+      {"PnlWarningLevel", "70"}, {"PnlCriticalLevel", "80"},
+      {"HiliteExpStat", "1"},    {"MaxTotalExp", "5000"},
+      {"HilitePnl", "1"},        {"HiliteBal", "1"},
+      {"BalHiliteType", "1"},    {"MgrDoubleClk", "2"},
+      {"ExpWarnText", "1 2 3"},  {"ExpWarnBack", "4 5 6"},
+      {"ExpCritText", "7 8 9"},  {"ExpCritBack", "1 1 1"},
+      {"PnlWarnText", "2 2 2"},  {"PnlWarnBack", "3 3 3"},
+      {"PnlCritText", "4 4 4"},  {"PnlCritBack", "5 5 5"},
+      {"BalCritText", "6 6 6"},  {"BalCritBack", "7 7 7"}};
+  for (const auto& [key, value] : stored) WritePrivateProfileString("ZevIdav", key, value, file);
+  Open();
+  EXPECT_EQ(m_view->GetTheme(), 3);
+  EXPECT_TRUE(m_view->m_settings.activeOnly);
+  EXPECT_EQ(m_view->m_settings.expCriticalLevel, 60);
+  EXPECT_EQ(m_view->m_settings.doubleClick, 2);
+  EXPECT_EQ(m_view->GetSortColumn(), 3);
+  CMgrGeneralPg page;
+  CMgrHilitePg hilite;
+  m_view->FillSettingsPages(page, hilite);
+  CSettingsSection(file, "ZevIdav").RemoveAll();
+  m_view->ApplySettings(page, hilite);
+  m_view->SaveSettings();
+  for (const auto& [key, value] : stored) {
+    EXPECT_EQ(GetProfileText(file, "ZevIdav", key, "<none>"), value) << key;
+  }
+  CString keys;
+  for (const SettingsEntry& entry : CSettingsSection(file, "ZevIdav").Entries()) {
+    keys += entry.key + " ";
+  }
+  EXPECT_EQ(keys,
+            "Font ActiveOnly Theme Decimals GridLines HiliteTotalExp SortInterval "
+            "UpdateInterval RestoreFilter HiliteType PnlHiliteType ExpWarningLevel "
+            "ExpCriticalLevel PnlWarningLevel PnlCriticalLevel HiliteExpStat MaxTotalExp "
+            "HilitePnl HiliteBal BalHiliteType MgrDoubleClk ExpWarnText ExpWarnBack "
+            "ExpCritText ExpCritBack PnlWarnText PnlWarnBack PnlCritText PnlCritBack "
+            "BalCritText BalCritBack ColumnOrder ColumnWidth SortColumn Ascending "
+            "StartupFilter LastFilter ShowTool ShowStatus ShowLogo Tabstop Topmost ");
 }
 
 TEST_F(MainList, CopyTextIsTabSeparatedRowsOfTheShownColumns) {
@@ -313,8 +370,8 @@ TEST_F(MainList, StatusPanesShowCountAndExposures) {
   a.ShortValue = 500;
   a.GrossValue = 2000;
   Open();
-  m_view->m_hiliteExpStat = true;
-  m_view->m_maxTotalExp = 1000;
+  m_view->m_settings.hiliteExpStat = true;
+  m_view->m_settings.maxTotalExp = 1000;
   m_view->OnUpdateTimer();
   COrvStatusBar* bar = m_frame->GetStatusBar();
   ASSERT_NE(bar, nullptr);

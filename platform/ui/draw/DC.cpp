@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "platform/base/ObjectTable.h"
-#include "platform/ui/core/SysColors.h"
-#include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/draw/DrawingHost.h"
+#include "platform/ui/draw/SysColorTable.h"
+#include "platform/ui/draw/SysMetricTable.h"
 
 IMPLEMENT_DYNAMIC(CDC, CObject)
 
@@ -126,6 +126,12 @@ std::string Ellipsize(const FontMetricsProvider& fm, const LOGFONT& lf, const st
 }
 
 COLORREF FromTriVertex(const TRIVERTEX& v) { return RGB(v.Red >> 8, v.Green >> 8, v.Blue >> 8); }
+
+// A window DC reports the screen it is shown on; without windows there is none.
+CSize PrimaryScreenSizeOfWindowDc() {
+  const DrawingHost* host = CurrentDrawingHost();
+  return host ? host->PrimaryScreenSize() : CSize();
+}
 
 }  // namespace
 
@@ -547,9 +553,9 @@ int CDC::GetDeviceCaps(int index) const {
     case LOGPIXELSY:
       return kScreenDpi;
     case HORZRES:
-      return m_kind == Kind::Window ? GetSystemMetrics(SM_CXSCREEN) : screen.Width();
+      return m_kind == Kind::Window ? PrimaryScreenSizeOfWindowDc().cx : screen.Width();
     case VERTRES:
-      return m_kind == Kind::Window ? GetSystemMetrics(SM_CYSCREEN) : screen.Height();
+      return m_kind == Kind::Window ? PrimaryScreenSizeOfWindowDc().cy : screen.Height();
     case BITSPIXEL:
       return 32;
     case NUMCOLORS:
@@ -1143,7 +1149,7 @@ BOOL CDC::DrawIconEx(int x, int y, HICON icon, int cx, int cy, UINT) {
 }
 
 BOOL CDC::DrawIcon(int x, int y, HICON icon) {
-  return DrawIconEx(x, y, icon, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
+  return DrawIconEx(x, y, icon, TableSystemMetric(SM_CXICON), TableSystemMetric(SM_CYICON));
 }
 
 BOOL CDC::DrawState(CPoint pt, CSize size, HICON icon, UINT flags, HBRUSH) {

@@ -125,6 +125,7 @@ CGlobal::CGlobal() : FrameHub(*this), Settings(*this) {
   Cache.Positions().SetPositionHost(this);
   Cache.SetOrderServices(&m_orderHost, &OrderChecker);
   SetServiceHost(&m_serviceHost);
+  SetLoginHost(this);
   // What the lower layers have to say (refused peers, files that cannot be read or written)
   // goes to the station's log.
   SetSocketLog(&WriteLowerLayerLog);
@@ -149,6 +150,7 @@ CGlobal::~CGlobal() {
   Cache.SetOrderServices(nullptr, nullptr);
   Cache.Positions().SetPositionHost(nullptr);
   Cache.SetHost(nullptr);
+  SetLoginHost(nullptr);
   g_live = nullptr;
 }
 

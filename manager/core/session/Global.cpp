@@ -10,6 +10,7 @@
 #include "manager/core/cache/RiskItemStore.h"
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/core/frame/MainFrame.h"
+#include "manager/core/session/StationParts.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/admin/StationItem.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
@@ -116,6 +117,13 @@ CGlobal& TheGlobal() {
 }
 
 bool HasGlobal() { return g_live != nullptr; }
+
+CAppSettings& StationSettings() { return TheGlobal().Settings; }
+CStationCfg& StationConfig() { return TheGlobal().StationCfg; }
+const CQxCmdLineInfo& StationCmdLine() { return TheGlobal().CmdLine; }
+CBaseCache& StationCache() { return TheGlobal().Cache; }
+CFrameHub& StationHub() { return TheGlobal().FrameHub; }
+CHotKeyTable& StationHotKeys() { return TheGlobal().HotKeys; }
 
 CGlobal::CGlobal() : FrameHub(*this), Settings(*this) {
   if (g_live) throw std::logic_error("the central object exists already");

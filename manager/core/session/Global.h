@@ -47,6 +47,7 @@
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/core/session/LogFile.h"
 #include "manager/core/session/SharedDrawing.h"
+#include "manager/core/session/StationParts.h"
 #include "manager/core/session/ThreadSafeList.h"
 #include "manager/core/session/WindowArgs.h"
 #include "manager/core/session/WindowRegistry.h"

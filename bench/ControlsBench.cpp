@@ -11,8 +11,8 @@
 #include "guilib/OrvHeaderCtrl.h"
 #include "guilib/OrvStatusBar.h"
 #include "platform/res/ResourceCatalog.h"
-#include "platform/ui/core/HeadlessScreen.h"
 #include "platform/ui/frames/FrameWnd.h"
+#include "platform/ui/services/HeadlessScreen.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include "dovefeed/feed/RecordSet.h"
 #include "dovefeed/feed/ReplayScript.h"
 #include "dovefeed/feed/ScriptedFeedSource.h"
-#include "platform/ui/core/HeadlessScreen.h"
+#include "platform/ui/services/HeadlessScreen.h"
 #include "socketlib/tests/SocketTestSupport.h"
 #include "testsupport/TempFolder.h"
 

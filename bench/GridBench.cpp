@@ -21,8 +21,8 @@
 
 #include "guilib/GridCtrl.h"
 #include "platform/res/ResourceCatalog.h"
-#include "platform/ui/core/HeadlessScreen.h"
 #include "platform/ui/core/WindowManager.h"
+#include "platform/ui/services/HeadlessScreen.h"
 
 namespace {
 

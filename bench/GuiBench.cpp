@@ -13,8 +13,8 @@
 #include "guilib/OrderEdits.h"
 #include "platform/base/Numbers.h"
 #include "platform/res/ResourceCatalog.h"
-#include "platform/ui/core/HeadlessScreen.h"
 #include "platform/ui/core/Input.h"
+#include "platform/ui/services/HeadlessScreen.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
-#include "platform/ui/core/HeadlessScreen.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
+#include "platform/ui/services/HeadlessScreen.h"
 #include "testsupport/TempFolder.h"
 
 namespace {

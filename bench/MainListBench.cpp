@@ -14,8 +14,8 @@
 #include "manager/core/frame/ZevIdavView.h"
 #include "manager/core/session/Global.h"
 #include "msglib/admin/AcctMsgs.h"
-#include "platform/ui/core/HeadlessScreen.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
+#include "platform/ui/services/HeadlessScreen.h"
 #include "testsupport/TempFolder.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "manager/trading/monitor/SingleMonitorView.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/orders/OrderUpdateMsg.h"
-#include "platform/ui/core/HeadlessScreen.h"
+#include "platform/ui/services/HeadlessScreen.h"
 #include "testsupport/TempFolder.h"
 #include "utility/DateTimeText.h"
 

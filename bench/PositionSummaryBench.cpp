@@ -22,8 +22,8 @@
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/orders/PositionMsgs.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
-#include "platform/ui/core/HeadlessScreen.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
+#include "platform/ui/services/HeadlessScreen.h"
 #include "testsupport/TempFolder.h"
 
 namespace {

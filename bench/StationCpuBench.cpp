@@ -38,7 +38,7 @@
 #include "platform-qt/Presenter.h"
 #include "platform/loop/MsgLoop.h"
 #include "platform/sys/tests/ProgramRun.h"
-#include "platform/ui/services/DialogService.h"
+#include "platform/ui/core/DialogService.h"
 #include "platform/ui/services/ScriptedDialogService.h"
 #include "testsupport/TempFolder.h"
 

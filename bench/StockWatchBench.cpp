@@ -28,8 +28,8 @@
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "platform/profile/Utf16TextWriter.h"
-#include "platform/ui/core/HeadlessScreen.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
+#include "platform/ui/services/HeadlessScreen.h"
 #include "testsupport/TempFolder.h"
 
 namespace {

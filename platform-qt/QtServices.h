@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/core/DialogService.h"
 #include "platform/ui/core/ModelObserver.h"
-#include "platform/ui/services/DialogService.h"
 #include "platform/ui/services/DragDrop.h"
 #include "platform/ui/services/PrintService.h"
 

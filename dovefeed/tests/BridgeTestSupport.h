@@ -19,7 +19,7 @@
 #include "dovefeed/feed/ReplayFeedSource.h"
 #include "dovefeed/feed/ScriptedFeedSource.h"
 #include "msglib/core/BaseMsg.h"
-#include "platform/ui/core/HeadlessScreen.h"
+#include "platform/ui/services/HeadlessScreen.h"
 #include "testsupport/TempFolder.h"
 
 class CDataSocket;

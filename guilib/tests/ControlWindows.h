@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ui/core/HeadlessScreen.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/core/Wnd.h"
+#include "platform/ui/services/HeadlessScreen.h"
 
 // Templates of the test pack.
 constexpr UINT kBarTemplate = 401;  // a dialog bar: edit 1001, edit 1002, button 1003

@@ -3,12 +3,12 @@
 #include "guilib/DragAndDropInfo.h"
 #include "guilib/GuiHelpers.h"
 #include "guilib/TextLists.h"
-#include "platform/ui/core/HeadlessScreen.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/Messages.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/core/WinDefs.h"
 #include "platform/ui/core/Wnd.h"
+#include "platform/ui/services/HeadlessScreen.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "guilib/GridCtrl.h"
-#include "platform/ui/core/HeadlessScreen.h"
+#include "platform/ui/services/HeadlessScreen.h"
 
 struct GridNote {
   UINT code = 0;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "guilib/tests/NumberText.h"
-#include "platform/ui/core/HeadlessScreen.h"
 #include "platform/ui/core/Wnd.h"
+#include "platform/ui/services/HeadlessScreen.h"
 
 struct GuiNote {
   UINT message = 0;  // WM_COMMAND or WM_CHAR

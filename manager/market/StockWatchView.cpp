@@ -19,9 +19,9 @@
 #include "platform/profile/Utf16TextWriter.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
+#include "platform/ui/core/DialogService.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/frames/MessageBox.h"
-#include "platform/ui/services/DialogService.h"
 
 IMPLEMENT_DYNCREATE(CStockWatchView, CListWindowView)
 

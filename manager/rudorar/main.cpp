@@ -26,9 +26,9 @@
 #include "platform/loop/MsgLoop.h"
 #include "platform/profile/FileReplace.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/core/DialogService.h"
 #include "platform/ui/core/WinApp.h"
 #include "platform/ui/core/Wnd.h"
-#include "platform/ui/services/DialogService.h"
 #include "utility/CrashDumps.h"
 
 int main(int argc, char** argv) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform-qt/Presenter.h"
-#include "platform/ui/core/HeadlessScreen.h"
+#include "platform/ui/services/HeadlessScreen.h"
 
 // The process's Qt application, made once under the offscreen platform unless QT_QPA_PLATFORM
 // names one.

@@ -10,6 +10,7 @@ using DWORD = std::uint32_t;
 using UINT = unsigned int;
 using BOOL = int;
 using LONG = std::int32_t;
+using ULONG = std::uint32_t;
 using LPCTSTR = const char*;
 using LPCSTR = const char*;
 using TCHAR = char;

@@ -8,8 +8,8 @@
 #include "platform/profile/Utf16TextWriter.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/core/DialogService.h"
 #include "platform/ui/frames/MessageBox.h"
-#include "platform/ui/services/DialogService.h"
 #include "platform/ui/services/FileDialog.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "manager/core/cache/BaseCache.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
 #include "msglib/admin/AcctItem.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
@@ -201,7 +201,7 @@ void CFilterColumnDlg::FillValueList() {
   if (!list) return;
   list->ResetContent();
   if (!HasGlobal()) return;
-  for (const auto& [key, acct] : TheGlobal().Cache.GetAccounts()) {
+  for (const auto& [key, acct] : StationCache().GetAccounts()) {
     if (!acct) continue;
     const CString& value = valueList == kAccountNames       ? acct->Acct
                            : valueList == kAccountGroups    ? acct->GroupId

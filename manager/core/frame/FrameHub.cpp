@@ -1,6 +1,6 @@
 // The frame hub's broadcasts, window walking, link mode and the end of the start-up.
 
-#include "manager/core/frame/FrameHub.h"
+#include "manager/core/session/FrameHub.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -7,8 +7,8 @@
 
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/frame/BaseFrame.h"
-#include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/MainFrame.h"
+#include "manager/core/session/FrameHub.h"
 #include "manager/core/session/Global.h"
 #include "msglib/marketdata/BookMsgs.h"
 #include "msglib/marketdata/ChartMsgs.h"

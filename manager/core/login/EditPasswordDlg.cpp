@@ -1,7 +1,7 @@
 #include "manager/core/login/EditPasswordDlg.h"
 
 #include "manager/core/login/LoginDialogSupport.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/login/LoginHost.h"
 #include "platform/ui/frames/DataExchange.h"
 
 namespace {
@@ -16,12 +16,13 @@ constexpr UINT kTextBreaksRule = 3668;
 constexpr UINT kTextMismatch = 3669;
 
 bool IsStrictStation() {
-  return HasGlobal() &&
-         (TheGlobal().StationCfg.Features2 & CEditPasswordDlg::kStrictRuleFeature) != 0;
+  const CLoginHost* host = GetLoginHost();
+  return host && host->IsStrictPasswordRule();
 }
 
 CSecretText SessionPassword() {
-  return HasGlobal() ? TheGlobal().GetStoredPassword() : CSecretText();
+  const CLoginHost* host = GetLoginHost();
+  return host ? host->SessionPassword() : CSecretText();
 }
 
 }  // namespace
@@ -58,7 +59,7 @@ void CEditPasswordDlg::OnOK() {
     WarnAndFocus(*this, kTextNoConfirmation, kTextCaption, kConfirmEdit);
   } else if (!m_strictRule && (typed.Find('~') >= 0 || typed.Find('=') >= 0)) {
     WarnAndFocus(*this, kTextReservedCharacter, kTextCaption, kNewPasswordEdit);
-  } else if (m_strictRule && !CGlobal::IsValidPassword(typed)) {
+  } else if (m_strictRule && !IsValidPassword(typed)) {
     WarnAndFocus(*this, kTextBreaksRule, kTextCaption, kNewPasswordEdit);
   } else if (confirmation.Reveal() != typed) {
     WarnAndFocus(*this, kTextMismatch, kTextCaption, kConfirmEdit);

@@ -1,6 +1,5 @@
 #include "manager/core/login/LoginDialogSupport.h"
 
-#include "manager/core/session/Global.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/draw/DC.h"
@@ -14,8 +13,7 @@ ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
 CBrush* CLoginColorDialog::Background() {
-  if (!m_background.GetSafeHandle() &&
-      !m_background.CreateSolidBrush(CGlobal::GetLoginDialogColor())) {
+  if (!m_background.GetSafeHandle() && !m_background.CreateSolidBrush(LoginDialogColor())) {
     return nullptr;
   }
   return &m_background;
@@ -29,7 +27,7 @@ HBRUSH CLoginColorDialog::OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) {
   }
   CBrush* white = Background();
   if (!white) return brush;
-  dc->SetBkColor(CGlobal::GetLoginDialogColor());
+  dc->SetBkColor(LoginDialogColor());
   return *white;
 }
 
@@ -67,4 +65,18 @@ CString TrimmedItemText(const CWnd& dialog, int controlId) {
   CString text = ItemText(dialog, controlId);
   text.Trim();
   return text;
+}
+
+bool IsValidPassword(const CString& text) {
+  int characters = 0;
+  bool letter = false;
+  bool digit = false;
+  for (const char c : text.Str()) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte & 0xC0) != 0x80) ++characters;
+    if (c == '=' || c == '~') return false;
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) letter = true;
+    if (c >= '0' && c <= '9') digit = true;
+  }
+  return characters >= 8 && letter && digit;
 }

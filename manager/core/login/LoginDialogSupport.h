@@ -28,6 +28,11 @@ class CLoginColorDialog : public CDialog {
   CBrush m_background;
 };
 
+// The login's white.
+constexpr COLORREF LoginDialogColor() { return RGB(255, 255, 255); }
+// At least 8 characters, a letter and a digit, and neither "=" nor "~".
+bool IsValidPassword(const CString& text);
+
 // A warning box (texts of the language pack) over `dialog`; then the focus goes to `controlId`.
 void WarnAndFocus(CDialog& dialog, UINT textId, UINT captionId, int controlId);
 // Gives `control` a bold version of its own font, made in `bold` (which must outlive it).

@@ -1,6 +1,6 @@
 #include "manager/core/login/LoginProgressDlg.h"
 
-#include "manager/core/session/Global.h"
+#include "manager/core/login/LoginHost.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/MessageMap.h"
@@ -98,6 +98,6 @@ void CLoginProgressDlg::OnCancel() {
 }
 
 void CLoginProgressDlg::PostNcDestroy() {
-  if (HasGlobal()) TheGlobal().OnLoginProgressGone(this, m_cancelled);
+  if (CLoginHost* host = GetLoginHost()) host->OnLoginProgressGone(this, m_cancelled);
   DeleteWhenUnwound();
 }

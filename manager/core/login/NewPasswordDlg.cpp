@@ -1,7 +1,6 @@
 #include "manager/core/login/NewPasswordDlg.h"
 
 #include "manager/core/login/LoginDialogSupport.h"
-#include "manager/core/session/Global.h"
 #include "msglib/marketdata/LoginMsg.h"
 #include "platform/ui/frames/DataExchange.h"
 
@@ -38,7 +37,7 @@ void CNewPasswordDlg::OnOK() {
     WarnAndFocus(*this, kTextNoNewPassword, kTextCaption, kNewPasswordEdit);
   } else if (confirmation.IsEmpty()) {
     WarnAndFocus(*this, kTextNoConfirmation, kTextCaption, kConfirmEdit);
-  } else if (!CGlobal::IsValidPassword(newPassword.Reveal())) {
+  } else if (!IsValidPassword(newPassword.Reveal())) {
     WarnAndFocus(*this, kTextBreaksRule, kTextCaption, kNewPasswordEdit);
   } else if (confirmation.Reveal() != newPassword.Reveal()) {
     WarnAndFocus(*this, kTextMismatch, kTextCaption, kConfirmEdit);

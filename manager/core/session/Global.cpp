@@ -10,6 +10,7 @@
 #include "manager/core/cache/RiskItemStore.h"
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/core/frame/MainFrame.h"
+#include "manager/core/session/StationParts.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/admin/StationItem.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
@@ -117,6 +118,13 @@ CGlobal& TheGlobal() {
 
 bool HasGlobal() { return g_live != nullptr; }
 
+CAppSettings& StationSettings() { return TheGlobal().Settings; }
+CStationCfg& StationConfig() { return TheGlobal().StationCfg; }
+const CQxCmdLineInfo& StationCmdLine() { return TheGlobal().CmdLine; }
+CBaseCache& StationCache() { return TheGlobal().Cache; }
+CFrameHub& StationHub() { return TheGlobal().FrameHub; }
+CHotKeyTable& StationHotKeys() { return TheGlobal().HotKeys; }
+
 CGlobal::CGlobal() : FrameHub(*this), Settings(*this) {
   if (g_live) throw std::logic_error("the central object exists already");
   g_live = this;
@@ -125,6 +133,7 @@ CGlobal::CGlobal() : FrameHub(*this), Settings(*this) {
   Cache.Positions().SetPositionHost(this);
   Cache.SetOrderServices(&m_orderHost, &OrderChecker);
   SetServiceHost(&m_serviceHost);
+  SetLoginHost(this);
   // What the lower layers have to say (refused peers, files that cannot be read or written)
   // goes to the station's log.
   SetSocketLog(&WriteLowerLayerLog);
@@ -149,6 +158,7 @@ CGlobal::~CGlobal() {
   Cache.SetOrderServices(nullptr, nullptr);
   Cache.Positions().SetPositionHost(nullptr);
   Cache.SetHost(nullptr);
+  SetLoginHost(nullptr);
   g_live = nullptr;
 }
 

@@ -30,8 +30,7 @@
 #include "manager/core/cache/CacheHost.h"
 #include "manager/core/cache/PositionHost.h"
 #include "manager/core/checks/OrderChecker.h"
-#include "manager/core/frame/FrameHub.h"
-#include "manager/core/frame/WindowArgs.h"
+#include "manager/core/login/LoginHost.h"
 #include "manager/core/services/CodeTexts.h"
 #include "manager/core/services/DestServices.h"
 #include "manager/core/services/Formatting.h"
@@ -42,12 +41,15 @@
 #include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/ExeReport.h"
 #include "manager/core/session/ExeReportDlg.h"
+#include "manager/core/session/FrameHub.h"
 #include "manager/core/session/GlobalOrderHost.h"
 #include "manager/core/session/GlobalServiceHost.h"
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/core/session/LogFile.h"
 #include "manager/core/session/SharedDrawing.h"
+#include "manager/core/session/StationParts.h"
 #include "manager/core/session/ThreadSafeList.h"
+#include "manager/core/session/WindowArgs.h"
 #include "manager/core/session/WindowRegistry.h"
 #include "platform/base/RepeatedEvents.h"
 #include "platform/base/String.h"
@@ -122,7 +124,8 @@ class CGlobal : public CSettingsHost,
                 public CMsgConversions,
                 public CLayoutServices,
                 public CRiskAlerts,
-                public CNetDiagnostics {
+                public CNetDiagnostics,
+                public CLoginHost {
  public:
   // The program version the login and the greetings report.
   static constexpr int kVersionMajor = 10;
@@ -275,7 +278,6 @@ class CGlobal : public CSettingsHost,
   // The quick order-entry destinations after and before `text`, wrapping.
   CString GetNextListEntry(const CString& text) const;
   CString GetPrevListEntry(const CString& text) const;
-  static COLORREF GetLoginDialogColor() { return RGB(255, 255, 255); }
   static UINT GetLoginBitmapId() { return 680; }
   static COLORREF GetBannerColor() { return RGB(0, 48, 107); }
   UINT GetBannerBitmapId() const;
@@ -662,10 +664,8 @@ class CGlobal : public CSettingsHost,
   void CloseLoginProgress();
   // The progress dialog's window went: by the user's Escape (`cancelled`, which ends the program)
   // or because the session closed it.
-  void OnLoginProgressGone(CLoginProgressDlg* dialog, bool cancelled);
+  void OnLoginProgressGone(CLoginProgressDlg* dialog, bool cancelled) override;
   CLoginProgressDlg* GetLoginProgressDlg() const { return m_loginProgressDlg; }
-  // At least 8 characters, a letter and a digit, and neither "=" nor "~".
-  static bool IsValidPassword(const CString& text);
   bool IsLoginInProgress() const { return m_loginInProgress; }
   const std::vector<CString>& GetLoginProgress() const { return m_loginProgress; }
   // The login reply handler's steps.
@@ -786,6 +786,10 @@ class CGlobal : public CSettingsHost,
   // The account and trader lists: the rights bit, a supervisor station or the super user.
   bool MayOpenAcctList() const;
   bool MayOpenTraderList() const;
+
+  // --- CLoginHost
+  bool IsStrictPasswordRule() const override;
+  CSecretText SessionPassword() const override { return m_storedPassword; }
 
   // --- CPositionHost
   bool IsStationTypeS() const override { return m_stationType == 'S'; }

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "guilib/settings/SettingsSection.h"
-#include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "socketlib/DataSocket.h"

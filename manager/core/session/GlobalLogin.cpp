@@ -172,6 +172,10 @@ void CGlobal::CloseLoginProgress() {
   }
 }
 
+bool CGlobal::IsStrictPasswordRule() const {
+  return (StationCfg.Features2 & CEditPasswordDlg::kStrictRuleFeature) != 0;
+}
+
 void CGlobal::OnLoginProgressGone(CLoginProgressDlg* dialog, bool cancelled) {
   if (!dialog || dialog != m_loginProgressDlg) return;
   m_loginProgressDlg = nullptr;
@@ -221,20 +225,6 @@ void CGlobal::CheckSuperUser() {
       m_storedPassword.Reveal().CompareNoCase(code) == 0) {
     m_superUser = true;
   }
-}
-
-bool CGlobal::IsValidPassword(const CString& text) {
-  int characters = 0;
-  bool letter = false;
-  bool digit = false;
-  for (const char c : text.Str()) {
-    const auto byte = static_cast<unsigned char>(c);
-    if ((byte & 0xC0) != 0x80) ++characters;
-    if (c == '=' || c == '~') return false;
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) letter = true;
-    if (c >= '0' && c <= '9') digit = true;
-  }
-  return characters >= 8 && letter && digit;
 }
 
 void CGlobal::PromptLoginAndConnect(bool forceDialog) {

@@ -4,7 +4,7 @@
 // part it derives from), the connections, the layout and the windows. Held by the central
 // object; GUI thread only.
 
-#include "manager/core/services/CacheRecordsHost.h"
+#include "manager/core/cache/CacheRecordsHost.h"
 
 class CGlobal;
 

@@ -4,7 +4,6 @@
 
 #include "guilib/CodeTables.h"
 #include "manager/admin/PropDestItemEx.h"
-#include "manager/core/frame/BaseFrame.h"
 #include "manager/core/login/LoginDialogSupport.h"
 #include "manager/core/session/Global.h"
 #include "platform/res/ResourceModule.h"

@@ -25,9 +25,9 @@
 #include "platform/base/RuntimeClass.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
-#include "platform/ui/core/HeadlessScreen.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
 #include "platform/ui/frames/ProgressWnd.h"
+#include "platform/ui/services/HeadlessScreen.h"
 
 namespace {
 

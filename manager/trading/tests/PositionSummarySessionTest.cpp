@@ -22,7 +22,7 @@
 #include "platform/loop/Messaging.h"
 #include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
-#include "platform/ui/core/HeadlessScreen.h"
+#include "platform/ui/services/HeadlessScreen.h"
 #include "platform/ui/wrappers/CheckListBox.h"
 #include "platform/ui/wrappers/ComboBox.h"
 

@@ -23,10 +23,10 @@
 #include "platform/profile/tests/TempFolder.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
-#include "platform/ui/core/HeadlessScreen.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/draw/DisplayList.h"
 #include "platform/ui/frames/ProgressWnd.h"
+#include "platform/ui/services/HeadlessScreen.h"
 #include "platform/ui/wrappers/TabCtrl.h"
 #include "utility/DateTimeText.h"
 

@@ -24,8 +24,8 @@
 #include "platform/profile/tests/TempFolder.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/bars/PropertySheet.h"
-#include "platform/ui/core/HeadlessScreen.h"
 #include "platform/ui/core/Messages.h"
+#include "platform/ui/services/HeadlessScreen.h"
 #include "platform/ui/wrappers/CheckListBox.h"
 #include "platform/ui/wrappers/ListBox.h"
 

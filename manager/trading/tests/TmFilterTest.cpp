@@ -14,8 +14,8 @@
 #include "msglib/orders/TradeUpdateMsg.h"
 #include "platform/profile/tests/TempFolder.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/core/DialogService.h"
 #include "platform/ui/core/Messages.h"
-#include "platform/ui/services/DialogService.h"
 #include "platform/ui/services/ScriptedDialogService.h"
 
 namespace {

@@ -14,8 +14,6 @@
 #include "platform/ui/core/WinDefs.h"
 #include "platform/ui/draw/GdiHandles.h"
 
-struct HIMAGELIST__;
-using HIMAGELIST = HIMAGELIST__*;
 struct TreeItemTag;
 using HTREEITEM = TreeItemTag*;
 

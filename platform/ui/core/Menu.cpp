@@ -6,11 +6,11 @@
 #include "platform/base/ObjectTable.h"
 #include "platform/loop/Messaging.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/core/DialogService.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/Messages.h"
 #include "platform/ui/core/WindowManager.h"
 #include "platform/ui/core/Wnd.h"
-#include "platform/ui/services/DialogService.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include "platform/sys/Sound.h"
 #include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/DefaultPainting.h"
+#include "platform/ui/core/DialogService.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/Messages.h"
 #include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/core/WindowManager.h"
 #include "platform/ui/core/Wnd.h"
-#include "platform/ui/services/DialogService.h"
 
 namespace {
 

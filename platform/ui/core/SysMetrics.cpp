@@ -1,36 +1,11 @@
 #include "platform/ui/core/SysMetrics.h"
 
-#include <array>
 #include <cstring>
 
 #include "platform/ui/core/NonClientMetrics.h"
 #include "platform/ui/core/Screens.h"
 
 namespace {
-
-struct Defaults {
-  std::array<int, SM_COUNT> values{};
-  Defaults() {
-    const std::pair<int, int> table[] = {
-        {SM_CXVSCROLL, 17},     {SM_CYHSCROLL, 17},  {SM_CYCAPTION, 23},   {SM_CXBORDER, 1},
-        {SM_CYBORDER, 1},       {SM_CXDLGFRAME, 3},  {SM_CYDLGFRAME, 3},   {SM_CYVTHUMB, 17},
-        {SM_CXHTHUMB, 17},      {SM_CXICON, 32},     {SM_CYICON, 32},      {SM_CXCURSOR, 32},
-        {SM_CYCURSOR, 32},      {SM_CYMENU, 20},     {SM_CYVSCROLL, 17},   {SM_CXHSCROLL, 17},
-        {SM_SWAPBUTTON, 0},     {SM_CXMIN, 136},     {SM_CYMIN, 39},       {SM_CXSIZE, 36},
-        {SM_CYSIZE, 22},        {SM_CXFRAME, 4},     {SM_CYFRAME, 4},      {SM_CXMINTRACK, 136},
-        {SM_CYMINTRACK, 39},    {SM_CXDOUBLECLK, 4}, {SM_CYDOUBLECLK, 4},  {SM_CXEDGE, 2},
-        {SM_CYEDGE, 2},         {SM_CXSMICON, 16},   {SM_CYSMICON, 16},    {SM_CYSMCAPTION, 17},
-        {SM_CXSMSIZE, 16},      {SM_CYSMSIZE, 16},   {SM_CXMENUCHECK, 13}, {SM_CYMENUCHECK, 13},
-        {SM_CXPADDEDBORDER, 0},
-    };
-    for (const auto& [index, value] : table) values[index] = value;
-  }
-};
-
-std::array<int, SM_COUNT>& Table() {
-  static std::array<int, SM_COUNT> table = Defaults().values;
-  return table;
-}
 
 UINT g_doubleClickTime = 500;
 int g_wheelLines = 3;
@@ -48,7 +23,7 @@ int GetSystemMetrics(int index) {
     case SM_CXFULLSCREEN:
       return GetPrimaryScreen().rcWork.Width();
     case SM_CYFULLSCREEN:
-      return GetPrimaryScreen().rcWork.Height() - Table()[SM_CYCAPTION];
+      return GetPrimaryScreen().rcWork.Height() - TableSystemMetric(SM_CYCAPTION);
     case SM_XVIRTUALSCREEN:
       return virt.left;
     case SM_YVIRTUALSCREEN:
@@ -60,20 +35,16 @@ int GetSystemMetrics(int index) {
     case SM_CMONITORS:
       return static_cast<int>(GetScreens().size());
     case SM_CXMAXTRACK:
-      return virt.Width() + 2 * Table()[SM_CXFRAME];
+      return virt.Width() + 2 * TableSystemMetric(SM_CXFRAME);
     case SM_CYMAXTRACK:
-      return virt.Height() + 2 * Table()[SM_CYFRAME];
+      return virt.Height() + 2 * TableSystemMetric(SM_CYFRAME);
     default:
-      return index >= 0 && index < SM_COUNT ? Table()[index] : 0;
+      return TableSystemMetric(index);
   }
 }
 
-void SetSystemMetric(int index, int value) {
-  if (index >= 0 && index < SM_COUNT) Table()[index] = value;
-}
-
 void ResetSystemMetrics() {
-  Table() = Defaults().values;
+  ResetSystemMetricTable();
   g_doubleClickTime = 500;
   g_wheelLines = 3;
 }

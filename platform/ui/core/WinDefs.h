@@ -11,7 +11,6 @@
 using UINT_PTR = std::uintptr_t;
 using LONG_PTR = std::intptr_t;
 using DWORD_PTR = std::uintptr_t;
-using ULONG = std::uint32_t;
 
 // --- Packing two 16-bit values into a parameter ---
 template <typename T>

@@ -67,6 +67,9 @@ class WindowDrawingHost : public DrawingHost {
                     bool frame) override {
     m_wm.StoreDrawing(h, std::move(record), paintRegion, frame);
   }
+  CSize PrimaryScreenSize() const override {
+    return CSize(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  }
   void DragImageMoved(CPoint screen, bool visible) override {
     m_wm.Notify([&](ModelObserver& o) { o.OnDragImageMoved(screen, visible); });
   }

@@ -11,6 +11,7 @@
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/ControlGroups.h"
 #include "platform/ui/core/Cursors.h"
+#include "platform/ui/core/DialogService.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/ModalStack.h"
 #include "platform/ui/core/Screens.h"
@@ -19,7 +20,6 @@
 #include "platform/ui/core/WindowManager.h"
 #include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/draw/PaintDC.h"
-#include "platform/ui/services/DialogService.h"
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "platform/base/ObjectTable.h"
-#include "platform/ui/core/SysColors.h"
-#include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/draw/DrawingHost.h"
+#include "platform/ui/draw/SysColorTable.h"
+#include "platform/ui/draw/SysMetricTable.h"
 
 IMPLEMENT_DYNAMIC(CDC, CObject)
 
@@ -197,6 +197,12 @@ int DrawTextLineMnemonic(const std::string& text, const std::string& line, std::
   if (at == std::string::npos) return -1;
   searched = at + line.size();
   return mnemonic >= at && mnemonic < searched ? static_cast<int>(mnemonic - at) : -1;
+}
+
+// A window DC reports the screen it is shown on; without windows there is none.
+CSize PrimaryScreenSizeOfWindowDc() {
+  const DrawingHost* host = CurrentDrawingHost();
+  return host ? host->PrimaryScreenSize() : CSize();
 }
 
 }  // namespace
@@ -619,9 +625,9 @@ int CDC::GetDeviceCaps(int index) const {
     case LOGPIXELSY:
       return kScreenDpi;
     case HORZRES:
-      return m_kind == Kind::Window ? GetSystemMetrics(SM_CXSCREEN) : screen.Width();
+      return m_kind == Kind::Window ? PrimaryScreenSizeOfWindowDc().cx : screen.Width();
     case VERTRES:
-      return m_kind == Kind::Window ? GetSystemMetrics(SM_CYSCREEN) : screen.Height();
+      return m_kind == Kind::Window ? PrimaryScreenSizeOfWindowDc().cy : screen.Height();
     case BITSPIXEL:
       return 32;
     case NUMCOLORS:
@@ -1159,7 +1165,7 @@ BOOL CDC::DrawIconEx(int x, int y, HICON icon, int cx, int cy, UINT) {
 }
 
 BOOL CDC::DrawIcon(int x, int y, HICON icon) {
-  return DrawIconEx(x, y, icon, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
+  return DrawIconEx(x, y, icon, TableSystemMetric(SM_CXICON), TableSystemMetric(SM_CYICON));
 }
 
 BOOL CDC::DrawState(CPoint pt, CSize size, HICON icon, UINT flags, HBRUSH) {

@@ -16,7 +16,7 @@
 #include "platform/ui/draw/DisplayList.h"
 #include "platform/ui/draw/FontMetrics.h"
 #include "platform/ui/draw/GdiObjects.h"
-#include "platform/ui/services/PrintService.h"
+#include "platform/ui/draw/Printing.h"
 
 class CWnd;
 

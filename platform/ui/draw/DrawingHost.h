@@ -33,6 +33,8 @@ class DrawingHost {
   // lies on top of what is there. `frame` drawing is the non-client area's.
   virtual void StoreDrawing(HWND h, std::shared_ptr<DisplayList> record, const Region& paintRegion,
                             bool frame) = 0;
+  // The primary screen's size, which a window DC reports as its own.
+  virtual CSize PrimaryScreenSize() const = 0;
   // The drag image moved, or was shown or hidden.
   virtual void DragImageMoved(CPoint screen, bool visible) = 0;
 };

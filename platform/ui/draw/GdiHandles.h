@@ -1,7 +1,7 @@
 #pragma once
-// Handles of drawing objects, menus and accelerator tables. Like window handles they are numbers
-// dressed as pointers, never dereferenced: each names an entry of the model's table (index and
-// generation), so a handle kept after its object is gone reads as "no object" instead of
+// Handles of drawing objects, image lists, menus and accelerator tables. Like window handles they
+// are numbers dressed as pointers, never dereferenced: each names an entry of the model's table
+// (index and generation), so a handle kept after its object is gone reads as "no object" instead of
 // reaching freed memory or a newer object.
 
 struct HDC__;
@@ -16,6 +16,7 @@ struct HACCEL__;
 struct HGDIOBJ__;
 struct HTHEME__;
 struct HMONITOR__;
+struct HIMAGELIST__;
 
 using HDC = HDC__*;
 using HFONT = HFONT__*;
@@ -30,3 +31,4 @@ using HACCEL = HACCEL__*;
 using HGDIOBJ = HGDIOBJ__*;
 using HTHEME = HTHEME__*;
 using HMONITOR = HMONITOR__*;
+using HIMAGELIST = HIMAGELIST__*;

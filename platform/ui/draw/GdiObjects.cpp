@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "platform/base/ObjectTable.h"
-#include "platform/ui/core/SysColors.h"
-#include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/draw/DC.h"
+#include "platform/ui/draw/SysColorTable.h"
+#include "platform/ui/draw/SysMetricTable.h"
 
 IMPLEMENT_DYNAMIC(CGdiObject, CObject)
 IMPLEMENT_DYNAMIC(CFont, CGdiObject)

@@ -5,8 +5,8 @@
 
 #include "platform/base/ObjectTable.h"
 #include "platform/res/ResourceModule.h"
-#include "platform/ui/core/SysColors.h"
-#include "platform/ui/core/SysMetrics.h"
+#include "platform/ui/draw/SysColorTable.h"
+#include "platform/ui/draw/SysMetricTable.h"
 
 namespace {
 

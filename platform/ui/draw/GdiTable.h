@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "platform/base/String.h"
-#include "platform/ui/core/WinDefs.h"
 #include "platform/ui/draw/DisplayList.h"
 #include "platform/ui/draw/GdiHandles.h"
 #include "platform/ui/draw/Region.h"

@@ -4,7 +4,6 @@
 #include <map>
 
 #include "platform/base/ObjectTable.h"
-#include "platform/ui/core/Wnd.h"
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/draw/DrawingHost.h"
 
@@ -351,10 +350,6 @@ CSize CImageList::GetIconSize() const {
 BOOL CImageList::BeginDrag(int index, CPoint hotSpot) {
   return ImageList_BeginDrag(m_hImageList, index, hotSpot.x, hotSpot.y);
 }
-BOOL CImageList::DragEnter(CWnd* lock, CPoint pt) {
-  return ImageList_DragEnter(SafeHwnd(lock), pt.x, pt.y);
-}
 BOOL CImageList::DragMove(CPoint pt) { return ImageList_DragMove(pt.x, pt.y); }
-BOOL CImageList::DragLeave(CWnd* lock) { return ImageList_DragLeave(SafeHwnd(lock)); }
 BOOL CImageList::DragShowNolock(BOOL show) { return ImageList_DragShowNolock(show); }
 void CImageList::EndDrag() { ImageList_EndDrag(); }

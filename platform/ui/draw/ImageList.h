@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "platform/base/String.h"
-#include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/draw/DisplayList.h"
 #include "platform/ui/draw/GdiObjects.h"

@@ -6,7 +6,6 @@
 
 #include "platform/base/Types.h"
 #include "platform/loop/Handle.h"
-#include "platform/ui/core/WinDefs.h"
 #include "platform/ui/draw/GdiHandles.h"
 
 constexpr UINT ODT_MENU = 1;

@@ -3,10 +3,7 @@
 #include <memory>
 
 #include "platform/base/ObjectTable.h"
-#include "platform/loop/Messaging.h"
-#include "platform/ui/core/Messages.h"
 #include "platform/ui/draw/DC.h"
-#include "platform/ui/draw/DrawingHost.h"
 
 namespace {
 
@@ -80,21 +77,5 @@ BOOL GetThemeBackgroundContentRect(HTHEME theme, HDC, int, int, const CRect* bou
   *content = *bounds;
   const int inset = data->className == "Tab" ? 1 : 2;
   content->DeflateRect(inset, inset);
-  return TRUE;
-}
-
-BOOL DrawThemeParentBackground(HWND hwnd, HDC hdc, const CRect* rect) {
-  DrawingHost* host = CurrentDrawingHost();
-  CRect placement;
-  HWND parent = host ? host->ParentOf(hwnd, &placement) : nullptr;
-  CDC* dc = CDC::FromHandle(hdc);
-  if (!parent || !dc) return FALSE;
-  // The parent paints with its own origin: shift the DC so its client area lines up.
-  CPoint offset(-placement.left, -placement.top);
-  dc->SaveDC();
-  if (rect) dc->IntersectClipRect(*rect);
-  dc->OffsetViewportOrg(offset.x, offset.y);
-  ::SendMessage(parent, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
-  dc->RestoreDC(-1);
   return TRUE;
 }

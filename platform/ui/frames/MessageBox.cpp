@@ -4,10 +4,10 @@
 
 #include "platform/base/RepeatedEvents.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/core/DialogService.h"
 #include "platform/ui/core/WinApp.h"
 #include "platform/ui/core/WinDefs.h"
 #include "platform/ui/core/Wnd.h"
-#include "platform/ui/services/DialogService.h"
 #include "platform/ui/services/ScriptedDialogService.h"
 
 namespace {

@@ -4,8 +4,8 @@
 // IDOK when the user accepted and IDCANCEL otherwise, leaving the dialog's values as they were.
 
 #include "platform/base/Types.h"
+#include "platform/ui/core/DialogService.h"
 #include "platform/ui/core/Messages.h"
-#include "platform/ui/services/DialogService.h"
 
 class CWnd;
 using INT_PTR = std::intptr_t;

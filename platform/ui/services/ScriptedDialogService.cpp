@@ -16,6 +16,14 @@ namespace {
 constexpr UINT kRunDialogStep = WM_USER + 1;
 constexpr UINT kEndPump = WM_USER + 2;
 
+DialogService& ProcessScriptedDialogService() {
+  static ScriptedDialogService* service = new ScriptedDialogService;
+  return *service;
+}
+
+[[maybe_unused]] const bool scriptedDialogFallbackRegistered =
+    (SetFallbackDialogService(&ProcessScriptedDialogService), true);
+
 }  // namespace
 
 // A loop target that runs script steps inside nested runs: posted messages reach it in order,

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ui/services/DialogService.h"
+#include "platform/ui/core/DialogService.h"
 
 class ScriptedDialogService : public DialogService {
  public:

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/loop/ManualClockPump.h"
-#include "platform/ui/core/HeadlessScreen.h"
 #include "platform/ui/core/Wnd.h"
+#include "platform/ui/services/HeadlessScreen.h"
 
 // Ids of the order ticket dialog (template 300).
 constexpr UINT IDC_QTY = 1001;

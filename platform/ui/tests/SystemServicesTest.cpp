@@ -7,13 +7,13 @@
 #include "platform/loop/Messaging.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/Cursors.h"
-#include "platform/ui/core/HeadlessScreen.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/NonClientMetrics.h"
 #include "platform/ui/core/Screens.h"
 #include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/core/WinApp.h"
 #include "platform/ui/core/Wnd.h"
+#include "platform/ui/services/HeadlessScreen.h"
 #include "platform/ui/tests/UiTest.h"
 
 namespace {

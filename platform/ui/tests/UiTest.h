@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/loop/ManualClockPump.h"
-#include "platform/ui/core/HeadlessScreen.h"
+#include "platform/ui/services/HeadlessScreen.h"
 
 class UiTest : public ::testing::Test {
  protected:

@@ -2,9 +2,9 @@
 
 #include "manager/core/app/Alert.h"
 #include "manager/core/app/OrvTreeView.h"
-#include "platform/ui/core/HeadlessScreen.h"
 #include "platform/ui/frames/CreateContext.h"
 #include "platform/ui/frames/FrameWnd.h"
+#include "platform/ui/services/HeadlessScreen.h"
 
 namespace {
 

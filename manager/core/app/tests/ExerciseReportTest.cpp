@@ -4,7 +4,7 @@
 
 #include "manager/core/app/ExerciseReport.h"
 #include "platform/profile/tests/TempFolder.h"
-#include "platform/ui/core/HeadlessScreen.h"
+#include "platform/ui/services/HeadlessScreen.h"
 
 namespace {
 

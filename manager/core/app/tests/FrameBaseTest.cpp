@@ -11,11 +11,11 @@
 #include "platform/loop/Messaging.h"
 #include "platform/profile/tests/TempFolder.h"
 #include "platform/ui/core/CmdUI.h"
-#include "platform/ui/core/HeadlessScreen.h"
 #include "platform/ui/core/WindowManager.h"
 #include "platform/ui/draw/GdiTable.h"
 #include "platform/ui/frames/Document.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
+#include "platform/ui/services/HeadlessScreen.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include "platform/loop/Messaging.h"
 #include "platform/profile/Profile.h"
 #include "platform/profile/tests/TempFolder.h"
-#include "platform/ui/core/HeadlessScreen.h"
 #include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
+#include "platform/ui/services/HeadlessScreen.h"
 
 namespace {
 

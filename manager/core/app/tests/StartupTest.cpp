@@ -12,8 +12,8 @@
 #include "platform/profile/tests/TempFolder.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/sys/SingleInstanceGuard.h"
-#include "platform/ui/core/HeadlessScreen.h"
 #include "platform/ui/core/Messages.h"
+#include "platform/ui/services/HeadlessScreen.h"
 #include "socketlib/SocketMessages.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/profile/Utf16TextWriter.h"
 #include "platform/profile/tests/TempFolder.h"
 #include "platform/res/ResourceModule.h"
-#include "platform/ui/services/DialogService.h"
+#include "platform/ui/core/DialogService.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "guilib/Caption.h"
-#include "manager/core/frame/FrameHub.h"
+#include "manager/core/session/FrameHub.h"
 #include "manager/core/session/Global.h"
 #include "msglib/ReceivedMsgFactory.h"
 #include "msglib/marketdata/ConnectionMsgs.h"

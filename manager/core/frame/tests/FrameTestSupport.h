@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "manager/core/frame/BaseFrame.h"
-#include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/ExeReport.h"
+#include "manager/core/session/WindowArgs.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
 #include "msglib/core/BaseMsg.h"
 #include "msglib/orders/OrderMsg.h"

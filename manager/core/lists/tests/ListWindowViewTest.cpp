@@ -10,9 +10,9 @@
 #include "platform/profile/Profile.h"
 #include "platform/profile/tests/TempFolder.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
-#include "platform/ui/core/HeadlessScreen.h"
 #include "platform/ui/frames/CreateContext.h"
 #include "platform/ui/frames/FrameWnd.h"
+#include "platform/ui/services/HeadlessScreen.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 
 namespace {

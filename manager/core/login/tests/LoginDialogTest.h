@@ -10,9 +10,9 @@
 #include <memory>
 
 #include "manager/core/session/Global.h"
-#include "platform/ui/core/HeadlessScreen.h"
 #include "platform/ui/core/Wnd.h"
 #include "platform/ui/frames/Dialog.h"
+#include "platform/ui/services/HeadlessScreen.h"
 #include "testsupport/TempFolder.h"
 
 class LoginDialogTest : public ::testing::Test {

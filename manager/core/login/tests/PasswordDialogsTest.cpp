@@ -1,6 +1,7 @@
 // The password rule and the dialogs that set or ask for a password.
 
 #include "manager/core/login/EditPasswordDlg.h"
+#include "manager/core/login/LoginDialogSupport.h"
 #include "manager/core/login/NewPasswordDlg.h"
 #include "manager/core/login/PasswordDlg.h"
 #include "manager/core/login/tests/LoginDialogTest.h"
@@ -40,7 +41,7 @@ TEST(PasswordRule, NeedsEightCharactersALetterAndADigitAndNoReservedCharacter) {
                         Case{"\xC3\xA9\xC3\xA9\xC3\xA9"
                              "a1",
                              false}}) {
-    EXPECT_EQ(CGlobal::IsValidPassword(c.password), c.valid) << c.password;
+    EXPECT_EQ(IsValidPassword(c.password), c.valid) << c.password;
   }
 }
 

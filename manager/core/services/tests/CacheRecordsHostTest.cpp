@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/CacheRecordsHost.h"
 #include "manager/core/cache/QuoteInfo.h"
-#include "manager/core/services/CacheRecordsHost.h"
 #include "manager/core/services/DestServices.h"
 #include "manager/core/services/SymbolTests.h"
 #include "manager/core/services/tests/ServicesTestSupport.h"

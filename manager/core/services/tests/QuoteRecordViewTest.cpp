@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/cache/QuoteRecordView.h"
 #include "manager/core/services/DestServices.h"
-#include "manager/core/services/QuoteRecordView.h"
 #include "manager/core/services/SymbolTests.h"
 #include "manager/core/services/tests/ServicesTestSupport.h"
 #include "msglib/admin/AcctItem.h"

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "manager/admin/StationCfg.h"
-#include "manager/core/cache/TickSizeRow.h"
 #include "manager/core/services/RiskAlertArms.h"
 #include "manager/core/services/ServiceHost.h"
+#include "manager/core/services/TickSizeRow.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/SymItem.h"

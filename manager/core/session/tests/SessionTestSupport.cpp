@@ -15,10 +15,10 @@
 #include "platform/loop/ManualClockPump.h"
 #include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/core/DialogService.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/WindowManager.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
-#include "platform/ui/services/DialogService.h"
 #include "socketlib/DataSocket.h"
 
 void SessionTest::SetUp() {

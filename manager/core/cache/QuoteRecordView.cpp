@@ -1,4 +1,4 @@
-#include "manager/core/services/QuoteRecordView.h"
+#include "manager/core/cache/QuoteRecordView.h"
 
 #include "manager/core/cache/QuoteInfo.h"
 

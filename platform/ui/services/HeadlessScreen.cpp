@@ -1,4 +1,4 @@
-#include "platform/ui/core/HeadlessScreen.h"
+#include "platform/ui/services/HeadlessScreen.h"
 
 #include "platform/loop/ManualClockPump.h"
 #include "platform/res/ResourceModule.h"

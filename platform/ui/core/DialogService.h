@@ -8,6 +8,7 @@
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 #include "platform/loop/Handle.h"
+#include "platform/ui/core/WinDefs.h"
 #include "platform/ui/draw/GdiHandles.h"
 #include "platform/ui/draw/GdiTable.h"
 
@@ -89,6 +90,9 @@ class DialogService {
 DialogService& GetDialogService();
 // Installs a service (borrowed); null goes back to the process's scripted service.
 void SetDialogService(DialogService* service);
+// Where the process's scripted service comes from: the scripted service registers itself when
+// the library loads, so the window core needs to know nothing of it.
+void SetFallbackDialogService(DialogService& (*fallback)());
 
 // Nobody is there to answer any more: the program was told to end from outside. The questions
 // open now end unanswered, innermost first, and every later one gets at once, unseen, the

@@ -1,13 +1,13 @@
-#include "platform/ui/services/DialogService.h"
+#include "platform/ui/core/DialogService.h"
 
 #include "platform/ui/core/ModalStack.h"
 #include "platform/ui/core/WinDefs.h"
 #include "platform/ui/core/Wnd.h"
-#include "platform/ui/services/ScriptedDialogService.h"
 
 namespace {
 
-DialogService* g_installed = nullptr;
+DialogService* g_installedDialogService = nullptr;
+DialogService& (*g_fallbackDialogService)() = nullptr;
 bool g_askingStopped = false;
 
 // What answers once nobody is there: never shows, never waits, never agrees.
@@ -26,18 +26,20 @@ class CUnansweredDialogs : public DialogService {
 }  // namespace
 
 DialogService& GetDialogService() {
-  static ScriptedDialogService* fallback = new ScriptedDialogService;
   static CUnansweredDialogs* unanswered = new CUnansweredDialogs;
   if (g_askingStopped) return *unanswered;
-  return g_installed ? *g_installed : *fallback;
+  if (g_installedDialogService) return *g_installedDialogService;
+  return g_fallbackDialogService ? g_fallbackDialogService() : *unanswered;
 }
 
-void SetDialogService(DialogService* service) { g_installed = service; }
+void SetDialogService(DialogService* service) { g_installedDialogService = service; }
+
+void SetFallbackDialogService(DialogService& (*fallback)()) { g_fallbackDialogService = fallback; }
 
 void StopAsking() {
   g_askingStopped = true;
   ModalStack::EndAll(IDCANCEL);
-  if (g_installed) g_installed->EndOpenQuestions();
+  if (g_installedDialogService) g_installedDialogService->EndOpenQuestions();
 }
 
 bool IsAskingStopped() { return g_askingStopped; }

@@ -1,8 +1,8 @@
-#include "manager/core/services/CacheRecordsHost.h"
+#include "manager/core/cache/CacheRecordsHost.h"
 
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/MdxInfo.h"
-#include "manager/core/services/QuoteRecordView.h"
+#include "manager/core/cache/QuoteRecordView.h"
 
 SQuoteRecordView CCacheRecordsHost::FindQuoteRecord(const CString& key) const {
   return QuoteRecordViewOf(m_records.FindQuoteInfo(key));

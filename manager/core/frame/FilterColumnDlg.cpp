@@ -4,6 +4,7 @@
 #include <set>
 
 #include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/MasterGroupStore.h"
 #include "manager/core/session/Global.h"
 #include "msglib/admin/AcctItem.h"
 #include "platform/res/ResourceModule.h"
@@ -201,7 +202,16 @@ void CFilterColumnDlg::FillValueList() {
   if (!list) return;
   list->ResetContent();
   if (!HasGlobal()) return;
-  for (const auto& [key, acct] : TheGlobal().Cache.GetAccounts()) {
+  CGlobal& global = TheGlobal();
+  if (valueList == kMasterGroups) {
+    for (const auto& [name, group] : global.Cache.MasterGroups().GetMasterGroups()) {
+      if (!name.IsEmpty()) AddListValue(name);
+    }
+    return;
+  }
+  const bool groupList = valueList == kAccountGroups || valueList == kBackOfficeGroups;
+  if (groupList && (global.StationCfg.Features & kBrokerColumnsFeature) == 0) return;
+  for (const auto& [key, acct] : global.Cache.GetAccounts()) {
     if (!acct) continue;
     const CString& value = valueList == kAccountNames       ? acct->Acct
                            : valueList == kAccountGroups    ? acct->GroupId

@@ -54,6 +54,8 @@
 #include "manager/core/session/OrderRuleDialogs.h"
 #include "manager/core/session/ProfileDlg.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
+#include "manager/maint/TradeMaintFrame.h"
+#include "manager/maint/TradeMaintView.h"
 #include "manager/market/AlertLegendDlg.h"
 #include "manager/market/SpreadDialogs.h"
 #include "manager/market/StockWatchFrame.h"
@@ -101,6 +103,7 @@
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateMsg.h"
 #include "msglib/orders/PositionMsgs.h"
+#include "msglib/orders/TradeRecordMsgs.h"
 #include "msglib/orders/TradeUpdateMsg.h"
 #include "platform-qt/Presenter.h"
 #include "platform-qt/QtServices.h"
@@ -161,6 +164,12 @@ const std::map<UINT, std::function<HWND()>>& FrameOpeners() {
       {COrderHistoryFrame::kTemplate,
        [] {
          CBaseFrame* frame = TheGlobal().OpenOrderHistoryWindow();
+         return frame ? frame->GetSafeHwnd() : nullptr;
+       }},
+      {CTradeMaintFrame::kTemplate,
+       [] {
+         TheGlobal().StationCfg.Features |= 0x8;
+         CBaseFrame* frame = TheGlobal().OpenTradeMaintWindow();
          return frame ? frame->GetSafeHwnd() : nullptr;
        }},
   };
@@ -1257,6 +1266,34 @@ TEST_F(StationScreens, TheLevelOneTicketShowsItsQuoteLineAndAFilledForm) {
   frame->OnFastTimer2();
   Check(frame->GetSafeHwnd(), "level-one-quote-pictures", "Level-1 quote line: icons and graphs");
   frame->DestroyWindow();
+}
+
+TEST_F(StationScreens, TheTradeMaintenanceWindowShowsALoadedCardedTrade) {
+  m_global->StationCfg.Features |= 0x8;
+  auto* frame = dynamic_cast<CTradeMaintFrame*>(m_global->OpenTradeMaintWindow(42, "DEMO1", 'E'));
+  ASSERT_NE(frame, nullptr);
+  CTradeRecordRplyMsg record;
+  record.Acct = "DEMO1";
+  record.Station = "TRADER1";
+  record.SeqNo = 17;
+  record.Side = 'S';
+  record.Qty = 1500;
+  record.Sym = "IBM";
+  record.ExecPrice = 151.8;
+  record.Dest = "NSDQ";
+  record.Contra = "GSCO,GOLDMAN,1142,Y";
+  record.OrderTime = "20260105093000";
+  record.TradeTime = "20260105093012";
+  record.Liquidity = 'R';
+  record.Currency = "USD";
+  record.Acronym = "DESKA";
+  record.BillNoBill = 'B';
+  record.TradeFlags = TradeMaintFlags::kCarded | TradeMaintFlags::kPrime;
+  frame->GetView()->OnTradeRecordReply(record);
+  frame->SetStatusText(LoadResText(4419));
+  Check(frame->GetSafeHwnd(), "trade-maintenance-loaded", "Trade maintenance, a carded trade");
+  frame->DestroyWindow();
+  WriteIndex();
 }
 
 TEST_F(StationScreens, ThePositionSummaryShowsPositionsWithTheirFiguresAndTotals) {

@@ -1,0 +1,10 @@
+#include "manager/maint/MaintWindows.h"
+
+#include "manager/core/session/WindowRegistry.h"
+#include "manager/maint/TradeMaintFrame.h"
+#include "manager/maint/TradeMaintView.h"
+
+void RegisterMaintWindows(CWindowRegistry& registry) {
+  registry.AddKind(CTradeMaintFrame::kKind, RUNTIME_CLASS(CTradeMaintFrame),
+                   RUNTIME_CLASS(CTradeMaintView));
+}

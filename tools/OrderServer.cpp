@@ -18,7 +18,9 @@
 #include "msglib/marketdata/LoginMsg.h"
 #include "msglib/marketdata/LoginStatusMsg.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
+#include "msglib/orders/OrderMaintMsgs.h"
 #include "msglib/orders/OrderMsg.h"
+#include "msglib/orders/OrderRecordMsgs.h"
 #include "msglib/orders/OrderTradeListMsgs.h"
 #include "msglib/orders/OrderUpdateMsg.h"
 #include "msglib/orders/PositionMsgs.h"
@@ -192,6 +194,12 @@ void COrderServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
       break;
     case MsgTypes::TradeMaintRqstMsg:
       OnTradeMaint(session, received);
+      break;
+    case MsgTypes::OrderRecordRqstMsg:
+      OnOrderRecord(session, received);
+      break;
+    case MsgTypes::OrderMaintRqstMsg:
+      OnOrderMaint(session, received);
       break;
     case MsgTypes::LogListRqstMsg:
       OnLogList(session, received);
@@ -735,6 +743,73 @@ void COrderServer::OnTradeMaint(CServerSession& session, CBaseMsg* received) {
   } else {
     CopyTradeFields(**found, request);
     (*found)->TradeFlags = request.Flags;
+  }
+  reply.GetDestFromSource(&request);
+  session.Send(reply);
+}
+
+namespace {
+
+// The fields an order's record, its update and its maintenance request share by name.
+template <class To, class From>
+void CopyOrderFields(To& to, const From& from) {
+  to.Acct = from.Acct;
+  to.SeqNo = from.SeqNo;
+  to.Station = from.Station;
+  to.Side = from.Side;
+  to.Sym = from.Sym;
+  to.Dest = from.Dest;
+  to.Qty = from.Qty;
+  to.LvsQty = from.LvsQty;
+  to.Display = from.Display;
+  to.LmtPrice = from.LmtPrice;
+  to.StpPrice = from.StpPrice;
+  to.PriceType = from.PriceType;
+  to.Tif = from.Tif;
+  to.TifSeconds = from.TifSeconds;
+  to.ExecInst = from.ExecInst;
+  to.OrderTime = from.OrderTime;
+  to.Status = from.Status;
+  to.CommName = from.CommName;
+}
+
+}  // namespace
+
+void COrderServer::OnOrderRecord(CServerSession& session, CBaseMsg* received) {
+  COrderRecordRqstMsg request(received);
+  if (!request.OrvDecode()) return;
+  for (const auto& order : m_orders) {
+    if (order->RecordId != request.RecordId) continue;
+    COrderRecordRplyMsg reply;
+    CopyOrderFields(reply, *order);
+    reply.RecordId = order->RecordId;
+    reply.Open = order->LvsQty > 0;
+    reply.Instrument = order->Instrument;
+    reply.OrderDate = order->OrderTime.Left(8);
+    reply.GetDestFromSource(&request);
+    session.Send(reply);
+    return;
+  }
+  request.GetDestFromSource(&request);
+  session.Send(request);
+}
+
+void COrderServer::OnOrderMaint(CServerSession& session, CBaseMsg* received) {
+  COrderMaintRqstMsg request(received);
+  if (!request.OrvDecode()) return;
+  m_orderMaintMsgs.push_back(request);
+  COrderMaintRplyMsg reply;
+  reply.Action = request.Action;
+  reply.Acct = request.Acct;
+  reply.SeqNo = request.SeqNo;
+  reply.RecordId = request.RecordId;
+  const auto found = std::find_if(m_orders.begin(), m_orders.end(), [&](const auto& order) {
+    return order->RecordId == request.RecordId;
+  });
+  if (found == m_orders.end() || request.Action != 'C') {
+    reply.AddRejectReason(MsgRejectReasons::Unknown);
+  } else {
+    CopyOrderFields(**found, request);
   }
   reply.GetDestFromSource(&request);
   session.Send(reply);

@@ -39,6 +39,7 @@
 #include "msglib/admin/RiskItem.h"
 #include "msglib/marketdata/LoginServerItem.h"
 #include "msglib/orders/AcctAllocMsgs.h"
+#include "msglib/orders/OrderMaintMsgs.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "msglib/orders/PositionItem.h"
@@ -146,6 +147,8 @@ class COrderServer {
   // record request; its record id.
   int AddDayTrade(CTradeUpdateItem trade);
   const std::vector<std::unique_ptr<CTradeUpdateItem>>& GetTrades() const { return m_trades; }
+  // Every order maintenance request received, as it arrived.
+  const std::vector<COrderMaintRqstMsg>& GetOrderMaintMsgs() const { return m_orderMaintMsgs; }
   // Every trade maintenance request received, as it arrived.
   const std::vector<CTradeMaintRqstMsg>& GetTradeMaintMsgs() const { return m_tradeMaintMsgs; }
   // Every order message received, as it arrived (new orders, changes and cancels).
@@ -207,6 +210,9 @@ class COrderServer {
   // One trade's full record, and a supervisor's correction, deletion or manual trade.
   void OnTradeRecord(CServerSession& session, CBaseMsg* received);
   void OnTradeMaint(CServerSession& session, CBaseMsg* received);
+  // One order's full record, and a supervisor's correction of it.
+  void OnOrderRecord(CServerSession& session, CBaseMsg* received);
+  void OnOrderMaint(CServerSession& session, CBaseMsg* received);
   // Today's log lines of one order (or basket), the history an order window asks for.
   void OnLogList(CServerSession& session, CBaseMsg* received);
   void KeepLogLine(const CString& acct, const CString& time, const CString& text, char instrument,
@@ -253,6 +259,7 @@ class COrderServer {
   std::vector<COrderMsg> m_orderMsgs;
   std::vector<std::unique_ptr<CTradeUpdateItem>> m_trades;
   std::vector<CTradeMaintRqstMsg> m_tradeMaintMsgs;
+  std::vector<COrderMaintRqstMsg> m_orderMaintMsgs;
   std::vector<CLogItem> m_log;
   int m_nextRecordId = 1;
   std::vector<CLoginServerItem> m_servers;

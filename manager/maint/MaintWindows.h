@@ -1,5 +1,5 @@
 #pragma once
-// What the maintenance folder plugs into the station: the trade maintenance window.
+// What the maintenance folder plugs into the station: the trade and order maintenance windows.
 
 class CWindowRegistry;
 

@@ -8,6 +8,7 @@
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/services/MsgConversions.h"
 #include "manager/core/session/Global.h"
+#include "manager/maint/MaintControls.h"
 #include "manager/maint/TradeMaintFrame.h"
 #include "manager/maint/TradeMaintSettingsDlg.h"
 #include "manager/trading/ticket/OrderFieldLists.h"
@@ -30,6 +31,7 @@
 namespace {
 
 using namespace TradeMaintIds;
+namespace MC = maintcontrols;
 namespace T = TradeMaintTexts;
 
 constexpr UINT kTextCaption = 3022;
@@ -106,20 +108,6 @@ CString IntText(int value) {
 }
 
 int TextInt(const CString& text) { return std::atoi(text.GetString()); }
-
-// The text a combo shows: its selection for a list, its edit otherwise.
-CString ComboTextOf(CWnd* control) {
-  CString text;
-  auto* combo = static_cast<CComboBox*>(control);
-  if (!combo) return text;
-  if ((combo->GetStyle() & 0x3) == CBS_DROPDOWNLIST) {
-    const int selected = combo->GetCurSel();
-    if (selected >= 0) combo->GetLBText(selected, text);
-    return text;
-  }
-  combo->GetWindowText(text);
-  return text;
-}
 
 bool IsCombo(int id) {
   switch (id) {
@@ -205,19 +193,6 @@ void CTradeMaintView::SetComboEntries(int id, std::initializer_list<UINT> texts)
   for (UINT text : texts) combo->AddString(LoadResText(text));
 }
 
-void CTradeMaintView::SelectText(int id, const CString& text) {
-  auto* combo = static_cast<CComboBox*>(GetDlgItem(id));
-  if (!combo) return;
-  const int found = text.IsEmpty() ? -1 : combo->FindStringExact(-1, text);
-  combo->SetCurSel(found);
-  if (found < 0 && (combo->GetStyle() & 0x3) != CBS_DROPDOWNLIST) combo->SetWindowText(text);
-}
-
-void CTradeMaintView::AddIfMissing(int id, const CString& text) {
-  auto* combo = static_cast<CComboBox*>(GetDlgItem(id));
-  if (combo && !text.IsEmpty() && combo->FindStringExact(-1, text) < 0) combo->AddString(text);
-}
-
 void CTradeMaintView::InitForm(bool existing) {
   SetDlgItemText(kLocateLabel, LoadResText(kTextLocateLabel));
   if (HasGlobal()) {
@@ -256,9 +231,9 @@ void CTradeMaintView::InitForm(bool existing) {
   } else {
     SetComboEntries(kAction, {T::kAdd});
     static_cast<CComboBox*>(GetDlgItem(kAction))->SetCurSel(0);
-    AddIfMissing(kStation, OriginId());
-    SelectText(kStation, OriginId());
-    SelectText(kCommName, LoadResText(T::kNoCommission));
+    MC::AddIfMissing(this, kStation, OriginId());
+    MC::SelectText(this, kStation, OriginId());
+    MC::SelectText(this, kCommName, LoadResText(T::kNoCommission));
     LoadDefaults();
   }
   OnPrimeClicked();
@@ -268,50 +243,31 @@ void CTradeMaintView::InitForm(bool existing) {
 void CTradeMaintView::FillDestinations() {
   auto* dests = static_cast<CComboBox*>(GetDlgItem(kDest));
   if (!dests || !HasGlobal()) return;
-  const CString kept = ComboTextOf(dests);
+  const CString kept = MC::ComboText(this, kDest);
   dests->ResetContent();
   for (const auto& dest : TheGlobal().GetDestInfoList()) {
     if (!dest || !dest->Enabled || dest->Dest == "*") continue;
     if (dests->FindStringExact(-1, dest->Dest) < 0) dests->AddString(dest->Dest);
   }
-  SelectText(kDest, kept);
+  MC::SelectText(this, kDest, kept);
 }
 
 void CTradeMaintView::FillStationsFromList(const CStringList& stations) {
-  auto* box = static_cast<CComboBox*>(GetDlgItem(kStation));
-  if (!box) return;
-  const CString kept = ComboTextOf(box);
-  box->ResetContent();
-  box->AddString("");
-  for (const CString& station : stations) {
-    if (!station.IsEmpty()) AddIfMissing(kStation, station);
-  }
-  AddIfMissing(kStation, m_loaded ? m_loaded->Station : OriginId());
-  SelectText(kStation, kept);
+  MC::FillStations(this, kStation, stations, m_loaded ? m_loaded->Station : OriginId());
   m_stationsLoaded = true;
 }
 
 void CTradeMaintView::OnStationListReply(const CStationListRplyMsg& reply) {
-  auto* box = static_cast<CComboBox*>(GetDlgItem(kStation));
-  if (!box) return;
-  const CString kept = ComboTextOf(box);
-  orderlists::FillStations(*box, reply);
-  AddIfMissing(kStation, m_loaded ? m_loaded->Station : OriginId());
-  SelectText(kStation, kept);
+  MC::FillStations(this, kStation, reply, m_loaded ? m_loaded->Station : OriginId());
   m_stationsLoaded = true;
   m_stationReplyArrived = true;
 }
 
 void CTradeMaintView::OnStationDropDown() {
-  auto* box = static_cast<CComboBox*>(GetDlgItem(kStation));
-  if (!box || !m_frame) return;
-  const CString kept = ComboTextOf(box);
-  const CString account = ComboTextOf(GetDlgItem(kAccount));
-  // The wait pumps: the window may be closed (or the user logged out) before the reply.
-  if (!orderlists::DropDownStations(*box, account, *m_frame, m_stationReplyArrived, *this)) {
-    return;
+  if (m_frame) {
+    MC::DropDownStations(this, kStation, MC::ComboText(this, kAccount), *m_frame,
+                         m_stationReplyArrived);
   }
-  SelectText(kStation, kept);
 }
 
 void CTradeMaintView::OnTradeRecordReply(const CTradeRecordRplyMsg& reply) {
@@ -356,9 +312,9 @@ void CTradeMaintView::OnTradeRecordReply(const CTradeRecordRplyMsg& reply) {
   SplitContra(r.Contra, f.contra);
   f.liquidity = LiquidityText(r.Liquidity, r.NativeLiq);
   m_loaded = std::move(record);
-  AddIfMissing(kDest, f.dest);
-  AddIfMissing(kCommName, f.commName);
-  AddIfMissing(kStation, f.station);
+  MC::AddIfMissing(this, kDest, f.dest);
+  MC::AddIfMissing(this, kCommName, f.commName);
+  MC::AddIfMissing(this, kStation, f.station);
   WriteForm(f);
   m_snapshot = ReadForm();
   UpdateEnabling();
@@ -368,16 +324,16 @@ STradeMaintForm CTradeMaintView::ReadForm() {
   STradeMaintForm f;
   auto* action = static_cast<CComboBox*>(GetDlgItem(kAction));
   f.actionIndex = action ? action->GetCurSel() : 0;
-  f.action = ComboTextOf(action);
+  f.action = MC::ComboText(this, kAction);
   for (const auto& text : kTradeMaintTexts) {
     if (IsCombo(text.control)) {
-      f.*text.field = ComboTextOf(GetDlgItem(text.control));
+      f.*text.field = MC::ComboText(this, text.control);
     } else {
       GetDlgItemText(text.control, f.*text.field);
     }
   }
   f.sideIndex = m_side.GetSafeHwnd() ? m_side.GetCurSel() : -1;
-  f.side = ComboTextOf(&m_side);
+  f.side = MC::ComboText(this, kSide);
   CString number;
   GetDlgItemText(kSeqNo, number);
   f.seqNo = TextInt(number);
@@ -388,27 +344,20 @@ STradeMaintForm CTradeMaintView::ReadForm() {
   GetDlgItemText(kSettAmount, number);
   f.settAmount = StringToDouble(number);
   for (const auto& moment : kTradeMaintMoments) {
-    CTime value;
-    if (auto* picker = static_cast<CDateTimeCtrl*>(GetDlgItem(moment.date))) {
-      picker->GetTime(value);
-      f.*moment.dateText = DateToText(value.GetTime());
-    }
-    if (auto* picker = static_cast<CDateTimeCtrl*>(GetDlgItem(moment.time))) {
-      picker->GetTime(value);
-      f.*moment.timeText = TimeToText(value.GetTime());
-    }
+    f.*moment.dateText = MC::PickerDate(this, moment.date);
+    f.*moment.timeText = MC::PickerTime(this, moment.time);
   }
   for (const auto& box : kTradeMaintBoxes) {
     f.*box.field = IsDlgButtonChecked(box.control) == BST_CHECKED;
   }
-  for (int i = 0; i < 4; ++i) f.contra[i] = ComboTextOf(GetDlgItem(kContraControls[i]));
+  for (int i = 0; i < 4; ++i) f.contra[i] = MC::ComboText(this, kContraControls[i]);
   return f;
 }
 
 void CTradeMaintView::WriteForm(const STradeMaintForm& f) {
   for (const auto& text : kTradeMaintTexts) {
     if (IsCombo(text.control)) {
-      SelectText(text.control, f.*text.field);
+      MC::SelectText(this, text.control, f.*text.field);
     } else {
       SetDlgItemText(text.control, f.*text.field);
     }
@@ -421,15 +370,12 @@ void CTradeMaintView::WriteForm(const STradeMaintForm& f) {
   amount.Format("%.2f", f.settAmount);
   SetDlgItemText(kSettAmount, amount);
   for (const auto& moment : kTradeMaintMoments) {
-    const CTime value(TextToDateTime((f.*moment.dateText + f.*moment.timeText).GetString()));
-    for (int id : {moment.date, moment.time}) {
-      if (auto* picker = static_cast<CDateTimeCtrl*>(GetDlgItem(id))) picker->SetTime(&value);
-    }
+    MC::SetPickers(this, moment.date, moment.time, f.*moment.dateText, f.*moment.timeText);
   }
   for (const auto& box : kTradeMaintBoxes) {
     CheckDlgButton(box.control, f.*box.field ? BST_CHECKED : BST_UNCHECKED);
   }
-  for (int i = 0; i < 4; ++i) SelectText(kContraControls[i], f.contra[i]);
+  for (int i = 0; i < 4; ++i) MC::SelectText(this, kContraControls[i], f.contra[i]);
 }
 
 void CTradeMaintView::SetNow() {
@@ -450,13 +396,13 @@ void CTradeMaintView::UpdateEnabling() {
   for (int id : {kTradeDate, kTradeTime, kOrderDate, kOrderTime}) {
     if (CWnd* control = GetDlgItem(id)) control->EnableWindow(typed);
   }
-  const bool adding = ComboTextOf(GetDlgItem(kAction)) == LoadResText(T::kAdd);
+  const bool adding = MC::ComboText(this, kAction) == LoadResText(T::kAdd);
   for (int id : {kThirdDate, kThirdTime}) {
     if (CWnd* control = GetDlgItem(id)) control->EnableWindow(typed && adding);
   }
   CWnd* instrument = GetDlgItem(kInstrument);
   const bool option = instrument && instrument->IsWindowEnabled() &&
-                      ComboTextOf(instrument) == LoadResText(T::kOptions);
+                      MC::ComboText(this, kInstrument) == LoadResText(T::kOptions);
   for (int id : {kOptionBox, kOpenClose, kCoverUncover}) {
     if (CWnd* control = GetDlgItem(id)) control->EnableWindow(option);
   }
@@ -475,7 +421,7 @@ void CTradeMaintView::OnCnsClicked() {
 void CTradeMaintView::OnCardedClicked() {
   if (IsDlgButtonChecked(kCarded) == BST_CHECKED) {
     const CString carded = LoadResText(kTextCardedDest);
-    const char instrument = InstrumentOfText(ComboTextOf(GetDlgItem(kInstrument)));
+    const char instrument = InstrumentOfText(MC::ComboText(this, kInstrument));
     const bool valid = HasGlobal() && TheGlobal().ValidateDestName(
                                           carded, instrument ? instrument : 'E') == carded;
     auto* dests = static_cast<CComboBox*>(GetDlgItem(kDest));
@@ -551,7 +497,7 @@ void CTradeMaintView::OnSave() {
 }
 
 void CTradeMaintView::OnNewTrade() {
-  const CString action = ComboTextOf(GetDlgItem(kAction));
+  const CString action = MC::ComboText(this, kAction);
   if (action.IsEmpty() || action.GetAt(0) != 'A') return;
   if (m_frame) m_frame->SetStatusText(LoadResText(kTextReady));
   STradeMaintForm f;
@@ -560,8 +506,8 @@ void CTradeMaintView::OnNewTrade() {
   f.instrument = LoadResText(T::kEquities);
   WriteForm(f);
   for (int id : {kAccount, kDest, kStation}) static_cast<CComboBox*>(GetDlgItem(id))->SetCurSel(-1);
-  SelectText(kStation, OriginId());
-  SelectText(kInstrument, f.instrument);
+  MC::SelectText(this, kStation, OriginId());
+  MC::SelectText(this, kInstrument, f.instrument);
   static_cast<CComboBox*>(GetDlgItem(kAction))->SetCurSel(0);
   LoadDefaults();
   UpdateEnabling();
@@ -642,7 +588,7 @@ void CTradeMaintView::SaveContraLists() {
 CString CTradeMaintView::BuildContraText() {
   std::array<CString, 4> parts;
   for (int i = 0; i < 4; ++i) {
-    parts[i] = ComboTextOf(GetDlgItem(kContraControls[i]));
+    parts[i] = MC::ComboText(this, kContraControls[i]);
     parts[i].Trim();
   }
   if (m_loadContra && !m_fileOneField) {
@@ -665,8 +611,8 @@ void CTradeMaintView::LoadDefaults() {
   SplitContra(global.Text("ContraDefauts", "").Left(1023), f.contra);
   ParseOtherDefaults(global.Text("OtherDefauts", "").Left(2047), f);
   if (f.instrument.IsEmpty()) f.instrument = LoadResText(T::kEquities);
-  AddIfMissing(kCommName, f.commName);
-  AddIfMissing(kStation, f.station);
+  MC::AddIfMissing(this, kCommName, f.commName);
+  MC::AddIfMissing(this, kStation, f.station);
   WriteForm(f);
   SetNow();
   if (auto* acronyms = static_cast<CComboBox*>(GetDlgItem(kAcronym))) {

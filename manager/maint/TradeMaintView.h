@@ -71,9 +71,7 @@ class CTradeMaintView : public CFormView {
  private:
   void UpdateEnabling();
   void Warn(UINT text, int focus);
-  void SelectText(int id, const CString& text);
   void SetComboEntries(int id, std::initializer_list<UINT> texts);
-  void AddIfMissing(int id, const CString& text);
   void SetNow();
   CString OriginId() const;
 

@@ -33,6 +33,8 @@
 #include "manager/core/frame/ZevIdavView.h"
 #include "manager/core/session/ProfileDlg.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
+#include "manager/maint/OrderMaintFrame.h"
+#include "manager/maint/OrderMaintView.h"
 #include "manager/maint/TradeMaintFrame.h"
 #include "manager/maint/TradeMaintView.h"
 #include "manager/market/StockWatchFrame.h"
@@ -41,10 +43,12 @@
 #include "manager/rudorar/StationWindows.h"
 #include "manager/trading/hotkeys/OeSettingsSheet.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
+#include "manager/trading/monitor/SingleMonitorView.h"
 #include "manager/trading/tests/TicketKeys.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/marketdata/SymbolMsgs.h"
+#include "msglib/orders/OrderMaintMsgs.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "msglib/orders/TradeMaintMsgs.h"
 #include "msglib/orders/TradeUpdateItem.h"
@@ -481,6 +485,61 @@ TEST_F(StationEndToEnd, TheTradeMaintenanceWindowAddsATradeAndCorrectsOne) {
   EXPECT_EQ(changed.Action, 'C');
   EXPECT_EQ(changed.RecordId, recordId);
   EXPECT_DOUBLE_EQ(m_orderServer->GetTrades().front()->ExecPrice, 151.75);
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
+// A supervisor corrects an order from the monitor: the row's record opens in the order
+// maintenance window, the typed quantities go to the server, and the acceptance shows.
+TEST_F(StationEndToEnd, AnOrderOfTheMonitorIsCorrectedInItsMaintenanceWindow) {
+  StartStation();
+  m_orderServer->SetStationFeatures(0x8);
+  COrderUpdateItem order;
+  order.Acct = "DEMO1";
+  order.Side = 'S';
+  order.Qty = 400;
+  order.LvsQty = 400;
+  order.Sym = "IBM";
+  order.LmtPrice = 152.25;
+  order.PriceType = 5;
+  order.Tif = 'D';
+  order.Dest = "ARCA";
+  order.OrderTime = "20260105093000";
+  const int recordId = m_orderServer->AddDayOrder(order, kUser);
+  OpenMainWindow(false);
+  ASSERT_TRUE(InjectMenuCommand(m_main->GetSafeHwnd(), CMainFrame::kCmdOpenMonitor));
+  auto* monitor =
+      dynamic_cast<CSingleMonitorFrame*>(m_global->FindFrameOfKind(CSingleMonitorFrame::kKind));
+  ASSERT_NE(monitor, nullptr);
+  CSingleMonitorView& rows = *monitor->GetView();
+  ASSERT_TRUE(WaitFor([&] { return rows.FindOrderRow(recordId) != nullptr; }));
+  rows.GetListCtrl().SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  monitor->SendMessage(WM_COMMAND, CSingleMonitorView::kCmdMaintenance);
+
+  auto* frame = dynamic_cast<COrderMaintFrame*>(m_global->FindFrameOfKind(COrderMaintFrame::kKind));
+  ASSERT_NE(frame, nullptr);
+  COrderMaintView& form = *frame->GetView();
+  ASSERT_TRUE(WaitFor([&] { return form.GetLoadedRecord() != nullptr; }));
+  frame->ShowWindow(SW_SHOW);
+  m_loop->PumpPending();
+  EXPECT_EQ(form.GetSideColour(), RGB(255, 0, 0));
+  const auto typeInto = [&](int id, const char* text) {
+    ClickAt(form.GetDlgItem(id), CPoint(6, 8));
+    PressKey(VK_HOME);
+    PressKey(VK_END, HOTKEYF_SHIFT);
+    TypeText(text);
+  };
+  typeInto(OrderMaintIds::kQty, "300");
+  typeInto(OrderMaintIds::kLeaves, "300");
+  ClickAt(form.GetDlgItem(OrderMaintIds::kSave), CPoint(10, 10));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMaintMsgs().size() == 1; }));
+  const COrderMaintRqstMsg& sent = m_orderServer->GetOrderMaintMsgs().back();
+  EXPECT_EQ(sent.RecordId, recordId);
+  EXPECT_EQ(sent.Qty, 300);
+  EXPECT_EQ(sent.LvsQty, 300);
+  EXPECT_EQ(sent.PriceType, 5);
+  EXPECT_DOUBLE_EQ(sent.LmtPrice, 152.25);
+  EXPECT_TRUE(WaitFor([&] { return !frame->GetStatusText().IsEmpty(); }));
+  EXPECT_EQ(frame->GetStatusText(), FormatResText(6965, LoadResText(6967).GetString()));
   EXPECT_TRUE(m_dialogs.Failures().empty());
 }
 

@@ -9,6 +9,7 @@
 #include "manager/core/services/MsgConversions.h"
 #include "manager/core/session/Global.h"
 #include "manager/maint/MaintControls.h"
+#include "manager/maint/NumpadDlg.h"
 #include "manager/maint/TradeMaintFrame.h"
 #include "manager/maint/TradeMaintSettingsDlg.h"
 #include "manager/trading/ticket/OrderFieldLists.h"
@@ -138,6 +139,7 @@ ON_BN_CLICKED(TradeMaintIds::kCurrentTime, OnEnablingChanged)
 ON_CBN_SELCHANGE(TradeMaintIds::kInstrument, OnEnablingChanged)
 ON_CBN_SELCHANGE(TradeMaintIds::kAction, OnEnablingChanged)
 ON_CBN_DROPDOWN(TradeMaintIds::kStation, OnStationDropDown)
+ON_COMMAND_RANGE(TradeMaintIds::kQtyPad, TradeMaintIds::kCoverQtyPad, OnNumpad)
 ON_NOTIFY(UDN_DELTAPOS, TradeMaintIds::kQtySpin, OnQtyStep)
 ON_NOTIFY(UDN_DELTAPOS, TradeMaintIds::kCoverQtySpin, OnCoverQtyStep)
 ON_NOTIFY(UDN_DELTAPOS, TradeMaintIds::kPriceSpin, OnPriceStep)
@@ -175,6 +177,19 @@ void CTradeMaintView::OnQtyStep(NMHDR* header, LRESULT* result) {
 void CTradeMaintView::OnCoverQtyStep(NMHDR* header, LRESULT* result) {
   *result = 0;
   m_coverQty.IncrementQty(reinterpret_cast<NMUPDOWN*>(header)->iDelta > 0 ? 1 : -1, 100, 100);
+}
+
+void CTradeMaintView::OnNumpad(UINT button) {
+  // The quantities take whole numbers (with the zero keys), the price a decimal point.
+  const int field = button == kQtyPad ? kQty : (button == kPricePad ? kPrice : kCoverQty);
+  CWnd* edit = GetDlgItem(field);
+  if (!edit || !HasGlobal()) return;
+  CRect anchor;
+  edit->GetWindowRect(&anchor);
+  CNumpadDlg pad(anchor, field == kPrice, this);
+  CWndGuard guard(this);
+  if (TheGlobal().DoModal(&pad, true) != IDOK || !guard.IsAlive()) return;
+  SetDlgItemText(field, pad.entered);
 }
 
 void CTradeMaintView::OnPriceStep(NMHDR* header, LRESULT* result) {

@@ -66,6 +66,7 @@ class CTradeMaintView : public CFormView {
   void OnQtyStep(NMHDR* header, LRESULT* result);
   void OnCoverQtyStep(NMHDR* header, LRESULT* result);
   void OnPriceStep(NMHDR* header, LRESULT* result);
+  void OnNumpad(UINT button);
   DECLARE_MESSAGE_MAP()
 
  private:

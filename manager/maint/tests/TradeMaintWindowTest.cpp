@@ -13,6 +13,7 @@
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
+#include "manager/maint/NumpadDlg.h"
 #include "manager/maint/TradeMaintFrame.h"
 #include "manager/maint/TradeMaintView.h"
 #include "msglib/orders/TradeUpdateItem.h"
@@ -111,6 +112,23 @@ TEST_F(TradeMaintWindow, AChangeGoesOutAndTheAcceptanceClosesTheWindow) {
   EXPECT_NE(sent.Flags & (1 << 20), 0);
   EXPECT_TRUE(WaitFor([&] { return !IsWindow(m_frameHwnd); }));
   EXPECT_EQ(m_orderServer->GetTrades().front()->Qty, 400);
+}
+
+TEST_F(TradeMaintWindow, ThePadKeyOfAFieldFillsItWithTheKeysClicked) {
+  CTradeMaintView& view = OpenLoaded();
+  m_dialogs.OnNextDialog([](CWnd* pad) {
+    EXPECT_FALSE(pad->GetDlgItem(CNumpadDlg::kPoint)->IsWindowEnabled());
+    for (int key : {CNumpadDlg::kClear, 1175, 1172, CNumpadDlg::kDoubleZero}) {
+      pad->SendMessage(WM_COMMAND, key, 0);
+    }
+    pad->SendMessage(WM_COMMAND, IDOK, 0);
+  });
+  Click(view, kQtyPad);
+  EXPECT_EQ(view.ReadForm().qty, 2500);
+  // Cancel leaves the field as it was.
+  m_dialogs.AnswerNextDialog(IDCANCEL);
+  Click(view, kPricePad);
+  EXPECT_EQ(view.ReadForm().price, "101.5");
 }
 
 TEST_F(TradeMaintWindow, AChangeThatChangesNothingIsNotSent) {

@@ -1,6 +1,7 @@
 #include "manager/maint/OrderMaintRules.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "guilib/CodeTables.h"
 #include "guilib/NumberText.h"
@@ -120,9 +121,11 @@ std::optional<SMaintCheck> CheckOrderMaintForm(SOrderMaintForm& f, bool negative
   for (const auto& rule : rules) {
     if (rule.failed) return rule.check;
   }
-  if (HasWireBreaker(f.station) || HasWireBreaker(f.account)) {
-    return SMaintCheck{TradeMaintTexts::kNoWireBreaker,
-                       HasWireBreaker(f.station) ? OI::kStation : OI::kAccount};
+  // What the server's fields could not carry, at the field it was typed in.
+  const std::pair<const CString*, int> typed[] = {
+      {&f.station, OI::kStation}, {&f.account, OI::kAccount}, {&f.dest, OI::kDest}};
+  for (const auto& [text, control] : typed) {
+    if (HasWireBreaker(*text)) return SMaintCheck{TradeMaintTexts::kNoWireBreaker, control};
   }
   if (f.display > f.leaves) f.display = f.leaves;
   return std::nullopt;

@@ -131,6 +131,7 @@ TEST_F(OrderMaintRules, ChecksRunInOrderAndADisplayAboveTheLeavesIsLowered) {
       {[](auto& f) { f.type = LoadResText(W::kStopLimit); }, 3978, OrderMaintIds::kStop},
       {[](auto& f) { f.commName.Empty(); }, 6973, OrderMaintIds::kCommName},
       {[](auto& f) { f.station.Empty(); }, 6974, OrderMaintIds::kStation},
+      {[](auto& f) { f.dest = "AR~CA"; }, 4439, OrderMaintIds::kDest},
   };
   for (const auto& c : cases) {
     SOrderMaintForm f = OrderMaintFormOf(Record(5, 10, 0));

@@ -52,6 +52,7 @@
 #include "msglib/orders/OrderTradeQueryMsgs.h"
 #include "msglib/orders/OrderUpdateMsg.h"
 #include "msglib/orders/PositionMsgs.h"
+#include "msglib/orders/TradeMaintMsgs.h"
 #include "msglib/orders/TradeRecordMsgs.h"
 #include "msglib/orders/TradeUpdateMsg.h"
 

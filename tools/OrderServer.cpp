@@ -18,10 +18,13 @@
 #include "msglib/marketdata/LoginMsg.h"
 #include "msglib/marketdata/LoginStatusMsg.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
+#include "msglib/orders/OrderMaintMsgs.h"
 #include "msglib/orders/OrderMsg.h"
+#include "msglib/orders/OrderRecordMsgs.h"
 #include "msglib/orders/OrderTradeListMsgs.h"
 #include "msglib/orders/OrderUpdateMsg.h"
 #include "msglib/orders/PositionMsgs.h"
+#include "msglib/orders/TradeRecordMsgs.h"
 #include "msglib/orders/TradeUpdateMsg.h"
 #include "platform/base/Time.h"
 #include "platform/loop/MsgLoop.h"
@@ -186,6 +189,18 @@ void COrderServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
     case MsgTypes::TradeListRqstMsg:
       OnTradeList(session, received);
       return;
+    case MsgTypes::TradeRecordRqstMsg:
+      OnTradeRecord(session, received);
+      break;
+    case MsgTypes::TradeMaintRqstMsg:
+      OnTradeMaint(session, received);
+      break;
+    case MsgTypes::OrderRecordRqstMsg:
+      OnOrderRecord(session, received);
+      break;
+    case MsgTypes::OrderMaintRqstMsg:
+      OnOrderMaint(session, received);
+      break;
     case MsgTypes::LogListRqstMsg:
       OnLogList(session, received);
       return;
@@ -636,6 +651,170 @@ void COrderServer::OnTradeList(CServerSession& session, CBaseMsg* received) {
                                    &CTradeListRplyMsg::AddTradeUpdateItem);
 }
 
+namespace {
+
+// The fields a trade's record, its update and its maintenance request share by name.
+template <class To, class From>
+void CopyTradeFields(To& to, const From& from) {
+  to.Station = from.Station;
+  to.Acct = from.Acct;
+  to.SeqNo = from.SeqNo;
+  to.Side = from.Side;
+  to.Qty = from.Qty;
+  to.Sym = from.Sym;
+  to.ExecPrice = from.ExecPrice;
+  to.LmtPrice = from.LmtPrice;
+  to.PriceType = from.PriceType;
+  to.Tif = from.Tif;
+  to.Dest = from.Dest;
+  to.Contra = from.Contra;
+  to.OrderTime = from.OrderTime;
+  to.TradeTime = from.TradeTime;
+  to.BillNoBill = from.BillNoBill;
+  to.ClearFlag = from.ClearFlag;
+  to.EcnFee = from.EcnFee;
+  to.CommName = from.CommName;
+  to.CoverPos = from.CoverPos;
+  to.CoverQty = from.CoverQty;
+  to.Liquidity = from.Liquidity;
+  to.NativeLiq = from.NativeLiq;
+  to.Acronym = from.Acronym;
+  to.LocateBroker = from.LocateBroker;
+  to.Currency = from.Currency;
+  to.SettCurrency = from.SettCurrency;
+  to.SettCurrAmt = from.SettCurrAmt;
+  to.Source = from.Source;
+  to.Underlying = from.Underlying;
+  to.Maturity = from.Maturity;
+  to.StrikePrice = from.StrikePrice;
+  to.OpenClose = from.OpenClose;
+  to.PutCall = from.PutCall;
+  to.CoverUncover = from.CoverUncover;
+  to.Instrument = from.Instrument;
+}
+
+}  // namespace
+
+int COrderServer::AddDayTrade(CTradeUpdateItem trade) {
+  trade.RecordId = m_nextRecordId++;
+  m_trades.push_back(std::make_unique<CTradeUpdateItem>(std::move(trade)));
+  return m_trades.back()->RecordId;
+}
+
+void COrderServer::OnTradeRecord(CServerSession& session, CBaseMsg* received) {
+  CTradeRecordRqstMsg request(received);
+  if (!request.OrvDecode()) return;
+  for (const auto& trade : m_trades) {
+    if (trade->RecordId != request.RecordId) continue;
+    CTradeRecordRplyMsg reply;
+    CopyTradeFields(reply, *trade);
+    reply.RecordId = trade->RecordId;
+    reply.TradeFlags = trade->TradeFlags;
+    reply.GetDestFromSource(&request);
+    session.Send(reply);
+    return;
+  }
+  // An unknown record comes back as the request itself.
+  request.GetDestFromSource(&request);
+  session.Send(request);
+}
+
+void COrderServer::OnTradeMaint(CServerSession& session, CBaseMsg* received) {
+  CTradeMaintRqstMsg request(received);
+  if (!request.OrvDecode()) return;
+  m_tradeMaintMsgs.push_back(request);
+  CTradeMaintRplyMsg reply;
+  reply.Action = request.Action;
+  reply.Acct = request.Acct;
+  reply.SeqNo = request.SeqNo;
+  reply.RecordId = request.RecordId;
+  const auto found = std::find_if(m_trades.begin(), m_trades.end(), [&](const auto& trade) {
+    return trade->RecordId == request.RecordId;
+  });
+  if (request.Action == 'A') {
+    CTradeUpdateItem trade;
+    CopyTradeFields(trade, request);
+    trade.TradeFlags = request.Flags;
+    reply.RecordId = AddDayTrade(std::move(trade));
+  } else if (found == m_trades.end() || (request.Action != 'C' && request.Action != 'D')) {
+    reply.AddRejectReason(MsgRejectReasons::Unknown);
+  } else if (request.Action == 'D') {
+    m_trades.erase(found);
+  } else {
+    CopyTradeFields(**found, request);
+    (*found)->TradeFlags = request.Flags;
+  }
+  reply.GetDestFromSource(&request);
+  session.Send(reply);
+}
+
+namespace {
+
+// The fields an order's record, its update and its maintenance request share by name.
+template <class To, class From>
+void CopyOrderFields(To& to, const From& from) {
+  to.Acct = from.Acct;
+  to.SeqNo = from.SeqNo;
+  to.Station = from.Station;
+  to.Side = from.Side;
+  to.Sym = from.Sym;
+  to.Dest = from.Dest;
+  to.Qty = from.Qty;
+  to.LvsQty = from.LvsQty;
+  to.Display = from.Display;
+  to.LmtPrice = from.LmtPrice;
+  to.StpPrice = from.StpPrice;
+  to.PriceType = from.PriceType;
+  to.Tif = from.Tif;
+  to.TifSeconds = from.TifSeconds;
+  to.ExecInst = from.ExecInst;
+  to.OrderTime = from.OrderTime;
+  to.Status = from.Status;
+  to.CommName = from.CommName;
+}
+
+}  // namespace
+
+void COrderServer::OnOrderRecord(CServerSession& session, CBaseMsg* received) {
+  COrderRecordRqstMsg request(received);
+  if (!request.OrvDecode()) return;
+  for (const auto& order : m_orders) {
+    if (order->RecordId != request.RecordId) continue;
+    COrderRecordRplyMsg reply;
+    CopyOrderFields(reply, *order);
+    reply.RecordId = order->RecordId;
+    reply.Open = order->LvsQty > 0;
+    reply.Instrument = order->Instrument;
+    reply.OrderDate = order->OrderTime.Left(8);
+    reply.GetDestFromSource(&request);
+    session.Send(reply);
+    return;
+  }
+  request.GetDestFromSource(&request);
+  session.Send(request);
+}
+
+void COrderServer::OnOrderMaint(CServerSession& session, CBaseMsg* received) {
+  COrderMaintRqstMsg request(received);
+  if (!request.OrvDecode()) return;
+  m_orderMaintMsgs.push_back(request);
+  COrderMaintRplyMsg reply;
+  reply.Action = request.Action;
+  reply.Acct = request.Acct;
+  reply.SeqNo = request.SeqNo;
+  reply.RecordId = request.RecordId;
+  const auto found = std::find_if(m_orders.begin(), m_orders.end(), [&](const auto& order) {
+    return order->RecordId == request.RecordId;
+  });
+  if (found == m_orders.end() || request.Action != 'C') {
+    reply.AddRejectReason(MsgRejectReasons::Unknown);
+  } else {
+    CopyOrderFields(**found, request);
+  }
+  reply.GetDestFromSource(&request);
+  session.Send(reply);
+}
+
 void COrderServer::KeepLogLine(const CString& acct, const CString& time, const CString& text,
                                char instrument, int orderRecordId, char type, char subType) {
   CLogItem& line = m_log.emplace_back();
@@ -867,6 +1046,7 @@ void COrderServer::SendStationConfig(const CString& user, CServerSession* sessio
   config.State = profile.state;
   config.Country = profile.country;
   config.Features4 = m_stationFeatures4;
+  config.Features = m_stationFeatures;
   if (session) {
     if (login) config.GetDestFromSource(login);
     session->Send(config);

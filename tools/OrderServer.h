@@ -39,9 +39,11 @@
 #include "msglib/admin/RiskItem.h"
 #include "msglib/marketdata/LoginServerItem.h"
 #include "msglib/orders/AcctAllocMsgs.h"
+#include "msglib/orders/OrderMaintMsgs.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "msglib/orders/PositionItem.h"
+#include "msglib/orders/TradeMaintMsgs.h"
 #include "msglib/orders/TradeUpdateItem.h"
 #include "platform/base/String.h"
 #include "socketlib/ListenSocket.h"
@@ -122,6 +124,8 @@ class COrderServer {
   // The fourth feature word of the station configuration (markets served by the Sungard
   // bridge among them); 0 by default.
   void SetStationFeatures4(int features) { m_stationFeatures4 = features; }
+  // The first feature word (8: the maintenance windows); 0 by default.
+  void SetStationFeatures(int features) { m_stationFeatures = features; }
   // Bits of "Flags" an accepted login's reply carries (0x20: a demo station).
   void SetLoginReplyFlags(int flags) { m_loginReplyFlags = flags; }
   // New orders fill at once (the default), or rest until FillOrder.
@@ -139,6 +143,14 @@ class COrderServer {
   // Keeps an order placed earlier in the day by `station`, listed with the order list; its
   // record id.
   int AddDayOrder(COrderUpdateItem order, const CString& station);
+  // Keeps a trade made earlier in the day, listed with the trade list and answered to a trade
+  // record request; its record id.
+  int AddDayTrade(CTradeUpdateItem trade);
+  const std::vector<std::unique_ptr<CTradeUpdateItem>>& GetTrades() const { return m_trades; }
+  // Every order maintenance request received, as it arrived.
+  const std::vector<COrderMaintRqstMsg>& GetOrderMaintMsgs() const { return m_orderMaintMsgs; }
+  // Every trade maintenance request received, as it arrived.
+  const std::vector<CTradeMaintRqstMsg>& GetTradeMaintMsgs() const { return m_tradeMaintMsgs; }
   // Every order message received, as it arrived (new orders, changes and cancels).
   const std::vector<COrderMsg>& GetOrderMsgs() const { return m_orderMsgs; }
   // Sends the message to every logged-in session.
@@ -195,6 +207,12 @@ class COrderServer {
   bool HasRecentLikeOrder(const CString& user, const COrderMsg& order) const;
   void OnOrderList(CServerSession& session, CBaseMsg* received);
   void OnTradeList(CServerSession& session, CBaseMsg* received);
+  // One trade's full record, and a supervisor's correction, deletion or manual trade.
+  void OnTradeRecord(CServerSession& session, CBaseMsg* received);
+  void OnTradeMaint(CServerSession& session, CBaseMsg* received);
+  // One order's full record, and a supervisor's correction of it.
+  void OnOrderRecord(CServerSession& session, CBaseMsg* received);
+  void OnOrderMaint(CServerSession& session, CBaseMsg* received);
   // Today's log lines of one order (or basket), the history an order window asks for.
   void OnLogList(CServerSession& session, CBaseMsg* received);
   void KeepLogLine(const CString& acct, const CString& time, const CString& text, char instrument,
@@ -240,6 +258,8 @@ class COrderServer {
   std::vector<std::unique_ptr<COrderUpdateItem>> m_orders;
   std::vector<COrderMsg> m_orderMsgs;
   std::vector<std::unique_ptr<CTradeUpdateItem>> m_trades;
+  std::vector<CTradeMaintRqstMsg> m_tradeMaintMsgs;
+  std::vector<COrderMaintRqstMsg> m_orderMaintMsgs;
   std::vector<CLogItem> m_log;
   int m_nextRecordId = 1;
   std::vector<CLoginServerItem> m_servers;
@@ -252,6 +272,7 @@ class COrderServer {
   std::set<int> m_triggered;
   char m_stationType = 'S';
   int m_stationFeatures4 = 0;
+  int m_stationFeatures = 0;
   int m_loginReplyFlags = 0;
   std::vector<SRegistration> m_registrations;
   std::vector<std::pair<int, CString>> m_generalMsgs;

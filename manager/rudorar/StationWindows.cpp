@@ -1,6 +1,7 @@
 #include "manager/rudorar/StationWindows.h"
 
 #include "manager/core/app/KindTemplates.h"
+#include "manager/maint/MaintWindows.h"
 #include "manager/market/MarketWindows.h"
 #include "manager/risk/RiskWindows.h"
 #include "manager/trading/TradingWindows.h"
@@ -10,4 +11,5 @@ void RegisterStationWindows(CWindowRegistry& registry) {
   RegisterTradingWindows(registry);
   RegisterMarketWindows(registry);
   RegisterRiskWindows(registry);
+  RegisterMaintWindows(registry);
 }

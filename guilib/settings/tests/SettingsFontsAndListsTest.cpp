@@ -164,6 +164,16 @@ TEST_F(IntegerLists, WritersLeaveOutWhatTheirRuleRefuses) {
             "[W]\nAll=4 -1 6\nNonNeg=4 6\nEmpty=\nCols=2 5\nWidths=80 40\nAllWidths=80 0 40\n");
 }
 
+TEST(OrvColumn, SetThenResetLeavesTheColumnUnset) {
+  COrvColumn column;
+  column.Set(3, 120);
+  EXPECT_EQ(column.ColumnId, 3);
+  EXPECT_EQ(column.Width, 120);
+  column.Reset();
+  EXPECT_EQ(column.ColumnId, -1);
+  EXPECT_EQ(column.Width, -1);
+}
+
 TEST_F(IntegerLists, ColumnLayoutRoundTrips) {
   COrvColumn written[4] = {{3, 100}, {1, 55}, {7, 0}, {2, 20}};
   list.SetColumnIds("Columns", written, 4);

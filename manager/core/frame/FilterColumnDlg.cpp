@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <set>
 
+#include "manager/admin/StationCfg.h"
 #include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/MasterGroupStore.h"
 #include "manager/core/session/StationParts.h"
 #include "msglib/admin/AcctItem.h"
 #include "platform/res/ResourceModule.h"
@@ -201,6 +203,14 @@ void CFilterColumnDlg::FillValueList() {
   if (!list) return;
   list->ResetContent();
   if (!HasGlobal()) return;
+  if (valueList == kMasterGroups) {
+    for (const auto& [name, group] : StationCache().MasterGroups().GetMasterGroups()) {
+      if (!name.IsEmpty()) AddListValue(name);
+    }
+    return;
+  }
+  const bool groupList = valueList == kAccountGroups || valueList == kBackOfficeGroups;
+  if (groupList && (StationConfig().Features & kBrokerColumnsFeature) == 0) return;
   for (const auto& [key, acct] : StationCache().GetAccounts()) {
     if (!acct) continue;
     const CString& value = valueList == kAccountNames       ? acct->Acct

@@ -6,6 +6,8 @@
 // not keep (a comma in the text, a value starting with "~") is refused. The account list uses it
 // as it is; windows with value lists of their own derive and fill them.
 
+#include <cstdint>
+
 #include "guilib/OrderEdits.h"
 #include "manager/core/filter/FilterItem.h"
 #include "platform/base/String.h"
@@ -32,10 +34,13 @@ class CFilterColumnDlg : public CDialog {
   static constexpr int kTextMode = 1058;
   static constexpr int kListMode = 1059;
 
-  // The value lists every list offers: the account names, their groups and back-office groups.
+  // The value lists every list offers: the account names, their groups, the master groups and
+  // the back-office groups. The two group lists only where the station shows broker columns.
   static constexpr int kAccountNames = 1;
   static constexpr int kAccountGroups = 2;
+  static constexpr int kMasterGroups = 4;
   static constexpr int kBackOfficeGroups = 5;
+  static constexpr std::uint32_t kBrokerColumnsFeature = 0x01000000;
 
   explicit CFilterColumnDlg(CWnd* parent = nullptr, UINT templateId = kTemplate);
 

@@ -33,17 +33,25 @@
 #include "manager/core/frame/ZevIdavView.h"
 #include "manager/core/session/ProfileDlg.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
+#include "manager/maint/OrderMaintFrame.h"
+#include "manager/maint/OrderMaintView.h"
+#include "manager/maint/TradeMaintFrame.h"
+#include "manager/maint/TradeMaintView.h"
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
 #include "manager/rudorar/QuoteConsoleFrame.h"
 #include "manager/rudorar/StationWindows.h"
 #include "manager/trading/hotkeys/OeSettingsSheet.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
+#include "manager/trading/monitor/SingleMonitorView.h"
 #include "manager/trading/tests/TicketKeys.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/marketdata/SymbolMsgs.h"
+#include "msglib/orders/OrderMaintMsgs.h"
 #include "msglib/orders/OrderUpdateItem.h"
+#include "msglib/orders/TradeMaintMsgs.h"
+#include "msglib/orders/TradeUpdateItem.h"
 #include "platform/base/Numbers.h"
 #include "platform/loop/Messaging.h"
 #include "platform/profile/LocalPath.h"
@@ -405,6 +413,133 @@ TEST_F(StationEndToEnd, TheTicketKeepsADeclinedOrderAndClearsOnceOneIsSent) {
   EXPECT_EQ(shown.side, "");
   EXPECT_EQ(shown.quantity, "0");
   EXPECT_EQ(shown.price, "");
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
+// A supervisor enters a trade by hand from the Windows menu, typing the form as on screen, and
+// sees the server's acceptance in the status bar; then corrects a trade of the day, whose
+// window closes once the server has taken the change.
+TEST_F(StationEndToEnd, TheTradeMaintenanceWindowAddsATradeAndCorrectsOne) {
+  StartStation();
+  m_orderServer->SetStationFeatures(0x8);
+  CTradeUpdateItem trade;
+  trade.Acct = "DEMO1";
+  trade.Station = kUser;
+  trade.Side = 'B';
+  trade.Qty = 300;
+  trade.Sym = "IBM";
+  trade.ExecPrice = 151.8;
+  trade.Dest = "ARCA";
+  trade.OrderTime = "20260105093000";
+  trade.TradeTime = "20260105093001";
+  const int recordId = m_orderServer->AddDayTrade(trade);
+  OpenMainWindow(false);
+  // Typed over what a field shows, as a trader selects it and types.
+  const auto typeInto = [&](CWnd* field, const char* text) {
+    ClickAt(field, CPoint(6, 8));
+    PressKey(VK_HOME);
+    PressKey(VK_END, HOTKEYF_SHIFT);
+    TypeText(text);
+  };
+
+  ASSERT_TRUE(InjectMenuCommand(m_main->GetSafeHwnd(), 32829));
+  auto* frame = dynamic_cast<CTradeMaintFrame*>(m_global->FindFrameOfKind(CTradeMaintFrame::kKind));
+  ASSERT_NE(frame, nullptr);
+  CTradeMaintView& form = *frame->GetView();
+  frame->ShowWindow(SW_SHOW);
+  m_loop->PumpPending();
+  typeInto(form.GetDlgItem(TradeMaintIds::kQty), "200");
+  // The side is the field before the quantity; its letter key picks the side.
+  PressKey(VK_TAB, HOTKEYF_SHIFT);
+  PressKey('B');
+  typeInto(form.GetDlgItem(TradeMaintIds::kSymbol), "msft");
+  typeInto(form.GetDlgItem(TradeMaintIds::kPrice), "55.25");
+  typeInto(form.GetDlgItem(TradeMaintIds::kAccount), "DEMO1");
+  typeInto(form.GetDlgItem(TradeMaintIds::kDest), "ARCA");
+  ClickAt(form.GetDlgItem(TradeMaintIds::kSave), CPoint(10, 10));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetTradeMaintMsgs().size() == 1; }));
+  const CTradeMaintRqstMsg& added = m_orderServer->GetTradeMaintMsgs().back();
+  EXPECT_EQ(added.Action, 'A');
+  EXPECT_EQ(added.Side, 'B');
+  EXPECT_EQ(added.Qty, 200);
+  EXPECT_EQ(added.Sym, "MSFT");
+  EXPECT_DOUBLE_EQ(added.ExecPrice, 55.25);
+  EXPECT_EQ(added.Acct, "DEMO1");
+  EXPECT_EQ(added.Dest, "ARCA");
+  EXPECT_EQ(added.Station, kUser);
+  ASSERT_TRUE(WaitFor([&] { return frame->GetStatusText() == LoadResText(4403); }));
+  frame->SendMessage(WM_CLOSE);
+
+  auto* opened =
+      dynamic_cast<CTradeMaintFrame*>(m_global->OpenTradeMaintWindow(recordId, "DEMO1", 'E'));
+  ASSERT_NE(opened, nullptr);
+  const HWND openedHwnd = opened->GetSafeHwnd();
+  CTradeMaintView& loaded = *opened->GetView();
+  ASSERT_TRUE(WaitFor([&] { return loaded.GetLoadedRecord() != nullptr; }));
+  opened->ShowWindow(SW_SHOW);
+  m_loop->PumpPending();
+  typeInto(loaded.GetDlgItem(TradeMaintIds::kPrice), "151.75");
+  ClickAt(loaded.GetDlgItem(TradeMaintIds::kSave), CPoint(10, 10));
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(openedHwnd); }));
+  const CTradeMaintRqstMsg& changed = m_orderServer->GetTradeMaintMsgs().back();
+  EXPECT_EQ(changed.Action, 'C');
+  EXPECT_EQ(changed.RecordId, recordId);
+  EXPECT_DOUBLE_EQ(m_orderServer->GetTrades().front()->ExecPrice, 151.75);
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
+// A supervisor corrects an order from the monitor: the row's record opens in the order
+// maintenance window, the typed quantities go to the server, and the acceptance shows.
+TEST_F(StationEndToEnd, AnOrderOfTheMonitorIsCorrectedInItsMaintenanceWindow) {
+  StartStation();
+  m_orderServer->SetStationFeatures(0x8);
+  COrderUpdateItem order;
+  order.Acct = "DEMO1";
+  order.Side = 'S';
+  order.Qty = 400;
+  order.LvsQty = 400;
+  order.Sym = "IBM";
+  order.LmtPrice = 152.25;
+  order.PriceType = 5;
+  order.Tif = 'D';
+  order.Dest = "ARCA";
+  order.OrderTime = "20260105093000";
+  const int recordId = m_orderServer->AddDayOrder(order, kUser);
+  OpenMainWindow(false);
+  ASSERT_TRUE(InjectMenuCommand(m_main->GetSafeHwnd(), CMainFrame::kCmdOpenMonitor));
+  auto* monitor =
+      dynamic_cast<CSingleMonitorFrame*>(m_global->FindFrameOfKind(CSingleMonitorFrame::kKind));
+  ASSERT_NE(monitor, nullptr);
+  CSingleMonitorView& rows = *monitor->GetView();
+  ASSERT_TRUE(WaitFor([&] { return rows.FindOrderRow(recordId) != nullptr; }));
+  rows.GetListCtrl().SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  monitor->SendMessage(WM_COMMAND, CSingleMonitorView::kCmdMaintenance);
+
+  auto* frame = dynamic_cast<COrderMaintFrame*>(m_global->FindFrameOfKind(COrderMaintFrame::kKind));
+  ASSERT_NE(frame, nullptr);
+  COrderMaintView& form = *frame->GetView();
+  ASSERT_TRUE(WaitFor([&] { return form.GetLoadedRecord() != nullptr; }));
+  frame->ShowWindow(SW_SHOW);
+  m_loop->PumpPending();
+  EXPECT_EQ(form.GetSideColour(), RGB(255, 0, 0));
+  const auto typeInto = [&](int id, const char* text) {
+    ClickAt(form.GetDlgItem(id), CPoint(6, 8));
+    PressKey(VK_HOME);
+    PressKey(VK_END, HOTKEYF_SHIFT);
+    TypeText(text);
+  };
+  typeInto(OrderMaintIds::kQty, "300");
+  typeInto(OrderMaintIds::kLeaves, "300");
+  ClickAt(form.GetDlgItem(OrderMaintIds::kSave), CPoint(10, 10));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMaintMsgs().size() == 1; }));
+  const COrderMaintRqstMsg& sent = m_orderServer->GetOrderMaintMsgs().back();
+  EXPECT_EQ(sent.RecordId, recordId);
+  EXPECT_EQ(sent.Qty, 300);
+  EXPECT_EQ(sent.LvsQty, 300);
+  EXPECT_EQ(sent.PriceType, 5);
+  EXPECT_DOUBLE_EQ(sent.LmtPrice, 152.25);
+  EXPECT_TRUE(WaitFor([&] { return !frame->GetStatusText().IsEmpty(); }));
+  EXPECT_EQ(frame->GetStatusText(), FormatResText(6965, LoadResText(6967).GetString()));
   EXPECT_TRUE(m_dialogs.Failures().empty());
 }
 

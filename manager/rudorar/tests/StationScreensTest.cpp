@@ -54,6 +54,10 @@
 #include "manager/core/session/OrderRuleDialogs.h"
 #include "manager/core/session/ProfileDlg.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
+#include "manager/maint/OrderMaintFrame.h"
+#include "manager/maint/OrderMaintView.h"
+#include "manager/maint/TradeMaintFrame.h"
+#include "manager/maint/TradeMaintView.h"
 #include "manager/market/AlertLegendDlg.h"
 #include "manager/market/SpreadDialogs.h"
 #include "manager/market/StockWatchFrame.h"
@@ -99,8 +103,10 @@
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/marketdata/SymbolMsgs.h"
 #include "msglib/orders/OrderMsg.h"
+#include "msglib/orders/OrderRecordMsgs.h"
 #include "msglib/orders/OrderUpdateMsg.h"
 #include "msglib/orders/PositionMsgs.h"
+#include "msglib/orders/TradeRecordMsgs.h"
 #include "msglib/orders/TradeUpdateMsg.h"
 #include "platform-qt/Presenter.h"
 #include "platform-qt/QtServices.h"
@@ -161,6 +167,18 @@ const std::map<UINT, std::function<HWND()>>& FrameOpeners() {
       {COrderHistoryFrame::kTemplate,
        [] {
          CBaseFrame* frame = TheGlobal().OpenOrderHistoryWindow();
+         return frame ? frame->GetSafeHwnd() : nullptr;
+       }},
+      {COrderMaintFrame::kTemplate,
+       [] {
+         TheGlobal().StationCfg.Features |= 0x8;
+         CBaseFrame* frame = TheGlobal().OpenOrderMaintWindow();
+         return frame ? frame->GetSafeHwnd() : nullptr;
+       }},
+      {CTradeMaintFrame::kTemplate,
+       [] {
+         TheGlobal().StationCfg.Features |= 0x8;
+         CBaseFrame* frame = TheGlobal().OpenTradeMaintWindow();
          return frame ? frame->GetSafeHwnd() : nullptr;
        }},
   };
@@ -1257,6 +1275,63 @@ TEST_F(StationScreens, TheLevelOneTicketShowsItsQuoteLineAndAFilledForm) {
   frame->OnFastTimer2();
   Check(frame->GetSafeHwnd(), "level-one-quote-pictures", "Level-1 quote line: icons and graphs");
   frame->DestroyWindow();
+}
+
+TEST_F(StationScreens, TheTradeMaintenanceWindowShowsALoadedCardedTrade) {
+  m_global->StationCfg.Features |= 0x8;
+  auto* frame = dynamic_cast<CTradeMaintFrame*>(m_global->OpenTradeMaintWindow(42, "DEMO1", 'E'));
+  ASSERT_NE(frame, nullptr);
+  CTradeRecordRplyMsg record;
+  record.Acct = "DEMO1";
+  record.Station = "TRADER1";
+  record.SeqNo = 17;
+  record.Side = 'S';
+  record.Qty = 1500;
+  record.Sym = "IBM";
+  record.ExecPrice = 151.8;
+  record.Dest = "NSDQ";
+  record.Contra = "GSCO,GOLDMAN,1142,Y";
+  record.OrderTime = "20260105093000";
+  record.TradeTime = "20260105093012";
+  record.Liquidity = 'R';
+  record.Currency = "USD";
+  record.Acronym = "DESKA";
+  record.BillNoBill = 'B';
+  record.TradeFlags = TradeMaintFlags::kCarded | TradeMaintFlags::kPrime;
+  frame->GetView()->OnTradeRecordReply(record);
+  frame->SetStatusText(LoadResText(4419));
+  Check(frame->GetSafeHwnd(), "trade-maintenance-loaded", "Trade maintenance, a carded trade");
+  frame->DestroyWindow();
+  WriteIndex();
+}
+
+TEST_F(StationScreens, TheOrderMaintenanceWindowShowsALoadedStopLimitOrder) {
+  m_global->StationCfg.Features |= 0x8;
+  auto* frame = dynamic_cast<COrderMaintFrame*>(m_global->OpenOrderMaintWindow(42, "DEMO1", 'E'));
+  ASSERT_NE(frame, nullptr);
+  COrderRecordRplyMsg record;
+  record.Acct = "DEMO1";
+  record.Station = "TRADER1";
+  record.SeqNo = 9;
+  record.Side = 'B';
+  record.Sym = "IBM";
+  record.Qty = 1000;
+  record.LvsQty = 600;
+  record.Display = 100;
+  record.LmtPrice = 152.5;
+  record.StpPrice = 151.75;
+  record.PriceType = 8;
+  record.Tif = 'D';
+  record.Dest = "ARCA";
+  record.ExecInst = "E G";
+  record.OrderDate = "20260105";
+  record.OrderTime = "20260105093000";
+  record.OrderRcvdTime = "093001";
+  frame->GetView()->OnOrderRecordReply(record);
+  frame->SetStatusText(FormatResText(6965, LoadResText(6967).GetString()));
+  Check(frame->GetSafeHwnd(), "order-maintenance-loaded", "Order maintenance, a stop limit order");
+  frame->DestroyWindow();
+  WriteIndex();
 }
 
 TEST_F(StationScreens, ThePositionSummaryShowsPositionsWithTheirFiguresAndTotals) {

@@ -104,6 +104,8 @@ ON_MESSAGE(CSingleMonitorView::kHeaderRefreshMsg, OnHeaderRefresh)
 ON_COMMAND(CSingleMonitorView::kCmdPriorTrades, OnPriorTradesCommand)
 ON_COMMAND(CSingleMonitorView::kCmdOrderHistory, OpenOrderHistory)
 ON_UPDATE_COMMAND_UI(CSingleMonitorView::kCmdOrderHistory, OnUpdateOneSelected)
+ON_COMMAND(CSingleMonitorView::kCmdMaintenance, OpenMaintenance)
+ON_UPDATE_COMMAND_UI(CSingleMonitorView::kCmdMaintenance, OnUpdateOneSelected)
 ON_NOTIFY_REFLECT(NM_DBLCLK, OnDoubleClick)
 ON_COMMAND(CSingleMonitorView::kCmdProperties, EditProperties)
 ON_COMMAND(32845, OnFilterEdit)
@@ -620,6 +622,21 @@ void CSingleMonitorView::OpenOrderHistory() {
     args.instrument = trade->Instrument;
   }
   m_global->OpenOrderHistoryWindow(args);
+}
+
+void CSingleMonitorView::OpenMaintenance() {
+  CListCtrl& list = GetListCtrl();
+  if (!m_global || list.GetSelectedCount() != 1) return;
+  LISTPOS pos = list.GetFirstSelectedItemPosition();
+  const DWORD_PTR data = list.GetItemData(list.GetNextSelectedItem(pos));
+  if (!data) return;
+  if (IsOrderKind()) {
+    const COrderUpdateItem* order = reinterpret_cast<const CTmOrderRow*>(data)->order;
+    if (order) m_global->OpenOrderMaintWindow(order->RecordId, order->Acct, order->Instrument);
+    return;
+  }
+  const CTradeUpdateItem* trade = reinterpret_cast<const CTmTradeRow*>(data)->trade;
+  if (trade) m_global->OpenTradeMaintWindow(trade->RecordId, trade->Acct, trade->Instrument);
 }
 
 void CSingleMonitorView::OnUpdateOneSelected(CCmdUI* cmd) {

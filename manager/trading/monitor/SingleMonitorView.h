@@ -78,6 +78,8 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   static constexpr UINT kHeaderRefreshMsg = 33286;
   static constexpr UINT kCmdPriorTrades = 33243;
   static constexpr UINT kCmdOrderHistory = 33379;
+  // The selected order's or trade's record in its maintenance window.
+  static constexpr UINT kCmdMaintenance = 33390;
 
   // The colours of a theme: rows, text, grid lines and the three sides.
   struct STheme {
@@ -187,6 +189,7 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
 
   // The order history window of the one selected row: an order's own, or a trade's order's.
   void OpenOrderHistory();
+  void OpenMaintenance();
 
   // ---- Settings and looks
   // The settings sheet (general and column pages); on OK the list is rebuilt and saved.

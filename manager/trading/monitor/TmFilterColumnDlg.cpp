@@ -10,10 +10,9 @@
 
 namespace {
 
-constexpr std::uint32_t kBrokerColumns = 0x01000000;
-
 bool BrokerColumnsOpen() {
-  return HasGlobal() && (TheGlobal().StationCfg.Features & kBrokerColumns) != 0;
+  return HasGlobal() &&
+         (TheGlobal().StationCfg.Features & CFilterColumnDlg::kBrokerColumnsFeature) != 0;
 }
 
 }  // namespace
@@ -30,8 +29,7 @@ void CTmFilterColumnDlg::FillValueList() {
     case TmColumns::kAccountValues:
     case TmColumns::kGroupValues:
     case TmColumns::kBoGroupValues: {
-      // The accounts' lists, as every list offers them; the groups only with the broker columns.
-      if (valueList != TmColumns::kAccountValues && !BrokerColumnsOpen()) break;
+      // The accounts' lists, as every list offers them.
       const int own = valueList;
       valueList = own == TmColumns::kAccountValues
                       ? kAccountNames

@@ -2,12 +2,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <functional>
+#include <string>
 
 #include "manager/admin/AppSettings.h"
 #include "manager/core/cache/AccountStore.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/MasterGroupStore.h"
+#include "manager/core/cache/SymInfo.h"
 #include "manager/core/cache/tests/PositionTestSupport.h"
 #include "manager/core/cache/tests/TestCacheHost.h"
 #include "msglib/orders/OrderMsg.h"
@@ -91,6 +94,51 @@ TEST_F(DataFiles, OnlyNewOrdersWithAQuantityAreRemembered) {
   cache->SetSymInfo(&empty);
   EXPECT_EQ(cache->GetSymInfoCount(), 0);
   EXPECT_EQ(ReadBytes("$OrvSymInfo.dat"), "");
+}
+
+// One record's own coding: what a line holds, what a fault keeps, and the same under a process
+// locale that writes decimal commas.
+TEST(SymbolInformationRecord, EncodesItsFieldsAndKeepsWhatCameBeforeAFault) {
+  CSymInfo empty;
+  EXPECT_EQ(empty.Encode(), "2=0~");
+  const struct {
+    const char* line;
+    bool read;
+    const char* sym;
+    int qty;
+  } cases[] = {
+      {"1=IBM~2=500~", true, "IBM", 500}, {"1=IBM~2500~", false, "IBM", 7},
+      {"7=X~", true, "OLD", 7},           {"", true, "OLD", 7},
+      {"2=12ab~", true, "OLD", 12},
+  };
+  for (const auto& c : cases) {
+    CSymInfo info;
+    info.Sym = "OLD";
+    info.Qty = 7;
+    EXPECT_EQ(info.Decode(c.line), c.read) << c.line;
+    EXPECT_EQ(info.Sym, c.sym) << c.line;
+    EXPECT_EQ(info.Qty, c.qty) << c.line;
+  }
+  const char* previous = std::setlocale(LC_ALL, nullptr);
+  const std::string kept = previous ? previous : "C";
+  bool comma = false;
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"}) {
+    if (std::setlocale(LC_ALL, name)) {
+      comma = true;
+      break;
+    }
+  }
+  CSymInfo big;
+  big.Sym = "ABC";
+  big.Qty = 1500000;
+  const CString line = big.Encode();
+  CSymInfo back;
+  const bool read = back.Decode(line);
+  std::setlocale(LC_ALL, kept.c_str());
+  if (!comma) GTEST_SKIP() << "no comma-decimal locale installed";
+  EXPECT_EQ(line, "1=ABC~2=1500000~");
+  EXPECT_TRUE(read);
+  EXPECT_EQ(back.Qty, 1500000);
 }
 
 TEST_F(DataFiles, SymbolInformationLinesReadBackWithTheirFaults) {

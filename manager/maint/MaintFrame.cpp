@@ -1,0 +1,112 @@
+#include "manager/maint/MaintFrame.h"
+
+#include <cstdio>
+
+#include "guilib/OrvStatusBar.h"
+#include "guilib/settings/SettingsSection.h"
+#include "manager/core/cache/AccountStore.h"
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/frame/WindowArgs.h"
+#include "manager/core/session/Global.h"
+#include "msglib/admin/StationListMsgs.h"
+#include "platform/ui/core/MessageMap.h"
+
+IMPLEMENT_DYNAMIC(CMaintFrame, CBaseFrame)
+
+BEGIN_MESSAGE_MAP(CMaintFrame, CBaseFrame)
+ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+CMaintFrame::CMaintFrame(int kind, const char* section) : CBaseFrame(kind) { SetSection(section); }
+
+CMaintFrame::~CMaintFrame() = default;
+
+BOOL CMaintFrame::PreCreateWindow(CREATESTRUCT& cs) {
+  cs.style &= ~(WS_MAXIMIZEBOX | WS_THICKFRAME);
+  if (HasGlobal()) {
+    const CString pos =
+        CSettingsSection(TheGlobal().GetLayoutFileName(), GetSection()).Text("WindowPos", "");
+    int left = 0;
+    int top = 0;
+    if (std::sscanf(pos.GetString(), "%d %d", &left, &top) == 2) {
+      cs.x = left;
+      cs.y = top;
+    }
+  }
+  return CBaseFrame::PreCreateWindow(cs);
+}
+
+int CMaintFrame::OnCreate(LPCREATESTRUCT cs) {
+  if (CBaseFrame::OnCreate(cs) == -1) return -1;
+  auto status = std::make_unique<COrvStatusBar>();
+  if (!status->Create(this)) return -1;
+  const UINT panes[] = {0};
+  status->SetIndicators(panes, 1);
+  status->SetPaneInfo(0, 0, SBPS_STRETCH | SBPS_NOBORDERS, 0);
+  m_statusBar = std::move(status);
+  return 0;
+}
+
+void CMaintFrame::OnOpenArgs(const SWindowArgs& args) {
+  m_recordNumber = args.Number(0);
+  const int instrument = args.Number(1);
+  m_instrument = instrument > 0 ? static_cast<char>(instrument) : 'E';
+  m_account = args.Text(0);
+}
+
+void CMaintFrame::RequestStationList(const CString& account) {
+  if (!HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  auto& lists = global.Cache.AcctStore().GetStationLists();
+  if (const auto found = lists.find(account); found != lists.end()) {
+    ShowStations(found->second);
+    RequestRecordOnce();
+    return;
+  }
+  if (!global.Cache.FindAccount(account) || !global.HasMainConnection()) {
+    RequestRecordOnce();
+    return;
+  }
+  CStationListRqstMsg request;
+  request.Acct = account;
+  request.Compressed = false;
+  const char type = global.GetStationType();
+  request.Trader = type == 'M' || type == 'S' || type == 'T';
+  request.Rudorar = type == 'M' || type == 'S';
+  request.SuperManager = type == 'S';
+  request.FullRecord = false;
+  global.StampFromMainConnection(request);
+  request.SourceThreadId = GetWireId();
+  global.SendToServer(request);
+}
+
+void CMaintFrame::OnStationListReply(const CStationListRplyMsg& reply) {
+  ShowStations(reply);
+  RequestRecordOnce();
+}
+
+void CMaintFrame::RequestRecordOnce() {
+  if (m_recordNumber <= 0 || !HasGlobal() || !TheGlobal().HasMainConnection()) return;
+  const int number = m_recordNumber;
+  m_recordNumber = 0;
+  SendRecordRequest(number);
+}
+
+void CMaintFrame::SetStatusText(const CString& text) {
+  if (m_statusBar && m_statusBar->GetSafeHwnd()) m_statusBar->SetPaneText(0, text);
+}
+
+CString CMaintFrame::GetStatusText() const {
+  return m_statusBar && m_statusBar->GetSafeHwnd() ? m_statusBar->GetPaneText(0) : CString();
+}
+
+void CMaintFrame::SaveWindowPos() {
+  if (!HasGlobal() || IsIconic() || IsZoomed()) return;
+  CRect rect;
+  GetWindowRect(&rect);
+  CString pos;
+  pos.Format("%d %d %d %d", rect.left, rect.top, rect.right, rect.bottom);
+  CSettingsSection(TheGlobal().GetLayoutFileName(), GetSection()).SetText("WindowPos", pos);
+}
+
+void CMaintFrame::SaveSettings() { SaveWindowPos(); }

@@ -1,0 +1,14 @@
+#include "manager/maint/MaintWindows.h"
+
+#include "manager/core/session/WindowRegistry.h"
+#include "manager/maint/OrderMaintFrame.h"
+#include "manager/maint/OrderMaintView.h"
+#include "manager/maint/TradeMaintFrame.h"
+#include "manager/maint/TradeMaintView.h"
+
+void RegisterMaintWindows(CWindowRegistry& registry) {
+  registry.AddKind(CTradeMaintFrame::kKind, RUNTIME_CLASS(CTradeMaintFrame),
+                   RUNTIME_CLASS(CTradeMaintView));
+  registry.AddKind(COrderMaintFrame::kKind, RUNTIME_CLASS(COrderMaintFrame),
+                   RUNTIME_CLASS(COrderMaintView));
+}

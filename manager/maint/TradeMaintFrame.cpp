@@ -1,0 +1,115 @@
+#include "manager/maint/TradeMaintFrame.h"
+
+#include "manager/core/session/Global.h"
+#include "manager/maint/TradeMaintView.h"
+#include "msglib/admin/StationListMsgs.h"
+#include "msglib/orders/TradeMaintMsgs.h"
+#include "msglib/orders/TradeRecordMsgs.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/sys/Sound.h"
+#include "platform/ui/core/Input.h"
+#include "platform/ui/core/MessageMap.h"
+#include "platform/ui/core/Messages.h"
+#include "platform/ui/frames/MessageBox.h"
+#include "utility/DateTimeText.h"
+
+namespace {
+
+constexpr UINT kTextReturned = 4409;
+constexpr UINT kTextAdded = 4403;
+constexpr UINT kTradeMaintRefusedText[] = {4406, 4407, 4408};
+
+UINT RefusedTextOf(char action) {
+  switch (action) {
+    case 'A':
+      return kTradeMaintRefusedText[0];
+    case 'C':
+      return kTradeMaintRefusedText[1];
+    case 'D':
+      return kTradeMaintRefusedText[2];
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CTradeMaintFrame, CMaintFrame)
+
+CTradeMaintFrame::CTradeMaintFrame() : CMaintFrame(kKind, kSection) {}
+
+CTradeMaintFrame::~CTradeMaintFrame() = default;
+
+void CTradeMaintFrame::OnFrameReady() {
+  if (m_view) {
+    m_view->ResizeParentToFit(FALSE);
+    m_view->InitForm(GetRecordNumber() > 0);
+  }
+  ReallySetForegroundWindow(GetSafeHwnd());
+  if (HasGlobal()) SetWindowTitle(TheGlobal().GetUserId());
+  RequestStationList(GetAccount());
+}
+
+void CTradeMaintFrame::ShowStations(const CStringList& stations) {
+  if (m_view) m_view->FillStationsFromList(stations);
+}
+
+void CTradeMaintFrame::ShowStations(const CStationListRplyMsg& reply) {
+  if (m_view) m_view->OnStationListReply(reply);
+}
+
+void CTradeMaintFrame::SendRecordRequest(int recordNumber) {
+  CGlobal& global = TheGlobal();
+  CTradeRecordRqstMsg request;
+  request.Acct = GetAccount();
+  request.Date = GetCurrentDateText();
+  request.RecordId = recordNumber;
+  request.Instrument = GetInstrument();
+  global.StampFromMainConnection(request);
+  request.SourceThreadId = GetWireId();
+  global.SendToServer(request);
+}
+
+void CTradeMaintFrame::OnReplyMsg(CBaseMsg* msg) {
+  if (!msg || !m_view) return;
+  switch (msg->MsgType) {
+    case MsgTypes::StationListRplyMsg:
+      OnStationListReply(*static_cast<CStationListRplyMsg*>(msg));
+      break;
+    case MsgTypes::TradeRecordRplyMsg:
+      m_view->OnTradeRecordReply(*static_cast<CTradeRecordRplyMsg*>(msg));
+      break;
+    case MsgTypes::TradeMaintRqstMsg:
+      MessageBeep(MB_ICONEXCLAMATION);
+      SetStatusText(LoadResText(kTextReturned));
+      break;
+    case MsgTypes::TradeMaintRplyMsg: {
+      const auto& reply = *static_cast<CTradeMaintRplyMsg*>(msg);
+      if (!reply.RejectReasons.empty()) {
+        MessageBeep(MB_ICONEXCLAMATION);
+        const UINT text = RefusedTextOf(reply.Action);
+        SetStatusText(text ? LoadResText(text) : CString());
+      } else if (reply.Action == 'A') {
+        SetStatusText(LoadResText(kTextAdded));
+      } else {
+        PostMessage(WM_COMMAND, kCmdClose, 0);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void CTradeMaintFrame::OnSettingsChanged(const SSettingsChange& change) {
+  CBaseFrame::OnSettingsChanged(change);
+  if (m_view) m_view->FillDestinations();
+}
+
+BOOL CTradeMaintFrame::PreTranslateMessage(MSG* msg) {
+  if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && m_view &&
+      (msg->lParam & (1 << 30)) == 0 && m_view->OnEnterKey(msg)) {
+    return TRUE;
+  }
+  return CBaseFrame::PreTranslateMessage(msg);
+}

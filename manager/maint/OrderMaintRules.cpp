@@ -114,7 +114,7 @@ std::optional<SMaintCheck> CheckOrderMaintForm(SOrderMaintForm& f, bool negative
       {!IsValidMaintPrice(f.price, stop, negativeAllowed), {2903, OI::kPrice}},
       {f.account.IsEmpty(), {2904, OI::kAccount}},
       {f.tif.IsEmpty(), {2905, OI::kTif}},
-      {IsWord(f.type, W::kStopLimit) && stop <= 0 && !negativeAllowed, {3978, OI::kStop}},
+      {IsWord(f.type, W::kStopLimit) && stop <= 0 && !negativeAllowed, {3978, OI::kStopPrice}},
       {f.commName.IsEmpty(), {6973, OI::kCommName}},
       {f.station.IsEmpty(), {6974, OI::kStation}},
   };

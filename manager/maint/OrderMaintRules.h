@@ -23,7 +23,7 @@ constexpr int kLeaves = 1679;
 constexpr int kDisplay = 1689;
 constexpr int kPrice = 501;
 constexpr int kPricePlace = 1259;
-constexpr int kStop = 1682;
+constexpr int kStopPrice = 1682;
 constexpr int kType = 1139;
 constexpr int kTif = 1317;
 constexpr int kAccount = 1260;
@@ -38,7 +38,7 @@ constexpr int kOrderDate = 1674;
 constexpr int kOrderTime = 1688;
 constexpr int kReceivedTime = 1694;
 constexpr int kSave = 1002;
-constexpr int kClose = 1003;
+constexpr int kCloseButton = 1003;
 }  // namespace OrderMaintIds
 
 // The price and type words of the order windows.

@@ -43,7 +43,7 @@ const SOrderMaintText kOrderMaintTexts[] = {
     {OI::kSide, &SOrderMaintForm::side, false},
     {OI::kSymbol, &SOrderMaintForm::symbol, false},
     {OI::kPrice, &SOrderMaintForm::price, true},
-    {OI::kStop, &SOrderMaintForm::stop, false},
+    {OI::kStopPrice, &SOrderMaintForm::stop, false},
     {OI::kType, &SOrderMaintForm::type, true},
     {OI::kTif, &SOrderMaintForm::tif, true},
     {OI::kAccount, &SOrderMaintForm::account, true},
@@ -83,7 +83,7 @@ IMPLEMENT_DYNCREATE(COrderMaintView, CFormView)
 
 BEGIN_MESSAGE_MAP(COrderMaintView, CFormView)
 ON_BN_CLICKED(OrderMaintIds::kSave, OnSave)
-ON_BN_CLICKED(OrderMaintIds::kClose, OnClose)
+ON_BN_CLICKED(OrderMaintIds::kCloseButton, OnClose)
 ON_CBN_DROPDOWN(OrderMaintIds::kStation, OnStationDropDown)
 ON_CBN_SELENDOK(OrderMaintIds::kType, OnTypeChosen)
 ON_CBN_SELENDOK(OrderMaintIds::kPrice, OnPriceChosen)
@@ -105,7 +105,7 @@ void COrderMaintView::OnInitialUpdate() {
   m_qty.SubclassDlgItem(OI::kQty, this);
   m_leaves.SubclassDlgItem(OI::kLeaves, this);
   m_display.SubclassDlgItem(OI::kDisplay, this);
-  m_stop.SubclassDlgItem(OI::kStop, this);
+  m_stop.SubclassDlgItem(OI::kStopPrice, this);
   m_type.SubclassDlgItem(OI::kType, this);
   m_tif.SubclassDlgItem(OI::kTif, this);
   m_account.SubclassDlgItem(OI::kAccount, this);
@@ -251,11 +251,11 @@ void COrderMaintView::UpdateEnabling() {
   if (CWnd* type = GetDlgItem(OI::kType))
     type->EnableWindow(!HasLetter(MC::ComboText(this, OI::kPrice)));
   const bool stopLimit = MC::ComboText(this, OI::kType) == LoadResText(W::kStopLimit);
-  if (CWnd* stop = GetDlgItem(OI::kStop)) stop->EnableWindow(stopLimit);
+  if (CWnd* stop = GetDlgItem(OI::kStopPrice)) stop->EnableWindow(stopLimit);
 }
 
 void COrderMaintView::OnTypeChosen() {
-  if (MC::ComboText(this, OI::kType) != LoadResText(W::kStopLimit)) SetDlgItemText(OI::kStop, "");
+  if (MC::ComboText(this, OI::kType) != LoadResText(W::kStopLimit)) SetDlgItemText(OI::kStopPrice, "");
   UpdateEnabling();
 }
 
@@ -263,7 +263,7 @@ void COrderMaintView::OnPriceChosen() {
   auto* prices = static_cast<CComboBox*>(GetDlgItem(OI::kPrice));
   if (prices && prices->GetCurSel() >= 0) {
     m_type.SetCurSel(-1);
-    SetDlgItemText(OI::kStop, "");
+    SetDlgItemText(OI::kStopPrice, "");
   }
   UpdateEnabling();
 }

@@ -128,7 +128,7 @@ TEST_F(OrderMaintRules, ChecksRunInOrderAndADisplayAboveTheLeavesIsLowered) {
       {[](auto& f) { f.price = "(BEST)"; }, 2903, OrderMaintIds::kPrice},
       {[](auto& f) { f.account.Empty(); }, 2904, OrderMaintIds::kAccount},
       {[](auto& f) { f.tif.Empty(); }, 2905, OrderMaintIds::kTif},
-      {[](auto& f) { f.type = LoadResText(W::kStopLimit); }, 3978, OrderMaintIds::kStop},
+      {[](auto& f) { f.type = LoadResText(W::kStopLimit); }, 3978, OrderMaintIds::kStopPrice},
       {[](auto& f) { f.commName.Empty(); }, 6973, OrderMaintIds::kCommName},
       {[](auto& f) { f.station.Empty(); }, 6974, OrderMaintIds::kStation},
       {[](auto& f) { f.dest = "AR~CA"; }, 4439, OrderMaintIds::kDest},

@@ -173,6 +173,29 @@ void CReportListView::DrawCellText(CDC& dc, const CRect& cell, const CString& te
                   (align & (DT_CENTER | DT_RIGHT)));
 }
 
+void CReportListView::DrawExpandBox(CDC& dc, const CRect& square, bool expanded) {
+  dc.FillSolidRect(square, RGB(255, 255, 255));
+  CPen edge(PS_SOLID, 1, RGB(64, 64, 64));
+  CPen* oldPen = dc.SelectObject(&edge);
+  const CPoint frame[] = {{square.left, square.top},
+                          {square.right - 1, square.top},
+                          {square.right - 1, square.bottom - 1},
+                          {square.left, square.bottom - 1},
+                          {square.left, square.top}};
+  dc.Polyline(frame, 5);
+  CPen mark(PS_SOLID, 1, RGB(0, 0, 0));
+  dc.SelectObject(&mark);
+  const int middleY = square.top + square.Height() / 2;
+  const int middleX = square.left + square.Width() / 2;
+  dc.MoveTo(square.left + 2, middleY);
+  dc.LineTo(square.right - 2, middleY);
+  if (!expanded) {
+    dc.MoveTo(middleX, square.top + 2);
+    dc.LineTo(middleX, square.bottom - 2);
+  }
+  dc.SelectObject(oldPen);
+}
+
 void CReportListView::CGridLines::AddVertical(int x, int top, int bottom) {
   m_points.emplace_back(x, top);
   m_points.emplace_back(x, bottom);

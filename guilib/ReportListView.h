@@ -65,6 +65,9 @@ class CReportListView : public CListView {
   static void DrawCellText(CDC& dc, const CRect& cell, const CString& text, COLORREF color,
                            UINT align, int inset);
 
+  // The expand box of a group row in `square` (odd sides): a minus, and a plus while collapsed.
+  static void DrawExpandBox(CDC& dc, const CRect& square, bool expanded);
+
   // The grid lines of one row, drawn in one call.
   class CGridLines {
    public:

@@ -169,27 +169,8 @@ void CSingleMonitorView::DrawExpander(CDC* dc, const CRect& cell, const CTmOrder
     box.DeflateRect(1, 1);
     int side = cell.Height() - 3;
     if (side % 2 == 0) --side;
-    const CRect square(box.left - 2 + 2, box.top + 2, box.left + side, box.top + 2 + side);
-    dc->FillSolidRect(square, RGB(255, 255, 255));
-    CPen edge(PS_SOLID, 1, RGB(64, 64, 64));
-    CPen* oldPen = dc->SelectObject(&edge);
-    const CPoint frame[] = {{square.left, square.top},
-                            {square.right - 1, square.top},
-                            {square.right - 1, square.bottom - 1},
-                            {square.left, square.bottom - 1},
-                            {square.left, square.top}};
-    dc->Polyline(frame, 5);
-    CPen mark(PS_SOLID, 1, RGB(0, 0, 0));
-    dc->SelectObject(&mark);
-    const int middleY = square.top + side / 2;
-    const int middleX = square.left + side / 2;
-    dc->MoveTo(square.left + 2, middleY);
-    dc->LineTo(square.right - 2, middleY);
-    if (!row.expanded) {
-      dc->MoveTo(middleX, square.top + 2);
-      dc->LineTo(middleX, square.bottom - 2);
-    }
-    dc->SelectObject(oldPen);
+    DrawExpandBox(*dc, CRect(box.left, box.top + 2, box.left + side, box.top + 2 + side),
+                  row.expanded);
     return;
   }
   CPen pen(PS_SOLID, 1, m_colors.text);

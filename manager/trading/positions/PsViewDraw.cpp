@@ -62,31 +62,12 @@ std::array<CString, 4> PsStatusTexts(const CPositionItemEx& t) {
           FormatResText(kTextUnrealPane, FormatCurrency(t.Unrealized, false, true).GetString())};
 }
 
-// The expand box of a spread's group row: a minus, and a plus while collapsed.
+// The expand box of a spread's group row.
 void DrawPsExpandBox(CDC* dc, const CRect& rect, bool expanded) {
   int side = rect.Height() - 5;
   if (side % 2 == 0) --side;
-  const CRect box(rect.left + 1, rect.top + 2, rect.left + 1 + side, rect.top + 2 + side);
-  dc->FillSolidRect(box, RGB(255, 255, 255));
-  CPen edge(PS_SOLID, 1, RGB(64, 64, 64));
-  CPen* oldPen = dc->SelectObject(&edge);
-  const CPoint frame[] = {{box.left, box.top},
-                          {box.right - 1, box.top},
-                          {box.right - 1, box.bottom - 1},
-                          {box.left, box.bottom - 1},
-                          {box.left, box.top}};
-  dc->Polyline(frame, 5);
-  CPen mark(PS_SOLID, 1, RGB(0, 0, 0));
-  dc->SelectObject(&mark);
-  const int middleY = box.top + side / 2;
-  const int middleX = box.left + side / 2;
-  dc->MoveTo(box.left + 2, middleY);
-  dc->LineTo(box.right - 2, middleY);
-  if (!expanded) {
-    dc->MoveTo(middleX, box.top + 2);
-    dc->LineTo(middleX, box.bottom - 2);
-  }
-  dc->SelectObject(oldPen);
+  CReportListView::DrawExpandBox(
+      *dc, CRect(rect.left + 1, rect.top + 2, rect.left + 1 + side, rect.top + 2 + side), expanded);
 }
 
 // The row's cells ruled apart at `edges`, and its bottom line up to `right`.

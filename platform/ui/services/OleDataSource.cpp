@@ -23,7 +23,8 @@ COleDataSource::COleDataSource() : m_data(std::make_shared<FormatData>()) {}
 
 COleDataSource::~COleDataSource() {
   ClipboardHolding& holding = Holding();
-  if (holding.source.get() == this) holding.source.release();
+  // This source is being destroyed already: the holding lets go of it without deleting it.
+  if (holding.source.get() == this) static_cast<void>(holding.source.release());
 }
 
 bool COleDataSource::CacheGlobalData(UINT format, HGLOBAL block) {

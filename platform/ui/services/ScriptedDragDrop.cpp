@@ -3,7 +3,7 @@
 void ScriptedDragDrop::OnNextDrag(DragAction action) { m_scripts.push_back(std::move(action)); }
 
 void ScriptedDragDrop::CancelNextDrag() {
-  m_scripts.push_back([] { DragDrop::CancelDrag(); });
+  m_scripts.emplace_back([] { DragDrop::CancelDrag(); });
 }
 
 void ScriptedDragDrop::Reset() {
@@ -15,7 +15,7 @@ void ScriptedDragDrop::Reset() {
 void ScriptedDragDrop::OnDragStarted(HWND) {
   ++m_dragsRun;
   if (m_scripts.empty()) {
-    m_failures.push_back("a drag started without a script; it was cancelled");
+    m_failures.emplace_back("a drag started without a script; it was cancelled");
     DragDrop::CancelDrag();
     return;
   }
@@ -23,7 +23,7 @@ void ScriptedDragDrop::OnDragStarted(HWND) {
   m_scripts.pop_front();
   if (action) action();
   if (DragDrop::InProgress()) {
-    m_failures.push_back("a drag was still going after its script; it was cancelled");
+    m_failures.emplace_back("a drag was still going after its script; it was cancelled");
     DragDrop::CancelDrag();
   }
 }

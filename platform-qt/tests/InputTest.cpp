@@ -137,6 +137,41 @@ TEST_F(QtInput, ADroppedComboListIsShownAndPicksTheClickedItem) {
   EXPECT_EQ(Widget(list), nullptr);  // the list went with its window's hiding
 }
 
+TEST_F(QtInput, AnOpenListTakesTypedLettersAndTabTakesTheItemAndMovesOn) {
+  auto* combo = dynamic_cast<CComboBox*>(CWnd::FromHandle(Item(1002)));
+  ASSERT_NE(combo, nullptr);
+  for (const char* s : {"NYSE", "NASDAQ", "ARCA", "BATS"}) combo->AddString(s);
+  Show();
+  Click(m_widget, Middle(Item(1002)));
+  ASSERT_TRUE(combo->GetDroppedState());
+  HWND list = nullptr;
+  for (HWND h : WindowManager::Get().TopLevelWindows()) {
+    if (h != m_hwnd && IsWindowVisible(h)) list = h;
+  }
+  ASSERT_NE(list, nullptr);
+  // The desktop may give the keys to the list's own window or leave them with the dialog's.
+  for (QWidget* target : {Widget(list), m_widget}) {
+    ASSERT_NE(target, nullptr);
+    QTest::keyClicks(target, "n");
+    Show();
+    EXPECT_TRUE(combo->GetDroppedState());
+    EXPECT_EQ(Text(Item(1002)), "NYSE");
+    QTest::keyClicks(target, "n");
+    Show();
+    EXPECT_EQ(Text(Item(1002)), "NASDAQ") << "the same letter again goes on to the next item";
+    QTest::keyClicks(target, "b");
+    Show();
+    EXPECT_EQ(Text(Item(1002)), "BATS");
+    QTest::keyClicks(target, "a");
+    Show();
+  }
+  QTest::keyClick(Widget(list), Qt::Key_Tab);
+  Show();
+  EXPECT_FALSE(combo->GetDroppedState());
+  EXPECT_EQ(Text(Item(1002)), "ARCA");
+  EXPECT_EQ(WindowManager::Get().GetFocus(), Item(1003)) << "Tab took the item and moved on";
+}
+
 TEST_F(QtInput, ButtonAndColumnClicksNotifyTheDialog) {
   auto* list = dynamic_cast<CListCtrl*>(CWnd::FromHandle(Item(1003)));
   ASSERT_NE(list, nullptr);

@@ -199,18 +199,6 @@ CString CTempIdMaker::Make(const CString& login, OrvTime now) {
   return id;
 }
 
-void COrderChecker::SetAttributes(const SOrderAttributes& chosen, CBaseFrame* owner) {
-  m_attributes = chosen;
-  m_attrOwner = owner;
-  m_attributesSet = true;
-}
-
-void COrderChecker::ClearAttributes() {
-  m_attributes = SOrderAttributes();
-  m_attrOwner = nullptr;
-  m_attributesSet = false;
-}
-
 CBaseFrame* COrderChecker::StillOpen(CBaseFrame* window) const {
   return window && m_host.IsFrameOpen(window) ? window : nullptr;
 }
@@ -233,16 +221,18 @@ void COrderChecker::Refuse(CMsgSubscriber* program, CBaseFrame* window, unsigned
 // --- The pass ------------------------------------------------------------------------------------
 
 CString COrderChecker::CheckAndSend(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window,
-                                    bool transmit, CQuoteInfo* quote) {
+                                    bool transmit, CQuoteInfo* quote,
+                                    const SOrderAttributes* attributes) {
   const int outerSent = std::exchange(m_sentInPass, 0);
-  CString result = RunPass(order, program, window, transmit, quote);
+  CString result = RunPass(order, program, window, transmit, quote, attributes);
   m_lastPassSent = !result.IsEmpty() || m_sentInPass > 0;
   m_sentInPass = outerSent;
   return result;
 }
 
 CString COrderChecker::RunPass(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window,
-                               bool transmit, CQuoteInfo* quote) {
+                               bool transmit, CQuoteInfo* quote,
+                               const SOrderAttributes* attributes) {
   if (order == nullptr) return CString();
   SShareClassHint hint;
   if (quote != nullptr) hint = {quote->Sym, quote->ShareClass()};
@@ -253,7 +243,7 @@ CString COrderChecker::RunPass(COrderMsg* order, CMsgSubscriber* program, CBaseF
     SShareClassHint& saved;
     ~SRestore() { std::swap(target, saved); }
   } restore{m_classHint, hint};
-  const CAcctItem* acct = Prepare(order, program, window);
+  const CAcctItem* acct = Prepare(order, window, attributes);
 
   if (order->OrderFlags2 & COrderMsg::kFlag2ComplexOption) {
     // A program's order is held to the rights and the rate a station has; the station's own
@@ -274,8 +264,8 @@ CString COrderChecker::RunPass(COrderMsg* order, CMsgSubscriber* program, CBaseF
   return SendChecked(order, acct, program, window, transmit);
 }
 
-const CAcctItem* COrderChecker::Prepare(COrderMsg* order, CMsgSubscriber* program,
-                                        CBaseFrame* window) {
+const CAcctItem* COrderChecker::Prepare(COrderMsg* order, CBaseFrame* window,
+                                        const SOrderAttributes* attributes) {
   order->Sym.Trim();
   order->Acct.Trim();
   if (CCacheHost* session = m_cache.GetHost()) {
@@ -289,7 +279,7 @@ const CAcctItem* COrderChecker::Prepare(COrderMsg* order, CMsgSubscriber* progra
   if (order->Source == 0) order->Source = 'M';
   // Stamped once the symbol and instrument are settled: the destination's defaults and the
   // quote are looked up by them.
-  if (order->IsReason(MsgReasons::Create)) StampAttributes(order, program, window);
+  if (order->IsReason(MsgReasons::Create)) StampAttributes(order, attributes);
   m_cache.SetSymInfo(order);
   return m_cache.FindAccount(order->Acct);
 }
@@ -388,9 +378,7 @@ void StampDisplay(COrderMsg* order, const SOrderAttributes* mine, const CPropDes
 
 }  // namespace
 
-void COrderChecker::StampAttributes(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window) {
-  // Another window's or a program's order meanwhile is not the owner's to spend.
-  const SOrderAttributes* mine = AttributesFor(program == nullptr ? window : nullptr);
+void COrderChecker::StampAttributes(COrderMsg* order, const SOrderAttributes* mine) {
   StampChosenLocate(order, mine);
   const CPropDestItemEx* dest = m_host.FindDestInfo(order->Dest, order->Instrument);
   // Without a destination record only what the user chose applies.

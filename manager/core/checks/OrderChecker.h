@@ -54,11 +54,12 @@ class COrderChecker : public COrderSender {
 
   // The pass: completes `order` in place, checks it and sends it. `program` is the local
   // program's connection the order came on, `window` the order window that asked; either may
-  // be null. Without `transmit` the order is checked and filed but not written. The order's
-  // temporary id ("OK" for an answered replace), empty when it was refused or declined, or went
-  // out on the immediate path.
+  // be null. `attributes` are those chosen for this very order (a new one takes them, else the
+  // destination's defaults); null for none. Without `transmit` the order is checked and filed
+  // but not written. The order's temporary id ("OK" for an answered replace), empty when it was
+  // refused or declined, or went out on the immediate path.
   CString CheckAndSend(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window, bool transmit,
-                       CQuoteInfo* quote);
+                       CQuoteInfo* quote, const SOrderAttributes* attributes = nullptr);
   // Whether the last pass to end sent its order: whole, in the pieces a position rule cut it
   // into, or on the immediate path (the two where its result is empty). Read it right after the
   // pass; the next one replaces it.
@@ -168,23 +169,6 @@ class COrderChecker : public COrderSender {
   // Announces a cache record to the order monitors and their programs with `action`.
   void SendOrderUpdate(const COrderUpdateItem* order, char action);
 
-  // The attributes the attributes dialog chose, pending for the new orders of `owner` (null:
-  // of every window) until cleared.
-  void SetAttributes(const SOrderAttributes& chosen, CBaseFrame* owner);
-  // Forgets the pending attributes (the quantities back to "not set", the rest empty).
-  void ClearAttributes();
-  // The pending attributes when they are for `window`'s new orders: it set them, or no window
-  // did; null when none are. A null window asks for a program's orders, which only take
-  // attributes no window set.
-  const SOrderAttributes* AttributesFor(const CBaseFrame* window) const {
-    return m_attributesSet && (m_attrOwner == nullptr || m_attrOwner == window) ? &m_attributes
-                                                                                : nullptr;
-  }
-  bool HasAttributes() const { return m_attributesSet; }
-  CBaseFrame* AttributesOwner() const { return m_attrOwner; }
-  // The values pending, or the cleared ones.
-  const SOrderAttributes& PendingAttributes() const { return m_attributes; }
-
   // How the next new order takes its destination's default minimum quantity: whole (an
   // all-or-none default included), or, off, only when the order is not all or none (a form with
   // a box of its own for it); the stamping turns it back on.
@@ -197,12 +181,13 @@ class COrderChecker : public COrderSender {
  private:
   // The preparation (trimmed fields, instrument, origin, the attributes and defaults of a new
   // order, the symbol's last quantity); the account record or null.
-  const CAcctItem* Prepare(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window);
+  const CAcctItem* Prepare(COrderMsg* order, CBaseFrame* window,
+                           const SOrderAttributes* attributes);
   // The pass itself, inside CheckAndSend's bookkeeping of what it sent.
   CString RunPass(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window, bool transmit,
-                  CQuoteInfo* quote);
-  // The pending attributes of a new order.
-  void StampAttributes(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window);
+                  CQuoteInfo* quote, const SOrderAttributes* attributes);
+  // The chosen attributes (null: none) and the destination's defaults of a new order.
+  void StampAttributes(COrderMsg* order, const SOrderAttributes* mine);
   // The checks of a complex option order a local program sends for the immediate path; false,
   // with the program told why, when one refuses it.
   bool CheckImmediateFromProgram(COrderMsg* order, const CAcctItem* acct, CMsgSubscriber* program);
@@ -368,9 +353,6 @@ class COrderChecker : public COrderSender {
     char shareClass = 0;
   };
   SShareClassHint m_classHint;
-  SOrderAttributes m_attributes;
-  bool m_attributesSet = false;
-  CBaseFrame* m_attrOwner = nullptr;
   // Orders the running pass sent itself (pieces, the immediate path); a nested pass counts its
   // own and gives the outer one's back.
   int m_sentInPass = 0;

@@ -544,5 +544,6 @@ void CFrameHub::FinishStartup() {
 CString CFrameHub::SendOrder(COrderMsg* order, CBaseFrame* window, CQuoteInfo* quote, bool final) {
   if (!order) return CString();
   // The checker stamps the window's identity, so the echo and acknowledgements find it again.
-  return m_global.OrderChecker.CheckAndSend(order, nullptr, window, final, quote);
+  return m_global.OrderChecker.CheckAndSend(order, nullptr, window, final, quote,
+                                            OrderAttributes.For(window));
 }

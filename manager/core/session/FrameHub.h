@@ -16,6 +16,7 @@
 #include <map>
 #include <vector>
 
+#include "manager/core/checks/OrderAttributes.h"
 #include "platform/base/String.h"
 #include "platform/base/Time.h"
 #include "utility/MsgEnums.h"
@@ -159,8 +160,11 @@ class CFrameHub {
   void FinishStartup();
 
   // --- Requests and orders ---------------------------------------------------------------------
-  // A window's order through the order checks. Its temporary id, or empty when refused.
+  // A window's order through the order checks, with the attributes pending for that window.
+  // Its temporary id, or empty when refused.
   CString SendOrder(COrderMsg* order, CBaseFrame* window, CQuoteInfo* quote, bool final);
+  // What the attributes dialog chose, for its window's orders while that window sends.
+  CPendingOrderAttributes OrderAttributes;
   // A window's quote subscription, snapshot or cancel (`requester` null: the main window's).
   // The request's symbol list is used up.
   void SendQuoteRequest(CQuoteRqstMsg& request, CBaseFrame* requester, bool answerFromCache,

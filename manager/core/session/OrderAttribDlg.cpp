@@ -83,13 +83,13 @@ void COrderAttribDlg::FillDefaults(CGlobal& global, int windowQty, const CQuoteI
 bool COrderAttribDlg::RunFor(CGlobal& global, CBaseFrame* owner,
                              const std::function<void()>& send) {
   if (global.DoModal(this, true) != IDOK) return false;
-  HandTo(global.OrderChecker, owner);
+  HandTo(global.FrameHub.OrderAttributes, owner);
   send();
-  global.OrderChecker.ClearAttributes();
+  global.FrameHub.OrderAttributes.Clear();
   return true;
 }
 
-void COrderAttribDlg::HandTo(COrderChecker& checker, CBaseFrame* owner) const {
+void COrderAttribDlg::HandTo(CPendingOrderAttributes& pending, CBaseFrame* owner) const {
   SOrderAttributes chosen;
   chosen.displayQty = m_display;
   chosen.minQty = m_minQty;
@@ -105,7 +105,7 @@ void COrderAttribDlg::HandTo(COrderChecker& checker, CBaseFrame* owner) const {
   chosen.trailIncrement = m_trailIncrement;
   chosen.rcvdTimeSet = m_rcvdTimeSet != 0;
   chosen.rcvdTime = TimeOf(m_rcvdTime);
-  checker.SetAttributes(chosen, owner);
+  pending.Set(chosen, owner);
 }
 
 void COrderAttribDlg::BindControls(CDataExchange* dx) {

@@ -14,7 +14,7 @@
 
 class CBaseFrame;
 class CGlobal;
-class COrderChecker;
+class CPendingOrderAttributes;
 class CQuoteItem;
 
 class COrderAttribDlg : public CDialog {
@@ -61,8 +61,8 @@ class COrderAttribDlg : public CDialog {
   // False when the trader cancelled.
   bool RunFor(CGlobal& global, CBaseFrame* owner, const std::function<void()>& send);
 
-  // What the checker keeps for the owner's next new order.
-  void HandTo(COrderChecker& checker, CBaseFrame* owner) const;
+  // The chosen values, pending for the owner's orders.
+  void HandTo(CPendingOrderAttributes& pending, CBaseFrame* owner) const;
 
   // Set by the opener.
   CString m_dest;  // replaced by its real destination at start-up

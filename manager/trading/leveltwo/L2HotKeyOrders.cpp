@@ -588,7 +588,7 @@ bool CLevelTwoView::CheckHotKeyOrder(const COrderMsg& order) {
 
 std::optional<hotkeys::STrailingStop> CLevelTwoView::ReserveTrailingStop() const {
   // The reserve order's own trailing stop stands in for the trader's settings.
-  const SOrderAttributes* attributes = m_global->OrderChecker.AttributesFor(m_frame);
+  const SOrderAttributes* attributes = m_global->FrameHub.OrderAttributes.For(m_frame);
   if (attributes == nullptr) return std::nullopt;
   return hotkeys::STrailingStop{attributes->trailing, attributes->trailAmount,
                                 attributes->trailIncrement};
@@ -624,11 +624,11 @@ void CLevelTwoView::OpenReserveOrderDialog() {
   const int result = static_cast<int>(global.DoModal(&dialog, true));
   if (!guard.IsAlive()) return;
   if (const char side = CL2ReserveQtyDlg::SideOf(result)) {
-    dialog.HandTo(global.OrderChecker, m_frame);
+    dialog.HandTo(global.FrameHub.OrderAttributes, m_frame);
     SendBarOrder(side);
   }
   // Whatever came of it, the next order goes without the dialog's attributes.
-  global.OrderChecker.ClearAttributes();
+  global.FrameHub.OrderAttributes.Clear();
 }
 
 // --- The book as a source ------------------------------------------------------------------------

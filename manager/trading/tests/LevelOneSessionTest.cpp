@@ -274,7 +274,7 @@ TEST_F(LevelOneSession, AltRSendsTheFormsOrderWithTheAttributesTheTraderChose) {
   EXPECT_NE(sent.ExecInst.Find('G'), -1);
   // Acknowledged, and the attributes were for that one order only.
   ASSERT_TRUE(WaitFor([&] { return ServerOrder() && ServerOrder()->RecordId > 0; }));
-  EXPECT_FALSE(m_global->OrderChecker.HasAttributes());
+  EXPECT_FALSE(m_global->FrameHub.OrderAttributes.IsSet());
 }
 
 TEST_F(LevelOneSession, AnAccountTypedOverTheChosenOneKeepsEveryLetter) {
@@ -303,14 +303,14 @@ TEST_F(LevelOneSession, AnotherWindowsPendingAttributesDoNotDecideTheFormsTraili
   TypeSymbol(view, "IBM");
   ASSERT_TRUE(WaitFor([&] { return m_frame->GetRow().quoteInfo != nullptr; }));
   // Attributes with a trailing stop wait for their window's order (as during its rate wait).
-  COrderChecker& checker = m_global->OrderChecker;
+  CPendingOrderAttributes& attributes = m_global->FrameHub.OrderAttributes;
   auto* other = new CRecordingFrame;
   const auto pending = [&](CBaseFrame* owner) {
     SOrderAttributes chosen;
     chosen.trailing = true;
     chosen.trailAmount = 2.5;
     chosen.trailIncrement = 0.5;
-    checker.SetAttributes(chosen, owner);
+    attributes.Set(chosen, owner);
   };
   const auto send = [&] {
     const std::size_t before = m_orderServer->GetOrderMsgs().size();
@@ -328,7 +328,39 @@ TEST_F(LevelOneSession, AnotherWindowsPendingAttributesDoNotDecideTheFormsTraili
   EXPECT_NE(mine.OrderFlags & kAutoTrail, 0);
   EXPECT_DOUBLE_EQ(mine.TrailAmt, 2.5);
   EXPECT_DOUBLE_EQ(mine.TrailInc, 0.5);
-  checker.ClearAttributes();
+  attributes.Clear();
+  other->DestroyWindow();
+}
+
+TEST_F(LevelOneSession, TheFormsOrderTakesOnlyTheAttributesChosenForItsOwnWindow) {
+  LogInWithBook();
+  CLevelOneView& view = OpenTicket();
+  TypeSymbol(view, "IBM");
+  ASSERT_TRUE(WaitFor([&] { return m_frame->GetRow().quoteInfo != nullptr; }));
+  // All or none with a locate, pending for one window while another sends.
+  CPendingOrderAttributes& attributes = m_global->FrameHub.OrderAttributes;
+  auto* other = new CRecordingFrame;
+  SOrderAttributes chosen;
+  chosen.minQty = -1;
+  chosen.locateBroker = "GS";
+  chosen.locateQty = 100;
+  const auto send = [&](CBaseFrame* owner) {
+    attributes.Set(chosen, owner);
+    const std::size_t before = m_orderServer->GetOrderMsgs().size();
+    FillForm(view, 'B', "100", "150.25", "DEMO1", "ARCA");
+    ClickSend(view);
+    EXPECT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == before + 1; }));
+    attributes.Clear();
+    return m_orderServer->GetOrderMsgs().back();
+  };
+  const COrderMsg theirs = send(other);
+  EXPECT_EQ(theirs.MinQty, 0);
+  EXPECT_EQ(theirs.ExecInst.Find('G'), -1);
+  EXPECT_EQ(theirs.LocateBroker, "");
+  const COrderMsg mine = send(m_frame);
+  EXPECT_EQ(mine.MinQty, 100) << "all or none";
+  EXPECT_NE(mine.ExecInst.Find('G'), -1);
+  EXPECT_EQ(mine.LocateBroker, "GS");
   other->DestroyWindow();
 }
 

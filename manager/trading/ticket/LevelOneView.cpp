@@ -411,7 +411,7 @@ bool CLevelOneView::SendOneRound(const CString& root) {
   ApplyLayoutFields(order, root);
   COrderChecker& checker = global.OrderChecker;
   // Attributes another window set (during its wait for the rate limit) are not this form's.
-  const SOrderAttributes* attributes = checker.AttributesFor(m_frame);
+  const SOrderAttributes* attributes = global.FrameHub.OrderAttributes.For(m_frame);
   const bool trailing = attributes ? attributes->trailing : global.Settings.Misc.AutoTstp;
   if (!(order.OrderFlags & kOrderFlagTrailType) && trailing &&
       (global.StationCfg.Features & kFeatureTrailing) != 0) {

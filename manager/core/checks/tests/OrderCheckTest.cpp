@@ -55,8 +55,9 @@ class OrderChecks : public OrderServices {
     order.LvsQty = order.Qty;
     return order;
   }
-  CString Send(COrderMsg& order, CBaseFrame* window = nullptr, CMsgSubscriber* program = nullptr) {
-    return checker->CheckAndSend(&order, program, window, true, nullptr);
+  CString Send(COrderMsg& order, CBaseFrame* window = nullptr, CMsgSubscriber* program = nullptr,
+               const SOrderAttributes* attributes = nullptr) {
+    return checker->CheckAndSend(&order, program, window, true, nullptr, attributes);
   }
   // The first verdict of the common rules that does not let the order go on, read straight off
   // the rules.
@@ -382,21 +383,22 @@ TEST_F(OrderChecks, PendingAttributesStampOnlyTheOwningWindowsNewOrders) {
   chosen.locateTime = CTime(2026, 3, 2, 9, 41, 5).GetTime();
   chosen.rcvdTimeSet = true;
   chosen.rcvdTime = CTime(2026, 3, 2, 9, 30, 0).GetTime();
-  checker->SetAttributes(chosen, Window(1));
+  CPendingOrderAttributes pending;
+  pending.Set(chosen, Window(1));
 
   COrderMsg other = NewOrder(500);
   other.ExecInst = "2";
-  Send(other, Window(2));
+  Send(other, Window(2), nullptr, pending.For(Window(2)));
   EXPECT_EQ(other.MinQty, 0) << "another window's order is not stamped";
   EXPECT_EQ(other.ExecInst, "2");
   EXPECT_EQ(other.OrderRcvdTime, "");
   COrderMsg program = NewOrder(500);
-  Send(program, nullptr, reinterpret_cast<CMsgSubscriber*>(Window(3)));
+  Send(program, nullptr, reinterpret_cast<CMsgSubscriber*>(Window(3)), pending.For(nullptr));
   EXPECT_EQ(program.MinQty, 0) << "nor a local program's";
 
   COrderMsg mine = NewOrder(500);
   mine.ExecInst = "2";
-  Send(mine, Window(1));
+  Send(mine, Window(1), nullptr, pending.For(Window(1)));
   EXPECT_EQ(mine.MinQty, 500);
   EXPECT_EQ(mine.ExecInst, "G");
   EXPECT_EQ(mine.LocateBroker, "GS");
@@ -407,9 +409,9 @@ TEST_F(OrderChecks, PendingAttributesStampOnlyTheOwningWindowsNewOrders) {
   EXPECT_EQ(ServerOrders()[2]->Display, 200);
 
   // Cleared after the send: the window's next order is an ordinary one.
-  checker->ClearAttributes();
+  pending.Clear();
   COrderMsg next = NewOrder(500);
-  Send(next, Window(1));
+  Send(next, Window(1), nullptr, pending.For(Window(1)));
   EXPECT_EQ(next.MinQty, 0);
   EXPECT_EQ(next.LocateBroker, "");
   EXPECT_EQ(next.OrderRcvdTime, "");

@@ -116,8 +116,9 @@ class OrderRules : public OrderServices {
     order.LvsQty = qty;
     return order;
   }
-  CString Send(COrderMsg& order, CBaseFrame* window = kWindow) {
-    return checker->CheckAndSend(&order, nullptr, window, true, nullptr);
+  CString Send(COrderMsg& order, CBaseFrame* window = kWindow,
+               const SOrderAttributes* attributes = nullptr) {
+    return checker->CheckAndSend(&order, nullptr, window, true, nullptr, attributes);
   }
   // Side and quantity of each order sent, as "S300".
   std::vector<std::string> Sent() const {
@@ -794,19 +795,15 @@ TEST_F(OrderRules, DestinationDefaultsCompleteANewOrder) {
   // A pegged order takes the peg code and offset; a user's min quantity beats the default.
   SOrderAttributes chosen;
   chosen.minQty = 200;
-  checker->SetAttributes(chosen, nullptr);
   COrderMsg pegged = Order('B', 500);
   pegged.PriceType = static_cast<int>(PriceTypes::Pegged);
-  checker->ClearAttributes();
   Send(pegged);
   EXPECT_EQ(pegged.ExecInst, "P 2");
   EXPECT_DOUBLE_EQ(pegged.PegDiff, 0.02);
-  checker->SetAttributes(chosen, nullptr);
   COrderMsg stamped = Order('B', 500);
-  Send(stamped);
+  Send(stamped, kWindow, &chosen);
   EXPECT_EQ(stamped.MinQty, 200);
   // Without minQtyFull the default only goes to an order that is not all-or-none.
-  checker->ClearAttributes();
   checker->minQtyFull = false;
   COrderMsg allOrNone = Order('B', 500);
   allOrNone.ExecInst = "G";

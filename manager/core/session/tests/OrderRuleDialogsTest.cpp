@@ -482,7 +482,7 @@ TEST_F(OrderAttributes, DefaultsComeFromTheDestinationAndLastForTheOneOrderOfThe
   EXPECT_DOUBLE_EQ(dialog->m_pegOffset, 0.03);
   EXPECT_EQ(dialog->m_trailing, 1);
 
-  COrderChecker& checker = m_global->OrderChecker;
+  CPendingOrderAttributes& pending = m_global->FrameHub.OrderAttributes;
   CBaseFrame* owner = &MainFrame();
   int sends = 0;
   m_dialogs.OnNextDialog([](CWnd* wnd) {
@@ -491,9 +491,9 @@ TEST_F(OrderAttributes, DefaultsComeFromTheDestinationAndLastForTheOneOrderOfThe
   });
   EXPECT_TRUE(dialog->RunFor(*m_global, owner, [&] {
     ++sends;
-    EXPECT_TRUE(checker.HasAttributes());
-    EXPECT_EQ(checker.AttributesOwner(), owner);
-    const SOrderAttributes& chosen = checker.PendingAttributes();
+    EXPECT_TRUE(pending.IsSet());
+    EXPECT_EQ(pending.Owner(), owner);
+    const SOrderAttributes& chosen = pending.Values();
     EXPECT_EQ(chosen.minQty, -1);
     EXPECT_EQ(chosen.displayQty, 700);
     EXPECT_EQ(chosen.pegType, 'P');
@@ -502,15 +502,15 @@ TEST_F(OrderAttributes, DefaultsComeFromTheDestinationAndLastForTheOneOrderOfThe
     EXPECT_EQ(chosen.rcvdTime, Now());
   }));
   EXPECT_EQ(sends, 1);
-  EXPECT_FALSE(checker.HasAttributes());
-  EXPECT_EQ(checker.PendingAttributes().minQty, -2);
-  EXPECT_EQ(checker.PendingAttributes().pegType, 0);
+  EXPECT_FALSE(pending.IsSet());
+  EXPECT_EQ(pending.Values().minQty, -2);
+  EXPECT_EQ(pending.Values().pegType, 0);
 
   auto declined = Dialog("ARCA");
   m_dialogs.AnswerNextDialog(IDCANCEL);
   EXPECT_FALSE(declined->RunFor(*m_global, owner, [&] { ++sends; }));
   EXPECT_EQ(sends, 1);
-  EXPECT_FALSE(checker.HasAttributes());
+  EXPECT_FALSE(pending.IsSet());
 }
 
 }  // namespace

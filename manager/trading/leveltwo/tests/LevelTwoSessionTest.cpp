@@ -1202,7 +1202,7 @@ TEST_F(LevelTwoSession, TheReserveOrderSendsTheBarsOrderWithItsAttributesOnce) {
   EXPECT_EQ(first.MinQty, 500) << "all or none";
   ASSERT_TRUE(WaitFor(
       [&] { return ServerOrder() && m_global->Cache.FindOrderByNumber(ServerOrder()->RecordId); }));
-  EXPECT_FALSE(m_global->OrderChecker.HasAttributes());
+  EXPECT_FALSE(m_global->FrameHub.OrderAttributes.IsSet());
 
   // The next order of the bar goes without them; a cancelled dialog sends nothing.
   m_dialogs.AnswerNextDialog(IDCANCEL);

@@ -229,8 +229,11 @@ void CActivityLogView::ApplyMessage(const CBaseMsg& msg) {
 }
 
 void CActivityLogView::AddRow(const CLogItem& item, bool bulk) {
+  AddOwnedRow(std::make_unique<CLogItem>(item), bulk);
+}
+
+void CActivityLogView::AddOwnedRow(std::unique_ptr<CLogItem> row, bool bulk) {
   if (!GetSafeHwnd()) return;
-  auto row = std::make_unique<CLogItem>(item);
   ActLog::CutMsg(*row);
   CListCtrl& list = GetListCtrl();
   const int count = list.GetItemCount();
@@ -247,10 +250,13 @@ void CActivityLogView::AddRow(const CLogItem& item, bool bulk) {
 int CActivityLogView::AddLogList(CLogListRplyMsg& reply, bool lastPage) {
   int lastId = 0;
   BeginWaitCursor();
-  for (CLogItem* item = reply.GetFirstLogItem(); item; item = reply.GetNextLogItem()) {
+  // The page's entries become rows as they are: a page is read once.
+  for (std::unique_ptr<CLogItem>& item : reply.LogItems) {
+    if (!item) continue;
     lastId = item->RecordId;
-    if (!item->LogMsg.IsEmpty()) AddRow(*item, true);
+    if (!item->LogMsg.IsEmpty()) AddOwnedRow(std::move(item), true);
   }
+  reply.LogItems.clear();
   if (lastPage && GetSafeHwnd()) {
     // One sort after the last page, in the direction shown.
     SortList(ColumnIndexOf(kTimeColumn), m_ascending);

@@ -49,8 +49,9 @@ class CActivityLogView : public CListWindowView {
   // A copy of the item as a row: at the end when sorting oldest first or loading a page, else
   // at the top.
   void AddRow(const CLogItem& item, bool bulk);
-  // A page of the log: its entries with a text as rows; after the last page the rows are
-  // sorted once. The number of the page's last entry, from which the next page starts.
+  // A page of the log: its entries with a text become rows (the reply is left empty); after
+  // the last page the rows are sorted once. The number of the page's last entry, from which the
+  // next page starts.
   int AddLogList(CLogListRplyMsg& reply, bool lastPage);
   // Every row goes and the log is asked for afresh.
   void Reload();
@@ -85,6 +86,7 @@ class CActivityLogView : public CListWindowView {
  private:
   void LoadSettings();
   void BuildColumns();
+  void AddOwnedRow(std::unique_ptr<CLogItem> row, bool bulk);
 
   CActLogFrame* m_frame = nullptr;
   SActLogSettings m_settings;

@@ -3,10 +3,12 @@
 #include <cstring>
 
 #include "guilib/NumberText.h"
+#include "manager/core/services/CodeTexts.h"
 #include "msglib/admin/LogMsgs.h"
 #include "msglib/admin/MailMsgs.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/orders/BasketMsgs.h"
+#include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateMsg.h"
 #include "msglib/orders/TradeUpdateMsg.h"
 #include "utility/MsgEnums.h"
@@ -45,8 +47,37 @@ void CopyUpdateFields(const Update& update, CLogItem& row) {
 
 }  // namespace
 
-bool RowFromMessage(const CBaseMsg& msg, bool notification, CLogItem& row) {
+bool RowFromMessage(const CBaseMsg& msg, bool notification, OrvTime serverTime, CLogItem& row) {
   switch (msg.MsgType) {
+    case MsgTypes::OrderMsg: {
+      // An order the server returned: its text, else the text of its first reason. Only the
+      // notification log is told of them.
+      if (!notification) return false;
+      const auto& order = static_cast<const COrderMsg&>(msg);
+      const CString reject = order.Text.IsEmpty() ? CCodeTexts::MsgReasonText(&order) : order.Text;
+      if (reject.IsEmpty()) return false;
+      row.LogMsg.Format("Reject - %s: %s", reject.GetString(), order.FormatLog(false).GetString());
+      row.Time = DateTimeToText(serverTime);
+      row.OrderRecordId = order.RecordId;
+      row.OriginPid = order.OriginPid;
+      row.OriginHostName = order.OriginHostName;
+      row.OriginIp = order.OriginIp;
+      row.Acct = order.Acct;
+      row.Instrument = order.Instrument;
+      row.Side = order.Side;
+      row.Dest = order.Dest;
+      break;
+    }
+    case MsgTypes::GeneralMsg: {
+      // Server notices and pop-up mail are the notification log's alone.
+      if (!notification) return false;
+      const auto& general = static_cast<const CGeneralMsg&>(msg);
+      if (general.Action != kServerNoticeAction || general.Value.IsEmpty()) return false;
+      row.Time = TimeToText(serverTime);
+      row.LogMsg = general.Value;
+      row.Instrument = general.Instrument;
+      break;
+    }
     case MsgTypes::LogMsg: {
       const auto& log = static_cast<const CLogMsg&>(msg);
       if (log.LogMsg.IsEmpty()) return false;
@@ -116,7 +147,7 @@ bool RowFromMessage(const CBaseMsg& msg, bool notification, CLogItem& row) {
     case MsgTypes::MailMsg: {
       // Only pop-up mail belongs in a log; the rest is the messenger's.
       const auto& mail = static_cast<const CMailMsg&>(msg);
-      if (mail.Text.IsEmpty() || (mail.Flags & 1) == 0) return false;
+      if (!notification || mail.Text.IsEmpty() || (mail.Flags & 1) == 0) return false;
       row.Time = mail.Time;
       row.OriginPid = mail.OriginPid;
       row.Instrument = mail.Instrument;

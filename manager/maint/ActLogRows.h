@@ -8,6 +8,7 @@
 
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
+#include "utility/DateTimeText.h"
 
 class CBaseMsg;
 class CLogItem;
@@ -20,8 +21,9 @@ constexpr int kMaxMsgLen = 255;
 constexpr int kPageSize = 250;
 
 // Builds the row a pushed message makes into `row`; false when it makes none (no text, a kind
-// the mode drops, or in notification mode one that is not a notification).
-bool RowFromMessage(const CBaseMsg& msg, bool notification, CLogItem& row);
+// the mode drops, or in notification mode one that is not a notification). Entries that carry no
+// time of their own (a returned order, a server notice) take the server's time.
+bool RowFromMessage(const CBaseMsg& msg, bool notification, OrvTime serverTime, CLogItem& row);
 // A message as a row keeps it: its first kMaxMsgLen characters.
 void CutMsg(CLogItem& row);
 // Ascending order: by the time text (characters compared), then by the entry's number.

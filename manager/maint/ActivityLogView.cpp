@@ -224,7 +224,8 @@ const CLogItem* CActivityLogView::RowAt(int item) const {
 
 void CActivityLogView::ApplyMessage(const CBaseMsg& msg) {
   CLogItem row;
-  if (!m_frame || !ActLog::RowFromMessage(msg, m_frame->IsNotificationMode(), row)) return;
+  const OrvTime now = HasGlobal() ? TheGlobal().GetServerTime() : 0;
+  if (!m_frame || !ActLog::RowFromMessage(msg, m_frame->IsNotificationMode(), now, row)) return;
   AddRow(row, false);
 }
 

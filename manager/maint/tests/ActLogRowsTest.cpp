@@ -10,11 +10,16 @@
 #include "manager/maint/ActLogRows.h"
 #include "msglib/admin/LogMsgs.h"
 #include "msglib/admin/MailMsgs.h"
+#include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/orders/BasketMsgs.h"
+#include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateMsg.h"
 #include "msglib/orders/TradeUpdateMsg.h"
 
 namespace {
+
+// The server's time of the entries that carry none.
+const OrvTime kNow = TextToDateTime("20261216101500");
 
 struct SMessageCase {
   const char* name;
@@ -64,6 +69,23 @@ std::unique_ptr<CBaseMsg> Mail(int flags) {
   return mail;
 }
 
+std::unique_ptr<CBaseMsg> Notice(int action, const char* value) {
+  auto notice = std::make_unique<CGeneralMsg>();
+  notice->Action = action;
+  notice->Value = value;
+  return notice;
+}
+
+std::unique_ptr<CBaseMsg> Returned(const char* text) {
+  auto order = std::make_unique<COrderMsg>();
+  order->Text = text;
+  order->Side = 'B';
+  order->Qty = 100;
+  order->Sym = "IBM";
+  order->RecordId = 42;
+  return order;
+}
+
 TEST(ActLogRows, PushedMessagesMakeRowsByMode) {
   const SMessageCase cases[] = {
       {"log flagged", [] { return Log(1, "Limit reached"); }, true, true},
@@ -75,7 +97,11 @@ TEST(ActLogRows, PushedMessagesMakeRowsByMode) {
       {"order flagged", [] { return OrderUpdate(1, 'O', 'N'); }, true, true},
       {"basket plain", [] { return Basket(0, 'B', 'N'); }, true, false},
       {"basket rejected", [] { return Basket(0, 'B', 'J'); }, true, true},
-      {"mail pop-up", [] { return Mail(1); }, true, true},
+      {"mail pop-up", [] { return Mail(1); }, false, true},
+      {"server notice", [] { return Notice(90001, "Market closes at 13:00"); }, false, true},
+      {"other general", [] { return Notice(90015, "x"); }, false, false},
+      {"reject with text", [] { return Returned("Price too far"); }, false, true},
+      {"reject without text", [] { return Returned(""); }, false, false},
       {"mail plain", [] { return Mail(0); }, false, false},
   };
   for (const SMessageCase& c : cases) {
@@ -83,8 +109,8 @@ TEST(ActLogRows, PushedMessagesMakeRowsByMode) {
     const auto msg = c.make();
     CLogItem activity;
     CLogItem notification;
-    EXPECT_EQ(ActLog::RowFromMessage(*msg, false, activity), c.inActivity);
-    EXPECT_EQ(ActLog::RowFromMessage(*msg, true, notification), c.inNotification);
+    EXPECT_EQ(ActLog::RowFromMessage(*msg, false, kNow, activity), c.inActivity);
+    EXPECT_EQ(ActLog::RowFromMessage(*msg, true, kNow, notification), c.inNotification);
   }
 }
 
@@ -100,7 +126,7 @@ TEST(ActLogRows, RowsTakeTheirMessagesFields) {
   trade.SubType = 'N';
   trade.OriginPid = "ST1";
   CLogItem row;
-  ASSERT_TRUE(ActLog::RowFromMessage(trade, false, row));
+  ASSERT_TRUE(ActLog::RowFromMessage(trade, false, kNow, row));
   EXPECT_EQ(row.Time, "20261216093005");
   EXPECT_EQ(row.OrderRecordId, 42);
   EXPECT_EQ(row.RecordId, 12);
@@ -108,9 +134,21 @@ TEST(ActLogRows, RowsTakeTheirMessagesFields) {
   EXPECT_EQ(row.OriginPid, "ST1");
   EXPECT_EQ(row.LogMsg, CString('x', 255));
 
+  const auto returned = Returned("Price too far");
+  CLogItem rejectRow;
+  ASSERT_TRUE(ActLog::RowFromMessage(*returned, true, kNow, rejectRow));
+  EXPECT_EQ(rejectRow.LogMsg,
+            "Reject - Price too far: " + static_cast<COrderMsg&>(*returned).FormatLog(false));
+  EXPECT_EQ(rejectRow.Time, "20261216101500");
+  EXPECT_EQ(rejectRow.OrderRecordId, 42);
+  const auto notice = Notice(90001, "Market closes at 13:00");
+  CLogItem noticeRow;
+  ASSERT_TRUE(ActLog::RowFromMessage(*notice, true, kNow, noticeRow));
+  EXPECT_EQ(noticeRow.Time, "101500");
+
   const auto basket = Basket(1, 'B', 'N');
   CLogItem basketRow;
-  ASSERT_TRUE(ActLog::RowFromMessage(*basket, true, basketRow));
+  ASSERT_TRUE(ActLog::RowFromMessage(*basket, true, kNow, basketRow));
   EXPECT_EQ(basketRow.BasketRecordId, 5);
   EXPECT_EQ(basketRow.Flags, 1);
 }

@@ -7,6 +7,7 @@
 #include "guilib/settings/SettingsSection.h"
 #include "guilib/settings/SettingsTable.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/WindowArgs.h"
 #include "manager/maint/ActLogFrame.h"
 #include "msglib/admin/LogMsgs.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
@@ -25,6 +26,7 @@ constexpr UINT kTextAddressTitle = 3731;
 constexpr UINT kCmdThemeDark = 32884;
 constexpr UINT kCmdThemeLight = 32885;
 constexpr UINT kCmdOriginColumns = 32800;
+constexpr UINT kCmdOrderHistory = 32893;
 constexpr int kLogCellInset = 4;
 constexpr int kLogFillerWidth = 70;
 
@@ -114,6 +116,10 @@ ON_COMMAND(kCmdThemeDark, OnThemeDark)
 ON_COMMAND(kCmdThemeLight, OnThemeLight)
 ON_UPDATE_COMMAND_UI(kCmdThemeDark, OnUpdateThemeDark)
 ON_UPDATE_COMMAND_UI(kCmdThemeLight, OnUpdateThemeLight)
+ON_COMMAND(kCmdOrderHistory, OpenOrderHistory)
+ON_UPDATE_COMMAND_UI(kCmdOrderHistory, OnUpdateOrderHistory)
+ON_NOTIFY_REFLECT(NM_DBLCLK, OnDoubleClick)
+ON_WM_KEYDOWN()
 ON_COMMAND(kCmdOriginColumns, OnToggleOriginColumns)
 ON_UPDATE_COMMAND_UI(kCmdOriginColumns, OnUpdateOriginColumns)
 END_MESSAGE_MAP()
@@ -330,6 +336,36 @@ void CActivityLogView::OnThemeDark() { ApplyTheme(0); }
 void CActivityLogView::OnThemeLight() { ApplyTheme(1); }
 void CActivityLogView::OnUpdateThemeDark(CCmdUI* cmd) { cmd->SetCheck(m_theme == 0 ? 1 : 0); }
 void CActivityLogView::OnUpdateThemeLight(CCmdUI* cmd) { cmd->SetCheck(m_theme == 1 ? 1 : 0); }
+
+const CLogItem* CActivityLogView::HistoryRow() const {
+  if (!GetSafeHwnd() || GetListCtrl().GetSelectedCount() != 1) return nullptr;
+  const CLogItem* row = RowAt(GetListCtrl().GetNextItem(-1, LVNI_SELECTED));
+  return row && (row->OrderRecordId > 0 || row->BasketRecordId > 0) ? row : nullptr;
+}
+
+void CActivityLogView::OpenOrderHistory() {
+  const CLogItem* row = HistoryRow();
+  if (!row || !HasGlobal()) return;
+  SWindowArgs args;
+  args.numbers = {row->OrderRecordId, row->BasketRecordId};
+  args.instrument = row->Instrument;
+  TheGlobal().OpenOrderHistoryWindow(args);
+}
+
+void CActivityLogView::OnUpdateOrderHistory(CCmdUI* cmd) { cmd->Enable(HistoryRow() != nullptr); }
+
+void CActivityLogView::OnDoubleClick(NMHDR*, LRESULT* result) {
+  OpenOrderHistory();
+  *result = 0;
+}
+
+void CActivityLogView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+  if (key == VK_RETURN) {
+    OpenOrderHistory();
+    return;
+  }
+  CListWindowView::OnKeyDown(key, repeat, flags);
+}
 
 void CActivityLogView::OnToggleOriginColumns() { SetOriginColumns(!m_ctx.originColumns); }
 

@@ -66,6 +66,8 @@ class CActivityLogView : public CListWindowView {
   const CLogItem* RowAt(int item) const;
   // The selected rows as a copy carries them.
   CString BuildCopyText() const;
+  // The history of the one selected row's order or basket (Enter, a double click, the menu).
+  void OpenOrderHistory();
 
  protected:
   bool CanSortBy(int id) const override { return id == kTimeColumn; }
@@ -79,6 +81,9 @@ class CActivityLogView : public CListWindowView {
   void OnThemeLight();
   void OnUpdateThemeDark(CCmdUI* cmd);
   void OnUpdateThemeLight(CCmdUI* cmd);
+  void OnUpdateOrderHistory(CCmdUI* cmd);
+  void OnDoubleClick(NMHDR* header, LRESULT* result);
+  void OnKeyDown(UINT key, UINT repeat, UINT flags);
   void OnToggleOriginColumns();
   void OnUpdateOriginColumns(CCmdUI* cmd);
   DECLARE_MESSAGE_MAP()
@@ -87,6 +92,8 @@ class CActivityLogView : public CListWindowView {
   void LoadSettings();
   void BuildColumns();
   void AddOwnedRow(std::unique_ptr<CLogItem> row, bool bulk);
+  // The selected row when it is the only one and belongs to an order or basket.
+  const CLogItem* HistoryRow() const;
 
   CActLogFrame* m_frame = nullptr;
   SActLogSettings m_settings;

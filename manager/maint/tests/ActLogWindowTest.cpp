@@ -103,4 +103,26 @@ TEST_F(ActLogWindow, TheNotificationLogKeepsNoticesAndCopiesThem) {
             "09:30:02\tBuying power low\t\r\n09:30:01\tORDER PRICE CHANGED to 10.25\t");
 }
 
+TEST_F(ActLogWindow, EnterOpensTheHistoryOfTheSelectedEntrysOrder) {
+  LogIn([](COrderServer& server) { server.SetBook(COrderServer::DemoBook()); });
+  CActivityLogView& view = Open(true);
+  CLogItem withOrder = Entry(1, "Order rejected");
+  withOrder.OrderRecordId = 42;
+  withOrder.Flags = 1;
+  CLogItem without = Entry(2, "Buying power low");
+  view.AddRow(withOrder, false);
+  view.AddRow(without, false);
+  CListCtrl& list = view.GetListCtrl();
+  // The entry of no order opens nothing.
+  list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  view.SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_EQ(m_global->FindFrameOfKind(109), nullptr);
+  list.SetItemState(0, 0, LVIS_SELECTED);
+  list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+  view.SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+  CBaseFrame* history = m_global->FindFrameOfKind(109);
+  ASSERT_NE(history, nullptr);
+  history->DestroyWindow();
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "guilib/settings/SettingsSection.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/maint/ActLogFrame.h"
 #include "manager/maint/ActivityLogView.h"
@@ -32,6 +33,25 @@ class ActLogWindow : public LoggedInSession {
     entry.Time.Format("20261216%06d", 93000 + second);
     entry.LogMsg = text;
     return entry;
+  }
+
+  // A layout that asks for the origin columns, on a supervising station or not: whether they
+  // show.
+  bool OriginColumnsShown(bool supervisor) {
+    LogIn([](COrderServer& server) { server.SetBook(COrderServer::DemoBook()); });
+    if (supervisor) {
+      m_global->StationCfg.Features2 |= 0x1000;
+    } else {
+      m_global->StationCfg.Features2 &= ~0x1000;
+    }
+    CSettingsSection(m_global->GetLayoutFileName(), "ActivityLog-0").SetInt("OrigCols", 1);
+    CActivityLogView& view = Open(false);
+    const bool shown =
+        view.HasOriginColumns() && view.ColumnIndexOf(CActivityLogView::kIpColumn) > 0;
+    view.SendMessage(WM_COMMAND, 32800, 0);
+    // Only a supervisor may switch them.
+    EXPECT_EQ(view.HasOriginColumns(), supervisor && !shown);
+    return shown;
   }
 
   HeadlessScreen m_screen;
@@ -101,6 +121,12 @@ TEST_F(ActLogWindow, TheNotificationLogKeepsNoticesAndCopiesThem) {
   view.SendMessage(WM_COMMAND, ID_EDIT_SELECT_ALL, 0);
   EXPECT_EQ(view.BuildCopyText(),
             "09:30:02\tBuying power low\t\r\n09:30:01\tORDER PRICE CHANGED to 10.25\t");
+}
+
+TEST_F(ActLogWindow, ASupervisorSeesWhereEntriesCameFrom) { EXPECT_TRUE(OriginColumnsShown(true)); }
+
+TEST_F(ActLogWindow, ATraderNeverSeesWhereEntriesCameFrom) {
+  EXPECT_FALSE(OriginColumnsShown(false));
 }
 
 TEST_F(ActLogWindow, EnterOpensTheHistoryOfTheSelectedEntrysOrder) {

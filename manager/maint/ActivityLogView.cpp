@@ -248,8 +248,9 @@ void CActivityLogView::AddOwnedRow(std::unique_ptr<CLogItem> row, bool bulk) {
   // The list follows new entries at its end while its last row was in sight.
   const bool followed =
       atEnd && !bulk && count > 0 && list.GetTopIndex() + list.GetCountPerPage() >= count;
-  const int at = list.InsertItem(atEnd ? count : 0, LPSTR_TEXTCALLBACK);
-  list.SetItemData(at, reinterpret_cast<DWORD_PTR>(row.get()));
+  // The row's address goes in with the item: one call a row when a page brings hundreds.
+  const int at = list.InsertItem(LVIF_TEXT | LVIF_PARAM, atEnd ? count : 0, LPSTR_TEXTCALLBACK, 0,
+                                 0, 0, reinterpret_cast<LPARAM>(row.get()));
   m_rows.push_back(std::move(row));
   if (followed) list.EnsureVisible(at, FALSE);
 }

@@ -838,13 +838,37 @@ void COrderServer::OnLogList(CServerSession& session, CBaseMsg* received) {
   reply.RqstType = request.RqstType;
   reply.RqstLogRecordId = request.LogRecordId;
   reply.RqstRecordCnt = request.RecordCnt;
-  for (const CLogItem& line : m_log) {
-    const bool asked =
-        (request.OrderRecordId > 0 && line.OrderRecordId == request.OrderRecordId) ||
-        (request.BasketRecordId > 0 && line.BasketRecordId == request.BasketRecordId);
-    if (asked) reply.AddLogItem(std::make_unique<CLogItem>(line));
+  if (request.OrderRecordId > 0 || request.BasketRecordId > 0) {
+    for (const CLogItem& line : m_log) {
+      const bool asked =
+          (request.OrderRecordId > 0 && line.OrderRecordId == request.OrderRecordId) ||
+          (request.BasketRecordId > 0 && line.BasketRecordId == request.BasketRecordId);
+      if (asked) reply.AddLogItem(std::make_unique<CLogItem>(line));
+    }
+    session.Send(reply);
+    return;
+  }
+  // The station's log: record ids are the log's order, '<' walks back from the start id.
+  const bool backwards = request.RqstType == '<';
+  const auto wanted = [&](const CLogItem& line) {
+    return backwards ? line.RecordId < request.LogRecordId : line.RecordId > request.LogRecordId;
+  };
+  const auto add = [&](const CLogItem& line) {
+    if (reply.GetLogItemCount() >= request.RecordCnt || !wanted(line)) return;
+    reply.AddLogItem(std::make_unique<CLogItem>(line));
+  };
+  if (backwards) {
+    for (auto line = m_log.rbegin(); line != m_log.rend(); ++line) add(*line);
+  } else {
+    for (const CLogItem& line : m_log) add(line);
   }
   session.Send(reply);
+}
+
+int COrderServer::AddLogEntry(CLogItem entry) {
+  entry.RecordId = static_cast<int>(m_log.size()) + 1;
+  m_log.push_back(std::move(entry));
+  return m_log.back().RecordId;
 }
 
 void COrderServer::OnAcctList(CServerSession& session, CBaseMsg* received) {

@@ -147,6 +147,9 @@ class COrderServer {
   // record request; its record id.
   int AddDayTrade(CTradeUpdateItem trade);
   const std::vector<std::unique_ptr<CTradeUpdateItem>>& GetTrades() const { return m_trades; }
+  // Keeps an entry of today's log, listed with the station's log and the history of its order;
+  // its record id.
+  int AddLogEntry(CLogItem entry);
   // Every order maintenance request received, as it arrived.
   const std::vector<COrderMaintRqstMsg>& GetOrderMaintMsgs() const { return m_orderMaintMsgs; }
   // Every trade maintenance request received, as it arrived.
@@ -213,7 +216,8 @@ class COrderServer {
   // One order's full record, and a supervisor's correction of it.
   void OnOrderRecord(CServerSession& session, CBaseMsg* received);
   void OnOrderMaint(CServerSession& session, CBaseMsg* received);
-  // Today's log lines of one order (or basket), the history an order window asks for.
+  // Today's log lines of one order (or basket), the history an order window asks for; without
+  // either, the station's whole log, a page from the entry after the one asked, either way.
   void OnLogList(CServerSession& session, CBaseMsg* received);
   void KeepLogLine(const CString& acct, const CString& time, const CString& text, char instrument,
                    int orderRecordId, char type, char subType);

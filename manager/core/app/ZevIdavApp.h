@@ -28,7 +28,7 @@ class CZevIdavApp : public CWinApp {
   static constexpr const char* kInstanceName = "QXManager-Base";
   static constexpr const char* kActivateRequest = "activate";
   static constexpr const char* kShutdownRequest = "OrvAppShutdown";
-  static constexpr int kTemplateCount = 36;
+  static constexpr int kTemplateCount = 37;
 
   // A language pack: the number of "Language", the code and the library's name.
   struct SLanguage {

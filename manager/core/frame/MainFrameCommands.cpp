@@ -118,6 +118,8 @@ const SOpenCommand kOpenCommands[] = {
      }},
     {33207, 142, Arg::None, Anyone, [](CGlobal& g, const CString&) { g.OpenAmWindow(); }},
     {33222, 143, Arg::None, Anyone, [](CGlobal& g, const CString&) { g.OpenActLogWindow(); }},
+    {33223, 107, Arg::None, Anyone,
+     [](CGlobal& g, const CString&) { g.OpenActLogWindow(0, false); }},
     {33259, 145, Arg::None, [](const CGlobal& g) { return g.IsOptionsOeAllowed(); },
      [](CGlobal& g, const CString&) { g.OpenOptionsRiskWindow(); }},
     {33290, 146, Arg::None, Anyone, [](CGlobal& g, const CString&) { g.OpenGroupRiskWindow(); }},

@@ -344,12 +344,13 @@ class CGlobal : public CSettingsHost,
   CBaseFrame* OpenOptionsChainWindow(const CString& symbol = {});  // 139
   CBaseFrame* OpenOptionsOeWindow(const SWindowArgs& args = {});   // 141
   CBaseFrame* OpenAmWindow();                                      // 142
-  CBaseFrame* OpenActLogWindow(int number = 0);                    // 143
-  CBaseFrame* OpenOptionsRiskWindow(const CString& text = {});     // 145
-  CBaseFrame* OpenGroupRiskWindow();                               // 146
-  CBaseFrame* OpenLocateWindow(int first = 0, int second = 0);     // 150
-  CBaseFrame* OpenRssFeedWindow();                                 // 152
-  CBaseFrame* OpenBobWindow();                                     // 153
+  // The notification log (143), or with `notification` clear the activity log (107).
+  CBaseFrame* OpenActLogWindow(int number = 0, bool notification = true);
+  CBaseFrame* OpenOptionsRiskWindow(const CString& text = {});  // 145
+  CBaseFrame* OpenGroupRiskWindow();                            // 146
+  CBaseFrame* OpenLocateWindow(int first = 0, int second = 0);  // 150
+  CBaseFrame* OpenRssFeedWindow();                              // 152
+  CBaseFrame* OpenBobWindow();                                  // 153
   // Its settings section is the monitor section, which the caller sets first. Blanks in the
   // second text become '-'.
   CBaseFrame* OpenSingleMonitorWindow(const CString& first = {}, const CString& second = {},

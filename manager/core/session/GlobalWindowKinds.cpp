@@ -64,6 +64,7 @@ constexpr SKindRow kKinds[] = {
     {WindowKind::kOptionsOe, 448, CountRule::Limit, TimerList::Fast},
     {WindowKind::kAlgoMonitor, 487, CountRule::Single, TimerList::Second},
     {WindowKind::kNotificationLog, 252, CountRule::Single, TimerList::None},
+    {WindowKind::kActivityLog, 252, CountRule::Single, TimerList::None},
     {WindowKind::kOptionsRisk, 518, CountRule::Limit, TimerList::None},
     {WindowKind::kGroupRisk, 566, CountRule::Limit, TimerList::None},
     {WindowKind::kLocate, 633, CountRule::Single, TimerList::Second},
@@ -392,8 +393,9 @@ CBaseFrame* CGlobal::OpenOptionsOeWindow(const SWindowArgs& args) {
 
 CBaseFrame* CGlobal::OpenAmWindow() { return OpenKindWindow(WindowKind::kAlgoMonitor, {}); }
 
-CBaseFrame* CGlobal::OpenActLogWindow(int number) {
-  return OpenKindWindow(WindowKind::kNotificationLog, WithNumbers({number}));
+CBaseFrame* CGlobal::OpenActLogWindow(int number, bool notification) {
+  return OpenKindWindow(notification ? WindowKind::kNotificationLog : WindowKind::kActivityLog,
+                        WithNumbers({number}));
 }
 
 CBaseFrame* CGlobal::OpenOptionsRiskWindow(const CString& text) {

@@ -54,6 +54,8 @@
 #include "manager/core/session/OrderRuleDialogs.h"
 #include "manager/core/session/ProfileDlg.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
+#include "manager/maint/ActLogFrame.h"
+#include "manager/maint/ActivityLogView.h"
 #include "manager/maint/OrderMaintFrame.h"
 #include "manager/maint/OrderMaintView.h"
 #include "manager/maint/TradeMaintFrame.h"
@@ -173,6 +175,11 @@ const std::map<UINT, std::function<HWND()>>& FrameOpeners() {
        [] {
          TheGlobal().StationCfg.Features |= 0x8;
          CBaseFrame* frame = TheGlobal().OpenOrderMaintWindow();
+         return frame ? frame->GetSafeHwnd() : nullptr;
+       }},
+      {CActivityLogFrame::kTemplate,
+       [] {
+         CBaseFrame* frame = TheGlobal().OpenActLogWindow(0, false);
          return frame ? frame->GetSafeHwnd() : nullptr;
        }},
       {CTradeMaintFrame::kTemplate,
@@ -1330,6 +1337,43 @@ TEST_F(StationScreens, TheOrderMaintenanceWindowShowsALoadedStopLimitOrder) {
   frame->GetView()->OnOrderRecordReply(record);
   frame->SetStatusText(FormatResText(6965, LoadResText(6967).GetString()));
   Check(frame->GetSafeHwnd(), "order-maintenance-loaded", "Order maintenance, a stop limit order");
+  frame->DestroyWindow();
+  WriteIndex();
+}
+
+TEST_F(StationScreens, TheActivityLogColoursItsEntriesByKind) {
+  auto* frame = dynamic_cast<CActLogFrame*>(m_global->OpenActLogWindow(0, false));
+  ASSERT_NE(frame, nullptr);
+  CActivityLogView& view = *frame->GetView();
+  struct SEntry {
+    const char* time;
+    const char* text;
+    char type, subType, side;
+    int flags;
+  };
+  const SEntry entries[] = {
+      {"20260105093000", "Order 1200 IBM @ 151.80 Buy DAY NSDQ accepted", 'O', 'N', 'B', 0},
+      {"20260105093012", "Trade Buy 1200 IBM @ 151.80 NSDQ", 'T', 'N', 'B', 0},
+      {"20260105093105", "Trade Sell 300 MSFT @ 402.15 ARCA", 'T', 'N', 'S', 0},
+      {"20260105093140", "Trade Short 500 TSLA @ 248.40 EDGX", 'T', 'N', 'T', 0},
+      {"20260105093202", "Basket TECH-OPEN loaded: 12 orders", 'B', 'N', 0, 0},
+      {"20260105093230", "ORDER PRICE CHANGED IBM 151.80 -> 151.95", 'O', 'N', 'B', 1},
+  };
+  int id = 0;
+  for (const SEntry& e : entries) {
+    CLogItem item;
+    item.Time = e.time;
+    item.LogMsg = e.text;
+    item.Type = e.type;
+    item.SubType = e.subType;
+    item.Side = e.side;
+    item.Flags = e.flags;
+    item.RecordId = ++id;
+    view.AddRow(item, false);
+  }
+  Check(frame->GetSafeHwnd(), "activity-log-kinds", "Activity log, entries coloured by kind");
+  view.ApplyTheme(1);
+  Check(frame->GetSafeHwnd(), "activity-log-light", "Activity log, light colours");
   frame->DestroyWindow();
   WriteIndex();
 }

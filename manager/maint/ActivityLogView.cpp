@@ -1,0 +1,376 @@
+#include "manager/maint/ActivityLogView.h"
+
+#include <algorithm>
+#include <array>
+
+#include "guilib/NumberText.h"
+#include "guilib/settings/SettingsSection.h"
+#include "guilib/settings/SettingsTable.h"
+#include "manager/core/session/Global.h"
+#include "manager/core/session/WindowArgs.h"
+#include "manager/maint/ActLogFrame.h"
+#include "msglib/admin/LogMsgs.h"
+#include "platform/ui/controls/CommCtrlDefs.h"
+#include "platform/ui/core/CmdUI.h"
+#include "platform/ui/core/Messages.h"
+#include "platform/ui/draw/DC.h"
+#include "platform/ui/wrappers/ListCtrl.h"
+
+namespace {
+
+constexpr UINT kTextTimeTitle = 2679;
+constexpr UINT kTextMessageTitle = 2640;
+constexpr UINT kTextStationTitle = 3729;
+constexpr UINT kTextHostTitle = 3730;
+constexpr UINT kTextAddressTitle = 3731;
+constexpr UINT kCmdThemeDark = 32884;
+constexpr UINT kCmdThemeLight = 32885;
+constexpr UINT kCmdOriginColumns = 32800;
+constexpr UINT kCmdOrderHistory = 32893;
+constexpr int kLogCellInset = 4;
+constexpr int kLogFillerWidth = 70;
+
+CString LogTimeText(const CLogItem& row, const SActLogContext&) {
+  return ToTimeDisplayGui(row.Time);
+}
+int LogTimeCompare(const CLogItem& a, const CLogItem& b, const SActLogContext&) {
+  return ActLog::CompareRows(a, b);
+}
+CString LogMsgText(const CLogItem& row, const SActLogContext&) { return row.LogMsg; }
+CString LogStationText(const CLogItem& row, const SActLogContext&) { return row.OriginPid; }
+CString LogHostText(const CLogItem& row, const SActLogContext&) { return row.OriginHostName; }
+CString LogIpText(const CLogItem& row, const SActLogContext&) { return row.OriginIp; }
+bool LogOriginShown(const SActLogContext& ctx) { return ctx.originColumns; }
+
+const SColumn<CLogItem, SActLogContext> kLogColumns[] = {
+    {CActivityLogView::kTimeColumn,
+     kTextTimeTitle,
+     ColumnAlign::kLeft,
+     70,
+     {.text = &LogTimeText, .compare = &LogTimeCompare}},
+    {CActivityLogView::kMsgColumn,
+     kTextMessageTitle,
+     ColumnAlign::kLeft,
+     400,
+     {.text = &LogMsgText}},
+    {CActivityLogView::kStationColumn,
+     kTextStationTitle,
+     ColumnAlign::kLeft,
+     70,
+     {.text = &LogStationText},
+     0,
+     0,
+     &LogOriginShown},
+    {CActivityLogView::kHostColumn,
+     kTextHostTitle,
+     ColumnAlign::kLeft,
+     70,
+     {.text = &LogHostText},
+     0,
+     0,
+     &LogOriginShown},
+    {CActivityLogView::kIpColumn,
+     kTextAddressTitle,
+     ColumnAlign::kLeft,
+     70,
+     {.text = &LogIpText},
+     0,
+     0,
+     &LogOriginShown},
+};
+
+const CColumnTable<CLogItem, SActLogContext>& LogColumnTable() {
+  static const CColumnTable<CLogItem, SActLogContext> table(
+      kLogColumns,
+      {[](const CLogItem&) { return true; }, [](const CLogItem& row) { return row.RecordId; }});
+  return table;
+}
+
+constexpr SettingsRow<SActLogSettings> kLogKeys[] = {
+    {"Theme", &SActLogSettings::theme},
+    {"AllSort", &SActLogSettings::newestFirst},
+    {"TimeWidth", &SActLogSettings::timeWidth},
+    {"MsgWidth", &SActLogSettings::msgWidth},
+};
+// Kept by supervising stations only.
+constexpr SettingsRow<SActLogSettings> kLogOriginKeys[] = {
+    {"OrigCols", &SActLogSettings::originColumns},
+    {"StationWidth", &SActLogSettings::stationWidth},
+    {"HostWidth", &SActLogSettings::hostWidth},
+    {"IpWidth", &SActLogSettings::ipWidth},
+};
+
+// A stored width of nothing is taken for the column's own.
+int WidthOr(int stored, int natural) { return stored > 0 ? stored : natural; }
+
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CActivityLogView, CListWindowView)
+
+BEGIN_MESSAGE_MAP(CActivityLogView, CListWindowView)
+ON_COMMAND(ID_EDIT_COPY, OnCopy)
+ON_COMMAND(ID_EDIT_SELECT_ALL, OnSelectAll)
+ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateHasSelection)
+ON_UPDATE_COMMAND_UI(ID_EDIT_SELECT_ALL, OnUpdateHasRows)
+ON_COMMAND(kCmdThemeDark, OnThemeDark)
+ON_COMMAND(kCmdThemeLight, OnThemeLight)
+ON_UPDATE_COMMAND_UI(kCmdThemeDark, OnUpdateThemeDark)
+ON_UPDATE_COMMAND_UI(kCmdThemeLight, OnUpdateThemeLight)
+ON_COMMAND(kCmdOrderHistory, OpenOrderHistory)
+ON_UPDATE_COMMAND_UI(kCmdOrderHistory, OnUpdateOrderHistory)
+ON_NOTIFY_REFLECT(NM_DBLCLK, OnDoubleClick)
+ON_WM_KEYDOWN()
+ON_COMMAND(kCmdOriginColumns, OnToggleOriginColumns)
+ON_UPDATE_COMMAND_UI(kCmdOriginColumns, OnUpdateOriginColumns)
+END_MESSAGE_MAP()
+
+CActivityLogView::CActivityLogView() : m_columns(LogColumnTable(), m_ctx) {}
+CActivityLogView::~CActivityLogView() = default;
+
+void CActivityLogView::OnInitialUpdate() {
+  CListWindowView::OnInitialUpdate();
+  m_frame = dynamic_cast<CActLogFrame*>(GetParentFrame());
+  if (m_frame) m_frame->SetView(this);
+  SetUpList(false);
+  UseColumns(&m_columns);
+  m_supervising = CActLogFrame::IsSupervisingStation();
+  LoadSettings();
+  BuildColumns();
+  int theme = m_settings.theme;
+  if (theme < 0 && HasGlobal()) {
+    theme = CSettingsSection(TheGlobal().GetLayoutFileName(), "General").Int("LogTheme", 0);
+  }
+  ApplyTheme(theme);
+}
+
+void CActivityLogView::LoadSettings() {
+  if (!HasGlobal() || !m_frame) return;
+  const CSettingsSection section(TheGlobal().GetLayoutFileName(), m_frame->GetSection());
+  ReadSettings(section, kLogKeys, m_settings);
+  if (m_supervising) ReadSettings(section, kLogOriginKeys, m_settings);
+  m_ctx.originColumns = m_supervising && m_settings.originColumns;
+  m_ascending = !m_settings.newestFirst;
+}
+
+void CActivityLogView::SaveSettings() {
+  if (!HasGlobal() || !m_frame || !GetSafeHwnd()) return;
+  // The widths the trader left the columns at.
+  std::array<COrvColumn, 6> layout{};
+  CaptureLayout(layout);
+  for (const COrvColumn& column : layout) {
+    switch (column.ColumnId) {
+      case kTimeColumn:
+        m_settings.timeWidth = column.Width;
+        break;
+      case kMsgColumn:
+        m_settings.msgWidth = column.Width;
+        break;
+      case kStationColumn:
+        m_settings.stationWidth = column.Width;
+        break;
+      case kHostColumn:
+        m_settings.hostWidth = column.Width;
+        break;
+      case kIpColumn:
+        m_settings.ipWidth = column.Width;
+        break;
+      default:
+        break;
+    }
+  }
+  m_settings.theme = m_theme;
+  m_settings.newestFirst = !m_ascending;
+  m_settings.originColumns = m_ctx.originColumns;
+  const CSettingsSection section(TheGlobal().GetLayoutFileName(), m_frame->GetSection());
+  WriteSettings(section, kLogKeys, m_settings);
+  if (m_supervising) WriteSettings(section, kLogOriginKeys, m_settings);
+}
+
+void CActivityLogView::BuildColumns() {
+  std::vector<COrvColumn> layout(1);
+  layout.push_back({kTimeColumn, WidthOr(m_settings.timeWidth, 70)});
+  layout.push_back({kMsgColumn, WidthOr(m_settings.msgWidth, 400)});
+  if (m_ctx.originColumns) {
+    layout.push_back({kStationColumn, WidthOr(m_settings.stationWidth, 70)});
+    layout.push_back({kHostColumn, WidthOr(m_settings.hostWidth, 70)});
+    layout.push_back({kIpColumn, WidthOr(m_settings.ipWidth, 70)});
+  }
+  m_sortIndex = -1;
+  BuildListColumns(layout, {0, kLogFillerWidth, 70});
+  m_sortIndex = ColumnIndexOf(kTimeColumn);
+  ShowSortMark(m_sortIndex, m_ascending);
+}
+
+void CActivityLogView::SetOriginColumns(bool shown) {
+  if (!m_supervising) return;
+  SaveSettings();
+  m_ctx.originColumns = shown;
+  m_settings.originColumns = shown;
+  ForgetColumns();
+  BuildColumns();
+  SaveSettings();
+}
+
+void CActivityLogView::ApplyTheme(int theme) {
+  m_theme = theme == 1 ? 1 : 0;
+  m_colours = ActLog::ThemeColours(m_theme);
+  if (!GetSafeHwnd()) return;
+  GetListCtrl().SetBkColor(m_colours[ActLog::kBackground]);
+  Invalidate();
+}
+
+int CActivityLogView::GetRowCount() const {
+  return GetSafeHwnd() ? GetListCtrl().GetItemCount() : 0;
+}
+
+const CLogItem* CActivityLogView::RowAt(int item) const {
+  if (item < 0 || item >= GetRowCount()) return nullptr;
+  return reinterpret_cast<const CLogItem*>(GetListCtrl().GetItemData(item));
+}
+
+void CActivityLogView::ApplyMessage(const CBaseMsg& msg) {
+  CLogItem row;
+  const OrvTime now = HasGlobal() ? TheGlobal().GetServerTime() : 0;
+  if (!m_frame || !ActLog::RowFromMessage(msg, m_frame->IsNotificationMode(), now, row)) return;
+  AddRow(row, false);
+}
+
+void CActivityLogView::AddRow(const CLogItem& item, bool bulk) {
+  AddOwnedRow(std::make_unique<CLogItem>(item), bulk);
+}
+
+void CActivityLogView::AddOwnedRow(std::unique_ptr<CLogItem> row, bool bulk) {
+  if (!GetSafeHwnd()) return;
+  ActLog::CutMsg(*row);
+  CListCtrl& list = GetListCtrl();
+  const int count = list.GetItemCount();
+  const bool atEnd = m_ascending || bulk;
+  // The list follows new entries at its end while its last row was in sight.
+  const bool followed =
+      atEnd && !bulk && count > 0 && list.GetTopIndex() + list.GetCountPerPage() >= count;
+  // The row's address goes in with the item: one call a row when a page brings hundreds.
+  const int at = list.InsertItem(LVIF_TEXT | LVIF_PARAM, atEnd ? count : 0, LPSTR_TEXTCALLBACK, 0,
+                                 0, 0, reinterpret_cast<LPARAM>(row.get()));
+  m_rows.push_back(std::move(row));
+  if (followed) list.EnsureVisible(at, FALSE);
+}
+
+int CActivityLogView::AddLogList(CLogListRplyMsg& reply, bool lastPage) {
+  int lastId = 0;
+  BeginWaitCursor();
+  // The page's entries become rows as they are: a page is read once.
+  for (std::unique_ptr<CLogItem>& item : reply.LogItems) {
+    if (!item) continue;
+    lastId = item->RecordId;
+    if (!item->LogMsg.IsEmpty()) AddOwnedRow(std::move(item), true);
+  }
+  reply.LogItems.clear();
+  if (lastPage && GetSafeHwnd()) {
+    // One sort after the last page, in the direction shown.
+    SortList(ColumnIndexOf(kTimeColumn), m_ascending);
+    CListCtrl& list = GetListCtrl();
+    if (!m_settings.newestFirst && list.GetItemCount() > 0) {
+      list.EnsureVisible(list.GetItemCount() - 1, FALSE);
+    }
+  }
+  EndWaitCursor();
+  return lastId;
+}
+
+void CActivityLogView::Reload() {
+  if (GetSafeHwnd()) GetListCtrl().DeleteAllItems();
+  m_rows.clear();
+  m_settings.newestFirst = !m_ascending;
+  if (m_frame) m_frame->RequestLogPage(m_settings.newestFirst ? 2147483647 : 0);
+}
+
+void CActivityLogView::OnSortClicked() { m_settings.newestFirst = !m_ascending; }
+
+void CActivityLogView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
+  if (Cells().empty()) LayOutCells();
+  const CLogItem* row = RowAt(item);
+  if (!row) return;
+  CListCtrl& list = GetListCtrl();
+  const bool selected = (list.GetItemState(item, LVIS_SELECTED) & LVIS_SELECTED) != 0;
+  const COLORREF back = selected ? GetSysColor(COLOR_HIGHLIGHT) : m_colours[ActLog::kBackground];
+  const COLORREF fore =
+      selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : m_colours[ActLog::RowColour(*row)];
+  dc->FillSolidRect(rowRect, back);
+  // A strip in the background colour keeps the rows off the list's edge.
+  dc->FillSolidRect(CRect(rowRect.left, rowRect.top, rowRect.left + kLogCellInset, rowRect.bottom),
+                    m_colours[ActLog::kBackground]);
+  for (const SCell& layout : Cells()) {
+    const int id = ColumnIdAt(layout.column);
+    if (id < 0) continue;
+    const CRect cell(rowRect.left + layout.left, rowRect.top,
+                     rowRect.left + layout.left + layout.width, rowRect.bottom);
+    DrawCellText(*dc, cell, CellText(item, layout.column), fore,
+                 DrawTextFormat(LogColumnTable().Align(id)), kLogCellInset);
+  }
+}
+
+CString CActivityLogView::BuildCopyText() const {
+  std::vector<const CLogItem*> rows;
+  if (!GetSafeHwnd()) return {};
+  const CListCtrl& list = GetListCtrl();
+  for (int item = list.GetNextItem(-1, LVNI_SELECTED); item >= 0;
+       item = list.GetNextItem(item, LVNI_SELECTED)) {
+    if (const CLogItem* row = RowAt(item)) rows.push_back(row);
+  }
+  return ActLog::CopyText(rows, m_ctx.originColumns);
+}
+
+void CActivityLogView::OnCopy() {
+  const CString text = BuildCopyText();
+  if (!text.IsEmpty()) CopyToClipboard(text);
+}
+
+void CActivityLogView::OnSelectAll() { SelectAll(); }
+
+void CActivityLogView::OnUpdateHasSelection(CCmdUI* cmd) {
+  cmd->Enable(GetListCtrl().GetSelectedCount() > 0);
+}
+
+void CActivityLogView::OnUpdateHasRows(CCmdUI* cmd) { cmd->Enable(GetRowCount() > 0); }
+
+void CActivityLogView::OnThemeDark() { ApplyTheme(0); }
+void CActivityLogView::OnThemeLight() { ApplyTheme(1); }
+void CActivityLogView::OnUpdateThemeDark(CCmdUI* cmd) { cmd->SetCheck(m_theme == 0 ? 1 : 0); }
+void CActivityLogView::OnUpdateThemeLight(CCmdUI* cmd) { cmd->SetCheck(m_theme == 1 ? 1 : 0); }
+
+const CLogItem* CActivityLogView::HistoryRow() const {
+  if (!GetSafeHwnd() || GetListCtrl().GetSelectedCount() != 1) return nullptr;
+  const CLogItem* row = RowAt(GetListCtrl().GetNextItem(-1, LVNI_SELECTED));
+  return row && (row->OrderRecordId > 0 || row->BasketRecordId > 0) ? row : nullptr;
+}
+
+void CActivityLogView::OpenOrderHistory() {
+  const CLogItem* row = HistoryRow();
+  if (!row || !HasGlobal()) return;
+  SWindowArgs args;
+  args.numbers = {row->OrderRecordId, row->BasketRecordId};
+  args.instrument = row->Instrument;
+  TheGlobal().OpenOrderHistoryWindow(args);
+}
+
+void CActivityLogView::OnUpdateOrderHistory(CCmdUI* cmd) { cmd->Enable(HistoryRow() != nullptr); }
+
+void CActivityLogView::OnDoubleClick(NMHDR*, LRESULT* result) {
+  OpenOrderHistory();
+  *result = 0;
+}
+
+void CActivityLogView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+  if (key == VK_RETURN) {
+    OpenOrderHistory();
+    return;
+  }
+  CListWindowView::OnKeyDown(key, repeat, flags);
+}
+
+void CActivityLogView::OnToggleOriginColumns() { SetOriginColumns(!m_ctx.originColumns); }
+
+void CActivityLogView::OnUpdateOriginColumns(CCmdUI* cmd) {
+  cmd->Enable(m_supervising ? TRUE : FALSE);
+  cmd->SetCheck(m_ctx.originColumns ? 1 : 0);
+}

@@ -1,0 +1,154 @@
+// The logs against the test order server: the activity log loads today's log page by page and
+// shows it newest first; the notification log keeps only what asks for a trader's attention.
+
+#include <gtest/gtest.h>
+
+#include "guilib/settings/SettingsSection.h"
+#include "manager/core/frame/tests/FrameTestSupport.h"
+#include "manager/maint/ActLogFrame.h"
+#include "manager/maint/ActivityLogView.h"
+#include "msglib/admin/LogMsgs.h"
+#include "platform/loop/Messaging.h"
+#include "platform/ui/core/Messages.h"
+#include "platform/ui/services/HeadlessScreen.h"
+#include "platform/ui/wrappers/ListCtrl.h"
+
+namespace {
+
+class ActLogWindow : public LoggedInSession {
+ protected:
+  void TearDown() override {
+    if (m_frame && IsWindow(m_frameHwnd)) m_frame->DestroyWindow();
+    LoggedInSession::TearDown();
+  }
+  CActivityLogView& Open(bool notification) {
+    m_frame = dynamic_cast<CActLogFrame*>(m_global->OpenActLogWindow(0, notification));
+    EXPECT_NE(m_frame, nullptr);
+    m_frameHwnd = m_frame->GetSafeHwnd();
+    return *m_frame->GetView();
+  }
+  static CLogItem Entry(int second, const char* text) {
+    CLogItem entry;
+    entry.Acct = COrderServer::DemoBook().accounts.front().Acct;
+    entry.Time.Format("20261216%06d", 93000 + second);
+    entry.LogMsg = text;
+    return entry;
+  }
+
+  // A layout that asks for the origin columns, on a supervising station or not: whether they
+  // show.
+  bool OriginColumnsShown(bool supervisor) {
+    LogIn([](COrderServer& server) { server.SetBook(COrderServer::DemoBook()); });
+    if (supervisor) {
+      m_global->StationCfg.Features2 |= 0x1000;
+    } else {
+      m_global->StationCfg.Features2 &= ~0x1000;
+    }
+    CSettingsSection(m_global->GetLayoutFileName(), "ActivityLog-0").SetInt("OrigCols", 1);
+    CActivityLogView& view = Open(false);
+    const bool shown =
+        view.HasOriginColumns() && view.ColumnIndexOf(CActivityLogView::kIpColumn) > 0;
+    view.SendMessage(WM_COMMAND, 32800, 0);
+    // Only a supervisor may switch them.
+    EXPECT_EQ(view.HasOriginColumns(), supervisor && !shown);
+    return shown;
+  }
+
+  HeadlessScreen m_screen;
+  CActLogFrame* m_frame = nullptr;
+  HWND m_frameHwnd = nullptr;
+};
+
+TEST_F(ActLogWindow, TheActivityLogLoadsSixHundredEntriesInThreePages) {
+  LogIn([](COrderServer& server) {
+    server.SetBook(COrderServer::DemoBook());
+    for (int i = 0; i < 600; ++i) {
+      CString text;
+      text.Format("Entry %d", i);
+      // Times out of order: the rows are sorted once the last page is in.
+      server.AddLogEntry(Entry((i * 7) % 600, text));
+    }
+  });
+  CActivityLogView& view = Open(false);
+  EXPECT_FALSE(m_frame->IsNotificationMode());
+  EXPECT_EQ(m_frame->GetKind(), 107);
+  ASSERT_TRUE(WaitFor([&] { return view.GetRowCount() == 600; }));
+  Advance(200);
+  EXPECT_EQ(m_frame->GetPagesRequested(), 3);
+  EXPECT_EQ(m_orderServer->GetRequestCount(static_cast<int>(MsgTypes::LogListRqstMsg)), 3);
+  // Newest first by time, then by entry.
+  for (int item = 1; item < view.GetRowCount(); ++item) {
+    ASSERT_GE(ActLog::CompareRows(*view.RowAt(item - 1), *view.RowAt(item)), 0) << item;
+  }
+  EXPECT_EQ(view.RowAt(0)->Time, "20261216093599");
+}
+
+TEST_F(ActLogWindow, AnEmptyLogEndsTheLoadAtOnce) {
+  LogIn([](COrderServer& server) { server.SetBook(COrderServer::DemoBook()); });
+  CActivityLogView& view = Open(false);
+  ASSERT_TRUE(WaitFor([&] {
+    return m_orderServer->GetRequestCount(static_cast<int>(MsgTypes::LogListRqstMsg)) == 1;
+  }));
+  Advance(300);
+  EXPECT_EQ(m_orderServer->GetRequestCount(static_cast<int>(MsgTypes::LogListRqstMsg)), 1);
+  EXPECT_EQ(view.GetRowCount(), 0);
+}
+
+TEST_F(ActLogWindow, TheNotificationLogKeepsNoticesAndCopiesThem) {
+  LogIn([](COrderServer& server) { server.SetBook(COrderServer::DemoBook()); });
+  CActivityLogView& view = Open(true);
+  EXPECT_EQ(m_frame->GetKind(), 143);
+  Advance(200);
+  // The notification log asks the server for nothing.
+  EXPECT_EQ(m_orderServer->GetRequestCount(static_cast<int>(MsgTypes::LogListRqstMsg)), 0);
+  const CString acct = COrderServer::DemoBook().accounts.front().Acct;
+  const auto push = [&](int flags, const char* text, const char* time) {
+    CLogMsg log;
+    log.Acct = acct;
+    log.Time = time;
+    log.LogMsg = text;
+    log.Flags = flags;
+    m_orderServer->Push(log);
+  };
+  push(0, "Order sent", "20261216093000");
+  push(0, "ORDER PRICE CHANGED to 10.25", "20261216093001");
+  push(1, "Buying power low", "20261216093002");
+  ASSERT_TRUE(WaitFor([&] { return view.GetRowCount() == 2; }));
+  Advance(100);
+  EXPECT_EQ(view.GetRowCount(), 2);
+  // Newest at the top.
+  EXPECT_EQ(view.RowAt(0)->LogMsg, "Buying power low");
+  view.SendMessage(WM_COMMAND, ID_EDIT_SELECT_ALL, 0);
+  EXPECT_EQ(view.BuildCopyText(),
+            "09:30:02\tBuying power low\t\r\n09:30:01\tORDER PRICE CHANGED to 10.25\t");
+}
+
+TEST_F(ActLogWindow, ASupervisorSeesWhereEntriesCameFrom) { EXPECT_TRUE(OriginColumnsShown(true)); }
+
+TEST_F(ActLogWindow, ATraderNeverSeesWhereEntriesCameFrom) {
+  EXPECT_FALSE(OriginColumnsShown(false));
+}
+
+TEST_F(ActLogWindow, EnterOpensTheHistoryOfTheSelectedEntrysOrder) {
+  LogIn([](COrderServer& server) { server.SetBook(COrderServer::DemoBook()); });
+  CActivityLogView& view = Open(true);
+  CLogItem withOrder = Entry(1, "Order rejected");
+  withOrder.OrderRecordId = 42;
+  withOrder.Flags = 1;
+  CLogItem without = Entry(2, "Buying power low");
+  view.AddRow(withOrder, false);
+  view.AddRow(without, false);
+  CListCtrl& list = view.GetListCtrl();
+  // The entry of no order opens nothing.
+  list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  view.SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_EQ(m_global->FindFrameOfKind(109), nullptr);
+  list.SetItemState(0, 0, LVIS_SELECTED);
+  list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+  view.SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+  CBaseFrame* history = m_global->FindFrameOfKind(109);
+  ASSERT_NE(history, nullptr);
+  history->DestroyWindow();
+}
+
+}  // namespace

@@ -818,6 +818,7 @@ class CGlobal : public CSettingsHost,
   void BroadcastToLocalClients(CBaseMsg& msg) override { BroadcastToLocalClients(&msg, nullptr); }
   void ForwardLocalRequest(CBaseMsg& msg, CMsgSubscriber* connection) override;
   CBaseFrame* GetMainFrame() override;
+  CUpdateTarget* GetMainUpdateTarget() override;
   void SendQuoteRequest(CQuoteRqstMsg& msg, CBaseFrame* requester) override;
   void SendBookRequest(CBookRqstMsg& msg, CBaseFrame* requester) override;
   void SendBookSnapRequest(CBookRqstMsg& msg, CBaseFrame* requester) override;

@@ -35,6 +35,8 @@ void CGlobal::ForwardLocalRequest(CBaseMsg& msg, CMsgSubscriber* connection) {
 
 CBaseFrame* CGlobal::GetMainFrame() { return m_mainFrame; }
 
+CUpdateTarget* CGlobal::GetMainUpdateTarget() { return m_mainFrame; }
+
 void CGlobal::SendQuoteRequest(CQuoteRqstMsg& msg, CBaseFrame* requester) {
   FrameHub.SendQuoteRequest(msg, requester, false, false);
 }

@@ -558,7 +558,7 @@ void CGlobal::OnLoginAccepted(const CLoginMsg& reply) {
   m_replyFlag2 = (reply.Flags & kReplyFlag2) != 0;
   m_demo = (reply.Flags & kReplyDemo) != 0;
   CSettingsSection(kValuesFile, kSpecialValues).SetMark("ServerStop", m_serverStop);
-  if (m_mainFrame) m_mainFrame->ShowSessionTitle();
+  ShowSessionTitle();
   CSettingsSection(kValuesFile, kSpecialValues).SetMark("IniDataXch", reply.IniDataXch);
   CSettingsSection(kValuesFile, kSpecialValues).SetText("PriorDate", m_priorTradingDate);
   CSettingsSection(kValuesFile, kSpecialValues).Remove("StationType");

@@ -93,6 +93,25 @@ void CFrameHub::RemoveFrame(CBaseFrame* frame) {
   std::erase(m_global.GetSecondFastList(), frame);
 }
 
+void CFrameHub::NotifyMainConnectionOpened() {
+  if (CMainFrame* main = m_global.GetMainWindow()) main->GetMsgHandler().OnMainConnectionOpened();
+}
+
+void CFrameHub::NotifyMainAccountsLoaded() {
+  if (CMainFrame* main = m_global.GetMainWindow()) main->GetMsgHandler().OnAccountsLoaded();
+}
+
+void CFrameHub::ResetRegisteredQuoteServers() {
+  if (CMainFrame* main = m_global.GetMainWindow()) {
+    main->GetMsgHandler().ResetRegisteredQuoteServers();
+  }
+}
+
+int CFrameHub::MainWireId() const {
+  const CMainFrame* main = m_global.GetMainWindow();
+  return main ? main->GetWireId() : 0;
+}
+
 // --- Broadcasts ----------------------------------------------------------------------------------
 
 void CFrameHub::BroadcastAccountsLoaded() {

@@ -71,6 +71,14 @@ class CFrameHub {
   void AddFrame(CBaseFrame* frame);
   void RemoveFrame(CBaseFrame* frame);
 
+  // --- The main window's message handler (nothing without a main window) ---------------------
+  void NotifyMainConnectionOpened();
+  void NotifyMainAccountsLoaded();
+  // The quote servers' registrations are forgotten: each is asked again when next needed.
+  void ResetRegisteredQuoteServers();
+  // The main window's wire id; 0 without one.
+  int MainWireId() const;
+
   // --- Broadcasts to the frames (and, for some, first to the local programs) -----------------
   void BroadcastAccountsLoaded();
   void BroadcastAccountsReset();

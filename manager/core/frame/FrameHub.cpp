@@ -112,6 +112,23 @@ int CFrameHub::MainWireId() const {
   return main ? main->GetWireId() : 0;
 }
 
+int CFrameHub::RequesterWireId(const CBaseFrame* requester) const {
+  return requester ? requester->GetWireId() : MainWireId();
+}
+
+void CFrameHub::ForwardLocalRequest(CQuoteRqstMsg& request, CDataSocket* program) {
+  CMainFrame* main = m_global.GetMainWindow();
+  if (!main) return;
+  SSender from;
+  from.Kind = SenderKind::LocalProgram;
+  from.Socket = program;
+  main->GetMsgHandler().ForwardLocalRequest(request, from);
+}
+
+CBaseFrame* CFrameHub::MainFrame() const { return m_global.GetMainWindow(); }
+
+CUpdateTarget* CFrameHub::MainUpdateTarget() const { return m_global.GetMainWindow(); }
+
 // --- Broadcasts ----------------------------------------------------------------------------------
 
 void CFrameHub::BroadcastAccountsLoaded() {

@@ -35,6 +35,7 @@ class CRegisterMsg;
 class CSpreadInfo;
 class CTopTenRqstMsg;
 class CTradeListRqstMsg;
+class CUpdateTarget;
 struct SSettingsChange;
 
 class CFrameHub {
@@ -78,6 +79,13 @@ class CFrameHub {
   void ResetRegisteredQuoteServers();
   // The main window's wire id; 0 without one.
   int MainWireId() const;
+  // The wire id a request of `requester` goes out with: the main window's for none.
+  int RequesterWireId(const CBaseFrame* requester) const;
+  // A local program's quote request, handled as if the program had sent it to the main window.
+  void ForwardLocalRequest(CQuoteRqstMsg& request, CDataSocket* program);
+  // The main window as a frame and as the subscription table's target; null without one.
+  CBaseFrame* MainFrame() const;
+  CUpdateTarget* MainUpdateTarget() const;
 
   // --- Broadcasts to the frames (and, for some, first to the local programs) -----------------
   void BroadcastAccountsLoaded();

@@ -3,7 +3,9 @@
 #include "manager/core/session/FrameHub.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "manager/core/cache/MasterGroupStore.h"
 #include "manager/core/cache/PositionStore.h"
@@ -128,6 +130,19 @@ void CFrameHub::ForwardLocalRequest(CQuoteRqstMsg& request, CDataSocket* program
 CBaseFrame* CFrameHub::MainFrame() const { return m_global.GetMainWindow(); }
 
 CUpdateTarget* CFrameHub::MainUpdateTarget() const { return m_global.GetMainWindow(); }
+
+void CFrameHub::DeliverReply(CBaseFrame* frame, CBaseMsg* msg) { frame->OnReplyMsg(msg); }
+
+void CFrameHub::PushToFrames(CBaseMsg* msg, int kind, const void* sender, int argument) {
+  const bool anyKind = kind < 0;
+  // A copy: a frame may go while the others are told.
+  const std::vector<CBaseFrame*> frames = m_global.GetFrameList();
+  for (CBaseFrame* frame : frames) {
+    if (frame == sender || (!anyKind && frame->GetKind() != kind)) continue;
+    if (!m_global.HasFrame(frame)) continue;
+    frame->OnUpdateMsg(msg, reinterpret_cast<void*>(static_cast<std::intptr_t>(argument)));
+  }
+}
 
 // --- Broadcasts ----------------------------------------------------------------------------------
 

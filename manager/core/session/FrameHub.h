@@ -21,6 +21,7 @@
 #include "utility/MsgEnums.h"
 
 class CBaseFrame;
+class CBaseMsg;
 class CBookRqstMsg;
 class CChartRqstMsg;
 class CDataSocket;
@@ -86,6 +87,12 @@ class CFrameHub {
   // The main window as a frame and as the subscription table's target; null without one.
   CBaseFrame* MainFrame() const;
   CUpdateTarget* MainUpdateTarget() const;
+
+  // A reply to a request the frame sent.
+  void DeliverReply(CBaseFrame* frame, CBaseMsg* msg);
+  // Pushes the message to every frame still listed of `kind` (any for a negative kind) but the
+  // sender, with `argument` as its context.
+  void PushToFrames(CBaseMsg* msg, int kind, const void* sender, int argument);
 
   // --- Broadcasts to the frames (and, for some, first to the local programs) -----------------
   void BroadcastAccountsLoaded();

@@ -115,7 +115,7 @@ void CBaseCache::SubscribeQuote(const CString& sym) {
   CString shareClass;
   m_host->SplitShareClass(sym, root, shareClass);
   RegTable.Register(root + "@" + (shareClass.IsEmpty() ? CString("*") : shareClass.Left(1)),
-                    MsgTypes::QuoteMsg, m_host->GetMainFrame());
+                    MsgTypes::QuoteMsg, m_host->GetMainUpdateTarget());
 }
 
 const CString& CBaseCache::GetQuoteStampText() {
@@ -170,7 +170,8 @@ void CBaseCache::LoadQuoteList(CQuoteRplyMsg* reply, CMsgSubscriber* owner) {
     const CString cls = shareClass.IsEmpty() ? CString("*") : shareClass;
     const CQuoteInfo* record = FindQuoteInfo(sym);
     if (record && record->Live) {
-      RegTable.Register(root + "@" + cls.Left(1), MsgTypes::QuoteMsg, m_host->GetMainFrame());
+      RegTable.Register(root + "@" + cls.Left(1), MsgTypes::QuoteMsg,
+                        m_host->GetMainUpdateTarget());
     } else {
       request.AddSym(root, cls);
     }

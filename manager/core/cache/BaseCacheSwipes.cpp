@@ -119,6 +119,7 @@ void CBaseCache::AddSwipeOrder(const COrderMsg* parent) {
   m_swipeKeyLists[symKey].push_back(key);
 
   CBaseFrame* mainFrame = m_host ? m_host->GetMainFrame() : nullptr;
+  CUpdateTarget* mainTarget = m_host ? m_host->GetMainUpdateTarget() : nullptr;
   const bool option = instrument == 'O';
   if (FindQuoteInfo(symKey) == nullptr) {
     if (m_host) {
@@ -129,7 +130,7 @@ void CBaseCache::AddSwipeOrder(const COrderMsg* parent) {
       m_host->SendQuoteRequest(quote, mainFrame);
     }
   } else {
-    RegTable.Register(sym + (option ? "@O" : "@*"), kQuoteMsgType, mainFrame);
+    RegTable.Register(sym + (option ? "@O" : "@*"), kQuoteMsgType, mainTarget);
   }
 
   const CLevelTwoInfo* info = FindLevelTwoInfo(symKey);

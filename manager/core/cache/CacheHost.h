@@ -11,6 +11,7 @@
 
 class CAppSettings;
 class CBaseFrame;
+class CUpdateTarget;
 class CBaseMsg;
 class CBookRqstMsg;
 class CLogItem;
@@ -59,6 +60,8 @@ class CCacheHost {
   // ---- Frame hub
 
   virtual CBaseFrame* GetMainFrame() = 0;
+  // The main frame as the subscription table delivers to it.
+  virtual CUpdateTarget* GetMainUpdateTarget() = 0;
   virtual void SendQuoteRequest(CQuoteRqstMsg& msg, CBaseFrame* requester) = 0;
   virtual void SendBookRequest(CBookRqstMsg& msg, CBaseFrame* requester) = 0;
   virtual void SendBookSnapRequest(CBookRqstMsg& msg, CBaseFrame* requester) = 0;

@@ -11,14 +11,14 @@
 
 #include "platform/base/String.h"
 
-class CBaseFrame;
+class CUpdateTarget;
 
 // A list of windows shared by the pairs that have it; the table counts its users and frees it
 // after the last.
 struct CFrameSet {
   std::size_t Hash = 0;
   int Users = 0;
-  std::vector<CBaseFrame*> Frames;
+  std::vector<CUpdateTarget*> Frames;
 };
 
 class alignas(64) CRegEntry {
@@ -26,8 +26,8 @@ class alignas(64) CRegEntry {
   CRegEntry(int msgType, const CString& key) : MsgType(msgType), Key(key) {}
 
   // Null where a window was taken off during a dispatch; dropped when the dispatch ends.
-  std::span<CBaseFrame* const> Frames() const {
-    return Set ? std::span<CBaseFrame* const>(Set->Frames) : std::span<CBaseFrame* const>();
+  std::span<CUpdateTarget* const> Frames() const {
+    return Set ? std::span<CUpdateTarget* const>(Set->Frames) : std::span<CUpdateTarget* const>();
   }
 
   int MsgType;

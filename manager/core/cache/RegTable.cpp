@@ -7,7 +7,7 @@
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/CacheHost.h"
 #include "manager/core/cache/OldRegistration.h"
-#include "manager/core/frame/BaseFrame.h"
+#include "manager/core/cache/UpdateTarget.h"
 #include "msglib/marketdata/BookMsgs.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
@@ -50,19 +50,19 @@ bool CRegTable::IsKeyRegistered(const CString& key) const { return m_entries.cou
 
 namespace {
 
-bool HasFrame(const CRegEntry& entry, const CBaseFrame* frame) {
+bool HasFrame(const CRegEntry& entry, const CUpdateTarget* frame) {
   const auto frames = entry.Frames();
   return std::find(frames.begin(), frames.end(), frame) != frames.end();
 }
 
 }  // namespace
 
-bool CRegTable::IsRegistered(const CString& key, int msgType, const CBaseFrame* frame) const {
+bool CRegTable::IsRegistered(const CString& key, int msgType, const CUpdateTarget* frame) const {
   const CRegEntry* entry = FindEntry(key, msgType);
   return entry && frame && HasFrame(*entry, frame);
 }
 
-void CRegTable::SetFrames(CRegEntry* entry, std::span<CBaseFrame* const> frames) {
+void CRegTable::SetFrames(CRegEntry* entry, std::span<CUpdateTarget* const> frames) {
   CFrameSet* old = entry->Set;
   CFrameSet* set = nullptr;
   if (!frames.empty()) {
@@ -76,15 +76,15 @@ void CRegTable::SetFrames(CRegEntry* entry, std::span<CBaseFrame* const> frames)
   }
   entry->Set = set;
   ++m_changes;
-  if (old && --old->Users == 0) m_frameSets.erase(std::span<CBaseFrame* const>(old->Frames));
+  if (old && --old->Users == 0) m_frameSets.erase(std::span<CUpdateTarget* const>(old->Frames));
 }
 
-const std::vector<CRegEntry*>* CRegTable::GetFrameDests(const CBaseFrame* frame) const {
+const std::vector<CRegEntry*>* CRegTable::GetFrameDests(const CUpdateTarget* frame) const {
   auto it = m_frameDests.find(frame);
   return it == m_frameDests.end() ? nullptr : &it->second;
 }
 
-bool CRegTable::Register(const CString& key, int msgType, CBaseFrame* frame) {
+bool CRegTable::Register(const CString& key, int msgType, CUpdateTarget* frame) {
   CRegEntry* entry = &*m_pairs.Emplace(SPairKey{key, msgType}, msgType, key).first;
   const bool created = !entry->Listed;
   if (created) {
@@ -102,14 +102,14 @@ bool CRegTable::Register(const CString& key, int msgType, CBaseFrame* frame) {
   return created && !IsOrderType(msgType);
 }
 
-void CRegTable::ForgetFrameEntry(CBaseFrame* frame, CRegEntry* entry) {
+void CRegTable::ForgetFrameEntry(CUpdateTarget* frame, CRegEntry* entry) {
   auto list = m_frameDests.find(frame);
   if (list == m_frameDests.end()) return;
   std::erase(list->second, entry);
   if (list->second.empty()) m_frameDests.erase(list);
 }
 
-void CRegTable::TakeFrameOff(CRegEntry* entry, CBaseFrame* frame) {
+void CRegTable::TakeFrameOff(CRegEntry* entry, CUpdateTarget* frame) {
   const auto frames = entry->Frames();
   const auto at = std::find(frames.begin(), frames.end(), frame);
   if (at == frames.end()) return;
@@ -151,7 +151,7 @@ void CRegTable::Compact() {
     const auto frames = entry->Frames();
     m_scratch.clear();
     std::copy_if(frames.begin(), frames.end(), std::back_inserter(m_scratch),
-                 [](const CBaseFrame* frame) { return frame != nullptr; });
+                 [](const CUpdateTarget* frame) { return frame != nullptr; });
     if (m_scratch.size() != frames.size()) SetFrames(entry, m_scratch);
   }
   m_entriesToCompact.clear();
@@ -167,7 +167,7 @@ void CRegTable::Compact() {
   m_emptiedEntries.clear();
 }
 
-bool CRegTable::Unregister(const CString& key, int msgType, CBaseFrame* frame) {
+bool CRegTable::Unregister(const CString& key, int msgType, CUpdateTarget* frame) {
   if (!IsKeyRegistered(key)) return true;
   CRegEntry* entry = FindEntry(key, msgType);
   if (entry == nullptr || frame == nullptr || !HasFrame(*entry, frame)) {
@@ -180,7 +180,7 @@ bool CRegTable::Unregister(const CString& key, int msgType, CBaseFrame* frame) {
   return true;
 }
 
-bool CRegTable::RemoveFrame(int msgType, CBaseFrame* frame) {
+bool CRegTable::RemoveFrame(int msgType, CUpdateTarget* frame) {
   auto list = m_frameDests.find(frame);
   if (list == m_frameDests.end()) return false;
   std::vector<CRegEntry*> walk;
@@ -198,7 +198,7 @@ bool CRegTable::RemoveFrame(int msgType, CBaseFrame* frame) {
   return false;
 }
 
-void CRegTable::ReleaseFrame(CBaseFrame* frame) {
+void CRegTable::ReleaseFrame(CUpdateTarget* frame) {
   auto list = m_frameDests.find(frame);
   if (list == m_frameDests.end()) return;
   // The whole list goes at once: a frame on a hundred thousand keys closes in time linear in
@@ -255,14 +255,15 @@ void CRegTable::ReleaseFrame(CBaseFrame* frame) {
   }
 
   if (m_host == nullptr) return;
-  if (quotes.GetSymCount() > 0) m_host->SendQuoteRequest(quotes, frame);
-  for (auto& book : books) m_host->SendBookRequest(*book, frame);
-  for (auto& book : bookSnaps) m_host->SendBookSnapRequest(*book, frame);
+  CBaseFrame* const window = frame ? frame->TargetFrame() : nullptr;
+  if (quotes.GetSymCount() > 0) m_host->SendQuoteRequest(quotes, window);
+  for (auto& book : books) m_host->SendBookRequest(*book, window);
+  for (auto& book : bookSnaps) m_host->SendBookSnapRequest(*book, window);
   if (scanner) {
     CScannerRqstMsg cancel;
     cancel.Registering = 0;
-    cancel.SourceThreadId = frame ? frame->GetWireId() : 0;
-    m_host->SendToQuoteServer(cancel, cancel.Object, frame, true);
+    cancel.SourceThreadId = frame ? frame->TargetWireId() : 0;
+    m_host->SendToQuoteServer(cancel, cancel.Object, window, true);
   }
   if (news.GetMsgTypeCount() > 0) m_host->SendToQuoteServer(news, "-NEWS-", nullptr, true);
   if (alerts.GetMsgTypeCount() > 0) m_host->SendToAllQuoteConnections(alerts);
@@ -276,12 +277,11 @@ namespace {
 // list holds no null: nulls stand only in lists changed during a dispatch, until it ends. Two
 // frames a turn (an odd one first): a quote's fifty windows pay for half the loop's tests. No
 // frame is read before the calls ahead of it have left the table as it was.
-__attribute__((noinline)) CBaseFrame* const* CallWhileUnchanged(std::span<CBaseFrame* const> frames,
-                                                                CBaseMsg* msg, void* context,
-                                                                const unsigned& changes,
-                                                                unsigned seen) {
-  CBaseFrame* const* at = frames.data();
-  CBaseFrame* const* const end = at + frames.size();
+__attribute__((noinline)) CUpdateTarget* const* CallWhileUnchanged(
+    std::span<CUpdateTarget* const> frames, CBaseMsg* msg, void* context, const unsigned& changes,
+    unsigned seen) {
+  CUpdateTarget* const* at = frames.data();
+  CUpdateTarget* const* const end = at + frames.size();
   if (frames.size() % 2 != 0) {
     assert(*at != nullptr);
     (*at++)->OnUpdateMsg(msg, context);
@@ -323,7 +323,7 @@ int CRegTable::Dispatch(CBaseMsg* msg, const CString& key, std::size_t keyHash, 
     count = static_cast<int>(i);
     if (m_changes != changes) {
       // Emptied meanwhile: the dispatch stops; otherwise it goes on in the list as it is now.
-      frames = entry->Emptied != emptied ? std::span<CBaseFrame* const>() : entry->Frames();
+      frames = entry->Emptied != emptied ? std::span<CUpdateTarget* const>() : entry->Frames();
       changes = m_changes;
     }
   }
@@ -331,7 +331,7 @@ int CRegTable::Dispatch(CBaseMsg* msg, const CString& key, std::size_t keyHash, 
   // which leaves a null in its place (during a dispatch); the entry's list is read afresh after
   // each change.
   for (; i < frames.size(); ++i) {
-    if (CBaseFrame* frame = frames[i]) {
+    if (CUpdateTarget* frame = frames[i]) {
       frame->OnUpdateMsg(msg, context);
       ++count;
     }

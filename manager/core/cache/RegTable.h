@@ -24,7 +24,7 @@
 #include "platform/base/FlatTable.h"
 #include "platform/base/String.h"
 
-class CBaseFrame;
+class CUpdateTarget;
 class CBaseMsg;
 class CCacheHost;
 class COldRegistration;
@@ -46,14 +46,14 @@ class CRegTable {
 
   // True when this created the pair (no frame was registered for it); always false for the
   // order types 6 and 152. A frame is recorded once per pair.
-  bool Register(const CString& key, int msgType, CBaseFrame* frame);
+  bool Register(const CString& key, int msgType, CUpdateTarget* frame);
   // True when nothing remains for the pair, and when the key is not in the table at all; false
   // when the pair or the frame's registration is missing or other frames remain.
-  bool Unregister(const CString& key, int msgType, CBaseFrame* frame);
+  bool Unregister(const CString& key, int msgType, CUpdateTarget* frame);
   // Drops every registration of the frame of that type; sends nothing.
-  bool RemoveFrame(int msgType, CBaseFrame* frame);
+  bool RemoveFrame(int msgType, CUpdateTarget* frame);
   // Drops every registration of a closing frame and sends the cancellations nobody else needs.
-  void ReleaseFrame(CBaseFrame* frame);
+  void ReleaseFrame(CUpdateTarget* frame);
   // Hands the message to every frame registered for (key, its type); the number of frames.
   int Dispatch(CBaseMsg* msg, const CString& key, void* context);
   // The same with the key's hash (KeyHash) taken earlier.
@@ -75,11 +75,11 @@ class CRegTable {
 
   // A window (any type) holds the key.
   bool IsKeyRegistered(const CString& key) const;
-  bool IsRegistered(const CString& key, int msgType, const CBaseFrame* frame) const;
+  bool IsRegistered(const CString& key, int msgType, const CUpdateTarget* frame) const;
   const EntryList* FindEntries(const CString& key) const;
   const CFlatMap<CString, EntryList>& GetEntries() const { return m_entries; }
   // The entries the frame is registered on, in the order made.
-  const std::vector<CRegEntry*>* GetFrameDests(const CBaseFrame* frame) const;
+  const std::vector<CRegEntry*>* GetFrameDests(const CUpdateTarget* frame) const;
   int GetKeyCount() const { return static_cast<int>(m_entries.size()); }
 
  private:
@@ -105,7 +105,7 @@ class CRegTable {
 
   // Window lists by their windows, in order.
   struct SFrameSetTraits {
-    using Key = std::span<CBaseFrame* const>;
+    using Key = std::span<CUpdateTarget* const>;
     static std::size_t Hash(Key frames) {
       return FlatHashBytes(reinterpret_cast<const char*>(frames.data()), frames.size_bytes());
     }
@@ -117,7 +117,7 @@ class CRegTable {
 
   // Points the entry at the shared list of these windows (none when empty), made when no entry
   // has it yet; the list it had goes when nothing else has it.
-  void SetFrames(CRegEntry* entry, std::span<CBaseFrame* const> frames);
+  void SetFrames(CRegEntry* entry, std::span<CUpdateTarget* const> frames);
   // The listed entry of the pair, or null.
   CRegEntry* FindEntry(const CString& key, int msgType) const;
   // Inline: every dispatch starts here.
@@ -128,8 +128,8 @@ class CRegTable {
   }
   // Takes the frame off the entry (marked only during a dispatch); the frame's own list is the
   // caller's.
-  void TakeFrameOff(CRegEntry* entry, CBaseFrame* frame);
-  void ForgetFrameEntry(CBaseFrame* frame, CRegEntry* entry);
+  void TakeFrameOff(CRegEntry* entry, CUpdateTarget* frame);
+  void ForgetFrameEntry(CUpdateTarget* frame, CRegEntry* entry);
   // Takes an entry left without frames out of the table (out of its key's list only, during a
   // dispatch).
   void DropEntryIfEmpty(CRegEntry* entry);
@@ -138,9 +138,9 @@ class CRegTable {
   CFlatTable<CRegEntry, SPairTraits> m_pairs;
   CFlatTable<CFrameSet, SFrameSetTraits> m_frameSets;
   // The list being made of an entry's windows, kept to spare an allocation per change.
-  std::vector<CBaseFrame*> m_scratch;
+  std::vector<CUpdateTarget*> m_scratch;
   CFlatMap<CString, EntryList> m_entries;
-  std::unordered_map<const CBaseFrame*, std::vector<CRegEntry*>> m_frameDests;
+  std::unordered_map<const CUpdateTarget*, std::vector<CRegEntry*>> m_frameDests;
   CCacheHost* m_host = nullptr;
   const COldRegistration* m_local = nullptr;
   // Dispatches under way; while above 0 nothing is freed.

@@ -3,6 +3,7 @@
 #include "manager/core/cache/OldRegistration.h"
 #include "manager/core/cache/RegTable.h"
 #include "manager/core/cache/SpreadInfo.h"
+#include "manager/core/cache/UpdateTarget.h"
 #include "utility/EnumNames.h"
 #include "utility/MsgEnums.h"
 
@@ -46,8 +47,10 @@ std::vector<CRegTreeNode> BuildRegistrationTree(const CRegTreeSources& sources) 
       for (const auto& entry : entries) {
         CRegTreeNode& typeNode =
             keyNode.Children.emplace_back(CRegTreeNode{TypeName(entry->MsgType), {}});
-        for (const CBaseFrame* frame : entry->Frames()) {
-          if (frame) typeNode.Children.push_back({NameOf(sources.FrameKindName, frame), {}});
+        for (CUpdateTarget* target : entry->Frames()) {
+          if (target) {
+            typeNode.Children.push_back({NameOf(sources.FrameKindName, target->TargetFrame()), {}});
+          }
         }
       }
     }

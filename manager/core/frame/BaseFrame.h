@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "manager/admin/SettingsChange.h"
+#include "manager/core/cache/UpdateTarget.h"
 #include "platform/base/String.h"
 #include "platform/ui/frames/FrameWnd.h"
 
@@ -40,7 +41,7 @@ struct SWindowPlaceRules {
   int largest = 0;
 };
 
-class CBaseFrame : public CFrameWnd {
+class CBaseFrame : public CFrameWnd, public CUpdateTarget {
   DECLARE_DYNAMIC(CBaseFrame)
 
  public:
@@ -89,7 +90,9 @@ class CBaseFrame : public CFrameWnd {
   // A message pushed to the frame for a symbol and type it registered for; the context is the
   // quote record for quote messages, the receiving connection otherwise. The message stays the
   // sender's: a frame that needs the data later copies it.
-  virtual void OnUpdateMsg(CBaseMsg* msg, void* context);
+  void OnUpdateMsg(CBaseMsg* msg, void* context) override;
+  CBaseFrame* TargetFrame() override { return this; }
+  int TargetWireId() const override { return m_wireId; }
   // A reply to a request the frame sent (its wire id came back as DestThreadId).
   virtual void OnReplyMsg(CBaseMsg* msg);
   // What the open operation hands the new window (its symbol, texts, numbers and link).

@@ -3,7 +3,9 @@
 #include "manager/core/session/FrameHub.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "manager/core/cache/MasterGroupStore.h"
 #include "manager/core/cache/PositionStore.h"
@@ -91,6 +93,55 @@ void CFrameHub::RemoveFrame(CBaseFrame* frame) {
   std::erase(m_global.GetFrameList(), frame);
   std::erase(m_global.GetFastList(), frame);
   std::erase(m_global.GetSecondFastList(), frame);
+}
+
+void CFrameHub::NotifyMainConnectionOpened() {
+  if (CMainFrame* main = m_global.GetMainWindow()) main->GetMsgHandler().OnMainConnectionOpened();
+}
+
+void CFrameHub::NotifyMainAccountsLoaded() {
+  if (CMainFrame* main = m_global.GetMainWindow()) main->GetMsgHandler().OnAccountsLoaded();
+}
+
+void CFrameHub::ResetRegisteredQuoteServers() {
+  if (CMainFrame* main = m_global.GetMainWindow()) {
+    main->GetMsgHandler().ResetRegisteredQuoteServers();
+  }
+}
+
+int CFrameHub::MainWireId() const {
+  const CMainFrame* main = m_global.GetMainWindow();
+  return main ? main->GetWireId() : 0;
+}
+
+int CFrameHub::RequesterWireId(const CBaseFrame* requester) const {
+  return requester ? requester->GetWireId() : MainWireId();
+}
+
+void CFrameHub::ForwardLocalRequest(CQuoteRqstMsg& request, CDataSocket* program) {
+  CMainFrame* main = m_global.GetMainWindow();
+  if (!main) return;
+  SSender from;
+  from.Kind = SenderKind::LocalProgram;
+  from.Socket = program;
+  main->GetMsgHandler().ForwardLocalRequest(request, from);
+}
+
+CBaseFrame* CFrameHub::MainFrame() const { return m_global.GetMainWindow(); }
+
+CUpdateTarget* CFrameHub::MainUpdateTarget() const { return m_global.GetMainWindow(); }
+
+void CFrameHub::DeliverReply(CBaseFrame* frame, CBaseMsg* msg) { frame->OnReplyMsg(msg); }
+
+void CFrameHub::PushToFrames(CBaseMsg* msg, int kind, const void* sender, int argument) {
+  const bool anyKind = kind < 0;
+  // A copy: a frame may go while the others are told.
+  const std::vector<CBaseFrame*> frames = m_global.GetFrameList();
+  for (CBaseFrame* frame : frames) {
+    if (frame == sender || (!anyKind && frame->GetKind() != kind)) continue;
+    if (!m_global.HasFrame(frame)) continue;
+    frame->OnUpdateMsg(msg, reinterpret_cast<void*>(static_cast<std::intptr_t>(argument)));
+  }
 }
 
 // --- Broadcasts ----------------------------------------------------------------------------------

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "guilib/NumberText.h"
-#include "manager/core/frame/MainFrame.h"
 #include "manager/core/login/LoginDialogSupport.h"
 #include "manager/core/session/Global.h"
 #include "platform/loop/Messaging.h"
@@ -160,7 +159,7 @@ CExeReportPopups::~CExeReportPopups() {
 
 void CExeReportPopups::Show(const SExeReportPopup& popup, CDataSocket* connection, CWnd* window) {
   CWnd* owner = window;
-  if (connection || !owner || !owner->GetSafeHwnd()) owner = m_global.GetMainWindow();
+  if (connection || !owner || !owner->GetSafeHwnd()) owner = m_global.GetMainOwner();
   CExeReportDlg::SReport report;
   report.MainText = popup.FirstLine;
   report.SecondText = popup.SecondLine;
@@ -192,7 +191,7 @@ void CExeReportPopups::Show(const SExeReportPopup& popup, CDataSocket* connectio
     };
   }
   dialog->ShowWindow(SW_SHOW);
-  const CWnd* main = m_global.GetMainWindow();
+  const CWnd* main = m_global.GetMainOwner();
   if (popup.ReturnFocus && main && owner == main && working && ::IsWindow(working) &&
       working != dialog->GetSafeHwnd()) {
     ::SetForegroundWindow(working);

@@ -22,6 +22,7 @@
 #include "utility/MsgEnums.h"
 
 class CBaseFrame;
+class CBaseMsg;
 class CBookRqstMsg;
 class CChartRqstMsg;
 class CDataSocket;
@@ -36,6 +37,7 @@ class CRegisterMsg;
 class CSpreadInfo;
 class CTopTenRqstMsg;
 class CTradeListRqstMsg;
+class CUpdateTarget;
 struct SSettingsChange;
 
 class CFrameHub {
@@ -71,6 +73,27 @@ class CFrameHub {
   // spreads go with it.
   void AddFrame(CBaseFrame* frame);
   void RemoveFrame(CBaseFrame* frame);
+
+  // --- The main window's message handler (nothing without a main window) ---------------------
+  void NotifyMainConnectionOpened();
+  void NotifyMainAccountsLoaded();
+  // The quote servers' registrations are forgotten: each is asked again when next needed.
+  void ResetRegisteredQuoteServers();
+  // The main window's wire id; 0 without one.
+  int MainWireId() const;
+  // The wire id a request of `requester` goes out with: the main window's for none.
+  int RequesterWireId(const CBaseFrame* requester) const;
+  // A local program's quote request, handled as if the program had sent it to the main window.
+  void ForwardLocalRequest(CQuoteRqstMsg& request, CDataSocket* program);
+  // The main window as a frame and as the subscription table's target; null without one.
+  CBaseFrame* MainFrame() const;
+  CUpdateTarget* MainUpdateTarget() const;
+
+  // A reply to a request the frame sent.
+  void DeliverReply(CBaseFrame* frame, CBaseMsg* msg);
+  // Pushes the message to every frame still listed of `kind` (any for a negative kind) but the
+  // sender, with `argument` as its context.
+  void PushToFrames(CBaseMsg* msg, int kind, const void* sender, int argument);
 
   // --- Broadcasts to the frames (and, for some, first to the local programs) -----------------
   void BroadcastAccountsLoaded();

@@ -195,6 +195,10 @@ class CGlobal : public CSettingsHost,
   void SetMainFrame(CMainFrame* frame) { m_mainFrame = frame; }
   CMainFrame* GetMainWindow() const { return m_mainFrame; }
   HWND GetMainWnd() const;
+  // The main window as the owner of the session's own popups.
+  CWnd* GetMainOwner() const;
+  // The main window's caption shows the session (user, connections) afresh.
+  void ShowSessionTitle();
   // The main frame is going: the local programs are logged out and told to end without saving,
   // the windows still open close without saving, the order server gets the last logout, and
   // every connection is closed.
@@ -819,6 +823,7 @@ class CGlobal : public CSettingsHost,
   void BroadcastToLocalClients(CBaseMsg& msg) override { BroadcastToLocalClients(&msg, nullptr); }
   void ForwardLocalRequest(CBaseMsg& msg, CMsgSubscriber* connection) override;
   CBaseFrame* GetMainFrame() override;
+  CUpdateTarget* GetMainUpdateTarget() override;
   void SendQuoteRequest(CQuoteRqstMsg& msg, CBaseFrame* requester) override;
   void SendBookRequest(CBookRqstMsg& msg, CBaseFrame* requester) override;
   void SendBookSnapRequest(CBookRqstMsg& msg, CBaseFrame* requester) override;

@@ -1,8 +1,6 @@
 // What the central object answers the client data cache: the session's state, the send paths
 // and the services the cache uses; and the hand-over of pushed market data to its registries.
 
-#include "manager/core/frame/BaseFrame.h"
-#include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
 #include "msglib/marketdata/BookMsgs.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
@@ -18,22 +16,18 @@ bool CGlobal::SendToServer(CBaseMsg& msg) { return SendToServer(&msg); }
 
 bool CGlobal::SendToQuoteServer(CBaseMsg& msg, const CString& object, CBaseFrame* requester, bool) {
   // A window is named on the wire by its number; without one the request is the main frame's.
-  const int wireId = requester     ? requester->GetWireId()
-                     : m_mainFrame ? m_mainFrame->GetWireId()
-                                   : 0;
-  return SendToQuoteServer(&msg, object, wireId, true);
+  return SendToQuoteServer(&msg, object, FrameHub.RequesterWireId(requester), true);
 }
 
 void CGlobal::ForwardLocalRequest(CBaseMsg& msg, CMsgSubscriber* connection) {
   auto* client = dynamic_cast<CDataSocket*>(connection);
   if (!m_mainFrame || !client || msg.MsgType != MsgTypes::QuoteRqstMsg) return;
-  SSender from;
-  from.Kind = SenderKind::LocalProgram;
-  from.Socket = client;
-  m_mainFrame->GetMsgHandler().ForwardLocalRequest(static_cast<CQuoteRqstMsg&>(msg), from);
+  FrameHub.ForwardLocalRequest(static_cast<CQuoteRqstMsg&>(msg), client);
 }
 
-CBaseFrame* CGlobal::GetMainFrame() { return m_mainFrame; }
+CBaseFrame* CGlobal::GetMainFrame() { return FrameHub.MainFrame(); }
+
+CUpdateTarget* CGlobal::GetMainUpdateTarget() { return FrameHub.MainUpdateTarget(); }
 
 void CGlobal::SendQuoteRequest(CQuoteRqstMsg& msg, CBaseFrame* requester) {
   FrameHub.SendQuoteRequest(msg, requester, false, false);

@@ -9,7 +9,6 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/marketdata/LoginMsg.h"
@@ -119,7 +118,7 @@ void CGlobal::ConnectDataSocket(bool reload) {
   m_mainConnectTime = GetClock().Now();
   m_mainConnection = std::move(connection);
   // A new session: the account list waits for its login reply and its station configuration.
-  if (m_mainFrame) m_mainFrame->GetMsgHandler().OnMainConnectionOpened();
+  FrameHub.NotifyMainConnectionOpened();
 }
 
 void CGlobal::ReportMainConnectFailure(const CString& reason) {
@@ -233,7 +232,7 @@ void CGlobal::StartQuoteConnections() {
     StartEsignalFeed();
     return;
   }
-  if (m_mainFrame) m_mainFrame->GetMsgHandler().ResetRegisteredQuoteServers();
+  FrameHub.ResetRegisteredQuoteServers();
   FlushMsgQueue();
   Settings.ClearSocketInfoList();
   auto addEntry = [this](const CString& host, int port, const CString& region) {

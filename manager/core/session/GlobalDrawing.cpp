@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "guilib/OrvStatusBar.h"
-#include "manager/core/frame/MainFrame.h"
 #include "manager/core/services/CodeTexts.h"
 #include "manager/core/session/Global.h"
 #include "msglib/orders/OrderUpdateItem.h"
@@ -133,15 +131,6 @@ void CGlobal::SetListBoxExtent(CListBox* list) {
   dc->SelectObject(old);
   list->ReleaseDC(dc);
   list->SetHorizontalExtent(extent);
-}
-
-void CGlobal::SetStatusPaneText(int pane, const CString& text) {
-  CMainFrame* frame = GetMainWindow();
-  COrvStatusBar* bar = frame ? frame->GetStatusBar() : nullptr;
-  if (!bar) return;
-  bar->SetPaneText(pane, text);
-  bar->Invalidate(FALSE);
-  bar->UpdateWindow();
 }
 
 CString CGlobal::GetNextListEntry(const CString& text) const {

@@ -1,13 +1,12 @@
 // The keyboard services of the central object: the keys of an order window's quantity field
 // (lot digits, exact quantities, price steps, the position keys, quick keys) and the names of
-// key combinations, and the window hot keys every window shares.
+// key combinations.
 
 #include <cstdlib>
 #include <map>
 
 #include "guilib/GuiHelpers.h"
 #include "guilib/OrderEdits.h"
-#include "manager/core/frame/BaseFrame.h"
 #include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
@@ -27,8 +26,6 @@ constexpr UINT kTextExtended = 3229;
 constexpr UINT kTextCancelKey = 2721;
 constexpr UINT kTextClearKey = 3553;
 constexpr UINT kTextEndKey = 3813;
-constexpr UINT kCmdMinimizeAll = 32815;
-constexpr UINT kCmdRestoreAll = 32816;
 
 // Keys only the hot-key names know.
 constexpr UINT VK_CANCEL = 0x03;
@@ -319,35 +316,4 @@ CString CGlobal::HotKeyText(UINT flags, UINT virtualKey) {
   if (flags & 0x04) text += LoadResText(kTextAlt);
   if (flags & 0x08) text += LoadResText(kTextExtended);
   return text + KeyName(virtualKey);
-}
-
-void CGlobal::DoWindowHotKey(const CHotKeyRow& row, CBaseFrame* frame) {
-  switch (row.Action) {
-    case WindowHotKeyAction::kSendToOrderWindow:
-      FrameHub.SendToOrderWindow(nullptr, frame, CString());
-      break;
-    case WindowHotKeyAction::kRestoreAll:
-      if (frame) frame->SendMessage(WM_COMMAND, kCmdRestoreAll);
-      break;
-    case WindowHotKeyAction::kMinimizeAll:
-      if (frame) frame->SendMessage(WM_COMMAND, kCmdMinimizeAll);
-      break;
-    case WindowHotKeyAction::kCancelAllOrders:
-      FrameHub.ConfirmCancelAllAndActivate(frame);
-      break;
-    case WindowHotKeyAction::kNextWindow:
-      FrameHub.ActivateNextWindow(nullptr, frame, 0, false);
-      break;
-    case WindowHotKeyAction::kCancelSwipes:
-      Cache.CancelAllSwipeOrders(nullptr, frame, true);
-      break;
-    case WindowHotKeyAction::kCloseWindow:
-      if (frame && IsAutoCloseKind(frame->GetKind())) frame->PostMessage(WM_CLOSE);
-      break;
-    case WindowHotKeyAction::kPositionSummary:
-      FrameHub.ActivatePositionSummary();
-      break;
-    default:
-      break;
-  }
 }

@@ -380,7 +380,7 @@ void CGlobal::SaveLayoutWindows() {
   CopyLayoutToNamed();
   m_progress.reset();
   const CString name = FileNameOf(m_namedLayout);
-  if (m_mainFrame) m_mainFrame->ShowSessionTitle();
+  ShowSessionTitle();
   XMessageBox(GetMainWnd(), FormatResText(kTextLayoutSaved, name.GetString()), GetAppTitle(),
               MB_OK | MB_ICONINFORMATION, nullptr);
   ResetWindowInstanceNumbers();

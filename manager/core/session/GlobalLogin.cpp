@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "guilib/settings/SettingsSection.h"
-#include "manager/core/frame/MainFrame.h"
 #include "manager/core/login/EditPasswordDlg.h"
 #include "manager/core/login/LoginConnectionsDlg.h"
 #include "manager/core/login/LoginDlg.h"
@@ -19,6 +18,7 @@
 #include "manager/core/login/NewPasswordDlg.h"
 #include "manager/core/login/PasswordDlg.h"
 #include "manager/core/login/ServerInfoDlg.h"
+#include "manager/core/services/WindowKinds.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/ModalCommonDialog.h"
 #include "manager/core/session/ServerPing.h"
@@ -156,7 +156,7 @@ void CGlobal::OpenLoginProgress(const CString& title) {
   m_loginProgress.push_back(title);
   // The dialog owns itself once its window exists.
   auto dialog = std::make_unique<CLoginProgressDlg>(title);
-  if (dialog->Create(m_mainFrame)) m_loginProgressDlg = dialog.release();
+  if (dialog->Create(GetMainOwner())) m_loginProgressDlg = dialog.release();
 }
 
 void CGlobal::AddLoginProgress(const CString& text, bool bold) {
@@ -239,7 +239,7 @@ void CGlobal::PromptLoginAndConnect(bool forceDialog) {
                                ": set ORV_PASSWORD or ORV_PASSWORD_FILE (or /Password:)");
       return;
     } else {
-      CLoginDlg dialog(m_mainFrame);
+      CLoginDlg dialog(GetMainOwner());
       dialog.m_userName = GetUserId();
       dialog.m_replaceLogin = m_replaceLogin ? 1 : 0;
       if (DoModal(&dialog, true) != IDOK) {
@@ -419,7 +419,7 @@ void CGlobal::OnLoginRefused(const CLoginMsg& reply) {
     return;
   }
   WriteLog(refused);
-  CLoginRejectDlg dialog(&reply, m_mainFrame);
+  CLoginRejectDlg dialog(&reply, GetMainOwner());
   if (DoModal(&dialog, true) != IDOK) {
     PostExit(!m_localClients.empty() && !m_frames.empty());
     return;
@@ -438,7 +438,7 @@ void CGlobal::OnNewPasswordDemanded(CLoginMsg& reply) {
     return;
   }
   WriteLog(demand);
-  CNewPasswordDlg dialog(&reply, m_mainFrame);
+  CNewPasswordDlg dialog(&reply, GetMainOwner());
   if (DoModal(&dialog, true) != IDOK) {
     PostExit(!m_localClients.empty() && !m_frames.empty());
     return;
@@ -460,13 +460,13 @@ void CGlobal::OnNewPasswordDemanded(CLoginMsg& reply) {
 
 void CGlobal::ChangePassword() {
   if (!m_mainConnection) return;
-  CEditPasswordDlg dialog(m_mainFrame);
+  CEditPasswordDlg dialog(GetMainOwner());
   if (DoModal(&dialog, true) != IDOK) return;
   SendLogin(m_mainConnection.get(), dialog.GetNewPassword().Reveal());
 }
 
 void CGlobal::ShowServerInfo() {
-  CServerInfoDlg dialog(m_mainFrame);
+  CServerInfoDlg dialog(GetMainOwner());
   dialog.m_user = CmdLine.Pid;
   dialog.m_orderServer =
       CServerInfoDlg::FormatOrderServer(Settings.OrderServerHost, Settings.OrderServerPort);
@@ -475,7 +475,7 @@ void CGlobal::ShowServerInfo() {
 }
 
 CString CGlobal::ImportConnectionFile() {
-  CPasswordDlg prompt(m_mainFrame);
+  CPasswordDlg prompt(GetMainOwner());
   if (DoModal(&prompt, true) != IDOK) return {};
   const CString code =
       CSettingsSection(kGlobalFile, "General").Text(kConnectionFileCodeKey, kConnectionFileCode);
@@ -484,7 +484,7 @@ CString CGlobal::ImportConnectionFile() {
   if (extension.Left(1) == ".") extension = extension.Mid(1);
   const CString filter = LoadResText(kTextConnectionFileFilter);
   CFileDialog open(TRUE, extension, nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, filter,
-                   m_mainFrame);
+                   GetMainOwner());
   if (DoModalCommon(*this, open) != IDOK) return {};
   return CopyConnectionFile(open.GetPathName());
 }
@@ -521,7 +521,7 @@ void CGlobal::OnServerListReceived(const CLoginMsg& reply) {
 }
 
 bool CGlobal::ChooseServers() {
-  CLoginConnectionsDlg dialog(m_serverList.get(), m_mainFrame);
+  CLoginConnectionsDlg dialog(m_serverList.get(), GetMainOwner());
   if (DoModal(&dialog, true) != IDOK) {
     PostExit(false);
     return false;
@@ -558,7 +558,7 @@ void CGlobal::OnLoginAccepted(const CLoginMsg& reply) {
   m_replyFlag2 = (reply.Flags & kReplyFlag2) != 0;
   m_demo = (reply.Flags & kReplyDemo) != 0;
   CSettingsSection(kValuesFile, kSpecialValues).SetMark("ServerStop", m_serverStop);
-  if (m_mainFrame) m_mainFrame->ShowSessionTitle();
+  ShowSessionTitle();
   CSettingsSection(kValuesFile, kSpecialValues).SetMark("IniDataXch", reply.IniDataXch);
   CSettingsSection(kValuesFile, kSpecialValues).SetText("PriorDate", m_priorTradingDate);
   CSettingsSection(kValuesFile, kSpecialValues).Remove("StationType");
@@ -568,7 +568,7 @@ void CGlobal::OnLoginAccepted(const CLoginMsg& reply) {
   m_loggedIn = true;
   WriteLog("Logged in to VEZ");
   AddLoginProgress("Logged in to VEZ", true);
-  ReportWindowOpened(CMainFrame::kKind);
+  ReportWindowOpened(WindowKind::kMainWindow);
   RunIdleOnce();
 }
 
@@ -608,7 +608,7 @@ void CGlobal::RequestAccountsEnd() {
     SendStationRequest(*this, request);
     return;
   }
-  if (m_mainFrame) m_mainFrame->GetMsgHandler().OnAccountsLoaded();
+  FrameHub.NotifyMainAccountsLoaded();
 }
 
 namespace {
@@ -688,7 +688,7 @@ void CGlobal::RequestFuturesSymbolLists() {
   m_futuresListsAsked = 0;
   m_futuresListsAnswered = 0;
   if (IsDomeAllowed() && !m_esignalMode) {
-    const int requester = m_mainFrame ? m_mainFrame->GetWireId() : 0;
+    const int requester = FrameHub.MainWireId();
     CFuturesSymListRqstMsg request;
     if (SendToQuoteServer(&request, request.Object, requester, true)) ++m_futuresListsAsked;
     if ((StationCfg.RegionFlags & kBrazilFuturesRegion) != 0) {

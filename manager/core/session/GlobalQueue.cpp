@@ -7,8 +7,6 @@
 #include <new>
 #include <vector>
 
-#include "manager/core/frame/BaseFrame.h"
-#include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/SocketData.h"
 #include "msglib/core/FramePool.h"
@@ -245,11 +243,11 @@ SRelayTarget CGlobal::RelayToLocalClient(CBaseMsg* msg) {
   }
   if (CBaseFrame* frame = FindFrameByWireId(msg->DestThreadId)) {
     target.frame = frame;
-    frame->OnReplyMsg(msg);
+    FrameHub.DeliverReply(frame, msg);
     return target;
   }
   // The station's own requests name the main frame, or the GUI thread its connection stamped.
-  target.mainFrame = m_mainFrame && (m_mainFrame->GetWireId() == msg->DestThreadId ||
+  target.mainFrame = m_mainFrame && (FrameHub.MainWireId() == msg->DestThreadId ||
                                      msg->DestThreadId == static_cast<int>(GetCurrentThreadId()));
   return target;
 }
@@ -282,12 +280,7 @@ void CGlobal::BroadcastRawToKind(CBaseMsg* msg, int kind, void* sender, int argu
       if (IsLocalClient(client)) client->Send(msg->GetRawMsg(), msg->GetRawLen(), false);
     }
   }
-  const std::vector<CBaseFrame*> frames = m_frames;
-  for (CBaseFrame* frame : frames) {
-    if (frame == sender || (!anyKind && frame->GetKind() != kind)) continue;
-    if (!HasFrame(frame)) continue;
-    frame->OnUpdateMsg(msg, reinterpret_cast<void*>(static_cast<std::intptr_t>(argument)));
-  }
+  FrameHub.PushToFrames(msg, kind, sender, argument);
 }
 
 void CGlobal::BroadcastRawToLocal(CBaseMsg* msg, void* sender, int argument) {

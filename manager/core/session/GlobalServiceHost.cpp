@@ -1,7 +1,6 @@
 #include "manager/core/session/GlobalServiceHost.h"
 
 #include "manager/core/cache/PositionStore.h"
-#include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/ProfileDlg.h"
 #include "msglib/core/BaseMsg.h"
@@ -135,9 +134,7 @@ CString CGlobalServiceHost::GetInstanceSection() const {
 
 CString CGlobalServiceHost::GetAppTitle() const { return m_global.GetAppTitle(); }
 
-void CGlobalServiceHost::ShowSessionTitle() {
-  if (CMainFrame* main = m_global.GetMainWindow()) main->ShowSessionTitle();
-}
+void CGlobalServiceHost::ShowSessionTitle() { m_global.ShowSessionTitle(); }
 
 void CGlobalServiceHost::ShowMessage(const CString& text, const CString& caption,
                                      MessageKind kind) {

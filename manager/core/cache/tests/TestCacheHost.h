@@ -10,6 +10,7 @@
 #include "manager/admin/AppSettings.h"
 #include "manager/admin/QxCmdLineInfo.h"
 #include "manager/core/cache/CacheHost.h"
+#include "manager/core/frame/BaseFrame.h"
 #include "msglib/admin/LogMsgs.h"
 #include "msglib/marketdata/BookMsgs.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
@@ -95,6 +96,7 @@ class TestCacheHost : public CCacheHost {
   void ForwardLocalRequest(CBaseMsg& msg, CMsgSubscriber*) override { Record("forward", msg); }
 
   CBaseFrame* GetMainFrame() override { return mainFrame; }
+  CUpdateTarget* GetMainUpdateTarget() override { return mainFrame; }
   void SendQuoteRequest(CQuoteRqstMsg& msg, CBaseFrame*) override { Record("quoterqst", msg); }
   void SendBookRequest(CBookRqstMsg& msg, CBaseFrame*) override { Record("bookrqst", msg); }
   void SendBookSnapRequest(CBookRqstMsg& msg, CBaseFrame*) override { Record("booksnaprqst", msg); }

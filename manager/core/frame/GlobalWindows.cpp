@@ -1,17 +1,23 @@
-// The window services of the central object: modal runs with every window disabled.
+// The window services of the central object: modal runs with every window disabled, the main
+// window as owner, caption and status line, and the window hot keys every window shares.
 
 #include <functional>
 #include <utility>
 #include <vector>
 
+#include "guilib/OrvStatusBar.h"
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/HotKeyTable.h"
 #include "platform/ui/bars/PropertySheet.h"
 #include "platform/ui/core/Accelerators.h"
 #include "platform/ui/frames/Dialog.h"
 
 namespace {
+
+constexpr UINT kCmdMinimizeAllWindows = 32815;
+constexpr UINT kCmdRestoreAllWindows = 32816;
 
 // Puts the windows back and forgets the modal record however the run ends.
 class CDisabledRun {
@@ -64,5 +70,51 @@ void CGlobal::EnableAllFrames(bool enable) {
   }
   if (m_mainFrame && m_mainFrame->GetSafeHwnd()) {
     m_mainFrame->EnableWindow(enable ? TRUE : FALSE);
+  }
+}
+
+CWnd* CGlobal::GetMainOwner() const { return m_mainFrame; }
+
+void CGlobal::ShowSessionTitle() {
+  if (m_mainFrame) m_mainFrame->ShowSessionTitle();
+}
+
+void CGlobal::SetStatusPaneText(int pane, const CString& text) {
+  CMainFrame* frame = GetMainWindow();
+  COrvStatusBar* bar = frame ? frame->GetStatusBar() : nullptr;
+  if (!bar) return;
+  bar->SetPaneText(pane, text);
+  bar->Invalidate(FALSE);
+  bar->UpdateWindow();
+}
+
+void CGlobal::DoWindowHotKey(const CHotKeyRow& row, CBaseFrame* frame) {
+  switch (row.Action) {
+    case WindowHotKeyAction::kSendToOrderWindow:
+      FrameHub.SendToOrderWindow(nullptr, frame, CString());
+      break;
+    case WindowHotKeyAction::kRestoreAll:
+      if (frame) frame->SendMessage(WM_COMMAND, kCmdRestoreAllWindows);
+      break;
+    case WindowHotKeyAction::kMinimizeAll:
+      if (frame) frame->SendMessage(WM_COMMAND, kCmdMinimizeAllWindows);
+      break;
+    case WindowHotKeyAction::kCancelAllOrders:
+      FrameHub.ConfirmCancelAllAndActivate(frame);
+      break;
+    case WindowHotKeyAction::kNextWindow:
+      FrameHub.ActivateNextWindow(nullptr, frame, 0, false);
+      break;
+    case WindowHotKeyAction::kCancelSwipes:
+      Cache.CancelAllSwipeOrders(nullptr, frame, true);
+      break;
+    case WindowHotKeyAction::kCloseWindow:
+      if (frame && IsAutoCloseKind(frame->GetKind())) frame->PostMessage(WM_CLOSE);
+      break;
+    case WindowHotKeyAction::kPositionSummary:
+      FrameHub.ActivatePositionSummary();
+      break;
+    default:
+      break;
   }
 }

@@ -28,6 +28,7 @@ class COrderMaintFrame : public CMaintFrame {
   BOOL PreTranslateMessage(MSG* msg) override;
 
  protected:
+  bool ShowsModeNotice() const override { return false; }
   void ShowStations(const CStringList& stations) override;
   void ShowStations(const CStationListRplyMsg& reply) override;
   void SendRecordRequest(int recordNumber) override;

@@ -104,7 +104,7 @@ void CBaseFrame::OnUpdateFrameTitle(BOOL addToTitle) {
   // The session's marks stay at the front of the caption, before the window's name.
   const CString title = doc->GetTitle();
   UpdateFrameTitleForDocument(
-      WithTitleMarks(title.IsEmpty() ? GetTitle() : GetTitle() + " - " + title));
+      WithTitleMarks(title.IsEmpty() ? GetTitle() : GetTitle() + " - " + title, ShowsModeNotice()));
 }
 
 void CBaseFrame::OnCacheReset() {}
@@ -156,7 +156,7 @@ void CBaseFrame::UpdateCaption() {
   // An earlier group mark goes first.
   if (const int mark = title.Find(" - ("); mark >= 0) title = title.Left(mark);
   if (m_linkGroup > 0) title.AppendFormat(" - (%d)", m_linkGroup);
-  doc->SetTitle(WithTitleMarks(title));
+  doc->SetTitle(WithTitleMarks(title, ShowsModeNotice()));
 }
 
 CString CBaseFrame::SymbolTitle(const CString& symbol, const CString& name,
@@ -176,11 +176,12 @@ CString CBaseFrame::SymbolTitle(const CString& symbol, const CString& name,
   return title;
 }
 
-CString CBaseFrame::WithTitleMarks(CString title) {
+CString CBaseFrame::WithTitleMarks(CString title, bool modeNotice) {
   const bool global = HasGlobal();
   // The mode notice goes in front, and the demo notice before it.
-  const std::pair<UINT, bool> marks[] = {{kTextModeNotice, global && TheGlobal().IsModeNotice()},
-                                         {kTextDemoNotice, global && TheGlobal().IsDemo()}};
+  const std::pair<UINT, bool> marks[] = {
+      {kTextModeNotice, modeNotice && global && TheGlobal().IsModeNotice()},
+      {kTextDemoNotice, global && TheGlobal().IsDemo()}};
   for (const auto& [text, on] : marks) {
     const CString mark = LoadResText(text);
     if (mark.IsEmpty()) continue;

@@ -148,9 +148,12 @@ class CBaseFrame : public CFrameWnd, public CUpdateTarget {
   virtual void OnSharedListChanged();
   // The caption is rebuilt (its title marks may have changed).
   virtual void UpdateCaption();
-  // The title with the session's marks in front (the demo notice, then the mode notice), each
-  // taken out first where it stood.
-  static CString WithTitleMarks(CString title);
+  // The title with the session's marks in front (the demo notice, then the mode notice unless
+  // `modeNotice` is false), each taken out first where it stood.
+  static CString WithTitleMarks(CString title, bool modeNotice = true);
+  // Whether the caption carries the mode notice; the order maintenance window shows only the
+  // demo notice.
+  virtual bool ShowsModeNotice() const { return true; }
   // An order window's title for its symbol: "name [symbol-account]", or "[symbol-account] name"
   // with the program's "SymOnLeft"; the account only with "AcctInTitle". Trimmed.
   static CString SymbolTitle(const CString& symbol, const CString& name, const CString& account);

@@ -81,6 +81,19 @@ TEST_F(OrderMaintWindow, ALoadedStopLimitIsCorrectedAndTheAcceptanceShows) {
   EXPECT_TRUE(IsWindow(m_frameHwnd));
 }
 
+TEST_F(OrderMaintWindow, ItsCaptionLeavesOutTheModeNoticeOtherWindowsShow) {
+  m_global->SetModeNotice(true);
+  COrderMaintView& view = Open(m_recordId);
+  ASSERT_TRUE(WaitFor([&] { return view.GetLoadedRecord() != nullptr; }));
+  CString caption;
+  m_frame->GetWindowText(caption);
+  EXPECT_GE(caption.Find(m_global->GetUserId()), 0) << caption.GetString();
+  EXPECT_LT(caption.Find(LoadResText(2636)), 0) << caption.GetString();
+  m_frame->SetLinkGroup(2);
+  m_frame->GetWindowText(caption);
+  EXPECT_LT(caption.Find(LoadResText(2636)), 0) << caption.GetString();
+}
+
 TEST_F(OrderMaintWindow, ASaveWithNoRecordLoadedSendsNothing) {
   // A record the server does not have: its request comes back.
   m_dialogs.ExpectMessageBox(IDOK, LoadResText(6964));

@@ -9,6 +9,7 @@
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/HotKeyActionIds.h"
 #include "manager/core/session/HotKeyTable.h"
 #include "platform/ui/bars/PropertySheet.h"
 #include "platform/ui/core/Accelerators.h"
@@ -90,28 +91,28 @@ void CGlobal::SetStatusPaneText(int pane, const CString& text) {
 
 void CGlobal::DoWindowHotKey(const CHotKeyRow& row, CBaseFrame* frame) {
   switch (row.Action) {
-    case WindowHotKeyAction::kSendToOrderWindow:
+    case hotkeys::kActionBackToSender:
       FrameHub.SendToOrderWindow(nullptr, frame, CString());
       break;
-    case WindowHotKeyAction::kRestoreAll:
+    case hotkeys::kActionRestoreAllWindows:
       if (frame) frame->SendMessage(WM_COMMAND, kCmdRestoreAllWindows);
       break;
-    case WindowHotKeyAction::kMinimizeAll:
+    case hotkeys::kActionMinimizeAllWindows:
       if (frame) frame->SendMessage(WM_COMMAND, kCmdMinimizeAllWindows);
       break;
-    case WindowHotKeyAction::kCancelAllOrders:
+    case hotkeys::kActionResetWindow:
       FrameHub.ConfirmCancelAllAndActivate(frame);
       break;
-    case WindowHotKeyAction::kNextWindow:
+    case hotkeys::kActionNextWindow:
       FrameHub.ActivateNextWindow(nullptr, frame, 0, false);
       break;
-    case WindowHotKeyAction::kCancelSwipes:
+    case hotkeys::kActionCancelSwipeOrders:
       Cache.CancelAllSwipeOrders(nullptr, frame, true);
       break;
-    case WindowHotKeyAction::kCloseWindow:
+    case hotkeys::kActionCloseWindow:
       if (frame && IsAutoCloseKind(frame->GetKind())) frame->PostMessage(WM_CLOSE);
       break;
-    case WindowHotKeyAction::kPositionSummary:
+    case hotkeys::kActionPositionSummary:
       FrameHub.ActivatePositionSummary();
       break;
     default:

@@ -5,6 +5,7 @@
 
 #include "guilib/FieldParse.h"
 #include "manager/core/services/CodeTexts.h"
+#include "manager/core/session/HotKeyActionIds.h"
 #include "platform/base/Numbers.h"
 #include "platform/profile/LocalPath.h"
 #include "platform/profile/Utf16TextReader.h"
@@ -331,7 +332,8 @@ namespace hotkeys {
 
 char HotKeySide(int action, int position) {
   // Closing actions take the side that flattens the position.
-  if (action == 7 || action == 8 || action == 64) {
+  if (action == kActionClosePosition || action == kActionCloseHalf ||
+      action == kActionCloseQuarter) {
     return position > 0 ? 'S' : position < 0 ? 'B' : 'T';
   }
   return OrderSideToCode(action);
@@ -341,9 +343,9 @@ std::optional<int> HotKeyQuantity(int action, int quantity, const SHotKeyQuantit
   const int size = std::abs(from.position);
   const auto half = [&] { return from.half ? from.half(from.position) : size / 2; };
   const auto quarter = [&] { return from.quarter ? from.quarter(from.position) : size / 4; };
-  if (action == 7) return size;
-  if (action == 8) return half();
-  if (action == 64) return quarter();
+  if (action == kActionClosePosition) return size;
+  if (action == kActionCloseHalf) return half();
+  if (action == kActionCloseQuarter) return quarter();
   if (quantity >= 0) return quantity;
   switch (quantity) {
     case -1:

@@ -83,21 +83,6 @@ class CHotKeyRow {
   CString Label;                 // 21: shown in lists and on hot-key buttons
 };
 
-// The actions of a window key (CHotKeyRow::Action of a row of kCategoryWindow) that every window
-// shares.
-namespace WindowHotKeyAction {
-enum : int {
-  kSendToOrderWindow = 30,
-  kRestoreAll = 36,
-  kMinimizeAll = 37,
-  kCancelAllOrders = 43,  // asks first when set, then brings the window forward
-  kNextWindow = 44,
-  kCancelSwipes = 45,
-  kCloseWindow = 47,
-  kPositionSummary = 60,
-};
-}  // namespace WindowHotKeyAction
-
 class CHotKeyTable {
  public:
   static constexpr const char* kFileName = ".\\$OrvHotKey.dat";

@@ -6,9 +6,11 @@
 
 #include "platform-qt/KeyMap.h"
 #include "platform-qt/tests/QtTestSupport.h"
+#include "platform-qt/tests/ScreenInput.h"
 #include "platform/loop/Messaging.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/controls/ControlDefs.h"
+#include "platform/ui/core/Menu.h"
 #include "platform/ui/core/Messages.h"
 #include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/core/WindowManager.h"
@@ -204,6 +206,69 @@ TEST_F(QtInput, TabMovesThroughTheDialogAndEnterPressesTheDefaultButton) {
   QTest::keyClick(m_widget, Qt::Key_Return);
   Show();
   EXPECT_TRUE(m_dialog.okPressed);
+}
+
+TEST_F(QtInput, TheScreenHandsClickTypeReplaceAndPressKeys) {
+  namespace si = screen_input;
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Item(1004)));
+  EXPECT_NE(std::find(m_dialog.commands.begin(), m_dialog.commands.end(),
+                      std::make_pair(1004u, static_cast<UINT>(BN_CLICKED))),
+            m_dialog.commands.end());
+  ASSERT_TRUE(si::TypeInto(*m_presenter, Item(1001), "12a3"));
+  EXPECT_EQ(Text(Item(1001)), "123");
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, Item(1001), "77"));
+  EXPECT_EQ(Text(Item(1001)), "77");
+  // A field that can't take the keyboard is reported, not typed into.
+  ::EnableWindow(Item(1001), FALSE);
+  EXPECT_FALSE(si::TypeInto(*m_presenter, Item(1001), "5"));
+  EXPECT_EQ(Text(Item(1001)), "77");
+  ASSERT_TRUE(si::PressKey(*m_presenter, m_hwnd, Qt::Key_Return));
+  EXPECT_TRUE(m_dialog.okPressed);
+}
+
+// A frame that keeps the commands its menu sends.
+class CCommandFrame : public CFrameWnd {
+ public:
+  std::vector<UINT> commands;
+
+ protected:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    commands.push_back(LOWORD(wParam));
+    return CFrameWnd::OnCommand(wParam, lParam);
+  }
+};
+
+using MenuByClick = PresenterTest;
+
+TEST_F(MenuByClick, ACommandIsChosenThroughItsBarItem) {
+  constexpr UINT kBuy = 40001, kSell = 40002, kLocked = 40003;
+  auto* frame = new CCommandFrame;
+  frame->m_bAutoMenuEnable = FALSE;  // no handlers: the items keep the states they are given
+  ASSERT_TRUE(frame->Create(nullptr, "Orders", WS_OVERLAPPEDWINDOW, CRect(100, 100, 500, 400)));
+  CMenu bar, file, orders;
+  ASSERT_TRUE(bar.CreateMenu() && file.CreatePopupMenu() && orders.CreatePopupMenu());
+  file.AppendMenu(MF_STRING, 40010, "Open");
+  orders.AppendMenu(MF_STRING, kBuy, "Buy");
+  orders.AppendMenu(MF_STRING, kSell, "Sell");
+  orders.AppendMenu(MF_STRING | MF_GRAYED, kLocked, "Locked");
+  bar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(file.Detach()), "&File");
+  bar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(orders.Detach()), "&Orders");
+  frame->SetMenu(&bar);
+  bar.Detach();
+  frame->ShowWindow(SW_SHOW);
+  const HWND h = frame->GetSafeHwnd();
+  ScriptedDialogService& dialogs = m_screen->Dialogs();
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, dialogs, h, kSell));
+  ASSERT_EQ(dialogs.Popups().size(), 1u) << "the click on the bar item opened its popup";
+  EXPECT_EQ(dialogs.Popups()[0].chosen, kSell);
+  EXPECT_EQ(frame->commands, std::vector<UINT>{kSell});
+  // A greyed command can't be chosen, and a command no popup holds is reported.
+  EXPECT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, dialogs, h, kLocked));
+  EXPECT_EQ(dialogs.Failures().size(), 1u);
+  EXPECT_EQ(frame->commands, std::vector<UINT>{kSell});
+  EXPECT_FALSE(screen_input::ChooseMenuCommand(*m_presenter, dialogs, h, 49999));
+  dialogs.Reset();
+  frame->DestroyWindow();
 }
 
 using FrameByCaption = PresenterTest;

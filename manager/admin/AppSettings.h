@@ -222,6 +222,7 @@ class CAppSettings {
   void LoadKey(const SettingsKey& key, ReadValues& values);
   void RunLoaders(ThenLoad then);
   CString LoadFeedPassword(const SettingsKey& key);
+  void SkipMalformedLine(const char* file, const CString& line);
   void ShowFileWriteError(const char* file);
   bool CommitDataFile(const char* file, const std::vector<CString>& lines);
   void LoadTabOrder(const char* section, TabOrderTable& table, const char* defaultText,

@@ -43,6 +43,17 @@ FileRead ReadDataFile(const char* file, std::vector<CString>& lines, CString* er
   return FileRead::Ok;
 }
 
+// The files' lines were always read into a buffer of 1,024 characters: a longer one was never a
+// record, and reading it in part would make one out of its start.
+bool IsOverlongLine(const CString& line) {
+  constexpr long kLongestLine = 1024;
+  long characters = 0;  // UTF-8 continuation bytes don't start a character
+  for (const char* c = line.GetString(); *c; ++c) {
+    characters += (static_cast<unsigned char>(*c) & 0xC0) != 0x80;
+  }
+  return characters > kLongestLine;
+}
+
 // "name,rest": false when there is no name before the comma.
 bool SplitName(const CString& line, CString& name, CString& rest) {
   const int comma = line.Find(',');
@@ -61,6 +72,10 @@ CPsFee ValueLine(const char* name, double first, double second = 0) {
 }
 
 }  // namespace
+
+void CAppSettings::SkipMalformedLine(const char* file, const CString& line) {
+  m_host.WriteLog(CString(file) + ": a malformed line was skipped: " + line.Left(64));
+}
 
 bool CAppSettings::CommitDataFile(const char* file, const std::vector<CString>& lines) {
   Utf16TextWriter writer(file);
@@ -112,6 +127,10 @@ void CAppSettings::LoadFees() {
   if (result != FileRead::Ok) return;
   ClearFees();
   for (const CString& line : lines) {
+    if (IsOverlongLine(line)) {
+      SkipMalformedLine(kFeesFile, line);
+      continue;
+    }
     CPsFee fee;
     fee.Decode(line);
     if (fee.Name == "SecFee") {
@@ -175,6 +194,10 @@ void CAppSettings::LoadDestInfo(const CDestKeySet& offered) {
   for (const CString& line : lines) {
     if (line[0] == '*') {
       sorted = false;
+      continue;
+    }
+    if (IsOverlongLine(line)) {
+      SkipMalformedLine(kDestInfoFile, line);
       continue;
     }
     auto record = std::make_unique<CPropDestItemEx>();

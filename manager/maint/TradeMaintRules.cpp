@@ -1,7 +1,6 @@
 #include "manager/maint/TradeMaintRules.h"
 
 #include <cctype>
-#include <cstring>
 
 #include "guilib/CodeTables.h"
 #include "guilib/NumberText.h"
@@ -77,11 +76,6 @@ void STradeMaintForm::Trim() {
     text->Trim();
   }
   symbol.MakeUpper();
-}
-
-bool HasWireBreaker(const CString& text) {
-  return text.Find('~') >= 0 ||
-         std::strlen(text.GetString()) != static_cast<std::size_t>(text.GetLength());
 }
 
 std::optional<SMaintCheck> CheckTradeMaintForm(const STradeMaintForm& f) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "guilib/WireText.h"
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 
@@ -98,7 +99,7 @@ constexpr UINT kClose = 6543;
 constexpr UINT kCovered = 4415;
 constexpr UINT kUncovered = 4416;
 constexpr UINT kNoCommission = 2861;
-constexpr UINT kNoWireBreaker = 4439;
+constexpr UINT kNoWireBreaker = kNoWireBreakerText;
 }  // namespace TradeMaintTexts
 
 struct STradeMaintForm {
@@ -149,8 +150,6 @@ struct SMaintCheck {
 
 // The checks of a save, in their order; nothing when the form may go.
 std::optional<SMaintCheck> CheckTradeMaintForm(const STradeMaintForm& form);
-// A text a supervisor typed that would break the wire's fields ('~', a NUL).
-bool HasWireBreaker(const CString& text);
 
 struct SOptionSymbol {
   CString underlying;

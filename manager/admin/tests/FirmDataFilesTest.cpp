@@ -147,6 +147,50 @@ TEST_F(FirmDataFiles, DestinationInformationKeepsOfferedRecordsInFileOrderAfterT
             std::string::npos);
 }
 
+TEST_F(FirmDataFiles, DestinationRecordsReadTheirDefaultsWhereFieldsAreMissing) {
+  struct {
+    const char* line;
+    char instrument;
+    int displayQty;
+    bool enabled;
+  } const cases[] = {
+      {"1=ARCA~2=EQ~", 'E', -1, true},  // the instrument's first letter, the usual defaults
+      {"1=ARCA~2=O~6=200~16=0~", 'O', 200, false},
+  };
+  for (const auto& c : cases) {
+    CPropDestItemEx record;
+    EXPECT_TRUE(record.Decode(c.line)) << c.line;
+    EXPECT_EQ(record.Instrument, c.instrument) << c.line;
+    EXPECT_EQ(record.DisplayQty, c.displayQty) << c.line;
+    EXPECT_EQ(record.Enabled, c.enabled) << c.line;
+  }
+}
+
+TEST_F(FirmDataFiles, LinesLongerThanTheFilesLimitAreSkippedAndLogged) {
+  const std::string longest = "1=LONG~2=0.5~11=" + std::string(1024 - 17, 'x') + "~";
+  const std::string over = "1=OVER~2=0.7~11=" + std::string(1024 - 16, 'x') + "~";
+  ASSERT_EQ(longest.size(), 1024u);
+  WriteText("$OrvFees.dat", Utf16File({longest, over, "1=ARCA~2=0.002~"}));
+  settings->LoadFees();
+  EXPECT_NE(settings->FeeMap.count("LONG"), 0u);
+  EXPECT_EQ(settings->FeeMap.count("OVER"), 0u) << "no record made of the line's start";
+  EXPECT_NE(settings->FeeMap.count("ARCA"), 0u) << "the lines after it still count";
+  ASSERT_EQ(host.log.size(), 1u);
+  EXPECT_NE(host.log[0].Find("malformed line"), -1);
+
+  CPropDestListRplyMsg reply;
+  reply.PropDests.push_back(std::make_unique<CPropDestItem>());
+  reply.PropDests.back()->Dest = "ZED";
+  reply.PropDests.back()->Instrument = 'E';
+  host.destInfo.clear();
+  WriteText(
+      "$OrvDestInfo.dat",
+      Utf16File({"*SelectDests", "1=ZED~2=E~11=" + std::string(1100, 'y') + "~5=9~", "1=*~2=E~"}));
+  settings->LoadDestInfo(reply);
+  ASSERT_EQ(host.destInfo.size(), 1u);
+  EXPECT_EQ(host.destInfo.front()->Dest, "*");
+}
+
 TEST_F(FirmDataFiles, MissingDestinationFileIsCreatedButADamagedOneIsKept) {
   settings->LoadDestInfo(CDestKeySet{});
   EXPECT_EQ(ReadBytes("$OrvDestInfo.dat"), Utf16File({"*SelectDests"}));

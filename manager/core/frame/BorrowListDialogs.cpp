@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "guilib/WireText.h"
 #include "manager/core/frame/FirmTableDlg.h"
 #include "manager/core/session/Global.h"
 #include "msglib/admin/HtbConversionMsgs.h"
@@ -77,6 +78,8 @@ void CHtbListMaintDlg::SendSymbol(char action) {
     GotoDlgCtrl(GetDlgItem(kSymbol));
     return;
   }
+  if (!RefuseWireBreakers(*this, {kSymbol}, kTextMaintCaption)) return;
+  if (action == 'C' && !RefuseWireBreakers(*this, {kLocateBroker}, kTextMaintCaption)) return;
   CHtbMaintRqstMsg request;
   request.Action = action;
   request.ListName = list;
@@ -98,8 +101,9 @@ void CHtbListMaintDlg::TakeReply(CBaseMsg& message) {
   auto& reply = static_cast<CHtbMaintRplyMsg&>(message);
   CString symbol;
   GetDlgItemText(kSymbol, symbol);
-  // A reply for a symbol no longer in the box answers a question nobody is asking.
-  if (reply.Sym != symbol) return;
+  // A reply for a symbol no longer in the box answers a question nobody is asking. The request
+  // went without the blanks around the symbol.
+  if (reply.Sym != symbol.Trim()) return;
   SetDlgItemInt(kPosLimit, static_cast<UINT>(reply.PosLmt));
   SetDlgItemText(kLocateBroker, reply.LocateBroker);
   SetDlgItemText(kServerText, reply.Text);

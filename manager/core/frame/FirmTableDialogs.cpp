@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "guilib/NumberText.h"
+#include "guilib/WireText.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/CacheDataFile.h"
 #include "manager/core/services/CodeTexts.h"
@@ -441,11 +442,8 @@ void CLoginStatusMaintDlg::TakeReply(CBaseMsg& message) {
     m_stations[copy->Station] = std::move(copy);
   }
   ShowCounts();
-  // A page without a record count is the last: asking again would start over.
-  if (!reply.Stations.empty() && reply.RecordCnt > 0 &&
-      reply.GetStationItemCount() >= reply.RecordCnt) {
-    RequestStationList(last);
-  }
+  // A short, empty or unsized page is the last: asking again would start over.
+  if (!reply.IsLastPage()) RequestStationList(last);
 }
 
 void CLoginStatusMaintDlg::ShowCounts() {
@@ -614,6 +612,13 @@ CString AllocationAccount(const CString& text) {
   return blank < 0 ? text : text.Left(blank);
 }
 
+// A whole scheme, 100 %, in the rate edit's precision.
+constexpr long long kWholeTenThousandths = 1000000;
+constexpr UINT kTextAllocNotListed = 6906;
+constexpr UINT kTextAllocNotSent = 6907;
+
+long long RateTenThousandths(double rate) { return std::llround(rate * 10000.0); }
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CAcctAllocDlg, CDialog)
@@ -650,6 +655,7 @@ BOOL CAcctAllocDlg::OnInitDialog() {
 
 void CAcctAllocDlg::TakeReply(CBaseMsg& message) {
   auto& reply = static_cast<CAcctAllocListRplyMsg&>(message);
+  m_listed = true;
   for (const auto& item : reply.Items) {
     if (!item) continue;
     HTREEITEM scheme = FindScheme(item->Parent);
@@ -693,15 +699,19 @@ void CAcctAllocDlg::ExpandAll() {
   }
 }
 
-double CAcctAllocDlg::GetRemainingRate(HTREEITEM scheme) const {
+long long CAcctAllocDlg::SchemeTenThousandths(HTREEITEM scheme) const {
   CTreeCtrl& tree = Tree();
-  HTREEITEM child = tree.GetChildItem(scheme);
-  if (!child) return 100;
-  double rate = 100;
-  for (; child; child = tree.GetNextSiblingItem(child)) {
-    rate -= reinterpret_cast<const CAcctAllocItem*>(tree.GetItemData(child))->Rate;
+  long long sum = 0;
+  for (HTREEITEM child = tree.GetChildItem(scheme); child; child = tree.GetNextSiblingItem(child)) {
+    sum +=
+        RateTenThousandths(reinterpret_cast<const CAcctAllocItem*>(tree.GetItemData(child))->Rate);
   }
-  return rate < 0 ? 0 : rate;
+  return sum;
+}
+
+double CAcctAllocDlg::GetRemainingRate(HTREEITEM scheme) const {
+  const long long left = kWholeTenThousandths - SchemeTenThousandths(scheme);
+  return left < 0 ? 0 : static_cast<double>(left) / 10000.0;
 }
 
 bool CAcctAllocDlg::IsSchemeNameFree(const CString& parent, HTREEITEM edited) const {
@@ -742,15 +752,10 @@ std::vector<CString> CAcctAllocDlg::DescribeTree() const {
 bool CAcctAllocDlg::ValidateSchemes() {
   CTreeCtrl& tree = Tree();
   for (HTREEITEM scheme = tree.GetRootItem(); scheme; scheme = tree.GetNextSiblingItem(scheme)) {
-    double sum = 0;
-    HTREEITEM child = tree.GetChildItem(scheme);
-    const bool any = child != nullptr;
-    for (; child; child = tree.GetNextSiblingItem(child)) {
-      sum += reinterpret_cast<const CAcctAllocItem*>(tree.GetItemData(child))->Rate;
-    }
-    // Rates are typed to four decimals: a sum that differs from 100 by no more than the binary
-    // form's rounding is 100.
-    if (!any || std::fabs(sum - 100.0) > 1e-9) {
+    // Rates are typed to four decimals and added as such, so the order of the allocations
+    // cannot tip the sum off 100 by the binary form's rounding.
+    const bool any = tree.GetChildItem(scheme) != nullptr;
+    if (!any || SchemeTenThousandths(scheme) != kWholeTenThousandths) {
       CString text;
       text.Format(LoadResText(6855), tree.GetItemText(scheme).GetString());
       XMessageBox(GetSafeHwnd(), text, LoadResText(6856), MB_OK | MB_ICONWARNING, nullptr);
@@ -761,6 +766,14 @@ bool CAcctAllocDlg::ValidateSchemes() {
 }
 
 void CAcctAllocDlg::OnOK() {
+  const auto refuse = [this](UINT text) {
+    XMessageBox(GetSafeHwnd(), LoadResText(text), LoadResText(6856), MB_OK | MB_ICONWARNING,
+                nullptr);
+  };
+  if (!m_global.HasMainConnection()) return refuse(kTextAllocNotSent);
+  // OK replaces every scheme of the station at the server: before the schemes have arrived that
+  // would wipe the ones the tree does not show yet.
+  if (!m_listed) return refuse(kTextAllocNotListed);
   if (!ValidateSchemes()) return;
   // The station's schemes go first, then each scheme is added whole.
   CAcctAllocMaintRqstMsg clear;
@@ -913,6 +926,7 @@ void CAddEditAcctAllocDlg::OnOK() {
                 nullptr);
     focus->SetFocus();
   };
+  if (!RefuseWireBreakers(*this, {m_schemeMode ? kParent : kChild}, 6857)) return;
   if (m_schemeMode) {
     if (m_parent.IsEmpty()) return refuse(6859, 6857, GetDlgItem(kParent));
     if (!m_owner.IsSchemeNameFree(m_parent, m_edited)) {
@@ -1175,6 +1189,7 @@ void CAddEditCommDlg::OnOK() {
     GetDlgItem(kName)->SetFocus();
     return;
   }
+  if (!RefuseWireBreakers(*this, {kName, kDescription, kGroup}, 6869)) return;
   m_item.CommName = name;
   m_item.CommGroupId = group;
   GetDlgItemText(kDescription, m_item.Description);
@@ -1676,6 +1691,7 @@ void CAddEditPropDestDlg::OnOK() {
   if (region < 0) return refuse(6886, kRegion);
   if (instrument == 0) return refuse(6887, kInstrument);
   if (m_adding && m_list.FindEntry(name, instrument)) return refuse(6888, kName);
+  if (!RefuseWireBreakers(*this, {kDescription, kName, kRealDest}, 6880)) return;
   m_item.Description = description;
   m_item.Dest = name;
   m_item.RealDest = realDest;

@@ -161,6 +161,8 @@ class CAcctAllocDlg : public CDialog, public CReplyTaker {
   HTREEITEM FindScheme(const CString& parent) const;
   // What a new allocation of the scheme may take: 100 less its allocations, not below 0.
   double GetRemainingRate(HTREEITEM scheme) const;
+  // The sum of a scheme's rates in ten-thousandths of a percent.
+  long long SchemeTenThousandths(HTREEITEM scheme) const;
   bool IsSchemeNameFree(const CString& parent, HTREEITEM edited) const;
   bool IsAllocationFree(const CString& child, HTREEITEM scheme, HTREEITEM edited) const;
   // The tree as lines: a scheme's text, then its allocations' texts each after two blanks.
@@ -188,6 +190,8 @@ class CAcctAllocDlg : public CDialog, public CReplyTaker {
   CImageList m_images;
   int m_schemeImage = -1;
   int m_allocationImage = -1;
+  // Whether the server's list of the schemes has come.
+  bool m_listed = false;
   // The allocations' records; each allocation item's data is one of them.
   std::vector<std::unique_ptr<CAcctAllocItem>> m_items;
 };

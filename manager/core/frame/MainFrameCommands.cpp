@@ -247,7 +247,6 @@ bool CMainFrame::RunOtherCommand(UINT id, int code, void* extra) {
     case kCmdRestoreSettings:
     case kCmdResetLoginStatus:
     case kCmdDisconnect:
-    case kCmdLoginStatus:
     case kCmdHardToBorrow:
     case kCmdAcctAlloc:
     case kCmdCommissions:
@@ -261,6 +260,10 @@ bool CMainFrame::RunOtherCommand(UINT id, int code, void* extra) {
     case kCmdPropDests:
     case kCmdInterestRates:
       enabled = loggedIn && m_global.IsStationTypeS();
+      break;
+    case kCmdLoginStatus:
+      // It shuts other stations down: only who may list the traders may open it.
+      enabled = m_global.MayOpenTraderList();
       break;
     case kCmdOtherMarketStatus:
       enabled = false;

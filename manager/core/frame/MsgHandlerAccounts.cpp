@@ -225,7 +225,8 @@ void CMsgHandler::OnCommListReply(CCommListRplyMsg& reply, const SSender& from) 
   }
 }
 
-void CMsgHandler::OnCommMaintReply(CCommMaintRplyMsg& reply, const SSender&) {
+void CMsgHandler::OnCommMaintReply(CCommMaintRplyMsg& reply, const SSender& from) {
+  if (!FromOrderServer(reply, from)) return;
   if (CMainFrame* main = m_global.GetMainWindow()) {
     main->GiveReplyDialog(CMainFrame::ReplyDialog::Commission, reply);
   }
@@ -319,7 +320,8 @@ void CMsgHandler::OnLeveragedEtf(CSymInfoRplyMsg& msg, const SSender& from) {
   msg.SymItems.clear();
 }
 
-void CMsgHandler::OnAcctAllocListReply(CAcctAllocListRplyMsg& reply, const SSender&) {
+void CMsgHandler::OnAcctAllocListReply(CAcctAllocListRplyMsg& reply, const SSender& from) {
+  if (!FromOrderServer(reply, from)) return;
   if (CMainFrame* main = m_global.GetMainWindow()) {
     main->GiveReplyDialog(CMainFrame::ReplyDialog::AcctAlloc, reply);
   }
@@ -348,14 +350,16 @@ void CMsgHandler::OnEpMaintReply(CEpMaintRplyMsg& reply, const SSender& from) {
               m_global.GetAppTitle(), MB_OK | MB_ICONWARNING, nullptr);
 }
 
-void CMsgHandler::OnHtbMaintReply(CHtbMaintRplyMsg& reply, const SSender&) {
+void CMsgHandler::OnHtbMaintReply(CHtbMaintRplyMsg& reply, const SSender& from) {
+  if (!FromOrderServer(reply, from)) return;
   if (CMainFrame* main = m_global.GetMainWindow()) {
     main->GiveReplyDialog(CMainFrame::ReplyDialog::HardToBorrow, reply);
     main->GiveReplyDialog(CMainFrame::ReplyDialog::EasyToBorrowReload, reply);
   }
 }
 
-void CMsgHandler::OnStationListReply(CStationListRplyMsg& reply, const SSender&) {
+void CMsgHandler::OnStationListReply(CStationListRplyMsg& reply, const SSender& from) {
+  if (!FromOrderServer(reply, from)) return;
   if (reply.DestThreadId != 0) {
     m_global.RelayToLocalClient(&reply);
     return;

@@ -19,6 +19,7 @@
 #include "guilib/ColourButton.h"
 #include "guilib/DragAndDropInfo.h"
 #include "guilib/OrvStatusBar.h"
+#include "guilib/WireText.h"
 #include "manager/core/app/AboutDlg.h"
 #include "manager/core/app/ZevIdavApp.h"
 #include "manager/core/cache/ItemInfo.h"
@@ -1297,6 +1298,11 @@ TEST_F(StationEndToEnd, CommissionSchedulesAreAddedChangedAndDeletedAtTheServer)
       ::SendMessage(::GetDlgItem(add->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
       ASSERT_TRUE(::IsWindow(add->GetSafeHwnd()));
       add->SetDlgItemText(CAddEditCommDlg::kName, "  PRO ");
+      add->SetDlgItemText(CAddEditCommDlg::kDescription, "Pro~fessional");
+      m_dialogs.ExpectMessageBox(IDOK, LoadResText(kNoWireBreakerText));
+      ::SendMessage(::GetDlgItem(add->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+      EXPECT_EQ(WindowManager::Get().GetFocus(),
+                add->GetDlgItem(CAddEditCommDlg::kDescription)->GetSafeHwnd());
       add->SetDlgItemText(CAddEditCommDlg::kDescription, "Professional");
       static_cast<CComboBox*>(add->GetDlgItem(CAddEditCommDlg::kUnit))->SetCurSel(4);
       add->SetDlgItemText(CAddEditCommDlg::kRate, "0.5");
@@ -1562,6 +1568,10 @@ TEST_F(StationEndToEnd, AllocationSchemesAreEditedAsATreeAndReplacedAtTheServer)
   OpenMainWindow();
   m_dialogs.OnNextDialog([&](CWnd* dialog) {
     auto& schemes = *dynamic_cast<CAcctAllocDlg*>(dialog);
+    // OK replaces the station's schemes: not before they have come.
+    m_dialogs.ExpectMessageBox(IDOK, LoadResText(6906));
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+    ASSERT_TRUE(::IsWindow(dialog->GetSafeHwnd()));
     ASSERT_TRUE(WaitFor([&] { return schemes.Tree().GetCount() == 3; }));
     EXPECT_EQ(schemes.DescribeTree(),
               (std::vector<CString>{"DEMO1", "  DEMO1  (60 %)", "  DEMO2  (40 %)"}));
@@ -1575,6 +1585,9 @@ TEST_F(StationEndToEnd, AllocationSchemesAreEditedAsATreeAndReplacedAtTheServer)
       ok(form);
       form->SetDlgItemText(CAddEditAcctAllocDlg::kParent, "DEMO2");
       m_dialogs.ExpectMessageBox(IDOK, LoadResText(6860));
+      ok(form);
+      form->SetDlgItemText(CAddEditAcctAllocDlg::kParent, "DE~MO");
+      m_dialogs.ExpectMessageBox(IDOK, LoadResText(kNoWireBreakerText));
       ok(form);
       form->SetDlgItemText(CAddEditAcctAllocDlg::kParent, "DEMOF");
       ok(form);
@@ -1672,6 +1685,16 @@ TEST_F(StationEndToEnd, OnlyASupervisorKeepsTheDestinationsAndTheRates) {
   EXPECT_FALSE(enabled(CMainFrame::kCmdInterestRates));
   EXPECT_FALSE(enabled(CMainFrame::kCmdOtherMarketStatus));
   EXPECT_TRUE(enabled(CMainFrame::kCmdTickSizes));
+  // Login status shuts stations down: only with the right to list the traders.
+  m_global->StationCfg.Features2 &= ~0x400u;
+  EXPECT_FALSE(enabled(CMainFrame::kCmdLoginStatus));
+  const auto stationLists = [&] {
+    return m_orderServer->GetRequestCount(static_cast<int>(MsgTypes::StationListRqstMsg));
+  };
+  const int listed = stationLists();
+  m_main->SendMessage(WM_COMMAND, CMainFrame::kCmdLoginStatus);
+  EXPECT_FALSE(WaitFor([&] { return stationLists() > listed; }, 300)) << "nothing opened";
+  m_global->StationCfg.Features2 |= 0x400u;
   EXPECT_TRUE(enabled(CMainFrame::kCmdLoginStatus));
   // A disabled command opens nothing.
   m_main->SendMessage(WM_COMMAND, CMainFrame::kCmdPropDests);

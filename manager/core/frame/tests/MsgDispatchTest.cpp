@@ -417,10 +417,19 @@ TEST_F(MsgDispatch, WhatOnlyAServerMaySendIsRefusedFromALocalProgramAndLogged) {
   move.CsPort = 9;
   move.QcsIp = "10.0.0.2";
   move.QcsPort = 9;
+  // The firm tables' answers: a local program could fill or empty a supervisor's dialog.
+  CStationListRplyMsg stations;
+  CAcctAllocListRplyMsg schemes;
+  CCommMaintRplyMsg schedule;
+  CHtbMaintRplyMsg borrow;
   const std::pair<CBaseMsg*, const char*> refused[] = {
       {&rates, "InterestRateRplyMsg from a local program refused"},
       {&tiers, "MarginTierRplyMsg from a local program refused"},
       {&move, "ConnectInfoMsg from a local program refused"},
+      {&stations, "StationListRplyMsg from a local program refused"},
+      {&schemes, "AcctAllocListRplyMsg from a local program refused"},
+      {&schedule, "CommMaintRplyMsg from a local program refused"},
+      {&borrow, "HtbMaintRplyMsg from a local program refused"},
   };
   for (const auto& [msg, line] : refused) {
     SCOPED_TRACE(line);

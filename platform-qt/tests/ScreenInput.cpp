@@ -16,7 +16,12 @@
 namespace screen_input {
 
 void Settle(CPresenter& presenter) {
-  if (CMsgLoop* loop = CMsgLoop::Current()) loop->PumpPending();
+  if (CMsgLoop* loop = CMsgLoop::Current()) {
+    // As the program's loop runs after input: what is queued, then the idle work that brings
+    // the dialogs' buttons up to date. A few rounds let a handler's own posts through.
+    for (int round = 0; round < 8 && loop->RunOnce(0) > 0; ++round) {
+    }
+  }
   presenter.Refresh();
 }
 
@@ -48,7 +53,9 @@ bool ClickAt(CPresenter& presenter, HWND h, CPoint screen, Qt::MouseButton butto
   QWidget* widget = WidgetFor(presenter, h);
   if (!widget) return false;
   const QPoint at = LocalPoint(*widget, screen);
+  // A hand reaches the point before it presses: the move is served on its own.
   QTest::mouseMove(widget, at);
+  Settle(presenter);
   QTest::mouseClick(widget, button, modifiers, at);
   Settle(presenter);
   return true;

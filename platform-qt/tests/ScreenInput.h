@@ -17,7 +17,7 @@ class ScriptedDialogService;
 
 namespace screen_input {
 
-// Runs the posts input left behind and repaints the screen.
+// Runs the posts input left behind and the idle work after them, and repaints the screen.
 void Settle(CPresenter& presenter);
 // The Qt window showing the top-level window of `h`; null when it is not on screen.
 QWidget* WidgetFor(CPresenter& presenter, HWND h);

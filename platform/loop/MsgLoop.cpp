@@ -625,6 +625,9 @@ bool CMsgLoop::RunModal(CModalRun& run) {
   while (!ShouldStop(stop)) RunOnceUntil(-1, stop);
   std::erase(m_modalStack, &run);
   run.m_loop = nullptr;
+  // The level the run returns to has its idle work due: what the run changed (a row added by a
+  // dialog's OK) shows in its buttons at once, not at the next key or mouse move.
+  RequestIdle();
   return run.IsEnded();
 }
 

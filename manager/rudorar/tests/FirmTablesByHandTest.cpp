@@ -1,0 +1,154 @@
+// The supervisor's firm tables worked by hand on screen: the dialogs opened from the main
+// window's menu bar, their buttons clicked and their fields typed into through the presenter,
+// and what they send reaching the test order server.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "manager/core/app/BaseDoc.h"
+#include "manager/core/frame/FirmTableDialogs.h"
+#include "manager/core/frame/MainFrame.h"
+#include "manager/core/frame/ZevIdavView.h"
+#include "manager/core/session/Global.h"
+#include "manager/rudorar/tests/SessionOnScreen.h"
+#include "platform-qt/tests/ScreenInput.h"
+#include "platform/loop/Messaging.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/core/WindowManager.h"
+#include "platform/ui/frames/MultiDocTemplate.h"
+#include "platform/ui/wrappers/ListCtrl.h"
+#include "platform/ui/wrappers/TreeCtrl.h"
+#include "tools/OrderServer.h"
+
+namespace {
+
+namespace si = screen_input;
+
+class FirmTablesByHand : public SessionOnScreen {
+ protected:
+  void SetUp() override {
+    SessionOnScreen::SetUp();
+    UseQuoteServer();
+    UseOrderServer().SetBook(COrderServer::DemoBook());
+    GiveCredentials();
+    m_mainTemplate =
+        std::make_unique<CMultiDocTemplate>(CMainFrame::kMainMenu, RUNTIME_CLASS(CBaseDoc),
+                                            RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CZevIdavView));
+    ASSERT_NE(m_mainTemplate->OpenDocumentFile(nullptr), nullptr);
+    m_main = m_global->GetMainWindow();
+    ASSERT_NE(m_main, nullptr);
+    m_main->MoveWindow(CRect(40, 40, 1240, 440));
+    m_main->StartSession();
+    ASSERT_TRUE(WaitFor([&] { return LoggedIn() && m_main->IsStartupComplete(); }));
+  }
+  void TearDown() override {
+    if (m_main && ::IsWindow(m_main->GetSafeHwnd())) m_main->DestroyWindow();
+    m_mainTemplate.reset();
+    SessionOnScreen::TearDown();
+  }
+
+  HWND Item(CWnd* dialog, int id) { return ::GetDlgItem(dialog->GetSafeHwnd(), id); }
+  bool Click(CWnd* dialog, int id) { return si::ClickControl(*m_presenter, Item(dialog, id)); }
+  bool Type(CWnd* dialog, int id, const char* text) {
+    return si::TypeInto(*m_presenter, Item(dialog, id), text);
+  }
+  // A click on a row of a report list, in its first column.
+  bool ClickRow(CListCtrl& list, int row) {
+    CRect cell;
+    list.GetItemRect(row, &cell, LVIR_LABEL);
+    const CPoint origin = WindowManager::Get().ClientOrigin(list.GetSafeHwnd());
+    return si::ClickAt(*m_presenter, list.GetSafeHwnd(),
+                       CPoint(origin.x + cell.left + 8, origin.y + cell.CenterPoint().y));
+  }
+  void Choose(UINT command) {
+    ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(), command));
+    EXPECT_TRUE(m_dialogs.Failures().empty())
+        << (m_dialogs.Failures().empty() ? "" : m_dialogs.Failures().front().Str());
+  }
+
+  std::unique_ptr<CMultiDocTemplate> m_mainTemplate;
+  CMainFrame* m_main = nullptr;
+};
+
+TEST_F(FirmTablesByHand, ACommissionScheduleIsTypedInAddedAndDeleted) {
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& schedules = *dynamic_cast<CCommissionDlg*>(dialog);
+    ASSERT_TRUE(WaitFor([&] { return schedules.GetRowCount() == 1; }));
+    m_dialogs.OnNextDialog([&](CWnd* add) {
+      EXPECT_TRUE(Type(add, CAddEditCommDlg::kName, "PRO"));
+      EXPECT_TRUE(Type(add, CAddEditCommDlg::kDescription, "Professional"));
+      EXPECT_TRUE(Type(add, CAddEditCommDlg::kGroup, "RETAIL"));
+      // The unit from its list: opened by a click, the last entry taken with End and Enter.
+      EXPECT_TRUE(Click(add, CAddEditCommDlg::kUnit));
+      EXPECT_TRUE(si::PressKey(*m_presenter, add->GetSafeHwnd(), Qt::Key_End));
+      EXPECT_TRUE(si::PressKey(*m_presenter, add->GetSafeHwnd(), Qt::Key_Return));
+      EXPECT_TRUE(Type(add, CAddEditCommDlg::kRate, "0.5"));
+      EXPECT_TRUE(Click(add, CAddEditCommDlg::kPassThru));
+      EXPECT_TRUE(Click(add, IDOK));
+    });
+    EXPECT_TRUE(Click(dialog, CCommissionDlg::kAdd));
+    ASSERT_TRUE(WaitFor([&] { return schedules.GetRowCount() == 2; }));
+    EXPECT_EQ(schedules.GetCellText(1, 0), "PRO");
+    EXPECT_EQ(schedules.GetCellText(1, 3), "0.5 %not");
+    // The new row picked by a click and deleted by the button; it goes with the server's word.
+    EXPECT_TRUE(ClickRow(schedules.List(), 1));
+    EXPECT_TRUE(Click(dialog, CCommissionDlg::kDelete));
+    ASSERT_TRUE(WaitFor([&] { return schedules.GetRowCount() == 1; }));
+    EXPECT_EQ(schedules.GetCellText(0, 0), "DEMO");
+    EXPECT_TRUE(Click(dialog, IDOK));
+  });
+  Choose(CMainFrame::kCmdCommissions);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  EXPECT_EQ(m_orderServer->GetBook().commissions.size(), 1u);
+}
+
+TEST_F(FirmTablesByHand, AnAllocationSchemeIsTypedInAndSentWhole) {
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& schemes = *dynamic_cast<CAcctAllocDlg*>(dialog);
+    ASSERT_TRUE(WaitFor([&] { return schemes.Tree().GetCount() == 3; }));
+    m_dialogs.OnNextDialog([&](CWnd* form) {
+      EXPECT_TRUE(Type(form, CAddEditAcctAllocDlg::kParent, "DEMOF"));
+      EXPECT_TRUE(Click(form, IDOK));
+    });
+    EXPECT_TRUE(Click(dialog, CAcctAllocDlg::kAddScheme));
+    // The new scheme is selected, and its account button awake before the mouse moves.
+    EXPECT_TRUE(::IsWindowEnabled(Item(dialog, CAcctAllocDlg::kAddAllocation)));
+    // Its first account takes the whole of it.
+    m_dialogs.OnNextDialog([&](CWnd* form) {
+      CString rate;
+      form->GetDlgItemText(CAddEditAcctAllocDlg::kRate, rate);
+      EXPECT_EQ(rate, "100");
+      EXPECT_TRUE(Type(form, CAddEditAcctAllocDlg::kChild, "DEMO2"));
+      EXPECT_TRUE(Click(form, IDOK));
+    });
+    EXPECT_TRUE(Click(dialog, CAcctAllocDlg::kAddAllocation));
+    EXPECT_EQ(schemes.DescribeTree().back(), "  DEMO2  (100 %)");
+    EXPECT_TRUE(Click(dialog, IDOK));
+  });
+  Choose(CMainFrame::kCmdAcctAlloc);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetAllocChangesReceived() == 3; }));
+  const auto& kept = m_orderServer->GetBook().allocations;
+  ASSERT_EQ(kept.size(), 3u);
+  EXPECT_EQ(kept[2].Parent, "DEMOF");
+  EXPECT_EQ(kept[2].Child, "DEMO2");
+}
+
+TEST_F(FirmTablesByHand, AStationIsPickedByAClickAndShutDownAfterTheQuestion) {
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& status = *dynamic_cast<CLoginStatusMaintDlg*>(dialog);
+    ASSERT_TRUE(WaitFor([&] { return status.GetRowCount() == 2; }));
+    const int row = status.GetCellText(0, 0) == "TRADER2" ? 0 : 1;
+    EXPECT_TRUE(ClickRow(status.List(), row));
+    m_dialogs.ExpectMessageBox(IDYES, "shut down the 1 selected");
+    EXPECT_TRUE(Click(dialog, CLoginStatusMaintDlg::kShutdown));
+    EXPECT_TRUE(Click(dialog, IDOK));
+  });
+  Choose(CMainFrame::kCmdLoginStatus);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetLoginStatusRequests().size() == 1; }));
+  EXPECT_EQ(m_orderServer->GetLoginStatusRequests()[0].stations, std::vector<CString>{"TRADER2"});
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include "manager/core/frame/FirmTableDialogs.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
+#include "msglib/admin/StationListMsgs.h"
 #include "msglib/orders/AcctAllocMsgs.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/wrappers/TreeCtrl.h"
@@ -36,6 +37,46 @@ TEST_F(FirmTableDialogs, AllocationOkWithoutAConnectionSaysNothingWasSentAndStay
   });
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   EXPECT_TRUE(stillOpen);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+}
+
+TEST_F(FirmTableDialogs, LoginStatusRowsSplitTheBrandAndHideTheNeverTime) {
+  CLoginStatusMaintDlg dialog(*m_global);
+  m_dialogs.OnNextDialog([&](CWnd* shown) {
+    struct {
+      const char* station;
+      const char* brand;
+      const char* loginTime;
+      const char* brandCell;
+      const char* languageCell;
+      bool timeShown;
+    } const cases[] = {
+        {"S1", "Rudorar_ENG", "20260105093000", "Rudorar", "ENG", true},
+        {"S2", "Plain", "20000101000000", "Plain", "", false},  // never logged in
+        {"S3", "X_Y_Z", "", "X", "Y_Z", false},                 // split at the first
+    };
+    CStationListRplyMsg reply;
+    reply.Station = m_global->GetUserId();
+    for (const auto& c : cases) {
+      auto item = std::make_unique<CStationItem>();
+      item->Station = c.station;
+      item->StationType = 'T';
+      item->Brand = c.brand;
+      item->LoginTime = c.loginTime;
+      reply.Stations.push_back(std::move(item));
+    }
+    dialog.TakeReply(reply);
+    ASSERT_EQ(dialog.GetRowCount(), 3);
+    for (int row = 0; row < 3; ++row) {
+      const auto& c = cases[row];
+      SCOPED_TRACE(c.station);
+      EXPECT_EQ(dialog.GetCellText(row, 4), c.brandCell);
+      EXPECT_EQ(dialog.GetCellText(row, 5), c.languageCell);
+      EXPECT_EQ(!dialog.GetCellText(row, 6).IsEmpty(), c.timeShown);
+    }
+    shown->SendMessage(WM_COMMAND, IDCANCEL);
+  });
+  dialog.DoModal();
   EXPECT_FALSE(m_dialogs.HasUnusedScript());
 }
 

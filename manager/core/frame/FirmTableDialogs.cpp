@@ -1228,6 +1228,7 @@ ON_BN_CLICKED(CInterestRateDlg::kAdd, OnAdd)
 ON_BN_CLICKED(CInterestRateDlg::kEdit, OnEdit)
 ON_BN_CLICKED(CInterestRateDlg::kDelete, OnDelete)
 ON_BN_CLICKED(CInterestRateDlg::kClear, OnClear)
+ON_BN_CLICKED(CInterestRateDlg::kReload, OnReload)
 ON_NOTIFY(NM_DBLCLK, CInterestRateDlg::kList, OnDoubleClick)
 ON_NOTIFY(LVN_KEYDOWN, CInterestRateDlg::kList, OnListKey)
 ON_NOTIFY(NM_RCLICK, CInterestRateDlg::kList, OnRightClick)
@@ -1238,12 +1239,23 @@ CInterestRateDlg::CInterestRateDlg(CGlobal& global)
     : CFirmTableDlg(global, kTemplate, kList,
                     {{3646, nullptr, LVCFMT_LEFT, 1}, {3647, nullptr, LVCFMT_LEFT, 1}}) {}
 
+BOOL CInterestRateDlg::OnInitDialog() {
+  const BOOL result = CFirmTableDlg::OnInitDialog();
+  if (CWnd* reload = GetDlgItem(kReload)) reload->ShowWindow(m_localRates ? SW_SHOW : SW_HIDE);
+  return result;
+}
+
 void CInterestRateDlg::Load() {
-  for (const auto& [key, rate] : m_global.Cache.GetServerRates()) {
-    AddRate(atoi(key), rate * 100.0);
-  }
+  FillRows(m_localRates ? *m_localRates : m_global.Cache.GetServerRates());
+}
+
+void CInterestRateDlg::FillRows(const std::map<CString, double>& rates) {
+  ClearRows();
+  for (const auto& [key, rate] : rates) AddRate(atoi(key), rate * 100.0);
   OnKickIdle(0, 0);
 }
+
+void CInterestRateDlg::OnReload() { FillRows(m_global.Cache.GetServerRates()); }
 
 void CInterestRateDlg::AddRate(int key, double percent) {
   const int row = AddRow({MonthText(key), m_global.FormatNumber(percent, 2)});
@@ -1323,13 +1335,21 @@ LRESULT CInterestRateDlg::OnKickIdle(WPARAM, LPARAM) {
 void CInterestRateDlg::OnOK() {
   CInterestRateMaintRqstMsg request;
   request.MsgVersion = 502;
+  if (m_localRates) m_localRates->clear();
   for (int row = 0; row < GetRowCount(); ++row) {
+    CString key;
+    key.Format("%d", static_cast<int>(List().GetItemData(row)));
+    const double rate = atof(GetCellText(row, 1)) / 100.0;
+    if (m_localRates) {
+      (*m_localRates)[key] = rate;
+      continue;
+    }
     auto item = std::make_unique<CInterestRateItem>();
-    item->Date.Format("%d", static_cast<int>(List().GetItemData(row)));
-    item->Rate = atof(GetCellText(row, 1)) / 100.0;
+    item->Date = key;
+    item->Rate = rate;
     request.Rates.push_back(std::move(item));
   }
-  SendOnMainConnection(m_global, request);
+  if (!m_localRates) SendOnMainConnection(m_global, request);
   CFirmTableDlg::OnOK();
 }
 

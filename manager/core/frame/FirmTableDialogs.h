@@ -292,13 +292,20 @@ class CInterestRateDlg : public CFirmTableDlg {
   static constexpr int kEdit = 1091;
   static constexpr int kDelete = 1092;
   static constexpr int kClear = 1105;
+  static constexpr int kReload = 1268;
   static constexpr UINT kMenu = 1140;
   explicit CInterestRateDlg(CGlobal& global);
   // The row showing `month` ("JAN-26"), or -1.
   int FindMonth(const CString& month) const;
+  // Before it is shown: the user's own table (month key to rate), which the dialog shows and
+  // OK writes back, sending nothing; Reload then offers the server's table to start from.
+  void SetLocalRates(std::map<CString, double>* rates) { m_localRates = rates; }
 
  protected:
+  BOOL OnInitDialog() override;
   void Load() override;
+  void FillRows(const std::map<CString, double>& rates);
+  void OnReload();
   int CompareRows(DWORD_PTR first, DWORD_PTR second, int column) const override;
   // A row of the month key (YYYYMM) and the rate in percent; the rows stay in month order.
   void AddRate(int key, double percent);
@@ -313,6 +320,9 @@ class CInterestRateDlg : public CFirmTableDlg {
   void OnRightClick(NMHDR* header, LRESULT* result);
   LRESULT OnKickIdle(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
+
+ private:
+  std::map<CString, double>* m_localRates = nullptr;
 };
 
 // One month's rate, added or changed: the month (chosen only when adding) and the rate in

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "manager/core/frame/FirmTableDialogs.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
@@ -77,6 +79,35 @@ TEST_F(FirmTableDialogs, LoginStatusRowsSplitTheBrandAndHideTheNeverTime) {
     shown->SendMessage(WM_COMMAND, IDCANCEL);
   });
   dialog.DoModal();
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+}
+
+TEST_F(FirmTableDialogs, InterestRatesInLocalModeEditTheUsersTableAndReloadTheServers) {
+  m_global->Cache.GetServerRates() = {{"202601", 0.0425}};
+  std::map<CString, double> own = {{"202603", 0.025}};
+  {
+    CInterestRateDlg dialog(*m_global);
+    dialog.SetLocalRates(&own);
+    m_dialogs.OnNextDialog([&](CWnd* shown) {
+      ASSERT_EQ(dialog.GetRowCount(), 1);
+      EXPECT_EQ(dialog.GetCellText(0, 1), "2.50");
+      EXPECT_TRUE(shown->GetDlgItem(CInterestRateDlg::kReload)->IsWindowVisible());
+      shown->SendMessage(WM_COMMAND, CInterestRateDlg::kReload);
+      ASSERT_EQ(dialog.GetRowCount(), 1);
+      EXPECT_EQ(dialog.GetCellText(0, 1), "4.25");
+      EXPECT_EQ(own.count("202603"), 1u) << "the user's table waits for OK";
+      ::SendMessage(::GetDlgItem(shown->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+  }
+  EXPECT_EQ(own, (std::map<CString, double>{{"202601", 0.0425}}));
+  // The firm's table has no reload: it is the server's already.
+  CInterestRateDlg firm(*m_global);
+  m_dialogs.OnNextDialog([&](CWnd* shown) {
+    EXPECT_FALSE(shown->GetDlgItem(CInterestRateDlg::kReload)->IsWindowVisible());
+    shown->SendMessage(WM_COMMAND, IDCANCEL);
+  });
+  firm.DoModal();
   EXPECT_FALSE(m_dialogs.HasUnusedScript());
 }
 

@@ -29,23 +29,8 @@ class FirmTablesByHand : public SessionOnScreen {
  protected:
   void SetUp() override {
     SessionOnScreen::SetUp();
-    UseQuoteServer();
-    UseOrderServer().SetBook(COrderServer::DemoBook());
-    GiveCredentials();
-    m_mainTemplate =
-        std::make_unique<CMultiDocTemplate>(CMainFrame::kMainMenu, RUNTIME_CLASS(CBaseDoc),
-                                            RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CZevIdavView));
-    ASSERT_NE(m_mainTemplate->OpenDocumentFile(nullptr), nullptr);
-    m_main = m_global->GetMainWindow();
+    m_main = LogInMainWindow(CRect(40, 40, 1240, 440));
     ASSERT_NE(m_main, nullptr);
-    m_main->MoveWindow(CRect(40, 40, 1240, 440));
-    m_main->StartSession();
-    ASSERT_TRUE(WaitFor([&] { return LoggedIn() && m_main->IsStartupComplete(); }));
-  }
-  void TearDown() override {
-    if (m_main && ::IsWindow(m_main->GetSafeHwnd())) m_main->DestroyWindow();
-    m_mainTemplate.reset();
-    SessionOnScreen::TearDown();
   }
 
   HWND Item(CWnd* dialog, int id) { return ::GetDlgItem(dialog->GetSafeHwnd(), id); }
@@ -66,9 +51,6 @@ class FirmTablesByHand : public SessionOnScreen {
     EXPECT_TRUE(m_dialogs.Failures().empty())
         << (m_dialogs.Failures().empty() ? "" : m_dialogs.Failures().front().Str());
   }
-
-  std::unique_ptr<CMultiDocTemplate> m_mainTemplate;
-  CMainFrame* m_main = nullptr;
 };
 
 TEST_F(FirmTablesByHand, ACommissionScheduleIsTypedInAddedAndDeleted) {

@@ -4,9 +4,16 @@
 
 #include <memory>
 
+#include "manager/core/app/BaseDoc.h"
+#include "manager/core/frame/MainFrame.h"
+#include "manager/core/frame/ZevIdavView.h"
+#include "manager/core/session/Global.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
 #include "platform-qt/Presenter.h"
 #include "platform-qt/tests/QtTestSupport.h"
+#include "platform/loop/Messaging.h"
+#include "platform/ui/frames/MultiDocTemplate.h"
+#include "tools/OrderServer.h"
 
 class SessionOnScreen : public SessionTest {
  protected:
@@ -19,9 +26,43 @@ class SessionOnScreen : public SessionTest {
     m_presenter = std::make_unique<CPresenter>(options);
   }
   void TearDown() override {
+    if (m_main && IsWindow(m_main->GetSafeHwnd())) m_main->DestroyWindow();
+    m_main = nullptr;
+    m_mainTemplate.reset();
     m_presenter.reset();
     SessionTest::TearDown();
   }
 
+  // The main window with its account list, made as the program makes it and placed at `place`;
+  // null (and a failure) when none came.
+  CMainFrame* MakeMainWindow(const CRect& place) {
+    m_mainTemplate =
+        std::make_unique<CMultiDocTemplate>(CMainFrame::kMainMenu, RUNTIME_CLASS(CBaseDoc),
+                                            RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CZevIdavView));
+    EXPECT_NE(m_mainTemplate->OpenDocumentFile(nullptr), nullptr);
+    m_main = m_global->GetMainWindow();
+    if (!m_main) {
+      ADD_FAILURE() << "no main window";
+      return nullptr;
+    }
+    m_main->MoveWindow(place);
+    return m_main;
+  }
+
+  // The main window logged in to the test servers, the order server holding the demo book, and
+  // its start-up done.
+  CMainFrame* LogInMainWindow(const CRect& place) {
+    UseQuoteServer();
+    UseOrderServer().SetBook(COrderServer::DemoBook());
+    GiveCredentials();
+    CMainFrame* frame = MakeMainWindow(place);
+    if (!frame) return nullptr;
+    frame->StartSession();
+    EXPECT_TRUE(WaitFor([&] { return LoggedIn() && frame->IsStartupComplete(); }));
+    return frame;
+  }
+
   std::unique_ptr<CPresenter> m_presenter;
+  std::unique_ptr<CMultiDocTemplate> m_mainTemplate;
+  CMainFrame* m_main = nullptr;
 };

@@ -56,13 +56,7 @@ class SheetInput : public SessionOnScreen {
     SessionOnScreen::SetUp();
     // The main window with its account list, as the program makes it; it has the last word on
     // the keys of the station's other windows.
-    m_mainTemplate =
-        std::make_unique<CMultiDocTemplate>(CMainFrame::kMainMenu, RUNTIME_CLASS(CBaseDoc),
-                                            RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CZevIdavView));
-    ASSERT_NE(m_mainTemplate->OpenDocumentFile(nullptr), nullptr);
-    m_main = m_global->GetMainWindow();
-    ASSERT_NE(m_main, nullptr);
-    m_main->MoveWindow(CRect(20, 20, 900, 400));
+    ASSERT_NE(MakeMainWindow(CRect(20, 20, 900, 400)), nullptr);
     m_app = std::make_unique<CWinApp>("Rudorar");
     m_app->m_pMainWnd = m_main;
     // Hot keys on, Space one of them (the window key that closes a quick change box).
@@ -80,7 +74,6 @@ class SheetInput : public SessionOnScreen {
   void TearDown() override {
     if (m_main && IsWindow(m_main->GetSafeHwnd())) m_main->DestroyWindow();
     m_app.reset();
-    m_mainTemplate.reset();
     SessionOnScreen::TearDown();
   }
 
@@ -179,9 +172,7 @@ class SheetInput : public SessionOnScreen {
     return worked;
   }
 
-  std::unique_ptr<CMultiDocTemplate> m_mainTemplate;
   std::unique_ptr<CWinApp> m_app;
-  CMainFrame* m_main = nullptr;
 };
 
 TEST_F(SheetInput, EveryCheckBoxAndRadioButtonOfEverySheetTakesClicksAndSpace) {

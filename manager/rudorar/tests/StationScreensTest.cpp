@@ -214,10 +214,6 @@ class MenuShot : public QObject {
 class StationScreens : public SessionOnScreen {
  protected:
   StationScreens() : m_shots(ScreenshotFolder()) {}
-  void TearDown() override {
-    m_mainTemplate.reset();
-    SessionOnScreen::TearDown();
-  }
 
   // Shows the window, saves its screenshot and checks it against the model.
   void Check(HWND h, const std::string& name, const std::string& title) {
@@ -246,27 +242,6 @@ class StationScreens : public SessionOnScreen {
     m_index.emplace_back(name, title);
   }
 
-  // The main window from its template at `place`, logged in to the test servers with their
-  // demo book and its start-up done.
-  CMainFrame* LogInMainWindow(const CRect& place) {
-    UseQuoteServer();
-    UseOrderServer().SetBook(COrderServer::DemoBook());
-    GiveCredentials();
-    m_mainTemplate =
-        std::make_unique<CMultiDocTemplate>(CMainFrame::kMainMenu, RUNTIME_CLASS(CBaseDoc),
-                                            RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CZevIdavView));
-    EXPECT_NE(m_mainTemplate->OpenDocumentFile(nullptr), nullptr);
-    CMainFrame* frame = m_global->GetMainWindow();
-    if (!frame) {
-      ADD_FAILURE() << "no main window";
-      return nullptr;
-    }
-    frame->MoveWindow(place);
-    frame->StartSession();
-    EXPECT_TRUE(WaitFor([&] { return LoggedIn() && frame->IsStartupComplete(); }));
-    return frame;
-  }
-
   void WriteIndex() {
     std::ofstream html(m_shots / "index.html");
     html << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Rudorar windows</title>"
@@ -279,7 +254,6 @@ class StationScreens : public SessionOnScreen {
   }
 
   std::filesystem::path m_shots;
-  std::unique_ptr<CMultiDocTemplate> m_mainTemplate;
   std::vector<std::pair<std::string, std::string>> m_index;
 };
 

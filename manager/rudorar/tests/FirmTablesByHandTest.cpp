@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "manager/core/app/BaseDoc.h"
+#include "manager/core/frame/BorrowListDialogs.h"
 #include "manager/core/frame/FirmTableDialogs.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/ZevIdavView.h"
@@ -17,6 +19,7 @@
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/WindowManager.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
+#include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 #include "platform/ui/wrappers/TreeCtrl.h"
 #include "tools/OrderServer.h"
@@ -131,6 +134,101 @@ TEST_F(FirmTablesByHand, AStationIsPickedByAClickAndShutDownAfterTheQuestion) {
   EXPECT_FALSE(m_dialogs.HasUnusedScript());
   ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetLoginStatusRequests().size() == 1; }));
   EXPECT_EQ(m_orderServer->GetLoginStatusRequests()[0].stations, std::vector<CString>{"TRADER2"});
+}
+
+TEST_F(FirmTablesByHand, ABorrowListSymbolIsLookedUpAndDeletedAndAReloadDeclined) {
+  const auto borrowRequests = [&] {
+    return m_orderServer->GetRequestCount(static_cast<int>(MsgTypes::HtbMaintRqstMsg));
+  };
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& lists = *static_cast<CComboBox*>(dialog->GetDlgItem(CBorrowListDlg::kListCombo));
+    ASSERT_TRUE(WaitFor([&] { return lists.GetCount() == 2; }));
+    // The list picked from its drop list: opened by a click, stepped with Down, taken with Enter.
+    EXPECT_TRUE(Click(dialog, CBorrowListDlg::kListCombo));
+    CString list;
+    for (int step = 0; step < lists.GetCount() && list != "HTB-MAIN"; ++step) {
+      EXPECT_TRUE(si::PressKey(*m_presenter, dialog->GetSafeHwnd(), Qt::Key_Down));
+      dialog->GetDlgItemText(CBorrowListDlg::kListCombo, list);
+    }
+    EXPECT_TRUE(si::PressKey(*m_presenter, dialog->GetSafeHwnd(), Qt::Key_Return));
+    EXPECT_FALSE(lists.GetDroppedState());
+    ASSERT_EQ(list, "HTB-MAIN");
+    EXPECT_TRUE(Type(dialog, CHtbListMaintDlg::kSymbol, "GME"));
+    EXPECT_TRUE(Click(dialog, CHtbListMaintDlg::kLookUp));
+    CString limit;
+    ASSERT_TRUE(WaitFor([&] {
+      dialog->GetDlgItemText(CHtbListMaintDlg::kPosLimit, limit);
+      return !limit.IsEmpty();
+    }));
+    EXPECT_EQ(limit, "500");
+    EXPECT_TRUE(Click(dialog, CHtbListMaintDlg::kDelete));
+    EXPECT_TRUE(WaitFor(
+        [&] { return m_orderServer->GetBook().borrowLists.at("HTB-MAIN").count("GME") == 0; }));
+    EXPECT_TRUE(Click(dialog, IDOK));
+  });
+  Choose(CMainFrame::kCmdHardToBorrow);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+
+  // Asked first: No sends nothing.
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& lists = *static_cast<CComboBox*>(dialog->GetDlgItem(CBorrowListDlg::kListCombo));
+    ASSERT_TRUE(WaitFor([&] { return lists.GetCount() == 2; }));
+    lists.SetCurSel(lists.FindStringExact(-1, "ETB-DAILY"));
+    const int asked = borrowRequests();
+    m_dialogs.ExpectMessageBox(IDNO, "ETB-DAILY");
+    EXPECT_TRUE(Click(dialog, CEtbReloadDlg::kReload));
+    EXPECT_FALSE(WaitFor([&] { return borrowRequests() > asked; }, 300));
+    EXPECT_TRUE(Click(dialog, IDOK));
+  });
+  Choose(CMainFrame::kCmdEasyToBorrowReload);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+}
+
+TEST_F(FirmTablesByHand, AMonthsRateAndADestinationAreTypedInAndTheTablesSentWhole) {
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& rates = *dynamic_cast<CInterestRateDlg*>(dialog);
+    ASSERT_EQ(rates.GetRowCount(), 3);
+    // The month on from today's with the arrow key, then the rate typed.
+    m_dialogs.OnNextDialog([&](CWnd* add) {
+      EXPECT_TRUE(Click(add, CAddEditIntRateDlg::kDate));
+      EXPECT_TRUE(si::PressKey(*m_presenter, add->GetSafeHwnd(), Qt::Key_Up));
+      EXPECT_TRUE(Type(add, CAddEditIntRateDlg::kRate, "4.5"));
+      EXPECT_TRUE(Click(add, IDOK));
+    });
+    EXPECT_TRUE(Click(dialog, CInterestRateDlg::kAdd));
+    EXPECT_EQ(rates.FindMonth("FEB-26"), 1);
+    EXPECT_EQ(rates.GetCellText(1, 1), "4.50");
+    EXPECT_TRUE(Click(dialog, IDOK));
+  });
+  Choose(CMainFrame::kCmdInterestRates);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetRateTablesReceived() == 1; }));
+  ASSERT_EQ(m_orderServer->GetBook().interestRates.size(), 4u);
+  EXPECT_EQ(m_orderServer->GetBook().interestRates[1].Date, "202602");
+
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& dests = *dynamic_cast<CPropDestDlg*>(dialog);
+    ASSERT_TRUE(WaitFor([&] { return dests.GetRowCount() == 3; }));
+    m_dialogs.OnNextDialog([&](CWnd* add) {
+      EXPECT_TRUE(Type(add, CAddEditPropDestDlg::kDescription, "Dark pool"));
+      EXPECT_TRUE(Type(add, CAddEditPropDestDlg::kName, "dark"));
+      EXPECT_TRUE(Type(add, CAddEditPropDestDlg::kRealDest, "nsdq"));
+      EXPECT_TRUE(Click(add, CAddEditPropDestDlg::kTypeA));
+      EXPECT_TRUE(Click(add, IDOK));
+    });
+    EXPECT_TRUE(Click(dialog, CPropDestDlg::kAdd));
+    EXPECT_EQ(dests.GetRowCount(), 4);
+    EXPECT_TRUE(Click(dialog, IDOK));
+  });
+  Choose(CMainFrame::kCmdPropDests);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetBook().destinations.size() == 4; }));
+  const auto& dark = m_orderServer->GetBook().destinations;
+  const auto added = std::find_if(dark.begin(), dark.end(),
+                                  [](const CPropDestItem& d) { return d.Dest == "DARK"; });
+  ASSERT_NE(added, dark.end()) << "typed in lower case, kept in upper";
+  EXPECT_EQ(added->RealDest, "NSDQ");
+  EXPECT_EQ(added->Type, 'A');
 }
 
 }  // namespace

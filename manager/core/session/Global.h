@@ -892,6 +892,10 @@ class CGlobal : public CSettingsHost,
   void PostExit(bool confirm);
   // A new progress window over the main window, of 1000 in steps of `step`.
   void ShowProgress(const CString& text, int step);
+  // Each open frame saves itself as the next instance of its kind, and with `close` closes;
+  // the kinds a layout reopens go onto the open-programs text. A save without closing steps
+  // the progress window once a frame.
+  void SaveFrameInstances(bool close);
   // The cache's risk items and margin tiers, dropped before their lists are asked for again.
   void ForgetRiskItems();
   void ForgetMarginTiers();

@@ -8,7 +8,6 @@
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/RiskItemStore.h"
 #include "manager/core/session/StationParts.h"
-#include "msglib/admin/AcctItem.h"
 #include "msglib/admin/StationItem.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/marketdata/LoginMsg.h"
@@ -291,12 +290,6 @@ int CGlobal::GetStationSymbolLimit(const CStationItem* station) {
   const auto f3 = static_cast<std::uint32_t>(station->Features3);
   if (Bit(f3, 5)) return Bit(f3, 4) ? station->SymbolLimitLite : -1;
   return Bit(static_cast<std::uint32_t>(station->Features), 27) ? station->SymbolLimit : -1;
-}
-
-bool CGlobal::IsMaxLossInPercent(const CAcctItem* acct) {
-  if (!acct) return false;
-  const auto w = static_cast<std::uint32_t>(acct->Flags3);
-  return Bit(w, 14) ? Bit(w, 13) : Bit(w, 10);
 }
 
 bool CGlobal::MayOpenAcctList() const {

@@ -83,7 +83,6 @@ class CPropertySheet;
 class CQuoteRqstMsg;
 class CSocketThread;
 class CStationItem;
-class CAcctItem;
 class CWnd;
 
 // Logout reasons of the main connection (tag 616).
@@ -783,7 +782,6 @@ class CGlobal : public CSettingsHost,
   int GetQuoteSymbolLimit() const;
   static bool HasStationSymbolLimit(const CStationItem* station);
   static int GetStationSymbolLimit(const CStationItem* station);
-  static bool IsMaxLossInPercent(const CAcctItem* acct);
   // How many of the three colour channels are 0 or below: a colour with three cannot darken.
   static int CountEmptyChannels(int red, int green, int blue) {
     return (red <= 0) + (green <= 0) + (blue <= 0);

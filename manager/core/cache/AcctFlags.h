@@ -25,4 +25,10 @@ constexpr unsigned kPositionRqstTypeB = 1u << 15;
 constexpr unsigned kEquityIsMaintExcess = 1u << 27;
 
 inline bool Has(int word, unsigned bit) { return (static_cast<unsigned>(word) & bit) != 0; }
+
+// The account's loss limit is a percent of its equity rather than an amount: the lite layout
+// keeps a bit of its own for it.
+inline bool IsMaxLossInPercent(int flags3) {
+  return Has(flags3, kLiteLayout) ? Has(flags3, kLiteLossInPercent) : Has(flags3, kLossInPercent);
+}
 }  // namespace AcctFlags

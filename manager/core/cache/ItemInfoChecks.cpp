@@ -32,11 +32,6 @@ constexpr int kMinBalTitle = 3311;
 constexpr int kLossFromMaxProfitText = 3327;
 constexpr int kLossFromMaxProfitTitle = 3313;
 
-bool IsMaxLossInPercent(const CAcctItem& a) {
-  return Has(a.Flags3, kLiteLayout) ? Has(a.Flags3, kLiteLossInPercent)
-                                    : Has(a.Flags3, kLossInPercent);
-}
-
 // An amount as the alerts show it: two decimals, with the currency sign unless it is a percent.
 CString FormatAlertAmount(double value, bool percent) {
   if (percent) return CString(FormatC("%.2f%%", value));
@@ -102,7 +97,7 @@ void CItemInfo::CheckMaxLoss() {
   const CAcctItem& a = *AcctRecord;
   const double base = BaseEquity();
   const double limit = GetAcctBuyingPower(a);
-  const bool percent = IsMaxLossInPercent(a) && base > 0;
+  const bool percent = IsMaxLossInPercent(a.Flags3) && base > 0;
   double v = Has(a.Flags, kMaxLossOnTotal) ? TotalPnl : Real;
   if (percent) v = v / base * 100;
   if (MayRaiseAlerts() && v < -limit && MaxLossArmed && ActionPending(a, a.MaxLossAction)) {

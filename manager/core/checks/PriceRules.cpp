@@ -48,11 +48,6 @@ constexpr UINT kLossFromMaxProfitCaption = 3313;
 // Refuses exactly when the account's action for the limit is to close or to disable.
 bool ActionRefuses(char action) { return action == 'C' || action == 'D'; }
 
-bool IsMaxLossInPercent(const CAcctItem& acct) {
-  return (acct.Flags3 & kLiteLayout) ? (acct.Flags3 & kLiteLossInPercent) != 0
-                                     : (acct.Flags3 & kLossInPercent) != 0;
-}
-
 double BaseEquity(const CAcctItem& acct) {
   return (acct.Flags3 & kEquityIsMaintExcess) ? acct.MaintExcess : acct.NetLiq;
 }
@@ -168,7 +163,7 @@ SVerdict CheckMaxLoss(const SRuleContext& context, const COrderMsg& /*order*/,
     return SVerdict::Pass();
   }
   const double base = BaseEquity(acct);
-  const bool percent = IsMaxLossInPercent(acct);
+  const bool percent = IsMaxLossInPercent(acct.Flags3);
   double limit;
   if (acct.Flags3 & kLiteLayout) {
     limit = (acct.Flags3 & kLiteLossInPercent) ? std::min(acct.MaxLossPct, acct.MaxLossPctLite)

@@ -118,6 +118,28 @@ int CFrameHub::RequesterWireId(const CBaseFrame* requester) const {
   return requester ? requester->GetWireId() : MainWireId();
 }
 
+int CFrameHub::KindOf(const CBaseFrame* frame) const { return frame->GetKind(); }
+
+int CFrameHub::WireIdOf(const CBaseFrame* frame) const { return frame ? frame->GetWireId() : 0; }
+
+CWnd* CFrameHub::WindowOf(CBaseFrame* frame) const { return frame; }
+
+void CFrameHub::ApplySymbolEntry(CBaseFrame* frame) { frame->ApplySymbolEntry(); }
+
+bool CFrameHub::PreparePriceStep(CBaseFrame* frame) { return frame->PreparePriceStep(); }
+
+void CFrameHub::SaveFrame(CBaseFrame* frame, int instance, bool close) {
+  if (close) {
+    frame->SaveInstanceAndClose(instance);
+  } else {
+    frame->SaveInstance(instance);
+  }
+}
+
+void CFrameHub::CloseFramesWithoutSaving() {
+  ForEachFrame(m_global, [](CBaseFrame& frame) { frame.CloseWithoutSaving(); });
+}
+
 void CFrameHub::ForwardLocalRequest(CQuoteRqstMsg& request, CDataSocket* program) {
   CMainFrame* main = m_global.GetMainWindow();
   if (!main) return;

@@ -30,12 +30,6 @@ constexpr int kHistoryWanted = 0x8;
 constexpr char kNewsObject[] = "-NEWS-";
 constexpr char kAlertObject[] = "-ALERT-";
 
-int WireIdOf(const CGlobal& global, CBaseFrame* requester) {
-  if (requester) return requester->GetWireId();
-  CMainFrame* main = global.GetMainWindow();
-  return main ? main->GetWireId() : 0;
-}
-
 CBaseFrame* OrMain(const CGlobal& global, CBaseFrame* requester) {
   return requester ? requester : global.GetMainWindow();
 }
@@ -92,7 +86,7 @@ void CFrameHub::SendQuoteRequest(CQuoteRqstMsg& request, CBaseFrame* requester,
                                  bool answerFromCache, bool acceptCached) {
   CBaseCache& cache = m_global.Cache;
   CBaseFrame* window = OrMain(m_global, requester);
-  request.SourceThreadId = WireIdOf(m_global, requester);
+  request.SourceThreadId = RequesterWireId(requester);
   if (!request.Registering && !request.SnapQuote) {
     bool removed = false;
     for (const CString& sym : request.TakeSyms()) {
@@ -270,7 +264,7 @@ void CFrameHub::SendBook(CBookRqstMsg& request, CBaseFrame* requester, MsgTypes 
   if (m_global.HasMarketSuffix(request.Sym, false) && !request.Object.IsEmpty()) {
     request.Object = InsertSuffix(request.Object, request.Sym.Right(3), "%s");
   }
-  m_global.SendToQuoteServer(&request, request.Object, WireIdOf(m_global, requester), false);
+  m_global.SendToQuoteServer(&request, request.Object, RequesterWireId(requester), false);
 }
 
 void CFrameHub::SendChartRequest(CChartRqstMsg& request) {
@@ -301,12 +295,12 @@ void CFrameHub::SendTopTenRequest(CTopTenRqstMsg& request, CBaseFrame* requester
            send;
   }
   if (send) {
-    m_global.SendToQuoteServer(&request, request.Object, WireIdOf(m_global, requester), true);
+    m_global.SendToQuoteServer(&request, request.Object, RequesterWireId(requester), true);
   }
 }
 
 void CFrameHub::SendMdxRequest(CMdxListRqst2Msg& request, CBaseFrame* requester) {
-  const int requesterId = WireIdOf(m_global, requester);
+  const int requesterId = RequesterWireId(requester);
   if (!(request.RequestFlags & kUseItemList)) {
     m_global.SendToQuoteServer(&request, request.Object, requesterId, true);
     return;
@@ -376,7 +370,7 @@ void CFrameHub::RequestTradeList(CTradeListRqstMsg& request, CBaseFrame* request
   CDataSocket* main = m_global.GetMainConnection();
   if (!main) return;
   main->SetSourceInfo(&request);
-  request.SourceThreadId = WireIdOf(m_global, requester);
+  request.SourceThreadId = RequesterWireId(requester);
   m_global.SendToServer(&request);
 }
 

@@ -1,7 +1,11 @@
 // The window services of the central object: modal runs with every window disabled, the main
-// window as owner, caption and status line, and the window hot keys every window shares.
+// window as owner, its caption, status line, timers, place, and the menus and bars the station's
+// rights trim, and the window hot keys every window shares.
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -11,14 +15,33 @@
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyActionIds.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "platform/res/ResourceModule.h"
 #include "platform/ui/bars/PropertySheet.h"
+#include "platform/ui/bars/ToolBar.h"
 #include "platform/ui/core/Accelerators.h"
+#include "platform/ui/core/Menu.h"
 #include "platform/ui/frames/Dialog.h"
 
 namespace {
 
 constexpr UINT kCmdMinimizeAllWindows = 32815;
 constexpr UINT kCmdRestoreAllWindows = 32816;
+
+// The main menu's entries that follow the station's rights.
+constexpr int kRightsMenu = 4;
+constexpr UINT kCmdLocate = 33329;
+constexpr UINT kCmdBookOfBrokers = 33359;
+constexpr UINT kTextLocate = 633;
+// The tool-bar buttons of the options windows, and of the ladder.
+constexpr UINT kCmdOptions1 = 33169;
+constexpr UINT kCmdOptions2 = 33167;
+constexpr UINT kCmdOptions3 = 33259;
+constexpr UINT kCmdLadder = 32929;
+constexpr std::uint32_t kLocateCommandRight = 0x80000;
+constexpr int kBrazilRegion = 0x08;
+constexpr UINT kOptionsItemPos = 10;
+constexpr UINT kLadderItemPos = 9;
+constexpr UINT kFileItemsDropped[] = {12, 11};
 
 // Puts the windows back and forgets the modal record however the run ends.
 class CDisabledRun {
@@ -76,14 +99,74 @@ void CGlobal::EnableAllFrames(bool enable) {
 
 CWnd* CGlobal::GetMainOwner() const { return m_mainFrame; }
 
+HWND CGlobal::GetMainWnd() const { return m_mainFrame ? m_mainFrame->GetSafeHwnd() : nullptr; }
+
+void CGlobal::MoveMainWindow(const CRect& position) {
+  if (m_mainFrame) m_mainFrame->MoveWindow(position);
+}
+
+void CGlobal::RestartTimer(UINT_PTR id, UINT ms) {
+  if (!m_mainFrame) return;
+  m_mainFrame->KillTimer(id);
+  m_mainFrame->SetTimer(id, ms);
+}
+
+void CGlobal::StopTimer(UINT_PTR id) {
+  if (m_mainFrame) m_mainFrame->KillTimer(id);
+}
+
+void CGlobal::AdjustMenusForRights() {
+  if (m_menusAdjusted) return;
+  m_menusAdjusted = true;
+  if (!m_mainFrame) return;
+  // The tool bars carry every button, those of rights hidden until the rights are known.
+  auto show = [this](std::initializer_list<UINT> commands, int separatorAt) {
+    for (int i = 0; i < 2; ++i) {
+      CToolBar* toolBar = m_mainFrame->GetToolBar(i);
+      if (!toolBar) continue;
+      CToolBarCtrl& ctrl = toolBar->GetToolBarCtrl();
+      for (UINT command : commands) ctrl.HideButton(static_cast<int>(command), FALSE);
+      if (separatorAt < 0) continue;
+      TBBUTTON separator;
+      separator.fsStyle = TBSTYLE_SEP;
+      ctrl.InsertButton(std::min(separatorAt, ctrl.GetButtonCount()), &separator);
+    }
+  };
+  if ((StationCfg.Features2 & kLocateCommandRight) != 0) show({kCmdLocate}, 24);
+  if (IsOptionsOeAllowed()) show({kCmdOptions1, kCmdOptions2, kCmdOptions3}, 21);
+  if (IsDomeAllowed()) show({kCmdLadder}, 20);
+  if ((StationCfg.RegionFlags & kBrazilRegion) != 0) show({kCmdBookOfBrokers}, -1);
+  CMenu* bar = m_mainFrame->GetMenu();
+  if (!bar) return;
+  // The menus hold every command; those the station may not use go.
+  if (CMenu* tools = bar->GetSubMenu(kRightsMenu)) {
+    if ((StationCfg.Features2 & kLocateCommandRight) != 0) {
+      if (const CString text = LoadResText(kTextLocate); !text.IsEmpty()) {
+        tools->ModifyMenu(kCmdLocate, MF_BYCOMMAND | MF_STRING, kCmdLocate, text);
+      }
+    } else {
+      tools->DeleteMenu(kCmdLocate, MF_BYCOMMAND);
+    }
+    if ((StationCfg.RegionFlags & kBrazilRegion) == 0) {
+      tools->DeleteMenu(kCmdBookOfBrokers, MF_BYCOMMAND);
+    }
+    if (!IsOptionsOeAllowed()) tools->DeleteMenu(kOptionsItemPos, MF_BYPOSITION);
+    if (!IsDomeAllowed()) tools->DeleteMenu(kLadderItemPos, MF_BYPOSITION);
+  }
+  if (CMenu* file = bar->GetSubMenu(0)) {
+    for (UINT pos : kFileItemsDropped) file->DeleteMenu(pos, MF_BYPOSITION);
+  }
+}
+
 void CGlobal::ShowSessionTitle() {
   if (m_mainFrame) m_mainFrame->ShowSessionTitle();
 }
 
 void CGlobal::SetStatusPaneText(int pane, const CString& text) {
+  // The main window may be gone, or not yet made, when a long piece of work ends.
   CMainFrame* frame = GetMainWindow();
-  COrvStatusBar* bar = frame ? frame->GetStatusBar() : nullptr;
-  if (!bar) return;
+  COrvStatusBar* bar = frame && frame->GetSafeHwnd() ? frame->GetStatusBar() : nullptr;
+  if (!bar || !bar->GetSafeHwnd()) return;
   bar->SetPaneText(pane, text);
   bar->Invalidate(FALSE);
   bar->UpdateWindow();

@@ -3,10 +3,10 @@
 #include <iterator>
 
 #include "guilib/NumberText.h"
+#include "manager/core/cache/AcctFlags.h"
 #include "manager/core/cache/ItemInfo.h"
 #include "manager/core/frame/ZevIdavView.h"
 #include "manager/core/services/CodeTexts.h"
-#include "manager/core/session/Global.h"
 #include "msglib/admin/AcctItem.h"
 #include "platform/res/ResourceModule.h"
 
@@ -39,7 +39,7 @@ CString MoneyText(double value, const SCellContext& ctx) {
 
 double MaxLossOf(const CAcctItem& acct) {
   if (!FlagBit(acct.Flags, 18)) return 0;
-  return CGlobal::IsMaxLossInPercent(&acct) ? acct.MaxLossPct : acct.MaxLoss;
+  return AcctFlags::IsMaxLossInPercent(acct.Flags3) ? acct.MaxLossPct : acct.MaxLoss;
 }
 
 template <auto F>
@@ -113,7 +113,7 @@ CString LeverageCell(const CItemInfo& row, const SCellContext& ctx) {
 CString MaxLossCell(const CItemInfo& row, const SCellContext& ctx) {
   const CAcctItem* acct = row.AcctRecord;
   if (!acct || !FlagBit(acct->Flags, 18)) return NotApplicable();
-  if (CGlobal::IsMaxLossInPercent(acct)) {
+  if (AcctFlags::IsMaxLossInPercent(acct->Flags3)) {
     CString text;
     text.Format("%s%%",
                 FormatCurrency(MaxLossOf(*acct), false, ctx.view->m_settings.decimals).GetString());

@@ -38,6 +38,7 @@ class CSpreadInfo;
 class CTopTenRqstMsg;
 class CTradeListRqstMsg;
 class CUpdateTarget;
+class CWnd;
 struct SSettingsChange;
 
 class CFrameHub {
@@ -88,6 +89,20 @@ class CFrameHub {
   // The main window as a frame and as the subscription table's target; null without one.
   CBaseFrame* MainFrame() const;
   CUpdateTarget* MainUpdateTarget() const;
+
+  // --- One frame, for the session that knows frames only by name -------------------------------
+  int KindOf(const CBaseFrame* frame) const;
+  // 0 for none.
+  int WireIdOf(const CBaseFrame* frame) const;
+  CWnd* WindowOf(CBaseFrame* frame) const;
+  // The Enter key of the frame's symbol box, and the question before a key steps its price
+  // (CBaseFrame's own, which order windows answer).
+  void ApplySymbolEntry(CBaseFrame* frame);
+  bool PreparePriceStep(CBaseFrame* frame);
+  // The frame saves its settings as `instance` of its kind, and with `close` closes after.
+  void SaveFrame(CBaseFrame* frame, int instance, bool close);
+  // Every frame still listed closes without saving.
+  void CloseFramesWithoutSaving();
 
   // A reply to a request the frame sent.
   void DeliverReply(CBaseFrame* frame, CBaseMsg* msg);

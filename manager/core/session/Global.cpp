@@ -1,25 +1,19 @@
 #include "manager/core/session/Global.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <stdexcept>
 
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/MarginTierStore.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/RiskItemStore.h"
-#include "manager/core/frame/BaseFrame.h"
-#include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/StationParts.h"
-#include "msglib/admin/AcctItem.h"
 #include "msglib/admin/StationItem.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/marketdata/LoginMsg.h"
 #include "platform/loop/Messaging.h"
 #include "platform/profile/FileReplace.h"
 #include "platform/res/ResourceModule.h"
-#include "platform/ui/bars/ToolBar.h"
-#include "platform/ui/core/Menu.h"
 #include "platform/ui/core/WinApp.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/frames/ProgressWnd.h"
@@ -91,22 +85,6 @@ constexpr UINT kTextAppTitle = 3259;
 // The main window's section of the layout file.
 constexpr char kMainSection[] = "ZevIdav";
 
-// The main menu's entries that follow the station's rights.
-constexpr int kRightsMenu = 4;
-constexpr UINT kCmdLocate = 33329;
-constexpr UINT kCmdBookOfBrokers = 33359;
-constexpr UINT kTextLocate = 633;
-// The tool-bar buttons of the options windows, and of the ladder.
-constexpr UINT kCmdOptions1 = 33169;
-constexpr UINT kCmdOptions2 = 33167;
-constexpr UINT kCmdOptions3 = 33259;
-constexpr UINT kCmdLadder = 32929;
-constexpr std::uint32_t kLocateCommandRight = 0x80000;
-constexpr int kBrazilRegion = 0x08;
-constexpr UINT kOptionsItemPos = 10;
-constexpr UINT kLadderItemPos = 9;
-constexpr UINT kFileItemsDropped[] = {12, 11};
-
 bool Bit(std::uint32_t word, int bit) { return (word >> bit) & 1u; }
 
 }  // namespace
@@ -164,8 +142,6 @@ CGlobal::~CGlobal() {
 
 void CGlobal::SetProgramArguments(std::vector<CString> argv) { m_programArgs = std::move(argv); }
 
-HWND CGlobal::GetMainWnd() const { return m_mainFrame ? m_mainFrame->GetSafeHwnd() : nullptr; }
-
 void CGlobal::OnMainFrameGone() {
   CLogoutMsg logout;
   logout.LogoutReason = LogoutReason::ProgramExit;
@@ -208,33 +184,23 @@ CBaseFrame* CGlobal::FindFrame(const CBaseFrame* frame) const {
 
 CBaseFrame* CGlobal::FindFrameByWireId(int wireId) const {
   for (CBaseFrame* frame : m_frames) {
-    if (frame->GetWireId() == wireId) return frame;
+    if (FrameHub.WireIdOf(frame) == wireId) return frame;
   }
   return nullptr;
 }
 
 CBaseFrame* CGlobal::FindFrameOfKind(int kind) const {
   for (CBaseFrame* frame : m_frames) {
-    if (frame->GetKind() == kind) return frame;
+    if (FrameHub.KindOf(frame) == kind) return frame;
   }
   return nullptr;
 }
 
 int CGlobal::CountWindows(int kind) const {
   int count = 0;
-  for (CBaseFrame* frame : m_frames) count += frame->GetKind() == kind ? 1 : 0;
+  for (CBaseFrame* frame : m_frames) count += FrameHub.KindOf(frame) == kind ? 1 : 0;
   for (const auto& client : m_localClients) count += client->PeerProcessType == kind ? 1 : 0;
   return count;
-}
-
-void CGlobal::RestartTimer(UINT_PTR id, UINT ms) {
-  if (!m_mainFrame) return;
-  m_mainFrame->KillTimer(id);
-  m_mainFrame->SetTimer(id, ms);
-}
-
-void CGlobal::StopTimer(UINT_PTR id) {
-  if (m_mainFrame) m_mainFrame->KillTimer(id);
 }
 
 void CGlobal::RunIdleOnce() {
@@ -249,10 +215,6 @@ void CGlobal::PostExit(bool confirm) {
 CString CGlobal::GetAppTitle() const { return LoadResText(kTextAppTitle); }
 
 // --- Settings host ------------------------------------------------------------------------------
-
-void CGlobal::MoveMainWindow(const CRect& position) {
-  if (m_mainFrame) m_mainFrame->MoveWindow(position);
-}
 
 void CGlobal::ShowError(const CString& text, const CString& caption) {
   XMessageBox(GetMainWnd(), text, caption, MB_OK | MB_ICONERROR, nullptr);
@@ -330,61 +292,12 @@ int CGlobal::GetStationSymbolLimit(const CStationItem* station) {
   return Bit(static_cast<std::uint32_t>(station->Features), 27) ? station->SymbolLimit : -1;
 }
 
-bool CGlobal::IsMaxLossInPercent(const CAcctItem* acct) {
-  if (!acct) return false;
-  const auto w = static_cast<std::uint32_t>(acct->Flags3);
-  return Bit(w, 14) ? Bit(w, 13) : Bit(w, 10);
-}
-
 bool CGlobal::MayOpenAcctList() const {
   return (StationCfg.Features2 & 0x200u) != 0 || IsStationTypeS() || m_superUser;
 }
 
 bool CGlobal::MayOpenTraderList() const {
   return (StationCfg.Features2 & 0x400u) != 0 || IsStationTypeS() || m_superUser;
-}
-
-void CGlobal::AdjustMenusForRights() {
-  if (m_menusAdjusted) return;
-  m_menusAdjusted = true;
-  if (!m_mainFrame) return;
-  // The tool bars carry every button, those of rights hidden until the rights are known.
-  auto show = [this](std::initializer_list<UINT> commands, int separatorAt) {
-    for (int i = 0; i < 2; ++i) {
-      CToolBar* toolBar = m_mainFrame->GetToolBar(i);
-      if (!toolBar) continue;
-      CToolBarCtrl& ctrl = toolBar->GetToolBarCtrl();
-      for (UINT command : commands) ctrl.HideButton(static_cast<int>(command), FALSE);
-      if (separatorAt < 0) continue;
-      TBBUTTON separator;
-      separator.fsStyle = TBSTYLE_SEP;
-      ctrl.InsertButton(std::min(separatorAt, ctrl.GetButtonCount()), &separator);
-    }
-  };
-  if ((StationCfg.Features2 & kLocateCommandRight) != 0) show({kCmdLocate}, 24);
-  if (IsOptionsOeAllowed()) show({kCmdOptions1, kCmdOptions2, kCmdOptions3}, 21);
-  if (IsDomeAllowed()) show({kCmdLadder}, 20);
-  if ((StationCfg.RegionFlags & kBrazilRegion) != 0) show({kCmdBookOfBrokers}, -1);
-  CMenu* bar = m_mainFrame->GetMenu();
-  if (!bar) return;
-  // The menus hold every command; those the station may not use go.
-  if (CMenu* tools = bar->GetSubMenu(kRightsMenu)) {
-    if ((StationCfg.Features2 & kLocateCommandRight) != 0) {
-      if (const CString text = LoadResText(kTextLocate); !text.IsEmpty()) {
-        tools->ModifyMenu(kCmdLocate, MF_BYCOMMAND | MF_STRING, kCmdLocate, text);
-      }
-    } else {
-      tools->DeleteMenu(kCmdLocate, MF_BYCOMMAND);
-    }
-    if ((StationCfg.RegionFlags & kBrazilRegion) == 0) {
-      tools->DeleteMenu(kCmdBookOfBrokers, MF_BYCOMMAND);
-    }
-    if (!IsOptionsOeAllowed()) tools->DeleteMenu(kOptionsItemPos, MF_BYPOSITION);
-    if (!IsDomeAllowed()) tools->DeleteMenu(kLadderItemPos, MF_BYPOSITION);
-  }
-  if (CMenu* file = bar->GetSubMenu(0)) {
-    for (UINT pos : kFileItemsDropped) file->DeleteMenu(pos, MF_BYPOSITION);
-  }
 }
 
 // --- Risk tables -------------------------------------------------------------------------------

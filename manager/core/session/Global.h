@@ -83,7 +83,6 @@ class CPropertySheet;
 class CQuoteRqstMsg;
 class CSocketThread;
 class CStationItem;
-class CAcctItem;
 class CWnd;
 
 // Logout reasons of the main connection (tag 616).
@@ -783,7 +782,6 @@ class CGlobal : public CSettingsHost,
   int GetQuoteSymbolLimit() const;
   static bool HasStationSymbolLimit(const CStationItem* station);
   static int GetStationSymbolLimit(const CStationItem* station);
-  static bool IsMaxLossInPercent(const CAcctItem* acct);
   // How many of the three colour channels are 0 or below: a colour with three cannot darken.
   static int CountEmptyChannels(int red, int green, int blue) {
     return (red <= 0) + (green <= 0) + (blue <= 0);
@@ -892,6 +890,10 @@ class CGlobal : public CSettingsHost,
   void PostExit(bool confirm);
   // A new progress window over the main window, of 1000 in steps of `step`.
   void ShowProgress(const CString& text, int step);
+  // Each open frame saves itself as the next instance of its kind, and with `close` closes;
+  // the kinds a layout reopens go onto the open-programs text. A save without closing steps
+  // the progress window once a frame.
+  void SaveFrameInstances(bool close);
   // The cache's risk items and margin tiers, dropped before their lists are asked for again.
   void ForgetRiskItems();
   void ForgetMarginTiers();

@@ -178,19 +178,19 @@ struct SQtyFieldKey {
 };
 
 // Return sends the window's order when the transmit settings say so; a repeat does nothing.
-void TransmitFromQtyField(const CGlobal& global, const SQtyFieldKey& key) {
+void TransmitFromQtyField(CGlobal& global, const SQtyFieldKey& key) {
   if ((key.msg.lParam & (1 << 30)) != 0 || !key.frame) return;
   const MSG* msg = &key.msg;
   const auto& misc = global.Settings.Misc;
   if ((IsTransmitKey(msg) && misc.TransmitKey) || IsAltTransmitKey(msg) ||
       (!IsTransmitKey(msg) && misc.EnterXmit)) {
-    key.frame->ApplySymbolEntry();
+    global.FrameHub.ApplySymbolEntry(key.frame);
   }
 }
 
 // The arrows step the price: up and right raise it, up and down by the larger step.
-void StepPriceFromQtyField(const SQtyFieldKey& key) {
-  if (!key.priceEdit || !key.frame || !key.frame->PreparePriceStep()) return;
+void StepPriceFromQtyField(CGlobal& global, const SQtyFieldKey& key) {
+  if (!key.priceEdit || !key.frame || !global.FrameHub.PreparePriceStep(key.frame)) return;
   const bool upDown = key.vk == VK_UP || key.vk == VK_DOWN;
   const int direction = key.vk == VK_UP || key.vk == VK_RIGHT ? 1 : -1;
   key.priceEdit->IncrementPrice(direction, upDown, key.shift, true);
@@ -296,7 +296,7 @@ void CGlobal::HandleQtyFieldKey(const MSG& msg, CEdit* qtyEdit, CPriceEdit* pric
     case VK_DOWN:
     case VK_RIGHT:
     case VK_LEFT:
-      StepPriceFromQtyField(key);
+      StepPriceFromQtyField(*this, key);
       return;
     default:
       break;

@@ -9,8 +9,6 @@
 #include <system_error>
 
 #include "guilib/settings/SettingsSection.h"
-#include "manager/core/frame/BaseFrame.h"
-#include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/SocketData.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
@@ -306,13 +304,7 @@ void CGlobal::CloseApplication() {
     if (kind == kChartProgramKind) close.Value.Format("%d", NextInstanceNumber(kind));
     client->Send(&close, false);
   }
-  const std::vector<CBaseFrame*> frames = m_frames;
-  for (CBaseFrame* frame : frames) {
-    if (!HasFrame(frame)) continue;
-    const int kind = frame->GetKind();
-    if (IsSavedKind(kind)) m_openApps.AppendFormat("%d ", kind);
-    frame->SaveInstanceAndClose(NextInstanceNumber(kind));
-  }
+  SaveFrameInstances(true);
   m_openApps.Trim();
   CSettingsSection(m_layoutFile, kMainSection).SetWords(kOpenAppsKey, m_openApps);
   PostExit(false);
@@ -342,9 +334,10 @@ void CGlobal::RestoreSavedWindows() {
 
 void CGlobal::ShowProgress(const CString& text, int step) {
   m_progress.reset();
-  if (!m_mainFrame || !m_mainFrame->GetSafeHwnd()) return;
+  CWnd* owner = GetMainOwner();
+  if (!owner || !owner->GetSafeHwnd()) return;
   auto progress = std::make_unique<CProgressWnd>();
-  if (!progress->Create(m_mainFrame, GetAppTitle())) return;
+  if (!progress->Create(owner, GetAppTitle())) return;
   progress->SetRange(0, kProgressRange, std::max(step, 1));
   progress->SetPos(0);
   progress->SetText(text);
@@ -367,14 +360,7 @@ void CGlobal::OnLayoutSaveConfirmed() {
 }
 
 void CGlobal::SaveLayoutWindows() {
-  const std::vector<CBaseFrame*> frames = m_frames;
-  for (CBaseFrame* frame : frames) {
-    if (!HasFrame(frame)) continue;
-    const int kind = frame->GetKind();
-    if (IsSavedKind(kind)) m_openApps.AppendFormat("%d ", kind);
-    frame->SaveInstance(NextInstanceNumber(kind));
-    if (m_progress) m_progress->StepIt();
-  }
+  SaveFrameInstances(false);
   m_openApps.Trim();
   CSettingsSection(m_layoutFile, kMainSection).SetWords(kOpenAppsKey, m_openApps);
   CopyLayoutToNamed();
@@ -406,12 +392,16 @@ void CGlobal::CopyLayoutToNamed() {
   if (error) WriteLog("The layout could not be saved to " + m_namedLayout);
 }
 
-void CGlobal::CloseFramesWithoutSaving() {
+void CGlobal::CloseFramesWithoutSaving() { FrameHub.CloseFramesWithoutSaving(); }
+
+void CGlobal::SaveFrameInstances(bool close) {
   const std::vector<CBaseFrame*> frames = m_frames;
   for (CBaseFrame* frame : frames) {
-    if (HasFrame(frame)) {
-      frame->CloseWithoutSaving();
-    }
+    if (!HasFrame(frame)) continue;
+    const int kind = FrameHub.KindOf(frame);
+    if (IsSavedKind(kind)) m_openApps.AppendFormat("%d ", kind);
+    FrameHub.SaveFrame(frame, NextInstanceNumber(kind), close);
+    if (!close && m_progress) m_progress->StepIt();
   }
 }
 

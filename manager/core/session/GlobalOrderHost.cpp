@@ -1,9 +1,6 @@
 #include "manager/core/session/GlobalOrderHost.h"
 
-#include "guilib/OrvStatusBar.h"
 #include "manager/core/cache/QuoteInfo.h"
-#include "manager/core/frame/BaseFrame.h"
-#include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/OrderRuleDialogs.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
@@ -14,6 +11,7 @@
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/sys/Sound.h"
+#include "platform/ui/core/Wnd.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "socketlib/DataSocket.h"
 #include "utility/DateTimeText.h"
@@ -89,12 +87,12 @@ double CGlobalOrderHost::EvalPriceKeyword(const CString& keyword, double offset,
 bool CGlobalOrderHost::IsDayBuyingPower() const { return m_global.IsDayBuyingPower(); }
 
 int CGlobalOrderHost::GetFrameId(CBaseFrame* window) const {
-  return window ? window->GetWireId() : 0;
+  return m_global.FrameHub.WireIdOf(window);
 }
 
 bool CGlobalOrderHost::IsFrameOpen(CBaseFrame* window) const {
   if (window == nullptr) return false;
-  if (window == static_cast<CBaseFrame*>(m_global.GetMainWindow())) return true;
+  if (window == m_global.FrameHub.MainFrame()) return true;
   return m_global.HasFrame(window);
 }
 
@@ -103,26 +101,26 @@ void CGlobalOrderHost::WaitForNextSecond(unsigned textId) {
   const OrvTime second = GetClock().Now();
   if (loop == nullptr) return;
   // The wait says why in the main window's first pane while it lasts.
-  CMainFrame* main = m_global.GetMainWindow();
-  COrvStatusBar* bar = main && main->GetSafeHwnd() ? main->GetStatusBar() : nullptr;
-  if (bar && bar->GetSafeHwnd()) bar->SetPaneText(0, LoadResText(textId));
+  m_global.SetStatusPaneText(0, LoadResText(textId));
   loop->PumpUntil([second] { return GetClock().Now() != second; }, 1100);
-  // The window may have gone while the wait served its messages.
-  main = m_global.GetMainWindow();
-  bar = main && main->GetSafeHwnd() ? main->GetStatusBar() : nullptr;
-  if (bar && bar->GetSafeHwnd()) bar->SetPaneText(0, CString());
+  m_global.SetStatusPaneText(0, CString());
+}
+
+CWnd* CGlobalOrderHost::LiveWindowOf(CBaseFrame* window) const {
+  CWnd* live = m_global.FrameHub.WindowOf(window);
+  return live && live->GetSafeHwnd() ? live : nullptr;
 }
 
 HWND CGlobalOrderHost::OwnerOf(CMsgSubscriber* program, CBaseFrame* window) const {
   // A program's question comes over the main window: its own windows are not ours to own.
   if (program) return m_global.GetMainWnd();
-  if (window && window->GetSafeHwnd()) return window->GetSafeHwnd();
+  if (CWnd* live = LiveWindowOf(window)) return live->GetSafeHwnd();
   return m_global.GetMainWnd();
 }
 
 void CGlobalOrderHost::BringToFront(CBaseFrame* window) {
-  CWnd* target =
-      window && window->GetSafeHwnd() ? static_cast<CWnd*>(window) : m_global.GetMainWindow();
+  CWnd* target = LiveWindowOf(window);
+  if (!target) target = m_global.GetMainOwner();
   if (target && target->GetSafeHwnd()) target->BringWindowToTop();
 }
 
@@ -189,7 +187,7 @@ void CGlobalOrderHost::ShowOrderReport(CMsgSubscriber* program, CBaseFrame* wind
   popup.Modal = true;
   auto* connection = dynamic_cast<CDataSocket*>(program);
   if (program && !m_global.IsLocalClient(connection)) connection = nullptr;
-  m_global.ShowExeReport(popup, connection, window && window->GetSafeHwnd() ? window : nullptr);
+  m_global.ShowExeReport(popup, connection, LiveWindowOf(window));
 }
 
 void CGlobalOrderHost::ReportSwipeEnd(int requester, const CString& text, const CString& summary) {
@@ -276,8 +274,8 @@ void CGlobalOrderHost::RaiseOrderRiskLimit(CMsgSubscriber* program, CBaseFrame* 
                                            const COrderMsg& order, const CAcctItem& acct,
                                            const CString& text, const CString& /*summary*/,
                                            const CString& caption, int kind, bool /*refuse*/) {
-  m_global.OnOrderRiskLimit(order, acct, dynamic_cast<CDataSocket*>(program), window, text, caption,
-                            kind);
+  m_global.OnOrderRiskLimit(order, acct, dynamic_cast<CDataSocket*>(program),
+                            m_global.FrameHub.WindowOf(window), text, caption, kind);
 }
 
 void CGlobalOrderHost::BroadcastOrderUpdate(const COrderUpdateItem& order, char action) {

@@ -9,6 +9,7 @@
 #include "platform/loop/Handle.h"
 
 class CGlobal;
+class CWnd;
 
 class CGlobalOrderHost : public COrderServiceHost {
  public:
@@ -79,6 +80,8 @@ class CGlobalOrderHost : public COrderServiceHost {
  private:
   // The window a message box about a program's or a window's order stands over.
   HWND OwnerOf(CMsgSubscriber* program, CBaseFrame* window) const;
+  // The window while it is on the screen, or null.
+  CWnd* LiveWindowOf(CBaseFrame* window) const;
 
   CGlobal& m_global;
   CTempIdMaker m_tempIds;

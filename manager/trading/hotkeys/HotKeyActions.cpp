@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <iterator>
 
+#include "manager/admin/AppSettings.h"
 #include "manager/core/cache/BaseCache.h"
-#include "manager/core/session/Global.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/core/Wnd.h"
 #include "platform/ui/frames/MessageBox.h"
 
 namespace hotkeys {
@@ -29,9 +30,9 @@ const SSymbolCancel* FindSymbolCancel(int action) {
   return found == std::end(kSymbolCancels) ? nullptr : found;
 }
 
-bool ConfirmSymbolCancel(const CGlobal& global, const SSymbolCancel& cancel, const CString& symbol,
-                         CWnd* owner) {
-  if (!global.Settings.Misc.MultiCxlConfirm) return true;
+bool ConfirmSymbolCancel(const CAppSettings& settings, const SSymbolCancel& cancel,
+                         const CString& symbol, CWnd* owner) {
+  if (!settings.Misc.MultiCxlConfirm) return true;
   CWndGuard guard(owner);
   const int answer = XMessageBox(
       owner ? owner->GetSafeHwnd() : nullptr, FormatResText(cancel.question, symbol.GetString()),

@@ -8,8 +8,8 @@
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 
+class CAppSettings;
 class CBaseCache;
-class CGlobal;
 class CWnd;
 
 namespace hotkeys {
@@ -30,8 +30,8 @@ struct SSymbolCancel {
 const SSymbolCancel* FindSymbolCancel(int action);
 // The cancel's question about `symbol`, when the trader asks to confirm multiple cancels. False
 // when declined or when `owner` went while asking.
-bool ConfirmSymbolCancel(const CGlobal& global, const SSymbolCancel& cancel, const CString& symbol,
-                         CWnd* owner);
+bool ConfirmSymbolCancel(const CAppSettings& settings, const SSymbolCancel& cancel,
+                         const CString& symbol, CWnd* owner);
 // Cancels the symbol's orders of the instrument class that the cancel selects.
 void RunSymbolCancel(CBaseCache& cache, const SSymbolCancel& cancel, const CString& symbol,
                      char instrument);

@@ -1224,7 +1224,7 @@ bool CLevelTwoFrame::CancelSymbolOrders(int action) {
   const hotkeys::SSymbolCancel* cancel = hotkeys::FindSymbolCancel(action);
   if (!cancel || !HasGlobal() || m_bookSymbol.IsEmpty()) return false;
   CGlobal& global = TheGlobal();
-  if (!hotkeys::ConfirmSymbolCancel(global, *cancel, m_bookSymbol, this)) return false;
+  if (!hotkeys::ConfirmSymbolCancel(global.Settings, *cancel, m_bookSymbol, this)) return false;
   hotkeys::RunSymbolCancel(global.Cache, *cancel, m_bookSymbol, 'E');
   return true;
 }

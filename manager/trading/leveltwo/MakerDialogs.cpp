@@ -5,8 +5,8 @@
 #include <string>
 
 #include "guilib/TextLists.h"
-#include "manager/core/frame/FrameHub.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/session/FrameHub.h"
+#include "manager/core/session/StationParts.h"
 #include "manager/trading/leveltwo/L2MakerFilter.h"
 #include "manager/trading/leveltwo/L2Settings.h"
 #include "platform/profile/Utf16TextReader.h"
@@ -203,7 +203,7 @@ void CMakerFiltersDlg::OnDelete() {
   const CString name = SelectedName();
   list->DeleteString(list->GetCurSel());
   DeleteMakerFilter(name);
-  if (HasGlobal()) TheGlobal().FrameHub.BroadcastEcnListChanged({name});
+  if (HasGlobal()) StationHub().BroadcastEcnListChanged({name});
   if (m_settings.filter == name) m_settings.filter.Empty();
 }
 
@@ -339,7 +339,7 @@ void CAddRemoveEcnsDlg::OnOK() {
     Warn(*this, WithPath(kTextExportFailed, MakerFilterPath(typed)), kTextFilterCaption);
     return;
   } else if (HasGlobal()) {
-    TheGlobal().FrameHub.BroadcastEcnListChanged({typed});
+    StationHub().BroadcastEcnListChanged({typed});
   }
   name = typed;
   EndDialog(IDOK);

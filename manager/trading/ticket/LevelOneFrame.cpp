@@ -1392,7 +1392,7 @@ bool CLevelOneFrame::CancelSymbolOrders(const hotkeys::SSymbolCancel& cancel) {
     return false;
   }
   // The quote may have gone while the question was open.
-  if (!hotkeys::ConfirmSymbolCancel(TheGlobal(), cancel, symbol, this) || !m_row.quoteInfo)
+  if (!hotkeys::ConfirmSymbolCancel(TheGlobal().Settings, cancel, symbol, this) || !m_row.quoteInfo)
     return false;
   hotkeys::RunSymbolCancel(TheGlobal().Cache, cancel, symbol, m_row.quoteInfo->Instrument);
   return true;

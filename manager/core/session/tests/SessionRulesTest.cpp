@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "guilib/settings/SettingsSection.h"
+#include "manager/core/cache/AcctFlags.h"
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
 #include "msglib/admin/AcctItem.h"
@@ -157,7 +158,7 @@ TEST(StationRights, TraderRecordsAndAccountsHaveTheirOwnLimitRules) {
         AcctCase{1 << 10, true}, AcctCase{1 << 13, false}}) {
     CAcctItem acct;
     acct.Flags3 = c.flags3;
-    EXPECT_EQ(CGlobal::IsMaxLossInPercent(&acct), c.percent) << c.flags3;
+    EXPECT_EQ(AcctFlags::IsMaxLossInPercent(acct.Flags3), c.percent) << c.flags3;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "guilib/NumberText.h"
@@ -140,14 +141,14 @@ template <auto F>
 CString GreekText(const Row& row, const Ctx&) {
   if (!OptionShown(row)) return {};
   CString text;
-  text.Format("%.3f", row.quoteInfo->*F);
+  text.Format("%.3f", std::invoke(F, *row.quoteInfo));
   return text;
 }
 
 CString ImpliedVolText(const Row& row, const Ctx&) {
   if (!OptionShown(row)) return {};
   CString text;
-  text.Format("%.2f", row.quoteInfo->ImpliedVol * 100);
+  text.Format("%.2f", row.quoteInfo->ImpliedVol() * 100);
   return text;
 }
 
@@ -228,7 +229,7 @@ constexpr Cells ByText(TextFn text) {
 // A number of the quote record; 0 without one.
 template <auto F>
 double QuoteValue(const Row& row) {
-  return row.quoteInfo ? static_cast<double>(row.quoteInfo->*F) : 0;
+  return row.quoteInfo ? static_cast<double>(std::invoke(F, *row.quoteInfo)) : 0;
 }
 
 // A spread line sorts by the spread's value and change among the last prices and changes.

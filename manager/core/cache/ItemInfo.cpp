@@ -256,9 +256,9 @@ void CItemInfo::RecalcPosition(CPositionItemEx& p, const SPositionSettings& sett
     if (p.SharesSld > 0) p.SellVsVwap = p.AvgSellPrice - q->AvgPrice;
     if (instrument == 'E' || instrument == 'O') {
       p.EquivQty = p.Position * mult * r;
-      p.PosDelta = q->Delta * p.EquivQty;
-      p.PosGamma = q->Gamma * p.EquivQty;
-      p.PosTheta = q->Theta * p.EquivQty;
+      p.PosDelta = q->Delta() * p.EquivQty;
+      p.PosGamma = q->Gamma() * p.EquivQty;
+      p.PosTheta = q->Theta() * p.EquivQty;
       p.DeltaDollars = p.PosDelta * (u ? u->LastPrice : 0);
     }
     double dayPrice = q->LastPrice;

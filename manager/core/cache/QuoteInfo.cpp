@@ -77,7 +77,9 @@ constexpr std::size_t kQuoteEnd =
     kRecordInEntry + offsetof(CQuoteInfo, Spreads) + sizeof(decltype(CQuoteInfo::Spreads));
 static_assert(kRecordInEntry + offsetof(CQuoteInfo, AskPrice) + sizeof(double) <= 64);
 static_assert(kQuoteFirst % 64 == 0 && kQuoteEnd - kQuoteFirst <= CQuoteInfo::kQuoteLines * 64);
-static_assert(sizeof(QuoteEntry) <= std::size_t{12} * 64);
+static_assert(sizeof(QuoteEntry) <= std::size_t{11} * 64);
+// Whole lines, so that each entry of a chunk starts a line as the first does.
+static_assert(sizeof(QuoteEntry) % 64 == 0);
 // The 52-week range and values D2 to D4 share the line after the key's.
 static_assert((kRecordInEntry + offsetof(CQuoteInfo, High52Week)) / 64 == 1 &&
               (kRecordInEntry + offsetof(CQuoteInfo, ValueD4)) / 64 == 1);
@@ -98,6 +100,13 @@ CQuoteInfo::CQuoteInfo(const CQuoteItem& item, const CQuoteRplyMsg* reply, CMsgS
 
 CQuoteInfo::~CQuoteInfo() = default;
 
+const SQuoteRareValues CQuoteInfo::kNoRareValues;
+
+SQuoteRareValues& CQuoteInfo::EditRare() {
+  if (!m_rare) m_rare = std::make_unique<SQuoteRareValues>();
+  return *m_rare;
+}
+
 void CQuoteInfo::Init() {
   CQuoteItem::Clear();
   Owner = nullptr;
@@ -108,8 +117,6 @@ void CQuoteInfo::Init() {
   UpdateTime.Empty();
   DisplayDescription.Empty();
   UserValue1 = UserValue2 = 0;
-  UserText1.Empty();
-  UserText2.Empty();
   PrevLastPrice = 0;
   PrevLastSize = 0;
   PrevLastTick = 0;
@@ -121,8 +128,8 @@ void CQuoteInfo::Init() {
   RecalcCycle = 0;
   MarketPermitted = MarketPermitted2 = false;
   MarkValid = false;
-  Delta = 1.0;
-  Gamma = Theta = Vega = Rho = TheoValue = ImpliedVol = MarkPriceCopy = 0;
+  MarkPriceCopy = 0;
+  m_rare.reset();
   Spreads.clear();
 }
 

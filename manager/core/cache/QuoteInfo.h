@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "manager/core/cache/Prefetch.h"
@@ -23,6 +24,20 @@ class CCacheHost;
 class CMsgSubscriber;
 class CQuoteRplyMsg;
 class CSpreadInfo;
+
+// What few records hold: the option values, which only an option's pricing run sets, and the
+// texts a trader keeps for a symbol. A record without them reads these defaults.
+struct SQuoteRareValues {
+  double Delta = 1.0;
+  double Gamma = 0;
+  double Theta = 0;
+  double Vega = 0;
+  double Rho = 0;
+  double TheoValue = 0;
+  double ImpliedVol = 0;
+  CCompactText UserText1;
+  CCompactText UserText2;
+};
 
 class CQuoteInfo : public CQuoteItem {
  public:
@@ -153,17 +168,22 @@ class CQuoteInfo : public CQuoteItem {
 
   CMsgSubscriber* Owner = nullptr;  // the quote connection whose reply loaded the record last
   double FuturesMultiplier = 0;
-  double Delta = 1.0;
-  double Gamma = 0;
-  double Theta = 0;
-  double Vega = 0;
-  double Rho = 0;
-  double TheoValue = 0;
-  double ImpliedVol = 0;
+
+  // The option values and the trader's texts, read here and changed through EditRare.
+  double Delta() const { return Rare().Delta; }
+  double Gamma() const { return Rare().Gamma; }
+  double Theta() const { return Rare().Theta; }
+  double Vega() const { return Rare().Vega; }
+  double Rho() const { return Rare().Rho; }
+  double TheoValue() const { return Rare().TheoValue; }
+  double ImpliedVol() const { return Rare().ImpliedVol; }
+  const CString& UserText1() const { return Rare().UserText1; }
+  const CString& UserText2() const { return Rare().UserText2; }
+  const SQuoteRareValues& Rare() const { return m_rare ? *m_rare : kNoRareValues; }
+  // The values to change; the record takes room for them.
+  SQuoteRareValues& EditRare();
 
   CCompactText DisplayDescription;
-  CCompactText UserText1;
-  CCompactText UserText2;
   // The symbol's lots as its quote reply gave them (the items' numbers I6 and I8): the round lot
   // the order windows step by (in a market that trades in lots, its board lot) and the lot size
   // they propose.
@@ -183,5 +203,9 @@ class CQuoteInfo : public CQuoteItem {
   std::uint16_t RecalcCycle = 0;
 
  private:
+  static const SQuoteRareValues kNoRareValues;
+  // Null until a value is set: most records never hold one.
+  std::unique_ptr<SQuoteRareValues> m_rare;
+
   void RecalcDerived(bool lastTrade, bool newOpen, bool newHigh, bool newLow, bool volumeOrValue);
 };

@@ -134,12 +134,13 @@ void CQuoteInfo::CalcGreeks(bool onlyIfPending, CBaseCache& cache) {
   for (double result : results) {
     if (!std::isfinite(result)) return;
   }
-  ImpliedVol = impliedVol;
-  TheoValue = theoValue;
-  Delta = greeks.Delta;
-  Gamma = greeks.Gamma;
-  Theta = greeks.Theta;
-  Vega = greeks.Vega;
-  Rho = greeks.Rho;
+  SQuoteRareValues& values = EditRare();
+  values.ImpliedVol = impliedVol;
+  values.TheoValue = theoValue;
+  values.Delta = greeks.Delta;
+  values.Gamma = greeks.Gamma;
+  values.Theta = greeks.Theta;
+  values.Vega = greeks.Vega;
+  values.Rho = greeks.Rho;
   GreeksPending = false;
 }

@@ -9,8 +9,8 @@ SQuoteRecordView QuoteRecordViewOf(const CQuoteInfo* record) {
   view.RoundLot = record->UserValue1;
   view.LotSize = record->UserValue2;
   view.ContractMultiplier = record->FuturesMultiplier;
-  view.OrderText = record->UserText1;
-  view.OrderDest = record->UserText2;
+  view.OrderText = record->UserText1();
+  view.OrderDest = record->UserText2();
   view.Loaded = record->Loaded;
   view.MidPrice = record->MidPrice;
   return view;

@@ -174,9 +174,9 @@ void CPosRow::RecalcLeg(CPositionItemEx& p, const std::vector<CTradeUpdateItem*>
   if (q) {
     const double multiplier = q->PositionMultiplier();
     p.EquivQty = p.Position * multiplier * rate;
-    p.PosDelta = p.EquivQty * q->Delta;
-    p.PosGamma = p.EquivQty * q->Gamma;
-    p.PosTheta = p.EquivQty * q->Theta;
+    p.PosDelta = p.EquivQty * q->Delta();
+    p.PosGamma = p.EquivQty * q->Gamma();
+    p.PosTheta = p.EquivQty * q->Theta();
     if (p.SharesBot > 0) p.BuyVsVwap = q->AvgPrice - p.AvgBuyPrice;
     if (p.SharesSld > 0) p.SellVsVwap = p.AvgSellPrice - q->AvgPrice;
     if (p.Instrument == 'F' || p.Instrument == 'O') {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <type_traits>
 
@@ -126,7 +127,7 @@ double Rec(const CPosRow& row, const SPsContext&) {
 
 template <auto F>
 double Quo(const CPosRow& row, const SPsContext&) {
-  return static_cast<double>(row.QuoteInfo->*F);
+  return static_cast<double>(std::invoke(F, *row.QuoteInfo));
 }
 
 // An exposure counts by its size alone when the trader asks for absolute exposures.
@@ -379,7 +380,7 @@ CString EquityShareTotal(const CPosRow& totals, const SPsContext& ctx) {
 
 CString ImpliedVolText(const CPosRow& row, const SPsContext& ctx) {
   if (!ConditionsHold(row, kQ | kP | kO, ctx)) return CString();
-  return Format(row.QuoteInfo->ImpliedVol * 100, kNum2, ctx, 0);
+  return Format(row.QuoteInfo->ImpliedVol() * 100, kNum2, ctx, 0);
 }
 
 // The change from the open is tested as the last less the open, as the record has it.

@@ -91,7 +91,7 @@ TEST(PositionRow, LegFiguresComeFromItsTrades) {
   // An option leg counts its money by the contract; its prices stay per unit.
   CQuoteInfo quote;
   quote.Instrument = 'O';
-  quote.Delta = 0.5;
+  quote.EditRare().Delta = 0.5;
   leg.Instrument = 'O';
   CPosRow::RecalcLeg(leg, list, &quote, 1.0, nullptr);
   EXPECT_DOUBLE_EQ(leg.DollarsBot, 100000);

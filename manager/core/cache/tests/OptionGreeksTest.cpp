@@ -103,15 +103,15 @@ TEST_F(OptionGreeks, BlackScholesRecoversTheVolatilityOfTheQuoteFromTheDividendR
     ASSERT_NE(record, nullptr);
 
     EXPECT_FALSE(record->GreeksPending);
-    EXPECT_NEAR(record->ImpliedVol, 0.25, 1e-4);
-    EXPECT_NEAR(record->TheoValue, price, 2e-3);
+    EXPECT_NEAR(record->ImpliedVol(), 0.25, 1e-4);
+    EXPECT_NEAR(record->TheoValue(), price, 2e-3);
     const SOptionGreeks want = call ? COptionCalc::BsCallGreeks(S, kStrike, kExpiryRate, 0.25, kT)
                                     : COptionCalc::BsPutGreeks(S, kStrike, kExpiryRate, 0.25, kT);
-    EXPECT_NEAR(record->Delta, want.Delta, 1e-3);
-    EXPECT_NEAR(record->Gamma, want.Gamma, 1e-4);
-    EXPECT_NEAR(record->Theta, want.Theta, 1e-4);
-    EXPECT_NEAR(record->Vega, want.Vega, 1e-3);
-    EXPECT_NEAR(record->Rho, want.Rho, 1e-3);
+    EXPECT_NEAR(record->Delta(), want.Delta, 1e-3);
+    EXPECT_NEAR(record->Gamma(), want.Gamma, 1e-4);
+    EXPECT_NEAR(record->Theta(), want.Theta, 1e-4);
+    EXPECT_NEAR(record->Vega(), want.Vega, 1e-3);
+    EXPECT_NEAR(record->Rho(), want.Rho, 1e-3);
   }
 }
 
@@ -128,12 +128,13 @@ TEST_F(OptionGreeks, BinomialModelSearchesTheDividendTreeAndValuesOnTheFullSpot)
   ASSERT_NE(record, nullptr);
 
   EXPECT_FALSE(record->GreeksPending);
-  EXPECT_NEAR(record->ImpliedVol, 0.3, 0.03);
-  const double v = record->ImpliedVol;
-  EXPECT_DOUBLE_EQ(record->TheoValue, COptionCalc::CrrCall(kSpot, kStrike, kExpiryRate, v, kT, 40));
+  EXPECT_NEAR(record->ImpliedVol(), 0.3, 0.03);
+  const double v = record->ImpliedVol();
+  EXPECT_DOUBLE_EQ(record->TheoValue(),
+                   COptionCalc::CrrCall(kSpot, kStrike, kExpiryRate, v, kT, 40));
   const SOptionGreeks want = COptionCalc::CrrCallGreeks(kSpot, kStrike, kExpiryRate, v, kT, 40);
-  EXPECT_DOUBLE_EQ(record->Delta, want.Delta);
-  EXPECT_DOUBLE_EQ(record->Rho, want.Rho);
+  EXPECT_DOUBLE_EQ(record->Delta(), want.Delta);
+  EXPECT_DOUBLE_EQ(record->Rho(), want.Rho);
 }
 
 TEST_F(OptionGreeks, DividendSlotsInAnyOrderPriceTheSame) {
@@ -157,29 +158,29 @@ TEST_F(OptionGreeks, DividendSlotsInAnyOrderPriceTheSame) {
   const CQuoteInfo* b = Load(reversed);
   ASSERT_TRUE(a && b);
   EXPECT_FALSE(b->GreeksPending);
-  EXPECT_EQ(a->ImpliedVol, b->ImpliedVol);
-  EXPECT_EQ(a->TheoValue, b->TheoValue);
-  EXPECT_EQ(a->Delta, b->Delta);
+  EXPECT_EQ(a->ImpliedVol(), b->ImpliedVol());
+  EXPECT_EQ(a->TheoValue(), b->TheoValue());
+  EXPECT_EQ(a->Delta(), b->Delta());
 }
 
 TEST_F(OptionGreeks, OptionLoadedBeforeItsUnderlyingWaitsThenIsPricedOnceUntilTheFullPass) {
   CQuoteInfo* option = Load(Option("IBMC", 'C', 8));
   ASSERT_NE(option, nullptr);
   EXPECT_TRUE(option->GreeksPending);
-  EXPECT_EQ(option->Delta, 1.0) << "untouched";
-  EXPECT_EQ(option->TheoValue, 0);
+  EXPECT_EQ(option->Delta(), 1.0) << "untouched";
+  EXPECT_EQ(option->TheoValue(), 0);
 
   LoadUnderlying(kSpot, 0.3);
   EXPECT_FALSE(option->GreeksPending);
-  const double first = option->TheoValue;
+  const double first = option->TheoValue();
   EXPECT_GT(first, 0);
 
   // A new underlying price reprices only what still waits.
   LoadUnderlying(kSpot + 10, 0.3);
-  EXPECT_EQ(option->TheoValue, first);
+  EXPECT_EQ(option->TheoValue(), first);
   const int broadcasts = host.recordsUpdated;
   cache->RecalcOptionQuotes("");
-  EXPECT_GT(option->TheoValue, first);
+  EXPECT_GT(option->TheoValue(), first);
   EXPECT_EQ(host.recordsUpdated, broadcasts + 1) << "the full pass tells the windows";
 }
 
@@ -212,9 +213,9 @@ TEST_F(OptionGreeks, MissingInputsKeepTheValuesPendingAndUnchanged) {
     CQuoteInfo* record = Load(item);
     ASSERT_NE(record, nullptr);
     EXPECT_TRUE(record->GreeksPending);
-    EXPECT_EQ(record->Delta, 1.0);
-    EXPECT_EQ(record->TheoValue, 0);
-    EXPECT_EQ(record->ImpliedVol, 0);
+    EXPECT_EQ(record->Delta(), 1.0);
+    EXPECT_EQ(record->TheoValue(), 0);
+    EXPECT_EQ(record->ImpliedVol(), 0);
     EXPECT_EQ(record->ExpiryValid, c.expiryValid);
   }
 }
@@ -226,7 +227,7 @@ TEST_F(OptionGreeks, ModelOutsideTheTwoComputesNothing) {
   ASSERT_NE(record, nullptr);
   cache->RecalcOptionQuotes("");
   EXPECT_TRUE(record->GreeksPending);
-  EXPECT_EQ(record->TheoValue, 0);
+  EXPECT_EQ(record->TheoValue(), 0);
 }
 
 TEST_F(OptionGreeks, QuoteWithoutPriceOrVolatilityStillShowsNumbers) {
@@ -240,8 +241,8 @@ TEST_F(OptionGreeks, QuoteWithoutPriceOrVolatilityStillShowsNumbers) {
     ASSERT_NE(record, nullptr);
     cache->RecalcOptionQuotes("");
     EXPECT_FALSE(record->GreeksPending);
-    for (double value : {record->ImpliedVol, record->TheoValue, record->Delta, record->Gamma,
-                         record->Theta, record->Vega, record->Rho}) {
+    for (double value : {record->ImpliedVol(), record->TheoValue(), record->Delta(),
+                         record->Gamma(), record->Theta(), record->Vega(), record->Rho()}) {
       EXPECT_TRUE(std::isfinite(value)) << value;
     }
   }

@@ -185,7 +185,7 @@ TEST_F(PositionStore, UnderlyingSumsOverAccountsWhenNoneIsNamed) {
   AddAccount("A2");
   CQuoteInfo* q = AddQuote("XYZ.O", 'O', 1, 0.9, 1.1);
   q->Underlying = "XYZ";
-  q->Delta = 0.5;
+  q->EditRare().Delta = 0.5;
   AddQuote("XYZ", 'E', 50);
   AddPosition("A1", "XYZ", 2, -2, 'O');
   AddPosition("A2", "XYZ", -1, 1, 'O');
@@ -436,9 +436,9 @@ class CycleEquivalence : public PositionStore {
     AddQuote("EUR/USD", 'X', 2, 1.9, 2.1);
     CQuoteInfo* option = AddQuote("IBM C10.O", 'O', 1.05, 1.0, 1.2, 0.9);
     option->Underlying = "IBM";
-    option->Delta = 0.6;
-    option->Gamma = 0.05;
-    option->Theta = -0.01;
+    option->EditRare().Delta = 0.6;
+    option->EditRare().Gamma = 0.05;
+    option->EditRare().Theta = -0.01;
     AddQuote("ESH7", 'F', 4000, 3999, 4001, 3990);
     AddQuote("ESM7", 'F', 4010, 4009, 4011, 4000);
 

@@ -47,7 +47,7 @@ TEST_F(CacheRecordsHost, QuoteRecordsAndTickTablesOfTheCache) {
   CQuoteInfo* ibm = LoadQuote("IBM", 10);
   ASSERT_NE(ibm, nullptr);
   ibm->UserValue1 = 100;
-  ibm->UserText2 = "ARCA";
+  ibm->EditRare().UserText2 = "ARCA";
   EXPECT_DOUBLE_EQ(dests.GetTickSize("0005.HK", 0.01), 5);
   EXPECT_DOUBLE_EQ(dests.GetTickSize("NONE.HK", 0.02), 0.02);
   EXPECT_EQ(symbols.GetSymbolRoundLot("IBM"), 100);

@@ -53,8 +53,8 @@ TEST_F(QuoteRecordView, TheOrderWindowsValuesOfARecordReachTheServices) {
   CQuoteInfo& stock = host.Add("ABC");
   stock.UserValue1 = 200;  // round lot
   stock.UserValue2 = 50;   // default lot size
-  stock.UserText1 = "SOMETEXT";
-  stock.UserText2 = "ARCA";
+  stock.EditRare().UserText1 = "SOMETEXT";
+  stock.EditRare().UserText2 = "ARCA";
   CQuoteInfo& future = host.Add("ESZ9|F");
   future.FuturesMultiplier = 50;
 

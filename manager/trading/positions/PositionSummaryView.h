@@ -184,11 +184,11 @@ class CPositionSummaryView : public CListWindowView, public ITmFilterHost {
   // ---- What the trader does with the mouse and keys, and the window's row commands
   // The settings sheet; its pages' values are applied, saved and kept after OK.
   void OnSettings();
-  // The header's right-button events (its owner's frame hands them on): a press records the column
-  // and lets the window be dragged by its header; a release where it was pressed shows the header
-  // menu.
-  bool OnHeaderMouse(UINT code, CPoint headerPoint);
-  void ShowHeaderMenu(CPoint screen);
+  // The header (its frame hands its posts on): a right press records the column the header
+  // menu's filter commands act on.
+  CWnd* HeaderWindow() const override;
+  SHeaderMenu HeaderMenu() const override;
+  void OnHeaderPressed(int index) override { SetClickedPosition(index); }
   // What a double click on an item and a column does, as DoubleClkAct says.
   void RunDoubleClickAction(int item, int position);
   // The side a click on the bid (id 40) or ask (id 41) offers; empty for other columns.
@@ -347,11 +347,10 @@ class CPositionSummaryView : public CListWindowView, public ITmFilterHost {
   };
   std::vector<SSeparator> m_separators;
   void DropSeparator(const CPosRow* row);
-  // The last right click on a row, and the header's right-button drag of the window.
+  // The last right click on a row.
   int m_rclickItem = -1;
   int m_rclickPos = -1;
   CPosRow* m_rclickRow = nullptr;
-  CHeaderWindowDrag m_headerDrag;
   // A row moved with the mouse: its item, the item under the cursor now and before.
   bool m_dragging = false;
   int m_dragItem = -1;

@@ -1,0 +1,142 @@
+// The list windows' column header worked as a trader works it, through the presenter: a right
+// click on a heading opens the window's header menu, whose command reaches the window; a drag
+// with the right button moves the window and opens nothing.
+
+#include <QTest>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "manager/core/app/BaseDoc.h"
+#include "manager/core/frame/MainFrame.h"
+#include "manager/core/frame/ZevIdavView.h"
+#include "manager/rudorar/tests/SessionOnScreen.h"
+#include "platform/loop/Messaging.h"
+#include "platform/ui/core/WinApp.h"
+#include "platform/ui/core/WindowManager.h"
+#include "platform/ui/frames/MultiDocTemplate.h"
+
+namespace {
+
+// What every station frame does on the header menu's "Close Window".
+constexpr UINT kCmdCloseFrame = 32905;
+
+class ListHeaderInput : public SessionOnScreen {
+ protected:
+  void SetUp() override {
+    SessionOnScreen::SetUp();
+    m_mainTemplate =
+        std::make_unique<CMultiDocTemplate>(CMainFrame::kMainMenu, RUNTIME_CLASS(CBaseDoc),
+                                            RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CZevIdavView));
+    ASSERT_NE(m_mainTemplate->OpenDocumentFile(nullptr), nullptr);
+    m_main = m_global->GetMainWindow();
+    ASSERT_NE(m_main, nullptr);
+    m_main->MoveWindow(CRect(20, 20, 900, 400));
+    m_app = std::make_unique<CWinApp>("Rudorar");
+    m_app->m_pMainWnd = m_main;
+  }
+  void TearDown() override {
+    if (m_main && IsWindow(m_main->GetSafeHwnd())) m_main->DestroyWindow();
+    m_app.reset();
+    m_mainTemplate.reset();
+    SessionOnScreen::TearDown();
+  }
+
+  // The middle of a heading, on the screen.
+  static CPoint HeadingPoint(CListWindowView& view, int index) {
+    CRect heading;
+    EXPECT_TRUE(view.GetHeader().GetItemRect(index, &heading));
+    const CPoint origin = WindowManager::Get().ClientOrigin(view.GetHeader().GetSafeHwnd());
+    return CPoint(heading.CenterPoint().x + origin.x, heading.CenterPoint().y + origin.y);
+  }
+  QWidget* WidgetOf(HWND top) {
+    m_presenter->Refresh();
+    QWidget* widget = m_presenter->WidgetOf(top);
+    EXPECT_NE(widget, nullptr);
+    return widget;
+  }
+  QPoint InWidget(QWidget* widget, CPoint screen) {
+    return QPoint(screen.x, screen.y) - widget->geometry().topLeft();
+  }
+  // A right click on a heading of `view`, in the window `top` shows.
+  void RightClickHeading(HWND top, CListWindowView& view, int index) {
+    QWidget* widget = WidgetOf(top);
+    if (!widget) return;
+    QTest::mouseClick(widget, Qt::RightButton, Qt::NoModifier,
+                      InWidget(widget, HeadingPoint(view, index)));
+    m_loop->PumpPending();
+  }
+
+  std::unique_ptr<CMultiDocTemplate> m_mainTemplate;
+  std::unique_ptr<CWinApp> m_app;
+  CMainFrame* m_main = nullptr;
+};
+
+TEST_F(ListHeaderInput, ARightClickOnAHeadingRunsTheHeaderMenusCommandInEachWindow) {
+  // Closing the window from its header menu.
+  struct SClosing {
+    const char* name;
+    std::function<CFrameWnd*()> open;
+    UINT command;
+  };
+  const SClosing closing[] = {
+      {"position summary", [&] { return m_global->OpenPositionSummaryWindow(); }, kCmdCloseFrame},
+      {"stock watch", [&] { return m_global->OpenStockWatchWindow(); }, kCmdCloseFrame},
+  };
+  for (const SClosing& c : closing) {
+    SCOPED_TRACE(c.name);
+    CFrameWnd* frame = c.open();
+    ASSERT_NE(frame, nullptr);
+    const HWND top = frame->GetSafeHwnd();
+    auto* view = dynamic_cast<CListWindowView*>(frame->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    m_dialogs.ChoosePopupCommand(c.command);
+    const std::size_t popups = m_dialogs.Popups().size();
+    RightClickHeading(top, *view, 1);
+    ASSERT_EQ(m_dialogs.Popups().size(), popups + 1);
+    EXPECT_EQ(m_dialogs.Popups().back().owner, top);
+    // The frame closes itself by a post.
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(top); }));
+  }
+
+  // The main list's filter menu acts on the heading clicked.
+  CZevIdavView* list = m_main->GetMainList();
+  ASSERT_NE(list, nullptr);
+  bool asked = false;
+  m_dialogs.ChoosePopupCommand(CZevIdavView::kCmdFilterEdit);
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    asked = true;
+    dialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
+  });
+  RightClickHeading(m_main->GetSafeHwnd(), *list, 3);
+  EXPECT_TRUE(WaitFor([&] { return asked; }, 5000));
+  EXPECT_EQ(list->GetFilterColumn(), 3);
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}
+
+TEST_F(ListHeaderInput, ARightDragOnTheHeaderMovesTheWindowAndOpensNoMenu) {
+  CFrameWnd* frame = m_global->OpenPositionSummaryWindow();
+  ASSERT_NE(frame, nullptr);
+  frame->MoveWindow(CRect(100, 100, 700, 400));
+  auto* view = dynamic_cast<CListWindowView*>(frame->GetActiveView());
+  ASSERT_NE(view, nullptr);
+  QWidget* widget = WidgetOf(frame->GetSafeHwnd());
+  ASSERT_NE(widget, nullptr);
+  const CPoint from = HeadingPoint(*view, 1);
+  QTest::mousePress(widget, Qt::RightButton, Qt::NoModifier, InWidget(widget, from));
+  m_loop->PumpPending();
+  QTest::mouseMove(widget, InWidget(widget, CPoint(from.x + 40, from.y + 25)));
+  m_loop->PumpPending();
+  // The window followed the pointer: the press point is under it again.
+  widget = WidgetOf(frame->GetSafeHwnd());
+  QTest::mouseRelease(widget, Qt::RightButton, Qt::NoModifier,
+                      InWidget(widget, CPoint(from.x + 40, from.y + 25)));
+  m_loop->PumpPending();
+  CRect moved;
+  frame->GetWindowRect(&moved);
+  EXPECT_EQ(moved.TopLeft(), CPoint(140, 125));
+  EXPECT_TRUE(m_dialogs.Popups().empty());
+  frame->DestroyWindow();
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
-// The list windows' column header worked as a trader works it, through the presenter: a right
-// click on a heading opens the window's header menu, whose command reaches the window; a drag
-// with the right button moves the window and opens nothing.
+// The list windows' columns worked as a trader works them, through the presenter: a right click
+// on a heading opens the window's header menu, whose command reaches the window; a drag with the
+// right button moves the window and opens nothing; the settings page's column list takes clicks
+// on its check boxes and its buttons, and OK shows the columns ticked.
 
 #include <QTest>
 #include <QWidget>
@@ -11,17 +12,22 @@
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/ZevIdavView.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
+#include "manager/trading/positions/PositionSummaryView.h"
+#include "manager/trading/positions/PsPages.h"
 #include "platform/loop/Messaging.h"
+#include "platform/ui/bars/PropertySheet.h"
 #include "platform/ui/core/WinApp.h"
 #include "platform/ui/core/WindowManager.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
+#include "platform/ui/wrappers/CheckListBox.h"
+#include "platform/ui/wrappers/ListCtrl.h"
 
 namespace {
 
 // What every station frame does on the header menu's "Close Window".
 constexpr UINT kCmdCloseFrame = 32905;
 
-class ListHeaderInput : public SessionOnScreen {
+class ListWindowInput : public SessionOnScreen {
  protected:
   void SetUp() override {
     SessionOnScreen::SetUp();
@@ -67,12 +73,23 @@ class ListHeaderInput : public SessionOnScreen {
     m_loop->PumpPending();
   }
 
+  // A left click at a screen point of the window `top` shows.
+  void ClickAt(HWND top, CPoint screen) {
+    QWidget* widget = WidgetOf(top);
+    if (!widget) return;
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, InWidget(widget, screen));
+    m_loop->PumpPending();
+  }
+  void ClickControl(HWND top, HWND control) {
+    ClickAt(top, WindowManager::Get().GetWindowRect(control).CenterPoint());
+  }
+
   std::unique_ptr<CMultiDocTemplate> m_mainTemplate;
   std::unique_ptr<CWinApp> m_app;
   CMainFrame* m_main = nullptr;
 };
 
-TEST_F(ListHeaderInput, ARightClickOnAHeadingRunsTheHeaderMenusCommandInEachWindow) {
+TEST_F(ListWindowInput, ARightClickOnAHeadingRunsTheHeaderMenusCommandInEachWindow) {
   // Closing the window from its header menu.
   struct SClosing {
     const char* name;
@@ -114,7 +131,7 @@ TEST_F(ListHeaderInput, ARightClickOnAHeadingRunsTheHeaderMenusCommandInEachWind
   EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
 }
 
-TEST_F(ListHeaderInput, ARightDragOnTheHeaderMovesTheWindowAndOpensNoMenu) {
+TEST_F(ListWindowInput, ARightDragOnTheHeaderMovesTheWindowAndOpensNoMenu) {
   CFrameWnd* frame = m_global->OpenPositionSummaryWindow();
   ASSERT_NE(frame, nullptr);
   frame->MoveWindow(CRect(100, 100, 700, 400));
@@ -136,6 +153,49 @@ TEST_F(ListHeaderInput, ARightDragOnTheHeaderMovesTheWindowAndOpensNoMenu) {
   frame->GetWindowRect(&moved);
   EXPECT_EQ(moved.TopLeft(), CPoint(140, 125));
   EXPECT_TRUE(m_dialogs.Popups().empty());
+  frame->DestroyWindow();
+}
+
+TEST_F(ListWindowInput, TheSettingsPagesColumnListTakesClicksAndOkShowsTheColumnsTicked) {
+  auto* frame = dynamic_cast<CFrameWnd*>(m_global->OpenPositionSummaryWindow());
+  ASSERT_NE(frame, nullptr);
+  auto* view = dynamic_cast<CPositionSummaryView*>(frame->GetActiveView());
+  ASSERT_NE(view, nullptr);
+  CListCtrl& list = view->GetListCtrl();
+  // Header position p is the column list's item p - 1.
+  const int first = 1;
+  const int third = 3;
+  bool ran = false;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    ran = true;
+    auto* sheet = static_cast<CPropertySheet*>(dialog);
+    const HWND top = sheet->GetSafeHwnd();
+    CWnd* page = sheet->GetActivePage();
+    ASSERT_NE(page, nullptr);
+    auto* columns = static_cast<CCheckListBox*>(page->GetDlgItem(CPsGeneralPg::kColumnList));
+    ASSERT_NE(columns, nullptr);
+    // A click on an item's box ticks it off or on.
+    const auto clickBox = [&](int item) {
+      CRect rect;
+      columns->GetItemRect(item, &rect);
+      const CPoint origin = WindowManager::Get().ClientOrigin(columns->GetSafeHwnd());
+      ClickAt(top, CPoint(origin.x + rect.left + 5, origin.y + rect.CenterPoint().y));
+    };
+    const int before = columns->GetCheck(first - 1);
+    clickBox(first - 1);
+    EXPECT_NE(columns->GetCheck(first - 1), before);
+    ClickControl(top, page->GetDlgItem(CPsGeneralPg::kClearAll)->GetSafeHwnd());
+    for (int i = 0; i < columns->GetCount(); ++i) ASSERT_EQ(columns->GetCheck(i), 0) << i;
+    clickBox(third - 1);
+    EXPECT_EQ(columns->GetCheck(third - 1), 1);
+    ClickControl(top, sheet->GetDlgItem(IDOK)->GetSafeHwnd());
+  });
+  view->SendMessage(WM_COMMAND, CPositionSummaryView::kCmdSettings);
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(list.GetColumnWidth(first), 0);
+  EXPECT_GT(list.GetColumnWidth(third), 0);
+  EXPECT_EQ(list.GetColumnWidth(third + 1), 0);
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
   frame->DestroyWindow();
 }
 

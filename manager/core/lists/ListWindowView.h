@@ -14,7 +14,9 @@
 //   - gives the selected rows' texts for the clipboard (SelectedCellsText);
 //   - marks one row for the next paint, not the page, when one row changed;
 //   - moves the window by its header dragged with the right button, and opens the window's header
-//     menu when the header is right-clicked (HeaderMenu declares its entries).
+//     menu when the header is right-clicked (HeaderMenu declares its entries);
+//   - prints the rows (all, or the selected ones) with the shown columns in the list's order
+//     under a page header (the print commands reach it where the window's menu has them).
 //
 // How a window uses it (the order monitor, manager/trading/monitor/SingleMonitorView.h, is the
 // example):
@@ -48,7 +50,9 @@
 // report view's): a derived window does not map them again.
 
 #include <functional>
+#include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "guilib/ColumnTable.h"
@@ -57,7 +61,11 @@
 #include "guilib/settings/OrvColumn.h"
 #include "platform/base/String.h"
 
+class CCmdUI;
+class CDC;
+class CFont;
 class CMenu;
+struct CPrintInfo;
 
 // One entry of a header menu, in menu order.
 struct SHeaderMenuEntry {
@@ -151,6 +159,13 @@ class CListWindowView : public CReportListView {
   static constexpr UINT kCmdFilterColumn = 32845;
   static constexpr UINT kCmdClearColumnFilter = 32846;
 
+  // ---- Printing
+  // The pages a print of `rows` rows takes at `rowsPerPage` lines a page (page 1 keeps the
+  // window's lead lines), and the ranks of the rows page `page` (from 1) prints.
+  int PageCount(int rows, int rowsPerPage) const;
+  std::pair<int, int> PageRows(int page, int rowsPerPage, int rows) const;
+  int GetRowsPerPage() const { return m_rowsPerPage; }
+
   // ---- A layout in the settings: the shown columns' ids under one key and their widths under
   // another, blank-separated, the first entry of `layout` standing for the lead column and left
   // empty. A column without a stored width starts at `naturalWidth` of its id.
@@ -206,6 +221,41 @@ class CListWindowView : public CReportListView {
   // The right button went down on the header over the column at a list column index (-1: none).
   virtual void OnHeaderPressed(int /*index*/) {}
 
+  // Printing: one printed line after another, each cell's text in the page's share of the
+  // column's width, aligned as the column prints.
+  class CRowPrinter {
+   public:
+    CRowPrinter(CListWindowView& view, CDC& dc, int h, int left, int y);
+    // A line at `y`; the right end of its last column.
+    int Line(int y, const std::function<CString(int index)>& textOf);
+    // A line below the last, for the lead lines and the rows.
+    void NextLine(const std::function<CString(int index)>& textOf);
+
+   private:
+    CListWindowView& m_view;
+    CDC& m_dc;
+    int m_h;
+    int m_left;
+    int m_y;
+    int m_scale = 1;
+    std::vector<int> m_order;
+  };
+  BOOL OnPreparePrinting(CPrintInfo* info) override;
+  void OnBeginPrinting(CDC* dc, CPrintInfo* info) override;
+  void OnPrint(CDC* dc, CPrintInfo* info) override;
+  // Print and preview want rows.
+  void OnUpdatePrint(CCmdUI* cmd);
+  // The lines page 1 keeps above the rows (a totals line), and their printing.
+  virtual int PrintedLeadLines() const { return 0; }
+  virtual void PrintLeadLines(CRowPrinter& /*printer*/) {}
+  // What the page header says is printed (the selected rows or all), and the station's user.
+  virtual CString PrintedWhat(bool /*selection*/) const { return {}; }
+  virtual CString PrintedUser() const { return {}; }
+  // A printed cell (an item's, at a list column index), a column's title and its alignment (DT_*).
+  virtual CString PrintedCell(int item, int index) const { return CellText(item, index); }
+  virtual CString PrintedTitle(int index) const;
+  virtual UINT PrintedAlign(int index) const;
+
   void OnGetDispInfo(NMHDR* header, LRESULT* result);
   void OnColumnClick(NMHDR* header, LRESULT* result);
   void OnBeginDrag(NMHDR* header, LRESULT* result);
@@ -221,4 +271,7 @@ class CListWindowView : public CReportListView {
   int m_fillerIndex = -1;
   bool m_columnsBuilt = false;
   CHeaderWindowDrag m_headerDrag;
+  std::unique_ptr<CFont> m_printFont;
+  int m_rowsPerPage = 1;
+  bool m_printSelection = false;
 };

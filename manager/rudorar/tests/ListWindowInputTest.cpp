@@ -1,7 +1,8 @@
 // The list windows' columns worked as a trader works them, through the presenter: a right click
 // on a heading opens the window's header menu, whose command reaches the window; a drag with the
 // right button moves the window and opens nothing; the settings page's column list takes clicks
-// on its check boxes and its buttons, and OK shows the columns ticked.
+// on its check boxes and its buttons, and OK shows the columns ticked; the File menu prints the
+// rows.
 
 #include <QTest>
 #include <QWidget>
@@ -12,12 +13,20 @@
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/ZevIdavView.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
+#include "manager/trading/monitor/SingleMonitorFrame.h"
+#include "manager/trading/monitor/SingleMonitorView.h"
 #include "manager/trading/positions/PositionSummaryView.h"
 #include "manager/trading/positions/PsPages.h"
+#include "msglib/admin/AcctItem.h"
+#include "msglib/orders/OrderUpdateMsg.h"
 #include "platform/loop/Messaging.h"
 #include "platform/ui/bars/PropertySheet.h"
+#include "platform/ui/core/DefaultPainting.h"
+#include "platform/ui/core/Menu.h"
 #include "platform/ui/core/WinApp.h"
 #include "platform/ui/core/WindowManager.h"
+#include "platform/ui/draw/DisplayList.h"
+#include "platform/ui/draw/Printing.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
 #include "platform/ui/wrappers/CheckListBox.h"
 #include "platform/ui/wrappers/ListCtrl.h"
@@ -82,6 +91,26 @@ class ListWindowInput : public SessionOnScreen {
   }
   void ClickControl(HWND top, HWND control) {
     ClickAt(top, WindowManager::Get().GetWindowRect(control).CenterPoint());
+  }
+
+  // A click on the menu bar's item whose popup holds `command`, which the popup then chooses.
+  bool ChooseMenuCommand(HWND top, UINT command) {
+    const WindowState* state = WindowManager::Get().Find(top);
+    const HMENU bar = state ? state->menu : nullptr;
+    if (!bar) return false;
+    const MenuBarLayout layout = GetMenuBarLayout(top);
+    const CRect window = WindowManager::Get().GetWindowRect(top);
+    for (int i = 0; i < ::GetMenuItemCount(bar) && i < static_cast<int>(layout.items.size()); ++i) {
+      HMENU holder = nullptr;
+      int pos = -1;
+      const HMENU popup = ::GetSubMenu(bar, i);
+      if (!popup || !FindMenuItem(popup, command, &holder, &pos)) continue;
+      m_dialogs.ChoosePopupCommand(command);
+      const CPoint middle = layout.items[static_cast<std::size_t>(i)].CenterPoint();
+      ClickAt(top, CPoint(window.left + middle.x, window.top + middle.y));
+      return true;
+    }
+    return false;
   }
 
   std::unique_ptr<CMultiDocTemplate> m_mainTemplate;
@@ -195,6 +224,42 @@ TEST_F(ListWindowInput, TheSettingsPagesColumnListTakesClicksAndOkShowsTheColumn
   EXPECT_EQ(list.GetColumnWidth(first), 0);
   EXPECT_GT(list.GetColumnWidth(third), 0);
   EXPECT_EQ(list.GetColumnWidth(third + 1), 0);
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+  frame->DestroyWindow();
+}
+
+TEST_F(ListWindowInput, TheMonitorsFileMenuPrintsItsRows) {
+  auto acct = std::make_unique<CAcctItem>();
+  acct->Acct = "DEMO1";
+  m_global->Cache.GetAccounts()["DEMO1"] = std::move(acct);
+  CSingleMonitorFrame* frame = CSingleMonitorFrame::Open({});
+  ASSERT_NE(frame, nullptr);
+  frame->MoveWindow(CRect(40, 40, 940, 400));
+  for (const int record : {41, 42}) {
+    COrderUpdateMsg msg;
+    msg.RecordId = record;
+    msg.Acct = "DEMO1";
+    msg.Sym = record == 41 ? "IBM" : "MSFT";
+    msg.Side = 'B';
+    msg.Qty = 100;
+    msg.LvsQty = 100;
+    msg.Status = 13;
+    frame->OnUpdateMsg(&msg, m_global->Cache.UpdateOrder(&msg, 'E'));
+  }
+  ASSERT_EQ(frame->GetView()->GetListCtrl().GetItemCount(), 2);
+  RecordingPrintService printer;
+  SetPrintService(&printer);
+  m_dialogs.AnswerNextPrintDialog(PrintChoice{});
+  const bool chosen = ChooseMenuCommand(frame->GetSafeHwnd(), ID_FILE_PRINT);
+  SetPrintService(nullptr);
+  ASSERT_TRUE(chosen) << "no menu item prints";
+  const auto printed = printer.Printed();
+  ASSERT_EQ(printed.size(), 1u);
+  ASSERT_EQ(printed[0]->pages.size(), 1u);
+  const DisplayList& page = *printed[0]->pages[0];
+  EXPECT_TRUE(page.FindText("All Orders: all rows"));
+  EXPECT_TRUE(page.FindText("IBM"));
+  EXPECT_TRUE(page.FindText("MSFT"));
   EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
   frame->DestroyWindow();
 }

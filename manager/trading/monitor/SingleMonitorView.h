@@ -254,6 +254,9 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   // Legs are listed under their parents: they are lifted out of a sort and put back under them.
   void BeforeSort() override;
   void AfterSort() override;
+  // The printed page names the list and whether its selection is printed.
+  CString PrintedWhat(bool selection) const override;
+  CString PrintedUser() const override;
   void OnItemDeleted(NMHDR* header, LRESULT* result);
   void OnClick(NMHDR* header, LRESULT* result);
   void OnRightClick(NMHDR* header, LRESULT* result);

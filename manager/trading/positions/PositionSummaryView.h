@@ -21,7 +21,6 @@
 class CAcctItem;
 class CCmdUI;
 class CFont;
-struct CPrintInfo;
 class CDC;
 class CGlobal;
 class CPositionItemEx;
@@ -229,16 +228,14 @@ class CPositionSummaryView : public CListWindowView, public ITmFilterHost {
   // selection.
   std::u16string BuildCopyText();
   void CopyRows();
-  // One printed page's lines; page numbers from 1. `rowsPerPage` at least 1.
-  int PageCount(int rows, int rowsPerPage) const;
-  // The ranks of the rows page `page` prints.
-  std::pair<int, int> PageRows(int page, int rowsPerPage, int rows) const;
-
-  // The print loop's steps.
-  BOOL OnPreparePrinting(CPrintInfo* info) override;
-  void OnBeginPrinting(CDC* dc, CPrintInfo* info) override;
-  void OnPrint(CDC* dc, CPrintInfo* info) override;
-  int GetRowsPerPage() const { return m_rowsPerPage; }
+  // Printing: page 1 keeps a line for the totals, which it prints while the totals row shows.
+  int PrintedLeadLines() const override { return 1; }
+  void PrintLeadLines(CRowPrinter& printer) override;
+  CString PrintedWhat(bool selection) const override;
+  CString PrintedUser() const override;
+  CString PrintedCell(int item, int position) const override;
+  CString PrintedTitle(int position) const override;
+  UINT PrintedAlign(int position) const override;
 
   CPsFilter& GetFilter() { return m_filter; }
 
@@ -372,7 +369,4 @@ class CPositionSummaryView : public CListWindowView, public ITmFilterHost {
   int m_clickedPosition = -1;
   bool m_columnsBuilt = false;
   CString m_keyBuffer;
-  std::unique_ptr<CFont> m_printFont;
-  int m_rowsPerPage = 1;
-  bool m_printSelection = false;
 };

@@ -9,25 +9,20 @@
 #include <functional>
 #include <memory>
 
-#include "manager/core/app/BaseDoc.h"
-#include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/ZevIdavView.h"
-#include "manager/rudorar/tests/SessionOnScreen.h"
+#include "manager/rudorar/tests/MainWindowOnScreen.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
 #include "manager/trading/positions/PositionSummaryView.h"
 #include "manager/trading/positions/PsPages.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/orders/OrderUpdateMsg.h"
-#include "platform/loop/Messaging.h"
 #include "platform/ui/bars/PropertySheet.h"
 #include "platform/ui/core/DefaultPainting.h"
 #include "platform/ui/core/Menu.h"
-#include "platform/ui/core/WinApp.h"
 #include "platform/ui/core/WindowManager.h"
 #include "platform/ui/draw/DisplayList.h"
 #include "platform/ui/draw/Printing.h"
-#include "platform/ui/frames/MultiDocTemplate.h"
 #include "platform/ui/wrappers/CheckListBox.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 
@@ -36,27 +31,8 @@ namespace {
 // What every station frame does on the header menu's "Close Window".
 constexpr UINT kCmdCloseFrame = 32905;
 
-class ListWindowInput : public SessionOnScreen {
+class ListWindowInput : public MainWindowOnScreen {
  protected:
-  void SetUp() override {
-    SessionOnScreen::SetUp();
-    m_mainTemplate =
-        std::make_unique<CMultiDocTemplate>(CMainFrame::kMainMenu, RUNTIME_CLASS(CBaseDoc),
-                                            RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CZevIdavView));
-    ASSERT_NE(m_mainTemplate->OpenDocumentFile(nullptr), nullptr);
-    m_main = m_global->GetMainWindow();
-    ASSERT_NE(m_main, nullptr);
-    m_main->MoveWindow(CRect(20, 20, 900, 400));
-    m_app = std::make_unique<CWinApp>("Rudorar");
-    m_app->m_pMainWnd = m_main;
-  }
-  void TearDown() override {
-    if (m_main && IsWindow(m_main->GetSafeHwnd())) m_main->DestroyWindow();
-    m_app.reset();
-    m_mainTemplate.reset();
-    SessionOnScreen::TearDown();
-  }
-
   // The middle of a heading, on the screen.
   static CPoint HeadingPoint(CListWindowView& view, int index) {
     CRect heading;
@@ -112,10 +88,6 @@ class ListWindowInput : public SessionOnScreen {
     }
     return false;
   }
-
-  std::unique_ptr<CMultiDocTemplate> m_mainTemplate;
-  std::unique_ptr<CWinApp> m_app;
-  CMainFrame* m_main = nullptr;
 };
 
 TEST_F(ListWindowInput, ARightClickOnAHeadingRunsTheHeaderMenusCommandInEachWindow) {

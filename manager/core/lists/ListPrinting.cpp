@@ -119,11 +119,13 @@ CListWindowView::CRowPrinter::CRowPrinter(CListWindowView& view, CDC& dc, int h,
 int CListWindowView::CRowPrinter::Line(int y, const std::function<CString(int index)>& textOf) {
   const CListCtrl& list = m_view.GetListCtrl();
   int x = m_left + kPrintColumnGap / 2;
+  m_ends.clear();
   for (const int index : m_order) {
     const int width = list.GetColumnWidth(index) * m_scale;
     if (width <= 0) continue;
     CRect cell(x, y, x + width - kPrintColumnGap, y + m_h);
     x += width;
+    m_ends.push_back(x);
     const CString text = textOf(index);
     if (!text.IsEmpty()) {
       m_dc.DrawText(text, &cell, m_view.PrintedAlign(index) | DT_SINGLELINE | DT_NOPREFIX);
@@ -168,6 +170,15 @@ void CListWindowView::OnPrint(CDC* dc, CPrintInfo* info) {
   dc->LineTo(right - kPrintColumnGap / 2, y - h / 4);
   dc->MoveTo(left, y + 7 * h / 8);
   dc->LineTo(right - kPrintColumnGap / 2, y + 7 * h / 8);
+  if (PrintsTitleRules()) {
+    // A rule before the first title and after each, halfway to the next.
+    std::vector<int> rules{left};
+    for (const int end : printer.Ends()) rules.push_back(end - kPrintColumnGap / 2);
+    for (const int x : rules) {
+      dc->MoveTo(x, y - h / 4);
+      dc->LineTo(x, y + 7 * h / 8);
+    }
+  }
   if (page == 1) PrintLeadLines(printer);
   // The rows of this page, by their rank among the printed ones.
   const CListCtrl& list = GetListCtrl();

@@ -230,6 +230,8 @@ class CListWindowView : public CReportListView {
     int Line(int y, const std::function<CString(int index)>& textOf);
     // A line below the last, for the lead lines and the rows.
     void NextLine(const std::function<CString(int index)>& textOf);
+    // Where each column of the last line ends (the next one starts).
+    const std::vector<int>& Ends() const { return m_ends; }
 
    private:
     CListWindowView& m_view;
@@ -239,6 +241,7 @@ class CListWindowView : public CReportListView {
     int m_y;
     int m_scale = 1;
     std::vector<int> m_order;
+    std::vector<int> m_ends;
   };
   BOOL OnPreparePrinting(CPrintInfo* info) override;
   void OnBeginPrinting(CDC* dc, CPrintInfo* info) override;
@@ -255,6 +258,8 @@ class CListWindowView : public CReportListView {
   virtual CString PrintedCell(int item, int index) const { return CellText(item, index); }
   virtual CString PrintedTitle(int index) const;
   virtual UINT PrintedAlign(int index) const;
+  // Whether rules stand between the column titles.
+  virtual bool PrintsTitleRules() const { return false; }
 
   void OnGetDispInfo(NMHDR* header, LRESULT* result);
   void OnColumnClick(NMHDR* header, LRESULT* result);

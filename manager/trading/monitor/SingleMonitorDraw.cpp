@@ -102,9 +102,7 @@ void CSingleMonitorView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
     }
     if (id == TmColumns::kOrderCancel && IsOrderKind()) {
       const auto& row = *reinterpret_cast<const CTmOrderRow*>(data);
-      if (row.order && row.order->LvsQty > 0 && !CSymbolTests::IsComplexOrderLeg(row.order)) {
-        DrawCancelCell(dc, cell, *row.order);
-      }
+      if (HasCancelCell(row)) DrawCancelCell(dc, cell, *row.order);
       continue;
     }
     if (id < 0) continue;
@@ -182,4 +180,17 @@ void CSingleMonitorView::DrawExpander(CDC* dc, const CRect& cell, const CTmOrder
   dc->MoveTo(centreX, cell.top);
   dc->LineTo(centreX, row.lastLeg ? middleY : cell.bottom);
   dc->SelectObject(oldPen);
+}
+
+bool CSingleMonitorView::HasCancelCell(const CTmOrderRow& row) {
+  return row.order && row.order->LvsQty > 0 && !CSymbolTests::IsComplexOrderLeg(row.order);
+}
+
+CString CSingleMonitorView::PrintedCell(int item, int index) const {
+  if (ColumnIdAt(index) != TmColumns::kOrderCancel || !IsOrderKind()) {
+    return CListWindowView::PrintedCell(item, index);
+  }
+  // The cancel button prints as an "x".
+  const auto* row = reinterpret_cast<const CTmOrderRow*>(GetListCtrl().GetItemData(item));
+  return row && HasCancelCell(*row) ? CString("x") : CString();
 }

@@ -257,6 +257,10 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   // The printed page names the list and whether its selection is printed.
   CString PrintedWhat(bool selection) const override;
   CString PrintedUser() const override;
+  CString PrintedCell(int item, int index) const override;
+  bool PrintsTitleRules() const override { return true; }
+  // An open order that is not a complex leg has a cancel button.
+  static bool HasCancelCell(const CTmOrderRow& row);
   void OnItemDeleted(NMHDR* header, LRESULT* result);
   void OnClick(NMHDR* header, LRESULT* result);
   void OnRightClick(NMHDR* header, LRESULT* result);

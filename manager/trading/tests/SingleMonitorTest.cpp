@@ -923,6 +923,24 @@ TEST_F(Monitor, ThePrintCommandPrintsTheSelectedRowsUnderTheListsName) {
   }
   EXPECT_EQ(rows, 1);
   EXPECT_TRUE(page.FindText(chosen));
+  // The open order's cancel button prints as an "x".
+  ASSERT_GE(m_view->ColumnIndexOf(TmColumns::kOrderCancel), 0);
+  const std::vector<TextHit> hits = page.AllTexts();
+  EXPECT_EQ(
+      std::count_if(hits.begin(), hits.end(), [](const TextHit& hit) { return hit.text == "x"; }),
+      1);
+  // Rules stand before, between and after the column titles.
+  int rules = 0;
+  for (const DrawOp& op : page.Ops()) {
+    if (op.kind == DrawOpKind::Line && op.points.size() == 2 && op.points[0].x == op.points[1].x) {
+      ++rules;
+    }
+  }
+  int shown = 0;
+  for (int index = 0; index + 1 < m_view->GetHeader().GetItemCount(); ++index) {
+    if (list.GetColumnWidth(index) > 0) ++shown;
+  }
+  EXPECT_EQ(rules, shown + 1);
   // The header's label stays clear of the time that follows it on its line.
   const std::vector<TextHit> texts = page.AllTexts();
   const CString labelText = LoadResText(3736);

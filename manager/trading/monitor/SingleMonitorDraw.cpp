@@ -194,3 +194,18 @@ CString CSingleMonitorView::PrintedCell(int item, int index) const {
   const auto* row = reinterpret_cast<const CTmOrderRow*>(GetListCtrl().GetItemData(item));
   return row && HasCancelCell(*row) ? CString("x") : CString();
 }
+
+UINT CSingleMonitorView::PrintAlignOf(int id) {
+  // Paper keeps the older alignments, which differ from the screen's for a few columns.
+  static constexpr int kRight[] = {3,  6,  7,  9,  10, 18, 19, 21, 29, 30,  36,
+                                   37, 38, 39, 40, 41, 43, 44, 45, 46, 48,  49,
+                                   53, 54, 58, 60, 61, 72, 73, 85, 91, 114, 200};
+  static constexpr int kCentred[] = {28, 96, 98, 99, 110, 206, 208, 209, 226};
+  if (std::find(std::begin(kRight), std::end(kRight), id) != std::end(kRight)) return DT_RIGHT;
+  if (std::find(std::begin(kCentred), std::end(kCentred), id) != std::end(kCentred)) {
+    return DT_CENTER;
+  }
+  return DT_LEFT;
+}
+
+UINT CSingleMonitorView::PrintedAlign(int index) const { return PrintAlignOf(ColumnIdAt(index)); }

@@ -952,4 +952,17 @@ TEST_F(Monitor, ThePrintCommandPrintsTheSelectedRowsUnderTheListsName) {
   EXPECT_LE(label->rect.right, (label + 1)->rect.left);
 }
 
+TEST(MonitorPrinting, ColumnsPrintWithThePagesOwnAlignment) {
+  struct SCase {
+    int id;
+    UINT align;
+  };
+  // Quantities right, the cancel column centred, texts left, and columns that the screen aligns
+  // otherwise print as the page does.
+  for (const SCase& c : {SCase{6, DT_RIGHT}, SCase{28, DT_CENTER}, SCase{5, DT_LEFT},
+                         SCase{95, DT_LEFT}, SCase{229, DT_LEFT}, SCase{200, DT_RIGHT}}) {
+    EXPECT_EQ(View::PrintAlignOf(c.id), c.align) << c.id;
+  }
+}
+
 }  // namespace

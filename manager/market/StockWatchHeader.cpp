@@ -18,22 +18,20 @@ namespace {
 
 constexpr UINT kContextMenu = 1140;
 constexpr int kContextPopup = 2;
-constexpr UINT kTextListGroup = 2613;
-constexpr UINT kTextEditGroup = 6000;
-constexpr UINT kTextViewGroup = 2614;
-constexpr UINT kTextWindowGroup = 2615;
-constexpr UINT kTextCloseWindow = 2616;
-constexpr UINT kTextExit = 2617;
 constexpr int kBestWidthMargin = 12;
 
-struct SWindowCommand {
-  UINT text;  // 0: a separator
-  UINT command;
-};
-const SWindowCommand kWindowCommands[] = {
-    {2607, SC_RESTORE},  {2608, SC_MOVE}, {2609, SC_SIZE},  {2610, SC_MINIMIZE},
-    {2611, SC_MAXIMIZE}, {0, 0},          {2612, SC_CLOSE},
-};
+// The header menu: the window menu's first three popups, the window commands, closing, exit.
+constexpr SHeaderMenuEntry kSwHeaderMenu[] = {
+    HeaderPopup(0, 2613),
+    HeaderSeparator(),
+    HeaderPopup(1, 6000),
+    HeaderSeparator(),
+    HeaderPopup(2, 2614),
+    HeaderSeparator(),
+    HeaderWindowCommands(2615),
+    HeaderSeparator(),
+    HeaderCommand(CStockWatchFrame::kCmdCloseWindow, 2616),
+    HeaderCommand(ID_APP_EXIT, 2617)};
 
 }  // namespace
 
@@ -80,37 +78,10 @@ void CStockWatchView::FitColumn(int column) {
 
 // --- Menus --------------------------------------------------------------------------------------
 
-void CStockWatchView::AppendWindowGroups(CMenu& menu) {
-  const UINT groupTexts[] = {kTextListGroup, kTextEditGroup, kTextViewGroup};
-  // A fresh copy of the window's menu gives up its first three popups to this one.
-  const HMENU source = ::LoadMenu(CStockWatchFrame::kTemplate);
-  for (UINT text : groupTexts) {
-    const HMENU group = source ? ::GetSubMenu(source, 0) : nullptr;
-    if (!group) break;
-    ::RemoveMenu(source, 0, MF_BYPOSITION);
-    menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(group), LoadResText(text));
-    menu.AppendMenu(MF_SEPARATOR);
-  }
-  if (source) ::DestroyMenu(source);
-  const HMENU window = ::CreatePopupMenu();
-  for (const SWindowCommand& item : kWindowCommands) {
-    if (item.text == 0) {
-      ::AppendMenu(window, MF_SEPARATOR, 0, nullptr);
-    } else {
-      ::AppendMenu(window, MF_STRING, item.command, LoadResText(item.text));
-    }
-  }
-  menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(window), LoadResText(kTextWindowGroup));
-  menu.AppendMenu(MF_SEPARATOR);
-  menu.AppendMenu(MF_STRING, CStockWatchFrame::kCmdCloseWindow, LoadResText(kTextCloseWindow));
-  menu.AppendMenu(MF_STRING, ID_APP_EXIT, LoadResText(kTextExit));
-}
+CWnd* CStockWatchView::HeaderWindow() const { return m_frame; }
 
-void CStockWatchView::ShowHeaderMenu(CPoint screen) {
-  CMenu menu;
-  if (!m_frame || !menu.CreatePopupMenu()) return;
-  AppendWindowGroups(menu);
-  menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, m_frame);
+SHeaderMenu CStockWatchView::HeaderMenu() const {
+  return {kSwHeaderMenu, CStockWatchFrame::kTemplate};
 }
 
 void CStockWatchView::ShowContextMenu(CPoint screen) {
@@ -120,7 +91,7 @@ void CStockWatchView::ShowContextMenu(CPoint screen) {
   if (!popup) return;
   if (!m_frame->IsHeaderShown()) {
     popup->AppendMenu(MF_SEPARATOR);
-    AppendWindowGroups(*popup);
+    AppendHeaderMenu(*popup);
   }
   popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, m_frame);
 }
@@ -132,11 +103,4 @@ void CStockWatchView::OnRButtonDown(UINT flags, CPoint point) {
   CPoint screen = point;
   ClientToScreen(&screen);
   ShowContextMenu(screen);
-}
-
-bool CStockWatchView::OnHeaderMouse(UINT code, CPoint headerPoint) {
-  std::optional<CPoint> click;
-  if (!m_headerDrag.OnHeaderMouse(code, headerPoint, m_header, m_frame, &click)) return false;
-  if (click) ShowHeaderMenu(*click);
-  return true;
 }

@@ -48,10 +48,7 @@ CString Trimmed(const CString& text) {
 BOOL CStockWatchView::OnCommand(WPARAM wParam, LPARAM lParam) {
   const WORD id = LOWORD(wParam);
   // The header's mouse posts carry its id and the point.
-  if (m_header.GetSafeHwnd() && lParam != 0 && id == m_header.GetDlgCtrlID() &&
-      OnHeaderMouse(HIWORD(wParam), CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)))) {
-    return TRUE;
-  }
+  if (lParam != 0 && TakeHeaderCommand(wParam, lParam)) return TRUE;
   if (m_global && lParam == 0) {
     const CHotKeyTable& keys = m_global->HotKeys;
     if (keys.IsHotKeyCommand(id)) {

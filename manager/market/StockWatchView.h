@@ -260,12 +260,11 @@ class CStockWatchView : public CListWindowView {
   bool SaveListUnasked();
 
   // ---- Menus and the header
-  // The header's menu (the window's groups and commands), at a screen point.
-  void ShowHeaderMenu(CPoint screen);
+  // The header's menu: the window's groups and commands.
+  CWnd* HeaderWindow() const override;
+  SHeaderMenu HeaderMenu() const override;
   // The list's menu; while the header is hidden it carries the header menu's entries too.
   void ShowContextMenu(CPoint screen);
-  // A mouse post of the header (the right button drags the window or opens the menu).
-  bool OnHeaderMouse(UINT code, CPoint headerPoint);
 
   // ---- Order windows
   // An order window for the selection with the side text: the one row's own window by its
@@ -355,7 +354,6 @@ class CStockWatchView : public CListWindowView {
   class CHotKeySource;
   // A side's price from the default-price settings, when they are on.
   std::optional<hotkeys::SDefaultPrice> DefaultPrice(char side, const CQuoteInfo& quote) const;
-  void AppendWindowGroups(CMenu& menu);
   // The list base's paint: one paint's state, then each row off screen in one copy.
   void OnPaintStart() override;
   void DrawRow(CDC* dc, int item, const CRect& rowRect) override;
@@ -451,7 +449,6 @@ class CStockWatchView : public CListWindowView {
   bool m_bandSelecting = false;
   CPoint m_bandStart;
   CPoint m_bandCurrent;
-  CHeaderWindowDrag m_headerDrag;
   CFont m_font;
   // The list's own font, before the user chose one.
   bool m_hasDefaultFont = false;

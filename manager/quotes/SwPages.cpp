@@ -165,21 +165,17 @@ BOOL CSwGeneralPg::OnInitDialog() {
   }
   ShowColors();
   CheckDlgButton(kGridLines, gridLines ? BST_CHECKED : BST_UNCHECKED);
-  m_columnList.SubclassDlgItem(kColumnList, this);
-  m_columnList.ResetContent();
-  for (int i = 0; i < kColumns; ++i) {
-    CString header;
-    if (owner) {
-      char buffer[128] = {};
-      LVCOLUMN column;
-      column.mask = LVCF_TEXT;
-      column.pszText = buffer;
-      column.cchTextMax = static_cast<int>(sizeof buffer);
-      if (owner->GetColumn(i, &column)) header = buffer;
-    }
-    const int item = m_columnList.AddString(header);
-    m_columnList.SetCheck(item, visible[static_cast<std::size_t>(i)] ? 1 : 0);
+  m_columnList.Attach(kColumnList, this);
+  std::array<CString, kColumns> headers;
+  for (int i = 0; owner && i < kColumns; ++i) {
+    char buffer[128] = {};
+    LVCOLUMN column;
+    column.mask = LVCF_TEXT;
+    column.pszText = buffer;
+    column.cchTextMax = static_cast<int>(sizeof buffer);
+    if (owner->GetColumn(i, &column)) headers[static_cast<std::size_t>(i)] = buffer;
   }
+  m_columnList.ShowChoices(headers, visible);
   if (CComboBox* precision = Combo(*this, kPrecision)) {
     precision->ResetContent();
     for (const char* p : kPrecisions) precision->AddString(p);
@@ -256,13 +252,9 @@ void CSwGeneralPg::OnChooseFont() {
   SetDlgItemText(kFontText, FontDescription(font, dialog.GetSize() / 10));
 }
 
-void CSwGeneralPg::SetAllColumns(int check) {
-  for (int i = 0; i < m_columnList.GetCount(); ++i) m_columnList.SetCheck(i, check);
-}
+void CSwGeneralPg::OnCheckAll() { m_columnList.CheckAll(true); }
 
-void CSwGeneralPg::OnCheckAll() { SetAllColumns(1); }
-
-void CSwGeneralPg::OnClearAll() { SetAllColumns(0); }
+void CSwGeneralPg::OnClearAll() { m_columnList.CheckAll(false); }
 
 void CSwGeneralPg::OnDefaults() {
   gridLines = 0;
@@ -272,8 +264,7 @@ void CSwGeneralPg::OnDefaults() {
   ShowTheme(kDefaultTheme);
   std::copy(std::begin(kTheme100), std::end(kTheme100), colors.begin());
   ShowColors();
-  SetAllColumns(0);
-  for (int column : kDefaultColumns) m_columnList.SetCheck(column, 1);
+  m_columnList.CheckOnly(kDefaultColumns);
   if (hasDefaultFont) {
     font = defaultFont;
     hasFont = true;
@@ -299,9 +290,7 @@ BOOL CSwGeneralPg::OnKillActive() {
     if (combo->GetCurSel() >= 0) combo->GetLBText(combo->GetCurSel(), text);
     localPrecision = text;
   }
-  for (int i = 0; i < kColumns && i < m_columnList.GetCount(); ++i) {
-    visible[static_cast<std::size_t>(i)] = m_columnList.GetCheck(i) ? 1 : 0;
-  }
+  m_columnList.ReadChoices(visible);
   saveAsDefault = Checked(*this, kSaveAsDefault) ? 1 : 0;
   if (CComboBox* mode = Combo(*this, kSaveMode)) saveMode = mode->GetCurSel() == 1 ? 1 : 0;
   return CPropertyPage::OnKillActive();

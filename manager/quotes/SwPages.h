@@ -8,6 +8,7 @@
 #include <array>
 
 #include "guilib/ColourButton.h"
+#include "manager/core/lists/ColumnChoiceList.h"
 #include "platform/base/String.h"
 #include "platform/ui/bars/PropertyPage.h"
 #include "platform/ui/draw/GdiTable.h"
@@ -87,10 +88,9 @@ class CSwGeneralPg : public CPropertyPage {
   void ShowColors();
   void ShowPrecision();
   void ShowFont();
-  void SetAllColumns(int check);
 
   std::array<CColourButton, 6> m_buttons;
-  CCheckListBox m_columnList;
+  CColumnChoiceList m_columnList;
 };
 
 class CSwMiscPg : public CPropertyPage {

@@ -247,14 +247,7 @@ void CMainFrame::UpdateConnectionPanes() {
 }
 
 BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
-  if (m_mainList && m_mainList->GetSafeHwnd()) {
-    COrvHeaderCtrl& header = m_mainList->GetHeader();
-    if (header.GetSafeHwnd() && LOWORD(wParam) == header.GetDlgCtrlID() &&
-        m_mainList->OnHeaderMouse(HIWORD(wParam),
-                                  CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)))) {
-      return TRUE;
-    }
-  }
+  if (m_mainList && m_mainList->TakeHeaderCommand(wParam, lParam)) return TRUE;
   return CBaseFrame::OnCommand(wParam, lParam);
 }
 

@@ -59,12 +59,8 @@ COLORREF CMgrGeneralPg::SwatchColor(int place, bool shade) {
 
 BOOL CMgrGeneralPg::OnInitDialog() {
   CPropertyPage::OnInitDialog();
-  m_columnList.SubclassDlgItem(kColumns, this);
-  m_columnList.SetCheckStyle(BS_AUTOCHECKBOX);
-  for (std::size_t i = 0; i < m_columnTitles.size() && i < m_columns.size(); ++i) {
-    const int item = m_columnList.AddString(m_columnTitles[i].Left(159));
-    m_columnList.SetCheck(item, m_columns[i] > 0 ? 1 : 0);
-  }
+  m_columnList.Attach(kColumns, this);
+  m_columnList.ShowChoices(m_columnTitles, m_columns, kTitleChars);
   Fill(static_cast<CComboBox*>(GetDlgItem(kSortInterval)), kSortPeriodTexts,
        std::size(kSortPeriodTexts));
   Fill(static_cast<CComboBox*>(GetDlgItem(kUpdateInterval)), kUpdatePeriodTexts,
@@ -138,13 +134,9 @@ void CMgrGeneralPg::EnableSortInterval() {
 
 void CMgrGeneralPg::OnAutoSort() { EnableSortInterval(); }
 
-void CMgrGeneralPg::CheckAllColumns(int check) {
-  for (int i = 0; i < m_columnList.GetCount(); ++i) m_columnList.SetCheck(i, check);
-}
+void CMgrGeneralPg::OnCheckAll() { m_columnList.CheckAll(true); }
 
-void CMgrGeneralPg::OnCheckAll() { CheckAllColumns(1); }
-
-void CMgrGeneralPg::OnUncheckAll() { CheckAllColumns(0); }
+void CMgrGeneralPg::OnUncheckAll() { m_columnList.CheckAll(false); }
 
 void CMgrGeneralPg::OnDefaults() {
   m_autoSort = false;
@@ -160,7 +152,7 @@ void CMgrGeneralPg::OnDefaults() {
     m_font = m_defaultFont;
     ShowFont(FontPoints(m_font));
   }
-  CheckAllColumns(1);
+  m_columnList.CheckAll(true);
 }
 
 void CMgrGeneralPg::Warn(UINT text, int focus) {
@@ -187,9 +179,7 @@ BOOL CMgrGeneralPg::OnKillActive() {
                 ? kThemeAt[static_cast<std::size_t>(themePlace)]
                 : 0;
   m_columns.fill(-1);
-  for (int i = 0; i < m_columnList.GetCount() && i < kColumnCount; ++i) {
-    m_columns[static_cast<std::size_t>(i)] = m_columnList.GetCheck(i) ? 1 : 0;
-  }
+  m_columnList.ReadChoices(m_columns);
   if (m_autoSort && m_sortInterval < 0) {
     Warn(kTextNoSortPeriod, kSortInterval);
     return FALSE;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "guilib/OrvStatic.h"
+#include "manager/core/lists/ColumnChoiceList.h"
 #include "platform/base/String.h"
 #include "platform/ui/bars/PropertyPage.h"
 #include "platform/ui/draw/GdiTable.h"
@@ -79,12 +80,13 @@ class CMgrGeneralPg : public CPropertyPage {
   void ShowValues();
   // The sort period's list serves only while sorting is on; on without a period it takes 1 min.
   void EnableSortInterval();
-  void CheckAllColumns(int check);
   void Warn(UINT text, int focus);
   void ShowSwatches();
   void ShowFont(int points);
 
-  CCheckListBox m_columnList;
+  // A column title is cut to this many characters.
+  static constexpr int kTitleChars = 159;
+  CColumnChoiceList m_columnList;
   COrvStatic m_swatch;
   COrvStatic m_swatchShade;
 };

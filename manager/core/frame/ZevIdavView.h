@@ -158,9 +158,11 @@ class CZevIdavView : public CListWindowView, public IFilterHost {
   // The one selected row and its account record; null unless exactly one row is selected.
   const CItemInfo* SelectedRow() const;
   const CAcctItem* SelectedAccount() const;
-  // The header's right button (codes of COrvHeaderCtrl, the point in the header): a click shows
-  // the filter menu, a drag moves the main window. True when the code was the header's.
-  bool OnHeaderMouse(UINT code, CPoint headerPoint);
+  // The header's right button: a click shows the filter menu for the column under it, a drag
+  // moves the main window.
+  CWnd* HeaderWindow() const override;
+  SHeaderMenu HeaderMenu() const override;
+  void OnHeaderPressed(int index) override { SetFilterColumn(index); }
   // The account menu at a point of the list, after the cell under it is remembered.
   void ShowRowMenu(CPoint client);
   // The cell last right-clicked: the row's item, its column, its record.
@@ -266,7 +268,6 @@ class CZevIdavView : public CListWindowView, public IFilterHost {
   bool m_mainActive = true;
   CString m_typed;
   std::int64_t m_lastTypedMs = 0;
-  CHeaderWindowDrag m_headerDrag;
   int m_clickedItem = -1;
   int m_clickedColumn = -1;
   const CItemInfo* m_clickedRow = nullptr;

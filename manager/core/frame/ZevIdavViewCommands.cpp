@@ -29,13 +29,11 @@
 namespace {
 
 constexpr UINT kRowMenu = 319;
-// The header's filter menu: its texts and commands, in menu order (0: a separator).
-struct SHeaderItem {
-  UINT text;
-  UINT command;
-};
-constexpr SHeaderItem kHeaderMenu[] = {{6327, 32845}, {6328, 32846}, {6835, 32841}, {0, 0},
-                                       {6836, 32842}, {6837, 32843}, {6838, 32844}};
+// The header's filter menu.
+constexpr SHeaderMenuEntry kMainListHeaderMenu[] = {
+    HeaderCommand(32845, 6327), HeaderCommand(32846, 6328), HeaderCommand(32841, 6835),
+    HeaderSeparator(),          HeaderCommand(32842, 6836), HeaderCommand(32843, 6837),
+    HeaderCommand(32844, 6838)};
 // The account status commands: the status each sets and whether bit 3 of the third flag word.
 struct SStatusCommand {
   UINT command;
@@ -87,32 +85,9 @@ const CAcctItem* CZevIdavView::SelectedAccount() const {
 // --- Header: the filter menu and the window dragged by it
 // -----------------------------------------------------------------------------------------------
 
-bool CZevIdavView::OnHeaderMouse(UINT code, CPoint headerPoint) {
-  CMainFrame* frame = m_global ? m_global->GetMainWindow() : nullptr;
-  if (code == kHeaderRightDown) {
-    HDHITTESTINFO hit{};
-    hit.pt = headerPoint;
-    SetFilterColumn(m_header.HitTest(&hit));
-  }
-  std::optional<CPoint> click;
-  const bool taken = m_headerDrag.OnHeaderMouse(code, headerPoint, m_header, frame, &click);
-  if (click) ShowHeaderMenu(*click);
-  return taken;
-}
+CWnd* CZevIdavView::HeaderWindow() const { return m_global ? m_global->GetMainWindow() : nullptr; }
 
-void CZevIdavView::ShowHeaderMenu(CPoint screen) {
-  CMainFrame* frame = m_global ? m_global->GetMainWindow() : nullptr;
-  CMenu menu;
-  if (!frame || !menu.CreatePopupMenu()) return;
-  for (const SHeaderItem& item : kHeaderMenu) {
-    if (item.command == 0) {
-      menu.AppendMenu(MF_SEPARATOR);
-    } else {
-      menu.AppendMenu(MF_STRING, item.command, LoadResText(item.text));
-    }
-  }
-  menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, frame);
-}
+SHeaderMenu CZevIdavView::HeaderMenu() const { return {kMainListHeaderMenu}; }
 
 // --- Rows: the account menu
 // -----------------------------------------------------------------------------------------------

@@ -4,7 +4,9 @@
 
 #include "guilib/settings/SettingsSection.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
+#include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/MessageMap.h"
+#include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/services/Clipboard.h"
 #include "platform/ui/services/OleDataSource.h"
 
@@ -14,6 +16,11 @@ BEGIN_MESSAGE_MAP(CListWindowView, CReportListView)
 ON_NOTIFY_REFLECT(LVN_GETDISPINFO, OnGetDispInfo)
 ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, OnColumnClick)
 ON_NOTIFY_REFLECT(LVN_BEGINDRAG, OnBeginDrag)
+ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_DIRECT, CView::OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)
+ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdatePrint)
+ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_PREVIEW, OnUpdatePrint)
 END_MESSAGE_MAP()
 
 CListWindowView::CListWindowView() = default;

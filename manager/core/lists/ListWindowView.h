@@ -12,7 +12,11 @@
 //     header's sort mark;
 //   - drags the selected rows to other windows as the text the window builds of them;
 //   - gives the selected rows' texts for the clipboard (SelectedCellsText);
-//   - marks one row for the next paint, not the page, when one row changed.
+//   - marks one row for the next paint, not the page, when one row changed;
+//   - moves the window by its header dragged with the right button, and opens the window's header
+//     menu when the header is right-clicked (HeaderMenu declares its entries);
+//   - prints the rows (all, or the selected ones) with the shown columns in the list's order
+//     under a page header (the print commands reach it where the window's menu has them).
 //
 // How a window uses it (the order monitor, manager/trading/monitor/SingleMonitorView.h, is the
 // example):
@@ -35,6 +39,10 @@
 //      BuildDragText (what a drag carries; nothing by default), OnRowDrag (a window that
 //      also moves rows or selects with a band when a drag starts).
 //   6. When one row changes, InvalidateItem(FindVisibleItem(row)) repaints its line only.
+//   7. A header that moves the window and opens a menu: override HeaderWindow and HeaderMenu (a
+//      constant array of SHeaderMenuEntry), and OnHeaderPressed where its commands act on the
+//      clicked column; the window that gets the header's posts hands them on with
+//      TakeHeaderCommand.
 // A window whose header keeps every column at a fixed place (the position summary) builds its
 // columns itself and says so with UseFixedColumns; one that keeps its rows in an order of its
 // own overrides SortList.
@@ -42,13 +50,55 @@
 // report view's): a derived window does not map them again.
 
 #include <functional>
+#include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "guilib/ColumnTable.h"
+#include "guilib/OrvHeaderCtrl.h"
 #include "guilib/ReportListView.h"
 #include "guilib/settings/OrvColumn.h"
 #include "platform/base/String.h"
+
+class CCmdUI;
+class CDC;
+class CFont;
+class CMenu;
+struct CPrintInfo;
+
+// One entry of a header menu, in menu order.
+struct SHeaderMenuEntry {
+  enum class Kind : unsigned char { kPopup, kSeparator, kCommand, kWindowCommands };
+  Kind kind = Kind::kSeparator;
+  // The title of a popup or a command.
+  UINT text = 0;
+  // kPopup: the submenu of the window's menu resource it takes.
+  int popup = 0;
+  UINT command = 0;
+  // kPopup: the clicked column's filter commands lead it (before its "new filter" command).
+  bool columnFilters = false;
+};
+constexpr SHeaderMenuEntry HeaderPopup(int popup, UINT text, bool columnFilters = false) {
+  return {SHeaderMenuEntry::Kind::kPopup, text, popup, 0, columnFilters};
+}
+constexpr SHeaderMenuEntry HeaderSeparator() { return {}; }
+constexpr SHeaderMenuEntry HeaderCommand(UINT command, UINT text) {
+  return {SHeaderMenuEntry::Kind::kCommand, text, 0, command, false};
+}
+// The window's own restore, move, size, minimise, maximise and close, as one popup.
+constexpr SHeaderMenuEntry HeaderWindowCommands(UINT text) {
+  return {SHeaderMenuEntry::Kind::kWindowCommands, text, 0, 0, false};
+}
+
+// A window's header menu: its entries, the menu resource its popups come from, and how it opens.
+struct SHeaderMenu {
+  std::span<const SHeaderMenuEntry> entries;
+  UINT resource = 0;
+  UINT track = TPM_LEFTALIGN | TPM_RIGHTBUTTON;
+  // Opens where the header was pressed as the list scrolled sideways.
+  bool shiftByScroll = false;
+};
 
 class CListWindowView : public CReportListView {
   DECLARE_DYNAMIC(CListWindowView)
@@ -92,6 +142,29 @@ class CListWindowView : public CReportListView {
   // A drag that starts on the list's item at a client point: the selected rows' text by default;
   // a window that also moves rows or selects with a band decides here.
   virtual void OnRowDrag(int item, CPoint point);
+
+  // ---- The header: dragged with the right button it moves the window, clicked it opens the
+  // header menu.
+  // One of the header's mouse posts (kHeaderRightDown, kHeaderMouseMove, kHeaderRightUp; the
+  // point in the header's coordinates); false for any other code.
+  bool OnHeaderMouse(UINT code, CPoint headerPoint);
+  // A command the window that gets the header's posts received: true when it was one of them.
+  bool TakeHeaderCommand(WPARAM wParam, LPARAM lParam);
+  // The header menu at a screen point (nothing for a window without one).
+  void ShowHeaderMenu(CPoint screen);
+  // The header menu's entries appended to a menu (a list menu carries them while the header is
+  // hidden).
+  void AppendHeaderMenu(CMenu& menu) const;
+  // The filter commands a header menu puts on the clicked column.
+  static constexpr UINT kCmdFilterColumn = 32845;
+  static constexpr UINT kCmdClearColumnFilter = 32846;
+
+  // ---- Printing
+  // The pages a print of `rows` rows takes at `rowsPerPage` lines a page (page 1 keeps the
+  // window's lead lines), and the ranks of the rows page `page` (from 1) prints.
+  int PageCount(int rows, int rowsPerPage) const;
+  std::pair<int, int> PageRows(int page, int rowsPerPage, int rows) const;
+  int GetRowsPerPage() const { return m_rowsPerPage; }
 
   // ---- A layout in the settings: the shown columns' ids under one key and their widths under
   // another, blank-separated, the first entry of `layout` standing for the lead column and left
@@ -140,6 +213,54 @@ class CListWindowView : public CReportListView {
   virtual void BeforeSort() {}
   virtual void AfterSort() {}
 
+  // The window the header moves and whose commands the header menu sends; none: the header
+  // neither moves nor opens a menu.
+  virtual CWnd* HeaderWindow() const { return nullptr; }
+  // The header menu; no entries: none.
+  virtual SHeaderMenu HeaderMenu() const { return {}; }
+  // The right button went down on the header over the column at a list column index (-1: none).
+  virtual void OnHeaderPressed(int /*index*/) {}
+
+  // Printing: one printed line after another, each cell's text in the page's share of the
+  // column's width, aligned as the column prints.
+  class CRowPrinter {
+   public:
+    CRowPrinter(CListWindowView& view, CDC& dc, int h, int left, int y);
+    // A line at `y`; the right end of its last column.
+    int Line(int y, const std::function<CString(int index)>& textOf);
+    // A line below the last, for the lead lines and the rows.
+    void NextLine(const std::function<CString(int index)>& textOf);
+    // Where each column of the last line ends (the next one starts).
+    const std::vector<int>& Ends() const { return m_ends; }
+
+   private:
+    CListWindowView& m_view;
+    CDC& m_dc;
+    int m_h;
+    int m_left;
+    int m_y;
+    int m_scale = 1;
+    std::vector<int> m_order;
+    std::vector<int> m_ends;
+  };
+  BOOL OnPreparePrinting(CPrintInfo* info) override;
+  void OnBeginPrinting(CDC* dc, CPrintInfo* info) override;
+  void OnPrint(CDC* dc, CPrintInfo* info) override;
+  // Print and preview want rows.
+  void OnUpdatePrint(CCmdUI* cmd);
+  // The lines page 1 keeps above the rows (a totals line), and their printing.
+  virtual int PrintedLeadLines() const { return 0; }
+  virtual void PrintLeadLines(CRowPrinter& /*printer*/) {}
+  // What the page header says is printed (the selected rows or all), and the station's user.
+  virtual CString PrintedWhat(bool /*selection*/) const { return {}; }
+  virtual CString PrintedUser() const { return {}; }
+  // A printed cell (an item's, at a list column index), a column's title and its alignment (DT_*).
+  virtual CString PrintedCell(int item, int index) const { return CellText(item, index); }
+  virtual CString PrintedTitle(int index) const;
+  virtual UINT PrintedAlign(int index) const;
+  // Whether rules stand between the column titles.
+  virtual bool PrintsTitleRules() const { return false; }
+
   void OnGetDispInfo(NMHDR* header, LRESULT* result);
   void OnColumnClick(NMHDR* header, LRESULT* result);
   void OnBeginDrag(NMHDR* header, LRESULT* result);
@@ -154,4 +275,8 @@ class CListWindowView : public CReportListView {
   std::vector<int> m_idOfIndex;
   int m_fillerIndex = -1;
   bool m_columnsBuilt = false;
+  CHeaderWindowDrag m_headerDrag;
+  std::unique_ptr<CFont> m_printFont;
+  int m_rowsPerPage = 1;
+  bool m_printSelection = false;
 };

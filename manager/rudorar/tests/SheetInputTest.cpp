@@ -14,7 +14,7 @@
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
-#include "manager/rudorar/tests/SessionOnScreen.h"
+#include "manager/rudorar/tests/MainWindowOnScreen.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
 #include "manager/trading/positions/PositionSummaryFrame.h"
@@ -50,15 +50,12 @@ bool IsRadioButton(HWND h) {
   return type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
 }
 
-class SheetInput : public SessionOnScreen {
+class SheetInput : public MainWindowOnScreen {
  protected:
   void SetUp() override {
-    SessionOnScreen::SetUp();
-    // The main window with its account list, as the program makes it; it has the last word on
-    // the keys of the station's other windows.
-    ASSERT_NE(MakeMainWindow(CRect(20, 20, 900, 400)), nullptr);
-    m_app = std::make_unique<CWinApp>("Rudorar");
-    m_app->m_pMainWnd = m_main;
+    // The main window has the last word on the keys of the station's other windows.
+    MainWindowOnScreen::SetUp();
+    if (HasFatalFailure()) return;
     // Hot keys on, Space one of them (the window key that closes a quick change box).
     CHotKeyRow space;
     space.FormatMark = true;
@@ -71,12 +68,6 @@ class SheetInput : public SessionOnScreen {
     m_main->LoadHotKeyAccelerators();
     ASSERT_NE(m_global->GetHotKeyAccelerators(), nullptr);
   }
-  void TearDown() override {
-    if (m_main && IsWindow(m_main->GetSafeHwnd())) m_main->DestroyWindow();
-    m_app.reset();
-    SessionOnScreen::TearDown();
-  }
-
   // The presenter's window of `top` and a screen point of it in that window's terms.
   QWidget* Widget(HWND top) {
     m_presenter->Refresh();
@@ -171,8 +162,6 @@ class SheetInput : public SessionOnScreen {
     }
     return worked;
   }
-
-  std::unique_ptr<CWinApp> m_app;
 };
 
 TEST_F(SheetInput, EveryCheckBoxAndRadioButtonOfEverySheetTakesClicksAndSpace) {

@@ -1454,6 +1454,10 @@ TEST_F(StationScreens, ThePositionSummaryShowsPositionsWithTheirFiguresAndTotals
     dialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
   });
   totalColumns.DoModal();
+
+  // The header menu a right click on a heading opens.
+  CheckMenu("position-summary-header-menu", "Position summary: header menu",
+            [&] { view.ShowHeaderMenu(CPoint(80, 80)); });
 }
 
 TEST_F(StationScreens, TheOrderRuleDialogsAreShownFilledAsATraderSeesThem) {

@@ -102,9 +102,7 @@ void CSingleMonitorView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
     }
     if (id == TmColumns::kOrderCancel && IsOrderKind()) {
       const auto& row = *reinterpret_cast<const CTmOrderRow*>(data);
-      if (row.order && row.order->LvsQty > 0 && !CSymbolTests::IsComplexOrderLeg(row.order)) {
-        DrawCancelCell(dc, cell, *row.order);
-      }
+      if (HasCancelCell(row)) DrawCancelCell(dc, cell, *row.order);
       continue;
     }
     if (id < 0) continue;
@@ -183,3 +181,31 @@ void CSingleMonitorView::DrawExpander(CDC* dc, const CRect& cell, const CTmOrder
   dc->LineTo(centreX, row.lastLeg ? middleY : cell.bottom);
   dc->SelectObject(oldPen);
 }
+
+bool CSingleMonitorView::HasCancelCell(const CTmOrderRow& row) {
+  return row.order && row.order->LvsQty > 0 && !CSymbolTests::IsComplexOrderLeg(row.order);
+}
+
+CString CSingleMonitorView::PrintedCell(int item, int index) const {
+  if (ColumnIdAt(index) != TmColumns::kOrderCancel || !IsOrderKind()) {
+    return CListWindowView::PrintedCell(item, index);
+  }
+  // The cancel button prints as an "x".
+  const auto* row = reinterpret_cast<const CTmOrderRow*>(GetListCtrl().GetItemData(item));
+  return row && HasCancelCell(*row) ? CString("x") : CString();
+}
+
+UINT CSingleMonitorView::PrintAlignOf(int id) {
+  // Paper keeps the older alignments, which differ from the screen's for a few columns.
+  static constexpr int kRight[] = {3,  6,  7,  9,  10, 18, 19, 21, 29, 30,  36,
+                                   37, 38, 39, 40, 41, 43, 44, 45, 46, 48,  49,
+                                   53, 54, 58, 60, 61, 72, 73, 85, 91, 114, 200};
+  static constexpr int kCentred[] = {28, 96, 98, 99, 110, 206, 208, 209, 226};
+  if (std::find(std::begin(kRight), std::end(kRight), id) != std::end(kRight)) return DT_RIGHT;
+  if (std::find(std::begin(kCentred), std::end(kCentred), id) != std::end(kCentred)) {
+    return DT_CENTER;
+  }
+  return DT_LEFT;
+}
+
+UINT CSingleMonitorView::PrintedAlign(int index) const { return PrintAlignOf(ColumnIdAt(index)); }

@@ -43,6 +43,10 @@ constexpr const char* kWidthKeys[] = {"AllOrderWidths", "OpenOrderWidths", "Trad
 constexpr const char* kSortKeys[] = {"AllSort", "OpenSort", "TradeSort", "PriorSort"};
 constexpr const char* kClassKeys[] = {"Equity", "Options", "Futures", "Forex"};
 constexpr char kClassLetters[] = {'E', 'O', 'F', 'X'};
+// The printed page's line of what is printed: the selected or all rows of a list, by its name.
+constexpr UINT kTextPrintedListNames[] = {3991, 3992, 3993, 3994};
+constexpr UINT kTextPrintedSelection = 3995;
+constexpr UINT kTextPrintedAll = 3996;
 
 using TmKey = SettingsRow<STmSettings>;
 
@@ -340,6 +344,17 @@ void CSingleMonitorView::EditProperties() {
   AscendingFromCode();
   SaveSettings(false);
   SaveSettings(true);
+}
+
+CString CSingleMonitorView::PrintedWhat(bool selection) const {
+  const CString list = LoadResText(
+      kTextPrintedListNames[m_kind >= kAll && m_kind <= kPrior ? static_cast<std::size_t>(m_kind)
+                                                               : 0]);
+  return FormatResText(selection ? kTextPrintedSelection : kTextPrintedAll, list.GetString());
+}
+
+CString CSingleMonitorView::PrintedUser() const {
+  return m_global ? m_global->GetUserId() : CString();
 }
 
 CSingleMonitorView::STheme CSingleMonitorView::ThemeColors(int theme) {

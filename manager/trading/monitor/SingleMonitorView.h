@@ -166,6 +166,8 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   void ReinsertLegRows();
 
   // ---- Columns (the tables are TmColumns'; the list's columns are the base's)
+  // How a column's cells print (DT_LEFT, DT_CENTER or DT_RIGHT).
+  static UINT PrintAlignOf(int id);
   void BuildColumns();
   void CaptureLayout();
   void SetExpanderWidth();
@@ -254,6 +256,14 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   // Legs are listed under their parents: they are lifted out of a sort and put back under them.
   void BeforeSort() override;
   void AfterSort() override;
+  // The printed page names the list and whether its selection is printed.
+  CString PrintedWhat(bool selection) const override;
+  CString PrintedUser() const override;
+  CString PrintedCell(int item, int index) const override;
+  bool PrintsTitleRules() const override { return true; }
+  UINT PrintedAlign(int index) const override;
+  // An open order that is not a complex leg has a cancel button.
+  static bool HasCancelCell(const CTmOrderRow& row);
   void OnItemDeleted(NMHDR* header, LRESULT* result);
   void OnClick(NMHDR* header, LRESULT* result);
   void OnRightClick(NMHDR* header, LRESULT* result);

@@ -1,5 +1,7 @@
 #include "manager/trading/monitor/TmPages.h"
 
+#include <span>
+
 #include "guilib/GuiText.h"
 #include "manager/trading/monitor/TmColumns.h"
 #include "platform/res/ResourceModule.h"
@@ -202,47 +204,27 @@ CTmColumnPage::CTmColumnPage() : CPropertyPage(kTemplate) {
 BOOL CTmColumnPage::OnInitDialog() {
   CPropertyPage::OnInitDialog();
   for (int list = 0; list < 4; ++list) {
-    m_lists[list].SubclassDlgItem(kListIds[list], this);
+    m_lists[list].Attach(kListIds[list], this);
     Fill(list);
   }
   return TRUE;
 }
 
 void CTmColumnPage::Fill(int list) {
-  CCheckListBox& box = m_lists[list];
-  auto& items = m_items[list];
-  box.ResetContent();
-  items.clear();
   const bool orders = list < 2;
-  auto offered = [&](int id) {
-    return (orders ? TmColumns::IsOrderColumn(id) : TmColumns::IsTradeColumn(id)) &&
-           TmColumns::IsAvailable(id, features, features4);
-  };
-  for (const COrvColumn& column : layouts[list]) {
-    if (!offered(column.ColumnId)) continue;
-    const int index = box.AddString(TmColumns::Title(column.ColumnId));
-    box.SetCheck(index, 1);
-    items.push_back(column);
-  }
   int count = 0;
   const int* master = TmColumns::MasterOrder(orders, count);
-  for (int i = 0; i < count; ++i) {
-    const int id = master[i];
-    if (!offered(id) || box.FindStringExact(-1, TmColumns::Title(id)) >= 0) continue;
-    box.AddString(TmColumns::Title(id));
-    items.push_back({id, 70});
-  }
+  m_lists[list].ShowLayout(
+      layouts[list], std::span(master, static_cast<std::size_t>(count)),
+      [&](int id) {
+        return (orders ? TmColumns::IsOrderColumn(id) : TmColumns::IsTradeColumn(id)) &&
+               TmColumns::IsAvailable(id, features, features4);
+      },
+      [](int id) { return TmColumns::Title(id); }, kNewColumnWidth);
 }
 
 BOOL CTmColumnPage::OnKillActive() {
-  for (int list = 0; list < 4; ++list) {
-    auto& layout = layouts[list];
-    layout.fill(COrvColumn{});
-    int next = 1;
-    for (int i = 0; i < m_lists[list].GetCount() && next < kLayoutSize; ++i) {
-      if (m_lists[list].GetCheck(i)) layout[next++] = m_items[list][i];
-    }
-  }
+  for (int list = 0; list < 4; ++list) m_lists[list].ReadLayout(layouts[list]);
   return CPropertyPage::OnKillActive();
 }
 
@@ -283,7 +265,7 @@ void CTmColumnPage::OnCheckRange(UINT id) {
     default:
       return;
   }
-  for (int i = 0; i < m_lists[list].GetCount(); ++i) m_lists[list].SetCheck(i, check);
+  m_lists[list].CheckAll(check != 0);
 }
 
 void CTmColumnPage::OnDefaults() {
@@ -294,7 +276,7 @@ void CTmColumnPage::OnDefaults() {
   for (int list = 0; list < 4; ++list) {
     layouts[list].fill(COrvColumn{});
     int next = 1;
-    for (int id : *defaults[list]) layouts[list][next++] = {id, 70};
+    for (int id : *defaults[list]) layouts[list][next++] = {id, kNewColumnWidth};
     Fill(list);
   }
 }

@@ -10,6 +10,7 @@
 
 #include "guilib/ColourButton.h"
 #include "guilib/settings/OrvColumn.h"
+#include "manager/core/lists/ColumnChoiceList.h"
 #include "platform/base/String.h"
 #include "platform/ui/bars/PropertyPage.h"
 #include "platform/ui/wrappers/CheckListBox.h"
@@ -101,7 +102,8 @@ class CTmColumnPage : public CPropertyPage {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // A column newly shown starts this wide.
+  static constexpr int kNewColumnWidth = 70;
   void Fill(int list);
-  std::array<CCheckListBox, 4> m_lists;
-  std::array<std::vector<COrvColumn>, 4> m_items;
+  std::array<CColumnChoiceList, 4> m_lists;
 };

@@ -404,13 +404,7 @@ void CPositionSummaryFrame::OnUpdateRowCommand(CCmdUI* cmd) {
 
 BOOL CPositionSummaryFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
   // The list's header sends its mouse events to the list's owner, this frame.
-  if (m_view && m_view->GetSafeHwnd()) {
-    COrvHeaderCtrl& header = m_view->GetHeader();
-    if (header.GetSafeHwnd() && LOWORD(wParam) == header.GetDlgCtrlID() &&
-        m_view->OnHeaderMouse(HIWORD(wParam), CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)))) {
-      return TRUE;
-    }
-  }
+  if (m_view && m_view->TakeHeaderCommand(wParam, lParam)) return TRUE;
   return CBaseFrame::OnCommand(wParam, lParam);
 }
 

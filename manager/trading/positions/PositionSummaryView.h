@@ -21,7 +21,6 @@
 class CAcctItem;
 class CCmdUI;
 class CFont;
-struct CPrintInfo;
 class CDC;
 class CGlobal;
 class CPositionItemEx;
@@ -184,11 +183,11 @@ class CPositionSummaryView : public CListWindowView, public ITmFilterHost {
   // ---- What the trader does with the mouse and keys, and the window's row commands
   // The settings sheet; its pages' values are applied, saved and kept after OK.
   void OnSettings();
-  // The header's right-button events (its owner's frame hands them on): a press records the column
-  // and lets the window be dragged by its header; a release where it was pressed shows the header
-  // menu.
-  bool OnHeaderMouse(UINT code, CPoint headerPoint);
-  void ShowHeaderMenu(CPoint screen);
+  // The header (its frame hands its posts on): a right press records the column the header
+  // menu's filter commands act on.
+  CWnd* HeaderWindow() const override;
+  SHeaderMenu HeaderMenu() const override;
+  void OnHeaderPressed(int index) override { SetClickedPosition(index); }
   // What a double click on an item and a column does, as DoubleClkAct says.
   void RunDoubleClickAction(int item, int position);
   // The side a click on the bid (id 40) or ask (id 41) offers; empty for other columns.
@@ -229,16 +228,14 @@ class CPositionSummaryView : public CListWindowView, public ITmFilterHost {
   // selection.
   std::u16string BuildCopyText();
   void CopyRows();
-  // One printed page's lines; page numbers from 1. `rowsPerPage` at least 1.
-  int PageCount(int rows, int rowsPerPage) const;
-  // The ranks of the rows page `page` prints.
-  std::pair<int, int> PageRows(int page, int rowsPerPage, int rows) const;
-
-  // The print loop's steps.
-  BOOL OnPreparePrinting(CPrintInfo* info) override;
-  void OnBeginPrinting(CDC* dc, CPrintInfo* info) override;
-  void OnPrint(CDC* dc, CPrintInfo* info) override;
-  int GetRowsPerPage() const { return m_rowsPerPage; }
+  // Printing: page 1 keeps a line for the totals, which it prints while the totals row shows.
+  int PrintedLeadLines() const override { return 1; }
+  void PrintLeadLines(CRowPrinter& printer) override;
+  CString PrintedWhat(bool selection) const override;
+  CString PrintedUser() const override;
+  CString PrintedCell(int item, int position) const override;
+  CString PrintedTitle(int position) const override;
+  UINT PrintedAlign(int position) const override;
 
   CPsFilter& GetFilter() { return m_filter; }
 
@@ -347,11 +344,10 @@ class CPositionSummaryView : public CListWindowView, public ITmFilterHost {
   };
   std::vector<SSeparator> m_separators;
   void DropSeparator(const CPosRow* row);
-  // The last right click on a row, and the header's right-button drag of the window.
+  // The last right click on a row.
   int m_rclickItem = -1;
   int m_rclickPos = -1;
   CPosRow* m_rclickRow = nullptr;
-  CHeaderWindowDrag m_headerDrag;
   // A row moved with the mouse: its item, the item under the cursor now and before.
   bool m_dragging = false;
   int m_dragItem = -1;
@@ -373,7 +369,4 @@ class CPositionSummaryView : public CListWindowView, public ITmFilterHost {
   int m_clickedPosition = -1;
   bool m_columnsBuilt = false;
   CString m_keyBuffer;
-  std::unique_ptr<CFont> m_printFont;
-  int m_rowsPerPage = 1;
-  bool m_printSelection = false;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
+#include <span>
 
 #include "manager/quotes/SwPages.h"
 #include "platform/res/ResourceModule.h"
@@ -24,7 +25,7 @@ constexpr UINT kTextNoDoubleClick = 6259;
 constexpr int kScreenPixelsPerInch = 96;
 constexpr int kHeadingChars = 158;
 // What the defaults button shows: the first eight columns.
-constexpr int kDefaultColumns = 8;
+constexpr int kDefaultColumns[] = {0, 1, 2, 3, 4, 5, 6, 7};
 
 constexpr UINT kColorRowByTexts[] = {3576, 6482};
 constexpr UINT kSortTexts[] = {6483, 6484, 6485, 6486, 6487, 6488};
@@ -149,19 +150,15 @@ int CPsGeneralPg::ThemeOfText(const CString& text) {
 
 BOOL CPsGeneralPg::OnInitDialog() {
   CPropertyPage::OnInitDialog();
-  m_columnList.SubclassDlgItem(kColumnList, this);
-  m_columnList.SetCheckStyle(BS_AUTOCHECKBOX);
+  m_columnList.Attach(kColumnList, this);
   for (std::size_t i = 0; i < m_buttons.size(); ++i) {
     m_buttons[i].SubclassDlgItem(kColorButtons[i], this);
     m_buttons[i].SetDefaultText(LoadResText(kTextDefaultColour));
   }
   ShowColors();
-  m_columnList.ResetContent();
-  for (int position = 1; position < kPositions; ++position) {
-    const CString heading = headings[static_cast<std::size_t>(position)].Left(kHeadingChars);
-    const int item = m_columnList.AddString(heading);
-    m_columnList.SetCheck(item, columnShown[static_cast<std::size_t>(position)] ? 1 : 0);
-  }
+  // Position 0, the leading column, is not offered.
+  m_columnList.ShowChoices(std::span(headings).subspan(1), std::span(columnShown).subspan(1),
+                           kHeadingChars);
   if (CComboBox* themes = Combo(*this, kTheme)) {
     themes->ResetContent();
     for (const STheme& t : kThemes) themes->AddString(LoadResText(t.text));
@@ -221,13 +218,9 @@ void CPsGeneralPg::OnChooseFont() {
   SetDlgItemText(kFontText, CSwGeneralPg::FontDescription(listFont, dialog.GetSize() / 10));
 }
 
-void CPsGeneralPg::SetAllColumns(int check) {
-  for (int i = 0; i < m_columnList.GetCount(); ++i) m_columnList.SetCheck(i, check);
-}
+void CPsGeneralPg::OnCheckAll() { m_columnList.CheckAll(true); }
 
-void CPsGeneralPg::OnCheckAll() { SetAllColumns(1); }
-
-void CPsGeneralPg::OnClearAll() { SetAllColumns(0); }
+void CPsGeneralPg::OnClearAll() { m_columnList.CheckAll(false); }
 
 void CPsGeneralPg::OnDefaults() {
   gridLines = 0;
@@ -240,10 +233,7 @@ void CPsGeneralPg::OnDefaults() {
     hasFont = true;
     ShowFont();
   }
-  SetAllColumns(0);
-  for (int i = 0; i < kDefaultColumns && i < m_columnList.GetCount(); ++i) {
-    m_columnList.SetCheck(i, 1);
-  }
+  m_columnList.CheckOnly(kDefaultColumns);
 }
 
 BOOL CPsGeneralPg::OnKillActive() {
@@ -258,9 +248,7 @@ BOOL CPsGeneralPg::OnKillActive() {
   theme = ThemeOfText(themeText);
   gridLines = Checked(*this, kGridLines) ? 1 : 0;
   columnShown.fill(0);
-  for (int i = 0; i + 1 < kPositions && i < m_columnList.GetCount(); ++i) {
-    columnShown[static_cast<std::size_t>(i) + 1] = m_columnList.GetCheck(i) ? 1 : 0;
-  }
+  m_columnList.ReadChoices(std::span(columnShown).subspan(1));
   return CPropertyPage::OnKillActive();
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 
 #include "guilib/ColourButton.h"
+#include "manager/core/lists/ColumnChoiceList.h"
 #include "platform/base/String.h"
 #include "platform/ui/bars/PropertyPage.h"
 #include "platform/ui/frames/Dialog.h"
@@ -72,10 +73,9 @@ class CPsGeneralPg : public CPropertyPage {
   void ShowTheme(int number);
   void ShowColors();
   void ShowFont();
-  void SetAllColumns(int check);
 
   std::array<CColourButton, kColours> m_buttons;
-  CCheckListBox m_columnList;
+  CColumnChoiceList m_columnList;
 };
 
 class CPsMiscPg : public CPropertyPage {

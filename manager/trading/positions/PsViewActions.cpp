@@ -38,20 +38,11 @@ constexpr char kMonitorTemplate[] = "SingleMonitor-0";
 // A shown column that was hidden comes back this wide.
 constexpr int kShownWidth = 70;
 constexpr int kFitMargin = 12;
-// The header menu: the window menu's first four popups under these titles.
-constexpr UINT kHeaderPopupTexts[] = {2613, 3804, 3734, 2614};
-constexpr UINT kTextWindow = 2615;
-constexpr UINT kTextClose = 2616;
-constexpr UINT kTextExit = 2617;
-constexpr UINT kCmdClose = 32905;
-struct SMenuItem {
-  UINT command;
-  UINT text;
-};
-// The window's own system commands (0: a separator).
-constexpr SMenuItem kWindowItems[] = {{SC_RESTORE, 2607},  {SC_MOVE, 2608},     {SC_SIZE, 2609},
-                                      {SC_MINIMIZE, 2610}, {SC_MAXIMIZE, 2611}, {0, 0},
-                                      {SC_CLOSE, 2612}};
+// The header menu: the window menu's first four popups, the window commands, closing, exit.
+constexpr SHeaderMenuEntry kPsHeaderMenu[] = {
+    HeaderPopup(0, 2613), HeaderPopup(1, 3804, true), HeaderPopup(2, 3734),
+    HeaderSeparator(),    HeaderPopup(3, 2614),       HeaderWindowCommands(2615),
+    HeaderSeparator(),    HeaderCommand(32905, 2616), HeaderCommand(ID_APP_EXIT, 2617)};
 
 char MonitorInstrument(char instrument) {
   return instrument == 'E' || instrument == 'F' || instrument == 'O' || instrument == 'X'
@@ -167,55 +158,10 @@ void CPositionSummaryView::OnSettings() {
 
 // --- Header --------------------------------------------------------------------------------------
 
-bool CPositionSummaryView::OnHeaderMouse(UINT code, CPoint headerPoint) {
-  if (code == kHeaderRightDown) {
-    // The column the filter commands of the header menu act on.
-    HDHITTESTINFO hit{};
-    hit.pt = headerPoint;
-    SetClickedPosition(m_header.HitTest(&hit));
-  }
-  std::optional<CPoint> click;
-  if (!m_headerDrag.OnHeaderMouse(code, headerPoint, m_header, m_frame, &click)) return false;
-  if (click) ShowHeaderMenu(*click);
-  return true;
-}
+CWnd* CPositionSummaryView::HeaderWindow() const { return m_frame; }
 
-void CPositionSummaryView::ShowHeaderMenu(CPoint screen) {
-  CMenu source;
-  CMenu menu;
-  if (!m_frame || !source.LoadMenu(CPositionSummaryFrame::kTemplate) || !menu.CreatePopupMenu()) {
-    return;
-  }
-  for (std::size_t i = 0; i < std::size(kHeaderPopupTexts); ++i) {
-    CMenu* popup = source.GetSubMenu(static_cast<int>(i));
-    if (!popup) continue;
-    if (i == 1) {
-      // The clicked column's own filter commands lead the filter menu.
-      popup->InsertMenu(32841, MF_BYCOMMAND | MF_STRING, 32845, LoadResText(6327));
-      popup->InsertMenu(32841, MF_BYCOMMAND | MF_STRING, 32846, LoadResText(6328));
-    }
-    if (i == 3) menu.AppendMenu(MF_SEPARATOR);
-    menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(popup->Detach()),
-                    LoadResText(kHeaderPopupTexts[i]));
-  }
-  CMenu window;
-  if (window.CreatePopupMenu()) {
-    for (const SMenuItem& item : kWindowItems) {
-      if (item.command == 0) {
-        window.AppendMenu(MF_SEPARATOR);
-      } else {
-        window.AppendMenu(MF_STRING, item.command, LoadResText(item.text));
-      }
-    }
-    menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(window.Detach()),
-                    LoadResText(kTextWindow));
-  }
-  menu.AppendMenu(MF_SEPARATOR);
-  menu.AppendMenu(MF_STRING, kCmdClose, LoadResText(kTextClose));
-  menu.AppendMenu(MF_STRING, ID_APP_EXIT, LoadResText(kTextExit));
-  // The press point as the list scrolled sideways.
-  const int shift = GetListCtrl().GetScrollPos(SB_HORZ);
-  menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, screen.x + shift, screen.y, m_frame);
+SHeaderMenu CPositionSummaryView::HeaderMenu() const {
+  return {kPsHeaderMenu, CPositionSummaryFrame::kTemplate, TPM_LEFTALIGN | TPM_LEFTBUTTON, true};
 }
 
 BOOL CPositionSummaryView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {

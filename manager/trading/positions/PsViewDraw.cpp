@@ -22,8 +22,6 @@
 #include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/services/Clipboard.h"
-#include "platform/ui/services/PrintDialog.h"
-#include "platform/ui/services/PrintInfo.h"
 
 namespace {
 
@@ -443,133 +441,26 @@ void CPositionSummaryView::OnEditCopy() { CopyRows(); }
 
 // --- Printing ------------------------------------------------------------------------------------
 
-// Page 1 keeps a line for the totals, so a page holds two lines at the least: every page then
-// prints at least one row, whatever height the printer reports.
-int CPositionSummaryView::PageCount(int rows, int rowsPerPage) const {
-  rowsPerPage = std::max(rowsPerPage, 2);
-  // Page 1 holds one row less than the others (its totals line, or the row it keeps free).
-  const int onFirst = rowsPerPage - 1;
-  if (rows <= onFirst) return 1;
-  return 1 + (rows - onFirst + rowsPerPage - 1) / rowsPerPage;
+CString CPositionSummaryView::PrintedWhat(bool selection) const {
+  return LoadResText(selection ? 6465 : 6466);
 }
 
-std::pair<int, int> CPositionSummaryView::PageRows(int page, int rowsPerPage, int rows) const {
-  rowsPerPage = std::max(rowsPerPage, 2);
-  const int onFirst = rowsPerPage - 1;
-  const int first = page <= 1 ? 0 : onFirst + (page - 2) * rowsPerPage;
-  const int end = page <= 1 ? onFirst : first + rowsPerPage;
-  return {std::min(first, rows), std::min(end, rows)};
+CString CPositionSummaryView::PrintedUser() const {
+  return m_global ? m_global->CmdLine.Pid : CString();
 }
 
-BOOL CPositionSummaryView::OnPreparePrinting(CPrintInfo* info) {
-  const bool selection = GetListCtrl().GetSelectedCount() > 0;
-  DWORD& flags = info->m_pPD->m_pd.Flags;
-  flags |= PD_NOPAGENUMS;
-  if (selection) {
-    flags = (flags | PD_SELECTION) & ~PD_NOSELECTION;
-  } else {
-    flags |= PD_NOSELECTION;
+void CPositionSummaryView::PrintLeadLines(CRowPrinter& printer) {
+  if (ShowsTotals()) {
+    printer.NextLine([this](int position) { return GetCellText(&m_totals, position); });
   }
-  return DoPreparePrinting(info);
 }
 
-void CPositionSummaryView::OnBeginPrinting(CDC* dc, CPrintInfo* info) {
-  if (!m_printFont) {
-    LOGFONT font{};
-    font.lfHeight = -MulDiv(8, dc->GetDeviceCaps(LOGPIXELSY), 72);
-    std::snprintf(font.lfFaceName, sizeof(font.lfFaceName), "%s", "Microsoft Sans Serif");
-    m_printFont = std::make_unique<CFont>();
-    m_printFont->CreateFontIndirect(&font);
-  }
-  CFont* old = dc->SelectObject(m_printFont.get());
-  TEXTMETRIC metrics{};
-  dc->GetTextMetrics(&metrics);
-  const int h = std::max<int>(metrics.tmHeight, 1);
-  m_rowsPerPage = std::max(dc->GetDeviceCaps(VERTRES) / h - 11, 2);
-  m_printSelection = info->m_pPD->PrintSelection() != FALSE;
-  const CListCtrl& list = GetListCtrl();
-  const int rows = m_printSelection ? static_cast<int>(list.GetSelectedCount()) : GetItemCount();
-  info->SetMaxPage(static_cast<UINT>(PageCount(rows, m_rowsPerPage)));
-  dc->SelectObject(old);
+CString CPositionSummaryView::PrintedCell(int item, int position) const {
+  return GetItemCellText(item, position);
 }
 
-void CPositionSummaryView::OnPrint(CDC* dc, CPrintInfo* info) {
-  CFont* oldFont = dc->SelectObject(m_printFont.get());
-  CPen pen(PS_SOLID, 4, RGB(0, 0, 0));
-  CPen* oldPen = dc->SelectObject(&pen);
-  TEXTMETRIC metrics{};
-  dc->GetTextMetrics(&metrics);
-  const int h = std::max<int>(metrics.tmHeight, 1);
-  const int page = static_cast<int>(info->m_nCurPage);
-  const int left = 3 * h;
-  // Page header: title and time, the station, and what is printed.
-  int y = 3 * h;
-  const int labelWidth = dc->GetTextExtent(LoadResText(3735)).cx;
-  dc->TextOut(left, y, LoadResText(3736));
-  dc->TextOut(left + labelWidth, y, CString(FormatLocalTime(GetClock().Now(), "%c").c_str()));
-  const CString pageText = FormatResText(3737, page, static_cast<int>(info->GetMaxPage()));
-  dc->TextOut(info->m_rectDraw.right - dc->GetTextExtent(pageText).cx, y, pageText);
-  dc->TextOut(left, y + h, LoadResText(3738));
-  if (m_global) dc->TextOut(left + labelWidth, y + h, m_global->CmdLine.Pid);
-  CString what = LoadResText(m_printSelection ? 6465 : 6466);
-  if (page > 1) what += LoadResText(3741);
-  dc->TextOut(left, y + 2 * h, what);
-  y += 7 * h;
-  // Column widths scale from the screen to the page by one measured text.
-  const CString probe = LoadResText(3742);
-  int screenWidth = 1;
-  if (GetSafeHwnd()) {
-    CClientDC screen(this);
-    CFont* listFont = GetListCtrl().GetFont();
-    CFont* previous = listFont ? screen.SelectObject(listFont) : nullptr;
-    screenWidth = std::max<int>(screen.GetTextExtent(probe).cx, 1);
-    if (previous) screen.SelectObject(previous);
-  }
-  const int scale = std::max<int>(dc->GetTextExtent(probe).cx / screenWidth, 1);
-  const CListCtrl& list = GetListCtrl();
-  std::array<int, PsColumns::kHeaderCount> order{};
-  list.GetColumnOrderArray(order.data(), PsColumns::kHeaderCount);
-  auto printLine = [&](int lineY, auto textOf) {
-    int x = left + 22;
-    for (int slot = 0; slot < PsColumns::kHeaderCount - 1; ++slot) {
-      const int position = order[static_cast<std::size_t>(slot)];
-      const int width = list.GetColumnWidth(position) * scale;
-      if (width <= 0) continue;
-      CRect cell(x, lineY, x + width - 44, lineY + h);
-      x += width;
-      const CString text = textOf(position);
-      if (!text.IsEmpty()) {
-        dc->DrawText(
-            text, &cell,
-            DrawTextFormat(PsColumns::AlignOfPosition(position)) | DT_SINGLELINE | DT_NOPREFIX);
-      }
-    }
-    return x;
-  };
-  // The ruled column titles.
-  const int right = printLine(y - h / 8, [this](int position) { return GetHeaderText(position); });
-  dc->MoveTo(left, y - h / 4);
-  dc->LineTo(right - 22, y - h / 4);
-  dc->MoveTo(left, y + 7 * h / 8);
-  dc->LineTo(right - 22, y + 7 * h / 8);
-  y += h;
-  if (page == 1 && ShowsTotals()) {
-    printLine(y, [this](int position) { return GetCellText(&m_totals, position); });
-    y += h;
-  }
-  // The rows of this page, by their rank among the printed ones.
-  std::vector<int> items;
-  for (int item = 0; item < GetItemCount(); ++item) {
-    if (!m_printSelection || (list.GetItemState(item, LVIS_SELECTED) & LVIS_SELECTED)) {
-      items.push_back(item);
-    }
-  }
-  const auto [first, end] = PageRows(page, m_rowsPerPage, static_cast<int>(items.size()));
-  for (int rank = first; rank < end; ++rank) {
-    const int item = items[static_cast<std::size_t>(rank)];
-    printLine(y, [this, item](int position) { return GetItemCellText(item, position); });
-    y += h;
-  }
-  dc->SelectObject(oldPen);
-  dc->SelectObject(oldFont);
+CString CPositionSummaryView::PrintedTitle(int position) const { return GetHeaderText(position); }
+
+UINT CPositionSummaryView::PrintedAlign(int position) const {
+  return DrawTextFormat(PsColumns::AlignOfPosition(position));
 }

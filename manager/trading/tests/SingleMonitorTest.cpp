@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "platform/ui/draw/DisplayList.h"
 #include "platform/ui/frames/ProgressWnd.h"
 #include "platform/ui/services/HeadlessScreen.h"
+#include "platform/ui/services/PrintService.h"
 #include "platform/ui/wrappers/TabCtrl.h"
 #include "utility/DateTimeText.h"
 
@@ -889,6 +891,78 @@ TEST_F(Monitor, ControlTabAndArrowsWalkTheWindows) {
   m_screen->Pump();
   EXPECT_EQ(::GetActiveWindow(), m_frameHwnd);
   if (::IsWindow(secondHwnd)) second->DestroyWindow();
+}
+
+TEST_F(Monitor, ThePrintCommandPrintsTheSelectedRowsUnderTheListsName) {
+  Open();
+  Push(OrderMsg(31, "", 10));
+  Push(OrderMsg(32, "", 20));
+  Push(OrderMsg(33, "", 30));
+  // The leaves tell the rows apart.
+  const int leaves = m_view->ColumnIndexOf(TmColumns::kOrderLeaves);
+  ASSERT_GE(leaves, 0);
+  CListCtrl& list = m_view->GetListCtrl();
+  ASSERT_EQ(list.GetItemCount(), 3);
+  const CString chosen = m_view->CellText(1, leaves);
+  list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+  PrintChoice selection;
+  selection.range = PrintChoice::Range::kSelection;
+  m_screen->Dialogs().AnswerNextPrintDialog(selection);
+  // As the frame's File menu sends it.
+  m_frame->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+  const auto printed = m_screen->Printer().Printed();
+  ASSERT_EQ(printed.size(), 1u);
+  ASSERT_EQ(printed[0]->pages.size(), 1u);
+  const DisplayList& page = *printed[0]->pages[0];
+  EXPECT_TRUE(page.FindText("All Orders: selected rows"));
+  EXPECT_TRUE(page.FindText("Page 1 of 1"));
+  EXPECT_TRUE(page.FindText(m_view->GetHeader().GetItemText(leaves)));
+  int rows = 0;
+  for (int item = 0; item < 3; ++item) {
+    if (page.FindText(m_view->CellText(item, leaves))) ++rows;
+  }
+  EXPECT_EQ(rows, 1);
+  EXPECT_TRUE(page.FindText(chosen));
+  // The open order's cancel button prints as an "x".
+  ASSERT_GE(m_view->ColumnIndexOf(TmColumns::kOrderCancel), 0);
+  const std::vector<TextHit> hits = page.AllTexts();
+  EXPECT_EQ(
+      std::count_if(hits.begin(), hits.end(), [](const TextHit& hit) { return hit.text == "x"; }),
+      1);
+  // Rules stand before, between and after the column titles.
+  int rules = 0;
+  for (const DrawOp& op : page.Ops()) {
+    if (op.kind == DrawOpKind::Line && op.points.size() == 2 && op.points[0].x == op.points[1].x) {
+      ++rules;
+    }
+  }
+  int shown = 0;
+  for (int index = 0; index + 1 < m_view->GetHeader().GetItemCount(); ++index) {
+    if (list.GetColumnWidth(index) > 0) ++shown;
+  }
+  EXPECT_EQ(rules, shown + 1);
+  // The header's label stays clear of the time that follows it on its line.
+  const std::vector<TextHit> texts = page.AllTexts();
+  const CString labelText = LoadResText(3736);
+  const auto label = std::find_if(texts.begin(), texts.end(),
+                                  [&](const TextHit& hit) { return hit.text == labelText; });
+  ASSERT_NE(label, texts.end());
+  ASSERT_NE(label + 1, texts.end());
+  EXPECT_EQ((label + 1)->rect.top, label->rect.top);
+  EXPECT_LE(label->rect.right, (label + 1)->rect.left);
+}
+
+TEST(MonitorPrinting, ColumnsPrintWithThePagesOwnAlignment) {
+  struct SCase {
+    int id;
+    UINT align;
+  };
+  // Quantities right, the cancel column centred, texts left, and columns that the screen aligns
+  // otherwise print as the page does.
+  for (const SCase& c : {SCase{6, DT_RIGHT}, SCase{28, DT_CENTER}, SCase{5, DT_LEFT},
+                         SCase{95, DT_LEFT}, SCase{229, DT_LEFT}, SCase{200, DT_RIGHT}}) {
+    EXPECT_EQ(View::PrintAlignOf(c.id), c.align) << c.id;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "manager/core/frame/AddToGroupDlg.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/maint/mail/MailEntries.h"
@@ -19,6 +20,7 @@
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/loop/Messaging.h"
 #include "platform/ui/core/WindowManager.h"
+#include "platform/ui/wrappers/ComboBox.h"
 
 namespace {
 
@@ -186,16 +188,16 @@ TEST_F(MessengerOnScreen, WhatCannotBeSentIsRefusedAtTheFieldAtFault) {
   OpenFromMenu(0);
   // One station is chosen first, and none is named.
   ASSERT_TRUE(si::TypeInto(*m_presenter, OutBoxHwnd(), "Hello"));
+  m_dialogs.ExpectMessageBox(IDOK, "Enter the station the message goes to.");
   ASSERT_TRUE(si::ClickControl(*m_presenter, Control(Bar::kSendButton)));
   ASSERT_EQ(m_dialogs.Boxes().size(), 1u);
-  EXPECT_EQ(m_dialogs.Boxes().back().text, "Enter the station the message goes to.");
   EXPECT_EQ(::GetFocus(), StationEdit());
   // An empty message.
   ASSERT_TRUE(si::TypeInto(*m_presenter, StationEdit(), "BOB"));
   m_mail->GetOutView()->Clear();
+  m_dialogs.ExpectMessageBox(IDOK, "Type the message first.");
   ASSERT_TRUE(si::ClickControl(*m_presenter, Control(Bar::kSendButton)));
   ASSERT_EQ(m_dialogs.Boxes().size(), 2u);
-  EXPECT_EQ(m_dialogs.Boxes().back().text, "Type the message first.");
   EXPECT_EQ(::GetFocus(), OutBoxHwnd());
   // The out-box takes no more than a mail holds.
   ASSERT_TRUE(
@@ -203,6 +205,34 @@ TEST_F(MessengerOnScreen, WhatCannotBeSentIsRefusedAtTheFieldAtFault) {
   EXPECT_EQ(OutBox().GetLength(), MailEntries::kLongestText);
   Advance(100);
   EXPECT_EQ(MailsSent(), 0u);
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
+TEST_F(MessengerOnScreen, TheLinkGroupIsChosenFromThoseInUseOrLeftByAText) {
+  OpenFromMenu(0);
+  // Two local programs in groups 2 and 5, and the messenger in 5.
+  CMainFrame& main = MainFrame();
+  const int programs[2] = {};
+  main.GetProgramLinkGroups()[&programs[0]] = 2;
+  main.GetProgramLinkGroups()[&programs[1]] = 5;
+  m_mail->SetLinkGroup(5);
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto* combo = static_cast<CComboBox*>(dialog->GetDlgItem(CAddToGroupDlg::kGroupCombo));
+    ASSERT_EQ(combo->GetCount(), 2);
+    CString first, second, shown;
+    combo->GetLBText(0, first);
+    combo->GetLBText(1, second);
+    combo->GetWindowText(shown);
+    EXPECT_EQ(first + " " + second, "2 5");
+    EXPECT_EQ(shown, "5") << "the window's own group";
+    const HWND edit = WindowManager::Get().GetWindow(combo->GetSafeHwnd(), GW_CHILD);
+    ASSERT_TRUE(si::ReplaceText(*m_presenter, edit, "None"));
+    ASSERT_TRUE(si::ClickControl(*m_presenter, dialog->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_mailHwnd, 32888));
+  EXPECT_EQ(m_mail->GetLinkGroup(), 0) << "a text without a number leaves the group";
+  main.GetProgramLinkGroups().clear();
+  EXPECT_TRUE(m_dialogs.Failures().empty());
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "msglib/core/QuoteMsg.h"
+#include "msglib/marketdata/SymbolMsgs.h"
 #include "platform/base/Time.h"
 #include "platform/loop/MsgTarget.h"
 #include "socketlib/ListenSocket.h"
@@ -95,6 +96,13 @@ class CQuoteServer : public CMsgTarget {
   CServerSession::SPings GetPings() const;
   // Maker quotes and book changes a second, per client (0: only when pushed).
   void SetBookRate(int updatesPerSecond);
+  // A symbol lookup lists the quoted symbols that begin with the text ('S') or whose company
+  // name holds it ('C'), ignoring case; every symbol's company is CompanyOf it. Held lookups wait
+  // for their release, as a slow server's would.
+  static CString CompanyOf(const CString& sym);
+  void HoldLookups(bool hold) { m_holdLookups = hold; }
+  void ReleaseLookups();
+  int GetLookupCount() const { return m_lookups; }
   // The market makers a level 2 reply names, and the venue a book's origin stands for.
   static const std::vector<CString>& Makers();
   static CString VenueOf(const CString& origin);
@@ -145,6 +153,7 @@ class CQuoteServer : public CMsgTarget {
   void OnMessage(CDataSocket* connection, CBaseMsg* received);
   void Drop(CDataSocket* connection);
   void OnQuoteRequest(SClient& client, CBaseMsg* received);
+  void AnswerLookup(CDataSocket* connection, const CSymLookupRqstMsg& request);
   // The next trade of `sym`: its tick moves on, and every client's books and maker quotes of it
   // follow.
   void Trade(const CString& sym);
@@ -175,6 +184,9 @@ class CQuoteServer : public CMsgTarget {
   int m_tick = 0;
   std::map<CString, int> m_ticks;
   std::set<CString> m_listed;
+  bool m_holdLookups = false;
+  int m_lookups = 0;
+  std::vector<std::pair<CDataSocket*, CSymLookupRqstMsg>> m_heldLookups;
   bool m_listsEverySymbol = false;
   int m_credit = 0;
   int m_bookRate = 0;

@@ -1,10 +1,11 @@
 #include "manager/maint/TradeMaintRules.h"
 
 #include <cctype>
-#include <cstring>
+#include <cstdlib>
 
 #include "guilib/CodeTables.h"
 #include "guilib/NumberText.h"
+#include "manager/core/services/WireText.h"
 #include "msglib/orders/TradeMaintMsgs.h"
 #include "msglib/orders/TradeRecordMsgs.h"
 #include "platform/profile/Utf16TextReader.h"
@@ -77,11 +78,6 @@ void STradeMaintForm::Trim() {
     text->Trim();
   }
   symbol.MakeUpper();
-}
-
-bool HasWireBreaker(const CString& text) {
-  return text.Find('~') >= 0 ||
-         std::strlen(text.GetString()) != static_cast<std::size_t>(text.GetLength());
 }
 
 std::optional<SMaintCheck> CheckTradeMaintForm(const STradeMaintForm& f) {

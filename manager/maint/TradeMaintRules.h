@@ -149,8 +149,6 @@ struct SMaintCheck {
 
 // The checks of a save, in their order; nothing when the form may go.
 std::optional<SMaintCheck> CheckTradeMaintForm(const STradeMaintForm& form);
-// A text a supervisor typed that would break the wire's fields ('~', a NUL).
-bool HasWireBreaker(const CString& text);
 
 struct SOptionSymbol {
   CString underlying;

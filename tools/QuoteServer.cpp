@@ -376,6 +376,7 @@ void CQuoteServer::OnQuoteRequest(SClient& client, CBaseMsg* received) {
     if (auto status = m_status.find(sym); status != m_status.end()) {
       item->NumberI11 = status->second;
     }
+    if (auto edit = m_itemEdits.find(sym); edit != m_itemEdits.end()) edit->second(*item);
     reply.AddQuoteItem(std::move(item));
   }
   // A snapshot answers its request, so that the station can relay it to whoever asked: without

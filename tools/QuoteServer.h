@@ -15,6 +15,7 @@
 // and price or per participant as the request's display type asks. Registered clients then
 // receive maker quotes and book changes at the book rate, or when a test pushes one.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -34,6 +35,7 @@
 
 class CBaseMsg;
 class CBookItem;
+class CQuoteItem;
 class CMsgLoop;
 
 class CQuoteServer : public CMsgTarget {
@@ -96,6 +98,10 @@ class CQuoteServer : public CMsgTarget {
   CServerSession::SPings GetPings() const;
   // Maker quotes and book changes a second, per client (0: only when pushed).
   void SetBookRate(int updatesPerSecond);
+  // Changes the snapshots of `sym` from now on (a description, an option's attributes).
+  void EditQuoteItems(const CString& sym, std::function<void(CQuoteItem&)> edit) {
+    m_itemEdits[sym] = std::move(edit);
+  }
   // A symbol lookup lists the quoted symbols that begin with the text ('S') or whose company
   // name holds it ('C'), ignoring case; every symbol's company is CompanyOf it. Held lookups wait
   // for their release, as a slow server's would.
@@ -184,6 +190,7 @@ class CQuoteServer : public CMsgTarget {
   int m_tick = 0;
   std::map<CString, int> m_ticks;
   std::set<CString> m_listed;
+  std::map<CString, std::function<void(CQuoteItem&)>> m_itemEdits;
   bool m_holdLookups = false;
   int m_lookups = 0;
   std::vector<std::pair<CDataSocket*, CSymLookupRqstMsg>> m_heldLookups;

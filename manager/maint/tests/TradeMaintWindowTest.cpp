@@ -16,12 +16,14 @@
 #include "manager/maint/NumpadDlg.h"
 #include "manager/maint/TradeMaintFrame.h"
 #include "manager/maint/TradeMaintView.h"
+#include "msglib/marketdata/QuoteItem.h"
 #include "msglib/orders/TradeUpdateItem.h"
 #include "platform/loop/Messaging.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/Messages.h"
 #include "platform/ui/services/HeadlessScreen.h"
 #include "platform/ui/wrappers/ComboBox.h"
+#include "tools/QuoteServer.h"
 
 namespace {
 
@@ -178,6 +180,21 @@ TEST_F(TradeMaintWindow, ANewTradeIsAddedAndTheFormStartsAgain) {
   EXPECT_TRUE(IsWindow(m_frameHwnd));
   EXPECT_EQ(view.ReadForm().symbol, "");
   EXPECT_EQ(m_orderServer->GetTrades().size(), 2U);
+}
+
+TEST_F(TradeMaintWindow, TheTradesQuoteNamesTheWindowAndIsNotKept) {
+  m_quoteServer->EditQuoteItems(
+      "IBM", [](CQuoteItem& item) { item.TextS1 = "International Business Machines"; });
+  OpenLoaded();
+  CString caption;
+  ASSERT_TRUE(WaitFor([&] {
+    m_frame->GetWindowText(caption);
+    return caption.Find("International Business Machines") >= 0;
+  })) << caption.GetString();
+  // The snapshot registered the window for the symbol's quotes; that is withdrawn at once.
+  EXPECT_TRUE(m_global->Cache.RegTable.IsKeyRegistered("IBM@*"));
+  EXPECT_FALSE(m_global->Cache.RegTable.IsRegistered("IBM@*", static_cast<int>(MsgTypes::QuoteMsg),
+                                                     m_frame));
 }
 
 TEST_F(TradeMaintWindow, SavedDefaultsComeBackWithoutTheirTimes) {

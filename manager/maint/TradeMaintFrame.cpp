@@ -146,7 +146,7 @@ void CTradeMaintFrame::OnQuoteReply(CQuoteRplyMsg* reply) {
 }
 
 void CTradeMaintFrame::OnSettingsChanged(const SSettingsChange& change) {
-  CBaseFrame::OnSettingsChanged(change);
+  CMaintFrame::OnSettingsChanged(change);
   if (m_view) m_view->FillDestinations();
 }
 

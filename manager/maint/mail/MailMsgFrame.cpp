@@ -91,7 +91,15 @@ int CMailMsgFrame::OnCreate(LPCREATESTRUCT cs) {
   m_bar = std::move(bar);
   m_bar->FillKinds();
   if (!m_showMenu) ToggleMenuBar(kTemplate);
+  if (m_showTitle && HasGlobal() && TheGlobal().CmdLine.Multi) ShowInstanceCaption();
   return 0;
+}
+
+void CMailMsgFrame::OnSettingsChanged(const SSettingsChange& change) {
+  CBaseFrame::OnSettingsChanged(change);
+  if ((GetStyle() & WS_CAPTION) && HasGlobal() && TheGlobal().CmdLine.Multi) {
+    ShowInstanceCaption();
+  }
 }
 
 BOOL CMailMsgFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context) {

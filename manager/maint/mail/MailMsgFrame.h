@@ -56,6 +56,7 @@ class CMailMsgFrame : public CBaseFrame {
   void OnReplyMsg(CBaseMsg* msg) override;
   void OnMailIndicatorChanged() override;
   void LoadInstance(int number) override;
+  void OnSettingsChanged(const SSettingsChange& change) override;
   BOOL PreTranslateMessage(MSG* msg) override;
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "guilib/Caption.h"
 #include "guilib/CodeTables.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/admin/AppSettings.h"
@@ -195,6 +196,18 @@ TEST_F(TradeMaintWindow, TheTradesQuoteNamesTheWindowAndIsNotKept) {
   EXPECT_TRUE(m_global->Cache.RegTable.IsKeyRegistered("IBM@*"));
   EXPECT_FALSE(m_global->Cache.RegTable.IsRegistered("IBM@*", static_cast<int>(MsgTypes::QuoteMsg),
                                                      m_frame));
+}
+
+TEST_F(TradeMaintWindow, WithSeveralInstancesTheCaptionWearsThisInstancesColours) {
+  m_global->CmdLine.Multi = true;
+  m_global->Settings.ActiveColor = RGB(200, 40, 40);
+  OpenLoaded();
+  CSingleLineCaption* caption = m_frame->GetCustomCaption();
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->GetBackground()->GetActiveColor(), RGB(200, 40, 40));
+  m_global->Settings.ActiveColor = RGB(10, 120, 10);
+  m_frame->OnSettingsChanged({});
+  EXPECT_EQ(caption->GetBackground()->GetActiveColor(), RGB(10, 120, 10));
 }
 
 TEST_F(TradeMaintWindow, SavedDefaultsComeBackWithoutTheirTimes) {

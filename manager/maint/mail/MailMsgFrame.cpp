@@ -5,6 +5,7 @@
 #include "guilib/OrvStatusBar.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/HotKeyTable.h"
 #include "manager/maint/mail/MailEntries.h"
 #include "manager/maint/mail/MailRecipientBar.h"
 #include "manager/maint/mail/MailViews.h"
@@ -315,7 +316,25 @@ BOOL CMailMsgFrame::PreTranslateMessage(MSG* msg) {
   const bool space = msg->message == WM_KEYDOWN && msg->wParam == VK_SPACE;
   if (!space && TranslateHotKey(msg)) return TRUE;
   if (TranslateMailKey(*msg)) return TRUE;
-  return CFrameWnd::PreTranslateMessage(msg);
+  // The hot keys were offered above, Space aside, so the base frame's offer is passed over.
+  return CFrameWnd::PreTranslateMessage(msg);  // NOLINT(bugprone-parent-virtual-call)
+}
+
+BOOL CMailMsgFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const auto id = static_cast<WORD>(LOWORD(wParam));
+  if (lParam == 0 && HasGlobal()) {
+    CGlobal& global = TheGlobal();
+    const CHotKeyTable& keys = global.HotKeys;
+    const CHotKeyRow* row = nullptr;
+    if (keys.IsHotKeyCommand(id)) row = keys.FindRow(id);
+    if (keys.IsAltHotKeyCommand(id))
+      row = keys.FindRow(static_cast<WORD>(id - CHotKeyTable::kAltOffset));
+    if (row) {
+      global.DoWindowHotKey(*row, this);
+      return TRUE;
+    }
+  }
+  return CBaseFrame::OnCommand(wParam, lParam);
 }
 
 void CMailMsgFrame::OnSend() {

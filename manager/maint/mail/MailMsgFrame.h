@@ -62,6 +62,8 @@ class CMailMsgFrame : public CBaseFrame {
 
  protected:
   BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) override;
+  // A hot key's command runs its window action here.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   int OnCreate(LPCREATESTRUCT cs);
   void OnActivate(UINT state, CWnd* other, BOOL minimized);
   void OnSend();

@@ -9,6 +9,8 @@
 #include "manager/core/frame/AddToGroupDlg.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
+#include "manager/core/session/HotKeyActionIds.h"
+#include "manager/core/session/HotKeyTable.h"
 #include "manager/maint/mail/MailEntries.h"
 #include "manager/maint/mail/MailMsgFrame.h"
 #include "manager/maint/mail/MailRecipientBar.h"
@@ -233,6 +235,31 @@ TEST_F(MessengerOnScreen, TheLinkGroupIsChosenFromThoseInUseOrLeftByAText) {
   EXPECT_EQ(m_mail->GetLinkGroup(), 0) << "a text without a number leaves the group";
   main.GetProgramLinkGroups().clear();
   EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
+TEST_F(MessengerOnScreen, AWindowHotKeyRunsItsActionAndSpaceStaysTyping) {
+  // Hot keys on: F9 minimises every window, Space is a window key too.
+  std::vector<CHotKeyRow> rows;
+  for (const auto& [key, command] : {std::pair{VK_F9, 0}, std::pair{VK_SPACE, 1}}) {
+    CHotKeyRow& row = rows.emplace_back();
+    row.FormatMark = true;
+    row.CommandId = static_cast<std::int16_t>(CHotKeyTable::kFirstCommandId + command);
+    row.Category = CHotKeyRow::kCategoryWindow;
+    row.Action = static_cast<std::int16_t>(hotkeys::kActionMinimizeAllWindows);
+    row.KeyCode = static_cast<std::int16_t>(key);
+  }
+  ASSERT_TRUE(CHotKeyTable::WriteFile(CHotKeyTable::kFileName, {}, rows));
+  m_global->Settings.HotKeys.Enable = true;
+  OpenFromMenu(0);
+  MainFrame().LoadHotKeyAccelerators();
+  ASSERT_NE(m_global->GetHotKeyAccelerators(), nullptr);
+  ASSERT_TRUE(si::TypeInto(*m_presenter, OutBoxHwnd(), "Buy 1"));
+  ASSERT_TRUE(si::PressKey(*m_presenter, m_mailHwnd, Qt::Key_Space));
+  ASSERT_TRUE(si::TypeInto(*m_presenter, OutBoxHwnd(), "IBM"));
+  EXPECT_EQ(OutBox(), "Buy 1 IBM");
+  EXPECT_FALSE(m_mail->IsIconic());
+  ASSERT_TRUE(si::PressKey(*m_presenter, m_mailHwnd, Qt::Key_F9));
+  EXPECT_TRUE(WaitFor([&] { return m_mail->IsIconic() != FALSE; }, 2000));
 }
 
 }  // namespace

@@ -172,6 +172,9 @@ TEST_F(MessengerOnScreen, EnterBreaksTheLineUnlessItSendsAndKeypadEnterAlwaysSen
 
   // Settings: Enter sends.
   m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    si::Settle(*m_presenter);
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(),
+                      ScreenshotFolder() / "messenger-settings.png");
     ASSERT_TRUE(si::ClickControl(*m_presenter,
                                  dialog->GetDlgItem(CMailSettingsDlg::kEnterCheck)->GetSafeHwnd()));
     ASSERT_TRUE(si::ClickControl(*m_presenter, dialog->GetDlgItem(IDOK)->GetSafeHwnd()));

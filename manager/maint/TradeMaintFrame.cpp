@@ -151,6 +151,7 @@ void CTradeMaintFrame::OnSettingsChanged(const SSettingsChange& change) {
 }
 
 BOOL CTradeMaintFrame::PreTranslateMessage(MSG* msg) {
+  if (m_view && m_view->TranslateQtyKey(*msg)) return TRUE;
   if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && m_view &&
       (msg->lParam & (1 << 30)) == 0 && m_view->OnEnterKey(msg)) {
     return TRUE;

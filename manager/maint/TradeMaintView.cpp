@@ -12,6 +12,7 @@
 #include "manager/maint/NumpadDlg.h"
 #include "manager/maint/TradeMaintFrame.h"
 #include "manager/maint/TradeMaintSettingsDlg.h"
+#include "manager/trading/ticket/OrderFieldKeys.h"
 #include "manager/trading/ticket/OrderFieldLists.h"
 #include "msglib/admin/StationListMsgs.h"
 #include "msglib/marketdata/QuoteItem.h"
@@ -448,6 +449,13 @@ CString CTradeMaintView::GetSymbolText() {
 
 char CTradeMaintView::GetInstrumentCode() {
   return InstrumentOfText(MC::ComboText(this, kInstrument));
+}
+
+bool CTradeMaintView::TranslateQtyKey(const MSG& msg) {
+  if (!m_qty.GetSafeHwnd() || !m_qty.IsWindowEnabled()) return false;
+  SOrderFieldKeys fields;
+  fields.quantity = &m_qty;
+  return TranslateOrderFieldKey(msg, fields, nullptr);
 }
 
 void CTradeMaintView::TakeQuotedOption(const CQuoteItem& item) {

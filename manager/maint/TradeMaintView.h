@@ -40,6 +40,9 @@ class CTradeMaintView : public CFormView {
   // The symbol as typed (trimmed, capitals) and the instrument letter chosen (0 for none).
   CString GetSymbolText();
   char GetInstrumentCode();
+  // Keypad digits as lot quantities for the quantity field, as the order windows take them; true
+  // when the key was taken.
+  bool TranslateQtyKey(const MSG& msg);
   // The option attributes of the quote of the symbol shown.
   void TakeQuotedOption(const CQuoteItem& item);
   const std::optional<SOptionSymbol>& GetQuotedOption() const { return m_quoted; }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "guilib/Caption.h"
 #include "guilib/CodeTables.h"
@@ -208,6 +209,32 @@ TEST_F(TradeMaintWindow, WithSeveralInstancesTheCaptionWearsThisInstancesColours
   m_global->Settings.ActiveColor = RGB(10, 120, 10);
   m_frame->OnSettingsChanged({});
   EXPECT_EQ(caption->GetBackground()->GetActiveColor(), RGB(10, 120, 10));
+}
+
+TEST_F(TradeMaintWindow, KeypadDigitsAreLotsForTheQuantity) {
+  CTradeMaintView& view = OpenLoaded();
+  auto& misc = m_global->Settings.Misc;
+  misc.NumPadQty = true;
+  const auto press = [&](UINT key) {
+    MSG msg{};
+    msg.hwnd = ::GetFocus();
+    msg.message = WM_KEYDOWN;
+    msg.wParam = key;
+    return m_frame->PreTranslateMessage(&msg) != FALSE;
+  };
+  // Elsewhere in the form a digit goes to the quantity, which takes the focus.
+  view.GetDlgItem(kAcronym)->SetFocus();
+  EXPECT_TRUE(press(VK_NUMPAD0 + 7));
+  EXPECT_EQ(view.ReadForm().qty, 7);
+  EXPECT_EQ(::GetFocus(), view.GetDlgItem(kQty)->GetSafeHwnd());
+  // In the quantity itself it types as usual.
+  EXPECT_FALSE(press(VK_NUMPAD0 + 3));
+  // With quick quantities each digit is that many lots.
+  misc.QuickOeQty = true;
+  EXPECT_TRUE(press(VK_NUMPAD0 + 3));
+  EXPECT_EQ(CString(std::to_string(view.ReadForm().qty)), m_global->FormatLotQuantity(3, false));
+  misc.NumPadQty = false;
+  EXPECT_FALSE(press(VK_NUMPAD0 + 4));
 }
 
 TEST_F(TradeMaintWindow, SavedDefaultsComeBackWithoutTheirTimes) {

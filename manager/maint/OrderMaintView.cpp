@@ -255,8 +255,7 @@ void COrderMaintView::UpdateEnabling() {
 }
 
 void COrderMaintView::OnTypeChosen() {
-  if (MC::ComboText(this, OI::kType) != LoadResText(W::kStopLimit))
-    SetDlgItemText(OI::kStopPrice, "");
+  if (MC::ComboText(this, OI::kType) != LoadResText(W::kStopLimit)) SetDlgItemText(OI::kStopPrice, "");
   UpdateEnabling();
 }
 

@@ -6,7 +6,9 @@
 #include "manager/maint/mail/MailViews.h"
 #include "msglib/admin/MailMsgs.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
+#include "platform/ui/core/Messages.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/wrappers/ComboBox.h"
 
@@ -17,6 +19,14 @@ constexpr UINT kTextChooseRecipient = 6216;
 constexpr UINT kTextEnterStation = 6217;
 constexpr UINT kTextNothingToSend = 6218;
 constexpr UINT kTextRecipientEveryone = 6220;
+constexpr UINT kTextWindowMenu = 2615;
+constexpr UINT kTextCloseWindowMenu = 2616;
+constexpr UINT kTextExitMenu = 2617;
+constexpr UINT kCmdCloseMailWindow = 32905;
+// The window's own commands, as its system menu has them.
+constexpr std::pair<UINT, UINT> kMailSystemCommands[] = {
+    {2607, SC_RESTORE}, {2608, SC_MOVE}, {2609, SC_SIZE}, {2610, SC_MINIMIZE}, {2611, SC_MAXIMIZE}};
+constexpr UINT kTextCloseCommand = 2612;
 
 }  // namespace
 
@@ -24,6 +34,9 @@ IMPLEMENT_DYNAMIC(CMailRecipientDlgBar, CDialogBar)
 
 BEGIN_MESSAGE_MAP(CMailRecipientDlgBar, CDialogBar)
 ON_CBN_SELCHANGE(CMailRecipientDlgBar::kKindList, OnKindChanged)
+ON_WM_RBUTTONDOWN()
+ON_WM_MOUSEMOVE()
+ON_WM_RBUTTONUP()
 END_MESSAGE_MAP()
 
 BOOL CMailRecipientDlgBar::Create(CWnd* parent, UINT templateId, UINT style, UINT barId) {
@@ -116,4 +129,54 @@ void CMailRecipientDlgBar::NewMessage() {
   SetDlgItemText(kStationCombo, "");
   EnableStation();
   if (m_frame && m_frame->GetOutView()) m_frame->GetOutView()->Clear();
+}
+
+void CMailRecipientDlgBar::OnRButtonDown(UINT, CPoint point) {
+  m_drag.OnHeaderMouse(kHeaderRightDown, point, *this, m_frame, nullptr);
+}
+
+void CMailRecipientDlgBar::OnMouseMove(UINT flags, CPoint point) {
+  if (!m_drag.IsPressed()) {
+    CDialogBar::OnMouseMove(flags, point);
+    return;
+  }
+  m_drag.OnHeaderMouse(kHeaderMouseMove, point, *this, m_frame, nullptr);
+}
+
+void CMailRecipientDlgBar::OnRButtonUp(UINT, CPoint point) {
+  std::optional<CPoint> click;
+  m_drag.OnHeaderMouse(kHeaderRightUp, point, *this, m_frame, &click);
+  if (click) ShowWindowMenu(*click);
+}
+
+void CMailRecipientDlgBar::ShowWindowMenu(CPoint screen) {
+  if (!m_frame) return;
+  CMenu popup;
+  CMenu bar;
+  if (!popup.CreatePopupMenu() || !bar.LoadMenu(CMailMsgFrame::kTemplate)) return;
+  // The menu bar's popups, under the names they have there.
+  while (bar.GetMenuItemCount() > 0) {
+    CString name;
+    bar.GetMenuString(0, name, MF_BYPOSITION);
+    CMenu* sub = bar.GetSubMenu(0);
+    const HMENU handle = sub ? sub->GetSafeHmenu() : nullptr;
+    bar.RemoveMenu(0, MF_BYPOSITION);
+    if (handle) popup.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(handle), name);
+  }
+  popup.AppendMenu(MF_SEPARATOR);
+  CMenu window;
+  if (window.CreatePopupMenu()) {
+    for (const auto& [text, command] : kMailSystemCommands) {
+      window.AppendMenu(MF_STRING, command, LoadResText(text));
+    }
+    window.AppendMenu(MF_SEPARATOR);
+    window.AppendMenu(MF_STRING, SC_CLOSE, LoadResText(kTextCloseCommand));
+    popup.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(window.Detach()),
+                     LoadResText(kTextWindowMenu));
+  }
+  popup.AppendMenu(MF_SEPARATOR);
+  popup.AppendMenu(MF_STRING, kCmdCloseMailWindow, LoadResText(kTextCloseWindowMenu));
+  popup.AppendMenu(MF_SEPARATOR);
+  popup.AppendMenu(MF_STRING, ID_APP_EXIT, LoadResText(kTextExitMenu));
+  popup.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, m_frame);
 }

@@ -1,9 +1,11 @@
 #pragma once
 // CMailRecipientDlgBar: the messenger's top bar, which chooses whom the next message goes to
 // (a kind of recipient and, for one station, its name) and holds the new-message and send
-// buttons. Its buttons' commands go on to the frame.
+// buttons. Its buttons' commands go on to the frame. The right mouse button drags the whole
+// window by the bar, and a right click there opens the window's menu.
 
 #include "guilib/OrderCombos.h"
+#include "guilib/OrvHeaderCtrl.h"
 #include "platform/ui/bars/DialogBar.h"
 
 class CMailMsgFrame;
@@ -38,11 +40,18 @@ class CMailRecipientDlgBar : public CDialogBar {
 
  protected:
   void OnKindChanged();
+  void OnRButtonDown(UINT flags, CPoint point);
+  void OnMouseMove(UINT flags, CPoint point);
+  void OnRButtonUp(UINT flags, CPoint point);
   DECLARE_MESSAGE_MAP()
 
  private:
   void EnableStation();
+  // The window's menu at a screen point: the menu bar's popups, the window's own commands,
+  // closing it and leaving the program.
+  void ShowWindowMenu(CPoint screen);
 
   CMailMsgFrame* m_frame = nullptr;
   CTraderCombo m_station;
+  CHeaderWindowDrag m_drag;
 };

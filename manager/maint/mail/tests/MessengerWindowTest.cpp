@@ -265,4 +265,40 @@ TEST_F(MessengerOnScreen, AWindowHotKeyRunsItsActionAndSpaceStaysTyping) {
   EXPECT_TRUE(WaitFor([&] { return m_mail->IsIconic() != FALSE; }, 2000));
 }
 
+TEST_F(MessengerOnScreen, TheBarDragsTheWindowAndARightClickOpensItsMenu) {
+  OpenFromMenu(0);
+  CWnd& bar = *m_mail->GetBar();
+  const auto rightButton = [&](UINT message, CPoint at) {
+    bar.SendMessage(message, message == WM_RBUTTONUP ? 0 : MK_RBUTTON, MAKELPARAM(at.x, at.y));
+  };
+  // A bare part of the bar, right of its buttons.
+  CRect client;
+  bar.GetClientRect(&client);
+  const CPoint grab(client.right - 10, client.Height() / 2);
+  CRect before;
+  m_mail->GetWindowRect(&before);
+  // The main menu's popup opened the window.
+  const std::size_t popups = m_dialogs.Popups().size();
+  rightButton(WM_RBUTTONDOWN, grab);
+  const CPoint dropped(grab.x + 60, grab.y + 20);
+  rightButton(WM_MOUSEMOVE, dropped);
+  rightButton(WM_RBUTTONUP, dropped);
+  CRect after;
+  m_mail->GetWindowRect(&after);
+  EXPECT_EQ(after.TopLeft(), CPoint(before.left + 60, before.top + 20));
+  EXPECT_EQ(m_dialogs.Popups().size(), popups) << "a drag opens no menu";
+
+  // A click opens the window's menu; its New Message starts over for everyone.
+  ASSERT_TRUE(si::TypeInto(*m_presenter, OutBoxHwnd(), "draft"));
+  m_dialogs.ChoosePopupCommand(CMailMsgFrame::kCmdNewMessage);
+  rightButton(WM_RBUTTONDOWN, grab);
+  rightButton(WM_RBUTTONUP, grab);
+  si::Settle(*m_presenter);
+  ASSERT_EQ(m_dialogs.Popups().size(), popups + 1);
+  EXPECT_EQ(m_dialogs.Popups().back().owner, m_mailHwnd);
+  EXPECT_EQ(m_mail->GetBar()->GetRecipientType(), '*');
+  EXPECT_EQ(OutBox(), "");
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
 }  // namespace

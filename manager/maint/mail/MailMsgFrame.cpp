@@ -195,7 +195,9 @@ void CMailMsgFrame::ApplySettings(const SMailSettings& settings) {
 }
 
 void CMailMsgFrame::OnFrameReady() {
-  if (HasGlobal()) SetWindowTitle(TheGlobal().GetUserId());
+  // Before a login there is no station to name: the window's own name.
+  const CString station = HasGlobal() ? TheGlobal().GetUserId() : CString();
+  SetWindowTitle(station.IsEmpty() ? LoadResText(kTextMessenger) : station);
   if (m_outView) SetActiveView(m_outView);
   if (m_bar) m_bar->SetFocus();
   if (HasGlobal()) TheGlobal().FrameHub.StopMailBlink();

@@ -301,4 +301,13 @@ TEST_F(MessengerOnScreen, TheBarDragsTheWindowAndARightClickOpensItsMenu) {
   EXPECT_TRUE(m_dialogs.Failures().empty());
 }
 
+TEST_F(MessengerOnScreen, BeforeALoginTheWindowIsNamedForWhatItIs) {
+  m_mail = dynamic_cast<CMailMsgFrame*>(m_global->OpenMailWindow());
+  ASSERT_NE(m_mail, nullptr);
+  m_mailHwnd = m_mail->GetSafeHwnd();
+  CString caption;
+  m_mail->GetWindowText(caption);
+  EXPECT_EQ(caption, "Messenger");
+}
+
 }  // namespace

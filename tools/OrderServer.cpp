@@ -204,6 +204,12 @@ void COrderServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
     case MsgTypes::LogListRqstMsg:
       OnLogList(session, received);
       return;
+    case MsgTypes::MailListRqstMsg:
+      OnMailList(session, received);
+      return;
+    case MsgTypes::NewMailMsg:
+      OnNewMail(session, received);
+      return;
     case MsgTypes::AcctRqstMsg:
       OnAcctList(session, received);
       return;
@@ -863,6 +869,59 @@ void COrderServer::OnLogList(CServerSession& session, CBaseMsg* received) {
     for (const CLogItem& line : m_log) add(line);
   }
   session.Send(reply);
+}
+
+int COrderServer::AddMail(CMailItem mail) {
+  mail.RecordId = static_cast<int>(m_mail.size()) + 1;
+  m_mail.push_back(std::move(mail));
+  return m_mail.back().RecordId;
+}
+
+void COrderServer::OnMailList(CServerSession& session, CBaseMsg* received) {
+  CMailListRqstMsg request(received);
+  if (!request.OrvDecode()) return;
+  CMailListRplyMsg reply;
+  reply.GetDestFromSource(&request);
+  reply.Station = session.user;
+  reply.RqstType = request.RqstType;
+  reply.RqstRecordCnt = request.RecordCnt;
+  for (const CMailItem& mail : m_mail) {
+    if (reply.GetMailItemCount() >= request.RecordCnt) break;
+    if (mail.RecordId > request.RecordId) reply.AddMailItem(std::make_unique<CMailItem>(mail));
+  }
+  session.Send(reply);
+}
+
+void COrderServer::OnNewMail(CServerSession& session, CBaseMsg* received) {
+  CNewMailMsg sent(received);
+  if (!sent.OrvDecode()) return;
+  CMailItem& kept = m_mail.emplace_back();
+  kept.Text = sent.Text;
+  kept.Time = DateTimeToText(GetClock().Now());
+  kept.StationType = sent.StationType;
+  kept.Station = sent.Stations.empty() ? CString() : sent.Stations.front();
+  kept.OriginPid = sent.OriginPid.IsEmpty() ? session.user : sent.OriginPid;
+  kept.RecordId = static_cast<int>(m_mail.size());
+  CMailMsg mail;
+  mail.Text = kept.Text;
+  mail.Time = kept.Time;
+  mail.Station = kept.Station;
+  mail.StationType = kept.StationType;
+  mail.OriginPid = kept.OriginPid;
+  mail.StationList = sent.Stations;
+  // One station's mail reaches that station's sessions only.
+  const bool toOne = sent.StationType == 'T';
+  std::vector<CServerSession*> to;
+  for (auto& [key, other] : m_clients) {
+    if (!other->loggedIn) continue;
+    if (!toOne ||
+        std::find(sent.Stations.begin(), sent.Stations.end(), other->user) != sent.Stations.end()) {
+      to.push_back(other.get());
+    }
+  }
+  for (CServerSession* other : to) {
+    if (HasSession(other)) other->Send(mail);
+  }
 }
 
 int COrderServer::AddLogEntry(CLogItem entry) {

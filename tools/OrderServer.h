@@ -23,7 +23,9 @@
 // and with the market watched a change is made the same way. Updates are pushed unaddressed to
 // every session of the user, as the station's registrations ask; the station files them by
 // account. Order and trade list requests are answered from the orders and trades it keeps, each
-// instrument class on its own. A test may push any message to every logged-in session.
+// instrument class on its own. A new mail is kept and relayed to the stations it names (every
+// logged-in session unless it names one station), and the mail kept is listed page by page. A
+// test may push any message to every logged-in session.
 
 #include <map>
 #include <memory>
@@ -34,6 +36,7 @@
 #include "msglib/admin/CommMsgs.h"
 #include "msglib/admin/InterestRateMsgs.h"
 #include "msglib/admin/LogMsgs.h"
+#include "msglib/admin/MailMsgs.h"
 #include "msglib/admin/MarginTierItem.h"
 #include "msglib/admin/PropDestMsgs.h"
 #include "msglib/admin/RiskItem.h"
@@ -150,6 +153,10 @@ class COrderServer {
   // Keeps an entry of today's log, listed with the station's log and the history of its order;
   // its record id.
   int AddLogEntry(CLogItem entry);
+  // Keeps a mail sent earlier in the day, listed with the mail of every station; its record id.
+  int AddMail(CMailItem mail);
+  // Every new mail received, as it arrived.
+  const std::vector<CMailItem>& GetMail() const { return m_mail; }
   // Every order maintenance request received, as it arrived.
   const std::vector<COrderMaintRqstMsg>& GetOrderMaintMsgs() const { return m_orderMaintMsgs; }
   // Every trade maintenance request received, as it arrived.
@@ -219,6 +226,10 @@ class COrderServer {
   // Today's log lines of one order (or basket), the history an order window asks for; without
   // either, the station's whole log, a page from the entry after the one asked, either way.
   void OnLogList(CServerSession& session, CBaseMsg* received);
+  // The stored mail a page at a time, after the record id asked.
+  void OnMailList(CServerSession& session, CBaseMsg* received);
+  // A new mail is kept and delivered: to the stations it names, or to every session.
+  void OnNewMail(CServerSession& session, CBaseMsg* received);
   void KeepLogLine(const CString& acct, const CString& time, const CString& text, char instrument,
                    int orderRecordId, char type, char subType);
   void OnAcctList(CServerSession& session, CBaseMsg* received);
@@ -265,6 +276,7 @@ class COrderServer {
   std::vector<CTradeMaintRqstMsg> m_tradeMaintMsgs;
   std::vector<COrderMaintRqstMsg> m_orderMaintMsgs;
   std::vector<CLogItem> m_log;
+  std::vector<CMailItem> m_mail;
   int m_nextRecordId = 1;
   std::vector<CLoginServerItem> m_servers;
   SBook m_book;

@@ -14,6 +14,7 @@
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
+#include "msglib/marketdata/SymItem.h"
 #include "platform/loop/Messaging.h"
 #include "platform/loop/MsgLoop.h"
 #include "utility/DateTimeText.h"
@@ -318,6 +319,17 @@ void CQuoteServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
     case MsgTypes::PingMsg:
       client.session->OnPing(*received);
       return;
+    case MsgTypes::SymLookupRqstMsg: {
+      CSymLookupRqstMsg request(received);
+      if (!client.session->identified || !request.OrvDecode()) return;
+      ++m_lookups;
+      if (m_holdLookups) {
+        m_heldLookups.emplace_back(connection, request);
+      } else {
+        AnswerLookup(connection, request);
+      }
+      return;
+    }
     default:
       // Anything else a quote server does not answer.
       return;
@@ -364,6 +376,7 @@ void CQuoteServer::OnQuoteRequest(SClient& client, CBaseMsg* received) {
     if (auto status = m_status.find(sym); status != m_status.end()) {
       item->NumberI11 = status->second;
     }
+    if (auto edit = m_itemEdits.find(sym); edit != m_itemEdits.end()) edit->second(*item);
     reply.AddQuoteItem(std::move(item));
   }
   // A snapshot answers its request, so that the station can relay it to whoever asked: without
@@ -374,6 +387,36 @@ void CQuoteServer::OnQuoteRequest(SClient& client, CBaseMsg* received) {
 int CQuoteServer::GetTick(const CString& sym) const {
   const auto found = m_ticks.find(sym);
   return found == m_ticks.end() ? 0 : found->second;
+}
+
+CString CQuoteServer::CompanyOf(const CString& sym) { return sym + " Holdings"; }
+
+void CQuoteServer::ReleaseLookups() {
+  auto held = std::move(m_heldLookups);
+  m_heldLookups.clear();
+  for (const auto& [connection, request] : held) AnswerLookup(connection, request);
+}
+
+void CQuoteServer::AnswerLookup(CDataSocket* connection, const CSymLookupRqstMsg& request) {
+  auto it = m_clients.find(connection);
+  if (it == m_clients.end()) return;
+  CString wanted = request.Text;
+  wanted.MakeUpper();
+  std::set<CString> symbols = DemoListing();
+  symbols.insert(m_listed.begin(), m_listed.end());
+  CSymLookupRplyMsg reply;
+  reply.GetDestFromSource(&request);
+  for (const CString& sym : symbols) {
+    CString company = CompanyOf(sym);
+    const bool found = request.Type == 'C' ? company.MakeUpper().Find(wanted) >= 0
+                                           : sym.Left(wanted.GetLength()) == wanted;
+    if (!found || wanted.IsEmpty()) continue;
+    auto item = std::make_unique<CSymItem>();
+    item->Sym = sym;
+    item->CompanyName = CompanyOf(sym);
+    reply.SymItems.push_back(std::move(item));
+  }
+  it->second->session->Send(reply);
 }
 
 bool CQuoteServer::IsListed(const CString& sym) const {

@@ -15,6 +15,7 @@
 // and price or per participant as the request's display type asks. Registered clients then
 // receive maker quotes and book changes at the book rate, or when a test pushes one.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "msglib/core/QuoteMsg.h"
+#include "msglib/marketdata/SymbolMsgs.h"
 #include "platform/base/Time.h"
 #include "platform/loop/MsgTarget.h"
 #include "socketlib/ListenSocket.h"
@@ -33,6 +35,7 @@
 
 class CBaseMsg;
 class CBookItem;
+class CQuoteItem;
 class CMsgLoop;
 
 class CQuoteServer : public CMsgTarget {
@@ -95,6 +98,17 @@ class CQuoteServer : public CMsgTarget {
   CServerSession::SPings GetPings() const;
   // Maker quotes and book changes a second, per client (0: only when pushed).
   void SetBookRate(int updatesPerSecond);
+  // Changes the snapshots of `sym` from now on (a description, an option's attributes).
+  void EditQuoteItems(const CString& sym, std::function<void(CQuoteItem&)> edit) {
+    m_itemEdits[sym] = std::move(edit);
+  }
+  // A symbol lookup lists the quoted symbols that begin with the text ('S') or whose company
+  // name holds it ('C'), ignoring case; every symbol's company is CompanyOf it. Held lookups wait
+  // for their release, as a slow server's would.
+  static CString CompanyOf(const CString& sym);
+  void HoldLookups(bool hold) { m_holdLookups = hold; }
+  void ReleaseLookups();
+  int GetLookupCount() const { return m_lookups; }
   // The market makers a level 2 reply names, and the venue a book's origin stands for.
   static const std::vector<CString>& Makers();
   static CString VenueOf(const CString& origin);
@@ -145,6 +159,7 @@ class CQuoteServer : public CMsgTarget {
   void OnMessage(CDataSocket* connection, CBaseMsg* received);
   void Drop(CDataSocket* connection);
   void OnQuoteRequest(SClient& client, CBaseMsg* received);
+  void AnswerLookup(CDataSocket* connection, const CSymLookupRqstMsg& request);
   // The next trade of `sym`: its tick moves on, and every client's books and maker quotes of it
   // follow.
   void Trade(const CString& sym);
@@ -175,6 +190,10 @@ class CQuoteServer : public CMsgTarget {
   int m_tick = 0;
   std::map<CString, int> m_ticks;
   std::set<CString> m_listed;
+  std::map<CString, std::function<void(CQuoteItem&)>> m_itemEdits;
+  bool m_holdLookups = false;
+  int m_lookups = 0;
+  std::vector<std::pair<CDataSocket*, CSymLookupRqstMsg>> m_heldLookups;
   bool m_listsEverySymbol = false;
   int m_credit = 0;
   int m_bookRate = 0;

@@ -44,7 +44,13 @@ int CMaintFrame::OnCreate(LPCREATESTRUCT cs) {
   status->SetIndicators(panes, 1);
   status->SetPaneInfo(0, 0, SBPS_STRETCH | SBPS_NOBORDERS, 0);
   m_statusBar = std::move(status);
+  if (HasGlobal() && TheGlobal().CmdLine.Multi) ShowInstanceCaption();
   return 0;
+}
+
+void CMaintFrame::OnSettingsChanged(const SSettingsChange& change) {
+  CBaseFrame::OnSettingsChanged(change);
+  if (HasGlobal() && TheGlobal().CmdLine.Multi) ShowInstanceCaption();
 }
 
 void CMaintFrame::OnOpenArgs(const SWindowArgs& args) {

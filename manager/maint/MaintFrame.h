@@ -39,6 +39,8 @@ class CMaintFrame : public CBaseFrame {
   void OnOpenArgs(const SWindowArgs& args) override;
   void SaveSettings() override;
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  // With several instances running, the caption takes this instance's colours again.
+  void OnSettingsChanged(const SSettingsChange& change) override;
 
  protected:
   // The form's share of the station list and the record request.

@@ -1,5 +1,6 @@
 #pragma once
-// What the maintenance folder plugs into the station: the trade and order maintenance windows.
+// What the maintenance folder plugs into the station: the trade and order maintenance windows,
+// the logs and the messenger.
 
 class CWindowRegistry;
 

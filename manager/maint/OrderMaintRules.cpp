@@ -5,6 +5,7 @@
 
 #include "guilib/CodeTables.h"
 #include "guilib/NumberText.h"
+#include "guilib/WireText.h"
 #include "msglib/orders/OrderMaintMsgs.h"
 #include "msglib/orders/OrderRecordMsgs.h"
 #include "platform/res/ResourceModule.h"

@@ -1,8 +1,12 @@
 #include "manager/maint/TradeMaintFrame.h"
 
+#include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/session/Global.h"
 #include "manager/maint/TradeMaintView.h"
 #include "msglib/admin/StationListMsgs.h"
+#include "msglib/marketdata/QuoteItem.h"
+#include "msglib/marketdata/QuoteRplyMsg.h"
+#include "msglib/marketdata/QuoteRqstMsg.h"
 #include "msglib/orders/TradeMaintMsgs.h"
 #include "msglib/orders/TradeRecordMsgs.h"
 #include "platform/res/ResourceModule.h"
@@ -101,12 +105,53 @@ void CTradeMaintFrame::OnReplyMsg(CBaseMsg* msg) {
   }
 }
 
+void CTradeMaintFrame::RequestQuote(bool subscribe) {
+  if (!m_view || !HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  CString symbol = m_view->GetSymbolText();
+  if (symbol.IsEmpty()) return;
+  const char instrument = m_view->GetInstrumentCode();
+  symbol = global.Cache.AddInstrumentSuffix(symbol, instrument ? instrument : 'E');
+  CString root;
+  CString shareClass;
+  global.SplitShareClass(symbol, root, shareClass);
+  CQuoteRqstMsg request;
+  request.Level = 1;
+  request.Registering = subscribe;
+  request.SnapQuote = subscribe;
+  request.FundamentalData = 1;
+  if (global.Settings.General.UseClosePrice) request.SpecialInst = 1;
+  request.AddSym(root, shareClass);
+  global.FrameHub.SendQuoteRequest(request, this, subscribe, subscribe);
+}
+
+void CTradeMaintFrame::OnQuoteReply(CQuoteRplyMsg* reply) {
+  if (!reply || !m_view || !HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  const CQuoteItem* item = reply->GetFirstQuoteItem();
+  CString root;
+  CString shareClass;
+  global.SplitShareClass(
+      global.Cache.AddInstrumentSuffix(m_view->GetSymbolText(), m_view->GetInstrumentCode()), root,
+      shareClass);
+  if (item && !root.IsEmpty() && item->Sym == root) {
+    const char classLetter = shareClass.IsEmpty() ? 0 : shareClass.GetAt(0);
+    if (const CQuoteInfo* record = global.Cache.FindQuoteInfo(root, classLetter)) {
+      if (!record->Description().IsEmpty()) SetWindowTitle(record->Description());
+    }
+    m_view->TakeQuotedOption(*item);
+  }
+  // The snapshot's registration is not kept: the window shows no live quote.
+  if (reply->Registering) RequestQuote(false);
+}
+
 void CTradeMaintFrame::OnSettingsChanged(const SSettingsChange& change) {
-  CBaseFrame::OnSettingsChanged(change);
+  CMaintFrame::OnSettingsChanged(change);
   if (m_view) m_view->FillDestinations();
 }
 
 BOOL CTradeMaintFrame::PreTranslateMessage(MSG* msg) {
+  if (m_view && m_view->TranslateQtyKey(*msg)) return TRUE;
   if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && m_view &&
       (msg->lParam & (1 << 30)) == 0 && m_view->OnEnterKey(msg)) {
     return TRUE;

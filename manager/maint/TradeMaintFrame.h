@@ -23,8 +23,13 @@ class CTradeMaintFrame : public CMaintFrame {
   CTradeMaintView* GetView() const { return m_view; }
   void SetView(CTradeMaintView* view) { m_view = view; }
 
+  // One quote of the symbol shown asks for its description and option attributes; `subscribe`
+  // false withdraws the registration the snapshot made.
+  void RequestQuote(bool subscribe);
+
   // ---- CBaseFrame
   void OnFrameReady() override;
+  void OnQuoteReply(CQuoteRplyMsg* reply) override;
   void OnReplyMsg(CBaseMsg* msg) override;
   void OnSettingsChanged(const SSettingsChange& change) override;
   BOOL PreTranslateMessage(MSG* msg) override;

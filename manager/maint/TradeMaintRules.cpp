@@ -1,6 +1,7 @@
 #include "manager/maint/TradeMaintRules.h"
 
 #include <cctype>
+#include <cstdlib>
 
 #include "guilib/CodeTables.h"
 #include "guilib/NumberText.h"
@@ -188,7 +189,8 @@ char InstrumentOfText(const CString& text) {
 }
 
 void BuildTradeMaintRqst(const STradeMaintForm& f, const CTradeRecordRplyMsg* loaded,
-                         const CString& contra, const CString& now, CTradeMaintRqstMsg& out) {
+                         const CString& contra, const CString& now, CTradeMaintRqstMsg& out,
+                         const SOptionSymbol* quoted) {
   out.Action = f.action.IsEmpty() ? 0 : f.action.GetAt(0);
   out.Station = f.station;
   out.SeqNo = f.seqNo;
@@ -239,7 +241,12 @@ void BuildTradeMaintRqst(const STradeMaintForm& f, const CTradeRecordRplyMsg* lo
   if (out.Instrument != 'O') return;
   out.OpenClose = f.openClose.IsEmpty() ? 0 : f.openClose.GetAt(0);
   out.CoverUncover = f.coverUncover.IsEmpty() ? 0 : f.coverUncover.GetAt(0);
-  if (loaded) {
+  if (quoted) {
+    out.Underlying = quoted->underlying;
+    out.Maturity = quoted->maturity;
+    out.PutCall = quoted->putCall;
+    out.StrikePrice = quoted->strike;
+  } else if (loaded) {
     out.Underlying = loaded->Underlying;
     out.Maturity = loaded->Maturity;
     out.PutCall = loaded->PutCall;

@@ -167,9 +167,12 @@ CString LiquidityText(char code, const CString& native);
 char InstrumentOfText(const CString& text);
 
 // The request a save sends, from the form, the loaded record (null for a new trade), the
-// contra text and the time now ("%Y%m%d%H%M%S"). Routing is the caller's.
+// contra text and the time now ("%Y%m%d%H%M%S"). An option's attributes come from the quote of
+// its symbol when one came (`quoted`), else from the record, else from the symbol's text.
+// Routing is the caller's.
 void BuildTradeMaintRqst(const STradeMaintForm& form, const CTradeRecordRplyMsg* loaded,
-                         const CString& contra, const CString& now, CTradeMaintRqstMsg& out);
+                         const CString& contra, const CString& now, CTradeMaintRqstMsg& out,
+                         const SOptionSymbol* quoted = nullptr);
 
 // ---- Contra
 

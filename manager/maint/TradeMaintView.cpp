@@ -12,8 +12,10 @@
 #include "manager/maint/NumpadDlg.h"
 #include "manager/maint/TradeMaintFrame.h"
 #include "manager/maint/TradeMaintSettingsDlg.h"
+#include "manager/trading/ticket/OrderFieldKeys.h"
 #include "manager/trading/ticket/OrderFieldLists.h"
 #include "msglib/admin/StationListMsgs.h"
+#include "msglib/marketdata/QuoteItem.h"
 #include "msglib/orders/TradeMaintMsgs.h"
 #include "msglib/orders/TradeRecordMsgs.h"
 #include "platform/base/Time.h"
@@ -136,7 +138,9 @@ ON_BN_CLICKED(TradeMaintIds::kCarded, OnCardedClicked)
 ON_BN_CLICKED(TradeMaintIds::kPrime, OnPrimeClicked)
 ON_BN_CLICKED(TradeMaintIds::kCns, OnCnsClicked)
 ON_BN_CLICKED(TradeMaintIds::kCurrentTime, OnEnablingChanged)
-ON_CBN_SELCHANGE(TradeMaintIds::kInstrument, OnEnablingChanged)
+ON_CBN_SELCHANGE(TradeMaintIds::kInstrument, OnInstrumentChanged)
+ON_CBN_KILLFOCUS(TradeMaintIds::kSymbol, OnSymbolChosen)
+ON_CBN_SELENDOK(TradeMaintIds::kSymbol, OnSymbolChosen)
 ON_CBN_SELCHANGE(TradeMaintIds::kAction, OnEnablingChanged)
 ON_CBN_DROPDOWN(TradeMaintIds::kStation, OnStationDropDown)
 ON_COMMAND_RANGE(TradeMaintIds::kQtyPad, TradeMaintIds::kCoverQtyPad, OnNumpad)
@@ -333,6 +337,8 @@ void CTradeMaintView::OnTradeRecordReply(const CTradeRecordRplyMsg& reply) {
   WriteForm(f);
   m_snapshot = ReadForm();
   UpdateEnabling();
+  m_quoted.reset();
+  if (m_frame) m_frame->RequestQuote(true);
 }
 
 STradeMaintForm CTradeMaintView::ReadForm() {
@@ -425,6 +431,42 @@ void CTradeMaintView::UpdateEnabling() {
 
 void CTradeMaintView::OnEnablingChanged() { UpdateEnabling(); }
 
+void CTradeMaintView::OnSymbolChosen() {
+  m_quoted.reset();
+  if (m_frame) m_frame->RequestQuote(true);
+}
+
+void CTradeMaintView::OnInstrumentChanged() {
+  UpdateEnabling();
+  OnSymbolChosen();
+}
+
+CString CTradeMaintView::GetSymbolText() {
+  CString symbol = MC::ComboText(this, kSymbol);
+  symbol.Trim();
+  return symbol.MakeUpper();
+}
+
+char CTradeMaintView::GetInstrumentCode() {
+  return InstrumentOfText(MC::ComboText(this, kInstrument));
+}
+
+bool CTradeMaintView::TranslateQtyKey(const MSG& msg) {
+  if (!m_qty.GetSafeHwnd() || !m_qty.IsWindowEnabled()) return false;
+  SOrderFieldKeys fields;
+  fields.quantity = &m_qty;
+  return TranslateOrderFieldKey(msg, fields, nullptr);
+}
+
+void CTradeMaintView::TakeQuotedOption(const CQuoteItem& item) {
+  SOptionSymbol option;
+  option.underlying = item.Underlying;
+  option.maturity = item.ExpirationDate.Get();
+  option.putCall = item.PutCall;
+  option.strike = item.StrikePrice;
+  m_quoted = option;
+}
+
 void CTradeMaintView::OnPrimeClicked() {
   if (IsDlgButtonChecked(kPrime) == BST_CHECKED) CheckDlgButton(kCns, BST_UNCHECKED);
 }
@@ -493,7 +535,10 @@ void CTradeMaintView::OnSave() {
   }
   CTradeMaintRqstMsg request;
   if (m_loaded) CMsgConversions::TradeRecordToMaintRqst(&request, m_loaded.get());
-  BuildTradeMaintRqst(form, m_loaded.get(), BuildContraText(), GetCurrentDateTimeText(), request);
+  // Only an option's quote has attributes to give.
+  const SOptionSymbol* quoted = m_quoted && m_quoted->putCall != 0 ? &*m_quoted : nullptr;
+  BuildTradeMaintRqst(form, m_loaded.get(), BuildContraText(), GetCurrentDateTimeText(), request,
+                      quoted);
   if (HasGlobal() && TheGlobal().HasMainConnection() && m_frame) {
     CGlobal& global = TheGlobal();
     global.StampFromMainConnection(request);
@@ -545,7 +590,12 @@ bool CTradeMaintView::OnEnterKey(const MSG* msg) {
   CWnd* symbol = GetDlgItem(kSymbol);
   CWnd* focus = GetFocus();
   const bool inSymbol = symbol && focus && (focus == symbol || symbol->IsChild(focus));
-  if (!misc.EnterXmit || (misc.EnterXmitSymbol && inSymbol)) return false;
+  if (!misc.EnterXmit || (misc.EnterXmitSymbol && inSymbol)) {
+    // In the symbol box Enter asks for the symbol's quote.
+    if (!inSymbol) return false;
+    OnSymbolChosen();
+    return true;
+  }
   OnSave();
   return true;
 }

@@ -6,12 +6,14 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "guilib/OrderCombos.h"
 #include "guilib/OrderEdits.h"
 #include "manager/maint/TradeMaintRules.h"
 #include "platform/ui/frames/FormView.h"
 
+class CQuoteItem;
 class CStationListRplyMsg;
 class CStringList;
 class CTradeMaintFrame;
@@ -35,6 +37,15 @@ class CTradeMaintView : public CFormView {
   void OnTradeRecordReply(const CTradeRecordRplyMsg& reply);
   void OnSave();
   void OnNewTrade();
+  // The symbol as typed (trimmed, capitals) and the instrument letter chosen (0 for none).
+  CString GetSymbolText();
+  char GetInstrumentCode();
+  // Keypad digits as lot quantities for the quantity field, as the order windows take them; true
+  // when the key was taken.
+  bool TranslateQtyKey(const MSG& msg);
+  // The option attributes of the quote of the symbol shown.
+  void TakeQuotedOption(const CQuoteItem& item);
+  const std::optional<SOptionSymbol>& GetQuotedOption() const { return m_quoted; }
   // Whether a change would send the trade as it was loaded.
   bool IsUnchanged(const STradeMaintForm& form) const;
   // The Enter key as the settings make it act; true when it was taken.
@@ -63,6 +74,9 @@ class CTradeMaintView : public CFormView {
   void OnStationDropDown();
   void OnClose();
   void OnEnablingChanged();
+  // The symbol or the instrument changed: the quote of the new one is asked for.
+  void OnSymbolChosen();
+  void OnInstrumentChanged();
   void OnQtyStep(NMHDR* header, LRESULT* result);
   void OnCoverQtyStep(NMHDR* header, LRESULT* result);
   void OnPriceStep(NMHDR* header, LRESULT* result);
@@ -85,6 +99,7 @@ class CTradeMaintView : public CFormView {
   CQtyEdit m_coverQty;
   CPriceEdit m_price;
   std::unique_ptr<CTradeRecordRplyMsg> m_loaded;
+  std::optional<SOptionSymbol> m_quoted;
   STradeMaintForm m_snapshot;
   bool m_stationsLoaded = false;
   bool m_stationReplyArrived = false;

@@ -3,12 +3,14 @@
 #include <memory>
 
 #include "guilib/DragAndDropInfo.h"
+#include "guilib/WireText.h"
 #include "manager/core/session/Global.h"
 #include "msglib/marketdata/SymbolMsgs.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysMetrics.h"
+#include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/services/Clipboard.h"
 #include "platform/ui/services/OleDataSource.h"
 #include "platform/ui/wrappers/ComboBox.h"
@@ -63,6 +65,18 @@ void CSymLookupDlg::Search() {
   GetDlgItemText(kSearchText, text);
   int kind = 0;
   if (auto* kinds = static_cast<CComboBox*>(GetDlgItem(kKindCombo))) kind = kinds->GetCurSel();
+  // A text the wire cannot carry would never be answered: the wait would not end.
+  if (HasWireBreaker(text)) {
+    CString caption;
+    GetWindowText(caption);
+    XMessageBox(GetSafeHwnd(), LoadResText(kNoWireBreakerText), caption, MB_OK | MB_ICONWARNING,
+                nullptr);
+    if (auto* field = static_cast<CEdit*>(GetDlgItem(kSearchText))) {
+      GotoDlgCtrl(field);
+      field->SetSel(0, -1);
+    }
+    return;
+  }
   m_busy = true;
   for (int id : {kSearchButton, kClearButton}) {
     if (CWnd* button = GetDlgItem(id)) button->EnableWindow(FALSE);

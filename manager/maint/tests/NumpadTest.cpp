@@ -34,6 +34,25 @@ TEST(Numpad, KeysAppendWithoutLeadingZerosAndOnePoint) {
   }
 }
 
+TEST(Keypad, KeysAppendLettersDigitsAndSlashesWithoutLeadingZeros) {
+  using K = CKeypadDlg;
+  const struct {
+    std::vector<int> keys;
+    const char* text;
+  } cases[] = {
+      {{K::kZero}, ""},
+      {{1178, 1179, 1180}, "QWE"},
+      {{1174, K::kZero, K::kLastKey, 1175}, "10/2"},
+      {{1188, 1203, 1204, K::kBackspace}, "AM"},
+      {{1197, 1198, K::kClear}, ""},
+  };
+  for (const auto& c : cases) {
+    CString text;
+    for (int key : c.keys) text = CKeypadDlg::ApplyKey(text, key);
+    EXPECT_EQ(text, c.text);
+  }
+}
+
 TEST(Numpad, OpensBelowItsFieldShiftedOntoTheScreenOrAboveIt) {
   const CRect screen(0, 0, 1920, 1080);
   const CSize size(236, 300);
@@ -45,7 +64,7 @@ TEST(Numpad, OpensBelowItsFieldShiftedOntoTheScreenOrAboveIt) {
       {CRect(1800, 100, 1900, 124), CPoint(1920 - 236, 124)},
       {CRect(100, 900, 200, 924), CPoint(100, 900 - 300)},
   };
-  for (const auto& c : cases) EXPECT_EQ(CNumpadDlg::PlaceFor(c.anchor, size, screen), c.at);
+  for (const auto& c : cases) EXPECT_EQ(COnScreenPadDlg::PlaceFor(c.anchor, size, screen), c.at);
 }
 
 }  // namespace

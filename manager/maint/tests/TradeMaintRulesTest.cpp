@@ -211,6 +211,14 @@ TEST_F(TradeMaintRules, ANewOptionTakesItsTermsFromTheSymbol) {
                            "ABC 140118C1234567890123",
                            "ABC 140118CX"};
   for (const char* symbol : refused) EXPECT_FALSE(ParseOptionSymbol(symbol)) << symbol;
+  // The symbol's quote, when one came, says better than the text.
+  const SOptionSymbol quoted{"ABCU", "20140215", 'P', 60};
+  CTradeMaintRqstMsg fromQuote;
+  BuildTradeMaintRqst(f, nullptr, "", "20260105093000", fromQuote, &quoted);
+  EXPECT_EQ(fromQuote.Underlying, "ABCU");
+  EXPECT_EQ(fromQuote.Maturity, "20140215");
+  EXPECT_EQ(fromQuote.PutCall, 'P');
+  EXPECT_DOUBLE_EQ(fromQuote.StrikePrice, 60);
 }
 
 TEST_F(TradeMaintRules, LiquidityWordsAndLettersGoAsCodesOtherTextAsItIs) {

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
+#include "guilib/Caption.h"
 #include "guilib/CodeTables.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/admin/AppSettings.h"
@@ -16,12 +18,14 @@
 #include "manager/maint/NumpadDlg.h"
 #include "manager/maint/TradeMaintFrame.h"
 #include "manager/maint/TradeMaintView.h"
+#include "msglib/marketdata/QuoteItem.h"
 #include "msglib/orders/TradeUpdateItem.h"
 #include "platform/loop/Messaging.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/Messages.h"
 #include "platform/ui/services/HeadlessScreen.h"
 #include "platform/ui/wrappers/ComboBox.h"
+#include "tools/QuoteServer.h"
 
 namespace {
 
@@ -178,6 +182,59 @@ TEST_F(TradeMaintWindow, ANewTradeIsAddedAndTheFormStartsAgain) {
   EXPECT_TRUE(IsWindow(m_frameHwnd));
   EXPECT_EQ(view.ReadForm().symbol, "");
   EXPECT_EQ(m_orderServer->GetTrades().size(), 2U);
+}
+
+TEST_F(TradeMaintWindow, TheTradesQuoteNamesTheWindowAndIsNotKept) {
+  m_quoteServer->EditQuoteItems(
+      "IBM", [](CQuoteItem& item) { item.TextS1 = "International Business Machines"; });
+  OpenLoaded();
+  CString caption;
+  ASSERT_TRUE(WaitFor([&] {
+    m_frame->GetWindowText(caption);
+    return caption.Find("International Business Machines") >= 0;
+  })) << caption.GetString();
+  // The snapshot registered the window for the symbol's quotes; that is withdrawn at once.
+  EXPECT_TRUE(m_global->Cache.RegTable.IsKeyRegistered("IBM@*"));
+  EXPECT_FALSE(m_global->Cache.RegTable.IsRegistered("IBM@*", static_cast<int>(MsgTypes::QuoteMsg),
+                                                     m_frame));
+}
+
+TEST_F(TradeMaintWindow, WithSeveralInstancesTheCaptionWearsThisInstancesColours) {
+  m_global->CmdLine.Multi = true;
+  m_global->Settings.ActiveColor = RGB(200, 40, 40);
+  OpenLoaded();
+  CSingleLineCaption* caption = m_frame->GetCustomCaption();
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->GetBackground()->GetActiveColor(), RGB(200, 40, 40));
+  m_global->Settings.ActiveColor = RGB(10, 120, 10);
+  m_frame->OnSettingsChanged({});
+  EXPECT_EQ(caption->GetBackground()->GetActiveColor(), RGB(10, 120, 10));
+}
+
+TEST_F(TradeMaintWindow, KeypadDigitsAreLotsForTheQuantity) {
+  CTradeMaintView& view = OpenLoaded();
+  auto& misc = m_global->Settings.Misc;
+  misc.NumPadQty = true;
+  const auto press = [&](UINT key) {
+    MSG msg{};
+    msg.hwnd = ::GetFocus();
+    msg.message = WM_KEYDOWN;
+    msg.wParam = key;
+    return m_frame->PreTranslateMessage(&msg) != FALSE;
+  };
+  // Elsewhere in the form a digit goes to the quantity, which takes the focus.
+  view.GetDlgItem(kAcronym)->SetFocus();
+  EXPECT_TRUE(press(VK_NUMPAD0 + 7));
+  EXPECT_EQ(view.ReadForm().qty, 7);
+  EXPECT_EQ(::GetFocus(), view.GetDlgItem(kQty)->GetSafeHwnd());
+  // In the quantity itself it types as usual.
+  EXPECT_FALSE(press(VK_NUMPAD0 + 3));
+  // With quick quantities each digit is that many lots.
+  misc.QuickOeQty = true;
+  EXPECT_TRUE(press(VK_NUMPAD0 + 3));
+  EXPECT_EQ(CString(std::to_string(view.ReadForm().qty)), m_global->FormatLotQuantity(3, false));
+  misc.NumPadQty = false;
+  EXPECT_FALSE(press(VK_NUMPAD0 + 4));
 }
 
 TEST_F(TradeMaintWindow, SavedDefaultsComeBackWithoutTheirTimes) {

@@ -60,6 +60,8 @@
 #include "manager/maint/OrderMaintView.h"
 #include "manager/maint/TradeMaintFrame.h"
 #include "manager/maint/TradeMaintView.h"
+#include "manager/maint/mail/MailMsgFrame.h"
+#include "manager/maint/mail/MailRecipientBar.h"
 #include "manager/market/AlertLegendDlg.h"
 #include "manager/market/SpreadDialogs.h"
 #include "manager/market/StockWatchFrame.h"
@@ -182,6 +184,11 @@ const std::map<UINT, std::function<HWND()>>& FrameOpeners() {
          CBaseFrame* frame = TheGlobal().OpenActLogWindow(0, false);
          return frame ? frame->GetSafeHwnd() : nullptr;
        }},
+      {CMailMsgFrame::kTemplate,
+       [] {
+         CBaseFrame* frame = TheGlobal().OpenMailWindow();
+         return frame ? frame->GetSafeHwnd() : nullptr;
+       }},
       {CTradeMaintFrame::kTemplate,
        [] {
          TheGlobal().StationCfg.Features |= 0x8;
@@ -278,8 +285,10 @@ TEST_F(StationScreens, EveryWindowIsShownAsTheModelPaintsIt) {
     // The level 2 hot-key bar is only buttons that its window would place, colour and show;
     // on this station the window keeps it hidden, so it has no picture of its own. The desk bar
     // is one list that fills it, with nothing of the bar's own to compare: its picture is taken
-    // inside the level 2 window.
-    if (id != CL2HkButtonBar::kTemplate && id != CL2DeskBar::kTemplate) {
+    // inside the level 2 window. The messenger's recipient bar is all drawn controls over a
+    // bare background, so it too is compared inside its window.
+    if (id != CL2HkButtonBar::kTemplate && id != CL2DeskBar::kTemplate &&
+        id != CMailRecipientDlgBar::kTemplate) {
       Check(dialog.GetSafeHwnd(), "dialog-" + std::to_string(id),
             TitleOf(dialog.GetSafeHwnd()).Str());
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "manager/core/app/BaseDoc.h"
 #include "manager/core/app/OrvTreeView.h"
@@ -72,19 +73,33 @@ TEST_F(FrameBase, TheCaptionCarriesTheLinkGroupMark) {
   EXPECT_NE(caption.Find("TRADER1 - (7)"), -1) << caption.GetString();
 }
 
+TEST(AddToGroup, GroupsInUseAreListedOnceAndATextWithoutANumberIsNoGroup) {
+  const struct {
+    const char* list;
+    std::vector<int> groups;
+  } lists[] = {{"2 5 5 ", {2, 5}}, {"", {}}, {"0 7 1000 x 3 7", {7, 3}}, {"  12  4 ", {12, 4}}};
+  for (const auto& c : lists) EXPECT_EQ(CAddToGroupDlg::GroupsInUse(c.list), c.groups) << c.list;
+  const struct {
+    const char* text;
+    long group;
+  } texts[] = {{"12", 12}, {" 12a", 12}, {"None", 0}, {"abc", 0}, {"-3", 0}, {"", 0}};
+  for (const auto& c : texts) EXPECT_EQ(CAddToGroupDlg::GroupOf(c.text), c.group) << c.text;
+}
+
 TEST_F(FrameBase, TheLinkGroupIsTypedInItsDialogWhileEveryWindowWaits) {
   CBaseFrame* frame = OpenWindow();
   CBaseFrame* other = OpenWindow();
   ASSERT_TRUE(frame && other);
   frame->GetActiveDocument()->SetTitle("Accounts");
   auto type = [](CWnd* dialog, const char* text) {
-    dialog->SetDlgItemText(CAddToGroupDlg::kGroupEdit, text);
+    dialog->SetDlgItemText(CAddToGroupDlg::kGroupCombo, text);
     ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
   };
   m_screen->Dialogs().OnNextDialog([&](CWnd* dialog) {
     EXPECT_FALSE(other->IsWindowEnabled());
-    // Outside 1 to 999, or no number: the dialog stays.
-    for (const char* wrong : {"1000", "0", "", "12a"}) {
+    // Empty, or past the last group: the dialog says so and stays.
+    for (const char* wrong : {"1000", ""}) {
+      m_screen->Dialogs().ExpectMessageBox(IDOK, "from 1 to 999");
       type(dialog, wrong);
       EXPECT_TRUE(dialog->IsWindowVisible()) << wrong;
     }
@@ -96,7 +111,7 @@ TEST_F(FrameBase, TheLinkGroupIsTypedInItsDialogWhileEveryWindowWaits) {
   EXPECT_TRUE(other->IsWindowEnabled());
   // The dialog shows the group the window is in; Cancel keeps it.
   m_screen->Dialogs().OnNextDialog([&](CWnd* dialog) {
-    EXPECT_EQ(dialog->GetDlgItemInt(CAddToGroupDlg::kGroupEdit, nullptr, FALSE), 7u);
+    EXPECT_EQ(dialog->GetDlgItemInt(CAddToGroupDlg::kGroupCombo, nullptr, FALSE), 7u);
     dialog->SendMessage(WM_COMMAND, IDCANCEL);
   });
   frame->SendMessage(WM_COMMAND, 32888);

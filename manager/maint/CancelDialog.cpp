@@ -1,0 +1,18 @@
+#include "manager/maint/CancelDialog.h"
+
+#include "manager/core/session/Global.h"
+
+bool CCancelDialog::Open(const CString& caption, const CString& message) {
+  if (!GetSafeHwnd() && !Create(kTemplate, m_pParentWnd)) return false;
+  SetWindowText(caption);
+  SetDlgItemText(kMessage, message);
+  Reset();
+  ShowWindow(SW_SHOW);
+  return true;
+}
+
+BOOL CCancelDialog::OnInitDialog() {
+  CDialog::OnInitDialog();
+  CenterWindow(HasGlobal() ? TheGlobal().GetMainOwner() : nullptr);
+  return TRUE;
+}

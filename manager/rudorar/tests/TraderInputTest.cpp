@@ -23,6 +23,7 @@
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
 #include "manager/trading/monitor/TmActionDlg.h"
+#include "manager/trading/monitor/TmColumns.h"
 #include "manager/trading/positions/PositionSummaryFrame.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneView.h"
@@ -280,9 +281,20 @@ TEST_F(TraderInput, AnOrderTypedIntoTheTicketIsSentListedAndCancelled) {
   const std::size_t beforeCancel = m_orderServer->GetOrderMsgs().size();
   ASSERT_TRUE(Click(palette->GetDlgItem(CTmActionDlg::kCancel)->GetSafeHwnd()));
   ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() > beforeCancel; }));
-  const COrderMsg& cancel = m_orderServer->GetOrderMsgs()[beforeCancel];
+  const COrderMsg cancel = m_orderServer->GetOrderMsgs()[beforeCancel];
   EXPECT_TRUE(cancel.IsReason(MsgReasons::Cancel));
   EXPECT_EQ(cancel.Qty, 100);
+
+  // The other row's cancel cell, drawn as a button, cancels its order when clicked.
+  const int cancelColumn = rows.ColumnIndexOf(TmColumns::kOrderCancel);
+  ASSERT_GE(cancelColumn, 0) << "the monitor shows its cancel column";
+  const int other = rowOf(second);
+  ASSERT_GE(other, 0);
+  ASSERT_TRUE(ClickAt(monitorTop, CellPoint(list, other, cancelColumn)));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() > beforeCancel + 1; }));
+  const COrderMsg& cellCancel = m_orderServer->GetOrderMsgs()[beforeCancel + 1];
+  EXPECT_TRUE(cellCancel.IsReason(MsgReasons::Cancel));
+  EXPECT_EQ(cellCancel.Qty, 200);
   EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
 }
 

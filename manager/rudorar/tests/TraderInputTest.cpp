@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "manager/core/app/ZevIdavApp.h"
+#include "manager/core/session/OrderAttribDlg.h"
 #include "manager/maint/ActLogFrame.h"
 #include "manager/maint/TradeMaintFrame.h"
 #include "manager/maint/TradeMaintRules.h"
@@ -254,6 +255,16 @@ TEST_F(TraderInput, AnOrderTypedIntoTheTicketIsSentListedAndCancelled) {
   ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() > before + 1; }));
   const COrderMsg second = m_orderServer->GetOrderMsgs()[before + 1];
   EXPECT_EQ(second.Qty, 200);
+
+  // Alt+R, the station's accelerator, asks for the next order's attributes; Cancel sends none.
+  bool asked = false;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    asked = dynamic_cast<COrderAttribDlg*>(dialog) != nullptr;
+    Click(dialog->GetDlgItem(IDCANCEL)->GetSafeHwnd());
+  });
+  ASSERT_TRUE(Press(top, Qt::Key_R, Qt::AltModifier));
+  EXPECT_TRUE(asked) << "Alt+R did not ask for the order's attributes";
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), before + 2);
 
   auto* monitor = OpenFromMenu<CSingleMonitorFrame>(CMainFrame::kCmdOpenMonitor);
   ASSERT_NE(monitor, nullptr);

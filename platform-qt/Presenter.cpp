@@ -38,6 +38,8 @@ namespace {
 
 CPresenter* g_current = nullptr;
 
+bool IsOffscreenPlatform() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
+
 // A frame at most every 16 ms: invalidations in between are painted together.
 constexpr int kFrameMs = 16;
 
@@ -328,6 +330,7 @@ class CPresenter::Impl : public ModelObserver, public CPresenterHost {
         // The window may be handling the event that ended its model window.
         it->second->hide();
         it->second.release()->deleteLater();
+        m_asked.erase(it->first);
         it = m_windows.erase(it);
       } else {
         ++it;
@@ -369,6 +372,11 @@ class CPresenter::Impl : public ModelObserver, public CPresenterHost {
       if (wm.IsIconic(h)) {
         if (!w.isMinimized()) w.showMinimized();
       } else if (!w.isVisible() || w.isMinimized()) {
+        // Qt's offscreen platform activates every window it shows, also one shown without
+        // activating; that activation is the platform's, not the user's, and is not passed on.
+        if (h != wm.GetActive() && !(s->exStyle & WS_EX_NOACTIVATE) && IsOffscreenPlatform()) {
+          m_asked.insert(h);
+        }
         w.showNormal();
       }
       shown.push_back(h);
@@ -462,7 +470,7 @@ class CPresenter::Impl : public ModelObserver, public CPresenterHost {
   std::map<HWND, QRegion> m_dirty;
   std::set<HWND> m_dirtyAll;
   std::map<HWND, HICON> m_icons;  // the icon each Qt window was given
-  std::set<HWND> m_asked;         // activations asked of Qt that it has not reported yet
+  std::set<HWND> m_asked;         // activations asked of (or made by) Qt not reported yet
   std::vector<HWND> m_stacking;
   bool m_structure = false;
   bool m_reclaimKeyboard = false;  // the active window asks for the keyboard even if Qt has it so

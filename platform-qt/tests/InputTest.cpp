@@ -299,6 +299,49 @@ TEST_F(FrameByCaption, ItMovesByItsCaptionAndClosesByItsButton) {
   EXPECT_EQ(Widget(h), nullptr);
 }
 
+// A palette that notes each time it is made the active window.
+class CActivationCountingWnd : public CWnd {
+ public:
+  int activations = 0;
+
+ protected:
+  LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    if (msg == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE) ++activations;
+    return CWnd::WindowProc(msg, wParam, lParam);
+  }
+};
+
+using PaletteOnScreen = PresenterTest;
+
+// A palette a click on its frame shows without activating is not activated by its coming on
+// screen: a palette that hides when it loses the activation would otherwise be gone before the
+// click on its button lands. A click on it is the user's, and activates it.
+TEST_F(PaletteOnScreen, AWindowShownWithoutActivatingIsActivatedOnlyByAClick) {
+  auto* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Monitor", WS_OVERLAPPEDWINDOW, CRect(100, 100, 500, 400)));
+  frame->ShowWindow(SW_SHOW);
+  const HWND h = frame->GetSafeHwnd();
+  Show();
+  ASSERT_EQ(WindowManager::Get().GetActive(), h);
+  CActivationCountingWnd palette;
+  ASSERT_TRUE(palette.CreateEx(0, nullptr, "Actions", WS_POPUP | WS_CAPTION,
+                               CRect(150, 150, 300, 220), frame, 0));
+  // The frame clicked, the palette shown beside it.
+  ASSERT_TRUE(screen_input::ClickAt(*m_presenter, h, CPoint(400, 350)));
+  palette.ShowWindow(SW_SHOWNOACTIVATE);
+  Show();
+  ASSERT_NE(Widget(palette.GetSafeHwnd()), nullptr);
+  QTest::qWait(20);
+  Show();
+  EXPECT_EQ(palette.activations, 0);
+  EXPECT_EQ(WindowManager::Get().GetActive(), h);
+  ASSERT_TRUE(screen_input::ClickAt(*m_presenter, palette.GetSafeHwnd(),
+                                    screen_input::MiddleOf(palette.GetSafeHwnd())));
+  EXPECT_EQ(WindowManager::Get().GetActive(), palette.GetSafeHwnd());
+  palette.DestroyWindow();
+  frame->DestroyWindow();
+}
+
 }  // namespace
 
 // The virtual keys Qt's keys become, on the main block and the keypad; shifted digits keep

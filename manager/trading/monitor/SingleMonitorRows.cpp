@@ -24,6 +24,7 @@
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/frames/ProgressWnd.h"
+#include "utility/MsgEnums.h"
 
 namespace {
 
@@ -710,7 +711,19 @@ void CSingleMonitorView::RecalcAllParents() {
 void CSingleMonitorView::OnClick(NMHDR* header, LRESULT* result) {
   const auto* click = reinterpret_cast<const NMITEMACTIVATE*>(header);
   *result = 0;
-  if (IsOrderKind() && click->iSubItem == 0 && click->iItem >= 0) ToggleLegs(click->iItem);
+  if (!IsOrderKind() || click->iItem < 0) return;
+  if (click->iSubItem == 0) {
+    ToggleLegs(click->iItem);
+    return;
+  }
+  // The cancel cell is drawn as a button: a click on it cancels the row's order, which the
+  // click has just selected.
+  const auto* row = reinterpret_cast<const CTmOrderRow*>(GetListCtrl().GetItemData(click->iItem));
+  if (ColumnIdAt(click->iSubItem) == TmColumns::kOrderCancel && MayCancelRow(row) &&
+      GetListCtrl().GetSelectedCount() == 1 &&
+      GetListCtrl().GetItemState(click->iItem, LVIS_SELECTED) != 0) {
+    CancelSelectedOrder();
+  }
 }
 
 void CSingleMonitorView::ToggleLegs(int item) {
@@ -912,6 +925,11 @@ void CSingleMonitorView::ApplyWaitingRows() {
                                       FindPendingOrderRow(row->order->TempId) == row);
     if (known) ApplyPendingAction(row);
   }
+}
+
+bool CSingleMonitorView::MayCancelRow(const CTmOrderRow* row) const {
+  if (!row || !row->order || row->order->LvsQty <= 0 || IsLeg(row)) return false;
+  return row->order->Status != OrderStatusNs::PendingCancel || IsOldEnough(row->order);
 }
 
 CString CSingleMonitorView::CancelSelectedOrder() {

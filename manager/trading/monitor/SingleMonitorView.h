@@ -153,6 +153,9 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   // The quote asked for the waiting rows came: their actions go out.
   void ApplyWaitingRows();
   bool HasRowsWaitingForQuote() const { return !m_waitingRows.empty(); }
+  // Whether the row's order may be cancelled now: open, not a complex leg, and not waiting on a
+  // cancel sent less than ten seconds ago.
+  bool MayCancelRow(const CTmOrderRow* row) const;
   // Cancels the order of the single selected row.
   CString CancelSelectedOrder();
 

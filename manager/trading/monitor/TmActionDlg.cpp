@@ -1,20 +1,15 @@
 #include "manager/trading/monitor/TmActionDlg.h"
 
-#include "manager/core/session/Global.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
 #include "manager/trading/monitor/TmRows.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "platform/ui/core/MessageMap.h"
-#include "utility/DateTimeText.h"
 
 namespace {
 
-constexpr int kPendingCancel = 1;
-constexpr int kLegFlag = 0x10;
 constexpr int kComplexFlag = 0x08;
 constexpr int kTrailingFlag = 0x8;
-constexpr OrvTime kRetrySeconds = 10;
 
 bool IsMarketType(int priceType) {
   return priceType == 1 || priceType == 2 || priceType == 3 || priceType == 4 || priceType == 15;
@@ -37,15 +32,7 @@ CSingleMonitorView* CTmActionDlg::View() const { return m_frame ? m_frame->GetVi
 
 bool CTmActionDlg::MayCancel() const {
   const CSingleMonitorView* view = View();
-  if (!m_row || !m_row->order || !view) return false;
-  const COrderUpdateItem& order = *m_row->order;
-  if (view->GetListCtrl().GetSelectedCount() != 1) return false;
-  if (order.LvsQty <= 0 || (order.OrderFlags2 & kLegFlag)) return false;
-  if (order.Status != kPendingCancel) return true;
-  // A cancel pending for ten seconds may be sent again.
-  const OrvTime offsets =
-      HasGlobal() ? TheGlobal().GetServerTimeOffset() + TheGlobal().GetTimeZoneOffset() : 0;
-  return GetClock().Now() + offsets - TextToDateTime(order.UpdateTime.GetString()) >= kRetrySeconds;
+  return view && view->GetListCtrl().GetSelectedCount() == 1 && view->MayCancelRow(m_row);
 }
 
 bool CTmActionDlg::MayReprice() const {

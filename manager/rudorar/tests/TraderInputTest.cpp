@@ -1,0 +1,374 @@
+// The station worked as a trader works it: the program started against the test servers, its
+// windows opened from the main window's menu bar and every field, button and key reached only
+// through the presenter's screen, as clicks and keys arrive from the user.
+
+#include <QString>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "manager/core/app/ZevIdavApp.h"
+#include "manager/core/session/OrderAttribDlg.h"
+#include "manager/maint/ActLogFrame.h"
+#include "manager/maint/TradeMaintFrame.h"
+#include "manager/maint/TradeMaintRules.h"
+#include "manager/maint/TradeMaintView.h"
+#include "manager/market/StockWatchFrame.h"
+#include "manager/market/StockWatchView.h"
+#include "manager/market/SwColumns.h"
+#include "manager/rudorar/StationWindows.h"
+#include "manager/rudorar/tests/SessionOnScreen.h"
+#include "manager/trading/leveltwo/L2Bars.h"
+#include "manager/trading/leveltwo/LevelTwoFrame.h"
+#include "manager/trading/leveltwo/LevelTwoView.h"
+#include "manager/trading/monitor/SingleMonitorFrame.h"
+#include "manager/trading/monitor/SingleMonitorView.h"
+#include "manager/trading/monitor/TmActionDlg.h"
+#include "manager/trading/monitor/TmColumns.h"
+#include "manager/trading/positions/PositionSummaryFrame.h"
+#include "manager/trading/ticket/LevelOneFrame.h"
+#include "manager/trading/ticket/LevelOneView.h"
+#include "msglib/orders/OrderMsg.h"
+#include "msglib/orders/TradeMaintMsgs.h"
+#include "platform-qt/tests/ScreenInput.h"
+#include "platform/base/Numbers.h"
+#include "platform/ui/core/SysMetrics.h"
+#include "platform/ui/core/WindowManager.h"
+#include "platform/ui/wrappers/ListCtrl.h"
+
+namespace {
+
+namespace si = screen_input;
+
+// The main window's menu commands of the windows a trader opens.
+constexpr UINT kMenuLevelOne = 32892;
+constexpr UINT kMenuLevelTwo = 32882;
+constexpr UINT kMenuPositionSummary = 32823;
+constexpr UINT kMenuTradeMaintenance = 32829;
+constexpr UINT kMenuActivityLog = 33223;
+
+class TraderInput : public SessionOnScreen {
+ protected:
+  void SetUp() override {
+    SessionOnScreen::SetUp();
+    UseQuoteServer();
+    COrderServer& server = UseOrderServer();
+    server.SetBook(COrderServer::DemoBook());
+    // A supervisor's station: trade maintenance is on its menu.
+    server.SetStationFeatures(0x8);
+    // Orders rest until cancelled.
+    server.SetFillAtOnce(false);
+    m_cs = "/Cs:127.0.0.1:" + std::to_string(server.GetPort());
+    m_qcs = "/Qcs:127.0.0.1:" + std::to_string(m_quoteServer->GetPort());
+    m_pid = std::string("/Pid:") + kUser;
+    const char* argv[] = {"rudorar", "/ServerParams", m_cs.c_str(), m_qcs.c_str(), m_pid.c_str()};
+    const std::filesystem::path locks = Folder() / "locks";
+    std::filesystem::create_directory(locks);
+    std::filesystem::permissions(locks, std::filesystem::perms::owner_all);
+    RegisterStationWindows(m_global->WindowRegistry);
+    m_app = std::make_unique<CZevIdavApp>(*m_global);
+    m_app->SetInstanceFolder(locks.string().c_str());
+    ASSERT_TRUE(m_app->Start(static_cast<int>(std::size(argv)), argv));
+    SetDisplaySeparators(SeparatorsFromLocaleTexts(".", ","));
+    GiveCredentials();
+    ASSERT_TRUE(m_app->CreateMainFrame());
+    m_main = m_global->GetMainWindow();
+    ASSERT_NE(m_main, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return LoggedIn() && m_main->IsStartupComplete(); }));
+    m_main->MoveWindow(CRect(0, 0, 1000, 300));
+    m_main->ShowWindow(SW_SHOW);
+    m_global->Settings.General.ExitConfirm = false;
+  }
+  void TearDown() override {
+    if (m_main && IsWindow(m_main->GetSafeHwnd())) m_main->DestroyWindow();
+    m_app.reset();
+    SetDisplaySeparators(m_separators);
+    SessionOnScreen::TearDown();
+  }
+
+  // The frame of `kind` the main window's menu command opened, on screen.
+  template <class Frame>
+  Frame* OpenFromMenu(UINT command) {
+    if (!si::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(), command)) {
+      ADD_FAILURE() << "no menu of the main window holds command " << command;
+      return nullptr;
+    }
+    auto* frame = dynamic_cast<Frame*>(m_global->FindFrameOfKind(Frame::kKind));
+    if (!frame) {
+      ADD_FAILURE() << "command " << command << " opened no window of kind " << Frame::kKind;
+      return nullptr;
+    }
+    // Below the main window, in its own size.
+    frame->SetWindowPos(static_cast<const CWnd*>(nullptr), 20, 320, 0, 0,
+                        SWP_NOSIZE | SWP_NOZORDER);
+    frame->ShowWindow(SW_SHOW);
+    frame->BringWindowToTop();
+    EXPECT_NE(si::WidgetFor(*m_presenter, frame->GetSafeHwnd()), nullptr);
+    return frame;
+  }
+
+  // A trader's clicks come apart in time: the manual clock is moved past the double-click time
+  // first, so that two clicks on one spot are not taken for a double click.
+  bool Click(HWND control, Qt::MouseButton button = Qt::LeftButton) {
+    Advance(GetDoubleClickTime() + 1);
+    return si::ClickControl(*m_presenter, control, button);
+  }
+  bool ClickAt(HWND top, CPoint screen, Qt::MouseButton button = Qt::LeftButton) {
+    Advance(GetDoubleClickTime() + 1);
+    return si::ClickAt(*m_presenter, top, screen, button);
+  }
+  bool TypeInto(HWND field, const QString& text) {
+    Advance(GetDoubleClickTime() + 1);
+    return si::TypeInto(*m_presenter, field, text);
+  }
+  bool ReplaceText(HWND field, const QString& text) {
+    Advance(GetDoubleClickTime() + 1);
+    return si::ReplaceText(*m_presenter, field, text);
+  }
+  // The next key comes after what the windows posted in answer to this one.
+  bool Press(HWND h, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    const bool pressed = si::PressKey(*m_presenter, h, key, modifiers);
+    si::Settle(*m_presenter);
+    return pressed;
+  }
+  // Capitals and digits typed key by key into whatever has the keyboard in `h`'s window.
+  void PressKeys(HWND h, const char* keys) {
+    for (const char* k = keys; *k; ++k) Press(h, static_cast<Qt::Key>(*k));
+  }
+
+  HWND Focus() const { return WindowManager::Get().GetFocus(); }
+  // The control that has the keyboard for `control`: itself or the edit of its combo box.
+  static bool Holds(HWND control, HWND focus) {
+    return focus &&
+           (focus == control || WindowManager::Get().GetParent(focus) == control ||
+            WindowManager::Get().GetParent(WindowManager::Get().GetParent(focus)) == control);
+  }
+  // A screen point of a cell of a list.
+  static CPoint CellPoint(CListCtrl& list, int item, int column) {
+    CRect cell;
+    list.GetSubItemRect(item, column, LVIR_BOUNDS, cell);
+    CPoint at = cell.CenterPoint();
+    list.ClientToScreen(&at);
+    return at;
+  }
+
+  DisplaySeparators m_separators = GetDisplaySeparators();
+  std::string m_cs, m_qcs, m_pid;
+  std::unique_ptr<CZevIdavApp> m_app;
+  CMainFrame* m_main = nullptr;
+};
+
+TEST_F(TraderInput, TheMenuBarOpensEveryTradingWindow) {
+  struct SWindow {
+    const char* name;
+    std::function<CBaseFrame*()> open;
+  };
+  const SWindow windows[] = {
+      {"level 1", [&] { return OpenFromMenu<CLevelOneFrame>(kMenuLevelOne); }},
+      {"level 2", [&] { return OpenFromMenu<CLevelTwoFrame>(kMenuLevelTwo); }},
+      {"order monitor",
+       [&] { return OpenFromMenu<CSingleMonitorFrame>(CMainFrame::kCmdOpenMonitor); }},
+      {"position summary",
+       [&] { return OpenFromMenu<CPositionSummaryFrame>(kMenuPositionSummary); }},
+      {"stock watch", [&] { return OpenFromMenu<CStockWatchFrame>(CMainFrame::kCmdStockWatch); }},
+      {"trade maintenance", [&] { return OpenFromMenu<CTradeMaintFrame>(kMenuTradeMaintenance); }},
+      {"activity log", [&] { return OpenFromMenu<CActivityLogFrame>(kMenuActivityLog); }},
+  };
+  for (const SWindow& w : windows) {
+    SCOPED_TRACE(w.name);
+    CBaseFrame* frame = w.open();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->IsWindowVisible());
+    frame->DestroyWindow();
+  }
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}
+
+// A buy typed into the ticket and sent by its button reaches the order server and is listed in
+// the monitor; the monitor's row, chosen by a click, is cancelled from the palette its right
+// click shows. The ticket's keys: Tab walks its fields in the trader's order, the keypad's Enter
+// sends.
+TEST_F(TraderInput, AnOrderTypedIntoTheTicketIsSentListedAndCancelled) {
+  auto* ticket = OpenFromMenu<CLevelOneFrame>(kMenuLevelOne);
+  ASSERT_NE(ticket, nullptr);
+  CLevelOneView& form = *ticket->GetView();
+  const HWND top = ticket->GetSafeHwnd();
+  ASSERT_TRUE(TypeInto(form.SymbolBox().GetSafeHwnd(), "ibm"));
+  ASSERT_TRUE(Press(top, Qt::Key_Return));
+  ASSERT_TRUE(WaitFor([&] { return ticket->GetRow().quoteInfo != nullptr; }));
+  EXPECT_EQ(form.GetSymbolText(), "IBM");
+
+  // Tab from the side goes round the form's fields and buttons and back to the side.
+  const std::vector<std::pair<const char*, HWND>> tabOrder = {
+      {"side", form.SideBox().GetSafeHwnd()},
+      {"quantity", form.QuantityField().GetSafeHwnd()},
+      {"symbol", form.SymbolBox().GetSafeHwnd()},
+      {"price", form.PriceBox().GetSafeHwnd()},
+      {"account", form.AccountBox().GetSafeHwnd()},
+      {"destination", form.DestBox().GetSafeHwnd()},
+      {"send", form.SendButton().GetSafeHwnd()},
+      {"clear", form.GetDlgItem(CLevelOneView::kClearId)->GetSafeHwnd()},
+      {"side again", form.SideBox().GetSafeHwnd()},
+  };
+  ASSERT_TRUE(Click(form.QuantityField().GetSafeHwnd()));
+  ASSERT_TRUE(Press(top, Qt::Key_Tab, Qt::ShiftModifier));
+  for (std::size_t i = 0; i < tabOrder.size(); ++i) {
+    if (i > 0) Press(top, Qt::Key_Tab);
+    EXPECT_TRUE(Holds(tabOrder[i].second, Focus())) << "Tab reached " << tabOrder[i].first;
+  }
+
+  // The order sent by the button.
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  // Buys at the bid.
+  const double bid = ticket->GetRow().quoteInfo->BidPrice;
+  CString price;
+  price.Format("%.2f", bid);
+  // The side first (its letter; choosing it puts in the side's default quantity), then the
+  // quantity typed over, the price, the account and the destination by its letters.
+  const auto typeOrder = [&](const char* qty) {
+    ASSERT_TRUE(Click(form.QuantityField().GetSafeHwnd()));
+    ASSERT_TRUE(Press(top, Qt::Key_Tab, Qt::ShiftModifier));
+    ASSERT_TRUE(Press(top, Qt::Key_B));
+    ASSERT_TRUE(ReplaceText(form.QuantityField().GetSafeHwnd(), qty));
+    ASSERT_TRUE(ReplaceText(form.PriceBox().GetCombo().GetEdit().GetSafeHwnd(),
+                            QString::fromLatin1(price.GetString())));
+    ASSERT_TRUE(ReplaceText(form.AccountBox().GetSafeHwnd(), "DEMO1"));
+    ASSERT_TRUE(Press(top, Qt::Key_Tab));
+    for (const char key : {'A', 'R', 'C', 'A'}) {
+      Press(top, static_cast<Qt::Key>(key));
+    }
+  };
+  typeOrder("100");
+  ASSERT_TRUE(Click(form.SendButton().GetSafeHwnd()));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() > before; }));
+  const COrderMsg sent = m_orderServer->GetOrderMsgs()[before];
+  EXPECT_EQ(sent.Side, 'B');
+  EXPECT_EQ(sent.Qty, 100);
+  EXPECT_EQ(sent.Sym, "IBM");
+  EXPECT_EQ(sent.Acct, "DEMO1");
+  EXPECT_EQ(sent.Dest, "ARCA");
+  EXPECT_DOUBLE_EQ(sent.LmtPrice, bid);
+
+  // A second order sent by the keypad's Enter.
+  typeOrder("200");
+  ASSERT_TRUE(Press(top, Qt::Key_Enter, Qt::KeypadModifier));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() > before + 1; }));
+  const COrderMsg second = m_orderServer->GetOrderMsgs()[before + 1];
+  EXPECT_EQ(second.Qty, 200);
+
+  // Alt+R, the station's accelerator, asks for the next order's attributes; Cancel sends none.
+  bool asked = false;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    asked = dynamic_cast<COrderAttribDlg*>(dialog) != nullptr;
+    Click(dialog->GetDlgItem(IDCANCEL)->GetSafeHwnd());
+  });
+  ASSERT_TRUE(Press(top, Qt::Key_R, Qt::AltModifier));
+  EXPECT_TRUE(asked) << "Alt+R did not ask for the order's attributes";
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), before + 2);
+
+  auto* monitor = OpenFromMenu<CSingleMonitorFrame>(CMainFrame::kCmdOpenMonitor);
+  ASSERT_NE(monitor, nullptr);
+  CSingleMonitorView& rows = *monitor->GetView();
+  CListCtrl& list = rows.GetListCtrl();
+  // The row of an order the ticket sent.
+  const auto rowOf = [&](const COrderMsg& order) {
+    for (int i = 0; i < list.GetItemCount(); ++i) {
+      const auto* row = reinterpret_cast<const CTmOrderRow*>(list.GetItemData(i));
+      if (row && row->order && row->order->TempId == order.TempId) return i;
+    }
+    return -1;
+  };
+  ASSERT_TRUE(WaitFor([&] { return rowOf(sent) >= 0 && rowOf(second) >= 0; }));
+  const int first = rowOf(sent);
+  const HWND monitorTop = monitor->GetSafeHwnd();
+  const CPoint cell = CellPoint(list, first, 2);
+  ASSERT_TRUE(ClickAt(monitorTop, cell));
+  EXPECT_EQ(list.GetSelectedCount(), 1u);
+  EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), first);
+  ASSERT_TRUE(ClickAt(monitorTop, cell, Qt::RightButton));
+  CTmActionDlg* palette = monitor->GetActionDlg();
+  ASSERT_NE(palette, nullptr);
+  ASSERT_TRUE(palette->IsWindowVisible()) << "the right click shows the action palette";
+  const std::size_t beforeCancel = m_orderServer->GetOrderMsgs().size();
+  ASSERT_TRUE(Click(palette->GetDlgItem(CTmActionDlg::kCancel)->GetSafeHwnd()));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() > beforeCancel; }));
+  const COrderMsg cancel = m_orderServer->GetOrderMsgs()[beforeCancel];
+  EXPECT_TRUE(cancel.IsReason(MsgReasons::Cancel));
+  EXPECT_EQ(cancel.Qty, 100);
+
+  // The other row's cancel cell, drawn as a button, cancels its order when clicked.
+  const int cancelColumn = rows.ColumnIndexOf(TmColumns::kOrderCancel);
+  ASSERT_GE(cancelColumn, 0) << "the monitor shows its cancel column";
+  const int other = rowOf(second);
+  ASSERT_GE(other, 0);
+  ASSERT_TRUE(ClickAt(monitorTop, CellPoint(list, other, cancelColumn)));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() > beforeCancel + 1; }));
+  const COrderMsg& cellCancel = m_orderServer->GetOrderMsgs()[beforeCancel + 1];
+  EXPECT_TRUE(cellCancel.IsReason(MsgReasons::Cancel));
+  EXPECT_EQ(cellCancel.Qty, 200);
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}
+
+// A symbol typed into the stock watch (Enter starts a new line, Enter ends it and starts the next,
+// Escape leaves that one) shows its quote; one typed into the level 2's symbol box loads its book.
+TEST_F(TraderInput, SymbolsTypedIntoTheStockWatchAndTheLevelTwoShowTheirQuotes) {
+  auto* watch = OpenFromMenu<CStockWatchFrame>(CMainFrame::kCmdStockWatch);
+  ASSERT_NE(watch, nullptr);
+  CStockWatchView& lines = *watch->GetView();
+  const HWND watchTop = watch->GetSafeHwnd();
+  const int before = lines.GetRowCount();
+  ASSERT_TRUE(Click(lines.GetSafeHwnd()));
+  ASSERT_TRUE(Press(watchTop, Qt::Key_Return));
+  ASSERT_NE(lines.GetListCtrl().GetEditControl(), nullptr) << "Enter opens a new line";
+  PressKeys(watchTop, "IBM");
+  ASSERT_TRUE(Press(watchTop, Qt::Key_Return));
+  ASSERT_TRUE(Press(watchTop, Qt::Key_Escape));
+  EXPECT_EQ(lines.GetListCtrl().GetEditControl(), nullptr) << "Escape leaves the next line";
+  ASSERT_EQ(lines.GetRowCount(), before + 1);
+  const CSwRow* row = lines.GetRow(before);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(lines.GetCellText(*row, swcol::kSymbol), "IBM");
+  EXPECT_TRUE(WaitFor([&] { return !lines.GetCellText(*row, swcol::kLast).IsEmpty(); }))
+      << "no quote for the line";
+
+  auto* book = OpenFromMenu<CLevelTwoFrame>(kMenuLevelTwo);
+  ASSERT_NE(book, nullptr);
+  CL2LevelOneBar* bar = book->GetLevelOneBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(TypeInto(bar->GetDlgItem(CL2LevelOneBar::kSymbolId)->GetSafeHwnd(), "ibm"));
+  ASSERT_TRUE(Press(book->GetSafeHwnd(), Qt::Key_Return));
+  EXPECT_EQ(book->GetView()->GetSymbol(), "IBM");
+  EXPECT_TRUE(WaitFor([&] { return !bar->GetField(CL2LevelOneBar::kLastId).IsEmpty(); }))
+      << "no quote in the level 2's bar";
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}
+
+// A trade typed into trade maintenance field by field (the side by its letter) and saved by its
+// button reaches the order server as an added trade.
+TEST_F(TraderInput, ATradeTypedIntoTradeMaintenanceIsSavedAtTheServer) {
+  auto* frame = OpenFromMenu<CTradeMaintFrame>(kMenuTradeMaintenance);
+  ASSERT_NE(frame, nullptr);
+  CTradeMaintView& form = *frame->GetView();
+  const HWND top = frame->GetSafeHwnd();
+  const auto field = [&](int id) { return form.GetDlgItem(id)->GetSafeHwnd(); };
+  ASSERT_TRUE(ReplaceText(field(TradeMaintIds::kQty), "200"));
+  ASSERT_TRUE(Press(top, Qt::Key_Tab, Qt::ShiftModifier));
+  ASSERT_TRUE(Press(top, Qt::Key_B));
+  ASSERT_TRUE(ReplaceText(field(TradeMaintIds::kSymbol), "msft"));
+  ASSERT_TRUE(ReplaceText(field(TradeMaintIds::kPrice), "55.25"));
+  ASSERT_TRUE(ReplaceText(field(TradeMaintIds::kAccount), "DEMO1"));
+  ASSERT_TRUE(ReplaceText(field(TradeMaintIds::kDest), "ARCA"));
+  ASSERT_TRUE(Click(field(TradeMaintIds::kSave)));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetTradeMaintMsgs().size() == 1; }));
+  const CTradeMaintRqstMsg& added = m_orderServer->GetTradeMaintMsgs().back();
+  EXPECT_EQ(added.Action, 'A');
+  EXPECT_EQ(added.Side, 'B');
+  EXPECT_EQ(added.Qty, 200);
+  EXPECT_EQ(added.Sym, "MSFT");
+  EXPECT_DOUBLE_EQ(added.ExecPrice, 55.25);
+  EXPECT_EQ(added.Acct, "DEMO1");
+  EXPECT_EQ(added.Dest, "ARCA");
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}
+
+}  // namespace

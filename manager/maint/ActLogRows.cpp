@@ -173,6 +173,26 @@ int CompareRows(const CLogItem& a, const CLogItem& b) {
   return 0;
 }
 
+bool TimeSortKey(const CString& time, double& key) {
+  // Each place holds a digit as 1 to 10 and a missing one as 0, so a shorter text sorts before
+  // a longer one it begins; 11^15 stays within a double's exact integers.
+  constexpr int kPlaces = 15;
+  const int length = time.GetLength();
+  if (length > kPlaces) return false;
+  const char* text = time.GetString();
+  double value = 0;
+  for (int i = 0; i < kPlaces; ++i) {
+    int digit = 0;
+    if (i < length) {
+      if (text[i] < '0' || text[i] > '9') return false;
+      digit = text[i] - '0' + 1;
+    }
+    value = value * 11 + digit;
+  }
+  key = value;
+  return true;
+}
+
 CColourTable ThemeColours(int theme) {
   if (theme == 1) {
     return {RGB(255, 255, 255), RGB(0, 0, 0),     RGB(0, 0, 255),  RGB(255, 0, 0),

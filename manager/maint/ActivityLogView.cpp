@@ -30,24 +30,25 @@ constexpr UINT kCmdOrderHistory = 32893;
 constexpr int kLogCellInset = 4;
 constexpr int kLogFillerWidth = 70;
 
-CString LogTimeText(const CLogItem& row, const SActLogContext&) {
+CString LogTimeText(const ActLog::SRow& row, const SActLogContext&) {
   return ToTimeDisplayGui(row.Time);
 }
-int LogTimeCompare(const CLogItem& a, const CLogItem& b, const SActLogContext&) {
+int LogTimeCompare(const ActLog::SRow& a, const ActLog::SRow& b, const SActLogContext&) {
   return ActLog::CompareRows(a, b);
 }
-CString LogMsgText(const CLogItem& row, const SActLogContext&) { return row.LogMsg; }
-CString LogStationText(const CLogItem& row, const SActLogContext&) { return row.OriginPid; }
-CString LogHostText(const CLogItem& row, const SActLogContext&) { return row.OriginHostName; }
-CString LogIpText(const CLogItem& row, const SActLogContext&) { return row.OriginIp; }
+bool LogTimeKey(const ActLog::SRow& row, double& key) { return ActLog::TimeSortKey(row.Time, key); }
+CString LogMsgText(const ActLog::SRow& row, const SActLogContext&) { return row.LogMsg; }
+CString LogStationText(const ActLog::SRow& row, const SActLogContext&) { return row.OriginPid; }
+CString LogHostText(const ActLog::SRow& row, const SActLogContext&) { return row.OriginHostName; }
+CString LogIpText(const ActLog::SRow& row, const SActLogContext&) { return row.OriginIp; }
 bool LogOriginShown(const SActLogContext& ctx) { return ctx.originColumns; }
 
-const SColumn<CLogItem, SActLogContext> kLogColumns[] = {
+const SColumn<ActLog::SRow, SActLogContext> kLogColumns[] = {
     {CActivityLogView::kTimeColumn,
      kTextTimeTitle,
      ColumnAlign::kLeft,
      70,
-     {.text = &LogTimeText, .compare = &LogTimeCompare}},
+     {.text = &LogTimeText, .compare = &LogTimeCompare, .sortKey = &LogTimeKey, .keyTies = true}},
     {CActivityLogView::kMsgColumn,
      kTextMessageTitle,
      ColumnAlign::kLeft,
@@ -79,10 +80,10 @@ const SColumn<CLogItem, SActLogContext> kLogColumns[] = {
      &LogOriginShown},
 };
 
-const CColumnTable<CLogItem, SActLogContext>& LogColumnTable() {
-  static const CColumnTable<CLogItem, SActLogContext> table(
-      kLogColumns,
-      {[](const CLogItem&) { return true; }, [](const CLogItem& row) { return row.RecordId; }});
+const CColumnTable<ActLog::SRow, SActLogContext>& LogColumnTable() {
+  static const CColumnTable<ActLog::SRow, SActLogContext> table(
+      kLogColumns, {[](const ActLog::SRow&) { return true; },
+                    [](const ActLog::SRow& row) { return row.RecordId; }});
   return table;
 }
 
@@ -225,7 +226,7 @@ int CActivityLogView::GetRowCount() const {
 
 const CLogItem* CActivityLogView::RowAt(int item) const {
   if (item < 0 || item >= GetRowCount()) return nullptr;
-  return reinterpret_cast<const CLogItem*>(GetListCtrl().GetItemData(item));
+  return reinterpret_cast<const ActLog::SRow*>(GetListCtrl().GetItemData(item));
 }
 
 void CActivityLogView::ApplyMessage(const CBaseMsg& msg) {
@@ -236,10 +237,10 @@ void CActivityLogView::ApplyMessage(const CBaseMsg& msg) {
 }
 
 void CActivityLogView::AddRow(const CLogItem& item, bool bulk) {
-  AddOwnedRow(std::make_unique<CLogItem>(item), bulk);
+  AddOwnedRow(std::make_unique<ActLog::SRow>(item), bulk);
 }
 
-void CActivityLogView::AddOwnedRow(std::unique_ptr<CLogItem> row, bool bulk) {
+void CActivityLogView::AddOwnedRow(std::unique_ptr<ActLog::SRow> row, bool bulk) {
   if (!GetSafeHwnd()) return;
   ActLog::CutMsg(*row);
   CListCtrl& list = GetListCtrl();
@@ -258,11 +259,13 @@ void CActivityLogView::AddOwnedRow(std::unique_ptr<CLogItem> row, bool bulk) {
 int CActivityLogView::AddLogList(CLogListRplyMsg& reply, bool lastPage) {
   int lastId = 0;
   BeginWaitCursor();
-  // The page's entries become rows as they are: a page is read once.
+  // The page's entries move into the rows: a page is read once.
   for (std::unique_ptr<CLogItem>& item : reply.LogItems) {
     if (!item) continue;
     lastId = item->RecordId;
-    if (!item->LogMsg.IsEmpty()) AddOwnedRow(std::move(item), true);
+    if (!item->LogMsg.IsEmpty()) {
+      AddOwnedRow(std::make_unique<ActLog::SRow>(std::move(*item)), true);
+    }
   }
   reply.LogItems.clear();
   if (lastPage && GetSafeHwnd()) {
@@ -282,6 +285,50 @@ void CActivityLogView::Reload() {
   m_rows.clear();
   m_settings.newestFirst = !m_ascending;
   if (m_frame) m_frame->RequestLogPage(m_settings.newestFirst ? 2147483647 : 0);
+}
+
+void CActivityLogView::SortList(int index, bool ascending) {
+  if (ColumnIdAt(index) != kTimeColumn || !SortByTimeKeys(ascending)) {
+    CListWindowView::SortList(index, ascending);
+  }
+}
+
+bool CActivityLogView::SortByTimeKeys(bool ascending) {
+  if (!GetSafeHwnd()) return false;
+  CListCtrl& list = GetListCtrl();
+  // Rows a trader marked keep their marks only through the list's own sort.
+  if (list.GetItemCount() != static_cast<int>(m_rows.size()) || list.GetSelectedCount() > 0 ||
+      list.GetNextItem(-1, LVNI_FOCUSED) >= 0) {
+    return false;
+  }
+  // The keys side by side sort without visiting the rows; the items then take the rows in that
+  // order (their texts are asked for when drawn).
+  struct SKeyedRow {
+    double key;
+    int recordId;
+    ActLog::SRow* row;
+  };
+  std::vector<SKeyedRow> keyed;
+  keyed.reserve(m_rows.size());
+  for (const std::unique_ptr<ActLog::SRow>& row : m_rows) {
+    double key = 0;
+    if (!ActLog::TimeSortKey(row->Time, key)) return false;
+    keyed.push_back({key, row->RecordId, row.get()});
+  }
+  const auto before = [](const SKeyedRow& a, const SKeyedRow& b) {
+    return a.key != b.key ? a.key < b.key : a.recordId < b.recordId;
+  };
+  if (ascending) {
+    std::stable_sort(keyed.begin(), keyed.end(), before);
+  } else {
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [&](const SKeyedRow& a, const SKeyedRow& b) { return before(b, a); });
+  }
+  for (std::size_t item = 0; item < keyed.size(); ++item) {
+    list.SetItemData(static_cast<int>(item), reinterpret_cast<DWORD_PTR>(keyed[item].row));
+  }
+  Invalidate(FALSE);
+  return true;
 }
 
 void CActivityLogView::OnSortClicked() { m_settings.newestFirst = !m_ascending; }

@@ -13,7 +13,6 @@
 
 class CActLogFrame;
 class CBaseMsg;
-class CLogItem;
 class CLogListRplyMsg;
 
 // What the log's cells read besides their row.
@@ -71,6 +70,7 @@ class CActivityLogView : public CListWindowView {
 
  protected:
   bool CanSortBy(int id) const override { return id == kTimeColumn; }
+  void SortList(int index, bool ascending) override;
   void OnSortClicked() override;
   void DrawRow(CDC* dc, int item, const CRect& rowRect) override;
   void OnCopy();
@@ -91,7 +91,10 @@ class CActivityLogView : public CListWindowView {
  private:
   void LoadSettings();
   void BuildColumns();
-  void AddOwnedRow(std::unique_ptr<CLogItem> row, bool bulk);
+  void AddOwnedRow(std::unique_ptr<ActLog::SRow> row, bool bulk);
+  // The rows in time order by their numeric keys; false (nothing done) when a row's time has no
+  // key or rows are marked, for the list's own sort to do it.
+  bool SortByTimeKeys(bool ascending);
   // The selected row when it is the only one and belongs to an order or basket.
   const CLogItem* HistoryRow() const;
 
@@ -101,6 +104,6 @@ class CActivityLogView : public CListWindowView {
   bool m_supervising = false;
   ActLog::CColourTable m_colours{};
   SActLogContext m_ctx;
-  CBoundColumns<CLogItem, SActLogContext> m_columns;
-  std::vector<std::unique_ptr<CLogItem>> m_rows;
+  CBoundColumns<ActLog::SRow, SActLogContext> m_columns;
+  std::vector<std::unique_ptr<ActLog::SRow>> m_rows;
 };

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -167,6 +168,37 @@ TEST(ActLogRows, RowsSortByTimeTextThenNumber) {
   EXPECT_EQ(ActLog::CompareRows(Row("093000", 3), Row("093000", 3)), 0);
   // Six- and fourteen-character times compare as texts.
   EXPECT_LT(ActLog::CompareRows(Row("093000", 1), Row("20261216093000", 1)), 0);
+}
+
+// The numbers the sort reads order the times exactly as their texts compare, mixed lengths too;
+// a text they cannot order has none, and the sort then compares texts.
+TEST(ActLogRows, TimeKeysOrderAsTheTextsDo) {
+  const char* const times[] = {"",
+                               "0",
+                               "093000",
+                               "235959",
+                               "2026",
+                               "20261216",
+                               "20261216000000",
+                               "20261216093000",
+                               "20261216093001",
+                               "20261216235959",
+                               "20261217000000",
+                               "999999999999999"};
+  for (const char* a : times) {
+    for (const char* b : times) {
+      double ka = 0;
+      double kb = 0;
+      ASSERT_TRUE(ActLog::TimeSortKey(a, ka)) << a;
+      ASSERT_TRUE(ActLog::TimeSortKey(b, kb)) << b;
+      const int byText = std::strcmp(a, b);
+      EXPECT_EQ(ka < kb, byText < 0) << a << " " << b;
+      EXPECT_EQ(ka == kb, byText == 0) << a << " " << b;
+    }
+  }
+  double key = 0;
+  EXPECT_FALSE(ActLog::TimeSortKey("20261216-093000", key));
+  EXPECT_FALSE(ActLog::TimeSortKey("2026121609300001", key));
 }
 
 TEST(ActLogRows, RowColourByFlagsTypeAndSide) {

@@ -151,4 +151,39 @@ TEST_F(ActLogWindow, EnterOpensTheHistoryOfTheSelectedEntrysOrder) {
   history->DestroyWindow();
 }
 
+// A click on the time heading turns the order round: unmarked rows by their time numbers, and a
+// row the trader marked stays marked wherever it lands.
+TEST_F(ActLogWindow, TheTimeHeadingTurnsTheOrderAndKeepsTheMarkedRow) {
+  LogIn([](COrderServer& server) { server.SetBook(COrderServer::DemoBook()); });
+  CActivityLogView& view = Open(false);
+  ASSERT_TRUE(WaitFor([&] {
+    return m_orderServer->GetRequestCount(static_cast<int>(MsgTypes::LogListRqstMsg)) == 1;
+  }));
+  Advance(100);
+  CLogListRplyMsg page;
+  for (const auto& [second, id] : {std::pair{2, 7}, {1, 5}, {2, 6}, {3, 8}}) {
+    auto item = std::make_unique<CLogItem>(Entry(second, "Entry"));
+    item->RecordId = id;
+    page.AddLogItem(std::move(item));
+  }
+  view.AddLogList(page, true);
+  const auto ids = [&] {
+    std::vector<int> order;
+    for (int item = 0; item < view.GetRowCount(); ++item)
+      order.push_back(view.RowAt(item)->RecordId);
+    return order;
+  };
+  EXPECT_EQ(ids(), (std::vector<int>{8, 7, 6, 5})) << "newest first, equal times by number";
+  const int time = view.ColumnIndexOf(CActivityLogView::kTimeColumn);
+  view.SortByColumn(time);
+  EXPECT_EQ(ids(), (std::vector<int>{5, 6, 7, 8}));
+
+  CListCtrl& list = view.GetListCtrl();
+  list.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  view.SortByColumn(time);
+  EXPECT_EQ(ids(), (std::vector<int>{8, 7, 6, 5}));
+  ASSERT_EQ(list.GetSelectedCount(), 1U);
+  EXPECT_EQ(view.RowAt(list.GetNextItem(-1, LVNI_SELECTED))->RecordId, 6);
+}
+
 }  // namespace

@@ -150,6 +150,8 @@ class COrderServer {
   // Keeps an entry of today's log, listed with the station's log and the history of its order;
   // its record id.
   int AddLogEntry(CLogItem entry);
+  // While on, a log list request comes back as it was sent: the server refuses to list.
+  void RefuseLogLists(bool on) { m_refuseLogLists = on; }
   // Every order maintenance request received, as it arrived.
   const std::vector<COrderMaintRqstMsg>& GetOrderMaintMsgs() const { return m_orderMaintMsgs; }
   // Every trade maintenance request received, as it arrived.
@@ -279,6 +281,7 @@ class COrderServer {
   int m_stationFeatures = 0;
   int m_loginReplyFlags = 0;
   std::vector<SRegistration> m_registrations;
+  bool m_refuseLogLists = false;
   std::vector<std::pair<int, CString>> m_generalMsgs;
   std::map<int, int> m_requests;
   std::vector<SProfileChange> m_profileChanges;

@@ -11,6 +11,7 @@
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateMsg.h"
 #include "msglib/orders/TradeUpdateMsg.h"
+#include "platform/res/CheckedFormat.h"
 #include "utility/MsgEnums.h"
 
 namespace ActLog {
@@ -20,6 +21,7 @@ namespace {
 constexpr char kPriceChangedNotice[] = "ORDER PRICE CHANGED";
 // The general message action of a server notice.
 constexpr int kServerNoticeAction = 90001;
+constexpr UINT kBasketOrderText = 3732;
 
 bool IsLogNotification(int flags, const CString& text) {
   return (flags & 1) != 0 ||
@@ -141,6 +143,19 @@ bool RowFromMessage(const CBaseMsg& msg, bool notification, OrvTime serverTime, 
       row.SubType = basket.SubType;
       row.RecordId = basket.LogRecordId;
       row.Flags = basket.LogFlags;
+      row.BasketRecordId = basket.RecordId;
+      break;
+    }
+    case MsgTypes::BasketOrderMsg: {
+      // A basket order the server sent on: the notification log's alone.
+      const auto& basket = static_cast<const CBasketOrderMsg&>(msg);
+      if (!notification || basket.Text.IsEmpty()) return false;
+      row.LogMsg = FormatResText(kBasketOrderText, basket.Text.GetString());
+      row.Time = DateTimeToText(serverTime);
+      row.OriginPid = basket.OriginPid;
+      row.OriginHostName = basket.OriginHostName;
+      row.OriginIp = basket.OriginIp;
+      row.Instrument = basket.Instrument;
       row.BasketRecordId = basket.RecordId;
       break;
     }

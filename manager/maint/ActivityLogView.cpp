@@ -6,19 +6,24 @@
 #include "guilib/NumberText.h"
 #include "guilib/settings/SettingsSection.h"
 #include "guilib/settings/SettingsTable.h"
+#include "manager/core/session/FrameHub.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/WindowArgs.h"
 #include "manager/maint/ActLogFrame.h"
 #include "msglib/admin/LogMsgs.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/CmdUI.h"
+#include "platform/ui/core/Menu.h"
 #include "platform/ui/core/Messages.h"
 #include "platform/ui/draw/DC.h"
+#include "platform/ui/draw/PaintDC.h"
+#include "platform/ui/services/FontDialog.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 
 namespace {
 
 constexpr UINT kTextTimeTitle = 2679;
+constexpr UINT kTextDatedTimeTitle = 6227;
 constexpr UINT kTextMessageTitle = 2640;
 constexpr UINT kTextStationTitle = 3729;
 constexpr UINT kTextHostTitle = 3730;
@@ -27,10 +32,16 @@ constexpr UINT kCmdThemeDark = 32884;
 constexpr UINT kCmdThemeLight = 32885;
 constexpr UINT kCmdOriginColumns = 32800;
 constexpr UINT kCmdOrderHistory = 32893;
+constexpr UINT kCmdChooseFont = 32891;
+constexpr UINT kCmdSendToOrderWindow = 32851;
 constexpr int kLogCellInset = 4;
 constexpr int kLogFillerWidth = 70;
 
-CString LogTimeText(const ActLog::SRow& row, const SActLogContext&) {
+using LogColumn = SColumn<ActLog::SRow, SActLogContext>;
+using LogTable = CColumnTable<ActLog::SRow, SActLogContext>;
+
+CString LogTimeText(const ActLog::SRow& row, const SActLogContext& ctx) {
+  if (ctx.datedTime) return ToDateDisplayGui(row.Time) + " " + ToTimeDisplayGui(row.Time);
   return ToTimeDisplayGui(row.Time);
 }
 int LogTimeCompare(const ActLog::SRow& a, const ActLog::SRow& b, const SActLogContext&) {
@@ -43,53 +54,41 @@ CString LogHostText(const ActLog::SRow& row, const SActLogContext&) { return row
 CString LogIpText(const ActLog::SRow& row, const SActLogContext&) { return row.OriginIp; }
 bool LogOriginShown(const SActLogContext& ctx) { return ctx.originColumns; }
 
-const SColumn<ActLog::SRow, SActLogContext> kLogColumns[] = {
-    {CActivityLogView::kTimeColumn,
-     kTextTimeTitle,
-     ColumnAlign::kLeft,
-     70,
-     {.text = &LogTimeText, .compare = &LogTimeCompare, .sortKey = &LogTimeKey, .keyTies = true}},
-    {CActivityLogView::kMsgColumn,
-     kTextMessageTitle,
-     ColumnAlign::kLeft,
-     400,
-     {.text = &LogMsgText}},
-    {CActivityLogView::kStationColumn,
-     kTextStationTitle,
-     ColumnAlign::kLeft,
-     70,
-     {.text = &LogStationText},
-     0,
-     0,
-     &LogOriginShown},
-    {CActivityLogView::kHostColumn,
-     kTextHostTitle,
-     ColumnAlign::kLeft,
-     70,
-     {.text = &LogHostText},
-     0,
-     0,
-     &LogOriginShown},
-    {CActivityLogView::kIpColumn,
-     kTextAddressTitle,
-     ColumnAlign::kLeft,
-     70,
-     {.text = &LogIpText},
-     0,
-     0,
-     &LogOriginShown},
-};
+// The columns of a log list; the time column's title and width differ between the windows.
+std::array<LogColumn, 5> LogColumns(UINT timeTitle, int timeWidth) {
+  const auto origin = [](int id, UINT title,
+                         CString (*text)(const ActLog::SRow&, const SActLogContext&)) {
+    return LogColumn{id, title, ColumnAlign::kLeft, 70, {.text = text}, 0, 0, &LogOriginShown};
+  };
+  return {{
+      {CActivityLogView::kTimeColumn,
+       timeTitle,
+       ColumnAlign::kLeft,
+       timeWidth,
+       {.text = &LogTimeText, .compare = &LogTimeCompare, .sortKey = &LogTimeKey, .keyTies = true}},
+      {CActivityLogView::kMsgColumn,
+       kTextMessageTitle,
+       ColumnAlign::kLeft,
+       400,
+       {.text = &LogMsgText}},
+      origin(CActivityLogView::kStationColumn, kTextStationTitle, &LogStationText),
+      origin(CActivityLogView::kHostColumn, kTextHostTitle, &LogHostText),
+      origin(CActivityLogView::kIpColumn, kTextAddressTitle, &LogIpText),
+  }};
+}
 
-const CColumnTable<ActLog::SRow, SActLogContext>& LogColumnTable() {
-  static const CColumnTable<ActLog::SRow, SActLogContext> table(
-      kLogColumns, {[](const ActLog::SRow&) { return true; },
-                    [](const ActLog::SRow& row) { return row.RecordId; }});
-  return table;
+const LogTable& LogColumnTable(bool datedTime) {
+  static const SRowRules<ActLog::SRow> rules{[](const ActLog::SRow&) { return true; },
+                                             [](const ActLog::SRow& row) { return row.RecordId; }};
+  static const std::array<LogColumn, 5> logColumns = LogColumns(kTextTimeTitle, 70);
+  static const std::array<LogColumn, 5> historyColumns = LogColumns(kTextDatedTimeTitle, 120);
+  static const LogTable logTable(logColumns, rules);
+  static const LogTable historyTable(historyColumns, rules);
+  return datedTime ? historyTable : logTable;
 }
 
 constexpr SettingsRow<SActLogSettings> kLogKeys[] = {
     {"Theme", &SActLogSettings::theme},
-    {"AllSort", &SActLogSettings::newestFirst},
     {"TimeWidth", &SActLogSettings::timeWidth},
     {"MsgWidth", &SActLogSettings::msgWidth},
 };
@@ -123,18 +122,26 @@ ON_NOTIFY_REFLECT(NM_DBLCLK, OnDoubleClick)
 ON_WM_KEYDOWN()
 ON_COMMAND(kCmdOriginColumns, OnToggleOriginColumns)
 ON_UPDATE_COMMAND_UI(kCmdOriginColumns, OnUpdateOriginColumns)
+ON_COMMAND(kCmdChooseFont, OnChooseFont)
+ON_COMMAND(kCmdSendToOrderWindow, OnSendToOrderWindow)
+ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
-CActivityLogView::CActivityLogView() : m_columns(LogColumnTable(), m_ctx) {}
+CActivityLogView::CActivityLogView() : CActivityLogView(false) {}
+
+CActivityLogView::CActivityLogView(bool datedTime) : m_columns(LogColumnTable(datedTime), m_ctx) {
+  m_ctx.datedTime = datedTime;
+  m_settings.timeWidth = LogColumnTable(datedTime).Width(kTimeColumn);
+}
 CActivityLogView::~CActivityLogView() = default;
 
 void CActivityLogView::OnInitialUpdate() {
   CListWindowView::OnInitialUpdate();
-  m_frame = dynamic_cast<CActLogFrame*>(GetParentFrame());
+  m_frame = dynamic_cast<CLogWindowFrame*>(GetParentFrame());
   if (m_frame) m_frame->SetView(this);
   SetUpList(false);
   UseColumns(&m_columns);
-  m_supervising = CActLogFrame::IsSupervisingStation();
+  m_supervising = CLogWindowFrame::IsSupervisingStation();
   LoadSettings();
   BuildColumns();
   int theme = m_settings.theme;
@@ -148,9 +155,15 @@ void CActivityLogView::LoadSettings() {
   if (!HasGlobal() || !m_frame) return;
   const CSettingsSection section(TheGlobal().GetLayoutFileName(), m_frame->GetSection());
   ReadSettings(section, kLogKeys, m_settings);
+  m_settings.newestFirst = section.Switch(m_frame->Traits().sortKey, true);
   if (m_supervising) ReadSettings(section, kLogOriginKeys, m_settings);
   m_ctx.originColumns = m_supervising && m_settings.originColumns;
   m_ascending = !m_settings.newestFirst;
+  if (GetSafeHwnd()) {
+    LOGFONT font{};
+    CClientDC dc(this);
+    if (section.Font(font, &dc)) UseListFont(font);
+  }
 }
 
 void CActivityLogView::SaveSettings() {
@@ -183,13 +196,21 @@ void CActivityLogView::SaveSettings() {
   m_settings.newestFirst = !m_ascending;
   m_settings.originColumns = m_ctx.originColumns;
   const CSettingsSection section(TheGlobal().GetLayoutFileName(), m_frame->GetSection());
+  m_frame->WriteFrameSettings(section);
   WriteSettings(section, kLogKeys, m_settings);
+  section.SetSwitch(m_frame->Traits().sortKey, m_settings.newestFirst);
   if (m_supervising) WriteSettings(section, kLogOriginKeys, m_settings);
+  if (const CFont* chosen = GetChosenFont()) {
+    LOGFONT font{};
+    chosen->GetLogFont(&font);
+    CClientDC dc(this);
+    section.SetFont(font, &dc);
+  }
 }
 
 void CActivityLogView::BuildColumns() {
   std::vector<COrvColumn> layout(1);
-  layout.push_back({kTimeColumn, WidthOr(m_settings.timeWidth, 70)});
+  layout.push_back({kTimeColumn, WidthOr(m_settings.timeWidth, m_columns.Width(kTimeColumn))});
   layout.push_back({kMsgColumn, WidthOr(m_settings.msgWidth, 400)});
   if (m_ctx.originColumns) {
     layout.push_back({kStationColumn, WidthOr(m_settings.stationWidth, 70)});
@@ -280,11 +301,17 @@ int CActivityLogView::AddLogList(CLogListRplyMsg& reply, bool lastPage) {
   return lastId;
 }
 
-void CActivityLogView::Reload() {
+void CActivityLogView::RemoveAllRows() {
   if (GetSafeHwnd()) GetListCtrl().DeleteAllItems();
   m_rows.clear();
+}
+
+void CActivityLogView::Reload() {
+  RemoveAllRows();
   m_settings.newestFirst = !m_ascending;
-  if (m_frame) m_frame->RequestLogPage(m_settings.newestFirst ? 2147483647 : 0);
+  if (auto* log = dynamic_cast<CActLogFrame*>(m_frame)) {
+    log->RequestLogPage(m_settings.newestFirst ? 2147483647 : 0);
+  }
 }
 
 void CActivityLogView::SortList(int index, bool ascending) {
@@ -352,7 +379,7 @@ void CActivityLogView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
     const CRect cell(rowRect.left + layout.left, rowRect.top,
                      rowRect.left + layout.left + layout.width, rowRect.bottom);
     DrawCellText(*dc, cell, CellText(item, layout.column), fore,
-                 DrawTextFormat(LogColumnTable().Align(id)), kLogCellInset);
+                 DrawTextFormat(m_columns.Align(id)), kLogCellInset);
   }
 }
 
@@ -386,6 +413,7 @@ void CActivityLogView::OnUpdateThemeDark(CCmdUI* cmd) { cmd->SetCheck(m_theme ==
 void CActivityLogView::OnUpdateThemeLight(CCmdUI* cmd) { cmd->SetCheck(m_theme == 1 ? 1 : 0); }
 
 const CLogItem* CActivityLogView::HistoryRow() const {
+  if (!m_frame || !m_frame->Traits().opensHistory) return nullptr;
   if (!GetSafeHwnd() || GetListCtrl().GetSelectedCount() != 1) return nullptr;
   const CLogItem* row = RowAt(GetListCtrl().GetNextItem(-1, LVNI_SELECTED));
   return row && (row->OrderRecordId > 0 || row->BasketRecordId > 0) ? row : nullptr;
@@ -408,7 +436,7 @@ void CActivityLogView::OnDoubleClick(NMHDR*, LRESULT* result) {
 }
 
 void CActivityLogView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
-  if (key == VK_RETURN) {
+  if (key == VK_RETURN && m_frame && m_frame->Traits().opensHistory) {
     OpenOrderHistory();
     return;
   }
@@ -420,4 +448,33 @@ void CActivityLogView::OnToggleOriginColumns() { SetOriginColumns(!m_ctx.originC
 void CActivityLogView::OnUpdateOriginColumns(CCmdUI* cmd) {
   cmd->Enable(m_supervising ? TRUE : FALSE);
   cmd->SetCheck(m_ctx.originColumns ? 1 : 0);
+}
+
+void CActivityLogView::OnChooseFont() {
+  LOGFONT current{};
+  const CFont* chosen = GetChosenFont();
+  const bool has = chosen && chosen->GetLogFont(&current) != 0;
+  CFontDialog dialog(has ? &current : nullptr,
+                     CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_FORCEFONTEXIST | CF_NOSCRIPTSEL,
+                     nullptr, this);
+  if (dialog.DoModal() != IDOK) return;
+  LOGFONT font{};
+  dialog.GetCurrentFont(&font);
+  UseListFont(font);
+  LayOutCells();
+  Invalidate();
+}
+
+void CActivityLogView::OnSendToOrderWindow() {
+  // An empty symbol: the order window keeps its own and comes forward.
+  if (HasGlobal() && m_frame) TheGlobal().FrameHub.SendToOrderWindow(nullptr, m_frame, CString());
+}
+
+void CActivityLogView::OnContextMenu(CWnd*, CPoint point) {
+  // The rows' commands (the menu's first popup) where the trader clicked, for the frame.
+  CMenu menu;
+  if (!m_frame || !menu.LoadMenu(m_frame->Traits().menuId)) return;
+  if (CMenu* popup = menu.GetSubMenu(0)) {
+    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, m_frame);
+  }
 }

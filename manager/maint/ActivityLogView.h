@@ -2,7 +2,9 @@
 // CActivityLogView: the log's rows, one per entry, each drawn in the colour of its kind (buy,
 // sell, short sale, basket, notification) on the theme's background. Only the time column
 // sorts; its direction is the "newest first" setting and decides where pushed entries go.
-// Supervising stations may show where each entry came from (station, host, address).
+// Supervising stations may show where each entry came from (station, host, address). The order
+// history lists its rows the same way (COrderHistoryView); the frame's SLogWindowTraits say
+// where the two differ.
 
 #include <memory>
 #include <vector>
@@ -11,13 +13,15 @@
 #include "manager/core/lists/ListWindowView.h"
 #include "manager/maint/ActLogRows.h"
 
-class CActLogFrame;
 class CBaseMsg;
+class CLogWindowFrame;
 class CLogListRplyMsg;
 
 // What the log's cells read besides their row.
 struct SActLogContext {
   bool originColumns = false;
+  // The time column shows the entry's date too.
+  bool datedTime = false;
 };
 
 // The log's layout settings, in the frame's section.
@@ -44,7 +48,7 @@ class CActivityLogView : public CListWindowView {
   void OnInitialUpdate() override;
 
   // A pushed message, as a row when the mode keeps it.
-  void ApplyMessage(const CBaseMsg& msg);
+  virtual void ApplyMessage(const CBaseMsg& msg);
   // A copy of the item as a row: at the end when sorting oldest first or loading a page, else
   // at the top.
   void AddRow(const CLogItem& item, bool bulk);
@@ -67,6 +71,8 @@ class CActivityLogView : public CListWindowView {
   CString BuildCopyText() const;
   // The history of the one selected row's order or basket (Enter, a double click, the menu).
   void OpenOrderHistory();
+  // The selected rows are dragged out as the text a copy carries.
+  CString BuildDragText() const override { return BuildCopyText(); }
 
  protected:
   bool CanSortBy(int id) const override { return id == kTimeColumn; }
@@ -86,7 +92,16 @@ class CActivityLogView : public CListWindowView {
   void OnKeyDown(UINT key, UINT repeat, UINT flags);
   void OnToggleOriginColumns();
   void OnUpdateOriginColumns(CCmdUI* cmd);
+  void OnChooseFont();
+  void OnSendToOrderWindow();
+  void OnContextMenu(CWnd* wnd, CPoint point);
   DECLARE_MESSAGE_MAP()
+
+  // The rows of a window whose time column shows the date too.
+  explicit CActivityLogView(bool datedTime);
+  CLogWindowFrame* LogFrame() const { return m_frame; }
+  // Every row goes; the list is empty.
+  void RemoveAllRows();
 
  private:
   void LoadSettings();
@@ -98,7 +113,7 @@ class CActivityLogView : public CListWindowView {
   // The selected row when it is the only one and belongs to an order or basket.
   const CLogItem* HistoryRow() const;
 
-  CActLogFrame* m_frame = nullptr;
+  CLogWindowFrame* m_frame = nullptr;
   SActLogSettings m_settings;
   int m_theme = 0;
   bool m_supervising = false;

@@ -16,6 +16,7 @@
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateMsg.h"
 #include "msglib/orders/TradeUpdateMsg.h"
+#include "platform/ui/services/HeadlessScreen.h"
 
 namespace {
 
@@ -87,6 +88,14 @@ std::unique_ptr<CBaseMsg> Returned(const char* text) {
   return order;
 }
 
+std::unique_ptr<CBaseMsg> BasketOrder(const char* text) {
+  auto basket = std::make_unique<CBasketOrderMsg>();
+  basket->Text = text;
+  basket->RecordId = 77;
+  basket->OriginPid = "DESK2";
+  return basket;
+}
+
 TEST(ActLogRows, PushedMessagesMakeRowsByMode) {
   const SMessageCase cases[] = {
       {"log flagged", [] { return Log(1, "Limit reached"); }, true, true},
@@ -104,6 +113,8 @@ TEST(ActLogRows, PushedMessagesMakeRowsByMode) {
       {"reject with text", [] { return Returned("Price too far"); }, false, true},
       {"reject without text", [] { return Returned(""); }, false, false},
       {"mail plain", [] { return Mail(0); }, false, false},
+      {"basket order", [] { return BasketOrder("TECH10 sent"); }, false, true},
+      {"basket order without text", [] { return BasketOrder(""); }, false, false},
   };
   for (const SMessageCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -113,6 +124,16 @@ TEST(ActLogRows, PushedMessagesMakeRowsByMode) {
     EXPECT_EQ(ActLog::RowFromMessage(*msg, false, kNow, activity), c.inActivity);
     EXPECT_EQ(ActLog::RowFromMessage(*msg, true, kNow, notification), c.inNotification);
   }
+}
+
+TEST(ActLogRows, ABasketOrderNamesItsBasketAtTheServersTime) {
+  HeadlessScreen screen;  // the language pack
+  CLogItem row;
+  ASSERT_TRUE(ActLog::RowFromMessage(*BasketOrder("TECH10 sent"), true, kNow, row));
+  EXPECT_EQ(row.LogMsg, "Basket order: TECH10 sent");
+  EXPECT_EQ(row.Time, DateTimeToText(kNow));
+  EXPECT_EQ(row.BasketRecordId, 77);
+  EXPECT_EQ(row.OriginPid, "DESK2");
 }
 
 TEST(ActLogRows, RowsTakeTheirMessagesFields) {

@@ -238,12 +238,17 @@ Colour RowColour(const CLogItem& row) {
   return kText;
 }
 
-CString CopyText(std::span<const CLogItem* const> rows, bool originColumns) {
+CString TimeText(const CLogItem& row, bool dated) {
+  if (dated) return ToDateDisplayGui(row.Time) + " " + ToTimeDisplayGui(row.Time);
+  return ToTimeDisplayGui(row.Time);
+}
+
+CString CopyText(std::span<const CLogItem* const> rows, bool originColumns, bool datedTime) {
   CString text;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const CLogItem& row = *rows[i];
     if (i > 0) text += "\r\n";
-    text += ToTimeDisplayGui(row.Time);
+    text += TimeText(row, datedTime);
     text += "\t";
     text += row.LogMsg;
     if (originColumns) {

@@ -58,8 +58,10 @@ CColourTable ThemeColours(int theme);
 // The entry of the table a row's text is drawn in.
 Colour RowColour(const CLogItem& row);
 
+// A row's time as its column shows it: the time alone, or with `dated` the date before it.
+CString TimeText(const CLogItem& row, bool dated);
 // The rows as a copy carries them: per row its cells, tab-separated, the rows separated by a
 // line break (none after the last).
-CString CopyText(std::span<const CLogItem* const> rows, bool originColumns);
+CString CopyText(std::span<const CLogItem* const> rows, bool originColumns, bool datedTime);
 
 }  // namespace ActLog

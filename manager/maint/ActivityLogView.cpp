@@ -41,8 +41,7 @@ using LogColumn = SColumn<ActLog::SRow, SActLogContext>;
 using LogTable = CColumnTable<ActLog::SRow, SActLogContext>;
 
 CString LogTimeText(const ActLog::SRow& row, const SActLogContext& ctx) {
-  if (ctx.datedTime) return ToDateDisplayGui(row.Time) + " " + ToTimeDisplayGui(row.Time);
-  return ToTimeDisplayGui(row.Time);
+  return ActLog::TimeText(row, ctx.datedTime);
 }
 int LogTimeCompare(const ActLog::SRow& a, const ActLog::SRow& b, const SActLogContext&) {
   return ActLog::CompareRows(a, b);
@@ -125,6 +124,7 @@ ON_UPDATE_COMMAND_UI(kCmdOriginColumns, OnUpdateOriginColumns)
 ON_COMMAND(kCmdChooseFont, OnChooseFont)
 ON_COMMAND(kCmdSendToOrderWindow, OnSendToOrderWindow)
 ON_WM_CONTEXTMENU()
+ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 CActivityLogView::CActivityLogView() : CActivityLogView(false) {}
@@ -221,6 +221,17 @@ void CActivityLogView::BuildColumns() {
   BuildListColumns(layout, {0, kLogFillerWidth, 70});
   m_sortIndex = ColumnIndexOf(kTimeColumn);
   ShowSortMark(m_sortIndex, m_ascending);
+  StretchFiller();
+}
+
+void CActivityLogView::StretchFiller() {
+  // The empty last column reaches the list's right edge, so the heading runs the whole width.
+  if (AreColumnsBuilt() && m_header.GetSafeHwnd()) m_header.ResizeLastColumn();
+}
+
+void CActivityLogView::OnSize(UINT type, int cx, int cy) {
+  CListWindowView::OnSize(type, cx, cy);
+  StretchFiller();
 }
 
 void CActivityLogView::SetOriginColumns(bool shown) {
@@ -391,7 +402,7 @@ CString CActivityLogView::BuildCopyText() const {
        item = list.GetNextItem(item, LVNI_SELECTED)) {
     if (const CLogItem* row = RowAt(item)) rows.push_back(row);
   }
-  return ActLog::CopyText(rows, m_ctx.originColumns);
+  return ActLog::CopyText(rows, m_ctx.originColumns, m_ctx.datedTime);
 }
 
 void CActivityLogView::OnCopy() {

@@ -95,6 +95,7 @@ class CActivityLogView : public CListWindowView {
   void OnChooseFont();
   void OnSendToOrderWindow();
   void OnContextMenu(CWnd* wnd, CPoint point);
+  void OnSize(UINT type, int cx, int cy);
   DECLARE_MESSAGE_MAP()
 
   // The rows of a window whose time column shows the date too.
@@ -106,6 +107,7 @@ class CActivityLogView : public CListWindowView {
  private:
   void LoadSettings();
   void BuildColumns();
+  void StretchFiller();
   void AddOwnedRow(std::unique_ptr<ActLog::SRow> row, bool bulk);
   // The rows in time order by their numeric keys; false (nothing done) when a row's time has no
   // key or rows are marked, for the list's own sort to do it.

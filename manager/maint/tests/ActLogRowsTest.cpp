@@ -255,8 +255,10 @@ TEST(ActLogRows, CopyTextIsTimeAndMessagePerLine) {
   CLogItem second = Row("093005", 2);
   second.LogMsg = "Filled";
   const std::vector<const CLogItem*> rows = {&first, &second};
-  EXPECT_EQ(ActLog::CopyText(rows, false), "09:30:00\tOrder sent\t\r\n09:30:05\tFilled\t");
-  EXPECT_EQ(ActLog::CopyText({rows.data(), 1}, true), "09:30:00\tOrder sent\tST1\t\t\t");
+  EXPECT_EQ(ActLog::CopyText(rows, false, false), "09:30:00\tOrder sent\t\r\n09:30:05\tFilled\t");
+  EXPECT_EQ(ActLog::CopyText({rows.data(), 1}, true, false), "09:30:00\tOrder sent\tST1\t\t\t");
+  // The order history's time column shows the date as well.
+  EXPECT_EQ(ActLog::CopyText({rows.data(), 1}, false, true), "12/16/26 09:30:00\tOrder sent\t");
 }
 
 }  // namespace

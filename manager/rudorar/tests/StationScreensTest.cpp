@@ -490,6 +490,8 @@ TEST_F(StationScreens, TheMonitorListsOrdersInTheirStatesAndATrade) {
   ASSERT_NE(history->GetView(), nullptr);
   history->GetView()->ShowHistory(reply);
   Check(history->GetSafeHwnd(), "order-history", "Order history of one order");
+  history->GetView()->SendMessage(WM_COMMAND, 32885, 0);
+  Check(history->GetSafeHwnd(), "order-history-light", "Order history, light colours");
   history->DestroyWindow();
 
   // A load of many orders shows how far it is; the picture is taken at its first step, without

@@ -5,6 +5,7 @@
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/session/FrameHub.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/HotKeyTable.h"
 #include "manager/maint/ActivityLogView.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
 #include "platform/res/ResourceModule.h"
@@ -161,6 +162,24 @@ void CLogWindowFrame::SaveInstance(int) { SaveSettings(); }
 void CLogWindowFrame::SaveSettings() {
   if (m_view) m_view->SaveSettings();
   CBaseFrame::SaveSettings();
+}
+
+BOOL CLogWindowFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+  // A hot key of the window's kind (category 3) acts on this window; other hot keys mean
+  // nothing here.
+  const WORD id = LOWORD(wParam);
+  if (HasGlobal() && lParam == 0) {
+    CGlobal& global = TheGlobal();
+    const CHotKeyTable& keys = global.HotKeys;
+    const bool alternate = keys.IsAltHotKeyCommand(id);
+    if (alternate || keys.IsHotKeyCommand(id)) {
+      const WORD command = alternate ? static_cast<WORD>(id - CHotKeyTable::kAltOffset) : id;
+      const CHotKeyRow* row = keys.FindRow(command);
+      if (row && row->Category == CHotKeyRow::kCategoryWindow) global.DoWindowHotKey(*row, this);
+      return TRUE;
+    }
+  }
+  return CBaseFrame::OnCommand(wParam, lParam);
 }
 
 BOOL CLogWindowFrame::PreTranslateMessage(MSG* msg) {

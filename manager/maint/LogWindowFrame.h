@@ -62,6 +62,7 @@ class CLogWindowFrame : public CBaseFrame {
   void SaveInstance(int number) override;
   void SaveSettings() override;
   BOOL PreTranslateMessage(MSG* msg) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
  protected:
   CLogWindowFrame(int kind, const char* section, const SLogWindowTraits& traits);

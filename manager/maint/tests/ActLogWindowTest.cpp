@@ -5,6 +5,8 @@
 
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
+#include "manager/core/session/HotKeyActionIds.h"
+#include "manager/core/session/HotKeyTable.h"
 #include "manager/maint/ActLogFrame.h"
 #include "manager/maint/ActivityLogView.h"
 #include "msglib/admin/LogMsgs.h"
@@ -184,6 +186,44 @@ TEST_F(ActLogWindow, TheTimeHeadingTurnsTheOrderAndKeepsTheMarkedRow) {
   EXPECT_EQ(ids(), (std::vector<int>{8, 7, 6, 5}));
   ASSERT_EQ(list.GetSelectedCount(), 1U);
   EXPECT_EQ(view.RowAt(list.GetNextItem(-1, LVNI_SELECTED))->RecordId, 6);
+}
+
+// A window hot key acts on the log (its primary and alternate commands alike); a key of another
+// category does nothing there.
+TEST_F(ActLogWindow, AWindowHotKeyActsOnTheLog) {
+  LogIn([](COrderServer& server) { server.SetBook(COrderServer::DemoBook()); });
+  Open(true);
+  CHotKeyRow minimise;
+  minimise.CommandId = static_cast<std::int16_t>(CHotKeyTable::kFirstCommandId);
+  minimise.Category = CHotKeyRow::kCategoryWindow;
+  minimise.Action = hotkeys::kActionMinimizeAllWindows;
+  minimise.KeyCode = 'M';
+  CHotKeyRow order = minimise;
+  order.CommandId = static_cast<std::int16_t>(CHotKeyTable::kFirstCommandId + 1);
+  order.Category = 1;
+  order.KeyCode = 'B';
+  // A row run at once answers to its alternate command.
+  CHotKeyRow minimiseAtOnce = minimise;
+  minimiseAtOnce.CommandId = static_cast<std::int16_t>(CHotKeyTable::kFirstCommandId + 2);
+  minimiseAtOnce.KeyCode = 'N';
+  minimiseAtOnce.ExecStyle = 1;
+  ASSERT_TRUE(CHotKeyTable::WriteFile(CHotKeyTable::kFileName, {},
+                                      std::vector{order, minimise, minimiseAtOnce}));
+  m_global->Settings.HotKeys.Enable = true;
+  m_global->HotKeys.BuildAccelerators(true, false);
+
+  // The minimise is posted to every window.
+  const auto press = [&](int command) {
+    m_frame->SendMessage(WM_COMMAND, static_cast<WPARAM>(command), 0);
+    m_loop->PumpPending();
+  };
+  press(order.CommandId);
+  EXPECT_FALSE(m_frame->IsIconic());
+  press(minimise.CommandId);
+  EXPECT_TRUE(m_frame->IsIconic());
+  m_frame->ShowWindow(SW_RESTORE);
+  press(minimiseAtOnce.CommandId + CHotKeyTable::kAltOffset);
+  EXPECT_TRUE(m_frame->IsIconic());
 }
 
 }  // namespace

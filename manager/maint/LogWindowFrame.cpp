@@ -1,5 +1,8 @@
 #include "manager/maint/LogWindowFrame.h"
 
+#include <optional>
+#include <utility>
+
 #include "guilib/OrvStatusBar.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/frame/FrameShared.h"
@@ -25,6 +28,14 @@ constexpr int kLogViewPopup = 1;
 // Station configuration: the station supervises others.
 constexpr unsigned kLogSupervisorFeature2 = 0x1000u;
 constexpr int kLogMailPaneWidth = 15;
+constexpr UINT kLogCmdClose = 32905;
+constexpr UINT kLogWindowText = 2615;
+constexpr UINT kLogCloseText = 2616;
+constexpr UINT kLogExitText = 2617;
+// The window's own system commands in the heading's menu (0: a separator), with their texts.
+constexpr std::pair<UINT, UINT> kLogWindowItems[] = {
+    {SC_RESTORE, 2607},  {SC_MOVE, 2608}, {SC_SIZE, 2609}, {SC_MINIMIZE, 2610},
+    {SC_MAXIMIZE, 2611}, {0, 0},          {SC_CLOSE, 2612}};
 
 }  // namespace
 
@@ -91,23 +102,51 @@ int CLogWindowFrame::OnCreate(LPCREATESTRUCT cs) {
   status->SetPaneInfo(kMailPane, panes[kMailPane], SBPS_NORMAL, kLogMailPaneWidth);
   m_statusBar = std::move(status);
   OnMailIndicatorChanged();
-  if (m_showMenu) AddOriginColumnsEntry();
+  if (m_showMenu) AddOriginColumnsEntry(GetMenu());
   ApplyControlBars(*this, m_showTitle, m_showMenu, m_statusBar.get(), m_showStatus);
   if (IsTopmost()) ApplyTopmost();
   RecalcLayout();
   return 0;
 }
 
-void CLogWindowFrame::AddOriginColumnsEntry() {
-  CMenu* bar = GetMenu();
-  CMenu* popup = bar ? bar->GetSubMenu(kLogViewPopup) : nullptr;
+void CLogWindowFrame::AddOriginColumnsEntry(CMenu* menu) {
+  CMenu* popup = menu ? menu->GetSubMenu(kLogViewPopup) : nullptr;
   if (!popup || !IsSupervisingStation()) return;
   popup->AppendMenu(MF_SEPARATOR);
   popup->AppendMenu(MF_STRING, kLogCmdOriginColumns, LoadResText(kLogOriginColumnsText));
 }
 
+void CLogWindowFrame::ShowHeaderMenu(CPoint screen) {
+  CMenu source;
+  CMenu menu;
+  CMenu window;
+  if (!source.LoadMenu(m_traits.menuId) || !menu.CreatePopupMenu() || !window.CreatePopupMenu()) {
+    return;
+  }
+  AddOriginColumnsEntry(&source);
+  for (int i = 0; i < source.GetMenuItemCount(); ++i) {
+    CString title;
+    source.GetMenuString(static_cast<UINT>(i), title, MF_BYPOSITION);
+    if (CMenu* popup = source.GetSubMenu(i)) {
+      menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(popup->Detach()), title);
+    }
+  }
+  for (const auto& [command, text] : kLogWindowItems) {
+    if (command == 0) {
+      window.AppendMenu(MF_SEPARATOR);
+    } else {
+      window.AppendMenu(MF_STRING, command, LoadResText(text));
+    }
+  }
+  menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(window.Detach()),
+                  LoadResText(kLogWindowText));
+  menu.AppendMenu(MF_STRING, kLogCmdClose, LoadResText(kLogCloseText));
+  menu.AppendMenu(MF_STRING, ID_APP_EXIT, LoadResText(kLogExitText));
+  menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, this);
+}
+
 void CLogWindowFrame::OnToggleMenu() {
-  if (ToggleMenuBar(m_traits.menuId) && GetMenu()) AddOriginColumnsEntry();
+  if (ToggleMenuBar(m_traits.menuId) && GetMenu()) AddOriginColumnsEntry(GetMenu());
   RecalcLayout();
 }
 
@@ -168,6 +207,19 @@ BOOL CLogWindowFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
   // A hot key of the window's kind (category 3) acts on this window; other hot keys mean
   // nothing here.
   const WORD id = LOWORD(wParam);
+  // The list's heading sends its right button's press, moves and release with its id and the
+  // point: they move the window, and a click without a move opens the heading's menu.
+  if (m_view && m_view->GetSafeHwnd() && lParam != 0) {
+    COrvHeaderCtrl& header = m_view->GetHeader();
+    std::optional<CPoint> click;
+    if (header.GetSafeHwnd() && id == header.GetDlgCtrlID() &&
+        m_headerDrag.OnHeaderMouse(HIWORD(wParam),
+                                   CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)), header, this,
+                                   &click)) {
+      if (click) ShowHeaderMenu(*click);
+      return TRUE;
+    }
+  }
   if (HasGlobal() && lParam == 0) {
     CGlobal& global = TheGlobal();
     const CHotKeyTable& keys = global.HotKeys;

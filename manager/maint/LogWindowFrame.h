@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 
+#include "guilib/OrvHeaderCtrl.h"
 #include "manager/core/frame/BaseFrame.h"
 #include "utility/MsgEnums.h"
 
@@ -85,8 +86,11 @@ class CLogWindowFrame : public CBaseFrame {
   DECLARE_MESSAGE_MAP()
 
  private:
-  // The supervisor's switch of the origin columns, at the end of the menu's third popup.
-  void AddOriginColumnsEntry();
+  // The supervisor's switch of the origin columns, at the end of the view popup of `menu`.
+  static void AddOriginColumnsEntry(CMenu* menu);
+  // A click on the list's heading: the window's menu, its system commands and closing, at the
+  // screen point.
+  void ShowHeaderMenu(CPoint screen);
 
   const SLogWindowTraits& m_traits;
   bool m_firstOfKind = true;
@@ -95,5 +99,7 @@ class CLogWindowFrame : public CBaseFrame {
   bool m_showStatus = false;
   bool m_registered = false;
   std::unique_ptr<COrvStatusBar> m_statusBar;
+  // Moving the window by its list's heading.
+  CHeaderWindowDrag m_headerDrag;
   CActivityLogView* m_view = nullptr;
 };

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
+#include "guilib/settings/SettingsSection.h"
 #include "manager/core/app/BaseDoc.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/ZevIdavView.h"
@@ -19,6 +21,7 @@
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/loop/Messaging.h"
 #include "platform/ui/core/WindowManager.h"
+#include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
 #include "platform/ui/services/Clipboard.h"
 
@@ -27,6 +30,8 @@ namespace {
 constexpr UINT kCmdActivityLog = 33223;
 constexpr UINT kCmdSelectAll = 57642;
 constexpr UINT kCmdCopy = 57634;
+constexpr UINT kCmdLightColours = 32885;
+constexpr UINT kCmdFont = 32891;
 
 class LogWindowsInput : public SessionOnScreen {
  protected:
@@ -108,6 +113,29 @@ TEST_F(LogWindowsInput, AnEntryDoubleClickedOpensItsOrdersHistoryWhoseRowsCopy) 
   logView.GetHeader().ClientToScreen(&headingPoint);
   ASSERT_TRUE(screen_input::ClickAt(*m_presenter, log->GetSafeHwnd(), headingPoint));
   EXPECT_EQ(logView.RowAt(0)->LogMsg, "Accepted B 100 IBM @ 150.25 ARCA") << "oldest first";
+
+  // A right click on the heading opens the window's menu there: light colours.
+  const std::size_t popups = m_dialogs.Popups().size();
+  m_dialogs.ChoosePopupCommand(kCmdLightColours);
+  ASSERT_TRUE(
+      screen_input::ClickAt(*m_presenter, log->GetSafeHwnd(), headingPoint, Qt::RightButton));
+  ASSERT_EQ(m_dialogs.Popups().size(), popups + 1);
+  EXPECT_EQ(m_dialogs.Popups().back().chosen, kCmdLightColours);
+  m_loop->PumpPending();
+  EXPECT_EQ(logView.GetTheme(), 1);
+
+  // Another font from the menu bar's font dialog; the log keeps it in its settings.
+  LOGFONT chosen{};
+  std::strcpy(chosen.lfFaceName, "Liberation Mono");
+  chosen.lfHeight = -13;
+  m_dialogs.AnswerNextFontDialog(chosen, 100);
+  ASSERT_TRUE(
+      screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, log->GetSafeHwnd(), kCmdFont));
+  logView.SaveSettings();
+  LOGFONT saved{};
+  CClientDC dc(&logView);
+  EXPECT_TRUE(CSettingsSection(m_global->GetLayoutFileName(), "ActivityLog-0").Font(saved, &dc));
+  EXPECT_STREQ(saved.lfFaceName, "Liberation Mono");
 
   // The MSFT order's entry, double-clicked.
   ASSERT_TRUE(screen_input::DoubleClickAt(*m_presenter, log->GetSafeHwnd(), RowPoint(list, 1)));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "guilib/OrvStatusBar.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/core/session/HotKeyActionIds.h"
@@ -224,6 +225,39 @@ TEST_F(ActLogWindow, AWindowHotKeyActsOnTheLog) {
   m_frame->ShowWindow(SW_RESTORE);
   press(minimiseAtOnce.CommandId + CHotKeyTable::kAltOffset);
   EXPECT_TRUE(m_frame->IsIconic());
+}
+
+// The log keeps its bars, place and stacking in the new keys and drops the older ones; a layout
+// that has only the older keys opens with what they say.
+TEST_F(ActLogWindow, TheLayoutKeepsBarsPlaceAndStacking) {
+  LogIn([](COrderServer& server) { server.SetBook(COrderServer::DemoBook()); });
+  const CSettingsSection section(m_global->GetLayoutFileName(), "NotifLog-0");
+  section.SetInt("ShowTitle", 1);
+  section.SetInt("ShowMenu", 0);
+  section.SetInt("ShowStatus", 1);
+  section.SetInt("Topmost", 1);
+  section.SetText("WindowPos", "50 60 650 460");
+  Open(true);
+  EXPECT_EQ(m_frame->GetMenu(), nullptr);
+  ASSERT_NE(m_frame->GetStatusBar(), nullptr);
+  EXPECT_TRUE(m_frame->GetStatusBar()->IsWindowVisible());
+  EXPECT_TRUE(m_frame->IsTopmost());
+  CRect place;
+  m_frame->GetWindowRect(&place);
+  EXPECT_EQ(place, CRect(50, 60, 650, 460));
+
+  m_frame->MoveWindow(CRect(70, 80, 770, 480));
+  m_frame->SaveSettings();
+  EXPECT_EQ(section.Text("ControlBars"), "1,0,0,1");
+  EXPECT_EQ(section.Text("WindowPos"), "70 80 770 480");
+  EXPECT_EQ(section.Int("Topmost", 0), 1);
+  for (const char* older : {"ShowTitle", "ShowMenu", "ShowStatus"})
+    EXPECT_FALSE(section.Has(older));
+
+  // Minimised, the place it had stays the saved one.
+  m_frame->SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  m_frame->SaveSettings();
+  EXPECT_EQ(section.Text("WindowPos"), "70 80 770 480");
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ constexpr UINT kTextNotificationSuffix = 3745;
 constexpr UINT kTextActivitySuffix = 3746;
 
 const SLogWindowTraits kActLogTraits = {.menuId = 252,
-                                        .refusedCaption = 3018,
+                                        .titleText = 3018,
                                         .sortKey = "AllSort",
                                         .showTitle = true,
                                         .showMenu = true,

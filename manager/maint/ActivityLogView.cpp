@@ -11,6 +11,9 @@
 #include "manager/core/session/WindowArgs.h"
 #include "manager/maint/ActLogFrame.h"
 #include "msglib/admin/LogMsgs.h"
+#include "platform/base/Time.h"
+#include "platform/res/CheckedFormat.h"
+#include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/Menu.h"
@@ -18,6 +21,8 @@
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/services/FontDialog.h"
+#include "platform/ui/services/PrintDialog.h"
+#include "platform/ui/services/PrintInfo.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 
 namespace {
@@ -35,6 +40,17 @@ constexpr UINT kCmdOrderHistory = 32893;
 constexpr UINT kCmdChooseFont = 32891;
 constexpr UINT kCmdSendToOrderWindow = 32851;
 constexpr int kLogCellInset = 4;
+// The printed page: the indent of the header's values, the page number, the station, what is
+// printed, "continued", and the text that scales the screen's column widths to the page.
+constexpr UINT kPrintIndentText = 3735;
+constexpr UINT kPrintPageText = 3737;
+constexpr UINT kPrintStationText = 3738;
+constexpr UINT kPrintSelectedText = 3739;
+constexpr UINT kPrintAllText = 3740;
+constexpr UINT kPrintContinuedText = 3741;
+constexpr UINT kPrintScaleText = 3742;
+// Lines of a page kept for its header and margins.
+constexpr int kPrintHeaderLines = 11;
 constexpr int kLogFillerWidth = 70;
 
 using LogColumn = SColumn<ActLog::SRow, SActLogContext>;
@@ -125,6 +141,10 @@ ON_COMMAND(kCmdChooseFont, OnChooseFont)
 ON_COMMAND(kCmdSendToOrderWindow, OnSendToOrderWindow)
 ON_WM_CONTEXTMENU()
 ON_WM_SIZE()
+ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)
+ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdateHasRows)
+ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_PREVIEW, OnUpdateHasRows)
 END_MESSAGE_MAP()
 
 CActivityLogView::CActivityLogView() : CActivityLogView(false) {}
@@ -488,4 +508,111 @@ void CActivityLogView::OnContextMenu(CWnd*, CPoint point) {
   if (CMenu* popup = menu.GetSubMenu(0)) {
     popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, m_frame);
   }
+}
+
+// --- Printing ------------------------------------------------------------------------------------
+
+BOOL CActivityLogView::OnPreparePrinting(CPrintInfo* info) {
+  DWORD& flags = info->m_pPD->m_pd.Flags;
+  flags |= PD_NOPAGENUMS;
+  if (GetListCtrl().GetSelectedCount() > 0) {
+    flags = (flags | PD_SELECTION) & ~PD_NOSELECTION;
+  } else {
+    flags |= PD_NOSELECTION;
+  }
+  return DoPreparePrinting(info);
+}
+
+void CActivityLogView::OnBeginPrinting(CDC* dc, CPrintInfo* info) {
+  if (!m_printFont) {
+    LOGFONT font{};
+    font.lfHeight = -MulDiv(8, dc->GetDeviceCaps(LOGPIXELSY), 72);
+    std::snprintf(font.lfFaceName, sizeof(font.lfFaceName), "%s", "Microsoft Sans Serif");
+    m_printFont = std::make_unique<CFont>();
+    m_printFont->CreateFontIndirect(&font);
+  }
+  CFont* old = dc->SelectObject(m_printFont.get());
+  TEXTMETRIC metrics{};
+  dc->GetTextMetrics(&metrics);
+  m_rowsPerPage = std::max<int>(
+      dc->GetDeviceCaps(VERTRES) / std::max<int>(metrics.tmHeight, 1) - kPrintHeaderLines, 1);
+  m_printSelection = info->m_pPD->PrintSelection() != FALSE;
+  const int rows =
+      m_printSelection ? static_cast<int>(GetListCtrl().GetSelectedCount()) : GetRowCount();
+  info->SetMaxPage(static_cast<UINT>(std::max(1, (rows + m_rowsPerPage - 1) / m_rowsPerPage)));
+  dc->SelectObject(old);
+}
+
+void CActivityLogView::OnPrint(CDC* dc, CPrintInfo* info) {
+  CFont* oldFont = dc->SelectObject(m_printFont.get());
+  TEXTMETRIC metrics{};
+  dc->GetTextMetrics(&metrics);
+  const int h = std::max<int>(metrics.tmHeight, 1);
+  const int page = static_cast<int>(info->m_nCurPage);
+  const int left = 3 * h;
+  int y = 3 * h;
+  // The page header: the window and the time, the page, the station, what is printed.
+  const int indent = dc->GetTextExtent(LoadResText(kPrintIndentText)).cx;
+  dc->TextOut(left, y, m_frame ? LoadResText(m_frame->Traits().titleText) : CString());
+  dc->TextOut(left + indent, y, CString(FormatLocalTime(GetClock().Now(), "%c").c_str()));
+  const CString pageText =
+      FormatResText(kPrintPageText, page, static_cast<int>(info->GetMaxPage()));
+  dc->TextOut(info->m_rectDraw.right - dc->GetTextExtent(pageText).cx, y, pageText);
+  dc->TextOut(left, y + h, LoadResText(kPrintStationText));
+  if (HasGlobal()) dc->TextOut(left + indent, y + h, TheGlobal().GetUserId());
+  CString what = LoadResText(m_printSelection ? kPrintSelectedText : kPrintAllText);
+  if (page > 1) what += LoadResText(kPrintContinuedText);
+  dc->TextOut(left, y + 2 * h, what);
+  y += 5 * h;
+  // Screen widths scaled to the page by one text measured on both.
+  const CString probe = LoadResText(kPrintScaleText);
+  int screenWidth = 1;
+  {
+    CClientDC screen(this);
+    CFont* listFont = GetListCtrl().GetFont();
+    CFont* previous = listFont ? screen.SelectObject(listFont) : nullptr;
+    screenWidth = std::max<int>(screen.GetTextExtent(probe).cx, 1);
+    if (previous) screen.SelectObject(previous);
+  }
+  const double scale = static_cast<double>(dc->GetTextExtent(probe).cx) / screenWidth;
+  // The shown columns but the filler, in display order.
+  std::array<COrvColumn, 6> layout{};
+  CaptureLayout(layout);
+  const auto printLine = [&](int lineY, const auto& textOf) {
+    int x = left;
+    for (const COrvColumn& column : layout) {
+      if (column.ColumnId < 0) continue;
+      const int width = static_cast<int>(column.Width * scale);
+      CRect cell(x + h / 2, lineY, x + width - h / 2, lineY + h);
+      dc->DrawText(textOf(column.ColumnId), &cell, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+      x += width;
+    }
+    return x;
+  };
+  // The column titles between two rules, with a rule between the columns.
+  const int right = printLine(y, [this](int id) { return m_columns.Title(id); });
+  dc->MoveTo(left, y - h / 4);
+  dc->LineTo(right, y - h / 4);
+  dc->MoveTo(left, y + h + h / 4);
+  dc->LineTo(right, y + h + h / 4);
+  for (int x = left; const COrvColumn& column : layout) {
+    if (column.ColumnId < 0) continue;
+    x += static_cast<int>(column.Width * scale);
+    dc->MoveTo(x, y - h / 4);
+    dc->LineTo(x, y + h + h / 4);
+  }
+  y += 2 * h;
+  // This page's rows among those printed.
+  const CListCtrl& list = GetListCtrl();
+  int rank = 0;
+  const int first = (page - 1) * m_rowsPerPage;
+  for (int item = 0; item < GetRowCount() && rank < first + m_rowsPerPage; ++item) {
+    if (m_printSelection && (list.GetItemState(item, LVIS_SELECTED) & LVIS_SELECTED) == 0) {
+      continue;
+    }
+    if (rank++ < first) continue;
+    printLine(y, [this, item](int id) { return CellText(item, ColumnIndexOf(id)); });
+    y += h;
+  }
+  dc->SelectObject(oldFont);
 }

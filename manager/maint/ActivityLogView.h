@@ -14,6 +14,7 @@
 #include "manager/maint/ActLogRows.h"
 
 class CBaseMsg;
+struct CPrintInfo;
 class CLogWindowFrame;
 class CLogListRplyMsg;
 
@@ -96,6 +97,10 @@ class CActivityLogView : public CListWindowView {
   void OnSendToOrderWindow();
   void OnContextMenu(CWnd* wnd, CPoint point);
   void OnSize(UINT type, int cx, int cy);
+  // Printing: the selected rows, or all, a page header and the ruled column titles on each page.
+  BOOL OnPreparePrinting(CPrintInfo* info) override;
+  void OnBeginPrinting(CDC* dc, CPrintInfo* info) override;
+  void OnPrint(CDC* dc, CPrintInfo* info) override;
   DECLARE_MESSAGE_MAP()
 
   // The rows of a window whose time column shows the date too.
@@ -122,5 +127,8 @@ class CActivityLogView : public CListWindowView {
   ActLog::CColourTable m_colours{};
   SActLogContext m_ctx;
   CBoundColumns<ActLog::SRow, SActLogContext> m_columns;
+  std::unique_ptr<CFont> m_printFont;
+  int m_rowsPerPage = 1;
+  bool m_printSelection = false;
   std::vector<std::unique_ptr<ActLog::SRow>> m_rows;
 };

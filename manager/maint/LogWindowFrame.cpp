@@ -259,7 +259,7 @@ void CLogWindowFrame::RegisterLines(bool on) {
 }
 
 void CLogWindowFrame::ShowRefused() const {
-  XMessageBox(GetSafeHwnd(), LoadResText(kLogRefusedText), LoadResText(m_traits.refusedCaption),
+  XMessageBox(GetSafeHwnd(), LoadResText(kLogRefusedText), LoadResText(m_traits.titleText),
               MB_OK | MB_ICONWARNING, nullptr);
 }
 

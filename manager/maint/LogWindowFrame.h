@@ -19,8 +19,9 @@ class CSettingsSection;
 struct SLogWindowTraits {
   // The window's menu (and its document template).
   UINT menuId;
-  // The caption of the box that tells of a refused request.
-  UINT refusedCaption;
+  // The window's name: the caption of the box that tells of a refused request, the title of a
+  // printed page.
+  UINT titleText;
   // The settings key of the time sort's direction (1: newest first).
   const char* sortKey;
   // The bars a layout that never saved them shows: title, menu, status bar.

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "guilib/OrvStatusBar.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
@@ -13,7 +16,9 @@
 #include "msglib/admin/LogMsgs.h"
 #include "platform/loop/Messaging.h"
 #include "platform/ui/core/Messages.h"
+#include "platform/ui/draw/DisplayList.h"
 #include "platform/ui/services/HeadlessScreen.h"
+#include "platform/ui/services/PrintService.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 
 namespace {
@@ -258,6 +263,53 @@ TEST_F(ActLogWindow, TheLayoutKeepsBarsPlaceAndStacking) {
   m_frame->SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
   m_frame->SaveSettings();
   EXPECT_EQ(section.Text("WindowPos"), "70 80 770 480");
+}
+
+// Printing lists every row once, the page header on each page; with rows selected the trader may
+// print those alone.
+TEST_F(ActLogWindow, PrintingListsEveryRowOnceUnderThePageHeader) {
+  LogIn([](COrderServer& server) { server.SetBook(COrderServer::DemoBook()); });
+  CActivityLogView& view = Open(true);
+  for (int i = 0; i < 150; ++i) {
+    CString text;
+    text.Format("Entry %03d", i);
+    view.AddRow(Entry(i, text), false);
+  }
+  m_dialogs.AnswerNextPrintDialog(PrintChoice{});
+  view.SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
+  const auto printed = m_screen.Printer().Printed();
+  ASSERT_EQ(printed.size(), 1U);
+  const auto& pages = printed[0]->pages;
+  ASSERT_GE(pages.size(), 2U);
+  std::map<std::string, int> rows;
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    for (const TextHit& hit : pages[p]->AllTexts()) {
+      if (hit.text.Left(6) == "Entry ") ++rows[hit.text.Str()];
+    }
+    CString pageText;
+    pageText.Format("Page %d of %d", static_cast<int>(p + 1), static_cast<int>(pages.size()));
+    EXPECT_TRUE(pages[p]->FindText(pageText)) << p;
+    EXPECT_TRUE(pages[p]->FindText("Activity Log")) << p;
+    EXPECT_TRUE(pages[p]->FindText(p == 0 ? "All entries" : "All entries (continued)")) << p;
+  }
+  EXPECT_EQ(rows.size(), 150U);
+  for (const auto& [text, times] : rows) EXPECT_EQ(times, 1) << text;
+
+  // Two rows selected, the selection printed: one page of them.
+  CListCtrl& list = view.GetListCtrl();
+  list.SetItemState(3, LVIS_SELECTED, LVIS_SELECTED);
+  list.SetItemState(7, LVIS_SELECTED, LVIS_SELECTED);
+  PrintChoice selection;
+  selection.range = PrintChoice::Range::kSelection;
+  m_dialogs.AnswerNextPrintDialog(selection);
+  view.SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
+  ASSERT_EQ(m_screen.Printer().Printed().size(), 2U);
+  const auto& selected = m_screen.Printer().Printed()[1]->pages;
+  ASSERT_EQ(selected.size(), 1U);
+  EXPECT_TRUE(selected[0]->FindText("Selected entries"));
+  EXPECT_TRUE(selected[0]->FindText(view.RowAt(3)->LogMsg));
+  EXPECT_TRUE(selected[0]->FindText(view.RowAt(7)->LogMsg));
+  EXPECT_FALSE(selected[0]->FindText(view.RowAt(4)->LogMsg));
 }
 
 }  // namespace

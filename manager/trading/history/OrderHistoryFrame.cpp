@@ -10,7 +10,7 @@
 namespace {
 
 const SLogWindowTraits kHistoryTraits = {.menuId = COrderHistoryFrame::kTemplate,
-                                         .refusedCaption = 256,
+                                         .titleText = 256,
                                          .sortKey = "Sort",
                                          .showTitle = true,
                                          .showMenu = false,

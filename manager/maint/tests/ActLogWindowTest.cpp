@@ -9,6 +9,7 @@
 #include "guilib/OrvStatusBar.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
+#include "manager/core/session/FrameHub.h"
 #include "manager/core/session/HotKeyActionIds.h"
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/maint/ActLogFrame.h"
@@ -310,6 +311,23 @@ TEST_F(ActLogWindow, PrintingListsEveryRowOnceUnderThePageHeader) {
   EXPECT_TRUE(selected[0]->FindText(view.RowAt(3)->LogMsg));
   EXPECT_TRUE(selected[0]->FindText(view.RowAt(7)->LogMsg));
   EXPECT_FALSE(selected[0]->FindText(view.RowAt(4)->LogMsg));
+}
+
+// "Send to Order Window" tells the local order programs to come forward, naming the log and no
+// symbol.
+TEST_F(ActLogWindow, SendToOrderWindowNamesTheLogAndNoSymbol) {
+  LogIn([](COrderServer& server) { server.SetBook(COrderServer::DemoBook()); });
+  CLocalProgramStub program(*m_loop, *m_global, 118, 4401);
+  CActivityLogView& view = Open(true);
+  view.SendMessage(WM_COMMAND, 32851, 0);
+  CString expected;
+  expected.Format("%d, ", m_frame->GetWireId());
+  ASSERT_TRUE(WaitFor([&] {
+    for (const auto& [action, value] : program.Generals()) {
+      if (action == CFrameHub::kActionOrderWindow && value == expected) return true;
+    }
+    return false;
+  }));
 }
 
 }  // namespace

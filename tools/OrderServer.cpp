@@ -837,6 +837,12 @@ void COrderServer::KeepLogLine(const CString& acct, const CString& time, const C
 void COrderServer::OnLogList(CServerSession& session, CBaseMsg* received) {
   CLogListRqstMsg request(received);
   if (!request.OrvDecode()) return;
+  if (m_refuseLogLists) {
+    CLogListRqstMsg returned = request;
+    returned.GetDestFromSource(&request);
+    session.Send(returned);
+    return;
+  }
   CLogListRplyMsg reply;
   reply.GetDestFromSource(&request);
   reply.Station = session.user;

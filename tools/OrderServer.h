@@ -157,6 +157,8 @@ class COrderServer {
   int AddMail(CMailItem mail);
   // Every new mail received, as it arrived.
   const std::vector<CMailItem>& GetMail() const { return m_mail; }
+  // While on, a log list request comes back as it was sent: the server refuses to list.
+  void RefuseLogLists(bool on) { m_refuseLogLists = on; }
   // Every order maintenance request received, as it arrived.
   const std::vector<COrderMaintRqstMsg>& GetOrderMaintMsgs() const { return m_orderMaintMsgs; }
   // Every trade maintenance request received, as it arrived.
@@ -291,6 +293,7 @@ class COrderServer {
   int m_stationFeatures = 0;
   int m_loginReplyFlags = 0;
   std::vector<SRegistration> m_registrations;
+  bool m_refuseLogLists = false;
   std::vector<std::pair<int, CString>> m_generalMsgs;
   std::map<int, int> m_requests;
   std::vector<SProfileChange> m_profileChanges;

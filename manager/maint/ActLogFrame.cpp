@@ -8,89 +8,70 @@
 #include "msglib/marketdata/RegistrationMsgs.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
-#include "platform/ui/core/MessageMap.h"
-#include "platform/ui/frames/MessageBox.h"
 #include "socketlib/DataSocket.h"
 #include "utility/DateTimeText.h"
 
 namespace {
 
-constexpr UINT kTextLogRefused = 3743;
-constexpr UINT kTextLogRefusedCaption = 3018;
 constexpr UINT kTextActivityTitle = 3744;
 constexpr UINT kTextNotificationSuffix = 3745;
 constexpr UINT kTextActivitySuffix = 3746;
-// Station configuration: the station supervises others.
-constexpr unsigned kSupervisorFeature2 = 0x1000u;
-// The first entry id of a newest-first load: past any entry.
-constexpr int kNewestLogEntry = 2147483647;
+
+const SLogWindowTraits kActLogTraits = {.menuId = 252,
+                                        .titleText = 3018,
+                                        .sortKey = "AllSort",
+                                        .showTitle = true,
+                                        .showMenu = true,
+                                        .showStatus = false,
+                                        .keepsStackKeys = true,
+                                        .datedTime = false,
+                                        .opensHistory = true};
+
+// What both modes show; the notification log is told of returned orders and basket orders too,
+// the last two.
+constexpr MsgTypes kLogLineTypes[] = {MsgTypes::LogMsg,
+                                      MsgTypes::OrderUpdateMsg,
+                                      MsgTypes::TradeUpdateMsg,
+                                      MsgTypes::FuturesOrderUpdateMsg,
+                                      MsgTypes::FuturesTradeUpdateMsg,
+                                      MsgTypes::OptionsOrderUpdateMsg,
+                                      MsgTypes::OptionsTradeUpdateMsg,
+                                      MsgTypes::ForexOrderUpdateMsg,
+                                      MsgTypes::ForexTradeUpdateMsg,
+                                      MsgTypes::BulletOrderUpdateMsg,
+                                      MsgTypes::OrderMsg,
+                                      MsgTypes::BasketOrderMsg};
+constexpr std::size_t kNotificationOnlyTypes = 2;
 
 }  // namespace
 
-IMPLEMENT_DYNAMIC(CActLogFrame, CBaseFrame)
+IMPLEMENT_DYNAMIC(CActLogFrame, CLogWindowFrame)
 IMPLEMENT_DYNCREATE(CNotifLogFrame, CActLogFrame)
 IMPLEMENT_DYNCREATE(CActivityLogFrame, CActLogFrame)
 
-BEGIN_MESSAGE_MAP(CActLogFrame, CBaseFrame)
-ON_WM_DESTROY()
-END_MESSAGE_MAP()
-
 CActLogFrame::CActLogFrame(int kind, const char* section, bool notification)
-    : CBaseFrame(kind), m_notification(notification) {
-  SetSection(section);
-}
+    : CLogWindowFrame(kind, section, kActLogTraits), m_notification(notification) {}
 
 CActLogFrame::~CActLogFrame() = default;
 
 CNotifLogFrame::CNotifLogFrame() : CActLogFrame(kKind, "NotifLog-0", true) {}
 CActivityLogFrame::CActivityLogFrame() : CActLogFrame(kKind, "ActivityLog-0", false) {}
 
-bool CActLogFrame::IsSupervisingStation() {
-  if (!HasGlobal()) return false;
-  const CGlobal& global = TheGlobal();
-  return global.GetStationType() == 'S' ||
-         (static_cast<unsigned>(global.StationCfg.Features2) & kSupervisorFeature2) != 0;
+std::span<const MsgTypes> CActLogFrame::LineTypes() const {
+  const std::span<const MsgTypes> all(kLogLineTypes);
+  return m_notification ? all : all.first(all.size() - kNotificationOnlyTypes);
 }
 
 void CActLogFrame::OnFrameReady() {
   if (HasGlobal()) SetWindowTitle(TheGlobal().GetUserId());
-  Register(true);
-  if (m_view) m_view->Reload();
+  RegisterLines(true);
+  if (GetView()) GetView()->Reload();
 }
 
 void CActLogFrame::OnStartupComplete() {
   // The accounts loaded after login are registered too.
-  m_registered = false;
-  Register(true);
-}
-
-void CActLogFrame::Register(bool on) {
-  if (!HasGlobal() || (!on && !m_registered)) return;
-  CGlobal& global = TheGlobal();
-  CRegisterMsg reg;
-  reg.Registering = on;
-  for (MsgTypes type : {MsgTypes::LogMsg, MsgTypes::OrderUpdateMsg, MsgTypes::TradeUpdateMsg,
-                        MsgTypes::FuturesOrderUpdateMsg, MsgTypes::FuturesTradeUpdateMsg,
-                        MsgTypes::OptionsOrderUpdateMsg, MsgTypes::OptionsTradeUpdateMsg,
-                        MsgTypes::ForexOrderUpdateMsg, MsgTypes::ForexTradeUpdateMsg,
-                        MsgTypes::BulletOrderUpdateMsg}) {
-    reg.AddMsgType(type);
-  }
-  if (m_notification) {
-    reg.AddMsgType(MsgTypes::OrderMsg);
-    reg.AddMsgType(MsgTypes::BasketOrderMsg);
-  }
-  for (const auto& [key, acct] : global.Cache.GetAccounts()) {
-    if (!key.IsEmpty()) reg.AddObject(key, false);
-  }
-  if (!reg.GetObjects().empty()) global.FrameHub.SendRegistration(&reg, this);
-  // The station's baskets are filed under the station itself.
-  CRegisterMsg baskets;
-  baskets.Registering = on;
-  baskets.AddMsgType(MsgTypes::BasketUpdateMsg);
-  baskets.AddObject(global.GetUserId(), true);
-  global.FrameHub.SendRegistration(&baskets, this);
-  m_registered = on;
+  ForgetRegistration();
+  RegisterLines(true);
 }
 
 void CActLogFrame::RequestLogPage(int startId) {
@@ -102,7 +83,7 @@ void CActLogFrame::RequestLogPage(int startId) {
   request.Instrument = 'A';
   request.Station = global.GetUserId();
   request.Date = GetCurrentDateText();
-  const bool newestFirst = !m_view || m_view->IsNewestFirst();
+  const bool newestFirst = !GetView() || GetView()->IsNewestFirst();
   request.RqstType = newestFirst ? '<' : '>';
   request.LogRecordId = startId;
   request.RecordCnt = ActLog::kPageSize;
@@ -114,25 +95,23 @@ void CActLogFrame::RequestLogPage(int startId) {
 }
 
 void CActLogFrame::OnLogListReply(CLogListRplyMsg& reply) {
-  if (!m_view) return;
+  if (!GetView()) return;
   // An empty page, or one that names no page size, ends the load as a short one does: asking
   // again would bring the same page back.
   const bool last = reply.IsLastPage();
-  const int lastId = m_view->AddLogList(reply, last);
+  const int lastId = GetView()->AddLogList(reply, last);
   if (!last) RequestLogPage(lastId);
 }
 
 void CActLogFrame::OnUpdateMsg(CBaseMsg* msg, void*) {
-  if (msg && m_view) m_view->ApplyMessage(*msg);
+  if (msg && GetView()) GetView()->ApplyMessage(*msg);
 }
 
 void CActLogFrame::OnReplyMsg(CBaseMsg* msg) {
   if (!msg) return;
   switch (msg->MsgType) {
     case MsgTypes::LogListRqstMsg:
-      // The server returned the request: the rows shown stay.
-      XMessageBox(GetSafeHwnd(), LoadResText(kTextLogRefused), LoadResText(kTextLogRefusedCaption),
-                  MB_OK | MB_ICONWARNING, nullptr);
+      ShowRefused();
       break;
     case MsgTypes::LogListRplyMsg:
       OnLogListReply(*static_cast<CLogListRplyMsg*>(msg));
@@ -151,14 +130,4 @@ void CActLogFrame::SetWindowTitle(const CString& text) {
   CString title = m_notification ? text : FormatResText(kTextActivityTitle, text.GetString());
   title += LoadResText(m_notification ? kTextNotificationSuffix : kTextActivitySuffix);
   CBaseFrame::SetWindowTitle(title);
-}
-
-void CActLogFrame::SaveSettings() {
-  if (m_view) m_view->SaveSettings();
-  CBaseFrame::SaveSettings();
-}
-
-void CActLogFrame::OnDestroy() {
-  Register(false);
-  CBaseFrame::OnDestroy();
 }

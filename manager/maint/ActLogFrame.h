@@ -5,25 +5,18 @@
 // from the order server, page by page, and keeps it up to date with what is pushed.
 // Each mode is a kind of its own, so a saved layout reopens the mode it saved.
 
-#include "manager/core/frame/BaseFrame.h"
+#include "manager/maint/LogWindowFrame.h"
 
-class CActivityLogView;
 class CLogListRplyMsg;
 
-class CActLogFrame : public CBaseFrame {
+class CActLogFrame : public CLogWindowFrame {
   DECLARE_DYNAMIC(CActLogFrame)
 
  public:
   ~CActLogFrame() override;
 
-  bool IsNotificationMode() const { return m_notification; }
-  CActivityLogView* GetView() const { return m_view; }
-  void SetView(CActivityLogView* view) { m_view = view; }
-  // Supervising stations see where each entry came from.
-  static bool IsSupervisingStation();
+  bool IsNotificationMode() const override { return m_notification; }
 
-  // The station's interest in the pushed messages the log shows, for every account.
-  void Register(bool on);
   // Asks the order server for the page of entries after `startId` in the view's direction;
   // nothing in notification mode or without a main connection.
   void RequestLogPage(int startId);
@@ -37,18 +30,14 @@ class CActLogFrame : public CBaseFrame {
   void OnUpdateMsg(CBaseMsg* msg, void* context) override;
   void OnReplyMsg(CBaseMsg* msg) override;
   void SetWindowTitle(const CString& text) override;
-  void SaveSettings() override;
 
  protected:
   CActLogFrame(int kind, const char* section, bool notification);
-  void OnDestroy();
-  DECLARE_MESSAGE_MAP()
+  std::span<const MsgTypes> LineTypes() const override;
 
  private:
   bool m_notification;
-  bool m_registered = false;
   int m_pagesRequested = 0;
-  CActivityLogView* m_view = nullptr;
 };
 
 class CNotifLogFrame : public CActLogFrame {

@@ -11,6 +11,7 @@
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateMsg.h"
 #include "msglib/orders/TradeUpdateMsg.h"
+#include "platform/res/CheckedFormat.h"
 #include "utility/MsgEnums.h"
 
 namespace ActLog {
@@ -20,6 +21,7 @@ namespace {
 constexpr char kPriceChangedNotice[] = "ORDER PRICE CHANGED";
 // The general message action of a server notice.
 constexpr int kServerNoticeAction = 90001;
+constexpr UINT kBasketOrderText = 3732;
 
 bool IsLogNotification(int flags, const CString& text) {
   return (flags & 1) != 0 ||
@@ -144,6 +146,19 @@ bool RowFromMessage(const CBaseMsg& msg, bool notification, OrvTime serverTime, 
       row.BasketRecordId = basket.RecordId;
       break;
     }
+    case MsgTypes::BasketOrderMsg: {
+      // A basket order the server sent on: the notification log's alone.
+      const auto& basket = static_cast<const CBasketOrderMsg&>(msg);
+      if (!notification || basket.Text.IsEmpty()) return false;
+      row.LogMsg = FormatResText(kBasketOrderText, basket.Text.GetString());
+      row.Time = DateTimeToText(serverTime);
+      row.OriginPid = basket.OriginPid;
+      row.OriginHostName = basket.OriginHostName;
+      row.OriginIp = basket.OriginIp;
+      row.Instrument = basket.Instrument;
+      row.BasketRecordId = basket.RecordId;
+      break;
+    }
     case MsgTypes::MailMsg: {
       // Only pop-up mail belongs in a log; the rest is the messenger's.
       const auto& mail = static_cast<const CMailMsg&>(msg);
@@ -171,6 +186,26 @@ int CompareRows(const CLogItem& a, const CLogItem& b) {
   if (byTime != 0) return byTime < 0 ? -1 : 1;
   if (a.RecordId != b.RecordId) return a.RecordId < b.RecordId ? -1 : 1;
   return 0;
+}
+
+bool TimeSortKey(const CString& time, double& key) {
+  // Each place holds a digit as 1 to 10 and a missing one as 0, so a shorter text sorts before
+  // a longer one it begins; 11^15 stays within a double's exact integers.
+  constexpr int kPlaces = 15;
+  const int length = time.GetLength();
+  if (length > kPlaces) return false;
+  const char* text = time.GetString();
+  double value = 0;
+  for (int i = 0; i < kPlaces; ++i) {
+    int digit = 0;
+    if (i < length) {
+      if (text[i] < '0' || text[i] > '9') return false;
+      digit = text[i] - '0' + 1;
+    }
+    value = value * 11 + digit;
+  }
+  key = value;
+  return true;
 }
 
 CColourTable ThemeColours(int theme) {
@@ -203,12 +238,17 @@ Colour RowColour(const CLogItem& row) {
   return kText;
 }
 
-CString CopyText(std::span<const CLogItem* const> rows, bool originColumns) {
+CString TimeText(const CLogItem& row, bool dated) {
+  if (dated) return ToDateDisplayGui(row.Time) + " " + ToTimeDisplayGui(row.Time);
+  return ToTimeDisplayGui(row.Time);
+}
+
+CString CopyText(std::span<const CLogItem* const> rows, bool originColumns, bool datedTime) {
   CString text;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const CLogItem& row = *rows[i];
     if (i > 0) text += "\r\n";
-    text += ToTimeDisplayGui(row.Time);
+    text += TimeText(row, datedTime);
     text += "\t";
     text += row.LogMsg;
     if (originColumns) {

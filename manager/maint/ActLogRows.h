@@ -5,13 +5,14 @@
 
 #include <array>
 #include <span>
+#include <utility>
 
+#include "msglib/admin/LogMsgs.h"
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 #include "utility/DateTimeText.h"
 
 class CBaseMsg;
-class CLogItem;
 
 namespace ActLog {
 
@@ -19,6 +20,18 @@ namespace ActLog {
 constexpr int kMaxMsgLen = 255;
 // Entries asked for per page of the activity log.
 constexpr int kPageSize = 250;
+
+// A row of a log list: its entry, and the number its time sorts by while the list is sorted.
+struct SRow : CLogItem {
+  SRow() = default;
+  explicit SRow(const CLogItem& item) : CLogItem(item) {}
+  explicit SRow(CLogItem&& item) : CLogItem(std::move(item)) {}
+  double sortKey = 0;
+};
+
+// A number that orders time texts as their characters compare, so a long log sorts on numbers;
+// false for a text it cannot order so (other than digits, or longer than 15 characters).
+bool TimeSortKey(const CString& time, double& key);
 
 // Builds the row a pushed message makes into `row`; false when it makes none (no text, a kind
 // the mode drops, or in notification mode one that is not a notification). Entries that carry no
@@ -45,8 +58,10 @@ CColourTable ThemeColours(int theme);
 // The entry of the table a row's text is drawn in.
 Colour RowColour(const CLogItem& row);
 
+// A row's time as its column shows it: the time alone, or with `dated` the date before it.
+CString TimeText(const CLogItem& row, bool dated);
 // The rows as a copy carries them: per row its cells, tab-separated, the rows separated by a
 // line break (none after the last).
-CString CopyText(std::span<const CLogItem* const> rows, bool originColumns);
+CString CopyText(std::span<const CLogItem* const> rows, bool originColumns, bool datedTime);
 
 }  // namespace ActLog

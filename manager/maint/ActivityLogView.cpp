@@ -6,19 +6,29 @@
 #include "guilib/NumberText.h"
 #include "guilib/settings/SettingsSection.h"
 #include "guilib/settings/SettingsTable.h"
+#include "manager/core/session/FrameHub.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/WindowArgs.h"
 #include "manager/maint/ActLogFrame.h"
 #include "msglib/admin/LogMsgs.h"
+#include "platform/base/Time.h"
+#include "platform/res/CheckedFormat.h"
+#include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/CmdUI.h"
+#include "platform/ui/core/Menu.h"
 #include "platform/ui/core/Messages.h"
 #include "platform/ui/draw/DC.h"
+#include "platform/ui/draw/PaintDC.h"
+#include "platform/ui/services/FontDialog.h"
+#include "platform/ui/services/PrintDialog.h"
+#include "platform/ui/services/PrintInfo.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 
 namespace {
 
 constexpr UINT kTextTimeTitle = 2679;
+constexpr UINT kTextDatedTimeTitle = 6227;
 constexpr UINT kTextMessageTitle = 2640;
 constexpr UINT kTextStationTitle = 3729;
 constexpr UINT kTextHostTitle = 3730;
@@ -27,68 +37,73 @@ constexpr UINT kCmdThemeDark = 32884;
 constexpr UINT kCmdThemeLight = 32885;
 constexpr UINT kCmdOriginColumns = 32800;
 constexpr UINT kCmdOrderHistory = 32893;
+constexpr UINT kCmdChooseFont = 32891;
+constexpr UINT kCmdSendToOrderWindow = 32851;
 constexpr int kLogCellInset = 4;
+// The printed page: the indent of the header's values, the page number, the station, what is
+// printed, "continued", and the text that scales the screen's column widths to the page.
+constexpr UINT kPrintIndentText = 3735;
+constexpr UINT kPrintPageText = 3737;
+constexpr UINT kPrintStationText = 3738;
+constexpr UINT kPrintSelectedText = 3739;
+constexpr UINT kPrintAllText = 3740;
+constexpr UINT kPrintContinuedText = 3741;
+constexpr UINT kPrintScaleText = 3742;
+// Lines of a page kept for its header and margins.
+constexpr int kPrintHeaderLines = 11;
 constexpr int kLogFillerWidth = 70;
 
-CString LogTimeText(const CLogItem& row, const SActLogContext&) {
-  return ToTimeDisplayGui(row.Time);
+using LogColumn = SColumn<ActLog::SRow, SActLogContext>;
+using LogTable = CColumnTable<ActLog::SRow, SActLogContext>;
+
+CString LogTimeText(const ActLog::SRow& row, const SActLogContext& ctx) {
+  return ActLog::TimeText(row, ctx.datedTime);
 }
-int LogTimeCompare(const CLogItem& a, const CLogItem& b, const SActLogContext&) {
+int LogTimeCompare(const ActLog::SRow& a, const ActLog::SRow& b, const SActLogContext&) {
   return ActLog::CompareRows(a, b);
 }
-CString LogMsgText(const CLogItem& row, const SActLogContext&) { return row.LogMsg; }
-CString LogStationText(const CLogItem& row, const SActLogContext&) { return row.OriginPid; }
-CString LogHostText(const CLogItem& row, const SActLogContext&) { return row.OriginHostName; }
-CString LogIpText(const CLogItem& row, const SActLogContext&) { return row.OriginIp; }
+bool LogTimeKey(const ActLog::SRow& row, double& key) { return ActLog::TimeSortKey(row.Time, key); }
+CString LogMsgText(const ActLog::SRow& row, const SActLogContext&) { return row.LogMsg; }
+CString LogStationText(const ActLog::SRow& row, const SActLogContext&) { return row.OriginPid; }
+CString LogHostText(const ActLog::SRow& row, const SActLogContext&) { return row.OriginHostName; }
+CString LogIpText(const ActLog::SRow& row, const SActLogContext&) { return row.OriginIp; }
 bool LogOriginShown(const SActLogContext& ctx) { return ctx.originColumns; }
 
-const SColumn<CLogItem, SActLogContext> kLogColumns[] = {
-    {CActivityLogView::kTimeColumn,
-     kTextTimeTitle,
-     ColumnAlign::kLeft,
-     70,
-     {.text = &LogTimeText, .compare = &LogTimeCompare}},
-    {CActivityLogView::kMsgColumn,
-     kTextMessageTitle,
-     ColumnAlign::kLeft,
-     400,
-     {.text = &LogMsgText}},
-    {CActivityLogView::kStationColumn,
-     kTextStationTitle,
-     ColumnAlign::kLeft,
-     70,
-     {.text = &LogStationText},
-     0,
-     0,
-     &LogOriginShown},
-    {CActivityLogView::kHostColumn,
-     kTextHostTitle,
-     ColumnAlign::kLeft,
-     70,
-     {.text = &LogHostText},
-     0,
-     0,
-     &LogOriginShown},
-    {CActivityLogView::kIpColumn,
-     kTextAddressTitle,
-     ColumnAlign::kLeft,
-     70,
-     {.text = &LogIpText},
-     0,
-     0,
-     &LogOriginShown},
-};
+// The columns of a log list; the time column's title and width differ between the windows.
+std::array<LogColumn, 5> LogColumns(UINT timeTitle, int timeWidth) {
+  const auto origin = [](int id, UINT title,
+                         CString (*text)(const ActLog::SRow&, const SActLogContext&)) {
+    return LogColumn{id, title, ColumnAlign::kLeft, 70, {.text = text}, 0, 0, &LogOriginShown};
+  };
+  return {{
+      {CActivityLogView::kTimeColumn,
+       timeTitle,
+       ColumnAlign::kLeft,
+       timeWidth,
+       {.text = &LogTimeText, .compare = &LogTimeCompare, .sortKey = &LogTimeKey, .keyTies = true}},
+      {CActivityLogView::kMsgColumn,
+       kTextMessageTitle,
+       ColumnAlign::kLeft,
+       400,
+       {.text = &LogMsgText}},
+      origin(CActivityLogView::kStationColumn, kTextStationTitle, &LogStationText),
+      origin(CActivityLogView::kHostColumn, kTextHostTitle, &LogHostText),
+      origin(CActivityLogView::kIpColumn, kTextAddressTitle, &LogIpText),
+  }};
+}
 
-const CColumnTable<CLogItem, SActLogContext>& LogColumnTable() {
-  static const CColumnTable<CLogItem, SActLogContext> table(
-      kLogColumns,
-      {[](const CLogItem&) { return true; }, [](const CLogItem& row) { return row.RecordId; }});
-  return table;
+const LogTable& LogColumnTable(bool datedTime) {
+  static const SRowRules<ActLog::SRow> rules{[](const ActLog::SRow&) { return true; },
+                                             [](const ActLog::SRow& row) { return row.RecordId; }};
+  static const std::array<LogColumn, 5> logColumns = LogColumns(kTextTimeTitle, 70);
+  static const std::array<LogColumn, 5> historyColumns = LogColumns(kTextDatedTimeTitle, 120);
+  static const LogTable logTable(logColumns, rules);
+  static const LogTable historyTable(historyColumns, rules);
+  return datedTime ? historyTable : logTable;
 }
 
 constexpr SettingsRow<SActLogSettings> kLogKeys[] = {
     {"Theme", &SActLogSettings::theme},
-    {"AllSort", &SActLogSettings::newestFirst},
     {"TimeWidth", &SActLogSettings::timeWidth},
     {"MsgWidth", &SActLogSettings::msgWidth},
 };
@@ -122,18 +137,31 @@ ON_NOTIFY_REFLECT(NM_DBLCLK, OnDoubleClick)
 ON_WM_KEYDOWN()
 ON_COMMAND(kCmdOriginColumns, OnToggleOriginColumns)
 ON_UPDATE_COMMAND_UI(kCmdOriginColumns, OnUpdateOriginColumns)
+ON_COMMAND(kCmdChooseFont, OnChooseFont)
+ON_COMMAND(kCmdSendToOrderWindow, OnSendToOrderWindow)
+ON_WM_CONTEXTMENU()
+ON_WM_SIZE()
+ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)
+ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdateHasRows)
+ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_PREVIEW, OnUpdateHasRows)
 END_MESSAGE_MAP()
 
-CActivityLogView::CActivityLogView() : m_columns(LogColumnTable(), m_ctx) {}
+CActivityLogView::CActivityLogView() : CActivityLogView(false) {}
+
+CActivityLogView::CActivityLogView(bool datedTime) : m_columns(LogColumnTable(datedTime), m_ctx) {
+  m_ctx.datedTime = datedTime;
+  m_settings.timeWidth = LogColumnTable(datedTime).Width(kTimeColumn);
+}
 CActivityLogView::~CActivityLogView() = default;
 
 void CActivityLogView::OnInitialUpdate() {
   CListWindowView::OnInitialUpdate();
-  m_frame = dynamic_cast<CActLogFrame*>(GetParentFrame());
+  m_frame = dynamic_cast<CLogWindowFrame*>(GetParentFrame());
   if (m_frame) m_frame->SetView(this);
   SetUpList(false);
   UseColumns(&m_columns);
-  m_supervising = CActLogFrame::IsSupervisingStation();
+  m_supervising = CLogWindowFrame::IsSupervisingStation();
   LoadSettings();
   BuildColumns();
   int theme = m_settings.theme;
@@ -147,9 +175,15 @@ void CActivityLogView::LoadSettings() {
   if (!HasGlobal() || !m_frame) return;
   const CSettingsSection section(TheGlobal().GetLayoutFileName(), m_frame->GetSection());
   ReadSettings(section, kLogKeys, m_settings);
+  m_settings.newestFirst = section.Switch(m_frame->Traits().sortKey, true);
   if (m_supervising) ReadSettings(section, kLogOriginKeys, m_settings);
   m_ctx.originColumns = m_supervising && m_settings.originColumns;
   m_ascending = !m_settings.newestFirst;
+  if (GetSafeHwnd()) {
+    LOGFONT font{};
+    CClientDC dc(this);
+    if (section.Font(font, &dc)) UseListFont(font);
+  }
 }
 
 void CActivityLogView::SaveSettings() {
@@ -182,13 +216,21 @@ void CActivityLogView::SaveSettings() {
   m_settings.newestFirst = !m_ascending;
   m_settings.originColumns = m_ctx.originColumns;
   const CSettingsSection section(TheGlobal().GetLayoutFileName(), m_frame->GetSection());
+  m_frame->WriteFrameSettings(section);
   WriteSettings(section, kLogKeys, m_settings);
+  section.SetSwitch(m_frame->Traits().sortKey, m_settings.newestFirst);
   if (m_supervising) WriteSettings(section, kLogOriginKeys, m_settings);
+  if (const CFont* chosen = GetChosenFont()) {
+    LOGFONT font{};
+    chosen->GetLogFont(&font);
+    CClientDC dc(this);
+    section.SetFont(font, &dc);
+  }
 }
 
 void CActivityLogView::BuildColumns() {
   std::vector<COrvColumn> layout(1);
-  layout.push_back({kTimeColumn, WidthOr(m_settings.timeWidth, 70)});
+  layout.push_back({kTimeColumn, WidthOr(m_settings.timeWidth, m_columns.Width(kTimeColumn))});
   layout.push_back({kMsgColumn, WidthOr(m_settings.msgWidth, 400)});
   if (m_ctx.originColumns) {
     layout.push_back({kStationColumn, WidthOr(m_settings.stationWidth, 70)});
@@ -199,6 +241,17 @@ void CActivityLogView::BuildColumns() {
   BuildListColumns(layout, {0, kLogFillerWidth, 70});
   m_sortIndex = ColumnIndexOf(kTimeColumn);
   ShowSortMark(m_sortIndex, m_ascending);
+  StretchFiller();
+}
+
+void CActivityLogView::StretchFiller() {
+  // The empty last column reaches the list's right edge, so the heading runs the whole width.
+  if (AreColumnsBuilt() && m_header.GetSafeHwnd()) m_header.ResizeLastColumn();
+}
+
+void CActivityLogView::OnSize(UINT type, int cx, int cy) {
+  CListWindowView::OnSize(type, cx, cy);
+  StretchFiller();
 }
 
 void CActivityLogView::SetOriginColumns(bool shown) {
@@ -225,7 +278,7 @@ int CActivityLogView::GetRowCount() const {
 
 const CLogItem* CActivityLogView::RowAt(int item) const {
   if (item < 0 || item >= GetRowCount()) return nullptr;
-  return reinterpret_cast<const CLogItem*>(GetListCtrl().GetItemData(item));
+  return reinterpret_cast<const ActLog::SRow*>(GetListCtrl().GetItemData(item));
 }
 
 void CActivityLogView::ApplyMessage(const CBaseMsg& msg) {
@@ -236,10 +289,10 @@ void CActivityLogView::ApplyMessage(const CBaseMsg& msg) {
 }
 
 void CActivityLogView::AddRow(const CLogItem& item, bool bulk) {
-  AddOwnedRow(std::make_unique<CLogItem>(item), bulk);
+  AddOwnedRow(std::make_unique<ActLog::SRow>(item), bulk);
 }
 
-void CActivityLogView::AddOwnedRow(std::unique_ptr<CLogItem> row, bool bulk) {
+void CActivityLogView::AddOwnedRow(std::unique_ptr<ActLog::SRow> row, bool bulk) {
   if (!GetSafeHwnd()) return;
   ActLog::CutMsg(*row);
   CListCtrl& list = GetListCtrl();
@@ -258,11 +311,13 @@ void CActivityLogView::AddOwnedRow(std::unique_ptr<CLogItem> row, bool bulk) {
 int CActivityLogView::AddLogList(CLogListRplyMsg& reply, bool lastPage) {
   int lastId = 0;
   BeginWaitCursor();
-  // The page's entries become rows as they are: a page is read once.
+  // The page's entries move into the rows: a page is read once.
   for (std::unique_ptr<CLogItem>& item : reply.LogItems) {
     if (!item) continue;
     lastId = item->RecordId;
-    if (!item->LogMsg.IsEmpty()) AddOwnedRow(std::move(item), true);
+    if (!item->LogMsg.IsEmpty()) {
+      AddOwnedRow(std::make_unique<ActLog::SRow>(std::move(*item)), true);
+    }
   }
   reply.LogItems.clear();
   if (lastPage && GetSafeHwnd()) {
@@ -277,11 +332,61 @@ int CActivityLogView::AddLogList(CLogListRplyMsg& reply, bool lastPage) {
   return lastId;
 }
 
-void CActivityLogView::Reload() {
+void CActivityLogView::RemoveAllRows() {
   if (GetSafeHwnd()) GetListCtrl().DeleteAllItems();
   m_rows.clear();
+}
+
+void CActivityLogView::Reload() {
+  RemoveAllRows();
   m_settings.newestFirst = !m_ascending;
-  if (m_frame) m_frame->RequestLogPage(m_settings.newestFirst ? 2147483647 : 0);
+  if (auto* log = dynamic_cast<CActLogFrame*>(m_frame)) {
+    log->RequestLogPage(m_settings.newestFirst ? 2147483647 : 0);
+  }
+}
+
+void CActivityLogView::SortList(int index, bool ascending) {
+  if (ColumnIdAt(index) != kTimeColumn || !SortByTimeKeys(ascending)) {
+    CListWindowView::SortList(index, ascending);
+  }
+}
+
+bool CActivityLogView::SortByTimeKeys(bool ascending) {
+  if (!GetSafeHwnd()) return false;
+  CListCtrl& list = GetListCtrl();
+  // Rows a trader marked keep their marks only through the list's own sort.
+  if (list.GetItemCount() != static_cast<int>(m_rows.size()) || list.GetSelectedCount() > 0 ||
+      list.GetNextItem(-1, LVNI_FOCUSED) >= 0) {
+    return false;
+  }
+  // The keys side by side sort without visiting the rows; the items then take the rows in that
+  // order (their texts are asked for when drawn).
+  struct SKeyedRow {
+    double key;
+    int recordId;
+    ActLog::SRow* row;
+  };
+  std::vector<SKeyedRow> keyed;
+  keyed.reserve(m_rows.size());
+  for (const std::unique_ptr<ActLog::SRow>& row : m_rows) {
+    double key = 0;
+    if (!ActLog::TimeSortKey(row->Time, key)) return false;
+    keyed.push_back({key, row->RecordId, row.get()});
+  }
+  const auto before = [](const SKeyedRow& a, const SKeyedRow& b) {
+    return a.key != b.key ? a.key < b.key : a.recordId < b.recordId;
+  };
+  if (ascending) {
+    std::stable_sort(keyed.begin(), keyed.end(), before);
+  } else {
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [&](const SKeyedRow& a, const SKeyedRow& b) { return before(b, a); });
+  }
+  for (std::size_t item = 0; item < keyed.size(); ++item) {
+    list.SetItemData(static_cast<int>(item), reinterpret_cast<DWORD_PTR>(keyed[item].row));
+  }
+  Invalidate(FALSE);
+  return true;
 }
 
 void CActivityLogView::OnSortClicked() { m_settings.newestFirst = !m_ascending; }
@@ -305,7 +410,7 @@ void CActivityLogView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
     const CRect cell(rowRect.left + layout.left, rowRect.top,
                      rowRect.left + layout.left + layout.width, rowRect.bottom);
     DrawCellText(*dc, cell, CellText(item, layout.column), fore,
-                 DrawTextFormat(LogColumnTable().Align(id)), kLogCellInset);
+                 DrawTextFormat(m_columns.Align(id)), kLogCellInset);
   }
 }
 
@@ -317,7 +422,7 @@ CString CActivityLogView::BuildCopyText() const {
        item = list.GetNextItem(item, LVNI_SELECTED)) {
     if (const CLogItem* row = RowAt(item)) rows.push_back(row);
   }
-  return ActLog::CopyText(rows, m_ctx.originColumns);
+  return ActLog::CopyText(rows, m_ctx.originColumns, m_ctx.datedTime);
 }
 
 void CActivityLogView::OnCopy() {
@@ -339,6 +444,7 @@ void CActivityLogView::OnUpdateThemeDark(CCmdUI* cmd) { cmd->SetCheck(m_theme ==
 void CActivityLogView::OnUpdateThemeLight(CCmdUI* cmd) { cmd->SetCheck(m_theme == 1 ? 1 : 0); }
 
 const CLogItem* CActivityLogView::HistoryRow() const {
+  if (!m_frame || !m_frame->Traits().opensHistory) return nullptr;
   if (!GetSafeHwnd() || GetListCtrl().GetSelectedCount() != 1) return nullptr;
   const CLogItem* row = RowAt(GetListCtrl().GetNextItem(-1, LVNI_SELECTED));
   return row && (row->OrderRecordId > 0 || row->BasketRecordId > 0) ? row : nullptr;
@@ -361,7 +467,7 @@ void CActivityLogView::OnDoubleClick(NMHDR*, LRESULT* result) {
 }
 
 void CActivityLogView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
-  if (key == VK_RETURN) {
+  if (key == VK_RETURN && m_frame && m_frame->Traits().opensHistory) {
     OpenOrderHistory();
     return;
   }
@@ -373,4 +479,140 @@ void CActivityLogView::OnToggleOriginColumns() { SetOriginColumns(!m_ctx.originC
 void CActivityLogView::OnUpdateOriginColumns(CCmdUI* cmd) {
   cmd->Enable(m_supervising ? TRUE : FALSE);
   cmd->SetCheck(m_ctx.originColumns ? 1 : 0);
+}
+
+void CActivityLogView::OnChooseFont() {
+  LOGFONT current{};
+  const CFont* chosen = GetChosenFont();
+  const bool has = chosen && chosen->GetLogFont(&current) != 0;
+  CFontDialog dialog(has ? &current : nullptr,
+                     CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_FORCEFONTEXIST | CF_NOSCRIPTSEL,
+                     nullptr, this);
+  if (dialog.DoModal() != IDOK) return;
+  LOGFONT font{};
+  dialog.GetCurrentFont(&font);
+  UseListFont(font);
+  LayOutCells();
+  Invalidate();
+}
+
+void CActivityLogView::OnSendToOrderWindow() {
+  // An empty symbol: the order window keeps its own and comes forward.
+  if (HasGlobal() && m_frame) TheGlobal().FrameHub.SendToOrderWindow(nullptr, m_frame, CString());
+}
+
+void CActivityLogView::OnContextMenu(CWnd*, CPoint point) {
+  // The rows' commands (the menu's first popup) where the trader clicked, for the frame.
+  CMenu menu;
+  if (!m_frame || !menu.LoadMenu(m_frame->Traits().menuId)) return;
+  if (CMenu* popup = menu.GetSubMenu(0)) {
+    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, m_frame);
+  }
+}
+
+// --- Printing ------------------------------------------------------------------------------------
+
+BOOL CActivityLogView::OnPreparePrinting(CPrintInfo* info) {
+  DWORD& flags = info->m_pPD->m_pd.Flags;
+  flags |= PD_NOPAGENUMS;
+  if (GetListCtrl().GetSelectedCount() > 0) {
+    flags = (flags | PD_SELECTION) & ~PD_NOSELECTION;
+  } else {
+    flags |= PD_NOSELECTION;
+  }
+  return DoPreparePrinting(info);
+}
+
+void CActivityLogView::OnBeginPrinting(CDC* dc, CPrintInfo* info) {
+  if (!m_printFont) {
+    LOGFONT font{};
+    font.lfHeight = -MulDiv(8, dc->GetDeviceCaps(LOGPIXELSY), 72);
+    std::snprintf(font.lfFaceName, sizeof(font.lfFaceName), "%s", "Microsoft Sans Serif");
+    m_printFont = std::make_unique<CFont>();
+    m_printFont->CreateFontIndirect(&font);
+  }
+  CFont* old = dc->SelectObject(m_printFont.get());
+  TEXTMETRIC metrics{};
+  dc->GetTextMetrics(&metrics);
+  m_rowsPerPage = std::max<int>(
+      dc->GetDeviceCaps(VERTRES) / std::max<int>(metrics.tmHeight, 1) - kPrintHeaderLines, 1);
+  m_printSelection = info->m_pPD->PrintSelection() != FALSE;
+  const int rows =
+      m_printSelection ? static_cast<int>(GetListCtrl().GetSelectedCount()) : GetRowCount();
+  info->SetMaxPage(static_cast<UINT>(std::max(1, (rows + m_rowsPerPage - 1) / m_rowsPerPage)));
+  dc->SelectObject(old);
+}
+
+void CActivityLogView::OnPrint(CDC* dc, CPrintInfo* info) {
+  CFont* oldFont = dc->SelectObject(m_printFont.get());
+  TEXTMETRIC metrics{};
+  dc->GetTextMetrics(&metrics);
+  const int h = std::max<int>(metrics.tmHeight, 1);
+  const int page = static_cast<int>(info->m_nCurPage);
+  const int left = 3 * h;
+  int y = 3 * h;
+  // The page header: the window and the time, the page, the station, what is printed.
+  const int indent = dc->GetTextExtent(LoadResText(kPrintIndentText)).cx;
+  dc->TextOut(left, y, m_frame ? LoadResText(m_frame->Traits().titleText) : CString());
+  dc->TextOut(left + indent, y, CString(FormatLocalTime(GetClock().Now(), "%c").c_str()));
+  const CString pageText =
+      FormatResText(kPrintPageText, page, static_cast<int>(info->GetMaxPage()));
+  dc->TextOut(info->m_rectDraw.right - dc->GetTextExtent(pageText).cx, y, pageText);
+  dc->TextOut(left, y + h, LoadResText(kPrintStationText));
+  if (HasGlobal()) dc->TextOut(left + indent, y + h, TheGlobal().GetUserId());
+  CString what = LoadResText(m_printSelection ? kPrintSelectedText : kPrintAllText);
+  if (page > 1) what += LoadResText(kPrintContinuedText);
+  dc->TextOut(left, y + 2 * h, what);
+  y += 5 * h;
+  // Screen widths scaled to the page by one text measured on both.
+  const CString probe = LoadResText(kPrintScaleText);
+  int screenWidth = 1;
+  {
+    CClientDC screen(this);
+    CFont* listFont = GetListCtrl().GetFont();
+    CFont* previous = listFont ? screen.SelectObject(listFont) : nullptr;
+    screenWidth = std::max<int>(screen.GetTextExtent(probe).cx, 1);
+    if (previous) screen.SelectObject(previous);
+  }
+  const double scale = static_cast<double>(dc->GetTextExtent(probe).cx) / screenWidth;
+  // The shown columns but the filler, in display order.
+  std::array<COrvColumn, 6> layout{};
+  CaptureLayout(layout);
+  const auto printLine = [&](int lineY, const auto& textOf) {
+    int x = left;
+    for (const COrvColumn& column : layout) {
+      if (column.ColumnId < 0) continue;
+      const int width = static_cast<int>(column.Width * scale);
+      CRect cell(x + h / 2, lineY, x + width - h / 2, lineY + h);
+      dc->DrawText(textOf(column.ColumnId), &cell, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+      x += width;
+    }
+    return x;
+  };
+  // The column titles between two rules, with a rule between the columns.
+  const int right = printLine(y, [this](int id) { return m_columns.Title(id); });
+  dc->MoveTo(left, y - h / 4);
+  dc->LineTo(right, y - h / 4);
+  dc->MoveTo(left, y + h + h / 4);
+  dc->LineTo(right, y + h + h / 4);
+  for (int x = left; const COrvColumn& column : layout) {
+    if (column.ColumnId < 0) continue;
+    x += static_cast<int>(column.Width * scale);
+    dc->MoveTo(x, y - h / 4);
+    dc->LineTo(x, y + h + h / 4);
+  }
+  y += 2 * h;
+  // This page's rows among those printed.
+  const CListCtrl& list = GetListCtrl();
+  int rank = 0;
+  const int first = (page - 1) * m_rowsPerPage;
+  for (int item = 0; item < GetRowCount() && rank < first + m_rowsPerPage; ++item) {
+    if (m_printSelection && (list.GetItemState(item, LVIS_SELECTED) & LVIS_SELECTED) == 0) {
+      continue;
+    }
+    if (rank++ < first) continue;
+    printLine(y, [this, item](int id) { return CellText(item, ColumnIndexOf(id)); });
+    y += h;
+  }
+  dc->SelectObject(oldFont);
 }

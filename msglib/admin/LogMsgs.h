@@ -18,10 +18,12 @@ class CLogItem {
  public:
   CLogItem() = default;
   CLogItem(const CLogItem& other) = default;
+  CLogItem(CLogItem&& other) = default;
   explicit CLogItem(const CLogItem* other) {
     if (other) *this = *other;
   }
   CLogItem& operator=(const CLogItem& other) = default;
+  CLogItem& operator=(CLogItem&& other) = default;
   CLogItem& operator=(const CLogItem* other) {
     if (other && other != this) *this = *other;
     return *this;

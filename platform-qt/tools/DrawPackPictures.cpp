@@ -393,6 +393,20 @@ QImage GroupRiskIcon() {
   });
 }
 
+// The logs: a dark list of entries in their kinds' colours; the notification log's has a mark
+// that asks for attention.
+QImage LogIcon(bool notification) {
+  return Icon([notification](QPainter& p) {
+    Box(p, QRect(2, 2, 28, 28), kBlack, kGrey);
+    const QColor kinds[] = {kAqua, QColor(255, 96, 96), kWhite, kYellow, QColor(255, 169, 83)};
+    for (int i = 0; i < 5; ++i) {
+      Line(p, 6, 7 + i * 5, 9, 7 + i * 5, kSilver, 2);
+      Line(p, 12, 7 + i * 5, notification ? 18 : 26, 7 + i * 5, kinds[i], 2);
+    }
+    if (notification) Triangle(p, QRect(16, 14, 15, 15), QColor(255, 169, 83), "!", kBlack, 10);
+  });
+}
+
 QImage WarningIcon() {
   return Icon([](QPainter& p) { Triangle(p, QRect(1, 2, 30, 28), kYellow, "!", kBlack, 20); });
 }
@@ -495,6 +509,8 @@ int main(int argc, char** argv) {
       {"traders.png", TradersIcon()},
       {"accounts.png", AccountsIcon()},
       {"group-risk.png", GroupRiskIcon()},
+      {"activity-log.png", LogIcon(false)},
+      {"notification-log.png", LogIcon(true)},
       {"warning.png", WarningIcon()},
       {"information.png", InformationIcon()},
       {"link-up.png", Lamp(QColor(40, 200, 60), kGreen)},

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateMsg.h"
 #include "msglib/orders/TradeUpdateMsg.h"
+#include "platform/ui/services/HeadlessScreen.h"
 
 namespace {
 
@@ -86,6 +88,14 @@ std::unique_ptr<CBaseMsg> Returned(const char* text) {
   return order;
 }
 
+std::unique_ptr<CBaseMsg> BasketOrder(const char* text) {
+  auto basket = std::make_unique<CBasketOrderMsg>();
+  basket->Text = text;
+  basket->RecordId = 77;
+  basket->OriginPid = "DESK2";
+  return basket;
+}
+
 TEST(ActLogRows, PushedMessagesMakeRowsByMode) {
   const SMessageCase cases[] = {
       {"log flagged", [] { return Log(1, "Limit reached"); }, true, true},
@@ -103,6 +113,8 @@ TEST(ActLogRows, PushedMessagesMakeRowsByMode) {
       {"reject with text", [] { return Returned("Price too far"); }, false, true},
       {"reject without text", [] { return Returned(""); }, false, false},
       {"mail plain", [] { return Mail(0); }, false, false},
+      {"basket order", [] { return BasketOrder("TECH10 sent"); }, false, true},
+      {"basket order without text", [] { return BasketOrder(""); }, false, false},
   };
   for (const SMessageCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -112,6 +124,16 @@ TEST(ActLogRows, PushedMessagesMakeRowsByMode) {
     EXPECT_EQ(ActLog::RowFromMessage(*msg, false, kNow, activity), c.inActivity);
     EXPECT_EQ(ActLog::RowFromMessage(*msg, true, kNow, notification), c.inNotification);
   }
+}
+
+TEST(ActLogRows, ABasketOrderNamesItsBasketAtTheServersTime) {
+  HeadlessScreen screen;  // the language pack
+  CLogItem row;
+  ASSERT_TRUE(ActLog::RowFromMessage(*BasketOrder("TECH10 sent"), true, kNow, row));
+  EXPECT_EQ(row.LogMsg, "Basket order: TECH10 sent");
+  EXPECT_EQ(row.Time, DateTimeToText(kNow));
+  EXPECT_EQ(row.BasketRecordId, 77);
+  EXPECT_EQ(row.OriginPid, "DESK2");
 }
 
 TEST(ActLogRows, RowsTakeTheirMessagesFields) {
@@ -169,6 +191,37 @@ TEST(ActLogRows, RowsSortByTimeTextThenNumber) {
   EXPECT_LT(ActLog::CompareRows(Row("093000", 1), Row("20261216093000", 1)), 0);
 }
 
+// The numbers the sort reads order the times exactly as their texts compare, mixed lengths too;
+// a text they cannot order has none, and the sort then compares texts.
+TEST(ActLogRows, TimeKeysOrderAsTheTextsDo) {
+  const char* const times[] = {"",
+                               "0",
+                               "093000",
+                               "235959",
+                               "2026",
+                               "20261216",
+                               "20261216000000",
+                               "20261216093000",
+                               "20261216093001",
+                               "20261216235959",
+                               "20261217000000",
+                               "999999999999999"};
+  for (const char* a : times) {
+    for (const char* b : times) {
+      double ka = 0;
+      double kb = 0;
+      ASSERT_TRUE(ActLog::TimeSortKey(a, ka)) << a;
+      ASSERT_TRUE(ActLog::TimeSortKey(b, kb)) << b;
+      const int byText = std::strcmp(a, b);
+      EXPECT_EQ(ka < kb, byText < 0) << a << " " << b;
+      EXPECT_EQ(ka == kb, byText == 0) << a << " " << b;
+    }
+  }
+  double key = 0;
+  EXPECT_FALSE(ActLog::TimeSortKey("20261216-093000", key));
+  EXPECT_FALSE(ActLog::TimeSortKey("2026121609300001", key));
+}
+
 TEST(ActLogRows, RowColourByFlagsTypeAndSide) {
   struct SCase {
     int flags;
@@ -202,8 +255,10 @@ TEST(ActLogRows, CopyTextIsTimeAndMessagePerLine) {
   CLogItem second = Row("093005", 2);
   second.LogMsg = "Filled";
   const std::vector<const CLogItem*> rows = {&first, &second};
-  EXPECT_EQ(ActLog::CopyText(rows, false), "09:30:00\tOrder sent\t\r\n09:30:05\tFilled\t");
-  EXPECT_EQ(ActLog::CopyText({rows.data(), 1}, true), "09:30:00\tOrder sent\tST1\t\t\t");
+  EXPECT_EQ(ActLog::CopyText(rows, false, false), "09:30:00\tOrder sent\t\r\n09:30:05\tFilled\t");
+  EXPECT_EQ(ActLog::CopyText({rows.data(), 1}, true, false), "09:30:00\tOrder sent\tST1\t\t\t");
+  // The order history's time column shows the date as well.
+  EXPECT_EQ(ActLog::CopyText({rows.data(), 1}, false, true), "12/16/26 09:30:00\tOrder sent\t");
 }
 
 }  // namespace

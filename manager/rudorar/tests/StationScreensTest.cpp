@@ -473,6 +473,8 @@ TEST_F(StationScreens, TheMonitorListsOrdersInTheirStatesAndATrade) {
   ASSERT_NE(history->GetView(), nullptr);
   history->GetView()->ShowHistory(reply);
   Check(history->GetSafeHwnd(), "order-history", "Order history of one order");
+  history->GetView()->SendMessage(WM_COMMAND, 32885, 0);
+  Check(history->GetSafeHwnd(), "order-history-light", "Order history, light colours");
   history->DestroyWindow();
 
   // A load of many orders shows how far it is; the picture is taken at its first step, without
@@ -1358,6 +1360,26 @@ TEST_F(StationScreens, TheActivityLogColoursItsEntriesByKind) {
   view.ApplyTheme(1);
   Check(frame->GetSafeHwnd(), "activity-log-light", "Activity log, light colours");
   frame->DestroyWindow();
+
+  // A supervisor's notification log with its status bar and the entries' origins.
+  m_global->StationCfg.Features2 |= 0x1000;
+  const CSettingsSection section(m_global->GetLayoutFileName(), "NotifLog-0");
+  section.SetText("ControlBars", "1,1,0,1");
+  section.SetInt("OrigCols", 1);
+  auto* notices = dynamic_cast<CActLogFrame*>(m_global->OpenActLogWindow(0, true));
+  ASSERT_NE(notices, nullptr);
+  notices->MoveWindow(CRect(40, 40, 840, 300));
+  CLogItem notice;
+  notice.Time = "20260105093230";
+  notice.LogMsg = "ORDER PRICE CHANGED IBM 151.80 -> 151.95";
+  notice.Flags = 1;
+  notice.OriginPid = "DESK2";
+  notice.OriginHostName = "trader-07";
+  notice.OriginIp = "10.1.4.27";
+  notices->GetView()->AddRow(notice, false);
+  Check(notices->GetSafeHwnd(), "notification-log-origins",
+        "Notification log of a supervisor, with origins and the status bar");
+  notices->DestroyWindow();
   WriteIndex();
 }
 

@@ -1,53 +1,49 @@
 #include "manager/trading/history/OrderHistoryFrame.h"
 
-#include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
 #include "manager/trading/history/OrderHistoryView.h"
 #include "msglib/admin/LogMsgs.h"
-#include "msglib/marketdata/RegistrationMsgs.h"
-#include "platform/res/ResourceModule.h"
-#include "platform/ui/core/MessageMap.h"
-#include "platform/ui/frames/MessageBox.h"
 #include "socketlib/DataSocket.h"
 #include "utility/DateTimeText.h"
 
 namespace {
 
-constexpr char kSection[] = "OrderHistory-0";
-constexpr UINT kTextRefused = 3743;
-constexpr UINT kTextCaption = 256;
+const SLogWindowTraits kHistoryTraits = {.menuId = COrderHistoryFrame::kTemplate,
+                                         .titleText = 256,
+                                         .sortKey = "Sort",
+                                         .showTitle = true,
+                                         .showMenu = false,
+                                         .showStatus = false,
+                                         .keepsStackKeys = false,
+                                         .datedTime = true,
+                                         .opensHistory = false};
 
-// The pushed types of an instrument class's orders and trades.
-std::vector<MsgTypes> UpdateTypes(char instrument) {
-  switch (instrument) {
-    case 'B':
-      return {MsgTypes::BulletOrderUpdateMsg};
-    case 'F':
-      return {MsgTypes::FuturesOrderUpdateMsg, MsgTypes::FuturesTradeUpdateMsg};
-    case 'O':
-      return {MsgTypes::OptionsOrderUpdateMsg, MsgTypes::OptionsTradeUpdateMsg};
-    case 'X':
-      return {MsgTypes::ForexOrderUpdateMsg, MsgTypes::ForexTradeUpdateMsg};
-    default:
-      return {MsgTypes::OrderUpdateMsg, MsgTypes::TradeUpdateMsg};
-  }
-}
+// The log lines and the pushed order and trade updates of each instrument class.
+constexpr MsgTypes kEquityHistoryTypes[] = {MsgTypes::LogMsg, MsgTypes::OrderUpdateMsg,
+                                            MsgTypes::TradeUpdateMsg};
+constexpr MsgTypes kBasketHistoryTypes[] = {MsgTypes::LogMsg, MsgTypes::BulletOrderUpdateMsg};
+constexpr MsgTypes kFuturesHistoryTypes[] = {MsgTypes::LogMsg, MsgTypes::FuturesOrderUpdateMsg,
+                                             MsgTypes::FuturesTradeUpdateMsg};
+constexpr MsgTypes kOptionsHistoryTypes[] = {MsgTypes::LogMsg, MsgTypes::OptionsOrderUpdateMsg,
+                                             MsgTypes::OptionsTradeUpdateMsg};
+constexpr MsgTypes kForexHistoryTypes[] = {MsgTypes::LogMsg, MsgTypes::ForexOrderUpdateMsg,
+                                           MsgTypes::ForexTradeUpdateMsg};
 
 }  // namespace
 
-IMPLEMENT_DYNCREATE(COrderHistoryFrame, CBaseFrame)
+IMPLEMENT_DYNCREATE(COrderHistoryFrame, CLogWindowFrame)
 
-BEGIN_MESSAGE_MAP(COrderHistoryFrame, CBaseFrame)
-ON_WM_DESTROY()
-END_MESSAGE_MAP()
-
-COrderHistoryFrame::COrderHistoryFrame() : CBaseFrame(kKind) {
-  SetSection(kSection);
+COrderHistoryFrame::COrderHistoryFrame()
+    : CLogWindowFrame(kKind, "OrderHistory-0", kHistoryTraits) {
   NameWindowInCaption();
 }
 
 COrderHistoryFrame::~COrderHistoryFrame() = default;
+
+COrderHistoryView* COrderHistoryFrame::GetView() const {
+  return dynamic_cast<COrderHistoryView*>(CLogWindowFrame::GetView());
+}
 
 void COrderHistoryFrame::OnOpenArgs(const SWindowArgs& args) {
   m_orderRecordId = args.Number(0);
@@ -55,28 +51,28 @@ void COrderHistoryFrame::OnOpenArgs(const SWindowArgs& args) {
   if (args.instrument) m_instrument = args.instrument;
 }
 
-void COrderHistoryFrame::OnFrameReady() {
-  ReallySetForegroundWindow(GetSafeHwnd());
-  if (HasGlobal()) SetWindowTitle(TheGlobal().GetUserId());
-  Register(true);
-  if (m_orderRecordId > 0 || m_basketRecordId > 0) {
-    RequestHistory(m_orderRecordId, m_basketRecordId);
+std::span<const MsgTypes> COrderHistoryFrame::LineTypes() const {
+  switch (m_instrument) {
+    case 'B':
+      return kBasketHistoryTypes;
+    case 'F':
+      return kFuturesHistoryTypes;
+    case 'O':
+      return kOptionsHistoryTypes;
+    case 'X':
+      return kForexHistoryTypes;
+    default:
+      return kEquityHistoryTypes;
   }
 }
 
-void COrderHistoryFrame::Register(bool on) {
-  if (!HasGlobal() || on == m_registered) return;
-  CGlobal& global = TheGlobal();
-  CRegisterMsg reg;
-  reg.Registering = on;
-  reg.AddMsgType(MsgTypes::LogMsg);
-  for (MsgTypes type : UpdateTypes(m_instrument)) reg.AddMsgType(type);
-  for (const auto& [key, acct] : global.Cache.GetAccounts()) {
-    if (!key.IsEmpty()) reg.AddObject(key, false);
+void COrderHistoryFrame::OnFrameReady() {
+  ReallySetForegroundWindow(GetSafeHwnd());
+  if (HasGlobal()) SetWindowTitle(TheGlobal().GetUserId());
+  RegisterLines(true);
+  if (m_orderRecordId > 0 || m_basketRecordId > 0) {
+    RequestHistory(m_orderRecordId, m_basketRecordId);
   }
-  if (reg.GetObjects().empty()) return;
-  global.FrameHub.SendRegistration(&reg, this);
-  m_registered = on;
 }
 
 void COrderHistoryFrame::RequestHistory(int orderRecordId, int basketRecordId) {
@@ -90,32 +86,26 @@ void COrderHistoryFrame::RequestHistory(int orderRecordId, int basketRecordId) {
   request.Date = GetCurrentDateText();
   request.OrderRecordId = orderRecordId;
   request.BasketRecordId = basketRecordId;
+  request.Origin = IsSupervisingStation();
   main->SetSourceInfo(&request);
   request.SourceThreadId = GetWireId();
   global.SendToServer(&request);
 }
 
 void COrderHistoryFrame::OnUpdateMsg(CBaseMsg* msg, void*) {
-  if (msg && m_view) m_view->ApplyMessage(*msg);
+  if (msg && GetView()) GetView()->ApplyMessage(*msg);
 }
 
 void COrderHistoryFrame::OnReplyMsg(CBaseMsg* msg) {
-  if (!msg || !m_view) return;
+  if (!msg || !GetView()) return;
   switch (msg->MsgType) {
     case MsgTypes::LogListRqstMsg:
-      // The server returned the request: the window keeps the rows it has.
-      XMessageBox(GetSafeHwnd(), LoadResText(kTextRefused), LoadResText(kTextCaption),
-                  MB_OK | MB_ICONWARNING, nullptr);
+      ShowRefused();
       break;
     case MsgTypes::LogListRplyMsg:
-      m_view->ShowHistory(*static_cast<CLogListRplyMsg*>(msg));
+      GetView()->ShowHistory(*static_cast<CLogListRplyMsg*>(msg));
       break;
     default:
       break;
   }
-}
-
-void COrderHistoryFrame::OnDestroy() {
-  Register(false);
-  CBaseFrame::OnDestroy();
 }

@@ -1,16 +1,16 @@
 #pragma once
 // COrderHistoryFrame: today's history of one order (or one basket): every server log line,
-// order update and trade update that belongs to it, oldest last. Opened for a row of another
-// window (the monitor's order rows, by Enter, a double click or its command) through
-// CGlobal::OpenOrderHistoryWindow with the order's record id and instrument class; it asks the
-// order server for the history once it is ready and adds what is pushed afterwards.
+// order update and trade update that belongs to it. Opened for a row of another window (the
+// logs' and the monitor's rows) through CGlobal::OpenOrderHistoryWindow with the order's and
+// the basket's record ids and the instrument class; it asks the order server for the history
+// once it is ready and adds what is pushed afterwards. Each opening makes a new window; all of
+// them keep their settings in one section.
 
-#include "manager/core/frame/BaseFrame.h"
+#include "manager/maint/LogWindowFrame.h"
 
-class CLogItem;
 class COrderHistoryView;
 
-class COrderHistoryFrame : public CBaseFrame {
+class COrderHistoryFrame : public CLogWindowFrame {
   DECLARE_DYNCREATE(COrderHistoryFrame)
 
  public:
@@ -23,11 +23,8 @@ class COrderHistoryFrame : public CBaseFrame {
   int GetOrderRecordId() const { return m_orderRecordId; }
   int GetBasketRecordId() const { return m_basketRecordId; }
   char GetInstrument() const { return m_instrument; }
-  COrderHistoryView* GetView() const { return m_view; }
-  void SetView(COrderHistoryView* view) { m_view = view; }
+  COrderHistoryView* GetView() const;
 
-  // The station's interest in the pushed lines of the window's instrument, for every account.
-  void Register(bool on);
   // Asks the order server for today's lines of the order or basket (a zero id is left out).
   void RequestHistory(int orderRecordId, int basketRecordId);
 
@@ -39,13 +36,10 @@ class COrderHistoryFrame : public CBaseFrame {
   void OnReplyMsg(CBaseMsg* msg) override;
 
  protected:
-  void OnDestroy();
-  DECLARE_MESSAGE_MAP()
+  std::span<const MsgTypes> LineTypes() const override;
 
  private:
   int m_orderRecordId = 0;
   int m_basketRecordId = 0;
   char m_instrument = 'E';
-  bool m_registered = false;
-  COrderHistoryView* m_view = nullptr;
 };

@@ -1,42 +1,22 @@
 #pragma once
-// COrderHistoryView: the rows of an order's history, one per log line: its time and its text.
-// New rows go to the top (the newest first) unless the window's "Sort" setting is 0.
+// COrderHistoryView: the rows of one order's (or basket's) history, drawn, coloured, sorted and
+// copied as the activity log's are; its time column shows the date too. New rows go to the top
+// (the newest first) unless the window's "Sort" setting is 0.
 
-#include <memory>
-#include <vector>
+#include "manager/maint/ActivityLogView.h"
 
-#include "platform/ui/frames/ListView.h"
-
-class CBaseMsg;
-class CLogItem;
 class CLogListRplyMsg;
 class COrderHistoryFrame;
 
-class COrderHistoryView : public CListView {
+class COrderHistoryView : public CActivityLogView {
   DECLARE_DYNCREATE(COrderHistoryView)
 
  public:
-  static constexpr int kTimeColumn = 0;
-  static constexpr int kMessageColumn = 1;
-
   COrderHistoryView();
   ~COrderHistoryView() override;
 
-  void OnInitialUpdate() override;
-  // The server's answer replaces every row.
+  // The server's answer replaces every row, sorted by time in the direction shown.
   void ShowHistory(CLogListRplyMsg& reply);
-  // A pushed log line, order update or trade update, shown when it belongs to the window.
-  void ApplyMessage(CBaseMsg& msg);
-  void AddRow(std::unique_ptr<CLogItem> item);
-  int GetRowCount() const { return static_cast<int>(m_rows.size()); }
-  const CLogItem* RowAt(int item) const;
-  bool IsNewestFirst() const { return m_newestFirst; }
-
- private:
-  // "20261214-09:30:01" shown as its date and time.
-  static CString TimeText(const CString& time);
-
-  COrderHistoryFrame* m_frame = nullptr;
-  bool m_newestFirst = true;
-  std::vector<std::unique_ptr<CLogItem>> m_rows;
+  // A pushed log line, order, trade or basket update, shown when it belongs to the window.
+  void ApplyMessage(const CBaseMsg& msg) override;
 };

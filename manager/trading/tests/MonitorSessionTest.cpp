@@ -306,14 +306,13 @@ TEST_F(MonitorSession, EnterOnAnOrderOpensItsHistoryWithTheServersLines) {
   COrderHistoryView* lines = history->GetView();
   ASSERT_NE(lines, nullptr);
   ASSERT_TRUE(WaitFor([&] { return lines->GetListCtrl().GetItemCount() == 1; }));
-  EXPECT_EQ(lines->GetListCtrl().GetItemText(0, COrderHistoryView::kMessageColumn),
-            "Accepted B 100 IBM @ 150.25 ARCA");
+  EXPECT_EQ(lines->RowAt(0)->LogMsg, "Accepted B 100 IBM @ 150.25 ARCA");
 
   ASSERT_TRUE(m_orderServer->FillOrder(recordId));
   ASSERT_TRUE(WaitFor([&] { return lines->GetListCtrl().GetItemCount() == 3; }));
   std::vector<CString> texts;
   for (int i = 0; i < 3; ++i) {
-    texts.push_back(lines->GetListCtrl().GetItemText(i, COrderHistoryView::kMessageColumn));
+    texts.push_back(lines->RowAt(i)->LogMsg);
   }
   EXPECT_EQ(texts.back(), "Accepted B 100 IBM @ 150.25 ARCA") << "the newest lines go on top";
   EXPECT_NE(std::find(texts.begin(), texts.end(), "Bought 100 IBM @ 150.25"), texts.end());

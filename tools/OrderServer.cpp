@@ -1127,6 +1127,7 @@ void COrderServer::SendStationConfig(const CString& user, CServerSession* sessio
   config.Country = profile.country;
   config.Features4 = m_stationFeatures4;
   config.Features = m_stationFeatures;
+  config.Features2 = m_stationFeatures2;
   if (session) {
     if (login) config.GetDestFromSource(login);
     session->Send(config);

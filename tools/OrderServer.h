@@ -129,6 +129,8 @@ class COrderServer {
   void SetStationFeatures4(int features) { m_stationFeatures4 = features; }
   // The first feature word (8: the maintenance windows); 0 by default.
   void SetStationFeatures(int features) { m_stationFeatures = features; }
+  // The second feature word of the station configuration (the supervisor's editing rights).
+  void SetStationFeatures2(int features) { m_stationFeatures2 = features; }
   // Bits of "Flags" an accepted login's reply carries (0x20: a demo station).
   void SetLoginReplyFlags(int flags) { m_loginReplyFlags = flags; }
   // New orders fill at once (the default), or rest until FillOrder.
@@ -300,6 +302,7 @@ class COrderServer {
   char m_stationType = 'S';
   int m_stationFeatures4 = 0;
   int m_stationFeatures = 0;
+  int m_stationFeatures2 = 0;
   int m_loginReplyFlags = 0;
   std::vector<SRegistration> m_registrations;
   std::vector<std::pair<int, CString>> m_generalMsgs;

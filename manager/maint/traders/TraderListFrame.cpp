@@ -97,6 +97,13 @@ bool CTraderListFrame::SendStationMaint(CStationMaintRqstMsg& request) {
   return SendToServer(request);
 }
 
+bool CTraderListFrame::RequestFullRecord(const CString& station) {
+  CStationListRqstMsg request;
+  request.Station = station;
+  request.Flags |= CStationListRqstMsg::kFlagsFullRecord;
+  return SendToServer(request);
+}
+
 void CTraderListFrame::RequestStationList(const CString& lastStation) {
   if (!HasGlobal()) return;
   CStationListRqstMsg request;

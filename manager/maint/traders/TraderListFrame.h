@@ -34,6 +34,8 @@ class CTraderListFrame : public CBaseFrame {
   // Asks the server for the page of stations after `lastStation` (the first page when empty);
   // nothing without a main connection.
   void RequestStationList(const CString& lastStation);
+  // Asks the server for one station's full record.
+  bool RequestFullRecord(const CString& station);
   // Sends a request of the list's so that its answer comes back to this window; false without a
   // main connection.
   bool SendToServer(CBaseMsg& request);

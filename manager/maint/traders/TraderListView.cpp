@@ -6,6 +6,7 @@
 #include "guilib/settings/SettingsSection.h"
 #include "guilib/settings/SettingsTable.h"
 #include "manager/core/session/Global.h"
+#include "manager/maint/traders/TraderEditPages.h"
 #include "manager/maint/traders/TraderListFrame.h"
 #include "msglib/admin/StationListMsgs.h"
 #include "msglib/admin/StationMaintRqstMsg.h"
@@ -28,6 +29,14 @@ constexpr UINT kTextReady = 4419;
 constexpr UINT kTextTraderCount = 7404;
 constexpr UINT kTextDeleteQuestion = 7059;
 constexpr UINT kTextDeleteCaption = 7060;
+constexpr UINT kTextNewTraderCaption = 7055;
+constexpr UINT kTextTraderExists = 7056;
+constexpr UINT kTextTraderExistsCaption = 7057;
+constexpr UINT kTextEditTraderCaption = 7058;
+constexpr UINT kTextSelectSubcategory = 7414;
+// The logged-in station's rights that show editor pages.
+constexpr std::uint32_t kMayChangeLimits2 = 1U << 25;
+constexpr std::uint32_t kMaySetCompliance2 = 1U << 16;
 constexpr int kTraderFillerWidth = 70;
 constexpr int kTraderCellInset = 4;
 constexpr COLORREF kLockedBackground = 0x0000FF;
@@ -60,6 +69,11 @@ ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateHasSelection)
 ON_UPDATE_COMMAND_UI(ID_EDIT_SELECT_ALL, OnUpdateHasRows)
 ON_COMMAND(kCmdDeleteTrader, OnDeleteTrader)
 ON_UPDATE_COMMAND_UI(kCmdDeleteTrader, OnUpdateDeleteTrader)
+ON_COMMAND(kCmdNewTrader, OnNewTrader)
+ON_UPDATE_COMMAND_UI(kCmdNewTrader, OnUpdateNewTrader)
+ON_COMMAND(kCmdEditTrader, OnEditTrader)
+ON_UPDATE_COMMAND_UI(kCmdEditTrader, OnUpdateEditTrader)
+ON_NOTIFY_REFLECT(NM_DBLCLK, OnRowDoubleClick)
 END_MESSAGE_MAP()
 
 CTraderListView::CTraderListView() : m_columns(TraderList::Columns(), m_ctx) {}
@@ -239,6 +253,11 @@ void CTraderListView::OnStationListReply(CStationListRplyMsg& reply) {
       if (kept.get() == old) kept = std::move(record);
     }
     InvalidateItem(item);
+    // The editor opens on the station whose record came, whatever row is selected now.
+    if (!m_pendingEdit.IsEmpty() && m_pendingEdit == RowAt(item)->Station) {
+      m_pendingEdit.Empty();
+      RunEditor(RowAt(item));
+    }
     return;
   }
   // A list of another station's is an editor's; none is open.
@@ -394,5 +413,84 @@ void CTraderListView::OnDeleteTrader() {
   request.Action = 'D';
   request.Station = station;
   // The row stays until the server's update removes it.
+  if (m_frame) m_frame->SendStationMaint(request);
+}
+
+void CTraderListView::OnUpdateNewTrader(CCmdUI* cmd) { cmd->Enable(!m_editorOpen); }
+
+void CTraderListView::OnUpdateEditTrader(CCmdUI* cmd) {
+  cmd->Enable(!m_editorOpen && GetListCtrl().GetSelectedCount() > 0);
+}
+
+void CTraderListView::OnRowDoubleClick(NMHDR*, LRESULT* result) {
+  *result = 0;
+  OnEditTrader();
+}
+
+void CTraderListView::OnNewTrader() { RunEditor(nullptr); }
+
+void CTraderListView::OnEditTrader() {
+  if (m_editorOpen) return;
+  const int item = GetListCtrl().GetNextItem(-1, LVNI_SELECTED);
+  const CStationItem* record = RowAt(item);
+  if (!record || !m_frame) return;
+  if (m_frame->RequestFullRecord(record->Station)) m_pendingEdit = record->Station;
+}
+
+void CTraderListView::RunEditor(const CStationItem* record) {
+  if (!HasGlobal() || m_editorOpen) return;
+  CGlobal& global = TheGlobal();
+  if (m_frame) m_frame->SetStatusText(LoadResText(kTextReady));
+  RefreshContext();
+  const bool super = m_ctx.viewerType == 'S';
+  const std::uint32_t rights2 = global.StationCfg.Features2;
+
+  TraderEdit::SValues values;
+  TraderEdit::LoadValues(record, {GetCurrentDateText(), global.IsDemo()}, values);
+  std::vector<TraderEdit::SCompValues> firmsInUse;
+  for (const auto& row : m_rows) {
+    firmsInUse.push_back({{row->Firm, row->Firm2, row->Firm3, row->Firm4, row->Firm5}});
+  }
+  CTlGeneralPage general(values.general, record != nullptr,
+                         {super, super || (rights2 & kMayChangeLimits2) != 0});
+  CTlCompPage compliance(values.comp, std::move(firmsInUse));
+
+  const CString caption = record
+                              ? FormatResText(kTextEditTraderCaption, record->Station.GetString())
+                              : LoadResText(kTextNewTraderCaption);
+  CTlSettingsSheet sheet(caption, this, values);
+  sheet.SetEmptyPageText(LoadResText(kTextSelectSubcategory));
+  sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
+  sheet.AddPage(&general);
+  if ((rights2 & kMaySetCompliance2) != 0) {
+    sheet.AddPage(&compliance);
+    sheet.SetCompliancePage(&compliance);
+  }
+  if (!record) {
+    // A new trader's id must be free; the sheet stays open with everything entered.
+    sheet.SetOkCheck([this, &values, &sheet] {
+      const int item = FindRow(values.general.station);
+      if (item < 0) return true;
+      CListCtrl& list = GetListCtrl();
+      list.SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+      list.SetItemState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+      list.EnsureVisible(item, FALSE);
+      XMessageBox(sheet.GetSafeHwnd(),
+                  FormatResText(kTextTraderExists, values.general.station.GetString()),
+                  LoadResText(kTextTraderExistsCaption), MB_OK | MB_ICONINFORMATION, nullptr);
+      return false;
+    });
+  }
+  m_editorOpen = true;
+  const std::intptr_t result = global.DoModalSheet(&sheet);
+  m_editorOpen = false;
+  if (result != IDOK || !GetSafeHwnd()) return;
+
+  // The record may have gone with a station update while the sheet was open.
+  const CStationItem* kept = record ? RowAt(FindRow(values.general.station)) : nullptr;
+  if (record && kept != record) return;
+  CStationMaintRqstMsg request;
+  TraderEdit::BuildStationMaint(values, record ? 'C' : 'A', record, request);
+  // The row changes when the server's update arrives.
   if (m_frame) m_frame->SendStationMaint(request);
 }

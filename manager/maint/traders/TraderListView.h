@@ -30,6 +30,8 @@ class CTraderListView : public CListWindowView {
   DECLARE_DYNCREATE(CTraderListView)
 
  public:
+  static constexpr UINT kCmdNewTrader = 33959;
+  static constexpr UINT kCmdEditTrader = 33960;
   static constexpr UINT kCmdDeleteTrader = 33965;
 
   CTraderListView();
@@ -47,6 +49,13 @@ class CTraderListView : public CListWindowView {
   // Asks the user, then the server, to delete the one selected trader.
   void OnDeleteTrader();
   bool CanDeleteSelected() const;
+  // Opens the editor on a new trader; OK sends it to the server.
+  void OnNewTrader();
+  // Asks the server for the selected trader's full record; the editor opens when it arrives.
+  void OnEditTrader();
+  // The station whose full record the editor waits for (empty for none).
+  const CString& GetPendingEdit() const { return m_pendingEdit; }
+  bool IsEditorOpen() const { return m_editorOpen; }
 
   int GetRowCount() const;
   const CStationItem* RowAt(int item) const;
@@ -63,6 +72,9 @@ class CTraderListView : public CListWindowView {
   void OnUpdateHasSelection(CCmdUI* cmd);
   void OnUpdateHasRows(CCmdUI* cmd);
   void OnUpdateDeleteTrader(CCmdUI* cmd);
+  void OnUpdateEditTrader(CCmdUI* cmd);
+  void OnUpdateNewTrader(CCmdUI* cmd);
+  void OnRowDoubleClick(NMHDR* nm, LRESULT* result);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -74,6 +86,12 @@ class CTraderListView : public CListWindowView {
   void SortAgain();
   void ShowRowCount();
   void RefreshContext();
+  // Runs the editor on `record` (none for a new trader) and sends what OK leaves.
+  void RunEditor(const CStationItem* record);
+
+  // The station whose full record opens the editor when it arrives.
+  CString m_pendingEdit;
+  bool m_editorOpen = false;
 
   CTraderListFrame* m_frame = nullptr;
   STraderListSettings m_settings;

@@ -3,6 +3,7 @@
 
 #include <QTest>
 
+#include "manager/maint/traders/TraderEditPages.h"
 #include "manager/maint/traders/TraderListFrame.h"
 #include "manager/maint/traders/TraderListView.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
@@ -10,6 +11,7 @@
 #include "platform/loop/Messaging.h"
 #include "platform/ui/core/WindowManager.h"
 #include "platform/ui/wrappers/ListCtrl.h"
+#include "platform/ui/wrappers/TreeCtrl.h"
 
 namespace {
 
@@ -18,6 +20,60 @@ class TraderListOnScreen : public SessionOnScreen {
   void TearDown() override {
     if (m_frame && IsWindow(m_frameHwnd)) m_frame->DestroyWindow();
     SessionOnScreen::TearDown();
+  }
+
+  // Logs a supervisor in with `records` kept on the order server and opens the list on them.
+  CTraderListView& OpenList(COrderServer& server, std::initializer_list<const char*> records) {
+    for (const char* name : records) {
+      CStationRecordFields record;
+      record.Station = name;
+      record.StationType = 'T';
+      record.Description = CString(name) + " desk";
+      record.Password = "pw";
+      record.Firm = "ORV";
+      record.Firm2 = "ORV2";
+      server.AddStationRecord(record);
+    }
+    GiveCredentials();
+    StartSession();
+    EXPECT_TRUE(WaitFor([&] { return LoggedIn() && !m_global->IsLoginInProgress(); }));
+    m_frame = dynamic_cast<CTraderListFrame*>(m_global->OpenTraderListWindow());
+    EXPECT_NE(m_frame, nullptr);
+    m_frameHwnd = m_frame->GetSafeHwnd();
+    m_frame->MoveWindow(CRect(40, 40, 900, 300));
+    CTraderListView& view = *m_frame->GetView();
+    EXPECT_TRUE(WaitFor([&] { return view.GetRowCount() == static_cast<int>(records.size()); }));
+    screen_input::Settle(*m_presenter);
+    return view;
+  }
+
+  bool ClickRow(CTraderListView& view, const char* station) {
+    CRect row;
+    if (!view.GetListCtrl().GetItemRect(view.FindRow(station), &row, LVIR_BOUNDS)) return false;
+    CPoint point(row.left + 20, row.CenterPoint().y);
+    view.ClientToScreen(&point);
+    return screen_input::ClickAt(*m_presenter, view.GetSafeHwnd(), point);
+  }
+
+  // Clicks the sheet's tree entry titled `title`.
+  bool ClickPageEntry(CWnd* sheet, const char* title) {
+    auto* tree = static_cast<CTreeCtrl*>(sheet->GetDlgItem(CTreePropSheet::s_unPageTreeId));
+    if (!tree) return false;
+    for (HTREEITEM item = tree->GetRootItem(); item; item = tree->GetNextSiblingItem(item)) {
+      if (tree->GetItemText(item) != title) continue;
+      CRect rect;
+      if (!tree->GetItemRect(item, &rect, TRUE)) return false;
+      CPoint point = rect.CenterPoint();
+      tree->ClientToScreen(&point);
+      return screen_input::ClickAt(*m_presenter, tree->GetSafeHwnd(), point);
+    }
+    return false;
+  }
+
+  HWND Control(CWnd* sheet, int id) {
+    CPropertyPage* page = static_cast<CPropertySheet*>(sheet)->GetActivePage();
+    CWnd* control = page ? page->GetDlgItem(id) : nullptr;
+    return control ? control->GetSafeHwnd() : nullptr;
   }
 
   CTraderListFrame* m_frame = nullptr;
@@ -63,6 +119,71 @@ TEST_F(TraderListOnScreen, ASupervisorDeletesATraderByClickAndMenu) {
   EXPECT_EQ(server.GetStationActions(), std::vector<char>{'D'});
   screen_input::Settle(*m_presenter);
   CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "trader-list-deleted.png");
+}
+
+TEST_F(TraderListOnScreen, ASupervisorAddsThenEditsATraderInTheEditor) {
+  UseQuoteServer();
+  COrderServer& server = UseOrderServer();
+  // The supervisor may set the firms.
+  server.SetStationFeatures2(1 << 16);
+  CTraderListView& view = OpenList(server, {"ANN"});
+  using namespace TraderEdit;
+
+  m_dialogs.OnNextDialog([&](CWnd* sheet) {
+    screen_input::Settle(*m_presenter);
+    // The id of a listed trader is refused on OK and the sheet stays with what was typed.
+    EXPECT_TRUE(screen_input::TypeInto(*m_presenter, Control(sheet, kStationEdit), "ANN"));
+    EXPECT_TRUE(
+        screen_input::TypeInto(*m_presenter, Control(sheet, kDescriptionEdit), "Night, desk"));
+    EXPECT_TRUE(screen_input::TypeInto(*m_presenter, Control(sheet, kPasswordEdit), "abc12345"));
+    m_dialogs.ExpectMessageBox(IDOK, "ANN");
+    EXPECT_TRUE(screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd()));
+    ASSERT_TRUE(::IsWindow(sheet->GetSafeHwnd()));
+    EXPECT_TRUE(screen_input::ReplaceText(*m_presenter, Control(sheet, kStationEdit), "CAROL"));
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(),
+                      ScreenshotFolder() / "trader-editor-general.png");
+    // Without the firms OK moves to the compliance page and stays.
+    m_dialogs.ExpectMessageBox(IDOK, "firm");
+    EXPECT_TRUE(screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd()));
+    ASSERT_TRUE(::IsWindow(sheet->GetSafeHwnd()));
+    EXPECT_TRUE(screen_input::TypeInto(*m_presenter, Control(sheet, kFirmCombos[0]), "ACME"));
+    EXPECT_TRUE(screen_input::TypeInto(*m_presenter, Control(sheet, kFirmCombos[1]), "BETA"));
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(),
+                      ScreenshotFolder() / "trader-editor-compliance.png");
+    EXPECT_TRUE(screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CTraderListView::kCmdNewTrader));
+  ASSERT_TRUE(WaitFor([&] { return view.FindRow("CAROL") >= 0; }));
+  EXPECT_EQ(server.GetStationActions(), std::vector<char>{'A'});
+  const CStationRecordFields& added = server.GetStationRecords().at("CAROL");
+  EXPECT_EQ(added.Description, "Night desk");
+  EXPECT_EQ(added.Password, "abc12345");
+  EXPECT_EQ(added.Firm, "ACME");
+  EXPECT_EQ(added.Firm2, "BETA");
+  EXPECT_EQ(added.LiteMode, 'T');
+
+  // Editing asks for the full record; the editor opens on it, its id fixed.
+  ASSERT_TRUE(ClickRow(view, "CAROL"));
+  bool edited = false;
+  m_dialogs.OnNextDialog([&](CWnd* sheet) {
+    screen_input::Settle(*m_presenter);
+    CWnd* id = CWnd::FromHandle(Control(sheet, kStationEdit));
+    edited = id && (id->GetStyle() & ES_READONLY) != 0 &&
+             screen_input::ReplaceText(*m_presenter, Control(sheet, kDescriptionEdit), "Day desk");
+    screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd());
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CTraderListView::kCmdEditTrader));
+  ASSERT_TRUE(WaitFor([&] { return !view.IsEditorOpen() && view.GetPendingEdit().IsEmpty(); }));
+  EXPECT_TRUE(edited);
+  ASSERT_TRUE(WaitFor([&] { return server.GetStationActions().size() == 2; }));
+  EXPECT_EQ(server.GetStationActions().back(), 'C');
+  ASSERT_TRUE(WaitFor([&] {
+    const CStationItem* row = view.RowAt(view.FindRow("CAROL"));
+    return row && row->Description == "Day desk";
+  }));
+  EXPECT_EQ(server.GetStationRecords().at("CAROL").Password, "abc12345");
 }
 
 }  // namespace

@@ -300,9 +300,9 @@ BoxStates LoadBoxes(std::span<const SBox> table, const CStationRecordFields* rec
 }
 
 CString AddDays(const CString& date, int days) {
-  constexpr OrvTime kDay = 24 * 60 * 60;
+  constexpr OrvTime kDay = OrvTime{24} * 60 * 60;
   // From noon, so that a clock change on the way moves no day.
-  return DateToText(TextToDate(date.GetString()) + kDay / 2 + days * kDay);
+  return DateToText(TextToDate(date.GetString()) + kDay / 2 + OrvTime{days} * kDay);
 }
 
 namespace {

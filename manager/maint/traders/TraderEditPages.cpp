@@ -2,6 +2,7 @@
 
 #include "manager/core/login/LoginDialogSupport.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/Messages.h"
 #include "platform/ui/frames/DataExchange.h"
@@ -11,6 +12,9 @@
 #include "platform/ui/wrappers/Edit.h"
 #include "utility/DateTimeText.h"
 
+using TraderEdit::SProfileValues;
+using TraderEdit::STraineeValues;
+
 namespace {
 
 constexpr int kTraderTextLimit = 50;
@@ -18,7 +22,7 @@ constexpr int kTraderNotesLimit = 255;
 constexpr UINT kBillingTexts[] = {3066, 3067};
 constexpr UINT kStationTypeTexts[] = {2730, 6606, 3456};
 constexpr UINT kStatusTexts[] = {3085, 5742, 5725, 7305, 7410};
-constexpr UINT kTraderWarningCaption = 2923;
+constexpr UINT kLiteModeTexts[] = {7402, 7403};
 
 void FillTraderCombo(CWnd& page, int id, std::span<const UINT> texts) {
   auto* combo = static_cast<CComboBox*>(page.GetDlgItem(id));
@@ -37,6 +41,27 @@ void EnableTraderControl(CWnd& page, int id, bool enable) {
 
 void ExchangeTraderBox(CDataExchange* dx, int id, TraderEdit::BoxStates& boxes) {
   DDX_Check(dx, id, boxes[id]);
+}
+
+// A date picker with its empty state for "no date"; the date as YYYYMMDD.
+void ExchangeTraderDate(CDataExchange* dx, CDateTimeCtrl& picker, bool& set, CString& date) {
+  if (dx->m_bSaveAndValidate) {
+    CTime shown;
+    set = picker.GetTime(shown) == GDT_VALID && shown.GetTime() != 0;
+    if (set) date = DateToText(shown.GetTime());
+    return;
+  }
+  const OrvTime kept = set ? TextToDate(date.GetString()) : 0;
+  const CTime shown(kept != 0 ? kept : CTime::GetCurrentTime().GetTime());
+  picker.SetTime(&shown);
+  if (!set) picker.SetTime(static_cast<const CTime*>(nullptr));
+}
+
+// A failed check warns and keeps the page; true when it passed.
+bool PassesTraderCheck(CDialog& page, const TraderEdit::SCheck& check) {
+  if (!check.Failed()) return true;
+  WarnAndFocus(page, check.text, check.caption, check.control);
+  return false;
 }
 
 }  // namespace
@@ -104,17 +129,7 @@ void CTlGeneralPage::DoDataExchange(CDataExchange* dx) {
   DDV_MaxChars(dx, v.largeTraderId, kTraderTextLimit);
   for (const SBox& box : GeneralBoxes()) ExchangeTraderBox(dx, box.id, v.boxes);
   DDX_Control(dx, kExpiry, m_expiry);
-  if (dx->m_bSaveAndValidate) {
-    CTime date;
-    v.expirySet = m_expiry.GetTime(date) == GDT_VALID && date.GetTime() != 0;
-    if (v.expirySet) v.expireDate = DateToText(date.GetTime());
-  } else {
-    const OrvTime date = v.expirySet ? TextToDate(v.expireDate.GetString()) : 0;
-    const CTime shown(date != 0 ? date : CTime::GetCurrentTime().GetTime());
-    m_expiry.SetTime(&shown);
-    // No date set shows as the picker's empty state.
-    if (!v.expirySet) m_expiry.SetTime(static_cast<const CTime*>(nullptr));
-  }
+  ExchangeTraderDate(dx, m_expiry, v.expirySet, v.expireDate);
 }
 
 BOOL CTlGeneralPage::OnSetActive() {
@@ -127,11 +142,7 @@ BOOL CTlGeneralPage::OnSetActive() {
 
 BOOL CTlGeneralPage::OnKillActive() {
   if (!UpdateData(TRUE)) return FALSE;
-  const TraderEdit::SCheck check = TraderEdit::CheckGeneral(m_values);
-  if (check.Failed()) {
-    WarnAndFocus(*this, check.text, check.caption, check.control);
-    return FALSE;
-  }
+  if (!PassesTraderCheck(*this, TraderEdit::CheckGeneral(m_values))) return FALSE;
   // The trimmed texts show as they will be sent.
   UpdateData(FALSE);
   return CPropertyPage::OnKillActive();
@@ -185,13 +196,119 @@ void CTlCompPage::StoreControls() {
 
 BOOL CTlCompPage::OnKillActive() {
   if (!UpdateData(TRUE)) return FALSE;
-  const TraderEdit::SCheck check = TraderEdit::CheckCompliance(m_values);
-  if (check.Failed()) {
-    WarnAndFocus(*this, check.text, check.caption, check.control);
-    return FALSE;
+  if (!PassesTraderCheck(*this, TraderEdit::CheckCompliance(m_values))) return FALSE;
+  return CPropertyPage::OnKillActive();
+}
+
+// --- Text pages ---------------------------------------------------------------------------
+
+CTlTextsPage::CTlTextsPage(UINT templateId, std::vector<SField> fields, bool trim)
+    : CPropertyPage(templateId), m_fields(std::move(fields)), m_trim(trim) {}
+
+BOOL CTlTextsPage::OnInitDialog() {
+  CPropertyPage::OnInitDialog();
+  for (const SField& field : m_fields) LimitTraderEdit(*this, field.id, kTraderTextLimit);
+  UpdateData(FALSE);
+  return TRUE;
+}
+
+void CTlTextsPage::DoDataExchange(CDataExchange* dx) {
+  for (const SField& field : m_fields) {
+    DDX_Text(dx, field.id, *field.text);
+    DDV_MaxChars(dx, *field.text, kTraderTextLimit);
+  }
+}
+
+BOOL CTlTextsPage::OnKillActive() {
+  if (!UpdateData(TRUE)) return FALSE;
+  if (m_trim) {
+    for (const SField& field : m_fields) field.text->Trim();
   }
   return CPropertyPage::OnKillActive();
 }
+
+// --- External quote page ------------------------------------------------------------------
+
+CTlExtQuotePg::CTlExtQuotePg(TraderEdit::SExtQuoteValues& values)
+    : CTlTextsPage(kTemplate,
+                   {{TraderEdit::kEqpEdits[0], &values.userName},
+                    {TraderEdit::kEqpEdits[1], &values.password},
+                    {TraderEdit::kEqpEdits[2], &values.userGroup},
+                    {TraderEdit::kEqpEdits[3], &values.ip}},
+                   false),
+      m_values(values) {}
+
+void CTlExtQuotePg::DoDataExchange(CDataExchange* dx) {
+  CTlTextsPage::DoDataExchange(dx);
+  DDX_Text(dx, kPort, m_values.port);
+}
+
+// --- Trainee page ---------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CTlTraineePg, CPropertyPage)
+ON_UPDATE_COMMAND_UI(CTlTraineePg::kKind, OnUpdateWhileOn)
+ON_UPDATE_COMMAND_UI(CTlTraineePg::kWindowLimit, OnUpdateWhileOn)
+ON_UPDATE_COMMAND_UI(CTlTraineePg::kSymbolLimit, OnUpdateWhileOn)
+ON_UPDATE_COMMAND_UI(CTlTraineePg::kExpiry, OnUpdateWhileOn)
+ON_UPDATE_COMMAND_UI(TraderEdit::kWindowLimitEdit, OnUpdateWindowLimit)
+ON_UPDATE_COMMAND_UI(TraderEdit::kLiteSymbolLimitEdit, OnUpdateSymbolLimit)
+END_MESSAGE_MAP()
+
+CTlTraineePg::CTlTraineePg(TraderEdit::STraineeValues& values)
+    : CPropertyPage(kTemplate), m_values(values) {}
+
+BOOL CTlTraineePg::OnInitDialog() {
+  CPropertyPage::OnInitDialog();
+  FillTraderCombo(*this, kKind, kLiteModeTexts);
+  UpdateData(FALSE);
+  return TRUE;
+}
+
+void CTlTraineePg::DoDataExchange(CDataExchange* dx) {
+  STraineeValues& v = m_values;
+  ExchangeTraderBox(dx, kMode, v.boxes);
+  ExchangeTraderBox(dx, kSymbolLimit, v.boxes);
+  DDX_CBIndex(dx, kKind, v.liteModeIndex);
+  int windowLimit = v.windowLimitOn ? 1 : 0;
+  DDX_Check(dx, kWindowLimit, windowLimit);
+  v.windowLimitOn = windowLimit != 0;
+  DDX_Text(dx, TraderEdit::kWindowLimitEdit, v.maxWindows);
+  DDX_Text(dx, TraderEdit::kLiteSymbolLimitEdit, v.symbolLimitLite);
+  DDX_Control(dx, kExpiry, m_expiry);
+  ExchangeTraderDate(dx, m_expiry, v.expirySet, v.expireDateLite);
+}
+
+bool CTlTraineePg::IsTicked(int id) const {
+  const auto* box = static_cast<const CButton*>(GetDlgItem(id));
+  return box && box->GetCheck() == BST_CHECKED;
+}
+
+void CTlTraineePg::OnUpdateWhileOn(CCmdUI* cmd) { cmd->Enable(IsTicked(kMode)); }
+
+void CTlTraineePg::OnUpdateWindowLimit(CCmdUI* cmd) {
+  cmd->Enable(IsTicked(kMode) && IsTicked(kWindowLimit));
+}
+
+void CTlTraineePg::OnUpdateSymbolLimit(CCmdUI* cmd) {
+  cmd->Enable(IsTicked(kMode) && IsTicked(kSymbolLimit));
+}
+
+BOOL CTlTraineePg::OnKillActive() {
+  if (!UpdateData(TRUE)) return FALSE;
+  if (!PassesTraderCheck(*this, TraderEdit::CheckTrainee(m_values))) return FALSE;
+  return CPropertyPage::OnKillActive();
+}
+
+// --- Profile page ---------------------------------------------------------------------------
+
+CTlProfilePg::CTlProfilePg(SProfileValues& values)
+    : CTlTextsPage(kTemplate,
+                   {{TraderEdit::kProfileEdits[0], &values.name},
+                    {TraderEdit::kProfileEdits[1], &values.email},
+                    {TraderEdit::kProfileEdits[2], &values.city},
+                    {TraderEdit::kProfileEdits[3], &values.state},
+                    {TraderEdit::kProfileEdits[4], &values.country}},
+                   true) {}
 
 // --- The sheet ------------------------------------------------------------------------------
 

@@ -13,6 +13,8 @@
 #include "platform/ui/bars/PropertyPage.h"
 #include "platform/ui/wrappers/DateTimeCtrl.h"
 
+class CCmdUI;
+
 // What the logged-in station may change on the pages.
 struct STraderEditRights {
   bool superManager = false;
@@ -69,6 +71,74 @@ class CTlCompPage : public CPropertyPage {
  private:
   TraderEdit::SCompValues& m_values;
   std::vector<TraderEdit::SCompValues> m_inUse;
+};
+
+// A page of plain text fields, each limited to a record field's length.
+class CTlTextsPage : public CPropertyPage {
+ public:
+  struct SField {
+    int id;
+    CString* text;
+  };
+
+ protected:
+  // `trim`: the texts lose their blanks at either end when the page is left.
+  CTlTextsPage(UINT templateId, std::vector<SField> fields, bool trim);
+  BOOL OnInitDialog() override;
+  BOOL OnKillActive() override;
+  void DoDataExchange(CDataExchange* dx) override;
+
+ private:
+  std::vector<SField> m_fields;
+  bool m_trim;
+};
+
+class CTlExtQuotePg : public CTlTextsPage {
+ public:
+  static constexpr UINT kTemplate = 1968;
+  static constexpr int kPort = 2365;
+
+  explicit CTlExtQuotePg(TraderEdit::SExtQuoteValues& values);
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override;
+
+ private:
+  TraderEdit::SExtQuoteValues& m_values;
+};
+
+class CTlTraineePg : public CPropertyPage {
+ public:
+  static constexpr UINT kTemplate = 1966;
+  static constexpr int kMode = 2339;
+  static constexpr int kKind = 1418;
+  static constexpr int kWindowLimit = 2336;
+  static constexpr int kSymbolLimit = 2193;
+  static constexpr int kExpiry = 1845;
+
+  explicit CTlTraineePg(TraderEdit::STraineeValues& values);
+
+ protected:
+  BOOL OnInitDialog() override;
+  BOOL OnKillActive() override;
+  void DoDataExchange(CDataExchange* dx) override;
+  void OnUpdateWhileOn(CCmdUI* cmd);
+  void OnUpdateWindowLimit(CCmdUI* cmd);
+  void OnUpdateSymbolLimit(CCmdUI* cmd);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  bool IsTicked(int id) const;
+
+  TraderEdit::STraineeValues& m_values;
+  CDateTimeCtrl m_expiry;
+};
+
+class CTlProfilePg : public CTlTextsPage {
+ public:
+  static constexpr UINT kTemplate = 1210;
+
+  explicit CTlProfilePg(TraderEdit::SProfileValues& values);
 };
 
 class CTlSettingsSheet : public CTreePropSheet {

@@ -37,6 +37,7 @@ constexpr UINT kTextSelectSubcategory = 7414;
 // The logged-in station's rights that show editor pages.
 constexpr std::uint32_t kMayChangeLimits2 = 1U << 25;
 constexpr std::uint32_t kMaySetCompliance2 = 1U << 16;
+constexpr std::uint32_t kMaySetProfile3 = 1U << 20;
 constexpr int kTraderFillerWidth = 70;
 constexpr int kTraderCellInset = 4;
 constexpr COLORREF kLockedBackground = 0x0000FF;
@@ -454,6 +455,9 @@ void CTraderListView::RunEditor(const CStationItem* record) {
   CTlGeneralPage general(values.general, record != nullptr,
                          {super, super || (rights2 & kMayChangeLimits2) != 0});
   CTlCompPage compliance(values.comp, std::move(firmsInUse));
+  CTlExtQuotePg extQuotes(values.extQuote);
+  CTlTraineePg trainee(values.trainee);
+  CTlProfilePg profile(values.profile);
 
   const CString caption = record
                               ? FormatResText(kTextEditTraderCaption, record->Station.GetString())
@@ -461,11 +465,15 @@ void CTraderListView::RunEditor(const CStationItem* record) {
   CTlSettingsSheet sheet(caption, this, values);
   sheet.SetEmptyPageText(LoadResText(kTextSelectSubcategory));
   sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
+  // The pages the logged-in station may use; the others still give their values.
   sheet.AddPage(&general);
+  sheet.AddPage(&extQuotes);
   if ((rights2 & kMaySetCompliance2) != 0) {
     sheet.AddPage(&compliance);
     sheet.SetCompliancePage(&compliance);
   }
+  if (super) sheet.AddPage(&trainee);
+  if ((global.StationCfg.Features3 & kMaySetProfile3) != 0) sheet.AddPage(&profile);
   if (!record) {
     // A new trader's id must be free; the sheet stays open with everything entered.
     sheet.SetOkCheck([this, &values, &sheet] {

@@ -150,6 +150,19 @@ TEST_F(TraderListOnScreen, ASupervisorAddsThenEditsATraderInTheEditor) {
     EXPECT_TRUE(screen_input::TypeInto(*m_presenter, Control(sheet, kFirmCombos[1]), "BETA"));
     CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(),
                       ScreenshotFolder() / "trader-editor-compliance.png");
+    // Trainee mode with no window allowed cannot be left.
+    EXPECT_TRUE(ClickPageEntry(sheet, "Trainee"));
+    EXPECT_TRUE(screen_input::ClickControl(*m_presenter, Control(sheet, CTlTraineePg::kMode)));
+    EXPECT_TRUE(screen_input::ReplaceText(*m_presenter, Control(sheet, kWindowLimitEdit), "0"));
+    m_dialogs.ExpectMessageBox(IDOK, "window limit");
+    EXPECT_TRUE(ClickPageEntry(sheet, "External Quotes"));
+    EXPECT_TRUE(screen_input::ReplaceText(*m_presenter, Control(sheet, kWindowLimitEdit), "3"));
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(),
+                      ScreenshotFolder() / "trader-editor-trainee.png");
+    EXPECT_TRUE(ClickPageEntry(sheet, "External Quotes"));
+    EXPECT_TRUE(screen_input::TypeInto(*m_presenter, Control(sheet, kEqpEdits[1]), "feedpw"));
+    EXPECT_TRUE(
+        screen_input::ReplaceText(*m_presenter, Control(sheet, CTlExtQuotePg::kPort), "7001"));
     EXPECT_TRUE(screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd()));
   });
   ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
@@ -162,6 +175,10 @@ TEST_F(TraderListOnScreen, ASupervisorAddsThenEditsATraderInTheEditor) {
   EXPECT_EQ(added.Firm, "ACME");
   EXPECT_EQ(added.Firm2, "BETA");
   EXPECT_EQ(added.LiteMode, 'T');
+  EXPECT_EQ(added.MaxWndPerType, 3);
+  EXPECT_NE(added.Features3 & (1 << 5), 0) << "trainee mode on";
+  EXPECT_EQ(added.EqpPassword, "feedpw");
+  EXPECT_EQ(added.EqpPort, 7001);
 
   // Editing asks for the full record; the editor opens on it, its id fixed.
   ASSERT_TRUE(ClickRow(view, "CAROL"));

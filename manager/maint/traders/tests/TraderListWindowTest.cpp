@@ -6,11 +6,14 @@
 
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
+#include "manager/maint/traders/TraderEditValues.h"
 #include "manager/maint/traders/TraderListFrame.h"
 #include "manager/maint/traders/TraderListView.h"
 #include "msglib/admin/StationMaintRqstMsg.h"
 #include "platform/loop/Messaging.h"
 #include "platform/res/CheckedFormat.h"
+#include "platform/ui/bars/PropertyPage.h"
+#include "platform/ui/bars/PropertySheet.h"
 #include "platform/ui/core/Messages.h"
 #include "platform/ui/services/HeadlessScreen.h"
 #include "platform/ui/wrappers/ListCtrl.h"
@@ -157,6 +160,34 @@ TEST_F(TraderListWindow, AddedChangedAndDeletedTradersFollowTheServersUpdates) {
   EXPECT_EQ(m_orderServer->GetStationActions(), (std::vector<char>{'A', 'A', 'C', 'D'}));
   EXPECT_EQ(m_orderServer->GetStationRecords().count("BOB"), 0u);
   EXPECT_EQ(m_frame->GetStatusText(1), FormatResText(7404, 2));
+}
+
+TEST_F(TraderListWindow, TheEditorOpensOnTheTraderWhoseFullRecordCame) {
+  CStationRecordFields ann = Station("ANN");
+  ann.Notes = "full record";
+  LogInWith({ann, Station("BOB")}, 100);
+  CTraderListView& view = Open();
+  ASSERT_TRUE(WaitFor([&] { return view.GetRowCount() == 2; }));
+  Select(view, "ANN");
+  view.OnEditTrader();
+  EXPECT_EQ(view.GetPendingEdit(), "ANN");
+  // The selection moves on before the record arrives.
+  Select(view, "BOB");
+  CString caption;
+  CString station;
+  CString notes;
+  m_dialogs.OnNextDialog([&](CWnd* sheet) {
+    sheet->GetWindowText(caption);
+    CWnd* page = static_cast<CPropertySheet*>(sheet)->GetActivePage();
+    page->GetDlgItem(TraderEdit::kStationEdit)->GetWindowText(station);
+    page->GetDlgItem(TraderEdit::kNotesEdit)->GetWindowText(notes);
+    sheet->SendMessage(WM_COMMAND, IDCANCEL, 0);
+  });
+  ASSERT_TRUE(WaitFor([&] { return view.GetPendingEdit().IsEmpty() && !view.IsEditorOpen(); }));
+  EXPECT_NE(caption.Find("ANN"), -1) << caption.GetString();
+  EXPECT_EQ(station, "ANN");
+  EXPECT_EQ(notes, "full record");
+  EXPECT_EQ(m_orderServer->GetStationActions(), std::vector<char>{}) << "Cancel sends nothing";
 }
 
 TEST_F(TraderListWindow, AManagerHearsOnlyOfItselfAndOfWhatItChanged) {

@@ -8,6 +8,7 @@
 #include "manager/core/session/Global.h"
 #include "manager/maint/traders/TraderEditPages.h"
 #include "manager/maint/traders/TraderListFrame.h"
+#include "manager/maint/traders/TraderListSettingsDlg.h"
 #include "msglib/admin/StationListMsgs.h"
 #include "msglib/admin/StationMaintRqstMsg.h"
 #include "platform/base/Numbers.h"
@@ -70,6 +71,7 @@ ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateHasSelection)
 ON_UPDATE_COMMAND_UI(ID_EDIT_SELECT_ALL, OnUpdateHasRows)
 ON_COMMAND(kCmdDeleteTrader, OnDeleteTrader)
 ON_UPDATE_COMMAND_UI(kCmdDeleteTrader, OnUpdateDeleteTrader)
+ON_COMMAND(kCmdWindowSettings, OnWindowSettings)
 ON_COMMAND(kCmdNewTrader, OnNewTrader)
 ON_UPDATE_COMMAND_UI(kCmdNewTrader, OnUpdateNewTrader)
 ON_COMMAND(kCmdEditTrader, OnEditTrader)
@@ -86,6 +88,8 @@ void CTraderListView::OnInitialUpdate() {
   if (m_frame) m_frame->SetView(this);
   UseColumns(&m_columns);
   RefreshContext();
+  if (CFont* font = GetListCtrl().GetFont())
+    m_hasInitialFont = font->GetLogFont(&m_initialFont) != 0;
   LoadSettings();
   BuildColumns();
   ApplyTheme(m_settings.theme);
@@ -501,4 +505,40 @@ void CTraderListView::RunEditor(const CStationItem* record) {
   TraderEdit::BuildStationMaint(values, record ? 'C' : 'A', record, request);
   // The row changes when the server's update arrives.
   if (m_frame) m_frame->SendStationMaint(request);
+}
+
+void CTraderListView::OnWindowSettings() {
+  if (!HasGlobal()) return;
+  CListCtrl& list = GetListCtrl();
+  const TraderList::Table& table = TraderList::Columns();
+  CTlSettingsDlg dialog(this);
+  dialog.theme = m_settings.theme;
+  dialog.gridLines = m_settings.gridLines ? 1 : 0;
+  for (int id = 0; id < kTraderColumns; ++id) {
+    dialog.headings.push_back(table.Title(id));
+    dialog.visible[static_cast<std::size_t>(id)] = list.GetColumnWidth(id) > 0 ? 1 : 0;
+  }
+  CFont* current = GetChosenFont() ? GetChosenFont() : list.GetFont();
+  dialog.hasFont = current && current->GetLogFont(&dialog.font) != 0;
+  dialog.hasInitialFont = m_hasInitialFont;
+  dialog.initialFont = m_initialFont;
+  if (TheGlobal().DoModal(&dialog, true) != IDOK || !GetSafeHwnd()) return;
+
+  m_settings.gridLines = dialog.gridLines != 0;
+  const CSettingsSection section(TheGlobal().GetLayoutFileName(), CTraderListFrame::kSection);
+  section.SetInt("Theme", dialog.theme);
+  section.SetSwitch("GridLines", m_settings.gridLines);
+  CClientDC dc(this);
+  if (dialog.hasFont && UseListFont(dialog.font)) section.SetFont(dialog.font, &dc);
+  for (int id = 0; id < kTraderColumns; ++id) {
+    const int width = list.GetColumnWidth(id);
+    if (!dialog.visible[static_cast<std::size_t>(id)]) {
+      list.SetColumnWidth(id, 0);
+    } else if (width == 0) {
+      list.SetColumnWidth(id, MeasuredTraderWidth(dc, table.Title(id), table.Sample(id)));
+    }
+  }
+  ApplyTheme(dialog.theme);
+  if (m_header.GetSafeHwnd()) m_header.ResizeLastColumn();
+  SortAgain();
 }

@@ -30,6 +30,7 @@ class CTraderListView : public CListWindowView {
   DECLARE_DYNCREATE(CTraderListView)
 
  public:
+  static constexpr UINT kCmdWindowSettings = 32821;
   static constexpr UINT kCmdNewTrader = 33959;
   static constexpr UINT kCmdEditTrader = 33960;
   static constexpr UINT kCmdDeleteTrader = 33965;
@@ -49,6 +50,8 @@ class CTraderListView : public CListWindowView {
   // Asks the user, then the server, to delete the one selected trader.
   void OnDeleteTrader();
   bool CanDeleteSelected() const;
+  // The list's look in its settings dialog; OK applies and saves it.
+  void OnWindowSettings();
   // Opens the editor on a new trader; OK sends it to the server.
   void OnNewTrader();
   // Asks the server for the selected trader's full record; the editor opens when it arrives.
@@ -89,6 +92,9 @@ class CTraderListView : public CListWindowView {
   // Runs the editor on `record` (none for a new trader) and sends what OK leaves.
   void RunEditor(const CStationItem* record);
 
+  // The list's font when it was made, which the settings' defaults bring back.
+  bool m_hasInitialFont = false;
+  LOGFONT m_initialFont{};
   // The station whose full record opens the editor when it arrives.
   CString m_pendingEdit;
   bool m_editorOpen = false;

@@ -5,11 +5,13 @@
 
 #include "manager/maint/traders/TraderEditPages.h"
 #include "manager/maint/traders/TraderListFrame.h"
+#include "manager/maint/traders/TraderListSettingsDlg.h"
 #include "manager/maint/traders/TraderListView.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/loop/Messaging.h"
 #include "platform/ui/core/WindowManager.h"
+#include "platform/ui/wrappers/CheckListBox.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 #include "platform/ui/wrappers/TreeCtrl.h"
 
@@ -201,6 +203,49 @@ TEST_F(TraderListOnScreen, ASupervisorAddsThenEditsATraderInTheEditor) {
     return row && row->Description == "Day desk";
   }));
   EXPECT_EQ(server.GetStationRecords().at("CAROL").Password, "abc12345");
+}
+
+TEST_F(TraderListOnScreen, TheListsLookIsSetInItsSettingsDialog) {
+  UseQuoteServer();
+  COrderServer& server = UseOrderServer();
+  CTraderListView& view = OpenList(server, {"ANN"});
+  CListCtrl& list = view.GetListCtrl();
+  ASSERT_GT(list.GetColumnWidth(TraderList::kDescription), 0);
+  m_dialogs.OnNextDialog([&](CWnd* dlg) {
+    screen_input::Settle(*m_presenter);
+    EXPECT_TRUE(screen_input::ClickControl(*m_presenter, dlg->GetDlgItem(1793)->GetSafeHwnd()));
+    EXPECT_TRUE(screen_input::ClickControl(
+        *m_presenter, dlg->GetDlgItem(CTlSettingsDlg::kGridLines)->GetSafeHwnd()));
+    // The description column's box, clicked off.
+    auto* columns = static_cast<CListBox*>(dlg->GetDlgItem(CTlSettingsDlg::kColumnList));
+    CRect item;
+    columns->GetItemRect(TraderList::kDescription, &item);
+    CPoint box(item.left + 6, item.CenterPoint().y);
+    columns->ClientToScreen(&box);
+    EXPECT_TRUE(screen_input::ClickAt(*m_presenter, columns->GetSafeHwnd(), box));
+    CheckedScreenshot(*m_presenter, dlg->GetSafeHwnd(),
+                      ScreenshotFolder() / "trader-list-settings.png");
+    EXPECT_TRUE(screen_input::ClickControl(*m_presenter, dlg->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CTraderListView::kCmdWindowSettings));
+  EXPECT_EQ(view.GetSettings().theme, 0);
+  EXPECT_TRUE(view.GetSettings().gridLines);
+  EXPECT_EQ(list.GetColumnWidth(TraderList::kDescription), 0);
+
+  // The defaults bring every column back, fitted to its heading, on theme 9 without lines.
+  m_dialogs.OnNextDialog([&](CWnd* dlg) {
+    screen_input::Settle(*m_presenter);
+    EXPECT_TRUE(screen_input::ClickControl(
+        *m_presenter, dlg->GetDlgItem(CTlSettingsDlg::kDefaults)->GetSafeHwnd()));
+    EXPECT_TRUE(screen_input::ClickControl(*m_presenter, dlg->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CTraderListView::kCmdWindowSettings));
+  EXPECT_EQ(view.GetSettings().theme, 9);
+  EXPECT_FALSE(view.GetSettings().gridLines);
+  EXPECT_GT(list.GetColumnWidth(TraderList::kDescription), 0);
+  for (int id = 0; id < TraderList::kColumnCount; ++id) EXPECT_GT(list.GetColumnWidth(id), 0) << id;
 }
 
 }  // namespace

@@ -49,12 +49,18 @@ class TraderListOnScreen : public SessionOnScreen {
     return view;
   }
 
-  bool ClickRow(CTraderListView& view, const char* station) {
+  // A point inside `station`'s row, on the screen.
+  static CPoint RowPoint(CTraderListView& view, const char* station) {
     CRect row;
-    if (!view.GetListCtrl().GetItemRect(view.FindRow(station), &row, LVIR_BOUNDS)) return false;
+    view.GetListCtrl().GetItemRect(view.FindRow(station), &row, LVIR_BOUNDS);
     CPoint point(row.left + 20, row.CenterPoint().y);
     view.ClientToScreen(&point);
-    return screen_input::ClickAt(*m_presenter, view.GetSafeHwnd(), point);
+    return point;
+  }
+
+  bool ClickRow(CTraderListView& view, const char* station) {
+    return view.FindRow(station) >= 0 &&
+           screen_input::ClickAt(*m_presenter, view.GetSafeHwnd(), RowPoint(view, station));
   }
 
   // Clicks the sheet's tree entry titled `title`.
@@ -107,13 +113,9 @@ TEST_F(TraderListOnScreen, ASupervisorDeletesATraderByClickAndMenu) {
   CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "trader-list.png");
 
   CListCtrl& list = view.GetListCtrl();
-  const int bob = view.FindRow("BOB");
-  CRect row;
-  ASSERT_TRUE(list.GetItemRect(bob, &row, LVIR_BOUNDS));
-  CPoint point(row.left + 20, row.CenterPoint().y);
-  view.ClientToScreen(&point);
-  ASSERT_TRUE(screen_input::ClickAt(*m_presenter, view.GetSafeHwnd(), point));
-  ASSERT_EQ(list.GetNextItem(-1, LVNI_SELECTED), bob) << "the click selected the row";
+  ASSERT_TRUE(ClickRow(view, "BOB"));
+  ASSERT_EQ(list.GetNextItem(-1, LVNI_SELECTED), view.FindRow("BOB"))
+      << "the click selected the row";
   m_dialogs.ExpectMessageBox(IDYES, "BOB");
   ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
                                               CTraderListView::kCmdDeleteTrader));
@@ -203,6 +205,22 @@ TEST_F(TraderListOnScreen, ASupervisorAddsThenEditsATraderInTheEditor) {
     return row && row->Description == "Day desk";
   }));
   EXPECT_EQ(server.GetStationRecords().at("CAROL").Password, "abc12345");
+}
+
+TEST_F(TraderListOnScreen, ADoubleClickOnARowOpensTheEditorOnThatTrader) {
+  UseQuoteServer();
+  COrderServer& server = UseOrderServer();
+  CTraderListView& view = OpenList(server, {"ANN", "BOB"});
+  CString caption;
+  m_dialogs.OnNextDialog([&](CWnd* sheet) {
+    sheet->GetWindowText(caption);
+    EXPECT_TRUE(
+        screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDCANCEL)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::DoubleClickAt(*m_presenter, view.GetSafeHwnd(), RowPoint(view, "BOB")));
+  ASSERT_TRUE(WaitFor([&] { return !caption.IsEmpty(); }));
+  EXPECT_NE(caption.Find("BOB"), -1) << caption.GetString();
+  EXPECT_TRUE(server.GetStationActions().empty());
 }
 
 TEST_F(TraderListOnScreen, TheListsLookIsSetInItsSettingsDialog) {

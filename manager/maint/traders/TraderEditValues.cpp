@@ -461,7 +461,7 @@ SCheck CheckSendable(const SValues& v) {
   return {};
 }
 
-void BuildStationMaint(SValues& v, char action, const CStationItem* record,
+void BuildStationMaint(SValues& v, char action, const CStationRecordFields* record,
                        CStationMaintRqstMsg& q) {
   q.Action = action;
   if (record && action == 'C') {

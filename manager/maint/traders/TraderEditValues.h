@@ -224,7 +224,7 @@ SCheck CheckSendable(const SValues& values);
 // The one request of an add ('A') or a change ('C') made of every page's values; a change
 // starts from `record`'s eight feature words so that bits no page shows reach the server as
 // they were. The lists move into the request.
-void BuildStationMaint(SValues& values, char action, const CStationItem* record,
+void BuildStationMaint(SValues& values, char action, const CStationRecordFields* record,
                        CStationMaintRqstMsg& request);
 
 }  // namespace TraderEdit

@@ -452,6 +452,8 @@ void CTraderListView::RunEditor(const CStationItem* record) {
 
   TraderEdit::SValues values;
   TraderEdit::LoadValues(record, {GetCurrentDateText(), global.IsDemo()}, values);
+  CStationRecordFields opened;
+  if (record) opened = *record;
   std::vector<TraderEdit::SCompValues> firmsInUse;
   for (const auto& row : m_rows) {
     firmsInUse.push_back({{row->Firm, row->Firm2, row->Firm3, row->Firm4, row->Firm5}});
@@ -498,11 +500,10 @@ void CTraderListView::RunEditor(const CStationItem* record) {
   m_editorOpen = false;
   if (result != IDOK || !GetSafeHwnd()) return;
 
-  // The record may have gone with a station update while the sheet was open.
-  const CStationItem* kept = record ? RowAt(FindRow(values.general.station)) : nullptr;
-  if (record && kept != record) return;
+  // The row's record may change or go with the server's updates while the sheet is open; the
+  // change starts from the words the trader saw, and the server answers for a trader gone.
   CStationMaintRqstMsg request;
-  TraderEdit::BuildStationMaint(values, record ? 'C' : 'A', record, request);
+  TraderEdit::BuildStationMaint(values, record ? 'C' : 'A', record ? &opened : nullptr, request);
   // The row changes when the server's update arrives.
   if (m_frame) m_frame->SendStationMaint(request);
 }

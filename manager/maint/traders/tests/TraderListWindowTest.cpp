@@ -190,6 +190,31 @@ TEST_F(TraderListWindow, TheEditorOpensOnTheTraderWhoseFullRecordCame) {
   EXPECT_EQ(m_orderServer->GetStationActions(), std::vector<char>{}) << "Cancel sends nothing";
 }
 
+TEST_F(TraderListWindow, AChangeOfATraderGoneFromTheListMeanwhileStillReachesTheServer) {
+  CStationRecordFields ann = Station("ANN");
+  ann.Password = "pw";
+  ann.Firm = "F";
+  ann.Firm2 = "G";
+  LogInWith({ann}, 100);
+  CTraderListView& view = Open();
+  ASSERT_TRUE(WaitFor([&] { return view.GetRowCount() == 1; }));
+  Select(view, "ANN");
+  m_dialogs.OnNextDialog([&](CWnd* sheet) {
+    // The row goes while the editor is open; the server, which still keeps the trader, decides.
+    CStationMaintRqstMsg deleted;
+    deleted.Action = 'D';
+    deleted.Station = "ANN";
+    view.OnStationUpdate(deleted);
+    sheet->SendMessage(WM_COMMAND, IDOK, 0);
+  });
+  view.OnEditTrader();
+  ASSERT_TRUE(WaitFor([&] { return !m_orderServer->GetStationActions().empty(); }));
+  EXPECT_EQ(m_orderServer->GetStationActions(), std::vector<char>{'C'});
+  ASSERT_TRUE(WaitFor([&] { return m_frame->GetStatusText().Find("ANN") >= 0; }));
+  EXPECT_EQ(m_frame->GetStatusText(), FormatResText(7041, "ANN", LoadResText(4438).GetString()));
+  ASSERT_TRUE(WaitFor([&] { return view.FindRow("ANN") >= 0; })) << "the server's update";
+}
+
 TEST_F(TraderListWindow, AManagerHearsOnlyOfItselfAndOfWhatItChanged) {
   LogInWith({Station("ANN")}, 10, 'M');
   CTraderListView& view = Open();

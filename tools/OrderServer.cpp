@@ -13,6 +13,7 @@
 #include "msglib/admin/RiskListMsgs.h"
 #include "msglib/admin/StationConfigMsg.h"
 #include "msglib/admin/StationListMsgs.h"
+#include "msglib/admin/StationMaintRplyMsg.h"
 #include "msglib/admin/StationMaintRqstMsg.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/marketdata/LoginMsg.h"
@@ -129,7 +130,7 @@ void COrderServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
       OnBorrowList(session, received);
       return;
     case MsgTypes::StationMaintRqstMsg:
-      OnStationChange(received);
+      OnStationChange(session, received);
       return;
     case MsgTypes::InterestRateMaintRqstMsg:
       OnRateTable(session, received);
@@ -1021,12 +1022,41 @@ void COrderServer::OnTableRequest(CServerSession& session, CBaseMsg* received) {
   }
 }
 
+void COrderServer::FillStationLogin(CStationItem& item) const {
+  for (const auto& [key, client] : m_clients) {
+    if (!client->loggedIn || client->user != item.Station) continue;
+    item.LoggedIn = true;
+    item.LoginTime = client->loginTime;
+    item.Brand = "Rudorar_ENG";
+    item.CsHost = "127.0.0.1";
+    item.CsIp = "127.0.0.1";
+    item.CsPort = static_cast<int>(GetPort());
+  }
+}
+
 void COrderServer::OnStationList(CServerSession& session, CBaseMsg* received) {
   CStationListRqstMsg request(received);
   if (!request.OrvDecode()) return;
   CStationListRplyMsg reply;
   reply.Acct = request.Acct;
   reply.Station = session.user;
+  if (request.Acct.IsEmpty() && !m_stationRecords.empty()) {
+    reply.Flags = request.Flags;
+    const bool oneRecord = (request.Flags & 0x2) != 0;
+    if (oneRecord) reply.Station = request.Station;
+    for (const auto& [name, record] : m_stationRecords) {
+      if (oneRecord ? name != request.Station : name <= request.LastStation) continue;
+      auto item = std::make_unique<CStationItem>();
+      static_cast<CStationRecordFields&>(*item) = record;
+      FillStationLogin(*item);
+      reply.AddStationItem(std::move(item));
+      if (!oneRecord && reply.GetStationItemCount() == m_stationPageSize) break;
+    }
+    reply.RecordCnt = oneRecord ? 1 : m_stationPageSize;
+    reply.GetDestFromSource(received);
+    session.Send(reply);
+    return;
+  }
   if (request.Acct.IsEmpty()) {
     std::set<CString> names;
     for (const auto& [acct, stations] : m_book.stations)
@@ -1039,15 +1069,7 @@ void COrderServer::OnStationList(CServerSession& session, CBaseMsg* received) {
       auto item = std::make_unique<CStationItem>();
       item->Station = name;
       item->StationType = 'T';
-      for (const auto& [key, client] : m_clients) {
-        if (!client->loggedIn || client->user != name) continue;
-        item->LoggedIn = true;
-        item->LoginTime = client->loginTime;
-        item->Brand = "Rudorar_ENG";
-        item->CsHost = "127.0.0.1";
-        item->CsIp = "127.0.0.1";
-        item->CsPort = static_cast<int>(GetPort());
-      }
+      FillStationLogin(*item);
       reply.AddStationItem(std::move(item));
     }
     // One page holds everyone: it is the last.
@@ -1110,14 +1132,48 @@ void COrderServer::OnBorrowList(CServerSession& session, CBaseMsg* received) {
   session.Send(reply);
 }
 
-void COrderServer::OnStationChange(CBaseMsg* received) {
+void COrderServer::OnStationChange(CServerSession& session, CBaseMsg* received) {
   CStationMaintRqstMsg request(received);
-  if (!request.OrvDecode() || request.Action != 'C' || !(request.UpdateFields & 0x01)) return;
+  if (!request.OrvDecode()) return;
+  // A supervisor's maintenance names no group of the station's own fields.
+  if (request.UpdateFields == 0) {
+    OnStationMaint(session, request);
+    return;
+  }
+  if (request.Action != 'C' || !(request.UpdateFields & 0x01)) return;
   m_profileChanges.push_back(
       {request.Station, request.Name, request.Email, request.City, request.State, request.Country});
   m_profiles[request.Station] = m_profileChanges.back();
   // The station's configuration, changed, to every login of it.
   SendStationConfig(request.Station, nullptr, nullptr);
+}
+
+void COrderServer::OnStationMaint(CServerSession& session, CStationMaintRqstMsg& request) {
+  m_stationActions.push_back(request.Action);
+  CStationMaintRplyMsg reply;
+  reply.Action = request.Action;
+  reply.Station = request.Station;
+  reply.DestThreadId = request.SourceThreadId;
+  const bool kept = m_stationRecords.count(request.Station) != 0;
+  const bool known = request.Action == 'A' ? !kept : kept;
+  if (request.Station.IsEmpty() || !known ||
+      (request.Action != 'A' && request.Action != 'C' && request.Action != 'D')) {
+    reply.AddRejectReason(request.Action == 'A' && kept ? MsgRejectReasons::DupeStation
+                                                        : MsgRejectReasons::UnknownPid);
+    session.Send(reply);
+    return;
+  }
+  if (request.Action == 'D') {
+    m_stationRecords.erase(request.Station);
+  } else {
+    m_stationRecords[request.Station] = request;
+  }
+  session.Send(reply);
+  // The update carries the request's fields as they are now kept.
+  request.MsgType = MsgTypes::StationUpdateMsg;
+  request.DestThreadId = 0;
+  request.SourceThreadId = 0;
+  Push(request);
 }
 
 void COrderServer::SendStationConfig(const CString& user, CServerSession* session,
@@ -1136,6 +1192,7 @@ void COrderServer::SendStationConfig(const CString& user, CServerSession* sessio
   config.Country = profile.country;
   config.Features4 = m_stationFeatures4;
   config.Features = m_stationFeatures;
+  config.Features2 = m_stationFeatures2;
   if (session) {
     if (login) config.GetDestFromSource(login);
     session->Send(config);

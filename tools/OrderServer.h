@@ -40,6 +40,7 @@
 #include "msglib/admin/MarginTierItem.h"
 #include "msglib/admin/PropDestMsgs.h"
 #include "msglib/admin/RiskItem.h"
+#include "msglib/admin/StationFields.h"
 #include "msglib/marketdata/LoginServerItem.h"
 #include "msglib/orders/AcctAllocMsgs.h"
 #include "msglib/orders/OrderMaintMsgs.h"
@@ -61,6 +62,8 @@ class CBaseMsg;
 class CLoginMsg;
 class CMsgLoop;
 class COrderMsg;
+class CStationItem;
+class CStationMaintRqstMsg;
 
 class COrderServer {
  public:
@@ -129,6 +132,8 @@ class COrderServer {
   void SetStationFeatures4(int features) { m_stationFeatures4 = features; }
   // The first feature word (8: the maintenance windows); 0 by default.
   void SetStationFeatures(int features) { m_stationFeatures = features; }
+  // The second feature word of the station configuration (the supervisor's editing rights).
+  void SetStationFeatures2(int features) { m_stationFeatures2 = features; }
   // Bits of "Flags" an accepted login's reply carries (0x20: a demo station).
   void SetLoginReplyFlags(int flags) { m_loginReplyFlags = flags; }
   // New orders fill at once (the default), or rest until FillOrder.
@@ -204,6 +209,19 @@ class COrderServer {
   const std::vector<SLoginStatusRequest>& GetLoginStatusRequests() const {
     return m_loginStatusRequests;
   }
+  // The stations a supervisor administers. Once any is kept, the list of all stations is
+  // answered from them, a page of `SetStationPageSize` records at a time, one station's full
+  // record is answered on request, and a supervisor's add, change or delete is answered and
+  // pushed to every session as a station update.
+  void AddStationRecord(const CStationRecordFields& record) {
+    m_stationRecords[record.Station] = record;
+  }
+  const std::map<CString, CStationRecordFields>& GetStationRecords() const {
+    return m_stationRecords;
+  }
+  void SetStationPageSize(int size) { m_stationPageSize = size; }
+  // Every supervisor's station maintenance request received, as it arrived.
+  const std::vector<char>& GetStationActions() const { return m_stationActions; }
 
  private:
   void OnAccept();
@@ -244,7 +262,11 @@ class COrderServer {
   // The borrow lists: names, a symbol looked up, changed or deleted, a list reloaded.
   void OnBorrowList(CServerSession& session, CBaseMsg* received);
   // The station's own changes: the user's profile is kept.
-  void OnStationChange(CBaseMsg* received);
+  void OnStationChange(CServerSession& session, CBaseMsg* received);
+  // A supervisor's add, change or delete of a kept station: answered, and pushed as an update.
+  void OnStationMaint(CServerSession& session, CStationMaintRqstMsg& request);
+  // The login a connected session of the station holds, on its record.
+  void FillStationLogin(CStationItem& item) const;
   void OnRateTable(CServerSession& session, CBaseMsg* received);
   // A commission schedule added, changed or deleted; an added name already kept is refused.
   void OnCommissionChange(CServerSession& session, CBaseMsg* received);
@@ -284,6 +306,9 @@ class COrderServer {
   SBook m_book;
   int m_positionPageSize = 1000;
   static constexpr int kStationPageSize = 100;
+  std::map<CString, CStationRecordFields> m_stationRecords;
+  int m_stationPageSize = kStationPageSize;
+  std::vector<char> m_stationActions;
   bool m_fillAtOnce = true;
   std::unique_ptr<CMarketWatch> m_market;
   // The stops the market reached.
@@ -291,6 +316,7 @@ class COrderServer {
   char m_stationType = 'S';
   int m_stationFeatures4 = 0;
   int m_stationFeatures = 0;
+  int m_stationFeatures2 = 0;
   int m_loginReplyFlags = 0;
   std::vector<SRegistration> m_registrations;
   bool m_refuseLogLists = false;

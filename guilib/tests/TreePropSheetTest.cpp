@@ -72,6 +72,8 @@ TEST_F(TreeSheets, TitlesWithTwoLevelsHangUnderAFolderThatHasNoPage) {
   Tree().SelectItem(Item("Checks"));
   EXPECT_TRUE(m_checks.IsWindowVisible());
   EXPECT_EQ(m_sheet.GetActiveIndex(), 2);
+  // A page shorter than the frame must not show the folder's text below it.
+  EXPECT_EQ(m_sheet.GetPageFrame()->GetMessageText(), "");
   Tree().SelectItem(orders);
   Tree().SelectItem(Item("Checks"));
   EXPECT_TRUE(m_checks.IsWindowVisible()) << "back to the page the folder hid";

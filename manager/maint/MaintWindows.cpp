@@ -9,6 +9,8 @@
 #include "manager/maint/TradeMaintView.h"
 #include "manager/maint/mail/MailMsgFrame.h"
 #include "manager/maint/mail/MailViews.h"
+#include "manager/maint/traders/TraderListFrame.h"
+#include "manager/maint/traders/TraderListView.h"
 
 void RegisterMaintWindows(CWindowRegistry& registry) {
   registry.AddKind(CTradeMaintFrame::kKind, RUNTIME_CLASS(CTradeMaintFrame),
@@ -20,4 +22,6 @@ void RegisterMaintWindows(CWindowRegistry& registry) {
   registry.AddKind(CActivityLogFrame::kKind, RUNTIME_CLASS(CActivityLogFrame),
                    RUNTIME_CLASS(CActivityLogView));
   registry.AddKind(CMailMsgFrame::kKind, RUNTIME_CLASS(CMailMsgFrame), RUNTIME_CLASS(CMailInView));
+  registry.AddKind(CTraderListFrame::kKind, RUNTIME_CLASS(CTraderListFrame),
+                   RUNTIME_CLASS(CTraderListView));
 }

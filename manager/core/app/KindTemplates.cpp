@@ -3,7 +3,6 @@
 #include "manager/core/frame/AcctListFrame.h"
 #include "manager/core/frame/GroupRiskFrame.h"
 #include "manager/core/frame/MainFrame.h"
-#include "manager/core/frame/TraderListFrame.h"
 #include "manager/core/frame/ZevIdavView.h"
 #include "manager/core/session/WindowRegistry.h"
 
@@ -23,7 +22,6 @@ std::span<const SKindTemplate> KindTemplates() { return kTemplates; }
 
 void RegisterCoreWindows(CWindowRegistry& registry) {
   registry.AddKind(CMainFrame::kKind, RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CZevIdavView));
-  registry.AddKind(CTraderListFrame::kKind, RUNTIME_CLASS(CTraderListFrame), nullptr);
   registry.AddKind(CAcctListFrame::kKind, RUNTIME_CLASS(CAcctListFrame), nullptr);
   registry.AddKind(CGroupRiskFrame::kKind, RUNTIME_CLASS(CGroupRiskFrame), nullptr);
 }

@@ -38,7 +38,7 @@
 #include "manager/core/frame/MgrHilitePg.h"
 #include "manager/core/frame/RegistrationTableDlg.h"
 #include "manager/core/frame/SymLookupDlg.h"
-#include "manager/core/frame/TraderListFrame.h"
+#include "manager/maint/traders/TraderListFrame.h"
 #include "manager/core/frame/ZevIdavView.h"
 #include "manager/core/login/EditPasswordDlg.h"
 #include "manager/core/login/LoginConnectionsDlg.h"

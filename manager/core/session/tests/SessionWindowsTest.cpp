@@ -11,7 +11,7 @@
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/frame/AcctListFrame.h"
 #include "manager/core/frame/GroupRiskFrame.h"
-#include "manager/core/frame/TraderListFrame.h"
+#include "manager/maint/traders/TraderListFrame.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
 #include "platform/loop/Messaging.h"
 #include "platform/profile/Profile.h"

@@ -1,0 +1,182 @@
+#include "manager/maint/traders/TraderListFrame.h"
+
+#include "guilib/OrvStatusBar.h"
+#include "guilib/settings/SettingsSection.h"
+#include "manager/core/session/Global.h"
+#include "manager/maint/traders/TraderListView.h"
+#include "msglib/admin/StationListMsgs.h"
+#include "msglib/admin/StationMaintRplyMsg.h"
+#include "msglib/admin/StationMaintRqstMsg.h"
+#include "platform/res/CheckedFormat.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/sys/Sound.h"
+#include "platform/ui/core/MessageMap.h"
+#include "platform/ui/frames/MessageBox.h"
+
+namespace {
+
+constexpr UINT kTextAdding = 3386;
+constexpr UINT kTextChanging = 4438;
+constexpr UINT kTextDeleting = 7405;
+constexpr UINT kTextRequestReturned = 7038;
+constexpr UINT kTextDuplicateTrader = 7039;
+constexpr UINT kTextTraderRefused = 7040;
+constexpr UINT kTextTraderDone = 7041;
+// The version of the maintenance requests: the form of the station's lists they carry.
+constexpr int kStationMaintVersion = 556;
+// The status bar's second pane shows the number of rows.
+constexpr UINT kRowCountPane = 32833;
+
+CString TraderActionWord(char action) {
+  switch (action) {
+    case 'A':
+      return LoadResText(kTextAdding);
+    case 'D':
+      return LoadResText(kTextDeleting);
+    default:
+      return LoadResText(kTextChanging);
+  }
+}
+
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CTraderListFrame, CBaseFrame)
+
+BEGIN_MESSAGE_MAP(CTraderListFrame, CBaseFrame)
+ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+CTraderListFrame::CTraderListFrame() : CBaseFrame(kKind) { SetSection(kSection); }
+
+CTraderListFrame::~CTraderListFrame() = default;
+
+BOOL CTraderListFrame::CreateFromTemplate() { return CreateKindWindow(kTemplate); }
+
+BOOL CTraderListFrame::PreCreateWindow(CREATESTRUCT& cs) {
+  if (HasGlobal()) TakeSavedPlace(cs, TheGlobal().GetLayoutFileName(), kSection, true);
+  return CBaseFrame::PreCreateWindow(cs);
+}
+
+int CTraderListFrame::OnCreate(LPCREATESTRUCT cs) {
+  if (CBaseFrame::OnCreate(cs) == -1) return -1;
+  auto status = std::make_unique<COrvStatusBar>();
+  if (!status->Create(this)) return -1;
+  const UINT panes[] = {0, kRowCountPane};
+  status->SetIndicators(panes, 2);
+  status->SetPaneInfo(0, 0, SBPS_STRETCH | SBPS_NOBORDERS, 0);
+  status->SetPaneInfo(1, kRowCountPane, SBPS_NORMAL, 110);
+  m_statusBar = std::move(status);
+  return 0;
+}
+
+void CTraderListFrame::OnFrameReady() {
+  if (HasGlobal()) SetWindowTitle(TheGlobal().GetUserId());
+  if (m_view) m_view->DeleteAllRows();
+  RequestStationList(CString());
+}
+
+void CTraderListFrame::OnStartupComplete() { OnFrameReady(); }
+
+bool CTraderListFrame::SendToServer(CBaseMsg& request) {
+  if (!HasGlobal() || !TheGlobal().HasMainConnection()) return false;
+  CGlobal& global = TheGlobal();
+  global.StampFromMainConnection(request);
+  request.SourceThreadId = GetWireId();
+  return global.SendToServer(request);
+}
+
+bool CTraderListFrame::SendStationMaint(CStationMaintRqstMsg& request) {
+  if (!HasGlobal() || !TheGlobal().HasMainConnection()) return false;
+  CGlobal& global = TheGlobal();
+  request.MsgVersion = kStationMaintVersion;
+  global.StampFromMainConnection(request);
+  request.OriginPid =
+      global.CmdLine.OriginPid.IsEmpty() ? global.GetUserId() : global.CmdLine.OriginPid;
+  request.OriginHostName = request.SourceHostName.Get();
+  request.OriginIp = request.SourceIp.Get();
+  return SendToServer(request);
+}
+
+bool CTraderListFrame::RequestFullRecord(const CString& station) {
+  CStationListRqstMsg request;
+  request.Station = station;
+  request.Flags |= CStationListRqstMsg::kFlagsFullRecord;
+  return SendToServer(request);
+}
+
+void CTraderListFrame::RequestStationList(const CString& lastStation) {
+  if (!HasGlobal()) return;
+  CStationListRqstMsg request;
+  request.Station = TheGlobal().GetUserId();
+  request.LastStation = lastStation;
+  request.Flags |= CStationListRqstMsg::kFlagPage;
+  if (SendToServer(request)) ++m_pagesRequested;
+}
+
+void CTraderListFrame::OnUpdateMsg(CBaseMsg* msg, void*) {
+  if (!msg || !m_view || msg->MsgType != MsgTypes::StationUpdateMsg) return;
+  m_view->OnStationUpdate(*static_cast<CStationMaintRqstMsg*>(msg));
+}
+
+void CTraderListFrame::OnReplyMsg(CBaseMsg* msg) {
+  if (!msg) return;
+  switch (msg->MsgType) {
+    case MsgTypes::StationListRplyMsg:
+      if (m_view) m_view->OnStationListReply(*static_cast<CStationListRplyMsg*>(msg));
+      break;
+    case MsgTypes::StationMaintRqstMsg:
+    case MsgTypes::StationMaintRplyMsg:
+      ShowMaintFeedback(*msg);
+      break;
+    default:
+      break;
+  }
+}
+
+void CTraderListFrame::ShowMaintFeedback(const CBaseMsg& msg) {
+  if (msg.MsgType == MsgTypes::StationMaintRqstMsg) {
+    const auto& request = static_cast<const CStationMaintRqstMsg&>(msg);
+    MessageBeep(MB_ICONEXCLAMATION);
+    SetStatusText(FormatResText(kTextRequestReturned, TraderActionWord(request.Action).GetString(),
+                                request.Station.GetString()));
+    return;
+  }
+  const auto& reply = static_cast<const CStationMaintRplyMsg&>(msg);
+  const CString action = TraderActionWord(reply.Action);
+  if (!reply.IsReject()) {
+    SetStatusText(FormatResText(kTextTraderDone, reply.Station.GetString(), action.GetString()));
+    return;
+  }
+  MessageBeep(MB_ICONEXCLAMATION);
+  SetStatusText(
+      reply.IsRejectReason(MsgRejectReasons::DupeStation)
+          ? FormatResText(kTextDuplicateTrader, reply.Station.GetString())
+          : FormatResText(kTextTraderRefused, action.GetString(), reply.Station.GetString()));
+}
+
+void CTraderListFrame::SetStatusText(const CString& text, int pane) {
+  if (m_statusBar && m_statusBar->GetSafeHwnd()) m_statusBar->SetPaneText(pane, text);
+}
+
+CString CTraderListFrame::GetStatusText(int pane) const {
+  return m_statusBar && m_statusBar->GetSafeHwnd() ? m_statusBar->GetPaneText(pane) : CString();
+}
+
+void CTraderListFrame::SaveWindowPos() {
+  if (!HasGlobal() || !GetSafeHwnd() || IsIconic() || IsZoomed()) return;
+  CRect rect;
+  GetWindowRect(&rect);
+  CString pos;
+  pos.Format("%d %d %d %d", rect.left, rect.top, rect.right, rect.bottom);
+  CSettingsSection(TheGlobal().GetLayoutFileName(), kSection).SetText("WindowPos", pos);
+}
+
+void CTraderListFrame::SaveSettings() {
+  SaveWindowPos();
+  if (m_view) m_view->SaveSettings();
+}
+
+// The window keeps one fixed section: a layout's instance number does not change it.
+void CTraderListFrame::SaveInstance(int) {
+  if (m_view) m_view->SaveSettings();
+}

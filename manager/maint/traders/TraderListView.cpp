@@ -1,0 +1,545 @@
+#include "manager/maint/traders/TraderListView.h"
+
+#include <algorithm>
+#include <array>
+
+#include "guilib/settings/SettingsSection.h"
+#include "guilib/settings/SettingsTable.h"
+#include "manager/core/session/Global.h"
+#include "manager/maint/traders/TraderEditPages.h"
+#include "manager/maint/traders/TraderListFrame.h"
+#include "manager/maint/traders/TraderListSettingsDlg.h"
+#include "msglib/admin/StationListMsgs.h"
+#include "msglib/admin/StationMaintRqstMsg.h"
+#include "platform/base/Numbers.h"
+#include "platform/res/CheckedFormat.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/controls/CommCtrlDefs.h"
+#include "platform/ui/core/CmdUI.h"
+#include "platform/ui/core/Messages.h"
+#include "platform/ui/core/SysMetrics.h"
+#include "platform/ui/draw/DC.h"
+#include "platform/ui/draw/PaintDC.h"
+#include "platform/ui/frames/MessageBox.h"
+#include "platform/ui/wrappers/ListCtrl.h"
+#include "utility/DateTimeText.h"
+
+namespace {
+
+constexpr UINT kTextReady = 4419;
+constexpr UINT kTextTraderCount = 7404;
+constexpr UINT kTextDeleteQuestion = 7059;
+constexpr UINT kTextDeleteCaption = 7060;
+constexpr UINT kTextNewTraderCaption = 7055;
+constexpr UINT kTextTraderExists = 7056;
+constexpr UINT kTextTraderExistsCaption = 7057;
+constexpr UINT kTextEditTraderCaption = 7058;
+constexpr UINT kTextSelectSubcategory = 7414;
+// The logged-in station's rights that show editor pages.
+constexpr std::uint32_t kMayChangeLimits2 = 1U << 25;
+constexpr std::uint32_t kMaySetCompliance2 = 1U << 16;
+constexpr std::uint32_t kMaySetProfile3 = 1U << 20;
+constexpr int kTraderFillerWidth = 70;
+constexpr int kTraderCellInset = 4;
+constexpr COLORREF kLockedBackground = 0x0000FF;
+constexpr COLORREF kLockedText = 0xFFFFFF;
+constexpr int kTraderColumns = TraderList::kColumnCount;
+
+constexpr SettingsRow<STraderListSettings> kTraderListKeys[] = {
+    {"Topmost", &STraderListSettings::topmost},
+    {"SortColumn", &STraderListSettings::sortColumn},
+    {"Ascending", &STraderListSettings::ascending},
+    // The list's look is the settings dialog's to write.
+    SettingsRow<STraderListSettings>("GridLines", &STraderListSettings::gridLines).ReadOnly(),
+    SettingsRow<STraderListSettings>("Theme", &STraderListSettings::theme).ReadOnly(),
+};
+
+// A column's width before the trader sizes it: its heading or sample, whichever is wider.
+int MeasuredTraderWidth(CDC& dc, const CString& title, const CString& sample) {
+  return std::max(dc.GetTextExtent(title).cx, dc.GetTextExtent(sample).cx) +
+         4 * GetSystemMetrics(SM_CYFRAME);
+}
+
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CTraderListView, CListWindowView)
+
+BEGIN_MESSAGE_MAP(CTraderListView, CListWindowView)
+ON_COMMAND(ID_EDIT_COPY, OnCopy)
+ON_COMMAND(ID_EDIT_SELECT_ALL, OnSelectAll)
+ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateHasSelection)
+ON_UPDATE_COMMAND_UI(ID_EDIT_SELECT_ALL, OnUpdateHasRows)
+ON_COMMAND(kCmdDeleteTrader, OnDeleteTrader)
+ON_UPDATE_COMMAND_UI(kCmdDeleteTrader, OnUpdateDeleteTrader)
+ON_COMMAND(kCmdWindowSettings, OnWindowSettings)
+ON_COMMAND(kCmdNewTrader, OnNewTrader)
+ON_UPDATE_COMMAND_UI(kCmdNewTrader, OnUpdateNewTrader)
+ON_COMMAND(kCmdEditTrader, OnEditTrader)
+ON_UPDATE_COMMAND_UI(kCmdEditTrader, OnUpdateEditTrader)
+ON_NOTIFY_REFLECT(NM_DBLCLK, OnRowDoubleClick)
+END_MESSAGE_MAP()
+
+CTraderListView::CTraderListView() : m_columns(TraderList::Columns(), m_ctx) {}
+CTraderListView::~CTraderListView() = default;
+
+void CTraderListView::OnInitialUpdate() {
+  CListWindowView::OnInitialUpdate();
+  m_frame = dynamic_cast<CTraderListFrame*>(GetParentFrame());
+  if (m_frame) m_frame->SetView(this);
+  UseColumns(&m_columns);
+  RefreshContext();
+  if (CFont* font = GetListCtrl().GetFont())
+    m_hasInitialFont = font->GetLogFont(&m_initialFont) != 0;
+  LoadSettings();
+  BuildColumns();
+  ApplyTheme(m_settings.theme);
+  ShowRowCount();
+}
+
+void CTraderListView::RefreshContext() {
+  if (!HasGlobal()) return;
+  const CGlobal& global = TheGlobal();
+  m_ctx.viewerType = global.GetLoginStationType();
+  m_ctx.serverStop = global.IsServerStop();
+  m_ctx.today = OrvAtoi(GetCurrentDateText().Str());
+}
+
+void CTraderListView::LoadSettings() {
+  if (!HasGlobal()) return;
+  const CSettingsSection section(TheGlobal().GetLayoutFileName(), CTraderListFrame::kSection);
+  ReadSettings(section, kTraderListKeys, m_settings);
+  if (m_settings.sortColumn < 0 || m_settings.sortColumn >= kTraderColumns) {
+    m_settings.sortColumn = 0;
+  }
+  m_sortIndex = m_settings.sortColumn;
+  m_ascending = m_settings.ascending;
+  LOGFONT font{};
+  CClientDC dc(this);
+  if (section.Font(font, &dc)) UseListFont(font);
+  if (m_frame) {
+    m_frame->SetTopmost(m_settings.topmost);
+    m_frame->ApplyTopmost();
+  }
+}
+
+void CTraderListView::BuildColumns() {
+  std::array<int, kTraderColumns> widths{};
+  widths.fill(-1);
+  std::array<int, kTraderColumns + 1> order{};
+  for (int i = 0; i <= kTraderColumns; ++i) order[static_cast<std::size_t>(i)] = i;
+  if (HasGlobal()) {
+    const CSettingsSection section(TheGlobal().GetLayoutFileName(), CTraderListFrame::kSection);
+    section.IntList("ColumnWidth", "", widths.data(), kTraderColumns);
+    std::array<int, kTraderColumns> saved{};
+    const int given = section.IntList("ColumnOrder", "", saved.data(), kTraderColumns);
+    // A saved order that names a column twice, or none of the list's, is not the trader's.
+    std::array<bool, kTraderColumns> seen{};
+    bool whole = given == kTraderColumns;
+    for (int i = 0; whole && i < given; ++i) {
+      const int id = saved[static_cast<std::size_t>(i)];
+      whole = id >= 0 && id < kTraderColumns && !seen[static_cast<std::size_t>(id)];
+      if (whole) seen[static_cast<std::size_t>(id)] = true;
+    }
+    if (whole) std::copy(saved.begin(), saved.end(), order.begin());
+  }
+  CClientDC dc(this);
+  const TraderList::Table& table = TraderList::Columns();
+  for (int id = 0; id < kTraderColumns; ++id) {
+    int& width = widths[static_cast<std::size_t>(id)];
+    if (width >= 0) continue;
+    width = table.Width(id) == TraderList::kShownAtStart
+                ? MeasuredTraderWidth(dc, table.Title(id), table.Sample(id))
+                : 0;
+  }
+  BuildEveryColumn(widths, order, kTraderFillerWidth);
+  // The header stretches its last column once the filler is that column.
+  SetUpList(false);
+  if (m_header.GetSafeHwnd()) {
+    m_header.ResizeLastColumn();
+    m_header.SetOwnerDrawn(true);
+  }
+  ShowSortMark(m_sortIndex, m_ascending);
+}
+
+void CTraderListView::SaveSettings() {
+  if (!HasGlobal() || !GetSafeHwnd()) return;
+  CListCtrl& list = GetListCtrl();
+  std::array<int, kTraderColumns + 1> order{};
+  list.GetColumnOrderArray(order.data(), kTraderColumns + 1);
+  std::array<int, kTraderColumns> widths{};
+  for (int id = 0; id < kTraderColumns; ++id) {
+    widths[static_cast<std::size_t>(id)] = list.GetColumnWidth(id);
+  }
+  const CSettingsSection section(TheGlobal().GetLayoutFileName(), CTraderListFrame::kSection);
+  section.SetIntList("ColumnOrder", order.data(), kTraderColumns);
+  section.SetIntList("ColumnWidth", widths.data(), kTraderColumns);
+  m_settings.sortColumn = m_sortIndex;
+  m_settings.ascending = m_ascending;
+  m_settings.topmost = m_frame && m_frame->IsTopmost();
+  WriteSettings(section, kTraderListKeys, m_settings);
+}
+
+void CTraderListView::ApplyTheme(int theme) {
+  m_settings.theme = theme;
+  m_colours = TraderList::ThemeColours(theme);
+  if (!GetSafeHwnd()) return;
+  GetListCtrl().SetBkColor(m_colours.background);
+  Invalidate();
+}
+
+// ---- Rows
+
+int CTraderListView::GetRowCount() const {
+  return GetSafeHwnd() ? GetListCtrl().GetItemCount() : 0;
+}
+
+const CStationItem* CTraderListView::RowAt(int item) const {
+  if (item < 0 || item >= GetRowCount()) return nullptr;
+  return reinterpret_cast<const CStationItem*>(GetListCtrl().GetItemData(item));
+}
+
+int CTraderListView::FindRow(const CString& station) const {
+  for (int item = 0; item < GetRowCount(); ++item) {
+    if (const CStationItem* row = RowAt(item); row && row->Station == station) return item;
+  }
+  return -1;
+}
+
+void CTraderListView::AddRow(std::unique_ptr<CStationItem> record) {
+  if (!GetSafeHwnd() || !record) return;
+  CListCtrl& list = GetListCtrl();
+  list.InsertItem(LVIF_TEXT | LVIF_PARAM, list.GetItemCount(), LPSTR_TEXTCALLBACK, 0, 0, 0,
+                  reinterpret_cast<LPARAM>(record.get()));
+  m_rows.push_back(std::move(record));
+}
+
+void CTraderListView::RemoveRow(int item) {
+  const CStationItem* row = RowAt(item);
+  if (!row) return;
+  GetListCtrl().DeleteItem(item);
+  std::erase_if(m_rows,
+                [row](const std::unique_ptr<CStationItem>& kept) { return kept.get() == row; });
+}
+
+void CTraderListView::DeleteAllRows() {
+  if (GetSafeHwnd()) GetListCtrl().DeleteAllItems();
+  m_rows.clear();
+  ShowRowCount();
+}
+
+void CTraderListView::SortAgain() {
+  if (!GetSafeHwnd() || m_sortIndex < 0) return;
+  ShowSortMark(m_sortIndex, m_ascending);
+  SortList(m_sortIndex, m_ascending);
+}
+
+void CTraderListView::OnSortClicked() {
+  m_settings.sortColumn = m_sortIndex;
+  m_settings.ascending = m_ascending;
+}
+
+void CTraderListView::ShowRowCount() {
+  if (m_frame) m_frame->SetStatusText(FormatResText(kTextTraderCount, GetRowCount()), 1);
+}
+
+void CTraderListView::OnStationListReply(CStationListRplyMsg& reply) {
+  if (!HasGlobal()) return;
+  RefreshContext();
+  constexpr int kFullRecordFlag = 0x2;
+  if ((reply.Flags & kFullRecordFlag) != 0) {
+    // One station's full record replaces the short one its row holds.
+    if (reply.Stations.empty() || !reply.Stations.front()) return;
+    const int item = FindRow(reply.Stations.front()->Station);
+    if (item < 0) return;
+    auto record = std::move(reply.Stations.front());
+    CStationItem* old = const_cast<CStationItem*>(RowAt(item));
+    GetListCtrl().SetItemData(item, reinterpret_cast<DWORD_PTR>(record.get()));
+    for (auto& kept : m_rows) {
+      if (kept.get() == old) kept = std::move(record);
+    }
+    InvalidateItem(item);
+    // The editor opens on the station whose record came, whatever row is selected now.
+    if (!m_pendingEdit.IsEmpty() && m_pendingEdit == RowAt(item)->Station) {
+      m_pendingEdit.Empty();
+      RunEditor(RowAt(item));
+    }
+    return;
+  }
+  // A list of another station's is an editor's; none is open.
+  if (reply.Station != TheGlobal().GetUserId()) return;
+  CString last;
+  for (std::unique_ptr<CStationItem>& record : reply.Stations) {
+    if (!record) continue;
+    last = record->Station;
+    if (TraderList::IsListedFor(m_ctx.viewerType, *record)) AddRow(std::move(record));
+  }
+  ShowRowCount();
+  // An empty page ends the load as a short one does: asking again would bring it back.
+  if (reply.IsLastPage()) {
+    SortAgain();
+  } else if (m_frame) {
+    m_frame->RequestStationList(last);
+  }
+}
+
+void CTraderListView::OnStationUpdate(const CStationMaintRqstMsg& update) {
+  if (!HasGlobal() || !GetSafeHwnd()) return;
+  RefreshContext();
+  const CString self = TheGlobal().GetUserId();
+  if (update.Action == 'D') {
+    RemoveRow(FindRow(update.Station));
+    ShowRowCount();
+    return;
+  }
+  if (m_ctx.viewerType != 'S' && update.Station != self && update.OriginPid != self) return;
+  if (m_ctx.viewerType == 'M' && update.Station == self && update.OriginPid != self) {
+    // Someone else changed this station: its rights may have changed what it may list.
+    DeleteAllRows();
+    if (m_frame) m_frame->RequestStationList(CString());
+    return;
+  }
+  int item = FindRow(update.Station);
+  const bool added = item < 0;
+  if (added) {
+    auto record = std::make_unique<CStationItem>();
+    record->Station = update.Station;
+    AddRow(std::move(record));
+    item = GetRowCount() - 1;
+  }
+  auto* record = const_cast<CStationItem*>(RowAt(item));
+  if (!record) return;
+  TraderList::ApplyUpdate(*record, update);
+  if (added) {
+    ShowRowCount();
+    SortAgain();
+  } else {
+    InvalidateItem(item);
+  }
+}
+
+// ---- Drawing
+
+void CTraderListView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
+  if (Cells().empty()) LayOutCells();
+  const CStationItem* row = RowAt(item);
+  if (!row) return;
+  CListCtrl& list = GetListCtrl();
+  const bool selected = (list.GetItemState(item, LVIS_SELECTED) & LVIS_SELECTED) != 0;
+  const bool locked = TraderList::IsLockedRow(*row);
+  COLORREF back = (item % 2) != 0 ? m_colours.odd : m_colours.even;
+  COLORREF fore = m_colours.text;
+  if (locked) {
+    back = kLockedBackground;
+    fore = kLockedText;
+  }
+  if (selected) {
+    back = GetSysColor(COLOR_HIGHLIGHT);
+    fore = GetSysColor(COLOR_HIGHLIGHTTEXT);
+  }
+  dc->FillSolidRect(rowRect, back);
+  CGridLines grid;
+  for (const SCell& layout : Cells()) {
+    const int id = ColumnIdAt(layout.column);
+    const CRect cell(rowRect.left + layout.left, rowRect.top,
+                     rowRect.left + layout.left + layout.width, rowRect.bottom);
+    if (m_settings.gridLines) grid.AddVertical(cell.left, cell.top, cell.bottom);
+    if (id < 0) continue;
+    const COLORREF colour = id == TraderList::kStatus && !locked && !selected
+                                ? TraderList::StatusColour(*row, m_colours, m_ctx.today)
+                                : fore;
+    DrawCellText(*dc, cell, CellText(item, layout.column), colour,
+                 DrawTextFormat(TraderList::Columns().Align(id)), kTraderCellInset);
+  }
+  if (m_settings.gridLines) {
+    grid.AddHorizontal(rowRect.left, rowRect.right, rowRect.bottom - 1);
+    grid.Draw(*dc, m_colours.grid);
+  }
+}
+
+// ---- Commands
+
+CString CTraderListView::GetSelectionText() const {
+  if (!GetSafeHwnd()) return {};
+  CListCtrl& list = GetListCtrl();
+  std::array<int, kTraderColumns + 1> order{};
+  list.GetColumnOrderArray(order.data(), kTraderColumns + 1);
+  std::array<int, kTraderColumns> widths{};
+  for (int position = 0; position < kTraderColumns; ++position) {
+    widths[static_cast<std::size_t>(position)] =
+        list.GetColumnWidth(order[static_cast<std::size_t>(position)]);
+  }
+  CString text;
+  std::array<CString, kTraderColumns> cells;
+  for (int item = list.GetNextItem(-1, LVNI_SELECTED); item >= 0;
+       item = list.GetNextItem(item, LVNI_SELECTED)) {
+    for (int position = 0; position < kTraderColumns; ++position) {
+      cells[static_cast<std::size_t>(position)] =
+          CellText(item, order[static_cast<std::size_t>(position)]);
+    }
+    if (!text.IsEmpty()) text += "\r\n";
+    text += TraderList::CopyLine(cells, widths);
+  }
+  return text;
+}
+
+void CTraderListView::OnCopy() {
+  const CString text = GetSelectionText();
+  if (!text.IsEmpty()) CopyToClipboard(text);
+}
+
+void CTraderListView::OnSelectAll() { SelectAll(); }
+
+void CTraderListView::OnUpdateHasSelection(CCmdUI* cmd) {
+  cmd->Enable(GetListCtrl().GetSelectedCount() > 0);
+}
+
+void CTraderListView::OnUpdateHasRows(CCmdUI* cmd) { cmd->Enable(GetRowCount() > 0); }
+
+bool CTraderListView::CanDeleteSelected() const {
+  if (!GetSafeHwnd() || m_ctx.viewerType != 'S') return false;
+  CListCtrl& list = GetListCtrl();
+  if (list.GetSelectedCount() != 1 || list.GetSelectionMark() < 0) return false;
+  const CStationItem* row = RowAt(list.GetNextItem(-1, LVNI_SELECTED));
+  return row && row->Station != TraderList::kDefaultStation;
+}
+
+void CTraderListView::OnUpdateDeleteTrader(CCmdUI* cmd) { cmd->Enable(CanDeleteSelected()); }
+
+void CTraderListView::OnDeleteTrader() {
+  if (m_frame) m_frame->SetStatusText(LoadResText(kTextReady));
+  RefreshContext();
+  if (!CanDeleteSelected()) return;
+  const CString station = RowAt(GetListCtrl().GetNextItem(-1, LVNI_SELECTED))->Station;
+  if (XMessageBox(GetSafeHwnd(), FormatResText(kTextDeleteQuestion, station.GetString()),
+                  LoadResText(kTextDeleteCaption), MB_YESNO | MB_ICONQUESTION, nullptr) != IDYES) {
+    return;
+  }
+  CStationMaintRqstMsg request;
+  request.Action = 'D';
+  request.Station = station;
+  // The row stays until the server's update removes it.
+  if (m_frame) m_frame->SendStationMaint(request);
+}
+
+void CTraderListView::OnUpdateNewTrader(CCmdUI* cmd) { cmd->Enable(!m_editorOpen); }
+
+void CTraderListView::OnUpdateEditTrader(CCmdUI* cmd) {
+  cmd->Enable(!m_editorOpen && GetListCtrl().GetSelectedCount() > 0);
+}
+
+void CTraderListView::OnRowDoubleClick(NMHDR*, LRESULT* result) {
+  *result = 0;
+  OnEditTrader();
+}
+
+void CTraderListView::OnNewTrader() { RunEditor(nullptr); }
+
+void CTraderListView::OnEditTrader() {
+  if (m_editorOpen) return;
+  const int item = GetListCtrl().GetNextItem(-1, LVNI_SELECTED);
+  const CStationItem* record = RowAt(item);
+  if (!record || !m_frame) return;
+  if (m_frame->RequestFullRecord(record->Station)) m_pendingEdit = record->Station;
+}
+
+void CTraderListView::RunEditor(const CStationItem* record) {
+  if (!HasGlobal() || m_editorOpen) return;
+  CGlobal& global = TheGlobal();
+  if (m_frame) m_frame->SetStatusText(LoadResText(kTextReady));
+  RefreshContext();
+  const bool super = m_ctx.viewerType == 'S';
+  const std::uint32_t rights2 = global.StationCfg.Features2;
+
+  TraderEdit::SValues values;
+  TraderEdit::LoadValues(record, {GetCurrentDateText(), global.IsDemo()}, values);
+  CStationRecordFields opened;
+  if (record) opened = *record;
+  std::vector<TraderEdit::SCompValues> firmsInUse;
+  for (const auto& row : m_rows) {
+    firmsInUse.push_back({{row->Firm, row->Firm2, row->Firm3, row->Firm4, row->Firm5}});
+  }
+  CTlGeneralPage general(values.general, record != nullptr,
+                         {super, super || (rights2 & kMayChangeLimits2) != 0});
+  CTlCompPage compliance(values.comp, std::move(firmsInUse));
+  CTlExtQuotePg extQuotes(values.extQuote);
+  CTlTraineePg trainee(values.trainee);
+  CTlProfilePg profile(values.profile);
+
+  const CString caption = record
+                              ? FormatResText(kTextEditTraderCaption, record->Station.GetString())
+                              : LoadResText(kTextNewTraderCaption);
+  CTlSettingsSheet sheet(caption, this, values);
+  sheet.SetEmptyPageText(LoadResText(kTextSelectSubcategory));
+  sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
+  // The pages the logged-in station may use; the others still give their values.
+  sheet.AddPage(&general);
+  sheet.AddPage(&extQuotes);
+  if ((rights2 & kMaySetCompliance2) != 0) {
+    sheet.AddPage(&compliance);
+    sheet.SetCompliancePage(&compliance);
+  }
+  if (super) sheet.AddPage(&trainee);
+  if ((global.StationCfg.Features3 & kMaySetProfile3) != 0) sheet.AddPage(&profile);
+  if (!record) {
+    // A new trader's id must be free; the sheet stays open with everything entered.
+    sheet.SetOkCheck([this, &values, &sheet] {
+      const int item = FindRow(values.general.station);
+      if (item < 0) return true;
+      CListCtrl& list = GetListCtrl();
+      list.SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+      list.SetItemState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+      list.EnsureVisible(item, FALSE);
+      XMessageBox(sheet.GetSafeHwnd(),
+                  FormatResText(kTextTraderExists, values.general.station.GetString()),
+                  LoadResText(kTextTraderExistsCaption), MB_OK | MB_ICONINFORMATION, nullptr);
+      return false;
+    });
+  }
+  m_editorOpen = true;
+  const std::intptr_t result = global.DoModalSheet(&sheet);
+  m_editorOpen = false;
+  if (result != IDOK || !GetSafeHwnd()) return;
+
+  // The row's record may change or go with the server's updates while the sheet is open; the
+  // change starts from the words the trader saw, and the server answers for a trader gone.
+  CStationMaintRqstMsg request;
+  TraderEdit::BuildStationMaint(values, record ? 'C' : 'A', record ? &opened : nullptr, request);
+  // The row changes when the server's update arrives.
+  if (m_frame) m_frame->SendStationMaint(request);
+}
+
+void CTraderListView::OnWindowSettings() {
+  if (!HasGlobal()) return;
+  CListCtrl& list = GetListCtrl();
+  const TraderList::Table& table = TraderList::Columns();
+  CTlSettingsDlg dialog(this);
+  dialog.theme = m_settings.theme;
+  dialog.gridLines = m_settings.gridLines ? 1 : 0;
+  for (int id = 0; id < kTraderColumns; ++id) {
+    dialog.headings.push_back(table.Title(id));
+    dialog.visible[static_cast<std::size_t>(id)] = list.GetColumnWidth(id) > 0 ? 1 : 0;
+  }
+  CFont* current = GetChosenFont() ? GetChosenFont() : list.GetFont();
+  dialog.hasFont = current && current->GetLogFont(&dialog.font) != 0;
+  dialog.hasInitialFont = m_hasInitialFont;
+  dialog.initialFont = m_initialFont;
+  if (TheGlobal().DoModal(&dialog, true) != IDOK || !GetSafeHwnd()) return;
+
+  m_settings.gridLines = dialog.gridLines != 0;
+  const CSettingsSection section(TheGlobal().GetLayoutFileName(), CTraderListFrame::kSection);
+  section.SetInt("Theme", dialog.theme);
+  section.SetSwitch("GridLines", m_settings.gridLines);
+  CClientDC dc(this);
+  if (dialog.hasFont && UseListFont(dialog.font)) section.SetFont(dialog.font, &dc);
+  for (int id = 0; id < kTraderColumns; ++id) {
+    const int width = list.GetColumnWidth(id);
+    if (!dialog.visible[static_cast<std::size_t>(id)]) {
+      list.SetColumnWidth(id, 0);
+    } else if (width == 0) {
+      list.SetColumnWidth(id, MeasuredTraderWidth(dc, table.Title(id), table.Sample(id)));
+    }
+  }
+  ApplyTheme(dialog.theme);
+  if (m_header.GetSafeHwnd()) m_header.ResizeLastColumn();
+  SortAgain();
+}

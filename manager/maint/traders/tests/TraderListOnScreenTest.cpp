@@ -1,0 +1,269 @@
+// The trader list as a supervisor works it on screen: a click on a trader's row, the window's
+// menu command to delete it, Yes in the question, and the row gone with the server's update.
+
+#include <QTest>
+
+#include "manager/maint/traders/TraderEditPages.h"
+#include "manager/maint/traders/TraderListFrame.h"
+#include "manager/maint/traders/TraderListSettingsDlg.h"
+#include "manager/maint/traders/TraderListView.h"
+#include "manager/rudorar/tests/SessionOnScreen.h"
+#include "platform-qt/tests/ScreenInput.h"
+#include "platform/loop/Messaging.h"
+#include "platform/ui/core/WindowManager.h"
+#include "platform/ui/wrappers/CheckListBox.h"
+#include "platform/ui/wrappers/ListCtrl.h"
+#include "platform/ui/wrappers/TreeCtrl.h"
+
+namespace {
+
+class TraderListOnScreen : public SessionOnScreen {
+ protected:
+  void TearDown() override {
+    if (m_frame && IsWindow(m_frameHwnd)) m_frame->DestroyWindow();
+    SessionOnScreen::TearDown();
+  }
+
+  // Logs a supervisor in with `records` kept on the order server and opens the list on them.
+  CTraderListView& OpenList(COrderServer& server, std::initializer_list<const char*> records) {
+    for (const char* name : records) {
+      CStationRecordFields record;
+      record.Station = name;
+      record.StationType = 'T';
+      record.Description = CString(name) + " desk";
+      record.Password = "pw";
+      record.Firm = "ORV";
+      record.Firm2 = "ORV2";
+      server.AddStationRecord(record);
+    }
+    GiveCredentials();
+    StartSession();
+    EXPECT_TRUE(WaitFor([&] { return LoggedIn() && !m_global->IsLoginInProgress(); }));
+    m_frame = dynamic_cast<CTraderListFrame*>(m_global->OpenTraderListWindow());
+    EXPECT_NE(m_frame, nullptr);
+    m_frameHwnd = m_frame->GetSafeHwnd();
+    m_frame->MoveWindow(CRect(40, 40, 900, 300));
+    CTraderListView& view = *m_frame->GetView();
+    EXPECT_TRUE(WaitFor([&] { return view.GetRowCount() == static_cast<int>(records.size()); }));
+    screen_input::Settle(*m_presenter);
+    return view;
+  }
+
+  // A point inside `station`'s row, on the screen.
+  static CPoint RowPoint(CTraderListView& view, const char* station) {
+    CRect row;
+    view.GetListCtrl().GetItemRect(view.FindRow(station), &row, LVIR_BOUNDS);
+    CPoint point(row.left + 20, row.CenterPoint().y);
+    view.ClientToScreen(&point);
+    return point;
+  }
+
+  bool ClickRow(CTraderListView& view, const char* station) {
+    return view.FindRow(station) >= 0 &&
+           screen_input::ClickAt(*m_presenter, view.GetSafeHwnd(), RowPoint(view, station));
+  }
+
+  // Clicks the sheet's tree entry titled `title`.
+  bool ClickPageEntry(CWnd* sheet, const char* title) {
+    auto* tree = static_cast<CTreeCtrl*>(sheet->GetDlgItem(CTreePropSheet::s_unPageTreeId));
+    if (!tree) return false;
+    for (HTREEITEM item = tree->GetRootItem(); item; item = tree->GetNextSiblingItem(item)) {
+      if (tree->GetItemText(item) != title) continue;
+      CRect rect;
+      if (!tree->GetItemRect(item, &rect, TRUE)) return false;
+      CPoint point = rect.CenterPoint();
+      tree->ClientToScreen(&point);
+      return screen_input::ClickAt(*m_presenter, tree->GetSafeHwnd(), point);
+    }
+    return false;
+  }
+
+  HWND Control(CWnd* sheet, int id) {
+    CPropertyPage* page = static_cast<CPropertySheet*>(sheet)->GetActivePage();
+    CWnd* control = page ? page->GetDlgItem(id) : nullptr;
+    return control ? control->GetSafeHwnd() : nullptr;
+  }
+
+  CTraderListFrame* m_frame = nullptr;
+  HWND m_frameHwnd = nullptr;
+};
+
+TEST_F(TraderListOnScreen, ASupervisorDeletesATraderByClickAndMenu) {
+  UseQuoteServer();
+  COrderServer& server = UseOrderServer();
+  for (const char* name : {"ANN", "BOB", "DEFAULT"}) {
+    CStationRecordFields record;
+    record.Station = name;
+    record.StationType = 'T';
+    record.Description = CString(name) + " desk";
+    record.ShareLimit = 5000;
+    record.DollarLimit = 250000;
+    server.AddStationRecord(record);
+  }
+  GiveCredentials();
+  StartSession();
+  ASSERT_TRUE(WaitFor([&] { return LoggedIn() && !m_global->IsLoginInProgress(); }));
+  m_frame = dynamic_cast<CTraderListFrame*>(m_global->OpenTraderListWindow());
+  ASSERT_NE(m_frame, nullptr);
+  m_frameHwnd = m_frame->GetSafeHwnd();
+  m_frame->MoveWindow(CRect(40, 40, 900, 300));
+  CTraderListView& view = *m_frame->GetView();
+  ASSERT_TRUE(WaitFor([&] { return view.GetRowCount() == 3; }));
+  screen_input::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "trader-list.png");
+
+  CListCtrl& list = view.GetListCtrl();
+  ASSERT_TRUE(ClickRow(view, "BOB"));
+  ASSERT_EQ(list.GetNextItem(-1, LVNI_SELECTED), view.FindRow("BOB"))
+      << "the click selected the row";
+  m_dialogs.ExpectMessageBox(IDYES, "BOB");
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CTraderListView::kCmdDeleteTrader));
+  ASSERT_TRUE(WaitFor([&] { return view.FindRow("BOB") < 0; }));
+  EXPECT_EQ(server.GetStationActions(), std::vector<char>{'D'});
+  screen_input::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "trader-list-deleted.png");
+}
+
+TEST_F(TraderListOnScreen, ASupervisorAddsThenEditsATraderInTheEditor) {
+  UseQuoteServer();
+  COrderServer& server = UseOrderServer();
+  // The supervisor may set the firms.
+  server.SetStationFeatures2(1 << 16);
+  CTraderListView& view = OpenList(server, {"ANN"});
+  using namespace TraderEdit;
+
+  m_dialogs.OnNextDialog([&](CWnd* sheet) {
+    screen_input::Settle(*m_presenter);
+    // The id of a listed trader is refused on OK and the sheet stays with what was typed.
+    EXPECT_TRUE(screen_input::TypeInto(*m_presenter, Control(sheet, kStationEdit), "ANN"));
+    EXPECT_TRUE(
+        screen_input::TypeInto(*m_presenter, Control(sheet, kDescriptionEdit), "Night, desk"));
+    EXPECT_TRUE(screen_input::TypeInto(*m_presenter, Control(sheet, kPasswordEdit), "abc12345"));
+    m_dialogs.ExpectMessageBox(IDOK, "ANN");
+    EXPECT_TRUE(screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd()));
+    ASSERT_TRUE(::IsWindow(sheet->GetSafeHwnd()));
+    EXPECT_TRUE(screen_input::ReplaceText(*m_presenter, Control(sheet, kStationEdit), "CAROL"));
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(),
+                      ScreenshotFolder() / "trader-editor-general.png");
+    // Without the firms OK moves to the compliance page and stays.
+    m_dialogs.ExpectMessageBox(IDOK, "firm");
+    EXPECT_TRUE(screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd()));
+    ASSERT_TRUE(::IsWindow(sheet->GetSafeHwnd()));
+    EXPECT_TRUE(screen_input::TypeInto(*m_presenter, Control(sheet, kFirmCombos[0]), "ACME"));
+    EXPECT_TRUE(screen_input::TypeInto(*m_presenter, Control(sheet, kFirmCombos[1]), "BETA"));
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(),
+                      ScreenshotFolder() / "trader-editor-compliance.png");
+    // Trainee mode with no window allowed cannot be left.
+    EXPECT_TRUE(ClickPageEntry(sheet, "Trainee"));
+    EXPECT_TRUE(screen_input::ClickControl(*m_presenter, Control(sheet, CTlTraineePg::kMode)));
+    EXPECT_TRUE(screen_input::ReplaceText(*m_presenter, Control(sheet, kWindowLimitEdit), "0"));
+    m_dialogs.ExpectMessageBox(IDOK, "window limit");
+    EXPECT_TRUE(ClickPageEntry(sheet, "External Quotes"));
+    EXPECT_TRUE(screen_input::ReplaceText(*m_presenter, Control(sheet, kWindowLimitEdit), "3"));
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(),
+                      ScreenshotFolder() / "trader-editor-trainee.png");
+    EXPECT_TRUE(ClickPageEntry(sheet, "External Quotes"));
+    EXPECT_TRUE(screen_input::TypeInto(*m_presenter, Control(sheet, kEqpEdits[1]), "feedpw"));
+    EXPECT_TRUE(
+        screen_input::ReplaceText(*m_presenter, Control(sheet, CTlExtQuotePg::kPort), "7001"));
+    EXPECT_TRUE(screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CTraderListView::kCmdNewTrader));
+  ASSERT_TRUE(WaitFor([&] { return view.FindRow("CAROL") >= 0; }));
+  EXPECT_EQ(server.GetStationActions(), std::vector<char>{'A'});
+  const CStationRecordFields& added = server.GetStationRecords().at("CAROL");
+  EXPECT_EQ(added.Description, "Night desk");
+  EXPECT_EQ(added.Password, "abc12345");
+  EXPECT_EQ(added.Firm, "ACME");
+  EXPECT_EQ(added.Firm2, "BETA");
+  EXPECT_EQ(added.LiteMode, 'T');
+  EXPECT_EQ(added.MaxWndPerType, 3);
+  EXPECT_NE(added.Features3 & (1 << 5), 0) << "trainee mode on";
+  EXPECT_EQ(added.EqpPassword, "feedpw");
+  EXPECT_EQ(added.EqpPort, 7001);
+
+  // Editing asks for the full record; the editor opens on it, its id fixed.
+  ASSERT_TRUE(ClickRow(view, "CAROL"));
+  bool edited = false;
+  m_dialogs.OnNextDialog([&](CWnd* sheet) {
+    screen_input::Settle(*m_presenter);
+    CWnd* id = CWnd::FromHandle(Control(sheet, kStationEdit));
+    edited = id && (id->GetStyle() & ES_READONLY) != 0 &&
+             screen_input::ReplaceText(*m_presenter, Control(sheet, kDescriptionEdit), "Day desk");
+    screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd());
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CTraderListView::kCmdEditTrader));
+  ASSERT_TRUE(WaitFor([&] { return !view.IsEditorOpen() && view.GetPendingEdit().IsEmpty(); }));
+  EXPECT_TRUE(edited);
+  ASSERT_TRUE(WaitFor([&] { return server.GetStationActions().size() == 2; }));
+  EXPECT_EQ(server.GetStationActions().back(), 'C');
+  ASSERT_TRUE(WaitFor([&] {
+    const CStationItem* row = view.RowAt(view.FindRow("CAROL"));
+    return row && row->Description == "Day desk";
+  }));
+  EXPECT_EQ(server.GetStationRecords().at("CAROL").Password, "abc12345");
+}
+
+TEST_F(TraderListOnScreen, ADoubleClickOnARowOpensTheEditorOnThatTrader) {
+  UseQuoteServer();
+  COrderServer& server = UseOrderServer();
+  CTraderListView& view = OpenList(server, {"ANN", "BOB"});
+  CString caption;
+  m_dialogs.OnNextDialog([&](CWnd* sheet) {
+    sheet->GetWindowText(caption);
+    EXPECT_TRUE(
+        screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDCANCEL)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::DoubleClickAt(*m_presenter, view.GetSafeHwnd(), RowPoint(view, "BOB")));
+  ASSERT_TRUE(WaitFor([&] { return !caption.IsEmpty(); }));
+  EXPECT_NE(caption.Find("BOB"), -1) << caption.GetString();
+  EXPECT_TRUE(server.GetStationActions().empty());
+}
+
+TEST_F(TraderListOnScreen, TheListsLookIsSetInItsSettingsDialog) {
+  UseQuoteServer();
+  COrderServer& server = UseOrderServer();
+  CTraderListView& view = OpenList(server, {"ANN"});
+  CListCtrl& list = view.GetListCtrl();
+  ASSERT_GT(list.GetColumnWidth(TraderList::kDescription), 0);
+  m_dialogs.OnNextDialog([&](CWnd* dlg) {
+    screen_input::Settle(*m_presenter);
+    EXPECT_TRUE(screen_input::ClickControl(*m_presenter, dlg->GetDlgItem(1793)->GetSafeHwnd()));
+    EXPECT_TRUE(screen_input::ClickControl(
+        *m_presenter, dlg->GetDlgItem(CTlSettingsDlg::kGridLines)->GetSafeHwnd()));
+    // The description column's box, clicked off.
+    auto* columns = static_cast<CListBox*>(dlg->GetDlgItem(CTlSettingsDlg::kColumnList));
+    CRect item;
+    columns->GetItemRect(TraderList::kDescription, &item);
+    CPoint box(item.left + 6, item.CenterPoint().y);
+    columns->ClientToScreen(&box);
+    EXPECT_TRUE(screen_input::ClickAt(*m_presenter, columns->GetSafeHwnd(), box));
+    CheckedScreenshot(*m_presenter, dlg->GetSafeHwnd(),
+                      ScreenshotFolder() / "trader-list-settings.png");
+    EXPECT_TRUE(screen_input::ClickControl(*m_presenter, dlg->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CTraderListView::kCmdWindowSettings));
+  EXPECT_EQ(view.GetSettings().theme, 0);
+  EXPECT_TRUE(view.GetSettings().gridLines);
+  EXPECT_EQ(list.GetColumnWidth(TraderList::kDescription), 0);
+
+  // The defaults bring every column back, fitted to its heading, on theme 9 without lines.
+  m_dialogs.OnNextDialog([&](CWnd* dlg) {
+    screen_input::Settle(*m_presenter);
+    EXPECT_TRUE(screen_input::ClickControl(
+        *m_presenter, dlg->GetDlgItem(CTlSettingsDlg::kDefaults)->GetSafeHwnd()));
+    EXPECT_TRUE(screen_input::ClickControl(*m_presenter, dlg->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CTraderListView::kCmdWindowSettings));
+  EXPECT_EQ(view.GetSettings().theme, 9);
+  EXPECT_FALSE(view.GetSettings().gridLines);
+  EXPECT_GT(list.GetColumnWidth(TraderList::kDescription), 0);
+  for (int id = 0; id < TraderList::kColumnCount; ++id) EXPECT_GT(list.GetColumnWidth(id), 0) << id;
+}
+
+}  // namespace

@@ -16,10 +16,13 @@
 #include "manager/maint/ActivityLogView.h"
 #include "msglib/admin/LogMsgs.h"
 #include "platform/loop/Messaging.h"
+#include "platform/ui/core/Input.h"
 #include "platform/ui/core/Messages.h"
 #include "platform/ui/draw/DisplayList.h"
 #include "platform/ui/services/HeadlessScreen.h"
 #include "platform/ui/services/PrintService.h"
+#include "platform/ui/services/ScriptedDragDrop.h"
+#include "platform/ui/tests/TextDropTarget.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 
 namespace {
@@ -128,8 +131,33 @@ TEST_F(ActLogWindow, TheNotificationLogKeepsNoticesAndCopiesThem) {
   // Newest at the top.
   EXPECT_EQ(view.RowAt(0)->LogMsg, "Buying power low");
   view.SendMessage(WM_COMMAND, ID_EDIT_SELECT_ALL, 0);
-  EXPECT_EQ(view.BuildCopyText(),
-            "09:30:02\tBuying power low\t\r\n09:30:01\tORDER PRICE CHANGED to 10.25\t");
+  const CString copied = view.BuildCopyText();
+  EXPECT_EQ(copied, "09:30:02\tBuying power low\t\r\n09:30:01\tORDER PRICE CHANGED to 10.25\t");
+
+  // The selected rows dragged onto another program's window arrive as the same text.
+  CWnd other;
+  ASSERT_TRUE(other.CreateEx(0, nullptr, "Sheet", WS_OVERLAPPED | WS_VISIBLE,
+                             CRect(900, 500, 1200, 700), nullptr, 0));
+  CTextDropTarget target;
+  ASSERT_TRUE(target.Register(&other));
+  auto* drags = dynamic_cast<ScriptedDragDrop*>(&GetDragDropService());
+  ASSERT_NE(drags, nullptr);
+  drags->Reset();  // the service outlives each test
+  const CPoint into = ClientToScreenPoint(&other, CPoint(100, 80));
+  drags->OnNextDrag([into] {
+    InjectMouseMove(into);
+    InjectMouseUp(into);
+  });
+  CRect row;
+  view.GetListCtrl().GetItemRect(0, &row, LVIR_LABEL);
+  const CPoint press = ClientToScreenPoint(&view, row.CenterPoint());
+  InjectMouseDown(press);
+  InjectMouseMove(CPoint(press.x + 12, press.y + 12));
+  EXPECT_EQ(drags->DragsRun(), 1);
+  EXPECT_TRUE(drags->Failures().empty());
+  EXPECT_EQ(target.dropped, copied);
+  target.Revoke();
+  other.DestroyWindow();
 }
 
 TEST_F(ActLogWindow, ASupervisorSeesWhereEntriesCameFrom) { EXPECT_TRUE(OriginColumnsShown(true)); }

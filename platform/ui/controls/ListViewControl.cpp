@@ -923,6 +923,16 @@ LRESULT OnNotify(Msg& c) {
   return 0;
 }
 
+// A press without Ctrl or Shift on a row that is one of several selected.
+bool PressKeepsSelection(Msg& c, int item) {
+  if ((c.s->style & LVS_SINGLESEL) || (GetKeyState(VK_CONTROL) & 0x8000) ||
+      (GetKeyState(VK_SHIFT) & 0x8000) || !(Item(*c.m, item).state & LVIS_SELECTED)) {
+    return false;
+  }
+  return std::count_if(c.m->items.begin(), c.m->items.end(),
+                       [](const ListViewItem& i) { return (i.state & LVIS_SELECTED) != 0; }) > 1;
+}
+
 LRESULT OnLButtonDown(Msg& c) {
   const CPoint pt(GET_X_LPARAM(c.lParam), GET_Y_LPARAM(c.lParam));
   if (c.m->edit) EndLabelEdit(c.h, true);
@@ -933,6 +943,8 @@ LRESULT OnLButtonDown(Msg& c) {
     if (!(GetKeyState(VK_CONTROL) & 0x8000)) SelectOnly(c.h, -1);
   } else if (hit.flags == LVHT_ONITEMSTATEICON && (c.m->exStyle & LVS_EX_CHECKBOXES)) {
     if (c.msg == WM_LBUTTONDOWN) ToggleCheck(c.h, hit.item);
+  } else if (c.msg == WM_LBUTTONDOWN && PressKeepsSelection(c, hit.item)) {
+    c.m->selectOnRelease = true;
   } else {
     UserSelect(c.h, hit.item);
   }
@@ -954,6 +966,7 @@ LRESULT OnMouseMove(Msg& c) {
     if (c.m->pressItem >= 0 &&
         (std::abs(pt.x - c.m->pressPoint.x) > 4 || std::abs(pt.y - c.m->pressPoint.y) > 4)) {
       c.m->pressing = false;
+      c.m->selectOnRelease = false;
       if (WM().GetCapture() == c.h) WM().ReleaseCapture();
       NMLISTVIEW drag;
       drag.iItem = c.m->pressItem;
@@ -976,8 +989,15 @@ LRESULT OnMouseMove(Msg& c) {
 LRESULT OnLButtonUp(Msg& c) {
   const CPoint pt(GET_X_LPARAM(c.lParam), GET_Y_LPARAM(c.lParam));
   if (c.m->pressing) {
-    c.m->pressing = false;
+    const bool narrow = c.m->selectOnRelease;
+    c.m->pressing = c.m->selectOnRelease = false;
     if (WM().GetCapture() == c.h) WM().ReleaseCapture();
+    if (!(c.m = ControlModel<ListViewControl>(c.h))) return 0;
+    if (narrow) {
+      // A click, not a drag: it picks its row alone after all.
+      UserSelect(c.h, c.m->pressItem);
+      if (!(c.s = WM().Find(c.h)) || !(c.m = ControlModel<ListViewControl>(c.h))) return 0;
+    }
     Hit hit = HitTest(c.h, *c.s, *c.m, pt);
     hit.item = c.m->pressItem;
     NotifyActivate(c.h, NM_CLICK, hit, pt);
@@ -986,7 +1006,7 @@ LRESULT OnLButtonUp(Msg& c) {
 }
 
 LRESULT OnCaptureChanged(Msg& c) {
-  if (reinterpret_cast<HWND>(c.lParam) != c.h) c.m->pressing = false;
+  if (reinterpret_cast<HWND>(c.lParam) != c.h) c.m->pressing = c.m->selectOnRelease = false;
   return 0;
 }
 

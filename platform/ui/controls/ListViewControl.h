@@ -58,6 +58,9 @@ class ListViewControl : public WindowExtension {
   bool pressing = false;
   CPoint pressPoint;
   int pressItem = -1;
+  // A plain press on a row of a several-row selection: the selection waits for the release, so
+  // that a drag carries every selected row.
+  bool selectOnRelease = false;
   int hotItem = -1;
   UINT hoverTime = 0;  // 0: the system's hover time
   std::uint64_t nextSerial = 1;

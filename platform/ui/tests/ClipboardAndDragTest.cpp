@@ -141,6 +141,29 @@ class ClipboardAndDrag : public ControlsTest {
   CTicketView* m_view = nullptr;
 };
 
+TEST_F(ClipboardAndDrag, APressOnOneOfSeveralSelectedRowsKeepsThemForADragAndAClickNarrows) {
+  CListCtrl& list = m_watch.list;
+  for (int row : {0, 2}) list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+  const auto selected = [&] {
+    std::vector<int> rows;
+    for (int row = 0; row < list.GetItemCount(); ++row) {
+      if (list.GetItemState(row, LVIS_SELECTED)) rows.push_back(row);
+    }
+    return rows;
+  };
+  // Dragged: both rows stay selected, the drag starts from the pressed one.
+  m_screen->Drags().OnNextDrag([&] { InjectMouseUp(TicketPoint()); });
+  StartDragFrom(2);
+  ASSERT_EQ(m_watch.dragResults.size(), 1u);
+  EXPECT_EQ(selected(), (std::vector<int>{0, 2}));
+  // Clicked without moving (away from the last press, so not a double click): the row alone.
+  const CPoint at(m_watch.RowPoint(2).x - 20, m_watch.RowPoint(2).y);
+  InjectMouseDown(at);
+  EXPECT_EQ(selected(), (std::vector<int>{0, 2})) << "nothing changes before the release";
+  InjectMouseUp(at);
+  EXPECT_EQ(selected(), std::vector<int>{2});
+}
+
 TEST_F(ClipboardAndDrag, ASymbolDraggedFromAListDropsOnAnotherWindowsView) {
   m_screen->Drags().OnNextDrag([this] {
     InjectMouseMove(ClientToScreenPoint(&m_ticketFrame, CPoint(280, 200)));

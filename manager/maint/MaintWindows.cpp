@@ -7,6 +7,8 @@
 #include "manager/maint/OrderMaintView.h"
 #include "manager/maint/TradeMaintFrame.h"
 #include "manager/maint/TradeMaintView.h"
+#include "manager/maint/accounts/AcctListFrame.h"
+#include "manager/maint/accounts/AcctListView.h"
 
 void RegisterMaintWindows(CWindowRegistry& registry) {
   registry.AddKind(CTradeMaintFrame::kKind, RUNTIME_CLASS(CTradeMaintFrame),
@@ -17,4 +19,6 @@ void RegisterMaintWindows(CWindowRegistry& registry) {
                    RUNTIME_CLASS(CActivityLogView));
   registry.AddKind(CActivityLogFrame::kKind, RUNTIME_CLASS(CActivityLogFrame),
                    RUNTIME_CLASS(CActivityLogView));
+  registry.AddKind(CAcctListFrame::kKind, RUNTIME_CLASS(CAcctListFrame),
+                   RUNTIME_CLASS(CAcctListView));
 }

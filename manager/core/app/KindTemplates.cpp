@@ -1,6 +1,5 @@
 #include "manager/core/app/KindTemplates.h"
 
-#include "manager/core/frame/AcctListFrame.h"
 #include "manager/core/frame/GroupRiskFrame.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/TraderListFrame.h"
@@ -24,6 +23,5 @@ std::span<const SKindTemplate> KindTemplates() { return kTemplates; }
 void RegisterCoreWindows(CWindowRegistry& registry) {
   registry.AddKind(CMainFrame::kKind, RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CZevIdavView));
   registry.AddKind(CTraderListFrame::kKind, RUNTIME_CLASS(CTraderListFrame), nullptr);
-  registry.AddKind(CAcctListFrame::kKind, RUNTIME_CLASS(CAcctListFrame), nullptr);
   registry.AddKind(CGroupRiskFrame::kKind, RUNTIME_CLASS(CGroupRiskFrame), nullptr);
 }

@@ -1,0 +1,384 @@
+#include "manager/maint/accounts/AcctListView.h"
+
+#include <algorithm>
+#include <array>
+
+#include "guilib/settings/SettingsSection.h"
+#include "guilib/settings/SettingsTable.h"
+#include "manager/core/frame/MainFrame.h"
+#include "manager/core/frame/ZevIdavView.h"
+#include "manager/core/session/Global.h"
+#include "manager/maint/accounts/AcctListFrame.h"
+#include "msglib/admin/AcctItem.h"
+#include "msglib/admin/AcctMaintRqstMsg.h"
+#include "platform/base/Numbers.h"
+#include "platform/res/CheckedFormat.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/controls/CommCtrlDefs.h"
+#include "platform/ui/core/CmdUI.h"
+#include "platform/ui/core/Messages.h"
+#include "platform/ui/core/SysColors.h"
+#include "platform/ui/core/SysMetrics.h"
+#include "platform/ui/draw/DC.h"
+#include "platform/ui/draw/PaintDC.h"
+#include "platform/ui/frames/MessageBox.h"
+#include "platform/ui/wrappers/ListCtrl.h"
+
+namespace {
+
+using AcctRows::kColumnCount;
+
+constexpr UINT kTextDeleteQuestion = 7108;
+constexpr UINT kTextDeleteCaption = 7060;
+constexpr UINT kTextRowCount = 6831;
+constexpr int kAcctFillerWidth = 70;
+constexpr int kAcctCellInset = 4;
+// Station configuration: the station sees back-office groups.
+constexpr int kBoGroupsFeature = 0x1000000;
+
+using S = SAcctListSettings;
+constexpr SettingsRow<S> kAcctListKeys[] = {
+    {"SortColumn", &S::sortColumn},
+    {"Ascending", &S::ascending},
+    {"Topmost", &S::topmost},
+    {"GridLines", &S::gridLines},
+    {"Theme", &S::theme},
+    {"HiliteByAcctStatus", &S::hiliteByStatus},
+    {"AcctEnabledColorBg", &S::enabledBack},
+    {"AcctDisabledColorBg", &S::disabledBack},
+    {"AcctDisabledDelColorBg", &S::deletedBack},
+    {"AcctCloseCxlColorBg", &S::closeOnlyBack},
+    {"AcctEnabledColorTxt", &S::enabledText},
+    {"AcctDisabledColorTxt", &S::disabledText},
+    {"AcctDisabledDelColorTxt", &S::deletedText},
+    {"AcctCloseCxlColorTxt", &S::closeOnlyText},
+};
+
+// A column sized to its heading and sample.
+int AcctSampleWidth(CDC& dc, const CString& title, const CString& sample) {
+  return std::max(dc.GetTextExtent(title).cx, dc.GetTextExtent(sample).cx) +
+         4 * GetSystemMetrics(SM_CYFRAME);
+}
+
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CAcctListView, CListWindowView)
+
+BEGIN_MESSAGE_MAP(CAcctListView, CListWindowView)
+ON_COMMAND(ID_EDIT_COPY, OnCopy)
+ON_COMMAND(ID_EDIT_SELECT_ALL, OnSelectAll)
+ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateCopy)
+ON_UPDATE_COMMAND_UI(ID_EDIT_SELECT_ALL, OnUpdateSelectAll)
+ON_COMMAND(CAcctListView::kCmdDeleteAccount, DeleteAccount)
+ON_UPDATE_COMMAND_UI(CAcctListView::kCmdDeleteAccount, OnUpdateDeleteAccount)
+ON_UPDATE_COMMAND_UI(CAcctListView::kCmdRowCount, OnUpdateRowCount)
+END_MESSAGE_MAP()
+
+CAcctListView::CAcctListView() : m_columns(AcctRows::Columns(), m_ctx) {}
+CAcctListView::~CAcctListView() = default;
+
+void CAcctListView::OnInitialUpdate() {
+  CListWindowView::OnInitialUpdate();
+  m_frame = dynamic_cast<CAcctListFrame*>(GetParentFrame());
+  if (m_frame) m_frame->SetView(this);
+  UseColumns(&m_columns);
+  if (HasGlobal()) {
+    CGlobal& global = TheGlobal();
+    m_ctx.format = &global;
+    m_ctx.boGroups = (global.StationCfg.Features & kBoGroupsFeature) != 0;
+    const CMainFrame* main = global.GetMainWindow();
+    if (const CZevIdavView* list = main ? main->GetMainList() : nullptr) {
+      m_ctx.decimals = list->ShowsDecimals();
+    }
+    ReadSettings(CSettingsSection(global.GetLayoutFileName(), CAcctListFrame::kSection),
+                 kAcctListKeys, m_settings);
+  }
+  CreateColumns();
+  m_sortIndex = std::clamp(m_settings.sortColumn, 0, kColumnCount - 1);
+  m_ascending = m_settings.ascending;
+  if (m_frame && m_settings.topmost) {
+    m_frame->SetTopmost(true);
+    m_frame->ApplyTopmost();
+  }
+  ApplyTheme();
+}
+
+void CAcctListView::CreateColumns() {
+  std::array<int, kColumnCount> widths{};
+  widths.fill(-1);
+  std::array<int, kColumnCount + 1> order{};
+  std::vector<int> given;
+  if (HasGlobal()) {
+    const CSettingsSection section(TheGlobal().GetLayoutFileName(), CAcctListFrame::kSection);
+    const CString savedWidths = section.Text("ColumnWidth");
+    int start = 0;
+    for (int& width : widths) {
+      const CString token = savedWidths.Tokenize(" ", start);
+      if (token.IsEmpty()) break;
+      width = OrvAtoi(token.Str());
+    }
+    const CString savedOrder = section.Text("ColumnOrder");
+    start = 0;
+    for (int i = 0; i < kColumnCount; ++i) {
+      const CString token = savedOrder.Tokenize(" ", start);
+      if (token.IsEmpty()) break;
+      const int id = OrvAtoi(token.Str());
+      if (id < 0 || id >= kColumnCount || std::count(given.begin(), given.end(), id)) break;
+      given.push_back(id);
+    }
+  }
+  CClientDC dc(this);
+  const AcctRows::Table& table = AcctRows::Columns();
+  for (int id = 0; id < kColumnCount; ++id) {
+    int& width = widths[static_cast<std::size_t>(id)];
+    if (id == AcctRows::kAlwaysEmpty) {
+      width = 0;
+    } else if (width < 0) {
+      width =
+          AcctRows::StartsShown(id) ? AcctSampleWidth(dc, table.Title(id), table.Sample(id)) : 0;
+    }
+  }
+  // The ids given take the first places in their order; the rest keep their own order.
+  std::size_t next = 0;
+  for (int id : given) order[next++] = id;
+  for (int id = 0; id <= kColumnCount; ++id) {
+    if (std::find(given.begin(), given.end(), id) == given.end()) order[next++] = id;
+  }
+  BuildEveryColumn(widths, order, kAcctFillerWidth);
+  SetUpList(false);
+  if (GetHeader().GetSafeHwnd()) {
+    GetHeader().ResizeLastColumn();
+    GetHeader().SetOwnerDrawn(true);
+  }
+}
+
+void CAcctListView::SaveSettings() {
+  if (!HasGlobal() || !GetSafeHwnd()) return;
+  const CSettingsSection section(TheGlobal().GetLayoutFileName(), CAcctListFrame::kSection);
+  CListCtrl& list = GetListCtrl();
+  std::array<int, kColumnCount + 1> order{};
+  if (list.GetColumnOrderArray(order.data(), kColumnCount + 1)) {
+    CString orderText;
+    CString widthText;
+    int written = 0;
+    for (int id : order) {
+      if (id < kColumnCount) orderText.AppendFormat(written++ ? " %d" : "%d", id);
+    }
+    for (int id = 0; id < kColumnCount; ++id) {
+      widthText.AppendFormat(id ? " %d" : "%d", list.GetColumnWidth(id));
+    }
+    section.SetText("ColumnOrder", orderText);
+    section.SetText("ColumnWidth", widthText);
+  }
+  m_settings.sortColumn = m_sortIndex;
+  m_settings.ascending = m_ascending;
+  m_settings.topmost = m_frame && m_frame->IsTopmost();
+  WriteSettings(section, kAcctListKeys, m_settings);
+}
+
+// --- Rows
+// ----------------------------------------------------------------------------------------------
+
+int CAcctListView::GetRowCount() const { return GetSafeHwnd() ? GetListCtrl().GetItemCount() : 0; }
+
+const AcctRows::SRow* CAcctListView::RowAt(int item) const {
+  if (item < 0 || item >= GetRowCount()) return nullptr;
+  return reinterpret_cast<const AcctRows::SRow*>(GetListCtrl().GetItemData(item));
+}
+
+int CAcctListView::FindRow(const CString& acct) const {
+  const int count = GetRowCount();
+  for (int item = 0; item < count; ++item) {
+    const AcctRows::SRow* row = RowAt(item);
+    if (row && row->name == acct) return item;
+  }
+  return -1;
+}
+
+void CAcctListView::AddRow(const CAcctItem* record) {
+  auto row = std::make_unique<AcctRows::SRow>();
+  row->record = record;
+  row->name = record->Acct;
+  CListCtrl& list = GetListCtrl();
+  list.InsertItem(LVIF_TEXT | LVIF_PARAM, list.GetItemCount(), LPSTR_TEXTCALLBACK, 0, 0, 0,
+                  reinterpret_cast<LPARAM>(row.get()));
+  m_rows.push_back(std::move(row));
+}
+
+void CAcctListView::DeleteRow(int item) {
+  const AcctRows::SRow* row = RowAt(item);
+  GetListCtrl().DeleteItem(item);
+  std::erase_if(m_rows, [&](const auto& kept) { return kept.get() == row; });
+}
+
+void CAcctListView::LoadAccounts() {
+  if (!GetSafeHwnd()) return;
+  GetListCtrl().DeleteAllItems();
+  m_rows.clear();
+  if (HasGlobal()) {
+    for (const auto& [name, record] : TheGlobal().Cache.GetAccounts()) {
+      if (record) AddRow(record.get());
+    }
+  }
+  SortRows();
+}
+
+void CAcctListView::OnAcctUpdate(const CAcctMaintRqstMsg& update) {
+  if (!GetSafeHwnd()) return;
+  // A change names the account it was; one that renames nothing may leave that out.
+  const CString key =
+      update.Action == 'C' && !update.OldAcct.IsEmpty() ? update.OldAcct : update.Acct;
+  const int item = FindRow(key);
+  const CAcctItem* record = HasGlobal() ? TheGlobal().Cache.FindAccount(update.Acct) : nullptr;
+  switch (update.Action) {
+    case 'A':
+    case 'C':
+      if (item >= 0 && record) {
+        auto* row = reinterpret_cast<AcctRows::SRow*>(GetListCtrl().GetItemData(item));
+        row->record = record;
+        row->name = record->Acct;
+        InvalidateItem(item);
+      } else if (item < 0 && record && update.Action == 'A') {
+        AddRow(record);
+      }
+      break;
+    case 'D':
+      // The row goes before anything paints, sorts or sums what the cache retires.
+      if (item >= 0) DeleteRow(item);
+      break;
+    default:
+      return;
+  }
+  SortRows();
+}
+
+void CAcctListView::ForgetRecords() {
+  for (auto& row : m_rows) row->record = nullptr;
+  if (GetSafeHwnd()) Invalidate();
+}
+
+void CAcctListView::SortRows() {
+  if (!GetSafeHwnd()) return;
+  SortList(m_sortIndex, m_ascending);
+  ShowSortMark(m_sortIndex, m_ascending);
+}
+
+void CAcctListView::OnSortClicked() {
+  m_settings.sortColumn = m_sortIndex;
+  m_settings.ascending = m_ascending;
+}
+
+const AcctRows::SRow* CAcctListView::SelectedRow() const {
+  if (!GetSafeHwnd() || GetListCtrl().GetSelectedCount() != 1) return nullptr;
+  const CListCtrl& list = GetListCtrl();
+  const int item = list.GetNextItem(-1, LVNI_SELECTED | LVNI_FOCUSED);
+  return item >= 0 ? RowAt(item) : nullptr;
+}
+
+// --- Look
+// ----------------------------------------------------------------------------------------------
+
+void CAcctListView::ApplyTheme() {
+  m_theme = AcctRows::ThemeColours(m_settings.theme);
+  if (!GetSafeHwnd()) return;
+  GetListCtrl().SetBkColor(m_theme.background);
+  Invalidate();
+}
+
+void CAcctListView::SetTheme(int theme, bool gridLines, bool hiliteByStatus) {
+  m_settings.theme = theme;
+  m_settings.gridLines = gridLines;
+  m_settings.hiliteByStatus = hiliteByStatus;
+  ApplyTheme();
+}
+
+void CAcctListView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
+  if (Cells().empty()) LayOutCells();
+  CListCtrl& list = GetListCtrl();
+  const AcctRows::SRow* row = RowAt(item);
+  const CAcctItem* record = row ? row->record : nullptr;
+  const bool selected = (list.GetItemState(item, LVIS_SELECTED) & LVIS_SELECTED) != 0;
+  const AcctRows::SCellColours lineColours =
+      AcctRows::CellColours(record, item, -1, m_theme, m_settings, m_settings.hiliteByStatus);
+  dc->FillSolidRect(rowRect, selected ? GetSysColor(COLOR_HIGHLIGHT) : lineColours.back);
+  CGridLines grid;
+  for (const SCell& layout : Cells()) {
+    const int id = ColumnIdAt(layout.column);
+    if (id < 0) continue;
+    const CRect cell(rowRect.left + layout.left, rowRect.top,
+                     rowRect.left + layout.left + layout.width, rowRect.bottom);
+    const COLORREF text = selected ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                                   : AcctRows::CellColours(record, item, id, m_theme, m_settings,
+                                                           m_settings.hiliteByStatus)
+                                         .text;
+    DrawCellText(*dc, cell, CellText(item, layout.column), text,
+                 DrawTextFormat(AcctRows::Columns().Align(id)), kAcctCellInset);
+    if (m_settings.gridLines && layout.width > 0)
+      grid.AddVertical(cell.left, cell.top, cell.bottom);
+  }
+  if (m_settings.gridLines) {
+    grid.AddHorizontal(rowRect.left, rowRect.right, rowRect.bottom - 1);
+    grid.Draw(*dc, m_theme.grid);
+  }
+}
+
+// --- Selection, copy, totals
+// ----------------------------------------------------------------------------------------------
+
+CString CAcctListView::HeaderTipText(int column) const {
+  if (!GetSafeHwnd()) return {};
+  std::vector<const AcctRows::SRow*> rows;
+  const CListCtrl& list = GetListCtrl();
+  for (int item = list.GetNextItem(-1, LVNI_SELECTED); item >= 0;
+       item = list.GetNextItem(item, LVNI_SELECTED)) {
+    rows.push_back(RowAt(item));
+  }
+  return AcctRows::TotalText(rows, ColumnIdAt(column), m_ctx);
+}
+
+CString CAcctListView::SelectionText() const { return SelectedCellsText(); }
+
+void CAcctListView::OnCopy() {
+  const CString text = SelectionText();
+  if (!text.IsEmpty()) CopyToClipboard(text);
+}
+
+void CAcctListView::OnSelectAll() { SelectAll(); }
+
+void CAcctListView::OnUpdateCopy(CCmdUI* cmd) { cmd->Enable(GetListCtrl().GetSelectedCount() > 0); }
+
+void CAcctListView::OnUpdateSelectAll(CCmdUI* cmd) { cmd->Enable(GetRowCount() > 0); }
+
+void CAcctListView::OnUpdateRowCount(CCmdUI* cmd) {
+  cmd->Enable(TRUE);
+  cmd->SetText(FormatResText(kTextRowCount, GetRowCount()));
+}
+
+// --- Account commands
+// ----------------------------------------------------------------------------------------------
+
+bool CAcctListView::MayDeleteAccounts() const {
+  if (!HasGlobal()) return false;
+  const CGlobal& global = TheGlobal();
+  return global.IsAcctMaintAllowed() && global.GetLoginStationType() == 'S';
+}
+
+void CAcctListView::OnUpdateDeleteAccount(CCmdUI* cmd) {
+  cmd->Enable(SelectedRow() && MayDeleteAccounts() ? TRUE : FALSE);
+}
+
+void CAcctListView::DeleteAccount() {
+  // The rights may have changed since the command was offered.
+  if (!MayDeleteAccounts() || !m_frame) return;
+  const AcctRows::SRow* row = SelectedRow();
+  if (!row || !row->record) return;
+  const CString acct = row->record->Acct;
+  if (XMessageBox(GetSafeHwnd(), FormatResText(kTextDeleteQuestion, acct.GetString()),
+                  LoadResText(kTextDeleteCaption), MB_YESNO | MB_ICONQUESTION, nullptr) != IDYES) {
+    return;
+  }
+  CAcctMaintRqstMsg request;
+  request.Action = 'D';
+  request.Acct = acct;
+  m_frame->SendAcctMaint(request);
+}

@@ -1,0 +1,95 @@
+#pragma once
+// CAcctListView: the account list's rows, one per account of the cache, each pointing at the
+// cache's record. Updates refill one row and put the list back in order; after the accounts are
+// dropped the rows stay without records until the list loads again. Painted by a colour theme,
+// optionally whole rows by account status; 52 columns, hidden ones at width 0, their widths,
+// order and the sort kept in the window's section.
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "manager/core/lists/ListWindowView.h"
+#include "manager/maint/accounts/AcctListColumns.h"
+
+class CAcctListFrame;
+class CAcctMaintRqstMsg;
+
+// The list's settings in its section; the initial values are the defaults.
+struct SAcctListSettings : AcctRows::SStatusColours {
+  int sortColumn = 0;
+  bool ascending = true;
+  bool topmost = false;
+  bool gridLines = false;
+  int theme = 9;
+  bool hiliteByStatus = false;
+};
+
+class CAcctListView : public CListWindowView {
+  DECLARE_DYNCREATE(CAcctListView)
+
+ public:
+  static constexpr UINT kCmdNewAccount = 33955;
+  static constexpr UINT kCmdEditAccount = 33956;
+  static constexpr UINT kCmdDeleteAccount = 33957;
+  static constexpr UINT kCmdRowCount = 32833;
+
+  CAcctListView();
+  ~CAcctListView() override;
+
+  void OnInitialUpdate() override;
+  void SaveSettings();
+
+  // Every account of the cache as a row, sorted as the settings say.
+  void LoadAccounts();
+  // An account added, changed (keyed on its old name) or deleted: its row follows and the list
+  // is sorted again.
+  void OnAcctUpdate(const CAcctMaintRqstMsg& update);
+  // The cache drops its records: the rows keep their names only.
+  void ForgetRecords();
+  // Sorts by the saved column and direction again.
+  void SortRows();
+
+  int GetRowCount() const;
+  const AcctRows::SRow* RowAt(int item) const;
+  // The item listing the account, -1 when none does.
+  int FindRow(const CString& acct) const;
+  const SAcctListSettings& Settings() const { return m_settings; }
+  const AcctRows::SContext& Context() const { return m_ctx; }
+  // The theme and colours as the settings say, repainted.
+  void ApplyTheme();
+  void SetTheme(int theme, bool gridLines, bool hiliteByStatus);
+  // The header's tooltip over a column: the total of the selected rows.
+  CString HeaderTipText(int column) const;
+  // The selected rows' shown cells, tab-separated, one line a row.
+  CString SelectionText() const;
+  // Whether the station may delete accounts, asked when the command is offered and again when
+  // it runs.
+  bool MayDeleteAccounts() const;
+  // Asks and sends the deletion of the one selected account.
+  void DeleteAccount();
+
+ protected:
+  void OnSortClicked() override;
+  void DrawRow(CDC* dc, int item, const CRect& rowRect) override;
+  void OnCopy();
+  void OnSelectAll();
+  void OnUpdateCopy(CCmdUI* cmd);
+  void OnUpdateSelectAll(CCmdUI* cmd);
+  void OnUpdateDeleteAccount(CCmdUI* cmd);
+  void OnUpdateRowCount(CCmdUI* cmd);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void CreateColumns();
+  void AddRow(const CAcctItem* record);
+  void DeleteRow(int item);
+  const AcctRows::SRow* SelectedRow() const;
+
+  CAcctListFrame* m_frame = nullptr;
+  SAcctListSettings m_settings;
+  AcctRows::STheme m_theme{};
+  AcctRows::SContext m_ctx;
+  CBoundColumns<AcctRows::SRow, AcctRows::SContext> m_columns;
+  std::vector<std::unique_ptr<AcctRows::SRow>> m_rows;
+};

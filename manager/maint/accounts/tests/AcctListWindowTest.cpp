@@ -1,0 +1,201 @@
+// The account list against the test order server: it lists the station's accounts, follows the
+// server's account updates (added, changed, renamed, deleted), deletes an account after asking,
+// reports the server's refusals and keeps its sort in the layout.
+
+#include <gtest/gtest.h>
+
+#include "guilib/settings/SettingsSection.h"
+#include "manager/core/frame/tests/FrameTestSupport.h"
+#include "manager/core/services/CodeTexts.h"
+#include "manager/maint/accounts/AcctListFrame.h"
+#include "manager/maint/accounts/AcctListView.h"
+#include "msglib/admin/AcctItem.h"
+#include "msglib/admin/AcctMaintRqstMsg.h"
+#include "platform/loop/Messaging.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/core/CmdUI.h"
+#include "platform/ui/core/Messages.h"
+#include "platform/ui/services/HeadlessScreen.h"
+#include "platform/ui/wrappers/ListCtrl.h"
+
+namespace {
+
+class AcctListWindow : public LoggedInSession {
+ protected:
+  void TearDown() override {
+    if (m_frame && IsWindow(m_frameHwnd)) m_frame->DestroyWindow();
+    LoggedInSession::TearDown();
+  }
+  // A supervisor who may maintain accounts, on the demo book.
+  void LogInSupervisor(bool maintains = true) {
+    LogIn([maintains](COrderServer& server) {
+      server.SetBook(COrderServer::DemoBook());
+      server.SetStationType('S');
+      server.SetAllowAcctMaint(maintains);
+    });
+  }
+  CAcctListView& Open() {
+    m_frame = dynamic_cast<CAcctListFrame*>(m_global->OpenAcctListWindow());
+    EXPECT_NE(m_frame, nullptr);
+    m_frameHwnd = m_frame->GetSafeHwnd();
+    return *m_frame->GetView();
+  }
+  std::vector<CString> Names(const CAcctListView& view) const {
+    std::vector<CString> names;
+    for (int item = 0; item < view.GetRowCount(); ++item) {
+      names.push_back(view.RowAt(item)->record ? view.RowAt(item)->record->Acct : CString("-"));
+    }
+    return names;
+  }
+  void Select(CAcctListView& view, int item) {
+    CListCtrl& list = view.GetListCtrl();
+    list.SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    list.SetItemState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  }
+  bool Enabled(CAcctListView& view, UINT id) {
+    CCmdUIQuery query(id);
+    view.OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &query, nullptr);
+    return query.m_bEnabled;
+  }
+  // A change as the account settings send it.
+  bool SendChange(char action, const CAcctItem& acct, const CString& oldAcct = {}) {
+    CAcctMaintRqstMsg request;
+    static_cast<CAcctFields&>(request) = acct;
+    request.Instrument = acct.Instrument;
+    request.Action = action;
+    request.OldAcct = oldAcct;
+    return m_frame->SendAcctMaint(request);
+  }
+
+  HeadlessScreen m_screen;
+  CAcctListFrame* m_frame = nullptr;
+  HWND m_frameHwnd = nullptr;
+};
+
+TEST_F(AcctListWindow, ListsTheAccountsSortedAndFollowsTheServersUpdates) {
+  LogInSupervisor();
+  CAcctListView& view = Open();
+  EXPECT_EQ(m_frame->GetKind(), 117);
+  EXPECT_EQ(Names(view), (std::vector<CString>{"DEMO1", "DEMO2", "DEMOF"}));
+  EXPECT_EQ(view.CellText(2, AcctRows::kInstrument),
+            CString(CCodeTexts::InstrumentCodeToString('F')));
+
+  // Added at the firm's desk.
+  CAcctItem added;
+  added.Acct = "ALPHA";
+  added.Description = "Alpha fund";
+  m_orderServer->AddAccount(added);
+  ASSERT_TRUE(WaitFor([&] { return view.GetRowCount() == 4; }));
+  EXPECT_EQ(Names(view).front(), "ALPHA");
+  // Listed again: the same row, refilled.
+  added.Description = "Alpha fund II";
+  m_orderServer->AddAccount(added);
+  ASSERT_TRUE(WaitFor([&] { return view.CellText(0, 2) == "Alpha fund II"; }));
+  EXPECT_EQ(view.GetRowCount(), 4);
+
+  // Changed and renamed from this window: the row keeps the cache's record.
+  const CAcctItem* record = m_global->Cache.FindAccount("ALPHA");
+  ASSERT_NE(record, nullptr);
+  CAcctItem renamed = *record;
+  renamed.Acct = "ZULU";
+  renamed.Description = "Zulu fund";
+  ASSERT_TRUE(SendChange('C', renamed, "ALPHA"));
+  ASSERT_TRUE(WaitFor([&] { return view.FindRow("ZULU") >= 0; }));
+  EXPECT_EQ(view.FindRow("ALPHA"), -1);
+  EXPECT_EQ(m_global->Cache.FindAccount("ZULU"), record) << "the record stays where it was";
+  EXPECT_EQ(Names(view).back(), "ZULU");
+  EXPECT_EQ(view.CellText(view.FindRow("ZULU"), 2), "Zulu fund");
+  EXPECT_EQ(m_orderServer->GetBook().accounts.back().Acct, "ZULU");
+
+  // Deleted at the firm's desk.
+  m_orderServer->DeleteAccount("DEMO2");
+  ASSERT_TRUE(WaitFor([&] { return view.GetRowCount() == 3; }));
+  EXPECT_EQ(view.FindRow("DEMO2"), -1);
+  EXPECT_EQ(Names(view), (std::vector<CString>{"DEMO1", "DEMOF", "ZULU"}));
+}
+
+TEST_F(AcctListWindow, DeletesTheSelectedAccountAfterAsking) {
+  LogInSupervisor();
+  CAcctListView& view = Open();
+  EXPECT_FALSE(Enabled(view, CAcctListView::kCmdDeleteAccount)) << "nothing selected";
+  Select(view, view.FindRow("DEMO2"));
+  ASSERT_TRUE(Enabled(view, CAcctListView::kCmdDeleteAccount));
+
+  // No: nothing is sent.
+  m_dialogs.ExpectMessageBox(IDNO, "DEMO2");
+  view.SendMessage(WM_COMMAND, CAcctListView::kCmdDeleteAccount, 0);
+  Advance(200);
+  EXPECT_EQ(view.GetRowCount(), 3);
+  EXPECT_EQ(m_orderServer->GetBook().accounts.size(), 3u);
+
+  m_dialogs.ExpectMessageBox(IDYES, "DEMO2");
+  view.SendMessage(WM_COMMAND, CAcctListView::kCmdDeleteAccount, 0);
+  ASSERT_TRUE(WaitFor([&] { return view.GetRowCount() == 2; }));
+  EXPECT_EQ(m_orderServer->GetBook().accounts.size(), 2u);
+  EXPECT_EQ(m_global->Cache.FindAccount("DEMO2"), nullptr);
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
+TEST_F(AcctListWindow, DeleteChecksTheRightsWhenItRuns) {
+  LogInSupervisor();
+  CAcctListView& view = Open();
+  Select(view, 0);
+  ASSERT_TRUE(Enabled(view, CAcctListView::kCmdDeleteAccount));
+  // The rights went after the command was offered: it asks nothing and sends nothing.
+  m_global->SetAllowAcctMaint(false);
+  view.DeleteAccount();
+  Advance(200);
+  EXPECT_TRUE(m_dialogs.Boxes().empty());
+  EXPECT_EQ(m_orderServer->GetBook().accounts.size(), 3u);
+  EXPECT_FALSE(Enabled(view, CAcctListView::kCmdDeleteAccount));
+}
+
+TEST_F(AcctListWindow, TheServersRefusalIsTold) {
+  LogInSupervisor();
+  Open();
+  CAcctItem taken;
+  taken.Acct = "DEMO1";
+  m_dialogs.ExpectMessageBox(IDOK, LoadResText(5500));
+  ASSERT_TRUE(SendChange('A', taken));
+  ASSERT_TRUE(WaitFor([&] { return !m_dialogs.Boxes().empty(); }));
+  EXPECT_EQ(m_dialogs.Boxes().front().caption, LoadResText(5501));
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
+TEST_F(AcctListWindow, RowsWithoutRecordsStayUntilTheListLoadsAgain) {
+  LogInSupervisor();
+  CAcctListView& view = Open();
+  Select(view, 0);
+  view.GetListCtrl().SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+  m_frame->OnAccountsReset();
+  ASSERT_EQ(view.GetRowCount(), 3);
+  EXPECT_EQ(view.RowAt(0)->record, nullptr);
+  EXPECT_EQ(view.RowAt(0)->name, "DEMO1");
+  EXPECT_EQ(view.CellText(0, 0), "");
+  // Rows without records count nothing.
+  EXPECT_EQ(view.HeaderTipText(AcctRows::kEquity), LoadResText(7111) + "0.00");
+  view.SortRows();
+  view.UpdateWindow();
+  m_frame->OnFrameReady();
+  EXPECT_EQ(Names(view), (std::vector<CString>{"DEMO1", "DEMO2", "DEMOF"}));
+}
+
+TEST_F(AcctListWindow, KeepsItsSortInTheLayout) {
+  LogInSupervisor();
+  CAcctListView& view = Open();
+  // The description, twice: descending.
+  view.SortByColumn(2);
+  view.SortByColumn(2);
+  m_frame->SaveSettings();
+  const CSettingsSection section(m_global->GetLayoutFileName(), CAcctListFrame::kSection);
+  EXPECT_EQ(section.Int("SortColumn", -1), 2);
+  EXPECT_EQ(section.Int("Ascending", -1), 0);
+  EXPECT_EQ(section.Text("Theme"), "9");
+  m_frame->DestroyWindow();
+  m_frame = nullptr;
+  CAcctListView& again = Open();
+  EXPECT_EQ(again.GetSortIndex(), 2);
+  EXPECT_FALSE(again.IsAscending());
+}
+
+}  // namespace

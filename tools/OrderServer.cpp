@@ -1399,7 +1399,14 @@ void COrderServer::ApplyAcctChange(const CAcctMaintRqstMsg& change, CAcctItem& a
 }
 
 void COrderServer::AddAccount(const CAcctItem& account) {
-  m_book.accounts.push_back(account);
+  // An account of the book that is added again is replaced where it is.
+  auto kept = std::find_if(m_book.accounts.begin(), m_book.accounts.end(),
+                           [&](const CAcctItem& a) { return a.Acct == account.Acct; });
+  if (kept != m_book.accounts.end()) {
+    *kept = account;
+  } else {
+    m_book.accounts.push_back(account);
+  }
   CAcctMaintRqstMsg update;
   static_cast<CAcctFields&>(update) = account;
   update.MsgType = MsgTypes::AcctUpdateMsg;

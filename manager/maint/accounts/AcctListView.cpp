@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 #include "guilib/settings/SettingsSection.h"
 #include "guilib/settings/SettingsTable.h"
@@ -16,6 +17,7 @@
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/CmdUI.h"
+#include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/Messages.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/core/SysMetrics.h"
@@ -94,6 +96,12 @@ void CAcctListView::OnInitialUpdate() {
                  kAcctListKeys, m_settings);
   }
   CreateColumns();
+  // The sums of the selected rows show over the header.
+  if (GetHeader().GetSafeHwnd() && !m_headerTip.GetSafeHwnd() && m_headerTip.Create(this)) {
+    m_headerTip.AddTool(&GetHeader());
+    m_headerTip.SetDelayTime(TTDT_INITIAL, 250);
+    m_headerTip.Activate(TRUE);
+  }
   m_sortIndex = std::clamp(m_settings.sortColumn, 0, kColumnCount - 1);
   m_ascending = m_settings.ascending;
   if (m_frame && m_settings.topmost) {
@@ -187,18 +195,19 @@ const AcctRows::SRow* CAcctListView::RowAt(int item) const {
 }
 
 int CAcctListView::FindRow(const CString& acct) const {
-  const int count = GetRowCount();
-  for (int item = 0; item < count; ++item) {
-    const AcctRows::SRow* row = RowAt(item);
-    if (row && row->name == acct) return item;
-  }
-  return -1;
+  const auto found = m_byName.find(acct);
+  if (found == m_byName.end() || !GetSafeHwnd()) return -1;
+  LVFINDINFO find{};
+  find.flags = LVFI_PARAM;
+  find.lParam = reinterpret_cast<LPARAM>(found->second);
+  return GetListCtrl().FindItem(&find);
 }
 
 void CAcctListView::AddRow(const CAcctItem* record) {
   auto row = std::make_unique<AcctRows::SRow>();
   row->record = record;
   row->name = record->Acct;
+  m_byName[row->name] = row.get();
   CListCtrl& list = GetListCtrl();
   list.InsertItem(LVIF_TEXT | LVIF_PARAM, list.GetItemCount(), LPSTR_TEXTCALLBACK, 0, 0, 0,
                   reinterpret_cast<LPARAM>(row.get()));
@@ -207,6 +216,7 @@ void CAcctListView::AddRow(const CAcctItem* record) {
 
 void CAcctListView::DeleteRow(int item) {
   const AcctRows::SRow* row = RowAt(item);
+  if (row) m_byName.erase(row->name);
   GetListCtrl().DeleteItem(item);
   std::erase_if(m_rows, [&](const auto& kept) { return kept.get() == row; });
 }
@@ -215,6 +225,8 @@ void CAcctListView::LoadAccounts() {
   if (!GetSafeHwnd()) return;
   GetListCtrl().DeleteAllItems();
   m_rows.clear();
+  m_byName.clear();
+  m_recordsForgotten = false;
   if (HasGlobal()) {
     for (const auto& [name, record] : TheGlobal().Cache.GetAccounts()) {
       if (record) AddRow(record.get());
@@ -228,7 +240,7 @@ void CAcctListView::OnAcctUpdate(const CAcctMaintRqstMsg& update) {
   // A change names the account it was; one that renames nothing may leave that out.
   const CString key =
       update.Action == 'C' && !update.OldAcct.IsEmpty() ? update.OldAcct : update.Acct;
-  const int item = FindRow(key);
+  int item = FindRow(key);
   const CAcctItem* record = HasGlobal() ? TheGlobal().Cache.FindAccount(update.Acct) : nullptr;
   switch (update.Action) {
     case 'A':
@@ -236,24 +248,83 @@ void CAcctListView::OnAcctUpdate(const CAcctMaintRqstMsg& update) {
       if (item >= 0 && record) {
         auto* row = reinterpret_cast<AcctRows::SRow*>(GetListCtrl().GetItemData(item));
         row->record = record;
-        row->name = record->Acct;
+        if (row->name != record->Acct) {
+          m_byName.erase(row->name);
+          row->name = record->Acct;
+          m_byName[row->name] = row;
+        }
         InvalidateItem(item);
       } else if (item < 0 && record && update.Action == 'A') {
         AddRow(record);
+        item = GetRowCount() - 1;
+      } else {
+        item = -1;
       }
       break;
     case 'D':
-      // The row goes before anything paints, sorts or sums what the cache retires.
-      if (item >= 0) DeleteRow(item);
+      // The row goes before anything paints, sorts or sums what the cache retires; the others
+      // keep their order.
+      if (item >= 0) {
+        DeleteRow(item);
+        return;
+      }
       break;
     default:
       return;
   }
-  SortRows();
+  // The other rows are in order already: only the changed one moves, unless rows without
+  // records (which compare equal to any) leave no order to search.
+  if (item >= 0 && !m_recordsForgotten) {
+    PlaceRow(item);
+  } else {
+    SortRows();
+  }
+}
+
+void CAcctListView::PlaceRow(int item) {
+  CListCtrl& list = GetListCtrl();
+  const AcctRows::SRow* row = RowAt(item);
+  const AcctRows::Table& table = AcctRows::Columns();
+  if (!row || !table.IsSortable(m_sortIndex)) return;
+  // The other rows, by their places once this one is out.
+  const auto other = [&](int at) { return RowAt(at < item ? at : at + 1); };
+  const auto order = [&](int at) {
+    return table.CompareSorted(*other(at), *row, m_sortIndex, m_ascending, m_ctx);
+  };
+  const int others = list.GetItemCount() - 1;
+  int low = 0;
+  int high = others;
+  while (low < high) {
+    const int mid = (low + high) / 2;
+    if (order(mid) < 0) {
+      low = mid + 1;
+    } else {
+      high = mid;
+    }
+  }
+  const int first = low;
+  high = others;
+  while (low < high) {
+    const int mid = (low + high) / 2;
+    if (order(mid) <= 0) {
+      low = mid + 1;
+    } else {
+      high = mid;
+    }
+  }
+  // Among rows it ties with, a stable sort leaves it where it stood.
+  const int target = std::clamp(item, first, low);
+  if (target == item) return;
+  const UINT state = list.GetItemState(item, LVIS_SELECTED | LVIS_FOCUSED);
+  const auto data = static_cast<LPARAM>(list.GetItemData(item));
+  list.DeleteItem(item);
+  list.InsertItem(LVIF_TEXT | LVIF_PARAM | LVIF_STATE, target, LPSTR_TEXTCALLBACK, state,
+                  LVIS_SELECTED | LVIS_FOCUSED, 0, data);
 }
 
 void CAcctListView::ForgetRecords() {
   for (auto& row : m_rows) row->record = nullptr;
+  m_recordsForgotten = true;
   if (GetSafeHwnd()) Invalidate();
 }
 
@@ -334,6 +405,37 @@ CString CAcctListView::HeaderTipText(int column) const {
     rows.push_back(RowAt(item));
   }
   return AcctRows::TotalText(rows, ColumnIdAt(column), m_ctx);
+}
+
+CString CAcctListView::HeaderTipTextAt(CPoint screen) const {
+  const int index = GetHeader().GetSafeHwnd() ? GetHeader().GetItemFromPt(screen) : -1;
+  return index < 0 ? CString() : HeaderTipText(index);
+}
+
+BOOL CAcctListView::PreTranslateMessage(MSG* msg) {
+  if (msg && m_headerTip.GetSafeHwnd() && msg->message >= WM_MOUSEMOVE &&
+      msg->message <= WM_MBUTTONUP && msg->message != WM_LBUTTONDBLCLK &&
+      msg->message != WM_RBUTTONDBLCLK) {
+    m_headerTip.RelayEvent(msg);
+  }
+  return CListWindowView::PreTranslateMessage(msg);
+}
+
+BOOL CAcctListView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  auto* header = reinterpret_cast<NMHDR*>(lParam);
+  if (header && header->code == TTN_NEEDTEXT && GetHeader().GetSafeHwnd()) {
+    auto* tip = reinterpret_cast<NMTTDISPINFO*>(lParam);
+    if ((tip->uFlags & TTF_IDISHWND) != 0 &&
+        reinterpret_cast<HWND>(header->idFrom) == GetHeader().GetSafeHwnd()) {
+      CPoint cursor;
+      GetCursorPos(&cursor);
+      // The tip holds at most 80 characters.
+      std::snprintf(tip->szText, sizeof tip->szText, "%s", HeaderTipTextAt(cursor).GetString());
+      tip->lpszText = tip->szText;
+      return TRUE;
+    }
+  }
+  return CListWindowView::OnNotify(wParam, lParam, result);
 }
 
 CString CAcctListView::SelectionText() const { return SelectedCellsText(); }

@@ -5,12 +5,14 @@
 // optionally whole rows by account status; 52 columns, hidden ones at width 0, their widths,
 // order and the sort kept in the window's section.
 
+#include <map>
 #include <memory>
 #include <span>
 #include <vector>
 
 #include "manager/core/lists/ListWindowView.h"
 #include "manager/maint/accounts/AcctListColumns.h"
+#include "platform/ui/wrappers/ToolTipCtrl.h"
 
 class CAcctListFrame;
 class CAcctMaintRqstMsg;
@@ -59,8 +61,10 @@ class CAcctListView : public CListWindowView {
   // The theme and colours as the settings say, repainted.
   void ApplyTheme();
   void SetTheme(int theme, bool gridLines, bool hiliteByStatus);
-  // The header's tooltip over a column: the total of the selected rows.
+  // The header's tooltip over a column: the total of the selected rows; at a screen point, over
+  // the column there.
   CString HeaderTipText(int column) const;
+  CString HeaderTipTextAt(CPoint screen) const;
   // The selected rows' shown cells, tab-separated, one line a row.
   CString SelectionText() const;
   // Whether the station may delete accounts, asked when the command is offered and again when
@@ -71,6 +75,8 @@ class CAcctListView : public CListWindowView {
 
  protected:
   void OnSortClicked() override;
+  BOOL PreTranslateMessage(MSG* msg) override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   void DrawRow(CDC* dc, int item, const CRect& rowRect) override;
   void OnCopy();
   void OnSelectAll();
@@ -84,6 +90,8 @@ class CAcctListView : public CListWindowView {
   void CreateColumns();
   void AddRow(const CAcctItem* record);
   void DeleteRow(int item);
+  // Puts one changed row back where a sort of the whole list would put it.
+  void PlaceRow(int item);
   const AcctRows::SRow* SelectedRow() const;
 
   CAcctListFrame* m_frame = nullptr;
@@ -92,4 +100,9 @@ class CAcctListView : public CListWindowView {
   AcctRows::SContext m_ctx;
   CBoundColumns<AcctRows::SRow, AcctRows::SContext> m_columns;
   std::vector<std::unique_ptr<AcctRows::SRow>> m_rows;
+  // The rows by the names they list.
+  std::map<CString, AcctRows::SRow*> m_byName;
+  CToolTipCtrl m_headerTip;
+  // The rows lost their records: they compare equal to every row until the list loads again.
+  bool m_recordsForgotten = false;
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "guilib/NumberText.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/core/services/CodeTexts.h"
@@ -114,6 +115,33 @@ TEST_F(AcctListWindow, ListsTheAccountsSortedAndFollowsTheServersUpdates) {
   EXPECT_EQ(Names(view), (std::vector<CString>{"DEMO1", "DEMOF", "ZULU"}));
 }
 
+TEST_F(AcctListWindow, AnUpdatedRowTakesThePlaceASortOfTheWholeListGivesIt) {
+  LogInSupervisor();
+  CAcctListView& view = Open();
+  // By description, descending, with many ties.
+  view.SortByColumn(2);
+  view.SortByColumn(2);
+  const char* descriptions[] = {"b", "a", "c", "b", "a"};
+  CAcctItem acct;
+  for (int i = 0; i < 12; ++i) {
+    acct.Acct.Format("N%02d", i);
+    acct.Description = descriptions[i % 5];
+    m_orderServer->AddAccount(acct);
+  }
+  ASSERT_TRUE(WaitFor([&] { return view.GetRowCount() == 15; }));
+  for (int i : {7, 2, 11, 0}) {
+    acct.Acct.Format("N%02d", i);
+    acct.Description = descriptions[(i + 2) % 5];
+    m_orderServer->AddAccount(acct);
+    ASSERT_TRUE(
+        WaitFor([&] { return view.CellText(view.FindRow(acct.Acct), 2) == acct.Description; }));
+  }
+  const std::vector<CString> placed = Names(view);
+  view.SortRows();
+  EXPECT_EQ(Names(view), placed);
+  EXPECT_EQ(view.CellText(0, 2), "c");
+}
+
 TEST_F(AcctListWindow, DeletesTheSelectedAccountAfterAsking) {
   LogInSupervisor();
   CAcctListView& view = Open();
@@ -178,6 +206,27 @@ TEST_F(AcctListWindow, RowsWithoutRecordsStayUntilTheListLoadsAgain) {
   view.UpdateWindow();
   m_frame->OnFrameReady();
   EXPECT_EQ(Names(view), (std::vector<CString>{"DEMO1", "DEMO2", "DEMOF"}));
+}
+
+TEST_F(AcctListWindow, TheHeaderTipTotalsTheSelectedRowsOfTheColumnUnderThePointer) {
+  LogInSupervisor();
+  CAcctListView& view = Open();
+  // Equity, shown.
+  view.GetListCtrl().SetColumnWidth(AcctRows::kEquity, 90);
+  CRect heading;
+  view.GetHeader().GetItemRect(AcctRows::kEquity, &heading);
+  CPoint at = heading.CenterPoint();
+  view.GetHeader().ClientToScreen(&at);
+  Select(view, 0);
+  EXPECT_EQ(view.HeaderTipTextAt(at), "") << "one row";
+  view.GetListCtrl().SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+  double equity = 0;
+  for (int item : {0, 1}) equity += view.RowAt(item)->record->Equity;
+  EXPECT_EQ(view.HeaderTipTextAt(at), LoadResText(7111) + FormatCurrency(equity, false, true));
+  view.GetHeader().GetItemRect(AcctRows::kAccount, &heading);
+  at = heading.CenterPoint();
+  view.GetHeader().ClientToScreen(&at);
+  EXPECT_EQ(view.HeaderTipTextAt(at), "") << "a column without a total";
 }
 
 TEST_F(AcctListWindow, KeepsItsSortInTheLayout) {

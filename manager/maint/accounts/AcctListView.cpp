@@ -10,6 +10,7 @@
 #include "manager/core/frame/ZevIdavView.h"
 #include "manager/core/session/Global.h"
 #include "manager/maint/accounts/AcctListFrame.h"
+#include "manager/maint/accounts/AcctListSettingsDlg.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/admin/AcctMaintRqstMsg.h"
 #include "platform/base/Numbers.h"
@@ -74,6 +75,7 @@ ON_UPDATE_COMMAND_UI(ID_EDIT_SELECT_ALL, OnUpdateSelectAll)
 ON_COMMAND(CAcctListView::kCmdDeleteAccount, DeleteAccount)
 ON_UPDATE_COMMAND_UI(CAcctListView::kCmdDeleteAccount, OnUpdateDeleteAccount)
 ON_UPDATE_COMMAND_UI(CAcctListView::kCmdRowCount, OnUpdateRowCount)
+ON_COMMAND(CAcctListView::kCmdSettings, OnWindowSettings)
 END_MESSAGE_MAP()
 
 CAcctListView::CAcctListView() : m_columns(AcctRows::Columns(), m_ctx) {}
@@ -94,6 +96,17 @@ void CAcctListView::OnInitialUpdate() {
     }
     ReadSettings(CSettingsSection(global.GetLayoutFileName(), CAcctListFrame::kSection),
                  kAcctListKeys, m_settings);
+  }
+  if (CFont* font = GetListCtrl().GetFont(); font && font->GetSafeHandle()) {
+    font->GetLogFont(&m_defaultFont);
+  } else {
+    ::GetObject(GetStockObject(DEFAULT_GUI_FONT), sizeof(LOGFONT), &m_defaultFont);
+  }
+  if (HasGlobal()) {
+    LOGFONT font{};
+    CClientDC dc(this);
+    const CSettingsSection section(TheGlobal().GetLayoutFileName(), CAcctListFrame::kSection);
+    if (section.Font(font, &dc)) UseListFont(font);
   }
   CreateColumns();
   // The sums of the selected rows show over the header.
@@ -391,6 +404,53 @@ void CAcctListView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
     grid.AddHorizontal(rowRect.left, rowRect.right, rowRect.bottom - 1);
     grid.Draw(*dc, m_theme.grid);
   }
+}
+
+void CAcctListView::OnWindowSettings() {
+  if (!HasGlobal()) return;
+  CAlSettingsDlg dialog(GetParentFrame());
+  dialog.m_theme = m_settings.theme;
+  dialog.m_gridLines = m_settings.gridLines;
+  dialog.m_hiliteByStatus = m_settings.hiliteByStatus;
+  dialog.m_colours = m_settings;
+  dialog.m_defaultFont = m_defaultFont;
+  dialog.m_font = m_defaultFont;
+  if (CFont* font = GetListCtrl().GetFont(); font && font->GetSafeHandle()) {
+    font->GetLogFont(&dialog.m_font);
+  }
+  const AcctRows::Table& table = AcctRows::Columns();
+  for (int id = 0; id < kColumnCount; ++id) {
+    dialog.m_titles[static_cast<std::size_t>(id)] = table.Title(id);
+    dialog.m_shown[static_cast<std::size_t>(id)] = GetListCtrl().GetColumnWidth(id) > 0;
+  }
+  if (TheGlobal().DoModal(&dialog, true) == IDOK) ApplySettings(dialog);
+}
+
+void CAcctListView::ApplySettings(const CAlSettingsDlg& dialog) {
+  m_settings.gridLines = dialog.m_gridLines;
+  m_settings.hiliteByStatus = dialog.m_hiliteByStatus;
+  static_cast<AcctRows::SStatusColours&>(m_settings) = dialog.m_colours;
+  m_settings.theme = dialog.m_theme;
+  const CSettingsSection section(TheGlobal().GetLayoutFileName(), CAcctListFrame::kSection);
+  // The colours are kept with the window's other settings, when it saves them.
+  WriteSetting(section, kAcctListKeys, &S::theme, m_settings);
+  WriteSetting(section, kAcctListKeys, &S::gridLines, m_settings);
+  WriteSetting(section, kAcctListKeys, &S::hiliteByStatus, m_settings);
+  if (dialog.m_font.lfFaceName[0] != '\0' && UseListFont(dialog.m_font)) {
+    CClientDC dc(this);
+    section.SetFont(dialog.m_font, &dc);
+  }
+  CListCtrl& list = GetListCtrl();
+  for (int id = 0; id < kColumnCount; ++id) {
+    if (!dialog.m_shown[static_cast<std::size_t>(id)]) {
+      list.SetColumnWidth(id, 0);
+    } else if (list.GetColumnWidth(id) == 0) {
+      list.SetColumnWidth(id, LVSCW_AUTOSIZE_USEHEADER);
+    }
+  }
+  ApplyTheme();
+  if (GetHeader().GetSafeHwnd()) GetHeader().ResizeLastColumn();
+  SortRows();
 }
 
 // --- Selection, copy, totals

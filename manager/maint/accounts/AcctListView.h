@@ -15,6 +15,7 @@
 #include "platform/ui/wrappers/ToolTipCtrl.h"
 
 class CAcctListFrame;
+class CAlSettingsDlg;
 class CAcctMaintRqstMsg;
 
 // The list's settings in its section; the initial values are the defaults.
@@ -35,6 +36,7 @@ class CAcctListView : public CListWindowView {
   static constexpr UINT kCmdEditAccount = 33956;
   static constexpr UINT kCmdDeleteAccount = 33957;
   static constexpr UINT kCmdRowCount = 32833;
+  static constexpr UINT kCmdSettings = 32821;
 
   CAcctListView();
   ~CAcctListView() override;
@@ -61,6 +63,9 @@ class CAcctListView : public CListWindowView {
   // The theme and colours as the settings say, repainted.
   void ApplyTheme();
   void SetTheme(int theme, bool gridLines, bool hiliteByStatus);
+  // The settings dialog, and what its OK takes back.
+  void OnWindowSettings();
+  void ApplySettings(const CAlSettingsDlg& dialog);
   // The header's tooltip over a column: the total of the selected rows; at a screen point, over
   // the column there.
   CString HeaderTipText(int column) const;
@@ -105,4 +110,6 @@ class CAcctListView : public CListWindowView {
   CToolTipCtrl m_headerTip;
   // The rows lost their records: they compare equal to every row until the list loads again.
   bool m_recordsForgotten = false;
+  // The control's own font, which the settings' defaults go back to.
+  LOGFONT m_defaultFont{};
 };

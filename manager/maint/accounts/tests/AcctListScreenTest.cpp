@@ -1,6 +1,6 @@
 // The account list on the presenter's screen, worked by a trader's hands: opened from the main
 // window's menu, sorted by a click on a heading, a row clicked and deleted through the window's
-// menu; its pictures saved and checked.
+// menu, its look chosen in its settings; its pictures saved and checked.
 
 #include <gtest/gtest.h>
 
@@ -95,8 +95,21 @@ TEST_F(AcctListOnScreen, ATraderOpensSortsAndDeletesThroughTheScreen) {
   EXPECT_EQ(view.FindRow("DEMO2"), -1);
   EXPECT_TRUE(m_dialogs.Failures().empty());
 
-  // Whole rows by account status, on the light theme, with grid lines.
-  view.SetTheme(7, true, true);
+  // Whole rows by account status, on the light theme, with grid lines: chosen in the settings.
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    const HWND h = dialog->GetSafeHwnd();
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, ::GetDlgItem(h, 1783)));
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, ::GetDlgItem(h, 1064)));
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, ::GetDlgItem(h, 2315)));
+    CheckedScreenshot(*m_presenter, h, ScreenshotFolder() / "account-list-settings.png");
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, ::GetDlgItem(h, IDOK)));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CAcctListView::kCmdSettings));
+  EXPECT_EQ(view.Settings().theme, 7);
+  EXPECT_TRUE(view.Settings().gridLines);
+  EXPECT_TRUE(view.Settings().hiliteByStatus);
+  EXPECT_TRUE(m_dialogs.Failures().empty());
   screen_input::Settle(*m_presenter);
   CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "account-list-status.png");
 }

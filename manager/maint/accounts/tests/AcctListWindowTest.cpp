@@ -229,6 +229,50 @@ TEST_F(AcctListWindow, TheHeaderTipTotalsTheSelectedRowsOfTheColumnUnderThePoint
   EXPECT_EQ(view.HeaderTipTextAt(at), "") << "a column without a total";
 }
 
+TEST_F(AcctListWindow, TheSettingsDialogShowsAndTakesBackTheLook) {
+  LogInSupervisor();
+  CAcctListView& view = Open();
+  // Theme 10 has no radio of its own: the plain one, which stores 0.
+  view.SetTheme(10, false, false);
+  m_dialogs.OnNextDialog([](CWnd* dialog) {
+    EXPECT_EQ(dialog->IsDlgButtonChecked(1793), BST_CHECKED);
+    EXPECT_EQ(dialog->IsDlgButtonChecked(1791), BST_UNCHECKED);
+    // The colours wait for their switch.
+    EXPECT_FALSE(dialog->GetDlgItem(1012)->IsWindowEnabled());
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+  });
+  view.SendMessage(WM_COMMAND, CAcctListView::kCmdSettings, 0);
+  EXPECT_EQ(view.Settings().theme, 0);
+  const CSettingsSection section(m_global->GetLayoutFileName(), CAcctListFrame::kSection);
+  EXPECT_EQ(section.Int("Theme", -1), 0);
+
+  // The defaults: theme 9 and every column.
+  EXPECT_EQ(view.GetListCtrl().GetColumnWidth(AcctRows::kEquity), 0);
+  m_dialogs.OnNextDialog([](CWnd* dialog) {
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), 2315), BM_CLICK, 0, 0);
+    EXPECT_TRUE(dialog->GetDlgItem(1012)->IsWindowEnabled());
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), 1041), BM_CLICK, 0, 0);
+    EXPECT_EQ(dialog->IsDlgButtonChecked(1791), BST_CHECKED);
+    EXPECT_EQ(dialog->IsDlgButtonChecked(2315), BST_UNCHECKED);
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+  });
+  view.SendMessage(WM_COMMAND, CAcctListView::kCmdSettings, 0);
+  EXPECT_EQ(view.Settings().theme, 9);
+  EXPECT_EQ(section.Int("Theme", -1), 9);
+  for (int column = 0; column < AcctRows::kColumnCount; ++column) {
+    EXPECT_GT(view.GetListCtrl().GetColumnWidth(column), 0) << column;
+  }
+
+  // Cancel changes nothing.
+  m_dialogs.OnNextDialog([](CWnd* dialog) {
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), 1783), BM_CLICK, 0, 0);
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDCANCEL), BM_CLICK, 0, 0);
+  });
+  view.SendMessage(WM_COMMAND, CAcctListView::kCmdSettings, 0);
+  EXPECT_EQ(view.Settings().theme, 9);
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
 TEST_F(AcctListWindow, KeepsItsSortInTheLayout) {
   LogInSupervisor();
   CAcctListView& view = Open();

@@ -70,8 +70,9 @@ class CAcctListView : public CListWindowView {
   // the column there.
   CString HeaderTipText(int column) const;
   CString HeaderTipTextAt(CPoint screen) const;
-  // The selected rows' shown cells, tab-separated, one line a row.
+  // The selected rows' shown cells, tab-separated, one line a row; a copy and a drag carry it.
   CString SelectionText() const;
+  CString BuildDragText() const override { return SelectionText(); }
   // Whether the station may delete accounts, asked when the command is offered and again when
   // it runs.
   bool MayDeleteAccounts() const;

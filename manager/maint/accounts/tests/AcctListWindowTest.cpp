@@ -78,6 +78,9 @@ TEST_F(AcctListWindow, ListsTheAccountsSortedAndFollowsTheServersUpdates) {
   CAcctListView& view = Open();
   EXPECT_EQ(m_frame->GetKind(), 117);
   EXPECT_EQ(Names(view), (std::vector<CString>{"DEMO1", "DEMO2", "DEMOF"}));
+  // The window asked for the commission schedules' names for the account settings.
+  ASSERT_TRUE(WaitFor([&] { return !m_frame->CommissionNames().empty(); }));
+  EXPECT_EQ(m_frame->CommissionNames(), std::vector<CString>{"DEMO"});
   EXPECT_EQ(view.CellText(2, AcctRows::kInstrument),
             CString(CCodeTexts::InstrumentCodeToString('F')));
 
@@ -162,6 +165,21 @@ TEST_F(AcctListWindow, DeletesTheSelectedAccountAfterAsking) {
   EXPECT_EQ(m_orderServer->GetBook().accounts.size(), 2u);
   EXPECT_EQ(m_global->Cache.FindAccount("DEMO2"), nullptr);
   EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
+TEST_F(AcctListWindow, ACopyCarriesTheShownColumnsOfTheSelectedRows) {
+  LogInSupervisor();
+  CAcctListView& view = Open();
+  Select(view, view.FindRow("DEMO2"));
+  const CString shown = view.SelectionText();
+  EXPECT_EQ(shown.Left(6), "DEMO2\t");
+  // The twelve columns shown at first, the hidden ones left out.
+  int tabs = 0;
+  for (int i = 0; i < shown.GetLength(); ++i) tabs += shown[i] == '\t' ? 1 : 0;
+  EXPECT_EQ(tabs, 11);
+  view.GetListCtrl().SetColumnWidth(1, 0);
+  EXPECT_EQ(view.SelectionText().Left(20), "DEMO2\tDemo account D");
+  EXPECT_EQ(view.BuildDragText(), view.SelectionText());
 }
 
 TEST_F(AcctListWindow, DeleteChecksTheRightsWhenItRuns) {

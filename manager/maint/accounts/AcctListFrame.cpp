@@ -1,11 +1,14 @@
 #include "manager/maint/accounts/AcctListFrame.h"
 
+#include "guilib/OrvStatusBar.h"
 #include "manager/core/session/Global.h"
 #include "manager/maint/accounts/AcctListView.h"
 #include "msglib/admin/AcctMaintRplyMsg.h"
 #include "msglib/admin/AcctMaintRqstMsg.h"
 #include "msglib/admin/CommMsgs.h"
+#include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/core/MessageMap.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "socketlib/DataSocket.h"
 
@@ -14,11 +17,38 @@ constexpr UINT kTextChangeRefused = 5500;
 constexpr UINT kTextAcctMaintCaption = 5501;
 // The version of the account change the server reads.
 constexpr int kAcctMaintVersion = 502;
+constexpr UINT kTextRowCount = 6831;
+constexpr UINT kRowCountPane = 32833;
+constexpr int kRowCountWidth = 150;
 }  // namespace
 
 IMPLEMENT_DYNCREATE(CAcctListFrame, CBaseFrame)
 
+BEGIN_MESSAGE_MAP(CAcctListFrame, CBaseFrame)
+ON_WM_CREATE()
+END_MESSAGE_MAP()
+
 CAcctListFrame::CAcctListFrame() : CBaseFrame(kKind) { SetSection(kSection); }
+CAcctListFrame::~CAcctListFrame() = default;
+
+int CAcctListFrame::OnCreate(LPCREATESTRUCT cs) {
+  if (CBaseFrame::OnCreate(cs) == -1) return -1;
+  auto status = std::make_unique<COrvStatusBar>();
+  if (!status->Create(this)) return -1;
+  const UINT panes[] = {0, kRowCountPane};
+  status->SetIndicators(panes, static_cast<int>(std::size(panes)));
+  status->SetPaneInfo(0, panes[0], SBPS_STRETCH | SBPS_NOBORDERS, 0);
+  status->SetPaneInfo(1, panes[1], SBPS_NORMAL, kRowCountWidth);
+  m_statusBar = std::move(status);
+  RecalcLayout();
+  return 0;
+}
+
+void CAcctListFrame::ShowRowCount(int rows) {
+  if (m_statusBar && m_statusBar->GetSafeHwnd()) {
+    m_statusBar->SetPaneText(1, FormatResText(kTextRowCount, rows));
+  }
+}
 
 BOOL CAcctListFrame::CreateFromTemplate() { return CreateKindWindow(kTemplate); }
 

@@ -4,12 +4,14 @@
 // follows the server's account updates, reports the server's refusals of the changes sent from
 // it, and keeps the commission schedules' names for the account settings.
 
+#include <memory>
 #include <vector>
 
 #include "manager/core/frame/BaseFrame.h"
 #include "platform/base/String.h"
 
 class CAcctListView;
+class COrvStatusBar;
 class CAcctMaintRqstMsg;
 
 class CAcctListFrame : public CBaseFrame {
@@ -22,12 +24,16 @@ class CAcctListFrame : public CBaseFrame {
   static constexpr const char* kSection = "AcctMaint";
 
   CAcctListFrame();
+  ~CAcctListFrame() override;
 
   // Creates the window from its template, shown.
   BOOL CreateFromTemplate();
 
   CAcctListView* GetView() const { return m_view; }
   void SetView(CAcctListView* view) { m_view = view; }
+  // The row count in the status bar.
+  void ShowRowCount(int rows);
+  COrvStatusBar* GetStatusBar() const { return m_statusBar.get(); }
   // The schedules the server named, in its order.
   const std::vector<CString>& CommissionNames() const { return m_commissionNames; }
   // Stamps an account change as this window's, so that the server's answer comes back here, and
@@ -43,7 +49,12 @@ class CAcctListFrame : public CBaseFrame {
   void SetWindowTitle(const CString& text) override;
   void SaveSettings() override;
 
+ protected:
+  int OnCreate(LPCREATESTRUCT cs);
+  DECLARE_MESSAGE_MAP()
+
  private:
   CAcctListView* m_view = nullptr;
+  std::unique_ptr<COrvStatusBar> m_statusBar;
   std::vector<CString> m_commissionNames;
 };

@@ -33,7 +33,6 @@ using AcctRows::kColumnCount;
 
 constexpr UINT kTextDeleteQuestion = 7108;
 constexpr UINT kTextDeleteCaption = 7060;
-constexpr UINT kTextRowCount = 6831;
 constexpr int kAcctFillerWidth = 70;
 constexpr int kAcctCellInset = 4;
 // Station configuration: the station sees back-office groups.
@@ -74,7 +73,6 @@ ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateCopy)
 ON_UPDATE_COMMAND_UI(ID_EDIT_SELECT_ALL, OnUpdateSelectAll)
 ON_COMMAND(CAcctListView::kCmdDeleteAccount, DeleteAccount)
 ON_UPDATE_COMMAND_UI(CAcctListView::kCmdDeleteAccount, OnUpdateDeleteAccount)
-ON_UPDATE_COMMAND_UI(CAcctListView::kCmdRowCount, OnUpdateRowCount)
 ON_COMMAND(CAcctListView::kCmdSettings, OnWindowSettings)
 END_MESSAGE_MAP()
 
@@ -232,6 +230,7 @@ void CAcctListView::DeleteRow(int item) {
   if (row) m_byName.erase(row->name);
   GetListCtrl().DeleteItem(item);
   std::erase_if(m_rows, [&](const auto& kept) { return kept.get() == row; });
+  if (m_frame) m_frame->ShowRowCount(GetRowCount());
 }
 
 void CAcctListView::LoadAccounts() {
@@ -270,6 +269,7 @@ void CAcctListView::OnAcctUpdate(const CAcctMaintRqstMsg& update) {
       } else if (item < 0 && record && update.Action == 'A') {
         AddRow(record);
         item = GetRowCount() - 1;
+        if (m_frame) m_frame->ShowRowCount(GetRowCount());
       } else {
         item = -1;
       }
@@ -343,6 +343,7 @@ void CAcctListView::ForgetRecords() {
 
 void CAcctListView::SortRows() {
   if (!GetSafeHwnd()) return;
+  if (m_frame) m_frame->ShowRowCount(GetRowCount());
   SortList(m_sortIndex, m_ascending);
   ShowSortMark(m_sortIndex, m_ascending);
 }
@@ -510,11 +511,6 @@ void CAcctListView::OnSelectAll() { SelectAll(); }
 void CAcctListView::OnUpdateCopy(CCmdUI* cmd) { cmd->Enable(GetListCtrl().GetSelectedCount() > 0); }
 
 void CAcctListView::OnUpdateSelectAll(CCmdUI* cmd) { cmd->Enable(GetRowCount() > 0); }
-
-void CAcctListView::OnUpdateRowCount(CCmdUI* cmd) {
-  cmd->Enable(TRUE);
-  cmd->SetText(FormatResText(kTextRowCount, GetRowCount()));
-}
 
 // --- Account commands
 // ----------------------------------------------------------------------------------------------

@@ -35,7 +35,6 @@ class CAcctListView : public CListWindowView {
   static constexpr UINT kCmdNewAccount = 33955;
   static constexpr UINT kCmdEditAccount = 33956;
   static constexpr UINT kCmdDeleteAccount = 33957;
-  static constexpr UINT kCmdRowCount = 32833;
   static constexpr UINT kCmdSettings = 32821;
 
   CAcctListView();
@@ -89,7 +88,6 @@ class CAcctListView : public CListWindowView {
   void OnUpdateCopy(CCmdUI* cmd);
   void OnUpdateSelectAll(CCmdUI* cmd);
   void OnUpdateDeleteAccount(CCmdUI* cmd);
-  void OnUpdateRowCount(CCmdUI* cmd);
   DECLARE_MESSAGE_MAP()
 
  private:

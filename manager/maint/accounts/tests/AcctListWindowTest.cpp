@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "guilib/NumberText.h"
+#include "guilib/OrvStatusBar.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/core/services/CodeTexts.h"
@@ -159,9 +160,12 @@ TEST_F(AcctListWindow, DeletesTheSelectedAccountAfterAsking) {
   EXPECT_EQ(view.GetRowCount(), 3);
   EXPECT_EQ(m_orderServer->GetBook().accounts.size(), 3u);
 
+  ASSERT_NE(m_frame->GetStatusBar(), nullptr);
+  EXPECT_EQ(m_frame->GetStatusBar()->GetPaneText(1), "Accounts: 3");
   m_dialogs.ExpectMessageBox(IDYES, "DEMO2");
   view.SendMessage(WM_COMMAND, CAcctListView::kCmdDeleteAccount, 0);
   ASSERT_TRUE(WaitFor([&] { return view.GetRowCount() == 2; }));
+  EXPECT_EQ(m_frame->GetStatusBar()->GetPaneText(1), "Accounts: 2");
   EXPECT_EQ(m_orderServer->GetBook().accounts.size(), 2u);
   EXPECT_EQ(m_global->Cache.FindAccount("DEMO2"), nullptr);
   EXPECT_TRUE(m_dialogs.Failures().empty());

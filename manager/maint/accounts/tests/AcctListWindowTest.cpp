@@ -146,6 +146,29 @@ TEST_F(AcctListWindow, AnUpdatedRowTakesThePlaceASortOfTheWholeListGivesIt) {
   EXPECT_EQ(view.CellText(0, 2), "c");
 }
 
+TEST_F(AcctListWindow, UpdatesForNoListedRowStillSortTheList) {
+  LogInSupervisor();
+  CAcctListView& view = Open();
+  view.SortByColumn(2);
+  // The cache changed a record without an update: the list is out of order.
+  CAcctItem* demo1 = m_global->Cache.GetAccounts().at("DEMO1").get();
+  demo1->Description = "Zz last";
+  ASSERT_EQ(Names(view).front(), "DEMO1");
+  const auto unmatched = [&](char action) {
+    CAcctMaintRqstMsg update;
+    update.Action = action;
+    update.Acct = "NOPE";
+    update.OldAcct = "NOPE";
+    view.OnAcctUpdate(update);
+  };
+  unmatched('C');
+  EXPECT_EQ(Names(view).back(), "DEMO1");
+  demo1->Description = "Aa first";
+  unmatched('D');
+  EXPECT_EQ(Names(view).front(), "DEMO1");
+  EXPECT_EQ(view.GetRowCount(), 3);
+}
+
 TEST_F(AcctListWindow, DeletesTheSelectedAccountAfterAsking) {
   LogInSupervisor();
   CAcctListView& view = Open();

@@ -19,6 +19,7 @@
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/Cursors.h"
+#include "platform/ui/core/Menu.h"
 #include "platform/ui/core/Messages.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/core/SysMetrics.h"
@@ -74,6 +75,7 @@ ON_UPDATE_COMMAND_UI(ID_EDIT_SELECT_ALL, OnUpdateSelectAll)
 ON_COMMAND(CAcctListView::kCmdDeleteAccount, DeleteAccount)
 ON_UPDATE_COMMAND_UI(CAcctListView::kCmdDeleteAccount, OnUpdateDeleteAccount)
 ON_COMMAND(CAcctListView::kCmdSettings, OnWindowSettings)
+ON_WM_RBUTTONDOWN()
 END_MESSAGE_MAP()
 
 CAcctListView::CAcctListView() : m_columns(AcctRows::Columns(), m_ctx) {}
@@ -514,6 +516,29 @@ void CAcctListView::OnUpdateSelectAll(CCmdUI* cmd) { cmd->Enable(GetRowCount() >
 
 // --- Account commands
 // ----------------------------------------------------------------------------------------------
+
+void CAcctListView::OnRButtonDown(UINT flags, CPoint point) {
+  CListWindowView::OnRButtonDown(flags, point);
+  ClientToScreen(&point);
+  ShowRowMenu(point);
+}
+
+void CAcctListView::ShowRowMenu(CPoint screen) {
+  // The same commands, in the words of the window's menu bar.
+  CMenu* bar = m_frame ? m_frame->GetMenu() : nullptr;
+  CMenu menu;
+  if (!bar || !menu.CreatePopupMenu()) return;
+  const UINT commands[] = {kCmdDeleteAccount, 0, ID_EDIT_COPY, ID_EDIT_SELECT_ALL, 0, kCmdSettings};
+  for (UINT id : commands) {
+    CString text;
+    if (id == 0) {
+      menu.AppendMenu(MF_SEPARATOR);
+    } else if (bar->GetMenuString(id, text, MF_BYCOMMAND) > 0) {
+      menu.AppendMenu(MF_STRING, id, text);
+    }
+  }
+  menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, m_frame);
+}
 
 bool CAcctListView::MayDeleteAccounts() const {
   if (!HasGlobal()) return false;

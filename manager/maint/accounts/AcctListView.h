@@ -88,6 +88,8 @@ class CAcctListView : public CListWindowView {
   void OnUpdateCopy(CCmdUI* cmd);
   void OnUpdateSelectAll(CCmdUI* cmd);
   void OnUpdateDeleteAccount(CCmdUI* cmd);
+  // The right button: the list's own selection, then the commands on it.
+  void OnRButtonDown(UINT flags, CPoint point);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -97,6 +99,8 @@ class CAcctListView : public CListWindowView {
   // Puts one changed row back where a sort of the whole list would put it.
   void PlaceRow(int item);
   const AcctRows::SRow* SelectedRow() const;
+  // The window's commands on its rows as a menu at a screen point.
+  void ShowRowMenu(CPoint screen);
 
   CAcctListFrame* m_frame = nullptr;
   SAcctListSettings m_settings;

@@ -209,6 +209,22 @@ TEST_F(AcctListWindow, ACopyCarriesTheShownColumnsOfTheSelectedRows) {
   EXPECT_EQ(view.BuildDragText(), view.SelectionText());
 }
 
+TEST_F(AcctListWindow, TheRightButtonOffersTheCommandsOnTheRows) {
+  LogInSupervisor();
+  CAcctListView& view = Open();
+  CRect cell;
+  view.GetListCtrl().GetSubItemRect(1, 0, LVIR_BOUNDS, cell);
+  const CPoint at = cell.CenterPoint();
+  m_dialogs.ChoosePopupCommand(ID_EDIT_SELECT_ALL);
+  view.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+  view.SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+  m_loop->PumpPending();
+  ASSERT_EQ(m_dialogs.Popups().size(), 1u);
+  EXPECT_EQ(m_dialogs.Popups()[0].chosen, static_cast<UINT>(ID_EDIT_SELECT_ALL));
+  EXPECT_EQ(view.GetListCtrl().GetSelectedCount(), 3u);
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
 TEST_F(AcctListWindow, DeleteChecksTheRightsWhenItRuns) {
   LogInSupervisor();
   CAcctListView& view = Open();

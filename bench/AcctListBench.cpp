@@ -73,9 +73,13 @@ void BM_AcctListLoadEveryCell10k(benchmark::State& state) {
   std::size_t characters = 0;
   for (auto _ : state) {
     firm.view->LoadAccounts();
+    // Each row's 52 cells, as a row is filled.
+    const AcctRows::Table& table = AcctRows::Columns();
     for (int item = 0; item < firm.view->GetRowCount(); ++item) {
+      const AcctRows::SRow& row = *firm.view->RowAt(item);
       for (int column = 0; column < AcctRows::kColumnCount; ++column) {
-        characters += static_cast<std::size_t>(firm.view->CellText(item, column).GetLength());
+        characters +=
+            static_cast<std::size_t>(table.Text(row, column, firm.view->Context()).GetLength());
       }
     }
   }

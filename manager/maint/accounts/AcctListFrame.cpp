@@ -1,6 +1,7 @@
 #include "manager/maint/accounts/AcctListFrame.h"
 
 #include "guilib/OrvStatusBar.h"
+#include "guilib/settings/SettingsSection.h"
 #include "manager/core/session/Global.h"
 #include "manager/maint/accounts/AcctListView.h"
 #include "msglib/admin/AcctMaintRplyMsg.h"
@@ -30,6 +31,11 @@ END_MESSAGE_MAP()
 
 CAcctListFrame::CAcctListFrame() : CBaseFrame(kKind) { SetSection(kSection); }
 CAcctListFrame::~CAcctListFrame() = default;
+
+BOOL CAcctListFrame::PreCreateWindow(CREATESTRUCT& cs) {
+  if (HasGlobal()) TakeSavedPlace(cs, TheGlobal().GetLayoutFileName(), kSection, true);
+  return CBaseFrame::PreCreateWindow(cs);
+}
 
 int CAcctListFrame::OnCreate(LPCREATESTRUCT cs) {
   if (CBaseFrame::OnCreate(cs) == -1) return -1;
@@ -122,5 +128,13 @@ void CAcctListFrame::SetWindowTitle(const CString& text) {
 
 void CAcctListFrame::SaveSettings() {
   if (m_view) m_view->SaveSettings();
+  // A minimised or maximised window keeps the place it had before.
+  if (HasGlobal() && GetSafeHwnd() && !IsIconic() && !IsZoomed()) {
+    CRect rect;
+    GetWindowRect(&rect);
+    CString pos;
+    pos.Format("%d %d %d %d", rect.left, rect.top, rect.right, rect.bottom);
+    CSettingsSection(TheGlobal().GetLayoutFileName(), kSection).SetText("WindowPos", pos);
+  }
   CBaseFrame::SaveSettings();
 }

@@ -50,6 +50,8 @@ class CAcctListFrame : public CBaseFrame {
   void SaveSettings() override;
 
  protected:
+  // The window takes the place it was saved at.
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   int OnCreate(LPCREATESTRUCT cs);
   DECLARE_MESSAGE_MAP()
 

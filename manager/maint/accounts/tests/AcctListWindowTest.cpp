@@ -350,6 +350,16 @@ TEST_F(AcctListWindow, KeepsItsSortInTheLayout) {
   CAcctListView& again = Open();
   EXPECT_EQ(again.GetSortIndex(), 2);
   EXPECT_FALSE(again.IsAscending());
+  // Its place too.
+  m_frame->MoveWindow(CRect(30, 40, 630, 440));
+  m_frame->SaveSettings();
+  EXPECT_EQ(section.Text("WindowPos"), "30 40 630 440");
+  m_frame->DestroyWindow();
+  m_frame = nullptr;
+  Open();
+  CRect placed;
+  m_frame->GetWindowRect(&placed);
+  EXPECT_EQ(placed, CRect(30, 40, 630, 440));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "msglib/admin/AcctMaintRplyMsg.h"
 #include "msglib/admin/AcctMaintRqstMsg.h"
 #include "msglib/admin/AcctMsgs.h"
 #include "msglib/admin/HtbConversionMsgs.h"
@@ -218,7 +219,7 @@ void COrderServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
       OnStationList(session, received);
       return;
     case MsgTypes::AcctMaintRqstMsg:
-      OnAcctChange(received);
+      OnAcctMaint(session, received);
       return;
     case MsgTypes::RegisterMsg: {
       CRegisterMsg reg(received);
@@ -1406,6 +1407,7 @@ void COrderServer::OnLogin(CServerSession& session, CBaseMsg* received) {
   reply.MarketOpenTime = "093000";
   reply.MarketCloseTime = "160000";
   reply.StationType = m_stationType;
+  reply.AllowAcctMaint = m_allowAcctMaint;
   reply.Flags |= m_loginReplyFlags;
   reply.LocalHostName = session.Connection().GetPeerIp();
   reply.LocalIp = session.Connection().GetPeerIp();
@@ -1422,37 +1424,111 @@ void COrderServer::OnLogin(CServerSession& session, CBaseMsg* received) {
   SendStationConfig(login.Pid, &session, &login);
 }
 
-void COrderServer::OnAcctChange(CBaseMsg* received) {
+void COrderServer::OnAcctMaint(CServerSession& session, CBaseMsg* received) {
   CAcctMaintRqstMsg change(received);
-  if (!change.OrvDecode() || change.Action != 'C') return;
-  auto account = std::find_if(m_book.accounts.begin(), m_book.accounts.end(),
-                              [&](const CAcctItem& a) { return a.Acct == change.Acct; });
-  if (account == m_book.accounts.end()) return;
-  // The fields the change names, as the station's request sets them.
-  constexpr int kStatus = 0x2;
-  constexpr int kLossLimit = 0x4;
-  constexpr int kExcess = 0x10;
-  if (change.UpdateFields & kStatus) {
-    account->AcctStatus = change.AcctStatus;
-    account->Flags3 = change.Flags3;
+  if (!change.OrvDecode()) return;
+  CAcctMaintRplyMsg reply;
+  reply.GetDestFromSource(&change);
+  reply.Action = change.Action;
+  reply.Acct = change.Acct;
+  const auto find = [&](const CString& name) {
+    return std::find_if(m_book.accounts.begin(), m_book.accounts.end(),
+                        [&](const CAcctItem& a) { return a.Acct == name; });
+  };
+  // A change names the account it was when it renames it.
+  const CString key =
+      change.Action == 'C' && !change.OldAcct.IsEmpty() ? change.OldAcct : change.Acct;
+  auto account = find(key);
+  const bool known = account != m_book.accounts.end();
+  const bool taken = change.Acct != key && find(change.Acct) != m_book.accounts.end();
+  bool accepted = false;
+  switch (change.Action) {
+    case 'A':
+      accepted = !known && !change.Acct.IsEmpty();
+      break;
+    case 'C':
+      accepted = known && !change.Acct.IsEmpty() && !taken;
+      break;
+    case 'D':
+      accepted = known;
+      break;
+    default:
+      break;
   }
-  if (change.UpdateFields & kLossLimit) {
-    account->Flags3 = change.Flags3;
-    account->MaxLoss = change.MaxLoss;
-    account->MaxLossPct = change.MaxLossPct;
+  if (!accepted) {
+    reply.AddRejectReason(MsgRejectReasons::InvalidAcct);
+    session.Send(reply);
+    return;
   }
-  if (change.UpdateFields & kExcess) account->MaintExcess = change.MaintExcess;
-  // Every station that holds the account hears of it.
+  session.Send(reply);
   CAcctMaintRqstMsg update;
-  static_cast<CAcctFields&>(update) = *account;
   update.MsgType = MsgTypes::AcctUpdateMsg;
-  update.Action = 'C';
+  update.Action = change.Action;
   update.OriginPid = change.OriginPid;
+  switch (change.Action) {
+    case 'A': {
+      CAcctItem added;
+      static_cast<CAcctFields&>(added) = change;
+      added.Instrument = change.Instrument;
+      m_book.accounts.push_back(added);
+      account = std::prev(m_book.accounts.end());
+      break;
+    }
+    case 'C':
+      ApplyAcctChange(change, *account);
+      update.OldAcct = key;
+      break;
+    default:
+      static_cast<CAcctFields&>(update) = *account;
+      update.Instrument = account->Instrument;
+      m_book.accounts.erase(account);
+      Push(update);
+      return;
+  }
+  // Every station that holds the account hears of it.
+  static_cast<CAcctFields&>(update) = *account;
+  update.Instrument = account->Instrument;
   Push(update);
 }
 
+void COrderServer::ApplyAcctChange(const CAcctMaintRqstMsg& change, CAcctItem& account) {
+  // The fields the change names, as the station's request sets them; without any, the whole
+  // account as sent, its flag words through the request's masks.
+  constexpr int kStatus = 0x2;
+  constexpr int kLossLimit = 0x4;
+  constexpr int kExcess = 0x10;
+  if (change.UpdateFields == 0) {
+    const CAcctItem was = account;
+    static_cast<CAcctFields&>(account) = change;
+    account.Instrument = change.Instrument;
+    const auto masked = [](int old, int sent, int mask) { return (old & ~mask) | (sent & mask); };
+    account.Flags = masked(was.Flags, change.Flags, change.FlagsMask);
+    account.Flags2 = masked(was.Flags2, change.Flags2, change.Flags2Mask);
+    account.Flags3 = masked(was.Flags3, change.Flags3, change.Flags3Mask);
+    account.Flags4 = masked(was.Flags4, change.Flags4, change.Flags4Mask);
+    return;
+  }
+  if (change.UpdateFields & kStatus) {
+    account.AcctStatus = change.AcctStatus;
+    account.Flags3 = change.Flags3;
+  }
+  if (change.UpdateFields & kLossLimit) {
+    account.Flags3 = change.Flags3;
+    account.MaxLoss = change.MaxLoss;
+    account.MaxLossPct = change.MaxLossPct;
+  }
+  if (change.UpdateFields & kExcess) account.MaintExcess = change.MaintExcess;
+}
+
 void COrderServer::AddAccount(const CAcctItem& account) {
-  m_book.accounts.push_back(account);
+  // An account of the book that is added again is replaced where it is.
+  auto kept = std::find_if(m_book.accounts.begin(), m_book.accounts.end(),
+                           [&](const CAcctItem& a) { return a.Acct == account.Acct; });
+  if (kept != m_book.accounts.end()) {
+    *kept = account;
+  } else {
+    m_book.accounts.push_back(account);
+  }
   CAcctMaintRqstMsg update;
   static_cast<CAcctFields&>(update) = account;
   update.MsgType = MsgTypes::AcctUpdateMsg;

@@ -58,6 +58,8 @@
 #include "tools/ServerSession.h"
 #include "utility/MsgEnums.h"
 
+class CAcctMaintRqstMsg;
+
 class CBaseMsg;
 class CLoginMsg;
 class CMsgLoop;
@@ -127,6 +129,8 @@ class COrderServer {
   void SetPositionPageSize(int size) { m_positionPageSize = size; }
   // The station type the login reply gives ('S', a supervisor, by default).
   void SetStationType(char type) { m_stationType = type; }
+  // Whether the login lets the station maintain accounts.
+  void SetAllowAcctMaint(bool allowed) { m_allowAcctMaint = allowed; }
   // The fourth feature word of the station configuration (markets served by the Sungard
   // bridge among them); 0 by default.
   void SetStationFeatures4(int features) { m_stationFeatures4 = features; }
@@ -227,9 +231,12 @@ class COrderServer {
   void OnAccept();
   void OnMessage(CDataSocket* connection, CBaseMsg* received);
   void OnLogin(CServerSession& session, CBaseMsg* received);
-  // An account change ('C'): the book's account takes the fields it names, and every session
-  // gets the account as an update.
-  void OnAcctChange(CBaseMsg* received);
+  // An account maintenance request: an account added ('A'), changed ('C', renamed when it names
+  // the old account) or deleted ('D'). The sender gets the answer, refused when the account is
+  // unknown or (added or renamed to) taken; an accepted change reaches every session as an update.
+  void OnAcctMaint(CServerSession& session, CBaseMsg* received);
+  // A change of the fields it names, else of the whole account.
+  static void ApplyAcctChange(const CAcctMaintRqstMsg& change, CAcctItem& account);
   void OnOrder(CServerSession& session, CBaseMsg* received);
   void OnCancel(CServerSession& session, COrderMsg& order);
   // The order back to its sender with a reject reason the trader can answer.
@@ -318,6 +325,7 @@ class COrderServer {
   int m_stationFeatures = 0;
   int m_stationFeatures2 = 0;
   int m_loginReplyFlags = 0;
+  bool m_allowAcctMaint = false;
   std::vector<SRegistration> m_registrations;
   bool m_refuseLogLists = false;
   std::vector<std::pair<int, CString>> m_generalMsgs;

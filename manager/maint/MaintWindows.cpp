@@ -7,6 +7,8 @@
 #include "manager/maint/OrderMaintView.h"
 #include "manager/maint/TradeMaintFrame.h"
 #include "manager/maint/TradeMaintView.h"
+#include "manager/maint/accounts/AcctListFrame.h"
+#include "manager/maint/accounts/AcctListView.h"
 #include "manager/maint/mail/MailMsgFrame.h"
 #include "manager/maint/mail/MailViews.h"
 #include "manager/maint/traders/TraderListFrame.h"
@@ -24,4 +26,6 @@ void RegisterMaintWindows(CWindowRegistry& registry) {
   registry.AddKind(CMailMsgFrame::kKind, RUNTIME_CLASS(CMailMsgFrame), RUNTIME_CLASS(CMailInView));
   registry.AddKind(CTraderListFrame::kKind, RUNTIME_CLASS(CTraderListFrame),
                    RUNTIME_CLASS(CTraderListView));
+  registry.AddKind(CAcctListFrame::kKind, RUNTIME_CLASS(CAcctListFrame),
+                   RUNTIME_CLASS(CAcctListView));
 }

@@ -1,6 +1,6 @@
 #pragma once
 // What the maintenance folder plugs into the station: the trade and order maintenance windows,
-// the logs and the messenger.
+// the logs, the messenger, and the trader and account lists.
 
 class CWindowRegistry;
 

@@ -152,6 +152,14 @@ void CMsgHandler::OnAcctUpdate(CAcctMaintRqstMsg& msg, const SSender& from) {
   if (!FromOrderServer(msg, from)) return;
   CBaseCache& cache = m_global.Cache;
   auto& accounts = cache.GetAccounts();
+  if (msg.Action == 'C' && !msg.OldAcct.IsEmpty() && msg.OldAcct != msg.Acct &&
+      !accounts.contains(msg.Acct)) {
+    // A renamed account keeps its record: windows that point at it follow the new name.
+    if (auto renamed = accounts.extract(msg.OldAcct); !renamed.empty()) {
+      renamed.key() = msg.Acct;
+      accounts.insert(std::move(renamed));
+    }
+  }
   auto found = accounts.find(msg.Acct);
   const bool known = found != accounts.end() && found->second;
   // A trader hears only of its own accounts, whoever changed them.
@@ -161,7 +169,11 @@ void CMsgHandler::OnAcctUpdate(CAcctMaintRqstMsg& msg, const SSender& from) {
   CZevIdavView* list = main ? main->GetMainList() : nullptr;
   switch (msg.Action) {
     case 'A': {
-      if (known) break;
+      if (known) {
+        // Listed again: the record is updated where it is.
+        m_global.AcctMaintRqstToItem(record, &msg);
+        break;
+      }
       auto added = std::make_unique<CAcctItem>();
       m_global.AcctMaintRqstToItem(added.get(), &msg);
       record = added.get();

@@ -104,6 +104,8 @@ class CZevIdavView : public CListWindowView, public IFilterHost {
 
   void OnInitialUpdate() override;
   void SaveSettings();
+  // Amounts with cents.
+  bool ShowsDecimals() const { return m_settings.decimals; }
   // The settings sheet's list and highlight pages: filled from the list; taken back after the
   // sheet's OK (the font, theme, columns, periods, switches, double-click action and highlights
   // applied, the rows redone when active-only changed) and kept in the layout file.

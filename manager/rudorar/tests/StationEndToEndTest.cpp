@@ -832,17 +832,50 @@ TEST_F(StationEndToEnd, TheListsMenusChangeAccountsAtTheServerAndFilterTheRows) 
   // The maximum loss as an amount, typed into the account's value dialog.
   const CAcctItem* demo1 = m_global->Cache.FindAccount("DEMO1");
   ASSERT_NE(demo1, nullptr);
+  // Other bits of the account's third flag word, and a loss limit in percent, set at the desk:
+  // the change of the limit keeps those bits.
+  CAcctItem desk = m_orderServer->GetBook().accounts.front();
+  desk.Flags3 = 0x1010 | 0x400;
+  desk.MaxLossPct = 3;
+  m_orderServer->AddAccount(desk);
+  ASSERT_TRUE(WaitFor([&] { return demo1->Flags3 == (0x1010 | 0x400); }));
   m_dialogs.ChoosePopupCommand(33304);
   m_dialogs.OnNextDialog([](CWnd* dialog) {
     CString account;
     dialog->GetDlgItemText(CAdjNetLiq::kAccount, account);
     EXPECT_EQ(account, "DEMO1");
     dialog->SetDlgItemText(CAdjNetLiq::kValueEdit, "2500");
+    // From a percentage to an amount.
+    const HWND kind = ::GetDlgItem(dialog->GetSafeHwnd(), CAdjNetLiq::kKindCombo);
+    EXPECT_EQ(::SendMessage(kind, CB_GETCURSEL, 0, 0), CAdjNetLiq::kPercent);
+    ::SendMessage(kind, CB_SETCURSEL, CAdjNetLiq::kAmount, 0);
     ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
   });
   RightClickRow(RowOf("DEMO1"), 3);
   ASSERT_TRUE(WaitFor([&] { return demo1->MaxLoss == 2500; }));
   EXPECT_EQ(demo1->MaxLossPct, 0);
+  EXPECT_EQ(demo1->Flags3, 0x1010);
+
+  // The maintenance excess, negative, of an equities account: no flag word changes.
+  m_global->StationCfg.Features |= 0x400000;
+  m_dialogs.ChoosePopupCommand(32872);
+  m_dialogs.OnNextDialog([](CWnd* dialog) {
+    EXPECT_FALSE(dialog->GetDlgItem(CAdjNetLiq::kKindCombo)->IsWindowEnabled());
+    dialog->SetDlgItemText(CAdjNetLiq::kValueEdit, "-1500");
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+  });
+  RightClickRow(RowOf("DEMO1"), 3);
+  // The server takes the excess; the account's flag words stay as they were.
+  const CAcctItem& booked = m_orderServer->GetBook().accounts.front();
+  ASSERT_TRUE(WaitFor([&] { return booked.MaintExcess == -1500; }));
+  EXPECT_EQ(booked.Flags3, 0x1010);
+  EXPECT_EQ(demo1->Flags3, 0x1010);
+  // Not for a futures account.
+  m_dialogs.ChoosePopupCommand(0);
+  RightClickRow(RowOf("DEMOF"), 0);
+  CCmdUIQuery excess(32872);
+  m_main->OnCmdMsg(32872, CN_UPDATE_COMMAND_UI, &excess, nullptr);
+  EXPECT_FALSE(excess.m_bEnabled);
 
   // Watching the account's quotes asks the quote server for its positions' symbols, with the
   // close price in place of the last trade when the station's settings say so.

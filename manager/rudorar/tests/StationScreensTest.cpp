@@ -29,7 +29,7 @@
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/cache/SpreadInfo.h"
-#include "manager/core/frame/AcctListFrame.h"
+#include "manager/maint/accounts/AcctListFrame.h"
 #include "manager/core/frame/AdjNetLiq.h"
 #include "manager/core/frame/BorrowListDialogs.h"
 #include "manager/core/frame/FilterColumnDlg.h"

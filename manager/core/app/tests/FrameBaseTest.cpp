@@ -5,7 +5,7 @@
 
 #include "manager/core/app/BaseDoc.h"
 #include "manager/core/app/OrvTreeView.h"
-#include "manager/core/frame/AcctListFrame.h"
+#include "manager/maint/accounts/AcctListFrame.h"
 #include "manager/core/frame/AddToGroupDlg.h"
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/core/session/Global.h"

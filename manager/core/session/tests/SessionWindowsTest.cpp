@@ -9,7 +9,7 @@
 #include "guilib/Caption.h"
 #include "guilib/OrvStatusBar.h"
 #include "guilib/settings/SettingsSection.h"
-#include "manager/core/frame/AcctListFrame.h"
+#include "manager/maint/accounts/AcctListFrame.h"
 #include "manager/core/frame/GroupRiskFrame.h"
 #include "manager/maint/traders/TraderListFrame.h"
 #include "manager/core/session/tests/SessionTestSupport.h"

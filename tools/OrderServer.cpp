@@ -1085,6 +1085,7 @@ void COrderServer::OnStationChange(CServerSession& session, CBaseMsg* received) 
 
 void COrderServer::OnStationMaint(CServerSession& session, CStationMaintRqstMsg& request) {
   m_stationActions.push_back(request.Action);
+  m_lastStationLists = {request.CommNames, request.NoComm, request.NoDest};
   CStationMaintRplyMsg reply;
   reply.Action = request.Action;
   reply.Station = request.Station;

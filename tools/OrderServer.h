@@ -213,6 +213,13 @@ class COrderServer {
   void SetStationPageSize(int size) { m_stationPageSize = size; }
   // Every supervisor's station maintenance request received, as it arrived.
   const std::vector<char>& GetStationActions() const { return m_stationActions; }
+  // The schedule names and the no-routing flag of the last station maintenance request.
+  struct SStationLists {
+    std::vector<CString> commNames;
+    bool noComm = false;
+    bool noDest = false;
+  };
+  const SStationLists& GetLastStationLists() const { return m_lastStationLists; }
 
  private:
   void OnAccept();
@@ -295,6 +302,7 @@ class COrderServer {
   std::map<CString, CStationRecordFields> m_stationRecords;
   int m_stationPageSize = kStationPageSize;
   std::vector<char> m_stationActions;
+  SStationLists m_lastStationLists;
   bool m_fillAtOnce = true;
   std::unique_ptr<CMarketWatch> m_market;
   // The stops the market reached.

@@ -207,6 +207,65 @@ TEST_F(TraderListOnScreen, ASupervisorAddsThenEditsATraderInTheEditor) {
   EXPECT_EQ(server.GetStationRecords().at("CAROL").Password, "abc12345");
 }
 
+TEST_F(TraderListOnScreen, ANewTraderCopiesAnotherTradersSetUp) {
+  UseQuoteServer();
+  COrderServer& server = UseOrderServer();
+  server.SetStationFeatures2(1 << 16);
+  // The copied trader's schedules, one of them twice.
+  COrderServer::SBook book = server.GetBook();
+  for (const char* name : {"DAY", "DAY", "SWING"}) {
+    CCommItem schedule;
+    schedule.CommName = name;
+    book.commissions.push_back(schedule);
+  }
+  server.SetBook(book);
+  CTraderListView& view = OpenList(server, {"ANN"});
+  using namespace TraderEdit;
+
+  CString shownDescription;
+  m_dialogs.OnNextDialog([&](CWnd* sheet) {
+    screen_input::Settle(*m_presenter);
+    EXPECT_TRUE(screen_input::TypeInto(*m_presenter, Control(sheet, kStationEdit), "DAN"));
+    // Nothing chosen: the page says so and asks nothing.
+    m_dialogs.ExpectMessageBox(IDOK, "copy");
+    EXPECT_TRUE(
+        screen_input::ClickControl(*m_presenter, Control(sheet, CTlGeneralPage::kCopyButton)));
+    EXPECT_FALSE(view.IsCopyPending());
+    // A trader the list does not hold: the warning comes with the answer and the copy ends.
+    EXPECT_TRUE(
+        screen_input::TypeInto(*m_presenter, Control(sheet, CTlGeneralPage::kCopyFrom), "NOBODY"));
+    m_dialogs.ExpectMessageBox(IDOK, "NOBODY");
+    EXPECT_TRUE(
+        screen_input::ClickControl(*m_presenter, Control(sheet, CTlGeneralPage::kCopyButton)));
+    EXPECT_TRUE(view.IsCopyPending());
+    EXPECT_TRUE(WaitFor([&] { return !view.IsCopyPending(); }));
+
+    EXPECT_TRUE(
+        screen_input::ReplaceText(*m_presenter, Control(sheet, CTlGeneralPage::kCopyFrom), "ANN"));
+    EXPECT_TRUE(
+        screen_input::ClickControl(*m_presenter, Control(sheet, CTlGeneralPage::kCopyButton)));
+    EXPECT_TRUE(WaitFor([&] { return !view.IsCopyPending(); }));
+    screen_input::Settle(*m_presenter);
+    CWnd::FromHandle(Control(sheet, kDescriptionEdit))->GetWindowText(shownDescription);
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(),
+                      ScreenshotFolder() / "trader-editor-copied.png");
+    EXPECT_TRUE(screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CTraderListView::kCmdNewTrader));
+  ASSERT_TRUE(WaitFor([&] { return view.FindRow("DAN") >= 0; }));
+  EXPECT_EQ(shownDescription, "ANN desk");
+  EXPECT_EQ(server.GetStationActions(), std::vector<char>{'A'});
+  const CStationRecordFields& added = server.GetStationRecords().at("DAN");
+  EXPECT_EQ(added.Description, "ANN desk");
+  EXPECT_EQ(added.Password, "pw");
+  EXPECT_EQ(added.Firm, "ORV");
+  EXPECT_EQ(added.Firm2, "ORV2");
+  // The copied trader's schedules go with it; it had no routing, so the new one has none.
+  EXPECT_EQ(server.GetLastStationLists().commNames, (std::vector<CString>{"DAY", "SWING"}));
+  EXPECT_TRUE(server.GetLastStationLists().noDest);
+}
+
 TEST_F(TraderListOnScreen, ADoubleClickOnARowOpensTheEditorOnThatTrader) {
   UseQuoteServer();
   COrderServer& server = UseOrderServer();

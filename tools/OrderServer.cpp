@@ -1085,7 +1085,10 @@ void COrderServer::OnStationChange(CServerSession& session, CBaseMsg* received) 
 
 void COrderServer::OnStationMaint(CServerSession& session, CStationMaintRqstMsg& request) {
   m_stationActions.push_back(request.Action);
-  m_lastStationLists = {request.CommNames, request.NoComm, request.NoDest};
+  m_lastStationLists = {request.CommNames, request.NoComm, request.NoDest, {}};
+  for (const auto& server : request.LoginServers) {
+    if (server) m_lastStationLists.loginServers.push_back(*server);
+  }
   CStationMaintRplyMsg reply;
   reply.Action = request.Action;
   reply.Station = request.Station;

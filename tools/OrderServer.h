@@ -213,11 +213,12 @@ class COrderServer {
   void SetStationPageSize(int size) { m_stationPageSize = size; }
   // Every supervisor's station maintenance request received, as it arrived.
   const std::vector<char>& GetStationActions() const { return m_stationActions; }
-  // The schedule names and the no-routing flag of the last station maintenance request.
+  // The schedule names, no-entries flags and servers of the last station maintenance request.
   struct SStationLists {
     std::vector<CString> commNames;
     bool noComm = false;
     bool noDest = false;
+    std::vector<CLoginServerItem> loginServers;
   };
   const SStationLists& GetLastStationLists() const { return m_lastStationLists; }
 

@@ -409,6 +409,8 @@ void ApplyTemplate(const CStationItem& copied, const SEditorContext& ctx, SValue
   v.extQuote = std::move(from.extQuote);
   from.trainee.windowLimitOn = v.trainee.windowLimitOn;
   v.trainee = std::move(from.trainee);
+  // The copied trader's servers replace the page's, whether or not it was shown before.
+  v.lists.loginServers.clear();
   for (const auto& server : copied.LoginServers) {
     if (server) v.lists.loginServers.push_back(std::make_unique<CLoginServerItem>(*server));
   }

@@ -206,7 +206,7 @@ BoxStates LoadBoxes(std::span<const SBox> table, const CStationRecordFields* rec
 // The copied trader's full record: every page takes what it shows of it, except the station id
 // and the copy choice, which stay as typed, the scanner expiry and the window limit's switch,
 // which keep their values, and the lists, which come with the later answers (the login servers
-// are appended at once).
+// replace the page's at once).
 void ApplyTemplate(const CStationItem& copied, const SEditorContext& ctx, SValues& values);
 // The firm's destinations: the copied trader's routing entries that the firm still has (same
 // destination text and instrument), once per matching destination; none sets the no-entries

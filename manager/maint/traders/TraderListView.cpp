@@ -6,6 +6,7 @@
 #include "guilib/settings/SettingsSection.h"
 #include "guilib/settings/SettingsTable.h"
 #include "manager/core/session/Global.h"
+#include "manager/maint/traders/TraderConnectionsPage.h"
 #include "manager/maint/traders/TraderEditPages.h"
 #include "manager/maint/traders/TraderListFrame.h"
 #include "manager/maint/traders/TraderListSettingsDlg.h"
@@ -42,6 +43,7 @@ constexpr UINT kTextCopyErrorCaption = 2923;
 // The logged-in station's rights that show editor pages.
 constexpr std::uint32_t kMayChangeLimits2 = 1U << 25;
 constexpr std::uint32_t kMaySetCompliance2 = 1U << 16;
+constexpr std::uint32_t kMaySetConnections2 = 1U << 27;
 constexpr std::uint32_t kMaySetProfile3 = 1U << 20;
 constexpr int kTraderFillerWidth = 70;
 constexpr int kTraderCellInset = 4;
@@ -469,10 +471,20 @@ void CTraderListView::RunEditor(const CStationItem* record) {
     firmsInUse.push_back({{row->Firm, row->Firm2, row->Firm3, row->Firm4, row->Firm5}});
   }
   std::vector<CString> copyChoices;
+  copyChoices.reserve(static_cast<std::size_t>(GetRowCount()));
   for (int item = 0; item < GetRowCount(); ++item) copyChoices.push_back(RowAt(item)->Station);
   CTlGeneralPage general(values.general, record != nullptr,
                          {super, super || (rights2 & kMayChangeLimits2) != 0},
                          std::move(copyChoices), [this] { RequestCopy(); });
+  std::vector<std::unique_ptr<CLoginServerItem>> recordServers;
+  if (record) {
+    for (const auto& server : record->LoginServers) {
+      if (server) recordServers.push_back(std::make_unique<CLoginServerItem>(*server));
+    }
+  }
+  CTlConnectionsPg connections(
+      values.lists, std::move(recordServers), record != nullptr,
+      CSettingsSection(global.GetLayoutFileName(), CTraderListFrame::kSection));
   CTlCompPage compliance(values.comp, std::move(firmsInUse));
   CTlExtQuotePg extQuotes(values.extQuote);
   CTlTraineePg trainee(values.trainee);
@@ -486,6 +498,7 @@ void CTraderListView::RunEditor(const CStationItem* record) {
   sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
   // The pages the logged-in station may use; the others still give their values.
   sheet.AddPage(&general);
+  if ((rights2 & kMaySetConnections2) != 0) sheet.AddPage(&connections);
   sheet.AddPage(&extQuotes);
   if ((rights2 & kMaySetCompliance2) != 0) {
     sheet.AddPage(&compliance);
@@ -512,11 +525,13 @@ void CTraderListView::RunEditor(const CStationItem* record) {
   m_editValues = &values;
   m_editGeneral = &general;
   m_editPages = {&general, &extQuotes, &compliance, &trainee, &profile};
+  m_editConnections = &connections;
   const std::intptr_t result = global.DoModalSheet(&sheet);
   m_editorOpen = false;
   m_editValues = nullptr;
   m_editGeneral = nullptr;
   m_editPages.clear();
+  m_editConnections = nullptr;
   // Answers to a copy that came too late find no editor.
   m_copyPending = false;
   m_copiedRouting.clear();
@@ -554,6 +569,7 @@ void CTraderListView::ApplyCopiedRecord() {
     if (item) m_copiedRouting.push_back(*item);
   }
   ShowEditValues();
+  m_editConnections->Reload();
   // The firm's own destinations say which of the copied routing entries still exist.
   CPropDestListRqstMsg request;
   if (!m_frame->SendToServer(request)) m_copyPending = false;

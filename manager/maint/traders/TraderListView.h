@@ -18,6 +18,7 @@ class CPropDestListRplyMsg;
 class CPropertyPage;
 class CStationItem;
 class CStationListRplyMsg;
+class CTlConnectionsPg;
 class CTlGeneralPage;
 namespace TraderEdit {
 struct SValues;
@@ -120,6 +121,7 @@ class CTraderListView : public CListWindowView {
   TraderEdit::SValues* m_editValues = nullptr;
   CTlGeneralPage* m_editGeneral = nullptr;
   std::vector<CPropertyPage*> m_editPages;
+  CTlConnectionsPg* m_editConnections = nullptr;
   bool m_copyPending = false;
   // The copied trader's routing, kept until the firm's destinations say which remain.
   std::vector<CRoutingItem> m_copiedRouting;

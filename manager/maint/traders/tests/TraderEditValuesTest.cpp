@@ -332,6 +332,7 @@ TEST(TraderEditCopy, TheCopiedRecordFillsThePagesButNotTheIdOrWhatStays) {
   v.general.copyFrom = "TRADER7";
   v.quote.boxes[1800] = 0;
   v.profile.name = "Typed";
+  v.lists.loginServers.push_back(std::make_unique<CLoginServerItem>());
   const CString scanner = v.super.scannerExpiry;
   ApplyTemplate(*copied, kCtx, v);
 

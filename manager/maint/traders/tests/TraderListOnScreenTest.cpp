@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include "manager/core/login/NewConnectionDlg.h"
+#include "manager/maint/traders/TraderConnectionsPage.h"
 #include "manager/maint/traders/TraderEditPages.h"
 #include "manager/maint/traders/TraderListFrame.h"
 #include "manager/maint/traders/TraderListSettingsDlg.h"
@@ -264,6 +266,78 @@ TEST_F(TraderListOnScreen, ANewTraderCopiesAnotherTradersSetUp) {
   // The copied trader's schedules go with it; it had no routing, so the new one has none.
   EXPECT_EQ(server.GetLastStationLists().commNames, (std::vector<CString>{"DAY", "SWING"}));
   EXPECT_TRUE(server.GetLastStationLists().noDest);
+}
+
+TEST_F(TraderListOnScreen, ANewTradersServersStartFromTheDefaultsAndAreEdited) {
+  UseQuoteServer();
+  COrderServer& server = UseOrderServer();
+  // The supervisor may set the firms and the servers.
+  server.SetStationFeatures2((1 << 16) | (1 << 27));
+  CTraderListView& view = OpenList(server, {"ANN"});
+  const CSettingsSection defaults(m_global->GetLayoutFileName(), "StationManager");
+  defaults.SetText("CS_", "10.0.0.2:7000,10.0.0.1:7001,");
+  defaults.SetText("QCS_NA", "10.0.1.1:8000,");
+  using namespace TraderEdit;
+  const int orderList = CTlConnectionsPg::kFirstList;
+  const int americaList = CTlConnectionsPg::kFirstList + 1;
+
+  m_dialogs.OnNextDialog([&](CWnd* sheet) {
+    screen_input::Settle(*m_presenter);
+    EXPECT_TRUE(screen_input::TypeInto(*m_presenter, Control(sheet, kStationEdit), "EVE"));
+    EXPECT_TRUE(screen_input::TypeInto(*m_presenter, Control(sheet, kPasswordEdit), "pw1"));
+    ASSERT_TRUE(ClickPageEntry(sheet, "Connections"));
+    auto* orders = static_cast<CListCtrl*>(CWnd::FromHandle(Control(sheet, orderList)));
+    ASSERT_NE(orders, nullptr);
+    ASSERT_EQ(orders->GetItemCount(), 2);
+    EXPECT_EQ(orders->GetItemText(0, 0), "10.0.0.1") << "kept in address order";
+    CRect row;
+    orders->GetItemRect(0, &row, LVIR_BOUNDS);
+    CPoint point(row.left + 10, row.CenterPoint().y);
+    orders->ClientToScreen(&point);
+    ASSERT_TRUE(screen_input::ClickAt(*m_presenter, orders->GetSafeHwnd(), point));
+    // Its own address and port are no duplicate of the row being edited.
+    m_dialogs.OnNextDialog([&](CWnd* dlg) {
+      EXPECT_TRUE(screen_input::ClickControl(*m_presenter, dlg->GetDlgItem(IDOK)->GetSafeHwnd()));
+    });
+    EXPECT_TRUE(screen_input::ClickControl(*m_presenter, Control(sheet, CTlConnectionsPg::kEdit)));
+    EXPECT_EQ(orders->GetItemText(0, 1), "7001");
+    m_dialogs.OnNextDialog([&](CWnd* dlg) {
+      EXPECT_TRUE(screen_input::ReplaceText(
+          *m_presenter, dlg->GetDlgItem(CNewConnectionDlg::kPortEdit)->GetSafeHwnd(), "7005"));
+      EXPECT_TRUE(screen_input::ClickControl(*m_presenter, dlg->GetDlgItem(IDOK)->GetSafeHwnd()));
+    });
+    EXPECT_TRUE(screen_input::ClickControl(*m_presenter, Control(sheet, CTlConnectionsPg::kEdit)));
+    EXPECT_EQ(orders->GetItemText(0, 1), "7005");
+    screen_input::Settle(*m_presenter);
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(),
+                      ScreenshotFolder() / "trader-editor-connections.png");
+    // Every North American quote server goes, after a Yes.
+    auto* america = CWnd::FromHandle(Control(sheet, americaList));
+    CRect client;
+    america->GetClientRect(&client);
+    CPoint empty(client.CenterPoint().x, client.bottom - 10);
+    america->ClientToScreen(&empty);
+    ASSERT_TRUE(screen_input::ClickAt(*m_presenter, america->GetSafeHwnd(), empty));
+    m_dialogs.ExpectMessageBox(IDYES, "North American");
+    EXPECT_TRUE(
+        screen_input::ClickControl(*m_presenter, Control(sheet, CTlConnectionsPg::kDeleteAll)));
+    EXPECT_EQ(static_cast<CListCtrl*>(america)->GetItemCount(), 0);
+
+    ASSERT_TRUE(ClickPageEntry(sheet, "Compliance"));
+    EXPECT_TRUE(screen_input::TypeInto(*m_presenter, Control(sheet, kFirmCombos[0]), "ACME"));
+    EXPECT_TRUE(screen_input::TypeInto(*m_presenter, Control(sheet, kFirmCombos[1]), "BETA"));
+    EXPECT_TRUE(screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CTraderListView::kCmdNewTrader));
+  ASSERT_TRUE(WaitFor([&] { return view.FindRow("EVE") >= 0; }));
+  const auto& sent = server.GetLastStationLists().loginServers;
+  ASSERT_EQ(sent.size(), 2U);
+  EXPECT_EQ(sent[0].Ip, "10.0.0.1");
+  EXPECT_EQ(sent[0].Port, 7005);
+  EXPECT_EQ(sent[0].ServerType, "CS");
+  EXPECT_EQ(sent[1].Ip, "10.0.0.2");
+  EXPECT_EQ(sent[1].Port, 7000);
 }
 
 TEST_F(TraderListOnScreen, ADoubleClickOnARowOpensTheEditorOnThatTrader) {

@@ -221,6 +221,10 @@ class COrderServer {
     std::vector<CLoginServerItem> loginServers;
   };
   const SStationLists& GetLastStationLists() const { return m_lastStationLists; }
+  // The schedules assigned to a station, as a supervisor's change sets them.
+  void SetStationCommNames(const CString& station, std::vector<CString> names) {
+    m_stationCommNames[station] = std::move(names);
+  }
 
  private:
   void OnAccept();
@@ -304,6 +308,8 @@ class COrderServer {
   int m_stationPageSize = kStationPageSize;
   std::vector<char> m_stationActions;
   SStationLists m_lastStationLists;
+  // The schedules a supervisor assigned, by station.
+  std::map<CString, std::vector<CString>> m_stationCommNames;
   bool m_fillAtOnce = true;
   std::unique_ptr<CMarketWatch> m_market;
   // The stops the market reached.

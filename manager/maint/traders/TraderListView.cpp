@@ -6,6 +6,7 @@
 #include "guilib/settings/SettingsSection.h"
 #include "guilib/settings/SettingsTable.h"
 #include "manager/core/session/Global.h"
+#include "manager/maint/traders/TraderAssignPages.h"
 #include "manager/maint/traders/TraderConnectionsPage.h"
 #include "manager/maint/traders/TraderEditPages.h"
 #include "manager/maint/traders/TraderListFrame.h"
@@ -485,6 +486,11 @@ void CTraderListView::RunEditor(const CStationItem* record) {
   CTlConnectionsPg connections(
       values.lists, std::move(recordServers), record != nullptr,
       CSettingsSection(global.GetLayoutFileName(), CTraderListFrame::kSection));
+  CTlCommPage commissions(values, global.GetUserId(), [this](const CString& station) {
+    CCommListRqstMsg request;
+    request.Station = station;
+    return m_frame && m_frame->SendToServer(request);
+  });
   CTlCompPage compliance(values.comp, std::move(firmsInUse));
   CTlExtQuotePg extQuotes(values.extQuote);
   CTlTraineePg trainee(values.trainee);
@@ -499,6 +505,7 @@ void CTraderListView::RunEditor(const CStationItem* record) {
   // The pages the logged-in station may use; the others still give their values.
   sheet.AddPage(&general);
   if ((rights2 & kMaySetConnections2) != 0) sheet.AddPage(&connections);
+  sheet.AddPage(&commissions);
   sheet.AddPage(&extQuotes);
   if ((rights2 & kMaySetCompliance2) != 0) {
     sheet.AddPage(&compliance);
@@ -526,12 +533,14 @@ void CTraderListView::RunEditor(const CStationItem* record) {
   m_editGeneral = &general;
   m_editPages = {&general, &extQuotes, &compliance, &trainee, &profile};
   m_editConnections = &connections;
+  m_editComm = &commissions;
   const std::intptr_t result = global.DoModalSheet(&sheet);
   m_editorOpen = false;
   m_editValues = nullptr;
   m_editGeneral = nullptr;
   m_editPages.clear();
   m_editConnections = nullptr;
+  m_editComm = nullptr;
   // Answers to a copy that came too late find no editor.
   m_copyPending = false;
   m_copiedRouting.clear();
@@ -585,8 +594,13 @@ void CTraderListView::OnPropDestListReply(const CPropDestListRplyMsg& reply) {
 }
 
 void CTraderListView::OnCommListReply(const CCommListRplyMsg& reply) {
-  if (!m_copyPending || !m_editValues) return;
+  if (!m_editValues) return;
+  if (!m_copyPending) {
+    m_editComm->OnCommListRply(reply);
+    return;
+  }
   TraderEdit::ApplyTemplateCommissions(reply.CommItems, *m_editValues);
+  m_editComm->SetCopied();
   m_copyPending = false;
   ShowEditValues();
   if (m_editValues->general.station.IsEmpty() && m_editGeneral->GetSafeHwnd()) {

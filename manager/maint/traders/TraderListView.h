@@ -18,6 +18,7 @@ class CPropDestListRplyMsg;
 class CPropertyPage;
 class CStationItem;
 class CStationListRplyMsg;
+class CTlCommPage;
 class CTlConnectionsPg;
 class CTlGeneralPage;
 namespace TraderEdit {
@@ -122,6 +123,7 @@ class CTraderListView : public CListWindowView {
   CTlGeneralPage* m_editGeneral = nullptr;
   std::vector<CPropertyPage*> m_editPages;
   CTlConnectionsPg* m_editConnections = nullptr;
+  CTlCommPage* m_editComm = nullptr;
   bool m_copyPending = false;
   // The copied trader's routing, kept until the firm's destinations say which remain.
   std::vector<CRoutingItem> m_copiedRouting;

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "manager/core/login/NewConnectionDlg.h"
+#include "manager/maint/traders/TraderAssignPages.h"
 #include "manager/maint/traders/TraderConnectionsPage.h"
 #include "manager/maint/traders/TraderEditPages.h"
 #include "manager/maint/traders/TraderListFrame.h"
@@ -14,6 +15,7 @@
 #include "platform/loop/Messaging.h"
 #include "platform/ui/core/WindowManager.h"
 #include "platform/ui/wrappers/CheckListBox.h"
+#include "platform/ui/wrappers/ListBox.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 #include "platform/ui/wrappers/TreeCtrl.h"
 
@@ -213,14 +215,15 @@ TEST_F(TraderListOnScreen, ANewTraderCopiesAnotherTradersSetUp) {
   UseQuoteServer();
   COrderServer& server = UseOrderServer();
   server.SetStationFeatures2(1 << 16);
-  // The copied trader's schedules, one of them twice.
+  // The copied trader's schedules (one of them twice) are the firm's.
   COrderServer::SBook book = server.GetBook();
-  for (const char* name : {"DAY", "DAY", "SWING"}) {
+  for (const char* name : {"DAY", "SWING"}) {
     CCommItem schedule;
     schedule.CommName = name;
     book.commissions.push_back(schedule);
   }
   server.SetBook(book);
+  server.SetStationCommNames("ANN", {"DAY", "DAY", "SWING"});
   CTraderListView& view = OpenList(server, {"ANN"});
   using namespace TraderEdit;
 
@@ -338,6 +341,100 @@ TEST_F(TraderListOnScreen, ANewTradersServersStartFromTheDefaultsAndAreEdited) {
   EXPECT_EQ(sent[0].ServerType, "CS");
   EXPECT_EQ(sent[1].Ip, "10.0.0.2");
   EXPECT_EQ(sent[1].Port, 7000);
+}
+
+TEST_F(TraderListOnScreen, SchedulesMoveBetweenAvailableAndAssigned) {
+  UseQuoteServer();
+  COrderServer& server = UseOrderServer();
+  COrderServer::SBook book = server.GetBook();
+  for (const char* name : {"DAY", "NIGHT", "SWING"}) {
+    CCommItem schedule;
+    schedule.CommName = name;
+    book.commissions.push_back(schedule);
+  }
+  server.SetBook(book);
+  server.SetStationCommNames("ANN", {"NIGHT"});
+  CTraderListView& view = OpenList(server, {"ANN"});
+  using namespace TraderEdit;
+
+  auto texts = [](HWND list) {
+    std::vector<CString> shown;
+    auto* box = static_cast<CListBox*>(CWnd::FromHandle(list));
+    for (int i = 0; box && i < box->GetCount(); ++i) {
+      CString text;
+      box->GetText(i, text);
+      shown.push_back(text);
+    }
+    return shown;
+  };
+  ASSERT_TRUE(ClickRow(view, "ANN"));
+  m_dialogs.OnNextDialog([&](CWnd* sheet) {
+    screen_input::Settle(*m_presenter);
+    ASSERT_TRUE(ClickPageEntry(sheet, "Commissions"));
+    HWND available = Control(sheet, CTlCommPage::kAvailable);
+    HWND assigned = Control(sheet, CTlCommPage::kAssigned);
+    // The trader's own schedule leaves the firm's list when its answer comes.
+    ASSERT_TRUE(WaitFor([&] { return texts(assigned).size() == 1; }));
+    EXPECT_EQ(texts(available), (std::vector<CString>{"DAY", "SWING"}));
+    EXPECT_EQ(texts(assigned), (std::vector<CString>{"NIGHT"}));
+    // A double click on SWING assigns it; NIGHT is chosen and sent back with '<'.
+    auto* swing = static_cast<CListBox*>(CWnd::FromHandle(available));
+    CRect item;
+    swing->GetItemRect(1, &item);
+    CPoint point(item.left + 10, item.CenterPoint().y);
+    swing->ClientToScreen(&point);
+    ASSERT_TRUE(screen_input::DoubleClickAt(*m_presenter, available, point));
+    auto* chosen = static_cast<CListBox*>(CWnd::FromHandle(assigned));
+    chosen->GetItemRect(0, &item);
+    point = CPoint(item.left + 10, item.CenterPoint().y);
+    chosen->ClientToScreen(&point);
+    ASSERT_TRUE(screen_input::ClickAt(*m_presenter, assigned, point));
+    screen_input::Settle(*m_presenter);
+    EXPECT_TRUE(
+        screen_input::ClickControl(*m_presenter, Control(sheet, CTlCommPage::kRemoveChosen)));
+    EXPECT_EQ(texts(available), (std::vector<CString>{"DAY", "NIGHT"}));
+    EXPECT_EQ(texts(assigned), (std::vector<CString>{"SWING"}));
+    screen_input::Settle(*m_presenter);
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(),
+                      ScreenshotFolder() / "trader-editor-commissions.png");
+    EXPECT_TRUE(screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CTraderListView::kCmdEditTrader));
+  ASSERT_TRUE(WaitFor([&] { return server.GetStationActions().size() == 1; }));
+  EXPECT_EQ(server.GetLastStationLists().commNames, std::vector<CString>{"SWING"});
+  EXPECT_FALSE(server.GetLastStationLists().noComm);
+}
+
+TEST_F(TraderListOnScreen, OnesOwnStationShowsItsSchedulesAsAssigned) {
+  UseQuoteServer();
+  COrderServer& server = UseOrderServer();
+  COrderServer::SBook book = server.GetBook();
+  CCommItem schedule;
+  schedule.CommName = "DAY";
+  book.commissions.push_back(schedule);
+  server.SetBook(book);
+  CTraderListView& view = OpenList(server, {kUser});
+  // Both answers name the user's station; the second is the one asked for as assigned.
+  int assigned = -1;
+  int available = -1;
+  ASSERT_TRUE(ClickRow(view, kUser));
+  m_dialogs.OnNextDialog([&](CWnd* sheet) {
+    screen_input::Settle(*m_presenter);
+    ASSERT_TRUE(ClickPageEntry(sheet, "Commissions"));
+    auto* list = static_cast<CListBox*>(CWnd::FromHandle(Control(sheet, CTlCommPage::kAssigned)));
+    EXPECT_TRUE(WaitFor([&] { return list->GetCount() == 1; }));
+    assigned = list->GetCount();
+    available = static_cast<CListBox*>(CWnd::FromHandle(Control(sheet, CTlCommPage::kAvailable)))
+                    ->GetCount();
+    EXPECT_TRUE(
+        screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDCANCEL)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CTraderListView::kCmdEditTrader));
+  ASSERT_TRUE(WaitFor([&] { return assigned >= 0; }));
+  EXPECT_EQ(assigned, 1);
+  EXPECT_EQ(available, 0);
 }
 
 TEST_F(TraderListOnScreen, ADoubleClickOnARowOpensTheEditorOnThatTrader) {

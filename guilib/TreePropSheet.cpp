@@ -345,8 +345,11 @@ void CTreePropSheet::UpdateCaption() {
   const bool pageShown = page && page->GetSafeHwnd() && page->IsWindowVisible();
   HTREEITEM item = m_pwndPageTree->GetSelectedItem();
   const CString text = item ? m_pwndPageTree->GetItemText(item) : CString();
-  // A shown page shorter than the frame would leave the folder's text visible below it.
-  m_pFrame->SetMessageText(pageShown ? CString() : GenerateEmptyPageMessage(m_emptyPageText, text));
+  // A shown page shorter than the frame would leave the folder's text visible below it; the
+  // page the sheet opens on is selected before it becomes visible.
+  const bool pageItem = item && m_pwndPageTree->GetItemData(item) != kNoPage;
+  m_pFrame->SetMessageText(pageShown || pageItem ? CString()
+                                                 : GenerateEmptyPageMessage(m_emptyPageText, text));
   CTabCtrl* tab = GetTabControl();
   if (!m_pFrame->IsPageCaptionShown() || !tab) return;
   HICON icon = nullptr;

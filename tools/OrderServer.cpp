@@ -1016,7 +1016,19 @@ void COrderServer::OnTableRequest(CServerSession& session, CBaseMsg* received) {
     case MsgTypes::CommListRqstMsg: {
       CCommListRplyMsg reply;
       reply.Station = user;
-      return answer(reply, m_book.commissions, reply.CommItems);
+      // The firm's schedules are the user's; another station has those assigned to it.
+      CCommListRqstMsg request(received);
+      if (!request.OrvDecode() || request.Station.IsEmpty() || request.Station == user) {
+        return answer(reply, m_book.commissions, reply.CommItems);
+      }
+      reply.Station = request.Station;
+      std::vector<CCommItem> schedules;
+      for (const CString& name : m_stationCommNames[request.Station]) {
+        CCommItem schedule;
+        schedule.CommName = name;
+        schedules.push_back(schedule);
+      }
+      return answer(reply, schedules, reply.CommItems);
     }
     default:
       return;
@@ -1151,6 +1163,13 @@ void COrderServer::OnStationChange(CServerSession& session, CBaseMsg* received) 
 
 void COrderServer::OnStationMaint(CServerSession& session, CStationMaintRqstMsg& request) {
   m_stationActions.push_back(request.Action);
+  m_lastStationLists = {request.CommNames, request.NoComm, request.NoDest, {}};
+  if (request.NoComm || !request.CommNames.empty()) {
+    m_stationCommNames[request.Station] = request.CommNames;
+  }
+  for (const auto& server : request.LoginServers) {
+    if (server) m_lastStationLists.loginServers.push_back(*server);
+  }
   CStationMaintRplyMsg reply;
   reply.Action = request.Action;
   reply.Station = request.Station;

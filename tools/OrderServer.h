@@ -226,6 +226,18 @@ class COrderServer {
   void SetStationPageSize(int size) { m_stationPageSize = size; }
   // Every supervisor's station maintenance request received, as it arrived.
   const std::vector<char>& GetStationActions() const { return m_stationActions; }
+  // The schedule names, no-entries flags and servers of the last station maintenance request.
+  struct SStationLists {
+    std::vector<CString> commNames;
+    bool noComm = false;
+    bool noDest = false;
+    std::vector<CLoginServerItem> loginServers;
+  };
+  const SStationLists& GetLastStationLists() const { return m_lastStationLists; }
+  // The schedules assigned to a station, as a supervisor's change sets them.
+  void SetStationCommNames(const CString& station, std::vector<CString> names) {
+    m_stationCommNames[station] = std::move(names);
+  }
 
  private:
   void OnAccept();
@@ -316,6 +328,9 @@ class COrderServer {
   std::map<CString, CStationRecordFields> m_stationRecords;
   int m_stationPageSize = kStationPageSize;
   std::vector<char> m_stationActions;
+  SStationLists m_lastStationLists;
+  // The schedules a supervisor assigned, by station.
+  std::map<CString, std::vector<CString>> m_stationCommNames;
   bool m_fillAtOnce = true;
   std::unique_ptr<CMarketWatch> m_market;
   // The stops the market reached.

@@ -63,6 +63,8 @@ TEST_F(TreeSheets, TitlesWithTwoLevelsHangUnderAFolderThatHasNoPage) {
   EXPECT_EQ(Tree().GetItemData(entry), 1u);
   EXPECT_EQ(Tree().GetItemText(Tree().GetNextSiblingItem(entry)), "Checks");
   EXPECT_EQ(Selected(), "General");
+  // The page shown when the sheet opens covers no folder text either.
+  EXPECT_EQ(m_sheet.GetPageFrame()->GetMessageText(), "");
 
   Tree().SelectItem(orders);
   EXPECT_FALSE(m_general.IsWindowVisible()) << "a folder shows no page";

@@ -23,6 +23,8 @@ constexpr UINT kBillingTexts[] = {3066, 3067};
 constexpr UINT kStationTypeTexts[] = {2730, 6606, 3456};
 constexpr UINT kStatusTexts[] = {3085, 5742, 5725, 7305, 7410};
 constexpr UINT kLiteModeTexts[] = {7402, 7403};
+constexpr UINT kTextChooseCopyFrom = 7421;
+constexpr UINT kTextCopyCaption = 2923;
 
 void FillTraderCombo(CWnd& page, int id, std::span<const UINT> texts) {
   auto* combo = static_cast<CComboBox*>(page.GetDlgItem(id));
@@ -70,11 +72,18 @@ bool PassesTraderCheck(CDialog& page, const TraderEdit::SCheck& check) {
 
 BEGIN_MESSAGE_MAP(CTlGeneralPage, CPropertyPage)
 ON_BN_CLICKED(CTlGeneralPage::kShowPassword, OnShowPassword)
+ON_BN_CLICKED(CTlGeneralPage::kCopyButton, OnCopyFrom)
 END_MESSAGE_MAP()
 
 CTlGeneralPage::CTlGeneralPage(TraderEdit::SGeneralValues& values, bool editing,
-                               STraderEditRights rights)
-    : CPropertyPage(kTemplate), m_values(values), m_editing(editing), m_rights(rights) {}
+                               STraderEditRights rights, std::vector<CString> copyChoices,
+                               std::function<void()> onCopy)
+    : CPropertyPage(kTemplate),
+      m_values(values),
+      m_editing(editing),
+      m_rights(rights),
+      m_copyChoices(std::move(copyChoices)),
+      m_onCopy(std::move(onCopy)) {}
 
 BOOL CTlGeneralPage::OnInitDialog() {
   CPropertyPage::OnInitDialog();
@@ -87,6 +96,10 @@ BOOL CTlGeneralPage::OnInitDialog() {
   }
   for (const int id : kUserEdits) LimitTraderEdit(*this, id, kTraderTextLimit);
   LimitTraderEdit(*this, kNotesEdit, kTraderNotesLimit);
+  if (auto* copy = static_cast<CComboBox*>(GetDlgItem(kCopyFrom))) {
+    copy->LimitText(kTraderTextLimit);
+    for (const CString& station : m_copyChoices) copy->AddString(station);
+  }
   if (m_editing) {
     if (auto* edit = static_cast<CEdit*>(GetDlgItem(kStationEdit))) {
       edit->SetReadOnly(TRUE);
@@ -130,6 +143,25 @@ void CTlGeneralPage::DoDataExchange(CDataExchange* dx) {
   for (const SBox& box : GeneralBoxes()) ExchangeTraderBox(dx, box.id, v.boxes);
   DDX_Control(dx, kExpiry, m_expiry);
   ExchangeTraderDate(dx, m_expiry, v.expirySet, v.expireDate);
+  if (dx->m_bSaveAndValidate) {
+    DDX_CBString(dx, kCopyFrom, v.copyFrom);
+    v.copyFrom.Trim();
+  } else {
+    SetDlgItemText(kCopyFrom, v.copyFrom);
+  }
+}
+
+void CTlGeneralPage::ShowValues() {
+  if (GetSafeHwnd()) UpdateData(FALSE);
+}
+
+void CTlGeneralPage::OnCopyFrom() {
+  if (!UpdateData(TRUE)) return;
+  if (m_values.copyFrom.IsEmpty()) {
+    WarnAndFocus(*this, kTextChooseCopyFrom, kTextCopyCaption, kCopyFrom);
+    return;
+  }
+  if (m_onCopy) m_onCopy();
 }
 
 BOOL CTlGeneralPage::OnSetActive() {

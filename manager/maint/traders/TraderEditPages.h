@@ -34,9 +34,16 @@ class CTlGeneralPage : public CPropertyPage {
   static constexpr int kExpiry = 1845;
   static constexpr int kShareLimitLabel = 2321;
   static constexpr int kDollarLimitLabel = 2322;
+  static constexpr int kCopyFrom = 2075;
+  static constexpr int kCopyButton = 1268;
 
-  // `editing`: the station id stays as the record has it.
-  CTlGeneralPage(TraderEdit::SGeneralValues& values, bool editing, STraderEditRights rights);
+  // `editing`: the station id stays as the record has it. `copyChoices`: the traders whose
+  // set-up may be copied; `onCopy` asks for the chosen one's (the values hold the choice).
+  CTlGeneralPage(TraderEdit::SGeneralValues& values, bool editing, STraderEditRights rights,
+                 std::vector<CString> copyChoices = {}, std::function<void()> onCopy = {});
+
+  // Shows the values again, after a copy changed them.
+  void ShowValues();
 
  protected:
   BOOL OnInitDialog() override;
@@ -44,12 +51,15 @@ class CTlGeneralPage : public CPropertyPage {
   BOOL OnKillActive() override;
   void DoDataExchange(CDataExchange* dx) override;
   void OnShowPassword();
+  void OnCopyFrom();
   DECLARE_MESSAGE_MAP()
 
  private:
   TraderEdit::SGeneralValues& m_values;
   bool m_editing;
   STraderEditRights m_rights;
+  std::vector<CString> m_copyChoices;
+  std::function<void()> m_onCopy;
   CDateTimeCtrl m_expiry;
 };
 

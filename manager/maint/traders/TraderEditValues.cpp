@@ -1,6 +1,10 @@
 #include "manager/maint/traders/TraderEditValues.h"
 
+#include <algorithm>
+
 #include "manager/core/login/LoginDialogSupport.h"
+#include "msglib/admin/CommMsgs.h"
+#include "msglib/admin/PropDestMsgs.h"
 #include "msglib/admin/StationItem.h"
 #include "msglib/admin/StationMaintRqstMsg.h"
 #include "utility/DateTimeText.h"
@@ -388,6 +392,55 @@ void LoadValues(const CStationItem* r, const SEditorContext& ctx, SValues& v) {
   for (const auto& item : r->RoutingItems) {
     if (item) v.lists.routing.push_back(std::make_unique<CRoutingItem>(*item));
   }
+}
+
+void ApplyTemplate(const CStationItem& copied, const SEditorContext& ctx, SValues& v) {
+  SValues from;
+  LoadValues(&copied, ctx, from);
+  // The trader being made keeps its own id and the choice it copied from.
+  from.general.station = v.general.station;
+  from.general.copyFrom = v.general.copyFrom;
+  v.general = std::move(from.general);
+  v.misc = std::move(from.misc);
+  from.super.scannerExpiry = v.super.scannerExpiry;
+  v.super = std::move(from.super);
+  v.billing = std::move(from.billing);
+  v.comp = std::move(from.comp);
+  v.extQuote = std::move(from.extQuote);
+  from.trainee.windowLimitOn = v.trainee.windowLimitOn;
+  v.trainee = std::move(from.trainee);
+  // The copied trader's servers replace the page's, whether or not it was shown before.
+  v.lists.loginServers.clear();
+  for (const auto& server : copied.LoginServers) {
+    if (server) v.lists.loginServers.push_back(std::make_unique<CLoginServerItem>(*server));
+  }
+}
+
+void ApplyTemplateRouting(std::span<const CRoutingItem> copied,
+                          std::span<const std::unique_ptr<CPropDestItem>> firm, SValues& v) {
+  v.lists.routing.clear();
+  for (const CRoutingItem& item : copied) {
+    for (const auto& dest : firm) {
+      if (dest && dest->Dest == item.Dest && dest->Instrument == item.Instrument) {
+        v.lists.routing.push_back(std::make_unique<CRoutingItem>(item));
+      }
+    }
+  }
+  if (v.lists.routing.empty()) v.lists.noDests = true;
+}
+
+void ApplyTemplateCommissions(std::span<const std::unique_ptr<CCommItem>> schedules, SValues& v) {
+  v.lists.commNames.clear();
+  const bool trader = v.general.typeIndex == 0;
+  for (const auto& item : schedules) {
+    if (!item) continue;
+    const CString& name = trader ? item->CommName : item->CommGroupId;
+    if (std::find(v.lists.commNames.begin(), v.lists.commNames.end(), name) ==
+        v.lists.commNames.end()) {
+      v.lists.commNames.push_back(name);
+    }
+  }
+  if (v.lists.commNames.empty()) v.lists.noComms = true;
 }
 
 SCheck CheckGeneral(SGeneralValues& g) {

@@ -15,6 +15,8 @@
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 
+class CCommItem;
+class CPropDestItem;
 class CStationItem;
 class CStationMaintRqstMsg;
 struct CStationRecordFields;
@@ -199,6 +201,22 @@ struct SValues {
 void LoadValues(const CStationItem* record, const SEditorContext& ctx, SValues& values);
 // The boxes of `table` from `record`, or their new-trader states without one.
 BoxStates LoadBoxes(std::span<const SBox> table, const CStationRecordFields* record);
+
+// Copying an existing trader's set-up into the editor, in the order its three answers come.
+// The copied trader's full record: every page takes what it shows of it, except the station id
+// and the copy choice, which stay as typed, the scanner expiry and the window limit's switch,
+// which keep their values, and the lists, which come with the later answers (the login servers
+// replace the page's at once).
+void ApplyTemplate(const CStationItem& copied, const SEditorContext& ctx, SValues& values);
+// The firm's destinations: the copied trader's routing entries that the firm still has (same
+// destination text and instrument), once per matching destination; none sets the no-entries
+// flag.
+void ApplyTemplateRouting(std::span<const CRoutingItem> copied,
+                          std::span<const std::unique_ptr<CPropDestItem>> firm, SValues& values);
+// The copied trader's schedules: their names for a trader, their groups for a manager, each
+// once in the order they came; none sets the no-entries flag.
+void ApplyTemplateCommissions(std::span<const std::unique_ptr<CCommItem>> schedules,
+                              SValues& values);
 
 // A date `days` after a YYYYMMDD date, as YYYYMMDD.
 CString AddDays(const CString& date, int days);

@@ -4,6 +4,8 @@
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/session/Global.h"
 #include "manager/maint/traders/TraderListView.h"
+#include "msglib/admin/CommMsgs.h"
+#include "msglib/admin/PropDestMsgs.h"
 #include "msglib/admin/StationListMsgs.h"
 #include "msglib/admin/StationMaintRplyMsg.h"
 #include "msglib/admin/StationMaintRqstMsg.h"
@@ -127,6 +129,12 @@ void CTraderListFrame::OnReplyMsg(CBaseMsg* msg) {
     case MsgTypes::StationMaintRqstMsg:
     case MsgTypes::StationMaintRplyMsg:
       ShowMaintFeedback(*msg);
+      break;
+    case MsgTypes::PropDestListRplyMsg:
+      if (m_view) m_view->OnPropDestListReply(*static_cast<CPropDestListRplyMsg*>(msg));
+      break;
+    case MsgTypes::CommListRplyMsg:
+      if (m_view) m_view->OnCommListReply(*static_cast<CCommListRplyMsg*>(msg));
       break;
     default:
       break;

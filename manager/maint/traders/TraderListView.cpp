@@ -6,9 +6,13 @@
 #include "guilib/settings/SettingsSection.h"
 #include "guilib/settings/SettingsTable.h"
 #include "manager/core/session/Global.h"
+#include "manager/maint/traders/TraderAssignPages.h"
+#include "manager/maint/traders/TraderConnectionsPage.h"
 #include "manager/maint/traders/TraderEditPages.h"
 #include "manager/maint/traders/TraderListFrame.h"
 #include "manager/maint/traders/TraderListSettingsDlg.h"
+#include "msglib/admin/CommMsgs.h"
+#include "msglib/admin/PropDestMsgs.h"
 #include "msglib/admin/StationListMsgs.h"
 #include "msglib/admin/StationMaintRqstMsg.h"
 #include "platform/base/Numbers.h"
@@ -35,9 +39,12 @@ constexpr UINT kTextTraderExists = 7056;
 constexpr UINT kTextTraderExistsCaption = 7057;
 constexpr UINT kTextEditTraderCaption = 7058;
 constexpr UINT kTextSelectSubcategory = 7414;
+constexpr UINT kTextCopyNotListed = 7031;
+constexpr UINT kTextCopyErrorCaption = 2923;
 // The logged-in station's rights that show editor pages.
 constexpr std::uint32_t kMayChangeLimits2 = 1U << 25;
 constexpr std::uint32_t kMaySetCompliance2 = 1U << 16;
+constexpr std::uint32_t kMaySetConnections2 = 1U << 27;
 constexpr std::uint32_t kMaySetProfile3 = 1U << 20;
 constexpr int kTraderFillerWidth = 70;
 constexpr int kTraderCellInset = 4;
@@ -248,16 +255,22 @@ void CTraderListView::OnStationListReply(CStationListRplyMsg& reply) {
   constexpr int kFullRecordFlag = 0x2;
   if ((reply.Flags & kFullRecordFlag) != 0) {
     // One station's full record replaces the short one its row holds.
-    if (reply.Stations.empty() || !reply.Stations.front()) return;
-    const int item = FindRow(reply.Stations.front()->Station);
-    if (item < 0) return;
-    auto record = std::move(reply.Stations.front());
-    CStationItem* old = const_cast<CStationItem*>(RowAt(item));
-    GetListCtrl().SetItemData(item, reinterpret_cast<DWORD_PTR>(record.get()));
-    for (auto& kept : m_rows) {
-      if (kept.get() == old) kept = std::move(record);
+    const bool found = !reply.Stations.empty() && reply.Stations.front();
+    const int item = found ? FindRow(reply.Stations.front()->Station) : -1;
+    if (item >= 0) {
+      auto record = std::move(reply.Stations.front());
+      CStationItem* old = const_cast<CStationItem*>(RowAt(item));
+      GetListCtrl().SetItemData(item, reinterpret_cast<DWORD_PTR>(record.get()));
+      for (auto& kept : m_rows) {
+        if (kept.get() == old) kept = std::move(record);
+      }
+      InvalidateItem(item);
     }
-    InvalidateItem(item);
+    if (m_copyPending && m_editGeneral) {
+      ApplyCopiedRecord();
+      return;
+    }
+    if (item < 0) return;
     // The editor opens on the station whose record came, whatever row is selected now.
     if (!m_pendingEdit.IsEmpty() && m_pendingEdit == RowAt(item)->Station) {
       m_pendingEdit.Empty();
@@ -458,8 +471,26 @@ void CTraderListView::RunEditor(const CStationItem* record) {
   for (const auto& row : m_rows) {
     firmsInUse.push_back({{row->Firm, row->Firm2, row->Firm3, row->Firm4, row->Firm5}});
   }
+  std::vector<CString> copyChoices;
+  copyChoices.reserve(static_cast<std::size_t>(GetRowCount()));
+  for (int item = 0; item < GetRowCount(); ++item) copyChoices.push_back(RowAt(item)->Station);
   CTlGeneralPage general(values.general, record != nullptr,
-                         {super, super || (rights2 & kMayChangeLimits2) != 0});
+                         {super, super || (rights2 & kMayChangeLimits2) != 0},
+                         std::move(copyChoices), [this] { RequestCopy(); });
+  std::vector<std::unique_ptr<CLoginServerItem>> recordServers;
+  if (record) {
+    for (const auto& server : record->LoginServers) {
+      if (server) recordServers.push_back(std::make_unique<CLoginServerItem>(*server));
+    }
+  }
+  CTlConnectionsPg connections(
+      values.lists, std::move(recordServers), record != nullptr,
+      CSettingsSection(global.GetLayoutFileName(), CTraderListFrame::kSection));
+  CTlCommPage commissions(values, global.GetUserId(), [this](const CString& station) {
+    CCommListRqstMsg request;
+    request.Station = station;
+    return m_frame && m_frame->SendToServer(request);
+  });
   CTlCompPage compliance(values.comp, std::move(firmsInUse));
   CTlExtQuotePg extQuotes(values.extQuote);
   CTlTraineePg trainee(values.trainee);
@@ -473,6 +504,8 @@ void CTraderListView::RunEditor(const CStationItem* record) {
   sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
   // The pages the logged-in station may use; the others still give their values.
   sheet.AddPage(&general);
+  if ((rights2 & kMaySetConnections2) != 0) sheet.AddPage(&connections);
+  sheet.AddPage(&commissions);
   sheet.AddPage(&extQuotes);
   if ((rights2 & kMaySetCompliance2) != 0) {
     sheet.AddPage(&compliance);
@@ -496,8 +529,21 @@ void CTraderListView::RunEditor(const CStationItem* record) {
     });
   }
   m_editorOpen = true;
+  m_editValues = &values;
+  m_editGeneral = &general;
+  m_editPages = {&general, &extQuotes, &compliance, &trainee, &profile};
+  m_editConnections = &connections;
+  m_editComm = &commissions;
   const std::intptr_t result = global.DoModalSheet(&sheet);
   m_editorOpen = false;
+  m_editValues = nullptr;
+  m_editGeneral = nullptr;
+  m_editPages.clear();
+  m_editConnections = nullptr;
+  m_editComm = nullptr;
+  // Answers to a copy that came too late find no editor.
+  m_copyPending = false;
+  m_copiedRouting.clear();
   if (result != IDOK || !GetSafeHwnd()) return;
 
   // The row's record may change or go with the server's updates while the sheet is open; the
@@ -506,6 +552,66 @@ void CTraderListView::RunEditor(const CStationItem* record) {
   TraderEdit::BuildStationMaint(values, record ? 'C' : 'A', record ? &opened : nullptr, request);
   // The row changes when the server's update arrives.
   if (m_frame) m_frame->SendStationMaint(request);
+}
+
+// ---- Copying another trader's set-up into the open editor
+
+void CTraderListView::RequestCopy() {
+  if (!m_editValues || !m_frame) return;
+  m_copyPending = m_frame->RequestFullRecord(m_editValues->general.copyFrom);
+}
+
+void CTraderListView::ApplyCopiedRecord() {
+  const CString from = m_editValues->general.copyFrom;
+  const CStationItem* copied = RowAt(FindRow(from));
+  if (!copied) {
+    // Nothing was copied: the later list answers are no copy's.
+    m_copyPending = false;
+    XMessageBox(m_editGeneral->GetSafeHwnd(), FormatResText(kTextCopyNotListed, from.GetString()),
+                LoadResText(kTextCopyErrorCaption), MB_OK | MB_ICONWARNING, nullptr);
+    if (CWnd* choice = m_editGeneral->GetDlgItem(CTlGeneralPage::kCopyFrom)) choice->SetFocus();
+    return;
+  }
+  TraderEdit::ApplyTemplate(*copied, {GetCurrentDateText(), TheGlobal().IsDemo()}, *m_editValues);
+  m_copiedRouting.clear();
+  for (const auto& item : copied->RoutingItems) {
+    if (item) m_copiedRouting.push_back(*item);
+  }
+  ShowEditValues();
+  m_editConnections->Reload();
+  // The firm's own destinations say which of the copied routing entries still exist.
+  CPropDestListRqstMsg request;
+  if (!m_frame->SendToServer(request)) m_copyPending = false;
+}
+
+void CTraderListView::OnPropDestListReply(const CPropDestListRplyMsg& reply) {
+  if (!m_copyPending || !m_editValues) return;
+  TraderEdit::ApplyTemplateRouting(m_copiedRouting, reply.PropDests, *m_editValues);
+  m_copiedRouting.clear();
+  CCommListRqstMsg request;
+  request.Station = m_editValues->general.copyFrom;
+  if (!m_frame || !m_frame->SendToServer(request)) m_copyPending = false;
+}
+
+void CTraderListView::OnCommListReply(const CCommListRplyMsg& reply) {
+  if (!m_editValues) return;
+  if (!m_copyPending) {
+    m_editComm->OnCommListRply(reply);
+    return;
+  }
+  TraderEdit::ApplyTemplateCommissions(reply.CommItems, *m_editValues);
+  m_editComm->SetCopied();
+  m_copyPending = false;
+  ShowEditValues();
+  if (m_editValues->general.station.IsEmpty() && m_editGeneral->GetSafeHwnd()) {
+    if (CWnd* id = m_editGeneral->GetDlgItem(TraderEdit::kStationEdit)) id->SetFocus();
+  }
+}
+
+void CTraderListView::ShowEditValues() {
+  for (CPropertyPage* page : m_editPages) {
+    if (page && page->GetSafeHwnd()) page->UpdateData(FALSE);
+  }
 }
 
 void CTraderListView::OnWindowSettings() {

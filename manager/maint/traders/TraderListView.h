@@ -11,9 +11,19 @@
 #include "guilib/ColumnTable.h"
 #include "manager/core/lists/ListWindowView.h"
 #include "manager/maint/traders/TraderListRows.h"
+#include "msglib/admin/RoutingItem.h"
 
+class CCommListRplyMsg;
+class CPropDestListRplyMsg;
+class CPropertyPage;
 class CStationItem;
 class CStationListRplyMsg;
+class CTlCommPage;
+class CTlConnectionsPg;
+class CTlGeneralPage;
+namespace TraderEdit {
+struct SValues;
+}
 class CStationMaintRqstMsg;
 class CTraderListFrame;
 
@@ -59,6 +69,11 @@ class CTraderListView : public CListWindowView {
   // The station whose full record the editor waits for (empty for none).
   const CString& GetPendingEdit() const { return m_pendingEdit; }
   bool IsEditorOpen() const { return m_editorOpen; }
+  // The open editor's copy of another trader's set-up waits for the server's answers.
+  bool IsCopyPending() const { return m_copyPending; }
+  // The copy's later answers: the firm's destinations, then the copied trader's schedules.
+  void OnPropDestListReply(const CPropDestListRplyMsg& reply);
+  void OnCommListReply(const CCommListRplyMsg& reply);
 
   int GetRowCount() const;
   const CStationItem* RowAt(int item) const;
@@ -91,6 +106,11 @@ class CTraderListView : public CListWindowView {
   void RefreshContext();
   // Runs the editor on `record` (none for a new trader) and sends what OK leaves.
   void RunEditor(const CStationItem* record);
+  // Asks for the full record of the trader the open editor copies from.
+  void RequestCopy();
+  // The copied trader's full record came: the pages take its set-up.
+  void ApplyCopiedRecord();
+  void ShowEditValues();
 
   // The list's font when it was made, which the settings' defaults bring back.
   bool m_hasInitialFont = false;
@@ -98,6 +118,15 @@ class CTraderListView : public CListWindowView {
   // The station whose full record opens the editor when it arrives.
   CString m_pendingEdit;
   bool m_editorOpen = false;
+  // The open editor's values and pages, which the copy's answers fill.
+  TraderEdit::SValues* m_editValues = nullptr;
+  CTlGeneralPage* m_editGeneral = nullptr;
+  std::vector<CPropertyPage*> m_editPages;
+  CTlConnectionsPg* m_editConnections = nullptr;
+  CTlCommPage* m_editComm = nullptr;
+  bool m_copyPending = false;
+  // The copied trader's routing, kept until the firm's destinations say which remain.
+  std::vector<CRoutingItem> m_copiedRouting;
 
   CTraderListFrame* m_frame = nullptr;
   STraderListSettings m_settings;

@@ -3,6 +3,8 @@
 #include <functional>
 
 #include "manager/maint/traders/TraderEditValues.h"
+#include "msglib/admin/CommMsgs.h"
+#include "msglib/admin/PropDestMsgs.h"
 #include "msglib/admin/StationItem.h"
 #include "msglib/admin/StationMaintRqstMsg.h"
 
@@ -291,6 +293,123 @@ TEST(TraderEditChecks, TextsThatCannotTravelAndTraineeLimits) {
   t.boxes[2193] = 1;
   t.symbolLimitLite = 0;
   EXPECT_EQ(CheckTrainee(t).control, kLiteSymbolLimitEdit);
+}
+
+}  // namespace
+
+namespace {
+
+std::unique_ptr<CPropDestItem> FirmDest(const char* dest, char instrument) {
+  auto item = std::make_unique<CPropDestItem>();
+  item->Dest = dest;
+  item->Instrument = instrument;
+  return item;
+}
+
+std::unique_ptr<CCommItem> Schedule(const char* name, const char* group) {
+  auto item = std::make_unique<CCommItem>();
+  item->CommName = name;
+  item->CommGroupId = group;
+  return item;
+}
+
+TEST(TraderEditCopy, TheCopiedRecordFillsThePagesButNotTheIdOrWhatStays) {
+  auto copied = Record();
+  copied->Description = "Desk two";
+  copied->Firm = "F1";
+  copied->Firm2 = "F2";
+  copied->TaxCode = 'X';
+  copied->EqpUserName = "feed7";
+  copied->ExpireDateScanner = "20270101";
+  copied->MaxWndPerType = 0;
+  copied->SymbolLimitLite = 9;
+  copied->LoginServers.push_back(std::make_unique<CLoginServerItem>());
+  copied->LoginServers.back()->Ip = "10.1.1.1";
+
+  SValues v;
+  LoadValues(nullptr, kCtx, v);
+  v.general.station = "NEW9";
+  v.general.copyFrom = "TRADER7";
+  v.quote.boxes[1800] = 0;
+  v.profile.name = "Typed";
+  v.lists.loginServers.push_back(std::make_unique<CLoginServerItem>());
+  const CString scanner = v.super.scannerExpiry;
+  ApplyTemplate(*copied, kCtx, v);
+
+  EXPECT_EQ(v.general.station, "NEW9");
+  EXPECT_EQ(v.general.copyFrom, "TRADER7");
+  EXPECT_EQ(v.general.password, "secret12");
+  EXPECT_EQ(v.general.description, "Desk two");
+  EXPECT_EQ(v.general.billingIndex, 1);
+  EXPECT_EQ(v.comp.firms[0], "F1");
+  EXPECT_EQ(v.comp.firms[1], "F2");
+  EXPECT_EQ(v.billing.taxCode, "X");
+  EXPECT_EQ(v.extQuote.userName, "feed7");
+  EXPECT_EQ(v.trainee.symbolLimitLite, 9);
+  EXPECT_EQ(v.trainee.maxWindows, 0);
+  // What the copy leaves as it was.
+  EXPECT_TRUE(v.trainee.windowLimitOn);
+  EXPECT_EQ(v.super.scannerExpiry, scanner);
+  EXPECT_EQ(v.quote.boxes[1800], 0);
+  EXPECT_EQ(v.profile.name, "Typed");
+  ASSERT_EQ(v.lists.loginServers.size(), 1U);
+  EXPECT_EQ(v.lists.loginServers[0]->Ip, "10.1.1.1");
+  // The routing comes with the firm's destinations, not with the record.
+  EXPECT_TRUE(v.lists.routing.empty());
+
+  CStationMaintRqstMsg q;
+  BuildStationMaint(v, 'A', nullptr, q);
+  EXPECT_EQ(q.Station, "NEW9");
+  EXPECT_EQ(q.Firm, "F1");
+  EXPECT_EQ(q.Password, "secret12");
+}
+
+TEST(TraderEditCopy, RoutingKeepsEntriesTheFirmStillHasOncePerMatch) {
+  const std::vector<CRoutingItem> copied = {
+      CRoutingItem("ARCA", "GU1", 'E'), CRoutingItem("ARCA", "", 'O'),
+      CRoutingItem("Gone", "", 'E'), CRoutingItem("arca", "", 'E')};
+  std::vector<std::unique_ptr<CPropDestItem>> firm;
+  firm.push_back(FirmDest("ARCA", 'E'));
+  firm.push_back(FirmDest("ARCA", 'E'));
+  firm.push_back(FirmDest("ARCA", 'F'));
+
+  SValues v;
+  LoadValues(Record().get(), kCtx, v);
+  ApplyTemplateRouting(copied, firm, v);
+  ASSERT_EQ(v.lists.routing.size(), 2U);
+  EXPECT_EQ(v.lists.routing[0]->Giveup, "GU1");
+  EXPECT_EQ(v.lists.routing[1]->Dest, "ARCA");
+  EXPECT_FALSE(v.lists.noDests);
+
+  firm.clear();
+  ApplyTemplateRouting(copied, firm, v);
+  EXPECT_TRUE(v.lists.routing.empty());
+  EXPECT_TRUE(v.lists.noDests);
+}
+
+TEST(TraderEditCopy, SchedulesCountOnceByNameForATraderByGroupOtherwise) {
+  std::vector<std::unique_ptr<CCommItem>> schedules;
+  schedules.push_back(Schedule("S1", "G1"));
+  schedules.push_back(Schedule("S2", "G1"));
+  schedules.push_back(Schedule("S1", "G2"));
+
+  struct SCase {
+    int typeIndex;
+    std::vector<CString> names;
+  };
+  for (const SCase& c : {SCase{0, {"S1", "S2"}}, SCase{1, {"G1", "G2"}}}) {
+    SValues v;
+    LoadValues(nullptr, kCtx, v);
+    v.general.typeIndex = c.typeIndex;
+    v.lists.commNames = {"OLD"};
+    ApplyTemplateCommissions(schedules, v);
+    EXPECT_EQ(v.lists.commNames, c.names) << c.typeIndex;
+    EXPECT_FALSE(v.lists.noComms);
+  }
+  SValues none;
+  LoadValues(nullptr, kCtx, none);
+  ApplyTemplateCommissions({}, none);
+  EXPECT_TRUE(none.lists.noComms);
 }
 
 }  // namespace

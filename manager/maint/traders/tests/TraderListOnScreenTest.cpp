@@ -3,6 +3,9 @@
 
 #include <QTest>
 
+#include "manager/core/login/NewConnectionDlg.h"
+#include "manager/maint/traders/TraderAssignPages.h"
+#include "manager/maint/traders/TraderConnectionsPage.h"
 #include "manager/maint/traders/TraderEditPages.h"
 #include "manager/maint/traders/TraderListFrame.h"
 #include "manager/maint/traders/TraderListSettingsDlg.h"
@@ -12,6 +15,7 @@
 #include "platform/loop/Messaging.h"
 #include "platform/ui/core/WindowManager.h"
 #include "platform/ui/wrappers/CheckListBox.h"
+#include "platform/ui/wrappers/ListBox.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 #include "platform/ui/wrappers/TreeCtrl.h"
 
@@ -205,6 +209,232 @@ TEST_F(TraderListOnScreen, ASupervisorAddsThenEditsATraderInTheEditor) {
     return row && row->Description == "Day desk";
   }));
   EXPECT_EQ(server.GetStationRecords().at("CAROL").Password, "abc12345");
+}
+
+TEST_F(TraderListOnScreen, ANewTraderCopiesAnotherTradersSetUp) {
+  UseQuoteServer();
+  COrderServer& server = UseOrderServer();
+  server.SetStationFeatures2(1 << 16);
+  // The copied trader's schedules (one of them twice) are the firm's.
+  COrderServer::SBook book = server.GetBook();
+  for (const char* name : {"DAY", "SWING"}) {
+    CCommItem schedule;
+    schedule.CommName = name;
+    book.commissions.push_back(schedule);
+  }
+  server.SetBook(book);
+  server.SetStationCommNames("ANN", {"DAY", "DAY", "SWING"});
+  CTraderListView& view = OpenList(server, {"ANN"});
+  using namespace TraderEdit;
+
+  CString shownDescription;
+  m_dialogs.OnNextDialog([&](CWnd* sheet) {
+    screen_input::Settle(*m_presenter);
+    EXPECT_TRUE(screen_input::TypeInto(*m_presenter, Control(sheet, kStationEdit), "DAN"));
+    // Nothing chosen: the page says so and asks nothing.
+    m_dialogs.ExpectMessageBox(IDOK, "copy");
+    EXPECT_TRUE(
+        screen_input::ClickControl(*m_presenter, Control(sheet, CTlGeneralPage::kCopyButton)));
+    EXPECT_FALSE(view.IsCopyPending());
+    // A trader the list does not hold: the warning comes with the answer and the copy ends.
+    EXPECT_TRUE(
+        screen_input::TypeInto(*m_presenter, Control(sheet, CTlGeneralPage::kCopyFrom), "NOBODY"));
+    m_dialogs.ExpectMessageBox(IDOK, "NOBODY");
+    EXPECT_TRUE(
+        screen_input::ClickControl(*m_presenter, Control(sheet, CTlGeneralPage::kCopyButton)));
+    EXPECT_TRUE(view.IsCopyPending());
+    EXPECT_TRUE(WaitFor([&] { return !view.IsCopyPending(); }));
+
+    EXPECT_TRUE(
+        screen_input::ReplaceText(*m_presenter, Control(sheet, CTlGeneralPage::kCopyFrom), "ANN"));
+    EXPECT_TRUE(
+        screen_input::ClickControl(*m_presenter, Control(sheet, CTlGeneralPage::kCopyButton)));
+    EXPECT_TRUE(WaitFor([&] { return !view.IsCopyPending(); }));
+    screen_input::Settle(*m_presenter);
+    CWnd::FromHandle(Control(sheet, kDescriptionEdit))->GetWindowText(shownDescription);
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(),
+                      ScreenshotFolder() / "trader-editor-copied.png");
+    EXPECT_TRUE(screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CTraderListView::kCmdNewTrader));
+  ASSERT_TRUE(WaitFor([&] { return view.FindRow("DAN") >= 0; }));
+  EXPECT_EQ(shownDescription, "ANN desk");
+  EXPECT_EQ(server.GetStationActions(), std::vector<char>{'A'});
+  const CStationRecordFields& added = server.GetStationRecords().at("DAN");
+  EXPECT_EQ(added.Description, "ANN desk");
+  EXPECT_EQ(added.Password, "pw");
+  EXPECT_EQ(added.Firm, "ORV");
+  EXPECT_EQ(added.Firm2, "ORV2");
+  // The copied trader's schedules go with it; it had no routing, so the new one has none.
+  EXPECT_EQ(server.GetLastStationLists().commNames, (std::vector<CString>{"DAY", "SWING"}));
+  EXPECT_TRUE(server.GetLastStationLists().noDest);
+}
+
+TEST_F(TraderListOnScreen, ANewTradersServersStartFromTheDefaultsAndAreEdited) {
+  UseQuoteServer();
+  COrderServer& server = UseOrderServer();
+  // The supervisor may set the firms and the servers.
+  server.SetStationFeatures2((1 << 16) | (1 << 27));
+  CTraderListView& view = OpenList(server, {"ANN"});
+  const CSettingsSection defaults(m_global->GetLayoutFileName(), "StationManager");
+  defaults.SetText("CS_", "10.0.0.2:7000,10.0.0.1:7001,");
+  defaults.SetText("QCS_NA", "10.0.1.1:8000,");
+  using namespace TraderEdit;
+  const int orderList = CTlConnectionsPg::kFirstList;
+  const int americaList = CTlConnectionsPg::kFirstList + 1;
+
+  m_dialogs.OnNextDialog([&](CWnd* sheet) {
+    screen_input::Settle(*m_presenter);
+    EXPECT_TRUE(screen_input::TypeInto(*m_presenter, Control(sheet, kStationEdit), "EVE"));
+    EXPECT_TRUE(screen_input::TypeInto(*m_presenter, Control(sheet, kPasswordEdit), "pw1"));
+    ASSERT_TRUE(ClickPageEntry(sheet, "Connections"));
+    auto* orders = static_cast<CListCtrl*>(CWnd::FromHandle(Control(sheet, orderList)));
+    ASSERT_NE(orders, nullptr);
+    ASSERT_EQ(orders->GetItemCount(), 2);
+    EXPECT_EQ(orders->GetItemText(0, 0), "10.0.0.1") << "kept in address order";
+    CRect row;
+    orders->GetItemRect(0, &row, LVIR_BOUNDS);
+    CPoint point(row.left + 10, row.CenterPoint().y);
+    orders->ClientToScreen(&point);
+    ASSERT_TRUE(screen_input::ClickAt(*m_presenter, orders->GetSafeHwnd(), point));
+    // Its own address and port are no duplicate of the row being edited.
+    m_dialogs.OnNextDialog([&](CWnd* dlg) {
+      EXPECT_TRUE(screen_input::ClickControl(*m_presenter, dlg->GetDlgItem(IDOK)->GetSafeHwnd()));
+    });
+    EXPECT_TRUE(screen_input::ClickControl(*m_presenter, Control(sheet, CTlConnectionsPg::kEdit)));
+    EXPECT_EQ(orders->GetItemText(0, 1), "7001");
+    m_dialogs.OnNextDialog([&](CWnd* dlg) {
+      EXPECT_TRUE(screen_input::ReplaceText(
+          *m_presenter, dlg->GetDlgItem(CNewConnectionDlg::kPortEdit)->GetSafeHwnd(), "7005"));
+      EXPECT_TRUE(screen_input::ClickControl(*m_presenter, dlg->GetDlgItem(IDOK)->GetSafeHwnd()));
+    });
+    EXPECT_TRUE(screen_input::ClickControl(*m_presenter, Control(sheet, CTlConnectionsPg::kEdit)));
+    EXPECT_EQ(orders->GetItemText(0, 1), "7005");
+    screen_input::Settle(*m_presenter);
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(),
+                      ScreenshotFolder() / "trader-editor-connections.png");
+    // Every North American quote server goes, after a Yes.
+    auto* america = CWnd::FromHandle(Control(sheet, americaList));
+    CRect client;
+    america->GetClientRect(&client);
+    CPoint empty(client.CenterPoint().x, client.bottom - 10);
+    america->ClientToScreen(&empty);
+    ASSERT_TRUE(screen_input::ClickAt(*m_presenter, america->GetSafeHwnd(), empty));
+    m_dialogs.ExpectMessageBox(IDYES, "North American");
+    EXPECT_TRUE(
+        screen_input::ClickControl(*m_presenter, Control(sheet, CTlConnectionsPg::kDeleteAll)));
+    EXPECT_EQ(static_cast<CListCtrl*>(america)->GetItemCount(), 0);
+
+    ASSERT_TRUE(ClickPageEntry(sheet, "Compliance"));
+    EXPECT_TRUE(screen_input::TypeInto(*m_presenter, Control(sheet, kFirmCombos[0]), "ACME"));
+    EXPECT_TRUE(screen_input::TypeInto(*m_presenter, Control(sheet, kFirmCombos[1]), "BETA"));
+    EXPECT_TRUE(screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CTraderListView::kCmdNewTrader));
+  ASSERT_TRUE(WaitFor([&] { return view.FindRow("EVE") >= 0; }));
+  const auto& sent = server.GetLastStationLists().loginServers;
+  ASSERT_EQ(sent.size(), 2U);
+  EXPECT_EQ(sent[0].Ip, "10.0.0.1");
+  EXPECT_EQ(sent[0].Port, 7005);
+  EXPECT_EQ(sent[0].ServerType, "CS");
+  EXPECT_EQ(sent[1].Ip, "10.0.0.2");
+  EXPECT_EQ(sent[1].Port, 7000);
+}
+
+TEST_F(TraderListOnScreen, SchedulesMoveBetweenAvailableAndAssigned) {
+  UseQuoteServer();
+  COrderServer& server = UseOrderServer();
+  COrderServer::SBook book = server.GetBook();
+  for (const char* name : {"DAY", "NIGHT", "SWING"}) {
+    CCommItem schedule;
+    schedule.CommName = name;
+    book.commissions.push_back(schedule);
+  }
+  server.SetBook(book);
+  server.SetStationCommNames("ANN", {"NIGHT"});
+  CTraderListView& view = OpenList(server, {"ANN"});
+  using namespace TraderEdit;
+
+  auto texts = [](HWND list) {
+    std::vector<CString> shown;
+    auto* box = static_cast<CListBox*>(CWnd::FromHandle(list));
+    for (int i = 0; box && i < box->GetCount(); ++i) {
+      CString text;
+      box->GetText(i, text);
+      shown.push_back(text);
+    }
+    return shown;
+  };
+  ASSERT_TRUE(ClickRow(view, "ANN"));
+  m_dialogs.OnNextDialog([&](CWnd* sheet) {
+    screen_input::Settle(*m_presenter);
+    ASSERT_TRUE(ClickPageEntry(sheet, "Commissions"));
+    HWND available = Control(sheet, CTlCommPage::kAvailable);
+    HWND assigned = Control(sheet, CTlCommPage::kAssigned);
+    // The trader's own schedule leaves the firm's list when its answer comes.
+    ASSERT_TRUE(WaitFor([&] { return texts(assigned).size() == 1; }));
+    EXPECT_EQ(texts(available), (std::vector<CString>{"DAY", "SWING"}));
+    EXPECT_EQ(texts(assigned), (std::vector<CString>{"NIGHT"}));
+    // A double click on SWING assigns it; NIGHT is chosen and sent back with '<'.
+    auto* swing = static_cast<CListBox*>(CWnd::FromHandle(available));
+    CRect item;
+    swing->GetItemRect(1, &item);
+    CPoint point(item.left + 10, item.CenterPoint().y);
+    swing->ClientToScreen(&point);
+    ASSERT_TRUE(screen_input::DoubleClickAt(*m_presenter, available, point));
+    auto* chosen = static_cast<CListBox*>(CWnd::FromHandle(assigned));
+    chosen->GetItemRect(0, &item);
+    point = CPoint(item.left + 10, item.CenterPoint().y);
+    chosen->ClientToScreen(&point);
+    ASSERT_TRUE(screen_input::ClickAt(*m_presenter, assigned, point));
+    screen_input::Settle(*m_presenter);
+    EXPECT_TRUE(
+        screen_input::ClickControl(*m_presenter, Control(sheet, CTlCommPage::kRemoveChosen)));
+    EXPECT_EQ(texts(available), (std::vector<CString>{"DAY", "NIGHT"}));
+    EXPECT_EQ(texts(assigned), (std::vector<CString>{"SWING"}));
+    screen_input::Settle(*m_presenter);
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(),
+                      ScreenshotFolder() / "trader-editor-commissions.png");
+    EXPECT_TRUE(screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CTraderListView::kCmdEditTrader));
+  ASSERT_TRUE(WaitFor([&] { return server.GetStationActions().size() == 1; }));
+  EXPECT_EQ(server.GetLastStationLists().commNames, std::vector<CString>{"SWING"});
+  EXPECT_FALSE(server.GetLastStationLists().noComm);
+}
+
+TEST_F(TraderListOnScreen, OnesOwnStationShowsItsSchedulesAsAssigned) {
+  UseQuoteServer();
+  COrderServer& server = UseOrderServer();
+  COrderServer::SBook book = server.GetBook();
+  CCommItem schedule;
+  schedule.CommName = "DAY";
+  book.commissions.push_back(schedule);
+  server.SetBook(book);
+  CTraderListView& view = OpenList(server, {kUser});
+  // Both answers name the user's station; the second is the one asked for as assigned.
+  int assigned = -1;
+  int available = -1;
+  ASSERT_TRUE(ClickRow(view, kUser));
+  m_dialogs.OnNextDialog([&](CWnd* sheet) {
+    screen_input::Settle(*m_presenter);
+    ASSERT_TRUE(ClickPageEntry(sheet, "Commissions"));
+    auto* list = static_cast<CListBox*>(CWnd::FromHandle(Control(sheet, CTlCommPage::kAssigned)));
+    EXPECT_TRUE(WaitFor([&] { return list->GetCount() == 1; }));
+    assigned = list->GetCount();
+    available = static_cast<CListBox*>(CWnd::FromHandle(Control(sheet, CTlCommPage::kAvailable)))
+                    ->GetCount();
+    EXPECT_TRUE(
+        screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDCANCEL)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CTraderListView::kCmdEditTrader));
+  ASSERT_TRUE(WaitFor([&] { return assigned >= 0; }));
+  EXPECT_EQ(assigned, 1);
+  EXPECT_EQ(available, 0);
 }
 
 TEST_F(TraderListOnScreen, ADoubleClickOnARowOpensTheEditorOnThatTrader) {

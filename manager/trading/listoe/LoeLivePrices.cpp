@@ -1,6 +1,42 @@
 #include "manager/trading/listoe/LoeLivePrices.h"
 
+#include "guilib/NumberText.h"
+#include "manager/core/services/Formatting.h"
 #include "manager/core/services/SymbolTests.h"
+#include "platform/res/ResourceModule.h"
+
+namespace {
+
+// Each reference kind: the word typed for it and the name it is shown back by, in the order the
+// words are searched.
+struct SLoeReferenceKind {
+  int kind;
+  UINT word;
+  UINT name;
+};
+constexpr SLoeReferenceKind kLoeReferenceKinds[] = {
+    {1, 2834, 2702}, {2, 2836, 2703}, {3, 2837, 2704},  {6, 3059, 2705},  {7, 3060, 5042},
+    {8, 2838, 5045}, {9, 2839, 5048}, {10, 3061, 2706}, {11, 3062, 2707},
+};
+
+}  // namespace
+
+int LoePriceKindOfText(const CString& text) {
+  if (!CFormatting::IsNumericPriceText(text)) return kLoePriceWord;
+  for (const SLoeReferenceKind& reference : kLoeReferenceKinds) {
+    const CString word = LoadResText(reference.word);
+    if (!word.IsEmpty() && text.Find(word) >= 0) return reference.kind;
+  }
+  return kLoeFixedPrice;
+}
+
+CString LoePriceKindName(int kind, double offset, const CString& priceText) {
+  if (kind == kLoeFixedPrice || kind == kLoePriceWord) return priceText;
+  for (const SLoeReferenceKind& reference : kLoeReferenceKinds) {
+    if (reference.kind == kind) return PriceAndIncToStr(LoadResText(reference.name), offset);
+  }
+  return CString();
+}
 
 void CLoeSymbolIndex::Rebuild(std::span<const CString> rowSymbols) {
   Clear();

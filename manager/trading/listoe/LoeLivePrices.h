@@ -10,6 +10,17 @@
 
 #include "platform/base/String.h"
 
+// A row's price kind: 1-3 and 6-11 a market reference plus an offset, 4 a fixed number, 5 a
+// price word the order server works out (market, on-close ...), 0 none.
+constexpr int kLoeFixedPrice = 4;
+constexpr int kLoePriceWord = 5;
+// The kind a typed price text means: a price word gives 5, a reference word (searched in a fixed
+// order, the first found anywhere decides) its kind, anything else 4.
+int LoePriceKindOfText(const CString& text);
+// The price as the trader would type it back: the reference's name with the offset, the text
+// itself for kinds 4 and 5, empty for none.
+CString LoePriceKindName(int kind, double offset, const CString& priceText);
+
 class CLoeSymbolIndex {
  public:
   // The rows' symbol texts, row 1 first (row 0 is the header). Rows without a symbol are left

@@ -3,9 +3,11 @@
 #include <memory>
 #include <vector>
 
+#include "guilib/NumberText.h"
 #include "manager/core/cache/MdxInfo.h"
 #include "manager/trading/listoe/LoeLivePrices.h"
 #include "manager/trading/listoe/LoeOrderCheck.h"
+#include "manager/trading/listoe/tests/LoePackTest.h"
 #include "msglib/orders/OrderMsg.h"
 #include "platform/res/ResourceModule.h"
 #include "utility/MsgEnums.h"
@@ -41,7 +43,35 @@ TEST(LoeSymbolIndex, QuotesMarkRowsBySymbolAndAlertsByRoot) {
   EXPECT_TRUE(Marked(index).empty()) << "marks of rows that were rebuilt are gone";
 }
 
-class LoeOrderCheckTest : public ::testing::Test {
+class LoePackTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ResLoadError error;
+    std::shared_ptr<const ResourceCatalog> pack = LoadResourceModule("MgrRes_ENG", &error);
+    ASSERT_TRUE(pack) << error.text.Str();
+    SetResourceModule(pack);
+  }
+};
+
+TEST_F(LoePackTest, PriceTextGivesItsKindAndComesBackByName) {
+  struct SCase {
+    CString text;
+    int kind;
+  };
+  const SCase cases[] = {
+      {LoadResText(2836) + " + 0.05", 2}, {"10.25", kLoeFixedPrice},
+      {LoadResText(2817), kLoePriceWord}, {LoadResText(3060), 7},
+      {LoadResText(3062) + " - 1", 11},   {"", kLoeFixedPrice},
+  };
+  for (const SCase& c : cases) EXPECT_EQ(LoePriceKindOfText(c.text), c.kind) << c.text.Str();
+
+  EXPECT_EQ(LoePriceKindName(2, 0.05, ""), PriceAndIncToStr(LoadResText(2703), 0.05));
+  EXPECT_EQ(LoePriceKindName(7, 0, ""), LoadResText(5042));
+  EXPECT_EQ(LoePriceKindName(kLoeFixedPrice, 0, "10.25").Str(), "10.25");
+  EXPECT_TRUE(LoePriceKindName(0, 1, "x").IsEmpty());
+}
+
+class LoeOrderCheckTest : public LoePackTest {
  protected:
   static void SetUpTestSuite() {
     ResLoadError error;

@@ -5,21 +5,15 @@
 #include <string>
 
 #include "manager/trading/listoe/StagedOrder.h"
+#include "manager/trading/listoe/tests/LoePackTest.h"
 #include "platform/base/Numbers.h"
 #include "platform/res/ResourceModule.h"
 #include "utility/DateTimeText.h"
 
 namespace {
 
-class StagedOrderTest : public ::testing::Test {
+class StagedOrderTest : public LoePackTest {
  protected:
-  static void SetUpTestSuite() {
-    ResLoadError error;
-    std::shared_ptr<const ResourceCatalog> pack = LoadResourceModule("MgrRes_ENG", &error);
-    ASSERT_TRUE(pack) << error.text.Str();
-    SetResourceModule(pack);
-  }
-
   static std::string Encoded(const CStagedOrder& order) {
     CString text;
     EXPECT_TRUE(order.Encode(text));

@@ -139,6 +139,8 @@ void AppendStagedDouble(std::string& out, double value, int decimals) {
 // Today at an "HHMMSS" time, as TextToTime reads it. Reloading a list reads a time or two per row
 // and the calendar conversion costs microseconds, so the day's bounds are kept while the clock
 // stays inside them, the zone is the same and the day has no clock change.
+constexpr OrvTime kStagedDaySeconds = OrvTime{24} * 3600;
+
 OrvTime ReadStagedTime(const CString& value) {
   const std::string& text = value.Str();
   const bool plain = text.size() == 6 && std::all_of(text.begin(), text.end(),
@@ -158,13 +160,13 @@ OrvTime ReadStagedTime(const CString& value) {
     day.begin = MakeLocalTime(today.year, today.month, today.day);
     day.end = MakeLocalTime(today.year, today.month, today.day + 1);
     day.zone = zone;
-    if (day.end - day.begin != 24 * 3600) {
+    if (day.end - day.begin != kStagedDaySeconds) {
       day.end = day.begin;
       return TextToTime(text.c_str());
     }
   }
-  const auto part = [&](std::size_t at, int last) {
-    const int number = (text[at] - '0') * 10 + (text[at + 1] - '0');
+  const auto part = [&](std::size_t at, OrvTime last) -> OrvTime {
+    const OrvTime number = (text[at] - '0') * 10 + (text[at + 1] - '0');
     return number <= last ? number : 0;
   };
   return day.begin + part(0, 23) * 3600 + part(2, 59) * 60 + part(4, 59);

@@ -64,6 +64,20 @@ void CLoeSentOrders::Remove(int recordId) {
   if (at != m_entries.end()) m_entries.erase(at);
 }
 
+int CLoeSentOrders::CancelEach(const std::function<bool()>& stop,
+                               const std::function<void(const SEntry&)>& cancel) const {
+  // A copy: sending a cancel may pump messages that change the list.
+  const std::vector<SEntry> entries = m_entries;
+  int handed = 0;
+  for (auto at = entries.rbegin(); at != entries.rend(); ++at) {
+    if (stop && stop()) break;
+    if (at->recordId <= 0) continue;
+    cancel(*at);
+    ++handed;
+  }
+  return handed;
+}
+
 bool CLoeSentOrders::Contains(int recordId) const {
   return std::any_of(m_entries.begin(), m_entries.end(),
                      [&](const SEntry& entry) { return entry.recordId == recordId; });

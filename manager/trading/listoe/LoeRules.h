@@ -3,6 +3,7 @@
 // with, the steps of the arrow keys, the orders the window sent (for "Cancel all"), and the
 // texts its rows and entry panel are kept as in a layout.
 
+#include <functional>
 #include <vector>
 
 #include "manager/trading/ticket/L1Rules.h"
@@ -53,6 +54,11 @@ class CLoeSentOrders {
   bool Contains(int recordId) const;
   // Descending record ids.
   const std::vector<SEntry>& Entries() const { return m_entries; }
+  // "Cancel all": hands each order to `cancel`, the oldest (lowest id) first, asking `stop`
+  // before each one (the progress box's Cancel). The orders stay listed until they close.
+  // Returns the number handed over.
+  int CancelEach(const std::function<bool()>& stop,
+                 const std::function<void(const SEntry&)>& cancel) const;
 
  private:
   std::vector<SEntry> m_entries;

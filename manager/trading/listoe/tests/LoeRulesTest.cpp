@@ -91,6 +91,18 @@ TEST(LoeSentOrders, NewestFirstAndEachOrderOnce) {
   EXPECT_EQ(ids, (std::vector<int>{9, 7, 5}));
   EXPECT_EQ(sent.Entries()[1].symbol.Str(), "AAPL");
 
+  std::vector<int> cancelled;
+  const auto note = [&](const CLoeSentOrders::SEntry& entry) {
+    cancelled.push_back(entry.recordId);
+  };
+  EXPECT_EQ(sent.CancelEach({}, note), 3);
+  EXPECT_EQ(cancelled, (std::vector<int>{5, 7, 9})) << "the oldest first";
+  EXPECT_EQ(sent.Entries().size(), 3U) << "listed until they close";
+
+  cancelled.clear();
+  EXPECT_EQ(sent.CancelEach([&] { return cancelled.size() == 1; }, note), 1)
+      << "the progress box's Cancel stops before the next order";
+
   sent.Remove(7);
   EXPECT_FALSE(sent.Contains(7));
   EXPECT_EQ(sent.Entries().size(), 2U);

@@ -1,0 +1,90 @@
+#include "manager/trading/listoe/LoeLivePrices.h"
+
+#include "guilib/NumberText.h"
+#include "manager/core/services/Formatting.h"
+#include "manager/core/services/SymbolTests.h"
+#include "platform/res/ResourceModule.h"
+
+namespace {
+
+// Each reference kind: the word typed for it and the name it is shown back by, in the order the
+// words are searched.
+struct SLoeReferenceKind {
+  int kind;
+  UINT word;
+  UINT name;
+};
+constexpr SLoeReferenceKind kLoeReferenceKinds[] = {
+    {1, 2834, 2702}, {2, 2836, 2703}, {3, 2837, 2704},  {6, 3059, 2705},  {7, 3060, 5042},
+    {8, 2838, 5045}, {9, 2839, 5048}, {10, 3061, 2706}, {11, 3062, 2707},
+};
+
+}  // namespace
+
+int LoePriceKindOfText(const CString& text) {
+  if (!CFormatting::IsNumericPriceText(text)) return kLoePriceWord;
+  for (const SLoeReferenceKind& reference : kLoeReferenceKinds) {
+    const CString word = LoadResText(reference.word);
+    if (!word.IsEmpty() && text.Find(word) >= 0) return reference.kind;
+  }
+  return kLoeFixedPrice;
+}
+
+CString LoePriceKindName(int kind, double offset, const CString& priceText) {
+  if (kind == kLoeFixedPrice || kind == kLoePriceWord) return priceText;
+  for (const SLoeReferenceKind& reference : kLoeReferenceKinds) {
+    if (reference.kind == kind) return PriceAndIncToStr(LoadResText(reference.name), offset);
+  }
+  return CString();
+}
+
+void CLoeSymbolIndex::Rebuild(std::span<const CString> rowSymbols) {
+  Clear();
+  m_marked.assign(rowSymbols.size() + 1, 0);
+  int row = 0;
+  for (const CString& symbol : rowSymbols) {
+    ++row;
+    if (symbol.IsEmpty()) continue;
+    m_bySymbol[symbol.Str()].push_back(row);
+    CString root;
+    CString shareClass;
+    CSymbolTests::SplitShareClass(symbol, root, shareClass);
+    m_byRoot[root.Str()].push_back(row);
+  }
+}
+
+void CLoeSymbolIndex::Clear() {
+  m_bySymbol.clear();
+  m_byRoot.clear();
+  m_marked.clear();
+  m_markedRows.clear();
+}
+
+void CLoeSymbolIndex::MarkSymbol(const std::string& symbolText) {
+  const auto found = m_bySymbol.find(symbolText);
+  if (found != m_bySymbol.end()) Mark(found->second);
+}
+
+void CLoeSymbolIndex::MarkRoot(const std::string& root) {
+  const auto found = m_byRoot.find(root);
+  if (found != m_byRoot.end()) Mark(found->second);
+}
+
+void CLoeSymbolIndex::Mark(const std::vector<int>& rows) {
+  for (int row : rows) {
+    char& marked = m_marked[static_cast<std::size_t>(row)];
+    if (marked) continue;
+    marked = 1;
+    m_markedRows.push_back(row);
+  }
+}
+
+std::span<const int> CLoeSymbolIndex::RowsOfSymbol(const std::string& symbolText) const {
+  const auto found = m_bySymbol.find(symbolText);
+  return found == m_bySymbol.end() ? std::span<const int>() : std::span<const int>(found->second);
+}
+
+std::span<const int> CLoeSymbolIndex::RowsOfRoot(const std::string& root) const {
+  const auto found = m_byRoot.find(root);
+  return found == m_byRoot.end() ? std::span<const int>() : std::span<const int>(found->second);
+}

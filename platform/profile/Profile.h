@@ -68,6 +68,16 @@ bool DeleteProfileSection(LPCSTR file, LPCSTR section, CString* error = nullptr)
 bool WriteProfileSectionEntries(LPCSTR file, LPCSTR section,
                                 const std::vector<ProfileEntry>& entries, CString* error = nullptr);
 
+// Many keys, possibly of several sections, in one crash-safe rewrite of the file: every value is
+// taken, or none when any is refused. A file that already holds them all is not rewritten.
+struct ProfileValue {
+  CString section;
+  CString key;
+  CString value;
+};
+bool WriteProfileValues(LPCSTR file, const std::vector<ProfileValue>& values,
+                        CString* error = nullptr);
+
 // True when the file is missing or readable as a profile; otherwise `error` says why its
 // reads give defaults.
 bool CheckProfileFile(LPCSTR file, CString* error = nullptr);
@@ -76,3 +86,5 @@ bool CheckProfileFile(LPCSTR file, CString* error = nullptr);
 void ForgetCachedProfile(LPCSTR file);
 // How many times a profile file has been read and parsed since the program started.
 unsigned long long GetProfileFileLoadCount();
+// How many times a profile file has been rewritten here.
+unsigned long long GetProfileFileWriteCount();

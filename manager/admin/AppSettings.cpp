@@ -1,5 +1,6 @@
 #include "manager/admin/AppSettings.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -8,6 +9,7 @@
 #include "guilib/settings/SettingsText.h"
 #include "manager/admin/QxCmdLineInfo.h"
 #include "platform/profile/LocalPath.h"
+#include "platform/profile/Profile.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/SysColors.h"
@@ -297,6 +299,27 @@ bool CAppSettings::SaveKey(const SettingsKey& k) {
     return true;
   }
   return k.form == KeyForm::Text ? section.SetWords(k.key, text) : section.SetText(k.key, text);
+}
+
+bool CAppSettings::SaveKeys(const std::vector<const SettingsKey*>& keys) {
+  bool ok = true;
+  std::vector<std::pair<CString, std::vector<ProfileValue>>> files;
+  for (const SettingsKey* k : keys) {
+    if (!k || !k->slot.at) continue;
+    if (k->rule == KeyRule::Secret) {
+      ok = SaveKey(*k) && ok;
+      continue;
+    }
+    const CString file = FileOf(k->file);
+    auto into =
+        std::find_if(files.begin(), files.end(), [&](const auto& f) { return f.first == file; });
+    if (into == files.end()) into = files.insert(files.end(), {file, {}});
+    const CString text = FormatKeyValue(*k);
+    into->second.push_back(
+        {k->section, k->key, k->form == KeyForm::Text ? StoredWords(text) : text});
+  }
+  for (const auto& [file, values] : files) ok = WriteProfileValues(file, values) && ok;
+  return ok;
 }
 
 void CAppSettings::ResolveInstanceSection() {

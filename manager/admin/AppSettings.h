@@ -94,6 +94,9 @@ class CAppSettings {
   // Writes the member of `key` to its file in its form (a secret to the secret store). False
   // when the file or the store did not take it.
   bool SaveKey(const SettingsKey& key);
+  // Writes the keys in their order with one rewrite of each file they live in (secrets to the
+  // secret store); false when a file or the store did not take them.
+  bool SaveKeys(const std::vector<const SettingsKey*>& keys);
   // Writes every key of one section; false when any was not taken.
   bool SaveSection(const char* section);
   // The file path of a key's file.

@@ -1,6 +1,5 @@
 #include "manager/admin/AppSettings.h"
 
-#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -301,25 +300,21 @@ bool CAppSettings::SaveKey(const SettingsKey& k) {
   return k.form == KeyForm::Text ? section.SetWords(k.key, text) : section.SetText(k.key, text);
 }
 
+bool CAppSettings::AddKeyToBatch(CProfileBatch& batch, const SettingsKey& k) {
+  if (!k.slot.at) return true;
+  if (k.rule == KeyRule::Secret) return SaveKey(k);
+  const CString text = FormatKeyValue(k);
+  batch.Add(FileOf(k.file), k.section, k.key, k.form == KeyForm::Text ? StoredWords(text) : text);
+  return true;
+}
+
 bool CAppSettings::SaveKeys(const std::vector<const SettingsKey*>& keys) {
+  CProfileBatch batch;
   bool ok = true;
-  std::vector<std::pair<CString, std::vector<ProfileValue>>> files;
   for (const SettingsKey* k : keys) {
-    if (!k || !k->slot.at) continue;
-    if (k->rule == KeyRule::Secret) {
-      ok = SaveKey(*k) && ok;
-      continue;
-    }
-    const CString file = FileOf(k->file);
-    auto into =
-        std::find_if(files.begin(), files.end(), [&](const auto& f) { return f.first == file; });
-    if (into == files.end()) into = files.insert(files.end(), {file, {}});
-    const CString text = FormatKeyValue(*k);
-    into->second.push_back(
-        {k->section, k->key, k->form == KeyForm::Text ? StoredWords(text) : text});
+    if (k) ok = AddKeyToBatch(batch, *k) && ok;
   }
-  for (const auto& [file, values] : files) ok = WriteProfileValues(file, values) && ok;
-  return ok;
+  return batch.Commit() && ok;
 }
 
 void CAppSettings::ResolveInstanceSection() {

@@ -1,5 +1,6 @@
 #include "platform/profile/Profile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -419,6 +420,21 @@ bool WriteProfileValues(LPCSTR file, const std::vector<ProfileValue>& values, CS
       },
       reason);
   return Report(ok, reason, error);
+}
+
+void CProfileBatch::Add(const CString& file, const CString& section, const CString& key,
+                        const CString& value) {
+  auto into =
+      std::find_if(m_files.begin(), m_files.end(), [&](const auto& f) { return f.first == file; });
+  if (into == m_files.end()) into = m_files.insert(m_files.end(), {file, {}});
+  into->second.push_back({section, key, value});
+}
+
+bool CProfileBatch::Commit(CString* error) {
+  bool ok = true;
+  for (const auto& [file, values] : m_files) ok = WriteProfileValues(file, values, error) && ok;
+  m_files.clear();
+  return ok;
 }
 
 bool CheckProfileFile(LPCSTR file, CString* error) {

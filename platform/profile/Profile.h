@@ -13,6 +13,7 @@
 // character. A file that can't be read as text (binary data, broken UTF-16, a line longer than
 // 64 KiB) gives the defaults, and writes to it are refused rather than losing what it holds.
 
+#include <utility>
 #include <vector>
 
 #include "platform/base/String.h"
@@ -77,6 +78,17 @@ struct ProfileValue {
 };
 bool WriteProfileValues(LPCSTR file, const std::vector<ProfileValue>& values,
                         CString* error = nullptr);
+
+// Values gathered for several files in writing order; Commit rewrites each file once.
+class CProfileBatch {
+ public:
+  void Add(const CString& file, const CString& section, const CString& key, const CString& value);
+  // False when any file did not take its values (the others are still written).
+  bool Commit(CString* error = nullptr);
+
+ private:
+  std::vector<std::pair<CString, std::vector<ProfileValue>>> m_files;
+};
 
 // True when the file is missing or readable as a profile; otherwise `error` says why its
 // reads give defaults.

@@ -1918,10 +1918,11 @@ TEST_F(StationScreens, TheHotKeyPageAndItsEditorsAreShownFilled) {
       order(11003, 0x73, 1, 1, "Buy default", LoadResText(6101).GetString(), -2,
             LoadResText(2600).GetString(), 0)};
   ASSERT_TRUE(CHotKeyTable::WriteFile(CHotKeyTable::kFileName, {}, rows));
-  COeSettingsSheet sheet(&main);
+  COeSettingsSheet sheet(*m_global, &main);
   sheet.m_hotkeysPage.Enable = true;
   ASSERT_TRUE(sheet.Create(&main));
   sheet.ShowWindow(SW_SHOW);
+  sheet.SetActivePage(&sheet.m_hotkeysPage);
   Check(sheet.GetSafeHwnd(), "hotkeys-page", "Order entry settings: hot keys");
 
   CHotkeysPage& page = sheet.m_hotkeysPage;

@@ -1920,6 +1920,17 @@ TEST_F(StationScreens, TheHotKeyPageAndItsEditorsAreShownFilled) {
   ASSERT_TRUE(CHotKeyTable::WriteFile(CHotKeyTable::kFileName, {}, rows));
   COeSettingsSheet sheet(*m_global, &main);
   sheet.m_hotkeysPage.Enable = true;
+  // The quotes page with the volumes in thousands from a threshold and the feed's account.
+  CGsQuotesPg& quotes = sheet.m_quotesPage;
+  quotes.Precision = "4";
+  quotes.ShowLastTick = true;
+  quotes.VolThousands = true;
+  quotes.VolThreshold = CGsQuotesPg::ThresholdText(2500000);
+  quotes.GreekModel = 1;
+  quotes.BinomSteps = 30;
+  quotes.FeedQuotes = true;
+  quotes.FeedUser = "desk7";
+  quotes.FeedPassword = "secret";
   ASSERT_TRUE(sheet.Create(&main));
   sheet.ShowWindow(SW_SHOW);
   sheet.SetActivePage(&sheet.m_hotkeysPage);
@@ -1972,6 +1983,8 @@ TEST_F(StationScreens, TheHotKeyPageAndItsEditorsAreShownFilled) {
   sheet.m_messagesPage.misc.CxlBox = true;
   sheet.SetActivePage(&sheet.m_messagesPage);
   Check(sheet.GetSafeHwnd(), "settings-order-messages", "Settings: order messages");
+  sheet.SetActivePage(&sheet.m_quotesPage);
+  Check(sheet.GetSafeHwnd(), "settings-quotes", "Settings: quotes");
 
   CMiscVurPage& misc = sheet.m_miscPage;
   sheet.SetActivePage(&misc);

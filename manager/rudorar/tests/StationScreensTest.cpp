@@ -1931,6 +1931,10 @@ TEST_F(StationScreens, TheHotKeyPageAndItsEditorsAreShownFilled) {
   quotes.FeedQuotes = true;
   quotes.FeedUser = "desk7";
   quotes.FeedPassword = "secret";
+  for (const char* tif : {"DAY", "IOC", "GTC"}) sheet.m_priceTypesPage.Tifs.AddTail(tif);
+  for (UINT price : {2702u, 2703u, 2704u, 2879u})
+    sheet.m_priceTypesPage.Prices.AddTail(LoadResText(price));
+  sheet.m_priceTypesPage.Types.AddTail(LoadResText(2823));
   ASSERT_TRUE(sheet.Create(&main));
   sheet.ShowWindow(SW_SHOW);
   sheet.SetActivePage(&sheet.m_hotkeysPage);
@@ -1985,6 +1989,8 @@ TEST_F(StationScreens, TheHotKeyPageAndItsEditorsAreShownFilled) {
   Check(sheet.GetSafeHwnd(), "settings-order-messages", "Settings: order messages");
   sheet.SetActivePage(&sheet.m_quotesPage);
   Check(sheet.GetSafeHwnd(), "settings-quotes", "Settings: quotes");
+  sheet.SetActivePage(&sheet.m_priceTypesPage);
+  Check(sheet.GetSafeHwnd(), "settings-price-types", "Settings: price types");
 
   CMiscVurPage& misc = sheet.m_miscPage;
   sheet.SetActivePage(&misc);

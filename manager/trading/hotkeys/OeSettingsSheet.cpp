@@ -148,7 +148,8 @@ COeSettingsSheet::COeSettingsSheet(CGlobal& global, CWnd* parent,
                                    const std::vector<CPropertyPage*>& ownerPages)
     : CPropertySheet(FormatResText(kTextSettingsCaption, LoadResText(kTextAppTitle).GetString()),
                      parent),
-      m_quotesPage(global, global.IsRestrictedStation()) {
+      m_quotesPage(global, global.IsRestrictedStation()),
+      m_priceTypesPage(global.StationCfg.RegionFlags, global.StationCfg.Features) {
   BuildPages(ownerPages);
   std::vector<const SSheetPage*> shown;
   for (const SSheetPage& p : m_pages) {
@@ -215,8 +216,23 @@ void COeSettingsSheet::BuildPages(const std::vector<CPropertyPage*>& ownerPages)
                      }});
   m_pages.push_back({.position = 15, .keys = kBasketKeys});
   m_pages.push_back({.position = 16, .keys = kQuickOeKeys});
-  m_pages.push_back(
-      {.position = 10, .after = [](CGlobal& g, CWnd*) { g.Settings.SavePriceTypes(); }});
+  m_pages.push_back({
+      .page = &m_priceTypesPage,
+      .position = 10,
+      .copyIn =
+          [this](CGlobal& g) {
+            m_priceTypesPage.Prices = g.Settings.PriceList;
+            m_priceTypesPage.Types = g.Settings.TypeList;
+            m_priceTypesPage.Tifs = g.Settings.TifList;
+          },
+      .takeBack =
+          [this](CGlobal& g) {
+            g.Settings.PriceList = m_priceTypesPage.Prices;
+            g.Settings.TypeList = m_priceTypesPage.Types;
+            g.Settings.TifList = m_priceTypesPage.Tifs;
+          },
+      .after = [](CGlobal& g, CWnd*) { g.Settings.SavePriceTypes(); },
+  });
   m_pages.push_back({.position = 17, .keys = kQuickKeysKeys});
   m_pages.push_back({
       .page = &m_messagesPage,

@@ -16,6 +16,7 @@
 #include "manager/trading/hotkeys/HotkeysPage.h"
 #include "manager/trading/settings/GsQuotesPg.h"
 #include "manager/trading/settings/MessagesPage.h"
+#include "manager/trading/settings/PriceTypesPg.h"
 #include "manager/trading/swipe/MiscVurPage.h"
 #include "platform/ui/bars/PropertySheet.h"
 
@@ -58,6 +59,7 @@ class COeSettingsSheet : public CPropertySheet {
 
   CGsQuotesPg m_quotesPage;
   CHotkeysPage m_hotkeysPage;
+  CPriceTypesPg m_priceTypesPage;
   CMessagesPage m_messagesPage;
   CMiscVurPage m_miscPage;
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 
 #include "guilib/settings/SettingsSection.h"
@@ -14,7 +15,9 @@
 #include "platform/base/Numbers.h"
 #include "platform/profile/LocalPath.h"
 #include "platform/profile/Profile.h"
+#include "platform/res/ResourceModule.h"
 #include "platform/ui/bars/PropertySheet.h"
+#include "platform/ui/wrappers/CheckListBox.h"
 #include "platform/ui/wrappers/ComboBox.h"
 
 namespace {
@@ -170,6 +173,79 @@ TEST_F(SettingsSheet, QuotesDefaultsLeaveTheRatesAlone) {
   EXPECT_EQ(Stored("General", "BinomSteps"), "30");
   EXPECT_EQ(Stored("General", "Precision"), "2");
   EXPECT_EQ(m_global->GetInterestRates(), (std::map<CString, double>{{"202601", 0.01}}));
+}
+
+std::vector<CString> Texts(const CStringList& list) {
+  std::vector<CString> texts;
+  for (auto pos = list.GetHeadPosition(); pos;) texts.push_back(list.GetNext(pos));
+  return texts;
+}
+
+TEST_F(SettingsSheet, PriceTypesKeepTheTickedEntriesInPageOrder) {
+  using Texts_t = std::vector<CString>;
+  const CString mtl = LoadResText(3065);  // offered only in some regions; this station is not
+  struct SCase {
+    const char* name;
+    bool shown;
+    std::function<void(CPriceTypesPg&)> work;
+    Texts_t tifs;
+    Texts_t prices;
+  };
+  const auto tick = [](CPriceTypesPg& page, int box, const char* text, int check) {
+    auto& list = *static_cast<CCheckListBox*>(page.GetDlgItem(box));
+    const int row = list.FindStringExact(-1, text);
+    ASSERT_GE(row, 0) << text;
+    list.SetCheck(row, check);
+  };
+  const SCase cases[] = {
+      {"never shown: the lists come back as stored",
+       false,
+       nullptr,
+       {"IOC", "DAY"},
+       {"(Bid)", mtl}},
+      {"shown and left: page order, the unusable entry gone",
+       true,
+       nullptr,
+       {"DAY", "IOC"},
+       {"(Bid)"}},
+      {"IOC off and FOK on",
+       true,
+       [&](CPriceTypesPg& page) {
+         tick(page, CPriceTypesPg::kTifs, "IOC", 0);
+         tick(page, CPriceTypesPg::kTifs, "FOK", 1);
+       },
+       {"DAY", "FOK"},
+       {"(Bid)"}},
+      {"nothing ticked",
+       true,
+       [&](CPriceTypesPg& page) {
+         tick(page, CPriceTypesPg::kTifs, "IOC", 0);
+         tick(page, CPriceTypesPg::kTifs, "DAY", 0);
+       },
+       {},
+       {"(Bid)"}},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CAppSettings& settings = m_global->Settings;
+    settings.TifList.RemoveAll();
+    settings.TifList.AddTail("IOC");
+    settings.TifList.AddTail("DAY");
+    settings.PriceList.RemoveAll();
+    settings.PriceList.AddTail("(Bid)");
+    settings.PriceList.AddTail(mtl);
+    RunSheet([&](CPropertySheet& sheet) {
+      auto& page = static_cast<COeSettingsSheet&>(sheet).m_priceTypesPage;
+      if (c.shown) {
+        ASSERT_TRUE(sheet.SetActivePage(&page));
+        if (c.work) c.work(page);
+      }
+      Click(&sheet, IDOK);
+    });
+    EXPECT_EQ(Stored("VUR-PriceTypes", "Tifs").IsEmpty(), c.tifs.empty());
+    EXPECT_EQ(Texts(settings.TifList), c.tifs);
+    EXPECT_EQ(Texts(settings.PriceList), c.prices);
+  }
 }
 
 }  // namespace

@@ -1989,6 +1989,12 @@ TEST_F(StationScreens, TheHotKeyPageAndItsEditorsAreShownFilled) {
   Check(sheet.GetSafeHwnd(), "settings-order-messages", "Settings: order messages");
   sheet.SetActivePage(&sheet.m_quotesPage);
   Check(sheet.GetSafeHwnd(), "settings-quotes", "Settings: quotes");
+  sheet.m_notifPage.TradeSound = true;
+  sheet.m_notifPage.TradeFile = "/home/desk/sounds/fill.wav";
+  sheet.m_notifPage.RejectBox = true;
+  sheet.m_notifPage.PriceChangeBox = true;
+  sheet.SetActivePage(&sheet.m_notifPage);
+  Check(sheet.GetSafeHwnd(), "settings-notifications", "Settings: notifications");
   sheet.SetActivePage(&sheet.m_priceTypesPage);
   Check(sheet.GetSafeHwnd(), "settings-price-types", "Settings: price types");
 

@@ -126,6 +126,15 @@ const std::vector<SSheetKey> kKeyboardKeys = [] {
   }
   return all;
 }();
+const std::vector<SSheetKey> kNotifKeys = {
+    {"General", "MailSound"},   {"General", "MailPopup"},       {"General", "MailBeep"},
+    {"General", "MsgWavFile"},  {"General", "TradeSound"},      {"General", "TradePopup"},
+    {"General", "TradeBeep"},   {"General", "TradeWavFile"},    {"General", "RejectSound"},
+    {"VUR-Misc", "RejectBox"},  {"General", "RejectBeep"},      {"General", "RejectWavFile"},
+    {"VUR-Misc", "AlertBox"},   {"VUR-Misc", "PriceChangeBox"}, {"VUR-Misc", "AcctStatusBox"},
+    {"General", "DeskSound"},   {"General", "DeskBox"},         {"General", "DeskBeep"},
+    {"General", "DeskWavFile"},
+};
 const std::vector<SSheetKey> kQuotesKeys = [] {
   std::vector<SSheetKey> all = SectionKeys(
       "General", {"Precision", "ShowLastTick", "SizeHundreds", "VolThousands", "VolThreshold",
@@ -261,6 +270,62 @@ void COeSettingsSheet::BuildPages(const std::vector<CPropertyPage*>& ownerPages)
   });
   m_pages.push_back({.position = 18, .keys = kKeyboardKeys});
   m_pages.push_back({.position = 9, .keys = {{"VUR-Dests", "HideDests"}}});
+  m_pages.push_back({
+      .page = &m_notifPage,
+      .position = 5,
+      .copyIn =
+          [this](CGlobal& g) {
+            const GeneralKeys& general = g.Settings.General;
+            const MiscKeys& misc = g.Settings.Misc;
+            CGsNotifPg& page = m_notifPage;
+            page.MailSound = general.MailSound;
+            page.MailPopup = general.MailPopup;
+            page.MailBeep = general.MailBeep;
+            page.MailFile = general.MsgWavFile;
+            page.TradeSound = general.TradeSound;
+            page.TradePopup = general.TradePopup;
+            page.TradeBeep = general.TradeBeep;
+            page.TradeFile = general.TradeWavFile;
+            page.RejectSound = general.RejectSound;
+            page.RejectBox = misc.RejectBox;
+            page.RejectBeep = general.RejectBeep;
+            page.RejectFile = general.RejectWavFile;
+            page.AlertBox = misc.AlertBox;
+            page.PriceChangeBox = misc.PriceChangeBox;
+            page.AcctStatusBox = misc.AcctStatusBox;
+            page.DeskSound = general.DeskSound;
+            page.DeskBox = general.DeskBox;
+            page.DeskBeep = general.DeskBeep;
+            page.DeskFile = general.DeskWavFile;
+            page.AlertBoxByDefault = g.IsRestrictedStation();
+          },
+      .takeBack =
+          [this](CGlobal& g) {
+            GeneralKeys& general = g.Settings.General;
+            MiscKeys& misc = g.Settings.Misc;
+            const CGsNotifPg& page = m_notifPage;
+            general.MailSound = page.MailSound;
+            general.MailPopup = page.MailPopup;
+            general.MailBeep = page.MailBeep;
+            general.MsgWavFile = page.MailFile;
+            general.TradeSound = page.TradeSound;
+            general.TradePopup = page.TradePopup;
+            general.TradeBeep = page.TradeBeep;
+            general.TradeWavFile = page.TradeFile;
+            general.RejectSound = page.RejectSound;
+            misc.RejectBox = page.RejectBox;
+            general.RejectBeep = page.RejectBeep;
+            general.RejectWavFile = page.RejectFile;
+            misc.AlertBox = page.AlertBox;
+            misc.PriceChangeBox = page.PriceChangeBox;
+            misc.AcctStatusBox = page.AcctStatusBox;
+            general.DeskSound = page.DeskSound;
+            general.DeskBox = page.DeskBox;
+            general.DeskBeep = page.DeskBeep;
+            general.DeskWavFile = page.DeskFile;
+          },
+      .keys = kNotifKeys,
+  });
   m_pages.push_back({
       .page = &m_quotesPage,
       .position = 4,

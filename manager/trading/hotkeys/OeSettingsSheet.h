@@ -14,6 +14,7 @@
 
 #include "manager/admin/SettingsChange.h"
 #include "manager/trading/hotkeys/HotkeysPage.h"
+#include "manager/trading/settings/GsNotifPg.h"
 #include "manager/trading/settings/GsQuotesPg.h"
 #include "manager/trading/settings/MessagesPage.h"
 #include "manager/trading/settings/PriceTypesPg.h"
@@ -58,6 +59,7 @@ class COeSettingsSheet : public CPropertySheet {
   const std::vector<SSheetPage>& Pages() const { return m_pages; }
 
   CGsQuotesPg m_quotesPage;
+  CGsNotifPg m_notifPage;
   CHotkeysPage m_hotkeysPage;
   CPriceTypesPg m_priceTypesPage;
   CMessagesPage m_messagesPage;

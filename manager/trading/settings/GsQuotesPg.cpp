@@ -2,11 +2,10 @@
 
 #include "guilib/NumberText.h"
 #include "manager/core/frame/FirmTableDialogs.h"
+#include "manager/trading/settings/PageWarning.h"
 #include "platform/base/Numbers.h"
-#include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
-#include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/wrappers/ComboBox.h"
 
 namespace {
@@ -14,8 +13,6 @@ namespace {
 constexpr UINT kTextModelFirst = 3640;
 constexpr UINT kTextModelSecond = 3641;
 constexpr UINT kTextNoModel = 3642;
-constexpr UINT kTextSettingsCaption = 3427;
-constexpr UINT kTextAppTitle = 3259;
 constexpr UINT kTextNotInteger = 61712;
 constexpr const char* kPrecisionChoices[] = {"2", "3", "4", "5", "6"};
 
@@ -136,10 +133,7 @@ bool CGsQuotesPg::ReadValues() {
   auto* model = static_cast<CComboBox*>(GetDlgItem(kGreekModel));
   if (!stepsOk || !model || model->GetCurSel() < 0) {
     const int focus = stepsOk ? kGreekModel : kBinomSteps;
-    const CString caption =
-        FormatResText(kTextSettingsCaption, LoadResText(kTextAppTitle).GetString());
-    XMessageBox(GetSafeHwnd(), LoadResText(stepsOk ? kTextNoModel : kTextNotInteger), caption,
-                MB_OK | MB_ICONWARNING, nullptr);
+    WarnOnSettingsPage(*this, stepsOk ? kTextNoModel : kTextNotInteger);
     if (CWnd* control = GetDlgItem(focus)) control->SetFocus();
     return false;
   }

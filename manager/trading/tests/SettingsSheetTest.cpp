@@ -248,4 +248,45 @@ TEST_F(SettingsSheet, PriceTypesKeepTheTickedEntriesInPageOrder) {
   }
 }
 
+TEST_F(SettingsSheet, NotificationsNeedASoundFileAndCarryTheDeskRowThrough) {
+  GeneralKeys& general = m_global->Settings.General;
+  general.TradeWavFile = "/home/desk/sounds/fill.wav";
+  general.DeskSound = true;
+  general.DeskWavFile = "/home/desk/sounds/desk.wav";
+  RunSheet([&](CPropertySheet& sheet) {
+    CGsNotifPg& page = static_cast<COeSettingsSheet&>(sheet).m_notifPage;
+    ASSERT_TRUE(sheet.SetActivePage(&page));
+    CString label;
+    page.GetDlgItemText(CGsNotifPg::kTradeFile, label);
+    EXPECT_EQ(label, "fill.wav");
+    EXPECT_FALSE(page.GetDlgItem(CGsNotifPg::kDeskSound)->IsWindowVisible());
+    // The mail sound without a file keeps the trader on the page, at the mail's browse button.
+    Click(&page, CGsNotifPg::kMailSound);
+    EXPECT_TRUE(page.GetDlgItem(CGsNotifPg::kMailBrowse)->IsWindowEnabled());
+    m_dialogs.ExpectMessageBox(IDOK, "sound file for mail");
+    Click(&sheet, IDOK);
+    EXPECT_EQ(sheet.GetActivePage(), &page);
+    EXPECT_EQ(CWnd::GetFocus(), page.GetDlgItem(CGsNotifPg::kMailBrowse));
+    Click(&page, CGsNotifPg::kMailSound);
+    Click(&sheet, IDOK);
+  });
+  EXPECT_EQ(Stored("General", "TradeWavFile"), "/home/desk/sounds/fill.wav");
+  EXPECT_EQ(Stored("General", "DeskSound"), "1");
+  EXPECT_EQ(Stored("General", "DeskWavFile"), "/home/desk/sounds/desk.wav");
+  EXPECT_EQ(Stored("General", "MailSound"), "0");
+
+  // Defaults: everything off but the four boxes, the files and the desk row cleared.
+  RunSheet([&](CPropertySheet& sheet) {
+    CGsNotifPg& page = static_cast<COeSettingsSheet&>(sheet).m_notifPage;
+    ASSERT_TRUE(sheet.SetActivePage(&page));
+    Click(&page, CGsNotifPg::kDefaults);
+    Click(&sheet, IDOK);
+  });
+  for (const char* key : {"RejectBox", "AlertBox", "PriceChangeBox", "AcctStatusBox"}) {
+    EXPECT_EQ(Stored("VUR-Misc", key), "1") << key;
+  }
+  EXPECT_EQ(Stored("General", "DeskSound"), "0");
+  EXPECT_EQ(Stored("General", "TradeWavFile"), "");
+}
+
 }  // namespace

@@ -135,6 +135,14 @@ const std::vector<SSheetKey> kNotifKeys = {
     {"General", "DeskSound"},   {"General", "DeskBox"},         {"General", "DeskBeep"},
     {"General", "DeskWavFile"},
 };
+const std::vector<SSheetKey> kGeneralKeys = {
+    {"General", "UnrealPrice"},        {"General", "UnrealOpt"},    {"General", "SymAutoComplete"},
+    {"General", "UseClosePrice"},      {"General", "SymOnLeft"},    {"General", "BringToFront"},
+    {"General", "ClickDrag"},          {"General", "OeWnd"},        {"General", "RowHilite"},
+    {"General", "ExitConfirm"},        {"General", "AvgPricePrec"}, {"General", "UnrealNoQuote"},
+    {"PositionSummary-0", "RealTime"}, {"General", "OppDailyPnl"},  {"General", "SaveExitLayout"},
+    {"General", "CountryCode"},        {"General", "Delimiter"},
+};
 const std::vector<SSheetKey> kQuotesKeys = [] {
   std::vector<SSheetKey> all = SectionKeys(
       "General", {"Precision", "ShowLastTick", "SizeHundreds", "VolThousands", "VolThreshold",
@@ -390,6 +398,7 @@ void COeSettingsSheet::BuildPages(const std::vector<CPropertyPage*>& ownerPages)
             }
           },
   });
+  m_pages.push_back({.position = 3, .keys = kGeneralKeys});
   // Every key is written by now: the translations of the hot keys are built again.
   m_pages.push_back({.after = [](CGlobal& g, CWnd*) {
     if (CMainFrame* main = g.GetMainWindow()) main->LoadHotKeyAccelerators();

@@ -60,6 +60,9 @@ TEST_F(SettingsSheet, OkWritesEveryKeyBackAsGivenAndPagesNeverOpenedChangeNothin
   // A precision the quotes page does not offer, which the page would write as 0 once shown.
   ASSERT_TRUE(WriteProfileText(Layout(), "General", "Precision", "7"));
   ASSERT_TRUE(WriteProfileText(Layout(), "VUR-Basket", "Mult", "2.50"));
+  // The general page's rule turns a shown first entry into 1 and anything else into 2; a page
+  // not opened keeps the stored method.
+  ASSERT_TRUE(WriteProfileText(Layout(), "General", "UnrealPrice", "1"));
   m_global->Settings.LoadAll(false);
   RunSheet([&](CPropertySheet& sheet) { Click(&sheet, IDOK); });
   COeSettingsSheet sheet(*m_global, nullptr);
@@ -75,6 +78,7 @@ TEST_F(SettingsSheet, OkWritesEveryKeyBackAsGivenAndPagesNeverOpenedChangeNothin
   }
   EXPECT_EQ(Stored("General", "Precision"), "7");
   EXPECT_EQ(Stored("VUR-Basket", "Mult"), "2.50");
+  EXPECT_EQ(Stored("General", "UnrealPrice"), "1");
   // The test station has neither the ladder nor the options right: their keys stay out.
   ASSERT_FALSE(m_global->IsDomeAllowed());
   ASSERT_FALSE(m_global->IsOptionsOeAllowed());

@@ -1,8 +1,10 @@
 // The station's preferences worked by hand on screen: the sheet opened from the main window's
-// menu bar, a page picked by a click on its tab, fields typed into and boxes clicked through the
+// menu bar, a page picked by a click in its tree, fields typed into and boxes clicked through the
 // presenter, and what OK leaves in the profile files and the settings object.
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
@@ -12,7 +14,6 @@
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/profile/Profile.h"
 #include "platform/ui/core/WindowManager.h"
-#include "platform/ui/wrappers/TabCtrl.h"
 
 namespace {
 
@@ -28,14 +29,26 @@ class PreferencesByHand : public SessionOnScreen {
 
   HWND Item(CWnd* dialog, int id) { return ::GetDlgItem(dialog->GetSafeHwnd(), id); }
   bool Click(CWnd* dialog, int id) { return si::ClickControl(*m_presenter, Item(dialog, id)); }
-  // A click on the tab of `page`.
-  bool ClickTab(CPropertySheet& sheet, CPropertyPage& page) {
-    CTabCtrl* tabs = sheet.GetTabControl();
-    CRect tab;
-    if (!tabs || !tabs->GetItemRect(sheet.GetPageIndex(&page), &tab)) return false;
-    const CPoint origin = WindowManager::Get().ClientOrigin(tabs->GetSafeHwnd());
-    return si::ClickAt(*m_presenter, tabs->GetSafeHwnd(),
-                       CPoint(origin.x + tab.CenterPoint().x, origin.y + tab.CenterPoint().y));
+  // A click on the tree item captioned `text` (under any group), as the trader picks a page.
+  bool ClickTreeItem(COeSettingsSheet& sheet, const char* text) {
+    COrvTreeCtrl* tree = sheet.GetPageTreeControl();
+    if (!tree) return false;
+    std::vector<HTREEITEM> items{tree->GetRootItem()};
+    while (!items.empty()) {
+      HTREEITEM item = items.back();
+      items.pop_back();
+      if (!item) continue;
+      items.push_back(tree->GetNextSiblingItem(item));
+      items.push_back(tree->GetChildItem(item));
+      if (tree->GetItemText(item) != text) continue;
+      CRect place;
+      if (!tree->GetItemRect(item, &place, TRUE)) return false;
+      const CPoint origin = WindowManager::Get().ClientOrigin(tree->GetSafeHwnd());
+      return si::ClickAt(
+          *m_presenter, tree->GetSafeHwnd(),
+          CPoint(origin.x + place.CenterPoint().x, origin.y + place.CenterPoint().y));
+    }
+    return false;
   }
   CString Stored(const char* section, const char* key) {
     return GetProfileText(m_global->GetLayoutFileName(), section, key, "<none>");
@@ -48,7 +61,7 @@ TEST_F(PreferencesByHand, TheQuotesPageIsTypedIntoAndOkWritesItsKeys) {
   m_dialogs.OnNextDialog([&](CWnd* dialog) {
     auto& sheet = *dynamic_cast<COeSettingsSheet*>(dialog);
     CGsQuotesPg& page = sheet.m_quotesPage;
-    ASSERT_TRUE(ClickTab(sheet, page));
+    ASSERT_TRUE(ClickTreeItem(sheet, "Quotes"));
     ASSERT_EQ(sheet.GetActivePage(), &page);
     // The threshold wakes with its box.
     EXPECT_FALSE(::IsWindowEnabled(Item(&page, CGsQuotesPg::kVolThreshold)));

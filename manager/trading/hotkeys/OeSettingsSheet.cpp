@@ -18,6 +18,7 @@ constexpr UINT kTextSettingsCaption = 3427;
 constexpr UINT kTextAppTitle = 3259;
 constexpr UINT kCaptionFile = 4551;
 constexpr UINT kTextListsNotSaved = 7717;
+constexpr UINT kTextChooseSubcategory = 3429;
 
 // The keys of the pages this station does not build yet; they go back as they were read.
 const std::vector<SSheetKey> kOrderDefaultKeys = {
@@ -163,10 +164,11 @@ void WarnOfFile(CWnd* parent, const CString& text) {
 
 COeSettingsSheet::COeSettingsSheet(CGlobal& global, CWnd* parent,
                                    const std::vector<CPropertyPage*>& ownerPages)
-    : CPropertySheet(FormatResText(kTextSettingsCaption, LoadResText(kTextAppTitle).GetString()),
+    : CTreePropSheet(FormatResText(kTextSettingsCaption, LoadResText(kTextAppTitle).GetString()),
                      parent),
       m_quotesPage(global, global.IsRestrictedStation()),
       m_priceTypesPage(global.StationCfg.RegionFlags, global.StationCfg.Features) {
+  SetEmptyPageText(LoadResText(kTextChooseSubcategory));
   BuildPages(ownerPages);
   std::vector<const SSheetPage*> shown;
   for (const SSheetPage& p : m_pages) {

@@ -1,5 +1,6 @@
 #pragma once
-// The station's settings sheet (the main window's Settings command). Every page takes part in a
+// The station's settings sheet (the main window's Settings command), its pages in a tree grouped
+// by their captions (the global preferences, the main window, order entry). Every page takes part in a
 // run as data (SSheetPage): whether it is added, how its values are copied in, how they go back
 // to the settings object after OK, the keys it writes in order and what follows them. Run copies
 // every page in, shows the pages that are added, and on OK takes every page back, writes all
@@ -19,7 +20,7 @@
 #include "manager/trading/settings/MessagesPage.h"
 #include "manager/trading/settings/PriceTypesPg.h"
 #include "manager/trading/swipe/MiscVurPage.h"
-#include "platform/ui/bars/PropertySheet.h"
+#include "guilib/TreePropSheet.h"
 
 class CGlobal;
 class CProfileBatch;
@@ -44,7 +45,7 @@ struct SSheetPage {
       nullptr;  // once every page's keys are written
 };
 
-class COeSettingsSheet : public CPropertySheet {
+class COeSettingsSheet : public CTreePropSheet {
  public:
   // The caller's pages come first, in their order.
   COeSettingsSheet(CGlobal& global, CWnd* parent,

@@ -293,4 +293,26 @@ TEST_F(SettingsSheet, NotificationsNeedASoundFileAndCarryTheDeskRowThrough) {
   EXPECT_EQ(Stored("General", "TradeWavFile"), "");
 }
 
+TEST_F(SettingsSheet, OnlyAChangedPricingModelRepricesTheOptions) {
+  m_global->Settings.General.GreekModel = 1;
+  m_global->Settings.General.BinomSteps = 30;
+  struct SCase {
+    const char* name;
+    const char* steps;
+    bool repriced;
+  };
+  for (const SCase& c : {SCase{"steps kept", "30", false}, SCase{"steps changed", "50", true}}) {
+    SCOPED_TRACE(c.name);
+    Advance(1000);
+    const OrvTime before = m_global->Cache.GetPricingTime();
+    RunSheet([&](CPropertySheet& sheet) {
+      CGsQuotesPg& page = OpenQuotesPage(sheet);
+      page.SetDlgItemText(CGsQuotesPg::kBinomSteps, c.steps);
+      Click(&sheet, IDOK);
+    });
+    // A full repricing stamps the pricing clock.
+    EXPECT_EQ(m_global->Cache.GetPricingTime() != before, c.repriced);
+  }
+}
+
 }  // namespace

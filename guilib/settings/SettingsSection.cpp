@@ -234,17 +234,18 @@ bool CSettingsSection::SetText(const char* key, const char* value) const {
   return WritePrivateProfileString(m_name, key, value, m_file);
 }
 
-bool CSettingsSection::SetWords(const char* key, const char* value) const {
-  CString stored(value ? value : "");
-  if (const auto keywords = Keywords(); keywords && value) {
+CString StoredWords(const CString& display) {
+  if (const auto keywords = Keywords()) {
     for (const SettingsKeyword& k : *keywords) {
-      if (k.display == stored) {
-        stored = k.english;
-        break;
-      }
+      if (k.display == display) return k.english;
     }
   }
-  return SetText(key, value ? stored.GetString() : nullptr);
+  return display;
+}
+
+bool CSettingsSection::SetWords(const char* key, const char* value) const {
+  if (!value) return SetText(key, nullptr);
+  return SetText(key, StoredWords(value));
 }
 
 bool CSettingsSection::SetInt(const char* key, int value) const {

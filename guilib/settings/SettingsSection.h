@@ -113,3 +113,5 @@ void ForgetReadSettings(const CString& file);
 // The keywords of the display language; empty (nothing translated) for English. Stored texts
 // stay English, whatever language the user runs.
 void SetSettingsKeywords(std::vector<SettingsKeyword> keywords);
+// A display text as it is stored: its English keyword when it is one of the display language's.
+CString StoredWords(const CString& display);

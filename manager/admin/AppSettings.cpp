@@ -8,6 +8,7 @@
 #include "guilib/settings/SettingsText.h"
 #include "manager/admin/QxCmdLineInfo.h"
 #include "platform/profile/LocalPath.h"
+#include "platform/profile/Profile.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/SysColors.h"
@@ -297,6 +298,23 @@ bool CAppSettings::SaveKey(const SettingsKey& k) {
     return true;
   }
   return k.form == KeyForm::Text ? section.SetWords(k.key, text) : section.SetText(k.key, text);
+}
+
+bool CAppSettings::AddKeyToBatch(CProfileBatch& batch, const SettingsKey& k) {
+  if (!k.slot.at) return true;
+  if (k.rule == KeyRule::Secret) return SaveKey(k);
+  const CString text = FormatKeyValue(k);
+  batch.Add(FileOf(k.file), k.section, k.key, k.form == KeyForm::Text ? StoredWords(text) : text);
+  return true;
+}
+
+bool CAppSettings::SaveKeys(const std::vector<const SettingsKey*>& keys) {
+  CProfileBatch batch;
+  bool ok = true;
+  for (const SettingsKey* k : keys) {
+    if (k) ok = AddKeyToBatch(batch, *k) && ok;
+  }
+  return batch.Commit() && ok;
 }
 
 void CAppSettings::ResolveInstanceSection() {

@@ -1,5 +1,6 @@
 #include "platform/profile/Profile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -33,6 +34,7 @@ struct LoadedProfile {
 std::mutex g_mutex;
 std::unordered_map<std::string, LoadedProfile> g_profiles;
 unsigned long long g_loadCount = 0;
+unsigned long long g_writeCount = 0;
 thread_local std::string t_lastError;
 
 LoadedProfile ReadProfile(const std::string& path, const FileStamp& stamp) {
@@ -214,6 +216,7 @@ bool ModifyProfile(LPCSTR file, const std::function<bool(IniDocument&)>& change,
     if (!EncodeText(text, encoding, bytes, &error)) return false;
   }
   if (!ReplaceFileContents(path, bytes, &error)) return false;
+  ++g_writeCount;
   LoadedProfile updated;
   updated.encoding = encoding;
   updated.doc = std::move(doc);
@@ -394,6 +397,46 @@ bool WriteProfileSectionEntries(LPCSTR file, LPCSTR section,
   return Report(WriteSection(file, section, lines, reason), reason, error);
 }
 
+bool WriteProfileValues(LPCSTR file, const std::vector<ProfileValue>& values, CString* error) {
+  std::string reason;
+  for (const ProfileValue& v : values) {
+    if (!CheckSection(v.section, reason) || !CheckKey(v.key, reason) ||
+        !CheckText("value", v.value.Str(), reason)) {
+      return Report(false, reason, error);
+    }
+    if (TrimBlanks(v.key.Str()).size() + 1 + v.value.Str().size() > kMaxTextLineBytes) {
+      return Report(false, "key and value are longer than a profile line may be", error);
+    }
+  }
+  const bool ok = ModifyProfile(
+      file,
+      [&](IniDocument& doc) {
+        bool changed = false;
+        for (const ProfileValue& v : values) {
+          changed |=
+              doc.SetValue(TrimBlanks(v.section.Str()), TrimBlanks(v.key.Str()), v.value.Str());
+        }
+        return changed;
+      },
+      reason);
+  return Report(ok, reason, error);
+}
+
+void CProfileBatch::Add(const CString& file, const CString& section, const CString& key,
+                        const CString& value) {
+  auto into =
+      std::find_if(m_files.begin(), m_files.end(), [&](const auto& f) { return f.first == file; });
+  if (into == m_files.end()) into = m_files.insert(m_files.end(), {file, {}});
+  into->second.push_back({section, key, value});
+}
+
+bool CProfileBatch::Commit(CString* error) {
+  bool ok = true;
+  for (const auto& [file, values] : m_files) ok = WriteProfileValues(file, values, error) && ok;
+  m_files.clear();
+  return ok;
+}
+
 bool CheckProfileFile(LPCSTR file, CString* error) {
   const std::string path = LocalFilePath(file).Str();
   std::lock_guard lock(g_mutex);
@@ -414,4 +457,9 @@ void ForgetCachedProfile(LPCSTR file) {
 unsigned long long GetProfileFileLoadCount() {
   std::lock_guard lock(g_mutex);
   return g_loadCount;
+}
+
+unsigned long long GetProfileFileWriteCount() {
+  std::lock_guard lock(g_mutex);
+  return g_writeCount;
 }

@@ -13,6 +13,7 @@
 // character. A file that can't be read as text (binary data, broken UTF-16, a line longer than
 // 64 KiB) gives the defaults, and writes to it are refused rather than losing what it holds.
 
+#include <utility>
 #include <vector>
 
 #include "platform/base/String.h"
@@ -68,6 +69,27 @@ bool DeleteProfileSection(LPCSTR file, LPCSTR section, CString* error = nullptr)
 bool WriteProfileSectionEntries(LPCSTR file, LPCSTR section,
                                 const std::vector<ProfileEntry>& entries, CString* error = nullptr);
 
+// Many keys, possibly of several sections, in one crash-safe rewrite of the file: every value is
+// taken, or none when any is refused. A file that already holds them all is not rewritten.
+struct ProfileValue {
+  CString section;
+  CString key;
+  CString value;
+};
+bool WriteProfileValues(LPCSTR file, const std::vector<ProfileValue>& values,
+                        CString* error = nullptr);
+
+// Values gathered for several files in writing order; Commit rewrites each file once.
+class CProfileBatch {
+ public:
+  void Add(const CString& file, const CString& section, const CString& key, const CString& value);
+  // False when any file did not take its values (the others are still written).
+  bool Commit(CString* error = nullptr);
+
+ private:
+  std::vector<std::pair<CString, std::vector<ProfileValue>>> m_files;
+};
+
 // True when the file is missing or readable as a profile; otherwise `error` says why its
 // reads give defaults.
 bool CheckProfileFile(LPCSTR file, CString* error = nullptr);
@@ -76,3 +98,5 @@ bool CheckProfileFile(LPCSTR file, CString* error = nullptr);
 void ForgetCachedProfile(LPCSTR file);
 // How many times a profile file has been read and parsed since the program started.
 unsigned long long GetProfileFileLoadCount();
+// How many times a profile file has been rewritten here.
+unsigned long long GetProfileFileWriteCount();

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "manager/admin/tests/SettingsTestSupport.h"
+#include "platform/profile/Profile.h"
 
 namespace {
 
@@ -525,6 +526,33 @@ TEST_F(SettingsKeys, SavedKeysReadBackInTheirForms) {
   EXPECT_EQ(reloaded.Ooe.PriceDef, 1);
   EXPECT_EQ(reloaded.Basket.Mult, "2.50");
   EXPECT_EQ(reloaded.QuickKeys.QtyIncs[2], 9);
+}
+
+TEST_F(SettingsKeys, ManyKeysAreOneRewriteOfEachFileAndReadBackTheSame) {
+  settings->LoadAll(false);
+  settings->Misc.TrailAmt = 0.25;
+  settings->General.Delimiter = ";";
+  settings->QuickKeys.QtyIncs[1] = 7;
+  settings->General.ESignalPassword = "pw";
+  std::vector<const SettingsKey*> keys;
+  std::set<SettingsFile> files;
+  for (const SettingsKey& k : CAppSettings::KeyList()) {
+    if (k.rule != KeyRule::None && k.rule != KeyRule::Secret) continue;
+    keys.push_back(&k);
+    if (k.rule == KeyRule::None) files.insert(k.file);
+  }
+  const auto writesBefore = GetProfileFileWriteCount();
+  ASSERT_TRUE(settings->SaveKeys(keys));
+  EXPECT_EQ(GetProfileFileWriteCount() - writesBefore, files.size());
+  EXPECT_EQ(ReadBytes("$OrvLast.ini").find("=pw"), std::string::npos);
+
+  CAppSettings reloaded(host);
+  reloaded.SetSecretStore(std::make_unique<CSecretFile>());
+  reloaded.LoadAll(false);
+  for (const SettingsKey* k : keys) {
+    EXPECT_EQ(reloaded.FormatKeyValue(*k), settings->FormatKeyValue(*k))
+        << k->section << " " << k->key;
+  }
 }
 
 }  // namespace

@@ -1953,10 +1953,26 @@ TEST_F(StationScreens, TheHotKeyPageAndItsEditorsAreShownFilled) {
       order(11003, 0x73, 1, 1, "Buy default", LoadResText(6101).GetString(), -2,
             LoadResText(2600).GetString(), 0)};
   ASSERT_TRUE(CHotKeyTable::WriteFile(CHotKeyTable::kFileName, {}, rows));
-  COeSettingsSheet sheet(&main);
+  COeSettingsSheet sheet(*m_global, &main);
   sheet.m_hotkeysPage.Enable = true;
+  // The quotes page with the volumes in thousands from a threshold and the feed's account.
+  CGsQuotesPg& quotes = sheet.m_quotesPage;
+  quotes.Precision = "4";
+  quotes.ShowLastTick = true;
+  quotes.VolThousands = true;
+  quotes.VolThreshold = CGsQuotesPg::ThresholdText(2500000);
+  quotes.GreekModel = 1;
+  quotes.BinomSteps = 30;
+  quotes.FeedQuotes = true;
+  quotes.FeedUser = "desk7";
+  quotes.FeedPassword = "secret";
+  for (const char* tif : {"DAY", "IOC", "GTC"}) sheet.m_priceTypesPage.Tifs.AddTail(tif);
+  for (UINT price : {2702u, 2703u, 2704u, 2879u})
+    sheet.m_priceTypesPage.Prices.AddTail(LoadResText(price));
+  sheet.m_priceTypesPage.Types.AddTail(LoadResText(2823));
   ASSERT_TRUE(sheet.Create(&main));
   sheet.ShowWindow(SW_SHOW);
+  sheet.SetActivePage(&sheet.m_hotkeysPage);
   Check(sheet.GetSafeHwnd(), "hotkeys-page", "Order entry settings: hot keys");
 
   CHotkeysPage& page = sheet.m_hotkeysPage;
@@ -2006,6 +2022,16 @@ TEST_F(StationScreens, TheHotKeyPageAndItsEditorsAreShownFilled) {
   sheet.m_messagesPage.misc.CxlBox = true;
   sheet.SetActivePage(&sheet.m_messagesPage);
   Check(sheet.GetSafeHwnd(), "settings-order-messages", "Settings: order messages");
+  sheet.SetActivePage(&sheet.m_quotesPage);
+  Check(sheet.GetSafeHwnd(), "settings-quotes", "Settings: quotes");
+  sheet.m_notifPage.TradeSound = true;
+  sheet.m_notifPage.TradeFile = "/home/desk/sounds/fill.wav";
+  sheet.m_notifPage.RejectBox = true;
+  sheet.m_notifPage.PriceChangeBox = true;
+  sheet.SetActivePage(&sheet.m_notifPage);
+  Check(sheet.GetSafeHwnd(), "settings-notifications", "Settings: notifications");
+  sheet.SetActivePage(&sheet.m_priceTypesPage);
+  Check(sheet.GetSafeHwnd(), "settings-price-types", "Settings: price types");
 
   CMiscVurPage& misc = sheet.m_miscPage;
   sheet.SetActivePage(&misc);

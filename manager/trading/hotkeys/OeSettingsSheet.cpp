@@ -1,8 +1,12 @@
 #include "manager/trading/hotkeys/OeSettingsSheet.h"
 
-#include "guilib/settings/SettingsSection.h"
+#include <algorithm>
+#include <filesystem>
+
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
+#include "platform/profile/LocalPath.h"
+#include "platform/profile/Profile.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/frames/MessageBox.h"
@@ -14,62 +18,428 @@ constexpr UINT kTextSettingsCaption = 3427;
 constexpr UINT kTextAppTitle = 3259;
 constexpr UINT kCaptionFile = 4551;
 constexpr UINT kTextListsNotSaved = 7717;
+constexpr UINT kTextChooseSubcategory = 3429;
+
+// The keys of the pages this station does not build yet; they go back as they were read.
+const std::vector<SSheetKey> kOrderDefaultKeys = {
+    {"VUR-General", "QtyToClose"},   {"VUR-General", "QtyToInc"},
+    {"VUR-General", "QtyIsClose"},   {"VUR-General", "QtyToOpen"},
+    {"VUR-General", "Propagate"},    {"VUR-General", "BuyStp"},
+    {"VUR-General", "SellStp"},      {"VUR-General", "BuyStpPre"},
+    {"VUR-General", "SellStpPre"},   {"VUR-General", "PriceAsNum"},
+    {"VUR-General", "PriceDef"},     {"VUR-General", "AcctByPos"},
+    {"VUR-General", "TakeJoin"},     {"VUR-General", "QtyPerSym"},
+    {"VUR-General", "FlatPrice"},    {"VUR-General", "BuyInc"},
+    {"VUR-General", "SellInc"},      {"VUR-General", "BuyIncPre"},
+    {"VUR-General", "SellIncPre"},   {"VUR-General", "BuyPrice"},
+    {"VUR-General", "SellPrice"},    {"VUR-General", "BuyPricePre"},
+    {"VUR-General", "SellPricePre"}, {"VUR-Misc", "AutoTstp"},
+    {"VUR-Misc", "TrailAmt"},        {"VUR-Misc", "TrailInc"},
+    {"VUR-Misc", "DefLocateBroker"},
+};
+const std::vector<SSheetKey> kHotKeyKeys = {
+    {"VUR-HotKeys", "Enable"}, {"VUR-HotKeys", "LevelOne"}, {"VUR-LevelTwo", "CxlSeqLifo"}};
+const std::vector<SSheetKey> kLevelOneKeys = {
+    {"VUR-LevelOne", "ClearAction"}, {"VUR-LevelOne", "AfterAction"},
+    {"VUR-LevelOne", "AfterFocus"},  {"VUR-LevelOne", "PosChg"},
+    {"VUR-LevelOne", "SymAcctChg"},  {"VUR-LevelOne", "OpenTasChart"},
+    {"VUR-LevelOne", "AutoLink"},    {"VUR-LevelOne", "ColorCtrls"},
+};
+std::vector<SSheetKey> SectionKeys(const char* section, std::initializer_list<const char*> keys) {
+  std::vector<SSheetKey> all;
+  for (const char* key : keys) all.push_back({section, key});
+  return all;
+}
+const std::vector<SSheetKey> kLevelTwoKeys = SectionKeys(
+    "VUR-LevelTwo",
+    {"ClearAction",      "AfterAction",       "AfterFocus",     "PosChg",       "SymAcctChg",
+     "DoubleClickAct",   "OpenTasChart",      "AutoLink",       "RouteType",    "DisableButtons",
+     "DisablePrices",    "LeftAlignVol",      "PctChange",      "DisableSides", "DisableQty",
+     "L1Click",          "LevelTwoBBO",       "PriceByDest",    "RmvWhenOpen",  "BboWithBooks",
+     "RoundBidAskPrice", "DisplayOpenBidAsk", "RoundMixedLots", "ExemptBtn",    "SizeHundreds",
+     "TraderOrders",     "BookPrefix",        "BookSuffix",     "MdxBack",      "MdxText",
+     "BestBack",         "BestText"});
+const std::vector<SSheetKey> kLadderKeys =
+    SectionKeys("VUR-Foe", {"LeftClick", "LastSzDisplay", "DomeConfirm", "CursorClick",
+                            "DisplayOrders", "MineCxl", "PriceRecenter", "RClickCursor", "DefQty",
+                            "AfterAction", "AfterFocus", "PosChg", "SymAcctChg"});
+const std::vector<SSheetKey> kOptionsKeys = SectionKeys("VUR-Ooe", {"ClearAction",
+                                                                    "AfterAction",
+                                                                    "AfterFocus",
+                                                                    "PosChg",
+                                                                    "SymAcctChg",
+                                                                    "RouteType",
+                                                                    "DefQty",
+                                                                    "UsePosAsDefQty",
+                                                                    "ClickUseDest",
+                                                                    "ClickUseQty",
+                                                                    "ClickUseQtyClicked",
+                                                                    "ClickUsePrice",
+                                                                    "ExchCode",
+                                                                    "SellOnLeft",
+                                                                    "ExchView",
+                                                                    "SortAlphabetical",
+                                                                    "IncludeOrders",
+                                                                    "HiliteOrders",
+                                                                    "HiliteBorder",
+                                                                    "OrderBack",
+                                                                    "OrderText",
+                                                                    "HiliteBorderClr",
+                                                                    "Covered",
+                                                                    "JoinTake",
+                                                                    "ButtonHilite",
+                                                                    "OpenTas",
+                                                                    "AutoLink",
+                                                                    "PrefillOpenClose",
+                                                                    "ShowZeroBid",
+                                                                    "ShowZeroAsk",
+                                                                    "PriceDef",
+                                                                    "BuyStp",
+                                                                    "SellStp",
+                                                                    "BuyInc",
+                                                                    "SellInc",
+                                                                    "BuyPrice",
+                                                                    "SellPrice"});
+const std::vector<SSheetKey> kBasketKeys =
+    SectionKeys("VUR-Basket", {"Side", "Acct", "Dest", "Price", "Tif", "Mult", "Delta", "Round",
+                               "QuoteBaskets", "PriceType", "StopPrice", "Qty"});
+const std::vector<SSheetKey> kQuickOeKeys = SectionKeys(
+    "VUR-QuickOE", {"AutoEnable", "ExactQty", "ShiftThousands", "AltDisplayQty", "QtyUnits"});
+const std::vector<SSheetKey> kQuickKeysKeys =
+    SectionKeys("VUR-QuickKeys", {"PriceIncs", "QtyIncs"});
+const std::vector<SSheetKey> kMiscKeys = {
+    {"VUR-Misc", "RoundUp"},      {"VUR-General", "SoftLmt"},     {"VUR-Misc", "DisableSimLinking"},
+    {"VUR-Misc", "SwipeBox"},     {"VUR-Misc", "AcctInTitle"},    {"VUR-Misc", "SwipeSuppress"},
+    {"VUR-Misc", "DefSwipe"},     {"VUR-Misc", "DefSwipeOpt"},    {"VUR-Misc", "DayToExt"},
+    {"VUR-Misc", "AhRoundLots"},  {"VUR-Misc", "PosDeltaTol"},    {"VUR-Misc", "TasLinkOptionsSym"},
+    {"VUR-Misc", "OcoPartFill"},  {"VUR-Misc", "SubPennyAdjust"}, {"VUR-Misc", "CxlAllByTrader"},
+    {"VUR-LevelTwo", "TextTips"},
+};
+const std::vector<SSheetKey> kKeyboardKeys = [] {
+  std::vector<SSheetKey> all = SectionKeys(
+      "VUR-Misc",
+      {"TransmitKey", "EnterXmit", "EnterXmitSymbol", "NumPadQty", "QuickOeQty", "AlphaSym"});
+  for (const SSheetKey& k :
+       SectionKeys("VUR-General", {"QtyInc", "PriceInc", "PriceIncLR", "PriceIncShift",
+                                   "PriceIncLRShift", "OptQtyInc", "OptPriceInc", "OptPriceIncLR",
+                                   "OptPriceIncShift", "OptPriceIncLRShift"})) {
+    all.push_back(k);
+  }
+  return all;
+}();
+const std::vector<SSheetKey> kNotifKeys = {
+    {"General", "MailSound"},   {"General", "MailPopup"},       {"General", "MailBeep"},
+    {"General", "MsgWavFile"},  {"General", "TradeSound"},      {"General", "TradePopup"},
+    {"General", "TradeBeep"},   {"General", "TradeWavFile"},    {"General", "RejectSound"},
+    {"VUR-Misc", "RejectBox"},  {"General", "RejectBeep"},      {"General", "RejectWavFile"},
+    {"VUR-Misc", "AlertBox"},   {"VUR-Misc", "PriceChangeBox"}, {"VUR-Misc", "AcctStatusBox"},
+    {"General", "DeskSound"},   {"General", "DeskBox"},         {"General", "DeskBeep"},
+    {"General", "DeskWavFile"},
+};
+const std::vector<SSheetKey> kGeneralKeys = {
+    {"General", "UnrealPrice"},        {"General", "UnrealOpt"},    {"General", "SymAutoComplete"},
+    {"General", "UseClosePrice"},      {"General", "SymOnLeft"},    {"General", "BringToFront"},
+    {"General", "ClickDrag"},          {"General", "OeWnd"},        {"General", "RowHilite"},
+    {"General", "ExitConfirm"},        {"General", "AvgPricePrec"}, {"General", "UnrealNoQuote"},
+    {"PositionSummary-0", "RealTime"}, {"General", "OppDailyPnl"},  {"General", "SaveExitLayout"},
+    {"General", "CountryCode"},        {"General", "Delimiter"},
+};
+const std::vector<SSheetKey> kQuotesKeys = [] {
+  std::vector<SSheetKey> all = SectionKeys(
+      "General", {"Precision", "ShowLastTick", "SizeHundreds", "VolThousands", "VolThreshold",
+                  "Parentheses", "MinPrecision", "PrePostTrades", "ServerIntRates", "GreekModel",
+                  "BinomSteps", "ESignalQuotes", "AxCombineQuotes"});
+  all.push_back({"VUR-LevelTwo", "FullBrazil"});
+  all.push_back({"General", "ESignalUsername"});
+  all.push_back({"General", "ESignalPassword"});
+  return all;
+}();
+
+void WarnOfFile(CWnd* parent, const CString& text) {
+  XMessageBox(parent ? parent->GetSafeHwnd() : nullptr, text, LoadResText(kCaptionFile),
+              MB_OK | MB_ICONWARNING, nullptr);
+}
 
 }  // namespace
 
-COeSettingsSheet::COeSettingsSheet(CWnd* parent, const std::vector<CPropertyPage*>& ownerPages)
-    : CPropertySheet(FormatResText(kTextSettingsCaption, LoadResText(kTextAppTitle).GetString()),
-                     parent) {
-  for (CPropertyPage* page : ownerPages) AddPage(page);
-  AddPage(&m_hotkeysPage);
-  AddPage(&m_messagesPage);
-  AddPage(&m_miscPage);
+COeSettingsSheet::COeSettingsSheet(CGlobal& global, CWnd* parent,
+                                   const std::vector<CPropertyPage*>& ownerPages)
+    : CTreePropSheet(FormatResText(kTextSettingsCaption, LoadResText(kTextAppTitle).GetString()),
+                     parent),
+      m_quotesPage(global, global.IsRestrictedStation()),
+      m_priceTypesPage(global.StationCfg.RegionFlags, global.StationCfg.Features) {
+  SetEmptyPageText(LoadResText(kTextChooseSubcategory));
+  BuildPages(ownerPages);
+  std::vector<const SSheetPage*> shown;
+  for (const SSheetPage& p : m_pages) {
+    if (p.page && (!p.added || p.added(global))) shown.push_back(&p);
+  }
+  std::stable_sort(shown.begin(), shown.end(), [](const SSheetPage* a, const SSheetPage* b) {
+    return a->position < b->position;
+  });
+  for (const SSheetPage* p : shown) AddPage(p->page);
+}
+
+void COeSettingsSheet::BuildPages(const std::vector<CPropertyPage*>& ownerPages) {
+  // The caller's pages lead the sheet; the caller applies them.
+  int position = 0;
+  for (CPropertyPage* page : ownerPages) m_pages.push_back({.page = page, .position = ++position});
+
+  m_pages.push_back({.position = 6, .keys = kOrderDefaultKeys});
+  m_pages.push_back({
+      .page = &m_hotkeysPage,
+      .position = 7,
+      .copyIn =
+          [this](CGlobal& g) {
+            CHotkeysPage& page = m_hotkeysPage;
+            page.Enable = g.Settings.HotKeys.Enable;
+            page.LevelOne = g.Settings.HotKeys.LevelOne;
+            page.CxlSeqLifo = g.Settings.LevelTwo.CxlSeqLifo;
+            page.ModeValue = g.HotKeys.Mode;
+            page.OverrideIndex = g.HotKeys.GetToggleModifierIndex();
+          },
+      .takeBack =
+          [this](CGlobal& g) {
+            g.Settings.HotKeys.Enable = m_hotkeysPage.Enable;
+            g.Settings.HotKeys.LevelOne = m_hotkeysPage.LevelOne;
+            g.Settings.LevelTwo.CxlSeqLifo = m_hotkeysPage.CxlSeqLifo;
+          },
+      .keys = kHotKeyKeys,
+      .moreValues =
+          [this](CGlobal& g, CProfileBatch& batch) {
+            const CString layout = g.GetLayoutFileName();
+            CString mode;
+            mode.Format("%d", m_hotkeysPage.ModeValue);
+            CString modifier;
+            modifier.Format("%d", m_hotkeysPage.OverrideIndex);
+            batch.Add(layout, "VUR-HotKeys", "Mode", mode);
+            batch.Add(layout, "VUR-HotKeys", "Override", modifier);
+          },
+      .after =
+          [this](CGlobal& g, CWnd* parent) {
+            g.HotKeys.Mode = m_hotkeysPage.ModeValue;
+            g.HotKeys.SetToggleModifierIndex(m_hotkeysPage.OverrideIndex);
+            CString error;
+            if (m_hotkeysPage.Initialised && !g.HotKeys.CommitFile(&error)) {
+              WarnOfFile(parent, FormatResText(kTextCommitFailed, error.GetString()));
+            }
+          },
+  });
+  m_pages.push_back({.position = 11, .keys = kLevelOneKeys});
+  m_pages.push_back({.position = 12, .keys = kLevelTwoKeys});
+  m_pages.push_back({.position = 13, .keys = kLadderKeys, .written = [](const CGlobal& g) {
+                       return g.IsDomeAllowed();
+                     }});
+  m_pages.push_back({.position = 14, .keys = kOptionsKeys, .written = [](const CGlobal& g) {
+                       return g.IsOptionsOeAllowed();
+                     }});
+  m_pages.push_back({.position = 15, .keys = kBasketKeys});
+  m_pages.push_back({.position = 16, .keys = kQuickOeKeys});
+  m_pages.push_back({
+      .page = &m_priceTypesPage,
+      .position = 10,
+      .copyIn =
+          [this](CGlobal& g) {
+            m_priceTypesPage.Prices = g.Settings.PriceList;
+            m_priceTypesPage.Types = g.Settings.TypeList;
+            m_priceTypesPage.Tifs = g.Settings.TifList;
+          },
+      .takeBack =
+          [this](CGlobal& g) {
+            g.Settings.PriceList = m_priceTypesPage.Prices;
+            g.Settings.TypeList = m_priceTypesPage.Types;
+            g.Settings.TifList = m_priceTypesPage.Tifs;
+          },
+      .after = [](CGlobal& g, CWnd*) { g.Settings.SavePriceTypes(); },
+  });
+  m_pages.push_back({.position = 17, .keys = kQuickKeysKeys});
+  m_pages.push_back({
+      .page = &m_messagesPage,
+      .position = 19,
+      .copyIn = [this](CGlobal& g) { m_messagesPage.misc = g.Settings.Misc; },
+      .takeBack = [this](CGlobal& g) { g.Settings.Misc = m_messagesPage.misc; },
+      .keys =
+          [] {
+            std::vector<SSheetKey> keys;
+            for (const char* key : CMessagesPage::Keys()) keys.push_back({"VUR-Misc", key});
+            return keys;
+          }(),
+  });
+  m_pages.push_back({
+      .page = &m_miscPage,
+      .position = 20,
+      .copyIn = [this](CGlobal& g) { m_miscPage.Load(g.Settings); },
+      .takeBack = [this](CGlobal& g) { m_miscPage.Take(g.Settings); },
+      .keys = kMiscKeys,
+      .after =
+          [](CGlobal& g, CWnd* parent) {
+            if (!CMiscVurPage::SaveLists(g.Settings)) {
+              WarnOfFile(parent, LoadResText(kTextListsNotSaved));
+            }
+          },
+  });
+  m_pages.push_back({.position = 18, .keys = kKeyboardKeys});
+  m_pages.push_back({.position = 9, .keys = {{"VUR-Dests", "HideDests"}}});
+  m_pages.push_back({
+      .page = &m_notifPage,
+      .position = 5,
+      .copyIn =
+          [this](CGlobal& g) {
+            const GeneralKeys& general = g.Settings.General;
+            const MiscKeys& misc = g.Settings.Misc;
+            CGsNotifPg& page = m_notifPage;
+            page.MailSound = general.MailSound;
+            page.MailPopup = general.MailPopup;
+            page.MailBeep = general.MailBeep;
+            page.MailFile = general.MsgWavFile;
+            page.TradeSound = general.TradeSound;
+            page.TradePopup = general.TradePopup;
+            page.TradeBeep = general.TradeBeep;
+            page.TradeFile = general.TradeWavFile;
+            page.RejectSound = general.RejectSound;
+            page.RejectBox = misc.RejectBox;
+            page.RejectBeep = general.RejectBeep;
+            page.RejectFile = general.RejectWavFile;
+            page.AlertBox = misc.AlertBox;
+            page.PriceChangeBox = misc.PriceChangeBox;
+            page.AcctStatusBox = misc.AcctStatusBox;
+            page.DeskSound = general.DeskSound;
+            page.DeskBox = general.DeskBox;
+            page.DeskBeep = general.DeskBeep;
+            page.DeskFile = general.DeskWavFile;
+            page.AlertBoxByDefault = g.IsRestrictedStation();
+          },
+      .takeBack =
+          [this](CGlobal& g) {
+            GeneralKeys& general = g.Settings.General;
+            MiscKeys& misc = g.Settings.Misc;
+            const CGsNotifPg& page = m_notifPage;
+            general.MailSound = page.MailSound;
+            general.MailPopup = page.MailPopup;
+            general.MailBeep = page.MailBeep;
+            general.MsgWavFile = page.MailFile;
+            general.TradeSound = page.TradeSound;
+            general.TradePopup = page.TradePopup;
+            general.TradeBeep = page.TradeBeep;
+            general.TradeWavFile = page.TradeFile;
+            general.RejectSound = page.RejectSound;
+            misc.RejectBox = page.RejectBox;
+            general.RejectBeep = page.RejectBeep;
+            general.RejectWavFile = page.RejectFile;
+            misc.AlertBox = page.AlertBox;
+            misc.PriceChangeBox = page.PriceChangeBox;
+            misc.AcctStatusBox = page.AcctStatusBox;
+            general.DeskSound = page.DeskSound;
+            general.DeskBox = page.DeskBox;
+            general.DeskBeep = page.DeskBeep;
+            general.DeskWavFile = page.DeskFile;
+          },
+      .keys = kNotifKeys,
+  });
+  m_pages.push_back({
+      .page = &m_quotesPage,
+      .position = 4,
+      .copyIn =
+          [this](CGlobal& g) {
+            CGsQuotesPg& page = m_quotesPage;
+            const GeneralKeys& general = g.Settings.General;
+            page.Precision = CGsQuotesPg::PrecisionText(general.Precision);
+            page.VolThreshold = CGsQuotesPg::ThresholdText(general.VolThreshold);
+            page.GreekModel = m_greekModelBefore = general.GreekModel;
+            page.BinomSteps = m_binomStepsBefore = general.BinomSteps;
+            page.MinPrecision = general.MinPrecision;
+            page.ShowLastTick = general.ShowLastTick;
+            page.SizeHundreds = general.SizeHundreds;
+            page.VolThousands = general.VolThousands;
+            page.Parentheses = general.Parentheses;
+            page.PrePostTrades = general.PrePostTrades;
+            page.ServerIntRates = general.ServerIntRates;
+            page.FeedQuotes = general.ESignalQuotes;
+            page.CombineQuotes = general.AxCombineQuotes;
+            page.FullBrazil = g.Settings.LevelTwo.FullBrazil;
+            page.FeedUser = general.ESignalUsername;
+            page.FeedPassword = general.ESignalPassword;
+            page.Rates = g.GetInterestRates();
+          },
+      .takeBack =
+          [this](CGlobal& g) {
+            const CGsQuotesPg& page = m_quotesPage;
+            GeneralKeys& general = g.Settings.General;
+            general.Precision = CGsQuotesPg::PrecisionOf(page.Precision);
+            general.VolThreshold = CGsQuotesPg::ThresholdOf(page.VolThreshold);
+            general.GreekModel = page.GreekModel;
+            general.BinomSteps = page.BinomSteps;
+            general.MinPrecision = page.MinPrecision;
+            general.ShowLastTick = page.ShowLastTick;
+            general.SizeHundreds = page.SizeHundreds;
+            general.VolThousands = page.VolThousands;
+            general.Parentheses = page.Parentheses;
+            general.PrePostTrades = page.PrePostTrades;
+            general.ServerIntRates = page.ServerIntRates;
+            general.ESignalQuotes = page.FeedQuotes;
+            general.AxCombineQuotes = page.CombineQuotes;
+            g.Settings.LevelTwo.FullBrazil = page.FullBrazil;
+            general.ESignalUsername = page.FeedUser;
+            general.ESignalPassword = page.FeedPassword;
+          },
+      .keys = kQuotesKeys,
+      .after =
+          [this](CGlobal& g, CWnd* parent) {
+            // The user's own rates price the options unless the server's are chosen.
+            g.GetInterestRates() = m_quotesPage.Rates;
+            std::map<CString, double>& model = g.Cache.GetModelRates();
+            model.clear();
+            if (!g.Settings.General.ServerIntRates) model = m_quotesPage.Rates;
+            g.Cache.ApplyInterestRates();
+            if (!g.Settings.SaveInterestRates()) {
+              WarnOfFile(parent, LoadResText(kTextListsNotSaved));
+            }
+            if (m_quotesPage.GreekModel != m_greekModelBefore ||
+                m_quotesPage.BinomSteps != m_binomStepsBefore) {
+              g.Cache.RecalcOptionQuotes(CString());
+            }
+          },
+  });
+  m_pages.push_back({.position = 3, .keys = kGeneralKeys});
+  // Every key is written by now: the translations of the hot keys are built again.
+  m_pages.push_back({.after = [](CGlobal& g, CWnd*) {
+    if (CMainFrame* main = g.GetMainWindow()) main->LoadHotKeyAccelerators();
+  }});
 }
 
 std::optional<SSettingsChange> COeSettingsSheet::Run(
     CGlobal& global, CWnd* parent, const std::vector<CPropertyPage*>& ownerPages) {
-  COeSettingsSheet sheet(parent, ownerPages);
-  CHotkeysPage& page = sheet.m_hotkeysPage;
-  page.Enable = global.Settings.HotKeys.Enable;
-  page.LevelOne = global.Settings.HotKeys.LevelOne;
-  page.CxlSeqLifo = global.Settings.LevelTwo.CxlSeqLifo;
-  page.ModeValue = global.HotKeys.Mode;
-  page.OverrideIndex = global.HotKeys.GetToggleModifierIndex();
-  sheet.m_messagesPage.misc = global.Settings.Misc;
-  sheet.m_miscPage.Load(global.Settings);
-  // Only what the page writes in this run may replace the hot-key file.
+  COeSettingsSheet sheet(global, parent, ownerPages);
+  for (SSheetPage& p : sheet.m_pages) {
+    if (p.copyIn) p.copyIn(global);
+  }
+  // Only what the hot-key page writes in this run may replace the hot-key file.
   global.HotKeys.ForgetTempFile();
-  if (global.DoModalSheet(&sheet) != IDOK) return std::nullopt;
+  std::optional<SSettingsChange> change;
+  if (global.DoModalSheet(&sheet) == IDOK) change = sheet.Apply(global, parent);
+  // The hot-key page's working copy never outlives the run, whatever ended it.
+  std::error_code ignored;
+  std::filesystem::remove(LocalFilePath(CHotKeyTable::kTempFileName).Str(), ignored);
+  return change;
+}
 
-  const CString layout = global.GetLayoutFileName();
-  const CSettingsSection hotKeys(layout, "VUR-HotKeys");
-  hotKeys.SetSwitch("Enable", page.Enable);
-  hotKeys.SetSwitch("LevelOne", page.LevelOne);
-  hotKeys.SetInt("Mode", page.ModeValue);
-  hotKeys.SetInt("Override", page.OverrideIndex);
-  CSettingsSection(layout, "VUR-LevelTwo").SetSwitch("CxlSeqLifo", page.CxlSeqLifo);
-  global.Settings.HotKeys.Enable = page.Enable;
-  global.Settings.HotKeys.LevelOne = page.LevelOne;
-  global.Settings.LevelTwo.CxlSeqLifo = page.CxlSeqLifo;
-  global.HotKeys.Mode = page.ModeValue;
-  // The messages page's keys: the settings the running windows consult, and the layout file.
-  global.Settings.Misc = sheet.m_messagesPage.misc;
-  for (const char* key : CMessagesPage::Keys()) {
-    if (const SettingsKey* entry = CAppSettings::FindKey("VUR-Misc", key)) {
-      global.Settings.SaveKey(*entry);
+SSettingsChange COeSettingsSheet::Apply(CGlobal& global, CWnd* parent) {
+  for (SSheetPage& p : m_pages) {
+    if (p.takeBack) p.takeBack(global);
+  }
+  CProfileBatch batch;
+  for (SSheetPage& p : m_pages) {
+    if (p.written && !p.written(global)) continue;
+    for (const SSheetKey& k : p.keys) {
+      if (const SettingsKey* key = CAppSettings::FindKey(k.section, k.key)) {
+        global.Settings.AddKeyToBatch(batch, *key);
+      }
     }
+    if (p.moreValues) p.moreValues(global, batch);
   }
-  global.HotKeys.SetToggleModifierIndex(page.OverrideIndex);
-  CString error;
-  if (page.Initialised && !global.HotKeys.CommitFile(&error)) {
-    XMessageBox(parent ? parent->GetSafeHwnd() : nullptr,
-                FormatResText(kTextCommitFailed, error.GetString()), LoadResText(kCaptionFile),
-                MB_OK | MB_ICONWARNING, nullptr);
-  }
-  if (CMainFrame* main = global.GetMainWindow()) main->LoadHotKeyAccelerators();
-  if (!sheet.m_miscPage.Store(global.Settings)) {
-    XMessageBox(parent ? parent->GetSafeHwnd() : nullptr, LoadResText(kTextListsNotSaved),
-                LoadResText(kCaptionFile), MB_OK | MB_ICONWARNING, nullptr);
+  batch.Commit();
+  for (SSheetPage& p : m_pages) {
+    if (p.after) p.after(global, parent);
   }
   return SSettingsChange{};
 }

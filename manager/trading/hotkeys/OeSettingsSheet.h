@@ -1,33 +1,77 @@
 #pragma once
-// The station's settings sheet (the main window's Settings command). It holds the main list's
-// pages, when the caller gives them, the hot-key page, the order messages page and the
-// miscellaneous page (the destination lists); Run copies the settings in, runs the sheet and, on
-// OK, stores them in the layout file, hands the mode and override modifier to the hot-key table,
-// commits the hot-key file the page wrote, rebuilds the key translations and stores the lists.
-// The caller applies its own pages after an OK and announces the change the run returns.
+// The station's settings sheet (the main window's Settings command), its pages in a tree grouped
+// by their captions (the global preferences, the main window, order entry). Every page takes part in a
+// run as data (SSheetPage): whether it is added, how its values are copied in, how they go back
+// to the settings object after OK, the keys it writes in order and what follows them. Run copies
+// every page in, shows the pages that are added, and on OK takes every page back, writes all
+// their keys with one rewrite of each file, and then runs the side effects in page order. A
+// page that is not shown, or was never opened, gives back exactly what it was given. The caller
+// applies its own pages after an OK and announces the change the run returns.
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
 #include "manager/admin/SettingsChange.h"
 #include "manager/trading/hotkeys/HotkeysPage.h"
+#include "manager/trading/settings/GsNotifPg.h"
+#include "manager/trading/settings/GsQuotesPg.h"
 #include "manager/trading/settings/MessagesPage.h"
+#include "manager/trading/settings/PriceTypesPg.h"
 #include "manager/trading/swipe/MiscVurPage.h"
-#include "platform/ui/bars/PropertySheet.h"
+#include "guilib/TreePropSheet.h"
 
 class CGlobal;
+class CProfileBatch;
 
-class COeSettingsSheet : public CPropertySheet {
+struct SSheetKey {
+  const char* section;
+  const char* key;
+};
+
+// One page's part in a settings run.
+struct SSheetPage {
+  CPropertyPage* page = nullptr;  // null for a page this station does not build
+  int position = 0;               // its place in the sheet
+  std::function<bool(const CGlobal&)> added = nullptr;    // null: always
+  std::function<void(CGlobal&)> copyIn = nullptr;         // before the sheet opens
+  std::function<void(CGlobal&)> takeBack = nullptr;       // after OK, into the settings object
+  std::vector<SSheetKey> keys = {};                       // written after OK, in this order
+  std::function<bool(const CGlobal&)> written = nullptr;  // null: always
+  // Values of the page that are no key of the key list, into the same rewrite.
+  std::function<void(CGlobal&, CProfileBatch&)> moreValues = nullptr;
+  std::function<void(CGlobal&, CWnd* parent)> after =
+      nullptr;  // once every page's keys are written
+};
+
+class COeSettingsSheet : public CTreePropSheet {
  public:
   // The caller's pages come first, in their order.
-  explicit COeSettingsSheet(CWnd* parent, const std::vector<CPropertyPage*>& ownerPages = {});
+  COeSettingsSheet(CGlobal& global, CWnd* parent,
+                   const std::vector<CPropertyPage*>& ownerPages = {});
 
   // The whole run; what changed when closed with OK, nothing after Cancel. No page of this sheet
-  // edits the order-entry defaults, so it never asks to push them to the open windows.
+  // edits the order-entry defaults yet, so it never asks to push them to the open windows.
   static std::optional<SSettingsChange> Run(CGlobal& global, CWnd* parent,
                                             const std::vector<CPropertyPage*>& ownerPages = {});
 
+  // Every page's part, in writing order.
+  const std::vector<SSheetPage>& Pages() const { return m_pages; }
+
+  CGsQuotesPg m_quotesPage;
+  CGsNotifPg m_notifPage;
   CHotkeysPage m_hotkeysPage;
+  CPriceTypesPg m_priceTypesPage;
   CMessagesPage m_messagesPage;
   CMiscVurPage m_miscPage;
+
+ private:
+  void BuildPages(const std::vector<CPropertyPage*>& ownerPages);
+  SSettingsChange Apply(CGlobal& global, CWnd* parent);
+
+  std::vector<SSheetPage> m_pages;
+  // What the quotes page opened with: a changed model reprices the options.
+  int m_greekModelBefore = 0;
+  int m_binomStepsBefore = 0;
 };

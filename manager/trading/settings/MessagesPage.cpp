@@ -59,9 +59,9 @@ struct SUnit {
   int MiscKeys::*member;
 };
 constexpr SUnit kUnits[] = {
-    {1262, "BidUnit", &MiscKeys::BidUnit},         {1263, "AskUnit", &MiscKeys::AskUnit},
-    {1264, "LastUnit", &MiscKeys::LastUnit},       {1265, "BidUnitOpt", &MiscKeys::BidUnitOpt},
-    {1266, "AskUnitOpt", &MiscKeys::AskUnitOpt},   {1267, "LastUnitOpt", &MiscKeys::LastUnitOpt},
+    {1262, "BidUnit", &MiscKeys::BidUnit},       {1263, "AskUnit", &MiscKeys::AskUnit},
+    {1264, "LastUnit", &MiscKeys::LastUnit},     {1265, "BidUnitOpt", &MiscKeys::BidUnitOpt},
+    {1266, "AskUnitOpt", &MiscKeys::AskUnitOpt}, {1267, "LastUnitOpt", &MiscKeys::LastUnitOpt},
 };
 
 // Each switch and the controls it enables.
@@ -70,9 +70,12 @@ struct SGroup {
   std::vector<int> controls;
 };
 const SGroup kGroups[] = {
-    {1606, {1423, 1424, 1262, 1263}},       {1492, {1432, 1264}},
-    {1307, {1425, 1426, 1265, 1266, 1021}}, {1493, {1435, 1267}},
-    {2167, {2268}},                         {2166, {2269}},
+    {1606, {1423, 1424, 1262, 1263}},
+    {1492, {1432, 1264}},
+    {1307, {1425, 1426, 1265, 1266, 1021}},
+    {1493, {1435, 1267}},
+    {2167, {2268}},
+    {2166, {2269}},
 };
 
 // The user's currency sign: the first place of every unit list.

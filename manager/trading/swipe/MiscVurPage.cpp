@@ -19,19 +19,17 @@ void CMiscVurPage::Load(const CAppSettings& settings) {
   DefSwipeOpt = settings.Misc.DefSwipeOpt;
 }
 
-bool CMiscVurPage::Store(CAppSettings& settings) const {
+void CMiscVurPage::Take(CAppSettings& settings) const {
   settings.SwipeLists = SwipeLists;
   settings.MultiLists = MultiLists;
   settings.OptMultiLists = OptMultiLists;
   settings.Misc.DefSwipe = DefSwipe;
   settings.Misc.DefSwipeOpt = DefSwipeOpt;
+}
+
+bool CMiscVurPage::SaveLists(CAppSettings& settings) {
   bool saved = settings.SaveSwipeLists();
   saved = settings.SaveMultiLists() && saved;
-  for (const char* key : {"DefSwipe", "DefSwipeOpt"}) {
-    if (const SettingsKey* found = CAppSettings::FindKey("VUR-Misc", key)) {
-      saved = settings.SaveKey(*found) && saved;
-    }
-  }
   // The orders routed through the lists look their venues up in these maps.
   settings.BuildDestinationMaps();
   return saved;

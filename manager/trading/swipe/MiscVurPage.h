@@ -20,9 +20,11 @@ class CMiscVurPage : public CPropertyPage {
 
   CMiscVurPage();
 
-  // Copies from the settings before the sheet opens, and back (saved) after its OK.
+  // Copies from the settings before the sheet opens, and back after its OK; the sheet writes
+  // the two default lists' keys with the others, then saves the lists (false when not saved).
   void Load(const CAppSettings& settings);
-  bool Store(CAppSettings& settings) const;
+  void Take(CAppSettings& settings) const;
+  static bool SaveLists(CAppSettings& settings);
 
   void ClearSwipeLists() { SwipeLists.clear(); }
   void ClearMultiLists() {

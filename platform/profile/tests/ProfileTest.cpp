@@ -326,6 +326,24 @@ TEST_F(ProfileCache, ManyReadsParseTheFileOnceAndNoticeOutsideChanges) {
   EXPECT_EQ(GetProfileFileLoadCount() - loadsBefore, 2u);
 }
 
+TEST_F(ProfileCache, ManyValuesOfSeveralSectionsAreOneRewrite) {
+  WriteBytes(kLocalIni, "; kept\n[General]\nLanguage=1\n[Misc]\nA=1\n");
+  const auto writesBefore = GetProfileFileWriteCount();
+  EXPECT_TRUE(WriteProfileValues(
+      kIni, {{"General", "Language", "0"}, {"Misc", "B", "2"}, {"New", "C", "3"}}));
+  EXPECT_EQ(GetProfileFileWriteCount() - writesBefore, 1u);
+  EXPECT_EQ(ReadBytes(kLocalIni),
+            "; kept\n[General]\nLanguage=0\n[Misc]\nA=1\nB=2\n\n[New]\nC=3\n");
+  // The same values again change nothing, and one refused value keeps every other out.
+  EXPECT_TRUE(WriteProfileValues(kIni, {{"General", "Language", "0"}}));
+  EXPECT_EQ(GetProfileFileWriteCount() - writesBefore, 1u);
+  CString error;
+  EXPECT_FALSE(
+      WriteProfileValues(kIni, {{"Misc", "A", "9"}, {"Misc", "Bad", "two\nlines"}}, &error));
+  EXPECT_FALSE(error.IsEmpty());
+  EXPECT_EQ(GetProfileText(kIni, "Misc", "A"), "1");
+}
+
 TEST_F(ProfileCache, WritesFromSeveralThreadsAreAllKept) {
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t) {

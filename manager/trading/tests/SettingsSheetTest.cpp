@@ -1,0 +1,318 @@
+// The settings sheet's run as the main window's Settings command starts it: what OK writes back
+// (every page's keys in their files, also of pages never opened), what Cancel leaves, and the
+// quotes page with its rates, its feed account and its checks.
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+
+#include "guilib/settings/SettingsSection.h"
+#include "manager/core/frame/FirmTableDialogs.h"
+#include "manager/core/session/tests/SessionTestSupport.h"
+#include "manager/trading/hotkeys/OeSettingsSheet.h"
+#include "manager/trading/settings/GsQuotesPg.h"
+#include "platform/base/Numbers.h"
+#include "platform/profile/LocalPath.h"
+#include "platform/profile/Profile.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/bars/PropertySheet.h"
+#include "platform/ui/wrappers/CheckListBox.h"
+#include "platform/ui/wrappers/ComboBox.h"
+
+namespace {
+
+class SettingsSheet : public SessionTest {
+ protected:
+  CString Layout() const { return m_global->GetLayoutFileName(); }
+  CString Stored(const char* section, const char* key) const {
+    return GetProfileText(Layout(), section, key, "<none>");
+  }
+  static void Click(CWnd* dialog, int id) {
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), id), BM_CLICK, 0, 0);
+  }
+  // Runs the Settings command with `onSheet` working the sheet; the sheet ends as it chooses.
+  void RunSheet(const std::function<void(CPropertySheet&)>& onSheet) {
+    m_dialogs.OnNextDialog([&](CWnd* dialog) { onSheet(*static_cast<CPropertySheet*>(dialog)); });
+    MainFrame().SendMessage(WM_COMMAND, CMainFrame::kCmdSettings);
+    EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  }
+  CGsQuotesPg& OpenQuotesPage(CPropertySheet& sheet) {
+    auto* page = static_cast<CGsQuotesPg*>(&static_cast<COeSettingsSheet&>(sheet).m_quotesPage);
+    EXPECT_TRUE(sheet.SetActivePage(page));
+    return *page;
+  }
+};
+
+TEST_F(SettingsSheet, EveryKeyOfEveryPageIsInTheKeyList) {
+  COeSettingsSheet sheet(*m_global, nullptr);
+  int keys = 0;
+  for (const SSheetPage& page : sheet.Pages()) {
+    for (const SSheetKey& k : page.keys) {
+      ++keys;
+      EXPECT_NE(CAppSettings::FindKey(k.section, k.key), nullptr) << k.section << " " << k.key;
+    }
+  }
+  EXPECT_GT(keys, 200);
+}
+
+TEST_F(SettingsSheet, OkWritesEveryKeyBackAsGivenAndPagesNeverOpenedChangeNothing) {
+  // A precision the quotes page does not offer, which the page would write as 0 once shown.
+  ASSERT_TRUE(WriteProfileText(Layout(), "General", "Precision", "7"));
+  ASSERT_TRUE(WriteProfileText(Layout(), "VUR-Basket", "Mult", "2.50"));
+  // The general page's rule turns a shown first entry into 1 and anything else into 2; a page
+  // not opened keeps the stored method.
+  ASSERT_TRUE(WriteProfileText(Layout(), "General", "UnrealPrice", "1"));
+  m_global->Settings.LoadAll(false);
+  RunSheet([&](CPropertySheet& sheet) { Click(&sheet, IDOK); });
+  COeSettingsSheet sheet(*m_global, nullptr);
+  for (const SSheetPage& page : sheet.Pages()) {
+    if (page.written && !page.written(*m_global)) continue;
+    for (const SSheetKey& k : page.keys) {
+      const SettingsKey* key = CAppSettings::FindKey(k.section, k.key);
+      if (!key || key->rule == KeyRule::Secret) continue;
+      EXPECT_EQ(GetProfileText(m_global->Settings.FileOf(key->file), k.section, k.key, "<none>"),
+                StoredWords(m_global->Settings.FormatKeyValue(*key)))
+          << k.section << " " << k.key;
+    }
+  }
+  EXPECT_EQ(Stored("General", "Precision"), "7");
+  EXPECT_EQ(Stored("VUR-Basket", "Mult"), "2.50");
+  EXPECT_EQ(Stored("General", "UnrealPrice"), "1");
+  // The test station has neither the ladder nor the options right: their keys stay out.
+  ASSERT_FALSE(m_global->IsDomeAllowed());
+  ASSERT_FALSE(m_global->IsOptionsOeAllowed());
+  EXPECT_TRUE(GetProfileKeyNames(Layout(), "VUR-Foe").empty());
+  EXPECT_TRUE(GetProfileKeyNames(Layout(), "VUR-Ooe").empty());
+}
+
+TEST_F(SettingsSheet, CancelWritesNothingAndTheHotKeyCopyGoesEitherWay) {
+  const std::string temp = LocalFilePath(CHotKeyTable::kTempFileName).Str();
+  for (const int button : {IDCANCEL, IDOK}) {
+    SCOPED_TRACE(button);
+    std::filesystem::remove(LocalFilePath(Layout()).Str());
+    RunSheet([&](CPropertySheet& sheet) {
+      CGsQuotesPg& page = OpenQuotesPage(sheet);
+      page.CheckDlgButton(CGsQuotesPg::kParentheses, BST_CHECKED);
+      { std::ofstream(temp) << "* keys\n"; }
+      Click(&sheet, button);
+    });
+    EXPECT_FALSE(std::filesystem::exists(temp));
+    EXPECT_EQ(Stored("General", "Parentheses"), button == IDOK ? "1" : "<none>");
+  }
+}
+
+TEST_F(SettingsSheet, QuotesPageTakesTypedValuesAndKeepsThePasswordOutOfTheFile) {
+  m_global->Settings.General.Precision = 4;
+  m_global->Settings.General.GreekModel = 1;
+  m_global->Settings.General.ServerIntRates = true;
+  const char sep = GetDisplaySeparators().thousands;
+  RunSheet([&](CPropertySheet& sheet) {
+    CGsQuotesPg& page = OpenQuotesPage(sheet);
+    CString precision;
+    page.GetDlgItemText(CGsQuotesPg::kPrecision, precision);
+    EXPECT_EQ(precision, "4");
+    // The server's rates leave the rate button asleep; the first model leaves no steps to set.
+    EXPECT_FALSE(page.GetDlgItem(CGsQuotesPg::kEditRates)->IsWindowEnabled());
+    EXPECT_TRUE(page.GetDlgItem(CGsQuotesPg::kBinomSteps)->IsWindowEnabled());
+    auto* model = static_cast<CComboBox*>(page.GetDlgItem(CGsQuotesPg::kGreekModel));
+    model->SetCurSel(0);
+    page.SendMessage(WM_COMMAND, MAKEWPARAM(CGsQuotesPg::kGreekModel, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(model->GetSafeHwnd()));
+    EXPECT_FALSE(page.GetDlgItem(CGsQuotesPg::kBinomSteps)->IsWindowEnabled());
+    page.CheckDlgButton(CGsQuotesPg::kVolThousands, BST_CHECKED);
+    CString threshold;
+    threshold.Format("2%c500%c000", sep, sep);
+    page.SetDlgItemText(CGsQuotesPg::kVolThreshold, threshold);
+    page.SetDlgItemText(CGsQuotesPg::kBinomSteps, "50");
+    page.CheckDlgButton(CGsQuotesPg::kFeedQuotes, BST_CHECKED);
+    page.SetDlgItemText(CGsQuotesPg::kFeedUser, "feeduser");
+    page.SetDlgItemText(CGsQuotesPg::kFeedPassword, "s3cret");
+    Click(&sheet, IDOK);
+  });
+  EXPECT_EQ(Stored("General", "Precision"), "4");
+  EXPECT_EQ(Stored("General", "VolThreshold"), "2500000");
+  EXPECT_EQ(Stored("General", "GreekModel"), "0");
+  EXPECT_EQ(Stored("General", "BinomSteps"), "50");
+  EXPECT_EQ(Stored("General", "ESignalUsername"), "feeduser");
+  EXPECT_EQ(m_global->Settings.General.ESignalPassword, "s3cret");
+  EXPECT_EQ(Stored("General", "ESignalPassword"), "<none>");
+  CString kept;
+  ASSERT_TRUE(m_global->Settings.GetSecretStore().Load(CAppSettings::kFeedPasswordSecret, kept));
+  EXPECT_EQ(kept, "s3cret");
+}
+
+TEST_F(SettingsSheet, TheRateButtonEditsTheUsersOwnTableWhichOkWrites) {
+  m_global->Settings.General.ServerIntRates = false;
+  m_global->GetInterestRates() = {{"202601", 0.01}};
+  m_global->Cache.GetServerRates() = {{"202612", 0.05}};
+  RunSheet([&](CPropertySheet& sheet) {
+    CGsQuotesPg& page = OpenQuotesPage(sheet);
+    ASSERT_TRUE(page.GetDlgItem(CGsQuotesPg::kEditRates)->IsWindowEnabled());
+    // The server's table taken as the start of the user's own.
+    m_dialogs.OnNextDialog([&](CWnd* rates) {
+      Click(rates, CInterestRateDlg::kReload);
+      Click(rates, IDOK);
+    });
+    Click(&page, CGsQuotesPg::kEditRates);
+    Click(&sheet, IDOK);
+  });
+  EXPECT_EQ(m_global->GetInterestRates(), (std::map<CString, double>{{"202612", 0.05}}));
+  EXPECT_DOUBLE_EQ(m_global->Cache.GetModelRate("202612"), 0.05);
+  // The file holds the same table.
+  m_global->GetInterestRates().clear();
+  m_global->Settings.LoadInterestRates();
+  EXPECT_EQ(m_global->GetInterestRates(), (std::map<CString, double>{{"202612", 0.05}}));
+}
+
+TEST_F(SettingsSheet, QuotesDefaultsLeaveTheRatesAlone) {
+  m_global->GetInterestRates() = {{"202601", 0.01}};
+  RunSheet([&](CPropertySheet& sheet) {
+    CGsQuotesPg& page = OpenQuotesPage(sheet);
+    page.SetDlgItemText(CGsQuotesPg::kBinomSteps, "12");
+    Click(&page, CGsQuotesPg::kDefaults);
+    Click(&sheet, IDOK);
+  });
+  EXPECT_EQ(Stored("General", "VolThreshold"), "1000000");
+  EXPECT_EQ(Stored("General", "BinomSteps"), "30");
+  EXPECT_EQ(Stored("General", "Precision"), "2");
+  EXPECT_EQ(m_global->GetInterestRates(), (std::map<CString, double>{{"202601", 0.01}}));
+}
+
+std::vector<CString> Texts(const CStringList& list) {
+  std::vector<CString> texts;
+  for (auto pos = list.GetHeadPosition(); pos;) texts.push_back(list.GetNext(pos));
+  return texts;
+}
+
+TEST_F(SettingsSheet, PriceTypesKeepTheTickedEntriesInPageOrder) {
+  using Texts_t = std::vector<CString>;
+  const CString mtl = LoadResText(3065);  // offered only in some regions; this station is not
+  struct SCase {
+    const char* name;
+    bool shown;
+    std::function<void(CPriceTypesPg&)> work;
+    Texts_t tifs;
+    Texts_t prices;
+  };
+  const auto tick = [](CPriceTypesPg& page, int box, const char* text, int check) {
+    auto& list = *static_cast<CCheckListBox*>(page.GetDlgItem(box));
+    const int row = list.FindStringExact(-1, text);
+    ASSERT_GE(row, 0) << text;
+    list.SetCheck(row, check);
+  };
+  const SCase cases[] = {
+      {"never shown: the lists come back as stored",
+       false,
+       nullptr,
+       {"IOC", "DAY"},
+       {"(Bid)", mtl}},
+      {"shown and left: page order, the unusable entry gone",
+       true,
+       nullptr,
+       {"DAY", "IOC"},
+       {"(Bid)"}},
+      {"IOC off and FOK on",
+       true,
+       [&](CPriceTypesPg& page) {
+         tick(page, CPriceTypesPg::kTifs, "IOC", 0);
+         tick(page, CPriceTypesPg::kTifs, "FOK", 1);
+       },
+       {"DAY", "FOK"},
+       {"(Bid)"}},
+      {"nothing ticked",
+       true,
+       [&](CPriceTypesPg& page) {
+         tick(page, CPriceTypesPg::kTifs, "IOC", 0);
+         tick(page, CPriceTypesPg::kTifs, "DAY", 0);
+       },
+       {},
+       {"(Bid)"}},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CAppSettings& settings = m_global->Settings;
+    settings.TifList.RemoveAll();
+    settings.TifList.AddTail("IOC");
+    settings.TifList.AddTail("DAY");
+    settings.PriceList.RemoveAll();
+    settings.PriceList.AddTail("(Bid)");
+    settings.PriceList.AddTail(mtl);
+    RunSheet([&](CPropertySheet& sheet) {
+      auto& page = static_cast<COeSettingsSheet&>(sheet).m_priceTypesPage;
+      if (c.shown) {
+        ASSERT_TRUE(sheet.SetActivePage(&page));
+        if (c.work) c.work(page);
+      }
+      Click(&sheet, IDOK);
+    });
+    EXPECT_EQ(Stored("VUR-PriceTypes", "Tifs").IsEmpty(), c.tifs.empty());
+    EXPECT_EQ(Texts(settings.TifList), c.tifs);
+    EXPECT_EQ(Texts(settings.PriceList), c.prices);
+  }
+}
+
+TEST_F(SettingsSheet, NotificationsNeedASoundFileAndCarryTheDeskRowThrough) {
+  GeneralKeys& general = m_global->Settings.General;
+  general.TradeWavFile = "/home/desk/sounds/fill.wav";
+  general.DeskSound = true;
+  general.DeskWavFile = "/home/desk/sounds/desk.wav";
+  RunSheet([&](CPropertySheet& sheet) {
+    CGsNotifPg& page = static_cast<COeSettingsSheet&>(sheet).m_notifPage;
+    ASSERT_TRUE(sheet.SetActivePage(&page));
+    CString label;
+    page.GetDlgItemText(CGsNotifPg::kTradeFile, label);
+    EXPECT_EQ(label, "fill.wav");
+    EXPECT_FALSE(page.GetDlgItem(CGsNotifPg::kDeskSound)->IsWindowVisible());
+    // The mail sound without a file keeps the trader on the page, at the mail's browse button.
+    Click(&page, CGsNotifPg::kMailSound);
+    EXPECT_TRUE(page.GetDlgItem(CGsNotifPg::kMailBrowse)->IsWindowEnabled());
+    m_dialogs.ExpectMessageBox(IDOK, "sound file for mail");
+    Click(&sheet, IDOK);
+    EXPECT_EQ(sheet.GetActivePage(), &page);
+    EXPECT_EQ(CWnd::GetFocus(), page.GetDlgItem(CGsNotifPg::kMailBrowse));
+    Click(&page, CGsNotifPg::kMailSound);
+    Click(&sheet, IDOK);
+  });
+  EXPECT_EQ(Stored("General", "TradeWavFile"), "/home/desk/sounds/fill.wav");
+  EXPECT_EQ(Stored("General", "DeskSound"), "1");
+  EXPECT_EQ(Stored("General", "DeskWavFile"), "/home/desk/sounds/desk.wav");
+  EXPECT_EQ(Stored("General", "MailSound"), "0");
+
+  // Defaults: everything off but the four boxes, the files and the desk row cleared.
+  RunSheet([&](CPropertySheet& sheet) {
+    CGsNotifPg& page = static_cast<COeSettingsSheet&>(sheet).m_notifPage;
+    ASSERT_TRUE(sheet.SetActivePage(&page));
+    Click(&page, CGsNotifPg::kDefaults);
+    Click(&sheet, IDOK);
+  });
+  for (const char* key : {"RejectBox", "AlertBox", "PriceChangeBox", "AcctStatusBox"}) {
+    EXPECT_EQ(Stored("VUR-Misc", key), "1") << key;
+  }
+  EXPECT_EQ(Stored("General", "DeskSound"), "0");
+  EXPECT_EQ(Stored("General", "TradeWavFile"), "");
+}
+
+TEST_F(SettingsSheet, OnlyAChangedPricingModelRepricesTheOptions) {
+  m_global->Settings.General.GreekModel = 1;
+  m_global->Settings.General.BinomSteps = 30;
+  struct SCase {
+    const char* name;
+    const char* steps;
+    bool repriced;
+  };
+  for (const SCase& c : {SCase{"steps kept", "30", false}, SCase{"steps changed", "50", true}}) {
+    SCOPED_TRACE(c.name);
+    Advance(1000);
+    const OrvTime before = m_global->Cache.GetPricingTime();
+    RunSheet([&](CPropertySheet& sheet) {
+      CGsQuotesPg& page = OpenQuotesPage(sheet);
+      page.SetDlgItemText(CGsQuotesPg::kBinomSteps, c.steps);
+      Click(&sheet, IDOK);
+    });
+    // A full repricing stamps the pricing clock.
+    EXPECT_EQ(m_global->Cache.GetPricingTime() != before, c.repriced);
+  }
+}
+
+}  // namespace

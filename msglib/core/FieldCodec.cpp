@@ -55,6 +55,7 @@ CTagKeys::CTagKeys(const std::vector<std::pair<int, int>>& tagSlots) {
     if (tag < 0 || tag > 999999) continue;
     char text[8] = {};
     const int length = static_cast<int>(std::to_chars(text, text + sizeof text, tag).ptr - text);
+    text[length] = '=';
     std::uint64_t characters;
     std::memcpy(&characters, text, sizeof characters);
     if constexpr (std::endian::native == std::endian::big) {

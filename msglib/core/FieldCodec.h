@@ -120,8 +120,9 @@ inline int OrvFieldToIntAt(std::string_view value) {
 
 // The tags a field table reads, known by their text as it stands before a field's "=": a reader
 // that is given them finds a field's place in the table from the tag's characters, without
-// turning them into a number. The key of a tag text of 1 to 6 characters is its characters, the
-// first in the lowest byte, with its length in the top byte.
+// turning them into a number. The key of a tag text of 1 to 6 characters is its characters and
+// the "=" behind them moved up to the word's top, the "=" in the top byte, with the length in the
+// lowest byte: one shift and no mask, since the bytes behind the "=" fall off the top.
 class CTagKeys {
  public:
   struct SEntry {
@@ -152,9 +153,9 @@ class CTagKeys {
   explicit CTagKeys(const std::vector<std::pair<int, int>>& tagSlots);
 
   SView View() const { return SView{m_entries.data(), m_entries.size() - 1, m_shift}; }
+  // `characters`: the tag's characters from the lowest byte on, its "=" next.
   static std::uint64_t Key(std::uint64_t characters, int length) {
-    return (characters & ((std::uint64_t{1} << (8 * length)) - 1)) |
-           static_cast<std::uint64_t>(length) << 56;
+    return (characters << (8 * (7 - length))) | static_cast<std::uint64_t>(length);
   }
 
  private:
@@ -311,7 +312,7 @@ class CFieldReader {
       m_tag = known->tag;
       m_slot = known->slot;
     } else {
-      const int tag = TagOf(key, tagLength);
+      const int tag = TagOf(characters, tagLength);
       if (tag < 0) return false;
       m_tag = tag;
       m_slot = -1;
@@ -321,11 +322,11 @@ class CFieldReader {
     return true;
   }
 #endif
-  // The tag a key's characters spell, or -1 when one is not a digit.
-  static int TagOf(std::uint64_t key, int length) {
+  // The tag the first `length` characters spell, or -1 when one is not a digit.
+  static int TagOf(std::uint64_t characters, int length) {
     int tag = 0;
     for (int i = 0; i < length; ++i) {
-      const unsigned digit = static_cast<unsigned>((key >> (8 * i)) & 0xFF) - '0';
+      const unsigned digit = static_cast<unsigned>((characters >> (8 * i)) & 0xFF) - '0';
       if (digit > 9) return -1;
       tag = tag * 10 + static_cast<int>(digit);
     }

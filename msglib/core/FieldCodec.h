@@ -173,6 +173,21 @@ inline int OrvEightDigits(std::uint64_t text) {
   return static_cast<int>((digits * 10000 + (digits >> 32)) & 0xFFFFFFFFull);
 }
 
+// The first `count` (1 to 8) characters of `word` (the first in the lowest byte) as a number,
+// when each of them is a digit; what lies above them in the word is not looked at.
+[[gnu::always_inline]] inline bool OrvWordDigits(std::uint64_t word, std::size_t count,
+                                                 int& number) {
+  // The characters moved up to the word's top, zeros ahead of them.
+  const std::uint64_t zeros = count == 8 ? 0 : 0x3030303030303030ull >> (8 * count);
+  const std::uint64_t text = (word << (64 - 8 * count)) | zeros;
+  // Each byte a digit: above '0' - 1 and, with 6 added, still below ':' + 6.
+  const std::uint64_t above = text - 0x3030303030303030ull;
+  const std::uint64_t below = text + 0x4646464646464646ull;
+  if (((above | below) & 0x8080808080808080ull) != 0) return false;
+  number = OrvEightDigits(text);
+  return true;
+}
+
 // OrvFieldToIntAt for a value that has eight bytes to read from its start before `readable` (a
 // field's value inside a received text): one to eight plain digits are read as one word.
 [[gnu::always_inline]] inline int OrvFieldToIntWithin(std::string_view value,
@@ -182,16 +197,44 @@ inline int OrvEightDigits(std::uint64_t text) {
     if (length - 1 < 8 && readable - value.data() >= 8) {
       std::uint64_t text;
       std::memcpy(&text, value.data(), sizeof text);
-      // The value's characters moved up to the word's top, zeros ahead of them.
-      const std::uint64_t zeros = length == 8 ? 0 : 0x3030303030303030ull >> (8 * length);
-      text = (text << (64 - 8 * length)) | zeros;
-      // Each byte a digit: above '0' - 1 and, with 6 added, still below ':' + 6.
-      const std::uint64_t above = text - 0x3030303030303030ull;
-      const std::uint64_t below = text + 0x4646464646464646ull;
-      if (((above | below) & 0x8080808080808080ull) == 0) return OrvEightDigits(text);
+      int number = 0;
+      if (OrvWordDigits(text, length, number)) return number;
     }
   }
   return OrvFieldToIntAt(value);
+}
+
+// OrvFieldToReal for a value that has eight bytes to read from its start before `readable`: one
+// to eight characters, digits with at most one point, are read as one word. The digits and the
+// power of ten divided are OrvFieldToReal's, so the result is the same to the bit.
+[[gnu::always_inline]] inline double OrvFieldToRealWithin(std::string_view value,
+                                                          const char* readable) {
+  if constexpr (std::endian::native == std::endian::little) {
+    static constexpr double kWordDecimalPowers[8] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+    const std::size_t length = value.size();
+    if (length - 1 < 8 && readable - value.data() >= 8) {
+      std::uint64_t text;
+      std::memcpy(&text, value.data(), sizeof text);
+      // A byte's high bit is set for a point; bytes above the first point may be set too.
+      const std::uint64_t points = text ^ 0x2E2E2E2E2E2E2E2Eull;
+      const std::uint64_t hits = (points - 0x0101010101010101ull) & ~points & 0x8080808080808080ull;
+      std::size_t digits = length;
+      std::size_t decimals = 0;
+      const std::size_t point = hits ? static_cast<std::size_t>(std::countr_zero(hits) >> 3) : 8;
+      if (point < length) {
+        // The point taken out: the characters behind it moved down one byte.
+        const std::uint64_t ahead = (std::uint64_t{1} << (8 * point)) - 1;
+        text = (text & ahead) | ((text >> 8) & ~ahead);
+        digits = length - 1;
+        decimals = length - 1 - point;
+      }
+      int number = 0;
+      if (digits > 0 && OrvWordDigits(text, digits, number)) {
+        return static_cast<double>(number) / kWordDecimalPowers[decimals];
+      }
+    }
+  }
+  return OrvFieldToReal(value);
 }
 
 // Walks the fields of a received text, one OrvParseField at a time, within [begin, end).

@@ -273,6 +273,13 @@ class CFieldReader {
       }
     }
 #endif
+    // The end of a bounded text, where every walk ends, without a call.
+    if (m_pos == m_end && m_end) {
+      m_tag = 0;
+      m_value = {};
+      m_slot = -1;
+      return 0;
+    }
     // Through values, not through this reader, so that a reader kept in registers stays there.
     const SFieldByRules field = ReadByRules(m_pos, m_end, m_maxLen);
     m_tag = field.tag;

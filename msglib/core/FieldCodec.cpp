@@ -45,6 +45,8 @@ int OrvParseField(const char* text, const char* end, int& tag, std::string_view&
   return static_cast<int>(stop + 1 - text);
 }
 
+const CTagKeys::SEntry CTagKeys::kNoEntries[2] = {};
+
 CTagKeys::CTagKeys(const std::vector<std::pair<int, int>>& tagSlots) {
   std::size_t size = 16;
   while (size < 4 * tagSlots.size()) size *= 2;

@@ -130,11 +130,12 @@ class CTagKeys {
     int tag = 0;
     int slot = -1;
   };
-  // What a search needs, to be held where it is searched.
+  // What a search needs, to be held where it is searched; by default a table that holds no tag,
+  // so that a search needs no test for a missing table.
   struct SView {
-    const SEntry* entries = nullptr;
-    std::size_t mask = 0;
-    int shift = 64;
+    const SEntry* entries = kNoEntries;
+    std::size_t mask = 1;
+    int shift = 63;
 
     // The entry of `key`, or null when the table does not read it.
     [[gnu::always_inline]] const SEntry* Find(std::uint64_t key) const {
@@ -160,6 +161,7 @@ class CTagKeys {
 
  private:
   static constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15ull;
+  static const SEntry kNoEntries[2];
   std::vector<SEntry> m_entries;  // at most a quarter taken, so a search ends soon
   int m_shift = 64;
 };
@@ -358,7 +360,7 @@ class CFieldReader {
       characters >>= 8 * (8 - left);
     }
     const std::uint64_t key = CTagKeys::Key(characters, tagLength);
-    if (const CTagKeys::SEntry* known = m_keys.entries ? m_keys.Find(key) : nullptr) {
+    if (const CTagKeys::SEntry* known = m_keys.Find(key)) {
       m_tag = known->tag;
       m_slot = known->slot;
     } else {

@@ -5,7 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <memory>
+#include <optional>
 
 #include "bench/AllocationCount.h"
 #include "msglib/core/FramePool.h"
@@ -66,7 +68,9 @@ std::unique_ptr<T> Received(const CString& frame) {
 }
 
 // The typed message built from a received frame and decoded, as a receiver does it once the
-// connection has cut the frame.
+// connection has cut the frame: built taking the frame over, decoded, and deleted. Each round's
+// message takes the frame from the last one, so that the frame moves once a round, as it does on
+// a receiver, rather than twice.
 void OrderUpdateDecode(benchmark::State& state) {
   COrderUpdateMsg sent;
   FillUpdate(sent);
@@ -74,12 +78,16 @@ void OrderUpdateDecode(benchmark::State& state) {
   sent.OrvEncode(frame);
   CBaseMsg generic;
   generic.OrvReadFrame(frame.GetString(), frame.GetLength());
+  std::array<std::optional<COrderUpdateMsg>, 2> updates;
+  updates[0].emplace(&generic);
+  std::size_t last = 0;
   AllocationCounter allocations(state);
   for (auto _ : state) {
-    COrderUpdateMsg update(&generic);
+    COrderUpdateMsg& update = updates[last ^ 1].emplace(&*updates[last]);
     bool ok = update.OrvDecode();
     benchmark::DoNotOptimize(ok);
-    generic.TransferData(&update);  // the frame goes back for the next round
+    updates[last].reset();
+    last ^= 1;
   }
   state.counters["bytes"] = frame.GetLength();
 }

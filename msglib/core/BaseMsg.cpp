@@ -549,10 +549,7 @@ int CBaseMsg::RoutingTag(int field) {
 }
 
 bool CBaseMsg::StartsWithWrittenHeader(int maxLen) const {
-  int bodyLen = 0;
-  int msgType = 0;
-  return m_raw && m_rawLen >= kTextHeaderLen && maxLen >= 6 &&
-         OrvReadWrittenHeader(m_raw.get(), bodyLen, msgType);
+  return m_raw && m_rawLen >= kTextHeaderLen && maxLen >= 6 && OrvIsWrittenHeader(m_raw.get());
 }
 
 bool CBaseMsg::BodyInFrame(BodyStart start) const {

@@ -45,6 +45,8 @@ int OrvParseField(const char* text, const char* end, int& tag, std::string_view&
   return static_cast<int>(stop + 1 - text);
 }
 
+const CTagKeys::SEntry CTagKeys::kNoEntries[2] = {};
+
 CTagKeys::CTagKeys(const std::vector<std::pair<int, int>>& tagSlots) {
   std::size_t size = 16;
   while (size < 4 * tagSlots.size()) size *= 2;
@@ -55,6 +57,7 @@ CTagKeys::CTagKeys(const std::vector<std::pair<int, int>>& tagSlots) {
     if (tag < 0 || tag > 999999) continue;
     char text[8] = {};
     const int length = static_cast<int>(std::to_chars(text, text + sizeof text, tag).ptr - text);
+    text[length] = '=';
     std::uint64_t characters;
     std::memcpy(&characters, text, sizeof characters);
     if constexpr (std::endian::native == std::endian::big) {

@@ -120,8 +120,9 @@ inline int OrvFieldToIntAt(std::string_view value) {
 
 // The tags a field table reads, known by their text as it stands before a field's "=": a reader
 // that is given them finds a field's place in the table from the tag's characters, without
-// turning them into a number. The key of a tag text of 1 to 6 characters is its characters, the
-// first in the lowest byte, with its length in the top byte.
+// turning them into a number. The key of a tag text of 1 to 6 characters is its characters and
+// the "=" behind them moved up to the word's top, the "=" in the top byte, with the length in the
+// lowest byte: one shift and no mask, since the bytes behind the "=" fall off the top.
 class CTagKeys {
  public:
   struct SEntry {
@@ -129,11 +130,12 @@ class CTagKeys {
     int tag = 0;
     int slot = -1;
   };
-  // What a search needs, to be held where it is searched.
+  // What a search needs, to be held where it is searched; by default a table that holds no tag,
+  // so that a search needs no test for a missing table.
   struct SView {
-    const SEntry* entries = nullptr;
-    std::size_t mask = 0;
-    int shift = 64;
+    const SEntry* entries = kNoEntries;
+    std::size_t mask = 1;
+    int shift = 63;
 
     // The entry of `key`, or null when the table does not read it.
     [[gnu::always_inline]] const SEntry* Find(std::uint64_t key) const {
@@ -152,13 +154,14 @@ class CTagKeys {
   explicit CTagKeys(const std::vector<std::pair<int, int>>& tagSlots);
 
   SView View() const { return SView{m_entries.data(), m_entries.size() - 1, m_shift}; }
+  // `characters`: the tag's characters from the lowest byte on, its "=" next.
   static std::uint64_t Key(std::uint64_t characters, int length) {
-    return (characters & ((std::uint64_t{1} << (8 * length)) - 1)) |
-           static_cast<std::uint64_t>(length) << 56;
+    return (characters << (8 * (7 - length))) | static_cast<std::uint64_t>(length);
   }
 
  private:
   static constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15ull;
+  static const SEntry kNoEntries[2];
   std::vector<SEntry> m_entries;  // at most a quarter taken, so a search ends soon
   int m_shift = 64;
 };
@@ -172,6 +175,21 @@ inline int OrvEightDigits(std::uint64_t text) {
   return static_cast<int>((digits * 10000 + (digits >> 32)) & 0xFFFFFFFFull);
 }
 
+// The first `count` (1 to 8) characters of `word` (the first in the lowest byte) as a number,
+// when each of them is a digit; what lies above them in the word is not looked at.
+[[gnu::always_inline]] inline bool OrvWordDigits(std::uint64_t word, std::size_t count,
+                                                 int& number) {
+  // The characters moved up to the word's top, zeros ahead of them.
+  const std::uint64_t zeros = count == 8 ? 0 : 0x3030303030303030ull >> (8 * count);
+  const std::uint64_t text = (word << (64 - 8 * count)) | zeros;
+  // Each byte a digit: above '0' - 1 and, with 6 added, still below ':' + 6.
+  const std::uint64_t above = text - 0x3030303030303030ull;
+  const std::uint64_t below = text + 0x4646464646464646ull;
+  if (((above | below) & 0x8080808080808080ull) != 0) return false;
+  number = OrvEightDigits(text);
+  return true;
+}
+
 // OrvFieldToIntAt for a value that has eight bytes to read from its start before `readable` (a
 // field's value inside a received text): one to eight plain digits are read as one word.
 [[gnu::always_inline]] inline int OrvFieldToIntWithin(std::string_view value,
@@ -181,16 +199,44 @@ inline int OrvEightDigits(std::uint64_t text) {
     if (length - 1 < 8 && readable - value.data() >= 8) {
       std::uint64_t text;
       std::memcpy(&text, value.data(), sizeof text);
-      // The value's characters moved up to the word's top, zeros ahead of them.
-      const std::uint64_t zeros = length == 8 ? 0 : 0x3030303030303030ull >> (8 * length);
-      text = (text << (64 - 8 * length)) | zeros;
-      // Each byte a digit: above '0' - 1 and, with 6 added, still below ':' + 6.
-      const std::uint64_t above = text - 0x3030303030303030ull;
-      const std::uint64_t below = text + 0x4646464646464646ull;
-      if (((above | below) & 0x8080808080808080ull) == 0) return OrvEightDigits(text);
+      int number = 0;
+      if (OrvWordDigits(text, length, number)) return number;
     }
   }
   return OrvFieldToIntAt(value);
+}
+
+// OrvFieldToReal for a value that has eight bytes to read from its start before `readable`: one
+// to eight characters, digits with at most one point, are read as one word. The digits and the
+// power of ten divided are OrvFieldToReal's, so the result is the same to the bit.
+[[gnu::always_inline]] inline double OrvFieldToRealWithin(std::string_view value,
+                                                          const char* readable) {
+  if constexpr (std::endian::native == std::endian::little) {
+    static constexpr double kWordDecimalPowers[8] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+    const std::size_t length = value.size();
+    if (length - 1 < 8 && readable - value.data() >= 8) {
+      std::uint64_t text;
+      std::memcpy(&text, value.data(), sizeof text);
+      // A byte's high bit is set for a point; bytes above the first point may be set too.
+      const std::uint64_t points = text ^ 0x2E2E2E2E2E2E2E2Eull;
+      const std::uint64_t hits = (points - 0x0101010101010101ull) & ~points & 0x8080808080808080ull;
+      std::size_t digits = length;
+      std::size_t decimals = 0;
+      const std::size_t point = hits ? static_cast<std::size_t>(std::countr_zero(hits) >> 3) : 8;
+      if (point < length) {
+        // The point taken out: the characters behind it moved down one byte.
+        const std::uint64_t ahead = (std::uint64_t{1} << (8 * point)) - 1;
+        text = (text & ahead) | ((text >> 8) & ~ahead);
+        digits = length - 1;
+        decimals = length - 1 - point;
+      }
+      int number = 0;
+      if (digits > 0 && OrvWordDigits(text, digits, number)) {
+        return static_cast<double>(number) / kWordDecimalPowers[decimals];
+      }
+    }
+  }
+  return OrvFieldToReal(value);
 }
 
 // Walks the fields of a received text, one OrvParseField at a time, within [begin, end).
@@ -229,6 +275,13 @@ class CFieldReader {
       }
     }
 #endif
+    // The end of a bounded text, where every walk ends, without a call.
+    if (m_pos == m_end && m_end) {
+      m_tag = 0;
+      m_value = {};
+      m_slot = -1;
+      return 0;
+    }
     // Through values, not through this reader, so that a reader kept in registers stays there.
     const SFieldByRules field = ReadByRules(m_pos, m_end, m_maxLen);
     m_tag = field.tag;
@@ -307,11 +360,11 @@ class CFieldReader {
       characters >>= 8 * (8 - left);
     }
     const std::uint64_t key = CTagKeys::Key(characters, tagLength);
-    if (const CTagKeys::SEntry* known = m_keys.entries ? m_keys.Find(key) : nullptr) {
+    if (const CTagKeys::SEntry* known = m_keys.Find(key)) {
       m_tag = known->tag;
       m_slot = known->slot;
     } else {
-      const int tag = TagOf(key, tagLength);
+      const int tag = TagOf(characters, tagLength);
       if (tag < 0) return false;
       m_tag = tag;
       m_slot = -1;
@@ -321,11 +374,11 @@ class CFieldReader {
     return true;
   }
 #endif
-  // The tag a key's characters spell, or -1 when one is not a digit.
-  static int TagOf(std::uint64_t key, int length) {
+  // The tag the first `length` characters spell, or -1 when one is not a digit.
+  static int TagOf(std::uint64_t characters, int length) {
     int tag = 0;
     for (int i = 0; i < length; ++i) {
-      const unsigned digit = static_cast<unsigned>((key >> (8 * i)) & 0xFF) - '0';
+      const unsigned digit = static_cast<unsigned>((characters >> (8 * i)) & 0xFF) - '0';
       if (digit > 9) return -1;
       tag = tag * 10 + static_cast<int>(digit);
     }

@@ -434,7 +434,7 @@ class CFieldCoder {
           *reinterpret_cast<bool*>(base + slot.member) = !value.empty() && value[0] == '1';
           break;
         case FieldDecodeStep::Real:
-          *reinterpret_cast<double*>(base + slot.member) = OrvFieldToReal(value);
+          *reinterpret_cast<double*>(base + slot.member) = OrvFieldToRealWithin(value, readable);
           break;
         case FieldDecodeStep::Declared:
           DecodeOne(obj, m_coder.m_fields[i], value);

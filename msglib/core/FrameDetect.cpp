@@ -35,7 +35,7 @@ bool OrvParseTextHeader(const char* text, const char* end, int& bodyLen, int& ms
   }
 }
 
-bool OrvReadWrittenHeader(const char* bytes, int& bodyLen, int& msgType) {
+bool OrvIsWrittenHeader(const char* bytes) {
   // "1=", "~2=" and the closing "~" where the layout has them, and digits everywhere else.
   static constexpr char kLayout[] = "1=000000~2=0000~";
   constexpr unsigned kFixedAt = 0x8703;  // bytes 0, 1, 8, 9, 10 and 15
@@ -46,13 +46,18 @@ bool OrvReadWrittenHeader(const char* bytes, int& bodyLen, int& msgType) {
   const auto digits = static_cast<unsigned>(_mm_movemask_epi8(
       _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(chunk, _mm_set1_epi8('0')), chunk),
                     _mm_cmpeq_epi8(_mm_min_epu8(chunk, _mm_set1_epi8('9')), chunk))));
-  if ((fixed & kFixedAt) != kFixedAt || (digits | kFixedAt) != 0xFFFF) return false;
+  return (fixed & kFixedAt) == kFixedAt && (digits | kFixedAt) == 0xFFFF;
 #else
   for (unsigned i = 0; i < 16; ++i) {
     const bool digit = bytes[i] >= '0' && bytes[i] <= '9';
     if ((kFixedAt >> i & 1) ? bytes[i] != kLayout[i] : !digit) return false;
   }
+  return true;
 #endif
+}
+
+bool OrvReadWrittenHeader(const char* bytes, int& bodyLen, int& msgType) {
+  if (!OrvIsWrittenHeader(bytes)) return false;
   // Each number as eight digits, with zeros in front of it.
   std::uint64_t low;
   std::uint64_t high;

@@ -55,3 +55,5 @@ bool OrvParseTextHeader(const char* text, const char* end, int& bodyLen, int& ms
 // digits "~": true, with the two numbers, when they are laid out so; other layouts are read by
 // OrvParseTextHeader.
 bool OrvReadWrittenHeader(const char* bytes, int& bodyLen, int& msgType);
+// Whether the sixteen bytes at `bytes` are laid out so, for a reader that needs not the numbers.
+bool OrvIsWrittenHeader(const char* bytes);

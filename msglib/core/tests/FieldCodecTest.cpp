@@ -343,12 +343,16 @@ TEST(FieldReaders, NumbersReadAsTheCLibraryOverManyTexts) {
   for (const std::string& text : texts) {
     EXPECT_EQ(OrvFieldToInt(text), OrvAtoi(text)) << text;
     // A value inside a text, with more bytes to read behind it.
-    const std::string inside = text + "~3=A~4=B~";
+    const std::string inside = text + "~3=1.5~4=B~";
     EXPECT_EQ(OrvFieldToIntWithin(std::string_view(inside).substr(0, text.size()),
                                   inside.data() + inside.size()),
               OrvAtoi(text))
         << text;
     EXPECT_EQ(std::bit_cast<std::uint64_t>(OrvFieldToReal(text)),
+              std::bit_cast<std::uint64_t>(OrvAtof(text)))
+        << text;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(OrvFieldToRealWithin(
+                  std::string_view(inside).substr(0, text.size()), inside.data() + inside.size())),
               std::bit_cast<std::uint64_t>(OrvAtof(text)))
         << text;
   }

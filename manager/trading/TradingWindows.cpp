@@ -6,6 +6,8 @@
 #include "manager/trading/hotkeys/OeSettingsSheet.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
+#include "manager/trading/mini/MiniOeFrame.h"
+#include "manager/trading/mini/MiniOeView.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
 #include "manager/trading/positions/PositionSummaryFrame.h"
@@ -24,5 +26,6 @@ void RegisterTradingWindows(CWindowRegistry& registry) {
                    RUNTIME_CLASS(COrderHistoryView));
   registry.AddKind(CSingleMonitorFrame::kKind, RUNTIME_CLASS(CSingleMonitorFrame),
                    RUNTIME_CLASS(CSingleMonitorView));
+  registry.AddKind(CMiniOeFrame::kKind, RUNTIME_CLASS(CMiniOeFrame), RUNTIME_CLASS(CMiniOeView));
   registry.SetSettingsSheet(&COeSettingsSheet::Run);
 }

@@ -1,6 +1,8 @@
 #include "manager/trading/TradingWindows.h"
 
 #include "manager/core/session/WindowRegistry.h"
+#include "manager/trading/carded/CardedTeFrame.h"
+#include "manager/trading/carded/CardedTeView.h"
 #include "manager/trading/history/OrderHistoryFrame.h"
 #include "manager/trading/history/OrderHistoryView.h"
 #include "manager/trading/hotkeys/OeSettingsSheet.h"
@@ -27,5 +29,7 @@ void RegisterTradingWindows(CWindowRegistry& registry) {
   registry.AddKind(CSingleMonitorFrame::kKind, RUNTIME_CLASS(CSingleMonitorFrame),
                    RUNTIME_CLASS(CSingleMonitorView));
   registry.AddKind(CMiniOeFrame::kKind, RUNTIME_CLASS(CMiniOeFrame), RUNTIME_CLASS(CMiniOeView));
+  registry.AddKind(CCardedTeFrame::kKind, RUNTIME_CLASS(CCardedTeFrame),
+                   RUNTIME_CLASS(CCardedTeView));
   registry.SetSettingsSheet(&COeSettingsSheet::Run);
 }

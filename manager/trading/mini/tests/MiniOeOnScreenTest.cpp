@@ -4,6 +4,7 @@
 
 #include <QTest>
 
+#include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/session/OrderAttribDlg.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
@@ -27,6 +28,22 @@ class MiniOeOnScreen : public SessionOnScreen {
 
   // The ticket the main window's menu opened, with `symbol` typed in and its quote loaded.
   CMiniOeView* OpenTicketOn(const char* symbol) {
+    if (!OpenTicket()) return nullptr;
+    m_frame->SetWindowPos(static_cast<const CWnd*>(nullptr), 40, 320, 0, 0,
+                          SWP_NOSIZE | SWP_NOZORDER);
+    m_frame->ShowWindow(SW_SHOW);
+    si::Settle(*m_presenter);
+    CMiniOeView* view = m_frame->GetView();
+    // Typed, then the trader moves on with Tab: the symbol loads.
+    EXPECT_TRUE(si::TypeInto(*m_presenter, Field(*view, CMiniOeView::kSymbolId), symbol));
+    EXPECT_TRUE(si::PressKey(*m_presenter, m_frameHwnd, Qt::Key_Tab));
+    EXPECT_TRUE(WaitFor([&] { return m_frame->GetRow().quoteInfo != nullptr; }));
+    si::Settle(*m_presenter);
+    return view;
+  }
+
+  // A ticket opened from the main window's menu, as the layout file's template places it.
+  CMiniOeFrame* OpenTicket() {
     m_main = LogInMainWindow(CRect(0, 0, 1000, 300));
     if (!m_main) return nullptr;
     m_main->ShowWindow(SW_SHOW);
@@ -40,17 +57,7 @@ class MiniOeOnScreen : public SessionOnScreen {
       return nullptr;
     }
     m_frameHwnd = m_frame->GetSafeHwnd();
-    m_frame->SetWindowPos(static_cast<const CWnd*>(nullptr), 40, 320, 0, 0,
-                          SWP_NOSIZE | SWP_NOZORDER);
-    m_frame->ShowWindow(SW_SHOW);
-    si::Settle(*m_presenter);
-    CMiniOeView* view = m_frame->GetView();
-    // Typed, then the trader moves on with Tab: the symbol loads.
-    EXPECT_TRUE(si::TypeInto(*m_presenter, Field(*view, CMiniOeView::kSymbolId), symbol));
-    EXPECT_TRUE(si::PressKey(*m_presenter, m_frameHwnd, Qt::Key_Tab));
-    EXPECT_TRUE(WaitFor([&] { return m_frame->GetRow().quoteInfo != nullptr; }));
-    si::Settle(*m_presenter);
-    return view;
+    return m_frame;
   }
 
   static HWND Field(CMiniOeView& view, UINT id) {
@@ -116,6 +123,17 @@ TEST_F(MiniOeOnScreen, ATraderTypesAnOrderAndSendsItFromTheMenu) {
       << m_dialogs.Boxes().back().text.Str();
   EXPECT_EQ(m_orderServer->GetOrderMsgs().back().Side, 'S');
   EXPECT_EQ(m_orderServer->GetOrderMsgs().back().Qty, 200);
+}
+
+TEST_F(MiniOeOnScreen, ATicketOpensAtTheTemplatesSavedPlace) {
+  CSettingsSection(m_global->GetLayoutFileName(), "MiniOe-0").SetText("WindowPos", "10 20 110 60");
+  ASSERT_NE(OpenTicket(), nullptr);
+  CRect window;
+  m_frame->GetWindowRect(&window);
+  // At the saved place; the size then fits the form, never below the smallest ticket.
+  EXPECT_EQ(window.TopLeft(), CPoint(10, 20));
+  EXPECT_GE(window.Width(), 200);
+  EXPECT_GE(window.Height(), 140);
 }
 
 TEST_F(MiniOeOnScreen, TheFirstFaultIsShownAndNothingIsSent) {

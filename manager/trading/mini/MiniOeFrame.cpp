@@ -11,9 +11,9 @@
 #include "manager/core/session/Global.h"
 #include "manager/trading/mini/MiniOeView.h"
 #include "manager/trading/mini/MiniRules.h"
+#include "manager/trading/ticket/LevelOneFrame.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
-#include "msglib/marketdata/QuoteRqstMsg.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
 #include "msglib/orders/PositionMsgs.h"
 #include "platform/res/ResourceModule.h"
@@ -206,18 +206,8 @@ void CMiniOeFrame::RequestQuote(const CString& symbolArg, bool subscribe) {
     UpdateTitle();
     return;
   }
-  CGlobal& global = TheGlobal();
-  CString root;
-  CString shareClass;
-  global.SplitShareClass(symbol, root, shareClass);
   if (subscribe) m_row.symbol = symbol;
-  CQuoteRqstMsg request;
-  request.Level = 1;
-  request.Registering = subscribe;
-  request.SnapQuote = subscribe;
-  request.FundamentalData = 1;
-  request.AddSym(root, shareClass);
-  global.FrameHub.SendQuoteRequest(request, this, subscribe, subscribe);
+  CLevelOneFrame::SendLevelOneRequest(this, symbol, subscribe);
   if (!subscribe) m_row.quoteInfo = nullptr;
   UpdateTitle();
 }

@@ -3,23 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "manager/core/services/tests/ServicesTestSupport.h"
 #include "manager/trading/mini/MiniRules.h"
 #include "msglib/orders/PositionMsgs.h"
-#include "platform/res/ResourceModule.h"
 
 namespace {
 
 // The side words are the language pack's.
-class MiniSides : public testing::Test {
- public:
-  static void SetUpTestSuite() {
-    ResLoadError error;
-    std::shared_ptr<const ResourceCatalog> pack = LoadResourceModule("MgrRes_ENG", &error);
-    ASSERT_TRUE(pack) << error.text.GetString();
-    SetResourceModule(pack);
-  }
-  static void TearDownTestSuite() { SetResourceModule(nullptr); }
-};
+using MiniSides = LanguagePackSuite;
 
 TEST(MiniRules, ASavedPlaceIsRaisedToTheSmallestTicket) {
   const auto place = mini::ParseWindowPos("10 20 110 60");

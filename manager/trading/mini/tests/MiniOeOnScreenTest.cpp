@@ -93,6 +93,8 @@ TEST_F(MiniOeOnScreen, ATraderTypesAnOrderAndSendsItFromTheMenu) {
 
   m_global->Settings.LevelTwo.AfterAction = 3;
   FillOrder(*view, "100", "150.25", "DEMO1", "ARCA");
+  // The account typed in gives the position the ticket follows.
+  EXPECT_EQ(m_frame->GetPosition(), 500);
   CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "mini-ticket-buy.png");
   const std::size_t before = m_orderServer->GetOrderMsgs().size();
   ASSERT_TRUE(
@@ -168,6 +170,25 @@ TEST_F(MiniOeOnScreen, TheFirstFaultIsShownAndNothingIsSent) {
   EXPECT_EQ(m_dialogs.Boxes().size(), std::size(cases));
   Advance(200);
   EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), before);
+}
+
+TEST_F(MiniOeOnScreen, ADeclinedConfirmationSendsNothingAndKeepsTheFields) {
+  CMiniOeView* view = OpenTicketOn("IBM");
+  ASSERT_NE(view, nullptr);
+  m_global->Settings.Misc.OrderConfirm = true;
+  FillOrder(*view, "300", "150.25", "DEMO1", "ARCA");
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    si::Settle(*m_presenter);
+    EXPECT_TRUE(si::ClickControl(*m_presenter, dialog->GetDlgItem(IDCANCEL)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(
+      si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CMiniOeView::kCmdTransmit));
+  EXPECT_EQ(m_dialogs.DialogsRun(), 1);
+  Advance(250);
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), before);
+  EXPECT_EQ(view->GetFieldText(CMiniOeView::kQuantityId), "300");
+  EXPECT_EQ(view->GetFieldText(CMiniOeView::kDestId), "ARCA");
 }
 
 TEST_F(MiniOeOnScreen, AltRSendsTheOrderWithTheAttributesChosen) {

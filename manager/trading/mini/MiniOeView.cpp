@@ -106,7 +106,7 @@ void CMiniOeView::SetFieldText(UINT id, const CString& text) {
 }
 
 void CMiniOeView::ClearQuoteFields() {
-  for (UINT id : {kBidSizeId, kBidId, kAskId, kAskSizeId}) SetFieldText(id, "0");
+  for (UINT id : {kBidSizeId, kBidId, kAskId, kAskSizeId}) ShowQuoteField(id, "0");
 }
 
 void CMiniOeView::ClearOrderFields(bool clearPrice) {
@@ -183,16 +183,31 @@ bool CMiniOeView::ApplyQuoteReply(const CQuoteRplyMsg& reply) {
   return true;
 }
 
-void CMiniOeView::ShowQuoteTexts() {
+void CMiniOeView::ShowQuoteTexts() { ShowQuoteFields(true, true, true, true); }
+
+void CMiniOeView::ShowQuoteFields(bool bid, bool ask, bool bidSize, bool askSize) {
   const CQuoteInfo* quote = m_frame ? m_frame->GetRow().quoteInfo : nullptr;
   if (!quote || !HasGlobal()) return;
   CGlobal& global = TheGlobal();
   const bool hundreds = global.Settings.General.SizeHundreds;
-  SetFieldText(kBidId, global.FormatPrice(quote->BidPrice));
-  SetFieldText(kAskId, quote->AskPrice >= CQuoteInfo::kNoAsk ? CString("0")
-                                                             : global.FormatPrice(quote->AskPrice));
-  SetFieldText(kBidSizeId, ConvertSize(std::max(0, quote->BidSize), hundreds, false));
-  SetFieldText(kAskSizeId, ConvertSize(std::max(0, quote->AskSize), hundreds, false));
+  if (bid) ShowQuoteField(kBidId, global.FormatPrice(quote->BidPrice));
+  if (ask) {
+    ShowQuoteField(kAskId, quote->AskPrice >= CQuoteInfo::kNoAsk
+                               ? CString("0")
+                               : global.FormatPrice(quote->AskPrice));
+  }
+  if (bidSize)
+    ShowQuoteField(kBidSizeId, ConvertSize(std::max(0, quote->BidSize), hundreds, false));
+  if (askSize)
+    ShowQuoteField(kAskSizeId, ConvertSize(std::max(0, quote->AskSize), hundreds, false));
+}
+
+void CMiniOeView::ShowQuoteField(UINT id, const CString& text) {
+  // A field whose text stays is not touched: the update costs only the texts that change.
+  const std::size_t slot = id == kBidSizeId ? 0 : id == kBidId ? 1 : id == kAskId ? 2 : 3;
+  if (m_quoteTexts[slot] == text) return;
+  m_quoteTexts[slot] = text;
+  SetFieldText(id, text);
 }
 
 void CMiniOeView::ApplyQuoteUpdate(const CQuoteMsg& quote) {
@@ -202,8 +217,10 @@ void CMiniOeView::ApplyQuoteUpdate(const CQuoteMsg& quote) {
   const char letter = quote.MarketLetter ? quote.MarketLetter : '*';
   const char recordLetter = record->MarketLetter ? record->MarketLetter : '*';
   if (record->Sym != quote.Sym || letter != recordLetter) return;
-  // Every update is shown at once: the fields are few and a trader watches them.
-  ShowQuoteTexts();
+  // Every update is shown at once, only in the fields it reached: a trader watches them.
+  const BYTE presence = quote.Presence[0];
+  ShowQuoteFields((presence & CQuoteMsg::kHasBid) != 0, (presence & CQuoteMsg::kHasAsk) != 0,
+                  quote.BidSize >= 0, quote.AskSize >= 0);
 }
 
 // --- Sending -------------------------------------------------------------------------------------

@@ -4,6 +4,8 @@
 // fields in a fixed order (the first fault is shown and takes the focus), builds one new order,
 // or one per destination of a multi-destination list, and hands it to the order checks.
 
+#include <array>
+
 #include "guilib/OrderEdits.h"
 #include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/frames/FormView.h"
@@ -70,6 +72,8 @@ class CMiniOeView : public CFormView {
   void AfterSend();
   bool ShowOrderError(UINT textId, CWnd* control);
   void ShowQuoteTexts();
+  void ShowQuoteFields(bool bid, bool ask, bool bidSize, bool askSize);
+  void ShowQuoteField(UINT id, const CString& text);
 
   CMiniOeFrame* m_frame = nullptr;
   CSymbolEdit m_symbolEdit;
@@ -84,7 +88,8 @@ class CMiniOeView : public CFormView {
   CBrush m_quotesBrush;
   COLORREF m_sideBack = 0;
   COLORREF m_sideText = 0;
-  bool m_sideColoured = false;
+  // The quote fields' texts as shown: bid size, bid, ask, ask size.
+  std::array<CString, 4> m_quoteTexts;
   // A multi-destination send runs: only its last order does the after-send step.
   bool m_multiSendActive = false;
 

@@ -29,6 +29,8 @@ class MiniOeOnScreen : public SessionOnScreen {
   // The ticket the main window's menu opened, with `symbol` typed in and its quote loaded.
   CMiniOeView* OpenTicketOn(const char* symbol) {
     if (!OpenTicket()) return nullptr;
+    // Prices in cents, as the station's settings show them.
+    m_global->Settings.General.Precision = 2;
     m_frame->SetWindowPos(static_cast<const CWnd*>(nullptr), 40, 320, 0, 0,
                           SWP_NOSIZE | SWP_NOZORDER);
     m_frame->ShowWindow(SW_SHOW);
@@ -90,6 +92,13 @@ TEST_F(MiniOeOnScreen, ATraderTypesAnOrderAndSendsItFromTheMenu) {
   EXPECT_EQ(view->GetFieldText(CMiniOeView::kBidId), m_global->FormatPrice(quote.BidPrice));
   EXPECT_EQ(view->GetFieldText(CMiniOeView::kAskId), m_global->FormatPrice(quote.AskPrice));
   EXPECT_EQ(view->GetSideBack(), RGB(0, 0, 255)) << "a new ticket buys";
+  // A pushed quote shows at once.
+  m_quoteServer->PushQuote("IBM");
+  const CQuoteMsg pushed = CQuoteServer::MakeQuote("IBM", 1);
+  ASSERT_NE(view->GetFieldText(CMiniOeView::kBidId), m_global->FormatPrice(pushed.BidPrice));
+  EXPECT_TRUE(WaitFor([&] {
+    return view->GetFieldText(CMiniOeView::kBidId) == m_global->FormatPrice(pushed.BidPrice);
+  }));
 
   m_global->Settings.LevelTwo.AfterAction = 3;
   FillOrder(*view, "100", "150.25", "DEMO1", "ARCA");

@@ -1,5 +1,6 @@
 #include "manager/trading/mini/MiniOeFrame.h"
 
+#include "guilib/GuiHelpers.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/PositionItemEx.h"
@@ -18,15 +19,18 @@
 #include "msglib/orders/PositionMsgs.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
+#include "platform/ui/core/Input.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/frames/Document.h"
+#include "platform/ui/frames/MessageBox.h"
 
 namespace {
 constexpr char kMiniTemplateSection[] = "MiniOe-0";
 constexpr UINT kCmdMiniMenuBar = 32804;
 constexpr UINT kCmdMiniTitleBar = 32920;
 constexpr UINT kTextMiniTitle = 3028;
+constexpr UINT kTextMiniTypeSymbol = 2664;
 }  // namespace
 
 IMPLEMENT_DYNCREATE(CMiniOeFrame, CBaseFrame)
@@ -248,9 +252,48 @@ void CMiniOeFrame::SetAccountContext(const CString& symbol, const CString& accou
 void CMiniOeFrame::OnReplyMsg(CBaseMsg* msg) {
   if (!msg || msg->MsgType != MsgTypes::QuoteRplyMsg) return;
   m_quoteReplied = true;
-  if (CMiniOeView* view = GetView()) view->ApplyQuoteReply(*static_cast<CQuoteRplyMsg*>(msg));
+  CMiniOeView* view = GetView();
+  const bool confirmed = view && view->ApplyQuoteReply(*static_cast<CQuoteRplyMsg*>(msg));
   UpdateTitle();
+  if (confirmed && m_transmitPending) {
+    m_transmitPending = false;
+    view->Transmit();
+    return;
+  }
   if (HasGlobal()) TheGlobal().RunIdleOnce();
+}
+
+void CMiniOeFrame::ApplySymbolEntry() {
+  CMiniOeView* view = GetView();
+  if (!view) return;
+  CString typed = view->GetSymbolText();
+  typed.Trim();
+  if (typed.IsEmpty()) {
+    XMessageBox(GetSafeHwnd(), LoadResText(kTextMiniTypeSymbol), LoadResText(kTextMiniTitle),
+                MB_ICONWARNING, nullptr);
+    view->SymbolEdit().SetFocus();
+    return;
+  }
+  if (typed == m_row.symbol && m_row.quoteInfo) {
+    view->Transmit();
+    return;
+  }
+  m_transmitPending = true;
+  LoadSymbol(typed, false);
+}
+
+bool CMiniOeFrame::TranslateEnterKey(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN || msg.wParam != VK_RETURN || (msg.lParam & (1 << 30)) != 0 ||
+      !HasGlobal()) {
+    return false;
+  }
+  const auto& misc = TheGlobal().Settings.Misc;
+  const bool send = IsTransmitKey(&msg)
+                        ? misc.TransmitKey != 0
+                        : ((GetKeyState(VK_CONTROL) & 0x8000) != 0 || misc.EnterXmit != 0);
+  if (!send) return false;
+  ApplySymbolEntry();
+  return true;
 }
 
 void CMiniOeFrame::OnUpdateMsg(CBaseMsg* msg, void* context) {

@@ -32,6 +32,12 @@ class CMiniOeFrame : public CBaseFrame {
   void OnAccountsReset() override;
   void SaveInstance(int number) override;
   void SaveSettings() override;
+  // Enter: the typed symbol is sent at once when it is loaded, else loaded and then sent once
+  // its quote is in.
+  void ApplySymbolEntry() override;
+  // The keypad's Enter (with "TransmitKey"), Ctrl+Enter and, with "EnterXmit", Enter send;
+  // false for any other key, which the form handles.
+  bool TranslateEnterKey(const MSG& msg);
 
   CMiniOeView* GetView() const;
 
@@ -67,6 +73,8 @@ class CMiniOeFrame : public CBaseFrame {
   CSwRow m_row;
   int m_position = 0;
   bool m_quoteReplied = false;
+  // Enter loaded a new symbol: its quote reply completes the send.
+  bool m_transmitPending = false;
   CString m_contextSymbol;
   CString m_contextAccount;
   CString m_handedSymbol;

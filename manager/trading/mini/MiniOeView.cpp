@@ -95,6 +95,11 @@ void CMiniOeView::OnInitialUpdate() {
   UpdateSideColours();
 }
 
+BOOL CMiniOeView::PreTranslateMessage(MSG* msg) {
+  if (msg && m_frame && m_frame->TranslateEnterKey(*msg)) return TRUE;
+  return CFormView::PreTranslateMessage(msg);
+}
+
 CString CMiniOeView::GetFieldText(UINT id) const {
   CString text;
   if (const CWnd* field = GetDlgItem(id)) field->GetWindowText(text);

@@ -36,6 +36,8 @@ class CMiniOeView : public CFormView {
   ~CMiniOeView() override;
 
   void OnInitialUpdate() override;
+  // Enter reaches the ticket's send keys before the form's own dialog keys.
+  BOOL PreTranslateMessage(MSG* msg) override;
 
   // The send: a multi-destination list is walked, else one order from the fields.
   void Transmit();

@@ -181,6 +181,27 @@ TEST_F(MiniOeOnScreen, TheFirstFaultIsShownAndNothingIsSent) {
   EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), before);
 }
 
+TEST_F(MiniOeOnScreen, CtrlEnterSendsAndLoadsANewlyTypedSymbolFirst) {
+  CMiniOeView* view = OpenTicketOn("IBM");
+  ASSERT_NE(view, nullptr);
+  m_global->Settings.LevelTwo.AfterAction = 3;
+  FillOrder(*view, "100", "150.25", "DEMO1", "ARCA");
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  ASSERT_TRUE(si::PressKey(*m_presenter, Field(*view, CMiniOeView::kPriceId), Qt::Key_Return,
+                           Qt::ControlModifier));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == before + 1; }));
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().back().Sym, "IBM");
+  // A symbol typed over the loaded one is loaded, and its order goes once its quote is in.
+  EXPECT_TRUE(si::ReplaceText(*m_presenter, Field(*view, CMiniOeView::kSymbolId), "MSFT"));
+  EXPECT_TRUE(si::ReplaceText(*m_presenter, Field(*view, CMiniOeView::kQuantityId), "200"));
+  ASSERT_TRUE(si::PressKey(*m_presenter, Field(*view, CMiniOeView::kQuantityId), Qt::Key_Return,
+                           Qt::ControlModifier));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == before + 2; }))
+      << (m_dialogs.Boxes().empty() ? "" : m_dialogs.Boxes().back().text.Str());
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().back().Sym, "MSFT");
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().back().Qty, 200);
+}
+
 TEST_F(MiniOeOnScreen, ADeclinedConfirmationSendsNothingAndKeepsTheFields) {
   CMiniOeView* view = OpenTicketOn("IBM");
   ASSERT_NE(view, nullptr);

@@ -1,6 +1,7 @@
 #include "manager/trading/carded/CardedTeView.h"
 
 #include "guilib/CodeTables.h"
+#include "guilib/GuiHelpers.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/session/Global.h"
 #include "manager/maint/NumpadDlg.h"
@@ -11,6 +12,7 @@
 #include "msglib/orders/TradeMaintMsgs.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/core/Input.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/frames/DataExchange.h"
@@ -84,6 +86,26 @@ void CCardedTeView::OnInitialUpdate() {
   }
   FillAccountCombo();
   ClearForm();
+}
+
+BOOL CCardedTeView::PreTranslateMessage(MSG* msg) {
+  if (msg && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN &&
+      (msg->lParam & (1 << 30)) == 0 && HasGlobal()) {
+    const auto& misc = TheGlobal().Settings.Misc;
+    bool send = false;
+    if (IsTransmitKey(msg)) {
+      send = misc.TransmitKey != 0;
+    } else if ((GetKeyState(VK_CONTROL) & 0x8000) != 0) {
+      send = true;
+    } else if (misc.EnterXmit) {
+      send = !misc.EnterXmitSymbol || GetFocus() != &m_symbolEdit;
+    }
+    if (send) {
+      SendTrade();
+      return TRUE;
+    }
+  }
+  return CFormView::PreTranslateMessage(msg);
 }
 
 CString CCardedTeView::GetFieldText(UINT id) const {

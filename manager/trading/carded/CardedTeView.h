@@ -39,6 +39,9 @@ class CCardedTeView : public CFormView {
   ~CCardedTeView() override;
 
   void OnInitialUpdate() override;
+  // The keypad's Enter (with "TransmitKey"), Ctrl+Enter and, with "EnterXmit", Enter send
+  // (Enter in the symbol field only without "EnterXmitSymbol").
+  BOOL PreTranslateMessage(MSG* msg) override;
 
   // The send button: the checks, then one trade-maintenance request; false when nothing went.
   bool SendTrade();

@@ -132,6 +132,16 @@ TEST_F(CardedOnScreen, AClerkKeysInATradeAndTheServerBooksIt) {
   CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "carded-trade-booked.png");
 }
 
+TEST_F(CardedOnScreen, CtrlEnterSendsTheTrade) {
+  CCardedTeView* view = OpenWindow();
+  ASSERT_NE(view, nullptr);
+  KeyInTrade(*view);
+  ASSERT_TRUE(si::PressKey(*m_presenter, Control(*view, CCardedTeView::kPriceId), Qt::Key_Return,
+                           Qt::ControlModifier));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetTradeMaintMsgs().size() == 1; }));
+  EXPECT_EQ(m_orderServer->GetTradeMaintMsgs().front().Sym, "IBM");
+}
+
 TEST_F(CardedOnScreen, WithTheServerGoneTheClerkIsToldAndKeepsTheTrade) {
   CCardedTeView* view = OpenWindow();
   ASSERT_NE(view, nullptr);

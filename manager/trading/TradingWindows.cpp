@@ -1,11 +1,15 @@
 #include "manager/trading/TradingWindows.h"
 
 #include "manager/core/session/WindowRegistry.h"
+#include "manager/trading/carded/CardedTeFrame.h"
+#include "manager/trading/carded/CardedTeView.h"
 #include "manager/trading/history/OrderHistoryFrame.h"
 #include "manager/trading/history/OrderHistoryView.h"
 #include "manager/trading/hotkeys/OeSettingsSheet.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
+#include "manager/trading/mini/MiniOeFrame.h"
+#include "manager/trading/mini/MiniOeView.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
 #include "manager/trading/positions/PositionSummaryFrame.h"
@@ -24,5 +28,8 @@ void RegisterTradingWindows(CWindowRegistry& registry) {
                    RUNTIME_CLASS(COrderHistoryView));
   registry.AddKind(CSingleMonitorFrame::kKind, RUNTIME_CLASS(CSingleMonitorFrame),
                    RUNTIME_CLASS(CSingleMonitorView));
+  registry.AddKind(CMiniOeFrame::kKind, RUNTIME_CLASS(CMiniOeFrame), RUNTIME_CLASS(CMiniOeView));
+  registry.AddKind(CCardedTeFrame::kKind, RUNTIME_CLASS(CCardedTeFrame),
+                   RUNTIME_CLASS(CCardedTeView));
   registry.SetSettingsSheet(&COeSettingsSheet::Run);
 }

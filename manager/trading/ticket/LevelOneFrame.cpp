@@ -604,23 +604,29 @@ void CLevelOneFrame::RequestQuote(const CString& symbolArg, bool subscribe) {
     UpdateTitle("");
     return;
   }
+  if (subscribe) m_row.symbol = symbol;
+  SendLevelOneRequest(this, symbol, subscribe);
+  if (!subscribe) {
+    m_row.quoteInfo = nullptr;
+    m_dirtyCells = l1::kAllCells;
+  }
+  UpdateTitle("");
+}
+
+void CLevelOneFrame::SendLevelOneRequest(CBaseFrame* requester, const CString& symbol,
+                                         bool subscribe) {
+  if (!HasGlobal()) return;
   CGlobal& global = TheGlobal();
   CString root;
   CString shareClass;
   global.SplitShareClass(symbol, root, shareClass);
-  if (subscribe) m_row.symbol = symbol;
   CQuoteRqstMsg request;
   request.Level = 1;
   request.Registering = subscribe;
   request.SnapQuote = subscribe;
   request.FundamentalData = 1;
   request.AddSym(root, shareClass);
-  global.FrameHub.SendQuoteRequest(request, this, subscribe, subscribe);
-  if (!subscribe) {
-    m_row.quoteInfo = nullptr;
-    m_dirtyCells = l1::kAllCells;
-  }
-  UpdateTitle("");
+  global.FrameHub.SendQuoteRequest(request, requester, subscribe, subscribe);
 }
 
 void CLevelOneFrame::UpdateTitle(const CString& accountArg) {

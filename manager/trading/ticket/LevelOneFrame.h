@@ -105,6 +105,9 @@ class CLevelOneFrame : public CBaseFrame {
   // Loads the box's text (or `text`) when it differs from the row's symbol.
   void ApplySymbolIfChanged(const CString& text);
   void RequestQuote(const CString& symbol, bool subscribe);
+  // Asks for the level-1 quote of `symbol` (share class split off) for `requester`, with its
+  // snapshot and subscription, or ends them.
+  static void SendLevelOneRequest(CBaseFrame* requester, const CString& symbol, bool subscribe);
   void RegisterForUpdates(bool on);
   // The symbol again after a refresh (its quote requested anew), else the opener's symbol or the
   // one the window's section kept.

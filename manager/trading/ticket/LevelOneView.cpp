@@ -76,6 +76,21 @@ const CStringList* CLevelOneView::FindMultiList(const CString& dest) {
   return nullptr;
 }
 
+std::optional<std::vector<CString>> CLevelOneView::MultiListDestinations(const CString& dest) {
+  const CStringList* list = FindMultiList(dest);
+  if (!list || !HasGlobal() || (TheGlobal().StationCfg.Features2 & 0x1u) == 0) {
+    return std::nullopt;
+  }
+  const std::size_t cap = (TheGlobal().StationCfg.Features5 & 0x10u) != 0 ? 4 : 999;
+  std::vector<CString> entries;
+  for (const CString& entry : *list) {
+    CString trimmed = entry;
+    trimmed.Trim();
+    if (!trimmed.IsEmpty() && entries.size() < cap) entries.push_back(trimmed);
+  }
+  return entries;
+}
+
 BEGIN_MESSAGE_MAP(CLevelOneView, CFormView)
 ON_BN_CLICKED(CLevelOneView::kSendId, OnSendClicked)
 ON_BN_DOUBLECLICKED(CLevelOneView::kSendId, OnSendClicked)
@@ -349,18 +364,12 @@ void CLevelOneView::SubmitFormOrder() {
   CString dest;
   m_destBox.GetWindowText(dest);
   dest.Trim();
-  const CStringList* list = FindMultiList(dest);
-  if (!list || (global.StationCfg.Features2 & 0x1u) == 0) {
+  const auto walk = MultiListDestinations(dest);
+  if (!walk) {
     SendFormOrder();
     return;
   }
-  const std::size_t cap = (global.StationCfg.Features5 & 0x10u) != 0 ? 4 : 999;
-  std::vector<CString> entries;
-  for (const CString& entry : *list) {
-    CString trimmed = entry;
-    trimmed.Trim();
-    if (!trimmed.IsEmpty() && entries.size() < cap) entries.push_back(trimmed);
-  }
+  const std::vector<CString>& entries = *walk;
   CWndGuard guard(this);
   m_stopSends = false;
   for (std::size_t i = 0; i < entries.size(); ++i) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "guilib/OrderCombos.h"
 #include "guilib/OrvButton.h"
@@ -101,6 +102,10 @@ class CLevelOneView : public CFormView {
   void SetSymbolText(const CString& text);
   // The list a destination text names ("[NAME]" or NAME) among the multi-destination lists.
   static const CStringList* FindMultiList(const CString& dest);
+  // The destinations a send to `dest` walks: the named list's non-empty entries up to the
+  // station's cap (perhaps none at all); nothing when `dest` is no list or the station has no
+  // such lists.
+  static std::optional<std::vector<CString>> MultiListDestinations(const CString& dest);
 
   // ---- Hot keys: the row of the frame's current hot key
   // Loads the row's values into the form; nothing is sent. The basic layout hands a row it

@@ -1,0 +1,285 @@
+#include "manager/trading/carded/CardedTeView.h"
+
+#include "guilib/CodeTables.h"
+#include "guilib/GuiHelpers.h"
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/session/Global.h"
+#include "manager/maint/NumpadDlg.h"
+#include "manager/trading/carded/CardedRules.h"
+#include "manager/trading/carded/CardedTeFrame.h"
+#include "msglib/marketdata/QuoteItem.h"
+#include "msglib/marketdata/QuoteRplyMsg.h"
+#include "msglib/orders/TradeMaintMsgs.h"
+#include "platform/res/CheckedFormat.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/core/Input.h"
+#include "platform/ui/core/MessageMap.h"
+#include "platform/ui/core/SysColors.h"
+#include "platform/ui/frames/DataExchange.h"
+#include "platform/ui/frames/MessageBox.h"
+#include "platform/ui/wrappers/ComboBox.h"
+#include "utility/DateTimeText.h"
+
+namespace {
+
+constexpr UINT kTextCardedCaption = 3038;
+constexpr UINT kTextCardedBought = 3791;
+constexpr UINT kTextCardedSold = 3792;
+constexpr UINT kTextCardedBookingDest = 3233;
+constexpr UINT kTextCardedSent = 4910;
+constexpr UINT kTextCardedConfirm = 4911;
+constexpr UINT kTextCardedNotSent = 7454;
+constexpr UINT kTextCardedBooked = 7456;
+// How long the "sent" note stays.
+constexpr UINT kCardedNoteMs = 3000;
+
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CCardedTeView, CFormView)
+
+BEGIN_MESSAGE_MAP(CCardedTeView, CFormView)
+ON_WM_CTLCOLOR()
+ON_BN_CLICKED(CCardedTeView::kBoughtId, OnBought)
+ON_BN_CLICKED(CCardedTeView::kSoldId, OnSold)
+ON_BN_CLICKED(CCardedTeView::kSendId, OnSendClicked)
+ON_BN_CLICKED(CCardedTeView::kClearId, OnClearClicked)
+ON_COMMAND_RANGE(CCardedTeView::kQuantityPadId, CCardedTeView::kContraPadId, OnPad)
+ON_EN_KILLFOCUS(CCardedTeView::kSymbolId, OnSymbolKillFocus)
+ON_EN_CHANGE(CCardedTeView::kSideId, UpdateSideColours)
+END_MESSAGE_MAP()
+
+CCardedTeView::CCardedTeView() : CFormView(kTemplate) {}
+CCardedTeView::~CCardedTeView() = default;
+
+void CCardedTeView::DoDataExchange(CDataExchange* dx) {
+  CFormView::DoDataExchange(dx);
+  DDX_Control(dx, kSideId, m_sideEdit);
+  DDX_Control(dx, kQuantityId, m_quantityEdit);
+  DDX_Control(dx, kSymbolId, m_symbolEdit);
+  DDX_Control(dx, kPriceId, m_priceEdit);
+  DDX_Control(dx, kContraId, m_contraEdit);
+}
+
+void CCardedTeView::OnInitialUpdate() {
+  CFormView::OnInitialUpdate();
+  m_frame = dynamic_cast<CCardedTeFrame*>(GetParentFrame());
+  m_bigFont.CreateFont(19, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, 0, 0, 0, 0, 0,
+                       "Microsoft Sans Serif");
+  m_sideEdit.SetFont(&m_bigFont);
+  m_symbolEdit.LimitText(50);
+  m_quantityEdit.LimitText(15);
+  m_priceEdit.LimitText(50);
+  if (HasGlobal()) {
+    const auto& general = TheGlobal().Settings.VurGeneral;
+    m_priceEdit.SetIncAmt(general.PriceInc);
+    m_priceEdit.SetIncAmtLR(general.PriceIncLR);
+    m_priceEdit.SetShiftIncAmt(general.PriceIncShift);
+    m_priceEdit.SetShiftIncAmtLR(general.PriceIncLRShift);
+  }
+  m_priceEdit.SetDecimal(true);
+  CRect send;
+  if (CWnd* button = GetDlgItem(kSendId)) {
+    button->GetWindowRect(&send);
+    m_sentNote.Create(CPoint(send.left - 4, send.top + 4), this, CPopupText::kRightJustify);
+    m_sentNote.SetWindowText(LoadResText(kTextCardedSent));
+    m_sentNote.SetHideTimer(kCardedNoteMs);
+  }
+  FillAccountCombo();
+  ClearForm();
+}
+
+BOOL CCardedTeView::PreTranslateMessage(MSG* msg) {
+  if (msg && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN &&
+      (msg->lParam & (1 << 30)) == 0 && HasGlobal()) {
+    const auto& misc = TheGlobal().Settings.Misc;
+    bool send = false;
+    if (IsTransmitKey(msg)) {
+      send = misc.TransmitKey != 0;
+    } else if ((GetKeyState(VK_CONTROL) & 0x8000) != 0) {
+      send = true;
+    } else if (misc.EnterXmit) {
+      send = !misc.EnterXmitSymbol || GetFocus() != &m_symbolEdit;
+    }
+    if (send) {
+      SendTrade();
+      return TRUE;
+    }
+  }
+  return CFormView::PreTranslateMessage(msg);
+}
+
+CString CCardedTeView::GetFieldText(UINT id) const {
+  CString text;
+  if (const CWnd* field = GetDlgItem(id)) field->GetWindowText(text);
+  return text;
+}
+
+void CCardedTeView::SetFieldText(UINT id, const CString& text) {
+  if (CWnd* field = GetDlgItem(id)) field->SetWindowText(text);
+}
+
+void CCardedTeView::FillAccountCombo() {
+  auto* accounts = static_cast<CComboBox*>(GetDlgItem(kAccountId));
+  if (!accounts || !HasGlobal()) return;
+  accounts->ResetContent();
+  for (const auto& [name, account] : TheGlobal().Cache.GetAccounts()) {
+    if (!name.IsEmpty()) accounts->AddString(name);
+  }
+}
+
+void CCardedTeView::ClearForm() {
+  for (UINT id : {kSideId, kQuantityId, kSymbolId, kPriceId, kContraId, kAcronymId, kAccountId}) {
+    SetFieldText(id, "");
+  }
+  m_quotedSymbol.Empty();
+  UpdateSideColours();
+}
+
+void CCardedTeView::OnClearClicked() { ClearForm(); }
+
+// --- The side ------------------------------------------------------------------------------------
+
+void CCardedTeView::OnBought() { SetFieldText(kSideId, LoadResText(kTextCardedBought)); }
+void CCardedTeView::OnSold() { SetFieldText(kSideId, LoadResText(kTextCardedSold)); }
+
+void CCardedTeView::UpdateSideColours() {
+  const CString side = GetFieldText(kSideId);
+  m_sideText = RGB(255, 255, 255);
+  if (!side.IsEmpty() && side.Find(LoadResText(kTextCardedBought)) >= 0) {
+    m_sideBack = RGB(0, 0, 255);
+  } else if (!side.IsEmpty() && side.Find(LoadResText(kTextCardedSold)) >= 0) {
+    m_sideBack = RGB(255, 0, 0);
+  } else {
+    m_sideText = GetSysColor(COLOR_WINDOWTEXT);
+    m_sideBack = GetSysColor(COLOR_WINDOW);
+  }
+  m_sideBrush.DeleteObject();
+  m_sideBrush.CreateSolidBrush(m_sideBack);
+  if (m_sideEdit.GetSafeHwnd()) m_sideEdit.Invalidate();
+}
+
+HBRUSH CCardedTeView::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
+  if (wnd && wnd->GetDlgCtrlID() == static_cast<int>(kSideId) && m_sideBrush.GetSafeHandle()) {
+    dc->SetTextColor(m_sideText);
+    dc->SetBkColor(m_sideBack);
+    return static_cast<HBRUSH>(m_sideBrush);
+  }
+  return CFormView::OnCtlColor(dc, wnd, ctlColor);
+}
+
+// --- Pads and the quote --------------------------------------------------------------------------
+
+void CCardedTeView::OnPad(UINT id) {
+  const UINT field =
+      id == kQuantityPadId ? kQuantityId : (id == kPricePadId ? kPriceId : kContraId);
+  CWnd* edit = GetDlgItem(field);
+  if (!edit || !HasGlobal()) return;
+  CRect anchor;
+  edit->GetWindowRect(&anchor);
+  CWndGuard guard(this);
+  if (field == kContraId) {
+    // The contra takes letters and the slash between its two sides.
+    CKeypadDlg pad(anchor, this);
+    if (TheGlobal().DoModal(&pad, true) != IDOK || !guard.IsAlive()) return;
+    SetFieldText(field, pad.entered);
+    return;
+  }
+  CNumpadDlg pad(anchor, field == kPriceId, this);
+  if (TheGlobal().DoModal(&pad, true) != IDOK || !guard.IsAlive()) return;
+  SetFieldText(field, pad.entered);
+}
+
+void CCardedTeView::OnSymbolKillFocus() {
+  CString symbol = GetFieldText(kSymbolId);
+  symbol.Trim();
+  if (symbol == m_quotedSymbol) return;
+  m_quotedSymbol = symbol;
+  SetFieldText(kPriceId, "");
+  if (m_frame) m_frame->RequestQuote(symbol, true);
+}
+
+void CCardedTeView::ApplyQuoteReply(const CQuoteRplyMsg& reply) {
+  if (reply.GetQuoteItems().empty() || !HasGlobal()) return;
+  const CQuoteItem& item = *reply.GetQuoteItems().front();
+  if (item.Sym != m_quotedSymbol) return;
+  CGlobal& global = TheGlobal();
+  bool first = false;
+  bool second = false;
+  const int code = item.MarketCode;
+  global.StationCfg.GetMarketPermission(&code, first, second);
+  if (!first) return;
+  if (item.LastPrice > 0) {
+    SetFieldText(kPriceId, global.FormatPrice(item.LastPrice));
+  } else if (item.ClosePrice > 0) {
+    SetFieldText(kPriceId, global.FormatPrice(item.ClosePrice));
+  }
+  if (GetFocus() == &m_priceEdit) m_priceEdit.SetSel(0, -1);
+}
+
+// --- Booking -------------------------------------------------------------------------------------
+
+bool CCardedTeView::Warn(UINT textId, UINT focusId) {
+  XMessageBox(GetSafeHwnd(), LoadResText(textId), LoadResText(kTextCardedCaption), MB_ICONWARNING,
+              nullptr);
+  if (CWnd* field = GetDlgItem(focusId)) field->SetFocus();
+  return false;
+}
+
+void CCardedTeView::OnSendClicked() { SendTrade(); }
+
+bool CCardedTeView::SendTrade() {
+  if (!m_frame || !HasGlobal()) return false;
+  CGlobal& global = TheGlobal();
+  carded::STradeEntry entry;
+  entry.side = GetFieldText(kSideId);
+  entry.quantity = GetFieldText(kQuantityId);
+  entry.symbol = GetFieldText(kSymbolId);
+  entry.price = GetFieldText(kPriceId);
+  entry.account = GetFieldText(kAccountId);
+  entry.contra = GetFieldText(kContraId);
+  entry.acronym = GetFieldText(kAcronymId);
+  const carded::SFault fault = carded::FirstFault(entry);
+  static constexpr UINT kFocusOf[] = {0, kSideId, kQuantityId, kSymbolId, kPriceId, kAccountId};
+  if (fault.text != 0) return Warn(fault.text, kFocusOf[static_cast<int>(fault.field)]);
+  CWndGuard guard(this);
+  if (global.Settings.Misc.TradeMaintCfrm &&
+      (XMessageBox(GetSafeHwnd(), LoadResText(kTextCardedConfirm), LoadResText(kTextCardedCaption),
+                   MB_YESNO | MB_ICONQUESTION, nullptr) != IDYES ||
+       !guard.IsAlive())) {
+    return false;
+  }
+  // Before the login has completed nothing reaches the server: the clerk is told and keeps the
+  // form rather than losing the trade.
+  if (!global.HasMainConnection() || !global.IsLoggedIn()) return Warn(kTextCardedNotSent, kSendId);
+  CTradeMaintRqstMsg request;
+  CString symbol = entry.symbol;
+  symbol.Trim();
+  const char instrument = global.GetInstrumentType(symbol, request.Instrument);
+  const CString dest = global.ValidateDestName(LoadResText(kTextCardedBookingDest), instrument);
+  carded::BuildTradeRequest(entry, OrvGuiTradeSideStringToCode(entry.side),
+                            GetCurrentDateTimeText(), dest, request);
+  global.StampFromMainConnection(request);
+  // The origin is the station's own word for itself; the server must not take it as proof of
+  // who booked the trade.
+  request.OriginPid = global.CmdLine.OriginPid;
+  request.OriginHostName = request.SourceHostName.Get();
+  request.OriginIp = request.SourceIp.Get();
+  request.SourceThreadId = m_frame->GetWireId();
+  if (!global.SendToServer(request)) return Warn(kTextCardedNotSent, kSendId);
+  m_sentNote.ShowDelayed(0);
+  if (auto* acronyms = static_cast<CComboBox*>(GetDlgItem(kAcronymId))) {
+    CString acronym = entry.acronym;
+    acronym.Trim();
+    if (!acronym.IsEmpty()) CGlobal::ComboMoveToTop(acronyms, acronym);
+  }
+  ClearForm();
+  return true;
+}
+
+bool CCardedTeView::IsSentNoteShown() const {
+  return m_sentNote.GetSafeHwnd() && m_sentNote.IsWindowVisible();
+}
+
+void CCardedTeView::ShowReply(const CTradeMaintRplyMsg& reply) {
+  SetFieldText(kReplyId, FormatResText(kTextCardedBooked, reply.RecordId));
+}

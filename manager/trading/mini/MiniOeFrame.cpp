@@ -1,0 +1,331 @@
+#include "manager/trading/mini/MiniOeFrame.h"
+
+#include "guilib/GuiHelpers.h"
+#include "guilib/settings/SettingsSection.h"
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/PositionItemEx.h"
+#include "manager/core/cache/PositionStore.h"
+#include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/frame/FrameHub.h"
+#include "manager/core/frame/FrameShared.h"
+#include "manager/core/frame/WindowArgs.h"
+#include "manager/core/session/Global.h"
+#include "manager/trading/mini/MiniOeView.h"
+#include "manager/trading/mini/MiniRules.h"
+#include "manager/trading/ticket/LevelOneFrame.h"
+#include "msglib/core/QuoteMsg.h"
+#include "msglib/marketdata/QuoteRplyMsg.h"
+#include "msglib/marketdata/RegistrationMsgs.h"
+#include "msglib/orders/PositionMsgs.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/core/CmdUI.h"
+#include "platform/ui/core/Input.h"
+#include "platform/ui/core/Menu.h"
+#include "platform/ui/core/MessageMap.h"
+#include "platform/ui/frames/Document.h"
+#include "platform/ui/frames/MessageBox.h"
+
+namespace {
+constexpr char kMiniTemplateSection[] = "MiniOe-0";
+constexpr UINT kCmdMiniMenuBar = 32804;
+constexpr UINT kCmdMiniTitleBar = 32920;
+constexpr UINT kTextMiniTitle = 3028;
+constexpr UINT kTextMiniTypeSymbol = 2664;
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CMiniOeFrame, CBaseFrame)
+
+BEGIN_MESSAGE_MAP(CMiniOeFrame, CBaseFrame)
+ON_WM_CREATE()
+ON_WM_CLOSE()
+ON_COMMAND(kCmdMiniMenuBar, OnToggleMenuBar)
+ON_UPDATE_COMMAND_UI(kCmdMiniMenuBar, OnUpdateToggleMenuBar)
+ON_COMMAND(kCmdMiniTitleBar, OnToggleTitle)
+END_MESSAGE_MAP()
+
+CMiniOeFrame::CMiniOeFrame() : CBaseFrame(kKind) {
+  CString section;
+  section.Format("MiniOe-%d", HasGlobal() ? TheGlobal().GetInstanceNumber(kKind) : 0);
+  SetSection(section);
+  // The base has listed this window already.
+  m_firstOfKind = !HasGlobal() || TheGlobal().CountWindows(kKind) <= 1;
+}
+
+CMiniOeFrame::~CMiniOeFrame() = default;
+
+CMiniOeView* CMiniOeFrame::GetView() const { return dynamic_cast<CMiniOeView*>(GetActiveView()); }
+
+// --- Creation and the window's section -----------------------------------------------------------
+
+BOOL CMiniOeFrame::PreCreateWindow(CREATESTRUCT& cs) {
+  if (HasGlobal()) {
+    const CString file = TheGlobal().GetLayoutFileName();
+    const CString section = GetSection();
+    const CSettingsSection stored(file, section);
+    if (const auto place = mini::ParseWindowPos(stored.Text("WindowPos"))) {
+      cs.cx = place->Width();
+      cs.cy = place->Height();
+      // A second ticket from the template takes the system's place rather than covering the
+      // first.
+      if (OpensAtSavedPlace(section, m_firstOfKind)) {
+        cs.x = place->left;
+        cs.y = place->top;
+      }
+    }
+    const SControlBars bars = ReadControlBars(file, section);
+    m_showTitle = bars.title;
+    m_showMenu = bars.menu;
+  }
+  // The ticket has a fixed size.
+  cs.style &= ~(WS_MAXIMIZEBOX | WS_THICKFRAME);
+  return CBaseFrame::PreCreateWindow(cs);
+}
+
+int CMiniOeFrame::OnCreate(LPCREATESTRUCT cs) {
+  if (CBaseFrame::OnCreate(cs) == -1) return -1;
+  ApplyControlBars(*this, m_showTitle, m_showMenu, nullptr, false);
+  return 0;
+}
+
+void CMiniOeFrame::OnClose() {
+  if (IsSavingInProgress()) return;
+  if (WillSaveOnClose()) SaveSettings();
+  RequestQuote(GetDisplaySymbol(), false);
+  CBaseFrame::OnClose();
+}
+
+void CMiniOeFrame::SaveWindowPos(bool toTemplate) {
+  if (!GetSafeHwnd() || !HasGlobal()) return;
+  CRect r;
+  GetWindowRect(&r);
+  CString pos;
+  pos.Format("%d %d %d %d", r.left, r.top, r.right, r.bottom);
+  CSettingsSection(TheGlobal().GetLayoutFileName(),
+                   toTemplate ? CString(kMiniTemplateSection) : GetSection())
+      .SetText("WindowPos", pos);
+}
+
+void CMiniOeFrame::SaveInstance(int number) {
+  CString section;
+  section.Format("MiniOe-%d", number);
+  SetSection(section);
+  SaveWindowPos(false);
+  if (HasGlobal()) {
+    CSettingsSection(TheGlobal().GetLayoutFileName(), section).SetText("Symbol", m_row.symbol);
+  }
+  // The first saved ticket is also the template of new ones.
+  if (number == 1) SaveWindowPos(true);
+}
+
+void CMiniOeFrame::SaveSettings() {
+  // A ticket the user closes leaves its place as the template of the next one.
+  SetSection(kMiniTemplateSection);
+  SaveWindowPos(true);
+}
+
+// --- Start-up ------------------------------------------------------------------------------------
+
+void CMiniOeFrame::OnOpenArgs(const SWindowArgs& args) {
+  m_handedSymbol = args.symbol;
+  m_handedAccount = args.account;
+  if (args.linkGroup > 0) SetLinkGroup(args.linkGroup);
+}
+
+void CMiniOeFrame::OnFrameReady() {
+  RegisterForUpdates(true);
+  UpdateTitle();
+  FitToForm();
+  CMiniOeView* view = GetView();
+  if (view && !m_handedSymbol.IsEmpty()) {
+    view->SetFieldText(CMiniOeView::kSymbolId, m_handedSymbol);
+    if (!m_handedAccount.IsEmpty()) view->SetFieldText(CMiniOeView::kAccountId, m_handedAccount);
+    LoadSymbol("", false);
+  } else if (view && GetSection().Find("-0") < 0 && HasGlobal()) {
+    const CString saved =
+        CSettingsSection(TheGlobal().GetLayoutFileName(), GetSection()).Text("Symbol").Left(255);
+    if (!saved.IsEmpty()) {
+      view->SetFieldText(CMiniOeView::kSymbolId, saved);
+      LoadSymbol("", false);
+    }
+  }
+  if (HasGlobal()) TheGlobal().RunIdleOnce();
+}
+
+void CMiniOeFrame::FitToForm() {
+  RecalcLayout();
+  if (CMiniOeView* view = GetView()) view->ResizeParentToFit(FALSE);
+}
+
+void CMiniOeFrame::RefreshView() {
+  if (m_quoteReplied) RequestQuote(m_row.symbol, true);
+}
+
+void CMiniOeFrame::RegisterForUpdates(bool on) {
+  if (!HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  CRegisterMsg reg;
+  reg.Registering = on;
+  reg.AddMsgType(MsgTypes::PositionMsg);
+  for (const auto& [key, acct] : global.Cache.GetAccounts()) {
+    if (!key.IsEmpty()) reg.AddObject(key, false);
+  }
+  if (!reg.GetObjects().empty()) global.FrameHub.SendRegistration(&reg, this);
+}
+
+void CMiniOeFrame::OnAccountsReset() { m_position = 0; }
+
+// --- The symbol ----------------------------------------------------------------------------------
+
+CString CMiniOeFrame::GetDisplaySymbol() const {
+  if (!m_row.quoteInfo || !HasGlobal()) return CString();
+  return TheGlobal().JoinShareClass(m_row.quoteInfo->Sym, m_row.quoteInfo->ShareClass());
+}
+
+void CMiniOeFrame::LoadSymbol(const CString& symbolArg, bool force) {
+  CMiniOeView* view = GetView();
+  CString symbol = symbolArg;
+  if (symbol.IsEmpty() && view) symbol = view->GetSymbolText();
+  symbol.Trim();
+  if (!force && m_row.symbol == symbol && GetDisplaySymbol() == symbol) return;
+  RequestQuote(GetDisplaySymbol(), false);
+  m_row.Reset();
+  m_row.symbol = symbol;
+  m_quoteReplied = false;
+  m_position = 0;
+  if (view) {
+    view->ClearQuoteFields();
+    if (force) view->ClearOrderFields(true);
+  }
+  RequestQuote(symbol, true);
+  if (GetLinkGroup() > 0 && HasGlobal()) {
+    TheGlobal().FrameHub.BroadcastLinkSymbol(symbol, "", GetLinkGroup(), nullptr, this, false, 0,
+                                             0);
+  }
+}
+
+void CMiniOeFrame::RequestQuote(const CString& symbolArg, bool subscribe) {
+  CString symbol = symbolArg;
+  symbol.Trim();
+  if (symbol.IsEmpty() || !HasGlobal()) {
+    UpdateTitle();
+    return;
+  }
+  if (subscribe) m_row.symbol = symbol;
+  CLevelOneFrame::SendLevelOneRequest(this, symbol, subscribe);
+  if (!subscribe) m_row.quoteInfo = nullptr;
+  UpdateTitle();
+}
+
+void CMiniOeFrame::UpdateTitle() {
+  if (!GetSafeHwnd()) return;
+  const CString symbol = GetDisplaySymbol();
+  const CString description = m_row.quoteInfo ? m_row.quoteInfo->Description() : CString();
+  // A ticket without a symbol is named after its kind.
+  CString title =
+      symbol.IsEmpty() ? LoadResText(kTextMiniTitle) : SymbolTitle(symbol, description, CString());
+  if (GetLinkGroup() > 0) {
+    CString link;
+    link.Format(" - (%d)", GetLinkGroup());
+    title += link;
+  }
+  title = WithTitleMarks(title);
+  if (CDocument* doc = GetActiveDocument()) doc->SetTitle(title);
+  SetWindowText(title);
+}
+
+void CMiniOeFrame::SetAccountContext(const CString& symbol, const CString& account) {
+  if (!HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  CString root;
+  CString shareClass;
+  global.SplitShareClass(symbol, root, shareClass);
+  m_contextSymbol = root;
+  m_contextAccount = account;
+  const char instrument = m_row.quoteInfo ? m_row.quoteInfo->Instrument : 0;
+  const CPositionItemEx* item =
+      global.Cache.Positions().FindPositionItem(root, account, instrument ? instrument : 'E');
+  m_position = item ? item->Position : 0;
+}
+
+// --- Messages ------------------------------------------------------------------------------------
+
+void CMiniOeFrame::OnReplyMsg(CBaseMsg* msg) {
+  if (!msg || msg->MsgType != MsgTypes::QuoteRplyMsg) return;
+  m_quoteReplied = true;
+  CMiniOeView* view = GetView();
+  const bool confirmed = view && view->ApplyQuoteReply(*static_cast<CQuoteRplyMsg*>(msg));
+  UpdateTitle();
+  if (confirmed && m_transmitPending) {
+    m_transmitPending = false;
+    view->Transmit();
+    return;
+  }
+  if (HasGlobal()) TheGlobal().RunIdleOnce();
+}
+
+void CMiniOeFrame::ApplySymbolEntry() {
+  CMiniOeView* view = GetView();
+  if (!view) return;
+  CString typed = view->GetSymbolText();
+  typed.Trim();
+  if (typed.IsEmpty()) {
+    XMessageBox(GetSafeHwnd(), LoadResText(kTextMiniTypeSymbol), LoadResText(kTextMiniTitle),
+                MB_ICONWARNING, nullptr);
+    view->SymbolEdit().SetFocus();
+    return;
+  }
+  if (typed == m_row.symbol && m_row.quoteInfo) {
+    view->Transmit();
+    return;
+  }
+  m_transmitPending = true;
+  LoadSymbol(typed, false);
+}
+
+bool CMiniOeFrame::TranslateEnterKey(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN || msg.wParam != VK_RETURN || (msg.lParam & (1 << 30)) != 0 ||
+      !HasGlobal()) {
+    return false;
+  }
+  const auto& misc = TheGlobal().Settings.Misc;
+  const bool send = IsTransmitKey(&msg)
+                        ? misc.TransmitKey != 0
+                        : ((GetKeyState(VK_CONTROL) & 0x8000) != 0 || misc.EnterXmit != 0);
+  if (!send) return false;
+  ApplySymbolEntry();
+  return true;
+}
+
+void CMiniOeFrame::OnUpdateMsg(CBaseMsg* msg, void* context) {
+  if (!msg) return;
+  if (msg->MsgType == MsgTypes::QuoteMsg) {
+    if (CMiniOeView* view = GetView()) view->ApplyQuoteUpdate(*static_cast<CQuoteMsg*>(msg));
+  } else if (msg->MsgType == MsgTypes::PositionMsg) {
+    ApplyPositionMsg(*static_cast<CPositionMsg*>(msg));
+  }
+  CBaseFrame::OnUpdateMsg(msg, context);
+}
+
+void CMiniOeFrame::ApplyPositionMsg(const CPositionMsg& msg) {
+  // Only the context's own position counts.
+  if (msg.Sym != m_contextSymbol || msg.Acct != m_contextAccount || !m_row.quoteInfo ||
+      m_row.quoteInfo->Sym != msg.Sym) {
+    return;
+  }
+  m_position = mini::PositionOf(msg);
+}
+
+// --- Bars ----------------------------------------------------------------------------------------
+
+void CMiniOeFrame::OnToggleMenuBar() {
+  ToggleMenuBar(kTemplate);
+  FitToForm();
+}
+
+void CMiniOeFrame::OnUpdateToggleMenuBar(CCmdUI* cmd) { cmd->SetCheck(GetMenu() != nullptr); }
+
+void CMiniOeFrame::OnToggleTitle() {
+  const bool shown = (GetStyle() & WS_CAPTION) != 0;
+  ModifyStyle(shown ? WS_CAPTION : 0, shown ? 0 : WS_CAPTION, SWP_FRAMECHANGED);
+  FitToForm();
+}

@@ -1,0 +1,87 @@
+#pragma once
+// CMiniOeFrame: the mini ticket's window. It owns what is not a control of the form: the loaded
+// symbol with its quote subscription, the account context whose position the ticket follows,
+// and the window's place and bars in its section ("MiniOe-%d"; "MiniOe-0" is the template new
+// tickets start from). The form, CMiniOeView, builds and sends the order.
+
+#include "manager/core/frame/BaseFrame.h"
+#include "manager/quotes/SwRow.h"
+#include "platform/base/String.h"
+
+class CBaseMsg;
+class CMiniOeView;
+class CPositionMsg;
+class CQuoteRplyMsg;
+
+class CMiniOeFrame : public CBaseFrame {
+  DECLARE_DYNCREATE(CMiniOeFrame)
+
+ public:
+  static constexpr int kKind = 124;
+  static constexpr UINT kTemplate = 377;
+
+  CMiniOeFrame();
+  ~CMiniOeFrame() override;
+
+  // ---- CBaseFrame
+  void OnOpenArgs(const SWindowArgs& args) override;
+  void OnFrameReady() override;
+  void RefreshView() override;
+  void OnUpdateMsg(CBaseMsg* msg, void* context) override;
+  void OnReplyMsg(CBaseMsg* msg) override;
+  void OnAccountsReset() override;
+  void SaveInstance(int number) override;
+  void SaveSettings() override;
+  // Enter: the typed symbol is sent at once when it is loaded, else loaded and then sent once
+  // its quote is in.
+  void ApplySymbolEntry() override;
+  // The keypad's Enter (with "TransmitKey"), Ctrl+Enter and, with "EnterXmit", Enter send;
+  // false for any other key, which the form handles.
+  bool TranslateEnterKey(const MSG& msg);
+
+  CMiniOeView* GetView() const;
+
+  // Makes `symbol` (the symbol field's text when empty) the ticket's symbol: the old quote
+  // subscription ends and the new one starts. Nothing when it is loaded already, unless forced.
+  void LoadSymbol(const CString& symbol, bool force);
+  void RequestQuote(const CString& symbol, bool subscribe);
+  // The account whose position the ticket follows.
+  void SetAccountContext(const CString& symbol, const CString& account);
+  void UpdateTitle();
+  CString GetDisplaySymbol() const;
+  // Writes "WindowPos" to the window's section, or to the template section.
+  void SaveWindowPos(bool toTemplate);
+
+  CSwRow& GetRow() { return m_row; }
+  int GetPosition() const { return m_position; }
+  bool HasQuoteReply() const { return m_quoteReplied; }
+  // Where the order attributes dialog last stood ("RqDlgPos"; negative: centred).
+  CPoint requestDlgPos{-1, -1};
+
+ protected:
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  int OnCreate(LPCREATESTRUCT cs);
+  void OnClose();
+  void OnToggleMenuBar();
+  void OnUpdateToggleMenuBar(CCmdUI* cmd);
+  void OnToggleTitle();
+  void ApplyPositionMsg(const CPositionMsg& msg);
+  void RegisterForUpdates(bool on);
+  // The frame fits around the form.
+  void FitToForm();
+
+  CSwRow m_row;
+  int m_position = 0;
+  bool m_quoteReplied = false;
+  // Enter loaded a new symbol: its quote reply completes the send.
+  bool m_transmitPending = false;
+  CString m_contextSymbol;
+  CString m_contextAccount;
+  CString m_handedSymbol;
+  CString m_handedAccount;
+  bool m_firstOfKind = true;
+  bool m_showTitle = true;
+  bool m_showMenu = true;
+
+  DECLARE_MESSAGE_MAP()
+};

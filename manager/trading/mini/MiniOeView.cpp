@@ -1,0 +1,365 @@
+#include "manager/trading/mini/MiniOeView.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "guilib/NumberText.h"
+#include "guilib/OrderCombos.h"
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/checks/OrderChecker.h"
+#include "manager/core/frame/FrameHub.h"
+#include "manager/core/session/Global.h"
+#include "manager/core/session/OrderAttribDlg.h"
+#include "manager/core/session/OrderConfirmDlg.h"
+#include "manager/trading/mini/MiniOeFrame.h"
+#include "manager/trading/mini/MiniRules.h"
+#include "manager/trading/ticket/LevelOneView.h"
+#include "msglib/core/QuoteMsg.h"
+#include "msglib/marketdata/QuoteItem.h"
+#include "msglib/marketdata/QuoteRplyMsg.h"
+#include "msglib/orders/OrderMsg.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/core/MessageMap.h"
+#include "platform/ui/core/SysColors.h"
+#include "platform/ui/frames/DataExchange.h"
+#include "platform/ui/frames/MessageBox.h"
+#include "utility/OrderText.h"
+
+namespace {
+
+constexpr UINT kTextMiniCaption = 3028;
+constexpr UINT kTextMiniNoSide = 2892;
+constexpr UINT kTextMiniNoQuantity = 2893;
+constexpr UINT kTextMiniNoSymbol = 2664;
+constexpr UINT kTextMiniOpeningOnly = 2817;
+constexpr UINT kTextMiniOpeningPrice = 2902;
+constexpr UINT kTextMiniBadPrice = 2903;
+constexpr UINT kTextMiniNoAccount = 2904;
+constexpr UINT kTextMiniUnknownAccount = 2895;
+constexpr UINT kTextMiniNoDest = 2896;
+constexpr UINT kTextMiniMarketWord = 2879;
+constexpr UINT kTextMiniPegWord = 2880;
+constexpr std::uint32_t kMiniTrailingRight = 0x10000;  // Features
+constexpr int kMiniTrailTypeFlag = 0x20000;
+constexpr int kMiniAutoTrailFlag = 0x40000;
+
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CMiniOeView, CFormView)
+
+BEGIN_MESSAGE_MAP(CMiniOeView, CFormView)
+ON_WM_CTLCOLOR()
+ON_EN_KILLFOCUS(CMiniOeView::kSymbolId, OnSymbolKillFocus)
+ON_EN_CHANGE(CMiniOeView::kSideId, OnSideChanged)
+ON_EN_CHANGE(CMiniOeView::kAccountId, OnAccountChanged)
+ON_COMMAND(CMiniOeView::kCmdTransmit, Transmit)
+ON_COMMAND(CMiniOeView::kCmdOrderAttributes, OnOrderAttributes)
+END_MESSAGE_MAP()
+
+CMiniOeView::CMiniOeView() : CFormView(kTemplate) {}
+CMiniOeView::~CMiniOeView() = default;
+
+void CMiniOeView::DoDataExchange(CDataExchange* dx) {
+  CFormView::DoDataExchange(dx);
+  DDX_Control(dx, kSymbolId, m_symbolEdit);
+  DDX_Control(dx, kSideId, m_sideEdit);
+  DDX_Control(dx, kQuantityId, m_quantityEdit);
+  DDX_Control(dx, kPriceId, m_priceEdit);
+  DDX_Control(dx, kAccountId, m_accountEdit);
+  DDX_Control(dx, kDestId, m_destEdit);
+}
+
+void CMiniOeView::OnInitialUpdate() {
+  CFormView::OnInitialUpdate();
+  m_frame = dynamic_cast<CMiniOeFrame*>(GetParentFrame());
+  m_largeFont.CreateFont(19, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, 0, 0, 0, 0, 0,
+                         "Microsoft Sans Serif");
+  m_smallFont.CreateFont(15, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, 0, 0, 0, 0, 0,
+                         "Microsoft Sans Serif");
+  m_symbolEdit.SetFont(&m_largeFont);
+  m_sideEdit.SetFont(&m_largeFont);
+  m_quantityEdit.SetFont(&m_smallFont);
+  m_priceEdit.SetFont(&m_smallFont);
+  for (UINT id : {kBidSizeId, kBidId, kAskId, kAskSizeId}) {
+    if (CWnd* field = GetDlgItem(id)) field->SetFont(&m_smallFont);
+  }
+  m_symbolEdit.LimitText(50);
+  m_quantityEdit.LimitText(15);
+  m_priceEdit.LimitText(50);
+  m_accountEdit.LimitText(50);
+  m_destEdit.LimitText(50);
+  m_quotesBrush.CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+  ClearQuoteFields();
+  ClearOrderFields(true);
+  UpdateSideColours();
+}
+
+BOOL CMiniOeView::PreTranslateMessage(MSG* msg) {
+  if (msg && m_frame && m_frame->TranslateEnterKey(*msg)) return TRUE;
+  return CFormView::PreTranslateMessage(msg);
+}
+
+CString CMiniOeView::GetFieldText(UINT id) const {
+  CString text;
+  if (const CWnd* field = GetDlgItem(id)) field->GetWindowText(text);
+  return text;
+}
+
+void CMiniOeView::SetFieldText(UINT id, const CString& text) {
+  if (CWnd* field = GetDlgItem(id)) field->SetWindowText(text);
+}
+
+void CMiniOeView::ClearQuoteFields() {
+  for (UINT id : {kBidSizeId, kBidId, kAskId, kAskSizeId}) ShowQuoteField(id, "0");
+}
+
+void CMiniOeView::ClearOrderFields(bool clearPrice) {
+  SetFieldText(kSideId, mini::SideWordOf('B'));
+  SetFieldText(kAccountId, "");
+  SetFieldText(kDestId, "");
+  SetFieldText(kQuantityId, "0");
+  if (clearPrice) SetFieldText(kPriceId, "");
+}
+
+// --- Colours -------------------------------------------------------------------------------------
+
+void CMiniOeView::UpdateSideColours() {
+  const mini::SSideColours colours = mini::SideColoursOf(mini::SideCodeOf(GetFieldText(kSideId)));
+  const COLORREF back = colours.coloured ? colours.back : GetSysColor(COLOR_WINDOW);
+  const COLORREF text = colours.coloured ? colours.text : GetSysColor(COLOR_WINDOWTEXT);
+  if (m_sideBrush.GetSafeHandle() && back == m_sideBack && text == m_sideText) return;
+  m_sideBack = back;
+  m_sideText = text;
+  m_sideBrush.DeleteObject();
+  m_sideBrush.CreateSolidBrush(back);
+  if (m_sideEdit.GetSafeHwnd()) m_sideEdit.Invalidate();
+}
+
+HBRUSH CMiniOeView::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
+  const UINT id = wnd ? static_cast<UINT>(wnd->GetDlgCtrlID()) : 0;
+  if (id == kSideId && m_sideBrush.GetSafeHandle()) {
+    dc->SetTextColor(m_sideText);
+    dc->SetBkColor(m_sideBack);
+    return static_cast<HBRUSH>(m_sideBrush);
+  }
+  if ((id == kBidSizeId || id == kBidId || id == kAskId || id == kAskSizeId) &&
+      m_quotesBrush.GetSafeHandle()) {
+    dc->SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
+    dc->SetBkColor(GetSysColor(COLOR_BTNFACE));
+    return static_cast<HBRUSH>(m_quotesBrush);
+  }
+  return CFormView::OnCtlColor(dc, wnd, ctlColor);
+}
+
+void CMiniOeView::OnSideChanged() { UpdateSideColours(); }
+
+void CMiniOeView::OnAccountChanged() {
+  if (m_frame) m_frame->SetAccountContext(GetSymbolText(), GetFieldText(kAccountId).Trim());
+}
+
+void CMiniOeView::OnSymbolKillFocus() {
+  if (!m_frame) return;
+  CString typed = GetSymbolText();
+  typed.Trim();
+  if (!typed.IsEmpty() && typed != m_frame->GetRow().symbol) m_frame->LoadSymbol(typed, false);
+}
+
+// --- Quotes --------------------------------------------------------------------------------------
+
+bool CMiniOeView::ApplyQuoteReply(const CQuoteRplyMsg& reply) {
+  if (!m_frame || !HasGlobal() || reply.GetQuoteItems().empty()) return false;
+  CGlobal& global = TheGlobal();
+  CSwRow& row = m_frame->GetRow();
+  const CQuoteItem& item = *reply.GetQuoteItems().front();
+  CString root;
+  CString shareClass;
+  global.SplitShareClass(row.symbol, root, shareClass);
+  const char itemClass = item.MarketLetter ? item.MarketLetter : '*';
+  if (item.Sym != root || shareClass.GetLength() != 1 || shareClass[0] != itemClass) return false;
+  const CString key = global.JoinShareClass(item.Sym, itemClass);
+  row.symbol = global.JoinShareClass(item.Sym, shareClass[0] == '*' ? 0 : itemClass);
+  row.symbolKey = key;
+  row.quoteInfo = global.Cache.FindQuoteInfo(key);
+  SetFieldText(kSymbolId, row.symbol);
+  if (GetFocus() == &m_symbolEdit) m_symbolEdit.SetSel(0, -1);
+  ShowQuoteTexts();
+  OnAccountChanged();
+  return true;
+}
+
+void CMiniOeView::ShowQuoteTexts() { ShowQuoteFields(true, true, true, true); }
+
+void CMiniOeView::ShowQuoteFields(bool bid, bool ask, bool bidSize, bool askSize) {
+  const CQuoteInfo* quote = m_frame ? m_frame->GetRow().quoteInfo : nullptr;
+  if (!quote || !HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  const bool hundreds = global.Settings.General.SizeHundreds;
+  if (bid) ShowQuoteField(kBidId, global.FormatPrice(quote->BidPrice));
+  if (ask) {
+    ShowQuoteField(kAskId, quote->AskPrice >= CQuoteInfo::kNoAsk
+                               ? CString("0")
+                               : global.FormatPrice(quote->AskPrice));
+  }
+  if (bidSize)
+    ShowQuoteField(kBidSizeId, ConvertSize(std::max(0, quote->BidSize), hundreds, false));
+  if (askSize)
+    ShowQuoteField(kAskSizeId, ConvertSize(std::max(0, quote->AskSize), hundreds, false));
+}
+
+void CMiniOeView::ShowQuoteField(UINT id, const CString& text) {
+  // A field whose text stays is not touched: the update costs only the texts that change.
+  const std::size_t slot = id == kBidSizeId ? 0 : id == kBidId ? 1 : id == kAskId ? 2 : 3;
+  if (m_quoteTexts[slot] == text) return;
+  m_quoteTexts[slot] = text;
+  SetFieldText(id, text);
+}
+
+void CMiniOeView::ApplyQuoteUpdate(const CQuoteMsg& quote) {
+  const CQuoteInfo* record = m_frame ? m_frame->GetRow().quoteInfo : nullptr;
+  if (!record || !HasGlobal()) return;
+  if (quote.MarketCode != 127 && !TheGlobal().HasMarketPermission(quote.MarketCode)) return;
+  const char letter = quote.MarketLetter ? quote.MarketLetter : '*';
+  const char recordLetter = record->MarketLetter ? record->MarketLetter : '*';
+  if (record->Sym != quote.Sym || letter != recordLetter) return;
+  // Every update is shown at once, only in the fields it reached: a trader watches them.
+  const BYTE presence = quote.Presence[0];
+  ShowQuoteFields((presence & CQuoteMsg::kHasBid) != 0, (presence & CQuoteMsg::kHasAsk) != 0,
+                  quote.BidSize >= 0, quote.AskSize >= 0);
+}
+
+// --- Sending -------------------------------------------------------------------------------------
+
+bool CMiniOeView::ShowOrderError(UINT textId, CWnd* control) {
+  XMessageBox(GetSafeHwnd(), LoadResText(textId), LoadResText(kTextMiniCaption), MB_ICONWARNING,
+              nullptr);
+  if (control && control->GetSafeHwnd()) control->SetFocus();
+  return false;
+}
+
+bool CMiniOeView::ValidateFields() {
+  const CString side = GetFieldText(kSideId).Trim();
+  const CString symbol = GetSymbolText().Trim();
+  const CString account = GetFieldText(kAccountId).Trim();
+  const CString dest = GetFieldText(kDestId).Trim();
+  if (side.IsEmpty()) return ShowOrderError(kTextMiniNoSide, &m_sideEdit);
+  if (m_quantityEdit.QtyToNum(GetFieldText(kQuantityId)) <= 0) {
+    return ShowOrderError(kTextMiniNoQuantity, &m_quantityEdit);
+  }
+  if (symbol.IsEmpty()) return ShowOrderError(kTextMiniNoSymbol, &m_symbolEdit);
+  if (GetFieldText(kDestId) != "SWIPE") {
+    const CString price = GetFieldText(kPriceId).Trim();
+    if (price == LoadResText(kTextMiniOpeningOnly)) {
+      return ShowOrderError(kTextMiniOpeningPrice, &m_priceEdit);
+    }
+    if (!IsValidPrice(price, false)) return ShowOrderError(kTextMiniBadPrice, &m_priceEdit);
+  }
+  if (account.IsEmpty()) return ShowOrderError(kTextMiniNoAccount, &m_accountEdit);
+  if (HasGlobal() && !TheGlobal().Cache.FindAccount(account)) {
+    return ShowOrderError(kTextMiniUnknownAccount, &m_accountEdit);
+  }
+  if (dest.IsEmpty()) return ShowOrderError(kTextMiniNoDest, &m_destEdit);
+  return true;
+}
+
+void CMiniOeView::Transmit() {
+  if (!m_frame || !HasGlobal()) return;
+  const CString dest = GetFieldText(kDestId).Trim();
+  const auto walk = CLevelOneView::MultiListDestinations(dest);
+  if (!walk) {
+    SendFromFields();
+    return;
+  }
+  const std::vector<CString>& entries = *walk;
+  CWndGuard guard(this);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    // Only the last send runs the after-send step.
+    m_multiSendActive = i + 1 < entries.size();
+    SetFieldText(kDestId, entries[i]);
+    const bool sent = SendFromFields();
+    if (!guard.IsAlive()) return;
+    if (!sent) break;
+  }
+  m_multiSendActive = false;
+  if (TheGlobal().Settings.LevelTwo.AfterAction == 2) SetFieldText(kDestId, dest);
+}
+
+bool CMiniOeView::SendFromFields() {
+  if (!m_frame || !HasGlobal() || !ValidateFields()) return false;
+  CGlobal& global = TheGlobal();
+  CString root;
+  CString shareClass;
+  global.SplitShareClass(GetSymbolText().Trim(), root, shareClass);
+  const CString dest = GetFieldText(kDestId).Trim();
+  const CQuoteInfo* quote = m_frame->GetRow().quoteInfo;
+  COrderMsg order;
+  order.AddReason(MsgReasons::Create);
+  order.Side = mini::SideCodeOf(GetFieldText(kSideId));
+  order.Qty = m_quantityEdit.QtyToNum(GetFieldText(kQuantityId));
+  order.Sym = root;
+  order.Dest = dest;
+  order.Tif = TifStringToCode(global.GetDestInfoTif(dest, 'E').Trim().GetString());
+  // The ticket has no time-in-force field: a destination without a default trades for the day
+  // rather than being refused for a field the trader cannot fill here.
+  if (order.Tif == '?' || order.Tif == 0) order.Tif = 'D';
+  order.Acct = GetFieldText(kAccountId).Trim();
+  global.OrderChecker.ApplyOrderTypeText(&order, GetFieldText(kPriceId).Trim(), "", 0.0, quote);
+  // Attributes another window chose are not this ticket's.
+  const SOrderAttributes* attributes = global.FrameHub.OrderAttributes.For(m_frame);
+  const bool trailing = attributes ? attributes->trailing : global.Settings.Misc.AutoTstp;
+  if (!(order.OrderFlags & kMiniTrailTypeFlag) && trailing &&
+      (global.StationCfg.Features & kMiniTrailingRight) != 0) {
+    order.TrailAmt = attributes ? attributes->trailAmount : global.Settings.Misc.TrailAmt;
+    order.TrailInc = attributes ? attributes->trailIncrement : global.Settings.Misc.TrailInc;
+    order.OrderFlags |= kMiniAutoTrailFlag;
+  }
+  // A nested wait (the confirmation, the send-rate wait) may close the ticket.
+  CWndGuard guard(this);
+  if (!COrderConfirmDlg::ConfirmIfAsked(&order, m_frame) || !guard.IsAlive()) return false;
+  global.FrameHub.SendOrder(&order, m_frame, m_frame->GetRow().quoteInfo, true);
+  if (!guard.IsAlive()) return false;
+  if (!global.OrderChecker.LastPassSent()) return false;
+  if (!m_multiSendActive) AfterSend();
+  return true;
+}
+
+void CMiniOeView::AfterSend() {
+  if (!m_frame || !HasGlobal()) return;
+  switch (TheGlobal().Settings.LevelTwo.AfterAction) {
+    case 0:
+      SetFieldText(kSymbolId, "");
+      m_frame->LoadSymbol("", true);
+      break;
+    case 1:
+      SetFieldText(kQuantityId, "0");
+      SetFieldText(kPriceId, "");
+      SetFieldText(kSideId, "");
+      break;
+    case 3:
+      // The routing stays as the trader last chose it; the next order starts as a buy.
+      SetFieldText(kSideId, mini::SideWordOf('B'));
+      SetFieldText(kQuantityId, "0");
+      break;
+    default:
+      break;
+  }
+  m_priceEdit.SetFocus();
+}
+
+void CMiniOeView::OnOrderAttributes() {
+  if (!m_frame || !HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  const CString price = GetFieldText(kPriceId).Trim();
+  COrderAttribDlg dialog(m_frame, global.GetServerTime());
+  dialog.m_dest = GetFieldText(kDestId).Trim();
+  dialog.m_market = price.Find(LoadResText(kTextMiniMarketWord)) >= 0;
+  dialog.m_pegged = price == LoadResText(kTextMiniPegWord);
+  dialog.m_trailingAllowed = (global.StationCfg.Features & kMiniTrailingRight) != 0;
+  dialog.m_ownerPosition = &m_frame->requestDlgPos;
+  dialog.FillDefaults(global, m_quantityEdit.QtyToNum(GetFieldText(kQuantityId)),
+                      m_frame->GetRow().quoteInfo);
+  CWndGuard guard(this);
+  dialog.RunFor(global, m_frame, [&] {
+    if (guard.IsAlive()) Transmit();
+  });
+}

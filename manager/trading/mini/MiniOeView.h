@@ -1,0 +1,99 @@
+#pragma once
+// CMiniOeView: the mini ticket's form. Six edits hold a whole order (symbol, side, quantity,
+// price, account, destination) and four fields show the top of the book. Sending checks the
+// fields in a fixed order (the first fault is shown and takes the focus), builds one new order,
+// or one per destination of a multi-destination list, and hands it to the order checks.
+
+#include <array>
+
+#include "guilib/OrderEdits.h"
+#include "platform/ui/draw/GdiObjects.h"
+#include "platform/ui/frames/FormView.h"
+
+class CMiniOeFrame;
+class CQuoteMsg;
+class CQuoteRplyMsg;
+
+class CMiniOeView : public CFormView {
+  DECLARE_DYNCREATE(CMiniOeView)
+
+ public:
+  static constexpr UINT kTemplate = 281;
+  static constexpr UINT kSymbolId = 1093;
+  static constexpr UINT kSideId = 1679;
+  static constexpr UINT kQuantityId = 1254;
+  static constexpr UINT kPriceId = 1258;
+  static constexpr UINT kAccountId = 1047;
+  static constexpr UINT kDestId = 1008;
+  static constexpr UINT kBidSizeId = 1028;
+  static constexpr UINT kBidId = 1024;
+  static constexpr UINT kAskId = 1025;
+  static constexpr UINT kAskSizeId = 1029;
+  static constexpr UINT kCmdTransmit = 32859;
+  static constexpr UINT kCmdOrderAttributes = 18;
+
+  CMiniOeView();
+  ~CMiniOeView() override;
+
+  void OnInitialUpdate() override;
+  // Enter reaches the ticket's send keys before the form's own dialog keys.
+  BOOL PreTranslateMessage(MSG* msg) override;
+
+  // The send: a multi-destination list is walked, else one order from the fields.
+  void Transmit();
+  // One order from the fields; false when the checks, the trader or the order checks stopped it.
+  bool SendFromFields();
+  // The checks in their order; false after showing the first fault.
+  bool ValidateFields();
+  // Alt+R: the attributes of the next order, which is then sent.
+  void OnOrderAttributes();
+
+  // The loaded symbol's first quote; false when the reply names another symbol.
+  bool ApplyQuoteReply(const CQuoteRplyMsg& reply);
+  void ApplyQuoteUpdate(const CQuoteMsg& quote);
+  void ClearQuoteFields();
+  // The side takes the buy word, quantity "0", account and destination empty; the price is
+  // emptied with `clearPrice`.
+  void ClearOrderFields(bool clearPrice);
+
+  CString GetFieldText(UINT id) const;
+  void SetFieldText(UINT id, const CString& text);
+  CString GetSymbolText() const { return GetFieldText(kSymbolId); }
+  CSymbolEdit& SymbolEdit() { return m_symbolEdit; }
+
+  // Colours the side field shows for its word now.
+  void UpdateSideColours();
+  COLORREF GetSideBack() const { return m_sideBack; }
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override;
+  HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
+  void OnSymbolKillFocus();
+  void OnSideChanged();
+  void OnAccountChanged();
+  void AfterSend();
+  bool ShowOrderError(UINT textId, CWnd* control);
+  void ShowQuoteTexts();
+  void ShowQuoteFields(bool bid, bool ask, bool bidSize, bool askSize);
+  void ShowQuoteField(UINT id, const CString& text);
+
+  CMiniOeFrame* m_frame = nullptr;
+  CSymbolEdit m_symbolEdit;
+  COrvEdit m_sideEdit;
+  CQtyEdit m_quantityEdit;
+  CPriceEdit m_priceEdit;
+  CAcctEdit m_accountEdit;
+  CUpperEdit m_destEdit;
+  CFont m_largeFont;
+  CFont m_smallFont;
+  CBrush m_sideBrush;
+  CBrush m_quotesBrush;
+  COLORREF m_sideBack = 0;
+  COLORREF m_sideText = 0;
+  // The quote fields' texts as shown: bid size, bid, ask, ask size.
+  std::array<CString, 4> m_quoteTexts;
+  // A multi-destination send runs: only its last order does the after-send step.
+  bool m_multiSendActive = false;
+
+  DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,248 @@
+// The mini ticket as a trader works it on screen: opened from the main window's menu, a symbol,
+// quantity, price, account and destination typed in, the order sent from the ticket's menu and
+// with Alt+R, and the orders arriving at the test order server.
+
+#include <QTest>
+
+#include "guilib/settings/SettingsSection.h"
+#include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/session/OrderAttribDlg.h"
+#include "manager/rudorar/tests/SessionOnScreen.h"
+#include "manager/trading/mini/MiniOeFrame.h"
+#include "manager/trading/mini/MiniOeView.h"
+#include "platform-qt/tests/ScreenInput.h"
+#include "platform/res/ResourceModule.h"
+
+namespace {
+
+namespace si = screen_input;
+
+constexpr UINT kCmdOpenMini = 32881;
+
+class MiniOeOnScreen : public SessionOnScreen {
+ protected:
+  void TearDown() override {
+    if (m_frame && IsWindow(m_frameHwnd)) m_frame->DestroyWindow();
+    SessionOnScreen::TearDown();
+  }
+
+  // The ticket the main window's menu opened, with `symbol` typed in and its quote loaded.
+  CMiniOeView* OpenTicketOn(const char* symbol) {
+    if (!OpenTicket()) return nullptr;
+    // Prices in cents, as the station's settings show them.
+    m_global->Settings.General.Precision = 2;
+    m_frame->SetWindowPos(static_cast<const CWnd*>(nullptr), 40, 320, 0, 0,
+                          SWP_NOSIZE | SWP_NOZORDER);
+    m_frame->ShowWindow(SW_SHOW);
+    si::Settle(*m_presenter);
+    CMiniOeView* view = m_frame->GetView();
+    // Typed, then the trader moves on with Tab: the symbol loads.
+    EXPECT_TRUE(si::TypeInto(*m_presenter, Field(*view, CMiniOeView::kSymbolId), symbol));
+    EXPECT_TRUE(si::PressKey(*m_presenter, m_frameHwnd, Qt::Key_Tab));
+    EXPECT_TRUE(WaitFor([&] { return m_frame->GetRow().quoteInfo != nullptr; }));
+    si::Settle(*m_presenter);
+    return view;
+  }
+
+  // A ticket opened from the main window's menu, as the layout file's template places it.
+  CMiniOeFrame* OpenTicket() {
+    m_main = LogInMainWindow(CRect(0, 0, 1000, 300));
+    if (!m_main) return nullptr;
+    m_main->ShowWindow(SW_SHOW);
+    if (!si::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(), kCmdOpenMini)) {
+      ADD_FAILURE() << "no menu of the main window opens the mini ticket";
+      return nullptr;
+    }
+    m_frame = dynamic_cast<CMiniOeFrame*>(m_global->FindFrameOfKind(CMiniOeFrame::kKind));
+    if (!m_frame) {
+      ADD_FAILURE() << "the command opened no mini ticket";
+      return nullptr;
+    }
+    m_frameHwnd = m_frame->GetSafeHwnd();
+    return m_frame;
+  }
+
+  static HWND Field(CMiniOeView& view, UINT id) {
+    CWnd* field = view.GetDlgItem(id);
+    return field ? field->GetSafeHwnd() : nullptr;
+  }
+
+  void FillOrder(CMiniOeView& view, const char* qty, const char* price, const char* account,
+                 const char* dest) {
+    EXPECT_TRUE(si::ReplaceText(*m_presenter, Field(view, CMiniOeView::kQuantityId), qty));
+    EXPECT_TRUE(si::ReplaceText(*m_presenter, Field(view, CMiniOeView::kPriceId), price));
+    EXPECT_TRUE(si::ReplaceText(*m_presenter, Field(view, CMiniOeView::kAccountId), account));
+    EXPECT_TRUE(si::ReplaceText(*m_presenter, Field(view, CMiniOeView::kDestId), dest));
+  }
+
+  CMiniOeFrame* m_frame = nullptr;
+  HWND m_frameHwnd = nullptr;
+};
+
+TEST_F(MiniOeOnScreen, ATraderTypesAnOrderAndSendsItFromTheMenu) {
+  CMiniOeView* view = OpenTicketOn("IBM");
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(m_frame->GetSection(), "MiniOe-0");
+  CRect window;
+  m_frame->GetWindowRect(&window);
+  EXPECT_GE(window.Width(), 200);
+  EXPECT_GE(window.Height(), 140);
+  // The top of the book shows.
+  const CQuoteInfo& quote = *m_frame->GetRow().quoteInfo;
+  EXPECT_EQ(view->GetFieldText(CMiniOeView::kBidId), m_global->FormatPrice(quote.BidPrice));
+  EXPECT_EQ(view->GetFieldText(CMiniOeView::kAskId), m_global->FormatPrice(quote.AskPrice));
+  EXPECT_EQ(view->GetSideBack(), RGB(0, 0, 255)) << "a new ticket buys";
+  // A pushed quote shows at once.
+  m_quoteServer->PushQuote("IBM");
+  const CQuoteMsg pushed = CQuoteServer::MakeQuote("IBM", 1);
+  ASSERT_NE(view->GetFieldText(CMiniOeView::kBidId), m_global->FormatPrice(pushed.BidPrice));
+  EXPECT_TRUE(WaitFor([&] {
+    return view->GetFieldText(CMiniOeView::kBidId) == m_global->FormatPrice(pushed.BidPrice);
+  }));
+
+  m_global->Settings.LevelTwo.AfterAction = 3;
+  FillOrder(*view, "100", "150.25", "DEMO1", "ARCA");
+  // The account typed in gives the position the ticket follows.
+  EXPECT_EQ(m_frame->GetPosition(), 500);
+  CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "mini-ticket-buy.png");
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  ASSERT_TRUE(
+      si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CMiniOeView::kCmdTransmit));
+  EXPECT_TRUE(m_dialogs.Boxes().empty()) << m_dialogs.Boxes().front().text.Str();
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == before + 1; }));
+  const COrderMsg& sent = m_orderServer->GetOrderMsgs().back();
+  EXPECT_EQ(sent.Sym, "IBM");
+  EXPECT_EQ(sent.Side, 'B');
+  EXPECT_EQ(sent.Qty, 100);
+  EXPECT_DOUBLE_EQ(sent.LmtPrice, 150.25);
+  EXPECT_EQ(sent.Acct, "DEMO1");
+  EXPECT_EQ(sent.Dest, "ARCA");
+  // After the send the ticket starts its next order on the same symbol and routing.
+  EXPECT_EQ(view->GetFieldText(CMiniOeView::kQuantityId), "0");
+  EXPECT_EQ(view->GetSymbolText(), "IBM");
+  EXPECT_EQ(view->GetFieldText(CMiniOeView::kDestId), "ARCA");
+
+  // A sell, typed over the side, goes out as one and the side turns red.
+  EXPECT_TRUE(si::ReplaceText(*m_presenter, Field(*view, CMiniOeView::kSideId),
+                              LoadResText(3753).GetString()));
+  EXPECT_EQ(view->GetSideBack(), RGB(255, 0, 0));
+  FillOrder(*view, "200", "151", "DEMO1", "ARCA");
+  CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "mini-ticket-sell.png");
+  ASSERT_TRUE(
+      si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CMiniOeView::kCmdTransmit));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == before + 2; }))
+      << m_dialogs.Boxes().back().text.Str();
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().back().Side, 'S');
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().back().Qty, 200);
+}
+
+TEST_F(MiniOeOnScreen, ATicketOpensAtTheTemplatesSavedPlace) {
+  CSettingsSection(m_global->GetLayoutFileName(), "MiniOe-0").SetText("WindowPos", "10 20 110 60");
+  ASSERT_NE(OpenTicket(), nullptr);
+  CRect window;
+  m_frame->GetWindowRect(&window);
+  // At the saved place; the size then fits the form, never below the smallest ticket.
+  EXPECT_EQ(window.TopLeft(), CPoint(10, 20));
+  EXPECT_GE(window.Width(), 200);
+  EXPECT_GE(window.Height(), 140);
+}
+
+TEST_F(MiniOeOnScreen, TheFirstFaultIsShownAndNothingIsSent) {
+  CMiniOeView* view = OpenTicketOn("IBM");
+  ASSERT_NE(view, nullptr);
+  struct SCase {
+    const char* qty;
+    const char* price;
+    const char* account;
+    const char* dest;
+    const char* shown;
+    UINT focus;
+  };
+  const SCase cases[] = {
+      {"0", "150", "DEMO1", "ARCA", "quantity", CMiniOeView::kQuantityId},
+      {"100", "", "DEMO1", "ARCA", "valid price", CMiniOeView::kPriceId},
+      {"100", "150", "", "ARCA", "account", CMiniOeView::kAccountId},
+      {"100", "150", "NOBODY", "ARCA", "not one of", CMiniOeView::kAccountId},
+      {"100", "150", "DEMO1", "", "destination", CMiniOeView::kDestId},
+  };
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  for (const SCase& c : cases) {
+    view->SetFieldText(CMiniOeView::kQuantityId, c.qty);
+    view->SetFieldText(CMiniOeView::kPriceId, c.price);
+    view->SetFieldText(CMiniOeView::kAccountId, c.account);
+    view->SetFieldText(CMiniOeView::kDestId, c.dest);
+    m_dialogs.ExpectMessageBox(IDOK, c.shown);
+    ASSERT_TRUE(
+        si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CMiniOeView::kCmdTransmit));
+    EXPECT_EQ(CWnd::GetFocus(), view->GetDlgItem(c.focus)) << c.shown;
+  }
+  EXPECT_EQ(m_dialogs.Boxes().size(), std::size(cases));
+  Advance(200);
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), before);
+}
+
+TEST_F(MiniOeOnScreen, CtrlEnterSendsAndLoadsANewlyTypedSymbolFirst) {
+  CMiniOeView* view = OpenTicketOn("IBM");
+  ASSERT_NE(view, nullptr);
+  m_global->Settings.LevelTwo.AfterAction = 3;
+  FillOrder(*view, "100", "150.25", "DEMO1", "ARCA");
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  ASSERT_TRUE(si::PressKey(*m_presenter, Field(*view, CMiniOeView::kPriceId), Qt::Key_Return,
+                           Qt::ControlModifier));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == before + 1; }));
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().back().Sym, "IBM");
+  // A symbol typed over the loaded one is loaded, and its order goes once its quote is in.
+  EXPECT_TRUE(si::ReplaceText(*m_presenter, Field(*view, CMiniOeView::kSymbolId), "MSFT"));
+  EXPECT_TRUE(si::ReplaceText(*m_presenter, Field(*view, CMiniOeView::kQuantityId), "200"));
+  ASSERT_TRUE(si::PressKey(*m_presenter, Field(*view, CMiniOeView::kQuantityId), Qt::Key_Return,
+                           Qt::ControlModifier));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == before + 2; }))
+      << (m_dialogs.Boxes().empty() ? "" : m_dialogs.Boxes().back().text.Str());
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().back().Sym, "MSFT");
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().back().Qty, 200);
+}
+
+TEST_F(MiniOeOnScreen, ADeclinedConfirmationSendsNothingAndKeepsTheFields) {
+  CMiniOeView* view = OpenTicketOn("IBM");
+  ASSERT_NE(view, nullptr);
+  m_global->Settings.Misc.OrderConfirm = true;
+  FillOrder(*view, "300", "150.25", "DEMO1", "ARCA");
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    si::Settle(*m_presenter);
+    EXPECT_TRUE(si::ClickControl(*m_presenter, dialog->GetDlgItem(IDCANCEL)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(
+      si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CMiniOeView::kCmdTransmit));
+  EXPECT_EQ(m_dialogs.DialogsRun(), 1);
+  Advance(250);
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), before);
+  EXPECT_EQ(view->GetFieldText(CMiniOeView::kQuantityId), "300");
+  EXPECT_EQ(view->GetFieldText(CMiniOeView::kDestId), "ARCA");
+}
+
+TEST_F(MiniOeOnScreen, AltRSendsTheOrderWithTheAttributesChosen) {
+  CMiniOeView* view = OpenTicketOn("IBM");
+  ASSERT_NE(view, nullptr);
+  FillOrder(*view, "500", "150.25", "DEMO1", "ARCA");
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    si::Settle(*m_presenter);
+    EXPECT_TRUE(si::ReplaceText(
+        *m_presenter, dialog->GetDlgItem(COrderAttribDlg::kDisplay)->GetSafeHwnd(), "100"));
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(),
+                      ScreenshotFolder() / "mini-ticket-attributes.png");
+    EXPECT_TRUE(si::ClickControl(*m_presenter, dialog->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(
+      si::PressKey(*m_presenter, Field(*view, CMiniOeView::kPriceId), Qt::Key_R, Qt::AltModifier));
+  ASSERT_EQ(m_dialogs.DialogsRun(), 1);
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == before + 1; }));
+  const COrderMsg& sent = m_orderServer->GetOrderMsgs().back();
+  EXPECT_EQ(sent.Qty, 500);
+  EXPECT_EQ(sent.Display, 100);
+  // The attributes were for that one order only.
+  EXPECT_FALSE(m_global->FrameHub.OrderAttributes.IsSet());
+}
+
+}  // namespace

@@ -29,7 +29,6 @@
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/cache/SpreadInfo.h"
-#include "manager/maint/accounts/AcctListFrame.h"
 #include "manager/core/frame/AdjNetLiq.h"
 #include "manager/core/frame/BorrowListDialogs.h"
 #include "manager/core/frame/FilterColumnDlg.h"
@@ -38,7 +37,6 @@
 #include "manager/core/frame/MgrHilitePg.h"
 #include "manager/core/frame/RegistrationTableDlg.h"
 #include "manager/core/frame/SymLookupDlg.h"
-#include "manager/maint/traders/TraderListFrame.h"
 #include "manager/core/frame/ZevIdavView.h"
 #include "manager/core/login/EditPasswordDlg.h"
 #include "manager/core/login/LoginConnectionsDlg.h"
@@ -60,8 +58,10 @@
 #include "manager/maint/OrderMaintView.h"
 #include "manager/maint/TradeMaintFrame.h"
 #include "manager/maint/TradeMaintView.h"
+#include "manager/maint/accounts/AcctListFrame.h"
 #include "manager/maint/mail/MailMsgFrame.h"
 #include "manager/maint/mail/MailRecipientBar.h"
+#include "manager/maint/traders/TraderListFrame.h"
 #include "manager/market/AlertLegendDlg.h"
 #include "manager/market/SpreadDialogs.h"
 #include "manager/market/StockWatchFrame.h"
@@ -69,6 +69,7 @@
 #include "manager/market/SwColumns.h"
 #include "manager/quotes/SwStatusIcons.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
+#include "manager/trading/carded/CardedTeFrame.h"
 #include "manager/trading/history/OrderHistoryFrame.h"
 #include "manager/trading/history/OrderHistoryView.h"
 #include "manager/trading/hotkeys/HkButtonBarDlg.h"
@@ -82,6 +83,7 @@
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
 #include "manager/trading/leveltwo/MakerDialogs.h"
+#include "manager/trading/mini/MiniOeFrame.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
 #include "manager/trading/monitor/TmLegendDlg.h"
@@ -193,6 +195,16 @@ const std::map<UINT, std::function<HWND()>>& FrameOpeners() {
        [] {
          TheGlobal().StationCfg.Features |= 0x8;
          CBaseFrame* frame = TheGlobal().OpenTradeMaintWindow();
+         return frame ? frame->GetSafeHwnd() : nullptr;
+       }},
+      {CMiniOeFrame::kTemplate,
+       [] {
+         CBaseFrame* frame = TheGlobal().OpenMiniOeWindow("IBM");
+         return frame ? frame->GetSafeHwnd() : nullptr;
+       }},
+      {CCardedTeFrame::kTemplate,
+       [] {
+         CBaseFrame* frame = TheGlobal().OpenCardedTeWindow();
          return frame ? frame->GetSafeHwnd() : nullptr;
        }},
   };

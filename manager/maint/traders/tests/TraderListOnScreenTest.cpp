@@ -242,8 +242,8 @@ TEST_F(TraderListOnScreen, ANewTraderCopiesAnotherTradersSetUp) {
     m_dialogs.ExpectMessageBox(IDOK, "NOBODY");
     EXPECT_TRUE(
         screen_input::ClickControl(*m_presenter, Control(sheet, CTlGeneralPage::kCopyButton)));
-    EXPECT_TRUE(view.IsCopyPending());
-    EXPECT_TRUE(WaitFor([&] { return !view.IsCopyPending(); }));
+    // The answer may come while the click settles: what counts is that the copy ends, warned.
+    EXPECT_TRUE(WaitFor([&] { return !view.IsCopyPending() && !m_dialogs.HasUnusedScript(); }));
 
     EXPECT_TRUE(
         screen_input::ReplaceText(*m_presenter, Control(sheet, CTlGeneralPage::kCopyFrom), "ANN"));

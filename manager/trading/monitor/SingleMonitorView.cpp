@@ -25,6 +25,7 @@
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/Cursors.h"
+#include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/draw/DC.h"
@@ -47,6 +48,9 @@ constexpr char kClassLetters[] = {'E', 'O', 'F', 'X'};
 constexpr UINT kTextPrintedListNames[] = {3991, 3992, 3993, 3994};
 constexpr UINT kTextPrintedSelection = 3995;
 constexpr UINT kTextPrintedAll = 3996;
+// The row menu's record entry on order lists and on trade lists.
+constexpr UINT kTextRowOrder = 7480;
+constexpr UINT kTextRowTrade = 7481;
 
 using TmKey = SettingsRow<STmSettings>;
 
@@ -119,6 +123,31 @@ ON_COMMAND(32842, OnFilterOpen)
 ON_COMMAND(32843, OnFilterSave)
 ON_COMMAND(32844, OnFilterSaveAs)
 ON_COMMAND(32880, OnFilterToggle)
+ON_WM_RBUTTONDOWN()
+ON_COMMAND(CSingleMonitorView::kCmdRowRecord, OpenMaintenance)
+ON_UPDATE_COMMAND_UI(CSingleMonitorView::kCmdRowRecord, OnUpdateOneSelected)
+ON_COMMAND(CSingleMonitorView::kCmdCancelOrder, OnCancelOrderCommand)
+ON_UPDATE_COMMAND_UI(CSingleMonitorView::kCmdCancelOrder, OnUpdateCancelOrder)
+ON_COMMAND_RANGE(CSingleMonitorView::kCmdCancelAll, CSingleMonitorView::kCmdCancelAll,
+                 OnCancelFamilyCommand)
+ON_COMMAND_RANGE(CSingleMonitorView::kCmdCancelBuys, CSingleMonitorView::kCmdCancelAllSells,
+                 OnCancelFamilyCommand)
+ON_COMMAND_RANGE(CSingleMonitorView::kCmdCancelSelected, CSingleMonitorView::kCmdCancelSelected,
+                 OnCancelFamilyCommand)
+ON_COMMAND_RANGE(CSingleMonitorView::kCmdCancelAccount, CSingleMonitorView::kCmdCancelAccount,
+                 OnCancelFamilyCommand)
+ON_COMMAND_RANGE(CSingleMonitorView::kCmdCancelGroup, CSingleMonitorView::kCmdCancelGroup,
+                 OnCancelFamilyCommand)
+ON_UPDATE_COMMAND_UI_RANGE(CSingleMonitorView::kCmdCancelAll, CSingleMonitorView::kCmdCancelAll,
+                           OnUpdateCancelFamily)
+ON_UPDATE_COMMAND_UI_RANGE(CSingleMonitorView::kCmdCancelBuys,
+                           CSingleMonitorView::kCmdCancelAllSells, OnUpdateCancelFamily)
+ON_UPDATE_COMMAND_UI_RANGE(CSingleMonitorView::kCmdCancelSelected,
+                           CSingleMonitorView::kCmdCancelSelected, OnUpdateCancelFamily)
+ON_UPDATE_COMMAND_UI_RANGE(CSingleMonitorView::kCmdCancelAccount,
+                           CSingleMonitorView::kCmdCancelAccount, OnUpdateCancelFamily)
+ON_UPDATE_COMMAND_UI_RANGE(CSingleMonitorView::kCmdCancelGroup, CSingleMonitorView::kCmdCancelGroup,
+                           OnUpdateCancelFamily)
 END_MESSAGE_MAP()
 
 CSingleMonitorView::CSingleMonitorView() {
@@ -527,6 +556,39 @@ void CSingleMonitorView::OnRightClick(NMHDR* header, LRESULT* result) {
   palette->ShowWindow(SW_SHOWNOACTIVATE);
   SetFocus();
   palette->SetHideOnDeactivate(true);
+}
+
+void CSingleMonitorView::OnRButtonDown(UINT flags, CPoint point) {
+  CListWindowView::OnRButtonDown(flags, point);
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  ShowRowMenu(screen);
+}
+
+void CSingleMonitorView::ShowRowMenu(CPoint screen) {
+  CListCtrl& list = GetListCtrl();
+  const int item = FocusedItem();
+  if (item < 0 || !m_frame) return;
+  const DWORD_PTR data = list.GetItemData(item);
+  char instrument = 0;
+  if (IsOrderKind()) {
+    const auto* row = reinterpret_cast<const CTmOrderRow*>(data);
+    if (row && row->order) instrument = row->order->Instrument;
+  } else {
+    const auto* row = reinterpret_cast<const CTmTradeRow*>(data);
+    if (row && row->trade) instrument = row->trade->Instrument;
+  }
+  if (instrument == 0) return;
+  CMenu menu;
+  if (!menu.LoadMenu(kRowMenu)) return;
+  const int submenu = instrument == 'O' ? 1 : instrument == 'F' ? 2 : instrument == 'X' ? 3 : 0;
+  CMenu* popup = menu.GetSubMenu(submenu);
+  if (!popup) return;
+  constexpr UINT kCmdAllocate = 33454;
+  if (m_kind != kAll) popup->DeleteMenu(kCmdAllocate, MF_BYCOMMAND);
+  popup->ModifyMenu(kCmdRowRecord, MF_BYCOMMAND | MF_STRING, kCmdRowRecord,
+                    LoadResText(IsOrderKind() ? kTextRowOrder : kTextRowTrade));
+  popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, screen.x, screen.y, m_frame);
 }
 
 // --- Columns -------------------------------------------------------------------------------------

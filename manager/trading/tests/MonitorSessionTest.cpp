@@ -331,3 +331,61 @@ TEST_F(MonitorSession, ACaptionInTheInstancesColours) {
 }
 
 }  // namespace
+
+// The cancel families of the monitor's menu: each counts the open orders it takes, says so when
+// there are none, asks with the count while "MultiCxlConfirm" is on, and cancels each order by
+// its record id.
+TEST_F(MonitorSession, CancelFamiliesAskWithTheirCountAndCancelByRecordId) {
+  LogIn();
+  View& view = OpenMonitor();
+  ASSERT_NE(m_frame, nullptr);
+  CRecordingFrame ticket(101);
+  std::vector<int> ids;
+  for (const char side : {'B', 'S', 'B'}) {
+    COrderMsg order = DemoLimitOrder();
+    order.Side = side;
+    m_global->FrameHub.SendOrder(&order, &ticket, nullptr, true);
+    const std::size_t sent = ids.size() + 1;
+    ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrders().size() == sent; }));
+    ids.push_back(m_orderServer->GetOrders().back()->RecordId);
+    ASSERT_TRUE(WaitFor([&] { return view.FindOrderRow(ids.back()) != nullptr; }));
+  }
+  const auto cancelsSince = [&](std::size_t from) {
+    std::vector<int> cancelled;
+    const auto& msgs = m_orderServer->GetOrderMsgs();
+    for (std::size_t i = from; i < msgs.size(); ++i) {
+      EXPECT_TRUE(msgs[i].IsReason(MsgReasons::Cancel));
+      EXPECT_EQ(msgs[i].Qty, 0);
+      EXPECT_EQ(msgs[i].Acct, "DEMO1");
+      cancelled.push_back(msgs[i].RecordId);
+    }
+    std::sort(cancelled.begin(), cancelled.end());
+    return cancelled;
+  };
+  const auto command = [&](UINT id) { m_frame->SendMessage(WM_COMMAND, id); };
+  m_global->Settings.Misc.MultiCxlConfirm = true;
+  std::size_t mark = m_orderServer->GetOrderMsgs().size();
+
+  // None of the family: its text, nothing sent.
+  m_dialogs.ExpectMessageBox(IDOK, "no open short sell orders");
+  command(View::kCmdCancelShorts);
+  // Refused: nothing sent.
+  m_dialogs.ExpectMessageBox(IDNO, "Cancel the 2 open buy orders?");
+  command(View::kCmdCancelBuys);
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), mark);
+
+  m_dialogs.ExpectMessageBox(IDYES, "Cancel the 2 open buy orders?");
+  command(View::kCmdCancelBuys);
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == mark + 2; }));
+  EXPECT_EQ(cancelsSince(mark), (std::vector<int>{ids[0], ids[2]}));
+  ASSERT_TRUE(WaitFor([&] { return view.FindOrderRow(ids[2])->order->LvsQty == 0; }));
+
+  // Off, the family goes without a question, and only the orders still open.
+  m_global->Settings.Misc.MultiCxlConfirm = false;
+  mark = m_orderServer->GetOrderMsgs().size();
+  command(View::kCmdCancelAll);
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == mark + 1; }));
+  EXPECT_EQ(cancelsSince(mark), (std::vector<int>{ids[1]}));
+  ASSERT_TRUE(WaitFor([&] { return view.CountFamily(View::CancelFamily::All, "") == 0; }));
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}

@@ -3,10 +3,12 @@
 // so rows are never held across one: the families count before the question and take every row
 // afresh after it, by its record id or from the list as it then stands.
 
+#include <cstdint>
 #include <vector>
 
 #include "guilib/CodeTables.h"
 #include "manager/core/services/Formatting.h"
+#include "manager/core/services/MsgConversions.h"
 #include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyActionIds.h"
@@ -30,6 +32,12 @@ constexpr UINT kTextCall = 2940;
 constexpr UINT kTextPut = 2941;
 constexpr UINT kTextCancelAcctMenu = 3882;
 constexpr UINT kTextCancelGroupMenu = 7361;
+constexpr UINT kTextStatusQuestion = 3907;
+constexpr UINT kTextStatusCaption = 3908;
+constexpr UINT kTextStatusManyQuestion = 3909;
+constexpr UINT kTextStatusManyCaption = 3910;
+// Station right: the order may be changed (replaced) from the monitor.
+constexpr std::uint32_t kChangeOrdersRight = 0x40000000;
 
 // What each family asks and says; the side letters are those its rows must have (none: any).
 struct STmCancelFamilyTexts {
@@ -320,4 +328,83 @@ bool CSingleMonitorView::RunHotKey(UINT id) {
       break;
   }
   return true;
+}
+
+// --- Replace unchanged and status ----------------------------------------------------------------
+
+bool CSingleMonitorView::MayChangeOrders() const {
+  return m_global && (m_global->StationCfg.Features4 & kChangeOrdersRight) != 0;
+}
+
+bool CSingleMonitorView::MayReplaceRow(const CTmOrderRow* row) const {
+  return IsCancelable(row) && row->order->Status != OrderStatusNs::PendingCancel &&
+         row->order->Status != OrderStatusNs::PendingReplace;
+}
+
+void CSingleMonitorView::ReplaceUnchanged() {
+  const CTmOrderRow* row = FocusedOrderRow();
+  if (!MayChangeOrders() || !MayReplaceRow(row) || !m_frame) return;
+  COrderMsg replace;
+  CMsgConversions::OrderItemToMsg(&replace, row->order);
+  replace.ClearReason();
+  replace.AddReason(MsgReasons::Replace);
+  replace.Instrument = row->order->Instrument;
+  replace.ClOrdId.Empty();
+  replace.OldQty = row->order->Qty;
+  m_global->FrameHub.SendOrder(&replace, m_frame, nullptr, true);
+}
+
+void CSingleMonitorView::SendStatusRequest(const COrderUpdateItem& order) {
+  COrderMsg status;
+  status.AddReason(MsgReasons::Status);
+  status.Instrument = order.Instrument;
+  status.RecordId = order.RecordId;
+  status.Acct = order.Acct;
+  m_global->FrameHub.SendOrder(&status, m_frame, nullptr, true);
+}
+
+void CSingleMonitorView::RequestStatus() {
+  if (!IsOrderKind() || !m_global || !m_frame) return;
+  CListCtrl& list = GetListCtrl();
+  const bool confirm = m_global->Settings.Misc.StatusConfirm;
+  if (m_global->GetLoginStationType() != 'S' || list.GetSelectedCount() <= 1) {
+    const CTmOrderRow* row = FocusedOrderRow();
+    if (!row || !row->order) return;
+    const int recordId = row->order->RecordId;
+    if (confirm && !Ask(DescribeOrder(*row->order, kTextStatusQuestion),
+                        LoadResText(kTextStatusCaption), false)) {
+      return;
+    }
+    row = FindOrderRow(recordId);
+    if (row && row->order) SendStatusRequest(*row->order);
+    return;
+  }
+  if (confirm &&
+      !Ask(FormatResText(kTextStatusManyQuestion, static_cast<int>(list.GetSelectedCount())),
+           LoadResText(kTextStatusManyCaption), true)) {
+    return;
+  }
+  CWndGuard guard(this);
+  std::vector<int> recordIds;
+  for (LISTPOS pos = list.GetFirstSelectedItemPosition(); pos;) {
+    const auto* row =
+        reinterpret_cast<const CTmOrderRow*>(list.GetItemData(list.GetNextSelectedItem(pos)));
+    if (row && row->order && row->order->RecordId > 0) recordIds.push_back(row->order->RecordId);
+  }
+  for (int recordId : recordIds) {
+    if (!guard.IsAlive()) return;
+    const CTmOrderRow* row = FindOrderRow(recordId);
+    if (row && row->order) SendStatusRequest(*row->order);
+  }
+}
+
+void CSingleMonitorView::OnUpdateReplaceUnchanged(CCmdUI* cmd) {
+  cmd->Enable(MayChangeOrders() && GetListCtrl().GetSelectedCount() == 1 &&
+              MayReplaceRow(FocusedOrderRow()));
+}
+
+void CSingleMonitorView::OnUpdateRequestStatus(CCmdUI* cmd) {
+  const UINT selected = GetListCtrl().GetSelectedCount();
+  const bool many = m_global && m_global->GetLoginStationType() == 'S' && selected > 1;
+  cmd->Enable(IsOrderKind() && (selected == 1 || many));
 }

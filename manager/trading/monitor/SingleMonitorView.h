@@ -180,6 +180,13 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   // The focused item: the list's selection mark, else the one selected item; -1 for none.
   int FocusedItem() const;
   CTmOrderRow* FocusedOrderRow() const;
+  // The focused order sent again as it stands (a replace), with the station's change right.
+  void ReplaceUnchanged();
+  // Asks the server for the focused order's status, or for every selected one's on a station
+  // of type 'S'.
+  void RequestStatus();
+  static constexpr UINT kCmdReplaceUnchanged = 33244;
+  static constexpr UINT kCmdRequestStatus = 33382;
   // A hot key's command (either range); false when the id is no hot key's.
   bool RunHotKey(UINT id);
   // The row menu of the focused row tracked at a screen point.
@@ -313,6 +320,8 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   void OnCancelFamilyCommand(UINT id);
   void OnUpdateCancelOrder(CCmdUI* cmd);
   void OnUpdateCancelFamily(CCmdUI* cmd);
+  void OnUpdateReplaceUnchanged(CCmdUI* cmd);
+  void OnUpdateRequestStatus(CCmdUI* cmd);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -354,6 +363,9 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
                           bool byStation) const;
   CString CancelFamilyMenuText(CancelFamily family) const;
   static CancelFamily FamilyOfCommand(UINT id);
+  bool MayChangeOrders() const;
+  bool MayReplaceRow(const CTmOrderRow* row) const;
+  void SendStatusRequest(const COrderUpdateItem& order);
 
   CString LayoutFile() const;
   CString Section() const;

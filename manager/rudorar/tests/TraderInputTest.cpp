@@ -25,6 +25,7 @@
 #include "manager/trading/monitor/SingleMonitorView.h"
 #include "manager/trading/monitor/TmActionDlg.h"
 #include "manager/trading/monitor/TmColumns.h"
+#include "manager/trading/monitor/TmQuickChangeDlg.h"
 #include "manager/trading/positions/PositionSummaryFrame.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneView.h"
@@ -411,3 +412,71 @@ TEST_F(TraderInput, ATradeTypedIntoTradeMaintenanceIsSavedAtTheServer) {
 }
 
 }  // namespace
+
+// The row menu's Quick Change opens the box over the order; the arrow keys step its quantity by
+// the lot and its price by the tick, Ctrl+Enter sends the change as a replace of the order.
+TEST_F(TraderInput, TheQuickChangeBoxStepsAnOrderAndSendsTheChange) {
+  m_global->StationCfg.Features4 = 0x40000000;
+  auto* monitor = OpenFromMenu<CSingleMonitorFrame>(CMainFrame::kCmdOpenMonitor);
+  ASSERT_NE(monitor, nullptr);
+  CSingleMonitorView& rows = *monitor->GetView();
+  CListCtrl& list = rows.GetListCtrl();
+  COrderMsg order;
+  order.AddReason(MsgReasons::Create);
+  order.Instrument = 'E';
+  order.Acct = "DEMO1";
+  order.Sym = "IBM";
+  order.Side = 'B';
+  order.Qty = 100;
+  order.LmtPrice = 150.25;
+  order.PriceType = static_cast<int>(PriceTypes::Lmt);
+  order.Tif = 'D';
+  order.Dest = "ARCA";
+  m_global->FrameHub.SendOrder(&order, monitor, nullptr, true);
+  ASSERT_TRUE(WaitFor([&] { return !m_orderServer->GetOrders().empty(); }));
+  const int recordId = m_orderServer->GetOrders().front()->RecordId;
+  ASSERT_TRUE(WaitFor([&] { return rows.FindOrderRow(recordId) != nullptr; }));
+  const int item = rows.FindItemOf(rows.FindOrderRow(recordId));
+  ASSERT_GE(item, 0);
+  const HWND monitorTop = monitor->GetSafeHwnd();
+  const CPoint cell = CellPoint(list, item, 2);
+  ASSERT_TRUE(ClickAt(monitorTop, cell));
+
+  const double tick = m_global->GetTickSize("IBM", m_global->Settings.VurGeneral.PriceInc);
+  int lot = m_global->GetSymbolRoundLot("IBM");
+  if (lot <= 0) lot = m_global->Settings.VurGeneral.QtyInc;
+  ASSERT_GT(tick, 0);
+  CString shown;
+  m_dialogs.OnNextDialog([&](CWnd* box) {
+    const HWND h = box->GetSafeHwnd();
+    Press(h, Qt::Key_Up);
+    Press(h, Qt::Key_Up);
+    Press(h, Qt::Key_Right);
+    box->GetDlgItemText(CTmQuickChangeDlg::kTextId, shown);
+    Press(h, Qt::Key_Return, Qt::ControlModifier);
+  });
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  m_dialogs.ChoosePopupCommand(CSingleMonitorView::kCmdQuickChange);
+  ASSERT_TRUE(ClickAt(monitorTop, cell, Qt::RightButton));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() > before; }));
+  const COrderMsg change = m_orderServer->GetOrderMsgs()[before];
+  EXPECT_TRUE(change.IsReason(MsgReasons::Replace));
+  EXPECT_EQ(change.RecordId, recordId);
+  EXPECT_EQ(change.OldQty, 100);
+  EXPECT_EQ(change.Qty, 100 + lot);
+  EXPECT_EQ(change.LvsQty, 100 + lot);
+  EXPECT_NEAR(change.LmtPrice, 150.25 + 2 * tick, 1e-9);
+  EXPECT_TRUE(shown.Find(CString(std::to_string(100 + lot).c_str())) >= 0) << shown.GetString();
+
+  // Enter on an unchanged box sends nothing and says so.
+  Advance(1000);
+  m_dialogs.OnNextDialog(
+      [&](CWnd* box) { Press(box->GetSafeHwnd(), Qt::Key_Return, Qt::ControlModifier); });
+  m_dialogs.ExpectMessageBox(IDOK, "nothing was sent");
+  m_dialogs.ChoosePopupCommand(CSingleMonitorView::kCmdQuickChange);
+  ASSERT_TRUE(ClickAt(monitorTop, cell, Qt::RightButton));
+  si::Settle(*m_presenter);
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), before + 1);
+  EXPECT_EQ(rows.GetQuickChange(), nullptr);
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}

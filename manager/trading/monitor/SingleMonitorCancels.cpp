@@ -320,6 +320,9 @@ bool CSingleMonitorView::RunHotKey(UINT id) {
     case hotkeys::kActionCancelSellsAndShorts:
       CancelFamilyOrders(CancelFamily::AllSells);
       break;
+    case hotkeys::kActionChangeSelectedOrder:
+      QuickChange();
+      break;
     case hotkeys::kActionToggleFilter:
       OnFilterToggle();
       break;

@@ -36,6 +36,7 @@ class CCmdUI;
 class CSingleMonitorFrame;
 class CTradeListRplyMsg;
 class CTradeUpdateMsg;
+class CTmQuickChangeDlg;
 
 // The monitor's options as its section of the layout file keeps them (the columns, sort codes,
 // instrument switches and window placement apart); the initial values are the defaults.
@@ -185,6 +186,10 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   // Asks the server for the focused order's status, or for every selected one's on a station
   // of type 'S'.
   void RequestStatus();
+  // The quick-change box over the focused row; its quantity and price go out as a replace.
+  void QuickChange();
+  CTmQuickChangeDlg* GetQuickChange() const { return m_quickChange; }
+  static constexpr UINT kCmdQuickChange = 33348;
   static constexpr UINT kCmdReplaceUnchanged = 33244;
   static constexpr UINT kCmdRequestStatus = 33382;
   // A hot key's command (either range); false when the id is no hot key's.
@@ -322,6 +327,7 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   void OnUpdateCancelFamily(CCmdUI* cmd);
   void OnUpdateReplaceUnchanged(CCmdUI* cmd);
   void OnUpdateRequestStatus(CCmdUI* cmd);
+  void OnUpdateQuickChange(CCmdUI* cmd);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -365,6 +371,9 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   static CancelFamily FamilyOfCommand(UINT id);
   bool MayChangeOrders() const;
   bool MayReplaceRow(const CTmOrderRow* row) const;
+  bool MayQuickChange(const CTmOrderRow* row) const;
+  // The quick-change box while it is open.
+  CTmQuickChangeDlg* m_quickChange = nullptr;
   void SendStatusRequest(const COrderUpdateItem& order);
 
   CString LayoutFile() const;

@@ -12,7 +12,9 @@
 #include "manager/trading/monitor/TmActionDlg.h"
 #include "manager/trading/monitor/TmBars.h"
 #include "manager/trading/monitor/TmLegendDlg.h"
+#include "manager/trading/monitor/TmQuickChangeDlg.h"
 #include "msglib/admin/AcctItem.h"
+#include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderTradeListMsgs.h"
 #include "msglib/orders/OrderUpdateMsg.h"
 #include "msglib/orders/TradeAllocMsgs.h"
@@ -966,3 +968,37 @@ TEST(MonitorPrinting, ColumnsPrintWithThePagesOwnAlignment) {
 }
 
 }  // namespace
+
+// The quick-change box's arrow steps: never a negative quantity, and a negative price only for a
+// multi-leg option parent, whose price is a net price.
+TEST_F(Monitor, QuickChangeStepsStopAtZeroExceptForAComplexParentsPrice) {
+  m_global->Settings.VurGeneral.QtyInc = 100;
+  m_global->Settings.VurGeneral.PriceInc = 0.01;
+  struct Case {
+    const char* what;
+    bool complex;
+    int qty;
+    double price;
+    UINT key;
+    int expectQty;
+    double expectPrice;
+  };
+  const Case cases[] = {
+      {"left below a step", false, 50, 1.0, VK_LEFT, 0, 1.0},
+      {"right by a step", false, 50, 1.0, VK_RIGHT, 150, 1.0},
+      {"down below a tick", false, 100, 0.005, VK_DOWN, 100, 0},
+      {"up by a tick", false, 100, 1.0, VK_UP, 100, 1.01},
+      {"down below zero, complex parent", true, 100, 0.005, VK_DOWN, 100, -0.005},
+  };
+  for (const Case& c : cases) {
+    COrderUpdateItem order;
+    order.Sym = "IBM";
+    order.Qty = c.qty;
+    order.Instrument = c.complex ? 'O' : 'E';
+    if (c.complex) order.OrderFlags2 = COrderMsg::kFlag2ComplexOption;
+    CTmQuickChangeDlg box(m_global.get(), order, c.price, nullptr);
+    EXPECT_TRUE(box.Step(c.key)) << c.what;
+    EXPECT_EQ(box.GetQty(), c.expectQty) << c.what;
+    EXPECT_NEAR(box.GetPrice(), c.expectPrice, 1e-9) << c.what;
+  }
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "guilib/ControlPaint.h"
 #include "guilib/DragAndDropInfo.h"
@@ -124,6 +125,8 @@ ON_COMMAND(32843, OnFilterSave)
 ON_COMMAND(32844, OnFilterSaveAs)
 ON_COMMAND(32880, OnFilterToggle)
 ON_WM_RBUTTONDOWN()
+ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
+ON_COMMAND(ID_EDIT_SELECT_ALL, OnEditSelectAll)
 ON_COMMAND(CSingleMonitorView::kCmdQuickChange, QuickChange)
 ON_UPDATE_COMMAND_UI(CSingleMonitorView::kCmdQuickChange, OnUpdateQuickChange)
 ON_COMMAND(CSingleMonitorView::kCmdReplaceUnchanged, ReplaceUnchanged)
@@ -562,6 +565,55 @@ void CSingleMonitorView::OnRightClick(NMHDR* header, LRESULT* result) {
   palette->ShowWindow(SW_SHOWNOACTIVATE);
   SetFocus();
   palette->SetHideOnDeactivate(true);
+}
+
+CString CSingleMonitorView::CopySelectedRows() const {
+  CListCtrl& list = GetListCtrl();
+  CHeaderCtrl* header = list.GetHeaderCtrl();
+  const int count = header ? header->GetItemCount() : 0;
+  if (list.GetSelectedCount() == 0 || count == 0) return {};
+  std::vector<int> order(static_cast<std::size_t>(count));
+  list.GetColumnOrderArray(order.data(), count);
+  // The titles of the shown columns before the filler; the expander's empty title still takes
+  // its place, so titles and cells line up under a tab.
+  CString text;
+  for (int position = 0; position < count; ++position) {
+    const int column = order[static_cast<std::size_t>(position)];
+    if (column == GetFillerIndex() || list.GetColumnWidth(column) <= 0) continue;
+    if (position > 0) text += "\t";
+    text += GetHeadingText(column);
+  }
+  if (!text.IsEmpty()) text += "\r\n";
+  bool firstRow = true;
+  for (LISTPOS pos = list.GetFirstSelectedItemPosition(); pos;) {
+    const int item = list.GetNextSelectedItem(pos);
+    if (!firstRow) text += "\r\n";
+    firstRow = false;
+    for (int position = 0; position < count; ++position) {
+      if (position > 0) text += "\t";
+      text += CellText(item, order[static_cast<std::size_t>(position)]);
+    }
+  }
+  return text;
+}
+
+void CSingleMonitorView::OnEditCopy() {
+  const CString text = CopySelectedRows();
+  if (text.IsEmpty()) return;
+  // The clipboard keeps the source.
+  auto* source = new COleDataSource;
+  if (!source->CacheGlobalData(CF_UNICODETEXT, GlobalAllocUnicodeText(text))) {
+    delete source;
+    return;
+  }
+  source->SetClipboard();
+}
+
+void CSingleMonitorView::OnEditSelectAll() {
+  CListCtrl& list = GetListCtrl();
+  for (int item = 0; item < list.GetItemCount(); ++item) {
+    list.SetItemState(item, LVIS_SELECTED, LVIS_SELECTED);
+  }
 }
 
 void CSingleMonitorView::OnRButtonDown(UINT flags, CPoint point) {

@@ -158,6 +158,11 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   // cancel sent less than ten seconds ago.
   bool MayCancelRow(const CTmOrderRow* row) const;
 
+  // The selected rows as tab-separated text for the clipboard: a line of the shown columns'
+  // titles, then one line a row of every column's cell, lines apart by "\r\n"; empty without
+  // a selection.
+  CString CopySelectedRows() const;
+
   // ---- Cancels
   static constexpr UINT kCmdCancelOrder = 33384;
   static constexpr UINT kCmdCancelSelected = 33440;
@@ -321,6 +326,8 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   void OnFilterSaveAs();
   void OnFilterToggle();
   void OnRButtonDown(UINT flags, CPoint point);
+  void OnEditCopy();
+  void OnEditSelectAll();
   void OnCancelOrderCommand() { CancelOrder(); }
   void OnCancelFamilyCommand(UINT id);
   void OnUpdateCancelOrder(CCmdUI* cmd);

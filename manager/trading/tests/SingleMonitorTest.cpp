@@ -29,6 +29,7 @@
 #include "platform/ui/core/Input.h"
 #include "platform/ui/draw/DisplayList.h"
 #include "platform/ui/frames/ProgressWnd.h"
+#include "platform/ui/services/Clipboard.h"
 #include "platform/ui/services/HeadlessScreen.h"
 #include "platform/ui/services/PrintService.h"
 #include "platform/ui/wrappers/TabCtrl.h"
@@ -1001,4 +1002,41 @@ TEST_F(Monitor, QuickChangeStepsStopAtZeroExceptForAComplexParentsPrice) {
     EXPECT_EQ(box.GetQty(), c.expectQty) << c.what;
     EXPECT_NEAR(box.GetPrice(), c.expectPrice, 1e-9) << c.what;
   }
+}
+
+// The copy: a line of titles, then one line a selected row, tab-separated. The expander's empty
+// cell leads every line, so each first value follows a tab; no line break after the last row.
+TEST_F(Monitor, CopyGivesTitlesThenTheSelectedRowsUnderTheirTabs) {
+  Open();
+  Push(OrderMsg(130, "", 100));
+  Push(OrderMsg(131, "", 0, "ACC2"));
+  CListCtrl& list = m_view->GetListCtrl();
+  EXPECT_TRUE(m_view->CopySelectedRows().IsEmpty()) << "nothing selected, nothing copied";
+  m_frame->SendMessage(WM_COMMAND, ID_EDIT_SELECT_ALL);
+  ASSERT_EQ(list.GetSelectedCount(), 2u);
+  const CString text = m_view->CopySelectedRows();
+  std::vector<CString> lines;
+  for (int start = 0;;) {
+    const int end = text.Find("\r\n", start);
+    lines.push_back(end < 0 ? text.Mid(start) : text.Mid(start, end - start));
+    if (end < 0) break;
+    start = end + 2;
+  }
+  ASSERT_EQ(lines.size(), 3u) << text.GetString();
+  EXPECT_EQ(lines[0].Left(1), "\t");
+  EXPECT_GE(lines[0].Find(m_view->GetHeadingText(m_view->ColumnIndexOf(8))), 0);
+  for (int item = 0; item < 2; ++item) {
+    const CString& line = lines[static_cast<std::size_t>(item) + 1];
+    EXPECT_EQ(line.Left(1), "\t");
+    EXPECT_GE(line.Find("\tIBM\t"), 0) << line.GetString();
+    EXPECT_GE(line.Find(m_view->CellText(item, m_view->ColumnIndexOf(15))), 0);
+  }
+  EXPECT_NE(text.Right(2), "\r\n");
+  // The copy command puts that text on the clipboard.
+  m_frame->SendMessage(WM_COMMAND, ID_EDIT_COPY);
+  CString copied;
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  ReadTextBlock(GetClipboardData(CF_UNICODETEXT), CF_UNICODETEXT, 1 << 16, copied);
+  CloseClipboard();
+  EXPECT_EQ(copied, text);
 }

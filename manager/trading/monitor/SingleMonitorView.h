@@ -162,6 +162,14 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   // titles, then one line a row of every column's cell, lines apart by "\r\n"; empty without
   // a selection.
   CString CopySelectedRows() const;
+  // The selected rows comma-separated, one line a row ("\r\n" after every row but the list's
+  // last): each data column in its place, a cell holding a comma or a quote quoted.
+  CString CsvLines() const;
+  // Those lines written to `path` as UTF-16 with a final zero character; the trader is told
+  // how it went.
+  bool ExportRowsText(const CString& path);
+  static constexpr UINT kCmdExportAll = 32924;
+  static constexpr UINT kCmdExportSelected = 33270;
 
   // ---- Cancels
   static constexpr UINT kCmdCancelOrder = 33384;
@@ -328,6 +336,8 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   void OnRButtonDown(UINT flags, CPoint point);
   void OnEditCopy();
   void OnEditSelectAll();
+  void OnExportRows(UINT id);
+  void OnUpdateExportRows(CCmdUI* cmd);
   void OnCancelOrderCommand() { CancelOrder(); }
   void OnCancelFamilyCommand(UINT id);
   void OnUpdateCancelOrder(CCmdUI* cmd);

@@ -1040,3 +1040,42 @@ TEST_F(Monitor, CopyGivesTitlesThenTheSelectedRowsUnderTheirTabs) {
   CloseClipboard();
   EXPECT_EQ(copied, text);
 }
+
+// The comma-separated export: every data column keeps its place (an empty cell leaves its comma),
+// a cell with a comma or a quote is quoted with its quotes doubled, and the file is UTF-16 with a
+// line break after every row but the list's last and a final zero character.
+TEST_F(Monitor, ExportWritesEveryColumnInItsPlaceAndQuotesWhatNeedsIt) {
+  Open();
+  COrderUpdateMsg odd = OrderMsg(141, "", 100);
+  odd.Sym = "BRK,\"B\"";
+  Push(OrderMsg(140, "", 100));
+  Push(odd);
+  Push(OrderMsg(142, "", 100));
+  CListCtrl& list = m_view->GetListCtrl();
+  ASSERT_EQ(list.GetItemCount(), 3);
+  // The two rows above the last one.
+  for (int item = 0; item < 3; ++item) {
+    list.SetItemState(item, item < 2 ? LVIS_SELECTED : 0, LVIS_SELECTED);
+  }
+  const CString lines = m_view->CsvLines();
+  EXPECT_GE(lines.Find(",\"BRK,\"\"B\"\"\","), 0) << lines.GetString();
+  EXPECT_EQ(lines.Right(2), "\r\n") << "the list's last item was not exported";
+  // Both rows have as many fields, the quoted comma apart.
+  const int split = lines.Find("\r\n");
+  CString first = lines.Left(split);
+  CString second = lines.Mid(split + 2, lines.GetLength() - split - 4);
+  if (second.Find("BRK") >= 0) std::swap(first, second);
+  first.Replace("\"BRK,\"\"B\"\"\"", "BRK");
+  EXPECT_EQ(first.Remove(','), second.Remove(','));
+
+  m_view->m_settings.sameExpFile = true;
+  m_view->m_settings.exportFile = "rows.csv";
+  m_frame->SendMessage(WM_COMMAND, View::kCmdExportAll);
+  const std::string bytes = ReadBytes("rows.csv");
+  ASSERT_GE(bytes.size(), 4u);
+  EXPECT_NE(bytes.substr(0, 2), "\xFF\xFE") << "no byte-order mark";
+  EXPECT_EQ(bytes.substr(bytes.size() - 2), std::string("\0\0", 2)) << "a final zero character";
+  // Every row now, the last without a line break before the zero.
+  EXPECT_NE(bytes.substr(bytes.size() - 6, 4), std::string("\r\0\n\0", 4));
+  EXPECT_EQ(list.GetSelectedCount(), 3u);
+}

@@ -1079,3 +1079,19 @@ TEST_F(Monitor, ExportWritesEveryColumnInItsPlaceAndQuotesWhatNeedsIt) {
   EXPECT_NE(bytes.substr(bytes.size() - 6, 4), std::string("\r\0\n\0", 4));
   EXPECT_EQ(list.GetSelectedCount(), 3u);
 }
+
+// An account's cancel counts what it sends: with the station filter on, another station's
+// orders of that account are neither counted in the question nor cancelled.
+TEST_F(Monitor, AnAccountsCancelCountsOnlyTheOrdersItWouldSend) {
+  Open();
+  COrderUpdateMsg other = OrderMsg(151, "", 100);
+  other.Station = "OTHER";
+  Push(OrderMsg(150, "", 100));
+  Push(other);
+  Push(OrderMsg(152, "", 100, "ACC2"));
+  using F = View::CancelFamily;
+  EXPECT_EQ(m_view->CountFamily(F::Account, "ACC1"), 2);
+  m_global->Settings.Misc.CxlAllByTrader = true;
+  EXPECT_EQ(m_view->CountFamily(F::Account, "ACC1"), 1);
+  EXPECT_EQ(m_view->CountFamily(F::All, ""), 2);
+}

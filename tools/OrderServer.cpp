@@ -363,6 +363,17 @@ void COrderServer::OnOrder(CServerSession& session, CBaseMsg* received) {
     OnCancel(session, order);
     return;
   }
+  if (order.IsReason(MsgReasons::Status)) {
+    // A status request is answered with the order as it stands; an unknown order gets nothing.
+    for (const auto& o : m_orders) {
+      if (o->RecordId == order.RecordId && o->Station == session.user) {
+        COrderUpdateMsg update = OrderUpdateOf(*o);
+        session.Send(update);
+        break;
+      }
+    }
+    return;
+  }
   // The exchange's rules as this server plays them: an order that asks for their check comes
   // back for the trader's answer, under the thirty-second rule only while a like order of the
   // station is younger than thirty seconds.

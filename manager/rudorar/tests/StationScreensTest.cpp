@@ -88,6 +88,7 @@
 #include "manager/trading/monitor/SingleMonitorView.h"
 #include "manager/trading/monitor/TmLegendDlg.h"
 #include "manager/trading/monitor/TmPages.h"
+#include "manager/trading/monitor/TmQuickChangeDlg.h"
 #include "manager/trading/positions/PositionSummaryFrame.h"
 #include "manager/trading/positions/PositionSummaryView.h"
 #include "manager/trading/positions/PsPages.h"
@@ -298,9 +299,10 @@ TEST_F(StationScreens, EveryWindowIsShownAsTheModelPaintsIt) {
     // on this station the window keeps it hidden, so it has no picture of its own. The desk bar
     // is one list that fills it, with nothing of the bar's own to compare: its picture is taken
     // inside the level 2 window. The messenger's recipient bar is all drawn controls over a
-    // bare background, so it too is compared inside its window.
+    // bare background, so it too is compared inside its window. The monitor's quick-change box
+    // is one line that its opener sizes to the text: its picture is taken open over an order.
     if (id != CL2HkButtonBar::kTemplate && id != CL2DeskBar::kTemplate &&
-        id != CMailRecipientDlgBar::kTemplate) {
+        id != CMailRecipientDlgBar::kTemplate && id != CTmQuickChangeDlg::kTemplate) {
       Check(dialog.GetSafeHwnd(), "dialog-" + std::to_string(id),
             TitleOf(dialog.GetSafeHwnd()).Str());
     }
@@ -434,6 +436,41 @@ TEST_F(StationScreens, TheMonitorListsOrdersInTheirStatesAndATrade) {
   ASSERT_NE(view, nullptr);
   ASSERT_EQ(view->GetListCtrl().GetItemCount(), 5);
   Check(frame->GetSafeHwnd(), "monitor-all-orders", "Order monitor: all orders");
+  // The quick-change box over the IBM order, stepped once up in price and quantity.
+  m_global->StationCfg.Features4 = 0x40000000;
+  m_global->Settings.VurGeneral.QtyInc = 100;
+  m_global->Settings.VurGeneral.PriceInc = 0.01;
+  CListCtrl& list = view->GetListCtrl();
+  const int ibm = view->FindItemOf(view->FindOrderRow(1001));
+  ASSERT_GE(ibm, 0);
+  for (int i = 0; i < list.GetItemCount(); ++i) list.SetItemState(i, 0, LVIS_SELECTED);
+  list.SetItemState(ibm, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  list.SetSelectionMark(ibm);
+  ASSERT_EQ(list.GetSelectedCount(), 1u);
+  bool boxShown = false;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto* box = dynamic_cast<CTmQuickChangeDlg*>(dialog);
+    ASSERT_NE(box, nullptr);
+    box->Step(VK_UP);
+    box->Step(VK_RIGHT);
+    boxShown = true;
+    // Too small a box for the colour sampling of Check: the picture alone.
+    m_loop->PumpPending();
+    const QImage shot = m_presenter->Screenshot(box->GetSafeHwnd());
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_TRUE(shot.save(QString::fromStdString((m_shots / "monitor-quick-change.png").string())));
+    m_index.emplace_back("monitor-quick-change", "Order monitor: quick change box");
+    CString text;
+    box->GetDlgItemText(CTmQuickChangeDlg::kTextId, text);
+    EXPECT_EQ(text, "600 @ 150.26");
+    box->EndDialog(IDCANCEL);
+  });
+  view->QuickChange();
+  EXPECT_TRUE(boxShown);
+  // The row menu of that order, as the desktop shows it.
+  CheckMenu("monitor-row-menu", "Order monitor: row menu of an open order",
+            [&] { view->ShowRowMenu(CPoint(120, 120)); });
+  list.SetItemState(ibm, 0, LVIS_SELECTED | LVIS_FOCUSED);
   view->SelectList(CSingleMonitorView::kTrade);
   m_loop->PumpPending();
   ASSERT_EQ(view->GetListCtrl().GetItemCount(), 1);

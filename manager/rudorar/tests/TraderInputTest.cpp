@@ -25,6 +25,7 @@
 #include "manager/trading/monitor/SingleMonitorView.h"
 #include "manager/trading/monitor/TmActionDlg.h"
 #include "manager/trading/monitor/TmColumns.h"
+#include "manager/trading/monitor/TmQuickChangeDlg.h"
 #include "manager/trading/positions/PositionSummaryFrame.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneView.h"
@@ -249,12 +250,16 @@ TEST_F(TraderInput, AnOrderTypedIntoTheTicketIsSentListedAndCancelled) {
   EXPECT_EQ(sent.Dest, "ARCA");
   EXPECT_DOUBLE_EQ(sent.LmtPrice, bid);
 
-  // A second order sent by the keypad's Enter.
+  // A second order sent by the keypad's Enter, a third by the button again.
   typeOrder("200");
   ASSERT_TRUE(Press(top, Qt::Key_Enter, Qt::KeypadModifier));
   ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() > before + 1; }));
   const COrderMsg second = m_orderServer->GetOrderMsgs()[before + 1];
   EXPECT_EQ(second.Qty, 200);
+  typeOrder("300");
+  ASSERT_TRUE(Click(form.SendButton().GetSafeHwnd()));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() > before + 2; }));
+  const COrderMsg third = m_orderServer->GetOrderMsgs()[before + 2];
 
   // Alt+R, the station's accelerator, asks for the next order's attributes; Cancel sends none.
   bool asked = false;
@@ -264,7 +269,7 @@ TEST_F(TraderInput, AnOrderTypedIntoTheTicketIsSentListedAndCancelled) {
   });
   ASSERT_TRUE(Press(top, Qt::Key_R, Qt::AltModifier));
   EXPECT_TRUE(asked) << "Alt+R did not ask for the order's attributes";
-  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), before + 2);
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), before + 3);
 
   auto* monitor = OpenFromMenu<CSingleMonitorFrame>(CMainFrame::kCmdOpenMonitor);
   ASSERT_NE(monitor, nullptr);
@@ -278,34 +283,69 @@ TEST_F(TraderInput, AnOrderTypedIntoTheTicketIsSentListedAndCancelled) {
     }
     return -1;
   };
-  ASSERT_TRUE(WaitFor([&] { return rowOf(sent) >= 0 && rowOf(second) >= 0; }));
+  const auto recordOf = [&](int item) {
+    return reinterpret_cast<const CTmOrderRow*>(list.GetItemData(item))->order->RecordId;
+  };
+  ASSERT_TRUE(WaitFor([&] { return rowOf(sent) >= 0 && rowOf(second) >= 0 && rowOf(third) >= 0; }));
+  // A cancel names the order by its record id and account only.
+  const auto expectCancelOf = [&](const COrderMsg& cancel, int recordId) {
+    EXPECT_TRUE(cancel.IsReason(MsgReasons::Cancel));
+    EXPECT_EQ(cancel.RecordId, recordId);
+    EXPECT_EQ(cancel.Acct, "DEMO1");
+    EXPECT_EQ(cancel.Qty, 0);
+    EXPECT_EQ(cancel.Side, 0);
+  };
   const int first = rowOf(sent);
   const HWND monitorTop = monitor->GetSafeHwnd();
   const CPoint cell = CellPoint(list, first, 2);
   ASSERT_TRUE(ClickAt(monitorTop, cell));
   EXPECT_EQ(list.GetSelectedCount(), 1u);
   EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), first);
+  // The right click shows the row menu (let go here) and the action palette.
+  m_dialogs.ChoosePopupCommand(0);
   ASSERT_TRUE(ClickAt(monitorTop, cell, Qt::RightButton));
+  ASSERT_FALSE(m_dialogs.Popups().empty()) << "the right click shows the row menu";
   CTmActionDlg* palette = monitor->GetActionDlg();
   ASSERT_NE(palette, nullptr);
   ASSERT_TRUE(palette->IsWindowVisible()) << "the right click shows the action palette";
   const std::size_t beforeCancel = m_orderServer->GetOrderMsgs().size();
   ASSERT_TRUE(Click(palette->GetDlgItem(CTmActionDlg::kCancel)->GetSafeHwnd()));
   ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() > beforeCancel; }));
-  const COrderMsg cancel = m_orderServer->GetOrderMsgs()[beforeCancel];
-  EXPECT_TRUE(cancel.IsReason(MsgReasons::Cancel));
-  EXPECT_EQ(cancel.Qty, 100);
+  expectCancelOf(m_orderServer->GetOrderMsgs()[beforeCancel], recordOf(first));
 
-  // The other row's cancel cell, drawn as a button, cancels its order when clicked.
+  // With "CxlConfirm" on, the row menu's Cancel Order asks first, describing the order.
+  m_global->Settings.Misc.CxlConfirm = true;
+  const int middle = rowOf(second);
+  ASSERT_GE(middle, 0);
+  const CPoint middleCell = CellPoint(list, middle, 2);
+  ASSERT_TRUE(ClickAt(monitorTop, middleCell));
+  m_dialogs.ChoosePopupCommand(CSingleMonitorView::kCmdCancelOrder);
+  m_dialogs.ExpectMessageBox(IDYES, "200 IBM");
+  ASSERT_TRUE(ClickAt(monitorTop, middleCell, Qt::RightButton));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() > beforeCancel + 1; }));
+  expectCancelOf(m_orderServer->GetOrderMsgs()[beforeCancel + 1], recordOf(middle));
+
+  // The last row's cancel cell, drawn as a button, asks too: No sends nothing, Yes cancels.
   const int cancelColumn = rows.ColumnIndexOf(TmColumns::kOrderCancel);
   ASSERT_GE(cancelColumn, 0) << "the monitor shows its cancel column";
-  const int other = rowOf(second);
-  ASSERT_GE(other, 0);
-  ASSERT_TRUE(ClickAt(monitorTop, CellPoint(list, other, cancelColumn)));
-  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() > beforeCancel + 1; }));
-  const COrderMsg& cellCancel = m_orderServer->GetOrderMsgs()[beforeCancel + 1];
-  EXPECT_TRUE(cellCancel.IsReason(MsgReasons::Cancel));
-  EXPECT_EQ(cellCancel.Qty, 200);
+  const int last = rowOf(third);
+  ASSERT_GE(last, 0);
+  m_dialogs.ExpectMessageBox(IDNO, "300 IBM");
+  ASSERT_TRUE(ClickAt(monitorTop, CellPoint(list, last, cancelColumn)));
+  si::Settle(*m_presenter);
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), beforeCancel + 2);
+  m_dialogs.ExpectMessageBox(IDYES, "300 IBM");
+  ASSERT_TRUE(ClickAt(monitorTop, CellPoint(list, last, cancelColumn)));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() > beforeCancel + 2; }));
+  expectCancelOf(m_orderServer->GetOrderMsgs()[beforeCancel + 2], recordOf(last));
+  // The server answers each cancel: the rows show their orders done.
+  ASSERT_TRUE(WaitFor([&] {
+    for (const int item : {first, middle, last}) {
+      if (reinterpret_cast<const CTmOrderRow*>(list.GetItemData(item))->order->LvsQty != 0)
+        return false;
+    }
+    return true;
+  }));
   EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
 }
 
@@ -372,3 +412,71 @@ TEST_F(TraderInput, ATradeTypedIntoTradeMaintenanceIsSavedAtTheServer) {
 }
 
 }  // namespace
+
+// The row menu's Quick Change opens the box over the order; the arrow keys step its quantity by
+// the lot and its price by the tick, Ctrl+Enter sends the change as a replace of the order.
+TEST_F(TraderInput, TheQuickChangeBoxStepsAnOrderAndSendsTheChange) {
+  m_global->StationCfg.Features4 = 0x40000000;
+  auto* monitor = OpenFromMenu<CSingleMonitorFrame>(CMainFrame::kCmdOpenMonitor);
+  ASSERT_NE(monitor, nullptr);
+  CSingleMonitorView& rows = *monitor->GetView();
+  CListCtrl& list = rows.GetListCtrl();
+  COrderMsg order;
+  order.AddReason(MsgReasons::Create);
+  order.Instrument = 'E';
+  order.Acct = "DEMO1";
+  order.Sym = "IBM";
+  order.Side = 'B';
+  order.Qty = 100;
+  order.LmtPrice = 150.25;
+  order.PriceType = static_cast<int>(PriceTypes::Lmt);
+  order.Tif = 'D';
+  order.Dest = "ARCA";
+  m_global->FrameHub.SendOrder(&order, monitor, nullptr, true);
+  ASSERT_TRUE(WaitFor([&] { return !m_orderServer->GetOrders().empty(); }));
+  const int recordId = m_orderServer->GetOrders().front()->RecordId;
+  ASSERT_TRUE(WaitFor([&] { return rows.FindOrderRow(recordId) != nullptr; }));
+  const int item = rows.FindItemOf(rows.FindOrderRow(recordId));
+  ASSERT_GE(item, 0);
+  const HWND monitorTop = monitor->GetSafeHwnd();
+  const CPoint cell = CellPoint(list, item, 2);
+  ASSERT_TRUE(ClickAt(monitorTop, cell));
+
+  const double tick = m_global->GetTickSize("IBM", m_global->Settings.VurGeneral.PriceInc);
+  int lot = m_global->GetSymbolRoundLot("IBM");
+  if (lot <= 0) lot = m_global->Settings.VurGeneral.QtyInc;
+  ASSERT_GT(tick, 0);
+  CString shown;
+  m_dialogs.OnNextDialog([&](CWnd* box) {
+    const HWND h = box->GetSafeHwnd();
+    Press(h, Qt::Key_Up);
+    Press(h, Qt::Key_Up);
+    Press(h, Qt::Key_Right);
+    box->GetDlgItemText(CTmQuickChangeDlg::kTextId, shown);
+    Press(h, Qt::Key_Return, Qt::ControlModifier);
+  });
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  m_dialogs.ChoosePopupCommand(CSingleMonitorView::kCmdQuickChange);
+  ASSERT_TRUE(ClickAt(monitorTop, cell, Qt::RightButton));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() > before; }));
+  const COrderMsg change = m_orderServer->GetOrderMsgs()[before];
+  EXPECT_TRUE(change.IsReason(MsgReasons::Replace));
+  EXPECT_EQ(change.RecordId, recordId);
+  EXPECT_EQ(change.OldQty, 100);
+  EXPECT_EQ(change.Qty, 100 + lot);
+  EXPECT_EQ(change.LvsQty, 100 + lot);
+  EXPECT_NEAR(change.LmtPrice, 150.25 + 2 * tick, 1e-9);
+  EXPECT_TRUE(shown.Find(CString(std::to_string(100 + lot).c_str())) >= 0) << shown.GetString();
+
+  // Enter on an unchanged box sends nothing and says so.
+  Advance(1000);
+  m_dialogs.OnNextDialog(
+      [&](CWnd* box) { Press(box->GetSafeHwnd(), Qt::Key_Return, Qt::ControlModifier); });
+  m_dialogs.ExpectMessageBox(IDOK, "nothing was sent");
+  m_dialogs.ChoosePopupCommand(CSingleMonitorView::kCmdQuickChange);
+  ASSERT_TRUE(ClickAt(monitorTop, cell, Qt::RightButton));
+  si::Settle(*m_presenter);
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), before + 1);
+  EXPECT_EQ(rows.GetQuickChange(), nullptr);
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}

@@ -289,6 +289,11 @@ BOOL CSingleMonitorFrame::PreTranslateMessage(MSG* msg) {
   return CFrameWnd::PreTranslateMessage(msg);  // NOLINT(bugprone-parent-virtual-call)
 }
 
+BOOL CSingleMonitorFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (m_view && lParam == 0 && m_view->RunHotKey(LOWORD(wParam))) return TRUE;
+  return CBaseFrame::OnCommand(wParam, lParam);
+}
+
 void CSingleMonitorFrame::OnInstSwitch(UINT id) {
   if (m_instBar) m_instBar->OnSwitch(id);
 }

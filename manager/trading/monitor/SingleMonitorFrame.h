@@ -121,6 +121,8 @@ class CSingleMonitorFrame : public CBaseFrame {
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   // Escape ends link mode; Ctrl+Tab, Ctrl+Shift+Tab and Ctrl+arrows walk the windows.
   BOOL PreTranslateMessage(MSG* msg) override;
+  // Hot keys arrive here as commands; the view runs the monitor's own.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   int OnCreate(LPCREATESTRUCT cs);
   // A double click on the status bar's mail pane opens the mail.
   void OnLButtonDblClk(UINT flags, CPoint point);

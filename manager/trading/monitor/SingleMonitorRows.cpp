@@ -12,6 +12,7 @@
 #include "manager/core/session/Global.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
+#include "manager/trading/monitor/TmQuickChangeDlg.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/marketdata/ControlMsgs.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
@@ -630,6 +631,7 @@ int CSingleMonitorView::AddPriorTrades(CTradeListRplyMsg& reply, bool lastPage) 
 }
 
 void CSingleMonitorView::OnOrderId(const COrderIdMsg& msg) {
+  if (m_quickChange) m_quickChange->CloseIfOrder(msg.RecordId);
   CTmOrderRow* row = FindOrderRow(msg.RecordId);
   if (!row || !row->order) return;
   RefreshOrderRow(row, false);
@@ -717,12 +719,9 @@ void CSingleMonitorView::OnClick(NMHDR* header, LRESULT* result) {
     return;
   }
   // The cancel cell is drawn as a button: a click on it cancels the row's order, which the
-  // click has just selected.
-  const auto* row = reinterpret_cast<const CTmOrderRow*>(GetListCtrl().GetItemData(click->iItem));
-  if (ColumnIdAt(click->iSubItem) == TmColumns::kOrderCancel && MayCancelRow(row) &&
-      GetListCtrl().GetSelectedCount() == 1 &&
-      GetListCtrl().GetItemState(click->iItem, LVIS_SELECTED) != 0) {
-    CancelSelectedOrder();
+  // click has just selected and focused.
+  if (ColumnIdAt(click->iSubItem) == TmColumns::kOrderCancel && FocusedItem() == click->iItem) {
+    CancelOrder();
   }
 }
 
@@ -930,18 +929,4 @@ void CSingleMonitorView::ApplyWaitingRows() {
 bool CSingleMonitorView::MayCancelRow(const CTmOrderRow* row) const {
   if (!row || !row->order || row->order->LvsQty <= 0 || IsLeg(row)) return false;
   return row->order->Status != OrderStatusNs::PendingCancel || IsOldEnough(row->order);
-}
-
-CString CSingleMonitorView::CancelSelectedOrder() {
-  CListCtrl& list = GetListCtrl();
-  if (list.GetSelectedCount() != 1 || !m_global || !m_frame) return {};
-  LISTPOS pos = list.GetFirstSelectedItemPosition();
-  const auto* row =
-      reinterpret_cast<const CTmOrderRow*>(list.GetItemData(list.GetNextSelectedItem(pos)));
-  if (!row || !row->order || row->order->LvsQty <= 0) return {};
-  COrderMsg cancel;
-  CMsgConversions::OrderItemToMsg(&cancel, row->order);
-  cancel.ClearReason();
-  cancel.AddReason(MsgReasons::Cancel);
-  return m_global->FrameHub.SendOrder(&cancel, m_frame, nullptr, true);
 }

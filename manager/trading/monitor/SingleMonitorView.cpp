@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "guilib/ControlPaint.h"
 #include "guilib/DragAndDropInfo.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/Cursors.h"
+#include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/draw/DC.h"
@@ -47,6 +49,9 @@ constexpr char kClassLetters[] = {'E', 'O', 'F', 'X'};
 constexpr UINT kTextPrintedListNames[] = {3991, 3992, 3993, 3994};
 constexpr UINT kTextPrintedSelection = 3995;
 constexpr UINT kTextPrintedAll = 3996;
+// The row menu's record entry on order lists and on trade lists.
+constexpr UINT kTextRowOrder = 7480;
+constexpr UINT kTextRowTrade = 7481;
 
 using TmKey = SettingsRow<STmSettings>;
 
@@ -119,6 +124,44 @@ ON_COMMAND(32842, OnFilterOpen)
 ON_COMMAND(32843, OnFilterSave)
 ON_COMMAND(32844, OnFilterSaveAs)
 ON_COMMAND(32880, OnFilterToggle)
+ON_WM_RBUTTONDOWN()
+ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
+ON_COMMAND(ID_EDIT_SELECT_ALL, OnEditSelectAll)
+ON_COMMAND_RANGE(CSingleMonitorView::kCmdExportAll, CSingleMonitorView::kCmdExportAll, OnExportRows)
+ON_COMMAND_RANGE(CSingleMonitorView::kCmdExportSelected, CSingleMonitorView::kCmdExportSelected,
+                 OnExportRows)
+ON_UPDATE_COMMAND_UI(CSingleMonitorView::kCmdExportAll, OnUpdateExportRows)
+ON_UPDATE_COMMAND_UI(CSingleMonitorView::kCmdExportSelected, OnUpdateExportRows)
+ON_COMMAND(CSingleMonitorView::kCmdQuickChange, QuickChange)
+ON_UPDATE_COMMAND_UI(CSingleMonitorView::kCmdQuickChange, OnUpdateQuickChange)
+ON_COMMAND(CSingleMonitorView::kCmdReplaceUnchanged, ReplaceUnchanged)
+ON_UPDATE_COMMAND_UI(CSingleMonitorView::kCmdReplaceUnchanged, OnUpdateReplaceUnchanged)
+ON_COMMAND(CSingleMonitorView::kCmdRequestStatus, RequestStatus)
+ON_UPDATE_COMMAND_UI(CSingleMonitorView::kCmdRequestStatus, OnUpdateRequestStatus)
+ON_COMMAND(CSingleMonitorView::kCmdRowRecord, OpenMaintenance)
+ON_UPDATE_COMMAND_UI(CSingleMonitorView::kCmdRowRecord, OnUpdateOneSelected)
+ON_COMMAND(CSingleMonitorView::kCmdCancelOrder, OnCancelOrderCommand)
+ON_UPDATE_COMMAND_UI(CSingleMonitorView::kCmdCancelOrder, OnUpdateCancelOrder)
+ON_COMMAND_RANGE(CSingleMonitorView::kCmdCancelAll, CSingleMonitorView::kCmdCancelAll,
+                 OnCancelFamilyCommand)
+ON_COMMAND_RANGE(CSingleMonitorView::kCmdCancelBuys, CSingleMonitorView::kCmdCancelAllSells,
+                 OnCancelFamilyCommand)
+ON_COMMAND_RANGE(CSingleMonitorView::kCmdCancelSelected, CSingleMonitorView::kCmdCancelSelected,
+                 OnCancelFamilyCommand)
+ON_COMMAND_RANGE(CSingleMonitorView::kCmdCancelAccount, CSingleMonitorView::kCmdCancelAccount,
+                 OnCancelFamilyCommand)
+ON_COMMAND_RANGE(CSingleMonitorView::kCmdCancelGroup, CSingleMonitorView::kCmdCancelGroup,
+                 OnCancelFamilyCommand)
+ON_UPDATE_COMMAND_UI_RANGE(CSingleMonitorView::kCmdCancelAll, CSingleMonitorView::kCmdCancelAll,
+                           OnUpdateCancelFamily)
+ON_UPDATE_COMMAND_UI_RANGE(CSingleMonitorView::kCmdCancelBuys,
+                           CSingleMonitorView::kCmdCancelAllSells, OnUpdateCancelFamily)
+ON_UPDATE_COMMAND_UI_RANGE(CSingleMonitorView::kCmdCancelSelected,
+                           CSingleMonitorView::kCmdCancelSelected, OnUpdateCancelFamily)
+ON_UPDATE_COMMAND_UI_RANGE(CSingleMonitorView::kCmdCancelAccount,
+                           CSingleMonitorView::kCmdCancelAccount, OnUpdateCancelFamily)
+ON_UPDATE_COMMAND_UI_RANGE(CSingleMonitorView::kCmdCancelGroup, CSingleMonitorView::kCmdCancelGroup,
+                           OnUpdateCancelFamily)
 END_MESSAGE_MAP()
 
 CSingleMonitorView::CSingleMonitorView() {
@@ -527,6 +570,88 @@ void CSingleMonitorView::OnRightClick(NMHDR* header, LRESULT* result) {
   palette->ShowWindow(SW_SHOWNOACTIVATE);
   SetFocus();
   palette->SetHideOnDeactivate(true);
+}
+
+CString CSingleMonitorView::CopySelectedRows() const {
+  CListCtrl& list = GetListCtrl();
+  CHeaderCtrl* header = list.GetHeaderCtrl();
+  const int count = header ? header->GetItemCount() : 0;
+  if (list.GetSelectedCount() == 0 || count == 0) return {};
+  std::vector<int> order(static_cast<std::size_t>(count));
+  list.GetColumnOrderArray(order.data(), count);
+  // The titles of the shown columns before the filler; the expander's empty title still takes
+  // its place, so titles and cells line up under a tab.
+  CString text;
+  for (int position = 0; position < count; ++position) {
+    const int column = order[static_cast<std::size_t>(position)];
+    if (column == GetFillerIndex() || list.GetColumnWidth(column) <= 0) continue;
+    if (position > 0) text += "\t";
+    text += GetHeadingText(column);
+  }
+  if (!text.IsEmpty()) text += "\r\n";
+  bool firstRow = true;
+  for (LISTPOS pos = list.GetFirstSelectedItemPosition(); pos;) {
+    const int item = list.GetNextSelectedItem(pos);
+    if (!firstRow) text += "\r\n";
+    firstRow = false;
+    for (int position = 0; position < count; ++position) {
+      if (position > 0) text += "\t";
+      text += CellText(item, order[static_cast<std::size_t>(position)]);
+    }
+  }
+  return text;
+}
+
+void CSingleMonitorView::OnEditCopy() {
+  const CString text = CopySelectedRows();
+  if (text.IsEmpty()) return;
+  // The clipboard keeps the source.
+  auto* source = new COleDataSource;
+  if (!source->CacheGlobalData(CF_UNICODETEXT, GlobalAllocUnicodeText(text))) {
+    delete source;
+    return;
+  }
+  source->SetClipboard();
+}
+
+void CSingleMonitorView::OnEditSelectAll() {
+  CListCtrl& list = GetListCtrl();
+  for (int item = 0; item < list.GetItemCount(); ++item) {
+    list.SetItemState(item, LVIS_SELECTED, LVIS_SELECTED);
+  }
+}
+
+void CSingleMonitorView::OnRButtonDown(UINT flags, CPoint point) {
+  CListWindowView::OnRButtonDown(flags, point);
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  ShowRowMenu(screen);
+}
+
+void CSingleMonitorView::ShowRowMenu(CPoint screen) {
+  CListCtrl& list = GetListCtrl();
+  const int item = FocusedItem();
+  if (item < 0 || !m_frame) return;
+  const DWORD_PTR data = list.GetItemData(item);
+  char instrument = 0;
+  if (IsOrderKind()) {
+    const auto* row = reinterpret_cast<const CTmOrderRow*>(data);
+    if (row && row->order) instrument = row->order->Instrument;
+  } else {
+    const auto* row = reinterpret_cast<const CTmTradeRow*>(data);
+    if (row && row->trade) instrument = row->trade->Instrument;
+  }
+  if (instrument == 0) return;
+  CMenu menu;
+  if (!menu.LoadMenu(kRowMenu)) return;
+  const int submenu = instrument == 'O' ? 1 : instrument == 'F' ? 2 : instrument == 'X' ? 3 : 0;
+  CMenu* popup = menu.GetSubMenu(submenu);
+  if (!popup) return;
+  constexpr UINT kCmdAllocate = 33454;
+  if (m_kind != kAll) popup->DeleteMenu(kCmdAllocate, MF_BYCOMMAND);
+  popup->ModifyMenu(kCmdRowRecord, MF_BYCOMMAND | MF_STRING, kCmdRowRecord,
+                    LoadResText(IsOrderKind() ? kTextRowOrder : kTextRowTrade));
+  popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, screen.x, screen.y, m_frame);
 }
 
 // --- Columns -------------------------------------------------------------------------------------

@@ -36,6 +36,7 @@ class CCmdUI;
 class CSingleMonitorFrame;
 class CTradeListRplyMsg;
 class CTradeUpdateMsg;
+class CTmQuickChangeDlg;
 
 // The monitor's options as its section of the layout file keeps them (the columns, sort codes,
 // instrument switches and window placement apart); the initial values are the defaults.
@@ -156,8 +157,61 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   // Whether the row's order may be cancelled now: open, not a complex leg, and not waiting on a
   // cancel sent less than ten seconds ago.
   bool MayCancelRow(const CTmOrderRow* row) const;
-  // Cancels the order of the single selected row.
-  CString CancelSelectedOrder();
+
+  // The selected rows as tab-separated text for the clipboard: a line of the shown columns'
+  // titles, then one line a row of every column's cell, lines apart by "\r\n"; empty without
+  // a selection.
+  CString CopySelectedRows() const;
+  // The selected rows comma-separated, one line a row ("\r\n" after every row but the list's
+  // last): each data column in its place, a cell holding a comma or a quote quoted.
+  CString CsvLines() const;
+  // Those lines written to `path` as UTF-16 with a final zero character; the trader is told
+  // how it went.
+  bool ExportRowsText(const CString& path);
+  static constexpr UINT kCmdExportAll = 32924;
+  static constexpr UINT kCmdExportSelected = 33270;
+
+  // ---- Cancels
+  static constexpr UINT kCmdCancelOrder = 33384;
+  static constexpr UINT kCmdCancelSelected = 33440;
+  static constexpr UINT kCmdCancelAll = 33383;
+  static constexpr UINT kCmdCancelBuys = 33428;
+  static constexpr UINT kCmdCancelSells = 33429;
+  static constexpr UINT kCmdCancelShorts = 33430;
+  static constexpr UINT kCmdCancelAllSells = 33431;
+  static constexpr UINT kCmdCancelAccount = 33453;
+  static constexpr UINT kCmdCancelGroup = 33377;
+  enum class CancelFamily { Selected, All, Buys, Sells, Shorts, AllSells, Account, Group };
+  // The focused row's order, described and asked about first while "CxlConfirm" is on.
+  void CancelOrder();
+  // Every open order of the family that is not a complex leg, each by its record id, with
+  // side 'X'; asked about first while "MultiCxlConfirm" is on.
+  void CancelFamilyOrders(CancelFamily family);
+  // The number of orders the family would cancel now.
+  int CountFamily(CancelFamily family, const CString& key) const;
+  // The account or back-office group the focused row names for those families; else empty.
+  CString CancelFamilyKey(CancelFamily family) const;
+  // The focused item: the list's selection mark, else the one selected item; -1 for none.
+  int FocusedItem() const;
+  CTmOrderRow* FocusedOrderRow() const;
+  // The focused order sent again as it stands (a replace), with the station's change right.
+  void ReplaceUnchanged();
+  // Asks the server for the focused order's status, or for every selected one's on a station
+  // of type 'S'.
+  void RequestStatus();
+  // The quick-change box over the focused row; its quantity and price go out as a replace.
+  void QuickChange();
+  CTmQuickChangeDlg* GetQuickChange() const { return m_quickChange; }
+  static constexpr UINT kCmdQuickChange = 33348;
+  static constexpr UINT kCmdReplaceUnchanged = 33244;
+  static constexpr UINT kCmdRequestStatus = 33382;
+  // A hot key's command (either range); false when the id is no hot key's.
+  bool RunHotKey(UINT id);
+  // The row menu of the focused row tracked at a screen point.
+  void ShowRowMenu(CPoint screen);
+  static constexpr UINT kRowMenu = 509;
+  // The row menu's entry for the row's record in its maintenance window.
+  static constexpr UINT kCmdRowRecord = 33402;
 
   // ---- Complex orders
   void RecalcParent(const CString& batchId, bool redraw);
@@ -279,6 +333,18 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   void OnFilterSave();
   void OnFilterSaveAs();
   void OnFilterToggle();
+  void OnRButtonDown(UINT flags, CPoint point);
+  void OnEditCopy();
+  void OnEditSelectAll();
+  void OnExportRows(UINT id);
+  void OnUpdateExportRows(CCmdUI* cmd);
+  void OnCancelOrderCommand() { CancelOrder(); }
+  void OnCancelFamilyCommand(UINT id);
+  void OnUpdateCancelOrder(CCmdUI* cmd);
+  void OnUpdateCancelFamily(CCmdUI* cmd);
+  void OnUpdateReplaceUnchanged(CCmdUI* cmd);
+  void OnUpdateRequestStatus(CCmdUI* cmd);
+  void OnUpdateQuickChange(CCmdUI* cmd);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -309,6 +375,23 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   void DrawCancelCell(CDC* dc, const CRect& cell, const COrderUpdateItem& order);
   void DrawExpander(CDC* dc, const CRect& cell, const CTmOrderRow& row, COLORREF back);
   bool IsOldEnough(const COrderUpdateItem* order) const;
+
+  // ---- Cancels
+  bool IsCancelable(const CTmOrderRow* row) const;
+  CString DescribeOrder(const COrderUpdateItem& order, UINT textId) const;
+  bool Ask(const CString& text, const CString& caption, bool defaultNo);
+  void Inform(const CString& text);
+  void SendCancel(const COrderUpdateItem& order, char side);
+  bool QualifiesForFamily(const CTmOrderRow* row, CancelFamily family, const CString& key,
+                          bool byStation) const;
+  CString CancelFamilyMenuText(CancelFamily family) const;
+  static CancelFamily FamilyOfCommand(UINT id);
+  bool MayChangeOrders() const;
+  bool MayReplaceRow(const CTmOrderRow* row) const;
+  bool MayQuickChange(const CTmOrderRow* row) const;
+  // The quick-change box while it is open.
+  CTmQuickChangeDlg* m_quickChange = nullptr;
+  void SendStatusRequest(const COrderUpdateItem& order);
 
   CString LayoutFile() const;
   CString Section() const;

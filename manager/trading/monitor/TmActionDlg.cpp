@@ -84,5 +84,5 @@ void CTmActionDlg::OnReprice(UINT id) {
 
 void CTmActionDlg::OnCancelOrder() {
   ShowWindow(SW_HIDE);
-  if (CSingleMonitorView* view = View()) view->CancelSelectedOrder();
+  if (CSingleMonitorView* view = View()) view->CancelOrder();
 }

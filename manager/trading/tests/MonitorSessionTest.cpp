@@ -14,6 +14,8 @@
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/core/session/ExeReportDlg.h"
+#include "manager/core/session/HotKeyActionIds.h"
+#include "manager/core/session/HotKeyTable.h"
 #include "manager/trading/history/OrderHistoryFrame.h"
 #include "manager/trading/history/OrderHistoryView.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
@@ -64,8 +66,10 @@ class MonitorSession : public LoggedInSession {
     CRecordingFrame ticket(101);
     COrderMsg order = DemoLimitOrder();
     m_global->FrameHub.SendOrder(&order, &ticket, nullptr, true);
-    if (!WaitFor([&] { return ServerOrder() != nullptr; })) return 0;
-    const int recordId = ServerOrder()->RecordId;
+    const auto& orders = m_orderServer->GetOrders();
+    const std::size_t before = orders.size();
+    if (!WaitFor([&] { return orders.size() > before; })) return 0;
+    const int recordId = orders.back()->RecordId;
     return WaitFor([&] { return view.FindOrderRow(recordId) != nullptr; }) ? recordId : 0;
   }
   int ListedRecordId(View& view, int item) {
@@ -331,3 +335,160 @@ TEST_F(MonitorSession, ACaptionInTheInstancesColours) {
 }
 
 }  // namespace
+
+// The cancel families of the monitor's menu: each counts the open orders it takes, says so when
+// there are none, asks with the count while "MultiCxlConfirm" is on, and cancels each order by
+// its record id.
+TEST_F(MonitorSession, CancelFamiliesAskWithTheirCountAndCancelByRecordId) {
+  LogIn();
+  View& view = OpenMonitor();
+  ASSERT_NE(m_frame, nullptr);
+  CRecordingFrame ticket(101);
+  std::vector<int> ids;
+  for (const char side : {'B', 'S', 'B'}) {
+    COrderMsg order = DemoLimitOrder();
+    order.Side = side;
+    m_global->FrameHub.SendOrder(&order, &ticket, nullptr, true);
+    const std::size_t sent = ids.size() + 1;
+    ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrders().size() == sent; }));
+    ids.push_back(m_orderServer->GetOrders().back()->RecordId);
+    ASSERT_TRUE(WaitFor([&] { return view.FindOrderRow(ids.back()) != nullptr; }));
+  }
+  const auto cancelsSince = [&](std::size_t from) {
+    std::vector<int> cancelled;
+    const auto& msgs = m_orderServer->GetOrderMsgs();
+    for (std::size_t i = from; i < msgs.size(); ++i) {
+      EXPECT_TRUE(msgs[i].IsReason(MsgReasons::Cancel));
+      EXPECT_EQ(msgs[i].Qty, 0);
+      EXPECT_EQ(msgs[i].Acct, "DEMO1");
+      cancelled.push_back(msgs[i].RecordId);
+    }
+    std::sort(cancelled.begin(), cancelled.end());
+    return cancelled;
+  };
+  const auto command = [&](UINT id) { m_frame->SendMessage(WM_COMMAND, id); };
+  m_global->Settings.Misc.MultiCxlConfirm = true;
+  std::size_t mark = m_orderServer->GetOrderMsgs().size();
+
+  // None of the family: its text, nothing sent.
+  m_dialogs.ExpectMessageBox(IDOK, "no open short sell orders");
+  command(View::kCmdCancelShorts);
+  // Refused: nothing sent.
+  m_dialogs.ExpectMessageBox(IDNO, "Cancel the 2 open buy orders?");
+  command(View::kCmdCancelBuys);
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), mark);
+
+  m_dialogs.ExpectMessageBox(IDYES, "Cancel the 2 open buy orders?");
+  command(View::kCmdCancelBuys);
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == mark + 2; }));
+  EXPECT_EQ(cancelsSince(mark), (std::vector<int>{ids[0], ids[2]}));
+  ASSERT_TRUE(WaitFor([&] { return view.FindOrderRow(ids[2])->order->LvsQty == 0; }));
+
+  // Off, the family goes without a question, and only the orders still open.
+  m_global->Settings.Misc.MultiCxlConfirm = false;
+  mark = m_orderServer->GetOrderMsgs().size();
+  command(View::kCmdCancelAll);
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == mark + 1; }));
+  EXPECT_EQ(cancelsSince(mark), (std::vector<int>{ids[1]}));
+  ASSERT_TRUE(WaitFor([&] { return view.CountFamily(View::CancelFamily::All, "") == 0; }));
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}
+
+// The focused order sent again unchanged, and its status asked for: each names the order by its
+// record id; the status request asks first while "StatusConfirm" is on.
+TEST_F(MonitorSession, ReplaceUnchangedAndStatusTakeTheFocusedOrder) {
+  LogIn();
+  View& view = OpenMonitor();
+  ASSERT_NE(m_frame, nullptr);
+  const int recordId = SendListedOrder(view);
+  ASSERT_GT(recordId, 0);
+  CListCtrl& list = view.GetListCtrl();
+  list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  list.SetSelectionMark(0);
+  const auto command = [&](UINT id) { m_frame->SendMessage(WM_COMMAND, id); };
+  std::size_t mark = m_orderServer->GetOrderMsgs().size();
+
+  // Without the station's change right nothing is replaced.
+  m_global->StationCfg.Features4 = 0;
+  command(View::kCmdReplaceUnchanged);
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), mark);
+  m_global->StationCfg.Features4 = 0x40000000;
+  command(View::kCmdReplaceUnchanged);
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == mark + 1; }));
+  const COrderMsg replace = m_orderServer->GetOrderMsgs()[mark];
+  EXPECT_TRUE(replace.IsReason(MsgReasons::Replace));
+  EXPECT_FALSE(replace.IsReason(MsgReasons::Create));
+  EXPECT_EQ(replace.RecordId, recordId);
+  EXPECT_EQ(replace.OldQty, 100);
+  EXPECT_EQ(replace.Qty, 100);
+  EXPECT_EQ(replace.Sym, "IBM");
+  EXPECT_TRUE(replace.ClOrdId.IsEmpty());
+
+  // One request per order and second.
+  Advance(1000);
+  m_global->Settings.Misc.StatusConfirm = true;
+  mark = m_orderServer->GetOrderMsgs().size();
+  m_dialogs.ExpectMessageBox(IDNO, "100 IBM");
+  command(View::kCmdRequestStatus);
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), mark);
+  m_dialogs.ExpectMessageBox(IDYES, "100 IBM");
+  command(View::kCmdRequestStatus);
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == mark + 1; }));
+  const COrderMsg status = m_orderServer->GetOrderMsgs()[mark];
+  EXPECT_TRUE(status.IsReason(MsgReasons::Status));
+  EXPECT_EQ(status.RecordId, recordId);
+  EXPECT_EQ(status.Acct, "DEMO1");
+  EXPECT_EQ(status.Qty, 0);
+  EXPECT_EQ(m_orderServer->GetOrders().size(), 1u) << "a status request is no new order";
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}
+
+// The monitor's window hot keys: the cancel key cancels the focused order, the cancel-all key
+// every open one.
+TEST_F(MonitorSession, WindowHotKeysCancelTheFocusedOrderOrAll) {
+  LogIn();
+  View& view = OpenMonitor();
+  ASSERT_NE(m_frame, nullptr);
+  const int first = SendListedOrder(view);
+  const int second = SendListedOrder(view);
+  ASSERT_GT(second, first);
+  const auto keyRow = [](WORD id, UINT key, int action) {
+    CHotKeyRow row;
+    row.FormatMark = true;
+    row.CommandId = static_cast<std::int16_t>(id);
+    row.KeyCode = static_cast<std::int16_t>(key);
+    row.Category = CHotKeyRow::kCategoryWindow;
+    row.Action = action;
+    return row;
+  };
+  const std::vector<CHotKeyRow> rows = {keyRow(11005, VK_F5, hotkeys::kActionCancelOrder),
+                                        keyRow(11006, VK_F6, hotkeys::kActionCancelAll)};
+  ASSERT_TRUE(CHotKeyTable::WriteFile(CHotKeyTable::kFileName, {}, rows));
+  m_global->Settings.HotKeys.Enable = true;
+  m_global->HotKeys.Mode = 2;
+  m_global->HotKeys.BuildAccelerators(true, false);
+  const auto press = [&](UINT vk) {
+    MSG msg{};
+    msg.hwnd = view.GetSafeHwnd();
+    msg.message = WM_KEYDOWN;
+    msg.wParam = vk;
+    return static_cast<CWnd*>(m_frame)->PreTranslateMessage(&msg) != FALSE;
+  };
+  CListCtrl& list = view.GetListCtrl();
+  const int item = view.FindItemOf(view.FindOrderRow(first));
+  ASSERT_GE(item, 0);
+  list.SetItemState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  list.SetSelectionMark(item);
+  const std::size_t mark = m_orderServer->GetOrderMsgs().size();
+  ASSERT_TRUE(press(VK_F5));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == mark + 1; }));
+  EXPECT_TRUE(m_orderServer->GetOrderMsgs()[mark].IsReason(MsgReasons::Cancel));
+  EXPECT_EQ(m_orderServer->GetOrderMsgs()[mark].RecordId, first);
+  ASSERT_TRUE(WaitFor([&] { return view.FindOrderRow(first)->order->LvsQty == 0; }));
+
+  m_global->Settings.Misc.MultiCxlConfirm = false;
+  ASSERT_TRUE(press(VK_F6));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == mark + 2; }));
+  EXPECT_EQ(m_orderServer->GetOrderMsgs()[mark + 1].RecordId, second);
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}

@@ -12,7 +12,9 @@
 #include "manager/trading/monitor/TmActionDlg.h"
 #include "manager/trading/monitor/TmBars.h"
 #include "manager/trading/monitor/TmLegendDlg.h"
+#include "manager/trading/monitor/TmQuickChangeDlg.h"
 #include "msglib/admin/AcctItem.h"
+#include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderTradeListMsgs.h"
 #include "msglib/orders/OrderUpdateMsg.h"
 #include "msglib/orders/TradeAllocMsgs.h"
@@ -27,6 +29,7 @@
 #include "platform/ui/core/Input.h"
 #include "platform/ui/draw/DisplayList.h"
 #include "platform/ui/frames/ProgressWnd.h"
+#include "platform/ui/services/Clipboard.h"
 #include "platform/ui/services/HeadlessScreen.h"
 #include "platform/ui/services/PrintService.h"
 #include "platform/ui/wrappers/TabCtrl.h"
@@ -966,3 +969,129 @@ TEST(MonitorPrinting, ColumnsPrintWithThePagesOwnAlignment) {
 }
 
 }  // namespace
+
+// The quick-change box's arrow steps: never a negative quantity, and a negative price only for a
+// multi-leg option parent, whose price is a net price.
+TEST_F(Monitor, QuickChangeStepsStopAtZeroExceptForAComplexParentsPrice) {
+  m_global->Settings.VurGeneral.QtyInc = 100;
+  m_global->Settings.VurGeneral.PriceInc = 0.01;
+  struct Case {
+    const char* what;
+    bool complex;
+    int qty;
+    double price;
+    UINT key;
+    int expectQty;
+    double expectPrice;
+  };
+  const Case cases[] = {
+      {"left below a step", false, 50, 1.0, VK_LEFT, 0, 1.0},
+      {"right by a step", false, 50, 1.0, VK_RIGHT, 150, 1.0},
+      {"down below a tick", false, 100, 0.005, VK_DOWN, 100, 0},
+      {"up by a tick", false, 100, 1.0, VK_UP, 100, 1.01},
+      {"down below zero, complex parent", true, 100, 0.005, VK_DOWN, 100, -0.005},
+  };
+  for (const Case& c : cases) {
+    COrderUpdateItem order;
+    order.Sym = "IBM";
+    order.Qty = c.qty;
+    order.Instrument = c.complex ? 'O' : 'E';
+    if (c.complex) order.OrderFlags2 = COrderMsg::kFlag2ComplexOption;
+    CTmQuickChangeDlg box(m_global.get(), order, c.price, nullptr);
+    EXPECT_TRUE(box.Step(c.key)) << c.what;
+    EXPECT_EQ(box.GetQty(), c.expectQty) << c.what;
+    EXPECT_NEAR(box.GetPrice(), c.expectPrice, 1e-9) << c.what;
+  }
+}
+
+// The copy: a line of titles, then one line a selected row, tab-separated. The expander's empty
+// cell leads every line, so each first value follows a tab; no line break after the last row.
+TEST_F(Monitor, CopyGivesTitlesThenTheSelectedRowsUnderTheirTabs) {
+  Open();
+  Push(OrderMsg(130, "", 100));
+  Push(OrderMsg(131, "", 0, "ACC2"));
+  CListCtrl& list = m_view->GetListCtrl();
+  EXPECT_TRUE(m_view->CopySelectedRows().IsEmpty()) << "nothing selected, nothing copied";
+  m_frame->SendMessage(WM_COMMAND, ID_EDIT_SELECT_ALL);
+  ASSERT_EQ(list.GetSelectedCount(), 2u);
+  const CString text = m_view->CopySelectedRows();
+  std::vector<CString> lines;
+  for (int start = 0;;) {
+    const int end = text.Find("\r\n", start);
+    lines.push_back(end < 0 ? text.Mid(start) : text.Mid(start, end - start));
+    if (end < 0) break;
+    start = end + 2;
+  }
+  ASSERT_EQ(lines.size(), 3u) << text.GetString();
+  EXPECT_EQ(lines[0].Left(1), "\t");
+  EXPECT_GE(lines[0].Find(m_view->GetHeadingText(m_view->ColumnIndexOf(8))), 0);
+  for (int item = 0; item < 2; ++item) {
+    const CString& line = lines[static_cast<std::size_t>(item) + 1];
+    EXPECT_EQ(line.Left(1), "\t");
+    EXPECT_GE(line.Find("\tIBM\t"), 0) << line.GetString();
+    EXPECT_GE(line.Find(m_view->CellText(item, m_view->ColumnIndexOf(15))), 0);
+  }
+  EXPECT_NE(text.Right(2), "\r\n");
+  // The copy command puts that text on the clipboard.
+  m_frame->SendMessage(WM_COMMAND, ID_EDIT_COPY);
+  CString copied;
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  ReadTextBlock(GetClipboardData(CF_UNICODETEXT), CF_UNICODETEXT, 1 << 16, copied);
+  CloseClipboard();
+  EXPECT_EQ(copied, text);
+}
+
+// The comma-separated export: every data column keeps its place (an empty cell leaves its comma),
+// a cell with a comma or a quote is quoted with its quotes doubled, and the file is UTF-16 with a
+// line break after every row but the list's last and a final zero character.
+TEST_F(Monitor, ExportWritesEveryColumnInItsPlaceAndQuotesWhatNeedsIt) {
+  Open();
+  COrderUpdateMsg odd = OrderMsg(141, "", 100);
+  odd.Sym = "BRK,\"B\"";
+  Push(OrderMsg(140, "", 100));
+  Push(odd);
+  Push(OrderMsg(142, "", 100));
+  CListCtrl& list = m_view->GetListCtrl();
+  ASSERT_EQ(list.GetItemCount(), 3);
+  // The two rows above the last one.
+  for (int item = 0; item < 3; ++item) {
+    list.SetItemState(item, item < 2 ? LVIS_SELECTED : 0, LVIS_SELECTED);
+  }
+  const CString lines = m_view->CsvLines();
+  EXPECT_GE(lines.Find(",\"BRK,\"\"B\"\"\","), 0) << lines.GetString();
+  EXPECT_EQ(lines.Right(2), "\r\n") << "the list's last item was not exported";
+  // Both rows have as many fields, the quoted comma apart.
+  const int split = lines.Find("\r\n");
+  CString first = lines.Left(split);
+  CString second = lines.Mid(split + 2, lines.GetLength() - split - 4);
+  if (second.Find("BRK") >= 0) std::swap(first, second);
+  first.Replace("\"BRK,\"\"B\"\"\"", "BRK");
+  EXPECT_EQ(first.Remove(','), second.Remove(','));
+
+  m_view->m_settings.sameExpFile = true;
+  m_view->m_settings.exportFile = "rows.csv";
+  m_frame->SendMessage(WM_COMMAND, View::kCmdExportAll);
+  const std::string bytes = ReadBytes("rows.csv");
+  ASSERT_GE(bytes.size(), 4u);
+  EXPECT_NE(bytes.substr(0, 2), "\xFF\xFE") << "no byte-order mark";
+  EXPECT_EQ(bytes.substr(bytes.size() - 2), std::string("\0\0", 2)) << "a final zero character";
+  // Every row now, the last without a line break before the zero.
+  EXPECT_NE(bytes.substr(bytes.size() - 6, 4), std::string("\r\0\n\0", 4));
+  EXPECT_EQ(list.GetSelectedCount(), 3u);
+}
+
+// An account's cancel counts what it sends: with the station filter on, another station's
+// orders of that account are neither counted in the question nor cancelled.
+TEST_F(Monitor, AnAccountsCancelCountsOnlyTheOrdersItWouldSend) {
+  Open();
+  COrderUpdateMsg other = OrderMsg(151, "", 100);
+  other.Station = "OTHER";
+  Push(OrderMsg(150, "", 100));
+  Push(other);
+  Push(OrderMsg(152, "", 100, "ACC2"));
+  using F = View::CancelFamily;
+  EXPECT_EQ(m_view->CountFamily(F::Account, "ACC1"), 2);
+  m_global->Settings.Misc.CxlAllByTrader = true;
+  EXPECT_EQ(m_view->CountFamily(F::Account, "ACC1"), 1);
+  EXPECT_EQ(m_view->CountFamily(F::All, ""), 2);
+}

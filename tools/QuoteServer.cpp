@@ -306,6 +306,7 @@ void CQuoteServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
       CRegisterMsg announce;
       announce.AddObject(kQuotesObject, false);
       for (const char* quotes : kMarketQuotesObjects) announce.AddObject(quotes, false);
+      announce.AddObject(kTapeObject, false);
       for (const char* book : kBookObjects) announce.AddObject(book, false);
       client.session->Send(announce);
       return;
@@ -349,12 +350,15 @@ void CQuoteServer::OnQuoteRequest(SClient& client, CBaseMsg* received) {
   reply.TimeSalesType = request.TimeSalesType;
   reply.RqstId = request.RqstId;
   const bool cancel = !request.Registering && !request.SnapQuote;
+  const bool tape = request.TimeSalesType == 'T' || request.TimeSalesType == 'Q';
   for (const CString& wire : request.GetSyms()) {
     const CString sym = BareSymbol(wire);
     if (sym.IsEmpty()) continue;
     const bool level2 = request.Level == 2;
     if (cancel) {
-      if (level2) {
+      if (tape) {
+        client.tapes.erase(sym);
+      } else if (level2) {
         client.makerSymbols.erase(sym);
       } else {
         client.symbols.erase(sym);
@@ -371,7 +375,11 @@ void CQuoteServer::OnQuoteRequest(SClient& client, CBaseMsg* received) {
       }
       continue;
     }
-    if (request.Registering) client.symbols.insert(sym);
+    if (tape) {
+      if (request.Registering) client.tapes[sym] = request.TimeSalesType == 'T' ? 't' : '&';
+    } else if (request.Registering) {
+      client.symbols.insert(sym);
+    }
     auto item = MakeQuoteItem(sym, tick, ShareClassOf(wire));
     if (auto status = m_status.find(sym); status != m_status.end()) {
       item->NumberI11 = status->second;
@@ -612,7 +620,26 @@ void CQuoteServer::PushQuote(const CString& sym) {
   Trade(sym);
   ForEachClient([&](CDataSocket*, SClient& client) {
     if (client.symbols.count(sym)) SendQuote(client, sym);
+    if (auto tape = client.tapes.find(sym); tape != client.tapes.end()) {
+      SendTapePrint(client, sym, tape->second);
+    }
   });
+}
+
+void CQuoteServer::SendTapePrint(SClient& client, const CString& sym, char letter) {
+  const int tick = GetTick(sym);
+  CQuoteMsg print = MakeQuote(sym, tick, UpdateTime());
+  print.Object = sym + "@" + letter;
+  print.MarketLetter = letter;
+  // Each print on a market of its own, classified against the quote it met.
+  static constexpr char kTapeMarkets[] = {'Q', 'N', 'P', 'Z'};
+  print.LastMarket = kTapeMarkets[tick % 4];
+  print.BidMarket = 'Q';
+  print.AskMarket = 'N';
+  print.TradeVsQuote = static_cast<char>('1' + tick % 5);
+  print.TradeIndicator = 'X';
+  print.Presence[0] = CQuoteMsg::kHasLast | CQuoteMsg::kHasBid | CQuoteMsg::kHasAsk;
+  client.session->Send(print);
 }
 
 void CQuoteServer::SendQuote(SClient& client, const CString& sym) {

@@ -124,6 +124,40 @@ TEST_F(QuoteServerTest, ACompressingClientGetsItsSnapshotAndAStreamOfUpdates) {
   }
 }
 
+TEST_F(QuoteServerTest, ATapeRequestIsAnsweredAndFollowedByPrintsOnItsStream) {
+  CQuoteServer server(loop, nullptr, 0, false);
+  ASSERT_TRUE(server.Listen(0));
+  CSocketThread conn(window.Handle(), &sink);
+  ASSERT_TRUE(conn.Connect("127.0.0.1", server.GetPort()));
+  ASSERT_TRUE(PumpUntil(loop, [&] { return conn.GetState() == LinkStates::Connected; }));
+  CIdentifyMsg hello;
+  hello.Pid = "Rudorar";
+  hello.ProcessType = ProcessTypes::Rudorar;
+  ASSERT_TRUE(conn.Send(&hello));
+  CQuoteRqstMsg request;
+  request.Object = CQuoteServer::kTapeObject;
+  request.Registering = true;
+  request.SnapQuote = true;
+  request.TimeSalesType = 'T';
+  request.RecordCnt = 100;
+  request.AddSym("IBM", "t");
+  ASSERT_TRUE(conn.Send(&request));
+  ASSERT_TRUE(PumpUntil(loop, [&] { return sink.CountOf(MsgTypes::QuoteRplyMsg) == 1; }));
+  server.PushQuote("IBM");
+  ASSERT_TRUE(PumpUntil(loop, [&] { return sink.CountOf(MsgTypes::QuoteMsg) == 1; }));
+  std::unique_ptr<CBaseMsg> replyFrame = sink.TakeFirst(MsgTypes::QuoteRplyMsg);
+  CQuoteRplyMsg reply(replyFrame.get());
+  ASSERT_TRUE(reply.OrvDecode());
+  EXPECT_EQ(reply.TimeSalesType, 'T');
+  std::unique_ptr<CBaseMsg> printFrame = sink.TakeFirst(MsgTypes::QuoteMsg);
+  CQuoteMsg print(printFrame.get());
+  ASSERT_TRUE(print.OrvDecode());
+  EXPECT_EQ(print.Object, "IBM@t");
+  EXPECT_NE(print.LastMarket, 0);
+  EXPECT_GE(print.TradeVsQuote, '1');
+  EXPECT_LE(print.TradeVsQuote, '5');
+}
+
 TEST_F(QuoteServerTest, AClientsPingIsEchoedOnceAndTheAnswerToTheServersIsNot) {
   CQuoteServer server(loop, nullptr, 0, false);
   ASSERT_TRUE(server.Listen(0));
@@ -448,7 +482,7 @@ TEST_F(QuoteServerTest, ABookRequestIsAnsweredOverTls) {
   ASSERT_TRUE(announce.OrvDecode());
   ASSERT_FALSE(announce.GetObjects().empty());
   EXPECT_EQ(announce.GetObjects().front(), CQuoteServer::kQuotesObject);
-  EXPECT_EQ(announce.GetObjects().size(), 1 + std::size(CQuoteServer::kMarketQuotesObjects) +
+  EXPECT_EQ(announce.GetObjects().size(), 2 + std::size(CQuoteServer::kMarketQuotesObjects) +
                                               std::size(CQuoteServer::kBookObjects));
   // The Brazilian market's quotes too, under the name the station asks for them by.
   const auto& objects = announce.GetObjects();

@@ -44,8 +44,9 @@ class CQuoteServer : public CMsgTarget {
   // The quotes of markets it serves besides the home one, under the market-suffixed names the
   // station asks for them by.
   static constexpr const char* kMarketQuotesObjects[] = {"-QUOTES.BR-", "-QUOTES.HK-"};
-  // The tape: its stream of prints ("SYM@t") and of prints and quotes ("SYM@&").
-  static constexpr const char* kTapeObject = "-MDCHARTS-";
+  // The tape (the station asks "-MDCHARTS-" for it under this name): its stream of prints ("SYM@t")
+  // and of prints and quotes ("SYM@&").
+  static constexpr const char* kTapeObject = "-CHARTS-";
   // A symbol of a market that trades in board lots: its snapshots carry its board lot and the
   // lot size an order of it takes by default.
   static constexpr const char* kBoardLotSymbol = "5.HK";

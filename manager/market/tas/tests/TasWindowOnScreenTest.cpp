@@ -1,0 +1,78 @@
+// The time-and-sales window in a logged-in station against the loopback servers, worked through
+// the presenter: opened as the program opens it, a symbol typed into its box, the tape asked for
+// and the quote server's prints shown newest first, coloured by where they printed.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "guilib/GridCtrl.h"
+#include "manager/market/tas/TasWindow.h"
+#include "manager/rudorar/tests/SessionOnScreen.h"
+#include "platform-qt/tests/ScreenInput.h"
+
+namespace {
+
+class TasWindowOnScreen : public SessionOnScreen {
+ protected:
+  bool AskedForTape(const char* wire) const {
+    for (const auto& request : m_quoteServer->GetQuoteRequests()) {
+      if (request.object != CQuoteServer::kTapeObject || !request.registering) continue;
+      for (const CString& sym : request.syms) {
+        if (sym == wire) return true;
+      }
+    }
+    return false;
+  }
+};
+
+TEST_F(TasWindowOnScreen, ATypedSymbolsPrintsArriveNewestFirst) {
+  CMainFrame* main = LogInMainWindow(CRect(20, 20, 700, 220));
+  ASSERT_NE(main, nullptr);
+  auto* frame = dynamic_cast<CTasFrame*>(m_global->OpenTasWindow());
+  ASSERT_NE(frame, nullptr);
+  frame->MoveWindow(CRect(60, 240, 360, 640));
+  ASSERT_NE(frame->GetView(), nullptr);
+  screen_input::Settle(*m_presenter);
+
+  CWnd* box = frame->GetSymbolBar()->GetDlgItem(CTasSymbolBar::kSymbolId);
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(screen_input::TypeInto(*m_presenter, box->GetSafeHwnd(), "ibm"));
+  ASSERT_TRUE(screen_input::PressKey(*m_presenter, box->GetSafeHwnd(), Qt::Key_Return));
+  EXPECT_EQ(frame->GetRoot(), "IBM");
+  ASSERT_TRUE(WaitFor([&] { return AskedForTape("IBM@t"); }));
+  EXPECT_EQ(frame->GetMarketLetter(), '*');
+
+  CTasView& view = *frame->GetView();
+  ASSERT_TRUE(WaitFor([&] { return m_global->Cache.RegTable.IsKeyRegistered("IBM@t"); }));
+  for (int i = 0; i < 3; ++i) {
+    const std::size_t before = view.Rows().Size();
+    m_quoteServer->PushQuote("IBM");
+    ASSERT_TRUE(WaitFor([&] { return view.Rows().Size() == before + 1; }));
+  }
+  CGridCtrl& grid = *view.GetGrid();
+  // The main window's fast tick shows what arrived.
+  Advance(200);
+  ASSERT_FALSE(grid.GetItemText(3, 1).IsEmpty());
+  screen_input::Settle(*m_presenter);
+  EXPECT_EQ(grid.GetItemText(1, 1), CTasView::CellText(view.Rows().At(0), kTasPrice))
+      << "the newest print on top";
+  EXPECT_TRUE(grid.GetItemText(4, 1).IsEmpty());
+  // Each print's colour is its class's.
+  const STasRow& newest = view.Rows().At(0);
+  EXPECT_EQ(grid.GetItemFgColour(1, 1),
+            TasTextColour(newest, kTasPrice, view.Colours(), view.Settings()));
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "tas-prints.png");
+
+  // Another symbol gives up the first one's tape and starts an empty one.
+  ASSERT_TRUE(screen_input::ReplaceText(*m_presenter, box->GetSafeHwnd(), "MSFT"));
+  ASSERT_TRUE(screen_input::PressKey(*m_presenter, box->GetSafeHwnd(), Qt::Key_Return));
+  ASSERT_TRUE(WaitFor([&] { return AskedForTape("MSFT@t"); }));
+  EXPECT_EQ(view.Rows().Size(), 0u);
+  m_quoteServer->PushQuote("IBM");
+  m_quoteServer->PushQuote("MSFT");
+  ASSERT_TRUE(WaitFor([&] { return view.Rows().Size() == 1; }));
+  EXPECT_EQ(view.Rows().At(0).sym, "MSFT");
+}
+
+}  // namespace

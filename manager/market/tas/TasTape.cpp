@@ -269,6 +269,24 @@ const STasRow& CTasRows::At(std::size_t index) const {
   return m_ring[(m_newest + kMaxRows - index % kMaxRows) % kMaxRows];
 }
 
+bool CTasTape::Push(const CQuoteMsg& quote, const CString& root, char windowLetter) {
+  STasRow& row = m_rows.Next();
+  row.Assign(quote);
+  m_marketQuotes.Update(row, root);
+  if (!PassesTasFilters(row, m_settings, windowLetter)) return false;
+  m_tick.Mark(row);
+  CTasMarketQuotes::BlankForeignParts(row, m_settings, windowLetter, false);
+  m_marketQuotes.CompleteOneSided(row, root, m_settings, windowLetter, false);
+  m_rows.Commit();
+  return true;
+}
+
+void CTasTape::Reset() {
+  m_rows.Clear();
+  m_tick.Reset();
+  m_marketQuotes.Clear();
+}
+
 std::unique_ptr<CQuoteRqstMsg> MakeTasSnapshotRequest(const CString& root, char letter,
                                                       bool subscribe) {
   auto request = std::make_unique<CQuoteRqstMsg>();

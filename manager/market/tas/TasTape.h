@@ -189,6 +189,25 @@ class CTasRows {
   std::size_t m_size = 0;
 };
 
+// The tape of one symbol: each pushed print or quote is filtered, marked, completed and kept as
+// the newest row.
+class CTasTape {
+ public:
+  // False when the filters dropped it (the market quotes still take its sides).
+  bool Push(const CQuoteMsg& quote, const CString& root, char windowLetter);
+  // A new symbol: its rows, tick and market quotes start again.
+  void Reset();
+  const CTasRows& Rows() const { return m_rows; }
+  STasSettings& Settings() { return m_settings; }
+  const STasSettings& Settings() const { return m_settings; }
+
+ private:
+  STasSettings m_settings;
+  CTasRows m_rows;
+  CTasTickState m_tick;
+  CTasMarketQuotes m_marketQuotes;
+};
+
 // The requests for a symbol: the level-1 snapshot of its root and letter, and the tape stream
 // (or, in history mode, a page of history ending at `time`).
 std::unique_ptr<CQuoteRqstMsg> MakeTasSnapshotRequest(const CString& root, char letter,

@@ -236,23 +236,12 @@ void CTasView::OnSize(UINT, int cx, int cy) {
 }
 
 void CTasView::ResetTape() {
-  m_rows.Clear();
-  m_tick.Reset();
-  m_marketQuotes.Clear();
+  m_tape.Reset();
   FlushRows();
 }
 
 void CTasView::OnQuoteUpdate(const CQuoteMsg& quote) {
-  if (!m_frame) return;
-  STasRow& row = m_rows.Next();
-  row.Assign(quote);
-  m_marketQuotes.Update(row, m_frame->GetRoot());
-  if (!PassesTasFilters(row, m_settings, m_frame->GetMarketLetter())) return;
-  m_tick.Mark(row);
-  CTasMarketQuotes::BlankForeignParts(row, m_settings, m_frame->GetMarketLetter(), false);
-  m_marketQuotes.CompleteOneSided(row, m_frame->GetRoot(), m_settings, m_frame->GetMarketLetter(),
-                                  false);
-  m_rows.Commit();
+  if (m_frame) m_tape.Push(quote, m_frame->GetRoot(), m_frame->GetMarketLetter());
 }
 
 CString CTasView::CellText(const STasRow& row, int column) {
@@ -302,16 +291,16 @@ void CTasView::FlushRows() {
   CGridCtrl& grid = *m_grid;
   const int shown = static_cast<int>(std::size(kTasShownColumns));
   for (int line = 0; line < static_cast<int>(CTasRows::kMaxRows); ++line) {
-    const bool filled = static_cast<std::size_t>(line) < m_rows.Size();
+    const bool filled = static_cast<std::size_t>(line) < m_tape.Rows().Size();
     for (int index = 0; index < shown; ++index) {
       const int id = kTasShownColumns[index];
       if (!filled) {
         grid.SetItemText(line + 1, index, "");
         continue;
       }
-      const STasRow& row = m_rows.At(static_cast<std::size_t>(line));
+      const STasRow& row = m_tape.Rows().At(static_cast<std::size_t>(line));
       grid.SetItemText(line + 1, index, CellText(row, id));
-      grid.SetItemFgColour(line + 1, index, TasTextColour(row, id, m_colours, m_settings));
+      grid.SetItemFgColour(line + 1, index, TasTextColour(row, id, m_colours, m_tape.Settings()));
     }
   }
   grid.Invalidate();

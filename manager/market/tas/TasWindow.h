@@ -86,8 +86,8 @@ class CTasView : public CView {
   ~CTasView() override;
 
   CGridCtrl* GetGrid() const { return m_grid.get(); }
-  const CTasRows& Rows() const { return m_rows; }
-  STasSettings& Settings() { return m_settings; }
+  const CTasRows& Rows() const { return m_tape.Rows(); }
+  STasSettings& Settings() { return m_tape.Settings(); }
   const STasColours& Colours() const { return m_colours; }
 
   // A pushed print or quote of the window's symbol: filtered, marked and kept as the newest row.
@@ -109,9 +109,6 @@ class CTasView : public CView {
  private:
   CTasFrame* m_frame = nullptr;
   std::unique_ptr<CGridCtrl> m_grid;
-  STasSettings m_settings;
+  CTasTape m_tape;
   STasColours m_colours;
-  CTasRows m_rows;
-  CTasTickState m_tick;
-  CTasMarketQuotes m_marketQuotes;
 };

@@ -1,8 +1,10 @@
 #include "manager/market/tas/TasTape.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
+#include "guilib/settings/SettingsSection.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
 #include "utility/MsgEnums.h"
@@ -21,7 +23,90 @@ void BlankTapePart(STasRow& row, BYTE bit, double& price, int& size, char& marke
   market = 0;
 }
 
+// The colour keys, in the order of STasColours (the tick pairs are kept apart).
+struct STapeColourKey {
+  const char* key;
+  int index;
+  const char* fallback;
+};
+constexpr STapeColourKey kTapeColourKeys[] = {
+    {"BackColor", STasColours::kBackground, "0 0 0"},
+    {"AtBidColor", STasColours::kAtBid, "255 96 96"},
+    {"BelowBidColor", STasColours::kBelowBid, "255 96 96"},
+    {"AtAskColor", STasColours::kAtAsk, "0 255 0"},
+    {"OverAskColor", STasColours::kOverAsk, "0 255 0"},
+    {"MidMktColor", STasColours::kMidMarket, "255 255 255"},
+    {"BBOColor", STasColours::kBbo, "0 128 255"},
+    {"OtherColor", STasColours::kOther, "255 255 0"},
+    {"IrregTradeColor", STasColours::kIrregular, "255 169 83"},
+    {"GridColor", STasColours::kGrid, "48 48 48"},
+};
+
 }  // namespace
+
+void ReadTasSettings(const CSettingsSection& section, STasSettings& settings,
+                     STasColours& colours) {
+  settings.mode = section.Int("Mode", STasSettings::kTradesOnly);
+  settings.marketFilter = section.Int("Market", STasSettings::kBySymbolMarket);
+  settings.sizeThreshold = section.Int("FilterSize", 0);
+  settings.options = static_cast<unsigned>(section.Int("TasSettings", 0));
+  settings.useExceptions = section.Int("UseExceptions", 0) != 0;
+  settings.marketList = section.Text("MarketList");
+  settings.exceptions.clear();
+  const CString list = section.Text("ExceptionList");
+  int start = 0;
+  while (start < list.GetLength()) {
+    int comma = list.Find(',', start);
+    if (comma < 0) comma = list.GetLength();
+    const CString piece = list.Mid(start, comma - start);
+    int condition = 0;
+    const char* first = piece.GetString();
+    const char* last = first + piece.GetLength();
+    while (first < last && *first == ' ') ++first;
+    if (std::from_chars(first, last, condition).ec == std::errc()) {
+      settings.exceptions.push_back(condition);
+    }
+    start = comma + 1;
+  }
+  for (const STapeColourKey& key : kTapeColourKeys) {
+    colours.colour[static_cast<std::size_t>(key.index)] = section.Colour(key.key, key.fallback);
+  }
+  auto& c = colours.colour;
+  section.ColourPair("TickColors", "0,255,0,255,96,96", c[STasColours::kTickUp],
+                     c[STasColours::kTickDown]);
+  char pair[64];
+  std::snprintf(pair, sizeof pair, "%d,%d,%d,%d,%d,%d", GetRValue(c[STasColours::kTickUp]),
+                GetGValue(c[STasColours::kTickUp]), GetBValue(c[STasColours::kTickUp]),
+                GetRValue(c[STasColours::kTickDown]), GetGValue(c[STasColours::kTickDown]),
+                GetBValue(c[STasColours::kTickDown]));
+  section.ColourPair("NeutralTickColors", pair, c[STasColours::kNeutralPlus],
+                     c[STasColours::kNeutralMinus]);
+}
+
+void WriteTasSettings(const CSettingsSection& section, const STasSettings& settings,
+                      const STasColours& colours) {
+  section.SetInt("Mode", settings.mode);
+  section.SetInt("Market", settings.marketFilter);
+  section.SetInt("FilterSize", settings.sizeThreshold);
+  section.SetInt("TasSettings", static_cast<int>(settings.options));
+  section.SetInt("UseExceptions", settings.useExceptions ? 1 : 0);
+  section.SetText("MarketList", settings.marketList.GetString());
+  CString list;
+  for (const int condition : settings.exceptions) {
+    char entry[16];
+    std::snprintf(entry, sizeof entry, "%d,", condition);
+    list += entry;
+  }
+  section.SetText("ExceptionList", list.GetString());
+  for (const STapeColourKey& key : kTapeColourKeys) {
+    section.SetColour(key.key, colours.colour[static_cast<std::size_t>(key.index)]);
+  }
+  const auto& c = colours.colour;
+  section.SetColourPair("TickColors", c[STasColours::kTickUp], c[STasColours::kTickDown]);
+  section.SetColourPair("NeutralTickColors", c[STasColours::kNeutralPlus],
+                        c[STasColours::kNeutralMinus]);
+  for (const char* old : {"ShowTitle", "ShowMenu", "ShowStatus", "ShowTool"}) section.Remove(old);
+}
 
 void STasRow::Assign(const CQuoteMsg& quote) {
   sym = quote.Sym;

@@ -37,6 +37,8 @@ struct STasSettings {
   bool Has(unsigned option) const { return (options & option) != 0; }
 };
 
+class CSettingsSection;
+
 // The colours of the tape, in the order the settings keep them.
 struct STasColours {
   enum Index : int {
@@ -57,9 +59,9 @@ struct STasColours {
     kCount
   };
   std::array<COLORREF, kCount> colour = {
-      RGB(0, 0, 0),       RGB(255, 0, 0),   RGB(255, 0, 255),   RGB(0, 255, 0),  RGB(255, 255, 0),
-      RGB(255, 255, 255), RGB(0, 255, 255), RGB(192, 192, 192), RGB(0, 255, 0),  RGB(255, 0, 0),
-      RGB(255, 128, 0),   RGB(48, 48, 48),  RGB(128, 255, 128), RGB(255, 96, 96)};
+      RGB(0, 0, 0),       RGB(255, 96, 96), RGB(255, 96, 96), RGB(0, 255, 0),  RGB(0, 255, 0),
+      RGB(255, 255, 255), RGB(0, 128, 255), RGB(255, 255, 0), RGB(0, 255, 0),  RGB(255, 96, 96),
+      RGB(255, 169, 83),  RGB(48, 48, 48),  RGB(0, 255, 0),   RGB(255, 96, 96)};
 };
 
 // The tape's columns by id, as the settings store them.
@@ -79,6 +81,12 @@ enum TasColumn : int {
   kTasBroker2Code,
   kTasColumnCount
 };
+
+// The tape's settings and colours in a window's section. Writing removes the keys older
+// versions kept instead of "ControlBars".
+void ReadTasSettings(const CSettingsSection& section, STasSettings& settings, STasColours& colours);
+void WriteTasSettings(const CSettingsSection& section, const STasSettings& settings,
+                      const STasColours& colours);
 
 // One tape row: the parts of a quote the tape classifies, completes and shows.
 struct STasRow {

@@ -4,6 +4,8 @@
 
 #include "guilib/GridCell.h"
 #include "guilib/GridCtrl.h"
+#include "guilib/settings/SettingsSection.h"
+#include "manager/admin/AppSettings.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
@@ -173,6 +175,17 @@ void CTasFrame::OnFastTimer() {
   m_view->FlushRows();
 }
 
+void CTasFrame::SaveInstance(int number) {
+  CString section;
+  section.Format("TimeAndSales-%d", number);
+  SetSection(section);
+  SaveSettings();
+}
+
+void CTasFrame::SaveSettings() {
+  if (m_view) m_view->SaveSettings();
+}
+
 BOOL CTasFrame::PreTranslateMessage(MSG* msg) {
   // Enter in the symbol box loads the typed symbol.
   if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && m_symbolBar &&
@@ -227,6 +240,34 @@ void CTasView::OnInitialUpdate() {
   CView::OnInitialUpdate();
   m_frame = dynamic_cast<CTasFrame*>(GetParentFrame());
   if (m_frame) m_frame->SetView(this);
+  LoadSettings();
+}
+
+void CTasView::LoadSettings() {
+  if (!m_frame || !HasGlobal()) return;
+  const CSettingsSection own(TheGlobal().GetLayoutFileName(), m_frame->GetSection());
+  const bool saved = !own.IsTemplate() && own.Has("Mode");
+  ReadTasSettings(saved ? own : CSettingsSection(CAppSettings::kDefaultsFile, "TimeAndSales-0"),
+                  m_tape.Settings(), m_colours);
+  if (!m_grid || !m_grid->GetSafeHwnd()) return;
+  m_grid->SetGridBkColor(m_colours.colour[STasColours::kBackground]);
+  for (int row = 1; row < m_grid->GetRowCount(); ++row) {
+    for (int column = 0; column < m_grid->GetColumnCount(); ++column) {
+      m_grid->SetItemBkColour(row, column, m_colours.colour[STasColours::kBackground]);
+    }
+  }
+}
+
+void CTasView::SaveSettings() const {
+  // The template of new windows is written only by the save-as-default command.
+  if (!m_frame || !HasGlobal() || m_frame->GetSection().Find("-0") >= 0) return;
+  WriteTasSettings(CSettingsSection(TheGlobal().GetLayoutFileName(), m_frame->GetSection()),
+                   m_tape.Settings(), m_colours);
+}
+
+void CTasView::SaveAsDefaults() const {
+  WriteTasSettings(CSettingsSection(CAppSettings::kDefaultsFile, "TimeAndSales-0"),
+                   m_tape.Settings(), m_colours);
 }
 
 void CTasView::OnDraw(CDC*) {}

@@ -53,6 +53,8 @@ class CTasFrame : public CBaseFrame {
   void OnUpdateMsg(CBaseMsg* msg, void* context) override;
   void OnQuoteReply(CQuoteRplyMsg* reply) override;
   void OnFastTimer() override;
+  void SaveInstance(int number) override;
+  void SaveSettings() override;
   BOOL PreTranslateMessage(MSG* msg) override;
 
  protected:
@@ -96,6 +98,11 @@ class CTasView : public CView {
   void ResetTape();
   // The rows kept, shown in the grid.
   void FlushRows();
+  // The settings of the frame's section; a window that never saved any takes the defaults the
+  // save-as-default command wrote. The defaults go to their own file, not the layout.
+  void LoadSettings();
+  void SaveSettings() const;
+  void SaveAsDefaults() const;
   // The text of a row's cell.
   static CString CellText(const STasRow& row, int column);
 

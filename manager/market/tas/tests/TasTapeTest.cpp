@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "guilib/settings/SettingsSection.h"
 #include "manager/market/tas/TasTape.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
+#include "testsupport/TempFolder.h"
 #include "utility/MsgEnums.h"
 
 namespace {
@@ -272,6 +274,46 @@ TEST(TapeRows, AssignTakesTheMarksAQuoteCarries) {
   EXPECT_EQ(row.bbo, 'B');
   EXPECT_EQ(row.time, "093001");
   EXPECT_EQ(row.tick, 0);
+}
+
+TEST(TapeSettings, DefaultsAndEveryKeyBackAsWritten) {
+  CTempFolder folder;
+  const CString file = (folder.Path() + "/layout.ini").c_str();
+  const CSettingsSection section(file, "TimeAndSales-1");
+  section.SetInt("ShowTitle", 1);
+  section.SetText("ExceptionList", "70, 76,x,99999999999,");
+
+  STasSettings settings;
+  STasColours colours;
+  ReadTasSettings(section, settings, colours);
+  EXPECT_EQ(settings.mode, STasSettings::kTradesOnly);
+  EXPECT_EQ(settings.exceptions, (std::vector<int>{70, 76})) << "unreadable entries are skipped";
+  const STasColours defaults;
+  EXPECT_EQ(colours.colour, defaults.colour);
+
+  settings.mode = STasSettings::kQuotesOnly;
+  settings.marketFilter = STasSettings::kByMarketList;
+  settings.marketList = "NQZ";
+  settings.sizeThreshold = 500;
+  settings.options = STasSettings::kColourByTick | STasSettings::kMixedLotFilter;
+  settings.useExceptions = true;
+  colours.colour[STasColours::kNeutralMinus] = RGB(255, 0, 0);
+  colours.colour[STasColours::kBbo] = RGB(1, 2, 3);
+  WriteTasSettings(section, settings, colours);
+  EXPECT_FALSE(section.Has("ShowTitle")) << "the older key goes";
+  EXPECT_EQ(section.Text("ExceptionList"), "70,76,");
+
+  STasSettings read;
+  STasColours readColours;
+  ReadTasSettings(section, read, readColours);
+  EXPECT_EQ(read.mode, settings.mode);
+  EXPECT_EQ(read.marketFilter, settings.marketFilter);
+  EXPECT_EQ(read.marketList, settings.marketList);
+  EXPECT_EQ(read.sizeThreshold, 500);
+  EXPECT_EQ(read.options, settings.options);
+  EXPECT_TRUE(read.useExceptions);
+  EXPECT_EQ(read.exceptions, settings.exceptions);
+  EXPECT_EQ(readColours.colour, colours.colour);
 }
 
 }  // namespace

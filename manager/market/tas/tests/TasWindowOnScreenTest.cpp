@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include "guilib/GridCtrl.h"
+#include "guilib/settings/SettingsSection.h"
+#include "manager/admin/AppSettings.h"
 #include "manager/market/tas/TasWindow.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "platform-qt/tests/ScreenInput.h"
@@ -29,6 +31,11 @@ class TasWindowOnScreen : public SessionOnScreen {
 TEST_F(TasWindowOnScreen, ATypedSymbolsPrintsArriveNewestFirst) {
   CMainFrame* main = LogInMainWindow(CRect(20, 20, 700, 220));
   ASSERT_NE(main, nullptr);
+  // The defaults saved from another window: colour by tick.
+  STasSettings byTick;
+  byTick.options = STasSettings::kColourByTick;
+  WriteTasSettings(CSettingsSection(CAppSettings::kDefaultsFile, "TimeAndSales-0"), byTick,
+                   STasColours());
   auto* frame = dynamic_cast<CTasFrame*>(m_global->OpenTasWindow());
   ASSERT_NE(frame, nullptr);
   frame->MoveWindow(CRect(60, 240, 360, 640));
@@ -44,6 +51,7 @@ TEST_F(TasWindowOnScreen, ATypedSymbolsPrintsArriveNewestFirst) {
   EXPECT_EQ(frame->GetMarketLetter(), '*');
 
   CTasView& view = *frame->GetView();
+  EXPECT_TRUE(view.Settings().Has(STasSettings::kColourByTick));
   ASSERT_TRUE(WaitFor([&] { return m_global->Cache.RegTable.IsKeyRegistered("IBM@t"); }));
   for (int i = 0; i < 3; ++i) {
     const std::size_t before = view.Rows().Size();
@@ -63,6 +71,18 @@ TEST_F(TasWindowOnScreen, ATypedSymbolsPrintsArriveNewestFirst) {
   EXPECT_EQ(grid.GetItemFgColour(1, 1),
             TasTextColour(newest, kTasPrice, view.Colours(), view.Settings()));
   CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "tas-prints.png");
+
+  // The layout's save keeps the window's settings under its number; a new window's template
+  // section is not the layout's to write.
+  frame->SaveSettings();
+  EXPECT_FALSE(
+      CSettingsSection(m_global->GetLayoutFileName(), "TimeAndSales-0").Has("TasSettings"));
+  frame->SaveInstance(3);
+  STasSettings saved;
+  STasColours savedColours;
+  ReadTasSettings(CSettingsSection(m_global->GetLayoutFileName(), "TimeAndSales-3"), saved,
+                  savedColours);
+  EXPECT_EQ(saved.options, STasSettings::kColourByTick);
 
   // Another symbol gives up the first one's tape and starts an empty one.
   ASSERT_TRUE(screen_input::ReplaceText(*m_presenter, box->GetSafeHwnd(), "MSFT"));

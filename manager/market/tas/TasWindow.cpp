@@ -203,6 +203,7 @@ IMPLEMENT_DYNCREATE(CTasView, CView)
 BEGIN_MESSAGE_MAP(CTasView, CView)
 ON_WM_CREATE()
 ON_WM_SIZE()
+ON_COMMAND(kCmdSaveAsDefaults, OnSaveAsDefaults)
 END_MESSAGE_MAP()
 
 CTasView::CTasView() = default;

@@ -83,6 +83,7 @@ class CTasView : public CView {
 
  public:
   static constexpr UINT kGridId = 2251;
+  static constexpr UINT kCmdSaveAsDefaults = 32958;
 
   CTasView();
   ~CTasView() override;
@@ -111,6 +112,7 @@ class CTasView : public CView {
   void OnDraw(CDC* dc) override;
   int OnCreate(LPCREATESTRUCT cs);
   void OnSize(UINT type, int cx, int cy);
+  void OnSaveAsDefaults() { SaveAsDefaults(); }
   DECLARE_MESSAGE_MAP()
 
  private:

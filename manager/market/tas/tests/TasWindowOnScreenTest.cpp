@@ -84,6 +84,14 @@ TEST_F(TasWindowOnScreen, ATypedSymbolsPrintsArriveNewestFirst) {
                   savedColours);
   EXPECT_EQ(saved.options, STasSettings::kColourByTick);
 
+  // The menu's save-as-default makes them the template of new windows.
+  view.Settings().mode = STasSettings::kTradesAndQuotes;
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CTasView::kCmdSaveAsDefaults));
+  EXPECT_EQ(CSettingsSection(CAppSettings::kDefaultsFile, "TimeAndSales-0").Int("Mode", 0),
+            STasSettings::kTradesAndQuotes);
+  view.Settings().mode = STasSettings::kTradesOnly;
+
   // Another symbol gives up the first one's tape and starts an empty one.
   ASSERT_TRUE(screen_input::ReplaceText(*m_presenter, box->GetSafeHwnd(), "MSFT"));
   ASSERT_TRUE(screen_input::PressKey(*m_presenter, box->GetSafeHwnd(), Qt::Key_Return));

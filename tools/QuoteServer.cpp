@@ -10,6 +10,7 @@
 #include "msglib/marketdata/BookMsgs.h"
 #include "msglib/marketdata/BookUpdateMsg.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
+#include "msglib/marketdata/NewsMsgs.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
@@ -307,6 +308,7 @@ void CQuoteServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
       announce.AddObject(kQuotesObject, false);
       for (const char* quotes : kMarketQuotesObjects) announce.AddObject(quotes, false);
       announce.AddObject(kTapeObject, false);
+      announce.AddObject(kNewsObject, false);
       for (const char* book : kBookObjects) announce.AddObject(book, false);
       client.session->Send(announce);
       return;
@@ -316,6 +318,12 @@ void CQuoteServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
       return;
     case MsgTypes::BookRqstMsg:
       OnBookRequest(client, received);
+      return;
+    case MsgTypes::NewsHeadlineRqstMsg:
+      AnswerHeadlines(client, received);
+      return;
+    case MsgTypes::NewsStoryRqstMsg:
+      AnswerStory(client, received);
       return;
     case MsgTypes::PingMsg:
       client.session->OnPing(*received);
@@ -624,6 +632,50 @@ void CQuoteServer::PushQuote(const CString& sym) {
       SendTapePrint(client, sym, tape->second);
     }
   });
+}
+
+void CQuoteServer::AnswerHeadlines(SClient& client, CBaseMsg* received) {
+  CNewsHeadlineRqstMsg request(received);
+  if (!client.session->identified || !request.OrvDecode()) return;
+  CNewsHeadlineRplyMsg reply;
+  reply.GetDestFromSource(&request);
+  reply.Key = request.Key;
+  reply.Date = request.Date;
+  reply.RqstRecordCnt = request.RqstRecordCnt;
+  static constexpr const char* kStoryTitles[] = {" opens higher", " names a new chief",
+                                                 " raises its dividend"};
+  if (IsListed(request.Key)) {
+    for (int i = 0; i < static_cast<int>(std::size(kStoryTitles)); ++i) {
+      auto item = std::make_unique<CNewsHeadlineItem>();
+      item->Service = i == 1 ? "RT" : "DJ";
+      item->Date = request.Date;
+      item->SeqNo.Format("%s-%d", request.Key.GetString(), i + 1);
+      item->Time.Format("%s09%02d00", request.Date.GetString(), 30 + i);
+      item->Key.push_back(request.Key);
+      item->Text = request.Key + kStoryTitles[i];
+      reply.AddItem(std::move(item));
+    }
+  }
+  client.session->Send(reply);
+}
+
+void CQuoteServer::AnswerStory(SClient& client, CBaseMsg* received) {
+  CNewsStoryRqstMsg request(received);
+  if (!client.session->identified || !request.OrvDecode()) return;
+  CNewsStoryRplyMsg reply;
+  reply.GetDestFromSource(&request);
+  reply.Service = request.Service;
+  reply.Date = request.Date;
+  reply.SeqNo = request.SeqNo;
+  reply.Time = request.Date + "093000";
+  const CString sym = request.SeqNo.Left(std::max(0, request.SeqNo.Find('-')));
+  reply.Key.push_back(sym);
+  // Sent as UTF-8, as the feeds with accented names send their stories.
+  const CString headline = sym + " news from Z\xC3\xBCrich";
+  reply.HeadlineLen = headline.GetLength() - 1;  // characters: the two bytes are one
+  reply.Flags = 2;
+  reply.Text = headline + "More at https://example.com/" + sym + " today.";
+  client.session->Send(reply);
 }
 
 void CQuoteServer::SendTapePrint(SClient& client, const CString& sym, char letter) {

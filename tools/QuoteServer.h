@@ -47,6 +47,8 @@ class CQuoteServer : public CMsgTarget {
   // The tape (the station asks "-MDCHARTS-" for it under this name): its stream of prints ("SYM@t")
   // and of prints and quotes ("SYM@&").
   static constexpr const char* kTapeObject = "-CHARTS-";
+  // The news: three headlines of the day for a listed symbol, and the story of each.
+  static constexpr const char* kNewsObject = "-NEWS-";
   // A symbol of a market that trades in board lots: its snapshots carry its board lot and the
   // lot size an order of it takes by default.
   static constexpr const char* kBoardLotSymbol = "5.HK";
@@ -170,6 +172,8 @@ class CQuoteServer : public CMsgTarget {
   void SendQuote(SClient& client, const CString& sym);
   // The symbol's current trade as a tape print on the stream `letter`.
   void SendTapePrint(SClient& client, const CString& sym, char letter);
+  void AnswerHeadlines(SClient& client, CBaseMsg* received);
+  void AnswerStory(SClient& client, CBaseMsg* received);
   void OnBookRequest(SClient& client, CBaseMsg* received);
   // A maker's quote of `sym` at its quote, its bid `extraSize` larger.
   void SendMaker(SClient& client, const CString& sym, std::size_t rank, int extraSize);

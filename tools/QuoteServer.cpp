@@ -191,6 +191,9 @@ CString BareSymbol(const CString& wire) {
   return at < 0 ? wire : wire.Left(at);
 }
 
+// The market centres the tape's prints go round.
+constexpr char kTapeMarkets[] = {'Q', 'N', 'P', 'Z'};
+
 // The share class a level 1 request names ("BRK@B" is B); '*' for none.
 char ShareClassOf(const CString& wire) {
   const int at = wire.Find('@');
@@ -387,6 +390,18 @@ void CQuoteServer::OnQuoteRequest(SClient& client, CBaseMsg* received) {
       if (request.Registering) client.tapes[sym] = request.TimeSalesType == 'T' ? 't' : '&';
     } else if (request.Registering) {
       client.symbols.insert(sym);
+    }
+    if (tape) {
+      // The last prints, newest first.
+      static constexpr int kTapeReplyPrints = 5;
+      for (int t = tick; t >= 0 && t > tick - kTapeReplyPrints; --t) {
+        auto print = MakeQuoteItem(sym, t, '*');
+        print->LastMarket = kTapeMarkets[t % 4];
+        print->TradeVsQuote = static_cast<char>('1' + t % 5);
+        print->LastTime = UpdateTime();
+        reply.AddQuoteItem(std::move(print));
+      }
+      continue;
     }
     auto item = MakeQuoteItem(sym, tick, ShareClassOf(wire));
     if (auto status = m_status.find(sym); status != m_status.end()) {
@@ -683,8 +698,6 @@ void CQuoteServer::SendTapePrint(SClient& client, const CString& sym, char lette
   CQuoteMsg print = MakeQuote(sym, tick, UpdateTime());
   print.Object = sym + "@" + letter;
   print.MarketLetter = letter;
-  // Each print on a market of its own, classified against the quote it met.
-  static constexpr char kTapeMarkets[] = {'Q', 'N', 'P', 'Z'};
   print.LastMarket = kTapeMarkets[tick % 4];
   print.BidMarket = 'Q';
   print.AskMarket = 'N';

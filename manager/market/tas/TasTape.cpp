@@ -6,6 +6,7 @@
 
 #include "guilib/settings/SettingsSection.h"
 #include "msglib/core/QuoteMsg.h"
+#include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
 #include "utility/MsgEnums.h"
 
@@ -128,6 +129,30 @@ void STasRow::Assign(const CQuoteMsg& quote) {
   askMarket = quote.AskMarket;
   bbo = quote.TradeIndicator;
   tradeClass = quote.TradeVsQuote;
+  tick = 0;
+}
+
+void STasRow::Assign(const CQuoteItem& item) {
+  sym = item.Sym;
+  const CString& lastTime = item.LastTime;
+  const CString& bidTime = item.BidTime;
+  time = !lastTime.IsEmpty() ? lastTime : !bidTime.IsEmpty() ? bidTime : item.AskTime.Get();
+  presence = static_cast<BYTE>(item.Presence[0] & (kHasTrade | kHasBid | kHasAsk));
+  tradePrice = HasTrade() ? item.LastPrice : 0;
+  bidPrice = (presence & kHasBid) != 0 ? item.BidPrice : 0;
+  askPrice = (presence & kHasAsk) != 0 ? item.AskPrice : 0;
+  tradeSize = item.LastSize;
+  bidSize = item.BidSize;
+  askSize = item.AskSize;
+  condition = std::max(item.ConditionCode, 0);
+  priceDisplay = item.PriceDisplay;
+  instrument = item.Instrument;
+  listingMarket = item.MarketLetter;
+  tradeMarket = item.LastMarket;
+  bidMarket = item.BidMarket;
+  askMarket = item.AskMarket;
+  bbo = item.TradeIndicator;
+  tradeClass = item.TradeVsQuote;
   tick = 0;
 }
 
@@ -364,6 +389,28 @@ bool CTasTape::Push(const CQuoteMsg& quote, const CString& root, char windowLett
   m_marketQuotes.CompleteOneSided(row, root, m_settings, windowLetter, false);
   m_rows.Commit();
   return true;
+}
+
+void CTasTape::Fill(const std::vector<const CQuoteItem*>& newestFirst, const CString& root,
+                    char windowLetter) {
+  Reset();
+  std::vector<const CQuoteItem*> taken;
+  STasRow probe;
+  for (const CQuoteItem* item : newestFirst) {
+    if (taken.size() == CTasRows::kMaxRows) break;
+    if (!item || item->Instrument == 'O') continue;
+    probe.Assign(*item);
+    if (PassesTasFilters(probe, m_settings, windowLetter)) taken.push_back(item);
+  }
+  for (auto item = taken.rbegin(); item != taken.rend(); ++item) {
+    STasRow& row = m_rows.Next();
+    row.Assign(**item);
+    m_tick.Mark(row);
+    m_marketQuotes.Update(row, root);
+    CTasMarketQuotes::BlankForeignParts(row, m_settings, windowLetter, false);
+    m_marketQuotes.CompleteOneSided(row, root, m_settings, windowLetter, false);
+    m_rows.Commit();
+  }
 }
 
 void CTasTape::Reset() {

@@ -13,6 +13,7 @@
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 
+class CQuoteItem;
 class CQuoteMsg;
 class CQuoteRqstMsg;
 
@@ -116,6 +117,8 @@ struct STasRow {
 
   // The row of a pushed quote (reuses the row's text buffers).
   void Assign(const CQuoteMsg& quote);
+  // The row of a reply's record: its trade time, else its bid or ask time.
+  void Assign(const CQuoteItem& item);
   bool HasTrade() const { return (presence & kHasTrade) != 0; }
 };
 
@@ -203,6 +206,11 @@ class CTasTape {
  public:
   // False when the filters dropped it (the market quotes still take its sides).
   bool Push(const CQuoteMsg& quote, const CString& root, char windowLetter);
+  // A tape reply's records, newest first: the tape starts again with the newest 150 that pass
+  // the filters (options are left out), marked and completed oldest first as if they had just
+  // arrived.
+  void Fill(const std::vector<const CQuoteItem*>& newestFirst, const CString& root,
+            char windowLetter);
   // A new symbol: its rows, tick and market quotes start again.
   void Reset();
   const CTasRows& Rows() const { return m_rows; }

@@ -157,7 +157,10 @@ void CTasFrame::OnUpdateMsg(CBaseMsg* msg, void*) {
 
 void CTasFrame::OnQuoteReply(CQuoteRplyMsg* reply) {
   if (!reply || !HasGlobal()) return;
-  if (reply->RqstId != -2) return;
+  if (reply->RqstId != -2) {
+    if (m_view && reply->TimeSalesType != 'N') m_view->FillFromReply(*reply);
+    return;
+  }
   // The level-1 updates of the symbol are not the tape's.
   for (const auto& item : reply->GetQuoteItems()) {
     CString key = item->Sym;
@@ -284,6 +287,18 @@ void CTasView::ResetTape() {
 
 void CTasView::OnQuoteUpdate(const CQuoteMsg& quote) {
   if (m_frame) m_tape.Push(quote, m_frame->GetRoot(), m_frame->GetMarketLetter());
+}
+
+void CTasView::FillFromReply(const CQuoteRplyMsg& reply) {
+  if (!m_frame) return;
+  const auto& items = reply.GetQuoteItems();
+  // A reply for a symbol the window no longer shows fills nothing.
+  if (items.empty() || items.front()->Sym != m_frame->GetRoot()) return;
+  std::vector<const CQuoteItem*> records;
+  records.reserve(items.size());
+  for (const auto& item : items) records.push_back(item.get());
+  m_tape.Fill(records, m_frame->GetRoot(), m_frame->GetMarketLetter());
+  FlushRows();
 }
 
 CString CTasView::CellText(const STasRow& row, int column) {

@@ -95,6 +95,8 @@ class CTasView : public CView {
 
   // A pushed print or quote of the window's symbol: filtered, marked and kept as the newest row.
   void OnQuoteUpdate(const CQuoteMsg& quote);
+  // The tape reply's records of the window's symbol, newest first.
+  void FillFromReply(const CQuoteRplyMsg& reply);
   // A new symbol: the rows, the tick and the market quotes start again.
   void ResetTape();
   // The rows kept, shown in the grid.

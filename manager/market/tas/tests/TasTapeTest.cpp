@@ -3,6 +3,7 @@
 #include "guilib/settings/SettingsSection.h"
 #include "manager/market/tas/TasTape.h"
 #include "msglib/core/QuoteMsg.h"
+#include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
 #include "testsupport/TempFolder.h"
 #include "utility/MsgEnums.h"
@@ -274,6 +275,32 @@ TEST(TapeRows, AssignTakesTheMarksAQuoteCarries) {
   EXPECT_EQ(row.bbo, 'B');
   EXPECT_EQ(row.time, "093001");
   EXPECT_EQ(row.tick, 0);
+}
+
+TEST(TapeReply, RecordsFillTheTapeNewestFirstMarkedOldestFirstWithoutOptions) {
+  const double prices[] = {10.02, 10.02, 10.05, 10.01};  // newest first
+  std::vector<CQuoteItem> items(std::size(prices) + 1);
+  std::vector<const CQuoteItem*> reply;
+  for (std::size_t i = 0; i < std::size(prices); ++i) {
+    items[i].Sym = "IBM";
+    items[i].Presence[0] = CQuoteItem::kHasLast;
+    items[i].LastPrice = prices[i];
+    items[i].LastSize = 100;
+    items[i].LastTime = "093000";
+    reply.push_back(&items[i]);
+  }
+  CQuoteItem& option = items.back();
+  option = items[0];
+  option.Instrument = 'O';
+  reply.insert(reply.begin(), &option);
+  CTasTape tape;
+  tape.Fill(reply, "IBM", '*');
+  ASSERT_EQ(tape.Rows().Size(), 4u);
+  const char ticks[] = {'-', 'D', 'U', 'U'};  // newest first
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_DOUBLE_EQ(tape.Rows().At(i).tradePrice, prices[i]) << i;
+    EXPECT_EQ(tape.Rows().At(i).tick, ticks[i]) << i;
+  }
 }
 
 TEST(TapeSettings, DefaultsAndEveryKeyBackAsWritten) {

@@ -42,6 +42,8 @@ TEST_F(TasWindowOnScreen, ATypedSymbolsPrintsArriveNewestFirst) {
   ASSERT_NE(frame->GetView(), nullptr);
   screen_input::Settle(*m_presenter);
 
+  // The day's trades so far, which the tape's reply brings.
+  for (int i = 0; i < 4; ++i) m_quoteServer->PushQuote("IBM");
   CWnd* box = frame->GetSymbolBar()->GetDlgItem(CTasSymbolBar::kSymbolId);
   ASSERT_NE(box, nullptr);
   ASSERT_TRUE(screen_input::TypeInto(*m_presenter, box->GetSafeHwnd(), "ibm"));
@@ -53,6 +55,7 @@ TEST_F(TasWindowOnScreen, ATypedSymbolsPrintsArriveNewestFirst) {
   CTasView& view = *frame->GetView();
   EXPECT_TRUE(view.Settings().Has(STasSettings::kColourByTick));
   ASSERT_TRUE(WaitFor([&] { return m_global->Cache.RegTable.IsKeyRegistered("IBM@t"); }));
+  ASSERT_TRUE(WaitFor([&] { return view.Rows().Size() == 5; })) << "the reply's last prints";
   for (int i = 0; i < 3; ++i) {
     const std::size_t before = view.Rows().Size();
     m_quoteServer->PushQuote("IBM");
@@ -61,11 +64,11 @@ TEST_F(TasWindowOnScreen, ATypedSymbolsPrintsArriveNewestFirst) {
   CGridCtrl& grid = *view.GetGrid();
   // The main window's fast tick shows what arrived.
   Advance(200);
-  ASSERT_FALSE(grid.GetItemText(3, 1).IsEmpty());
+  ASSERT_FALSE(grid.GetItemText(8, 1).IsEmpty());
   screen_input::Settle(*m_presenter);
   EXPECT_EQ(grid.GetItemText(1, 1), CTasView::CellText(view.Rows().At(0), kTasPrice))
       << "the newest print on top";
-  EXPECT_TRUE(grid.GetItemText(4, 1).IsEmpty());
+  EXPECT_TRUE(grid.GetItemText(9, 1).IsEmpty());
   // Each print's colour is its class's.
   const STasRow& newest = view.Rows().At(0);
   EXPECT_EQ(grid.GetItemFgColour(1, 1),
@@ -92,15 +95,18 @@ TEST_F(TasWindowOnScreen, ATypedSymbolsPrintsArriveNewestFirst) {
             STasSettings::kTradesAndQuotes);
   view.Settings().mode = STasSettings::kTradesOnly;
 
-  // Another symbol gives up the first one's tape and starts an empty one.
+  // Another symbol gives up the first one's tape and starts its own: its one print so far,
+  // then its new ones and none of the first one's.
   ASSERT_TRUE(screen_input::ReplaceText(*m_presenter, box->GetSafeHwnd(), "MSFT"));
   ASSERT_TRUE(screen_input::PressKey(*m_presenter, box->GetSafeHwnd(), Qt::Key_Return));
   ASSERT_TRUE(WaitFor([&] { return AskedForTape("MSFT@t"); }));
-  EXPECT_EQ(view.Rows().Size(), 0u);
-  m_quoteServer->PushQuote("IBM");
-  m_quoteServer->PushQuote("MSFT");
   ASSERT_TRUE(WaitFor([&] { return view.Rows().Size() == 1; }));
   EXPECT_EQ(view.Rows().At(0).sym, "MSFT");
+  m_quoteServer->PushQuote("IBM");
+  m_quoteServer->PushQuote("MSFT");
+  ASSERT_TRUE(WaitFor([&] { return view.Rows().Size() == 2; }));
+  EXPECT_EQ(view.Rows().At(0).sym, "MSFT");
+  EXPECT_EQ(view.Rows().At(1).sym, "MSFT");
 }
 
 }  // namespace

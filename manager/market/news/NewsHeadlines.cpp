@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "guilib/settings/SettingsSection.h"
 #include "msglib/marketdata/NewsMsgs.h"
 
 namespace {
@@ -60,6 +61,38 @@ bool SNewsServiceFilter::Shows(const CString& service) const {
     }
   }
   return hide ? !match : match;
+}
+
+SNewsServiceFilter ReadNewsServiceFilter(const CSettingsSection& section) {
+  SNewsServiceFilter filter;
+  filter.on = section.Int("ServiceFilter", 1) != 0;
+  filter.hide = section.Int("HideServices", 1) != 0;
+  CString list = section.Text("ServicesFilter");
+  list.MakeUpper();
+  int start = 0;
+  while (start <= list.GetLength()) {
+    int comma = list.Find(',', start);
+    if (comma < 0) comma = list.GetLength();
+    CString piece = list.Mid(start, comma - start);
+    piece.Trim();
+    if (!piece.IsEmpty() &&
+        std::find(filter.services.begin(), filter.services.end(), piece) == filter.services.end()) {
+      filter.services.push_back(piece);
+    }
+    start = comma + 1;
+  }
+  return filter;
+}
+
+void WriteNewsServiceFilter(const CSettingsSection& section, const SNewsServiceFilter& filter) {
+  section.SetInt("ServiceFilter", filter.on ? 1 : 0);
+  section.SetInt("HideServices", filter.hide ? 1 : 0);
+  CString list;
+  for (const CString& service : filter.services) {
+    if (!list.IsEmpty()) list += ",";
+    list += service;
+  }
+  section.SetText("ServicesFilter", list.GetString());
 }
 
 bool CNewsHeadlines::Add(SNewsRow row, bool append, const SNewsServiceFilter& filter) {

@@ -25,6 +25,12 @@ struct SNewsServiceFilter {
   bool Shows(const CString& service) const;
 };
 
+class CSettingsSection;
+
+// The filter in a window's section; the services list is read whole, however long it grew.
+SNewsServiceFilter ReadNewsServiceFilter(const CSettingsSection& section);
+void WriteNewsServiceFilter(const CSettingsSection& section, const SNewsServiceFilter& filter);
+
 struct SNewsRow {
   CString time;  // YYYYMMDDHHMMSS
   CString date;

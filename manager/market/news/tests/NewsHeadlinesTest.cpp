@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "guilib/settings/SettingsSection.h"
 #include "manager/market/news/NewsHeadlines.h"
 #include "msglib/marketdata/NewsMsgs.h"
+#include "testsupport/TempFolder.h"
 #include "utility/MsgEnums.h"
 
 namespace {
@@ -38,6 +40,28 @@ TEST(NewsServices, StarPrefixAndExactCodesIgnoringCase) {
   off.on = false;
   off.hide = false;
   EXPECT_TRUE(off.Shows("ANY"));
+}
+
+TEST(NewsServices, ALongListIsReadWholeUpperCasedAndWithoutRepeats) {
+  CTempFolder folder;
+  const CSettingsSection section((folder.Path() + "/layout.ini").c_str(), "News-1");
+  EXPECT_TRUE(ReadNewsServiceFilter(section).Shows("DJ")) << "the defaults show every service";
+
+  CString list;
+  for (int i = 0; i < 30; ++i) list.AppendFormat("sv%02d,", i);
+  list += "dj*,DJ*,,";
+  section.SetText("ServicesFilter", list.GetString());
+  section.SetInt("HideServices", 0);
+  SNewsServiceFilter filter = ReadNewsServiceFilter(section);
+  ASSERT_EQ(filter.services.size(), 31u);
+  EXPECT_EQ(filter.services.front(), "SV00");
+  EXPECT_EQ(filter.services.back(), "DJ*");
+  EXPECT_TRUE(filter.Shows("sv29"));
+
+  WriteNewsServiceFilter(section, filter);
+  const SNewsServiceFilter again = ReadNewsServiceFilter(section);
+  EXPECT_EQ(again.services, filter.services) << "a save keeps the same list";
+  EXPECT_FALSE(again.hide);
 }
 
 TEST(NewsHeadlineRows, OneRowPerSequenceNumberNewestFirstAtMost500) {

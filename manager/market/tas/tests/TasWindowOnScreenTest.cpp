@@ -17,9 +17,11 @@ namespace {
 
 class TasWindowOnScreen : public SessionOnScreen {
  protected:
-  bool AskedForTape(const char* wire) const {
+  bool AskedForTape(const char* wire, bool registering = true) const {
     for (const auto& request : m_quoteServer->GetQuoteRequests()) {
-      if (request.object != CQuoteServer::kTapeObject || !request.registering) continue;
+      if (request.object != CQuoteServer::kTapeObject || request.registering != registering) {
+        continue;
+      }
       for (const CString& sym : request.syms) {
         if (sym == wire) return true;
       }
@@ -107,6 +109,12 @@ TEST_F(TasWindowOnScreen, ATypedSymbolsPrintsArriveNewestFirst) {
   ASSERT_TRUE(WaitFor([&] { return view.Rows().Size() == 2; }));
   EXPECT_EQ(view.Rows().At(0).sym, "MSFT");
   EXPECT_EQ(view.Rows().At(1).sym, "MSFT");
+  EXPECT_TRUE(AskedForTape("IBM@t", false)) << "the first symbol's tape was given up";
+
+  // Closing the window gives up its tape.
+  frame->SendMessage(WM_CLOSE);
+  EXPECT_TRUE(WaitFor([&] { return AskedForTape("MSFT@t", false); }));
+  EXPECT_EQ(m_global->FindFrameOfKind(CTasFrame::kKind), nullptr);
 }
 
 }  // namespace

@@ -38,7 +38,6 @@
 #include "manager/core/frame/MgrHilitePg.h"
 #include "manager/core/frame/RegistrationTableDlg.h"
 #include "manager/core/frame/SymLookupDlg.h"
-#include "manager/maint/traders/TraderListFrame.h"
 #include "manager/core/frame/ZevIdavView.h"
 #include "manager/core/login/EditPasswordDlg.h"
 #include "manager/core/login/LoginConnectionsDlg.h"
@@ -62,11 +61,13 @@
 #include "manager/maint/TradeMaintView.h"
 #include "manager/maint/mail/MailMsgFrame.h"
 #include "manager/maint/mail/MailRecipientBar.h"
+#include "manager/maint/traders/TraderListFrame.h"
 #include "manager/market/AlertLegendDlg.h"
 #include "manager/market/SpreadDialogs.h"
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
 #include "manager/market/SwColumns.h"
+#include "manager/market/tas/TasWindow.h"
 #include "manager/quotes/SwStatusIcons.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "manager/trading/history/OrderHistoryFrame.h"
@@ -156,6 +157,11 @@ const std::map<UINT, std::function<HWND()>>& FrameOpeners() {
       {CLevelTwoFrame::kTemplate,
        [] {
          CBaseFrame* frame = TheGlobal().OpenLevelTwoWindow();
+         return frame ? frame->GetSafeHwnd() : nullptr;
+       }},
+      {CTasFrame::kTemplate,
+       [] {
+         CBaseFrame* frame = TheGlobal().OpenTasWindow();
          return frame ? frame->GetSafeHwnd() : nullptr;
        }},
       {CLevelOneFrame::kTemplate,
@@ -1641,7 +1647,7 @@ TEST_F(StationScreens, TheMainWindowLoggedInWithItsBannerMarksAndDialogs) {
       reinterpret_cast<LPARAM>(
           registrations->GetDlgItem(CRegistrationTableDlg::kExpandButton)->GetSafeHwnd()));
   // Tall enough for every item: the window grows its tree.
-  registrations->MoveWindow(CRect(60, 20, 480, 800));
+  registrations->MoveWindow(CRect(60, 20, 480, 860));
   Check(registrations->GetSafeHwnd(), "registrations", "Registrations");
   registrations->DestroyWindow();
 

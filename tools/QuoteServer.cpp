@@ -10,6 +10,7 @@
 #include "msglib/marketdata/BookMsgs.h"
 #include "msglib/marketdata/BookUpdateMsg.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
+#include "msglib/marketdata/NewsMsgs.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
@@ -190,6 +191,9 @@ CString BareSymbol(const CString& wire) {
   return at < 0 ? wire : wire.Left(at);
 }
 
+// The market centres the tape's prints go round.
+constexpr char kTapeMarkets[] = {'Q', 'N', 'P', 'Z'};
+
 // The share class a level 1 request names ("BRK@B" is B); '*' for none.
 char ShareClassOf(const CString& wire) {
   const int at = wire.Find('@');
@@ -306,6 +310,8 @@ void CQuoteServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
       CRegisterMsg announce;
       announce.AddObject(kQuotesObject, false);
       for (const char* quotes : kMarketQuotesObjects) announce.AddObject(quotes, false);
+      announce.AddObject(kTapeObject, false);
+      announce.AddObject(kNewsObject, false);
       for (const char* book : kBookObjects) announce.AddObject(book, false);
       client.session->Send(announce);
       return;
@@ -315,6 +321,12 @@ void CQuoteServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
       return;
     case MsgTypes::BookRqstMsg:
       OnBookRequest(client, received);
+      return;
+    case MsgTypes::NewsHeadlineRqstMsg:
+      AnswerHeadlines(client, received);
+      return;
+    case MsgTypes::NewsStoryRqstMsg:
+      AnswerStory(client, received);
       return;
     case MsgTypes::PingMsg:
       client.session->OnPing(*received);
@@ -349,12 +361,15 @@ void CQuoteServer::OnQuoteRequest(SClient& client, CBaseMsg* received) {
   reply.TimeSalesType = request.TimeSalesType;
   reply.RqstId = request.RqstId;
   const bool cancel = !request.Registering && !request.SnapQuote;
+  const bool tape = request.TimeSalesType == 'T' || request.TimeSalesType == 'Q';
   for (const CString& wire : request.GetSyms()) {
     const CString sym = BareSymbol(wire);
     if (sym.IsEmpty()) continue;
     const bool level2 = request.Level == 2;
     if (cancel) {
-      if (level2) {
+      if (tape) {
+        client.tapes.erase(sym);
+      } else if (level2) {
         client.makerSymbols.erase(sym);
       } else {
         client.symbols.erase(sym);
@@ -371,7 +386,23 @@ void CQuoteServer::OnQuoteRequest(SClient& client, CBaseMsg* received) {
       }
       continue;
     }
-    if (request.Registering) client.symbols.insert(sym);
+    if (tape) {
+      if (request.Registering) client.tapes[sym] = request.TimeSalesType == 'T' ? 't' : '&';
+    } else if (request.Registering) {
+      client.symbols.insert(sym);
+    }
+    if (tape) {
+      // The last prints, newest first.
+      static constexpr int kTapeReplyPrints = 5;
+      for (int t = tick; t >= 0 && t > tick - kTapeReplyPrints; --t) {
+        auto print = MakeQuoteItem(sym, t, '*');
+        print->LastMarket = kTapeMarkets[t % 4];
+        print->TradeVsQuote = static_cast<char>('1' + t % 5);
+        print->LastTime = UpdateTime();
+        reply.AddQuoteItem(std::move(print));
+      }
+      continue;
+    }
     auto item = MakeQuoteItem(sym, tick, ShareClassOf(wire));
     if (auto status = m_status.find(sym); status != m_status.end()) {
       item->NumberI11 = status->second;
@@ -612,7 +643,68 @@ void CQuoteServer::PushQuote(const CString& sym) {
   Trade(sym);
   ForEachClient([&](CDataSocket*, SClient& client) {
     if (client.symbols.count(sym)) SendQuote(client, sym);
+    if (auto tape = client.tapes.find(sym); tape != client.tapes.end()) {
+      SendTapePrint(client, sym, tape->second);
+    }
   });
+}
+
+void CQuoteServer::AnswerHeadlines(SClient& client, CBaseMsg* received) {
+  CNewsHeadlineRqstMsg request(received);
+  if (!client.session->identified || !request.OrvDecode()) return;
+  CNewsHeadlineRplyMsg reply;
+  reply.GetDestFromSource(&request);
+  reply.Key = request.Key;
+  reply.Date = request.Date;
+  reply.RqstRecordCnt = request.RqstRecordCnt;
+  static constexpr const char* kStoryTitles[] = {" opens higher", " names a new chief",
+                                                 " raises its dividend"};
+  if (IsListed(request.Key)) {
+    for (int i = 0; i < static_cast<int>(std::size(kStoryTitles)); ++i) {
+      auto item = std::make_unique<CNewsHeadlineItem>();
+      item->Service = i == 1 ? "RT" : "DJ";
+      item->Date = request.Date;
+      item->SeqNo.Format("%s-%d", request.Key.GetString(), i + 1);
+      item->Time.Format("%s09%02d00", request.Date.GetString(), 30 + i);
+      item->Key.push_back(request.Key);
+      item->Text = request.Key + kStoryTitles[i];
+      reply.AddItem(std::move(item));
+    }
+  }
+  client.session->Send(reply);
+}
+
+void CQuoteServer::AnswerStory(SClient& client, CBaseMsg* received) {
+  CNewsStoryRqstMsg request(received);
+  if (!client.session->identified || !request.OrvDecode()) return;
+  CNewsStoryRplyMsg reply;
+  reply.GetDestFromSource(&request);
+  reply.Service = request.Service;
+  reply.Date = request.Date;
+  reply.SeqNo = request.SeqNo;
+  reply.Time = request.Date + "093000";
+  const CString sym = request.SeqNo.Left(std::max(0, request.SeqNo.Find('-')));
+  reply.Key.push_back(sym);
+  // Sent as UTF-8, as the feeds with accented names send their stories.
+  const CString headline = sym + " news from Z\xC3\xBCrich";
+  reply.HeadlineLen = headline.GetLength() - 1;  // characters: the two bytes are one
+  reply.Flags = 2;
+  reply.Text = headline + "More at https://example.com/" + sym + " today.";
+  client.session->Send(reply);
+}
+
+void CQuoteServer::SendTapePrint(SClient& client, const CString& sym, char letter) {
+  const int tick = GetTick(sym);
+  CQuoteMsg print = MakeQuote(sym, tick, UpdateTime());
+  print.Object = sym + "@" + letter;
+  print.MarketLetter = letter;
+  print.LastMarket = kTapeMarkets[tick % 4];
+  print.BidMarket = 'Q';
+  print.AskMarket = 'N';
+  print.TradeVsQuote = static_cast<char>('1' + tick % 5);
+  print.TradeIndicator = 'X';
+  print.Presence[0] = CQuoteMsg::kHasLast | CQuoteMsg::kHasBid | CQuoteMsg::kHasAsk;
+  client.session->Send(print);
 }
 
 void CQuoteServer::SendQuote(SClient& client, const CString& sym) {

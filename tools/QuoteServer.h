@@ -44,6 +44,11 @@ class CQuoteServer : public CMsgTarget {
   // The quotes of markets it serves besides the home one, under the market-suffixed names the
   // station asks for them by.
   static constexpr const char* kMarketQuotesObjects[] = {"-QUOTES.BR-", "-QUOTES.HK-"};
+  // The tape (the station asks "-MDCHARTS-" for it under this name): its stream of prints ("SYM@t")
+  // and of prints and quotes ("SYM@&").
+  static constexpr const char* kTapeObject = "-CHARTS-";
+  // The news: three headlines of the day for a listed symbol, and the story of each.
+  static constexpr const char* kNewsObject = "-NEWS-";
   // A symbol of a market that trades in board lots: its snapshots carry its board lot and the
   // lot size an order of it takes by default.
   static constexpr const char* kBoardLotSymbol = "5.HK";
@@ -146,7 +151,8 @@ class CQuoteServer : public CMsgTarget {
   };
   struct SClient {
     std::unique_ptr<CServerSession> session;
-    std::set<CString> symbols;  // registered for updates
+    std::set<CString> symbols;      // registered for updates
+    std::map<CString, char> tapes;  // registered for the tape, with the stream's letter
     // Registered for maker quotes and book changes, each with the symbol's tick the client's
     // copy stands at.
     std::map<CString, int> makerSymbols;
@@ -164,6 +170,10 @@ class CQuoteServer : public CMsgTarget {
   // follow.
   void Trade(const CString& sym);
   void SendQuote(SClient& client, const CString& sym);
+  // The symbol's current trade as a tape print on the stream `letter`.
+  void SendTapePrint(SClient& client, const CString& sym, char letter);
+  void AnswerHeadlines(SClient& client, CBaseMsg* received);
+  void AnswerStory(SClient& client, CBaseMsg* received);
   void OnBookRequest(SClient& client, CBaseMsg* received);
   // A maker's quote of `sym` at its quote, its bid `extraSize` larger.
   void SendMaker(SClient& client, const CString& sym, std::size_t rank, int extraSize);

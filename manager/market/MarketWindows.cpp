@@ -6,6 +6,7 @@
 #include "manager/market/SpreadDialogs.h"
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
+#include "manager/market/tas/TasWindow.h"
 
 namespace {
 
@@ -20,5 +21,6 @@ void RunSpreadList(CGlobal& global, CWnd& mainWindow) {
 void RegisterMarketWindows(CWindowRegistry& registry) {
   registry.AddKind(CStockWatchFrame::kKind, RUNTIME_CLASS(CStockWatchFrame),
                    RUNTIME_CLASS(CStockWatchView));
+  registry.AddKind(CTasFrame::kKind, RUNTIME_CLASS(CTasFrame), RUNTIME_CLASS(CTasView));
   registry.AddCommand(CMainFrame::kCmdSpreadList, {RunSpreadList, nullptr});
 }

@@ -27,6 +27,7 @@
 #include "msglib/marketdata/BookUpdateMsg.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/marketdata/LoginMsg.h"
+#include "msglib/marketdata/NewsMsgs.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
@@ -65,7 +66,7 @@ class CQueueSink : public CReceivedMsgSink {
   std::size_t CountOf(int type) {
     std::lock_guard<std::mutex> lock(mutex);
     std::size_t n = 0;
-    for (auto& m : all) n += m->MsgType == type ? 1 : 0;
+    for (auto& m : all) n += m && m->MsgType == type ? 1 : 0;  // taken ones are empty
     return n;
   }
   std::unique_ptr<CBaseMsg> TakeFirst(int type) {
@@ -122,6 +123,79 @@ TEST_F(QuoteServerTest, ACompressingClientGetsItsSnapshotAndAStreamOfUpdates) {
     EXPECT_EQ(quote.Sym, "IBM");
     EXPECT_GT(quote.AskPrice, quote.BidPrice);
   }
+}
+
+TEST_F(QuoteServerTest, ATapeRequestIsAnsweredAndFollowedByPrintsOnItsStream) {
+  CQuoteServer server(loop, nullptr, 0, false);
+  ASSERT_TRUE(server.Listen(0));
+  CSocketThread conn(window.Handle(), &sink);
+  ASSERT_TRUE(conn.Connect("127.0.0.1", server.GetPort()));
+  ASSERT_TRUE(PumpUntil(loop, [&] { return conn.GetState() == LinkStates::Connected; }));
+  CIdentifyMsg hello;
+  hello.Pid = "Rudorar";
+  hello.ProcessType = ProcessTypes::Rudorar;
+  ASSERT_TRUE(conn.Send(&hello));
+  CQuoteRqstMsg request;
+  request.Object = CQuoteServer::kTapeObject;
+  request.Registering = true;
+  request.SnapQuote = true;
+  request.TimeSalesType = 'T';
+  request.RecordCnt = 100;
+  request.AddSym("IBM", "t");
+  ASSERT_TRUE(conn.Send(&request));
+  ASSERT_TRUE(PumpUntil(loop, [&] { return sink.CountOf(MsgTypes::QuoteRplyMsg) == 1; }));
+  server.PushQuote("IBM");
+  ASSERT_TRUE(PumpUntil(loop, [&] { return sink.CountOf(MsgTypes::QuoteMsg) == 1; }));
+  std::unique_ptr<CBaseMsg> replyFrame = sink.TakeFirst(MsgTypes::QuoteRplyMsg);
+  CQuoteRplyMsg reply(replyFrame.get());
+  ASSERT_TRUE(reply.OrvDecode());
+  EXPECT_EQ(reply.TimeSalesType, 'T');
+  std::unique_ptr<CBaseMsg> printFrame = sink.TakeFirst(MsgTypes::QuoteMsg);
+  CQuoteMsg print(printFrame.get());
+  ASSERT_TRUE(print.OrvDecode());
+  EXPECT_EQ(print.Object, "IBM@t");
+  EXPECT_NE(print.LastMarket, 0);
+  EXPECT_GE(print.TradeVsQuote, '1');
+  EXPECT_LE(print.TradeVsQuote, '5');
+}
+
+TEST_F(QuoteServerTest, HeadlinesOfAListedSymbolAndTheirStoriesAreAnswered) {
+  CQuoteServer server(loop, nullptr, 0, false);
+  ASSERT_TRUE(server.Listen(0));
+  CSocketThread conn(window.Handle(), &sink);
+  ASSERT_TRUE(conn.Connect("127.0.0.1", server.GetPort()));
+  ASSERT_TRUE(PumpUntil(loop, [&] { return conn.GetState() == LinkStates::Connected; }));
+  CIdentifyMsg hello;
+  hello.Pid = "Rudorar";
+  hello.ProcessType = ProcessTypes::Rudorar;
+  ASSERT_TRUE(conn.Send(&hello));
+  CNewsHeadlineRqstMsg headlines;
+  headlines.Key = "IBM";
+  headlines.Date = "20261216";
+  headlines.RqstRecordCnt = 100;
+  ASSERT_TRUE(conn.Send(&headlines));
+  ASSERT_TRUE(PumpUntil(loop, [&] { return sink.CountOf(MsgTypes::NewsHeadlineRplyMsg) == 1; }));
+  std::unique_ptr<CBaseMsg> listFrame = sink.TakeFirst(MsgTypes::NewsHeadlineRplyMsg);
+  CNewsHeadlineRplyMsg list(listFrame.get());
+  ASSERT_TRUE(list.OrvDecode());
+  EXPECT_EQ(list.Key, "IBM");
+  ASSERT_EQ(list.GetItemCount(), 3);
+  const CNewsHeadlineItem& first = *list.GetItems()[0];
+  EXPECT_EQ(first.Date, "20261216");
+
+  CNewsStoryRqstMsg story;
+  story.Service = first.Service;
+  story.Date = first.Date;
+  story.SeqNo = first.SeqNo;
+  ASSERT_TRUE(conn.Send(&story));
+  ASSERT_TRUE(PumpUntil(loop, [&] { return sink.CountOf(MsgTypes::NewsStoryRplyMsg) == 1; }));
+  std::unique_ptr<CBaseMsg> storyFrame = sink.TakeFirst(MsgTypes::NewsStoryRplyMsg);
+  CNewsStoryRplyMsg text(storyFrame.get());
+  ASSERT_TRUE(text.OrvDecode());
+  EXPECT_EQ(text.SeqNo, first.SeqNo);
+  EXPECT_EQ(text.Flags & 2, 2) << "sent as UTF-8";
+  EXPECT_GT(text.HeadlineLen, 0);
+  EXPECT_GE(text.Text.Find("https://"), 0);
 }
 
 TEST_F(QuoteServerTest, AClientsPingIsEchoedOnceAndTheAnswerToTheServersIsNot) {
@@ -448,7 +522,7 @@ TEST_F(QuoteServerTest, ABookRequestIsAnsweredOverTls) {
   ASSERT_TRUE(announce.OrvDecode());
   ASSERT_FALSE(announce.GetObjects().empty());
   EXPECT_EQ(announce.GetObjects().front(), CQuoteServer::kQuotesObject);
-  EXPECT_EQ(announce.GetObjects().size(), 1 + std::size(CQuoteServer::kMarketQuotesObjects) +
+  EXPECT_EQ(announce.GetObjects().size(), 3 + std::size(CQuoteServer::kMarketQuotesObjects) +
                                               std::size(CQuoteServer::kBookObjects));
   // The Brazilian market's quotes too, under the name the station asks for them by.
   const auto& objects = announce.GetObjects();

@@ -67,6 +67,7 @@
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
 #include "manager/market/SwColumns.h"
+#include "manager/market/tas/TasWindow.h"
 #include "manager/quotes/SwStatusIcons.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "manager/trading/carded/CardedTeFrame.h"
@@ -159,6 +160,11 @@ const std::map<UINT, std::function<HWND()>>& FrameOpeners() {
       {CLevelTwoFrame::kTemplate,
        [] {
          CBaseFrame* frame = TheGlobal().OpenLevelTwoWindow();
+         return frame ? frame->GetSafeHwnd() : nullptr;
+       }},
+      {CTasFrame::kTemplate,
+       [] {
+         CBaseFrame* frame = TheGlobal().OpenTasWindow();
          return frame ? frame->GetSafeHwnd() : nullptr;
        }},
       {CLevelOneFrame::kTemplate,
@@ -1690,7 +1696,7 @@ TEST_F(StationScreens, TheMainWindowLoggedInWithItsBannerMarksAndDialogs) {
       reinterpret_cast<LPARAM>(
           registrations->GetDlgItem(CRegistrationTableDlg::kExpandButton)->GetSafeHwnd()));
   // Tall enough for every item: the window grows its tree.
-  registrations->MoveWindow(CRect(60, 20, 480, 800));
+  registrations->MoveWindow(CRect(60, 20, 480, 860));
   Check(registrations->GetSafeHwnd(), "registrations", "Registrations");
   registrations->DestroyWindow();
 

@@ -1,0 +1,469 @@
+#include "manager/market/tas/TasTape.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+
+#include "guilib/settings/SettingsSection.h"
+#include "msglib/core/QuoteMsg.h"
+#include "msglib/marketdata/QuoteItem.h"
+#include "msglib/marketdata/QuoteRqstMsg.h"
+#include "utility/MsgEnums.h"
+
+namespace {
+
+bool TapeListHasLetter(const CString& list, char letter) {
+  return letter != 0 && list.Find(letter) >= 0;
+}
+
+// A part of a row the window does not show: no price, no size, no market.
+void BlankTapePart(STasRow& row, BYTE bit, double& price, int& size, char& market) {
+  row.presence = static_cast<BYTE>(row.presence & ~bit);
+  price = 0;
+  size = -1;
+  market = 0;
+}
+
+// The colour keys, in the order of STasColours (the tick pairs are kept apart).
+struct STapeColourKey {
+  const char* key;
+  int index;
+  const char* fallback;
+};
+constexpr STapeColourKey kTapeColourKeys[] = {
+    {"BackColor", STasColours::kBackground, "0 0 0"},
+    {"AtBidColor", STasColours::kAtBid, "255 96 96"},
+    {"BelowBidColor", STasColours::kBelowBid, "255 96 96"},
+    {"AtAskColor", STasColours::kAtAsk, "0 255 0"},
+    {"OverAskColor", STasColours::kOverAsk, "0 255 0"},
+    {"MidMktColor", STasColours::kMidMarket, "255 255 255"},
+    {"BBOColor", STasColours::kBbo, "0 128 255"},
+    {"OtherColor", STasColours::kOther, "255 255 0"},
+    {"IrregTradeColor", STasColours::kIrregular, "255 169 83"},
+    {"GridColor", STasColours::kGrid, "48 48 48"},
+};
+
+}  // namespace
+
+void ReadTasSettings(const CSettingsSection& section, STasSettings& settings,
+                     STasColours& colours) {
+  settings.mode = section.Int("Mode", STasSettings::kTradesOnly);
+  settings.marketFilter = section.Int("Market", STasSettings::kBySymbolMarket);
+  settings.sizeThreshold = section.Int("FilterSize", 0);
+  settings.options = static_cast<unsigned>(section.Int("TasSettings", 0));
+  settings.useExceptions = section.Int("UseExceptions", 0) != 0;
+  settings.marketList = section.Text("MarketList");
+  settings.exceptions.clear();
+  const CString list = section.Text("ExceptionList");
+  int start = 0;
+  while (start < list.GetLength()) {
+    int comma = list.Find(',', start);
+    if (comma < 0) comma = list.GetLength();
+    const CString piece = list.Mid(start, comma - start);
+    int condition = 0;
+    const char* first = piece.GetString();
+    const char* last = first + piece.GetLength();
+    while (first < last && *first == ' ') ++first;
+    if (std::from_chars(first, last, condition).ec == std::errc()) {
+      settings.exceptions.push_back(condition);
+    }
+    start = comma + 1;
+  }
+  for (const STapeColourKey& key : kTapeColourKeys) {
+    colours.colour[static_cast<std::size_t>(key.index)] = section.Colour(key.key, key.fallback);
+  }
+  auto& c = colours.colour;
+  section.ColourPair("TickColors", "0,255,0,255,96,96", c[STasColours::kTickUp],
+                     c[STasColours::kTickDown]);
+  char pair[64];
+  std::snprintf(pair, sizeof pair, "%d,%d,%d,%d,%d,%d", GetRValue(c[STasColours::kTickUp]),
+                GetGValue(c[STasColours::kTickUp]), GetBValue(c[STasColours::kTickUp]),
+                GetRValue(c[STasColours::kTickDown]), GetGValue(c[STasColours::kTickDown]),
+                GetBValue(c[STasColours::kTickDown]));
+  section.ColourPair("NeutralTickColors", pair, c[STasColours::kNeutralPlus],
+                     c[STasColours::kNeutralMinus]);
+}
+
+void WriteTasSettings(const CSettingsSection& section, const STasSettings& settings,
+                      const STasColours& colours) {
+  section.SetInt("Mode", settings.mode);
+  section.SetInt("Market", settings.marketFilter);
+  section.SetInt("FilterSize", settings.sizeThreshold);
+  section.SetInt("TasSettings", static_cast<int>(settings.options));
+  section.SetInt("UseExceptions", settings.useExceptions ? 1 : 0);
+  section.SetText("MarketList", settings.marketList.GetString());
+  CString list;
+  for (const int condition : settings.exceptions) {
+    char entry[16];
+    std::snprintf(entry, sizeof entry, "%d,", condition);
+    list += entry;
+  }
+  section.SetText("ExceptionList", list.GetString());
+  for (const STapeColourKey& key : kTapeColourKeys) {
+    section.SetColour(key.key, colours.colour[static_cast<std::size_t>(key.index)]);
+  }
+  const auto& c = colours.colour;
+  section.SetColourPair("TickColors", c[STasColours::kTickUp], c[STasColours::kTickDown]);
+  section.SetColourPair("NeutralTickColors", c[STasColours::kNeutralPlus],
+                        c[STasColours::kNeutralMinus]);
+  for (const char* old : {"ShowTitle", "ShowMenu", "ShowStatus", "ShowTool"}) section.Remove(old);
+}
+
+void STasRow::Assign(const CQuoteMsg& quote) {
+  sym = quote.Sym;
+  time = quote.UpdateTime.Get();
+  presence = static_cast<BYTE>(quote.Presence[0] &
+                               (CQuoteMsg::kHasLast | CQuoteMsg::kHasBid | CQuoteMsg::kHasAsk));
+  tradePrice = HasTrade() ? quote.LastPrice : 0;
+  bidPrice = (presence & kHasBid) != 0 ? quote.BidPrice : 0;
+  askPrice = (presence & kHasAsk) != 0 ? quote.AskPrice : 0;
+  tradeSize = quote.LastSize;
+  bidSize = quote.BidSize;
+  askSize = quote.AskSize;
+  condition = quote.ConditionCode;
+  priceDisplay = quote.PriceDisplay;
+  instrument = quote.Instrument;
+  listingMarket = quote.MarketLetter;
+  tradeMarket = quote.LastMarket;
+  bidMarket = quote.BidMarket;
+  askMarket = quote.AskMarket;
+  bbo = quote.TradeIndicator;
+  tradeClass = quote.TradeVsQuote;
+  tick = 0;
+}
+
+void STasRow::Assign(const CQuoteItem& item) {
+  sym = item.Sym;
+  const CString& lastTime = item.LastTime;
+  const CString& bidTime = item.BidTime;
+  time = !lastTime.IsEmpty() ? lastTime : !bidTime.IsEmpty() ? bidTime : item.AskTime.Get();
+  presence = static_cast<BYTE>(item.Presence[0] & (kHasTrade | kHasBid | kHasAsk));
+  tradePrice = HasTrade() ? item.LastPrice : 0;
+  bidPrice = (presence & kHasBid) != 0 ? item.BidPrice : 0;
+  askPrice = (presence & kHasAsk) != 0 ? item.AskPrice : 0;
+  tradeSize = item.LastSize;
+  bidSize = item.BidSize;
+  askSize = item.AskSize;
+  condition = std::max(item.ConditionCode, 0);
+  priceDisplay = item.PriceDisplay;
+  instrument = item.Instrument;
+  listingMarket = item.MarketLetter;
+  tradeMarket = item.LastMarket;
+  bidMarket = item.BidMarket;
+  askMarket = item.AskMarket;
+  bbo = item.TradeIndicator;
+  tradeClass = item.TradeVsQuote;
+  tick = 0;
+}
+
+bool IsIrregularTrade(int condition, char instrument) {
+  if (condition <= 0) return false;
+  return instrument == 'O' || (condition != 'F' && condition != 'N');
+}
+
+bool PassesTasMarketFilter(const STasRow& row, const STasSettings& settings, char windowLetter) {
+  switch (settings.marketFilter) {
+    case STasSettings::kBySymbolMarket:
+      return windowLetter == '*' || row.instrument == 'O' || windowLetter == row.tradeMarket ||
+             windowLetter == row.bidMarket || windowLetter == row.askMarket;
+    case STasSettings::kByMarketList:
+      return TapeListHasLetter(settings.marketList, row.listingMarket) ||
+             TapeListHasLetter(settings.marketList, row.tradeMarket) ||
+             TapeListHasLetter(settings.marketList, row.bidMarket) ||
+             TapeListHasLetter(settings.marketList, row.askMarket);
+    default:
+      return true;
+  }
+}
+
+bool PassesTasModeFilter(const STasRow& row, int mode) {
+  const bool trade = row.HasTrade() || row.tradeSize >= 0;
+  const bool quote = (row.presence & (STasRow::kHasBid | STasRow::kHasAsk)) != 0 ||
+                     row.bidSize >= 0 || row.askSize >= 0;
+  switch (mode) {
+    case STasSettings::kTradesAndQuotes:
+      return trade || quote;
+    case STasSettings::kTradesOnly:
+      return trade;
+    case STasSettings::kQuotesOnly:
+      return quote;
+    default:
+      return false;
+  }
+}
+
+bool PassesTasFilters(const STasRow& row, const STasSettings& settings, char windowLetter) {
+  if (!PassesTasMarketFilter(row, settings, windowLetter)) return false;
+  if (!PassesTasModeFilter(row, settings.mode)) return false;
+  if (settings.Has(STasSettings::kIrregularFilter) &&
+      IsIrregularTrade(row.condition, row.instrument)) {
+    const bool exempt =
+        settings.useExceptions && std::find(settings.exceptions.begin(), settings.exceptions.end(),
+                                            row.condition) != settings.exceptions.end();
+    if (!exempt) return false;
+  }
+  if (!row.HasTrade()) return true;
+  if (settings.Has(STasSettings::kSizeFilter) && row.tradeSize < settings.sizeThreshold) {
+    return false;
+  }
+  return !(settings.Has(STasSettings::kMixedLotFilter) && row.tradeSize > 100 &&
+           row.tradeSize % 100 != 0);
+}
+
+void CTasTickState::Mark(STasRow& row) {
+  if (!row.HasTrade() || IsIrregularTrade(row.condition, row.instrument)) return;
+  char mark = m_lastMark;
+  if (row.tradePrice > m_lastPrice) {
+    mark = 'U';
+  } else if (row.tradePrice < m_lastPrice) {
+    mark = 'D';
+  } else if (m_lastMark == 'U') {
+    mark = '+';
+  } else if (m_lastMark == 'D') {
+    mark = '-';
+  }
+  row.tick = mark;
+  m_lastPrice = row.tradePrice;
+  m_lastMark = mark;
+}
+
+void CTasMarketQuotes::Update(const STasRow& row, const CString& root) {
+  const auto takeBid = [&row](SQuote& quote) {
+    if ((row.presence & STasRow::kHasBid) != 0) quote.bidPrice = row.bidPrice;
+    if (row.bidSize >= 0) quote.bidSize = row.bidSize;
+    if (row.bidMarket != 0) quote.bidMarket = row.bidMarket;
+  };
+  const auto takeAsk = [&row](SQuote& quote) {
+    if ((row.presence & STasRow::kHasAsk) != 0) quote.askPrice = row.askPrice;
+    if (row.askSize >= 0) quote.askSize = row.askSize;
+    if (row.askMarket != 0) quote.askMarket = row.askMarket;
+  };
+  if (row.bidMarket != 0) takeBid(At(root + "." + row.bidMarket));
+  if (row.askMarket != 0) takeAsk(At(root + "." + row.askMarket));
+  const bool bestBid = row.bidMarket != 0 && (row.bbo == 'B' || row.bbo == 'X');
+  const bool bestAsk = row.askMarket != 0 && (row.bbo == 'A' || row.bbo == 'X');
+  if (!bestBid && !bestAsk) return;
+  SQuote& consolidated = At(root);
+  if (bestBid) takeBid(consolidated);
+  if (bestAsk) takeAsk(consolidated);
+}
+
+const CTasMarketQuotes::SQuote* CTasMarketQuotes::Find(const CString& key) const {
+  const auto found = m_quotes.find(key);
+  return found == m_quotes.end() ? nullptr : &found->second;
+}
+
+void CTasMarketQuotes::BlankForeignParts(STasRow& row, const STasSettings& settings,
+                                         char windowLetter, bool history) {
+  if (history || settings.marketFilter == STasSettings::kAllMarkets) return;
+  const auto foreign = [&](char letter) {
+    if (settings.marketFilter == STasSettings::kByMarketList) {
+      return !TapeListHasLetter(settings.marketList, letter);
+    }
+    return windowLetter != '*' && row.instrument != 'O' && letter != windowLetter;
+  };
+  if (foreign(row.tradeMarket)) {
+    BlankTapePart(row, STasRow::kHasTrade, row.tradePrice, row.tradeSize, row.tradeMarket);
+  }
+  if (foreign(row.bidMarket)) {
+    BlankTapePart(row, STasRow::kHasBid, row.bidPrice, row.bidSize, row.bidMarket);
+  }
+  if (foreign(row.askMarket)) {
+    BlankTapePart(row, STasRow::kHasAsk, row.askPrice, row.askSize, row.askMarket);
+  }
+}
+
+void CTasMarketQuotes::CompleteOneSided(STasRow& row, const CString& root,
+                                        const STasSettings& settings, char windowLetter,
+                                        bool history) const {
+  if (row.tradeMarket != 0 || (row.bidMarket == 0 && row.askMarket == 0)) return;
+  const bool bidIncomplete =
+      row.bidMarket == 0 || (row.presence & STasRow::kHasBid) == 0 || row.bidSize < 0;
+  const bool askIncomplete =
+      !bidIncomplete &&
+      (row.askMarket == 0 || (row.presence & STasRow::kHasAsk) == 0 || row.askSize < 0);
+  if (!bidIncomplete && !askIncomplete) return;
+  const bool fillBid = bidIncomplete;
+  const char bestMark = fillBid ? 'A' : 'B';
+  const char otherMarket = fillBid ? row.askMarket : row.bidMarket;
+  const SQuote* source = nullptr;
+  if (row.bbo == bestMark || row.bbo == 'X') {
+    source = Find(root);
+    if (source) {
+      const char letter = fillBid ? source->bidMarket : source->askMarket;
+      bool passes = true;
+      if (!history && settings.marketFilter == STasSettings::kBySymbolMarket) {
+        passes = windowLetter == '*' || row.instrument == 'O' || letter == windowLetter;
+      } else if (!history && settings.marketFilter == STasSettings::kByMarketList) {
+        passes = TapeListHasLetter(settings.marketList, letter);
+      }
+      if (passes) {
+        row.bbo = 'X';
+      } else {
+        row.bbo = bestMark;
+        source = nullptr;
+      }
+    }
+  }
+  if (!source && otherMarket != 0) source = Find(root + "." + otherMarket);
+  if (!source) return;
+  const auto fill = [&row](BYTE bit, double& price, int& size, char& market, double fromPrice,
+                           int fromSize, char fromMarket) {
+    if (fromPrice > 0 && (row.presence & bit) == 0) {
+      price = fromPrice;
+      row.presence = static_cast<BYTE>(row.presence | bit);
+    }
+    if (fromSize >= 0 && size < 0) size = fromSize;
+    if (market == 0) market = fromMarket;
+  };
+  if (fillBid) {
+    fill(STasRow::kHasBid, row.bidPrice, row.bidSize, row.bidMarket, source->bidPrice,
+         source->bidSize, source->bidMarket);
+  } else {
+    fill(STasRow::kHasAsk, row.askPrice, row.askSize, row.askMarket, source->askPrice,
+         source->askSize, source->askMarket);
+  }
+}
+
+COLORREF TasTextColour(const STasRow& row, int column, const STasColours& colours,
+                       const STasSettings& settings) {
+  const auto& c = colours.colour;
+  if (row.HasTrade() && IsIrregularTrade(row.condition, row.instrument)) {
+    return c[STasColours::kIrregular];
+  }
+  if (!row.HasTrade()) {
+    const bool bestBid = column == kTasBid && (row.bbo == 'B' || row.bbo == 'X');
+    const bool bestAsk = column == kTasAsk && (row.bbo == 'A' || row.bbo == 'X');
+    return c[bestBid || bestAsk ? STasColours::kBbo : STasColours::kOther];
+  }
+  if (settings.Has(STasSettings::kColourByTick)) {
+    switch (row.tick) {
+      case 'U':
+        return c[STasColours::kTickUp];
+      case 'D':
+        return c[STasColours::kTickDown];
+      case '+':
+        return c[STasColours::kNeutralPlus];
+      case '-':
+        return c[STasColours::kNeutralMinus];
+      default:
+        return c[STasColours::kOther];
+    }
+  }
+  switch (row.tradeClass) {
+    case '1':
+      return c[STasColours::kBelowBid];
+    case '2':
+      return c[STasColours::kAtBid];
+    case '3':
+      return c[STasColours::kMidMarket];
+    case '4':
+      return c[STasColours::kAtAsk];
+    case '5':
+      return c[STasColours::kOverAsk];
+    default:
+      return c[STasColours::kOther];
+  }
+}
+
+CTasRows::CTasRows() : m_ring(kMaxRows) {}
+
+STasRow& CTasRows::Next() { return m_ring[(m_newest + 1) % kMaxRows]; }
+
+void CTasRows::Commit() {
+  m_newest = (m_newest + 1) % kMaxRows;
+  m_size = std::min(m_size + 1, kMaxRows);
+}
+
+const STasRow& CTasRows::At(std::size_t index) const {
+  return m_ring[(m_newest + kMaxRows - index % kMaxRows) % kMaxRows];
+}
+
+bool CTasTape::Push(const CQuoteMsg& quote, const CString& root, char windowLetter) {
+  STasRow& row = m_rows.Next();
+  row.Assign(quote);
+  m_marketQuotes.Update(row, root);
+  if (!PassesTasFilters(row, m_settings, windowLetter)) return false;
+  m_tick.Mark(row);
+  CTasMarketQuotes::BlankForeignParts(row, m_settings, windowLetter, false);
+  m_marketQuotes.CompleteOneSided(row, root, m_settings, windowLetter, false);
+  m_rows.Commit();
+  return true;
+}
+
+void CTasTape::Fill(const std::vector<const CQuoteItem*>& newestFirst, const CString& root,
+                    char windowLetter) {
+  Reset();
+  std::vector<const CQuoteItem*> taken;
+  STasRow probe;
+  for (const CQuoteItem* item : newestFirst) {
+    if (taken.size() == CTasRows::kMaxRows) break;
+    if (!item || item->Instrument == 'O') continue;
+    probe.Assign(*item);
+    if (PassesTasFilters(probe, m_settings, windowLetter)) taken.push_back(item);
+  }
+  for (auto item = taken.rbegin(); item != taken.rend(); ++item) {
+    STasRow& row = m_rows.Next();
+    row.Assign(**item);
+    m_tick.Mark(row);
+    m_marketQuotes.Update(row, root);
+    CTasMarketQuotes::BlankForeignParts(row, m_settings, windowLetter, false);
+    m_marketQuotes.CompleteOneSided(row, root, m_settings, windowLetter, false);
+    m_rows.Commit();
+  }
+}
+
+void CTasTape::Reset() {
+  m_rows.Clear();
+  m_tick.Reset();
+  m_marketQuotes.Clear();
+}
+
+std::unique_ptr<CQuoteRqstMsg> MakeTasSnapshotRequest(const CString& root, char letter,
+                                                      bool subscribe) {
+  auto request = std::make_unique<CQuoteRqstMsg>();
+  request->Object = "-QUOTES-";
+  request->RqstId = -2;
+  request->Level = 1;
+  request->Registering = subscribe;
+  request->SnapQuote = subscribe;
+  request->FundamentalData = 1;
+  const char suffix[2] = {letter, 0};
+  request->AddSym(root.GetString(), suffix);
+  return request;
+}
+
+std::unique_ptr<CQuoteRqstMsg> MakeTasTapeRequest(const STasTapeRequest& what) {
+  auto request = std::make_unique<CQuoteRqstMsg>();
+  request->Object = "-MDCHARTS-";
+  request->Level = 1;
+  request->Registering = what.subscribe;
+  request->SnapQuote = what.subscribe;
+  request->FundamentalData = 1;
+  if (what.letter == 'O') {
+    request->Object.Empty();
+    request->AddSym(what.root.GetString(), "O");
+  } else {
+    const bool tradesOnly = what.mode == STasSettings::kTradesOnly;
+    request->AddSym(what.root.GetString(), tradesOnly ? "t" : "&");
+    request->TimeSalesType =
+        tradesOnly ? 'T' : (what.mode == STasSettings::kQuotesOnly && what.history ? 'B' : 'Q');
+  }
+  if (what.subscribe && what.history) {
+    request->MsgType = MsgTypes::TimeSalesRqstMsg;
+    request->Time = what.time;
+    request->RecordCnt = what.recordCount;
+    request->RqstType = '<';
+    request->SpecialInst = 8;
+  } else {
+    request->RecordCnt = what.mode == STasSettings::kTradesOnly ? 100 : 1;
+  }
+  return request;
+}
+
+CString TasHistoryTime(int hours, int minutes, int seconds) {
+  int total = std::clamp(hours * 3600 + minutes * 60 + seconds + 1, 0, 24 * 3600 - 1);
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d%02d%02d", total / 3600, total / 60 % 60, total % 60);
+  return text;
+}

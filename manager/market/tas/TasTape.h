@@ -1,0 +1,242 @@
+#pragma once
+// The tape of the time-and-sales window without its screen: which prints and quotes become rows,
+// the marks a row carries (tick direction, best bid and offer), how a quote that carries one side
+// is completed from the last quotes of the market centres, the colour of a cell, the newest 150
+// rows, and the requests the window sends for a symbol. The window feeds it pushed quotes and
+// paints what it keeps.
+
+#include <array>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/base/String.h"
+#include "platform/base/Types.h"
+
+class CQuoteItem;
+class CQuoteMsg;
+class CQuoteRqstMsg;
+
+// What the trader chose for the tape (the settings sheet edits them).
+struct STasSettings {
+  enum Mode : int { kTradesAndQuotes = 1, kTradesOnly = 2, kQuotesOnly = 3 };
+  enum MarketFilter : int { kBySymbolMarket = 0, kAllMarkets = 1, kByMarketList = 2 };
+  static constexpr unsigned kColourByTick = 0x01;
+  static constexpr unsigned kSizeFilter = 0x02;
+  static constexpr unsigned kIrregularFilter = 0x04;
+  static constexpr unsigned kNewestAtBottom = 0x10;
+  static constexpr unsigned kMixedLotFilter = 0x20;
+
+  int mode = kTradesOnly;
+  int marketFilter = kBySymbolMarket;
+  CString marketList;  // market letters
+  int sizeThreshold = 0;
+  unsigned options = 0;
+  bool useExceptions = false;
+  std::vector<int> exceptions;  // trade conditions the irregular-trade filter lets through
+
+  bool Has(unsigned option) const { return (options & option) != 0; }
+};
+
+class CSettingsSection;
+
+// The colours of the tape, in the order the settings keep them.
+struct STasColours {
+  enum Index : int {
+    kBackground,
+    kAtBid,
+    kBelowBid,
+    kAtAsk,
+    kOverAsk,
+    kMidMarket,
+    kBbo,
+    kOther,
+    kTickUp,
+    kTickDown,
+    kIrregular,
+    kGrid,
+    kNeutralPlus,
+    kNeutralMinus,
+    kCount
+  };
+  std::array<COLORREF, kCount> colour = {
+      RGB(0, 0, 0),       RGB(255, 96, 96), RGB(255, 96, 96), RGB(0, 255, 0),  RGB(0, 255, 0),
+      RGB(255, 255, 255), RGB(0, 128, 255), RGB(255, 255, 0), RGB(0, 255, 0),  RGB(255, 96, 96),
+      RGB(255, 169, 83),  RGB(48, 48, 48),  RGB(0, 255, 0),   RGB(255, 96, 96)};
+};
+
+// The tape's columns by id, as the settings store them.
+enum TasColumn : int {
+  kTasSymbol,
+  kTasTime,
+  kTasPrice,
+  kTasSize,
+  kTasMarket,
+  kTasCondition,
+  kTasBid,
+  kTasAsk,
+  kTasBidAskSize,
+  kTasBroker1Name,
+  kTasBroker1Code,
+  kTasBroker2Name,
+  kTasBroker2Code,
+  kTasColumnCount
+};
+
+// The tape's settings and colours in a window's section. Writing removes the keys older
+// versions kept instead of "ControlBars".
+void ReadTasSettings(const CSettingsSection& section, STasSettings& settings, STasColours& colours);
+void WriteTasSettings(const CSettingsSection& section, const STasSettings& settings,
+                      const STasColours& colours);
+
+// One tape row: the parts of a quote the tape classifies, completes and shows.
+struct STasRow {
+  static constexpr BYTE kHasTrade = 0x01;
+  static constexpr BYTE kHasBid = 0x02;
+  static constexpr BYTE kHasAsk = 0x04;
+
+  CString sym;
+  CString time;  // HHMMSS
+  double tradePrice = 0;
+  double bidPrice = 0;
+  double askPrice = 0;
+  int tradeSize = -1;  // below 0: none
+  int bidSize = -1;
+  int askSize = -1;
+  int condition = 0;  // a letter code, 0 when none
+  int priceDisplay = 14;
+  BYTE presence = 0;
+  char instrument = 'E';
+  char listingMarket = 0;
+  char tradeMarket = 0;
+  char bidMarket = 0;
+  char askMarket = 0;
+  char bbo = 0;         // 'B', 'A', 'X' or 0
+  char tradeClass = 0;  // '1' below the bid ... '5' over the ask
+  char tick = 0;        // 'U', 'D', '+', '-' or 0
+
+  // The row of a pushed quote (reuses the row's text buffers).
+  void Assign(const CQuoteMsg& quote);
+  // The row of a reply's record: its trade time, else its bid or ask time.
+  void Assign(const CQuoteItem& item);
+  bool HasTrade() const { return (presence & kHasTrade) != 0; }
+};
+
+// An option's trade with any condition is irregular; other instruments' with any but 'F' and 'N'.
+bool IsIrregularTrade(int condition, char instrument);
+
+// Whether the market centres of a row belong to the window: by the window's market letter ('*'
+// every centre), all, or the market list.
+bool PassesTasMarketFilter(const STasRow& row, const STasSettings& settings, char windowLetter);
+bool PassesTasModeFilter(const STasRow& row, int mode);
+// Market, mode, irregular-trade, size and mixed-lot filters in turn.
+bool PassesTasFilters(const STasRow& row, const STasSettings& settings, char windowLetter);
+
+// The last trade of one symbol, to mark each next trade's direction.
+class CTasTickState {
+ public:
+  // Marks a regular trade against the last one and remembers it; other rows keep their mark.
+  void Mark(STasRow& row);
+  void Reset() { *this = CTasTickState(); }
+  double LastPrice() const { return m_lastPrice; }
+  char LastMark() const { return m_lastMark; }
+
+ private:
+  double m_lastPrice = 0;
+  char m_lastMark = 0;
+};
+
+// The last bid and ask of every market centre of the window's symbols and the consolidated best
+// bid and offer, to complete a quote that carries one side.
+class CTasMarketQuotes {
+ public:
+  struct SQuote {
+    double bidPrice = 0;
+    double askPrice = 0;
+    int bidSize = -1;
+    int askSize = -1;
+    char bidMarket = 0;
+    char askMarket = 0;
+  };
+  // Takes the sides a row carries into the records of its market centres and, when they are the
+  // best, into the consolidated record of `root`.
+  void Update(const STasRow& row, const CString& root);
+  // Blanks the parts of a row from market centres the window does not show; `history` shows all.
+  static void BlankForeignParts(STasRow& row, const STasSettings& settings, char windowLetter,
+                                bool history);
+  // Fills the missing side of a quote row (no trade market) from the records.
+  void CompleteOneSided(STasRow& row, const CString& root, const STasSettings& settings,
+                        char windowLetter, bool history) const;
+  const SQuote* Find(const CString& key) const;
+  void Clear() { m_quotes.clear(); }
+
+ private:
+  SQuote& At(const CString& key) { return m_quotes[key]; }
+  std::unordered_map<CString, SQuote> m_quotes;
+};
+
+// The text colour of a cell of `row` in column `column`.
+COLORREF TasTextColour(const STasRow& row, int column, const STasColours& colours,
+                       const STasSettings& settings);
+
+// The newest rows, newest first, at most kMaxRows; rows pushed out are kept to be reused, so
+// that a steady tape allocates nothing.
+class CTasRows {
+ public:
+  static constexpr std::size_t kMaxRows = 150;
+  CTasRows();
+  // A row to fill for the next print: the oldest once the tape is full.
+  STasRow& Next();
+  // Shows the row Next handed out as the newest.
+  void Commit();
+  std::size_t Size() const { return m_size; }
+  // Row 0 is the newest.
+  const STasRow& At(std::size_t index) const;
+  void Clear() { m_size = 0; }
+
+ private:
+  std::vector<STasRow> m_ring;
+  std::size_t m_newest = 0;  // index in the ring of the newest row
+  std::size_t m_size = 0;
+};
+
+// The tape of one symbol: each pushed print or quote is filtered, marked, completed and kept as
+// the newest row.
+class CTasTape {
+ public:
+  // False when the filters dropped it (the market quotes still take its sides).
+  bool Push(const CQuoteMsg& quote, const CString& root, char windowLetter);
+  // A tape reply's records, newest first: the tape starts again with the newest 150 that pass
+  // the filters (options are left out), marked and completed oldest first as if they had just
+  // arrived.
+  void Fill(const std::vector<const CQuoteItem*>& newestFirst, const CString& root,
+            char windowLetter);
+  // A new symbol: its rows, tick and market quotes start again.
+  void Reset();
+  const CTasRows& Rows() const { return m_rows; }
+  STasSettings& Settings() { return m_settings; }
+  const STasSettings& Settings() const { return m_settings; }
+
+ private:
+  STasSettings m_settings;
+  CTasRows m_rows;
+  CTasTickState m_tick;
+  CTasMarketQuotes m_marketQuotes;
+};
+
+// The requests for a symbol: the level-1 snapshot of its root and letter, and the tape stream
+// (or, in history mode, a page of history ending at `time`).
+std::unique_ptr<CQuoteRqstMsg> MakeTasSnapshotRequest(const CString& root, char letter,
+                                                      bool subscribe);
+struct STasTapeRequest {
+  CString root;
+  char letter = '*';
+  int mode = STasSettings::kTradesOnly;
+  bool subscribe = true;
+  bool history = false;
+  int recordCount = 100;
+  CString time;  // HHMMSS, history only
+};
+std::unique_ptr<CQuoteRqstMsg> MakeTasTapeRequest(const STasTapeRequest& what);
+// The history page time for a picked time: one second later, so that the pick is included.
+CString TasHistoryTime(int hours, int minutes, int seconds);

@@ -1,0 +1,364 @@
+#include "manager/market/tas/TasWindow.h"
+
+#include <cstdio>
+
+#include "guilib/GridCell.h"
+#include "guilib/GridCtrl.h"
+#include "guilib/settings/SettingsSection.h"
+#include "manager/admin/AppSettings.h"
+#include "manager/core/frame/FrameHub.h"
+#include "manager/core/frame/WindowArgs.h"
+#include "manager/core/session/Global.h"
+#include "msglib/core/QuoteMsg.h"
+#include "msglib/marketdata/QuoteItem.h"
+#include "msglib/marketdata/QuoteRplyMsg.h"
+#include "msglib/marketdata/QuoteRqstMsg.h"
+#include "platform/res/ResourceModule.h"
+
+namespace {
+
+// The columns a new window shows, in order, and their header texts.
+constexpr int kTasShownColumns[] = {kTasTime, kTasPrice, kTasSize, kTasMarket};
+constexpr UINT kTasHeaderTexts[kTasColumnCount] = {2619, 2679, 2781, 2843, 7540, 7541, 7333,
+                                                   7334, 2609, 7542, 7543, 7544, 7545};
+constexpr UINT kTextTasTitle = 7546;
+constexpr int kTasColumnWidth = 60;
+
+// A price as the tape shows it: cents, or four places under a dollar.
+void FormatTapePrice(char* out, std::size_t size, double price) {
+  std::snprintf(out, size, price > 0 && price < 1 ? "%.4f" : "%.2f", price);
+}
+
+}  // namespace
+
+// --- The symbol bar ------------------------------------------------------------------------------
+
+IMPLEMENT_DYNAMIC(CTasSymbolBar, CDialogBar)
+
+CString CTasSymbolBar::GetSymbolText() const {
+  CString text;
+  if (const CWnd* box = GetDlgItem(kSymbolId)) box->GetWindowText(text);
+  text.Trim();
+  text.MakeUpper();
+  return text;
+}
+
+void CTasSymbolBar::SetSymbolText(const CString& text) {
+  if (CWnd* box = GetDlgItem(kSymbolId)) box->SetWindowText(text);
+}
+
+// --- The frame -----------------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CTasFrame, CBaseFrame)
+
+BEGIN_MESSAGE_MAP(CTasFrame, CBaseFrame)
+ON_WM_CREATE()
+ON_WM_CLOSE()
+END_MESSAGE_MAP()
+
+CTasFrame::CTasFrame() : CBaseFrame(kKind) {
+  CString section = "TimeAndSales-0";
+  if (HasGlobal()) {
+    CGlobal& global = TheGlobal();
+    section.Format("TimeAndSales-%d", global.GetInstanceNumber(kKind));
+    if (const SWindowArgs* args = global.GetOpeningArgs()) m_startSymbol = args->symbol;
+  }
+  SetSection(section);
+  m_saveOnClose = false;
+}
+
+CTasFrame::~CTasFrame() = default;
+
+int CTasFrame::OnCreate(LPCREATESTRUCT cs) {
+  if (CBaseFrame::OnCreate(cs) == -1) return -1;
+  auto bar = std::make_unique<CTasSymbolBar>();
+  if (!bar->Create(this, kSymbolBarTemplate, CBRS_TOP, kSymbolBarId)) return -1;
+  m_symbolBar = std::move(bar);
+  RecalcLayout();
+  return 0;
+}
+
+void CTasFrame::OnClose() {
+  if (IsSavingInProgress()) return;
+  // The window's subscriptions go with it.
+  if (!m_root.IsEmpty()) RequestSymbol(GlobalDisplaySymbol(m_root, m_letter), false);
+  CBaseFrame::OnClose();
+}
+
+void CTasFrame::OnOpenArgs(const SWindowArgs& args) {
+  if (!args.symbol.IsEmpty()) m_startSymbol = args.symbol;
+}
+
+void CTasFrame::OnFrameReady() {
+  if (m_symbolBar) {
+    if (CWnd* box = m_symbolBar->GetDlgItem(CTasSymbolBar::kSymbolId)) box->SetFocus();
+  }
+  if (!m_startSymbol.IsEmpty()) ApplySymbol(m_startSymbol);
+  ShowTitle();
+}
+
+void CTasFrame::ApplySymbol(const CString& text) {
+  CString symbol = text;
+  symbol.Trim();
+  symbol.MakeUpper();
+  if (symbol.IsEmpty() || !HasGlobal()) return;
+  if (!m_root.IsEmpty()) RequestSymbol(GlobalDisplaySymbol(m_root, m_letter), false);
+  if (m_symbolBar) m_symbolBar->SetSymbolText(symbol);
+  if (m_view) m_view->ResetTape();
+  m_description.Empty();
+  RequestSymbol(symbol, true);
+  ShowTitle();
+}
+
+CString CTasFrame::GlobalDisplaySymbol(const CString& root, char letter) {
+  if (!HasGlobal()) return root;
+  return TheGlobal().JoinShareClass(root, letter == '*' ? 0 : letter);
+}
+
+void CTasFrame::RequestSymbol(const CString& symbol, bool subscribe) {
+  if (symbol.IsEmpty() || !HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  CString root;
+  CString shareClass;
+  global.SplitShareClass(symbol, root, shareClass);
+  const char letter = shareClass.IsEmpty() ? '*' : shareClass[0];
+  // Set before sending: a snapshot the cache holds is answered within the send.
+  m_root = root;
+  m_letter = letter;
+  auto snapshot = MakeTasSnapshotRequest(root, letter, subscribe);
+  global.FrameHub.SendQuoteRequest(*snapshot, this, subscribe, subscribe);
+  STasTapeRequest what;
+  what.root = root;
+  what.letter = letter;
+  what.mode = m_view ? m_view->Settings().mode : STasSettings::kTradesOnly;
+  what.subscribe = subscribe;
+  auto tape = MakeTasTapeRequest(what);
+  global.FrameHub.SendQuoteRequest(*tape, this, false, false);
+  if (!subscribe) {
+    m_root.Empty();
+    m_letter = 0;
+  }
+}
+
+void CTasFrame::ShowTitle() {
+  CString title =
+      m_root.IsEmpty() ? LoadResText(kTextTasTitle) : GlobalDisplaySymbol(m_root, m_letter);
+  if (!m_description.IsEmpty()) title += " - " + m_description;
+  SetWindowTitle(title);
+}
+
+void CTasFrame::OnUpdateMsg(CBaseMsg* msg, void*) {
+  if (!msg || msg->MsgType != MsgTypes::QuoteMsg || !m_view) return;
+  const auto& quote = *static_cast<CQuoteMsg*>(msg);
+  if (quote.Sym != m_root) return;
+  m_dataArrived = true;
+  m_view->OnQuoteUpdate(quote);
+}
+
+void CTasFrame::OnQuoteReply(CQuoteRplyMsg* reply) {
+  if (!reply || !HasGlobal()) return;
+  if (reply->RqstId != -2) {
+    if (m_view && reply->TimeSalesType != 'N') m_view->FillFromReply(*reply);
+    return;
+  }
+  // The level-1 updates of the symbol are not the tape's.
+  for (const auto& item : reply->GetQuoteItems()) {
+    CString key = item->Sym;
+    key += '@';
+    key += m_letter;
+    TheGlobal().Cache.RegTable.Unregister(key, MsgTypes::QuoteMsg, this);
+    if (item->Sym == m_root) m_description = item->TextS1.Get();
+  }
+  ShowTitle();
+}
+
+void CTasFrame::OnFastTimer() {
+  if (!m_dataArrived || !m_view) return;
+  m_dataArrived = false;
+  m_view->FlushRows();
+}
+
+void CTasFrame::SaveInstance(int number) {
+  CString section;
+  section.Format("TimeAndSales-%d", number);
+  SetSection(section);
+  SaveSettings();
+}
+
+void CTasFrame::SaveSettings() {
+  if (m_view) m_view->SaveSettings();
+}
+
+BOOL CTasFrame::PreTranslateMessage(MSG* msg) {
+  // Enter in the symbol box loads the typed symbol.
+  if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && m_symbolBar &&
+      m_symbolBar->GetSafeHwnd() && ::IsChild(m_symbolBar->GetSafeHwnd(), msg->hwnd)) {
+    ApplySymbol(m_symbolBar->GetSymbolText());
+    return TRUE;
+  }
+  return CBaseFrame::PreTranslateMessage(msg);
+}
+
+// --- The view ------------------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CTasView, CView)
+
+BEGIN_MESSAGE_MAP(CTasView, CView)
+ON_WM_CREATE()
+ON_WM_SIZE()
+ON_COMMAND(kCmdSaveAsDefaults, OnSaveAsDefaults)
+END_MESSAGE_MAP()
+
+CTasView::CTasView() = default;
+CTasView::~CTasView() = default;
+
+int CTasView::OnCreate(LPCREATESTRUCT cs) {
+  if (CView::OnCreate(cs) == -1) return -1;
+  m_grid = std::make_unique<CGridCtrl>(0, 0, 0, 0);
+  if (!m_grid->Create(CRect(0, 0, 200, 200), this, kGridId, WS_CHILD | WS_VISIBLE)) return -1;
+  CGridCtrl& grid = *m_grid;
+  grid.SetEditable(FALSE);
+  grid.SetListMode(TRUE);
+  grid.EnableSelection(FALSE);
+  grid.SetRowResize(FALSE);
+  grid.SetGridLines(GVL_NONE);
+  grid.SetGridBkColor(m_colours.colour[STasColours::kBackground]);
+  grid.SetColumnCount(static_cast<int>(std::size(kTasShownColumns)));
+  grid.SetFixedRowCount(1);
+  grid.SetRowCount(1 + static_cast<int>(CTasRows::kMaxRows));
+  for (int index = 0; index < static_cast<int>(std::size(kTasShownColumns)); ++index) {
+    const int id = kTasShownColumns[index];
+    grid.SetItemText(0, index, LoadResText(kTasHeaderTexts[id]));
+    grid.SetColumnWidth(index, kTasColumnWidth);
+    for (int row = 1; row <= static_cast<int>(CTasRows::kMaxRows); ++row) {
+      const UINT align = id == kTasMarket ? DT_CENTER : id == kTasTime ? DT_LEFT : DT_RIGHT;
+      grid.SetItemFormat(row, index,
+                         align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+      grid.SetItemBkColour(row, index, m_colours.colour[STasColours::kBackground]);
+    }
+  }
+  return 0;
+}
+
+void CTasView::OnInitialUpdate() {
+  CView::OnInitialUpdate();
+  m_frame = dynamic_cast<CTasFrame*>(GetParentFrame());
+  if (m_frame) m_frame->SetView(this);
+  LoadSettings();
+}
+
+void CTasView::LoadSettings() {
+  if (!m_frame || !HasGlobal()) return;
+  const CSettingsSection own(TheGlobal().GetLayoutFileName(), m_frame->GetSection());
+  const bool saved = !own.IsTemplate() && own.Has("Mode");
+  ReadTasSettings(saved ? own : CSettingsSection(CAppSettings::kDefaultsFile, "TimeAndSales-0"),
+                  m_tape.Settings(), m_colours);
+  if (!m_grid || !m_grid->GetSafeHwnd()) return;
+  m_grid->SetGridBkColor(m_colours.colour[STasColours::kBackground]);
+  for (int row = 1; row < m_grid->GetRowCount(); ++row) {
+    for (int column = 0; column < m_grid->GetColumnCount(); ++column) {
+      m_grid->SetItemBkColour(row, column, m_colours.colour[STasColours::kBackground]);
+    }
+  }
+}
+
+void CTasView::SaveSettings() const {
+  // The template of new windows is written only by the save-as-default command.
+  if (!m_frame || !HasGlobal() || m_frame->GetSection().Find("-0") >= 0) return;
+  WriteTasSettings(CSettingsSection(TheGlobal().GetLayoutFileName(), m_frame->GetSection()),
+                   m_tape.Settings(), m_colours);
+}
+
+void CTasView::SaveAsDefaults() const {
+  WriteTasSettings(CSettingsSection(CAppSettings::kDefaultsFile, "TimeAndSales-0"),
+                   m_tape.Settings(), m_colours);
+}
+
+void CTasView::OnDraw(CDC*) {}
+
+void CTasView::OnSize(UINT, int cx, int cy) {
+  if (m_grid && m_grid->GetSafeHwnd()) m_grid->MoveWindow(CRect(0, 0, cx, cy));
+}
+
+void CTasView::ResetTape() {
+  m_tape.Reset();
+  FlushRows();
+}
+
+void CTasView::OnQuoteUpdate(const CQuoteMsg& quote) {
+  if (m_frame) m_tape.Push(quote, m_frame->GetRoot(), m_frame->GetMarketLetter());
+}
+
+void CTasView::FillFromReply(const CQuoteRplyMsg& reply) {
+  if (!m_frame) return;
+  const auto& items = reply.GetQuoteItems();
+  // A reply for a symbol the window no longer shows fills nothing.
+  if (items.empty() || items.front()->Sym != m_frame->GetRoot()) return;
+  std::vector<const CQuoteItem*> records;
+  records.reserve(items.size());
+  for (const auto& item : items) records.push_back(item.get());
+  m_tape.Fill(records, m_frame->GetRoot(), m_frame->GetMarketLetter());
+  FlushRows();
+}
+
+CString CTasView::CellText(const STasRow& row, int column) {
+  char text[32] = {};
+  switch (column) {
+    case kTasSymbol:
+      return row.sym;
+    case kTasTime:
+      if (row.time.GetLength() >= 6) {
+        std::snprintf(text, sizeof text, "%.2s:%.2s:%.2s", row.time.GetString(),
+                      row.time.GetString() + 2, row.time.GetString() + 4);
+      }
+      break;
+    case kTasPrice:
+      if (row.HasTrade()) FormatTapePrice(text, sizeof text, row.tradePrice);
+      break;
+    case kTasSize:
+      if (row.HasTrade() && row.tradeSize >= 0)
+        std::snprintf(text, sizeof text, "%d", row.tradeSize);
+      break;
+    case kTasMarket:
+      text[0] = row.HasTrade() ? row.tradeMarket : row.bidMarket;
+      break;
+    case kTasCondition:
+      if (row.condition > 0) std::snprintf(text, sizeof text, "%c", row.condition);
+      break;
+    case kTasBid:
+      if ((row.presence & STasRow::kHasBid) != 0) FormatTapePrice(text, sizeof text, row.bidPrice);
+      break;
+    case kTasAsk:
+      if ((row.presence & STasRow::kHasAsk) != 0) FormatTapePrice(text, sizeof text, row.askPrice);
+      break;
+    case kTasBidAskSize:
+      if (row.bidSize >= 0 || row.askSize >= 0) {
+        std::snprintf(text, sizeof text, "%d x %d", row.bidSize < 0 ? 0 : row.bidSize,
+                      row.askSize < 0 ? 0 : row.askSize);
+      }
+      break;
+    default:
+      break;
+  }
+  return text;
+}
+
+void CTasView::FlushRows() {
+  if (!m_grid || !m_grid->GetSafeHwnd()) return;
+  CGridCtrl& grid = *m_grid;
+  const int shown = static_cast<int>(std::size(kTasShownColumns));
+  for (int line = 0; line < static_cast<int>(CTasRows::kMaxRows); ++line) {
+    const bool filled = static_cast<std::size_t>(line) < m_tape.Rows().Size();
+    for (int index = 0; index < shown; ++index) {
+      const int id = kTasShownColumns[index];
+      if (!filled) {
+        grid.SetItemText(line + 1, index, "");
+        continue;
+      }
+      const STasRow& row = m_tape.Rows().At(static_cast<std::size_t>(line));
+      grid.SetItemText(line + 1, index, CellText(row, id));
+      grid.SetItemFgColour(line + 1, index, TasTextColour(row, id, m_colours, m_tape.Settings()));
+    }
+  }
+  grid.Invalidate();
+}

@@ -1,0 +1,125 @@
+#pragma once
+// The time-and-sales window (kind 105): the tape of one symbol, newest print first. The frame
+// holds the symbol bar and the subscription; the view keeps the tape (TasTape.h) and shows its
+// rows in a grid, repainting on the main window's fast tick only when prints arrived.
+
+#include <memory>
+
+#include "manager/core/frame/BaseFrame.h"
+#include "manager/market/tas/TasTape.h"
+#include "platform/base/String.h"
+#include "platform/ui/bars/DialogBar.h"
+#include "platform/ui/frames/View.h"
+
+class CGridCtrl;
+class CQuoteMsg;
+class CQuoteRplyMsg;
+class CTasView;
+
+// The bar above the tape: the symbol box.
+class CTasSymbolBar : public CDialogBar {
+  DECLARE_DYNAMIC(CTasSymbolBar)
+
+ public:
+  static constexpr UINT kSymbolId = 1008;
+  CString GetSymbolText() const;
+  void SetSymbolText(const CString& text);
+};
+
+class CTasFrame : public CBaseFrame {
+  DECLARE_DYNCREATE(CTasFrame)
+
+ public:
+  static constexpr int kKind = 105;
+  static constexpr UINT kTemplate = 366;
+  static constexpr UINT kSymbolBarTemplate = 632;
+  static constexpr UINT kSymbolBarId = 503;
+
+  CTasFrame();
+  ~CTasFrame() override;
+
+  CTasView* GetView() const { return m_view; }
+  void SetView(CTasView* view) { m_view = view; }
+  CTasSymbolBar* GetSymbolBar() const { return m_symbolBar.get(); }
+  // The symbol without its market letter, and the letter ('*' every market centre, 0 none).
+  const CString& GetRoot() const { return m_root; }
+  char GetMarketLetter() const { return m_letter; }
+  // Makes `text` the window's symbol: the old one's tape is given up, the new one's asked for.
+  void ApplySymbol(const CString& text);
+
+  // ---- CBaseFrame
+  void OnOpenArgs(const SWindowArgs& args) override;
+  void OnFrameReady() override;
+  void OnUpdateMsg(CBaseMsg* msg, void* context) override;
+  void OnQuoteReply(CQuoteRplyMsg* reply) override;
+  void OnFastTimer() override;
+  void SaveInstance(int number) override;
+  void SaveSettings() override;
+  BOOL PreTranslateMessage(MSG* msg) override;
+
+ protected:
+  int OnCreate(LPCREATESTRUCT cs);
+  void OnClose();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  // The snapshot and the tape of the symbol, or their withdrawal.
+  void RequestSymbol(const CString& symbol, bool subscribe);
+  void ShowTitle();
+  // The symbol as the trader types it: the root, and ".letter" for one market centre.
+  static CString GlobalDisplaySymbol(const CString& root, char letter);
+
+  std::unique_ptr<CTasSymbolBar> m_symbolBar;
+  CTasView* m_view = nullptr;
+  CString m_root;
+  CString m_startSymbol;
+  CString m_description;
+  char m_letter = 0;
+  bool m_dataArrived = false;
+};
+
+class CTasView : public CView {
+  DECLARE_DYNCREATE(CTasView)
+
+ public:
+  static constexpr UINT kGridId = 2251;
+  static constexpr UINT kCmdSaveAsDefaults = 32958;
+
+  CTasView();
+  ~CTasView() override;
+
+  CGridCtrl* GetGrid() const { return m_grid.get(); }
+  const CTasRows& Rows() const { return m_tape.Rows(); }
+  STasSettings& Settings() { return m_tape.Settings(); }
+  const STasColours& Colours() const { return m_colours; }
+
+  // A pushed print or quote of the window's symbol: filtered, marked and kept as the newest row.
+  void OnQuoteUpdate(const CQuoteMsg& quote);
+  // The tape reply's records of the window's symbol, newest first.
+  void FillFromReply(const CQuoteRplyMsg& reply);
+  // A new symbol: the rows, the tick and the market quotes start again.
+  void ResetTape();
+  // The rows kept, shown in the grid.
+  void FlushRows();
+  // The settings of the frame's section; a window that never saved any takes the defaults the
+  // save-as-default command wrote. The defaults go to their own file, not the layout.
+  void LoadSettings();
+  void SaveSettings() const;
+  void SaveAsDefaults() const;
+  // The text of a row's cell.
+  static CString CellText(const STasRow& row, int column);
+
+ protected:
+  void OnInitialUpdate() override;
+  void OnDraw(CDC* dc) override;
+  int OnCreate(LPCREATESTRUCT cs);
+  void OnSize(UINT type, int cx, int cy);
+  void OnSaveAsDefaults() { SaveAsDefaults(); }
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  CTasFrame* m_frame = nullptr;
+  std::unique_ptr<CGridCtrl> m_grid;
+  CTasTape m_tape;
+  STasColours m_colours;
+};

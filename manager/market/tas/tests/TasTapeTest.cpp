@@ -1,0 +1,346 @@
+#include <gtest/gtest.h>
+
+#include "guilib/settings/SettingsSection.h"
+#include "manager/market/tas/TasTape.h"
+#include "msglib/core/QuoteMsg.h"
+#include "msglib/marketdata/QuoteItem.h"
+#include "msglib/marketdata/QuoteRqstMsg.h"
+#include "testsupport/TempFolder.h"
+#include "utility/MsgEnums.h"
+
+namespace {
+
+STasRow Trade(double price, int size, int condition = 0, char instrument = 'E') {
+  STasRow row;
+  row.presence = STasRow::kHasTrade;
+  row.tradePrice = price;
+  row.tradeSize = size;
+  row.condition = condition;
+  row.instrument = instrument;
+  row.tradeMarket = 'Q';
+  return row;
+}
+
+STasRow Quote(char market, double bid, int bidSize, double ask, int askSize, char bbo = 0) {
+  STasRow row;
+  if (bid > 0) row.presence |= STasRow::kHasBid;
+  if (ask > 0) row.presence |= STasRow::kHasAsk;
+  row.bidPrice = bid;
+  row.bidSize = bidSize;
+  row.askPrice = ask;
+  row.askSize = askSize;
+  row.bidMarket = bid > 0 ? market : 0;
+  row.askMarket = ask > 0 ? market : 0;
+  row.bbo = bbo;
+  return row;
+}
+
+TEST(TapeTick, EqualPricesFollowTheLastDirectionAndIrregularPrintsLeaveTheStateAlone) {
+  struct Case {
+    double price;
+    int condition;
+    char expected;
+  };
+  const Case cases[] = {
+      {10.00, 0, 'U'},  // the first print compares with 0
+      {10.05, 0, 'U'},
+      {10.05, 0, '+'},
+      {10.05, 0, '+'},
+      {9.00, 'L', 0},  // irregular: unmarked,
+                       // state kept
+      {10.05, 0, '+'},
+      {10.01, 0, 'D'},
+      {10.01, 0, '-'},
+      {10.01, 0, '-'},
+      {10.02, 0, 'U'},
+  };
+  CTasTickState state;
+  for (const Case& c : cases) {
+    STasRow row = Trade(c.price, 100, c.condition);
+    state.Mark(row);
+    EXPECT_EQ(row.tick, c.expected) << c.price;
+  }
+  STasRow quote = Quote('P', 1, 1, 2, 1);
+  state.Mark(quote);
+  EXPECT_EQ(quote.tick, 0);
+  EXPECT_EQ(state.LastMark(), 'U');
+}
+
+TEST(TapeFilters, SizeMixedLotIrregularAndMarketRules) {
+  STasSettings mixed;
+  mixed.options = STasSettings::kMixedLotFilter;
+  for (int size : {50, 100, 200, 0}) EXPECT_TRUE(PassesTasFilters(Trade(1, size), mixed, '*'));
+  EXPECT_FALSE(PassesTasFilters(Trade(1, 150), mixed, '*'));
+
+  STasSettings sized;
+  sized.mode = STasSettings::kTradesAndQuotes;
+  sized.options = STasSettings::kSizeFilter;
+  sized.sizeThreshold = 500;
+  EXPECT_FALSE(PassesTasFilters(Trade(1, 499), sized, '*'));
+  EXPECT_TRUE(PassesTasFilters(Trade(1, 500), sized, '*'));
+  EXPECT_TRUE(PassesTasFilters(Quote('P', 1, 1, 2, 1), sized, '*'));
+
+  STasSettings irregular;
+  irregular.options = STasSettings::kIrregularFilter;
+  EXPECT_TRUE(PassesTasFilters(Trade(1, 100, 'F'), irregular, '*'));
+  EXPECT_TRUE(PassesTasFilters(Trade(1, 100, 'N'), irregular, '*'));
+  EXPECT_FALSE(PassesTasFilters(Trade(1, 100, 'L'), irregular, '*'));
+  EXPECT_FALSE(PassesTasFilters(Trade(1, 100, 'F', 'O'), irregular, '*'));
+  irregular.useExceptions = true;
+  irregular.exceptions = {76};
+  EXPECT_TRUE(PassesTasFilters(Trade(1, 100, 76), irregular, '*'));
+  EXPECT_FALSE(PassesTasFilters(Trade(1, 100, 77), irregular, '*'));
+
+  STasSettings byList;
+  byList.marketFilter = STasSettings::kByMarketList;
+  EXPECT_FALSE(PassesTasFilters(Trade(1, 100), byList, '*'));
+  byList.marketList = "NQ";
+  EXPECT_TRUE(PassesTasFilters(Trade(1, 100), byList, '*'));
+
+  STasSettings bySymbol;
+  EXPECT_TRUE(PassesTasFilters(Trade(1, 100), bySymbol, 'Q'));
+  EXPECT_FALSE(PassesTasFilters(Trade(1, 100), bySymbol, 'N'));
+  EXPECT_TRUE(PassesTasFilters(Trade(1, 100, 0, 'O'), bySymbol, 'N'));
+}
+
+TEST(TapeFilters, ModesTakeTradesQuotesOrBoth) {
+  const STasRow trade = Trade(1, 100);
+  const STasRow quote = Quote('P', 1, 1, 2, 1);
+  const struct {
+    int mode;
+    bool trade, quote;
+  } cases[] = {{1, true, true}, {2, true, false}, {3, false, true}, {4, false, false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(PassesTasModeFilter(trade, c.mode), c.trade) << c.mode;
+    EXPECT_EQ(PassesTasModeFilter(quote, c.mode), c.quote) << c.mode;
+  }
+}
+
+TEST(TapeMarketQuotes, AnAskOnlyQuoteTakesTheMarketsLastBidOrTheBestBid) {
+  STasSettings all;
+  all.marketFilter = STasSettings::kAllMarkets;
+  CTasMarketQuotes quotes;
+  quotes.Update(Quote('P', 10.00, 300, 10.10, 400), "IBM");
+  quotes.Update(Quote('N', 10.02, 500, 0, -1, 'B'), "IBM");
+
+  STasRow askOnly = Quote('P', 0, -1, 10.08, 200);
+  quotes.CompleteOneSided(askOnly, "IBM", all, '*', false);
+  EXPECT_DOUBLE_EQ(askOnly.bidPrice, 10.00);
+  EXPECT_EQ(askOnly.bidSize, 300);
+  EXPECT_EQ(askOnly.bidMarket, 'P');
+  EXPECT_EQ(askOnly.bbo, 0);
+
+  STasRow bestAsk = Quote('P', 0, -1, 10.08, 200, 'A');
+  quotes.CompleteOneSided(bestAsk, "IBM", all, '*', false);
+  EXPECT_DOUBLE_EQ(bestAsk.bidPrice, 10.02);
+  EXPECT_EQ(bestAsk.bidMarket, 'N');
+  EXPECT_EQ(bestAsk.bbo, 'X');
+  const STasColours colours;
+  EXPECT_EQ(TasTextColour(bestAsk, kTasBid, colours, all), colours.colour[STasColours::kBbo]);
+  EXPECT_EQ(TasTextColour(bestAsk, kTasAsk, colours, all), colours.colour[STasColours::kBbo]);
+  EXPECT_EQ(TasTextColour(bestAsk, kTasTime, colours, all), colours.colour[STasColours::kOther]);
+
+  // The best bid is on a market the window does not show: the market's own bid is taken.
+  STasRow filtered = Quote('P', 0, -1, 10.08, 200, 'A');
+  STasSettings byList;
+  byList.marketList = "P";
+  byList.marketFilter = STasSettings::kByMarketList;
+  quotes.CompleteOneSided(filtered, "IBM", byList, '*', false);
+  EXPECT_EQ(filtered.bbo, 'A');
+  EXPECT_DOUBLE_EQ(filtered.bidPrice, 10.00);
+}
+
+TEST(TapeMarketQuotes, PartsOfForeignMarketsAreBlanked) {
+  STasRow row = Quote('P', 10, 100, 11, 200);
+  row.askMarket = 'N';
+  CTasMarketQuotes::BlankForeignParts(row, STasSettings{}, 'P', false);
+  EXPECT_EQ(row.bidMarket, 'P');
+  EXPECT_EQ(row.askMarket, 0);
+  EXPECT_EQ(row.askSize, -1);
+  EXPECT_EQ(row.presence & STasRow::kHasAsk, 0);
+}
+
+TEST(TapeColours, FirstRuleThatAppliesWins) {
+  const STasColours colours;
+  const auto& c = colours.colour;
+  STasSettings byClass;
+  STasSettings byTick;
+  byTick.options = STasSettings::kColourByTick;
+  const struct {
+    char tradeClass, tick;
+    int condition;
+    const STasSettings& settings;
+    int expected;
+  } cases[] = {
+      {'1', 'U', 0, byClass, STasColours::kBelowBid},
+      {'2', 'U', 0, byClass, STasColours::kAtBid},
+      {'3', 'U', 0, byClass, STasColours::kMidMarket},
+      {'4', 'U', 0, byClass, STasColours::kAtAsk},
+      {'5', 'U', 0, byClass, STasColours::kOverAsk},
+      {'0', 'U', 0, byClass, STasColours::kOther},
+      {'1', 'U', 0, byTick, STasColours::kTickUp},
+      {'1', 'D', 0, byTick, STasColours::kTickDown},
+      {'1', '+', 0, byTick, STasColours::kNeutralPlus},
+      {'1', '-', 0, byTick, STasColours::kNeutralMinus},
+      {'1', 0, 0, byTick, STasColours::kOther},
+      {'1', 'U', 'L', byTick, STasColours::kIrregular},
+  };
+  for (const auto& k : cases) {
+    STasRow row = Trade(10, 100, k.condition);
+    row.tradeClass = k.tradeClass;
+    row.tick = k.tick;
+    EXPECT_EQ(TasTextColour(row, kTasPrice, colours, k.settings), c[k.expected])
+        << k.tradeClass << k.tick;
+  }
+}
+
+TEST(TapeRows, KeepsTheNewest150AndReusesTheOldest) {
+  CTasRows rows;
+  const STasRow* first = &rows.Next();
+  for (int i = 1; i <= 151; ++i) {
+    STasRow& row = rows.Next();
+    row.tradeSize = i;
+    rows.Commit();
+  }
+  ASSERT_EQ(rows.Size(), 150u);
+  EXPECT_EQ(rows.At(0).tradeSize, 151);
+  EXPECT_EQ(rows.At(149).tradeSize, 2);
+  EXPECT_EQ(&rows.At(0), first);  // the first row filled was the first reused
+}
+
+TEST(TapeRequests, SnapshotAndTapeRequestsByModeAndLetter) {
+  auto snapshot = MakeTasSnapshotRequest("IBM", 'N', true);
+  EXPECT_EQ(snapshot->MsgType, MsgTypes::QuoteRqstMsg);
+  EXPECT_EQ(snapshot->Object, "-QUOTES-");
+  EXPECT_EQ(snapshot->RqstId, -2);
+  EXPECT_EQ(snapshot->Level, 1);
+  EXPECT_TRUE(snapshot->Registering);
+  ASSERT_EQ(snapshot->GetSyms().size(), 1u);
+  EXPECT_EQ(snapshot->GetSyms()[0], "IBM@N");
+
+  const struct {
+    char letter;
+    int mode;
+    bool history;
+    const char* object;
+    const char* sym;
+    char type;
+    int count;
+  } cases[] = {
+      {'*', 2, false, "-MDCHARTS-", "IBM@t", 'T', 100},
+      {'*', 1, false, "-MDCHARTS-", "IBM@&", 'Q', 1},
+      {'*', 3, false, "-MDCHARTS-", "IBM@&", 'Q', 1},
+      {'*', 3, true, "-MDCHARTS-", "IBM@&", 'B', 40},
+      {'O', 2, false, "", "IBM@O", 'N', 100},
+  };
+  for (const auto& c : cases) {
+    STasTapeRequest what;
+    what.root = "IBM";
+    what.letter = c.letter;
+    what.mode = c.mode;
+    what.history = c.history;
+    what.recordCount = 40;
+    what.time = "103001";
+    auto tape = MakeTasTapeRequest(what);
+    EXPECT_EQ(tape->Object, c.object);
+    ASSERT_EQ(tape->GetSyms().size(), 1u);
+    EXPECT_EQ(tape->GetSyms()[0], c.sym);
+    EXPECT_EQ(tape->TimeSalesType, c.type);
+    EXPECT_EQ(tape->RecordCnt, c.count);
+    EXPECT_EQ(tape->MsgType, c.history ? MsgTypes::TimeSalesRqstMsg : MsgTypes::QuoteRqstMsg);
+    if (c.history) {
+      EXPECT_EQ(tape->Time, "103001");
+      EXPECT_EQ(tape->RqstType, '<');
+    }
+  }
+  EXPECT_EQ(TasHistoryTime(10, 30, 0), "103001");
+}
+
+TEST(TapeRows, AssignTakesTheMarksAQuoteCarries) {
+  CQuoteMsg quote;
+  quote.Sym = "IBM";
+  quote.Presence[0] = CQuoteMsg::kHasLast | CQuoteMsg::kHasOpen;
+  quote.LastPrice = 101.5;
+  quote.LastSize = 300;
+  quote.LastMarket = 'N';
+  quote.TradeVsQuote = '4';
+  quote.TradeIndicator = 'B';
+  quote.UpdateTime = "093001";
+  STasRow row;
+  row.tick = 'U';
+  row.Assign(quote);
+  EXPECT_EQ(row.presence, STasRow::kHasTrade);
+  EXPECT_DOUBLE_EQ(row.tradePrice, 101.5);
+  EXPECT_EQ(row.tradeClass, '4');
+  EXPECT_EQ(row.bbo, 'B');
+  EXPECT_EQ(row.time, "093001");
+  EXPECT_EQ(row.tick, 0);
+}
+
+TEST(TapeReply, RecordsFillTheTapeNewestFirstMarkedOldestFirstWithoutOptions) {
+  const double prices[] = {10.02, 10.02, 10.05, 10.01};  // newest first
+  std::vector<CQuoteItem> items(std::size(prices) + 1);
+  std::vector<const CQuoteItem*> reply;
+  for (std::size_t i = 0; i < std::size(prices); ++i) {
+    items[i].Sym = "IBM";
+    items[i].Presence[0] = CQuoteItem::kHasLast;
+    items[i].LastPrice = prices[i];
+    items[i].LastSize = 100;
+    items[i].LastTime = "093000";
+    reply.push_back(&items[i]);
+  }
+  CQuoteItem& option = items.back();
+  option = items[0];
+  option.Instrument = 'O';
+  reply.insert(reply.begin(), &option);
+  CTasTape tape;
+  tape.Fill(reply, "IBM", '*');
+  ASSERT_EQ(tape.Rows().Size(), 4u);
+  const char ticks[] = {'-', 'D', 'U', 'U'};  // newest first
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_DOUBLE_EQ(tape.Rows().At(i).tradePrice, prices[i]) << i;
+    EXPECT_EQ(tape.Rows().At(i).tick, ticks[i]) << i;
+  }
+}
+
+TEST(TapeSettings, DefaultsAndEveryKeyBackAsWritten) {
+  CTempFolder folder;
+  const CString file = (folder.Path() + "/layout.ini").c_str();
+  const CSettingsSection section(file, "TimeAndSales-1");
+  section.SetInt("ShowTitle", 1);
+  section.SetText("ExceptionList", "70, 76,x,99999999999,");
+
+  STasSettings settings;
+  STasColours colours;
+  ReadTasSettings(section, settings, colours);
+  EXPECT_EQ(settings.mode, STasSettings::kTradesOnly);
+  EXPECT_EQ(settings.exceptions, (std::vector<int>{70, 76})) << "unreadable entries are skipped";
+  const STasColours defaults;
+  EXPECT_EQ(colours.colour, defaults.colour);
+
+  settings.mode = STasSettings::kQuotesOnly;
+  settings.marketFilter = STasSettings::kByMarketList;
+  settings.marketList = "NQZ";
+  settings.sizeThreshold = 500;
+  settings.options = STasSettings::kColourByTick | STasSettings::kMixedLotFilter;
+  settings.useExceptions = true;
+  colours.colour[STasColours::kNeutralMinus] = RGB(255, 0, 0);
+  colours.colour[STasColours::kBbo] = RGB(1, 2, 3);
+  WriteTasSettings(section, settings, colours);
+  EXPECT_FALSE(section.Has("ShowTitle")) << "the older key goes";
+  EXPECT_EQ(section.Text("ExceptionList"), "70,76,");
+
+  STasSettings read;
+  STasColours readColours;
+  ReadTasSettings(section, read, readColours);
+  EXPECT_EQ(read.mode, settings.mode);
+  EXPECT_EQ(read.marketFilter, settings.marketFilter);
+  EXPECT_EQ(read.marketList, settings.marketList);
+  EXPECT_EQ(read.sizeThreshold, 500);
+  EXPECT_EQ(read.options, settings.options);
+  EXPECT_TRUE(read.useExceptions);
+  EXPECT_EQ(read.exceptions, settings.exceptions);
+  EXPECT_EQ(readColours.colour, colours.colour);
+}
+
+}  // namespace

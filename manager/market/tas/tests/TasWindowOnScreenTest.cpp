@@ -1,0 +1,120 @@
+// The time-and-sales window in a logged-in station against the loopback servers, worked through
+// the presenter: opened as the program opens it, a symbol typed into its box, the tape asked for
+// and the quote server's prints shown newest first, coloured by where they printed.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "guilib/GridCtrl.h"
+#include "guilib/settings/SettingsSection.h"
+#include "manager/admin/AppSettings.h"
+#include "manager/market/tas/TasWindow.h"
+#include "manager/rudorar/tests/SessionOnScreen.h"
+#include "platform-qt/tests/ScreenInput.h"
+
+namespace {
+
+class TasWindowOnScreen : public SessionOnScreen {
+ protected:
+  bool AskedForTape(const char* wire, bool registering = true) const {
+    for (const auto& request : m_quoteServer->GetQuoteRequests()) {
+      if (request.object != CQuoteServer::kTapeObject || request.registering != registering) {
+        continue;
+      }
+      for (const CString& sym : request.syms) {
+        if (sym == wire) return true;
+      }
+    }
+    return false;
+  }
+};
+
+TEST_F(TasWindowOnScreen, ATypedSymbolsPrintsArriveNewestFirst) {
+  CMainFrame* main = LogInMainWindow(CRect(20, 20, 700, 220));
+  ASSERT_NE(main, nullptr);
+  // The defaults saved from another window: colour by tick.
+  STasSettings byTick;
+  byTick.options = STasSettings::kColourByTick;
+  WriteTasSettings(CSettingsSection(CAppSettings::kDefaultsFile, "TimeAndSales-0"), byTick,
+                   STasColours());
+  auto* frame = dynamic_cast<CTasFrame*>(m_global->OpenTasWindow());
+  ASSERT_NE(frame, nullptr);
+  frame->MoveWindow(CRect(60, 240, 360, 640));
+  ASSERT_NE(frame->GetView(), nullptr);
+  screen_input::Settle(*m_presenter);
+
+  // The day's trades so far, which the tape's reply brings.
+  for (int i = 0; i < 4; ++i) m_quoteServer->PushQuote("IBM");
+  CWnd* box = frame->GetSymbolBar()->GetDlgItem(CTasSymbolBar::kSymbolId);
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(screen_input::TypeInto(*m_presenter, box->GetSafeHwnd(), "ibm"));
+  ASSERT_TRUE(screen_input::PressKey(*m_presenter, box->GetSafeHwnd(), Qt::Key_Return));
+  EXPECT_EQ(frame->GetRoot(), "IBM");
+  ASSERT_TRUE(WaitFor([&] { return AskedForTape("IBM@t"); }));
+  EXPECT_EQ(frame->GetMarketLetter(), '*');
+
+  CTasView& view = *frame->GetView();
+  EXPECT_TRUE(view.Settings().Has(STasSettings::kColourByTick));
+  ASSERT_TRUE(WaitFor([&] { return m_global->Cache.RegTable.IsKeyRegistered("IBM@t"); }));
+  ASSERT_TRUE(WaitFor([&] { return view.Rows().Size() == 5; })) << "the reply's last prints";
+  for (int i = 0; i < 3; ++i) {
+    const std::size_t before = view.Rows().Size();
+    m_quoteServer->PushQuote("IBM");
+    ASSERT_TRUE(WaitFor([&] { return view.Rows().Size() == before + 1; }));
+  }
+  CGridCtrl& grid = *view.GetGrid();
+  // The main window's fast tick shows what arrived.
+  Advance(200);
+  ASSERT_FALSE(grid.GetItemText(8, 1).IsEmpty());
+  screen_input::Settle(*m_presenter);
+  EXPECT_EQ(grid.GetItemText(1, 1), CTasView::CellText(view.Rows().At(0), kTasPrice))
+      << "the newest print on top";
+  EXPECT_TRUE(grid.GetItemText(9, 1).IsEmpty());
+  // Each print's colour is its class's.
+  const STasRow& newest = view.Rows().At(0);
+  EXPECT_EQ(grid.GetItemFgColour(1, 1),
+            TasTextColour(newest, kTasPrice, view.Colours(), view.Settings()));
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "tas-prints.png");
+
+  // The layout's save keeps the window's settings under its number; a new window's template
+  // section is not the layout's to write.
+  frame->SaveSettings();
+  EXPECT_FALSE(
+      CSettingsSection(m_global->GetLayoutFileName(), "TimeAndSales-0").Has("TasSettings"));
+  frame->SaveInstance(3);
+  STasSettings saved;
+  STasColours savedColours;
+  ReadTasSettings(CSettingsSection(m_global->GetLayoutFileName(), "TimeAndSales-3"), saved,
+                  savedColours);
+  EXPECT_EQ(saved.options, STasSettings::kColourByTick);
+
+  // The menu's save-as-default makes them the template of new windows.
+  view.Settings().mode = STasSettings::kTradesAndQuotes;
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CTasView::kCmdSaveAsDefaults));
+  EXPECT_EQ(CSettingsSection(CAppSettings::kDefaultsFile, "TimeAndSales-0").Int("Mode", 0),
+            STasSettings::kTradesAndQuotes);
+  view.Settings().mode = STasSettings::kTradesOnly;
+
+  // Another symbol gives up the first one's tape and starts its own: its one print so far,
+  // then its new ones and none of the first one's.
+  ASSERT_TRUE(screen_input::ReplaceText(*m_presenter, box->GetSafeHwnd(), "MSFT"));
+  ASSERT_TRUE(screen_input::PressKey(*m_presenter, box->GetSafeHwnd(), Qt::Key_Return));
+  ASSERT_TRUE(WaitFor([&] { return AskedForTape("MSFT@t"); }));
+  ASSERT_TRUE(WaitFor([&] { return view.Rows().Size() == 1; }));
+  EXPECT_EQ(view.Rows().At(0).sym, "MSFT");
+  m_quoteServer->PushQuote("IBM");
+  m_quoteServer->PushQuote("MSFT");
+  ASSERT_TRUE(WaitFor([&] { return view.Rows().Size() == 2; }));
+  EXPECT_EQ(view.Rows().At(0).sym, "MSFT");
+  EXPECT_EQ(view.Rows().At(1).sym, "MSFT");
+  EXPECT_TRUE(AskedForTape("IBM@t", false)) << "the first symbol's tape was given up";
+
+  // Closing the window gives up its tape.
+  frame->SendMessage(WM_CLOSE);
+  EXPECT_TRUE(WaitFor([&] { return AskedForTape("MSFT@t", false); }));
+  EXPECT_EQ(m_global->FindFrameOfKind(CTasFrame::kKind), nullptr);
+}
+
+}  // namespace

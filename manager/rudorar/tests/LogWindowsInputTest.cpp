@@ -36,7 +36,8 @@ constexpr UINT kCmdFont = 32891;
 class LogWindowsInput : public SessionOnScreen {
  protected:
   void TearDown() override {
-    if (m_main && IsWindow(m_main->GetSafeHwnd())) m_main->DestroyWindow();
+    if (m_main && IsWindow(m_mainHwnd)) m_main->DestroyWindow();
+    m_main = nullptr;
     m_mainTemplate.reset();
     SessionOnScreen::TearDown();
   }
@@ -64,6 +65,7 @@ class LogWindowsInput : public SessionOnScreen {
                                             RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CZevIdavView));
     ASSERT_NE(m_mainTemplate->OpenDocumentFile(nullptr), nullptr);
     m_main = m_global->GetMainWindow();
+    if (m_main) m_mainHwnd = m_main->GetSafeHwnd();
     ASSERT_NE(m_main, nullptr);
     m_main->MoveWindow(CRect(20, 20, 900, 300));
     m_main->ShowWindow(SW_SHOW);

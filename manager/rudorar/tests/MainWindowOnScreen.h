@@ -17,7 +17,8 @@ class MainWindowOnScreen : public SessionOnScreen {
     m_app->m_pMainWnd = m_main;
   }
   void TearDown() override {
-    if (m_main && IsWindow(m_main->GetSafeHwnd())) m_main->DestroyWindow();
+    if (m_main && IsWindow(m_mainHwnd)) m_main->DestroyWindow();
+    m_main = nullptr;
     m_app.reset();
     SessionOnScreen::TearDown();
   }

@@ -26,7 +26,8 @@ class SessionOnScreen : public SessionTest {
     m_presenter = std::make_unique<CPresenter>(options);
   }
   void TearDown() override {
-    if (m_main && IsWindow(m_main->GetSafeHwnd())) m_main->DestroyWindow();
+    // A test may have closed the main window, and its object with it: ask by the handle.
+    if (m_main && IsWindow(m_mainHwnd)) m_main->DestroyWindow();
     m_main = nullptr;
     m_mainTemplate.reset();
     m_presenter.reset();
@@ -45,6 +46,7 @@ class SessionOnScreen : public SessionTest {
       ADD_FAILURE() << "no main window";
       return nullptr;
     }
+    m_mainHwnd = m_main->GetSafeHwnd();
     m_main->MoveWindow(place);
     return m_main;
   }
@@ -65,4 +67,5 @@ class SessionOnScreen : public SessionTest {
   std::unique_ptr<CPresenter> m_presenter;
   std::unique_ptr<CMultiDocTemplate> m_mainTemplate;
   CMainFrame* m_main = nullptr;
+  HWND m_mainHwnd = nullptr;
 };

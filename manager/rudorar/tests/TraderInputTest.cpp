@@ -74,6 +74,7 @@ class TraderInput : public SessionOnScreen {
     GiveCredentials();
     ASSERT_TRUE(m_app->CreateMainFrame());
     m_main = m_global->GetMainWindow();
+    if (m_main) m_mainHwnd = m_main->GetSafeHwnd();
     ASSERT_NE(m_main, nullptr);
     ASSERT_TRUE(WaitFor([&] { return LoggedIn() && m_main->IsStartupComplete(); }));
     m_main->MoveWindow(CRect(0, 0, 1000, 300));
@@ -81,7 +82,8 @@ class TraderInput : public SessionOnScreen {
     m_global->Settings.General.ExitConfirm = false;
   }
   void TearDown() override {
-    if (m_main && IsWindow(m_main->GetSafeHwnd())) m_main->DestroyWindow();
+    if (m_main && IsWindow(m_mainHwnd)) m_main->DestroyWindow();
+    m_main = nullptr;
     m_app.reset();
     SetDisplaySeparators(m_separators);
     SessionOnScreen::TearDown();

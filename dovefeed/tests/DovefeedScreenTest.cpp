@@ -17,12 +17,7 @@ namespace {
 class DovefeedScreen : public BridgeTest {
  protected:
   DovefeedScreen() : m_shots(ScreenshotFolder()) {
-    EnsureQtApplication();
-    CPresenter::Options options;
-    options.adoptScreens = false;
-    options.installServices = false;
-    options.packFolder = DovefeedPictureFolder();
-    m_presenter = std::make_unique<CPresenter>(options);
+    m_presenter = MakeTestPresenter(DovefeedPictureFolder());
   }
   ~DovefeedScreen() override {
     if (m_app && m_app->m_pMainWnd) m_app->m_pMainWnd->DestroyWindow();

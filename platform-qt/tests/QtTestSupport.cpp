@@ -33,13 +33,19 @@ std::shared_ptr<const ResourceCatalog> PackFromText(const char* text) {
   return pack;
 }
 
-PresenterTest::PresenterTest(std::shared_ptr<const ResourceCatalog> pack) {
+std::unique_ptr<CPresenter> MakeTestPresenter(std::string packFolder) {
   EnsureQtApplication();
-  m_screen = std::make_unique<HeadlessScreen>(std::move(pack));
   CPresenter::Options options;
   options.adoptScreens = false;
   options.installServices = false;
-  m_presenter = std::make_unique<CPresenter>(options);
+  options.packFolder = std::move(packFolder);
+  return std::make_unique<CPresenter>(options);
+}
+
+PresenterTest::PresenterTest(std::shared_ptr<const ResourceCatalog> pack) {
+  EnsureQtApplication();
+  m_screen = std::make_unique<HeadlessScreen>(std::move(pack));
+  m_presenter = MakeTestPresenter();
 }
 
 PresenterTest::~PresenterTest() {

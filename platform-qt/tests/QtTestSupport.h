@@ -17,6 +17,10 @@
 // names one.
 void EnsureQtApplication();
 
+// A presenter for a test: Qt's application made first; the model keeps its own screens and the
+// test's scripted services. `packFolder` as in CPresenter::Options.
+std::unique_ptr<CPresenter> MakeTestPresenter(std::string packFolder = {});
+
 // A language pack read from `text` (the pack file format); a failure fails the test.
 std::shared_ptr<const ResourceCatalog> PackFromText(const char* text);
 

@@ -19,11 +19,7 @@ class SessionOnScreen : public SessionTest {
  protected:
   void SetUp() override {
     SessionTest::SetUp();
-    EnsureQtApplication();
-    CPresenter::Options options;
-    options.adoptScreens = false;
-    options.installServices = false;
-    m_presenter = std::make_unique<CPresenter>(options);
+    m_presenter = MakeTestPresenter();
   }
   void TearDown() override {
     // A test may have closed the main window, and its object with it: ask by the handle.

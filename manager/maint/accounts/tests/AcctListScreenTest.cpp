@@ -23,11 +23,7 @@ class AcctListOnScreen : public LoggedInSession {
  protected:
   void SetUp() override {
     LoggedInSession::SetUp();
-    EnsureQtApplication();
-    CPresenter::Options options;
-    options.adoptScreens = false;
-    options.installServices = false;
-    m_presenter = std::make_unique<CPresenter>(options);
+    m_presenter = MakeTestPresenter();
   }
   void TearDown() override {
     if (m_frame && IsWindow(m_frameHwnd)) m_frame->DestroyWindow();

@@ -29,11 +29,7 @@ class LookupOnScreen : public LoggedInSession {
  protected:
   void SetUp() override {
     LoggedInSession::SetUp();
-    EnsureQtApplication();
-    CPresenter::Options options;
-    options.adoptScreens = false;
-    options.installServices = false;
-    m_presenter = std::make_unique<CPresenter>(options);
+    m_presenter = MakeTestPresenter();
     // The main window with its account list, as the program makes it.
     m_mainTemplate =
         std::make_unique<CMultiDocTemplate>(CMainFrame::kMainMenu, RUNTIME_CLASS(CBaseDoc),

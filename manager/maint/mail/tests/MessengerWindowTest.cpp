@@ -43,11 +43,7 @@ class MessengerOnScreen : public LoggedInSession {
  protected:
   void SetUp() override {
     LoggedInSession::SetUp();
-    EnsureQtApplication();
-    CPresenter::Options options;
-    options.adoptScreens = false;
-    options.installServices = false;
-    m_presenter = std::make_unique<CPresenter>(options);
+    m_presenter = MakeTestPresenter();
   }
   void TearDown() override {
     if (m_mail && IsWindow(m_mailHwnd)) m_mail->DestroyWindow();

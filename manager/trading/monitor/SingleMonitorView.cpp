@@ -32,8 +32,6 @@
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/frames/ProgressWnd.h"
-#include "platform/ui/services/Clipboard.h"
-#include "platform/ui/services/OleDataSource.h"
 
 namespace {
 
@@ -604,22 +602,10 @@ CString CSingleMonitorView::CopySelectedRows() const {
 
 void CSingleMonitorView::OnEditCopy() {
   const CString text = CopySelectedRows();
-  if (text.IsEmpty()) return;
-  // The clipboard keeps the source.
-  auto* source = new COleDataSource;
-  if (!source->CacheGlobalData(CF_UNICODETEXT, GlobalAllocUnicodeText(text))) {
-    delete source;
-    return;
-  }
-  source->SetClipboard();
+  if (!text.IsEmpty()) CopyToClipboard(text);
 }
 
-void CSingleMonitorView::OnEditSelectAll() {
-  CListCtrl& list = GetListCtrl();
-  for (int item = 0; item < list.GetItemCount(); ++item) {
-    list.SetItemState(item, LVIS_SELECTED, LVIS_SELECTED);
-  }
-}
+void CSingleMonitorView::OnEditSelectAll() { SelectAll(); }
 
 void CSingleMonitorView::OnRButtonDown(UINT flags, CPoint point) {
   CListWindowView::OnRButtonDown(flags, point);

@@ -16,6 +16,7 @@
 
 #include "msglib/marketdata/CompressionMsg.h"
 #include "platform/base/Numbers.h"
+#include "platform/base/Time.h"
 #include "socketlib/DataSocket.h"
 #include "socketlib/SocketMessages.h"
 
@@ -48,10 +49,18 @@ const SRecorded* CRecordingWindow::Last(UINT msg) const {
 }
 
 bool PumpUntil(CMsgLoop& loop, const std::function<bool()>& done, std::int64_t limitMs) {
-  // In short steps, so that a condition changed by another thread without a post is seen.
+  // In short steps, so that a condition changed by another thread without a post is seen. Under
+  // a manual clock time stands still while the test waits on another thread: the loop's own
+  // pumping would move it on by each step, and how far would depend on the machine's load.
+  const bool manual = dynamic_cast<ManualClock*>(&GetClock()) != nullptr;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
   while (std::chrono::steady_clock::now() < deadline) {
-    if (loop.PumpUntil(done, 20)) return true;
+    if (manual) {
+      if (done()) return true;
+      loop.RunOnce(5);
+    } else if (loop.PumpUntil(done, 20)) {
+      return true;
+    }
   }
   return done();
 }

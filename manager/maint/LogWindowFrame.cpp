@@ -32,11 +32,6 @@ constexpr UINT kLogCmdClose = 32905;
 constexpr UINT kLogWindowText = 2615;
 constexpr UINT kLogCloseText = 2616;
 constexpr UINT kLogExitText = 2617;
-// The window's own system commands in the heading's menu (0: a separator), with their texts.
-constexpr std::pair<UINT, UINT> kLogWindowItems[] = {
-    {SC_RESTORE, 2607},  {SC_MOVE, 2608}, {SC_SIZE, 2609}, {SC_MINIMIZE, 2610},
-    {SC_MAXIMIZE, 2611}, {0, 0},          {SC_CLOSE, 2612}};
-
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CLogWindowFrame, CBaseFrame)
@@ -119,10 +114,7 @@ void CLogWindowFrame::AddOriginColumnsEntry(CMenu* menu) {
 void CLogWindowFrame::ShowHeaderMenu(CPoint screen) {
   CMenu source;
   CMenu menu;
-  CMenu window;
-  if (!source.LoadMenu(m_traits.menuId) || !menu.CreatePopupMenu() || !window.CreatePopupMenu()) {
-    return;
-  }
+  if (!source.LoadMenu(m_traits.menuId) || !menu.CreatePopupMenu()) return;
   AddOriginColumnsEntry(&source);
   for (int i = 0; i < source.GetMenuItemCount(); ++i) {
     CString title;
@@ -131,14 +123,7 @@ void CLogWindowFrame::ShowHeaderMenu(CPoint screen) {
       menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(popup->Detach()), title);
     }
   }
-  for (const auto& [command, text] : kLogWindowItems) {
-    if (command == 0) {
-      window.AppendMenu(MF_SEPARATOR);
-    } else {
-      window.AppendMenu(MF_STRING, command, LoadResText(text));
-    }
-  }
-  menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(window.Detach()),
+  menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(MakeHeaderWindowPopup()),
                   LoadResText(kLogWindowText));
   menu.AppendMenu(MF_STRING, kLogCmdClose, LoadResText(kLogCloseText));
   menu.AppendMenu(MF_STRING, ID_APP_EXIT, LoadResText(kLogExitText));

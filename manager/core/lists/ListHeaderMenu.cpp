@@ -25,7 +25,9 @@ constexpr UINT kHeaderFilterTexts[] = {6327, 6328};
 // The column filter commands go before a filter popup's "new filter" command.
 constexpr UINT kHeaderNewFilterCommand = 32841;
 
-HMENU HeaderWindowPopup() {
+}  // namespace
+
+HMENU MakeHeaderWindowPopup() {
   const HMENU window = ::CreatePopupMenu();
   for (const SHeaderWindowCommand& item : kHeaderWindowCommands) {
     if (item.text == 0) {
@@ -36,8 +38,6 @@ HMENU HeaderWindowPopup() {
   }
   return window;
 }
-
-}  // namespace
 
 bool CListWindowView::OnHeaderMouse(UINT code, CPoint headerPoint) {
   if (code == kHeaderRightDown) {
@@ -77,7 +77,7 @@ void CListWindowView::AppendHeaderMenu(CMenu& menu) const {
         menu.AppendMenu(MF_STRING, entry.command, LoadResText(entry.text));
         break;
       case SHeaderMenuEntry::Kind::kWindowCommands:
-        menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(HeaderWindowPopup()),
+        menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(MakeHeaderWindowPopup()),
                         LoadResText(entry.text));
         break;
       case SHeaderMenuEntry::Kind::kPopup: {

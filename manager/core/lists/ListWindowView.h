@@ -91,6 +91,10 @@ constexpr SHeaderMenuEntry HeaderWindowCommands(UINT text) {
   return {SHeaderMenuEntry::Kind::kWindowCommands, text, 0, 0, false};
 }
 
+// The popup a HeaderWindowCommands entry opens (the caller owns it); frames whose heading menu
+// is their own use it too.
+HMENU MakeHeaderWindowPopup();
+
 // A window's header menu: its entries, the menu resource its popups come from, and how it opens.
 struct SHeaderMenu {
   std::span<const SHeaderMenuEntry> entries;

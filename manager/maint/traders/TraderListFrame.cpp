@@ -4,6 +4,7 @@
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/session/Global.h"
 #include "manager/maint/traders/TraderListView.h"
+#include "msglib/admin/AcctMsgs.h"
 #include "msglib/admin/CommMsgs.h"
 #include "msglib/admin/PropDestMsgs.h"
 #include "msglib/admin/StationListMsgs.h"
@@ -132,6 +133,9 @@ void CTraderListFrame::OnReplyMsg(CBaseMsg* msg) {
       break;
     case MsgTypes::PropDestListRplyMsg:
       if (m_view) m_view->OnPropDestListReply(*static_cast<CPropDestListRplyMsg*>(msg));
+      break;
+    case MsgTypes::AcctRplyMsg:
+      if (m_view) m_view->OnAcctReply(*static_cast<CAcctRplyMsg*>(msg));
       break;
     case MsgTypes::CommListRplyMsg:
       if (m_view) m_view->OnCommListReply(*static_cast<CCommListRplyMsg*>(msg));

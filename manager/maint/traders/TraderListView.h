@@ -13,12 +13,16 @@
 #include "manager/maint/traders/TraderListRows.h"
 #include "msglib/admin/RoutingItem.h"
 
+class CAcctRplyMsg;
 class CCommListRplyMsg;
 class CPropDestListRplyMsg;
 class CPropertyPage;
 class CStationItem;
 class CStationListRplyMsg;
+class CTlAcctPage;
 class CTlCommPage;
+class CTlRoutingPage;
+class CTlStationPage;
 class CTlConnectionsPg;
 class CTlGeneralPage;
 namespace TraderEdit {
@@ -74,6 +78,8 @@ class CTraderListView : public CListWindowView {
   // The copy's later answers: the firm's destinations, then the copied trader's schedules.
   void OnPropDestListReply(const CPropDestListRplyMsg& reply);
   void OnCommListReply(const CCommListRplyMsg& reply);
+  // The edited trader's accounts, for the open editor's accounts page.
+  void OnAcctReply(const CAcctRplyMsg& reply);
 
   int GetRowCount() const;
   const CStationItem* RowAt(int item) const;
@@ -124,6 +130,9 @@ class CTraderListView : public CListWindowView {
   std::vector<CPropertyPage*> m_editPages;
   CTlConnectionsPg* m_editConnections = nullptr;
   CTlCommPage* m_editComm = nullptr;
+  CTlAcctPage* m_editAccts = nullptr;
+  CTlStationPage* m_editStations = nullptr;
+  CTlRoutingPage* m_editRouting = nullptr;
   bool m_copyPending = false;
   // The copied trader's routing, kept until the firm's destinations say which remain.
   std::vector<CRoutingItem> m_copiedRouting;

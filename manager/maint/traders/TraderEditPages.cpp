@@ -403,7 +403,8 @@ BOOL CTlSettingsSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CTlSettingsSheet::OnKickIdle(WPARAM, LPARAM) {
+  // The rules of a page's controls are the page's own handlers.
   CPropertyPage* page = GetActivePage();
-  if (page && page->GetSafeHwnd()) page->UpdateDialogControls(this, FALSE);
+  if (page && page->GetSafeHwnd()) page->UpdateDialogControls(page, FALSE);
   return 0;
 }

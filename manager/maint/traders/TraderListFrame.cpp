@@ -2,6 +2,7 @@
 
 #include "guilib/OrvStatusBar.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/core/frame/FrameShared.h"
 #include "manager/core/session/Global.h"
 #include "manager/maint/traders/TraderListView.h"
 #include "msglib/admin/AcctMsgs.h"
@@ -13,6 +14,7 @@
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/sys/Sound.h"
+#include "platform/ui/core/Input.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/frames/MessageBox.h"
 
@@ -114,6 +116,16 @@ void CTraderListFrame::RequestStationList(const CString& lastStation) {
   request.LastStation = lastStation;
   request.Flags |= CStationListRqstMsg::kFlagPage;
   if (SendToServer(request)) ++m_pagesRequested;
+}
+
+BOOL CTraderListFrame::PreTranslateMessage(MSG* msg) {
+  // Enter edits the chosen trader; Ctrl with Tab or an arrow walks the windows.
+  if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && m_view &&
+      GetKeyState(VK_CONTROL) >= 0 && m_view->OnEnterKey()) {
+    return TRUE;
+  }
+  if (ActivateWindowByKey(*this, msg)) return TRUE;
+  return CBaseFrame::PreTranslateMessage(msg);
 }
 
 void CTraderListFrame::OnUpdateMsg(CBaseMsg* msg, void*) {

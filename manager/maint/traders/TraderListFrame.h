@@ -54,6 +54,7 @@ class CTraderListFrame : public CBaseFrame {
   void SaveSettings() override;
   void SaveInstance(int number) override;
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  BOOL PreTranslateMessage(MSG* msg) override;
 
  protected:
   int OnCreate(LPCREATESTRUCT cs);

@@ -23,6 +23,7 @@
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/CmdUI.h"
+#include "platform/ui/core/Menu.h"
 #include "platform/ui/core/Messages.h"
 #include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/draw/DC.h"
@@ -44,6 +45,12 @@ constexpr UINT kTextEditTraderCaption = 7058;
 constexpr UINT kTextSelectSubcategory = 7414;
 constexpr UINT kTextCopyNotListed = 7031;
 constexpr UINT kTextCopyErrorCaption = 2923;
+constexpr UINT kTextPrintedAllTraders = 7876;
+constexpr UINT kTextPrintedChosenTraders = 7877;
+// The trader commands of the window's menu, which its rows' menu offers.
+constexpr int kTraderRowsPopup = 1;
+// A menu the keyboard opens stands this far into the list.
+constexpr int kTraderKeyMenuInset = 5;
 // The logged-in station's rights that show editor pages.
 constexpr std::uint32_t kMayChangeLimits2 = 1U << 25;
 constexpr std::uint32_t kMaySetCompliance2 = 1U << 16;
@@ -88,6 +95,7 @@ ON_UPDATE_COMMAND_UI(kCmdNewTrader, OnUpdateNewTrader)
 ON_COMMAND(kCmdEditTrader, OnEditTrader)
 ON_UPDATE_COMMAND_UI(kCmdEditTrader, OnUpdateEditTrader)
 ON_NOTIFY_REFLECT(NM_DBLCLK, OnRowDoubleClick)
+ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
 CTraderListView::CTraderListView() : m_columns(TraderList::Columns(), m_ctx) {}
@@ -453,6 +461,33 @@ void CTraderListView::OnRowDoubleClick(NMHDR*, LRESULT* result) {
 }
 
 void CTraderListView::OnNewTrader() { RunEditor(nullptr); }
+
+bool CTraderListView::OnEnterKey() {
+  if (m_editorOpen || !GetSafeHwnd() || GetListCtrl().GetSelectedCount() != 1) return false;
+  OnEditTrader();
+  return true;
+}
+
+void CTraderListView::OnContextMenu(CWnd*, CPoint point) {
+  if (!m_frame) return;
+  if (point.x == -1 && point.y == -1) {
+    point = CPoint(kTraderKeyMenuInset, kTraderKeyMenuInset);
+    ClientToScreen(&point);
+  }
+  CMenu menu;
+  if (!menu.LoadMenu(CTraderListFrame::kTemplate)) return;
+  if (CMenu* popup = menu.GetSubMenu(kTraderRowsPopup)) {
+    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, m_frame);
+  }
+}
+
+CString CTraderListView::PrintedWhat(bool selection) const {
+  return LoadResText(selection ? kTextPrintedChosenTraders : kTextPrintedAllTraders);
+}
+
+CString CTraderListView::PrintedUser() const {
+  return HasGlobal() ? TheGlobal().GetUserId() : CString();
+}
 
 void CTraderListView::OnEditTrader() {
   if (m_editorOpen) return;

@@ -87,8 +87,14 @@ class CTraderListView : public CListWindowView {
   const STraderListSettings& GetSettings() const { return m_settings; }
   const TraderList::SThemeColours& GetColours() const { return m_colours; }
   void ApplyTheme(int theme);
+  // Enter in the window: the one selected trader's editor.
+  bool OnEnterKey();
 
  protected:
+  CString BuildDragText() const override { return GetSelectionText(); }
+  CString PrintedWhat(bool selection) const override;
+  CString PrintedUser() const override;
+  void OnContextMenu(CWnd* wnd, CPoint point);
   void DrawRow(CDC* dc, int item, const CRect& rowRect) override;
   void OnSortClicked() override;
   void OnCopy();

@@ -17,6 +17,8 @@
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/loop/Messaging.h"
 #include "platform/ui/core/WindowManager.h"
+#include "platform/ui/draw/DisplayList.h"
+#include "platform/ui/draw/Printing.h"
 #include "platform/ui/wrappers/Button.h"
 #include "platform/ui/wrappers/CheckListBox.h"
 #include "platform/ui/wrappers/ComboBox.h"
@@ -837,6 +839,50 @@ TEST_F(TraderListOnScreen, TradingAndSupervisorRightsAreTickedOnTheirPages) {
   EXPECT_NE(saved.Features4 & (1 << 21), 0);
   EXPECT_NE(saved.Features4 & (1 << 1), 0);
   EXPECT_EQ(saved.SymbolLimit, 40);
+}
+
+TEST_F(TraderListOnScreen, EnterTheRowsMenuAndPrintingWorkOnTheList) {
+  UseQuoteServer();
+  COrderServer& server = UseOrderServer();
+  CTraderListView& view = OpenList(server, {"ANN", "BOB"});
+
+  // Enter with one trader chosen opens the editor on that trader.
+  ASSERT_TRUE(ClickRow(view, "BOB"));
+  CString caption;
+  m_dialogs.OnNextDialog([&](CWnd* sheet) {
+    sheet->GetWindowText(caption);
+    EXPECT_TRUE(
+        screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDCANCEL)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::PressKey(*m_presenter, view.GetSafeHwnd(), Qt::Key_Return));
+  ASSERT_TRUE(WaitFor([&] { return !caption.IsEmpty(); }));
+  EXPECT_NE(caption.Find("BOB"), -1) << caption.GetString();
+
+  // The rows' menu carries the trader commands: Delete asks about the row clicked.
+  m_dialogs.ChoosePopupCommand(CTraderListView::kCmdDeleteTrader);
+  m_dialogs.ExpectMessageBox(IDNO, "ANN");
+  ASSERT_TRUE(screen_input::ClickAt(*m_presenter, view.GetSafeHwnd(), RowPoint(view, "ANN"),
+                                    Qt::RightButton));
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+
+  // Printing from the window's menu: the selected trader under its own heading.
+  RecordingPrintService printer;
+  SetPrintService(&printer);
+  PrintChoice selection;
+  selection.range = PrintChoice::Range::kSelection;
+  m_dialogs.AnswerNextPrintDialog(selection);
+  const bool chosen =
+      screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, ID_FILE_PRINT);
+  SetPrintService(nullptr);
+  ASSERT_TRUE(chosen);
+  const auto printed = printer.Printed();
+  ASSERT_EQ(printed.size(), 1U);
+  const DisplayList& page = *printed[0]->pages.at(0);
+  EXPECT_TRUE(page.FindText("Selected traders"));
+  EXPECT_TRUE(page.FindText("ANN desk"));
+  EXPECT_FALSE(page.FindText("BOB desk"));
+  EXPECT_FALSE(page.FindText("pw")) << "no password is printed";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/session/Global.h"
+#include "manager/maint/traders/TraderLegendDlg.h"
 #include "manager/maint/traders/TraderListView.h"
 #include "msglib/admin/AcctMsgs.h"
 #include "msglib/admin/CommMsgs.h"
@@ -49,11 +50,18 @@ IMPLEMENT_DYNCREATE(CTraderListFrame, CBaseFrame)
 
 BEGIN_MESSAGE_MAP(CTraderListFrame, CBaseFrame)
 ON_WM_CREATE()
+ON_COMMAND(CTraderListFrame::kCmdLegend, OnAttribLegend)
 END_MESSAGE_MAP()
 
 CTraderListFrame::CTraderListFrame() : CBaseFrame(kKind) { SetSection(kSection); }
 
-CTraderListFrame::~CTraderListFrame() = default;
+CTraderListFrame::~CTraderListFrame() {
+  // The legend has no parent to take it along: it goes with the list it explains.
+  if (m_legend) {
+    m_legend->ForgetFrame();
+    if (m_legend->GetSafeHwnd()) m_legend->DestroyWindow();
+  }
+}
 
 BOOL CTraderListFrame::CreateFromTemplate() { return CreateKindWindow(kTemplate); }
 
@@ -116,6 +124,21 @@ void CTraderListFrame::RequestStationList(const CString& lastStation) {
   request.LastStation = lastStation;
   request.Flags |= CStationListRqstMsg::kFlagPage;
   if (SendToServer(request)) ++m_pagesRequested;
+}
+
+void CTraderListFrame::OnAttribLegend() {
+  if (m_legend && m_legend->GetSafeHwnd()) {
+    m_legend->SetForegroundWindow();
+    return;
+  }
+  STraderListContext ctx;
+  if (HasGlobal()) {
+    ctx.viewerType = TheGlobal().GetLoginStationType();
+    ctx.serverStop = TheGlobal().IsServerStop();
+  }
+  auto legend = std::make_unique<CTlAttribLegendDlg>(this, ctx);
+  if (!legend->CreateAndShow()) return;
+  m_legend = legend.release();
 }
 
 BOOL CTraderListFrame::PreTranslateMessage(MSG* msg) {

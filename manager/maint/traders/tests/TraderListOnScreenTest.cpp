@@ -8,6 +8,7 @@
 #include "manager/maint/traders/TraderAssignPages.h"
 #include "manager/maint/traders/TraderConnectionsPage.h"
 #include "manager/maint/traders/TraderEditPages.h"
+#include "manager/maint/traders/TraderLegendDlg.h"
 #include "manager/maint/traders/TraderListFrame.h"
 #include "manager/maint/traders/TraderListSettingsDlg.h"
 #include "manager/maint/traders/TraderListView.h"
@@ -883,6 +884,34 @@ TEST_F(TraderListOnScreen, EnterTheRowsMenuAndPrintingWorkOnTheList) {
   EXPECT_TRUE(page.FindText("ANN desk"));
   EXPECT_FALSE(page.FindText("BOB desk"));
   EXPECT_FALSE(page.FindText("pw")) << "no password is printed";
+}
+
+TEST_F(TraderListOnScreen, ThePermissionLegendOpensOnceFromTheMenu) {
+  UseQuoteServer();
+  COrderServer& server = UseOrderServer();
+  OpenList(server, {"ANN"});
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CTraderListFrame::kCmdLegend));
+  CTlAttribLegendDlg* legend = m_frame->GetLegend();
+  ASSERT_NE(legend, nullptr);
+  // The login is a super manager's without the stop right.
+  EXPECT_EQ(legend->GetList().GetItemCount(), 70);
+  EXPECT_EQ(legend->GetList().GetItemText(0, 0), "A");
+  for (int row = 0; row < legend->GetList().GetItemCount(); ++row) {
+    EXPECT_FALSE(legend->GetList().GetItemText(row, 1).IsEmpty()) << row;
+  }
+  screen_input::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, legend->GetSafeHwnd(),
+                    ScreenshotFolder() / "trader-permission-legend.png");
+  // A second command brings the same legend forward.
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CTraderListFrame::kCmdLegend));
+  EXPECT_EQ(m_frame->GetLegend(), legend);
+  HWND legendHwnd = legend->GetSafeHwnd();
+  legend->SendMessage(WM_COMMAND, IDCANCEL, 0);
+  screen_input::Settle(*m_presenter);
+  EXPECT_FALSE(::IsWindow(legendHwnd));
+  EXPECT_EQ(m_frame->GetLegend(), nullptr);
 }
 
 }  // namespace

@@ -914,4 +914,59 @@ TEST_F(TraderListOnScreen, ThePermissionLegendOpensOnceFromTheMenu) {
   EXPECT_EQ(m_frame->GetLegend(), nullptr);
 }
 
+TEST_F(TraderListOnScreen, FeedTraineeAndBillingBoxesReachTheirBits) {
+  UseQuoteServer();
+  COrderServer& server = UseOrderServer();
+  CTraderListView& view = OpenList(server, {"ANN"});
+  // The billing page is offered to a station started for billing.
+  m_global->CmdLine.Billing = true;
+  ASSERT_TRUE(ClickRow(view, "ANN"));
+  m_dialogs.OnNextDialog([&](CWnd* sheet) {
+    screen_input::Settle(*m_presenter);
+    auto click = [&](int id) {
+      return screen_input::ClickControl(*m_presenter, Control(sheet, id));
+    };
+    ASSERT_TRUE(ClickPageEntry(sheet, "External Quotes"));
+    EXPECT_TRUE(
+        screen_input::TypeInto(*m_presenter, Control(sheet, TraderEdit::kEqpEdits[0]), "u1"));
+    // Ticking every feed right keeps what was typed.
+    EXPECT_TRUE(click(CTlExtQuotePg::kTickAll));
+    EXPECT_TRUE(IsTicked(sheet, 2381));
+    CString typed;
+    CWnd::FromHandle(Control(sheet, TraderEdit::kEqpEdits[0]))->GetWindowText(typed);
+    EXPECT_EQ(typed, "u1");
+    Idle(sheet);
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(),
+                      ScreenshotFolder() / "trader-editor-external-quotes.png");
+    ASSERT_TRUE(ClickPageEntry(sheet, "Trainee"));
+    Idle(sheet);
+    const bool offWhileOff = !IsEnabled(sheet, 2355);
+    EXPECT_TRUE(click(CTlTraineePg::kMode));
+    Idle(sheet);
+    EXPECT_TRUE(offWhileOff);
+    ASSERT_TRUE(IsEnabled(sheet, 2355));
+    EXPECT_TRUE(click(2355));
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(),
+                      ScreenshotFolder() / "trader-editor-trainee-rights.png");
+    ASSERT_TRUE(ClickPageEntry(sheet, "Billing"));
+    EXPECT_TRUE(click(1947));
+    EXPECT_TRUE(
+        screen_input::ReplaceText(*m_presenter, Control(sheet, CTlBillingPg::kTaxCode), "Q"));
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(),
+                      ScreenshotFolder() / "trader-editor-billing.png");
+    EXPECT_TRUE(screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CTraderListView::kCmdEditTrader));
+  ASSERT_TRUE(WaitFor([&] { return server.GetStationActions().size() == 1; }));
+  const CStationRecordFields& saved = server.GetStationRecords().at("ANN");
+  EXPECT_EQ(saved.EqpUserName, "u1");
+  EXPECT_NE(saved.Features3 & (1 << 30), 0) << "the first feed right";
+  EXPECT_NE(saved.Features4 & (1 << 27), 0) << "the last feed right";
+  EXPECT_NE(saved.Features3 & (1 << 5), 0) << "trainee mode";
+  EXPECT_NE(saved.Features3 & (1 << 25), 0) << "a trainee right";
+  EXPECT_NE(saved.Features2 & (1 << 28), 0) << "billed";
+  EXPECT_EQ(saved.TaxCode, 'Q');
+}
+
 }  // namespace

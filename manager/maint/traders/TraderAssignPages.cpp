@@ -205,6 +205,8 @@ bool CTlAcctPage::Fill(char type) {
   for (const SAccount& account : m_accounts) {
     if (account.acct.IsEmpty()) continue;
     const CString& name = EntryOf(account, type);
+    // An account in no group gives a manager nothing to assign.
+    if (name.IsEmpty()) continue;
     if (type != 'T' && available->FindStringExact(-1, name) >= 0) continue;
     available->AddString(name);
   }

@@ -47,6 +47,7 @@ CTlBoxesPage::CTlBoxesPage(UINT templateId, std::span<const TraderEdit::SBox> ta
 
 BOOL CTlBoxesPage::OnInitDialog() {
   CPropertyPage::OnInitDialog();
+  PrepareControls();
   UpdateData(FALSE);
   return TRUE;
 }
@@ -84,8 +85,7 @@ CTlMiscPage::CTlMiscPage(TraderEdit::SMiscValues& values, bool serverStop)
       m_values(values),
       m_serverStop(serverStop) {}
 
-BOOL CTlMiscPage::OnInitDialog() {
-  CPropertyPage::OnInitDialog();
+void CTlMiscPage::PrepareControls() {
   if (!m_serverStop) {
     if (CWnd* box = GetDlgItem(kServerStopBox)) box->ShowWindow(SW_HIDE);
   }
@@ -93,8 +93,6 @@ BOOL CTlMiscPage::OnInitDialog() {
     combo->ResetContent();
     for (const UINT text : kComplexOptionTexts) combo->AddString(LoadResText(text));
   }
-  UpdateData(FALSE);
-  return TRUE;
 }
 
 void CTlMiscPage::DoDataExchange(CDataExchange* dx) {
@@ -159,16 +157,13 @@ void CTlSuperPg::OnKeyedBox() {
 CTlBillingPg::CTlBillingPg(TraderEdit::SBillingValues& values)
     : CTlBoxesPage(kTemplate, TraderEdit::BillingBoxes(), values.boxes), m_values(values) {}
 
-BOOL CTlBillingPg::OnInitDialog() {
-  CPropertyPage::OnInitDialog();
+void CTlBillingPg::PrepareControls() {
   if (auto* combo = static_cast<CComboBox*>(GetDlgItem(kTaxCode))) {
     combo->ResetContent();
     combo->AddString("");
     for (char letter = 'A'; letter <= 'Z'; ++letter) combo->AddString(CString(letter));
     combo->LimitText(1);
   }
-  UpdateData(FALSE);
-  return TRUE;
 }
 
 void CTlBillingPg::DoDataExchange(CDataExchange* dx) {
@@ -282,5 +277,5 @@ BOOL CTlQuotePage::OnKillActive() {
                 LoadResText(kTextBothFeedHalvesCaption), MB_OK | MB_ICONWARNING, nullptr);
     return FALSE;
   }
-  return CPropertyPage::OnKillActive();
+  return CTlBoxesPage::OnKillActive();
 }

@@ -19,6 +19,8 @@ class CTlBoxesPage : public CPropertyPage {
   CTlBoxesPage(UINT templateId, std::span<const TraderEdit::SBox> table,
                TraderEdit::BoxStates& boxes);
   BOOL OnInitDialog() override;
+  // Fills the page's lists before the values are shown.
+  virtual void PrepareControls() {}
   BOOL OnKillActive() override;
   void DoDataExchange(CDataExchange* dx) override;
   bool IsTicked(int id) const;
@@ -42,7 +44,7 @@ class CTlMiscPage : public CTlBoxesPage {
   CTlMiscPage(TraderEdit::SMiscValues& values, bool serverStop);
 
  protected:
-  BOOL OnInitDialog() override;
+  void PrepareControls() override;
   void DoDataExchange(CDataExchange* dx) override;
   void OnUpdateOptions(CCmdUI* cmd);
   void OnUpdateScannerDemo(CCmdUI* cmd);
@@ -88,7 +90,7 @@ class CTlBillingPg : public CTlBoxesPage {
   explicit CTlBillingPg(TraderEdit::SBillingValues& values);
 
  protected:
-  BOOL OnInitDialog() override;
+  void PrepareControls() override;
   void DoDataExchange(CDataExchange* dx) override;
 
  private:

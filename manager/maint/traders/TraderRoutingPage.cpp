@@ -54,6 +54,7 @@ ON_BN_CLICKED(CTlRoutingPage::kClearAll, OnClearAll)
 ON_BN_CLICKED(CTlRoutingPage::kLoadDefaults, OnLoadDefaults)
 ON_BN_CLICKED(CTlRoutingPage::kSaveDefaults, OnSaveDefaults)
 ON_NOTIFY(LVN_COLUMNCLICK, CTlRoutingPage::kList, OnColumnClick)
+ON_NOTIFY(LVN_ITEMCHANGING, CTlRoutingPage::kList, OnRowChanging)
 END_MESSAGE_MAP()
 
 CTlRoutingPage::CTlRoutingPage(TraderEdit::SValues& values, bool newTrader, Request request,
@@ -77,9 +78,20 @@ const CPropDestItem* CTlRoutingPage::RowAt(int row) {
   return list ? reinterpret_cast<const CPropDestItem*>(list->GetItemData(row)) : nullptr;
 }
 
-bool CTlRoutingPage::IsRoutable(int row) {
-  const CPropDestItem* item = RowAt(row);
+bool CTlRoutingPage::IsRoutable(const CPropDestItem* item) {
   return item && CCodeTexts::InstrumentStringToCode(RoutingInstrumentText(*item)) != 0;
+}
+
+bool CTlRoutingPage::IsRoutable(int row) { return IsRoutable(RowAt(row)); }
+
+void CTlRoutingPage::OnRowChanging(NMHDR* nm, LRESULT* result) {
+  const auto* change = reinterpret_cast<const NMLISTVIEW*>(nm);
+  // A row no instrument class names takes no tick: the entry it would make has no form.
+  const bool ticking = (change->uChanged & LVIF_STATE) != 0 &&
+                       (change->uNewState & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2) &&
+                       (change->uOldState & LVIS_STATEIMAGEMASK) != INDEXTOSTATEIMAGEMASK(2);
+  *result =
+      ticking && !IsRoutable(reinterpret_cast<const CPropDestItem*>(change->lParam)) ? TRUE : FALSE;
 }
 
 BOOL CTlRoutingPage::OnInitDialog() {

@@ -47,6 +47,7 @@ class CTlRoutingPage : public CPropertyPage {
   void OnLoadDefaults();
   void OnSaveDefaults();
   void OnColumnClick(NMHDR* nm, LRESULT* result);
+  void OnRowChanging(NMHDR* nm, LRESULT* result);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -54,6 +55,7 @@ class CTlRoutingPage : public CPropertyPage {
   const CPropDestItem* RowAt(int row);
   // Whether a row names an instrument class an entry can carry.
   bool IsRoutable(int row);
+  static bool IsRoutable(const CPropDestItem* item);
   void TickAll(bool on);
   void Sort();
 

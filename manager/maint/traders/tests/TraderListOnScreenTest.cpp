@@ -23,6 +23,7 @@
 #include "platform/ui/wrappers/Button.h"
 #include "platform/ui/wrappers/CheckListBox.h"
 #include "platform/ui/wrappers/ComboBox.h"
+#include "platform/ui/wrappers/HeaderCtrl.h"
 #include "platform/ui/wrappers/ListBox.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 #include "platform/ui/wrappers/TreeCtrl.h"
@@ -615,6 +616,38 @@ TEST_F(TraderListOnScreen, RoutingIsTickedFromTheRecordAndKeepsEachGiveup) {
     }
     // Sorted by description: only Beta, the record's destination and instrument, is ticked.
     EXPECT_EQ(list->GetItemText(1, 0), "Beta");
+    // A click in a row's box ticks it, except on the row no instrument class names.
+    auto clickBox = [&](int row) {
+      CRect bounds;
+      list->GetItemRect(row, &bounds, LVIR_BOUNDS);
+      CPoint box(bounds.left + 8, bounds.CenterPoint().y);
+      list->ClientToScreen(&box);
+      return screen_input::ClickAt(*m_presenter, list->GetSafeHwnd(), box);
+    };
+    EXPECT_TRUE(clickBox(0));
+    EXPECT_TRUE(list->GetCheck(0));
+    EXPECT_TRUE(clickBox(3));
+    EXPECT_EQ(list->GetItemText(3, 1), "ODD");
+    EXPECT_FALSE(list->GetCheck(3));
+    // A second click on a heading sorts the other way.
+    CRect heading;
+    list->GetHeaderCtrl()->GetItemRect(0, &heading);
+    CPoint top(heading.CenterPoint());
+    list->GetHeaderCtrl()->ClientToScreen(&top);
+    EXPECT_TRUE(screen_input::ClickAt(*m_presenter, list->GetHeaderCtrl()->GetSafeHwnd(), top));
+    EXPECT_EQ(list->GetItemText(0, 0), "Odd");
+    // Another heading sorts by its column from the top; back on the first, ascending again.
+    auto clickHeading = [&](int column) {
+      CRect rect;
+      list->GetHeaderCtrl()->GetItemRect(column, &rect);
+      CPoint point(rect.CenterPoint());
+      list->GetHeaderCtrl()->ClientToScreen(&point);
+      return screen_input::ClickAt(*m_presenter, list->GetHeaderCtrl()->GetSafeHwnd(), point);
+    };
+    EXPECT_TRUE(clickHeading(2));
+    EXPECT_EQ(list->GetItemText(3, 2), "Options");
+    EXPECT_TRUE(clickHeading(0));
+    EXPECT_EQ(list->GetItemText(0, 0), "Alpha");
     EXPECT_TRUE(screen_input::ClickControl(*m_presenter, Control(sheet, CTlRoutingPage::kTickAll)));
     screen_input::Settle(*m_presenter);
     CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(),
@@ -967,6 +1000,53 @@ TEST_F(TraderListOnScreen, FeedTraineeAndBillingBoxesReachTheirBits) {
   EXPECT_NE(saved.Features3 & (1 << 25), 0) << "a trainee right";
   EXPECT_NE(saved.Features2 & (1 << 28), 0) << "billed";
   EXPECT_EQ(saved.TaxCode, 'Q');
+}
+
+TEST_F(TraderListOnScreen, ANewTradersRoutingStartsFromTheSavedDefaults) {
+  UseQuoteServer();
+  COrderServer& server = UseOrderServer();
+  server.SetStationFeatures3(1 << 12);
+  COrderServer::SBook book = server.GetBook();
+  book.destinations.clear();
+  for (const char* dest : {"ALPH", "ARCX", "BETA"}) {
+    CPropDestItem item;
+    item.Description = CString(dest) + " route";
+    item.Dest = dest;
+    item.Instrument = 'E';
+    book.destinations.push_back(item);
+  }
+  server.SetBook(book);
+  OpenList(server, {"ANN"});
+  const CSettingsSection section(m_global->GetLayoutFileName(), "StationManager");
+  section.SetInt("BETA,Equity", 0);
+  std::vector<bool> ticks;
+  m_dialogs.OnNextDialog([&](CWnd* sheet) {
+    screen_input::Settle(*m_presenter);
+    EXPECT_TRUE(
+        screen_input::TypeInto(*m_presenter, Control(sheet, TraderEdit::kStationEdit), "NEW"));
+    EXPECT_TRUE(
+        screen_input::TypeInto(*m_presenter, Control(sheet, TraderEdit::kPasswordEdit), "pw1"));
+    ASSERT_TRUE(ClickPageEntry(sheet, "Routing"));
+    auto* list = static_cast<CListCtrl*>(CWnd::FromHandle(Control(sheet, CTlRoutingPage::kList)));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return list->GetItemCount() == 3; }));
+    // Every destination without a saved default is ticked.
+    for (int row = 0; row < 3; ++row) ticks.push_back(list->GetCheck(row) != FALSE);
+    EXPECT_TRUE(
+        screen_input::ClickControl(*m_presenter, Control(sheet, CTlRoutingPage::kClearAll)));
+    m_dialogs.ExpectMessageBox(IDOK, "defaults");
+    EXPECT_TRUE(
+        screen_input::ClickControl(*m_presenter, Control(sheet, CTlRoutingPage::kSaveDefaults)));
+    EXPECT_TRUE(
+        screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDCANCEL)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CTraderListView::kCmdNewTrader));
+  EXPECT_EQ(ticks, (std::vector<bool>{true, true, false}));
+  // The shared destination's default has a key of its own.
+  EXPECT_EQ(section.Int("ALPH,Equity", -1), 0);
+  EXPECT_EQ(section.Int("ARCX default,Equity", -1), 0);
+  EXPECT_FALSE(section.Has("ARCX,Equity"));
 }
 
 }  // namespace

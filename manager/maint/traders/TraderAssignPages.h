@@ -41,7 +41,6 @@ class CTlAssignPage : public CPropertyPage {
   // A copy of another trader filled the page's entries: the server is not asked for the edited
   // trader's (a page that asks for the copied trader's says so itself).
   virtual void SetCopied();
-  bool HasReplied() const { return m_replied; }
 
  protected:
   // `entries` and `noEntries`: where leaving the page keeps what it assigns.

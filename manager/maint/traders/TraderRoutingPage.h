@@ -34,7 +34,6 @@ class CTlRoutingPage : public CPropertyPage {
   void OnPropDestListRply(const CPropDestListRplyMsg& reply);
   // A copy replaced the routing: the rows are asked for and ticked again when next shown.
   void SetReload() { m_reload = true; }
-  bool HasReplied() const { return m_replied; }
   // The key a destination's default tick is kept under.
   static CString DefaultKey(const CString& dest, const CString& instrumentText);
 

@@ -688,6 +688,9 @@ TEST_F(TraderListOnScreen, AManagersStationsArriveByPagesAndAreAssigned) {
     HWND entitled = Control(sheet, CTlAssignPage::kAssigned);
     ASSERT_TRUE(WaitFor([&] { return ListTexts(entitled).size() == 1; }));
     EXPECT_EQ(ListTexts(available), (std::vector<CString>{"BOB", "CAL"}));
+    // The answer ends with its empty last page.
+    auto* page = static_cast<CTlStationPage*>(static_cast<CPropertySheet*>(sheet)->GetActivePage());
+    EXPECT_TRUE(WaitFor([&] { return page->AllArrived(); }));
     ASSERT_TRUE(DoubleClickEntry(available, 0));
     Idle(sheet);
     EXPECT_TRUE(IsEnabled(sheet, CTlStationPage::kMoves.removeAll));

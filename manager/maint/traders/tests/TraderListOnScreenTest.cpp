@@ -1052,4 +1052,43 @@ TEST_F(TraderListOnScreen, ANewTradersRoutingStartsFromTheSavedDefaults) {
   EXPECT_FALSE(section.Has("ARCX,Equity"));
 }
 
+TEST_F(TraderListOnScreen, AManagerIsAssignedAccountGroupsEachOnce) {
+  UseQuoteServer();
+  COrderServer& server = UseOrderServer();
+  const struct {
+    const char* acct;
+    const char* group;
+  } kAccounts[] = {{"A1", "G1"}, {"A2", "G1"}, {"A3", "G2"}, {"A4", "G3"}, {"A5", ""}};
+  std::vector<CAcctItem> accounts;
+  for (const auto& row : kAccounts) {
+    CAcctItem account;
+    account.Acct = row.acct;
+    account.GroupId = row.group;
+    accounts.push_back(account);
+  }
+  server.SetAccounts(accounts);
+  KeepStation(server, "MGR", 'M');
+  server.SetStationAccts("MGR", {"A1", "A2"});
+  CTraderListView& view = OpenList(server, {});
+  std::vector<CString> available;
+  std::vector<CString> assigned;
+  ASSERT_TRUE(ClickRow(view, "MGR"));
+  m_dialogs.OnNextDialog([&](CWnd* sheet) {
+    screen_input::Settle(*m_presenter);
+    ASSERT_TRUE(ClickPageEntry(sheet, "Accounts"));
+    HWND assignedList = Control(sheet, CTlAssignPage::kAssigned);
+    EXPECT_TRUE(WaitFor([&] { return !ListTexts(assignedList).empty(); }));
+    available = ListTexts(Control(sheet, CTlAssignPage::kAvailable));
+    assigned = ListTexts(assignedList);
+    EXPECT_TRUE(
+        screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDCANCEL)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CTraderListView::kCmdEditTrader));
+  ASSERT_TRUE(WaitFor([&] { return !view.IsEditorOpen(); }));
+  // Its two accounts share one group; an account in no group offers nothing.
+  EXPECT_EQ(assigned, std::vector<CString>{"G1"});
+  EXPECT_EQ(available, (std::vector<CString>{"G2", "G3"}));
+}
+
 }  // namespace

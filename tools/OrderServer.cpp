@@ -959,6 +959,20 @@ void COrderServer::OnAcctList(CServerSession& session, CBaseMsg* received) {
   reply.Station = session.user;
   reply.LastAcct = request.LastAcct;
   reply.RecordCnt = kAcctPageSize;
+  if (!request.Station.IsEmpty() && request.Station != session.user) {
+    // A supervisor asks for another station's accounts: one answer holds them all.
+    reply.Station = request.Station;
+    const auto assigned = m_stationAccts.find(request.Station);
+    for (const CAcctItem& acct : m_book.accounts) {
+      if (assigned != m_stationAccts.end() &&
+          std::ranges::find(assigned->second, acct.Acct) != assigned->second.end()) {
+        reply.Accts.push_back(std::make_unique<CAcctItem>(acct));
+      }
+    }
+    reply.RecordCnt = static_cast<int>(reply.Accts.size()) + 1;
+    session.Send(reply);
+    return;
+  }
   if (request.Flags & CAcctRqstMsg::kFlagClosing) {
     reply.Flags = CAcctRqstMsg::kFlagClosing;
   } else {
@@ -1064,15 +1078,40 @@ void COrderServer::OnStationList(CServerSession& session, CBaseMsg* received) {
   CStationListRplyMsg reply;
   reply.Acct = request.Acct;
   reply.Station = session.user;
+  // Records go in the form the request's version reads (routing items whole from 502).
+  reply.MsgVersion = request.MsgVersion;
+  const bool oneRecord = (request.Flags & 0x2) != 0;
+  if (request.Acct.IsEmpty() && !oneRecord && !request.Station.IsEmpty() &&
+      request.Station != session.user) {
+    // The stations another station oversees, a page at a time after the last one sent.
+    reply.Station = request.Station;
+    reply.Flags = request.Flags;
+    for (const CString& name : m_entitledStations[request.Station]) {
+      const auto kept = m_stationRecords.find(name);
+      if (kept == m_stationRecords.end() || name <= request.LastStation) continue;
+      auto item = std::make_unique<CStationItem>();
+      static_cast<CStationRecordFields&>(*item) = kept->second;
+      reply.AddStationItem(std::move(item));
+      if (reply.GetStationItemCount() == m_stationPageSize) break;
+    }
+    reply.RecordCnt = m_stationPageSize;
+    reply.GetDestFromSource(received);
+    session.Send(reply);
+    return;
+  }
   if (request.Acct.IsEmpty() && !m_stationRecords.empty()) {
     reply.Flags = request.Flags;
-    const bool oneRecord = (request.Flags & 0x2) != 0;
     if (oneRecord) reply.Station = request.Station;
     for (const auto& [name, record] : m_stationRecords) {
       if (oneRecord ? name != request.Station : name <= request.LastStation) continue;
       auto item = std::make_unique<CStationItem>();
       static_cast<CStationRecordFields&>(*item) = record;
       FillStationLogin(*item);
+      if (oneRecord) {
+        for (const CRoutingItem& entry : m_stationRouting[name]) {
+          item->RoutingItems.push_back(std::make_unique<CRoutingItem>(entry));
+        }
+      }
       reply.AddStationItem(std::move(item));
       if (!oneRecord && reply.GetStationItemCount() == m_stationPageSize) break;
     }
@@ -1174,9 +1213,23 @@ void COrderServer::OnStationChange(CServerSession& session, CBaseMsg* received) 
 
 void COrderServer::OnStationMaint(CServerSession& session, CStationMaintRqstMsg& request) {
   m_stationActions.push_back(request.Action);
-  m_lastStationLists = {request.CommNames, request.NoComm, request.NoDest, {}};
+  m_lastStationLists = {
+      request.CommNames, request.NoComm,           request.NoDest,    {}, request.Accts,
+      request.NoAcct,    request.EntitledStations, request.NoStation, {}};
+  for (const auto& item : request.RoutingItems) {
+    if (item) m_lastStationLists.routing.push_back(*item);
+  }
   if (request.NoComm || !request.CommNames.empty()) {
     m_stationCommNames[request.Station] = request.CommNames;
+  }
+  if (request.NoAcct || !request.Accts.empty()) m_stationAccts[request.Station] = request.Accts;
+  if (request.NoDest || !m_lastStationLists.routing.empty()) {
+    m_stationRouting[request.Station] = m_lastStationLists.routing;
+  }
+  if (request.NoStation || !request.EntitledStations.empty()) {
+    std::vector<CString> overseen = request.EntitledStations;
+    std::ranges::sort(overseen);
+    m_entitledStations[request.Station] = std::move(overseen);
   }
   for (const auto& server : request.LoginServers) {
     if (server) m_lastStationLists.loginServers.push_back(*server);
@@ -1224,6 +1277,7 @@ void COrderServer::SendStationConfig(const CString& user, CServerSession* sessio
   config.Features4 = m_stationFeatures4;
   config.Features = m_stationFeatures;
   config.Features2 = m_stationFeatures2;
+  config.Features3 = m_stationFeatures3;
   if (session) {
     if (login) config.GetDestFromSource(login);
     session->Send(config);

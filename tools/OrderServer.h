@@ -40,6 +40,7 @@
 #include "msglib/admin/MarginTierItem.h"
 #include "msglib/admin/PropDestMsgs.h"
 #include "msglib/admin/RiskItem.h"
+#include "msglib/admin/RoutingItem.h"
 #include "msglib/admin/StationFields.h"
 #include "msglib/marketdata/LoginServerItem.h"
 #include "msglib/orders/AcctAllocMsgs.h"
@@ -138,6 +139,8 @@ class COrderServer {
   void SetStationFeatures(int features) { m_stationFeatures = features; }
   // The second feature word of the station configuration (the supervisor's editing rights).
   void SetStationFeatures2(int features) { m_stationFeatures2 = features; }
+  // The third feature word (4096: the station may set its traders' routing); 0 by default.
+  void SetStationFeatures3(int features) { m_stationFeatures3 = features; }
   // Bits of "Flags" an accepted login's reply carries (0x20: a demo station).
   void SetLoginReplyFlags(int flags) { m_loginReplyFlags = flags; }
   // New orders fill at once (the default), or rest until FillOrder.
@@ -232,11 +235,30 @@ class COrderServer {
     bool noComm = false;
     bool noDest = false;
     std::vector<CLoginServerItem> loginServers;
+    std::vector<CString> accts;
+    bool noAcct = false;
+    std::vector<CString> entitledStations;
+    bool noStation = false;
+    std::vector<CRoutingItem> routing;
   };
   const SStationLists& GetLastStationLists() const { return m_lastStationLists; }
   // The schedules assigned to a station, as a supervisor's change sets them.
   void SetStationCommNames(const CString& station, std::vector<CString> names) {
     m_stationCommNames[station] = std::move(names);
+  }
+  // The accounts a station trades (of the book's), as a supervisor's change sets them; a
+  // request for the accounts of another station is answered with them.
+  void SetStationAccts(const CString& station, std::vector<CString> accts) {
+    m_stationAccts[station] = std::move(accts);
+  }
+  // A station's routing, sent with its full record.
+  void SetStationRouting(const CString& station, std::vector<CRoutingItem> routing) {
+    m_stationRouting[station] = std::move(routing);
+  }
+  // The trader stations a manager station oversees; a request for the stations of another
+  // station is answered with their records, a page at a time.
+  void SetEntitledStations(const CString& station, std::vector<CString> stations) {
+    m_entitledStations[station] = std::move(stations);
   }
 
  private:
@@ -331,6 +353,9 @@ class COrderServer {
   SStationLists m_lastStationLists;
   // The schedules a supervisor assigned, by station.
   std::map<CString, std::vector<CString>> m_stationCommNames;
+  std::map<CString, std::vector<CString>> m_stationAccts;
+  std::map<CString, std::vector<CRoutingItem>> m_stationRouting;
+  std::map<CString, std::vector<CString>> m_entitledStations;
   bool m_fillAtOnce = true;
   std::unique_ptr<CMarketWatch> m_market;
   // The stops the market reached.
@@ -339,6 +364,7 @@ class COrderServer {
   int m_stationFeatures4 = 0;
   int m_stationFeatures = 0;
   int m_stationFeatures2 = 0;
+  int m_stationFeatures3 = 0;
   int m_loginReplyFlags = 0;
   bool m_allowAcctMaint = false;
   std::vector<SRegistration> m_registrations;

@@ -270,10 +270,28 @@ CTlExtQuotePg::CTlExtQuotePg(TraderEdit::SExtQuoteValues& values)
                    false),
       m_values(values) {}
 
+BEGIN_MESSAGE_MAP(CTlExtQuotePg, CTlTextsPage)
+ON_BN_CLICKED(CTlExtQuotePg::kTickAll, OnTickAll)
+ON_BN_CLICKED(CTlExtQuotePg::kClearAll, OnClearAll)
+END_MESSAGE_MAP()
+
 void CTlExtQuotePg::DoDataExchange(CDataExchange* dx) {
   CTlTextsPage::DoDataExchange(dx);
   DDX_Text(dx, kPort, m_values.port);
+  for (const TraderEdit::SBox& box : TraderEdit::ExtQuoteBoxes()) {
+    ExchangeTraderBox(dx, box.id, m_values.boxes);
+  }
 }
+
+void CTlExtQuotePg::SetAllBoxes(int value) {
+  // What was typed stays: the controls are stored before the boxes change.
+  if (!UpdateData(TRUE)) return;
+  for (const TraderEdit::SBox& box : TraderEdit::ExtQuoteBoxes()) m_values.boxes[box.id] = value;
+  UpdateData(FALSE);
+}
+
+void CTlExtQuotePg::OnTickAll() { SetAllBoxes(1); }
+void CTlExtQuotePg::OnClearAll() { SetAllBoxes(0); }
 
 // --- Trainee page ---------------------------------------------------------------------------
 
@@ -282,6 +300,11 @@ ON_UPDATE_COMMAND_UI(CTlTraineePg::kKind, OnUpdateWhileOn)
 ON_UPDATE_COMMAND_UI(CTlTraineePg::kWindowLimit, OnUpdateWhileOn)
 ON_UPDATE_COMMAND_UI(CTlTraineePg::kSymbolLimit, OnUpdateWhileOn)
 ON_UPDATE_COMMAND_UI(CTlTraineePg::kExpiry, OnUpdateWhileOn)
+ON_UPDATE_COMMAND_UI(1833, OnUpdateWhileOn)
+ON_UPDATE_COMMAND_UI(1847, OnUpdateWhileOn)
+ON_UPDATE_COMMAND_UI(1846, OnUpdateWhileOn)
+ON_UPDATE_COMMAND_UI(1842, OnUpdateWhileOn)
+ON_UPDATE_COMMAND_UI_RANGE(2350, 2359, OnUpdateWhileOn)
 ON_UPDATE_COMMAND_UI(TraderEdit::kWindowLimitEdit, OnUpdateWindowLimit)
 ON_UPDATE_COMMAND_UI(TraderEdit::kLiteSymbolLimitEdit, OnUpdateSymbolLimit)
 END_MESSAGE_MAP()
@@ -298,8 +321,9 @@ BOOL CTlTraineePg::OnInitDialog() {
 
 void CTlTraineePg::DoDataExchange(CDataExchange* dx) {
   STraineeValues& v = m_values;
-  ExchangeTraderBox(dx, kMode, v.boxes);
-  ExchangeTraderBox(dx, kSymbolLimit, v.boxes);
+  for (const TraderEdit::SBox& box : TraderEdit::TraineeBoxes()) {
+    ExchangeTraderBox(dx, box.id, v.boxes);
+  }
   DDX_CBIndex(dx, kKind, v.liteModeIndex);
   int windowLimit = v.windowLimitOn ? 1 : 0;
   DDX_Check(dx, kWindowLimit, windowLimit);
@@ -379,7 +403,8 @@ BOOL CTlSettingsSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CTlSettingsSheet::OnKickIdle(WPARAM, LPARAM) {
+  // The rules of a page's controls are the page's own handlers.
   CPropertyPage* page = GetActivePage();
-  if (page && page->GetSafeHwnd()) page->UpdateDialogControls(this, FALSE);
+  if (page && page->GetSafeHwnd()) page->UpdateDialogControls(page, FALSE);
   return 0;
 }

@@ -107,13 +107,20 @@ class CTlExtQuotePg : public CTlTextsPage {
  public:
   static constexpr UINT kTemplate = 1968;
   static constexpr int kPort = 2365;
+  static constexpr int kTickAll = 1767;
+  static constexpr int kClearAll = 1766;
 
   explicit CTlExtQuotePg(TraderEdit::SExtQuoteValues& values);
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;
+  void OnTickAll();
+  void OnClearAll();
+  DECLARE_MESSAGE_MAP()
 
  private:
+  void SetAllBoxes(int value);
+
   TraderEdit::SExtQuoteValues& m_values;
 };
 

@@ -1,12 +1,15 @@
 #include "manager/maint/traders/TraderEditValues.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 #include "manager/core/login/LoginDialogSupport.h"
 #include "msglib/admin/CommMsgs.h"
 #include "msglib/admin/PropDestMsgs.h"
 #include "msglib/admin/StationItem.h"
 #include "msglib/admin/StationMaintRqstMsg.h"
+#include "platform/base/Numbers.h"
 #include "utility/DateTimeText.h"
 
 namespace TraderEdit {
@@ -301,6 +304,72 @@ BoxStates LoadBoxes(std::span<const SBox> table, const CStationRecordFields* rec
     boxes[box.id] = (record ? GetBit(*record, box.word, box.bit) : box.newTrader) ? 1 : 0;
   }
   return boxes;
+}
+
+namespace {
+
+// The feed rights of the quote page after its two words and its unused places, by place.
+constexpr int kQuoteDefaultsRightBox = 1835;
+constexpr int kQuoteDefaultsRightPlace = 4;
+constexpr int kQuoteDefaultsFeedBoxes[] = {1839, 1840, 1841, 1843, 2350};
+constexpr int kQuoteDefaultsFeedPlace = 6;
+constexpr std::size_t kQuoteDefaultsPlaces = 11;
+
+bool IsEntitlementWord(Word word) { return word == W::Qe0 || word == W::Qe1; }
+
+}  // namespace
+
+CString QuoteDefaultsText(const BoxStates& quote) {
+  CStationRecordFields words;
+  for (const SBox& box : kQuoteBoxes) {
+    if (IsEntitlementWord(box.word)) SetBit(words, box.word, box.bit, IsOn(quote, box.id));
+  }
+  std::array<int, kQuoteDefaultsPlaces> places{};
+  places[0] = words.QuoteEntitlement0;
+  places[1] = words.QuoteEntitlement1;
+  places[kQuoteDefaultsRightPlace] = IsOn(quote, kQuoteDefaultsRightBox) ? 1 : 0;
+  for (std::size_t i = 0; i < std::size(kQuoteDefaultsFeedBoxes); ++i) {
+    places[kQuoteDefaultsFeedPlace + i] = IsOn(quote, kQuoteDefaultsFeedBoxes[i]) ? 1 : 0;
+  }
+  CString text;
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    if (i > 0) text += ",";
+    CString place;
+    place.Format("%d", places[i]);
+    text += place;
+  }
+  return text;
+}
+
+void ApplyQuoteDefaults(const CString& text, BoxStates& quote) {
+  // The numbers as far as they read, comma after comma.
+  std::vector<int> read;
+  const std::string_view rest = text.Str();
+  std::size_t at = 0;
+  while (read.size() < kQuoteDefaultsPlaces) {
+    std::size_t end = at;
+    if (end < rest.size() && (rest[end] == '-' || rest[end] == '+')) ++end;
+    const std::size_t digits = end;
+    while (end < rest.size() && rest[end] >= '0' && rest[end] <= '9') ++end;
+    if (end == digits) break;
+    read.push_back(OrvAtoi(rest.substr(at, end - at)));
+    if (end >= rest.size() || rest[end] != ',') break;
+    at = end + 1;
+  }
+  CStationRecordFields words;
+  words.QuoteEntitlement0 = read.size() > 0 ? read[0] : 0;
+  words.QuoteEntitlement1 = read.size() > 1 ? read[1] : 0;
+  for (const SBox& box : kQuoteBoxes) {
+    if (IsEntitlementWord(box.word)) quote[box.id] = GetBit(words, box.word, box.bit) ? 1 : 0;
+  }
+  if (read.size() > kQuoteDefaultsRightPlace) {
+    quote[kQuoteDefaultsRightBox] = read[kQuoteDefaultsRightPlace] != 0 ? 1 : 0;
+  }
+  for (std::size_t i = 0; i < std::size(kQuoteDefaultsFeedBoxes); ++i) {
+    if (read.size() > kQuoteDefaultsFeedPlace + i) {
+      quote[kQuoteDefaultsFeedBoxes[i]] = read[kQuoteDefaultsFeedPlace + i] != 0 ? 1 : 0;
+    }
+  }
 }
 
 CString AddDays(const CString& date, int days) {

@@ -218,6 +218,14 @@ void ApplyTemplateRouting(std::span<const CRoutingItem> copied,
 void ApplyTemplateCommissions(std::span<const std::unique_ptr<CCommItem>> schedules,
                               SValues& values);
 
+// The quote page's saved defaults: the two entitlement words of the ticked boxes (each box
+// giving the bit it shows), two unused places, the quote right, an unused place and the five
+// feed rights.
+CString QuoteDefaultsText(const BoxStates& quote);
+// Sets the quote boxes the saved `text` reaches: every entitlement box from the two words (all
+// clear when none was read), the feed rights as far as they were read.
+void ApplyQuoteDefaults(const CString& text, BoxStates& quote);
+
 // A date `days` after a YYYYMMDD date, as YYYYMMDD.
 CString AddDays(const CString& date, int days);
 

@@ -2,8 +2,11 @@
 
 #include "guilib/OrvStatusBar.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/core/frame/FrameShared.h"
 #include "manager/core/session/Global.h"
+#include "manager/maint/traders/TraderLegendDlg.h"
 #include "manager/maint/traders/TraderListView.h"
+#include "msglib/admin/AcctMsgs.h"
 #include "msglib/admin/CommMsgs.h"
 #include "msglib/admin/PropDestMsgs.h"
 #include "msglib/admin/StationListMsgs.h"
@@ -12,6 +15,7 @@
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/sys/Sound.h"
+#include "platform/ui/core/Input.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/frames/MessageBox.h"
 
@@ -46,11 +50,18 @@ IMPLEMENT_DYNCREATE(CTraderListFrame, CBaseFrame)
 
 BEGIN_MESSAGE_MAP(CTraderListFrame, CBaseFrame)
 ON_WM_CREATE()
+ON_COMMAND(CTraderListFrame::kCmdLegend, OnAttribLegend)
 END_MESSAGE_MAP()
 
 CTraderListFrame::CTraderListFrame() : CBaseFrame(kKind) { SetSection(kSection); }
 
-CTraderListFrame::~CTraderListFrame() = default;
+CTraderListFrame::~CTraderListFrame() {
+  // The legend has no parent to take it along: it goes with the list it explains.
+  if (m_legend) {
+    m_legend->ForgetFrame();
+    if (m_legend->GetSafeHwnd()) m_legend->DestroyWindow();
+  }
+}
 
 BOOL CTraderListFrame::CreateFromTemplate() { return CreateKindWindow(kTemplate); }
 
@@ -115,6 +126,31 @@ void CTraderListFrame::RequestStationList(const CString& lastStation) {
   if (SendToServer(request)) ++m_pagesRequested;
 }
 
+void CTraderListFrame::OnAttribLegend() {
+  if (m_legend && m_legend->GetSafeHwnd()) {
+    m_legend->SetForegroundWindow();
+    return;
+  }
+  STraderListContext ctx;
+  if (HasGlobal()) {
+    ctx.viewerType = TheGlobal().GetLoginStationType();
+    ctx.serverStop = TheGlobal().IsServerStop();
+  }
+  auto legend = std::make_unique<CTlAttribLegendDlg>(this, ctx);
+  if (!legend->CreateAndShow()) return;
+  m_legend = legend.release();
+}
+
+BOOL CTraderListFrame::PreTranslateMessage(MSG* msg) {
+  // Enter edits the chosen trader; Ctrl with Tab or an arrow walks the windows.
+  if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && m_view &&
+      GetKeyState(VK_CONTROL) >= 0 && m_view->OnEnterKey()) {
+    return TRUE;
+  }
+  if (ActivateWindowByKey(*this, msg)) return TRUE;
+  return CBaseFrame::PreTranslateMessage(msg);
+}
+
 void CTraderListFrame::OnUpdateMsg(CBaseMsg* msg, void*) {
   if (!msg || !m_view || msg->MsgType != MsgTypes::StationUpdateMsg) return;
   m_view->OnStationUpdate(*static_cast<CStationMaintRqstMsg*>(msg));
@@ -132,6 +168,9 @@ void CTraderListFrame::OnReplyMsg(CBaseMsg* msg) {
       break;
     case MsgTypes::PropDestListRplyMsg:
       if (m_view) m_view->OnPropDestListReply(*static_cast<CPropDestListRplyMsg*>(msg));
+      break;
+    case MsgTypes::AcctRplyMsg:
+      if (m_view) m_view->OnAcctReply(*static_cast<CAcctRplyMsg*>(msg));
       break;
     case MsgTypes::CommListRplyMsg:
       if (m_view) m_view->OnCommListReply(*static_cast<CCommListRplyMsg*>(msg));

@@ -10,6 +10,7 @@
 #include "manager/core/frame/BaseFrame.h"
 
 class COrvStatusBar;
+class CTlAttribLegendDlg;
 class CStationMaintRqstMsg;
 class CTraderListView;
 
@@ -21,6 +22,7 @@ class CTraderListFrame : public CBaseFrame {
   // Its document template: the title, the menu and the frame's resources.
   static constexpr UINT kTemplate = 140;
   static constexpr char kSection[] = "StationManager";
+  static constexpr UINT kCmdLegend = 332;
 
   CTraderListFrame();
   ~CTraderListFrame() override;
@@ -44,6 +46,11 @@ class CTraderListFrame : public CBaseFrame {
   // Requests sent since the window opened.
   int GetPagesRequested() const { return m_pagesRequested; }
   void SetStatusText(const CString& text, int pane = 0);
+  // The permission legend: brought forward when open, else opened.
+  void OnAttribLegend();
+  CTlAttribLegendDlg* GetLegend() const { return m_legend; }
+  // The legend's window went.
+  void LegendClosed() { m_legend = nullptr; }
   CString GetStatusText(int pane = 0) const;
 
   // ---- CBaseFrame
@@ -54,6 +61,7 @@ class CTraderListFrame : public CBaseFrame {
   void SaveSettings() override;
   void SaveInstance(int number) override;
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  BOOL PreTranslateMessage(MSG* msg) override;
 
  protected:
   int OnCreate(LPCREATESTRUCT cs);
@@ -67,4 +75,6 @@ class CTraderListFrame : public CBaseFrame {
   CTraderListView* m_view = nullptr;
   std::unique_ptr<COrvStatusBar> m_statusBar;
   int m_pagesRequested = 0;
+  // Deletes itself when it closes.
+  CTlAttribLegendDlg* m_legend = nullptr;
 };

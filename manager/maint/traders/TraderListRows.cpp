@@ -61,84 +61,87 @@ enum class LetterWord : unsigned char {
   kAcctMaint,
   kServerStop,  // F bit, and only when the login allows stopping stations
   kSupervisorViewer,
+  kNever,  // a row of the legend only
 };
 struct SLetter {
   const char* letter;
   LetterWord word;
   int bit;
+  UINT text;  // what the legend says of it
 };
 using W = LetterWord;
 constexpr SLetter kLetters[] = {
-    {"A", W::kAcctMaint, 0},
-    {"B", W::kF, 6},
-    {"C", W::kAlways, 0},
-    {"D", W::kF, 2},
-    {"E", W::kF, 3},
-    {"F", W::kF, 4},
-    {"G", W::kF, 5},
-    {"H", W::kF, 1},
-    {"J", W::kServerStop, 8},
-    {"K", W::kSupervisorViewer, 0},
-    {"L", W::kSupervisorViewer, 0},
-    {"M", W::kF, 12},
-    {"N", W::kF, 13},
-    {"O", W::kF, 14},
-    {"P", W::kF, 15},
-    {"Q", W::kF, 16},
-    {"R", W::kF, 17},
-    {"S", W::kF, 18},
-    {"T", W::kF, 20},
-    {"U", W::kSupervisorViewer, 0},
-    {"V", W::kF, 23},
-    {"W", W::kF, 22},
-    {"X", W::kF, 24},
-    {"Y", W::kF, 25},
-    {"a", W::kF, 26},
-    {"b", W::kF, 27},
-    {"c", W::kF, 28},
-    {"d", W::kF, 29},
-    {"e", W::kF2, 2},
-    {"f", W::kF2, 3},
-    {"g", W::kF2, 1},
-    {"h", W::kF2, 4},
-    {"i", W::kF2, 5},
-    {"j", W::kF2, 6},
-    {"k", W::kF, 19},
-    {"l", W::kF2, 7},
-    {"m", W::kF2, 11},
-    {"n", W::kF2, 10},
-    {"o", W::kF2, 9},
-    {"p", W::kF2, 12},
-    {"q", W::kF2, 14},
-    {"r", W::kF2, 15},
-    {"t", W::kF2, 17},
-    {"u", W::kF2, 19},
-    {"v", W::kRegion, 0},
-    {"w", W::kRegion, 1},
-    {"x", W::kRegion, 2},
-    {"y", W::kRegion, 3},
-    {"z", W::kF2, 22},
-    {"1", W::kF2, 21},
-    {"2", W::kF2, 23},
-    {"4", W::kF2, 25},
-    {"5", W::kF2, 26},
-    {"6", W::kF2, 27},
-    {"7", W::kF2, 30},
-    {"8", W::kF2, 0},
-    {"9", W::kF, 30},
-    {"BB", W::kF2, 13},
-    {"CC", W::kF2, 16},
-    {"DD", W::kF3, 6},
-    {"EE", W::kF3, 7},
-    {"FF", W::kF3, 12},
-    {"GG", W::kF3, 13},
-    {"HH", W::kF3, 14},
-    {"II", W::kF3, 15},
-    {"JJ", W::kF3, 16},
-    {"KK", W::kF3, 17},
-    {"LL", W::kF3, 18},
-    {"MM", W::kF3, 19},
-    {"NN", W::kF3, 20},
+    {"A", W::kAcctMaint, 0, 6980},
+    {"B", W::kF, 6, 6981},
+    {"C", W::kAlways, 0, 6982},
+    {"D", W::kF, 2, 6983},
+    {"E", W::kF, 3, 6984},
+    {"F", W::kF, 4, 6985},
+    {"G", W::kF, 5, 6986},
+    {"H", W::kF, 1, 6987},
+    {"J", W::kServerStop, 8, 6988},
+    {"K", W::kSupervisorViewer, 0, 6989},
+    {"L", W::kSupervisorViewer, 0, 6990},
+    {"M", W::kF, 12, 6991},
+    {"N", W::kF, 13, 6992},
+    {"O", W::kF, 14, 6993},
+    {"P", W::kF, 15, 6994},
+    {"Q", W::kF, 16, 6995},
+    {"R", W::kF, 17, 6996},
+    {"S", W::kF, 18, 6997},
+    {"T", W::kF, 20, 6998},
+    {"U", W::kSupervisorViewer, 0, 6999},
+    {"V", W::kF, 23, 7000},
+    {"W", W::kF, 22, 7001},
+    {"X", W::kF, 24, 7002},
+    {"Y", W::kF, 25, 7003},
+    {"a", W::kF, 26, 7004},
+    {"b", W::kF, 27, 7005},
+    {"c", W::kF, 28, 7006},
+    {"d", W::kF, 29, 7007},
+    {"e", W::kF2, 2, 7008},
+    {"f", W::kF2, 3, 7009},
+    {"g", W::kF2, 1, 7878},
+    {"h", W::kF2, 4, 7010},
+    {"i", W::kF2, 5, 7011},
+    {"j", W::kF2, 6, 7012},
+    {"k", W::kF, 19, 7013},
+    {"l", W::kF2, 7, 7014},
+    {"m", W::kF2, 11, 7015},
+    {"n", W::kF2, 10, 7016},
+    {"o", W::kF2, 9, 7017},
+    {"p", W::kF2, 12, 7018},
+    {"q", W::kF2, 14, 7019},
+    {"r", W::kF2, 15, 7020},
+    {"t", W::kF2, 17, 7021},
+    {"u", W::kF2, 19, 7022},
+    {"v", W::kRegion, 0, 7023},
+    {"w", W::kRegion, 1, 7024},
+    {"x", W::kRegion, 2, 7025},
+    {"y", W::kRegion, 3, 7026},
+    {"z", W::kF2, 22, 7322},
+    {"1", W::kF2, 21, 7323},
+    {"2", W::kF2, 23, 2630},
+    {"3", W::kNever, 0, 2631},
+    {"4", W::kF2, 25, 2632},
+    {"5", W::kF2, 26, 7338},
+    {"6", W::kF2, 27, 7340},
+    {"7", W::kF2, 30, 7352},
+    {"8", W::kF2, 0, 7386},
+    {"9", W::kF, 30, 7390},
+    {"BB", W::kF2, 13, 7393},
+    {"CC", W::kF2, 16, 7397},
+    {"DD", W::kF3, 6, 7879},
+    {"EE", W::kF3, 7, 7880},
+    {"FF", W::kF3, 12, 7881},
+    {"GG", W::kF3, 13, 7882},
+    {"HH", W::kF3, 14, 7883},
+    {"II", W::kF3, 15, 7884},
+    {"JJ", W::kF3, 16, 7885},
+    {"KK", W::kF3, 17, 7886},
+    {"LL", W::kF3, 18, 7887},
+    {"MM", W::kF3, 19, 7888},
+    {"NN", W::kF3, 20, 7889},
 };
 
 bool LetterShown(const SLetter& l, const CStationItem& s, const STraderListContext& ctx) {
@@ -159,6 +162,8 @@ bool LetterShown(const SLetter& l, const CStationItem& s, const STraderListConte
       return ctx.serverStop && HasBit(s.Features, l.bit);
     case W::kSupervisorViewer:
       return ctx.viewerType == 'S';
+    case W::kNever:
+      return false;
   }
   return false;
 }
@@ -339,6 +344,20 @@ CString AttributeLetters(const CStationItem& station, const STraderListContext& 
     letters += letter.letter;
   }
   return letters;
+}
+
+std::vector<SLegendRow> LegendRows(const STraderListContext& ctx) {
+  std::vector<SLegendRow> rows;
+  for (const SLetter& letter : kLetters) {
+    if (letter.word == W::kServerStop && !ctx.serverStop) continue;
+    // K and L say what a super manager's list shows; U is explained to everyone.
+    if (letter.word == W::kSupervisorViewer && ctx.viewerType != 'S' &&
+        CString(letter.letter) != "U") {
+      continue;
+    }
+    rows.push_back({letter.letter, letter.text});
+  }
+  return rows;
 }
 
 bool IsListedFor(char viewerType, const CStationItem& station) {

@@ -5,6 +5,7 @@
 // record. The trader list view (TraderListView.h) draws and sorts its rows by these.
 
 #include <span>
+#include <vector>
 
 #include "guilib/ColumnTable.h"
 #include "msglib/admin/StationItem.h"
@@ -74,6 +75,14 @@ bool IsExpired(const CStationItem& station, int today);
 // A locked station (status 1 without the pending mark) is drawn white on red.
 bool IsLockedRow(const CStationItem& station);
 CString AttributeLetters(const CStationItem& station, const STraderListContext& ctx);
+// A row of the permission legend: a letter of the attribute column and what it stands for.
+struct SLegendRow {
+  const char* code;
+  UINT text;
+};
+// The legend's rows for this viewer, in the column's order: the stop right only where the login
+// may stop stations, two letters only for a super manager.
+std::vector<SLegendRow> LegendRows(const STraderListContext& ctx);
 // Whether a viewer of this type lists the station.
 bool IsListedFor(char viewerType, const CStationItem& station);
 

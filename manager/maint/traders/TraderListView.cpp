@@ -11,6 +11,9 @@
 #include "manager/maint/traders/TraderEditPages.h"
 #include "manager/maint/traders/TraderListFrame.h"
 #include "manager/maint/traders/TraderListSettingsDlg.h"
+#include "manager/maint/traders/TraderRightsPages.h"
+#include "manager/maint/traders/TraderRoutingPage.h"
+#include "msglib/admin/AcctMsgs.h"
 #include "msglib/admin/CommMsgs.h"
 #include "msglib/admin/PropDestMsgs.h"
 #include "msglib/admin/StationListMsgs.h"
@@ -20,6 +23,7 @@
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/CmdUI.h"
+#include "platform/ui/core/Menu.h"
 #include "platform/ui/core/Messages.h"
 #include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/draw/DC.h"
@@ -41,11 +45,18 @@ constexpr UINT kTextEditTraderCaption = 7058;
 constexpr UINT kTextSelectSubcategory = 7414;
 constexpr UINT kTextCopyNotListed = 7031;
 constexpr UINT kTextCopyErrorCaption = 2923;
+constexpr UINT kTextPrintedAllTraders = 7876;
+constexpr UINT kTextPrintedChosenTraders = 7877;
+// The trader commands of the window's menu, which its rows' menu offers.
+constexpr int kTraderRowsPopup = 1;
+// A menu the keyboard opens stands this far into the list.
+constexpr int kTraderKeyMenuInset = 5;
 // The logged-in station's rights that show editor pages.
 constexpr std::uint32_t kMayChangeLimits2 = 1U << 25;
 constexpr std::uint32_t kMaySetCompliance2 = 1U << 16;
 constexpr std::uint32_t kMaySetConnections2 = 1U << 27;
 constexpr std::uint32_t kMaySetProfile3 = 1U << 20;
+constexpr std::uint32_t kMaySetRouting3 = 1U << 12;
 constexpr int kTraderFillerWidth = 70;
 constexpr int kTraderCellInset = 4;
 constexpr COLORREF kLockedBackground = 0x0000FF;
@@ -84,6 +95,7 @@ ON_UPDATE_COMMAND_UI(kCmdNewTrader, OnUpdateNewTrader)
 ON_COMMAND(kCmdEditTrader, OnEditTrader)
 ON_UPDATE_COMMAND_UI(kCmdEditTrader, OnUpdateEditTrader)
 ON_NOTIFY_REFLECT(NM_DBLCLK, OnRowDoubleClick)
+ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
 CTraderListView::CTraderListView() : m_columns(TraderList::Columns(), m_ctx) {}
@@ -278,8 +290,11 @@ void CTraderListView::OnStationListReply(CStationListRplyMsg& reply) {
     }
     return;
   }
-  // A list of another station's is an editor's; none is open.
-  if (reply.Station != TheGlobal().GetUserId()) return;
+  // A list of another station's is the open editor's: the stations a manager oversees.
+  if (reply.Station != TheGlobal().GetUserId()) {
+    if (m_editStations) m_editStations->OnStationListRply(reply);
+    return;
+  }
   CString last;
   for (std::unique_ptr<CStationItem>& record : reply.Stations) {
     if (!record) continue;
@@ -447,6 +462,33 @@ void CTraderListView::OnRowDoubleClick(NMHDR*, LRESULT* result) {
 
 void CTraderListView::OnNewTrader() { RunEditor(nullptr); }
 
+bool CTraderListView::OnEnterKey() {
+  if (m_editorOpen || !GetSafeHwnd() || GetListCtrl().GetSelectedCount() != 1) return false;
+  OnEditTrader();
+  return true;
+}
+
+void CTraderListView::OnContextMenu(CWnd*, CPoint point) {
+  if (!m_frame) return;
+  if (point.x == -1 && point.y == -1) {
+    point = CPoint(kTraderKeyMenuInset, kTraderKeyMenuInset);
+    ClientToScreen(&point);
+  }
+  CMenu menu;
+  if (!menu.LoadMenu(CTraderListFrame::kTemplate)) return;
+  if (CMenu* popup = menu.GetSubMenu(kTraderRowsPopup)) {
+    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, m_frame);
+  }
+}
+
+CString CTraderListView::PrintedWhat(bool selection) const {
+  return LoadResText(selection ? kTextPrintedChosenTraders : kTextPrintedAllTraders);
+}
+
+CString CTraderListView::PrintedUser() const {
+  return HasGlobal() ? TheGlobal().GetUserId() : CString();
+}
+
 void CTraderListView::OnEditTrader() {
   if (m_editorOpen) return;
   const int item = GetListCtrl().GetNextItem(-1, LVNI_SELECTED);
@@ -491,6 +533,39 @@ void CTraderListView::RunEditor(const CStationItem* record) {
     request.Station = station;
     return m_frame && m_frame->SendToServer(request);
   });
+  std::vector<CTlAcctPage::SAccount> accounts;
+  for (const auto& [key, account] : global.Cache.GetAccounts()) {
+    if (account) accounts.push_back({account->Acct, account->GroupId});
+  }
+  CTlAcctPage accountsPage(values, std::move(accounts), [this](const CString& station) {
+    CAcctRqstMsg request;
+    request.Station = station;
+    return m_frame && m_frame->SendToServer(request);
+  });
+  std::vector<CString> traders;
+  for (const auto& row : m_rows) {
+    if (row->StationType == 'T') traders.push_back(row->Station);
+  }
+  CTlStationPage stations(values, std::move(traders), super,
+                          [this](const CString& station, const CString& last) {
+                            CStationListRqstMsg request;
+                            request.Station = station;
+                            request.LastStation = last;
+                            request.Flags |= CStationListRqstMsg::kFlagPage;
+                            return m_frame && m_frame->SendToServer(request);
+                          });
+  const CSettingsSection defaults(global.GetLayoutFileName(), CTraderListFrame::kSection);
+  CTlRoutingPage routing(
+      values, record == nullptr,
+      [this] {
+        CPropDestListRqstMsg request;
+        return m_frame && m_frame->SendToServer(request);
+      },
+      defaults);
+  CTlQuotePage quotes(values.quote, super, defaults);
+  CTlMiscPage misc(values.misc, m_ctx.serverStop);
+  CTlSuperPg supervisor(values.super);
+  CTlBillingPg billing(values.billing);
   CTlCompPage compliance(values.comp, std::move(firmsInUse));
   CTlExtQuotePg extQuotes(values.extQuote);
   CTlTraineePg trainee(values.trainee);
@@ -505,13 +580,20 @@ void CTraderListView::RunEditor(const CStationItem* record) {
   // The pages the logged-in station may use; the others still give their values.
   sheet.AddPage(&general);
   if ((rights2 & kMaySetConnections2) != 0) sheet.AddPage(&connections);
+  sheet.AddPage(&accountsPage);
   sheet.AddPage(&commissions);
+  if ((global.StationCfg.Features3 & kMaySetRouting3) != 0) sheet.AddPage(&routing);
+  sheet.AddPage(&stations);
+  sheet.AddPage(&quotes);
+  if (super) sheet.AddPage(&supervisor);
+  sheet.AddPage(&misc);
   sheet.AddPage(&extQuotes);
   if ((rights2 & kMaySetCompliance2) != 0) {
     sheet.AddPage(&compliance);
     sheet.SetCompliancePage(&compliance);
   }
   if (super) sheet.AddPage(&trainee);
+  if (super && global.CmdLine.Billing) sheet.AddPage(&billing);
   if ((global.StationCfg.Features3 & kMaySetProfile3) != 0) sheet.AddPage(&profile);
   if (!record) {
     // A new trader's id must be free; the sheet stays open with everything entered.
@@ -531,9 +613,13 @@ void CTraderListView::RunEditor(const CStationItem* record) {
   m_editorOpen = true;
   m_editValues = &values;
   m_editGeneral = &general;
-  m_editPages = {&general, &extQuotes, &compliance, &trainee, &profile};
+  m_editPages = {&general, &extQuotes, &compliance, &trainee,
+                 &profile, &misc,      &supervisor, &billing};
   m_editConnections = &connections;
   m_editComm = &commissions;
+  m_editAccts = &accountsPage;
+  m_editStations = &stations;
+  m_editRouting = &routing;
   const std::intptr_t result = global.DoModalSheet(&sheet);
   m_editorOpen = false;
   m_editValues = nullptr;
@@ -541,6 +627,9 @@ void CTraderListView::RunEditor(const CStationItem* record) {
   m_editPages.clear();
   m_editConnections = nullptr;
   m_editComm = nullptr;
+  m_editAccts = nullptr;
+  m_editStations = nullptr;
+  m_editRouting = nullptr;
   // Answers to a copy that came too late find no editor.
   m_copyPending = false;
   m_copiedRouting.clear();
@@ -585,7 +674,11 @@ void CTraderListView::ApplyCopiedRecord() {
 }
 
 void CTraderListView::OnPropDestListReply(const CPropDestListRplyMsg& reply) {
-  if (!m_copyPending || !m_editValues) return;
+  if (!m_editValues) return;
+  if (!m_copyPending) {
+    if (m_editRouting) m_editRouting->OnPropDestListRply(reply);
+    return;
+  }
   TraderEdit::ApplyTemplateRouting(m_copiedRouting, reply.PropDests, *m_editValues);
   m_copiedRouting.clear();
   CCommListRqstMsg request;
@@ -601,11 +694,19 @@ void CTraderListView::OnCommListReply(const CCommListRplyMsg& reply) {
   }
   TraderEdit::ApplyTemplateCommissions(reply.CommItems, *m_editValues);
   m_editComm->SetCopied();
+  // The copy's lists stand: the pages ask the server no more for the edited trader's.
+  if (m_editAccts) m_editAccts->SetCopied();
+  if (m_editStations) m_editStations->SetCopied();
+  if (m_editRouting) m_editRouting->SetReload();
   m_copyPending = false;
   ShowEditValues();
   if (m_editValues->general.station.IsEmpty() && m_editGeneral->GetSafeHwnd()) {
     if (CWnd* id = m_editGeneral->GetDlgItem(TraderEdit::kStationEdit)) id->SetFocus();
   }
+}
+
+void CTraderListView::OnAcctReply(const CAcctRplyMsg& reply) {
+  if (m_editAccts) m_editAccts->OnAcctRply(reply);
 }
 
 void CTraderListView::ShowEditValues() {

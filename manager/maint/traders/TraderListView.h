@@ -13,12 +13,16 @@
 #include "manager/maint/traders/TraderListRows.h"
 #include "msglib/admin/RoutingItem.h"
 
+class CAcctRplyMsg;
 class CCommListRplyMsg;
 class CPropDestListRplyMsg;
 class CPropertyPage;
 class CStationItem;
 class CStationListRplyMsg;
+class CTlAcctPage;
 class CTlCommPage;
+class CTlRoutingPage;
+class CTlStationPage;
 class CTlConnectionsPg;
 class CTlGeneralPage;
 namespace TraderEdit {
@@ -74,6 +78,8 @@ class CTraderListView : public CListWindowView {
   // The copy's later answers: the firm's destinations, then the copied trader's schedules.
   void OnPropDestListReply(const CPropDestListRplyMsg& reply);
   void OnCommListReply(const CCommListRplyMsg& reply);
+  // The edited trader's accounts, for the open editor's accounts page.
+  void OnAcctReply(const CAcctRplyMsg& reply);
 
   int GetRowCount() const;
   const CStationItem* RowAt(int item) const;
@@ -81,8 +87,14 @@ class CTraderListView : public CListWindowView {
   const STraderListSettings& GetSettings() const { return m_settings; }
   const TraderList::SThemeColours& GetColours() const { return m_colours; }
   void ApplyTheme(int theme);
+  // Enter in the window: the one selected trader's editor.
+  bool OnEnterKey();
 
  protected:
+  CString BuildDragText() const override { return GetSelectionText(); }
+  CString PrintedWhat(bool selection) const override;
+  CString PrintedUser() const override;
+  void OnContextMenu(CWnd* wnd, CPoint point);
   void DrawRow(CDC* dc, int item, const CRect& rowRect) override;
   void OnSortClicked() override;
   void OnCopy();
@@ -124,6 +136,9 @@ class CTraderListView : public CListWindowView {
   std::vector<CPropertyPage*> m_editPages;
   CTlConnectionsPg* m_editConnections = nullptr;
   CTlCommPage* m_editComm = nullptr;
+  CTlAcctPage* m_editAccts = nullptr;
+  CTlStationPage* m_editStations = nullptr;
+  CTlRoutingPage* m_editRouting = nullptr;
   bool m_copyPending = false;
   // The copied trader's routing, kept until the firm's destinations say which remain.
   std::vector<CRoutingItem> m_copiedRouting;

@@ -223,6 +223,55 @@ TEST(TraderEditBuilder, QuoteEntitlementsAreBuiltFromTheBoxes) {
   EXPECT_FALSE(Has(q.Features3, 8));
 }
 
+TEST(TraderEditQuoteDefaults, SavedBoxesComeBackOnAnotherTrader) {
+  SValues from;
+  LoadValues(nullptr, kCtx, from);
+  BoxStates& saved = from.quote.boxes;
+  // A paired box is kept as the bit it shows; a feed right cleared stays cleared.
+  saved[1759] = 1;
+  saved[2098] = 1;
+  saved[1838] = 1;
+  saved[1841] = 0;
+  const CString text = QuoteDefaultsText(saved);
+  EXPECT_EQ(text, CString("16777217,16,0,0,1,0,1,1,0,1,1"));
+
+  auto r = Record();
+  r->QuoteEntitlement0 = static_cast<int>(Bit(6) | Bit(8));
+  r->Features = static_cast<int>(Bit(1));
+  SValues to;
+  LoadValues(r.get(), kCtx, to);
+  ApplyQuoteDefaults(text, to.quote.boxes);
+  EXPECT_EQ(to.quote.boxes, saved);
+}
+
+TEST(TraderEditQuoteDefaults, AShortOrMissingValueSetsOnlyWhatItReaches) {
+  const struct {
+    const char* text;
+    int box1759;
+    int box1838;
+    int box1835;
+    int box2350;
+  } kCases[] = {
+      // Nothing saved: every entitlement clear, the feed rights as they were.
+      {"", 0, 0, 1, 1},
+      {"1", 1, 0, 1, 1},
+      {"1,16,0,0,0", 1, 1, 0, 1},
+      {"0,0,0,0,0,0,0,0,0,0,0", 0, 0, 0, 0},
+      // A piece that is no number ends the reading.
+      {"1,x,0,0,0", 1, 0, 1, 1},
+  };
+  for (const auto& c : kCases) {
+    SValues v;
+    LoadValues(nullptr, kCtx, v);
+    v.quote.boxes[1838] = 1;
+    ApplyQuoteDefaults(c.text, v.quote.boxes);
+    EXPECT_EQ(v.quote.boxes[1759], c.box1759) << c.text;
+    EXPECT_EQ(v.quote.boxes[1838], c.box1838) << c.text;
+    EXPECT_EQ(v.quote.boxes[1835], c.box1835) << c.text;
+    EXPECT_EQ(v.quote.boxes[2350], c.box2350) << c.text;
+  }
+}
+
 TEST(TraderEditChecks, GeneralPage) {
   struct Case {
     const char* station;

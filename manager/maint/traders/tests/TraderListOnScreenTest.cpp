@@ -2,19 +2,28 @@
 // menu command to delete it, Yes in the question, and the row gone with the server's update.
 
 #include <QTest>
+#include <map>
 
 #include "manager/core/login/NewConnectionDlg.h"
 #include "manager/maint/traders/TraderAssignPages.h"
 #include "manager/maint/traders/TraderConnectionsPage.h"
 #include "manager/maint/traders/TraderEditPages.h"
+#include "manager/maint/traders/TraderLegendDlg.h"
 #include "manager/maint/traders/TraderListFrame.h"
 #include "manager/maint/traders/TraderListSettingsDlg.h"
 #include "manager/maint/traders/TraderListView.h"
+#include "manager/maint/traders/TraderRightsPages.h"
+#include "manager/maint/traders/TraderRoutingPage.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/loop/Messaging.h"
 #include "platform/ui/core/WindowManager.h"
+#include "platform/ui/draw/DisplayList.h"
+#include "platform/ui/draw/Printing.h"
+#include "platform/ui/wrappers/Button.h"
 #include "platform/ui/wrappers/CheckListBox.h"
+#include "platform/ui/wrappers/ComboBox.h"
+#include "platform/ui/wrappers/HeaderCtrl.h"
 #include "platform/ui/wrappers/ListBox.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 #include "platform/ui/wrappers/TreeCtrl.h"
@@ -30,16 +39,8 @@ class TraderListOnScreen : public SessionOnScreen {
 
   // Logs a supervisor in with `records` kept on the order server and opens the list on them.
   CTraderListView& OpenList(COrderServer& server, std::initializer_list<const char*> records) {
-    for (const char* name : records) {
-      CStationRecordFields record;
-      record.Station = name;
-      record.StationType = 'T';
-      record.Description = CString(name) + " desk";
-      record.Password = "pw";
-      record.Firm = "ORV";
-      record.Firm2 = "ORV2";
-      server.AddStationRecord(record);
-    }
+    for (const char* name : records) KeepStation(server, name, 'T');
+    const int rows = static_cast<int>(server.GetStationRecords().size());
     GiveCredentials();
     StartSession();
     EXPECT_TRUE(WaitFor([&] { return LoggedIn() && !m_global->IsLoginInProgress(); }));
@@ -48,9 +49,59 @@ class TraderListOnScreen : public SessionOnScreen {
     m_frameHwnd = m_frame->GetSafeHwnd();
     m_frame->MoveWindow(CRect(40, 40, 900, 300));
     CTraderListView& view = *m_frame->GetView();
-    EXPECT_TRUE(WaitFor([&] { return view.GetRowCount() == static_cast<int>(records.size()); }));
+    EXPECT_TRUE(WaitFor([&] { return view.GetRowCount() == rows; }));
     screen_input::Settle(*m_presenter);
     return view;
+  }
+
+  // A station record kept on the order server.
+  static void KeepStation(COrderServer& server, const char* name, char type) {
+    CStationRecordFields record;
+    record.Station = name;
+    record.StationType = type;
+    record.Description = CString(name) + " desk";
+    record.Password = "pw";
+    record.Firm = "ORV";
+    record.Firm2 = "ORV2";
+    server.AddStationRecord(record);
+  }
+
+  // The texts of a list box, top to bottom.
+  static std::vector<CString> ListTexts(HWND list) {
+    std::vector<CString> shown;
+    auto* box = static_cast<CListBox*>(CWnd::FromHandle(list));
+    for (int i = 0; box && i < box->GetCount(); ++i) {
+      CString text;
+      box->GetText(i, text);
+      shown.push_back(text);
+    }
+    return shown;
+  }
+
+  // Double clicks the entry of a list box at `index`.
+  bool DoubleClickEntry(HWND list, int index) {
+    auto* box = static_cast<CListBox*>(CWnd::FromHandle(list));
+    CRect item;
+    if (!box || box->GetItemRect(index, &item) == LB_ERR) return false;
+    CPoint point(item.left + 10, item.CenterPoint().y);
+    box->ClientToScreen(&point);
+    return screen_input::DoubleClickAt(*m_presenter, list, point);
+  }
+
+  bool IsTicked(CWnd* sheet, int id) {
+    auto* box = static_cast<CButton*>(CWnd::FromHandle(Control(sheet, id)));
+    return box && box->GetCheck() == BST_CHECKED;
+  }
+
+  bool IsEnabled(CWnd* sheet, int id) {
+    HWND control = Control(sheet, id);
+    return control && ::IsWindowEnabled(control);
+  }
+
+  // Lets the sheet's idle pass update its controls, as it does between a trader's clicks.
+  void Idle(CWnd* sheet) {
+    screen_input::Settle(*m_presenter);
+    sheet->SendMessage(WM_KICKIDLE, 0, 0);
   }
 
   // A point inside `station`'s row, on the screen.
@@ -357,16 +408,7 @@ TEST_F(TraderListOnScreen, SchedulesMoveBetweenAvailableAndAssigned) {
   CTraderListView& view = OpenList(server, {"ANN"});
   using namespace TraderEdit;
 
-  auto texts = [](HWND list) {
-    std::vector<CString> shown;
-    auto* box = static_cast<CListBox*>(CWnd::FromHandle(list));
-    for (int i = 0; box && i < box->GetCount(); ++i) {
-      CString text;
-      box->GetText(i, text);
-      shown.push_back(text);
-    }
-    return shown;
-  };
+  const auto texts = ListTexts;
   ASSERT_TRUE(ClickRow(view, "ANN"));
   m_dialogs.OnNextDialog([&](CWnd* sheet) {
     screen_input::Settle(*m_presenter);
@@ -494,6 +536,559 @@ TEST_F(TraderListOnScreen, TheListsLookIsSetInItsSettingsDialog) {
   EXPECT_FALSE(view.GetSettings().gridLines);
   EXPECT_GT(list.GetColumnWidth(TraderList::kDescription), 0);
   for (int id = 0; id < TraderList::kColumnCount; ++id) EXPECT_GT(list.GetColumnWidth(id), 0) << id;
+}
+
+TEST_F(TraderListOnScreen, TheTradersAccountsComeAsAssignedAndMoveByDoubleClick) {
+  UseQuoteServer();
+  COrderServer& server = UseOrderServer();
+  std::vector<CAcctItem> accounts;
+  for (const char* name : {"A1", "A2", "A3"}) {
+    CAcctItem account;
+    account.Acct = name;
+    account.GroupId = "G1";
+    accounts.push_back(account);
+  }
+  server.SetAccounts(accounts);
+  server.SetStationAccts("ANN", {"A2"});
+  CTraderListView& view = OpenList(server, {"ANN"});
+
+  ASSERT_TRUE(ClickRow(view, "ANN"));
+  m_dialogs.OnNextDialog([&](CWnd* sheet) {
+    screen_input::Settle(*m_presenter);
+    ASSERT_TRUE(ClickPageEntry(sheet, "Accounts"));
+    HWND available = Control(sheet, CTlAssignPage::kAvailable);
+    HWND assigned = Control(sheet, CTlAssignPage::kAssigned);
+    // The answer to the page's own request names ANN's account: it leaves the user's list.
+    ASSERT_TRUE(WaitFor([&] { return ListTexts(assigned).size() == 1; }));
+    EXPECT_EQ(ListTexts(assigned), std::vector<CString>{"A2"});
+    EXPECT_EQ(ListTexts(available), (std::vector<CString>{"A1", "A3"}));
+    ASSERT_TRUE(DoubleClickEntry(available, 1));
+    EXPECT_EQ(ListTexts(assigned), (std::vector<CString>{"A2", "A3"}));
+    Idle(sheet);
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(),
+                      ScreenshotFolder() / "trader-editor-accounts.png");
+    EXPECT_TRUE(screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CTraderListView::kCmdEditTrader));
+  ASSERT_TRUE(WaitFor([&] { return server.GetStationActions().size() == 1; }));
+  EXPECT_EQ(server.GetLastStationLists().accts, (std::vector<CString>{"A2", "A3"}));
+  EXPECT_FALSE(server.GetLastStationLists().noAcct);
+  // The list's own accounts were not replaced by the trader's.
+  EXPECT_EQ(m_global->Cache.GetAccounts().size(), 3U);
+}
+
+TEST_F(TraderListOnScreen, RoutingIsTickedFromTheRecordAndKeepsEachGiveup) {
+  UseQuoteServer();
+  COrderServer& server = UseOrderServer();
+  constexpr int kMaySetRouting = 1 << 12;
+  server.SetStationFeatures3(kMaySetRouting);
+  COrderServer::SBook book = server.GetBook();
+  book.destinations.clear();
+  const struct {
+    const char* description;
+    const char* dest;
+    char instrument;
+  } kDests[] = {{"Alpha", "ALPH", 'E'},
+                {"Beta", "BETA", 'E'},
+                {"Beta options", "BETA", 'O'},
+                {"Odd", "ODD", 'Z'}};
+  for (const auto& row : kDests) {
+    CPropDestItem dest;
+    dest.Description = row.description;
+    dest.Dest = row.dest;
+    dest.Instrument = row.instrument;
+    book.destinations.push_back(dest);
+  }
+  server.SetBook(book);
+  server.SetStationRouting("ANN", {CRoutingItem("BETA", "GV1", 'E')});
+  CTraderListView& view = OpenList(server, {"ANN"});
+
+  std::vector<bool> tickedAtFirst;
+  ASSERT_TRUE(ClickRow(view, "ANN"));
+  m_dialogs.OnNextDialog([&](CWnd* sheet) {
+    screen_input::Settle(*m_presenter);
+    ASSERT_TRUE(ClickPageEntry(sheet, "Routing"));
+    auto* list = static_cast<CListCtrl*>(CWnd::FromHandle(Control(sheet, CTlRoutingPage::kList)));
+    ASSERT_TRUE(WaitFor([&] { return list->GetItemCount() == 4; }));
+    for (int row = 0; row < list->GetItemCount(); ++row) {
+      tickedAtFirst.push_back(list->GetCheck(row) != FALSE);
+    }
+    // Sorted by description: only Beta, the record's destination and instrument, is ticked.
+    EXPECT_EQ(list->GetItemText(1, 0), "Beta");
+    // A click in a row's box ticks it, except on the row no instrument class names.
+    auto clickBox = [&](int row) {
+      CRect bounds;
+      list->GetItemRect(row, &bounds, LVIR_BOUNDS);
+      CPoint box(bounds.left + 8, bounds.CenterPoint().y);
+      list->ClientToScreen(&box);
+      return screen_input::ClickAt(*m_presenter, list->GetSafeHwnd(), box);
+    };
+    EXPECT_TRUE(clickBox(0));
+    EXPECT_TRUE(list->GetCheck(0));
+    EXPECT_TRUE(clickBox(3));
+    EXPECT_EQ(list->GetItemText(3, 1), "ODD");
+    EXPECT_FALSE(list->GetCheck(3));
+    // A second click on a heading sorts the other way.
+    CRect heading;
+    list->GetHeaderCtrl()->GetItemRect(0, &heading);
+    CPoint top(heading.CenterPoint());
+    list->GetHeaderCtrl()->ClientToScreen(&top);
+    EXPECT_TRUE(screen_input::ClickAt(*m_presenter, list->GetHeaderCtrl()->GetSafeHwnd(), top));
+    EXPECT_EQ(list->GetItemText(0, 0), "Odd");
+    // Another heading sorts by its column from the top; back on the first, ascending again.
+    auto clickHeading = [&](int column) {
+      CRect rect;
+      list->GetHeaderCtrl()->GetItemRect(column, &rect);
+      CPoint point(rect.CenterPoint());
+      list->GetHeaderCtrl()->ClientToScreen(&point);
+      return screen_input::ClickAt(*m_presenter, list->GetHeaderCtrl()->GetSafeHwnd(), point);
+    };
+    EXPECT_TRUE(clickHeading(2));
+    EXPECT_EQ(list->GetItemText(3, 2), "Options");
+    EXPECT_TRUE(clickHeading(0));
+    EXPECT_EQ(list->GetItemText(0, 0), "Alpha");
+    EXPECT_TRUE(screen_input::ClickControl(*m_presenter, Control(sheet, CTlRoutingPage::kTickAll)));
+    screen_input::Settle(*m_presenter);
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(),
+                      ScreenshotFolder() / "trader-editor-routing.png");
+    EXPECT_TRUE(screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CTraderListView::kCmdEditTrader));
+  ASSERT_TRUE(WaitFor([&] { return server.GetStationActions().size() == 1; }));
+  EXPECT_EQ(tickedAtFirst, (std::vector<bool>{false, true, false, false}));
+  // Every row but the one no instrument class names; BETA keeps its giveup.
+  const std::vector<CRoutingItem>& sent = server.GetLastStationLists().routing;
+  ASSERT_EQ(sent.size(), 3U);
+  EXPECT_EQ(sent[0].Dest, "ALPH");
+  EXPECT_EQ(sent[0].Giveup, "");
+  EXPECT_EQ(sent[1].Dest, "BETA");
+  EXPECT_EQ(sent[1].Instrument, 'E');
+  EXPECT_EQ(sent[1].Giveup, "GV1");
+  EXPECT_EQ(sent[2].Dest, "BETA");
+  EXPECT_EQ(sent[2].Instrument, 'O');
+  EXPECT_FALSE(server.GetLastStationLists().noDest);
+}
+
+TEST_F(TraderListOnScreen, AManagersStationsArriveByPagesAndAreAssigned) {
+  UseQuoteServer();
+  COrderServer& server = UseOrderServer();
+  KeepStation(server, "MGR", 'M');
+  // One record a page: the answer ends with an empty page.
+  server.SetStationPageSize(1);
+  server.SetEntitledStations("MGR", {"ANN"});
+  CTraderListView& view = OpenList(server, {"ANN", "BOB", "CAL"});
+
+  ASSERT_TRUE(ClickRow(view, "MGR"));
+  m_dialogs.OnNextDialog([&](CWnd* sheet) {
+    screen_input::Settle(*m_presenter);
+    ASSERT_TRUE(ClickPageEntry(sheet, "Stations"));
+    HWND available = Control(sheet, CTlAssignPage::kAvailable);
+    HWND entitled = Control(sheet, CTlAssignPage::kAssigned);
+    ASSERT_TRUE(WaitFor([&] { return ListTexts(entitled).size() == 1; }));
+    EXPECT_EQ(ListTexts(available), (std::vector<CString>{"BOB", "CAL"}));
+    // The answer ends with its empty last page.
+    auto* page = static_cast<CTlStationPage*>(static_cast<CPropertySheet*>(sheet)->GetActivePage());
+    EXPECT_TRUE(WaitFor([&] { return page->AllArrived(); }));
+    ASSERT_TRUE(DoubleClickEntry(available, 0));
+    Idle(sheet);
+    EXPECT_TRUE(IsEnabled(sheet, CTlStationPage::kMoves.removeAll));
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(),
+                      ScreenshotFolder() / "trader-editor-stations.png");
+    EXPECT_TRUE(screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CTraderListView::kCmdEditTrader));
+  ASSERT_TRUE(WaitFor([&] { return server.GetStationActions().size() == 1; }));
+  EXPECT_EQ(server.GetLastStationLists().entitledStations, (std::vector<CString>{"ANN", "BOB"}));
+  EXPECT_FALSE(server.GetLastStationLists().noStation);
+}
+
+TEST_F(TraderListOnScreen, ASupervisorsPlaceholderNeverBecomesAStation) {
+  UseQuoteServer();
+  COrderServer& server = UseOrderServer();
+  CTraderListView& view = OpenList(server, {"ANN"});
+  std::vector<CString> entitledAsSuper;
+  std::vector<CString> entitledAsManager;
+  m_dialogs.OnNextDialog([&](CWnd* sheet) {
+    screen_input::Settle(*m_presenter);
+    EXPECT_TRUE(
+        screen_input::TypeInto(*m_presenter, Control(sheet, TraderEdit::kStationEdit), "BOSS"));
+    EXPECT_TRUE(
+        screen_input::TypeInto(*m_presenter, Control(sheet, TraderEdit::kPasswordEdit), "pw1"));
+    auto* type =
+        static_cast<CComboBox*>(CWnd::FromHandle(Control(sheet, CTlGeneralPage::kStationType)));
+    type->SetCurSel(2);
+    ASSERT_TRUE(ClickPageEntry(sheet, "Stations"));
+    entitledAsSuper = ListTexts(Control(sheet, CTlAssignPage::kAssigned));
+    ASSERT_TRUE(ClickPageEntry(sheet, "General"));
+    type = static_cast<CComboBox*>(CWnd::FromHandle(Control(sheet, CTlGeneralPage::kStationType)));
+    type->SetCurSel(1);
+    ASSERT_TRUE(ClickPageEntry(sheet, "Stations"));
+    entitledAsManager = ListTexts(Control(sheet, CTlAssignPage::kAssigned));
+    EXPECT_TRUE(
+        screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDCANCEL)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CTraderListView::kCmdNewTrader));
+  ASSERT_EQ(entitledAsSuper.size(), 1U);
+  EXPECT_NE(entitledAsSuper[0].Find("supervisor"), -1) << entitledAsSuper[0].GetString();
+  EXPECT_TRUE(entitledAsManager.empty());
+  (void)view;
+}
+
+TEST_F(TraderListOnScreen, QuoteBoxesFollowEachOtherAndTheirDefaultsAreKept) {
+  UseQuoteServer();
+  COrderServer& server = UseOrderServer();
+  CTraderListView& view = OpenList(server, {"ANN"});
+  const CSettingsSection section(m_global->GetLayoutFileName(), "StationManager");
+  bool pairRefused = false;
+  ASSERT_TRUE(ClickRow(view, "ANN"));
+  m_dialogs.OnNextDialog([&](CWnd* sheet) {
+    screen_input::Settle(*m_presenter);
+    ASSERT_TRUE(ClickPageEntry(sheet, "Quotes"));
+    auto click = [&](int id) {
+      return screen_input::ClickControl(*m_presenter, Control(sheet, id));
+    };
+    // 1800 needs 2263; clearing 2263 takes 1800 with it.
+    EXPECT_TRUE(click(1800));
+    EXPECT_TRUE(IsTicked(sheet, 2263));
+    EXPECT_TRUE(click(2263));
+    EXPECT_FALSE(IsTicked(sheet, 1800));
+    EXPECT_TRUE(click(1800));
+    // The two halves of one feed exclude each other once their lead is taken.
+    Idle(sheet);
+    EXPECT_FALSE(IsEnabled(sheet, 1764));
+    EXPECT_TRUE(click(1763));
+    Idle(sheet);
+    ASSERT_TRUE(IsEnabled(sheet, 1764));
+    EXPECT_TRUE(click(1764));
+    EXPECT_TRUE(click(2098));
+    EXPECT_FALSE(IsTicked(sheet, 1764));
+    // Every entitlement at once ticks both halves: the page cannot be left so.
+    EXPECT_TRUE(click(CTlQuotePage::kTickAll));
+    m_dialogs.ExpectMessageBox(IDOK, "halves");
+    pairRefused = !ClickPageEntry(sheet, "Accounts") ||
+                  static_cast<CPropertySheet*>(sheet)->GetActivePage()->GetDlgItem(1800);
+    EXPECT_TRUE(click(CTlQuotePage::kClearAll));
+    EXPECT_TRUE(click(1800));
+    EXPECT_TRUE(click(1759));
+    m_dialogs.ExpectMessageBox(IDOK, "defaults");
+    EXPECT_TRUE(click(CTlQuotePage::kSaveDefaults));
+    Idle(sheet);
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(),
+                      ScreenshotFolder() / "trader-editor-quotes.png");
+    EXPECT_TRUE(screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CTraderListView::kCmdEditTrader));
+  ASSERT_TRUE(WaitFor([&] { return server.GetStationActions().size() == 1; }));
+  EXPECT_TRUE(pairRefused);
+  // 1759 shows bit 0 and writes bits 0 and 1; 1800 bit 10, 2263 bit 20.
+  const int expected = (1 << 0) | (1 << 1) | (1 << 10) | (1 << 20);
+  EXPECT_EQ(server.GetStationRecords().at("ANN").QuoteEntitlement0, expected);
+  // The defaults keep the bit each box shows.
+  EXPECT_EQ(section.Text("QuoteDefaults").Left(8), "1049601,");
+}
+
+TEST_F(TraderListOnScreen, AManagerMayChangeOnlyTwoQuoteBoxes) {
+  UseQuoteServer();
+  COrderServer& server = UseOrderServer();
+  server.SetStationType('M');
+  // A manager with the trader list's right.
+  server.SetStationFeatures2(0x400);
+  CStationRecordFields record;
+  record.Station = "ANN";
+  record.StationType = 'T';
+  record.Password = "pw";
+  record.QuoteEntitlement0 = (1 << 0) | (1 << 4);
+  server.AddStationRecord(record);
+  CTraderListView& view = OpenList(server, {});
+  std::map<int, bool> enabled;
+  ASSERT_TRUE(ClickRow(view, "ANN"));
+  m_dialogs.OnNextDialog([&](CWnd* sheet) {
+    screen_input::Settle(*m_presenter);
+    ASSERT_TRUE(ClickPageEntry(sheet, "Quotes"));
+    Idle(sheet);
+    for (const int id : {1739, 2350, 1759, 1830, 1764, 2098, CTlQuotePage::kTickAll}) {
+      enabled[id] = IsEnabled(sheet, id);
+    }
+    EXPECT_TRUE(
+        screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDCANCEL)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CTraderListView::kCmdEditTrader));
+  ASSERT_TRUE(WaitFor([&] { return !enabled.empty(); }));
+  // Their leads are ticked, yet the idle pass gives no right the window held back.
+  EXPECT_EQ(enabled, (std::map<int, bool>{{1739, true},
+                                          {2350, true},
+                                          {1759, false},
+                                          {1830, false},
+                                          {1764, false},
+                                          {2098, false},
+                                          {CTlQuotePage::kTickAll, false}}));
+}
+
+TEST_F(TraderListOnScreen, TradingAndSupervisorRightsAreTickedOnTheirPages) {
+  UseQuoteServer();
+  COrderServer& server = UseOrderServer();
+  CTraderListView& view = OpenList(server, {"ANN"});
+  bool optionsFollowed = false;
+  ASSERT_TRUE(ClickRow(view, "ANN"));
+  m_dialogs.OnNextDialog([&](CWnd* sheet) {
+    screen_input::Settle(*m_presenter);
+    auto click = [&](int id) {
+      return screen_input::ClickControl(*m_presenter, Control(sheet, id));
+    };
+    ASSERT_TRUE(ClickPageEntry(sheet, "Miscellaneous"));
+    Idle(sheet);
+    const bool before = IsEnabled(sheet, CTlMiscPage::kComplexOptions);
+    EXPECT_TRUE(click(CTlMiscPage::kOptionsBox));
+    Idle(sheet);
+    optionsFollowed = !before && IsEnabled(sheet, CTlMiscPage::kComplexOptions);
+    auto* options =
+        static_cast<CComboBox*>(CWnd::FromHandle(Control(sheet, CTlMiscPage::kComplexOptions)));
+    options->SetCurSel(1);
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(),
+                      ScreenshotFolder() / "trader-editor-misc.png");
+    ASSERT_TRUE(ClickPageEntry(sheet, "Supervisor"));
+    EXPECT_TRUE(click(CTlSuperPg::kLossLimitBox));
+    EXPECT_TRUE(click(CTlSuperPg::kProfitLimitBox));
+    EXPECT_FALSE(IsTicked(sheet, CTlSuperPg::kLossLimitBox));
+    EXPECT_TRUE(
+        screen_input::ReplaceText(*m_presenter, Control(sheet, CTlSuperPg::kSymbolLimit), "40"));
+    EXPECT_TRUE(click(CTlSuperPg::kKeyedBox));
+    auto* super = static_cast<CTlSuperPg*>(static_cast<CPropertySheet*>(sheet)->GetActivePage());
+    EXPECT_EQ(super->KeyedTipText().GetLength(), 40);
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(),
+                      ScreenshotFolder() / "trader-editor-supervisor.png");
+    EXPECT_TRUE(screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CTraderListView::kCmdEditTrader));
+  ASSERT_TRUE(WaitFor([&] { return server.GetStationActions().size() == 1; }));
+  EXPECT_TRUE(optionsFollowed);
+  const CStationRecordFields& saved = server.GetStationRecords().at("ANN");
+  EXPECT_NE(saved.Features & (1 << 20), 0) << "options trading";
+  EXPECT_EQ(saved.Features3 & ((1 << 15) | (1 << 16)), 1 << 16) << "covered calls only";
+  EXPECT_EQ(saved.Features2 & (1 << 14), 0);
+  EXPECT_NE(saved.Features4 & (1 << 21), 0);
+  EXPECT_NE(saved.Features4 & (1 << 1), 0);
+  EXPECT_EQ(saved.SymbolLimit, 40);
+}
+
+TEST_F(TraderListOnScreen, EnterTheRowsMenuAndPrintingWorkOnTheList) {
+  UseQuoteServer();
+  COrderServer& server = UseOrderServer();
+  CTraderListView& view = OpenList(server, {"ANN", "BOB"});
+
+  // Enter with one trader chosen opens the editor on that trader.
+  ASSERT_TRUE(ClickRow(view, "BOB"));
+  CString caption;
+  m_dialogs.OnNextDialog([&](CWnd* sheet) {
+    sheet->GetWindowText(caption);
+    EXPECT_TRUE(
+        screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDCANCEL)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::PressKey(*m_presenter, view.GetSafeHwnd(), Qt::Key_Return));
+  ASSERT_TRUE(WaitFor([&] { return !caption.IsEmpty(); }));
+  EXPECT_NE(caption.Find("BOB"), -1) << caption.GetString();
+
+  // The rows' menu carries the trader commands: Delete asks about the row clicked.
+  m_dialogs.ChoosePopupCommand(CTraderListView::kCmdDeleteTrader);
+  m_dialogs.ExpectMessageBox(IDNO, "ANN");
+  ASSERT_TRUE(screen_input::ClickAt(*m_presenter, view.GetSafeHwnd(), RowPoint(view, "ANN"),
+                                    Qt::RightButton));
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+
+  // Printing from the window's menu: the selected trader under its own heading.
+  RecordingPrintService printer;
+  SetPrintService(&printer);
+  PrintChoice selection;
+  selection.range = PrintChoice::Range::kSelection;
+  m_dialogs.AnswerNextPrintDialog(selection);
+  const bool chosen =
+      screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, ID_FILE_PRINT);
+  SetPrintService(nullptr);
+  ASSERT_TRUE(chosen);
+  const auto printed = printer.Printed();
+  ASSERT_EQ(printed.size(), 1U);
+  const DisplayList& page = *printed[0]->pages.at(0);
+  EXPECT_TRUE(page.FindText("Selected traders"));
+  EXPECT_TRUE(page.FindText("ANN desk"));
+  EXPECT_FALSE(page.FindText("BOB desk"));
+  EXPECT_FALSE(page.FindText("pw")) << "no password is printed";
+}
+
+TEST_F(TraderListOnScreen, ThePermissionLegendOpensOnceFromTheMenu) {
+  UseQuoteServer();
+  COrderServer& server = UseOrderServer();
+  OpenList(server, {"ANN"});
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CTraderListFrame::kCmdLegend));
+  CTlAttribLegendDlg* legend = m_frame->GetLegend();
+  ASSERT_NE(legend, nullptr);
+  // The login is a super manager's without the stop right.
+  EXPECT_EQ(legend->GetList().GetItemCount(), 70);
+  EXPECT_EQ(legend->GetList().GetItemText(0, 0), "A");
+  for (int row = 0; row < legend->GetList().GetItemCount(); ++row) {
+    EXPECT_FALSE(legend->GetList().GetItemText(row, 1).IsEmpty()) << row;
+  }
+  screen_input::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, legend->GetSafeHwnd(),
+                    ScreenshotFolder() / "trader-permission-legend.png");
+  // A second command brings the same legend forward.
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CTraderListFrame::kCmdLegend));
+  EXPECT_EQ(m_frame->GetLegend(), legend);
+  HWND legendHwnd = legend->GetSafeHwnd();
+  legend->SendMessage(WM_COMMAND, IDCANCEL, 0);
+  screen_input::Settle(*m_presenter);
+  EXPECT_FALSE(::IsWindow(legendHwnd));
+  EXPECT_EQ(m_frame->GetLegend(), nullptr);
+}
+
+TEST_F(TraderListOnScreen, FeedTraineeAndBillingBoxesReachTheirBits) {
+  UseQuoteServer();
+  COrderServer& server = UseOrderServer();
+  CTraderListView& view = OpenList(server, {"ANN"});
+  // The billing page is offered to a station started for billing.
+  m_global->CmdLine.Billing = true;
+  ASSERT_TRUE(ClickRow(view, "ANN"));
+  m_dialogs.OnNextDialog([&](CWnd* sheet) {
+    screen_input::Settle(*m_presenter);
+    auto click = [&](int id) {
+      return screen_input::ClickControl(*m_presenter, Control(sheet, id));
+    };
+    ASSERT_TRUE(ClickPageEntry(sheet, "External Quotes"));
+    EXPECT_TRUE(
+        screen_input::TypeInto(*m_presenter, Control(sheet, TraderEdit::kEqpEdits[0]), "u1"));
+    // Ticking every feed right keeps what was typed.
+    EXPECT_TRUE(click(CTlExtQuotePg::kTickAll));
+    EXPECT_TRUE(IsTicked(sheet, 2381));
+    CString typed;
+    CWnd::FromHandle(Control(sheet, TraderEdit::kEqpEdits[0]))->GetWindowText(typed);
+    EXPECT_EQ(typed, "u1");
+    Idle(sheet);
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(),
+                      ScreenshotFolder() / "trader-editor-external-quotes.png");
+    ASSERT_TRUE(ClickPageEntry(sheet, "Trainee"));
+    Idle(sheet);
+    const bool offWhileOff = !IsEnabled(sheet, 2355);
+    EXPECT_TRUE(click(CTlTraineePg::kMode));
+    Idle(sheet);
+    EXPECT_TRUE(offWhileOff);
+    ASSERT_TRUE(IsEnabled(sheet, 2355));
+    EXPECT_TRUE(click(2355));
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(),
+                      ScreenshotFolder() / "trader-editor-trainee-rights.png");
+    ASSERT_TRUE(ClickPageEntry(sheet, "Billing"));
+    EXPECT_TRUE(click(1947));
+    EXPECT_TRUE(
+        screen_input::ReplaceText(*m_presenter, Control(sheet, CTlBillingPg::kTaxCode), "Q"));
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(),
+                      ScreenshotFolder() / "trader-editor-billing.png");
+    EXPECT_TRUE(screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CTraderListView::kCmdEditTrader));
+  ASSERT_TRUE(WaitFor([&] { return server.GetStationActions().size() == 1; }));
+  const CStationRecordFields& saved = server.GetStationRecords().at("ANN");
+  EXPECT_EQ(saved.EqpUserName, "u1");
+  EXPECT_NE(saved.Features3 & (1 << 30), 0) << "the first feed right";
+  EXPECT_NE(saved.Features4 & (1 << 27), 0) << "the last feed right";
+  EXPECT_NE(saved.Features3 & (1 << 5), 0) << "trainee mode";
+  EXPECT_NE(saved.Features3 & (1 << 25), 0) << "a trainee right";
+  EXPECT_NE(saved.Features2 & (1 << 28), 0) << "billed";
+  EXPECT_EQ(saved.TaxCode, 'Q');
+}
+
+TEST_F(TraderListOnScreen, ANewTradersRoutingStartsFromTheSavedDefaults) {
+  UseQuoteServer();
+  COrderServer& server = UseOrderServer();
+  server.SetStationFeatures3(1 << 12);
+  COrderServer::SBook book = server.GetBook();
+  book.destinations.clear();
+  for (const char* dest : {"ALPH", "ARCX", "BETA"}) {
+    CPropDestItem item;
+    item.Description = CString(dest) + " route";
+    item.Dest = dest;
+    item.Instrument = 'E';
+    book.destinations.push_back(item);
+  }
+  server.SetBook(book);
+  OpenList(server, {"ANN"});
+  const CSettingsSection section(m_global->GetLayoutFileName(), "StationManager");
+  section.SetInt("BETA,Equity", 0);
+  std::vector<bool> ticks;
+  m_dialogs.OnNextDialog([&](CWnd* sheet) {
+    screen_input::Settle(*m_presenter);
+    EXPECT_TRUE(
+        screen_input::TypeInto(*m_presenter, Control(sheet, TraderEdit::kStationEdit), "NEW"));
+    EXPECT_TRUE(
+        screen_input::TypeInto(*m_presenter, Control(sheet, TraderEdit::kPasswordEdit), "pw1"));
+    ASSERT_TRUE(ClickPageEntry(sheet, "Routing"));
+    auto* list = static_cast<CListCtrl*>(CWnd::FromHandle(Control(sheet, CTlRoutingPage::kList)));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return list->GetItemCount() == 3; }));
+    // Every destination without a saved default is ticked.
+    for (int row = 0; row < 3; ++row) ticks.push_back(list->GetCheck(row) != FALSE);
+    EXPECT_TRUE(
+        screen_input::ClickControl(*m_presenter, Control(sheet, CTlRoutingPage::kClearAll)));
+    m_dialogs.ExpectMessageBox(IDOK, "defaults");
+    EXPECT_TRUE(
+        screen_input::ClickControl(*m_presenter, Control(sheet, CTlRoutingPage::kSaveDefaults)));
+    EXPECT_TRUE(
+        screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDCANCEL)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CTraderListView::kCmdNewTrader));
+  EXPECT_EQ(ticks, (std::vector<bool>{true, true, false}));
+  // The shared destination's default has a key of its own.
+  EXPECT_EQ(section.Int("ALPH,Equity", -1), 0);
+  EXPECT_EQ(section.Int("ARCX default,Equity", -1), 0);
+  EXPECT_FALSE(section.Has("ARCX,Equity"));
+}
+
+TEST_F(TraderListOnScreen, AManagerIsAssignedAccountGroupsEachOnce) {
+  UseQuoteServer();
+  COrderServer& server = UseOrderServer();
+  const struct {
+    const char* acct;
+    const char* group;
+  } kAccounts[] = {{"A1", "G1"}, {"A2", "G1"}, {"A3", "G2"}, {"A4", "G3"}, {"A5", ""}};
+  std::vector<CAcctItem> accounts;
+  for (const auto& row : kAccounts) {
+    CAcctItem account;
+    account.Acct = row.acct;
+    account.GroupId = row.group;
+    accounts.push_back(account);
+  }
+  server.SetAccounts(accounts);
+  KeepStation(server, "MGR", 'M');
+  server.SetStationAccts("MGR", {"A1", "A2"});
+  CTraderListView& view = OpenList(server, {});
+  std::vector<CString> available;
+  std::vector<CString> assigned;
+  ASSERT_TRUE(ClickRow(view, "MGR"));
+  m_dialogs.OnNextDialog([&](CWnd* sheet) {
+    screen_input::Settle(*m_presenter);
+    ASSERT_TRUE(ClickPageEntry(sheet, "Accounts"));
+    HWND assignedList = Control(sheet, CTlAssignPage::kAssigned);
+    EXPECT_TRUE(WaitFor([&] { return !ListTexts(assignedList).empty(); }));
+    available = ListTexts(Control(sheet, CTlAssignPage::kAvailable));
+    assigned = ListTexts(assignedList);
+    EXPECT_TRUE(
+        screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDCANCEL)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CTraderListView::kCmdEditTrader));
+  ASSERT_TRUE(WaitFor([&] { return !view.IsEditorOpen(); }));
+  // Its two accounts share one group; an account in no group offers nothing.
+  EXPECT_EQ(assigned, std::vector<CString>{"G1"});
+  EXPECT_EQ(available, (std::vector<CString>{"G2", "G3"}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "manager/maint/traders/TraderListRows.h"
@@ -193,6 +194,38 @@ TEST(TraderListRows, ACopiedLineStartsWithATabWhenItsFirstColumnIsHidden) {
   const std::vector<CString> cells = {"BOB", "Bob", "x"};
   EXPECT_EQ(CopyLine(cells, std::vector<int>{50, 60, 0}), "BOB\tBob");
   EXPECT_EQ(CopyLine(cells, std::vector<int>{0, 60, 70}), "\tBob\tx");
+}
+
+TEST(TraderListRows, TheLegendExplainsTheLettersTheViewerCanSee) {
+  const struct {
+    char viewer;
+    bool serverStop;
+    std::size_t rows;
+  } cases[] = {{'M', false, 68}, {'T', true, 69}, {'S', false, 70}, {'S', true, 71}};
+  for (const auto& c : cases) {
+    STraderListContext ctx;
+    ctx.viewerType = c.viewer;
+    ctx.serverStop = c.serverStop;
+    const std::vector<SLegendRow> rows = LegendRows(ctx);
+    EXPECT_EQ(rows.size(), c.rows) << c.viewer << c.serverStop;
+    std::vector<CString> codes;
+    for (const SLegendRow& row : rows) codes.push_back(row.code);
+    const auto has = [&](const char* code) {
+      return std::find(codes.begin(), codes.end(), CString(code)) != codes.end();
+    };
+    EXPECT_EQ(has("J"), c.serverStop);
+    EXPECT_EQ(has("K"), c.viewer == 'S');
+    EXPECT_TRUE(has("3")) << "a row of the legend, never a letter of the list";
+    EXPECT_EQ(codes.front(), "A");
+    EXPECT_EQ(codes.back(), "NN");
+  }
+  // Code 3 is never in a row's letters, whatever its rights.
+  CStationItem all;
+  all.Features = -1;
+  all.Features2 = -1;
+  all.Features3 = -1;
+  all.RegionFlags = -1;
+  EXPECT_EQ(AttributeLetters(all, {}).Find(" 3 "), -1);
 }
 
 TEST(TraderListRows, AManagerListsOnlyTraders) {

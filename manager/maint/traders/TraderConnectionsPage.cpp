@@ -5,6 +5,8 @@
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/CmdUI.h"
+#include "platform/ui/core/Cursors.h"
+#include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/Messages.h"
 #include "platform/ui/core/SysMetrics.h"
@@ -31,7 +33,7 @@ BEGIN_MESSAGE_MAP(CTlConnectionsPg, CPropertyPage)
 ON_NOTIFY_RANGE(NM_CLICK, CTlConnectionsPg::kFirstList,
                 CTlConnectionsPg::kFirstList + kServerListCount - 1, OnListClick)
 ON_NOTIFY_RANGE(NM_RCLICK, CTlConnectionsPg::kFirstList,
-                CTlConnectionsPg::kFirstList + kServerListCount - 1, OnListClick)
+                CTlConnectionsPg::kFirstList + kServerListCount - 1, OnListRightClick)
 ON_NOTIFY_RANGE(NM_DBLCLK, CTlConnectionsPg::kFirstList,
                 CTlConnectionsPg::kFirstList + kServerListCount - 1, OnListDoubleClick)
 ON_BN_CLICKED(CTlConnectionsPg::kAdd, OnAdd)
@@ -133,6 +135,23 @@ void CTlConnectionsPg::OnListDoubleClick(UINT id, NMHDR* nm, LRESULT* result) {
   } else {
     OnAdd();
   }
+}
+
+void CTlConnectionsPg::OnListRightClick(UINT id, NMHDR* nm, LRESULT* result) {
+  OnListClick(id, nm, result);
+  CMenu menu;
+  CMenu* popup = menu.LoadMenu(kListMenu) ? menu.GetSubMenu(0) : nullptr;
+  if (!popup) return;
+  const auto enable = [popup](UINT command, bool on) {
+    popup->EnableMenuItem(command, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+  };
+  const bool oneRow = SelectedRow() >= 0;
+  enable(kEdit, oneRow);
+  enable(kDelete, oneRow);
+  enable(kDeleteAll, !m_rows[ServerListIndex(m_current)].empty());
+  CPoint at;
+  GetCursorPos(&at);
+  popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, this);
 }
 
 int CTlConnectionsPg::SelectedRow() {

@@ -25,6 +25,8 @@ class CTlConnectionsPg : public CPropertyPage {
   static constexpr int kDeleteAll = 1105;
   static constexpr int kLoadDefaults = 1793;
   static constexpr int kSaveDefaults = 1696;
+  // The menu a right click in a list shows (its first popup).
+  static constexpr UINT kListMenu = 1964;
 
   // `recordServers`: the edited trader's servers; without a record the page starts with the
   // saved defaults. Servers a copy put into `lists` come first.
@@ -42,6 +44,7 @@ class CTlConnectionsPg : public CPropertyPage {
   BOOL OnKillActive() override;
   void OnListClick(UINT id, NMHDR* nm, LRESULT* result);
   void OnListDoubleClick(UINT id, NMHDR* nm, LRESULT* result);
+  void OnListRightClick(UINT id, NMHDR* nm, LRESULT* result);
   void OnAdd();
   void OnEdit();
   void OnDelete();

@@ -365,17 +365,22 @@ TEST_F(TraderListOnScreen, ANewTradersServersStartFromTheDefaultsAndAreEdited) {
     screen_input::Settle(*m_presenter);
     CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(),
                       ScreenshotFolder() / "trader-editor-connections.png");
-    // Every North American quote server goes, after a Yes.
+    // Every North American quote server goes, after a Yes, from the list's own menu.
     auto* america = CWnd::FromHandle(Control(sheet, americaList));
     CRect client;
     america->GetClientRect(&client);
     CPoint empty(client.CenterPoint().x, client.bottom - 10);
     america->ClientToScreen(&empty);
-    ASSERT_TRUE(screen_input::ClickAt(*m_presenter, america->GetSafeHwnd(), empty));
+    const std::size_t popups = m_dialogs.Popups().size();
+    m_dialogs.ChoosePopupCommand(CTlConnectionsPg::kDeleteAll);
     m_dialogs.ExpectMessageBox(IDYES, "North American");
-    EXPECT_TRUE(
-        screen_input::ClickControl(*m_presenter, Control(sheet, CTlConnectionsPg::kDeleteAll)));
+    ASSERT_TRUE(
+        screen_input::ClickAt(*m_presenter, america->GetSafeHwnd(), empty, Qt::RightButton));
+    screen_input::Settle(*m_presenter);
+    ASSERT_EQ(m_dialogs.Popups().size(), popups + 1);
+    EXPECT_EQ(m_dialogs.Popups().back().chosen, UINT{CTlConnectionsPg::kDeleteAll});
     EXPECT_EQ(static_cast<CListCtrl*>(america)->GetItemCount(), 0);
+    EXPECT_EQ(orders->GetItemCount(), 2) << "the other lists keep their servers";
 
     ASSERT_TRUE(ClickPageEntry(sheet, "Compliance"));
     EXPECT_TRUE(screen_input::TypeInto(*m_presenter, Control(sheet, kFirmCombos[0]), "ACME"));

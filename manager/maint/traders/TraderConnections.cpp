@@ -46,10 +46,14 @@ CString FormatDotted(std::uint32_t address) {
   return text;
 }
 
-void SortServerRows(ServerRows& rows) {
-  std::stable_sort(rows.begin(), rows.end(), [](const SServerRow& a, const SServerRow& b) {
-    const std::uint32_t left = DottedAddress(a.host);
-    const std::uint32_t right = DottedAddress(b.host);
+void SortServerRows(ServerRows& rows, const HostAddressOf& addressOf) {
+  const auto address = [&](const CString& host) {
+    const std::uint32_t dotted = DottedAddress(host);
+    return dotted != 0 || !addressOf ? dotted : addressOf(host);
+  };
+  std::stable_sort(rows.begin(), rows.end(), [&](const SServerRow& a, const SServerRow& b) {
+    const std::uint32_t left = address(a.host);
+    const std::uint32_t right = address(b.host);
     if ((left == 0) != (right == 0)) return left != 0;
     return left != 0 ? left < right : a.host < b.host;
   });

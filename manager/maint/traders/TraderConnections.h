@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -35,8 +36,12 @@ CString ServerDefaultsKey(int list);
 // are not looked up here: this runs on the window's thread.
 std::uint32_t DottedAddress(const CString& host);
 
-// Address order; hosts given by name follow the addresses, by their text.
-void SortServerRows(ServerRows& rows);
+// The looked-up address of a host given by name, 0 while unknown.
+using HostAddressOf = std::function<std::uint32_t(const CString& host)>;
+
+// Address order, a name by its looked-up address; names whose address is not known yet follow
+// the addresses, by their text.
+void SortServerRows(ServerRows& rows, const HostAddressOf& addressOf = {});
 
 // The entries split into the page's lists: an entry of `orderType` goes to the order servers
 // whatever its region, the others by their region; an entry of no listed region is not shown.

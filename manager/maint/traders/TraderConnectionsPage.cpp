@@ -1,12 +1,18 @@
 #include "manager/maint/traders/TraderConnectionsPage.h"
 
+#include <optional>
+
 #include "manager/core/login/NewConnectionDlg.h"
+#include "manager/core/services/HostLookups.h"
 #include "manager/core/session/Global.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/CmdUI.h"
+#include "platform/ui/core/Cursors.h"
+#include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/Messages.h"
+#include "platform/ui/core/StationMessages.h"
 #include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/wrappers/ListCtrl.h"
@@ -31,7 +37,7 @@ BEGIN_MESSAGE_MAP(CTlConnectionsPg, CPropertyPage)
 ON_NOTIFY_RANGE(NM_CLICK, CTlConnectionsPg::kFirstList,
                 CTlConnectionsPg::kFirstList + kServerListCount - 1, OnListClick)
 ON_NOTIFY_RANGE(NM_RCLICK, CTlConnectionsPg::kFirstList,
-                CTlConnectionsPg::kFirstList + kServerListCount - 1, OnListClick)
+                CTlConnectionsPg::kFirstList + kServerListCount - 1, OnListRightClick)
 ON_NOTIFY_RANGE(NM_DBLCLK, CTlConnectionsPg::kFirstList,
                 CTlConnectionsPg::kFirstList + kServerListCount - 1, OnListDoubleClick)
 ON_BN_CLICKED(CTlConnectionsPg::kAdd, OnAdd)
@@ -44,6 +50,7 @@ ON_UPDATE_COMMAND_UI(CTlConnectionsPg::kAdd, OnUpdateHasList)
 ON_UPDATE_COMMAND_UI(CTlConnectionsPg::kEdit, OnUpdateOneRow)
 ON_UPDATE_COMMAND_UI(CTlConnectionsPg::kDelete, OnUpdateOneRow)
 ON_UPDATE_COMMAND_UI(CTlConnectionsPg::kDeleteAll, OnUpdateHasRows)
+ON_MESSAGE(WM_ORV_HOST_LOOKED_UP, OnHostLookedUp)
 END_MESSAGE_MAP()
 
 CTlConnectionsPg::CTlConnectionsPg(TraderEdit::SListValues& lists,
@@ -97,7 +104,8 @@ void CTlConnectionsPg::ShowAll(TraderEdit::ServerLists lists) {
 void CTlConnectionsPg::ShowList(int list, const TraderEdit::SServerRow* selected) {
   CListCtrl* control = List(list);
   if (!control) return;
-  TraderEdit::SortServerRows(m_rows[ServerListIndex(list)]);
+  TraderEdit::SortServerRows(m_rows[ServerListIndex(list)],
+                             [this](const CString& host) { return AddressOf(host); });
   control->DeleteAllItems();
   int item = 0;
   for (const TraderEdit::SServerRow& row : m_rows[ServerListIndex(list)]) {
@@ -135,6 +143,40 @@ void CTlConnectionsPg::OnListDoubleClick(UINT id, NMHDR* nm, LRESULT* result) {
   }
 }
 
+void CTlConnectionsPg::OnListRightClick(UINT id, NMHDR* nm, LRESULT* result) {
+  OnListClick(id, nm, result);
+  CMenu menu;
+  CMenu* popup = menu.LoadMenu(kListMenu) ? menu.GetSubMenu(0) : nullptr;
+  if (!popup) return;
+  const auto enable = [popup](UINT command, bool on) {
+    popup->EnableMenuItem(command, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+  };
+  const bool oneRow = SelectedRow() >= 0;
+  enable(kEdit, oneRow);
+  enable(kDelete, oneRow);
+  enable(kDeleteAll, !m_rows[ServerListIndex(m_current)].empty());
+  CPoint at;
+  GetCursorPos(&at);
+  popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, this);
+}
+
+std::uint32_t CTlConnectionsPg::AddressOf(const CString& host) {
+  const std::uint32_t dotted = TraderEdit::DottedAddress(host);
+  if (dotted != 0 || host.IsEmpty()) return dotted;
+  return CHostLookups::Instance().Find(host, GetSafeHwnd(), WM_ORV_HOST_LOOKED_UP).value_or(0);
+}
+
+LRESULT CTlConnectionsPg::OnHostLookedUp(WPARAM, LPARAM) {
+  const int row = SelectedRow();
+  const std::optional<TraderEdit::SServerRow> selected =
+      row >= 0 ? std::optional(m_rows[ServerListIndex(m_current)][static_cast<std::size_t>(row)])
+               : std::nullopt;
+  for (int list = 0; list < kServerListCount; ++list) {
+    ShowList(list, list == m_current && selected ? &*selected : nullptr);
+  }
+  return 0;
+}
+
 int CTlConnectionsPg::SelectedRow() {
   CListCtrl* control = m_current >= 0 ? List(m_current) : nullptr;
   if (!control || control->GetSelectedCount() != 1) return -1;
@@ -169,7 +211,7 @@ void CTlConnectionsPg::OnEdit() {
         return TraderEdit::HasServer(rows, address, port, row);
       },
       this);
-  dialog.m_address = TraderEdit::DottedAddress(rows[static_cast<std::size_t>(row)].host);
+  dialog.m_address = AddressOf(rows[static_cast<std::size_t>(row)].host);
   dialog.m_port = rows[static_cast<std::size_t>(row)].port;
   if (TheGlobal().DoModal(&dialog, true) != IDOK) return;
   const TraderEdit::SServerRow edited{TraderEdit::FormatDotted(dialog.m_address), dialog.m_port};

@@ -4,6 +4,7 @@
 // connection dialog, deleted one or all at a time; the six lists can be saved as a new trader's
 // defaults and loaded again. Leaving the page makes the trader's server entries from the lists.
 
+#include <cstdint>
 #include <vector>
 
 #include "guilib/settings/SettingsSection.h"
@@ -25,6 +26,8 @@ class CTlConnectionsPg : public CPropertyPage {
   static constexpr int kDeleteAll = 1105;
   static constexpr int kLoadDefaults = 1793;
   static constexpr int kSaveDefaults = 1696;
+  // The menu a right click in a list shows (its first popup).
+  static constexpr UINT kListMenu = 1964;
 
   // `recordServers`: the edited trader's servers; without a record the page starts with the
   // saved defaults. Servers a copy put into `lists` come first.
@@ -42,6 +45,7 @@ class CTlConnectionsPg : public CPropertyPage {
   BOOL OnKillActive() override;
   void OnListClick(UINT id, NMHDR* nm, LRESULT* result);
   void OnListDoubleClick(UINT id, NMHDR* nm, LRESULT* result);
+  void OnListRightClick(UINT id, NMHDR* nm, LRESULT* result);
   void OnAdd();
   void OnEdit();
   void OnDelete();
@@ -51,12 +55,16 @@ class CTlConnectionsPg : public CPropertyPage {
   void OnUpdateOneRow(CCmdUI* cmd);
   void OnUpdateHasRows(CCmdUI* cmd);
   void OnUpdateHasList(CCmdUI* cmd);
+  LRESULT OnHostLookedUp(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
  private:
   CListCtrl* List(int list);
   // Fills a list in address order, `selected` (when given) chosen.
   void ShowList(int list, const TraderEdit::SServerRow* selected = nullptr);
+  // A host's address: its dotted text, or the address its name was looked up to (0 while that
+  // look-up runs: the lists sort again when it ends).
+  std::uint32_t AddressOf(const CString& host);
   // The current list's one selected row, or -1.
   int SelectedRow();
   void ShowAll(TraderEdit::ServerLists lists);

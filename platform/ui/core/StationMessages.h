@@ -11,6 +11,8 @@
 constexpr UINT WM_ORV_TRACE_ROUTE_DONE = WM_APP + 0x20E;  // 33294, no parameters
 // Single-instance channel -> main frame: a later instance asked this one to come forward.
 constexpr UINT WM_ORV_ACTIVATE_INSTANCE = WM_APP + 0x210;
+// Host-name look-ups -> the window that asked: a name it asked for has its answer.
+constexpr UINT WM_ORV_HOST_LOOKED_UP = WM_APP + 0x211;
 
 // Windows to themselves or their parents.
 constexpr UINT WM_ORV_COLUMN_WIDTH = WM_APP + 0x206;     // 33286: a column width changed

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "manager/maint/traders/TraderConnections.h"
 
 namespace {
@@ -88,6 +90,24 @@ TEST(TraderConnections, AddressesAndDuplicates) {
   // The row being edited is no duplicate of itself.
   EXPECT_FALSE(HasServer(rows, 0x0A010203U, 80, 0));
   EXPECT_TRUE(HasServer(rows, 0x0A010204U, 80, 0));
+}
+
+TEST(TraderConnections, NamesSortByTheirLookedUpAddressOnceKnown) {
+  ServerRows rows = {{"zeta.example", 1}, {"10.0.0.9", 1}, {"alpha.example", 1}, {"10.0.0.1", 1}};
+  // Names not looked up yet follow the addresses, by their text.
+  SortServerRows(rows, [](const CString&) { return 0U; });
+  const auto hosts = [&rows] {
+    std::vector<CString> texts;
+    for (const SServerRow& row : rows) texts.push_back(row.host);
+    return texts;
+  };
+  EXPECT_EQ(hosts(),
+            (std::vector<CString>{"10.0.0.1", "10.0.0.9", "alpha.example", "zeta.example"}));
+  // Once known, a name takes its address's place; one still unknown stays at the end.
+  SortServerRows(rows,
+                 [](const CString& host) { return host == "zeta.example" ? 0x0A000005U : 0U; });
+  EXPECT_EQ(hosts(),
+            (std::vector<CString>{"10.0.0.1", "zeta.example", "10.0.0.9", "alpha.example"}));
 }
 
 }  // namespace

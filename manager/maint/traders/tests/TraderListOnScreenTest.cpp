@@ -2,9 +2,14 @@
 // menu command to delete it, Yes in the question, and the row gone with the server's update.
 
 #include <QTest>
+#include <condition_variable>
 #include <map>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "manager/core/login/NewConnectionDlg.h"
+#include "manager/core/services/HostLookups.h"
 #include "manager/maint/traders/TraderAssignPages.h"
 #include "manager/maint/traders/TraderConnectionsPage.h"
 #include "manager/maint/traders/TraderEditPages.h"
@@ -365,17 +370,22 @@ TEST_F(TraderListOnScreen, ANewTradersServersStartFromTheDefaultsAndAreEdited) {
     screen_input::Settle(*m_presenter);
     CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(),
                       ScreenshotFolder() / "trader-editor-connections.png");
-    // Every North American quote server goes, after a Yes.
+    // Every North American quote server goes, after a Yes, from the list's own menu.
     auto* america = CWnd::FromHandle(Control(sheet, americaList));
     CRect client;
     america->GetClientRect(&client);
     CPoint empty(client.CenterPoint().x, client.bottom - 10);
     america->ClientToScreen(&empty);
-    ASSERT_TRUE(screen_input::ClickAt(*m_presenter, america->GetSafeHwnd(), empty));
+    const std::size_t popups = m_dialogs.Popups().size();
+    m_dialogs.ChoosePopupCommand(CTlConnectionsPg::kDeleteAll);
     m_dialogs.ExpectMessageBox(IDYES, "North American");
-    EXPECT_TRUE(
-        screen_input::ClickControl(*m_presenter, Control(sheet, CTlConnectionsPg::kDeleteAll)));
+    ASSERT_TRUE(
+        screen_input::ClickAt(*m_presenter, america->GetSafeHwnd(), empty, Qt::RightButton));
+    screen_input::Settle(*m_presenter);
+    ASSERT_EQ(m_dialogs.Popups().size(), popups + 1);
+    EXPECT_EQ(m_dialogs.Popups().back().chosen, UINT{CTlConnectionsPg::kDeleteAll});
     EXPECT_EQ(static_cast<CListCtrl*>(america)->GetItemCount(), 0);
+    EXPECT_EQ(orders->GetItemCount(), 2) << "the other lists keep their servers";
 
     ASSERT_TRUE(ClickPageEntry(sheet, "Compliance"));
     EXPECT_TRUE(screen_input::TypeInto(*m_presenter, Control(sheet, kFirmCombos[0]), "ACME"));
@@ -392,6 +402,57 @@ TEST_F(TraderListOnScreen, ANewTradersServersStartFromTheDefaultsAndAreEdited) {
   EXPECT_EQ(sent[0].ServerType, "CS");
   EXPECT_EQ(sent[1].Ip, "10.0.0.2");
   EXPECT_EQ(sent[1].Port, 7000);
+}
+
+// A server given by name is listed at once and takes its place in address order when its
+// look-up, done off the window's thread, answers.
+TEST_F(TraderListOnScreen, AServerGivenByNameIsSortedOnceItsLookUpAnswers) {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool released = false;
+  CHostLookups::Instance().UseResolver([&](const std::string& name) {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return released; });
+    return name == "orders.example" ? 0x0A000005U : 0U;
+  });
+  const auto release = [&] {
+    std::lock_guard lock(mutex);
+    released = true;
+    changed.notify_all();
+  };
+  UseQuoteServer();
+  COrderServer& server = UseOrderServer();
+  server.SetStationFeatures2((1 << 16) | (1 << 27));
+  OpenList(server, {"ANN"});
+  const CSettingsSection defaults(m_global->GetLayoutFileName(), "StationManager");
+  defaults.SetText("CS_", "orders.example:7002,10.0.0.9:7000,10.0.0.1:7001,");
+  m_dialogs.OnNextDialog([&](CWnd* sheet) {
+    screen_input::Settle(*m_presenter);
+    // The general page lets the sheet go on once it has a station and a password.
+    EXPECT_TRUE(screen_input::TypeInto(*m_presenter, Control(sheet, kStationEdit), "EVE"));
+    EXPECT_TRUE(screen_input::TypeInto(*m_presenter, Control(sheet, kPasswordEdit), "pw1"));
+    ASSERT_TRUE(ClickPageEntry(sheet, "Connections"));
+    auto* orders =
+        static_cast<CListCtrl*>(CWnd::FromHandle(Control(sheet, CTlConnectionsPg::kFirstList)));
+    ASSERT_NE(orders, nullptr);
+    const auto hosts = [orders] {
+      std::vector<CString> texts;
+      for (int i = 0; i < orders->GetItemCount(); ++i) texts.push_back(orders->GetItemText(i, 0));
+      return texts;
+    };
+    // The window is not held up by the name server: the name waits at the end.
+    EXPECT_EQ(hosts(), (std::vector<CString>{"10.0.0.1", "10.0.0.9", "orders.example"}));
+    release();
+    EXPECT_TRUE(WaitFor([&] {
+      return hosts() == std::vector<CString>{"10.0.0.1", "orders.example", "10.0.0.9"};
+    }));
+    EXPECT_TRUE(
+        screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDCANCEL)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CTraderListView::kCmdNewTrader));
+  release();
+  CHostLookups::Instance().UseResolver({});
 }
 
 TEST_F(TraderListOnScreen, SchedulesMoveBetweenAvailableAndAssigned) {

@@ -1,0 +1,305 @@
+#pragma once
+// The account editor's values, page by page, apart from the pages' windows: what each page takes
+// from the edited account (or a new account's start values), which pages the sheet shows, the
+// checks run on the sheet's OK while it is still open, and the one maintenance request all pages
+// make together. A page that is never shown still gives what it holds.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "msglib/admin/MarginTierItem.h"
+#include "msglib/admin/RiskItem.h"
+#include "msglib/admin/RoutingItem.h"
+#include "platform/base/String.h"
+#include "platform/base/Types.h"
+
+class CAcctItem;
+class CAcctMaintRqstMsg;
+
+namespace AcctEdit {
+
+// The flag word of the account a check box shows a bit of.
+enum class Word { Flags, Flags2, Flags3 };
+
+// A check box of a page: the bit it shows and whether a new account starts with it ticked.
+struct SBox {
+  int id;
+  Word word;
+  std::uint32_t mask;
+  bool newAccount = false;
+};
+
+// The ticked state of a page's boxes, by control id.
+using BoxStates = std::map<int, int>;
+
+std::span<const SBox> AccountBoxes();
+std::span<const SBox> FeesBoxes();
+std::span<const SBox> RiskBoxes();
+std::span<const SBox> MarginBoxes();
+std::span<const SBox> Risk3Boxes();
+std::span<const SBox> OptionsBoxes();
+std::span<const SBox> FuturesBoxes();
+std::span<const SBox> ContractBoxes();
+std::span<const SBox> ComplianceBoxes();
+
+// What the logged-in station may do; decides the page set.
+struct SRights {
+  bool allowAcctMaint = false;
+  char stationType = 0;
+  std::uint32_t features = 0;
+  std::uint32_t features2 = 0;
+  std::uint32_t features3 = 0;
+  std::uint32_t features4 = 0;
+};
+
+enum class Page {
+  Account,
+  Fees,
+  Risk,
+  Margin,
+  Risk3,
+  Symbols,
+  OptionsRisk,
+  FuturesRisk,
+  Contracts,
+  Routing,
+  Compliance,
+  Trainee
+};
+
+// The pages the sheet shows for `instrument`, in their order; without the account page when it
+// stays in place (`keepFirst`).
+std::vector<Page> SheetPages(const SRights& rights, char instrument, bool keepFirst);
+// Whether the station may open an account's settings.
+bool MayEditAccounts(const SRights& rights);
+// Whether it may add or delete accounts.
+bool MayAddOrDeleteAccounts(const SRights& rights);
+
+// The regulatory account type letters of the account page's list, in its order.
+int AcctCodeToComboIndex(char code);
+char ComboIndexToAcctCode(int index);
+// The actions taken when a limit is crossed, in the order of the pages' lists.
+char ComboIndexToRiskAction(int index);
+int RiskActionToComboIndex(char action);
+UINT RiskActionText(char action);
+// The commission unit letters of the fees page's lists, in their order.
+int CommUnitToIndex(char unit);
+char IndexToCommUnit(int index);
+// The instrument letter of an instrument text: the part before the first "/".
+char InstrumentOfText(const CString& text);
+
+struct SAccountValues {
+  CString acct;
+  CString description;
+  CString group;
+  CString boAcct;
+  CString boGroup;
+  CString clearId;
+  std::array<CString, 5> users;
+  CString notes;
+  CString currency = "USD";
+  char instrument = 'E';
+  // 0-2 the status itself; 3 disabled and deleted.
+  int statusIndex = 0;
+  char acctType = 0;
+  char oatsType = 0;
+  char acctClass = 0;
+  char origin = 0;
+  BoxStates boxes;
+};
+
+struct SCommission {
+  // Own rates rather than a named schedule.
+  bool ownRates = true;
+  CString schedule;
+  double rate = 0;
+  char unit = 'C';
+  double min = 0;
+  double max = 0;
+  double addition = 0;
+};
+
+struct SFeesValues {
+  SCommission equities;
+  SCommission options;
+  bool passThru = false;
+  BoxStates boxes;
+};
+
+struct SRiskValues {
+  bool carryOver = false;
+  bool hardToBorrow = false;
+  int shortSale = 3;
+  int longSale = 3;
+  BoxStates boxes;
+};
+
+struct SMarginValues {
+  double netLiq = 0;
+  double maintExcess = 0;
+  double equity = 0;
+  double exchSurplus = 0;
+  double sma = 0;
+  double cashAvailable = 0;
+  double dayBuyPower = 0;
+  double nightBuyPower = 0;
+  double dayMulti = 0;
+  double nightMulti = 0;
+  double dayFloatBp = 0;
+  double nightFloatBp = 0;
+  int getBuyPower = 0;
+  // 1: buying power from the maintenance excess.
+  int excessBasis = 0;
+  BoxStates boxes;
+  std::vector<std::unique_ptr<CMarginTierItem>> buyTiers;
+  std::vector<std::unique_ptr<CMarginTierItem>> sellTiers;
+};
+
+template <class T>
+struct SLimit {
+  bool on = false;
+  T value = 0;
+};
+
+// A maximum loss in an amount or a percent, a minimum balance and the loss-from-profit rule,
+// with the actions taken when each is crossed (list indexes).
+struct SLossValues {
+  double maxLoss = 0;
+  bool percent = false;
+  int maxLossAction = 0;
+  double minBal = 0;
+  int minBalAction = 0;
+  int lmpAction = 0;
+  int lmpThreshold = 0;
+  int lmpPercent = 0;
+};
+
+struct SRisk3Values {
+  SLossValues loss;
+  SLimit<int> openOrders;
+  SLimit<int> openQty;
+  SLimit<double> minPrice;
+  SLimit<double> maxPrice;
+  SLimit<int> avgDailyVol;
+  BoxStates boxes;
+};
+
+struct SOptionsValues {
+  int maxPos = 0;
+  int maxQty = 0;
+  double maxDollar = 0;
+  double awayValue = 0;
+  int awayUnit = 0;
+  int mode = 0;
+  int level = 0;
+  BoxStates boxes;
+};
+
+struct SFuturesValues {
+  double exposure = 0;
+  SLossValues loss;
+  bool carryOver = false;
+  BoxStates boxes;
+};
+
+struct SComplianceValues {
+  int maxQty = 0;
+  double maxDollar = 0;
+  double awayValue = 0;
+  int awayUnit = 0;
+  BoxStates boxes;
+};
+
+struct STraineeValues {
+  bool on = false;
+  // 0 "Lite", 1 "Trainee", -1 none.
+  int kind = 1;
+  double dayBuyPower = 10000.0;
+  double nightBuyPower = 0;
+  SLimit<int> openOrders{true, 10};
+  double maxLoss = 100.0;
+  bool percent = false;
+};
+
+// The symbol controls or the futures contracts: the rows as risk items, and the mark that tells
+// the server an emptied list is meant.
+struct SRiskListValues {
+  bool noRisk = false;
+  std::vector<std::unique_ptr<CRiskItem>> items;
+  BoxStates boxes;
+};
+
+struct SRoutingValues {
+  CString acct;
+  bool noRouting = false;
+  std::vector<std::unique_ptr<CRoutingItem>> items;
+};
+
+struct SValues {
+  SAccountValues account;
+  SFeesValues fees;
+  SRiskValues risk;
+  SMarginValues margin;
+  SRisk3Values risk3;
+  SRiskListValues symbols;
+  SOptionsValues options;
+  SFuturesValues futures;
+  SRiskListValues contracts;
+  SRoutingValues routing;
+  SComplianceValues compliance;
+  STraineeValues trainee;
+};
+
+// Every page's values from the record, or a new account's start values without one. The page
+// lists (tiers, risk rows, routes) are not touched.
+void LoadValues(SValues& values, const CAcctItem* record);
+// The margin tier lists: copies of the account's cached tiers, each with `acct`.
+void LoadTiers(SMarginValues& values, std::span<const std::unique_ptr<CMarginTierItem>> buys,
+               std::span<const std::unique_ptr<CMarginTierItem>> sells, const CString& acct);
+
+// A check that refuses: a text of the pack (or a fixed one), its caption, the control to put the
+// focus on and the page that holds it.
+struct SCheck {
+  UINT text = 0;
+  UINT caption = 0;
+  int control = 0;
+  std::optional<Page> page;
+  bool Failed() const { return text != 0; }
+};
+
+// The checks of the sheet's OK, run while it is still open: a new account's name already taken,
+// the trainee's maximum-loss unit unlike the Risk III page's, and texts the wire cannot carry.
+SCheck CheckBeforeSend(const SValues& values, bool isNew,
+                       const std::function<bool(const CString&)>& accountExists);
+
+// The request of the pages: an edit ('C') starts the flag words from `record` and names it in
+// OldAcct, a new account ('A') starts from the request's defaults. The pages' lists move into the
+// request (they end empty).
+std::unique_ptr<CAcctMaintRqstMsg> BuildRequest(SValues& values, const CAcctItem* record);
+
+// Settings lines of the pages' defaults, read whole: nothing is taken from a line whose field
+// does not read completely, past that field.
+CString RiskDefaultsLine(const SRiskValues& values);
+void ReadRiskDefaults(SRiskValues& values, const CString& line);
+CString Risk2DefaultsLine(const SMarginValues& values);
+void ReadRisk2Defaults(SMarginValues& values, const CString& line);
+CString Risk3DefaultsLine(const SRisk3Values& values);
+void ReadRisk3Defaults(SRisk3Values& values, const CString& line);
+// A tier list as "<tier>|<tier>|"; reading drops a piece that does not decode completely.
+CString TierListLine(std::span<const std::unique_ptr<CMarginTierItem>> tiers);
+std::vector<std::unique_ptr<CMarginTierItem>> ReadTierList(const CString& line,
+                                                           int* dropped = nullptr);
+
+// One risk row of the symbol controls' defaults and the contract file: "tag=value~" fields.
+CString RiskRowLine(const CRiskItem& item);
+// Fields in any order, unknown tags ignored; nothing when the line does not decode.
+std::optional<CRiskItem> ReadRiskRowLine(std::string_view line);
+
+}  // namespace AcctEdit

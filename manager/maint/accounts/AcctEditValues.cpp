@@ -538,10 +538,11 @@ SCheck CheckBeforeSend(const SValues& v, bool isNew,
                        const std::function<bool(const CString&)>& accountExists) {
   const SAccountValues& a = v.account;
   if (isNew && accountExists && accountExists(a.acct)) {
-    return {kTextAcctExists, kTextAcctMaintCaption, kAcctEdit, Page::Account};
+    return SCheck::Refusal(kTextAcctExists, kTextAcctMaintCaption, kAcctEdit, Page::Account);
   }
   if (a.instrument == 'E' && v.trainee.on && v.trainee.percent != v.risk3.loss.percent) {
-    return {kTextTraineeUnitMismatch, kTextAcctMaintError, kTraineeUnitCombo, Page::Trainee};
+    return SCheck::Refusal(kTextTraineeUnitMismatch, kTextAcctMaintError, kTraineeUnitCombo,
+                           Page::Trainee);
   }
   struct SText {
     const CString* text;
@@ -569,7 +570,7 @@ SCheck CheckBeforeSend(const SValues& v, bool isNew,
   }
   for (const SText& text : texts) {
     if (HasWireBreaker(*text.text)) {
-      return {kTextNoWireBreaker, kTextAcctMaintCaption, text.control, text.page};
+      return SCheck::Refusal(kTextNoWireBreaker, kTextAcctMaintCaption, text.control, text.page);
     }
   }
   return {};

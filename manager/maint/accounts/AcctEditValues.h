@@ -271,7 +271,23 @@ struct SCheck {
   UINT caption = 0;
   int control = 0;
   std::optional<Page> page;
-  bool Failed() const { return text != 0; }
+  // Refuses without a word: the user was asked already.
+  bool quiet = false;
+  bool Failed() const { return text != 0 || quiet; }
+
+  static SCheck Refusal(UINT text, UINT caption, int control, std::optional<Page> page = {}) {
+    SCheck check;
+    check.text = text;
+    check.caption = caption;
+    check.control = control;
+    check.page = page;
+    return check;
+  }
+  static SCheck Quiet() {
+    SCheck check;
+    check.quiet = true;
+    return check;
+  }
 };
 
 // The checks of the sheet's OK, run while it is still open: a new account's name already taken,

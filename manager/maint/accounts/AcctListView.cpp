@@ -6,11 +6,14 @@
 
 #include "guilib/settings/SettingsSection.h"
 #include "guilib/settings/SettingsTable.h"
+#include "manager/core/cache/MarginTierStore.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/ZevIdavView.h"
 #include "manager/core/session/Global.h"
+#include "manager/maint/accounts/AcctEditValues.h"
 #include "manager/maint/accounts/AcctListFrame.h"
 #include "manager/maint/accounts/AcctListSettingsDlg.h"
+#include "manager/maint/accounts/AcctSheetPages.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/admin/AcctMaintRqstMsg.h"
 #include "platform/base/Numbers.h"
@@ -34,6 +37,10 @@ using AcctRows::kColumnCount;
 
 constexpr UINT kTextDeleteQuestion = 7108;
 constexpr UINT kTextDeleteCaption = 7060;
+constexpr UINT kTextNewAcctCaption = 7101;
+constexpr UINT kTextEditAcctCaption = 7102;
+constexpr UINT kTextSelectSubcategory = 7414;
+constexpr UINT kTextSharedBoAcct = 7156;
 constexpr int kAcctFillerWidth = 70;
 constexpr int kAcctCellInset = 4;
 // Station configuration: the station sees back-office groups.
@@ -74,6 +81,11 @@ ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateCopy)
 ON_UPDATE_COMMAND_UI(ID_EDIT_SELECT_ALL, OnUpdateSelectAll)
 ON_COMMAND(CAcctListView::kCmdDeleteAccount, DeleteAccount)
 ON_UPDATE_COMMAND_UI(CAcctListView::kCmdDeleteAccount, OnUpdateDeleteAccount)
+ON_COMMAND(CAcctListView::kCmdNewAccount, OnNewAccount)
+ON_UPDATE_COMMAND_UI(CAcctListView::kCmdNewAccount, OnUpdateNewAccount)
+ON_COMMAND(CAcctListView::kCmdEditAccount, OnEditAccount)
+ON_UPDATE_COMMAND_UI(CAcctListView::kCmdEditAccount, OnUpdateEditAccount)
+ON_NOTIFY_REFLECT(NM_DBLCLK, OnRowDoubleClick)
 ON_COMMAND(CAcctListView::kCmdSettings, OnWindowSettings)
 ON_WM_RBUTTONDOWN()
 END_MESSAGE_MAP()
@@ -476,6 +488,10 @@ CString CAcctListView::HeaderTipTextAt(CPoint screen) const {
 }
 
 BOOL CAcctListView::PreTranslateMessage(MSG* msg) {
+  if (msg && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && !m_editor) {
+    PostMessage(WM_COMMAND, kCmdEditAccount, 0);
+    return TRUE;
+  }
   if (msg && m_headerTip.GetSafeHwnd() && msg->message >= WM_MOUSEMOVE &&
       msg->message <= WM_MBUTTONUP && msg->message != WM_LBUTTONDBLCLK &&
       msg->message != WM_RBUTTONDBLCLK) {
@@ -564,4 +580,162 @@ void CAcctListView::DeleteAccount() {
   request.Action = 'D';
   request.Acct = acct;
   m_frame->SendAcctMaint(request);
+}
+
+// --- The account settings sheet
+// ----------------------------------------------------------------------------------------------
+
+namespace {
+
+AcctEdit::SRights StationRights() {
+  AcctEdit::SRights rights;
+  if (!HasGlobal()) return rights;
+  const CGlobal& global = TheGlobal();
+  rights.allowAcctMaint = global.IsAcctMaintAllowed();
+  rights.stationType = global.GetLoginStationType();
+  rights.features = global.StationCfg.Features;
+  rights.features2 = global.StationCfg.Features2;
+  rights.features3 = global.StationCfg.Features3;
+  rights.features4 = global.StationCfg.Features4;
+  return rights;
+}
+
+void AddDistinct(std::vector<CString>& list, const CString& value) {
+  if (!value.IsEmpty() && std::find(list.begin(), list.end(), value) == list.end()) {
+    list.push_back(value);
+  }
+}
+
+}  // namespace
+
+struct CAcctListView::SEditor {
+  AcctEdit::SValues& values;
+  CAlAcctSheet& sheet;
+  std::map<AcctEdit::Page, CAlPage*> pages;
+  AcctEdit::SRights rights;
+};
+
+void CAcctListView::OnUpdateNewAccount(CCmdUI* cmd) {
+  cmd->Enable(!m_editor && AcctEdit::MayAddOrDeleteAccounts(StationRights()) ? TRUE : FALSE);
+}
+
+void CAcctListView::OnUpdateEditAccount(CCmdUI* cmd) {
+  cmd->Enable(!m_editor && SelectedRow() && AcctEdit::MayEditAccounts(StationRights()) ? TRUE
+                                                                                       : FALSE);
+}
+
+void CAcctListView::OnRowDoubleClick(NMHDR*, LRESULT* result) {
+  *result = 0;
+  OnEditAccount();
+}
+
+void CAcctListView::OnNewAccount() {
+  if (m_editor || !AcctEdit::MayAddOrDeleteAccounts(StationRights())) return;
+  RunEditor(nullptr);
+}
+
+void CAcctListView::OnEditAccount() {
+  // The rights may have changed since the command was offered.
+  if (m_editor || !AcctEdit::MayEditAccounts(StationRights())) return;
+  const AcctRows::SRow* row = SelectedRow();
+  if (!row || !row->record) return;
+  // The server's updates may change or drop the record while the sheet is open; the change
+  // starts from what the supervisor saw.
+  const CAcctItem opened(*row->record);
+  RunEditor(&opened);
+}
+
+void CAcctListView::BuildSheetPages(bool keepFirst) {
+  if (!m_editor) return;
+  CAlAcctSheet& sheet = m_editor->sheet;
+  const int keep = keepFirst ? 1 : 0;
+  for (int index = sheet.GetPageCount() - 1; index >= keep; --index) sheet.RemovePage(index);
+  for (const AcctEdit::Page page :
+       AcctEdit::SheetPages(m_editor->rights, m_editor->values.account.instrument, keepFirst)) {
+    const auto found = m_editor->pages.find(page);
+    if (found != m_editor->pages.end()) sheet.AddPage(found->second);
+  }
+}
+
+void CAcctListView::RunEditor(const CAcctItem* record) {
+  if (!HasGlobal() || !m_frame) return;
+  CGlobal& global = TheGlobal();
+  using AcctEdit::Page;
+  AcctEdit::SValues values;
+  AcctEdit::LoadValues(values, record);
+  if (record) {
+    const CMarginTierStore& tiers = global.Cache.MarginTiers();
+    const auto* buys = tiers.FindList(record->Acct, true);
+    const auto* sells = tiers.FindList(record->Acct, false);
+    using Tiers = std::span<const std::unique_ptr<CMarginTierItem>>;
+    AcctEdit::LoadTiers(values.margin, buys ? Tiers(*buys) : Tiers(),
+                        sells ? Tiers(*sells) : Tiers(), record->Acct);
+  }
+  const AcctEdit::SRights rights = StationRights();
+
+  CAlAcctPage::SChoices choices;
+  for (const auto& row : m_rows) {
+    if (!row->record) continue;
+    AddDistinct(choices.groups, row->record->GroupId);
+    AddDistinct(choices.clearIds, row->record->ClearId);
+    AddDistinct(choices.boGroups, row->record->BoGroupId);
+  }
+  CAlAcctPage account(values, record != nullptr, rights, std::move(choices),
+                      [this](char) { BuildSheetPages(true); });
+  CAlFeesPg fees(values.fees, m_frame->CommissionNames());
+  CAlRiskPage risk(values.risk);
+  CAlRisk2Page margin(values.margin);
+  CAlRisk3Pg risk3(values.risk3, rights.features2);
+  CAlOptionsRiskPg options(values.options);
+  CAlFuturesRiskPg futures(values.futures, rights);
+  CAlCompliancePg compliance(values.compliance,
+                             [&values] { return values.account.instrument == 'F'; });
+  CAlTraineePg trainee(values.trainee);
+
+  const CString caption = record ? FormatResText(kTextEditAcctCaption, record->Acct.GetString())
+                                 : LoadResText(kTextNewAcctCaption);
+  std::map<Page, CAlPage*> pages = {{Page::Account, &account},     {Page::Fees, &fees},
+                                    {Page::Risk, &risk},           {Page::Margin, &margin},
+                                    {Page::Risk3, &risk3},         {Page::OptionsRisk, &options},
+                                    {Page::FuturesRisk, &futures}, {Page::Compliance, &compliance},
+                                    {Page::Trainee, &trainee}};
+  CAlAcctSheet sheet(caption, this, [&pages](Page page) {
+    const auto found = pages.find(page);
+    return found == pages.end() ? nullptr : found->second;
+  });
+  sheet.SetEmptyPageText(LoadResText(kTextSelectSubcategory));
+  sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
+  const bool isNew = record == nullptr;
+  sheet.SetOkCheck([this, &values, &sheet, &account, isNew] {
+    for (const auto& [page, object] : m_editor->pages) object->StoreControls();
+    const AcctEdit::SCheck check = AcctEdit::CheckBeforeSend(
+        values, isNew,
+        [](const CString& acct) { return TheGlobal().Cache.FindAccount(acct) != nullptr; });
+    if (check.Failed() || !isNew) return check;
+    // A back-office account another account uses is asked about, not refused.
+    const CString& boAcct = values.account.boAcct;
+    const auto& accounts = TheGlobal().Cache.GetAccounts();
+    const bool shared = std::any_of(accounts.begin(), accounts.end(), [&boAcct](const auto& acct) {
+      return acct.second && acct.second->BoAcct == boAcct;
+    });
+    if (shared && XMessageBox(sheet.GetSafeHwnd(), LoadResText(kTextSharedBoAcct),
+                              LoadResText(kTextAcctMaintCaption), MB_YESNO | MB_ICONWARNING,
+                              nullptr) != IDYES) {
+      sheet.SetActivePage(&account);
+      if (CWnd* edit = account.GetDlgItem(CAlAcctPage::kBoAcctEdit)) {
+        account.GotoDlgCtrl(edit);
+      }
+      return AcctEdit::SCheck::Quiet();
+    }
+    return AcctEdit::SCheck{};
+  });
+
+  SEditor editor{values, sheet, pages, rights};
+  m_editor = &editor;
+  BuildSheetPages(false);
+  const std::intptr_t result = global.DoModalSheet(&sheet);
+  m_editor = nullptr;
+  if (result != IDOK || !GetSafeHwnd()) return;
+  const std::unique_ptr<CAcctMaintRqstMsg> request = AcctEdit::BuildRequest(values, record);
+  m_frame->SendAcctMaint(*request);
 }

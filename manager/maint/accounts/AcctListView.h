@@ -77,6 +77,14 @@ class CAcctListView : public CListWindowView {
   bool MayDeleteAccounts() const;
   // Asks and sends the deletion of the one selected account.
   void DeleteAccount();
+  // The account settings sheet for a new account, or the selected one's; on OK its request goes
+  // to the server.
+  void OnNewAccount();
+  void OnEditAccount();
+  bool IsEditorOpen() const { return m_editor != nullptr; }
+  // The open sheet's pages again, for the instrument its account page shows; the account page
+  // stays when `keepFirst`.
+  void BuildSheetPages(bool keepFirst);
 
  protected:
   void OnSortClicked() override;
@@ -88,6 +96,9 @@ class CAcctListView : public CListWindowView {
   void OnUpdateCopy(CCmdUI* cmd);
   void OnUpdateSelectAll(CCmdUI* cmd);
   void OnUpdateDeleteAccount(CCmdUI* cmd);
+  void OnUpdateNewAccount(CCmdUI* cmd);
+  void OnUpdateEditAccount(CCmdUI* cmd);
+  void OnRowDoubleClick(NMHDR* nm, LRESULT* result);
   // The right button: the list's own selection, then the commands on it.
   void OnRButtonDown(UINT flags, CPoint point);
   DECLARE_MESSAGE_MAP()
@@ -101,6 +112,11 @@ class CAcctListView : public CListWindowView {
   const AcctRows::SRow* SelectedRow() const;
   // The window's commands on its rows as a menu at a screen point.
   void ShowRowMenu(CPoint screen);
+  void RunEditor(const CAcctItem* record);
+
+  struct SEditor;
+  // The open sheet, its pages and values; null while none is open.
+  SEditor* m_editor = nullptr;
 
   CAcctListFrame* m_frame = nullptr;
   SAcctListSettings m_settings;

@@ -1,6 +1,7 @@
 // The account list on the presenter's screen, worked by a trader's hands: opened from the main
 // window's menu, sorted by a click on a heading, a row clicked and deleted through the window's
-// menu, its look chosen in its settings; its pictures saved and checked.
+// menu, its look chosen in its settings, accounts added and changed through the settings sheet;
+// its pictures saved and checked.
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,15 @@
 #include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/maint/accounts/AcctListFrame.h"
 #include "manager/maint/accounts/AcctListView.h"
+#include "manager/maint/accounts/AcctSheetPages.h"
 #include "msglib/admin/AcctItem.h"
 #include "platform-qt/Presenter.h"
 #include "platform-qt/tests/QtTestSupport.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/loop/Messaging.h"
+#include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/ListCtrl.h"
+#include "platform/ui/wrappers/TreeCtrl.h"
 
 namespace {
 
@@ -44,6 +48,71 @@ class AcctListOnScreen : public LoggedInSession {
     CPoint at = heading.CenterPoint();
     view.GetHeader().ClientToScreen(&at);
     return at;
+  }
+
+  // Opens the list from the main window's menu, the window placed where the pictures see it.
+  CAcctListView& OpenList() {
+    CMainFrame& main = MainFrame();
+    main.ShowWindow(SW_SHOW);
+    screen_input::Settle(*m_presenter);
+    EXPECT_TRUE(
+        screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, main.GetSafeHwnd(), 32836));
+    m_frame = dynamic_cast<CAcctListFrame*>(m_global->FindFrameOfKind(CAcctListFrame::kKind));
+    EXPECT_NE(m_frame, nullptr);
+    m_frameHwnd = m_frame->GetSafeHwnd();
+    m_frame->MoveWindow(CRect(40, 40, 1000, 360));
+    screen_input::Settle(*m_presenter);
+    return *m_frame->GetView();
+  }
+
+  HWND Control(CWnd* sheet, int id) {
+    CPropertyPage* page = static_cast<CPropertySheet*>(sheet)->GetActivePage();
+    CWnd* control = page ? page->GetDlgItem(id) : nullptr;
+    return control ? control->GetSafeHwnd() : nullptr;
+  }
+  bool Click(CWnd* sheet, int id) {
+    return screen_input::ClickControl(*m_presenter, Control(sheet, id));
+  }
+  bool Type(CWnd* sheet, int id, const char* text) {
+    return screen_input::ReplaceText(*m_presenter, Control(sheet, id), text);
+  }
+  // Picks a drop list's entry as a hand does: opened by a click, stepped with Down, taken with
+  // Enter.
+  bool Pick(CWnd* sheet, int id, const CString& entry) {
+    auto* combo = static_cast<CComboBox*>(CWnd::FromHandle(Control(sheet, id)));
+    if (!combo || !Click(sheet, id)) return false;
+    CString shown;
+    combo->GetWindowText(shown);
+    const bool up = combo->FindStringExact(-1, entry) < combo->GetCurSel();
+    for (int step = 0; step <= combo->GetCount() && shown != entry; ++step) {
+      screen_input::PressKey(*m_presenter, sheet->GetSafeHwnd(), up ? Qt::Key_Up : Qt::Key_Down);
+      combo->GetWindowText(shown);
+    }
+    screen_input::PressKey(*m_presenter, sheet->GetSafeHwnd(), Qt::Key_Return);
+    return shown == entry;
+  }
+  // Clicks the sheet's tree entry titled `title`.
+  bool ClickPageEntry(CWnd* sheet, const char* title) {
+    auto* tree = static_cast<CTreeCtrl*>(sheet->GetDlgItem(CTreePropSheet::s_unPageTreeId));
+    if (!tree) return false;
+    for (HTREEITEM item = tree->GetRootItem(); item; item = tree->GetNextSiblingItem(item)) {
+      if (tree->GetItemText(item) != title) continue;
+      CRect rect;
+      if (!tree->GetItemRect(item, &rect, TRUE)) return false;
+      CPoint point = rect.CenterPoint();
+      tree->ClientToScreen(&point);
+      return screen_input::ClickAt(*m_presenter, tree->GetSafeHwnd(), point);
+    }
+    return false;
+  }
+  std::vector<CString> PageTitles(CWnd* sheet) {
+    std::vector<CString> titles;
+    auto* tree = static_cast<CTreeCtrl*>(sheet->GetDlgItem(CTreePropSheet::s_unPageTreeId));
+    for (HTREEITEM item = tree ? tree->GetRootItem() : nullptr; item;
+         item = tree->GetNextSiblingItem(item)) {
+      titles.push_back(tree->GetItemText(item));
+    }
+    return titles;
   }
 
   std::unique_ptr<CPresenter> m_presenter;
@@ -108,6 +177,117 @@ TEST_F(AcctListOnScreen, ATraderOpensSortsAndDeletesThroughTheScreen) {
   EXPECT_TRUE(m_dialogs.Failures().empty());
   screen_input::Settle(*m_presenter);
   CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "account-list-status.png");
+}
+
+TEST_F(AcctListOnScreen, ASupervisorAddsAndEditsAnAccountThroughTheSheet) {
+  LogIn([](COrderServer& server) {
+    server.SetBook(COrderServer::DemoBook());
+    server.SetStationType('S');
+    server.SetAllowAcctMaint(true);
+    // Back-office groups, the risk page, compliance, and the maximum loss limit.
+    server.SetStationFeatures(0x1000000 | 0x40);
+    server.SetStationFeatures2(0x40000000 | 0x4);
+  });
+  CAcctListView& view = OpenList();
+  ASSERT_EQ(view.GetRowCount(), 3);
+
+  bool sawSheet = false;
+  m_dialogs.OnNextDialog([&](CWnd* sheet) {
+    sawSheet = true;
+    screen_input::Settle(*m_presenter);
+    EXPECT_EQ(PageTitles(sheet),
+              (std::vector<CString>{"Account", "Risk", "Risk III", "Compliance", "Trainee"}));
+    EXPECT_TRUE(Type(sheet, CAlAcctPage::kAcctEdit, "NEW1"));
+    EXPECT_TRUE(Type(sheet, 1748, "Night, desk"));
+    EXPECT_TRUE(Type(sheet, CAlAcctPage::kGroup, "G1"));
+    EXPECT_TRUE(Type(sheet, CAlAcctPage::kBoAcctEdit, "BO-NEW"));
+    EXPECT_TRUE(Type(sheet, CAlAcctPage::kBoGroup, "BG1"));
+    // Without an account type the page cannot be left.
+    m_dialogs.ExpectMessageBox(IDOK, "account type");
+    EXPECT_TRUE(ClickPageEntry(sheet, "Risk III"));
+    EXPECT_TRUE(Pick(sheet, CAlAcctPage::kAcctType, "Agency"));
+    EXPECT_TRUE(Pick(sheet, CAlAcctPage::kOatsType, "Agency"));
+    screen_input::Settle(*m_presenter);
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(),
+                      ScreenshotFolder() / "account-sheet-account.png");
+
+    // Futures swap the equity pages; equities bring them back with what they held.
+    EXPECT_TRUE(Pick(sheet, CAlAcctPage::kInstrument, "Futures"));
+    EXPECT_EQ(PageTitles(sheet), (std::vector<CString>{"Account", "Futures Risk", "Compliance"}));
+    EXPECT_TRUE(Pick(sheet, CAlAcctPage::kInstrument, "Equities"));
+    EXPECT_EQ(PageTitles(sheet).size(), 5U);
+    // Class and origin lists changed with the instrument: chosen again.
+    for (const auto& [id, index] : {std::pair{CAlAcctPage::kClass, 1}, {CAlAcctPage::kOrigin, 0}}) {
+      auto* combo = static_cast<CComboBox*>(CWnd::FromHandle(Control(sheet, id)));
+      ASSERT_NE(combo, nullptr);
+      EXPECT_EQ(combo->GetCurSel(), -1);
+      CString entry;
+      combo->GetLBText(index, entry);
+      EXPECT_TRUE(Pick(sheet, id, entry));
+    }
+
+    EXPECT_TRUE(ClickPageEntry(sheet, "Risk III"));
+    EXPECT_TRUE(Click(sheet, 1930));
+    EXPECT_TRUE(Type(sheet, 1988, "250"));
+    screen_input::Settle(*m_presenter);
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(),
+                      ScreenshotFolder() / "account-sheet-risk3.png");
+
+    // Trainee limits in percent against Risk III in an amount: refused on OK, the sheet stays.
+    EXPECT_TRUE(ClickPageEntry(sheet, "Trainee"));
+    EXPECT_TRUE(Click(sheet, CAlTraineePg::kOn));
+    EXPECT_TRUE(Pick(sheet, 2187, "%"));
+    m_dialogs.ExpectMessageBox(IDOK, "same unit");
+    EXPECT_TRUE(screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd()));
+    ASSERT_TRUE(::IsWindow(sheet->GetSafeHwnd()));
+    EXPECT_TRUE(Pick(sheet, 2187, "$"));
+    screen_input::Settle(*m_presenter);
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(),
+                      ScreenshotFolder() / "account-sheet-trainee.png");
+    EXPECT_TRUE(screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CAcctListView::kCmdNewAccount));
+  ASSERT_TRUE(sawSheet);
+  for (const auto& failure : m_dialogs.Failures()) ADD_FAILURE() << failure;
+  ASSERT_TRUE(WaitFor([&] { return view.FindRow("NEW1") >= 0; }));
+  const CAcctItem* added = m_global->Cache.FindAccount("NEW1");
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added->Description, "Night desk");
+  EXPECT_EQ(added->BoAcct, "BO-NEW");
+  EXPECT_EQ(added->AcctType, 'A');
+  EXPECT_DOUBLE_EQ(added->MaxLoss, 250);
+  EXPECT_NE(added->Flags3 & 0x4000, 0) << "trainee limits";
+  EXPECT_EQ(added->LiteMode, 'T');
+
+  // A double click on the row edits it; the name cannot change there.
+  bool edited = false;
+  m_dialogs.OnNextDialog([&](CWnd* sheet) {
+    screen_input::Settle(*m_presenter);
+    CWnd* name = CWnd::FromHandle(Control(sheet, CAlAcctPage::kAcctEdit));
+    edited = name && (name->GetStyle() & ES_READONLY) != 0 && Type(sheet, 1748, "Day desk");
+    screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd());
+  });
+  ASSERT_TRUE(screen_input::DoubleClickAt(*m_presenter, view.GetSafeHwnd(),
+                                          CellPoint(view, view.FindRow("NEW1"), 0)));
+  EXPECT_TRUE(edited);
+  ASSERT_TRUE(WaitFor([&] {
+    const CAcctItem* changed = m_global->Cache.FindAccount("NEW1");
+    return changed && changed->Description == "Day desk";
+  }));
+  EXPECT_DOUBLE_EQ(m_global->Cache.FindAccount("NEW1")->MaxLoss, 250) << "kept as it was";
+
+  // Enter opens the selected account's sheet too; Cancel sends nothing.
+  const int requests = m_orderServer->GetRequestCount(61);
+  bool opened = false;
+  m_dialogs.OnNextDialog([&](CWnd* sheet) {
+    opened = true;
+    screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDCANCEL)->GetSafeHwnd());
+  });
+  ASSERT_TRUE(screen_input::PressKey(*m_presenter, view.GetSafeHwnd(), Qt::Key_Return));
+  ASSERT_TRUE(WaitFor([&] { return opened; }));
+  EXPECT_EQ(m_orderServer->GetRequestCount(61), requests);
+  EXPECT_TRUE(m_dialogs.Failures().empty());
 }
 
 }  // namespace

@@ -1,0 +1,240 @@
+#pragma once
+// The account settings sheet and its pages. Each page shows its part of the editor's values
+// (AcctEditValues.h) when it is shown and stores it back when it is left, refusing to be left
+// while one of its checks fails. The sheet's OK runs the checks that span pages while the sheet
+// is still open, so a refusal keeps everything entered.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "guilib/TreePropSheet.h"
+#include "manager/maint/accounts/AcctEditValues.h"
+#include "platform/ui/bars/PropertyPage.h"
+
+class CDoubleEdit;
+
+// A page bound to its values by a table of its controls, with rules that enable controls while
+// it is shown.
+class CAlPage : public CPropertyPage {
+ public:
+  // Stores the controls, when the page has been shown.
+  void StoreControls();
+  // Shows the values again (after a copy changed them).
+  void ShowValues();
+  // Enables the controls as the rules say; run while the sheet idles.
+  void ApplyRules();
+  bool IsTicked(int id) const;
+
+ protected:
+  explicit CAlPage(UINT templateId);
+  ~CAlPage() override;
+
+  void BindBoxes(AcctEdit::BoxStates& boxes, std::span<const AcctEdit::SBox> table);
+  void BindBox(int id, int& state);
+  void BindBool(int id, bool& value);
+  void BindInt(int id, int& value);
+  void BindDouble(int id, double& value, int decimals, bool negative);
+  void BindText(int id, CString& value, int maxChars);
+  // A drop-down list by index, filled with texts of the pack.
+  void BindIndex(int id, int& index, std::vector<UINT> texts);
+  // A two-entry drop-down list whose second entry means true.
+  void BindBoolIndex(int id, bool& value, std::vector<UINT> texts);
+  template <class T>
+  void BindLimit(int checkId, int editId, AcctEdit::SLimit<T>& limit, int decimals = 0);
+  // `ids` are enabled while `when` holds.
+  void AddRule(std::vector<int> ids, std::function<bool()> when);
+
+  BOOL OnInitDialog() override;
+  BOOL OnKillActive() override;
+  void DoDataExchange(CDataExchange* dx) override;
+  // The page's own checks when it is left.
+  virtual AcctEdit::SCheck CheckOnLeave() { return {}; }
+
+ private:
+  enum class Kind { Box, Bool, Int, Double, Text, Index, BoolIndex };
+  struct SBinding {
+    int id = 0;
+    Kind kind = Kind::Box;
+    void* target = nullptr;
+    int decimals = 0;
+    bool negative = false;
+    int maxChars = 0;
+    std::vector<UINT> texts;
+  };
+  SBinding& AddBinding(int id, Kind kind, void* target);
+  struct SRule {
+    std::vector<int> ids;
+    std::function<bool()> when;
+  };
+  std::vector<SBinding> m_bindings;
+  std::vector<SRule> m_rules;
+  std::vector<std::unique_ptr<CDoubleEdit>> m_doubleEdits;
+};
+
+class CAcctListView;
+
+// The identity and general fields; choosing another instrument rebuilds the sheet's pages.
+class CAlAcctPage : public CAlPage {
+ public:
+  static constexpr UINT kTemplate = 106;
+  static constexpr int kAcctEdit = 1717;
+  static constexpr int kBoAcctEdit = 1770;
+  static constexpr int kInstrument = 1868;
+  static constexpr int kStatus = 1875;
+  static constexpr int kAcctType = 1809;
+  static constexpr int kOatsType = 1810;
+  static constexpr int kClass = 1749;
+  static constexpr int kOrigin = 1871;
+  static constexpr int kGroup = 1853;
+  static constexpr int kClearId = 1854;
+  static constexpr int kBoGroup = 1855;
+  static constexpr int kCurrency = 1874;
+
+  // `choices`: the groups, clearing ids and back-office groups the list's accounts use.
+  struct SChoices {
+    std::vector<CString> groups;
+    std::vector<CString> clearIds;
+    std::vector<CString> boGroups;
+  };
+  CAlAcctPage(AcctEdit::SValues& values, bool editing, const AcctEdit::SRights& rights,
+              SChoices choices, std::function<void(char)> onInstrument);
+
+ protected:
+  BOOL OnInitDialog() override;
+  void DoDataExchange(CDataExchange* dx) override;
+  AcctEdit::SCheck CheckOnLeave() override;
+  void OnInstrumentChange();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  // Class and origin lists follow the instrument.
+  void FillCodeLists(char instrument);
+
+  AcctEdit::SAccountValues& m_values;
+  bool m_editing;
+  AcctEdit::SRights m_rights;
+  SChoices m_choices;
+  std::function<void(char)> m_onInstrument;
+  CString m_instrumentText;
+  int m_acctTypeIndex = -1;
+  int m_oatsIndex = -1;
+  int m_classIndex = -1;
+  int m_originIndex = -1;
+};
+
+class CAlFeesPg : public CAlPage {
+ public:
+  static constexpr UINT kTemplate = 107;
+  CAlFeesPg(AcctEdit::SFeesValues& values, std::vector<CString> schedules);
+
+ protected:
+  BOOL OnInitDialog() override;
+  void DoDataExchange(CDataExchange* dx) override;
+  AcctEdit::SCheck CheckOnLeave() override;
+
+ private:
+  AcctEdit::SFeesValues& m_values;
+  std::vector<CString> m_schedules;
+  int m_equitiesMode = 0;
+  int m_optionsMode = 0;
+  int m_equitiesUnit = 0;
+  int m_optionsUnit = 0;
+};
+
+class CAlRiskPage : public CAlPage {
+ public:
+  static constexpr UINT kTemplate = 104;
+  explicit CAlRiskPage(AcctEdit::SRiskValues& values);
+};
+
+class CAlRisk2Page : public CAlPage {
+ public:
+  static constexpr UINT kTemplate = 395;
+  static constexpr int kDayBpButton = 1268;
+  static constexpr int kNightBpButton = 1982;
+  static constexpr int kDayBuyPower = 1882;
+  static constexpr int kNightBuyPower = 1883;
+  explicit CAlRisk2Page(AcctEdit::SMarginValues& values);
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnDayBuyPower();
+  void OnNightBuyPower();
+  void OnExclusive(UINT id);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  AcctEdit::SMarginValues& m_values;
+};
+
+class CAlRisk3Pg : public CAlPage {
+ public:
+  static constexpr UINT kTemplate = 1958;
+  CAlRisk3Pg(AcctEdit::SRisk3Values& values, std::uint32_t features2);
+
+ protected:
+  AcctEdit::SCheck CheckOnLeave() override;
+
+ private:
+  AcctEdit::SRisk3Values& m_values;
+};
+
+class CAlOptionsRiskPg : public CAlPage {
+ public:
+  static constexpr UINT kTemplate = 1962;
+  explicit CAlOptionsRiskPg(AcctEdit::SOptionsValues& values);
+};
+
+class CAlFuturesRiskPg : public CAlPage {
+ public:
+  static constexpr UINT kTemplate = 112;
+  CAlFuturesRiskPg(AcctEdit::SFuturesValues& values, const AcctEdit::SRights& rights);
+
+ protected:
+  AcctEdit::SCheck CheckOnLeave() override;
+
+ private:
+  AcctEdit::SFuturesValues& m_values;
+};
+
+class CAlCompliancePg : public CAlPage {
+ public:
+  static constexpr UINT kTemplate = 1207;
+  // `futures`: the option box does not apply.
+  CAlCompliancePg(AcctEdit::SComplianceValues& values, std::function<bool()> futures);
+};
+
+class CAlTraineePg : public CAlPage {
+ public:
+  static constexpr UINT kTemplate = 1967;
+  static constexpr int kOn = 2339;
+  static constexpr int kOpenOrdersEdit = 2269;
+  explicit CAlTraineePg(AcctEdit::STraineeValues& values);
+
+ protected:
+  AcctEdit::SCheck CheckOnLeave() override;
+
+ private:
+  AcctEdit::STraineeValues& m_values;
+};
+
+class CAlAcctSheet : public CTreePropSheet {
+  DECLARE_DYNAMIC(CAlAcctSheet)
+
+ public:
+  // `pageOf`: the page object of a page of the set, which shows what a check names.
+  CAlAcctSheet(const char* caption, CWnd* parent, std::function<CAlPage*(AcctEdit::Page)> pageOf);
+
+  // The checks run on OK after the pages stored their controls; a failed one keeps the sheet.
+  void SetOkCheck(std::function<AcctEdit::SCheck()> check) { m_okCheck = std::move(check); }
+
+ protected:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  LRESULT OnKickIdle(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  std::function<CAlPage*(AcctEdit::Page)> m_pageOf;
+  std::function<AcctEdit::SCheck()> m_okCheck;
+};

@@ -1515,6 +1515,26 @@ void COrderServer::OnAcctMaint(CServerSession& session, CBaseMsg* received) {
       Push(update);
       return;
   }
+  // The account's tiers and risk rows follow the request when it carries them (or marks an
+  // emptied list), and every station hears them with the account.
+  const CString& name = account->Acct;
+  if (!change.MarginTiers.empty()) {
+    std::erase_if(m_book.marginTiers, [&](const CMarginTierItem& t) { return t.Acct == key; });
+    for (const auto& tier : change.MarginTiers) {
+      m_book.marginTiers.push_back(*tier);
+      m_book.marginTiers.back().Acct = name;
+      update.MarginTiers.push_back(std::make_unique<CMarginTierItem>(m_book.marginTiers.back()));
+    }
+  }
+  if (!change.RiskItems.empty() || change.NoRisk) {
+    std::erase_if(m_book.riskItems, [&](const CRiskItem& r) { return r.Acct == key; });
+    for (const auto& risk : change.RiskItems) {
+      m_book.riskItems.push_back(*risk);
+      m_book.riskItems.back().Acct = name;
+      update.RiskItems.push_back(std::make_unique<CRiskItem>(m_book.riskItems.back()));
+    }
+    update.NoRisk = change.NoRisk;
+  }
   // Every station that holds the account hears of it.
   static_cast<CAcctFields&>(update) = *account;
   update.Instrument = account->Instrument;

@@ -246,6 +246,7 @@ class COrderServer {
   // An account maintenance request: an account added ('A'), changed ('C', renamed when it names
   // the old account) or deleted ('D'). The sender gets the answer, refused when the account is
   // unknown or (added or renamed to) taken; an accepted change reaches every session as an update.
+  // The margin tiers and risk rows it carries replace the account's, and travel in the update.
   void OnAcctMaint(CServerSession& session, CBaseMsg* received);
   // A change of the fields it names, else of the whole account.
   static void ApplyAcctChange(const CAcctMaintRqstMsg& change, CAcctItem& account);

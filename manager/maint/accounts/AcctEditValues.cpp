@@ -1,12 +1,15 @@
 #include "manager/maint/accounts/AcctEditValues.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string>
 
 #include "guilib/WireText.h"
 #include "manager/core/services/CodeTexts.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/admin/AcctMaintRqstMsg.h"
+#include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 
 namespace AcctEdit {
@@ -309,15 +312,17 @@ CString FormatFixed(double value, int decimals) {
   return CString(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
 }
 
-// As "%.10g". A non-zero limit moves off zero a little before it is rounded, so that a stored
-// 0.4999999999999 still reads back as the half it was.
-CString FormatRiskDouble(double value) {
+// As "%.10g".
+CString FormatGeneral(double value) {
   char buffer[64];
-  const double shown = value != 0 ? value + 1e-15 : value;
   const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, shown, std::chars_format::general, 10);
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 10);
   return CString(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
 }
+
+// A non-zero limit moves off zero a little before it is rounded, so that a stored
+// 0.4999999999999 still reads back as the half it was.
+CString FormatRiskDouble(double value) { return FormatGeneral(value != 0 ? value + 1e-15 : value); }
 
 }  // namespace
 
@@ -729,6 +734,98 @@ std::unique_ptr<CAcctMaintRqstMsg> BuildRequest(SValues& v, const CAcctItem* rec
   q.NoRouting = v.routing.noRouting;
   MoveItems(v.routing.items, q.RoutingItems, nullptr);
   return request;
+}
+
+// ---- Margin tiers -----------------------------------------------------------------------------
+
+namespace {
+constexpr UINT kTierTypeSuffixes[] = {7238, 7239};
+constexpr char kTierTypes[] = {'P', 'D'};
+constexpr UINT kTextSecondRequirement = 7240;
+constexpr UINT kTextTierCaption = 7262;
+constexpr int kTierInstrumentCombo = 2072;
+constexpr int kTierFloorEdit = 1258;
+constexpr int kTierValue1Edit = 2236;
+constexpr int kTierType1Combo = 2237;
+constexpr int kTierValue2Edit = 2238;
+constexpr int kTierType2Combo = 1160;
+
+CString TierTypeSuffix(char type) {
+  const int index = TierTypeToIndex(type);
+  return index >= 0 ? LoadResText(kTierTypeSuffixes[index]) : CString();
+}
+}  // namespace
+
+int TierTypeToIndex(char type) {
+  for (std::size_t i = 0; i < std::size(kTierTypes); ++i) {
+    if (kTierTypes[i] == type) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+char IndexToTierType(int index) {
+  return index >= 0 && index < static_cast<int>(std::size(kTierTypes)) ? kTierTypes[index] : 0;
+}
+
+CString TierRequirementText(const CMarginTierItem& tier) {
+  CString text = FormatGeneral(tier.Value1) + TierTypeSuffix(tier.Type1);
+  if (tier.Value2 > 0 && tier.Type2 != 0) {
+    text += FormatResText(kTextSecondRequirement, FormatGeneral(tier.Value2).GetString(),
+                          TierTypeSuffix(tier.Type2).GetString());
+  }
+  return text;
+}
+
+bool HasTier(std::span<const std::unique_ptr<CMarginTierItem>> tiers, char instrument,
+             double floor) {
+  return std::any_of(tiers.begin(), tiers.end(), [&](const auto& tier) {
+    return tier->Instrument == instrument && std::fabs(tier->FloorPrice - floor) < 1e-10;
+  });
+}
+
+SCheck CheckTier(const STierInput& in, bool isNew, bool taken) {
+  const auto refuse = [](UINT text, int control) {
+    return SCheck::Refusal(text, kTextTierCaption, control);
+  };
+  if (in.instrument.IsEmpty()) return refuse(4624, kTierInstrumentCombo);
+  if (in.floor < 0) return refuse(7263, kTierFloorEdit);
+  if (isNew && taken) return refuse(7264, kTierFloorEdit);
+  if (in.value1 <= 0) return refuse(7265, kTierValue1Edit);
+  if (in.type1 < 0) return refuse(7266, kTierType1Combo);
+  if (in.second && in.value2 <= 0) return refuse(7265, kTierValue2Edit);
+  if (in.second && in.type2 < 0) return refuse(7266, kTierType2Combo);
+  return {};
+}
+
+STierInput TierInputOf(const CMarginTierItem& tier) {
+  STierInput in;
+  in.instrument = CCodeTexts::InstrumentCodeToString(tier.Instrument);
+  in.floor = tier.FloorPrice;
+  in.value1 = tier.Value1;
+  in.type1 = TierTypeToIndex(tier.Type1);
+  in.second = tier.Value2 > 0;
+  in.value2 = tier.Value2;
+  in.type2 = in.second ? TierTypeToIndex(tier.Type2) : 0;
+  return in;
+}
+
+void StoreTier(const STierInput& in, char side, CMarginTierItem& tier) {
+  tier.Side = side;
+  tier.Instrument = CCodeTexts::InstrumentStringToCode(in.instrument);
+  tier.FloorPrice = in.floor;
+  tier.Value1 = in.value1;
+  tier.Type1 = IndexToTierType(in.type1);
+  tier.Value2 = in.second ? in.value2 : 0;
+  tier.Type2 = in.second ? IndexToTierType(in.type2) : 0;
+}
+
+void SortTiers(std::vector<std::unique_ptr<CMarginTierItem>>& tiers) {
+  std::stable_sort(tiers.begin(), tiers.end(), [](const auto& a, const auto& b) {
+    const CString textA = CCodeTexts::InstrumentCodeToString(a->Instrument);
+    const CString textB = CCodeTexts::InstrumentCodeToString(b->Instrument);
+    if (textA != textB) return textB < textA;
+    return a->FloorPrice > b->FloorPrice;
+  });
 }
 
 // ---- Defaults lines --------------------------------------------------------------------------

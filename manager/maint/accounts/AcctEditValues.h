@@ -300,6 +300,36 @@ SCheck CheckBeforeSend(const SValues& values, bool isNew,
 // request (they end empty).
 std::unique_ptr<CAcctMaintRqstMsg> BuildRequest(SValues& values, const CAcctItem* record);
 
+// ---- Margin tiers -----------------------------------------------------------------------------
+
+// What the tier dialog holds: the instrument's text, the floor, the first requirement and the
+// optional second one (type indexes: 0 'P', 1 'D', -1 none).
+struct STierInput {
+  CString instrument;
+  double floor = 0;
+  double value1 = 100.0;
+  int type1 = 0;
+  bool second = false;
+  double value2 = 0;
+  int type2 = 0;
+};
+
+int TierTypeToIndex(char type);
+char IndexToTierType(int index);
+// "25%" or "25% and 3.5 per share" as the list shows a tier's requirements.
+CString TierRequirementText(const CMarginTierItem& tier);
+// Whether `tiers` hold one of the instrument within 1e-10 of `floor`.
+bool HasTier(std::span<const std::unique_ptr<CMarginTierItem>> tiers, char instrument,
+             double floor);
+// The tier dialog's checks in their order; `taken`: a new tier's floor is used already.
+SCheck CheckTier(const STierInput& input, bool isNew, bool taken);
+STierInput TierInputOf(const CMarginTierItem& tier);
+// The tier takes the dialog's values for `side`; without the second requirement its value and
+// type are 0.
+void StoreTier(const STierInput& input, char side, CMarginTierItem& tier);
+// By the instrument's text, last first, then the higher floor first.
+void SortTiers(std::vector<std::unique_ptr<CMarginTierItem>>& tiers);
+
 // Settings lines of the pages' defaults, read whole: nothing is taken from a line whose field
 // does not read completely, past that field.
 CString RiskDefaultsLine(const SRiskValues& values);

@@ -41,6 +41,10 @@ constexpr UINT kTextNewAcctCaption = 7101;
 constexpr UINT kTextEditAcctCaption = 7102;
 constexpr UINT kTextSelectSubcategory = 7414;
 constexpr UINT kTextSharedBoAcct = 7156;
+constexpr UINT kTextRiskDefaultsSaved = 7897;
+constexpr UINT kTextMarginDefaultsSaved = 7898;
+constexpr UINT kTextRisk3DefaultsSaved = 7899;
+constexpr UINT kTextTiersDropped = 7900;
 constexpr int kAcctFillerWidth = 70;
 constexpr int kAcctCellInset = 4;
 // Station configuration: the station sees back-office groups.
@@ -691,6 +695,49 @@ void CAcctListView::RunEditor(const CAcctItem* record) {
   CAlCompliancePg compliance(values.compliance,
                              [&values] { return values.account.instrument == 'F'; });
   CAlTraineePg trainee(values.trainee);
+
+  const CSettingsSection defaults(global.GetLayoutFileName(), CAcctListFrame::kSection);
+  const auto saved = [this](UINT text) {
+    XMessageBox(GetSafeHwnd(), LoadResText(text), LoadResText(kTextAcctMaintCaption),
+                MB_OK | MB_ICONINFORMATION, nullptr);
+  };
+  risk.SetDefaults(
+      [&values, defaults, saved] {
+        defaults.SetText("RiskDefaults", AcctEdit::RiskDefaultsLine(values.risk));
+        saved(kTextRiskDefaultsSaved);
+      },
+      [&values, defaults] {
+        AcctEdit::ReadRiskDefaults(values.risk, defaults.Text("RiskDefaults"));
+      });
+  risk3.SetDefaults(
+      [&values, defaults, saved] {
+        defaults.SetText("Risk3Defaults", AcctEdit::Risk3DefaultsLine(values.risk3));
+        saved(kTextRisk3DefaultsSaved);
+      },
+      [&values, defaults] {
+        AcctEdit::ReadRisk3Defaults(values.risk3, defaults.Text("Risk3Defaults"));
+      });
+  margin.SetDefaults(
+      [&values, defaults, saved] {
+        defaults.SetText("Risk2Defaults", AcctEdit::Risk2DefaultsLine(values.margin));
+        defaults.SetText("DefBuyMarginTiers", AcctEdit::TierListLine(values.margin.buyTiers));
+        defaults.SetText("DefSellMarginTiers", AcctEdit::TierListLine(values.margin.sellTiers));
+        saved(kTextMarginDefaultsSaved);
+      },
+      [this, &values, defaults] {
+        AcctEdit::ReadRisk2Defaults(values.margin, defaults.Text("Risk2Defaults"));
+        int droppedBuys = 0;
+        int droppedSells = 0;
+        values.margin.buyTiers =
+            AcctEdit::ReadTierList(defaults.Text("DefBuyMarginTiers"), &droppedBuys);
+        values.margin.sellTiers =
+            AcctEdit::ReadTierList(defaults.Text("DefSellMarginTiers"), &droppedSells);
+        // A piece that does not read whole is left out, and the supervisor told.
+        if (droppedBuys + droppedSells > 0) {
+          XMessageBox(GetSafeHwnd(), LoadResText(kTextTiersDropped),
+                      LoadResText(kTextAcctMaintCaption), MB_OK | MB_ICONWARNING, nullptr);
+        }
+      });
 
   const CString caption = record ? FormatResText(kTextEditAcctCaption, record->Acct.GetString())
                                  : LoadResText(kTextNewAcctCaption);

@@ -7,6 +7,7 @@
 #include "guilib/NumberText.h"
 #include "guilib/OrderEdits.h"
 #include "manager/core/login/LoginDialogSupport.h"
+#include "manager/maint/accounts/MarginTierDlgs.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/Messages.h"
@@ -80,6 +81,11 @@ SCheck PageCheck(UINT text, int control) {
 
 // --- The bound page ---------------------------------------------------------------------------
 
+BEGIN_MESSAGE_MAP(CAlPage, CPropertyPage)
+ON_BN_CLICKED(CAlPage::kLoadDefaults, OnLoadDefaults)
+ON_BN_CLICKED(CAlPage::kSaveDefaults, OnSaveDefaults)
+END_MESSAGE_MAP()
+
 CAlPage::CAlPage(UINT templateId) : CPropertyPage(templateId) {}
 CAlPage::~CAlPage() = default;
 
@@ -119,6 +125,23 @@ void CAlPage::BindLimit(int checkId, int editId, AcctEdit::SLimit<T>& limit, int
   } else {
     BindInt(editId, limit.value);
   }
+}
+
+void CAlPage::SetDefaults(std::function<void()> save, std::function<void()> load) {
+  m_saveDefaults = std::move(save);
+  m_loadDefaults = std::move(load);
+}
+
+void CAlPage::OnSaveDefaults() {
+  if (!m_saveDefaults || !UpdateData(TRUE)) return;
+  m_saveDefaults();
+}
+
+void CAlPage::OnLoadDefaults() {
+  if (!m_loadDefaults) return;
+  m_loadDefaults();
+  UpdateData(FALSE);
+  ApplyRules();
 }
 
 void CAlPage::AddRule(std::vector<int> ids, std::function<bool()> when) {
@@ -509,6 +532,7 @@ BEGIN_MESSAGE_MAP(CAlRisk2Page, CAlPage)
 ON_BN_CLICKED(CAlRisk2Page::kDayBpButton, OnDayBuyPower)
 ON_BN_CLICKED(CAlRisk2Page::kNightBpButton, OnNightBuyPower)
 ON_CONTROL_RANGE(BN_CLICKED, 1936, 1937, OnExclusive)
+ON_BN_CLICKED(CAlRisk2Page::kTiersButton, OnTiers)
 END_MESSAGE_MAP()
 
 CAlRisk2Page::CAlRisk2Page(AcctEdit::SMarginValues& values) : CAlPage(kTemplate), m_values(values) {
@@ -531,7 +555,7 @@ CAlRisk2Page::CAlRisk2Page(AcctEdit::SMarginValues& values) : CAlPage(kTemplate)
   AddRule({1884, 1885, 1882, 1883, 1986, kDayBpButton, kNightBpButton, 1992, 2292},
           [this] { return IsTicked(1936); });
   AddRule({1985, 1887, 1888}, [this] { return IsTicked(1936) && IsTicked(2292); });
-  AddRule({2098, 2231}, [this] { return IsTicked(1937); });
+  AddRule({2098, 2231, kTiersButton}, [this] { return IsTicked(1937); });
 }
 
 BOOL CAlRisk2Page::OnInitDialog() {
@@ -539,6 +563,11 @@ BOOL CAlRisk2Page::OnInitDialog() {
   // A record with both bits shows only the first one's box.
   if (IsTicked(1936)) OnExclusive(1936);
   return TRUE;
+}
+
+void CAlRisk2Page::OnTiers() {
+  CMarginTierSetupDlg dialog(m_values, this);
+  dialog.DoModal();
 }
 
 void CAlRisk2Page::OnExclusive(UINT id) {

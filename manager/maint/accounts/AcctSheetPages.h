@@ -25,6 +25,12 @@ class CAlPage : public CPropertyPage {
   // Enables the controls as the rules say; run while the sheet idles.
   void ApplyRules();
   bool IsTicked(int id) const;
+  // The page's Load Defaults and Save as Defaults buttons: `save` keeps the stored values,
+  // `load` replaces them before they are shown again.
+  void SetDefaults(std::function<void()> save, std::function<void()> load);
+
+  static constexpr int kLoadDefaults = 1793;
+  static constexpr int kSaveDefaults = 1696;
 
  protected:
   explicit CAlPage(UINT templateId);
@@ -50,6 +56,9 @@ class CAlPage : public CPropertyPage {
   void DoDataExchange(CDataExchange* dx) override;
   // The page's own checks when it is left.
   virtual AcctEdit::SCheck CheckOnLeave() { return {}; }
+  void OnLoadDefaults();
+  void OnSaveDefaults();
+  DECLARE_MESSAGE_MAP()
 
  private:
   enum class Kind { Box, Bool, Int, Double, Text, Index, BoolIndex };
@@ -70,6 +79,8 @@ class CAlPage : public CPropertyPage {
   std::vector<SBinding> m_bindings;
   std::vector<SRule> m_rules;
   std::vector<std::unique_ptr<CDoubleEdit>> m_doubleEdits;
+  std::function<void()> m_saveDefaults;
+  std::function<void()> m_loadDefaults;
 };
 
 class CAcctListView;
@@ -155,6 +166,7 @@ class CAlRisk2Page : public CAlPage {
   static constexpr int kNightBpButton = 1982;
   static constexpr int kDayBuyPower = 1882;
   static constexpr int kNightBuyPower = 1883;
+  static constexpr int kTiersButton = 2377;
   explicit CAlRisk2Page(AcctEdit::SMarginValues& values);
 
  protected:
@@ -162,6 +174,7 @@ class CAlRisk2Page : public CAlPage {
   void OnDayBuyPower();
   void OnNightBuyPower();
   void OnExclusive(UINT id);
+  void OnTiers();
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "guilib/settings/SettingsSection.h"
+#include "manager/core/services/CodeTexts.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
 #include "manager/maint/accounts/AcctEditValues.h"
 #include "msglib/admin/AcctItem.h"
@@ -447,6 +450,14 @@ TEST(AcctEditDefaults, TierListDropsPiecesThatDoNotDecodeWhole) {
   EXPECT_EQ(back.size(), 1U);
   EXPECT_EQ(dropped, 1);
   EXPECT_TRUE(ReadTierList("").empty());
+
+  // The line comes back whole from the settings file.
+  const CString file = (std::filesystem::temp_directory_path() / "acct-tiers.ini").string().c_str();
+  const CSettingsSection section(file, "AcctMaint");
+  ASSERT_TRUE(section.SetText("DefBuyMarginTiers", line));
+  EXPECT_EQ(section.Text("DefBuyMarginTiers"), line);
+  EXPECT_EQ(ReadTierList(section.Text("DefBuyMarginTiers")).size(), 2U);
+  std::filesystem::remove(file.GetString());
 }
 
 TEST(AcctEditDefaults, RiskRowLineAndBack) {
@@ -492,6 +503,78 @@ TEST(AcctEditDefaults, RiskRowLineIgnoresADecimalCommaLocale) {
   EXPECT_NE(line.Find("9=1.5~"), -1) << line.GetString();
   ASSERT_TRUE(back.has_value());
   EXPECT_DOUBLE_EQ(back->DayMulti, 1.5);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace AcctEdit;
+
+class AcctTierTest : public SessionTest {};
+
+TEST_F(AcctTierTest, TierDialogChecksInTheirOrder) {
+  struct SCase {
+    const char* name;
+    std::function<void(STierInput&)> set;
+    bool isNew;
+    bool taken;
+    UINT text;
+  };
+  const std::vector<SCase> cases = {
+      {"a whole tier passes", [](STierInput&) {}, true, false, 0},
+      {"no instrument", [](STierInput& t) { t.instrument.Empty(); }, true, false, 4624},
+      {"a negative floor", [](STierInput& t) { t.floor = -1; }, true, false, 7263},
+      {"a new tier's floor taken", [](STierInput&) {}, true, true, 7264},
+      {"an edited tier keeps its floor", [](STierInput&) {}, false, true, 0},
+      {"value 1 of 0 before its type",
+       [](STierInput& t) {
+         t.value1 = 0;
+         t.type1 = -1;
+       },
+       true, false, 7265},
+      {"no first type", [](STierInput& t) { t.type1 = -1; }, true, false, 7266},
+      {"a second requirement of 0", [](STierInput& t) { t.second = true; }, true, false, 7265},
+      {"an unused second part is not checked", [](STierInput& t) { t.type2 = -1; }, true, false, 0},
+  };
+  for (const SCase& c : cases) {
+    STierInput input;
+    input.instrument = "Equity";
+    c.set(input);
+    EXPECT_EQ(CheckTier(input, c.isNew, c.taken).text, c.text) << c.name;
+  }
+}
+
+TEST_F(AcctTierTest, StoredTiersTextsAndOrder) {
+  STierInput input;
+  input.instrument = CCodeTexts::InstrumentCodeToString('E');
+  input.floor = 10;
+  input.value1 = 25;
+  input.value2 = 3.5;  // left behind: the second part is off
+  input.type2 = 1;
+  CMarginTierItem tier;
+  StoreTier(input, 'B', tier);
+  EXPECT_EQ(tier.Instrument, 'E');
+  EXPECT_EQ(tier.Side, 'B');
+  EXPECT_DOUBLE_EQ(tier.Value2, 0);
+  EXPECT_EQ(tier.Type2, 0);
+  EXPECT_EQ(TierRequirementText(tier), "25%");
+  input.second = true;
+  StoreTier(input, 'B', tier);
+  EXPECT_EQ(tier.Type2, 'D');
+  EXPECT_EQ(TierRequirementText(tier), "25% and 3.5 per share");
+
+  std::vector<std::unique_ptr<CMarginTierItem>> tiers;
+  for (const double floor : {10.0, 20.0}) {
+    auto kept = std::make_unique<CMarginTierItem>(tier);
+    kept->FloorPrice = floor;
+    tiers.push_back(std::move(kept));
+  }
+  EXPECT_TRUE(HasTier(tiers, 'E', 10 + 1e-11));
+  EXPECT_FALSE(HasTier(tiers, 'E', 10.01));
+  EXPECT_FALSE(HasTier(tiers, 'F', 10));
+  SortTiers(tiers);
+  EXPECT_DOUBLE_EQ(tiers[0]->FloorPrice, 20);
 }
 
 }  // namespace

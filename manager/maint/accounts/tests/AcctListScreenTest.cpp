@@ -7,11 +7,14 @@
 
 #include <QTest>
 
+#include "guilib/settings/SettingsSection.h"
+#include "manager/core/cache/MarginTierStore.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/maint/accounts/AcctListFrame.h"
 #include "manager/maint/accounts/AcctListView.h"
 #include "manager/maint/accounts/AcctSheetPages.h"
+#include "manager/maint/accounts/MarginTierDlgs.h"
 #include "msglib/admin/AcctItem.h"
 #include "platform-qt/Presenter.h"
 #include "platform-qt/tests/QtTestSupport.h"
@@ -288,6 +291,97 @@ TEST_F(AcctListOnScreen, ASupervisorAddsAndEditsAnAccountThroughTheSheet) {
   ASSERT_TRUE(WaitFor([&] { return opened; }));
   EXPECT_EQ(m_orderServer->GetRequestCount(61), requests);
   EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
+TEST_F(AcctListOnScreen, MarginTiersAreEditedAndSavedAsDefaults) {
+  LogIn([](COrderServer& server) {
+    server.SetBook(COrderServer::DemoBook());
+    server.SetStationType('S');
+    // The margin page, without the account page: its right alone lets the station edit.
+    server.SetAllowAcctMaint(false);
+    server.SetStationFeatures(0x400000);
+  });
+  CAcctListView& view = OpenList();
+  ASSERT_TRUE(
+      screen_input::ClickAt(*m_presenter, m_frameHwnd, CellPoint(view, view.FindRow("DEMO1"), 0)));
+  const auto* cachedBuys = m_global->Cache.MarginTiers().FindList("DEMO1", true);
+  ASSERT_TRUE(cachedBuys && cachedBuys->size() == 1U);
+
+  const auto addTier = [&](const char* floor, const char* value) {
+    m_dialogs.OnNextDialog([&, floor, value](CWnd* tier) {
+      const HWND h = tier->GetSafeHwnd();
+      EXPECT_TRUE(screen_input::ClickControl(*m_presenter, ::GetDlgItem(h, IDOK)));
+      // Nothing chosen: refused, the dialog stays.
+      EXPECT_TRUE(::IsWindow(h));
+      auto* instrument = static_cast<CComboBox*>(tier->GetDlgItem(CMarginTierDlg::kInstrument));
+      EXPECT_TRUE(screen_input::ClickControl(*m_presenter, instrument->GetSafeHwnd()));
+      screen_input::PressKey(*m_presenter, h, Qt::Key_Down);
+      screen_input::PressKey(*m_presenter, h, Qt::Key_Return);
+      EXPECT_TRUE(
+          screen_input::ReplaceText(*m_presenter, ::GetDlgItem(h, CMarginTierDlg::kFloor), floor));
+      EXPECT_TRUE(
+          screen_input::ReplaceText(*m_presenter, ::GetDlgItem(h, CMarginTierDlg::kValue1), value));
+      EXPECT_TRUE(screen_input::ClickControl(*m_presenter, ::GetDlgItem(h, IDOK)));
+    });
+  };
+  bool edited = false;
+  m_dialogs.OnNextDialog([&](CWnd* sheet) {
+    screen_input::Settle(*m_presenter);
+    EXPECT_TRUE(ClickPageEntry(sheet, "Margin"));
+    EXPECT_TRUE(Click(sheet, 1937));
+    m_dialogs.OnNextDialog([&](CWnd* setup) {
+      const HWND h = setup->GetSafeHwnd();
+      auto* buys = static_cast<CListCtrl*>(setup->GetDlgItem(CMarginTierSetupDlg::kBuyList));
+      EXPECT_EQ(buys->GetItemCount(), 1);
+      m_dialogs.ExpectMessageBox(IDOK, "instrument");
+      addTier("20", "40");
+      EXPECT_TRUE(
+          screen_input::ClickControl(*m_presenter, ::GetDlgItem(h, CMarginTierSetupDlg::kAddBuy)));
+      // The same floor again is refused.
+      m_dialogs.ExpectMessageBox(IDOK, "instrument");
+      m_dialogs.ExpectMessageBox(IDOK, "floor price already");
+      m_dialogs.OnNextDialog([&](CWnd* tier) {
+        const HWND t = tier->GetSafeHwnd();
+        screen_input::ClickControl(*m_presenter, ::GetDlgItem(t, IDOK));
+        auto* instrument = static_cast<CComboBox*>(tier->GetDlgItem(CMarginTierDlg::kInstrument));
+        screen_input::ClickControl(*m_presenter, instrument->GetSafeHwnd());
+        screen_input::PressKey(*m_presenter, t, Qt::Key_Down);
+        screen_input::PressKey(*m_presenter, t, Qt::Key_Return);
+        screen_input::ReplaceText(*m_presenter, ::GetDlgItem(t, CMarginTierDlg::kFloor), "20");
+        screen_input::ClickControl(*m_presenter, ::GetDlgItem(t, IDOK));
+        EXPECT_TRUE(::IsWindow(t));
+        screen_input::ClickControl(*m_presenter, ::GetDlgItem(t, IDCANCEL));
+      });
+      EXPECT_TRUE(
+          screen_input::ClickControl(*m_presenter, ::GetDlgItem(h, CMarginTierSetupDlg::kAddBuy)));
+      ASSERT_EQ(buys->GetItemCount(), 2);
+      EXPECT_EQ(buys->GetItemText(0, 1), "20.00") << "the higher floor first";
+      EXPECT_EQ(buys->GetItemText(0, 2), "40%");
+      screen_input::Settle(*m_presenter);
+      CheckedScreenshot(*m_presenter, h, ScreenshotFolder() / "account-margin-tiers.png");
+      EXPECT_TRUE(screen_input::ClickControl(*m_presenter, ::GetDlgItem(h, IDOK)));
+    });
+    EXPECT_TRUE(Click(sheet, CAlRisk2Page::kTiersButton));
+    m_dialogs.ExpectMessageBox(IDOK, "defaults");
+    EXPECT_TRUE(Click(sheet, CAlPage::kSaveDefaults));
+    screen_input::Settle(*m_presenter);
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(),
+                      ScreenshotFolder() / "account-sheet-margin.png");
+    edited = true;
+    screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd());
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CAcctListView::kCmdEditAccount));
+  EXPECT_TRUE(edited);
+  for (const auto& failure : m_dialogs.Failures()) ADD_FAILURE() << failure;
+  ASSERT_TRUE(WaitFor([&] {
+    const auto* buys = m_global->Cache.MarginTiers().FindList("DEMO1", true);
+    return buys && buys->size() == 2U;
+  }));
+  EXPECT_DOUBLE_EQ(m_global->Cache.MarginTiers().FindList("DEMO1", true)->front()->FloorPrice, 20);
+  EXPECT_EQ(m_global->Cache.MarginTiers().FindList("DEMO1", false)->size(), 1U);
+  const CSettingsSection section(m_global->GetLayoutFileName(), CAcctListFrame::kSection);
+  EXPECT_EQ(AcctEdit::ReadTierList(section.Text("DefBuyMarginTiers")).size(), 2U);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "msglib/admin/HtbConversionMsgs.h"
 #include "msglib/admin/MarginTierMsgs.h"
 #include "msglib/admin/RiskListMsgs.h"
+#include "msglib/admin/RoutingMsgs.h"
 #include "msglib/admin/StationConfigMsg.h"
 #include "msglib/admin/StationListMsgs.h"
 #include "msglib/admin/StationMaintRplyMsg.h"
@@ -122,6 +123,7 @@ void COrderServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
     case MsgTypes::RiskListRqstMsg:
     case MsgTypes::MarginTierRqstMsg:
     case MsgTypes::PropDestListRqstMsg:
+    case MsgTypes::RoutingRqstMsg:
     case MsgTypes::InterestRateRqstMsg:
     case MsgTypes::CommListRqstMsg:
     case MsgTypes::AcctAllocListRqstMsg:
@@ -1016,6 +1018,13 @@ void COrderServer::OnTableRequest(CServerSession& session, CBaseMsg* received) {
       reply.Station = request.Station;
       return answer(reply, m_book.destinations, reply.PropDests);
     }
+    case MsgTypes::RoutingRqstMsg: {
+      CRoutingRqstMsg request(received);
+      if (!request.OrvDecode()) return;
+      CRoutingRplyMsg reply;
+      reply.Acct = request.Acct;
+      return answer(reply, m_book.routes[request.Acct], reply.RoutingItems);
+    }
     case MsgTypes::AcctAllocListRqstMsg: {
       CAcctAllocListRplyMsg reply;
       return answer(reply, m_book.allocations, reply.Items);
@@ -1355,6 +1364,10 @@ COrderServer::SBook COrderServer::DemoBook() {
     item.DestType = "ECN";
     book.destinations.push_back(item);
   }
+  CRoutingItem bullet;
+  bullet.Dest = "ARCA";
+  bullet.Giveup = "<BRT>";
+  book.routes["DEMO1"].push_back(bullet);
   const struct {
     const char* month;
     double rate;
@@ -1534,6 +1547,12 @@ void COrderServer::OnAcctMaint(CServerSession& session, CBaseMsg* received) {
       update.RiskItems.push_back(std::make_unique<CRiskItem>(m_book.riskItems.back()));
     }
     update.NoRisk = change.NoRisk;
+  }
+  if (!change.RoutingItems.empty() || change.NoRouting) {
+    std::vector<CRoutingItem>& routes = m_book.routes[name];
+    routes.clear();
+    for (const auto& route : change.RoutingItems) routes.push_back(*route);
+    if (name != key) m_book.routes.erase(key);
   }
   // Every station that holds the account hears of it.
   static_cast<CAcctFields&>(update) = *account;

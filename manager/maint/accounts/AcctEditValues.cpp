@@ -828,6 +828,93 @@ void SortTiers(std::vector<std::unique_ptr<CMarginTierItem>>& tiers) {
   });
 }
 
+// ---- Routing ----------------------------------------------------------------------------------
+
+namespace {
+constexpr const char* kBulletRoutingMark = "<BRT>";
+constexpr UINT kTextBulletRoutingTable = 7901;
+}  // namespace
+
+CString RoutingCodeShown(const CString& giveup) {
+  return giveup == kBulletRoutingMark ? LoadResText(kTextBulletRoutingTable) : giveup;
+}
+
+CString RoutingCodeSent(const CString& shown) {
+  return shown == LoadResText(kTextBulletRoutingTable) ? CString(kBulletRoutingMark) : shown;
+}
+
+CString TypedRoutingCode(const CString& typed) {
+  CString code = typed;
+  code.Trim();
+  const CString table = LoadResText(kTextBulletRoutingTable);
+  return code.CompareNoCase(table) == 0 ? table : code;
+}
+
+std::vector<SRouteRow> RouteRowsOf(std::span<const std::unique_ptr<CPropDestItem>> dests) {
+  std::vector<SRouteRow> rows;
+  for (const auto& dest : dests) {
+    if (!dest) continue;
+    rows.push_back({dest->Description, dest->Dest, dest->Instrument, dest->Dest, false});
+  }
+  return rows;
+}
+
+void ApplyRoutes(std::vector<SRouteRow>& rows,
+                 std::span<const std::unique_ptr<CRoutingItem>> routes) {
+  for (SRouteRow& row : rows) {
+    const auto found = std::find_if(routes.begin(), routes.end(), [&row](const auto& route) {
+      return route && route->Dest == row.dest && route->Instrument == row.instrument;
+    });
+    row.checked = found != routes.end();
+    if (row.checked) row.code = RoutingCodeShown((*found)->Giveup);
+  }
+}
+
+void StoreRoutes(const std::vector<SRouteRow>& rows, bool loaded, SRoutingValues& values) {
+  values.items.clear();
+  for (const SRouteRow& row : rows) {
+    if (!row.checked) continue;
+    auto route = std::make_unique<CRoutingItem>();
+    route->Dest = row.dest;
+    route->Instrument = row.instrument;
+    route->Giveup = RoutingCodeSent(row.code);
+    values.items.push_back(std::move(route));
+  }
+  if (loaded && values.items.empty()) values.noRouting = true;
+}
+
+CString RouteDefaultKey(const SRouteRow& row) {
+  return row.dest + "," + CCodeTexts::InstrumentCodeToString(row.instrument);
+}
+
+CString RouteDefaultValue(const SRouteRow& row) { return row.code + (row.checked ? ",1" : ",0"); }
+
+bool ReadRouteDefault(const CString& value, CString& code, bool& checked) {
+  const int comma = value.Find(',');
+  if (comma <= 0) return false;
+  const std::string_view number(value.GetString() + comma + 1,
+                                static_cast<std::size_t>(value.GetLength() - comma - 1));
+  int state = 0;
+  const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), state);
+  if (ec != std::errc() || end == number.data()) return false;
+  code = value.Left(comma);
+  checked = state != 0;
+  return true;
+}
+
+bool LastRouteDefault(std::span<const CString> values, CString& code, bool& checked) {
+  bool found = false;
+  for (const CString& value : values) {
+    CString readCode;
+    bool readChecked = false;
+    if (!ReadRouteDefault(value, readCode, readChecked)) continue;
+    code = readCode;
+    checked = readChecked;
+    found = true;
+  }
+  return found;
+}
+
 // ---- Defaults lines --------------------------------------------------------------------------
 
 CString RiskDefaultsLine(const SRiskValues& r) {

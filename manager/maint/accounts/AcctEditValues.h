@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "msglib/admin/MarginTierItem.h"
+#include "msglib/admin/PropDestMsgs.h"
 #include "msglib/admin/RiskItem.h"
 #include "msglib/admin/RoutingItem.h"
 #include "platform/base/String.h"
@@ -329,6 +330,38 @@ STierInput TierInputOf(const CMarginTierItem& tier);
 void StoreTier(const STierInput& input, char side, CMarginTierItem& tier);
 // By the instrument's text, last first, then the higher floor first.
 void SortTiers(std::vector<std::unique_ptr<CMarginTierItem>>& tiers);
+
+// ---- Routing ----------------------------------------------------------------------------------
+
+// One destination of the routing page: checked when the account may route there, with its code.
+struct SRouteRow {
+  CString description;
+  CString dest;
+  char instrument = 0;
+  CString code;
+  bool checked = false;
+};
+
+// The routing code as shown: the bullet routing table's mark by its name.
+CString RoutingCodeShown(const CString& giveup);
+// The code as sent: the bullet routing table's name, exactly, by its mark.
+CString RoutingCodeSent(const CString& shown);
+// A typed code trimmed; the bullet routing table's name in any case as the name itself.
+CString TypedRoutingCode(const CString& typed);
+// Rows of the destinations, unchecked, each code its destination.
+std::vector<SRouteRow> RouteRowsOf(std::span<const std::unique_ptr<CPropDestItem>> dests);
+// Checks the rows the account routes to, with their codes; the others are cleared.
+void ApplyRoutes(std::vector<SRouteRow>& rows,
+                 std::span<const std::unique_ptr<CRoutingItem>> routes);
+// The checked rows as the account's routes; with destinations listed and none checked the
+// emptied table is marked (and stays marked).
+void StoreRoutes(const std::vector<SRouteRow>& rows, bool loaded, SRoutingValues& values);
+// A row's defaults key and value, and the value read back: false when it does not parse.
+CString RouteDefaultKey(const SRouteRow& row);
+CString RouteDefaultValue(const SRouteRow& row);
+bool ReadRouteDefault(const CString& value, CString& code, bool& checked);
+// Of several values saved under one key, the last that reads; false when none does.
+bool LastRouteDefault(std::span<const CString> values, CString& code, bool& checked);
 
 // Settings lines of the pages' defaults, read whole: nothing is taken from a line whose field
 // does not read completely, past that field.

@@ -102,6 +102,11 @@ void CAcctListFrame::OnReplyMsg(CBaseMsg* msg) {
       }
       break;
     }
+    case MsgTypes::PropDestListRplyMsg:
+    case MsgTypes::RoutingRplyMsg:
+      // Answers to the open account sheet's routing page.
+      if (m_view) m_view->OnRoutingReply(msg);
+      break;
     default:
       break;
   }
@@ -117,6 +122,14 @@ bool CAcctListFrame::SendAcctMaint(CAcctMaintRqstMsg& request) {
       global.CmdLine.OriginPid.IsEmpty() ? global.GetUserId() : global.CmdLine.OriginPid;
   request.OriginHostName = request.SourceHostName;
   request.OriginIp = request.SourceIp;
+  request.SourceThreadId = GetWireId();
+  return global.SendToServer(request);
+}
+
+bool CAcctListFrame::SendToServer(CBaseMsg& request) {
+  if (!HasGlobal() || !TheGlobal().GetMainConnection()) return false;
+  CGlobal& global = TheGlobal();
+  global.StampFromMainConnection(request);
   request.SourceThreadId = GetWireId();
   return global.SendToServer(request);
 }

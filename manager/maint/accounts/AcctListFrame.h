@@ -39,6 +39,8 @@ class CAcctListFrame : public CBaseFrame {
   // Stamps an account change as this window's, so that the server's answer comes back here, and
   // sends it; false without a main connection (nothing is sent).
   bool SendAcctMaint(CAcctMaintRqstMsg& request);
+  // Sends a request whose reply comes back to this window; false without a main connection.
+  bool SendToServer(CBaseMsg& request);
 
   // ---- CBaseFrame
   void OnFrameReady() override;

@@ -16,6 +16,8 @@
 #include "manager/maint/accounts/AcctSheetPages.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/admin/AcctMaintRqstMsg.h"
+#include "msglib/admin/PropDestMsgs.h"
+#include "msglib/admin/RoutingMsgs.h"
 #include "platform/base/Numbers.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
@@ -617,7 +619,17 @@ struct CAcctListView::SEditor {
   CAlAcctSheet& sheet;
   std::map<AcctEdit::Page, CAlPage*> pages;
   AcctEdit::SRights rights;
+  CAlRoutingPage* routing = nullptr;
 };
+
+void CAcctListView::OnRoutingReply(CBaseMsg* reply) {
+  if (!m_editor || !m_editor->routing || !reply) return;
+  if (reply->MsgType == MsgTypes::PropDestListRplyMsg) {
+    m_editor->routing->OnDestinations(static_cast<CPropDestListRplyMsg*>(reply)->PropDests);
+  } else if (reply->MsgType == MsgTypes::RoutingRplyMsg) {
+    m_editor->routing->OnRoutes(static_cast<CRoutingRplyMsg*>(reply)->RoutingItems);
+  }
+}
 
 void CAcctListView::OnUpdateNewAccount(CCmdUI* cmd) {
   cmd->Enable(!m_editor && AcctEdit::MayAddOrDeleteAccounts(StationRights()) ? TRUE : FALSE);
@@ -695,6 +707,14 @@ void CAcctListView::RunEditor(const CAcctItem* record) {
   CAlCompliancePg compliance(values.compliance,
                              [&values] { return values.account.instrument == 'F'; });
   CAlTraineePg trainee(values.trainee);
+  const CSettingsSection routeDefaults(global.GetLayoutFileName(), CAcctListFrame::kSection);
+  CAlRoutingPage routing(
+      values.routing,
+      [this](CBaseMsg& request) { return m_frame && m_frame->SendToServer(request); },
+      [routeDefaults](const char* key) { return routeDefaults.Text(key); },
+      [routeDefaults](const char* key, const CString& value) {
+        routeDefaults.SetText(key, value.IsEmpty() ? nullptr : value.GetString());
+      });
 
   const CSettingsSection defaults(global.GetLayoutFileName(), CAcctListFrame::kSection);
   const auto saved = [this](UINT text) {
@@ -745,7 +765,7 @@ void CAcctListView::RunEditor(const CAcctItem* record) {
                                     {Page::Risk, &risk},           {Page::Margin, &margin},
                                     {Page::Risk3, &risk3},         {Page::OptionsRisk, &options},
                                     {Page::FuturesRisk, &futures}, {Page::Compliance, &compliance},
-                                    {Page::Trainee, &trainee}};
+                                    {Page::Trainee, &trainee},     {Page::Routing, &routing}};
   CAlAcctSheet sheet(caption, this, [&pages](Page page) {
     const auto found = pages.find(page);
     return found == pages.end() ? nullptr : found->second;
@@ -755,6 +775,7 @@ void CAcctListView::RunEditor(const CAcctItem* record) {
   const bool isNew = record == nullptr;
   sheet.SetOkCheck([this, &values, &sheet, &account, isNew] {
     for (const auto& [page, object] : m_editor->pages) object->StoreControls();
+    m_editor->routing->StoreRoutes();
     const AcctEdit::SCheck check = AcctEdit::CheckBeforeSend(
         values, isNew,
         [](const CString& acct) { return TheGlobal().Cache.FindAccount(acct) != nullptr; });
@@ -777,7 +798,7 @@ void CAcctListView::RunEditor(const CAcctItem* record) {
     return AcctEdit::SCheck{};
   });
 
-  SEditor editor{values, sheet, pages, rights};
+  SEditor editor{values, sheet, pages, rights, &routing};
   m_editor = &editor;
   BuildSheetPages(false);
   const std::intptr_t result = global.DoModalSheet(&sheet);

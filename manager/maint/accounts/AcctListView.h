@@ -17,6 +17,7 @@
 class CAcctListFrame;
 class CAlSettingsDlg;
 class CAcctMaintRqstMsg;
+class CBaseMsg;
 
 // The list's settings in its section; the initial values are the defaults.
 struct SAcctListSettings : AcctRows::SStatusColours {
@@ -85,6 +86,8 @@ class CAcctListView : public CListWindowView {
   // The open sheet's pages again, for the instrument its account page shows; the account page
   // stays when `keepFirst`.
   void BuildSheetPages(bool keepFirst);
+  // The server's destinations or an account's routes, for the open sheet's routing page.
+  void OnRoutingReply(CBaseMsg* reply);
 
  protected:
   void OnSortClicked() override;

@@ -7,15 +7,21 @@
 #include "guilib/NumberText.h"
 #include "guilib/OrderEdits.h"
 #include "manager/core/login/LoginDialogSupport.h"
+#include "manager/core/services/CodeTexts.h"
 #include "manager/maint/accounts/MarginTierDlgs.h"
+#include "msglib/admin/PropDestMsgs.h"
+#include "msglib/admin/RoutingMsgs.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/Messages.h"
+#include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/frames/DataExchange.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/wrappers/Button.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/Edit.h"
+#include "platform/ui/wrappers/ListCtrl.h"
 
 using AcctEdit::Page;
 using AcctEdit::SCheck;
@@ -731,6 +737,230 @@ SCheck CAlTraineePg::CheckOnLeave() {
     return PageCheck(7244, kOpenOrdersEdit);
   }
   return {};
+}
+
+// --- Routing page -----------------------------------------------------------------------------
+
+namespace {
+constexpr UINT kRouteHeaders[] = {3918, 3560, 3837, 4593};
+constexpr UINT kTextNoRouteChosen = 7902;
+constexpr UINT kTextRoutesCaption = 7903;
+constexpr UINT kTextRoutesSaved = 7904;
+constexpr UINT kTextEmptyRoutingCode = 7257;
+constexpr UINT kTextRoutingCodeCaption = 7258;
+constexpr const char* kFoldedRouteKey = "ARCA";
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CAlRoutingPage, CAlPage)
+ON_BN_CLICKED(CAlRoutingPage::kChangeCode, OnChangeCode)
+ON_BN_CLICKED(CAlRoutingPage::kClearAll, OnClearAll)
+ON_BN_CLICKED(CAlRoutingPage::kCheckAll, OnCheckAll)
+ON_NOTIFY(NM_DBLCLK, CAlRoutingPage::kList, OnListDoubleClick)
+ON_NOTIFY(LVN_COLUMNCLICK, CAlRoutingPage::kList, OnColumnClick)
+END_MESSAGE_MAP()
+
+CAlRoutingPage::CAlRoutingPage(AcctEdit::SRoutingValues& values,
+                               std::function<bool(CBaseMsg&)> send,
+                               std::function<CString(const char*)> readDefault,
+                               std::function<void(const char*, const CString&)> writeDefault)
+    : CAlPage(kTemplate),
+      m_values(values),
+      m_send(std::move(send)),
+      m_readDefault(std::move(readDefault)),
+      m_writeDefault(std::move(writeDefault)) {
+  SetDefaults([this] { SaveRouteDefaults(); }, [this] { LoadRouteDefaults(); });
+  AddRule({kChangeCode}, [this] { return List() && List()->GetSelectedCount() > 0; });
+}
+
+CListCtrl* CAlRoutingPage::List() const { return static_cast<CListCtrl*>(GetDlgItem(kList)); }
+
+BOOL CAlRoutingPage::OnInitDialog() {
+  CAlPage::OnInitDialog();
+  if (CListCtrl* list = List()) {
+    list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+    CRect client;
+    list->GetClientRect(&client);
+    const int width = client.Width() - GetSystemMetrics(SM_CXVSCROLL);
+    const int w = width / 9;
+    const int r = width % 9;
+    const int widths[] = {4 * w - 10 + r, 2 * w, 2 * w, w + 10};
+    for (int column = 0; column < 4; ++column) {
+      list->InsertColumn(column, LoadResText(kRouteHeaders[column]), LVCFMT_LEFT, widths[column]);
+    }
+  }
+  ShowRows();
+  CPropDestListRqstMsg request;
+  if (m_send) m_send(request);
+  return TRUE;
+}
+
+void CAlRoutingPage::OnDestinations(const std::vector<std::unique_ptr<CPropDestItem>>& dests) {
+  m_loaded = true;
+  m_rows = AcctEdit::RouteRowsOf(dests);
+  if (!m_values.acct.IsEmpty()) {
+    ShowRows();
+    CRoutingRqstMsg request;
+    request.Acct = m_values.acct;
+    if (m_send) m_send(request);
+    return;
+  }
+  LoadRouteDefaults();
+}
+
+void CAlRoutingPage::OnRoutes(const std::vector<std::unique_ptr<CRoutingItem>>& routes) {
+  StoreChecks();
+  AcctEdit::ApplyRoutes(m_rows, routes);
+  SortRows();
+}
+
+void CAlRoutingPage::ShowRows() {
+  CListCtrl* list = List();
+  if (!list) return;
+  list->DeleteAllItems();
+  int item = 0;
+  for (const AcctEdit::SRouteRow& row : m_rows) {
+    list->InsertItem(item, row.description);
+    list->SetItemText(item, 1, row.dest);
+    list->SetItemText(item, 2, row.code);
+    list->SetItemText(item, 3, CCodeTexts::InstrumentCodeToString(row.instrument));
+    list->SetCheck(item, row.checked ? TRUE : FALSE);
+    ++item;
+  }
+}
+
+void CAlRoutingPage::StoreChecks() {
+  const CListCtrl* list = List();
+  if (!list || list->GetItemCount() != static_cast<int>(m_rows.size())) return;
+  for (int item = 0; item < list->GetItemCount(); ++item) {
+    m_rows[static_cast<std::size_t>(item)].checked = list->GetCheck(item) != FALSE;
+  }
+}
+
+void CAlRoutingPage::SortRows() {
+  const auto key = [this](const AcctEdit::SRouteRow& row) {
+    switch (m_sortColumn) {
+      case 1:
+        return row.dest;
+      case 2:
+        return row.code;
+      case 3:
+        return CCodeTexts::InstrumentCodeToString(row.instrument);
+      default:
+        return row.description;
+    }
+  };
+  std::stable_sort(m_rows.begin(), m_rows.end(), [&](const auto& a, const auto& b) {
+    return m_ascending ? key(a) < key(b) : key(b) < key(a);
+  });
+  ShowRows();
+}
+
+void CAlRoutingPage::OnColumnClick(NMHDR* nm, LRESULT* result) {
+  *result = 0;
+  const int column = reinterpret_cast<NMLISTVIEW*>(nm)->iSubItem;
+  m_ascending = column == m_sortColumn ? !m_ascending : true;
+  m_sortColumn = column;
+  StoreChecks();
+  SortRows();
+}
+
+void CAlRoutingPage::CheckAll(bool on) {
+  for (AcctEdit::SRouteRow& row : m_rows) row.checked = on;
+  ShowRows();
+}
+
+void CAlRoutingPage::OnListDoubleClick(NMHDR*, LRESULT* result) {
+  *result = 0;
+  OnChangeCode();
+}
+
+void CAlRoutingPage::OnChangeCode() {
+  CListCtrl* list = List();
+  const int item = list ? list->GetNextItem(-1, LVNI_SELECTED) : -1;
+  if (item < 0 || item >= static_cast<int>(m_rows.size())) {
+    XMessageBox(GetSafeHwnd(), LoadResText(kTextNoRouteChosen), LoadResText(kTextRoutesCaption),
+                MB_OK | MB_ICONWARNING, nullptr);
+    return;
+  }
+  StoreChecks();
+  AcctEdit::SRouteRow& row = m_rows[static_cast<std::size_t>(item)];
+  CString code = row.code;
+  CChangeRoutingCodeDlg dialog(row.dest, code, this);
+  if (dialog.DoModal() != IDOK) return;
+  row.code = AcctEdit::TypedRoutingCode(code);
+  SortRows();
+  if (list) list->SetFocus();
+}
+
+void CAlRoutingPage::StoreRoutes() {
+  StoreChecks();
+  AcctEdit::StoreRoutes(m_rows, m_loaded, m_values);
+}
+
+BOOL CAlRoutingPage::OnKillActive() {
+  StoreRoutes();
+  return CAlPage::OnKillActive();
+}
+
+void CAlRoutingPage::SaveRouteDefaults() {
+  StoreChecks();
+  if (!m_writeDefault) return;
+  for (const AcctEdit::SRouteRow& row : m_rows) {
+    m_writeDefault(AcctEdit::RouteDefaultKey(row).GetString(), AcctEdit::RouteDefaultValue(row));
+  }
+  XMessageBox(GetSafeHwnd(), LoadResText(kTextRoutesSaved), LoadResText(kTextRoutesCaption),
+              MB_OK | MB_ICONINFORMATION, nullptr);
+}
+
+void CAlRoutingPage::LoadRouteDefaults() {
+  if (!m_readDefault) return;
+  // Files of earlier versions may hold the key more than once: the last value that reads is
+  // kept, once.
+  std::vector<CString> folded;
+  for (int guard = 0; guard < 64; ++guard) {
+    const CString value = m_readDefault(kFoldedRouteKey);
+    if (value.IsEmpty()) break;
+    folded.push_back(value);
+    if (m_writeDefault) m_writeDefault(kFoldedRouteKey, CString());
+  }
+  CString code;
+  bool checked = false;
+  if (AcctEdit::LastRouteDefault(folded, code, checked) && m_writeDefault) {
+    m_writeDefault(kFoldedRouteKey, code + (checked ? ",1" : ",0"));
+  }
+  for (AcctEdit::SRouteRow& row : m_rows) {
+    if (!AcctEdit::ReadRouteDefault(m_readDefault(AcctEdit::RouteDefaultKey(row).GetString()),
+                                    row.code, row.checked)) {
+      row.code = row.dest;
+      row.checked = false;
+    }
+  }
+  SortRows();
+}
+
+CChangeRoutingCodeDlg::CChangeRoutingCodeDlg(const CString& dest, CString& code, CWnd* parent)
+    : CDialog(kTemplate, parent), m_dest(dest), m_code(code) {}
+
+BOOL CChangeRoutingCodeDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  SetDlgItemText(kDest, m_dest);
+  if (auto* combo = static_cast<CComboBox*>(GetDlgItem(kCode))) {
+    combo->AddString(LoadResText(7901));
+  }
+  SetDlgItemText(kCode, m_code);
+  return TRUE;
+}
+
+void CChangeRoutingCodeDlg::OnOK() {
+  CString code;
+  GetDlgItemText(kCode, code);
+  code.Trim();
+  if (code.IsEmpty()) {
+    WarnAndFocus(*this, kTextEmptyRoutingCode, kTextRoutingCodeCaption, kCode);
+    return;
+  }
+  m_code = code;
+  EndDialog(IDOK);
 }
 
 // --- The sheet --------------------------------------------------------------------------------

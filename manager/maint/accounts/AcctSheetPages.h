@@ -11,8 +11,12 @@
 #include "guilib/TreePropSheet.h"
 #include "manager/maint/accounts/AcctEditValues.h"
 #include "platform/ui/bars/PropertyPage.h"
+#include "platform/ui/frames/Dialog.h"
 
+class CBaseMsg;
 class CDoubleEdit;
+class CListCtrl;
+struct NMHDR;
 
 // A page bound to its values by a table of its controls, with rules that enable controls while
 // it is shown.
@@ -230,6 +234,76 @@ class CAlTraineePg : public CAlPage {
 
  private:
   AcctEdit::STraineeValues& m_values;
+};
+
+// The account's routing table: the firm's destinations, checked where the account may route,
+// each with its routing code. The destinations and the account's routes come from the server.
+class CAlRoutingPage : public CAlPage {
+ public:
+  static constexpr UINT kTemplate = 107;
+  static constexpr int kList = 1747;
+  static constexpr int kChangeCode = 117;
+  static constexpr int kClearAll = 1766;
+  static constexpr int kCheckAll = 1767;
+
+  // `send`: sends a request, its reply addressed to the account list window; false when it
+  // could not be sent.
+  CAlRoutingPage(AcctEdit::SRoutingValues& values, std::function<bool(CBaseMsg&)> send,
+                 std::function<CString(const char*)> readDefault,
+                 std::function<void(const char*, const CString&)> writeDefault);
+
+  // The server's destinations, then (for a known account) its routes.
+  void OnDestinations(const std::vector<std::unique_ptr<CPropDestItem>>& dests);
+  void OnRoutes(const std::vector<std::unique_ptr<CRoutingItem>>& routes);
+  const std::vector<AcctEdit::SRouteRow>& Rows() const { return m_rows; }
+  // The rows shown, their checks taken from the list.
+  void StoreChecks();
+  // The routes and the emptied mark from the rows.
+  void StoreRoutes();
+
+ protected:
+  BOOL OnInitDialog() override;
+  BOOL OnKillActive() override;
+  void OnChangeCode();
+  void OnClearAll() { CheckAll(false); }
+  void OnCheckAll() { CheckAll(true); }
+  void OnListDoubleClick(NMHDR* nm, LRESULT* result);
+  void OnColumnClick(NMHDR* nm, LRESULT* result);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void CheckAll(bool on);
+  void ShowRows();
+  void SortRows();
+  void LoadRouteDefaults();
+  void SaveRouteDefaults();
+  CListCtrl* List() const;
+
+  AcctEdit::SRoutingValues& m_values;
+  std::function<bool(CBaseMsg&)> m_send;
+  std::function<CString(const char*)> m_readDefault;
+  std::function<void(const char*, const CString&)> m_writeDefault;
+  std::vector<AcctEdit::SRouteRow> m_rows;
+  bool m_loaded = false;
+  int m_sortColumn = 0;
+  bool m_ascending = true;
+};
+
+// A routing code of one destination.
+class CChangeRoutingCodeDlg : public CDialog {
+ public:
+  static constexpr UINT kTemplate = 108;
+  static constexpr int kDest = 1718;
+  static constexpr int kCode = 1894;
+  CChangeRoutingCodeDlg(const CString& dest, CString& code, CWnd* parent);
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  CString m_dest;
+  CString& m_code;
 };
 
 class CAlAcctSheet : public CTreePropSheet {

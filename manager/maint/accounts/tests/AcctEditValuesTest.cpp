@@ -578,3 +578,78 @@ TEST_F(AcctTierTest, StoredTiersTextsAndOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace AcctEdit;
+
+class AcctRoutingTest : public SessionTest {};
+
+TEST_F(AcctRoutingTest, RoutesShownAndSent) {
+  const CString table = "<Bullet Routing Table>";
+  EXPECT_EQ(RoutingCodeShown("<BRT>"), table);
+  EXPECT_EQ(RoutingCodeShown("GSCO"), "GSCO");
+  EXPECT_EQ(RoutingCodeSent(table), "<BRT>");
+  EXPECT_EQ(RoutingCodeSent("<bullet routing table>"), "<bullet routing table>")
+      << "only the name itself is the mark";
+  EXPECT_EQ(TypedRoutingCode("  <BULLET Routing table> "), table);
+  EXPECT_EQ(TypedRoutingCode(" GSCO "), "GSCO");
+
+  std::vector<std::unique_ptr<CPropDestItem>> dests;
+  for (const char* name : {"ARCA", "NSDQ"}) {
+    auto dest = std::make_unique<CPropDestItem>();
+    dest->Dest = name;
+    dest->Instrument = 'E';
+    dests.push_back(std::move(dest));
+  }
+  std::vector<SRouteRow> rows = RouteRowsOf(dests);
+  ASSERT_EQ(rows.size(), 2U);
+  EXPECT_EQ(rows[1].code, "NSDQ");
+  std::vector<std::unique_ptr<CRoutingItem>> routes;
+  for (const auto& [dest, instrument] : {std::pair{"ARCA", 'E'}, {"NSDQ", 'O'}}) {
+    auto route = std::make_unique<CRoutingItem>();
+    route->Dest = dest;
+    route->Instrument = instrument;
+    route->Giveup = "<BRT>";
+    routes.push_back(std::move(route));
+  }
+  ApplyRoutes(rows, routes);
+  EXPECT_TRUE(rows[0].checked);
+  EXPECT_EQ(rows[0].code, table);
+  EXPECT_FALSE(rows[1].checked) << "another instrument's route is not this row's";
+
+  SRoutingValues values;
+  StoreRoutes(rows, true, values);
+  ASSERT_EQ(values.items.size(), 1U);
+  EXPECT_EQ(values.items[0]->Giveup, "<BRT>");
+  EXPECT_FALSE(values.noRouting);
+  rows[0].checked = false;
+  StoreRoutes(rows, true, values);
+  EXPECT_TRUE(values.items.empty());
+  EXPECT_TRUE(values.noRouting);
+  rows[0].checked = true;
+  StoreRoutes(rows, true, values);
+  EXPECT_EQ(values.items.size(), 1U);
+  EXPECT_TRUE(values.noRouting) << "the mark stays while the sheet is open";
+  SRoutingValues unloaded;
+  StoreRoutes({}, false, unloaded);
+  EXPECT_FALSE(unloaded.noRouting) << "no destinations came: nothing is said";
+}
+
+TEST(AcctRoutingDefaults, DefaultsReadAndFold) {
+  CString code;
+  bool checked = false;
+  EXPECT_TRUE(ReadRouteDefault("XYZ,1", code, checked));
+  EXPECT_EQ(code, "XYZ");
+  EXPECT_TRUE(checked);
+  for (const char* bad : {"XYZ", ",1", "XYZ,", "XYZ,x"}) {
+    EXPECT_FALSE(ReadRouteDefault(bad, code, checked)) << bad;
+  }
+  const std::vector<CString> saved = {"GSCO,1", "MSCO,0", "=broken"};
+  EXPECT_TRUE(LastRouteDefault(saved, code, checked));
+  EXPECT_EQ(code, "MSCO");
+  EXPECT_FALSE(checked);
+  EXPECT_FALSE(LastRouteDefault(std::vector<CString>{"=broken"}, code, checked));
+}
+
+}  // namespace

@@ -384,4 +384,58 @@ TEST_F(AcctListOnScreen, MarginTiersAreEditedAndSavedAsDefaults) {
   EXPECT_EQ(AcctEdit::ReadTierList(section.Text("DefBuyMarginTiers")).size(), 2U);
 }
 
+TEST_F(AcctListOnScreen, AnAccountsRoutesComeFromTheServerAndGoBackChanged) {
+  LogIn([](COrderServer& server) {
+    server.SetBook(COrderServer::DemoBook());
+    server.SetStationType('S');
+    server.SetAllowAcctMaint(false);
+    // The routing page, and the right to edit accounts.
+    server.SetStationFeatures2(0x80 | 0x4);
+  });
+  CAcctListView& view = OpenList();
+  ASSERT_TRUE(
+      screen_input::ClickAt(*m_presenter, m_frameHwnd, CellPoint(view, view.FindRow("DEMO1"), 0)));
+  bool edited = false;
+  m_dialogs.OnNextDialog([&](CWnd* sheet) {
+    screen_input::Settle(*m_presenter);
+    ASSERT_TRUE(ClickPageEntry(sheet, "Routing"));
+    auto* list = static_cast<CListCtrl*>(CWnd::FromHandle(Control(sheet, CAlRoutingPage::kList)));
+    ASSERT_NE(list, nullptr);
+    // The destinations, then the account's routes, answer the page's requests.
+    ASSERT_TRUE(WaitFor([&] { return list->GetItemCount() == 3 && list->GetCheck(0); }));
+    EXPECT_EQ(list->GetItemText(0, 1), "ARCA");
+    EXPECT_EQ(list->GetItemText(0, 2), "<Bullet Routing Table>");
+    EXPECT_FALSE(list->GetCheck(1));
+    // NSDQ's code typed in lower case, then every destination checked.
+    CRect row;
+    list->GetItemRect(1, &row, LVIR_LABEL);
+    CPoint at = row.CenterPoint();
+    list->ClientToScreen(&at);
+    m_dialogs.OnNextDialog([&](CWnd* dialog) {
+      const HWND h = dialog->GetSafeHwnd();
+      EXPECT_TRUE(screen_input::ReplaceText(
+          *m_presenter, ::GetDlgItem(h, CChangeRoutingCodeDlg::kCode), "<bullet routing table>"));
+      EXPECT_TRUE(screen_input::ClickControl(*m_presenter, ::GetDlgItem(h, IDOK)));
+    });
+    EXPECT_TRUE(screen_input::DoubleClickAt(*m_presenter, list->GetSafeHwnd(), at));
+    EXPECT_TRUE(Click(sheet, CAlRoutingPage::kCheckAll));
+    screen_input::Settle(*m_presenter);
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(),
+                      ScreenshotFolder() / "account-sheet-routing.png");
+    edited = true;
+    screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd());
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CAcctListView::kCmdEditAccount));
+  EXPECT_TRUE(edited);
+  for (const auto& failure : m_dialogs.Failures()) ADD_FAILURE() << failure;
+  ASSERT_TRUE(WaitFor([&] {
+    const auto found = m_orderServer->GetBook().routes.find("DEMO1");
+    return found != m_orderServer->GetBook().routes.end() && found->second.size() == 3U;
+  }));
+  for (const CRoutingItem& route : m_orderServer->GetBook().routes.at("DEMO1")) {
+    EXPECT_EQ(route.Giveup, route.Dest == "NYSE" ? "NYSE" : "<BRT>") << route.Dest.GetString();
+  }
+}
+
 }  // namespace

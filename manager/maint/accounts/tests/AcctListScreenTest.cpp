@@ -11,6 +11,7 @@
 #include "manager/core/cache/MarginTierStore.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
+#include "manager/maint/accounts/AcctLegendDlg.h"
 #include "manager/maint/accounts/AcctListFrame.h"
 #include "manager/maint/accounts/AcctListView.h"
 #include "manager/maint/accounts/AcctSheetPages.h"
@@ -20,6 +21,7 @@
 #include "platform-qt/tests/QtTestSupport.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/loop/Messaging.h"
+#include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 #include "platform/ui/wrappers/TreeCtrl.h"
@@ -436,6 +438,47 @@ TEST_F(AcctListOnScreen, AnAccountsRoutesComeFromTheServerAndGoBackChanged) {
   for (const CRoutingItem& route : m_orderServer->GetBook().routes.at("DEMO1")) {
     EXPECT_EQ(route.Giveup, route.Dest == "NYSE" ? "NYSE" : "<BRT>") << route.Dest.GetString();
   }
+}
+
+TEST_F(AcctListOnScreen, TheAttributeLegendOpensOnceFromTheMenu) {
+  LogIn([](COrderServer& server) {
+    server.SetBook(COrderServer::DemoBook());
+    server.SetStationType('S');
+  });
+  OpenList();
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CAcctListFrame::kCmdLegend));
+  CAlAttribLegendDlg* legend = m_frame->GetLegend();
+  ASSERT_NE(legend, nullptr);
+  auto* list = static_cast<CListCtrl*>(legend->GetDlgItem(CAlAttribLegendDlg::kList));
+  ASSERT_EQ(list->GetItemCount(), 65);
+  EXPECT_EQ(list->GetItemText(0, 0), "A");
+  EXPECT_EQ(list->GetItemText(64, 0), "JJ");
+  EXPECT_EQ(list->GetItemText(64, 1), "Desk parents in position computations");
+  // The letters take a seventh of the list's width less a scroll bar, the descriptions the rest.
+  const int width = list->GetColumnWidth(0) + list->GetColumnWidth(1);
+  EXPECT_EQ(list->GetColumnWidth(0), width / 7);
+  EXPECT_EQ(list->GetColumnWidth(1), 6 * (width / 7) + width % 7);
+  CRect client;
+  list->GetClientRect(&client);
+  EXPECT_EQ(width, client.Width()) << "the scroll bar, shown now, takes the room left for it";
+  // Resized, the list follows; its columns keep their widths.
+  CRect window;
+  legend->GetWindowRect(&window);
+  legend->SetWindowPos(static_cast<const CWnd*>(nullptr), 0, 0, window.Width() + 100,
+                       window.Height(), SWP_NOMOVE | SWP_NOZORDER);
+  CRect wider;
+  list->GetClientRect(&wider);
+  EXPECT_EQ(wider.Width(), client.Width() + 100);
+  EXPECT_EQ(list->GetColumnWidth(0), width / 7);
+  screen_input::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, legend->GetSafeHwnd(), ScreenshotFolder() / "account-legend.png");
+  // Asked again, the open one comes forward.
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CAcctListFrame::kCmdLegend));
+  EXPECT_EQ(m_frame->GetLegend(), legend);
+  EXPECT_TRUE(screen_input::PressKey(*m_presenter, legend->GetSafeHwnd(), Qt::Key_Escape));
+  EXPECT_TRUE(WaitFor([&] { return m_frame->GetLegend() == nullptr; }));
 }
 
 }  // namespace

@@ -43,6 +43,8 @@ constexpr UINT kTextNewAcctCaption = 7101;
 constexpr UINT kTextEditAcctCaption = 7102;
 constexpr UINT kTextSelectSubcategory = 7414;
 constexpr UINT kTextSharedBoAcct = 7156;
+constexpr UINT kTextPrintedSelection = 7908;
+constexpr UINT kTextPrintedAll = 7909;
 constexpr UINT kTextRiskDefaultsSaved = 7897;
 constexpr UINT kTextMarginDefaultsSaved = 7898;
 constexpr UINT kTextRisk3DefaultsSaved = 7899;
@@ -521,6 +523,14 @@ BOOL CAcctListView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     }
   }
   return CListWindowView::OnNotify(wParam, lParam, result);
+}
+
+CString CAcctListView::PrintedWhat(bool selection) const {
+  return LoadResText(selection ? kTextPrintedSelection : kTextPrintedAll);
+}
+
+CString CAcctListView::PrintedUser() const {
+  return HasGlobal() ? TheGlobal().GetUserId() : CString();
 }
 
 CString CAcctListView::SelectionText() const { return SelectedCellsText(); }

@@ -94,6 +94,8 @@ class CAcctListView : public CListWindowView {
   BOOL PreTranslateMessage(MSG* msg) override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   void DrawRow(CDC* dc, int item, const CRect& rowRect) override;
+  CString PrintedWhat(bool selection) const override;
+  CString PrintedUser() const override;
   void OnCopy();
   void OnSelectAll();
   void OnUpdateCopy(CCmdUI* cmd);

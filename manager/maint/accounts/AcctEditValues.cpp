@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "guilib/WireText.h"
 #include "manager/core/services/CodeTexts.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/admin/AcctMaintRqstMsg.h"
+#include "platform/profile/LocalPath.h"
+#include "platform/profile/Utf16TextReader.h"
+#include "platform/profile/Utf16TextWriter.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 
@@ -913,6 +917,98 @@ bool LastRouteDefault(std::span<const CString> values, CString& code, bool& chec
     found = true;
   }
   return found;
+}
+
+// ---- Risk rows --------------------------------------------------------------------------------
+
+namespace {
+constexpr UINT kTextContractDest = 7224;
+constexpr SLimitField kSymbolLimitFields[] = {
+    {1935, 1930, &CRiskItem::PosLmt, nullptr, 7124},
+    {1934, 1929, &CRiskItem::QtyLmt, nullptr, 7130},
+    {2267, 2269, &CRiskItem::OpenOrderLmt, nullptr, 7131},
+    {1936, 1989, nullptr, &CRiskItem::DollarLmt, 7132},
+    {1937, 1990, nullptr, &CRiskItem::DayMulti, 7133},
+    {1938, 1991, nullptr, &CRiskItem::NightMulti, 7134},
+    {1939, 1992, nullptr, &CRiskItem::PositionCostLmt, 7135},
+    {1940, 1932, &CRiskItem::MarginAdj, nullptr, 7910, 1},
+};
+constexpr SLimitField kContractLimitFields[] = {
+    {1934, 1929, &CRiskItem::QtyLmt, nullptr, 7123},
+    {1935, 1930, &CRiskItem::PosLmt, nullptr, 7124},
+};
+}  // namespace
+
+std::span<const SLimitField> SymbolLimitFields() { return kSymbolLimitFields; }
+std::span<const SLimitField> ContractLimitFields() { return kContractLimitFields; }
+
+double LimitFieldValue(const CRiskItem& row, const SLimitField& field) {
+  return field.intField ? row.*field.intField : row.*field.doubleField;
+}
+
+void SetLimitField(CRiskItem& row, const SLimitField& field, double value) {
+  if (field.intField) {
+    row.*field.intField = static_cast<int>(value);
+  } else {
+    row.*field.doubleField = value;
+  }
+}
+
+void StoreRiskRows(std::span<const CRiskItem> rows, SRiskListValues& values, bool contracts) {
+  values.items.clear();
+  for (const CRiskItem& row : rows) {
+    auto item = std::make_unique<CRiskItem>();
+    if (contracts) {
+      *item = ContractRowOf(row);
+      item->Dest = LoadResText(kTextContractDest);
+    } else {
+      *item = row;
+      item->Type = 'E';
+      // No margin percent is no limit.
+      if (item->MarginAdj <= 0) item->MarginAdj = -1;
+    }
+    item->Acct.Empty();
+    values.items.push_back(std::move(item));
+  }
+  if (rows.empty()) values.noRisk = true;
+}
+
+CRiskItem ContractRowOf(const CRiskItem& line) {
+  CRiskItem row;
+  row.Product = line.Product;
+  row.Type = 'F';
+  row.MarginAdj = line.MarginAdj;
+  row.QtyLmt = line.QtyLmt < 0 ? -1 : line.QtyLmt;
+  row.PosLmt = line.PosLmt < 0 ? -1 : line.PosLmt;
+  row.OpenOrderLmt = 0;
+  return row;
+}
+
+bool ReadRiskRowFile(const char* path, std::vector<CRiskItem>& rows, int& skipped, CString* error) {
+  rows.clear();
+  skipped = 0;
+  if (!std::filesystem::exists(LocalFilePath(path).GetString())) return true;
+  std::vector<CString> lines;
+  if (!ReadUtf16TextFile(path, lines, error)) return false;
+  for (const CString& line : lines) {
+    if (line.IsEmpty()) continue;
+    auto row = ReadRiskRowLine(
+        std::string_view(line.GetString(), static_cast<std::size_t>(line.GetLength())));
+    if (!row) {
+      ++skipped;
+      continue;
+    }
+    rows.push_back(*row);
+  }
+  return true;
+}
+
+bool WriteRiskRowFile(const char* path, std::span<const CRiskItem> rows, CString* error) {
+  Utf16TextWriter writer(path);
+  for (const CRiskItem& row : rows) writer.WriteLine(RiskRowLine(row).GetString());
+  if (writer.Commit()) return true;
+  if (error) *error = writer.GetError();
+  return false;
 }
 
 // ---- Defaults lines --------------------------------------------------------------------------

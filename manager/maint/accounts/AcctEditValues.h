@@ -363,6 +363,38 @@ bool ReadRouteDefault(const CString& value, CString& code, bool& checked);
 // Of several values saved under one key, the last that reads; false when none does.
 bool LastRouteDefault(std::span<const CString> values, CString& code, bool& checked);
 
+// ---- Risk rows: symbol controls and futures contracts -----------------------------------------
+
+// A limit of a risk row as its dialog edits it: the check that switches it on, its edit, the
+// row's field (an int or a double) and the refusal of a value below its least.
+struct SLimitField {
+  int checkId;
+  int editId;
+  int CRiskItem::*intField;
+  double CRiskItem::*doubleField;
+  UINT refusal;
+  // The least value taken when the limit is on (the margin percent: 1).
+  int least = 0;
+};
+std::span<const SLimitField> SymbolLimitFields();
+std::span<const SLimitField> ContractLimitFields();
+
+// A limit's value as the row dialog shows and stores it: no limit is -1.
+double LimitFieldValue(const CRiskItem& row, const SLimitField& field);
+void SetLimitField(CRiskItem& row, const SLimitField& field, double value);
+
+// The rows of the page as the request's items (the rows are the page's): type, destination and
+// account set; an empty list is marked, and the mark stays.
+void StoreRiskRows(std::span<const CRiskItem> rows, SRiskListValues& values, bool contracts);
+// A contract row as the contract file keeps it: product, margin percent and the two limits.
+CRiskItem ContractRowOf(const CRiskItem& line);
+
+// A file of risk rows, one line a row: the rows of the lines that decode; `skipped` counts those
+// that do not. False when the file cannot be read (a missing file reads as no rows).
+bool ReadRiskRowFile(const char* path, std::vector<CRiskItem>& rows, int& skipped,
+                     CString* error = nullptr);
+bool WriteRiskRowFile(const char* path, std::span<const CRiskItem> rows, CString* error = nullptr);
+
 // Settings lines of the pages' defaults, read whole: nothing is taken from a line whose field
 // does not read completely, past that field.
 CString RiskDefaultsLine(const SRiskValues& values);

@@ -7,6 +7,7 @@
 #include "guilib/settings/SettingsSection.h"
 #include "guilib/settings/SettingsTable.h"
 #include "manager/core/cache/MarginTierStore.h"
+#include "manager/core/cache/RiskItemStore.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/ZevIdavView.h"
 #include "manager/core/session/Global.h"
@@ -14,10 +15,12 @@
 #include "manager/maint/accounts/AcctListFrame.h"
 #include "manager/maint/accounts/AcctListSettingsDlg.h"
 #include "manager/maint/accounts/AcctSheetPages.h"
+#include "manager/maint/accounts/RiskRowPages.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/admin/AcctMaintRqstMsg.h"
 #include "msglib/admin/PropDestMsgs.h"
 #include "msglib/admin/RoutingMsgs.h"
+#include "msglib/marketdata/SymItem.h"
 #include "platform/base/Numbers.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
@@ -717,6 +720,26 @@ void CAcctListView::RunEditor(const CAcctItem* record) {
   CAlCompliancePg compliance(values.compliance,
                              [&values] { return values.account.instrument == 'F'; });
   CAlTraineePg trainee(values.trainee);
+  // The account's risk rows: symbol controls of equities, contracts of futures.
+  std::vector<CRiskItem> symbolRows;
+  std::vector<CRiskItem> contractRows;
+  if (const auto* cached = record ? global.Cache.RiskItems().FindList(record->Acct) : nullptr) {
+    for (const auto& item : *cached) {
+      if (item && item->Type == 'E') symbolRows.push_back(*item);
+      if (item && item->Type == 'F') contractRows.push_back(*item);
+    }
+  }
+  CAlSymbolPg symbols(values.symbols, std::move(symbolRows), record == nullptr);
+  CAlContractPg contracts(values.contracts, std::move(contractRows), record == nullptr,
+                          [&global](const CString& product) {
+                            if (product == "*") return CString("...");
+                            const auto& roots = global.Cache.GetFuturesRoots();
+                            const auto root = roots.find(product);
+                            if (root == roots.end() || !root->second) return CString("?");
+                            CString margin;
+                            margin.Format("%.2f", root->second->Margin);
+                            return margin;
+                          });
   const CSettingsSection routeDefaults(global.GetLayoutFileName(), CAcctListFrame::kSection);
   CAlRoutingPage routing(
       values.routing,
@@ -775,7 +798,8 @@ void CAcctListView::RunEditor(const CAcctItem* record) {
                                     {Page::Risk, &risk},           {Page::Margin, &margin},
                                     {Page::Risk3, &risk3},         {Page::OptionsRisk, &options},
                                     {Page::FuturesRisk, &futures}, {Page::Compliance, &compliance},
-                                    {Page::Trainee, &trainee},     {Page::Routing, &routing}};
+                                    {Page::Trainee, &trainee},     {Page::Routing, &routing},
+                                    {Page::Symbols, &symbols},     {Page::Contracts, &contracts}};
   CAlAcctSheet sheet(caption, this, [&pages](Page page) {
     const auto found = pages.find(page);
     return found == pages.end() ? nullptr : found->second;
@@ -783,9 +807,11 @@ void CAcctListView::RunEditor(const CAcctItem* record) {
   sheet.SetEmptyPageText(LoadResText(kTextSelectSubcategory));
   sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
   const bool isNew = record == nullptr;
-  sheet.SetOkCheck([this, &values, &sheet, &account, isNew] {
+  sheet.SetOkCheck([this, &values, &sheet, &account, &symbols, &contracts, isNew] {
     for (const auto& [page, object] : m_editor->pages) object->StoreControls();
     m_editor->routing->StoreRoutes();
+    symbols.StoreRows();
+    contracts.StoreRows();
     const AcctEdit::SCheck check = AcctEdit::CheckBeforeSend(
         values, isNew,
         [](const CString& acct) { return TheGlobal().Cache.FindAccount(acct) != nullptr; });

@@ -15,6 +15,8 @@
 #include "manager/maint/accounts/AcctEditValues.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/admin/AcctMaintRqstMsg.h"
+#include "platform/profile/Utf16TextWriter.h"
+#include "platform/res/ResourceModule.h"
 
 namespace {
 
@@ -650,6 +652,80 @@ TEST(AcctRoutingDefaults, DefaultsReadAndFold) {
   EXPECT_EQ(code, "MSCO");
   EXPECT_FALSE(checked);
   EXPECT_FALSE(LastRouteDefault(std::vector<CString>{"=broken"}, code, checked));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace AcctEdit;
+
+class AcctRiskRowsTest : public SessionTest {};
+
+TEST_F(AcctRiskRowsTest, RowFilesReadWholeLinesAndSkipWhatDoesNotDecode) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "acct-rows.txt";
+  CRiskItem abc;
+  abc.Product = "ABC";
+  abc.Type = 'E';
+  abc.PosLmt = 100;
+  abc.MarginAdj = 25;
+  CRiskItem longer = abc;
+  // Longer than any fixed line buffer of old.
+  longer.Product = CString(std::string(1500, 'Z').c_str());
+  const std::vector<CRiskItem> rows = {abc, longer};
+  ASSERT_TRUE(WriteRiskRowFile(file.string().c_str(), rows));
+  std::vector<CRiskItem> back;
+  int skipped = -1;
+  ASSERT_TRUE(ReadRiskRowFile(file.string().c_str(), back, skipped));
+  ASSERT_EQ(back.size(), 2U);
+  EXPECT_EQ(skipped, 0);
+  EXPECT_EQ(back[0].PosLmt, 100);
+  EXPECT_EQ(back[1].Product.GetLength(), 1500);
+
+  // A broken line between good ones is left out and counted.
+  Utf16TextWriter writer(file.string().c_str());
+  writer.WriteLine(RiskRowLine(abc).GetString());
+  writer.WriteLine("2=BAD~7=1x~");
+  writer.WriteLine(RiskRowLine(abc).GetString());
+  ASSERT_TRUE(writer.Commit());
+  ASSERT_TRUE(ReadRiskRowFile(file.string().c_str(), back, skipped));
+  EXPECT_EQ(back.size(), 2U);
+  EXPECT_EQ(skipped, 1);
+  std::filesystem::remove(file);
+  EXPECT_TRUE(ReadRiskRowFile(file.string().c_str(), back, skipped)) << "no file, no rows";
+  EXPECT_TRUE(back.empty());
+}
+
+TEST_F(AcctRiskRowsTest, RowsBecomeTheRequestsItems) {
+  CRiskItem row;
+  row.Clear();
+  row.Product = "ABC";
+  row.MarginAdj = 0;
+  row.Acct = "OLD";
+  SRiskListValues symbols;
+  StoreRiskRows(std::vector<CRiskItem>{row}, symbols, false);
+  ASSERT_EQ(symbols.items.size(), 1U);
+  EXPECT_EQ(symbols.items[0]->Type, 'E');
+  EXPECT_EQ(symbols.items[0]->MarginAdj, -1) << "no margin percent is no limit";
+  EXPECT_TRUE(symbols.items[0]->Acct.IsEmpty());
+  EXPECT_FALSE(symbols.noRisk);
+  StoreRiskRows({}, symbols, false);
+  EXPECT_TRUE(symbols.items.empty());
+  EXPECT_TRUE(symbols.noRisk);
+
+  SRiskListValues contracts;
+  row.MarginAdj = 80;
+  row.QtyLmt = -5;
+  row.DollarLmt = 9;
+  StoreRiskRows(std::vector<CRiskItem>{row}, contracts, true);
+  ASSERT_EQ(contracts.items.size(), 1U);
+  const CRiskItem& item = *contracts.items[0];
+  EXPECT_EQ(item.Type, 'F');
+  EXPECT_EQ(item.Dest, LoadResText(7224));
+  EXPECT_EQ(item.MarginAdj, 80);
+  EXPECT_EQ(item.QtyLmt, -1);
+  EXPECT_DOUBLE_EQ(item.DollarLmt, 0) << "a contract carries its product's limits only";
+  EXPECT_DOUBLE_EQ(item.PositionCostLmt, CRiskItem::kNoPositionCostLmt);
 }
 
 }  // namespace

@@ -16,11 +16,13 @@
 #include "manager/maint/accounts/AcctListView.h"
 #include "manager/maint/accounts/AcctSheetPages.h"
 #include "manager/maint/accounts/MarginTierDlgs.h"
+#include "manager/maint/accounts/RiskRowPages.h"
 #include "msglib/admin/AcctItem.h"
 #include "platform-qt/Presenter.h"
 #include "platform-qt/tests/QtTestSupport.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/loop/Messaging.h"
+#include "platform/profile/Utf16TextReader.h"
 #include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/ListCtrl.h"
@@ -479,6 +481,75 @@ TEST_F(AcctListOnScreen, TheAttributeLegendOpensOnceFromTheMenu) {
   EXPECT_EQ(m_frame->GetLegend(), legend);
   EXPECT_TRUE(screen_input::PressKey(*m_presenter, legend->GetSafeHwnd(), Qt::Key_Escape));
   EXPECT_TRUE(WaitFor([&] { return m_frame->GetLegend() == nullptr; }));
+}
+
+TEST_F(AcctListOnScreen, SymbolControlsAreAddedSavedAndSent) {
+  LogIn([](COrderServer& server) {
+    server.SetBook(COrderServer::DemoBook());
+    server.SetStationType('S');
+    server.SetAllowAcctMaint(false);
+    // The symbol controls, and the right to edit accounts.
+    server.SetStationFeatures2(0x20 | 0x4);
+  });
+  CAcctListView& view = OpenList();
+  ASSERT_TRUE(
+      screen_input::ClickAt(*m_presenter, m_frameHwnd, CellPoint(view, view.FindRow("DEMO1"), 0)));
+  bool edited = false;
+  m_dialogs.OnNextDialog([&](CWnd* sheet) {
+    screen_input::Settle(*m_presenter);
+    ASSERT_TRUE(ClickPageEntry(sheet, "Symbol Controls"));
+    auto* list = static_cast<CListCtrl*>(CWnd::FromHandle(Control(sheet, CAlRiskRowsPage::kList)));
+    ASSERT_NE(list, nullptr);
+    const int cached = list->GetItemCount();
+    EXPECT_EQ(cached, 1) << "the account's cached row";
+    m_dialogs.OnNextDialog([&](CWnd* row) {
+      const HWND h = row->GetSafeHwnd();
+      const auto type = [&](int id, const char* text) {
+        EXPECT_TRUE(screen_input::ReplaceText(*m_presenter, ::GetDlgItem(h, id), text));
+      };
+      const auto tick = [&](int id) {
+        EXPECT_TRUE(screen_input::ClickControl(*m_presenter, ::GetDlgItem(h, id)));
+      };
+      type(CRiskRowDlg::kSymbol, "ABC");
+      tick(1935);
+      type(1930, "100");
+      // A margin percent of 0 is refused; 25 is taken.
+      tick(1940);
+      type(1932, "0");
+      m_dialogs.ExpectMessageBox(IDOK, "greater than zero");
+      tick(IDOK);
+      type(1932, "25");
+      screen_input::Settle(*m_presenter);
+      CheckedScreenshot(*m_presenter, h, ScreenshotFolder() / "account-symbol-control.png");
+      tick(IDOK);
+    });
+    EXPECT_TRUE(Click(sheet, CAlRiskRowsPage::kAdd));
+    ASSERT_EQ(list->GetItemCount(), cached + 1);
+    EXPECT_EQ(list->GetItemText(cached, 0), "ABC");
+    EXPECT_EQ(list->GetItemText(cached, 3), "None");
+    m_dialogs.ExpectMessageBox(IDOK, "defaults");
+    EXPECT_TRUE(Click(sheet, CAlPage::kSaveDefaults));
+    screen_input::Settle(*m_presenter);
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(),
+                      ScreenshotFolder() / "account-sheet-symbols.png");
+    edited = true;
+    screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd());
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CAcctListView::kCmdEditAccount));
+  EXPECT_TRUE(edited);
+  for (const auto& failure : m_dialogs.Failures()) ADD_FAILURE() << failure;
+  // The defaults file holds the row as a line of its own.
+  std::vector<CString> lines;
+  ASSERT_TRUE(ReadUtf16TextFile("SymbolControls.txt", lines));
+  ASSERT_EQ(lines.size(), 2U);
+  EXPECT_EQ(lines[1], "2=ABC~3=E~4=0~8=-1~9=-1~10=-1~11=-1~5=25~6=-1~7=100~12=-1~");
+  ASSERT_TRUE(WaitFor([&] {
+    const auto& risks = m_orderServer->GetBook().riskItems;
+    return std::any_of(risks.begin(), risks.end(), [](const CRiskItem& r) {
+      return r.Acct == "DEMO1" && r.Product == "ABC" && r.PosLmt == 100 && r.MarginAdj == 25;
+    });
+  }));
 }
 
 }  // namespace

@@ -46,6 +46,8 @@ constexpr UINT kTextNewAcctCaption = 7101;
 constexpr UINT kTextEditAcctCaption = 7102;
 constexpr UINT kTextSelectSubcategory = 7414;
 constexpr UINT kTextSharedBoAcct = 7156;
+constexpr UINT kTextNoSuchAccount = 7150;
+constexpr UINT kTextCopyCaption = 2923;
 constexpr UINT kTextPrintedSelection = 7908;
 constexpr UINT kTextPrintedAll = 7909;
 constexpr UINT kTextRiskDefaultsSaved = 7897;
@@ -633,7 +635,64 @@ struct CAcctListView::SEditor {
   std::map<AcctEdit::Page, CAlPage*> pages;
   AcctEdit::SRights rights;
   CAlRoutingPage* routing = nullptr;
+  CAlAcctPage* account = nullptr;
+  CAlRiskRowsPage* symbols = nullptr;
+  CAlRiskRowsPage* contracts = nullptr;
 };
+
+void CAcctListView::EndCopy() {
+  if (!m_copying) return;
+  m_copying = false;
+  EndWaitCursor();
+}
+
+void CAcctListView::CopyFromAccount(const CString& name) {
+  if (!m_editor || !HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  const CAcctItem* found = global.Cache.FindAccount(name);
+  if (!found) {
+    XMessageBox(m_editor->sheet.GetSafeHwnd(), LoadResText(kTextNoSuchAccount),
+                LoadResText(kTextCopyCaption), MB_OK | MB_ICONWARNING, nullptr);
+    return;
+  }
+  const CAcctItem copied(*found);
+  BeginWaitCursor();
+  m_copying = true;
+  AcctEdit::SValues& values = m_editor->values;
+  for (const auto& [page, object] : m_editor->pages) object->StoreControls();
+  const CString typed = values.account.acct;
+  AcctEdit::LoadValues(values, &copied);
+  values.account.acct = typed;
+  values.account.boAcct.Empty();
+  // The copied account's lists, when the cache holds them, replace the pages'.
+  if (const auto* risks = global.Cache.RiskItems().FindList(copied.Acct)) {
+    std::vector<CRiskItem> symbolRows;
+    std::vector<CRiskItem> contractRows;
+    for (const auto& item : *risks) {
+      if (item && item->Type == 'E') symbolRows.push_back(*item);
+      if (item && item->Type == 'F') contractRows.push_back(*item);
+    }
+    m_editor->symbols->SetRows(std::move(symbolRows));
+    m_editor->contracts->SetRows(std::move(contractRows));
+  }
+  const CMarginTierStore& tiers = global.Cache.MarginTiers();
+  using Tiers = std::span<const std::unique_ptr<CMarginTierItem>>;
+  const auto* buys = tiers.FindList(copied.Acct, true);
+  const auto* sells = tiers.FindList(copied.Acct, false);
+  if (buys || sells) {
+    AcctEdit::LoadTiers(values.margin, buys ? Tiers(*buys) : Tiers(),
+                        sells ? Tiers(*sells) : Tiers(), CString());
+  }
+  BuildSheetPages(true);
+  m_editor->account->ShowCopied();
+  for (const auto& [page, object] : m_editor->pages) {
+    if (object != m_editor->account) object->ShowValues();
+  }
+  // The copied account's routes come with the destinations they route to; without a connection
+  // nothing will come, and nothing is left waiting.
+  CPropDestListRqstMsg request;
+  if (!m_frame || !m_frame->SendToServer(request)) EndCopy();
+}
 
 void CAcctListView::OnRoutingReply(CBaseMsg* reply) {
   if (!m_editor || !m_editor->routing || !reply) return;
@@ -641,6 +700,7 @@ void CAcctListView::OnRoutingReply(CBaseMsg* reply) {
     m_editor->routing->OnDestinations(static_cast<CPropDestListRplyMsg*>(reply)->PropDests);
   } else if (reply->MsgType == MsgTypes::RoutingRplyMsg) {
     m_editor->routing->OnRoutes(static_cast<CRoutingRplyMsg*>(reply)->RoutingItems);
+    EndCopy();
   }
 }
 
@@ -709,8 +769,14 @@ void CAcctListView::RunEditor(const CAcctItem* record) {
     AddDistinct(choices.clearIds, row->record->ClearId);
     AddDistinct(choices.boGroups, row->record->BoGroupId);
   }
-  CAlAcctPage account(values, record != nullptr, rights, std::move(choices),
-                      [this](char) { BuildSheetPages(true); });
+  std::vector<CString> copyChoices;
+  for (const auto& [name, acct] : global.Cache.GetAccounts()) {
+    if (!name.IsEmpty()) copyChoices.push_back(name);
+  }
+  CAlAcctPage account(
+      values, record != nullptr, rights, std::move(choices),
+      [this](char) { BuildSheetPages(true); }, std::move(copyChoices),
+      [this](const CString& name) { CopyFromAccount(name); });
   CAlFeesPg fees(values.fees, m_frame->CommissionNames());
   CAlRiskPage risk(values.risk);
   CAlRisk2Page margin(values.margin);
@@ -834,11 +900,13 @@ void CAcctListView::RunEditor(const CAcctItem* record) {
     return AcctEdit::SCheck{};
   });
 
-  SEditor editor{values, sheet, pages, rights, &routing};
+  SEditor editor{values, sheet, pages, rights, &routing, &account, &symbols, &contracts};
   m_editor = &editor;
   BuildSheetPages(false);
   const std::intptr_t result = global.DoModalSheet(&sheet);
   m_editor = nullptr;
+  // Answers to a copy that came too late find no sheet.
+  EndCopy();
   if (result != IDOK || !GetSafeHwnd()) return;
   const std::unique_ptr<CAcctMaintRqstMsg> request = AcctEdit::BuildRequest(values, record);
   m_frame->SendAcctMaint(*request);

@@ -83,6 +83,11 @@ class CAcctListView : public CListWindowView {
   void OnNewAccount();
   void OnEditAccount();
   bool IsEditorOpen() const { return m_editor != nullptr; }
+  // While a copy from another account waits for that account's routes.
+  bool IsCopying() const { return m_copying; }
+  // Fills the open sheet with the settings of the named account of the cache (the typed name
+  // stays, the back-office account empties), then asks for its routes.
+  void CopyFromAccount(const CString& name);
   // The open sheet's pages again, for the instrument its account page shows; the account page
   // stays when `keepFirst`.
   void BuildSheetPages(bool keepFirst);
@@ -122,6 +127,8 @@ class CAcctListView : public CListWindowView {
   struct SEditor;
   // The open sheet, its pages and values; null while none is open.
   SEditor* m_editor = nullptr;
+  bool m_copying = false;
+  void EndCopy();
 
   CAcctListFrame* m_frame = nullptr;
   SAcctListSettings m_settings;

@@ -264,16 +264,21 @@ BOOL CAlPage::OnKillActive() {
 
 BEGIN_MESSAGE_MAP(CAlAcctPage, CAlPage)
 ON_CBN_SELCHANGE(CAlAcctPage::kInstrument, OnInstrumentChange)
+ON_BN_CLICKED(CAlAcctPage::kCopyButton, OnCopyFrom)
 END_MESSAGE_MAP()
 
 CAlAcctPage::CAlAcctPage(AcctEdit::SValues& values, bool editing, const AcctEdit::SRights& rights,
-                         SChoices choices, std::function<void(char)> onInstrument)
+                         SChoices choices, std::function<void(char)> onInstrument,
+                         std::vector<CString> copyChoices,
+                         std::function<void(const CString&)> onCopy)
     : CAlPage(kTemplate),
       m_values(values.account),
       m_editing(editing),
       m_rights(rights),
       m_choices(std::move(choices)),
-      m_onInstrument(std::move(onInstrument)) {
+      m_onInstrument(std::move(onInstrument)),
+      m_copyChoices(std::move(copyChoices)),
+      m_onCopy(std::move(onCopy)) {
   AcctEdit::SAccountValues& v = m_values;
   BindText(kAcctEdit, v.acct, kAcctTextLimit);
   BindText(kDescriptionEdit, v.description, kAcctFieldLimit);
@@ -319,6 +324,7 @@ BOOL CAlAcctPage::OnInitDialog() {
   FillAcctCombo(*this, kClearId, m_choices.clearIds);
   FillAcctCombo(*this, kBoGroup, m_choices.boGroups);
   FillCodeLists(m_values.instrument);
+  FillAcctCombo(*this, kCopyFrom, m_copyChoices);
   if (m_rights.stationType != 'S') {
     // Such a station picks one of the groups in use.
     if (CWnd* edit = GetDlgItem(kGroup) ? GetDlgItem(kGroup)->GetWindow(GW_CHILD) : nullptr) {
@@ -391,6 +397,26 @@ void CAlAcctPage::OnInstrumentChange() {
   FillCodeLists(instrument);
   ApplyRules();
   if (m_onInstrument) m_onInstrument(instrument);
+}
+
+void CAlAcctPage::OnCopyFrom() {
+  CString name;
+  GetDlgItemText(kCopyFrom, name);
+  name.Trim();
+  if (name.IsEmpty()) {
+    XMessageBox(GetSafeHwnd(), LoadResText(3964), LoadResText(kTextPageCheckCaption),
+                MB_OK | MB_ICONINFORMATION, nullptr);
+    if (CWnd* combo = GetDlgItem(kCopyFrom)) GotoDlgCtrl(combo);
+    return;
+  }
+  if (m_onCopy) m_onCopy(name);
+}
+
+void CAlAcctPage::ShowCopied() {
+  if (!GetSafeHwnd()) return;
+  FillCodeLists(m_values.instrument);
+  UpdateData(FALSE);
+  ApplyRules();
 }
 
 SCheck CAlAcctPage::CheckOnLeave() {

@@ -112,14 +112,23 @@ class CAlAcctPage : public CAlPage {
     std::vector<CString> clearIds;
     std::vector<CString> boGroups;
   };
+  static constexpr int kCopyFrom = 2075;
+  static constexpr int kCopyButton = 1268;
+
+  // `copyChoices`: the accounts whose settings may be copied; `onCopy` copies the named one's.
   CAlAcctPage(AcctEdit::SValues& values, bool editing, const AcctEdit::SRights& rights,
-              SChoices choices, std::function<void(char)> onInstrument);
+              SChoices choices, std::function<void(char)> onInstrument,
+              std::vector<CString> copyChoices = {},
+              std::function<void(const CString&)> onCopy = {});
+  // Shows the values a copy brought, the class and origin lists those of its instrument.
+  void ShowCopied();
 
  protected:
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* dx) override;
   AcctEdit::SCheck CheckOnLeave() override;
   void OnInstrumentChange();
+  void OnCopyFrom();
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -131,6 +140,8 @@ class CAlAcctPage : public CAlPage {
   AcctEdit::SRights m_rights;
   SChoices m_choices;
   std::function<void(char)> m_onInstrument;
+  std::vector<CString> m_copyChoices;
+  std::function<void(const CString&)> m_onCopy;
   CString m_instrumentText;
   int m_acctTypeIndex = -1;
   int m_oatsIndex = -1;

@@ -199,6 +199,16 @@ void CAlRiskRowsPage::ExportRows() {
               MB_OK | MB_ICONINFORMATION, nullptr);
 }
 
+void CAlRiskRowsPage::SetRows(std::vector<CRiskItem> rows) {
+  m_rows = std::move(rows);
+  for (CRiskItem& row : m_rows) row.Acct.Empty();
+  ShowRows();
+  // A page never shown still sends them; a copy does not say the list was emptied.
+  const bool marked = m_values.noRisk;
+  AcctEdit::StoreRiskRows(m_rows, m_values, m_contracts);
+  m_values.noRisk = marked;
+}
+
 void CAlRiskRowsPage::StoreRows() {
   if (GetSafeHwnd()) AcctEdit::StoreRiskRows(m_rows, m_values, m_contracts);
 }

@@ -26,6 +26,8 @@ class CAlRiskRowsPage : public CAlPage {
   };
 
   const std::vector<CRiskItem>& Rows() const { return m_rows; }
+  // Rows copied from another account replace the page's.
+  void SetRows(std::vector<CRiskItem> rows);
   // The rows as the request's items.
   void StoreRows();
 

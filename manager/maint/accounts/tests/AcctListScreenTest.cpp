@@ -23,6 +23,7 @@
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/loop/Messaging.h"
 #include "platform/profile/Utf16TextReader.h"
+#include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/ListCtrl.h"
@@ -550,6 +551,95 @@ TEST_F(AcctListOnScreen, SymbolControlsAreAddedSavedAndSent) {
       return r.Acct == "DEMO1" && r.Product == "ABC" && r.PosLmt == 100 && r.MarginAdj == 25;
     });
   }));
+}
+
+TEST_F(AcctListOnScreen, ANewAccountCopiesAnotherAccountsSettings) {
+  LogIn([](COrderServer& server) {
+    server.SetBook(COrderServer::DemoBook());
+    server.SetStationType('S');
+    server.SetAllowAcctMaint(true);
+    // Back-office groups and the margin page; symbol controls and routing.
+    server.SetStationFeatures(0x1000000 | 0x400000);
+    server.SetStationFeatures2(0x20 | 0x80);
+  });
+  CAcctListView& view = OpenList();
+  const int waitCursors = WaitCursorDepth();
+  bool copied = false;
+  m_dialogs.OnNextDialog([&](CWnd* sheet) {
+    screen_input::Settle(*m_presenter);
+    EXPECT_TRUE(Type(sheet, CAlAcctPage::kAcctEdit, "NEW2"));
+    EXPECT_TRUE(Type(sheet, CAlAcctPage::kBoAcctEdit, "BO-1"));
+    // A name no account has changes nothing.
+    EXPECT_TRUE(Type(sheet, CAlAcctPage::kCopyFrom, "NOBODY"));
+    m_dialogs.ExpectMessageBox(IDOK, "No account");
+    EXPECT_TRUE(Click(sheet, CAlAcctPage::kCopyButton));
+    EXPECT_FALSE(view.IsCopying());
+    EXPECT_TRUE(Type(sheet, CAlAcctPage::kCopyFrom, "DEMO1"));
+    EXPECT_TRUE(Click(sheet, CAlAcctPage::kCopyButton));
+    // The copied account's routes come back; then nothing is left waiting.
+    ASSERT_TRUE(WaitFor([&] { return !view.IsCopying(); }));
+    EXPECT_EQ(WaitCursorDepth(), waitCursors);
+    CString name;
+    CString boAcct;
+    CWnd::FromHandle(Control(sheet, CAlAcctPage::kAcctEdit))->GetWindowText(name);
+    CWnd::FromHandle(Control(sheet, CAlAcctPage::kBoAcctEdit))->GetWindowText(boAcct);
+    EXPECT_EQ(name, "NEW2") << "the typed name stays";
+    EXPECT_EQ(boAcct, "") << "the back-office account is the new account's own";
+    EXPECT_TRUE(Type(sheet, CAlAcctPage::kGroup, "G1"));
+    EXPECT_TRUE(Type(sheet, CAlAcctPage::kBoAcctEdit, "BO-NEW2"));
+    EXPECT_TRUE(Type(sheet, CAlAcctPage::kBoGroup, "BG1"));
+    EXPECT_TRUE(Pick(sheet, CAlAcctPage::kAcctType, "Agency"));
+    EXPECT_TRUE(Pick(sheet, CAlAcctPage::kOatsType, "Agency"));
+    auto* classes = static_cast<CComboBox*>(CWnd::FromHandle(Control(sheet, CAlAcctPage::kClass)));
+    auto* origins = static_cast<CComboBox*>(CWnd::FromHandle(Control(sheet, CAlAcctPage::kOrigin)));
+    for (CComboBox* combo : {classes, origins}) {
+      if (combo->GetCurSel() >= 0) continue;
+      CString entry;
+      combo->GetLBText(0, entry);
+      EXPECT_TRUE(Pick(sheet, combo->GetDlgCtrlID(), entry));
+    }
+    copied = true;
+    screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd());
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CAcctListView::kCmdNewAccount));
+  EXPECT_TRUE(copied);
+  for (const auto& failure : m_dialogs.Failures()) ADD_FAILURE() << failure;
+  ASSERT_TRUE(WaitFor([&] { return m_global->Cache.FindAccount("NEW2") != nullptr; }));
+  const COrderServer::SBook& book = m_orderServer->GetBook();
+  ASSERT_TRUE(book.routes.count("NEW2"));
+  ASSERT_EQ(book.routes.at("NEW2").size(), 1U);
+  EXPECT_EQ(book.routes.at("NEW2")[0].Giveup, "<BRT>");
+  EXPECT_EQ(std::count_if(book.marginTiers.begin(), book.marginTiers.end(),
+                          [](const CMarginTierItem& t) { return t.Acct == "NEW2"; }),
+            2);
+  EXPECT_EQ(std::count_if(book.riskItems.begin(), book.riskItems.end(),
+                          [](const CRiskItem& r) { return r.Acct == "NEW2"; }),
+            1);
+}
+
+TEST_F(AcctListOnScreen, ACopyWithoutAConnectionLeavesNothingWaiting) {
+  LogIn([](COrderServer& server) {
+    server.SetBook(COrderServer::DemoBook());
+    server.SetStationType('S');
+    server.SetAllowAcctMaint(true);
+  });
+  CAcctListView& view = OpenList();
+  const int waitCursors = WaitCursorDepth();
+  bool tried = false;
+  m_dialogs.OnNextDialog([&](CWnd* sheet) {
+    screen_input::Settle(*m_presenter);
+    m_global->CloseMainConnection(0, -1, false, CString());
+    EXPECT_TRUE(Type(sheet, CAlAcctPage::kCopyFrom, "DEMO1"));
+    EXPECT_TRUE(Click(sheet, CAlAcctPage::kCopyButton));
+    EXPECT_FALSE(view.IsCopying());
+    EXPECT_EQ(WaitCursorDepth(), waitCursors);
+    tried = true;
+    screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDCANCEL)->GetSafeHwnd());
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CAcctListView::kCmdNewAccount));
+  EXPECT_TRUE(tried);
 }
 
 }  // namespace

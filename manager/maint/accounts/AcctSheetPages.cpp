@@ -150,8 +150,8 @@ void CAlPage::OnLoadDefaults() {
   ApplyRules();
 }
 
-void CAlPage::AddRule(std::vector<int> ids, std::function<bool()> when) {
-  m_rules.push_back({std::move(ids), std::move(when)});
+void CAlPage::AddRule(std::vector<int> ids, std::function<bool()> when, bool clearOff) {
+  m_rules.push_back({std::move(ids), std::move(when), clearOff});
 }
 
 bool CAlPage::IsTicked(int id) const {
@@ -244,6 +244,9 @@ void CAlPage::ApplyRules() {
     for (const int id : rule.ids) {
       CWnd* control = GetDlgItem(id);
       if (control && control->IsWindowEnabled() != on) control->EnableWindow(on);
+      if (control && !on && rule.clearOff) {
+        static_cast<CButton*>(control)->SetCheck(BST_UNCHECKED);
+      }
     }
   }
 }
@@ -540,17 +543,30 @@ SCheck CAlFeesPg::CheckOnLeave() {
 
 // --- Risk page --------------------------------------------------------------------------------
 
+BEGIN_MESSAGE_MAP(CAlRiskPage, CAlPage)
+ON_CONTROL_RANGE(BN_CLICKED, 2255, 2258, OnExclusive)
+END_MESSAGE_MAP()
+
+void CAlRiskPage::OnExclusive(UINT id) {
+  if ((id != 2255 && id != 2258) || !IsTicked(static_cast<int>(id))) return;
+  const int other = id == 2255 ? 2258 : 2255;
+  if (auto* box = static_cast<CButton*>(GetDlgItem(other))) box->SetCheck(BST_UNCHECKED);
+}
+
 CAlRiskPage::CAlRiskPage(AcctEdit::SRiskValues& values) : CAlPage(kTemplate) {
   BindBool(1872, values.carryOver);
   BindBool(1884, values.hardToBorrow);
   BindIndex(2187, values.shortSale, {3047, 7242, 7106, 7243});
   BindIndex(2188, values.longSale, {3047, 7242, 7106, 7243});
   BindBoxes(values.boxes, AcctEdit::RiskBoxes());
-  AddRule({2256, 2324}, [this] {
-    const auto* shortSale = static_cast<const CComboBox*>(GetDlgItem(2187));
-    const int index = shortSale ? shortSale->GetCurSel() : -1;
-    return IsTicked(1888) && !IsTicked(1890) && !IsTicked(2345) && (index == 2 || index == 3);
-  });
+  AddRule(
+      {2256, 2324},
+      [this] {
+        const auto* shortSale = static_cast<const CComboBox*>(GetDlgItem(2187));
+        const int index = shortSale ? shortSale->GetCurSel() : -1;
+        return IsTicked(1888) && !IsTicked(1890) && !IsTicked(2345) && (index == 2 || index == 3);
+      },
+      true);
   AddRule({2279}, [this] { return !IsTicked(2266); });
   AddRule({2348}, [this] { return IsTicked(2345); });
   AddRule({2187, 2188, 1888, 2255, 2257, 2258}, [this] { return !IsTicked(2345); });

@@ -52,8 +52,8 @@ class CAlPage : public CPropertyPage {
   void BindBoolIndex(int id, bool& value, std::vector<UINT> texts);
   template <class T>
   void BindLimit(int checkId, int editId, AcctEdit::SLimit<T>& limit, int decimals = 0);
-  // `ids` are enabled while `when` holds.
-  void AddRule(std::vector<int> ids, std::function<bool()> when);
+  // `ids` are enabled while `when` holds; `clearOff`: check boxes are cleared while disabled.
+  void AddRule(std::vector<int> ids, std::function<bool()> when, bool clearOff = false);
 
   BOOL OnInitDialog() override;
   BOOL OnKillActive() override;
@@ -79,6 +79,7 @@ class CAlPage : public CPropertyPage {
   struct SRule {
     std::vector<int> ids;
     std::function<bool()> when;
+    bool clearOff = false;
   };
   std::vector<SBinding> m_bindings;
   std::vector<SRule> m_rules;
@@ -172,6 +173,11 @@ class CAlRiskPage : public CAlPage {
  public:
   static constexpr UINT kTemplate = 104;
   explicit CAlRiskPage(AcctEdit::SRiskValues& values);
+
+ protected:
+  // Two rules that exclude each other: ticking one clears the other.
+  void OnExclusive(UINT id);
+  DECLARE_MESSAGE_MAP()
 };
 
 class CAlRisk2Page : public CAlPage {

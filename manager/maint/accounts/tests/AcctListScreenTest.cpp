@@ -25,6 +25,7 @@
 #include "platform/profile/Utf16TextReader.h"
 #include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/SysMetrics.h"
+#include "platform/ui/wrappers/Button.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 #include "platform/ui/wrappers/TreeCtrl.h"
@@ -234,6 +235,22 @@ TEST_F(AcctListOnScreen, ASupervisorAddsAndEditsAnAccountThroughTheSheet) {
       EXPECT_TRUE(Pick(sheet, id, entry));
     }
 
+    // Two risk rules that exclude each other; a rule that needs another clears with it.
+    EXPECT_TRUE(ClickPageEntry(sheet, "Risk"));
+    EXPECT_TRUE(Click(sheet, 2255));
+    EXPECT_TRUE(Click(sheet, 2258));
+    const auto ticked = [&](int id) {
+      return static_cast<CButton*>(CWnd::FromHandle(Control(sheet, id)))->GetCheck() == BST_CHECKED;
+    };
+    EXPECT_TRUE(ticked(2258));
+    EXPECT_FALSE(ticked(2255));
+    EXPECT_TRUE(Click(sheet, 1888));
+    EXPECT_TRUE(Click(sheet, 2256));
+    EXPECT_TRUE(ticked(2256));
+    EXPECT_TRUE(Click(sheet, 1888));
+    sheet->SendMessage(WM_KICKIDLE, 0, 0);
+    EXPECT_FALSE(ticked(2256));
+    EXPECT_TRUE(Click(sheet, 1888));
     EXPECT_TRUE(ClickPageEntry(sheet, "Risk III"));
     EXPECT_TRUE(Click(sheet, 1930));
     EXPECT_TRUE(Type(sheet, 1988, "250"));

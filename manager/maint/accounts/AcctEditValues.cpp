@@ -108,20 +108,20 @@ constexpr char kCommUnits[] = {'C', 'D', 'E', 'Y', 'N'};
 
 // Texts of the check on OK.
 constexpr UINT kTextAcctExists = 7103;
-constexpr UINT kTextAcctMaintCaption = 5501;
+constexpr UINT kTextEditRefusalCaption = 5501;
 constexpr UINT kTextTraineeUnitMismatch = 7890;
 constexpr UINT kTextAcctMaintError = 7891;
 constexpr UINT kTextNoWireBreaker = kNoWireBreakerText;
 
 // The account page's controls the checks name.
 constexpr int kAcctEdit = 1717;
-constexpr int kDescriptionEdit = 1748;
+constexpr int kAcctDescriptionEdit = 1748;
 constexpr int kGroupCombo = 1853;
 constexpr int kBoAcctEdit = 1770;
 constexpr int kBoGroupCombo = 1855;
 constexpr int kClearIdCombo = 1854;
-constexpr int kUserEdits[5] = {1852, 1857, 1858, 1869, 1870};
-constexpr int kNotesEdit = 1873;
+constexpr int kAcctUserEdits[5] = {1852, 1857, 1858, 1869, 1870};
+constexpr int kAcctNotesEdit = 1873;
 constexpr int kCurrencyCombo = 1874;
 constexpr int kCommNameCombo = 1903;
 constexpr int kOptionsCommNameCombo = 1913;
@@ -547,7 +547,7 @@ SCheck CheckBeforeSend(const SValues& v, bool isNew,
                        const std::function<bool(const CString&)>& accountExists) {
   const SAccountValues& a = v.account;
   if (isNew && accountExists && accountExists(a.acct)) {
-    return SCheck::Refusal(kTextAcctExists, kTextAcctMaintCaption, kAcctEdit, Page::Account);
+    return SCheck::Refusal(kTextAcctExists, kTextEditRefusalCaption, kAcctEdit, Page::Account);
   }
   if (a.instrument == 'E' && v.trainee.on && v.trainee.percent != v.risk3.loss.percent) {
     return SCheck::Refusal(kTextTraineeUnitMismatch, kTextAcctMaintError, kTraineeUnitCombo,
@@ -560,18 +560,18 @@ SCheck CheckBeforeSend(const SValues& v, bool isNew,
   };
   std::vector<SText> texts = {
       {&a.acct, Page::Account, kAcctEdit},
-      {&a.description, Page::Account, kDescriptionEdit},
+      {&a.description, Page::Account, kAcctDescriptionEdit},
       {&a.group, Page::Account, kGroupCombo},
       {&a.clearId, Page::Account, kClearIdCombo},
       {&a.boAcct, Page::Account, kBoAcctEdit},
       {&a.boGroup, Page::Account, kBoGroupCombo},
-      {&a.notes, Page::Account, kNotesEdit},
+      {&a.notes, Page::Account, kAcctNotesEdit},
       {&a.currency, Page::Account, kCurrencyCombo},
       {&v.fees.equities.schedule, Page::Fees, kCommNameCombo},
       {&v.fees.options.schedule, Page::Fees, kOptionsCommNameCombo},
   };
   for (std::size_t i = 0; i < a.users.size(); ++i) {
-    texts.push_back({&a.users[i], Page::Account, kUserEdits[i]});
+    texts.push_back({&a.users[i], Page::Account, kAcctUserEdits[i]});
   }
   for (const auto& route : v.routing.items) {
     texts.push_back({&route->Dest, Page::Routing, 0});
@@ -579,7 +579,7 @@ SCheck CheckBeforeSend(const SValues& v, bool isNew,
   }
   for (const SText& text : texts) {
     if (HasWireBreaker(*text.text)) {
-      return SCheck::Refusal(kTextNoWireBreaker, kTextAcctMaintCaption, text.control, text.page);
+      return SCheck::Refusal(kTextNoWireBreaker, kTextEditRefusalCaption, text.control, text.page);
     }
   }
   return {};
@@ -738,6 +738,44 @@ std::unique_ptr<CAcctMaintRqstMsg> BuildRequest(SValues& v, const CAcctItem* rec
   q.NoRouting = v.routing.noRouting;
   MoveItems(v.routing.items, q.RoutingItems, nullptr);
   return request;
+}
+
+// ---- Page checks ------------------------------------------------------------------------------
+
+namespace {
+constexpr UINT kTextLimitCheckCaption = 2923;
+constexpr int kLmpBox = 1938;
+
+SCheck PageRefusal(UINT text, int control) {
+  return SCheck::Refusal(text, kTextLimitCheckCaption, control);
+}
+
+// The loss-from-profit rule's threshold and percent, checked only while the rule is on.
+SCheck CheckLmp(const BoxStates& boxes, const SLossValues& loss) {
+  const auto lmp = boxes.find(kLmpBox);
+  if (lmp == boxes.end() || lmp->second == 0) return {};
+  if (loss.lmpThreshold < 0) return PageRefusal(7234, 1100);
+  if (loss.lmpPercent < 0 || loss.lmpPercent > 100) return PageRefusal(7235, 1171);
+  return {};
+}
+}  // namespace
+
+SCheck CheckRisk3(const SRisk3Values& v) {
+  if (v.openOrders.on && v.openOrders.value < 1) return PageRefusal(7244, 2269);
+  if (v.openQty.on && v.openQty.value <= 0) return PageRefusal(7245, 2270);
+  if (v.minPrice.on && v.minPrice.value <= 0) return PageRefusal(7246, 2272);
+  if (v.maxPrice.on && v.maxPrice.value <= 0) return PageRefusal(7247, 2274);
+  if (v.avgDailyVol.on && v.avgDailyVol.value <= 0) return PageRefusal(7896, 2276);
+  return CheckLmp(v.boxes, v.loss);
+}
+
+SCheck CheckFutures(const SFuturesValues& v) {
+  if (v.exposure < 0) return PageRefusal(7233, 1925);
+  return CheckLmp(v.boxes, v.loss);
+}
+
+CString BuyingPowerText(double netLiq, double multiplier) {
+  return FormatFixed(multiplier * netLiq, 2);
 }
 
 // ---- Margin tiers -----------------------------------------------------------------------------

@@ -301,6 +301,13 @@ SCheck CheckBeforeSend(const SValues& values, bool isNew,
 // request (they end empty).
 std::unique_ptr<CAcctMaintRqstMsg> BuildRequest(SValues& values, const CAcctItem* record);
 
+// The checks of the Risk III and futures risk pages when they are left, in their order.
+SCheck CheckRisk3(const SRisk3Values& values);
+SCheck CheckFutures(const SFuturesValues& values);
+// The buying power a multiplier gives over the net liquidation value, as the margin page writes
+// it into its edit.
+CString BuyingPowerText(double netLiq, double multiplier);
+
 // ---- Margin tiers -----------------------------------------------------------------------------
 
 // What the tier dialog holds: the instrument's text, the floor, the first requirement and the

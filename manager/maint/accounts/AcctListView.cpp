@@ -46,6 +46,7 @@ constexpr UINT kTextNewAcctCaption = 7101;
 constexpr UINT kTextEditAcctCaption = 7102;
 constexpr UINT kTextSelectSubcategory = 7414;
 constexpr UINT kTextSharedBoAcct = 7156;
+constexpr UINT kTextSheetCaption = 5501;
 constexpr UINT kTextNoSuchAccount = 7150;
 constexpr UINT kTextCopyCaption = 2923;
 constexpr UINT kTextPrintedSelection = 7908;
@@ -817,7 +818,7 @@ void CAcctListView::RunEditor(const CAcctItem* record) {
 
   const CSettingsSection defaults(global.GetLayoutFileName(), CAcctListFrame::kSection);
   const auto saved = [this](UINT text) {
-    XMessageBox(GetSafeHwnd(), LoadResText(text), LoadResText(kTextAcctMaintCaption),
+    XMessageBox(GetSafeHwnd(), LoadResText(text), LoadResText(kTextSheetCaption),
                 MB_OK | MB_ICONINFORMATION, nullptr);
   };
   risk.SetDefaults(
@@ -853,8 +854,8 @@ void CAcctListView::RunEditor(const CAcctItem* record) {
             AcctEdit::ReadTierList(defaults.Text("DefSellMarginTiers"), &droppedSells);
         // A piece that does not read whole is left out, and the supervisor told.
         if (droppedBuys + droppedSells > 0) {
-          XMessageBox(GetSafeHwnd(), LoadResText(kTextTiersDropped),
-                      LoadResText(kTextAcctMaintCaption), MB_OK | MB_ICONWARNING, nullptr);
+          XMessageBox(GetSafeHwnd(), LoadResText(kTextTiersDropped), LoadResText(kTextSheetCaption),
+                      MB_OK | MB_ICONWARNING, nullptr);
         }
       });
 
@@ -888,9 +889,9 @@ void CAcctListView::RunEditor(const CAcctItem* record) {
     const bool shared = std::any_of(accounts.begin(), accounts.end(), [&boAcct](const auto& acct) {
       return acct.second && acct.second->BoAcct == boAcct;
     });
-    if (shared && XMessageBox(sheet.GetSafeHwnd(), LoadResText(kTextSharedBoAcct),
-                              LoadResText(kTextAcctMaintCaption), MB_YESNO | MB_ICONWARNING,
-                              nullptr) != IDYES) {
+    if (shared &&
+        XMessageBox(sheet.GetSafeHwnd(), LoadResText(kTextSharedBoAcct),
+                    LoadResText(kTextSheetCaption), MB_YESNO | MB_ICONWARNING, nullptr) != IDYES) {
       sheet.SetActivePage(&account);
       if (CWnd* edit = account.GetDlgItem(CAlAcctPage::kBoAcctEdit)) {
         account.GotoDlgCtrl(edit);

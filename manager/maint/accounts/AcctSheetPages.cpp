@@ -627,16 +627,12 @@ void CAlRisk2Page::OnExclusive(UINT id) {
 
 void CAlRisk2Page::OnDayBuyPower() {
   if (!UpdateData(TRUE)) return;
-  CString product;
-  product.Format("%.2f", m_values.dayMulti * m_values.netLiq);
-  SetDlgItemText(kDayBuyPower, product);
+  SetDlgItemText(kDayBuyPower, AcctEdit::BuyingPowerText(m_values.netLiq, m_values.dayMulti));
 }
 
 void CAlRisk2Page::OnNightBuyPower() {
   if (!UpdateData(TRUE)) return;
-  CString product;
-  product.Format("%.2f", m_values.nightMulti * m_values.netLiq);
-  SetDlgItemText(kNightBuyPower, product);
+  SetDlgItemText(kNightBuyPower, AcctEdit::BuyingPowerText(m_values.netLiq, m_values.nightMulti));
 }
 
 // --- Risk III page ----------------------------------------------------------------------------
@@ -675,18 +671,7 @@ CAlRisk3Pg::CAlRisk3Pg(AcctEdit::SRisk3Values& values, std::uint32_t features2)
   AddRule({2274}, [this, limits] { return limits && IsTicked(2273); });
 }
 
-SCheck CAlRisk3Pg::CheckOnLeave() {
-  const AcctEdit::SRisk3Values& v = m_values;
-  if (v.openOrders.on && v.openOrders.value < 1) return PageCheck(7244, 2269);
-  if (v.openQty.on && v.openQty.value <= 0) return PageCheck(7245, 2270);
-  if (v.minPrice.on && v.minPrice.value <= 0) return PageCheck(7246, 2272);
-  if (v.maxPrice.on && v.maxPrice.value <= 0) return PageCheck(7247, 2274);
-  if (v.avgDailyVol.on && v.avgDailyVol.value <= 0) return PageCheck(7896, 2276);
-  const bool lmpOn = v.boxes.count(1938) && v.boxes.at(1938) != 0;
-  if (lmpOn && v.loss.lmpThreshold < 0) return PageCheck(7234, 1100);
-  if (lmpOn && (v.loss.lmpPercent < 0 || v.loss.lmpPercent > 100)) return PageCheck(7235, 1171);
-  return {};
-}
+SCheck CAlRisk3Pg::CheckOnLeave() { return AcctEdit::CheckRisk3(m_values); }
 
 // --- Options risk page ------------------------------------------------------------------------
 
@@ -738,14 +723,7 @@ CAlFuturesRiskPg::CAlFuturesRiskPg(AcctEdit::SFuturesValues& values,
   AddRule({1926}, [contracts] { return contracts; });
 }
 
-SCheck CAlFuturesRiskPg::CheckOnLeave() {
-  const AcctEdit::SFuturesValues& v = m_values;
-  if (v.exposure < 0) return PageCheck(7233, 1925);
-  const bool lmpOn = v.boxes.count(1938) && v.boxes.at(1938) != 0;
-  if (lmpOn && v.loss.lmpThreshold < 0) return PageCheck(7234, 1100);
-  if (lmpOn && (v.loss.lmpPercent < 0 || v.loss.lmpPercent > 100)) return PageCheck(7235, 1171);
-  return {};
-}
+SCheck CAlFuturesRiskPg::CheckOnLeave() { return AcctEdit::CheckFutures(m_values); }
 
 // --- Compliance page --------------------------------------------------------------------------
 

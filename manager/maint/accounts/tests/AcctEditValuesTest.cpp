@@ -729,3 +729,61 @@ TEST_F(AcctRiskRowsTest, RowsBecomeTheRequestsItems) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace AcctEdit;
+
+TEST(AcctPageChecks, LimitsAndLossRulesRefuseAtTheirField) {
+  struct SCase {
+    const char* name;
+    std::function<void(SRisk3Values&)> set;
+    UINT text;
+  };
+  const std::vector<SCase> risk3 = {
+      {"nothing on", [](SRisk3Values&) {}, 0},
+      {"no open order allowed",
+       [](SRisk3Values& v) {
+         v.openOrders = {true, 0};
+       },
+       7244},
+      {"an open order limit off is not looked at", [](SRisk3Values& v) { v.openOrders = {}; }, 0},
+      {"a zero minimum price",
+       [](SRisk3Values& v) {
+         v.minPrice = {true, 0};
+       },
+       7246},
+      {"a loss percent of 101 with the rule on",
+       [](SRisk3Values& v) {
+         v.boxes[1938] = 1;
+         v.loss.lmpPercent = 101;
+       },
+       7235},
+      {"the same percent with the rule off", [](SRisk3Values& v) { v.loss.lmpPercent = 101; }, 0},
+      {"a negative threshold with the rule on",
+       [](SRisk3Values& v) {
+         v.boxes[1938] = 1;
+         v.loss.lmpThreshold = -1;
+       },
+       7234},
+  };
+  for (const SCase& c : risk3) {
+    SRisk3Values values;
+    c.set(values);
+    EXPECT_EQ(CheckRisk3(values).text, c.text) << c.name;
+  }
+  SFuturesValues futures;
+  futures.exposure = -1;
+  EXPECT_EQ(CheckFutures(futures).text, 7233U);
+  futures.exposure = 0;
+  futures.boxes[1938] = 1;
+  futures.loss.lmpPercent = -1;
+  EXPECT_EQ(CheckFutures(futures).text, 7235U);
+}
+
+TEST(AcctPageChecks, BuyingPowerFromTheMultiplier) {
+  EXPECT_EQ(BuyingPowerText(50000, 4), "200000.00");
+  EXPECT_EQ(BuyingPowerText(-1000, 2), "-2000.00");
+}
+
+}  // namespace

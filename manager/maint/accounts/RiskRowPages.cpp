@@ -25,6 +25,7 @@ constexpr UINT kTextSymbolFile = 7255;
 constexpr UINT kTextContractFile = 7223;
 constexpr UINT kTextSymbolsSaved = 7912;
 constexpr UINT kTextContractsSaved = 7913;
+constexpr UINT kTextMarginHeading = 7914;
 constexpr int kContractMarginPercent = 1932;
 
 CString LimitCell(int value) {
@@ -281,7 +282,8 @@ CAlContractPg::CAlContractPg(AcctEdit::SRiskListValues& values, std::vector<CRis
 std::vector<CAlRiskRowsPage::SColumn> CAlContractPg::Columns() const {
   return {
       {7217, [](const CRiskItem& r) { return r.Product; }, false},
-      {3599, [this](const CRiskItem& r) { return m_marginOf ? m_marginOf(r.Product) : "?"; }, true},
+      {kTextMarginHeading,
+       [this](const CRiskItem& r) { return m_marginOf ? m_marginOf(r.Product) : "?"; }, true},
       {7218,
        [](const CRiskItem& r) {
          CString text;
@@ -302,7 +304,7 @@ std::vector<int> CAlContractPg::Widths(int clientWidth) const {
 bool CAlContractPg::EditRow(CRiskItem& row, bool isNew) {
   CRiskRowDlg dialog(
       113, isNew ? 7259 : 7119, CRiskRowDlg::kProduct, row, isNew, AcctEdit::ContractLimitFields(),
-      [this](const CString& product) { return HasProduct(product); }, this);
+      [this](const CString& product) { return HasProduct(product); }, this, m_marginOf);
   if (dialog.DoModal() != IDOK) return false;
   row.Type = 'F';
   return true;
@@ -312,14 +314,29 @@ bool CAlContractPg::EditRow(CRiskItem& row, bool isNew) {
 
 CRiskRowDlg::CRiskRowDlg(UINT templateId, UINT caption, int productId, CRiskItem& row, bool isNew,
                          std::span<const AcctEdit::SLimitField> limits,
-                         std::function<bool(const CString&)> listed, CWnd* parent)
+                         std::function<bool(const CString&)> listed, CWnd* parent,
+                         std::function<CString(const CString&)> marginOf)
     : CDialog(templateId, parent),
       m_caption(caption),
       m_productId(productId),
       m_row(row),
       m_isNew(isNew),
       m_limits(limits),
-      m_listed(std::move(listed)) {}
+      m_listed(std::move(listed)),
+      m_marginOf(std::move(marginOf)) {}
+
+void CRiskRowDlg::ShowMargin() {
+  if (!m_marginOf) return;
+  CString product;
+  GetDlgItemText(m_productId, product);
+  product.Trim();
+  const CString margin = m_marginOf(product);
+  SetDlgItemText(kMarginText, margin);
+  // A product the firm's table does not know is margined in full.
+  const bool unknown = margin == "?";
+  if (unknown) SetDlgItemText(kMarginPercent, "100");
+  if (CWnd* percent = GetDlgItem(kMarginPercent)) percent->EnableWindow(unknown ? FALSE : TRUE);
+}
 
 BOOL CRiskRowDlg::OnInitDialog() {
   CDialog::OnInitDialog();
@@ -351,12 +368,14 @@ BOOL CRiskRowDlg::OnInitDialog() {
     SetDlgItemText(kContractMarginPercent, percent);
   }
   EnableLimits();
+  ShowMargin();
   return TRUE;
 }
 
 BOOL CRiskRowDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   const BOOL handled = CDialog::OnCommand(wParam, lParam);
   if (HIWORD(wParam) == BN_CLICKED) EnableLimits();
+  if (HIWORD(wParam) == EN_CHANGE && LOWORD(wParam) == m_productId) ShowMargin();
   return handled;
 }
 

@@ -98,9 +98,15 @@ class CRiskRowDlg : public CDialog {
   static constexpr int kProduct = 1931;
   static constexpr int kSymbol = 1093;
 
+  static constexpr int kMarginText = 1933;
+  static constexpr int kMarginPercent = 1932;
+
+  // `marginOf` (contracts): the margin text of a product; an unknown one ("?") keeps the margin
+  // percent at 100.
   CRiskRowDlg(UINT templateId, UINT caption, int productId, CRiskItem& row, bool isNew,
               std::span<const AcctEdit::SLimitField> limits,
-              std::function<bool(const CString&)> listed, CWnd* parent);
+              std::function<bool(const CString&)> listed, CWnd* parent,
+              std::function<CString(const CString&)> marginOf = {});
 
  protected:
   BOOL OnInitDialog() override;
@@ -109,6 +115,7 @@ class CRiskRowDlg : public CDialog {
 
  private:
   void EnableLimits();
+  void ShowMargin();
 
   UINT m_caption;
   int m_productId;
@@ -116,4 +123,5 @@ class CRiskRowDlg : public CDialog {
   bool m_isNew;
   std::span<const AcctEdit::SLimitField> m_limits;
   std::function<bool(const CString&)> m_listed;
+  std::function<CString(const CString&)> m_marginOf;
 };

@@ -659,4 +659,64 @@ TEST_F(AcctListOnScreen, ACopyWithoutAConnectionLeavesNothingWaiting) {
   EXPECT_TRUE(tried);
 }
 
+TEST_F(AcctListOnScreen, AFuturesAccountsContractsAreListedAndAdded) {
+  LogIn([](COrderServer& server) {
+    server.SetBook(COrderServer::DemoBook());
+    server.SetStationType('S');
+    server.SetAllowAcctMaint(false);
+    // The contracts page, and the right to edit accounts.
+    server.SetStationFeatures2(0x20 | 0x4);
+  });
+  CAcctListView& view = OpenList();
+  ASSERT_TRUE(
+      screen_input::ClickAt(*m_presenter, m_frameHwnd, CellPoint(view, view.FindRow("DEMOF"), 0)));
+  bool edited = false;
+  m_dialogs.OnNextDialog([&](CWnd* sheet) {
+    screen_input::Settle(*m_presenter);
+    EXPECT_EQ(PageTitles(sheet), (std::vector<CString>{"Futures Risk", "Contracts"}));
+    ASSERT_TRUE(ClickPageEntry(sheet, "Contracts"));
+    auto* list = static_cast<CListCtrl*>(CWnd::FromHandle(Control(sheet, CAlRiskRowsPage::kList)));
+    ASSERT_NE(list, nullptr);
+    m_dialogs.OnNextDialog([&](CWnd* row) {
+      const HWND h = row->GetSafeHwnd();
+      EXPECT_TRUE(
+          screen_input::ReplaceText(*m_presenter, ::GetDlgItem(h, CRiskRowDlg::kProduct), "ZQ"));
+      // A product the firm's table does not know: margined in full.
+      CString margin;
+      CString percent;
+      row->GetDlgItemText(CRiskRowDlg::kMarginText, margin);
+      row->GetDlgItemText(CRiskRowDlg::kMarginPercent, percent);
+      EXPECT_EQ(margin, "?");
+      EXPECT_EQ(percent, "100");
+      EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(h, CRiskRowDlg::kMarginPercent)));
+      EXPECT_TRUE(screen_input::ClickControl(*m_presenter, ::GetDlgItem(h, 1935)));
+      EXPECT_TRUE(screen_input::ReplaceText(*m_presenter, ::GetDlgItem(h, 1930), "20"));
+      screen_input::Settle(*m_presenter);
+      CheckedScreenshot(*m_presenter, h, ScreenshotFolder() / "account-contract.png");
+      EXPECT_TRUE(screen_input::ClickControl(*m_presenter, ::GetDlgItem(h, IDOK)));
+    });
+    EXPECT_TRUE(Click(sheet, CAlRiskRowsPage::kAdd));
+    ASSERT_EQ(list->GetItemCount(), 1);
+    EXPECT_EQ(list->GetItemText(0, 0), "ZQ");
+    EXPECT_EQ(list->GetItemText(0, 3), "20");
+    EXPECT_EQ(list->GetItemText(0, 4), "None");
+    screen_input::Settle(*m_presenter);
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(),
+                      ScreenshotFolder() / "account-sheet-contracts.png");
+    edited = true;
+    screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd());
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CAcctListView::kCmdEditAccount));
+  EXPECT_TRUE(edited);
+  for (const auto& failure : m_dialogs.Failures()) ADD_FAILURE() << failure;
+  ASSERT_TRUE(WaitFor([&] {
+    const auto& risks = m_orderServer->GetBook().riskItems;
+    return std::any_of(risks.begin(), risks.end(), [](const CRiskItem& r) {
+      return r.Acct == "DEMOF" && r.Product == "ZQ" && r.Type == 'F' && r.PosLmt == 20 &&
+             r.QtyLmt == -1 && r.MarginAdj == 100;
+    });
+  }));
+}
+
 }  // namespace

@@ -304,7 +304,11 @@ std::vector<int> CAlContractPg::Widths(int clientWidth) const {
 bool CAlContractPg::EditRow(CRiskItem& row, bool isNew) {
   CRiskRowDlg dialog(
       113, isNew ? 7259 : 7119, CRiskRowDlg::kProduct, row, isNew, AcctEdit::ContractLimitFields(),
-      [this](const CString& product) { return HasProduct(product); }, this, m_marginOf);
+      [this](const CString& product) { return HasProduct(product); }, this, m_marginOf,
+      [this](int checkId) {
+        // The dialog's position and quantity limits follow the page's options.
+        return IsTicked(checkId == 1935 ? kPositionLimits : kQuantityLimits);
+      });
   if (dialog.DoModal() != IDOK) return false;
   row.Type = 'F';
   return true;
@@ -315,7 +319,8 @@ bool CAlContractPg::EditRow(CRiskItem& row, bool isNew) {
 CRiskRowDlg::CRiskRowDlg(UINT templateId, UINT caption, int productId, CRiskItem& row, bool isNew,
                          std::span<const AcctEdit::SLimitField> limits,
                          std::function<bool(const CString&)> listed, CWnd* parent,
-                         std::function<CString(const CString&)> marginOf)
+                         std::function<CString(const CString&)> marginOf,
+                         std::function<bool(int)> allowed)
     : CDialog(templateId, parent),
       m_caption(caption),
       m_productId(productId),
@@ -323,7 +328,8 @@ CRiskRowDlg::CRiskRowDlg(UINT templateId, UINT caption, int productId, CRiskItem
       m_isNew(isNew),
       m_limits(limits),
       m_listed(std::move(listed)),
-      m_marginOf(std::move(marginOf)) {}
+      m_marginOf(std::move(marginOf)),
+      m_allowed(std::move(allowed)) {}
 
 void CRiskRowDlg::ShowMargin() {
   if (!m_marginOf) return;
@@ -350,9 +356,12 @@ BOOL CRiskRowDlg::OnInitDialog() {
   }
   for (const AcctEdit::SLimitField& field : m_limits) {
     const double value = AcctEdit::LimitFieldValue(m_row, field);
-    const bool on = field.least > 0 ? value >= field.least : value >= 0;
+    const bool allowed = !m_allowed || m_allowed(field.checkId);
+    const bool on = allowed && (field.least > 0 ? value >= field.least : value >= 0);
     if (auto* box = static_cast<CButton*>(GetDlgItem(field.checkId))) {
       box->SetCheck(on ? BST_CHECKED : BST_UNCHECKED);
+      // A limit the page switched off cannot be set here.
+      if (!allowed) box->EnableWindow(FALSE);
     }
     CString text;
     if (field.intField) {

@@ -79,6 +79,8 @@ class CAlSymbolPg : public CAlRiskRowsPage {
 class CAlContractPg : public CAlRiskRowsPage {
  public:
   static constexpr UINT kTemplate = 1961;
+  static constexpr int kPositionLimits = 1936;
+  static constexpr int kQuantityLimits = 1937;
   // `marginOf`: the margin text of a product.
   CAlContractPg(AcctEdit::SRiskListValues& values, std::vector<CRiskItem> start, bool isNew,
                 std::function<CString(const CString&)> marginOf);
@@ -90,6 +92,7 @@ class CAlContractPg : public CAlRiskRowsPage {
 
  private:
   std::function<CString(const CString&)> m_marginOf;
+  std::function<bool(int)> m_allowed;
 };
 
 // One risk row: its product (read-only once listed) and its limits, each switched on by a check.
@@ -102,11 +105,12 @@ class CRiskRowDlg : public CDialog {
   static constexpr int kMarginPercent = 1932;
 
   // `marginOf` (contracts): the margin text of a product; an unknown one ("?") keeps the margin
-  // percent at 100.
+  // percent at 100. `allowed`: whether a limit's check may be ticked (its check box id).
   CRiskRowDlg(UINT templateId, UINT caption, int productId, CRiskItem& row, bool isNew,
               std::span<const AcctEdit::SLimitField> limits,
               std::function<bool(const CString&)> listed, CWnd* parent,
-              std::function<CString(const CString&)> marginOf = {});
+              std::function<CString(const CString&)> marginOf = {},
+              std::function<bool(int)> allowed = {});
 
  protected:
   BOOL OnInitDialog() override;
@@ -124,4 +128,5 @@ class CRiskRowDlg : public CDialog {
   std::span<const AcctEdit::SLimitField> m_limits;
   std::function<bool(const CString&)> m_listed;
   std::function<CString(const CString&)> m_marginOf;
+  std::function<bool(int)> m_allowed;
 };

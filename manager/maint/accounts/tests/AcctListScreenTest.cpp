@@ -675,6 +675,8 @@ TEST_F(AcctListOnScreen, AFuturesAccountsContractsAreListedAndAdded) {
     screen_input::Settle(*m_presenter);
     EXPECT_EQ(PageTitles(sheet), (std::vector<CString>{"Futures Risk", "Contracts"}));
     ASSERT_TRUE(ClickPageEntry(sheet, "Contracts"));
+    // Position limits allowed; quantity limits not, so a new row has none.
+    EXPECT_TRUE(Click(sheet, CAlContractPg::kPositionLimits));
     auto* list = static_cast<CListCtrl*>(CWnd::FromHandle(Control(sheet, CAlRiskRowsPage::kList)));
     ASSERT_NE(list, nullptr);
     m_dialogs.OnNextDialog([&](CWnd* row) {
@@ -689,6 +691,7 @@ TEST_F(AcctListOnScreen, AFuturesAccountsContractsAreListedAndAdded) {
       EXPECT_EQ(margin, "?");
       EXPECT_EQ(percent, "100");
       EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(h, CRiskRowDlg::kMarginPercent)));
+      EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(h, 1934)));
       EXPECT_TRUE(screen_input::ClickControl(*m_presenter, ::GetDlgItem(h, 1935)));
       EXPECT_TRUE(screen_input::ReplaceText(*m_presenter, ::GetDlgItem(h, 1930), "20"));
       screen_input::Settle(*m_presenter);

@@ -152,7 +152,7 @@ class CAlAcctPage : public CAlPage {
 
 class CAlFeesPg : public CAlPage {
  public:
-  static constexpr UINT kTemplate = 107;
+  static constexpr UINT kTemplate = 1717;
   CAlFeesPg(AcctEdit::SFeesValues& values, std::vector<CString> schedules);
 
  protected:

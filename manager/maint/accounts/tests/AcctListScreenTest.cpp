@@ -722,4 +722,44 @@ TEST_F(AcctListOnScreen, AFuturesAccountsContractsAreListedAndAdded) {
   }));
 }
 
+TEST_F(AcctListOnScreen, TheFeesPageShowsRatesAsTheyAre) {
+  LogIn([](COrderServer& server) {
+    COrderServer::SBook book = COrderServer::DemoBook();
+    book.accounts.front().Rate = 0.5;
+    book.accounts.front().Unit = 'Q';  // a unit the page does not list
+    server.SetBook(std::move(book));
+    server.SetStationType('S');
+    server.SetAllowAcctMaint(false);
+    server.SetStationFeatures2(0x4);
+  });
+  // The fees page's right.
+  m_global->StationCfg.Features3 |= 0x2000;
+  CAcctListView& view = OpenList();
+  ASSERT_TRUE(
+      screen_input::ClickAt(*m_presenter, m_frameHwnd, CellPoint(view, view.FindRow("DEMO1"), 0)));
+  bool seen = false;
+  m_dialogs.OnNextDialog([&](CWnd* sheet) {
+    screen_input::Settle(*m_presenter);
+    ASSERT_TRUE(ClickPageEntry(sheet, "Fees"));
+    CString rate;
+    CString unit;
+    CWnd::FromHandle(Control(sheet, 1815))->GetWindowText(rate);
+    CWnd::FromHandle(Control(sheet, 1816))->GetWindowText(unit);
+    EXPECT_EQ(rate, "0.5");
+    EXPECT_EQ(unit, "Per share");
+    EXPECT_FALSE(::IsWindowEnabled(Control(sheet, 1903))) << "own rates: no schedule";
+    screen_input::Settle(*m_presenter);
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(),
+                      ScreenshotFolder() / "account-sheet-fees.png");
+    seen = true;
+    screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd());
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CAcctListView::kCmdEditAccount));
+  EXPECT_TRUE(seen);
+  for (const auto& failure : m_dialogs.Failures()) ADD_FAILURE() << failure;
+  ASSERT_TRUE(WaitFor([&] { return m_global->Cache.FindAccount("DEMO1")->Unit == 'C'; }))
+      << "an unlisted unit goes back as the first";
+}
+
 }  // namespace

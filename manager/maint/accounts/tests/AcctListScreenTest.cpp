@@ -275,6 +275,7 @@ TEST_F(AcctListOnScreen, ASupervisorAddsAndEditsAnAccountThroughTheSheet) {
                                               CAcctListView::kCmdNewAccount));
   ASSERT_TRUE(sawSheet);
   for (const auto& failure : m_dialogs.Failures()) ADD_FAILURE() << failure;
+  EXPECT_FALSE(m_dialogs.HasUnusedScript()) << "every scripted answer was asked for";
   ASSERT_TRUE(WaitFor([&] { return view.FindRow("NEW1") >= 0; }));
   const CAcctItem* added = m_global->Cache.FindAccount("NEW1");
   ASSERT_NE(added, nullptr);
@@ -396,6 +397,7 @@ TEST_F(AcctListOnScreen, MarginTiersAreEditedAndSavedAsDefaults) {
                                               CAcctListView::kCmdEditAccount));
   EXPECT_TRUE(edited);
   for (const auto& failure : m_dialogs.Failures()) ADD_FAILURE() << failure;
+  EXPECT_FALSE(m_dialogs.HasUnusedScript()) << "every scripted answer was asked for";
   ASSERT_TRUE(WaitFor([&] {
     const auto* buys = m_global->Cache.MarginTiers().FindList("DEMO1", true);
     return buys && buys->size() == 2U;
@@ -451,6 +453,7 @@ TEST_F(AcctListOnScreen, AnAccountsRoutesComeFromTheServerAndGoBackChanged) {
                                               CAcctListView::kCmdEditAccount));
   EXPECT_TRUE(edited);
   for (const auto& failure : m_dialogs.Failures()) ADD_FAILURE() << failure;
+  EXPECT_FALSE(m_dialogs.HasUnusedScript()) << "every scripted answer was asked for";
   ASSERT_TRUE(WaitFor([&] {
     const auto found = m_orderServer->GetBook().routes.find("DEMO1");
     return found != m_orderServer->GetBook().routes.end() && found->second.size() == 3U;
@@ -557,6 +560,7 @@ TEST_F(AcctListOnScreen, SymbolControlsAreAddedSavedAndSent) {
                                               CAcctListView::kCmdEditAccount));
   EXPECT_TRUE(edited);
   for (const auto& failure : m_dialogs.Failures()) ADD_FAILURE() << failure;
+  EXPECT_FALSE(m_dialogs.HasUnusedScript()) << "every scripted answer was asked for";
   // The defaults file holds the row as a line of its own.
   std::vector<CString> lines;
   ASSERT_TRUE(ReadUtf16TextFile("SymbolControls.txt", lines));
@@ -622,6 +626,7 @@ TEST_F(AcctListOnScreen, ANewAccountCopiesAnotherAccountsSettings) {
                                               CAcctListView::kCmdNewAccount));
   EXPECT_TRUE(copied);
   for (const auto& failure : m_dialogs.Failures()) ADD_FAILURE() << failure;
+  EXPECT_FALSE(m_dialogs.HasUnusedScript()) << "every scripted answer was asked for";
   ASSERT_TRUE(WaitFor([&] { return m_global->Cache.FindAccount("NEW2") != nullptr; }));
   const COrderServer::SBook& book = m_orderServer->GetBook();
   ASSERT_TRUE(book.routes.count("NEW2"));
@@ -713,6 +718,7 @@ TEST_F(AcctListOnScreen, AFuturesAccountsContractsAreListedAndAdded) {
                                               CAcctListView::kCmdEditAccount));
   EXPECT_TRUE(edited);
   for (const auto& failure : m_dialogs.Failures()) ADD_FAILURE() << failure;
+  EXPECT_FALSE(m_dialogs.HasUnusedScript()) << "every scripted answer was asked for";
   ASSERT_TRUE(WaitFor([&] {
     const auto& risks = m_orderServer->GetBook().riskItems;
     return std::any_of(risks.begin(), risks.end(), [](const CRiskItem& r) {
@@ -758,6 +764,7 @@ TEST_F(AcctListOnScreen, TheFeesPageShowsRatesAsTheyAre) {
                                               CAcctListView::kCmdEditAccount));
   EXPECT_TRUE(seen);
   for (const auto& failure : m_dialogs.Failures()) ADD_FAILURE() << failure;
+  EXPECT_FALSE(m_dialogs.HasUnusedScript()) << "every scripted answer was asked for";
   ASSERT_TRUE(WaitFor([&] { return m_global->Cache.FindAccount("DEMO1")->Unit == 'C'; }))
       << "an unlisted unit goes back as the first";
 }

@@ -12,6 +12,7 @@
 #include "msglib/admin/HtbConversionMsgs.h"
 #include "msglib/admin/MarginTierMsgs.h"
 #include "msglib/admin/RiskListMsgs.h"
+#include "msglib/admin/RoutingMsgs.h"
 #include "msglib/admin/StationConfigMsg.h"
 #include "msglib/admin/StationListMsgs.h"
 #include "msglib/admin/StationMaintRplyMsg.h"
@@ -122,6 +123,7 @@ void COrderServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
     case MsgTypes::RiskListRqstMsg:
     case MsgTypes::MarginTierRqstMsg:
     case MsgTypes::PropDestListRqstMsg:
+    case MsgTypes::RoutingRqstMsg:
     case MsgTypes::InterestRateRqstMsg:
     case MsgTypes::CommListRqstMsg:
     case MsgTypes::AcctAllocListRqstMsg:
@@ -1030,6 +1032,13 @@ void COrderServer::OnTableRequest(CServerSession& session, CBaseMsg* received) {
       reply.Station = request.Station;
       return answer(reply, m_book.destinations, reply.PropDests);
     }
+    case MsgTypes::RoutingRqstMsg: {
+      CRoutingRqstMsg request(received);
+      if (!request.OrvDecode()) return;
+      CRoutingRplyMsg reply;
+      reply.Acct = request.Acct;
+      return answer(reply, m_book.routes[request.Acct], reply.RoutingItems);
+    }
     case MsgTypes::AcctAllocListRqstMsg: {
       CAcctAllocListRplyMsg reply;
       return answer(reply, m_book.allocations, reply.Items);
@@ -1409,6 +1418,10 @@ COrderServer::SBook COrderServer::DemoBook() {
     item.DestType = "ECN";
     book.destinations.push_back(item);
   }
+  CRoutingItem bullet;
+  bullet.Dest = "ARCA";
+  bullet.Giveup = "<BRT>";
+  book.routes["DEMO1"].push_back(bullet);
   const struct {
     const char* month;
     double rate;
@@ -1568,6 +1581,32 @@ void COrderServer::OnAcctMaint(CServerSession& session, CBaseMsg* received) {
       m_book.accounts.erase(account);
       Push(update);
       return;
+  }
+  // The account's tiers and risk rows follow the request when it carries them (or marks an
+  // emptied list), and every station hears them with the account.
+  const CString& name = account->Acct;
+  if (!change.MarginTiers.empty()) {
+    std::erase_if(m_book.marginTiers, [&](const CMarginTierItem& t) { return t.Acct == key; });
+    for (const auto& tier : change.MarginTiers) {
+      m_book.marginTiers.push_back(*tier);
+      m_book.marginTiers.back().Acct = name;
+      update.MarginTiers.push_back(std::make_unique<CMarginTierItem>(m_book.marginTiers.back()));
+    }
+  }
+  if (!change.RiskItems.empty() || change.NoRisk) {
+    std::erase_if(m_book.riskItems, [&](const CRiskItem& r) { return r.Acct == key; });
+    for (const auto& risk : change.RiskItems) {
+      m_book.riskItems.push_back(*risk);
+      m_book.riskItems.back().Acct = name;
+      update.RiskItems.push_back(std::make_unique<CRiskItem>(m_book.riskItems.back()));
+    }
+    update.NoRisk = change.NoRisk;
+  }
+  if (!change.RoutingItems.empty() || change.NoRouting) {
+    std::vector<CRoutingItem>& routes = m_book.routes[name];
+    routes.clear();
+    for (const auto& route : change.RoutingItems) routes.push_back(*route);
+    if (name != key) m_book.routes.erase(key);
   }
   // Every station that holds the account hears of it.
   static_cast<CAcctFields&>(update) = *account;

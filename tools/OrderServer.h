@@ -85,6 +85,8 @@ class COrderServer {
     std::vector<CRiskItem> riskItems;
     std::vector<CMarginTierItem> marginTiers;
     std::vector<CPropDestItem> destinations;
+    // Each account's routing table.
+    std::map<CString, std::vector<CRoutingItem>> routes;
     std::vector<CInterestRateItem> interestRates;
     std::vector<CCommItem> commissions;
     // The stations (traders) that may trade each account, as the station-list reply names them.
@@ -268,6 +270,8 @@ class COrderServer {
   // An account maintenance request: an account added ('A'), changed ('C', renamed when it names
   // the old account) or deleted ('D'). The sender gets the answer, refused when the account is
   // unknown or (added or renamed to) taken; an accepted change reaches every session as an update.
+  // The margin tiers and risk rows it carries replace the account's, and travel in the update;
+  // its routes (or an emptied table) replace the account's routing table.
   void OnAcctMaint(CServerSession& session, CBaseMsg* received);
   // A change of the fields it names, else of the whole account.
   static void ApplyAcctChange(const CAcctMaintRqstMsg& change, CAcctItem& account);

@@ -6,6 +6,7 @@
 #include "guilib/NumberText.h"
 #include "manager/core/services/CodeTexts.h"
 #include "manager/core/services/Formatting.h"
+#include "manager/maint/accounts/AcctEditValues.h"
 #include "msglib/admin/AcctItem.h"
 #include "platform/res/ResourceModule.h"
 #include "utility/DateTimeText.h"
@@ -20,7 +21,6 @@ constexpr UINT kTextFromSchedule = 3693;
 constexpr UINT kTextYes = 4689;
 constexpr UINT kTextEquity = 3080;
 constexpr UINT kTextEquityAccount = 7104;
-constexpr UINT kTextNoAction = 4579;
 
 // Flag bits the cells look at.
 constexpr int kMaxLossSet = 0x40000;
@@ -729,18 +729,7 @@ CString AttributeLetters(const CAcctItem& a) {
   return text;
 }
 
-CString RiskActionText(char action) {
-  switch (action) {
-    case 'M':
-      return LoadResText(7116);
-    case 'C':
-      return LoadResText(7117);
-    case 'D':
-      return LoadResText(7118);
-    default:
-      return LoadResText(kTextNoAction);
-  }
-}
+CString RiskActionText(char action) { return LoadResText(AcctEdit::RiskActionText(action)); }
 
 CString TotalText(std::span<const SRow* const> selected, int column, const SContext& ctx) {
   const CString caption = TotalCaption(column);

@@ -3,6 +3,7 @@
 #include "guilib/OrvStatusBar.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/session/Global.h"
+#include "manager/maint/accounts/AcctLegendDlg.h"
 #include "manager/maint/accounts/AcctListView.h"
 #include "msglib/admin/AcctMaintRplyMsg.h"
 #include "msglib/admin/AcctMaintRqstMsg.h"
@@ -27,6 +28,8 @@ IMPLEMENT_DYNCREATE(CAcctListFrame, CBaseFrame)
 
 BEGIN_MESSAGE_MAP(CAcctListFrame, CBaseFrame)
 ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_COMMAND(CAcctListFrame::kCmdLegend, ShowLegend)
 END_MESSAGE_MAP()
 
 CAcctListFrame::CAcctListFrame() : CBaseFrame(kKind) { SetSection(kSection); }
@@ -102,6 +105,11 @@ void CAcctListFrame::OnReplyMsg(CBaseMsg* msg) {
       }
       break;
     }
+    case MsgTypes::PropDestListRplyMsg:
+    case MsgTypes::RoutingRplyMsg:
+      // Answers to the open account sheet's routing page.
+      if (m_view) m_view->OnRoutingReply(msg);
+      break;
     default:
       break;
   }
@@ -117,6 +125,32 @@ bool CAcctListFrame::SendAcctMaint(CAcctMaintRqstMsg& request) {
       global.CmdLine.OriginPid.IsEmpty() ? global.GetUserId() : global.CmdLine.OriginPid;
   request.OriginHostName = request.SourceHostName;
   request.OriginIp = request.SourceIp;
+  request.SourceThreadId = GetWireId();
+  return global.SendToServer(request);
+}
+
+void CAcctListFrame::ShowLegend() {
+  if (m_legend) {
+    m_legend->SetForegroundWindow();
+    return;
+  }
+  auto* legend = new CAlAttribLegendDlg(this, [this] { m_legend = nullptr; });
+  m_legend = legend;
+  if (!legend->Open()) {
+    m_legend = nullptr;
+    delete legend;
+  }
+}
+
+void CAcctListFrame::OnDestroy() {
+  if (m_legend) m_legend->DestroyWindow();
+  CFrameWnd::OnDestroy();
+}
+
+bool CAcctListFrame::SendToServer(CBaseMsg& request) {
+  if (!HasGlobal() || !TheGlobal().GetMainConnection()) return false;
+  CGlobal& global = TheGlobal();
+  global.StampFromMainConnection(request);
   request.SourceThreadId = GetWireId();
   return global.SendToServer(request);
 }

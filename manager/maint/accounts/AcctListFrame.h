@@ -11,6 +11,7 @@
 #include "platform/base/String.h"
 
 class CAcctListView;
+class CAlAttribLegendDlg;
 class COrvStatusBar;
 class CAcctMaintRqstMsg;
 
@@ -22,6 +23,7 @@ class CAcctListFrame : public CBaseFrame {
   // Its document template: the title and the frame's resources.
   static constexpr UINT kTemplate = 194;
   static constexpr const char* kSection = "AcctMaint";
+  static constexpr UINT kCmdLegend = 332;
 
   CAcctListFrame();
   ~CAcctListFrame() override;
@@ -39,6 +41,11 @@ class CAcctListFrame : public CBaseFrame {
   // Stamps an account change as this window's, so that the server's answer comes back here, and
   // sends it; false without a main connection (nothing is sent).
   bool SendAcctMaint(CAcctMaintRqstMsg& request);
+  // The attribute legend, opened once and brought to the front afterwards.
+  void ShowLegend();
+  CAlAttribLegendDlg* GetLegend() const { return m_legend; }
+  // Sends a request whose reply comes back to this window; false without a main connection.
+  bool SendToServer(CBaseMsg& request);
 
   // ---- CBaseFrame
   void OnFrameReady() override;
@@ -53,10 +60,12 @@ class CAcctListFrame : public CBaseFrame {
   // The window takes the place it was saved at.
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   int OnCreate(LPCREATESTRUCT cs);
+  void OnDestroy();
   DECLARE_MESSAGE_MAP()
 
  private:
   CAcctListView* m_view = nullptr;
   std::unique_ptr<COrvStatusBar> m_statusBar;
   std::vector<CString> m_commissionNames;
+  CAlAttribLegendDlg* m_legend = nullptr;
 };

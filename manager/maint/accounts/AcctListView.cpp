@@ -6,13 +6,21 @@
 
 #include "guilib/settings/SettingsSection.h"
 #include "guilib/settings/SettingsTable.h"
+#include "manager/core/cache/MarginTierStore.h"
+#include "manager/core/cache/RiskItemStore.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/ZevIdavView.h"
 #include "manager/core/session/Global.h"
+#include "manager/maint/accounts/AcctEditValues.h"
 #include "manager/maint/accounts/AcctListFrame.h"
 #include "manager/maint/accounts/AcctListSettingsDlg.h"
+#include "manager/maint/accounts/AcctSheetPages.h"
+#include "manager/maint/accounts/RiskRowPages.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/admin/AcctMaintRqstMsg.h"
+#include "msglib/admin/PropDestMsgs.h"
+#include "msglib/admin/RoutingMsgs.h"
+#include "msglib/marketdata/SymItem.h"
 #include "platform/base/Numbers.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
@@ -34,6 +42,19 @@ using AcctRows::kColumnCount;
 
 constexpr UINT kTextDeleteQuestion = 7108;
 constexpr UINT kTextDeleteCaption = 7060;
+constexpr UINT kTextNewAcctCaption = 7101;
+constexpr UINT kTextEditAcctCaption = 7102;
+constexpr UINT kTextSelectSubcategory = 7414;
+constexpr UINT kTextSharedBoAcct = 7156;
+constexpr UINT kTextSheetCaption = 5501;
+constexpr UINT kTextNoSuchAccount = 7150;
+constexpr UINT kTextCopyCaption = 2923;
+constexpr UINT kTextPrintedSelection = 7908;
+constexpr UINT kTextPrintedAll = 7909;
+constexpr UINT kTextRiskDefaultsSaved = 7897;
+constexpr UINT kTextMarginDefaultsSaved = 7898;
+constexpr UINT kTextRisk3DefaultsSaved = 7899;
+constexpr UINT kTextTiersDropped = 7900;
 constexpr int kAcctFillerWidth = 70;
 constexpr int kAcctCellInset = 4;
 // Station configuration: the station sees back-office groups.
@@ -74,6 +95,11 @@ ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateCopy)
 ON_UPDATE_COMMAND_UI(ID_EDIT_SELECT_ALL, OnUpdateSelectAll)
 ON_COMMAND(CAcctListView::kCmdDeleteAccount, DeleteAccount)
 ON_UPDATE_COMMAND_UI(CAcctListView::kCmdDeleteAccount, OnUpdateDeleteAccount)
+ON_COMMAND(CAcctListView::kCmdNewAccount, OnNewAccount)
+ON_UPDATE_COMMAND_UI(CAcctListView::kCmdNewAccount, OnUpdateNewAccount)
+ON_COMMAND(CAcctListView::kCmdEditAccount, OnEditAccount)
+ON_UPDATE_COMMAND_UI(CAcctListView::kCmdEditAccount, OnUpdateEditAccount)
+ON_NOTIFY_REFLECT(NM_DBLCLK, OnRowDoubleClick)
 ON_COMMAND(CAcctListView::kCmdSettings, OnWindowSettings)
 ON_WM_RBUTTONDOWN()
 END_MESSAGE_MAP()
@@ -476,6 +502,10 @@ CString CAcctListView::HeaderTipTextAt(CPoint screen) const {
 }
 
 BOOL CAcctListView::PreTranslateMessage(MSG* msg) {
+  if (msg && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && !m_editor) {
+    PostMessage(WM_COMMAND, kCmdEditAccount, 0);
+    return TRUE;
+  }
   if (msg && m_headerTip.GetSafeHwnd() && msg->message >= WM_MOUSEMOVE &&
       msg->message <= WM_MBUTTONUP && msg->message != WM_LBUTTONDBLCLK &&
       msg->message != WM_RBUTTONDBLCLK) {
@@ -499,6 +529,14 @@ BOOL CAcctListView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     }
   }
   return CListWindowView::OnNotify(wParam, lParam, result);
+}
+
+CString CAcctListView::PrintedWhat(bool selection) const {
+  return LoadResText(selection ? kTextPrintedSelection : kTextPrintedAll);
+}
+
+CString CAcctListView::PrintedUser() const {
+  return HasGlobal() ? TheGlobal().GetUserId() : CString();
 }
 
 CString CAcctListView::SelectionText() const { return SelectedCellsText(); }
@@ -564,4 +602,313 @@ void CAcctListView::DeleteAccount() {
   request.Action = 'D';
   request.Acct = acct;
   m_frame->SendAcctMaint(request);
+}
+
+// --- The account settings sheet
+// ----------------------------------------------------------------------------------------------
+
+namespace {
+
+AcctEdit::SRights StationRights() {
+  AcctEdit::SRights rights;
+  if (!HasGlobal()) return rights;
+  const CGlobal& global = TheGlobal();
+  rights.allowAcctMaint = global.IsAcctMaintAllowed();
+  rights.stationType = global.GetLoginStationType();
+  rights.features = global.StationCfg.Features;
+  rights.features2 = global.StationCfg.Features2;
+  rights.features3 = global.StationCfg.Features3;
+  rights.features4 = global.StationCfg.Features4;
+  return rights;
+}
+
+void AddDistinct(std::vector<CString>& list, const CString& value) {
+  if (!value.IsEmpty() && std::find(list.begin(), list.end(), value) == list.end()) {
+    list.push_back(value);
+  }
+}
+
+}  // namespace
+
+struct CAcctListView::SEditor {
+  AcctEdit::SValues& values;
+  CAlAcctSheet& sheet;
+  std::map<AcctEdit::Page, CAlPage*> pages;
+  AcctEdit::SRights rights;
+  CAlRoutingPage* routing = nullptr;
+  CAlAcctPage* account = nullptr;
+  CAlRiskRowsPage* symbols = nullptr;
+  CAlRiskRowsPage* contracts = nullptr;
+};
+
+void CAcctListView::EndCopy() {
+  if (!m_copying) return;
+  m_copying = false;
+  EndWaitCursor();
+}
+
+void CAcctListView::CopyFromAccount(const CString& name) {
+  if (!m_editor || !HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  const CAcctItem* found = global.Cache.FindAccount(name);
+  if (!found) {
+    XMessageBox(m_editor->sheet.GetSafeHwnd(), LoadResText(kTextNoSuchAccount),
+                LoadResText(kTextCopyCaption), MB_OK | MB_ICONWARNING, nullptr);
+    return;
+  }
+  const CAcctItem copied(*found);
+  BeginWaitCursor();
+  m_copying = true;
+  AcctEdit::SValues& values = m_editor->values;
+  for (const auto& [page, object] : m_editor->pages) object->StoreControls();
+  const CString typed = values.account.acct;
+  AcctEdit::LoadValues(values, &copied);
+  values.account.acct = typed;
+  values.account.boAcct.Empty();
+  // The copied account's lists, when the cache holds them, replace the pages'.
+  if (const auto* risks = global.Cache.RiskItems().FindList(copied.Acct)) {
+    std::vector<CRiskItem> symbolRows;
+    std::vector<CRiskItem> contractRows;
+    for (const auto& item : *risks) {
+      if (item && item->Type == 'E') symbolRows.push_back(*item);
+      if (item && item->Type == 'F') contractRows.push_back(*item);
+    }
+    m_editor->symbols->SetRows(std::move(symbolRows));
+    m_editor->contracts->SetRows(std::move(contractRows));
+  }
+  const CMarginTierStore& tiers = global.Cache.MarginTiers();
+  using Tiers = std::span<const std::unique_ptr<CMarginTierItem>>;
+  const auto* buys = tiers.FindList(copied.Acct, true);
+  const auto* sells = tiers.FindList(copied.Acct, false);
+  if (buys || sells) {
+    AcctEdit::LoadTiers(values.margin, buys ? Tiers(*buys) : Tiers(),
+                        sells ? Tiers(*sells) : Tiers(), CString());
+  }
+  BuildSheetPages(true);
+  m_editor->account->ShowCopied();
+  for (const auto& [page, object] : m_editor->pages) {
+    if (object != m_editor->account) object->ShowValues();
+  }
+  // The copied account's routes come with the destinations they route to; without a connection
+  // nothing will come, and nothing is left waiting.
+  CPropDestListRqstMsg request;
+  if (!m_frame || !m_frame->SendToServer(request)) EndCopy();
+}
+
+void CAcctListView::OnRoutingReply(CBaseMsg* reply) {
+  if (!m_editor || !m_editor->routing || !reply) return;
+  if (reply->MsgType == MsgTypes::PropDestListRplyMsg) {
+    m_editor->routing->OnDestinations(static_cast<CPropDestListRplyMsg*>(reply)->PropDests);
+  } else if (reply->MsgType == MsgTypes::RoutingRplyMsg) {
+    m_editor->routing->OnRoutes(static_cast<CRoutingRplyMsg*>(reply)->RoutingItems);
+    EndCopy();
+  }
+}
+
+void CAcctListView::OnUpdateNewAccount(CCmdUI* cmd) {
+  cmd->Enable(!m_editor && AcctEdit::MayAddOrDeleteAccounts(StationRights()) ? TRUE : FALSE);
+}
+
+void CAcctListView::OnUpdateEditAccount(CCmdUI* cmd) {
+  cmd->Enable(!m_editor && SelectedRow() && AcctEdit::MayEditAccounts(StationRights()) ? TRUE
+                                                                                       : FALSE);
+}
+
+void CAcctListView::OnRowDoubleClick(NMHDR*, LRESULT* result) {
+  *result = 0;
+  OnEditAccount();
+}
+
+void CAcctListView::OnNewAccount() {
+  if (m_editor || !AcctEdit::MayAddOrDeleteAccounts(StationRights())) return;
+  RunEditor(nullptr);
+}
+
+void CAcctListView::OnEditAccount() {
+  // The rights may have changed since the command was offered.
+  if (m_editor || !AcctEdit::MayEditAccounts(StationRights())) return;
+  const AcctRows::SRow* row = SelectedRow();
+  if (!row || !row->record) return;
+  // The server's updates may change or drop the record while the sheet is open; the change
+  // starts from what the supervisor saw.
+  const CAcctItem opened(*row->record);
+  RunEditor(&opened);
+}
+
+void CAcctListView::BuildSheetPages(bool keepFirst) {
+  if (!m_editor) return;
+  CAlAcctSheet& sheet = m_editor->sheet;
+  const int keep = keepFirst ? 1 : 0;
+  for (int index = sheet.GetPageCount() - 1; index >= keep; --index) sheet.RemovePage(index);
+  for (const AcctEdit::Page page :
+       AcctEdit::SheetPages(m_editor->rights, m_editor->values.account.instrument, keepFirst)) {
+    const auto found = m_editor->pages.find(page);
+    if (found != m_editor->pages.end()) sheet.AddPage(found->second);
+  }
+}
+
+void CAcctListView::RunEditor(const CAcctItem* record) {
+  if (!HasGlobal() || !m_frame) return;
+  CGlobal& global = TheGlobal();
+  using AcctEdit::Page;
+  AcctEdit::SValues values;
+  AcctEdit::LoadValues(values, record);
+  if (record) {
+    const CMarginTierStore& tiers = global.Cache.MarginTiers();
+    const auto* buys = tiers.FindList(record->Acct, true);
+    const auto* sells = tiers.FindList(record->Acct, false);
+    using Tiers = std::span<const std::unique_ptr<CMarginTierItem>>;
+    AcctEdit::LoadTiers(values.margin, buys ? Tiers(*buys) : Tiers(),
+                        sells ? Tiers(*sells) : Tiers(), record->Acct);
+  }
+  const AcctEdit::SRights rights = StationRights();
+
+  CAlAcctPage::SChoices choices;
+  for (const auto& row : m_rows) {
+    if (!row->record) continue;
+    AddDistinct(choices.groups, row->record->GroupId);
+    AddDistinct(choices.clearIds, row->record->ClearId);
+    AddDistinct(choices.boGroups, row->record->BoGroupId);
+  }
+  std::vector<CString> copyChoices;
+  for (const auto& [name, acct] : global.Cache.GetAccounts()) {
+    if (!name.IsEmpty()) copyChoices.push_back(name);
+  }
+  CAlAcctPage account(
+      values, record != nullptr, rights, std::move(choices),
+      [this](char) { BuildSheetPages(true); }, std::move(copyChoices),
+      [this](const CString& name) { CopyFromAccount(name); });
+  CAlFeesPg fees(values.fees, m_frame->CommissionNames());
+  CAlRiskPage risk(values.risk);
+  CAlRisk2Page margin(values.margin);
+  CAlRisk3Pg risk3(values.risk3, rights.features2);
+  CAlOptionsRiskPg options(values.options);
+  CAlFuturesRiskPg futures(values.futures, rights);
+  CAlCompliancePg compliance(values.compliance,
+                             [&values] { return values.account.instrument == 'F'; });
+  CAlTraineePg trainee(values.trainee);
+  // The account's risk rows: symbol controls of equities, contracts of futures.
+  std::vector<CRiskItem> symbolRows;
+  std::vector<CRiskItem> contractRows;
+  if (const auto* cached = record ? global.Cache.RiskItems().FindList(record->Acct) : nullptr) {
+    for (const auto& item : *cached) {
+      if (item && item->Type == 'E') symbolRows.push_back(*item);
+      if (item && item->Type == 'F') contractRows.push_back(*item);
+    }
+  }
+  CAlSymbolPg symbols(values.symbols, std::move(symbolRows), record == nullptr);
+  CAlContractPg contracts(values.contracts, std::move(contractRows), record == nullptr,
+                          [&global](const CString& product) {
+                            if (product == "*") return CString("...");
+                            const auto& roots = global.Cache.GetFuturesRoots();
+                            const auto root = roots.find(product);
+                            if (root == roots.end() || !root->second) return CString("?");
+                            CString margin;
+                            margin.Format("%.2f", root->second->Margin);
+                            return margin;
+                          });
+  const CSettingsSection routeDefaults(global.GetLayoutFileName(), CAcctListFrame::kSection);
+  CAlRoutingPage routing(
+      values.routing,
+      [this](CBaseMsg& request) { return m_frame && m_frame->SendToServer(request); },
+      [routeDefaults](const char* key) { return routeDefaults.Text(key); },
+      [routeDefaults](const char* key, const CString& value) {
+        routeDefaults.SetText(key, value.IsEmpty() ? nullptr : value.GetString());
+      });
+
+  const CSettingsSection defaults(global.GetLayoutFileName(), CAcctListFrame::kSection);
+  const auto saved = [this](UINT text) {
+    XMessageBox(GetSafeHwnd(), LoadResText(text), LoadResText(kTextSheetCaption),
+                MB_OK | MB_ICONINFORMATION, nullptr);
+  };
+  risk.SetDefaults(
+      [&values, defaults, saved] {
+        defaults.SetText("RiskDefaults", AcctEdit::RiskDefaultsLine(values.risk));
+        saved(kTextRiskDefaultsSaved);
+      },
+      [&values, defaults] {
+        AcctEdit::ReadRiskDefaults(values.risk, defaults.Text("RiskDefaults"));
+      });
+  risk3.SetDefaults(
+      [&values, defaults, saved] {
+        defaults.SetText("Risk3Defaults", AcctEdit::Risk3DefaultsLine(values.risk3));
+        saved(kTextRisk3DefaultsSaved);
+      },
+      [&values, defaults] {
+        AcctEdit::ReadRisk3Defaults(values.risk3, defaults.Text("Risk3Defaults"));
+      });
+  margin.SetDefaults(
+      [&values, defaults, saved] {
+        defaults.SetText("Risk2Defaults", AcctEdit::Risk2DefaultsLine(values.margin));
+        defaults.SetText("DefBuyMarginTiers", AcctEdit::TierListLine(values.margin.buyTiers));
+        defaults.SetText("DefSellMarginTiers", AcctEdit::TierListLine(values.margin.sellTiers));
+        saved(kTextMarginDefaultsSaved);
+      },
+      [this, &values, defaults] {
+        AcctEdit::ReadRisk2Defaults(values.margin, defaults.Text("Risk2Defaults"));
+        int droppedBuys = 0;
+        int droppedSells = 0;
+        values.margin.buyTiers =
+            AcctEdit::ReadTierList(defaults.Text("DefBuyMarginTiers"), &droppedBuys);
+        values.margin.sellTiers =
+            AcctEdit::ReadTierList(defaults.Text("DefSellMarginTiers"), &droppedSells);
+        // A piece that does not read whole is left out, and the supervisor told.
+        if (droppedBuys + droppedSells > 0) {
+          XMessageBox(GetSafeHwnd(), LoadResText(kTextTiersDropped), LoadResText(kTextSheetCaption),
+                      MB_OK | MB_ICONWARNING, nullptr);
+        }
+      });
+
+  const CString caption = record ? FormatResText(kTextEditAcctCaption, record->Acct.GetString())
+                                 : LoadResText(kTextNewAcctCaption);
+  std::map<Page, CAlPage*> pages = {{Page::Account, &account},     {Page::Fees, &fees},
+                                    {Page::Risk, &risk},           {Page::Margin, &margin},
+                                    {Page::Risk3, &risk3},         {Page::OptionsRisk, &options},
+                                    {Page::FuturesRisk, &futures}, {Page::Compliance, &compliance},
+                                    {Page::Trainee, &trainee},     {Page::Routing, &routing},
+                                    {Page::Symbols, &symbols},     {Page::Contracts, &contracts}};
+  CAlAcctSheet sheet(caption, this, [&pages](Page page) {
+    const auto found = pages.find(page);
+    return found == pages.end() ? nullptr : found->second;
+  });
+  sheet.SetEmptyPageText(LoadResText(kTextSelectSubcategory));
+  sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
+  const bool isNew = record == nullptr;
+  sheet.SetOkCheck([this, &values, &sheet, &account, &symbols, &contracts, isNew] {
+    for (const auto& [page, object] : m_editor->pages) object->StoreControls();
+    m_editor->routing->StoreRoutes();
+    symbols.StoreRows();
+    contracts.StoreRows();
+    const AcctEdit::SCheck check = AcctEdit::CheckBeforeSend(
+        values, isNew,
+        [](const CString& acct) { return TheGlobal().Cache.FindAccount(acct) != nullptr; });
+    if (check.Failed() || !isNew) return check;
+    // A back-office account another account uses is asked about, not refused.
+    const CString& boAcct = values.account.boAcct;
+    const auto& accounts = TheGlobal().Cache.GetAccounts();
+    const bool shared = std::any_of(accounts.begin(), accounts.end(), [&boAcct](const auto& acct) {
+      return acct.second && acct.second->BoAcct == boAcct;
+    });
+    if (shared &&
+        XMessageBox(sheet.GetSafeHwnd(), LoadResText(kTextSharedBoAcct),
+                    LoadResText(kTextSheetCaption), MB_YESNO | MB_ICONWARNING, nullptr) != IDYES) {
+      sheet.SetActivePage(&account);
+      if (CWnd* edit = account.GetDlgItem(CAlAcctPage::kBoAcctEdit)) {
+        account.GotoDlgCtrl(edit);
+      }
+      return AcctEdit::SCheck::Quiet();
+    }
+    return AcctEdit::SCheck{};
+  });
+
+  SEditor editor{values, sheet, pages, rights, &routing, &account, &symbols, &contracts};
+  m_editor = &editor;
+  BuildSheetPages(false);
+  const std::intptr_t result = global.DoModalSheet(&sheet);
+  m_editor = nullptr;
+  // Answers to a copy that came too late find no sheet.
+  EndCopy();
+  if (result != IDOK || !GetSafeHwnd()) return;
+  const std::unique_ptr<CAcctMaintRqstMsg> request = AcctEdit::BuildRequest(values, record);
+  m_frame->SendAcctMaint(*request);
 }

@@ -17,6 +17,7 @@
 class CAcctListFrame;
 class CAlSettingsDlg;
 class CAcctMaintRqstMsg;
+class CBaseMsg;
 
 // The list's settings in its section; the initial values are the defaults.
 struct SAcctListSettings : AcctRows::SStatusColours {
@@ -77,17 +78,37 @@ class CAcctListView : public CListWindowView {
   bool MayDeleteAccounts() const;
   // Asks and sends the deletion of the one selected account.
   void DeleteAccount();
+  // The account settings sheet for a new account, or the selected one's; on OK its request goes
+  // to the server.
+  void OnNewAccount();
+  void OnEditAccount();
+  bool IsEditorOpen() const { return m_editor != nullptr; }
+  // While a copy from another account waits for that account's routes.
+  bool IsCopying() const { return m_copying; }
+  // Fills the open sheet with the settings of the named account of the cache (the typed name
+  // stays, the back-office account empties), then asks for its routes.
+  void CopyFromAccount(const CString& name);
+  // The open sheet's pages again, for the instrument its account page shows; the account page
+  // stays when `keepFirst`.
+  void BuildSheetPages(bool keepFirst);
+  // The server's destinations or an account's routes, for the open sheet's routing page.
+  void OnRoutingReply(CBaseMsg* reply);
 
  protected:
   void OnSortClicked() override;
   BOOL PreTranslateMessage(MSG* msg) override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   void DrawRow(CDC* dc, int item, const CRect& rowRect) override;
+  CString PrintedWhat(bool selection) const override;
+  CString PrintedUser() const override;
   void OnCopy();
   void OnSelectAll();
   void OnUpdateCopy(CCmdUI* cmd);
   void OnUpdateSelectAll(CCmdUI* cmd);
   void OnUpdateDeleteAccount(CCmdUI* cmd);
+  void OnUpdateNewAccount(CCmdUI* cmd);
+  void OnUpdateEditAccount(CCmdUI* cmd);
+  void OnRowDoubleClick(NMHDR* nm, LRESULT* result);
   // The right button: the list's own selection, then the commands on it.
   void OnRButtonDown(UINT flags, CPoint point);
   DECLARE_MESSAGE_MAP()
@@ -101,6 +122,13 @@ class CAcctListView : public CListWindowView {
   const AcctRows::SRow* SelectedRow() const;
   // The window's commands on its rows as a menu at a screen point.
   void ShowRowMenu(CPoint screen);
+  void RunEditor(const CAcctItem* record);
+
+  struct SEditor;
+  // The open sheet, its pages and values; null while none is open.
+  SEditor* m_editor = nullptr;
+  bool m_copying = false;
+  void EndCopy();
 
   CAcctListFrame* m_frame = nullptr;
   SAcctListSettings m_settings;

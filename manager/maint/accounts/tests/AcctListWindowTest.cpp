@@ -17,7 +17,9 @@
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/Messages.h"
+#include "platform/ui/draw/DisplayList.h"
 #include "platform/ui/services/HeadlessScreen.h"
+#include "platform/ui/services/PrintService.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 
 namespace {
@@ -360,6 +362,64 @@ TEST_F(AcctListWindow, KeepsItsSortInTheLayout) {
   CRect placed;
   m_frame->GetWindowRect(&placed);
   EXPECT_EQ(placed, CRect(30, 40, 630, 440));
+}
+
+// Printing lists the rows under the page header; with rows selected those alone.
+TEST_F(AcctListWindow, PrintsTheRowsOrTheSelection) {
+  LogInSupervisor();
+  CAcctListView& view = Open();
+  ASSERT_TRUE(WaitFor([&] { return view.GetRowCount() == 3; }));
+  m_dialogs.AnswerNextPrintDialog(PrintChoice{});
+  view.SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
+  ASSERT_EQ(m_screen.Printer().Printed().size(), 1U);
+  const auto& pages = m_screen.Printer().Printed()[0]->pages;
+  ASSERT_EQ(pages.size(), 1U);
+  EXPECT_TRUE(pages[0]->FindText("Accounts: all rows"));
+  for (const char* acct : {"DEMO1", "DEMO2", "DEMOF"})
+    EXPECT_TRUE(pages[0]->FindText(acct)) << acct;
+
+  Select(view, view.FindRow("DEMO2"));
+  PrintChoice selection;
+  selection.range = PrintChoice::Range::kSelection;
+  m_dialogs.AnswerNextPrintDialog(selection);
+  view.SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
+  ASSERT_EQ(m_screen.Printer().Printed().size(), 2U);
+  const auto& selected = m_screen.Printer().Printed()[1]->pages;
+  ASSERT_EQ(selected.size(), 1U);
+  EXPECT_TRUE(selected[0]->FindText("Accounts: selected rows"));
+  EXPECT_TRUE(selected[0]->FindText("DEMO2"));
+  EXPECT_FALSE(selected[0]->FindText("DEMO1"));
+}
+
+// New needs the maintenance right on a supervisor's station; edit any of the editing rights and
+// one selected row.
+TEST_F(AcctListWindow, NewAndEditAreOfferedByRightsAndSelection) {
+  LogInSupervisor(false);
+  CAcctListView& view = Open();
+  ASSERT_TRUE(WaitFor([&] { return view.GetRowCount() == 3; }));
+  struct SCase {
+    const char* name;
+    bool maintains;
+    std::uint32_t features2;
+    bool select;
+    bool newOffered;
+    bool editOffered;
+  };
+  const std::vector<SCase> cases = {
+      {"no rights", false, 0, true, false, false},
+      {"the margin right edits", false, 0x4, true, false, true},
+      {"no row chosen", false, 0x4, false, false, false},
+      {"maintenance adds and edits", true, 0, true, true, true},
+  };
+  for (const SCase& c : cases) {
+    m_global->SetAllowAcctMaint(c.maintains);
+    m_global->StationCfg.Features2 = c.features2;
+    CListCtrl& list = view.GetListCtrl();
+    list.SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    if (c.select) Select(view, 0);
+    EXPECT_EQ(Enabled(view, CAcctListView::kCmdNewAccount), c.newOffered) << c.name;
+    EXPECT_EQ(Enabled(view, CAcctListView::kCmdEditAccount), c.editOffered) << c.name;
+  }
 }
 
 }  // namespace

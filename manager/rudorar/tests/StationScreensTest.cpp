@@ -2008,8 +2008,27 @@ TEST_F(StationScreens, TheHotKeyPageAndItsEditorsAreShownFilled) {
       order(11003, 0x73, 1, 1, "Buy default", LoadResText(6101).GetString(), -2,
             LoadResText(2600).GetString(), 0)};
   ASSERT_TRUE(CHotKeyTable::WriteFile(CHotKeyTable::kFileName, {}, rows));
+  // Several instances: the general page shows its caption colours.
+  m_global->CmdLine.Multi = true;
   COeSettingsSheet sheet(*m_global, &main);
+  m_global->CmdLine.Multi = false;
   sheet.m_hotkeysPage.Enable = true;
+  CGsGeneralPg& general = sheet.m_generalPage;
+  general.UnrealPrice = 2;
+  general.UseClosePrice = true;
+  general.UnrealOpt = 1;
+  general.OppDailyPnl = 0;
+  general.AvgPricePrec = "4";
+  general.ClickDrag = general.OeWnd = general.RowHilite = 0;
+  general.ExitConfirm = true;
+  general.SymAutoComplete = true;
+  general.CountryCode = "US";
+  general.Delimiter = ",";
+  general.StartingLayout = "/home/desk/layouts/Morning.lyt";
+  general.ActiveColour = RGB(0, 96, 160);
+  general.InactiveColour = RGB(128, 160, 192);
+  general.ToggleKey = 'Q';
+  general.ToggleModifiers = 2;
   // The quotes page with the volumes in thousands from a threshold and the feed's account.
   CGsQuotesPg& quotes = sheet.m_quotesPage;
   quotes.Precision = "4";
@@ -2087,6 +2106,8 @@ TEST_F(StationScreens, TheHotKeyPageAndItsEditorsAreShownFilled) {
   Check(sheet.GetSafeHwnd(), "settings-notifications", "Settings: notifications");
   sheet.SetActivePage(&sheet.m_priceTypesPage);
   Check(sheet.GetSafeHwnd(), "settings-price-types", "Settings: price types");
+  sheet.SetActivePage(&sheet.m_generalPage);
+  Check(sheet.GetSafeHwnd(), "settings-general", "Settings: general preferences");
 
   CMiscVurPage& misc = sheet.m_miscPage;
   sheet.SetActivePage(&misc);

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "guilib/settings/SettingsSection.h"
+#include "manager/core/cache/PositionStore.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
+#include "platform/base/Numbers.h"
 #include "platform/profile/LocalPath.h"
 #include "platform/profile/Profile.h"
 #include "platform/res/CheckedFormat.h"
@@ -19,6 +22,9 @@ constexpr UINT kTextAppTitle = 3259;
 constexpr UINT kCaptionFile = 4551;
 constexpr UINT kTextListsNotSaved = 7717;
 constexpr UINT kTextChooseSubcategory = 3429;
+constexpr UINT kTextLanguageNextStart = 7861;
+constexpr UINT kTextCountryNextStart = 7862;
+constexpr int kMaxStartingLayoutChars = 512;
 
 // The keys of the pages this station does not build yet; they go back as they were read.
 const std::vector<SSheetKey> kOrderDefaultKeys = {
@@ -155,6 +161,12 @@ const std::vector<SSheetKey> kQuotesKeys = [] {
   return all;
 }();
 
+// ".\$OrvValues.ini" keeps the layout to start with per instance when several run.
+CString StartingLayoutSection(const CGlobal& g) {
+  return g.CmdLine.Multi && !g.Settings.InstanceSection.IsEmpty() ? g.Settings.InstanceSection
+                                                                  : CString("General");
+}
+
 void WarnOfFile(CWnd* parent, const CString& text) {
   XMessageBox(parent ? parent->GetSafeHwnd() : nullptr, text, LoadResText(kCaptionFile),
               MB_OK | MB_ICONWARNING, nullptr);
@@ -166,6 +178,7 @@ COeSettingsSheet::COeSettingsSheet(CGlobal& global, CWnd* parent,
                                    const std::vector<CPropertyPage*>& ownerPages)
     : CTreePropSheet(FormatResText(kTextSettingsCaption, LoadResText(kTextAppTitle).GetString()),
                      parent),
+      m_generalPage(global.IsRestrictedStation(), global.CmdLine.Multi, global.CmdLine.ListOE),
       m_quotesPage(global, global.IsRestrictedStation()),
       m_priceTypesPage(global.StationCfg.RegionFlags, global.StationCfg.Features) {
   SetEmptyPageText(LoadResText(kTextChooseSubcategory));
@@ -400,11 +413,133 @@ void COeSettingsSheet::BuildPages(const std::vector<CPropertyPage*>& ownerPages)
             }
           },
   });
-  m_pages.push_back({.position = 3, .keys = kGeneralKeys});
+  AddGeneralPage();
   // Every key is written by now: the translations of the hot keys are built again.
   m_pages.push_back({.after = [](CGlobal& g, CWnd*) {
     if (CMainFrame* main = g.GetMainWindow()) main->LoadHotKeyAccelerators();
   }});
+}
+
+void COeSettingsSheet::AddGeneralPage() {
+  m_pages.push_back({
+      .page = &m_generalPage,
+      .position = 3,
+      .copyIn =
+          [this](CGlobal& g) {
+            const GeneralKeys& general = g.Settings.General;
+            CGsGeneralPg& page = m_generalPage;
+            m_generalBefore = {general.UnrealPrice, general.UnrealOpt,
+                               general.OppDailyPnl, g.Settings.Misc.PosDeltaTol,
+                               g.Settings.Language, general.CountryCode};
+            page.UnrealPrice = general.UnrealPrice;
+            page.UnrealOpt = general.UnrealOpt;
+            page.OppDailyPnl = general.OppDailyPnl;
+            page.ClickDrag = general.ClickDrag;
+            page.OeWnd = general.OeWnd;
+            page.RowHilite = general.RowHilite;
+            page.UseClosePrice = general.UseClosePrice;
+            page.UnrealNoQuote = general.UnrealNoQuote;
+            page.RealTime = g.Settings.PositionSummary.RealTime;
+            page.SymAutoComplete = general.SymAutoComplete;
+            page.SymOnLeft = general.SymOnLeft;
+            page.BringToFront = general.BringToFront;
+            page.ExitConfirm = general.ExitConfirm;
+            page.SaveExitLayout = general.SaveExitLayout;
+            page.AvgPricePrec.Format("%d", general.AvgPricePrec);
+            page.Language = g.Settings.Language;
+            page.CountryCode = general.CountryCode;
+            page.Delimiter = general.Delimiter;
+            page.StartingLayout =
+                CSettingsSection(CAppSettings::kValuesFile, StartingLayoutSection(g))
+                    .Words("StartingLayout", "", kMaxStartingLayoutChars);
+            page.ActiveColour = g.Settings.ActiveColor;
+            page.InactiveColour = g.Settings.InactiveColor;
+            const CSettingsSection main(g.GetLayoutFileName(), CGlobal::GetMainSectionName());
+            page.ToggleKey = static_cast<WORD>(main.Int("ToggleHKCode", 0));
+            page.ToggleModifiers = static_cast<WORD>(main.Int("ToggleHKModifier", 0));
+          },
+      .takeBack =
+          [this](CGlobal& g) {
+            GeneralKeys& general = g.Settings.General;
+            const CGsGeneralPg& page = m_generalPage;
+            general.UnrealPrice = page.UnrealPrice;
+            general.UnrealOpt = page.UnrealOpt;
+            general.OppDailyPnl = page.OppDailyPnl;
+            general.ClickDrag = page.ClickDrag;
+            general.OeWnd = page.OeWnd;
+            general.RowHilite = page.RowHilite;
+            general.UseClosePrice = page.UseClosePrice;
+            general.UnrealNoQuote = page.UnrealNoQuote;
+            // A restricted station keeps the position summary's real-time mode off.
+            g.Settings.PositionSummary.RealTime = page.RealTime && !g.IsRestrictedStation();
+            general.SymAutoComplete = page.SymAutoComplete;
+            general.SymOnLeft = page.SymOnLeft;
+            general.BringToFront = page.BringToFront;
+            general.ExitConfirm = page.ExitConfirm;
+            general.SaveExitLayout = page.SaveExitLayout;
+            general.AvgPricePrec = OrvAtoi(page.AvgPricePrec.Str());
+            general.CountryCode = page.CountryCode;
+            general.Delimiter = page.Delimiter;
+            g.Settings.Language = page.Language;
+            if (g.CmdLine.Multi) {
+              g.Settings.ActiveColor = page.ActiveColour;
+              g.Settings.InactiveColor = page.InactiveColour;
+            }
+          },
+      .keys = kGeneralKeys,
+      .moreValues =
+          [this](CGlobal& g, CProfileBatch& batch) {
+            const CGsGeneralPg& page = m_generalPage;
+            const auto number = [](int value) {
+              CString text;
+              text.Format("%d", value);
+              return text;
+            };
+            batch.Add(CAppSettings::kGlobalFile, "General", "Language", number(page.Language));
+            const CString layout = g.GetLayoutFileName();
+            batch.Add(layout, CGlobal::GetMainSectionName(), "ToggleHKCode",
+                      number(page.ToggleKey));
+            batch.Add(layout, CGlobal::GetMainSectionName(), "ToggleHKModifier",
+                      number(page.ToggleModifiers));
+            if (g.CmdLine.Multi) {
+              const auto colour = [](COLORREF c) {
+                CString text;
+                text.Format("%d %d %d", GetRValue(c), GetGValue(c), GetBValue(c));
+                return text;
+              };
+              const CString& instance = g.Settings.InstanceSection;
+              batch.Add(CAppSettings::kValuesFile, instance, "ActiveColor",
+                        colour(page.ActiveColour));
+              batch.Add(CAppSettings::kValuesFile, instance, "InactiveColor",
+                        colour(page.InactiveColour));
+            }
+            batch.Add(CAppSettings::kValuesFile, StartingLayoutSection(g), "StartingLayout",
+                      page.StartingLayout);
+          },
+      .after =
+          [this](CGlobal& g, CWnd*) {
+            const GeneralKeys& general = g.Settings.General;
+            CMainFrame* main = g.GetMainWindow();
+            // Both take effect at the next start, when the pack and the region are chosen.
+            if (g.Settings.Language != m_generalBefore.language) {
+              AppMessageBox(kTextLanguageNextStart, MB_OK);
+            }
+            if (general.CountryCode != m_generalBefore.countryCode) {
+              XMessageBox(main ? main->GetSafeHwnd() : nullptr, LoadResText(kTextCountryNextStart),
+                          g.GetAppTitle(), MB_OK | MB_ICONINFORMATION, nullptr);
+            }
+            if (general.UnrealPrice != m_generalBefore.unrealPrice ||
+                general.UnrealOpt != m_generalBefore.unrealOpt ||
+                general.OppDailyPnl != m_generalBefore.oppDailyPnl ||
+                g.Settings.Misc.PosDeltaTol != m_generalBefore.posDeltaTol) {
+              g.Cache.Positions().RecalcAllAccounts();
+            }
+            if (g.CmdLine.Multi && main) {
+              main->ShowInstanceCaption();
+              main->ShowSessionTitle();
+            }
+          },
+  });
 }
 
 std::optional<SSettingsChange> COeSettingsSheet::Run(

@@ -1,9 +1,9 @@
 #pragma once
 // The station's settings sheet (the main window's Settings command), its pages in a tree grouped
-// by their captions (the global preferences, the main window, order entry). Every page takes part in a
-// run as data (SSheetPage): whether it is added, how its values are copied in, how they go back
-// to the settings object after OK, the keys it writes in order and what follows them. Run copies
-// every page in, shows the pages that are added, and on OK takes every page back, writes all
+// by their captions (the global preferences, the main window, order entry). Every page takes part
+// in a run as data (SSheetPage): whether it is added, how its values are copied in, how they go
+// back to the settings object after OK, the keys it writes in order and what follows them. Run
+// copies every page in, shows the pages that are added, and on OK takes every page back, writes all
 // their keys with one rewrite of each file, and then runs the side effects in page order. A
 // page that is not shown, or was never opened, gives back exactly what it was given. The caller
 // applies its own pages after an OK and announces the change the run returns.
@@ -13,14 +13,15 @@
 #include <optional>
 #include <vector>
 
+#include "guilib/TreePropSheet.h"
 #include "manager/admin/SettingsChange.h"
 #include "manager/trading/hotkeys/HotkeysPage.h"
+#include "manager/trading/settings/GsGeneralPg.h"
 #include "manager/trading/settings/GsNotifPg.h"
 #include "manager/trading/settings/GsQuotesPg.h"
 #include "manager/trading/settings/MessagesPage.h"
 #include "manager/trading/settings/PriceTypesPg.h"
 #include "manager/trading/swipe/MiscVurPage.h"
-#include "guilib/TreePropSheet.h"
 
 class CGlobal;
 class CProfileBatch;
@@ -59,6 +60,7 @@ class COeSettingsSheet : public CTreePropSheet {
   // Every page's part, in writing order.
   const std::vector<SSheetPage>& Pages() const { return m_pages; }
 
+  CGsGeneralPg m_generalPage;
   CGsQuotesPg m_quotesPage;
   CGsNotifPg m_notifPage;
   CHotkeysPage m_hotkeysPage;
@@ -71,6 +73,18 @@ class COeSettingsSheet : public CTreePropSheet {
   SSettingsChange Apply(CGlobal& global, CWnd* parent);
 
   std::vector<SSheetPage> m_pages;
+  void AddGeneralPage();
+
+  // What the general page's keys were when the sheet opened: a changed valuation recalculates
+  // the accounts, a changed language or country is announced.
+  struct SGeneralBefore {
+    int unrealPrice = 0;
+    int unrealOpt = 0;
+    int oppDailyPnl = 0;
+    int posDeltaTol = 0;
+    int language = 0;
+    CString countryCode;
+  } m_generalBefore;
   // What the quotes page opened with: a changed model reprices the options.
   int m_greekModelBefore = 0;
   int m_binomStepsBefore = 0;

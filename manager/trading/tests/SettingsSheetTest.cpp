@@ -8,6 +8,7 @@
 #include <map>
 
 #include "guilib/settings/SettingsSection.h"
+#include "manager/core/cache/PositionStore.h"
 #include "manager/core/frame/FirmTableDialogs.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
 #include "manager/trading/hotkeys/OeSettingsSheet.h"
@@ -19,6 +20,8 @@
 #include "platform/ui/bars/PropertySheet.h"
 #include "platform/ui/wrappers/CheckListBox.h"
 #include "platform/ui/wrappers/ComboBox.h"
+#include "platform/ui/wrappers/Edit.h"
+#include "platform/ui/wrappers/HotKeyCtrl.h"
 
 namespace {
 
@@ -36,7 +39,24 @@ class SettingsSheet : public SessionTest {
     m_dialogs.OnNextDialog([&](CWnd* dialog) { onSheet(*static_cast<CPropertySheet*>(dialog)); });
     MainFrame().SendMessage(WM_COMMAND, CMainFrame::kCmdSettings);
     EXPECT_FALSE(m_dialogs.HasUnusedScript());
+    for (const CString& failure : m_dialogs.Failures()) ADD_FAILURE() << failure.Str();
+    m_dialogs.Reset();
   }
+  CGsGeneralPg& OpenGeneralPage(CPropertySheet& sheet) {
+    auto* page = &static_cast<COeSettingsSheet&>(sheet).m_generalPage;
+    EXPECT_TRUE(sheet.SetActivePage(page));
+    return *page;
+  }
+  static void Choose(CWnd& page, int list, int row) {
+    auto* combo = static_cast<CComboBox*>(page.GetDlgItem(list));
+    combo->SetCurSel(row);
+    page.SendMessage(WM_COMMAND, MAKEWPARAM(list, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(combo->GetSafeHwnd()));
+  }
+  static CString Values(const char* section, const char* key) {
+    return GetProfileText(CAppSettings::kValuesFile, section, key, "<none>");
+  }
+  unsigned Recalculations() { return m_global->Cache.Positions().GetCycleCount(); }
   CGsQuotesPg& OpenQuotesPage(CPropertySheet& sheet) {
     auto* page = static_cast<CGsQuotesPg*>(&static_cast<COeSettingsSheet&>(sheet).m_quotesPage);
     EXPECT_TRUE(sheet.SetActivePage(page));
@@ -313,6 +333,168 @@ TEST_F(SettingsSheet, OnlyAChangedPricingModelRepricesTheOptions) {
     // A full repricing stamps the pricing clock.
     EXPECT_EQ(m_global->Cache.GetPricingTime() != before, c.repriced);
   }
+}
+
+TEST_F(SettingsSheet, GeneralPageValuesStocksByTheEntryLeftChosen) {
+  m_global->Settings.LoadAll(false);
+  struct SCase {
+    const char* name;
+    int choose;  // -1: the page is not opened
+    const char* unrealPrice;
+    const char* useClosePrice;
+    unsigned recalculations;
+  };
+  const SCase cases[] = {
+      {"never opened: the stored method stays", -1, "1", "1", 0},
+      {"first entry: bid/ask, the closing price dropped", 0, "1", "0", 0},
+      {"second entry: the last trade, with its closing price", 1, "2", "1", 1},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_global->Settings.General.UnrealPrice = 1;
+    m_global->Settings.General.UseClosePrice = true;
+    const unsigned before = Recalculations();
+    RunSheet([&](CPropertySheet& sheet) {
+      if (c.choose >= 0) {
+        CGsGeneralPg& page = OpenGeneralPage(sheet);
+        auto* method = static_cast<CComboBox*>(page.GetDlgItem(CGsGeneralPg::kUnrealPrice));
+        EXPECT_EQ(method->GetCurSel(), 0);
+        EXPECT_FALSE(page.GetDlgItem(CGsGeneralPg::kUseClosePrice)->IsWindowEnabled());
+        EXPECT_EQ(page.IsDlgButtonChecked(CGsGeneralPg::kUseClosePrice), BST_CHECKED);
+        Choose(page, CGsGeneralPg::kUnrealPrice, 1);
+        EXPECT_TRUE(page.GetDlgItem(CGsGeneralPg::kUseClosePrice)->IsWindowEnabled());
+        Choose(page, CGsGeneralPg::kUnrealPrice, c.choose);
+      }
+      Click(&sheet, IDOK);
+    });
+    EXPECT_EQ(Stored("General", "UnrealPrice"), c.unrealPrice);
+    EXPECT_EQ(Stored("General", "UseClosePrice"), c.useClosePrice);
+    // A changed valuation recalculates every account, once.
+    EXPECT_EQ(Recalculations() - before, c.recalculations);
+  }
+}
+
+TEST_F(SettingsSheet, GeneralPageRefusesABadDelimiterAndAStartWithoutALayout) {
+  m_global->Settings.LoadAll(false);
+  struct SCase {
+    const char* delimiter;
+    bool withLayout;
+    const char* refusal;  // null: accepted
+    int focus;
+  };
+  const SCase cases[] = {
+      {",", false, nullptr, 0},
+      {";", false, nullptr, 0},
+      {"~", false, "Delimiter cannot be '~' or '='.", CGsGeneralPg::kDelimiter},
+      {"=", false, "Delimiter cannot be '~' or '='.", CGsGeneralPg::kDelimiter},
+      {"", false, "Please enter a delimiter.", CGsGeneralPg::kDelimiter},
+      {",", true, "Choose the layout to start with", CGsGeneralPg::kChooseLayout},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(CString(c.delimiter) + (c.withLayout ? " with a layout" : ""));
+    m_global->Settings.General.Delimiter = "|";
+    const CString before =
+        GetProfileText(CAppSettings::kGlobalFile, "General", "Delimiter", "<none>");
+    RunSheet([&](CPropertySheet& sheet) {
+      CGsGeneralPg& page = OpenGeneralPage(sheet);
+      page.SetDlgItemText(CGsGeneralPg::kDelimiter, c.delimiter);
+      if (c.withLayout) {
+        page.CheckRadioButton(CGsGeneralPg::kNoLayout, CGsGeneralPg::kWithLayout,
+                              CGsGeneralPg::kWithLayout);
+      }
+      if (c.refusal) m_dialogs.ExpectMessageBox(IDOK, c.refusal);
+      Click(&sheet, IDOK);
+      if (!c.refusal) return;
+      EXPECT_EQ(sheet.GetActivePage(), &page);
+      EXPECT_EQ(CWnd::GetFocus(), page.GetDlgItem(c.focus));
+      Click(&sheet, IDCANCEL);
+    });
+    EXPECT_EQ(GetProfileText(CAppSettings::kGlobalFile, "General", "Delimiter", "<none>"),
+              c.refusal ? before : CString(c.delimiter));
+    EXPECT_EQ(m_global->Settings.General.Delimiter, c.refusal ? "|" : c.delimiter);
+  }
+  // A second character cannot be typed.
+  RunSheet([&](CPropertySheet& sheet) {
+    CGsGeneralPg& page = OpenGeneralPage(sheet);
+    EXPECT_EQ(static_cast<CEdit*>(page.GetDlgItem(CGsGeneralPg::kDelimiter))->GetLimitText(), 1u);
+    Click(&sheet, IDCANCEL);
+  });
+}
+
+TEST_F(SettingsSheet, GeneralPageStartingLayoutAndCaptionColoursPerInstance) {
+  m_global->Settings.LoadAll(false);
+  struct SCase {
+    bool multi;
+    bool listOrderEntry;
+    const char* section;  // where the starting layout goes
+  };
+  const SCase cases[] = {{false, false, "General"}, {true, true, "Desk 2"}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.multi ? "several instances" : "one instance");
+    m_global->CmdLine.Multi = c.multi;
+    m_global->CmdLine.ListOE = c.listOrderEntry;
+    m_global->Settings.InstanceSection = "Desk 2";
+    const std::filesystem::path file = std::filesystem::absolute("Morning.lyt");
+    { std::ofstream(file) << "[General]\n"; }
+    const CString layout = file.string().c_str();
+    RunSheet([&](CPropertySheet& sheet) {
+      CGsGeneralPg& page = OpenGeneralPage(sheet);
+      EXPECT_EQ(page.GetDlgItem(CGsGeneralPg::kActiveColour)->IsWindowVisible(), c.multi);
+      EXPECT_EQ(static_cast<CComboBox*>(page.GetDlgItem(CGsGeneralPg::kOeWnd))->GetCount(),
+                c.listOrderEntry ? 2 : 1);
+      m_dialogs.AnswerNextFileDialog(layout);
+      Click(&page, CGsGeneralPg::kChooseLayout);
+      CString name;
+      page.GetDlgItemText(CGsGeneralPg::kLayoutName, name);
+      EXPECT_EQ(name, "Morning.lyt");
+      EXPECT_EQ(page.IsDlgButtonChecked(CGsGeneralPg::kWithLayout), BST_CHECKED);
+      static_cast<CColourButton*>(page.GetDlgItem(CGsGeneralPg::kActiveColour))
+          ->SetColor(RGB(0, 128, 0));
+      Click(&sheet, IDOK);
+    });
+    EXPECT_EQ(Values(c.section, "StartingLayout"), layout);
+    EXPECT_EQ(Values("Desk 2", "ActiveColor"), c.multi ? "0 128 0" : "<none>");
+    EXPECT_EQ(m_global->Settings.ActiveColor == RGB(0, 128, 0), c.multi);
+    // Defaults start without a layout again.
+    RunSheet([&](CPropertySheet& sheet) {
+      CGsGeneralPg& page = OpenGeneralPage(sheet);
+      EXPECT_EQ(page.IsDlgButtonChecked(CGsGeneralPg::kWithLayout), BST_CHECKED);
+      Click(&page, CGsGeneralPg::kDefaults);
+      EXPECT_EQ(page.IsDlgButtonChecked(CGsGeneralPg::kNoLayout), BST_CHECKED);
+      Click(&sheet, IDOK);
+    });
+    EXPECT_EQ(Values(c.section, "StartingLayout"), "");
+    std::filesystem::remove(LocalFilePath(CAppSettings::kValuesFile).Str());
+    std::filesystem::remove(file);
+  }
+}
+
+TEST_F(SettingsSheet, GeneralPageAnnouncesANewCountryOnceAndKeepsTheToggleKey) {
+  m_global->Settings.LoadAll(false);
+  m_global->Settings.General.CountryCode = "US";
+  RunSheet([&](CPropertySheet& sheet) {
+    CGsGeneralPg& page = OpenGeneralPage(sheet);
+    CString code;
+    page.GetDlgItemText(CGsGeneralPg::kCountryCode, code);
+    EXPECT_EQ(code, "US");
+    page.SetDlgItemText(CGsGeneralPg::kCountryCode, "CA");
+    static_cast<CHotKeyCtrl*>(page.GetDlgItem(CGsGeneralPg::kToggleHotKey))->SetHotKey('Q', 2);
+    // Announced once, the language being the same.
+    m_dialogs.ExpectMessageBox(IDOK, "country code");
+    Click(&sheet, IDOK);
+  });
+  EXPECT_EQ(GetProfileText(CAppSettings::kGlobalFile, "General", "CountryCode", "<none>"), "CA");
+  EXPECT_EQ(Stored("ZevIdav", "ToggleHKCode"), "81");
+  EXPECT_EQ(Stored("ZevIdav", "ToggleHKModifier"), "2");
+  // Opened again: the new code shown, nothing announced (a box would be unscripted).
+  RunSheet([&](CPropertySheet& sheet) {
+    CGsGeneralPg& page = OpenGeneralPage(sheet);
+    CString code;
+    page.GetDlgItemText(CGsGeneralPg::kCountryCode, code);
+    EXPECT_EQ(code, "CA");
+    Click(&sheet, IDOK);
+  });
+  EXPECT_EQ(Stored("ZevIdav", "ToggleHKCode"), "81");
 }
 
 }  // namespace

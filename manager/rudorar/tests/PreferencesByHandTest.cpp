@@ -8,12 +8,14 @@
 
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/ProfileDlg.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "manager/trading/hotkeys/OeSettingsSheet.h"
 #include "manager/trading/settings/GsQuotesPg.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/profile/Profile.h"
 #include "platform/ui/core/WindowManager.h"
+#include "platform/ui/wrappers/ComboBox.h"
 
 namespace {
 
@@ -85,6 +87,70 @@ TEST_F(PreferencesByHand, TheQuotesPageIsTypedIntoAndOkWritesItsKeys) {
   EXPECT_EQ(Stored("General", "ESignalPassword"), "<none>");
   EXPECT_EQ(m_global->Settings.General.VolThreshold, 2500000);
   EXPECT_EQ(m_global->Settings.General.ESignalPassword, "pw7");
+}
+
+TEST_F(PreferencesByHand, TheMandatoryProfileHasNoWayOutButAWholeProfile) {
+  const size_t sentBefore = m_orderServer->GetProfileChanges().size();
+  // The station's record lacks its whole profile, as when the program asks for it.
+  CStationCfg& station = m_global->StationCfg;
+  station.Name = station.Email = station.City = station.State = station.Country = "";
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    const HWND h = dialog->GetSafeHwnd();
+    // Escape, the greyed Cancel button and the close box leave it open.
+    EXPECT_TRUE(si::PressKey(*m_presenter, Item(dialog, CProfileDlg::kName), Qt::Key_Escape));
+    Click(dialog, IDCANCEL);
+    if (QWidget* top = si::WidgetFor(*m_presenter, h)) top->close();
+    si::Settle(*m_presenter);
+    ASSERT_TRUE(::IsWindow(h));
+    ASSERT_TRUE(::IsWindowVisible(h));
+    // The checks in their order, each refusal met by typing the field it names.
+    struct SStep {
+      int field;
+      const char* typed;
+      const char* refusal;
+    };
+    const SStep steps[] = {
+        {CProfileDlg::kName, "   ", "Please enter your name."},
+        {CProfileDlg::kName, "Ann~Trader", "Please enter your e-mail address."},
+        {CProfileDlg::kEmail, "ann@example.com", "Please select your country."},
+    };
+    for (const SStep& step : steps) {
+      SCOPED_TRACE(step.refusal);
+      EXPECT_TRUE(si::ReplaceText(*m_presenter, Item(dialog, step.field), step.typed));
+      m_dialogs.ExpectMessageBox(IDOK, step.refusal);
+      EXPECT_TRUE(Click(dialog, IDOK));
+      ASSERT_TRUE(::IsWindow(h));
+    }
+    auto& countries = *static_cast<CComboBox*>(dialog->GetDlgItem(CProfileDlg::kCountry));
+    countries.SetCurSel(countries.FindStringExact(-1, "United States"));
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CProfileDlg::kCountry, CBN_SELCHANGE),
+                        reinterpret_cast<LPARAM>(countries.GetSafeHwnd()));
+    EXPECT_TRUE(::IsWindowVisible(Item(dialog, CProfileDlg::kStateList)));
+    EXPECT_FALSE(::IsWindowVisible(Item(dialog, CProfileDlg::kStateEdit)));
+    m_dialogs.ExpectMessageBox(IDOK, "Please enter your city.");
+    EXPECT_TRUE(Click(dialog, IDOK));
+    EXPECT_TRUE(si::ReplaceText(*m_presenter, Item(dialog, CProfileDlg::kCity), "Boston"));
+    m_dialogs.ExpectMessageBox(IDOK, "Please enter your state.");
+    EXPECT_TRUE(Click(dialog, IDOK));
+    static_cast<CComboBox*>(dialog->GetDlgItem(CProfileDlg::kStateList))->SelectString(-1, "MA");
+    // A '~' would end the request's field early: refused at the name, which then is mended.
+    m_dialogs.ExpectMessageBox(IDOK, "'~'");
+    EXPECT_TRUE(Click(dialog, IDOK));
+    EXPECT_EQ(CWnd::GetFocus(), dialog->GetDlgItem(CProfileDlg::kName));
+    EXPECT_TRUE(si::ReplaceText(*m_presenter, Item(dialog, CProfileDlg::kName), "Ann Trader"));
+    EXPECT_TRUE(Click(dialog, IDOK));
+  });
+  m_main->SendMessage(WM_COMMAND, CMainFrame::kCmdProfileMandatory);
+  EXPECT_TRUE(m_dialogs.Failures().empty())
+      << (m_dialogs.Failures().empty() ? "" : m_dialogs.Failures().front().Str());
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetProfileChanges().size() == sentBefore + 1; }));
+  const COrderServer::SProfileChange& sent = m_orderServer->GetProfileChanges().back();
+  EXPECT_EQ(sent.name, "Ann Trader");
+  EXPECT_EQ(sent.email, "ann@example.com");
+  EXPECT_EQ(sent.city, "Boston");
+  EXPECT_EQ(sent.state, "MA");
+  EXPECT_EQ(sent.country, "United States");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "manager/core/session/ProfileDlg.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "manager/trading/hotkeys/OeSettingsSheet.h"
+#include "manager/trading/settings/GenVurPage.h"
 #include "manager/trading/settings/GsQuotesPg.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/profile/Profile.h"
@@ -87,6 +88,38 @@ TEST_F(PreferencesByHand, TheQuotesPageIsTypedIntoAndOkWritesItsKeys) {
   EXPECT_EQ(Stored("General", "ESignalPassword"), "<none>");
   EXPECT_EQ(m_global->Settings.General.VolThreshold, 2500000);
   EXPECT_EQ(m_global->Settings.General.ESignalPassword, "pw7");
+}
+
+TEST_F(PreferencesByHand, TheOrderDefaultsAreTypedAndClickedIn) {
+  m_global->Settings.LoadAll(false);
+  ASSERT_EQ(m_global->Settings.VurGeneral.AcctByPos, -1);
+  ASSERT_TRUE(m_global->Settings.VurGeneral.PriceDef);
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& sheet = *dynamic_cast<COeSettingsSheet*>(dialog);
+    CGenVurPage& page = sheet.m_orderDefaultsPage;
+    ASSERT_TRUE(ClickTreeItem(sheet, "Defaults"));
+    ASSERT_EQ(sheet.GetActivePage(), &page);
+    EXPECT_TRUE(si::ReplaceText(*m_presenter, Item(&page, CGenVurPage::kQtyToOpen), "250"));
+    // The account choice wakes with its box and takes the net position.
+    EXPECT_FALSE(::IsWindowEnabled(Item(&page, CGenVurPage::kWhichAcct)));
+    EXPECT_TRUE(Click(&page, CGenVurPage::kAcctByPos));
+    EXPECT_TRUE(::IsWindowEnabled(Item(&page, CGenVurPage::kWhichAcct)));
+    EXPECT_TRUE(si::TypeInto(*m_presenter, Item(&page, CGenVurPage::kLocateBroker), "gsco"));
+    // Without default prices there is nothing to price.
+    EXPECT_TRUE(Click(&page, CGenVurPage::kPriceDef));
+    EXPECT_FALSE(::IsWindowEnabled(Item(&page, CGenVurPage::kPriceAsNum)));
+    EXPECT_TRUE(Click(&sheet, IDOK));
+  });
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(),
+                                    CMainFrame::kCmdSettings));
+  EXPECT_TRUE(m_dialogs.Failures().empty())
+      << (m_dialogs.Failures().empty() ? "" : m_dialogs.Failures().front().Str());
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  EXPECT_EQ(Stored("VUR-General", "QtyToOpen"), "250");
+  EXPECT_EQ(Stored("VUR-General", "AcctByPos"), "0");
+  EXPECT_EQ(Stored("VUR-General", "PriceDef"), "0");
+  EXPECT_EQ(Stored("VUR-Misc", "DefLocateBroker"), "GSCO");
+  EXPECT_EQ(m_global->Settings.VurGeneral.QtyToOpen, 250);
 }
 
 TEST_F(PreferencesByHand, TheMandatoryProfileHasNoWayOutButAWholeProfile) {

@@ -2013,6 +2013,26 @@ TEST_F(StationScreens, TheHotKeyPageAndItsEditorsAreShownFilled) {
   COeSettingsSheet sheet(*m_global, &main);
   m_global->CmdLine.Multi = false;
   sheet.m_hotkeysPage.Enable = true;
+  VurGeneralKeys orderDefaults = m_global->Settings.VurGeneral;
+  orderDefaults.QtyToOpen = 500;
+  orderDefaults.QtyToClose = 100;
+  orderDefaults.QtyToInc = 100;
+  orderDefaults.PriceDef = true;
+  orderDefaults.BuyPrice = LoadResText(2704);
+  orderDefaults.BuyInc = 0.01;
+  orderDefaults.BuyStp = 1;
+  orderDefaults.SellPrice = LoadResText(2703);
+  orderDefaults.SellInc = -0.01;
+  orderDefaults.BuyPricePre = LoadResText(2705);
+  orderDefaults.SellPricePre = LoadResText(2703);
+  orderDefaults.FlatPrice = LoadResText(2821);
+  orderDefaults.AcctByPos = 0;
+  orderDefaults.Propagate = true;
+  MiscKeys orderMisc = m_global->Settings.Misc;
+  orderMisc.DefLocateBroker = "GSCO";
+  orderMisc.TrailAmt = 1;
+  orderMisc.TrailInc = 0.25;
+  sheet.m_orderDefaultsPage.Load(orderDefaults, orderMisc);
   CGsGeneralPg& general = sheet.m_generalPage;
   general.UnrealPrice = 2;
   general.UseClosePrice = true;
@@ -2108,6 +2128,8 @@ TEST_F(StationScreens, TheHotKeyPageAndItsEditorsAreShownFilled) {
   Check(sheet.GetSafeHwnd(), "settings-price-types", "Settings: price types");
   sheet.SetActivePage(&sheet.m_generalPage);
   Check(sheet.GetSafeHwnd(), "settings-general", "Settings: general preferences");
+  sheet.SetActivePage(&sheet.m_orderDefaultsPage);
+  Check(sheet.GetSafeHwnd(), "settings-order-defaults", "Settings: order defaults");
 
   CMiscVurPage& misc = sheet.m_miscPage;
   sheet.SetActivePage(&misc);

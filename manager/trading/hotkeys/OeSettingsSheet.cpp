@@ -1,6 +1,7 @@
 #include "manager/trading/hotkeys/OeSettingsSheet.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 
 #include "guilib/settings/SettingsSection.h"
@@ -25,8 +26,9 @@ constexpr UINT kTextChooseSubcategory = 3429;
 constexpr UINT kTextLanguageNextStart = 7861;
 constexpr UINT kTextCountryNextStart = 7862;
 constexpr int kMaxStartingLayoutChars = 512;
+constexpr std::uint32_t kSyntheticStopsRight = 0x100;
+constexpr std::uint32_t kTrailingStopsRight = 0x10000;
 
-// The keys of the pages this station does not build yet; they go back as they were read.
 const std::vector<SSheetKey> kOrderDefaultKeys = {
     {"VUR-General", "QtyToClose"},   {"VUR-General", "QtyToInc"},
     {"VUR-General", "QtyIsClose"},   {"VUR-General", "QtyToOpen"},
@@ -179,6 +181,9 @@ COeSettingsSheet::COeSettingsSheet(CGlobal& global, CWnd* parent,
     : CTreePropSheet(FormatResText(kTextSettingsCaption, LoadResText(kTextAppTitle).GetString()),
                      parent),
       m_generalPage(global.IsRestrictedStation(), global.CmdLine.Multi, global.CmdLine.ListOE),
+      m_orderDefaultsPage(global.GetStationType() == 'L',
+                          (global.StationCfg.Features & kSyntheticStopsRight) != 0,
+                          (global.StationCfg.Features & kTrailingStopsRight) != 0),
       m_quotesPage(global, global.IsRestrictedStation()),
       m_priceTypesPage(global.StationCfg.RegionFlags, global.StationCfg.Features) {
   SetEmptyPageText(LoadResText(kTextChooseSubcategory));
@@ -198,7 +203,15 @@ void COeSettingsSheet::BuildPages(const std::vector<CPropertyPage*>& ownerPages)
   int position = 0;
   for (CPropertyPage* page : ownerPages) m_pages.push_back({.page = page, .position = ++position});
 
-  m_pages.push_back({.position = 6, .keys = kOrderDefaultKeys});
+  m_pages.push_back({
+      .page = &m_orderDefaultsPage,
+      .position = 6,
+      .copyIn =
+          [this](CGlobal& g) { m_orderDefaultsPage.Load(g.Settings.VurGeneral, g.Settings.Misc); },
+      .takeBack =
+          [this](CGlobal& g) { m_orderDefaultsPage.Take(g.Settings.VurGeneral, g.Settings.Misc); },
+      .keys = kOrderDefaultKeys,
+  });
   m_pages.push_back({
       .page = &m_hotkeysPage,
       .position = 7,
@@ -270,7 +283,7 @@ void COeSettingsSheet::BuildPages(const std::vector<CPropertyPage*>& ownerPages)
       .page = &m_messagesPage,
       .position = 19,
       .copyIn = [this](CGlobal& g) { m_messagesPage.misc = g.Settings.Misc; },
-      .takeBack = [this](CGlobal& g) { g.Settings.Misc = m_messagesPage.misc; },
+      .takeBack = [this](CGlobal& g) { m_messagesPage.TakeInto(g.Settings.Misc); },
       .keys =
           [] {
             std::vector<SSheetKey> keys;

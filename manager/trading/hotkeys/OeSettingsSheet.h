@@ -16,6 +16,7 @@
 #include "guilib/TreePropSheet.h"
 #include "manager/admin/SettingsChange.h"
 #include "manager/trading/hotkeys/HotkeysPage.h"
+#include "manager/trading/settings/GenVurPage.h"
 #include "manager/trading/settings/GsGeneralPg.h"
 #include "manager/trading/settings/GsNotifPg.h"
 #include "manager/trading/settings/GsQuotesPg.h"
@@ -61,6 +62,7 @@ class COeSettingsSheet : public CTreePropSheet {
   const std::vector<SSheetPage>& Pages() const { return m_pages; }
 
   CGsGeneralPg m_generalPage;
+  CGenVurPage m_orderDefaultsPage;
   CGsQuotesPg m_quotesPage;
   CGsNotifPg m_notifPage;
   CHotkeysPage m_hotkeysPage;

@@ -497,4 +497,131 @@ TEST_F(SettingsSheet, GeneralPageAnnouncesANewCountryOnceAndKeepsTheToggleKey) {
   EXPECT_EQ(Stored("ZevIdav", "ToggleHKCode"), "81");
 }
 
+TEST_F(SettingsSheet, OrderDefaultsQuantitiesAreCheckedInTheirUnit) {
+  const CString nextMultiple = LoadResText(2819);
+  struct SCase {
+    const char* name;
+    int storedClose;
+    int shownUnit;
+    const char* shownClose;
+    std::function<void(CGenVurPage&)> work;
+    UINT refusal;  // 0: accepted
+    const char* qtyToClose;
+    const char* qtyToInc;
+  };
+  const auto type = [](int id, const char* text) {
+    return [id, text](CGenVurPage& page) { page.SetDlgItemText(id, text); };
+  };
+  const SCase cases[] = {
+      {"a percent", 50, CGenVurPage::kPercent, "50", nullptr, 0, "50", "100"},
+      {"shares", -200, CGenVurPage::kShares, "200", nullptr, 0, "-200", "100"},
+      {"no shares", 0, CGenVurPage::kShares, "0", nullptr, 2828, nullptr, nullptr},
+      {"percent 0", 50, CGenVurPage::kPercent, "50", type(CGenVurPage::kQtyToClose, "0"), 2827,
+       nullptr, nullptr},
+      {"percent 101", 50, CGenVurPage::kPercent, "50", type(CGenVurPage::kQtyToClose, "101"), 2827,
+       nullptr, nullptr},
+      {"percent 100", 50, CGenVurPage::kPercent, "50", type(CGenVurPage::kQtyToClose, "100"), 0,
+       "100", "100"},
+      {"the next multiple", 50, CGenVurPage::kPercent, "50",
+       type(CGenVurPage::kQtyStep, nextMultiple.GetString()), 0, "50", "-1"},
+      {"a step of 0", 50, CGenVurPage::kPercent, "50", type(CGenVurPage::kQtyStep, "0"), 2829,
+       nullptr, nullptr},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_global->Settings.LoadAll(false);
+    m_global->Settings.VurGeneral.QtyToClose = c.storedClose;
+    m_global->Settings.VurGeneral.QtyToInc = 100;
+    const CString closeBefore = Stored("VUR-General", "QtyToClose");
+    RunSheet([&](CPropertySheet& sheet) {
+      auto& page = static_cast<COeSettingsSheet&>(sheet).m_orderDefaultsPage;
+      ASSERT_TRUE(sheet.SetActivePage(&page));
+      EXPECT_EQ(static_cast<CComboBox*>(page.GetDlgItem(CGenVurPage::kCloseUnit))->GetCurSel(),
+                c.shownUnit);
+      CString shown;
+      page.GetDlgItemText(CGenVurPage::kQtyToClose, shown);
+      EXPECT_EQ(shown, c.shownClose);
+      if (c.work) c.work(page);
+      if (c.refusal) m_dialogs.ExpectMessageBox(IDOK, LoadResText(c.refusal));
+      Click(&sheet, IDOK);
+      if (c.refusal) Click(&sheet, IDCANCEL);
+    });
+    EXPECT_EQ(Stored("VUR-General", "QtyToClose"),
+              c.refusal ? closeBefore : CString(c.qtyToClose));
+    if (!c.refusal) {
+      EXPECT_EQ(Stored("VUR-General", "QtyToInc"), c.qtyToInc);
+    }
+  }
+}
+
+TEST_F(SettingsSheet, OrderDefaultsPreMarketPricesAndDefaults) {
+  m_global->Settings.LoadAll(false);
+  VurGeneralKeys& general = m_global->Settings.VurGeneral;
+  general.BuyPrice = LoadResText(2704);
+  general.BuyInc = 0.05;
+  general.BuyStp = 1;
+  // The last trade is no pre-market choice: the field opens empty and the regular price serves.
+  general.BuyPricePre = LoadResText(2702);
+  general.SellPricePre = LoadResText(2703);
+  general.SellIncPre = -0.1;
+  m_global->Settings.Misc.TrailInc = 0.25;
+  RunSheet([&](CPropertySheet& sheet) {
+    auto& page = static_cast<COeSettingsSheet&>(sheet).m_orderDefaultsPage;
+    ASSERT_TRUE(sheet.SetActivePage(&page));
+    EXPECT_EQ(page.PriceText(CGenVurPage::kBuy), LoadResText(2704) + " + .05");
+    EXPECT_EQ(page.PriceText(CGenVurPage::kBuyPre), "");
+    EXPECT_EQ(page.PriceText(CGenVurPage::kSellPre), LoadResText(2703) + " - .1");
+    Click(&sheet, IDOK);
+  });
+  EXPECT_EQ(general.BuyPricePre, LoadResText(2704));
+  EXPECT_DOUBLE_EQ(general.BuyIncPre, 0.05);
+  EXPECT_EQ(general.BuyStpPre, 1);
+  EXPECT_EQ(Stored("VUR-General", "BuyStpPre"), "1");
+  EXPECT_DOUBLE_EQ(general.SellIncPre, -0.1);
+  EXPECT_EQ(Stored("VUR-Misc", "TrailInc"), "0.25");
+
+  // Defaults: a trailing step of 0 although an absent key reads 0.25.
+  RunSheet([&](CPropertySheet& sheet) {
+    auto& page = static_cast<COeSettingsSheet&>(sheet).m_orderDefaultsPage;
+    ASSERT_TRUE(sheet.SetActivePage(&page));
+    Click(&page, CGenVurPage::kDefaults);
+    Click(&sheet, IDOK);
+  });
+  EXPECT_EQ(m_global->Settings.Misc.TrailInc, 0.0);
+  EXPECT_EQ(Stored("VUR-Misc", "TrailInc"), "0");
+  EXPECT_EQ(Stored("VUR-General", "QtyToClose"), "-1000");
+  EXPECT_EQ(Stored("VUR-General", "BuyPrice"), LoadResText(2704));
+  EXPECT_EQ(Stored("VUR-General", "BuyStp"), "0");
+}
+
+TEST_F(SettingsSheet, OrderDefaultStopListsKeepTheNumberOfTheirText) {
+  // Station type 'L' has no plain stop: the synthetic stop is the list's second entry, yet its
+  // number stays 2.
+  CGenVurPage page(true, true, false);
+  VurGeneralKeys general;
+  MiscKeys misc;
+  general.QtyToOpen = 100;
+  general.QtyToClose = -100;
+  general.QtyToInc = 100;
+  general.BuyPrice = general.BuyPricePre = LoadResText(2704);
+  general.SellPrice = general.SellPricePre = LoadResText(2703);
+  general.BuyStp = 2;
+  general.FlatPrice = LoadResText(2821);
+  page.Load(general, misc);
+  CPropertySheet sheet("Settings", &MainFrame());
+  sheet.AddPage(&page);
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& stops = *static_cast<CComboBox*>(page.GetDlgItem(CGenVurPage::kBuyStop));
+    ASSERT_EQ(stops.GetCount(), 2);
+    CString chosen;
+    stops.GetLBText(stops.GetCurSel(), chosen);
+    EXPECT_EQ(chosen, LoadResText(2824));
+    Click(dialog, IDOK);
+  });
+  ASSERT_EQ(sheet.DoModal(), IDOK);
+  page.Take(general, misc);
+  EXPECT_EQ(general.BuyStp, 2);
+  EXPECT_EQ(general.BuyStpPre, 0);
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "manager/trading/hotkeys/OeSettingsSheet.h"
 #include "manager/trading/settings/GenVurPage.h"
 #include "manager/trading/settings/GsQuotesPg.h"
+#include "manager/trading/ticket/LevelOneFrame.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/profile/Profile.h"
 #include "platform/ui/core/WindowManager.h"
@@ -21,6 +22,8 @@
 namespace {
 
 namespace si = screen_input;
+
+constexpr UINT kCmdOpenLevelOne = 32892;
 
 class PreferencesByHand : public SessionOnScreen {
  protected:
@@ -94,6 +97,13 @@ TEST_F(PreferencesByHand, TheOrderDefaultsAreTypedAndClickedIn) {
   m_global->Settings.LoadAll(false);
   ASSERT_EQ(m_global->Settings.VurGeneral.AcctByPos, -1);
   ASSERT_TRUE(m_global->Settings.VurGeneral.PriceDef);
+  // An order ticket open meanwhile takes the new quantity when the user pushes it.
+  m_main->SendMessage(WM_COMMAND, kCmdOpenLevelOne);
+  auto* ticket = dynamic_cast<CLevelOneFrame*>(m_global->FindFrameOfKind(CLevelOneFrame::kKind));
+  ASSERT_NE(ticket, nullptr);
+  ASSERT_NE(ticket->quantityRule.qtyToOpen, 250);
+  m_main->SetActiveWindow();
+  si::Settle(*m_presenter);
   m_dialogs.OnNextDialog([&](CWnd* dialog) {
     auto& sheet = *dynamic_cast<COeSettingsSheet*>(dialog);
     CGenVurPage& page = sheet.m_orderDefaultsPage;
@@ -108,6 +118,7 @@ TEST_F(PreferencesByHand, TheOrderDefaultsAreTypedAndClickedIn) {
     // Without default prices there is nothing to price.
     EXPECT_TRUE(Click(&page, CGenVurPage::kPriceDef));
     EXPECT_FALSE(::IsWindowEnabled(Item(&page, CGenVurPage::kPriceAsNum)));
+    m_dialogs.ExpectMessageBox(IDYES, "order windows that are open");
     EXPECT_TRUE(Click(&sheet, IDOK));
   });
   ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(),
@@ -120,6 +131,7 @@ TEST_F(PreferencesByHand, TheOrderDefaultsAreTypedAndClickedIn) {
   EXPECT_EQ(Stored("VUR-General", "PriceDef"), "0");
   EXPECT_EQ(Stored("VUR-Misc", "DefLocateBroker"), "GSCO");
   EXPECT_EQ(m_global->Settings.VurGeneral.QtyToOpen, 250);
+  EXPECT_EQ(ticket->quantityRule.qtyToOpen, 250);
 }
 
 TEST_F(PreferencesByHand, TheMandatoryProfileHasNoWayOutButAWholeProfile) {

@@ -25,6 +25,7 @@ constexpr UINT kTextListsNotSaved = 7717;
 constexpr UINT kTextChooseSubcategory = 3429;
 constexpr UINT kTextLanguageNextStart = 7861;
 constexpr UINT kTextCountryNextStart = 7862;
+constexpr UINT kTextPushDefaults = 7867;
 constexpr int kMaxStartingLayoutChars = 512;
 constexpr std::uint32_t kSyntheticStopsRight = 0x100;
 constexpr std::uint32_t kTrailingStopsRight = 0x10000;
@@ -564,11 +565,33 @@ std::optional<SSettingsChange> COeSettingsSheet::Run(
   // Only what the hot-key page writes in this run may replace the hot-key file.
   global.HotKeys.ForgetTempFile();
   std::optional<SSettingsChange> change;
-  if (global.DoModalSheet(&sheet) == IDOK) change = sheet.Apply(global, parent);
+  if (global.DoModalSheet(&sheet) == IDOK) {
+    if (const std::optional<COrderDefaults> pushed = sheet.AskToPushDefaults(global)) {
+      change = sheet.Apply(global, parent);
+      change->pushedDefaults = *pushed;
+    }
+  }
   // The hot-key page's working copy never outlives the run, whatever ended it.
   std::error_code ignored;
   std::filesystem::remove(LocalFilePath(CHotKeyTable::kTempFileName).Str(), ignored);
   return change;
+}
+
+std::optional<COrderDefaults> COeSettingsSheet::AskToPushDefaults(CGlobal& global) {
+  const COrderDefaults changed = m_orderDefaultsPage.ChangedDefaults();
+  if (!m_orderDefaultsPage.Propagate || changed.IsEmpty()) return COrderDefaults{};
+  CMainFrame* main = global.GetMainWindow();
+  const CString caption =
+      FormatResText(kTextSettingsCaption, LoadResText(kTextAppTitle).GetString());
+  switch (XMessageBox(main ? main->GetSafeHwnd() : nullptr, LoadResText(kTextPushDefaults), caption,
+                      MB_YESNOCANCEL | MB_ICONQUESTION, nullptr)) {
+    case IDYES:
+      return changed;
+    case IDNO:
+      return COrderDefaults{};
+    default:
+      return std::nullopt;
+  }
 }
 
 SSettingsChange COeSettingsSheet::Apply(CGlobal& global, CWnd* parent) {

@@ -53,8 +53,8 @@ class COeSettingsSheet : public CTreePropSheet {
   COeSettingsSheet(CGlobal& global, CWnd* parent,
                    const std::vector<CPropertyPage*>& ownerPages = {});
 
-  // The whole run; what changed when closed with OK, nothing after Cancel. No page of this sheet
-  // edits the order-entry defaults yet, so it never asks to push them to the open windows.
+  // The whole run; what changed when closed with OK, nothing after Cancel. Changed order
+  // defaults go to the open windows when the user wants them pushed and says so.
   static std::optional<SSettingsChange> Run(CGlobal& global, CWnd* parent,
                                             const std::vector<CPropertyPage*>& ownerPages = {});
 
@@ -73,6 +73,9 @@ class COeSettingsSheet : public CTreePropSheet {
  private:
   void BuildPages(const std::vector<CPropertyPage*>& ownerPages);
   SSettingsChange Apply(CGlobal& global, CWnd* parent);
+  // Asked after OK, before anything is written, when order defaults changed and the user pushes
+  // them: the defaults the open windows take (none after No), or nothing after Cancel.
+  std::optional<COrderDefaults> AskToPushDefaults(CGlobal& global);
 
   std::vector<SSheetPage> m_pages;
   void AddGeneralPage();

@@ -128,6 +128,31 @@ void CGenVurPage::Load(const VurGeneralKeys& general, const MiscKeys& misc) {
   AutoTrail = misc.AutoTstp;
   TrailAmount = misc.TrailAmt;
   TrailStep = misc.TrailInc;
+  m_opened = {QtyToOpen, QtyToClose, CloseUnit, QtyStep,   DefaultQty,
+              FlatPrice, Prices,     PriceDef,  PriceAsNum};
+}
+
+COrderDefaults CGenVurPage::ChangedDefaults() const {
+  const auto priceChanged = [](const SPrice& a, const SPrice& b) {
+    return a.choice != b.choice || !(a.offset == b.offset) || a.stop != b.stop;
+  };
+  COrderDefaults changed;
+  const auto note = [&changed](bool differs, OrderDefault d) {
+    if (differs) changed = changed.With(d);
+  };
+  const SOpened& o = m_opened;
+  note(QtyToOpen != o.qtyToOpen, OrderDefault::QtyToOpen);
+  note(FlatPrice != o.flatPrice, OrderDefault::FlatPrice);
+  note(QtyStep != o.qtyStep, OrderDefault::QtyToInc);
+  note(QtyToClose != o.qtyToClose || CloseUnit != o.closeUnit, OrderDefault::QtyToClose);
+  note(DefaultQty != o.defaultQty, OrderDefault::QtyIsClose);
+  note(priceChanged(Prices[kBuy], o.prices[kBuy]), OrderDefault::BuyPrice);
+  note(priceChanged(Prices[kSell], o.prices[kSell]), OrderDefault::SellPrice);
+  note(PriceAsNum != o.priceAsNum, OrderDefault::PriceAsNum);
+  note(PriceDef != o.priceDef, OrderDefault::PriceDef);
+  note(priceChanged(Prices[kBuyPre], o.prices[kBuyPre]), OrderDefault::BuyPricePre);
+  note(priceChanged(Prices[kSellPre], o.prices[kSellPre]), OrderDefault::SellPricePre);
+  return changed;
 }
 
 void CGenVurPage::Take(VurGeneralKeys& general, MiscKeys& misc) const {

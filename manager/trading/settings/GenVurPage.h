@@ -10,6 +10,7 @@
 
 #include "guilib/OrderCombos.h"
 #include "guilib/PriceSpinCombo.h"
+#include "manager/admin/SettingsChange.h"
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 #include "platform/ui/bars/PropertyPage.h"
@@ -72,6 +73,10 @@ class CGenVurPage : public CPropertyPage {
     int stop = 0;
   };
   enum PriceRow { kBuy, kSell, kBuyPre, kSellPre };
+  // The defaults that differ from those the page was loaded with (texts compared exactly,
+  // offsets as doubles, so that a NaN counts as a change).
+  COrderDefaults ChangedDefaults() const;
+
   // What a price field shows, trimmed.
   CString PriceText(PriceRow row);
 
@@ -111,6 +116,18 @@ class CGenVurPage : public CPropertyPage {
   CComboBox* List(int id);
   void EnablePriceGroup();
 
+  // The defaults as loaded: what ChangedDefaults compares with.
+  struct SOpened {
+    int qtyToOpen = 0;
+    int qtyToClose = 0;
+    int closeUnit = -1;
+    CString qtyStep;
+    CString defaultQty;
+    CString flatPrice;
+    std::array<SPrice, 4> prices;
+    bool priceDef = false;
+    bool priceAsNum = false;
+  } m_opened;
   bool m_stopLess;
   bool m_syntheticStops;
   bool m_trailing;

@@ -2,6 +2,7 @@
 // (every page's keys in their files, also of pages never opened), what Cancel leaves, and the
 // quotes page with its rates, its feed account and its checks.
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -531,6 +532,7 @@ TEST_F(SettingsSheet, OrderDefaultsQuantitiesAreCheckedInTheirUnit) {
     SCOPED_TRACE(c.name);
     m_global->Settings.LoadAll(false);
     m_global->Settings.VurGeneral.QtyToClose = c.storedClose;
+    m_global->Settings.VurGeneral.Propagate = false;
     m_global->Settings.VurGeneral.QtyToInc = 100;
     const CString closeBefore = Stored("VUR-General", "QtyToClose");
     RunSheet([&](CPropertySheet& sheet) {
@@ -546,8 +548,7 @@ TEST_F(SettingsSheet, OrderDefaultsQuantitiesAreCheckedInTheirUnit) {
       Click(&sheet, IDOK);
       if (c.refusal) Click(&sheet, IDCANCEL);
     });
-    EXPECT_EQ(Stored("VUR-General", "QtyToClose"),
-              c.refusal ? closeBefore : CString(c.qtyToClose));
+    EXPECT_EQ(Stored("VUR-General", "QtyToClose"), c.refusal ? closeBefore : CString(c.qtyToClose));
     if (!c.refusal) {
       EXPECT_EQ(Stored("VUR-General", "QtyToInc"), c.qtyToInc);
     }
@@ -557,6 +558,8 @@ TEST_F(SettingsSheet, OrderDefaultsQuantitiesAreCheckedInTheirUnit) {
 TEST_F(SettingsSheet, OrderDefaultsPreMarketPricesAndDefaults) {
   m_global->Settings.LoadAll(false);
   VurGeneralKeys& general = m_global->Settings.VurGeneral;
+  // Nothing is pushed to open windows, so nothing is asked.
+  general.Propagate = false;
   general.BuyPrice = LoadResText(2704);
   general.BuyInc = 0.05;
   general.BuyStp = 1;
@@ -585,6 +588,8 @@ TEST_F(SettingsSheet, OrderDefaultsPreMarketPricesAndDefaults) {
     auto& page = static_cast<COeSettingsSheet&>(sheet).m_orderDefaultsPage;
     ASSERT_TRUE(sheet.SetActivePage(&page));
     Click(&page, CGenVurPage::kDefaults);
+    // Defaults push changed defaults again, so the user is asked.
+    m_dialogs.ExpectMessageBox(IDNO, "order windows");
     Click(&sheet, IDOK);
   });
   EXPECT_EQ(m_global->Settings.Misc.TrailInc, 0.0);
@@ -622,6 +627,99 @@ TEST_F(SettingsSheet, OrderDefaultStopListsKeepTheNumberOfTheirText) {
   page.Take(general, misc);
   EXPECT_EQ(general.BuyStp, 2);
   EXPECT_EQ(general.BuyStpPre, 0);
+}
+
+TEST_F(SettingsSheet, EachChangedOrderDefaultSetsItsOwnBit) {
+  VurGeneralKeys general;
+  MiscKeys misc;
+  general.QtyToOpen = 100;
+  general.QtyToClose = 50;
+  general.QtyToInc = 100;
+  general.BuyPrice = general.BuyPricePre = "(Ask)";
+  general.SellPrice = general.SellPricePre = "(Bid)";
+  general.BuyInc = 0.01;
+  general.FlatPrice = "Send Order";
+  using P = CGenVurPage;
+  struct SCase {
+    const char* name;
+    std::function<void(P&)> change;
+    std::uint32_t bits;
+  };
+  const SCase cases[] = {
+      {"nothing", [](P&) {}, 0},
+      {"quantity to open", [](P& p) { p.QtyToOpen = 200; }, 0x1},
+      {"flatten price", [](P& p) { p.FlatPrice = "send order"; }, 0x2},
+      {"step", [](P& p) { p.QtyStep = "200"; }, 0x4},
+      {"quantity to close", [](P& p) { p.QtyToClose = 60; }, 0x8},
+      {"its unit", [](P& p) { p.CloseUnit = P::kShares; }, 0x8},
+      {"default quantity", [](P& p) { p.DefaultQty = "x"; }, 0x10},
+      {"buy price, case only", [](P& p) { p.Prices[P::kBuy].choice = "(ASK)"; }, 0x20},
+      {"buy offset", [](P& p) { p.Prices[P::kBuy].offset = 0.02; }, 0x20},
+      {"buy offset NaN", [](P& p) { p.Prices[P::kBuy].offset = std::nan(""); }, 0x20},
+      {"buy stop", [](P& p) { p.Prices[P::kBuy].stop = 1; }, 0x20},
+      {"sell price", [](P& p) { p.Prices[P::kSell].choice = "(Last)"; }, 0x40},
+      {"prices as numbers", [](P& p) { p.PriceAsNum = true; }, 0x80},
+      {"default prices", [](P& p) { p.PriceDef = true; }, 0x4000},
+      {"pre-market buy", [](P& p) { p.Prices[P::kBuyPre].offset = -0.01; }, 0x8000},
+      {"pre-market sell", [](P& p) { p.Prices[P::kSellPre].stop = 2; }, 0x10000},
+      {"two at once",
+       [](P& p) {
+         p.QtyToOpen = 300;
+         p.PriceDef = true;
+       },
+       0x4001},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CGenVurPage page;
+    page.Load(general, misc);
+    c.change(page);
+    EXPECT_EQ(page.ChangedDefaults().Bits(), c.bits);
+  }
+}
+
+TEST_F(SettingsSheet, ChangedOrderDefaultsArePushedOnlyWhenTheUserSaysSo) {
+  struct SCase {
+    const char* name;
+    bool propagate;
+    const char* qtyToOpen;  // typed on the page; null: the page is not opened
+    int answer;             // 0: no question expected
+    bool written;
+    std::uint32_t pushed;
+  };
+  const SCase cases[] = {
+      {"nothing changed", true, nullptr, 0, true, 0},
+      {"changed, pushed", true, "250", IDYES, true, 0x1},
+      {"changed, not pushed", true, "250", IDNO, true, 0},
+      {"changed, cancelled", true, "250", IDCANCEL, false, 0},
+      {"changed, pushing off", false, "250", 0, true, 0},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_global->Settings.LoadAll(false);
+    m_global->Settings.VurGeneral.QtyToOpen = 100;
+    m_global->Settings.VurGeneral.Propagate = c.propagate;
+    std::filesystem::remove(LocalFilePath(Layout()).Str());
+    m_dialogs.OnNextDialog([&](CWnd* dialog) {
+      auto& sheet = *static_cast<COeSettingsSheet*>(dialog);
+      if (c.qtyToOpen) {
+        ASSERT_TRUE(sheet.SetActivePage(&sheet.m_orderDefaultsPage));
+        sheet.m_orderDefaultsPage.SetDlgItemText(CGenVurPage::kQtyToOpen, c.qtyToOpen);
+      }
+      if (c.answer) m_dialogs.ExpectMessageBox(c.answer, "Apply them to the order windows");
+      Click(dialog, IDOK);
+    });
+    const std::optional<SSettingsChange> change = COeSettingsSheet::Run(*m_global, &MainFrame());
+    for (const CString& failure : m_dialogs.Failures()) ADD_FAILURE() << failure.Str();
+    EXPECT_FALSE(m_dialogs.HasUnusedScript());
+    m_dialogs.Reset();
+    ASSERT_EQ(change.has_value(), c.written);
+    EXPECT_EQ(Stored("VUR-General", "QtyToOpen"),
+              !c.written ? CString("<none>") : CString(c.qtyToOpen ? c.qtyToOpen : "100"));
+    if (change) {
+      EXPECT_EQ(change->pushedDefaults.Bits(), c.pushed);
+    }
+  }
 }
 
 }  // namespace

@@ -252,14 +252,39 @@ void COeSettingsSheet::BuildPages(const std::vector<CPropertyPage*>& ownerPages)
             }
           },
   });
-  m_pages.push_back({.position = 11, .keys = kLevelOneKeys});
-  m_pages.push_back({.position = 12, .keys = kLevelTwoKeys});
+  m_pages.push_back(
+      {.position = 11, .keys = kLevelOneKeys, .moreValues = [](CGlobal& g, CProfileBatch& batch) {
+         batch.Add(g.GetLayoutFileName(), "VUR-LevelOne", "TabOrder",
+                   CAppSettings::FormatTabOrder(g.Settings.LevelOneTabOrder));
+       }});
+  m_pages.push_back({.position = 12,
+                     .keys = kLevelTwoKeys,
+                     .moreValues =
+                         [](CGlobal& g, CProfileBatch& batch) {
+                           batch.Add(g.GetLayoutFileName(), "VUR-LevelTwo", "TabOrder",
+                                     CAppSettings::FormatTabOrder(g.Settings.LevelTwoTabOrder));
+                         },
+                     .after =
+                         [](CGlobal& g, CWnd* parent) {
+                           const std::map<CString, CString> routes = g.Settings.LevelTwoRoutes;
+                           if (!g.Settings.SaveRoutes(false, routes)) {
+                             WarnOfFile(parent, LoadResText(kTextListsNotSaved));
+                           }
+                         }});
   m_pages.push_back({.position = 13, .keys = kLadderKeys, .written = [](const CGlobal& g) {
                        return g.IsDomeAllowed();
                      }});
-  m_pages.push_back({.position = 14, .keys = kOptionsKeys, .written = [](const CGlobal& g) {
-                       return g.IsOptionsOeAllowed();
-                     }});
+  m_pages.push_back({.position = 14,
+                     .keys = kOptionsKeys,
+                     .written = [](const CGlobal& g) { return g.IsOptionsOeAllowed(); },
+                     .after =
+                         [](CGlobal& g, CWnd* parent) {
+                           if (!g.IsOptionsOeAllowed()) return;
+                           const std::map<CString, CString> routes = g.Settings.OptionRoutes;
+                           if (!g.Settings.SaveRoutes(true, routes)) {
+                             WarnOfFile(parent, LoadResText(kTextListsNotSaved));
+                           }
+                         }});
   m_pages.push_back({.position = 15, .keys = kBasketKeys});
   m_pages.push_back({.position = 16, .keys = kQuickOeKeys});
   m_pages.push_back({
@@ -306,7 +331,13 @@ void COeSettingsSheet::BuildPages(const std::vector<CPropertyPage*>& ownerPages)
           },
   });
   m_pages.push_back({.position = 18, .keys = kKeyboardKeys});
-  m_pages.push_back({.position = 9, .keys = {{"VUR-Dests", "HideDests"}}});
+  // The destination records and the listing exchanges' destinations go back to their files.
+  m_pages.push_back(
+      {.position = 9, .keys = {{"VUR-Dests", "HideDests"}}, .after = [](CGlobal& g, CWnd* parent) {
+         if (!g.Settings.SaveDestInfo() || !g.Settings.SaveListExchInfo()) {
+           WarnOfFile(parent, LoadResText(kTextListsNotSaved));
+         }
+       }});
   m_pages.push_back({
       .page = &m_notifPage,
       .position = 5,

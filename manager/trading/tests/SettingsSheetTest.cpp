@@ -105,6 +105,24 @@ TEST_F(SettingsSheet, OkWritesEveryKeyBackAsGivenAndPagesNeverOpenedChangeNothin
   ASSERT_FALSE(m_global->IsOptionsOeAllowed());
   EXPECT_TRUE(GetProfileKeyNames(Layout(), "VUR-Foe").empty());
   EXPECT_TRUE(GetProfileKeyNames(Layout(), "VUR-Ooe").empty());
+  EXPECT_TRUE(GetProfileKeyNames(Layout(), "VUR-OoeRoutes").empty());
+}
+
+TEST_F(SettingsSheet, OkRewritesTabOrdersRoutesAndTheDestinationFiles) {
+  m_global->Settings.LoadAll(false);
+  m_global->Settings.LevelTwoRoutes = {{"ARCA", "ARCA-R"}};
+  const char* dataFiles[] = {CAppSettings::kDestInfoFile, CAppSettings::kListExchFile};
+  for (const char* file : dataFiles) std::filesystem::remove(LocalFilePath(file).Str());
+  RunSheet([&](CPropertySheet& sheet) { Click(&sheet, IDOK); });
+  EXPECT_EQ(Stored("VUR-LevelOne", "TabOrder"),
+            CAppSettings::FormatTabOrder(m_global->Settings.LevelOneTabOrder));
+  EXPECT_EQ(Stored("VUR-LevelTwo", "TabOrder"),
+            CAppSettings::FormatTabOrder(m_global->Settings.LevelTwoTabOrder));
+  EXPECT_FALSE(Stored("VUR-LevelTwo", "TabOrder").IsEmpty());
+  EXPECT_EQ(Stored("VUR-Routes", "ARCA"), "ARCA-R");
+  for (const char* file : dataFiles) {
+    EXPECT_TRUE(std::filesystem::exists(LocalFilePath(file).Str())) << file;
+  }
 }
 
 TEST_F(SettingsSheet, CancelWritesNothingAndTheHotKeyCopyGoesEitherWay) {

@@ -108,6 +108,31 @@ TEST_F(SettingsSheet, OkWritesEveryKeyBackAsGivenAndPagesNeverOpenedChangeNothin
   EXPECT_TRUE(GetProfileKeyNames(Layout(), "VUR-OoeRoutes").empty());
 }
 
+TEST_F(SettingsSheet, AfterOkTheFilesReadBackAsTheSettingsObjectHoldsThem) {
+  m_global->Settings.LoadAll(false);
+  // Values of several pages, opened or not, that differ from the defaults.
+  m_global->Settings.General.UnrealPrice = 1;
+  m_global->Settings.VurGeneral.QtyToClose = -300;
+  m_global->Settings.VurGeneral.BuyInc = 0.05;
+  m_global->Settings.Misc.TrailInc = 0.5;
+  m_global->Settings.General.Delimiter = ";";
+  RunSheet([&](CPropertySheet& sheet) {
+    auto& oe = static_cast<COeSettingsSheet&>(sheet);
+    ASSERT_TRUE(sheet.SetActivePage(&oe.m_generalPage));
+    ASSERT_TRUE(sheet.SetActivePage(&oe.m_orderDefaultsPage));
+    Click(&sheet, IDOK);
+  });
+  std::vector<CString> held;
+  for (const SettingsKey& key : CAppSettings::KeyList()) {
+    held.push_back(m_global->Settings.FormatKeyValue(key));
+  }
+  m_global->Settings.LoadAll(false);
+  std::size_t i = 0;
+  for (const SettingsKey& key : CAppSettings::KeyList()) {
+    EXPECT_EQ(m_global->Settings.FormatKeyValue(key), held[i++]) << key.section << " " << key.key;
+  }
+}
+
 TEST_F(SettingsSheet, OkRewritesTabOrdersRoutesAndTheDestinationFiles) {
   m_global->Settings.LoadAll(false);
   m_global->Settings.LevelTwoRoutes = {{"ARCA", "ARCA-R"}};

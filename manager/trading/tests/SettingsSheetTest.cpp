@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 
+#include "guilib/Caption.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/frame/FirmTableDialogs.h"
@@ -499,6 +500,9 @@ TEST_F(SettingsSheet, GeneralPageStartingLayoutAndCaptionColoursPerInstance) {
     EXPECT_EQ(Values(c.section, "StartingLayout"), layout);
     EXPECT_EQ(Values("Desk 2", "ActiveColor"), c.multi ? "0 128 0" : "<none>");
     EXPECT_EQ(m_global->Settings.ActiveColor == RGB(0, 128, 0), c.multi);
+    // The main window's caption takes the instance's colour.
+    CSingleLineCaption* caption = MainFrame().GetCustomCaption();
+    EXPECT_EQ(caption && caption->GetBackground()->GetActiveColor() == RGB(0, 128, 0), c.multi);
     // Defaults start without a layout again.
     RunSheet([&](CPropertySheet& sheet) {
       CGsGeneralPg& page = OpenGeneralPage(sheet);

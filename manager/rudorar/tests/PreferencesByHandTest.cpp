@@ -11,6 +11,7 @@
 #include "manager/core/session/ProfileDlg.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "manager/trading/hotkeys/OeSettingsSheet.h"
+#include "manager/trading/settings/FoePg.h"
 #include "manager/trading/settings/GenVurPage.h"
 #include "manager/trading/settings/GsQuotesPg.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
@@ -132,6 +133,40 @@ TEST_F(PreferencesByHand, TheOrderDefaultsAreTypedAndClickedIn) {
   EXPECT_EQ(Stored("VUR-Misc", "DefLocateBroker"), "GSCO");
   EXPECT_EQ(m_global->Settings.VurGeneral.QtyToOpen, 250);
   EXPECT_EQ(ticket->quantityRule.qtyToOpen, 250);
+}
+
+TEST_F(PreferencesByHand, TheLadderDefaultsAreClickedAndTypedIn) {
+  m_global->StationCfg.Features |= 1u << 12;  // the price ladder right
+  m_global->Settings.LoadAll(false);
+  m_global->Settings.VurGeneral.Propagate = true;
+  m_global->Settings.Foe.DefQty = 0;
+  m_global->Settings.Foe.DomeConfirm = false;
+  m_global->Settings.Foe.AfterFocus = 0;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& sheet = *dynamic_cast<COeSettingsSheet*>(dialog);
+    CFoePg& page = sheet.m_ladderPage;
+    ASSERT_TRUE(ClickTreeItem(sheet, "Price Ladder"));
+    ASSERT_EQ(sheet.GetActivePage(), &page);
+    auto* qty = dynamic_cast<CQtyCombo*>(page.GetDlgItem(CFoePg::kDefQty));
+    ASSERT_NE(qty, nullptr);
+    EXPECT_TRUE(si::ReplaceText(*m_presenter, qty->GetEdit().GetSafeHwnd(), "25"));
+    EXPECT_TRUE(Click(&page, CFoePg::kConfirm));
+    // The focus list steps to its second entry by the arrow key.
+    EXPECT_TRUE(Click(&page, CFoePg::kAfterFocus));
+    EXPECT_TRUE(si::PressKey(*m_presenter, page.GetSafeHwnd(), Qt::Key_Down));
+    EXPECT_TRUE(si::PressKey(*m_presenter, page.GetSafeHwnd(), Qt::Key_Return));
+    m_dialogs.ExpectMessageBox(IDYES, "order windows that are open");
+    EXPECT_TRUE(Click(&sheet, IDOK));
+  });
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(),
+                                    CMainFrame::kCmdSettings));
+  EXPECT_TRUE(m_dialogs.Failures().empty())
+      << (m_dialogs.Failures().empty() ? "" : m_dialogs.Failures().front().Str());
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  EXPECT_EQ(Stored("VUR-Foe", "DefQty"), "25");
+  EXPECT_EQ(Stored("VUR-Foe", "DomeConfirm"), "1");
+  EXPECT_EQ(Stored("VUR-Foe", "AfterFocus"), "1");
+  EXPECT_EQ(m_global->Settings.Foe.DefQty, 25);
 }
 
 TEST_F(PreferencesByHand, TheMandatoryProfileHasNoWayOutButAWholeProfile) {

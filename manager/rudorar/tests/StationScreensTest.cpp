@@ -2010,6 +2010,8 @@ TEST_F(StationScreens, TheHotKeyPageAndItsEditorsAreShownFilled) {
   ASSERT_TRUE(CHotKeyTable::WriteFile(CHotKeyTable::kFileName, {}, rows));
   // Several instances: the general page shows its caption colours.
   m_global->CmdLine.Multi = true;
+  // A station with the price ladder gets its page.
+  m_global->StationCfg.Features |= 1u << 12;
   COeSettingsSheet sheet(*m_global, &main);
   m_global->CmdLine.Multi = false;
   sheet.m_hotkeysPage.Enable = true;
@@ -2130,6 +2132,13 @@ TEST_F(StationScreens, TheHotKeyPageAndItsEditorsAreShownFilled) {
   Check(sheet.GetSafeHwnd(), "settings-general", "Settings: general preferences");
   sheet.SetActivePage(&sheet.m_orderDefaultsPage);
   Check(sheet.GetSafeHwnd(), "settings-order-defaults", "Settings: order defaults");
+  FoeKeys ladder = m_global->Settings.Foe;
+  ladder.DefQty = 0;
+  ladder.AfterAction = 3;
+  ladder.DomeConfirm = true;
+  sheet.m_ladderPage.Load(ladder);
+  sheet.SetActivePage(&sheet.m_ladderPage);
+  Check(sheet.GetSafeHwnd(), "settings-ladder", "Settings: price ladder, no default quantity");
 
   CMiscVurPage& misc = sheet.m_miscPage;
   sheet.SetActivePage(&misc);

@@ -185,6 +185,7 @@ COeSettingsSheet::COeSettingsSheet(CGlobal& global, CWnd* parent,
       m_orderDefaultsPage(global.GetStationType() == 'L',
                           (global.StationCfg.Features & kSyntheticStopsRight) != 0,
                           (global.StationCfg.Features & kTrailingStopsRight) != 0),
+      m_ladderPage(global.IsLadderDisplay()),
       m_quotesPage(global, global.IsRestrictedStation()),
       m_priceTypesPage(global.StationCfg.RegionFlags, global.StationCfg.Features) {
   SetEmptyPageText(LoadResText(kTextChooseSubcategory));
@@ -271,9 +272,15 @@ void COeSettingsSheet::BuildPages(const std::vector<CPropertyPage*>& ownerPages)
                              WarnOfFile(parent, LoadResText(kTextListsNotSaved));
                            }
                          }});
-  m_pages.push_back({.position = 13, .keys = kLadderKeys, .written = [](const CGlobal& g) {
-                       return g.IsDomeAllowed();
-                     }});
+  m_pages.push_back({
+      .page = &m_ladderPage,
+      .position = 13,
+      .added = [](const CGlobal& g) { return g.IsDomeAllowed(); },
+      .copyIn = [this](CGlobal& g) { m_ladderPage.Load(g.Settings.Foe); },
+      .takeBack = [this](CGlobal& g) { g.Settings.Foe = m_ladderPage.ladder; },
+      .keys = kLadderKeys,
+      .written = [](const CGlobal& g) { return g.IsDomeAllowed(); },
+  });
   m_pages.push_back({.position = 14,
                      .keys = kOptionsKeys,
                      .written = [](const CGlobal& g) { return g.IsOptionsOeAllowed(); },
@@ -609,7 +616,10 @@ std::optional<SSettingsChange> COeSettingsSheet::Run(
 }
 
 std::optional<COrderDefaults> COeSettingsSheet::AskToPushDefaults(CGlobal& global) {
-  const COrderDefaults changed = m_orderDefaultsPage.ChangedDefaults();
+  COrderDefaults changed = m_orderDefaultsPage.ChangedDefaults();
+  if (global.IsDomeAllowed() && m_ladderPage.DefQtyChanged()) {
+    changed = changed.With(OrderDefault::LadderQty);
+  }
   if (!m_orderDefaultsPage.Propagate || changed.IsEmpty()) return COrderDefaults{};
   CMainFrame* main = global.GetMainWindow();
   const CString caption =

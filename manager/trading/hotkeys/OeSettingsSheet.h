@@ -16,6 +16,7 @@
 #include "guilib/TreePropSheet.h"
 #include "manager/admin/SettingsChange.h"
 #include "manager/trading/hotkeys/HotkeysPage.h"
+#include "manager/trading/settings/FoePg.h"
 #include "manager/trading/settings/GenVurPage.h"
 #include "manager/trading/settings/GsGeneralPg.h"
 #include "manager/trading/settings/GsNotifPg.h"
@@ -63,6 +64,7 @@ class COeSettingsSheet : public CTreePropSheet {
 
   CGsGeneralPg m_generalPage;
   CGenVurPage m_orderDefaultsPage;
+  CFoePg m_ladderPage;
   CGsQuotesPg m_quotesPage;
   CGsNotifPg m_notifPage;
   CHotkeysPage m_hotkeysPage;

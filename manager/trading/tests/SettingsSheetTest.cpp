@@ -7,6 +7,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <string>
+#include <utility>
 
 #include "guilib/Caption.h"
 #include "guilib/settings/SettingsSection.h"
@@ -766,6 +768,140 @@ TEST_F(SettingsSheet, ChangedOrderDefaultsArePushedOnlyWhenTheUserSaysSo) {
     if (change) {
       EXPECT_EQ(change->pushedDefaults.Bits(), c.pushed);
     }
+  }
+}
+
+// The ladder right is bit 12 of the station's features.
+constexpr std::uint32_t kLadderRight = 1u << 12;
+
+TEST_F(SettingsSheet, LadderPageOpensOnTheStoredChoicesAndStoresItsQuantity) {
+  m_global->StationCfg.Features |= kLadderRight;
+  ASSERT_TRUE(m_global->IsDomeAllowed());
+  struct SCase {
+    const char* name;
+    const char* afterAction;   // stored; null: absent
+    const char* afterPrefill;  // stored; null: absent
+    const char* defQty;
+    const char* typed;  // typed over the quantity; null: left as shown
+    int shownAfterAction;
+    const char* shownQty;
+    const char* writtenQty;
+  };
+  const SCase cases[] = {
+      {"older key off", nullptr, "0", "5", nullptr, 2, "5", "5"},
+      {"older key absent, no quantity", nullptr, nullptr, "0", nullptr, 3, "None", "0"},
+      {"negative quantity", "1", nullptr, "-5", nullptr, 1, "None", "0"},
+      {"typed with spaces", "0", "1", "1", " 25 ", 0, "1", "25"},
+      {"typed no number", "0", "1", "1", "lots", 0, "1", "0"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(LocalFilePath(Layout()).Str());
+    if (c.afterAction) {
+      ASSERT_TRUE(WriteProfileText(Layout(), "VUR-Foe", "AfterAction", c.afterAction));
+    }
+    if (c.afterPrefill) {
+      ASSERT_TRUE(WriteProfileText(Layout(), "VUR-Foe", "AfterPrefill", c.afterPrefill));
+    }
+    ASSERT_TRUE(WriteProfileText(Layout(), "VUR-Foe", "DefQty", c.defQty));
+    ASSERT_TRUE(WriteProfileText(Layout(), "VUR-Foe", "DisplayOrders", "1"));
+    ASSERT_TRUE(WriteProfileText(Layout(), "VUR-Foe", "MineCxl", "1"));
+    m_global->Settings.LoadAll(false);
+    m_global->Settings.VurGeneral.Propagate = false;
+    RunSheet([&](CPropertySheet& sheet) {
+      CFoePg& page = static_cast<COeSettingsSheet&>(sheet).m_ladderPage;
+      ASSERT_TRUE(sheet.SetActivePage(&page));
+      auto* after = static_cast<CComboBox*>(page.GetDlgItem(CFoePg::kAfterAction));
+      EXPECT_EQ(after->GetCount(), 4);
+      EXPECT_EQ(after->GetCurSel(), c.shownAfterAction);
+      CString qty;
+      page.GetDlgItemText(CFoePg::kDefQty, qty);
+      EXPECT_EQ(qty, c.shownQty);
+      // Both retired options are off and out of reach after a visit.
+      for (int id : {CFoePg::kDisplayOrders, CFoePg::kMineCxl}) {
+        EXPECT_FALSE(page.GetDlgItem(id)->IsWindowEnabled());
+        EXPECT_EQ(page.IsDlgButtonChecked(id), BST_UNCHECKED);
+      }
+      if (c.typed) page.SetDlgItemText(CFoePg::kDefQty, c.typed);
+      Click(&sheet, IDOK);
+    });
+    EXPECT_EQ(Stored("VUR-Foe", "DefQty"), c.writtenQty);
+    EXPECT_EQ(Stored("VUR-Foe", "AfterAction"),
+              CString(std::to_string(c.shownAfterAction).c_str()));
+    EXPECT_EQ(Stored("VUR-Foe", "DisplayOrders"), "0");
+    EXPECT_EQ(Stored("VUR-Foe", "MineCxl"), "0");
+    EXPECT_EQ(m_global->Settings.Foe.DefQty, OrvAtoi(c.writtenQty));
+  }
+}
+
+TEST_F(SettingsSheet, LadderPageDefaultsAndTheListsItNeedsChosen) {
+  m_global->StationCfg.Features |= kLadderRight;
+  m_global->Settings.LoadAll(false);
+  m_global->Settings.VurGeneral.Propagate = false;
+  m_global->Settings.Foe.DefQty = 300;
+  m_global->Settings.Foe.LeftClick = 2;
+  m_global->Settings.Foe.PriceRecenter = false;
+  RunSheet([&](CPropertySheet& sheet) {
+    CFoePg& page = static_cast<COeSettingsSheet&>(sheet).m_ladderPage;
+    ASSERT_TRUE(sheet.SetActivePage(&page));
+    Click(&page, CFoePg::kDefaults);
+    EXPECT_EQ(page.IsDlgButtonChecked(CFoePg::kMineCxl), BST_CHECKED);
+    Click(&sheet, IDOK);
+  });
+  const std::pair<const char*, const char*> defaults[] = {
+      {"LeftClick", "1"},     {"LastSzDisplay", "1"}, {"DomeConfirm", "0"},   {"CursorClick", "1"},
+      {"DisplayOrders", "0"}, {"MineCxl", "1"},       {"PriceRecenter", "1"}, {"RClickCursor", "0"},
+      {"DefQty", "10"},       {"AfterAction", "3"},   {"AfterFocus", "0"},    {"PosChg", "1"},
+      {"SymAcctChg", "0"},
+  };
+  for (const auto& [key, value] : defaults) EXPECT_EQ(Stored("VUR-Foe", key), value) << key;
+
+  const std::pair<int, const char*> refusals[] = {
+      {CFoePg::kAfterAction, "after an order."},
+      {CFoePg::kAfterFocus, "where the focus goes"},
+      {CFoePg::kPosChg, "when the position changes."},
+      {CFoePg::kSymAcctChg, "when the symbol or account changes."},
+  };
+  for (const auto& [list, refusal] : refusals) {
+    SCOPED_TRACE(refusal);
+    RunSheet([&](CPropertySheet& sheet) {
+      CFoePg& page = static_cast<COeSettingsSheet&>(sheet).m_ladderPage;
+      ASSERT_TRUE(sheet.SetActivePage(&page));
+      static_cast<CComboBox*>(page.GetDlgItem(list))->SetCurSel(-1);
+      m_dialogs.ExpectMessageBox(IDOK, refusal);
+      Click(&sheet, IDOK);
+      EXPECT_EQ(sheet.GetActivePage(), &page);
+      EXPECT_EQ(CWnd::GetFocus(), page.GetDlgItem(list));
+      ASSERT_FALSE(m_dialogs.Boxes().empty());
+      EXPECT_EQ(m_dialogs.Boxes().back().caption, "Price Ladder");
+      Click(&sheet, IDCANCEL);
+    });
+  }
+}
+
+TEST_F(SettingsSheet, TheLadderQuantityIsPushedOnlyWithTheLadderRight) {
+  for (const bool right : {true, false}) {
+    SCOPED_TRACE(right ? "with the ladder right" : "without");
+    m_global->StationCfg.Features = right ? (m_global->StationCfg.Features | kLadderRight)
+                                          : (m_global->StationCfg.Features & ~kLadderRight);
+    std::filesystem::remove(LocalFilePath(Layout()).Str());
+    m_global->Settings.LoadAll(false);
+    m_global->Settings.VurGeneral.Propagate = true;
+    m_dialogs.OnNextDialog([&](CWnd* dialog) {
+      auto& sheet = *static_cast<COeSettingsSheet*>(dialog);
+      EXPECT_EQ(sheet.GetPageIndex(&sheet.m_ladderPage) >= 0, right);
+      // The sheet copies the value in whether or not the page is shown.
+      sheet.m_ladderPage.ladder.DefQty = 700;
+      if (right) m_dialogs.ExpectMessageBox(IDYES, "Apply them to the order windows");
+      Click(dialog, IDOK);
+    });
+    const std::optional<SSettingsChange> change = COeSettingsSheet::Run(*m_global, &MainFrame());
+    for (const CString& failure : m_dialogs.Failures()) ADD_FAILURE() << failure.Str();
+    EXPECT_FALSE(m_dialogs.HasUnusedScript());
+    m_dialogs.Reset();
+    ASSERT_TRUE(change.has_value());
+    EXPECT_EQ(change->pushedDefaults.Bits(), right ? 0x20000u : 0u);
+    EXPECT_EQ(Stored("VUR-Foe", "DefQty"), right ? "700" : "<none>");
   }
 }
 

@@ -25,7 +25,10 @@ constexpr UINT kTextListsNotSaved = 7717;
 constexpr UINT kTextChooseSubcategory = 3429;
 constexpr UINT kTextLanguageNextStart = 7861;
 constexpr UINT kTextCountryNextStart = 7862;
-constexpr UINT kTextPushDefaults = 7867;
+constexpr UINT kTextLadderQtyLine = 3424;
+constexpr UINT kTextPushHeader = 3425;
+constexpr UINT kTextPushQuestion = 3426;
+constexpr UINT kTextPushCaption = 3428;
 constexpr int kMaxStartingLayoutChars = 512;
 constexpr std::uint32_t kSyntheticStopsRight = 0x100;
 constexpr std::uint32_t kTrailingStopsRight = 0x10000;
@@ -621,10 +624,14 @@ std::optional<COrderDefaults> COeSettingsSheet::AskToPushDefaults(CGlobal& globa
     changed = changed.With(OrderDefault::LadderQty);
   }
   if (!m_orderDefaultsPage.Propagate || changed.IsEmpty()) return COrderDefaults{};
+  CString lines = m_orderDefaultsPage.DescribeChanges(changed);
+  if (changed.Has(OrderDefault::LadderQty)) {
+    lines += FormatResText(kTextLadderQtyLine, m_ladderPage.ladder.DefQty) + "\n";
+  }
+  const CString question =
+      LoadResText(kTextPushHeader) + "\n\n" + lines + "\n" + LoadResText(kTextPushQuestion);
   CMainFrame* main = global.GetMainWindow();
-  const CString caption =
-      FormatResText(kTextSettingsCaption, LoadResText(kTextAppTitle).GetString());
-  switch (XMessageBox(main ? main->GetSafeHwnd() : nullptr, LoadResText(kTextPushDefaults), caption,
+  switch (XMessageBox(main ? main->GetSafeHwnd() : nullptr, question, LoadResText(kTextPushCaption),
                       MB_YESNOCANCEL | MB_ICONQUESTION, nullptr)) {
     case IDYES:
       return changed;

@@ -1,11 +1,13 @@
 #include "manager/trading/settings/GenVurPage.h"
 
 #include <cmath>
+#include <utility>
 
 #include "guilib/NumberText.h"
 #include "manager/admin/SettingsGroups.h"
 #include "manager/trading/settings/PageWarning.h"
 #include "platform/base/Numbers.h"
+#include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/draw/DC.h"
@@ -43,6 +45,23 @@ constexpr UINT kTextNoSellPrice = 2833;
 constexpr UINT kTextNoAcctChoice = 7865;
 constexpr UINT kTextBadTrailAmount = 3517;
 constexpr UINT kTextBadTrailStep = 7866;
+// The lines of the question whether changed defaults go to the open order windows.
+constexpr UINT kTextQtyToOpenLine = 3411;
+constexpr UINT kTextFlatPriceLine = 3412;
+constexpr UINT kTextQtyStepLine = 3413;
+constexpr UINT kTextQtyToCloseLine = 5703;
+constexpr UINT kTextDefaultQtyLine = 3415;
+constexpr UINT kTextPriceDefLine = 3416;
+constexpr UINT kTextBuyPriceLine = 3419;
+constexpr UINT kTextSellPriceLine = 3420;
+constexpr UINT kTextBuyPricePreLine = 3421;
+constexpr UINT kTextSellPricePreLine = 3422;
+constexpr UINT kTextPriceAsNumLine = 3423;
+constexpr UINT kTextYes = 6603;
+constexpr UINT kTextNo = 6604;
+// A price line names its stop variant by the stop list's words.
+constexpr std::pair<int, UINT> kStopSuffixes[] = {
+    {1, 3417}, {2, 3418}, {3, 2712}, {4, 2713}, {5, 2714}};
 // The pre-market fields offer the reference prices that exist before the open.
 constexpr UINT kPreMarketChoices[] = {2703, 2704, 2705, 2706, 2707};
 
@@ -153,6 +172,37 @@ COrderDefaults CGenVurPage::ChangedDefaults() const {
   note(priceChanged(Prices[kBuyPre], o.prices[kBuyPre]), OrderDefault::BuyPricePre);
   note(priceChanged(Prices[kSellPre], o.prices[kSellPre]), OrderDefault::SellPricePre);
   return changed;
+}
+
+CString CGenVurPage::DescribeChanges(COrderDefaults changed) const {
+  CString lines;
+  const auto line = [&](OrderDefault d, const CString& text) {
+    if (changed.Has(d)) lines += text + "\n";
+  };
+  const auto yesNo = [](bool on) { return LoadResText(on ? kTextYes : kTextNo); };
+  const auto price = [this](PriceRow row) {
+    const SPrice& p = Prices[static_cast<std::size_t>(row)];
+    CString text = PriceWithOffset(p);
+    for (const auto& [stop, suffix] : kStopSuffixes) {
+      if (p.stop == stop) text += " " + LoadResText(suffix);
+    }
+    return text;
+  };
+  line(OrderDefault::QtyToOpen, FormatResText(kTextQtyToOpenLine, QtyToOpen));
+  line(OrderDefault::FlatPrice, FormatResText(kTextFlatPriceLine, FlatPrice.GetString()));
+  line(OrderDefault::QtyToInc, FormatResText(kTextQtyStepLine, QtyStep.GetString()));
+  const UINT unit = CloseUnit == kShares ? kTextCloseShares : kTextClosePercent;
+  line(OrderDefault::QtyToClose,
+       FormatResText(kTextQtyToCloseLine, QtyToClose, LoadResText(unit).GetString()));
+  line(OrderDefault::QtyIsClose, FormatResText(kTextDefaultQtyLine, DefaultQty.GetString()));
+  line(OrderDefault::PriceDef, FormatResText(kTextPriceDefLine, yesNo(PriceDef).GetString()));
+  line(OrderDefault::BuyPrice, FormatResText(kTextBuyPriceLine, price(kBuy).GetString()));
+  line(OrderDefault::SellPrice, FormatResText(kTextSellPriceLine, price(kSell).GetString()));
+  line(OrderDefault::BuyPricePre, FormatResText(kTextBuyPricePreLine, price(kBuyPre).GetString()));
+  line(OrderDefault::SellPricePre,
+       FormatResText(kTextSellPricePreLine, price(kSellPre).GetString()));
+  line(OrderDefault::PriceAsNum, FormatResText(kTextPriceAsNumLine, yesNo(PriceAsNum).GetString()));
+  return lines;
 }
 
 void CGenVurPage::Take(VurGeneralKeys& general, MiscKeys& misc) const {

@@ -76,6 +76,9 @@ class CGenVurPage : public CPropertyPage {
   // The defaults that differ from those the page was loaded with (texts compared exactly,
   // offsets as doubles, so that a NaN counts as a change).
   COrderDefaults ChangedDefaults() const;
+  // One line for each of the `changed` defaults with its new value, in the order the push
+  // question lists them.
+  CString DescribeChanges(COrderDefaults changed) const;
 
   // What a price field shows, trimmed.
   CString PriceText(PriceRow row);

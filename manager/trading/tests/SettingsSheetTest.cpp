@@ -905,4 +905,95 @@ TEST_F(SettingsSheet, TheLadderQuantityIsPushedOnlyWithTheLadderRight) {
   }
 }
 
+TEST_F(SettingsSheet, ThePushQuestionNamesEachChangedDefaultWithItsNewValue) {
+  VurGeneralKeys general;
+  MiscKeys misc;
+  general.QtyToOpen = 100;
+  general.QtyToClose = 50;
+  general.QtyToInc = 100;
+  general.QtyIsClose = false;
+  general.BuyPrice = general.BuyPricePre = "(Ask)";
+  general.SellPrice = general.SellPricePre = "(Bid)";
+  general.BuyInc = 0.01;
+  general.FlatPrice = "Send Order";
+  general.PriceDef = true;
+  using P = CGenVurPage;
+  struct SCase {
+    const char* name;
+    std::function<void(P&)> change;
+    const char* lines;
+  };
+  const SCase cases[] = {
+      {"nothing", [](P&) {}, ""},
+      {"quantity to open", [](P& p) { p.QtyToOpen = 250; }, "Quantity to add: 250\n"},
+      {"flatten price", [](P& p) { p.FlatPrice = "Stage"; }, "When flat: Stage\n"},
+      {"step, next multiple", [](P& p) { p.QtyStep = "Next multiple"; },
+       "Quantity step: Next multiple\n"},
+      {"closing unit", [](P& p) { p.CloseUnit = P::kShares; },
+       "Quantity to close: 50 (Fixed quantity)\n"},
+      {"default quantity", [](P& p) { p.DefaultQty = "Closes it"; },
+       "With a position: Closes it\n"},
+      {"default prices off", [](P& p) { p.PriceDef = false; }, "Use default prices: No\n"},
+      {"buy offset and stop",
+       [](P& p) {
+         p.Prices[P::kBuy].offset = 0.25;
+         p.Prices[P::kBuy].stop = 1;
+       },
+       "Buy price: (Ask) + .25 STP\n"},
+      {"sell offset below zero", [](P& p) { p.Prices[P::kSell].offset = -1.5; },
+       "Sell price: (Bid) - 1.5\n"},
+      {"buy offset within a hair of zero", [](P& p) { p.Prices[P::kBuy].offset = 1e-12; },
+       "Buy price: (Ask)\n"},
+      {"pre-market stops",
+       [](P& p) {
+         p.Prices[P::kBuyPre].stop = 5;
+         p.Prices[P::kSellPre].stop = 2;
+       },
+       "Pre-market buy price: (Ask) T-STP\nPre-market sell price: (Bid) S-STP\n"},
+      {"prices as numbers, listed last",
+       [](P& p) {
+         p.PriceAsNum = true;
+         p.QtyToOpen = 300;
+       },
+       "Quantity to add: 300\nPrices as numbers: Yes\n"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CGenVurPage page;
+    page.Load(general, misc);
+    c.change(page);
+    EXPECT_EQ(page.DescribeChanges(page.ChangedDefaults()), c.lines);
+  }
+}
+
+TEST_F(SettingsSheet, ThePushQuestionListsTheLadderQuantityOnlyWithTheLadderRight) {
+  for (const bool right : {true, false}) {
+    SCOPED_TRACE(right ? "with the ladder right" : "without");
+    m_global->StationCfg.Features = right ? (m_global->StationCfg.Features | kLadderRight)
+                                          : (m_global->StationCfg.Features & ~kLadderRight);
+    m_global->Settings.LoadAll(false);
+    m_global->Settings.VurGeneral.QtyToOpen = 100;
+    m_global->Settings.VurGeneral.Propagate = true;
+    m_dialogs.OnNextDialog([&](CWnd* dialog) {
+      auto& sheet = *static_cast<COeSettingsSheet*>(dialog);
+      sheet.m_orderDefaultsPage.QtyToOpen = 250;
+      sheet.m_ladderPage.ladder.DefQty = 700;
+      m_dialogs.ExpectMessageBox(IDNO);
+      Click(dialog, IDOK);
+    });
+    const std::optional<SSettingsChange> change = COeSettingsSheet::Run(*m_global, &MainFrame());
+    for (const CString& failure : m_dialogs.Failures()) ADD_FAILURE() << failure.Str();
+    ASSERT_FALSE(m_dialogs.Boxes().empty());
+    const auto& box = m_dialogs.Boxes().back();
+    EXPECT_EQ(box.caption, "Order Defaults");
+    EXPECT_EQ(box.style & MB_YESNOCANCEL, static_cast<UINT>(MB_YESNOCANCEL));
+    EXPECT_EQ(box.text, CString("These order defaults have changed:\n\nQuantity to add: 250\n") +
+                            (right ? "Price ladder quantity: 700\n" : "") +
+                            "\nApply them to the order windows that are open?");
+    m_dialogs.Reset();
+    ASSERT_TRUE(change.has_value());
+    EXPECT_TRUE(change->pushedDefaults.IsEmpty());
+  }
+}
+
 }  // namespace

@@ -57,6 +57,14 @@ class PreferencesByHand : public SessionOnScreen {
     }
     return false;
   }
+  // The main window's Settings command picked from its menu bar; the sheet runs its script.
+  void ChooseSettingsFromTheMenu() {
+    ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(),
+                                      CMainFrame::kCmdSettings));
+    EXPECT_TRUE(m_dialogs.Failures().empty())
+        << (m_dialogs.Failures().empty() ? "" : m_dialogs.Failures().front().Str());
+    EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  }
   CString Stored(const char* section, const char* key) {
     return GetProfileText(m_global->GetLayoutFileName(), section, key, "<none>");
   }
@@ -80,11 +88,7 @@ TEST_F(PreferencesByHand, TheQuotesPageIsTypedIntoAndOkWritesItsKeys) {
     EXPECT_TRUE(si::TypeInto(*m_presenter, Item(&page, CGsQuotesPg::kFeedPassword), "pw7"));
     EXPECT_TRUE(Click(&sheet, IDOK));
   });
-  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(),
-                                    CMainFrame::kCmdSettings));
-  EXPECT_TRUE(m_dialogs.Failures().empty())
-      << (m_dialogs.Failures().empty() ? "" : m_dialogs.Failures().front().Str());
-  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  ChooseSettingsFromTheMenu();
   EXPECT_EQ(Stored("General", "VolThousands"), "1");
   EXPECT_EQ(Stored("General", "VolThreshold"), "2500000");
   EXPECT_EQ(Stored("General", "ESignalQuotes"), "1");
@@ -122,11 +126,7 @@ TEST_F(PreferencesByHand, TheOrderDefaultsAreTypedAndClickedIn) {
     m_dialogs.ExpectMessageBox(IDYES, "order windows that are open");
     EXPECT_TRUE(Click(&sheet, IDOK));
   });
-  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(),
-                                    CMainFrame::kCmdSettings));
-  EXPECT_TRUE(m_dialogs.Failures().empty())
-      << (m_dialogs.Failures().empty() ? "" : m_dialogs.Failures().front().Str());
-  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  ChooseSettingsFromTheMenu();
   EXPECT_EQ(Stored("VUR-General", "QtyToOpen"), "250");
   EXPECT_EQ(Stored("VUR-General", "AcctByPos"), "0");
   EXPECT_EQ(Stored("VUR-General", "PriceDef"), "0");
@@ -158,11 +158,7 @@ TEST_F(PreferencesByHand, TheLadderDefaultsAreClickedAndTypedIn) {
     m_dialogs.ExpectMessageBox(IDYES, "order windows that are open");
     EXPECT_TRUE(Click(&sheet, IDOK));
   });
-  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(),
-                                    CMainFrame::kCmdSettings));
-  EXPECT_TRUE(m_dialogs.Failures().empty())
-      << (m_dialogs.Failures().empty() ? "" : m_dialogs.Failures().front().Str());
-  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  ChooseSettingsFromTheMenu();
   EXPECT_EQ(Stored("VUR-Foe", "DefQty"), "25");
   EXPECT_EQ(Stored("VUR-Foe", "DomeConfirm"), "1");
   EXPECT_EQ(Stored("VUR-Foe", "AfterFocus"), "1");

@@ -678,9 +678,9 @@ TEST_F(SettingsSheet, OrderDefaultStopListsKeepTheNumberOfTheirText) {
   EXPECT_EQ(general.BuyStpPre, 0);
 }
 
-TEST_F(SettingsSheet, EachChangedOrderDefaultSetsItsOwnBit) {
+// Order defaults a page opens with before a case changes one of them.
+VurGeneralKeys OpenedOrderDefaults() {
   VurGeneralKeys general;
-  MiscKeys misc;
   general.QtyToOpen = 100;
   general.QtyToClose = 50;
   general.QtyToInc = 100;
@@ -688,6 +688,12 @@ TEST_F(SettingsSheet, EachChangedOrderDefaultSetsItsOwnBit) {
   general.SellPrice = general.SellPricePre = "(Bid)";
   general.BuyInc = 0.01;
   general.FlatPrice = "Send Order";
+  return general;
+}
+
+TEST_F(SettingsSheet, EachChangedOrderDefaultSetsItsOwnBit) {
+  const VurGeneralKeys general = OpenedOrderDefaults();
+  MiscKeys misc;
   using P = CGenVurPage;
   struct SCase {
     const char* name;
@@ -906,16 +912,8 @@ TEST_F(SettingsSheet, TheLadderQuantityIsPushedOnlyWithTheLadderRight) {
 }
 
 TEST_F(SettingsSheet, ThePushQuestionNamesEachChangedDefaultWithItsNewValue) {
-  VurGeneralKeys general;
+  VurGeneralKeys general = OpenedOrderDefaults();
   MiscKeys misc;
-  general.QtyToOpen = 100;
-  general.QtyToClose = 50;
-  general.QtyToInc = 100;
-  general.QtyIsClose = false;
-  general.BuyPrice = general.BuyPricePre = "(Ask)";
-  general.SellPrice = general.SellPricePre = "(Bid)";
-  general.BuyInc = 0.01;
-  general.FlatPrice = "Send Order";
   general.PriceDef = true;
   using P = CGenVurPage;
   struct SCase {

@@ -14,11 +14,13 @@
 #include "manager/trading/settings/FoePg.h"
 #include "manager/trading/settings/GenVurPage.h"
 #include "manager/trading/settings/GsQuotesPg.h"
+#include "manager/trading/settings/QuickOePage.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/profile/Profile.h"
 #include "platform/ui/core/WindowManager.h"
 #include "platform/ui/wrappers/ComboBox.h"
+#include "platform/ui/wrappers/ListCtrl.h"
 
 namespace {
 
@@ -163,6 +165,33 @@ TEST_F(PreferencesByHand, TheLadderDefaultsAreClickedAndTypedIn) {
   EXPECT_EQ(Stored("VUR-Foe", "DomeConfirm"), "1");
   EXPECT_EQ(Stored("VUR-Foe", "AfterFocus"), "1");
   EXPECT_EQ(m_global->Settings.Foe.DefQty, 25);
+}
+
+TEST_F(PreferencesByHand, TheQuickOrderEntryKeysAreReorderedByClicks) {
+  ASSERT_TRUE(
+      WriteProfileText(m_global->GetLayoutFileName(), "VUR-QuickOE", "DestMap", "A_ARCA,N_NSDQ,"));
+  m_global->Settings.LoadAll(false);
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& sheet = *dynamic_cast<COeSettingsSheet*>(dialog);
+    CQuickOePage& page = sheet.m_quickOePage;
+    ASSERT_TRUE(ClickTreeItem(sheet, "Quick Order Entry"));
+    ASSERT_EQ(sheet.GetActivePage(), &page);
+    auto* keys = static_cast<CListCtrl*>(page.GetDlgItem(CQuickOePage::kKeys));
+    EXPECT_FALSE(::IsWindowEnabled(Item(&page, CQuickOePage::kDown)));
+    CRect row;
+    ASSERT_TRUE(keys->GetItemRect(0, &row, LVIR_BOUNDS));
+    const CPoint origin = WindowManager::Get().ClientOrigin(keys->GetSafeHwnd());
+    ASSERT_TRUE(
+        si::ClickAt(*m_presenter, keys->GetSafeHwnd(),
+                    CPoint(origin.x + row.CenterPoint().x, origin.y + row.CenterPoint().y)));
+    EXPECT_TRUE(::IsWindowEnabled(Item(&page, CQuickOePage::kDown)));
+    EXPECT_TRUE(Click(&page, CQuickOePage::kDown));
+    EXPECT_EQ(keys->GetItemText(1, 1), "ARCA");
+    EXPECT_TRUE(Click(&sheet, IDOK));
+  });
+  ChooseSettingsFromTheMenu();
+  EXPECT_EQ(Stored("VUR-QuickOE", "DestMap"), "N_NSDQ,A_ARCA,");
+  EXPECT_EQ(m_global->Settings.QuickOeDests.GetHead(), "NSDQ");
 }
 
 TEST_F(PreferencesByHand, TheMandatoryProfileHasNoWayOutButAWholeProfile) {

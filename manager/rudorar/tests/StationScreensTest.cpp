@@ -2139,6 +2139,11 @@ TEST_F(StationScreens, TheHotKeyPageAndItsEditorsAreShownFilled) {
   sheet.m_ladderPage.Load(ladder);
   sheet.SetActivePage(&sheet.m_ladderPage);
   Check(sheet.GetSafeHwnd(), "settings-ladder", "Settings: price ladder, no default quantity");
+  sheet.m_quickOePage.quickOe.QtyUnits = 1;
+  sheet.m_quickOePage.quickOe.AutoEnable = true;
+  sheet.m_quickOePage.Bindings = {{"A", "ARCA"}, {"N", "NSDQ"}, {"I", "INET"}};
+  sheet.SetActivePage(&sheet.m_quickOePage);
+  Check(sheet.GetSafeHwnd(), "settings-quick-oe", "Settings: quick order entry and its keys");
 
   CMiscVurPage& misc = sheet.m_miscPage;
   sheet.SetActivePage(&misc);

@@ -296,7 +296,35 @@ void COeSettingsSheet::BuildPages(const std::vector<CPropertyPage*>& ownerPages)
                            }
                          }});
   m_pages.push_back({.position = 15, .keys = kBasketKeys});
-  m_pages.push_back({.position = 16, .keys = kQuickOeKeys});
+  m_pages.push_back({
+      .page = &m_quickOePage,
+      .position = 16,
+      .copyIn =
+          [this](CGlobal& g) {
+            m_quickOePage.quickOe = g.Settings.QuickOE;
+            m_quickOePage.Bindings.clear();
+            for (const CString& dest : g.Settings.QuickOeDests) {
+              for (const auto& [letter, bound] : g.Settings.QuickOeDestMap) {
+                if (bound != dest) continue;
+                m_quickOePage.Bindings.emplace_back(letter, dest);
+                break;
+              }
+            }
+          },
+      .takeBack = [this](CGlobal& g) { g.Settings.QuickOE = m_quickOePage.quickOe; },
+      .keys = kQuickOeKeys,
+      // The keys go back only from a page that showed them.
+      .moreValues =
+          [this](CGlobal& g, CProfileBatch& batch) {
+            if (m_quickOePage.Initialised) {
+              batch.Add(g.GetLayoutFileName(), "VUR-QuickOE", "DestMap", m_quickOePage.DestMap);
+            }
+          },
+      .after =
+          [this](CGlobal& g, CWnd*) {
+            if (m_quickOePage.Initialised) g.Settings.LoadQuickOeDestMap();
+          },
+  });
   m_pages.push_back({
       .page = &m_priceTypesPage,
       .position = 10,

@@ -23,6 +23,7 @@
 #include "manager/trading/settings/GsQuotesPg.h"
 #include "manager/trading/settings/MessagesPage.h"
 #include "manager/trading/settings/PriceTypesPg.h"
+#include "manager/trading/settings/QuickOePage.h"
 #include "manager/trading/swipe/MiscVurPage.h"
 
 class CGlobal;
@@ -70,6 +71,7 @@ class COeSettingsSheet : public CTreePropSheet {
   CHotkeysPage m_hotkeysPage;
   CPriceTypesPg m_priceTypesPage;
   CMessagesPage m_messagesPage;
+  CQuickOePage m_quickOePage;
   CMiscVurPage m_miscPage;
 
  private:

@@ -22,10 +22,12 @@
 #include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/bars/PropertySheet.h"
+#include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/wrappers/CheckListBox.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/Edit.h"
 #include "platform/ui/wrappers/HotKeyCtrl.h"
+#include "platform/ui/wrappers/ListCtrl.h"
 
 namespace {
 
@@ -992,6 +994,74 @@ TEST_F(SettingsSheet, ThePushQuestionListsTheLadderQuantityOnlyWithTheLadderRigh
     ASSERT_TRUE(change.has_value());
     EXPECT_TRUE(change->pushedDefaults.IsEmpty());
   }
+}
+
+TEST_F(SettingsSheet, QuickOrderEntryKeysGoBackInTheOrderTheTraderLeavesThem) {
+  const char* stored = "A_ARCA,N_NSDQ,I_INET,";
+  struct SCase {
+    const char* name;
+    bool opened;
+    int row;          // selected before the button; -1: none
+    int button;       // 0: none
+    int clearAnswer;  // the answer to the clear question
+    const char* destMap;
+    const char* firstDest;  // of the store's ordered list after OK
+  };
+  const SCase cases[] = {
+      {"never opened", false, -1, 0, 0, "A_ARCA,N_NSDQ,I_INET,", "ARCA"},
+      {"opened", true, -1, 0, 0, "A_ARCA,N_NSDQ,I_INET,", "ARCA"},
+      {"last row up", true, 2, CQuickOePage::kUp, 0, "A_ARCA,I_INET,N_NSDQ,", "ARCA"},
+      {"first row down", true, 0, CQuickOePage::kDown, 0, "N_NSDQ,A_ARCA,I_INET,", "NSDQ"},
+      {"first row up stays", true, 0, CQuickOePage::kUp, 0, "A_ARCA,N_NSDQ,I_INET,", "ARCA"},
+      {"first row deleted", true, 0, CQuickOePage::kDelete, 0, "N_NSDQ,I_INET,", "NSDQ"},
+      {"cleared", true, -1, CQuickOePage::kClear, IDYES, "", nullptr},
+      {"clear refused", true, -1, CQuickOePage::kClear, IDNO, "A_ARCA,N_NSDQ,I_INET,", "ARCA"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(WriteProfileText(Layout(), "VUR-QuickOE", "DestMap", stored));
+    m_global->Settings.LoadAll(false);
+    ASSERT_EQ(m_global->Settings.QuickOeDests.GetCount(), 3);
+    RunSheet([&](CPropertySheet& sheet) {
+      CQuickOePage& page = static_cast<COeSettingsSheet&>(sheet).m_quickOePage;
+      if (c.opened) {
+        ASSERT_TRUE(sheet.SetActivePage(&page));
+        auto* keys = static_cast<CListCtrl*>(page.GetDlgItem(CQuickOePage::kKeys));
+        ASSERT_EQ(keys->GetItemCount(), 3);
+        EXPECT_EQ(keys->GetItemText(1, 0), "N");
+        EXPECT_EQ(keys->GetItemText(1, 1), "NSDQ");
+        if (c.row >= 0) keys->SetItemState(c.row, LVIS_SELECTED, LVIS_SELECTED);
+        if (c.clearAnswer) m_dialogs.ExpectMessageBox(c.clearAnswer, "every destination key");
+        if (c.button) Click(&page, c.button);
+      }
+      Click(&sheet, IDOK);
+    });
+    EXPECT_EQ(Stored("VUR-QuickOE", "DestMap"), c.destMap);
+    const CStringList& dests = m_global->Settings.QuickOeDests;
+    EXPECT_EQ(dests.IsEmpty() ? CString() : dests.GetHead(),
+              CString(c.firstDest ? c.firstDest : ""));
+  }
+}
+
+TEST_F(SettingsSheet, QuickOrderEntryUnitExplainsItselfAndIsStored) {
+  m_global->Settings.LoadAll(false);
+  m_global->Settings.QuickOE.QtyUnits = 0;
+  RunSheet([&](CPropertySheet& sheet) {
+    CQuickOePage& page = static_cast<COeSettingsSheet&>(sheet).m_quickOePage;
+    ASSERT_TRUE(sheet.SetActivePage(&page));
+    CString before;
+    page.GetDlgItemText(CQuickOePage::kUnitsExample, before);
+    EXPECT_EQ(before, "Type 250 for 250 shares.");
+    Choose(page, CQuickOePage::kQtyUnits, 1);
+    CString label;
+    page.GetDlgItemText(CQuickOePage::kUnitsLabel, label);
+    EXPECT_EQ(label, "Quick quantities count in round lots of 100 shares.");
+    Click(&page, CQuickOePage::kExactQty);
+    Click(&sheet, IDOK);
+  });
+  EXPECT_EQ(Stored("VUR-QuickOE", "QtyUnits"), "1");
+  EXPECT_EQ(Stored("VUR-QuickOE", "ExactQty"), "1");
+  EXPECT_EQ(m_global->Settings.QuickOE.QtyUnits, 1);
 }
 
 }  // namespace

@@ -37,6 +37,11 @@ class COrderDefaults {
             OrderDefault::SellPrice,  OrderDefault::PriceAsNum, OrderDefault::PriceDef};
   }
 
+  constexpr COrderDefaults With(OrderDefault d) const {
+    COrderDefaults more = *this;
+    more.m_bits |= static_cast<std::uint32_t>(d);
+    return more;
+  }
   constexpr bool Has(OrderDefault d) const { return (m_bits & static_cast<std::uint32_t>(d)) != 0; }
   constexpr bool IsEmpty() const { return m_bits == 0; }
   constexpr std::uint32_t Bits() const { return m_bits; }

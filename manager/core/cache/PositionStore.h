@@ -132,6 +132,8 @@ class CPositionStore {
   // ---- The periodic cycle ----------------------------------------------------------------------
 
   void RecalcAllAccounts();
+  // How many full recalculations have begun.
+  unsigned GetCycleCount() const { return m_cycleCount; }
   // The fee estimate of every account position.
   void RefreshAllPositions();
   void ResetSymbolTotals();

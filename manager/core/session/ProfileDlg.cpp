@@ -1,10 +1,15 @@
 #include "manager/core/session/ProfileDlg.h"
 
+#include <utility>
+
+#include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/wrappers/ComboBox.h"
 
 namespace {
+
+constexpr UINT kTextNoFieldEnd = 7863;
 
 // clang-format off
 const char* const kCountries[] = {
@@ -131,6 +136,15 @@ void CProfileDlg::OnOK() {
   if (typed.Country.IsEmpty()) return Refuse("Please select your country.", kCountry);
   if (typed.City.IsEmpty()) return Refuse("Please enter your city.", kCity);
   if (typed.State.IsEmpty()) return Refuse("Please enter your state.", stateControl);
+  // The request's fields end at a '~' and cannot carry one: refused here rather than lost when
+  // the request is refused unsent.
+  const std::pair<const CString*, int> fields[] = {{&typed.Name, kName},
+                                                   {&typed.Email, kEmail},
+                                                   {&typed.City, kCity},
+                                                   {&typed.State, stateControl}};
+  for (const auto& [text, control] : fields) {
+    if (text->Find('~') >= 0) return Refuse(LoadResText(kTextNoFieldEnd), control);
+  }
   for (const CString* text : {&typed.Name, &typed.Email, &typed.City}) {
     // Longer than the server keeps: the edit says so and the dialog stays.
     if (text->GetLength() > kMaxText) {

@@ -8,16 +8,25 @@
 
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/ProfileDlg.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "manager/trading/hotkeys/OeSettingsSheet.h"
+#include "manager/trading/settings/FoePg.h"
+#include "manager/trading/settings/GenVurPage.h"
 #include "manager/trading/settings/GsQuotesPg.h"
+#include "manager/trading/settings/QuickOePage.h"
+#include "manager/trading/ticket/LevelOneFrame.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/profile/Profile.h"
 #include "platform/ui/core/WindowManager.h"
+#include "platform/ui/wrappers/ComboBox.h"
+#include "platform/ui/wrappers/ListCtrl.h"
 
 namespace {
 
 namespace si = screen_input;
+
+constexpr UINT kCmdOpenLevelOne = 32892;
 
 class PreferencesByHand : public SessionOnScreen {
  protected:
@@ -50,6 +59,14 @@ class PreferencesByHand : public SessionOnScreen {
     }
     return false;
   }
+  // The main window's Settings command picked from its menu bar; the sheet runs its script.
+  void ChooseSettingsFromTheMenu() {
+    ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(),
+                                      CMainFrame::kCmdSettings));
+    EXPECT_TRUE(m_dialogs.Failures().empty())
+        << (m_dialogs.Failures().empty() ? "" : m_dialogs.Failures().front().Str());
+    EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  }
   CString Stored(const char* section, const char* key) {
     return GetProfileText(m_global->GetLayoutFileName(), section, key, "<none>");
   }
@@ -73,11 +90,7 @@ TEST_F(PreferencesByHand, TheQuotesPageIsTypedIntoAndOkWritesItsKeys) {
     EXPECT_TRUE(si::TypeInto(*m_presenter, Item(&page, CGsQuotesPg::kFeedPassword), "pw7"));
     EXPECT_TRUE(Click(&sheet, IDOK));
   });
-  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(),
-                                    CMainFrame::kCmdSettings));
-  EXPECT_TRUE(m_dialogs.Failures().empty())
-      << (m_dialogs.Failures().empty() ? "" : m_dialogs.Failures().front().Str());
-  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  ChooseSettingsFromTheMenu();
   EXPECT_EQ(Stored("General", "VolThousands"), "1");
   EXPECT_EQ(Stored("General", "VolThreshold"), "2500000");
   EXPECT_EQ(Stored("General", "ESignalQuotes"), "1");
@@ -85,6 +98,164 @@ TEST_F(PreferencesByHand, TheQuotesPageIsTypedIntoAndOkWritesItsKeys) {
   EXPECT_EQ(Stored("General", "ESignalPassword"), "<none>");
   EXPECT_EQ(m_global->Settings.General.VolThreshold, 2500000);
   EXPECT_EQ(m_global->Settings.General.ESignalPassword, "pw7");
+}
+
+TEST_F(PreferencesByHand, TheOrderDefaultsAreTypedAndClickedIn) {
+  m_global->Settings.LoadAll(false);
+  ASSERT_EQ(m_global->Settings.VurGeneral.AcctByPos, -1);
+  ASSERT_TRUE(m_global->Settings.VurGeneral.PriceDef);
+  // An order ticket open meanwhile takes the new quantity when the user pushes it.
+  m_main->SendMessage(WM_COMMAND, kCmdOpenLevelOne);
+  auto* ticket = dynamic_cast<CLevelOneFrame*>(m_global->FindFrameOfKind(CLevelOneFrame::kKind));
+  ASSERT_NE(ticket, nullptr);
+  ASSERT_NE(ticket->quantityRule.qtyToOpen, 250);
+  m_main->SetActiveWindow();
+  si::Settle(*m_presenter);
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& sheet = *dynamic_cast<COeSettingsSheet*>(dialog);
+    CGenVurPage& page = sheet.m_orderDefaultsPage;
+    ASSERT_TRUE(ClickTreeItem(sheet, "Defaults"));
+    ASSERT_EQ(sheet.GetActivePage(), &page);
+    EXPECT_TRUE(si::ReplaceText(*m_presenter, Item(&page, CGenVurPage::kQtyToOpen), "250"));
+    // The account choice wakes with its box and takes the net position.
+    EXPECT_FALSE(::IsWindowEnabled(Item(&page, CGenVurPage::kWhichAcct)));
+    EXPECT_TRUE(Click(&page, CGenVurPage::kAcctByPos));
+    EXPECT_TRUE(::IsWindowEnabled(Item(&page, CGenVurPage::kWhichAcct)));
+    EXPECT_TRUE(si::TypeInto(*m_presenter, Item(&page, CGenVurPage::kLocateBroker), "gsco"));
+    // Without default prices there is nothing to price.
+    EXPECT_TRUE(Click(&page, CGenVurPage::kPriceDef));
+    EXPECT_FALSE(::IsWindowEnabled(Item(&page, CGenVurPage::kPriceAsNum)));
+    m_dialogs.ExpectMessageBox(IDYES, "order windows that are open");
+    EXPECT_TRUE(Click(&sheet, IDOK));
+  });
+  ChooseSettingsFromTheMenu();
+  EXPECT_EQ(Stored("VUR-General", "QtyToOpen"), "250");
+  EXPECT_EQ(Stored("VUR-General", "AcctByPos"), "0");
+  EXPECT_EQ(Stored("VUR-General", "PriceDef"), "0");
+  EXPECT_EQ(Stored("VUR-Misc", "DefLocateBroker"), "GSCO");
+  EXPECT_EQ(m_global->Settings.VurGeneral.QtyToOpen, 250);
+  EXPECT_EQ(ticket->quantityRule.qtyToOpen, 250);
+}
+
+TEST_F(PreferencesByHand, TheLadderDefaultsAreClickedAndTypedIn) {
+  m_global->StationCfg.Features |= 1u << 12;  // the price ladder right
+  m_global->Settings.LoadAll(false);
+  m_global->Settings.VurGeneral.Propagate = true;
+  m_global->Settings.Foe.DefQty = 0;
+  m_global->Settings.Foe.DomeConfirm = false;
+  m_global->Settings.Foe.AfterFocus = 0;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& sheet = *dynamic_cast<COeSettingsSheet*>(dialog);
+    CFoePg& page = sheet.m_ladderPage;
+    ASSERT_TRUE(ClickTreeItem(sheet, "Price Ladder"));
+    ASSERT_EQ(sheet.GetActivePage(), &page);
+    auto* qty = dynamic_cast<CQtyCombo*>(page.GetDlgItem(CFoePg::kDefQty));
+    ASSERT_NE(qty, nullptr);
+    EXPECT_TRUE(si::ReplaceText(*m_presenter, qty->GetEdit().GetSafeHwnd(), "25"));
+    EXPECT_TRUE(Click(&page, CFoePg::kConfirm));
+    // The focus list steps to its second entry by the arrow key.
+    EXPECT_TRUE(Click(&page, CFoePg::kAfterFocus));
+    EXPECT_TRUE(si::PressKey(*m_presenter, page.GetSafeHwnd(), Qt::Key_Down));
+    EXPECT_TRUE(si::PressKey(*m_presenter, page.GetSafeHwnd(), Qt::Key_Return));
+    m_dialogs.ExpectMessageBox(IDYES, "order windows that are open");
+    EXPECT_TRUE(Click(&sheet, IDOK));
+  });
+  ChooseSettingsFromTheMenu();
+  EXPECT_EQ(Stored("VUR-Foe", "DefQty"), "25");
+  EXPECT_EQ(Stored("VUR-Foe", "DomeConfirm"), "1");
+  EXPECT_EQ(Stored("VUR-Foe", "AfterFocus"), "1");
+  EXPECT_EQ(m_global->Settings.Foe.DefQty, 25);
+}
+
+TEST_F(PreferencesByHand, TheQuickOrderEntryKeysAreReorderedByClicks) {
+  ASSERT_TRUE(
+      WriteProfileText(m_global->GetLayoutFileName(), "VUR-QuickOE", "DestMap", "A_ARCA,N_NSDQ,"));
+  m_global->Settings.LoadAll(false);
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& sheet = *dynamic_cast<COeSettingsSheet*>(dialog);
+    CQuickOePage& page = sheet.m_quickOePage;
+    ASSERT_TRUE(ClickTreeItem(sheet, "Quick Order Entry"));
+    ASSERT_EQ(sheet.GetActivePage(), &page);
+    auto* keys = static_cast<CListCtrl*>(page.GetDlgItem(CQuickOePage::kKeys));
+    EXPECT_FALSE(::IsWindowEnabled(Item(&page, CQuickOePage::kDown)));
+    CRect row;
+    ASSERT_TRUE(keys->GetItemRect(0, &row, LVIR_BOUNDS));
+    const CPoint origin = WindowManager::Get().ClientOrigin(keys->GetSafeHwnd());
+    ASSERT_TRUE(
+        si::ClickAt(*m_presenter, keys->GetSafeHwnd(),
+                    CPoint(origin.x + row.CenterPoint().x, origin.y + row.CenterPoint().y)));
+    EXPECT_TRUE(::IsWindowEnabled(Item(&page, CQuickOePage::kDown)));
+    EXPECT_TRUE(Click(&page, CQuickOePage::kDown));
+    EXPECT_EQ(keys->GetItemText(1, 1), "ARCA");
+    EXPECT_TRUE(Click(&sheet, IDOK));
+  });
+  ChooseSettingsFromTheMenu();
+  EXPECT_EQ(Stored("VUR-QuickOE", "DestMap"), "N_NSDQ,A_ARCA,");
+  EXPECT_EQ(m_global->Settings.QuickOeDests.GetHead(), "NSDQ");
+}
+
+TEST_F(PreferencesByHand, TheMandatoryProfileHasNoWayOutButAWholeProfile) {
+  const size_t sentBefore = m_orderServer->GetProfileChanges().size();
+  // The station's record lacks its whole profile, as when the program asks for it.
+  CStationCfg& station = m_global->StationCfg;
+  station.Name = station.Email = station.City = station.State = station.Country = "";
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    const HWND h = dialog->GetSafeHwnd();
+    // Escape, the greyed Cancel button and the close box leave it open.
+    EXPECT_TRUE(si::PressKey(*m_presenter, Item(dialog, CProfileDlg::kName), Qt::Key_Escape));
+    Click(dialog, IDCANCEL);
+    if (QWidget* top = si::WidgetFor(*m_presenter, h)) top->close();
+    si::Settle(*m_presenter);
+    ASSERT_TRUE(::IsWindow(h));
+    ASSERT_TRUE(::IsWindowVisible(h));
+    // The checks in their order, each refusal met by typing the field it names.
+    struct SStep {
+      int field;
+      const char* typed;
+      const char* refusal;
+    };
+    const SStep steps[] = {
+        {CProfileDlg::kName, "   ", "Please enter your name."},
+        {CProfileDlg::kName, "Ann~Trader", "Please enter your e-mail address."},
+        {CProfileDlg::kEmail, "ann@example.com", "Please select your country."},
+    };
+    for (const SStep& step : steps) {
+      SCOPED_TRACE(step.refusal);
+      EXPECT_TRUE(si::ReplaceText(*m_presenter, Item(dialog, step.field), step.typed));
+      m_dialogs.ExpectMessageBox(IDOK, step.refusal);
+      EXPECT_TRUE(Click(dialog, IDOK));
+      ASSERT_TRUE(::IsWindow(h));
+    }
+    auto& countries = *static_cast<CComboBox*>(dialog->GetDlgItem(CProfileDlg::kCountry));
+    countries.SetCurSel(countries.FindStringExact(-1, "United States"));
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CProfileDlg::kCountry, CBN_SELCHANGE),
+                        reinterpret_cast<LPARAM>(countries.GetSafeHwnd()));
+    EXPECT_TRUE(::IsWindowVisible(Item(dialog, CProfileDlg::kStateList)));
+    EXPECT_FALSE(::IsWindowVisible(Item(dialog, CProfileDlg::kStateEdit)));
+    m_dialogs.ExpectMessageBox(IDOK, "Please enter your city.");
+    EXPECT_TRUE(Click(dialog, IDOK));
+    EXPECT_TRUE(si::ReplaceText(*m_presenter, Item(dialog, CProfileDlg::kCity), "Boston"));
+    m_dialogs.ExpectMessageBox(IDOK, "Please enter your state.");
+    EXPECT_TRUE(Click(dialog, IDOK));
+    static_cast<CComboBox*>(dialog->GetDlgItem(CProfileDlg::kStateList))->SelectString(-1, "MA");
+    // A '~' would end the request's field early: refused at the name, which then is mended.
+    m_dialogs.ExpectMessageBox(IDOK, "'~'");
+    EXPECT_TRUE(Click(dialog, IDOK));
+    EXPECT_EQ(CWnd::GetFocus(), dialog->GetDlgItem(CProfileDlg::kName));
+    EXPECT_TRUE(si::ReplaceText(*m_presenter, Item(dialog, CProfileDlg::kName), "Ann Trader"));
+    EXPECT_TRUE(Click(dialog, IDOK));
+  });
+  m_main->SendMessage(WM_COMMAND, CMainFrame::kCmdProfileMandatory);
+  EXPECT_TRUE(m_dialogs.Failures().empty())
+      << (m_dialogs.Failures().empty() ? "" : m_dialogs.Failures().front().Str());
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetProfileChanges().size() == sentBefore + 1; }));
+  const COrderServer::SProfileChange& sent = m_orderServer->GetProfileChanges().back();
+  EXPECT_EQ(sent.name, "Ann Trader");
+  EXPECT_EQ(sent.email, "ann@example.com");
+  EXPECT_EQ(sent.city, "Boston");
+  EXPECT_EQ(sent.state, "MA");
+  EXPECT_EQ(sent.country, "United States");
 }
 
 }  // namespace

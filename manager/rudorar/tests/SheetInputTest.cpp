@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "guilib/settings/SettingsSection.h"
 #include "manager/core/app/BaseDoc.h"
 #include "manager/core/frame/ZevIdavView.h"
 #include "manager/core/session/HotKeyTable.h"
@@ -170,7 +171,15 @@ TEST_F(SheetInput, EveryCheckBoxAndRadioButtonOfEverySheetTakesClicksAndSpace) {
     std::function<void()> open;
   };
   const SSheet sheets[] = {
-      {"settings", [&] { m_main->SendMessage(WM_COMMAND, CMainFrame::kCmdSettings); }},
+      {"settings",
+       [&] {
+         // The settings as the program loads them, with a layout to start with, so that every
+         // list has its entry and either starting choice the sweep leaves is valid.
+         CSettingsSection(CAppSettings::kValuesFile, "General")
+             .SetText("StartingLayout", "/home/desk/layouts/Morning.lyt");
+         m_global->Settings.LoadAll(false);
+         m_main->SendMessage(WM_COMMAND, CMainFrame::kCmdSettings);
+       }},
       {"stock watch",
        [&] {
          auto* frame = dynamic_cast<CStockWatchFrame*>(m_global->OpenStockWatchWindow());

@@ -991,6 +991,28 @@ TEST_F(StationEndToEnd, TheSettingsSheetChangesTheListAndTheLayoutFileKeepsIt) {
   EXPECT_EQ(GetPrivateProfileInt("ZevIdav", "Theme", 0, layout), 7);
   EXPECT_EQ(GetPrivateProfileInt("ZevIdav", "SortInterval", -1, layout), 4);
   EXPECT_EQ(GetPrivateProfileInt("ZevIdav", "ActiveOnly", 0, layout), 1);
+  // Sorting off keeps no period; the hidden column comes back wide enough for its header.
+  m_dialogs.OnNextDialog([](CWnd* dialog) {
+    auto* page = static_cast<CMgrGeneralPg*>(static_cast<CPropertySheet*>(dialog)->GetPage(0));
+    ASSERT_NE(page, nullptr);
+    static_cast<CCheckListBox*>(
+        CWnd::FromHandle(page->GetDlgItem(CMgrGeneralPg::kColumns)->GetSafeHwnd()))
+        ->SetCheck(2, 1);
+    page->CheckDlgButton(CMgrGeneralPg::kAutoSort, BST_UNCHECKED);
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+  });
+  m_main->SendMessage(WM_COMMAND, CMainFrame::kCmdSettings);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  EXPECT_EQ(GetPrivateProfileInt("ZevIdav", "SortInterval", 0, layout), -1);
+  CListCtrl& accounts = m_list->GetListCtrl();
+  char header[160] = {};
+  LVCOLUMN column{};
+  column.mask = LVCF_TEXT;
+  column.pszText = header;
+  column.cchTextMax = sizeof(header);
+  ASSERT_TRUE(accounts.GetColumn(2, &column));
+  EXPECT_GE(accounts.GetColumnWidth(2), accounts.GetStringWidth(header));
+  EXPECT_GT(accounts.GetColumnWidth(2), 0);
   m_global->Settings.General.ExitConfirm = false;
 }
 

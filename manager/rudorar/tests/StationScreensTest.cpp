@@ -2008,8 +2008,49 @@ TEST_F(StationScreens, TheHotKeyPageAndItsEditorsAreShownFilled) {
       order(11003, 0x73, 1, 1, "Buy default", LoadResText(6101).GetString(), -2,
             LoadResText(2600).GetString(), 0)};
   ASSERT_TRUE(CHotKeyTable::WriteFile(CHotKeyTable::kFileName, {}, rows));
+  // Several instances: the general page shows its caption colours.
+  m_global->CmdLine.Multi = true;
+  // A station with the price ladder gets its page.
+  m_global->StationCfg.Features |= 1u << 12;
   COeSettingsSheet sheet(*m_global, &main);
+  m_global->CmdLine.Multi = false;
   sheet.m_hotkeysPage.Enable = true;
+  VurGeneralKeys orderDefaults = m_global->Settings.VurGeneral;
+  orderDefaults.QtyToOpen = 500;
+  orderDefaults.QtyToClose = 100;
+  orderDefaults.QtyToInc = 100;
+  orderDefaults.PriceDef = true;
+  orderDefaults.BuyPrice = LoadResText(2704);
+  orderDefaults.BuyInc = 0.01;
+  orderDefaults.BuyStp = 1;
+  orderDefaults.SellPrice = LoadResText(2703);
+  orderDefaults.SellInc = -0.01;
+  orderDefaults.BuyPricePre = LoadResText(2705);
+  orderDefaults.SellPricePre = LoadResText(2703);
+  orderDefaults.FlatPrice = LoadResText(2821);
+  orderDefaults.AcctByPos = 0;
+  orderDefaults.Propagate = true;
+  MiscKeys orderMisc = m_global->Settings.Misc;
+  orderMisc.DefLocateBroker = "GSCO";
+  orderMisc.TrailAmt = 1;
+  orderMisc.TrailInc = 0.25;
+  sheet.m_orderDefaultsPage.Load(orderDefaults, orderMisc);
+  CGsGeneralPg& general = sheet.m_generalPage;
+  general.UnrealPrice = 2;
+  general.UseClosePrice = true;
+  general.UnrealOpt = 1;
+  general.OppDailyPnl = 0;
+  general.AvgPricePrec = "4";
+  general.ClickDrag = general.OeWnd = general.RowHilite = 0;
+  general.ExitConfirm = true;
+  general.SymAutoComplete = true;
+  general.CountryCode = "US";
+  general.Delimiter = ",";
+  general.StartingLayout = "/home/desk/layouts/Morning.lyt";
+  general.ActiveColour = RGB(0, 96, 160);
+  general.InactiveColour = RGB(128, 160, 192);
+  general.ToggleKey = 'Q';
+  general.ToggleModifiers = 2;
   // The quotes page with the volumes in thousands from a threshold and the feed's account.
   CGsQuotesPg& quotes = sheet.m_quotesPage;
   quotes.Precision = "4";
@@ -2087,6 +2128,22 @@ TEST_F(StationScreens, TheHotKeyPageAndItsEditorsAreShownFilled) {
   Check(sheet.GetSafeHwnd(), "settings-notifications", "Settings: notifications");
   sheet.SetActivePage(&sheet.m_priceTypesPage);
   Check(sheet.GetSafeHwnd(), "settings-price-types", "Settings: price types");
+  sheet.SetActivePage(&sheet.m_generalPage);
+  Check(sheet.GetSafeHwnd(), "settings-general", "Settings: general preferences");
+  sheet.SetActivePage(&sheet.m_orderDefaultsPage);
+  Check(sheet.GetSafeHwnd(), "settings-order-defaults", "Settings: order defaults");
+  FoeKeys ladder = m_global->Settings.Foe;
+  ladder.DefQty = 0;
+  ladder.AfterAction = 3;
+  ladder.DomeConfirm = true;
+  sheet.m_ladderPage.Load(ladder);
+  sheet.SetActivePage(&sheet.m_ladderPage);
+  Check(sheet.GetSafeHwnd(), "settings-ladder", "Settings: price ladder, no default quantity");
+  sheet.m_quickOePage.quickOe.QtyUnits = 1;
+  sheet.m_quickOePage.quickOe.AutoEnable = true;
+  sheet.m_quickOePage.Bindings = {{"A", "ARCA"}, {"N", "NSDQ"}, {"I", "INET"}};
+  sheet.SetActivePage(&sheet.m_quickOePage);
+  Check(sheet.GetSafeHwnd(), "settings-quick-oe", "Settings: quick order entry and its keys");
 
   CMiscVurPage& misc = sheet.m_miscPage;
   sheet.SetActivePage(&misc);

@@ -1,10 +1,14 @@
 #include "manager/trading/hotkeys/OeSettingsSheet.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 
+#include "guilib/settings/SettingsSection.h"
+#include "manager/core/cache/PositionStore.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
+#include "platform/base/Numbers.h"
 #include "platform/profile/LocalPath.h"
 #include "platform/profile/Profile.h"
 #include "platform/res/CheckedFormat.h"
@@ -19,8 +23,16 @@ constexpr UINT kTextAppTitle = 3259;
 constexpr UINT kCaptionFile = 4551;
 constexpr UINT kTextListsNotSaved = 7717;
 constexpr UINT kTextChooseSubcategory = 3429;
+constexpr UINT kTextLanguageNextStart = 7861;
+constexpr UINT kTextCountryNextStart = 7862;
+constexpr UINT kTextLadderQtyLine = 3424;
+constexpr UINT kTextPushHeader = 3425;
+constexpr UINT kTextPushQuestion = 3426;
+constexpr UINT kTextPushCaption = 3428;
+constexpr int kMaxStartingLayoutChars = 512;
+constexpr std::uint32_t kSyntheticStopsRight = 0x100;
+constexpr std::uint32_t kTrailingStopsRight = 0x10000;
 
-// The keys of the pages this station does not build yet; they go back as they were read.
 const std::vector<SSheetKey> kOrderDefaultKeys = {
     {"VUR-General", "QtyToClose"},   {"VUR-General", "QtyToInc"},
     {"VUR-General", "QtyIsClose"},   {"VUR-General", "QtyToOpen"},
@@ -155,6 +167,12 @@ const std::vector<SSheetKey> kQuotesKeys = [] {
   return all;
 }();
 
+// ".\$OrvValues.ini" keeps the layout to start with per instance when several run.
+CString StartingLayoutSection(const CGlobal& g) {
+  return g.CmdLine.Multi && !g.Settings.InstanceSection.IsEmpty() ? g.Settings.InstanceSection
+                                                                  : CString("General");
+}
+
 void WarnOfFile(CWnd* parent, const CString& text) {
   XMessageBox(parent ? parent->GetSafeHwnd() : nullptr, text, LoadResText(kCaptionFile),
               MB_OK | MB_ICONWARNING, nullptr);
@@ -166,6 +184,11 @@ COeSettingsSheet::COeSettingsSheet(CGlobal& global, CWnd* parent,
                                    const std::vector<CPropertyPage*>& ownerPages)
     : CTreePropSheet(FormatResText(kTextSettingsCaption, LoadResText(kTextAppTitle).GetString()),
                      parent),
+      m_generalPage(global.IsRestrictedStation(), global.CmdLine.Multi, global.CmdLine.ListOE),
+      m_orderDefaultsPage(global.GetStationType() == 'L',
+                          (global.StationCfg.Features & kSyntheticStopsRight) != 0,
+                          (global.StationCfg.Features & kTrailingStopsRight) != 0),
+      m_ladderPage(global.IsLadderDisplay()),
       m_quotesPage(global, global.IsRestrictedStation()),
       m_priceTypesPage(global.StationCfg.RegionFlags, global.StationCfg.Features) {
   SetEmptyPageText(LoadResText(kTextChooseSubcategory));
@@ -185,7 +208,15 @@ void COeSettingsSheet::BuildPages(const std::vector<CPropertyPage*>& ownerPages)
   int position = 0;
   for (CPropertyPage* page : ownerPages) m_pages.push_back({.page = page, .position = ++position});
 
-  m_pages.push_back({.position = 6, .keys = kOrderDefaultKeys});
+  m_pages.push_back({
+      .page = &m_orderDefaultsPage,
+      .position = 6,
+      .copyIn =
+          [this](CGlobal& g) { m_orderDefaultsPage.Load(g.Settings.VurGeneral, g.Settings.Misc); },
+      .takeBack =
+          [this](CGlobal& g) { m_orderDefaultsPage.Take(g.Settings.VurGeneral, g.Settings.Misc); },
+      .keys = kOrderDefaultKeys,
+  });
   m_pages.push_back({
       .page = &m_hotkeysPage,
       .position = 7,
@@ -225,16 +256,75 @@ void COeSettingsSheet::BuildPages(const std::vector<CPropertyPage*>& ownerPages)
             }
           },
   });
-  m_pages.push_back({.position = 11, .keys = kLevelOneKeys});
-  m_pages.push_back({.position = 12, .keys = kLevelTwoKeys});
-  m_pages.push_back({.position = 13, .keys = kLadderKeys, .written = [](const CGlobal& g) {
-                       return g.IsDomeAllowed();
-                     }});
-  m_pages.push_back({.position = 14, .keys = kOptionsKeys, .written = [](const CGlobal& g) {
-                       return g.IsOptionsOeAllowed();
-                     }});
+  m_pages.push_back(
+      {.position = 11, .keys = kLevelOneKeys, .moreValues = [](CGlobal& g, CProfileBatch& batch) {
+         batch.Add(g.GetLayoutFileName(), "VUR-LevelOne", "TabOrder",
+                   CAppSettings::FormatTabOrder(g.Settings.LevelOneTabOrder));
+       }});
+  m_pages.push_back({.position = 12,
+                     .keys = kLevelTwoKeys,
+                     .moreValues =
+                         [](CGlobal& g, CProfileBatch& batch) {
+                           batch.Add(g.GetLayoutFileName(), "VUR-LevelTwo", "TabOrder",
+                                     CAppSettings::FormatTabOrder(g.Settings.LevelTwoTabOrder));
+                         },
+                     .after =
+                         [](CGlobal& g, CWnd* parent) {
+                           const std::map<CString, CString> routes = g.Settings.LevelTwoRoutes;
+                           if (!g.Settings.SaveRoutes(false, routes)) {
+                             WarnOfFile(parent, LoadResText(kTextListsNotSaved));
+                           }
+                         }});
+  m_pages.push_back({
+      .page = &m_ladderPage,
+      .position = 13,
+      .added = [](const CGlobal& g) { return g.IsDomeAllowed(); },
+      .copyIn = [this](CGlobal& g) { m_ladderPage.Load(g.Settings.Foe); },
+      .takeBack = [this](CGlobal& g) { g.Settings.Foe = m_ladderPage.ladder; },
+      .keys = kLadderKeys,
+      .written = [](const CGlobal& g) { return g.IsDomeAllowed(); },
+  });
+  m_pages.push_back({.position = 14,
+                     .keys = kOptionsKeys,
+                     .written = [](const CGlobal& g) { return g.IsOptionsOeAllowed(); },
+                     .after =
+                         [](CGlobal& g, CWnd* parent) {
+                           if (!g.IsOptionsOeAllowed()) return;
+                           const std::map<CString, CString> routes = g.Settings.OptionRoutes;
+                           if (!g.Settings.SaveRoutes(true, routes)) {
+                             WarnOfFile(parent, LoadResText(kTextListsNotSaved));
+                           }
+                         }});
   m_pages.push_back({.position = 15, .keys = kBasketKeys});
-  m_pages.push_back({.position = 16, .keys = kQuickOeKeys});
+  m_pages.push_back({
+      .page = &m_quickOePage,
+      .position = 16,
+      .copyIn =
+          [this](CGlobal& g) {
+            m_quickOePage.quickOe = g.Settings.QuickOE;
+            m_quickOePage.Bindings.clear();
+            for (const CString& dest : g.Settings.QuickOeDests) {
+              for (const auto& [letter, bound] : g.Settings.QuickOeDestMap) {
+                if (bound != dest) continue;
+                m_quickOePage.Bindings.emplace_back(letter, dest);
+                break;
+              }
+            }
+          },
+      .takeBack = [this](CGlobal& g) { g.Settings.QuickOE = m_quickOePage.quickOe; },
+      .keys = kQuickOeKeys,
+      // The keys go back only from a page that showed them.
+      .moreValues =
+          [this](CGlobal& g, CProfileBatch& batch) {
+            if (m_quickOePage.Initialised) {
+              batch.Add(g.GetLayoutFileName(), "VUR-QuickOE", "DestMap", m_quickOePage.DestMap);
+            }
+          },
+      .after =
+          [this](CGlobal& g, CWnd*) {
+            if (m_quickOePage.Initialised) g.Settings.LoadQuickOeDestMap();
+          },
+  });
   m_pages.push_back({
       .page = &m_priceTypesPage,
       .position = 10,
@@ -257,7 +347,7 @@ void COeSettingsSheet::BuildPages(const std::vector<CPropertyPage*>& ownerPages)
       .page = &m_messagesPage,
       .position = 19,
       .copyIn = [this](CGlobal& g) { m_messagesPage.misc = g.Settings.Misc; },
-      .takeBack = [this](CGlobal& g) { g.Settings.Misc = m_messagesPage.misc; },
+      .takeBack = [this](CGlobal& g) { m_messagesPage.TakeInto(g.Settings.Misc); },
       .keys =
           [] {
             std::vector<SSheetKey> keys;
@@ -279,7 +369,13 @@ void COeSettingsSheet::BuildPages(const std::vector<CPropertyPage*>& ownerPages)
           },
   });
   m_pages.push_back({.position = 18, .keys = kKeyboardKeys});
-  m_pages.push_back({.position = 9, .keys = {{"VUR-Dests", "HideDests"}}});
+  // The destination records and the listing exchanges' destinations go back to their files.
+  m_pages.push_back(
+      {.position = 9, .keys = {{"VUR-Dests", "HideDests"}}, .after = [](CGlobal& g, CWnd* parent) {
+         if (!g.Settings.SaveDestInfo() || !g.Settings.SaveListExchInfo()) {
+           WarnOfFile(parent, LoadResText(kTextListsNotSaved));
+         }
+       }});
   m_pages.push_back({
       .page = &m_notifPage,
       .position = 5,
@@ -400,11 +496,133 @@ void COeSettingsSheet::BuildPages(const std::vector<CPropertyPage*>& ownerPages)
             }
           },
   });
-  m_pages.push_back({.position = 3, .keys = kGeneralKeys});
+  AddGeneralPage();
   // Every key is written by now: the translations of the hot keys are built again.
   m_pages.push_back({.after = [](CGlobal& g, CWnd*) {
     if (CMainFrame* main = g.GetMainWindow()) main->LoadHotKeyAccelerators();
   }});
+}
+
+void COeSettingsSheet::AddGeneralPage() {
+  m_pages.push_back({
+      .page = &m_generalPage,
+      .position = 3,
+      .copyIn =
+          [this](CGlobal& g) {
+            const GeneralKeys& general = g.Settings.General;
+            CGsGeneralPg& page = m_generalPage;
+            m_generalBefore = {general.UnrealPrice, general.UnrealOpt,
+                               general.OppDailyPnl, g.Settings.Misc.PosDeltaTol,
+                               g.Settings.Language, general.CountryCode};
+            page.UnrealPrice = general.UnrealPrice;
+            page.UnrealOpt = general.UnrealOpt;
+            page.OppDailyPnl = general.OppDailyPnl;
+            page.ClickDrag = general.ClickDrag;
+            page.OeWnd = general.OeWnd;
+            page.RowHilite = general.RowHilite;
+            page.UseClosePrice = general.UseClosePrice;
+            page.UnrealNoQuote = general.UnrealNoQuote;
+            page.RealTime = g.Settings.PositionSummary.RealTime;
+            page.SymAutoComplete = general.SymAutoComplete;
+            page.SymOnLeft = general.SymOnLeft;
+            page.BringToFront = general.BringToFront;
+            page.ExitConfirm = general.ExitConfirm;
+            page.SaveExitLayout = general.SaveExitLayout;
+            page.AvgPricePrec.Format("%d", general.AvgPricePrec);
+            page.Language = g.Settings.Language;
+            page.CountryCode = general.CountryCode;
+            page.Delimiter = general.Delimiter;
+            page.StartingLayout =
+                CSettingsSection(CAppSettings::kValuesFile, StartingLayoutSection(g))
+                    .Words("StartingLayout", "", kMaxStartingLayoutChars);
+            page.ActiveColour = g.Settings.ActiveColor;
+            page.InactiveColour = g.Settings.InactiveColor;
+            const CSettingsSection main(g.GetLayoutFileName(), CGlobal::GetMainSectionName());
+            page.ToggleKey = static_cast<WORD>(main.Int("ToggleHKCode", 0));
+            page.ToggleModifiers = static_cast<WORD>(main.Int("ToggleHKModifier", 0));
+          },
+      .takeBack =
+          [this](CGlobal& g) {
+            GeneralKeys& general = g.Settings.General;
+            const CGsGeneralPg& page = m_generalPage;
+            general.UnrealPrice = page.UnrealPrice;
+            general.UnrealOpt = page.UnrealOpt;
+            general.OppDailyPnl = page.OppDailyPnl;
+            general.ClickDrag = page.ClickDrag;
+            general.OeWnd = page.OeWnd;
+            general.RowHilite = page.RowHilite;
+            general.UseClosePrice = page.UseClosePrice;
+            general.UnrealNoQuote = page.UnrealNoQuote;
+            // A restricted station keeps the position summary's real-time mode off.
+            g.Settings.PositionSummary.RealTime = page.RealTime && !g.IsRestrictedStation();
+            general.SymAutoComplete = page.SymAutoComplete;
+            general.SymOnLeft = page.SymOnLeft;
+            general.BringToFront = page.BringToFront;
+            general.ExitConfirm = page.ExitConfirm;
+            general.SaveExitLayout = page.SaveExitLayout;
+            general.AvgPricePrec = OrvAtoi(page.AvgPricePrec.Str());
+            general.CountryCode = page.CountryCode;
+            general.Delimiter = page.Delimiter;
+            g.Settings.Language = page.Language;
+            if (g.CmdLine.Multi) {
+              g.Settings.ActiveColor = page.ActiveColour;
+              g.Settings.InactiveColor = page.InactiveColour;
+            }
+          },
+      .keys = kGeneralKeys,
+      .moreValues =
+          [this](CGlobal& g, CProfileBatch& batch) {
+            const CGsGeneralPg& page = m_generalPage;
+            const auto number = [](int value) {
+              CString text;
+              text.Format("%d", value);
+              return text;
+            };
+            batch.Add(CAppSettings::kGlobalFile, "General", "Language", number(page.Language));
+            const CString layout = g.GetLayoutFileName();
+            batch.Add(layout, CGlobal::GetMainSectionName(), "ToggleHKCode",
+                      number(page.ToggleKey));
+            batch.Add(layout, CGlobal::GetMainSectionName(), "ToggleHKModifier",
+                      number(page.ToggleModifiers));
+            if (g.CmdLine.Multi) {
+              const auto colour = [](COLORREF c) {
+                CString text;
+                text.Format("%d %d %d", GetRValue(c), GetGValue(c), GetBValue(c));
+                return text;
+              };
+              const CString& instance = g.Settings.InstanceSection;
+              batch.Add(CAppSettings::kValuesFile, instance, "ActiveColor",
+                        colour(page.ActiveColour));
+              batch.Add(CAppSettings::kValuesFile, instance, "InactiveColor",
+                        colour(page.InactiveColour));
+            }
+            batch.Add(CAppSettings::kValuesFile, StartingLayoutSection(g), "StartingLayout",
+                      page.StartingLayout);
+          },
+      .after =
+          [this](CGlobal& g, CWnd*) {
+            const GeneralKeys& general = g.Settings.General;
+            CMainFrame* main = g.GetMainWindow();
+            // Both take effect at the next start, when the pack and the region are chosen.
+            if (g.Settings.Language != m_generalBefore.language) {
+              AppMessageBox(kTextLanguageNextStart, MB_OK);
+            }
+            if (general.CountryCode != m_generalBefore.countryCode) {
+              XMessageBox(main ? main->GetSafeHwnd() : nullptr, LoadResText(kTextCountryNextStart),
+                          g.GetAppTitle(), MB_OK | MB_ICONINFORMATION, nullptr);
+            }
+            if (general.UnrealPrice != m_generalBefore.unrealPrice ||
+                general.UnrealOpt != m_generalBefore.unrealOpt ||
+                general.OppDailyPnl != m_generalBefore.oppDailyPnl ||
+                g.Settings.Misc.PosDeltaTol != m_generalBefore.posDeltaTol) {
+              g.Cache.Positions().RecalcAllAccounts();
+            }
+            if (g.CmdLine.Multi && main) {
+              main->ShowInstanceCaption();
+              main->ShowSessionTitle();
+            }
+          },
+  });
 }
 
 std::optional<SSettingsChange> COeSettingsSheet::Run(
@@ -416,11 +634,40 @@ std::optional<SSettingsChange> COeSettingsSheet::Run(
   // Only what the hot-key page writes in this run may replace the hot-key file.
   global.HotKeys.ForgetTempFile();
   std::optional<SSettingsChange> change;
-  if (global.DoModalSheet(&sheet) == IDOK) change = sheet.Apply(global, parent);
+  if (global.DoModalSheet(&sheet) == IDOK) {
+    if (const std::optional<COrderDefaults> pushed = sheet.AskToPushDefaults(global)) {
+      change = sheet.Apply(global, parent);
+      change->pushedDefaults = *pushed;
+    }
+  }
   // The hot-key page's working copy never outlives the run, whatever ended it.
   std::error_code ignored;
   std::filesystem::remove(LocalFilePath(CHotKeyTable::kTempFileName).Str(), ignored);
   return change;
+}
+
+std::optional<COrderDefaults> COeSettingsSheet::AskToPushDefaults(CGlobal& global) {
+  COrderDefaults changed = m_orderDefaultsPage.ChangedDefaults();
+  if (global.IsDomeAllowed() && m_ladderPage.DefQtyChanged()) {
+    changed = changed.With(OrderDefault::LadderQty);
+  }
+  if (!m_orderDefaultsPage.Propagate || changed.IsEmpty()) return COrderDefaults{};
+  CString lines = m_orderDefaultsPage.DescribeChanges(changed);
+  if (changed.Has(OrderDefault::LadderQty)) {
+    lines += FormatResText(kTextLadderQtyLine, m_ladderPage.ladder.DefQty) + "\n";
+  }
+  const CString question =
+      LoadResText(kTextPushHeader) + "\n\n" + lines + "\n" + LoadResText(kTextPushQuestion);
+  CMainFrame* main = global.GetMainWindow();
+  switch (XMessageBox(main ? main->GetSafeHwnd() : nullptr, question, LoadResText(kTextPushCaption),
+                      MB_YESNOCANCEL | MB_ICONQUESTION, nullptr)) {
+    case IDYES:
+      return changed;
+    case IDNO:
+      return COrderDefaults{};
+    default:
+      return std::nullopt;
+  }
 }
 
 SSettingsChange COeSettingsSheet::Apply(CGlobal& global, CWnd* parent) {

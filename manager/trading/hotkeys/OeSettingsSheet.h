@@ -1,9 +1,9 @@
 #pragma once
 // The station's settings sheet (the main window's Settings command), its pages in a tree grouped
-// by their captions (the global preferences, the main window, order entry). Every page takes part in a
-// run as data (SSheetPage): whether it is added, how its values are copied in, how they go back
-// to the settings object after OK, the keys it writes in order and what follows them. Run copies
-// every page in, shows the pages that are added, and on OK takes every page back, writes all
+// by their captions (the global preferences, the main window, order entry). Every page takes part
+// in a run as data (SSheetPage): whether it is added, how its values are copied in, how they go
+// back to the settings object after OK, the keys it writes in order and what follows them. Run
+// copies every page in, shows the pages that are added, and on OK takes every page back, writes all
 // their keys with one rewrite of each file, and then runs the side effects in page order. A
 // page that is not shown, or was never opened, gives back exactly what it was given. The caller
 // applies its own pages after an OK and announces the change the run returns.
@@ -13,14 +13,18 @@
 #include <optional>
 #include <vector>
 
+#include "guilib/TreePropSheet.h"
 #include "manager/admin/SettingsChange.h"
 #include "manager/trading/hotkeys/HotkeysPage.h"
+#include "manager/trading/settings/FoePg.h"
+#include "manager/trading/settings/GenVurPage.h"
+#include "manager/trading/settings/GsGeneralPg.h"
 #include "manager/trading/settings/GsNotifPg.h"
 #include "manager/trading/settings/GsQuotesPg.h"
 #include "manager/trading/settings/MessagesPage.h"
 #include "manager/trading/settings/PriceTypesPg.h"
+#include "manager/trading/settings/QuickOePage.h"
 #include "manager/trading/swipe/MiscVurPage.h"
-#include "guilib/TreePropSheet.h"
 
 class CGlobal;
 class CProfileBatch;
@@ -51,26 +55,45 @@ class COeSettingsSheet : public CTreePropSheet {
   COeSettingsSheet(CGlobal& global, CWnd* parent,
                    const std::vector<CPropertyPage*>& ownerPages = {});
 
-  // The whole run; what changed when closed with OK, nothing after Cancel. No page of this sheet
-  // edits the order-entry defaults yet, so it never asks to push them to the open windows.
+  // The whole run; what changed when closed with OK, nothing after Cancel. Changed order
+  // defaults go to the open windows when the user wants them pushed and says so.
   static std::optional<SSettingsChange> Run(CGlobal& global, CWnd* parent,
                                             const std::vector<CPropertyPage*>& ownerPages = {});
 
   // Every page's part, in writing order.
   const std::vector<SSheetPage>& Pages() const { return m_pages; }
 
+  CGsGeneralPg m_generalPage;
+  CGenVurPage m_orderDefaultsPage;
+  CFoePg m_ladderPage;
   CGsQuotesPg m_quotesPage;
   CGsNotifPg m_notifPage;
   CHotkeysPage m_hotkeysPage;
   CPriceTypesPg m_priceTypesPage;
   CMessagesPage m_messagesPage;
+  CQuickOePage m_quickOePage;
   CMiscVurPage m_miscPage;
 
  private:
   void BuildPages(const std::vector<CPropertyPage*>& ownerPages);
   SSettingsChange Apply(CGlobal& global, CWnd* parent);
+  // Asked after OK, before anything is written, when order defaults changed and the user pushes
+  // them: the defaults the open windows take (none after No), or nothing after Cancel.
+  std::optional<COrderDefaults> AskToPushDefaults(CGlobal& global);
 
   std::vector<SSheetPage> m_pages;
+  void AddGeneralPage();
+
+  // What the general page's keys were when the sheet opened: a changed valuation recalculates
+  // the accounts, a changed language or country is announced.
+  struct SGeneralBefore {
+    int unrealPrice = 0;
+    int unrealOpt = 0;
+    int oppDailyPnl = 0;
+    int posDeltaTol = 0;
+    int language = 0;
+    CString countryCode;
+  } m_generalBefore;
   // What the quotes page opened with: a changed model reprices the options.
   int m_greekModelBefore = 0;
   int m_binomStepsBefore = 0;

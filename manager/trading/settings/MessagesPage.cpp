@@ -108,6 +108,12 @@ const std::vector<const char*>& CMessagesPage::Keys() {
   return keys;
 }
 
+void CMessagesPage::TakeInto(MiscKeys& target) const {
+  for (const SSwitch& s : kSwitches) target.*s.member = misc.*s.member;
+  for (const SAmount& a : kAmounts) target.*a.member = misc.*a.member;
+  for (const SUnit& u : kUnits) target.*u.member = misc.*u.member;
+}
+
 BOOL CMessagesPage::OnInitDialog() {
   CPropertyPage::OnInitDialog();
   for (std::size_t i = 0; i < m_amounts.size(); ++i) {

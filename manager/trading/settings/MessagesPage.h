@@ -29,6 +29,8 @@ class CMessagesPage : public CPropertyPage {
   static const std::vector<const char*>& Keys();
 
   MiscKeys misc;
+  // Only the page's own keys go back: other pages edit the rest of the section.
+  void TakeInto(MiscKeys& target) const;
 
  protected:
   BOOL OnInitDialog() override;

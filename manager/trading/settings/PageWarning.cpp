@@ -5,10 +5,11 @@
 #include "platform/ui/core/Wnd.h"
 #include "platform/ui/frames/MessageBox.h"
 
-void WarnOnSettingsPage(CWnd& page, UINT text) {
+void WarnOnSettingsPage(CWnd& page, UINT text, UINT caption) {
   constexpr UINT kTextSettingsCaption = 3427;
   constexpr UINT kTextAppTitle = 3259;
-  const CString caption =
-      FormatResText(kTextSettingsCaption, LoadResText(kTextAppTitle).GetString());
-  XMessageBox(page.GetSafeHwnd(), LoadResText(text), caption, MB_OK | MB_ICONWARNING, nullptr);
+  const CString title =
+      caption != 0 ? LoadResText(caption)
+                   : FormatResText(kTextSettingsCaption, LoadResText(kTextAppTitle).GetString());
+  XMessageBox(page.GetSafeHwnd(), LoadResText(text), title, MB_OK | MB_ICONWARNING, nullptr);
 }

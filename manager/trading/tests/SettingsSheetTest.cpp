@@ -2,12 +2,17 @@
 // (every page's keys in their files, also of pages never opened), what Cancel leaves, and the
 // quotes page with its rates, its feed account and its checks.
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <string>
+#include <utility>
 
+#include "guilib/Caption.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/core/cache/PositionStore.h"
 #include "manager/core/frame/FirmTableDialogs.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
 #include "manager/trading/hotkeys/OeSettingsSheet.h"
@@ -17,8 +22,12 @@
 #include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/bars/PropertySheet.h"
+#include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/wrappers/CheckListBox.h"
 #include "platform/ui/wrappers/ComboBox.h"
+#include "platform/ui/wrappers/Edit.h"
+#include "platform/ui/wrappers/HotKeyCtrl.h"
+#include "platform/ui/wrappers/ListCtrl.h"
 
 namespace {
 
@@ -36,7 +45,24 @@ class SettingsSheet : public SessionTest {
     m_dialogs.OnNextDialog([&](CWnd* dialog) { onSheet(*static_cast<CPropertySheet*>(dialog)); });
     MainFrame().SendMessage(WM_COMMAND, CMainFrame::kCmdSettings);
     EXPECT_FALSE(m_dialogs.HasUnusedScript());
+    for (const CString& failure : m_dialogs.Failures()) ADD_FAILURE() << failure.Str();
+    m_dialogs.Reset();
   }
+  CGsGeneralPg& OpenGeneralPage(CPropertySheet& sheet) {
+    auto* page = &static_cast<COeSettingsSheet&>(sheet).m_generalPage;
+    EXPECT_TRUE(sheet.SetActivePage(page));
+    return *page;
+  }
+  static void Choose(CWnd& page, int list, int row) {
+    auto* combo = static_cast<CComboBox*>(page.GetDlgItem(list));
+    combo->SetCurSel(row);
+    page.SendMessage(WM_COMMAND, MAKEWPARAM(list, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(combo->GetSafeHwnd()));
+  }
+  static CString Values(const char* section, const char* key) {
+    return GetProfileText(CAppSettings::kValuesFile, section, key, "<none>");
+  }
+  unsigned Recalculations() { return m_global->Cache.Positions().GetCycleCount(); }
   CGsQuotesPg& OpenQuotesPage(CPropertySheet& sheet) {
     auto* page = static_cast<CGsQuotesPg*>(&static_cast<COeSettingsSheet&>(sheet).m_quotesPage);
     EXPECT_TRUE(sheet.SetActivePage(page));
@@ -84,6 +110,49 @@ TEST_F(SettingsSheet, OkWritesEveryKeyBackAsGivenAndPagesNeverOpenedChangeNothin
   ASSERT_FALSE(m_global->IsOptionsOeAllowed());
   EXPECT_TRUE(GetProfileKeyNames(Layout(), "VUR-Foe").empty());
   EXPECT_TRUE(GetProfileKeyNames(Layout(), "VUR-Ooe").empty());
+  EXPECT_TRUE(GetProfileKeyNames(Layout(), "VUR-OoeRoutes").empty());
+}
+
+TEST_F(SettingsSheet, AfterOkTheFilesReadBackAsTheSettingsObjectHoldsThem) {
+  m_global->Settings.LoadAll(false);
+  // Values of several pages, opened or not, that differ from the defaults.
+  m_global->Settings.General.UnrealPrice = 1;
+  m_global->Settings.VurGeneral.QtyToClose = -300;
+  m_global->Settings.VurGeneral.BuyInc = 0.05;
+  m_global->Settings.Misc.TrailInc = 0.5;
+  m_global->Settings.General.Delimiter = ";";
+  RunSheet([&](CPropertySheet& sheet) {
+    auto& oe = static_cast<COeSettingsSheet&>(sheet);
+    ASSERT_TRUE(sheet.SetActivePage(&oe.m_generalPage));
+    ASSERT_TRUE(sheet.SetActivePage(&oe.m_orderDefaultsPage));
+    Click(&sheet, IDOK);
+  });
+  std::vector<CString> held;
+  for (const SettingsKey& key : CAppSettings::KeyList()) {
+    held.push_back(m_global->Settings.FormatKeyValue(key));
+  }
+  m_global->Settings.LoadAll(false);
+  std::size_t i = 0;
+  for (const SettingsKey& key : CAppSettings::KeyList()) {
+    EXPECT_EQ(m_global->Settings.FormatKeyValue(key), held[i++]) << key.section << " " << key.key;
+  }
+}
+
+TEST_F(SettingsSheet, OkRewritesTabOrdersRoutesAndTheDestinationFiles) {
+  m_global->Settings.LoadAll(false);
+  m_global->Settings.LevelTwoRoutes = {{"ARCA", "ARCA-R"}};
+  const char* dataFiles[] = {CAppSettings::kDestInfoFile, CAppSettings::kListExchFile};
+  for (const char* file : dataFiles) std::filesystem::remove(LocalFilePath(file).Str());
+  RunSheet([&](CPropertySheet& sheet) { Click(&sheet, IDOK); });
+  EXPECT_EQ(Stored("VUR-LevelOne", "TabOrder"),
+            CAppSettings::FormatTabOrder(m_global->Settings.LevelOneTabOrder));
+  EXPECT_EQ(Stored("VUR-LevelTwo", "TabOrder"),
+            CAppSettings::FormatTabOrder(m_global->Settings.LevelTwoTabOrder));
+  EXPECT_FALSE(Stored("VUR-LevelTwo", "TabOrder").IsEmpty());
+  EXPECT_EQ(Stored("VUR-Routes", "ARCA"), "ARCA-R");
+  for (const char* file : dataFiles) {
+    EXPECT_TRUE(std::filesystem::exists(LocalFilePath(file).Str())) << file;
+  }
 }
 
 TEST_F(SettingsSheet, CancelWritesNothingAndTheHotKeyCopyGoesEitherWay) {
@@ -313,6 +382,686 @@ TEST_F(SettingsSheet, OnlyAChangedPricingModelRepricesTheOptions) {
     // A full repricing stamps the pricing clock.
     EXPECT_EQ(m_global->Cache.GetPricingTime() != before, c.repriced);
   }
+}
+
+TEST_F(SettingsSheet, GeneralPageValuesStocksByTheEntryLeftChosen) {
+  m_global->Settings.LoadAll(false);
+  struct SCase {
+    const char* name;
+    int choose;  // -1: the page is not opened
+    const char* unrealPrice;
+    const char* useClosePrice;
+    unsigned recalculations;
+  };
+  const SCase cases[] = {
+      {"never opened: the stored method stays", -1, "1", "1", 0},
+      {"first entry: bid/ask, the closing price dropped", 0, "1", "0", 0},
+      {"second entry: the last trade, with its closing price", 1, "2", "1", 1},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_global->Settings.General.UnrealPrice = 1;
+    m_global->Settings.General.UseClosePrice = true;
+    const unsigned before = Recalculations();
+    RunSheet([&](CPropertySheet& sheet) {
+      if (c.choose >= 0) {
+        CGsGeneralPg& page = OpenGeneralPage(sheet);
+        auto* method = static_cast<CComboBox*>(page.GetDlgItem(CGsGeneralPg::kUnrealPrice));
+        EXPECT_EQ(method->GetCurSel(), 0);
+        EXPECT_FALSE(page.GetDlgItem(CGsGeneralPg::kUseClosePrice)->IsWindowEnabled());
+        EXPECT_EQ(page.IsDlgButtonChecked(CGsGeneralPg::kUseClosePrice), BST_CHECKED);
+        Choose(page, CGsGeneralPg::kUnrealPrice, 1);
+        EXPECT_TRUE(page.GetDlgItem(CGsGeneralPg::kUseClosePrice)->IsWindowEnabled());
+        Choose(page, CGsGeneralPg::kUnrealPrice, c.choose);
+      }
+      Click(&sheet, IDOK);
+    });
+    EXPECT_EQ(Stored("General", "UnrealPrice"), c.unrealPrice);
+    EXPECT_EQ(Stored("General", "UseClosePrice"), c.useClosePrice);
+    // A changed valuation recalculates every account, once.
+    EXPECT_EQ(Recalculations() - before, c.recalculations);
+  }
+}
+
+TEST_F(SettingsSheet, GeneralPageRefusesABadDelimiterAndAStartWithoutALayout) {
+  m_global->Settings.LoadAll(false);
+  struct SCase {
+    const char* delimiter;
+    bool withLayout;
+    const char* refusal;  // null: accepted
+    int focus;
+  };
+  const SCase cases[] = {
+      {",", false, nullptr, 0},
+      {";", false, nullptr, 0},
+      {"~", false, "Delimiter cannot be '~' or '='.", CGsGeneralPg::kDelimiter},
+      {"=", false, "Delimiter cannot be '~' or '='.", CGsGeneralPg::kDelimiter},
+      {"", false, "Please enter a delimiter.", CGsGeneralPg::kDelimiter},
+      {",", true, "Choose the layout to start with", CGsGeneralPg::kChooseLayout},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(CString(c.delimiter) + (c.withLayout ? " with a layout" : ""));
+    m_global->Settings.General.Delimiter = "|";
+    const CString before =
+        GetProfileText(CAppSettings::kGlobalFile, "General", "Delimiter", "<none>");
+    RunSheet([&](CPropertySheet& sheet) {
+      CGsGeneralPg& page = OpenGeneralPage(sheet);
+      page.SetDlgItemText(CGsGeneralPg::kDelimiter, c.delimiter);
+      if (c.withLayout) {
+        page.CheckRadioButton(CGsGeneralPg::kNoLayout, CGsGeneralPg::kWithLayout,
+                              CGsGeneralPg::kWithLayout);
+      }
+      if (c.refusal) m_dialogs.ExpectMessageBox(IDOK, c.refusal);
+      Click(&sheet, IDOK);
+      if (!c.refusal) return;
+      EXPECT_EQ(sheet.GetActivePage(), &page);
+      EXPECT_EQ(CWnd::GetFocus(), page.GetDlgItem(c.focus));
+      Click(&sheet, IDCANCEL);
+    });
+    EXPECT_EQ(GetProfileText(CAppSettings::kGlobalFile, "General", "Delimiter", "<none>"),
+              c.refusal ? before : CString(c.delimiter));
+    EXPECT_EQ(m_global->Settings.General.Delimiter, c.refusal ? "|" : c.delimiter);
+  }
+  // A second character cannot be typed.
+  RunSheet([&](CPropertySheet& sheet) {
+    CGsGeneralPg& page = OpenGeneralPage(sheet);
+    EXPECT_EQ(static_cast<CEdit*>(page.GetDlgItem(CGsGeneralPg::kDelimiter))->GetLimitText(), 1u);
+    Click(&sheet, IDCANCEL);
+  });
+}
+
+TEST_F(SettingsSheet, GeneralPageStartingLayoutAndCaptionColoursPerInstance) {
+  m_global->Settings.LoadAll(false);
+  struct SCase {
+    bool multi;
+    bool listOrderEntry;
+    const char* section;  // where the starting layout goes
+  };
+  const SCase cases[] = {{false, false, "General"}, {true, true, "Desk 2"}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.multi ? "several instances" : "one instance");
+    m_global->CmdLine.Multi = c.multi;
+    m_global->CmdLine.ListOE = c.listOrderEntry;
+    m_global->Settings.InstanceSection = "Desk 2";
+    const std::filesystem::path file = std::filesystem::absolute("Morning.lyt");
+    { std::ofstream(file) << "[General]\n"; }
+    const CString layout = file.string().c_str();
+    RunSheet([&](CPropertySheet& sheet) {
+      CGsGeneralPg& page = OpenGeneralPage(sheet);
+      EXPECT_EQ(page.GetDlgItem(CGsGeneralPg::kActiveColour)->IsWindowVisible(), c.multi);
+      EXPECT_EQ(static_cast<CComboBox*>(page.GetDlgItem(CGsGeneralPg::kOeWnd))->GetCount(),
+                c.listOrderEntry ? 2 : 1);
+      m_dialogs.AnswerNextFileDialog(layout);
+      Click(&page, CGsGeneralPg::kChooseLayout);
+      CString name;
+      page.GetDlgItemText(CGsGeneralPg::kLayoutName, name);
+      EXPECT_EQ(name, "Morning.lyt");
+      EXPECT_EQ(page.IsDlgButtonChecked(CGsGeneralPg::kWithLayout), BST_CHECKED);
+      static_cast<CColourButton*>(page.GetDlgItem(CGsGeneralPg::kActiveColour))
+          ->SetColor(RGB(0, 128, 0));
+      Click(&sheet, IDOK);
+    });
+    EXPECT_EQ(Values(c.section, "StartingLayout"), layout);
+    EXPECT_EQ(Values("Desk 2", "ActiveColor"), c.multi ? "0 128 0" : "<none>");
+    EXPECT_EQ(m_global->Settings.ActiveColor == RGB(0, 128, 0), c.multi);
+    // The main window's caption takes the instance's colour.
+    CSingleLineCaption* caption = MainFrame().GetCustomCaption();
+    EXPECT_EQ(caption && caption->GetBackground()->GetActiveColor() == RGB(0, 128, 0), c.multi);
+    // Defaults start without a layout again.
+    RunSheet([&](CPropertySheet& sheet) {
+      CGsGeneralPg& page = OpenGeneralPage(sheet);
+      EXPECT_EQ(page.IsDlgButtonChecked(CGsGeneralPg::kWithLayout), BST_CHECKED);
+      Click(&page, CGsGeneralPg::kDefaults);
+      EXPECT_EQ(page.IsDlgButtonChecked(CGsGeneralPg::kNoLayout), BST_CHECKED);
+      Click(&sheet, IDOK);
+    });
+    EXPECT_EQ(Values(c.section, "StartingLayout"), "");
+    std::filesystem::remove(LocalFilePath(CAppSettings::kValuesFile).Str());
+    std::filesystem::remove(file);
+  }
+}
+
+TEST_F(SettingsSheet, GeneralPageAnnouncesANewCountryOnceAndKeepsTheToggleKey) {
+  m_global->Settings.LoadAll(false);
+  m_global->Settings.General.CountryCode = "US";
+  RunSheet([&](CPropertySheet& sheet) {
+    CGsGeneralPg& page = OpenGeneralPage(sheet);
+    CString code;
+    page.GetDlgItemText(CGsGeneralPg::kCountryCode, code);
+    EXPECT_EQ(code, "US");
+    page.SetDlgItemText(CGsGeneralPg::kCountryCode, "CA");
+    static_cast<CHotKeyCtrl*>(page.GetDlgItem(CGsGeneralPg::kToggleHotKey))->SetHotKey('Q', 2);
+    // Announced once, the language being the same.
+    m_dialogs.ExpectMessageBox(IDOK, "country code");
+    Click(&sheet, IDOK);
+  });
+  EXPECT_EQ(GetProfileText(CAppSettings::kGlobalFile, "General", "CountryCode", "<none>"), "CA");
+  EXPECT_EQ(Stored("ZevIdav", "ToggleHKCode"), "81");
+  EXPECT_EQ(Stored("ZevIdav", "ToggleHKModifier"), "2");
+  // Opened again: the new code shown, nothing announced (a box would be unscripted).
+  RunSheet([&](CPropertySheet& sheet) {
+    CGsGeneralPg& page = OpenGeneralPage(sheet);
+    CString code;
+    page.GetDlgItemText(CGsGeneralPg::kCountryCode, code);
+    EXPECT_EQ(code, "CA");
+    Click(&sheet, IDOK);
+  });
+  EXPECT_EQ(Stored("ZevIdav", "ToggleHKCode"), "81");
+}
+
+TEST_F(SettingsSheet, OrderDefaultsQuantitiesAreCheckedInTheirUnit) {
+  const CString nextMultiple = LoadResText(2819);
+  struct SCase {
+    const char* name;
+    int storedClose;
+    int shownUnit;
+    const char* shownClose;
+    std::function<void(CGenVurPage&)> work;
+    UINT refusal;  // 0: accepted
+    const char* qtyToClose;
+    const char* qtyToInc;
+  };
+  const auto type = [](int id, const char* text) {
+    return [id, text](CGenVurPage& page) { page.SetDlgItemText(id, text); };
+  };
+  const SCase cases[] = {
+      {"a percent", 50, CGenVurPage::kPercent, "50", nullptr, 0, "50", "100"},
+      {"shares", -200, CGenVurPage::kShares, "200", nullptr, 0, "-200", "100"},
+      {"no shares", 0, CGenVurPage::kShares, "0", nullptr, 2828, nullptr, nullptr},
+      {"percent 0", 50, CGenVurPage::kPercent, "50", type(CGenVurPage::kQtyToClose, "0"), 2827,
+       nullptr, nullptr},
+      {"percent 101", 50, CGenVurPage::kPercent, "50", type(CGenVurPage::kQtyToClose, "101"), 2827,
+       nullptr, nullptr},
+      {"percent 100", 50, CGenVurPage::kPercent, "50", type(CGenVurPage::kQtyToClose, "100"), 0,
+       "100", "100"},
+      {"the next multiple", 50, CGenVurPage::kPercent, "50",
+       type(CGenVurPage::kQtyStep, nextMultiple.GetString()), 0, "50", "-1"},
+      {"a step of 0", 50, CGenVurPage::kPercent, "50", type(CGenVurPage::kQtyStep, "0"), 2829,
+       nullptr, nullptr},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_global->Settings.LoadAll(false);
+    m_global->Settings.VurGeneral.QtyToClose = c.storedClose;
+    m_global->Settings.VurGeneral.Propagate = false;
+    m_global->Settings.VurGeneral.QtyToInc = 100;
+    const CString closeBefore = Stored("VUR-General", "QtyToClose");
+    RunSheet([&](CPropertySheet& sheet) {
+      auto& page = static_cast<COeSettingsSheet&>(sheet).m_orderDefaultsPage;
+      ASSERT_TRUE(sheet.SetActivePage(&page));
+      EXPECT_EQ(static_cast<CComboBox*>(page.GetDlgItem(CGenVurPage::kCloseUnit))->GetCurSel(),
+                c.shownUnit);
+      CString shown;
+      page.GetDlgItemText(CGenVurPage::kQtyToClose, shown);
+      EXPECT_EQ(shown, c.shownClose);
+      if (c.work) c.work(page);
+      if (c.refusal) m_dialogs.ExpectMessageBox(IDOK, LoadResText(c.refusal));
+      Click(&sheet, IDOK);
+      if (c.refusal) Click(&sheet, IDCANCEL);
+    });
+    EXPECT_EQ(Stored("VUR-General", "QtyToClose"), c.refusal ? closeBefore : CString(c.qtyToClose));
+    if (!c.refusal) {
+      EXPECT_EQ(Stored("VUR-General", "QtyToInc"), c.qtyToInc);
+    }
+  }
+}
+
+TEST_F(SettingsSheet, OrderDefaultsPreMarketPricesAndDefaults) {
+  m_global->Settings.LoadAll(false);
+  VurGeneralKeys& general = m_global->Settings.VurGeneral;
+  // Nothing is pushed to open windows, so nothing is asked.
+  general.Propagate = false;
+  general.BuyPrice = LoadResText(2704);
+  general.BuyInc = 0.05;
+  general.BuyStp = 1;
+  // The last trade is no pre-market choice: the field opens empty and the regular price serves.
+  general.BuyPricePre = LoadResText(2702);
+  general.SellPricePre = LoadResText(2703);
+  general.SellIncPre = -0.1;
+  m_global->Settings.Misc.TrailInc = 0.25;
+  RunSheet([&](CPropertySheet& sheet) {
+    auto& page = static_cast<COeSettingsSheet&>(sheet).m_orderDefaultsPage;
+    ASSERT_TRUE(sheet.SetActivePage(&page));
+    EXPECT_EQ(page.PriceText(CGenVurPage::kBuy), LoadResText(2704) + " + .05");
+    EXPECT_EQ(page.PriceText(CGenVurPage::kBuyPre), "");
+    EXPECT_EQ(page.PriceText(CGenVurPage::kSellPre), LoadResText(2703) + " - .1");
+    Click(&sheet, IDOK);
+  });
+  EXPECT_EQ(general.BuyPricePre, LoadResText(2704));
+  EXPECT_DOUBLE_EQ(general.BuyIncPre, 0.05);
+  EXPECT_EQ(general.BuyStpPre, 1);
+  EXPECT_EQ(Stored("VUR-General", "BuyStpPre"), "1");
+  EXPECT_DOUBLE_EQ(general.SellIncPre, -0.1);
+  EXPECT_EQ(Stored("VUR-Misc", "TrailInc"), "0.25");
+
+  // Defaults: a trailing step of 0 although an absent key reads 0.25.
+  RunSheet([&](CPropertySheet& sheet) {
+    auto& page = static_cast<COeSettingsSheet&>(sheet).m_orderDefaultsPage;
+    ASSERT_TRUE(sheet.SetActivePage(&page));
+    Click(&page, CGenVurPage::kDefaults);
+    // Defaults push changed defaults again, so the user is asked.
+    m_dialogs.ExpectMessageBox(IDNO, "order windows");
+    Click(&sheet, IDOK);
+  });
+  EXPECT_EQ(m_global->Settings.Misc.TrailInc, 0.0);
+  EXPECT_EQ(Stored("VUR-Misc", "TrailInc"), "0");
+  EXPECT_EQ(Stored("VUR-General", "QtyToClose"), "-1000");
+  EXPECT_EQ(Stored("VUR-General", "BuyPrice"), LoadResText(2704));
+  EXPECT_EQ(Stored("VUR-General", "BuyStp"), "0");
+}
+
+TEST_F(SettingsSheet, OrderDefaultStopListsKeepTheNumberOfTheirText) {
+  // Station type 'L' has no plain stop: the synthetic stop is the list's second entry, yet its
+  // number stays 2.
+  CGenVurPage page(true, true, false);
+  VurGeneralKeys general;
+  MiscKeys misc;
+  general.QtyToOpen = 100;
+  general.QtyToClose = -100;
+  general.QtyToInc = 100;
+  general.BuyPrice = general.BuyPricePre = LoadResText(2704);
+  general.SellPrice = general.SellPricePre = LoadResText(2703);
+  general.BuyStp = 2;
+  general.FlatPrice = LoadResText(2821);
+  page.Load(general, misc);
+  CPropertySheet sheet("Settings", &MainFrame());
+  sheet.AddPage(&page);
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& stops = *static_cast<CComboBox*>(page.GetDlgItem(CGenVurPage::kBuyStop));
+    ASSERT_EQ(stops.GetCount(), 2);
+    CString chosen;
+    stops.GetLBText(stops.GetCurSel(), chosen);
+    EXPECT_EQ(chosen, LoadResText(2824));
+    Click(dialog, IDOK);
+  });
+  ASSERT_EQ(sheet.DoModal(), IDOK);
+  page.Take(general, misc);
+  EXPECT_EQ(general.BuyStp, 2);
+  EXPECT_EQ(general.BuyStpPre, 0);
+}
+
+// Order defaults a page opens with before a case changes one of them.
+VurGeneralKeys OpenedOrderDefaults() {
+  VurGeneralKeys general;
+  general.QtyToOpen = 100;
+  general.QtyToClose = 50;
+  general.QtyToInc = 100;
+  general.BuyPrice = general.BuyPricePre = "(Ask)";
+  general.SellPrice = general.SellPricePre = "(Bid)";
+  general.BuyInc = 0.01;
+  general.FlatPrice = "Send Order";
+  return general;
+}
+
+TEST_F(SettingsSheet, EachChangedOrderDefaultSetsItsOwnBit) {
+  const VurGeneralKeys general = OpenedOrderDefaults();
+  MiscKeys misc;
+  using P = CGenVurPage;
+  struct SCase {
+    const char* name;
+    std::function<void(P&)> change;
+    std::uint32_t bits;
+  };
+  const SCase cases[] = {
+      {"nothing", [](P&) {}, 0},
+      {"quantity to open", [](P& p) { p.QtyToOpen = 200; }, 0x1},
+      {"flatten price", [](P& p) { p.FlatPrice = "send order"; }, 0x2},
+      {"step", [](P& p) { p.QtyStep = "200"; }, 0x4},
+      {"quantity to close", [](P& p) { p.QtyToClose = 60; }, 0x8},
+      {"its unit", [](P& p) { p.CloseUnit = P::kShares; }, 0x8},
+      {"default quantity", [](P& p) { p.DefaultQty = "x"; }, 0x10},
+      {"buy price, case only", [](P& p) { p.Prices[P::kBuy].choice = "(ASK)"; }, 0x20},
+      {"buy offset", [](P& p) { p.Prices[P::kBuy].offset = 0.02; }, 0x20},
+      {"buy offset NaN", [](P& p) { p.Prices[P::kBuy].offset = std::nan(""); }, 0x20},
+      {"buy stop", [](P& p) { p.Prices[P::kBuy].stop = 1; }, 0x20},
+      {"sell price", [](P& p) { p.Prices[P::kSell].choice = "(Last)"; }, 0x40},
+      {"prices as numbers", [](P& p) { p.PriceAsNum = true; }, 0x80},
+      {"default prices", [](P& p) { p.PriceDef = true; }, 0x4000},
+      {"pre-market buy", [](P& p) { p.Prices[P::kBuyPre].offset = -0.01; }, 0x8000},
+      {"pre-market sell", [](P& p) { p.Prices[P::kSellPre].stop = 2; }, 0x10000},
+      {"two at once",
+       [](P& p) {
+         p.QtyToOpen = 300;
+         p.PriceDef = true;
+       },
+       0x4001},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CGenVurPage page;
+    page.Load(general, misc);
+    c.change(page);
+    EXPECT_EQ(page.ChangedDefaults().Bits(), c.bits);
+  }
+}
+
+TEST_F(SettingsSheet, ChangedOrderDefaultsArePushedOnlyWhenTheUserSaysSo) {
+  struct SCase {
+    const char* name;
+    bool propagate;
+    const char* qtyToOpen;  // typed on the page; null: the page is not opened
+    int answer;             // 0: no question expected
+    bool written;
+    std::uint32_t pushed;
+  };
+  const SCase cases[] = {
+      {"nothing changed", true, nullptr, 0, true, 0},
+      {"changed, pushed", true, "250", IDYES, true, 0x1},
+      {"changed, not pushed", true, "250", IDNO, true, 0},
+      {"changed, cancelled", true, "250", IDCANCEL, false, 0},
+      {"changed, pushing off", false, "250", 0, true, 0},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_global->Settings.LoadAll(false);
+    m_global->Settings.VurGeneral.QtyToOpen = 100;
+    m_global->Settings.VurGeneral.Propagate = c.propagate;
+    std::filesystem::remove(LocalFilePath(Layout()).Str());
+    m_dialogs.OnNextDialog([&](CWnd* dialog) {
+      auto& sheet = *static_cast<COeSettingsSheet*>(dialog);
+      if (c.qtyToOpen) {
+        ASSERT_TRUE(sheet.SetActivePage(&sheet.m_orderDefaultsPage));
+        sheet.m_orderDefaultsPage.SetDlgItemText(CGenVurPage::kQtyToOpen, c.qtyToOpen);
+      }
+      if (c.answer) m_dialogs.ExpectMessageBox(c.answer, "Apply them to the order windows");
+      Click(dialog, IDOK);
+    });
+    const std::optional<SSettingsChange> change = COeSettingsSheet::Run(*m_global, &MainFrame());
+    for (const CString& failure : m_dialogs.Failures()) ADD_FAILURE() << failure.Str();
+    EXPECT_FALSE(m_dialogs.HasUnusedScript());
+    m_dialogs.Reset();
+    ASSERT_EQ(change.has_value(), c.written);
+    EXPECT_EQ(Stored("VUR-General", "QtyToOpen"),
+              !c.written ? CString("<none>") : CString(c.qtyToOpen ? c.qtyToOpen : "100"));
+    if (change) {
+      EXPECT_EQ(change->pushedDefaults.Bits(), c.pushed);
+    }
+  }
+}
+
+// The ladder right is bit 12 of the station's features.
+constexpr std::uint32_t kLadderRight = 1u << 12;
+
+TEST_F(SettingsSheet, LadderPageOpensOnTheStoredChoicesAndStoresItsQuantity) {
+  m_global->StationCfg.Features |= kLadderRight;
+  ASSERT_TRUE(m_global->IsDomeAllowed());
+  struct SCase {
+    const char* name;
+    const char* afterAction;   // stored; null: absent
+    const char* afterPrefill;  // stored; null: absent
+    const char* defQty;
+    const char* typed;  // typed over the quantity; null: left as shown
+    int shownAfterAction;
+    const char* shownQty;
+    const char* writtenQty;
+  };
+  const SCase cases[] = {
+      {"older key off", nullptr, "0", "5", nullptr, 2, "5", "5"},
+      {"older key absent, no quantity", nullptr, nullptr, "0", nullptr, 3, "None", "0"},
+      {"negative quantity", "1", nullptr, "-5", nullptr, 1, "None", "0"},
+      {"typed with spaces", "0", "1", "1", " 25 ", 0, "1", "25"},
+      {"typed no number", "0", "1", "1", "lots", 0, "1", "0"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(LocalFilePath(Layout()).Str());
+    if (c.afterAction) {
+      ASSERT_TRUE(WriteProfileText(Layout(), "VUR-Foe", "AfterAction", c.afterAction));
+    }
+    if (c.afterPrefill) {
+      ASSERT_TRUE(WriteProfileText(Layout(), "VUR-Foe", "AfterPrefill", c.afterPrefill));
+    }
+    ASSERT_TRUE(WriteProfileText(Layout(), "VUR-Foe", "DefQty", c.defQty));
+    ASSERT_TRUE(WriteProfileText(Layout(), "VUR-Foe", "DisplayOrders", "1"));
+    ASSERT_TRUE(WriteProfileText(Layout(), "VUR-Foe", "MineCxl", "1"));
+    m_global->Settings.LoadAll(false);
+    m_global->Settings.VurGeneral.Propagate = false;
+    RunSheet([&](CPropertySheet& sheet) {
+      CFoePg& page = static_cast<COeSettingsSheet&>(sheet).m_ladderPage;
+      ASSERT_TRUE(sheet.SetActivePage(&page));
+      auto* after = static_cast<CComboBox*>(page.GetDlgItem(CFoePg::kAfterAction));
+      EXPECT_EQ(after->GetCount(), 4);
+      EXPECT_EQ(after->GetCurSel(), c.shownAfterAction);
+      CString qty;
+      page.GetDlgItemText(CFoePg::kDefQty, qty);
+      EXPECT_EQ(qty, c.shownQty);
+      // Both retired options are off and out of reach after a visit.
+      for (int id : {CFoePg::kDisplayOrders, CFoePg::kMineCxl}) {
+        EXPECT_FALSE(page.GetDlgItem(id)->IsWindowEnabled());
+        EXPECT_EQ(page.IsDlgButtonChecked(id), BST_UNCHECKED);
+      }
+      if (c.typed) page.SetDlgItemText(CFoePg::kDefQty, c.typed);
+      Click(&sheet, IDOK);
+    });
+    EXPECT_EQ(Stored("VUR-Foe", "DefQty"), c.writtenQty);
+    EXPECT_EQ(Stored("VUR-Foe", "AfterAction"),
+              CString(std::to_string(c.shownAfterAction).c_str()));
+    EXPECT_EQ(Stored("VUR-Foe", "DisplayOrders"), "0");
+    EXPECT_EQ(Stored("VUR-Foe", "MineCxl"), "0");
+    EXPECT_EQ(m_global->Settings.Foe.DefQty, OrvAtoi(c.writtenQty));
+  }
+}
+
+TEST_F(SettingsSheet, LadderPageDefaultsAndTheListsItNeedsChosen) {
+  m_global->StationCfg.Features |= kLadderRight;
+  m_global->Settings.LoadAll(false);
+  m_global->Settings.VurGeneral.Propagate = false;
+  m_global->Settings.Foe.DefQty = 300;
+  m_global->Settings.Foe.LeftClick = 2;
+  m_global->Settings.Foe.PriceRecenter = false;
+  RunSheet([&](CPropertySheet& sheet) {
+    CFoePg& page = static_cast<COeSettingsSheet&>(sheet).m_ladderPage;
+    ASSERT_TRUE(sheet.SetActivePage(&page));
+    Click(&page, CFoePg::kDefaults);
+    EXPECT_EQ(page.IsDlgButtonChecked(CFoePg::kMineCxl), BST_CHECKED);
+    Click(&sheet, IDOK);
+  });
+  const std::pair<const char*, const char*> defaults[] = {
+      {"LeftClick", "1"},     {"LastSzDisplay", "1"}, {"DomeConfirm", "0"},   {"CursorClick", "1"},
+      {"DisplayOrders", "0"}, {"MineCxl", "1"},       {"PriceRecenter", "1"}, {"RClickCursor", "0"},
+      {"DefQty", "10"},       {"AfterAction", "3"},   {"AfterFocus", "0"},    {"PosChg", "1"},
+      {"SymAcctChg", "0"},
+  };
+  for (const auto& [key, value] : defaults) EXPECT_EQ(Stored("VUR-Foe", key), value) << key;
+
+  const std::pair<int, const char*> refusals[] = {
+      {CFoePg::kAfterAction, "after an order."},
+      {CFoePg::kAfterFocus, "where the focus goes"},
+      {CFoePg::kPosChg, "when the position changes."},
+      {CFoePg::kSymAcctChg, "when the symbol or account changes."},
+  };
+  for (const auto& [list, refusal] : refusals) {
+    SCOPED_TRACE(refusal);
+    RunSheet([&](CPropertySheet& sheet) {
+      CFoePg& page = static_cast<COeSettingsSheet&>(sheet).m_ladderPage;
+      ASSERT_TRUE(sheet.SetActivePage(&page));
+      static_cast<CComboBox*>(page.GetDlgItem(list))->SetCurSel(-1);
+      m_dialogs.ExpectMessageBox(IDOK, refusal);
+      Click(&sheet, IDOK);
+      EXPECT_EQ(sheet.GetActivePage(), &page);
+      EXPECT_EQ(CWnd::GetFocus(), page.GetDlgItem(list));
+      ASSERT_FALSE(m_dialogs.Boxes().empty());
+      EXPECT_EQ(m_dialogs.Boxes().back().caption, "Price Ladder");
+      Click(&sheet, IDCANCEL);
+    });
+  }
+}
+
+TEST_F(SettingsSheet, TheLadderQuantityIsPushedOnlyWithTheLadderRight) {
+  for (const bool right : {true, false}) {
+    SCOPED_TRACE(right ? "with the ladder right" : "without");
+    m_global->StationCfg.Features = right ? (m_global->StationCfg.Features | kLadderRight)
+                                          : (m_global->StationCfg.Features & ~kLadderRight);
+    std::filesystem::remove(LocalFilePath(Layout()).Str());
+    m_global->Settings.LoadAll(false);
+    m_global->Settings.VurGeneral.Propagate = true;
+    m_dialogs.OnNextDialog([&](CWnd* dialog) {
+      auto& sheet = *static_cast<COeSettingsSheet*>(dialog);
+      EXPECT_EQ(sheet.GetPageIndex(&sheet.m_ladderPage) >= 0, right);
+      // The sheet copies the value in whether or not the page is shown.
+      sheet.m_ladderPage.ladder.DefQty = 700;
+      if (right) m_dialogs.ExpectMessageBox(IDYES, "Apply them to the order windows");
+      Click(dialog, IDOK);
+    });
+    const std::optional<SSettingsChange> change = COeSettingsSheet::Run(*m_global, &MainFrame());
+    for (const CString& failure : m_dialogs.Failures()) ADD_FAILURE() << failure.Str();
+    EXPECT_FALSE(m_dialogs.HasUnusedScript());
+    m_dialogs.Reset();
+    ASSERT_TRUE(change.has_value());
+    EXPECT_EQ(change->pushedDefaults.Bits(), right ? 0x20000u : 0u);
+    EXPECT_EQ(Stored("VUR-Foe", "DefQty"), right ? "700" : "<none>");
+  }
+}
+
+TEST_F(SettingsSheet, ThePushQuestionNamesEachChangedDefaultWithItsNewValue) {
+  VurGeneralKeys general = OpenedOrderDefaults();
+  MiscKeys misc;
+  general.PriceDef = true;
+  using P = CGenVurPage;
+  struct SCase {
+    const char* name;
+    std::function<void(P&)> change;
+    const char* lines;
+  };
+  const SCase cases[] = {
+      {"nothing", [](P&) {}, ""},
+      {"quantity to open", [](P& p) { p.QtyToOpen = 250; }, "Quantity to add: 250\n"},
+      {"flatten price", [](P& p) { p.FlatPrice = "Stage"; }, "When flat: Stage\n"},
+      {"step, next multiple", [](P& p) { p.QtyStep = "Next multiple"; },
+       "Quantity step: Next multiple\n"},
+      {"closing unit", [](P& p) { p.CloseUnit = P::kShares; },
+       "Quantity to close: 50 (Fixed quantity)\n"},
+      {"default quantity", [](P& p) { p.DefaultQty = "Closes it"; },
+       "With a position: Closes it\n"},
+      {"default prices off", [](P& p) { p.PriceDef = false; }, "Use default prices: No\n"},
+      {"buy offset and stop",
+       [](P& p) {
+         p.Prices[P::kBuy].offset = 0.25;
+         p.Prices[P::kBuy].stop = 1;
+       },
+       "Buy price: (Ask) + .25 STP\n"},
+      {"sell offset below zero", [](P& p) { p.Prices[P::kSell].offset = -1.5; },
+       "Sell price: (Bid) - 1.5\n"},
+      {"buy offset within a hair of zero", [](P& p) { p.Prices[P::kBuy].offset = 1e-12; },
+       "Buy price: (Ask)\n"},
+      {"pre-market stops",
+       [](P& p) {
+         p.Prices[P::kBuyPre].stop = 5;
+         p.Prices[P::kSellPre].stop = 2;
+       },
+       "Pre-market buy price: (Ask) T-STP\nPre-market sell price: (Bid) S-STP\n"},
+      {"prices as numbers, listed last",
+       [](P& p) {
+         p.PriceAsNum = true;
+         p.QtyToOpen = 300;
+       },
+       "Quantity to add: 300\nPrices as numbers: Yes\n"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CGenVurPage page;
+    page.Load(general, misc);
+    c.change(page);
+    EXPECT_EQ(page.DescribeChanges(page.ChangedDefaults()), c.lines);
+  }
+}
+
+TEST_F(SettingsSheet, ThePushQuestionListsTheLadderQuantityOnlyWithTheLadderRight) {
+  for (const bool right : {true, false}) {
+    SCOPED_TRACE(right ? "with the ladder right" : "without");
+    m_global->StationCfg.Features = right ? (m_global->StationCfg.Features | kLadderRight)
+                                          : (m_global->StationCfg.Features & ~kLadderRight);
+    m_global->Settings.LoadAll(false);
+    m_global->Settings.VurGeneral.QtyToOpen = 100;
+    m_global->Settings.VurGeneral.Propagate = true;
+    m_dialogs.OnNextDialog([&](CWnd* dialog) {
+      auto& sheet = *static_cast<COeSettingsSheet*>(dialog);
+      sheet.m_orderDefaultsPage.QtyToOpen = 250;
+      sheet.m_ladderPage.ladder.DefQty = 700;
+      m_dialogs.ExpectMessageBox(IDNO);
+      Click(dialog, IDOK);
+    });
+    const std::optional<SSettingsChange> change = COeSettingsSheet::Run(*m_global, &MainFrame());
+    for (const CString& failure : m_dialogs.Failures()) ADD_FAILURE() << failure.Str();
+    ASSERT_FALSE(m_dialogs.Boxes().empty());
+    const auto& box = m_dialogs.Boxes().back();
+    EXPECT_EQ(box.caption, "Order Defaults");
+    EXPECT_EQ(box.style & MB_YESNOCANCEL, static_cast<UINT>(MB_YESNOCANCEL));
+    EXPECT_EQ(box.text, CString("These order defaults have changed:\n\nQuantity to add: 250\n") +
+                            (right ? "Price ladder quantity: 700\n" : "") +
+                            "\nApply them to the order windows that are open?");
+    m_dialogs.Reset();
+    ASSERT_TRUE(change.has_value());
+    EXPECT_TRUE(change->pushedDefaults.IsEmpty());
+  }
+}
+
+TEST_F(SettingsSheet, QuickOrderEntryKeysGoBackInTheOrderTheTraderLeavesThem) {
+  const char* stored = "A_ARCA,N_NSDQ,I_INET,";
+  struct SCase {
+    const char* name;
+    bool opened;
+    int row;          // selected before the button; -1: none
+    int button;       // 0: none
+    int clearAnswer;  // the answer to the clear question
+    const char* destMap;
+    const char* firstDest;  // of the store's ordered list after OK
+  };
+  const SCase cases[] = {
+      {"never opened", false, -1, 0, 0, "A_ARCA,N_NSDQ,I_INET,", "ARCA"},
+      {"opened", true, -1, 0, 0, "A_ARCA,N_NSDQ,I_INET,", "ARCA"},
+      {"last row up", true, 2, CQuickOePage::kUp, 0, "A_ARCA,I_INET,N_NSDQ,", "ARCA"},
+      {"first row down", true, 0, CQuickOePage::kDown, 0, "N_NSDQ,A_ARCA,I_INET,", "NSDQ"},
+      {"first row up stays", true, 0, CQuickOePage::kUp, 0, "A_ARCA,N_NSDQ,I_INET,", "ARCA"},
+      {"first row deleted", true, 0, CQuickOePage::kDelete, 0, "N_NSDQ,I_INET,", "NSDQ"},
+      {"cleared", true, -1, CQuickOePage::kClear, IDYES, "", nullptr},
+      {"clear refused", true, -1, CQuickOePage::kClear, IDNO, "A_ARCA,N_NSDQ,I_INET,", "ARCA"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(WriteProfileText(Layout(), "VUR-QuickOE", "DestMap", stored));
+    m_global->Settings.LoadAll(false);
+    ASSERT_EQ(m_global->Settings.QuickOeDests.GetCount(), 3);
+    RunSheet([&](CPropertySheet& sheet) {
+      CQuickOePage& page = static_cast<COeSettingsSheet&>(sheet).m_quickOePage;
+      if (c.opened) {
+        ASSERT_TRUE(sheet.SetActivePage(&page));
+        auto* keys = static_cast<CListCtrl*>(page.GetDlgItem(CQuickOePage::kKeys));
+        ASSERT_EQ(keys->GetItemCount(), 3);
+        EXPECT_EQ(keys->GetItemText(1, 0), "N");
+        EXPECT_EQ(keys->GetItemText(1, 1), "NSDQ");
+        if (c.row >= 0) keys->SetItemState(c.row, LVIS_SELECTED, LVIS_SELECTED);
+        if (c.clearAnswer) m_dialogs.ExpectMessageBox(c.clearAnswer, "every destination key");
+        if (c.button) Click(&page, c.button);
+      }
+      Click(&sheet, IDOK);
+    });
+    EXPECT_EQ(Stored("VUR-QuickOE", "DestMap"), c.destMap);
+    const CStringList& dests = m_global->Settings.QuickOeDests;
+    EXPECT_EQ(dests.IsEmpty() ? CString() : dests.GetHead(),
+              CString(c.firstDest ? c.firstDest : ""));
+  }
+}
+
+TEST_F(SettingsSheet, QuickOrderEntryUnitExplainsItselfAndIsStored) {
+  m_global->Settings.LoadAll(false);
+  m_global->Settings.QuickOE.QtyUnits = 0;
+  RunSheet([&](CPropertySheet& sheet) {
+    CQuickOePage& page = static_cast<COeSettingsSheet&>(sheet).m_quickOePage;
+    ASSERT_TRUE(sheet.SetActivePage(&page));
+    CString before;
+    page.GetDlgItemText(CQuickOePage::kUnitsExample, before);
+    EXPECT_EQ(before, "Type 250 for 250 shares.");
+    Choose(page, CQuickOePage::kQtyUnits, 1);
+    CString label;
+    page.GetDlgItemText(CQuickOePage::kUnitsLabel, label);
+    EXPECT_EQ(label, "Quick quantities count in round lots of 100 shares.");
+    Click(&page, CQuickOePage::kExactQty);
+    Click(&sheet, IDOK);
+  });
+  EXPECT_EQ(Stored("VUR-QuickOE", "QtyUnits"), "1");
+  EXPECT_EQ(Stored("VUR-QuickOE", "ExactQty"), "1");
+  EXPECT_EQ(m_global->Settings.QuickOE.QtyUnits, 1);
 }
 
 }  // namespace

@@ -1565,39 +1565,43 @@ TEST_F(LevelTwoFrameTest, TheTabOrderTableOrdersTheBarAndWrapsAroundTheSymbolBox
       << "a stop inside the cycle takes the bar's own Tab";
 }
 
-TEST(DeskOrderText, FieldsAreReadUpToTheFirstEmptyOne) {
-  const CString longText(std::string(60, 'A').c_str());
+TEST(DeskOrderText, OnlyAWholeTextWithEveryFieldInFormIsADeskOrder) {
+  const std::string longest(51, 'A');
+  const std::string tooLong(52, 'A');
   struct Case {
-    CString text;
+    std::string text;
     bool desk;
     int recordId;
     bool flag;
-    const char* account;
-    const char* tif;
-    const char* price;
+    std::string account;
   };
   const Case cases[] = {
-      {"_ORV~a~b~101.25~7~ACC1~4711~1~DAY~", true, 4711, true, "ACC1", "DAY", "101.25"},
-      {"_ORV~a~b~101.25~7~ACC1~4711~0~DAY~", true, 4711, false, "ACC1", "DAY", "101.25"},
-      {"_orv~a~b~101.25~7~ACC1~4711~1~DAY~", false, 0, false, "", "", ""},
-      {"_ORV~a~b~~7~ACC1~4711~1~DAY~", true, 0, false, "", "", ""},
-      {"_ORV~a~b~9.5~x~ACC1~4711~1~DAY~", true, 0, false, "", "", "9.5"},
-      {"_ORV~a~b~1~2~" + longText + "~-3~1~GTC~", true, -3, true, "", "GTC", "1"},
+      {"_ORV~a~b~101.25~7~ACC1~4711~1~DAY~", true, 4711, true, "ACC1"},
+      {"_ORV~a~b~101.25~7~ACC1~ +4711~0~DAY~trailing", true, 4711, false, "ACC1"},
+      {"_ORV~a~b~101.25~7~" + longest + "~4711~-2~DAY~", true, 4711, true, longest},
+      {"_orv~a~b~101.25~7~ACC1~4711~1~DAY~", false, 0, false, ""},
+      {"_ORV~a~b~101.25~7~" + tooLong + "~4711~1~DAY~", false, 0, false, ""},
+      {"_ORV~a~b~~7~ACC1~4711~1~DAY~", false, 0, false, ""},
+      {"_ORV~a~b~9.5~x~ACC1~4711~1~DAY~", false, 0, false, ""},
+      {"_ORV~a~b~9.5~7~ACC1~47x11~1~DAY~", false, 0, false, ""},
+      {"_ORV~a~b~9.5~7~ACC1~99999999999~1~DAY~", false, 0, false, ""},
+      {"_ORV~a~b~101.25~7~ACC1~4711~1~DAY", false, 0, false, ""},
   };
   for (const Case& c : cases) {
-    const std::optional<SDeskDrop> drop = ParseDeskOrderText(c.text);
-    ASSERT_EQ(drop.has_value(), c.desk) << c.text.GetString();
+    const std::optional<SDeskDrop> drop = ParseDeskOrderText(CString(c.text.c_str()));
+    ASSERT_EQ(drop.has_value(), c.desk) << c.text;
     if (!drop) continue;
-    EXPECT_EQ(drop->recordId, c.recordId) << c.text.GetString();
-    EXPECT_EQ(drop->info.flag, c.flag) << c.text.GetString();
-    if (c.text.Find(longText) >= 0) {
-      EXPECT_EQ(drop->info.account, CString(std::string(51, 'A').c_str())) << "cut at 51";
-    } else {
-      EXPECT_EQ(drop->info.account, c.account) << c.text.GetString();
-    }
-    EXPECT_EQ(drop->info.tif, c.tif) << c.text.GetString();
-    EXPECT_EQ(drop->info.price, c.price) << c.text.GetString();
+    EXPECT_EQ(drop->recordId, c.recordId) << c.text;
+    EXPECT_EQ(drop->info.flag, c.flag) << c.text;
+    EXPECT_EQ(drop->info.account, CString(c.account.c_str())) << c.text;
+    EXPECT_EQ(drop->info.tif, "DAY") << c.text;
+    EXPECT_EQ(drop->info.price, "101.25") << c.text;
   }
+  // The text ends at its first NUL, wherever the block ends.
+  std::string cut = "_ORV~a~b~101.25~7~ACC1~4711~1~";
+  cut += '\0';
+  cut += "DAY~";
+  EXPECT_FALSE(ParseDeskOrderText(CString(cut)).has_value());
 }
 
 TEST_F(LevelTwoFrameTest, AnOrderUpdateOfTheSymbolShowsItsLineUnlessItIsALegOfAMultiLegOrder) {

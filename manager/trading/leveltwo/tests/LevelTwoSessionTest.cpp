@@ -22,6 +22,7 @@
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/core/session/OrderAttribDlg.h"
 #include "manager/core/session/OrderConfirmDlg.h"
 #include "manager/trading/hotkeys/HkButtonBarDlg.h"
 #include "manager/trading/leveltwo/L2Bars.h"
@@ -198,9 +199,9 @@ class LevelTwoSession : public LoggedInSession {
     return held ? ServerOrder()->RecordId : 0;
   }
   // The desk-order text of order `record` (account DEMO1, DAY, 150.20) dropped on the view.
-  void DropDeskOrder(CLevelTwoView& view, int record) {
+  void DropDeskOrder(CLevelTwoView& view, int record, const char* account = "DEMO1") {
     CString text;
-    text.Format("_ORV~P1~X~150.20~7~DEMO1~%d~1~DAY~", record);
+    text.Format("_ORV~P1~X~150.20~7~%s~%d~1~DAY~", account, record);
     FormatData data;
     const std::string bytes = std::string(text.GetString()) + '\0';
     data.Set(CF_TEXT, std::vector<unsigned char>(bytes.begin(), bytes.end()));
@@ -1217,6 +1218,40 @@ TEST_F(LevelTwoSession, TheReserveOrderSendsTheBarsOrderWithItsAttributesOnce) {
   EXPECT_NE(second.MinQty, 300);
 }
 
+TEST_F(LevelTwoSession, AnotherWindowsAttributesDuringTheConfirmationLeaveTheReserveOrdersAlone) {
+  LogIn();
+  m_global->Settings.Misc.OrderConfirm = true;
+  CLevelTwoView& view = Open();
+  TypeSymbol("IBM");
+  FillTicket(view, "500", "150.25");
+  // While the reserve order waits for its confirmation, another window chooses attributes of
+  // its own for an order it sends and clears them again.
+  auto* other = new CRecordingFrame;
+  int otherDisplay = 0;
+  m_dialogs.OnNextDialog([&](CWnd* reserve) {
+    reserve->SetDlgItemText(1607, "200");
+    m_dialogs.OnNextDialog([&](CWnd* confirm) {
+      COrderAttribDlg theirs(other, m_global->GetServerTime());
+      m_dialogs.OnNextDialog([](CWnd* attributes) {
+        attributes->SetDlgItemText(COrderAttribDlg::kDisplay, "300");
+        ::SendMessage(::GetDlgItem(attributes->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+      });
+      theirs.RunFor(*m_global, other, [&] {
+        const SOrderAttributes* taken = m_global->FrameHub.OrderAttributes.For(other);
+        otherDisplay = taken ? taken->displayQty : 0;
+      });
+      ::SendMessage(::GetDlgItem(confirm->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+    });
+    ::SendMessage(::GetDlgItem(reserve->GetSafeHwnd(), 1441), BM_CLICK, 0, 0);
+  });
+  m_frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdReserveOrder);
+  EXPECT_EQ(otherDisplay, 300) << "the other window's order takes its own";
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == 1; }));
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().front().Display, 200) << "the reserve order keeps its";
+  EXPECT_FALSE(m_global->FrameHub.OrderAttributes.IsSet());
+  other->DestroyWindow();
+}
+
 TEST_F(LevelTwoSession, ADroppedDeskOrderFillsTheTicketAndItsChildrenCarryItsRecord) {
   LogIn();
   CLevelTwoView& view = Open();
@@ -1228,6 +1263,13 @@ TEST_F(LevelTwoSession, ADroppedDeskOrderFillsTheTicketAndItsChildrenCarryItsRec
   // The ticket in between moved on to other values.
   bar.SelectText(COrderEntryDlgBar::kCurrencyId, "USD");
   bar.SelectText(COrderEntryDlgBar::kCommissionId, LoadResText(2861));
+
+  // A drop whose account runs past its 51 characters is no desk order: nothing changes.
+  const std::string longAccount(52, 'D');
+  DropDeskOrder(view, parent, longAccount.c_str());
+  EXPECT_FALSE(m_frame->IsDeskMode());
+  EXPECT_EQ(m_frame->GetCurrentDeskOrder(), nullptr);
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kCurrencyId), "USD");
 
   // Dropped from outside: the window takes desk orders, the ticket is the desk order's.
   DropDeskOrder(view, parent);

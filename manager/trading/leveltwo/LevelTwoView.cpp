@@ -833,21 +833,16 @@ void CLevelTwoView::FormatRowTexts(CBidAskRow& row) const {
   } else {
     FormatScaledPrice(row.PriceText, sizeof row.PriceText, row.Price, row.Precision);
   }
-  // In hundreds, as a trader reads a book: 1500 is 15; a size that is no whole number of
-  // hundreds shows whole, marked.
-  const bool hundreds = !m_global || m_global->Settings.General.SizeHundreds;
-  if (hundreds && row.TotalSize % 100 == 0) {
-    std::snprintf(row.SizeText, sizeof row.SizeText, "%d", row.TotalSize / 100);
-  } else if (hundreds) {
-    std::snprintf(row.SizeText, sizeof row.SizeText, "%d*", row.TotalSize);
-  } else {
-    std::snprintf(row.SizeText, sizeof row.SizeText, "%d", row.TotalSize);
-  }
+  const LevelTwoKeys* keys = m_global ? &m_global->Settings.LevelTwo : nullptr;
+  FormatBookSize(row.SizeText, sizeof row.SizeText, row.TotalSize, !keys || keys->SizeHundreds,
+                 keys && keys->RoundMixedLots);
+  // Six digits of time, or fourteen with the date in front.
   const std::string& time = row.Time.Str();
+  const char* clock = time.size() >= 14 ? time.data() + 8 : time.data();
   if (time.size() >= 6) {
     std::snprintf(row.TimeText, sizeof row.TimeText,
-                  m_settings.showSeconds ? "%.2s:%.2s:%.2s" : "%.2s:%.2s", time.data(),
-                  time.data() + 2, time.data() + 4);
+                  m_settings.showSeconds ? "%.2s:%.2s:%.2s" : "%.2s:%.2s", clock, clock + 2,
+                  clock + 4);
   } else {
     std::snprintf(row.TimeText, sizeof row.TimeText, "%s", time.c_str());
   }
@@ -865,6 +860,7 @@ std::pair<COLORREF, COLORREF> CLevelTwoView::RowColors(const CBidAskRow& row) co
     if (own != m_settings.ecnColors.end()) return own->second;
     return {m_settings.specEcnBk, m_settings.specEcnText};
   }
+  if (row.IsDestination && m_settings.ecnHilite == 1) return {m_look.hiliteBack, m_look.hiliteText};
   if (row.Held && keys && keys->MdxBack != keys->MdxText) return {keys->MdxBack, keys->MdxText};
   return {row.BackColor, row.TextColor};
 }
@@ -898,6 +894,10 @@ void CLevelTwoView::FillGrid(bool ask) {
   if (!grid) return;
   const std::pair<COLORREF, COLORREF> empty{m_look.gridBack, GetSysColor(COLOR_WINDOWTEXT)};
   const int columns = grid->GetColumnCount();
+  // A participant that came without its second text is a book: its name takes the trader's
+  // book prefix and suffix.
+  const LevelTwoKeys* keys = m_global ? &m_global->Settings.LevelTwo : nullptr;
+  char bookName[2 * CBidAskRow::kTextSize];
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const int gridRow = static_cast<int>(i) + 1;
     if (gridRow >= grid->GetRowCount()) break;
@@ -910,6 +910,12 @@ void CLevelTwoView::FillGrid(bool ask) {
         switch (ColumnKind(ask, c)) {
           case kColMaker:
             text = row->Maker.GetString();
+            if (row->NoExtraText && keys &&
+                !(keys->BookPrefix.IsEmpty() && keys->BookSuffix.IsEmpty())) {
+              std::snprintf(bookName, sizeof bookName, "%s%s%s", keys->BookPrefix.GetString(), text,
+                            keys->BookSuffix.GetString());
+              text = bookName;
+            }
             break;
           case kColPrice:
             text = row->PriceText;
@@ -1206,14 +1212,10 @@ void CLevelTwoView::ShowQuoteFigures(const CQuoteInfo& record, CL2LevelOneBar& b
   const auto& l2 = m_global->Settings.LevelTwo;
   // Sizes in round lots when asked: 300 shows 3, an odd lot 250 shows "250*".
   auto size = [&](int value) {
-    CString text;
-    if (value < 0) return text;
-    if (l2.SizeHundreds && value % 100 != 0) {
-      text.Format("%d*", value);
-    } else {
-      text.Format("%d", l2.SizeHundreds ? value / 100 : value);
-    }
-    return text;
+    if (value < 0) return CString();
+    char text[CBidAskRow::kTextSize];
+    FormatBookSize(text, sizeof text, value, l2.SizeHundreds, false);
+    return CString(text);
   };
   const char tick = record.LastTick;
   // The auction's reference price, when the feed gives one, stands for the last, marked "*" (the

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "guilib/GridCtrl.h"
@@ -24,6 +25,7 @@
 #include "manager/trading/leveltwo/L2DeskOrders.h"
 #include "manager/trading/leveltwo/L2MakerFilter.h"
 #include "manager/trading/leveltwo/L2QuoteBars.h"
+#include "manager/trading/leveltwo/L2Records.h"
 #include "manager/trading/leveltwo/L2Settings.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
@@ -651,6 +653,98 @@ TEST_F(LevelTwoFrameTest, TheDepthBarSharesEachHalfByTheLevelsSizes) {
   EXPECT_EQ(picture.ColorAt(CPoint(client.Width() / 2 - 3, client.Height() / 2)),
             view->Book().LevelBackColors()[0])
       << "the best bid's level beside the middle";
+}
+
+TEST(L2BookSizes, HundredsAndRoundedMixedLots) {
+  struct Case {
+    int size;
+    bool hundreds;
+    bool roundMixedLots;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {1500, true, false, "15"},   {1550, true, false, "1550*"}, {1550, true, true, "15"},
+      {1550, false, true, "1500"}, {1550, false, false, "1550"}, {50, true, true, "0"},
+  };
+  for (const Case& c : cases) {
+    char text[CBidAskRow::kTextSize];
+    FormatBookSize(text, sizeof text, c.size, c.hundreds, c.roundMixedLots);
+    EXPECT_STREQ(text, c.shown) << c.size << " " << c.hundreds << " " << c.roundMixedLots;
+  }
+}
+
+TEST_F(LevelTwoFrameTest, BookCellsTakeTheColoursOfTheFirstRuleThatAppliesAndTheirTexts) {
+  LevelTwoKeys& keys = m_global->Settings.LevelTwo;
+  keys.BestBack = RGB(0, 64, 128);
+  keys.BestText = RGB(255, 255, 255);
+  keys.MdxBack = RGB(0, 0, 0);
+  keys.MdxText = RGB(255, 255, 0);
+  keys.BookPrefix = "<";
+  keys.BookSuffix = ">";
+  keys.SizeHundreds = true;
+  keys.RoundMixedLots = false;
+  SL2Settings& settings = view->Settings();
+  settings.hiliteSpecEcn = true;
+  settings.ecnHilite = 1;
+  settings.showSeconds = false;
+  settings.ecnColors["GSCO"] = {RGB(1, 2, 3), RGB(4, 5, 6)};
+  const std::pair<COLORREF, COLORREF> best{keys.BestBack, keys.BestText};
+  const std::pair<COLORREF, COLORREF> special{settings.specEcnBk, settings.specEcnText};
+  const std::pair<COLORREF, COLORREF> venue{view->Look().hiliteBack, view->Look().hiliteText};
+  const std::pair<COLORREF, COLORREF> indication{keys.MdxBack, keys.MdxText};
+  struct Case {
+    const char* maker;
+    bool marked, symbolMaker, destination, held, noExtraText;
+    std::optional<std::pair<COLORREF, COLORREF>> colours;  // none: the row's level colours
+    const char* makerText;
+  };
+  const Case cases[] = {
+      {"GSCO", true, true, true, true, false, best, "GSCO"},
+      {"GSCO", false, true, true, true, false, std::make_pair(RGB(1, 2, 3), RGB(4, 5, 6)), "GSCO"},
+      {"MSCO", false, true, true, true, false, special, "MSCO"},
+      {"ARCA", false, false, true, true, true, venue, "<ARCA>"},
+      {"NITE", false, false, false, true, false, indication, "NITE"},
+      {"ARB", false, false, false, false, true, std::nullopt, "<ARB>"},
+  };
+  std::int64_t price = 1500000;
+  for (const Case& c : cases) {
+    CBidAskRow row;
+    row.Maker = c.maker;
+    row.Price = price += 100;
+    row.Precision = 4;
+    row.TotalSize = 1550;
+    row.Time = "20261216093015";
+    row.Marked = c.marked;
+    row.IsSymbolMaker = c.symbolMaker;
+    row.IsDestination = c.destination;
+    row.Held = c.held;
+    row.NoExtraText = c.noExtraText;
+    view->Book().AddAskRow(row, CString(c.maker) + std::to_string(price).c_str());
+  }
+  view->RefreshBook();
+  const CGridCtrl& asks = *view->GetAskGrid();
+  const int makerColumn = view->ColumnIndex(true, CLevelTwoView::kColMaker);
+  ASSERT_GE(makerColumn, 0);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const int gridRow = static_cast<int>(i) + 1;
+    const CBidAskRow* shown = view->GridRows(true)[i]->Row;
+    ASSERT_NE(shown, nullptr);
+    const auto colours = c.colours.value_or(std::make_pair(shown->BackColor, shown->TextColor));
+    EXPECT_EQ(asks.GetItemBkColour(gridRow, makerColumn), colours.first) << gridRow;
+    EXPECT_EQ(asks.GetItemFgColour(gridRow, makerColumn), colours.second) << gridRow;
+    EXPECT_EQ(view->CellText(true, gridRow, CLevelTwoView::kColMaker), c.makerText) << gridRow;
+    EXPECT_EQ(view->CellText(true, gridRow, CLevelTwoView::kColSize), "1550*") << gridRow;
+  }
+  EXPECT_EQ(view->Book().GetAsks().back()->BackColor, view->Book().LevelBackColors()[5])
+      << "the plain row keeps its level's colour";
+  EXPECT_EQ(CString(view->Book().GetAsks().front()->TimeText), "09:30") << "the date left out";
+  // Rounded mixed lots and seconds follow the settings at the next refresh.
+  keys.RoundMixedLots = true;
+  settings.showSeconds = true;
+  view->RefreshBook();
+  EXPECT_EQ(view->CellText(true, 1, CLevelTwoView::kColSize), "15");
+  EXPECT_EQ(CString(view->Book().GetAsks().front()->TimeText), "09:30:15");
 }
 
 TEST_F(LevelTwoFrameTest, KeypadDigitsAreQuantitiesAndALetterStartsASymbol) {

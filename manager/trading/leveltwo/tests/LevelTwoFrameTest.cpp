@@ -1571,6 +1571,17 @@ TEST_F(LevelTwoFrameTest, AnOpeningIndicationShowsHeldRowsUntilTheSymbolOpens) {
   view->UpdateQuoteFigures();
   EXPECT_EQ(bar.GetField(CL2LevelOneBar::kAskId), m_global->FormatPriceEx(150.30, 2));
   EXPECT_NE(view->Book().FindBid(indication), nullptr);
+  // Rounded to the window's two decimals the bid goes down and the ask up; else four decimals.
+  ASSERT_EQ(view->Settings().LocalPrecision(), 2);
+  for (const bool round : {true, false}) {
+    m_global->Settings.LevelTwo.RoundBidAskPrice = round;
+    CAlert2Msg fine = alertOf("IBM", 0x20);
+    fine.Price1 = 10.12345;
+    fine.Price2 = 10.12345;
+    frame->OnUpdateMsg(&fine, nullptr);
+    EXPECT_EQ(view->Book().FindBid(indication)->Price, round ? 101200 : 101234);
+    EXPECT_EQ(view->Book().FindAsk(indication)->Price, round ? 101300 : 101234);
+  }
 
   // The open takes the indication out.
   quote.OpenPrice = 150.2;

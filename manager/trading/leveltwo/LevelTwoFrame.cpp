@@ -1356,8 +1356,10 @@ void CLevelTwoFrame::TransmitOrder() {
   if (!m_view || !m_levelOneBar || !m_orderBar) return;
   const CString typed = m_levelOneBar->GetSymbolText();
   if (typed.IsEmpty()) {
+    CWndGuard guard(this);
     XMessageBox(GetSafeHwnd(), LoadResText(kTextNoSymbol), LoadResText(kTextCaption),
                 MB_OK | MB_ICONWARNING, nullptr);
+    if (!guard.IsAlive()) return;
     if (CWnd* box = m_levelOneBar->GetDlgItem(CL2LevelOneBar::kSymbolId)) box->SetFocus();
     return;
   }

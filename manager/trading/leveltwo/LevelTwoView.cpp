@@ -1463,9 +1463,11 @@ bool CLevelTwoView::ReportOrderError(UINT text, UINT control, const COrderMsg* o
     m_global->OpenLevelOneWindow(args);
     return false;
   }
+  // The box pumps messages: a window closed meanwhile is left alone.
+  CWndGuard guard(this);
   XMessageBox(m_frame ? m_frame->GetSafeHwnd() : nullptr, LoadResText(text),
               LoadResText(kTextCaption), MB_OK | MB_ICONWARNING, nullptr);
-  if (m_frame && m_frame->GetOrderBar()) {
+  if (guard.IsAlive() && m_frame && m_frame->GetOrderBar()) {
     if (CWnd* field = m_frame->GetOrderBar()->GetDlgItem(control)) field->SetFocus();
   }
   return false;

@@ -1218,6 +1218,32 @@ TEST_F(LevelTwoSession, TheReserveOrderSendsTheBarsOrderWithItsAttributesOnce) {
   EXPECT_NE(second.MinQty, 300);
 }
 
+TEST_F(LevelTwoSession, AWindowClosedWhileItsWarningIsOpenIsLeftAlone) {
+  LogIn();
+  // The trader closes the window from the taskbar while its warning waits for an answer.
+  const auto closeDuringWarning = [&](const CString& warning) {
+    m_dialogs.OnNextMessageBox([&, warning](const MessageBoxRequest& request) {
+      EXPECT_EQ(request.text, warning);
+      m_frame->DestroyWindow();
+      return IDOK;
+    });
+  };
+  // A ticket refused for its quantity, sent with a side button.
+  CLevelTwoView& view = Open();
+  TypeSymbol("IBM");
+  COrderEntryDlgBar& bar = FillTicket(view, "0", "150.25");
+  closeDuringWarning(LoadResText(2893));
+  ClickCenter(bar.GetDlgItem(COrderEntryDlgBar::kBuyId));
+  EXPECT_FALSE(IsWindow(m_hwnd));
+  // A transmit key with an empty symbol box.
+  Open();
+  m_frame->GetLevelOneBar()->SetSymbolText("");
+  closeDuringWarning(LoadResText(2664));
+  m_frame->TransmitOrder();
+  EXPECT_FALSE(IsWindow(m_hwnd));
+  EXPECT_TRUE(m_orderServer->GetOrderMsgs().empty());
+}
+
 TEST_F(LevelTwoSession, AnotherWindowsAttributesDuringTheConfirmationLeaveTheReserveOrdersAlone) {
   LogIn();
   m_global->Settings.Misc.OrderConfirm = true;

@@ -1138,6 +1138,24 @@ TEST_F(StationScreens, TheLevelTwoWindowShowsItsBookByPriceLevel) {
   });
   frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdReserveOrder, 0);
 
+  // The window's order defaults from the Order menu: 500 to open, half the position closes, a
+  // buy a nickel under the ask, a stop on the sell.
+  view.Settings().qtyToOpen = 500;
+  view.Settings().qtyToClose = 50;
+  view.Settings().qtyToInc = -1;
+  view.Settings().priceDef = true;
+  view.Settings().buyPrice = LoadResText(2704);
+  view.Settings().buyInc = -0.05;
+  view.Settings().sellPrice = LoadResText(2703);
+  view.Settings().sellStp = 1;
+  m_dialogs.OnNextDialog([this](CWnd* dialog) {
+    dialog->SendMessage(WM_KICKIDLE, 0, 0);
+    dialog->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Check(dialog->GetSafeHwnd(), "level-two-order-defaults", "Level 2: the order defaults");
+    dialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
+  });
+  frame->SendMessage(WM_COMMAND, CLevelTwoView::kCmdOrderDefaults, 0);
+
   // The maker filters from the View menu: the list, and the editor of a new filter.
   const auto paint = [](CWnd* dialog) {
     dialog->SendMessage(WM_KICKIDLE, 0, 0);

@@ -27,6 +27,7 @@
 #include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/L2QuoteBars.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
+#include "manager/trading/ticket/OeSettingsDlg.h"
 #include "manager/trading/ticket/OrderFieldLists.h"
 #include "msglib/marketdata/Alert2Msg.h"
 #include "msglib/marketdata/QuoteItem.h"
@@ -430,6 +431,48 @@ void CLevelTwoView::ToggleScrollBar() {
   FitColumns(false);
 }
 
+void CLevelTwoView::EditOrderDefaults() {
+  if (!m_global || !m_frame) return;
+  CWndGuard guard(this);
+  COeSettingsDlg dialog(m_frame, kOrderDefaultsTemplate, kOrderDefaultsPriceDefId);
+  COeSettingsDlg::SValues& v = dialog.values;
+  SL2Settings& s = m_settings;
+  v.qtyToOpen = s.qtyToOpen;
+  v.qtyToClose = s.qtyToClose;
+  v.qtyToInc = s.qtyToInc;
+  v.qtyIsClose = s.qtyIsClose;
+  v.flatPrice = s.flatPrice;
+  v.buyPrice = s.buyPrice;
+  v.buyInc = s.buyInc;
+  v.sellPrice = s.sellPrice;
+  v.sellInc = s.sellInc;
+  v.buyStp = s.buyStp;
+  v.sellStp = s.sellStp;
+  v.priceAsNum = s.priceAsNum;
+  v.priceDef = s.priceDef;
+  v.updatePrice = s.updatePrice;
+  v.defAcct = s.defAcct;
+  v.defDest = s.defDest;
+  if (m_global->DoModal(&dialog, true) != IDOK || !guard.IsAlive()) return;
+  s.qtyToOpen = v.qtyToOpen;
+  s.qtyToClose = v.qtyToClose;
+  s.qtyToInc = v.qtyToInc;
+  s.qtyIsClose = v.qtyIsClose;
+  s.flatPrice = v.flatPrice;
+  s.buyPrice = v.buyPrice;
+  s.buyInc = v.buyInc;
+  s.sellPrice = v.sellPrice;
+  s.sellInc = v.sellInc;
+  s.buyStp = v.buyStp;
+  s.sellStp = v.sellStp;
+  s.priceAsNum = v.priceAsNum;
+  s.priceDef = v.priceDef;
+  s.updatePrice = v.updatePrice;
+  s.defAcct = v.defAcct;
+  s.defDest = v.defDest;
+  SaveSettings();
+}
+
 bool CLevelTwoView::OnViewCommand(UINT id) {
   switch (id) {
     case kCmdFitColumns:
@@ -446,6 +489,9 @@ bool CLevelTwoView::OnViewCommand(UINT id) {
       return true;
     case kCmdSaveAsDefault:
       SaveAsDefault();
+      return true;
+    case kCmdOrderDefaults:
+      EditOrderDefaults();
       return true;
     case kCmdAddSpecialMaker:
     case kCmdRemoveSpecialMaker:

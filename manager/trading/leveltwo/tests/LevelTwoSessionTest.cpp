@@ -33,6 +33,7 @@
 #include "manager/trading/leveltwo/LevelTwoView.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneView.h"
+#include "manager/trading/ticket/OeSettingsDlg.h"
 #include "msglib/marketdata/BookItem.h"
 #include "msglib/marketdata/BookMsgs.h"
 #include "msglib/marketdata/QuoteItem.h"
@@ -1216,6 +1217,68 @@ TEST_F(LevelTwoSession, TheReserveOrderSendsTheBarsOrderWithItsAttributesOnce) {
   EXPECT_EQ(second.Qty, 300);
   EXPECT_NE(second.Display, 200);
   EXPECT_NE(second.MinQty, 300);
+}
+
+TEST_F(LevelTwoSession,
+       TheOrderDefaultsDialogShowsTheWindowsDefaultsRefusesBadOnesAndKeepsTheRest) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  view.Settings().qtyToOpen = 300;
+  view.Settings().qtyToClose = -200;
+  view.Settings().qtyToInc = -1;
+  view.Settings().buyPrice = LoadResText(2704);
+  view.Settings().buyInc = 0.05;
+  view.Settings().sellPrice = LoadResText(2703);
+  // A lite station of type L may use the stop limit but not the plain stop.
+  m_global->StationCfg.Features3 |= 0x20;
+  m_global->StationCfg.LiteMode = 'L';
+  m_global->StationCfg.Features |= 0x100;
+  CString closeKind;
+  CString closeQty;
+  CString increment;
+  std::vector<CString> refusals;
+  const auto type = [](CWnd* dialog, UINT id, const char* text) {
+    dialog->SetDlgItemText(static_cast<int>(id), text);
+  };
+  const auto ok = [&](CWnd* dialog) {
+    m_dialogs.OnNextMessageBox([&](const MessageBoxRequest& box) {
+      refusals.push_back(box.text);
+      return IDOK;
+    });
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+  };
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto* kind = static_cast<CComboBox*>(dialog->GetDlgItem(COeSettingsDlg::kCloseKindId));
+    kind->GetLBText(kind->GetCurSel(), closeKind);
+    dialog->GetDlgItemText(COeSettingsDlg::kCloseId, closeQty);
+    dialog->GetDlgItemText(COeSettingsDlg::kIncrementId, increment);
+    // 101 per cent of the position, then nothing to add, then what a trader means.
+    kind->SetCurSel(0);
+    type(dialog, COeSettingsDlg::kCloseId, "101");
+    ok(dialog);
+    type(dialog, COeSettingsDlg::kCloseId, "50");
+    type(dialog, COeSettingsDlg::kIncrementId, "0");
+    ok(dialog);
+    type(dialog, COeSettingsDlg::kIncrementId, "250");
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), CLevelTwoView::kOrderDefaultsPriceDefId),
+                  BM_CLICK, 0, 0);
+    auto* buyStop = static_cast<CComboBox*>(dialog->GetDlgItem(COeSettingsDlg::kBuyStopId));
+    ASSERT_EQ(buyStop->GetCount(), 2) << "no plain stop at this station";
+    buyStop->SetCurSel(1);
+    ok(dialog);
+  });
+  m_frame->SendMessage(WM_COMMAND, CLevelTwoView::kCmdOrderDefaults);
+  EXPECT_EQ(closeKind, LoadResText(2820)) << "a fixed number of shares";
+  EXPECT_EQ(closeQty, "200");
+  EXPECT_EQ(increment, LoadResText(2819));
+  EXPECT_EQ(refusals, (std::vector<CString>{LoadResText(2827), LoadResText(2829)}));
+  EXPECT_EQ(view.Settings().qtyToOpen, 300);
+  EXPECT_EQ(view.Settings().qtyToClose, 50) << "a percentage";
+  EXPECT_EQ(view.Settings().qtyToInc, 250);
+  EXPECT_TRUE(view.Settings().priceDef);
+  EXPECT_EQ(view.Settings().buyStp, 2) << "the stop limit, read back as such";
+  EXPECT_EQ(view.Settings().buyPrice, LoadResText(2704));
+  EXPECT_DOUBLE_EQ(view.Settings().buyInc, 0.05);
 }
 
 TEST_F(LevelTwoSession, AWindowClosedWhileItsWarningIsOpenIsLeftAlone) {

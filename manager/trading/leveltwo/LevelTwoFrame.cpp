@@ -1229,6 +1229,11 @@ bool CLevelTwoFrame::CancelSymbolOrders(int action) {
   return true;
 }
 
+void CLevelTwoFrame::OnQuoteStatus(const CString& quoteId, bool up) {
+  m_bookDirty = true;
+  if (!up && m_view) m_view->Book().RemoveBookRows(quoteId);
+}
+
 BOOL CLevelTwoFrame::PreTranslateMessage(MSG* msg) {
   const bool keyDown = msg->message == WM_KEYDOWN;
   if (TranslateHotKey(msg)) return TRUE;

@@ -205,6 +205,8 @@ class CLevelTwoFrame : public CBaseFrame {
   // them.
   void OnStartupComplete() override;
   void OnEcnListChanged(const std::vector<CString>& list) override;
+  // A feed that went down takes its rows out of the book.
+  void OnQuoteStatus(const CString& quoteId, bool up) override;
   void OnBrokerCodesChanged() override;
   // The station's features decide the bar's lists; the symbol is asked for afresh.
   void OnStationConfig() override;

@@ -1219,6 +1219,26 @@ TEST_F(LevelTwoSession, TheReserveOrderSendsTheBarsOrderWithItsAttributesOnce) {
   EXPECT_NE(second.MinQty, 300);
 }
 
+TEST_F(LevelTwoSession, ABookWhoseFeedGoesDownLeavesTheWindow) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  TypeSymbol("IBM");
+  const auto rowsOf = [&](const char* origin) {
+    std::size_t count = 0;
+    for (const CL2Book::Side* side : {&view.Book().GetBids(), &view.Book().GetAsks()}) {
+      count += static_cast<std::size_t>(
+          std::count_if(side->begin(), side->end(),
+                        [&](const CBidAskRow* row) { return row->MakerKey == origin; }));
+    }
+    return count;
+  };
+  ASSERT_TRUE(WaitFor([&] { return rowsOf("ARB") > 0 && rowsOf("BAB") > 0; }));
+  m_quoteServer->PushQuoteStatus("ARB", true);
+  m_quoteServer->PushQuoteStatus("ARB", false);
+  ASSERT_TRUE(WaitFor([&] { return rowsOf("ARB") == 0; }));
+  EXPECT_GT(rowsOf("BAB"), 0u) << "the other books stay";
+}
+
 TEST_F(LevelTwoSession,
        TheOrderDefaultsDialogShowsTheWindowsDefaultsRefusesBadOnesAndKeepsTheRest) {
   LogIn();

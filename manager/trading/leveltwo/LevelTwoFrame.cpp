@@ -88,6 +88,7 @@ ON_WM_CLOSE()
 ON_WM_SYSCOMMAND()
 ON_WM_ACTIVATE()
 ON_WM_GETMINMAXINFO()
+ON_WM_SETCURSOR()
 ON_WM_LBUTTONDBLCLK()
 ON_COMMAND_RANGE(COrderEntryDlgBar::kBuyId, COrderEntryDlgBar::kSellId, OnSideButton)
 ON_COMMAND_RANGE(COrderEntryDlgBar::kShortId, COrderEntryDlgBar::kShortId, OnSideButton)
@@ -1403,6 +1404,10 @@ void CLevelTwoFrame::OnStartupComplete() {
   TheGlobal().SplitShareClass(m_levelOneBar->GetSymbolText().Trim(), root, shareClass);
   m_orderSymbol.Empty();
   SetOrderSymbolAccount(root, m_orderBar->GetText(COrderEntryDlgBar::kAccountId));
+}
+
+BOOL CLevelTwoFrame::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
+  return ShowLinkCursor() ? TRUE : CBaseFrame::OnSetCursor(wnd, hitTest, message);
 }
 
 void CLevelTwoFrame::OnGetMinMaxInfo(MINMAXINFO* info) {

@@ -280,6 +280,8 @@ class CLevelTwoFrame : public CBaseFrame {
   void OnActivate(UINT state, CWnd* other, BOOL minimized);
   // The window is never made smaller than 200 x 140.
   void OnGetMinMaxInfo(MINMAXINFO* info);
+  // While link mode runs the pointer over the window is the link cursor.
+  BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
   void OnLButtonDblClk(UINT flags, CPoint point);
   void OnUpdateBookMode(CCmdUI* ui);
   DECLARE_MESSAGE_MAP()

@@ -49,6 +49,7 @@
 #include "platform/profile/Utf16TextReader.h"
 #include "platform/profile/Utf16TextWriter.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/draw/PaintDC.h"
@@ -1464,6 +1465,26 @@ TEST_F(LevelTwoFrameTest, ChangedProgramSettingsApplyAndCopyTheDefaultsTheMaskNa
   EXPECT_EQ(view->Settings().qtyToOpen, 700);
   EXPECT_TRUE(WaitFor([&] { return m_quoteServer->GetBookRequests().size() > requests; }))
       << "the book is asked for afresh";
+}
+
+TEST_F(LevelTwoFrameTest, WhileLinkModeRunsThePointerOverTheWindowIsTheLinkCursor) {
+  ASSERT_NE(LoadResCursor(CBaseFrame::kLinkCursor), nullptr) << "the pack has it";
+  // Whether the pointer over the window shows the pack's link cursor.
+  const auto linkShown = [&] {
+    SetCursor(LoadStandardCursor(IDC_ARROW));
+    frame->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(view->GetSafeHwnd()),
+                       MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    bool standard = true;
+    UINT id = 0;
+    return DescribeCursor(GetCursor(), &standard, &id) && !standard &&
+           id == CBaseFrame::kLinkCursor;
+  };
+  EXPECT_FALSE(linkShown());
+  frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdLinkMode);
+  ASSERT_TRUE(MainFrame().IsLinkMode());
+  EXPECT_TRUE(linkShown());
+  m_global->FrameHub.EndLinkMode();
+  EXPECT_FALSE(linkShown());
 }
 
 TEST_F(LevelTwoFrameTest, ALinkedSymbolLoadsHereAndTheMenuBarComesAndGoes) {

@@ -1,6 +1,7 @@
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -1150,6 +1151,20 @@ void CLevelTwoFrame::ApplySymbolEntry() {
 bool CLevelTwoFrame::IsValidSymbolEntry() {
   return m_view && m_levelOneBar && !m_view->GetSymbol().IsEmpty() &&
          m_levelOneBar->GetSymbolText() == m_view->GetSymbol();
+}
+
+bool CLevelTwoFrame::PreparePriceStep() {
+  if (!m_view || !m_orderBar) return false;
+  const auto startsWithLetter = [this] {
+    CString text = m_orderBar->GetText(COrderEntryDlgBar::kPriceId);
+    text.Trim();
+    return !text.IsEmpty() && std::isalpha(static_cast<unsigned char>(text[0])) != 0;
+  };
+  if (!startsWithLetter()) return true;
+  const SL2Settings& settings = m_view->Settings();
+  if (!settings.priceDef || settings.buttonHilite != 3) return false;
+  m_orderBar->RefreshSidePrice();
+  return !startsWithLetter();
 }
 
 BOOL CLevelTwoFrame::OnCommand(WPARAM wParam, LPARAM lParam) {

@@ -248,6 +248,10 @@ class CLevelTwoFrame : public CBaseFrame {
   void OnBookMode(UINT id);
   void ApplySymbolEntry() override;
   bool IsValidSymbolEntry() override;
+  // Before a key steps the ticket's price: a number or a price word with its offset steps as it
+  // is; a plain word (a market order's) becomes the selected side's default price when the
+  // window fills default prices with its side buttons active, else the price is left alone.
+  bool PreparePriceStep() override;
   BOOL PreTranslateMessage(MSG* msg) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 

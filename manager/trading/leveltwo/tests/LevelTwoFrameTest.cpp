@@ -1467,6 +1467,42 @@ TEST_F(LevelTwoFrameTest, ChangedProgramSettingsApplyAndCopyTheDefaultsTheMaskNa
       << "the book is asked for afresh";
 }
 
+TEST_F(LevelTwoFrameTest, APriceStepFirstTurnsAPlainPriceWordIntoTheSidesDefaultPrice) {
+  view->LoadSymbol("IBM", true);
+  ASSERT_TRUE(WaitFor([&] { return QuoteShown(); }));
+  COrderEntryDlgBar& bar = *frame->GetOrderBar();
+  SL2Settings& settings = view->Settings();
+  settings.priceAsNum = false;
+  // A buy at the ask and a nickel, open or not.
+  settings.buyPrice = m_global->Settings.VurGeneral.BuyPricePre = LoadResText(2704);
+  settings.buyInc = m_global->Settings.VurGeneral.BuyIncPre = 0.05;
+  struct Case {
+    const char* price;
+    bool priceDef;
+    int buttonHilite;
+    char side;
+    bool steps;
+    std::optional<const char*> after;  // none: the side's default price
+  };
+  const Case cases[] = {
+      {"150.25", false, 1, 0, true, "150.25"},  // a number steps as it is
+      {"MKT", false, 3, 'B', false, "MKT"},     // no default prices: left alone
+      {"MKT", true, 1, 'B', false, "MKT"},      // side buttons not active: left alone
+      {"MKT", true, 3, 0, true, ""},            // no side: nothing to step from
+      {"MKT", true, 3, 'B', true, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    settings.priceDef = c.priceDef;
+    settings.buttonHilite = c.buttonHilite;
+    bar.SelectSide(c.side);
+    bar.SetText(COrderEntryDlgBar::kPriceId, c.price);
+    const CString expected = c.after ? CString(*c.after) : view->DefaultSidePrice(c.side);
+    EXPECT_EQ(frame->PreparePriceStep(), c.steps) << c.price << " " << c.side;
+    EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kPriceId), expected) << c.price << " " << c.side;
+  }
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kPriceId).Left(5), LoadResText(2704));
+}
+
 TEST_F(LevelTwoFrameTest, WhileLinkModeRunsThePointerOverTheWindowIsTheLinkCursor) {
   ASSERT_NE(LoadResCursor(CBaseFrame::kLinkCursor), nullptr) << "the pack has it";
   // Whether the pointer over the window shows the pack's link cursor.

@@ -574,6 +574,42 @@ TEST_F(LevelTwoSession, WindowKeysCancelTheMostAndLeastAggressiveOrdersAndStepTh
   EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kPriceId), CString("150.26"));
 }
 
+TEST_F(LevelTwoSession, TheCancelAllKeyAsksFirstWhileMultiCxlConfirmIsOn) {
+  LogIn();
+  UseHotKeys({KeyRow(11000, VK_F5, CHotKeyRow::kCategoryWindow, 22)});
+  m_global->Settings.Misc.MultiCxlConfirm = true;
+  m_global->Settings.LevelTwo.AfterAction = 0;
+  CLevelTwoView& view = Open();
+  TypeSymbol("IBM");
+  COrderEntryDlgBar& bar = FillTicket(view, "100", "150.10");
+  view.SendBarOrder('B');
+  bar.SetText(COrderEntryDlgBar::kPriceId, "150.90");
+  view.SendBarOrder('S');
+  const auto& orders = m_orderServer->GetOrders();
+  ASSERT_TRUE(WaitFor([&] {
+    return orders.size() == 2 && m_global->Cache.FindOrderByNumber(orders[1]->RecordId);
+  }));
+  const auto cancelled = [&] {
+    return std::count_if(orders.begin(), orders.end(),
+                         [](const auto& o) { return o->Status == OrderStatus::Canceled; });
+  };
+  // No: nothing goes. Yes: every open order of the trader in the symbol, both sides.
+  for (const int answer : {IDNO, IDYES}) {
+    CString asked;
+    m_dialogs.OnNextMessageBox([&](const MessageBoxRequest& box) {
+      asked = box.text;
+      return answer;
+    });
+    ASSERT_TRUE(Press(VK_F5));
+    EXPECT_EQ(asked, FormatResText(2863, "IBM"));
+    if (answer == IDNO) {
+      Advance(200);
+      EXPECT_EQ(cancelled(), 0);
+    }
+  }
+  ASSERT_TRUE(WaitFor([&] { return cancelled() == 2; }));
+}
+
 TEST_F(LevelTwoSession, TheFocusKeyGoesBackToTheSenderAndTheEmptyOpenOrdersListChangesNothing) {
   LogIn();
   UseHotKeys({KeyRow(11010, VK_F9, CHotKeyRow::kCategoryWindow, 30),

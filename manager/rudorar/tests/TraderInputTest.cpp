@@ -29,6 +29,7 @@
 #include "manager/trading/positions/PositionSummaryFrame.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneView.h"
+#include "manager/trading/ticket/OeSettingsDlg.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/TradeMaintMsgs.h"
 #include "platform-qt/tests/ScreenInput.h"
@@ -382,6 +383,35 @@ TEST_F(TraderInput, SymbolsTypedIntoTheStockWatchAndTheLevelTwoShowTheirQuotes) 
   EXPECT_EQ(book->GetView()->GetSymbol(), "IBM");
   EXPECT_TRUE(WaitFor([&] { return !bar->GetField(CL2LevelOneBar::kLastId).IsEmpty(); }))
       << "no quote in the level 2's bar";
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}
+
+// The level 2 window's order defaults from its Order menu: the trader types a quantity to open
+// and one to add, is told off for a quantity to add of 0, and OK keeps what was typed.
+TEST_F(TraderInput, TheLevelTwoOrderDefaultsAreTypedAndKept) {
+  auto* book = OpenFromMenu<CLevelTwoFrame>(kMenuLevelTwo);
+  ASSERT_NE(book, nullptr);
+  CString refusal;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    const auto field = [dialog](UINT id) { return dialog->GetDlgItem(id)->GetSafeHwnd(); };
+    ASSERT_TRUE(ReplaceText(field(COeSettingsDlg::kQtyToOpenId), "700"));
+    ASSERT_TRUE(ReplaceText(field(COeSettingsDlg::kIncrementId), "0"));
+    m_dialogs.OnNextMessageBox([&](const MessageBoxRequest& box) {
+      refusal = box.text;
+      return IDOK;
+    });
+    ASSERT_TRUE(Click(field(IDOK)));
+    ASSERT_TRUE(ReplaceText(field(COeSettingsDlg::kIncrementId), "300"));
+    ASSERT_TRUE(Click(field(IDOK)));
+  });
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, book->GetSafeHwnd(),
+                                    CLevelTwoView::kCmdOrderDefaults));
+  EXPECT_EQ(refusal, LoadResText(2829));
+  EXPECT_EQ(book->GetView()->Settings().qtyToOpen, 700);
+  EXPECT_EQ(book->GetView()->Settings().qtyToInc, 300);
+  // The View menu's fit is there to pick too.
+  EXPECT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, book->GetSafeHwnd(),
+                                    CLevelTwoView::kCmdFitColumns));
   EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
 }
 

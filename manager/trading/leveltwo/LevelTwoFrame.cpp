@@ -107,6 +107,12 @@ ON_UPDATE_COMMAND_UI(kCmdHkButtonBar, OnUpdateHkButtonBar)
 ON_UPDATE_COMMAND_UI(kCmdEditHkButtons, OnUpdateHkButtonBar)
 ON_COMMAND_RANGE(kCmdBookModeFirst, kCmdBookModeLast, OnBookMode)
 ON_UPDATE_COMMAND_UI_RANGE(kCmdBookModeFirst, kCmdBookModeLast, OnUpdateBookMode)
+ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdReserveOrder, OnUpdateFrameCommand)
+ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdMakerFilters, OnUpdateFrameCommand)
+ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdSpecialMakers, OnUpdateFrameCommand)
+ON_UPDATE_COMMAND_UI(CLevelTwoView::kCmdFitColumns, OnUpdateFrameCommand)
+ON_UPDATE_COMMAND_UI(CLevelTwoView::kCmdSaveAsDefault, OnUpdateFrameCommand)
+ON_UPDATE_COMMAND_UI(CLevelTwoView::kCmdOrderDefaults, OnUpdateFrameCommand)
 ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdLevelOneBar, OnUpdateViewItem)
 ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdStatusBar, OnUpdateViewItem)
 ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdExQuoteBar, OnUpdateViewItem)
@@ -1420,6 +1426,8 @@ void CLevelTwoFrame::OnStartupComplete() {
   m_orderSymbol.Empty();
   SetOrderSymbolAccount(root, m_orderBar->GetText(COrderEntryDlgBar::kAccountId));
 }
+
+void CLevelTwoFrame::OnUpdateFrameCommand(CCmdUI* ui) { ui->Enable(m_view != nullptr); }
 
 BOOL CLevelTwoFrame::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
   return ShowLinkCursor() ? TRUE : CBaseFrame::OnSetCursor(wnd, hitTest, message);

@@ -274,6 +274,9 @@ class CLevelTwoFrame : public CBaseFrame {
   void OnLastClicked();
   // Check marks of the View menu's bars and switches.
   void OnUpdateViewItem(CCmdUI* ui);
+  // The menu commands the frame's OnCommand runs, which no message-map entry names: enabled,
+  // so that the trader can pick them.
+  void OnUpdateFrameCommand(CCmdUI* ui);
   // The open-orders list's commands, enabled only while the list has a top row.
   void OnUpdateOpenOrderItem(CCmdUI* ui);
   // The rows' context-menu commands, by the row pressed last.

@@ -1192,6 +1192,19 @@ TEST_F(StationScreens, TheLevelTwoWindowShowsItsBookByPriceLevel) {
     dialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
   });
   frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdSpecialMakers, 0);
+
+  // The settings sheet's two pages, the makers page with the own-order colours switched off.
+  view.Settings().hiliteSpecEcn = true;
+  m_dialogs.OnNextDialog([this, paint](CWnd* dialog) {
+    auto* sheet = static_cast<CPropertySheet*>(dialog);
+    paint(sheet);
+    Check(sheet->GetSafeHwnd(), "level-two-settings-look", "Level 2: settings, the look");
+    ASSERT_TRUE(sheet->SetActivePage(1));
+    paint(sheet);
+    Check(sheet->GetSafeHwnd(), "level-two-settings-makers", "Level 2: settings, the makers");
+    sheet->SendMessage(WM_COMMAND, IDCANCEL, 0);
+  });
+  frame->SendMessage(WM_COMMAND, CLevelTwoView::kCmdSettings, 0);
 }
 
 TEST_F(StationScreens, TheLevelTwoWindowNamesTheBrokersOfABrazilianBook) {

@@ -19,8 +19,10 @@
 #include "manager/rudorar/StationWindows.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "manager/trading/leveltwo/L2Bars.h"
+#include "manager/trading/leveltwo/L2SettingsPages.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
+#include "manager/trading/leveltwo/SpecificEcnsDlg.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
 #include "manager/trading/monitor/TmActionDlg.h"
@@ -34,6 +36,7 @@
 #include "msglib/orders/TradeMaintMsgs.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/base/Numbers.h"
+#include "platform/ui/bars/PropertySheet.h"
 #include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/core/WindowManager.h"
 #include "platform/ui/wrappers/ListCtrl.h"
@@ -412,6 +415,77 @@ TEST_F(TraderInput, TheLevelTwoOrderDefaultsAreTypedAndKept) {
   // The View menu's fit is there to pick too.
   EXPECT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, book->GetSafeHwnd(),
                                     CLevelTwoView::kCmdFitColumns));
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}
+
+// The level 2 window's settings from its View menu: the trader steps the theme to the dark one,
+// tries to hide the price column (it stays) and shows the broker names; on the makers page a
+// maker filter without a filter is refused, and the makers highlighted in every symbol are typed
+// into their own list. OK shows and keeps all of it.
+TEST_F(TraderInput, TheLevelTwoSettingsAreClickedThroughAndKept) {
+  auto* book = OpenFromMenu<CLevelTwoFrame>(kMenuLevelTwo);
+  ASSERT_NE(book, nullptr);
+  CLevelTwoView& view = *book->GetView();
+  ASSERT_EQ(view.Settings().theme, 4);
+  const auto bidWidth = [&view](int kind) {
+    const int column = view.ColumnIndex(false, kind);
+    return column < 0 ? 0 : view.GetBidGrid()->GetColumnWidth(column);
+  };
+  ASSERT_EQ(bidWidth(CLevelTwoView::kColName), 0);
+  CString refusal;
+  std::vector<CString> typedMakers;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto* sheet = static_cast<CPropertySheet*>(dialog);
+    const auto item = [](CWnd* window, int id) { return window->GetDlgItem(id)->GetSafeHwnd(); };
+    CPropertyPage* look = sheet->GetActivePage();
+    ASSERT_NE(look, nullptr);
+    ASSERT_TRUE(Press(item(look, CL2GeneralPg::kTheme), Qt::Key_Down));
+    auto* bidColumns = static_cast<CListBox*>(look->GetDlgItem(CL2GeneralPg::kBidColumns));
+    const auto clickCheck = [&](const CString& title) {
+      const int index = bidColumns->FindStringExact(-1, title);
+      ASSERT_GE(index, 0) << title.Str();
+      CRect r;
+      bidColumns->GetItemRect(index, &r);
+      CPoint box(r.left + 7, r.CenterPoint().y);
+      bidColumns->ClientToScreen(&box);
+      ASSERT_TRUE(ClickAt(sheet->GetSafeHwnd(), box));
+    };
+    clickCheck(LoadResText(2781));
+    clickCheck(LoadResText(5721));
+    CRect tab;
+    sheet->GetTabControl()->GetItemRect(1, &tab);
+    sheet->GetTabControl()->ClientToScreen(&tab);
+    ASSERT_TRUE(ClickAt(sheet->GetSafeHwnd(), tab.CenterPoint()));
+    CPropertyPage* makers = sheet->GetActivePage();
+    ASSERT_NE(makers, look);
+    ASSERT_TRUE(Click(item(makers, CL2LevelTwoPg::kSelectEcns)));
+    m_dialogs.OnNextMessageBox([&](const MessageBoxRequest& box) {
+      refusal = box.text;
+      return IDOK;
+    });
+    ASSERT_TRUE(Click(item(sheet, IDOK)));
+    ASSERT_EQ(sheet->GetActivePage(), makers) << "the page stays";
+    ASSERT_TRUE(Click(item(makers, CL2LevelTwoPg::kSelectEcns)));
+    ASSERT_TRUE(Click(item(makers, CL2LevelTwoPg::kHiliteSpecial)));
+    m_dialogs.OnNextDialog([&](CWnd* list) {
+      ASSERT_TRUE(TypeInto(item(list, CSpecificEcnsDlg::kName), "gsco"));
+      ASSERT_TRUE(Click(item(list, CSpecificEcnsDlg::kAdd)));
+      ASSERT_TRUE(Click(item(list, IDOK)));
+    });
+    ASSERT_TRUE(Click(item(makers, CL2LevelTwoPg::kSpecialMakers)));
+    ASSERT_TRUE(Click(item(sheet, IDOK)));
+  });
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, book->GetSafeHwnd(),
+                                    CLevelTwoView::kCmdSettings));
+  EXPECT_EQ(refusal, LoadResText(3503));
+  const SL2Settings& kept = view.Settings();
+  EXPECT_EQ(kept.theme, 2);
+  EXPECT_EQ(view.Look().gridBack, RGB(0, 0, 0)) << "the dark theme is shown";
+  EXPECT_GT(bidWidth(CLevelTwoView::kColPrice), 0);
+  EXPECT_GT(bidWidth(CLevelTwoView::kColName), 0);
+  EXPECT_FALSE(kept.selectEcns);
+  EXPECT_TRUE(kept.hiliteSpecEcn);
+  EXPECT_TRUE(kept.IsSpecialMaker("IBM", "GSCO"));
   EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
 }
 

@@ -24,8 +24,10 @@
 #include "manager/core/services/Formatting.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/OrderConfirmDlg.h"
+#include "manager/quotes/SwSettingsSheet.h"
 #include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/L2QuoteBars.h"
+#include "manager/trading/leveltwo/L2SettingsPages.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/ticket/OeSettingsDlg.h"
 #include "manager/trading/ticket/OrderFieldLists.h"
@@ -59,6 +61,7 @@ constexpr UINT kTextCommandsMenu = 2613;
 constexpr UINT kTextViewMenu = 2614;
 constexpr UINT kTextSavedAsDefault = 2678;
 constexpr UINT kTextCaption = 3534;
+constexpr UINT kTextSettingsCaption = 3504;
 constexpr UINT kTextIndicationMaker = 3536;
 constexpr UINT kTextNoQuantity = 2893;
 constexpr UINT kTextNoSymbol = 2664;
@@ -473,8 +476,51 @@ void CLevelTwoView::EditOrderDefaults() {
   SaveSettings();
 }
 
+void CLevelTwoView::EditSettings() {
+  if (!m_frame) return;
+  CWndGuard guard(this);
+  m_settings.bidCols = ReadColumns(false);
+  m_settings.askCols = ReadColumns(true);
+  SL2Settings edited = m_settings;
+  CL2GeneralPg look(edited);
+  look.hasFont = m_hasFont;
+  look.font = m_font;
+  if (CFont* shown = m_bidGrid ? m_bidGrid->GetFont() : nullptr) {
+    look.hasDefaultFont = shown->GetLogFont(&look.defaultFont) != 0;
+  }
+  if (!look.hasFont && look.hasDefaultFont) {
+    look.font = look.defaultFont;
+    look.hasFont = true;
+  }
+  CL2LevelTwoPg makers(edited);
+  CSwSettingsSheet sheet(kTextSettingsCaption, m_frame);
+  sheet.AddPage(&look);
+  sheet.AddPage(&makers);
+  // The books come again once the window shows its new columns and filters.
+  m_frame->Subscribe(m_symbol, false, true, false);
+  const bool ok = (m_global ? m_global->DoModalSheet(&sheet) : sheet.DoModal()) == IDOK;
+  if (!guard.IsAlive()) return;
+  if (ok) {
+    m_settings = edited;
+    if (look.hasFont) SetGridFont(look.font);
+    ApplySettings();
+    ApplyColumns(false, m_settings.bidCols, true);
+    ApplyColumns(true, m_settings.askCols, true);
+    ReloadRows();
+    FitColumns(false);
+    m_book.RefreshSymbolMakerFlags();
+    UpdateQuoteFigures();
+    SaveSettings();
+  }
+  m_frame->Subscribe(m_symbol, true, true, false);
+  m_frame->MarkBookDirty();
+}
+
 bool CLevelTwoView::OnViewCommand(UINT id) {
   switch (id) {
+    case kCmdSettings:
+      EditSettings();
+      return true;
     case kCmdFitColumns:
       FitColumns(true);
       return true;
@@ -687,6 +733,16 @@ void CLevelTwoView::LoadSettings(bool fromFile, COrderDefaults defaults) {
       if (std::sscanf(place.GetString(), "%d %d", &x, &y) == 2) m_reservePlace = CPoint(x, y);
     }
   }
+  if (fromFile && m_global && m_frame) {
+    const CString file = SL2Settings::FileOf(m_frame->GetSection(), m_global->GetLayoutFileName());
+    LOGFONT font{};
+    CClientDC dc(this);
+    if (CSettingsSection(file, m_frame->GetSection()).Font(font, &dc)) SetGridFont(font);
+  }
+  ApplySettings();
+}
+
+void CLevelTwoView::ApplySettings() {
   CL2Book::SOptions& options = m_book.Options();
   options.secondSort = m_settings.secondSort;
   options.filterOddLot = m_settings.filterOddLot;
@@ -705,12 +761,6 @@ void CLevelTwoView::LoadSettings(bool fromFile, COrderDefaults defaults) {
   if (m_askGrid) m_askGrid->SetShowScrollBars(m_settings.showScroll);
   if (m_frame && m_frame->GetLevelOneBar()) {
     m_frame->GetLevelOneBar()->ShowQuickMode(m_settings.quickOeMode);
-  }
-  if (fromFile && m_global && m_frame) {
-    const CString file = SL2Settings::FileOf(m_frame->GetSection(), m_global->GetLayoutFileName());
-    LOGFONT font{};
-    CClientDC dc(this);
-    if (CSettingsSection(file, m_frame->GetSection()).Font(font, &dc)) SetGridFont(font);
   }
   ApplyTheme();
   ApplyToolTips();

@@ -53,6 +53,7 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   static constexpr UINT kCmdSaveAsDefault = 32958;
   // The Order menu's defaults of this window's orders, in their dialog.
   static constexpr UINT kCmdOrderDefaults = 33110;
+  static constexpr UINT kCmdSettings = 32956;
   static constexpr UINT kOrderDefaultsTemplate = 222;
   static constexpr UINT kOrderDefaultsPriceDefId = 2041;
   // The kinds of grid column: a blank spacer, the maker, the maker's mark, price, size, time and
@@ -86,6 +87,10 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   // what follows from them (scales, filters, bars, theme, tips).
   void LoadSettings(bool fromFile = true, COrderDefaults defaults = COrderDefaults::OfTickets());
   void SaveSettings();
+  // What the settings give the book, the bars and the look, after a load or the settings sheet.
+  void ApplySettings();
+  // The settings sheet; after OK the window shows and keeps what the trader chose.
+  void EditSettings();
   // The grids' font ("Font" of the window's section): the rows in it, the headings in its bold
   // form; rows grow to hold it.
   void SetGridFont(const LOGFONT& font);

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <set>
 
 #include "guilib/Caption.h"
 #include "guilib/CodeTables.h"
+#include "guilib/ColourButton.h"
 #include "guilib/GridCtrl.h"
 #include "guilib/OrvStatusBar.h"
 #include "manager/admin/PropDestItemEx.h"
@@ -24,11 +26,13 @@
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/core/session/OrderAttribDlg.h"
 #include "manager/core/session/OrderConfirmDlg.h"
+#include "manager/quotes/SwSettingsSheet.h"
 #include "manager/trading/hotkeys/HkButtonBarDlg.h"
 #include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/L2HkButtonBar.h"
 #include "manager/trading/leveltwo/L2QuoteBars.h"
 #include "manager/trading/leveltwo/L2Settings.h"
+#include "manager/trading/leveltwo/L2SettingsPages.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
@@ -47,6 +51,7 @@
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/Menu.h"
+#include "platform/ui/core/StationMessages.h"
 #include "platform/ui/core/SubclassWnd.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/core/SysMetrics.h"
@@ -56,6 +61,7 @@
 #include "platform/ui/services/DragDrop.h"
 #include "platform/ui/services/FormatData.h"
 #include "platform/ui/services/HeadlessScreen.h"
+#include "platform/ui/wrappers/CheckListBox.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/ListBox.h"
 #include "platform/ui/wrappers/ListCtrl.h"
@@ -2319,3 +2325,137 @@ TEST_F(LevelTwoSession, ABrazilianSymbolShowsItsQuoteAndTheTicketTakesItsDefault
   EXPECT_EQ(order.Qty, 100);
   ASSERT_TRUE(WaitFor([&] { return m_global->Cache.FindOrderByNumber(order.RecordId); }));
 }
+
+namespace {
+
+// The settings sheet of an open window, driven from its command as the window runs it; `act`
+// gets the sheet with the look page on top.
+class LevelTwoSettingsSheet : public LevelTwoSession {
+ protected:
+  void RunSheet(const std::function<void(CSwSettingsSheet&)>& act) {
+    m_dialogs.OnNextDialog([act](CWnd* dialog) {
+      auto* sheet = dynamic_cast<CSwSettingsSheet*>(dialog);
+      ASSERT_NE(sheet, nullptr);
+      act(*sheet);
+    });
+    m_frame->SendMessage(WM_COMMAND, CLevelTwoView::kCmdSettings, 0);
+  }
+  static CWnd* Page(CSwSettingsSheet& sheet, int index) {
+    sheet.SetActivePage(index);
+    sheet.RefreshActivePage();
+    return sheet.GetActivePage();
+  }
+  static CColourButton& Button(CWnd* page, int id) {
+    return *static_cast<CColourButton*>(
+        CWnd::FromHandlePermanent(page->GetDlgItem(id)->GetSafeHwnd()));
+  }
+  static CString Selected(CWnd* page, int id) {
+    CString text;
+    auto* combo = static_cast<CComboBox*>(page->GetDlgItem(id));
+    if (combo->GetCurSel() >= 0) combo->GetLBText(combo->GetCurSel(), text);
+    return text;
+  }
+  static void Choose(CSwSettingsSheet& sheet, CWnd* page, int id, UINT text) {
+    static_cast<CComboBox*>(page->GetDlgItem(id))->SelectString(-1, LoadResText(text));
+    page->SendMessage(WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
+                      reinterpret_cast<LPARAM>(page->GetDlgItem(id)->GetSafeHwnd()));
+    sheet.RefreshActivePage();
+  }
+  static bool Enabled(CWnd* page, int id) { return page->GetDlgItem(id)->IsWindowEnabled() != 0; }
+  static void Press(CWnd* window, int id) { window->SendMessage(WM_COMMAND, id, 0); }
+};
+
+TEST_F(LevelTwoSettingsSheet, TheBuiltInThemeStaysAndAnotherKeepsTheColourChosenForIt) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  view.Settings().theme = 3;
+  view.Settings().localPrec = "7";
+  RunSheet([&](CSwSettingsSheet& sheet) {
+    CWnd* look = Page(sheet, 0);
+    EXPECT_EQ(Selected(look, CL2GeneralPg::kPrecision), LoadResText(3485)) << "7 is no choice";
+    for (int id : CL2GeneralPg::kLevelButtons) EXPECT_FALSE(Enabled(look, id));
+    EXPECT_FALSE(Enabled(look, CL2GeneralPg::kTextButton));
+    Choose(sheet, look, CL2GeneralPg::kTheme, 3492);
+    EXPECT_TRUE(Enabled(look, CL2GeneralPg::kLevelButtons[0]));
+    const int ocean = ThemeSource(6);
+    EXPECT_EQ(Button(look, CL2GeneralPg::kLevelButtons[2]).GetColor(),
+              SL2Settings::kBuiltInThemes[static_cast<std::size_t>(ocean)][2]);
+    Button(look, CL2GeneralPg::kLevelButtons[0]).SetColor(RGB(1, 2, 3));
+    look->SendMessage(WM_ORV_COLOUR_ACCEPTED, RGB(1, 2, 3), CL2GeneralPg::kLevelButtons[0]);
+    Choose(sheet, look, CL2GeneralPg::kTheme, 3488);
+    EXPECT_NE(Button(look, CL2GeneralPg::kLevelButtons[0]).GetColor(), RGB(1, 2, 3));
+    Choose(sheet, look, CL2GeneralPg::kTheme, 3492);
+    EXPECT_EQ(Button(look, CL2GeneralPg::kLevelButtons[0]).GetColor(), RGB(1, 2, 3));
+    Press(&sheet, IDOK);
+  });
+  EXPECT_EQ(view.Settings().theme, 6);
+  EXPECT_EQ(view.Look().back[0], RGB(1, 2, 3)) << "the window shows the colour chosen";
+
+  // The defaults: Soft with its own colours, the bid price marked, the broker names hidden.
+  RunSheet([&](CSwSettingsSheet& sheet) {
+    CWnd* look = Page(sheet, 0);
+    Press(look, CL2GeneralPg::kDefaults);
+    EXPECT_EQ(Selected(look, CL2GeneralPg::kTheme), LoadResText(3489));
+    const COLORREF soft[] = {RGB(255, 255, 96), RGB(96, 255, 96),   RGB(128, 255, 255),
+                             RGB(255, 96, 96),  RGB(128, 128, 255), RGB(255, 96, 255)};
+    for (std::size_t i = 0; i < std::size(soft); ++i) {
+      EXPECT_EQ(Button(look, CL2GeneralPg::kLevelButtons[i]).GetColor(), soft[i]) << i;
+    }
+    EXPECT_EQ(Button(look, CL2GeneralPg::kGridButton).GetColor(), RGB(64, 64, 64));
+    EXPECT_EQ(look->IsDlgButtonChecked(1996), BST_CHECKED);
+    EXPECT_EQ(look->IsDlgButtonChecked(1998), BST_UNCHECKED);
+    Press(&sheet, IDOK);
+  });
+  EXPECT_EQ(view.Settings().theme, 4);
+  EXPECT_EQ(view.Settings().themes, SL2Settings::kBuiltInThemes) << "the edited theme is reset";
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
+TEST_F(LevelTwoSettingsSheet, LeavingAPageTakesItsChoicesOrKeepsTheTraderOnIt) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  view.Settings().includeOrders = true;
+  view.Settings().hiliteOrders = true;
+  view.Settings().ecnHilite = 2;
+  // A column ticked whose width is 0 in the grid comes back 50 wide (without the fit).
+  view.Settings().autosizeCols = false;
+  std::size_t boxes = 0;
+  RunSheet([&](CSwSettingsSheet& sheet) {
+    CWnd* look = Page(sheet, 0);
+    auto* columns = static_cast<CCheckListBox*>(
+        CWnd::FromHandlePermanent(look->GetDlgItem(CL2GeneralPg::kBidColumns)->GetSafeHwnd()));
+    const int names = columns->FindStringExact(-1, LoadResText(5721));
+    ASSERT_GE(names, 0);
+    ASSERT_EQ(columns->GetCheck(names), 0);
+    columns->SetCheck(names, 1);
+    auto* hilite = static_cast<CComboBox*>(look->GetDlgItem(CL2GeneralPg::kButtonHilite));
+    hilite->SetCurSel(-1);
+    boxes = m_dialogs.Boxes().size();
+    m_dialogs.ExpectMessageBox(IDOK, "side buttons");
+    EXPECT_FALSE(sheet.SetActivePage(1)) << "no side-button colouring chosen";
+    ASSERT_EQ(m_dialogs.Boxes().size(), boxes + 1);
+    EXPECT_EQ(m_dialogs.Boxes().back().text, LoadResText(3499));
+    hilite->SetCurSel(0);
+    CWnd* makers = Page(sheet, 1);
+    ASSERT_NE(makers, look);
+    EXPECT_EQ(makers->IsDlgButtonChecked(CL2LevelTwoPg::kIncludeOrders), BST_UNCHECKED);
+    EXPECT_FALSE(Enabled(makers, CL2LevelTwoPg::kIncludeOrders));
+    EXPECT_FALSE(Enabled(makers, CL2LevelTwoPg::kColourButtons[2]));
+    EXPECT_EQ(makers->IsDlgButtonChecked(CL2LevelTwoPg::kMakerHilite), BST_CHECKED);
+    EXPECT_TRUE(Enabled(makers, CL2LevelTwoPg::kMakerHiliteStyle));
+    makers->CheckDlgButton(CL2LevelTwoPg::kMakerHilite, BST_UNCHECKED);
+    Press(makers, CL2LevelTwoPg::kMakerHilite);
+    EXPECT_FALSE(Enabled(makers, CL2LevelTwoPg::kMakerHiliteStyle));
+    Press(&sheet, IDOK);
+  });
+  const SL2Settings& kept = view.Settings();
+  EXPECT_EQ(kept.buttonHilite, 1);
+  EXPECT_EQ(kept.ecnHilite, 0) << "highlighting off whatever the style shows";
+  EXPECT_FALSE(kept.includeOrders);
+  EXPECT_FALSE(kept.hiliteOrders);
+  EXPECT_EQ(view.GetBidGrid()->GetColumnWidth(view.ColumnIndex(false, CLevelTwoView::kColName)),
+            50);
+  for (const CString& failure : m_dialogs.Failures()) ADD_FAILURE() << failure.Str();
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 // through the presenter's screen, as clicks and keys arrive from the user.
 
 #include <QString>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -386,6 +387,42 @@ TEST_F(TraderInput, SymbolsTypedIntoTheStockWatchAndTheLevelTwoShowTheirQuotes) 
   EXPECT_EQ(book->GetView()->GetSymbol(), "IBM");
   EXPECT_TRUE(WaitFor([&] { return !bar->GetField(CL2LevelOneBar::kLastId).IsEmpty(); }))
       << "no quote in the level 2's bar";
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}
+
+// With symbol completion on, a letter typed into the level 2's symbol box completes to the newest
+// symbol the window showed with it, the rest selected: Enter loads it, typing on replaces it.
+TEST_F(TraderInput, TheLevelTwoSymbolBoxCompletesFromTheSymbolsShown) {
+  m_global->Settings.General.SymAutoComplete = true;
+  auto* book = OpenFromMenu<CLevelTwoFrame>(kMenuLevelTwo);
+  ASSERT_NE(book, nullptr);
+  CL2LevelOneBar* bar = book->GetLevelOneBar();
+  ASSERT_NE(bar, nullptr);
+  const HWND box = bar->GetDlgItem(CL2LevelOneBar::kSymbolId)->GetSafeHwnd();
+  for (const char* symbol : {"ibm", "ibkr", "msft"}) {
+    ASSERT_TRUE(ReplaceText(box, symbol));
+    ASSERT_TRUE(Press(book->GetSafeHwnd(), Qt::Key_Return));
+  }
+  ASSERT_EQ(book->GetView()->GetSymbol(), "MSFT");
+  struct SCase {
+    const char* typed;
+    const char* shown;
+    int selectedFrom;
+  };
+  const SCase cases[] = {{"i", "IBKR", 1}, {"ibm", "IBM", 3}, {"ms", "MSFT", 2}, {"x", "X", 1}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ASSERT_TRUE(ReplaceText(box, c.typed));
+    EXPECT_EQ(bar->GetSymbolText(), c.shown);
+    int start = 0;
+    int end = 0;
+    bar->SymbolBox().GetSel(start, end);
+    EXPECT_EQ(start, c.selectedFrom);
+    EXPECT_EQ(end, static_cast<int>(std::strlen(c.shown)));
+  }
+  ASSERT_TRUE(ReplaceText(box, "ib"));
+  ASSERT_TRUE(Press(book->GetSafeHwnd(), Qt::Key_Return));
+  EXPECT_EQ(book->GetView()->GetSymbol(), "IBKR");
   EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
 }
 

@@ -761,6 +761,8 @@ void CLevelTwoView::ApplySettings() {
   if (m_askGrid) m_askGrid->SetShowScrollBars(m_settings.showScroll);
   if (m_frame && m_frame->GetLevelOneBar()) {
     m_frame->GetLevelOneBar()->ShowQuickMode(m_settings.quickOeMode);
+    m_frame->GetLevelOneBar()->SymbolBox().SetAutoComplete(
+        m_global && m_global->Settings.General.SymAutoComplete);
   }
   ApplyTheme();
   ApplyToolTips();
@@ -841,6 +843,7 @@ void CLevelTwoView::LoadSymbol(const CString& symbol, bool force, bool link) {
   if (!m_frame) return;
   if (CL2LevelOneBar* bar = m_frame->GetLevelOneBar()) {
     bar->SetSymbolText(wanted);
+    bar->SymbolBox().AddToHistory(wanted);
     bar->ClearFigures();
   }
   m_frame->SetStatusText("", GetSysColor(COLOR_WINDOWTEXT));

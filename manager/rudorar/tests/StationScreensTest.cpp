@@ -81,6 +81,7 @@
 #include "manager/trading/leveltwo/L2HkButtonBar.h"
 #include "manager/trading/leveltwo/L2MakerFilter.h"
 #include "manager/trading/leveltwo/L2QuoteBars.h"
+#include "manager/trading/leveltwo/L2SettingsPages.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
 #include "manager/trading/leveltwo/MakerDialogs.h"
@@ -971,6 +972,8 @@ TEST_F(StationScreens, TheLevelTwoWindowShowsItsBookByPriceLevel) {
   }
   // GSCO is a special maker of every symbol, shown in its own colours.
   view.Settings().hiliteSpecEcn = true;
+  view.Settings().ecnColors = {{"GSCO", {RGB(255, 255, 0), RGB(0, 0, 0)}},
+                               {"NITE", {RGB(0, 0, 160), RGB(255, 255, 255)}}};
   view.Settings().specEcns["*"] = {"GSCO"};
   view.Settings().ecnColors["GSCO"] = {RGB(0, 0, 128), RGB(255, 255, 255)};
   frame->OnReplyMsg(&makers);
@@ -1195,6 +1198,8 @@ TEST_F(StationScreens, TheLevelTwoWindowShowsItsBookByPriceLevel) {
 
   // The settings sheet's two pages, the makers page with the own-order colours switched off.
   view.Settings().hiliteSpecEcn = true;
+  view.Settings().ecnColors = {{"GSCO", {RGB(255, 255, 0), RGB(0, 0, 0)}},
+                               {"NITE", {RGB(0, 0, 160), RGB(255, 255, 255)}}};
   m_dialogs.OnNextDialog([this, paint](CWnd* dialog) {
     auto* sheet = static_cast<CPropertySheet*>(dialog);
     paint(sheet);
@@ -1202,6 +1207,12 @@ TEST_F(StationScreens, TheLevelTwoWindowShowsItsBookByPriceLevel) {
     ASSERT_TRUE(sheet->SetActivePage(1));
     paint(sheet);
     Check(sheet->GetSafeHwnd(), "level-two-settings-makers", "Level 2: settings, the makers");
+    m_dialogs.OnNextDialog([this, paint](CWnd* colours) {
+      paint(colours);
+      Check(colours->GetSafeHwnd(), "level-two-maker-colours", "Level 2: maker colours");
+      colours->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    });
+    sheet->GetActivePage()->SendMessage(WM_COMMAND, CL2LevelTwoPg::kMakerColours, 0);
     sheet->SendMessage(WM_COMMAND, IDCANCEL, 0);
   });
   frame->SendMessage(WM_COMMAND, CLevelTwoView::kCmdSettings, 0);

@@ -12,10 +12,13 @@
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/StationMessages.h"
+#include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/services/FontDialog.h"
 #include "platform/ui/wrappers/ComboBox.h"
+#include "platform/ui/wrappers/Edit.h"
+#include "platform/ui/wrappers/ListCtrl.h"
 
 namespace {
 
@@ -36,6 +39,12 @@ constexpr UINT kTextL2SelectedMakers = 2694;
 constexpr UINT kTextL2ByTime = 2679;
 constexpr UINT kTextL2BySize = 2609;
 constexpr UINT kTextL2PriceColumn = 2781;
+constexpr UINT kTextL2MakerColoursCaption = 3507;
+constexpr UINT kTextL2NoMakerName = 3506;
+constexpr UINT kTextL2MakerListed = 3472;
+constexpr UINT kTextL2ClearList = 3508;
+constexpr UINT kTextL2ClearCaption = 3509;
+constexpr UINT kTextL2MakerTitle = 3505;
 constexpr const char* kL2Precisions[] = {"2", "3", "4", "5", "6"};
 constexpr int kL2DefaultColumnWidth = 50;
 
@@ -349,6 +358,7 @@ BOOL CL2GeneralPg::OnKillActive() {
 BEGIN_MESSAGE_MAP(CL2LevelTwoPg, CPropertyPage)
 ON_BN_CLICKED(CL2LevelTwoPg::kSpecialMakers, OnSpecialMakers)
 ON_BN_CLICKED(CL2LevelTwoPg::kFilterButton, OnChooseFilter)
+ON_BN_CLICKED(CL2LevelTwoPg::kMakerColours, OnMakerColours)
 ON_BN_CLICKED(CL2LevelTwoPg::kDefaults, OnDefaults)
 ON_BN_CLICKED(CL2LevelTwoPg::kHiliteSpecial, OnSwitch)
 ON_BN_CLICKED(CL2LevelTwoPg::kSelectEcns, OnSwitch)
@@ -475,6 +485,11 @@ void CL2LevelTwoPg::OnChooseFilter() {
   SetDlgItemText(kFilter, m_settings.filter);
 }
 
+void CL2LevelTwoPg::OnMakerColours() {
+  CL2MakerColorsDlg dialog(m_settings.ecnColors, this);
+  dialog.DoModal();
+}
+
 void CL2LevelTwoPg::OnDefaults() {
   SL2Settings& s = m_settings;
   s.ecnHilite = 0;
@@ -526,4 +541,143 @@ BOOL CL2LevelTwoPg::OnKillActive() {
     return FALSE;
   }
   return CPropertyPage::OnKillActive();
+}
+
+// --- The maker colours ---------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CL2MakerColorsDlg, CDialog)
+ON_BN_CLICKED(CL2MakerColorsDlg::kAdd, OnAdd)
+ON_BN_CLICKED(CL2MakerColorsDlg::kRemove, OnRemove)
+ON_BN_CLICKED(CL2MakerColorsDlg::kClear, OnClear)
+ON_NOTIFY(NM_CUSTOMDRAW, CL2MakerColorsDlg::kList, OnCustomDraw)
+ON_UPDATE_COMMAND_UI(CL2MakerColorsDlg::kAdd, OnUpdateAdd)
+ON_UPDATE_COMMAND_UI(CL2MakerColorsDlg::kRemove, OnUpdateRemove)
+ON_MESSAGE(WM_KICKIDLE, OnKickIdle)
+END_MESSAGE_MAP()
+
+CL2MakerColorsDlg::CL2MakerColorsDlg(ColourMap& colours, CWnd* parent)
+    : CDialog(kTemplate, parent), m_colours(colours) {}
+
+BOOL CL2MakerColorsDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  const SL2Settings built;
+  m_back.SubclassDlgItem(kBackButton, this);
+  m_text.SubclassDlgItem(kTextButton, this);
+  for (auto [button, colour] :
+       {std::pair{&m_back, built.specEcnBk}, {&m_text, built.specEcnText}}) {
+    button->SetDefaultText(LoadResText(kTextL2DefaultColour));
+    button->SetDefaultColor(colour);
+    button->SetColor(colour);
+  }
+  auto* list = static_cast<CListCtrl*>(GetDlgItem(kList));
+  if (!list) return TRUE;
+  list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_FULLROWSELECT);
+  CRect client;
+  list->GetClientRect(&client);
+  list->InsertColumn(0, LoadResText(kTextL2MakerTitle), LVCFMT_LEFT,
+                     client.Width() - GetSystemMetrics(SM_CXVSCROLL));
+  list->DeleteAllItems();
+  m_rows.clear();
+  for (const auto& [name, pair] : m_colours) {
+    if (name.IsEmpty()) continue;
+    list->InsertItem(list->GetItemCount(), name);
+    m_rows.push_back({name, pair.first, pair.second});
+  }
+  return TRUE;
+}
+
+int CL2MakerColorsDlg::SelectedRow() const {
+  auto* list = static_cast<CListCtrl*>(GetDlgItem(kList));
+  return list ? list->GetNextItem(-1, LVNI_SELECTED) : -1;
+}
+
+void CL2MakerColorsDlg::Refuse(UINT text, bool selectName) {
+  XMessageBox(GetSafeHwnd(), LoadResText(text), LoadResText(kTextL2MakerColoursCaption),
+              MB_OK | MB_ICONWARNING, nullptr);
+  auto* name = static_cast<CEdit*>(GetDlgItem(kName));
+  if (!name) return;
+  if (selectName) name->SetSel(0, -1);
+  name->SetFocus();
+}
+
+void CL2MakerColorsDlg::OnAdd() {
+  CString name;
+  GetDlgItemText(kName, name);
+  name.Trim();
+  if (name.IsEmpty()) {
+    Refuse(kTextL2NoMakerName, false);
+    return;
+  }
+  // Makers differ by their letters' case too.
+  if (std::any_of(m_rows.begin(), m_rows.end(),
+                  [&name](const SRow& r) { return r.name == name; })) {
+    Refuse(kTextL2MakerListed, true);
+    return;
+  }
+  auto* list = static_cast<CListCtrl*>(GetDlgItem(kList));
+  if (!list) return;
+  list->InsertItem(0, name);
+  m_rows.insert(m_rows.begin(), {name, m_back.GetColor(), m_text.GetColor()});
+  SetDlgItemText(kName, "");
+}
+
+void CL2MakerColorsDlg::OnRemove() {
+  const int row = SelectedRow();
+  auto* list = static_cast<CListCtrl*>(GetDlgItem(kList));
+  if (row < 0 || !list || row >= static_cast<int>(m_rows.size())) return;
+  list->DeleteItem(row);
+  m_rows.erase(m_rows.begin() + row);
+}
+
+void CL2MakerColorsDlg::OnClear() {
+  if (XMessageBox(GetSafeHwnd(), LoadResText(kTextL2ClearList), LoadResText(kTextL2ClearCaption),
+                  MB_YESNO | MB_ICONQUESTION, nullptr) != IDYES) {
+    return;
+  }
+  if (auto* list = static_cast<CListCtrl*>(GetDlgItem(kList))) list->DeleteAllItems();
+  m_rows.clear();
+}
+
+void CL2MakerColorsDlg::OnOK() {
+  m_colours.clear();
+  for (const SRow& row : m_rows) m_colours[row.name] = {row.back, row.text};
+  CDialog::OnOK();
+}
+
+BOOL CL2MakerColorsDlg::PreTranslateMessage(MSG* msg) {
+  const CWnd* list = GetDlgItem(kList);
+  if (msg->message == WM_KEYDOWN && msg->wParam == VK_DELETE && list &&
+      msg->hwnd == list->GetSafeHwnd()) {
+    OnRemove();
+    return TRUE;
+  }
+  return CDialog::PreTranslateMessage(msg);
+}
+
+// Each maker's row in its own colours.
+void CL2MakerColorsDlg::OnCustomDraw(NMHDR* header, LRESULT* result) {
+  auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(header);
+  *result = CDRF_DODEFAULT;
+  if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) {
+    *result = CDRF_NOTIFYITEMDRAW;
+    return;
+  }
+  if (draw->nmcd.dwDrawStage != CDDS_ITEMPREPAINT) return;
+  const auto index = static_cast<std::size_t>(draw->nmcd.dwItemSpec);
+  if (index >= m_rows.size()) return;
+  draw->clrText = m_rows[index].text;
+  draw->clrTextBk = m_rows[index].back;
+}
+
+void CL2MakerColorsDlg::OnUpdateAdd(CCmdUI* cmd) {
+  CString name;
+  GetDlgItemText(kName, name);
+  cmd->Enable(!name.IsEmpty());
+}
+
+void CL2MakerColorsDlg::OnUpdateRemove(CCmdUI* cmd) { cmd->Enable(SelectedRow() >= 0); }
+
+LRESULT CL2MakerColorsDlg::OnKickIdle(WPARAM, LPARAM) {
+  UpdateDialogControls(this, FALSE);
+  return 0;
 }

@@ -5,6 +5,8 @@
 // window's settings that the window takes back only after OK, so Cancel changes nothing.
 
 #include <array>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "guilib/ColourButton.h"
@@ -110,6 +112,7 @@ class CL2LevelTwoPg : public CPropertyPage {
   // background and text).
   static constexpr std::array<int, 8> kColourButtons = {2024, 2057, 2014, 2015,
                                                         2016, 2017, 2018, 2019};
+  static constexpr int kMakerColours = 1168;
   static constexpr int kDefaults = 1041;
 
   explicit CL2LevelTwoPg(SL2Settings& settings);
@@ -119,6 +122,7 @@ class CL2LevelTwoPg : public CPropertyPage {
   BOOL OnKillActive() override;
   void OnSpecialMakers();
   void OnChooseFilter();
+  void OnMakerColours();
   void OnDefaults();
   void OnSwitch() { UpdateDialogControls(this, FALSE); }
   void OnUpdateSpecial(CCmdUI* cmd);
@@ -138,4 +142,50 @@ class CL2LevelTwoPg : public CPropertyPage {
 
   SL2Settings& m_settings;
   std::array<CColourButton, 8> m_buttons;
+};
+
+// The makers whose rows the book shows in colours of their own: a name with a background and a
+// text colour each, newest first. The map changes only on OK.
+class CL2MakerColorsDlg : public CDialog {
+ public:
+  static constexpr UINT kTemplate = 492;
+  static constexpr int kName = 2038;
+  static constexpr int kList = 2025;
+  static constexpr int kBackButton = 1022;
+  static constexpr int kTextButton = 1003;
+  static constexpr int kAdd = 1090;
+  static constexpr int kRemove = 1092;
+  static constexpr int kClear = 1105;
+  using ColourMap = std::map<CString, std::pair<COLORREF, COLORREF>>;
+
+  CL2MakerColorsDlg(ColourMap& colours, CWnd* parent = nullptr);
+
+  void OnAdd();
+  void OnRemove();
+  void OnClear();
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  BOOL PreTranslateMessage(MSG* msg) override;
+  void OnCustomDraw(NMHDR* header, LRESULT* result);
+  void OnUpdateAdd(CCmdUI* cmd);
+  void OnUpdateRemove(CCmdUI* cmd);
+  LRESULT OnKickIdle(WPARAM, LPARAM);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  struct SRow {
+    CString name;
+    COLORREF back;
+    COLORREF text;
+  };
+  void Refuse(UINT text, bool selectName);
+  int SelectedRow() const;
+
+  ColourMap& m_colours;
+  // In the list's order.
+  std::vector<SRow> m_rows;
+  CColourButton m_back;
+  CColourButton m_text;
 };

@@ -2458,4 +2458,45 @@ TEST_F(LevelTwoSettingsSheet, LeavingAPageTakesItsChoicesOrKeepsTheTraderOnIt) {
   for (const CString& failure : m_dialogs.Failures()) ADD_FAILURE() << failure.Str();
 }
 
+TEST_F(LevelTwoSettingsSheet, MakerColoursRefuseARepeatedNameAndAreKeptOnlyOnOk) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  view.Settings().ecnColors = {{"GSCO", {RGB(1, 1, 1), RGB(2, 2, 2)}}};
+  std::vector<CString> refusals;
+  const auto run = [&](int answer) {
+    RunSheet([&](CSwSettingsSheet& sheet) {
+      CWnd* makers = Page(sheet, 1);
+      m_dialogs.OnNextDialog([&](CWnd* dialog) {
+        const std::pair<const char*, bool> names[] = {
+            {" NITE ", false}, {"NITE", true}, {"nite", false}, {"  ", true}};
+        for (const auto& [name, refused] : names) {
+          if (refused) {
+            m_dialogs.OnNextMessageBox([&](const MessageBoxRequest& box) {
+              refusals.push_back(box.text);
+              return IDOK;
+            });
+          }
+          dialog->SetDlgItemText(CL2MakerColorsDlg::kName, name);
+          Press(dialog, CL2MakerColorsDlg::kAdd);
+        }
+        Press(dialog, answer);
+      });
+      Press(makers, CL2LevelTwoPg::kMakerColours);
+      Press(&sheet, IDOK);
+    });
+  };
+  run(IDCANCEL);
+  EXPECT_EQ(view.Settings().ecnColors.size(), 1u) << "Cancel keeps the colours";
+  refusals.clear();
+  run(IDOK);
+  EXPECT_EQ(refusals, (std::vector<CString>{LoadResText(3472), LoadResText(3506)}));
+  const auto& kept = view.Settings().ecnColors;
+  ASSERT_EQ(kept.size(), 3u);
+  EXPECT_EQ(kept.at("GSCO"), std::make_pair(RGB(1, 1, 1), RGB(2, 2, 2)));
+  const SL2Settings built;
+  EXPECT_EQ(kept.at("NITE"), std::make_pair(built.specEcnBk, built.specEcnText));
+  EXPECT_TRUE(kept.contains("nite")) << "names differ by case";
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
 }  // namespace

@@ -1,17 +1,21 @@
 // The level 2 window's book: one book change applied to a side of 500 rows (the entry taken
 // from the message, the row found by its key, its size changed, moved to its place, the book
 // marked), the grids filled from 50 rows a side, and a burst of 10,000 changes between two
-// fast ticks.
+// fast ticks; and the refresh with its cleanup on a book of 500 rows a side (the book rows a
+// venue's quote shows hidden, 50 rows a side filled, the crossed test the frame runs every 5 s).
 // Goals: an update under 1 us with no heap allocation (rows come from the free list); a fill
-// under 200 us; a burst costs one fill.
+// under 200 us; a burst costs one fill; the refresh with cleanup under 300 us, the cells
+// formatted into their rows' own buffers without heap allocation.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "bench/AllocationCount.h"
 #include "manager/core/session/Global.h"
+#include "manager/trading/leveltwo/L2Records.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
 #include "msglib/marketdata/BookItem.h"
@@ -120,5 +124,71 @@ void BM_LevelTwoBurstOf10kThenOneTick(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(refreshes), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_LevelTwoBurstOf10kThenOneTick)->Unit(benchmark::kMillisecond);
+
+// Both sides of the ARCA book, 500 levels each, with ARCA's own quote a few levels in, in a
+// second window of the shared program.
+struct TwoSidedBook {
+  TwoSidedBook() {
+    Shared();
+    frame = new CLevelTwoFrame;
+    frame->CreateFromTemplate();
+    frame->MoveWindow(CRect(0, 0, 700, 900));
+    view = frame->GetView();
+    view->Settings().bookArca = true;
+    view->LoadSymbol("IBM", true);
+    CBookRplyMsg reply;
+    reply.Sym = "IBM";
+    reply.Origin = "ARB";
+    for (int level = 0; level < kRows; ++level) {
+      for (const char side : {'B', 'S'}) {
+        auto item = std::make_unique<CBookItem>();
+        item->Side = side;
+        item->MarketMaker = "ARCA";
+        item->Price = side == 'S' ? AskPrice(level) : 99.99 - 0.01 * level;
+        item->Size = 100 * (1 + level % 7) + (level % 3 == 0 ? 50 : 0);
+        item->Time = "093000";
+        reply.AddBookItem(std::move(item));
+      }
+    }
+    frame->OnReplyMsg(&reply);
+    CBidAskRow quote;
+    quote.Maker = "ARCA";
+    quote.Precision = 4;
+    quote.TotalSize = 500;
+    quote.Time = "093001";
+    quote.Price = 999500;
+    view->Book().AddBidRow(quote, "ARCA");
+    quote.Price = 1000500;
+    view->Book().AddAskRow(quote, "ARCA");
+    frame->OnFastTimer();
+  }
+  ~TwoSidedBook() { frame->DestroyWindow(); }
+
+  CLevelTwoFrame* frame = nullptr;
+  CLevelTwoView* view = nullptr;
+};
+
+// The allocations counted are the two grids' repaint regions of the window manager, one each;
+// the cells themselves allocate nothing.
+void BM_LevelTwoRefreshWithCleanup500RowsASide(benchmark::State& state) {
+  static TwoSidedBook b;
+  // A station that splits books from quotes: each refresh hides the book rows the quote shows.
+  std::uint32_t& features = Shared().global.StationCfg.Features4;
+  const std::uint32_t before = features;
+  features |= 0x40000;
+  long long removed = 0;
+  {
+    AllocationCounter allocations(state);
+    for (auto _ : state) {
+      b.view->RefreshBook();
+      removed += b.view->RemoveCrossedEntries();
+    }
+  }
+  state.counters["bookRows"] =
+      static_cast<double>(b.view->Book().GetBids().size() + b.view->Book().GetAsks().size());
+  state.counters["removed"] = static_cast<double>(removed);
+  features = before;
+}
+BENCHMARK(BM_LevelTwoRefreshWithCleanup500RowsASide)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

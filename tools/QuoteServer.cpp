@@ -14,6 +14,7 @@
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
+#include "msglib/marketdata/QuoteStatusMsg.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
 #include "msglib/marketdata/SymItem.h"
 #include "platform/loop/Messaging.h"
@@ -635,6 +636,16 @@ void CQuoteServer::PushBookUpdate(const CString& sym) {
     for (const auto& [book, tick] : client.books) {
       if (book.sym == sym) SendBookUpdate(client, book);
     }
+  });
+}
+
+void CQuoteServer::PushQuoteStatus(const CString& quoteId, bool up) {
+  CDeferredRelease<SClient>::CScope scope(m_dropped);
+  ForEachClient([&](CDataSocket*, SClient& client) {
+    CQuoteStatusMsg status;
+    status.QuoteId = quoteId;
+    status.IsQuoteUp = up;
+    client.session->Send(status);
   });
 }
 

@@ -98,6 +98,8 @@ class CQuoteServer : public CMsgTarget {
   // and maker quotes follow the symbol's quote: once it moved, they move with it first.
   void PushMakerQuote(const CString& sym);
   void PushBookUpdate(const CString& sym);
+  // Tells every client that the feed `quoteId` (a book's origin) went up or down.
+  void PushQuoteStatus(const CString& quoteId, bool up);
   // A keep-alive of the server's own to every client, and the pings of the clients connected.
   void PingClients();
   CServerSession::SPings GetPings() const;

@@ -424,6 +424,24 @@ QImage InformationIcon() {
   });
 }
 
+// The pointer of link mode, 32 x 32 with its hot spot at the arrow's tip: a white arrow and
+// two chain links below it, so that the trader sees which windows a click would link.
+QImage LinkCursor() {
+  QImage image = Blank(32, 32);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  Poly(p, QPolygon({{0, 0}, {0, 17}, {4, 13}, {7, 20}, {10, 19}, {7, 12}, {12, 12}}), kWhite,
+       kBlack);
+  p.setBrush(Qt::NoBrush);
+  for (const QRect& link : {QRect(12, 20, 11, 7), QRect(19, 23, 11, 7)}) {
+    p.setPen(QPen(kBlack, 4));
+    p.drawRoundedRect(link, 3, 3);
+    p.setPen(QPen(QColor(0, 96, 224), 2));
+    p.drawRoundedRect(link, 3, 3);
+  }
+  return image;
+}
+
 // The status bar's 16 x 16 marks: a lamp for a connection (green up, amber late, red down) and
 // an envelope for the mail (plain, or yellow with a red dot when mail waits).
 QImage Lamp(const QColor& light, const QColor& rim) {
@@ -518,6 +536,7 @@ int main(int argc, char** argv) {
       {"link-down.png", Lamp(QColor(230, 40, 40), kMaroon)},
       {"mail-none.png", Envelope(false)},
       {"mail-new.png", Envelope(true)},
+      {"link-cursor.png", LinkCursor()},
       {"status-news.png", NewsMark()},
       {"status-alert.png", AlertMark()},
       {"status-legend.png", LegendIcon()},

@@ -3,6 +3,8 @@
 // with the order they were chosen for: the checker stamps what it is given with the order; the
 // order forms read the trailing stop from them.
 
+#include <map>
+
 #include "platform/base/String.h"
 #include "platform/base/Time.h"
 
@@ -26,28 +28,25 @@ struct SOrderAttributes {
 };
 
 // The attributes the dialog chose, held for their window's orders while its send runs. A send
-// may wait (rate limit, questions) and let other windows send meanwhile: only the owner's orders
-// take them.
+// may wait (rate limit, questions) and let other windows send meanwhile: each window's are its
+// own, taken and cleared by that window only, and stay where they are while it waits.
 class CPendingOrderAttributes {
  public:
-  void Set(const SOrderAttributes& chosen, const CBaseFrame* owner) {
-    m_values = chosen;
-    m_owner = owner;
-    m_set = true;
-  }
-  // Forgets them (the quantities back to "not set", the rest empty).
-  void Clear() { *this = CPendingOrderAttributes(); }
-  // Those for `window`'s orders: it set them, or no window did; null when none are.
+  // The owner's attributes (null: those of any window that has none of its own).
+  void Set(const SOrderAttributes& chosen, const CBaseFrame* owner) { m_held[owner] = chosen; }
+  // Forgets the owner's.
+  void Clear(const CBaseFrame* owner) { m_held.erase(owner); }
+  // Forgets every window's.
+  void Clear() { m_held.clear(); }
+  // Those for `window`'s orders: its own, else those set for no window; null when none are.
   const SOrderAttributes* For(const CBaseFrame* window) const {
-    return m_set && (m_owner == nullptr || m_owner == window) ? &m_values : nullptr;
+    auto found = m_held.find(window);
+    if (found == m_held.end()) found = m_held.find(nullptr);
+    return found == m_held.end() ? nullptr : &found->second;
   }
-  bool IsSet() const { return m_set; }
-  const CBaseFrame* Owner() const { return m_owner; }
-  // The values held, or the cleared ones.
-  const SOrderAttributes& Values() const { return m_values; }
+  bool IsSet() const { return !m_held.empty(); }
 
  private:
-  SOrderAttributes m_values;
-  const CBaseFrame* m_owner = nullptr;
-  bool m_set = false;
+  // A map's entries stay put while others come and go: a send holds on to its own.
+  std::map<const CBaseFrame*, SOrderAttributes> m_held;
 };

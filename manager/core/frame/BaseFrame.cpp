@@ -128,6 +128,7 @@ void CBaseFrame::OnChangeOrderRequestAlt() {}
 void CBaseFrame::OnSelectMonitorTab() {}
 void CBaseFrame::OnInterestRatesChanged(const std::map<CString, double>&) {}
 void CBaseFrame::OnEcnListChanged(const std::vector<CString>&) {}
+void CBaseFrame::OnQuoteStatus(const CString&, bool) {}
 void CBaseFrame::OnDestinationsChanged() {}
 void CBaseFrame::OnCommissionRatesChanged() {}
 void CBaseFrame::OnStationConfig() {}

@@ -135,6 +135,8 @@ class CBaseFrame : public CFrameWnd, public CUpdateTarget {
   virtual void OnSelectMonitorTab();
   virtual void OnInterestRatesChanged(const std::map<CString, double>& rates);
   virtual void OnEcnListChanged(const std::vector<CString>& list);
+  // A quote feed went up or down (`quoteId` names it); windows showing its data follow.
+  virtual void OnQuoteStatus(const CString& quoteId, bool up);
   virtual void OnDestinationsChanged();
   virtual void OnCommissionRatesChanged();
   // The order server sent the station's configuration (its features may have changed).

@@ -216,6 +216,10 @@ void CFrameHub::BroadcastEcnListChanged(const std::vector<CString>& list) {
   ForEachFrame(m_global, [&list](CBaseFrame& f) { f.OnEcnListChanged(list); });
 }
 
+void CFrameHub::BroadcastQuoteStatus(const CString& quoteId, bool up) {
+  ForEachFrame(m_global, [&](CBaseFrame& f) { f.OnQuoteStatus(quoteId, up); });
+}
+
 void CFrameHub::BroadcastDestinationsChanged() {
   ForEachFrame(m_global, [](CBaseFrame& f) { f.OnDestinationsChanged(); });
 }

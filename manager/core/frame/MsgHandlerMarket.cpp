@@ -108,6 +108,8 @@ void CMsgHandler::OnQuoteReply(CQuoteRplyMsg& reply, const SSender&) {
 
 void CMsgHandler::OnQuoteStatus(CQuoteStatusMsg& msg, const SSender& from) {
   m_global.BroadcastRawToLocal(&msg, from.Connection(), 0);
+  // The windows too: a book from a feed that went down would otherwise show stale rows.
+  m_global.FrameHub.BroadcastQuoteStatus(msg.QuoteId, msg.IsQuoteUp);
 }
 
 void CMsgHandler::ForwardLocalRequest(CQuoteRqstMsg& request, const SSender& from) {

@@ -124,6 +124,7 @@ class CFrameHub {
   void BroadcastQuoteRecordsRemoved();
   void BroadcastInterestRates(const std::map<CString, double>& rates);
   void BroadcastEcnListChanged(const std::vector<CString>& list);
+  void BroadcastQuoteStatus(const CString& quoteId, bool up);
   void BroadcastDestinationsChanged();
   void BroadcastCommissionRatesChanged();
   void BroadcastStationConfig();

@@ -85,7 +85,7 @@ bool COrderAttribDlg::RunFor(CGlobal& global, CBaseFrame* owner,
   if (global.DoModal(this, true) != IDOK) return false;
   HandTo(global.FrameHub.OrderAttributes, owner);
   send();
-  global.FrameHub.OrderAttributes.Clear();
+  global.FrameHub.OrderAttributes.Clear(owner);
   return true;
 }
 

@@ -81,6 +81,7 @@
 #include "manager/trading/leveltwo/L2HkButtonBar.h"
 #include "manager/trading/leveltwo/L2MakerFilter.h"
 #include "manager/trading/leveltwo/L2QuoteBars.h"
+#include "manager/trading/leveltwo/L2SettingsPages.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
 #include "manager/trading/leveltwo/MakerDialogs.h"
@@ -971,6 +972,8 @@ TEST_F(StationScreens, TheLevelTwoWindowShowsItsBookByPriceLevel) {
   }
   // GSCO is a special maker of every symbol, shown in its own colours.
   view.Settings().hiliteSpecEcn = true;
+  view.Settings().ecnColors = {{"GSCO", {RGB(255, 255, 0), RGB(0, 0, 0)}},
+                               {"NITE", {RGB(0, 0, 160), RGB(255, 255, 255)}}};
   view.Settings().specEcns["*"] = {"GSCO"};
   view.Settings().ecnColors["GSCO"] = {RGB(0, 0, 128), RGB(255, 255, 255)};
   frame->OnReplyMsg(&makers);
@@ -1138,6 +1141,24 @@ TEST_F(StationScreens, TheLevelTwoWindowShowsItsBookByPriceLevel) {
   });
   frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdReserveOrder, 0);
 
+  // The window's order defaults from the Order menu: 500 to open, half the position closes, a
+  // buy a nickel under the ask, a stop on the sell.
+  view.Settings().qtyToOpen = 500;
+  view.Settings().qtyToClose = 50;
+  view.Settings().qtyToInc = -1;
+  view.Settings().priceDef = true;
+  view.Settings().buyPrice = LoadResText(2704);
+  view.Settings().buyInc = -0.05;
+  view.Settings().sellPrice = LoadResText(2703);
+  view.Settings().sellStp = 1;
+  m_dialogs.OnNextDialog([this](CWnd* dialog) {
+    dialog->SendMessage(WM_KICKIDLE, 0, 0);
+    dialog->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Check(dialog->GetSafeHwnd(), "level-two-order-defaults", "Level 2: the order defaults");
+    dialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
+  });
+  frame->SendMessage(WM_COMMAND, CLevelTwoView::kCmdOrderDefaults, 0);
+
   // The maker filters from the View menu: the list, and the editor of a new filter.
   const auto paint = [](CWnd* dialog) {
     dialog->SendMessage(WM_KICKIDLE, 0, 0);
@@ -1174,6 +1195,27 @@ TEST_F(StationScreens, TheLevelTwoWindowShowsItsBookByPriceLevel) {
     dialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
   });
   frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdSpecialMakers, 0);
+
+  // The settings sheet's two pages, the makers page with the own-order colours switched off.
+  view.Settings().hiliteSpecEcn = true;
+  view.Settings().ecnColors = {{"GSCO", {RGB(255, 255, 0), RGB(0, 0, 0)}},
+                               {"NITE", {RGB(0, 0, 160), RGB(255, 255, 255)}}};
+  m_dialogs.OnNextDialog([this, paint](CWnd* dialog) {
+    auto* sheet = static_cast<CPropertySheet*>(dialog);
+    paint(sheet);
+    Check(sheet->GetSafeHwnd(), "level-two-settings-look", "Level 2: settings, the look");
+    ASSERT_TRUE(sheet->SetActivePage(1));
+    paint(sheet);
+    Check(sheet->GetSafeHwnd(), "level-two-settings-makers", "Level 2: settings, the makers");
+    m_dialogs.OnNextDialog([this, paint](CWnd* colours) {
+      paint(colours);
+      Check(colours->GetSafeHwnd(), "level-two-maker-colours", "Level 2: maker colours");
+      colours->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    });
+    sheet->GetActivePage()->SendMessage(WM_COMMAND, CL2LevelTwoPg::kMakerColours, 0);
+    sheet->SendMessage(WM_COMMAND, IDCANCEL, 0);
+  });
+  frame->SendMessage(WM_COMMAND, CLevelTwoView::kCmdSettings, 0);
 }
 
 TEST_F(StationScreens, TheLevelTwoWindowNamesTheBrokersOfABrazilianBook) {

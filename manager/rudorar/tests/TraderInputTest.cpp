@@ -3,6 +3,7 @@
 // through the presenter's screen, as clicks and keys arrive from the user.
 
 #include <QString>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,8 +20,10 @@
 #include "manager/rudorar/StationWindows.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "manager/trading/leveltwo/L2Bars.h"
+#include "manager/trading/leveltwo/L2SettingsPages.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
+#include "manager/trading/leveltwo/SpecificEcnsDlg.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
 #include "manager/trading/monitor/TmActionDlg.h"
@@ -29,10 +32,12 @@
 #include "manager/trading/positions/PositionSummaryFrame.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneView.h"
+#include "manager/trading/ticket/OeSettingsDlg.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/TradeMaintMsgs.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/base/Numbers.h"
+#include "platform/ui/bars/PropertySheet.h"
 #include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/core/WindowManager.h"
 #include "platform/ui/wrappers/ListCtrl.h"
@@ -382,6 +387,142 @@ TEST_F(TraderInput, SymbolsTypedIntoTheStockWatchAndTheLevelTwoShowTheirQuotes) 
   EXPECT_EQ(book->GetView()->GetSymbol(), "IBM");
   EXPECT_TRUE(WaitFor([&] { return !bar->GetField(CL2LevelOneBar::kLastId).IsEmpty(); }))
       << "no quote in the level 2's bar";
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}
+
+// With symbol completion on, a letter typed into the level 2's symbol box completes to the newest
+// symbol the window showed with it, the rest selected: Enter loads it, typing on replaces it.
+TEST_F(TraderInput, TheLevelTwoSymbolBoxCompletesFromTheSymbolsShown) {
+  m_global->Settings.General.SymAutoComplete = true;
+  auto* book = OpenFromMenu<CLevelTwoFrame>(kMenuLevelTwo);
+  ASSERT_NE(book, nullptr);
+  CL2LevelOneBar* bar = book->GetLevelOneBar();
+  ASSERT_NE(bar, nullptr);
+  const HWND box = bar->GetDlgItem(CL2LevelOneBar::kSymbolId)->GetSafeHwnd();
+  for (const char* symbol : {"ibm", "ibkr", "msft"}) {
+    ASSERT_TRUE(ReplaceText(box, symbol));
+    ASSERT_TRUE(Press(book->GetSafeHwnd(), Qt::Key_Return));
+  }
+  ASSERT_EQ(book->GetView()->GetSymbol(), "MSFT");
+  struct SCase {
+    const char* typed;
+    const char* shown;
+    int selectedFrom;
+  };
+  const SCase cases[] = {{"i", "IBKR", 1}, {"ibm", "IBM", 3}, {"ms", "MSFT", 2}, {"x", "X", 1}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ASSERT_TRUE(ReplaceText(box, c.typed));
+    EXPECT_EQ(bar->GetSymbolText(), c.shown);
+    int start = 0;
+    int end = 0;
+    bar->SymbolBox().GetSel(start, end);
+    EXPECT_EQ(start, c.selectedFrom);
+    EXPECT_EQ(end, static_cast<int>(std::strlen(c.shown)));
+  }
+  ASSERT_TRUE(ReplaceText(box, "ib"));
+  ASSERT_TRUE(Press(book->GetSafeHwnd(), Qt::Key_Return));
+  EXPECT_EQ(book->GetView()->GetSymbol(), "IBKR");
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}
+
+// The level 2 window's order defaults from its Order menu: the trader types a quantity to open
+// and one to add, is told off for a quantity to add of 0, and OK keeps what was typed.
+TEST_F(TraderInput, TheLevelTwoOrderDefaultsAreTypedAndKept) {
+  auto* book = OpenFromMenu<CLevelTwoFrame>(kMenuLevelTwo);
+  ASSERT_NE(book, nullptr);
+  CString refusal;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    const auto field = [dialog](UINT id) { return dialog->GetDlgItem(id)->GetSafeHwnd(); };
+    ASSERT_TRUE(ReplaceText(field(COeSettingsDlg::kQtyToOpenId), "700"));
+    ASSERT_TRUE(ReplaceText(field(COeSettingsDlg::kIncrementId), "0"));
+    m_dialogs.OnNextMessageBox([&](const MessageBoxRequest& box) {
+      refusal = box.text;
+      return IDOK;
+    });
+    ASSERT_TRUE(Click(field(IDOK)));
+    ASSERT_TRUE(ReplaceText(field(COeSettingsDlg::kIncrementId), "300"));
+    ASSERT_TRUE(Click(field(IDOK)));
+  });
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, book->GetSafeHwnd(),
+                                    CLevelTwoView::kCmdOrderDefaults));
+  EXPECT_EQ(refusal, LoadResText(2829));
+  EXPECT_EQ(book->GetView()->Settings().qtyToOpen, 700);
+  EXPECT_EQ(book->GetView()->Settings().qtyToInc, 300);
+  // The View menu's fit is there to pick too.
+  EXPECT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, book->GetSafeHwnd(),
+                                    CLevelTwoView::kCmdFitColumns));
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}
+
+// The level 2 window's settings from its View menu: the trader steps the theme to the dark one,
+// tries to hide the price column (it stays) and shows the broker names; on the makers page a
+// maker filter without a filter is refused, and the makers highlighted in every symbol are typed
+// into their own list. OK shows and keeps all of it.
+TEST_F(TraderInput, TheLevelTwoSettingsAreClickedThroughAndKept) {
+  auto* book = OpenFromMenu<CLevelTwoFrame>(kMenuLevelTwo);
+  ASSERT_NE(book, nullptr);
+  CLevelTwoView& view = *book->GetView();
+  ASSERT_EQ(view.Settings().theme, 4);
+  const auto bidWidth = [&view](int kind) {
+    const int column = view.ColumnIndex(false, kind);
+    return column < 0 ? 0 : view.GetBidGrid()->GetColumnWidth(column);
+  };
+  ASSERT_EQ(bidWidth(CLevelTwoView::kColName), 0);
+  CString refusal;
+  std::vector<CString> typedMakers;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto* sheet = static_cast<CPropertySheet*>(dialog);
+    const auto item = [](CWnd* window, int id) { return window->GetDlgItem(id)->GetSafeHwnd(); };
+    CPropertyPage* look = sheet->GetActivePage();
+    ASSERT_NE(look, nullptr);
+    ASSERT_TRUE(Press(item(look, CL2GeneralPg::kTheme), Qt::Key_Down));
+    auto* bidColumns = static_cast<CListBox*>(look->GetDlgItem(CL2GeneralPg::kBidColumns));
+    const auto clickCheck = [&](const CString& title) {
+      const int index = bidColumns->FindStringExact(-1, title);
+      ASSERT_GE(index, 0) << title.Str();
+      CRect r;
+      bidColumns->GetItemRect(index, &r);
+      CPoint box(r.left + 7, r.CenterPoint().y);
+      bidColumns->ClientToScreen(&box);
+      ASSERT_TRUE(ClickAt(sheet->GetSafeHwnd(), box));
+    };
+    clickCheck(LoadResText(2781));
+    clickCheck(LoadResText(5721));
+    CRect tab;
+    sheet->GetTabControl()->GetItemRect(1, &tab);
+    sheet->GetTabControl()->ClientToScreen(&tab);
+    ASSERT_TRUE(ClickAt(sheet->GetSafeHwnd(), tab.CenterPoint()));
+    CPropertyPage* makers = sheet->GetActivePage();
+    ASSERT_NE(makers, look);
+    ASSERT_TRUE(Click(item(makers, CL2LevelTwoPg::kSelectEcns)));
+    m_dialogs.OnNextMessageBox([&](const MessageBoxRequest& box) {
+      refusal = box.text;
+      return IDOK;
+    });
+    ASSERT_TRUE(Click(item(sheet, IDOK)));
+    ASSERT_EQ(sheet->GetActivePage(), makers) << "the page stays";
+    ASSERT_TRUE(Click(item(makers, CL2LevelTwoPg::kSelectEcns)));
+    ASSERT_TRUE(Click(item(makers, CL2LevelTwoPg::kHiliteSpecial)));
+    m_dialogs.OnNextDialog([&](CWnd* list) {
+      ASSERT_TRUE(TypeInto(item(list, CSpecificEcnsDlg::kName), "gsco"));
+      ASSERT_TRUE(Click(item(list, CSpecificEcnsDlg::kAdd)));
+      ASSERT_TRUE(Click(item(list, IDOK)));
+    });
+    ASSERT_TRUE(Click(item(makers, CL2LevelTwoPg::kSpecialMakers)));
+    ASSERT_TRUE(Click(item(sheet, IDOK)));
+  });
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, book->GetSafeHwnd(),
+                                    CLevelTwoView::kCmdSettings));
+  EXPECT_EQ(refusal, LoadResText(3503));
+  const SL2Settings& kept = view.Settings();
+  EXPECT_EQ(kept.theme, 2);
+  EXPECT_EQ(view.Look().gridBack, RGB(0, 0, 0)) << "the dark theme is shown";
+  EXPECT_GT(bidWidth(CLevelTwoView::kColPrice), 0);
+  EXPECT_GT(bidWidth(CLevelTwoView::kColName), 0);
+  EXPECT_FALSE(kept.selectEcns);
+  EXPECT_TRUE(kept.hiliteSpecEcn);
+  EXPECT_TRUE(kept.IsSpecialMaker("IBM", "GSCO"));
   EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
 }
 

@@ -69,6 +69,35 @@ constexpr int kDatesRegion = 0x8;
 
 }  // namespace
 
+// --- The symbol box ------------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CL2SymbolBox, CEdit)
+ON_WM_CHAR()
+END_MESSAGE_MAP()
+
+void CL2SymbolBox::AddToHistory(const CString& symbol) {
+  if (symbol.IsEmpty() || (symbol[0] >= 'a' && symbol[0] <= 'z')) return;
+  std::erase(m_history, symbol);
+  m_history.insert(m_history.begin(), symbol);
+}
+
+void CL2SymbolBox::OnChar(UINT ch, UINT, UINT) {
+  Default();
+  if (!m_autoComplete || ch == 8 || ch == '\r') return;
+  CString text;
+  GetWindowText(text);
+  if (text.IsEmpty()) return;
+  const auto found = std::find_if(m_history.begin(), m_history.end(), [&text](const CString& s) {
+    return s.GetLength() > text.GetLength() && s.Left(text.GetLength()) == text;
+  });
+  if (found == m_history.end()) return;
+  int start = 0;
+  int end = 0;
+  GetSel(start, end);
+  SetWindowText(*found);
+  SetSel(start, -1);
+}
+
 // --- The level 1 bar -----------------------------------------------------------------------------
 
 IMPLEMENT_DYNAMIC(CL2LevelOneBar, CDialogBar)
@@ -165,6 +194,7 @@ END_MESSAGE_MAP()
 BOOL CL2LevelOneBar::Create(CWnd* parent, UINT templateId, UINT style, UINT barId) {
   if (!CDialogBar::Create(parent, templateId, style, barId)) return FALSE;
   m_arrow.SubclassDlgItem(kTickArrowId, this);
+  m_symbolBox.SubclassDlgItem(kSymbolId, this);
   return TRUE;
 }
 

@@ -41,6 +41,27 @@ class CL2TickArrow : public CStatic {
   char m_direction = '?';
 };
 
+// The symbol box: with auto-completion on, a typed character completes the text to the newest
+// symbol the window showed that begins with it, the completed part selected so that typing on
+// replaces it. Backspace and Enter never complete.
+class CL2SymbolBox : public CEdit {
+ public:
+  void SetAutoComplete(bool on) { m_autoComplete = on; }
+  bool GetAutoComplete() const { return m_autoComplete; }
+  // The symbol goes to the top of the history; a text that begins with a lower-case letter (a
+  // keyword, not a symbol) stays out.
+  void AddToHistory(const CString& symbol);
+  const std::vector<CString>& History() const { return m_history; }
+
+ protected:
+  void OnChar(UINT ch, UINT repeat, UINT flags);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  std::vector<CString> m_history;
+  bool m_autoComplete = false;
+};
+
 class CL2LevelOneBar : public CDialogBar {
   DECLARE_DYNAMIC(CL2LevelOneBar)
 
@@ -59,6 +80,7 @@ class CL2LevelOneBar : public CDialogBar {
 
   CString GetSymbolText() const;
   void SetSymbolText(const CString& text);
+  CL2SymbolBox& SymbolBox() { return m_symbolBox; }
   void SetField(UINT id, const CString& text);
   CString GetField(UINT id) const;
   void ClearFigures();
@@ -97,6 +119,7 @@ class CL2LevelOneBar : public CDialogBar {
     std::shared_ptr<CBrush> brush;
   };
   CL2TickArrow m_arrow;
+  CL2SymbolBox m_symbolBox;
   std::vector<SFieldLook> m_looks;
   bool m_quickMode = false;
   CBrush m_quickBrush;

@@ -3,6 +3,7 @@
 
 #include "manager/trading/leveltwo/L2DeskOrders.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -33,47 +34,56 @@ constexpr UINT kTextDeskCaption = 3534;
 constexpr int kFlagDeskChild = 0x1000000;
 constexpr int kFlagDeskMarked = 0x100;
 
-// The reading of the drop text's fields in turn; once a text field is empty or missing, every
-// later field stays as it is.
+// The drop text's fields in turn. The text comes from another program: a field is taken only
+// whole and within its bound, and one field out of form spoils the whole text.
 class CDeskFieldReader {
  public:
   explicit CDeskFieldReader(std::string_view rest) : m_rest(rest) {}
+  // One to 51 characters other than "~".
   void Text(CString& out) {
-    if (m_stopped) return;
-    const std::size_t end = m_rest.find('~');
-    const std::string_view field = m_rest.substr(0, end);
-    if (field.empty() || end == std::string_view::npos) {
-      m_stopped = true;
-      return;
-    }
-    out = CString(std::string(field.substr(0, kDeskTextRoom)).c_str());
-    m_rest.remove_prefix(end + 1);
+    const std::string_view field = Next();
+    const auto characters =
+        static_cast<std::size_t>(std::count_if(field.begin(), field.end(), [](char c) {
+          return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        }));
+    if (field.empty() || characters > kDeskTextRoom) m_whole = false;
+    if (m_whole) out = CString(std::string(field).c_str());
   }
+  // A decimal integer, blanks before it and a sign allowed.
   void Number(int& out) {
-    if (m_stopped) return;
-    std::string_view field = m_rest.substr(0, m_rest.find('~'));
+    std::string_view field = Next();
     while (!field.empty() && (field.front() == ' ' || field.front() == '\t'))
       field.remove_prefix(1);
-    if (!field.empty() && field.front() == '+') field.remove_prefix(1);
+    if (field.size() > 1 && field.front() == '+' && field[1] != '-') field.remove_prefix(1);
     int value = 0;
-    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
-    const std::size_t used = static_cast<std::size_t>(end - m_rest.data());
-    if (error != std::errc() || used >= m_rest.size() || m_rest[used] != '~') {
-      // As a scan would: a number that is not there ends the reading.
-      m_stopped = true;
-      if (error == std::errc()) out = value;
-      return;
-    }
-    out = value;
-    m_rest.remove_prefix(used + 1);
+    const char* last = field.data() + field.size();
+    const auto [end, error] = std::from_chars(field.data(), last, value);
+    if (field.empty() || error != std::errc() || end != last) m_whole = false;
+    if (m_whole) out = value;
   }
+  bool IsWhole() const { return m_whole; }
 
  private:
+  std::string_view Next() {
+    const std::size_t end = m_whole ? m_rest.find('~') : std::string_view::npos;
+    if (end == std::string_view::npos) {
+      m_whole = false;
+      return {};
+    }
+    const std::string_view field = m_rest.substr(0, end);
+    m_rest.remove_prefix(end + 1);
+    return field;
+  }
+
   std::string_view m_rest;
-  bool m_stopped = false;
+  bool m_whole = true;
 };
 
 }  // namespace
+
+bool IsDeskOrderText(const CString& text) {
+  return std::string_view(text.Str()).substr(0, kDeskPrefix.size()) == kDeskPrefix;
+}
 
 std::optional<SDeskDrop> ParseDeskOrderText(const CString& text) {
   std::string_view all = text.Str();
@@ -92,6 +102,7 @@ std::optional<SDeskDrop> ParseDeskOrderText(const CString& text) {
   fields.Number(drop.recordId);
   fields.Number(flag);
   fields.Text(drop.info.tif);
+  if (!fields.IsWhole()) return std::nullopt;
   drop.info.flag = flag != 0;
   return drop;
 }
@@ -256,8 +267,10 @@ BOOL CLevelTwoView::OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point
   const bool read = ReadTextBlock(block, format, kMaxExternalDropBytes, text);
   GlobalFree(block);
   if (!read) return TRUE;
-  if (const std::optional<SDeskDrop> desk = ParseDeskOrderText(text)) {
-    m_frame->DropDeskOrder(*desk);
+  if (IsDeskOrderText(text)) {
+    // A desk-order text out of form is taken and ignored: the window stays as it was.
+    if (const std::optional<SDeskDrop> desk = ParseDeskOrderText(text))
+      m_frame->DropDeskOrder(*desk);
     return TRUE;
   }
   CDragAndDropInfo info;

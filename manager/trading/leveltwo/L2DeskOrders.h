@@ -26,10 +26,11 @@ struct SDeskDrop {
   SDeskInfo info;
 };
 
-// The fields of a desk-order drop text: "_ORV~" (exactly), then texts and numbers each ended by
-// "~" (two texts, the price, a number, the account, the record id, the flag, the time in force).
-// A text holds at most 51 characters (more are cut); an empty one ends the reading, the fields
-// after it stay empty or 0. Nothing when the text is no desk-order text.
+// A desk-order drop text: "_ORV~" (exactly), then texts and numbers each ended by "~" (two
+// texts, the price, a number, the account, the record id, the flag, the time in force). A text
+// holds 1 to 51 characters, a number is a whole decimal integer.
+bool IsDeskOrderText(const CString& text);
+// Its fields; nothing for a text that is no desk-order text or one whose fields are out of form.
 std::optional<SDeskDrop> ParseDeskOrderText(const CString& text);
 
 // CL2DeskBar: the desk orders of the level 2 window in one list, shown while the window is in

@@ -627,8 +627,9 @@ void CLevelTwoView::OpenReserveOrderDialog() {
     dialog.HandTo(global.FrameHub.OrderAttributes, m_frame);
     SendBarOrder(side);
   }
-  // Whatever came of it, the next order goes without the dialog's attributes.
-  global.FrameHub.OrderAttributes.Clear();
+  // Whatever came of it, the window's next order goes without the dialog's attributes; other
+  // windows' stay theirs.
+  global.FrameHub.OrderAttributes.Clear(m_frame);
 }
 
 // --- The book as a source ------------------------------------------------------------------------

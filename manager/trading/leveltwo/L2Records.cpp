@@ -185,3 +185,13 @@ void CBidAskRow::RecalcTotal() {
   TotalSize = 0;
   for (const auto& entry : m_prices) TotalSize += entry.second;
 }
+
+void FormatBookSize(char* out, std::size_t room, int size, bool hundreds, bool roundMixedLots) {
+  if (hundreds && (roundMixedLots || size % 100 == 0)) {
+    std::snprintf(out, room, "%d", size / 100);
+  } else if (hundreds) {
+    std::snprintf(out, room, "%d*", size);
+  } else {
+    std::snprintf(out, room, "%d", roundMixedLots ? size / 100 * 100 : size);
+  }
+}

@@ -144,6 +144,11 @@ class CBidAskRow {
   std::vector<std::pair<std::int64_t, int>> m_prices;
 };
 
+// A book size as the window shows it. In hundreds (`hundreds`), as a trader reads a book: 1500
+// is "15", an odd lot shows whole with a star ("1550*") unless mixed lots are rounded
+// (`roundMixedLots`: "15"); in shares, rounding makes 1550 "1500". Writes into `out`.
+void FormatBookSize(char* out, std::size_t room, int size, bool hundreds, bool roundMixedLots);
+
 // The data of one grid row: the book row it shows, or none.
 class CL2Row {
  public:

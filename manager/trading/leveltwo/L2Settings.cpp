@@ -520,12 +520,14 @@ std::vector<CString> SL2Settings::MakerList(const CString& text) {
   return makers;
 }
 
+int ThemeSource(int theme) {
+  static constexpr int kSource[11] = {-1, 0, 2, -2, 1, 5, 3, 7, 6, 8, 4};
+  return theme >= 0 && theme <= 10 ? kSource[theme] : 1;
+}
+
 SL2Look ThemeLook(const SL2Settings& s) {
   SL2Look look;
-  // Where each theme number takes its colours from: a stored theme (its index in kThemeKeys),
-  // or -1 for the custom colours and -2 for the built-in dark shades.
-  static constexpr int kSource[11] = {-1, 0, 2, -2, 1, 5, 3, 7, 6, 8, 4};
-  const int source = s.theme >= 0 && s.theme <= 10 ? kSource[s.theme] : 1;
+  const int source = ThemeSource(s.theme);
   if (source == -1) {
     look.back = s.customColors;
     look.text.fill(s.textColor);

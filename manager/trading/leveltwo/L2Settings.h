@@ -193,6 +193,9 @@ struct SL2Look {
 // 7 Gold, 8 Copper, 9 Lava, 10 Storm; 4 and any other value Soft. "FlipColors" swaps each
 // level's background and text.
 SL2Look ThemeLook(const SL2Settings& settings);
+// Where a theme number takes its colours from: a stored theme (its index in kThemeKeys), -1 for
+// the custom colours, -2 for the built-in dark shades, which nobody edits.
+int ThemeSource(int theme);
 
 // One grid column as the fit sees it: its kind (-1 none), the width its stored entry asks for
 // (0 or less: kept as it is) and its width now.

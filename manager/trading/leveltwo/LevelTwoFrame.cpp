@@ -1,6 +1,7 @@
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -88,6 +89,7 @@ ON_WM_CLOSE()
 ON_WM_SYSCOMMAND()
 ON_WM_ACTIVATE()
 ON_WM_GETMINMAXINFO()
+ON_WM_SETCURSOR()
 ON_WM_LBUTTONDBLCLK()
 ON_COMMAND_RANGE(COrderEntryDlgBar::kBuyId, COrderEntryDlgBar::kSellId, OnSideButton)
 ON_COMMAND_RANGE(COrderEntryDlgBar::kShortId, COrderEntryDlgBar::kShortId, OnSideButton)
@@ -105,6 +107,13 @@ ON_UPDATE_COMMAND_UI(kCmdHkButtonBar, OnUpdateHkButtonBar)
 ON_UPDATE_COMMAND_UI(kCmdEditHkButtons, OnUpdateHkButtonBar)
 ON_COMMAND_RANGE(kCmdBookModeFirst, kCmdBookModeLast, OnBookMode)
 ON_UPDATE_COMMAND_UI_RANGE(kCmdBookModeFirst, kCmdBookModeLast, OnUpdateBookMode)
+ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdReserveOrder, OnUpdateFrameCommand)
+ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdMakerFilters, OnUpdateFrameCommand)
+ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdSpecialMakers, OnUpdateFrameCommand)
+ON_UPDATE_COMMAND_UI(CLevelTwoView::kCmdFitColumns, OnUpdateFrameCommand)
+ON_UPDATE_COMMAND_UI(CLevelTwoView::kCmdSaveAsDefault, OnUpdateFrameCommand)
+ON_UPDATE_COMMAND_UI(CLevelTwoView::kCmdOrderDefaults, OnUpdateFrameCommand)
+ON_UPDATE_COMMAND_UI(CLevelTwoView::kCmdSettings, OnUpdateFrameCommand)
 ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdLevelOneBar, OnUpdateViewItem)
 ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdStatusBar, OnUpdateViewItem)
 ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdExQuoteBar, OnUpdateViewItem)
@@ -1151,6 +1160,20 @@ bool CLevelTwoFrame::IsValidSymbolEntry() {
          m_levelOneBar->GetSymbolText() == m_view->GetSymbol();
 }
 
+bool CLevelTwoFrame::PreparePriceStep() {
+  if (!m_view || !m_orderBar) return false;
+  const auto startsWithLetter = [this] {
+    CString text = m_orderBar->GetText(COrderEntryDlgBar::kPriceId);
+    text.Trim();
+    return !text.IsEmpty() && std::isalpha(static_cast<unsigned char>(text[0])) != 0;
+  };
+  if (!startsWithLetter()) return true;
+  const SL2Settings& settings = m_view->Settings();
+  if (!settings.priceDef || settings.buttonHilite != 3) return false;
+  m_orderBar->RefreshSidePrice();
+  return !startsWithLetter();
+}
+
 BOOL CLevelTwoFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
   const WORD id = LOWORD(wParam);
   if (id == kCmdDepthBar) {
@@ -1227,6 +1250,11 @@ bool CLevelTwoFrame::CancelSymbolOrders(int action) {
   if (!hotkeys::ConfirmSymbolCancel(global.Settings, *cancel, m_bookSymbol, this)) return false;
   hotkeys::RunSymbolCancel(global.Cache, *cancel, m_bookSymbol, 'E');
   return true;
+}
+
+void CLevelTwoFrame::OnQuoteStatus(const CString& quoteId, bool up) {
+  m_bookDirty = true;
+  if (!up && m_view) m_view->Book().RemoveBookRows(quoteId);
 }
 
 BOOL CLevelTwoFrame::PreTranslateMessage(MSG* msg) {
@@ -1356,8 +1384,10 @@ void CLevelTwoFrame::TransmitOrder() {
   if (!m_view || !m_levelOneBar || !m_orderBar) return;
   const CString typed = m_levelOneBar->GetSymbolText();
   if (typed.IsEmpty()) {
+    CWndGuard guard(this);
     XMessageBox(GetSafeHwnd(), LoadResText(kTextNoSymbol), LoadResText(kTextCaption),
                 MB_OK | MB_ICONWARNING, nullptr);
+    if (!guard.IsAlive()) return;
     if (CWnd* box = m_levelOneBar->GetDlgItem(CL2LevelOneBar::kSymbolId)) box->SetFocus();
     return;
   }
@@ -1396,6 +1426,12 @@ void CLevelTwoFrame::OnStartupComplete() {
   TheGlobal().SplitShareClass(m_levelOneBar->GetSymbolText().Trim(), root, shareClass);
   m_orderSymbol.Empty();
   SetOrderSymbolAccount(root, m_orderBar->GetText(COrderEntryDlgBar::kAccountId));
+}
+
+void CLevelTwoFrame::OnUpdateFrameCommand(CCmdUI* ui) { ui->Enable(m_view != nullptr); }
+
+BOOL CLevelTwoFrame::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
+  return ShowLinkCursor() ? TRUE : CBaseFrame::OnSetCursor(wnd, hitTest, message);
 }
 
 void CLevelTwoFrame::OnGetMinMaxInfo(MINMAXINFO* info) {

@@ -205,6 +205,8 @@ class CLevelTwoFrame : public CBaseFrame {
   // them.
   void OnStartupComplete() override;
   void OnEcnListChanged(const std::vector<CString>& list) override;
+  // A feed that went down takes its rows out of the book.
+  void OnQuoteStatus(const CString& quoteId, bool up) override;
   void OnBrokerCodesChanged() override;
   // The station's features decide the bar's lists; the symbol is asked for afresh.
   void OnStationConfig() override;
@@ -246,6 +248,10 @@ class CLevelTwoFrame : public CBaseFrame {
   void OnBookMode(UINT id);
   void ApplySymbolEntry() override;
   bool IsValidSymbolEntry() override;
+  // Before a key steps the ticket's price: a number or a price word with its offset steps as it
+  // is; a plain word (a market order's) becomes the selected side's default price when the
+  // window fills default prices with its side buttons active, else the price is left alone.
+  bool PreparePriceStep() override;
   BOOL PreTranslateMessage(MSG* msg) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
@@ -268,6 +274,9 @@ class CLevelTwoFrame : public CBaseFrame {
   void OnLastClicked();
   // Check marks of the View menu's bars and switches.
   void OnUpdateViewItem(CCmdUI* ui);
+  // The menu commands the frame's OnCommand runs, which no message-map entry names: enabled,
+  // so that the trader can pick them.
+  void OnUpdateFrameCommand(CCmdUI* ui);
   // The open-orders list's commands, enabled only while the list has a top row.
   void OnUpdateOpenOrderItem(CCmdUI* ui);
   // The rows' context-menu commands, by the row pressed last.
@@ -278,6 +287,8 @@ class CLevelTwoFrame : public CBaseFrame {
   void OnActivate(UINT state, CWnd* other, BOOL minimized);
   // The window is never made smaller than 200 x 140.
   void OnGetMinMaxInfo(MINMAXINFO* info);
+  // While link mode runs the pointer over the window is the link cursor.
+  BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
   void OnLButtonDblClk(UINT flags, CPoint point);
   void OnUpdateBookMode(CCmdUI* ui);
   DECLARE_MESSAGE_MAP()

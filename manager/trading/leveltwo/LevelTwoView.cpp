@@ -24,9 +24,12 @@
 #include "manager/core/services/Formatting.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/OrderConfirmDlg.h"
+#include "manager/quotes/SwSettingsSheet.h"
 #include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/L2QuoteBars.h"
+#include "manager/trading/leveltwo/L2SettingsPages.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
+#include "manager/trading/ticket/OeSettingsDlg.h"
 #include "manager/trading/ticket/OrderFieldLists.h"
 #include "msglib/marketdata/Alert2Msg.h"
 #include "msglib/marketdata/QuoteItem.h"
@@ -58,6 +61,7 @@ constexpr UINT kTextCommandsMenu = 2613;
 constexpr UINT kTextViewMenu = 2614;
 constexpr UINT kTextSavedAsDefault = 2678;
 constexpr UINT kTextCaption = 3534;
+constexpr UINT kTextSettingsCaption = 3504;
 constexpr UINT kTextIndicationMaker = 3536;
 constexpr UINT kTextNoQuantity = 2893;
 constexpr UINT kTextNoSymbol = 2664;
@@ -430,8 +434,93 @@ void CLevelTwoView::ToggleScrollBar() {
   FitColumns(false);
 }
 
+void CLevelTwoView::EditOrderDefaults() {
+  if (!m_global || !m_frame) return;
+  CWndGuard guard(this);
+  COeSettingsDlg dialog(m_frame, kOrderDefaultsTemplate, kOrderDefaultsPriceDefId);
+  COeSettingsDlg::SValues& v = dialog.values;
+  SL2Settings& s = m_settings;
+  v.qtyToOpen = s.qtyToOpen;
+  v.qtyToClose = s.qtyToClose;
+  v.qtyToInc = s.qtyToInc;
+  v.qtyIsClose = s.qtyIsClose;
+  v.flatPrice = s.flatPrice;
+  v.buyPrice = s.buyPrice;
+  v.buyInc = s.buyInc;
+  v.sellPrice = s.sellPrice;
+  v.sellInc = s.sellInc;
+  v.buyStp = s.buyStp;
+  v.sellStp = s.sellStp;
+  v.priceAsNum = s.priceAsNum;
+  v.priceDef = s.priceDef;
+  v.updatePrice = s.updatePrice;
+  v.defAcct = s.defAcct;
+  v.defDest = s.defDest;
+  if (m_global->DoModal(&dialog, true) != IDOK || !guard.IsAlive()) return;
+  s.qtyToOpen = v.qtyToOpen;
+  s.qtyToClose = v.qtyToClose;
+  s.qtyToInc = v.qtyToInc;
+  s.qtyIsClose = v.qtyIsClose;
+  s.flatPrice = v.flatPrice;
+  s.buyPrice = v.buyPrice;
+  s.buyInc = v.buyInc;
+  s.sellPrice = v.sellPrice;
+  s.sellInc = v.sellInc;
+  s.buyStp = v.buyStp;
+  s.sellStp = v.sellStp;
+  s.priceAsNum = v.priceAsNum;
+  s.priceDef = v.priceDef;
+  s.updatePrice = v.updatePrice;
+  s.defAcct = v.defAcct;
+  s.defDest = v.defDest;
+  SaveSettings();
+}
+
+void CLevelTwoView::EditSettings() {
+  if (!m_frame) return;
+  CWndGuard guard(this);
+  m_settings.bidCols = ReadColumns(false);
+  m_settings.askCols = ReadColumns(true);
+  SL2Settings edited = m_settings;
+  CL2GeneralPg look(edited);
+  look.hasFont = m_hasFont;
+  look.font = m_font;
+  if (CFont* shown = m_bidGrid ? m_bidGrid->GetFont() : nullptr) {
+    look.hasDefaultFont = shown->GetLogFont(&look.defaultFont) != 0;
+  }
+  if (!look.hasFont && look.hasDefaultFont) {
+    look.font = look.defaultFont;
+    look.hasFont = true;
+  }
+  CL2LevelTwoPg makers(edited);
+  CSwSettingsSheet sheet(kTextSettingsCaption, m_frame);
+  sheet.AddPage(&look);
+  sheet.AddPage(&makers);
+  // The books come again once the window shows its new columns and filters.
+  m_frame->Subscribe(m_symbol, false, true, false);
+  const bool ok = (m_global ? m_global->DoModalSheet(&sheet) : sheet.DoModal()) == IDOK;
+  if (!guard.IsAlive()) return;
+  if (ok) {
+    m_settings = edited;
+    if (look.hasFont) SetGridFont(look.font);
+    ApplySettings();
+    ApplyColumns(false, m_settings.bidCols, true);
+    ApplyColumns(true, m_settings.askCols, true);
+    ReloadRows();
+    FitColumns(false);
+    m_book.RefreshSymbolMakerFlags();
+    UpdateQuoteFigures();
+    SaveSettings();
+  }
+  m_frame->Subscribe(m_symbol, true, true, false);
+  m_frame->MarkBookDirty();
+}
+
 bool CLevelTwoView::OnViewCommand(UINT id) {
   switch (id) {
+    case kCmdSettings:
+      EditSettings();
+      return true;
     case kCmdFitColumns:
       FitColumns(true);
       return true;
@@ -446,6 +535,9 @@ bool CLevelTwoView::OnViewCommand(UINT id) {
       return true;
     case kCmdSaveAsDefault:
       SaveAsDefault();
+      return true;
+    case kCmdOrderDefaults:
+      EditOrderDefaults();
       return true;
     case kCmdAddSpecialMaker:
     case kCmdRemoveSpecialMaker:
@@ -641,6 +733,16 @@ void CLevelTwoView::LoadSettings(bool fromFile, COrderDefaults defaults) {
       if (std::sscanf(place.GetString(), "%d %d", &x, &y) == 2) m_reservePlace = CPoint(x, y);
     }
   }
+  if (fromFile && m_global && m_frame) {
+    const CString file = SL2Settings::FileOf(m_frame->GetSection(), m_global->GetLayoutFileName());
+    LOGFONT font{};
+    CClientDC dc(this);
+    if (CSettingsSection(file, m_frame->GetSection()).Font(font, &dc)) SetGridFont(font);
+  }
+  ApplySettings();
+}
+
+void CLevelTwoView::ApplySettings() {
   CL2Book::SOptions& options = m_book.Options();
   options.secondSort = m_settings.secondSort;
   options.filterOddLot = m_settings.filterOddLot;
@@ -659,12 +761,8 @@ void CLevelTwoView::LoadSettings(bool fromFile, COrderDefaults defaults) {
   if (m_askGrid) m_askGrid->SetShowScrollBars(m_settings.showScroll);
   if (m_frame && m_frame->GetLevelOneBar()) {
     m_frame->GetLevelOneBar()->ShowQuickMode(m_settings.quickOeMode);
-  }
-  if (fromFile && m_global && m_frame) {
-    const CString file = SL2Settings::FileOf(m_frame->GetSection(), m_global->GetLayoutFileName());
-    LOGFONT font{};
-    CClientDC dc(this);
-    if (CSettingsSection(file, m_frame->GetSection()).Font(font, &dc)) SetGridFont(font);
+    m_frame->GetLevelOneBar()->SymbolBox().SetAutoComplete(
+        m_global && m_global->Settings.General.SymAutoComplete);
   }
   ApplyTheme();
   ApplyToolTips();
@@ -745,6 +843,7 @@ void CLevelTwoView::LoadSymbol(const CString& symbol, bool force, bool link) {
   if (!m_frame) return;
   if (CL2LevelOneBar* bar = m_frame->GetLevelOneBar()) {
     bar->SetSymbolText(wanted);
+    bar->SymbolBox().AddToHistory(wanted);
     bar->ClearFigures();
   }
   m_frame->SetStatusText("", GetSysColor(COLOR_WINDOWTEXT));
@@ -833,21 +932,16 @@ void CLevelTwoView::FormatRowTexts(CBidAskRow& row) const {
   } else {
     FormatScaledPrice(row.PriceText, sizeof row.PriceText, row.Price, row.Precision);
   }
-  // In hundreds, as a trader reads a book: 1500 is 15; a size that is no whole number of
-  // hundreds shows whole, marked.
-  const bool hundreds = !m_global || m_global->Settings.General.SizeHundreds;
-  if (hundreds && row.TotalSize % 100 == 0) {
-    std::snprintf(row.SizeText, sizeof row.SizeText, "%d", row.TotalSize / 100);
-  } else if (hundreds) {
-    std::snprintf(row.SizeText, sizeof row.SizeText, "%d*", row.TotalSize);
-  } else {
-    std::snprintf(row.SizeText, sizeof row.SizeText, "%d", row.TotalSize);
-  }
+  const LevelTwoKeys* keys = m_global ? &m_global->Settings.LevelTwo : nullptr;
+  FormatBookSize(row.SizeText, sizeof row.SizeText, row.TotalSize, !keys || keys->SizeHundreds,
+                 keys && keys->RoundMixedLots);
+  // Six digits of time, or fourteen with the date in front.
   const std::string& time = row.Time.Str();
+  const char* clock = time.size() >= 14 ? time.data() + 8 : time.data();
   if (time.size() >= 6) {
     std::snprintf(row.TimeText, sizeof row.TimeText,
-                  m_settings.showSeconds ? "%.2s:%.2s:%.2s" : "%.2s:%.2s", time.data(),
-                  time.data() + 2, time.data() + 4);
+                  m_settings.showSeconds ? "%.2s:%.2s:%.2s" : "%.2s:%.2s", clock, clock + 2,
+                  clock + 4);
   } else {
     std::snprintf(row.TimeText, sizeof row.TimeText, "%s", time.c_str());
   }
@@ -865,6 +959,7 @@ std::pair<COLORREF, COLORREF> CLevelTwoView::RowColors(const CBidAskRow& row) co
     if (own != m_settings.ecnColors.end()) return own->second;
     return {m_settings.specEcnBk, m_settings.specEcnText};
   }
+  if (row.IsDestination && m_settings.ecnHilite == 1) return {m_look.hiliteBack, m_look.hiliteText};
   if (row.Held && keys && keys->MdxBack != keys->MdxText) return {keys->MdxBack, keys->MdxText};
   return {row.BackColor, row.TextColor};
 }
@@ -898,6 +993,10 @@ void CLevelTwoView::FillGrid(bool ask) {
   if (!grid) return;
   const std::pair<COLORREF, COLORREF> empty{m_look.gridBack, GetSysColor(COLOR_WINDOWTEXT)};
   const int columns = grid->GetColumnCount();
+  // A participant that came without its second text is a book: its name takes the trader's
+  // book prefix and suffix.
+  const LevelTwoKeys* keys = m_global ? &m_global->Settings.LevelTwo : nullptr;
+  char bookName[2 * CBidAskRow::kTextSize];
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const int gridRow = static_cast<int>(i) + 1;
     if (gridRow >= grid->GetRowCount()) break;
@@ -910,6 +1009,12 @@ void CLevelTwoView::FillGrid(bool ask) {
         switch (ColumnKind(ask, c)) {
           case kColMaker:
             text = row->Maker.GetString();
+            if (row->NoExtraText && keys &&
+                !(keys->BookPrefix.IsEmpty() && keys->BookSuffix.IsEmpty())) {
+              std::snprintf(bookName, sizeof bookName, "%s%s%s", keys->BookPrefix.GetString(), text,
+                            keys->BookSuffix.GetString());
+              text = bookName;
+            }
             break;
           case kColPrice:
             text = row->PriceText;
@@ -1206,14 +1311,10 @@ void CLevelTwoView::ShowQuoteFigures(const CQuoteInfo& record, CL2LevelOneBar& b
   const auto& l2 = m_global->Settings.LevelTwo;
   // Sizes in round lots when asked: 300 shows 3, an odd lot 250 shows "250*".
   auto size = [&](int value) {
-    CString text;
-    if (value < 0) return text;
-    if (l2.SizeHundreds && value % 100 != 0) {
-      text.Format("%d*", value);
-    } else {
-      text.Format("%d", l2.SizeHundreds ? value / 100 : value);
-    }
-    return text;
+    if (value < 0) return CString();
+    char text[CBidAskRow::kTextSize];
+    FormatBookSize(text, sizeof text, value, l2.SizeHundreds, false);
+    return CString(text);
   };
   const char tick = record.LastTick;
   // The auction's reference price, when the feed gives one, stands for the last, marked "*" (the
@@ -1461,9 +1562,11 @@ bool CLevelTwoView::ReportOrderError(UINT text, UINT control, const COrderMsg* o
     m_global->OpenLevelOneWindow(args);
     return false;
   }
+  // The box pumps messages: a window closed meanwhile is left alone.
+  CWndGuard guard(this);
   XMessageBox(m_frame ? m_frame->GetSafeHwnd() : nullptr, LoadResText(text),
               LoadResText(kTextCaption), MB_OK | MB_ICONWARNING, nullptr);
-  if (m_frame && m_frame->GetOrderBar()) {
+  if (guard.IsAlive() && m_frame && m_frame->GetOrderBar()) {
     if (CWnd* field = m_frame->GetOrderBar()->GetDlgItem(control)) field->SetFocus();
   }
   return false;

@@ -51,6 +51,11 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   static constexpr UINT kCmdRemoveSpecialMaker = 32928;
   static constexpr UINT kCmdRemoveRow = 32801;
   static constexpr UINT kCmdSaveAsDefault = 32958;
+  // The Order menu's defaults of this window's orders, in their dialog.
+  static constexpr UINT kCmdOrderDefaults = 33110;
+  static constexpr UINT kCmdSettings = 32956;
+  static constexpr UINT kOrderDefaultsTemplate = 222;
+  static constexpr UINT kOrderDefaultsPriceDefId = 2041;
   // The kinds of grid column: a blank spacer, the maker, the maker's mark, price, size, time and
   // the participant's name. Each grid shows the kinds its settings list, in their order.
   enum Column : int {
@@ -82,6 +87,10 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   // what follows from them (scales, filters, bars, theme, tips).
   void LoadSettings(bool fromFile = true, COrderDefaults defaults = COrderDefaults::OfTickets());
   void SaveSettings();
+  // What the settings give the book, the bars and the look, after a load or the settings sheet.
+  void ApplySettings();
+  // The settings sheet; after OK the window shows and keeps what the trader chose.
+  void EditSettings();
   // The grids' font ("Font" of the window's section): the rows in it, the headings in its bold
   // form; rows grow to hold it.
   void SetGridFont(const LOGFONT& font);
@@ -176,6 +185,8 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   void ShowContextMenu(CPoint screen);
   // Writes the window's settings as the defaults of new windows ("LevelTwo-0").
   void SaveAsDefault();
+  // The window's order defaults in their dialog; on OK they are the window's and are kept.
+  void EditOrderDefaults();
   const std::vector<CL2Row*>& GridRows(bool ask) const { return ask ? m_askRows : m_bidRows; }
 
   // ---- Orders

@@ -38,7 +38,10 @@ ON_WM_CTLCOLOR()
 ON_MESSAGE(WM_KICKIDLE, OnKickIdle)
 END_MESSAGE_MAP()
 
-COeSettingsDlg::COeSettingsDlg(CWnd* parent) : CDialog(kTemplate, parent) {
+COeSettingsDlg::COeSettingsDlg(CWnd* parent) : COeSettingsDlg(parent, kTemplate, kPriceDefId) {}
+
+COeSettingsDlg::COeSettingsDlg(CWnd* parent, UINT templateId, UINT priceDefId)
+    : CDialog(templateId, parent), m_priceDefId(priceDefId) {
   m_addColor = m_closeColor = GetSysColor(COLOR_WINDOWTEXT);
 }
 
@@ -50,13 +53,11 @@ void COeSettingsDlg::DoDataExchange(CDataExchange* dx) {
   DDX_CBString(dx, kIncrementId, m_incrementText);
   DDX_CBString(dx, kModeId, m_modeText);
   DDX_CBIndex(dx, kFlatId, m_flatIndex);
-  DDX_CBIndex(dx, kBuyStopId, m_buyStop);
-  DDX_CBIndex(dx, kSellStopId, m_sellStop);
   DDX_Check(dx, kAsNumberId, m_asNumber);
-  DDX_Check(dx, kPriceDefId, m_priceDef);
+  DDX_Check(dx, m_priceDefId, m_priceDef);
   DDX_Check(dx, kUpdatePriceId, m_updatePrice);
-  DDX_Text(dx, kListedId, m_listed);
-  DDX_Text(dx, kOtcId, m_otc);
+  if (GetDlgItem(kListedId)) DDX_Text(dx, kListedId, m_listed);
+  if (GetDlgItem(kOtcId)) DDX_Text(dx, kOtcId, m_otc);
   DDX_CBString(dx, kAccountId, m_account);
   DDX_CBString(dx, kDestId, m_dest);
 }
@@ -138,8 +139,6 @@ void COeSettingsDlg::ShowValues(const SValues& v) {
   m_closeMagnitude = v.qtyToClose <= 0 ? -v.qtyToClose : v.qtyToClose;
   m_modeText = LoadResText(v.qtyIsClose ? kTextClose : kTextAdd);
   m_flatIndex = v.flatPrice == LoadResText(kStoredFlatShorts) ? 1 : 0;
-  m_buyStop = v.buyStp;
-  m_sellStop = v.sellStp;
   m_asNumber = v.priceAsNum;
   m_priceDef = v.priceDef;
   m_updatePrice = v.updatePrice;
@@ -148,6 +147,8 @@ void COeSettingsDlg::ShowValues(const SValues& v) {
   m_account = v.defAcct;
   m_dest = v.defDest;
   UpdateData(FALSE);
+  SelectCondition(kBuyStopId, v.buyStp);
+  SelectCondition(kSellStopId, v.sellStp);
   if (m_buyPrice.GetSafeHwnd()) {
     m_buyPrice.GetCombo().SetWindowText(PriceAndIncToStr(v.buyPrice, v.buyInc));
   }
@@ -231,8 +232,8 @@ void COeSettingsDlg::OnOK() {
   values.buyInc = buy.increment;
   values.sellPrice = sell.word;
   values.sellInc = sell.increment;
-  values.buyStp = std::max(0, m_buyStop);
-  values.sellStp = std::max(0, m_sellStop);
+  values.buyStp = StoredCondition(kBuyStopId);
+  values.sellStp = StoredCondition(kSellStopId);
   values.priceAsNum = m_asNumber != 0;
   values.priceDef = m_priceDef != 0;
   values.updatePrice = m_updatePrice != 0;
@@ -243,13 +244,34 @@ void COeSettingsDlg::OnOK() {
   CDialog::OnOK();
 }
 
+void COeSettingsDlg::SelectCondition(UINT id, int stored) {
+  auto* box = static_cast<CComboBox*>(GetDlgItem(id));
+  if (!box) return;
+  const CString word = stored == 1   ? LoadResText(kTextStop)
+                       : stored == 2 ? LoadResText(kTextSStop)
+                                     : CString();
+  box->SetCurSel(stored >= 1 && stored <= 2 ? box->FindStringExact(-1, word)
+                 : stored == 0              ? 0
+                                            : -1);
+}
+
+int COeSettingsDlg::StoredCondition(UINT id) {
+  auto* box = static_cast<CComboBox*>(GetDlgItem(id));
+  const int at = box ? box->GetCurSel() : -1;
+  if (at <= 0) return 0;
+  CString word;
+  box->GetLBText(at, word);
+  // By its word, not its place: without the stop the stop limit is second in the list.
+  return word == LoadResText(kTextSStop) ? 2 : word == LoadResText(kTextStop) ? 1 : 0;
+}
+
 bool COeSettingsDlg::Checked(UINT id) {
   const CWnd* box = GetDlgItem(id);
   return box && IsDlgButtonChecked(id) == BST_CHECKED;
 }
 
 void COeSettingsDlg::UpdateStates() {
-  const bool priceDef = Checked(kPriceDefId);
+  const bool priceDef = Checked(m_priceDefId);
   const auto priceText = [](CPriceSpinCombo& box) {
     CString text;
     if (box.GetSafeHwnd()) box.GetCombo().GetWindowText(text);

@@ -62,6 +62,9 @@ class COeSettingsDlg : public CDialog {
   };
 
   explicit COeSettingsDlg(CWnd* parent);
+  // The same values in another window's template: the price-default box under its own id, the
+  // broker fields only where the template has them.
+  COeSettingsDlg(CWnd* parent, UINT templateId, UINT priceDefId);
 
   SValues values;
   // The last refusal of OK (0: none).
@@ -88,8 +91,13 @@ class COeSettingsDlg : public CDialog {
   // The dialog's fields from `v`, and the price boxes' texts.
   void ShowValues(const SValues& v);
   bool Refuse(UINT text, CWnd* focus);
+  // A stop preset as stored (0 none, 1 a stop, 2 a stop limit) and the place of its word in a
+  // condition list, which leaves out what the station may not use.
+  void SelectCondition(UINT id, int stored);
+  int StoredCondition(UINT id);
   bool Checked(UINT id);
 
+  UINT m_priceDefId = kPriceDefId;
   CPriceSpinCombo m_buyPrice;
   CPriceSpinCombo m_sellPrice;
   int m_qtyToOpen = 0;
@@ -98,8 +106,6 @@ class COeSettingsDlg : public CDialog {
   CString m_incrementText;
   CString m_modeText;
   int m_flatIndex = 0;
-  int m_buyStop = 0;
-  int m_sellStop = 0;
   BOOL m_asNumber = FALSE;
   BOOL m_priceDef = FALSE;
   BOOL m_updatePrice = FALSE;

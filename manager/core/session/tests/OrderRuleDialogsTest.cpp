@@ -491,9 +491,8 @@ TEST_F(OrderAttributes, DefaultsComeFromTheDestinationAndLastForTheOneOrderOfThe
   });
   EXPECT_TRUE(dialog->RunFor(*m_global, owner, [&] {
     ++sends;
-    EXPECT_TRUE(pending.IsSet());
-    EXPECT_EQ(pending.Owner(), owner);
-    const SOrderAttributes& chosen = pending.Values();
+    ASSERT_NE(pending.For(owner), nullptr);
+    const SOrderAttributes& chosen = *pending.For(owner);
     EXPECT_EQ(chosen.minQty, -1);
     EXPECT_EQ(chosen.displayQty, 700);
     EXPECT_EQ(chosen.pegType, 'P');
@@ -503,8 +502,6 @@ TEST_F(OrderAttributes, DefaultsComeFromTheDestinationAndLastForTheOneOrderOfThe
   }));
   EXPECT_EQ(sends, 1);
   EXPECT_FALSE(pending.IsSet());
-  EXPECT_EQ(pending.Values().minQty, -2);
-  EXPECT_EQ(pending.Values().pegType, 0);
 
   auto declined = Dialog("ARCA");
   m_dialogs.AnswerNextDialog(IDCANCEL);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "guilib/GridCtrl.h"
@@ -24,6 +25,7 @@
 #include "manager/trading/leveltwo/L2DeskOrders.h"
 #include "manager/trading/leveltwo/L2MakerFilter.h"
 #include "manager/trading/leveltwo/L2QuoteBars.h"
+#include "manager/trading/leveltwo/L2Records.h"
 #include "manager/trading/leveltwo/L2Settings.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
@@ -47,6 +49,7 @@
 #include "platform/profile/Utf16TextReader.h"
 #include "platform/profile/Utf16TextWriter.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/draw/PaintDC.h"
@@ -651,6 +654,98 @@ TEST_F(LevelTwoFrameTest, TheDepthBarSharesEachHalfByTheLevelsSizes) {
   EXPECT_EQ(picture.ColorAt(CPoint(client.Width() / 2 - 3, client.Height() / 2)),
             view->Book().LevelBackColors()[0])
       << "the best bid's level beside the middle";
+}
+
+TEST(L2BookSizes, HundredsAndRoundedMixedLots) {
+  struct Case {
+    int size;
+    bool hundreds;
+    bool roundMixedLots;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {1500, true, false, "15"},   {1550, true, false, "1550*"}, {1550, true, true, "15"},
+      {1550, false, true, "1500"}, {1550, false, false, "1550"}, {50, true, true, "0"},
+  };
+  for (const Case& c : cases) {
+    char text[CBidAskRow::kTextSize];
+    FormatBookSize(text, sizeof text, c.size, c.hundreds, c.roundMixedLots);
+    EXPECT_STREQ(text, c.shown) << c.size << " " << c.hundreds << " " << c.roundMixedLots;
+  }
+}
+
+TEST_F(LevelTwoFrameTest, BookCellsTakeTheColoursOfTheFirstRuleThatAppliesAndTheirTexts) {
+  LevelTwoKeys& keys = m_global->Settings.LevelTwo;
+  keys.BestBack = RGB(0, 64, 128);
+  keys.BestText = RGB(255, 255, 255);
+  keys.MdxBack = RGB(0, 0, 0);
+  keys.MdxText = RGB(255, 255, 0);
+  keys.BookPrefix = "<";
+  keys.BookSuffix = ">";
+  keys.SizeHundreds = true;
+  keys.RoundMixedLots = false;
+  SL2Settings& settings = view->Settings();
+  settings.hiliteSpecEcn = true;
+  settings.ecnHilite = 1;
+  settings.showSeconds = false;
+  settings.ecnColors["GSCO"] = {RGB(1, 2, 3), RGB(4, 5, 6)};
+  const std::pair<COLORREF, COLORREF> best{keys.BestBack, keys.BestText};
+  const std::pair<COLORREF, COLORREF> special{settings.specEcnBk, settings.specEcnText};
+  const std::pair<COLORREF, COLORREF> venue{view->Look().hiliteBack, view->Look().hiliteText};
+  const std::pair<COLORREF, COLORREF> indication{keys.MdxBack, keys.MdxText};
+  struct Case {
+    const char* maker;
+    bool marked, symbolMaker, destination, held, noExtraText;
+    std::optional<std::pair<COLORREF, COLORREF>> colours;  // none: the row's level colours
+    const char* makerText;
+  };
+  const Case cases[] = {
+      {"GSCO", true, true, true, true, false, best, "GSCO"},
+      {"GSCO", false, true, true, true, false, std::make_pair(RGB(1, 2, 3), RGB(4, 5, 6)), "GSCO"},
+      {"MSCO", false, true, true, true, false, special, "MSCO"},
+      {"ARCA", false, false, true, true, true, venue, "<ARCA>"},
+      {"NITE", false, false, false, true, false, indication, "NITE"},
+      {"ARB", false, false, false, false, true, std::nullopt, "<ARB>"},
+  };
+  std::int64_t price = 1500000;
+  for (const Case& c : cases) {
+    CBidAskRow row;
+    row.Maker = c.maker;
+    row.Price = price += 100;
+    row.Precision = 4;
+    row.TotalSize = 1550;
+    row.Time = "20261216093015";
+    row.Marked = c.marked;
+    row.IsSymbolMaker = c.symbolMaker;
+    row.IsDestination = c.destination;
+    row.Held = c.held;
+    row.NoExtraText = c.noExtraText;
+    view->Book().AddAskRow(row, CString(c.maker) + std::to_string(price).c_str());
+  }
+  view->RefreshBook();
+  const CGridCtrl& asks = *view->GetAskGrid();
+  const int makerColumn = view->ColumnIndex(true, CLevelTwoView::kColMaker);
+  ASSERT_GE(makerColumn, 0);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const int gridRow = static_cast<int>(i) + 1;
+    const CBidAskRow* shown = view->GridRows(true)[i]->Row;
+    ASSERT_NE(shown, nullptr);
+    const auto colours = c.colours.value_or(std::make_pair(shown->BackColor, shown->TextColor));
+    EXPECT_EQ(asks.GetItemBkColour(gridRow, makerColumn), colours.first) << gridRow;
+    EXPECT_EQ(asks.GetItemFgColour(gridRow, makerColumn), colours.second) << gridRow;
+    EXPECT_EQ(view->CellText(true, gridRow, CLevelTwoView::kColMaker), c.makerText) << gridRow;
+    EXPECT_EQ(view->CellText(true, gridRow, CLevelTwoView::kColSize), "1550*") << gridRow;
+  }
+  EXPECT_EQ(view->Book().GetAsks().back()->BackColor, view->Book().LevelBackColors()[5])
+      << "the plain row keeps its level's colour";
+  EXPECT_EQ(CString(view->Book().GetAsks().front()->TimeText), "09:30") << "the date left out";
+  // Rounded mixed lots and seconds follow the settings at the next refresh.
+  keys.RoundMixedLots = true;
+  settings.showSeconds = true;
+  view->RefreshBook();
+  EXPECT_EQ(view->CellText(true, 1, CLevelTwoView::kColSize), "15");
+  EXPECT_EQ(CString(view->Book().GetAsks().front()->TimeText), "09:30:15");
 }
 
 TEST_F(LevelTwoFrameTest, KeypadDigitsAreQuantitiesAndALetterStartsASymbol) {
@@ -1372,6 +1467,62 @@ TEST_F(LevelTwoFrameTest, ChangedProgramSettingsApplyAndCopyTheDefaultsTheMaskNa
       << "the book is asked for afresh";
 }
 
+TEST_F(LevelTwoFrameTest, APriceStepFirstTurnsAPlainPriceWordIntoTheSidesDefaultPrice) {
+  view->LoadSymbol("IBM", true);
+  ASSERT_TRUE(WaitFor([&] { return QuoteShown(); }));
+  COrderEntryDlgBar& bar = *frame->GetOrderBar();
+  SL2Settings& settings = view->Settings();
+  settings.priceAsNum = false;
+  // A buy at the ask and a nickel, open or not.
+  settings.buyPrice = m_global->Settings.VurGeneral.BuyPricePre = LoadResText(2704);
+  settings.buyInc = m_global->Settings.VurGeneral.BuyIncPre = 0.05;
+  struct Case {
+    const char* price;
+    bool priceDef;
+    int buttonHilite;
+    char side;
+    bool steps;
+    std::optional<const char*> after;  // none: the side's default price
+  };
+  const Case cases[] = {
+      {"150.25", false, 1, 0, true, "150.25"},  // a number steps as it is
+      {"MKT", false, 3, 'B', false, "MKT"},     // no default prices: left alone
+      {"MKT", true, 1, 'B', false, "MKT"},      // side buttons not active: left alone
+      {"MKT", true, 3, 0, true, ""},            // no side: nothing to step from
+      {"MKT", true, 3, 'B', true, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    settings.priceDef = c.priceDef;
+    settings.buttonHilite = c.buttonHilite;
+    bar.SelectSide(c.side);
+    bar.SetText(COrderEntryDlgBar::kPriceId, c.price);
+    const CString expected = c.after ? CString(*c.after) : view->DefaultSidePrice(c.side);
+    EXPECT_EQ(frame->PreparePriceStep(), c.steps) << c.price << " " << c.side;
+    EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kPriceId), expected) << c.price << " " << c.side;
+  }
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kPriceId).Left(5), LoadResText(2704));
+}
+
+TEST_F(LevelTwoFrameTest, WhileLinkModeRunsThePointerOverTheWindowIsTheLinkCursor) {
+  ASSERT_NE(LoadResCursor(CBaseFrame::kLinkCursor), nullptr) << "the pack has it";
+  // Whether the pointer over the window shows the pack's link cursor.
+  const auto linkShown = [&] {
+    SetCursor(LoadStandardCursor(IDC_ARROW));
+    frame->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(view->GetSafeHwnd()),
+                       MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    bool standard = true;
+    UINT id = 0;
+    return DescribeCursor(GetCursor(), &standard, &id) && !standard &&
+           id == CBaseFrame::kLinkCursor;
+  };
+  EXPECT_FALSE(linkShown());
+  frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdLinkMode);
+  ASSERT_TRUE(MainFrame().IsLinkMode());
+  EXPECT_TRUE(linkShown());
+  m_global->FrameHub.EndLinkMode();
+  EXPECT_FALSE(linkShown());
+}
+
 TEST_F(LevelTwoFrameTest, ALinkedSymbolLoadsHereAndTheMenuBarComesAndGoes) {
   frame->SetLinkGroup(2);
   frame->OnLinkSymbol("MSFT", "", 3, false, 0, 0);
@@ -1477,6 +1628,17 @@ TEST_F(LevelTwoFrameTest, AnOpeningIndicationShowsHeldRowsUntilTheSymbolOpens) {
   view->UpdateQuoteFigures();
   EXPECT_EQ(bar.GetField(CL2LevelOneBar::kAskId), m_global->FormatPriceEx(150.30, 2));
   EXPECT_NE(view->Book().FindBid(indication), nullptr);
+  // Rounded to the window's two decimals the bid goes down and the ask up; else four decimals.
+  ASSERT_EQ(view->Settings().LocalPrecision(), 2);
+  for (const bool round : {true, false}) {
+    m_global->Settings.LevelTwo.RoundBidAskPrice = round;
+    CAlert2Msg fine = alertOf("IBM", 0x20);
+    fine.Price1 = 10.12345;
+    fine.Price2 = 10.12345;
+    frame->OnUpdateMsg(&fine, nullptr);
+    EXPECT_EQ(view->Book().FindBid(indication)->Price, round ? 101200 : 101234);
+    EXPECT_EQ(view->Book().FindAsk(indication)->Price, round ? 101300 : 101234);
+  }
 
   // The open takes the indication out.
   quote.OpenPrice = 150.2;
@@ -1565,39 +1727,43 @@ TEST_F(LevelTwoFrameTest, TheTabOrderTableOrdersTheBarAndWrapsAroundTheSymbolBox
       << "a stop inside the cycle takes the bar's own Tab";
 }
 
-TEST(DeskOrderText, FieldsAreReadUpToTheFirstEmptyOne) {
-  const CString longText(std::string(60, 'A').c_str());
+TEST(DeskOrderText, OnlyAWholeTextWithEveryFieldInFormIsADeskOrder) {
+  const std::string longest(51, 'A');
+  const std::string tooLong(52, 'A');
   struct Case {
-    CString text;
+    std::string text;
     bool desk;
     int recordId;
     bool flag;
-    const char* account;
-    const char* tif;
-    const char* price;
+    std::string account;
   };
   const Case cases[] = {
-      {"_ORV~a~b~101.25~7~ACC1~4711~1~DAY~", true, 4711, true, "ACC1", "DAY", "101.25"},
-      {"_ORV~a~b~101.25~7~ACC1~4711~0~DAY~", true, 4711, false, "ACC1", "DAY", "101.25"},
-      {"_orv~a~b~101.25~7~ACC1~4711~1~DAY~", false, 0, false, "", "", ""},
-      {"_ORV~a~b~~7~ACC1~4711~1~DAY~", true, 0, false, "", "", ""},
-      {"_ORV~a~b~9.5~x~ACC1~4711~1~DAY~", true, 0, false, "", "", "9.5"},
-      {"_ORV~a~b~1~2~" + longText + "~-3~1~GTC~", true, -3, true, "", "GTC", "1"},
+      {"_ORV~a~b~101.25~7~ACC1~4711~1~DAY~", true, 4711, true, "ACC1"},
+      {"_ORV~a~b~101.25~7~ACC1~ +4711~0~DAY~trailing", true, 4711, false, "ACC1"},
+      {"_ORV~a~b~101.25~7~" + longest + "~4711~-2~DAY~", true, 4711, true, longest},
+      {"_orv~a~b~101.25~7~ACC1~4711~1~DAY~", false, 0, false, ""},
+      {"_ORV~a~b~101.25~7~" + tooLong + "~4711~1~DAY~", false, 0, false, ""},
+      {"_ORV~a~b~~7~ACC1~4711~1~DAY~", false, 0, false, ""},
+      {"_ORV~a~b~9.5~x~ACC1~4711~1~DAY~", false, 0, false, ""},
+      {"_ORV~a~b~9.5~7~ACC1~47x11~1~DAY~", false, 0, false, ""},
+      {"_ORV~a~b~9.5~7~ACC1~99999999999~1~DAY~", false, 0, false, ""},
+      {"_ORV~a~b~101.25~7~ACC1~4711~1~DAY", false, 0, false, ""},
   };
   for (const Case& c : cases) {
-    const std::optional<SDeskDrop> drop = ParseDeskOrderText(c.text);
-    ASSERT_EQ(drop.has_value(), c.desk) << c.text.GetString();
+    const std::optional<SDeskDrop> drop = ParseDeskOrderText(CString(c.text.c_str()));
+    ASSERT_EQ(drop.has_value(), c.desk) << c.text;
     if (!drop) continue;
-    EXPECT_EQ(drop->recordId, c.recordId) << c.text.GetString();
-    EXPECT_EQ(drop->info.flag, c.flag) << c.text.GetString();
-    if (c.text.Find(longText) >= 0) {
-      EXPECT_EQ(drop->info.account, CString(std::string(51, 'A').c_str())) << "cut at 51";
-    } else {
-      EXPECT_EQ(drop->info.account, c.account) << c.text.GetString();
-    }
-    EXPECT_EQ(drop->info.tif, c.tif) << c.text.GetString();
-    EXPECT_EQ(drop->info.price, c.price) << c.text.GetString();
+    EXPECT_EQ(drop->recordId, c.recordId) << c.text;
+    EXPECT_EQ(drop->info.flag, c.flag) << c.text;
+    EXPECT_EQ(drop->info.account, CString(c.account.c_str())) << c.text;
+    EXPECT_EQ(drop->info.tif, "DAY") << c.text;
+    EXPECT_EQ(drop->info.price, "101.25") << c.text;
   }
+  // The text ends at its first NUL, wherever the block ends.
+  std::string cut = "_ORV~a~b~101.25~7~ACC1~4711~1~";
+  cut += '\0';
+  cut += "DAY~";
+  EXPECT_FALSE(ParseDeskOrderText(CString(cut)).has_value());
 }
 
 TEST_F(LevelTwoFrameTest, AnOrderUpdateOfTheSymbolShowsItsLineUnlessItIsALegOfAMultiLegOrder) {

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <set>
 
 #include "guilib/Caption.h"
 #include "guilib/CodeTables.h"
+#include "guilib/ColourButton.h"
 #include "guilib/GridCtrl.h"
 #include "guilib/OrvStatusBar.h"
 #include "manager/admin/PropDestItemEx.h"
@@ -22,16 +24,20 @@
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/core/session/OrderAttribDlg.h"
 #include "manager/core/session/OrderConfirmDlg.h"
+#include "manager/quotes/SwSettingsSheet.h"
 #include "manager/trading/hotkeys/HkButtonBarDlg.h"
 #include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/L2HkButtonBar.h"
 #include "manager/trading/leveltwo/L2QuoteBars.h"
 #include "manager/trading/leveltwo/L2Settings.h"
+#include "manager/trading/leveltwo/L2SettingsPages.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneView.h"
+#include "manager/trading/ticket/OeSettingsDlg.h"
 #include "msglib/marketdata/BookItem.h"
 #include "msglib/marketdata/BookMsgs.h"
 #include "msglib/marketdata/QuoteItem.h"
@@ -45,6 +51,7 @@
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/Menu.h"
+#include "platform/ui/core/StationMessages.h"
 #include "platform/ui/core/SubclassWnd.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/core/SysMetrics.h"
@@ -54,6 +61,7 @@
 #include "platform/ui/services/DragDrop.h"
 #include "platform/ui/services/FormatData.h"
 #include "platform/ui/services/HeadlessScreen.h"
+#include "platform/ui/wrappers/CheckListBox.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/ListBox.h"
 #include "platform/ui/wrappers/ListCtrl.h"
@@ -198,9 +206,9 @@ class LevelTwoSession : public LoggedInSession {
     return held ? ServerOrder()->RecordId : 0;
   }
   // The desk-order text of order `record` (account DEMO1, DAY, 150.20) dropped on the view.
-  void DropDeskOrder(CLevelTwoView& view, int record) {
+  void DropDeskOrder(CLevelTwoView& view, int record, const char* account = "DEMO1") {
     CString text;
-    text.Format("_ORV~P1~X~150.20~7~DEMO1~%d~1~DAY~", record);
+    text.Format("_ORV~P1~X~150.20~7~%s~%d~1~DAY~", account, record);
     FormatData data;
     const std::string bytes = std::string(text.GetString()) + '\0';
     data.Set(CF_TEXT, std::vector<unsigned char>(bytes.begin(), bytes.end()));
@@ -570,6 +578,42 @@ TEST_F(LevelTwoSession, WindowKeysCancelTheMostAndLeastAggressiveOrdersAndStepTh
   bar.SetText(COrderEntryDlgBar::kPriceId, "150.25");
   ASSERT_TRUE(Press(VK_F8));
   EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kPriceId), CString("150.26"));
+}
+
+TEST_F(LevelTwoSession, TheCancelAllKeyAsksFirstWhileMultiCxlConfirmIsOn) {
+  LogIn();
+  UseHotKeys({KeyRow(11000, VK_F5, CHotKeyRow::kCategoryWindow, 22)});
+  m_global->Settings.Misc.MultiCxlConfirm = true;
+  m_global->Settings.LevelTwo.AfterAction = 0;
+  CLevelTwoView& view = Open();
+  TypeSymbol("IBM");
+  COrderEntryDlgBar& bar = FillTicket(view, "100", "150.10");
+  view.SendBarOrder('B');
+  bar.SetText(COrderEntryDlgBar::kPriceId, "150.90");
+  view.SendBarOrder('S');
+  const auto& orders = m_orderServer->GetOrders();
+  ASSERT_TRUE(WaitFor([&] {
+    return orders.size() == 2 && m_global->Cache.FindOrderByNumber(orders[1]->RecordId);
+  }));
+  const auto cancelled = [&] {
+    return std::count_if(orders.begin(), orders.end(),
+                         [](const auto& o) { return o->Status == OrderStatus::Canceled; });
+  };
+  // No: nothing goes. Yes: every open order of the trader in the symbol, both sides.
+  for (const int answer : {IDNO, IDYES}) {
+    CString asked;
+    m_dialogs.OnNextMessageBox([&](const MessageBoxRequest& box) {
+      asked = box.text;
+      return answer;
+    });
+    ASSERT_TRUE(Press(VK_F5));
+    EXPECT_EQ(asked, FormatResText(2863, "IBM"));
+    if (answer == IDNO) {
+      Advance(200);
+      EXPECT_EQ(cancelled(), 0);
+    }
+  }
+  ASSERT_TRUE(WaitFor([&] { return cancelled() == 2; }));
 }
 
 TEST_F(LevelTwoSession, TheFocusKeyGoesBackToTheSenderAndTheEmptyOpenOrdersListChangesNothing) {
@@ -1217,6 +1261,148 @@ TEST_F(LevelTwoSession, TheReserveOrderSendsTheBarsOrderWithItsAttributesOnce) {
   EXPECT_NE(second.MinQty, 300);
 }
 
+TEST_F(LevelTwoSession, ABookWhoseFeedGoesDownLeavesTheWindow) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  TypeSymbol("IBM");
+  const auto rowsOf = [&](const char* origin) {
+    std::size_t count = 0;
+    for (const CL2Book::Side* side : {&view.Book().GetBids(), &view.Book().GetAsks()}) {
+      count += static_cast<std::size_t>(
+          std::count_if(side->begin(), side->end(),
+                        [&](const CBidAskRow* row) { return row->MakerKey == origin; }));
+    }
+    return count;
+  };
+  ASSERT_TRUE(WaitFor([&] { return rowsOf("ARB") > 0 && rowsOf("BAB") > 0; }));
+  m_quoteServer->PushQuoteStatus("ARB", true);
+  m_quoteServer->PushQuoteStatus("ARB", false);
+  ASSERT_TRUE(WaitFor([&] { return rowsOf("ARB") == 0; }));
+  EXPECT_GT(rowsOf("BAB"), 0u) << "the other books stay";
+}
+
+TEST_F(LevelTwoSession,
+       TheOrderDefaultsDialogShowsTheWindowsDefaultsRefusesBadOnesAndKeepsTheRest) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  view.Settings().qtyToOpen = 300;
+  view.Settings().qtyToClose = -200;
+  view.Settings().qtyToInc = -1;
+  view.Settings().buyPrice = LoadResText(2704);
+  view.Settings().buyInc = 0.05;
+  view.Settings().sellPrice = LoadResText(2703);
+  // A lite station of type L may use the stop limit but not the plain stop.
+  m_global->StationCfg.Features3 |= 0x20;
+  m_global->StationCfg.LiteMode = 'L';
+  m_global->StationCfg.Features |= 0x100;
+  CString closeKind;
+  CString closeQty;
+  CString increment;
+  std::vector<CString> refusals;
+  const auto type = [](CWnd* dialog, UINT id, const char* text) {
+    dialog->SetDlgItemText(static_cast<int>(id), text);
+  };
+  const auto ok = [&](CWnd* dialog) {
+    m_dialogs.OnNextMessageBox([&](const MessageBoxRequest& box) {
+      refusals.push_back(box.text);
+      return IDOK;
+    });
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+  };
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto* kind = static_cast<CComboBox*>(dialog->GetDlgItem(COeSettingsDlg::kCloseKindId));
+    kind->GetLBText(kind->GetCurSel(), closeKind);
+    dialog->GetDlgItemText(COeSettingsDlg::kCloseId, closeQty);
+    dialog->GetDlgItemText(COeSettingsDlg::kIncrementId, increment);
+    // 101 per cent of the position, then nothing to add, then what a trader means.
+    kind->SetCurSel(0);
+    type(dialog, COeSettingsDlg::kCloseId, "101");
+    ok(dialog);
+    type(dialog, COeSettingsDlg::kCloseId, "50");
+    type(dialog, COeSettingsDlg::kIncrementId, "0");
+    ok(dialog);
+    type(dialog, COeSettingsDlg::kIncrementId, "250");
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), CLevelTwoView::kOrderDefaultsPriceDefId),
+                  BM_CLICK, 0, 0);
+    auto* buyStop = static_cast<CComboBox*>(dialog->GetDlgItem(COeSettingsDlg::kBuyStopId));
+    ASSERT_EQ(buyStop->GetCount(), 2) << "no plain stop at this station";
+    buyStop->SetCurSel(1);
+    ok(dialog);
+  });
+  m_frame->SendMessage(WM_COMMAND, CLevelTwoView::kCmdOrderDefaults);
+  EXPECT_EQ(closeKind, LoadResText(2820)) << "a fixed number of shares";
+  EXPECT_EQ(closeQty, "200");
+  EXPECT_EQ(increment, LoadResText(2819));
+  EXPECT_EQ(refusals, (std::vector<CString>{LoadResText(2827), LoadResText(2829)}));
+  EXPECT_EQ(view.Settings().qtyToOpen, 300);
+  EXPECT_EQ(view.Settings().qtyToClose, 50) << "a percentage";
+  EXPECT_EQ(view.Settings().qtyToInc, 250);
+  EXPECT_TRUE(view.Settings().priceDef);
+  EXPECT_EQ(view.Settings().buyStp, 2) << "the stop limit, read back as such";
+  EXPECT_EQ(view.Settings().buyPrice, LoadResText(2704));
+  EXPECT_DOUBLE_EQ(view.Settings().buyInc, 0.05);
+}
+
+TEST_F(LevelTwoSession, AWindowClosedWhileItsWarningIsOpenIsLeftAlone) {
+  LogIn();
+  // The trader closes the window from the taskbar while its warning waits for an answer.
+  const auto closeDuringWarning = [&](const CString& warning) {
+    m_dialogs.OnNextMessageBox([&, warning](const MessageBoxRequest& request) {
+      EXPECT_EQ(request.text, warning);
+      m_frame->DestroyWindow();
+      return IDOK;
+    });
+  };
+  // A ticket refused for its quantity, sent with a side button.
+  CLevelTwoView& view = Open();
+  TypeSymbol("IBM");
+  COrderEntryDlgBar& bar = FillTicket(view, "0", "150.25");
+  closeDuringWarning(LoadResText(2893));
+  ClickCenter(bar.GetDlgItem(COrderEntryDlgBar::kBuyId));
+  EXPECT_FALSE(IsWindow(m_hwnd));
+  // A transmit key with an empty symbol box.
+  Open();
+  m_frame->GetLevelOneBar()->SetSymbolText("");
+  closeDuringWarning(LoadResText(2664));
+  m_frame->TransmitOrder();
+  EXPECT_FALSE(IsWindow(m_hwnd));
+  EXPECT_TRUE(m_orderServer->GetOrderMsgs().empty());
+}
+
+TEST_F(LevelTwoSession, AnotherWindowsAttributesDuringTheConfirmationLeaveTheReserveOrdersAlone) {
+  LogIn();
+  m_global->Settings.Misc.OrderConfirm = true;
+  CLevelTwoView& view = Open();
+  TypeSymbol("IBM");
+  FillTicket(view, "500", "150.25");
+  // While the reserve order waits for its confirmation, another window chooses attributes of
+  // its own for an order it sends and clears them again.
+  auto* other = new CRecordingFrame;
+  int otherDisplay = 0;
+  m_dialogs.OnNextDialog([&](CWnd* reserve) {
+    reserve->SetDlgItemText(1607, "200");
+    m_dialogs.OnNextDialog([&](CWnd* confirm) {
+      COrderAttribDlg theirs(other, m_global->GetServerTime());
+      m_dialogs.OnNextDialog([](CWnd* attributes) {
+        attributes->SetDlgItemText(COrderAttribDlg::kDisplay, "300");
+        ::SendMessage(::GetDlgItem(attributes->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+      });
+      theirs.RunFor(*m_global, other, [&] {
+        const SOrderAttributes* taken = m_global->FrameHub.OrderAttributes.For(other);
+        otherDisplay = taken ? taken->displayQty : 0;
+      });
+      ::SendMessage(::GetDlgItem(confirm->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+    });
+    ::SendMessage(::GetDlgItem(reserve->GetSafeHwnd(), 1441), BM_CLICK, 0, 0);
+  });
+  m_frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdReserveOrder);
+  EXPECT_EQ(otherDisplay, 300) << "the other window's order takes its own";
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == 1; }));
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().front().Display, 200) << "the reserve order keeps its";
+  EXPECT_FALSE(m_global->FrameHub.OrderAttributes.IsSet());
+  other->DestroyWindow();
+}
+
 TEST_F(LevelTwoSession, ADroppedDeskOrderFillsTheTicketAndItsChildrenCarryItsRecord) {
   LogIn();
   CLevelTwoView& view = Open();
@@ -1228,6 +1414,13 @@ TEST_F(LevelTwoSession, ADroppedDeskOrderFillsTheTicketAndItsChildrenCarryItsRec
   // The ticket in between moved on to other values.
   bar.SelectText(COrderEntryDlgBar::kCurrencyId, "USD");
   bar.SelectText(COrderEntryDlgBar::kCommissionId, LoadResText(2861));
+
+  // A drop whose account runs past its 51 characters is no desk order: nothing changes.
+  const std::string longAccount(52, 'D');
+  DropDeskOrder(view, parent, longAccount.c_str());
+  EXPECT_FALSE(m_frame->IsDeskMode());
+  EXPECT_EQ(m_frame->GetCurrentDeskOrder(), nullptr);
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kCurrencyId), "USD");
 
   // Dropped from outside: the window takes desk orders, the ticket is the desk order's.
   DropDeskOrder(view, parent);
@@ -2132,3 +2325,178 @@ TEST_F(LevelTwoSession, ABrazilianSymbolShowsItsQuoteAndTheTicketTakesItsDefault
   EXPECT_EQ(order.Qty, 100);
   ASSERT_TRUE(WaitFor([&] { return m_global->Cache.FindOrderByNumber(order.RecordId); }));
 }
+
+namespace {
+
+// The settings sheet of an open window, driven from its command as the window runs it; `act`
+// gets the sheet with the look page on top.
+class LevelTwoSettingsSheet : public LevelTwoSession {
+ protected:
+  void RunSheet(const std::function<void(CSwSettingsSheet&)>& act) {
+    m_dialogs.OnNextDialog([act](CWnd* dialog) {
+      auto* sheet = dynamic_cast<CSwSettingsSheet*>(dialog);
+      ASSERT_NE(sheet, nullptr);
+      act(*sheet);
+    });
+    m_frame->SendMessage(WM_COMMAND, CLevelTwoView::kCmdSettings, 0);
+  }
+  static CWnd* Page(CSwSettingsSheet& sheet, int index) {
+    sheet.SetActivePage(index);
+    sheet.RefreshActivePage();
+    return sheet.GetActivePage();
+  }
+  static CColourButton& Button(CWnd* page, int id) {
+    return *static_cast<CColourButton*>(
+        CWnd::FromHandlePermanent(page->GetDlgItem(id)->GetSafeHwnd()));
+  }
+  static CString Selected(CWnd* page, int id) {
+    CString text;
+    auto* combo = static_cast<CComboBox*>(page->GetDlgItem(id));
+    if (combo->GetCurSel() >= 0) combo->GetLBText(combo->GetCurSel(), text);
+    return text;
+  }
+  static void Choose(CSwSettingsSheet& sheet, CWnd* page, int id, UINT text) {
+    static_cast<CComboBox*>(page->GetDlgItem(id))->SelectString(-1, LoadResText(text));
+    page->SendMessage(WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
+                      reinterpret_cast<LPARAM>(page->GetDlgItem(id)->GetSafeHwnd()));
+    sheet.RefreshActivePage();
+  }
+  static bool Enabled(CWnd* page, int id) { return page->GetDlgItem(id)->IsWindowEnabled() != 0; }
+  static void Press(CWnd* window, int id) { window->SendMessage(WM_COMMAND, id, 0); }
+};
+
+TEST_F(LevelTwoSettingsSheet, TheBuiltInThemeStaysAndAnotherKeepsTheColourChosenForIt) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  view.Settings().theme = 3;
+  view.Settings().localPrec = "7";
+  RunSheet([&](CSwSettingsSheet& sheet) {
+    CWnd* look = Page(sheet, 0);
+    EXPECT_EQ(Selected(look, CL2GeneralPg::kPrecision), LoadResText(3485)) << "7 is no choice";
+    for (int id : CL2GeneralPg::kLevelButtons) EXPECT_FALSE(Enabled(look, id));
+    EXPECT_FALSE(Enabled(look, CL2GeneralPg::kTextButton));
+    Choose(sheet, look, CL2GeneralPg::kTheme, 3492);
+    EXPECT_TRUE(Enabled(look, CL2GeneralPg::kLevelButtons[0]));
+    const int ocean = ThemeSource(6);
+    EXPECT_EQ(Button(look, CL2GeneralPg::kLevelButtons[2]).GetColor(),
+              SL2Settings::kBuiltInThemes[static_cast<std::size_t>(ocean)][2]);
+    Button(look, CL2GeneralPg::kLevelButtons[0]).SetColor(RGB(1, 2, 3));
+    look->SendMessage(WM_ORV_COLOUR_ACCEPTED, RGB(1, 2, 3), CL2GeneralPg::kLevelButtons[0]);
+    Choose(sheet, look, CL2GeneralPg::kTheme, 3488);
+    EXPECT_NE(Button(look, CL2GeneralPg::kLevelButtons[0]).GetColor(), RGB(1, 2, 3));
+    Choose(sheet, look, CL2GeneralPg::kTheme, 3492);
+    EXPECT_EQ(Button(look, CL2GeneralPg::kLevelButtons[0]).GetColor(), RGB(1, 2, 3));
+    Press(&sheet, IDOK);
+  });
+  EXPECT_EQ(view.Settings().theme, 6);
+  EXPECT_EQ(view.Look().back[0], RGB(1, 2, 3)) << "the window shows the colour chosen";
+
+  // The defaults: Soft with its own colours, the bid price marked, the broker names hidden.
+  RunSheet([&](CSwSettingsSheet& sheet) {
+    CWnd* look = Page(sheet, 0);
+    Press(look, CL2GeneralPg::kDefaults);
+    EXPECT_EQ(Selected(look, CL2GeneralPg::kTheme), LoadResText(3489));
+    const COLORREF soft[] = {RGB(255, 255, 96), RGB(96, 255, 96),   RGB(128, 255, 255),
+                             RGB(255, 96, 96),  RGB(128, 128, 255), RGB(255, 96, 255)};
+    for (std::size_t i = 0; i < std::size(soft); ++i) {
+      EXPECT_EQ(Button(look, CL2GeneralPg::kLevelButtons[i]).GetColor(), soft[i]) << i;
+    }
+    EXPECT_EQ(Button(look, CL2GeneralPg::kGridButton).GetColor(), RGB(64, 64, 64));
+    EXPECT_EQ(look->IsDlgButtonChecked(1996), BST_CHECKED);
+    EXPECT_EQ(look->IsDlgButtonChecked(1998), BST_UNCHECKED);
+    Press(&sheet, IDOK);
+  });
+  EXPECT_EQ(view.Settings().theme, 4);
+  EXPECT_EQ(view.Settings().themes, SL2Settings::kBuiltInThemes) << "the edited theme is reset";
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
+TEST_F(LevelTwoSettingsSheet, LeavingAPageTakesItsChoicesOrKeepsTheTraderOnIt) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  view.Settings().includeOrders = true;
+  view.Settings().hiliteOrders = true;
+  view.Settings().ecnHilite = 2;
+  // A column ticked whose width is 0 in the grid comes back 50 wide (without the fit).
+  view.Settings().autosizeCols = false;
+  std::size_t boxes = 0;
+  RunSheet([&](CSwSettingsSheet& sheet) {
+    CWnd* look = Page(sheet, 0);
+    auto* columns = static_cast<CCheckListBox*>(
+        CWnd::FromHandlePermanent(look->GetDlgItem(CL2GeneralPg::kBidColumns)->GetSafeHwnd()));
+    const int names = columns->FindStringExact(-1, LoadResText(5721));
+    ASSERT_GE(names, 0);
+    ASSERT_EQ(columns->GetCheck(names), 0);
+    columns->SetCheck(names, 1);
+    auto* hilite = static_cast<CComboBox*>(look->GetDlgItem(CL2GeneralPg::kButtonHilite));
+    hilite->SetCurSel(-1);
+    boxes = m_dialogs.Boxes().size();
+    m_dialogs.ExpectMessageBox(IDOK, "side buttons");
+    EXPECT_FALSE(sheet.SetActivePage(1)) << "no side-button colouring chosen";
+    ASSERT_EQ(m_dialogs.Boxes().size(), boxes + 1);
+    EXPECT_EQ(m_dialogs.Boxes().back().text, LoadResText(3499));
+    hilite->SetCurSel(0);
+    CWnd* makers = Page(sheet, 1);
+    ASSERT_NE(makers, look);
+    EXPECT_EQ(makers->IsDlgButtonChecked(CL2LevelTwoPg::kIncludeOrders), BST_UNCHECKED);
+    EXPECT_FALSE(Enabled(makers, CL2LevelTwoPg::kIncludeOrders));
+    EXPECT_FALSE(Enabled(makers, CL2LevelTwoPg::kColourButtons[2]));
+    EXPECT_EQ(makers->IsDlgButtonChecked(CL2LevelTwoPg::kMakerHilite), BST_CHECKED);
+    EXPECT_TRUE(Enabled(makers, CL2LevelTwoPg::kMakerHiliteStyle));
+    makers->CheckDlgButton(CL2LevelTwoPg::kMakerHilite, BST_UNCHECKED);
+    Press(makers, CL2LevelTwoPg::kMakerHilite);
+    EXPECT_FALSE(Enabled(makers, CL2LevelTwoPg::kMakerHiliteStyle));
+    Press(&sheet, IDOK);
+  });
+  const SL2Settings& kept = view.Settings();
+  EXPECT_EQ(kept.buttonHilite, 1);
+  EXPECT_EQ(kept.ecnHilite, 0) << "highlighting off whatever the style shows";
+  EXPECT_FALSE(kept.includeOrders);
+  EXPECT_FALSE(kept.hiliteOrders);
+  EXPECT_EQ(view.GetBidGrid()->GetColumnWidth(view.ColumnIndex(false, CLevelTwoView::kColName)),
+            50);
+  for (const CString& failure : m_dialogs.Failures()) ADD_FAILURE() << failure.Str();
+}
+
+TEST_F(LevelTwoSettingsSheet, MakerColoursRefuseARepeatedNameAndAreKeptOnlyOnOk) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  view.Settings().ecnColors = {{"GSCO", {RGB(1, 1, 1), RGB(2, 2, 2)}}};
+  std::vector<CString> refusals;
+  const auto run = [&](int answer) {
+    RunSheet([&](CSwSettingsSheet& sheet) {
+      CWnd* makers = Page(sheet, 1);
+      m_dialogs.OnNextDialog([&](CWnd* dialog) {
+        const std::pair<const char*, bool> names[] = {
+            {" NITE ", false}, {"NITE", true}, {"nite", false}, {"  ", true}};
+        for (const auto& [name, refused] : names) {
+          if (refused) {
+            m_dialogs.OnNextMessageBox([&](const MessageBoxRequest& box) {
+              refusals.push_back(box.text);
+              return IDOK;
+            });
+          }
+          dialog->SetDlgItemText(CL2MakerColorsDlg::kName, name);
+          Press(dialog, CL2MakerColorsDlg::kAdd);
+        }
+        Press(dialog, answer);
+      });
+      Press(makers, CL2LevelTwoPg::kMakerColours);
+      Press(&sheet, IDOK);
+    });
+  };
+  run(IDCANCEL);
+  EXPECT_EQ(view.Settings().ecnColors.size(), 1u) << "Cancel keeps the colours";
+  refusals.clear();
+  run(IDOK);
+  EXPECT_EQ(refusals, (std::vector<CString>{LoadResText(3472), LoadResText(3506)}));
+  const auto& kept = view.Settings().ecnColors;
+  ASSERT_EQ(kept.size(), 3u);
+  EXPECT_EQ(kept.at("GSCO"), std::make_pair(RGB(1, 1, 1), RGB(2, 2, 2)));
+  const SL2Settings built;
+  EXPECT_EQ(kept.at("NITE"), std::make_pair(built.specEcnBk, built.specEcnText));
+  EXPECT_TRUE(kept.contains("nite")) << "names differ by case";
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
+}  // namespace

@@ -583,7 +583,8 @@ ON_CONTROL_RANGE(BN_CLICKED, 1936, 1937, OnExclusive)
 ON_BN_CLICKED(CAlRisk2Page::kTiersButton, OnTiers)
 END_MESSAGE_MAP()
 
-CAlRisk2Page::CAlRisk2Page(AcctEdit::SMarginValues& values) : CAlPage(kTemplate), m_values(values) {
+CAlRisk2Page::CAlRisk2Page(AcctEdit::SMarginValues& values, bool supervising)
+    : CAlPage(kTemplate), m_values(values) {
   AcctEdit::SMarginValues& v = m_values;
   BindDouble(1168, v.netLiq, 2, true);
   BindDouble(1169, v.maintExcess, 2, true);
@@ -603,7 +604,8 @@ CAlRisk2Page::CAlRisk2Page(AcctEdit::SMarginValues& values) : CAlPage(kTemplate)
   AddRule({1884, 1885, 1882, 1883, 1986, kDayBpButton, kNightBpButton, 1992, 2292},
           [this] { return IsTicked(1936); });
   AddRule({1985, 1887, 1888}, [this] { return IsTicked(1936) && IsTicked(2292); });
-  AddRule({2098, 2231, kTiersButton}, [this] { return IsTicked(1937); });
+  AddRule({kTiersButton}, [this] { return IsTicked(1937); });
+  AddRule({2098, 2231}, [this, supervising] { return supervising && IsTicked(1937); });
 }
 
 BOOL CAlRisk2Page::OnInitDialog() {

@@ -188,7 +188,9 @@ class CAlRisk2Page : public CAlPage {
   static constexpr int kDayBuyPower = 1882;
   static constexpr int kNightBuyPower = 1883;
   static constexpr int kTiersButton = 2377;
-  explicit CAlRisk2Page(AcctEdit::SMarginValues& values);
+  // `supervising`: the logged-in station is a supervisor's ('S'), the only one to set the
+  // margin tiers' own checks.
+  CAlRisk2Page(AcctEdit::SMarginValues& values, bool supervising);
 
  protected:
   BOOL OnInitDialog() override;

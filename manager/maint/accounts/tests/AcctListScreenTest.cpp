@@ -408,6 +408,44 @@ TEST_F(AcctListOnScreen, MarginTiersAreEditedAndSavedAsDefaults) {
   EXPECT_EQ(AcctEdit::ReadTierList(section.Text("DefBuyMarginTiers")).size(), 2U);
 }
 
+// The margin tiers' own checks are a supervising station's to set; any station with the
+// margin page reaches the tiers.
+class AcctMarginChecksOnScreen : public AcctListOnScreen,
+                                 public ::testing::WithParamInterface<char> {};
+
+TEST_P(AcctMarginChecksOnScreen, FollowTheStationType) {
+  const char station = GetParam();
+  LogIn([station](COrderServer& server) {
+    server.SetBook(COrderServer::DemoBook());
+    server.SetStationType(station);
+    server.SetAllowAcctMaint(false);
+    // The margin page, and the account list for a station that does not supervise.
+    server.SetStationFeatures(0x400000);
+    server.SetStationFeatures2(0x200);
+  });
+  CAcctListView& view = OpenList();
+  ASSERT_TRUE(
+      screen_input::ClickAt(*m_presenter, m_frameHwnd, CellPoint(view, view.FindRow("DEMO1"), 0)));
+  bool seen = false;
+  m_dialogs.OnNextDialog([&](CWnd* sheet) {
+    screen_input::Settle(*m_presenter);
+    ASSERT_TRUE(ClickPageEntry(sheet, "Margin"));
+    EXPECT_TRUE(Click(sheet, 1937));
+    screen_input::Settle(*m_presenter);
+    EXPECT_TRUE(::IsWindowEnabled(Control(sheet, CAlRisk2Page::kTiersButton)));
+    for (const int check : {2098, 2231}) {
+      EXPECT_EQ(::IsWindowEnabled(Control(sheet, check)) != FALSE, station == 'S') << check;
+    }
+    seen = true;
+    screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDCANCEL)->GetSafeHwnd());
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CAcctListView::kCmdEditAccount));
+  EXPECT_TRUE(seen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stations, AcctMarginChecksOnScreen, ::testing::Values('S', 'M'));
+
 TEST_F(AcctListOnScreen, AnAccountsRoutesComeFromTheServerAndGoBackChanged) {
   LogIn([](COrderServer& server) {
     server.SetBook(COrderServer::DemoBook());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 #include "guilib/CodeTables.h"
 #include "guilib/NumberText.h"
@@ -345,11 +346,43 @@ BOOL CAlAcctPage::OnInitDialog() {
       edit->ModifyStyle(WS_TABSTOP, 0);
     }
   }
+  if (CWnd* name = GetDlgItem(kAcctEdit); name && m_nameTip.Create(this)) {
+    m_nameTip.AddTool(name);
+    m_nameTip.SetDelayTime(TTDT_INITIAL, 250);
+    m_nameTip.Activate(TRUE);
+  }
   if (!m_editing && m_values.acctClass == 0) m_values.acctClass = 'M';
   if (!m_editing && m_values.origin == 0) m_values.origin = kEquityOrigins[0];
   UpdateData(FALSE);
   ApplyRules();
   return TRUE;
+}
+
+BOOL CAlAcctPage::PreTranslateMessage(MSG* msg) {
+  if (msg && m_nameTip.GetSafeHwnd() && msg->message >= WM_MOUSEMOVE &&
+      msg->message <= WM_MBUTTONUP) {
+    m_nameTip.RelayEvent(msg);
+  }
+  return CAlPage::PreTranslateMessage(msg);
+}
+
+BOOL CAlAcctPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  auto* header = reinterpret_cast<NMHDR*>(lParam);
+  if (header && header->code == TTN_NEEDTEXT && header->hwndFrom == m_nameTip.GetSafeHwnd()) {
+    auto* tip = reinterpret_cast<NMTTDISPINFO*>(lParam);
+    CWnd* tool = (tip->uFlags & TTF_IDISHWND) != 0
+                     ? CWnd::FromHandle(reinterpret_cast<HWND>(header->idFrom))
+                     : nullptr;
+    if (tool) {
+      CString text;
+      tool->GetWindowText(text);
+      // The tip holds the name's first 79 characters.
+      std::snprintf(tip->szText, sizeof tip->szText, "%s", text.GetString());
+      tip->lpszText = tip->szText;
+      return TRUE;
+    }
+  }
+  return CAlPage::OnNotify(wParam, lParam, result);
 }
 
 void CAlAcctPage::DoDataExchange(CDataExchange* dx) {

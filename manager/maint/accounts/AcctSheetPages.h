@@ -12,6 +12,7 @@
 #include "manager/maint/accounts/AcctEditValues.h"
 #include "platform/ui/bars/PropertyPage.h"
 #include "platform/ui/frames/Dialog.h"
+#include "platform/ui/wrappers/ToolTipCtrl.h"
 
 class CBaseMsg;
 class CDoubleEdit;
@@ -123,9 +124,13 @@ class CAlAcctPage : public CAlPage {
               std::function<void(const CString&)> onCopy = {});
   // Shows the values a copy brought, the class and origin lists those of its instrument.
   void ShowCopied();
+  // Shows the account's name in full when the pointer rests on it.
+  CToolTipCtrl& GetNameTip() { return m_nameTip; }
 
  protected:
   BOOL OnInitDialog() override;
+  BOOL PreTranslateMessage(MSG* msg) override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   void DoDataExchange(CDataExchange* dx) override;
   AcctEdit::SCheck CheckOnLeave() override;
   void OnInstrumentChange();
@@ -148,6 +153,7 @@ class CAlAcctPage : public CAlPage {
   int m_oatsIndex = -1;
   int m_classIndex = -1;
   int m_originIndex = -1;
+  CToolTipCtrl m_nameTip;
 };
 
 class CAlFeesPg : public CAlPage {

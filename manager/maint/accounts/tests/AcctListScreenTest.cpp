@@ -316,6 +316,45 @@ TEST_F(AcctListOnScreen, ASupervisorAddsAndEditsAnAccountThroughTheSheet) {
   EXPECT_TRUE(m_dialogs.Failures().empty());
 }
 
+TEST_F(AcctListOnScreen, TheAccountNameShowsInATipWhenThePointerRestsOnIt) {
+  LogIn([](COrderServer& server) {
+    server.SetBook(COrderServer::DemoBook());
+    server.SetStationType('S');
+    server.SetAllowAcctMaint(true);
+  });
+  CAcctListView& view = OpenList();
+  ASSERT_TRUE(
+      screen_input::ClickAt(*m_presenter, m_frameHwnd, CellPoint(view, view.FindRow("DEMO1"), 0)));
+  bool seen = false;
+  m_dialogs.OnNextDialog([&](CWnd* sheet) {
+    screen_input::Settle(*m_presenter);
+    auto* page = dynamic_cast<CAlAcctPage*>(static_cast<CPropertySheet*>(sheet)->GetActivePage());
+    ASSERT_NE(page, nullptr);
+    const HWND name = Control(sheet, CAlAcctPage::kAcctEdit);
+    QWidget* widget = screen_input::WidgetFor(*m_presenter, name);
+    ASSERT_NE(widget, nullptr);
+    // The pointer comes to rest on the name (the widget shows the whole sheet).
+    const CPoint middle = screen_input::MiddleOf(name);
+    QTest::mouseMove(widget, QPoint(middle.x, middle.y) - widget->geometry().topLeft());
+    CToolTipCtrl& tip = page->GetNameTip();
+    ASSERT_TRUE(tip.GetSafeHwnd());
+    // Not before the tip's delay.
+    Advance(100);
+    EXPECT_FALSE(tip.IsWindowVisible());
+    Advance(200);
+    screen_input::Settle(*m_presenter);
+    EXPECT_TRUE(tip.IsWindowVisible());
+    CString shown;
+    tip.GetWindowText(shown);
+    EXPECT_EQ(shown, "DEMO1");
+    seen = true;
+    screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDCANCEL)->GetSafeHwnd());
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CAcctListView::kCmdEditAccount));
+  EXPECT_TRUE(seen);
+}
+
 TEST_F(AcctListOnScreen, MarginTiersAreEditedAndSavedAsDefaults) {
   LogIn([](COrderServer& server) {
     server.SetBook(COrderServer::DemoBook());

@@ -110,6 +110,8 @@ constexpr char kCommUnits[] = {'C', 'D', 'E', 'Y', 'N'};
 constexpr UINT kTextAcctExists = 7103;
 constexpr UINT kTextEditRefusalCaption = 5501;
 constexpr UINT kTextTraineeUnitMismatch = 7890;
+constexpr UINT kTextRenamedRouteDest = 2950;
+constexpr UINT kTextRouteDestKey = 7036;
 constexpr UINT kTextAcctMaintError = 7891;
 constexpr UINT kTextNoWireBreaker = kNoWireBreakerText;
 
@@ -926,7 +928,10 @@ void StoreRoutes(const std::vector<SRouteRow>& rows, bool loaded, SRoutingValues
 }
 
 CString RouteDefaultKey(const SRouteRow& row) {
-  return row.dest + "," + CCodeTexts::InstrumentCodeToString(row.instrument);
+  // One destination keeps its defaults under the name earlier versions saved them by.
+  const CString dest =
+      row.dest == LoadResText(kTextRenamedRouteDest) ? LoadResText(kTextRouteDestKey) : row.dest;
+  return dest + "," + CCodeTexts::InstrumentCodeToString(row.instrument);
 }
 
 CString RouteDefaultValue(const SRouteRow& row) { return row.code + (row.checked ? ",1" : ",0"); }

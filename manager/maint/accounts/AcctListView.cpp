@@ -780,7 +780,7 @@ void CAcctListView::RunEditor(const CAcctItem* record) {
       [this](const CString& name) { CopyFromAccount(name); });
   CAlFeesPg fees(values.fees, m_frame->CommissionNames());
   CAlRiskPage risk(values.risk);
-  CAlRisk2Page margin(values.margin);
+  CAlRisk2Page margin(values.margin, rights.stationType == 'S');
   CAlRisk3Pg risk3(values.risk3, rights.features2);
   CAlOptionsRiskPg options(values.options);
   CAlFuturesRiskPg futures(values.futures, rights);

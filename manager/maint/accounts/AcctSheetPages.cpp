@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 #include "guilib/CodeTables.h"
 #include "guilib/NumberText.h"
@@ -345,11 +346,43 @@ BOOL CAlAcctPage::OnInitDialog() {
       edit->ModifyStyle(WS_TABSTOP, 0);
     }
   }
+  if (CWnd* name = GetDlgItem(kAcctEdit); name && m_nameTip.Create(this)) {
+    m_nameTip.AddTool(name);
+    m_nameTip.SetDelayTime(TTDT_INITIAL, 250);
+    m_nameTip.Activate(TRUE);
+  }
   if (!m_editing && m_values.acctClass == 0) m_values.acctClass = 'M';
   if (!m_editing && m_values.origin == 0) m_values.origin = kEquityOrigins[0];
   UpdateData(FALSE);
   ApplyRules();
   return TRUE;
+}
+
+BOOL CAlAcctPage::PreTranslateMessage(MSG* msg) {
+  if (msg && m_nameTip.GetSafeHwnd() && msg->message >= WM_MOUSEMOVE &&
+      msg->message <= WM_MBUTTONUP) {
+    m_nameTip.RelayEvent(msg);
+  }
+  return CAlPage::PreTranslateMessage(msg);
+}
+
+BOOL CAlAcctPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  auto* header = reinterpret_cast<NMHDR*>(lParam);
+  if (header && header->code == TTN_NEEDTEXT && header->hwndFrom == m_nameTip.GetSafeHwnd()) {
+    auto* tip = reinterpret_cast<NMTTDISPINFO*>(lParam);
+    CWnd* tool = (tip->uFlags & TTF_IDISHWND) != 0
+                     ? CWnd::FromHandle(reinterpret_cast<HWND>(header->idFrom))
+                     : nullptr;
+    if (tool) {
+      CString text;
+      tool->GetWindowText(text);
+      // The tip holds the name's first 79 characters.
+      std::snprintf(tip->szText, sizeof tip->szText, "%s", text.GetString());
+      tip->lpszText = tip->szText;
+      return TRUE;
+    }
+  }
+  return CAlPage::OnNotify(wParam, lParam, result);
 }
 
 void CAlAcctPage::DoDataExchange(CDataExchange* dx) {
@@ -583,7 +616,8 @@ ON_CONTROL_RANGE(BN_CLICKED, 1936, 1937, OnExclusive)
 ON_BN_CLICKED(CAlRisk2Page::kTiersButton, OnTiers)
 END_MESSAGE_MAP()
 
-CAlRisk2Page::CAlRisk2Page(AcctEdit::SMarginValues& values) : CAlPage(kTemplate), m_values(values) {
+CAlRisk2Page::CAlRisk2Page(AcctEdit::SMarginValues& values, bool supervising)
+    : CAlPage(kTemplate), m_values(values) {
   AcctEdit::SMarginValues& v = m_values;
   BindDouble(1168, v.netLiq, 2, true);
   BindDouble(1169, v.maintExcess, 2, true);
@@ -603,7 +637,8 @@ CAlRisk2Page::CAlRisk2Page(AcctEdit::SMarginValues& values) : CAlPage(kTemplate)
   AddRule({1884, 1885, 1882, 1883, 1986, kDayBpButton, kNightBpButton, 1992, 2292},
           [this] { return IsTicked(1936); });
   AddRule({1985, 1887, 1888}, [this] { return IsTicked(1936) && IsTicked(2292); });
-  AddRule({2098, 2231, kTiersButton}, [this] { return IsTicked(1937); });
+  AddRule({kTiersButton}, [this] { return IsTicked(1937); });
+  AddRule({2098, 2231}, [this, supervising] { return supervising && IsTicked(1937); });
 }
 
 BOOL CAlRisk2Page::OnInitDialog() {

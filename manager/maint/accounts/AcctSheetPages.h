@@ -12,6 +12,7 @@
 #include "manager/maint/accounts/AcctEditValues.h"
 #include "platform/ui/bars/PropertyPage.h"
 #include "platform/ui/frames/Dialog.h"
+#include "platform/ui/wrappers/ToolTipCtrl.h"
 
 class CBaseMsg;
 class CDoubleEdit;
@@ -123,9 +124,13 @@ class CAlAcctPage : public CAlPage {
               std::function<void(const CString&)> onCopy = {});
   // Shows the values a copy brought, the class and origin lists those of its instrument.
   void ShowCopied();
+  // Shows the account's name in full when the pointer rests on it.
+  CToolTipCtrl& GetNameTip() { return m_nameTip; }
 
  protected:
   BOOL OnInitDialog() override;
+  BOOL PreTranslateMessage(MSG* msg) override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   void DoDataExchange(CDataExchange* dx) override;
   AcctEdit::SCheck CheckOnLeave() override;
   void OnInstrumentChange();
@@ -148,6 +153,7 @@ class CAlAcctPage : public CAlPage {
   int m_oatsIndex = -1;
   int m_classIndex = -1;
   int m_originIndex = -1;
+  CToolTipCtrl m_nameTip;
 };
 
 class CAlFeesPg : public CAlPage {
@@ -188,7 +194,9 @@ class CAlRisk2Page : public CAlPage {
   static constexpr int kDayBuyPower = 1882;
   static constexpr int kNightBuyPower = 1883;
   static constexpr int kTiersButton = 2377;
-  explicit CAlRisk2Page(AcctEdit::SMarginValues& values);
+  // `supervising`: the logged-in station is a supervisor's ('S'), the only one to set the
+  // margin tiers' own checks.
+  CAlRisk2Page(AcctEdit::SMarginValues& values, bool supervising);
 
  protected:
   BOOL OnInitDialog() override;

@@ -6,6 +6,7 @@
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
+#include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/Messages.h"
 #include "platform/ui/frames/MessageBox.h"
@@ -27,6 +28,9 @@ constexpr UINT kTextSymbolsSaved = 7912;
 constexpr UINT kTextContractsSaved = 7913;
 constexpr UINT kTextMarginHeading = 7914;
 constexpr int kContractMarginPercent = 1932;
+// The contracts list's limit columns.
+constexpr int kContractPositionColumn = 3;
+constexpr int kContractQuantityColumn = 4;
 
 CString LimitCell(int value) {
   if (value < 0) return LoadResText(kTextNoLimit);
@@ -52,6 +56,7 @@ ON_BN_CLICKED(CAlRiskRowsPage::kEdit, OnEdit)
 ON_BN_CLICKED(CAlRiskRowsPage::kDelete, OnDelete)
 ON_BN_CLICKED(CAlRiskRowsPage::kDeleteAll, OnDeleteAll)
 ON_NOTIFY(NM_DBLCLK, CAlRiskRowsPage::kList, OnListDoubleClick)
+ON_NOTIFY(NM_RCLICK, CAlRiskRowsPage::kList, OnListRightClick)
 END_MESSAGE_MAP()
 
 CAlRiskRowsPage::CAlRiskRowsPage(UINT templateId, AcctEdit::SRiskListValues& values, bool contracts,
@@ -159,6 +164,19 @@ void CAlRiskRowsPage::OnListDoubleClick(NMHDR*, LRESULT* result) {
   }
 }
 
+void CAlRiskRowsPage::OnListRightClick(NMHDR*, LRESULT* result) {
+  *result = 0;
+  CMenu menu;
+  CMenu* popup = menu.LoadMenu(kListMenu) ? menu.GetSubMenu(0) : nullptr;
+  if (!popup) return;
+  const UINT oneRow = Selected() >= 0 ? MF_ENABLED : MF_GRAYED;
+  popup->EnableMenuItem(kEdit, MF_BYCOMMAND | oneRow);
+  popup->EnableMenuItem(kDelete, MF_BYCOMMAND | oneRow);
+  CPoint at;
+  GetCursorPos(&at);
+  popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, this);
+}
+
 void CAlRiskRowsPage::ImportRows() {
   std::vector<CRiskItem> read;
   int skipped = 0;
@@ -264,6 +282,12 @@ bool CAlSymbolPg::EditRow(CRiskItem& row, bool isNew) {
 
 // --- Futures contracts ------------------------------------------------------------------------
 
+BEGIN_MESSAGE_MAP(CAlContractPg, CAlRiskRowsPage)
+ON_NOTIFY(NM_CUSTOMDRAW, CAlRiskRowsPage::kList, OnListCustomDraw)
+ON_CONTROL_RANGE(BN_CLICKED, CAlContractPg::kPositionLimits, CAlContractPg::kQuantityLimits,
+                 OnLimitOption)
+END_MESSAGE_MAP()
+
 CAlContractPg::CAlContractPg(AcctEdit::SRiskListValues& values, std::vector<CRiskItem> start,
                              bool isNew, std::function<CString(const CString&)> marginOf)
     : CAlRiskRowsPage(kTemplate, values, true, std::move(start), LoadResText(kTextContractFile),
@@ -299,6 +323,31 @@ std::vector<CAlRiskRowsPage::SColumn> CAlContractPg::Columns() const {
 std::vector<int> CAlContractPg::Widths(int clientWidth) const {
   const int w = clientWidth / 5;
   return {w, w + clientWidth % 5, w, w, w};
+}
+
+void CAlContractPg::OnListCustomDraw(NMHDR* nm, LRESULT* result) {
+  auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(nm);
+  switch (draw->nmcd.dwDrawStage) {
+    case CDDS_PREPAINT:
+      *result = CDRF_NOTIFYITEMDRAW;
+      return;
+    case CDDS_ITEMPREPAINT:
+      *result = CDRF_NOTIFYSUBITEMDRAW;
+      return;
+    case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
+      const bool off = (draw->iSubItem == kContractPositionColumn && !IsTicked(kPositionLimits)) ||
+                       (draw->iSubItem == kContractQuantityColumn && !IsTicked(kQuantityLimits));
+      draw->clrTextBk = off ? RGB(240, 240, 240) : RGB(255, 255, 255);
+      *result = CDRF_DODEFAULT;
+      return;
+    }
+    default:
+      *result = CDRF_DODEFAULT;
+  }
+}
+
+void CAlContractPg::OnLimitOption(UINT) {
+  if (CWnd* list = GetDlgItem(kList)) list->Invalidate();
 }
 
 bool CAlContractPg::EditRow(CRiskItem& row, bool isNew) {

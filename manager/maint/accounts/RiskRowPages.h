@@ -18,6 +18,8 @@ class CAlRiskRowsPage : public CAlPage {
   static constexpr int kEdit = 1091;
   static constexpr int kDelete = 1092;
   static constexpr int kDeleteAll = 1105;
+  // The rows' own menu on a right click in the list.
+  static constexpr UINT kListMenu = 8060;
 
   struct SColumn {
     UINT title;
@@ -42,6 +44,7 @@ class CAlRiskRowsPage : public CAlPage {
   void OnDelete();
   void OnDeleteAll();
   void OnListDoubleClick(NMHDR* nm, LRESULT* result);
+  void OnListRightClick(NMHDR* nm, LRESULT* result);
   // The column titles and cells, and the widths of the list's client width.
   virtual std::vector<SColumn> Columns() const = 0;
   virtual std::vector<int> Widths(int clientWidth) const = 0;
@@ -89,6 +92,10 @@ class CAlContractPg : public CAlRiskRowsPage {
   std::vector<SColumn> Columns() const override;
   std::vector<int> Widths(int clientWidth) const override;
   bool EditRow(CRiskItem& row, bool isNew) override;
+  // A limit's cells turn grey while the page's option for it is off.
+  void OnListCustomDraw(NMHDR* nm, LRESULT* result);
+  void OnLimitOption(UINT id);
+  DECLARE_MESSAGE_MAP()
 
  private:
   std::function<CString(const CString&)> m_marginOf;

@@ -638,6 +638,26 @@ TEST_F(AcctRoutingTest, RoutesShownAndSent) {
   EXPECT_FALSE(unloaded.noRouting) << "no destinations came: nothing is said";
 }
 
+TEST_F(AcctRoutingTest, DefaultKeysNameDestinationAndInstrument) {
+  const struct {
+    const char* dest;
+    char instrument;
+    CString key;
+  } cases[] = {
+      {"GSCO", 'E', "GSCO," + CCodeTexts::InstrumentCodeToString('E')},
+      {"GSCO", 'F', "GSCO," + CCodeTexts::InstrumentCodeToString('F')},
+      {"ARCX", 'E', LoadResText(7036) + "," + CCodeTexts::InstrumentCodeToString('E')},
+      {"arcx", 'E', "arcx," + CCodeTexts::InstrumentCodeToString('E')},
+  };
+  for (const auto& c : cases) {
+    SRouteRow row;
+    row.dest = c.dest;
+    row.instrument = c.instrument;
+    EXPECT_EQ(RouteDefaultKey(row), c.key) << c.dest << " " << c.instrument;
+  }
+  EXPECT_NE(LoadResText(7036), "ARCX");
+}
+
 TEST(AcctRoutingDefaults, DefaultsReadAndFold) {
   CString code;
   bool checked = false;

@@ -316,6 +316,45 @@ TEST_F(AcctListOnScreen, ASupervisorAddsAndEditsAnAccountThroughTheSheet) {
   EXPECT_TRUE(m_dialogs.Failures().empty());
 }
 
+TEST_F(AcctListOnScreen, TheAccountNameShowsInATipWhenThePointerRestsOnIt) {
+  LogIn([](COrderServer& server) {
+    server.SetBook(COrderServer::DemoBook());
+    server.SetStationType('S');
+    server.SetAllowAcctMaint(true);
+  });
+  CAcctListView& view = OpenList();
+  ASSERT_TRUE(
+      screen_input::ClickAt(*m_presenter, m_frameHwnd, CellPoint(view, view.FindRow("DEMO1"), 0)));
+  bool seen = false;
+  m_dialogs.OnNextDialog([&](CWnd* sheet) {
+    screen_input::Settle(*m_presenter);
+    auto* page = dynamic_cast<CAlAcctPage*>(static_cast<CPropertySheet*>(sheet)->GetActivePage());
+    ASSERT_NE(page, nullptr);
+    const HWND name = Control(sheet, CAlAcctPage::kAcctEdit);
+    QWidget* widget = screen_input::WidgetFor(*m_presenter, name);
+    ASSERT_NE(widget, nullptr);
+    // The pointer comes to rest on the name (the widget shows the whole sheet).
+    const CPoint middle = screen_input::MiddleOf(name);
+    QTest::mouseMove(widget, QPoint(middle.x, middle.y) - widget->geometry().topLeft());
+    CToolTipCtrl& tip = page->GetNameTip();
+    ASSERT_TRUE(tip.GetSafeHwnd());
+    // Not before the tip's delay.
+    Advance(100);
+    EXPECT_FALSE(tip.IsWindowVisible());
+    Advance(200);
+    screen_input::Settle(*m_presenter);
+    EXPECT_TRUE(tip.IsWindowVisible());
+    CString shown;
+    tip.GetWindowText(shown);
+    EXPECT_EQ(shown, "DEMO1");
+    seen = true;
+    screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDCANCEL)->GetSafeHwnd());
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CAcctListView::kCmdEditAccount));
+  EXPECT_TRUE(seen);
+}
+
 TEST_F(AcctListOnScreen, MarginTiersAreEditedAndSavedAsDefaults) {
   LogIn([](COrderServer& server) {
     server.SetBook(COrderServer::DemoBook());
@@ -407,6 +446,44 @@ TEST_F(AcctListOnScreen, MarginTiersAreEditedAndSavedAsDefaults) {
   const CSettingsSection section(m_global->GetLayoutFileName(), CAcctListFrame::kSection);
   EXPECT_EQ(AcctEdit::ReadTierList(section.Text("DefBuyMarginTiers")).size(), 2U);
 }
+
+// The margin tiers' own checks are a supervising station's to set; any station with the
+// margin page reaches the tiers.
+class AcctMarginChecksOnScreen : public AcctListOnScreen,
+                                 public ::testing::WithParamInterface<char> {};
+
+TEST_P(AcctMarginChecksOnScreen, FollowTheStationType) {
+  const char station = GetParam();
+  LogIn([station](COrderServer& server) {
+    server.SetBook(COrderServer::DemoBook());
+    server.SetStationType(station);
+    server.SetAllowAcctMaint(false);
+    // The margin page, and the account list for a station that does not supervise.
+    server.SetStationFeatures(0x400000);
+    server.SetStationFeatures2(0x200);
+  });
+  CAcctListView& view = OpenList();
+  ASSERT_TRUE(
+      screen_input::ClickAt(*m_presenter, m_frameHwnd, CellPoint(view, view.FindRow("DEMO1"), 0)));
+  bool seen = false;
+  m_dialogs.OnNextDialog([&](CWnd* sheet) {
+    screen_input::Settle(*m_presenter);
+    ASSERT_TRUE(ClickPageEntry(sheet, "Margin"));
+    EXPECT_TRUE(Click(sheet, 1937));
+    screen_input::Settle(*m_presenter);
+    EXPECT_TRUE(::IsWindowEnabled(Control(sheet, CAlRisk2Page::kTiersButton)));
+    for (const int check : {2098, 2231}) {
+      EXPECT_EQ(::IsWindowEnabled(Control(sheet, check)) != FALSE, station == 'S') << check;
+    }
+    seen = true;
+    screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDCANCEL)->GetSafeHwnd());
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CAcctListView::kCmdEditAccount));
+  EXPECT_TRUE(seen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stations, AcctMarginChecksOnScreen, ::testing::Values('S', 'M'));
 
 TEST_F(AcctListOnScreen, AnAccountsRoutesComeFromTheServerAndGoBackChanged) {
   LogIn([](COrderServer& server) {
@@ -703,26 +780,66 @@ TEST_F(AcctListOnScreen, AFuturesAccountsContractsAreListedAndAdded) {
       CheckedScreenshot(*m_presenter, h, ScreenshotFolder() / "account-contract.png");
       EXPECT_TRUE(screen_input::ClickControl(*m_presenter, ::GetDlgItem(h, IDOK)));
     });
-    EXPECT_TRUE(Click(sheet, CAlRiskRowsPage::kAdd));
+    // The list's own menu: without a row chosen there is nothing to edit; Add adds.
+    CRect client;
+    list->GetClientRect(&client);
+    CPoint empty(client.CenterPoint().x, client.bottom - 10);
+    list->ClientToScreen(&empty);
+    const std::size_t popups = m_dialogs.Popups().size();
+    m_dialogs.ChoosePopupCommand(CAlRiskRowsPage::kEdit);
+    ASSERT_TRUE(screen_input::ClickAt(*m_presenter, list->GetSafeHwnd(), empty, Qt::RightButton));
+    m_dialogs.ChoosePopupCommand(CAlRiskRowsPage::kAdd);
+    ASSERT_TRUE(screen_input::ClickAt(*m_presenter, list->GetSafeHwnd(), empty, Qt::RightButton));
+    screen_input::Settle(*m_presenter);
+    ASSERT_EQ(m_dialogs.Popups().size(), popups + 2);
+    EXPECT_EQ(m_dialogs.Popups()[popups].chosen, 0U) << "edit is greyed";
+    EXPECT_EQ(m_dialogs.Popups()[popups + 1].chosen, UINT{CAlRiskRowsPage::kAdd});
     ASSERT_EQ(list->GetItemCount(), 1);
     EXPECT_EQ(list->GetItemText(0, 0), "ZQ");
     EXPECT_EQ(list->GetItemText(0, 3), "20");
     EXPECT_EQ(list->GetItemText(0, 4), "None");
     screen_input::Settle(*m_presenter);
-    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(),
-                      ScreenshotFolder() / "account-sheet-contracts.png");
+    const QImage shot = CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(),
+                                          ScreenshotFolder() / "account-sheet-contracts.png");
+    // Quantity limits are off: their cells are grey, the position limits' white.
+    CRect sheetRect;
+    sheet->GetWindowRect(&sheetRect);
+    const auto cellColour = [&](int column) {
+      CRect cell;
+      list->GetSubItemRect(0, column, LVIR_BOUNDS, cell);
+      CPoint at(cell.left + 3, cell.CenterPoint().y);
+      list->ClientToScreen(&at);
+      return shot.pixel(at.x - sheetRect.left, at.y - sheetRect.top);
+    };
+    EXPECT_EQ(cellColour(4), qRgb(240, 240, 240));
+    EXPECT_EQ(cellColour(3), qRgb(255, 255, 255));
+    // A right click on the row edits it.
+    CRect row;
+    list->GetSubItemRect(0, 0, LVIR_BOUNDS, row);
+    CPoint onRow = row.CenterPoint();
+    list->ClientToScreen(&onRow);
+    m_dialogs.OnNextDialog([&](CWnd* dialog) {
+      const HWND h = dialog->GetSafeHwnd();
+      EXPECT_TRUE(screen_input::ReplaceText(*m_presenter, ::GetDlgItem(h, 1930), "30"));
+      EXPECT_TRUE(screen_input::ClickControl(*m_presenter, ::GetDlgItem(h, IDOK)));
+    });
+    ASSERT_TRUE(screen_input::ClickAt(*m_presenter, list->GetSafeHwnd(), onRow));
+    m_dialogs.ChoosePopupCommand(CAlRiskRowsPage::kEdit);
+    ASSERT_TRUE(screen_input::ClickAt(*m_presenter, list->GetSafeHwnd(), onRow, Qt::RightButton));
+    screen_input::Settle(*m_presenter);
+    EXPECT_EQ(list->GetItemText(0, 3), "30");
     edited = true;
     screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd());
   });
   ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
                                               CAcctListView::kCmdEditAccount));
   EXPECT_TRUE(edited);
-  for (const auto& failure : m_dialogs.Failures()) ADD_FAILURE() << failure;
+  EXPECT_EQ(m_dialogs.Failures(), std::vector<CString>{"popup menu command 1091 is disabled"});
   EXPECT_FALSE(m_dialogs.HasUnusedScript()) << "every scripted answer was asked for";
   ASSERT_TRUE(WaitFor([&] {
     const auto& risks = m_orderServer->GetBook().riskItems;
     return std::any_of(risks.begin(), risks.end(), [](const CRiskItem& r) {
-      return r.Acct == "DEMOF" && r.Product == "ZQ" && r.Type == 'F' && r.PosLmt == 20 &&
+      return r.Acct == "DEMOF" && r.Product == "ZQ" && r.Type == 'F' && r.PosLmt == 30 &&
              r.QtyLmt == -1 && r.MarginAdj == 100;
     });
   }));

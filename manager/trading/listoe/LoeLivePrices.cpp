@@ -1,8 +1,11 @@
 #include "manager/trading/listoe/LoeLivePrices.h"
 
+#include <algorithm>
+
 #include "guilib/NumberText.h"
 #include "manager/core/services/Formatting.h"
 #include "manager/core/services/SymbolTests.h"
+#include "platform/base/Numbers.h"
 #include "platform/res/ResourceModule.h"
 
 namespace {
@@ -36,6 +39,24 @@ CString LoePriceKindName(int kind, double offset, const CString& priceText) {
     if (reference.kind == kind) return PriceAndIncToStr(LoadResText(reference.name), offset);
   }
   return CString();
+}
+
+CString LoePriceWordOfKind(int kind) {
+  for (const SLoeReferenceKind& reference : kLoeReferenceKinds) {
+    if (reference.kind == kind) return LoadResText(reference.word);
+  }
+  return CString();
+}
+
+double LoeOffsetOfText(const CString& text) {
+  const int wordEnd = text.Find(')');
+  const std::string rest = text.Mid(wordEnd + 1).Str();
+  const std::size_t sign = rest.find_first_of("+-");
+  if (sign == std::string::npos) return 0;
+  std::string number = rest.substr(sign + 1);
+  std::replace(number.begin(), number.end(), ',', '.');
+  const double magnitude = OrvAtof(number);
+  return rest[sign] == '-' ? -magnitude : magnitude;
 }
 
 void CLoeSymbolIndex::Rebuild(std::span<const CString> rowSymbols) {

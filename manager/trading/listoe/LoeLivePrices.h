@@ -20,6 +20,11 @@ int LoePriceKindOfText(const CString& text);
 // The price as the trader would type it back: the reference's name with the offset, the text
 // itself for kinds 4 and 5, empty for none.
 CString LoePriceKindName(int kind, double offset, const CString& priceText);
+// The word a reference kind is typed as; empty for the other kinds.
+CString LoePriceWordOfKind(int kind);
+// The offset a typed reference price carries after its word ("(Bid) + 0.05" gives 0.05), with
+// "." or "," as the decimal sign; 0 without one.
+double LoeOffsetOfText(const CString& text);
 
 class CLoeSymbolIndex {
  public:

@@ -1,0 +1,215 @@
+// The list order entry as a trader works it on screen: opened from the main window's menu,
+// symbols typed in as rows, one quantity, price, account and destination typed into the panel
+// for every row, the list sent to the test order server and all of it cancelled again.
+
+#include <QTest>
+
+#include "guilib/GridCellKinds.h"
+#include "guilib/GridCtrl.h"
+#include "guilib/settings/SettingsSection.h"
+#include "manager/maint/CancelDialog.h"
+#include "manager/rudorar/tests/SessionOnScreen.h"
+#include "manager/trading/listoe/LoeFrame.h"
+#include "manager/trading/listoe/LoeSettingsDlg.h"
+#include "manager/trading/listoe/LoeView.h"
+#include "platform-qt/tests/ScreenInput.h"
+#include "platform/ui/wrappers/CheckListBox.h"
+
+namespace {
+
+namespace si = screen_input;
+
+constexpr UINT kCmdOpenList = 33103;
+
+class LoeOnScreen : public SessionOnScreen {
+ protected:
+  void TearDown() override {
+    if (m_frame && IsWindow(m_frameHwnd)) m_frame->DestroyWindow();
+    SessionOnScreen::TearDown();
+  }
+
+  // The list the main window's menu opened on a station started with the list switch.
+  CLoeView* OpenList() {
+    m_main = LogInMainWindow(CRect(0, 0, 1000, 300));
+    if (!m_main) return nullptr;
+    m_main->ShowWindow(SW_SHOW);
+    m_global->Settings.General.Precision = 2;
+    if (!si::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(), kCmdOpenList)) {
+      ADD_FAILURE() << "no menu of the main window opens the list order entry";
+      return nullptr;
+    }
+    m_frame = dynamic_cast<CLoeFrame*>(m_global->FindFrameOfKind(CLoeFrame::kKind));
+    if (!m_frame || !m_frame->GetView()) {
+      ADD_FAILURE() << "the command opened no list order entry";
+      return nullptr;
+    }
+    m_frameHwnd = m_frame->GetSafeHwnd();
+    m_frame->SetWindowPos(static_cast<const CWnd*>(nullptr), 40, 320, 0, 0,
+                          SWP_NOSIZE | SWP_NOZORDER);
+    m_frame->ShowWindow(SW_SHOW);
+    si::Settle(*m_presenter);
+    return m_frame->GetView();
+  }
+
+  HWND Field(UINT id) const {
+    CWnd* field = m_frame->GetView()->GetDlgItem(id);
+    return field ? field->GetSafeHwnd() : nullptr;
+  }
+
+  // Each symbol typed into the panel's symbol field, Enter making it a row.
+  void AddRows(std::initializer_list<const char*> symbols) {
+    for (const char* symbol : symbols) {
+      EXPECT_TRUE(si::TypeInto(*m_presenter, Field(CLoeView::kAddSymbolId), symbol));
+      EXPECT_TRUE(si::PressKey(*m_presenter, Field(CLoeView::kAddSymbolId), Qt::Key_Return));
+    }
+    si::Settle(*m_presenter);
+  }
+
+  // One quantity, price, account and destination for every row, typed into the panel.
+  void FillPanel(const char* qty, const char* price, const char* account, const char* dest) {
+    EXPECT_TRUE(si::ReplaceText(*m_presenter, Field(CLoeView::kQuantityId), qty));
+    EXPECT_TRUE(si::ReplaceText(*m_presenter, Field(CLoeView::kPriceId), price));
+    EXPECT_TRUE(si::ReplaceText(*m_presenter, Field(CLoeView::kAccountId), account));
+    EXPECT_TRUE(si::ReplaceText(*m_presenter, Field(CLoeView::kDestId), dest));
+    si::Settle(*m_presenter);
+  }
+
+  std::size_t NewOrdersAtServer(std::size_t from) const {
+    std::size_t count = 0;
+    const auto& received = m_orderServer->GetOrderMsgs();
+    for (std::size_t i = from; i < received.size(); ++i) {
+      count += received[i].IsReason(MsgReasons::Create) ? 1 : 0;
+    }
+    return count;
+  }
+
+  CLoeFrame* m_frame = nullptr;
+  HWND m_frameHwnd = nullptr;
+};
+
+TEST_F(LoeOnScreen, WithoutTheListSwitchTheMenuOpensNothing) {
+  m_main = LogInMainWindow(CRect(0, 0, 1000, 300));
+  ASSERT_NE(m_main, nullptr);
+  m_global->CmdLine.ListOE = false;
+  EXPECT_EQ(m_global->OpenLoeWindow("Buy", {"IBM"}), nullptr);
+  EXPECT_EQ(m_global->FindFrameOfKind(CLoeFrame::kKind), nullptr);
+}
+
+TEST_F(LoeOnScreen, ATraderSendsAListAndCancelsItAll) {
+  m_global->CmdLine.ListOE = true;
+  CLoeView* view = OpenList();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(m_frame->GetSection(), "Loe-0");
+  CRect window;
+  m_frame->GetWindowRect(&window);
+  EXPECT_EQ(window.Width(), CLoeFrame::kDefaultWidth);
+
+  AddRows({"IBM", "MSFT", "ORCL"});
+  ASSERT_EQ(view->Rows().size(), 3u);
+  EXPECT_EQ(view->Rows()[1].symbol, "MSFT");
+  EXPECT_EQ(view->GetGrid()->GetItemText(2, 0), "MSFT");
+  // Orders rest at the server, so that there is something left to cancel.
+  m_orderServer->SetFillAtOnce(false);
+  FillPanel("300", "150.25", "DEMO1", "ARCA");
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const SLoeRow& row = view->Rows()[i];
+    EXPECT_EQ(row.qty, 300);
+    EXPECT_EQ(row.priceText, "150.25");
+    EXPECT_EQ(row.account, "DEMO1");
+    EXPECT_EQ(row.dest, "ARCA");
+  }
+  // The send box is shown and one row is unticked by a click: it stays behind.
+  std::array<COrvColumn, CLoeView::kColumnCount> columns = view->GetColumns();
+  columns[0].Width = 60;
+  columns[1].Width = 50;
+  columns[3].Width = 30;
+  view->SetColumnWidths(columns);
+  si::Settle(*m_presenter);
+  CGridCtrl& grid = *view->GetGrid();
+  CRect cell;
+  ASSERT_TRUE(grid.GetCellRect(3, view->ColumnIndexOf(CLoeView::kSendColumn), &cell));
+  grid.ClientToScreen(&cell);
+  auto* check = dynamic_cast<CGridCellCheck*>(grid.GetCell(3, 3));
+  ASSERT_NE(check, nullptr);
+  const CRect box = check->GetCheckPlacement();
+  CPoint at = box.IsRectEmpty() ? cell.CenterPoint() : box.CenterPoint();
+  if (!box.IsRectEmpty()) grid.ClientToScreen(&at);
+  ASSERT_TRUE(si::ClickAt(*m_presenter, grid.GetSafeHwnd(), at));
+  EXPECT_FALSE(check->GetCheck()) << "the click left ORCL ticked";
+  CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "list-order-entry.png");
+
+  // The keep box stays ticked, so the window stays after the send.
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Field(CLoeView::kKeepId)));
+  EXPECT_TRUE(view->IsKept());
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Field(CLoeView::kCmdSendAll)));
+  ASSERT_TRUE(WaitFor([&] { return view->SentOrders().Entries().size() == 2; }))
+      << "orders at the server: " << NewOrdersAtServer(before) << "; "
+      << (m_dialogs.Boxes().empty() ? "" : m_dialogs.Boxes().back().text.Str());
+  EXPECT_EQ(NewOrdersAtServer(before), 2u);
+  const auto& received = m_orderServer->GetOrderMsgs();
+  EXPECT_EQ(received[before].Sym, "IBM");
+  EXPECT_EQ(received[before].Side, 'B');
+  EXPECT_EQ(received[before].Qty, 300);
+  EXPECT_DOUBLE_EQ(received[before].LmtPrice, 150.25);
+  EXPECT_EQ(received[before].Acct, "DEMO1");
+  EXPECT_EQ(received[before].Dest, "ARCA");
+  EXPECT_EQ(received.back().Sym, "MSFT");
+  // The list knows the server's records, newest first.
+  const auto& sent = view->SentOrders().Entries();
+  EXPECT_GT(sent[0].recordId, sent[1].recordId);
+  EXPECT_TRUE(IsWindow(m_frameHwnd));
+
+  // Cancel all, confirmed; the progress box shows while the cancels go, oldest first.
+  m_global->Settings.Misc.MultiCxlConfirm = true;
+  m_dialogs.ExpectMessageBox(IDYES, "Cancel every");
+  const int oldest = sent[1].recordId;
+  const int newest = sent[0].recordId;
+  const std::size_t beforeCancel = m_orderServer->GetOrderMsgs().size();
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Field(CLoeView::kCmdCancelAll)));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == beforeCancel + 2; }));
+  EXPECT_TRUE(received[beforeCancel].IsReason(MsgReasons::Cancel));
+  EXPECT_EQ(received[beforeCancel].RecordId, oldest);
+  EXPECT_EQ(received[beforeCancel + 1].RecordId, newest);
+  // The cancelled orders leave the list as their updates come.
+  EXPECT_TRUE(WaitFor([&] { return view->SentOrders().Entries().empty(); }));
+  for (const auto& order : m_orderServer->GetOrders()) {
+    EXPECT_EQ(order->Status, OrderStatus::Canceled) << order->Sym.Str();
+  }
+}
+
+TEST_F(LoeOnScreen, TheColumnsDialogHidesAndShowsColumns) {
+  m_global->CmdLine.ListOE = true;
+  CLoeView* view = OpenList();
+  ASSERT_NE(view, nullptr);
+  AddRows({"IBM"});
+  EXPECT_EQ(view->GetColumns()[3].Width, 0) << "the send column starts hidden";
+  // All columns on: the hidden send column comes back at a width a trader sees.
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    si::Settle(*m_presenter);
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(),
+                      ScreenshotFolder() / "list-order-entry-columns.png");
+    EXPECT_TRUE(si::ClickControl(*m_presenter,
+                                 dialog->GetDlgItem(CLoeSettingsDlg::kCmdCheckAll)->GetSafeHwnd()));
+    EXPECT_TRUE(si::ClickControl(*m_presenter,
+                                 dialog->GetDlgItem(CLoeSettingsDlg::kNotSentBox)->GetSafeHwnd()));
+    EXPECT_TRUE(si::ClickControl(*m_presenter, dialog->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CLoeView::kCmdColumns));
+  EXPECT_EQ(view->GetColumns()[3].Width, CLoeSettingsDlg::kShownAgainWidth);
+  EXPECT_EQ(view->GetColumns()[0].Width, 70) << "a shown column keeps its width";
+  EXPECT_TRUE(view->IsNotSentReported());
+  // Cancel changes nothing.
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    si::Settle(*m_presenter);
+    EXPECT_TRUE(si::ClickControl(
+        *m_presenter, dialog->GetDlgItem(CLoeSettingsDlg::kCmdCheckNone)->GetSafeHwnd()));
+    EXPECT_TRUE(si::ClickControl(*m_presenter, dialog->GetDlgItem(IDCANCEL)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CLoeView::kCmdColumns));
+  EXPECT_EQ(view->GetColumns()[3].Width, CLoeSettingsDlg::kShownAgainWidth);
+  EXPECT_TRUE(view->IsNotSentReported());
+}
+
+}  // namespace

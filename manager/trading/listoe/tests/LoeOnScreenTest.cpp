@@ -179,6 +179,99 @@ TEST_F(LoeOnScreen, ATraderSendsAListAndCancelsItAll) {
   }
 }
 
+TEST_F(LoeOnScreen, ArrowKeysStepTheClickedRowAndCtrlEnterSends) {
+  m_global->CmdLine.ListOE = true;
+  CLoeView* view = OpenList();
+  ASSERT_NE(view, nullptr);
+  auto& quick = m_global->Settings.QuickKeys;
+  const double priceSteps[] = {0.01, 0.05, 0.1, 1};
+  const int qtySteps[] = {100, 500, 1000, 10};
+  std::copy(std::begin(priceSteps), std::end(priceSteps), quick.PriceIncs);
+  std::copy(std::begin(qtySteps), std::end(qtySteps), quick.QtyIncs);
+  AddRows({"IBM", "MSFT"});
+  FillPanel("300", "150.25", "DEMO1", "ARCA");
+  // A click on IBM's symbol: the keys step that row only.
+  CGridCtrl& grid = *view->GetGrid();
+  CRect cell;
+  ASSERT_TRUE(grid.GetCellRect(1, view->ColumnIndexOf(CLoeView::kSymbolColumn), &cell));
+  grid.ClientToScreen(&cell);
+  ASSERT_TRUE(si::ClickAt(*m_presenter, grid.GetSafeHwnd(), cell.CenterPoint()));
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int qty;
+    const char* price;
+  } steps[] = {
+      {Qt::Key_Up, Qt::ShiftModifier, 300, "150.3"},
+      {Qt::Key_Left, Qt::AltModifier, 290, "150.3"},
+      {Qt::Key_Right, Qt::ControlModifier, 1290, "150.3"},
+      {Qt::Key_Down, Qt::NoModifier, 1290, "150.29"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.price);
+    ASSERT_TRUE(si::PressKey(*m_presenter, grid.GetSafeHwnd(), step.key, step.modifiers));
+    EXPECT_EQ(view->Rows()[0].qty, step.qty);
+    EXPECT_EQ(view->Rows()[0].priceText, step.price);
+    EXPECT_EQ(view->Rows()[1].qty, 300) << "an unselected row stays";
+    EXPECT_EQ(view->Rows()[1].priceText, "150.25");
+  }
+  // Ctrl+Enter sends every ticked row, whatever is selected.
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  ASSERT_TRUE(si::PressKey(*m_presenter, grid.GetSafeHwnd(), Qt::Key_Return, Qt::ControlModifier));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == before + 2; }));
+  const COrderMsg& ibm = m_orderServer->GetOrderMsgs()[before];
+  EXPECT_EQ(ibm.Qty, 1290);
+  EXPECT_DOUBLE_EQ(ibm.LmtPrice, 150.29);
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().back().Qty, 300);
+  // The keep box was clear: the window went with the send.
+  EXPECT_TRUE(WaitFor([&] { return !IsWindow(m_frameHwnd); }));
+}
+
+TEST_F(LoeOnScreen, ALayoutBringsBackAListSavedWithItsKeepBox) {
+  m_global->CmdLine.ListOE = true;
+  CLoeView* view = OpenList();
+  ASSERT_NE(view, nullptr);
+  AddRows({"IBM", "MSFT"});
+  FillPanel("200", "150.25", "DEMO1", "ARCA");
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Field(CLoeView::kKeepId)));
+  m_frame->SaveInstance(1);
+  const CString file = m_global->GetLayoutFileName();
+  const CSettingsSection instance(file, "Loe-1");
+  const CSettingsSection templ(file, "Loe-0");
+  EXPECT_EQ(instance.Int("Keep", 0), 1);
+  EXPECT_EQ(instance.Int("Orders", 0), 2);
+  EXPECT_GE(instance.Text("Order1").Find("17|IBM~"), 0) << instance.Text("Order1").Str();
+  EXPECT_TRUE(templ.Has("Cols") && templ.Has("Widths") && templ.Has("WindowPos"));
+  EXPECT_FALSE(templ.Has("Orders") || templ.Has("Keep") || templ.Has("Fields"))
+      << "the template takes no instance keys";
+  m_frame->CloseWithoutSaving();
+  ASSERT_FALSE(IsWindow(m_frameHwnd));
+
+  m_global->ResetWindowInstanceNumbers();
+  ASSERT_TRUE(m_global->OpenWindowOfKind(CLoeFrame::kKind));
+  m_frame = dynamic_cast<CLoeFrame*>(m_global->FindFrameOfKind(CLoeFrame::kKind));
+  ASSERT_NE(m_frame, nullptr);
+  m_frameHwnd = m_frame->GetSafeHwnd();
+  view = m_frame->GetView();
+  EXPECT_EQ(m_frame->GetSection(), "Loe-1");
+  ASSERT_EQ(view->Rows().size(), 2u);
+  EXPECT_EQ(view->Rows()[1].symbol, "MSFT");
+  EXPECT_EQ(view->Rows()[1].qty, 200);
+  EXPECT_EQ(view->Rows()[1].priceText, "150.25");
+  EXPECT_EQ(view->Rows()[1].account, "DEMO1");
+  EXPECT_EQ(view->GetPanelText(CLoeView::kQuantityId), "200");
+  EXPECT_TRUE(view->IsKept());
+
+  // Saved again with the keep box clear, it is not brought back.
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Field(CLoeView::kKeepId)));
+  m_frame->SaveInstance(1);
+  EXPECT_FALSE(instance.Has("Keep"));
+  m_frame->CloseWithoutSaving();
+  m_global->ResetWindowInstanceNumbers();
+  m_global->OpenWindowOfKind(CLoeFrame::kKind);
+  EXPECT_EQ(m_global->FindFrameOfKind(CLoeFrame::kKind), nullptr);
+}
+
 TEST_F(LoeOnScreen, TheColumnsDialogHidesAndShowsColumns) {
   m_global->CmdLine.ListOE = true;
   CLoeView* view = OpenList();

@@ -22,6 +22,7 @@
 namespace {
 constexpr UINT kCmdLoeMenuBar = 32804;
 constexpr UINT kTextLoeBuySide = 2709;
+constexpr UINT kTextLoeWindowName = 7761;
 // Where an opened list stands when its template keeps no place yet.
 constexpr int kLoeFirstLeft = 60;
 constexpr int kLoeFirstTop = 60;
@@ -142,7 +143,9 @@ void CLoeFrame::OnOpenArgs(const SWindowArgs& args) {
 void CLoeFrame::OnFrameReady() {
   CLoeView* view = GetView();
   if (!view || !HasGlobal()) return;
-  SetWindowTitle(TheGlobal().GetUserId());
+  // Named after the trader whose list it is; before a login, after its kind.
+  const CString user = TheGlobal().GetUserId();
+  SetWindowTitle(user.IsEmpty() ? LoadResText(kTextLoeWindowName) : user);
   // A list opened on symbols without a side buys; only a restore opens without one.
   const CString side = m_restored          ? CString()
                        : !m_side.IsEmpty() ? m_side
@@ -179,6 +182,15 @@ void CLoeFrame::OnFastTimer2() {
 
 void CLoeFrame::OnDestinationsChanged() {
   if (CLoeView* view = GetView()) view->FillDestinations();
+}
+
+void CLoeFrame::OnStationConfig() {
+  CBaseFrame::OnStationConfig();
+  // A new configuration may change the markets the station sees and its destinations.
+  if (CLoeView* view = GetView()) {
+    view->RequestQuotes(true);
+    view->FillDestinations();
+  }
 }
 
 void CLoeFrame::OnSettingsChanged(const SSettingsChange& change) {

@@ -33,6 +33,7 @@ class CLoeFrame : public CBaseFrame {
   void OnReplyMsg(CBaseMsg* msg) override;
   void OnFastTimer2() override;
   void OnDestinationsChanged() override;
+  void OnStationConfig() override;
   void OnSettingsChanged(const SSettingsChange& change) override;
   void SaveInstance(int number) override;
   void SaveSettings() override;

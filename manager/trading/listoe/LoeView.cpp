@@ -24,6 +24,7 @@
 #include "msglib/marketdata/QuoteRqstMsg.h"
 #include "msglib/orders/OrderMsg.h"
 #include "platform/base/Numbers.h"
+#include "platform/loop/MsgLoop.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
@@ -830,9 +831,18 @@ void CLoeView::CancelAll() {
   }
   CCancelDialog progress(m_frame);
   progress.Open(LoadResText(kTextLoeCancelTitle), LoadResText(kTextLoeCancelMessage));
+  m_cancelProgress = &progress;
   CWndGuard guard(this);
-  m_sent.CancelEach([&] { return !guard.IsAlive() || progress.IsStopRequested(); },
-                    [&](const CLoeSentOrders::SEntry& entry) { SendCancel(entry); });
+  m_sent.CancelEach(
+      [&] {
+        // The trader's Cancel on the box is let in between the orders, or it could never stop
+        // the walk.
+        if (CMsgLoop* loop = CMsgLoop::Current()) loop->PumpPending();
+        return !guard.IsAlive() || progress.IsStopRequested();
+      },
+      [&](const CLoeSentOrders::SEntry& entry) { SendCancel(entry); });
+  if (!guard.IsAlive()) return;
+  m_cancelProgress = nullptr;
   if (progress.GetSafeHwnd()) progress.DestroyWindow();
 }
 

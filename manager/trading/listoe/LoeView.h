@@ -15,6 +15,7 @@
 #include "platform/ui/frames/FormView.h"
 #include "platform/ui/wrappers/ComboBox.h"
 
+class CCancelDialog;
 class CGridCtrl;
 class CLoeFrame;
 class COrderMsg;
@@ -81,6 +82,8 @@ class CLoeView : public CFormView {
   void AddSentOrder(int recordId, const CString& account, const CString& symbol);
   void OnOrderUpdate(int recordId, int status, const CString& account);
   const CLoeSentOrders& SentOrders() const { return m_sent; }
+  // The progress box while "Cancel All" walks the list; null otherwise.
+  CCancelDialog* GetCancelProgress() const { return m_cancelProgress; }
 
   // Prices and quantities of the affected rows stepped by the arrow keys.
   void AdjustPrice(double step);
@@ -182,6 +185,7 @@ class CLoeView : public CFormView {
   bool m_settingPanel = false;
   CLoeSymbolIndex m_symbolIndex;
   CLoeSentOrders m_sent;
+  CCancelDialog* m_cancelProgress = nullptr;
 
   DECLARE_MESSAGE_MAP()
 };

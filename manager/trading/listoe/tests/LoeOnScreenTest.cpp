@@ -20,6 +20,31 @@ namespace {
 namespace si = screen_input;
 
 constexpr UINT kCmdOpenList = 33103;
+constexpr UINT kRunLater = WM_USER + 61;
+
+// Runs an action when a message posted to it comes through the queue: what a trader does while
+// the station is busy reaches it that way.
+class CLaterHands : public CFrameWnd {
+ public:
+  CLaterHands() { Create(nullptr, "later"); }
+  void PostAction(std::function<void()> action) {
+    m_action = std::move(action);
+    PostMessage(kRunLater, 0, 0);
+  }
+
+ protected:
+  LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    if (msg == kRunLater && m_action) {
+      std::function<void()> action = std::move(m_action);
+      action();
+      return 0;
+    }
+    return CFrameWnd::WindowProc(msg, wParam, lParam);
+  }
+
+ private:
+  std::function<void()> m_action;
+};
 
 class LoeOnScreen : public SessionOnScreen {
  protected:
@@ -177,6 +202,51 @@ TEST_F(LoeOnScreen, ATraderSendsAListAndCancelsItAll) {
   for (const auto& order : m_orderServer->GetOrders()) {
     EXPECT_EQ(order->Status, OrderStatus::Canceled) << order->Sym.Str();
   }
+}
+
+TEST_F(LoeOnScreen, TheProgressBoxsCancelStopsCancelAll) {
+  m_global->CmdLine.ListOE = true;
+  CLoeView* view = OpenList();
+  ASSERT_NE(view, nullptr);
+  m_orderServer->SetFillAtOnce(false);
+  AddRows({"IBM", "MSFT"});
+  FillPanel("100", "150.25", "DEMO1", "ARCA");
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Field(CLoeView::kKeepId)));
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Field(CLoeView::kCmdSendAll)));
+  ASSERT_TRUE(WaitFor([&] { return view->SentOrders().Entries().size() == 2; }));
+  // The trader says yes to the question, and while the progress box is up presses its Cancel:
+  // no order is cancelled.
+  CLaterHands hands;
+  bool boxShown = false;
+  int looks = 0;
+  std::function<void()> pressCancel = [&] {
+    CCancelDialog* progress = view->GetCancelProgress();
+    // The box may still be coming up: the trader looks again.
+    if (!progress && ++looks < 20) {
+      hands.PostAction(pressCancel);
+      return;
+    }
+    ASSERT_NE(progress, nullptr) << "no progress box while the list is cancelled";
+    boxShown = progress->IsWindowVisible() != FALSE;
+    CString title;
+    progress->GetWindowText(title);
+    EXPECT_EQ(title, "Cancelling Orders");
+    CheckedScreenshot(*m_presenter, progress->GetSafeHwnd(),
+                      ScreenshotFolder() / "list-order-entry-cancelling.png");
+    EXPECT_TRUE(si::ClickControl(*m_presenter, progress->GetDlgItem(IDCANCEL)->GetSafeHwnd()));
+  };
+  m_global->Settings.Misc.MultiCxlConfirm = true;
+  m_dialogs.OnNextMessageBox([&](const MessageBoxRequest&) {
+    hands.PostAction(pressCancel);
+    return IDYES;
+  });
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Field(CLoeView::kCmdCancelAll)));
+  EXPECT_TRUE(boxShown);
+  EXPECT_EQ(view->GetCancelProgress(), nullptr) << "the box goes when the walk stops";
+  Advance(200);
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), before);
+  EXPECT_EQ(view->SentOrders().Entries().size(), 2u) << "the orders stay listed";
 }
 
 TEST_F(LoeOnScreen, ArrowKeysStepTheClickedRowAndCtrlEnterSends) {

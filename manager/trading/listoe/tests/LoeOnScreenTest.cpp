@@ -7,6 +7,7 @@
 #include "guilib/GridCellKinds.h"
 #include "guilib/GridCtrl.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/core/cache/BaseCache.h"
 #include "manager/maint/CancelDialog.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "manager/trading/listoe/LoeFrame.h"
@@ -185,6 +186,11 @@ TEST_F(LoeOnScreen, ATraderSendsAListAndCancelsItAll) {
   const auto& sent = view->SentOrders().Entries();
   EXPECT_GT(sent[0].recordId, sent[1].recordId);
   EXPECT_TRUE(IsWindow(m_frameHwnd));
+  // The station's order list, which the monitor shows, holds them as working.
+  for (const auto& entry : sent) {
+    ASSERT_TRUE(WaitFor([&] { return m_global->Cache.FindOrderByNumber(entry.recordId); }));
+    EXPECT_EQ(m_global->Cache.FindOrderByNumber(entry.recordId)->Status, OrderStatus::New);
+  }
 
   // Cancel all, confirmed; the progress box shows while the cancels go, oldest first.
   m_global->Settings.Misc.MultiCxlConfirm = true;
@@ -201,6 +207,7 @@ TEST_F(LoeOnScreen, ATraderSendsAListAndCancelsItAll) {
   EXPECT_TRUE(WaitFor([&] { return view->SentOrders().Entries().empty(); }));
   for (const auto& order : m_orderServer->GetOrders()) {
     EXPECT_EQ(order->Status, OrderStatus::Canceled) << order->Sym.Str();
+    EXPECT_EQ(m_global->Cache.FindOrderByNumber(order->RecordId)->Status, OrderStatus::Canceled);
   }
 }
 

@@ -1032,4 +1032,5 @@ void CLoeView::LoadFields() {
   m_openedSide = GetPanelText(kSideId);
   m_openedSymbols.clear();
   for (const SLoeRow& row : m_rows) m_openedSymbols.push_back(row.symbol);
+  FitFrameToGrid();
 }

@@ -71,6 +71,26 @@ TEST_F(LoePackTest, PriceTextGivesItsKindAndComesBackByName) {
   EXPECT_TRUE(LoePriceKindName(0, 1, "x").IsEmpty());
 }
 
+// A typed reference price keeps its offset, in either decimal form, and its kind's word reads
+// back to the kind.
+TEST_F(LoePackTest, ATypedReferencePriceKeepsItsOffset) {
+  struct SCase {
+    CString text;
+    double offset;
+  };
+  const SCase cases[] = {
+      {LoadResText(2836) + " + 0.05", 0.05},
+      {LoadResText(2837) + " - 1,5", -1.5},
+      {LoadResText(2834), 0},
+      {"10.25", 0},
+  };
+  for (const SCase& c : cases) EXPECT_DOUBLE_EQ(LoeOffsetOfText(c.text), c.offset) << c.text.Str();
+  for (int kind : {1, 2, 3, 6, 7, 8, 9, 10, 11}) {
+    EXPECT_EQ(LoePriceKindOfText(LoePriceWordOfKind(kind)), kind);
+  }
+  EXPECT_TRUE(LoePriceWordOfKind(kLoeFixedPrice).IsEmpty());
+}
+
 class LoeOrderCheckTest : public LoePackTest {
  protected:
   static void SetUpTestSuite() {

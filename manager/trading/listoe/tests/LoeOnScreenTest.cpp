@@ -8,6 +8,7 @@
 #include "guilib/GridCtrl.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/QuoteInfo.h"
 #include "manager/maint/CancelDialog.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "manager/trading/listoe/LoeFrame.h"
@@ -254,6 +255,35 @@ TEST_F(LoeOnScreen, TheProgressBoxsCancelStopsCancelAll) {
   Advance(200);
   EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), before);
   EXPECT_EQ(view->SentOrders().Entries().size(), 2u) << "the orders stay listed";
+}
+
+// A price typed as the bid plus an offset follows the market: a quote marks its row and the
+// quarter-second tick shows the new price.
+TEST_F(LoeOnScreen, AReferencePriceFollowsTheQuotes) {
+  m_global->CmdLine.ListOE = true;
+  m_global->Settings.VurGeneral.PriceAsNum = true;
+  CLoeView* view = OpenList();
+  ASSERT_NE(view, nullptr);
+  AddRows({"IBM", "MSFT"});
+  ASSERT_TRUE(WaitFor([&] { return m_global->Cache.FindQuoteInfo("IBM") != nullptr; }));
+  const CString bidWord = LoadResText(2836);
+  FillPanel("100", (bidWord + " + 0.05").GetString(), "DEMO1", "ARCA");
+  auto shown = [&] { return view->GetGrid()->GetItemText(1, 2); };
+  const CQuoteInfo& quote = *m_global->Cache.FindQuoteInfo("IBM");
+  EXPECT_EQ(shown(), m_global->FormatPrice(quote.BidPrice + 0.05));
+  CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "list-order-entry-bid.png");
+
+  m_quoteServer->PushQuote("IBM");
+  const double pushedBid = CQuoteServer::MakeQuote("IBM", 1).BidPrice;
+  ASSERT_NE(m_global->FormatPrice(pushedBid + 0.05), shown());
+  ASSERT_TRUE(WaitFor([&] { return quote.BidPrice == pushedBid; }));
+  EXPECT_NE(shown(), m_global->FormatPrice(pushedBid + 0.05)) << "a quote only marks its row";
+  Advance(250);
+  EXPECT_EQ(shown(), m_global->FormatPrice(pushedBid + 0.05));
+  // Without live prices the row keeps the price it shows.
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Field(CLoeView::kLivePricesId)));
+  EXPECT_EQ(view->Rows()[0].kind, kLoeFixedPrice);
+  EXPECT_EQ(shown(), m_global->FormatPrice(pushedBid + 0.05));
 }
 
 TEST_F(LoeOnScreen, ArrowKeysStepTheClickedRowAndCtrlEnterSends) {

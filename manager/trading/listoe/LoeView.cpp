@@ -27,6 +27,8 @@
 #include "platform/loop/MsgLoop.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/core/Cursors.h"
+#include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/frames/DataExchange.h"
@@ -56,6 +58,21 @@ constexpr UINT kTextLoePriceHeader = 2781;
 constexpr UINT kTextLoeNoOrderType = 2701;
 constexpr UINT kTextLoeStop = 2823;
 constexpr UINT kTextLoeStopLimit = 2712;
+// The right button's menu: the window menu's two menus, the window commands, close and exit.
+constexpr UINT kTextLoeCommandsMenu = 2613;
+constexpr UINT kTextLoeViewMenu = 2614;
+constexpr UINT kTextLoeWindowMenu = 2615;
+constexpr UINT kTextLoeCloseWindow = 2616;
+constexpr UINT kTextLoeExit = 2617;
+struct SLoeWindowCommand {
+  UINT text;
+  UINT command;
+};
+constexpr SLoeWindowCommand kLoeWindowCommands[] = {
+    {2607, SC_RESTORE}, {2608, SC_MOVE}, {2609, SC_SIZE}, {2610, SC_MINIMIZE}, {2611, SC_MAXIMIZE},
+};
+constexpr UINT kCmdLoeCloseWindow = 32905;
+constexpr UINT kCmdLoeExit = 57665;
 // The words the price choice offers, in the order a trader reads them.
 constexpr UINT kLoePriceWords[] = {2836, 2837, 2834, 3060, 2838, 2839, 3059};
 constexpr const char* kLoeSweepDest = "SWIPE";
@@ -103,6 +120,8 @@ ON_COMMAND(CLoeView::kCmdCancelAll, CancelAll)
 ON_COMMAND(CLoeView::kCmdReload, OnReloadList)
 ON_COMMAND(CLoeView::kCmdDeselect, OnDeselectAll)
 ON_COMMAND(CLoeView::kCmdColumns, OnColumnSettings)
+ON_WM_RBUTTONUP()
+ON_NOTIFY(NM_RCLICK, CLoeView::kGridId, OnGridRightClick)
 END_MESSAGE_MAP()
 
 CLoeView::CLoeView() : CFormView(kTemplate) {
@@ -844,6 +863,56 @@ void CLoeView::CancelAll() {
   if (!guard.IsAlive()) return;
   m_cancelProgress = nullptr;
   if (progress.GetSafeHwnd()) progress.DestroyWindow();
+}
+
+// --- The right button's menu --------------------------------------------------------------------
+
+void CLoeView::OnRButtonUp(UINT, CPoint point) {
+  ClientToScreen(&point);
+  ShowContextMenu(point);
+}
+
+void CLoeView::OnGridRightClick(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  // A right click on a row is the grid's; outside the cells it opens the window's menu.
+  const auto* click = reinterpret_cast<const NM_GRIDVIEW*>(header);
+  if (click->iRow >= 0) return;
+  CPoint at;
+  GetCursorPos(&at);
+  ShowContextMenu(at);
+}
+
+void CLoeView::ShowContextMenu(CPoint screen) {
+  if (!m_frame) return;
+  CMenu menu;
+  if (!menu.CreatePopupMenu()) return;
+  // The window menu's two menus, moved over so that each is destroyed once, with the popup.
+  CMenu windowMenu;
+  if (windowMenu.LoadMenu(CLoeFrame::kTemplate)) {
+    for (const UINT text : {kTextLoeCommandsMenu, kTextLoeViewMenu}) {
+      CMenu* sub = windowMenu.GetSubMenu(0);
+      if (!sub) break;
+      const HMENU handle = sub->GetSafeHmenu();
+      windowMenu.RemoveMenu(0, MF_BYPOSITION);
+      if (menu.GetMenuItemCount() > 0) menu.AppendMenu(MF_SEPARATOR);
+      menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(handle), LoadResText(text));
+    }
+  }
+  CMenu window;
+  if (window.CreatePopupMenu()) {
+    for (const SLoeWindowCommand& command : kLoeWindowCommands) {
+      window.AppendMenu(MF_STRING, command.command, LoadResText(command.text));
+    }
+    window.AppendMenu(MF_SEPARATOR);
+    window.AppendMenu(MF_STRING, SC_CLOSE, LoadResText(kTextLoeCloseWindow));
+    menu.AppendMenu(MF_SEPARATOR);
+    menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(window.Detach()),
+                    LoadResText(kTextLoeWindowMenu));
+  }
+  menu.AppendMenu(MF_SEPARATOR);
+  menu.AppendMenu(MF_STRING, kCmdLoeCloseWindow, LoadResText(kTextLoeCloseWindow));
+  menu.AppendMenu(MF_STRING, kCmdLoeExit, LoadResText(kTextLoeExit));
+  menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, m_frame);
 }
 
 // --- Settings ------------------------------------------------------------------------------------

@@ -163,6 +163,9 @@ class CLoeView : public CFormView {
   void OnReloadList();
   void OnLiveQuotes();
   void OnColumnSettings();
+  void OnRButtonUp(UINT flags, CPoint point);
+  void OnGridRightClick(NMHDR* header, LRESULT* result);
+  void ShowContextMenu(CPoint screen);
 
   CLoeFrame* m_frame = nullptr;
   std::unique_ptr<CGridCtrl> m_grid;

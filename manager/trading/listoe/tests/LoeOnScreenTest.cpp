@@ -379,6 +379,33 @@ TEST_F(LoeOnScreen, ALayoutBringsBackAListSavedWithItsKeepBox) {
   EXPECT_EQ(m_global->FindFrameOfKind(CLoeFrame::kKind), nullptr);
 }
 
+// A right click beside the grid, or on the grid below its rows, opens the window's menu there.
+TEST_F(LoeOnScreen, TheRightButtonsMenuWorksTheWindow) {
+  m_global->CmdLine.ListOE = true;
+  CLoeView* view = OpenList();
+  ASSERT_NE(view, nullptr);
+  AddRows({"IBM"});
+  CGridCtrl& grid = *view->GetGrid();
+  CRect gridRect;
+  grid.GetWindowRect(&gridRect);
+  // Below the one row, inside the grid.
+  const CPoint belowRows(gridRect.left + 20, gridRect.bottom - 4);
+  const std::size_t popups = m_dialogs.Popups().size();
+  m_dialogs.ChoosePopupCommand(CLoeView::kCmdDeselect);
+  ASSERT_TRUE(si::ClickAt(*m_presenter, grid.GetSafeHwnd(), belowRows, Qt::RightButton));
+  ASSERT_EQ(m_dialogs.Popups().size(), popups + 1);
+  EXPECT_EQ(m_dialogs.Popups().back().chosen, CLoeView::kCmdDeselect);
+  // Beside the grid, between the buttons and the rows: the menu's "Close Window".
+  CRect viewRect;
+  view->GetWindowRect(&viewRect);
+  const CPoint beside(viewRect.left + 140, gridRect.top - 2);
+  m_dialogs.ChoosePopupCommand(32905);
+  ASSERT_TRUE(si::ClickAt(*m_presenter, view->GetSafeHwnd(), beside, Qt::RightButton));
+  ASSERT_EQ(m_dialogs.Popups().size(), popups + 2);
+  m_loop->PumpPending();
+  EXPECT_TRUE(WaitFor([&] { return !IsWindow(m_frameHwnd); }));
+}
+
 TEST_F(LoeOnScreen, TheColumnsDialogHidesAndShowsColumns) {
   m_global->CmdLine.ListOE = true;
   CLoeView* view = OpenList();

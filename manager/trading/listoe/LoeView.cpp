@@ -121,6 +121,7 @@ ON_COMMAND(CLoeView::kCmdReload, OnReloadList)
 ON_COMMAND(CLoeView::kCmdDeselect, OnDeselectAll)
 ON_COMMAND(CLoeView::kCmdColumns, OnColumnSettings)
 ON_WM_RBUTTONUP()
+ON_MESSAGE(WM_GRID_COLUMN_DROPPED, OnColumnDropped)
 ON_NOTIFY(NM_RCLICK, CLoeView::kGridId, OnGridRightClick)
 END_MESSAGE_MAP()
 
@@ -174,6 +175,8 @@ void CLoeView::InitControls() {
   CGridCtrl& grid = *m_grid;
   grid.SetEditable(TRUE);
   grid.SetRowResize(FALSE);
+  // A header dragged elsewhere moves its column (OnColumnDropped).
+  grid.SetColumnDrag(TRUE);
   grid.SetFixedRowSelection(FALSE);
   grid.SetGridBkColor(GetSysColor(COLOR_WINDOW));
   CGridDefaultCell* header = grid.GetDefaultCell(TRUE, FALSE);
@@ -543,6 +546,27 @@ void CLoeView::SetColumnWidths(const std::array<COrvColumn, kColumnCount>& colum
   BuildColumns();
 }
 
+LRESULT CLoeView::OnColumnDropped(WPARAM id, LPARAM places) {
+  if (id != kGridId) return 0;
+  const int from = LOWORD(places);
+  const int to = HIWORD(places);
+  if (from < 0 || from >= kColumnCount || to < 0 || to > kColumnCount) return 0;
+  // The drop place counts the dragged column itself when it lies to the right of it.
+  const int place = to > from ? to - 1 : to;
+  if (place == from) return 0;
+  ReadSendChecks();
+  std::array<COrvColumn, kColumnCount> columns = GetColumns();
+  const auto first = columns.begin();
+  if (place < from) {
+    std::rotate(first + place, first + from, first + from + 1);
+  } else {
+    std::rotate(first + from, first + from + 1, first + place + 1);
+  }
+  m_columns = columns;
+  BuildColumns();
+  return 0;
+}
+
 void CLoeView::BuildColumns() {
   if (!m_grid) return;
   ReadSendChecks();
@@ -605,6 +629,10 @@ void CLoeView::ShowRow(int index) {
       }
       grid.SetItemBkColour(r, c, back);
       continue;
+    }
+    // A column moved off the send box's place leaves its box behind.
+    if (dynamic_cast<CGridCellCheck*>(grid.GetCell(r, c))) {
+      grid.SetCellType(r, c, RUNTIME_CLASS(CGridCell));
     }
     CString text;
     UINT format = DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;

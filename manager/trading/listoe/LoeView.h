@@ -164,6 +164,8 @@ class CLoeView : public CFormView {
   void OnLiveQuotes();
   void OnColumnSettings();
   void OnRButtonUp(UINT flags, CPoint point);
+  // A header dragged to another place (the grid's notice): the rows keep their ticks and prices.
+  LRESULT OnColumnDropped(WPARAM id, LPARAM places);
   void OnGridRightClick(NMHDR* header, LRESULT* result);
   void ShowContextMenu(CPoint screen);
 

@@ -164,6 +164,16 @@ TEST_F(LoeOnScreen, ATraderSendsAListAndCancelsItAll) {
   if (!box.IsRectEmpty()) grid.ClientToScreen(&at);
   ASSERT_TRUE(si::ClickAt(*m_presenter, grid.GetSafeHwnd(), at));
   EXPECT_FALSE(check->GetCheck()) << "the click left ORCL ticked";
+  // The price column dragged to the front: the rows keep their ticks and prices.
+  // As the grid tells its owner when a header was dragged there.
+  view->SendMessage(WM_GRID_COLUMN_DROPPED, CLoeView::kGridId, MAKELPARAM(2, 0));
+  EXPECT_EQ(view->ColumnIndexOf(CLoeView::kPriceColumn), 0);
+  EXPECT_EQ(view->ColumnIndexOf(CLoeView::kSymbolColumn), 1);
+  EXPECT_EQ(grid.GetItemText(0, 0), "Price");
+  EXPECT_EQ(grid.GetItemText(2, 1), "MSFT");
+  EXPECT_EQ(grid.GetItemText(2, 0), "150.25");
+  EXPECT_EQ(dynamic_cast<CGridCellCheck*>(grid.GetCell(3, 3)), check) << "the box stays";
+  EXPECT_FALSE(check->GetCheck());
   CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "list-order-entry.png");
 
   // The keep box stays ticked, so the window stays after the send.

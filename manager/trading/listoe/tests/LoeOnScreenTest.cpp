@@ -340,8 +340,11 @@ TEST_F(LoeOnScreen, ArrowKeysStepTheClickedRowAndCtrlEnterSends) {
   EXPECT_EQ(ibm.Qty, 1290);
   EXPECT_DOUBLE_EQ(ibm.LmtPrice, 150.29);
   EXPECT_EQ(m_orderServer->GetOrderMsgs().back().Qty, 300);
-  // The keep box was clear: the window went with the send.
+  // The keep box was clear: the window went with the send, leaving only its look to the next.
   EXPECT_TRUE(WaitFor([&] { return !IsWindow(m_frameHwnd); }));
+  const CSettingsSection templ(m_global->GetLayoutFileName(), "Loe-0");
+  EXPECT_TRUE(templ.Has("Cols") && templ.Has("Widths") && templ.Has("ControlBars"));
+  EXPECT_FALSE(templ.Has("Orders") || templ.Has("Fields") || templ.Has("Keep"));
 }
 
 TEST_F(LoeOnScreen, ALayoutBringsBackAListSavedWithItsKeepBox) {

@@ -58,6 +58,8 @@ constexpr UINT kTextLoePriceHeader = 2781;
 constexpr UINT kTextLoeNoOrderType = 2701;
 constexpr UINT kTextLoeStop = 2823;
 constexpr UINT kTextLoeStopLimit = 2712;
+// The order types that take a second price.
+constexpr UINT kLoeSecondPriceTypes[] = {kTextLoeStopLimit, 2713, 2714};
 // The right button's menu: the window menu's two menus, the window commands, close and exit.
 constexpr UINT kTextLoeCommandsMenu = 2613;
 constexpr UINT kTextLoeViewMenu = 2614;
@@ -274,6 +276,37 @@ std::vector<int> CLoeView::AffectedRows() const {
   return rows;
 }
 
+void CLoeView::UpdatePanelStates() {
+  // A bare price word (at the market, on the open ...) takes no order type: only a price with a
+  // number or a reference does.
+  const CString price = GetPanelText(kPriceId);
+  CString priceChars = "()0123456789";
+  priceChars += GetDisplaySeparators().decimal;
+  const bool typed = price.IsEmpty() || price.FindOneOf(priceChars) >= 0;
+  if (!typed) {
+    if (m_orderTypeBox.IsWindowEnabled()) {
+      m_settingPanel = true;
+      m_orderTypeBox.SetCurSel(0);
+      m_settingPanel = false;
+      for (int i : AffectedRows()) m_rows[i].orderType.Empty();
+    }
+    m_orderTypeBox.EnableWindow(FALSE);
+  } else {
+    m_orderTypeBox.EnableWindow(TRUE);
+  }
+  // Only the stop-limit kinds take a second price.
+  const CString type = GetPanelText(kOrderTypeId);
+  const bool second = std::any_of(std::begin(kLoeSecondPriceTypes), std::end(kLoeSecondPriceTypes),
+                                  [&](UINT text) { return type == LoadResText(text); });
+  if (!second && GetPanelText(kAuxPriceId) != "0") {
+    m_settingPanel = true;
+    m_auxPriceEdit.SetWindowText("0");
+    m_settingPanel = false;
+    for (int i : AffectedRows()) m_rows[i].auxPrice = 0;
+  }
+  m_auxPriceEdit.EnableWindow(second ? TRUE : FALSE);
+}
+
 void CLoeView::OnSideChanged() { RefreshGrid(); }
 
 void CLoeView::OnQuantityChanged() {
@@ -297,6 +330,7 @@ void CLoeView::OnPriceChanged() {
     // Without live prices a reference price is worked out once and then stays put.
     if (!m_livePrices && IsReferenceKind(kind) && FormatRowPrice(row)) row.kind = kLoeFixedPrice;
   }
+  UpdatePanelStates();
   RefreshGrid();
 }
 
@@ -305,6 +339,7 @@ void CLoeView::OnOrderTypeChanged() {
   CString type = ChosenText(m_orderTypeBox);
   if (type == LoadResText(kTextLoeNoOrderType)) type.Empty();
   for (int i : AffectedRows()) m_rows[i].orderType = type;
+  UpdatePanelStates();
   RefreshGrid();
 }
 
@@ -498,6 +533,7 @@ void CLoeView::ResetPanelDefaults() {
   static_cast<CButton*>(GetDlgItem(kLivePricesId))->SetCheck(BST_CHECKED);
   m_settingPanel = false;
   ApplyDefaultPrice();
+  UpdatePanelStates();
   RefreshGrid();
 }
 
@@ -1125,6 +1161,7 @@ void CLoeView::LoadFields() {
   }
   static_cast<CButton*>(GetDlgItem(kKeepId))->SetCheck(BST_CHECKED);
   m_settingPanel = false;
+  UpdatePanelStates();
   LoadOrders();
   m_openedSide = GetPanelText(kSideId);
   m_openedSymbols.clear();

@@ -128,6 +128,8 @@ class CLoeView : public CFormView {
   void RebuildSymbolIndex();
   void FitFrameToGrid();
   void ResetPanelDefaults();
+  // Order type and second price are open only where they mean something.
+  void UpdatePanelStates();
   void ApplyDefaultPrice();
   void ApplyDefaultPriceToRow(SLoeRow& row) const;
   bool IsBuy() const;

@@ -392,6 +392,36 @@ TEST_F(LoeOnScreen, ALayoutBringsBackAListSavedWithItsKeepBox) {
   EXPECT_EQ(m_global->FindFrameOfKind(CLoeFrame::kKind), nullptr);
 }
 
+// The order type is open to a price with a number or a reference, closed to a bare price word,
+// which also takes the rows' order type away; the second price opens only for stop limits.
+TEST_F(LoeOnScreen, TheOrderTypeIsOpenOnlyToPricesThatTakeOne) {
+  m_global->CmdLine.ListOE = true;
+  CLoeView* view = OpenList();
+  ASSERT_NE(view, nullptr);
+  AddRows({"IBM"});
+  CWnd* orderType = view->GetDlgItem(CLoeView::kOrderTypeId);
+  CWnd* auxPrice = view->GetDlgItem(CLoeView::kAuxPriceId);
+  auto* typeBox = static_cast<CComboBox*>(orderType);
+  // A stop limit chosen for the row, as the panel's choice gives it.
+  typeBox->SetCurSel(typeBox->FindStringExact(-1, LoadResText(2712)));
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(CLoeView::kOrderTypeId, CBN_SELCHANGE),
+                    reinterpret_cast<LPARAM>(orderType->GetSafeHwnd()));
+  EXPECT_EQ(view->Rows()[0].orderType, LoadResText(2712));
+  EXPECT_TRUE(auxPrice->IsWindowEnabled());
+  const struct {
+    const char* price;
+    bool typeOpen;
+  } cases[] = {{"150.25", true}, {"MKT", false}, {"(Bid) + 0.05", true}, {"", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.price);
+    EXPECT_TRUE(si::ReplaceText(*m_presenter, Field(CLoeView::kPriceId), c.price));
+    EXPECT_EQ(orderType->IsWindowEnabled() != FALSE, c.typeOpen);
+  }
+  EXPECT_TRUE(view->Rows()[0].orderType.IsEmpty()) << "the bare word took the order type away";
+  EXPECT_FALSE(auxPrice->IsWindowEnabled());
+  EXPECT_EQ(view->GetPanelText(CLoeView::kAuxPriceId), "0");
+}
+
 // A right click beside the grid, or on the grid below its rows, opens the window's menu there.
 TEST_F(LoeOnScreen, TheRightButtonsMenuWorksTheWindow) {
   m_global->CmdLine.ListOE = true;

@@ -10,6 +10,8 @@
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/maint/CancelDialog.h"
+#include "manager/market/StockWatchFrame.h"
+#include "manager/market/StockWatchView.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "manager/trading/listoe/LoeFrame.h"
 #include "manager/trading/listoe/LoeSettingsDlg.h"
@@ -120,6 +122,30 @@ TEST_F(LoeOnScreen, WithoutTheListSwitchTheMenuOpensNothing) {
   m_global->CmdLine.ListOE = false;
   EXPECT_EQ(m_global->OpenLoeWindow("Buy", {"IBM"}), nullptr);
   EXPECT_EQ(m_global->FindFrameOfKind(CLoeFrame::kKind), nullptr);
+}
+
+// The stock watch's sell command on several lines opens a list of them, selling.
+TEST_F(LoeOnScreen, TheStockWatchOpensAListOfItsSelectedLines) {
+  m_global->CmdLine.ListOE = true;
+  m_main = LogInMainWindow(CRect(0, 0, 1000, 300));
+  ASSERT_NE(m_main, nullptr);
+  auto* watch = dynamic_cast<CStockWatchFrame*>(m_global->OpenStockWatchWindow());
+  ASSERT_NE(watch, nullptr);
+  CStockWatchView& lines = *watch->GetView();
+  for (const char* line : {"IBM", "MSFT", "ORCL"}) lines.AddEnteredRow(line);
+  CListCtrl& list = lines.GetListCtrl();
+  for (int item : {0, 2}) list.SetItemState(item, LVIS_SELECTED, LVIS_SELECTED);
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, watch->GetSafeHwnd(),
+                                    CStockWatchView::kCmdSell));
+  m_frame = dynamic_cast<CLoeFrame*>(m_global->FindFrameOfKind(CLoeFrame::kKind));
+  ASSERT_NE(m_frame, nullptr);
+  m_frameHwnd = m_frame->GetSafeHwnd();
+  CLoeView* view = m_frame->GetView();
+  ASSERT_EQ(view->Rows().size(), 2u);
+  EXPECT_EQ(view->Rows()[0].symbol, "IBM");
+  EXPECT_EQ(view->Rows()[1].symbol, "ORCL");
+  EXPECT_EQ(view->GetPanelText(CLoeView::kSideId), LoadResText(2710));
+  watch->DestroyWindow();
 }
 
 TEST_F(LoeOnScreen, ATraderSendsAListAndCancelsItAll) {

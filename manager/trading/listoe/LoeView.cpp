@@ -51,6 +51,8 @@ constexpr UINT kTextLoeCancelMessage = 7770;
 constexpr UINT kTextLoeRowTooLong = 7771;
 constexpr UINT kTextLoeSendHeader = 7772;
 constexpr UINT kTextLoeBuy = 2709;
+// The order report's warning icon, as the order checker's refusals show it.
+constexpr int kLoeRefusalIcon = 199;
 constexpr UINT kTextLoeSell = 2710;
 constexpr UINT kTextLoeSymbolHeader = 2619;
 constexpr UINT kTextLoeQtyHeader = 2724;
@@ -811,7 +813,7 @@ void CLoeView::RequestQuotes(bool registering) {
 
 // --- Sending -------------------------------------------------------------------------------------
 
-bool CLoeView::BuildOrder(const SLoeRow& row, COrderMsg& order) const {
+ELoeRefusal CLoeView::BuildOrder(const SLoeRow& row, COrderMsg& order) const {
   CGlobal& global = TheGlobal();
   order.AddReason(MsgReasons::Create);
   CString root;
@@ -841,9 +843,20 @@ bool CLoeView::BuildOrder(const SLoeRow& row, COrderMsg& order) const {
   price.kind = row.kind;
   const CMdxInfo* alerts = global.Cache.FindMdxInfo(root);
   return LoeOrderRefusal(
-             order, price,
-             [&global](const CString& account) { return global.Cache.FindAccount(account); },
-             alerts) == ELoeRefusal::kNone;
+      order, price, [&global](const CString& account) { return global.Cache.FindAccount(account); },
+      alerts);
+}
+
+void CLoeView::ReportRefusal(const COrderMsg& order, ELoeRefusal refusal) {
+  CGlobal& global = TheGlobal();
+  // Told as the order checker tells its own refusals: the order's line and why, over the window.
+  SExeReportPopup popup;
+  popup.FirstLine = global.OrderChecker.FormatOrderSummary(order);
+  popup.SecondLine = LoadResText(LoeRefusalTextId(refusal));
+  popup.Caption = global.GetAppTitle();
+  popup.Image = kLoeRefusalIcon;
+  popup.Modal = true;
+  global.ShowExeReport(popup, nullptr, m_frame);
 }
 
 void CLoeView::SendAll() {
@@ -870,8 +883,11 @@ void CLoeView::SendAll() {
   for (const SLoeRow& row : rows) {
     if (!row.send) continue;
     COrderMsg order;
-    if (!BuildOrder(row, order)) {
+    const ELoeRefusal refusal = BuildOrder(row, order);
+    if (refusal != ELoeRefusal::kNone) {
       ++failures;
+      ReportRefusal(order, refusal);
+      if (!guard.IsAlive()) return;
       continue;
     }
     global.FrameHub.SendOrder(&order, m_frame, global.Cache.FindQuoteInfo(row.symbol), true);

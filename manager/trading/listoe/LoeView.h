@@ -11,6 +11,7 @@
 #include "guilib/OrderEdits.h"
 #include "guilib/settings/OrvColumn.h"
 #include "manager/trading/listoe/LoeLivePrices.h"
+#include "manager/trading/listoe/LoeOrderCheck.h"
 #include "manager/trading/listoe/LoeRules.h"
 #include "platform/ui/frames/FormView.h"
 #include "platform/ui/wrappers/ComboBox.h"
@@ -150,8 +151,10 @@ class CLoeView : public CFormView {
   void SaveOrders(const CString& section);
   void LoadOrders();
   void SendCancel(const CLoeSentOrders::SEntry& entry);
-  // The order a ticked row makes, or false when the list's own check refuses it.
-  bool BuildOrder(const SLoeRow& row, COrderMsg& order) const;
+  // The order a ticked row makes, and why the list's own check refuses it (kNone: it may go).
+  ELoeRefusal BuildOrder(const SLoeRow& row, COrderMsg& order) const;
+  // A row the list refused is told to the trader like any refused order.
+  void ReportRefusal(const COrderMsg& order, ELoeRefusal refusal);
 
   void OnSideChanged();
   void OnQuantityChanged();

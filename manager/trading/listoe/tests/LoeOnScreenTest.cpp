@@ -9,6 +9,7 @@
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/session/ExeReportDlg.h"
 #include "manager/maint/CancelDialog.h"
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
@@ -506,6 +507,52 @@ TEST_F(LoeOnScreen, TheColumnsDialogHidesAndShowsColumns) {
   ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CLoeView::kCmdColumns));
   EXPECT_EQ(view->GetColumns()[3].Width, CLoeSettingsDlg::kShownAgainWidth);
   EXPECT_TRUE(view->IsNotSentReported());
+}
+
+// A row the list itself refuses is told to the trader as the order checker tells its refusals,
+// with the reason, even when the not-sent count is off; the other rows still go.
+TEST_F(LoeOnScreen, ARowTheListRefusesIsReportedWithItsReason) {
+  m_global->CmdLine.ListOE = true;
+  CLoeView* view = OpenList();
+  ASSERT_NE(view, nullptr);
+  ASSERT_FALSE(view->IsNotSentReported());
+  AddRows({"IBM", "MSFT"});
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Field(CLoeView::kKeepId)));
+  const struct {
+    const char* qty;
+    const char* account;
+    UINT reason;
+  } cases[] = {{"0", "DEMO1", 2893}, {"100", "NOSUCH", 2895}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    FillPanel(c.qty, "150.25", c.account, "ARCA");
+    // The click selects IBM alone; the panel then changes IBM only.
+    CGridCtrl& grid = *view->GetGrid();
+    CRect cell;
+    ASSERT_TRUE(grid.GetCellRect(1, view->ColumnIndexOf(CLoeView::kSymbolColumn), &cell));
+    grid.ClientToScreen(&cell);
+    ASSERT_TRUE(si::ClickAt(*m_presenter, grid.GetSafeHwnd(), cell.CenterPoint()));
+    FillPanel("100", "150.25", "DEMO1", "ARCA");
+    ASSERT_TRUE(si::ClickControl(*m_presenter, Field(CLoeView::kCmdDeselect)));
+    ASSERT_EQ(view->Rows()[1].account, c.account);
+    CString line;
+    CString reason;
+    CWnd* owner = nullptr;
+    m_dialogs.OnNextDialog([&](CWnd* report) {
+      EXPECT_EQ(static_cast<CDialog*>(report)->GetTemplateId(), CExeReportDlg::kTemplate);
+      report->GetDlgItemText(CExeReportDlg::kMainText, line);
+      report->GetDlgItemText(CExeReportDlg::kSecondText, reason);
+      owner = report->GetOwner();
+      EXPECT_TRUE(si::ClickControl(*m_presenter, report->GetDlgItem(IDOK)->GetSafeHwnd()));
+    });
+    const std::size_t before = m_orderServer->GetOrderMsgs().size();
+    ASSERT_TRUE(si::ClickControl(*m_presenter, Field(CLoeView::kCmdSendAll)));
+    EXPECT_EQ(reason, LoadResText(c.reason));
+    EXPECT_GE(line.Find("MSFT"), 0) << line.Str();
+    EXPECT_EQ(owner, m_frame) << "the report comes over the list";
+    ASSERT_TRUE(WaitFor([&] { return NewOrdersAtServer(before) == 1; }));
+    EXPECT_EQ(m_orderServer->GetOrderMsgs().back().Sym, "IBM");
+  }
 }
 
 }  // namespace

@@ -101,6 +101,24 @@ double LoeNumberOf(const CString& text) {
   return OrvAtof(number);
 }
 
+// Two rows (SLoeRow pointers) by the column whose id `column` is: symbols by their text,
+// quantities and prices by their number, the send box ticked first.
+int LoeCompareRows(LPARAM first, LPARAM second, LPARAM column) {
+  const auto& a = *reinterpret_cast<const SLoeRow*>(first);
+  const auto& b = *reinterpret_cast<const SLoeRow*>(second);
+  const auto order = [](auto x, auto y) { return x < y ? -1 : y < x ? 1 : 0; };
+  switch (column) {
+    case CLoeView::kSymbolColumn:
+      return a.symbol.Compare(b.symbol);
+    case CLoeView::kQtyColumn:
+      return order(a.qty, b.qty);
+    case CLoeView::kPriceColumn:
+      return order(LoeNumberOf(a.priceText), LoeNumberOf(b.priceText));
+    default:
+      return order(b.send, a.send);
+  }
+}
+
 }  // namespace
 
 IMPLEMENT_DYNCREATE(CLoeView, CFormView)
@@ -127,6 +145,7 @@ ON_COMMAND(CLoeView::kCmdColumns, OnColumnSettings)
 ON_WM_RBUTTONUP()
 ON_MESSAGE(WM_GRID_COLUMN_DROPPED, OnColumnDropped)
 ON_NOTIFY(NM_RCLICK, CLoeView::kGridId, OnGridRightClick)
+ON_NOTIFY(LVN_COLUMNCLICK, CLoeView::kGridId, OnGridHeaderClick)
 END_MESSAGE_MAP()
 
 CLoeView::CLoeView() : CFormView(kTemplate) {
@@ -181,6 +200,12 @@ void CLoeView::InitControls() {
   grid.SetRowResize(FALSE);
   // A header dragged elsewhere moves its column (OnColumnDropped).
   grid.SetColumnDrag(TRUE);
+  // A click on a header sorts the rows by that column (OnGridHeaderClick), again the other way.
+  grid.SetHeaderSort(TRUE);
+  grid.SetCompareFunction(&LoeCompareRows);
+  // Nor does it select the column: a selection away from the symbols would leave the panel no
+  // row to change.
+  grid.SetFixedColumnSelection(FALSE);
   grid.SetFixedRowSelection(FALSE);
   grid.SetGridBkColor(GetSysColor(COLOR_WINDOW));
   CGridDefaultCell* header = grid.GetDefaultCell(TRUE, FALSE);
@@ -950,6 +975,24 @@ void CLoeView::CancelAll() {
 void CLoeView::OnRButtonUp(UINT, CPoint point) {
   ClientToScreen(&point);
   ShowContextMenu(point);
+}
+
+void CLoeView::OnGridHeaderClick(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  const int column = reinterpret_cast<const NM_GRIDVIEW*>(header)->iColumn;
+  if (!m_grid || column < 0 || column >= kColumnCount) return;
+  SortRows(m_columns[column].ColumnId, m_grid->GetSortAscending() != FALSE);
+}
+
+void CLoeView::SortRows(int columnId, bool ascending) {
+  ReadSendChecks();
+  std::stable_sort(m_rows.begin(), m_rows.end(), [&](const SLoeRow& a, const SLoeRow& b) {
+    const int order =
+        LoeCompareRows(reinterpret_cast<LPARAM>(&a), reinterpret_cast<LPARAM>(&b), columnId);
+    return ascending ? order < 0 : order > 0;
+  });
+  // The stripes, the symbol index and the boxes follow the rows' new places.
+  RefreshGrid();
 }
 
 void CLoeView::OnGridRightClick(NMHDR* header, LRESULT* result) {

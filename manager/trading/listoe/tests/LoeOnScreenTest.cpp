@@ -555,4 +555,54 @@ TEST_F(LoeOnScreen, ARowTheListRefusesIsReportedWithItsReason) {
   }
 }
 
+// A click on a header sorts the rows by that column, a second click the other way; each row's
+// own quantity and price go with it.
+TEST_F(LoeOnScreen, AHeaderClickSortsTheRows) {
+  m_global->CmdLine.ListOE = true;
+  CLoeView* view = OpenList();
+  ASSERT_NE(view, nullptr);
+  AddRows({"MSFT", "IBM", "ORCL"});
+  FillPanel("300", "150.25", "DEMO1", "ARCA");
+  CGridCtrl& grid = *view->GetGrid();
+  auto click = [&](int row, int columnId) {
+    CRect cell;
+    ASSERT_TRUE(grid.GetCellRect(row, view->ColumnIndexOf(columnId), &cell));
+    grid.ClientToScreen(&cell);
+    ASSERT_TRUE(si::ClickAt(*m_presenter, grid.GetSafeHwnd(), cell.CenterPoint()));
+  };
+  // MSFT alone gets a smaller order.
+  click(1, CLoeView::kSymbolColumn);
+  EXPECT_TRUE(si::ReplaceText(*m_presenter, Field(CLoeView::kQuantityId), "100"));
+  EXPECT_TRUE(si::ReplaceText(*m_presenter, Field(CLoeView::kPriceId), "20.5"));
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Field(CLoeView::kCmdDeselect)));
+  const struct {
+    int columnId;
+    std::array<const char*, 3> symbols;
+  } clicks[] = {
+      {CLoeView::kSymbolColumn, {"IBM", "MSFT", "ORCL"}},
+      {CLoeView::kSymbolColumn, {"ORCL", "MSFT", "IBM"}},
+      {CLoeView::kQtyColumn, {"MSFT", "ORCL", "IBM"}},
+  };
+  for (const auto& c : clicks) {
+    // The trader's hand goes elsewhere between the clicks: two clicks are no double click.
+    ASSERT_TRUE(si::ClickControl(*m_presenter, Field(CLoeView::kAddSymbolId)));
+    click(0, c.columnId);
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      const CString symbol = c.symbols[static_cast<std::size_t>(i)];
+      EXPECT_EQ(view->Rows()[static_cast<std::size_t>(i)].symbol, symbol);
+      EXPECT_EQ(grid.GetItemText(i + 1, view->ColumnIndexOf(CLoeView::kSymbolColumn)), symbol);
+      const bool msft = symbol == "MSFT";
+      EXPECT_EQ(grid.GetItemText(i + 1, view->ColumnIndexOf(CLoeView::kQtyColumn)),
+                msft ? "100" : "300");
+      EXPECT_EQ(grid.GetItemText(i + 1, view->ColumnIndexOf(CLoeView::kPriceColumn)),
+                msft ? "20.5" : "150.25");
+    }
+  }
+  CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "list-order-entry-sorted.png");
+  // The sort leaves no selection behind: the panel reaches every row again.
+  EXPECT_TRUE(si::ReplaceText(*m_presenter, Field(CLoeView::kQuantityId), "200"));
+  for (const SLoeRow& row : view->Rows()) EXPECT_EQ(row.qty, 200) << row.symbol.Str();
+}
+
 }  // namespace

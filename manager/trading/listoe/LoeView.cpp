@@ -50,6 +50,14 @@ constexpr UINT kTextLoeCancelTitle = 7769;
 constexpr UINT kTextLoeCancelMessage = 7770;
 constexpr UINT kTextLoeRowTooLong = 7771;
 constexpr UINT kTextLoeSendHeader = 7772;
+// The buttons' tips; the boxes' tips say what their state does.
+constexpr UINT kTextLoeTipReload = 7773;
+constexpr UINT kTextLoeTipCancelAll = 7774;
+constexpr UINT kTextLoeTipDeselect = 7775;
+constexpr UINT kTextLoeTipKeepOn = 7776;
+constexpr UINT kTextLoeTipKeepOff = 7777;
+constexpr UINT kTextLoeTipLiveOn = 7778;
+constexpr UINT kTextLoeTipLiveOff = 7779;
 constexpr UINT kTextLoeBuy = 2709;
 // The order report's warning icon, as the order checker's refusals show it.
 constexpr int kLoeRefusalIcon = 199;
@@ -137,6 +145,7 @@ ON_CBN_SELCHANGE(CLoeView::kAccountId, OnAccountChanged)
 ON_CBN_EDITCHANGE(CLoeView::kAccountId, OnAccountChanged)
 ON_CBN_SELCHANGE(CLoeView::kTifId, OnTifChanged)
 ON_BN_CLICKED(CLoeView::kLivePricesId, OnLiveQuotes)
+ON_BN_CLICKED(CLoeView::kKeepId, UpdateButtonTips)
 ON_COMMAND(CLoeView::kCmdSendAll, SendAll)
 ON_COMMAND(CLoeView::kCmdCancelAll, CancelAll)
 ON_COMMAND(CLoeView::kCmdReload, OnReloadList)
@@ -183,6 +192,10 @@ void CLoeView::OnInitialUpdate() {
 }
 
 BOOL CLoeView::PreTranslateMessage(MSG* msg) {
+  if (msg && m_buttonTips.GetSafeHwnd() && msg->message >= WM_MOUSEMOVE &&
+      msg->message <= WM_MBUTTONUP) {
+    m_buttonTips.RelayEvent(msg);
+  }
   if (msg && m_frame && m_frame->TranslateListKeys(*msg)) return TRUE;
   return CFormView::PreTranslateMessage(msg);
 }
@@ -229,6 +242,39 @@ void CLoeView::InitControls() {
   FillPriceChoice();
   static_cast<CButton*>(GetDlgItem(kLivePricesId))->SetCheck(BST_CHECKED);
   m_settingPanel = false;
+  if (m_buttonTips.Create(this)) {
+    for (const UINT id : {kCmdReload, kCmdCancelAll, kCmdDeselect, kKeepId, kLivePricesId}) {
+      if (CWnd* button = GetDlgItem(id)) m_buttonTips.AddTool(button, "");
+    }
+    m_buttonTips.Activate(TRUE);
+  }
+  UpdateButtonTips();
+}
+
+CString CLoeView::ButtonTip(UINT id) const {
+  CString text;
+  if (CWnd* button = GetDlgItem(id); button && m_buttonTips.GetSafeHwnd()) {
+    m_buttonTips.GetText(text, button);
+  }
+  return text;
+}
+
+void CLoeView::UpdateButtonTips() {
+  if (!m_buttonTips.GetSafeHwnd()) return;
+  const auto checked = [this](UINT id) {
+    const auto* box = static_cast<const CButton*>(GetDlgItem(id));
+    return box && box->GetCheck() == BST_CHECKED;
+  };
+  const std::pair<UINT, UINT> tips[] = {
+      {kCmdReload, kTextLoeTipReload},
+      {kCmdCancelAll, kTextLoeTipCancelAll},
+      {kCmdDeselect, kTextLoeTipDeselect},
+      {kKeepId, checked(kKeepId) ? kTextLoeTipKeepOn : kTextLoeTipKeepOff},
+      {kLivePricesId, checked(kLivePricesId) ? kTextLoeTipLiveOn : kTextLoeTipLiveOff},
+  };
+  for (const auto& [id, text] : tips) {
+    if (CWnd* button = GetDlgItem(id)) m_buttonTips.UpdateTipText(LoadResText(text), button);
+  }
 }
 
 void CLoeView::FillDestinations() {
@@ -559,6 +605,7 @@ void CLoeView::ResetPanelDefaults() {
   m_livePrices = true;
   static_cast<CButton*>(GetDlgItem(kLivePricesId))->SetCheck(BST_CHECKED);
   m_settingPanel = false;
+  UpdateButtonTips();
   ApplyDefaultPrice();
   UpdatePanelStates();
   RefreshGrid();
@@ -783,6 +830,7 @@ void CLoeView::AdjustPrice(double step) {
 void CLoeView::OnLiveQuotes() {
   const auto* box = static_cast<const CButton*>(GetDlgItem(kLivePricesId));
   m_livePrices = box && box->GetCheck() == BST_CHECKED;
+  UpdateButtonTips();
   ReadSendChecks();
   for (SLoeRow& row : m_rows) {
     if (m_livePrices) {
@@ -1220,6 +1268,7 @@ void CLoeView::LoadFields() {
   }
   static_cast<CButton*>(GetDlgItem(kKeepId))->SetCheck(BST_CHECKED);
   m_settingPanel = false;
+  UpdateButtonTips();
   UpdatePanelStates();
   LoadOrders();
   m_openedSide = GetPanelText(kSideId);

@@ -15,6 +15,7 @@
 #include "manager/trading/listoe/LoeRules.h"
 #include "platform/ui/frames/FormView.h"
 #include "platform/ui/wrappers/ComboBox.h"
+#include "platform/ui/wrappers/ToolTipCtrl.h"
 
 class CCancelDialog;
 class CGridCtrl;
@@ -115,6 +116,8 @@ class CLoeView : public CFormView {
   void SetNotSentReported(bool on) { m_notSentBox = on; }
   bool IsKept() const;
   CString GetPanelText(UINT id) const;
+  // The tip a trader sees over one of the panel's buttons.
+  CString ButtonTip(UINT id) const;
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;
@@ -165,6 +168,8 @@ class CLoeView : public CFormView {
   void OnAccountChanged();
   void OnTifChanged();
   void OnDeselectAll();
+  // The keep and live-price boxes' tips follow their state.
+  void UpdateButtonTips();
   void OnReloadList();
   void OnLiveQuotes();
   void OnColumnSettings();
@@ -199,6 +204,7 @@ class CLoeView : public CFormView {
   CLoeSymbolIndex m_symbolIndex;
   CLoeSentOrders m_sent;
   CCancelDialog* m_cancelProgress = nullptr;
+  CToolTipCtrl m_buttonTips;
 
   DECLARE_MESSAGE_MAP()
 };

@@ -605,4 +605,25 @@ TEST_F(LoeOnScreen, AHeaderClickSortsTheRows) {
   for (const SLoeRow& row : view->Rows()) EXPECT_EQ(row.qty, 200) << row.symbol.Str();
 }
 
+// The buttons carry tips; the keep and live-price boxes' tips say what their state does and
+// change with a click.
+TEST_F(LoeOnScreen, TheButtonsTipsFollowTheBoxes) {
+  m_global->CmdLine.ListOE = true;
+  CLoeView* view = OpenList();
+  ASSERT_NE(view, nullptr);
+  const struct {
+    UINT button;
+    UINT tip;
+  } tips[] = {{CLoeView::kCmdReload, 7773},
+              {CLoeView::kCmdCancelAll, 7774},
+              {CLoeView::kCmdDeselect, 7775},
+              {CLoeView::kKeepId, 7777},
+              {CLoeView::kLivePricesId, 7778}};
+  for (const auto& t : tips) EXPECT_EQ(view->ButtonTip(t.button), LoadResText(t.tip));
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Field(CLoeView::kKeepId)));
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Field(CLoeView::kLivePricesId)));
+  EXPECT_EQ(view->ButtonTip(CLoeView::kKeepId), LoadResText(7776));
+  EXPECT_EQ(view->ButtonTip(CLoeView::kLivePricesId), LoadResText(7779));
+}
+
 }  // namespace

@@ -626,4 +626,22 @@ TEST_F(LoeOnScreen, TheButtonsTipsFollowTheBoxes) {
   EXPECT_EQ(view->ButtonTip(CLoeView::kLivePricesId), LoadResText(7779));
 }
 
+// At the station's window limit the opener brings the first list forward instead of another.
+TEST_F(LoeOnScreen, AtTheWindowLimitTheFirstListComesForward) {
+  m_global->CmdLine.ListOE = true;
+  CLoeView* view = OpenList();
+  ASSERT_NE(view, nullptr);
+  m_global->StationCfg.Features3 |= 1u << 5;  // the limit of a station with its own layout
+  m_global->StationCfg.MaxWndPerType = 1;
+  EXPECT_EQ(m_global->OpenLoeWindow("Buy", {"IBM"}), m_frame);
+  EXPECT_EQ(m_global->CountWindows(CLoeFrame::kKind), 1);
+  EXPECT_TRUE(view->Rows().empty()) << "the first list keeps its rows";
+  m_global->StationCfg.MaxWndPerType = 2;
+  CBaseFrame* second = m_global->OpenLoeWindow("Buy", {"IBM"});
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, m_frame);
+  EXPECT_EQ(m_global->CountWindows(CLoeFrame::kKind), 2);
+  second->DestroyWindow();
+}
+
 }  // namespace

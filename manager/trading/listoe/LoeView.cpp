@@ -151,6 +151,8 @@ ON_COMMAND(CLoeView::kCmdCancelAll, CancelAll)
 ON_COMMAND(CLoeView::kCmdReload, OnReloadList)
 ON_COMMAND(CLoeView::kCmdDeselect, OnDeselectAll)
 ON_COMMAND(CLoeView::kCmdColumns, OnColumnSettings)
+ON_WM_RBUTTONDOWN()
+ON_WM_MOUSEMOVE()
 ON_WM_RBUTTONUP()
 ON_MESSAGE(WM_GRID_COLUMN_DROPPED, OnColumnDropped)
 ON_NOTIFY(NM_RCLICK, CLoeView::kGridId, OnGridRightClick)
@@ -1020,9 +1022,21 @@ void CLoeView::CancelAll() {
 
 // --- The right button's menu --------------------------------------------------------------------
 
+// The background dragged with the right button moves the window; a right click opens its menu.
+void CLoeView::OnRButtonDown(UINT, CPoint point) {
+  m_windowDrag.OnHeaderMouse(kHeaderRightDown, point, *this, m_frame, nullptr);
+}
+
+void CLoeView::OnMouseMove(UINT, CPoint point) {
+  if (m_windowDrag.IsPressed()) {
+    m_windowDrag.OnHeaderMouse(kHeaderMouseMove, point, *this, m_frame, nullptr);
+  }
+}
+
 void CLoeView::OnRButtonUp(UINT, CPoint point) {
-  ClientToScreen(&point);
-  ShowContextMenu(point);
+  std::optional<CPoint> click;
+  m_windowDrag.OnHeaderMouse(kHeaderRightUp, point, *this, m_frame, &click);
+  if (click) ShowContextMenu(*click);
 }
 
 void CLoeView::OnGridHeaderClick(NMHDR* header, LRESULT* result) {

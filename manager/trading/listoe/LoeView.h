@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "guilib/OrderEdits.h"
+#include "guilib/OrvHeaderCtrl.h"
 #include "guilib/settings/OrvColumn.h"
 #include "manager/trading/listoe/LoeLivePrices.h"
 #include "manager/trading/listoe/LoeOrderCheck.h"
@@ -173,6 +174,8 @@ class CLoeView : public CFormView {
   void OnReloadList();
   void OnLiveQuotes();
   void OnColumnSettings();
+  void OnRButtonDown(UINT flags, CPoint point);
+  void OnMouseMove(UINT flags, CPoint point);
   void OnRButtonUp(UINT flags, CPoint point);
   // A header dragged to another place (the grid's notice): the rows keep their ticks and prices.
   LRESULT OnColumnDropped(WPARAM id, LPARAM places);
@@ -205,6 +208,7 @@ class CLoeView : public CFormView {
   CLoeSentOrders m_sent;
   CCancelDialog* m_cancelProgress = nullptr;
   CToolTipCtrl m_buttonTips;
+  CHeaderWindowDrag m_windowDrag;
 
   DECLARE_MESSAGE_MAP()
 };

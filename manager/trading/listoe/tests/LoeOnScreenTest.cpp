@@ -644,4 +644,39 @@ TEST_F(LoeOnScreen, AtTheWindowLimitTheFirstListComesForward) {
   second->DestroyWindow();
 }
 
+// The background dragged with the right button carries the window along, and opens no menu.
+TEST_F(LoeOnScreen, ARightDragOnTheBackgroundMovesTheWindow) {
+  m_global->CmdLine.ListOE = true;
+  CLoeView* view = OpenList();
+  ASSERT_NE(view, nullptr);
+  CRect before;
+  m_frame->GetWindowRect(&before);
+  CRect gridRect;
+  view->GetGrid()->GetWindowRect(&gridRect);
+  CRect viewRect;
+  view->GetWindowRect(&viewRect);
+  // Between the buttons and the rows.
+  const CPoint from(viewRect.left + 140, gridRect.top - 2);
+  const CPoint to(from.x + 40, from.y + 25);
+  const std::size_t popups = m_dialogs.Popups().size();
+  QWidget* widget = si::WidgetFor(*m_presenter, m_frameHwnd);
+  ASSERT_NE(widget, nullptr);
+  const QPoint origin = widget->geometry().topLeft();
+  QTest::mouseMove(widget, QPoint(from.x, from.y) - origin);
+  QTest::mousePress(widget, Qt::RightButton, Qt::NoModifier, QPoint(from.x, from.y) - origin);
+  si::Settle(*m_presenter);
+  QTest::mouseMove(widget, QPoint(to.x, to.y) - origin);
+  si::Settle(*m_presenter);
+  // The window has moved under the pointer: the release lands where the press was in it.
+  widget = si::WidgetFor(*m_presenter, m_frameHwnd);
+  const QPoint moved = widget->geometry().topLeft();
+  QTest::mouseRelease(widget, Qt::RightButton, Qt::NoModifier, QPoint(to.x, to.y) - moved);
+  si::Settle(*m_presenter);
+  CRect after;
+  m_frame->GetWindowRect(&after);
+  EXPECT_EQ(after.TopLeft(), CPoint(before.left + 40, before.top + 25));
+  EXPECT_EQ(after.Size(), before.Size());
+  EXPECT_EQ(m_dialogs.Popups().size(), popups) << "a drag is no click";
+}
+
 }  // namespace

@@ -26,9 +26,16 @@ constexpr SLoeReferenceKind kLoeReferenceKinds[] = {
 
 int LoePriceKindOfText(const CString& text) {
   if (!CFormatting::IsNumericPriceText(text)) return kLoePriceWord;
+  // The name a row is shown back by reads as its kind too: the trader types on from it.
+  const auto holds = [&text](UINT id) {
+    const CString word = LoadResText(id);
+    return !word.IsEmpty() && text.Find(word) >= 0;
+  };
   for (const SLoeReferenceKind& reference : kLoeReferenceKinds) {
-    const CString word = LoadResText(reference.word);
-    if (!word.IsEmpty() && text.Find(word) >= 0) return reference.kind;
+    if (holds(reference.word)) return reference.kind;
+  }
+  for (const SLoeReferenceKind& reference : kLoeReferenceKinds) {
+    if (holds(reference.name)) return reference.kind;
   }
   return kLoeFixedPrice;
 }

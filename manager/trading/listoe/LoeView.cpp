@@ -86,7 +86,14 @@ constexpr SLoeWindowCommand kLoeWindowCommands[] = {
 constexpr UINT kCmdLoeCloseWindow = 32905;
 constexpr UINT kCmdLoeExit = 57665;
 // The words the price choice offers, in the order a trader reads them.
-constexpr UINT kLoePriceWords[] = {2836, 2837, 2834, 3060, 2838, 2839, 3059};
+// The price choice: the order windows' words without the pegged price, with the session's open,
+// high and low; the opening-auction word for a station that sweeps, and the region's two words.
+constexpr UINT kLoePriceWords[] = {2702, 2703, 2704, 2879, 3063, 2705,
+                                   2706, 2707, 5042, 5045, 5048};
+constexpr UINT kTextLoeOpeningAuction = 2817;
+constexpr UINT kLoeRegionPriceWords[] = {3065, 3064};
+constexpr std::uint32_t kLoeSweepRight = 0x20000;  // Features
+constexpr int kLoeRegionPricesFlag = 0x8;          // RegionFlags
 constexpr const char* kLoeSweepDest = "SWIPE";
 constexpr std::uint32_t kLoeTrailingRight = 0x10000;  // Features
 constexpr int kLoeTrailTypeFlag = 0x20000;
@@ -290,6 +297,7 @@ void CLoeView::FillDestinations() {
     }
   }
   m_destBox.AddString(LoadResText(kTextLoeEachRow));
+  if ((TheGlobal().StationCfg.Features & kLoeSweepRight) != 0) m_destBox.AddString(kLoeSweepDest);
   if (kept.IsEmpty()) kept = LoadResText(kTextLoeEachRow);
   m_destBox.SelectString(-1, kept);
 }
@@ -306,6 +314,14 @@ void CLoeView::FillAccounts() {
 void CLoeView::FillPriceChoice() {
   m_priceBox.ResetContent();
   for (UINT word : kLoePriceWords) m_priceBox.AddString(LoadResText(word));
+  if (!HasGlobal()) return;
+  const CStationCfg& station = TheGlobal().StationCfg;
+  if ((station.Features & kLoeSweepRight) != 0) {
+    m_priceBox.AddString(LoadResText(kTextLoeOpeningAuction));
+  }
+  if ((station.RegionFlags & kLoeRegionPricesFlag) != 0) {
+    for (UINT word : kLoeRegionPriceWords) m_priceBox.AddString(LoadResText(word));
+  }
 }
 
 CString CLoeView::GetPanelText(UINT id) const {

@@ -69,6 +69,10 @@ TEST_F(LoePackTest, PriceTextGivesItsKindAndComesBackByName) {
   EXPECT_EQ(LoePriceKindName(7, 0, ""), LoadResText(5042));
   EXPECT_EQ(LoePriceKindName(kLoeFixedPrice, 0, "10.25").Str(), "10.25");
   EXPECT_TRUE(LoePriceKindName(0, 1, "x").IsEmpty());
+  // The name a row shows in the panel, typed on, keeps the row's kind.
+  for (int kind : {1, 2, 3, 6, 7, 8, 9, 10, 11}) {
+    EXPECT_EQ(LoePriceKindOfText(LoePriceKindName(kind, 0.05, "")), kind) << kind;
+  }
 }
 
 // A typed reference price keeps its offset, in either decimal form, and its kind's word reads

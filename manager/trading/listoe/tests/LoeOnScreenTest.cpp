@@ -58,10 +58,12 @@ class LoeOnScreen : public SessionOnScreen {
     SessionOnScreen::TearDown();
   }
 
-  // The list the main window's menu opened on a station started with the list switch.
-  CLoeView* OpenList() {
+  // The list the main window's menu opened on a station started with the list switch;
+  // `station` changes the station's configuration the login brought.
+  CLoeView* OpenList(const std::function<void(CStationCfg&)>& station = {}) {
     m_main = LogInMainWindow(CRect(0, 0, 1000, 300));
     if (!m_main) return nullptr;
+    if (station) station(m_global->StationCfg);
     m_main->ShowWindow(SW_SHOW);
     m_global->Settings.General.Precision = 2;
     if (!si::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(), kCmdOpenList)) {
@@ -677,6 +679,31 @@ TEST_F(LoeOnScreen, ARightDragOnTheBackgroundMovesTheWindow) {
   EXPECT_EQ(after.TopLeft(), CPoint(before.left + 40, before.top + 25));
   EXPECT_EQ(after.Size(), before.Size());
   EXPECT_EQ(m_dialogs.Popups().size(), popups) << "a drag is no click";
+}
+
+// The price choice offers the order windows' words without the pegged price; the opening-auction
+// word and the sweep destination come with the station's sweep right, the region's words with
+// its region.
+TEST_F(LoeOnScreen, ThePriceChoiceOffersTheStationsWords) {
+  m_global->CmdLine.ListOE = true;
+  CLoeView* view = OpenList([](CStationCfg& station) {
+    station.Features |= 0x20000;
+    station.RegionFlags |= 0x8;
+  });
+  ASSERT_NE(view, nullptr);
+  auto* prices = static_cast<CComboBox*>(view->GetDlgItem(CLoeView::kPriceId));
+  auto* dests = static_cast<CComboBox*>(view->GetDlgItem(CLoeView::kDestId));
+  for (UINT word : {2702u, 2879u, 3063u, 2706u, 5042u, 5048u, 2817u, 3065u, 3064u}) {
+    EXPECT_GE(prices->FindStringExact(-1, LoadResText(word)), 0) << LoadResText(word).Str();
+  }
+  EXPECT_LT(prices->FindStringExact(-1, LoadResText(2880)), 0) << "no pegged price";
+  EXPECT_GE(dests->FindStringExact(-1, "SWIPE"), 0);
+  // The session's open, chosen with an offset, follows the open's reference.
+  AddRows({"IBM"});
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, Field(CLoeView::kPriceId),
+                              (LoadResText(5042) + " + 0.1").GetString()));
+  EXPECT_EQ(view->Rows()[0].kind, 7);
+  EXPECT_DOUBLE_EQ(view->Rows()[0].offset, 0.1);
 }
 
 }  // namespace

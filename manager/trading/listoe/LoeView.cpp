@@ -99,6 +99,8 @@ constexpr std::uint32_t kLoeTrailingRight = 0x10000;  // Features
 constexpr int kLoeTrailTypeFlag = 0x20000;
 constexpr int kLoeAutoTrailFlag = 0x40000;
 constexpr int kLoePanelHeight = 136;
+constexpr int kLoeQtySpinStep = 100;
+constexpr double kLoeAuxPriceSpinStep = 0.01;
 constexpr int kLoeSmallestHeight = 240;
 constexpr COLORREF kLoeEvenRow = RGB(240, 240, 240);
 constexpr COLORREF kLoeFixedPriceBack = RGB(255, 255, 128);
@@ -146,6 +148,8 @@ ON_CBN_SELCHANGE(CLoeView::kPriceId, OnPriceChanged)
 ON_CBN_EDITCHANGE(CLoeView::kPriceId, OnPriceChanged)
 ON_CBN_SELCHANGE(CLoeView::kOrderTypeId, OnOrderTypeChanged)
 ON_EN_CHANGE(CLoeView::kAuxPriceId, OnAuxPriceChanged)
+ON_NOTIFY(UDN_DELTAPOS, CLoeView::kQtySpinId, OnQuantitySpin)
+ON_NOTIFY(UDN_DELTAPOS, CLoeView::kAuxPriceSpinId, OnAuxPriceSpin)
 ON_CBN_SELCHANGE(CLoeView::kDestId, OnDestinationChanged)
 ON_CBN_EDITCHANGE(CLoeView::kDestId, OnDestinationChanged)
 ON_CBN_SELCHANGE(CLoeView::kAccountId, OnAccountChanged)
@@ -179,6 +183,8 @@ void CLoeView::DoDataExchange(CDataExchange* dx) {
   DDX_Control(dx, kPriceId, m_priceBox);
   DDX_Control(dx, kOrderTypeId, m_orderTypeBox);
   DDX_Control(dx, kAuxPriceId, m_auxPriceEdit);
+  DDX_Control(dx, kQtySpinId, m_quantitySpin);
+  DDX_Control(dx, kAuxPriceSpinId, m_auxPriceSpin);
   DDX_Control(dx, kTifId, m_tifBox);
   DDX_Control(dx, kDestId, m_destBox);
   DDX_Control(dx, kAccountId, m_accountBox);
@@ -243,6 +249,13 @@ void CLoeView::InitControls() {
   m_orderTypeBox.AddString(LoadResText(kTextLoeNoOrderType));
   m_orderTypeBox.AddString(LoadResText(kTextLoeStop));
   m_orderTypeBox.AddString(LoadResText(kTextLoeStopLimit));
+  // Mid-range, so that either arrow always gives a step.
+  for (CSpinButtonCtrl* spin : {&m_quantitySpin, &m_auxPriceSpin}) {
+    spin->SetRange32(0, 32767);
+    spin->SetPos32(16383);
+  }
+  // The quantity spin goes a hundred at a time, never below a hundred (the edit's own floor).
+  m_quantityEdit.SetIncAmt(kLoeQtySpinStep);
   m_tifBox.ResetContent();
   for (const char* tif : {"DAY", "GTC", "IOC", "OPG"}) m_tifBox.AddString(tif);
   m_tifBox.InsertString(0, LoadResText(kTextLoeEachRow));
@@ -1055,6 +1068,18 @@ void CLoeView::OnRButtonUp(UINT, CPoint point) {
   if (click) ShowContextMenu(*click);
 }
 
+void CLoeView::OnQuantitySpin(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  const int delta = reinterpret_cast<const NMUPDOWN*>(header)->iDelta;
+  if (delta != 0) m_quantityEdit.IncrementQty(delta > 0 ? 1 : -1, kLoeQtySpinStep, kLoeQtySpinStep);
+}
+
+void CLoeView::OnAuxPriceSpin(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  const int delta = reinterpret_cast<const NMUPDOWN*>(header)->iDelta;
+  if (delta != 0) m_auxPriceEdit.IncrementPrice(delta > 0 ? 1 : -1, true, false, false);
+}
+
 void CLoeView::OnGridHeaderClick(NMHDR* header, LRESULT* result) {
   *result = 0;
   const int column = reinterpret_cast<const NM_GRIDVIEW*>(header)->iColumn;
@@ -1265,8 +1290,8 @@ void CLoeView::LoadSettings(bool full) {
     }
   }
   const auto& general = TheGlobal().Settings.VurGeneral;
-  m_quantityEdit.SetIncAmt(general.QtyInc);
-  m_auxPriceEdit.SetIncAmt(general.PriceInc);
+  // Without a price step of the trader's own, the spin still steps by a cent.
+  m_auxPriceEdit.SetIncAmt(general.PriceInc > 0 ? general.PriceInc : kLoeAuxPriceSpinStep);
   m_auxPriceEdit.SetIncAmtLR(general.PriceIncLR);
   m_auxPriceEdit.SetShiftIncAmt(general.PriceIncShift);
   m_auxPriceEdit.SetShiftIncAmtLR(general.PriceIncLRShift);

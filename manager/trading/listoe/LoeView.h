@@ -16,6 +16,7 @@
 #include "manager/trading/listoe/LoeRules.h"
 #include "platform/ui/frames/FormView.h"
 #include "platform/ui/wrappers/ComboBox.h"
+#include "platform/ui/wrappers/SpinButtonCtrl.h"
 #include "platform/ui/wrappers/ToolTipCtrl.h"
 
 class CCancelDialog;
@@ -51,6 +52,8 @@ class CLoeView : public CFormView {
   static constexpr UINT kPriceId = 1278;
   static constexpr UINT kOrderTypeId = 1159;
   static constexpr UINT kAuxPriceId = 1309;
+  static constexpr UINT kQtySpinId = 1255;
+  static constexpr UINT kAuxPriceSpinId = 1257;
   static constexpr UINT kTifId = 1317;
   static constexpr UINT kDestId = 1624;
   static constexpr UINT kAccountId = 1260;
@@ -169,6 +172,9 @@ class CLoeView : public CFormView {
   void OnAccountChanged();
   void OnTifChanged();
   void OnDeselectAll();
+  // The spins step their edits by the edits' own rules; the edits' change reaches the rows.
+  void OnQuantitySpin(NMHDR* header, LRESULT* result);
+  void OnAuxPriceSpin(NMHDR* header, LRESULT* result);
   // The keep and live-price boxes' tips follow their state.
   void UpdateButtonTips();
   void OnReloadList();
@@ -192,6 +198,8 @@ class CLoeView : public CFormView {
   CComboBox m_priceBox;
   CComboBox m_orderTypeBox;
   CPriceEdit m_auxPriceEdit;
+  CSpinButtonCtrl m_quantitySpin;
+  CSpinButtonCtrl m_auxPriceSpin;
   CComboBox m_tifBox;
   CComboBox m_destBox;
   CComboBox m_accountBox;

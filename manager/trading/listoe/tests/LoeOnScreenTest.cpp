@@ -706,4 +706,42 @@ TEST_F(LoeOnScreen, ThePriceChoiceOffersTheStationsWords) {
   EXPECT_DOUBLE_EQ(view->Rows()[0].offset, 0.1);
 }
 
+// The spin beside the quantity steps it by a hundred, never below a hundred, for every row.
+TEST_F(LoeOnScreen, TheQuantitySpinStepsEveryRow) {
+  m_global->CmdLine.ListOE = true;
+  CLoeView* view = OpenList();
+  ASSERT_NE(view, nullptr);
+  AddRows({"IBM", "MSFT"});
+  FillPanel("300", "150.25", "DEMO1", "ARCA");
+  const HWND spin = Field(CLoeView::kQtySpinId);
+  ASSERT_NE(spin, nullptr);
+  CRect arrows;
+  view->GetDlgItem(CLoeView::kQtySpinId)->GetWindowRect(&arrows);
+  const CPoint up(arrows.CenterPoint().x, arrows.top + arrows.Height() / 4);
+  const CPoint down(arrows.CenterPoint().x, arrows.bottom - arrows.Height() / 4);
+  const struct {
+    CPoint at;
+    int qty;
+  } clicks[] = {{up, 400}, {down, 300}, {down, 200}, {down, 100}, {down, 100}};
+  for (const auto& c : clicks) {
+    ASSERT_TRUE(si::ClickAt(*m_presenter, spin, c.at));
+    // Apart, so that no two clicks are a double click.
+    ASSERT_TRUE(si::ClickControl(*m_presenter, Field(CLoeView::kAddSymbolId)));
+    EXPECT_EQ(view->GetPanelText(CLoeView::kQuantityId), CString(std::to_string(c.qty).c_str()));
+    for (const SLoeRow& row : view->Rows()) EXPECT_EQ(row.qty, c.qty) << row.symbol.Str();
+  }
+  // The second price's spin, open for a stop limit, steps it by a cent.
+  auto* typeBox = static_cast<CComboBox*>(view->GetDlgItem(CLoeView::kOrderTypeId));
+  typeBox->SetCurSel(typeBox->FindStringExact(-1, LoadResText(2712)));
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(CLoeView::kOrderTypeId, CBN_SELCHANGE),
+                    reinterpret_cast<LPARAM>(typeBox->GetSafeHwnd()));
+  CRect auxArrows;
+  view->GetDlgItem(CLoeView::kAuxPriceSpinId)->GetWindowRect(&auxArrows);
+  ASSERT_TRUE(si::ClickAt(*m_presenter, Field(CLoeView::kAuxPriceSpinId),
+                          CPoint(auxArrows.CenterPoint().x, auxArrows.top + 3)));
+  EXPECT_EQ(view->GetPanelText(CLoeView::kAuxPriceId), "0.01");
+  for (const SLoeRow& row : view->Rows()) EXPECT_DOUBLE_EQ(row.auxPrice, 0.01);
+  CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "list-order-entry-spins.png");
+}
+
 }  // namespace

@@ -70,6 +70,17 @@ constexpr UINT kTextLoeStop = 2823;
 constexpr UINT kTextLoeStopLimit = 2712;
 // The order types that take a second price.
 constexpr UINT kLoeSecondPriceTypes[] = {kTextLoeStopLimit, 2713, 2714};
+constexpr UINT kTextLoeStopFlagged = 2824;
+constexpr UINT kTextLoeStopLimitFlagged = 2713;
+constexpr UINT kTextLoeTrailingStop = 2714;
+constexpr std::uint32_t kLoeFlaggedStopRight = 0x100;  // Features
+// The labels over the two prices: a trailing stop's offset and amount, else the stop and limit.
+constexpr UINT kLoePriceLabel = 1324;
+constexpr UINT kLoeSecondPriceLabel = 1328;
+constexpr UINT kTextLoeStopPriceLabel = 2898;
+constexpr UINT kTextLoeLimitPriceLabel = 2911;
+constexpr UINT kTextLoeTrailOffsetLabel = 2909;
+constexpr UINT kTextLoeTrailAmountLabel = 2910;
 // The right button's menu: the window menu's two menus, the window commands, close and exit.
 constexpr UINT kTextLoeCommandsMenu = 2613;
 constexpr UINT kTextLoeViewMenu = 2614;
@@ -92,19 +103,20 @@ constexpr UINT kLoePriceWords[] = {2702, 2703, 2704, 2879, 3063, 2705,
                                    2706, 2707, 5042, 5045, 5048};
 constexpr UINT kTextLoeOpeningAuction = 2817;
 constexpr UINT kLoeRegionPriceWords[] = {3065, 3064};
-constexpr std::uint32_t kLoeSweepRight = 0x20000;  // Features
-constexpr int kLoeRegionPricesFlag = 0x8;          // RegionFlags
-constexpr const char* kLoeSweepDest = "SWIPE";
+constexpr std::uint32_t kLoeSweepRight = 0x20000;     // Features
+constexpr int kLoeRegionPricesFlag = 0x8;             // RegionFlags
 constexpr std::uint32_t kLoeTrailingRight = 0x10000;  // Features
 constexpr int kLoeTrailTypeFlag = 0x20000;
 constexpr int kLoeAutoTrailFlag = 0x40000;
-constexpr int kLoePanelHeight = 136;
+constexpr int kLoePanelHeight = 152;
 constexpr int kLoeQtySpinStep = 100;
 constexpr double kLoeAuxPriceSpinStep = 0.01;
-constexpr int kLoeSmallestHeight = 240;
+// Short lists still leave room below their rows for the right button's menu.
+constexpr int kLoeSmallestHeight = kLoePanelHeight + 104;
 constexpr COLORREF kLoeEvenRow = RGB(240, 240, 240);
 constexpr COLORREF kLoeFixedPriceBack = RGB(255, 255, 128);
-constexpr int kLoeDefaultWidths[CLoeView::kColumnCount] = {70, 70, 121, 0};
+// The price column takes a stop limit's two prices whole; quantities need less.
+constexpr int kLoeDefaultWidths[CLoeView::kColumnCount] = {70, 50, 141, 0};
 constexpr int kLoeShownAgainWidth = 60;
 
 bool IsReferenceKind(int kind) { return kind >= 1 && kind <= 11 && kind != 4 && kind != 5; }
@@ -167,6 +179,7 @@ ON_WM_MOUSEMOVE()
 ON_WM_RBUTTONUP()
 ON_MESSAGE(WM_GRID_COLUMN_DROPPED, OnColumnDropped)
 ON_NOTIFY(NM_RCLICK, CLoeView::kGridId, OnGridRightClick)
+ON_NOTIFY(NM_CLICK, CLoeView::kGridId, OnGridClick)
 ON_NOTIFY(LVN_COLUMNCLICK, CLoeView::kGridId, OnGridHeaderClick)
 END_MESSAGE_MAP()
 
@@ -249,6 +262,14 @@ void CLoeView::InitControls() {
   m_orderTypeBox.AddString(LoadResText(kTextLoeNoOrderType));
   m_orderTypeBox.AddString(LoadResText(kTextLoeStop));
   m_orderTypeBox.AddString(LoadResText(kTextLoeStopLimit));
+  const std::uint32_t features = HasGlobal() ? TheGlobal().StationCfg.Features : 0;
+  if ((features & kLoeFlaggedStopRight) != 0) {
+    m_orderTypeBox.AddString(LoadResText(kTextLoeStopFlagged));
+    m_orderTypeBox.AddString(LoadResText(kTextLoeStopLimitFlagged));
+  }
+  if ((features & kLoeTrailingRight) != 0) {
+    m_orderTypeBox.AddString(LoadResText(kTextLoeTrailingStop));
+  }
   // Mid-range, so that either arrow always gives a step.
   for (CSpinButtonCtrl* spin : {&m_quantitySpin, &m_auxPriceSpin}) {
     spin->SetRange32(0, 32767);
@@ -399,7 +420,8 @@ void CLoeView::UpdatePanelStates() {
     m_orderTypeBox.EnableWindow(TRUE);
   }
   // Only the stop-limit kinds take a second price.
-  const CString type = GetPanelText(kOrderTypeId);
+  // While the choice changes its text still shows the previous type.
+  const CString type = ChosenText(m_orderTypeBox);
   const bool second = std::any_of(std::begin(kLoeSecondPriceTypes), std::end(kLoeSecondPriceTypes),
                                   [&](UINT text) { return type == LoadResText(text); });
   if (!second && GetPanelText(kAuxPriceId) != "0") {
@@ -409,6 +431,11 @@ void CLoeView::UpdatePanelStates() {
     for (int i : AffectedRows()) m_rows[i].auxPrice = 0;
   }
   m_auxPriceEdit.EnableWindow(second ? TRUE : FALSE);
+  const bool trailing = type == LoadResText(kTextLoeTrailingStop);
+  SetDlgItemText(kLoePriceLabel,
+                 LoadResText(trailing ? kTextLoeTrailOffsetLabel : kTextLoeStopPriceLabel));
+  SetDlgItemText(kLoeSecondPriceLabel,
+                 LoadResText(trailing ? kTextLoeTrailAmountLabel : kTextLoeLimitPriceLabel));
 }
 
 void CLoeView::OnSideChanged() { RefreshGrid(); }
@@ -730,11 +757,11 @@ void CLoeView::BuildColumns() {
 
 CString CLoeView::RowPriceText(int index) const {
   const SLoeRow& row = m_rows[static_cast<std::size_t>(index)];
-  if (row.dest == kLoeSweepDest || row.orderType.IsEmpty()) return row.priceText;
-  CString text;
-  text.Format("%s %s", row.priceText.GetString(), row.orderType.GetString());
-  if (row.auxPrice != 0) text += " " + DoubleToString(row.auxPrice, false);
-  return text;
+  // Without numbers a market price shows as its reference and offset.
+  const bool asOffset =
+      IsReferenceKind(row.kind) && HasGlobal() && !TheGlobal().Settings.VurGeneral.PriceAsNum;
+  const CString price = asOffset ? LoeOffsetText(row.kind, row.offset) : row.priceText;
+  return LoeShownPrice(price, row.orderType, row.auxPrice, row.dest);
 }
 
 bool CLoeView::FormatRowPrice(SLoeRow& row) const {
@@ -1096,6 +1123,20 @@ void CLoeView::SortRows(int columnId, bool ascending) {
   });
   // The stripes, the symbol index and the boxes follow the rows' new places.
   RefreshGrid();
+}
+
+void CLoeView::OnGridClick(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  const auto* click = reinterpret_cast<const NM_GRIDVIEW*>(header);
+  const int sendColumn = ColumnIndexOf(kSendColumn);
+  if (click->iRow < 1 || sendColumn < 0 || click->iColumn != sendColumn) return;
+  // A click on a send box only ticks it. Left selected, it would look picked and leave the panel
+  // no row to change (the panel follows selected symbols).
+  CGridCtrl& grid = *m_grid;
+  grid.SetItemState(click->iRow, sendColumn,
+                    grid.GetItemState(click->iRow, sendColumn) & ~(GVIS_SELECTED | GVIS_FOCUSED));
+  grid.SetFocusCell(-1, -1);
+  grid.Invalidate();
 }
 
 void CLoeView::OnGridRightClick(NMHDR* header, LRESULT* result) {

@@ -186,6 +186,7 @@ class CLoeView : public CFormView {
   // A header dragged to another place (the grid's notice): the rows keep their ticks and prices.
   LRESULT OnColumnDropped(WPARAM id, LPARAM places);
   void OnGridRightClick(NMHDR* header, LRESULT* result);
+  void OnGridClick(NMHDR* header, LRESULT* result);
   void OnGridHeaderClick(NMHDR* header, LRESULT* result);
   // The rows in the order of one column, ticks and prices going with them.
   void SortRows(int columnId, bool ascending);

@@ -177,9 +177,8 @@ TEST_F(LoeOnScreen, ATraderSendsAListAndCancelsItAll) {
   }
   // The send box is shown and one row is unticked by a click: it stays behind.
   std::array<COrvColumn, CLoeView::kColumnCount> columns = view->GetColumns();
-  columns[0].Width = 60;
-  columns[1].Width = 50;
-  columns[3].Width = 30;
+  columns[0].Width = 50;
+  columns[3].Width = 24;
   view->SetColumnWidths(columns);
   si::Settle(*m_presenter);
   CGridCtrl& grid = *view->GetGrid();
@@ -374,6 +373,64 @@ TEST_F(LoeOnScreen, ArrowKeysStepTheClickedRowAndCtrlEnterSends) {
   const CSettingsSection templ(m_global->GetLayoutFileName(), "Loe-0");
   EXPECT_TRUE(templ.Has("Cols") && templ.Has("Widths") && templ.Has("ControlBars"));
   EXPECT_FALSE(templ.Has("Orders") || templ.Has("Fields") || templ.Has("Keep"));
+}
+
+// A stop limit shows its stop and limit whole in the price cell at the window's first widths,
+// under labels that name them; a trailing stop renames them. A click on a send box only ticks
+// it: the panel still reaches every row.
+TEST_F(LoeOnScreen, AStopLimitShowsBothPricesUnderItsLabels) {
+  m_global->CmdLine.ListOE = true;
+  constexpr std::uint32_t kTrailingStops = 0x10000;
+  CLoeView* view = OpenList([](CStationCfg& station) { station.Features |= kTrailingStops; });
+  ASSERT_NE(view, nullptr);
+  AddRows({"IBM", "MSFT"});
+  FillPanel("300", "150.25", "DEMO1", "ARCA");
+  std::array<COrvColumn, CLoeView::kColumnCount> columns = view->GetColumns();
+  columns[0].Width = 50;
+  columns[3].Width = 24;
+  view->SetColumnWidths(columns);
+  si::Settle(*m_presenter);
+  CGridCtrl& grid = *view->GetGrid();
+  const int sendColumn = view->ColumnIndexOf(CLoeView::kSendColumn);
+  auto* check = dynamic_cast<CGridCellCheck*>(grid.GetCell(2, sendColumn));
+  ASSERT_NE(check, nullptr);
+  CPoint at = check->GetCheckPlacement().CenterPoint();
+  grid.ClientToScreen(&at);
+  ASSERT_TRUE(si::ClickAt(*m_presenter, grid.GetSafeHwnd(), at));
+  EXPECT_FALSE(check->GetCheck());
+  EXPECT_FALSE(grid.IsCellSelected(2, sendColumn)) << "the ticked box looks selected";
+
+  const HWND type = Field(CLoeView::kOrderTypeId);
+  const auto labels = [&] { return view->GetPanelText(1324) + " | " + view->GetPanelText(1328); };
+  const struct {
+    int downs;  // from the plain order
+    const char* aux;
+    const char* shown;
+    const char* labels;
+  } cases[] = {
+      {2, "150.3", "150.25 STP 150.3 LMT", "Price / Stop | Stop Limit"},
+      {1, "0.05", "150.25 T-STP step 0.05", "Limit Offset | Trail Amount"},
+  };
+  const int priceColumn = view->ColumnIndexOf(CLoeView::kPriceColumn);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    // Picked from the drop list: opened by a click, stepped with Down, taken with Enter.
+    ASSERT_TRUE(si::ClickControl(*m_presenter, type));
+    for (int i = 0; i < c.downs; ++i) ASSERT_TRUE(si::PressKey(*m_presenter, type, Qt::Key_Down));
+    ASSERT_TRUE(si::PressKey(*m_presenter, type, Qt::Key_Return));
+    EXPECT_TRUE(si::ReplaceText(*m_presenter, Field(CLoeView::kAuxPriceId), c.aux));
+    si::Settle(*m_presenter);
+    EXPECT_EQ(labels(), c.labels);
+    for (int r = 1; r <= 2; ++r) {
+      const CString shown = grid.GetItemText(r, priceColumn);
+      EXPECT_EQ(shown, c.shown) << "row " << r;
+      EXPECT_LE(grid.GetTextExtent(r, priceColumn, shown).cx, grid.GetColumnWidth(priceColumn));
+    }
+    if (c.downs == 2) {
+      CheckedScreenshot(*m_presenter, m_frameHwnd,
+                        ScreenshotFolder() / "list-order-entry-stop-limit.png");
+    }
+  }
 }
 
 TEST_F(LoeOnScreen, ALayoutBringsBackAListSavedWithItsKeepBox) {

@@ -31,6 +31,7 @@
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysColors.h"
+#include "platform/ui/draw/GdiTable.h"
 #include "platform/ui/frames/DataExchange.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "utility/OrderText.h"
@@ -58,6 +59,17 @@ constexpr UINT kTextLoeTipKeepOn = 7776;
 constexpr UINT kTextLoeTipKeepOff = 7777;
 constexpr UINT kTextLoeTipLiveOn = 7778;
 constexpr UINT kTextLoeTipLiveOff = 7779;
+// The pictures of the buttons that show one instead of a word.
+struct SLoeButtonIcon {
+  UINT button;
+  UINT icon;
+};
+constexpr SLoeButtonIcon kLoeButtonIcons[] = {
+    {CLoeView::kCmdReload, 346},
+    {CLoeView::kCmdDeselect, 347},
+    {CLoeView::kLivePricesId, 348},
+    {CLoeView::kKeepId, 349},
+};
 constexpr UINT kTextLoeBuy = 2709;
 // The order report's warning icon, as the order checker's refusals show it.
 constexpr int kLoeRefusalIcon = 199;
@@ -285,6 +297,9 @@ void CLoeView::InitControls() {
   FillPriceChoice();
   static_cast<CButton*>(GetDlgItem(kLivePricesId))->SetCheck(BST_CHECKED);
   m_settingPanel = false;
+  for (const auto& [id, icon] : kLoeButtonIcons) {
+    if (auto* button = static_cast<CButton*>(GetDlgItem(id))) button->SetIcon(LoadResIcon(icon));
+  }
   if (m_buttonTips.Create(this)) {
     for (const UINT id : {kCmdReload, kCmdCancelAll, kCmdDeselect, kKeepId, kLivePricesId}) {
       if (CWnd* button = GetDlgItem(id)) m_buttonTips.AddTool(button, "");

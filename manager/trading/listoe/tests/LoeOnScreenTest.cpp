@@ -685,6 +685,33 @@ TEST_F(LoeOnScreen, TheButtonsTipsFollowTheBoxes) {
   EXPECT_EQ(view->ButtonTip(CLoeView::kLivePricesId), LoadResText(7779));
 }
 
+// Reload, deselect, live prices and keep show pictures, not words: each is drawn in colour.
+TEST_F(LoeOnScreen, TheListsButtonsShowTheirPictures) {
+  m_global->CmdLine.ListOE = true;
+  CLoeView* view = OpenList();
+  ASSERT_NE(view, nullptr);
+  const QImage shot =
+      CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "list-order-entry-new.png");
+  CRect frame;
+  m_frame->GetWindowRect(&frame);
+  for (const UINT id :
+       {CLoeView::kCmdReload, CLoeView::kCmdDeselect, CLoeView::kLivePricesId, CLoeView::kKeepId}) {
+    CRect button;
+    view->GetDlgItem(id)->GetWindowRect(&button);
+    button.OffsetRect(-frame.left, -frame.top);
+    int coloured = 0;
+    for (int y = button.top; y < button.bottom; ++y) {
+      for (int x = button.left; x < button.right; ++x) {
+        const QColor c = shot.pixelColor(x, y);
+        const int spread =
+            std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()});
+        coloured += spread > 100 ? 1 : 0;
+      }
+    }
+    EXPECT_GT(coloured, 8) << "button " << id << " shows no picture";
+  }
+}
+
 // At the station's window limit the opener brings the first list forward instead of another.
 TEST_F(LoeOnScreen, AtTheWindowLimitTheFirstListComesForward) {
   m_global->CmdLine.ListOE = true;

@@ -289,6 +289,22 @@ bool IsResting(const COrderUpdateItem& o) {
 // The price of a fill on demand: its limit, or 100 without one.
 double LimitOr100(const COrderUpdateItem& o) { return o.LmtPrice > 0 ? o.LmtPrice : 100.0; }
 
+// The server's word to the sender that it took `order` (a new one, a cancel or a change of it) for
+// the order it keeps as `kept`: addressed to the window that sent it, which learns the record id
+// from it.
+CAckMsg AckOf(const COrderMsg& order, const COrderUpdateItem& kept, char confirm,
+              const CString& time) {
+  CAckMsg ack;
+  ack.GetDestFromSource(&order);
+  ack.Acct = kept.Acct;
+  ack.Sym = kept.Sym;
+  ack.ClOrdId = kept.ClOrdId;
+  ack.OrderRecordId = kept.RecordId;
+  ack.MsgConfirm = confirm;
+  ack.Time = time;
+  return ack;
+}
+
 COrderUpdateMsg OrderUpdateOf(const COrderUpdateItem& o) {
   COrderUpdateMsg msg;
   static_cast<COrderUpdateFields&>(msg) = o;
@@ -415,6 +431,8 @@ void COrderServer::OnOrder(CServerSession& session, CBaseMsg* received) {
   item->UpdateTime = now;
   COrderUpdateItem& stored = *item;
   m_orders.push_back(std::move(item));
+  CAckMsg ack = AckOf(order, stored, 'N', now);
+  session.Send(ack);
   PublishOrder(stored, &session);
   if (m_market) {
     // It rests until the market crosses it; a quote known already may do so at once.
@@ -471,14 +489,7 @@ void COrderServer::OnCancel(CServerSession& session, COrderMsg& order) {
     session.Send(refused);
     return;
   }
-  CAckMsg ack;
-  ack.GetDestFromSource(&order);
-  ack.Acct = resting->Acct;
-  ack.Sym = resting->Sym;
-  ack.ClOrdId = resting->ClOrdId;
-  ack.OrderRecordId = resting->RecordId;
-  ack.MsgConfirm = replace ? 'R' : 'C';
-  ack.Time = DateTimeToText(GetClock().Now());
+  CAckMsg ack = AckOf(order, *resting, replace ? 'R' : 'C', DateTimeToText(GetClock().Now()));
   session.Send(ack);
   resting->UpdateTime = ack.Time;
   if (!replace) {

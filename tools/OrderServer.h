@@ -14,7 +14,8 @@
 // items and margin tiers, and the firm's destinations, interest rates and commissions; each list
 // the station asks for after its account list is answered from it, positions page by page.
 //
-// A new order is acknowledged with an order update carrying the station's temporary id and, by
+// A new order is acknowledged to the window that sent it (with the record id the server gave it),
+// then published as an order update carrying the station's temporary id and, by
 // default, filled at once, in full, at its limit price (100 for an order without one): a trade
 // update, the filled order update and the account's position update follow; each fill moves the
 // position's cost and realizes the profit of what it closes. Told to let orders rest, it fills

@@ -330,8 +330,8 @@ void CStockWatchView::OpenOrderEntry(const CString& side) {
     }
     symbols.push_back(row->symbolKey);
   }
-  // The list window's opener takes a list name and its symbols; it has no side yet.
-  if (!symbols.empty()) m_global->OpenLoeWindow(CString(), symbols);
+  // The list takes the side the command chose for every one of its rows.
+  if (!symbols.empty()) m_global->OpenLoeWindow(side, symbols);
 }
 
 int CStockWatchView::GetDefaultQuantity(const CString& sym, const CString& side, int position,

@@ -8,6 +8,8 @@
 #include "manager/trading/hotkeys/OeSettingsSheet.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
+#include "manager/trading/listoe/LoeFrame.h"
+#include "manager/trading/listoe/LoeView.h"
 #include "manager/trading/mini/MiniOeFrame.h"
 #include "manager/trading/mini/MiniOeView.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
@@ -31,5 +33,6 @@ void RegisterTradingWindows(CWindowRegistry& registry) {
   registry.AddKind(CMiniOeFrame::kKind, RUNTIME_CLASS(CMiniOeFrame), RUNTIME_CLASS(CMiniOeView));
   registry.AddKind(CCardedTeFrame::kKind, RUNTIME_CLASS(CCardedTeFrame),
                    RUNTIME_CLASS(CCardedTeView));
+  registry.AddKind(CLoeFrame::kKind, RUNTIME_CLASS(CLoeFrame), RUNTIME_CLASS(CLoeView));
   registry.SetSettingsSheet(&COeSettingsSheet::Run);
 }

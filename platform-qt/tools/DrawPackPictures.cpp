@@ -510,6 +510,58 @@ QImage LegendIcon() {
   return image;
 }
 
+// The list order entry's 16 x 16 button pictures: a turning arrow rebuilds the list, a dashed
+// selection crossed out clears it, a rising price line with a lit dot follows the market, and a
+// pin keeps the window open after a send.
+QImage ReloadMark() {
+  QImage image = Blank(16, 16);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setPen(QPen(kGreen, 2, Qt::SolidLine, Qt::FlatCap));
+  p.setBrush(Qt::NoBrush);
+  p.drawArc(QRectF(2.5, 2.5, 11, 11), 60 * 16, 280 * 16);
+  QPolygon head;
+  head << QPoint(9, 0) << QPoint(14, 3) << QPoint(9, 7);
+  Poly(p, head, kGreen, kGreen);
+  return image;
+}
+
+QImage DeselectMark() {
+  QImage image = Blank(16, 16);
+  QPainter p(&image);
+  p.setPen(QPen(kNavy, 1, Qt::DashLine));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(QRect(1, 1, 11, 11));
+  p.setRenderHint(QPainter::Antialiasing, true);
+  Line(p, 8, 8, 14, 14, kRed, 2);
+  Line(p, 14, 8, 8, 14, kRed, 2);
+  return image;
+}
+
+QImage LivePricesMark() {
+  QImage image = Blank(16, 16);
+  QPainter p(&image);
+  Line(p, 1, 14, 14, 14, kGrey);
+  const QPoint pts[] = {{1, 11}, {4, 8}, {7, 10}, {10, 5}, {12, 6}};
+  p.setRenderHint(QPainter::Antialiasing, true);
+  for (std::size_t i = 1; i < std::size(pts); ++i)
+    Line(p, pts[i - 1].x(), pts[i - 1].y(), pts[i].x(), pts[i].y(), kBlue, 2);
+  Disc(p, QRect(10, 0, 6, 6), kLime, kGreen);
+  return image;
+}
+
+QImage KeepMark() {
+  QImage image = Blank(16, 16);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  Line(p, 5, 10, 1, 14, kGrey, 2);
+  QPolygon body;
+  body << QPoint(7, 3) << QPoint(12, 8) << QPoint(9, 11) << QPoint(4, 6);
+  Poly(p, body, kRed, kMaroon);
+  Disc(p, QRect(9, 1, 6, 6), kRed, kMaroon);
+  return image;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -557,7 +609,11 @@ int main(int argc, char** argv) {
       {"status-halt-seen.png", StatusMark(kSilver, "H", QColor(64, 64, 64))},
       {"status-paused.png", StatusMark(kYellow, "P", QColor(48, 48, 48))},
       {"status-limits.png", StatusMark(kAqua, "L", QColor(48, 48, 48))},
-      {"status-limits-seen.png", StatusMark(kSilver, "L", QColor(64, 64, 64))}};
+      {"status-limits-seen.png", StatusMark(kSilver, "L", QColor(64, 64, 64))},
+      {"list-reload.png", ReloadMark()},
+      {"list-deselect.png", DeselectMark()},
+      {"list-live-prices.png", LivePricesMark()},
+      {"list-keep.png", KeepMark()}};
   // The preview: every picture four times as large, on a button face, to judge them by.
   QImage preview(4 * 600, 4 * 160, QImage::Format_RGB32);
   preview.fill(kFace);

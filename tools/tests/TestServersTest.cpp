@@ -670,29 +670,40 @@ TEST_F(OrderServerTest, AnOrderIsAcknowledgedFilledAndListed) {
   order.LmtPrice = 101.25;
   order.PriceType = 2;
   client->SetSourceInfo(&order);
+  order.SourceThreadId = 42;
   ASSERT_TRUE(client->Send(&order));
-  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 7; }));
-  ASSERT_EQ(window.received[3]->MsgType, MsgTypes::OrderUpdateMsg);
-  ASSERT_EQ(window.received[4]->MsgType, MsgTypes::TradeUpdateMsg);
-  ASSERT_EQ(window.received[5]->MsgType, MsgTypes::OrderUpdateMsg);
-  ASSERT_EQ(window.received[6]->MsgType, MsgTypes::PositionMsg);
-  COrderUpdateMsg acknowledged(window.received[3].get());
+  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 8; }));
+  ASSERT_EQ(window.received[3]->MsgType, MsgTypes::AckMsg);
+  ASSERT_EQ(window.received[4]->MsgType, MsgTypes::OrderUpdateMsg);
+  ASSERT_EQ(window.received[5]->MsgType, MsgTypes::TradeUpdateMsg);
+  ASSERT_EQ(window.received[6]->MsgType, MsgTypes::OrderUpdateMsg);
+  ASSERT_EQ(window.received[7]->MsgType, MsgTypes::PositionMsg);
+  COrderUpdateMsg acknowledged(window.received[4].get());
   ASSERT_TRUE(acknowledged.OrvDecode());
   EXPECT_EQ(acknowledged.Status, OrderStatus::New);
   EXPECT_EQ(acknowledged.LvsQty, 300);
   EXPECT_EQ(acknowledged.ClOrdId, "C1");
   EXPECT_EQ(acknowledged.DestThreadId, 0) << "updates go to the account's sessions, unaddressed";
-  CTradeUpdateMsg trade(window.received[4].get());
+  // The sending window hears first, by name, which record the server made of its order.
+  CAckMsg ack(window.received[3].get());
+  ASSERT_TRUE(ack.OrvDecode());
+  EXPECT_EQ(ack.DestThreadId, 42);
+  EXPECT_EQ(ack.OrderRecordId, acknowledged.RecordId);
+  EXPECT_GT(ack.OrderRecordId, 0);
+  EXPECT_EQ(ack.Acct, "ACCT01");
+  EXPECT_EQ(ack.Sym, "IBM");
+  EXPECT_EQ(ack.ClOrdId, "C1");
+  CTradeUpdateMsg trade(window.received[5].get());
   ASSERT_TRUE(trade.OrvDecode());
   EXPECT_EQ(trade.Qty, 300);
   EXPECT_DOUBLE_EQ(trade.ExecPrice, 101.25);
   EXPECT_EQ(trade.OrderRecordId, acknowledged.RecordId);
-  COrderUpdateMsg filled(window.received[5].get());
+  COrderUpdateMsg filled(window.received[6].get());
   ASSERT_TRUE(filled.OrvDecode());
   EXPECT_EQ(filled.Status, OrderStatus::Filled);
   EXPECT_EQ(filled.CumExecQty, 300);
   EXPECT_EQ(filled.LvsQty, 0);
-  CPositionMsg position(window.received[6].get());
+  CPositionMsg position(window.received[7].get());
   ASSERT_TRUE(position.OrvDecode());
   EXPECT_EQ(position.Acct, "ACCT01");
   EXPECT_EQ(position.SharesBot, 300);
@@ -702,14 +713,14 @@ TEST_F(OrderServerTest, AnOrderIsAcknowledgedFilledAndListed) {
   CTradeListRqstMsg trades;
   trades.RecordId = trade.RecordId;  // everything behind the last trade held: nothing
   ASSERT_TRUE(client->Send(&trades));
-  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 9; }));
-  COrderListRplyMsg orderList(window.received[7].get());
+  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 10; }));
+  COrderListRplyMsg orderList(window.received[8].get());
   ASSERT_TRUE(orderList.OrvDecode());
   ASSERT_EQ(orderList.GetOrderUpdateItemCount(), 1);
   COrderUpdateItem* listed = orderList.GetFirstOrderUpdateItem();
   EXPECT_EQ(listed->Status, OrderStatus::Filled);
   EXPECT_EQ(listed->Sym, "IBM");
-  CTradeListRplyMsg tradeList(window.received[8].get());
+  CTradeListRplyMsg tradeList(window.received[9].get());
   ASSERT_TRUE(tradeList.OrvDecode());
   EXPECT_EQ(tradeList.GetTradeUpdateItemCount(), 0);
 }
@@ -749,7 +760,7 @@ TEST_F(OrderServerTest, FillsKeepThePositionsCostAndRealizeWhatTheyClose) {
     order.PriceType = 2;
     client->SetSourceInfo(&order);
     ASSERT_TRUE(client->Send(&order));
-    ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= before + 4; }));
+    ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= before + 5; }));
     ASSERT_EQ(window.received.back()->MsgType, MsgTypes::PositionMsg);
     CPositionMsg position(window.received.back().get());
     ASSERT_TRUE(position.OrvDecode());
@@ -777,33 +788,35 @@ TEST_F(OrderServerTest, ARestingOrderIsCancelledWithAnAcknowledgementOrFilledOnD
     ASSERT_TRUE(client->Send(&order));
   };
   send(0, MsgReasons::Create);
-  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 4; }));
-  COrderUpdateMsg resting(window.received[3].get());
+  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 5; }));
+  ASSERT_EQ(window.received[3]->MsgType, MsgTypes::AckMsg);
+  COrderUpdateMsg resting(window.received[4].get());
   ASSERT_TRUE(resting.OrvDecode());
   EXPECT_EQ(resting.Status, OrderStatus::New);
   EXPECT_EQ(resting.TempId, "T-9") << "the station keys its pending record by it";
 
   send(resting.RecordId, MsgReasons::Cancel);
-  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 6; }));
-  ASSERT_EQ(window.received[4]->MsgType, MsgTypes::AckMsg);
-  CAckMsg ack(window.received[4].get());
+  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 7; }));
+  ASSERT_EQ(window.received[5]->MsgType, MsgTypes::AckMsg);
+  CAckMsg ack(window.received[5].get());
   ASSERT_TRUE(ack.OrvDecode());
   EXPECT_EQ(ack.OrderRecordId, resting.RecordId);
   EXPECT_EQ(ack.DestThreadId, 42);
-  COrderUpdateMsg cancelled(window.received[5].get());
+  EXPECT_EQ(ack.MsgConfirm, 'C');
+  COrderUpdateMsg cancelled(window.received[6].get());
   ASSERT_TRUE(cancelled.OrvDecode());
   EXPECT_EQ(cancelled.Status, OrderStatus::Canceled);
 
   send(0, MsgReasons::Create);
-  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 7; }));
-  COrderUpdateMsg second(window.received[6].get());
+  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 9; }));
+  COrderUpdateMsg second(window.received[8].get());
   ASSERT_TRUE(second.OrvDecode());
   EXPECT_FALSE(server.FillOrder(resting.RecordId)) << "a cancelled order does not fill";
   ASSERT_TRUE(server.FillOrder(second.RecordId));
-  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 10; }));
-  EXPECT_EQ(window.received[7]->MsgType, MsgTypes::TradeUpdateMsg);
-  EXPECT_EQ(window.received[8]->MsgType, MsgTypes::OrderUpdateMsg);
-  EXPECT_EQ(window.received[9]->MsgType, MsgTypes::PositionMsg);
+  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 12; }));
+  EXPECT_EQ(window.received[9]->MsgType, MsgTypes::TradeUpdateMsg);
+  EXPECT_EQ(window.received[10]->MsgType, MsgTypes::OrderUpdateMsg);
+  EXPECT_EQ(window.received[11]->MsgType, MsgTypes::PositionMsg);
 }
 
 // On the market, orders rest until the quotes cross them and fill at the quote; meanwhile they

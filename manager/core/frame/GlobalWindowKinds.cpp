@@ -110,6 +110,8 @@ const SKindRight kKindRights[] = {
      [](const CGlobal& g) { return (g.StationCfg.Features2 & kLocateFeature2) != 0; }},
     {WindowKind::kImbalanceMonitor, [](const CGlobal& g) { return g.IsImbMonAllowed(); }},
     {WindowKind::kChart, [](const CGlobal& g) { return g.IsChartAllowed(); }},
+    // The list order entry is there only when the station was started with its switch.
+    {WindowKind::kListOe, [](const CGlobal& g) { return g.CmdLine.ListOE; }},
 };
 
 const SKindRow* FindKindRow(int kind) {

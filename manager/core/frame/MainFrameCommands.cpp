@@ -106,7 +106,8 @@ const SOpenCommand kOpenCommands[] = {
        args.symbol = symbol;
        g.OpenDomeWindow(args);
      }},
-    {33103, 136, Arg::None, Anyone, [](CGlobal& g, const CString&) { g.OpenLoeWindow(); }},
+    {33103, 136, Arg::None, [](const CGlobal& g) { return g.CmdLine.ListOE; },
+     [](CGlobal& g, const CString&) { g.OpenLoeWindow(); }},
     {33141, 138, Arg::None, Anyone, [](CGlobal& g, const CString&) { g.OpenCardedTeWindow(); }},
     {33167, 139, Arg::Symbol, [](const CGlobal& g) { return g.IsOptionsOeAllowed(); },
      [](CGlobal& g, const CString& symbol) { g.OpenOptionsChainWindow(symbol); }},

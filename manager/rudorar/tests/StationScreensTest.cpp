@@ -85,6 +85,7 @@
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
 #include "manager/trading/leveltwo/MakerDialogs.h"
+#include "manager/trading/listoe/LoeFrame.h"
 #include "manager/trading/mini/MiniOeFrame.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
@@ -213,6 +214,12 @@ const std::map<UINT, std::function<HWND()>>& FrameOpeners() {
       {CCardedTeFrame::kTemplate,
        [] {
          CBaseFrame* frame = TheGlobal().OpenCardedTeWindow();
+         return frame ? frame->GetSafeHwnd() : nullptr;
+       }},
+      {CLoeFrame::kTemplate,
+       [] {
+         TheGlobal().CmdLine.ListOE = true;
+         CBaseFrame* frame = TheGlobal().OpenLoeWindow("Buy", {"IBM", "MSFT"});
          return frame ? frame->GetSafeHwnd() : nullptr;
        }},
   };

@@ -20,6 +20,20 @@ int LoePriceKindOfText(const CString& text);
 // The price as the trader would type it back: the reference's name with the offset, the text
 // itself for kinds 4 and 5, empty for none.
 CString LoePriceKindName(int kind, double offset, const CString& priceText);
+// The word a reference kind is typed as; empty for the other kinds.
+CString LoePriceWordOfKind(int kind);
+// A reference price shown by its offset instead of a number: the reference with the offset
+// above or below it, or the reference's name alone. Empty for the other kinds.
+CString LoeOffsetText(int kind, double offset);
+// What a row's price cell shows: a sweep's price, a stop limit's stop and limit, a trailing
+// stop's offset and trail, or the price with the order type after it.
+CString LoeShownPrice(const CString& price, const CString& orderType, double auxPrice,
+                      const CString& dest);
+// The destination whose orders sweep the market.
+inline constexpr const char* kLoeSweepDest = "SWIPE";
+// The offset a typed reference price carries after its word ("(Bid) + 0.05" gives 0.05), with
+// "." or "," as the decimal sign; 0 without one.
+double LoeOffsetOfText(const CString& text);
 
 class CLoeSymbolIndex {
  public:

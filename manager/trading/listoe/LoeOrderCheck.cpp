@@ -11,6 +11,14 @@ namespace {
 // The opening-auction price word: only the sweep destination takes it.
 constexpr UINT kTextSweepOnlyPrice = 2817;
 constexpr const char* kSweepDest = "SWIPE";
+// The reasons, worded as the order windows and the order checker word them.
+constexpr UINT kTextLoeRefusedQty = 2893;
+constexpr UINT kTextLoeRefusedPrice = 2903;
+constexpr UINT kTextLoeRefusedSymbol = 7701;
+constexpr UINT kTextLoeRefusedAccount = 2895;
+constexpr UINT kTextLoeRefusedDest = 2896;
+constexpr UINT kTextLoeRefusedTif = 7418;
+constexpr UINT kTextLoeRefusedStopLimit = 2696;
 
 bool TrimmedNotEmpty(CString& text) {
   text.Trim();
@@ -42,4 +50,27 @@ ELoeRefusal LoeOrderRefusal(COrderMsg& order, const SLoeRowPrice& price,
     if (reference <= 0) return ELoeRefusal::kReferenceMissing;
   }
   return ELoeRefusal::kNone;
+}
+
+UINT LoeRefusalTextId(ELoeRefusal refusal) {
+  switch (refusal) {
+    case ELoeRefusal::kNone:
+      return 0;
+    case ELoeRefusal::kQuantity:
+      return kTextLoeRefusedQty;
+    case ELoeRefusal::kPrice:
+    case ELoeRefusal::kReferenceMissing:
+      return kTextLoeRefusedPrice;
+    case ELoeRefusal::kSymbol:
+      return kTextLoeRefusedSymbol;
+    case ELoeRefusal::kAccount:
+      return kTextLoeRefusedAccount;
+    case ELoeRefusal::kDestination:
+      return kTextLoeRefusedDest;
+    case ELoeRefusal::kTimeInForce:
+      return kTextLoeRefusedTif;
+    case ELoeRefusal::kStopLimitPrice:
+      return kTextLoeRefusedStopLimit;
+  }
+  return 0;
 }

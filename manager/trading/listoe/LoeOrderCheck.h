@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/base/String.h"
+#include "platform/base/Types.h"
 
 class CMdxInfo;
 class COrderMsg;
@@ -32,3 +33,6 @@ struct SLoeRowPrice {
 ELoeRefusal LoeOrderRefusal(COrderMsg& order, const SLoeRowPrice& price,
                             const std::function<bool(const CString& account)>& isAccount,
                             const CMdxInfo* alerts);
+
+// Why the order was refused, as the order checker's own refusals tell it; 0 for kNone.
+UINT LoeRefusalTextId(ELoeRefusal refusal);

@@ -139,7 +139,8 @@ TEST_F(SessionFlow, AWindowsOrderIsAcknowledgedReKeyedFilledAndMovesThePosition)
   m_global->FrameHub.SendOrder(&cancel, &window, nullptr, true);
   ASSERT_TRUE(
       WaitFor([&] { return cache.FindOrderByNumber(secondId)->Status == OrderStatus::Canceled; }));
-  EXPECT_EQ(std::count(window.replies.begin(), window.replies.end(), MsgTypes::AckMsg), 1);
+  // Each of its two new orders was acknowledged to it, and so was the cancel.
+  EXPECT_EQ(std::count(window.replies.begin(), window.replies.end(), MsgTypes::AckMsg), 3);
 }
 
 TEST_F(SessionFlow, AnOrderTheServerReturnsForAnAnswerGoesAgainOnTheTradersYes) {

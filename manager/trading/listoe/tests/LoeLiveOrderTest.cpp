@@ -9,6 +9,7 @@
 #include "manager/trading/listoe/LoeOrderCheck.h"
 #include "manager/trading/listoe/tests/LoePackTest.h"
 #include "msglib/orders/OrderMsg.h"
+#include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "utility/MsgEnums.h"
 
@@ -69,6 +70,64 @@ TEST_F(LoePackTest, PriceTextGivesItsKindAndComesBackByName) {
   EXPECT_EQ(LoePriceKindName(7, 0, ""), LoadResText(5042));
   EXPECT_EQ(LoePriceKindName(kLoeFixedPrice, 0, "10.25").Str(), "10.25");
   EXPECT_TRUE(LoePriceKindName(0, 1, "x").IsEmpty());
+  // The name a row shows in the panel, typed on, keeps the row's kind.
+  for (int kind : {1, 2, 3, 6, 7, 8, 9, 10, 11}) {
+    EXPECT_EQ(LoePriceKindOfText(LoePriceKindName(kind, 0.05, "")), kind) << kind;
+  }
+}
+
+// A typed reference price keeps its offset, in either decimal form, and its kind's word reads
+// back to the kind.
+TEST_F(LoePackTest, ATypedReferencePriceKeepsItsOffset) {
+  struct SCase {
+    CString text;
+    double offset;
+  };
+  const SCase cases[] = {
+      {LoadResText(2836) + " + 0.05", 0.05},
+      {LoadResText(2837) + " - 1,5", -1.5},
+      {LoadResText(2834), 0},
+      {"10.25", 0},
+  };
+  for (const SCase& c : cases) EXPECT_DOUBLE_EQ(LoeOffsetOfText(c.text), c.offset) << c.text.Str();
+  for (int kind : {1, 2, 3, 6, 7, 8, 9, 10, 11}) {
+    EXPECT_EQ(LoePriceKindOfText(LoePriceWordOfKind(kind)), kind);
+  }
+  EXPECT_TRUE(LoePriceWordOfKind(kLoeFixedPrice).IsEmpty());
+}
+
+// The price cell shows a stop limit's two prices, a sweep's price marked, and, without numbers,
+// a market price as its reference with the offset above or below it.
+TEST_F(LoePackTest, ThePriceCellShowsEachKindOfPrice) {
+  struct SCase {
+    CString price;
+    CString orderType;
+    double aux;
+    CString dest;
+    const char* shown;
+  };
+  const SCase cases[] = {
+      {"150.25", "", 0, "ARCA", "150.25"},
+      {"150.25", LoadResText(2823), 0, "ARCA", "150.25 STP"},
+      {"150.25", LoadResText(2712), 150.3, "ARCA", "150.25 STP 150.3 LMT"},
+      {"150.25", LoadResText(2713), 0.01, "ARCA", "150.25 S-STP 0.01 LMT"},
+      {"0.5", LoadResText(2714), 0.05, "ARCA", "0.5 T-STP step 0.05"},
+      {"150.25", LoadResText(2712), 150.3, kLoeSweepDest, "150.25 SWIPE"},
+  };
+  for (const SCase& c : cases) {
+    EXPECT_EQ(LoeShownPrice(c.price, c.orderType, c.aux, c.dest).Str(), c.shown);
+  }
+  EXPECT_EQ(LoeOffsetText(2, 0.05).Str(), "(Bid) + 0.05");
+  EXPECT_EQ(LoeOffsetText(11, -1.5).Str(), "(OpA) - 1.5");
+  EXPECT_EQ(LoeOffsetText(7, 1e-12), LoadResText(5042));
+  EXPECT_TRUE(LoeOffsetText(kLoeFixedPrice, 1).IsEmpty());
+  // Every kind's formats take the one offset the cell gives them.
+  for (UINT id = 5028; id <= 5052; ++id) {
+    if (id == 5042 || id == 5045 || id == 5048) continue;  // the names, not formats
+    std::string why;
+    EXPECT_TRUE(FormatTextMatches(LoadResText(id).Str(), id <= 5030 ? "ss" : "s", &why))
+        << id << ": " << why;
+  }
 }
 
 class LoeOrderCheckTest : public LoePackTest {

@@ -452,8 +452,8 @@ void COrderServer::OnCancel(CServerSession& session, COrderMsg& order) {
   }
   const bool open = resting && IsResting(*resting);
   const bool replace = order.IsReason(MsgReasons::Replace);
-  // A change is made only where the market fills orders; it keeps what was filled.
-  const bool changes = open && replace && m_market && order.Qty > resting->CumExecQty;
+  // A change keeps what was filled: it must leave some quantity open.
+  const bool changes = open && replace && order.Qty > resting->CumExecQty;
   if (!open || (replace && !changes)) {
     // Nothing is left to cancel, or a change this server does not make: the answer is the
     // order as it stands, refused.
@@ -492,9 +492,12 @@ void COrderServer::OnCancel(CServerSession& session, COrderMsg& order) {
   resting->StpPrice = order.StpPrice;
   resting->PriceType = order.PriceType;
   resting->Tif = order.Tif;
+  resting->Display = order.Display;
+  resting->ExecInst = order.ExecInst;
+  resting->GoodTilDate = order.GoodTilDate;
   m_triggered.erase(resting->RecordId);
   PublishOrder(*resting, &session);
-  OnMarket(resting->Sym);
+  if (m_market) OnMarket(resting->Sym);
 }
 
 bool COrderServer::FillOrder(int recordId) {

@@ -25,6 +25,7 @@
 #include "manager/trading/monitor/SingleMonitorView.h"
 #include "manager/trading/monitor/TmActionDlg.h"
 #include "manager/trading/monitor/TmColumns.h"
+#include "manager/trading/monitor/TmOrderChangeDlg.h"
 #include "manager/trading/monitor/TmQuickChangeDlg.h"
 #include "manager/trading/positions/PositionSummaryFrame.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
@@ -480,5 +481,98 @@ TEST_F(TraderInput, TheQuickChangeBoxStepsAnOrderAndSendsTheChange) {
   si::Settle(*m_presenter);
   EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), before + 1);
   EXPECT_EQ(rows.GetQuickChange(), nullptr);
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}
+
+// The change dialog from the row menu: Send with nothing changed is refused; a new quantity
+// and price typed in go out as a replace carrying the old quantity and account, and the row
+// follows the server's answer. Ctrl+Enter sends from the quantity field.
+TEST_F(TraderInput, TheChangeDialogTypedIntoSendsTheReplaceAndTheRowFollows) {
+  m_global->StationCfg.Features4 = 0x40000000;
+  auto* monitor = OpenFromMenu<CSingleMonitorFrame>(CMainFrame::kCmdOpenMonitor);
+  ASSERT_NE(monitor, nullptr);
+  CSingleMonitorView& rows = *monitor->GetView();
+  CListCtrl& list = rows.GetListCtrl();
+  COrderMsg order;
+  order.AddReason(MsgReasons::Create);
+  order.Instrument = 'E';
+  order.Acct = "DEMO1";
+  order.Sym = "IBM";
+  order.Side = 'B';
+  order.Qty = 100;
+  order.LmtPrice = 150.25;
+  order.PriceType = static_cast<int>(PriceTypes::Lmt);
+  order.Tif = 'D';
+  order.Dest = "ARCA";
+  m_global->FrameHub.SendOrder(&order, monitor, nullptr, true);
+  ASSERT_TRUE(WaitFor([&] { return !m_orderServer->GetOrders().empty(); }));
+  const int recordId = m_orderServer->GetOrders().front()->RecordId;
+  ASSERT_TRUE(WaitFor([&] { return rows.FindOrderRow(recordId) != nullptr; }));
+  const HWND monitorTop = monitor->GetSafeHwnd();
+  const auto cell = [&] {
+    return CellPoint(list, rows.FindItemOf(rows.FindOrderRow(recordId)), 2);
+  };
+  ASSERT_TRUE(ClickAt(monitorTop, cell()));
+
+  CString symbolShown, leavesShown;
+  bool refusedUnchanged = false;
+  m_dialogs.OnNextDialog([&](CWnd* dlg) {
+    const auto item = [&](int id) { return dlg->GetDlgItem(id)->GetSafeHwnd(); };
+    dlg->GetDlgItemText(CTmOrderChangeDlg::kSymbolId, symbolShown);
+    dlg->GetDlgItemText(CTmOrderChangeDlg::kLeavesId, leavesShown);
+    m_dialogs.ExpectMessageBox(IDOK, "Nothing was changed");
+    ASSERT_TRUE(Click(item(CTmOrderChangeDlg::kSendId)));
+    si::Settle(*m_presenter);
+    refusedUnchanged = m_dialogs.Failures().empty() && dlg->GetSafeHwnd() != nullptr;
+    ASSERT_TRUE(ReplaceText(item(CTmOrderChangeDlg::kQtyId), "300"));
+    auto* priceBox = static_cast<CPriceSpinCombo*>(dlg->GetDlgItem(CTmOrderChangeDlg::kPriceId));
+    ASSERT_NE(priceBox, nullptr);
+    ASSERT_TRUE(ReplaceText(priceBox->GetCombo().GetEdit().GetSafeHwnd(), "150.50"));
+    m_loop->PumpPending();
+    const QImage shot = CheckedScreenshot(*m_presenter, dlg->GetSafeHwnd(),
+                                          ScreenshotFolder() / "monitor-change-order.png");
+    EXPECT_FALSE(shot.isNull());
+    ASSERT_TRUE(Click(item(CTmOrderChangeDlg::kSendId)));
+  });
+  std::size_t before = m_orderServer->GetOrderMsgs().size();
+  m_dialogs.ChoosePopupCommand(CSingleMonitorView::kCmdChangeOrder);
+  ASSERT_TRUE(ClickAt(monitorTop, cell(), Qt::RightButton));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() > before; }));
+  EXPECT_EQ(symbolShown, "IBM");
+  EXPECT_EQ(leavesShown, "100");
+  EXPECT_TRUE(refusedUnchanged);
+  const COrderMsg change = m_orderServer->GetOrderMsgs()[before];
+  EXPECT_TRUE(change.IsReason(MsgReasons::Replace));
+  EXPECT_EQ(change.RecordId, recordId);
+  EXPECT_EQ(change.Qty, 300);
+  EXPECT_EQ(change.OldQty, 100);
+  EXPECT_EQ(change.LvsQty, 300);
+  EXPECT_EQ(change.OldAcct, "DEMO1");
+  EXPECT_EQ(change.Acct, "DEMO1");
+  EXPECT_EQ(change.Tif, 'D');
+  EXPECT_NEAR(change.LmtPrice, 150.5, 1e-9);
+  EXPECT_TRUE(change.ClOrdId.IsEmpty());
+  ASSERT_TRUE(WaitFor([&] {
+    const CTmOrderRow* row = rows.FindOrderRow(recordId);
+    return row && row->order && row->order->Qty == 300 && row->order->LmtPrice == 150.5;
+  }));
+  EXPECT_EQ(rows.GetChangeDialog(), nullptr);
+
+  // The quantity raised again, sent by Ctrl+Enter from the quantity field.
+  Advance(1000);
+  m_dialogs.OnNextDialog([&](CWnd* dlg) {
+    const HWND qty = dlg->GetDlgItem(CTmOrderChangeDlg::kQtyId)->GetSafeHwnd();
+    ASSERT_TRUE(ReplaceText(qty, "400"));
+    Press(qty, Qt::Key_Return, Qt::ControlModifier);
+  });
+  before = m_orderServer->GetOrderMsgs().size();
+  m_dialogs.ChoosePopupCommand(CSingleMonitorView::kCmdChangeOrder);
+  ASSERT_TRUE(ClickAt(monitorTop, cell(), Qt::RightButton));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() > before; }));
+  const COrderMsg increase = m_orderServer->GetOrderMsgs()[before];
+  EXPECT_TRUE(increase.IsReason(MsgReasons::Replace));
+  EXPECT_EQ(increase.Qty, 400);
+  EXPECT_EQ(increase.OldQty, 300);
+  EXPECT_NEAR(increase.LmtPrice, 150.5, 1e-9);
   EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
 }

@@ -632,6 +632,16 @@ void CSingleMonitorFrame::OnSelectMonitorTab() {
   m_view->SelectList(CSingleMonitorView::kOpen);
 }
 
+void CSingleMonitorFrame::OnChangeOrderRequest() {
+  BringToFront();
+  if (m_view) m_view->ChangeOrder(true, 1);
+}
+
+void CSingleMonitorFrame::OnChangeOrderRequestAlt() {
+  BringToFront();
+  if (m_view) m_view->ChangeOrder(true, 0);
+}
+
 void CSingleMonitorFrame::OnSettingsChanged(const SSettingsChange&) {
   if (HasGlobal() && TheGlobal().CmdLine.Multi) ShowInstanceCaption();
   if (!m_view) return;

@@ -84,6 +84,9 @@ class CSingleMonitorFrame : public CBaseFrame {
   void OnAccountsLoaded() override;
   void OnStartupComplete() override;
   void OnSelectMonitorTab() override;
+  // A local program asks for the change dialog of the newest open order (in its price box).
+  void OnChangeOrderRequest() override;
+  void OnChangeOrderRequestAlt() override;
   void OnSettingsChanged(const SSettingsChange& change) override;
   void SaveInstance(int number) override;
   void SaveSettings() override;

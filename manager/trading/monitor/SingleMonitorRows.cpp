@@ -12,6 +12,7 @@
 #include "manager/core/session/Global.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
+#include "manager/trading/monitor/TmOrderChangeDlg.h"
 #include "manager/trading/monitor/TmQuickChangeDlg.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/marketdata/ControlMsgs.h"
@@ -632,6 +633,7 @@ int CSingleMonitorView::AddPriorTrades(CTradeListRplyMsg& reply, bool lastPage) 
 
 void CSingleMonitorView::OnOrderId(const COrderIdMsg& msg) {
   if (m_quickChange) m_quickChange->CloseIfOrder(msg.RecordId);
+  if (m_changeDlg) m_changeDlg->CloseIfOrder(msg.RecordId);
   CTmOrderRow* row = FindOrderRow(msg.RecordId);
   if (!row || !row->order) return;
   RefreshOrderRow(row, false);

@@ -37,6 +37,9 @@ class CSingleMonitorFrame;
 class CTradeListRplyMsg;
 class CTradeUpdateMsg;
 class CTmQuickChangeDlg;
+class CTmOrderChangeDlg;
+class COrderMsg;
+struct STmOrderChange;
 
 // The monitor's options as its section of the layout file keeps them (the columns, sort codes,
 // instrument switches and window placement apart); the initial values are the defaults.
@@ -203,6 +206,11 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   void QuickChange();
   CTmQuickChangeDlg* GetQuickChange() const { return m_quickChange; }
   static constexpr UINT kCmdQuickChange = 33348;
+  // The change dialog over the focused order (or, asked by a local program, the newest open
+  // order); `mode` 1 starts in its price box. On Send the change goes out as a replace.
+  void ChangeOrder(bool fromProgram, int mode);
+  CTmOrderChangeDlg* GetChangeDialog() const { return m_changeDlg; }
+  static constexpr UINT kCmdChangeOrder = 33380;
   static constexpr UINT kCmdReplaceUnchanged = 33244;
   static constexpr UINT kCmdRequestStatus = 33382;
   // A hot key's command (either range); false when the id is no hot key's.
@@ -345,6 +353,8 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   void OnUpdateReplaceUnchanged(CCmdUI* cmd);
   void OnUpdateRequestStatus(CCmdUI* cmd);
   void OnUpdateQuickChange(CCmdUI* cmd);
+  void OnChangeOrderCommand() { ChangeOrder(false, 0); }
+  void OnUpdateChangeOrder(CCmdUI* cmd);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -391,6 +401,16 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   bool MayQuickChange(const CTmOrderRow* row) const;
   // The quick-change box while it is open.
   CTmQuickChangeDlg* m_quickChange = nullptr;
+  // ---- The change dialog
+  bool MayOpenChange(const CTmOrderRow* row) const;
+  CTmOrderRow* NewestOpenOrderRow() const;
+  static void FillChangeDialog(STmOrderChange& values, const COrderUpdateItem& order);
+  void BuildChangeReplace(COrderMsg& replace, const COrderUpdateItem& order,
+                          CTmOrderChangeDlg& dialog);
+  // One replace per leg of a complex parent; false when a leg's send came back empty.
+  bool ReplaceLegs(const COrderUpdateItem& parent, int parentLeaves);
+  void SubscribeLegSymbols(const COrderUpdateItem& parent, bool subscribe);
+  CTmOrderChangeDlg* m_changeDlg = nullptr;
   void SendStatusRequest(const COrderUpdateItem& order);
 
   CString LayoutFile() const;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "manager/trading/monitor/TmActionDlg.h"
 #include "manager/trading/monitor/TmBars.h"
 #include "manager/trading/monitor/TmLegendDlg.h"
+#include "manager/trading/monitor/TmOrderChangeDlg.h"
 #include "manager/trading/monitor/TmQuickChangeDlg.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/orders/OrderMsg.h"
@@ -1094,4 +1096,68 @@ TEST_F(Monitor, AnAccountsCancelCountsOnlyTheOrdersItWouldSend) {
   m_global->Settings.Misc.CxlAllByTrader = true;
   EXPECT_EQ(m_view->CountFamily(F::Account, "ACC1"), 1);
   EXPECT_EQ(m_view->CountFamily(F::All, ""), 2);
+}
+
+// The change dialog's price comparison: the same text, the same positive value, or "0" against
+// an empty price name one price; equal negative values are still a change.
+TEST(TmOrderChange, PricesCompareByTextOrPositiveValue) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool same;
+  };
+  for (const Case& c :
+       {Case{"0", "", true}, Case{"", "0", true}, Case{"10", "10.00", true},
+        Case{"MKT", "MKT", true}, Case{"-1", "-1.00", false}, Case{"10", "10.01", false},
+        Case{"0", "0.00", false}, Case{"MKT", "", false}}) {
+    EXPECT_EQ(STmOrderChange::SamePrice(c.a, c.b), c.same) << c.a << " / " << c.b;
+  }
+}
+
+// Everything but the quantity must be as it was for a change to be a quantity increase only;
+// the good-till date counts only for a good-till-date order.
+TEST(TmOrderChange, AChangeOfAnyFieldButTheQuantityIsSeen) {
+  STmOrderChange before;
+  before.priceText = "10";
+  before.tifText = "DAY";
+  before.account = "DEMO1";
+  before.displayQty = 100;
+  before.stopPriceText = "";
+  before.goodTilDate = 1000;
+  struct Case {
+    const char* what;
+    std::function<void(STmOrderChange&)> change;
+    bool same;
+  };
+  const Case cases[] = {
+      {"quantity only", [](STmOrderChange& v) { v.qty = 500; }, true},
+      {"price written otherwise", [](STmOrderChange& v) { v.priceText = "10.00"; }, true},
+      {"date outside GTD", [](STmOrderChange& v) { v.goodTilDate = 2000; }, true},
+      {"price", [](STmOrderChange& v) { v.priceText = "10.5"; }, false},
+      {"display", [](STmOrderChange& v) { v.displayQty = 200; }, false},
+      {"time in force", [](STmOrderChange& v) { v.tifText = "GTC"; }, false},
+      {"account", [](STmOrderChange& v) { v.account = "DEMO2"; }, false},
+      {"all or none", [](STmOrderChange& v) { v.allOrNone = 1; }, false},
+      {"do not reduce", [](STmOrderChange& v) { v.doNotReduce = 1; }, false},
+      {"stop type", [](STmOrderChange& v) { v.typeText = "STP LMT"; }, false},
+      {"stop price", [](STmOrderChange& v) { v.stopPriceText = "9"; }, false},
+      {"trailing", [](STmOrderChange& v) { v.trailing = 1; }, false},
+      {"trail amount", [](STmOrderChange& v) { v.trailAmt = 0.1; }, false},
+      {"GTD date",
+       [](STmOrderChange& v) {
+         v.tifText = "GTD";
+         v.goodTilDate = 2000;
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    STmOrderChange after = before;
+    c.change(after);
+    EXPECT_EQ(after.SameButQty(before), c.same) << c.what;
+  }
+  STmOrderChange gtd = before;
+  gtd.tifText = "GTD";
+  STmOrderChange moved = gtd;
+  moved.goodTilDate = 2000;
+  EXPECT_FALSE(moved.SameButQty(gtd)) << "a good-till-date order's new date is a change";
 }

@@ -20,6 +20,7 @@
 #include "manager/trading/history/OrderHistoryView.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
+#include "manager/trading/monitor/TmOrderChangeDlg.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/admin/AcctMaintRqstMsg.h"
 #include "msglib/orders/OrderMsg.h"
@@ -461,8 +462,12 @@ TEST_F(MonitorSession, WindowHotKeysCancelTheFocusedOrderOrAll) {
     row.Action = action;
     return row;
   };
+  // The monitor reads three keys its own way: the change dialog (in its quantity or its price
+  // box) and the server's general request.
   const std::vector<CHotKeyRow> rows = {keyRow(11005, VK_F5, hotkeys::kActionCancelOrder),
-                                        keyRow(11006, VK_F6, hotkeys::kActionCancelAll)};
+                                        keyRow(11006, VK_F6, hotkeys::kActionCancelAll),
+                                        keyRow(11007, VK_F7, 11), keyRow(11008, VK_F8, 12),
+                                        keyRow(11009, VK_F9, 16)};
   ASSERT_TRUE(CHotKeyTable::WriteFile(CHotKeyTable::kFileName, {}, rows));
   m_global->Settings.HotKeys.Enable = true;
   m_global->HotKeys.Mode = 2;
@@ -479,6 +484,21 @@ TEST_F(MonitorSession, WindowHotKeysCancelTheFocusedOrderOrAll) {
   ASSERT_GE(item, 0);
   list.SetItemState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
   list.SetSelectionMark(item);
+  m_global->StationCfg.Features4 = 0x40000000;
+  for (UINT key : {VK_F7, VK_F8}) {
+    bool opened = false;
+    m_dialogs.OnNextDialog([&](CWnd* dlg) {
+      opened = view.GetChangeDialog() == dlg;
+      dlg->SendMessage(WM_COMMAND, IDCANCEL);
+    });
+    ASSERT_TRUE(press(key));
+    EXPECT_TRUE(opened) << "no change dialog for key " << key;
+    EXPECT_EQ(view.GetChangeDialog(), nullptr);
+  }
+  const std::size_t generals = m_orderServer->GetGeneralMsgs().size();
+  ASSERT_TRUE(press(VK_F9));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetGeneralMsgs().size() == generals + 1; }));
+  EXPECT_EQ(m_orderServer->GetGeneralMsgs().back().first, 14);
   const std::size_t mark = m_orderServer->GetOrderMsgs().size();
   ASSERT_TRUE(press(VK_F5));
   ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == mark + 1; }));

@@ -1,6 +1,8 @@
 // The monitor's changes of one order: the quick-change box over the row, and the change
 // dialog.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -17,10 +19,13 @@
 #include "manager/core/session/Global.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
+#include "manager/trading/monitor/TmChangeSelectedDlg.h"
 #include "manager/trading/monitor/TmOrderChangeDlg.h"
 #include "manager/trading/monitor/TmQuickChangeDlg.h"
+#include "msglib/marketdata/QuoteRqstMsg.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
+#include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/frames/MessageBox.h"
@@ -348,4 +353,180 @@ void CSingleMonitorView::ChangeOrder(bool fromProgram, int mode) {
 void CSingleMonitorView::OnUpdateChangeOrder(CCmdUI* cmd) {
   cmd->Enable(!m_changeDlg && GetListCtrl().GetSelectedCount() == 1 &&
               MayOpenChange(FocusedOrderRow()));
+}
+
+// --- Price changes of many orders ----------------------------------------------------------------
+
+namespace {
+
+constexpr UINT kTextNoOpenSelected = 3865;
+constexpr UINT kTextNotChangedCount = 3866;
+
+}  // namespace
+
+bool CSingleMonitorView::ChangeOneSelected(const COrderUpdateItem& order) {
+  if (!m_global || !m_frame) return false;
+  const bool complex = CSymbolTests::IsComplexOptionOrder(&order);
+  if (order.LmtPrice <= 0 && order.StpPrice <= 0 && !complex) return false;
+  if ((order.OrderFlags & kQuickChangeNotSentFlag) != 0 || m_actionCode < 0 || m_actionCode > 4) {
+    return false;
+  }
+  COrderMsg replace;
+  CMsgConversions::OrderItemToMsg(&replace, &order);
+  replace.ClearReason();
+  replace.AddReason(MsgReasons::Replace);
+  replace.Instrument = order.Instrument;
+  replace.OldQty = order.Qty;
+  replace.OldAcct = order.Acct;
+  replace.ClOrdId.Empty();
+  const double offset = m_actionStep;
+  switch (m_actionCode) {
+    case 0:
+      if (complex) {
+        // A complex parent's prices are net prices: the type says which one moves.
+        switch (order.PriceType) {
+          case 5:
+          case 6:
+          case 28:
+            replace.LmtPrice += offset;
+            break;
+          case 7:
+            replace.StpPrice += offset;
+            break;
+          case 8:
+            replace.LmtPrice += offset;
+            replace.StpPrice += offset;
+            break;
+          default:
+            return false;
+        }
+      } else {
+        if (replace.LmtPrice > 0) replace.LmtPrice += offset;
+        if (replace.StpPrice > 0) replace.StpPrice += offset;
+      }
+      break;
+    case 1:
+    case 2:
+    case 3: {
+      if (complex) return false;
+      const CQuoteInfo* quote = m_global->Cache.FindQuoteInfo(order.Sym);
+      double base = 0;
+      if (quote) {
+        base = m_actionCode == 1 ? quote->LastPrice
+                                 : (m_actionCode == 2 ? quote->BidPrice : quote->AskPrice);
+        if (m_actionCode == 3 && base >= CQuoteInfo::kNoAsk) base = 0;
+      }
+      if (base <= 0) return false;
+      if (replace.LmtPrice > 0) replace.LmtPrice = base + offset;
+      if (replace.StpPrice > 0) replace.StpPrice = base + offset;
+      break;
+    }
+    default:
+      replace.PriceType = static_cast<int>(PriceTypes::Mkt);
+      replace.LmtPrice = 0;
+      replace.StpPrice = 0;
+      break;
+  }
+  if (m_actionCode != 4 && replace.LmtPrice <= 0 && replace.StpPrice <= 0 && !complex) {
+    return false;
+  }
+  m_global->FrameHub.SendOrder(&replace, m_frame, nullptr, true);
+  return true;
+}
+
+bool CSingleMonitorView::ApplyPendingAction(const CTmOrderRow* row) {
+  return row && row->order && ChangeOneSelected(*row->order);
+}
+
+void CSingleMonitorView::AskQuotesForPending(const std::vector<CString>& symbols) {
+  CQuoteRqstMsg request;
+  for (const CString& symbol : symbols) request.AddSym(symbol, "*");
+  request.Level = 1;
+  request.Registering = true;
+  request.SnapQuote = true;
+  request.FundamentalData = 1;
+  request.RqstId = -1;
+  m_global->FrameHub.SendQuoteRequest(request, m_frame, true, true);
+}
+
+void CSingleMonitorView::RepriceWithQuote(const CTmOrderRow* row) {
+  if (!row || !row->order || !m_global || !m_frame) return;
+  if (m_actionCode == 0 || CSymbolTests::IsComplexOptionOrder(row->order)) {
+    ApplyPendingAction(row);
+    return;
+  }
+  m_pendingChanges.push_back(row->order->RecordId);
+  AskQuotesForPending({row->order->Sym});
+}
+
+void CSingleMonitorView::ChangeSelected() {
+  if (!m_pendingChanges.empty() || !IsOrderKind() || !m_global || !m_frame) return;
+  CListCtrl& list = GetListCtrl();
+  const auto selectedOpen = [&] {
+    std::vector<int> ids;
+    for (LISTPOS pos = list.GetFirstSelectedItemPosition(); pos;) {
+      const auto* row =
+          reinterpret_cast<const CTmOrderRow*>(list.GetItemData(list.GetNextSelectedItem(pos)));
+      if (IsCancelable(row) && row->order->RecordId > 0) ids.push_back(row->order->RecordId);
+    }
+    return ids;
+  };
+  if (selectedOpen().empty()) {
+    Inform(LoadResText(kTextNoOpenSelected));
+    return;
+  }
+  CTmChangeSelectedDlg dialog(m_global, m_frame);
+  CWndGuard guard(this);
+  const bool ok = m_global->DoModal(&dialog, true) == IDOK;
+  if (!guard.IsAlive() || !ok || !m_pendingChanges.empty()) return;
+  SetPendingAction(dialog.priceSource, dialog.amount);
+  // The selection as it stands after the dialog, each order kept by its record id.
+  std::vector<CString> symbols;
+  for (int recordId : selectedOpen()) {
+    const CTmOrderRow* row = FindOrderRow(recordId);
+    m_pendingChanges.push_back(recordId);
+    if (CSymbolTests::IsComplexOptionOrder(row->order)) continue;
+    if (std::find(symbols.begin(), symbols.end(), row->order->Sym) == symbols.end()) {
+      symbols.push_back(row->order->Sym);
+    }
+  }
+  if (m_pendingChanges.empty()) return;
+  if (m_actionCode != 0 && !symbols.empty()) {
+    AskQuotesForPending(symbols);
+    return;
+  }
+  ApplyChangeSelected(false);
+}
+
+void CSingleMonitorView::ApplyChangeSelected(bool quotesArrived) {
+  if (!m_global) return;
+  CWndGuard guard(this);
+  int failures = 0;
+  // Last to first; each order is taken afresh, as sends may pump messages that change rows.
+  for (std::size_t i = m_pendingChanges.size(); i-- > 0;) {
+    if (!guard.IsAlive()) return;
+    if (i >= m_pendingChanges.size()) continue;
+    const int recordId = m_pendingChanges[i];
+    const CTmOrderRow* row = FindOrderRow(recordId);
+    if (!row || !row->order) {
+      // The order went while it waited: nothing is left to change.
+      m_pendingChanges.erase(m_pendingChanges.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    const bool ready = !quotesArrived || CSymbolTests::IsComplexOptionOrder(row->order) ||
+                       m_global->Cache.FindQuoteInfo(row->order->Sym) != nullptr;
+    if (!ready) continue;
+    m_pendingChanges.erase(m_pendingChanges.begin() + static_cast<std::ptrdiff_t>(i));
+    if (!ChangeOneSelected(*row->order)) ++failures;
+  }
+  if (failures > 0 && guard.IsAlive()) {
+    XMessageBox(GetSafeHwnd(), FormatResText(kTextNotChangedCount, failures),
+                CGlobal::FrameKindName(CSingleMonitorFrame::kKind), MB_OK | MB_ICONWARNING,
+                nullptr);
+  }
+}
+
+void CSingleMonitorView::OnUpdateChangeSelected(CCmdUI* cmd) {
+  cmd->Enable(m_pendingChanges.empty() && GetListCtrl().GetSelectedCount() > 0 && IsOrderKind() &&
+              MayChangeOrders());
 }

@@ -140,23 +140,27 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   void OnAcctUpdate(const CString& acct, const CAcctItem& record);
   bool IsTradeShownByClass(const CTradeUpdateItem* trade) const;
 
-  // ---- The action palette's order actions
-  // The pending price action: 0 move by `step`, 2 to the bid, 3 to the ask, 4 to market.
+  // ---- Price changes of many orders (change selected, and the action palette's)
+  // The price rule: 0 the order's own prices plus `step`, 1, 2, 3 the last, bid or ask price
+  // plus `step`, 4 to market.
   void SetPendingAction(int code, double step) {
     m_actionCode = code;
     m_actionStep = step;
   }
   int GetPendingActionCode() const { return m_actionCode; }
-  // Sends the order of the row again with the pending action applied (a replace); nothing when
-  // the row has no order or the prices would not be positive. The text of the send, empty when
-  // nothing went.
-  CString ApplyPendingAction(CTmOrderRow* row);
-  // Re-pricing to market, bid or ask: a complex option order at once, any other once its
-  // symbol's quote has come (the row waits for it).
-  void RepriceWithQuote(CTmOrderRow* row);
-  // The quote asked for the waiting rows came: their actions go out.
-  void ApplyWaitingRows();
-  bool HasRowsWaitingForQuote() const { return !m_waitingRows.empty(); }
+  // One order changed by the rule at once; false when no replace could go.
+  bool ApplyPendingAction(const CTmOrderRow* row);
+  // The rule applied to one order: at once for the own-price rule or a complex option order,
+  // otherwise once its symbol's quote has come (the order waits for it).
+  void RepriceWithQuote(const CTmOrderRow* row);
+  // The rule asked of the selected open orders in the change-selected dialog.
+  void ChangeSelected();
+  static constexpr UINT kCmdChangeSelected = 33441;
+  // The quote asked for the waiting orders came (or none was needed): the orders whose quote is
+  // known are changed, the others keep waiting; the trader hears how many could not be.
+  void ApplyChangeSelected(bool quotesArrived);
+  void ApplyWaitingRows() { ApplyChangeSelected(true); }
+  bool HasRowsWaitingForQuote() const { return !m_pendingChanges.empty(); }
   // Whether the row's order may be cancelled now: open, not a complex leg, and not waiting on a
   // cancel sent less than ten seconds ago.
   bool MayCancelRow(const CTmOrderRow* row) const;
@@ -355,6 +359,7 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   void OnUpdateQuickChange(CCmdUI* cmd);
   void OnChangeOrderCommand() { ChangeOrder(false, 0); }
   void OnUpdateChangeOrder(CCmdUI* cmd);
+  void OnUpdateChangeSelected(CCmdUI* cmd);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -451,7 +456,11 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   std::array<CString, 2> m_statusTexts;
   int m_actionCode = 0;
   double m_actionStep = 0;
-  std::vector<CTmOrderRow*> m_waitingRows;
+  // The orders waiting on a quote for a price change, by record id: a row may go while they
+  // wait, and is looked up again when the quote comes.
+  std::vector<int> m_pendingChanges;
+  bool ChangeOneSelected(const COrderUpdateItem& order);
+  void AskQuotesForPending(const std::vector<CString>& symbols);
   // The listed rows' counts, kept as rows are listed, changed and taken out, so that the
   // status bar never walks the list.
   struct SCounts {

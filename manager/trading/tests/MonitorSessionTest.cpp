@@ -12,6 +12,7 @@
 #include "guilib/OrvStatusBar.h"
 #include "manager/core/app/BaseDoc.h"
 #include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/core/session/ExeReportDlg.h"
 #include "manager/core/session/HotKeyActionIds.h"
@@ -20,6 +21,7 @@
 #include "manager/trading/history/OrderHistoryView.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
+#include "manager/trading/monitor/TmChangeSelectedDlg.h"
 #include "manager/trading/monitor/TmOrderChangeDlg.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/admin/AcctMaintRqstMsg.h"
@@ -510,5 +512,84 @@ TEST_F(MonitorSession, WindowHotKeysCancelTheFocusedOrderOrAll) {
   ASSERT_TRUE(press(VK_F6));
   ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == mark + 2; }));
   EXPECT_EQ(m_orderServer->GetOrderMsgs()[mark + 1].RecordId, second);
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}
+
+// Change selected: the own-price rule moves every selected open order at once; a rule on the
+// quote waits for the quote and changes the orders still there when it comes, each taken by its
+// record id (an order deleted meanwhile is skipped); orders no rule can price are counted.
+TEST_F(MonitorSession, ChangeSelectedMovesTheSelectedOrdersByTheirRule) {
+  LogIn();
+  View& view = OpenMonitor();
+  ASSERT_NE(m_frame, nullptr);
+  m_global->StationCfg.Features4 = 0x40000000;
+  const int first = SendListedOrder(view);
+  const int second = SendListedOrder(view);
+  ASSERT_GT(second, first);
+  CListCtrl& list = view.GetListCtrl();
+  const auto selectBoth = [&] {
+    for (int i = 0; i < list.GetItemCount(); ++i)
+      list.SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
+  };
+  const auto answer = [&](int source, const char* amount) {
+    m_dialogs.OnNextDialog([source, amount](CWnd* dlg) {
+      static_cast<CComboBox*>(dlg->GetDlgItem(CTmChangeSelectedDlg::kSourceId))->SetCurSel(source);
+      dlg->SetDlgItemText(CTmChangeSelectedDlg::kAmountId, amount);
+      dlg->SendMessage(WM_COMMAND, IDOK);
+    });
+  };
+  const auto& sent = m_orderServer->GetOrderMsgs();
+
+  // The order's own price plus five cents, for both, sent at once.
+  selectBoth();
+  std::size_t mark = sent.size();
+  answer(CTmChangeSelectedDlg::kOwnPrice, "0.05");
+  m_frame->SendMessage(WM_COMMAND, View::kCmdChangeSelected);
+  ASSERT_TRUE(WaitFor([&] { return sent.size() == mark + 2; }));
+  for (std::size_t i = mark; i < mark + 2; ++i) {
+    EXPECT_TRUE(sent[i].IsReason(MsgReasons::Replace));
+    EXPECT_NEAR(sent[i].LmtPrice, 150.30, 1e-9);
+    EXPECT_EQ(sent[i].OldQty, 100);
+    EXPECT_EQ(sent[i].OldAcct, "DEMO1");
+  }
+  ASSERT_TRUE(WaitFor([&] {
+    return view.FindOrderRow(first)->order->LmtPrice > 150.29 &&
+           view.FindOrderRow(second)->order->LmtPrice > 150.29;
+  }));
+
+  // To the bid less a cent, asked of the quote server; the first order is deleted while the
+  // dialog is up, and only the second goes.
+  Advance(1000);
+  selectBoth();
+  mark = sent.size();
+  m_dialogs.OnNextDialog([&](CWnd* dlg) {
+    COrderUpdateMsg gone;
+    gone.RecordId = first;
+    gone.Action = 'D';
+    m_frame->OnUpdateMsg(&gone, m_global->Cache.UpdateOrder(&gone, 'E'));
+    static_cast<CComboBox*>(dlg->GetDlgItem(CTmChangeSelectedDlg::kSourceId))
+        ->SetCurSel(CTmChangeSelectedDlg::kBid);
+    dlg->SetDlgItemText(CTmChangeSelectedDlg::kAmountId, "-0.01");
+    dlg->SendMessage(WM_COMMAND, IDOK);
+  });
+  m_frame->SendMessage(WM_COMMAND, View::kCmdChangeSelected);
+  ASSERT_EQ(view.FindOrderRow(first), nullptr);
+  ASSERT_TRUE(WaitFor([&] { return sent.size() == mark + 1 && !view.HasRowsWaitingForQuote(); }));
+  const CQuoteInfo* quote = m_global->Cache.FindQuoteInfo("IBM");
+  ASSERT_NE(quote, nullptr);
+  EXPECT_EQ(sent[mark].RecordId, second);
+  EXPECT_NEAR(sent[mark].LmtPrice, quote->BidPrice - 0.01, 1e-9);
+  m_loop->PumpPending();
+  EXPECT_EQ(sent.size(), mark + 1);
+
+  // An amount that takes the price below zero changes nothing, and says so.
+  Advance(1000);
+  selectBoth();
+  mark = sent.size();
+  answer(CTmChangeSelectedDlg::kOwnPrice, "-500");
+  m_dialogs.ExpectMessageBox(IDOK, "1 of the selected orders could not be changed");
+  m_frame->SendMessage(WM_COMMAND, View::kCmdChangeSelected);
+  m_loop->PumpPending();
+  EXPECT_EQ(sent.size(), mark);
   EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
 }

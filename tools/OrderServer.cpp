@@ -757,7 +757,20 @@ void COrderServer::OnTradeMaint(CServerSession& session, CBaseMsg* received) {
     CTradeUpdateItem trade;
     CopyTradeFields(trade, request);
     trade.TradeFlags = request.Flags;
+    trade.OrderRecordId = request.OrderRecordId;
     reply.RecordId = AddDayTrade(std::move(trade));
+    // A fill entered by hand against a working order fills it as far as it goes.
+    for (auto& o : m_orders) {
+      if (request.OrderRecordId <= 0 || o->RecordId != request.OrderRecordId ||
+          o->Station != session.user || !IsResting(*o)) {
+        continue;
+      }
+      o->CumExecQty += request.Qty;
+      o->LvsQty = std::max(0, o->LvsQty - request.Qty);
+      o->Status = o->LvsQty == 0 ? OrderStatus::Filled : OrderStatus::PartiallyFilled;
+      o->UpdateTime = DateTimeToText(GetClock().Now());
+      PublishOrder(*o, &session);
+    }
   } else if (found == m_trades.end() || (request.Action != 'C' && request.Action != 'D')) {
     reply.AddRejectReason(MsgRejectReasons::Unknown);
   } else if (request.Action == 'D') {

@@ -27,6 +27,7 @@
 #include "manager/trading/monitor/TmColumns.h"
 #include "manager/trading/monitor/TmOrderChangeDlg.h"
 #include "manager/trading/monitor/TmQuickChangeDlg.h"
+#include "manager/trading/monitor/TmQuickFillDlg.h"
 #include "manager/trading/positions/PositionSummaryFrame.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneView.h"
@@ -37,6 +38,7 @@
 #include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/core/WindowManager.h"
 #include "platform/ui/wrappers/ListCtrl.h"
+#include "utility/DateTimeText.h"
 
 namespace {
 
@@ -574,5 +576,75 @@ TEST_F(TraderInput, TheChangeDialogTypedIntoSendsTheReplaceAndTheRowFollows) {
   EXPECT_EQ(increase.Qty, 400);
   EXPECT_EQ(increase.OldQty, 300);
   EXPECT_NEAR(increase.LmtPrice, 150.5, 1e-9);
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}
+
+// A fill typed into the fill-by-hand dialog from the row menu is booked at the order server as
+// a hand-entered trade against the order, and the order's leaves follow.
+TEST_F(TraderInput, AFillTypedByHandIsBookedAgainstTheOrder) {
+  auto* monitor = OpenFromMenu<CSingleMonitorFrame>(CMainFrame::kCmdOpenMonitor);
+  ASSERT_NE(monitor, nullptr);
+  CSingleMonitorView& rows = *monitor->GetView();
+  CListCtrl& list = rows.GetListCtrl();
+  COrderMsg order;
+  order.AddReason(MsgReasons::Create);
+  order.Instrument = 'E';
+  order.Acct = "DEMO1";
+  order.Sym = "IBM";
+  order.Side = 'B';
+  order.Qty = 100;
+  order.LmtPrice = 150.25;
+  order.PriceType = static_cast<int>(PriceTypes::Lmt);
+  order.Tif = 'D';
+  order.Dest = "ARCA";
+  m_global->FrameHub.SendOrder(&order, monitor, nullptr, true);
+  ASSERT_TRUE(WaitFor([&] { return !m_orderServer->GetOrders().empty(); }));
+  const int recordId = m_orderServer->GetOrders().front()->RecordId;
+  ASSERT_TRUE(WaitFor([&] { return rows.FindOrderRow(recordId) != nullptr; }));
+  const HWND monitorTop = monitor->GetSafeHwnd();
+  const CPoint cell = CellPoint(list, rows.FindItemOf(rows.FindOrderRow(recordId)), 2);
+  ASSERT_TRUE(ClickAt(monitorTop, cell));
+
+  CString title;
+  m_dialogs.OnNextDialog([&](CWnd* dlg) {
+    const auto item = [&](int id) { return dlg->GetDlgItem(id)->GetSafeHwnd(); };
+    dlg->GetWindowText(title);
+    // More than the order has open is refused.
+    ASSERT_TRUE(ReplaceText(item(CTmQuickFillDlg::kQtyId), "101"));
+    m_dialogs.ExpectMessageBox(IDOK, "larger than the order's open quantity");
+    ASSERT_TRUE(Click(item(IDOK)));
+    si::Settle(*m_presenter);
+    ASSERT_TRUE(ReplaceText(item(CTmQuickFillDlg::kQtyId), "40"));
+    ASSERT_TRUE(ReplaceText(item(CTmQuickFillDlg::kPriceId), "150.10"));
+    ASSERT_TRUE(TypeInto(item(CTmQuickFillDlg::kContraId), "GSCO"));
+    m_loop->PumpPending();
+    CheckedScreenshot(*m_presenter, dlg->GetSafeHwnd(),
+                      ScreenshotFolder() / "monitor-fill-by-hand.png");
+    ASSERT_TRUE(Click(item(IDOK)));
+  });
+  const std::size_t before = m_orderServer->GetTradeMaintMsgs().size();
+  m_dialogs.ChoosePopupCommand(CSingleMonitorView::kCmdQuickFill);
+  ASSERT_TRUE(ClickAt(monitorTop, cell, Qt::RightButton));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetTradeMaintMsgs().size() > before; }));
+  EXPECT_EQ(title, "[IBM] Fill by Hand");
+  const CTradeMaintRqstMsg fill = m_orderServer->GetTradeMaintMsgs()[before];
+  EXPECT_EQ(fill.Action, 'A');
+  EXPECT_EQ(fill.Source, 'T');
+  EXPECT_EQ(fill.Qty, 40);
+  EXPECT_EQ(fill.LvsQty, 60);
+  EXPECT_NEAR(fill.ExecPrice, 150.10, 1e-9);
+  EXPECT_EQ(fill.Contra, "GSCO");
+  EXPECT_EQ(fill.OrderRecordId, recordId);
+  EXPECT_EQ(fill.RecordId, 0);
+  EXPECT_TRUE(fill.ClearFlag);
+  EXPECT_NE(fill.Flags & 0x1000, 0);
+  EXPECT_EQ(fill.TradeTime.GetLength(), 14);
+  EXPECT_EQ(fill.TradeTime.Left(8), DateToText(m_global->GetServerTime()));
+  EXPECT_EQ(fill.Acct, "DEMO1");
+  EXPECT_EQ(fill.Sym, "IBM");
+  ASSERT_TRUE(WaitFor([&] {
+    const CTmOrderRow* row = rows.FindOrderRow(recordId);
+    return row && row->order && row->order->LvsQty == 60;
+  }));
   EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
 }

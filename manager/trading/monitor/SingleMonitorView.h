@@ -215,6 +215,9 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   void ChangeOrder(bool fromProgram, int mode);
   CTmOrderChangeDlg* GetChangeDialog() const { return m_changeDlg; }
   static constexpr UINT kCmdChangeOrder = 33380;
+  // A fill of the focused open order entered by hand, booked at the order server.
+  void QuickFill();
+  static constexpr UINT kCmdQuickFill = 33242;
   static constexpr UINT kCmdReplaceUnchanged = 33244;
   static constexpr UINT kCmdRequestStatus = 33382;
   // A hot key's command (either range); false when the id is no hot key's.
@@ -360,6 +363,7 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   void OnChangeOrderCommand() { ChangeOrder(false, 0); }
   void OnUpdateChangeOrder(CCmdUI* cmd);
   void OnUpdateChangeSelected(CCmdUI* cmd);
+  void OnUpdateQuickFill(CCmdUI* cmd);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -416,6 +420,12 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   bool ReplaceLegs(const COrderUpdateItem& parent, int parentLeaves);
   void SubscribeLegSymbols(const COrderUpdateItem& parent, bool subscribe);
   CTmOrderChangeDlg* m_changeDlg = nullptr;
+  // ---- Maintenance requests
+  bool MayQuickFill(const CTmOrderRow* row) const;
+  // A request sent straight to the order server with the station's connection and origin;
+  // dropped without the connection. The answer comes back to the frame.
+  template <class Request>
+  void SendMaintenance(Request& request, const CString& originPid, bool withOrigin);
   void SendStatusRequest(const COrderUpdateItem& order);
 
   CString LayoutFile() const;

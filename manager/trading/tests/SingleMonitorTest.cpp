@@ -15,6 +15,7 @@
 #include "manager/trading/monitor/TmLegendDlg.h"
 #include "manager/trading/monitor/TmOrderChangeDlg.h"
 #include "manager/trading/monitor/TmQuickChangeDlg.h"
+#include "manager/trading/monitor/TmQuickFillDlg.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderTradeListMsgs.h"
@@ -1160,4 +1161,22 @@ TEST(TmOrderChange, AChangeOfAnyFieldButTheQuantityIsSeen) {
   STmOrderChange moved = gtd;
   moved.goodTilDate = 2000;
   EXPECT_FALSE(moved.SameButQty(gtd)) << "a good-till-date order's new date is a change";
+}
+
+// A fill's stamp takes its day from the server's clock, the one that gives its time; it may not
+// be later than the server's time nor earlier than the order's.
+TEST(TmQuickFill, TheStampTakesTheServersDayAndStaysBetweenOrderAndNow) {
+  const OrvTime serverNow = TextToDateTime("20260102000010");
+  const OrvTime typed = TextToDateTime("20260101000005");
+  EXPECT_EQ(CTmQuickFillDlg::FillStamp(serverNow, typed), "20260102000005")
+      << "the server's day, though the time was typed on the evening before";
+  struct Case {
+    const char* fill;
+    UINT refusal;
+  };
+  for (const Case& c : {Case{"20260102000010", 0}, Case{"20260102000011", 3989},
+                        Case{"20260101093000", 0}, Case{"20260101092959", 3990}}) {
+    EXPECT_EQ(CTmQuickFillDlg::CheckFillTime(c.fill, "20260102000010", "20260101093000"), c.refusal)
+        << c.fill;
+  }
 }

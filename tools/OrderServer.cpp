@@ -20,6 +20,7 @@
 #include "msglib/marketdata/LoginMsg.h"
 #include "msglib/marketdata/LoginStatusMsg.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
+#include "msglib/orders/OcoMsgs.h"
 #include "msglib/orders/OrderMaintMsgs.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderRecordMsgs.h"
@@ -202,6 +203,9 @@ void COrderServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
       break;
     case MsgTypes::OrderMaintRqstMsg:
       OnOrderMaint(session, received);
+      break;
+    case MsgTypes::OcoMaintRqstMsg:
+      OnOcoMaint(session, received);
       break;
     case MsgTypes::LogListRqstMsg:
       OnLogList(session, received);
@@ -845,6 +849,39 @@ void COrderServer::OnOrderMaint(CServerSession& session, CBaseMsg* received) {
     reply.AddRejectReason(MsgRejectReasons::Unknown);
   } else {
     CopyOrderFields(**found, request);
+    PublishOrder(**found, &session);
+  }
+  reply.GetDestFromSource(&request);
+  session.Send(reply);
+}
+
+void COrderServer::OnOcoMaint(CServerSession& session, CBaseMsg* received) {
+  COcoMaintRqstMsg request(received);
+  if (!request.OrvDecode()) return;
+  m_ocoMaintMsgs.push_back(request);
+  COcoMaintRplyMsg reply;
+  reply.Action = request.Action;
+  // A group joins the station's working orders the request names; dissolving frees every
+  // order of the group named by its first item.
+  const int group =
+      request.Action == 'C' ? m_nextOcoId++ : (request.Items.empty() ? 0 : request.Items[0]->OcoId);
+  std::vector<COrderUpdateItem*> members;
+  for (auto& o : m_orders) {
+    if (o->Station != session.user) continue;
+    if (request.Action == 'D' && group > 0 && o->OcoId == group) members.push_back(o.get());
+    if (request.Action != 'C') continue;
+    for (const auto& item : request.Items) {
+      if (item->OrderRecordId == o->RecordId && IsResting(*o)) members.push_back(o.get());
+    }
+  }
+  if (members.empty() || (request.Action == 'C' && members.size() < 2)) {
+    reply.AddRejectReason(MsgRejectReasons::Unknown);
+  } else {
+    reply.OcoId = group;
+    for (COrderUpdateItem* o : members) {
+      o->OcoId = request.Action == 'C' ? group : 0;
+      PublishOrder(*o, &session);
+    }
   }
   reply.GetDestFromSource(&request);
   session.Send(reply);

@@ -2,15 +2,26 @@
 // directly (not through the order checks: booking a fill is the server's right to grant), with
 // the station's connection and origin, and their answers come back to the frame.
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 #include "guilib/NumberText.h"
+#include "manager/core/services/MsgConversions.h"
 #include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/Global.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
 #include "manager/trading/monitor/TmQuickFillDlg.h"
+#include "msglib/orders/OcoMsgs.h"
+#include "msglib/orders/OrderMaintMsgs.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "msglib/orders/TradeMaintMsgs.h"
+#include "platform/loop/MsgLoop.h"
+#include "platform/res/CheckedFormat.h"
+#include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
+#include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 
 namespace {
@@ -88,4 +99,161 @@ void CSingleMonitorView::QuickFill() {
 
 void CSingleMonitorView::OnUpdateQuickFill(CCmdUI* cmd) {
   cmd->Enable(GetListCtrl().GetSelectedCount() == 1 && MayQuickFill(FocusedOrderRow()));
+}
+
+// --- One-cancels-other groups --------------------------------------------------------------------
+
+namespace {
+
+constexpr std::uint32_t kOcoRight = 0x80000;
+constexpr std::uint32_t kMaintenanceRight = 0x8;
+constexpr UINT kTextOcoRowRefused = 3911;
+constexpr UINT kTextOcoTooFew = 3912;
+constexpr UINT kTextOcoNotOneGroup = 3913;
+constexpr UINT kTextAdjustQuestion = 3885;
+constexpr UINT kTextAdjustCaption = 3886;
+constexpr UINT kTextAdjustNone = 3887;
+constexpr UINT kTextAdjustNoneCaption = 3888;
+constexpr int kAdjustedStatus = 16;
+constexpr int kPacingMs = 40;
+constexpr int kOrderFlagMaintained = 0x8;
+constexpr int kOrderFlagServerStop = 0x4;
+constexpr int kOrderFlagTrailing = 0x20000;
+
+}  // namespace
+
+std::vector<const CTmOrderRow*> CSingleMonitorView::SelectedOrderRows() const {
+  std::vector<const CTmOrderRow*> rows;
+  CListCtrl& list = GetListCtrl();
+  for (LISTPOS pos = list.GetFirstSelectedItemPosition(); pos;) {
+    rows.push_back(
+        reinterpret_cast<const CTmOrderRow*>(list.GetItemData(list.GetNextSelectedItem(pos))));
+  }
+  return rows;
+}
+
+bool CSingleMonitorView::MayGroupRow(const CTmOrderRow* row) const {
+  return IsCancelable(row) && row->order->OcoId < 1 &&
+         !CSymbolTests::IsComplexOptionOrder(row->order);
+}
+
+bool CSingleMonitorView::MayUseOcoGroups() const {
+  return m_global && (m_global->StationCfg.Features3 & kOcoRight) != 0 && IsOrderKind();
+}
+
+void CSingleMonitorView::CreateOcoGroup() {
+  if (!MayUseOcoGroups()) return;
+  COcoMaintRqstMsg request;
+  request.Action = 'C';
+  if (m_global->Settings.Misc.OcoPartFill == 1) request.Flags |= 0x1;
+  CString acct;
+  for (const CTmOrderRow* row : SelectedOrderRows()) {
+    // The request names one account: rows of another are refused rather than grouped under it.
+    if (!MayGroupRow(row) || (!acct.IsEmpty() && row->order->Acct != acct)) {
+      Inform(LoadResText(kTextOcoRowRefused));
+      return;
+    }
+    acct = row->order->Acct;
+    auto item = std::make_unique<COcoItem>();
+    item->Instrument = row->order->Instrument;
+    item->OrderRecordId = row->order->RecordId;
+    request.Items.push_back(std::move(item));
+  }
+  if (request.Items.size() < 2) {
+    Inform(LoadResText(kTextOcoTooFew));
+    return;
+  }
+  request.Acct = acct;
+  SendMaintenance(request, m_global->GetUserId(), true);
+}
+
+void CSingleMonitorView::DissolveOcoGroup() {
+  if (!MayUseOcoGroups()) return;
+  const std::vector<const CTmOrderRow*> rows = SelectedOrderRows();
+  if (rows.empty()) return;
+  const CTmOrderRow* first = rows.front();
+  for (const CTmOrderRow* row : rows) {
+    if (!IsCancelable(row) || row->order->OcoId < 1 || !first->order ||
+        row->order->OcoId != first->order->OcoId) {
+      Inform(LoadResText(kTextOcoNotOneGroup));
+      return;
+    }
+  }
+  COcoMaintRqstMsg request;
+  request.Action = 'D';
+  auto item = std::make_unique<COcoItem>();
+  item->Instrument = first->order->Instrument;
+  item->OcoId = first->order->OcoId;
+  request.Items.push_back(std::move(item));
+  request.Acct = first->order->Acct;
+  SendMaintenance(request, m_global->GetUserId(), true);
+}
+
+void CSingleMonitorView::OnUpdateCreateOcoGroup(CCmdUI* cmd) {
+  const std::vector<const CTmOrderRow*> rows = SelectedOrderRows();
+  bool may = MayUseOcoGroups() && rows.size() >= 2;
+  for (const CTmOrderRow* row : rows) may = may && MayGroupRow(row);
+  cmd->Enable(may);
+}
+
+void CSingleMonitorView::OnUpdateDissolveOcoGroup(CCmdUI* cmd) {
+  const std::vector<const CTmOrderRow*> rows = SelectedOrderRows();
+  bool may = MayUseOcoGroups() && !rows.empty() && IsCancelable(rows.front()) &&
+             rows.front()->order->OcoId >= 1;
+  for (const CTmOrderRow* row : rows) {
+    may = may && IsCancelable(row) && row->order->OcoId == rows.front()->order->OcoId;
+  }
+  cmd->Enable(may);
+}
+
+// --- Adjusting orders to done --------------------------------------------------------------------
+
+void CSingleMonitorView::PaceRequests(CWndGuard& guard) {
+  if (CMsgLoop* loop = CMsgLoop::Current()) {
+    loop->PumpUntil([&] { return !guard.IsAlive(); }, kPacingMs);
+  }
+}
+
+void CSingleMonitorView::AdjustOrders() {
+  if (!IsOrderKind() || !m_global || !m_frame) return;
+  CListCtrl& list = GetListCtrl();
+  if (list.GetSelectedCount() == 0) {
+    XMessageBox(GetSafeHwnd(), LoadResText(kTextAdjustNone), LoadResText(kTextAdjustNoneCaption),
+                MB_OK | MB_ICONINFORMATION, nullptr);
+    return;
+  }
+  if (!Ask(FormatResText(kTextAdjustQuestion, static_cast<int>(list.GetSelectedCount())),
+           LoadResText(kTextAdjustCaption), true)) {
+    return;
+  }
+  // Collected by record id: the pacing lets updates change or remove rows between requests.
+  std::vector<int> recordIds;
+  for (const CTmOrderRow* row : SelectedOrderRows()) {
+    if (IsCancelable(row)) recordIds.push_back(row->order->RecordId);
+  }
+  CWndGuard guard(this);
+  for (int recordId : recordIds) {
+    if (!guard.IsAlive()) return;
+    const CTmOrderRow* row = FindOrderRow(recordId);
+    if (!IsCancelable(row)) continue;
+    const int flags = row->order->OrderFlags;
+    // Orders the server keeps itself (its stops and trailing stops) are not adjusted by hand.
+    if ((flags & kOrderFlagMaintained) == 0 &&
+        (flags & (kOrderFlagServerStop | kOrderFlagTrailing)) != 0) {
+      continue;
+    }
+    COrderMaintRqstMsg request;
+    CMsgConversions::OrderItemToMaintRqst(&request, row->order);
+    request.Action = 'C';
+    request.Status = kAdjustedStatus;
+    request.LvsQty = 0;
+    request.Open = false;
+    SendMaintenance(request, m_global->CmdLine.OriginPid, true);
+    PaceRequests(guard);
+  }
+}
+
+void CSingleMonitorView::OnUpdateAdjustOrders(CCmdUI* cmd) {
+  cmd->Enable(IsOrderKind() && m_global &&
+              (m_global->StationCfg.Features & kMaintenanceRight) != 0);
 }

@@ -218,6 +218,14 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   // A fill of the focused open order entered by hand, booked at the order server.
   void QuickFill();
   static constexpr UINT kCmdQuickFill = 33242;
+  // The selected open orders joined into one one-cancels-other group, or their group dissolved.
+  void CreateOcoGroup();
+  void DissolveOcoGroup();
+  static constexpr UINT kCmdCreateOcoGroup = 33283;
+  static constexpr UINT kCmdDissolveOcoGroup = 33284;
+  // The selected open orders set done at the server (asked first), one request each, paced.
+  void AdjustOrders();
+  static constexpr UINT kCmdAdjustOrders = 33301;
   static constexpr UINT kCmdReplaceUnchanged = 33244;
   static constexpr UINT kCmdRequestStatus = 33382;
   // A hot key's command (either range); false when the id is no hot key's.
@@ -364,6 +372,9 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   void OnUpdateChangeOrder(CCmdUI* cmd);
   void OnUpdateChangeSelected(CCmdUI* cmd);
   void OnUpdateQuickFill(CCmdUI* cmd);
+  void OnUpdateCreateOcoGroup(CCmdUI* cmd);
+  void OnUpdateDissolveOcoGroup(CCmdUI* cmd);
+  void OnUpdateAdjustOrders(CCmdUI* cmd);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -422,6 +433,11 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   CTmOrderChangeDlg* m_changeDlg = nullptr;
   // ---- Maintenance requests
   bool MayQuickFill(const CTmOrderRow* row) const;
+  std::vector<const CTmOrderRow*> SelectedOrderRows() const;
+  bool MayGroupRow(const CTmOrderRow* row) const;
+  bool MayUseOcoGroups() const;
+  // Waits the pause between two paced requests, letting window messages run meanwhile.
+  static void PaceRequests(CWndGuard& guard);
   // A request sent straight to the order server with the station's connection and origin;
   // dropped without the connection. The answer comes back to the frame.
   template <class Request>

@@ -593,3 +593,102 @@ TEST_F(MonitorSession, ChangeSelectedMovesTheSelectedOrdersByTheirRule) {
   EXPECT_EQ(sent.size(), mark);
   EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
 }
+
+// One-cancels-other groups: two open orders of one account are joined, the rows show the
+// server's group and dissolve it again; one order or orders already grouped send nothing, and
+// orders of two accounts are refused with the trader told why.
+TEST_F(MonitorSession, OcoGroupsJoinAndDissolveTheSelectedOrders) {
+  LogIn();
+  View& view = OpenMonitor();
+  ASSERT_NE(m_frame, nullptr);
+  m_global->StationCfg.Features3 = 0x80000;
+  const int first = SendListedOrder(view);
+  const int second = SendListedOrder(view);
+  ASSERT_GT(second, first);
+  CListCtrl& list = view.GetListCtrl();
+  const auto select = [&](std::initializer_list<int> ids) {
+    for (int i = 0; i < list.GetItemCount(); ++i) {
+      const bool chosen = std::find(ids.begin(), ids.end(), ListedRecordId(view, i)) != ids.end();
+      list.SetItemState(i, chosen ? LVIS_SELECTED : 0, LVIS_SELECTED);
+    }
+  };
+  const auto command = [&](UINT id) { m_frame->SendMessage(WM_COMMAND, id); };
+  const auto& requests = m_orderServer->GetOcoMaintMsgs();
+
+  // One order is no group: the command stays off.
+  select({first});
+  command(View::kCmdCreateOcoGroup);
+  select({first, second});
+  command(View::kCmdCreateOcoGroup);
+  ASSERT_TRUE(WaitFor([&] { return requests.size() == 1; }));
+  EXPECT_EQ(requests[0].Action, 'C');
+  EXPECT_EQ(requests[0].Acct, "DEMO1");
+  EXPECT_EQ(requests[0].OriginPid, m_global->GetUserId());
+  ASSERT_EQ(requests[0].Items.size(), 2u);
+  EXPECT_EQ(requests[0].Items[0]->OrderRecordId + requests[0].Items[1]->OrderRecordId,
+            first + second);
+  ASSERT_TRUE(WaitFor([&] {
+    return view.FindOrderRow(first)->order->OcoId == 1 &&
+           view.FindOrderRow(second)->order->OcoId == 1;
+  }));
+  // Grouped orders cannot be grouped again.
+  command(View::kCmdCreateOcoGroup);
+  m_loop->PumpPending();
+  EXPECT_EQ(requests.size(), 1u);
+
+  // Another account's order may not join the request's one account.
+  CRecordingFrame ticket(101);
+  COrderMsg other = DemoLimitOrder();
+  other.Acct = "DEMO2";
+  m_global->FrameHub.SendOrder(&other, &ticket, nullptr, true);
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrders().size() == 3; }));
+  const int third = m_orderServer->GetOrders().back()->RecordId;
+  ASSERT_TRUE(WaitFor([&] { return view.FindOrderRow(third) != nullptr; }));
+  command(View::kCmdDissolveOcoGroup);
+  ASSERT_TRUE(WaitFor([&] { return requests.size() == 2; }));
+  EXPECT_EQ(requests[1].Action, 'D');
+  ASSERT_EQ(requests[1].Items.size(), 1u);
+  EXPECT_EQ(requests[1].Items[0]->OcoId, 1);
+  ASSERT_TRUE(WaitFor([&] { return view.FindOrderRow(first)->order->OcoId == 0; }));
+  select({first, third});
+  m_dialogs.ExpectMessageBox(IDOK, "in no group yet");
+  command(View::kCmdCreateOcoGroup);
+  m_loop->PumpPending();
+  EXPECT_EQ(requests.size(), 2u);
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}
+
+// Setting orders done asks first and sends one request per order with the adjusted status and
+// no leaves; the rows follow. A refused question sends nothing.
+TEST_F(MonitorSession, AdjustSetsTheSelectedOrdersDoneAfterAsking) {
+  LogIn();
+  View& view = OpenMonitor();
+  ASSERT_NE(m_frame, nullptr);
+  m_global->StationCfg.Features = 0x8;
+  const int first = SendListedOrder(view);
+  const int second = SendListedOrder(view);
+  ASSERT_GT(second, first);
+  CListCtrl& list = view.GetListCtrl();
+  for (int i = 0; i < list.GetItemCount(); ++i) list.SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
+  const auto& requests = m_orderServer->GetOrderMaintMsgs();
+  m_dialogs.ExpectMessageBox(IDNO, "Set the 2 selected orders done");
+  m_frame->SendMessage(WM_COMMAND, View::kCmdAdjustOrders);
+  m_loop->PumpPending();
+  EXPECT_TRUE(requests.empty());
+  const std::int64_t start = GetClock().TickMs();
+  m_dialogs.ExpectMessageBox(IDYES, "Set the 2 selected orders done");
+  m_frame->SendMessage(WM_COMMAND, View::kCmdAdjustOrders);
+  ASSERT_TRUE(WaitFor([&] { return requests.size() == 2; }));
+  EXPECT_GE(GetClock().TickMs() - start, 80) << "each request is followed by its pause";
+  for (const COrderMaintRqstMsg& request : requests) {
+    EXPECT_EQ(request.Action, 'C');
+    EXPECT_EQ(request.Status, 16);
+    EXPECT_EQ(request.LvsQty, 0);
+    EXPECT_FALSE(request.Open);
+  }
+  ASSERT_TRUE(WaitFor([&] {
+    return view.FindOrderRow(first)->order->LvsQty == 0 &&
+           view.FindOrderRow(second)->order->LvsQty == 0;
+  }));
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}

@@ -12,11 +12,13 @@
 #include "manager/core/session/Global.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
+#include "manager/trading/monitor/TmChgSelectedTradesDlg.h"
 #include "manager/trading/monitor/TmQuickFillDlg.h"
 #include "msglib/orders/OcoMsgs.h"
 #include "msglib/orders/OrderMaintMsgs.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "msglib/orders/TradeMaintMsgs.h"
+#include "msglib/orders/TradeUpdateItem.h"
 #include "platform/loop/MsgLoop.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
@@ -255,5 +257,88 @@ void CSingleMonitorView::AdjustOrders() {
 
 void CSingleMonitorView::OnUpdateAdjustOrders(CCmdUI* cmd) {
   cmd->Enable(IsOrderKind() && m_global &&
+              (m_global->StationCfg.Features & kMaintenanceRight) != 0);
+}
+
+// --- Trade changes -------------------------------------------------------------------------------
+
+namespace {
+
+constexpr UINT kTextNoTradeSelected = 3884;
+constexpr UINT kTextTradesUnchanged = 3883;
+constexpr UINT kTextNoSchedule = 2861;
+constexpr int kTradeFlagBit = 0x1;
+
+}  // namespace
+
+void CSingleMonitorView::ChangeSelectedTrades() {
+  if (IsOrderKind() || !m_global || !m_frame) return;
+  CListCtrl& list = GetListCtrl();
+  if (list.GetSelectedCount() == 0) {
+    Inform(LoadResText(kTextNoTradeSelected));
+    return;
+  }
+  CTmChgSelectedTradesDlg dialog(m_global, m_frame);
+  CWndGuard guard(this);
+  const bool ok = m_global->DoModal(&dialog, true) == IDOK;
+  if (!guard.IsAlive() || !ok) return;
+  const CString commission =
+      dialog.commissionText == LoadResText(kTextNoSchedule) ? CString() : dialog.commissionText;
+  const bool cleared = dialog.clearIndex == 0;
+  const bool flagged = dialog.flagIndex == 0;
+  // Collected by record id: the pacing lets updates change or remove rows between requests.
+  std::vector<int> recordIds;
+  for (LISTPOS pos = list.GetFirstSelectedItemPosition(); pos;) {
+    const auto* row =
+        reinterpret_cast<const CTmTradeRow*>(list.GetItemData(list.GetNextSelectedItem(pos)));
+    if (row && row->trade) recordIds.push_back(row->trade->RecordId);
+  }
+  const bool prior = m_kind == kPrior;
+  int unchanged = 0;
+  for (int recordId : recordIds) {
+    if (!guard.IsAlive()) return;
+    const CTmTradeRow* row = prior ? FindPriorRow(recordId) : FindTradeRow(recordId);
+    if (!row || !row->trade) continue;
+    const CTradeUpdateItem& trade = *row->trade;
+    const bool same =
+        (!dialog.changeAccount || trade.Acct == dialog.accountText) &&
+        (!dialog.changeClear || trade.ClearFlag == cleared) &&
+        (!dialog.changeCommission || trade.CommName == commission) &&
+        (!dialog.changeFlag || ((trade.TradeFlags & kTradeFlagBit) != 0) == flagged) &&
+        (!dialog.changeContra || trade.Contra == dialog.contraText);
+    if (same) {
+      ++unchanged;
+      continue;
+    }
+    CTradeMaintRqstMsg request;
+    CMsgConversions::TradeItemToMaintRqst(&request, &trade);
+    request.Action = 'C';
+    request.Source = 'M';
+    if (dialog.changeAccount) request.Acct = dialog.accountText;
+    if (dialog.changeClear) request.ClearFlag = cleared;
+    if (dialog.changeCommission) request.CommName = commission;
+    if (dialog.changeFlag) {
+      request.Flags = flagged ? (request.Flags | kTradeFlagBit) : (request.Flags & ~kTradeFlagBit);
+    }
+    if (dialog.changeContra) {
+      if (dialog.contraCodes.empty()) {
+        request.Contra = dialog.contraText;
+      } else if (const auto code = dialog.contraCodes.find(dialog.contraText);
+                 code != dialog.contraCodes.end()) {
+        request.Contra = code->second;
+      }
+    }
+    SendMaintenance(request, m_global->CmdLine.OriginPid, false);
+    PaceRequests(guard);
+  }
+  if (unchanged > 0 && guard.IsAlive()) {
+    XMessageBox(GetSafeHwnd(), FormatResText(kTextTradesUnchanged, unchanged),
+                CGlobal::FrameKindName(CSingleMonitorFrame::kKind), MB_OK | MB_ICONWARNING,
+                nullptr);
+  }
+}
+
+void CSingleMonitorView::OnUpdateChangeSelectedTrades(CCmdUI* cmd) {
+  cmd->Enable(!IsOrderKind() && GetListCtrl().GetSelectedCount() > 0 && m_global &&
               (m_global->StationCfg.Features & kMaintenanceRight) != 0);
 }

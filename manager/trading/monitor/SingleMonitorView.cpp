@@ -140,6 +140,8 @@ ON_UPDATE_COMMAND_UI(CSingleMonitorView::kCmdCreateOcoGroup, OnUpdateCreateOcoGr
 ON_COMMAND(CSingleMonitorView::kCmdDissolveOcoGroup, DissolveOcoGroup)
 ON_UPDATE_COMMAND_UI(CSingleMonitorView::kCmdDissolveOcoGroup, OnUpdateDissolveOcoGroup)
 ON_COMMAND(CSingleMonitorView::kCmdAdjustOrders, AdjustOrders)
+ON_COMMAND(CSingleMonitorView::kCmdChangeSelectedTrades, ChangeSelectedTrades)
+ON_UPDATE_COMMAND_UI(CSingleMonitorView::kCmdChangeSelectedTrades, OnUpdateChangeSelectedTrades)
 ON_UPDATE_COMMAND_UI(CSingleMonitorView::kCmdAdjustOrders, OnUpdateAdjustOrders)
 ON_UPDATE_COMMAND_UI(CSingleMonitorView::kCmdQuickFill, OnUpdateQuickFill)
 ON_UPDATE_COMMAND_UI(CSingleMonitorView::kCmdChangeSelected, OnUpdateChangeSelected)

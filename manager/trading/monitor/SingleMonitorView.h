@@ -226,6 +226,9 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   // The selected open orders set done at the server (asked first), one request each, paced.
   void AdjustOrders();
   static constexpr UINT kCmdAdjustOrders = 33301;
+  // The ticked fields of the selected trades corrected, one request per trade that differs.
+  void ChangeSelectedTrades();
+  static constexpr UINT kCmdChangeSelectedTrades = 33350;
   static constexpr UINT kCmdReplaceUnchanged = 33244;
   static constexpr UINT kCmdRequestStatus = 33382;
   // A hot key's command (either range); false when the id is no hot key's.
@@ -375,6 +378,7 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   void OnUpdateCreateOcoGroup(CCmdUI* cmd);
   void OnUpdateDissolveOcoGroup(CCmdUI* cmd);
   void OnUpdateAdjustOrders(CCmdUI* cmd);
+  void OnUpdateChangeSelectedTrades(CCmdUI* cmd);
   DECLARE_MESSAGE_MAP()
 
  private:

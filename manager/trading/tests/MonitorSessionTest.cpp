@@ -22,11 +22,13 @@
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
 #include "manager/trading/monitor/TmChangeSelectedDlg.h"
+#include "manager/trading/monitor/TmChgSelectedTradesDlg.h"
 #include "manager/trading/monitor/TmOrderChangeDlg.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/admin/AcctMaintRqstMsg.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
+#include "msglib/orders/TradeUpdateItem.h"
 #include "platform/base/RuntimeClass.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
@@ -690,5 +692,51 @@ TEST_F(MonitorSession, AdjustSetsTheSelectedOrdersDoneAfterAsking) {
     return view.FindOrderRow(first)->order->LvsQty == 0 &&
            view.FindOrderRow(second)->order->LvsQty == 0;
   }));
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}
+
+// Trade changes: the ticked fields go out as one change per trade, from the monitor; a trade
+// that already has the chosen values is counted and left alone.
+TEST_F(MonitorSession, ChangeSelectedTradesSendsTheTickedFields) {
+  LogIn();
+  View& view = OpenMonitor();
+  ASSERT_NE(m_frame, nullptr);
+  m_global->StationCfg.Features = 0x8;
+  const int order = SendListedOrder(view);
+  ASSERT_GT(order, 0);
+  ASSERT_TRUE(m_orderServer->FillOrder(order));
+  ASSERT_TRUE(WaitFor([&] { return view.FindOrderRow(order)->order->LvsQty == 0; }));
+  view.SelectList(View::kTrade);
+  CListCtrl& list = view.GetListCtrl();
+  ASSERT_TRUE(WaitFor([&] { return list.GetItemCount() == 1; }));
+  list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  const auto answer = [&](const char* acct, int clearIndex) {
+    m_dialogs.OnNextDialog([acct, clearIndex](CWnd* dlg) {
+      dlg->CheckDlgButton(CTmChgSelectedTradesDlg::kChangeAccountId, BST_CHECKED);
+      dlg->SetDlgItemText(CTmChgSelectedTradesDlg::kAccountId, acct);
+      dlg->CheckDlgButton(CTmChgSelectedTradesDlg::kChangeClearId, BST_CHECKED);
+      static_cast<CComboBox*>(dlg->GetDlgItem(CTmChgSelectedTradesDlg::kClearId))
+          ->SetCurSel(clearIndex);
+      dlg->SendMessage(WM_COMMAND, IDOK);
+    });
+  };
+  const auto& requests = m_orderServer->GetTradeMaintMsgs();
+  answer("DEMO2", 1);
+  m_frame->SendMessage(WM_COMMAND, View::kCmdChangeSelectedTrades);
+  ASSERT_TRUE(WaitFor([&] { return requests.size() == 1; }));
+  EXPECT_EQ(requests[0].Action, 'C');
+  EXPECT_EQ(requests[0].Source, 'M');
+  EXPECT_EQ(requests[0].Acct, "DEMO2");
+  EXPECT_FALSE(requests[0].ClearFlag);
+  EXPECT_EQ(requests[0].Sym, "IBM");
+  EXPECT_TRUE(requests[0].OriginHostName.IsEmpty());
+
+  // The trade as the list holds it already has these values: nothing goes, and the trader hears.
+  const CTradeUpdateItem* trade = view.FindTradeRow(requests[0].RecordId)->trade;
+  answer(trade->Acct.GetString(), trade->ClearFlag ? 0 : 1);
+  m_dialogs.ExpectMessageBox(IDOK, "1 of the selected trades already had these values");
+  m_frame->SendMessage(WM_COMMAND, View::kCmdChangeSelectedTrades);
+  m_loop->PumpPending();
+  EXPECT_EQ(requests.size(), 1u);
   EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
 }

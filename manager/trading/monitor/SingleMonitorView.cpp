@@ -129,6 +129,10 @@ ON_COMMAND_RANGE(CSingleMonitorView::kCmdExportAll, CSingleMonitorView::kCmdExpo
 ON_COMMAND_RANGE(CSingleMonitorView::kCmdExportSelected, CSingleMonitorView::kCmdExportSelected,
                  OnExportRows)
 ON_UPDATE_COMMAND_UI(CSingleMonitorView::kCmdExportAll, OnUpdateExportRows)
+ON_COMMAND_RANGE(CSingleMonitorView::kCmdExportAllTemplates,
+                 CSingleMonitorView::kCmdExportSelectedTemplates, OnExportTemplates)
+ON_UPDATE_COMMAND_UI_RANGE(CSingleMonitorView::kCmdExportAllTemplates,
+                           CSingleMonitorView::kCmdExportSelectedTemplates, OnUpdateExportTemplates)
 ON_UPDATE_COMMAND_UI(CSingleMonitorView::kCmdExportSelected, OnUpdateExportRows)
 ON_COMMAND(CSingleMonitorView::kCmdQuickChange, QuickChange)
 ON_UPDATE_COMMAND_UI(CSingleMonitorView::kCmdQuickChange, OnUpdateQuickChange)

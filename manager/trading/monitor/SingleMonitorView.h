@@ -171,12 +171,19 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   CString CopySelectedRows() const;
   // The selected rows comma-separated, one line a row ("\r\n" after every row but the list's
   // last): each data column in its place, a cell holding a comma or a quote quoted.
-  CString CsvLines() const;
+  CString CsvLines(const std::function<void()>& perRow = {}) const;
   // Those lines written to `path` as UTF-16 with a final zero character; the trader is told
   // how it went.
   bool ExportRowsText(const CString& path);
   static constexpr UINT kCmdExportAll = 32924;
   static constexpr UINT kCmdExportSelected = 33270;
+  // The selected orders as order template lines ("1=IBM~2=BUY~...~\n"), one an order.
+  CString TemplateLines(const std::function<void()>& perRow = {}) const;
+  // Those lines written to `path` as UTF-16 with a byte-order mark and "\r\n" line ends; the
+  // trader is told how it went.
+  bool ExportOrderTemplates(const CString& path);
+  static constexpr UINT kCmdExportAllTemplates = 33271;
+  static constexpr UINT kCmdExportSelectedTemplates = 33272;
 
   // ---- Cancels
   static constexpr UINT kCmdCancelOrder = 33384;
@@ -364,6 +371,8 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   void OnEditSelectAll();
   void OnExportRows(UINT id);
   void OnUpdateExportRows(CCmdUI* cmd);
+  void OnExportTemplates(UINT id);
+  void OnUpdateExportTemplates(CCmdUI* cmd);
   void OnCancelOrderCommand() { CancelOrder(); }
   void OnCancelFamilyCommand(UINT id);
   void OnUpdateCancelOrder(CCmdUI* cmd);

@@ -16,6 +16,7 @@
 #include "manager/trading/monitor/TmOrderChangeDlg.h"
 #include "manager/trading/monitor/TmQuickChangeDlg.h"
 #include "manager/trading/monitor/TmQuickFillDlg.h"
+#include "manager/trading/monitor/TmTemplateItem.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderTradeListMsgs.h"
@@ -1179,4 +1180,43 @@ TEST(TmQuickFill, TheStampTakesTheServersDayAndStaysBetweenOrderAndNow) {
     EXPECT_EQ(CTmQuickFillDlg::CheckFillTime(c.fill, "20260102000010", "20260101093000"), c.refusal)
         << c.fill;
   }
+}
+
+// A template line holds only its filled fields, each "number=text~", a price's "%" as "#".
+TEST(TmTemplateItem, OnlyFilledFieldsAreWrittenInTheirOrder) {
+  CTemplateItem empty;
+  EXPECT_EQ(empty.GetLine(), "");
+  CTemplateItem item;
+  item.Field(8) = "100";
+  item.Field(1) = "ABC";
+  EXPECT_EQ(item.GetLine(), "1=ABC~8=100~\n");
+  item.Field(6) = "10%";
+  item.Field(17) = "0";
+  EXPECT_EQ(item.GetLine(), "1=ABC~6=10#~8=100~17=0~\n");
+}
+
+// The template export writes the selected orders one line each, UTF-16 with a byte-order mark
+// and "\r\n" line ends.
+TEST_F(Monitor, TemplateExportWritesTheSelectedOrdersAsTemplateLines) {
+  Open();
+  Push(OrderMsg(160, "", 100));
+  COrderUpdateMsg other = OrderMsg(161, "", 100, "ACC2");
+  other.Sym = "MSFT";
+  other.Dest = "ARCA";
+  other.Tif = 'D';
+  Push(other);
+  CListCtrl& list = m_view->GetListCtrl();
+  ASSERT_EQ(list.GetItemCount(), 2);
+  const int msft = m_view->FindItemOf(m_view->FindOrderRow(161));
+  for (int item = 0; item < 2; ++item) {
+    list.SetItemState(item, item == msft ? LVIS_SELECTED : 0, LVIS_SELECTED);
+  }
+  const CString line = m_view->TemplateLines();
+  EXPECT_EQ(line, "1=MSFT~2=Buy~3=ACC2~4=ARCA~5=DAY~6=10.5~8=100~17=0~\n");
+  ASSERT_TRUE(m_view->ExportOrderTemplates("orders.txt"));
+  const std::string bytes = ReadBytes("orders.txt");
+  ASSERT_GE(bytes.size(), 6u);
+  EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+  EXPECT_EQ(bytes.substr(bytes.size() - 4), std::string("\r\0\n\0", 4));
+  EXPECT_EQ(bytes.substr(2, 4), std::string("1\0=\0", 4));
 }

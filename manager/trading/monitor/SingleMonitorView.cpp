@@ -103,6 +103,29 @@ CString DefaultColumns(int kind) {
 
 IMPLEMENT_DYNCREATE(CSingleMonitorView, CListWindowView)
 
+namespace {
+
+// The header menu: the window menu's commands, filter, edit and view popups, the window's own
+// commands, closing and exit.
+constexpr SHeaderMenuEntry kTmHeaderMenu[] = {
+    HeaderPopup(0, 2613), HeaderSeparator(),          HeaderPopup(1, 3804),
+    HeaderSeparator(),    HeaderPopup(2, 3734),       HeaderSeparator(),
+    HeaderPopup(3, 2614), HeaderSeparator(),          HeaderWindowCommands(2615),
+    HeaderSeparator(),    HeaderCommand(32905, 2616), HeaderCommand(ID_APP_EXIT, 2617)};
+
+}  // namespace
+
+CWnd* CSingleMonitorView::HeaderWindow() const { return m_frame; }
+
+SHeaderMenu CSingleMonitorView::HeaderMenu() const {
+  return {kTmHeaderMenu, CSingleMonitorFrame::kTemplate, TPM_LEFTALIGN | TPM_LEFTBUTTON, true};
+}
+
+BOOL CSingleMonitorView::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (lParam != 0 && TakeHeaderCommand(wParam, lParam)) return TRUE;
+  return CListWindowView::OnCommand(wParam, lParam);
+}
+
 BEGIN_MESSAGE_MAP(CSingleMonitorView, CListWindowView)
 ON_NOTIFY_REFLECT(LVN_DELETEITEM, OnItemDeleted)
 ON_NOTIFY_REFLECT(NM_CLICK, OnClick)

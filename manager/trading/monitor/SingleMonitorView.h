@@ -335,6 +335,11 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
 
  protected:
   BOOL PreTranslateMessage(MSG* msg) override;
+  // The header's mouse, forwarded as commands, moves the window and opens the header menu.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  CWnd* HeaderWindow() const override;
+  SHeaderMenu HeaderMenu() const override;
+  void OnHeaderPressed(int index) override { SetClickedIndex(index); }
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   void OnDoubleClick(NMHDR* header, LRESULT* result);
   void OnUpdateOneSelected(CCmdUI* cmd);

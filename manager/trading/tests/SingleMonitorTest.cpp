@@ -1220,3 +1220,25 @@ TEST_F(Monitor, TemplateExportWritesTheSelectedOrdersAsTemplateLines) {
   EXPECT_EQ(bytes.substr(bytes.size() - 4), std::string("\r\0\n\0", 4));
   EXPECT_EQ(bytes.substr(2, 4), std::string("1\0=\0", 4));
 }
+
+// The header works as a title bar: pressed and let go in place with the right button it opens
+// the header menu, whose Edit entries reach the list (here Select All).
+TEST_F(Monitor, TheHeaderMenuReachesTheEditCommands) {
+  Open();
+  Push(OrderMsg(170, "", 100));
+  Push(OrderMsg(171, "", 100));
+  CListCtrl& list = m_view->GetListCtrl();
+  ASSERT_EQ(list.GetSelectedCount(), 0u);
+  CRect heading;
+  m_view->GetHeader().GetItemRect(2, &heading);
+  const CPoint press = heading.CenterPoint();
+  m_screen->Dialogs().ChoosePopupCommand(ID_EDIT_SELECT_ALL);
+  m_view->OnHeaderMouse(kHeaderRightDown, press);
+  EXPECT_EQ(m_view->GetClickedPosition(), 2);
+  m_view->OnHeaderMouse(kHeaderRightUp, press);
+  ASSERT_EQ(m_screen->Dialogs().Popups().size(), 1u);
+  EXPECT_EQ(m_screen->Dialogs().Popups().back().owner, m_frame->GetSafeHwnd());
+  m_screen->Pump();
+  EXPECT_EQ(list.GetSelectedCount(), 2u);
+  EXPECT_TRUE(m_screen->Dialogs().Failures().empty());
+}

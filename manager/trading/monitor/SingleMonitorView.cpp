@@ -18,6 +18,7 @@
 #include "manager/trading/monitor/TmBars.h"
 #include "manager/trading/monitor/TmFilterColumnDlg.h"
 #include "manager/trading/monitor/TmPages.h"
+#include "manager/trading/monitor/TmPriorDateDlg.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "msglib/orders/TradeUpdateItem.h"
 #include "platform/res/CheckedFormat.h"
@@ -32,6 +33,7 @@
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/frames/ProgressWnd.h"
+#include "utility/DateTimeText.h"
 
 namespace {
 
@@ -105,6 +107,8 @@ IMPLEMENT_DYNCREATE(CSingleMonitorView, CListWindowView)
 
 namespace {
 
+constexpr UINT kTextPriorTab = 3974;
+
 // The header menu: the window menu's commands, filter, edit and view popups, the window's own
 // commands, closing and exit.
 constexpr SHeaderMenuEntry kTmHeaderMenu[] = {
@@ -131,6 +135,8 @@ ON_NOTIFY_REFLECT(LVN_DELETEITEM, OnItemDeleted)
 ON_NOTIFY_REFLECT(NM_CLICK, OnClick)
 ON_NOTIFY_REFLECT(NM_RCLICK, OnRightClick)
 ON_MESSAGE(CSingleMonitorView::kHeaderRefreshMsg, OnHeaderRefresh)
+ON_MESSAGE(CSingleMonitorView::kPriorShowMsg, OnPriorShow)
+ON_UPDATE_COMMAND_UI(CSingleMonitorView::kCmdPriorTrades, OnUpdatePriorTrades)
 ON_COMMAND(CSingleMonitorView::kCmdPriorTrades, OnPriorTradesCommand)
 ON_COMMAND(CSingleMonitorView::kCmdOrderHistory, OpenOrderHistory)
 ON_UPDATE_COMMAND_UI(CSingleMonitorView::kCmdOrderHistory, OnUpdateOneSelected)
@@ -539,7 +545,7 @@ void CSingleMonitorView::SelectList(int kind) {
       }
       break;
     default:
-      PostMessage(WM_COMMAND, kCmdPriorTrades);
+      PostMessage(kPriorShowMsg);
       break;
   }
   UpdateStatusCounts();
@@ -573,15 +579,34 @@ LRESULT CSingleMonitorView::OnHeaderRefresh(WPARAM, LPARAM) {
   return 0;
 }
 
-void CSingleMonitorView::OnPriorTradesCommand() {
-  // The date is the prior trading day the login named; the query starts over.
-  if (m_kind != kPrior || !m_frame) return;
+LRESULT CSingleMonitorView::OnPriorShow(WPARAM, LPARAM) {
+  // The date is the one last chosen (at first the prior trading day the login named); its
+  // query starts over unless its trades are here already.
+  if (m_kind != kPrior || !m_frame) return 0;
   if (m_frame->IsPriorComplete() && !m_priorRows.empty()) {
     ShowPriorTrades();
     UpdateStatusCounts();
-    return;
+    return 0;
   }
   m_frame->RequestPriorTrades(m_priorDate, 0, 'E');
+  return 0;
+}
+
+void CSingleMonitorView::OnUpdatePriorTrades(CCmdUI* cmd) { cmd->Enable(m_kind == kPrior); }
+
+void CSingleMonitorView::OnPriorTradesCommand() {
+  if (m_kind != kPrior || !m_frame || !m_global) return;
+  const OrvTime shown =
+      m_priorDate.IsEmpty() ? TextToDate(m_global->GetPriorTradingDate()) : TextToDate(m_priorDate);
+  CTmPriorDateDlg dialog(m_global->GetPriorTradingDate(), shown, m_frame);
+  CWndGuard guard(this);
+  if (m_global->DoModal(&dialog, true) != IDOK || !guard.IsAlive()) return;
+  ClearList();
+  ClearPriorTradeRows();
+  m_priorDate = DateToText(dialog.date);
+  m_frame->QueryPriorDate(m_priorDate);
+  m_frame->SetTabText(kPrior, ToDateDisplay(m_priorDate) + " " + LoadResText(kTextPriorTab));
+  UpdateStatusCounts();
 }
 
 void CSingleMonitorView::OnRightClick(NMHDR* header, LRESULT* result) {

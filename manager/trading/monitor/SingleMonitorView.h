@@ -80,7 +80,10 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   static constexpr int kFillerWidth = 70;
   static constexpr int kDefaultWidth = 70;
   static constexpr UINT kHeaderRefreshMsg = 33286;
+  // The prior-trades list's date, chosen in its dialog.
   static constexpr UINT kCmdPriorTrades = 33243;
+  // The prior-trades list shows its date's trades, asking for them when they are not here.
+  static constexpr UINT kPriorShowMsg = 33287;
   static constexpr UINT kCmdOrderHistory = 33379;
   // The selected order's or trade's record in its maintenance window.
   static constexpr UINT kCmdMaintenance = 33390;
@@ -364,6 +367,8 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   void OnRightClick(NMHDR* header, LRESULT* result);
   LRESULT OnHeaderRefresh(WPARAM, LPARAM);
   void OnPriorTradesCommand();
+  LRESULT OnPriorShow(WPARAM, LPARAM);
+  void OnUpdatePriorTrades(CCmdUI* cmd);
   void OnFilterEdit();
   void OnFilterClear();
   void OnFilterNew();

@@ -14,6 +14,7 @@
 #include "manager/trading/monitor/TmBars.h"
 #include "manager/trading/monitor/TmLegendDlg.h"
 #include "manager/trading/monitor/TmOrderChangeDlg.h"
+#include "manager/trading/monitor/TmPriorDateDlg.h"
 #include "manager/trading/monitor/TmQuickChangeDlg.h"
 #include "manager/trading/monitor/TmQuickFillDlg.h"
 #include "manager/trading/monitor/TmTemplateItem.h"
@@ -1241,4 +1242,64 @@ TEST_F(Monitor, TheHeaderMenuReachesTheEditCommands) {
   m_screen->Pump();
   EXPECT_EQ(list.GetSelectedCount(), 2u);
   EXPECT_TRUE(m_screen->Dialogs().Failures().empty());
+}
+
+// A new prior date chosen while the last one's trades still load: today is refused, an earlier
+// day waits for the running query, whose late page is dropped rather than listed under the new
+// date; then the new date's pages fill the list.
+TEST_F(Monitor, APriorDateChosenDuringALoadWaitsAndListsOnlyItsOwnTrades) {
+  Open();
+  const OrvTime today = TextToDate(GetCurrentDateText());
+  const CString oldDate = DateToText(today - 20 * 86400);
+  const CString newDate = DateToText(today - 10 * 86400);
+  m_view->m_priorDate = oldDate;
+  m_view->SelectList(View::kPrior);
+  m_frame->RequestPriorTrades(oldDate, 0, 'E');
+  ASSERT_TRUE(m_frame->IsPriorLoading());
+  ScriptedDialogService& dialogs = m_screen->Dialogs();
+  bool otherDayChecked = false;
+  dialogs.OnNextDialog([&](CWnd* dlg) {
+    otherDayChecked = dlg->IsDlgButtonChecked(CTmPriorDateDlg::kOtherDayId) == BST_CHECKED;
+    auto* picker = static_cast<CDateTimeCtrl*>(dlg->GetDlgItem(CTmPriorDateDlg::kDateId));
+    const CTime now(today);
+    picker->SetTime(&now);
+    dialogs.ExpectMessageBox(IDOK, "Choose a day before today");
+    dlg->SendMessage(WM_COMMAND, IDOK);
+    const CTime earlier(TextToDate(newDate.GetString()));
+    picker->SetTime(&earlier);
+    dlg->SendMessage(WM_COMMAND, IDOK);
+  });
+  m_frame->SendMessage(WM_COMMAND, View::kCmdPriorTrades);
+  EXPECT_TRUE(otherDayChecked);
+  EXPECT_EQ(m_view->m_priorDate, newDate);
+  EXPECT_TRUE(m_frame->IsPriorQueryWaiting());
+  auto page = [&](const CString& date, char instrument, int count, int first) {
+    CTradeListRplyMsg reply;
+    reply.Instrument = instrument;
+    reply.Date = date;
+    reply.RqstRecordCnt = 250;
+    for (int i = 0; i < count; ++i) {
+      auto item = std::make_unique<CTradeUpdateItem>();
+      item->RecordId = first + i;
+      item->Acct = "ACC1";
+      item->Qty = 1;
+      item->TradeTime = date + "100000";
+      reply.AddTradeUpdateItem(std::move(item));
+    }
+    return reply;
+  };
+  CTradeListRplyMsg late = page(oldDate, 'E', 3, 1);
+  m_frame->OnTradeListReply(late);
+  EXPECT_EQ(m_view->GetPriorRowCount(), 0) << "the old date's page is not listed";
+  EXPECT_FALSE(m_frame->IsPriorQueryWaiting());
+  EXPECT_TRUE(m_frame->IsPriorLoading()) << "the new date's query runs";
+  for (char c : {'E', 'F', 'O'}) {
+    CTradeListRplyMsg empty = page(newDate, c, c == 'E' ? 2 : 0, 50);
+    m_frame->OnTradeListReply(empty);
+  }
+  CTradeListRplyMsg last = page(newDate, 'X', 0, 0);
+  m_frame->OnTradeListReply(last);
+  EXPECT_TRUE(m_frame->IsPriorComplete());
+  EXPECT_EQ(m_view->GetPriorRowCount(), 2);
+  EXPECT_TRUE(dialogs.Failures().empty()) << dialogs.Failures().front().GetString();
 }

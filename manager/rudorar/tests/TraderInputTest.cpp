@@ -24,6 +24,7 @@
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
 #include "manager/trading/monitor/TmActionDlg.h"
+#include "manager/trading/monitor/TmChangeSelectedDlg.h"
 #include "manager/trading/monitor/TmColumns.h"
 #include "manager/trading/monitor/TmOrderChangeDlg.h"
 #include "manager/trading/monitor/TmQuickChangeDlg.h"
@@ -645,6 +646,55 @@ TEST_F(TraderInput, AFillTypedByHandIsBookedAgainstTheOrder) {
   ASSERT_TRUE(WaitFor([&] {
     const CTmOrderRow* row = rows.FindOrderRow(recordId);
     return row && row->order && row->order->LvsQty == 60;
+  }));
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}
+
+// Change Selected Prices from the row menu: an amount typed in moves the selected order's price
+// by it.
+TEST_F(TraderInput, AnAmountTypedIntoChangeSelectedMovesTheOrdersPrice) {
+  m_global->StationCfg.Features4 = 0x40000000;
+  auto* monitor = OpenFromMenu<CSingleMonitorFrame>(CMainFrame::kCmdOpenMonitor);
+  ASSERT_NE(monitor, nullptr);
+  CSingleMonitorView& rows = *monitor->GetView();
+  COrderMsg order;
+  order.AddReason(MsgReasons::Create);
+  order.Instrument = 'E';
+  order.Acct = "DEMO1";
+  order.Sym = "IBM";
+  order.Side = 'B';
+  order.Qty = 100;
+  order.LmtPrice = 150.25;
+  order.PriceType = static_cast<int>(PriceTypes::Lmt);
+  order.Tif = 'D';
+  order.Dest = "ARCA";
+  m_global->FrameHub.SendOrder(&order, monitor, nullptr, true);
+  ASSERT_TRUE(WaitFor([&] { return !m_orderServer->GetOrders().empty(); }));
+  const int recordId = m_orderServer->GetOrders().front()->RecordId;
+  ASSERT_TRUE(WaitFor([&] { return rows.FindOrderRow(recordId) != nullptr; }));
+  const HWND monitorTop = monitor->GetSafeHwnd();
+  const CPoint cell =
+      CellPoint(rows.GetListCtrl(), rows.FindItemOf(rows.FindOrderRow(recordId)), 2);
+  ASSERT_TRUE(ClickAt(monitorTop, cell));
+  m_dialogs.OnNextDialog([&](CWnd* dlg) {
+    ASSERT_TRUE(
+        ReplaceText(dlg->GetDlgItem(CTmChangeSelectedDlg::kAmountId)->GetSafeHwnd(), "0.05"));
+    m_loop->PumpPending();
+    CheckedScreenshot(*m_presenter, dlg->GetSafeHwnd(),
+                      ScreenshotFolder() / "monitor-change-selected.png");
+    ASSERT_TRUE(Click(dlg->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  m_dialogs.ChoosePopupCommand(CSingleMonitorView::kCmdChangeSelected);
+  ASSERT_TRUE(ClickAt(monitorTop, cell, Qt::RightButton));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() > before; }));
+  const COrderMsg change = m_orderServer->GetOrderMsgs()[before];
+  EXPECT_TRUE(change.IsReason(MsgReasons::Replace));
+  EXPECT_EQ(change.RecordId, recordId);
+  EXPECT_NEAR(change.LmtPrice, 150.30, 1e-9);
+  ASSERT_TRUE(WaitFor([&] {
+    const CTmOrderRow* row = rows.FindOrderRow(recordId);
+    return row && row->order && row->order->LmtPrice > 150.29;
   }));
   EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
 }

@@ -617,7 +617,7 @@ void CSingleMonitorView::OnRightClick(NMHDR* header, LRESULT* result) {
       click->iItem < 0) {
     return;
   }
-  palette->SetRow(reinterpret_cast<CTmOrderRow*>(GetListCtrl().GetItemData(click->iItem)));
+  palette->SetOrder(reinterpret_cast<const CTmOrderRow*>(GetListCtrl().GetItemData(click->iItem)));
   if (!palette->UpdateButtons()) return;
   // Its bottom edge 6 pixels above the click, kept on the screen.
   CPoint point = click->ptAction;

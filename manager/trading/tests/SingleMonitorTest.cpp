@@ -739,7 +739,7 @@ TEST_F(Monitor, ActionPaletteEnablesWhatTheOrderAllows) {
       const auto* row = reinterpret_cast<CTmOrderRow*>(list.GetItemData(i));
       list.SetItemState(i, row->order->RecordId == recordId ? LVIS_SELECTED : 0, LVIS_SELECTED);
     }
-    palette->SetRow(m_view->FindOrderRow(recordId));
+    palette->SetOrder(m_view->FindOrderRow(recordId));
   };
   // A market order may be cancelled only.
   select(120);
@@ -765,6 +765,27 @@ TEST_F(Monitor, ActionPaletteEnablesWhatTheOrderAllows) {
   EXPECT_FALSE(palette->UpdateButtons());
   m_screen->Clock().AdvanceMs(10000);
   EXPECT_TRUE(palette->UpdateButtons());
+}
+
+TEST_F(Monitor, ActionPaletteLetsGoOfARowDeletedWhileShown) {
+  Open();
+  CTmActionDlg* palette = m_frame->GetActionDlg();
+  ASSERT_NE(palette, nullptr);
+  Push(OrderMsg(130, "", 100));
+  CListCtrl& list = m_view->GetListCtrl();
+  ASSERT_EQ(list.GetItemCount(), 1);
+  list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  palette->SetOrder(m_view->FindOrderRow(130));
+  ASSERT_TRUE(palette->UpdateButtons());
+  COrderUpdateMsg gone = OrderMsg(130, "", 100);
+  gone.Action = 'D';
+  Push(gone);
+  EXPECT_EQ(palette->GetRow(), nullptr);
+  EXPECT_FALSE(palette->UpdateButtons());
+  // The order back under its number is the palette's order again, in its new row.
+  Push(OrderMsg(130, "", 100));
+  EXPECT_EQ(palette->GetRow(), m_view->FindOrderRow(130));
+  EXPECT_NE(palette->GetRow(), nullptr);
 }
 
 TEST_F(Monitor, LegendsListTheAttributeLettersOnceEach) {

@@ -492,6 +492,7 @@ TEST_F(TraderInput, TheQuickChangeBoxStepsAnOrderAndSendsTheChange) {
 // follows the server's answer. Ctrl+Enter sends from the quantity field.
 TEST_F(TraderInput, TheChangeDialogTypedIntoSendsTheReplaceAndTheRowFollows) {
   m_global->StationCfg.Features4 = 0x40000000;
+  m_global->StationCfg.Features |= 0x10000;  // trailing orders
   auto* monitor = OpenFromMenu<CSingleMonitorFrame>(CMainFrame::kCmdOpenMonitor);
   ASSERT_NE(monitor, nullptr);
   CSingleMonitorView& rows = *monitor->GetView();
@@ -527,6 +528,22 @@ TEST_F(TraderInput, TheChangeDialogTypedIntoSendsTheReplaceAndTheRowFollows) {
     ASSERT_TRUE(Click(item(CTmOrderChangeDlg::kSendId)));
     si::Settle(*m_presenter);
     refusedUnchanged = m_dialogs.Failures().empty() && dlg->GetSafeHwnd() != nullptr;
+    // The trailing labels grey and light up with their fields as Trailing is ticked.
+    const auto trailingShown = [&] {
+      std::vector<bool> enabled;
+      for (int id : {CTmOrderChangeDlg::kTrailAmtLabelId, CTmOrderChangeDlg::kTrailAmtId,
+                     CTmOrderChangeDlg::kTrailIncLabelId, CTmOrderChangeDlg::kTrailIncId}) {
+        enabled.push_back(::IsWindowEnabled(item(id)) != FALSE);
+      }
+      return enabled;
+    };
+    EXPECT_EQ(trailingShown(), std::vector<bool>(4, false));
+    ASSERT_TRUE(Click(item(CTmOrderChangeDlg::kTrailingId)));
+    si::Settle(*m_presenter);
+    EXPECT_EQ(trailingShown(), std::vector<bool>(4, true));
+    ASSERT_TRUE(Click(item(CTmOrderChangeDlg::kTrailingId)));
+    si::Settle(*m_presenter);
+    EXPECT_EQ(trailingShown(), std::vector<bool>(4, false));
     ASSERT_TRUE(ReplaceText(item(CTmOrderChangeDlg::kQtyId), "300"));
     auto* priceBox = static_cast<CPriceSpinCombo*>(dlg->GetDlgItem(CTmOrderChangeDlg::kPriceId));
     ASSERT_NE(priceBox, nullptr);

@@ -78,6 +78,8 @@ class CTmOrderChangeDlg : public CDialog {
   static constexpr int kTrailAmtSpinId = 1364;
   static constexpr int kTrailIncId = 1360;
   static constexpr int kTrailIncSpinId = 1365;
+  static constexpr int kTrailAmtLabelId = 1329;
+  static constexpr int kTrailIncLabelId = 1330;
   static constexpr int kSendId = 1002;
   static constexpr int kPriceLabelId = 1324;
   static constexpr int kStopLabelId = 1328;

@@ -21,6 +21,7 @@
 #include "msglib/marketdata/LoginMsg.h"
 #include "msglib/marketdata/LoginStatusMsg.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
+#include "msglib/orders/OcoMsgs.h"
 #include "msglib/orders/OrderMaintMsgs.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderRecordMsgs.h"
@@ -204,6 +205,9 @@ void COrderServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
       break;
     case MsgTypes::OrderMaintRqstMsg:
       OnOrderMaint(session, received);
+      break;
+    case MsgTypes::OcoMaintRqstMsg:
+      OnOcoMaint(session, received);
       break;
     case MsgTypes::LogListRqstMsg:
       OnLogList(session, received);
@@ -472,8 +476,8 @@ void COrderServer::OnCancel(CServerSession& session, COrderMsg& order) {
   }
   const bool open = resting && IsResting(*resting);
   const bool replace = order.IsReason(MsgReasons::Replace);
-  // A change is made only where the market fills orders; it keeps what was filled.
-  const bool changes = open && replace && m_market && order.Qty > resting->CumExecQty;
+  // A change keeps what was filled: it must leave some quantity open.
+  const bool changes = open && replace && order.Qty > resting->CumExecQty;
   if (!open || (replace && !changes)) {
     // Nothing is left to cancel, or a change this server does not make: the answer is the
     // order as it stands, refused.
@@ -505,9 +509,12 @@ void COrderServer::OnCancel(CServerSession& session, COrderMsg& order) {
   resting->StpPrice = order.StpPrice;
   resting->PriceType = order.PriceType;
   resting->Tif = order.Tif;
+  resting->Display = order.Display;
+  resting->ExecInst = order.ExecInst;
+  resting->GoodTilDate = order.GoodTilDate;
   m_triggered.erase(resting->RecordId);
   PublishOrder(*resting, &session);
-  OnMarket(resting->Sym);
+  if (m_market) OnMarket(resting->Sym);
 }
 
 bool COrderServer::FillOrder(int recordId) {
@@ -767,7 +774,20 @@ void COrderServer::OnTradeMaint(CServerSession& session, CBaseMsg* received) {
     CTradeUpdateItem trade;
     CopyTradeFields(trade, request);
     trade.TradeFlags = request.Flags;
+    trade.OrderRecordId = request.OrderRecordId;
     reply.RecordId = AddDayTrade(std::move(trade));
+    // A fill entered by hand against a working order fills it as far as it goes.
+    for (auto& o : m_orders) {
+      if (request.OrderRecordId <= 0 || o->RecordId != request.OrderRecordId ||
+          o->Station != session.user || !IsResting(*o)) {
+        continue;
+      }
+      o->CumExecQty += request.Qty;
+      o->LvsQty = std::max(0, o->LvsQty - request.Qty);
+      o->Status = o->LvsQty == 0 ? OrderStatus::Filled : OrderStatus::PartiallyFilled;
+      o->UpdateTime = DateTimeToText(GetClock().Now());
+      PublishOrder(*o, &session);
+    }
   } else if (found == m_trades.end() || (request.Action != 'C' && request.Action != 'D')) {
     reply.AddRejectReason(MsgRejectReasons::Unknown);
   } else if (request.Action == 'D') {
@@ -842,6 +862,39 @@ void COrderServer::OnOrderMaint(CServerSession& session, CBaseMsg* received) {
     reply.AddRejectReason(MsgRejectReasons::Unknown);
   } else {
     CopyOrderFields(**found, request);
+    PublishOrder(**found, &session);
+  }
+  reply.GetDestFromSource(&request);
+  session.Send(reply);
+}
+
+void COrderServer::OnOcoMaint(CServerSession& session, CBaseMsg* received) {
+  COcoMaintRqstMsg request(received);
+  if (!request.OrvDecode()) return;
+  m_ocoMaintMsgs.push_back(request);
+  COcoMaintRplyMsg reply;
+  reply.Action = request.Action;
+  // A group joins the station's working orders the request names; dissolving frees every
+  // order of the group named by its first item.
+  const int group =
+      request.Action == 'C' ? m_nextOcoId++ : (request.Items.empty() ? 0 : request.Items[0]->OcoId);
+  std::vector<COrderUpdateItem*> members;
+  for (auto& o : m_orders) {
+    if (o->Station != session.user) continue;
+    if (request.Action == 'D' && group > 0 && o->OcoId == group) members.push_back(o.get());
+    if (request.Action != 'C') continue;
+    for (const auto& item : request.Items) {
+      if (item->OrderRecordId == o->RecordId && IsResting(*o)) members.push_back(o.get());
+    }
+  }
+  if (members.empty() || (request.Action == 'C' && members.size() < 2)) {
+    reply.AddRejectReason(MsgRejectReasons::Unknown);
+  } else {
+    reply.OcoId = group;
+    for (COrderUpdateItem* o : members) {
+      o->OcoId = request.Action == 'C' ? group : 0;
+      PublishOrder(*o, &session);
+    }
   }
   reply.GetDestFromSource(&request);
   session.Send(reply);

@@ -45,6 +45,7 @@
 #include "msglib/admin/StationFields.h"
 #include "msglib/marketdata/LoginServerItem.h"
 #include "msglib/orders/AcctAllocMsgs.h"
+#include "msglib/orders/OcoMsgs.h"
 #include "msglib/orders/OrderMaintMsgs.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
@@ -176,6 +177,8 @@ class COrderServer {
   void RefuseLogLists(bool on) { m_refuseLogLists = on; }
   // Every order maintenance request received, as it arrived.
   const std::vector<COrderMaintRqstMsg>& GetOrderMaintMsgs() const { return m_orderMaintMsgs; }
+  // The one-cancels-other requests received; groups are numbered from 1.
+  const std::vector<COcoMaintRqstMsg>& GetOcoMaintMsgs() const { return m_ocoMaintMsgs; }
   // Every trade maintenance request received, as it arrived.
   const std::vector<CTradeMaintRqstMsg>& GetTradeMaintMsgs() const { return m_tradeMaintMsgs; }
   // Every order message received, as it arrived (new orders, changes and cancels).
@@ -289,6 +292,7 @@ class COrderServer {
   // One order's full record, and a supervisor's correction of it.
   void OnOrderRecord(CServerSession& session, CBaseMsg* received);
   void OnOrderMaint(CServerSession& session, CBaseMsg* received);
+  void OnOcoMaint(CServerSession& session, CBaseMsg* received);
   // Today's log lines of one order (or basket), the history an order window asks for; without
   // either, the station's whole log, a page from the entry after the one asked, either way.
   void OnLogList(CServerSession& session, CBaseMsg* received);
@@ -345,6 +349,8 @@ class COrderServer {
   std::vector<std::unique_ptr<CTradeUpdateItem>> m_trades;
   std::vector<CTradeMaintRqstMsg> m_tradeMaintMsgs;
   std::vector<COrderMaintRqstMsg> m_orderMaintMsgs;
+  std::vector<COcoMaintRqstMsg> m_ocoMaintMsgs;
+  int m_nextOcoId = 1;
   std::vector<CLogItem> m_log;
   std::vector<CMailItem> m_mail;
   int m_nextRecordId = 1;

@@ -27,8 +27,11 @@
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
 #include "manager/trading/monitor/TmActionDlg.h"
+#include "manager/trading/monitor/TmChangeSelectedDlg.h"
 #include "manager/trading/monitor/TmColumns.h"
+#include "manager/trading/monitor/TmOrderChangeDlg.h"
 #include "manager/trading/monitor/TmQuickChangeDlg.h"
+#include "manager/trading/monitor/TmQuickFillDlg.h"
 #include "manager/trading/positions/PositionSummaryFrame.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneView.h"
@@ -41,6 +44,7 @@
 #include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/core/WindowManager.h"
 #include "platform/ui/wrappers/ListCtrl.h"
+#include "utility/DateTimeText.h"
 
 namespace {
 
@@ -621,5 +625,234 @@ TEST_F(TraderInput, TheQuickChangeBoxStepsAnOrderAndSendsTheChange) {
   si::Settle(*m_presenter);
   EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), before + 1);
   EXPECT_EQ(rows.GetQuickChange(), nullptr);
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}
+
+// The change dialog from the row menu: Send with nothing changed is refused; a new quantity
+// and price typed in go out as a replace carrying the old quantity and account, and the row
+// follows the server's answer. Ctrl+Enter sends from the quantity field.
+TEST_F(TraderInput, TheChangeDialogTypedIntoSendsTheReplaceAndTheRowFollows) {
+  m_global->StationCfg.Features4 = 0x40000000;
+  m_global->StationCfg.Features |= 0x10000;  // trailing orders
+  auto* monitor = OpenFromMenu<CSingleMonitorFrame>(CMainFrame::kCmdOpenMonitor);
+  ASSERT_NE(monitor, nullptr);
+  CSingleMonitorView& rows = *monitor->GetView();
+  CListCtrl& list = rows.GetListCtrl();
+  COrderMsg order;
+  order.AddReason(MsgReasons::Create);
+  order.Instrument = 'E';
+  order.Acct = "DEMO1";
+  order.Sym = "IBM";
+  order.Side = 'B';
+  order.Qty = 100;
+  order.LmtPrice = 150.25;
+  order.PriceType = static_cast<int>(PriceTypes::Lmt);
+  order.Tif = 'D';
+  order.Dest = "ARCA";
+  m_global->FrameHub.SendOrder(&order, monitor, nullptr, true);
+  ASSERT_TRUE(WaitFor([&] { return !m_orderServer->GetOrders().empty(); }));
+  const int recordId = m_orderServer->GetOrders().front()->RecordId;
+  ASSERT_TRUE(WaitFor([&] { return rows.FindOrderRow(recordId) != nullptr; }));
+  const HWND monitorTop = monitor->GetSafeHwnd();
+  const auto cell = [&] {
+    return CellPoint(list, rows.FindItemOf(rows.FindOrderRow(recordId)), 2);
+  };
+  ASSERT_TRUE(ClickAt(monitorTop, cell()));
+
+  CString symbolShown, leavesShown;
+  bool refusedUnchanged = false;
+  m_dialogs.OnNextDialog([&](CWnd* dlg) {
+    const auto item = [&](int id) { return dlg->GetDlgItem(id)->GetSafeHwnd(); };
+    dlg->GetDlgItemText(CTmOrderChangeDlg::kSymbolId, symbolShown);
+    dlg->GetDlgItemText(CTmOrderChangeDlg::kLeavesId, leavesShown);
+    m_dialogs.ExpectMessageBox(IDOK, "Nothing was changed");
+    ASSERT_TRUE(Click(item(CTmOrderChangeDlg::kSendId)));
+    si::Settle(*m_presenter);
+    refusedUnchanged = m_dialogs.Failures().empty() && dlg->GetSafeHwnd() != nullptr;
+    // The trailing labels grey and light up with their fields as Trailing is ticked.
+    const auto trailingShown = [&] {
+      std::vector<bool> enabled;
+      for (int id : {CTmOrderChangeDlg::kTrailAmtLabelId, CTmOrderChangeDlg::kTrailAmtId,
+                     CTmOrderChangeDlg::kTrailIncLabelId, CTmOrderChangeDlg::kTrailIncId}) {
+        enabled.push_back(::IsWindowEnabled(item(id)) != FALSE);
+      }
+      return enabled;
+    };
+    EXPECT_EQ(trailingShown(), std::vector<bool>(4, false));
+    ASSERT_TRUE(Click(item(CTmOrderChangeDlg::kTrailingId)));
+    si::Settle(*m_presenter);
+    EXPECT_EQ(trailingShown(), std::vector<bool>(4, true));
+    ASSERT_TRUE(Click(item(CTmOrderChangeDlg::kTrailingId)));
+    si::Settle(*m_presenter);
+    EXPECT_EQ(trailingShown(), std::vector<bool>(4, false));
+    ASSERT_TRUE(ReplaceText(item(CTmOrderChangeDlg::kQtyId), "300"));
+    auto* priceBox = static_cast<CPriceSpinCombo*>(dlg->GetDlgItem(CTmOrderChangeDlg::kPriceId));
+    ASSERT_NE(priceBox, nullptr);
+    ASSERT_TRUE(ReplaceText(priceBox->GetCombo().GetEdit().GetSafeHwnd(), "150.50"));
+    m_loop->PumpPending();
+    const QImage shot = CheckedScreenshot(*m_presenter, dlg->GetSafeHwnd(),
+                                          ScreenshotFolder() / "monitor-change-order.png");
+    EXPECT_FALSE(shot.isNull());
+    ASSERT_TRUE(Click(item(CTmOrderChangeDlg::kSendId)));
+  });
+  std::size_t before = m_orderServer->GetOrderMsgs().size();
+  m_dialogs.ChoosePopupCommand(CSingleMonitorView::kCmdChangeOrder);
+  ASSERT_TRUE(ClickAt(monitorTop, cell(), Qt::RightButton));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() > before; }));
+  EXPECT_EQ(symbolShown, "IBM");
+  EXPECT_EQ(leavesShown, "100");
+  EXPECT_TRUE(refusedUnchanged);
+  const COrderMsg change = m_orderServer->GetOrderMsgs()[before];
+  EXPECT_TRUE(change.IsReason(MsgReasons::Replace));
+  EXPECT_EQ(change.RecordId, recordId);
+  EXPECT_EQ(change.Qty, 300);
+  EXPECT_EQ(change.OldQty, 100);
+  EXPECT_EQ(change.LvsQty, 300);
+  EXPECT_EQ(change.OldAcct, "DEMO1");
+  EXPECT_EQ(change.Acct, "DEMO1");
+  EXPECT_EQ(change.Tif, 'D');
+  EXPECT_NEAR(change.LmtPrice, 150.5, 1e-9);
+  EXPECT_TRUE(change.ClOrdId.IsEmpty());
+  ASSERT_TRUE(WaitFor([&] {
+    const CTmOrderRow* row = rows.FindOrderRow(recordId);
+    return row && row->order && row->order->Qty == 300 && row->order->LmtPrice == 150.5;
+  }));
+  EXPECT_EQ(rows.GetChangeDialog(), nullptr);
+
+  // The quantity raised again, sent by Ctrl+Enter from the quantity field.
+  Advance(1000);
+  m_dialogs.OnNextDialog([&](CWnd* dlg) {
+    const HWND qty = dlg->GetDlgItem(CTmOrderChangeDlg::kQtyId)->GetSafeHwnd();
+    ASSERT_TRUE(ReplaceText(qty, "400"));
+    Press(qty, Qt::Key_Return, Qt::ControlModifier);
+  });
+  before = m_orderServer->GetOrderMsgs().size();
+  m_dialogs.ChoosePopupCommand(CSingleMonitorView::kCmdChangeOrder);
+  ASSERT_TRUE(ClickAt(monitorTop, cell(), Qt::RightButton));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() > before; }));
+  const COrderMsg increase = m_orderServer->GetOrderMsgs()[before];
+  EXPECT_TRUE(increase.IsReason(MsgReasons::Replace));
+  EXPECT_EQ(increase.Qty, 400);
+  EXPECT_EQ(increase.OldQty, 300);
+  EXPECT_NEAR(increase.LmtPrice, 150.5, 1e-9);
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}
+
+// A fill typed into the fill-by-hand dialog from the row menu is booked at the order server as
+// a hand-entered trade against the order, and the order's leaves follow.
+TEST_F(TraderInput, AFillTypedByHandIsBookedAgainstTheOrder) {
+  auto* monitor = OpenFromMenu<CSingleMonitorFrame>(CMainFrame::kCmdOpenMonitor);
+  ASSERT_NE(monitor, nullptr);
+  CSingleMonitorView& rows = *monitor->GetView();
+  CListCtrl& list = rows.GetListCtrl();
+  COrderMsg order;
+  order.AddReason(MsgReasons::Create);
+  order.Instrument = 'E';
+  order.Acct = "DEMO1";
+  order.Sym = "IBM";
+  order.Side = 'B';
+  order.Qty = 100;
+  order.LmtPrice = 150.25;
+  order.PriceType = static_cast<int>(PriceTypes::Lmt);
+  order.Tif = 'D';
+  order.Dest = "ARCA";
+  m_global->FrameHub.SendOrder(&order, monitor, nullptr, true);
+  ASSERT_TRUE(WaitFor([&] { return !m_orderServer->GetOrders().empty(); }));
+  const int recordId = m_orderServer->GetOrders().front()->RecordId;
+  ASSERT_TRUE(WaitFor([&] { return rows.FindOrderRow(recordId) != nullptr; }));
+  const HWND monitorTop = monitor->GetSafeHwnd();
+  const CPoint cell = CellPoint(list, rows.FindItemOf(rows.FindOrderRow(recordId)), 2);
+  ASSERT_TRUE(ClickAt(monitorTop, cell));
+
+  CString title;
+  m_dialogs.OnNextDialog([&](CWnd* dlg) {
+    const auto item = [&](int id) { return dlg->GetDlgItem(id)->GetSafeHwnd(); };
+    dlg->GetWindowText(title);
+    // More than the order has open is refused.
+    ASSERT_TRUE(ReplaceText(item(CTmQuickFillDlg::kQtyId), "101"));
+    m_dialogs.ExpectMessageBox(IDOK, "larger than the order's open quantity");
+    ASSERT_TRUE(Click(item(IDOK)));
+    si::Settle(*m_presenter);
+    ASSERT_TRUE(ReplaceText(item(CTmQuickFillDlg::kQtyId), "40"));
+    ASSERT_TRUE(ReplaceText(item(CTmQuickFillDlg::kPriceId), "150.10"));
+    ASSERT_TRUE(TypeInto(item(CTmQuickFillDlg::kContraId), "GSCO"));
+    m_loop->PumpPending();
+    CheckedScreenshot(*m_presenter, dlg->GetSafeHwnd(),
+                      ScreenshotFolder() / "monitor-fill-by-hand.png");
+    ASSERT_TRUE(Click(item(IDOK)));
+  });
+  const std::size_t before = m_orderServer->GetTradeMaintMsgs().size();
+  m_dialogs.ChoosePopupCommand(CSingleMonitorView::kCmdQuickFill);
+  ASSERT_TRUE(ClickAt(monitorTop, cell, Qt::RightButton));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetTradeMaintMsgs().size() > before; }));
+  EXPECT_EQ(title, "[IBM] Fill by Hand");
+  const CTradeMaintRqstMsg fill = m_orderServer->GetTradeMaintMsgs()[before];
+  EXPECT_EQ(fill.Action, 'A');
+  EXPECT_EQ(fill.Source, 'T');
+  EXPECT_EQ(fill.Qty, 40);
+  EXPECT_EQ(fill.LvsQty, 60);
+  EXPECT_NEAR(fill.ExecPrice, 150.10, 1e-9);
+  EXPECT_EQ(fill.Contra, "GSCO");
+  EXPECT_EQ(fill.OrderRecordId, recordId);
+  EXPECT_EQ(fill.RecordId, 0);
+  EXPECT_TRUE(fill.ClearFlag);
+  EXPECT_NE(fill.Flags & 0x1000, 0);
+  EXPECT_EQ(fill.TradeTime.GetLength(), 14);
+  EXPECT_EQ(fill.TradeTime.Left(8), DateToText(m_global->GetServerTime()));
+  EXPECT_EQ(fill.Acct, "DEMO1");
+  EXPECT_EQ(fill.Sym, "IBM");
+  ASSERT_TRUE(WaitFor([&] {
+    const CTmOrderRow* row = rows.FindOrderRow(recordId);
+    return row && row->order && row->order->LvsQty == 60;
+  }));
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}
+
+// Change Selected Prices from the row menu: an amount typed in moves the selected order's price
+// by it.
+TEST_F(TraderInput, AnAmountTypedIntoChangeSelectedMovesTheOrdersPrice) {
+  m_global->StationCfg.Features4 = 0x40000000;
+  auto* monitor = OpenFromMenu<CSingleMonitorFrame>(CMainFrame::kCmdOpenMonitor);
+  ASSERT_NE(monitor, nullptr);
+  CSingleMonitorView& rows = *monitor->GetView();
+  COrderMsg order;
+  order.AddReason(MsgReasons::Create);
+  order.Instrument = 'E';
+  order.Acct = "DEMO1";
+  order.Sym = "IBM";
+  order.Side = 'B';
+  order.Qty = 100;
+  order.LmtPrice = 150.25;
+  order.PriceType = static_cast<int>(PriceTypes::Lmt);
+  order.Tif = 'D';
+  order.Dest = "ARCA";
+  m_global->FrameHub.SendOrder(&order, monitor, nullptr, true);
+  ASSERT_TRUE(WaitFor([&] { return !m_orderServer->GetOrders().empty(); }));
+  const int recordId = m_orderServer->GetOrders().front()->RecordId;
+  ASSERT_TRUE(WaitFor([&] { return rows.FindOrderRow(recordId) != nullptr; }));
+  const HWND monitorTop = monitor->GetSafeHwnd();
+  const CPoint cell =
+      CellPoint(rows.GetListCtrl(), rows.FindItemOf(rows.FindOrderRow(recordId)), 2);
+  ASSERT_TRUE(ClickAt(monitorTop, cell));
+  m_dialogs.OnNextDialog([&](CWnd* dlg) {
+    ASSERT_TRUE(
+        ReplaceText(dlg->GetDlgItem(CTmChangeSelectedDlg::kAmountId)->GetSafeHwnd(), "0.05"));
+    m_loop->PumpPending();
+    CheckedScreenshot(*m_presenter, dlg->GetSafeHwnd(),
+                      ScreenshotFolder() / "monitor-change-selected.png");
+    ASSERT_TRUE(Click(dlg->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  m_dialogs.ChoosePopupCommand(CSingleMonitorView::kCmdChangeSelected);
+  ASSERT_TRUE(ClickAt(monitorTop, cell, Qt::RightButton));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() > before; }));
+  const COrderMsg change = m_orderServer->GetOrderMsgs()[before];
+  EXPECT_TRUE(change.IsReason(MsgReasons::Replace));
+  EXPECT_EQ(change.RecordId, recordId);
+  EXPECT_NEAR(change.LmtPrice, 150.30, 1e-9);
+  ASSERT_TRUE(WaitFor([&] {
+    const CTmOrderRow* row = rows.FindOrderRow(recordId);
+    return row && row->order && row->order->LmtPrice > 150.29;
+  }));
   EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
 }

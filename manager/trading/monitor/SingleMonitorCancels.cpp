@@ -15,6 +15,7 @@
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
+#include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "platform/res/CheckedFormat.h"
@@ -36,6 +37,12 @@ constexpr UINT kTextStatusQuestion = 3907;
 constexpr UINT kTextStatusCaption = 3908;
 constexpr UINT kTextStatusManyQuestion = 3909;
 constexpr UINT kTextStatusManyCaption = 3910;
+// Window keys the monitor reads its own way: the change dialog (in its quantity or its price
+// box), and a request the order server answers.
+constexpr int kMonitorKeyChange = hotkeys::kActionBuyAtBid;
+constexpr int kMonitorKeyChangePrice = hotkeys::kActionSellAtAsk;
+constexpr int kMonitorKeyServerRequest = hotkeys::kActionPriceUp;
+constexpr int kServerRequestAction = 14;
 // Station right: the order may be changed (replaced) from the monitor.
 constexpr std::uint32_t kChangeOrdersRight = 0x40000000;
 
@@ -319,6 +326,22 @@ bool CSingleMonitorView::RunHotKey(UINT id) {
       break;
     case hotkeys::kActionCancelSellsAndShorts:
       CancelFamilyOrders(CancelFamily::AllSells);
+      break;
+    case kMonitorKeyChange:
+    case kMonitorKeyChangePrice: {
+      // Like the cancel key: the one focused order, and never one waiting on a change.
+      const CTmOrderRow* focused = FocusedOrderRow();
+      if (GetListCtrl().GetSelectedCount() == 1 && MayReplaceRow(focused)) {
+        ChangeOrder(false, row->Action == kMonitorKeyChangePrice ? 1 : 0);
+      }
+      break;
+    }
+    case kMonitorKeyServerRequest:
+      if (m_global->HasMainConnection()) {
+        CGeneralMsg request;
+        request.Action = kServerRequestAction;
+        m_global->SendToServer(&request);
+      }
       break;
     case hotkeys::kActionChangeSelectedOrder:
       QuickChange();

@@ -546,8 +546,24 @@ void CSingleMonitorFrame::RequestPriorTrades(const CString& date, int marker, ch
   if (HasGlobal()) TheGlobal().FrameHub.RequestTradeList(request, this);
 }
 
+void CSingleMonitorFrame::QueryPriorDate(const CString& date) {
+  m_priorWanted = date;
+  m_priorWaiting = m_priorLoading && GetClock().Now() - m_lastPriorPageAt < kPriorQueryTimeout;
+  if (!m_priorWaiting) {
+    m_priorLoading = false;
+    RequestPriorTrades(date, 0, 'E');
+  }
+}
+
 void CSingleMonitorFrame::OnTradeListReply(CTradeListRplyMsg& reply) {
   if (!m_priorLoading) return;
+  if (m_priorWaiting) {
+    // The running query answered: it is dropped, and the date chosen meanwhile asked for.
+    m_priorWaiting = false;
+    m_priorLoading = false;
+    RequestPriorTrades(m_priorWanted, 0, 'E');
+    return;
+  }
   m_lastPriorPageAt = GetClock().Now();
   const char instrument = reply.Instrument;
   const CString date = reply.Date;
@@ -580,7 +596,12 @@ void CSingleMonitorFrame::OnTimer2s() {
 void CSingleMonitorFrame::OnTimer10s() {
   if (m_priorLoading && GetClock().Now() - m_lastPriorPageAt >= kPriorQueryTimeout) {
     m_priorLoading = false;
-    SetPaneText(0, LoadResText(kTextPriorQueryFailed));
+    if (m_priorWaiting) {
+      m_priorWaiting = false;
+      RequestPriorTrades(m_priorWanted, 0, 'E');
+    } else {
+      SetPaneText(0, LoadResText(kTextPriorQueryFailed));
+    }
   }
   if (!m_view || !m_view->IsOrderKind()) return;
   const int index = m_view->ColumnIndexOf(28);
@@ -630,6 +651,16 @@ void CSingleMonitorFrame::OnSelectMonitorTab() {
   if (!m_view || m_view->GetListKind() == CSingleMonitorView::kOpen) return;
   if (m_tabBar) m_tabBar->ShowTab(CSingleMonitorView::kOpen);
   m_view->SelectList(CSingleMonitorView::kOpen);
+}
+
+void CSingleMonitorFrame::OnChangeOrderRequest() {
+  BringToFront();
+  if (m_view) m_view->ChangeOrder(true, 1);
+}
+
+void CSingleMonitorFrame::OnChangeOrderRequestAlt() {
+  BringToFront();
+  if (m_view) m_view->ChangeOrder(true, 0);
 }
 
 void CSingleMonitorFrame::OnSettingsChanged(const SSettingsChange&) {

@@ -84,12 +84,19 @@ class CSingleMonitorFrame : public CBaseFrame {
   void OnAccountsLoaded() override;
   void OnStartupComplete() override;
   void OnSelectMonitorTab() override;
+  // A local program asks for the change dialog of the newest open order (in its price box).
+  void OnChangeOrderRequest() override;
+  void OnChangeOrderRequestAlt() override;
   void OnSettingsChanged(const SSettingsChange& change) override;
   void SaveInstance(int number) override;
   void SaveSettings() override;
 
   // ---- The prior-date query
   void RequestPriorTrades(const CString& date, int marker, char instrument);
+  // The trader chose another date: its query goes out now, or, while one runs, when that one
+  // answers or gives up; the running query's pages are not listed under the new date.
+  void QueryPriorDate(const CString& date);
+  bool IsPriorQueryWaiting() const { return m_priorWaiting; }
   bool IsPriorLoading() const { return m_priorLoading; }
   bool IsPriorComplete() const { return m_priorComplete; }
   int GetLastRequestedMarker() const { return m_lastMarker; }
@@ -164,6 +171,8 @@ class CSingleMonitorFrame : public CBaseFrame {
   bool m_priorComplete = false;
   int m_lastMarker = 0;
   OrvTime m_lastPriorPageAt = 0;
+  bool m_priorWaiting = false;
+  CString m_priorWanted;
   CString m_quoteSymbol;
   CTmAttribLegendDlg* m_legends[2] = {nullptr, nullptr};
 };

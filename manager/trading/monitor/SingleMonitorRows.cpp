@@ -12,6 +12,7 @@
 #include "manager/core/session/Global.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
+#include "manager/trading/monitor/TmOrderChangeDlg.h"
 #include "manager/trading/monitor/TmQuickChangeDlg.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/marketdata/ControlMsgs.h"
@@ -632,6 +633,7 @@ int CSingleMonitorView::AddPriorTrades(CTradeListRplyMsg& reply, bool lastPage) 
 
 void CSingleMonitorView::OnOrderId(const COrderIdMsg& msg) {
   if (m_quickChange) m_quickChange->CloseIfOrder(msg.RecordId);
+  if (m_changeDlg) m_changeDlg->CloseIfOrder(msg.RecordId);
   CTmOrderRow* row = FindOrderRow(msg.RecordId);
   if (!row || !row->order) return;
   RefreshOrderRow(row, false);
@@ -859,71 +861,6 @@ CString CSingleMonitorView::HeaderTotalsText(int columnId) const {
     return FormatResText(kTextTotalExecuted, static_cast<int>(executed));
   if (columnId == priceColumn) return priceText();
   return {};
-}
-
-// --- Order actions of the palette ----------------------------------------------------------------
-
-CString CSingleMonitorView::ApplyPendingAction(CTmOrderRow* row) {
-  if (!row || !row->order || !m_global || !m_frame) return {};
-  const COrderUpdateItem& record = *row->order;
-  COrderMsg order;
-  CMsgConversions::OrderItemToMsg(&order, &record);
-  switch (m_actionCode) {
-    case 0:
-      if (order.LmtPrice > 0) order.LmtPrice += m_actionStep;
-      if (order.StpPrice > 0) order.StpPrice += m_actionStep;
-      if ((record.LmtPrice > 0 && order.LmtPrice <= 0) ||
-          (record.StpPrice > 0 && order.StpPrice <= 0)) {
-        return {};
-      }
-      break;
-    case 4:
-      order.PriceType = static_cast<int>(PriceTypes::Mkt);
-      order.LmtPrice = 0;
-      order.StpPrice = 0;
-      break;
-    case 2:
-    case 3: {
-      const CQuoteInfo* quote = m_global->Cache.FindQuoteInfo(record.Sym);
-      const double price = quote ? (m_actionCode == 2 ? quote->BidPrice : quote->AskPrice) : 0;
-      if (price <= 0 || price >= CQuoteInfo::kNoAsk) return {};
-      order.LmtPrice = price;
-      break;
-    }
-    default:
-      return {};
-  }
-  order.ClearReason();
-  order.AddReason(MsgReasons::Replace);
-  return m_global->FrameHub.SendOrder(&order, m_frame, nullptr, true);
-}
-
-void CSingleMonitorView::RepriceWithQuote(CTmOrderRow* row) {
-  if (!row || !row->order || !m_global) return;
-  if (CSymbolTests::IsComplexOptionOrder(row->order)) {
-    ApplyPendingAction(row);
-    return;
-  }
-  m_waitingRows.push_back(row);
-  CQuoteRqstMsg request;
-  request.AddSym(row->order->Sym, "*");
-  request.Level = 1;
-  request.Registering = true;
-  request.SnapQuote = true;
-  request.FundamentalData = 1;
-  request.RqstId = -1;
-  m_global->FrameHub.SendQuoteRequest(request, m_frame, true, true);
-}
-
-void CSingleMonitorView::ApplyWaitingRows() {
-  std::vector<CTmOrderRow*> rows;
-  rows.swap(m_waitingRows);
-  for (CTmOrderRow* row : rows) {
-    // A row that went while it waited is no longer in the stores.
-    const bool known = row->order && (FindOrderRow(row->order->RecordId) == row ||
-                                      FindPendingOrderRow(row->order->TempId) == row);
-    if (known) ApplyPendingAction(row);
-  }
 }
 
 bool CSingleMonitorView::MayCancelRow(const CTmOrderRow* row) const {

@@ -18,6 +18,7 @@
 #include "manager/trading/monitor/TmBars.h"
 #include "manager/trading/monitor/TmFilterColumnDlg.h"
 #include "manager/trading/monitor/TmPages.h"
+#include "manager/trading/monitor/TmPriorDateDlg.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "msglib/orders/TradeUpdateItem.h"
 #include "platform/res/CheckedFormat.h"
@@ -32,6 +33,7 @@
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/frames/ProgressWnd.h"
+#include "utility/DateTimeText.h"
 
 namespace {
 
@@ -103,11 +105,38 @@ CString DefaultColumns(int kind) {
 
 IMPLEMENT_DYNCREATE(CSingleMonitorView, CListWindowView)
 
+namespace {
+
+constexpr UINT kTextPriorTab = 3974;
+
+// The header menu: the window menu's commands, filter, edit and view popups, the window's own
+// commands, closing and exit.
+constexpr SHeaderMenuEntry kTmHeaderMenu[] = {
+    HeaderPopup(0, 2613), HeaderSeparator(),          HeaderPopup(1, 3804),
+    HeaderSeparator(),    HeaderPopup(2, 3734),       HeaderSeparator(),
+    HeaderPopup(3, 2614), HeaderSeparator(),          HeaderWindowCommands(2615),
+    HeaderSeparator(),    HeaderCommand(32905, 2616), HeaderCommand(ID_APP_EXIT, 2617)};
+
+}  // namespace
+
+CWnd* CSingleMonitorView::HeaderWindow() const { return m_frame; }
+
+SHeaderMenu CSingleMonitorView::HeaderMenu() const {
+  return {kTmHeaderMenu, CSingleMonitorFrame::kTemplate, TPM_LEFTALIGN | TPM_LEFTBUTTON, true};
+}
+
+BOOL CSingleMonitorView::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (lParam != 0 && TakeHeaderCommand(wParam, lParam)) return TRUE;
+  return CListWindowView::OnCommand(wParam, lParam);
+}
+
 BEGIN_MESSAGE_MAP(CSingleMonitorView, CListWindowView)
 ON_NOTIFY_REFLECT(LVN_DELETEITEM, OnItemDeleted)
 ON_NOTIFY_REFLECT(NM_CLICK, OnClick)
 ON_NOTIFY_REFLECT(NM_RCLICK, OnRightClick)
 ON_MESSAGE(CSingleMonitorView::kHeaderRefreshMsg, OnHeaderRefresh)
+ON_MESSAGE(CSingleMonitorView::kPriorShowMsg, OnPriorShow)
+ON_UPDATE_COMMAND_UI(CSingleMonitorView::kCmdPriorTrades, OnUpdatePriorTrades)
 ON_COMMAND(CSingleMonitorView::kCmdPriorTrades, OnPriorTradesCommand)
 ON_COMMAND(CSingleMonitorView::kCmdOrderHistory, OpenOrderHistory)
 ON_UPDATE_COMMAND_UI(CSingleMonitorView::kCmdOrderHistory, OnUpdateOneSelected)
@@ -129,9 +158,27 @@ ON_COMMAND_RANGE(CSingleMonitorView::kCmdExportAll, CSingleMonitorView::kCmdExpo
 ON_COMMAND_RANGE(CSingleMonitorView::kCmdExportSelected, CSingleMonitorView::kCmdExportSelected,
                  OnExportRows)
 ON_UPDATE_COMMAND_UI(CSingleMonitorView::kCmdExportAll, OnUpdateExportRows)
+ON_COMMAND_RANGE(CSingleMonitorView::kCmdExportAllTemplates,
+                 CSingleMonitorView::kCmdExportSelectedTemplates, OnExportTemplates)
+ON_UPDATE_COMMAND_UI_RANGE(CSingleMonitorView::kCmdExportAllTemplates,
+                           CSingleMonitorView::kCmdExportSelectedTemplates, OnUpdateExportTemplates)
 ON_UPDATE_COMMAND_UI(CSingleMonitorView::kCmdExportSelected, OnUpdateExportRows)
 ON_COMMAND(CSingleMonitorView::kCmdQuickChange, QuickChange)
 ON_UPDATE_COMMAND_UI(CSingleMonitorView::kCmdQuickChange, OnUpdateQuickChange)
+ON_COMMAND(CSingleMonitorView::kCmdChangeOrder, OnChangeOrderCommand)
+ON_COMMAND(CSingleMonitorView::kCmdChangeSelected, ChangeSelected)
+ON_COMMAND(CSingleMonitorView::kCmdQuickFill, QuickFill)
+ON_COMMAND(CSingleMonitorView::kCmdCreateOcoGroup, CreateOcoGroup)
+ON_UPDATE_COMMAND_UI(CSingleMonitorView::kCmdCreateOcoGroup, OnUpdateCreateOcoGroup)
+ON_COMMAND(CSingleMonitorView::kCmdDissolveOcoGroup, DissolveOcoGroup)
+ON_UPDATE_COMMAND_UI(CSingleMonitorView::kCmdDissolveOcoGroup, OnUpdateDissolveOcoGroup)
+ON_COMMAND(CSingleMonitorView::kCmdAdjustOrders, AdjustOrders)
+ON_COMMAND(CSingleMonitorView::kCmdChangeSelectedTrades, ChangeSelectedTrades)
+ON_UPDATE_COMMAND_UI(CSingleMonitorView::kCmdChangeSelectedTrades, OnUpdateChangeSelectedTrades)
+ON_UPDATE_COMMAND_UI(CSingleMonitorView::kCmdAdjustOrders, OnUpdateAdjustOrders)
+ON_UPDATE_COMMAND_UI(CSingleMonitorView::kCmdQuickFill, OnUpdateQuickFill)
+ON_UPDATE_COMMAND_UI(CSingleMonitorView::kCmdChangeSelected, OnUpdateChangeSelected)
+ON_UPDATE_COMMAND_UI(CSingleMonitorView::kCmdChangeOrder, OnUpdateChangeOrder)
 ON_COMMAND(CSingleMonitorView::kCmdReplaceUnchanged, ReplaceUnchanged)
 ON_UPDATE_COMMAND_UI(CSingleMonitorView::kCmdReplaceUnchanged, OnUpdateReplaceUnchanged)
 ON_COMMAND(CSingleMonitorView::kCmdRequestStatus, RequestStatus)
@@ -498,7 +545,7 @@ void CSingleMonitorView::SelectList(int kind) {
       }
       break;
     default:
-      PostMessage(WM_COMMAND, kCmdPriorTrades);
+      PostMessage(kPriorShowMsg);
       break;
   }
   UpdateStatusCounts();
@@ -532,15 +579,34 @@ LRESULT CSingleMonitorView::OnHeaderRefresh(WPARAM, LPARAM) {
   return 0;
 }
 
-void CSingleMonitorView::OnPriorTradesCommand() {
-  // The date is the prior trading day the login named; the query starts over.
-  if (m_kind != kPrior || !m_frame) return;
+LRESULT CSingleMonitorView::OnPriorShow(WPARAM, LPARAM) {
+  // The date is the one last chosen (at first the prior trading day the login named); its
+  // query starts over unless its trades are here already.
+  if (m_kind != kPrior || !m_frame) return 0;
   if (m_frame->IsPriorComplete() && !m_priorRows.empty()) {
     ShowPriorTrades();
     UpdateStatusCounts();
-    return;
+    return 0;
   }
   m_frame->RequestPriorTrades(m_priorDate, 0, 'E');
+  return 0;
+}
+
+void CSingleMonitorView::OnUpdatePriorTrades(CCmdUI* cmd) { cmd->Enable(m_kind == kPrior); }
+
+void CSingleMonitorView::OnPriorTradesCommand() {
+  if (m_kind != kPrior || !m_frame || !m_global) return;
+  const OrvTime shown =
+      m_priorDate.IsEmpty() ? TextToDate(m_global->GetPriorTradingDate()) : TextToDate(m_priorDate);
+  CTmPriorDateDlg dialog(m_global->GetPriorTradingDate(), shown, m_frame);
+  CWndGuard guard(this);
+  if (m_global->DoModal(&dialog, true) != IDOK || !guard.IsAlive()) return;
+  ClearList();
+  ClearPriorTradeRows();
+  m_priorDate = DateToText(dialog.date);
+  m_frame->QueryPriorDate(m_priorDate);
+  m_frame->SetTabText(kPrior, ToDateDisplay(m_priorDate) + " " + LoadResText(kTextPriorTab));
+  UpdateStatusCounts();
 }
 
 void CSingleMonitorView::OnRightClick(NMHDR* header, LRESULT* result) {
@@ -551,7 +617,7 @@ void CSingleMonitorView::OnRightClick(NMHDR* header, LRESULT* result) {
       click->iItem < 0) {
     return;
   }
-  palette->SetRow(reinterpret_cast<CTmOrderRow*>(GetListCtrl().GetItemData(click->iItem)));
+  palette->SetOrder(reinterpret_cast<const CTmOrderRow*>(GetListCtrl().GetItemData(click->iItem)));
   if (!palette->UpdateButtons()) return;
   // Its bottom edge 6 pixels above the click, kept on the screen.
   CPoint point = click->ptAction;

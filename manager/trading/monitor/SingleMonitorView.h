@@ -37,6 +37,9 @@ class CSingleMonitorFrame;
 class CTradeListRplyMsg;
 class CTradeUpdateMsg;
 class CTmQuickChangeDlg;
+class CTmOrderChangeDlg;
+class COrderMsg;
+struct STmOrderChange;
 
 // The monitor's options as its section of the layout file keeps them (the columns, sort codes,
 // instrument switches and window placement apart); the initial values are the defaults.
@@ -77,7 +80,10 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   static constexpr int kFillerWidth = 70;
   static constexpr int kDefaultWidth = 70;
   static constexpr UINT kHeaderRefreshMsg = 33286;
+  // The prior-trades list's date, chosen in its dialog.
   static constexpr UINT kCmdPriorTrades = 33243;
+  // The prior-trades list shows its date's trades, asking for them when they are not here.
+  static constexpr UINT kPriorShowMsg = 33287;
   static constexpr UINT kCmdOrderHistory = 33379;
   // The selected order's or trade's record in its maintenance window.
   static constexpr UINT kCmdMaintenance = 33390;
@@ -137,23 +143,27 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   void OnAcctUpdate(const CString& acct, const CAcctItem& record);
   bool IsTradeShownByClass(const CTradeUpdateItem* trade) const;
 
-  // ---- The action palette's order actions
-  // The pending price action: 0 move by `step`, 2 to the bid, 3 to the ask, 4 to market.
+  // ---- Price changes of many orders (change selected, and the action palette's)
+  // The price rule: 0 the order's own prices plus `step`, 1, 2, 3 the last, bid or ask price
+  // plus `step`, 4 to market.
   void SetPendingAction(int code, double step) {
     m_actionCode = code;
     m_actionStep = step;
   }
   int GetPendingActionCode() const { return m_actionCode; }
-  // Sends the order of the row again with the pending action applied (a replace); nothing when
-  // the row has no order or the prices would not be positive. The text of the send, empty when
-  // nothing went.
-  CString ApplyPendingAction(CTmOrderRow* row);
-  // Re-pricing to market, bid or ask: a complex option order at once, any other once its
-  // symbol's quote has come (the row waits for it).
-  void RepriceWithQuote(CTmOrderRow* row);
-  // The quote asked for the waiting rows came: their actions go out.
-  void ApplyWaitingRows();
-  bool HasRowsWaitingForQuote() const { return !m_waitingRows.empty(); }
+  // One order changed by the rule at once; false when no replace could go.
+  bool ApplyPendingAction(const CTmOrderRow* row);
+  // The rule applied to one order: at once for the own-price rule or a complex option order,
+  // otherwise once its symbol's quote has come (the order waits for it).
+  void RepriceWithQuote(const CTmOrderRow* row);
+  // The rule asked of the selected open orders in the change-selected dialog.
+  void ChangeSelected();
+  static constexpr UINT kCmdChangeSelected = 33441;
+  // The quote asked for the waiting orders came (or none was needed): the orders whose quote is
+  // known are changed, the others keep waiting; the trader hears how many could not be.
+  void ApplyChangeSelected(bool quotesArrived);
+  void ApplyWaitingRows() { ApplyChangeSelected(true); }
+  bool HasRowsWaitingForQuote() const { return !m_pendingChanges.empty(); }
   // Whether the row's order may be cancelled now: open, not a complex leg, and not waiting on a
   // cancel sent less than ten seconds ago.
   bool MayCancelRow(const CTmOrderRow* row) const;
@@ -164,12 +174,19 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   CString CopySelectedRows() const;
   // The selected rows comma-separated, one line a row ("\r\n" after every row but the list's
   // last): each data column in its place, a cell holding a comma or a quote quoted.
-  CString CsvLines() const;
+  CString CsvLines(const std::function<void()>& perRow = {}) const;
   // Those lines written to `path` as UTF-16 with a final zero character; the trader is told
   // how it went.
   bool ExportRowsText(const CString& path);
   static constexpr UINT kCmdExportAll = 32924;
   static constexpr UINT kCmdExportSelected = 33270;
+  // The selected orders as order template lines ("1=IBM~2=BUY~...~\n"), one an order.
+  CString TemplateLines(const std::function<void()>& perRow = {}) const;
+  // Those lines written to `path` as UTF-16 with a byte-order mark and "\r\n" line ends; the
+  // trader is told how it went.
+  bool ExportOrderTemplates(const CString& path);
+  static constexpr UINT kCmdExportAllTemplates = 33271;
+  static constexpr UINT kCmdExportSelectedTemplates = 33272;
 
   // ---- Cancels
   static constexpr UINT kCmdCancelOrder = 33384;
@@ -203,6 +220,25 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   void QuickChange();
   CTmQuickChangeDlg* GetQuickChange() const { return m_quickChange; }
   static constexpr UINT kCmdQuickChange = 33348;
+  // The change dialog over the focused order (or, asked by a local program, the newest open
+  // order); `mode` 1 starts in its price box. On Send the change goes out as a replace.
+  void ChangeOrder(bool fromProgram, int mode);
+  CTmOrderChangeDlg* GetChangeDialog() const { return m_changeDlg; }
+  static constexpr UINT kCmdChangeOrder = 33380;
+  // A fill of the focused open order entered by hand, booked at the order server.
+  void QuickFill();
+  static constexpr UINT kCmdQuickFill = 33242;
+  // The selected open orders joined into one one-cancels-other group, or their group dissolved.
+  void CreateOcoGroup();
+  void DissolveOcoGroup();
+  static constexpr UINT kCmdCreateOcoGroup = 33283;
+  static constexpr UINT kCmdDissolveOcoGroup = 33284;
+  // The selected open orders set done at the server (asked first), one request each, paced.
+  void AdjustOrders();
+  static constexpr UINT kCmdAdjustOrders = 33301;
+  // The ticked fields of the selected trades corrected, one request per trade that differs.
+  void ChangeSelectedTrades();
+  static constexpr UINT kCmdChangeSelectedTrades = 33350;
   static constexpr UINT kCmdReplaceUnchanged = 33244;
   static constexpr UINT kCmdRequestStatus = 33382;
   // A hot key's command (either range); false when the id is no hot key's.
@@ -302,6 +338,11 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
 
  protected:
   BOOL PreTranslateMessage(MSG* msg) override;
+  // The header's mouse, forwarded as commands, moves the window and opens the header menu.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  CWnd* HeaderWindow() const override;
+  SHeaderMenu HeaderMenu() const override;
+  void OnHeaderPressed(int index) override { SetClickedIndex(index); }
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   void OnDoubleClick(NMHDR* header, LRESULT* result);
   void OnUpdateOneSelected(CCmdUI* cmd);
@@ -326,6 +367,8 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   void OnRightClick(NMHDR* header, LRESULT* result);
   LRESULT OnHeaderRefresh(WPARAM, LPARAM);
   void OnPriorTradesCommand();
+  LRESULT OnPriorShow(WPARAM, LPARAM);
+  void OnUpdatePriorTrades(CCmdUI* cmd);
   void OnFilterEdit();
   void OnFilterClear();
   void OnFilterNew();
@@ -338,6 +381,8 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   void OnEditSelectAll();
   void OnExportRows(UINT id);
   void OnUpdateExportRows(CCmdUI* cmd);
+  void OnExportTemplates(UINT id);
+  void OnUpdateExportTemplates(CCmdUI* cmd);
   void OnCancelOrderCommand() { CancelOrder(); }
   void OnCancelFamilyCommand(UINT id);
   void OnUpdateCancelOrder(CCmdUI* cmd);
@@ -345,6 +390,14 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   void OnUpdateReplaceUnchanged(CCmdUI* cmd);
   void OnUpdateRequestStatus(CCmdUI* cmd);
   void OnUpdateQuickChange(CCmdUI* cmd);
+  void OnChangeOrderCommand() { ChangeOrder(false, 0); }
+  void OnUpdateChangeOrder(CCmdUI* cmd);
+  void OnUpdateChangeSelected(CCmdUI* cmd);
+  void OnUpdateQuickFill(CCmdUI* cmd);
+  void OnUpdateCreateOcoGroup(CCmdUI* cmd);
+  void OnUpdateDissolveOcoGroup(CCmdUI* cmd);
+  void OnUpdateAdjustOrders(CCmdUI* cmd);
+  void OnUpdateChangeSelectedTrades(CCmdUI* cmd);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -391,6 +444,27 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   bool MayQuickChange(const CTmOrderRow* row) const;
   // The quick-change box while it is open.
   CTmQuickChangeDlg* m_quickChange = nullptr;
+  // ---- The change dialog
+  bool MayOpenChange(const CTmOrderRow* row) const;
+  CTmOrderRow* NewestOpenOrderRow() const;
+  static void FillChangeDialog(STmOrderChange& values, const COrderUpdateItem& order);
+  void BuildChangeReplace(COrderMsg& replace, const COrderUpdateItem& order,
+                          CTmOrderChangeDlg& dialog);
+  // One replace per leg of a complex parent; false when a leg's send came back empty.
+  bool ReplaceLegs(const COrderUpdateItem& parent, int parentLeaves);
+  void SubscribeLegSymbols(const COrderUpdateItem& parent, bool subscribe);
+  CTmOrderChangeDlg* m_changeDlg = nullptr;
+  // ---- Maintenance requests
+  bool MayQuickFill(const CTmOrderRow* row) const;
+  std::vector<const CTmOrderRow*> SelectedOrderRows() const;
+  bool MayGroupRow(const CTmOrderRow* row) const;
+  bool MayUseOcoGroups() const;
+  // Waits the pause between two paced requests, letting window messages run meanwhile.
+  static void PaceRequests(CWndGuard& guard);
+  // A request sent straight to the order server with the station's connection and origin;
+  // dropped without the connection. The answer comes back to the frame.
+  template <class Request>
+  void SendMaintenance(Request& request, const CString& originPid, bool withOrigin);
   void SendStatusRequest(const COrderUpdateItem& order);
 
   CString LayoutFile() const;
@@ -431,7 +505,11 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   std::array<CString, 2> m_statusTexts;
   int m_actionCode = 0;
   double m_actionStep = 0;
-  std::vector<CTmOrderRow*> m_waitingRows;
+  // The orders waiting on a quote for a price change, by record id: a row may go while they
+  // wait, and is looked up again when the quote comes.
+  std::vector<int> m_pendingChanges;
+  bool ChangeOneSelected(const COrderUpdateItem& order);
+  void AskQuotesForPending(const std::vector<CString>& symbols);
   // The listed rows' counts, kept as rows are listed, changed and taken out, so that the
   // status bar never walks the list.
   struct SCounts {

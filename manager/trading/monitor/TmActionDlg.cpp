@@ -30,22 +30,39 @@ CTmActionDlg::CTmActionDlg(CSingleMonitorFrame* frame)
 
 CSingleMonitorView* CTmActionDlg::View() const { return m_frame ? m_frame->GetView() : nullptr; }
 
+void CTmActionDlg::SetOrder(const CTmOrderRow* row) {
+  const COrderUpdateItem* order = row ? row->order : nullptr;
+  m_recordId = order ? order->RecordId : 0;
+  m_tempId = order ? order->TempId : CString();
+}
+
+CTmOrderRow* CTmActionDlg::GetRow() const {
+  const CSingleMonitorView* view = View();
+  if (!view) return nullptr;
+  CTmOrderRow* row = m_recordId >= 1 ? view->FindOrderRow(m_recordId) : nullptr;
+  if (!row && !m_tempId.IsEmpty()) row = view->FindPendingOrderRow(m_tempId);
+  return row;
+}
+
 bool CTmActionDlg::MayCancel() const {
   const CSingleMonitorView* view = View();
-  return view && view->GetListCtrl().GetSelectedCount() == 1 && view->MayCancelRow(m_row);
+  const CTmOrderRow* row = GetRow();
+  return row && row->order && view->GetListCtrl().GetSelectedCount() == 1 &&
+         view->MayCancelRow(row);
 }
 
 bool CTmActionDlg::MayReprice() const {
-  const CSingleMonitorView* view = View();
-  return MayCancel() && !(m_row->order->OrderFlags & kTrailingFlag) &&
-         !IsMarketType(m_row->order->PriceType) && view && !view->HasRowsWaitingForQuote();
+  if (!MayCancel()) return false;
+  const COrderUpdateItem* order = GetRow()->order;
+  return !(order->OrderFlags & kTrailingFlag) && !IsMarketType(order->PriceType) &&
+         !View()->HasRowsWaitingForQuote();
 }
 
 bool CTmActionDlg::UpdateButtons() {
   const bool cancel = MayCancel();
   const bool reprice = MayReprice();
-  const bool complex =
-      reprice && m_row->order->Instrument == 'O' && (m_row->order->OrderFlags2 & kComplexFlag);
+  const bool complex = reprice && GetRow()->order->Instrument == 'O' &&
+                       (GetRow()->order->OrderFlags2 & kComplexFlag);
   auto enable = [this](int id, bool on) {
     if (CWnd* button = GetDlgItem(id)) button->EnableWindow(on);
   };
@@ -68,18 +85,20 @@ void CTmActionDlg::OnStep(UINT id) {
   const int index = static_cast<int>(id) - kDown5;
   if (index < 0 || index > 5) return;
   ShowWindow(SW_HIDE);
-  if (CSingleMonitorView* view = View(); view && m_row) {
+  CSingleMonitorView* view = View();
+  if (CTmOrderRow* row = GetRow()) {
     view->SetPendingAction(0, kSteps[index]);
-    view->ApplyPendingAction(m_row);
+    view->ApplyPendingAction(row);
   }
 }
 
 void CTmActionDlg::OnReprice(UINT id) {
   ShowWindow(SW_HIDE);
+  CTmOrderRow* row = GetRow();
+  if (!row) return;
   CSingleMonitorView* view = View();
-  if (!view || !m_row) return;
   view->SetPendingAction(id == kMarket ? 4 : (id == kBid ? 2 : 3), 0);
-  view->RepriceWithQuote(m_row);
+  view->RepriceWithQuote(row);
 }
 
 void CTmActionDlg::OnCancelOrder() {

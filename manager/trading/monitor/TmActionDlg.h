@@ -1,8 +1,9 @@
 #pragma once
 // CTmActionDlg: the monitor's floating palette over an order row: six buttons move the order's
 // price by a fixed step, three re-price it to market, bid or ask, one cancels it. The frame
-// creates it hidden; the view sets its row and shows it on a right click when UpdateButtons
-// says the row may be cancelled.
+// creates it hidden; the view sets its order and shows it on a right click when UpdateButtons
+// says the order may be cancelled. It keeps the order's keys, not its row: the row may go while
+// the palette is shown, so every use looks it up again.
 
 #include "platform/ui/frames/Dialog.h"
 
@@ -20,8 +21,10 @@ class CTmActionDlg : public CDialog {
 
   explicit CTmActionDlg(CSingleMonitorFrame* frame);
 
-  void SetRow(CTmOrderRow* row) { m_row = row; }
-  CTmOrderRow* GetRow() const { return m_row; }
+  // Keeps the row's record id and temporary id (an order not yet numbered has only the latter).
+  void SetOrder(const CTmOrderRow* row);
+  // The order's row as the view holds it now; null once it is gone.
+  CTmOrderRow* GetRow() const;
   // Enables the buttons for the row; whether it may be cancelled (the palette shows only then).
   bool UpdateButtons();
   // Whether the row may be cancelled, and re-priced, now.
@@ -41,6 +44,7 @@ class CTmActionDlg : public CDialog {
   CSingleMonitorView* View() const;
 
   CSingleMonitorFrame* m_frame;
-  CTmOrderRow* m_row = nullptr;
+  int m_recordId = 0;
+  CString m_tempId;
   bool m_hideOnDeactivate = true;
 };

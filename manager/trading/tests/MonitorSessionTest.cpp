@@ -12,6 +12,7 @@
 #include "guilib/OrvStatusBar.h"
 #include "manager/core/app/BaseDoc.h"
 #include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/core/session/ExeReportDlg.h"
 #include "manager/core/session/HotKeyActionIds.h"
@@ -20,10 +21,14 @@
 #include "manager/trading/history/OrderHistoryView.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
+#include "manager/trading/monitor/TmChangeSelectedDlg.h"
+#include "manager/trading/monitor/TmChgSelectedTradesDlg.h"
+#include "manager/trading/monitor/TmOrderChangeDlg.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/admin/AcctMaintRqstMsg.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
+#include "msglib/orders/TradeUpdateItem.h"
 #include "platform/base/RuntimeClass.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
@@ -461,8 +466,12 @@ TEST_F(MonitorSession, WindowHotKeysCancelTheFocusedOrderOrAll) {
     row.Action = action;
     return row;
   };
+  // The monitor reads three keys its own way: the change dialog (in its quantity or its price
+  // box) and the server's general request.
   const std::vector<CHotKeyRow> rows = {keyRow(11005, VK_F5, hotkeys::kActionCancelOrder),
-                                        keyRow(11006, VK_F6, hotkeys::kActionCancelAll)};
+                                        keyRow(11006, VK_F6, hotkeys::kActionCancelAll),
+                                        keyRow(11007, VK_F7, 11), keyRow(11008, VK_F8, 12),
+                                        keyRow(11009, VK_F9, 16)};
   ASSERT_TRUE(CHotKeyTable::WriteFile(CHotKeyTable::kFileName, {}, rows));
   m_global->Settings.HotKeys.Enable = true;
   m_global->HotKeys.Mode = 2;
@@ -479,6 +488,21 @@ TEST_F(MonitorSession, WindowHotKeysCancelTheFocusedOrderOrAll) {
   ASSERT_GE(item, 0);
   list.SetItemState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
   list.SetSelectionMark(item);
+  m_global->StationCfg.Features4 = 0x40000000;
+  for (UINT key : {VK_F7, VK_F8}) {
+    bool opened = false;
+    m_dialogs.OnNextDialog([&](CWnd* dlg) {
+      opened = view.GetChangeDialog() == dlg;
+      dlg->SendMessage(WM_COMMAND, IDCANCEL);
+    });
+    ASSERT_TRUE(press(key));
+    EXPECT_TRUE(opened) << "no change dialog for key " << key;
+    EXPECT_EQ(view.GetChangeDialog(), nullptr);
+  }
+  const std::size_t generals = m_orderServer->GetGeneralMsgs().size();
+  ASSERT_TRUE(press(VK_F9));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetGeneralMsgs().size() == generals + 1; }));
+  EXPECT_EQ(m_orderServer->GetGeneralMsgs().back().first, 14);
   const std::size_t mark = m_orderServer->GetOrderMsgs().size();
   ASSERT_TRUE(press(VK_F5));
   ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == mark + 1; }));
@@ -490,5 +514,229 @@ TEST_F(MonitorSession, WindowHotKeysCancelTheFocusedOrderOrAll) {
   ASSERT_TRUE(press(VK_F6));
   ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == mark + 2; }));
   EXPECT_EQ(m_orderServer->GetOrderMsgs()[mark + 1].RecordId, second);
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}
+
+// Change selected: the own-price rule moves every selected open order at once; a rule on the
+// quote waits for the quote and changes the orders still there when it comes, each taken by its
+// record id (an order deleted meanwhile is skipped); orders no rule can price are counted.
+TEST_F(MonitorSession, ChangeSelectedMovesTheSelectedOrdersByTheirRule) {
+  LogIn();
+  View& view = OpenMonitor();
+  ASSERT_NE(m_frame, nullptr);
+  m_global->StationCfg.Features4 = 0x40000000;
+  const int first = SendListedOrder(view);
+  const int second = SendListedOrder(view);
+  ASSERT_GT(second, first);
+  CListCtrl& list = view.GetListCtrl();
+  const auto selectBoth = [&] {
+    for (int i = 0; i < list.GetItemCount(); ++i)
+      list.SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
+  };
+  const auto answer = [&](int source, const char* amount) {
+    m_dialogs.OnNextDialog([source, amount](CWnd* dlg) {
+      static_cast<CComboBox*>(dlg->GetDlgItem(CTmChangeSelectedDlg::kSourceId))->SetCurSel(source);
+      dlg->SetDlgItemText(CTmChangeSelectedDlg::kAmountId, amount);
+      dlg->SendMessage(WM_COMMAND, IDOK);
+    });
+  };
+  const auto& sent = m_orderServer->GetOrderMsgs();
+
+  // The order's own price plus five cents, for both, sent at once.
+  selectBoth();
+  std::size_t mark = sent.size();
+  answer(CTmChangeSelectedDlg::kOwnPrice, "0.05");
+  m_frame->SendMessage(WM_COMMAND, View::kCmdChangeSelected);
+  ASSERT_TRUE(WaitFor([&] { return sent.size() == mark + 2; }));
+  for (std::size_t i = mark; i < mark + 2; ++i) {
+    EXPECT_TRUE(sent[i].IsReason(MsgReasons::Replace));
+    EXPECT_NEAR(sent[i].LmtPrice, 150.30, 1e-9);
+    EXPECT_EQ(sent[i].OldQty, 100);
+    EXPECT_EQ(sent[i].OldAcct, "DEMO1");
+  }
+  ASSERT_TRUE(WaitFor([&] {
+    return view.FindOrderRow(first)->order->LmtPrice > 150.29 &&
+           view.FindOrderRow(second)->order->LmtPrice > 150.29;
+  }));
+
+  // To the bid less a cent, asked of the quote server; the first order is deleted while the
+  // dialog is up, and only the second goes.
+  Advance(1000);
+  selectBoth();
+  mark = sent.size();
+  m_dialogs.OnNextDialog([&](CWnd* dlg) {
+    COrderUpdateMsg gone;
+    gone.RecordId = first;
+    gone.Action = 'D';
+    m_frame->OnUpdateMsg(&gone, m_global->Cache.UpdateOrder(&gone, 'E'));
+    static_cast<CComboBox*>(dlg->GetDlgItem(CTmChangeSelectedDlg::kSourceId))
+        ->SetCurSel(CTmChangeSelectedDlg::kBid);
+    dlg->SetDlgItemText(CTmChangeSelectedDlg::kAmountId, "-0.01");
+    dlg->SendMessage(WM_COMMAND, IDOK);
+  });
+  m_frame->SendMessage(WM_COMMAND, View::kCmdChangeSelected);
+  ASSERT_EQ(view.FindOrderRow(first), nullptr);
+  ASSERT_TRUE(WaitFor([&] { return sent.size() == mark + 1 && !view.HasRowsWaitingForQuote(); }));
+  const CQuoteInfo* quote = m_global->Cache.FindQuoteInfo("IBM");
+  ASSERT_NE(quote, nullptr);
+  EXPECT_EQ(sent[mark].RecordId, second);
+  EXPECT_NEAR(sent[mark].LmtPrice, quote->BidPrice - 0.01, 1e-9);
+  m_loop->PumpPending();
+  EXPECT_EQ(sent.size(), mark + 1);
+
+  // An amount that takes the price below zero changes nothing, and says so.
+  Advance(1000);
+  selectBoth();
+  mark = sent.size();
+  answer(CTmChangeSelectedDlg::kOwnPrice, "-500");
+  m_dialogs.ExpectMessageBox(IDOK, "1 of the selected orders could not be changed");
+  m_frame->SendMessage(WM_COMMAND, View::kCmdChangeSelected);
+  m_loop->PumpPending();
+  EXPECT_EQ(sent.size(), mark);
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}
+
+// One-cancels-other groups: two open orders of one account are joined, the rows show the
+// server's group and dissolve it again; one order or orders already grouped send nothing, and
+// orders of two accounts are refused with the trader told why.
+TEST_F(MonitorSession, OcoGroupsJoinAndDissolveTheSelectedOrders) {
+  LogIn();
+  View& view = OpenMonitor();
+  ASSERT_NE(m_frame, nullptr);
+  m_global->StationCfg.Features3 = 0x80000;
+  const int first = SendListedOrder(view);
+  const int second = SendListedOrder(view);
+  ASSERT_GT(second, first);
+  CListCtrl& list = view.GetListCtrl();
+  const auto select = [&](std::initializer_list<int> ids) {
+    for (int i = 0; i < list.GetItemCount(); ++i) {
+      const bool chosen = std::find(ids.begin(), ids.end(), ListedRecordId(view, i)) != ids.end();
+      list.SetItemState(i, chosen ? LVIS_SELECTED : 0, LVIS_SELECTED);
+    }
+  };
+  const auto command = [&](UINT id) { m_frame->SendMessage(WM_COMMAND, id); };
+  const auto& requests = m_orderServer->GetOcoMaintMsgs();
+
+  // One order is no group: the command stays off.
+  select({first});
+  command(View::kCmdCreateOcoGroup);
+  select({first, second});
+  command(View::kCmdCreateOcoGroup);
+  ASSERT_TRUE(WaitFor([&] { return requests.size() == 1; }));
+  EXPECT_EQ(requests[0].Action, 'C');
+  EXPECT_EQ(requests[0].Acct, "DEMO1");
+  EXPECT_EQ(requests[0].OriginPid, m_global->GetUserId());
+  ASSERT_EQ(requests[0].Items.size(), 2u);
+  EXPECT_EQ(requests[0].Items[0]->OrderRecordId + requests[0].Items[1]->OrderRecordId,
+            first + second);
+  ASSERT_TRUE(WaitFor([&] {
+    return view.FindOrderRow(first)->order->OcoId == 1 &&
+           view.FindOrderRow(second)->order->OcoId == 1;
+  }));
+  // Grouped orders cannot be grouped again.
+  command(View::kCmdCreateOcoGroup);
+  m_loop->PumpPending();
+  EXPECT_EQ(requests.size(), 1u);
+
+  // Another account's order may not join the request's one account.
+  CRecordingFrame ticket(101);
+  COrderMsg other = DemoLimitOrder();
+  other.Acct = "DEMO2";
+  m_global->FrameHub.SendOrder(&other, &ticket, nullptr, true);
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrders().size() == 3; }));
+  const int third = m_orderServer->GetOrders().back()->RecordId;
+  ASSERT_TRUE(WaitFor([&] { return view.FindOrderRow(third) != nullptr; }));
+  command(View::kCmdDissolveOcoGroup);
+  ASSERT_TRUE(WaitFor([&] { return requests.size() == 2; }));
+  EXPECT_EQ(requests[1].Action, 'D');
+  ASSERT_EQ(requests[1].Items.size(), 1u);
+  EXPECT_EQ(requests[1].Items[0]->OcoId, 1);
+  ASSERT_TRUE(WaitFor([&] { return view.FindOrderRow(first)->order->OcoId == 0; }));
+  select({first, third});
+  m_dialogs.ExpectMessageBox(IDOK, "in no group yet");
+  command(View::kCmdCreateOcoGroup);
+  m_loop->PumpPending();
+  EXPECT_EQ(requests.size(), 2u);
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}
+
+// Setting orders done asks first and sends one request per order with the adjusted status and
+// no leaves; the rows follow. A refused question sends nothing.
+TEST_F(MonitorSession, AdjustSetsTheSelectedOrdersDoneAfterAsking) {
+  LogIn();
+  View& view = OpenMonitor();
+  ASSERT_NE(m_frame, nullptr);
+  m_global->StationCfg.Features = 0x8;
+  const int first = SendListedOrder(view);
+  const int second = SendListedOrder(view);
+  ASSERT_GT(second, first);
+  CListCtrl& list = view.GetListCtrl();
+  for (int i = 0; i < list.GetItemCount(); ++i) list.SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
+  const auto& requests = m_orderServer->GetOrderMaintMsgs();
+  m_dialogs.ExpectMessageBox(IDNO, "Set the 2 selected orders done");
+  m_frame->SendMessage(WM_COMMAND, View::kCmdAdjustOrders);
+  m_loop->PumpPending();
+  EXPECT_TRUE(requests.empty());
+  const std::int64_t start = GetClock().TickMs();
+  m_dialogs.ExpectMessageBox(IDYES, "Set the 2 selected orders done");
+  m_frame->SendMessage(WM_COMMAND, View::kCmdAdjustOrders);
+  ASSERT_TRUE(WaitFor([&] { return requests.size() == 2; }));
+  EXPECT_GE(GetClock().TickMs() - start, 80) << "each request is followed by its pause";
+  for (const COrderMaintRqstMsg& request : requests) {
+    EXPECT_EQ(request.Action, 'C');
+    EXPECT_EQ(request.Status, 16);
+    EXPECT_EQ(request.LvsQty, 0);
+    EXPECT_FALSE(request.Open);
+  }
+  ASSERT_TRUE(WaitFor([&] {
+    return view.FindOrderRow(first)->order->LvsQty == 0 &&
+           view.FindOrderRow(second)->order->LvsQty == 0;
+  }));
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}
+
+// Trade changes: the ticked fields go out as one change per trade, from the monitor; a trade
+// that already has the chosen values is counted and left alone.
+TEST_F(MonitorSession, ChangeSelectedTradesSendsTheTickedFields) {
+  LogIn();
+  View& view = OpenMonitor();
+  ASSERT_NE(m_frame, nullptr);
+  m_global->StationCfg.Features = 0x8;
+  const int order = SendListedOrder(view);
+  ASSERT_GT(order, 0);
+  ASSERT_TRUE(m_orderServer->FillOrder(order));
+  ASSERT_TRUE(WaitFor([&] { return view.FindOrderRow(order)->order->LvsQty == 0; }));
+  view.SelectList(View::kTrade);
+  CListCtrl& list = view.GetListCtrl();
+  ASSERT_TRUE(WaitFor([&] { return list.GetItemCount() == 1; }));
+  list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  const auto answer = [&](const char* acct, int clearIndex) {
+    m_dialogs.OnNextDialog([acct, clearIndex](CWnd* dlg) {
+      dlg->CheckDlgButton(CTmChgSelectedTradesDlg::kChangeAccountId, BST_CHECKED);
+      dlg->SetDlgItemText(CTmChgSelectedTradesDlg::kAccountId, acct);
+      dlg->CheckDlgButton(CTmChgSelectedTradesDlg::kChangeClearId, BST_CHECKED);
+      static_cast<CComboBox*>(dlg->GetDlgItem(CTmChgSelectedTradesDlg::kClearId))
+          ->SetCurSel(clearIndex);
+      dlg->SendMessage(WM_COMMAND, IDOK);
+    });
+  };
+  const auto& requests = m_orderServer->GetTradeMaintMsgs();
+  answer("DEMO2", 1);
+  m_frame->SendMessage(WM_COMMAND, View::kCmdChangeSelectedTrades);
+  ASSERT_TRUE(WaitFor([&] { return requests.size() == 1; }));
+  EXPECT_EQ(requests[0].Action, 'C');
+  EXPECT_EQ(requests[0].Source, 'M');
+  EXPECT_EQ(requests[0].Acct, "DEMO2");
+  EXPECT_FALSE(requests[0].ClearFlag);
+  EXPECT_EQ(requests[0].Sym, "IBM");
+  EXPECT_TRUE(requests[0].OriginHostName.IsEmpty());
+
+  // The trade as the list holds it already has these values: nothing goes, and the trader hears.
+  const CTradeUpdateItem* trade = view.FindTradeRow(requests[0].RecordId)->trade;
+  answer(trade->Acct.GetString(), trade->ClearFlag ? 0 : 1);
+  m_dialogs.ExpectMessageBox(IDOK, "1 of the selected trades already had these values");
+  m_frame->SendMessage(WM_COMMAND, View::kCmdChangeSelectedTrades);
+  m_loop->PumpPending();
+  EXPECT_EQ(requests.size(), 1u);
   EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -12,7 +13,11 @@
 #include "manager/trading/monitor/TmActionDlg.h"
 #include "manager/trading/monitor/TmBars.h"
 #include "manager/trading/monitor/TmLegendDlg.h"
+#include "manager/trading/monitor/TmOrderChangeDlg.h"
+#include "manager/trading/monitor/TmPriorDateDlg.h"
 #include "manager/trading/monitor/TmQuickChangeDlg.h"
+#include "manager/trading/monitor/TmQuickFillDlg.h"
+#include "manager/trading/monitor/TmTemplateItem.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderTradeListMsgs.h"
@@ -734,7 +739,7 @@ TEST_F(Monitor, ActionPaletteEnablesWhatTheOrderAllows) {
       const auto* row = reinterpret_cast<CTmOrderRow*>(list.GetItemData(i));
       list.SetItemState(i, row->order->RecordId == recordId ? LVIS_SELECTED : 0, LVIS_SELECTED);
     }
-    palette->SetRow(m_view->FindOrderRow(recordId));
+    palette->SetOrder(m_view->FindOrderRow(recordId));
   };
   // A market order may be cancelled only.
   select(120);
@@ -760,6 +765,27 @@ TEST_F(Monitor, ActionPaletteEnablesWhatTheOrderAllows) {
   EXPECT_FALSE(palette->UpdateButtons());
   m_screen->Clock().AdvanceMs(10000);
   EXPECT_TRUE(palette->UpdateButtons());
+}
+
+TEST_F(Monitor, ActionPaletteLetsGoOfARowDeletedWhileShown) {
+  Open();
+  CTmActionDlg* palette = m_frame->GetActionDlg();
+  ASSERT_NE(palette, nullptr);
+  Push(OrderMsg(130, "", 100));
+  CListCtrl& list = m_view->GetListCtrl();
+  ASSERT_EQ(list.GetItemCount(), 1);
+  list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  palette->SetOrder(m_view->FindOrderRow(130));
+  ASSERT_TRUE(palette->UpdateButtons());
+  COrderUpdateMsg gone = OrderMsg(130, "", 100);
+  gone.Action = 'D';
+  Push(gone);
+  EXPECT_EQ(palette->GetRow(), nullptr);
+  EXPECT_FALSE(palette->UpdateButtons());
+  // The order back under its number is the palette's order again, in its new row.
+  Push(OrderMsg(130, "", 100));
+  EXPECT_EQ(palette->GetRow(), m_view->FindOrderRow(130));
+  EXPECT_NE(palette->GetRow(), nullptr);
 }
 
 TEST_F(Monitor, LegendsListTheAttributeLettersOnceEach) {
@@ -1094,4 +1120,207 @@ TEST_F(Monitor, AnAccountsCancelCountsOnlyTheOrdersItWouldSend) {
   m_global->Settings.Misc.CxlAllByTrader = true;
   EXPECT_EQ(m_view->CountFamily(F::Account, "ACC1"), 1);
   EXPECT_EQ(m_view->CountFamily(F::All, ""), 2);
+}
+
+// The change dialog's price comparison: the same text, the same positive value, or "0" against
+// an empty price name one price; equal negative values are still a change.
+TEST(TmOrderChange, PricesCompareByTextOrPositiveValue) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool same;
+  };
+  for (const Case& c :
+       {Case{"0", "", true}, Case{"", "0", true}, Case{"10", "10.00", true},
+        Case{"MKT", "MKT", true}, Case{"-1", "-1.00", false}, Case{"10", "10.01", false},
+        Case{"0", "0.00", false}, Case{"MKT", "", false}}) {
+    EXPECT_EQ(STmOrderChange::SamePrice(c.a, c.b), c.same) << c.a << " / " << c.b;
+  }
+}
+
+// Everything but the quantity must be as it was for a change to be a quantity increase only;
+// the good-till date counts only for a good-till-date order.
+TEST(TmOrderChange, AChangeOfAnyFieldButTheQuantityIsSeen) {
+  STmOrderChange before;
+  before.priceText = "10";
+  before.tifText = "DAY";
+  before.account = "DEMO1";
+  before.displayQty = 100;
+  before.stopPriceText = "";
+  before.goodTilDate = 1000;
+  struct Case {
+    const char* what;
+    std::function<void(STmOrderChange&)> change;
+    bool same;
+  };
+  const Case cases[] = {
+      {"quantity only", [](STmOrderChange& v) { v.qty = 500; }, true},
+      {"price written otherwise", [](STmOrderChange& v) { v.priceText = "10.00"; }, true},
+      {"date outside GTD", [](STmOrderChange& v) { v.goodTilDate = 2000; }, true},
+      {"price", [](STmOrderChange& v) { v.priceText = "10.5"; }, false},
+      {"display", [](STmOrderChange& v) { v.displayQty = 200; }, false},
+      {"time in force", [](STmOrderChange& v) { v.tifText = "GTC"; }, false},
+      {"account", [](STmOrderChange& v) { v.account = "DEMO2"; }, false},
+      {"all or none", [](STmOrderChange& v) { v.allOrNone = 1; }, false},
+      {"do not reduce", [](STmOrderChange& v) { v.doNotReduce = 1; }, false},
+      {"stop type", [](STmOrderChange& v) { v.typeText = "STP LMT"; }, false},
+      {"stop price", [](STmOrderChange& v) { v.stopPriceText = "9"; }, false},
+      {"trailing", [](STmOrderChange& v) { v.trailing = 1; }, false},
+      {"trail amount", [](STmOrderChange& v) { v.trailAmt = 0.1; }, false},
+      {"GTD date",
+       [](STmOrderChange& v) {
+         v.tifText = "GTD";
+         v.goodTilDate = 2000;
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    STmOrderChange after = before;
+    c.change(after);
+    EXPECT_EQ(after.SameButQty(before), c.same) << c.what;
+  }
+  STmOrderChange gtd = before;
+  gtd.tifText = "GTD";
+  STmOrderChange moved = gtd;
+  moved.goodTilDate = 2000;
+  EXPECT_FALSE(moved.SameButQty(gtd)) << "a good-till-date order's new date is a change";
+}
+
+// A fill's stamp takes its day from the server's clock, the one that gives its time; it may not
+// be later than the server's time nor earlier than the order's.
+TEST(TmQuickFill, TheStampTakesTheServersDayAndStaysBetweenOrderAndNow) {
+  const OrvTime serverNow = TextToDateTime("20260102000010");
+  const OrvTime typed = TextToDateTime("20260101000005");
+  EXPECT_EQ(CTmQuickFillDlg::FillStamp(serverNow, typed), "20260102000005")
+      << "the server's day, though the time was typed on the evening before";
+  struct Case {
+    const char* fill;
+    UINT refusal;
+  };
+  for (const Case& c : {Case{"20260102000010", 0}, Case{"20260102000011", 3989},
+                        Case{"20260101093000", 0}, Case{"20260101092959", 3990}}) {
+    EXPECT_EQ(CTmQuickFillDlg::CheckFillTime(c.fill, "20260102000010", "20260101093000"), c.refusal)
+        << c.fill;
+  }
+}
+
+// A template line holds only its filled fields, each "number=text~", a price's "%" as "#".
+TEST(TmTemplateItem, OnlyFilledFieldsAreWrittenInTheirOrder) {
+  CTemplateItem empty;
+  EXPECT_EQ(empty.GetLine(), "");
+  CTemplateItem item;
+  item.Field(8) = "100";
+  item.Field(1) = "ABC";
+  EXPECT_EQ(item.GetLine(), "1=ABC~8=100~\n");
+  item.Field(6) = "10%";
+  item.Field(17) = "0";
+  EXPECT_EQ(item.GetLine(), "1=ABC~6=10#~8=100~17=0~\n");
+}
+
+// The template export writes the selected orders one line each, UTF-16 with a byte-order mark
+// and "\r\n" line ends.
+TEST_F(Monitor, TemplateExportWritesTheSelectedOrdersAsTemplateLines) {
+  Open();
+  Push(OrderMsg(160, "", 100));
+  COrderUpdateMsg other = OrderMsg(161, "", 100, "ACC2");
+  other.Sym = "MSFT";
+  other.Dest = "ARCA";
+  other.Tif = 'D';
+  Push(other);
+  CListCtrl& list = m_view->GetListCtrl();
+  ASSERT_EQ(list.GetItemCount(), 2);
+  const int msft = m_view->FindItemOf(m_view->FindOrderRow(161));
+  for (int item = 0; item < 2; ++item) {
+    list.SetItemState(item, item == msft ? LVIS_SELECTED : 0, LVIS_SELECTED);
+  }
+  const CString line = m_view->TemplateLines();
+  EXPECT_EQ(line, "1=MSFT~2=Buy~3=ACC2~4=ARCA~5=DAY~6=10.5~8=100~17=0~\n");
+  ASSERT_TRUE(m_view->ExportOrderTemplates("orders.txt"));
+  const std::string bytes = ReadBytes("orders.txt");
+  ASSERT_GE(bytes.size(), 6u);
+  EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+  EXPECT_EQ(bytes.substr(bytes.size() - 4), std::string("\r\0\n\0", 4));
+  EXPECT_EQ(bytes.substr(2, 4), std::string("1\0=\0", 4));
+}
+
+// The header works as a title bar: pressed and let go in place with the right button it opens
+// the header menu, whose Edit entries reach the list (here Select All).
+TEST_F(Monitor, TheHeaderMenuReachesTheEditCommands) {
+  Open();
+  Push(OrderMsg(170, "", 100));
+  Push(OrderMsg(171, "", 100));
+  CListCtrl& list = m_view->GetListCtrl();
+  ASSERT_EQ(list.GetSelectedCount(), 0u);
+  CRect heading;
+  m_view->GetHeader().GetItemRect(2, &heading);
+  const CPoint press = heading.CenterPoint();
+  m_screen->Dialogs().ChoosePopupCommand(ID_EDIT_SELECT_ALL);
+  m_view->OnHeaderMouse(kHeaderRightDown, press);
+  EXPECT_EQ(m_view->GetClickedPosition(), 2);
+  m_view->OnHeaderMouse(kHeaderRightUp, press);
+  ASSERT_EQ(m_screen->Dialogs().Popups().size(), 1u);
+  EXPECT_EQ(m_screen->Dialogs().Popups().back().owner, m_frame->GetSafeHwnd());
+  m_screen->Pump();
+  EXPECT_EQ(list.GetSelectedCount(), 2u);
+  EXPECT_TRUE(m_screen->Dialogs().Failures().empty());
+}
+
+// A new prior date chosen while the last one's trades still load: today is refused, an earlier
+// day waits for the running query, whose late page is dropped rather than listed under the new
+// date; then the new date's pages fill the list.
+TEST_F(Monitor, APriorDateChosenDuringALoadWaitsAndListsOnlyItsOwnTrades) {
+  Open();
+  const OrvTime today = TextToDate(GetCurrentDateText());
+  const CString oldDate = DateToText(today - 20 * 86400);
+  const CString newDate = DateToText(today - 10 * 86400);
+  m_view->m_priorDate = oldDate;
+  m_view->SelectList(View::kPrior);
+  m_frame->RequestPriorTrades(oldDate, 0, 'E');
+  ASSERT_TRUE(m_frame->IsPriorLoading());
+  ScriptedDialogService& dialogs = m_screen->Dialogs();
+  bool otherDayChecked = false;
+  dialogs.OnNextDialog([&](CWnd* dlg) {
+    otherDayChecked = dlg->IsDlgButtonChecked(CTmPriorDateDlg::kOtherDayId) == BST_CHECKED;
+    auto* picker = static_cast<CDateTimeCtrl*>(dlg->GetDlgItem(CTmPriorDateDlg::kDateId));
+    const CTime now(today);
+    picker->SetTime(&now);
+    dialogs.ExpectMessageBox(IDOK, "Choose a day before today");
+    dlg->SendMessage(WM_COMMAND, IDOK);
+    const CTime earlier(TextToDate(newDate.GetString()));
+    picker->SetTime(&earlier);
+    dlg->SendMessage(WM_COMMAND, IDOK);
+  });
+  m_frame->SendMessage(WM_COMMAND, View::kCmdPriorTrades);
+  EXPECT_TRUE(otherDayChecked);
+  EXPECT_EQ(m_view->m_priorDate, newDate);
+  EXPECT_TRUE(m_frame->IsPriorQueryWaiting());
+  auto page = [&](const CString& date, char instrument, int count, int first) {
+    CTradeListRplyMsg reply;
+    reply.Instrument = instrument;
+    reply.Date = date;
+    reply.RqstRecordCnt = 250;
+    for (int i = 0; i < count; ++i) {
+      auto item = std::make_unique<CTradeUpdateItem>();
+      item->RecordId = first + i;
+      item->Acct = "ACC1";
+      item->Qty = 1;
+      item->TradeTime = date + "100000";
+      reply.AddTradeUpdateItem(std::move(item));
+    }
+    return reply;
+  };
+  CTradeListRplyMsg late = page(oldDate, 'E', 3, 1);
+  m_frame->OnTradeListReply(late);
+  EXPECT_EQ(m_view->GetPriorRowCount(), 0) << "the old date's page is not listed";
+  EXPECT_FALSE(m_frame->IsPriorQueryWaiting());
+  EXPECT_TRUE(m_frame->IsPriorLoading()) << "the new date's query runs";
+  for (char c : {'E', 'F', 'O'}) {
+    CTradeListRplyMsg empty = page(newDate, c, c == 'E' ? 2 : 0, 50);
+    m_frame->OnTradeListReply(empty);
+  }
+  CTradeListRplyMsg last = page(newDate, 'X', 0, 0);
+  m_frame->OnTradeListReply(last);
+  EXPECT_TRUE(m_frame->IsPriorComplete());
+  EXPECT_EQ(m_view->GetPriorRowCount(), 2);
+  EXPECT_TRUE(dialogs.Failures().empty()) << dialogs.Failures().front().GetString();
 }

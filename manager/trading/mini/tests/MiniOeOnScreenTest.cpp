@@ -147,6 +147,32 @@ TEST_F(MiniOeOnScreen, ATicketOpensAtTheTemplatesSavedPlace) {
   EXPECT_GE(window.Height(), 140);
 }
 
+TEST_F(MiniOeOnScreen, ARestoredLayoutReopensEachTicketFromItsOwnSection) {
+  const CString layout = m_global->GetLayoutFileName();
+  CSettingsSection(layout, "MiniOe-1").SetText("Symbol", "IBM");
+  CSettingsSection(layout, "MiniOe-2").SetText("Symbol", "MSFT");
+  m_main = LogInMainWindow(CRect(0, 0, 1000, 300));
+  ASSERT_NE(m_main, nullptr);
+  // The layout's list names the kind once per saved ticket.
+  ASSERT_TRUE(m_global->OpenWindowOfKind(CMiniOeFrame::kKind));
+  ASSERT_TRUE(m_global->OpenWindowOfKind(CMiniOeFrame::kKind));
+  m_global->ResetWindowInstanceNumbers();
+  std::vector<CMiniOeFrame*> tickets;
+  for (CBaseFrame* frame : m_global->GetFrameList()) {
+    if (auto* ticket = dynamic_cast<CMiniOeFrame*>(frame)) tickets.push_back(ticket);
+  }
+  ASSERT_EQ(tickets.size(), 2u);
+  EXPECT_EQ(tickets[0]->GetSection(), "MiniOe-1");
+  EXPECT_EQ(tickets[1]->GetSection(), "MiniOe-2");
+  EXPECT_TRUE(WaitFor([&] { return tickets[0]->GetDisplaySymbol() == "IBM"; }));
+  EXPECT_TRUE(WaitFor([&] { return tickets[1]->GetDisplaySymbol() == "MSFT"; }));
+  // After the restore a ticket the trader opens starts from the template again.
+  auto* fresh = dynamic_cast<CMiniOeFrame*>(m_global->OpenMiniOeWindow());
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(fresh->GetSection(), "MiniOe-0");
+  for (CMiniOeFrame* ticket : {tickets[0], tickets[1], fresh}) ticket->DestroyWindow();
+}
+
 TEST_F(MiniOeOnScreen, TheFirstFaultIsShownAndNothingIsSent) {
   CMiniOeView* view = OpenTicketOn("IBM");
   ASSERT_NE(view, nullptr);

@@ -8,6 +8,7 @@
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/FrameShared.h"
+#include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
 #include "manager/trading/mini/MiniOeView.h"
@@ -38,6 +39,7 @@ IMPLEMENT_DYNCREATE(CMiniOeFrame, CBaseFrame)
 BEGIN_MESSAGE_MAP(CMiniOeFrame, CBaseFrame)
 ON_WM_CREATE()
 ON_WM_CLOSE()
+ON_WM_ACTIVATE()
 ON_COMMAND(kCmdMiniMenuBar, OnToggleMenuBar)
 ON_UPDATE_COMMAND_UI(kCmdMiniMenuBar, OnUpdateToggleMenuBar)
 ON_COMMAND(kCmdMiniTitleBar, OnToggleTitle)
@@ -94,6 +96,29 @@ void CMiniOeFrame::OnClose() {
   CBaseFrame::OnClose();
 }
 
+void CMiniOeFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
+  CBaseFrame::OnActivate(state, other, minimized);
+  CMiniOeView* view = GetView();
+  if (state == WA_INACTIVE || !view) return;
+  // A ticket brought forward is ready for the next symbol.
+  view->SymbolEdit().SetFocus();
+  CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;
+  if (!main || !main->IsLinkMode()) return;
+  // Activated while link mode runs, the ticket joins the group and takes its symbol.
+  SetLinkGroup(TheGlobal().GetLinkGroup());
+  const CString& symbol = main->GetLinkSymbol();
+  if (symbol.IsEmpty()) return;
+  view->SetFieldText(
+      CMiniOeView::kSymbolId,
+      symbol.Find(".O") >= 0 && !main->GetLinkText().IsEmpty() ? main->GetLinkText() : symbol);
+  LoadSymbol("", false);
+}
+
+void CMiniOeFrame::OnSettingsChanged(const SSettingsChange& change) {
+  CBaseFrame::OnSettingsChanged(change);
+  if (CMiniOeView* view = GetView()) view->LoadSettings(false, change.pushedDefaults);
+}
+
 void CMiniOeFrame::SaveWindowPos(bool toTemplate) {
   if (!GetSafeHwnd() || !HasGlobal()) return;
   CRect r;
@@ -109,18 +134,20 @@ void CMiniOeFrame::SaveInstance(int number) {
   CString section;
   section.Format("MiniOe-%d", number);
   SetSection(section);
-  SaveWindowPos(false);
-  if (HasGlobal()) {
-    CSettingsSection(TheGlobal().GetLayoutFileName(), section).SetText("Symbol", m_row.symbol);
+  if (CMiniOeView* view = GetView()) {
+    view->SaveSettings(false, false, false);
+    view->SaveSettings(false, true, false);
   }
-  // The first saved ticket is also the template of new ones.
-  if (number == 1) SaveWindowPos(true);
 }
 
 void CMiniOeFrame::SaveSettings() {
-  // A ticket the user closes leaves its place as the template of the next one.
+  // A ticket the user closes leaves its settings as the template of the next one.
   SetSection(kMiniTemplateSection);
-  SaveWindowPos(true);
+  if (CMiniOeView* view = GetView()) {
+    view->SaveSettings(true, false, false);
+  } else {
+    SaveWindowPos(true);
+  }
 }
 
 // --- Start-up ------------------------------------------------------------------------------------
@@ -195,6 +222,7 @@ void CMiniOeFrame::LoadSymbol(const CString& symbolArg, bool force) {
   if (view) {
     view->ClearQuoteFields();
     if (force) view->ClearOrderFields(true);
+    view->UpdateSymbolColours();
   }
   RequestQuote(symbol, true);
   if (GetLinkGroup() > 0 && HasGlobal()) {
@@ -254,6 +282,7 @@ void CMiniOeFrame::OnReplyMsg(CBaseMsg* msg) {
   m_quoteReplied = true;
   CMiniOeView* view = GetView();
   const bool confirmed = view && view->ApplyQuoteReply(*static_cast<CQuoteRplyMsg*>(msg));
+  if (view) view->UpdateSymbolColours();
   UpdateTitle();
   if (confirmed && m_transmitPending) {
     m_transmitPending = false;

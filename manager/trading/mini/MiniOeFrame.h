@@ -32,6 +32,8 @@ class CMiniOeFrame : public CBaseFrame {
   void OnAccountsReset() override;
   void SaveInstance(int number) override;
   void SaveSettings() override;
+  // The program's order defaults that the change pushes replace the ticket's copy.
+  void OnSettingsChanged(const SSettingsChange& change) override;
   // Enter: the typed symbol is sent at once when it is loaded, else loaded and then sent once
   // its quote is in.
   void ApplySymbolEntry() override;
@@ -62,6 +64,8 @@ class CMiniOeFrame : public CBaseFrame {
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   int OnCreate(LPCREATESTRUCT cs);
   void OnClose();
+  // Brought forward: the symbol field takes the focus; in link mode the ticket joins the group.
+  void OnActivate(UINT state, CWnd* other, BOOL minimized);
   void OnToggleMenuBar();
   void OnUpdateToggleMenuBar(CCmdUI* cmd);
   void OnToggleTitle();

@@ -5,6 +5,7 @@
 
 #include "guilib/NumberText.h"
 #include "guilib/OrderCombos.h"
+#include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/checks/OrderChecker.h"
@@ -20,6 +21,7 @@
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/orders/OrderMsg.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/frames/DataExchange.h"
@@ -52,6 +54,9 @@ BEGIN_MESSAGE_MAP(CMiniOeView, CFormView)
 ON_WM_CTLCOLOR()
 ON_EN_KILLFOCUS(CMiniOeView::kSymbolId, OnSymbolKillFocus)
 ON_EN_CHANGE(CMiniOeView::kSideId, OnSideChanged)
+ON_EN_CHANGE(CMiniOeView::kSymbolId, OnSymbolChanged)
+ON_COMMAND(CMiniOeView::kCmdToolTips, OnToggleToolTips)
+ON_UPDATE_COMMAND_UI(CMiniOeView::kCmdToolTips, OnUpdateToolTips)
 ON_EN_CHANGE(CMiniOeView::kAccountId, OnAccountChanged)
 ON_COMMAND(CMiniOeView::kCmdTransmit, Transmit)
 ON_COMMAND(CMiniOeView::kCmdOrderAttributes, OnOrderAttributes)
@@ -89,9 +94,11 @@ void CMiniOeView::OnInitialUpdate() {
   m_priceEdit.LimitText(50);
   m_accountEdit.LimitText(50);
   m_destEdit.LimitText(50);
-  m_quotesBrush.CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
   ClearQuoteFields();
   ClearOrderFields(true);
+  LoadSettings(true, mini::AllTicketDefaults());
+  // A section without the order defaults gets them now.
+  SaveSettings(false, false, true);
   UpdateSideColours();
 }
 
@@ -136,20 +143,148 @@ void CMiniOeView::UpdateSideColours() {
   if (m_sideEdit.GetSafeHwnd()) m_sideEdit.Invalidate();
 }
 
+void CMiniOeView::UpdateSymbolColours() {
+  mini::SColourPair colours = m_settings.symbol;
+  if (m_quickOeMode) {
+    colours = {RGB(0, 0, 0), RGB(255, 255, 255)};
+  } else if (m_frame && GetSymbolText().Trim() != m_frame->GetRow().symbol) {
+    colours = {GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_HIGHLIGHTTEXT)};
+  }
+  if (colours == m_activeSymbol && m_symbolBrush.GetSafeHandle()) return;
+  const bool newBack = colours.back != m_activeSymbol.back || !m_symbolBrush.GetSafeHandle();
+  m_activeSymbol = colours;
+  if (newBack) {
+    m_symbolBrush.DeleteObject();
+    m_symbolBrush.CreateSolidBrush(colours.back);
+  }
+  if (m_symbolEdit.GetSafeHwnd()) m_symbolEdit.Invalidate();
+}
+
+void CMiniOeView::RecreateBrushes() {
+  m_symbolBrush.DeleteObject();
+  m_symbolBrush.CreateSolidBrush(m_activeSymbol.back);
+  m_routingBrush.DeleteObject();
+  m_routingBrush.CreateSolidBrush(m_settings.routing.back);
+  m_quotesBrush.DeleteObject();
+  m_quotesBrush.CreateSolidBrush(m_settings.quotes.back);
+  if (GetSafeHwnd()) Invalidate(TRUE);
+}
+
 HBRUSH CMiniOeView::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
   const UINT id = wnd ? static_cast<UINT>(wnd->GetDlgCtrlID()) : 0;
+  const auto paint = [dc](COLORREF text, COLORREF back, CBrush& brush) {
+    dc->SetTextColor(text);
+    dc->SetBkColor(back);
+    return static_cast<HBRUSH>(brush);
+  };
   if (id == kSideId && m_sideBrush.GetSafeHandle()) {
-    dc->SetTextColor(m_sideText);
-    dc->SetBkColor(m_sideBack);
-    return static_cast<HBRUSH>(m_sideBrush);
+    return paint(m_sideText, m_sideBack, m_sideBrush);
+  }
+  if (id == kSymbolId && m_symbolBrush.GetSafeHandle()) {
+    return paint(m_activeSymbol.text, m_activeSymbol.back, m_symbolBrush);
+  }
+  if ((id == kAccountId || id == kDestId) && m_routingBrush.GetSafeHandle()) {
+    return paint(m_settings.routing.text, m_settings.routing.back, m_routingBrush);
   }
   if ((id == kBidSizeId || id == kBidId || id == kAskId || id == kAskSizeId) &&
       m_quotesBrush.GetSafeHandle()) {
-    dc->SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
-    dc->SetBkColor(GetSysColor(COLOR_BTNFACE));
-    return static_cast<HBRUSH>(m_quotesBrush);
+    return paint(m_settings.quotes.text, m_settings.quotes.back, m_quotesBrush);
   }
   return CFormView::OnCtlColor(dc, wnd, ctlColor);
+}
+
+void CMiniOeView::OnSymbolChanged() { UpdateSymbolColours(); }
+
+// --- Settings ------------------------------------------------------------------------------------
+
+void CMiniOeView::LoadSettings(bool fromFile, COrderDefaults copied) {
+  if (!HasGlobal() || !m_frame) return;
+  CGlobal& global = TheGlobal();
+  mini::CopyGlobalDefaults(global.Settings.VurGeneral, copied, m_settings);
+  const CSettingsSection section(global.GetLayoutFileName(), m_frame->GetSection());
+  if (fromFile) {
+    mini::ReadColours(section, m_settings);
+    m_activeSymbol = m_settings.symbol;
+    RecreateBrushes();
+    m_settings.toolTips = section.Switch("ToolTips", false);
+    m_settings.commas = section.Switch("Commas", false);
+    m_quantityEdit.SetCommas(m_settings.commas);
+    if (!section.IsTemplate()) {
+      const int group = section.Int("LinkGroup", 0);
+      if (group > 0) m_frame->SetLinkGroup(group);
+      m_frame->SetOrderTarget(section.Switch("FocusWnd", false));
+      m_frame->SetTabStop(section.Switch("Tabstop", false));
+      m_frame->SetTopmost(section.Switch("Topmost", false));
+      m_frame->ApplyTopmost();
+      if (section.Switch("QuickOeMode", false) && !m_quickOeMode) ToggleQuickOeMode();
+      int place[2] = {m_frame->requestDlgPos.x, m_frame->requestDlgPos.y};
+      if (l1::ParseIntList(section.Text("RqDlgPos").Left(255), place, 2) == 2) {
+        m_frame->requestDlgPos = CPoint(place[0], place[1]);
+      }
+      mini::ReadOrderDefaults(section, m_settings);
+    }
+  }
+  m_priceEdit.SetDecimal(true);
+  EnableToolTips(m_settings.toolTips ? TRUE : FALSE);
+  UpdateSymbolColours();
+}
+
+void CMiniOeView::SaveSettings(bool unsubscribe, bool toTemplate, bool defaultsOnly) {
+  if (!HasGlobal() || !m_frame) return;
+  const CString own = m_frame->GetSection();
+  // Only the first ticket of a saved layout leaves its look to new tickets.
+  if (toTemplate && own != "MiniOe-1") return;
+  const CString file = TheGlobal().GetLayoutFileName();
+  const CSettingsSection section(file, toTemplate ? CString("MiniOe-0") : own);
+  if (unsubscribe) m_frame->RequestQuote(m_frame->GetDisplaySymbol(), false);
+  if (!section.IsTemplate()) mini::WriteOrderDefaults(section, m_settings);
+  if (defaultsOnly) return;
+  CString bars;
+  bars.Format("%d,%d,0,0", (m_frame->GetStyle() & WS_CAPTION) ? 1 : 0, m_frame->GetMenu() ? 1 : 0);
+  section.SetText("ControlBars", bars);
+  section.SetSwitch("Commas", m_settings.commas);
+  section.SetSwitch("ToolTips", m_settings.toolTips);
+  mini::WriteColours(section, m_settings);
+  if (!section.IsTemplate()) {
+    if (!m_frame->GetRow().symbol.IsEmpty()) section.SetText("Symbol", m_frame->GetRow().symbol);
+    section.SetInt("LinkGroup", m_frame->GetLinkGroup());
+    section.SetSwitch("FocusWnd", m_frame->IsOrderTarget());
+    section.SetSwitch("Tabstop", m_frame->IsTabStop());
+    section.SetSwitch("Topmost", m_frame->IsTopmost());
+    section.SetSwitch("QuickOeMode", m_quickOeMode);
+    CString place;
+    place.Format("%d %d", m_frame->requestDlgPos.x, m_frame->requestDlgPos.y);
+    CSettingsSection(file, own).SetText("RqDlgPos", place);
+  }
+  if (m_frame->GetSafeHwnd() && !m_frame->IsIconic() && !m_frame->IsZoomed()) {
+    m_frame->SaveWindowPos(toTemplate);
+  }
+  section.Remove("InitValues");
+}
+
+void CMiniOeView::OnToggleToolTips() {
+  m_settings.toolTips = !m_settings.toolTips;
+  EnableToolTips(m_settings.toolTips ? TRUE : FALSE);
+}
+
+void CMiniOeView::OnUpdateToolTips(CCmdUI* cmd) { cmd->SetCheck(m_settings.toolTips ? 1 : 0); }
+
+// --- Quick order entry ---------------------------------------------------------------------------
+
+void CMiniOeView::ToggleQuickOeMode() {
+  m_quickOeMode = !m_quickOeMode;
+  UpdateSymbolColours();
+  if (!GetSafeHwnd()) return;
+  if (m_quickOeMode) {
+    m_priceEdit.SetFocus();
+    if (m_frame) {
+      CString typed = GetSymbolText();
+      typed.Trim();
+      if (!typed.IsEmpty() && typed != m_frame->GetRow().symbol) m_frame->LoadSymbol(typed, false);
+    }
+  } else {
+    m_symbolEdit.SetFocus();
+  }
 }
 
 void CMiniOeView::OnSideChanged() { UpdateSideColours(); }

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "guilib/OrderEdits.h"
+#include "manager/trading/mini/MiniRules.h"
 #include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/frames/FormView.h"
 
@@ -31,6 +32,7 @@ class CMiniOeView : public CFormView {
   static constexpr UINT kAskSizeId = 1029;
   static constexpr UINT kCmdTransmit = 32859;
   static constexpr UINT kCmdOrderAttributes = 18;
+  static constexpr UINT kCmdToolTips = 32856;
 
   CMiniOeView();
   ~CMiniOeView() override;
@@ -64,12 +66,33 @@ class CMiniOeView : public CFormView {
   // Colours the side field shows for its word now.
   void UpdateSideColours();
   COLORREF GetSideBack() const { return m_sideBack; }
+  // The symbol field's colours: white on black in quick mode, the symbol colours for the loaded
+  // symbol, the selection's colours for a typed one not loaded yet.
+  void UpdateSymbolColours();
+  mini::SColourPair GetSymbolColours() const { return m_activeSymbol; }
+  // The field brushes after a colour changed; the form repaints.
+  void RecreateBrushes();
+
+  // The section's keys: the program's defaults `copied` first; `fromFile` then the section's
+  // own values (a template section gives only colours and options).
+  void LoadSettings(bool fromFile, COrderDefaults copied);
+  // To the window's own section, or with `toTemplate` to the template, which only the first
+  // ticket of a saved layout writes; `defaultsOnly` stops after the order defaults.
+  void SaveSettings(bool unsubscribe, bool toTemplate, bool defaultsOnly);
+  const mini::STicketSettings& GetSettings() const { return m_settings; }
+
+  // Quick order entry: keys make the order; the symbol field shows white on black.
+  void ToggleQuickOeMode();
+  bool IsQuickOeMode() const { return m_quickOeMode; }
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;
   HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
   void OnSymbolKillFocus();
   void OnSideChanged();
+  void OnSymbolChanged();
+  void OnToggleToolTips();
+  void OnUpdateToolTips(CCmdUI* cmd);
   void OnAccountChanged();
   void AfterSend();
   bool ShowOrderError(UINT textId, CWnd* control);
@@ -88,6 +111,11 @@ class CMiniOeView : public CFormView {
   CFont m_smallFont;
   CBrush m_sideBrush;
   CBrush m_quotesBrush;
+  CBrush m_symbolBrush;
+  CBrush m_routingBrush;
+  mini::STicketSettings m_settings;
+  mini::SColourPair m_activeSymbol;
+  bool m_quickOeMode = false;
   COLORREF m_sideBack = 0;
   COLORREF m_sideText = 0;
   // The quote fields' texts as shown: bid size, bid, ask, ask size.

@@ -12,6 +12,7 @@
 #include "manager/trading/mini/MiniOeView.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/core/SysColors.h"
 
 namespace {
 
@@ -171,6 +172,107 @@ TEST_F(MiniOeOnScreen, ARestoredLayoutReopensEachTicketFromItsOwnSection) {
   ASSERT_NE(fresh, nullptr);
   EXPECT_EQ(fresh->GetSection(), "MiniOe-0");
   for (CMiniOeFrame* ticket : {tickets[0], tickets[1], fresh}) ticket->DestroyWindow();
+}
+
+TEST_F(MiniOeOnScreen, ASavedTicketComesBackWithItsOwnSettings) {
+  const CString layout = m_global->GetLayoutFileName();
+  const CSettingsSection own(layout, "MiniOe-1");
+  own.SetText("SymColor", "0,128,0,255,255,255");
+  own.SetText("LinkGroup", "4");
+  own.SetText("QuickOeMode", "1");
+  own.SetText("RqDlgPos", "30 40");
+  own.SetText("DefQuantities", "700,-100,100");
+  own.SetText("DefPrices", " Buy, BID, ASK,0.010000,0.020000");
+  own.SetText("Commas", "1");
+  // A template's own-window keys are never read.
+  CSettingsSection(layout, "MiniOe-0").SetText("LinkGroup", "9");
+  m_main = LogInMainWindow(CRect(0, 0, 1000, 300));
+  ASSERT_NE(m_main, nullptr);
+  ASSERT_TRUE(m_global->OpenWindowOfKind(CMiniOeFrame::kKind));
+  m_global->ResetWindowInstanceNumbers();
+  m_frame = dynamic_cast<CMiniOeFrame*>(m_global->FindFrameOfKind(CMiniOeFrame::kKind));
+  ASSERT_NE(m_frame, nullptr);
+  m_frameHwnd = m_frame->GetSafeHwnd();
+  const CMiniOeView* view = m_frame->GetView();
+  ASSERT_NE(view, nullptr);
+  const mini::STicketSettings& settings = view->GetSettings();
+  EXPECT_EQ(settings.symbol, (mini::SColourPair{RGB(0, 128, 0), RGB(255, 255, 255)}));
+  EXPECT_EQ(m_frame->GetLinkGroup(), 4);
+  EXPECT_TRUE(view->IsQuickOeMode());
+  EXPECT_EQ(view->GetSymbolColours(), (mini::SColourPair{RGB(0, 0, 0), RGB(255, 255, 255)}))
+      << "white on black in quick mode";
+  EXPECT_EQ(m_frame->requestDlgPos, CPoint(30, 40));
+  EXPECT_EQ(settings.quantities.toOpen, 700);
+  EXPECT_FALSE(settings.quantities.isClose);
+  EXPECT_EQ(settings.prices.buy, "BID");
+  EXPECT_DOUBLE_EQ(settings.prices.sellInc, 0.02);
+  EXPECT_TRUE(settings.commas);
+
+  auto* fresh = dynamic_cast<CMiniOeFrame*>(m_global->OpenMiniOeWindow());
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(fresh->GetLinkGroup(), 0);
+  EXPECT_FALSE(fresh->GetView()->IsQuickOeMode());
+  fresh->DestroyWindow();
+}
+
+TEST_F(MiniOeOnScreen, OnlyTheFirstSavedTicketWritesTheTemplate) {
+  m_main = LogInMainWindow(CRect(0, 0, 1000, 300));
+  ASSERT_NE(m_main, nullptr);
+  ASSERT_TRUE(m_global->OpenWindowOfKind(CMiniOeFrame::kKind));
+  ASSERT_TRUE(m_global->OpenWindowOfKind(CMiniOeFrame::kKind));
+  m_global->ResetWindowInstanceNumbers();
+  std::vector<CMiniOeFrame*> tickets;
+  for (CBaseFrame* frame : m_global->GetFrameList()) {
+    if (auto* ticket = dynamic_cast<CMiniOeFrame*>(frame)) tickets.push_back(ticket);
+  }
+  ASSERT_EQ(tickets.size(), 2u);
+  const CString layout = m_global->GetLayoutFileName();
+  const CSettingsSection templ(layout, "MiniOe-0");
+  const CSettingsSection first(layout, "MiniOe-1");
+  for (const CSettingsSection* section : {&templ, &first}) section->SetText("InitValues", "1");
+  tickets[0]->SetLinkGroup(3);
+
+  // The second ticket leaves the template alone.
+  tickets[1]->SaveInstance(2);
+  EXPECT_FALSE(templ.Has("SymColor"));
+  EXPECT_TRUE(CSettingsSection(layout, "MiniOe-2").Has("DefQuantities"));
+
+  tickets[0]->SaveInstance(1);
+  for (const char* key : {"SymColor", "AcctDestColor", "QuotesColor", "Commas", "ToolTips",
+                          "ControlBars", "WindowPos"}) {
+    EXPECT_TRUE(templ.Has(key)) << key;
+    EXPECT_TRUE(first.Has(key)) << key;
+  }
+  EXPECT_EQ(templ.Text("SymColor"), "255,255,0,0,0,0");
+  for (const char* key : {"DefQuantities", "DefPrices", "PriceDef", "LinkGroup", "QuickOeMode",
+                          "RqDlgPos", "InitValues"}) {
+    EXPECT_FALSE(templ.Has(key)) << key;
+  }
+  EXPECT_EQ(first.Text("LinkGroup"), "3");
+  for (const char* key : {"DefQuantities", "DefPrices", "PriceDef", "QuickOeMode", "RqDlgPos"}) {
+    EXPECT_TRUE(first.Has(key)) << key;
+  }
+  EXPECT_FALSE(first.Has("InitValues"));
+  for (CMiniOeFrame* ticket : tickets) ticket->DestroyWindow();
+}
+
+TEST_F(MiniOeOnScreen, TheSymbolFieldTellsALoadedSymbolFromATypedOne) {
+  CSettingsSection(m_global->GetLayoutFileName(), "MiniOe-0")
+      .SetText("QuotesColor", "0,0,64,255,255,0");
+  CMiniOeView* view = OpenTicketOn("IBM");
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetSymbolColours(), (mini::SColourPair{RGB(255, 255, 0), RGB(0, 0, 0)}));
+  EXPECT_EQ(view->GetSettings().quotes, (mini::SColourPair{RGB(0, 0, 64), RGB(255, 255, 0)}));
+  // Typed over, not loaded yet: the selection's colours until it loads.
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, Field(*view, CMiniOeView::kQuantityId), "100"));
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, Field(*view, CMiniOeView::kSymbolId), "MSFT"));
+  EXPECT_EQ(view->GetSymbolColours(),
+            (mini::SColourPair{GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_HIGHLIGHTTEXT)}));
+  CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "mini-ticket-typed.png");
+  ASSERT_TRUE(si::PressKey(*m_presenter, Field(*view, CMiniOeView::kSymbolId), Qt::Key_Tab));
+  EXPECT_TRUE(WaitFor([&] { return m_frame->GetDisplaySymbol() == "MSFT"; }));
+  EXPECT_EQ(view->GetSymbolColours(), (mini::SColourPair{RGB(255, 255, 0), RGB(0, 0, 0)}));
+  CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "mini-ticket-colours.png");
 }
 
 TEST_F(MiniOeOnScreen, TheFirstFaultIsShownAndNothingIsSent) {

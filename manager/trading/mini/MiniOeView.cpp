@@ -15,7 +15,9 @@
 #include "manager/core/session/OrderConfirmDlg.h"
 #include "manager/trading/mini/MiniOeFrame.h"
 #include "manager/trading/mini/MiniRules.h"
+#include "manager/trading/mini/MiniSettingsDlg.h"
 #include "manager/trading/ticket/LevelOneView.h"
+#include "manager/trading/ticket/OeSettingsDlg.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
@@ -56,6 +58,8 @@ ON_EN_KILLFOCUS(CMiniOeView::kSymbolId, OnSymbolKillFocus)
 ON_EN_CHANGE(CMiniOeView::kSideId, OnSideChanged)
 ON_EN_CHANGE(CMiniOeView::kSymbolId, OnSymbolChanged)
 ON_COMMAND(CMiniOeView::kCmdToolTips, OnToggleToolTips)
+ON_COMMAND(CMiniOeView::kCmdColours, OnColourSettings)
+ON_COMMAND(CMiniOeView::kCmdOrderDefaults, OnOrderDefaults)
 ON_UPDATE_COMMAND_UI(CMiniOeView::kCmdToolTips, OnUpdateToolTips)
 ON_EN_CHANGE(CMiniOeView::kAccountId, OnAccountChanged)
 ON_COMMAND(CMiniOeView::kCmdTransmit, Transmit)
@@ -167,7 +171,12 @@ void CMiniOeView::RecreateBrushes() {
   m_routingBrush.CreateSolidBrush(m_settings.routing.back);
   m_quotesBrush.DeleteObject();
   m_quotesBrush.CreateSolidBrush(m_settings.quotes.back);
-  if (GetSafeHwnd()) Invalidate(TRUE);
+  if (!GetSafeHwnd()) return;
+  Invalidate(TRUE);
+  // The fields paint themselves: each one is told.
+  for (UINT id : {kSymbolId, kAccountId, kDestId, kBidSizeId, kBidId, kAskId, kAskSizeId}) {
+    if (CWnd* field = GetDlgItem(id)) field->Invalidate(TRUE);
+  }
 }
 
 HBRUSH CMiniOeView::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
@@ -268,6 +277,61 @@ void CMiniOeView::OnToggleToolTips() {
 }
 
 void CMiniOeView::OnUpdateToolTips(CCmdUI* cmd) { cmd->SetCheck(m_settings.toolTips ? 1 : 0); }
+
+void CMiniOeView::OnColourSettings() {
+  if (!HasGlobal() || !m_frame) return;
+  CMoeSettingsDlg dialog(m_frame);
+  mini::SColourPair* pairs[] = {&m_settings.symbol, &m_settings.routing, &m_settings.quotes};
+  for (std::size_t i = 0; i < 3; ++i) {
+    dialog.colours[2 * i] = pairs[i]->back;
+    dialog.colours[2 * i + 1] = pairs[i]->text;
+  }
+  dialog.commas = m_settings.commas ? TRUE : FALSE;
+  CWndGuard guard(this);
+  if (TheGlobal().DoModal(&dialog, false) != IDOK || !guard.IsAlive()) return;
+  for (std::size_t i = 0; i < 3; ++i) {
+    *pairs[i] = {dialog.colours[2 * i], dialog.colours[2 * i + 1]};
+  }
+  m_settings.commas = dialog.commas != 0;
+  m_quantityEdit.SetCommas(m_settings.commas);
+  // The quantity shown again with or without its separators.
+  CString plain;
+  plain.Format("%d", m_quantityEdit.QtyToNum(GetFieldText(kQuantityId)));
+  SetFieldText(kQuantityId, plain);
+  m_quantityEdit.SendMessage(WM_ORV_QTY_REFORMAT, 0, 0);
+  m_activeSymbol = {};
+  UpdateSymbolColours();
+  RecreateBrushes();
+}
+
+void CMiniOeView::OnOrderDefaults() {
+  if (!HasGlobal() || !m_frame) return;
+  COeSettingsDlg dialog(m_frame, COeSettingsDlg::kMiniTemplate);
+  COeSettingsDlg::SValues& v = dialog.values;
+  const l1::SDefQuantities& q = m_settings.quantities;
+  l1::SDefPrices& p = m_settings.prices;
+  v.qtyToOpen = q.toOpen;
+  v.qtyToClose = q.toClose;
+  v.qtyToInc = q.toInc;
+  v.qtyIsClose = q.isClose;
+  v.flatPrice = p.flat;
+  v.buyPrice = p.buy;
+  v.buyInc = p.buyInc;
+  v.sellPrice = p.sell;
+  v.sellInc = p.sellInc;
+  v.priceDef = m_settings.priceDef;
+  CWndGuard guard(this);
+  if (TheGlobal().DoModal(&dialog, false) != IDOK || !guard.IsAlive()) return;
+  m_settings.quantities = {v.qtyToOpen, v.qtyToClose, v.qtyToInc, v.qtyIsClose};
+  p.flat = v.flatPrice;
+  p.buy = v.buyPrice;
+  p.buyInc = v.buyInc;
+  p.sell = v.sellPrice;
+  p.sellInc = v.sellInc;
+  m_settings.priceDef = v.priceDef;
+  SaveSettings(false, false, false);
+  SaveSettings(false, true, false);
+}
 
 // --- Quick order entry ---------------------------------------------------------------------------
 

@@ -33,6 +33,8 @@ class CMiniOeView : public CFormView {
   static constexpr UINT kCmdTransmit = 32859;
   static constexpr UINT kCmdOrderAttributes = 18;
   static constexpr UINT kCmdToolTips = 32856;
+  static constexpr UINT kCmdColours = 32785;
+  static constexpr UINT kCmdOrderDefaults = 33145;
 
   CMiniOeView();
   ~CMiniOeView() override;
@@ -84,6 +86,11 @@ class CMiniOeView : public CFormView {
   // Quick order entry: keys make the order; the symbol field shows white on black.
   void ToggleQuickOeMode();
   bool IsQuickOeMode() const { return m_quickOeMode; }
+
+  // The colour and order-defaults dialogs; the order defaults are saved at once, the colours
+  // with the next save.
+  void OnColourSettings();
+  void OnOrderDefaults();
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;

@@ -38,7 +38,7 @@ ON_WM_CTLCOLOR()
 ON_MESSAGE(WM_KICKIDLE, OnKickIdle)
 END_MESSAGE_MAP()
 
-COeSettingsDlg::COeSettingsDlg(CWnd* parent) : CDialog(kTemplate, parent) {
+COeSettingsDlg::COeSettingsDlg(CWnd* parent, UINT templateId) : CDialog(templateId, parent) {
   m_addColor = m_closeColor = GetSysColor(COLOR_WINDOWTEXT);
 }
 

@@ -13,6 +13,8 @@ class CDC;
 class COeSettingsDlg : public CDialog {
  public:
   static constexpr UINT kTemplate = 217;
+  // The mini ticket's shorter form: quantities, the flat side and the two price words only.
+  static constexpr UINT kMiniTemplate = 220;
   static constexpr UINT kQtyToOpenId = 1343;
   static constexpr UINT kCloseId = 1346;
   static constexpr UINT kCloseKindId = 1354;
@@ -61,7 +63,7 @@ class COeSettingsDlg : public CDialog {
     CString defDest;
   };
 
-  explicit COeSettingsDlg(CWnd* parent);
+  explicit COeSettingsDlg(CWnd* parent, UINT templateId = kTemplate);
 
   SValues values;
   // The last refusal of OK (0: none).

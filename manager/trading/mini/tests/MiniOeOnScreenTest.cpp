@@ -10,6 +10,8 @@
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "manager/trading/mini/MiniOeFrame.h"
 #include "manager/trading/mini/MiniOeView.h"
+#include "manager/trading/mini/MiniSettingsDlg.h"
+#include "manager/trading/ticket/OeSettingsDlg.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/SysColors.h"
@@ -273,6 +275,78 @@ TEST_F(MiniOeOnScreen, TheSymbolFieldTellsALoadedSymbolFromATypedOne) {
   EXPECT_TRUE(WaitFor([&] { return m_frame->GetDisplaySymbol() == "MSFT"; }));
   EXPECT_EQ(view->GetSymbolColours(), (mini::SColourPair{RGB(255, 255, 0), RGB(0, 0, 0)}));
   CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "mini-ticket-colours.png");
+}
+
+TEST_F(MiniOeOnScreen, TheColourDialogSetsTheFieldsAndSeparators) {
+  CMiniOeView* view = OpenTicketOn("IBM");
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, Field(*view, CMiniOeView::kQuantityId), "12000"));
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    si::Settle(*m_presenter);
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(),
+                      ScreenshotFolder() / "mini-ticket-colour-dialog.png");
+    const auto click = [&](UINT id) {
+      EXPECT_TRUE(si::ClickControl(*m_presenter, dialog->GetDlgItem(id)->GetSafeHwnd())) << id;
+    };
+    click(CMoeSettingsDlg::kDefaultsId);
+    click(CMoeSettingsDlg::kCommasId);
+    click(IDOK);
+  });
+  ASSERT_TRUE(
+      si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CMiniOeView::kCmdColours));
+  ASSERT_EQ(m_dialogs.DialogsRun(), 1);
+  const mini::STicketSettings& settings = view->GetSettings();
+  const mini::SColourPair onWindow{GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_WINDOWTEXT)};
+  EXPECT_EQ(settings.symbol, onWindow);
+  EXPECT_EQ(settings.routing, onWindow);
+  EXPECT_EQ(settings.quotes,
+            (mini::SColourPair{GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_WINDOWTEXT)}));
+  EXPECT_EQ(view->GetSymbolColours(), onWindow);
+  EXPECT_TRUE(settings.commas);
+  EXPECT_TRUE(WaitFor([&] { return view->GetFieldText(CMiniOeView::kQuantityId) == "12,000"; }));
+  CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "mini-ticket-recoloured.png");
+  // The trader's close leaves the colours to the next ticket.
+  m_frame->SendMessage(WM_CLOSE);
+  const CSettingsSection templ(m_global->GetLayoutFileName(), "MiniOe-0");
+  CString expected;
+  expected.Format("%d,%d,%d,%d,%d,%d", GetRValue(onWindow.back), GetGValue(onWindow.back),
+                  GetBValue(onWindow.back), GetRValue(onWindow.text), GetGValue(onWindow.text),
+                  GetBValue(onWindow.text));
+  EXPECT_EQ(templ.Text("SymColor"), expected);
+  EXPECT_EQ(templ.Text("Commas"), "1");
+}
+
+TEST_F(MiniOeOnScreen, TheOrderDefaultsDialogRefusesAFaultAndKeepsWhatIsAccepted) {
+  // The program's defaults the ticket starts from.
+  auto& general = m_global->Settings.VurGeneral;
+  general.QtyToOpen = 100;
+  general.QtyToClose = -100;
+  general.QtyToInc = 100;
+  general.FlatPrice = LoadResText(2821);
+  general.BuyPrice = "BID";
+  general.SellPrice = "ASK";
+  CMiniOeView* view = OpenTicketOn("IBM");
+  ASSERT_NE(view, nullptr);
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    si::Settle(*m_presenter);
+    const auto item = [&](UINT id) { return dialog->GetDlgItem(id)->GetSafeHwnd(); };
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(),
+                      ScreenshotFolder() / "mini-ticket-order-defaults.png");
+    EXPECT_TRUE(si::ReplaceText(*m_presenter, item(COeSettingsDlg::kQtyToOpenId), "0"));
+    m_dialogs.ExpectMessageBox(IDOK, "above zero");
+    EXPECT_TRUE(si::ClickControl(*m_presenter, item(IDOK)));
+    EXPECT_EQ(::GetFocus(), item(COeSettingsDlg::kQtyToOpenId));
+    EXPECT_TRUE(si::ReplaceText(*m_presenter, item(COeSettingsDlg::kQtyToOpenId), "250"));
+    EXPECT_TRUE(si::ReplaceText(*m_presenter, item(COeSettingsDlg::kCloseId), "40"));
+    EXPECT_TRUE(si::ClickControl(*m_presenter, item(IDOK)));
+  });
+  ASSERT_TRUE(
+      si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CMiniOeView::kCmdOrderDefaults));
+  ASSERT_EQ(m_dialogs.DialogsRun(), 1);
+  ASSERT_EQ(m_dialogs.Boxes().size(), 1u) << m_dialogs.Boxes().back().text.Str();
+  const mini::STicketSettings& settings = view->GetSettings();
+  EXPECT_EQ(settings.quantities.toOpen, 250);
+  EXPECT_EQ(settings.quantities.toClose, -40) << "a fixed quantity to close";
 }
 
 TEST_F(MiniOeOnScreen, TheFirstFaultIsShownAndNothingIsSent) {

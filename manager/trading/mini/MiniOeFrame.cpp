@@ -261,7 +261,8 @@ void CMiniOeFrame::UpdateTitle() {
   SetWindowText(title);
 }
 
-void CMiniOeFrame::SetAccountContext(const CString& symbol, const CString& account) {
+void CMiniOeFrame::SetAccountContext(const CString& symbol, const CString& account,
+                                     bool applyDefaults) {
   if (!HasGlobal()) return;
   CGlobal& global = TheGlobal();
   CString root;
@@ -273,6 +274,8 @@ void CMiniOeFrame::SetAccountContext(const CString& symbol, const CString& accou
   const CPositionItemEx* item =
       global.Cache.Positions().FindPositionItem(root, account, instrument ? instrument : 'E');
   m_position = item ? item->Position : 0;
+  CMiniOeView* view = GetView();
+  if (applyDefaults && view && !global.Settings.LevelTwo.SymAcctChg) view->ApplyPositionDefaults();
 }
 
 // --- Messages ------------------------------------------------------------------------------------
@@ -341,7 +344,11 @@ void CMiniOeFrame::ApplyPositionMsg(const CPositionMsg& msg) {
       m_row.quoteInfo->Sym != msg.Sym) {
     return;
   }
-  m_position = mini::PositionOf(msg);
+  const int position = mini::PositionOf(msg);
+  if (position == m_position) return;
+  m_position = position;
+  CMiniOeView* view = GetView();
+  if (view && HasGlobal() && !TheGlobal().Settings.LevelTwo.PosChg) view->ApplyPositionDefaults();
 }
 
 // --- Bars ----------------------------------------------------------------------------------------

@@ -48,7 +48,9 @@ class CMiniOeFrame : public CBaseFrame {
   void LoadSymbol(const CString& symbol, bool force);
   void RequestQuote(const CString& symbol, bool subscribe);
   // The account whose position the ticket follows.
-  void SetAccountContext(const CString& symbol, const CString& account);
+  // With `applyDefaults` (and unless the symbol or account keeps the fields) the form proposes
+  // the order the new position calls for.
+  void SetAccountContext(const CString& symbol, const CString& account, bool applyDefaults);
   void UpdateTitle();
   CString GetDisplaySymbol() const;
   // Writes "WindowPos" to the window's section, or to the template section.
@@ -57,6 +59,7 @@ class CMiniOeFrame : public CBaseFrame {
   CSwRow& GetRow() { return m_row; }
   int GetPosition() const { return m_position; }
   bool HasQuoteReply() const { return m_quoteReplied; }
+  const CString& GetHandedAccount() const { return m_handedAccount; }
   // Where the order attributes dialog last stood ("RqDlgPos"; negative: centred).
   CPoint requestDlgPos{-1, -1};
 

@@ -7,9 +7,13 @@
 #include "guilib/OrderCombos.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/cache/SymInfo.h"
 #include "manager/core/checks/OrderChecker.h"
 #include "manager/core/frame/FrameHub.h"
+#include "manager/core/services/DestServices.h"
+#include "manager/core/services/Formatting.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/OrderAttribDlg.h"
 #include "manager/core/session/OrderConfirmDlg.h"
@@ -18,6 +22,7 @@
 #include "manager/trading/mini/MiniSettingsDlg.h"
 #include "manager/trading/ticket/LevelOneView.h"
 #include "manager/trading/ticket/OeSettingsDlg.h"
+#include "manager/trading/ticket/OrderFieldLists.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
@@ -44,6 +49,8 @@ constexpr UINT kTextMiniUnknownAccount = 2895;
 constexpr UINT kTextMiniNoDest = 2896;
 constexpr UINT kTextMiniMarketWord = 2879;
 constexpr UINT kTextMiniPegWord = 2880;
+// The flat-side word the order defaults store for "buy when flat".
+constexpr UINT kTextMiniFlatBuys = 2821;
 constexpr std::uint32_t kMiniTrailingRight = 0x10000;  // Features
 constexpr int kMiniTrailTypeFlag = 0x20000;
 constexpr int kMiniAutoTrailFlag = 0x40000;
@@ -354,7 +361,7 @@ void CMiniOeView::ToggleQuickOeMode() {
 void CMiniOeView::OnSideChanged() { UpdateSideColours(); }
 
 void CMiniOeView::OnAccountChanged() {
-  if (m_frame) m_frame->SetAccountContext(GetSymbolText(), GetFieldText(kAccountId).Trim());
+  if (m_frame) m_frame->SetAccountContext(GetSymbolText(), GetFieldText(kAccountId).Trim(), true);
 }
 
 void CMiniOeView::OnSymbolKillFocus() {
@@ -362,6 +369,134 @@ void CMiniOeView::OnSymbolKillFocus() {
   CString typed = GetSymbolText();
   typed.Trim();
   if (!typed.IsEmpty() && typed != m_frame->GetRow().symbol) m_frame->LoadSymbol(typed, false);
+}
+
+// --- What the ticket proposes -------------------------------------------------------------------
+
+bool CMiniOeView::HasLoadedSymbol() const { return m_frame && !m_frame->GetRow().symbol.IsEmpty(); }
+
+CString CMiniOeView::DefaultDestination(const CString& symbol) const {
+  if (!HasGlobal() || !m_frame) return CString();
+  CGlobal& global = TheGlobal();
+  CString dest = global.GetSymbolDest(symbol);
+  if (dest.IsEmpty()) dest = global.GetListExchDest(m_frame->GetRow().quoteInfo, 'E');
+  return dest;
+}
+
+CString CMiniOeView::DefaultAccount(const CString& symbol, const CString& dest) const {
+  if (symbol.IsEmpty() || !HasGlobal()) return CString();
+  CGlobal& global = TheGlobal();
+  CString account = global.GetQuoteRecordText(symbol);
+  if (!account.IsEmpty()) return account;
+  const int byPosition = global.Settings.VurGeneral.AcctByPos;
+  if (byPosition == 0 || byPosition == 1) {
+    CString root;
+    CString shareClass;
+    global.SplitShareClass(symbol, root, shareClass);
+    account = byPosition == 0 ? global.Cache.Positions().FindMostTradedAccount(root)
+                              : global.Cache.Positions().FindLargestPositionAccount(root);
+    if (!account.IsEmpty()) return account;
+  }
+  return global.GetDestInfoText(dest, 'E');
+}
+
+int CMiniOeView::DefaultQuantity(const CString& sideText, const CString& symbol) const {
+  if (!HasGlobal() || !m_frame) return 0;
+  CGlobal& global = TheGlobal();
+  l1::SQuantitySources sources;
+  sources.lotSize = global.GetSymbolLotSize(symbol);
+  sources.roundLot = global.GetSymbolRoundLot(symbol);
+  if (global.Settings.VurGeneral.QtyPerSym) {
+    if (const CSymInfo* info = global.Cache.FindSymInfo(symbol)) sources.perSymbol = info->Qty;
+  }
+  const l1::SQuantityRule rule = mini::QuantityRuleOf(m_settings, [&global](int position) {
+    return global.HalfQuantity(position, global.Settings.Misc.RoundUp);
+  });
+  return l1::DefaultQuantity(mini::IsBuySide(mini::SideCodeOf(sideText)), m_frame->GetPosition(),
+                             rule, sources);
+}
+
+CString CMiniOeView::DefaultPriceFor(char side) const {
+  if (!HasGlobal() || !m_frame) return CString();
+  const CQuoteInfo* quote = m_frame->GetRow().quoteInfo;
+  const bool opened = quote && GetQuoteRefPrice(quote) != 0;
+  CString text = mini::DefaultPriceText(side, opened, m_settings);
+  // A plain number with an offset is shown as the number it makes.
+  if (!text.IsEmpty() && CFormatting::IsNumericPriceText(text)) {
+    const double value = TheGlobal().ParsePriceText(text, quote, nullptr);
+    if (value > 0) text = DoubleToDisplayString(value);
+  }
+  return text;
+}
+
+void CMiniOeView::ShowDefaultQuantity(int quantity) {
+  CString text;
+  text.Format("%d", std::max(0, quantity));
+  SetFieldText(kQuantityId, text);
+  m_quantityEdit.SendMessage(WM_ORV_QTY_REFORMAT, 0, 0);
+}
+
+void CMiniOeView::SelectFocusedField() {
+  CWnd* focus = GetFocus();
+  if (focus == &m_quantityEdit) m_quantityEdit.SetSel(0, -1);
+  if (focus == &m_priceEdit) m_priceEdit.SetSel(0, -1);
+}
+
+void CMiniOeView::ResetRouting(bool useSide, bool skipDefaults, CString dest) {
+  if (!HasLoadedSymbol()) return;
+  const CString symbol = GetSymbolText().Trim();
+  if (dest.IsEmpty()) dest = DefaultDestination(symbol);
+  SetFieldText(kDestId, dest);
+  const CString handed = m_frame->GetHandedAccount();
+  SetFieldText(kAccountId, handed.IsEmpty() ? DefaultAccount(symbol, dest) : handed);
+  if (!skipDefaults) {
+    if (useSide) {
+      ApplySideDefaults(GetFieldText(kSideId), false);
+    } else {
+      ApplyPositionDefaults();
+    }
+  }
+  OnAccountChanged();
+}
+
+void CMiniOeView::ApplyPositionDefaults() {
+  const CQuoteInfo* quote = m_frame ? m_frame->GetRow().quoteInfo : nullptr;
+  if (!HasLoadedSymbol() || !quote || quote->Sym.IsEmpty() || !HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  const bool flatBuys = m_settings.prices.flat == LoadResText(kTextMiniFlatBuys);
+  const l1::SQuantityRule rule = mini::QuantityRuleOf(m_settings, [&global](int position) {
+    return global.HalfQuantity(position, global.Settings.Misc.RoundUp);
+  });
+  const l1::SSideAndQuantity pick = l1::PositionRule(m_frame->GetPosition(), flatBuys, rule);
+  int quantity = pick.quantity;
+  if (global.Settings.VurGeneral.QtyPerSym) {
+    if (const CSymInfo* info = global.Cache.FindSymInfo(quote->Sym); info && info->Qty >= 1) {
+      quantity = info->Qty;
+    }
+  }
+  const CString symbol = GetSymbolText().Trim();
+  if (const int lot = global.GetSymbolLotSize(symbol); lot >= 1) {
+    quantity = lot;
+  } else if (const int round = global.GetSymbolRoundLot(symbol); round >= 1) {
+    quantity = round;
+  }
+  SetFieldText(kSideId, mini::SideWordOf(pick.side));
+  ShowDefaultQuantity(quantity);
+  if (m_settings.priceDef) SetFieldText(kPriceId, DefaultPriceFor(pick.side));
+  SelectFocusedField();
+}
+
+void CMiniOeView::ApplySideDefaults(const CString& sideText, bool keepQuantity) {
+  const CQuoteInfo* quote = m_frame ? m_frame->GetRow().quoteInfo : nullptr;
+  if (!HasLoadedSymbol() || !quote) return;
+  if (!keepQuantity) ShowDefaultQuantity(DefaultQuantity(sideText, quote->Sym));
+  if (m_settings.priceDef) SetFieldText(kPriceId, DefaultPriceFor(mini::SideCodeOf(sideText)));
+  SelectFocusedField();
+}
+
+void CMiniOeView::ApplyStepSizes(const CString& symbol) {
+  orderlists::ApplyTickSizes(m_priceEdit, symbol, false);
+  orderlists::ApplyRoundLot(m_quantityEdit, symbol);
 }
 
 // --- Quotes --------------------------------------------------------------------------------------
@@ -382,8 +517,13 @@ bool CMiniOeView::ApplyQuoteReply(const CQuoteRplyMsg& reply) {
   row.quoteInfo = global.Cache.FindQuoteInfo(key);
   SetFieldText(kSymbolId, row.symbol);
   if (GetFocus() == &m_symbolEdit) m_symbolEdit.SetSel(0, -1);
+  if (!global.Settings.LevelTwo.SymAcctChg) {
+    ResetRouting(true, false, "");
+  } else {
+    OnAccountChanged();
+  }
   ShowQuoteTexts();
-  OnAccountChanged();
+  ApplyStepSizes(row.symbol);
   return true;
 }
 

@@ -87,6 +87,20 @@ class CMiniOeView : public CFormView {
   void ToggleQuickOeMode();
   bool IsQuickOeMode() const { return m_quickOeMode; }
 
+  // ---- What the ticket proposes
+  // After a symbol's first quote (and a send that resets the routing): the destination (`dest`
+  // or the symbol's default), the account, then the side's or the position's order fields.
+  void ResetRouting(bool useSide, bool skipDefaults, CString dest);
+  CString DefaultDestination(const CString& symbol) const;
+  CString DefaultAccount(const CString& symbol, const CString& dest) const;
+  int DefaultQuantity(const CString& sideText, const CString& symbol) const;
+  // Side, quantity and (with the price defaults on) price from the position.
+  void ApplyPositionDefaults();
+  // Quantity (unless kept) and price for a side.
+  void ApplySideDefaults(const CString& sideText, bool keepQuantity);
+  // The price and quantity fields' steps for the symbol.
+  void ApplyStepSizes(const CString& symbol);
+
   // The colour and order-defaults dialogs; the order defaults are saved at once, the colours
   // with the next save.
   void OnColourSettings();
@@ -102,6 +116,12 @@ class CMiniOeView : public CFormView {
   void OnUpdateToolTips(CCmdUI* cmd);
   void OnAccountChanged();
   void AfterSend();
+  // The default price for a side, a text without price words evaluated to its number.
+  CString DefaultPriceFor(char side) const;
+  void ShowDefaultQuantity(int quantity);
+  // A focused quantity or price field keeps its new text selected.
+  void SelectFocusedField();
+  bool HasLoadedSymbol() const;
   bool ShowOrderError(UINT textId, CWnd* control);
   void ShowQuoteTexts();
   void ShowQuoteFields(bool bid, bool ask, bool bidSize, bool askSize);

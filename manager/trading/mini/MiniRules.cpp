@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "guilib/NumberText.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/admin/SettingsGroups.h"
 #include "msglib/orders/PositionMsgs.h"
@@ -129,6 +130,29 @@ void WriteOrderDefaults(const CSettingsSection& section, const STicketSettings& 
   section.SetText("DefQuantities", l1::FormatDefQuantities(settings.quantities));
   section.SetText("DefPrices", l1::FormatShortDefPrices(settings.prices));
   section.SetSwitch("PriceDef", settings.priceDef);
+}
+
+CString DefaultPriceText(char side, bool opened, const STicketSettings& settings) {
+  if (IsBuySide(side)) {
+    return opened ? PriceAndIncToStr(settings.prices.buy, settings.prices.buyInc)
+                  : PriceAndIncToStr(settings.buyPricePre, settings.buyIncPre);
+  }
+  if (IsSellSide(side)) {
+    return opened ? PriceAndIncToStr(settings.prices.sell, settings.prices.sellInc)
+                  : PriceAndIncToStr(settings.sellPricePre, settings.sellIncPre);
+  }
+  return CString();
+}
+
+l1::SQuantityRule QuantityRuleOf(const STicketSettings& settings,
+                                 std::function<int(int position)> half) {
+  l1::SQuantityRule rule;
+  rule.qtyToOpen = settings.quantities.toOpen;
+  rule.qtyToClose = settings.quantities.toClose;
+  rule.qtyToInc = settings.quantities.toInc;
+  rule.qtyIsClose = settings.quantities.isClose;
+  rule.half = std::move(half);
+  return rule;
 }
 
 }  // namespace mini

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "manager/admin/SettingsChange.h"
+#include "manager/trading/ticket/L1Rules.h"
 #include "manager/trading/ticket/L1Settings.h"
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
@@ -84,5 +85,12 @@ void WriteColours(const CSettingsSection& section, const STicketSettings& settin
 // "DefQuantities", "PriceDef" and "DefPrices"; a value that does not scan keeps what is there.
 void ReadOrderDefaults(const CSettingsSection& section, STicketSettings& settings);
 void WriteOrderDefaults(const CSettingsSection& section, const STicketSettings& settings);
+
+// The price text the ticket proposes for a side: the keyword with its offset (" + .05"), before
+// the symbol's opening trade the "Pre" pair; empty for a code that is no side.
+CString DefaultPriceText(char side, bool opened, const STicketSettings& settings);
+// The quantity rule of the ticket's own order defaults; `half` halves a position.
+l1::SQuantityRule QuantityRuleOf(const STicketSettings& settings,
+                                 std::function<int(int position)> half);
 
 }  // namespace mini

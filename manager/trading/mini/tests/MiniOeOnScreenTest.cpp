@@ -4,7 +4,9 @@
 
 #include <QTest>
 
+#include "guilib/NumberText.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/admin/SettingsChange.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/session/OrderAttribDlg.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
@@ -31,6 +33,8 @@ class MiniOeOnScreen : public SessionOnScreen {
 
   // The ticket the main window's menu opened, with `symbol` typed in and its quote loaded.
   CMiniOeView* OpenTicketOn(const char* symbol) {
+    // Flat, the ticket proposes a buy, as the program's defaults have it.
+    m_global->Settings.VurGeneral.FlatPrice = LoadResText(2821);
     if (!OpenTicket()) return nullptr;
     // Prices in cents, as the station's settings show them.
     m_global->Settings.General.Precision = 2;
@@ -72,10 +76,11 @@ class MiniOeOnScreen : public SessionOnScreen {
 
   void FillOrder(CMiniOeView& view, const char* qty, const char* price, const char* account,
                  const char* dest) {
-    EXPECT_TRUE(si::ReplaceText(*m_presenter, Field(view, CMiniOeView::kQuantityId), qty));
-    EXPECT_TRUE(si::ReplaceText(*m_presenter, Field(view, CMiniOeView::kPriceId), price));
+    // The routing first: a new account proposes the order its position calls for.
     EXPECT_TRUE(si::ReplaceText(*m_presenter, Field(view, CMiniOeView::kAccountId), account));
     EXPECT_TRUE(si::ReplaceText(*m_presenter, Field(view, CMiniOeView::kDestId), dest));
+    EXPECT_TRUE(si::ReplaceText(*m_presenter, Field(view, CMiniOeView::kQuantityId), qty));
+    EXPECT_TRUE(si::ReplaceText(*m_presenter, Field(view, CMiniOeView::kPriceId), price));
   }
 
   CMiniOeFrame* m_frame = nullptr;
@@ -126,10 +131,10 @@ TEST_F(MiniOeOnScreen, ATraderTypesAnOrderAndSendsItFromTheMenu) {
   EXPECT_EQ(view->GetFieldText(CMiniOeView::kDestId), "ARCA");
 
   // A sell, typed over the side, goes out as one and the side turns red.
+  FillOrder(*view, "200", "151", "DEMO1", "ARCA");
   EXPECT_TRUE(si::ReplaceText(*m_presenter, Field(*view, CMiniOeView::kSideId),
                               LoadResText(3753).GetString()));
   EXPECT_EQ(view->GetSideBack(), RGB(255, 0, 0));
-  FillOrder(*view, "200", "151", "DEMO1", "ARCA");
   CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "mini-ticket-sell.png");
   ASSERT_TRUE(
       si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CMiniOeView::kCmdTransmit));
@@ -349,6 +354,61 @@ TEST_F(MiniOeOnScreen, TheOrderDefaultsDialogRefusesAFaultAndKeepsWhatIsAccepted
   EXPECT_EQ(settings.quantities.toClose, -40) << "a fixed quantity to close";
 }
 
+TEST_F(MiniOeOnScreen, ThePositionProposesSideQuantityAndPrice) {
+  CMiniOeView* view = OpenTicketOn("IBM");
+  ASSERT_NE(view, nullptr);
+  struct SCase {
+    bool isClose;
+    int toClose;
+    int toInc;
+    char side;
+    const char* quantity;
+  };
+  // DEMO1 holds 500 IBM; 300 to open.
+  const SCase cases[] = {
+      {false, -100, -1, 'B', "100"},   // to the next multiple of 300
+      {false, -100, 200, 'B', "200"},  // a fixed quantity to add
+      {true, -300, 100, 'S', "300"},   // a fixed quantity to close
+      {true, 50, 100, 'S', "250"},     // half the position
+      {true, 25, 100, 'S', "125"},     // a percentage of it
+  };
+  // The price words with their offsets are shown as the prices they make.
+  const CQuoteInfo& quote = *m_frame->GetRow().quoteInfo;
+  const CString buyPrice = DoubleToDisplayString(quote.BidPrice + 0.05);
+  const CString sellPrice = DoubleToDisplayString(quote.AskPrice - 1.5);
+  auto& general = m_global->Settings.VurGeneral;
+  general.QtyToOpen = 300;
+  general.PriceDef = true;
+  general.BuyPrice = "(Bid)";
+  general.BuyInc = 0.05;
+  general.SellPrice = "(Ask)";
+  general.SellInc = -1.5;
+  for (const SCase& c : cases) {
+    general.QtyIsClose = c.isClose;
+    general.QtyToClose = c.toClose;
+    general.QtyToInc = c.toInc;
+    SSettingsChange change;
+    change.pushedDefaults = mini::AllTicketDefaults();
+    m_frame->OnSettingsChanged(change);
+    ASSERT_TRUE(si::ReplaceText(*m_presenter, Field(*view, CMiniOeView::kAccountId), "DEMO1"));
+    EXPECT_EQ(m_frame->GetPosition(), 500);
+    EXPECT_EQ(mini::SideCodeOf(view->GetFieldText(CMiniOeView::kSideId)), c.side) << c.quantity;
+    EXPECT_EQ(view->GetFieldText(CMiniOeView::kQuantityId), c.quantity);
+    EXPECT_EQ(view->GetFieldText(CMiniOeView::kPriceId), c.side == 'B' ? buyPrice : sellPrice)
+        << c.quantity;
+  }
+  // A market order's word stays a word.
+  general.QtyIsClose = false;
+  general.BuyPrice = LoadResText(2879);
+  general.BuyInc = 0;
+  SSettingsChange change;
+  change.pushedDefaults = mini::AllTicketDefaults();
+  m_frame->OnSettingsChanged(change);
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, Field(*view, CMiniOeView::kAccountId), "DEMO1"));
+  EXPECT_EQ(view->GetFieldText(CMiniOeView::kPriceId), LoadResText(2879));
+  CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "mini-ticket-defaults.png");
+}
+
 TEST_F(MiniOeOnScreen, TheFirstFaultIsShownAndNothingIsSent) {
   CMiniOeView* view = OpenTicketOn("IBM");
   ASSERT_NE(view, nullptr);
@@ -369,10 +429,10 @@ TEST_F(MiniOeOnScreen, TheFirstFaultIsShownAndNothingIsSent) {
   };
   const std::size_t before = m_orderServer->GetOrderMsgs().size();
   for (const SCase& c : cases) {
-    view->SetFieldText(CMiniOeView::kQuantityId, c.qty);
-    view->SetFieldText(CMiniOeView::kPriceId, c.price);
     view->SetFieldText(CMiniOeView::kAccountId, c.account);
     view->SetFieldText(CMiniOeView::kDestId, c.dest);
+    view->SetFieldText(CMiniOeView::kQuantityId, c.qty);
+    view->SetFieldText(CMiniOeView::kPriceId, c.price);
     m_dialogs.ExpectMessageBox(IDOK, c.shown);
     ASSERT_TRUE(
         si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CMiniOeView::kCmdTransmit));
@@ -387,11 +447,14 @@ TEST_F(MiniOeOnScreen, CtrlEnterSendsAndLoadsANewlyTypedSymbolFirst) {
   CMiniOeView* view = OpenTicketOn("IBM");
   ASSERT_NE(view, nullptr);
   m_global->Settings.LevelTwo.AfterAction = 3;
+  // A new symbol keeps the account and destination the trader chose.
+  m_global->Settings.LevelTwo.SymAcctChg = 1;
   FillOrder(*view, "100", "150.25", "DEMO1", "ARCA");
   const std::size_t before = m_orderServer->GetOrderMsgs().size();
   ASSERT_TRUE(si::PressKey(*m_presenter, Field(*view, CMiniOeView::kPriceId), Qt::Key_Return,
                            Qt::ControlModifier));
-  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == before + 1; }));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == before + 1; }))
+      << (m_dialogs.Boxes().empty() ? "" : m_dialogs.Boxes().back().text.Str());
   EXPECT_EQ(m_orderServer->GetOrderMsgs().back().Sym, "IBM");
   // A symbol typed over the loaded one is loaded, and its order goes once its quote is in.
   EXPECT_TRUE(si::ReplaceText(*m_presenter, Field(*view, CMiniOeView::kSymbolId), "MSFT"));

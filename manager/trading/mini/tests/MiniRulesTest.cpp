@@ -184,4 +184,34 @@ TEST(MiniRules, TheProgramsDefaultsAreCopiedByTheirBits) {
   }
 }
 
+TEST_F(MiniSides, TheDefaultPriceIsTheSidesWordWithItsOffset) {
+  mini::STicketSettings settings;
+  settings.prices.buy = "(Bid)";
+  settings.prices.buyInc = 0.05;
+  settings.prices.sell = "(Ask)";
+  settings.prices.sellInc = -1.5;
+  settings.buyPricePre = "(Last)";
+  settings.buyIncPre = 0;
+  settings.sellPricePre = "(Last)";
+  settings.sellIncPre = 0.25;
+  struct SCase {
+    char side;
+    bool opened;
+    const char* text;
+  };
+  const SCase cases[] = {
+      {'B', true, "(Bid) + .05"},
+      {'C', true, "(Bid) + .05"},
+      {'S', true, "(Ask) - 1.5"},
+      {'T', true, "(Ask) - 1.5"},
+      {'B', false, "(Last)"},
+      {'S', false, "(Last) + .25"},
+      {0, true, ""},
+  };
+  for (const SCase& c : cases) {
+    EXPECT_EQ(mini::DefaultPriceText(c.side, c.opened, settings), c.text)
+        << c.side << " opened " << c.opened;
+  }
+}
+
 }  // namespace

@@ -51,6 +51,10 @@ constexpr UINT kTextMiniMarketWord = 2879;
 constexpr UINT kTextMiniPegWord = 2880;
 // The flat-side word the order defaults store for "buy when flat".
 constexpr UINT kTextMiniFlatBuys = 2821;
+// The side words the quick keys B, S and T put in.
+constexpr UINT kTextMiniBuyWord = 3752;
+constexpr UINT kTextMiniSellWord = 3753;
+constexpr UINT kTextMiniShortWord = 3779;
 constexpr std::uint32_t kMiniTrailingRight = 0x10000;  // Features
 constexpr int kMiniTrailTypeFlag = 0x20000;
 constexpr int kMiniAutoTrailFlag = 0x40000;
@@ -114,8 +118,25 @@ void CMiniOeView::OnInitialUpdate() {
 }
 
 BOOL CMiniOeView::PreTranslateMessage(MSG* msg) {
+  if (msg && m_frame && TranslateQuickKey(*msg)) return TRUE;
   if (msg && m_frame && m_frame->TranslateEnterKey(*msg)) return TRUE;
   return CFormView::PreTranslateMessage(msg);
+}
+
+bool CMiniOeView::TranslateQuickKey(const MSG& msg) {
+  if (!m_quickOeMode || (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN)) return false;
+  // B, S and T choose the side; every other key is a quick order-entry key.
+  const UINT side = msg.wParam == 'B'   ? kTextMiniBuyWord
+                    : msg.wParam == 'S' ? kTextMiniSellWord
+                    : msg.wParam == 'T' ? kTextMiniShortWord
+                                        : 0;
+  if (side != 0) {
+    SetFieldText(kSideId, LoadResText(side));
+  } else if (HasGlobal()) {
+    TheGlobal().HandleQtyFieldKey(msg, &m_quantityEdit, &m_priceEdit, m_frame, nullptr, &m_destEdit,
+                                  m_frame->GetPosition(), nullptr);
+  }
+  return true;
 }
 
 CString CMiniOeView::GetFieldText(UINT id) const {

@@ -116,6 +116,8 @@ class CMiniOeView : public CFormView {
   void OnUpdateToolTips(CCmdUI* cmd);
   void OnAccountChanged();
   void AfterSend();
+  // In quick mode every key is the ticket's: B, S, T pick the side, the rest fill the order.
+  bool TranslateQuickKey(const MSG& msg);
   // The default price for a side, a text without price words evaluated to its number.
   CString DefaultPriceFor(char side) const;
   void ShowDefaultQuantity(int quantity);

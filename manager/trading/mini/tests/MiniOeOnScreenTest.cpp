@@ -222,6 +222,36 @@ TEST_F(MiniOeOnScreen, ASavedTicketComesBackWithItsOwnSettings) {
   fresh->DestroyWindow();
 }
 
+TEST_F(MiniOeOnScreen, InQuickModeTheSideKeysChooseTheSideAndTypeNothing) {
+  const CSettingsSection own(m_global->GetLayoutFileName(), "MiniOe-1");
+  own.SetText("QuickOeMode", "1");
+  own.SetText("Symbol", "IBM");
+  m_main = LogInMainWindow(CRect(0, 0, 1000, 300));
+  ASSERT_NE(m_main, nullptr);
+  ASSERT_TRUE(m_global->OpenWindowOfKind(CMiniOeFrame::kKind));
+  m_global->ResetWindowInstanceNumbers();
+  m_frame = dynamic_cast<CMiniOeFrame*>(m_global->FindFrameOfKind(CMiniOeFrame::kKind));
+  ASSERT_NE(m_frame, nullptr);
+  m_frameHwnd = m_frame->GetSafeHwnd();
+  m_frame->ShowWindow(SW_SHOW);
+  CMiniOeView* view = m_frame->GetView();
+  ASSERT_TRUE(WaitFor([&] { return m_frame->GetRow().quoteInfo != nullptr; }));
+  ASSERT_TRUE(view->IsQuickOeMode());
+  const HWND price = Field(*view, CMiniOeView::kPriceId);
+  const CString priceBefore = view->GetFieldText(CMiniOeView::kPriceId);
+  struct SCase {
+    Qt::Key key;
+    UINT side;
+  };
+  for (const SCase& c : {SCase{Qt::Key_S, 3753}, SCase{Qt::Key_T, 3779}, SCase{Qt::Key_B, 3752}}) {
+    ASSERT_TRUE(si::PressKey(*m_presenter, price, c.key));
+    EXPECT_EQ(view->GetFieldText(CMiniOeView::kSideId), LoadResText(c.side));
+  }
+  EXPECT_EQ(view->GetFieldText(CMiniOeView::kPriceId), priceBefore);
+  EXPECT_EQ(view->GetSymbolText(), "IBM");
+  CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "mini-ticket-quick.png");
+}
+
 TEST_F(MiniOeOnScreen, OnlyTheFirstSavedTicketWritesTheTemplate) {
   m_main = LogInMainWindow(CRect(0, 0, 1000, 300));
   ASSERT_NE(m_main, nullptr);

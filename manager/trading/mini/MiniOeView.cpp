@@ -20,6 +20,7 @@
 #include "manager/trading/mini/MiniOeFrame.h"
 #include "manager/trading/mini/MiniRules.h"
 #include "manager/trading/mini/MiniSettingsDlg.h"
+#include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneView.h"
 #include "manager/trading/ticket/OeSettingsDlg.h"
 #include "manager/trading/ticket/OrderFieldLists.h"
@@ -109,6 +110,7 @@ void CMiniOeView::OnInitialUpdate() {
   m_priceEdit.LimitText(50);
   m_accountEdit.LimitText(50);
   m_destEdit.LimitText(50);
+  m_dropTarget.Register(this);
   ClearQuoteFields();
   ClearOrderFields(true);
   LoadSettings(true, mini::AllTicketDefaults());
@@ -121,6 +123,25 @@ BOOL CMiniOeView::PreTranslateMessage(MSG* msg) {
   if (msg && m_frame && TranslateQuickKey(*msg)) return TRUE;
   if (msg && m_frame && m_frame->TranslateEnterKey(*msg)) return TRUE;
   return CFormView::PreTranslateMessage(msg);
+}
+
+DROPEFFECT CMiniOeView::OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) {
+  return OnDragOver(data, keyState, point);
+}
+
+DROPEFFECT CMiniOeView::OnDragOver(COleDataObject*, DWORD, CPoint) { return DROPEFFECT_COPY; }
+
+BOOL CMiniOeView::OnDrop(COleDataObject* data, DROPEFFECT, CPoint) {
+  const std::optional<CString> symbol = CLevelOneFrame::DroppedSymbol(data);
+  if (!symbol || symbol->IsEmpty() || !m_frame) return FALSE;
+  SetFieldText(kSymbolId, *symbol);
+  if (HasGlobal() && TheGlobal().Settings.QuickOE.AutoEnable && !m_quickOeMode) {
+    ToggleQuickOeMode();
+  } else {
+    m_frame->LoadSymbol(*symbol, false);
+  }
+  m_frame->BringToFront();
+  return TRUE;
 }
 
 bool CMiniOeView::TranslateQuickKey(const MSG& msg) {

@@ -10,6 +10,7 @@
 #include "manager/trading/mini/MiniRules.h"
 #include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/frames/FormView.h"
+#include "platform/ui/services/OleDropTarget.h"
 
 class CMiniOeFrame;
 class CQuoteMsg;
@@ -40,6 +41,11 @@ class CMiniOeView : public CFormView {
   ~CMiniOeView() override;
 
   void OnInitialUpdate() override;
+  // A symbol dragged from another window is loaded (or, with "AutoEnable", switches quick
+  // mode on, which loads it).
+  DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) override;
+  DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) override;
+  BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override;
   // Enter reaches the ticket's send keys before the form's own dialog keys.
   BOOL PreTranslateMessage(MSG* msg) override;
 
@@ -144,6 +150,7 @@ class CMiniOeView : public CFormView {
   CBrush m_routingBrush;
   mini::STicketSettings m_settings;
   mini::SColourPair m_activeSymbol;
+  COleDropTarget m_dropTarget;
   bool m_quickOeMode = false;
   COLORREF m_sideBack = 0;
   COLORREF m_sideText = 0;

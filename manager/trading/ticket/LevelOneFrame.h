@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/quotes/SwRow.h"
@@ -159,6 +160,9 @@ class CLevelOneFrame : public CBaseFrame {
   // A dragged symbol row dropped on the form: its second text, else its symbol, is loaded;
   // false when the drop holds no text.
   bool DropSymbol(COleDataObject* data);
+  // The symbol a drop carries (a row's second text before its symbol; may be empty); none when
+  // the data holds no readable text.
+  static std::optional<CString> DroppedSymbol(COleDataObject* data);
   // The ticket's menus and the window commands at the pointer (a right click on the form).
   void ShowContextMenu(CPoint screen);
   // The window commands a fixed-size ticket offers: never sizing or maximising; moving only a

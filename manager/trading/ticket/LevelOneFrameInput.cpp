@@ -215,21 +215,28 @@ HBRUSH CLevelOneFrame::GetSymbolBoxBrush() const {
 
 // --- Dropped symbols -----------------------------------------------------------------------------
 
-bool CLevelOneFrame::DropSymbol(COleDataObject* data) {
-  if (!data) return false;
+std::optional<CString> CLevelOneFrame::DroppedSymbol(COleDataObject* data) {
+  if (!data) return std::nullopt;
   // The program's windows drag Unicode text; plain text from elsewhere is taken too.
   const UINT format = data->IsDataAvailable(CF_UNICODETEXT) ? CF_UNICODETEXT : CF_TEXT;
   HGLOBAL block = data->GetGlobalData(format);
-  if (!block) return false;
+  if (!block) return std::nullopt;
   CString text;
   const bool read = ReadTextBlock(block, format, kMaxExternalDropBytes, text);
   GlobalFree(block);
-  if (!read) return false;
+  if (!read) return std::nullopt;
   CDragAndDropInfo info;
   info.DecodeFixString(text);
   CString symbol = info.SecondTexts.IsEmpty() ? CString() : info.SecondTexts.GetHead();
   if (symbol.Trim().IsEmpty() && !info.Symbols.IsEmpty()) symbol = info.Symbols.GetHead();
   symbol.Trim();
+  return symbol;
+}
+
+bool CLevelOneFrame::DropSymbol(COleDataObject* data) {
+  const std::optional<CString> dropped = DroppedSymbol(data);
+  if (!dropped) return false;
+  const CString& symbol = *dropped;
   CLevelOneView* view = GetView();
   if (symbol.IsEmpty() || !view) return true;
   view->SetSymbolText(symbol);

@@ -17,6 +17,9 @@
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/SysColors.h"
+#include "platform/ui/services/Clipboard.h"
+#include "platform/ui/services/DragDrop.h"
+#include "platform/ui/services/FormatData.h"
 
 namespace {
 
@@ -250,6 +253,30 @@ TEST_F(MiniOeOnScreen, InQuickModeTheSideKeysChooseTheSideAndTypeNothing) {
   EXPECT_EQ(view->GetFieldText(CMiniOeView::kPriceId), priceBefore);
   EXPECT_EQ(view->GetSymbolText(), "IBM");
   CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "mini-ticket-quick.png");
+}
+
+TEST_F(MiniOeOnScreen, ASymbolDroppedFromAnotherWindowLoads) {
+  CMiniOeView* view = OpenTicketOn("IBM");
+  ASSERT_NE(view, nullptr);
+  const auto drop = [&](const char* dragText) {
+    FormatData data;
+    const std::string bytes = std::string(dragText) + '\0';
+    data.Set(CF_TEXT, std::vector<unsigned char>(bytes.begin(), bytes.end()));
+    return DragDrop::SimulateDrop(data, view->GetSafeHwnd(), CPoint(10, 10));
+  };
+  // A row's second text wins over its symbol.
+  const struct {
+    const char* dragText;
+    const char* symbol;
+  } cases[] = {{"1=MSFT~", "MSFT"}, {"1=IBMX~2=AAPL~", "AAPL"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(drop(c.dragText), DROPEFFECT_COPY) << c.dragText;
+    EXPECT_EQ(view->GetSymbolText(), c.symbol);
+    EXPECT_TRUE(WaitFor([&] { return m_frame->GetDisplaySymbol() == c.symbol; })) << c.symbol;
+  }
+  // A drag that names no symbol changes nothing.
+  EXPECT_EQ(drop("9=x~"), DROPEFFECT_NONE);
+  EXPECT_EQ(view->GetSymbolText(), "AAPL");
 }
 
 TEST_F(MiniOeOnScreen, OnlyTheFirstSavedTicketWritesTheTemplate) {

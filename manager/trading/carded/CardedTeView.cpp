@@ -2,6 +2,7 @@
 
 #include "guilib/CodeTables.h"
 #include "guilib/GuiHelpers.h"
+#include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/session/Global.h"
 #include "manager/maint/NumpadDlg.h"
@@ -85,7 +86,61 @@ void CCardedTeView::OnInitialUpdate() {
     m_sentNote.SetHideTimer(kCardedNoteMs);
   }
   FillAccountCombo();
+  LoadSettings();
   ClearForm();
+}
+
+void CCardedTeView::LoadSettings() {
+  if (!HasGlobal() || !m_frame) return;
+  const CSettingsSection section(TheGlobal().GetLayoutFileName(), m_frame->GetSection());
+  defaults.quantity = section.Text("DefQty").Left(255);
+  defaults.symbol = section.Text("DefSym").Left(255);
+  defaults.contra = section.Text("DefContra").Left(255);
+  defaults.acronym = section.Text("DefAck").Left(255);
+  defaults.account = section.Text("DefAcct").Left(255);
+  FillAcronymCombo(section.Text("Acronym").Left(1023));
+  if (!section.IsTemplate()) {
+    m_frame->SetTabStop(section.Switch("Tabstop", false));
+    m_frame->SetTopmost(section.Switch("Topmost", false));
+    m_frame->ApplyTopmost();
+  }
+}
+
+void CCardedTeView::FillAcronymCombo(const CString& saved) {
+  auto* acronyms = static_cast<CComboBox*>(GetDlgItem(kAcronymId));
+  if (!acronyms) return;
+  acronyms->ResetContent();
+  for (const CString& acronym : carded::SplitAcronyms(saved)) acronyms->AddString(acronym);
+}
+
+void CCardedTeView::SaveSettings(bool toTemplate) {
+  if (!HasGlobal() || !m_frame) return;
+  const CString own = m_frame->GetSection();
+  // Only the first window of a saved layout leaves its defaults to new windows.
+  if (toTemplate && own != "CardedTe-1") return;
+  const CSettingsSection section(TheGlobal().GetLayoutFileName(),
+                                 toTemplate ? CString("CardedTe-0") : own);
+  CString bars;
+  bars.Format("%d,%d,0,0", (m_frame->GetStyle() & WS_CAPTION) ? 1 : 0, m_frame->GetMenu() ? 1 : 0);
+  section.SetText("ControlBars", bars);
+  section.SetText("DefQty", defaults.quantity);
+  section.SetText("DefSym", defaults.symbol);
+  section.SetText("DefContra", defaults.contra);
+  section.SetText("DefAck", defaults.acronym);
+  section.SetText("DefAcct", defaults.account);
+  std::vector<CString> acronyms;
+  if (auto* box = static_cast<CComboBox*>(GetDlgItem(kAcronymId))) {
+    for (int i = 0; i < box->GetCount(); ++i) {
+      CString acronym;
+      box->GetLBText(i, acronym);
+      acronyms.push_back(acronym);
+    }
+  }
+  section.SetText("Acronym", carded::JoinAcronyms(acronyms));
+  if (!section.IsTemplate()) {
+    section.SetSwitch("Tabstop", m_frame->IsTabStop());
+    section.SetSwitch("Topmost", m_frame->IsTopmost());
+  }
 }
 
 BOOL CCardedTeView::PreTranslateMessage(MSG* msg) {
@@ -128,9 +183,13 @@ void CCardedTeView::FillAccountCombo() {
 }
 
 void CCardedTeView::ClearForm() {
-  for (UINT id : {kSideId, kQuantityId, kSymbolId, kPriceId, kContraId, kAcronymId, kAccountId}) {
-    SetFieldText(id, "");
-  }
+  SetFieldText(kSideId, "");
+  SetFieldText(kQuantityId, defaults.quantity);
+  SetFieldText(kSymbolId, defaults.symbol);
+  SetFieldText(kPriceId, "");
+  SetFieldText(kContraId, defaults.contra);
+  SetFieldText(kAcronymId, defaults.acronym);
+  SetFieldText(kAccountId, defaults.account);
   m_quotedSymbol.Empty();
   UpdateSideColours();
 }

@@ -53,6 +53,22 @@ class CCardedTeView : public CFormView {
   const CString& GetQuotedSymbol() const { return m_quotedSymbol; }
   bool IsSentNoteShown() const;
 
+  // What every new trade starts with, kept in the window's section.
+  struct SDefaults {
+    CString quantity;
+    CString symbol;
+    CString contra;
+    CString acronym;
+    CString account;
+  };
+  SDefaults defaults;
+  // The defaults and (for a window of its own) tab stop and topmost from the section; the
+  // acronyms offered.
+  void LoadSettings();
+  // To the window's section, or with `toTemplate` to the template, which only the first window
+  // of a saved layout writes.
+  void SaveSettings(bool toTemplate);
+
   CString GetFieldText(UINT id) const;
   void SetFieldText(UINT id, const CString& text);
   COLORREF GetSideBack() const { return m_sideBack; }
@@ -68,6 +84,7 @@ class CCardedTeView : public CFormView {
   void OnPad(UINT id);
   void UpdateSideColours();
   void FillAccountCombo();
+  void FillAcronymCombo(const CString& saved);
   bool Warn(UINT textId, UINT focusId);
 
   CCardedTeFrame* m_frame = nullptr;

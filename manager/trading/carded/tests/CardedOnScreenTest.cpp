@@ -5,12 +5,14 @@
 
 #include <QTest>
 
+#include "guilib/settings/SettingsSection.h"
 #include "manager/maint/NumpadDlg.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "manager/trading/carded/CardedTeFrame.h"
 #include "manager/trading/carded/CardedTeView.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/wrappers/ComboBox.h"
 
 namespace {
 
@@ -130,6 +132,39 @@ TEST_F(CardedOnScreen, AClerkKeysInATradeAndTheServerBooksIt) {
   EXPECT_TRUE(view->GetFieldText(CCardedTeView::kSymbolId).IsEmpty());
   si::Settle(*m_presenter);
   CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "carded-trade-booked.png");
+}
+
+TEST_F(CardedOnScreen, ANewTradeStartsFromTheDefaultsAndTheAcronymsAreKept) {
+  const CSettingsSection templ(m_global->GetLayoutFileName(), "CardedTe-0");
+  templ.SetText("DefQty", "200");
+  templ.SetText("DefContra", "GS/MS");
+  templ.SetText("DefAcct", "DEMO1");
+  templ.SetText("Acronym", "BETA,ACME,");
+  CCardedTeView* view = OpenWindow();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetFieldText(CCardedTeView::kQuantityId), "200");
+  EXPECT_EQ(view->GetFieldText(CCardedTeView::kContraId), "GS/MS");
+  EXPECT_EQ(view->GetFieldText(CCardedTeView::kAccountId), "DEMO1");
+  auto* acronyms = static_cast<CComboBox*>(view->GetDlgItem(CCardedTeView::kAcronymId));
+  ASSERT_EQ(acronyms->GetCount(), 2);
+
+  EXPECT_TRUE(si::ClickControl(*m_presenter, Control(*view, CCardedTeView::kBoughtId)));
+  EXPECT_TRUE(si::TypeInto(*m_presenter, Control(*view, CCardedTeView::kSymbolId), "IBM"));
+  EXPECT_TRUE(si::PressKey(*m_presenter, m_frameHwnd, Qt::Key_Tab));
+  EXPECT_TRUE(WaitFor([&] { return !view->GetFieldText(CCardedTeView::kPriceId).IsEmpty(); }));
+  EXPECT_TRUE(si::TypeInto(*m_presenter, Control(*view, CCardedTeView::kAcronymId), "ZED"));
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Control(*view, CCardedTeView::kSendId)));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetTradeMaintMsgs().size() == 1; }));
+  EXPECT_EQ(m_orderServer->GetTradeMaintMsgs().front().Qty, 200);
+  EXPECT_EQ(m_orderServer->GetTradeMaintMsgs().front().Acronym, "ZED");
+  // The next trade starts from the defaults again.
+  EXPECT_EQ(view->GetFieldText(CCardedTeView::kQuantityId), "200");
+
+  // The clerk's close leaves the defaults and the acronyms, newest first, each with its comma.
+  m_frame->SendMessage(WM_CLOSE);
+  EXPECT_EQ(templ.Text("Acronym"), "ZED,BETA,ACME,");
+  EXPECT_EQ(templ.Text("DefQty"), "200");
+  EXPECT_EQ(templ.Text("DefAcct"), "DEMO1");
 }
 
 TEST_F(CardedOnScreen, CtrlEnterSendsTheTrade) {

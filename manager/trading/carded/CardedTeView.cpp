@@ -6,6 +6,7 @@
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/session/Global.h"
 #include "manager/maint/NumpadDlg.h"
+#include "manager/trading/carded/CardedListDlg.h"
 #include "manager/trading/carded/CardedRules.h"
 #include "manager/trading/carded/CardedTeFrame.h"
 #include "msglib/marketdata/QuoteItem.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/frames/DataExchange.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/wrappers/ComboBox.h"
+#include "platform/ui/wrappers/ListBox.h"
 #include "utility/DateTimeText.h"
 
 namespace {
@@ -47,6 +49,10 @@ ON_BN_CLICKED(CCardedTeView::kClearId, OnClearClicked)
 ON_COMMAND_RANGE(CCardedTeView::kQuantityPadId, CCardedTeView::kContraPadId, OnPad)
 ON_EN_KILLFOCUS(CCardedTeView::kSymbolId, OnSymbolKillFocus)
 ON_EN_CHANGE(CCardedTeView::kSideId, UpdateSideColours)
+ON_LBN_SELCHANGE(CCardedTeView::kFavouriteSymbolsId, OnFavouriteSymbol)
+ON_LBN_SELCHANGE(CCardedTeView::kFavouriteContrasId, OnFavouriteContra)
+ON_COMMAND_EX(CCardedTeView::kCmdSymbolList, OnEditListCommand)
+ON_COMMAND_EX(CCardedTeView::kCmdContraList, OnEditListCommand)
 END_MESSAGE_MAP()
 
 CCardedTeView::CCardedTeView() : CFormView(kTemplate) {}
@@ -87,7 +93,51 @@ void CCardedTeView::OnInitialUpdate() {
   }
   FillAccountCombo();
   LoadSettings();
+  LoadListFile(CCteListDlg::kSymbols);
+  LoadListFile(CCteListDlg::kContras);
   ClearForm();
+}
+
+void CCardedTeView::LoadListFile(int kind) {
+  auto* favourites = static_cast<CListBox*>(
+      GetDlgItem(kind == CCteListDlg::kContras ? kFavouriteContrasId : kFavouriteSymbolsId));
+  if (!favourites) return;
+  favourites->ResetContent();
+  std::vector<carded::SListEntry> entries;
+  carded::ReadListFile(CCteListDlg::FileOf(kind), entries, nullptr);
+  for (const carded::SListEntry& entry : entries) {
+    if (entry.favourite) favourites->AddString(entry.text);
+  }
+}
+
+void CCardedTeView::OnFavouriteSymbol() {
+  auto* favourites = static_cast<CListBox*>(GetDlgItem(kFavouriteSymbolsId));
+  const int picked = favourites ? favourites->GetCurSel() : -1;
+  if (picked < 0) return;
+  CString symbol;
+  favourites->GetText(picked, symbol);
+  SetFieldText(kSymbolId, symbol);
+  // Through the symbol to the price: leaving the symbol asks for its quote.
+  m_symbolEdit.SetFocus();
+  m_priceEdit.SetFocus();
+}
+
+void CCardedTeView::OnFavouriteContra() {
+  auto* favourites = static_cast<CListBox*>(GetDlgItem(kFavouriteContrasId));
+  const int picked = favourites ? favourites->GetCurSel() : -1;
+  if (picked < 0) return;
+  CString contra;
+  favourites->GetText(picked, contra);
+  SetFieldText(kContraId, contra);
+}
+
+BOOL CCardedTeView::OnEditListCommand(UINT command) {
+  const int kind = command == kCmdContraList ? CCteListDlg::kContras : CCteListDlg::kSymbols;
+  if (!HasGlobal()) return TRUE;
+  CCteListDlg dialog(kind, this);
+  CWndGuard guard(this);
+  if (TheGlobal().DoModal(&dialog, true) == IDOK && guard.IsAlive()) LoadListFile(kind);
+  return TRUE;
 }
 
 void CCardedTeView::LoadSettings() {

@@ -34,6 +34,10 @@ class CCardedTeView : public CFormView {
   static constexpr UINT kPricePadId = 1726;
   static constexpr UINT kContraPadId = 1727;
   static constexpr UINT kReplyId = 1730;
+  static constexpr UINT kFavouriteSymbolsId = 1682;
+  static constexpr UINT kFavouriteContrasId = 1683;
+  static constexpr UINT kCmdSymbolList = 32802;
+  static constexpr UINT kCmdContraList = 33143;
 
   CCardedTeView();
   ~CCardedTeView() override;
@@ -68,6 +72,8 @@ class CCardedTeView : public CFormView {
   // To the window's section, or with `toTemplate` to the template, which only the first window
   // of a saved layout writes.
   void SaveSettings(bool toTemplate);
+  // The favourites of list `kind` (CCteListDlg's) from its file.
+  void LoadListFile(int kind);
 
   CString GetFieldText(UINT id) const;
   void SetFieldText(UINT id, const CString& text);
@@ -85,6 +91,9 @@ class CCardedTeView : public CFormView {
   void UpdateSideColours();
   void FillAccountCombo();
   void FillAcronymCombo(const CString& saved);
+  void OnFavouriteSymbol();
+  void OnFavouriteContra();
+  BOOL OnEditListCommand(UINT command);
   bool Warn(UINT textId, UINT focusId);
 
   CCardedTeFrame* m_frame = nullptr;

@@ -8,11 +8,15 @@
 #include "guilib/settings/SettingsSection.h"
 #include "manager/maint/NumpadDlg.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
+#include "manager/trading/carded/CardedListDlg.h"
+#include "manager/trading/carded/CardedRules.h"
 #include "manager/trading/carded/CardedTeFrame.h"
 #include "manager/trading/carded/CardedTeView.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/wrappers/CheckListBox.h"
 #include "platform/ui/wrappers/ComboBox.h"
+#include "platform/ui/wrappers/ListBox.h"
 
 namespace {
 
@@ -165,6 +169,53 @@ TEST_F(CardedOnScreen, ANewTradeStartsFromTheDefaultsAndTheAcronymsAreKept) {
   EXPECT_EQ(templ.Text("Acronym"), "ZED,BETA,ACME,");
   EXPECT_EQ(templ.Text("DefQty"), "200");
   EXPECT_EQ(templ.Text("DefAcct"), "DEMO1");
+}
+
+TEST_F(CardedOnScreen, TheSymbolListIsEditedAndItsFavouritesPicked) {
+  ASSERT_TRUE(carded::WriteListFile(carded::kSymbolListFile, {{"GOOG", true}, {"IBM", false}}));
+  CCardedTeView* view = OpenWindow();
+  ASSERT_NE(view, nullptr);
+  auto* favourites = static_cast<CListBox*>(view->GetDlgItem(CCardedTeView::kFavouriteSymbolsId));
+  ASSERT_EQ(favourites->GetCount(), 1);
+
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    si::Settle(*m_presenter);
+    auto* list = static_cast<CCheckListBox*>(dialog->GetDlgItem(CCteListDlg::kListId));
+    ASSERT_EQ(list->GetCount(), 2);
+    EXPECT_EQ(list->GetCheck(0), 1);
+    EXPECT_EQ(list->GetCheck(1), 0);
+    const HWND entry = Control(*dialog, CCteListDlg::kEntryId);
+    const HWND add = Control(*dialog, CCteListDlg::kAddId);
+    // The same symbol in other letters is a duplicate.
+    EXPECT_TRUE(si::ReplaceText(*m_presenter, entry, "ibm"));
+    m_dialogs.ExpectMessageBox(IDOK, "already");
+    EXPECT_TRUE(si::ClickControl(*m_presenter, add));
+    EXPECT_EQ(list->GetCount(), 2);
+    EXPECT_TRUE(si::ReplaceText(*m_presenter, entry, "MSFT"));
+    EXPECT_TRUE(si::ClickControl(*m_presenter, add));
+    EXPECT_EQ(list->GetCount(), 3);
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(),
+                      ScreenshotFolder() / "carded-symbol-list.png");
+    EXPECT_TRUE(si::ClickControl(*m_presenter, Control(*dialog, CCteListDlg::kOkId)));
+  });
+  ASSERT_TRUE(
+      si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CCardedTeView::kCmdSymbolList));
+  ASSERT_EQ(m_dialogs.DialogsRun(), 1);
+  std::vector<carded::SListEntry> saved;
+  ASSERT_TRUE(carded::ReadListFile(carded::kSymbolListFile, saved, nullptr));
+  const std::vector<carded::SListEntry> expected = {
+      {"GOOG", true}, {"IBM", false}, {"MSFT", false}};
+  EXPECT_EQ(saved, expected);
+  ASSERT_EQ(favourites->GetCount(), 1);
+
+  // A favourite picked goes into the symbol, and the symbol's quote is asked for.
+  CRect row;
+  favourites->GetItemRect(0, &row);
+  favourites->ClientToScreen(&row);
+  ASSERT_TRUE(si::ClickAt(*m_presenter, favourites->GetSafeHwnd(), row.CenterPoint()));
+  EXPECT_EQ(view->GetFieldText(CCardedTeView::kSymbolId), "GOOG");
+  EXPECT_TRUE(WaitFor([&] { return view->GetQuotedSymbol() == "GOOG"; }));
+  CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "carded-favourites.png");
 }
 
 TEST_F(CardedOnScreen, CtrlEnterSendsTheTrade) {

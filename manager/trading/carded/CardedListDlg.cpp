@@ -1,12 +1,17 @@
 #include "manager/trading/carded/CardedListDlg.h"
 
+#include "manager/core/cache/BaseCache.h"
 #include "manager/core/session/Global.h"
 #include "manager/maint/NumpadDlg.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
+#include "platform/ui/core/SysMetrics.h"
+#include "platform/ui/draw/PaintDC.h"
+#include "platform/ui/frames/DataExchange.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/services/FileDialog.h"
+#include "platform/ui/wrappers/ComboBox.h"
 
 namespace {
 constexpr UINT kTextCardedSymbolList = 7800;
@@ -159,4 +164,59 @@ void CCteListDlg::UpdateStates() {
 LRESULT CCteListDlg::OnKickIdle(WPARAM, LPARAM) {
   UpdateStates();
   return 0;
+}
+
+// --- The defaults --------------------------------------------------------------------------------
+
+CCteSettings::CCteSettings(const CString& savedAcronyms, CWnd* owner)
+    : CDialog(kTemplate, owner), m_savedAcronyms(savedAcronyms) {}
+
+void CCteSettings::DoDataExchange(CDataExchange* dx) {
+  CDialog::DoDataExchange(dx);
+  DDX_Text(dx, kQuantityId, quantity);
+  DDX_CBString(dx, kSymbolId, symbol);
+  DDX_CBString(dx, kContraId, contra);
+  DDX_CBString(dx, kAcronymId, acronym);
+  DDX_CBString(dx, kAccountId, account);
+}
+
+BOOL CCteSettings::OnInitDialog() {
+  m_quantityEdit.SubclassDlgItem(kQuantityId, this);
+  const auto combo = [this](int id) { return static_cast<CComboBox*>(GetDlgItem(id)); };
+  if (CComboBox* accounts = combo(kAccountId); accounts && HasGlobal()) {
+    accounts->ResetContent();
+    CClientDC dc(accounts);
+    int widest = accounts->GetDroppedWidth();
+    for (const auto& [name, item] : TheGlobal().Cache.GetAccounts()) {
+      if (name.IsEmpty()) continue;
+      accounts->AddString(name);
+      widest = std::max(widest, dc.GetTextExtent(name).cx + GetSystemMetrics(SM_CXVSCROLL));
+    }
+    accounts->SetDroppedWidth(static_cast<UINT>(widest));
+  }
+  if (CComboBox* acronyms = combo(kAcronymId)) {
+    acronyms->ResetContent();
+    for (const CString& token : carded::SplitAcronyms(m_savedAcronyms)) acronyms->AddString(token);
+  }
+  const std::pair<int, int> lists[] = {{kSymbolId, CCteListDlg::kSymbols},
+                                       {kContraId, CCteListDlg::kContras}};
+  for (const auto& [id, kind] : lists) {
+    CComboBox* box = combo(id);
+    if (!box) continue;
+    box->ResetContent();
+    std::vector<carded::SListEntry> entries;
+    carded::ReadListFile(CCteListDlg::FileOf(kind), entries, nullptr);
+    for (const carded::SListEntry& entry : entries) box->AddString(entry.text);
+  }
+  CDialog::OnInitDialog();
+  // An empty default stays empty: picking by an empty text would choose the first entry.
+  const std::pair<int, const CString*> values[] = {
+      {kSymbolId, &symbol}, {kContraId, &contra}, {kAcronymId, &acronym}, {kAccountId, &account}};
+  for (const auto& [id, value] : values) {
+    CComboBox* box = combo(id);
+    if (!box || !value->IsEmpty()) continue;
+    box->SetCurSel(-1);
+    box->SetWindowText("");
+  }
+  return TRUE;
 }

@@ -1,4 +1,6 @@
 #pragma once
+// The carded window's list dialogs.
+//
 // CCteListDlg: the editor of the carded window's symbol or contra list. Entries are added in
 // order (a duplicate, in any case, is refused), deleted or cleared; a ticked entry is a favourite.
 // OK writes the list file; a list can also be read from and written to another file.
@@ -55,4 +57,34 @@ class CCteListDlg : public CDialog {
   int m_kind;
   CSymbolEdit m_entry;
   CCheckListBox m_list;
+};
+
+// CCteSettings: the values every new carded trade starts with. The symbol and contra are offered
+// from every entry of their lists, the acronyms from those the window keeps, the accounts from
+// the station's.
+class CCteSettings : public CDialog {
+ public:
+  static constexpr UINT kTemplate = 418;
+  static constexpr int kQuantityId = 1714;
+  static constexpr int kSymbolId = 1008;
+  static constexpr int kContraId = 1541;
+  static constexpr int kAcronymId = 1009;
+  static constexpr int kAccountId = 1717;
+
+  // `savedAcronyms`: the window's "Acronym".
+  CCteSettings(const CString& savedAcronyms, CWnd* owner);
+
+  CString quantity;
+  CString symbol;
+  CString contra;
+  CString acronym;
+  CString account;
+
+ protected:
+  BOOL OnInitDialog() override;
+  void DoDataExchange(CDataExchange* dx) override;
+
+ private:
+  CString m_savedAcronyms;
+  CQtyEdit m_quantityEdit;
 };

@@ -53,6 +53,7 @@ ON_LBN_SELCHANGE(CCardedTeView::kFavouriteSymbolsId, OnFavouriteSymbol)
 ON_LBN_SELCHANGE(CCardedTeView::kFavouriteContrasId, OnFavouriteContra)
 ON_COMMAND_EX(CCardedTeView::kCmdSymbolList, OnEditListCommand)
 ON_COMMAND_EX(CCardedTeView::kCmdContraList, OnEditListCommand)
+ON_COMMAND(CCardedTeView::kCmdDefaults, OnDefaults)
 END_MESSAGE_MAP()
 
 CCardedTeView::CCardedTeView() : CFormView(kTemplate) {}
@@ -131,6 +132,19 @@ void CCardedTeView::OnFavouriteContra() {
   SetFieldText(kContraId, contra);
 }
 
+void CCardedTeView::OnDefaults() {
+  if (!HasGlobal() || !m_frame) return;
+  CCteSettings dialog(carded::JoinAcronyms(KeptAcronyms()), this);
+  dialog.quantity = defaults.quantity;
+  dialog.symbol = defaults.symbol;
+  dialog.contra = defaults.contra;
+  dialog.acronym = defaults.acronym;
+  dialog.account = defaults.account;
+  CWndGuard guard(this);
+  if (TheGlobal().DoModal(&dialog, true) != IDOK || !guard.IsAlive()) return;
+  defaults = {dialog.quantity, dialog.symbol, dialog.contra, dialog.acronym, dialog.account};
+}
+
 BOOL CCardedTeView::OnEditListCommand(UINT command) {
   const int kind = command == kCmdContraList ? CCteListDlg::kContras : CCteListDlg::kSymbols;
   if (!HasGlobal()) return TRUE;
@@ -156,6 +170,18 @@ void CCardedTeView::LoadSettings() {
   }
 }
 
+std::vector<CString> CCardedTeView::KeptAcronyms() const {
+  std::vector<CString> acronyms;
+  if (auto* box = static_cast<const CComboBox*>(GetDlgItem(kAcronymId))) {
+    for (int i = 0; i < box->GetCount(); ++i) {
+      CString acronym;
+      box->GetLBText(i, acronym);
+      acronyms.push_back(acronym);
+    }
+  }
+  return acronyms;
+}
+
 void CCardedTeView::FillAcronymCombo(const CString& saved) {
   auto* acronyms = static_cast<CComboBox*>(GetDlgItem(kAcronymId));
   if (!acronyms) return;
@@ -178,15 +204,7 @@ void CCardedTeView::SaveSettings(bool toTemplate) {
   section.SetText("DefContra", defaults.contra);
   section.SetText("DefAck", defaults.acronym);
   section.SetText("DefAcct", defaults.account);
-  std::vector<CString> acronyms;
-  if (auto* box = static_cast<CComboBox*>(GetDlgItem(kAcronymId))) {
-    for (int i = 0; i < box->GetCount(); ++i) {
-      CString acronym;
-      box->GetLBText(i, acronym);
-      acronyms.push_back(acronym);
-    }
-  }
-  section.SetText("Acronym", carded::JoinAcronyms(acronyms));
+  section.SetText("Acronym", carded::JoinAcronyms(KeptAcronyms()));
   if (!section.IsTemplate()) {
     section.SetSwitch("Tabstop", m_frame->IsTabStop());
     section.SetSwitch("Topmost", m_frame->IsTopmost());

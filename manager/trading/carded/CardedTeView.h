@@ -5,6 +5,8 @@
 // silently: without a logged-in order connection the clerk is told and the form keeps its
 // values; the "sent" note shows only for a request that was written to the connection.
 
+#include <vector>
+
 #include "guilib/OrderEdits.h"
 #include "guilib/PopupText.h"
 #include "platform/ui/draw/GdiObjects.h"
@@ -38,6 +40,7 @@ class CCardedTeView : public CFormView {
   static constexpr UINT kFavouriteContrasId = 1683;
   static constexpr UINT kCmdSymbolList = 32802;
   static constexpr UINT kCmdContraList = 33143;
+  static constexpr UINT kCmdDefaults = 33144;
 
   CCardedTeView();
   ~CCardedTeView() override;
@@ -91,9 +94,13 @@ class CCardedTeView : public CFormView {
   void UpdateSideColours();
   void FillAccountCombo();
   void FillAcronymCombo(const CString& saved);
+  // The acronyms offered, in their order.
+  std::vector<CString> KeptAcronyms() const;
   void OnFavouriteSymbol();
   void OnFavouriteContra();
   BOOL OnEditListCommand(UINT command);
+  // The defaults dialog on copies; OK replaces them (the next cleared form shows them).
+  void OnDefaults();
   bool Warn(UINT textId, UINT focusId);
 
   CCardedTeFrame* m_frame = nullptr;

@@ -218,6 +218,34 @@ TEST_F(CardedOnScreen, TheSymbolListIsEditedAndItsFavouritesPicked) {
   CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "carded-favourites.png");
 }
 
+TEST_F(CardedOnScreen, TheDefaultsDialogOffersEveryListEntryAndSetsTheNextTrade) {
+  ASSERT_TRUE(carded::WriteListFile(carded::kSymbolListFile, {{"GOOG", true}, {"IBM", false}}));
+  CCardedTeView* view = OpenWindow();
+  ASSERT_NE(view, nullptr);
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    si::Settle(*m_presenter);
+    auto* symbols = static_cast<CComboBox*>(dialog->GetDlgItem(CCteSettings::kSymbolId));
+    EXPECT_EQ(symbols->GetCount(), 2) << "favourite or not";
+    CString shown;
+    symbols->GetWindowText(shown);
+    EXPECT_EQ(shown, "") << "no default symbol yet";
+    EXPECT_GT(static_cast<CComboBox*>(dialog->GetDlgItem(CCteSettings::kAccountId))->GetCount(), 0);
+    EXPECT_TRUE(si::ReplaceText(*m_presenter, Control(*dialog, CCteSettings::kQuantityId), "300"));
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(),
+                      ScreenshotFolder() / "carded-defaults.png");
+    EXPECT_TRUE(si::ClickControl(*m_presenter, Control(*dialog, IDOK)));
+  });
+  ASSERT_TRUE(
+      si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CCardedTeView::kCmdDefaults));
+  ASSERT_EQ(m_dialogs.DialogsRun(), 1);
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Control(*view, CCardedTeView::kClearId)));
+  EXPECT_EQ(view->GetFieldText(CCardedTeView::kQuantityId), "300");
+  m_frame->SendMessage(WM_CLOSE);
+  const CSettingsSection templ(m_global->GetLayoutFileName(), "CardedTe-0");
+  EXPECT_EQ(templ.Text("DefQty"), "300");
+  EXPECT_EQ(templ.Text("DefSym"), "");
+}
+
 TEST_F(CardedOnScreen, CtrlEnterSendsTheTrade) {
   CCardedTeView* view = OpenWindow();
   ASSERT_NE(view, nullptr);

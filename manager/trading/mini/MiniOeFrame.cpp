@@ -32,6 +32,7 @@ constexpr UINT kCmdMiniMenuBar = 32804;
 constexpr UINT kCmdMiniTitleBar = 32920;
 constexpr UINT kTextMiniTitle = 3028;
 constexpr UINT kTextMiniTypeSymbol = 2664;
+constexpr int kMiniClickSlop = 3;
 }  // namespace
 
 IMPLEMENT_DYNCREATE(CMiniOeFrame, CBaseFrame)
@@ -40,6 +41,8 @@ BEGIN_MESSAGE_MAP(CMiniOeFrame, CBaseFrame)
 ON_WM_CREATE()
 ON_WM_CLOSE()
 ON_WM_ACTIVATE()
+ON_WM_MOUSEMOVE()
+ON_WM_RBUTTONUP()
 ON_COMMAND(kCmdMiniMenuBar, OnToggleMenuBar)
 ON_UPDATE_COMMAND_UI(kCmdMiniMenuBar, OnUpdateToggleMenuBar)
 ON_COMMAND(kCmdMiniTitleBar, OnToggleTitle)
@@ -359,6 +362,25 @@ void CMiniOeFrame::OnToggleMenuBar() {
 }
 
 void CMiniOeFrame::OnUpdateToggleMenuBar(CCmdUI* cmd) { cmd->SetCheck(GetMenu() != nullptr); }
+
+void CMiniOeFrame::OnMouseMove(UINT flags, CPoint point) {
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  if (!m_rightDrag.Move(*this, screen)) CBaseFrame::OnMouseMove(flags, point);
+}
+
+void CMiniOeFrame::OnRButtonUp(UINT flags, CPoint point) {
+  if (!m_rightDrag.IsDragging()) {
+    CBaseFrame::OnRButtonUp(flags, point);
+    return;
+  }
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  // Released within a few pixels of the press, the drag was a click.
+  if (m_rightDrag.Release(*this, screen, kMiniClickSlop)) {
+    ShowOrderWindowMenu(*this, kTemplate, screen);
+  }
+}
 
 void CMiniOeFrame::OnToggleTitle() {
   const bool shown = (GetStyle() & WS_CAPTION) != 0;

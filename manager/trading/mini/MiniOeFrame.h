@@ -6,6 +6,7 @@
 
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/quotes/SwRow.h"
+#include "manager/trading/ticket/FrameRightDrag.h"
 #include "platform/base/String.h"
 
 class CBaseMsg;
@@ -56,6 +57,11 @@ class CMiniOeFrame : public CBaseFrame {
   // Writes "WindowPos" to the window's section, or to the template section.
   void SaveWindowPos(bool toTemplate);
 
+  // The right button pressed at `screen` over the form: the window follows the mouse until it
+  // is released; released where it was pressed, the window's menu opens.
+  void BeginRightDrag(CPoint screen) { m_rightDrag.Press(*this, screen); }
+  bool IsDragging() const { return m_rightDrag.IsDragging(); }
+
   CSwRow& GetRow() { return m_row; }
   int GetPosition() const { return m_position; }
   bool HasQuoteReply() const { return m_quoteReplied; }
@@ -72,6 +78,8 @@ class CMiniOeFrame : public CBaseFrame {
   void OnToggleMenuBar();
   void OnUpdateToggleMenuBar(CCmdUI* cmd);
   void OnToggleTitle();
+  void OnMouseMove(UINT flags, CPoint point);
+  void OnRButtonUp(UINT flags, CPoint point);
   void ApplyPositionMsg(const CPositionMsg& msg);
   void RegisterForUpdates(bool on);
   // The frame fits around the form.
@@ -89,6 +97,7 @@ class CMiniOeFrame : public CBaseFrame {
   bool m_firstOfKind = true;
   bool m_showTitle = true;
   bool m_showMenu = true;
+  CFrameRightDrag m_rightDrag;
 
   DECLARE_MESSAGE_MAP()
 };

@@ -66,6 +66,7 @@ IMPLEMENT_DYNCREATE(CMiniOeView, CFormView)
 
 BEGIN_MESSAGE_MAP(CMiniOeView, CFormView)
 ON_WM_CTLCOLOR()
+ON_WM_RBUTTONDOWN()
 ON_EN_KILLFOCUS(CMiniOeView::kSymbolId, OnSymbolKillFocus)
 ON_EN_CHANGE(CMiniOeView::kSideId, OnSideChanged)
 ON_EN_CHANGE(CMiniOeView::kSymbolId, OnSymbolChanged)
@@ -252,6 +253,14 @@ HBRUSH CMiniOeView::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
 }
 
 void CMiniOeView::OnSymbolChanged() { UpdateSymbolColours(); }
+
+// --- The right button ----------------------------------------------------------------------------
+
+void CMiniOeView::OnRButtonDown(UINT, CPoint point) {
+  if (!m_frame) return;
+  ClientToScreen(&point);
+  m_frame->BeginRightDrag(point);
+}
 
 // --- Settings ------------------------------------------------------------------------------------
 

@@ -118,6 +118,8 @@ class CMiniOeView : public CFormView {
   void OnSymbolKillFocus();
   void OnSideChanged();
   void OnSymbolChanged();
+  // The right button moves the window (the frame follows the mouse).
+  void OnRButtonDown(UINT flags, CPoint point);
   void OnToggleToolTips();
   void OnUpdateToolTips(CCmdUI* cmd);
   void OnAccountChanged();

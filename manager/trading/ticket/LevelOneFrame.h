@@ -14,6 +14,7 @@
 
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/quotes/SwRow.h"
+#include "manager/trading/ticket/FrameRightDrag.h"
 #include "manager/trading/ticket/L1QuoteCells.h"
 #include "manager/trading/ticket/L1Rules.h"
 #include "manager/trading/ticket/L1Settings.h"
@@ -167,8 +168,10 @@ class CLevelOneFrame : public CBaseFrame {
   void ShowContextMenu(CPoint screen);
   // The window commands a fixed-size ticket offers: never sizing or maximising; moving only a
   // normal window, minimising one that is not, restoring one that is minimised or maximised.
-  static void EnableWindowCommands(CMenu& menu, bool minimized, bool maximized);
-  bool IsDragging() const { return m_dragging; }
+  static void EnableWindowCommands(CMenu& menu, bool minimized, bool maximized) {
+    EnableOrderWindowCommands(menu, minimized, maximized);
+  }
+  bool IsDragging() const { return m_rightDrag.IsDragging(); }
   BOOL PreTranslateMessage(MSG* msg) override;
 
   // ---- Cancels of the symbol's open orders
@@ -392,9 +395,7 @@ class CLevelOneFrame : public CBaseFrame {
   bool m_cursorCentred = false;
   CPoint m_savedCursor;
   void CentreCursorOnSend();
-  bool m_dragging = false;
-  CPoint m_grabOffset;
-  CRect m_pressWindow;
+  CFrameRightDrag m_rightDrag;
   COLORREF m_symbolBoxText = 0;
   COLORREF m_symbolBoxBack = 0;
   std::unique_ptr<class CBrush> m_symbolBrush;

@@ -279,6 +279,48 @@ TEST_F(MiniOeOnScreen, ASymbolDroppedFromAnotherWindowLoads) {
   EXPECT_EQ(view->GetSymbolText(), "AAPL");
 }
 
+TEST_F(MiniOeOnScreen, TheRightButtonMovesTheTicketAndAClickOpensItsMenu) {
+  CMiniOeView* view = OpenTicketOn("IBM");
+  ASSERT_NE(view, nullptr);
+  // A point of the form between its fields.
+  CRect symbol;
+  view->GetDlgItem(CMiniOeView::kSymbolId)->GetWindowRect(&symbol);
+  const CPoint grip(symbol.left + 20, symbol.bottom + 2);
+  QWidget* form = si::WidgetFor(*m_presenter, view->GetSafeHwnd());
+  ASSERT_NE(form, nullptr);
+  const QPoint local = form->mapFromGlobal(QPoint(grip.x, grip.y));
+  CRect before;
+  m_frame->GetWindowRect(&before);
+  // The main window's menu that opened the ticket is one already.
+  const std::size_t popups = m_dialogs.Popups().size();
+  QTest::mousePress(form, Qt::RightButton, {}, local);
+  si::Settle(*m_presenter);
+  ASSERT_TRUE(m_frame->IsDragging());
+  // The mouse is the frame's while it drags.
+  CPoint to(grip.x + 30, grip.y + 20);
+  m_frame->ScreenToClient(&to);
+  m_frame->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(to.x, to.y));
+  CPoint released(grip.x + 30, grip.y + 20);
+  m_frame->ScreenToClient(&released);
+  m_frame->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(released.x, released.y));
+  EXPECT_FALSE(m_frame->IsDragging());
+  CRect after;
+  m_frame->GetWindowRect(&after);
+  EXPECT_EQ(after.left - before.left, 30);
+  EXPECT_EQ(after.top - before.top, 20);
+  EXPECT_EQ(after.Width(), before.Width());
+  EXPECT_EQ(m_dialogs.Popups().size(), popups) << "a ticket dragged away opens no menu";
+
+  // A click where it stands opens the menu; its choice reaches the ticket.
+  ASSERT_FALSE(view->GetSettings().toolTips);
+  m_dialogs.ChoosePopupCommand(CMiniOeView::kCmdToolTips);
+  ASSERT_TRUE(si::ClickAt(*m_presenter, view->GetSafeHwnd(), CPoint(grip.x + 30, grip.y + 20),
+                          Qt::RightButton));
+  ASSERT_EQ(m_dialogs.Popups().size(), popups + 1);
+  EXPECT_EQ(m_dialogs.Popups().back().owner, m_frameHwnd);
+  EXPECT_TRUE(view->GetSettings().toolTips);
+}
+
 TEST_F(MiniOeOnScreen, OnlyTheFirstSavedTicketWritesTheTemplate) {
   m_main = LogInMainWindow(CRect(0, 0, 1000, 300));
   ASSERT_NE(m_main, nullptr);

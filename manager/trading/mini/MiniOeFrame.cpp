@@ -33,6 +33,7 @@ constexpr UINT kCmdMiniTitleBar = 32920;
 constexpr UINT kTextMiniTitle = 3028;
 constexpr UINT kTextMiniTypeSymbol = 2664;
 constexpr int kMiniClickSlop = 3;
+constexpr UINT kCmdMiniLinkMode = 32886;
 }  // namespace
 
 IMPLEMENT_DYNCREATE(CMiniOeFrame, CBaseFrame)
@@ -43,6 +44,8 @@ ON_WM_CLOSE()
 ON_WM_ACTIVATE()
 ON_WM_MOUSEMOVE()
 ON_WM_RBUTTONUP()
+ON_WM_SETCURSOR()
+ON_COMMAND(kCmdMiniLinkMode, OnLinkMode)
 ON_COMMAND(kCmdMiniMenuBar, OnToggleMenuBar)
 ON_UPDATE_COMMAND_UI(kCmdMiniMenuBar, OnUpdateToggleMenuBar)
 ON_COMMAND(kCmdMiniTitleBar, OnToggleTitle)
@@ -114,7 +117,21 @@ void CMiniOeFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
   view->SetFieldText(
       CMiniOeView::kSymbolId,
       symbol.Find(".O") >= 0 && !main->GetLinkText().IsEmpty() ? main->GetLinkText() : symbol);
-  LoadSymbol("", false);
+  LoadSymbol("", false, false);
+}
+
+void CMiniOeFrame::OnLinkSymbol(const CString& symbol, const CString& second, int group, bool,
+                                double, int) {
+  CMiniOeView* view = GetView();
+  if (group != GetLinkGroup() || group <= 0 || !view) return;
+  view->SetFieldText(CMiniOeView::kSymbolId, symbol.Find(".O") >= 0 ? second : symbol);
+  LoadSymbol("", false, false);
+}
+
+void CMiniOeFrame::OnLinkMode() { StartLinkMode(GetDisplaySymbol()); }
+
+BOOL CMiniOeFrame::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
+  return ShowLinkCursor() ? TRUE : CBaseFrame::OnSetCursor(wnd, hitTest, message);
 }
 
 void CMiniOeFrame::OnSettingsChanged(const SSettingsChange& change) {
@@ -211,7 +228,7 @@ CString CMiniOeFrame::GetDisplaySymbol() const {
   return TheGlobal().JoinShareClass(m_row.quoteInfo->Sym, m_row.quoteInfo->ShareClass());
 }
 
-void CMiniOeFrame::LoadSymbol(const CString& symbolArg, bool force) {
+void CMiniOeFrame::LoadSymbol(const CString& symbolArg, bool force, bool link) {
   CMiniOeView* view = GetView();
   CString symbol = symbolArg;
   if (symbol.IsEmpty() && view) symbol = view->GetSymbolText();
@@ -228,7 +245,7 @@ void CMiniOeFrame::LoadSymbol(const CString& symbolArg, bool force) {
     view->UpdateSymbolColours();
   }
   RequestQuote(symbol, true);
-  if (GetLinkGroup() > 0 && HasGlobal()) {
+  if (link && GetLinkGroup() > 0 && HasGlobal()) {
     TheGlobal().FrameHub.BroadcastLinkSymbol(symbol, "", GetLinkGroup(), nullptr, this, false, 0,
                                              0);
   }

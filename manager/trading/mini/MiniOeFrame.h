@@ -33,6 +33,10 @@ class CMiniOeFrame : public CBaseFrame {
   void OnAccountsReset() override;
   void SaveInstance(int number) override;
   void SaveSettings() override;
+  // A symbol chosen in a window of the ticket's link group loads here.
+  void OnLinkSymbol(const CString& symbol, const CString& second, int group, bool side,
+                    double price, int size) override;
+  CString GetLinkStepSymbol() const override { return m_row.symbol; }
   // The program's order defaults that the change pushes replace the ticket's copy.
   void OnSettingsChanged(const SSettingsChange& change) override;
   // Enter: the typed symbol is sent at once when it is loaded, else loaded and then sent once
@@ -46,7 +50,8 @@ class CMiniOeFrame : public CBaseFrame {
 
   // Makes `symbol` (the symbol field's text when empty) the ticket's symbol: the old quote
   // subscription ends and the new one starts. Nothing when it is loaded already, unless forced.
-  void LoadSymbol(const CString& symbol, bool force);
+  // A symbol loaded from the link group (`link` false) is not told to the group again.
+  void LoadSymbol(const CString& symbol, bool force, bool link = true);
   void RequestQuote(const CString& symbol, bool subscribe);
   // The account whose position the ticket follows.
   // With `applyDefaults` (and unless the symbol or account keeps the fields) the form proposes
@@ -79,6 +84,8 @@ class CMiniOeFrame : public CBaseFrame {
   void OnUpdateToggleMenuBar(CCmdUI* cmd);
   void OnToggleTitle();
   void OnMouseMove(UINT flags, CPoint point);
+  void OnLinkMode();
+  BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
   void OnRButtonUp(UINT flags, CPoint point);
   void ApplyPositionMsg(const CPositionMsg& msg);
   void RegisterForUpdates(bool on);

@@ -321,6 +321,22 @@ TEST_F(MiniOeOnScreen, TheRightButtonMovesTheTicketAndAClickOpensItsMenu) {
   EXPECT_TRUE(view->GetSettings().toolTips);
 }
 
+TEST_F(MiniOeOnScreen, ASymbolChosenInItsLinkGroupLoads) {
+  CMiniOeView* view = OpenTicketOn("IBM");
+  ASSERT_NE(view, nullptr);
+  m_frame->SetLinkGroup(2);
+  // Another group's symbol is not the ticket's.
+  m_global->FrameHub.BroadcastLinkSymbol("AAPL", "", 3, nullptr, nullptr, false, 0, 0);
+  Advance(100);
+  EXPECT_EQ(view->GetSymbolText(), "IBM");
+  m_global->FrameHub.BroadcastLinkSymbol("MSFT", "", 2, nullptr, nullptr, false, 0, 0);
+  EXPECT_EQ(view->GetSymbolText(), "MSFT");
+  EXPECT_TRUE(WaitFor([&] { return m_frame->GetDisplaySymbol() == "MSFT"; }));
+  CString title;
+  m_frame->GetWindowText(title);
+  EXPECT_NE(title.Find("(2)"), -1) << "the group shows in the title";
+}
+
 TEST_F(MiniOeOnScreen, OnlyTheFirstSavedTicketWritesTheTemplate) {
   m_main = LogInMainWindow(CRect(0, 0, 1000, 300));
   ASSERT_NE(m_main, nullptr);

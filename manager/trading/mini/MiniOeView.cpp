@@ -1,6 +1,8 @@
 #include "manager/trading/mini/MiniOeView.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "guilib/NumberText.h"
@@ -56,6 +58,14 @@ constexpr UINT kTextMiniFlatBuys = 2821;
 constexpr UINT kTextMiniBuyWord = 3752;
 constexpr UINT kTextMiniSellWord = 3753;
 constexpr UINT kTextMiniShortWord = 3779;
+// The tips of the fields.
+constexpr std::pair<UINT, UINT> kMiniFieldTips[] = {
+    {CMiniOeView::kSymbolId, 3519},   {CMiniOeView::kSideId, 2723},
+    {CMiniOeView::kQuantityId, 3557}, {CMiniOeView::kPriceId, 2781},
+    {CMiniOeView::kAccountId, 7814},  {CMiniOeView::kDestId, 3560},
+    {CMiniOeView::kBidSizeId, 7810},  {CMiniOeView::kBidId, 7811},
+    {CMiniOeView::kAskId, 7812},      {CMiniOeView::kAskSizeId, 7813}};
+constexpr std::size_t kMiniTipRoom = 80;
 constexpr std::uint32_t kMiniTrailingRight = 0x10000;  // Features
 constexpr int kMiniTrailTypeFlag = 0x20000;
 constexpr int kMiniAutoTrailFlag = 0x40000;
@@ -124,6 +134,25 @@ BOOL CMiniOeView::PreTranslateMessage(MSG* msg) {
   if (msg && m_frame && TranslateQuickKey(*msg)) return TRUE;
   if (msg && m_frame && m_frame->TranslateEnterKey(*msg)) return TRUE;
   return CFormView::PreTranslateMessage(msg);
+}
+
+BOOL CMiniOeView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  auto* header = reinterpret_cast<NMHDR*>(lParam);
+  auto* tip = reinterpret_cast<NMTTDISPINFO*>(lParam);
+  // Only a tip asked for a control by its window.
+  if (!header || header->code != TTN_NEEDTEXT || (tip->uFlags & TTF_IDISHWND) == 0) {
+    return CFormView::OnNotify(wParam, lParam, result);
+  }
+  const auto id = static_cast<UINT>(::GetDlgCtrlID(reinterpret_cast<HWND>(header->idFrom)));
+  for (const auto& [control, text] : kMiniFieldTips) {
+    if (control != id) continue;
+    std::snprintf(tip->szText, std::min(sizeof tip->szText, kMiniTipRoom), "%s",
+                  LoadResText(text).GetString());
+    tip->lpszText = tip->szText;
+    if (result) *result = 0;
+    return TRUE;
+  }
+  return CFormView::OnNotify(wParam, lParam, result);
 }
 
 DROPEFFECT CMiniOeView::OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) {

@@ -46,6 +46,8 @@ class CMiniOeView : public CFormView {
   DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) override;
   DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) override;
   BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override;
+  // The fields' tips (shown while "ToolTips" is on).
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   // Enter reaches the ticket's send keys before the form's own dialog keys.
   BOOL PreTranslateMessage(MSG* msg) override;
 

@@ -337,6 +337,31 @@ TEST_F(MiniOeOnScreen, ASymbolChosenInItsLinkGroupLoads) {
   EXPECT_NE(title.Find("(2)"), -1) << "the group shows in the title";
 }
 
+TEST_F(MiniOeOnScreen, EachFieldHasItsTip) {
+  CMiniOeView* view = OpenTicketOn("IBM");
+  ASSERT_NE(view, nullptr);
+  const auto tip = [&](UINT id) {
+    NMTTDISPINFO info{};
+    info.hdr.idFrom = reinterpret_cast<UINT_PTR>(view->GetDlgItem(id)->GetSafeHwnd());
+    info.hdr.code = TTN_NEEDTEXT;
+    info.uFlags = TTF_IDISHWND;
+    view->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+    return CString(info.lpszText ? info.lpszText : "");
+  };
+  const std::pair<UINT, UINT> cases[] = {{CMiniOeView::kSymbolId, 3519},
+                                         {CMiniOeView::kQuantityId, 3557},
+                                         {CMiniOeView::kBidId, 7811},
+                                         {CMiniOeView::kAskSizeId, 7813}};
+  for (const auto& [id, text] : cases) {
+    EXPECT_EQ(tip(id), LoadResText(text)) << id;
+    EXPECT_FALSE(LoadResText(text).IsEmpty()) << text;
+  }
+  // The View menu turns the tips on.
+  ASSERT_TRUE(
+      si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CMiniOeView::kCmdToolTips));
+  EXPECT_TRUE(view->GetSettings().toolTips);
+}
+
 TEST_F(MiniOeOnScreen, OnlyTheFirstSavedTicketWritesTheTemplate) {
   m_main = LogInMainWindow(CRect(0, 0, 1000, 300));
   ASSERT_NE(m_main, nullptr);

@@ -468,15 +468,8 @@ CString CMiniOeView::DefaultAccount(const CString& symbol, const CString& dest) 
   CGlobal& global = TheGlobal();
   CString account = global.GetQuoteRecordText(symbol);
   if (!account.IsEmpty()) return account;
-  const int byPosition = global.Settings.VurGeneral.AcctByPos;
-  if (byPosition == 0 || byPosition == 1) {
-    CString root;
-    CString shareClass;
-    global.SplitShareClass(symbol, root, shareClass);
-    account = byPosition == 0 ? global.Cache.Positions().FindMostTradedAccount(root)
-                              : global.Cache.Positions().FindLargestPositionAccount(root);
-    if (!account.IsEmpty()) return account;
-  }
+  account = orderlists::AccountByPosition(symbol);
+  if (!account.IsEmpty()) return account;
   return global.GetDestInfoText(dest, 'E');
 }
 

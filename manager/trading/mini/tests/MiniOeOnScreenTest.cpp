@@ -72,6 +72,24 @@ class MiniOeOnScreen : public SessionOnScreen {
     return m_frame;
   }
 
+  // Logged in, `count` tickets reopened as a saved layout's restore opens them; the first is
+  // the fixture's window.
+  std::vector<CMiniOeFrame*> RestoreTickets(int count) {
+    std::vector<CMiniOeFrame*> tickets;
+    m_main = LogInMainWindow(CRect(0, 0, 1000, 300));
+    if (!m_main) return tickets;
+    for (int i = 0; i < count; ++i) EXPECT_TRUE(m_global->OpenWindowOfKind(CMiniOeFrame::kKind));
+    m_global->ResetWindowInstanceNumbers();
+    for (CBaseFrame* frame : m_global->GetFrameList()) {
+      if (auto* ticket = dynamic_cast<CMiniOeFrame*>(frame)) tickets.push_back(ticket);
+    }
+    if (!tickets.empty()) {
+      m_frame = tickets.front();
+      m_frameHwnd = m_frame->GetSafeHwnd();
+    }
+    return tickets;
+  }
+
   static HWND Field(CMiniOeView& view, UINT id) {
     CWnd* field = view.GetDlgItem(id);
     return field ? field->GetSafeHwnd() : nullptr;
@@ -162,16 +180,8 @@ TEST_F(MiniOeOnScreen, ARestoredLayoutReopensEachTicketFromItsOwnSection) {
   const CString layout = m_global->GetLayoutFileName();
   CSettingsSection(layout, "MiniOe-1").SetText("Symbol", "IBM");
   CSettingsSection(layout, "MiniOe-2").SetText("Symbol", "MSFT");
-  m_main = LogInMainWindow(CRect(0, 0, 1000, 300));
-  ASSERT_NE(m_main, nullptr);
   // The layout's list names the kind once per saved ticket.
-  ASSERT_TRUE(m_global->OpenWindowOfKind(CMiniOeFrame::kKind));
-  ASSERT_TRUE(m_global->OpenWindowOfKind(CMiniOeFrame::kKind));
-  m_global->ResetWindowInstanceNumbers();
-  std::vector<CMiniOeFrame*> tickets;
-  for (CBaseFrame* frame : m_global->GetFrameList()) {
-    if (auto* ticket = dynamic_cast<CMiniOeFrame*>(frame)) tickets.push_back(ticket);
-  }
+  const std::vector<CMiniOeFrame*> tickets = RestoreTickets(2);
   ASSERT_EQ(tickets.size(), 2u);
   EXPECT_EQ(tickets[0]->GetSection(), "MiniOe-1");
   EXPECT_EQ(tickets[1]->GetSection(), "MiniOe-2");
@@ -196,13 +206,7 @@ TEST_F(MiniOeOnScreen, ASavedTicketComesBackWithItsOwnSettings) {
   own.SetText("Commas", "1");
   // A template's own-window keys are never read.
   CSettingsSection(layout, "MiniOe-0").SetText("LinkGroup", "9");
-  m_main = LogInMainWindow(CRect(0, 0, 1000, 300));
-  ASSERT_NE(m_main, nullptr);
-  ASSERT_TRUE(m_global->OpenWindowOfKind(CMiniOeFrame::kKind));
-  m_global->ResetWindowInstanceNumbers();
-  m_frame = dynamic_cast<CMiniOeFrame*>(m_global->FindFrameOfKind(CMiniOeFrame::kKind));
-  ASSERT_NE(m_frame, nullptr);
-  m_frameHwnd = m_frame->GetSafeHwnd();
+  ASSERT_EQ(RestoreTickets(1).size(), 1u);
   const CMiniOeView* view = m_frame->GetView();
   ASSERT_NE(view, nullptr);
   const mini::STicketSettings& settings = view->GetSettings();
@@ -229,13 +233,7 @@ TEST_F(MiniOeOnScreen, InQuickModeTheSideKeysChooseTheSideAndTypeNothing) {
   const CSettingsSection own(m_global->GetLayoutFileName(), "MiniOe-1");
   own.SetText("QuickOeMode", "1");
   own.SetText("Symbol", "IBM");
-  m_main = LogInMainWindow(CRect(0, 0, 1000, 300));
-  ASSERT_NE(m_main, nullptr);
-  ASSERT_TRUE(m_global->OpenWindowOfKind(CMiniOeFrame::kKind));
-  m_global->ResetWindowInstanceNumbers();
-  m_frame = dynamic_cast<CMiniOeFrame*>(m_global->FindFrameOfKind(CMiniOeFrame::kKind));
-  ASSERT_NE(m_frame, nullptr);
-  m_frameHwnd = m_frame->GetSafeHwnd();
+  ASSERT_EQ(RestoreTickets(1).size(), 1u);
   m_frame->ShowWindow(SW_SHOW);
   CMiniOeView* view = m_frame->GetView();
   ASSERT_TRUE(WaitFor([&] { return m_frame->GetRow().quoteInfo != nullptr; }));
@@ -363,15 +361,7 @@ TEST_F(MiniOeOnScreen, EachFieldHasItsTip) {
 }
 
 TEST_F(MiniOeOnScreen, OnlyTheFirstSavedTicketWritesTheTemplate) {
-  m_main = LogInMainWindow(CRect(0, 0, 1000, 300));
-  ASSERT_NE(m_main, nullptr);
-  ASSERT_TRUE(m_global->OpenWindowOfKind(CMiniOeFrame::kKind));
-  ASSERT_TRUE(m_global->OpenWindowOfKind(CMiniOeFrame::kKind));
-  m_global->ResetWindowInstanceNumbers();
-  std::vector<CMiniOeFrame*> tickets;
-  for (CBaseFrame* frame : m_global->GetFrameList()) {
-    if (auto* ticket = dynamic_cast<CMiniOeFrame*>(frame)) tickets.push_back(ticket);
-  }
+  const std::vector<CMiniOeFrame*> tickets = RestoreTickets(2);
   ASSERT_EQ(tickets.size(), 2u);
   const CString layout = m_global->GetLayoutFileName();
   const CSettingsSection templ(layout, "MiniOe-0");

@@ -128,6 +128,18 @@ void CMiniOeFrame::OnLinkSymbol(const CString& symbol, const CString& second, in
   LoadSymbol("", false, false);
 }
 
+void CMiniOeFrame::OnSendToOrderWindow(CDataSocket*, CBaseFrame*, const CString& symbol) {
+  CMiniOeView* view = GetView();
+  if (!IsOrderTarget() || !view) return;
+  BringToFront();
+  if (!symbol.IsEmpty()) view->SetFieldText(CMiniOeView::kSymbolId, symbol);
+  if (HasGlobal() && TheGlobal().Settings.QuickOE.AutoEnable && !view->IsQuickOeMode()) {
+    view->ToggleQuickOeMode();
+  } else if (!symbol.IsEmpty()) {
+    LoadSymbol("", false);
+  }
+}
+
 void CMiniOeFrame::OnLinkMode() { StartLinkMode(GetDisplaySymbol()); }
 
 BOOL CMiniOeFrame::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {

@@ -37,6 +37,10 @@ class CMiniOeFrame : public CBaseFrame {
   void OnLinkSymbol(const CString& symbol, const CString& second, int group, bool side,
                     double price, int size) override;
   CString GetLinkStepSymbol() const override { return m_row.symbol; }
+  // As the order target the ticket comes forward and takes the symbol sent to it (with quick
+  // mode's auto-enable the mode goes on, which loads it).
+  void OnSendToOrderWindow(CDataSocket* source, CBaseFrame* sourceFrame,
+                           const CString& symbol) override;
   // The program's order defaults that the change pushes replace the ticket's copy.
   void OnSettingsChanged(const SSettingsChange& change) override;
   // Enter: the typed symbol is sent at once when it is loaded, else loaded and then sent once

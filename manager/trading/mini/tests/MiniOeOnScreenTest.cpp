@@ -360,6 +360,21 @@ TEST_F(MiniOeOnScreen, EachFieldHasItsTip) {
   EXPECT_TRUE(view->GetSettings().toolTips);
 }
 
+TEST_F(MiniOeOnScreen, AsTheOrderTargetTheTicketTakesTheSymbolSentToIt) {
+  CMiniOeView* view = OpenTicketOn("IBM");
+  ASSERT_NE(view, nullptr);
+  m_global->FrameHub.SendToOrderWindow(nullptr, nullptr, "AAPL");
+  EXPECT_EQ(view->GetSymbolText(), "IBM") << "not the order target yet";
+  m_frame->SetOrderTarget(true);
+  m_global->FrameHub.SendToOrderWindow(nullptr, nullptr, "MSFT");
+  EXPECT_TRUE(WaitFor([&] { return m_frame->GetDisplaySymbol() == "MSFT"; }));
+  // With quick mode's auto-enable the symbol switches the mode on.
+  m_global->Settings.QuickOE.AutoEnable = true;
+  m_global->FrameHub.SendToOrderWindow(nullptr, nullptr, "AAPL");
+  EXPECT_TRUE(view->IsQuickOeMode());
+  EXPECT_TRUE(WaitFor([&] { return m_frame->GetDisplaySymbol() == "AAPL"; }));
+}
+
 TEST_F(MiniOeOnScreen, OnlyTheFirstSavedTicketWritesTheTemplate) {
   const std::vector<CMiniOeFrame*> tickets = RestoreTickets(2);
   ASSERT_EQ(tickets.size(), 2u);

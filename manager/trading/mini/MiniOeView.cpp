@@ -748,9 +748,8 @@ void CMiniOeView::AfterSend() {
       SetFieldText(kSideId, "");
       break;
     case 3:
-      // The routing stays as the trader last chose it; the next order starts as a buy.
-      SetFieldText(kSideId, mini::SideWordOf('B'));
-      SetFieldText(kQuantityId, "0");
+      // The next order starts from what the ticket proposes for the symbol and position.
+      ResetRouting(false, false, "");
       break;
     default:
       break;

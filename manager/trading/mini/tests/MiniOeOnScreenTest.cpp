@@ -130,6 +130,9 @@ TEST_F(MiniOeOnScreen, ATraderTypesAnOrderAndSendsItFromTheMenu) {
   }));
 
   m_global->Settings.LevelTwo.AfterAction = 3;
+  const CString proposed[] = {
+      view->GetFieldText(CMiniOeView::kDestId), view->GetFieldText(CMiniOeView::kAccountId),
+      view->GetFieldText(CMiniOeView::kQuantityId), view->GetFieldText(CMiniOeView::kSideId)};
   FillOrder(*view, "100", "150.25", "DEMO1", "ARCA");
   // The account typed in gives the position the ticket follows.
   EXPECT_EQ(m_frame->GetPosition(), 500);
@@ -146,10 +149,13 @@ TEST_F(MiniOeOnScreen, ATraderTypesAnOrderAndSendsItFromTheMenu) {
   EXPECT_DOUBLE_EQ(sent.LmtPrice, 150.25);
   EXPECT_EQ(sent.Acct, "DEMO1");
   EXPECT_EQ(sent.Dest, "ARCA");
-  // After the send the ticket starts its next order on the same symbol and routing.
-  EXPECT_EQ(view->GetFieldText(CMiniOeView::kQuantityId), "0");
+  // After the send the ticket starts its next order on the same symbol from the routing and
+  // order it proposed for it before the trader typed.
   EXPECT_EQ(view->GetSymbolText(), "IBM");
-  EXPECT_EQ(view->GetFieldText(CMiniOeView::kDestId), "ARCA");
+  EXPECT_EQ(view->GetFieldText(CMiniOeView::kDestId), proposed[0]);
+  EXPECT_EQ(view->GetFieldText(CMiniOeView::kAccountId), proposed[1]);
+  EXPECT_EQ(view->GetFieldText(CMiniOeView::kQuantityId), proposed[2]);
+  EXPECT_EQ(view->GetFieldText(CMiniOeView::kSideId), proposed[3]);
 
   // A sell, typed over the side, goes out as one and the side turns red.
   FillOrder(*view, "200", "151", "DEMO1", "ARCA");
@@ -591,8 +597,9 @@ TEST_F(MiniOeOnScreen, TheFirstFaultIsShownAndNothingIsSent) {
 TEST_F(MiniOeOnScreen, CtrlEnterSendsAndLoadsANewlyTypedSymbolFirst) {
   CMiniOeView* view = OpenTicketOn("IBM");
   ASSERT_NE(view, nullptr);
-  m_global->Settings.LevelTwo.AfterAction = 3;
-  // A new symbol keeps the account and destination the trader chose.
+  // The ticket keeps its fields after a send, and a new symbol keeps the account and
+  // destination the trader chose.
+  m_global->Settings.LevelTwo.AfterAction = 4;
   m_global->Settings.LevelTwo.SymAcctChg = 1;
   FillOrder(*view, "100", "150.25", "DEMO1", "ARCA");
   const std::size_t before = m_orderServer->GetOrderMsgs().size();

@@ -77,6 +77,7 @@ IMPLEMENT_DYNCREATE(CMiniOeView, CFormView)
 BEGIN_MESSAGE_MAP(CMiniOeView, CFormView)
 ON_WM_CTLCOLOR()
 ON_WM_RBUTTONDOWN()
+ON_WM_MOUSEWHEEL()
 ON_EN_KILLFOCUS(CMiniOeView::kSymbolId, OnSymbolKillFocus)
 ON_EN_CHANGE(CMiniOeView::kSideId, OnSideChanged)
 ON_EN_CHANGE(CMiniOeView::kSymbolId, OnSymbolChanged)
@@ -284,6 +285,16 @@ HBRUSH CMiniOeView::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
 void CMiniOeView::OnSymbolChanged() { UpdateSymbolColours(); }
 
 // --- The right button ----------------------------------------------------------------------------
+
+BOOL CMiniOeView::OnMouseWheel(UINT flags, short delta, CPoint point) {
+  CWnd* focus = GetFocus();
+  if (focus == &m_quantityEdit && m_frame) {
+    m_quantityEdit.IncrementQty(delta, m_frame->GetPosition(), m_settings.quantities.toOpen);
+  } else if (focus == &m_priceEdit) {
+    m_priceEdit.IncrementPrice(delta, true, false, true);
+  }
+  return CFormView::OnMouseWheel(flags, delta, point);
+}
 
 void CMiniOeView::OnRButtonDown(UINT, CPoint point) {
   if (!m_frame) return;

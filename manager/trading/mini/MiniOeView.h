@@ -120,6 +120,8 @@ class CMiniOeView : public CFormView {
   void OnSymbolKillFocus();
   void OnSideChanged();
   void OnSymbolChanged();
+  // The wheel steps the quantity or the price, whichever has the focus.
+  BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
   // The right button moves the window (the frame follows the mouse).
   void OnRButtonDown(UINT flags, CPoint point);
   void OnToggleToolTips();

@@ -381,6 +381,23 @@ TEST_F(MiniOeOnScreen, AsTheOrderTargetTheTicketTakesTheSymbolSentToIt) {
   EXPECT_TRUE(WaitFor([&] { return m_frame->GetDisplaySymbol() == "AAPL"; }));
 }
 
+TEST_F(MiniOeOnScreen, TheWheelStepsTheFocusedQuantityOrPrice) {
+  CMiniOeView* view = OpenTicketOn("IBM");
+  ASSERT_NE(view, nullptr);
+  const auto wheel = [&](UINT id, short delta) {
+    view->GetDlgItem(id)->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, delta), 0);
+    si::Settle(*m_presenter);
+  };
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, Field(*view, CMiniOeView::kQuantityId), "100"));
+  // One notch up: a round lot more.
+  wheel(CMiniOeView::kQuantityId, 120);
+  EXPECT_EQ(view->GetFieldText(CMiniOeView::kQuantityId), "200");
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, Field(*view, CMiniOeView::kPriceId), "150.25"));
+  // One notch down: a tick less.
+  wheel(CMiniOeView::kPriceId, -120);
+  EXPECT_EQ(view->GetFieldText(CMiniOeView::kPriceId), "150.24");
+}
+
 TEST_F(MiniOeOnScreen, OnlyTheFirstSavedTicketWritesTheTemplate) {
   const std::vector<CMiniOeFrame*> tickets = RestoreTickets(2);
   ASSERT_EQ(tickets.size(), 2u);

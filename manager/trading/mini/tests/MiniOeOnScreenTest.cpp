@@ -7,6 +7,8 @@
 #include "guilib/NumberText.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/admin/SettingsChange.h"
+#include "manager/core/cache/PositionItemEx.h"
+#include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/session/OrderAttribDlg.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
@@ -149,6 +151,14 @@ TEST_F(MiniOeOnScreen, ATraderTypesAnOrderAndSendsItFromTheMenu) {
   EXPECT_DOUBLE_EQ(sent.LmtPrice, 150.25);
   EXPECT_EQ(sent.Acct, "DEMO1");
   EXPECT_EQ(sent.Dest, "ARCA");
+  // The server fills the order at once and the new position reaches the station later than the
+  // order reached the server; typing the next order before it would race the ticket proposing
+  // afresh for that position.
+  ASSERT_TRUE(WaitFor([&] {
+    const CPositionItemEx* item = m_global->Cache.Positions().FindPositionItem("IBM", "DEMO1", 'E');
+    return item && item->Position == 600;
+  }));
+  si::Settle(*m_presenter);
   // After the send the ticket starts its next order on the same symbol from the routing and
   // order it proposed for it before the trader typed.
   EXPECT_EQ(view->GetSymbolText(), "IBM");
@@ -166,7 +176,7 @@ TEST_F(MiniOeOnScreen, ATraderTypesAnOrderAndSendsItFromTheMenu) {
   ASSERT_TRUE(
       si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CMiniOeView::kCmdTransmit));
   ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == before + 2; }))
-      << m_dialogs.Boxes().back().text.Str();
+      << (m_dialogs.Boxes().empty() ? "" : m_dialogs.Boxes().back().text.Str());
   EXPECT_EQ(m_orderServer->GetOrderMsgs().back().Side, 'S');
   EXPECT_EQ(m_orderServer->GetOrderMsgs().back().Qty, 200);
 }

@@ -11,6 +11,7 @@
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/HotKeyTable.h"
 #include "manager/trading/mini/MiniOeView.h"
 #include "manager/trading/mini/MiniRules.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
@@ -62,6 +63,23 @@ CMiniOeFrame::CMiniOeFrame() : CBaseFrame(kKind) {
 CMiniOeFrame::~CMiniOeFrame() = default;
 
 CMiniOeView* CMiniOeFrame::GetView() const { return dynamic_cast<CMiniOeView*>(GetActiveView()); }
+
+BOOL CMiniOeFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const WORD id = LOWORD(wParam);
+  CMiniOeView* view = GetView();
+  if (view && HasGlobal() && lParam == 0) {
+    const CHotKeyTable& keys = TheGlobal().HotKeys;
+    if (keys.IsHotKeyCommand(id)) {
+      view->OnHotKey(id, false);
+      return TRUE;
+    }
+    if (keys.IsAltHotKeyCommand(id)) {
+      view->OnHotKey(static_cast<WORD>(id - CHotKeyTable::kAltOffset), true);
+      return TRUE;
+    }
+  }
+  return CBaseFrame::OnCommand(wParam, lParam);
+}
 
 // --- Creation and the window's section -----------------------------------------------------------
 
@@ -319,6 +337,8 @@ void CMiniOeFrame::OnReplyMsg(CBaseMsg* msg) {
   const bool confirmed = view && view->ApplyQuoteReply(*static_cast<CQuoteRplyMsg*>(msg));
   if (view) view->UpdateSymbolColours();
   UpdateTitle();
+  // A hot key that loaded its symbol completes first, then a send that did.
+  if (confirmed && view->CompletePendingHotKey()) return;
   if (confirmed && m_transmitPending) {
     m_transmitPending = false;
     view->Transmit();

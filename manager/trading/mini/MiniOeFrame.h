@@ -51,6 +51,8 @@ class CMiniOeFrame : public CBaseFrame {
   bool TranslateEnterKey(const MSG& msg);
 
   CMiniOeView* GetView() const;
+  // Hot keys reach the form before its quick order-entry keys take every key.
+  bool TranslateStationHotKey(MSG* msg) { return TranslateHotKey(msg); }
 
   // Makes `symbol` (the symbol field's text when empty) the ticket's symbol: the old quote
   // subscription ends and the new one starts. Nothing when it is loaded already, unless forced.
@@ -79,6 +81,8 @@ class CMiniOeFrame : public CBaseFrame {
   CPoint requestDlgPos{-1, -1};
 
  protected:
+  // The hot keys' commands go to the form.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   int OnCreate(LPCREATESTRUCT cs);
   void OnClose();

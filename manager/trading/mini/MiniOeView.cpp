@@ -132,6 +132,7 @@ void CMiniOeView::OnInitialUpdate() {
 }
 
 BOOL CMiniOeView::PreTranslateMessage(MSG* msg) {
+  if (msg && m_frame && m_frame->TranslateStationHotKey(msg)) return TRUE;
   if (msg && m_frame && TranslateQuickKey(*msg)) return TRUE;
   if (msg && m_frame && m_frame->TranslateEnterKey(*msg)) return TRUE;
   return CFormView::PreTranslateMessage(msg);
@@ -504,13 +505,15 @@ CString CMiniOeView::DefaultPriceFor(char side) const {
   if (!HasGlobal() || !m_frame) return CString();
   const CQuoteInfo* quote = m_frame->GetRow().quoteInfo;
   const bool opened = quote && GetQuoteRefPrice(quote) != 0;
-  CString text = mini::DefaultPriceText(side, opened, m_settings);
+  return NumberOrKeyword(mini::DefaultPriceText(side, opened, m_settings));
+}
+
+CString CMiniOeView::NumberOrKeyword(const CString& text) const {
+  if (text.IsEmpty() || !HasGlobal() || !CFormatting::IsNumericPriceText(text)) return text;
   // A plain number with an offset is shown as the number it makes.
-  if (!text.IsEmpty() && CFormatting::IsNumericPriceText(text)) {
-    const double value = TheGlobal().ParsePriceText(text, quote, nullptr);
-    if (value > 0) text = DoubleToDisplayString(value);
-  }
-  return text;
+  const double value =
+      TheGlobal().ParsePriceText(text, m_frame ? m_frame->GetRow().quoteInfo : nullptr, nullptr);
+  return value > 0 ? DoubleToDisplayString(value) : text;
 }
 
 void CMiniOeView::ShowDefaultQuantity(int quantity) {
@@ -721,10 +724,7 @@ bool CMiniOeView::SendFromFields() {
   order.Qty = m_quantityEdit.QtyToNum(GetFieldText(kQuantityId));
   order.Sym = root;
   order.Dest = dest;
-  order.Tif = TifStringToCode(global.GetDestInfoTif(dest, 'E').Trim().GetString());
-  // The ticket has no time-in-force field: a destination without a default trades for the day
-  // rather than being refused for a field the trader cannot fill here.
-  if (order.Tif == '?' || order.Tif == 0) order.Tif = 'D';
+  order.Tif = DestinationTif(dest);
   order.Acct = GetFieldText(kAccountId).Trim();
   global.OrderChecker.ApplyOrderTypeText(&order, GetFieldText(kPriceId).Trim(), "", 0.0, quote);
   // Attributes another window chose are not this ticket's.

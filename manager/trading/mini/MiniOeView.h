@@ -12,6 +12,7 @@
 #include "platform/ui/frames/FormView.h"
 #include "platform/ui/services/OleDropTarget.h"
 
+class CHotKeyRow;
 class CMiniOeFrame;
 class CQuoteMsg;
 class CQuoteRplyMsg;
@@ -114,6 +115,19 @@ class CMiniOeView : public CFormView {
   void OnColourSettings();
   void OnOrderDefaults();
 
+  // ---- Hot keys
+  // A hot key's command: a window row runs its action; an order row stages the order in the
+  // fields (`send` false) or sends it (`send`), after loading the row's symbol when it names
+  // another one (its quote reply completes the key, CompletePendingHotKey).
+  void OnHotKey(WORD id, bool send);
+  // The hot key waiting for the loaded symbol's quote, run now; false when none waited.
+  bool CompletePendingHotKey();
+  // The row of the last hot key into the fields; the trader sends the order.
+  void StageHotKey();
+  // The row's orders, to each destination of a multi-destination list the row names.
+  void SendHotKeyOrders();
+  bool IsHotKeyPending() const { return m_stagePending || m_sendPending; }
+
  protected:
   void DoDataExchange(CDataExchange* dx) override;
   HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
@@ -128,10 +142,16 @@ class CMiniOeView : public CFormView {
   void OnUpdateToolTips(CCmdUI* cmd);
   void OnAccountChanged();
   void AfterSend();
+  class CHotKeySource;
+  bool SendHotKeyOrder(const CHotKeyRow& row, const CString& destination);
+  void DoWindowAction(const CHotKeyRow& row);
   // In quick mode every key is the ticket's: B, S, T pick the side, the rest fill the order.
   bool TranslateQuickKey(const MSG& msg);
   // The default price for a side, a text without price words evaluated to its number.
   CString DefaultPriceFor(char side) const;
+  CString NumberOrKeyword(const CString& text) const;
+  // The destination's time in force; the day's where it names none.
+  char DestinationTif(const CString& dest) const;
   void ShowDefaultQuantity(int quantity);
   // A focused quantity or price field keeps its new text selected.
   void SelectFocusedField();
@@ -164,6 +184,10 @@ class CMiniOeView : public CFormView {
   std::array<CString, 4> m_quoteTexts;
   // A multi-destination send runs: only its last order does the after-send step.
   bool m_multiSendActive = false;
+  // The last hot key's command and whether it waits for its symbol's quote to stage or send.
+  WORD m_hotKeyId = 0;
+  bool m_stagePending = false;
+  bool m_sendPending = false;
 
   DECLARE_MESSAGE_MAP()
 };

@@ -10,12 +10,14 @@
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/session/HotKeyTable.h"
 #include "manager/core/session/OrderAttribDlg.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "manager/trading/mini/MiniOeFrame.h"
 #include "manager/trading/mini/MiniOeView.h"
 #include "manager/trading/mini/MiniSettingsDlg.h"
 #include "manager/trading/ticket/OeSettingsDlg.h"
+#include "msglib/orders/OrderMsg.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/SysColors.h"
@@ -690,3 +692,157 @@ TEST_F(MiniOeOnScreen, AltRSendsTheOrderWithTheAttributesChosen) {
 }
 
 }  // namespace
+
+// ---- Hot keys -----------------------------------------------------------------------------------
+
+class MiniOeHotKeys : public MiniOeOnScreen {
+ protected:
+  // The rows in the hot-key file, hot keys on, a key alone sending and with Ctrl staging.
+  void UseRows(const std::vector<CHotKeyRow>& rows) {
+    ASSERT_TRUE(CHotKeyTable::WriteFile(CHotKeyTable::kFileName, {}, rows));
+    m_global->Settings.HotKeys.Enable = true;
+    m_global->HotKeys.Mode = 1;
+    m_global->HotKeys.ToggleModifier = FCONTROL;
+    m_global->HotKeys.BuildAccelerators(true, false);
+    ASSERT_NE(m_global->HotKeys.FindRow(rows.front().CommandId), nullptr);
+  }
+  static CHotKeyRow OrderRow(WORD id, UINT key, int action, int quantity, const char* dest) {
+    CHotKeyRow row;
+    row.FormatMark = true;
+    row.CommandId = static_cast<std::int16_t>(id);
+    row.KeyCode = static_cast<std::int16_t>(key);
+    row.Category = CHotKeyRow::kCategoryOrder;
+    row.Action = action;
+    row.Symbol = CHotKeyTable::MarkerCurrent();
+    row.Quantity = quantity;
+    row.PriceBase = "150.25";
+    row.Account = "DEMO1";
+    row.Destination = dest;
+    row.TimeInForce = CHotKeyTable::MarkerDefault();
+    row.RepeatCount = 1;
+    return row;
+  }
+  static CHotKeyRow WindowRow(WORD id, UINT key, int action) {
+    CHotKeyRow row = OrderRow(id, key, action, 0, "");
+    row.Category = CHotKeyRow::kCategoryWindow;
+    return row;
+  }
+  // The ticket on `symbol` with the account DEMO1 (long 500 IBM) typed in.
+  CMiniOeView* OpenOn(const char* symbol) {
+    CMiniOeView* view = OpenTicketOn(symbol);
+    if (!view) return nullptr;
+    // After a send the ticket keeps its symbol and routing.
+    m_global->Settings.LevelTwo.AfterAction = 1;
+    EXPECT_TRUE(si::ReplaceText(*m_presenter, Field(*view, CMiniOeView::kAccountId), "DEMO1"));
+    return view;
+  }
+  bool Press(CMiniOeView& view, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    return si::PressKey(*m_presenter, Field(view, CMiniOeView::kPriceId), key, modifiers);
+  }
+  std::size_t Sent() const { return m_orderServer->GetOrderMsgs().size(); }
+};
+
+TEST_F(MiniOeHotKeys, AKeySendsTheRowsOrderAndWithCtrlStagesItInTheFields) {
+  // Action 7 closes the position: a sale of the whole 500.
+  UseRows({OrderRow(11000, VK_F2, 7, 0, "ARCA")});
+  CMiniOeView* view = OpenOn("IBM");
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(m_frame->GetPosition(), 500);
+  const std::size_t before = Sent();
+  ASSERT_TRUE(Press(*view, Qt::Key_F2));
+  ASSERT_TRUE(WaitFor([&] { return Sent() == before + 1; }))
+      << (m_dialogs.Boxes().empty() ? "" : m_dialogs.Boxes().back().text.Str());
+  const COrderMsg& sent = m_orderServer->GetOrderMsgs().back();
+  EXPECT_EQ(sent.Sym, "IBM");
+  EXPECT_EQ(sent.Side, 'S');
+  EXPECT_EQ(sent.Qty, 500);
+  EXPECT_DOUBLE_EQ(sent.LmtPrice, 150.25);
+  EXPECT_EQ(sent.Acct, "DEMO1");
+  EXPECT_EQ(sent.Dest, "ARCA");
+  EXPECT_EQ(sent.Source, 'C');
+  ASSERT_TRUE(WaitFor([&] {
+    const CPositionItemEx* item = m_global->Cache.Positions().FindPositionItem("IBM", "DEMO1", 'E');
+    return item && item->Position == 0;
+  }));
+  si::Settle(*m_presenter);
+
+  // Staged: the fields take the row (the position is flat now: a short sale) and nothing goes.
+  ASSERT_TRUE(m_frame->GetPosition() == 0);
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, Field(*view, CMiniOeView::kDestId), "NSDQ"));
+  ASSERT_TRUE(Press(*view, Qt::Key_F2, Qt::ControlModifier));
+  EXPECT_EQ(view->GetFieldText(CMiniOeView::kDestId), "ARCA");
+  EXPECT_EQ(view->GetFieldText(CMiniOeView::kAccountId), "DEMO1");
+  EXPECT_EQ(view->GetFieldText(CMiniOeView::kSideId), LoadResText(3754));
+  EXPECT_EQ(view->GetFieldText(CMiniOeView::kQuantityId), "0");
+  EXPECT_EQ(Sent(), before + 1);
+}
+
+TEST_F(MiniOeHotKeys, ARowOfAnotherSymbolLoadsItAndSendsWhenItsQuoteArrives) {
+  CHotKeyRow row = OrderRow(11000, VK_F2, 1, 100, "ARCA");
+  row.Symbol = "MSFT";
+  UseRows({row});
+  CMiniOeView* view = OpenOn("IBM");
+  ASSERT_NE(view, nullptr);
+  const std::size_t before = Sent();
+  ASSERT_TRUE(Press(*view, Qt::Key_F2));
+  ASSERT_TRUE(WaitFor([&] { return Sent() == before + 1; }));
+  EXPECT_EQ(view->GetSymbolText(), "MSFT");
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().back().Sym, "MSFT");
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().back().Side, 'B');
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().back().Qty, 100);
+  EXPECT_FALSE(view->IsHotKeyPending());
+}
+
+TEST_F(MiniOeHotKeys, AMultiDestinationRowSendsToEachListedDestination) {
+  UseRows({OrderRow(11000, VK_F2, 2, 100, "[SPLIT]")});
+  CMiniOeView* view = OpenOn("IBM");
+  ASSERT_NE(view, nullptr);
+  // The empty entry sends nothing.
+  CStringList list;
+  for (const char* dest : {"ARCA", "", "NSDQ"}) list.AddTail(CString(dest));
+  m_global->Settings.MultiLists["[SPLIT]"] = list;
+  m_global->StationCfg.Features2 |= 0x1u;
+  const std::size_t before = Sent();
+  ASSERT_TRUE(Press(*view, Qt::Key_F2));
+  ASSERT_TRUE(WaitFor([&] { return Sent() == before + 2; }));
+  const auto& sent = m_orderServer->GetOrderMsgs();
+  EXPECT_EQ(sent[before].Dest, "ARCA");
+  EXPECT_EQ(sent[before + 1].Dest, "NSDQ");
+  EXPECT_EQ(sent[before + 1].Side, 'S');
+}
+
+TEST_F(MiniOeHotKeys, ARefusedRowShowsItsFaultAndSendsNothing) {
+  // Flat: closing the position leaves nothing to sell.
+  UseRows({OrderRow(11000, VK_F2, 7, 0, "ARCA")});
+  CMiniOeView* view = OpenOn("ORCL");
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(m_frame->GetPosition(), 0);
+  const std::size_t before = Sent();
+  ASSERT_TRUE(Press(*view, Qt::Key_F2));
+  ASSERT_FALSE(m_dialogs.Boxes().empty());
+  EXPECT_EQ(m_dialogs.Boxes().back().text, LoadResText(2881));
+  EXPECT_EQ(Sent(), before);
+}
+
+TEST_F(MiniOeHotKeys, WindowKeysRunTheTicketsActions) {
+  UseRows({WindowRow(11000, VK_F3, hotkeys::kActionQuantityUp),
+           WindowRow(11001, VK_F4, hotkeys::kActionQuickOrderEntry),
+           WindowRow(11002, VK_F5, hotkeys::kActionFocusQuantity),
+           WindowRow(11003, VK_F6, hotkeys::kActionClearTicket)});
+  CMiniOeView* view = OpenOn("IBM");
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, Field(*view, CMiniOeView::kQuantityId), "100"));
+  const HWND quantity = Field(*view, CMiniOeView::kQuantityId);
+  ASSERT_TRUE(Press(*view, Qt::Key_F3));
+  EXPECT_GT(view->GetFieldText(CMiniOeView::kQuantityId), CString("100"));
+  ASSERT_TRUE(Press(*view, Qt::Key_F4));
+  EXPECT_TRUE(view->IsQuickOeMode());
+  ASSERT_TRUE(Press(*view, Qt::Key_F4));
+  EXPECT_FALSE(view->IsQuickOeMode());
+  ASSERT_TRUE(Press(*view, Qt::Key_F5));
+  EXPECT_EQ(::GetFocus(), quantity);
+  ASSERT_TRUE(Press(*view, Qt::Key_F6));
+  EXPECT_TRUE(view->GetSymbolText().IsEmpty());
+  EXPECT_TRUE(m_frame->GetRow().symbol.IsEmpty());
+  EXPECT_EQ(::GetFocus(), Field(*view, CMiniOeView::kSymbolId));
+}

@@ -43,6 +43,7 @@ BEGIN_MESSAGE_MAP(CMiniOeFrame, CBaseFrame)
 ON_WM_CREATE()
 ON_WM_CLOSE()
 ON_WM_ACTIVATE()
+ON_WM_SYSCOMMAND()
 ON_WM_MOUSEMOVE()
 ON_WM_RBUTTONUP()
 ON_WM_SETCURSOR()
@@ -138,6 +139,25 @@ void CMiniOeFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
   LoadSymbol("", false, false);
 }
 
+void CMiniOeFrame::OnSysCommand(UINT id, LPARAM lParam) {
+  const UINT command = id & 0xFFF0;
+  if ((command == SC_MINIMIZE || command == SC_MAXIMIZE) && !IsIconic() && !IsZoomed()) {
+    SaveWindowPos(false);
+    SaveWindowPos(true);
+  }
+  CBaseFrame::OnSysCommand(id, lParam);
+}
+
+void CMiniOeFrame::TakeSymbol(bool mayEnable) {
+  CMiniOeView* view = GetView();
+  if (mayEnable && view && HasGlobal() && TheGlobal().Settings.QuickOE.AutoEnable &&
+      !view->IsQuickOeMode()) {
+    view->ToggleQuickOeMode();
+  } else {
+    LoadSymbol("", false);
+  }
+}
+
 void CMiniOeFrame::OnLinkSymbol(const CString& symbol, const CString& second, int group, bool,
                                 double, int) {
   CMiniOeView* view = GetView();
@@ -150,11 +170,11 @@ void CMiniOeFrame::OnSendToOrderWindow(CDataSocket*, CBaseFrame*, const CString&
   CMiniOeView* view = GetView();
   if (!IsOrderTarget() || !view) return;
   BringToFront();
-  if (!symbol.IsEmpty()) view->SetFieldText(CMiniOeView::kSymbolId, symbol);
-  if (HasGlobal() && TheGlobal().Settings.QuickOE.AutoEnable && !view->IsQuickOeMode()) {
+  if (!symbol.IsEmpty()) {
+    view->SetFieldText(CMiniOeView::kSymbolId, symbol);
+    TakeSymbol(true);
+  } else if (HasGlobal() && TheGlobal().Settings.QuickOE.AutoEnable && !view->IsQuickOeMode()) {
     view->ToggleQuickOeMode();
-  } else if (!symbol.IsEmpty()) {
-    LoadSymbol("", false);
   }
 }
 
@@ -216,7 +236,8 @@ void CMiniOeFrame::OnFrameReady() {
   if (view && !m_handedSymbol.IsEmpty()) {
     view->SetFieldText(CMiniOeView::kSymbolId, m_handedSymbol);
     if (!m_handedAccount.IsEmpty()) view->SetFieldText(CMiniOeView::kAccountId, m_handedAccount);
-    LoadSymbol("", false);
+    // A layout being restored keeps each ticket's own mode.
+    TakeSymbol(!HasGlobal() || TheGlobal().GetInstanceNumber(kKind) <= 0);
   } else if (view && GetSection().Find("-0") < 0 && HasGlobal()) {
     const CString saved =
         CSettingsSection(TheGlobal().GetLayoutFileName(), GetSection()).Text("Symbol").Left(255);

@@ -51,6 +51,9 @@ class CMiniOeFrame : public CBaseFrame {
   bool TranslateEnterKey(const MSG& msg);
 
   CMiniOeView* GetView() const;
+  // The symbol field's text is loaded; with `mayEnable` and "AutoEnable" quick mode goes on
+  // instead, which loads it.
+  void TakeSymbol(bool mayEnable);
   // Hot keys reach the form before its quick order-entry keys take every key.
   bool TranslateStationHotKey(MSG* msg) { return TranslateHotKey(msg); }
 
@@ -88,6 +91,8 @@ class CMiniOeFrame : public CBaseFrame {
   void OnClose();
   // Brought forward: the symbol field takes the focus; in link mode the ticket joins the group.
   void OnActivate(UINT state, CWnd* other, BOOL minimized);
+  // The place before a minimise or maximise is kept, for the window and as the template's.
+  void OnSysCommand(UINT id, LPARAM lParam);
   void OnToggleMenuBar();
   void OnUpdateToggleMenuBar(CCmdUI* cmd);
   void OnToggleTitle();

@@ -167,11 +167,7 @@ BOOL CMiniOeView::OnDrop(COleDataObject* data, DROPEFFECT, CPoint) {
   const std::optional<CString> symbol = CLevelOneFrame::DroppedSymbol(data);
   if (!symbol || symbol->IsEmpty() || !m_frame) return FALSE;
   SetFieldText(kSymbolId, *symbol);
-  if (HasGlobal() && TheGlobal().Settings.QuickOE.AutoEnable && !m_quickOeMode) {
-    ToggleQuickOeMode();
-  } else {
-    m_frame->LoadSymbol(*symbol, false);
-  }
+  m_frame->TakeSymbol(true);
   m_frame->BringToFront();
   return TRUE;
 }

@@ -693,6 +693,41 @@ TEST_F(MiniOeOnScreen, AltRSendsTheOrderWithTheAttributesChosen) {
 
 }  // namespace
 
+TEST_F(MiniOeOnScreen, MinimisingKeepsThePlaceForTheTicketAndTheTemplate) {
+  ASSERT_EQ(RestoreTickets(1).size(), 1u);
+  m_frame->ShowWindow(SW_SHOW);
+  m_frame->SetWindowPos(static_cast<const CWnd*>(nullptr), 30, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  CRect before;
+  m_frame->GetWindowRect(&before);
+  CString expected;
+  expected.Format("%d %d %d %d", before.left, before.top, before.right, before.bottom);
+  m_frame->SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  const CString file = m_global->GetLayoutFileName();
+  EXPECT_EQ(CSettingsSection(file, "MiniOe-1").Text("WindowPos"), expected);
+  EXPECT_EQ(CSettingsSection(file, "MiniOe-0").Text("WindowPos"), expected);
+}
+
+TEST_F(MiniOeOnScreen, AHandedSymbolSwitchesQuickModeOnUnlessALayoutIsBeingRestored) {
+  m_main = LogInMainWindow(CRect(0, 0, 1000, 300));
+  ASSERT_NE(m_main, nullptr);
+  m_global->Settings.QuickOE.AutoEnable = true;
+  struct SCase {
+    int restoring;  // tickets the restore has opened so far
+    bool quick;
+  };
+  for (const SCase c : {SCase{0, true}, SCase{1, false}}) {
+    SCOPED_TRACE(c.restoring);
+    m_global->SetInstanceNumber(CMiniOeFrame::kKind, c.restoring);
+    auto* ticket = dynamic_cast<CMiniOeFrame*>(m_global->OpenMiniOeWindow("IBM"));
+    ASSERT_NE(ticket, nullptr);
+    EXPECT_EQ(ticket->GetView()->IsQuickOeMode(), c.quick);
+    EXPECT_TRUE(WaitFor([&] { return ticket->GetRow().quoteInfo != nullptr; }));
+    EXPECT_EQ(ticket->GetView()->GetSymbolText(), "IBM");
+    ticket->DestroyWindow();
+  }
+  m_global->ResetWindowInstanceNumbers();
+}
+
 // ---- Hot keys -----------------------------------------------------------------------------------
 
 class MiniOeHotKeys : public MiniOeOnScreen {

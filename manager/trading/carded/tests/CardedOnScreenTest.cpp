@@ -272,3 +272,17 @@ TEST_F(CardedOnScreen, WithTheServerGoneTheClerkIsToldAndKeepsTheTrade) {
 }
 
 }  // namespace
+
+TEST_F(CardedOnScreen, AtTheWindowLimitTheMenuBringsTheOpenWindowForward) {
+  ASSERT_NE(OpenWindow(), nullptr);
+  // A lite station allowing one window of a kind.
+  m_global->StationCfg.Features3 |= 0x20;
+  m_global->StationCfg.LiteMode = 'L';
+  m_global->StationCfg.MaxWndPerType = 1;
+  ASSERT_EQ(m_global->GetWindowLimit(), 1);
+  ASSERT_TRUE(
+      si::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(), kCmdOpenCarded));
+  EXPECT_EQ(m_global->CountWindows(CCardedTeFrame::kKind), 1);
+  EXPECT_EQ(m_global->OpenCardedTeWindow(), m_frame);
+  EXPECT_EQ(m_global->CountWindows(CCardedTeFrame::kKind), 1);
+}

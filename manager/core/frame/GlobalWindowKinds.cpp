@@ -475,6 +475,8 @@ bool CGlobal::OpenWindowOfKind(int kind) {
       OpenAcctListWindow();
       return true;
     case WindowKind::kMiniOe:
+      // The n-th saved ticket comes back from its own section, not from the template.
+      NextInstanceNumber(kind);
       OpenMiniOeWindow();
       return true;
     case WindowKind::kOldStockWatch:

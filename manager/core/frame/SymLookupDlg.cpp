@@ -10,6 +10,7 @@
 #include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysMetrics.h"
+#include "platform/ui/frames/DataExchange.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/services/Clipboard.h"
 #include "platform/ui/services/OleDataSource.h"
@@ -30,6 +31,8 @@ BEGIN_MESSAGE_MAP(CSymLookupDlg, CDialog)
 ON_BN_CLICKED(CSymLookupDlg::kSearchButton, Search)
 ON_BN_CLICKED(CSymLookupDlg::kClearButton, OnClear)
 ON_BN_CLICKED(CSymLookupDlg::kStopButton, StopWaiting)
+ON_COMMAND(CSymLookupDlg::kCmdTakeControls, OnTakeControls)
+ON_COMMAND(CSymLookupDlg::kCmdTakeControlsToo, OnTakeControls)
 ON_NOTIFY(LVN_BEGINDRAG, CSymLookupDlg::kResults, OnBeginDrag)
 ON_WM_SETCURSOR()
 ON_WM_CLOSE()
@@ -50,6 +53,7 @@ BOOL CSymLookupDlg::OnInitDialog() {
     list->InsertColumn(1, LoadResText(kTextCompany), LVCFMT_LEFT, width - quarter);
   }
   SetDlgItemText(kSearchText, "");
+  m_searchText.Empty();
   m_results.clear();
   if (auto* kinds = static_cast<CComboBox*>(GetDlgItem(kKindCombo))) {
     kinds->ResetContent();
@@ -60,11 +64,17 @@ BOOL CSymLookupDlg::OnInitDialog() {
   return TRUE;
 }
 
+void CSymLookupDlg::DoDataExchange(CDataExchange* dx) {
+  CDialog::DoDataExchange(dx);
+  DDX_CBIndex(dx, kKindCombo, m_searchKind);
+  DDX_Text(dx, kSearchText, m_searchText);
+}
+
+void CSymLookupDlg::OnTakeControls() { UpdateData(TRUE); }
+
 void CSymLookupDlg::Search() {
-  CString text;
-  GetDlgItemText(kSearchText, text);
-  int kind = 0;
-  if (auto* kinds = static_cast<CComboBox*>(GetDlgItem(kKindCombo))) kind = kinds->GetCurSel();
+  UpdateData(TRUE);
+  const CString text = m_searchText;
   // A text the wire cannot carry would never be answered: the wait would not end.
   if (HasWireBreaker(text)) {
     CString caption;
@@ -85,7 +95,7 @@ void CSymLookupDlg::Search() {
   SetCursor(LoadStandardCursor(IDC_WAIT));
   CSymLookupRqstMsg request;
   request.Text = text;
-  request.Type = kind == 1 ? 'C' : 'S';
+  request.Type = m_searchKind == 1 ? 'C' : 'S';
   m_global.SendToQuoteServer(&request, request.Object, 0, false);
 }
 

@@ -22,6 +22,9 @@ class CSymLookupDlg : public CDialog {
   static constexpr int kSearchButton = 1210;
   static constexpr int kClearButton = 1206;
   static constexpr int kStopButton = 1135;
+  // Commands that only take the controls into the members.
+  static constexpr int kCmdTakeControls = 1129;
+  static constexpr int kCmdTakeControlsToo = 1130;
   // Posted to the owner when the dialog is to go: wParam 2 for Cancel, 8 for the window's close.
   static constexpr UINT kCloseMessage = 1134;
 
@@ -38,9 +41,14 @@ class CSymLookupDlg : public CDialog {
   void Search();
 
   std::map<CString, CString> m_results;
+  // The search as the controls last gave it: 0 by symbol, 1 by company name; the text.
+  int m_searchKind = 0;
+  CString m_searchText;
 
  protected:
   BOOL OnInitDialog() override;
+  void DoDataExchange(CDataExchange* dx) override;
+  void OnTakeControls();
   void OnOK() override {}
   void OnCancel() override;
   void OnClose();

@@ -126,6 +126,12 @@ void CMailMsgFrame::LoadSettings() {
   m_settings.newLine = section.Switch("NewLine", false);
   if (m_inView) m_inView->SetColours(m_settings.inBack, m_settings.inText);
   if (m_outView) m_outView->SetColours(m_settings.outBack, m_settings.outText);
+  // The conversation reads in the font every list of the program uses.
+  if (CFont* font = TheGlobal().Drawing.GetDialogFont(); font && font->GetSafeHandle()) {
+    for (CWnd* view : {static_cast<CWnd*>(m_inView), static_cast<CWnd*>(m_outView)}) {
+      if (view && view->GetSafeHwnd()) view->SetFont(font);
+    }
+  }
   if (m_statusBar && m_statusBar->GetSafeHwnd() && !m_showStatus) {
     ShowControlBar(m_statusBar.get(), FALSE, FALSE);
   }

@@ -4,6 +4,9 @@
 
 #include "guilib/NumberText.h"
 #include "msglib/orders/TradeMaintMsgs.h"
+#include "platform/base/Numbers.h"
+#include "platform/profile/Utf16TextReader.h"
+#include "platform/profile/Utf16TextWriter.h"
 
 namespace carded {
 
@@ -84,6 +87,73 @@ void BuildTradeRequest(const STradeEntry& entry, char sideCode, const CString& n
   request.Liquidity = 0;
   request.Dest = dest;
   request.Source = 'T';
+}
+
+std::vector<SListEntry> ParseListLines(const std::vector<CString>& lines, int* skipped) {
+  std::vector<SListEntry> entries;
+  int refused = 0;
+  for (const CString& line : lines) {
+    const int comma = line.Find(',');
+    CString flag = comma > 0 ? line.Mid(comma + 1) : CString();
+    flag.Trim();
+    std::size_t used = 0;
+    const long long value =
+        flag.IsEmpty() ? 0 : OrvStrtoll(std::string_view(flag.Str()), 10, &used);
+    const bool number = !flag.IsEmpty() && used > 0;
+    if (line.GetLength() > kLongestListLine || comma <= 0 || !number) {
+      if (!line.IsEmpty()) ++refused;
+      continue;
+    }
+    entries.push_back({line.Left(comma), value != 0});
+  }
+  if (skipped) *skipped = refused;
+  return entries;
+}
+
+std::vector<CString> FormatListLines(const std::vector<SListEntry>& entries) {
+  std::vector<CString> lines;
+  lines.reserve(entries.size());
+  for (const SListEntry& entry : entries) {
+    CString line;
+    line.Format("%s,%d", entry.text.GetString(), entry.favourite ? 1 : 0);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+bool ReadListFile(const char* path, std::vector<SListEntry>& entries, int* skipped) {
+  std::vector<CString> lines;
+  if (!ReadUtf16TextFile(path, lines)) {
+    entries.clear();
+    if (skipped) *skipped = 0;
+    return false;
+  }
+  entries = ParseListLines(lines, skipped);
+  return true;
+}
+
+bool WriteListFile(const char* path, const std::vector<SListEntry>& entries) {
+  return WriteUtf16TextFile(path, FormatListLines(entries));
+}
+
+CString JoinAcronyms(const std::vector<CString>& acronyms) {
+  CString text;
+  for (const CString& acronym : acronyms) text += acronym + ",";
+  return text;
+}
+
+std::vector<CString> SplitAcronyms(const CString& text) {
+  std::vector<CString> tokens;
+  int start = 0;
+  while (start < text.GetLength()) {
+    int comma = text.Find(',', start);
+    if (comma < 0) comma = text.GetLength();
+    CString token = text.Mid(start, comma - start);
+    token.Trim();
+    if (!token.IsEmpty()) tokens.push_back(token);
+    start = comma + 1;
+  }
+  return tokens;
 }
 
 }  // namespace carded

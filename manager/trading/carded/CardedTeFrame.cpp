@@ -82,12 +82,17 @@ void CCardedTeFrame::SaveInstance(int number) {
   CString section;
   section.Format("CardedTe-%d", number);
   SetSection(section);
+  if (CCardedTeView* view = GetView()) {
+    view->SaveSettings(false);
+    view->SaveSettings(true);
+  }
   SaveWindowPos();
 }
 
 void CCardedTeFrame::SaveSettings() {
-  // A window the user closes leaves its place as the template of the next one.
+  // A window the user closes leaves its defaults and place as the template of the next one.
   SetSection(kCardedTemplateSection);
+  if (CCardedTeView* view = GetView()) view->SaveSettings(false);
   SaveWindowPos();
 }
 

@@ -2,9 +2,11 @@
 
 #include "guilib/CodeTables.h"
 #include "guilib/GuiHelpers.h"
+#include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/session/Global.h"
 #include "manager/maint/NumpadDlg.h"
+#include "manager/trading/carded/CardedListDlg.h"
 #include "manager/trading/carded/CardedRules.h"
 #include "manager/trading/carded/CardedTeFrame.h"
 #include "msglib/marketdata/QuoteItem.h"
@@ -18,6 +20,7 @@
 #include "platform/ui/frames/DataExchange.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/wrappers/ComboBox.h"
+#include "platform/ui/wrappers/ListBox.h"
 #include "utility/DateTimeText.h"
 
 namespace {
@@ -46,6 +49,11 @@ ON_BN_CLICKED(CCardedTeView::kClearId, OnClearClicked)
 ON_COMMAND_RANGE(CCardedTeView::kQuantityPadId, CCardedTeView::kContraPadId, OnPad)
 ON_EN_KILLFOCUS(CCardedTeView::kSymbolId, OnSymbolKillFocus)
 ON_EN_CHANGE(CCardedTeView::kSideId, UpdateSideColours)
+ON_LBN_SELCHANGE(CCardedTeView::kFavouriteSymbolsId, OnFavouriteSymbol)
+ON_LBN_SELCHANGE(CCardedTeView::kFavouriteContrasId, OnFavouriteContra)
+ON_COMMAND_EX(CCardedTeView::kCmdSymbolList, OnEditListCommand)
+ON_COMMAND_EX(CCardedTeView::kCmdContraList, OnEditListCommand)
+ON_COMMAND(CCardedTeView::kCmdDefaults, OnDefaults)
 END_MESSAGE_MAP()
 
 CCardedTeView::CCardedTeView() : CFormView(kTemplate) {}
@@ -85,7 +93,122 @@ void CCardedTeView::OnInitialUpdate() {
     m_sentNote.SetHideTimer(kCardedNoteMs);
   }
   FillAccountCombo();
+  LoadSettings();
+  LoadListFile(CCteListDlg::kSymbols);
+  LoadListFile(CCteListDlg::kContras);
   ClearForm();
+}
+
+void CCardedTeView::LoadListFile(int kind) {
+  auto* favourites = static_cast<CListBox*>(
+      GetDlgItem(kind == CCteListDlg::kContras ? kFavouriteContrasId : kFavouriteSymbolsId));
+  if (!favourites) return;
+  favourites->ResetContent();
+  std::vector<carded::SListEntry> entries;
+  carded::ReadListFile(CCteListDlg::FileOf(kind), entries, nullptr);
+  for (const carded::SListEntry& entry : entries) {
+    if (entry.favourite) favourites->AddString(entry.text);
+  }
+}
+
+void CCardedTeView::OnFavouriteSymbol() {
+  auto* favourites = static_cast<CListBox*>(GetDlgItem(kFavouriteSymbolsId));
+  const int picked = favourites ? favourites->GetCurSel() : -1;
+  if (picked < 0) return;
+  CString symbol;
+  favourites->GetText(picked, symbol);
+  SetFieldText(kSymbolId, symbol);
+  // Through the symbol to the price: leaving the symbol asks for its quote.
+  m_symbolEdit.SetFocus();
+  m_priceEdit.SetFocus();
+}
+
+void CCardedTeView::OnFavouriteContra() {
+  auto* favourites = static_cast<CListBox*>(GetDlgItem(kFavouriteContrasId));
+  const int picked = favourites ? favourites->GetCurSel() : -1;
+  if (picked < 0) return;
+  CString contra;
+  favourites->GetText(picked, contra);
+  SetFieldText(kContraId, contra);
+}
+
+void CCardedTeView::OnDefaults() {
+  if (!HasGlobal() || !m_frame) return;
+  CCteSettings dialog(carded::JoinAcronyms(KeptAcronyms()), this);
+  dialog.quantity = defaults.quantity;
+  dialog.symbol = defaults.symbol;
+  dialog.contra = defaults.contra;
+  dialog.acronym = defaults.acronym;
+  dialog.account = defaults.account;
+  CWndGuard guard(this);
+  if (TheGlobal().DoModal(&dialog, true) != IDOK || !guard.IsAlive()) return;
+  defaults = {dialog.quantity, dialog.symbol, dialog.contra, dialog.acronym, dialog.account};
+}
+
+BOOL CCardedTeView::OnEditListCommand(UINT command) {
+  const int kind = command == kCmdContraList ? CCteListDlg::kContras : CCteListDlg::kSymbols;
+  if (!HasGlobal()) return TRUE;
+  CCteListDlg dialog(kind, this);
+  CWndGuard guard(this);
+  if (TheGlobal().DoModal(&dialog, true) == IDOK && guard.IsAlive()) LoadListFile(kind);
+  return TRUE;
+}
+
+void CCardedTeView::LoadSettings() {
+  if (!HasGlobal() || !m_frame) return;
+  const CSettingsSection section(TheGlobal().GetLayoutFileName(), m_frame->GetSection());
+  defaults.quantity = section.Text("DefQty").Left(255);
+  defaults.symbol = section.Text("DefSym").Left(255);
+  defaults.contra = section.Text("DefContra").Left(255);
+  defaults.acronym = section.Text("DefAck").Left(255);
+  defaults.account = section.Text("DefAcct").Left(255);
+  FillAcronymCombo(section.Text("Acronym").Left(1023));
+  if (!section.IsTemplate()) {
+    m_frame->SetTabStop(section.Switch("Tabstop", false));
+    m_frame->SetTopmost(section.Switch("Topmost", false));
+    m_frame->ApplyTopmost();
+  }
+}
+
+std::vector<CString> CCardedTeView::KeptAcronyms() const {
+  std::vector<CString> acronyms;
+  if (auto* box = static_cast<const CComboBox*>(GetDlgItem(kAcronymId))) {
+    for (int i = 0; i < box->GetCount(); ++i) {
+      CString acronym;
+      box->GetLBText(i, acronym);
+      acronyms.push_back(acronym);
+    }
+  }
+  return acronyms;
+}
+
+void CCardedTeView::FillAcronymCombo(const CString& saved) {
+  auto* acronyms = static_cast<CComboBox*>(GetDlgItem(kAcronymId));
+  if (!acronyms) return;
+  acronyms->ResetContent();
+  for (const CString& acronym : carded::SplitAcronyms(saved)) acronyms->AddString(acronym);
+}
+
+void CCardedTeView::SaveSettings(bool toTemplate) {
+  if (!HasGlobal() || !m_frame) return;
+  const CString own = m_frame->GetSection();
+  // Only the first window of a saved layout leaves its defaults to new windows.
+  if (toTemplate && own != "CardedTe-1") return;
+  const CSettingsSection section(TheGlobal().GetLayoutFileName(),
+                                 toTemplate ? CString("CardedTe-0") : own);
+  CString bars;
+  bars.Format("%d,%d,0,0", (m_frame->GetStyle() & WS_CAPTION) ? 1 : 0, m_frame->GetMenu() ? 1 : 0);
+  section.SetText("ControlBars", bars);
+  section.SetText("DefQty", defaults.quantity);
+  section.SetText("DefSym", defaults.symbol);
+  section.SetText("DefContra", defaults.contra);
+  section.SetText("DefAck", defaults.acronym);
+  section.SetText("DefAcct", defaults.account);
+  section.SetText("Acronym", carded::JoinAcronyms(KeptAcronyms()));
+  if (!section.IsTemplate()) {
+    section.SetSwitch("Tabstop", m_frame->IsTabStop());
+    section.SetSwitch("Topmost", m_frame->IsTopmost());
+  }
 }
 
 BOOL CCardedTeView::PreTranslateMessage(MSG* msg) {
@@ -128,9 +251,13 @@ void CCardedTeView::FillAccountCombo() {
 }
 
 void CCardedTeView::ClearForm() {
-  for (UINT id : {kSideId, kQuantityId, kSymbolId, kPriceId, kContraId, kAcronymId, kAccountId}) {
-    SetFieldText(id, "");
-  }
+  SetFieldText(kSideId, "");
+  SetFieldText(kQuantityId, defaults.quantity);
+  SetFieldText(kSymbolId, defaults.symbol);
+  SetFieldText(kPriceId, "");
+  SetFieldText(kContraId, defaults.contra);
+  SetFieldText(kAcronymId, defaults.acronym);
+  SetFieldText(kAccountId, defaults.account);
   m_quotedSymbol.Empty();
   UpdateSideColours();
 }

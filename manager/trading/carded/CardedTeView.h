@@ -5,6 +5,8 @@
 // silently: without a logged-in order connection the clerk is told and the form keeps its
 // values; the "sent" note shows only for a request that was written to the connection.
 
+#include <vector>
+
 #include "guilib/OrderEdits.h"
 #include "guilib/PopupText.h"
 #include "platform/ui/draw/GdiObjects.h"
@@ -34,6 +36,11 @@ class CCardedTeView : public CFormView {
   static constexpr UINT kPricePadId = 1726;
   static constexpr UINT kContraPadId = 1727;
   static constexpr UINT kReplyId = 1730;
+  static constexpr UINT kFavouriteSymbolsId = 1682;
+  static constexpr UINT kFavouriteContrasId = 1683;
+  static constexpr UINT kCmdSymbolList = 32802;
+  static constexpr UINT kCmdContraList = 33143;
+  static constexpr UINT kCmdDefaults = 33144;
 
   CCardedTeView();
   ~CCardedTeView() override;
@@ -53,6 +60,24 @@ class CCardedTeView : public CFormView {
   const CString& GetQuotedSymbol() const { return m_quotedSymbol; }
   bool IsSentNoteShown() const;
 
+  // What every new trade starts with, kept in the window's section.
+  struct SDefaults {
+    CString quantity;
+    CString symbol;
+    CString contra;
+    CString acronym;
+    CString account;
+  };
+  SDefaults defaults;
+  // The defaults and (for a window of its own) tab stop and topmost from the section; the
+  // acronyms offered.
+  void LoadSettings();
+  // To the window's section, or with `toTemplate` to the template, which only the first window
+  // of a saved layout writes.
+  void SaveSettings(bool toTemplate);
+  // The favourites of list `kind` (CCteListDlg's) from its file.
+  void LoadListFile(int kind);
+
   CString GetFieldText(UINT id) const;
   void SetFieldText(UINT id, const CString& text);
   COLORREF GetSideBack() const { return m_sideBack; }
@@ -68,6 +93,14 @@ class CCardedTeView : public CFormView {
   void OnPad(UINT id);
   void UpdateSideColours();
   void FillAccountCombo();
+  void FillAcronymCombo(const CString& saved);
+  // The acronyms offered, in their order.
+  std::vector<CString> KeptAcronyms() const;
+  void OnFavouriteSymbol();
+  void OnFavouriteContra();
+  BOOL OnEditListCommand(UINT command);
+  // The defaults dialog on copies; OK replaces them (the next cleared form shows them).
+  void OnDefaults();
   bool Warn(UINT textId, UINT focusId);
 
   CCardedTeFrame* m_frame = nullptr;

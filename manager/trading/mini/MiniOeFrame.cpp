@@ -8,8 +8,10 @@
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/FrameShared.h"
+#include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/HotKeyTable.h"
 #include "manager/trading/mini/MiniOeView.h"
 #include "manager/trading/mini/MiniRules.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
@@ -31,6 +33,8 @@ constexpr UINT kCmdMiniMenuBar = 32804;
 constexpr UINT kCmdMiniTitleBar = 32920;
 constexpr UINT kTextMiniTitle = 3028;
 constexpr UINT kTextMiniTypeSymbol = 2664;
+constexpr int kMiniClickSlop = 3;
+constexpr UINT kCmdMiniLinkMode = 32886;
 }  // namespace
 
 IMPLEMENT_DYNCREATE(CMiniOeFrame, CBaseFrame)
@@ -38,6 +42,12 @@ IMPLEMENT_DYNCREATE(CMiniOeFrame, CBaseFrame)
 BEGIN_MESSAGE_MAP(CMiniOeFrame, CBaseFrame)
 ON_WM_CREATE()
 ON_WM_CLOSE()
+ON_WM_ACTIVATE()
+ON_WM_SYSCOMMAND()
+ON_WM_MOUSEMOVE()
+ON_WM_RBUTTONUP()
+ON_WM_SETCURSOR()
+ON_COMMAND(kCmdMiniLinkMode, OnLinkMode)
 ON_COMMAND(kCmdMiniMenuBar, OnToggleMenuBar)
 ON_UPDATE_COMMAND_UI(kCmdMiniMenuBar, OnUpdateToggleMenuBar)
 ON_COMMAND(kCmdMiniTitleBar, OnToggleTitle)
@@ -54,6 +64,23 @@ CMiniOeFrame::CMiniOeFrame() : CBaseFrame(kKind) {
 CMiniOeFrame::~CMiniOeFrame() = default;
 
 CMiniOeView* CMiniOeFrame::GetView() const { return dynamic_cast<CMiniOeView*>(GetActiveView()); }
+
+BOOL CMiniOeFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const WORD id = LOWORD(wParam);
+  CMiniOeView* view = GetView();
+  if (view && HasGlobal() && lParam == 0) {
+    const CHotKeyTable& keys = TheGlobal().HotKeys;
+    if (keys.IsHotKeyCommand(id)) {
+      view->OnHotKey(id, false);
+      return TRUE;
+    }
+    if (keys.IsAltHotKeyCommand(id)) {
+      view->OnHotKey(static_cast<WORD>(id - CHotKeyTable::kAltOffset), true);
+      return TRUE;
+    }
+  }
+  return CBaseFrame::OnCommand(wParam, lParam);
+}
 
 // --- Creation and the window's section -----------------------------------------------------------
 
@@ -94,6 +121,74 @@ void CMiniOeFrame::OnClose() {
   CBaseFrame::OnClose();
 }
 
+void CMiniOeFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
+  CBaseFrame::OnActivate(state, other, minimized);
+  CMiniOeView* view = GetView();
+  if (state == WA_INACTIVE || !view) return;
+  // A ticket brought forward is ready for the next symbol.
+  view->SymbolEdit().SetFocus();
+  CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;
+  if (!main || !main->IsLinkMode()) return;
+  // Activated while link mode runs, the ticket joins the group and takes its symbol.
+  SetLinkGroup(TheGlobal().GetLinkGroup());
+  const CString& symbol = main->GetLinkSymbol();
+  if (symbol.IsEmpty()) return;
+  view->SetFieldText(
+      CMiniOeView::kSymbolId,
+      symbol.Find(".O") >= 0 && !main->GetLinkText().IsEmpty() ? main->GetLinkText() : symbol);
+  LoadSymbol("", false, false);
+}
+
+void CMiniOeFrame::OnSysCommand(UINT id, LPARAM lParam) {
+  const UINT command = id & 0xFFF0;
+  if ((command == SC_MINIMIZE || command == SC_MAXIMIZE) && !IsIconic() && !IsZoomed()) {
+    SaveWindowPos(false);
+    SaveWindowPos(true);
+  }
+  CBaseFrame::OnSysCommand(id, lParam);
+}
+
+void CMiniOeFrame::TakeSymbol(bool mayEnable) {
+  CMiniOeView* view = GetView();
+  if (mayEnable && view && HasGlobal() && TheGlobal().Settings.QuickOE.AutoEnable &&
+      !view->IsQuickOeMode()) {
+    view->ToggleQuickOeMode();
+  } else {
+    LoadSymbol("", false);
+  }
+}
+
+void CMiniOeFrame::OnLinkSymbol(const CString& symbol, const CString& second, int group, bool,
+                                double, int) {
+  CMiniOeView* view = GetView();
+  if (group != GetLinkGroup() || group <= 0 || !view) return;
+  view->SetFieldText(CMiniOeView::kSymbolId, symbol.Find(".O") >= 0 ? second : symbol);
+  LoadSymbol("", false, false);
+}
+
+void CMiniOeFrame::OnSendToOrderWindow(CDataSocket*, CBaseFrame*, const CString& symbol) {
+  CMiniOeView* view = GetView();
+  if (!IsOrderTarget() || !view) return;
+  BringToFront();
+  if (!symbol.IsEmpty()) {
+    view->SetFieldText(CMiniOeView::kSymbolId, symbol);
+    TakeSymbol(true);
+  } else if (HasGlobal() && TheGlobal().Settings.QuickOE.AutoEnable && !view->IsQuickOeMode()) {
+    view->ToggleQuickOeMode();
+  }
+}
+
+void CMiniOeFrame::OnLinkMode() { StartLinkMode(GetDisplaySymbol()); }
+
+BOOL CMiniOeFrame::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
+  return ShowLinkCursor() ? TRUE : CBaseFrame::OnSetCursor(wnd, hitTest, message);
+}
+
+void CMiniOeFrame::OnSettingsChanged(const SSettingsChange& change) {
+  CBaseFrame::OnSettingsChanged(change);
+  if (CMiniOeView* view = GetView()) view->LoadSettings(false, change.pushedDefaults);
+}
+
 void CMiniOeFrame::SaveWindowPos(bool toTemplate) {
   if (!GetSafeHwnd() || !HasGlobal()) return;
   CRect r;
@@ -109,18 +204,20 @@ void CMiniOeFrame::SaveInstance(int number) {
   CString section;
   section.Format("MiniOe-%d", number);
   SetSection(section);
-  SaveWindowPos(false);
-  if (HasGlobal()) {
-    CSettingsSection(TheGlobal().GetLayoutFileName(), section).SetText("Symbol", m_row.symbol);
+  if (CMiniOeView* view = GetView()) {
+    view->SaveSettings(false, false, false);
+    view->SaveSettings(false, true, false);
   }
-  // The first saved ticket is also the template of new ones.
-  if (number == 1) SaveWindowPos(true);
 }
 
 void CMiniOeFrame::SaveSettings() {
-  // A ticket the user closes leaves its place as the template of the next one.
+  // A ticket the user closes leaves its settings as the template of the next one.
   SetSection(kMiniTemplateSection);
-  SaveWindowPos(true);
+  if (CMiniOeView* view = GetView()) {
+    view->SaveSettings(true, false, false);
+  } else {
+    SaveWindowPos(true);
+  }
 }
 
 // --- Start-up ------------------------------------------------------------------------------------
@@ -139,7 +236,8 @@ void CMiniOeFrame::OnFrameReady() {
   if (view && !m_handedSymbol.IsEmpty()) {
     view->SetFieldText(CMiniOeView::kSymbolId, m_handedSymbol);
     if (!m_handedAccount.IsEmpty()) view->SetFieldText(CMiniOeView::kAccountId, m_handedAccount);
-    LoadSymbol("", false);
+    // A layout being restored keeps each ticket's own mode.
+    TakeSymbol(!HasGlobal() || TheGlobal().GetInstanceNumber(kKind) <= 0);
   } else if (view && GetSection().Find("-0") < 0 && HasGlobal()) {
     const CString saved =
         CSettingsSection(TheGlobal().GetLayoutFileName(), GetSection()).Text("Symbol").Left(255);
@@ -181,7 +279,7 @@ CString CMiniOeFrame::GetDisplaySymbol() const {
   return TheGlobal().JoinShareClass(m_row.quoteInfo->Sym, m_row.quoteInfo->ShareClass());
 }
 
-void CMiniOeFrame::LoadSymbol(const CString& symbolArg, bool force) {
+void CMiniOeFrame::LoadSymbol(const CString& symbolArg, bool force, bool link) {
   CMiniOeView* view = GetView();
   CString symbol = symbolArg;
   if (symbol.IsEmpty() && view) symbol = view->GetSymbolText();
@@ -195,9 +293,10 @@ void CMiniOeFrame::LoadSymbol(const CString& symbolArg, bool force) {
   if (view) {
     view->ClearQuoteFields();
     if (force) view->ClearOrderFields(true);
+    view->UpdateSymbolColours();
   }
   RequestQuote(symbol, true);
-  if (GetLinkGroup() > 0 && HasGlobal()) {
+  if (link && GetLinkGroup() > 0 && HasGlobal()) {
     TheGlobal().FrameHub.BroadcastLinkSymbol(symbol, "", GetLinkGroup(), nullptr, this, false, 0,
                                              0);
   }
@@ -233,7 +332,8 @@ void CMiniOeFrame::UpdateTitle() {
   SetWindowText(title);
 }
 
-void CMiniOeFrame::SetAccountContext(const CString& symbol, const CString& account) {
+void CMiniOeFrame::SetAccountContext(const CString& symbol, const CString& account,
+                                     bool applyDefaults) {
   if (!HasGlobal()) return;
   CGlobal& global = TheGlobal();
   CString root;
@@ -245,6 +345,8 @@ void CMiniOeFrame::SetAccountContext(const CString& symbol, const CString& accou
   const CPositionItemEx* item =
       global.Cache.Positions().FindPositionItem(root, account, instrument ? instrument : 'E');
   m_position = item ? item->Position : 0;
+  CMiniOeView* view = GetView();
+  if (applyDefaults && view && !global.Settings.LevelTwo.SymAcctChg) view->ApplyPositionDefaults();
 }
 
 // --- Messages ------------------------------------------------------------------------------------
@@ -254,7 +356,10 @@ void CMiniOeFrame::OnReplyMsg(CBaseMsg* msg) {
   m_quoteReplied = true;
   CMiniOeView* view = GetView();
   const bool confirmed = view && view->ApplyQuoteReply(*static_cast<CQuoteRplyMsg*>(msg));
+  if (view) view->UpdateSymbolColours();
   UpdateTitle();
+  // A hot key that loaded its symbol completes first, then a send that did.
+  if (confirmed && view->CompletePendingHotKey()) return;
   if (confirmed && m_transmitPending) {
     m_transmitPending = false;
     view->Transmit();
@@ -312,7 +417,11 @@ void CMiniOeFrame::ApplyPositionMsg(const CPositionMsg& msg) {
       m_row.quoteInfo->Sym != msg.Sym) {
     return;
   }
-  m_position = mini::PositionOf(msg);
+  const int position = mini::PositionOf(msg);
+  if (position == m_position) return;
+  m_position = position;
+  CMiniOeView* view = GetView();
+  if (view && HasGlobal() && !TheGlobal().Settings.LevelTwo.PosChg) view->ApplyPositionDefaults();
 }
 
 // --- Bars ----------------------------------------------------------------------------------------
@@ -323,6 +432,25 @@ void CMiniOeFrame::OnToggleMenuBar() {
 }
 
 void CMiniOeFrame::OnUpdateToggleMenuBar(CCmdUI* cmd) { cmd->SetCheck(GetMenu() != nullptr); }
+
+void CMiniOeFrame::OnMouseMove(UINT flags, CPoint point) {
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  if (!m_rightDrag.Move(*this, screen)) CBaseFrame::OnMouseMove(flags, point);
+}
+
+void CMiniOeFrame::OnRButtonUp(UINT flags, CPoint point) {
+  if (!m_rightDrag.IsDragging()) {
+    CBaseFrame::OnRButtonUp(flags, point);
+    return;
+  }
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  // Released within a few pixels of the press, the drag was a click.
+  if (m_rightDrag.Release(*this, screen, kMiniClickSlop)) {
+    ShowOrderWindowMenu(*this, kTemplate, screen);
+  }
+}
 
 void CMiniOeFrame::OnToggleTitle() {
   const bool shown = (GetStyle() & WS_CAPTION) != 0;

@@ -1,25 +1,37 @@
 #include "manager/trading/mini/MiniOeView.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "guilib/NumberText.h"
 #include "guilib/OrderCombos.h"
+#include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/cache/SymInfo.h"
 #include "manager/core/checks/OrderChecker.h"
 #include "manager/core/frame/FrameHub.h"
+#include "manager/core/services/DestServices.h"
+#include "manager/core/services/Formatting.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/OrderAttribDlg.h"
 #include "manager/core/session/OrderConfirmDlg.h"
 #include "manager/trading/mini/MiniOeFrame.h"
 #include "manager/trading/mini/MiniRules.h"
+#include "manager/trading/mini/MiniSettingsDlg.h"
+#include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneView.h"
+#include "manager/trading/ticket/OeSettingsDlg.h"
+#include "manager/trading/ticket/OrderFieldLists.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/orders/OrderMsg.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/frames/DataExchange.h"
@@ -40,6 +52,20 @@ constexpr UINT kTextMiniUnknownAccount = 2895;
 constexpr UINT kTextMiniNoDest = 2896;
 constexpr UINT kTextMiniMarketWord = 2879;
 constexpr UINT kTextMiniPegWord = 2880;
+// The flat-side word the order defaults store for "buy when flat".
+constexpr UINT kTextMiniFlatBuys = 2821;
+// The side words the quick keys B, S and T put in.
+constexpr UINT kTextMiniBuyWord = 3752;
+constexpr UINT kTextMiniSellWord = 3753;
+constexpr UINT kTextMiniShortWord = 3779;
+// The tips of the fields.
+constexpr std::pair<UINT, UINT> kMiniFieldTips[] = {
+    {CMiniOeView::kSymbolId, 3519},   {CMiniOeView::kSideId, 2723},
+    {CMiniOeView::kQuantityId, 3557}, {CMiniOeView::kPriceId, 2781},
+    {CMiniOeView::kAccountId, 7814},  {CMiniOeView::kDestId, 3560},
+    {CMiniOeView::kBidSizeId, 7810},  {CMiniOeView::kBidId, 7811},
+    {CMiniOeView::kAskId, 7812},      {CMiniOeView::kAskSizeId, 7813}};
+constexpr std::size_t kMiniTipRoom = 80;
 constexpr std::uint32_t kMiniTrailingRight = 0x10000;  // Features
 constexpr int kMiniTrailTypeFlag = 0x20000;
 constexpr int kMiniAutoTrailFlag = 0x40000;
@@ -50,8 +76,15 @@ IMPLEMENT_DYNCREATE(CMiniOeView, CFormView)
 
 BEGIN_MESSAGE_MAP(CMiniOeView, CFormView)
 ON_WM_CTLCOLOR()
+ON_WM_RBUTTONDOWN()
+ON_WM_MOUSEWHEEL()
 ON_EN_KILLFOCUS(CMiniOeView::kSymbolId, OnSymbolKillFocus)
 ON_EN_CHANGE(CMiniOeView::kSideId, OnSideChanged)
+ON_EN_CHANGE(CMiniOeView::kSymbolId, OnSymbolChanged)
+ON_COMMAND(CMiniOeView::kCmdToolTips, OnToggleToolTips)
+ON_COMMAND(CMiniOeView::kCmdColours, OnColourSettings)
+ON_COMMAND(CMiniOeView::kCmdOrderDefaults, OnOrderDefaults)
+ON_UPDATE_COMMAND_UI(CMiniOeView::kCmdToolTips, OnUpdateToolTips)
 ON_EN_CHANGE(CMiniOeView::kAccountId, OnAccountChanged)
 ON_COMMAND(CMiniOeView::kCmdTransmit, Transmit)
 ON_COMMAND(CMiniOeView::kCmdOrderAttributes, OnOrderAttributes)
@@ -89,15 +122,70 @@ void CMiniOeView::OnInitialUpdate() {
   m_priceEdit.LimitText(50);
   m_accountEdit.LimitText(50);
   m_destEdit.LimitText(50);
-  m_quotesBrush.CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+  m_dropTarget.Register(this);
   ClearQuoteFields();
   ClearOrderFields(true);
+  LoadSettings(true, mini::AllTicketDefaults());
+  // A section without the order defaults gets them now.
+  SaveSettings(false, false, true);
   UpdateSideColours();
 }
 
 BOOL CMiniOeView::PreTranslateMessage(MSG* msg) {
+  if (msg && m_frame && m_frame->TranslateStationHotKey(msg)) return TRUE;
+  if (msg && m_frame && TranslateQuickKey(*msg)) return TRUE;
   if (msg && m_frame && m_frame->TranslateEnterKey(*msg)) return TRUE;
   return CFormView::PreTranslateMessage(msg);
+}
+
+BOOL CMiniOeView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  auto* header = reinterpret_cast<NMHDR*>(lParam);
+  auto* tip = reinterpret_cast<NMTTDISPINFO*>(lParam);
+  // Only a tip asked for a control by its window.
+  if (!header || header->code != TTN_NEEDTEXT || (tip->uFlags & TTF_IDISHWND) == 0) {
+    return CFormView::OnNotify(wParam, lParam, result);
+  }
+  const auto id = static_cast<UINT>(::GetDlgCtrlID(reinterpret_cast<HWND>(header->idFrom)));
+  for (const auto& [control, text] : kMiniFieldTips) {
+    if (control != id) continue;
+    std::snprintf(tip->szText, std::min(sizeof tip->szText, kMiniTipRoom), "%s",
+                  LoadResText(text).GetString());
+    tip->lpszText = tip->szText;
+    if (result) *result = 0;
+    return TRUE;
+  }
+  return CFormView::OnNotify(wParam, lParam, result);
+}
+
+DROPEFFECT CMiniOeView::OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) {
+  return OnDragOver(data, keyState, point);
+}
+
+DROPEFFECT CMiniOeView::OnDragOver(COleDataObject*, DWORD, CPoint) { return DROPEFFECT_COPY; }
+
+BOOL CMiniOeView::OnDrop(COleDataObject* data, DROPEFFECT, CPoint) {
+  const std::optional<CString> symbol = CLevelOneFrame::DroppedSymbol(data);
+  if (!symbol || symbol->IsEmpty() || !m_frame) return FALSE;
+  SetFieldText(kSymbolId, *symbol);
+  m_frame->TakeSymbol(true);
+  m_frame->BringToFront();
+  return TRUE;
+}
+
+bool CMiniOeView::TranslateQuickKey(const MSG& msg) {
+  if (!m_quickOeMode || (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN)) return false;
+  // B, S and T choose the side; every other key is a quick order-entry key.
+  const UINT side = msg.wParam == 'B'   ? kTextMiniBuyWord
+                    : msg.wParam == 'S' ? kTextMiniSellWord
+                    : msg.wParam == 'T' ? kTextMiniShortWord
+                                        : 0;
+  if (side != 0) {
+    SetFieldText(kSideId, LoadResText(side));
+  } else if (HasGlobal()) {
+    TheGlobal().HandleQtyFieldKey(msg, &m_quantityEdit, &m_priceEdit, m_frame, nullptr, &m_destEdit,
+                                  m_frame->GetPosition(), nullptr);
+  }
+  return true;
 }
 
 CString CMiniOeView::GetFieldText(UINT id) const {
@@ -136,26 +224,232 @@ void CMiniOeView::UpdateSideColours() {
   if (m_sideEdit.GetSafeHwnd()) m_sideEdit.Invalidate();
 }
 
+void CMiniOeView::UpdateSymbolColours() {
+  mini::SColourPair colours = m_settings.symbol;
+  if (m_quickOeMode) {
+    colours = {RGB(0, 0, 0), RGB(255, 255, 255)};
+  } else if (m_frame && GetSymbolText().Trim() != m_frame->GetRow().symbol) {
+    colours = {GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_HIGHLIGHTTEXT)};
+  }
+  if (colours == m_activeSymbol && m_symbolBrush.GetSafeHandle()) return;
+  const bool newBack = colours.back != m_activeSymbol.back || !m_symbolBrush.GetSafeHandle();
+  m_activeSymbol = colours;
+  if (newBack) {
+    m_symbolBrush.DeleteObject();
+    m_symbolBrush.CreateSolidBrush(colours.back);
+  }
+  if (m_symbolEdit.GetSafeHwnd()) m_symbolEdit.Invalidate();
+}
+
+void CMiniOeView::RecreateBrushes() {
+  m_symbolBrush.DeleteObject();
+  m_symbolBrush.CreateSolidBrush(m_activeSymbol.back);
+  m_routingBrush.DeleteObject();
+  m_routingBrush.CreateSolidBrush(m_settings.routing.back);
+  m_quotesBrush.DeleteObject();
+  m_quotesBrush.CreateSolidBrush(m_settings.quotes.back);
+  if (!GetSafeHwnd()) return;
+  Invalidate(TRUE);
+  // The fields paint themselves: each one is told.
+  for (UINT id : {kSymbolId, kAccountId, kDestId, kBidSizeId, kBidId, kAskId, kAskSizeId}) {
+    if (CWnd* field = GetDlgItem(id)) field->Invalidate(TRUE);
+  }
+}
+
 HBRUSH CMiniOeView::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
   const UINT id = wnd ? static_cast<UINT>(wnd->GetDlgCtrlID()) : 0;
+  const auto paint = [dc](COLORREF text, COLORREF back, CBrush& brush) {
+    dc->SetTextColor(text);
+    dc->SetBkColor(back);
+    return static_cast<HBRUSH>(brush);
+  };
   if (id == kSideId && m_sideBrush.GetSafeHandle()) {
-    dc->SetTextColor(m_sideText);
-    dc->SetBkColor(m_sideBack);
-    return static_cast<HBRUSH>(m_sideBrush);
+    return paint(m_sideText, m_sideBack, m_sideBrush);
+  }
+  if (id == kSymbolId && m_symbolBrush.GetSafeHandle()) {
+    return paint(m_activeSymbol.text, m_activeSymbol.back, m_symbolBrush);
+  }
+  if ((id == kAccountId || id == kDestId) && m_routingBrush.GetSafeHandle()) {
+    return paint(m_settings.routing.text, m_settings.routing.back, m_routingBrush);
   }
   if ((id == kBidSizeId || id == kBidId || id == kAskId || id == kAskSizeId) &&
       m_quotesBrush.GetSafeHandle()) {
-    dc->SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
-    dc->SetBkColor(GetSysColor(COLOR_BTNFACE));
-    return static_cast<HBRUSH>(m_quotesBrush);
+    return paint(m_settings.quotes.text, m_settings.quotes.back, m_quotesBrush);
   }
   return CFormView::OnCtlColor(dc, wnd, ctlColor);
+}
+
+void CMiniOeView::OnSymbolChanged() { UpdateSymbolColours(); }
+
+// --- The right button ----------------------------------------------------------------------------
+
+BOOL CMiniOeView::OnMouseWheel(UINT flags, short delta, CPoint point) {
+  CWnd* focus = GetFocus();
+  if (focus == &m_quantityEdit && m_frame) {
+    m_quantityEdit.IncrementQty(delta, m_frame->GetPosition(), m_settings.quantities.toOpen);
+  } else if (focus == &m_priceEdit) {
+    m_priceEdit.IncrementPrice(delta, true, false, true);
+  }
+  return CFormView::OnMouseWheel(flags, delta, point);
+}
+
+void CMiniOeView::OnRButtonDown(UINT, CPoint point) {
+  if (!m_frame) return;
+  ClientToScreen(&point);
+  m_frame->BeginRightDrag(point);
+}
+
+// --- Settings ------------------------------------------------------------------------------------
+
+void CMiniOeView::LoadSettings(bool fromFile, COrderDefaults copied) {
+  if (!HasGlobal() || !m_frame) return;
+  CGlobal& global = TheGlobal();
+  mini::CopyGlobalDefaults(global.Settings.VurGeneral, copied, m_settings);
+  const CSettingsSection section(global.GetLayoutFileName(), m_frame->GetSection());
+  if (fromFile) {
+    mini::ReadColours(section, m_settings);
+    m_activeSymbol = m_settings.symbol;
+    RecreateBrushes();
+    m_settings.toolTips = section.Switch("ToolTips", false);
+    m_settings.commas = section.Switch("Commas", false);
+    m_quantityEdit.SetCommas(m_settings.commas);
+    if (!section.IsTemplate()) {
+      const int group = section.Int("LinkGroup", 0);
+      if (group > 0) m_frame->SetLinkGroup(group);
+      m_frame->SetOrderTarget(section.Switch("FocusWnd", false));
+      m_frame->SetTabStop(section.Switch("Tabstop", false));
+      m_frame->SetTopmost(section.Switch("Topmost", false));
+      m_frame->ApplyTopmost();
+      if (section.Switch("QuickOeMode", false) && !m_quickOeMode) ToggleQuickOeMode();
+      int place[2] = {m_frame->requestDlgPos.x, m_frame->requestDlgPos.y};
+      if (l1::ParseIntList(section.Text("RqDlgPos").Left(255), place, 2) == 2) {
+        m_frame->requestDlgPos = CPoint(place[0], place[1]);
+      }
+      mini::ReadOrderDefaults(section, m_settings);
+    }
+  }
+  m_priceEdit.SetDecimal(true);
+  EnableToolTips(m_settings.toolTips ? TRUE : FALSE);
+  UpdateSymbolColours();
+}
+
+void CMiniOeView::SaveSettings(bool unsubscribe, bool toTemplate, bool defaultsOnly) {
+  if (!HasGlobal() || !m_frame) return;
+  const CString own = m_frame->GetSection();
+  // Only the first ticket of a saved layout leaves its look to new tickets.
+  if (toTemplate && own != "MiniOe-1") return;
+  const CString file = TheGlobal().GetLayoutFileName();
+  const CSettingsSection section(file, toTemplate ? CString("MiniOe-0") : own);
+  if (unsubscribe) m_frame->RequestQuote(m_frame->GetDisplaySymbol(), false);
+  if (!section.IsTemplate()) mini::WriteOrderDefaults(section, m_settings);
+  if (defaultsOnly) return;
+  CString bars;
+  bars.Format("%d,%d,0,0", (m_frame->GetStyle() & WS_CAPTION) ? 1 : 0, m_frame->GetMenu() ? 1 : 0);
+  section.SetText("ControlBars", bars);
+  section.SetSwitch("Commas", m_settings.commas);
+  section.SetSwitch("ToolTips", m_settings.toolTips);
+  mini::WriteColours(section, m_settings);
+  if (!section.IsTemplate()) {
+    if (!m_frame->GetRow().symbol.IsEmpty()) section.SetText("Symbol", m_frame->GetRow().symbol);
+    section.SetInt("LinkGroup", m_frame->GetLinkGroup());
+    section.SetSwitch("FocusWnd", m_frame->IsOrderTarget());
+    section.SetSwitch("Tabstop", m_frame->IsTabStop());
+    section.SetSwitch("Topmost", m_frame->IsTopmost());
+    section.SetSwitch("QuickOeMode", m_quickOeMode);
+    CString place;
+    place.Format("%d %d", m_frame->requestDlgPos.x, m_frame->requestDlgPos.y);
+    CSettingsSection(file, own).SetText("RqDlgPos", place);
+  }
+  if (m_frame->GetSafeHwnd() && !m_frame->IsIconic() && !m_frame->IsZoomed()) {
+    m_frame->SaveWindowPos(toTemplate);
+  }
+  section.Remove("InitValues");
+}
+
+void CMiniOeView::OnToggleToolTips() {
+  m_settings.toolTips = !m_settings.toolTips;
+  EnableToolTips(m_settings.toolTips ? TRUE : FALSE);
+}
+
+void CMiniOeView::OnUpdateToolTips(CCmdUI* cmd) { cmd->SetCheck(m_settings.toolTips ? 1 : 0); }
+
+void CMiniOeView::OnColourSettings() {
+  if (!HasGlobal() || !m_frame) return;
+  CMoeSettingsDlg dialog(m_frame);
+  mini::SColourPair* pairs[] = {&m_settings.symbol, &m_settings.routing, &m_settings.quotes};
+  for (std::size_t i = 0; i < 3; ++i) {
+    dialog.colours[2 * i] = pairs[i]->back;
+    dialog.colours[2 * i + 1] = pairs[i]->text;
+  }
+  dialog.commas = m_settings.commas ? TRUE : FALSE;
+  CWndGuard guard(this);
+  if (TheGlobal().DoModal(&dialog, false) != IDOK || !guard.IsAlive()) return;
+  for (std::size_t i = 0; i < 3; ++i) {
+    *pairs[i] = {dialog.colours[2 * i], dialog.colours[2 * i + 1]};
+  }
+  m_settings.commas = dialog.commas != 0;
+  m_quantityEdit.SetCommas(m_settings.commas);
+  // The quantity shown again with or without its separators.
+  CString plain;
+  plain.Format("%d", m_quantityEdit.QtyToNum(GetFieldText(kQuantityId)));
+  SetFieldText(kQuantityId, plain);
+  m_quantityEdit.SendMessage(WM_ORV_QTY_REFORMAT, 0, 0);
+  m_activeSymbol = {};
+  UpdateSymbolColours();
+  RecreateBrushes();
+}
+
+void CMiniOeView::OnOrderDefaults() {
+  if (!HasGlobal() || !m_frame) return;
+  COeSettingsDlg dialog(m_frame, COeSettingsDlg::kMiniTemplate);
+  COeSettingsDlg::SValues& v = dialog.values;
+  const l1::SDefQuantities& q = m_settings.quantities;
+  l1::SDefPrices& p = m_settings.prices;
+  v.qtyToOpen = q.toOpen;
+  v.qtyToClose = q.toClose;
+  v.qtyToInc = q.toInc;
+  v.qtyIsClose = q.isClose;
+  v.flatPrice = p.flat;
+  v.buyPrice = p.buy;
+  v.buyInc = p.buyInc;
+  v.sellPrice = p.sell;
+  v.sellInc = p.sellInc;
+  v.priceDef = m_settings.priceDef;
+  CWndGuard guard(this);
+  if (TheGlobal().DoModal(&dialog, false) != IDOK || !guard.IsAlive()) return;
+  m_settings.quantities = {v.qtyToOpen, v.qtyToClose, v.qtyToInc, v.qtyIsClose};
+  p.flat = v.flatPrice;
+  p.buy = v.buyPrice;
+  p.buyInc = v.buyInc;
+  p.sell = v.sellPrice;
+  p.sellInc = v.sellInc;
+  m_settings.priceDef = v.priceDef;
+  SaveSettings(false, false, false);
+  SaveSettings(false, true, false);
+}
+
+// --- Quick order entry ---------------------------------------------------------------------------
+
+void CMiniOeView::ToggleQuickOeMode() {
+  m_quickOeMode = !m_quickOeMode;
+  UpdateSymbolColours();
+  if (!GetSafeHwnd()) return;
+  if (m_quickOeMode) {
+    m_priceEdit.SetFocus();
+    if (m_frame) {
+      CString typed = GetSymbolText();
+      typed.Trim();
+      if (!typed.IsEmpty() && typed != m_frame->GetRow().symbol) m_frame->LoadSymbol(typed, false);
+    }
+  } else {
+    m_symbolEdit.SetFocus();
+  }
 }
 
 void CMiniOeView::OnSideChanged() { UpdateSideColours(); }
 
 void CMiniOeView::OnAccountChanged() {
-  if (m_frame) m_frame->SetAccountContext(GetSymbolText(), GetFieldText(kAccountId).Trim());
+  if (m_frame) m_frame->SetAccountContext(GetSymbolText(), GetFieldText(kAccountId).Trim(), true);
 }
 
 void CMiniOeView::OnSymbolKillFocus() {
@@ -163,6 +457,129 @@ void CMiniOeView::OnSymbolKillFocus() {
   CString typed = GetSymbolText();
   typed.Trim();
   if (!typed.IsEmpty() && typed != m_frame->GetRow().symbol) m_frame->LoadSymbol(typed, false);
+}
+
+// --- What the ticket proposes -------------------------------------------------------------------
+
+bool CMiniOeView::HasLoadedSymbol() const { return m_frame && !m_frame->GetRow().symbol.IsEmpty(); }
+
+CString CMiniOeView::DefaultDestination(const CString& symbol) const {
+  if (!HasGlobal() || !m_frame) return CString();
+  CGlobal& global = TheGlobal();
+  CString dest = global.GetSymbolDest(symbol);
+  if (dest.IsEmpty()) dest = global.GetListExchDest(m_frame->GetRow().quoteInfo, 'E');
+  return dest;
+}
+
+CString CMiniOeView::DefaultAccount(const CString& symbol, const CString& dest) const {
+  if (symbol.IsEmpty() || !HasGlobal()) return CString();
+  CGlobal& global = TheGlobal();
+  CString account = global.GetQuoteRecordText(symbol);
+  if (!account.IsEmpty()) return account;
+  account = orderlists::AccountByPosition(symbol);
+  if (!account.IsEmpty()) return account;
+  return global.GetDestInfoText(dest, 'E');
+}
+
+int CMiniOeView::DefaultQuantity(const CString& sideText, const CString& symbol) const {
+  if (!HasGlobal() || !m_frame) return 0;
+  CGlobal& global = TheGlobal();
+  l1::SQuantitySources sources;
+  sources.lotSize = global.GetSymbolLotSize(symbol);
+  sources.roundLot = global.GetSymbolRoundLot(symbol);
+  if (global.Settings.VurGeneral.QtyPerSym) {
+    if (const CSymInfo* info = global.Cache.FindSymInfo(symbol)) sources.perSymbol = info->Qty;
+  }
+  const l1::SQuantityRule rule = mini::QuantityRuleOf(m_settings, [&global](int position) {
+    return global.HalfQuantity(position, global.Settings.Misc.RoundUp);
+  });
+  return l1::DefaultQuantity(mini::IsBuySide(mini::SideCodeOf(sideText)), m_frame->GetPosition(),
+                             rule, sources);
+}
+
+CString CMiniOeView::DefaultPriceFor(char side) const {
+  if (!HasGlobal() || !m_frame) return CString();
+  const CQuoteInfo* quote = m_frame->GetRow().quoteInfo;
+  const bool opened = quote && GetQuoteRefPrice(quote) != 0;
+  return NumberOrKeyword(mini::DefaultPriceText(side, opened, m_settings));
+}
+
+CString CMiniOeView::NumberOrKeyword(const CString& text) const {
+  if (text.IsEmpty() || !HasGlobal() || !CFormatting::IsNumericPriceText(text)) return text;
+  // A plain number with an offset is shown as the number it makes.
+  const double value =
+      TheGlobal().ParsePriceText(text, m_frame ? m_frame->GetRow().quoteInfo : nullptr, nullptr);
+  return value > 0 ? DoubleToDisplayString(value) : text;
+}
+
+void CMiniOeView::ShowDefaultQuantity(int quantity) {
+  CString text;
+  text.Format("%d", std::max(0, quantity));
+  SetFieldText(kQuantityId, text);
+  m_quantityEdit.SendMessage(WM_ORV_QTY_REFORMAT, 0, 0);
+}
+
+void CMiniOeView::SelectFocusedField() {
+  CWnd* focus = GetFocus();
+  if (focus == &m_quantityEdit) m_quantityEdit.SetSel(0, -1);
+  if (focus == &m_priceEdit) m_priceEdit.SetSel(0, -1);
+}
+
+void CMiniOeView::ResetRouting(bool useSide, bool skipDefaults, CString dest) {
+  if (!HasLoadedSymbol()) return;
+  const CString symbol = GetSymbolText().Trim();
+  if (dest.IsEmpty()) dest = DefaultDestination(symbol);
+  SetFieldText(kDestId, dest);
+  const CString handed = m_frame->GetHandedAccount();
+  SetFieldText(kAccountId, handed.IsEmpty() ? DefaultAccount(symbol, dest) : handed);
+  if (!skipDefaults) {
+    if (useSide) {
+      ApplySideDefaults(GetFieldText(kSideId), false);
+    } else {
+      ApplyPositionDefaults();
+    }
+  }
+  OnAccountChanged();
+}
+
+void CMiniOeView::ApplyPositionDefaults() {
+  const CQuoteInfo* quote = m_frame ? m_frame->GetRow().quoteInfo : nullptr;
+  if (!HasLoadedSymbol() || !quote || quote->Sym.IsEmpty() || !HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  const bool flatBuys = m_settings.prices.flat == LoadResText(kTextMiniFlatBuys);
+  const l1::SQuantityRule rule = mini::QuantityRuleOf(m_settings, [&global](int position) {
+    return global.HalfQuantity(position, global.Settings.Misc.RoundUp);
+  });
+  const l1::SSideAndQuantity pick = l1::PositionRule(m_frame->GetPosition(), flatBuys, rule);
+  int quantity = pick.quantity;
+  if (global.Settings.VurGeneral.QtyPerSym) {
+    if (const CSymInfo* info = global.Cache.FindSymInfo(quote->Sym); info && info->Qty >= 1) {
+      quantity = info->Qty;
+    }
+  }
+  const CString symbol = GetSymbolText().Trim();
+  if (const int lot = global.GetSymbolLotSize(symbol); lot >= 1) {
+    quantity = lot;
+  } else if (const int round = global.GetSymbolRoundLot(symbol); round >= 1) {
+    quantity = round;
+  }
+  SetFieldText(kSideId, mini::SideWordOf(pick.side));
+  ShowDefaultQuantity(quantity);
+  if (m_settings.priceDef) SetFieldText(kPriceId, DefaultPriceFor(pick.side));
+  SelectFocusedField();
+}
+
+void CMiniOeView::ApplySideDefaults(const CString& sideText, bool keepQuantity) {
+  const CQuoteInfo* quote = m_frame ? m_frame->GetRow().quoteInfo : nullptr;
+  if (!HasLoadedSymbol() || !quote) return;
+  if (!keepQuantity) ShowDefaultQuantity(DefaultQuantity(sideText, quote->Sym));
+  if (m_settings.priceDef) SetFieldText(kPriceId, DefaultPriceFor(mini::SideCodeOf(sideText)));
+  SelectFocusedField();
+}
+
+void CMiniOeView::ApplyStepSizes(const CString& symbol) {
+  orderlists::ApplyTickSizes(m_priceEdit, symbol, false);
+  orderlists::ApplyRoundLot(m_quantityEdit, symbol);
 }
 
 // --- Quotes --------------------------------------------------------------------------------------
@@ -183,8 +600,13 @@ bool CMiniOeView::ApplyQuoteReply(const CQuoteRplyMsg& reply) {
   row.quoteInfo = global.Cache.FindQuoteInfo(key);
   SetFieldText(kSymbolId, row.symbol);
   if (GetFocus() == &m_symbolEdit) m_symbolEdit.SetSel(0, -1);
+  if (!global.Settings.LevelTwo.SymAcctChg) {
+    ResetRouting(true, false, "");
+  } else {
+    OnAccountChanged();
+  }
   ShowQuoteTexts();
-  OnAccountChanged();
+  ApplyStepSizes(row.symbol);
   return true;
 }
 
@@ -298,10 +720,7 @@ bool CMiniOeView::SendFromFields() {
   order.Qty = m_quantityEdit.QtyToNum(GetFieldText(kQuantityId));
   order.Sym = root;
   order.Dest = dest;
-  order.Tif = TifStringToCode(global.GetDestInfoTif(dest, 'E').Trim().GetString());
-  // The ticket has no time-in-force field: a destination without a default trades for the day
-  // rather than being refused for a field the trader cannot fill here.
-  if (order.Tif == '?' || order.Tif == 0) order.Tif = 'D';
+  order.Tif = DestinationTif(dest);
   order.Acct = GetFieldText(kAccountId).Trim();
   global.OrderChecker.ApplyOrderTypeText(&order, GetFieldText(kPriceId).Trim(), "", 0.0, quote);
   // Attributes another window chose are not this ticket's.
@@ -336,9 +755,8 @@ void CMiniOeView::AfterSend() {
       SetFieldText(kSideId, "");
       break;
     case 3:
-      // The routing stays as the trader last chose it; the next order starts as a buy.
-      SetFieldText(kSideId, mini::SideWordOf('B'));
-      SetFieldText(kQuantityId, "0");
+      // The next order starts from what the ticket proposes for the symbol and position.
+      ResetRouting(false, false, "");
       break;
     default:
       break;

@@ -46,9 +46,9 @@ bool Number(std::string_view text, T& value) {
 }
 
 // An empty word is a word: a ticket without a flat price word writes one.
-bool Word(std::string_view field, CString& word) {
+bool Word(std::string_view field, CString& word, int room = kWordRoom) {
   field = TrimView(field);
-  if (static_cast<int>(field.size()) > kWordRoom) return false;
+  if (static_cast<int>(field.size()) > room) return false;
   word = CString(std::string(field));
   return true;
 }
@@ -75,6 +75,26 @@ bool ParseDefPrices(const CString& text, SDefPrices& prices) {
   }
   if (fields.size() == 8 && !Number(fields[7], asNumber)) return false;
   read.asNumber = asNumber != 0;
+  prices = read;
+  return true;
+}
+
+CString FormatShortDefPrices(const SDefPrices& p) {
+  CString text;
+  text.Format(" %s, %s, %s,%s,%s", p.flat.GetString(), p.buy.GetString(), p.sell.GetString(),
+              FormatFixed(p.buyInc, 6).c_str(), FormatFixed(p.sellInc, 6).c_str());
+  return text;
+}
+
+bool ParseShortDefPrices(const CString& text, SDefPrices& prices, int room) {
+  const auto fields = Fields(text.Str(), 5);
+  if (fields.size() < 5) return false;
+  SDefPrices read = prices;
+  if (!Word(fields[0], read.flat, room) || !Word(fields[1], read.buy, room) ||
+      !Word(fields[2], read.sell, room) || !Number(fields[3], read.buyInc) ||
+      !Number(fields[4], read.sellInc)) {
+    return false;
+  }
   prices = read;
   return true;
 }

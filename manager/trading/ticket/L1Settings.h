@@ -36,6 +36,11 @@ CString FormatDefPrices(const SDefPrices& prices);
 // than its room.
 bool ParseDefPrices(const CString& text, SDefPrices& prices);
 
+// The mini ticket's shorter form, " %s, %s, %s,%.6lf,%.6lf": flat, buy and sell words of at
+// most `room` characters and the two offsets; false, `prices` untouched, as above.
+CString FormatShortDefPrices(const SDefPrices& prices);
+bool ParseShortDefPrices(const CString& text, SDefPrices& prices, int room);
+
 // " x, x, x, %s": the broker is the fourth field and runs to the end of the text.
 CString FormatDefBroker(const CString& broker);
 bool ParseDefBroker(const CString& text, CString& broker);

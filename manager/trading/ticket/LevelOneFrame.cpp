@@ -1481,15 +1481,7 @@ CString CLevelOneFrame::GetDefaultAccount(const CString& symbol, const CString& 
   CGlobal& global = TheGlobal();
   CString own = global.GetQuoteRecordText(symbol);
   if (!own.IsEmpty()) return own;
-  const int byPosition = global.Settings.VurGeneral.AcctByPos;
-  if (byPosition == 0 || byPosition == 1) {
-    CString root;
-    CString shareClass;
-    global.SplitShareClass(symbol, root, shareClass);
-    CString found = byPosition == 0 ? global.Cache.Positions().FindMostTradedAccount(root)
-                                    : global.Cache.Positions().FindLargestPositionAccount(root);
-    if (!found.IsEmpty()) return found;
-  }
+  if (CString found = orderlists::AccountByPosition(symbol); !found.IsEmpty()) return found;
   if (defAcct == "*") {
     CString text = global.GetDestInfoText(dest, 'E');
     if (!text.IsEmpty() && text != "*" && text != " ") return text;

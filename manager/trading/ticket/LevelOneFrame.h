@@ -10,9 +10,11 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/quotes/SwRow.h"
+#include "manager/trading/ticket/FrameRightDrag.h"
 #include "manager/trading/ticket/L1QuoteCells.h"
 #include "manager/trading/ticket/L1Rules.h"
 #include "manager/trading/ticket/L1Settings.h"
@@ -159,12 +161,17 @@ class CLevelOneFrame : public CBaseFrame {
   // A dragged symbol row dropped on the form: its second text, else its symbol, is loaded;
   // false when the drop holds no text.
   bool DropSymbol(COleDataObject* data);
+  // The symbol a drop carries (a row's second text before its symbol; may be empty); none when
+  // the data holds no readable text.
+  static std::optional<CString> DroppedSymbol(COleDataObject* data);
   // The ticket's menus and the window commands at the pointer (a right click on the form).
   void ShowContextMenu(CPoint screen);
   // The window commands a fixed-size ticket offers: never sizing or maximising; moving only a
   // normal window, minimising one that is not, restoring one that is minimised or maximised.
-  static void EnableWindowCommands(CMenu& menu, bool minimized, bool maximized);
-  bool IsDragging() const { return m_dragging; }
+  static void EnableWindowCommands(CMenu& menu, bool minimized, bool maximized) {
+    EnableOrderWindowCommands(menu, minimized, maximized);
+  }
+  bool IsDragging() const { return m_rightDrag.IsDragging(); }
   BOOL PreTranslateMessage(MSG* msg) override;
 
   // ---- Cancels of the symbol's open orders
@@ -388,9 +395,7 @@ class CLevelOneFrame : public CBaseFrame {
   bool m_cursorCentred = false;
   CPoint m_savedCursor;
   void CentreCursorOnSend();
-  bool m_dragging = false;
-  CPoint m_grabOffset;
-  CRect m_pressWindow;
+  CFrameRightDrag m_rightDrag;
   COLORREF m_symbolBoxText = 0;
   COLORREF m_symbolBoxBack = 0;
   std::unique_ptr<class CBrush> m_symbolBrush;

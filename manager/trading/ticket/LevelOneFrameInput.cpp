@@ -26,13 +26,6 @@
 namespace {
 
 constexpr UINT kMenuTicket = 376;
-constexpr UINT kCmdCloseTicket = 32905;
-constexpr UINT kCmdAppExit = 0xE141;
-constexpr UINT kTextOrderMenu = 2613;
-constexpr UINT kTextViewMenu = 2614;
-constexpr UINT kTextWindowMenu = 2615;
-constexpr UINT kTextCloseTicket = 2616;
-constexpr UINT kTextExit = 2617;
 
 bool Held(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
@@ -215,21 +208,28 @@ HBRUSH CLevelOneFrame::GetSymbolBoxBrush() const {
 
 // --- Dropped symbols -----------------------------------------------------------------------------
 
-bool CLevelOneFrame::DropSymbol(COleDataObject* data) {
-  if (!data) return false;
+std::optional<CString> CLevelOneFrame::DroppedSymbol(COleDataObject* data) {
+  if (!data) return std::nullopt;
   // The program's windows drag Unicode text; plain text from elsewhere is taken too.
   const UINT format = data->IsDataAvailable(CF_UNICODETEXT) ? CF_UNICODETEXT : CF_TEXT;
   HGLOBAL block = data->GetGlobalData(format);
-  if (!block) return false;
+  if (!block) return std::nullopt;
   CString text;
   const bool read = ReadTextBlock(block, format, kMaxExternalDropBytes, text);
   GlobalFree(block);
-  if (!read) return false;
+  if (!read) return std::nullopt;
   CDragAndDropInfo info;
   info.DecodeFixString(text);
   CString symbol = info.SecondTexts.IsEmpty() ? CString() : info.SecondTexts.GetHead();
   if (symbol.Trim().IsEmpty() && !info.Symbols.IsEmpty()) symbol = info.Symbols.GetHead();
   symbol.Trim();
+  return symbol;
+}
+
+bool CLevelOneFrame::DropSymbol(COleDataObject* data) {
+  const std::optional<CString> dropped = DroppedSymbol(data);
+  if (!dropped) return false;
+  const CString& symbol = *dropped;
   CLevelOneView* view = GetView();
   if (symbol.IsEmpty() || !view) return true;
   view->SetSymbolText(symbol);
@@ -250,85 +250,26 @@ void CLevelOneFrame::OnParentNotify(UINT message, LPARAM lParam) {
   if (LOWORD(message) != WM_RBUTTONDOWN) return;
   CPoint press(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
   ClientToScreen(&press);
-  GetWindowRect(&m_pressWindow);
-  m_grabOffset = CPoint(press.x - m_pressWindow.left, press.y - m_pressWindow.top);
-  SetCapture();
-  m_dragging = true;
+  m_rightDrag.Press(*this, press);
 }
 
 void CLevelOneFrame::OnMouseMove(UINT flags, CPoint point) {
-  if (!m_dragging || GetCapture() != this) {
-    CBaseFrame::OnMouseMove(flags, point);
-    return;
-  }
-  ClientToScreen(&point);
-  CRect now;
-  GetWindowRect(&now);
-  const CPoint topLeft(point.x - m_grabOffset.x, point.y - m_grabOffset.y);
-  MoveWindow(topLeft.x, topLeft.y, now.Width(), now.Height(), TRUE);
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  if (!m_rightDrag.Move(*this, screen)) CBaseFrame::OnMouseMove(flags, point);
 }
 
 void CLevelOneFrame::OnRButtonUp(UINT flags, CPoint point) {
-  if (!m_dragging || GetCapture() != this) {
+  if (!m_rightDrag.IsDragging()) {
     CBaseFrame::OnRButtonUp(flags, point);
     return;
   }
-  ReleaseCapture();
-  m_dragging = false;
-  ClientToScreen(&point);
+  CPoint screen = point;
+  ClientToScreen(&screen);
   // A press that did not move the window away opens the menu.
-  if (m_pressWindow.PtInRect(point)) ShowContextMenu(point);
-}
-
-void CLevelOneFrame::EnableWindowCommands(CMenu& menu, bool minimized, bool maximized) {
-  const auto enable = [&](UINT command, bool on) {
-    menu.EnableMenuItem(command, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
-  };
-  enable(SC_SIZE, false);
-  enable(SC_MAXIMIZE, false);
-  enable(SC_MOVE, !minimized && !maximized);
-  enable(SC_MINIMIZE, !minimized);
-  enable(SC_RESTORE, minimized || maximized);
+  if (m_rightDrag.Release(*this, screen, -1)) ShowContextMenu(screen);
 }
 
 void CLevelOneFrame::ShowContextMenu(CPoint screen) {
-  CMenu source;
-  if (!source.LoadMenu(kMenuTicket)) return;
-  CMenu menu;
-  menu.CreatePopupMenu();
-  // The ticket's two menus move over to the popup, which then owns them.
-  for (UINT text : {kTextOrderMenu, kTextViewMenu}) {
-    HMENU sub = ::GetSubMenu(source, 0);
-    if (!sub) break;
-    source.RemoveMenu(0, MF_BYPOSITION);
-    menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(sub), LoadResText(text));
-    menu.AppendMenu(MF_SEPARATOR);
-  }
-  CMenu window;
-  window.CreatePopupMenu();
-  const std::pair<UINT, UINT> commands[] = {
-      {SC_RESTORE, 2607},  {SC_MOVE, 2608}, {SC_SIZE, 2609}, {SC_MINIMIZE, 2610},
-      {SC_MAXIMIZE, 2611}, {0, 0},          {SC_CLOSE, 2612}};
-  for (const auto& [command, text] : commands) {
-    if (command == 0) {
-      window.AppendMenu(MF_SEPARATOR);
-    } else {
-      window.AppendMenu(MF_STRING, command, LoadResText(text));
-    }
-  }
-  EnableWindowCommands(window, IsIconic() != FALSE, IsZoomed() != FALSE);
-  menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(window.Detach()),
-                  LoadResText(kTextWindowMenu));
-  menu.AppendMenu(MF_SEPARATOR);
-  menu.AppendMenu(MF_STRING, kCmdCloseTicket, LoadResText(kTextCloseTicket));
-  menu.AppendMenu(MF_STRING, kCmdAppExit, LoadResText(kTextExit));
-  CWndGuard guard(this);
-  const UINT chosen = static_cast<UINT>(menu.TrackPopupMenu(
-      TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, screen.x, screen.y, this));
-  if (!chosen || !guard.IsAlive()) return;
-  if (chosen >= SC_SIZE) {
-    SendMessage(WM_SYSCOMMAND, chosen);
-  } else {
-    SendMessage(WM_COMMAND, chosen);
-  }
+  ShowOrderWindowMenu(*this, kMenuTicket, screen);
 }

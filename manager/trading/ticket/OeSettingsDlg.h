@@ -13,6 +13,8 @@ class CDC;
 class COeSettingsDlg : public CDialog {
  public:
   static constexpr UINT kTemplate = 217;
+  // The mini ticket's shorter form: quantities, the flat side and the two price words only.
+  static constexpr UINT kMiniTemplate = 220;
   static constexpr UINT kQtyToOpenId = 1343;
   static constexpr UINT kCloseId = 1346;
   static constexpr UINT kCloseKindId = 1354;
@@ -64,7 +66,7 @@ class COeSettingsDlg : public CDialog {
   explicit COeSettingsDlg(CWnd* parent);
   // The same values in another window's template: the price-default box under its own id, the
   // broker fields only where the template has them.
-  COeSettingsDlg(CWnd* parent, UINT templateId, UINT priceDefId);
+  COeSettingsDlg(CWnd* parent, UINT templateId, UINT priceDefId = kPriceDefId);
 
   SValues values;
   // The last refusal of OK (0: none).

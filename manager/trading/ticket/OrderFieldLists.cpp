@@ -3,6 +3,7 @@
 #include "guilib/OrderEdits.h"
 #include "manager/core/cache/AccountStore.h"
 #include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/PositionStore.h"
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/core/session/Global.h"
 #include "msglib/admin/AcctItem.h"
@@ -149,6 +150,18 @@ void ApplyRoundLot(CQtyEdit& field, const CString& symbol) {
                                                           : 100);
     field.SetMinMax(100, 2147483647);
   }
+}
+
+CString AccountByPosition(const CString& symbol) {
+  if (!HasGlobal()) return CString();
+  CGlobal& global = TheGlobal();
+  const int byPosition = global.Settings.VurGeneral.AcctByPos;
+  if (byPosition != 0 && byPosition != 1) return CString();
+  CString root;
+  CString shareClass;
+  global.SplitShareClass(symbol, root, shareClass);
+  return byPosition == 0 ? global.Cache.Positions().FindMostTradedAccount(root)
+                         : global.Cache.Positions().FindLargestPositionAccount(root);
 }
 
 }  // namespace orderlists

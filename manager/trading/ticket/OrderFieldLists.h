@@ -45,4 +45,8 @@ void ApplyTickSizes(CPriceEdit& edit, const CString& symbol, bool tickPilot);
 // is not above 0) and a minimum of 100.
 void ApplyRoundLot(CQtyEdit& field, const CString& symbol);
 
+// With "AcctByPos" 0 the account that traded the most of the symbol, with 1 the one holding the
+// largest position in it; empty otherwise or when none has.
+CString AccountByPosition(const CString& symbol);
+
 }  // namespace orderlists

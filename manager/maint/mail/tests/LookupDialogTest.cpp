@@ -84,6 +84,13 @@ class LookupOnScreen : public LoggedInSession {
     auto* list = static_cast<CListCtrl*>(lookup.GetDlgItem(Lookup::kResults));
     return list->GetItemText(row, 0) + " " + list->GetItemText(row, 1);
   }
+  // The kind list dropped by a click, moved by `key` and closed with Enter.
+  void ChooseKind(Lookup& lookup, Qt::Key key) {
+    const HWND kinds = Item(lookup, Lookup::kKindCombo);
+    ASSERT_TRUE(si::ClickControl(*m_presenter, kinds));
+    ASSERT_TRUE(si::PressKey(*m_presenter, kinds, key));
+    ASSERT_TRUE(si::PressKey(*m_presenter, kinds, Qt::Key_Return));
+  }
   void Search(Lookup& lookup, const char* text) {
     ASSERT_TRUE(si::ReplaceText(*m_presenter, Item(lookup, Lookup::kSearchText), text));
     ASSERT_TRUE(si::ClickControl(*m_presenter, Item(lookup, Lookup::kSearchButton)));
@@ -140,6 +147,28 @@ TEST_F(LookupOnScreen, ATextTheWireCannotCarryIsRefusedAndNothingWaits) {
   Advance(100);
   EXPECT_EQ(m_quoteServer->GetLookupCount(), 0);
   EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
+// Commands 1129 and 1130 take what the trader chose into the dialog's search and send nothing.
+TEST_F(LookupOnScreen, TheTakeCommandsReadTheChosenSearchAndSendNothing) {
+  Lookup& lookup = Open();
+  for (const int command : {Lookup::kCmdTakeControls, Lookup::kCmdTakeControlsToo}) {
+    SCOPED_TRACE(command);
+    ASSERT_TRUE(si::ReplaceText(*m_presenter, Item(lookup, Lookup::kSearchText), "GOOG"));
+    ChooseKind(lookup, Qt::Key_Down);
+    lookup.SendMessage(WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    EXPECT_EQ(lookup.m_searchText, "GOOG");
+    EXPECT_EQ(lookup.m_searchKind, 1) << "by company name";
+    // Back to a symbol search for the next command.
+    ChooseKind(lookup, Qt::Key_Up);
+    ASSERT_TRUE(si::ReplaceText(*m_presenter, Item(lookup, Lookup::kSearchText), ""));
+    lookup.SendMessage(WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    EXPECT_EQ(lookup.m_searchText, "");
+    EXPECT_EQ(lookup.m_searchKind, 0);
+  }
+  Advance(100);
+  EXPECT_EQ(m_quoteServer->GetLookupCount(), 0);
+  EXPECT_FALSE(lookup.IsBusy());
 }
 
 }  // namespace

@@ -306,4 +306,19 @@ TEST_F(MessengerOnScreen, BeforeALoginTheWindowIsNamedForWhatItIs) {
   EXPECT_EQ(caption, "Messenger");
 }
 
+TEST_F(MessengerOnScreen, BothPanesReadInTheProgramsListFont) {
+  OpenFromMenu(1);
+  LOGFONT shared{};
+  ASSERT_TRUE(m_global->Drawing.GetDialogFont()->GetLogFont(&shared));
+  for (CWnd* pane :
+       {static_cast<CWnd*>(m_mail->GetInView()), static_cast<CWnd*>(m_mail->GetOutView())}) {
+    CFont* font = pane->GetFont();
+    ASSERT_NE(font, nullptr);
+    LOGFONT used{};
+    ASSERT_TRUE(font->GetLogFont(&used));
+    EXPECT_STREQ(used.lfFaceName, shared.lfFaceName);
+    EXPECT_EQ(used.lfHeight, shared.lfHeight);
+  }
+}
+
 }  // namespace

@@ -5,12 +5,18 @@
 
 #include <QTest>
 
+#include "guilib/settings/SettingsSection.h"
 #include "manager/maint/NumpadDlg.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
+#include "manager/trading/carded/CardedListDlg.h"
+#include "manager/trading/carded/CardedRules.h"
 #include "manager/trading/carded/CardedTeFrame.h"
 #include "manager/trading/carded/CardedTeView.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/wrappers/CheckListBox.h"
+#include "platform/ui/wrappers/ComboBox.h"
+#include "platform/ui/wrappers/ListBox.h"
 
 namespace {
 
@@ -132,6 +138,114 @@ TEST_F(CardedOnScreen, AClerkKeysInATradeAndTheServerBooksIt) {
   CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "carded-trade-booked.png");
 }
 
+TEST_F(CardedOnScreen, ANewTradeStartsFromTheDefaultsAndTheAcronymsAreKept) {
+  const CSettingsSection templ(m_global->GetLayoutFileName(), "CardedTe-0");
+  templ.SetText("DefQty", "200");
+  templ.SetText("DefContra", "GS/MS");
+  templ.SetText("DefAcct", "DEMO1");
+  templ.SetText("Acronym", "BETA,ACME,");
+  CCardedTeView* view = OpenWindow();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetFieldText(CCardedTeView::kQuantityId), "200");
+  EXPECT_EQ(view->GetFieldText(CCardedTeView::kContraId), "GS/MS");
+  EXPECT_EQ(view->GetFieldText(CCardedTeView::kAccountId), "DEMO1");
+  auto* acronyms = static_cast<CComboBox*>(view->GetDlgItem(CCardedTeView::kAcronymId));
+  ASSERT_EQ(acronyms->GetCount(), 2);
+
+  EXPECT_TRUE(si::ClickControl(*m_presenter, Control(*view, CCardedTeView::kBoughtId)));
+  EXPECT_TRUE(si::TypeInto(*m_presenter, Control(*view, CCardedTeView::kSymbolId), "IBM"));
+  EXPECT_TRUE(si::PressKey(*m_presenter, m_frameHwnd, Qt::Key_Tab));
+  EXPECT_TRUE(WaitFor([&] { return !view->GetFieldText(CCardedTeView::kPriceId).IsEmpty(); }));
+  EXPECT_TRUE(si::TypeInto(*m_presenter, Control(*view, CCardedTeView::kAcronymId), "ZED"));
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Control(*view, CCardedTeView::kSendId)));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetTradeMaintMsgs().size() == 1; }));
+  EXPECT_EQ(m_orderServer->GetTradeMaintMsgs().front().Qty, 200);
+  EXPECT_EQ(m_orderServer->GetTradeMaintMsgs().front().Acronym, "ZED");
+  // The next trade starts from the defaults again.
+  EXPECT_EQ(view->GetFieldText(CCardedTeView::kQuantityId), "200");
+
+  // The clerk's close leaves the defaults and the acronyms, newest first, each with its comma.
+  m_frame->SendMessage(WM_CLOSE);
+  EXPECT_EQ(templ.Text("Acronym"), "ZED,BETA,ACME,");
+  EXPECT_EQ(templ.Text("DefQty"), "200");
+  EXPECT_EQ(templ.Text("DefAcct"), "DEMO1");
+}
+
+TEST_F(CardedOnScreen, TheSymbolListIsEditedAndItsFavouritesPicked) {
+  ASSERT_TRUE(carded::WriteListFile(carded::kSymbolListFile, {{"GOOG", true}, {"IBM", false}}));
+  CCardedTeView* view = OpenWindow();
+  ASSERT_NE(view, nullptr);
+  auto* favourites = static_cast<CListBox*>(view->GetDlgItem(CCardedTeView::kFavouriteSymbolsId));
+  ASSERT_EQ(favourites->GetCount(), 1);
+
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    si::Settle(*m_presenter);
+    auto* list = static_cast<CCheckListBox*>(dialog->GetDlgItem(CCteListDlg::kListId));
+    ASSERT_EQ(list->GetCount(), 2);
+    EXPECT_EQ(list->GetCheck(0), 1);
+    EXPECT_EQ(list->GetCheck(1), 0);
+    const HWND entry = Control(*dialog, CCteListDlg::kEntryId);
+    const HWND add = Control(*dialog, CCteListDlg::kAddId);
+    // The same symbol in other letters is a duplicate.
+    EXPECT_TRUE(si::ReplaceText(*m_presenter, entry, "ibm"));
+    m_dialogs.ExpectMessageBox(IDOK, "already");
+    EXPECT_TRUE(si::ClickControl(*m_presenter, add));
+    EXPECT_EQ(list->GetCount(), 2);
+    EXPECT_TRUE(si::ReplaceText(*m_presenter, entry, "MSFT"));
+    EXPECT_TRUE(si::ClickControl(*m_presenter, add));
+    EXPECT_EQ(list->GetCount(), 3);
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(),
+                      ScreenshotFolder() / "carded-symbol-list.png");
+    EXPECT_TRUE(si::ClickControl(*m_presenter, Control(*dialog, CCteListDlg::kOkId)));
+  });
+  ASSERT_TRUE(
+      si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CCardedTeView::kCmdSymbolList));
+  ASSERT_EQ(m_dialogs.DialogsRun(), 1);
+  std::vector<carded::SListEntry> saved;
+  ASSERT_TRUE(carded::ReadListFile(carded::kSymbolListFile, saved, nullptr));
+  const std::vector<carded::SListEntry> expected = {
+      {"GOOG", true}, {"IBM", false}, {"MSFT", false}};
+  EXPECT_EQ(saved, expected);
+  ASSERT_EQ(favourites->GetCount(), 1);
+
+  // A favourite picked goes into the symbol, and the symbol's quote is asked for.
+  CRect row;
+  favourites->GetItemRect(0, &row);
+  favourites->ClientToScreen(&row);
+  ASSERT_TRUE(si::ClickAt(*m_presenter, favourites->GetSafeHwnd(), row.CenterPoint()));
+  EXPECT_EQ(view->GetFieldText(CCardedTeView::kSymbolId), "GOOG");
+  EXPECT_TRUE(WaitFor([&] { return view->GetQuotedSymbol() == "GOOG"; }));
+  CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "carded-favourites.png");
+}
+
+TEST_F(CardedOnScreen, TheDefaultsDialogOffersEveryListEntryAndSetsTheNextTrade) {
+  ASSERT_TRUE(carded::WriteListFile(carded::kSymbolListFile, {{"GOOG", true}, {"IBM", false}}));
+  CCardedTeView* view = OpenWindow();
+  ASSERT_NE(view, nullptr);
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    si::Settle(*m_presenter);
+    auto* symbols = static_cast<CComboBox*>(dialog->GetDlgItem(CCteSettings::kSymbolId));
+    EXPECT_EQ(symbols->GetCount(), 2) << "favourite or not";
+    CString shown;
+    symbols->GetWindowText(shown);
+    EXPECT_EQ(shown, "") << "no default symbol yet";
+    EXPECT_GT(static_cast<CComboBox*>(dialog->GetDlgItem(CCteSettings::kAccountId))->GetCount(), 0);
+    EXPECT_TRUE(si::ReplaceText(*m_presenter, Control(*dialog, CCteSettings::kQuantityId), "300"));
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(),
+                      ScreenshotFolder() / "carded-defaults.png");
+    EXPECT_TRUE(si::ClickControl(*m_presenter, Control(*dialog, IDOK)));
+  });
+  ASSERT_TRUE(
+      si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CCardedTeView::kCmdDefaults));
+  ASSERT_EQ(m_dialogs.DialogsRun(), 1);
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Control(*view, CCardedTeView::kClearId)));
+  EXPECT_EQ(view->GetFieldText(CCardedTeView::kQuantityId), "300");
+  m_frame->SendMessage(WM_CLOSE);
+  const CSettingsSection templ(m_global->GetLayoutFileName(), "CardedTe-0");
+  EXPECT_EQ(templ.Text("DefQty"), "300");
+  EXPECT_EQ(templ.Text("DefSym"), "");
+}
+
 TEST_F(CardedOnScreen, CtrlEnterSendsTheTrade) {
   CCardedTeView* view = OpenWindow();
   ASSERT_NE(view, nullptr);
@@ -158,3 +272,17 @@ TEST_F(CardedOnScreen, WithTheServerGoneTheClerkIsToldAndKeepsTheTrade) {
 }
 
 }  // namespace
+
+TEST_F(CardedOnScreen, AtTheWindowLimitTheMenuBringsTheOpenWindowForward) {
+  ASSERT_NE(OpenWindow(), nullptr);
+  // A lite station allowing one window of a kind.
+  m_global->StationCfg.Features3 |= 0x20;
+  m_global->StationCfg.LiteMode = 'L';
+  m_global->StationCfg.MaxWndPerType = 1;
+  ASSERT_EQ(m_global->GetWindowLimit(), 1);
+  ASSERT_TRUE(
+      si::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(), kCmdOpenCarded));
+  EXPECT_EQ(m_global->CountWindows(CCardedTeFrame::kKind), 1);
+  EXPECT_EQ(m_global->OpenCardedTeWindow(), m_frame);
+  EXPECT_EQ(m_global->CountWindows(CCardedTeFrame::kKind), 1);
+}

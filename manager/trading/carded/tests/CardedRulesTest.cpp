@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "manager/trading/carded/CardedRules.h"
 #include "msglib/orders/TradeMaintMsgs.h"
+#include "testsupport/TempFolder.h"
 
 namespace {
 
@@ -82,6 +87,62 @@ TEST(CardedRules, TheRequestBooksAnAddedClearedLimitTrade) {
   EXPECT_EQ(request.OrderTime, "20261216104500");
   EXPECT_EQ(request.Dest, "AMEX");
   EXPECT_EQ(request.Source, 'T');
+}
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// UTF-16LE of plain ASCII text.
+std::string Utf16(const std::string& text) {
+  std::string bytes;
+  for (char c : text) {
+    bytes += c;
+    bytes += '\0';
+  }
+  return bytes;
+}
+
+TEST(CardedRules, AListFileRoundTripsByteForByte) {
+  CTempFolder folder("orv-carded");
+  ASSERT_FALSE(folder.Path().empty());
+  const std::string path = folder.Path() + "/list.dat";
+  const std::vector<carded::SListEntry> entries = {{"GOOG", true}, {"IBM", false}};
+  ASSERT_TRUE(carded::WriteListFile(path.c_str(), entries));
+  const std::string written = FileBytes(path);
+  EXPECT_EQ(written, "\xFF\xFE" + Utf16("GOOG,1\r\nIBM,0\r\n"));
+  std::vector<carded::SListEntry> read;
+  int skipped = -1;
+  ASSERT_TRUE(carded::ReadListFile(path.c_str(), read, &skipped));
+  EXPECT_EQ(read, entries);
+  EXPECT_EQ(skipped, 0);
+  // Written back, the file is the same to the byte.
+  ASSERT_TRUE(carded::WriteListFile(path.c_str(), read));
+  EXPECT_EQ(FileBytes(path), written);
+  // A missing file is an empty list.
+  EXPECT_FALSE(carded::ReadListFile((folder.Path() + "/none.dat").c_str(), read, &skipped));
+  EXPECT_TRUE(read.empty());
+}
+
+TEST(CardedRules, ListLinesThatDoNotParseAreSkippedAndCounted) {
+  const std::vector<CString> lines = {
+      "GOOG,1", "IBM,0", "",       "NOCOMMA",
+      "MSFT,x", ",1",    "AAPL,7", CString(std::string(600, 'A') + ",1")};
+  int skipped = 0;
+  const std::vector<carded::SListEntry> entries = carded::ParseListLines(lines, &skipped);
+  const std::vector<carded::SListEntry> expected = {{"GOOG", true}, {"IBM", false}, {"AAPL", true}};
+  EXPECT_EQ(entries, expected);
+  EXPECT_EQ(skipped, 4) << "the empty line is no fault";
+}
+
+TEST(CardedRules, TheAcronymsAreSavedEachWithItsComma) {
+  EXPECT_EQ(carded::JoinAcronyms({"ACME", "BETA"}), "ACME,BETA,");
+  EXPECT_EQ(carded::JoinAcronyms({}), "");
+  const std::vector<CString> back = {"ACME", "BETA"};
+  EXPECT_EQ(carded::SplitAcronyms("ACME,BETA,"), back);
+  EXPECT_EQ(carded::SplitAcronyms(" ACME , ,BETA"), back);
+  EXPECT_TRUE(carded::SplitAcronyms("").empty());
 }
 
 }  // namespace

@@ -325,6 +325,9 @@ void CQuoteServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
     case MsgTypes::NewsHeadlineRqstMsg:
       AnswerHeadlines(client, received);
       return;
+    case MsgTypes::RegisterMsg:
+      OnRegister(client, received);
+      return;
     case MsgTypes::NewsStoryRqstMsg:
       AnswerStory(client, received);
       return;
@@ -646,6 +649,30 @@ void CQuoteServer::PushQuote(const CString& sym) {
     if (auto tape = client.tapes.find(sym); tape != client.tapes.end()) {
       SendTapePrint(client, sym, tape->second);
     }
+  });
+}
+
+void CQuoteServer::OnRegister(SClient& client, CBaseMsg* received) {
+  CRegisterMsg reg(received);
+  if (!client.session->identified || !reg.OrvDecode()) return;
+  const auto& objects = reg.GetObjects();
+  if (std::find(objects.begin(), objects.end(), CString(kNewsObject)) != objects.end()) {
+    client.news = reg.Registering;
+  }
+}
+
+void CQuoteServer::PushHeadline(const CString& sym, const CString& text) {
+  CDeferredRelease<SClient>::CScope scope(m_dropped);
+  ++m_pushedHeadlines;
+  CNewsHeadlineMsg headline;
+  headline.Service = "DJ";
+  headline.Date = GetCurrentDateText();
+  headline.SeqNo.Format("%s-P%d", sym.GetString(), m_pushedHeadlines);
+  headline.Time.Format("%s1000%02d", headline.Date.GetString(), m_pushedHeadlines % 60);
+  headline.Key.push_back(sym);
+  headline.Text = text;
+  ForEachClient([&](CDataSocket*, SClient& client) {
+    if (client.news) client.session->Send(headline);
   });
 }
 

@@ -98,6 +98,9 @@ class CQuoteServer : public CMsgTarget {
   // and maker quotes follow the symbol's quote: once it moved, they move with it first.
   void PushMakerQuote(const CString& sym);
   void PushBookUpdate(const CString& sym);
+  // A new headline about `sym` to every client registered for the news, numbered on from the
+  // ones its headline list answers.
+  void PushHeadline(const CString& sym, const CString& text);
   // A keep-alive of the server's own to every client, and the pings of the clients connected.
   void PingClients();
   CServerSession::SPings GetPings() const;
@@ -159,12 +162,14 @@ class CQuoteServer : public CMsgTarget {
     std::map<SBookKey, int> books;
     std::size_t nextSymbol = 0;
     std::size_t nextDepth = 0;
+    bool news = false;  // registered for pushed headlines
   };
 
   void OnAccept();
   void OnMessage(CDataSocket* connection, CBaseMsg* received);
   void Drop(CDataSocket* connection);
   void OnQuoteRequest(SClient& client, CBaseMsg* received);
+  void OnRegister(SClient& client, CBaseMsg* received);
   void AnswerLookup(CDataSocket* connection, const CSymLookupRqstMsg& request);
   // The next trade of `sym`: its tick moves on, and every client's books and maker quotes of it
   // follow.
@@ -216,6 +221,7 @@ class CQuoteServer : public CMsgTarget {
   std::vector<SQuoteRequest> m_requests;
   std::vector<SBookRequest> m_bookRequests;
   std::map<CString, int> m_status;
+  int m_pushedHeadlines = 0;
   // Last: it sweeps the clients above.
   CPeerSweep m_sweep;
 };

@@ -148,4 +148,63 @@ TEST(NewsStory, OnlyWebAddressesAreOfferedAsLinks) {
   EXPECT_EQ(shown.links[1], "https://example.com/a?b=1");
 }
 
+TEST(NewsSymbols, WhichHeadlinesAWindowTakes) {
+  const std::vector<CString> set = {"AAA", "BBB"};
+  const struct {
+    std::vector<CString> keys;
+    const char* symbol;
+    bool several;
+    bool wanted;
+  } cases[] = {
+      {{"IBM"}, "IBM", false, true},   {{"MSFT", "IBM"}, "IBM", false, true},
+      {{"MSFT"}, "IBM", false, false}, {{"MSFT"}, "", false, true},
+      {{}, "", false, true},           {{"ibm"}, "IBM", false, false},
+      {{"BBB"}, "IBM", true, true},    {{"", "CCC"}, "", true, false},
+      {{}, "", true, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(NewsHeadlineWanted(c.keys, c.symbol, c.several ? &set : nullptr), c.wanted)
+        << c.symbol << " several " << c.several << " keys " << c.keys.size();
+  }
+}
+
+TEST(NewsSymbols, TheSymbolListReadsUpToTheFirstEmptyPieceOrMissingComma) {
+  const struct {
+    const char* text;
+    std::vector<CString> symbols;
+  } cases[] = {
+      {"IBM,MSFT,", {"IBM", "MSFT"}},
+      {"IBM,MSFT", {"IBM"}},
+      {"IBM,,MSFT,", {"IBM"}},
+      {"IBM,IBM,", {"IBM"}},
+      {"", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseNewsSymbolList(c.text), c.symbols) << c.text;
+  EXPECT_EQ(NewsSymbolListText({"IBM", "MSFT"}), "IBM,MSFT,");
+}
+
+TEST(NewsSymbols, SymbolsTextJoinsTheKeysAndStopsAt250Characters) {
+  EXPECT_EQ(NewsSymbolsText({"IBM", "", "MSFT"}), "IBM, MSFT");
+  // Each key with its separator four characters: the 63rd key ends the 250th character.
+  const std::vector<CString> many(100, "A\xC3\x9C");
+  const CString text = NewsSymbolsText(many);
+  EXPECT_EQ(NewsPaneLength(text, text.GetLength()), 250);
+  EXPECT_EQ(text.Right(2), "\xC3\x9C") << "never half a character";
+}
+
+TEST(NewsSymbols, RemovingASymbolKeepsRowsAnotherSymbolOfTheSetStillWants) {
+  const SNewsServiceFilter all;
+  CNewsHeadlines rows;
+  SNewsRow both = Headline("1", "20261216093000");
+  both.keys = {"AAA", "BBB"};
+  SNewsRow onlyA = Headline("2", "20261216093100");
+  onlyA.keys = {"AAA"};
+  rows.Add(both, true, all);
+  rows.Add(onlyA, true, all);
+  EXPECT_EQ(rows.RemoveSymbolRows("AAA", {"BBB"}), 1u);
+  ASSERT_EQ(rows.Size(), 1u);
+  EXPECT_EQ(rows.At(0).seqNo, "1");
+  EXPECT_TRUE(rows.Add(onlyA, true, all)) << "a removed row's number may come again";
+}
+
 }  // namespace

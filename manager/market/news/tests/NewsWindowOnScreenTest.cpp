@@ -1,0 +1,146 @@
+// The news window in a logged-in station against the loopback quote server, worked through the
+// presenter: opened from the main window's menu, a symbol typed into its box, the day's
+// headlines listed newest first, pushed ones arriving on top, a story opened with a double click
+// and its web link clicked.
+
+#include <gtest/gtest.h>
+
+#include "guilib/settings/SettingsSection.h"
+#include "manager/market/news/NewsWindow.h"
+#include "manager/rudorar/tests/SessionOnScreen.h"
+#include "platform-qt/tests/ScreenInput.h"
+#include "platform/ui/services/Shell.h"
+#include "platform/ui/wrappers/ListCtrl.h"
+
+namespace {
+
+class NewsWindowOnScreen : public SessionOnScreen {
+ protected:
+  void SetUp() override {
+    SessionOnScreen::SetUp();
+    SetShellService(&m_shell);
+  }
+  void TearDown() override {
+    SetShellService(nullptr);
+    SessionOnScreen::TearDown();
+  }
+
+  // Opens the window from the main window's menu, as the trader does.
+  CNewsFrame* OpenFromMenu() {
+    if (!screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(), 32858)) {
+      return nullptr;
+    }
+    return dynamic_cast<CNewsFrame*>(m_global->FindFrameOfKind(CNewsFrame::kKind));
+  }
+
+  // The screen point of a character of the story pane's text.
+  CPoint StoryPoint(CNewsArticleView& story, int character) {
+    const LRESULT at = story.SendMessage(EM_POSFROMCHAR, static_cast<WPARAM>(character), 0);
+    CPoint point(GET_X_LPARAM(at) + 2, GET_Y_LPARAM(at) + 4);
+    story.ClientToScreen(&point);
+    return point;
+  }
+
+  RecordingShellService m_shell;
+};
+
+TEST_F(NewsWindowOnScreen, ATypedSymbolsHeadlinesAndAStoryWithItsLink) {
+  ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
+  CNewsFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  frame->MoveWindow(CRect(40, 240, 700, 700));
+  ASSERT_NE(frame->GetHeadlineView(), nullptr);
+  ASSERT_NE(frame->GetArticleView(), nullptr);
+  screen_input::Settle(*m_presenter);
+  EXPECT_EQ(frame->GetHeadlineView()->GetItemCount(), 0) << "nothing asked for yet";
+
+  HWND box = frame->GetFilterBar()->SymbolBox().GetEdit().GetSafeHwnd();
+  ASSERT_TRUE(screen_input::TypeInto(*m_presenter, box, "IBM"));
+  ASSERT_TRUE(screen_input::PressKey(*m_presenter, box, Qt::Key_Return));
+  CNewsHeadlineView& list = *frame->GetHeadlineView();
+  ASSERT_TRUE(WaitFor([&] { return list.GetItemCount() == 3; }));
+  EXPECT_EQ(frame->GetCurrentSymbol(), "IBM");
+  // Newest first: the server's three headlines stand 09:30, 09:31 and 09:32.
+  EXPECT_EQ(list.RowAt(0)->headline, "IBM raises its dividend");
+  EXPECT_EQ(list.RowAt(2)->headline, "IBM opens higher");
+  EXPECT_EQ(list.CellText(0, list.ColumnIndexOf(CNewsHeadlineView::kServiceColumn)), "DJ");
+
+  // A new headline about the symbol goes on top; one about another symbol does not come.
+  ASSERT_TRUE(WaitFor([&] { return m_global->Cache.RegTable.IsKeyRegistered("-NEWS-"); }));
+  m_quoteServer->PushHeadline("MSFT", "MSFT ships an update");
+  m_quoteServer->PushHeadline("IBM", "IBM wins a contract");
+  ASSERT_TRUE(WaitFor([&] { return list.GetItemCount() == 4; }));
+  Advance(100);
+  EXPECT_EQ(list.RowAt(0)->headline, "IBM wins a contract");
+  EXPECT_EQ(list.GetItemCount(), 4);
+
+  // A double click on the oldest headline brings its story, headline bold, link detected.
+  CListCtrl& items = list.GetListCtrl();
+  CRect line;
+  ASSERT_TRUE(items.GetItemRect(3, &line, LVIR_BOUNDS));
+  list.ClientToScreen(&line);
+  ASSERT_TRUE(screen_input::DoubleClickAt(*m_presenter, list.GetSafeHwnd(),
+                                          CPoint(line.left + 150, line.CenterPoint().y)));
+  CNewsArticleView& story = *frame->GetArticleView();
+  ASSERT_TRUE(WaitFor([&] { return story.GetText().Find("https://example.com/IBM") >= 0; }));
+  const CString text = story.GetText();
+  EXPECT_GE(text.Find("IBM-1"), 0) << "the header names the story's number";
+  EXPECT_GE(text.Find("Z\xC3\xBC"
+                      "rich"),
+            0)
+      << "UTF-8 kept";
+  EXPECT_GT(story.GetBoldEnd(), 0);
+  screen_input::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "news-story.png");
+
+  // Clicking the address hands it to the shell; the full stop after it is not part of it.
+  const int at = NewsPaneLength(text, text.Find("https://"));
+  ASSERT_TRUE(screen_input::ClickAt(*m_presenter, story.GetSafeHwnd(), StoryPoint(story, at + 3)));
+  ASSERT_EQ(m_shell.Requests().size(), 1u);
+  EXPECT_EQ(m_shell.Requests()[0].file, "https://example.com/IBM");
+
+  // A layout save keeps the symbol under the window's number; closing by hand leaves the
+  // window's settings to the next new window, without its symbol.
+  frame->SaveInstance(2);
+  EXPECT_EQ(CSettingsSection(m_global->GetLayoutFileName(), "News-2").Text("Symbol"), "IBM");
+  frame->SendMessage(WM_CLOSE);
+  const CSettingsSection defaults(m_global->GetLayoutFileName(), "News-0");
+  EXPECT_TRUE(defaults.Has("ShowBothPanes"));
+  EXPECT_FALSE(defaults.Has("Symbol"));
+}
+
+TEST_F(NewsWindowOnScreen, SeveralSymbolsTakeTheHeadlinesOfEachSymbolOfTheSet) {
+  ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
+  CNewsFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  frame->MoveWindow(CRect(40, 240, 700, 700));
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CNewsFrame::kCmdMultiSymbol));
+  ASSERT_TRUE(frame->IsSeveralSymbols());
+  CNewsFilterBar& bar = *frame->GetFilterBar();
+  HWND box = bar.SymbolBox().GetEdit().GetSafeHwnd();
+  for (const char* symbol : {"IBM", "MSFT"}) {
+    ASSERT_TRUE(screen_input::ReplaceText(*m_presenter, box, symbol));
+    ASSERT_TRUE(screen_input::ClickControl(
+        *m_presenter, bar.GetDlgItem(CNewsFilterBar::kAddButton)->GetSafeHwnd()));
+  }
+  CNewsHeadlineView& list = *frame->GetHeadlineView();
+  ASSERT_TRUE(WaitFor([&] { return list.GetItemCount() == 6; }));
+  EXPECT_EQ(frame->GetSymbolSet(), (std::vector<CString>{"IBM", "MSFT"}));
+  screen_input::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "news-several.png");
+
+  // Removing a symbol takes its rows; the set is kept with the window's layout.
+  ASSERT_TRUE(screen_input::ReplaceText(*m_presenter, box, "IBM"));
+  ASSERT_TRUE(screen_input::ClickControl(
+      *m_presenter, bar.GetDlgItem(CNewsFilterBar::kRemoveButton)->GetSafeHwnd()));
+  EXPECT_EQ(list.GetItemCount(), 3);
+  EXPECT_EQ(list.RowAt(0)->keys, (std::vector<CString>{"MSFT"}));
+  frame->SaveInstance(4);
+  const CSettingsSection saved(m_global->GetLayoutFileName(), "News-4");
+  EXPECT_EQ(saved.Text("SymbolList"), "MSFT,");
+  EXPECT_EQ(saved.Int("MultiSym", 0), 1);
+  frame->SendMessage(WM_CLOSE);
+}
+
+}  // namespace

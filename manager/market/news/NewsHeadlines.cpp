@@ -231,6 +231,28 @@ std::unique_ptr<CNewsStoryRqstMsg> MakeNewsStoryRequest(const SNewsRow& row) {
   return request;
 }
 
+CString NewsLinkTarget(const CString& link) {
+  CString address = link;
+  address.Trim();
+  const std::string& text = address.Str();
+  // One argument for the shell: an address with a blank or a control character is not one.
+  if (std::any_of(text.begin(), text.end(),
+                  [](char c) { return std::isgraph(static_cast<unsigned char>(c)) == 0; })) {
+    return {};
+  }
+  for (const char* scheme : {"http://", "https://"}) {
+    const std::string prefix(scheme);
+    if (text.size() > prefix.size() && NewsEqualNoCase(text, prefix.size(), prefix)) {
+      return address;
+    }
+  }
+  const std::string www = "www.";
+  if (text.size() > www.size() && NewsEqualNoCase(text, www.size(), www)) {
+    return "http://" + address;
+  }
+  return {};
+}
+
 int NewsPaneLength(const CString& text, int end) {
   const std::string& s = text.Str();
   const std::size_t stop = std::min(s.size(), static_cast<std::size_t>(std::max(end, 0)));

@@ -103,5 +103,9 @@ struct SNewsStoryText {
   std::vector<CString> links;
 };
 SNewsStoryText BuildNewsStoryText(const CNewsStoryRplyMsg& story, const CString& header);
+// The web address a link of the story pane opens: an http or https address as it stands, a
+// "www." one as http; empty for any other (a story comes from a server, so mail, file and
+// program links are never launched).
+CString NewsLinkTarget(const CString& link);
 // Characters of `text` up to byte `end` as the pane counts them.
 int NewsPaneLength(const CString& text, int end);

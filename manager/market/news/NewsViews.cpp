@@ -382,10 +382,13 @@ void CNewsArticleView::OnLink(NMHDR* header, LRESULT* result) {
   *result = 0;
   const auto* link = reinterpret_cast<const ENLINK*>(header);
   if (!link || link->msg != WM_LBUTTONUP) return;
-  CString address;
-  GetRichEditCtrl().GetTextRange(link->chrg.cpMin, link->chrg.cpMax, address);
-  // The shell opens web addresses only: a story comes from a server.
-  ShellExecute(GetSafeHwnd(), "open", address.GetString(), nullptr, nullptr, SW_SHOWNORMAL);
+  CString text;
+  GetRichEditCtrl().GetTextRange(link->chrg.cpMin, link->chrg.cpMax, text);
+  // A story comes from a server: web addresses open, nothing else is launched.
+  const CString address = NewsLinkTarget(text);
+  if (!address.IsEmpty()) {
+    ShellExecute(GetSafeHwnd(), "open", address.GetString(), nullptr, nullptr, SW_SHOWNORMAL);
+  }
   *result = 1;
 }
 

@@ -207,4 +207,23 @@ TEST(NewsSymbols, RemovingASymbolKeepsRowsAnotherSymbolOfTheSetStillWants) {
   EXPECT_TRUE(rows.Add(onlyA, true, all)) << "a removed row's number may come again";
 }
 
+TEST(NewsStory, OnlyWebAddressesOpenFromThePane) {
+  const struct {
+    const char* link;
+    const char* opened;
+  } cases[] = {
+      {"https://example.com/a", "https://example.com/a"},
+      {"HTTP://EXAMPLE.COM", "HTTP://EXAMPLE.COM"},
+      {"www.example.com", "http://www.example.com"},
+      {"file:///etc/passwd", ""},
+      {"\\\\host\\share\\run.exe", ""},
+      {"mailto:desk@example.com", ""},
+      {"ftp://example.com/f", ""},
+      {"https://", ""},
+      {"https://a.com/x y", ""},
+      {"www.evil.sh --flag", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NewsLinkTarget(c.link), c.opened) << c.link;
+}
+
 }  // namespace

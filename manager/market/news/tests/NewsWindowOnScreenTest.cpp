@@ -8,6 +8,7 @@
 #include "guilib/settings/SettingsSection.h"
 #include "manager/market/news/NewsWindow.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
+#include "msglib/marketdata/NewsMsgs.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/ui/services/Shell.h"
 #include "platform/ui/wrappers/ListCtrl.h"
@@ -98,6 +99,24 @@ TEST_F(NewsWindowOnScreen, ATypedSymbolsHeadlinesAndAStoryWithItsLink) {
   ASSERT_TRUE(screen_input::ClickAt(*m_presenter, story.GetSafeHwnd(), StoryPoint(story, at + 3)));
   ASSERT_EQ(m_shell.Requests().size(), 1u);
   EXPECT_EQ(m_shell.Requests()[0].file, "https://example.com/IBM");
+
+  // A story's other links: a "www." address opens as a web address; mail and ftp links, which
+  // the pane marks as links too, launch nothing.
+  CNewsStoryRplyMsg other;
+  other.Service = "DJ";
+  other.SeqNo = "IBM-9";
+  other.Text = "Links www.example.org/ibm mailto:desk@example.org ftp://example.org/f";
+  story.ShowStory(other);
+  screen_input::Settle(*m_presenter);
+  const CString shown = story.GetText();
+  for (const char* link : {"mailto:", "ftp://", "www."}) {
+    const int character = NewsPaneLength(shown, shown.Find(link));
+    ASSERT_TRUE(
+        screen_input::ClickAt(*m_presenter, story.GetSafeHwnd(), StoryPoint(story, character + 2)));
+  }
+  ASSERT_EQ(m_shell.Requests().size(), 2u);
+  EXPECT_EQ(m_shell.Requests()[1].file, "http://www.example.org/ibm");
+  EXPECT_TRUE(m_shell.Requests()[1].isLink);
 
   // A layout save keeps the symbol under the window's number; closing by hand leaves the
   // window's settings to the next new window, without its symbol.

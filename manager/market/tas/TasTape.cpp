@@ -47,6 +47,8 @@ constexpr STapeColourKey kTapeColourKeys[] = {
 
 void ReadTasSettings(const CSettingsSection& section, STasSettings& settings,
                      STasColours& colours) {
+  settings.showHeader = section.Int("ShowHeader", 1) != 0;
+  settings.showScroll = section.Int("ShowScroll", 1) != 0;
   settings.mode = section.Int("Mode", STasSettings::kTradesOnly);
   settings.marketFilter = section.Int("Market", STasSettings::kBySymbolMarket);
   settings.sizeThreshold = section.Int("FilterSize", 0);
@@ -86,6 +88,8 @@ void ReadTasSettings(const CSettingsSection& section, STasSettings& settings,
 
 void WriteTasSettings(const CSettingsSection& section, const STasSettings& settings,
                       const STasColours& colours) {
+  section.SetInt("ShowHeader", settings.showHeader ? 1 : 0);
+  section.SetInt("ShowScroll", settings.showScroll ? 1 : 0);
   section.SetInt("Mode", settings.mode);
   section.SetInt("Market", settings.marketFilter);
   section.SetInt("FilterSize", settings.sizeThreshold);

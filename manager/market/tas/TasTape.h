@@ -34,6 +34,8 @@ struct STasSettings {
   unsigned options = 0;
   bool useExceptions = false;
   std::vector<int> exceptions;  // trade conditions the irregular-trade filter lets through
+  bool showHeader = true;
+  bool showScroll = true;
 
   bool Has(unsigned option) const { return (options & option) != 0; }
 };

@@ -14,6 +14,8 @@
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/core/CmdUI.h"
+#include "platform/ui/services/Clipboard.h"
 
 namespace {
 
@@ -54,6 +56,11 @@ IMPLEMENT_DYNCREATE(CTasFrame, CBaseFrame)
 BEGIN_MESSAGE_MAP(CTasFrame, CBaseFrame)
 ON_WM_CREATE()
 ON_WM_CLOSE()
+ON_COMMAND(CTasFrame::kCmdToggleSymbolBar, OnToggleSymbolBar)
+ON_UPDATE_COMMAND_UI(CTasFrame::kCmdToggleSymbolBar, OnUpdateToggleSymbolBar)
+ON_COMMAND(CTasFrame::kCmdToggleMenu, OnToggleMenu)
+ON_UPDATE_COMMAND_UI(CTasFrame::kCmdToggleMenu, OnUpdateToggleMenu)
+ON_COMMAND(CTasFrame::kCmdToOrderWindow, OnToOrderWindow)
 END_MESSAGE_MAP()
 
 CTasFrame::CTasFrame() : CBaseFrame(kKind) {
@@ -189,6 +196,24 @@ void CTasFrame::SaveSettings() {
   if (m_view) m_view->SaveSettings();
 }
 
+void CTasFrame::OnToggleSymbolBar() {
+  if (!m_symbolBar) return;
+  ShowControlBar(m_symbolBar.get(), !m_symbolBar->IsWindowVisible(), FALSE);
+  RecalcLayout();
+}
+
+void CTasFrame::OnUpdateToggleSymbolBar(CCmdUI* cmd) {
+  cmd->SetCheck(m_symbolBar && m_symbolBar->IsWindowVisible() ? 1 : 0);
+}
+
+void CTasFrame::OnUpdateToggleMenu(CCmdUI* cmd) { cmd->SetCheck(GetMenu() ? 1 : 0); }
+
+void CTasFrame::OnToOrderWindow() {
+  if (HasGlobal() && m_symbolBar) {
+    TheGlobal().FrameHub.SendToOrderWindow(nullptr, this, m_symbolBar->GetSymbolText());
+  }
+}
+
 BOOL CTasFrame::PreTranslateMessage(MSG* msg) {
   // Enter in the symbol box loads the typed symbol.
   if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && m_symbolBar &&
@@ -207,6 +232,12 @@ BEGIN_MESSAGE_MAP(CTasView, CView)
 ON_WM_CREATE()
 ON_WM_SIZE()
 ON_COMMAND(kCmdSaveAsDefaults, OnSaveAsDefaults)
+ON_COMMAND(kCmdCopy, OnCopy)
+ON_COMMAND(kCmdToggleHeader, OnToggleHeader)
+ON_UPDATE_COMMAND_UI(kCmdToggleHeader, OnUpdateToggleHeader)
+ON_COMMAND(kCmdToggleScroll, OnToggleScroll)
+ON_UPDATE_COMMAND_UI(kCmdToggleScroll, OnUpdateToggleScroll)
+ON_COMMAND(ID_FILE_PRINT, OnPrintTape)
 END_MESSAGE_MAP()
 
 CTasView::CTasView() = default;
@@ -254,6 +285,7 @@ void CTasView::LoadSettings() {
   ReadTasSettings(saved ? own : CSettingsSection(CAppSettings::kDefaultsFile, "TimeAndSales-0"),
                   m_tape.Settings(), m_colours);
   if (!m_grid || !m_grid->GetSafeHwnd()) return;
+  ApplyGridLook();
   m_grid->SetGridBkColor(m_colours.colour[STasColours::kBackground]);
   for (int row = 1; row < m_grid->GetRowCount(); ++row) {
     for (int column = 0; column < m_grid->GetColumnCount(); ++column) {
@@ -341,6 +373,62 @@ CString CTasView::CellText(const STasRow& row, int column) {
       break;
   }
   return text;
+}
+
+void CTasView::ApplyGridLook() {
+  if (!m_grid || !m_grid->GetSafeHwnd()) return;
+  const STasSettings& settings = m_tape.Settings();
+  // The header stands a little taller than a row.
+  const int rowHeight = m_grid->GetRowHeight(1);
+  m_grid->SetRowHeight(0, settings.showHeader ? rowHeight * 144 / 100 : 0);
+  m_grid->SetShowScrollBars(settings.showScroll ? TRUE : FALSE);
+  m_grid->EnableScrollBars(SB_BOTH, settings.showScroll ? TRUE : FALSE);
+  m_grid->ResetScrollBars();
+  m_grid->Invalidate();
+}
+
+void CTasView::OnToggleHeader() {
+  m_tape.Settings().showHeader = !m_tape.Settings().showHeader;
+  ApplyGridLook();
+}
+
+void CTasView::OnUpdateToggleHeader(CCmdUI* cmd) {
+  cmd->SetCheck(m_tape.Settings().showHeader ? 1 : 0);
+}
+
+void CTasView::OnToggleScroll() {
+  m_tape.Settings().showScroll = !m_tape.Settings().showScroll;
+  ApplyGridLook();
+}
+
+void CTasView::OnUpdateToggleScroll(CCmdUI* cmd) {
+  cmd->SetCheck(m_tape.Settings().showScroll ? 1 : 0);
+}
+
+CString CTasView::RowsText() const {
+  CString text;
+  if (!m_grid || !m_grid->GetSafeHwnd()) return text;
+  const CGridCtrl& grid = *m_grid;
+  for (int row = 1; row < grid.GetRowCount(); ++row) {
+    if (row > 1) text += "\r\n";
+    for (int column = 0; column < grid.GetColumnCount(); ++column) {
+      if (grid.GetColumnWidth(column) <= 0) continue;
+      if (column > 0) text += "\t";
+      text += grid.GetItemText(row, column);
+    }
+  }
+  return text;
+}
+
+void CTasView::OnCopy() {
+  if (!OpenClipboard(GetSafeHwnd())) return;
+  EmptyClipboard();
+  SetClipboardData(CF_UNICODETEXT, GlobalAllocUnicodeText(RowsText()));
+  CloseClipboard();
+}
+
+void CTasView::OnPrintTape() {
+  if (m_grid && m_grid->GetSafeHwnd()) m_grid->Print();
 }
 
 void CTasView::FlushRows() {

@@ -34,6 +34,9 @@ class CTasFrame : public CBaseFrame {
   static constexpr UINT kTemplate = 366;
   static constexpr UINT kSymbolBarTemplate = 632;
   static constexpr UINT kSymbolBarId = 503;
+  static constexpr UINT kCmdToggleSymbolBar = 32803;
+  static constexpr UINT kCmdToggleMenu = 32804;
+  static constexpr UINT kCmdToOrderWindow = 32851;
 
   CTasFrame();
   ~CTasFrame() override;
@@ -60,6 +63,11 @@ class CTasFrame : public CBaseFrame {
  protected:
   int OnCreate(LPCREATESTRUCT cs);
   void OnClose();
+  void OnToggleSymbolBar();
+  void OnUpdateToggleSymbolBar(CCmdUI* cmd);
+  void OnToggleMenu() { ToggleMenuBar(kTemplate); }
+  void OnUpdateToggleMenu(CCmdUI* cmd);
+  void OnToOrderWindow();
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -84,6 +92,9 @@ class CTasView : public CView {
  public:
   static constexpr UINT kGridId = 2251;
   static constexpr UINT kCmdSaveAsDefaults = 32958;
+  static constexpr UINT kCmdCopy = 33316;
+  static constexpr UINT kCmdToggleHeader = 32917;
+  static constexpr UINT kCmdToggleScroll = 32776;
 
   CTasView();
   ~CTasView() override;
@@ -108,6 +119,11 @@ class CTasView : public CView {
   void SaveAsDefaults() const;
   // The text of a row's cell.
   static CString CellText(const STasRow& row, int column);
+  // Every row under the header as the clipboard takes it: the shown columns' texts, each but
+  // the first column's after a tab, rows apart by CR LF.
+  CString RowsText() const;
+  // The header row and the scroll bars as the settings say.
+  void ApplyGridLook();
 
  protected:
   void OnInitialUpdate() override;
@@ -115,6 +131,12 @@ class CTasView : public CView {
   int OnCreate(LPCREATESTRUCT cs);
   void OnSize(UINT type, int cx, int cy);
   void OnSaveAsDefaults() { SaveAsDefaults(); }
+  void OnCopy();
+  void OnToggleHeader();
+  void OnUpdateToggleHeader(CCmdUI* cmd);
+  void OnToggleScroll();
+  void OnUpdateToggleScroll(CCmdUI* cmd);
+  void OnPrintTape();
   DECLARE_MESSAGE_MAP()
 
  private:

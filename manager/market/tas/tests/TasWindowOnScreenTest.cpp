@@ -12,6 +12,7 @@
 #include "manager/market/tas/TasWindow.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "platform-qt/tests/ScreenInput.h"
+#include "platform/ui/services/Clipboard.h"
 
 namespace {
 
@@ -76,6 +77,37 @@ TEST_F(TasWindowOnScreen, ATypedSymbolsPrintsArriveNewestFirst) {
   EXPECT_EQ(grid.GetItemFgColour(1, 1),
             TasTextColour(newest, kTasPrice, view.Colours(), view.Settings()));
   CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "tas-prints.png");
+
+  // The tape's rows go to the clipboard as the grid shows them, the first column without a tab.
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CTasView::kCmdCopy));
+  const CString copied = Clipboard::Text();
+  const int firstBreak = copied.Find("\r\n");
+  ASSERT_GT(firstBreak, 0);
+  EXPECT_EQ(copied.Left(firstBreak), grid.GetItemText(1, 0) + "\t" + grid.GetItemText(1, 1) + "\t" +
+                                         grid.GetItemText(1, 2) + "\t" + grid.GetItemText(1, 3));
+  EXPECT_EQ(copied.Right(3), "\t\t\t") << "empty rows too, no break after the last";
+
+  // The headings and the scroll bars come and go from the menu and stay so with the layout.
+  const int headerHeight = grid.GetRowHeight(0);
+  EXPECT_GT(headerHeight, grid.GetRowHeight(1));
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CTasView::kCmdToggleHeader));
+  EXPECT_EQ(grid.GetRowHeight(0), 0);
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CTasView::kCmdToggleScroll));
+  EXPECT_FALSE(view.Settings().showScroll);
+  screen_input::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "tas-bare.png");
+  frame->SaveInstance(5);
+  const CSettingsSection bare(m_global->GetLayoutFileName(), "TimeAndSales-5");
+  EXPECT_EQ(bare.Int("ShowHeader", 1), 0);
+  EXPECT_EQ(bare.Int("ShowScroll", 1), 0);
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CTasView::kCmdToggleHeader));
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CTasView::kCmdToggleScroll));
+  EXPECT_EQ(grid.GetRowHeight(0), headerHeight);
 
   // The layout's save keeps the window's settings under its number; a new window's template
   // section is not the layout's to write.

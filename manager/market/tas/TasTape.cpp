@@ -417,6 +417,135 @@ void CTasTape::Fill(const std::vector<const CQuoteItem*>& newestFirst, const CSt
   }
 }
 
+bool CTasTape::Push(const CQuoteMsg& quote, CTasSymbolSet& symbols) {
+  const CString* letters = symbols.Letters(quote.Sym);
+  if (!letters || letters->IsEmpty()) return false;
+  STasRow& row = m_rows.Next();
+  row.Assign(quote);
+  m_marketQuotes.Update(row, quote.Sym);
+  // Any of the root's symbols takes the print; one symbol's blanking is that symbol's letter.
+  const bool anyCentre = letters->Find('*') >= 0;
+  const char windowLetter = anyCentre || letters->GetLength() != 1 ? '*' : (*letters)[0];
+  bool taken = anyCentre;
+  for (int i = 0; !taken && i < letters->GetLength(); ++i) {
+    taken = PassesTasMarketFilter(row, m_settings, (*letters)[i]);
+  }
+  if (!taken || !PassesTasFilters(row, m_settings, '*')) return false;
+  CString symbol = quote.Sym;
+  symbol += '.';
+  symbol += row.tradeMarket;
+  for (CTasTickState* tick : {symbols.Tick(symbol), symbols.Tick(quote.Sym)}) {
+    if (tick) tick->Mark(row);
+  }
+  CTasMarketQuotes::BlankForeignParts(row, m_settings, windowLetter, false);
+  m_marketQuotes.CompleteOneSided(row, quote.Sym, m_settings, windowLetter, false);
+  row.sym = symbols.TypedRoot(quote.Sym);
+  m_rows.Commit();
+  return true;
+}
+
+CString CTasSymbolSet::TickKey(const SSymbol& symbol) {
+  CString key = symbol.root;
+  if (symbol.letter != '*') {
+    key += '.';
+    key += symbol.letter;
+  }
+  return key;
+}
+
+bool CTasSymbolSet::Add(const SSymbol& display, const SSymbol& typed) {
+  if (display.root.IsEmpty() || Size() >= kMaxSymbols) return false;
+  CString& shown = m_display[display.root];
+  if (shown.Find(display.letter) < 0) shown += display.letter;
+  m_ticks.try_emplace(TickKey(display));
+  if (!typed.root.IsEmpty()) {
+    CString& entered = m_typed[typed.root];
+    if (entered.Find(typed.letter) < 0) entered += typed.letter;
+    m_rootOf[display.root] = typed.root;
+  }
+  return true;
+}
+
+bool CTasSymbolSet::Remove(const SSymbol& display, const SSymbol& typed) {
+  bool rootEmpty = false;
+  if (auto shown = m_display.find(display.root); shown != m_display.end()) {
+    shown->second.Remove(display.letter);
+    rootEmpty = shown->second.IsEmpty();
+  }
+  m_ticks.erase(TickKey(display));
+  if (auto entered = m_typed.find(typed.root); entered != m_typed.end()) {
+    entered->second.Remove(typed.letter);
+  }
+  return rootEmpty;
+}
+
+void CTasSymbolSet::Clear() {
+  m_display.clear();
+  m_typed.clear();
+  m_rootOf.clear();
+  m_ticks.clear();
+}
+
+std::size_t CTasSymbolSet::Size() const {
+  std::size_t size = 0;
+  for (const auto& [root, letters] : m_typed) size += static_cast<std::size_t>(letters.GetLength());
+  return size;
+}
+
+const CString* CTasSymbolSet::Letters(const CString& root) const {
+  const auto found = m_display.find(root);
+  return found == m_display.end() ? nullptr : &found->second;
+}
+
+const CString& CTasSymbolSet::TypedRoot(const CString& displayRoot) const {
+  const auto found = m_rootOf.find(displayRoot);
+  return found == m_rootOf.end() ? displayRoot : found->second;
+}
+
+std::vector<std::pair<CString, CString>> CTasSymbolSet::FollowedRoots() const {
+  std::vector<std::pair<CString, CString>> roots;
+  for (const auto& [root, letters] : m_display) {
+    if (!letters.IsEmpty()) roots.emplace_back(root, letters);
+  }
+  return roots;
+}
+
+std::vector<CString> CTasSymbolSet::TypedSymbols(CString (*join)(const CString&, char)) const {
+  std::vector<CString> symbols;
+  for (const auto& [root, letters] : m_typed) {
+    for (int i = 0; i < letters.GetLength(); ++i) symbols.push_back(join(root, letters[i]));
+  }
+  return symbols;
+}
+
+CTasTickState* CTasSymbolSet::Tick(const CString& symbol) {
+  const auto found = m_ticks.find(symbol);
+  return found == m_ticks.end() ? nullptr : &found->second;
+}
+
+std::vector<CString> CTasSymbolSet::ParseList(const CString& text, bool* full) {
+  std::vector<CString> symbols;
+  if (full) *full = false;
+  int start = 0;
+  for (int comma = text.Find(',', start); comma >= 0; comma = text.Find(',', start)) {
+    if (symbols.size() == kMaxSymbols) {
+      if (full) *full = true;
+      break;
+    }
+    CString symbol = text.Mid(start, comma - start);
+    symbol.Trim();
+    if (!symbol.IsEmpty()) symbols.push_back(symbol);
+    start = comma + 1;
+  }
+  return symbols;
+}
+
+CString CTasSymbolSet::ListText(const std::vector<CString>& symbols) {
+  CString text;
+  for (const CString& symbol : symbols) text += symbol + ",";
+  return text;
+}
+
 void CTasTape::Reset() {
   m_rows.Clear();
   m_tick.Reset();
@@ -460,7 +589,7 @@ std::unique_ptr<CQuoteRqstMsg> MakeTasTapeRequest(const STasTapeRequest& what) {
     request->RqstType = '<';
     request->SpecialInst = 8;
   } else {
-    request->RecordCnt = what.mode == STasSettings::kTradesOnly ? 100 : 1;
+    request->RecordCnt = what.mode == STasSettings::kTradesOnly && !what.several ? 100 : 1;
   }
   return request;
 }

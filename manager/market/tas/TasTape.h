@@ -6,8 +6,10 @@
 // paints what it keeps.
 
 #include <array>
+#include <map>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/base/String.h"
@@ -24,6 +26,7 @@ struct STasSettings {
   static constexpr unsigned kColourByTick = 0x01;
   static constexpr unsigned kSizeFilter = 0x02;
   static constexpr unsigned kIrregularFilter = 0x04;
+  static constexpr unsigned kSeveralSymbols = 0x08;
   static constexpr unsigned kNewestAtBottom = 0x10;
   static constexpr unsigned kMixedLotFilter = 0x20;
 
@@ -202,12 +205,57 @@ class CTasRows {
   std::size_t m_size = 0;
 };
 
+// The symbols of a several-symbol tape, at most 100: for each root the market letters of its
+// symbols as the tape shows them ('*' for a symbol without letter) and as the trader typed
+// them, the typed root the rows show, and a tick record per symbol. A root whose last symbol
+// went keeps an empty letter string: it is neither subscribed nor saved any more.
+class CTasSymbolSet {
+ public:
+  static constexpr std::size_t kMaxSymbols = 100;
+  struct SSymbol {
+    CString root;
+    char letter = '*';
+  };
+
+  // False when the set holds 100 symbols already (or the root is empty).
+  bool Add(const SSymbol& display, const SSymbol& typed);
+  // True when the display root has no letter left (its tape is given up).
+  bool Remove(const SSymbol& display, const SSymbol& typed);
+  void Clear();
+  std::size_t Size() const;
+  // The display letters of a root; null when the set never had it.
+  const CString* Letters(const CString& root) const;
+  // The root the rows of a display root show.
+  const CString& TypedRoot(const CString& displayRoot) const;
+  // The roots still followed, with their display letters.
+  std::vector<std::pair<CString, CString>> FollowedRoots() const;
+  // The typed symbols, each root with each of its letters, as `join` writes a symbol.
+  std::vector<CString> TypedSymbols(CString (*join)(const CString& root, char letter)) const;
+  // The tick record of a symbol (root, or root "." letter); null when it has none.
+  CTasTickState* Tick(const CString& symbol);
+
+  // "SymbolList": every symbol followed by ","; a last one without "," is left out. Reading
+  // stops at 100 symbols (`full` says whether more were offered).
+  static std::vector<CString> ParseList(const CString& text, bool* full = nullptr);
+  static CString ListText(const std::vector<CString>& symbols);
+
+ private:
+  static CString TickKey(const SSymbol& symbol);
+  std::map<CString, CString> m_display;
+  std::map<CString, CString> m_typed;
+  std::map<CString, CString> m_rootOf;
+  std::unordered_map<CString, CTasTickState> m_ticks;
+};
+
 // The tape of one symbol: each pushed print or quote is filtered, marked, completed and kept as
 // the newest row.
 class CTasTape {
  public:
   // False when the filters dropped it (the market quotes still take its sides).
   bool Push(const CQuoteMsg& quote, const CString& root, char windowLetter);
+  // A print of one of the set's symbols: its root's letters filter it, its symbol's tick record
+  // marks it, and the row shows the root as typed.
+  bool Push(const CQuoteMsg& quote, CTasSymbolSet& symbols);
   // A tape reply's records, newest first: the tape starts again with the newest 150 that pass
   // the filters (options are left out), marked and completed oldest first as if they had just
   // arrived.
@@ -236,6 +284,7 @@ struct STasTapeRequest {
   int mode = STasSettings::kTradesOnly;
   bool subscribe = true;
   bool history = false;
+  bool several = false;  // one of the symbols of a several-symbol tape
   int recordCount = 100;
   CString time;  // HHMMSS, history only
 };

@@ -15,15 +15,23 @@
 #include "msglib/marketdata/QuoteRqstMsg.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
+#include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/services/Clipboard.h"
 
 namespace {
 
 // The columns a new window shows, in order, and their header texts.
 constexpr int kTasShownColumns[] = {kTasTime, kTasPrice, kTasSize, kTasMarket};
+// A tape of several symbols says whose each print is.
+constexpr int kTasListShownColumns[] = {kTasSymbol, kTasTime, kTasPrice, kTasSize, kTasMarket};
 constexpr UINT kTasHeaderTexts[kTasColumnCount] = {2619, 2679, 2781, 2843, 7540, 7541, 7333,
                                                    7334, 2609, 7542, 7543, 7544, 7545};
 constexpr UINT kTextTasTitle = 7546;
+constexpr UINT kTextTasSeveralSymbols = 7829;
+constexpr UINT kTextTasTooManySymbols = 7831;
+constexpr UINT kTextTasClearSymbols = 7832;
+constexpr UINT kTextTasClearCaption = 7833;
+constexpr UINT kTextTasListCut = 7830;
 constexpr int kTasColumnWidth = 60;
 
 // A price as the tape shows it: cents, or four places under a dollar.
@@ -49,6 +57,12 @@ void CTasSymbolBar::SetSymbolText(const CString& text) {
   if (CWnd* box = GetDlgItem(kSymbolId)) box->SetWindowText(text);
 }
 
+void CTasSymbolBar::ShowListButtons(bool several) {
+  for (const UINT id : {kAddButton, kRemoveButton, kClearButton}) {
+    if (CWnd* button = GetDlgItem(id)) button->ShowWindow(several ? SW_SHOW : SW_HIDE);
+  }
+}
+
 // --- The frame -----------------------------------------------------------------------------------
 
 IMPLEMENT_DYNCREATE(CTasFrame, CBaseFrame)
@@ -61,6 +75,11 @@ ON_UPDATE_COMMAND_UI(CTasFrame::kCmdToggleSymbolBar, OnUpdateToggleSymbolBar)
 ON_COMMAND(CTasFrame::kCmdToggleMenu, OnToggleMenu)
 ON_UPDATE_COMMAND_UI(CTasFrame::kCmdToggleMenu, OnUpdateToggleMenu)
 ON_COMMAND(CTasFrame::kCmdToOrderWindow, OnToOrderWindow)
+ON_COMMAND(CTasSymbolBar::kAddButton, OnAddListSymbol)
+ON_COMMAND(CTasSymbolBar::kRemoveButton, OnRemoveListSymbol)
+ON_COMMAND(CTasSymbolBar::kClearButton, OnClearListSymbols)
+ON_COMMAND(CTasFrame::kCmdSeveralSymbols, OnToggleSeveralSymbols)
+ON_UPDATE_COMMAND_UI(CTasFrame::kCmdSeveralSymbols, OnUpdateSeveralSymbols)
 END_MESSAGE_MAP()
 
 CTasFrame::CTasFrame() : CBaseFrame(kKind) {
@@ -88,6 +107,7 @@ int CTasFrame::OnCreate(LPCREATESTRUCT cs) {
 void CTasFrame::OnClose() {
   if (IsSavingInProgress()) return;
   // The window's subscriptions go with it.
+  if (IsSeveralSymbols()) ResubscribeAll(false);
   if (!m_root.IsEmpty()) RequestSymbol(GlobalDisplaySymbol(m_root, m_letter), false);
   CBaseFrame::OnClose();
 }
@@ -100,7 +120,13 @@ void CTasFrame::OnFrameReady() {
   if (m_symbolBar) {
     if (CWnd* box = m_symbolBar->GetDlgItem(CTasSymbolBar::kSymbolId)) box->SetFocus();
   }
-  if (!m_startSymbol.IsEmpty()) ApplySymbol(m_startSymbol);
+  if (m_symbolBar) m_symbolBar->ShowListButtons(IsSeveralSymbols());
+  if (IsSeveralSymbols()) {
+    LoadSymbolList();
+    ResubscribeAll(true);
+  } else if (!m_startSymbol.IsEmpty()) {
+    ApplySymbol(m_startSymbol);
+  }
   ShowTitle();
 }
 
@@ -109,6 +135,10 @@ void CTasFrame::ApplySymbol(const CString& text) {
   symbol.Trim();
   symbol.MakeUpper();
   if (symbol.IsEmpty() || !HasGlobal()) return;
+  if (IsSeveralSymbols()) {
+    AddListSymbol(symbol);
+    return;
+  }
   if (!m_root.IsEmpty()) RequestSymbol(GlobalDisplaySymbol(m_root, m_letter), false);
   if (m_symbolBar) m_symbolBar->SetSymbolText(symbol);
   if (m_view) m_view->ResetTape();
@@ -134,20 +164,132 @@ void CTasFrame::RequestSymbol(const CString& symbol, bool subscribe) {
   m_letter = letter;
   auto snapshot = MakeTasSnapshotRequest(root, letter, subscribe);
   global.FrameHub.SendQuoteRequest(*snapshot, this, subscribe, subscribe);
-  STasTapeRequest what;
-  what.root = root;
-  what.letter = letter;
-  what.mode = m_view ? m_view->Settings().mode : STasSettings::kTradesOnly;
-  what.subscribe = subscribe;
-  auto tape = MakeTasTapeRequest(what);
-  global.FrameHub.SendQuoteRequest(*tape, this, false, false);
+  SendTapeRequest(root, letter, subscribe, false);
   if (!subscribe) {
     m_root.Empty();
     m_letter = 0;
   }
 }
 
+void CTasFrame::SendTapeRequest(const CString& root, char letter, bool subscribe, bool several) {
+  STasTapeRequest what;
+  what.root = root;
+  what.letter = letter;
+  what.mode = m_view ? m_view->Settings().mode : STasSettings::kTradesOnly;
+  what.subscribe = subscribe;
+  what.several = several;
+  auto tape = MakeTasTapeRequest(what);
+  TheGlobal().FrameHub.SendQuoteRequest(*tape, this, false, false);
+}
+
+bool CTasFrame::IsSeveralSymbols() const {
+  return m_view && m_view->Settings().Has(STasSettings::kSeveralSymbols);
+}
+
+bool CTasFrame::AddListSymbol(const CString& text) {
+  CString symbol = text;
+  symbol.Trim();
+  symbol.MakeUpper();
+  if (!IsSeveralSymbols() || symbol.IsEmpty() || !HasGlobal()) return false;
+  if (m_view->Symbols().Size() >= CTasSymbolSet::kMaxSymbols) {
+    XMessageBox(GetSafeHwnd(), LoadResText(kTextTasTooManySymbols), LoadResText(kTextTasTitle),
+                MB_OK | MB_ICONWARNING, nullptr);
+    return false;
+  }
+  RequestListSymbol(symbol, true);
+  return true;
+}
+
+void CTasFrame::RemoveListSymbol(const CString& text) {
+  if (!IsSeveralSymbols() || !m_symbolBar) return;
+  CString symbol = text.IsEmpty() ? m_symbolBar->GetSymbolText() : text;
+  symbol.Trim();
+  symbol.MakeUpper();
+  if (!symbol.IsEmpty()) RequestListSymbol(symbol, false);
+}
+
+void CTasFrame::OnClearListSymbols() {
+  if (XMessageBox(GetSafeHwnd(), LoadResText(kTextTasClearSymbols),
+                  LoadResText(kTextTasClearCaption), MB_YESNO | MB_ICONQUESTION,
+                  nullptr) == IDYES) {
+    ClearListSymbols();
+  }
+}
+
+void CTasFrame::ClearListSymbols() {
+  if (!m_view) return;
+  ResubscribeAll(false);
+  m_view->Symbols().Clear();
+  m_view->ResetTape();
+}
+
+void CTasFrame::RequestListSymbol(const CString& symbol, bool subscribe) {
+  if (!m_view || !HasGlobal()) return;
+  CString root;
+  CString shareClass;
+  TheGlobal().SplitShareClass(symbol, root, shareClass);
+  const CTasSymbolSet::SSymbol entry{root, shareClass.IsEmpty() ? '*' : shareClass[0]};
+  CTasSymbolSet& symbols = m_view->Symbols();
+  if (subscribe) {
+    if (!symbols.Add(entry, entry)) return;
+  } else if (!symbols.Remove(entry, entry)) {
+    // Another symbol of the root still wants its tape.
+    return;
+  }
+  SendTapeRequest(root, entry.letter == 'O' ? 'O' : '*', subscribe, true);
+}
+
+void CTasFrame::LoadSymbolList() {
+  if (!m_view || !HasGlobal()) return;
+  const CSettingsSection section(TheGlobal().GetLayoutFileName(), GetSection());
+  if (section.IsTemplate()) return;
+  bool full = false;
+  for (const CString& symbol : CTasSymbolSet::ParseList(section.Text("SymbolList"), &full)) {
+    CString root;
+    CString shareClass;
+    TheGlobal().SplitShareClass(symbol, root, shareClass);
+    const CTasSymbolSet::SSymbol entry{root, shareClass.IsEmpty() ? '*' : shareClass[0]};
+    m_view->Symbols().Add(entry, entry);
+  }
+  if (full) {
+    XMessageBox(GetSafeHwnd(), LoadResText(kTextTasListCut), LoadResText(kTextTasTitle),
+                MB_OK | MB_ICONWARNING, nullptr);
+  }
+}
+
+void CTasFrame::ResubscribeAll(bool subscribe) {
+  if (!m_view || !HasGlobal()) return;
+  for (const auto& [root, letters] : m_view->Symbols().FollowedRoots()) {
+    SendTapeRequest(root, letters == "O" ? 'O' : '*', subscribe, true);
+  }
+}
+
+void CTasFrame::SetSeveralSymbols(bool several) {
+  if (!m_view || several == IsSeveralSymbols()) return;
+  const CString shown = m_root.IsEmpty() ? CString() : GlobalDisplaySymbol(m_root, m_letter);
+  if (several) {
+    if (!m_root.IsEmpty()) RequestSymbol(shown, false);
+    m_view->Settings().options |= STasSettings::kSeveralSymbols;
+    m_view->ResetTape();
+    AddListSymbol(shown);
+  } else {
+    ClearListSymbols();
+    m_view->Settings().options &= ~STasSettings::kSeveralSymbols;
+  }
+  if (m_symbolBar) m_symbolBar->ShowListButtons(several);
+  m_view->BuildColumns(several);
+  m_view->FlushRows();
+  m_description.Empty();
+  ShowTitle();
+}
+
+void CTasFrame::OnUpdateSeveralSymbols(CCmdUI* cmd) { cmd->SetCheck(IsSeveralSymbols() ? 1 : 0); }
+
 void CTasFrame::ShowTitle() {
+  if (IsSeveralSymbols()) {
+    SetWindowTitle(LoadResText(kTextTasSeveralSymbols));
+    return;
+  }
   CString title =
       m_root.IsEmpty() ? LoadResText(kTextTasTitle) : GlobalDisplaySymbol(m_root, m_letter);
   if (!m_description.IsEmpty()) title += " - " + m_description;
@@ -157,6 +299,10 @@ void CTasFrame::ShowTitle() {
 void CTasFrame::OnUpdateMsg(CBaseMsg* msg, void*) {
   if (!msg || msg->MsgType != MsgTypes::QuoteMsg || !m_view) return;
   const auto& quote = *static_cast<CQuoteMsg*>(msg);
+  if (IsSeveralSymbols()) {
+    if (m_view->OnListQuoteUpdate(quote)) m_dataArrived = true;
+    return;
+  }
   if (quote.Sym != m_root) return;
   m_dataArrived = true;
   m_view->OnQuoteUpdate(quote);
@@ -165,7 +311,10 @@ void CTasFrame::OnUpdateMsg(CBaseMsg* msg, void*) {
 void CTasFrame::OnQuoteReply(CQuoteRplyMsg* reply) {
   if (!reply || !HasGlobal()) return;
   if (reply->RqstId != -2) {
-    if (m_view && reply->TimeSalesType != 'N') m_view->FillFromReply(*reply);
+    // A several-symbol tape shows the prints from the moment its symbols were added.
+    if (m_view && reply->TimeSalesType != 'N' && !IsSeveralSymbols()) {
+      m_view->FillFromReply(*reply);
+    }
     return;
   }
   // The level-1 updates of the symbol are not the tape's.
@@ -254,21 +403,36 @@ int CTasView::OnCreate(LPCREATESTRUCT cs) {
   grid.SetRowResize(FALSE);
   grid.SetGridLines(GVL_NONE);
   grid.SetGridBkColor(m_colours.colour[STasColours::kBackground]);
-  grid.SetColumnCount(static_cast<int>(std::size(kTasShownColumns)));
+  BuildColumns(false);
+  return 0;
+}
+
+void CTasView::BuildColumns(bool several) {
+  if (several) {
+    m_shown.assign(std::begin(kTasListShownColumns), std::end(kTasListShownColumns));
+  } else {
+    m_shown.assign(std::begin(kTasShownColumns), std::end(kTasShownColumns));
+  }
+  if (!m_grid) return;
+  CGridCtrl& grid = *m_grid;
+  const int headerHeight = grid.GetRowCount() > 0 ? grid.GetRowHeight(0) : -1;
+  grid.SetColumnCount(static_cast<int>(m_shown.size()));
   grid.SetFixedRowCount(1);
   grid.SetRowCount(1 + static_cast<int>(CTasRows::kMaxRows));
-  for (int index = 0; index < static_cast<int>(std::size(kTasShownColumns)); ++index) {
-    const int id = kTasShownColumns[index];
+  if (headerHeight >= 0) grid.SetRowHeight(0, headerHeight);
+  for (int index = 0; index < static_cast<int>(m_shown.size()); ++index) {
+    const int id = m_shown[static_cast<std::size_t>(index)];
     grid.SetItemText(0, index, LoadResText(kTasHeaderTexts[id]));
     grid.SetColumnWidth(index, kTasColumnWidth);
     for (int row = 1; row <= static_cast<int>(CTasRows::kMaxRows); ++row) {
-      const UINT align = id == kTasMarket ? DT_CENTER : id == kTasTime ? DT_LEFT : DT_RIGHT;
+      const UINT align = id == kTasMarket                     ? DT_CENTER
+                         : id == kTasTime || id == kTasSymbol ? DT_LEFT
+                                                              : DT_RIGHT;
       grid.SetItemFormat(row, index,
                          align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
       grid.SetItemBkColour(row, index, m_colours.colour[STasColours::kBackground]);
     }
   }
-  return 0;
 }
 
 void CTasView::OnInitialUpdate() {
@@ -285,6 +449,7 @@ void CTasView::LoadSettings() {
   ReadTasSettings(saved ? own : CSettingsSection(CAppSettings::kDefaultsFile, "TimeAndSales-0"),
                   m_tape.Settings(), m_colours);
   if (!m_grid || !m_grid->GetSafeHwnd()) return;
+  BuildColumns(m_tape.Settings().Has(STasSettings::kSeveralSymbols));
   ApplyGridLook();
   m_grid->SetGridBkColor(m_colours.colour[STasColours::kBackground]);
   for (int row = 1; row < m_grid->GetRowCount(); ++row) {
@@ -297,8 +462,10 @@ void CTasView::LoadSettings() {
 void CTasView::SaveSettings() const {
   // The template of new windows is written only by the save-as-default command.
   if (!m_frame || !HasGlobal() || m_frame->GetSection().Find("-0") >= 0) return;
-  WriteTasSettings(CSettingsSection(TheGlobal().GetLayoutFileName(), m_frame->GetSection()),
-                   m_tape.Settings(), m_colours);
+  const CSettingsSection section(TheGlobal().GetLayoutFileName(), m_frame->GetSection());
+  WriteTasSettings(section, m_tape.Settings(), m_colours);
+  section.SetText("SymbolList",
+                  CTasSymbolSet::ListText(m_symbols.TypedSymbols(&CTasFrame::GlobalDisplaySymbol)));
 }
 
 void CTasView::SaveAsDefaults() const {
@@ -316,6 +483,8 @@ void CTasView::ResetTape() {
   m_tape.Reset();
   FlushRows();
 }
+
+bool CTasView::OnListQuoteUpdate(const CQuoteMsg& quote) { return m_tape.Push(quote, m_symbols); }
 
 void CTasView::OnQuoteUpdate(const CQuoteMsg& quote) {
   if (m_frame) m_tape.Push(quote, m_frame->GetRoot(), m_frame->GetMarketLetter());
@@ -434,11 +603,11 @@ void CTasView::OnPrintTape() {
 void CTasView::FlushRows() {
   if (!m_grid || !m_grid->GetSafeHwnd()) return;
   CGridCtrl& grid = *m_grid;
-  const int shown = static_cast<int>(std::size(kTasShownColumns));
+  const int shown = static_cast<int>(m_shown.size());
   for (int line = 0; line < static_cast<int>(CTasRows::kMaxRows); ++line) {
     const bool filled = static_cast<std::size_t>(line) < m_tape.Rows().Size();
     for (int index = 0; index < shown; ++index) {
-      const int id = kTasShownColumns[index];
+      const int id = m_shown[static_cast<std::size_t>(index)];
       if (!filled) {
         grid.SetItemText(line + 1, index, "");
         continue;

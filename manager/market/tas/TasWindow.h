@@ -4,6 +4,7 @@
 // rows in a grid, repainting on the main window's fast tick only when prints arrived.
 
 #include <memory>
+#include <vector>
 
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/market/tas/TasTape.h"
@@ -22,6 +23,11 @@ class CTasSymbolBar : public CDialogBar {
 
  public:
   static constexpr UINT kSymbolId = 1008;
+  static constexpr UINT kAddButton = 1090;
+  static constexpr UINT kRemoveButton = 1971;
+  static constexpr UINT kClearButton = 1206;
+  // The add, remove and clear buttons are the several-symbol tape's.
+  void ShowListButtons(bool several);
   CString GetSymbolText() const;
   void SetSymbolText(const CString& text);
 };
@@ -37,6 +43,7 @@ class CTasFrame : public CBaseFrame {
   static constexpr UINT kCmdToggleSymbolBar = 32803;
   static constexpr UINT kCmdToggleMenu = 32804;
   static constexpr UINT kCmdToOrderWindow = 32851;
+  static constexpr UINT kCmdSeveralSymbols = 32981;
 
   CTasFrame();
   ~CTasFrame() override;
@@ -48,7 +55,18 @@ class CTasFrame : public CBaseFrame {
   const CString& GetRoot() const { return m_root; }
   char GetMarketLetter() const { return m_letter; }
   // Makes `text` the window's symbol: the old one's tape is given up, the new one's asked for.
+  // A several-symbol tape adds it to its symbols instead.
   void ApplySymbol(const CString& text);
+  bool IsSeveralSymbols() const;
+  // The several-symbol tape's symbols: one added (refused past 100), one removed (empty: the
+  // bar's), every one given up.
+  bool AddListSymbol(const CString& text);
+  void RemoveListSymbol(const CString& text);
+  void ClearListSymbols();
+  // Switches between one symbol and several; the symbol shown becomes the first of the set.
+  void SetSeveralSymbols(bool several);
+  // The symbol as the trader types it: the root, and ".letter" for one market centre.
+  static CString GlobalDisplaySymbol(const CString& root, char letter);
 
   // ---- CBaseFrame
   void OnOpenArgs(const SWindowArgs& args) override;
@@ -68,14 +86,24 @@ class CTasFrame : public CBaseFrame {
   void OnToggleMenu() { ToggleMenuBar(kTemplate); }
   void OnUpdateToggleMenu(CCmdUI* cmd);
   void OnToOrderWindow();
+  void OnAddListSymbol() { AddListSymbol(m_symbolBar ? m_symbolBar->GetSymbolText() : CString()); }
+  void OnRemoveListSymbol() { RemoveListSymbol(CString()); }
+  void OnClearListSymbols();
+  void OnToggleSeveralSymbols() { SetSeveralSymbols(!IsSeveralSymbols()); }
+  void OnUpdateSeveralSymbols(CCmdUI* cmd);
   DECLARE_MESSAGE_MAP()
 
  private:
   // The snapshot and the tape of the symbol, or their withdrawal.
   void RequestSymbol(const CString& symbol, bool subscribe);
   void ShowTitle();
-  // The symbol as the trader types it: the root, and ".letter" for one market centre.
-  static CString GlobalDisplaySymbol(const CString& root, char letter);
+  // A several-symbol tape's symbol taken or given up.
+  void RequestListSymbol(const CString& symbol, bool subscribe);
+  // The set the window's section keeps (not a new window's).
+  void LoadSymbolList();
+  // Every followed root of the set asked for (or given up) again.
+  void ResubscribeAll(bool subscribe);
+  void SendTapeRequest(const CString& root, char letter, bool subscribe, bool several);
 
   std::unique_ptr<CTasSymbolBar> m_symbolBar;
   CTasView* m_view = nullptr;
@@ -103,9 +131,12 @@ class CTasView : public CView {
   const CTasRows& Rows() const { return m_tape.Rows(); }
   STasSettings& Settings() { return m_tape.Settings(); }
   const STasColours& Colours() const { return m_colours; }
+  CTasSymbolSet& Symbols() { return m_symbols; }
 
   // A pushed print or quote of the window's symbol: filtered, marked and kept as the newest row.
   void OnQuoteUpdate(const CQuoteMsg& quote);
+  // A print of a several-symbol tape; false when none of its symbols takes it.
+  bool OnListQuoteUpdate(const CQuoteMsg& quote);
   // The tape reply's records of the window's symbol, newest first.
   void FillFromReply(const CQuoteRplyMsg& reply);
   // A new symbol: the rows, the tick and the market quotes start again.
@@ -124,6 +155,8 @@ class CTasView : public CView {
   CString RowsText() const;
   // The header row and the scroll bars as the settings say.
   void ApplyGridLook();
+  // The grid's columns for one symbol's tape or several symbols' (with the symbol first).
+  void BuildColumns(bool several);
 
  protected:
   void OnInitialUpdate() override;
@@ -143,5 +176,7 @@ class CTasView : public CView {
   CTasFrame* m_frame = nullptr;
   std::unique_ptr<CGridCtrl> m_grid;
   CTasTape m_tape;
+  CTasSymbolSet m_symbols;
+  std::vector<int> m_shown;  // the column ids the grid shows, in order
   STasColours m_colours;
 };

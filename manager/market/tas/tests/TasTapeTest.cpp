@@ -324,6 +324,7 @@ TEST(TapeSettings, DefaultsAndEveryKeyBackAsWritten) {
   settings.sizeThreshold = 500;
   settings.options = STasSettings::kColourByTick | STasSettings::kMixedLotFilter;
   settings.useExceptions = true;
+  settings.showHeader = false;
   colours.colour[STasColours::kNeutralMinus] = RGB(255, 0, 0);
   colours.colour[STasColours::kBbo] = RGB(1, 2, 3);
   WriteTasSettings(section, settings, colours);
@@ -340,7 +341,92 @@ TEST(TapeSettings, DefaultsAndEveryKeyBackAsWritten) {
   EXPECT_EQ(read.options, settings.options);
   EXPECT_TRUE(read.useExceptions);
   EXPECT_EQ(read.exceptions, settings.exceptions);
+  EXPECT_FALSE(read.showHeader);
+  EXPECT_TRUE(read.showScroll);
   EXPECT_EQ(readColours.colour, colours.colour);
+}
+
+CString JoinForTest(const CString& root, char letter) {
+  return letter == '*' ? root : root + "." + CString(letter);
+}
+
+TEST(TapeSymbolSet, ARootStaysFollowedWhileAnyOfItsSymbolsIsListed) {
+  CTasSymbolSet set;
+  const CTasSymbolSet::SSymbol plain{"IBM", '*'};
+  const CTasSymbolSet::SSymbol onN{"IBM", 'N'};
+  EXPECT_TRUE(set.Add(plain, plain));
+  EXPECT_TRUE(set.Add(onN, onN));
+  EXPECT_TRUE(set.Add(onN, onN)) << "again: nothing new";
+  ASSERT_NE(set.Letters("IBM"), nullptr);
+  EXPECT_EQ(*set.Letters("IBM"), "*N");
+  EXPECT_EQ(set.Size(), 2u);
+  EXPECT_NE(set.Tick("IBM.N"), nullptr);
+  EXPECT_FALSE(set.Remove(onN, onN)) << "the plain symbol keeps the root";
+  EXPECT_EQ(set.Tick("IBM.N"), nullptr);
+  EXPECT_TRUE(set.Remove(plain, plain));
+  EXPECT_TRUE(set.FollowedRoots().empty()) << "an emptied root is not asked for again";
+  EXPECT_TRUE(set.TypedSymbols(&JoinForTest).empty()) << "nor saved";
+
+  for (int i = 0; i < 100; ++i) {
+    const CTasSymbolSet::SSymbol symbol{CString("S") + std::to_string(i).c_str(), '*'};
+    ASSERT_TRUE(set.Add(symbol, symbol)) << i;
+  }
+  const CTasSymbolSet::SSymbol extra{"XTRA", '*'};
+  EXPECT_FALSE(set.Add(extra, extra)) << "the 101st is refused";
+}
+
+TEST(TapeSymbolSet, TheStoredListKeepsSymbolsFollowedByACommaAndAtMost100) {
+  bool full = true;
+  EXPECT_EQ(CTasSymbolSet::ParseList("IBM,MSFT.N,", &full),
+            (std::vector<CString>{"IBM", "MSFT.N"}));
+  EXPECT_FALSE(full);
+  EXPECT_EQ(CTasSymbolSet::ParseList("IBM,MSFT"), (std::vector<CString>{"IBM"}));
+  CString many;
+  for (int i = 0; i < 101; ++i) many += CString("S") + std::to_string(i).c_str() + ",";
+  EXPECT_EQ(CTasSymbolSet::ParseList(many, &full).size(), 100u);
+  EXPECT_TRUE(full);
+
+  CTasSymbolSet set;
+  for (const CString& symbol : CTasSymbolSet::ParseList("IBM,IBM.N,AAPL,")) {
+    const int dot = symbol.Find('.');
+    const CTasSymbolSet::SSymbol entry{dot < 0 ? symbol : symbol.Left(dot),
+                                       dot < 0 ? '*' : symbol[dot + 1]};
+    set.Add(entry, entry);
+  }
+  EXPECT_EQ(CTasSymbolSet::ListText(set.TypedSymbols(&JoinForTest)), "AAPL,IBM,IBM.N,");
+}
+
+TEST(TapeSymbolSet, PrintsOfListedRootsOnlyEachMarkedOnItsOwnTick) {
+  CTasSymbolSet set;
+  const CTasSymbolSet::SSymbol ibm{"IBM", '*'};
+  const CTasSymbolSet::SSymbol msftOnN{"MSFT", 'N'};
+  set.Add(ibm, CTasSymbolSet::SSymbol{"IBM", '*'});
+  set.Add(msftOnN, msftOnN);
+  CTasTape tape;
+  const auto print = [](const char* sym, double price, char market) {
+    CQuoteMsg quote;
+    quote.Sym = sym;
+    quote.Presence[0] = CQuoteMsg::kHasLast;
+    quote.LastPrice = price;
+    quote.LastSize = 100;
+    quote.LastMarket = market;
+    return quote;
+  };
+  EXPECT_TRUE(tape.Push(print("IBM", 150, 'Q'), set));
+  EXPECT_TRUE(tape.Push(print("MSFT", 300, 'N'), set));
+  EXPECT_FALSE(tape.Push(print("MSFT", 301, 'Q'), set)) << "MSFT is listed on N only";
+  EXPECT_FALSE(tape.Push(print("AAPL", 200, 'Q'), set)) << "not listed";
+  EXPECT_TRUE(tape.Push(print("IBM", 150, 'Z'), set));
+  ASSERT_EQ(tape.Rows().Size(), 3u);
+  EXPECT_EQ(tape.Rows().At(0).sym, "IBM");
+  EXPECT_EQ(tape.Rows().At(0).tick, '+') << "against IBM's last print, not MSFT's";
+  EXPECT_EQ(tape.Rows().At(1).sym, "MSFT");
+  EXPECT_EQ(tape.Rows().At(1).tick, 'U');
+
+  STasTapeRequest what;
+  what.root = "IBM";
+  what.several = true;
+  EXPECT_EQ(MakeTasTapeRequest(what)->RecordCnt, 1) << "a listed symbol asks for no history";
 }
 
 }  // namespace

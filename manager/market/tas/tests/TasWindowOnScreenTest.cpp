@@ -149,4 +149,55 @@ TEST_F(TasWindowOnScreen, ATypedSymbolsPrintsArriveNewestFirst) {
   EXPECT_EQ(m_global->FindFrameOfKind(CTasFrame::kKind), nullptr);
 }
 
+TEST_F(TasWindowOnScreen, SeveralSymbolsShareOneTape) {
+  ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
+  WriteTasSettings(CSettingsSection(CAppSettings::kDefaultsFile, "TimeAndSales-0"), STasSettings(),
+                   STasColours());
+  auto* frame = dynamic_cast<CTasFrame*>(m_global->OpenTasWindow());
+  ASSERT_NE(frame, nullptr);
+  frame->MoveWindow(CRect(60, 240, 400, 640));
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CTasFrame::kCmdSeveralSymbols));
+  ASSERT_TRUE(frame->IsSeveralSymbols());
+  CTasSymbolBar& bar = *frame->GetSymbolBar();
+  HWND box = bar.GetDlgItem(CTasSymbolBar::kSymbolId)->GetSafeHwnd();
+  // Enter adds a symbol as the Add button does.
+  ASSERT_TRUE(screen_input::TypeInto(*m_presenter, box, "ibm"));
+  ASSERT_TRUE(screen_input::PressKey(*m_presenter, box, Qt::Key_Return));
+  ASSERT_TRUE(screen_input::ReplaceText(*m_presenter, box, "MSFT"));
+  ASSERT_TRUE(screen_input::ClickControl(*m_presenter,
+                                         bar.GetDlgItem(CTasSymbolBar::kAddButton)->GetSafeHwnd()));
+  ASSERT_TRUE(WaitFor([&] { return AskedForTape("IBM@t") && AskedForTape("MSFT@t"); }));
+  ASSERT_TRUE(WaitFor([&] {
+    return m_global->Cache.RegTable.IsKeyRegistered("IBM@t") &&
+           m_global->Cache.RegTable.IsKeyRegistered("MSFT@t");
+  }));
+
+  CTasView& view = *frame->GetView();
+  m_quoteServer->PushQuote("IBM");
+  m_quoteServer->PushQuote("AAPL");
+  m_quoteServer->PushQuote("MSFT");
+  ASSERT_TRUE(WaitFor([&] { return view.Rows().Size() == 2; }));
+  EXPECT_EQ(view.Rows().At(0).sym, "MSFT");
+  EXPECT_EQ(view.Rows().At(1).sym, "IBM");
+  Advance(200);
+  screen_input::Settle(*m_presenter);
+  EXPECT_EQ(view.GetGrid()->GetItemText(1, 0), "MSFT");
+  EXPECT_EQ(view.GetGrid()->GetItemText(1, 2), CTasView::CellText(view.Rows().At(0), kTasPrice));
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "tas-several.png");
+
+  // Removing one gives its tape up; the other stays and is kept with the layout.
+  ASSERT_TRUE(screen_input::ReplaceText(*m_presenter, box, "IBM"));
+  ASSERT_TRUE(screen_input::ClickControl(
+      *m_presenter, bar.GetDlgItem(CTasSymbolBar::kRemoveButton)->GetSafeHwnd()));
+  ASSERT_TRUE(WaitFor([&] { return AskedForTape("IBM@t", false); }));
+  EXPECT_FALSE(AskedForTape("MSFT@t", false));
+  frame->SaveInstance(6);
+  const CSettingsSection saved(m_global->GetLayoutFileName(), "TimeAndSales-6");
+  EXPECT_EQ(saved.Text("SymbolList"), "MSFT,");
+  EXPECT_NE(saved.Int("TasSettings", 0) & STasSettings::kSeveralSymbols, 0);
+  frame->SendMessage(WM_CLOSE);
+  EXPECT_TRUE(WaitFor([&] { return AskedForTape("MSFT@t", false); }));
+}
+
 }  // namespace

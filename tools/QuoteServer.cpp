@@ -328,6 +328,9 @@ void CQuoteServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
     case MsgTypes::RegisterMsg:
       OnRegister(client, received);
       return;
+    case MsgTypes::TimeSalesRqstMsg:
+      AnswerHistory(client, received);
+      return;
     case MsgTypes::NewsStoryRqstMsg:
       AnswerStory(client, received);
       return;
@@ -659,6 +662,50 @@ void CQuoteServer::OnRegister(SClient& client, CBaseMsg* received) {
   if (std::find(objects.begin(), objects.end(), CString(kNewsObject)) != objects.end()) {
     client.news = reg.Registering;
   }
+}
+
+void CQuoteServer::AnswerHistory(SClient& client, CBaseMsg* received) {
+  CQuoteRqstMsg request(received);
+  if (!client.session->identified || !request.OrvDecode()) return;
+  m_requests.push_back({request.Registering, request.SnapQuote, request.Object, request.GetSyms(),
+                        request.SpecialInst});
+  CQuoteRplyMsg reply;
+  reply.GetDestFromSource(&request);
+  reply.Level = request.Level;
+  reply.TimeSalesType = request.TimeSalesType;
+  reply.RqstId = request.RqstId;
+  reply.RqstType = request.RqstType;
+  reply.RecordCnt = request.RecordCnt;
+  // The day's prints: one a minute from 09:30:00 to 15:59:00, the n-th at the n-th tick.
+  constexpr int kHistoryPrints = 390;
+  const auto timeOf = [](int n) {
+    CString text;
+    text.Format("%02d%02d00", 9 + (30 + n) / 60, (30 + n) % 60);
+    return text;
+  };
+  const CString sym = request.GetSyms().empty() ? CString() : BareSymbol(request.GetSyms()[0]);
+  if (IsListed(sym)) {
+    std::vector<int> picked;  // newest first
+    if (request.RqstType == '>') {
+      for (int n = 0; n < kHistoryPrints && static_cast<int>(picked.size()) < request.RecordCnt;
+           ++n) {
+        if (timeOf(n).Str() > request.Time.Str()) picked.insert(picked.begin(), n);
+      }
+    } else {
+      for (int n = kHistoryPrints - 1;
+           n >= 0 && static_cast<int>(picked.size()) < request.RecordCnt; --n) {
+        if (timeOf(n).Str() < request.Time.Str()) picked.push_back(n);
+      }
+    }
+    for (const int n : picked) {
+      auto print = MakeQuoteItem(sym, n, '*');
+      print->LastMarket = kTapeMarkets[n % 4];
+      print->TradeVsQuote = static_cast<char>('1' + n % 5);
+      print->LastTime = timeOf(n);
+      reply.AddQuoteItem(std::move(print));
+    }
+  }
+  client.session->Send(reply);
 }
 
 void CQuoteServer::PushHeadline(const CString& sym, const CString& text) {

@@ -170,6 +170,8 @@ class CQuoteServer : public CMsgTarget {
   void Drop(CDataSocket* connection);
   void OnQuoteRequest(SClient& client, CBaseMsg* received);
   void OnRegister(SClient& client, CBaseMsg* received);
+  // A page of the day's prints of a symbol, one a minute from the open.
+  void AnswerHistory(SClient& client, CBaseMsg* received);
   void AnswerLookup(CDataSocket* connection, const CSymLookupRqstMsg& request);
   // The next trade of `sym`: its tick moves on, and every client's books and maker quotes of it
   // follow.

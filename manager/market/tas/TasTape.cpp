@@ -546,6 +546,117 @@ CString CTasSymbolSet::ListText(const std::vector<CString>& symbols) {
   return text;
 }
 
+void CTasTape::ShowHistory(const std::vector<const CQuoteItem*>& newestFirst) {
+  Reset();
+  const std::size_t shown = std::min(newestFirst.size(), CTasRows::kMaxRows);
+  for (std::size_t i = shown; i-- > 0;) {
+    STasRow& row = m_rows.Next();
+    row.Assign(*newestFirst[i]);
+    m_tick.Mark(row);
+    m_rows.Commit();
+  }
+}
+
+CString TasRecordTime(const CQuoteItem& item) {
+  if (!item.LastTime.IsEmpty()) return item.LastTime;
+  if (!item.BidTime.IsEmpty()) return item.BidTime;
+  return item.AskTime.Get();
+}
+
+void CTasHistory::Clear() {
+  m_records.clear();
+  m_pageStart = m_pageEnd = m_previousStart = nullptr;
+}
+
+std::ptrdiff_t CTasHistory::IndexOf(const CQuoteItem* record) const {
+  if (!record) return -1;
+  for (std::size_t i = 0; i < m_records.size(); ++i) {
+    if (m_records[i].get() == record) return static_cast<std::ptrdiff_t>(i);
+  }
+  return -1;
+}
+
+bool CTasHistory::Take(const std::vector<const CQuoteItem*>& records, char type, int echoedCount,
+                       const CString& root, int mode) {
+  if (records.empty() || !records.front() || records.front()->Sym != root) {
+    if (!m_pageStart) m_pageStart = m_previousStart;
+    return false;
+  }
+  const int startIndex = std::max(static_cast<int>(records.size()) - echoedCount, 0);
+  STasRow probe;
+  std::size_t headAt = 0;  // where the next record of a '>' reply goes
+  int added = 0;
+  for (const CQuoteItem* record : records) {
+    if (!record) continue;
+    probe.Assign(*record);
+    if (!PassesTasModeFilter(probe, mode)) continue;
+    auto copy = std::make_unique<CQuoteItem>(*record);
+    const CQuoteItem* kept = copy.get();
+    if (type == '<') {
+      m_records.push_back(std::move(copy));
+      if (!m_pageStart) m_pageStart = kept;
+    } else {
+      m_records.insert(m_records.begin() + static_cast<std::ptrdiff_t>(headAt++), std::move(copy));
+      if (!m_pageStart && added == startIndex) m_pageStart = kept;
+    }
+    ++added;
+  }
+  if (!m_pageStart) m_pageStart = m_previousStart;
+  return added > 0;
+}
+
+std::vector<const CQuoteItem*> CTasHistory::Page(int count) {
+  std::vector<const CQuoteItem*> page;
+  const std::ptrdiff_t start = IndexOf(m_pageStart);
+  if (start < 0) {
+    if (m_pageStart && !m_records.empty()) m_pageEnd = m_records.back().get();
+    return page;
+  }
+  for (auto i = static_cast<std::size_t>(start);
+       i < m_records.size() && page.size() < static_cast<std::size_t>(std::max(count, 0)); ++i) {
+    page.push_back(m_records[i].get());
+  }
+  if (!page.empty()) m_pageEnd = page.back();
+  return page;
+}
+
+bool CTasHistory::PageOlder(int count, SFetch& fetch) {
+  fetch = SFetch();
+  m_previousStart = m_pageStart;
+  m_pageStart = nullptr;
+  const std::ptrdiff_t end = IndexOf(m_pageEnd);
+  if (end < 0 || m_records.empty()) {
+    m_pageStart = m_previousStart;
+    return false;
+  }
+  const auto after = static_cast<int>(m_records.size()) - static_cast<int>(end) - 1;
+  if (after > 0) m_pageStart = m_records[static_cast<std::size_t>(end) + 1].get();
+  if (after >= count) return true;
+  // The rest from the server, before the oldest record held.
+  fetch.type = '<';
+  fetch.count = count - after;
+  fetch.time = TasRecordTime(*m_records.back());
+  return false;
+}
+
+bool CTasHistory::PageNewer(int count, SFetch& fetch) {
+  fetch = SFetch();
+  const std::ptrdiff_t start = IndexOf(m_pageStart);
+  if (start < 0) return false;
+  const int found = std::min(static_cast<int>(start), count);
+  if (found >= count) {
+    m_pageStart = m_records[static_cast<std::size_t>(start - found)].get();
+    return true;
+  }
+  m_previousStart = m_pageStart;
+  m_pageStart = nullptr;
+  // The rest from the server, after the newest record held.
+  fetch.type = '>';
+  fetch.count = count - found;
+  fetch.time = TasRecordTime(*m_records.front());
+  return false;
+}
+
 void CTasTape::Reset() {
   m_rows.Clear();
   m_tick.Reset();
@@ -586,7 +697,7 @@ std::unique_ptr<CQuoteRqstMsg> MakeTasTapeRequest(const STasTapeRequest& what) {
     request->MsgType = MsgTypes::TimeSalesRqstMsg;
     request->Time = what.time;
     request->RecordCnt = what.recordCount;
-    request->RqstType = '<';
+    request->RqstType = what.historyType;
     request->SpecialInst = 8;
   } else {
     request->RecordCnt = what.mode == STasSettings::kTradesOnly && !what.several ? 100 : 1;

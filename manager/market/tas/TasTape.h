@@ -6,6 +6,7 @@
 // paints what it keeps.
 
 #include <array>
+#include <deque>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -247,6 +248,45 @@ class CTasSymbolSet {
   std::unordered_map<CString, CTasTickState> m_ticks;
 };
 
+// The time of a record as the tape shows it: its trade's, else its bid's or its ask's (HHMMSS).
+CString TasRecordTime(const CQuoteItem& item);
+
+// A tape's history of one symbol paged through: every record received since it was last
+// emptied, newest first, and the page shown (from its newest record, `PageStart`, toward older
+// ones). Paging shows what the cache holds and says what is missing for the server to send.
+class CTasHistory {
+ public:
+  // A page the cache could not fill: `count` records before ('<') or after ('>') `time`.
+  struct SFetch {
+    char type = '<';
+    int count = 0;
+    CString time;
+  };
+
+  void Clear();
+  bool IsEmpty() const { return m_records.empty(); }
+  std::size_t Size() const { return m_records.size(); }
+  // A reply's records of `root` that pass the mode: to the tail for '<', to the head for '>'
+  // (in reply order); the page starts at the first added record, for '>' at the record
+  // `echoedCount` from the end of the reply. False when the reply brought nothing for `root`.
+  bool Take(const std::vector<const CQuoteItem*>& records, char type, int echoedCount,
+            const CString& root, int mode);
+  // The page of at most `count` records from the page start toward older ones, newest first.
+  std::vector<const CQuoteItem*> Page(int count);
+  // One page toward older (newer) records; false with what to fetch when the cache runs out
+  // (nothing to fetch when `fetch.count` is 0).
+  bool PageOlder(int count, SFetch& fetch);
+  bool PageNewer(int count, SFetch& fetch);
+  const CQuoteItem* PageStart() const { return m_pageStart; }
+
+ private:
+  std::ptrdiff_t IndexOf(const CQuoteItem* record) const;
+  std::deque<std::unique_ptr<CQuoteItem>> m_records;  // newest first
+  const CQuoteItem* m_pageStart = nullptr;
+  const CQuoteItem* m_pageEnd = nullptr;
+  const CQuoteItem* m_previousStart = nullptr;
+};
+
 // The tape of one symbol: each pushed print or quote is filtered, marked, completed and kept as
 // the newest row.
 class CTasTape {
@@ -261,6 +301,8 @@ class CTasTape {
   // arrived.
   void Fill(const std::vector<const CQuoteItem*>& newestFirst, const CString& root,
             char windowLetter);
+  // A history page, newest first: every market centre's records, marked oldest first.
+  void ShowHistory(const std::vector<const CQuoteItem*>& newestFirst);
   // A new symbol: its rows, tick and market quotes start again.
   void Reset();
   const CTasRows& Rows() const { return m_rows; }
@@ -286,8 +328,11 @@ struct STasTapeRequest {
   bool history = false;
   bool several = false;  // one of the symbols of a several-symbol tape
   int recordCount = 100;
-  CString time;  // HHMMSS, history only
+  CString time;            // HHMMSS, history only
+  char historyType = '<';  // records before the time, or after it ('>')
 };
 std::unique_ptr<CQuoteRqstMsg> MakeTasTapeRequest(const STasTapeRequest& what);
 // The history page time for a picked time: one second later, so that the pick is included.
 CString TasHistoryTime(int hours, int minutes, int seconds);
+// The time that asks for the day's newest records.
+inline constexpr const char* kTasNewestHistoryTime = "235958";

@@ -1,5 +1,6 @@
 #include "manager/market/tas/TasWindow.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "guilib/GridCell.h"
@@ -15,8 +16,10 @@
 #include "msglib/marketdata/QuoteRqstMsg.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
+#include "platform/ui/core/Input.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/services/Clipboard.h"
+#include "platform/ui/wrappers/DateTimeCtrl.h"
 
 namespace {
 
@@ -57,10 +60,25 @@ void CTasSymbolBar::SetSymbolText(const CString& text) {
   if (CWnd* box = GetDlgItem(kSymbolId)) box->SetWindowText(text);
 }
 
-void CTasSymbolBar::ShowListButtons(bool several) {
+void CTasSymbolBar::ShowModeControls(bool several) {
   for (const UINT id : {kAddButton, kRemoveButton, kClearButton}) {
     if (CWnd* button = GetDlgItem(id)) button->ShowWindow(several ? SW_SHOW : SW_HIDE);
   }
+  auto* picker = static_cast<CDateTimeCtrl*>(GetDlgItem(kTimePicker));
+  if (!picker) return;
+  picker->ShowWindow(several ? SW_HIDE : SW_SHOW);
+  // A hidden picker holds no time: a several-symbol tape has no history.
+  if (several) picker->SetTime(static_cast<const SYSTEMTIME*>(nullptr));
+}
+
+CString CTasSymbolBar::GetPickedTime() const {
+  const auto* picker = static_cast<const CDateTimeCtrl*>(GetDlgItem(kTimePicker));
+  SYSTEMTIME time{};
+  if (!picker || !picker->IsWindowVisible() || picker->GetTime(&time) != GDT_VALID) return {};
+  char text[24];
+  std::snprintf(text, sizeof text, "%02d%02d%02d", time.wHour % 24, time.wMinute % 60,
+                time.wSecond % 60);
+  return text;
 }
 
 // --- The frame -----------------------------------------------------------------------------------
@@ -80,6 +98,7 @@ ON_COMMAND(CTasSymbolBar::kRemoveButton, OnRemoveListSymbol)
 ON_COMMAND(CTasSymbolBar::kClearButton, OnClearListSymbols)
 ON_COMMAND(CTasFrame::kCmdSeveralSymbols, OnToggleSeveralSymbols)
 ON_UPDATE_COMMAND_UI(CTasFrame::kCmdSeveralSymbols, OnUpdateSeveralSymbols)
+ON_NOTIFY(DTN_DATETIMECHANGE, CTasSymbolBar::kTimePicker, OnPickerChanged)
 END_MESSAGE_MAP()
 
 CTasFrame::CTasFrame() : CBaseFrame(kKind) {
@@ -100,6 +119,12 @@ int CTasFrame::OnCreate(LPCREATESTRUCT cs) {
   auto bar = std::make_unique<CTasSymbolBar>();
   if (!bar->Create(this, kSymbolBarTemplate, CBRS_TOP, kSymbolBarId)) return -1;
   m_symbolBar = std::move(bar);
+  // The history picker starts without a time: the tape is live.
+  if (auto* picker =
+          static_cast<CDateTimeCtrl*>(m_symbolBar->GetDlgItem(CTasSymbolBar::kTimePicker))) {
+    picker->SetFormat("HH:mm:ss");
+    picker->SetTime(static_cast<const SYSTEMTIME*>(nullptr));
+  }
   RecalcLayout();
   return 0;
 }
@@ -120,7 +145,7 @@ void CTasFrame::OnFrameReady() {
   if (m_symbolBar) {
     if (CWnd* box = m_symbolBar->GetDlgItem(CTasSymbolBar::kSymbolId)) box->SetFocus();
   }
-  if (m_symbolBar) m_symbolBar->ShowListButtons(IsSeveralSymbols());
+  if (m_symbolBar) m_symbolBar->ShowModeControls(IsSeveralSymbols());
   if (IsSeveralSymbols()) {
     LoadSymbolList();
     ResubscribeAll(true);
@@ -164,7 +189,16 @@ void CTasFrame::RequestSymbol(const CString& symbol, bool subscribe) {
   m_letter = letter;
   auto snapshot = MakeTasSnapshotRequest(root, letter, subscribe);
   global.FrameHub.SendQuoteRequest(*snapshot, this, subscribe, subscribe);
-  SendTapeRequest(root, letter, subscribe, false);
+  if (subscribe && m_history && m_view) {
+    // The records up to the picked second, as many as the grid shows.
+    m_view->History().Clear();
+    const int h = (m_historyTime[0] - '0') * 10 + (m_historyTime[1] - '0');
+    const int m = (m_historyTime[2] - '0') * 10 + (m_historyTime[3] - '0');
+    const int sec = (m_historyTime[4] - '0') * 10 + (m_historyTime[5] - '0');
+    RequestHistoryPage(TasHistoryTime(h, m, sec), '<', m_view->VisibleRows());
+  } else {
+    SendTapeRequest(root, letter, subscribe, false);
+  }
   if (!subscribe) {
     m_root.Empty();
     m_letter = 0;
@@ -180,6 +214,37 @@ void CTasFrame::SendTapeRequest(const CString& root, char letter, bool subscribe
   what.several = several;
   auto tape = MakeTasTapeRequest(what);
   TheGlobal().FrameHub.SendQuoteRequest(*tape, this, false, false);
+}
+
+void CTasFrame::RequestHistoryPage(const CString& time, char type, int count) {
+  if (m_root.IsEmpty() || !m_view || !HasGlobal()) return;
+  STasTapeRequest what;
+  what.root = m_root;
+  what.letter = m_letter;
+  what.mode = m_view->Settings().mode;
+  what.history = true;
+  what.historyType = type;
+  what.recordCount = count;
+  what.time = time;
+  auto page = MakeTasTapeRequest(what);
+  m_busy = true;
+  TheGlobal().FrameHub.SendQuoteRequest(*page, this, false, false);
+}
+
+void CTasFrame::OnPickerChanged(NMHDR*, LRESULT* result) {
+  *result = 0;
+  if (!m_symbolBar) return;
+  const CString picked = IsSeveralSymbols() ? CString() : m_symbolBar->GetPickedTime();
+  const bool history = picked.GetLength() == 6;
+  if (history) m_historyTime = picked;
+  if (history == m_history) return;
+  // The tape starts again: live, or the history up to the picked time.
+  m_history = history;
+  m_busy = false;
+  const CString shown =
+      m_root.IsEmpty() ? m_symbolBar->GetSymbolText() : GlobalDisplaySymbol(m_root, m_letter);
+  if (m_view && !history) m_view->History().Clear();
+  ApplySymbol(shown);
 }
 
 bool CTasFrame::IsSeveralSymbols() const {
@@ -276,7 +341,7 @@ void CTasFrame::SetSeveralSymbols(bool several) {
     ClearListSymbols();
     m_view->Settings().options &= ~STasSettings::kSeveralSymbols;
   }
-  if (m_symbolBar) m_symbolBar->ShowListButtons(several);
+  if (m_symbolBar) m_symbolBar->ShowModeControls(several);
   m_view->BuildColumns(several);
   m_view->FlushRows();
   m_description.Empty();
@@ -303,6 +368,8 @@ void CTasFrame::OnUpdateMsg(CBaseMsg* msg, void*) {
     if (m_view->OnListQuoteUpdate(quote)) m_dataArrived = true;
     return;
   }
+  // The history's page stays as it is while prints arrive.
+  if (m_history) return;
   if (quote.Sym != m_root) return;
   m_dataArrived = true;
   m_view->OnQuoteUpdate(quote);
@@ -310,6 +377,11 @@ void CTasFrame::OnUpdateMsg(CBaseMsg* msg, void*) {
 
 void CTasFrame::OnQuoteReply(CQuoteRplyMsg* reply) {
   if (!reply || !HasGlobal()) return;
+  if (reply->RqstId != -2 && m_history) {
+    m_busy = false;
+    if (m_view) m_view->OnHistoryReply(*reply);
+    return;
+  }
   if (reply->RqstId != -2) {
     // A several-symbol tape shows the prints from the moment its symbols were added.
     if (m_view && reply->TimeSalesType != 'N' && !IsSeveralSymbols()) {
@@ -329,7 +401,7 @@ void CTasFrame::OnQuoteReply(CQuoteRplyMsg* reply) {
 }
 
 void CTasFrame::OnFastTimer() {
-  if (!m_dataArrived || !m_view) return;
+  if (!m_dataArrived || !m_view || m_history) return;
   m_dataArrived = false;
   m_view->FlushRows();
 }
@@ -364,6 +436,31 @@ void CTasFrame::OnToOrderWindow() {
 }
 
 BOOL CTasFrame::PreTranslateMessage(MSG* msg) {
+  // The page keys walk the history.
+  const bool repeat = msg->message == WM_KEYDOWN && (msg->lParam & (1 << 30)) != 0;
+  if (m_history && m_view && !m_busy && msg->message == WM_KEYDOWN && !repeat) {
+    const bool newestAtBottom = m_view->Settings().Has(STasSettings::kNewestAtBottom);
+    const bool ctrl = (::GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    switch (msg->wParam) {
+      case VK_PRIOR:
+        newestAtBottom ? m_view->PageOlder() : m_view->PageNewer();
+        return TRUE;
+      case VK_NEXT:
+        newestAtBottom ? m_view->PageNewer() : m_view->PageOlder();
+        return TRUE;
+      case VK_HOME:
+      case VK_END:
+        if (ctrl && (msg->wParam == VK_HOME) != newestAtBottom) {
+          // The day's newest records again.
+          m_view->History().Clear();
+          RequestHistoryPage(kTasNewestHistoryTime, '<', m_view->VisibleRows());
+          return TRUE;
+        }
+        break;
+      default:
+        break;
+    }
+  }
   // Enter in the symbol box loads the typed symbol.
   if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && m_symbolBar &&
       m_symbolBar->GetSafeHwnd() && ::IsChild(m_symbolBar->GetSafeHwnd(), msg->hwnd)) {
@@ -482,6 +579,48 @@ void CTasView::OnSize(UINT, int cx, int cy) {
 void CTasView::ResetTape() {
   m_tape.Reset();
   FlushRows();
+}
+
+int CTasView::VisibleRows() const {
+  if (!m_grid || !m_grid->GetSafeHwnd()) return 1;
+  CRect client;
+  m_grid->GetClientRect(&client);
+  const int rowHeight = std::max(m_grid->GetRowHeight(1), 1);
+  const int rows = (client.Height() - m_grid->GetRowHeight(0)) / rowHeight;
+  return std::clamp(rows, 1, static_cast<int>(CTasRows::kMaxRows));
+}
+
+void CTasView::OnHistoryReply(const CQuoteRplyMsg& reply) {
+  if (!m_frame) return;
+  std::vector<const CQuoteItem*> records;
+  records.reserve(reply.GetQuoteItems().size());
+  for (const auto& item : reply.GetQuoteItems()) records.push_back(item.get());
+  m_history.Take(records, reply.RqstType, reply.RecordCnt, m_frame->GetRoot(),
+                 m_tape.Settings().mode);
+  ShowHistoryPage();
+}
+
+void CTasView::ShowHistoryPage() {
+  m_tape.ShowHistory(m_history.Page(VisibleRows()));
+  FlushRows();
+}
+
+void CTasView::PageOlder() {
+  CTasHistory::SFetch fetch;
+  if (m_history.PageOlder(VisibleRows(), fetch)) {
+    ShowHistoryPage();
+  } else if (fetch.count > 0 && m_frame) {
+    m_frame->RequestHistoryPage(fetch.time, fetch.type, fetch.count);
+  }
+}
+
+void CTasView::PageNewer() {
+  CTasHistory::SFetch fetch;
+  if (m_history.PageNewer(VisibleRows(), fetch)) {
+    ShowHistoryPage();
+  } else if (fetch.count > 0 && m_frame) {
+    m_frame->RequestHistoryPage(fetch.time, fetch.type, fetch.count);
+  }
 }
 
 bool CTasView::OnListQuoteUpdate(const CQuoteMsg& quote) { return m_tape.Push(quote, m_symbols); }

@@ -26,8 +26,11 @@ class CTasSymbolBar : public CDialogBar {
   static constexpr UINT kAddButton = 1090;
   static constexpr UINT kRemoveButton = 1971;
   static constexpr UINT kClearButton = 1206;
-  // The add, remove and clear buttons are the several-symbol tape's.
-  void ShowListButtons(bool several);
+  static constexpr UINT kTimePicker = 1016;
+  // The picked history time ("HHMMSS"), empty when the picker holds none.
+  CString GetPickedTime() const;
+  // The picker and the several-symbol buttons for the window's mode.
+  void ShowModeControls(bool several);
   CString GetSymbolText() const;
   void SetSymbolText(const CString& text);
 };
@@ -58,6 +61,10 @@ class CTasFrame : public CBaseFrame {
   // A several-symbol tape adds it to its symbols instead.
   void ApplySymbol(const CString& text);
   bool IsSeveralSymbols() const;
+  bool IsHistoryMode() const { return m_history; }
+  bool IsBusy() const { return m_busy; }
+  // A page of history: `count` records before ('<') or after ('>') `time`.
+  void RequestHistoryPage(const CString& time, char type, int count);
   // The several-symbol tape's symbols: one added (refused past 100), one removed (empty: the
   // bar's), every one given up.
   bool AddListSymbol(const CString& text);
@@ -91,6 +98,7 @@ class CTasFrame : public CBaseFrame {
   void OnClearListSymbols();
   void OnToggleSeveralSymbols() { SetSeveralSymbols(!IsSeveralSymbols()); }
   void OnUpdateSeveralSymbols(CCmdUI* cmd);
+  void OnPickerChanged(NMHDR* header, LRESULT* result);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -112,6 +120,9 @@ class CTasFrame : public CBaseFrame {
   CString m_description;
   char m_letter = 0;
   bool m_dataArrived = false;
+  bool m_history = false;
+  bool m_busy = false;
+  CString m_historyTime;  // the picked time, HHMMSS
 };
 
 class CTasView : public CView {
@@ -132,6 +143,15 @@ class CTasView : public CView {
   STasSettings& Settings() { return m_tape.Settings(); }
   const STasColours& Colours() const { return m_colours; }
   CTasSymbolSet& Symbols() { return m_symbols; }
+  CTasHistory& History() { return m_history; }
+  // A page of history from the server: merged, and the page shown.
+  void OnHistoryReply(const CQuoteRplyMsg& reply);
+  void ShowHistoryPage();
+  // Paging through the history: from the cache, or what is missing asked for.
+  void PageOlder();
+  void PageNewer();
+  // The rows the grid shows at once.
+  int VisibleRows() const;
 
   // A pushed print or quote of the window's symbol: filtered, marked and kept as the newest row.
   void OnQuoteUpdate(const CQuoteMsg& quote);
@@ -177,6 +197,7 @@ class CTasView : public CView {
   std::unique_ptr<CGridCtrl> m_grid;
   CTasTape m_tape;
   CTasSymbolSet m_symbols;
+  CTasHistory m_history;
   std::vector<int> m_shown;  // the column ids the grid shows, in order
   STasColours m_colours;
 };

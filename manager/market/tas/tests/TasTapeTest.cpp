@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
+
 #include "guilib/settings/SettingsSection.h"
 #include "manager/market/tas/TasTape.h"
 #include "msglib/core/QuoteMsg.h"
@@ -427,6 +430,91 @@ TEST(TapeSymbolSet, PrintsOfListedRootsOnlyEachMarkedOnItsOwnTick) {
   what.root = "IBM";
   what.several = true;
   EXPECT_EQ(MakeTasTapeRequest(what)->RecordCnt, 1) << "a listed symbol asks for no history";
+}
+
+// Prints of IBM a minute apart from 09:30, the n-th at 09:30 plus n minutes.
+std::vector<std::unique_ptr<CQuoteItem>> HistoryPrints(int from, int to) {
+  std::vector<std::unique_ptr<CQuoteItem>> prints;
+  for (int n = to; n >= from; --n) {  // newest first, as the servers send them
+    auto item = std::make_unique<CQuoteItem>();
+    item->Sym = "IBM";
+    item->Presence[0] = CQuoteItem::kHasLast;
+    item->LastPrice = 100 + n;
+    item->LastSize = 100;
+    char time[24];
+    std::snprintf(time, sizeof time, "%02d%02d00", 9 + (30 + n) / 60, (30 + n) % 60);
+    item->LastTime = time;
+    prints.push_back(std::move(item));
+  }
+  return prints;
+}
+
+std::vector<const CQuoteItem*> Records(const std::vector<std::unique_ptr<CQuoteItem>>& items) {
+  std::vector<const CQuoteItem*> records;
+  for (const auto& item : items) records.push_back(item.get());
+  return records;
+}
+
+std::vector<CString> PageTimes(const std::vector<const CQuoteItem*>& page) {
+  std::vector<CString> times;
+  for (const CQuoteItem* record : page) times.push_back(TasRecordTime(*record));
+  return times;
+}
+
+TEST(TapeHistory, PagesComeFromTheCacheAndOnlyWhatIsMissingIsAskedFor) {
+  CTasHistory history;
+  // The first page: the four prints before 10:30:01.
+  const auto first = HistoryPrints(57, 60);
+  EXPECT_TRUE(history.Take(Records(first), '<', 4, "IBM", STasSettings::kTradesOnly));
+  EXPECT_EQ(PageTimes(history.Page(4)),
+            (std::vector<CString>{"103000", "102900", "102800", "102700"}));
+
+  // Older: nothing cached past the page, so four are asked for before its oldest.
+  CTasHistory::SFetch fetch;
+  EXPECT_FALSE(history.PageOlder(4, fetch));
+  EXPECT_EQ(fetch.type, '<');
+  EXPECT_EQ(fetch.count, 4);
+  EXPECT_EQ(fetch.time, "102700");
+  const auto older = HistoryPrints(53, 56);
+  history.Take(Records(older), '<', 4, "IBM", STasSettings::kTradesOnly);
+  EXPECT_EQ(PageTimes(history.Page(4)).front(), "102600");
+
+  // Newer again: the cache holds it, nothing is asked for.
+  EXPECT_TRUE(history.PageNewer(4, fetch));
+  EXPECT_EQ(PageTimes(history.Page(4)).front(), "103000");
+  EXPECT_TRUE(history.PageOlder(4, fetch)) << "and older again, cached";
+
+  // Newer past the cache asks for what is missing after its newest record; a reply bringing
+  // more than asked starts the page so that it ends where the previous one began.
+  EXPECT_TRUE(history.PageNewer(4, fetch));
+  EXPECT_FALSE(history.PageNewer(4, fetch));
+  EXPECT_EQ(fetch.type, '>');
+  EXPECT_EQ(fetch.count, 4);
+  EXPECT_EQ(fetch.time, "103000");
+  const auto newer = HistoryPrints(61, 66);  // six, for four asked
+  history.Take(Records(newer), '>', 4, "IBM", STasSettings::kTradesOnly);
+  EXPECT_EQ(PageTimes(history.Page(4)),
+            (std::vector<CString>{"103400", "103300", "103200", "103100"}));
+  EXPECT_EQ(history.Size(), 14u);
+
+  // Another symbol's reply changes nothing.
+  auto other = HistoryPrints(0, 1);
+  other[0]->Sym = "MSFT";
+  EXPECT_FALSE(history.Take(Records(other), '<', 2, "IBM", STasSettings::kTradesOnly));
+  EXPECT_EQ(history.Size(), 14u);
+}
+
+TEST(TapeHistory, AHistoryPageIsMarkedOldestFirstAndShowsEveryCentre) {
+  auto prints = HistoryPrints(0, 2);  // 100, 101, 102: each an up-tick
+  prints[0]->LastPrice = 101;         // the newest equals the one before
+  prints[0]->LastMarket = 'Z';
+  CTasTape tape;
+  tape.Settings().marketFilter = STasSettings::kByMarketList;  // would drop 'Z'
+  tape.ShowHistory(Records(prints));
+  ASSERT_EQ(tape.Rows().Size(), 3u);
+  EXPECT_EQ(tape.Rows().At(0).tick, '+');
+  EXPECT_EQ(tape.Rows().At(0).tradeMarket, 'Z');
+  EXPECT_EQ(tape.Rows().At(2).time, "093000");
 }
 
 }  // namespace

@@ -200,4 +200,70 @@ TEST_F(TasWindowOnScreen, SeveralSymbolsShareOneTape) {
   EXPECT_TRUE(WaitFor([&] { return AskedForTape("MSFT@t", false); }));
 }
 
+TEST_F(TasWindowOnScreen, APickedTimePagesThroughTheDaysPrints) {
+  ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
+  WriteTasSettings(CSettingsSection(CAppSettings::kDefaultsFile, "TimeAndSales-0"), STasSettings(),
+                   STasColours());
+  auto* frame = dynamic_cast<CTasFrame*>(m_global->OpenTasWindow());
+  ASSERT_NE(frame, nullptr);
+  frame->MoveWindow(CRect(60, 240, 380, 560));
+  for (int i = 0; i < 4; ++i) m_quoteServer->PushQuote("IBM");
+  CTasSymbolBar& bar = *frame->GetSymbolBar();
+  HWND box = bar.GetDlgItem(CTasSymbolBar::kSymbolId)->GetSafeHwnd();
+  ASSERT_TRUE(screen_input::TypeInto(*m_presenter, box, "ibm"));
+  ASSERT_TRUE(screen_input::PressKey(*m_presenter, box, Qt::Key_Return));
+  CTasView& view = *frame->GetView();
+  ASSERT_TRUE(WaitFor([&] { return view.Rows().Size() == 5; })) << "live first";
+
+  // The picker's box switches to history; 10:30:00 typed and Enter asks for what came before.
+  HWND picker = bar.GetDlgItem(CTasSymbolBar::kTimePicker)->GetSafeHwnd();
+  CRect place;
+  bar.GetDlgItem(CTasSymbolBar::kTimePicker)->GetWindowRect(&place);
+  ASSERT_TRUE(screen_input::ClickAt(*m_presenter, picker, CPoint(place.left + 6, place.top + 8)));
+  ASSERT_TRUE(frame->IsHistoryMode());
+  ASSERT_TRUE(screen_input::ClickAt(*m_presenter, picker, CPoint(place.left + 24, place.top + 8)));
+  for (const char* field : {"10", "30", "00"}) {
+    for (const char* digit = field; *digit != 0; ++digit) {
+      ASSERT_TRUE(screen_input::PressKey(*m_presenter, picker,
+                                         static_cast<Qt::Key>(Qt::Key_0 + (*digit - '0'))));
+    }
+    ASSERT_TRUE(screen_input::PressKey(*m_presenter, picker, Qt::Key_Right));
+  }
+  ASSERT_TRUE(screen_input::PressKey(*m_presenter, picker, Qt::Key_Return));
+  const int rows = view.VisibleRows();
+  ASSERT_GT(rows, 3);
+  ASSERT_TRUE(WaitFor([&] {
+    return !frame->IsBusy() && view.Rows().Size() == static_cast<std::size_t>(rows) &&
+           view.Rows().At(0).time == "103000";
+  }));
+  Advance(200);
+  screen_input::Settle(*m_presenter);
+  EXPECT_EQ(view.GetGrid()->GetItemText(1, 0), "10:30:00");
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "tas-history.png");
+
+  // Pushed prints leave the page alone; Page Down goes back in time, Page Up forward again.
+  m_quoteServer->PushQuote("IBM");
+  Advance(200);
+  EXPECT_EQ(view.Rows().At(0).time, "103000");
+  HWND grid = view.GetGrid()->GetSafeHwnd();
+  ASSERT_TRUE(screen_input::PressKey(*m_presenter, grid, Qt::Key_PageDown));
+  ASSERT_TRUE(WaitFor([&] { return !frame->IsBusy() && view.Rows().At(0).time < "103000"; }));
+  const CString olderTop = view.Rows().At(0).time;
+  EXPECT_EQ(view.History().Size(), static_cast<std::size_t>(2 * rows));
+  ASSERT_TRUE(screen_input::PressKey(*m_presenter, grid, Qt::Key_PageUp));
+  EXPECT_EQ(view.Rows().At(0).time, "103000") << "from the cache";
+  EXPECT_EQ(view.History().Size(), static_cast<std::size_t>(2 * rows));
+  EXPECT_LT(olderTop, "103000");
+
+  // Ctrl+Home: the day's newest prints.
+  ASSERT_TRUE(screen_input::PressKey(*m_presenter, grid, Qt::Key_Home, Qt::ControlModifier));
+  ASSERT_TRUE(WaitFor([&] { return !frame->IsBusy() && view.Rows().At(0).time == "155900"; }));
+
+  // The box cleared: live again.
+  ASSERT_TRUE(screen_input::ClickAt(*m_presenter, picker, CPoint(place.left + 6, place.top + 8)));
+  EXPECT_FALSE(frame->IsHistoryMode());
+  ASSERT_TRUE(WaitFor([&] { return view.Rows().Size() == 5; }));
+  frame->SendMessage(WM_CLOSE);
+}
+
 }  // namespace

@@ -45,6 +45,33 @@ constexpr STapeColourKey kTapeColourKeys[] = {
 
 }  // namespace
 
+std::vector<int> ParseTasExceptions(const CString& list) {
+  std::vector<int> conditions;
+  int start = 0;
+  while (start < list.GetLength()) {
+    int comma = list.Find(',', start);
+    if (comma < 0) comma = list.GetLength();
+    const CString piece = list.Mid(start, comma - start);
+    int condition = 0;
+    const char* first = piece.GetString();
+    const char* last = first + piece.GetLength();
+    while (first < last && *first == ' ') ++first;
+    if (std::from_chars(first, last, condition).ec == std::errc()) conditions.push_back(condition);
+    start = comma + 1;
+  }
+  return conditions;
+}
+
+CString TasExceptionsText(const std::vector<int>& conditions) {
+  CString list;
+  for (const int condition : conditions) {
+    char entry[16];
+    std::snprintf(entry, sizeof entry, "%d,", condition);
+    list += entry;
+  }
+  return list;
+}
+
 void ReadTasSettings(const CSettingsSection& section, STasSettings& settings,
                      STasColours& colours) {
   settings.showHeader = section.Int("ShowHeader", 1) != 0;
@@ -55,22 +82,8 @@ void ReadTasSettings(const CSettingsSection& section, STasSettings& settings,
   settings.options = static_cast<unsigned>(section.Int("TasSettings", 0));
   settings.useExceptions = section.Int("UseExceptions", 0) != 0;
   settings.marketList = section.Text("MarketList");
-  settings.exceptions.clear();
-  const CString list = section.Text("ExceptionList");
-  int start = 0;
-  while (start < list.GetLength()) {
-    int comma = list.Find(',', start);
-    if (comma < 0) comma = list.GetLength();
-    const CString piece = list.Mid(start, comma - start);
-    int condition = 0;
-    const char* first = piece.GetString();
-    const char* last = first + piece.GetLength();
-    while (first < last && *first == ' ') ++first;
-    if (std::from_chars(first, last, condition).ec == std::errc()) {
-      settings.exceptions.push_back(condition);
-    }
-    start = comma + 1;
-  }
+  settings.exceptions = ParseTasExceptions(section.Text("ExceptionList"));
+  settings.gridLines = section.Int("GridLines", 0) != 0;
   for (const STapeColourKey& key : kTapeColourKeys) {
     colours.colour[static_cast<std::size_t>(key.index)] = section.Colour(key.key, key.fallback);
   }
@@ -96,13 +109,8 @@ void WriteTasSettings(const CSettingsSection& section, const STasSettings& setti
   section.SetInt("TasSettings", static_cast<int>(settings.options));
   section.SetInt("UseExceptions", settings.useExceptions ? 1 : 0);
   section.SetText("MarketList", settings.marketList.GetString());
-  CString list;
-  for (const int condition : settings.exceptions) {
-    char entry[16];
-    std::snprintf(entry, sizeof entry, "%d,", condition);
-    list += entry;
-  }
-  section.SetText("ExceptionList", list.GetString());
+  section.SetText("ExceptionList", TasExceptionsText(settings.exceptions).GetString());
+  section.SetInt("GridLines", settings.gridLines ? 1 : 0);
   for (const STapeColourKey& key : kTapeColourKeys) {
     section.SetColour(key.key, colours.colour[static_cast<std::size_t>(key.index)]);
   }

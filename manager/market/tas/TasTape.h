@@ -40,6 +40,7 @@ struct STasSettings {
   std::vector<int> exceptions;  // trade conditions the irregular-trade filter lets through
   bool showHeader = true;
   bool showScroll = true;
+  bool gridLines = false;
 
   bool Has(unsigned option) const { return (options & option) != 0; }
 };
@@ -88,6 +89,11 @@ enum TasColumn : int {
   kTasBroker2Code,
   kTasColumnCount
 };
+
+// The exception list as the settings keep it: each condition followed by ","; a piece that is
+// not a number is skipped.
+std::vector<int> ParseTasExceptions(const CString& list);
+CString TasExceptionsText(const std::vector<int>& conditions);
 
 // The tape's settings and colours in a window's section. Writing removes the keys older
 // versions kept instead of "ControlBars".

@@ -10,6 +10,8 @@
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
+#include "manager/market/tas/TasSettingsPages.h"
+#include "manager/quotes/SwSettingsSheet.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
@@ -35,6 +37,7 @@ constexpr UINT kTextTasTooManySymbols = 7831;
 constexpr UINT kTextTasClearSymbols = 7832;
 constexpr UINT kTextTasClearCaption = 7833;
 constexpr UINT kTextTasListCut = 7830;
+constexpr UINT kTextTasSheetCaption = 7835;
 constexpr int kTasColumnWidth = 60;
 
 // A price as the tape shows it: cents, or four places under a dollar.
@@ -331,21 +334,48 @@ void CTasFrame::ResubscribeAll(bool subscribe) {
 
 void CTasFrame::SetSeveralSymbols(bool several) {
   if (!m_view || several == IsSeveralSymbols()) return;
-  const CString shown = m_root.IsEmpty() ? CString() : GlobalDisplaySymbol(m_root, m_letter);
+  STasSettings edited = m_view->Settings();
   if (several) {
-    if (!m_root.IsEmpty()) RequestSymbol(shown, false);
-    m_view->Settings().options |= STasSettings::kSeveralSymbols;
-    m_view->ResetTape();
-    AddListSymbol(shown);
+    edited.options |= STasSettings::kSeveralSymbols;
   } else {
-    ClearListSymbols();
-    m_view->Settings().options &= ~STasSettings::kSeveralSymbols;
+    edited.options &= ~STasSettings::kSeveralSymbols;
+  }
+  ApplySettings(edited);
+}
+
+void CTasFrame::ApplySettings(const STasSettings& edited) {
+  if (!m_view) return;
+  const bool several = edited.Has(STasSettings::kSeveralSymbols);
+  const bool wasSeveral = IsSeveralSymbols();
+  const CString shown = m_root.IsEmpty() ? CString() : GlobalDisplaySymbol(m_root, m_letter);
+  // What the old mode asked for is given up; the new mode asks again.
+  if (wasSeveral) {
+    ResubscribeAll(false);
+  } else if (!m_root.IsEmpty()) {
+    RequestSymbol(shown, false);
+  }
+  m_view->Settings() = edited;
+  m_view->ResetTape();
+  if (several) {
+    // A tape of several symbols has no history.
+    m_history = false;
+    m_view->History().Clear();
+    if (wasSeveral) {
+      ResubscribeAll(true);
+    } else {
+      // The symbol shown becomes the first of the set.
+      m_description.Empty();
+      AddListSymbol(shown);
+    }
+  } else {
+    m_view->Symbols().Clear();
+    if (!shown.IsEmpty()) ApplySymbol(shown);
   }
   if (m_symbolBar) m_symbolBar->ShowModeControls(several);
-  m_view->BuildColumns(several);
+  m_view->ApplyColours();
   m_view->FlushRows();
-  m_description.Empty();
   ShowTitle();
+  SaveSettings();
 }
 
 void CTasFrame::OnUpdateSeveralSymbols(CCmdUI* cmd) { cmd->SetCheck(IsSeveralSymbols() ? 1 : 0); }
@@ -478,6 +508,7 @@ BEGIN_MESSAGE_MAP(CTasView, CView)
 ON_WM_CREATE()
 ON_WM_SIZE()
 ON_COMMAND(kCmdSaveAsDefaults, OnSaveAsDefaults)
+ON_COMMAND(kCmdSettings, OnSettings)
 ON_COMMAND(kCmdCopy, OnCopy)
 ON_COMMAND(kCmdToggleHeader, OnToggleHeader)
 ON_UPDATE_COMMAND_UI(kCmdToggleHeader, OnUpdateToggleHeader)
@@ -545,10 +576,16 @@ void CTasView::LoadSettings() {
   const bool saved = !own.IsTemplate() && own.Has("Mode");
   ReadTasSettings(saved ? own : CSettingsSection(CAppSettings::kDefaultsFile, "TimeAndSales-0"),
                   m_tape.Settings(), m_colours);
+  ApplyColours();
+}
+
+void CTasView::ApplyColours() {
   if (!m_grid || !m_grid->GetSafeHwnd()) return;
   BuildColumns(m_tape.Settings().Has(STasSettings::kSeveralSymbols));
   ApplyGridLook();
   m_grid->SetGridBkColor(m_colours.colour[STasColours::kBackground]);
+  m_grid->SetGridLines(m_tape.Settings().gridLines ? GVL_BOTH : GVL_NONE);
+  m_grid->SetGridLineColor(m_colours.colour[STasColours::kGrid]);
   for (int row = 1; row < m_grid->GetRowCount(); ++row) {
     for (int column = 0; column < m_grid->GetColumnCount(); ++column) {
       m_grid->SetItemBkColour(row, column, m_colours.colour[STasColours::kBackground]);
@@ -733,6 +770,29 @@ void CTasView::OnCopy() {
   EmptyClipboard();
   SetClipboardData(CF_UNICODETEXT, GlobalAllocUnicodeText(RowsText()));
   CloseClipboard();
+}
+
+void CTasView::OnSettings() {
+  CTasGeneralPage general;
+  general.settings = m_tape.Settings();
+  CTasColourPage colour;
+  colour.colours = m_colours;
+  colour.byTick = m_tape.Settings().Has(STasSettings::kColourByTick);
+  colour.gridLines = m_tape.Settings().gridLines;
+  CSwSettingsSheet sheet(LoadResText(kTextTasSheetCaption), this);
+  sheet.AddPage(&general);
+  sheet.AddPage(&colour);
+  const std::intptr_t result = HasGlobal() ? TheGlobal().DoModalSheet(&sheet) : sheet.DoModal();
+  if (result != IDOK || !m_frame) return;
+  STasSettings edited = general.settings;
+  if (colour.byTick) {
+    edited.options |= STasSettings::kColourByTick;
+  } else {
+    edited.options &= ~STasSettings::kColourByTick;
+  }
+  edited.gridLines = colour.gridLines;
+  m_colours = colour.colours;
+  m_frame->ApplySettings(edited);
 }
 
 void CTasView::OnPrintTape() {

@@ -72,6 +72,8 @@ class CTasFrame : public CBaseFrame {
   void ClearListSymbols();
   // Switches between one symbol and several; the symbol shown becomes the first of the set.
   void SetSeveralSymbols(bool several);
+  // Settings the sheet returned: the tapes asked for again in their mode, shown and saved.
+  void ApplySettings(const STasSettings& edited);
   // The symbol as the trader types it: the root, and ".letter" for one market centre.
   static CString GlobalDisplaySymbol(const CString& root, char letter);
 
@@ -132,6 +134,7 @@ class CTasView : public CView {
   static constexpr UINT kGridId = 2251;
   static constexpr UINT kCmdSaveAsDefaults = 32958;
   static constexpr UINT kCmdCopy = 33316;
+  static constexpr UINT kCmdSettings = 32782;
   static constexpr UINT kCmdToggleHeader = 32917;
   static constexpr UINT kCmdToggleScroll = 32776;
 
@@ -177,6 +180,8 @@ class CTasView : public CView {
   void ApplyGridLook();
   // The grid's columns for one symbol's tape or several symbols' (with the symbol first).
   void BuildColumns(bool several);
+  // The grid in the tape's colours, lines, headings and scroll bars.
+  void ApplyColours();
 
  protected:
   void OnInitialUpdate() override;
@@ -185,6 +190,7 @@ class CTasView : public CView {
   void OnSize(UINT type, int cx, int cy);
   void OnSaveAsDefaults() { SaveAsDefaults(); }
   void OnCopy();
+  void OnSettings();
   void OnToggleHeader();
   void OnUpdateToggleHeader(CCmdUI* cmd);
   void OnToggleScroll();

@@ -9,9 +9,11 @@
 #include "guilib/GridCtrl.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/admin/AppSettings.h"
+#include "manager/market/tas/TasSettingsPages.h"
 #include "manager/market/tas/TasWindow.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "platform-qt/tests/ScreenInput.h"
+#include "platform/ui/bars/PropertySheet.h"
 #include "platform/ui/services/Clipboard.h"
 
 namespace {
@@ -263,6 +265,52 @@ TEST_F(TasWindowOnScreen, APickedTimePagesThroughTheDaysPrints) {
   ASSERT_TRUE(screen_input::ClickAt(*m_presenter, picker, CPoint(place.left + 6, place.top + 8)));
   EXPECT_FALSE(frame->IsHistoryMode());
   ASSERT_TRUE(WaitFor([&] { return view.Rows().Size() == 5; }));
+  frame->SendMessage(WM_CLOSE);
+}
+
+TEST_F(TasWindowOnScreen, TheSettingsSheetChangesWhatTheTapeShowsAndAsksFor) {
+  ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
+  WriteTasSettings(CSettingsSection(CAppSettings::kDefaultsFile, "TimeAndSales-0"), STasSettings(),
+                   STasColours());
+  auto* frame = dynamic_cast<CTasFrame*>(m_global->OpenTasWindow("IBM"));
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return AskedForTape("IBM@t"); }));
+  CTasView& view = *frame->GetView();
+
+  bool shown = false;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto* sheet = dynamic_cast<CPropertySheet*>(dialog);
+    ASSERT_NE(sheet, nullptr);
+    shown = true;
+    CWnd* general = sheet->GetActivePage();
+    ASSERT_NE(general, nullptr);
+    const auto control = [](CWnd* page, UINT id) { return page->GetDlgItem(id)->GetSafeHwnd(); };
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter,
+                                           control(general, CTasGeneralPage::kModeRadios[0])));
+    ASSERT_TRUE(
+        screen_input::ClickControl(*m_presenter, control(general, CTasGeneralPage::kSizeFilter)));
+    ASSERT_TRUE(screen_input::ReplaceText(
+        *m_presenter, control(general, CTasGeneralPage::kSizeThreshold), "500"));
+    ASSERT_TRUE(sheet->SetActivePage(1));
+    CWnd* colours = sheet->GetActivePage();
+    ASSERT_TRUE(
+        screen_input::ClickControl(*m_presenter, control(colours, CTasColourPage::kByTick)));
+    ASSERT_TRUE(
+        screen_input::ClickControl(*m_presenter, control(colours, CTasColourPage::kGridLines)));
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(), ScreenshotFolder() / "tas-colours.png");
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CTasView::kCmdSettings));
+  ASSERT_TRUE(shown);
+  const STasSettings& now = view.Settings();
+  EXPECT_EQ(now.mode, STasSettings::kTradesAndQuotes);
+  EXPECT_TRUE(now.Has(STasSettings::kSizeFilter));
+  EXPECT_EQ(now.sizeThreshold, 500);
+  EXPECT_TRUE(now.Has(STasSettings::kColourByTick));
+  EXPECT_TRUE(now.gridLines);
+  // The trades-only tape is given up and the trades-and-quotes one asked for.
+  EXPECT_TRUE(WaitFor([&] { return AskedForTape("IBM@t", false) && AskedForTape("IBM@&"); }));
   frame->SendMessage(WM_CLOSE);
 }
 

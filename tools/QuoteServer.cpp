@@ -354,18 +354,23 @@ void CQuoteServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
   }
 }
 
-void CQuoteServer::OnQuoteRequest(SClient& client, CBaseMsg* received) {
-  CQuoteRqstMsg request(received);
-  if (!client.session->identified || !request.OrvDecode()) return;
+bool CQuoteServer::TakeQuoteRequest(SClient& client, CQuoteRqstMsg& request, CQuoteRplyMsg& reply) {
+  if (!client.session->identified || !request.OrvDecode()) return false;
   m_requests.push_back({request.Registering, request.SnapQuote, request.Object, request.GetSyms(),
                         request.SpecialInst});
-  CQuoteRplyMsg reply;
   reply.GetDestFromSource(&request);
   reply.Level = request.Level;
   reply.Registering = request.Registering;
   reply.SnapQuote = request.SnapQuote;
   reply.TimeSalesType = request.TimeSalesType;
   reply.RqstId = request.RqstId;
+  return true;
+}
+
+void CQuoteServer::OnQuoteRequest(SClient& client, CBaseMsg* received) {
+  CQuoteRqstMsg request(received);
+  CQuoteRplyMsg reply;
+  if (!TakeQuoteRequest(client, request, reply)) return;
   const bool cancel = !request.Registering && !request.SnapQuote;
   const bool tape = request.TimeSalesType == 'T' || request.TimeSalesType == 'Q';
   for (const CString& wire : request.GetSyms()) {
@@ -666,14 +671,8 @@ void CQuoteServer::OnRegister(SClient& client, CBaseMsg* received) {
 
 void CQuoteServer::AnswerHistory(SClient& client, CBaseMsg* received) {
   CQuoteRqstMsg request(received);
-  if (!client.session->identified || !request.OrvDecode()) return;
-  m_requests.push_back({request.Registering, request.SnapQuote, request.Object, request.GetSyms(),
-                        request.SpecialInst});
   CQuoteRplyMsg reply;
-  reply.GetDestFromSource(&request);
-  reply.Level = request.Level;
-  reply.TimeSalesType = request.TimeSalesType;
-  reply.RqstId = request.RqstId;
+  if (!TakeQuoteRequest(client, request, reply)) return;
   reply.RqstType = request.RqstType;
   reply.RecordCnt = request.RecordCnt;
   // The day's prints: one a minute from 09:30:00 to 15:59:00, the n-th at the n-th tick.

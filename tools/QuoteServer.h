@@ -36,6 +36,8 @@
 class CBaseMsg;
 class CBookItem;
 class CQuoteItem;
+class CQuoteRplyMsg;
+class CQuoteRqstMsg;
 class CMsgLoop;
 
 class CQuoteServer : public CMsgTarget {
@@ -169,6 +171,8 @@ class CQuoteServer : public CMsgTarget {
   void OnMessage(CDataSocket* connection, CBaseMsg* received);
   void Drop(CDataSocket* connection);
   void OnQuoteRequest(SClient& client, CBaseMsg* received);
+  // A quote request decoded and kept, and the head of its reply; false when it is not taken.
+  bool TakeQuoteRequest(SClient& client, CQuoteRqstMsg& request, CQuoteRplyMsg& reply);
   void OnRegister(SClient& client, CBaseMsg* received);
   // A page of the day's prints of a symbol, one a minute from the open.
   void AnswerHistory(SClient& client, CBaseMsg* received);

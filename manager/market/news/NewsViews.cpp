@@ -262,28 +262,20 @@ void CNewsHeadlineView::OnSize(UINT type, int cx, int cy) {
 }
 
 void CNewsHeadlineView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
-  if (Cells().empty()) LayOutCells();
   const SNewsRow* row = RowAt(item);
   if (!row) return;
-  const bool selected = (GetListCtrl().GetItemState(item, LVIS_SELECTED) & LVIS_SELECTED) != 0;
-  const COLORREF back = selected ? GetSysColor(COLOR_HIGHLIGHT) : row->hot ? m_hotBack : m_back;
-  const COLORREF fore = selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : m_text;
-  dc->FillSolidRect(rowRect, back);
-  // A strip in the list's colour keeps the rows off its edge.
-  dc->FillSolidRect(CRect(rowRect.left, rowRect.top, rowRect.left + kNewsCellInset, rowRect.bottom),
-                    m_back);
   // A line the pane cuts shows no half letters; scrolling brings it whole.
   CRect client;
   GetClientRect(&client);
-  if (rowRect.bottom > client.bottom) return;
-  for (const SCell& layout : Cells()) {
-    const int id = ColumnIdAt(layout.column);
-    if (id < 0) continue;
-    const CRect cell(rowRect.left + layout.left, rowRect.top,
-                     rowRect.left + layout.left + layout.width, rowRect.bottom);
-    DrawCellText(*dc, cell, CellText(item, layout.column), fore,
-                 DrawTextFormat(m_columns.Align(id)), kNewsCellInset);
+  const bool selected = (GetListCtrl().GetItemState(item, LVIS_SELECTED) & LVIS_SELECTED) != 0;
+  const COLORREF back = selected ? GetSysColor(COLOR_HIGHLIGHT) : row->hot ? m_hotBack : m_back;
+  if (rowRect.bottom > client.bottom) {
+    dc->FillSolidRect(rowRect, back);
+    return;
   }
+  // A strip in the list's colour keeps the rows off its edge.
+  DrawPlainRow(*dc, item, rowRect, back, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : m_text,
+               m_back, kNewsCellInset);
 }
 
 // --- The story pane ------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "guilib/OrvStatusBar.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/core/frame/FrameShared.h"
 #include "manager/core/session/Global.h"
 #include "msglib/marketdata/NewsMsgs.h"
 #include "msglib/marketdata/QuoteItem.h"
@@ -103,43 +104,30 @@ BOOL CNewsFrame::PreCreateWindow(CREATESTRUCT& cs) {
   if (HasGlobal()) {
     const CSettingsSection section(TheGlobal().GetLayoutFileName(), GetSection());
     TakeSavedPlace(cs, section.File(), section.Name(), true);
-    int bars[4] = {1, 1, 0, 0};
-    if (std::sscanf(section.Text("ControlBars").GetString(), "%d,%d,%d,%d", &bars[0], &bars[1],
-                    &bars[2], &bars[3]) == 4) {
-      m_showTitle = bars[0] != 0;
-      m_showMenu = bars[1] != 0;
-      m_showStatus = bars[3] != 0;
-    } else {
-      m_showTitle = section.Switch("ShowTitle", true);
-      m_showMenu = section.Switch("ShowMenu", true);
-      m_showStatus = section.Switch("ShowStatus", false);
-    }
+    const SControlBars bars = ReadControlBars(section.File(), section.Name());
+    m_showTitle = bars.title;
+    m_showMenu = bars.menu;
+    // The status bar of a window that never said otherwise stays hidden.
+    m_showStatus = bars.status && (section.Has("ControlBars") || section.Has("ShowStatus"));
     int size[2] = {0, 0};
     if (section.IntList("NewsSize", "500 100", size, 2) == 2) m_listSize = CSize(size[0], size[1]);
     if (section.IntList("ArticleSize", "500 200", size, 2) == 2) {
       m_storySize = CSize(size[0], size[1]);
     }
   }
-  if (!m_showTitle) cs.style &= ~WS_CAPTION;
   return CBaseFrame::PreCreateWindow(cs);
 }
 
 int CNewsFrame::OnCreate(LPCREATESTRUCT cs) {
   if (CBaseFrame::OnCreate(cs) == -1) return -1;
-  auto status = std::make_unique<COrvStatusBar>();
-  if (!status->Create(this)) return -1;
-  const UINT panes[] = {0};
-  status->SetIndicators(panes, 1);
-  status->SetPaneInfo(0, 0, SBPS_STRETCH | SBPS_NOBORDERS, 0);
-  m_statusBar = std::move(status);
+  m_statusBar = MakeStretchedStatusBar(*this);
+  if (!m_statusBar) return -1;
   auto bar = std::make_unique<CNewsFilterBar>();
   if (!bar->Create(this, CNewsFilterBar::kTemplate, CBRS_TOP, CNewsFilterBar::kBarId)) return -1;
   m_filterBar = std::move(bar);
-  if (!m_showMenu) ToggleMenuBar(kTemplate);
-  if (!m_showStatus) ShowControlBar(m_statusBar.get(), FALSE, FALSE);
+  ApplyControlBars(*this, m_showTitle, m_showMenu, m_statusBar.get(), m_showStatus);
   LoadSettings();
   if (!m_bothPanes) m_splitter.SetRowInfo(0, kNewsWholeHeight, kNewsMinimumHeight);
-  if (m_showTitle && HasGlobal() && TheGlobal().CmdLine.Multi) ShowInstanceCaption();
   RecalcLayout();
   return 0;
 }
@@ -194,12 +182,9 @@ void CNewsFrame::WriteSettings(const CString& name) {
     section.SetSwitch("MultiSym", m_several);
     section.SetText("SymbolList", NewsSymbolListText(m_symbolSet));
   }
+  // The place and the panes' sizes are also where the next new window starts.
   if (!IsIconic() && !IsZoomed()) {
-    CRect rect;
-    GetWindowRect(&rect);
-    CString text;
-    text.Format("%d %d %d %d", rect.left, rect.top, rect.right, rect.bottom);
-    section.SetText("WindowPos", text);
+    WriteWindowPos(*this, section.File(), name, "News-0");
     const auto paneSize = [&](const char* key, CWnd* pane) {
       if (!pane || !pane->GetSafeHwnd()) return;
       CRect r;
@@ -207,6 +192,7 @@ void CNewsFrame::WriteSettings(const CString& name) {
       CString size;
       size.Format("%d %d", r.Width(), r.Height());
       section.SetText(key, size);
+      CSettingsSection(section.File(), "News-0").SetText(key, size);
     };
     paneSize("NewsSize", m_headlineView);
     paneSize("ArticleSize", m_articleView);
@@ -492,6 +478,7 @@ BOOL CNewsFrame::OnCmdMsg(UINT id, int code, void* extra, CmdHandlerInfo* handle
 }
 
 BOOL CNewsFrame::PreTranslateMessage(MSG* msg) {
+  if (ActivateWindowByKey(*this, msg)) return TRUE;
   if (msg && msg->message == WM_KEYDOWN && m_filterBar && m_filterBar->IsSymbolWindow(msg->hwnd)) {
     const bool repeat = (msg->lParam & (1 << 30)) != 0;
     if (msg->wParam == VK_RETURN && !repeat) {

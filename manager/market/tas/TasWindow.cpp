@@ -8,6 +8,7 @@
 #include "guilib/settings/SettingsSection.h"
 #include "manager/admin/AppSettings.h"
 #include "manager/core/frame/FrameHub.h"
+#include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
 #include "manager/market/tas/TasSettingsPages.h"
@@ -102,6 +103,8 @@ ON_COMMAND(CTasSymbolBar::kClearButton, OnClearListSymbols)
 ON_COMMAND(CTasFrame::kCmdSeveralSymbols, OnToggleSeveralSymbols)
 ON_UPDATE_COMMAND_UI(CTasFrame::kCmdSeveralSymbols, OnUpdateSeveralSymbols)
 ON_NOTIFY(DTN_DATETIMECHANGE, CTasSymbolBar::kTimePicker, OnPickerChanged)
+ON_COMMAND(CTasFrame::kCmdLinkMode, OnLinkMode)
+ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
 CTasFrame::CTasFrame() : CBaseFrame(kKind) {
@@ -158,7 +161,7 @@ void CTasFrame::OnFrameReady() {
   ShowTitle();
 }
 
-void CTasFrame::ApplySymbol(const CString& text) {
+void CTasFrame::ApplySymbol(const CString& text, bool broadcast) {
   CString symbol = text;
   symbol.Trim();
   symbol.MakeUpper();
@@ -171,8 +174,42 @@ void CTasFrame::ApplySymbol(const CString& text) {
   if (m_symbolBar) m_symbolBar->SetSymbolText(symbol);
   if (m_view) m_view->ResetTape();
   m_description.Empty();
+  const CString before = GlobalDisplaySymbol(m_root, m_letter);
   RequestSymbol(symbol, true);
   ShowTitle();
+  if (broadcast && GetLinkGroup() > 0 && symbol != before) {
+    TheGlobal().FrameHub.BroadcastLinkSymbol(symbol, CString(), GetLinkGroup(), nullptr, this,
+                                             false, 0.0, 0);
+  }
+}
+
+void CTasFrame::OnLinkSymbol(const CString& symbol, const CString& second, int group, bool, double,
+                             int) {
+  if (group != GetLinkGroup() || !HasGlobal()) return;
+  // An option's window links its underlying, unless the trader wants the option's own tape.
+  const bool option = symbol.Find(".O") >= 0 && !TheGlobal().Settings.Misc.TasLinkOptionsSym;
+  const CString linked = option ? second : symbol;
+  if (linked.IsEmpty()) return;
+  if (m_symbolBar) m_symbolBar->SetSymbolText(linked);
+  if (IsSeveralSymbols()) {
+    AddListSymbol(linked);
+  } else {
+    ApplySymbol(linked);
+  }
+}
+
+void CTasFrame::OnLinkMode() {
+  if (HasGlobal()) {
+    if (CMainFrame* main = TheGlobal().GetMainWindow(); main && main->IsLinkMode()) {
+      TheGlobal().FrameHub.EndLinkMode();
+      return;
+    }
+  }
+  StartLinkMode(m_symbolBar ? m_symbolBar->GetSymbolText() : CString());
+}
+
+BOOL CTasFrame::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
+  return ShowLinkCursor() ? TRUE : CBaseFrame::OnSetCursor(wnd, hitTest, message);
 }
 
 CString CTasFrame::GlobalDisplaySymbol(const CString& root, char letter) {
@@ -494,7 +531,7 @@ BOOL CTasFrame::PreTranslateMessage(MSG* msg) {
   // Enter in the symbol box loads the typed symbol.
   if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && m_symbolBar &&
       m_symbolBar->GetSafeHwnd() && ::IsChild(m_symbolBar->GetSafeHwnd(), msg->hwnd)) {
-    ApplySymbol(m_symbolBar->GetSymbolText());
+    ApplySymbol(m_symbolBar->GetSymbolText(), true);
     return TRUE;
   }
   return CBaseFrame::PreTranslateMessage(msg);

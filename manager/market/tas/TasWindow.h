@@ -47,6 +47,7 @@ class CTasFrame : public CBaseFrame {
   static constexpr UINT kCmdToggleMenu = 32804;
   static constexpr UINT kCmdToOrderWindow = 32851;
   static constexpr UINT kCmdSeveralSymbols = 32981;
+  static constexpr UINT kCmdLinkMode = 32886;
 
   CTasFrame();
   ~CTasFrame() override;
@@ -58,8 +59,9 @@ class CTasFrame : public CBaseFrame {
   const CString& GetRoot() const { return m_root; }
   char GetMarketLetter() const { return m_letter; }
   // Makes `text` the window's symbol: the old one's tape is given up, the new one's asked for.
-  // A several-symbol tape adds it to its symbols instead.
-  void ApplySymbol(const CString& text);
+  // A several-symbol tape adds it to its symbols instead. With `broadcast` a new symbol is told
+  // to the window's link group.
+  void ApplySymbol(const CString& text, bool broadcast = false);
   bool IsSeveralSymbols() const;
   bool IsHistoryMode() const { return m_history; }
   bool IsBusy() const { return m_busy; }
@@ -83,6 +85,9 @@ class CTasFrame : public CBaseFrame {
   void OnUpdateMsg(CBaseMsg* msg, void* context) override;
   void OnQuoteReply(CQuoteRplyMsg* reply) override;
   void OnFastTimer() override;
+  // A symbol chosen in a window of the same link group becomes the tape's.
+  void OnLinkSymbol(const CString& symbol, const CString& second, int group, bool side,
+                    double price, int size) override;
   void SaveInstance(int number) override;
   void SaveSettings() override;
   BOOL PreTranslateMessage(MSG* msg) override;
@@ -101,6 +106,8 @@ class CTasFrame : public CBaseFrame {
   void OnToggleSeveralSymbols() { SetSeveralSymbols(!IsSeveralSymbols()); }
   void OnUpdateSeveralSymbols(CCmdUI* cmd);
   void OnPickerChanged(NMHDR* header, LRESULT* result);
+  void OnLinkMode();
+  BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
   DECLARE_MESSAGE_MAP()
 
  private:

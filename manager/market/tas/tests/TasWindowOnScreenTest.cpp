@@ -314,4 +314,31 @@ TEST_F(TasWindowOnScreen, TheSettingsSheetChangesWhatTheTapeShowsAndAsksFor) {
   frame->SendMessage(WM_CLOSE);
 }
 
+TEST_F(TasWindowOnScreen, LinkedTapesFollowTheSymbolTypedInTheirGroup) {
+  ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
+  auto* typed = dynamic_cast<CTasFrame*>(m_global->OpenTasWindow());
+  auto* linked = dynamic_cast<CTasFrame*>(m_global->OpenTasWindow());
+  auto* other = dynamic_cast<CTasFrame*>(m_global->OpenTasWindow());
+  ASSERT_TRUE(typed && linked && other);
+  typed->SetLinkGroup(3);
+  linked->SetLinkGroup(3);
+  other->SetLinkGroup(4);
+  typed->MoveWindow(CRect(20, 240, 300, 560));
+  linked->MoveWindow(CRect(310, 240, 590, 560));
+  other->MoveWindow(CRect(600, 240, 880, 560));
+  screen_input::Settle(*m_presenter);
+  HWND box = typed->GetSymbolBar()->GetDlgItem(CTasSymbolBar::kSymbolId)->GetSafeHwnd();
+  ASSERT_TRUE(screen_input::TypeInto(*m_presenter, box, "ibm"));
+  ASSERT_TRUE(screen_input::PressKey(*m_presenter, box, Qt::Key_Return));
+  EXPECT_EQ(linked->GetRoot(), "IBM");
+  EXPECT_EQ(linked->GetSymbolBar()->GetSymbolText(), "IBM");
+  EXPECT_TRUE(other->GetRoot().IsEmpty()) << "another group's tape stays";
+
+  // An option's window links its underlying.
+  m_global->FrameHub.BroadcastLinkSymbol("IBM 261218C145.O", "MSFT", 3, nullptr, nullptr, false,
+                                         0.0, 0);
+  EXPECT_EQ(linked->GetRoot(), "MSFT");
+  for (CTasFrame* frame : {typed, linked, other}) frame->SendMessage(WM_CLOSE);
+}
+
 }  // namespace

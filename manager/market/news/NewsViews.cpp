@@ -147,6 +147,15 @@ void CNewsHeadlineView::SaveSettings(const CString& name) const {
   section.SetIntList("NewsWidths", widths.data(), kNewsColumnCount);
 }
 
+void CNewsHeadlineView::SetColours(COLORREF back, COLORREF text, COLORREF hot) {
+  m_back = back;
+  m_text = text;
+  m_hotBack = hot;
+  if (!GetSafeHwnd()) return;
+  GetListCtrl().SetBkColor(m_back);
+  Invalidate();
+}
+
 int CNewsHeadlineView::GetItemCount() const {
   return GetSafeHwnd() ? GetListCtrl().GetItemCount() : 0;
 }
@@ -320,6 +329,12 @@ void CNewsArticleView::SaveSettings(const CString& name) const {
   const CSettingsSection section(TheGlobal().GetLayoutFileName(), name);
   section.SetColour("ArticleBack", m_back);
   section.SetColour("ArticleText", m_text);
+}
+
+void CNewsArticleView::SetColours(COLORREF back, COLORREF text) {
+  m_back = back;
+  m_text = text;
+  ApplyColours();
 }
 
 CString CNewsArticleView::StoryHeader(const CNewsStoryRplyMsg& story) {

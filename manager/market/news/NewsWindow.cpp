@@ -7,6 +7,7 @@
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/session/Global.h"
+#include "manager/market/news/NewsSettingsDlg.h"
 #include "msglib/marketdata/NewsMsgs.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
@@ -84,6 +85,7 @@ ON_UPDATE_COMMAND_UI(CNewsFrame::kCmdToggleMenu, OnUpdateToggleMenu)
 ON_COMMAND(CNewsFrame::kCmdMultiSymbol, OnToggleMultiSymbol)
 ON_UPDATE_COMMAND_UI(CNewsFrame::kCmdMultiSymbol, OnUpdateMultiSymbol)
 ON_COMMAND(CNewsFrame::kCmdToOrderWindow, OnToOrderWindow)
+ON_COMMAND(CNewsFrame::kCmdSettings, OnSettings)
 END_MESSAGE_MAP()
 
 CNewsFrame::CNewsFrame() : CBaseFrame(kKind) {
@@ -378,6 +380,55 @@ void CNewsFrame::SetSeveralSymbols(bool several) {
   EmptyHeadlines();
   RefreshView();
   SetWindowTitle(CString());
+}
+
+void CNewsFrame::OnSettings() {
+  if (!m_headlineView || !m_articleView) return;
+  SNewsSettings settings;
+  settings.bothPanes = m_bothPanes;
+  settings.several = m_several;
+  settings.services = m_services;
+  settings.colours = {m_headlineView->BackColour(), m_headlineView->TextColour(),
+                      m_headlineView->HotColour(), m_articleView->BackColour(),
+                      m_articleView->TextColour()};
+  CNewsSettingsDlg dialog(settings, this);
+  const INT_PTR result = HasGlobal() ? TheGlobal().DoModal(&dialog, true) : dialog.DoModal();
+  if (result != IDOK) return;
+  const SNewsSettings& edited = dialog.GetSettings();
+  m_services = edited.services;
+  m_headlineView->SetColours(edited.colours[SNewsSettings::kListBack],
+                             edited.colours[SNewsSettings::kListText],
+                             edited.colours[SNewsSettings::kHotBack]);
+  m_articleView->SetColours(edited.colours[SNewsSettings::kStoryBack],
+                            edited.colours[SNewsSettings::kStoryText]);
+  if (edited.bothPanes != m_bothPanes) ShowBothPanes(edited.bothPanes);
+  // Every headline is asked for again under the new filter, even when nothing changed.
+  if (edited.several != m_several) {
+    SetSeveralSymbols(edited.several);
+  } else {
+    m_symbol = kNothingRequested;
+    EmptyHeadlines();
+    RefreshView();
+  }
+  if (m_filterBar) m_filterBar->ShowListButtons(m_several);
+  SaveSettings();
+}
+
+void CNewsFrame::ShowBothPanes(bool both) {
+  m_bothPanes = both;
+  if (both) {
+    // A pane with no room gets some; otherwise the rows stay as they are.
+    CRect list;
+    CRect story;
+    m_headlineView->GetWindowRect(&list);
+    m_articleView->GetWindowRect(&story);
+    if (list.Height() <= 0 || story.Height() <= 0) {
+      m_splitter.SetRowInfo(0, 100, kNewsMinimumHeight);
+    }
+  } else {
+    m_splitter.SetRowInfo(0, kNewsWholeHeight, kNewsMinimumHeight);
+  }
+  m_splitter.RecalcLayout();
 }
 
 void CNewsFrame::ShowStoryPane() {

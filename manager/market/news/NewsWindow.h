@@ -61,6 +61,7 @@ class CNewsFrame : public CBaseFrame {
   static constexpr UINT kCmdToggleMenu = 32804;
   static constexpr UINT kCmdToOrderWindow = 32851;
   static constexpr UINT kCmdMultiSymbol = 32980;
+  static constexpr UINT kCmdSettings = 32783;
   // Before any request: the next one goes out whatever the box holds.
   static constexpr const char* kNothingRequested = "***";
 
@@ -118,10 +119,13 @@ class CNewsFrame : public CBaseFrame {
   void OnToggleMultiSymbol() { SetSeveralSymbols(!m_several); }
   void OnUpdateMultiSymbol(CCmdUI* cmd);
   void OnToOrderWindow();
+  void OnSettings();
   DECLARE_MESSAGE_MAP()
 
  private:
   void RegisterNews(bool registering);
+  // One pane at a time, or both.
+  void ShowBothPanes(bool both);
   void EmptyHeadlines();
   void LoadSettings();
   void WriteSettings(const CString& section);
@@ -176,6 +180,8 @@ class CNewsHeadlineView : public CListWindowView {
 
   COLORREF BackColour() const { return m_back; }
   COLORREF TextColour() const { return m_text; }
+  COLORREF HotColour() const { return m_hotBack; }
+  void SetColours(COLORREF back, COLORREF text, COLORREF hot);
 
  protected:
   void DrawRow(CDC* dc, int item, const CRect& rowRect) override;
@@ -219,6 +225,9 @@ class CNewsArticleView : public CRichEditView {
   CString GetText() const;
   int GetBoldEnd() const { return m_boldEnd; }
   void SaveSettings(const CString& section) const;
+  COLORREF BackColour() const { return m_back; }
+  COLORREF TextColour() const { return m_text; }
+  void SetColours(COLORREF back, COLORREF text);
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "guilib/settings/SettingsSection.h"
+#include "manager/market/news/NewsSettingsDlg.h"
 #include "manager/market/news/NewsWindow.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "msglib/marketdata/NewsMsgs.h"
@@ -159,6 +160,49 @@ TEST_F(NewsWindowOnScreen, SeveralSymbolsTakeTheHeadlinesOfEachSymbolOfTheSet) {
   const CSettingsSection saved(m_global->GetLayoutFileName(), "News-4");
   EXPECT_EQ(saved.Text("SymbolList"), "MSFT,");
   EXPECT_EQ(saved.Int("MultiSym", 0), 1);
+  frame->SendMessage(WM_CLOSE);
+}
+
+TEST_F(NewsWindowOnScreen, AHiddenServiceLeavesTheListWhenTheSettingsAreTaken) {
+  ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
+  auto* frame = dynamic_cast<CNewsFrame*>(m_global->OpenNewsWindow("IBM"));
+  ASSERT_NE(frame, nullptr);
+  frame->MoveWindow(CRect(40, 240, 700, 700));
+  CNewsHeadlineView& list = *frame->GetHeadlineView();
+  ASSERT_TRUE(WaitFor([&] { return list.GetItemCount() == 3; }));
+
+  // The settings' services: "rt" added and hidden; "RT" again is refused.
+  const auto control = [](CWnd* dialog, UINT id) { return dialog->GetDlgItem(id)->GetSafeHwnd(); };
+  m_dialogs.OnNextDialog([&](CWnd* settings) {
+    m_dialogs.OnNextDialog([&](CWnd* services) {
+      ASSERT_TRUE(screen_input::ClickControl(*m_presenter,
+                                             control(services, CNewsServicesDlg::kHideListed)));
+      ASSERT_TRUE(
+          screen_input::TypeInto(*m_presenter, control(services, CNewsServicesDlg::kCode), "rt"));
+      ASSERT_TRUE(
+          screen_input::ClickControl(*m_presenter, control(services, CNewsServicesDlg::kAdd)));
+      m_dialogs.ExpectMessageBox(IDOK, "already");
+      ASSERT_TRUE(
+          screen_input::ClickControl(*m_presenter, control(services, CNewsServicesDlg::kAdd)));
+      CheckedScreenshot(*m_presenter, services->GetSafeHwnd(),
+                        ScreenshotFolder() / "news-services.png");
+      ASSERT_TRUE(screen_input::ClickControl(*m_presenter, control(services, IDOK)));
+    });
+    ASSERT_TRUE(
+        screen_input::ClickControl(*m_presenter, control(settings, CNewsSettingsDlg::kServices)));
+    CheckedScreenshot(*m_presenter, settings->GetSafeHwnd(),
+                      ScreenshotFolder() / "news-settings.png");
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, control(settings, IDOK)));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CNewsFrame::kCmdSettings));
+  EXPECT_EQ(frame->GetServiceFilter().services, (std::vector<CString>{"RT"}));
+  EXPECT_TRUE(frame->GetServiceFilter().hide);
+  // Asked for again: the RT headline is not among them.
+  ASSERT_TRUE(WaitFor([&] { return list.GetItemCount() == 2; }));
+  for (int item = 0; item < 2; ++item) EXPECT_EQ(list.RowAt(item)->service, "DJ");
+  frame->SaveInstance(3);
+  EXPECT_EQ(CSettingsSection(m_global->GetLayoutFileName(), "News-3").Text("ServicesFilter"), "RT");
   frame->SendMessage(WM_CLOSE);
 }
 

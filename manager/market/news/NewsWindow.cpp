@@ -1,12 +1,15 @@
 #include "manager/market/news/NewsWindow.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <utility>
 
 #include "guilib/OrvStatusBar.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/session/Global.h"
+#include "manager/market/SymbolListDlg.h"
 #include "manager/market/news/NewsSettingsDlg.h"
 #include "msglib/marketdata/NewsMsgs.h"
 #include "msglib/marketdata/QuoteItem.h"
@@ -86,6 +89,8 @@ ON_COMMAND(CNewsFrame::kCmdMultiSymbol, OnToggleMultiSymbol)
 ON_UPDATE_COMMAND_UI(CNewsFrame::kCmdMultiSymbol, OnUpdateMultiSymbol)
 ON_COMMAND(CNewsFrame::kCmdToOrderWindow, OnToOrderWindow)
 ON_COMMAND(CNewsFrame::kCmdSettings, OnSettings)
+ON_COMMAND(CNewsFrame::kCmdSymbolList, OnSymbolList)
+ON_UPDATE_COMMAND_UI(CNewsFrame::kCmdSymbolList, OnUpdateSymbolList)
 END_MESSAGE_MAP()
 
 CNewsFrame::CNewsFrame() : CBaseFrame(kKind) {
@@ -413,6 +418,28 @@ void CNewsFrame::OnSettings() {
   if (m_filterBar) m_filterBar->ShowListButtons(m_several);
   SaveSettings();
 }
+
+void CNewsFrame::OnSymbolList() {
+  if (!m_several || !m_filterBar) return;
+  CSymbolListDlg::SActions actions;
+  actions.symbols = [this] { return m_symbolSet; };
+  actions.add = [this](const CString& symbol) {
+    m_filterBar->SetSymbolText(symbol);
+    AddSymbol();
+    return std::find(m_symbolSet.begin(), m_symbolSet.end(), symbol) != m_symbolSet.end();
+  };
+  actions.remove = [this](const CString& symbol) { RemoveSymbol(symbol); };
+  actions.clear = [this] { ClearSymbols(true); };
+  CSymbolListDlg dialog(kSymbolListTemplate, std::move(actions), SIZE_MAX, kTextNewsSeveralSymbols,
+                        this);
+  if (HasGlobal()) {
+    TheGlobal().DoModal(&dialog, true);
+  } else {
+    dialog.DoModal();
+  }
+}
+
+void CNewsFrame::OnUpdateSymbolList(CCmdUI* cmd) { cmd->Enable(m_several ? TRUE : FALSE); }
 
 void CNewsFrame::ShowBothPanes(bool both) {
   m_bothPanes = both;

@@ -62,6 +62,8 @@ class CNewsFrame : public CBaseFrame {
   static constexpr UINT kCmdToOrderWindow = 32851;
   static constexpr UINT kCmdMultiSymbol = 32980;
   static constexpr UINT kCmdSettings = 32783;
+  static constexpr UINT kCmdSymbolList = 32802;
+  static constexpr UINT kSymbolListTemplate = 211;
   // Before any request: the next one goes out whatever the box holds.
   static constexpr const char* kNothingRequested = "***";
 
@@ -120,6 +122,8 @@ class CNewsFrame : public CBaseFrame {
   void OnUpdateMultiSymbol(CCmdUI* cmd);
   void OnToOrderWindow();
   void OnSettings();
+  void OnSymbolList();
+  void OnUpdateSymbolList(CCmdUI* cmd);
   DECLARE_MESSAGE_MAP()
 
  private:

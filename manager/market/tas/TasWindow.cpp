@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "guilib/GridCell.h"
 #include "guilib/GridCtrl.h"
@@ -11,6 +12,7 @@
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
+#include "manager/market/SymbolListDlg.h"
 #include "manager/market/tas/TasSettingsPages.h"
 #include "manager/quotes/SwSettingsSheet.h"
 #include "msglib/core/QuoteMsg.h"
@@ -546,6 +548,8 @@ ON_WM_CREATE()
 ON_WM_SIZE()
 ON_COMMAND(kCmdSaveAsDefaults, OnSaveAsDefaults)
 ON_COMMAND(kCmdSettings, OnSettings)
+ON_COMMAND(kCmdSymbolList, OnSymbolList)
+ON_UPDATE_COMMAND_UI(kCmdSymbolList, OnUpdateSymbolList)
 ON_COMMAND(kCmdCopy, OnCopy)
 ON_COMMAND(kCmdToggleHeader, OnToggleHeader)
 ON_UPDATE_COMMAND_UI(kCmdToggleHeader, OnUpdateToggleHeader)
@@ -830,6 +834,30 @@ void CTasView::OnSettings() {
   edited.gridLines = colour.gridLines;
   m_colours = colour.colours;
   m_frame->ApplySettings(edited);
+}
+
+void CTasView::OnSymbolList() {
+  if (!m_frame || !m_frame->IsSeveralSymbols()) return;
+  CTasFrame& frame = *m_frame;
+  CSymbolListDlg::SActions actions;
+  actions.symbols = [this] { return m_symbols.TypedSymbols(&CTasFrame::GlobalDisplaySymbol); };
+  actions.add = [&frame](const CString& symbol) {
+    if (CTasSymbolBar* bar = frame.GetSymbolBar()) bar->SetSymbolText(symbol);
+    return frame.AddListSymbol(symbol);
+  };
+  actions.remove = [&frame](const CString& symbol) { frame.RemoveListSymbol(symbol); };
+  actions.clear = [&frame] { frame.ClearListSymbols(); };
+  CSymbolListDlg dialog(kSymbolListTemplate, std::move(actions), CTasSymbolSet::kMaxSymbols,
+                        kTextTasSeveralSymbols, this);
+  if (HasGlobal()) {
+    TheGlobal().DoModal(&dialog, true);
+  } else {
+    dialog.DoModal();
+  }
+}
+
+void CTasView::OnUpdateSymbolList(CCmdUI* cmd) {
+  cmd->Enable(m_frame && m_frame->IsSeveralSymbols() ? TRUE : FALSE);
 }
 
 void CTasView::OnPrintTape() {

@@ -142,6 +142,8 @@ class CTasView : public CView {
   static constexpr UINT kCmdSaveAsDefaults = 32958;
   static constexpr UINT kCmdCopy = 33316;
   static constexpr UINT kCmdSettings = 32782;
+  static constexpr UINT kCmdSymbolList = 33132;
+  static constexpr UINT kSymbolListTemplate = 371;
   static constexpr UINT kCmdToggleHeader = 32917;
   static constexpr UINT kCmdToggleScroll = 32776;
 
@@ -198,6 +200,8 @@ class CTasView : public CView {
   void OnSaveAsDefaults() { SaveAsDefaults(); }
   void OnCopy();
   void OnSettings();
+  void OnSymbolList();
+  void OnUpdateSymbolList(CCmdUI* cmd);
   void OnToggleHeader();
   void OnUpdateToggleHeader(CCmdUI* cmd);
   void OnToggleScroll();

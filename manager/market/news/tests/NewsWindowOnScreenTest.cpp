@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "guilib/settings/SettingsSection.h"
+#include "manager/market/SymbolListDlg.h"
 #include "manager/market/news/NewsSettingsDlg.h"
 #include "manager/market/news/NewsWindow.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "msglib/marketdata/NewsMsgs.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/ui/services/Shell.h"
+#include "platform/ui/wrappers/ListBox.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 
 namespace {
@@ -156,9 +158,31 @@ TEST_F(NewsWindowOnScreen, SeveralSymbolsTakeTheHeadlinesOfEachSymbolOfTheSet) {
       *m_presenter, bar.GetDlgItem(CNewsFilterBar::kRemoveButton)->GetSafeHwnd()));
   EXPECT_EQ(list.GetItemCount(), 3);
   EXPECT_EQ(list.RowAt(0)->keys, (std::vector<CString>{"MSFT"}));
+  // The symbol list: IBM again from its edit, then MSFT removed; a listed symbol is refused.
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    const auto control = [&](UINT id) { return dialog->GetDlgItem(id)->GetSafeHwnd(); };
+    auto* entries = static_cast<CListBox*>(dialog->GetDlgItem(CSymbolListDlg::kList));
+    ASSERT_EQ(entries->GetCount(), 1);
+    ASSERT_TRUE(screen_input::TypeInto(*m_presenter, control(CSymbolListDlg::kSymbol), "ibm"));
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, control(CSymbolListDlg::kAdd)));
+    m_dialogs.ExpectMessageBox(IDOK, "already");
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, control(CSymbolListDlg::kAdd)));
+    ASSERT_EQ(entries->GetCount(), 2);
+    CRect first;
+    entries->GetItemRect(0, &first);
+    entries->ClientToScreen(&first);
+    ASSERT_TRUE(screen_input::ClickAt(*m_presenter, entries->GetSafeHwnd(), first.CenterPoint()));
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, control(CSymbolListDlg::kRemove)));
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(), ScreenshotFolder() / "news-symbols.png");
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, control(IDCANCEL)));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CNewsFrame::kCmdSymbolList));
+  EXPECT_EQ(frame->GetSymbolSet(), (std::vector<CString>{"IBM"}));
+  ASSERT_TRUE(WaitFor([&] { return list.GetItemCount() == 3 && list.RowAt(0)->keys[0] == "IBM"; }));
   frame->SaveInstance(4);
   const CSettingsSection saved(m_global->GetLayoutFileName(), "News-4");
-  EXPECT_EQ(saved.Text("SymbolList"), "MSFT,");
+  EXPECT_EQ(saved.Text("SymbolList"), "IBM,");
   EXPECT_EQ(saved.Int("MultiSym", 0), 1);
   frame->SendMessage(WM_CLOSE);
 }

@@ -9,12 +9,14 @@
 #include "guilib/GridCtrl.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/admin/AppSettings.h"
+#include "manager/market/SymbolListDlg.h"
 #include "manager/market/tas/TasSettingsPages.h"
 #include "manager/market/tas/TasWindow.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/ui/bars/PropertySheet.h"
 #include "platform/ui/services/Clipboard.h"
+#include "platform/ui/wrappers/ListBox.h"
 
 namespace {
 
@@ -194,9 +196,28 @@ TEST_F(TasWindowOnScreen, SeveralSymbolsShareOneTape) {
       *m_presenter, bar.GetDlgItem(CTasSymbolBar::kRemoveButton)->GetSafeHwnd()));
   ASSERT_TRUE(WaitFor([&] { return AskedForTape("IBM@t", false); }));
   EXPECT_FALSE(AskedForTape("MSFT@t", false));
+  // The symbol list shows what the tape follows and adds to it.
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto* entries = static_cast<CListBox*>(dialog->GetDlgItem(CSymbolListDlg::kList));
+    ASSERT_EQ(entries->GetCount(), 1);
+    CString first;
+    entries->GetText(0, first);
+    EXPECT_EQ(first, "MSFT");
+    ASSERT_TRUE(screen_input::TypeInto(
+        *m_presenter, dialog->GetDlgItem(CSymbolListDlg::kSymbol)->GetSafeHwnd(), "ibm.n"));
+    ASSERT_TRUE(screen_input::ClickControl(
+        *m_presenter, dialog->GetDlgItem(CSymbolListDlg::kAdd)->GetSafeHwnd()));
+    EXPECT_EQ(entries->GetCount(), 2);
+    ASSERT_TRUE(
+        screen_input::ClickControl(*m_presenter, dialog->GetDlgItem(IDCANCEL)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CTasView::kCmdSymbolList));
+  ASSERT_NE(view.Symbols().Letters("IBM"), nullptr);
+  EXPECT_EQ(*view.Symbols().Letters("IBM"), "N");
   frame->SaveInstance(6);
   const CSettingsSection saved(m_global->GetLayoutFileName(), "TimeAndSales-6");
-  EXPECT_EQ(saved.Text("SymbolList"), "MSFT,");
+  EXPECT_EQ(saved.Text("SymbolList"), "IBM.N,MSFT,");
   EXPECT_NE(saved.Int("TasSettings", 0) & STasSettings::kSeveralSymbols, 0);
   frame->SendMessage(WM_CLOSE);
   EXPECT_TRUE(WaitFor([&] { return AskedForTape("MSFT@t", false); }));

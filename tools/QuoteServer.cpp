@@ -194,6 +194,12 @@ CString BareSymbol(const CString& wire) {
 // The market centres the tape's prints go round.
 constexpr char kTapeMarkets[] = {'Q', 'N', 'P', 'Z'};
 
+// The buyer's and the seller's broker of the tick-th print: two makers next to each other.
+const CString& TapeBroker(int tick, int side) {
+  const std::vector<CString>& makers = CQuoteServer::Makers();
+  return makers[static_cast<std::size_t>(tick + side) % makers.size()];
+}
+
 // The share class a level 1 request names ("BRK@B" is B); '*' for none.
 char ShareClassOf(const CString& wire) {
   const int at = wire.Find('@');
@@ -410,6 +416,8 @@ void CQuoteServer::OnQuoteRequest(SClient& client, CBaseMsg* received) {
         print->LastMarket = kTapeMarkets[t % 4];
         print->TradeVsQuote = static_cast<char>('1' + t % 5);
         print->LastTime = UpdateTime();
+        print->TextS1 = TapeBroker(t, 0);
+        print->TextS4 = TapeBroker(t, 1);
         reply.AddQuoteItem(std::move(print));
       }
       continue;
@@ -776,6 +784,8 @@ void CQuoteServer::SendTapePrint(SClient& client, const CString& sym, char lette
   print.AskMarket = 'N';
   print.TradeVsQuote = static_cast<char>('1' + tick % 5);
   print.TradeIndicator = 'X';
+  print.TextS1 = TapeBroker(tick, 0);
+  print.TextS4 = TapeBroker(tick, 1);
   print.Presence[0] = CQuoteMsg::kHasLast | CQuoteMsg::kHasBid | CQuoteMsg::kHasAsk;
   client.session->Send(print);
 }

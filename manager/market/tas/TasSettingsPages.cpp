@@ -13,13 +13,21 @@ namespace {
 constexpr UINT kTextTasDefaultColour = 2600;
 constexpr UINT kTextTasThresholdMissing = 7834;
 constexpr UINT kTextTasSettingsCaption = 7835;
+constexpr UINT kTasHeaderTexts[kTasColumnCount] = {2619, 2679, 2781, 2843, 7540, 7541, 7333,
+                                                   7334, 2609, 7542, 7543, 7544, 7545};
 
 }  // namespace
+
+CString TasColumnTitle(int id) {
+  return id >= 0 && id < kTasColumnCount ? LoadResText(kTasHeaderTexts[id]) : CString();
+}
 
 // --- The general page ----------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CTasGeneralPage, CPropertyPage)
 ON_BN_CLICKED(CTasGeneralPage::kDefaults, OnDefaults)
+ON_CONTROL_RANGE(BN_CLICKED, CTasGeneralPage::kModeRadios[0], CTasGeneralPage::kModeRadios[2],
+                 OnModeClicked)
 ON_UPDATE_COMMAND_UI(CTasGeneralPage::kMarketList, OnUpdateMarketList)
 ON_UPDATE_COMMAND_UI(CTasGeneralPage::kSizeThreshold, OnUpdateSizeThreshold)
 ON_UPDATE_COMMAND_UI(CTasGeneralPage::kUseExceptions, OnUpdateUseExceptions)
@@ -30,8 +38,35 @@ CTasGeneralPage::CTasGeneralPage() : CPropertyPage(kTemplate) {}
 
 BOOL CTasGeneralPage::OnInitDialog() {
   CPropertyPage::OnInitDialog();
+  m_columnList.Attach(static_cast<int>(kColumnList), this);
+  // One entry per grid column, in the grid's order.
+  std::array<CString, kTasColumnCount> titles;
+  std::array<int, kTasColumnCount> widths{};
+  for (std::size_t i = 0; i < settings.columns.size(); ++i) {
+    const COrvColumn& column = settings.columns[i];
+    titles[i] = TasColumnTitle(column.ColumnId);
+    widths[i] = column.Width;
+    if (column.ColumnId >= 0 && column.ColumnId < kTasColumnCount) {
+      columnsShown[static_cast<std::size_t>(column.ColumnId)] = column.Width > 0 ? 1 : 0;
+    }
+  }
+  m_columnList.ShowChoices(titles, widths);
   Show();
   return TRUE;
+}
+
+void CTasGeneralPage::MarkColumnsForMode(int mode) {
+  if (!m_columnList.GetSafeHwnd()) return;
+  const std::array<int, kTasColumnCount> marks = TasColumnsForMode(mode);
+  for (std::size_t i = 0; i < settings.columns.size(); ++i) {
+    const int id = settings.columns[i].ColumnId;
+    if (id < 0 || id >= kTasColumnCount || marks[static_cast<std::size_t>(id)] < 0) continue;
+    m_columnList.SetCheck(static_cast<int>(i), marks[static_cast<std::size_t>(id)]);
+  }
+}
+
+void CTasGeneralPage::OnModeClicked(UINT id) {
+  MarkColumnsForMode(static_cast<int>(id - kModeRadios[0]) + 1);
 }
 
 void CTasGeneralPage::Show() {
@@ -89,6 +124,14 @@ BOOL CTasGeneralPage::OnKillActive() {
   CString exceptions;
   GetDlgItemText(kExceptionList, exceptions);
   settings.exceptions = ParseTasExceptions(exceptions);
+  if (m_columnList.GetSafeHwnd()) {
+    std::array<int, kTasColumnCount> ticked{};
+    m_columnList.ReadChoices(ticked);
+    for (std::size_t i = 0; i < settings.columns.size(); ++i) {
+      const int id = settings.columns[i].ColumnId;
+      if (id >= 0 && id < kTasColumnCount) columnsShown[static_cast<std::size_t>(id)] = ticked[i];
+    }
+  }
   return CPropertyPage::OnKillActive();
 }
 
@@ -101,6 +144,7 @@ void CTasGeneralPage::OnDefaults() {
       ~(STasSettings::kSeveralSymbols | STasSettings::kSizeFilter | STasSettings::kMixedLotFilter |
         STasSettings::kIrregularFilter | STasSettings::kNewestAtBottom);
   Show();
+  MarkColumnsForMode(settings.mode);
 }
 
 void CTasGeneralPage::OnUpdateMarketList(CCmdUI* cmd) {

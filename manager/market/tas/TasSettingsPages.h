@@ -6,6 +6,7 @@
 #include <array>
 
 #include "guilib/ColourButton.h"
+#include "manager/core/lists/ColumnChoiceList.h"
 #include "manager/market/tas/TasTape.h"
 #include "platform/base/String.h"
 #include "platform/ui/bars/PropertyPage.h"
@@ -27,15 +28,21 @@ class CTasGeneralPage : public CPropertyPage {
   static constexpr UINT kSeveralSymbols = 1968;
   static constexpr UINT kNewestAtBottom = 1752;
   static constexpr UINT kDefaults = 1041;
+  static constexpr UINT kColumnList = 1244;
 
   CTasGeneralPage();
 
+  // The settings shown; `settings.columns` gives the grid's order and what it shows.
   STasSettings settings;
+  // The columns ticked when the page was left, by column id (1 shown).
+  std::array<int, kTasColumnCount> columnsShown{};
 
  protected:
   BOOL OnInitDialog() override;
   BOOL OnKillActive() override;
   void OnDefaults();
+  // A mode shows its columns and hides those it has no values for.
+  void OnModeClicked(UINT id);
   void OnUpdateMarketList(CCmdUI* cmd);
   void OnUpdateSizeThreshold(CCmdUI* cmd);
   void OnUpdateUseExceptions(CCmdUI* cmd);
@@ -44,7 +51,9 @@ class CTasGeneralPage : public CPropertyPage {
 
  private:
   void Show();
+  void MarkColumnsForMode(int mode);
   bool Checked(UINT id) const { return IsDlgButtonChecked(id) == BST_CHECKED; }
+  CColumnChoiceList m_columnList;
 };
 
 class CTasColourPage : public CPropertyPage {
@@ -76,6 +85,9 @@ class CTasColourPage : public CPropertyPage {
   void Show();
   std::array<CColourButton, STasColours::kCount> m_buttons;
 };
+
+// The heading of a tape column.
+CString TasColumnTitle(int id);
 
 // The colours the colour page's defaults button gives (two differ from the keys' defaults).
 STasColours TasColourPageDefaults();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <utility>
 
 #include "guilib/settings/SettingsSection.h"
 #include "msglib/core/QuoteMsg.h"
@@ -11,6 +12,30 @@
 #include "utility/MsgEnums.h"
 
 namespace {
+
+constexpr int kTasDefaultColumnWidth = 60;
+
+// "Columns" and "ColWidths" over the default layout; a list that does not name every column
+// exactly once is not taken (the grid needs each id once).
+TasColumnLayout ReadTasColumns(const CSettingsSection& section) {
+  TasColumnLayout columns = TasDefaultColumns();
+  TasColumnLayout stored = columns;
+  if (section.ColumnIds("Columns", "", stored.data(), kTasColumnCount) != kTasColumnCount) {
+    return columns;
+  }
+  std::array<bool, kTasColumnCount> seen{};
+  for (const COrvColumn& column : stored) {
+    if (column.ColumnId < 0 || column.ColumnId >= kTasColumnCount) return columns;
+    if (std::exchange(seen[static_cast<std::size_t>(column.ColumnId)], true)) return columns;
+  }
+  // Widths are by place: a stored order takes the defaults of its own ids where none are kept.
+  for (COrvColumn& column : stored) {
+    column.Width = columns[static_cast<std::size_t>(column.ColumnId)].Width;
+  }
+  section.ColumnWidths("ColWidths", stored.data(), kTasColumnCount);
+  for (COrvColumn& column : stored) column.Width = std::max(column.Width, 0);
+  return stored;
+}
 
 bool TapeListHasLetter(const CString& list, char letter) {
   return letter != 0 && list.Find(letter) >= 0;
@@ -72,6 +97,56 @@ CString TasExceptionsText(const std::vector<int>& conditions) {
   return list;
 }
 
+TasColumnLayout TasDefaultColumns() {
+  TasColumnLayout columns;
+  for (int id = 0; id < kTasColumnCount; ++id) {
+    const bool shown = id >= kTasTime && id <= kTasMarket;
+    columns[static_cast<std::size_t>(id)].Set(id, shown ? kTasDefaultColumnWidth : 0);
+  }
+  return columns;
+}
+
+bool MoveTasColumn(TasColumnLayout& columns, int from, int to) {
+  if (from < 0 || from >= kTasColumnCount || to < 0 || to > kTasColumnCount) return false;
+  const int place = to > from ? to - 1 : to;
+  if (place == from) return false;
+  const auto first = columns.begin();
+  if (place < from) {
+    std::rotate(first + place, first + from, first + from + 1);
+  } else {
+    std::rotate(first + from, first + from + 1, first + place + 1);
+  }
+  return true;
+}
+
+std::array<int, kTasColumnCount> TasColumnsForMode(int mode) {
+  std::array<int, kTasColumnCount> shown;
+  shown.fill(-1);
+  shown[kTasTime] = 1;
+  shown[kTasMarket] = 1;
+  const int trades = mode == STasSettings::kQuotesOnly ? 0 : 1;
+  const int quotes = mode == STasSettings::kTradesOnly ? 0 : 1;
+  shown[kTasPrice] = trades;
+  shown[kTasSize] = trades;
+  // The bid and ask prices go with the quote sizes: a tape of trades has none to show.
+  shown[kTasBid] = quotes;
+  shown[kTasAsk] = quotes;
+  shown[kTasBidAskSize] = quotes;
+  return shown;
+}
+
+void ApplyTasColumnChoice(TasColumnLayout& columns, const std::array<int, kTasColumnCount>& shown,
+                          int newWidth) {
+  for (COrvColumn& column : columns) {
+    if (column.ColumnId < 0 || column.ColumnId >= kTasColumnCount) continue;
+    if (shown[static_cast<std::size_t>(column.ColumnId)] <= 0) {
+      column.Width = 0;
+    } else if (column.Width <= 0) {
+      column.Width = newWidth;
+    }
+  }
+}
+
 void ReadTasSettings(const CSettingsSection& section, STasSettings& settings,
                      STasColours& colours) {
   settings.showHeader = section.Int("ShowHeader", 1) != 0;
@@ -97,6 +172,7 @@ void ReadTasSettings(const CSettingsSection& section, STasSettings& settings,
                 GetBValue(c[STasColours::kTickDown]));
   section.ColourPair("NeutralTickColors", pair, c[STasColours::kNeutralPlus],
                      c[STasColours::kNeutralMinus]);
+  settings.columns = ReadTasColumns(section);
 }
 
 void WriteTasSettings(const CSettingsSection& section, const STasSettings& settings,
@@ -118,6 +194,8 @@ void WriteTasSettings(const CSettingsSection& section, const STasSettings& setti
   section.SetColourPair("TickColors", c[STasColours::kTickUp], c[STasColours::kTickDown]);
   section.SetColourPair("NeutralTickColors", c[STasColours::kNeutralPlus],
                         c[STasColours::kNeutralMinus]);
+  section.SetColumnIds("Columns", settings.columns.data(), kTasColumnCount);
+  section.SetColumnWidths("ColWidths", settings.columns.data(), kTasColumnCount, true);
   for (const char* old : {"ShowTitle", "ShowMenu", "ShowStatus", "ShowTool"}) section.Remove(old);
 }
 
@@ -142,6 +220,10 @@ void STasRow::Assign(const CQuoteMsg& quote) {
   bbo = quote.TradeIndicator;
   tradeClass = quote.TradeVsQuote;
   tick = 0;
+  broker1Code = quote.TextS1;
+  broker2Code = quote.TextS4;
+  broker1Name.Empty();
+  broker2Name.Empty();
 }
 
 void STasRow::Assign(const CQuoteItem& item) {
@@ -166,6 +248,10 @@ void STasRow::Assign(const CQuoteItem& item) {
   bbo = item.TradeIndicator;
   tradeClass = item.TradeVsQuote;
   tick = 0;
+  broker1Code = item.TextS1.Get();
+  broker2Code = item.TextS4.Get();
+  broker1Name.Empty();
+  broker2Name.Empty();
 }
 
 bool IsIrregularTrade(int condition, char instrument) {
@@ -399,6 +485,7 @@ bool CTasTape::Push(const CQuoteMsg& quote, const CString& root, char windowLett
   m_tick.Mark(row);
   CTasMarketQuotes::BlankForeignParts(row, m_settings, windowLetter, false);
   m_marketQuotes.CompleteOneSided(row, root, m_settings, windowLetter, false);
+  NameBrokers(row);
   m_rows.Commit();
   return true;
 }
@@ -421,6 +508,7 @@ void CTasTape::Fill(const std::vector<const CQuoteItem*>& newestFirst, const CSt
     m_marketQuotes.Update(row, root);
     CTasMarketQuotes::BlankForeignParts(row, m_settings, windowLetter, false);
     m_marketQuotes.CompleteOneSided(row, root, m_settings, windowLetter, false);
+    NameBrokers(row);
     m_rows.Commit();
   }
 }
@@ -448,6 +536,7 @@ bool CTasTape::Push(const CQuoteMsg& quote, CTasSymbolSet& symbols) {
   CTasMarketQuotes::BlankForeignParts(row, m_settings, windowLetter, false);
   m_marketQuotes.CompleteOneSided(row, quote.Sym, m_settings, windowLetter, false);
   row.sym = symbols.TypedRoot(quote.Sym);
+  NameBrokers(row);
   m_rows.Commit();
   return true;
 }
@@ -561,8 +650,15 @@ void CTasTape::ShowHistory(const std::vector<const CQuoteItem*>& newestFirst) {
     STasRow& row = m_rows.Next();
     row.Assign(*newestFirst[i]);
     m_tick.Mark(row);
+    NameBrokers(row);
     m_rows.Commit();
   }
+}
+
+void CTasTape::NameBrokers(STasRow& row) const {
+  if (!m_brokerNames) return;
+  if (!row.broker1Code.IsEmpty()) row.broker1Name = m_brokerNames(row.sym, row.broker1Code);
+  if (!row.broker2Code.IsEmpty()) row.broker2Name = m_brokerNames(row.sym, row.broker2Code);
 }
 
 CString TasRecordTime(const CQuoteItem& item) {

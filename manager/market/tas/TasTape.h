@@ -13,12 +13,46 @@
 #include <utility>
 #include <vector>
 
+#include "guilib/settings/OrvColumn.h"
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 
 class CQuoteItem;
 class CQuoteMsg;
 class CQuoteRqstMsg;
+
+// The tape's columns by id, as the settings store them.
+enum TasColumn : int {
+  kTasSymbol,
+  kTasTime,
+  kTasPrice,
+  kTasSize,
+  kTasMarket,
+  kTasCondition,
+  kTasBid,
+  kTasAsk,
+  kTasBidAskSize,
+  kTasBroker1Name,
+  kTasBroker1Code,
+  kTasBroker2Name,
+  kTasBroker2Code,
+  kTasColumnCount
+};
+
+// The grid's columns: each column id once, in the order the grid shows them, with its width
+// (0 hides it).
+using TasColumnLayout = std::array<COrvColumn, kTasColumnCount>;
+// Time, price, size and market centre at 60 pixels; the others hidden.
+TasColumnLayout TasDefaultColumns();
+// The column at `from` moved to the grid's drop place `to` (counted among the columns before the
+// move, so a place right of the column is one past where it lands). False when nothing moved.
+bool MoveTasColumn(TasColumnLayout& columns, int from, int to);
+// Which columns a mode shows, by column id: 1 shown, 0 hidden, -1 the trader's choice stays.
+std::array<int, kTasColumnCount> TasColumnsForMode(int mode);
+// The trader's choice (1 shown, by column id) over the layout: a column newly shown gets
+// `newWidth`, a shown one keeps its width, a column not chosen is hidden.
+void ApplyTasColumnChoice(TasColumnLayout& columns, const std::array<int, kTasColumnCount>& shown,
+                          int newWidth);
 
 // What the trader chose for the tape (the settings sheet edits them).
 struct STasSettings {
@@ -41,6 +75,7 @@ struct STasSettings {
   bool showHeader = true;
   bool showScroll = true;
   bool gridLines = false;
+  TasColumnLayout columns = TasDefaultColumns();
 
   bool Has(unsigned option) const { return (options & option) != 0; }
 };
@@ -70,24 +105,6 @@ struct STasColours {
       RGB(0, 0, 0),       RGB(255, 96, 96), RGB(255, 96, 96), RGB(0, 255, 0),  RGB(0, 255, 0),
       RGB(255, 255, 255), RGB(0, 128, 255), RGB(255, 255, 0), RGB(0, 255, 0),  RGB(255, 96, 96),
       RGB(255, 169, 83),  RGB(48, 48, 48),  RGB(0, 255, 0),   RGB(255, 96, 96)};
-};
-
-// The tape's columns by id, as the settings store them.
-enum TasColumn : int {
-  kTasSymbol,
-  kTasTime,
-  kTasPrice,
-  kTasSize,
-  kTasMarket,
-  kTasCondition,
-  kTasBid,
-  kTasAsk,
-  kTasBidAskSize,
-  kTasBroker1Name,
-  kTasBroker1Code,
-  kTasBroker2Name,
-  kTasBroker2Code,
-  kTasColumnCount
 };
 
 // The exception list as the settings keep it: each condition followed by ","; a piece that is
@@ -126,6 +143,12 @@ struct STasRow {
   char bbo = 0;         // 'B', 'A', 'X' or 0
   char tradeClass = 0;  // '1' below the bid ... '5' over the ask
   char tick = 0;        // 'U', 'D', '+', '-' or 0
+  // The buyer's and the seller's broker: the codes the print carries and their names from the
+  // broker-code list.
+  CString broker1Code;
+  CString broker2Code;
+  CString broker1Name;
+  CString broker2Name;
 
   // The row of a pushed quote (reuses the row's text buffers).
   void Assign(const CQuoteMsg& quote);
@@ -312,6 +335,10 @@ class CTasTape {
   // A new symbol: its rows, tick and market quotes start again.
   void Reset();
   const CTasRows& Rows() const { return m_rows; }
+  // The broker name of a code in a symbol's market (empty: none); rows take their names when
+  // they arrive. Without it rows carry codes only.
+  using BrokerNames = CString (*)(const CString& symbol, const CString& code);
+  void SetBrokerNames(BrokerNames names) { m_brokerNames = names; }
   STasSettings& Settings() { return m_settings; }
   const STasSettings& Settings() const { return m_settings; }
 
@@ -320,6 +347,9 @@ class CTasTape {
   CTasRows m_rows;
   CTasTickState m_tick;
   CTasMarketQuotes m_marketQuotes;
+  BrokerNames m_brokerNames = nullptr;
+
+  void NameBrokers(STasRow& row) const;
 };
 
 // The requests for a symbol: the level-1 snapshot of its root and letter, and the tape stream

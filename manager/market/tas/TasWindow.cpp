@@ -28,12 +28,6 @@
 
 namespace {
 
-// The columns a new window shows, in order, and their header texts.
-constexpr int kTasShownColumns[] = {kTasTime, kTasPrice, kTasSize, kTasMarket};
-// A tape of several symbols says whose each print is.
-constexpr int kTasListShownColumns[] = {kTasSymbol, kTasTime, kTasPrice, kTasSize, kTasMarket};
-constexpr UINT kTasHeaderTexts[kTasColumnCount] = {2619, 2679, 2781, 2843, 7540, 7541, 7333,
-                                                   7334, 2609, 7542, 7543, 7544, 7545};
 constexpr UINT kTextTasTitle = 7546;
 constexpr UINT kTextTasSeveralSymbols = 7829;
 constexpr UINT kTextTasTooManySymbols = 7831;
@@ -42,6 +36,30 @@ constexpr UINT kTextTasClearCaption = 7833;
 constexpr UINT kTextTasListCut = 7830;
 constexpr UINT kTextTasSheetCaption = 7835;
 constexpr int kTasColumnWidth = 60;
+// A column the trader ticks on the settings sheet comes in this wide.
+constexpr int kTasChosenColumnWidth = 70;
+// The formatted texts of a row are cut at this length.
+constexpr int kTasCellChars = 31;
+
+UINT TasColumnAlignment(int id) {
+  switch (id) {
+    case kTasMarket:
+    case kTasBidAskSize:
+      return DT_CENTER;
+    case kTasSymbol:
+    case kTasTime:
+    case kTasCondition:
+    case kTasBroker1Name:
+    case kTasBroker2Name:
+      return DT_LEFT;
+    default:
+      return DT_RIGHT;
+  }
+}
+
+CString TasBrokerName(const CString& symbol, const CString& code) {
+  return HasGlobal() ? TheGlobal().LookupBrokerName(symbol, code) : CString();
+}
 
 // A price as the tape shows it: cents, or four places under a dollar.
 void FormatTapePrice(char* out, std::size_t size, double price) {
@@ -395,6 +413,7 @@ void CTasFrame::ApplySettings(const STasSettings& edited) {
   }
   m_view->Settings() = edited;
   m_view->ResetTape();
+  if (several && !wasSeveral) m_view->ShowSymbolColumn();
   if (several) {
     // A tape of several symbols has no history.
     m_history = false;
@@ -556,6 +575,7 @@ ON_UPDATE_COMMAND_UI(kCmdToggleHeader, OnUpdateToggleHeader)
 ON_COMMAND(kCmdToggleScroll, OnToggleScroll)
 ON_UPDATE_COMMAND_UI(kCmdToggleScroll, OnUpdateToggleScroll)
 ON_COMMAND(ID_FILE_PRINT, OnPrintTape)
+ON_MESSAGE(WM_GRID_COLUMN_DROPPED, OnColumnDropped)
 END_MESSAGE_MAP()
 
 CTasView::CTasView() = default;
@@ -572,16 +592,17 @@ int CTasView::OnCreate(LPCREATESTRUCT cs) {
   grid.SetRowResize(FALSE);
   grid.SetGridLines(GVL_NONE);
   grid.SetGridBkColor(m_colours.colour[STasColours::kBackground]);
-  BuildColumns(false);
+  // A heading dragged elsewhere asks the view to move its column (OnColumnDropped).
+  grid.SetColumnDrag(TRUE);
+  m_tape.SetBrokerNames(&TasBrokerName);
+  BuildColumns();
   return 0;
 }
 
-void CTasView::BuildColumns(bool several) {
-  if (several) {
-    m_shown.assign(std::begin(kTasListShownColumns), std::end(kTasListShownColumns));
-  } else {
-    m_shown.assign(std::begin(kTasShownColumns), std::end(kTasShownColumns));
-  }
+void CTasView::BuildColumns() {
+  const TasColumnLayout& layout = m_tape.Settings().columns;
+  m_shown.clear();
+  for (const COrvColumn& column : layout) m_shown.push_back(column.ColumnId);
   if (!m_grid) return;
   CGridCtrl& grid = *m_grid;
   const int headerHeight = grid.GetRowCount() > 0 ? grid.GetRowHeight(0) : -1;
@@ -591,16 +612,50 @@ void CTasView::BuildColumns(bool several) {
   if (headerHeight >= 0) grid.SetRowHeight(0, headerHeight);
   for (int index = 0; index < static_cast<int>(m_shown.size()); ++index) {
     const int id = m_shown[static_cast<std::size_t>(index)];
-    grid.SetItemText(0, index, LoadResText(kTasHeaderTexts[id]));
-    grid.SetColumnWidth(index, kTasColumnWidth);
+    const UINT format = TasColumnAlignment(id) | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+    grid.SetItemText(0, index, TasColumnTitle(id));
+    grid.SetItemFormat(0, index, format);
+    grid.SetColumnWidth(index, std::max(layout[static_cast<std::size_t>(index)].Width, 0));
     for (int row = 1; row <= static_cast<int>(CTasRows::kMaxRows); ++row) {
-      const UINT align = id == kTasMarket                     ? DT_CENTER
-                         : id == kTasTime || id == kTasSymbol ? DT_LEFT
-                                                              : DT_RIGHT;
-      grid.SetItemFormat(row, index,
-                         align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+      grid.SetItemFormat(row, index, format | DT_END_ELLIPSIS);
       grid.SetItemBkColour(row, index, m_colours.colour[STasColours::kBackground]);
     }
+  }
+}
+
+int CTasView::GridColumnOf(int id) const {
+  const auto at = std::find(m_shown.begin(), m_shown.end(), id);
+  return at == m_shown.end() ? -1 : static_cast<int>(at - m_shown.begin());
+}
+
+TasColumnLayout CTasView::CurrentColumns() const {
+  TasColumnLayout layout = m_tape.Settings().columns;
+  if (!m_grid || !m_grid->GetSafeHwnd()) return layout;
+  // The trader may have sized columns in the grid since they were built.
+  const int count = std::min(m_grid->GetColumnCount(), static_cast<int>(kTasColumnCount));
+  for (int index = 0; index < count; ++index) {
+    layout[static_cast<std::size_t>(index)].Width = m_grid->GetColumnWidth(index);
+  }
+  return layout;
+}
+
+void CTasView::MoveColumn(int from, int to) {
+  TasColumnLayout layout = CurrentColumns();
+  if (!MoveTasColumn(layout, from, to)) return;
+  m_tape.Settings().columns = layout;
+  BuildColumns();
+  ApplyColours();
+  FlushRows();
+}
+
+LRESULT CTasView::OnColumnDropped(WPARAM id, LPARAM places) {
+  if (id == kGridId) MoveColumn(LOWORD(places), HIWORD(places));
+  return 0;
+}
+
+void CTasView::ShowSymbolColumn() {
+  for (COrvColumn& column : m_tape.Settings().columns) {
+    if (column.ColumnId == kTasSymbol && column.Width <= 0) column.Width = kTasColumnWidth;
   }
 }
 
@@ -622,7 +677,7 @@ void CTasView::LoadSettings() {
 
 void CTasView::ApplyColours() {
   if (!m_grid || !m_grid->GetSafeHwnd()) return;
-  BuildColumns(m_tape.Settings().Has(STasSettings::kSeveralSymbols));
+  BuildColumns();
   ApplyGridLook();
   m_grid->SetGridBkColor(m_colours.colour[STasColours::kBackground]);
   m_grid->SetGridLines(m_tape.Settings().gridLines ? GVL_BOTH : GVL_NONE);
@@ -638,14 +693,18 @@ void CTasView::SaveSettings() const {
   // The template of new windows is written only by the save-as-default command.
   if (!m_frame || !HasGlobal() || m_frame->GetSection().Find("-0") >= 0) return;
   const CSettingsSection section(TheGlobal().GetLayoutFileName(), m_frame->GetSection());
-  WriteTasSettings(section, m_tape.Settings(), m_colours);
+  STasSettings settings = m_tape.Settings();
+  settings.columns = CurrentColumns();
+  WriteTasSettings(section, settings, m_colours);
   section.SetText("SymbolList",
                   CTasSymbolSet::ListText(m_symbols.TypedSymbols(&CTasFrame::GlobalDisplaySymbol)));
 }
 
 void CTasView::SaveAsDefaults() const {
-  WriteTasSettings(CSettingsSection(CAppSettings::kDefaultsFile, "TimeAndSales-0"),
-                   m_tape.Settings(), m_colours);
+  STasSettings settings = m_tape.Settings();
+  settings.columns = CurrentColumns();
+  WriteTasSettings(CSettingsSection(CAppSettings::kDefaultsFile, "TimeAndSales-0"), settings,
+                   m_colours);
 }
 
 void CTasView::OnDraw(CDC*) {}
@@ -755,6 +814,15 @@ CString CTasView::CellText(const STasRow& row, int column) {
                       row.askSize < 0 ? 0 : row.askSize);
       }
       break;
+    // Names come from the broker-code file and may be of any length.
+    case kTasBroker1Name:
+      return row.broker1Name.Left(kTasCellChars);
+    case kTasBroker1Code:
+      return row.broker1Code.Left(kTasCellChars);
+    case kTasBroker2Name:
+      return row.broker2Name.Left(kTasCellChars);
+    case kTasBroker2Code:
+      return row.broker2Code.Left(kTasCellChars);
     default:
       break;
   }
@@ -816,6 +884,7 @@ void CTasView::OnCopy() {
 void CTasView::OnSettings() {
   CTasGeneralPage general;
   general.settings = m_tape.Settings();
+  general.settings.columns = CurrentColumns();
   CTasColourPage colour;
   colour.colours = m_colours;
   colour.byTick = m_tape.Settings().Has(STasSettings::kColourByTick);
@@ -826,6 +895,7 @@ void CTasView::OnSettings() {
   const std::intptr_t result = HasGlobal() ? TheGlobal().DoModalSheet(&sheet) : sheet.DoModal();
   if (result != IDOK || !m_frame) return;
   STasSettings edited = general.settings;
+  ApplyTasColumnChoice(edited.columns, general.columnsShown, kTasChosenColumnWidth);
   if (colour.byTick) {
     edited.options |= STasSettings::kColourByTick;
   } else {

@@ -187,8 +187,16 @@ class CTasView : public CView {
   CString RowsText() const;
   // The header row and the scroll bars as the settings say.
   void ApplyGridLook();
-  // The grid's columns for one symbol's tape or several symbols' (with the symbol first).
-  void BuildColumns(bool several);
+  // The grid's columns as the settings lay them out (every column, hidden ones at width 0).
+  void BuildColumns();
+  // The grid column of a column id (-1: none).
+  int GridColumnOf(int id) const;
+  // The layout with the widths the grid shows now.
+  TasColumnLayout CurrentColumns() const;
+  // A heading dragged from grid column `from` to the drop place `to`.
+  void MoveColumn(int from, int to);
+  // A tape of several symbols says whose each print is.
+  void ShowSymbolColumn();
   // The grid in the tape's colours, lines, headings and scroll bars.
   void ApplyColours();
 
@@ -207,6 +215,7 @@ class CTasView : public CView {
   void OnToggleScroll();
   void OnUpdateToggleScroll(CCmdUI* cmd);
   void OnPrintTape();
+  LRESULT OnColumnDropped(WPARAM id, LPARAM places);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -349,6 +349,137 @@ TEST(TapeSettings, DefaultsAndEveryKeyBackAsWritten) {
   EXPECT_EQ(readColours.colour, colours.colour);
 }
 
+std::vector<int> ColumnOrder(const TasColumnLayout& columns) {
+  std::vector<int> ids;
+  for (const COrvColumn& column : columns) ids.push_back(column.ColumnId);
+  return ids;
+}
+
+TEST(TapeColumns, TheLayoutIsStoredAndABrokenListGivesTheDefaults) {
+  CTempFolder folder;
+  const CString file = (folder.Path() + "/layout.ini").c_str();
+  const CSettingsSection section(file, "TimeAndSales-1");
+  STasSettings settings;
+  STasColours colours;
+  ReadTasSettings(section, settings, colours);
+  EXPECT_EQ(ColumnOrder(settings.columns),
+            (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+  for (const COrvColumn& column : settings.columns) {
+    EXPECT_EQ(column.Width, column.ColumnId >= kTasTime && column.ColumnId <= kTasMarket ? 60 : 0);
+  }
+
+  ASSERT_TRUE(MoveTasColumn(settings.columns, 4, 1));
+  settings.columns[0].Width = 55;
+  WriteTasSettings(section, settings, colours);
+  EXPECT_EQ(section.Text("Columns"), "0 4 1 2 3 5 6 7 8 9 10 11 12");
+  EXPECT_EQ(section.Text("ColWidths"), "55 60 60 60 60 0 0 0 0 0 0 0 0") << "0 kept: by place";
+  STasSettings read;
+  ReadTasSettings(section, read, colours);
+  EXPECT_EQ(ColumnOrder(read.columns), ColumnOrder(settings.columns));
+  EXPECT_EQ(read.columns[0].Width, 55);
+
+  // Every id must come once: the grid is built from the list.
+  for (const char* broken : {"0 1 2", "0 4 1 2 3 5 6 7 8 9 10 11 11",
+                             "0 4 1 2 3 5 6 7 8 9 10 11 13", "0 4 1 2 3 5 6 7 8 9 10 11 -1"}) {
+    section.SetText("Columns", broken);
+    ReadTasSettings(section, read, colours);
+    EXPECT_EQ(ColumnOrder(read.columns), ColumnOrder(TasDefaultColumns())) << broken;
+  }
+}
+
+TEST(TapeColumns, AHeadingDroppedElsewhereMovesItsColumn) {
+  struct Case {
+    int from;
+    int to;
+    bool moved;
+    std::vector<int> firstFive;
+  };
+  const Case cases[] = {
+      {4, 1, true, {0, 4, 1, 2, 3}},   // left: lands at the drop place
+      {1, 4, true, {0, 2, 3, 1, 4}},   // right: the drop place counts the column itself
+      {1, 13, true, {0, 2, 3, 4, 5}},  // past the last column
+      {2, 2, false, {0, 1, 2, 3, 4}},  // onto itself
+      {2, 3, false, {0, 1, 2, 3, 4}},  // onto its own right edge
+      {-1, 2, false, {0, 1, 2, 3, 4}}, {2, 14, false, {0, 1, 2, 3, 4}},
+  };
+  for (const Case& c : cases) {
+    TasColumnLayout columns = TasDefaultColumns();
+    EXPECT_EQ(MoveTasColumn(columns, c.from, c.to), c.moved) << c.from << ">" << c.to;
+    const std::vector<int> order = ColumnOrder(columns);
+    EXPECT_EQ(std::vector<int>(order.begin(), order.begin() + 5), c.firstFive)
+        << c.from << ">" << c.to;
+  }
+  TasColumnLayout columns = TasDefaultColumns();
+  MoveTasColumn(columns, 1, 13);
+  EXPECT_EQ(columns.back().ColumnId, kTasTime);
+  EXPECT_EQ(columns.back().Width, 60) << "the width goes with the column";
+}
+
+TEST(TapeColumns, AModeShowsItsColumnsAndTheChoiceKeepsWidths) {
+  struct Case {
+    int mode;
+    int trades;  // price and size
+    int quotes;  // bid, ask, bid and ask size
+  };
+  for (const Case c :
+       {Case{STasSettings::kTradesAndQuotes, 1, 1}, Case{STasSettings::kTradesOnly, 1, 0},
+        Case{STasSettings::kQuotesOnly, 0, 1}}) {
+    const std::array<int, kTasColumnCount> shown = TasColumnsForMode(c.mode);
+    EXPECT_EQ(shown[kTasTime], 1);
+    EXPECT_EQ(shown[kTasMarket], 1);
+    EXPECT_EQ(shown[kTasPrice], c.trades) << c.mode;
+    EXPECT_EQ(shown[kTasSize], c.trades) << c.mode;
+    for (const int id : {kTasBid, kTasAsk, kTasBidAskSize})
+      EXPECT_EQ(shown[id], c.quotes) << c.mode;
+    for (const int id : {kTasSymbol, kTasCondition, kTasBroker1Name, kTasBroker2Code}) {
+      EXPECT_EQ(shown[id], -1) << "the trader's choice stays";
+    }
+  }
+
+  TasColumnLayout columns = TasDefaultColumns();
+  columns[kTasPrice].Width = 85;
+  std::array<int, kTasColumnCount> chosen{};
+  chosen[kTasPrice] = 1;
+  chosen[kTasBroker1Name] = 1;
+  ApplyTasColumnChoice(columns, chosen, 70);
+  EXPECT_EQ(columns[kTasPrice].Width, 85) << "a shown column keeps its width";
+  EXPECT_EQ(columns[kTasBroker1Name].Width, 70) << "a new one comes in";
+  EXPECT_EQ(columns[kTasTime].Width, 0);
+  EXPECT_EQ(columns[kTasMarket].Width, 0);
+}
+
+CString BrokerNameForTest(const CString& symbol, const CString& code) {
+  return code == "GSCO" ? symbol + " Goldsmith Securities of a long name" : CString();
+}
+
+TEST(TapeRows, PrintsCarryBothBrokersWithTheirNames) {
+  CQuoteMsg quote;
+  quote.Sym = "IBM";
+  quote.Presence[0] = CQuoteMsg::kHasLast;
+  quote.LastPrice = 101.5;
+  quote.LastSize = 100;
+  quote.LastMarket = 'N';
+  quote.TextS1 = "GSCO";
+  quote.TextS4 = "MSCO";
+  CTasTape tape;
+  tape.Settings().marketFilter = STasSettings::kAllMarkets;
+  ASSERT_TRUE(tape.Push(quote, "IBM", '*'));
+  EXPECT_EQ(tape.Rows().At(0).broker1Code, "GSCO");
+  EXPECT_EQ(tape.Rows().At(0).broker2Code, "MSCO");
+  EXPECT_TRUE(tape.Rows().At(0).broker1Name.IsEmpty()) << "no names without the list";
+
+  tape.SetBrokerNames(&BrokerNameForTest);
+  ASSERT_TRUE(tape.Push(quote, "IBM", '*'));
+  const STasRow& row = tape.Rows().At(0);
+  EXPECT_EQ(row.broker1Name, "IBM Goldsmith Securities of a long name");
+  EXPECT_TRUE(row.broker2Name.IsEmpty()) << "a code the list lacks has no name";
+
+  quote.TextS1.Empty();
+  ASSERT_TRUE(tape.Push(quote, "IBM", '*'));
+  EXPECT_TRUE(tape.Rows().At(0).broker1Code.IsEmpty());
+  EXPECT_TRUE(tape.Rows().At(0).broker1Name.IsEmpty()) << "a print without a code has no name";
+}
+
 CString JoinForTest(const CString& root, char letter) {
   return letter == '*' ? root : root + "." + CString(letter);
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+#include <QWidget>
 #include <filesystem>
 
 #include "guilib/GridCtrl.h"
@@ -15,7 +17,9 @@
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/ui/bars/PropertySheet.h"
+#include "platform/ui/core/WindowManager.h"
 #include "platform/ui/services/Clipboard.h"
+#include "platform/ui/wrappers/CheckListBox.h"
 #include "platform/ui/wrappers/ListBox.h"
 
 namespace {
@@ -69,27 +73,30 @@ TEST_F(TasWindowOnScreen, ATypedSymbolsPrintsArriveNewestFirst) {
     ASSERT_TRUE(WaitFor([&] { return view.Rows().Size() == before + 1; }));
   }
   CGridCtrl& grid = *view.GetGrid();
+  const int price = view.GridColumnOf(kTasPrice);
   // The main window's fast tick shows what arrived.
   Advance(200);
-  ASSERT_FALSE(grid.GetItemText(8, 1).IsEmpty());
+  ASSERT_FALSE(grid.GetItemText(8, price).IsEmpty());
   screen_input::Settle(*m_presenter);
-  EXPECT_EQ(grid.GetItemText(1, 1), CTasView::CellText(view.Rows().At(0), kTasPrice))
+  EXPECT_EQ(grid.GetItemText(1, price), CTasView::CellText(view.Rows().At(0), kTasPrice))
       << "the newest print on top";
-  EXPECT_TRUE(grid.GetItemText(9, 1).IsEmpty());
+  EXPECT_TRUE(grid.GetItemText(9, price).IsEmpty());
   // Each print's colour is its class's.
   const STasRow& newest = view.Rows().At(0);
-  EXPECT_EQ(grid.GetItemFgColour(1, 1),
+  EXPECT_EQ(grid.GetItemFgColour(1, price),
             TasTextColour(newest, kTasPrice, view.Colours(), view.Settings()));
   CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "tas-prints.png");
 
-  // The tape's rows go to the clipboard as the grid shows them, the first column without a tab.
+  // The tape's rows go to the clipboard as the grid shows them: the first grid column, the
+  // symbol, is hidden, so every row starts with a tab.
   ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
                                               CTasView::kCmdCopy));
   const CString copied = Clipboard::Text();
   const int firstBreak = copied.Find("\r\n");
   ASSERT_GT(firstBreak, 0);
-  EXPECT_EQ(copied.Left(firstBreak), grid.GetItemText(1, 0) + "\t" + grid.GetItemText(1, 1) + "\t" +
-                                         grid.GetItemText(1, 2) + "\t" + grid.GetItemText(1, 3));
+  EXPECT_EQ(copied.Left(firstBreak), "\t" + grid.GetItemText(1, 1) + "\t" + grid.GetItemText(1, 2) +
+                                         "\t" + grid.GetItemText(1, 3) + "\t" +
+                                         grid.GetItemText(1, 4));
   EXPECT_EQ(copied.Right(3), "\t\t\t") << "empty rows too, no break after the last";
 
   // The headings and the scroll bars come and go from the menu and stay so with the layout.
@@ -261,7 +268,7 @@ TEST_F(TasWindowOnScreen, APickedTimePagesThroughTheDaysPrints) {
   }));
   Advance(200);
   screen_input::Settle(*m_presenter);
-  EXPECT_EQ(view.GetGrid()->GetItemText(1, 0), "10:30:00");
+  EXPECT_EQ(view.GetGrid()->GetItemText(1, view.GridColumnOf(kTasTime)), "10:30:00");
   CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "tas-history.png");
 
   // Pushed prints leave the page alone; Page Down goes back in time, Page Up forward again.
@@ -363,3 +370,118 @@ TEST_F(TasWindowOnScreen, LinkedTapesFollowTheSymbolTypedInTheirGroup) {
 }
 
 }  // namespace
+
+namespace {
+
+// A heading dragged with the left button from one screen point to another.
+void DragWithMouse(CPresenter& presenter, HWND h, CPoint from, CPoint to) {
+  QWidget* widget = screen_input::WidgetFor(presenter, h);
+  ASSERT_NE(widget, nullptr);
+  const QPoint origin = widget->geometry().topLeft();
+  const QPoint start = QPoint(from.x, from.y) - origin;
+  const QPoint end = QPoint(to.x, to.y) - origin;
+  QTest::mouseMove(widget, start);
+  screen_input::Settle(presenter);
+  QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, start);
+  screen_input::Settle(presenter);
+  for (int step = 1; step <= 4; ++step) {
+    QTest::mouseMove(widget, start + (end - start) * step / 4);
+    screen_input::Settle(presenter);
+  }
+  QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, end);
+  screen_input::Settle(presenter);
+}
+
+// The screen point of a header cell, `fraction` of the way across it.
+CPoint HeaderPoint(CGridCtrl& grid, int column, double fraction) {
+  CPoint cell;
+  EXPECT_TRUE(grid.GetCellOrigin(0, column, &cell));
+  const CPoint origin = WindowManager::Get().ClientOrigin(grid.GetSafeHwnd());
+  return CPoint(origin.x + cell.x + static_cast<int>(grid.GetColumnWidth(column) * fraction),
+                origin.y + cell.y + grid.GetRowHeight(0) / 2);
+}
+
+}  // namespace
+
+TEST_F(TasWindowOnScreen, TheTraderChoosesAndMovesColumnsAndTheLayoutKeepsThem) {
+  ASSERT_NE(LogInMainWindow(CRect(20, 20, 900, 260)), nullptr);
+  WriteTasSettings(CSettingsSection(CAppSettings::kDefaultsFile, "TimeAndSales-0"), STasSettings(),
+                   STasColours());
+  auto* frame = dynamic_cast<CTasFrame*>(m_global->OpenTasWindow("IBM"));
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return AskedForTape("IBM@t"); }));
+  CTasView& view = *frame->GetView();
+  CGridCtrl& grid = *view.GetGrid();
+  const auto width = [&](int id) { return grid.GetColumnWidth(view.GridColumnOf(id)); };
+
+  // Trades and quotes brings the quote columns in; the trader adds the buyer's code.
+  bool shown = false;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto* sheet = dynamic_cast<CPropertySheet*>(dialog);
+    ASSERT_NE(sheet, nullptr);
+    shown = true;
+    CWnd* general = sheet->GetActivePage();
+    auto* columns = static_cast<CCheckListBox*>(general->GetDlgItem(CTasGeneralPage::kColumnList));
+    ASSERT_NE(columns, nullptr);
+    ASSERT_EQ(columns->GetCount(), kTasColumnCount);
+    EXPECT_EQ(columns->GetCheck(kTasBid), 0);
+    EXPECT_EQ(columns->GetCheck(kTasPrice), 1);
+    ASSERT_TRUE(screen_input::ClickControl(
+        *m_presenter, general->GetDlgItem(CTasGeneralPage::kModeRadios[0])->GetSafeHwnd()));
+    for (const int id : {kTasBid, kTasAsk, kTasBidAskSize, kTasPrice}) {
+      EXPECT_EQ(columns->GetCheck(id), 1) << id;
+    }
+    EXPECT_EQ(columns->GetCheck(kTasBroker1Code), 0) << "the mode leaves the brokers alone";
+    CRect item;
+    columns->GetItemRect(kTasBroker1Code, &item);
+    const CPoint origin = WindowManager::Get().ClientOrigin(columns->GetSafeHwnd());
+    ASSERT_TRUE(
+        screen_input::ClickAt(*m_presenter, sheet->GetSafeHwnd(),
+                              CPoint(origin.x + item.left + 5, origin.y + item.CenterPoint().y)));
+    EXPECT_EQ(columns->GetCheck(kTasBroker1Code), 1);
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(), ScreenshotFolder() / "tas-general.png");
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CTasView::kCmdSettings));
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(width(kTasTime), 60) << "a shown column keeps its width";
+  EXPECT_EQ(width(kTasBid), 70);
+  EXPECT_EQ(width(kTasBroker1Code), 70);
+  EXPECT_EQ(width(kTasCondition), 0);
+
+  // The market centre's heading dragged onto the left half of the time's moves it there.
+  const int market = view.GridColumnOf(kTasMarket);
+  const int time = view.GridColumnOf(kTasTime);
+  ASSERT_GT(market, time);
+  DragWithMouse(*m_presenter, grid.GetSafeHwnd(), HeaderPoint(grid, market, 0.5),
+                HeaderPoint(grid, time, 0.25));
+  ASSERT_TRUE(WaitFor([&] { return view.GridColumnOf(kTasMarket) == time; }));
+  EXPECT_EQ(view.GridColumnOf(kTasTime), time + 1);
+  EXPECT_EQ(grid.GetItemText(0, time), TasColumnTitle(kTasMarket));
+  EXPECT_EQ(width(kTasMarket), 60);
+
+  // Prints show their brokers; a long name is cut.
+  m_quoteServer->PushQuote("IBM");
+  Advance(200);
+  screen_input::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "tas-columns.png");
+  ASSERT_FALSE(view.Rows().At(0).broker1Code.IsEmpty());
+  EXPECT_EQ(grid.GetItemText(1, view.GridColumnOf(kTasBroker1Code)), view.Rows().At(0).broker1Code);
+  STasRow row;
+  row.broker1Name = CString('x', 40);
+  EXPECT_EQ(CTasView::CellText(row, kTasBroker1Name).GetLength(), 31);
+
+  // The layout keeps the order and the widths.
+  frame->SaveInstance(1);
+  const CSettingsSection saved(m_global->GetLayoutFileName(), frame->GetSection());
+  STasSettings read;
+  STasColours colours;
+  ReadTasSettings(saved, read, colours);
+  for (int index = 0; index < kTasColumnCount; ++index) {
+    EXPECT_EQ(read.columns[static_cast<std::size_t>(index)].Width, grid.GetColumnWidth(index));
+    EXPECT_EQ(TasColumnTitle(read.columns[static_cast<std::size_t>(index)].ColumnId),
+              grid.GetItemText(0, index));
+  }
+  frame->SendMessage(WM_CLOSE);
+}

@@ -21,7 +21,9 @@
 #include "msglib/marketdata/QuoteRqstMsg.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
+#include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/Input.h"
+#include "platform/ui/core/Menu.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/services/Clipboard.h"
 #include "platform/ui/wrappers/DateTimeCtrl.h"
@@ -576,6 +578,9 @@ ON_COMMAND(kCmdToggleScroll, OnToggleScroll)
 ON_UPDATE_COMMAND_UI(kCmdToggleScroll, OnUpdateToggleScroll)
 ON_COMMAND(ID_FILE_PRINT, OnPrintTape)
 ON_MESSAGE(WM_GRID_COLUMN_DROPPED, OnColumnDropped)
+ON_NOTIFY(NM_RCLICK, kGridId, OnGridRightClick)
+ON_COMMAND(kCmdLinkClicked, OnLinkClicked)
+ON_UPDATE_COMMAND_UI(kCmdLinkClicked, OnUpdateLinkClicked)
 END_MESSAGE_MAP()
 
 CTasView::CTasView() = default;
@@ -651,6 +656,34 @@ void CTasView::MoveColumn(int from, int to) {
 LRESULT CTasView::OnColumnDropped(WPARAM id, LPARAM places) {
   if (id == kGridId) MoveColumn(LOWORD(places), HIWORD(places));
   return 0;
+}
+
+void CTasView::OnGridRightClick(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  const auto* cell = reinterpret_cast<const NM_GRIDVIEW*>(header);
+  const int line = cell->iRow - 1;
+  // Only a row that shows a print has a symbol to link, and a menu of its own.
+  if (line < 0 || static_cast<std::size_t>(line) >= m_tape.Rows().Size()) return;
+  m_clickedSymbol = CellText(m_tape.Rows().At(static_cast<std::size_t>(line)), kTasSymbol);
+  CMenu menu;
+  if (!m_frame || !menu.LoadMenu(kRowMenu)) return;
+  if (CMenu* popup = menu.GetSubMenu(0)) {
+    CPoint screen;
+    GetCursorPos(&screen);
+    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, m_frame);
+  }
+}
+
+void CTasView::OnLinkClicked() {
+  if (!m_frame || !HasGlobal() || m_frame->GetLinkGroup() <= 0 || m_clickedSymbol.IsEmpty()) {
+    return;
+  }
+  TheGlobal().FrameHub.BroadcastLinkSymbol(m_clickedSymbol, CString(), m_frame->GetLinkGroup(),
+                                           nullptr, m_frame, false, 0.0, 0);
+}
+
+void CTasView::OnUpdateLinkClicked(CCmdUI* cmd) {
+  cmd->Enable(m_frame && m_frame->GetLinkGroup() > 0 && !m_clickedSymbol.IsEmpty() ? TRUE : FALSE);
 }
 
 void CTasView::ShowSymbolColumn() {

@@ -146,6 +146,8 @@ class CTasView : public CView {
   static constexpr UINT kSymbolListTemplate = 371;
   static constexpr UINT kCmdToggleHeader = 32917;
   static constexpr UINT kCmdToggleScroll = 32776;
+  static constexpr UINT kCmdLinkClicked = 32913;
+  static constexpr UINT kRowMenu = 506;
 
   CTasView();
   ~CTasView() override;
@@ -189,6 +191,8 @@ class CTasView : public CView {
   void ApplyGridLook();
   // The grid's columns as the settings lay them out (every column, hidden ones at width 0).
   void BuildColumns();
+  // The symbol of the row last pressed with the right button (empty: none).
+  const CString& GetClickedSymbol() const { return m_clickedSymbol; }
   // The grid column of a column id (-1: none).
   int GridColumnOf(int id) const;
   // The layout with the widths the grid shows now.
@@ -216,6 +220,9 @@ class CTasView : public CView {
   void OnUpdateToggleScroll(CCmdUI* cmd);
   void OnPrintTape();
   LRESULT OnColumnDropped(WPARAM id, LPARAM places);
+  void OnGridRightClick(NMHDR* header, LRESULT* result);
+  void OnLinkClicked();
+  void OnUpdateLinkClicked(CCmdUI* cmd);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -226,4 +233,5 @@ class CTasView : public CView {
   CTasHistory m_history;
   std::vector<int> m_shown;  // the column ids the grid shows, in order
   STasColours m_colours;
+  CString m_clickedSymbol;
 };

@@ -485,3 +485,41 @@ TEST_F(TasWindowOnScreen, TheTraderChoosesAndMovesColumnsAndTheLayoutKeepsThem) 
   }
   frame->SendMessage(WM_CLOSE);
 }
+
+TEST_F(TasWindowOnScreen, ARightClickedPrintsSymbolGoesToTheLinkGroup) {
+  ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
+  auto* tape = dynamic_cast<CTasFrame*>(m_global->OpenTasWindow("IBM"));
+  auto* linked = dynamic_cast<CTasFrame*>(m_global->OpenTasWindow());
+  ASSERT_TRUE(tape && linked);
+  tape->MoveWindow(CRect(20, 240, 400, 560));
+  linked->MoveWindow(CRect(410, 240, 790, 560));
+  CTasView& view = *tape->GetView();
+  ASSERT_TRUE(WaitFor([&] { return view.Rows().Size() > 0; }));
+  Advance(200);
+  screen_input::Settle(*m_presenter);
+  // Joined to the group only now: the symbol typed earlier did not reach the other tape.
+  tape->SetLinkGroup(3);
+  linked->SetLinkGroup(3);
+  ASSERT_TRUE(linked->GetRoot().IsEmpty());
+
+  CGridCtrl& grid = *view.GetGrid();
+  const auto rowPoint = [&](int row) {
+    CPoint cell;
+    EXPECT_TRUE(grid.GetCellOrigin(row, view.GridColumnOf(kTasPrice), &cell));
+    const CPoint origin = WindowManager::Get().ClientOrigin(grid.GetSafeHwnd());
+    return CPoint(origin.x + cell.x + 10, origin.y + cell.y + grid.GetRowHeight(row) / 2);
+  };
+  // A row without a print has nothing to link.
+  const int empty = static_cast<int>(view.Rows().Size()) + 2;
+  ASSERT_TRUE(
+      screen_input::ClickAt(*m_presenter, grid.GetSafeHwnd(), rowPoint(empty), Qt::RightButton));
+  EXPECT_TRUE(view.GetClickedSymbol().IsEmpty());
+
+  m_dialogs.ChoosePopupCommand(CTasView::kCmdLinkClicked);
+  ASSERT_TRUE(
+      screen_input::ClickAt(*m_presenter, grid.GetSafeHwnd(), rowPoint(1), Qt::RightButton));
+  EXPECT_EQ(view.GetClickedSymbol(), "IBM");
+  EXPECT_TRUE(WaitFor([&] { return linked->GetRoot() == "IBM"; }));
+  EXPECT_EQ(linked->GetSymbolBar()->GetSymbolText(), "IBM");
+  for (CTasFrame* frame : {tape, linked}) frame->SendMessage(WM_CLOSE);
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "guilib/NumberText.h"
 #include "guilib/settings/SettingsSection.h"
@@ -27,7 +28,7 @@ constexpr UINT kTextNewsSymbolsTitle = 7825;
 constexpr UINT kTextNewsServiceTitle = 7826;
 constexpr UINT kTextNewsNumberTitle = 7827;
 constexpr UINT kTextNewsStorySymbols = 7828;
-constexpr int kNewsColumnCount = 5;
+constexpr int kNewsColumnCount = CNewsHeadlineView::kColumnCount;
 constexpr int kNewsFillerWidth = 70;
 constexpr int kNewsCellInset = 4;
 
@@ -76,6 +77,28 @@ constexpr NewsColumn kNewsColumns[] = {
      {.text = &NewsSeqCell}},
 };
 
+}  // namespace
+
+std::array<int, CNewsHeadlineView::kColumnCount> ReadNewsColumnOrder(
+    const CSettingsSection& section) {
+  std::array<int, CNewsHeadlineView::kColumnCount> order{};
+  const int read = section.IntList("NewsColumns", "", order.data(), kNewsColumnCount);
+  // Entries not stored keep their own place; an order that does not name each column once is
+  // not taken.
+  for (int i = std::max(read, 0); i < kNewsColumnCount; ++i) order[static_cast<std::size_t>(i)] = i;
+  std::array<bool, kNewsColumnCount> seen{};
+  for (const int id : order) {
+    if (id < 0 || id >= kNewsColumnCount ||
+        std::exchange(seen[static_cast<std::size_t>(id)], true)) {
+      for (int i = 0; i < kNewsColumnCount; ++i) order[static_cast<std::size_t>(i)] = i;
+      break;
+    }
+  }
+  return order;
+}
+
+namespace {
+
 const NewsTable& NewsColumnTable() {
   static const SRowRules<SNewsRow> rules{[](const SNewsRow&) { return true; },
                                          [](const SNewsRow&) { return 0; }};
@@ -109,7 +132,7 @@ void CNewsHeadlineView::OnInitialUpdate() {
   UseColumns(&m_columns);
   LoadSettings();
   std::vector<COrvColumn> layout(1);
-  for (int id = 0; id < kNewsColumnCount; ++id) {
+  for (const int id : m_order) {
     const int width = m_widths[static_cast<std::size_t>(id)];
     layout.push_back({id, width >= 0 ? width : m_columns.Width(id)});
   }
@@ -126,6 +149,7 @@ void CNewsHeadlineView::LoadSettings() {
   m_text = section.Colour("NewsText", "0 0 0");
   m_hotBack = section.Colour("HotBack", "255 255 128");
   section.IntList("NewsWidths", "", m_widths.data(), kNewsColumnCount);
+  m_order = ReadNewsColumnOrder(section);
 }
 
 void CNewsHeadlineView::SaveSettings(const CString& name) const {
@@ -139,12 +163,15 @@ void CNewsHeadlineView::SaveSettings(const CString& name) const {
   CaptureLayout(layout);
   std::array<int, kNewsColumnCount> widths{};
   widths.fill(0);
+  std::vector<int> order;
   for (const COrvColumn& column : layout) {
     if (column.ColumnId >= 0 && column.ColumnId < kNewsColumnCount) {
       widths[static_cast<std::size_t>(column.ColumnId)] = column.Width;
+      order.push_back(column.ColumnId);
     }
   }
   section.SetIntList("NewsWidths", widths.data(), kNewsColumnCount);
+  section.SetIntListNonNeg("NewsColumns", order.data(), static_cast<int>(order.size()));
 }
 
 void CNewsHeadlineView::SetColours(COLORREF back, COLORREF text, COLORREF hot) {

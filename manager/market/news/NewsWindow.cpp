@@ -99,6 +99,15 @@ CNewsFrame::CNewsFrame() : CBaseFrame(kKind) {
     CGlobal& global = TheGlobal();
     section.Format("News-%d", global.GetInstanceNumber(kKind));
     if (const SWindowArgs* args = global.GetOpeningArgs()) m_startSymbol = args->symbol;
+    // The first window of a layout that holds none takes what the last closed window left.
+    if (section == "News-1") {
+      const CSettingsSection first(global.GetLayoutFileName(), section);
+      if (first.Entries().empty()) {
+        const std::vector<SettingsEntry> defaults =
+            CSettingsSection(global.GetLayoutFileName(), "News-0").Entries();
+        if (!defaults.empty()) first.Replace(defaults);
+      }
+    }
   }
   SetSection(section);
 }

@@ -5,6 +5,7 @@
 // headlines; the upper pane lists the headlines (NewsHeadlines.h keeps their rows), the lower
 // one shows the story with its header in bold and its web links.
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,7 @@ class CNewsHeadlineRplyMsg;
 class CNewsHeadlineView;
 class CNewsStoryRplyMsg;
 class COrvStatusBar;
+class CSettingsSection;
 
 // The bar above the headlines: the symbol box and, in several-symbol mode, the buttons that
 // add the box's symbol to the set, remove it and empty the set.
@@ -164,6 +166,7 @@ class CNewsHeadlineView : public CListWindowView {
 
  public:
   enum ColumnId : int { kTimeColumn, kHeadlineColumn, kSymbolsColumn, kServiceColumn, kSeqColumn };
+  static constexpr int kColumnCount = 5;
 
   CNewsHeadlineView();
   ~CNewsHeadlineView() override;
@@ -212,7 +215,13 @@ class CNewsHeadlineView : public CListWindowView {
   COLORREF m_text = RGB(0, 0, 0);
   COLORREF m_hotBack = RGB(255, 255, 128);
   std::vector<int> m_widths;
+  std::array<int, kColumnCount> m_order{0, 1, 2, 3, 4};
 };
+
+// The headline columns in the order the trader left them ("NewsColumns"): stored places first,
+// the others at their own; a broken list gives the plain order.
+std::array<int, CNewsHeadlineView::kColumnCount> ReadNewsColumnOrder(
+    const CSettingsSection& section);
 
 class CNewsArticleView : public CRichEditView {
   DECLARE_DYNCREATE(CNewsArticleView)

@@ -2,6 +2,7 @@
 
 #include "guilib/settings/SettingsSection.h"
 #include "manager/market/news/NewsHeadlines.h"
+#include "manager/market/news/NewsWindow.h"
 #include "msglib/marketdata/NewsMsgs.h"
 #include "testsupport/TempFolder.h"
 #include "utility/MsgEnums.h"
@@ -224,6 +225,27 @@ TEST(NewsStory, OnlyWebAddressesOpenFromThePane) {
       {"www.evil.sh --flag", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(NewsLinkTarget(c.link), c.opened) << c.link;
+}
+
+TEST(NewsColumnOrder, TheStoredOrderOrThePlainOneWhenItIsBroken) {
+  CTempFolder folder;
+  const CSettingsSection section((folder.Path() + "/layout.ini").c_str(), "News-1");
+  using Order = std::array<int, CNewsHeadlineView::kColumnCount>;
+  struct Case {
+    const char* stored;  // null: no key
+    Order order;
+  };
+  const Case cases[] = {
+      {nullptr, {0, 1, 2, 3, 4}},      {"1 0 2 3 4", {1, 0, 2, 3, 4}},
+      {"1 0", {1, 0, 2, 3, 4}},        // the rest at their own places
+      {"4 3", {0, 1, 2, 3, 4}},        // 3 and 4 twice
+      {"1 0 2 3 7", {0, 1, 2, 3, 4}},  // no such column
+      {"1 -1 2 3 4", {0, 1, 2, 3, 4}},
+  };
+  for (const Case& c : cases) {
+    section.SetText("NewsColumns", c.stored);
+    EXPECT_EQ(ReadNewsColumnOrder(section), c.order) << (c.stored ? c.stored : "none");
+  }
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 #include "guilib/settings/SettingsSection.h"
 #include "manager/market/SymbolListDlg.h"
 #include "manager/market/news/NewsSettingsDlg.h"
@@ -227,6 +230,42 @@ TEST_F(NewsWindowOnScreen, AHiddenServiceLeavesTheListWhenTheSettingsAreTaken) {
   for (int item = 0; item < 2; ++item) EXPECT_EQ(list.RowAt(item)->service, "DJ");
   frame->SaveInstance(3);
   EXPECT_EQ(CSettingsSection(m_global->GetLayoutFileName(), "News-3").Text("ServicesFilter"), "RT");
+  frame->SendMessage(WM_CLOSE);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NewsWindowOnScreen, TheFirstWindowOfAnEmptyLayoutTakesTheLastClosedWindowsSettings) {
+  ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
+  const CString layout = m_global->GetLayoutFileName();
+  const CSettingsSection defaults(layout, "News-0");
+  defaults.SetText("NewsBack", "1 2 3");
+  defaults.SetText("NewsColumns", "1 0 2 3 4");
+  ASSERT_TRUE(CSettingsSection(layout, "News-1").Entries().empty());
+
+  // The layout's first news window is restored.
+  ASSERT_TRUE(m_global->OpenWindowOfKind(CNewsFrame::kKind));
+  auto* frame = dynamic_cast<CNewsFrame*>(m_global->FindFrameOfKind(CNewsFrame::kKind));
+  ASSERT_NE(frame, nullptr);
+  ASSERT_EQ(frame->GetSection(), "News-1");
+  EXPECT_EQ(CSettingsSection(layout, "News-1").Text("NewsBack"), "1 2 3");
+  CNewsHeadlineView& list = *frame->GetHeadlineView();
+  EXPECT_EQ(list.BackColour(), RGB(1, 2, 3));
+  // The headings come in the order the closed window left them.
+  std::array<int, 8> order{};
+  const int count = list.GetHeader().GetItemCount();
+  ASSERT_GE(count, CNewsHeadlineView::kColumnCount);
+  list.GetListCtrl().GetColumnOrderArray(order.data(), count);
+  std::vector<int> ids;
+  for (int place = 0; place < count; ++place) {
+    const int id = list.ColumnIdAt(order[static_cast<std::size_t>(place)]);
+    if (id >= 0) ids.push_back(id);
+  }
+  EXPECT_EQ(ids, (std::vector<int>{1, 0, 2, 3, 4}));
+  frame->SaveInstance(2);
+  EXPECT_EQ(CSettingsSection(layout, "News-2").Text("NewsColumns"), "1 0 2 3 4");
   frame->SendMessage(WM_CLOSE);
 }
 

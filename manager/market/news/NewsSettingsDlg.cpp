@@ -36,6 +36,10 @@ BOOL CNewsSettingsDlg::OnInitDialog() {
     m_buttons[i].SetDefaultText(LoadResText(kTextNewsAutomaticColour));
     m_buttons[i].SetColor(m_settings.colours[i]);
   }
+  m_columnList.Attach(static_cast<int>(kColumnList), this);
+  m_columnList.ShowChoices(m_settings.columnTitles, m_settings.columnsShown);
+  // The headlines are what the list is for: their column cannot be hidden.
+  m_columnList.Enable(SNewsSettings::kHeadlineColumn, FALSE);
   CheckDlgButton(kBothPanes, m_settings.bothPanes ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(kSeveralSymbols, m_settings.several ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(kServiceFilter, m_settings.services.on ? BST_CHECKED : BST_UNCHECKED);
@@ -64,6 +68,8 @@ void CNewsSettingsDlg::OnOK() {
   m_settings.bothPanes = IsDlgButtonChecked(kBothPanes) == BST_CHECKED;
   m_settings.several = IsDlgButtonChecked(kSeveralSymbols) == BST_CHECKED;
   m_settings.services.on = IsDlgButtonChecked(kServiceFilter) == BST_CHECKED;
+  m_columnList.ReadChoices(m_settings.columnsShown);
+  m_settings.columnsShown[SNewsSettings::kHeadlineColumn] = 1;
   CDialog::OnOK();
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "guilib/ColourButton.h"
+#include "manager/core/lists/ColumnChoiceList.h"
 #include "manager/market/news/NewsHeadlines.h"
 #include "platform/ui/frames/Dialog.h"
 
@@ -15,6 +16,11 @@ struct SNewsSettings {
   bool several = false;
   SNewsServiceFilter services;
   std::array<COLORREF, kColourCount> colours{};
+  // The headline columns by id: their titles and whether each is shown (1).
+  static constexpr int kColumnCount = 5;
+  static constexpr int kHeadlineColumn = 1;
+  std::array<CString, kColumnCount> columnTitles;
+  std::array<int, kColumnCount> columnsShown{1, 1, 1, 1, 1};
 };
 
 class CNewsSettingsDlg : public CDialog {
@@ -24,6 +30,7 @@ class CNewsSettingsDlg : public CDialog {
   static constexpr UINT kSeveralSymbols = 1968;
   static constexpr UINT kServiceFilter = 2318;
   static constexpr UINT kServices = 2058;
+  static constexpr UINT kColumnList = 1970;
   // The colour buttons in the order of SNewsSettings::Colour.
   static constexpr UINT kColourButtons[SNewsSettings::kColourCount] = {1953, 1955, 1019, 1017,
                                                                        1018};
@@ -41,6 +48,7 @@ class CNewsSettingsDlg : public CDialog {
  private:
   SNewsSettings m_settings;
   std::array<CColourButton, SNewsSettings::kColourCount> m_buttons;
+  CColumnChoiceList m_columnList;
 };
 
 class CNewsServicesDlg : public CDialog {

@@ -29,6 +29,8 @@ constexpr UINT kTextNewsServiceTitle = 7826;
 constexpr UINT kTextNewsNumberTitle = 7827;
 constexpr UINT kTextNewsStorySymbols = 7828;
 constexpr int kNewsColumnCount = CNewsHeadlineView::kColumnCount;
+// A column the trader shows again comes in this wide.
+constexpr int kNewsShownColumnWidth = 70;
 constexpr int kNewsFillerWidth = 70;
 constexpr int kNewsCellInset = 4;
 
@@ -131,18 +133,75 @@ void CNewsHeadlineView::OnInitialUpdate() {
   SetUpList(false);
   UseColumns(&m_columns);
   LoadSettings();
+  BuildColumns();
+  GetListCtrl().SetBkColor(m_back);
+}
+
+void CNewsHeadlineView::BuildColumns() {
   std::vector<COrvColumn> layout(1);
   for (const int id : m_order) {
     const int width = m_widths[static_cast<std::size_t>(id)];
     layout.push_back({id, width >= 0 ? width : m_columns.Width(id)});
   }
   BuildListColumns(layout, {0, kNewsFillerWidth, 70});
+  // The list gives a column of no width its natural one: a hidden column is narrowed after.
+  for (const int id : m_order) {
+    const int index = ColumnIndexOf(id);
+    if (m_widths[static_cast<std::size_t>(id)] == 0 && index >= 0) {
+      GetListCtrl().SetColumnWidth(index, 0);
+    }
+  }
   if (GetHeader().GetSafeHwnd()) GetHeader().ResizeLastColumn();
-  GetListCtrl().SetBkColor(m_back);
+}
+
+CNewsHeadlineView::SColumnState CNewsHeadlineView::LiveColumns() const {
+  SColumnState state{m_order, {}};
+  for (int id = 0; id < kNewsColumnCount; ++id) {
+    state.widths[static_cast<std::size_t>(id)] = m_widths[static_cast<std::size_t>(id)];
+  }
+  if (!GetSafeHwnd() || !AreColumnsBuilt()) return state;
+  std::array<COrvColumn, kNewsColumnCount + 2> layout{};
+  CaptureLayout(layout);
+  std::size_t place = 0;
+  for (const COrvColumn& column : layout) {
+    if (column.ColumnId < 0 || column.ColumnId >= kNewsColumnCount) continue;
+    state.widths[static_cast<std::size_t>(column.ColumnId)] = column.Width;
+    if (place < state.order.size()) state.order[place++] = column.ColumnId;
+  }
+  return state;
+}
+
+std::array<int, CNewsHeadlineView::kColumnCount> CNewsHeadlineView::ShownColumns() const {
+  const SColumnState state = LiveColumns();
+  std::array<int, kColumnCount> shown{};
+  for (std::size_t id = 0; id < shown.size(); ++id) shown[id] = state.widths[id] != 0 ? 1 : 0;
+  return shown;
+}
+
+std::array<CString, CNewsHeadlineView::kColumnCount> CNewsHeadlineView::ColumnTitles() const {
+  std::array<CString, kColumnCount> titles;
+  for (int id = 0; id < kColumnCount; ++id)
+    titles[static_cast<std::size_t>(id)] = m_columns.Title(id);
+  return titles;
+}
+
+void CNewsHeadlineView::ShowColumns(const std::array<int, kColumnCount>& shown) {
+  const SColumnState state = LiveColumns();
+  m_order = state.order;
+  for (std::size_t id = 0; id < shown.size(); ++id) {
+    int width = state.widths[id];
+    if (shown[id] <= 0) {
+      width = 0;
+    } else if (width == 0) {
+      width = kNewsShownColumnWidth;
+    }
+    m_widths[id] = width;
+  }
+  if (GetSafeHwnd()) BuildColumns();
 }
 
 void CNewsHeadlineView::LoadSettings() {
-  m_widths.assign(kNewsColumnCount, -1);
+  m_widths.fill(-1);
   if (!m_frame || !HasGlobal()) return;
   const CSettingsSection section(TheGlobal().GetLayoutFileName(), m_frame->GetSection());
   m_back = section.Colour("NewsBack", "255 255 255");
@@ -159,19 +218,9 @@ void CNewsHeadlineView::SaveSettings(const CString& name) const {
   section.SetColour("NewsText", m_text);
   section.SetColour("HotBack", m_hotBack);
   if (!GetSafeHwnd()) return;
-  std::array<COrvColumn, kNewsColumnCount + 2> layout{};
-  CaptureLayout(layout);
-  std::array<int, kNewsColumnCount> widths{};
-  widths.fill(0);
-  std::vector<int> order;
-  for (const COrvColumn& column : layout) {
-    if (column.ColumnId >= 0 && column.ColumnId < kNewsColumnCount) {
-      widths[static_cast<std::size_t>(column.ColumnId)] = column.Width;
-      order.push_back(column.ColumnId);
-    }
-  }
-  section.SetIntList("NewsWidths", widths.data(), kNewsColumnCount);
-  section.SetIntListNonNeg("NewsColumns", order.data(), static_cast<int>(order.size()));
+  const SColumnState state = LiveColumns();
+  section.SetIntList("NewsWidths", state.widths.data(), kNewsColumnCount);
+  section.SetIntListNonNeg("NewsColumns", state.order.data(), kNewsColumnCount);
 }
 
 void CNewsHeadlineView::SetColours(COLORREF back, COLORREF text, COLORREF hot) {

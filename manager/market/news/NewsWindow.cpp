@@ -405,6 +405,8 @@ void CNewsFrame::OnSettings() {
   settings.colours = {m_headlineView->BackColour(), m_headlineView->TextColour(),
                       m_headlineView->HotColour(), m_articleView->BackColour(),
                       m_articleView->TextColour()};
+  settings.columnTitles = m_headlineView->ColumnTitles();
+  settings.columnsShown = m_headlineView->ShownColumns();
   CNewsSettingsDlg dialog(settings, this);
   const INT_PTR result = HasGlobal() ? TheGlobal().DoModal(&dialog, true) : dialog.DoModal();
   if (result != IDOK) return;
@@ -415,6 +417,7 @@ void CNewsFrame::OnSettings() {
                              edited.colours[SNewsSettings::kHotBack]);
   m_articleView->SetColours(edited.colours[SNewsSettings::kStoryBack],
                             edited.colours[SNewsSettings::kStoryText]);
+  m_headlineView->ShowColumns(edited.columnsShown);
   if (edited.bothPanes != m_bothPanes) ShowBothPanes(edited.bothPanes);
   // Every headline is asked for again under the new filter, even when nothing changed.
   if (edited.several != m_several) {

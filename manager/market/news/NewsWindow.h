@@ -184,6 +184,11 @@ class CNewsHeadlineView : public CListWindowView {
   int GetItemCount() const;
   const SNewsRow* RowAt(int item) const;
   void SaveSettings(const CString& section) const;
+  // The columns by id: whether each is shown (1), their titles; a column chosen again comes
+  // back, one not chosen is narrowed to nothing.
+  std::array<int, kColumnCount> ShownColumns() const;
+  std::array<CString, kColumnCount> ColumnTitles() const;
+  void ShowColumns(const std::array<int, kColumnCount>& shown);
 
   COLORREF BackColour() const { return m_back; }
   COLORREF TextColour() const { return m_text; }
@@ -206,6 +211,13 @@ class CNewsHeadlineView : public CListWindowView {
   // The list shows the rows again, from the first.
   void ShowAllRows();
   void LoadSettings();
+  void BuildColumns();
+  // The order and the widths (by id) the list shows now.
+  struct SColumnState {
+    std::array<int, kColumnCount> order;
+    std::array<int, kColumnCount> widths;
+  };
+  SColumnState LiveColumns() const;
 
   CNewsFrame* m_frame = nullptr;
   CNewsHeadlines m_rows;
@@ -214,7 +226,7 @@ class CNewsHeadlineView : public CListWindowView {
   COLORREF m_back = RGB(255, 255, 255);
   COLORREF m_text = RGB(0, 0, 0);
   COLORREF m_hotBack = RGB(255, 255, 128);
-  std::vector<int> m_widths;
+  std::array<int, kColumnCount> m_widths{-1, -1, -1, -1, -1};  // -1: the natural width
   std::array<int, kColumnCount> m_order{0, 1, 2, 3, 4};
 };
 

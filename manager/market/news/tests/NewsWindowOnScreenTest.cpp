@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "guilib/settings/SettingsSection.h"
@@ -15,7 +16,9 @@
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "msglib/marketdata/NewsMsgs.h"
 #include "platform-qt/tests/ScreenInput.h"
+#include "platform/ui/core/WindowManager.h"
 #include "platform/ui/services/Shell.h"
+#include "platform/ui/wrappers/CheckListBox.h"
 #include "platform/ui/wrappers/ListBox.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 
@@ -266,6 +269,70 @@ TEST_F(NewsWindowOnScreen, TheFirstWindowOfAnEmptyLayoutTakesTheLastClosedWindow
   EXPECT_EQ(ids, (std::vector<int>{1, 0, 2, 3, 4}));
   frame->SaveInstance(2);
   EXPECT_EQ(CSettingsSection(layout, "News-2").Text("NewsColumns"), "1 0 2 3 4");
+  frame->SendMessage(WM_CLOSE);
+}
+
+TEST_F(NewsWindowOnScreen, TheSettingsHideAndShowHeadlineColumns) {
+  ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
+  auto* frame = dynamic_cast<CNewsFrame*>(m_global->OpenNewsWindow("IBM"));
+  ASSERT_NE(frame, nullptr);
+  frame->MoveWindow(CRect(40, 240, 700, 700));
+  CNewsHeadlineView& list = *frame->GetHeadlineView();
+  ASSERT_TRUE(WaitFor([&] { return list.GetItemCount() > 0; }));
+  const auto width = [&](int id) {
+    return list.GetListCtrl().GetColumnWidth(list.ColumnIndexOf(id));
+  };
+  // A click on an entry's box ticks it off or on.
+  const auto clickEntry = [&](CWnd* dialog, int entry) {
+    auto* columns = static_cast<CCheckListBox*>(dialog->GetDlgItem(CNewsSettingsDlg::kColumnList));
+    CRect item;
+    columns->GetItemRect(entry, &item);
+    const CPoint origin = WindowManager::Get().ClientOrigin(columns->GetSafeHwnd());
+    ASSERT_TRUE(
+        screen_input::ClickAt(*m_presenter, dialog->GetSafeHwnd(),
+                              CPoint(origin.x + item.left + 5, origin.y + item.CenterPoint().y)));
+  };
+  const auto runSettings = [&](const std::function<void(CWnd*, CCheckListBox&)>& steps) {
+    bool ran = false;
+    m_dialogs.OnNextDialog([&](CWnd* dialog) {
+      ran = true;
+      auto* columns =
+          static_cast<CCheckListBox*>(dialog->GetDlgItem(CNewsSettingsDlg::kColumnList));
+      ASSERT_NE(columns, nullptr);
+      steps(dialog, *columns);
+      ASSERT_TRUE(
+          screen_input::ClickControl(*m_presenter, dialog->GetDlgItem(IDOK)->GetSafeHwnd()));
+    });
+    ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                                CNewsFrame::kCmdSettings));
+    EXPECT_TRUE(ran);
+  };
+
+  runSettings([&](CWnd* dialog, CCheckListBox& columns) {
+    ASSERT_EQ(columns.GetCount(), CNewsHeadlineView::kColumnCount);
+    EXPECT_FALSE(columns.IsEnabled(CNewsHeadlineView::kHeadlineColumn));
+    EXPECT_EQ(columns.GetCheck(CNewsHeadlineView::kSeqColumn), 1);
+    clickEntry(dialog, CNewsHeadlineView::kSeqColumn);
+    clickEntry(dialog, CNewsHeadlineView::kHeadlineColumn);
+    EXPECT_EQ(columns.GetCheck(CNewsHeadlineView::kSeqColumn), 0);
+    EXPECT_EQ(columns.GetCheck(CNewsHeadlineView::kHeadlineColumn), 1) << "it stays";
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(), ScreenshotFolder() / "news-columns.png");
+  });
+  EXPECT_EQ(width(CNewsHeadlineView::kSeqColumn), 0);
+  EXPECT_GT(width(CNewsHeadlineView::kHeadlineColumn), 0);
+  frame->SaveInstance(5);
+  const CSettingsSection saved(m_global->GetLayoutFileName(), "News-5");
+  std::array<int, CNewsHeadlineView::kColumnCount> widths{};
+  ASSERT_EQ(saved.IntList("NewsWidths", "", widths.data(), CNewsHeadlineView::kColumnCount),
+            CNewsHeadlineView::kColumnCount);
+  EXPECT_EQ(widths[CNewsHeadlineView::kSeqColumn], 0);
+
+  // Shown again, it comes back at a width to read.
+  runSettings([&](CWnd* dialog, CCheckListBox& columns) {
+    EXPECT_EQ(columns.GetCheck(CNewsHeadlineView::kSeqColumn), 0);
+    clickEntry(dialog, CNewsHeadlineView::kSeqColumn);
+  });
+  EXPECT_EQ(width(CNewsHeadlineView::kSeqColumn), 70);
   frame->SendMessage(WM_CLOSE);
 }
 

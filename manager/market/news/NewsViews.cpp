@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "guilib/DragAndDropInfo.h"
 #include "guilib/NumberText.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/session/Global.h"
@@ -17,6 +18,8 @@
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/Messages.h"
 #include "platform/ui/draw/DC.h"
+#include "platform/ui/services/Clipboard.h"
+#include "platform/ui/services/OleDataObject.h"
 #include "platform/ui/services/Shell.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 
@@ -135,6 +138,37 @@ void CNewsHeadlineView::OnInitialUpdate() {
   LoadSettings();
   BuildColumns();
   GetListCtrl().SetBkColor(m_back);
+  m_dropTarget.Register(this);
+}
+
+CString NewsDroppedSymbol(const CString& dragText) {
+  CDragAndDropInfo info;
+  // What could be read before a damaged field still names the symbol.
+  info.DecodeFixString(dragText);
+  CString symbol = info.SecondTexts.IsEmpty() ? CString() : info.SecondTexts.GetHead();
+  if (symbol.Trim().IsEmpty() && !info.Symbols.IsEmpty()) symbol = info.Symbols.GetHead();
+  return symbol.Trim();
+}
+
+DROPEFFECT CNewsHeadlineView::OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) {
+  return OnDragOver(data, keyState, point);
+}
+
+DROPEFFECT CNewsHeadlineView::OnDragOver(COleDataObject* data, DWORD, CPoint) {
+  return data && data->IsDataAvailable(CF_UNICODETEXT) ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+}
+
+BOOL CNewsHeadlineView::OnDrop(COleDataObject* data, DROPEFFECT, CPoint) {
+  if (!data || !data->IsDataAvailable(CF_UNICODETEXT)) return FALSE;
+  HGLOBAL block = data->GetGlobalData(CF_UNICODETEXT);
+  // Taken, even when nothing could be read from it: there is nothing else to do with it.
+  if (!block) return TRUE;
+  CString text;
+  const bool read = ReadTextBlock(block, CF_UNICODETEXT, kMaxExternalDropBytes, text);
+  GlobalFree(block);
+  const CString symbol = read ? NewsDroppedSymbol(text) : CString();
+  if (!symbol.IsEmpty() && m_frame) m_frame->TakeDroppedSymbol(symbol);
+  return TRUE;
 }
 
 void CNewsHeadlineView::BuildColumns() {

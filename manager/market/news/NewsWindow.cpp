@@ -431,6 +431,16 @@ void CNewsFrame::OnSettings() {
   SaveSettings();
 }
 
+void CNewsFrame::TakeDroppedSymbol(const CString& symbol) {
+  if (!m_filterBar || symbol.IsEmpty()) return;
+  m_filterBar->SetSymbolText(symbol);
+  if (m_several) {
+    AddSymbol();
+  } else {
+    RequestHeadlines(false, true, false);
+  }
+}
+
 void CNewsFrame::OnSymbolList() {
   if (!m_several || !m_filterBar) return;
   CSymbolListDlg::SActions actions;

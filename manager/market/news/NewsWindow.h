@@ -18,6 +18,7 @@
 #include "platform/ui/bars/DialogBar.h"
 #include "platform/ui/bars/SplitterWnd.h"
 #include "platform/ui/frames/RichEditView.h"
+#include "platform/ui/services/OleDropTarget.h"
 
 class CNewsArticleView;
 class CNewsHeadlineMsg;
@@ -88,6 +89,8 @@ class CNewsFrame : public CBaseFrame {
   void RequestAllSymbols();
   // Several-symbol mode: the box's symbol joins the set; one leaves it (empty: the box's).
   void AddSymbol();
+  // A symbol dropped on the headlines: added to the set, or the window's symbol.
+  void TakeDroppedSymbol(const CString& symbol);
   void RemoveSymbol(const CString& symbol);
   void ClearSymbols(bool clearBox);
   void SetSeveralSymbols(bool several);
@@ -201,6 +204,9 @@ class CNewsHeadlineView : public CListWindowView {
   void OnDoubleClick(NMHDR* header, LRESULT* result);
   void OnKeyDown(UINT key, UINT repeat, UINT flags);
   void OnSize(UINT type, int cx, int cy);
+  DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) override;
+  DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) override;
+  BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override;
   void OnCopy();
   void OnUpdateCopy(CCmdUI* cmd);
   void OnUpdateOpenStory(CCmdUI* cmd);
@@ -228,7 +234,11 @@ class CNewsHeadlineView : public CListWindowView {
   COLORREF m_hotBack = RGB(255, 255, 128);
   std::array<int, kColumnCount> m_widths{-1, -1, -1, -1, -1};  // -1: the natural width
   std::array<int, kColumnCount> m_order{0, 1, 2, 3, 4};
+  COleDropTarget m_dropTarget;
 };
+
+// The symbol a drag from another window carries: its second text, else its symbol (empty: none).
+CString NewsDroppedSymbol(const CString& dragText);
 
 // The headline columns in the order the trader left them ("NewsColumns"): stored places first,
 // the others at their own; a broken list gives the plain order.

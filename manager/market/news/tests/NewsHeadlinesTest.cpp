@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "guilib/DragAndDropInfo.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/market/news/NewsHeadlines.h"
 #include "manager/market/news/NewsWindow.h"
@@ -246,6 +247,23 @@ TEST(NewsColumnOrder, TheStoredOrderOrThePlainOneWhenItIsBroken) {
     section.SetText("NewsColumns", c.stored);
     EXPECT_EQ(ReadNewsColumnOrder(section), c.order) << (c.stored ? c.stored : "none");
   }
+}
+
+TEST(NewsDrop, TheSecondTextWinsThenTheSymbol) {
+  struct Case {
+    const char* symbol;
+    const char* second;
+    const char* taken;
+  };
+  const Case cases[] = {
+      {"IBM", "", "IBM"}, {"IBM", "MSFT", "MSFT"}, {"", " ", ""}, {" IBM ", "", "IBM"}};
+  for (const Case& c : cases) {
+    CDragAndDropInfo info;
+    info.Symbols.AddTail(c.symbol);
+    info.SecondTexts.AddTail(c.second);
+    EXPECT_EQ(NewsDroppedSymbol(info.IncodeFixString()), c.taken) << c.symbol << "/" << c.second;
+  }
+  EXPECT_EQ(NewsDroppedSymbol("not a drag"), "");
 }
 
 }  // namespace

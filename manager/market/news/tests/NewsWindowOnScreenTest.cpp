@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QWidget>
 #include <array>
 #include <functional>
 #include <vector>
 
+#include "guilib/DragAndDropInfo.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/market/SymbolListDlg.h"
 #include "manager/market/news/NewsSettingsDlg.h"
@@ -333,6 +338,34 @@ TEST_F(NewsWindowOnScreen, TheSettingsHideAndShowHeadlineColumns) {
     clickEntry(dialog, CNewsHeadlineView::kSeqColumn);
   });
   EXPECT_EQ(width(CNewsHeadlineView::kSeqColumn), 70);
+  frame->SendMessage(WM_CLOSE);
+}
+
+TEST_F(NewsWindowOnScreen, ASymbolDroppedOnTheHeadlinesBecomesTheWindowsSymbol) {
+  ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
+  auto* frame = dynamic_cast<CNewsFrame*>(m_global->OpenNewsWindow("IBM"));
+  ASSERT_NE(frame, nullptr);
+  frame->MoveWindow(CRect(40, 240, 700, 700));
+  screen_input::Settle(*m_presenter);
+  ASSERT_EQ(frame->GetCurrentSymbol(), "IBM");
+  CNewsHeadlineView& list = *frame->GetHeadlineView();
+  QWidget* widget = screen_input::WidgetFor(*m_presenter, list.GetSafeHwnd());
+  ASSERT_NE(widget, nullptr);
+  // Dropped as another window drags a symbol: in the middle of the headline list.
+  const CPoint middle = screen_input::MiddleOf(list.GetSafeHwnd());
+  const QPoint at = QPoint(middle.x, middle.y) - widget->geometry().topLeft();
+  CDragAndDropInfo drag;
+  drag.Symbols.AddTail("MSFT");
+  QMimeData mime;
+  mime.setText(QString::fromUtf8(drag.IncodeFixString().GetString()));
+  QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(widget, &enter);
+  QDropEvent dropped(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(widget, &dropped);
+  EXPECT_TRUE(dropped.isAccepted());
+  screen_input::Settle(*m_presenter);
+  EXPECT_EQ(frame->GetCurrentSymbol(), "MSFT");
+  EXPECT_EQ(frame->GetFilterBar()->GetSymbolText(), "MSFT");
   frame->SendMessage(WM_CLOSE);
 }
 

@@ -19,6 +19,7 @@
 #include "platform/ui/core/Messages.h"
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/services/Clipboard.h"
+#include "platform/ui/services/DragDrop.h"
 #include "platform/ui/services/OleDataObject.h"
 #include "platform/ui/services/Shell.h"
 #include "platform/ui/wrappers/ListCtrl.h"
@@ -160,13 +161,10 @@ DROPEFFECT CNewsHeadlineView::OnDragOver(COleDataObject* data, DWORD, CPoint) {
 
 BOOL CNewsHeadlineView::OnDrop(COleDataObject* data, DROPEFFECT, CPoint) {
   if (!data || !data->IsDataAvailable(CF_UNICODETEXT)) return FALSE;
-  HGLOBAL block = data->GetGlobalData(CF_UNICODETEXT);
   // Taken, even when nothing could be read from it: there is nothing else to do with it.
-  if (!block) return TRUE;
   CString text;
-  const bool read = ReadTextBlock(block, CF_UNICODETEXT, kMaxExternalDropBytes, text);
-  GlobalFree(block);
-  const CString symbol = read ? NewsDroppedSymbol(text) : CString();
+  if (!data->ReadUnicodeText(text, kMaxExternalDropBytes)) return TRUE;
+  const CString symbol = NewsDroppedSymbol(text);
   if (!symbol.IsEmpty() && m_frame) m_frame->TakeDroppedSymbol(symbol);
   return TRUE;
 }

@@ -56,6 +56,13 @@ class NewsWindowOnScreen : public SessionOnScreen {
     return point;
   }
 
+  // A news window of `symbol` opened as the program opens one, moved into sight.
+  CNewsFrame* OpenInSight(const char* symbol) {
+    auto* frame = dynamic_cast<CNewsFrame*>(m_global->OpenNewsWindow(symbol));
+    if (frame) frame->MoveWindow(CRect(40, 240, 700, 700));
+    return frame;
+  }
+
   RecordingShellService m_shell;
 };
 
@@ -200,9 +207,8 @@ TEST_F(NewsWindowOnScreen, SeveralSymbolsTakeTheHeadlinesOfEachSymbolOfTheSet) {
 
 TEST_F(NewsWindowOnScreen, AHiddenServiceLeavesTheListWhenTheSettingsAreTaken) {
   ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
-  auto* frame = dynamic_cast<CNewsFrame*>(m_global->OpenNewsWindow("IBM"));
+  CNewsFrame* frame = OpenInSight("IBM");
   ASSERT_NE(frame, nullptr);
-  frame->MoveWindow(CRect(40, 240, 700, 700));
   CNewsHeadlineView& list = *frame->GetHeadlineView();
   ASSERT_TRUE(WaitFor([&] { return list.GetItemCount() == 3; }));
 
@@ -279,9 +285,8 @@ TEST_F(NewsWindowOnScreen, TheFirstWindowOfAnEmptyLayoutTakesTheLastClosedWindow
 
 TEST_F(NewsWindowOnScreen, TheSettingsHideAndShowHeadlineColumns) {
   ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
-  auto* frame = dynamic_cast<CNewsFrame*>(m_global->OpenNewsWindow("IBM"));
+  CNewsFrame* frame = OpenInSight("IBM");
   ASSERT_NE(frame, nullptr);
-  frame->MoveWindow(CRect(40, 240, 700, 700));
   CNewsHeadlineView& list = *frame->GetHeadlineView();
   ASSERT_TRUE(WaitFor([&] { return list.GetItemCount() > 0; }));
   const auto width = [&](int id) {
@@ -343,9 +348,8 @@ TEST_F(NewsWindowOnScreen, TheSettingsHideAndShowHeadlineColumns) {
 
 TEST_F(NewsWindowOnScreen, ASymbolDroppedOnTheHeadlinesBecomesTheWindowsSymbol) {
   ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
-  auto* frame = dynamic_cast<CNewsFrame*>(m_global->OpenNewsWindow("IBM"));
+  CNewsFrame* frame = OpenInSight("IBM");
   ASSERT_NE(frame, nullptr);
-  frame->MoveWindow(CRect(40, 240, 700, 700));
   screen_input::Settle(*m_presenter);
   ASSERT_EQ(frame->GetCurrentSymbol(), "IBM");
   CNewsHeadlineView& list = *frame->GetHeadlineView();

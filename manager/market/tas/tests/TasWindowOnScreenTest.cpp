@@ -37,6 +37,14 @@ class TasWindowOnScreen : public SessionOnScreen {
     }
     return false;
   }
+  // A tape of IBM in a new window with the plain defaults, its tape asked for.
+  CTasFrame* OpenIbmTape() {
+    WriteTasSettings(CSettingsSection(CAppSettings::kDefaultsFile, "TimeAndSales-0"),
+                     STasSettings(), STasColours());
+    auto* frame = dynamic_cast<CTasFrame*>(m_global->OpenTasWindow("IBM"));
+    if (frame && !WaitFor([&] { return AskedForTape("IBM@t"); })) return nullptr;
+    return frame;
+  }
 };
 
 TEST_F(TasWindowOnScreen, ATypedSymbolsPrintsArriveNewestFirst) {
@@ -298,11 +306,8 @@ TEST_F(TasWindowOnScreen, APickedTimePagesThroughTheDaysPrints) {
 
 TEST_F(TasWindowOnScreen, TheSettingsSheetChangesWhatTheTapeShowsAndAsksFor) {
   ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
-  WriteTasSettings(CSettingsSection(CAppSettings::kDefaultsFile, "TimeAndSales-0"), STasSettings(),
-                   STasColours());
-  auto* frame = dynamic_cast<CTasFrame*>(m_global->OpenTasWindow("IBM"));
+  CTasFrame* frame = OpenIbmTape();
   ASSERT_NE(frame, nullptr);
-  ASSERT_TRUE(WaitFor([&] { return AskedForTape("IBM@t"); }));
   CTasView& view = *frame->GetView();
 
   bool shown = false;
@@ -405,11 +410,8 @@ CPoint HeaderPoint(CGridCtrl& grid, int column, double fraction) {
 
 TEST_F(TasWindowOnScreen, TheTraderChoosesAndMovesColumnsAndTheLayoutKeepsThem) {
   ASSERT_NE(LogInMainWindow(CRect(20, 20, 900, 260)), nullptr);
-  WriteTasSettings(CSettingsSection(CAppSettings::kDefaultsFile, "TimeAndSales-0"), STasSettings(),
-                   STasColours());
-  auto* frame = dynamic_cast<CTasFrame*>(m_global->OpenTasWindow("IBM"));
+  CTasFrame* frame = OpenIbmTape();
   ASSERT_NE(frame, nullptr);
-  ASSERT_TRUE(WaitFor([&] { return AskedForTape("IBM@t"); }));
   CTasView& view = *frame->GetView();
   CGridCtrl& grid = *view.GetGrid();
   const auto width = [&](int id) { return grid.GetColumnWidth(view.GridColumnOf(id)); };

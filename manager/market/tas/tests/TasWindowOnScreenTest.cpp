@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QWidget>
 #include <filesystem>
+#include <functional>
 
 #include "guilib/GridCtrl.h"
 #include "guilib/settings/SettingsSection.h"
@@ -36,6 +37,23 @@ class TasWindowOnScreen : public SessionOnScreen {
       }
     }
     return false;
+  }
+  // The settings sheet opened from the menu bar: `steps` work its pages, then OK is clicked.
+  void RunSettingsSheet(CTasFrame& frame,
+                        const std::function<void(CPropertySheet& sheet, CWnd& general)>& steps) {
+    bool shown = false;
+    m_dialogs.OnNextDialog([&](CWnd* dialog) {
+      auto* sheet = dynamic_cast<CPropertySheet*>(dialog);
+      ASSERT_NE(sheet, nullptr);
+      shown = true;
+      CWnd* general = sheet->GetActivePage();
+      ASSERT_NE(general, nullptr);
+      steps(*sheet, *general);
+      ASSERT_TRUE(screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd()));
+    });
+    ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame.GetSafeHwnd(),
+                                                CTasView::kCmdSettings));
+    ASSERT_TRUE(shown);
   }
   // A tape of IBM in a new window with the plain defaults, its tape asked for.
   CTasFrame* OpenIbmTape() {
@@ -310,13 +328,8 @@ TEST_F(TasWindowOnScreen, TheSettingsSheetChangesWhatTheTapeShowsAndAsksFor) {
   ASSERT_NE(frame, nullptr);
   CTasView& view = *frame->GetView();
 
-  bool shown = false;
-  m_dialogs.OnNextDialog([&](CWnd* dialog) {
-    auto* sheet = dynamic_cast<CPropertySheet*>(dialog);
-    ASSERT_NE(sheet, nullptr);
-    shown = true;
-    CWnd* general = sheet->GetActivePage();
-    ASSERT_NE(general, nullptr);
+  RunSettingsSheet(*frame, [&](CPropertySheet& sheet, CWnd& page) {
+    CWnd* general = &page;
     const auto control = [](CWnd* page, UINT id) { return page->GetDlgItem(id)->GetSafeHwnd(); };
     ASSERT_TRUE(screen_input::ClickControl(*m_presenter,
                                            control(general, CTasGeneralPage::kModeRadios[0])));
@@ -324,18 +337,14 @@ TEST_F(TasWindowOnScreen, TheSettingsSheetChangesWhatTheTapeShowsAndAsksFor) {
         screen_input::ClickControl(*m_presenter, control(general, CTasGeneralPage::kSizeFilter)));
     ASSERT_TRUE(screen_input::ReplaceText(
         *m_presenter, control(general, CTasGeneralPage::kSizeThreshold), "500"));
-    ASSERT_TRUE(sheet->SetActivePage(1));
-    CWnd* colours = sheet->GetActivePage();
+    ASSERT_TRUE(sheet.SetActivePage(1));
+    CWnd* colours = sheet.GetActivePage();
     ASSERT_TRUE(
         screen_input::ClickControl(*m_presenter, control(colours, CTasColourPage::kByTick)));
     ASSERT_TRUE(
         screen_input::ClickControl(*m_presenter, control(colours, CTasColourPage::kGridLines)));
-    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(), ScreenshotFolder() / "tas-colours.png");
-    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd()));
+    CheckedScreenshot(*m_presenter, sheet.GetSafeHwnd(), ScreenshotFolder() / "tas-colours.png");
   });
-  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
-                                              CTasView::kCmdSettings));
-  ASSERT_TRUE(shown);
   const STasSettings& now = view.Settings();
   EXPECT_EQ(now.mode, STasSettings::kTradesAndQuotes);
   EXPECT_TRUE(now.Has(STasSettings::kSizeFilter));
@@ -417,19 +426,14 @@ TEST_F(TasWindowOnScreen, TheTraderChoosesAndMovesColumnsAndTheLayoutKeepsThem) 
   const auto width = [&](int id) { return grid.GetColumnWidth(view.GridColumnOf(id)); };
 
   // Trades and quotes brings the quote columns in; the trader adds the buyer's code.
-  bool shown = false;
-  m_dialogs.OnNextDialog([&](CWnd* dialog) {
-    auto* sheet = dynamic_cast<CPropertySheet*>(dialog);
-    ASSERT_NE(sheet, nullptr);
-    shown = true;
-    CWnd* general = sheet->GetActivePage();
-    auto* columns = static_cast<CCheckListBox*>(general->GetDlgItem(CTasGeneralPage::kColumnList));
+  RunSettingsSheet(*frame, [&](CPropertySheet& sheet, CWnd& general) {
+    auto* columns = static_cast<CCheckListBox*>(general.GetDlgItem(CTasGeneralPage::kColumnList));
     ASSERT_NE(columns, nullptr);
     ASSERT_EQ(columns->GetCount(), kTasColumnCount);
     EXPECT_EQ(columns->GetCheck(kTasBid), 0);
     EXPECT_EQ(columns->GetCheck(kTasPrice), 1);
     ASSERT_TRUE(screen_input::ClickControl(
-        *m_presenter, general->GetDlgItem(CTasGeneralPage::kModeRadios[0])->GetSafeHwnd()));
+        *m_presenter, general.GetDlgItem(CTasGeneralPage::kModeRadios[0])->GetSafeHwnd()));
     for (const int id : {kTasBid, kTasAsk, kTasBidAskSize, kTasPrice}) {
       EXPECT_EQ(columns->GetCheck(id), 1) << id;
     }
@@ -438,15 +442,11 @@ TEST_F(TasWindowOnScreen, TheTraderChoosesAndMovesColumnsAndTheLayoutKeepsThem) 
     columns->GetItemRect(kTasBroker1Code, &item);
     const CPoint origin = WindowManager::Get().ClientOrigin(columns->GetSafeHwnd());
     ASSERT_TRUE(
-        screen_input::ClickAt(*m_presenter, sheet->GetSafeHwnd(),
+        screen_input::ClickAt(*m_presenter, sheet.GetSafeHwnd(),
                               CPoint(origin.x + item.left + 5, origin.y + item.CenterPoint().y)));
     EXPECT_EQ(columns->GetCheck(kTasBroker1Code), 1);
-    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(), ScreenshotFolder() / "tas-general.png");
-    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd()));
+    CheckedScreenshot(*m_presenter, sheet.GetSafeHwnd(), ScreenshotFolder() / "tas-general.png");
   });
-  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
-                                              CTasView::kCmdSettings));
-  ASSERT_TRUE(shown);
   EXPECT_EQ(width(kTasTime), 60) << "a shown column keeps its width";
   EXPECT_EQ(width(kTasBid), 70);
   EXPECT_EQ(width(kTasBroker1Code), 70);

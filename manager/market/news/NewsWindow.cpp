@@ -21,6 +21,8 @@
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/Messages.h"
+#include "platform/ui/draw/GdiObjects.h"
+#include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/frames/CreateContext.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/wrappers/ComboBox.h"
@@ -179,6 +181,20 @@ void CNewsFrame::LoadSettings() {
     }
   }
   if (m_filterBar) m_filterBar->ShowListButtons(m_several);
+  LoadFont(section, "News", m_headlineFont, m_headlineView);
+  LoadFont(section, "Prev", m_articleFont, m_articleView);
+}
+
+void CNewsFrame::LoadFont(const CSettingsSection& section, const char* prefix,
+                          std::unique_ptr<CFont>& font, CWnd* pane) {
+  LOGFONT lf{};
+  CClientDC dc(this);
+  // Without a font of its own a pane keeps the window font it was made with.
+  if (!pane || !section.Font(lf, &dc, prefix)) return;
+  auto made = std::make_unique<CFont>();
+  if (!made->CreateFontIndirect(&lf)) return;
+  pane->SetFont(made.get(), TRUE);
+  font = std::move(made);
 }
 
 void CNewsFrame::WriteSettings(const CString& name) {
@@ -216,6 +232,14 @@ void CNewsFrame::WriteSettings(const CString& name) {
   if (!section.IsTemplate()) {
     section.SetText("Symbol", m_symbol == kNothingRequested ? CString() : m_symbol);
   }
+  const auto saveFont = [&](const std::unique_ptr<CFont>& font, const char* prefix) {
+    LOGFONT lf{};
+    if (!font || !font->GetSafeHandle() || !font->GetLogFont(&lf)) return;
+    CClientDC dc(this);
+    section.SetFont(lf, &dc, prefix);
+  };
+  saveFont(m_headlineFont, "News");
+  saveFont(m_articleFont, "Prev");
   if (m_headlineView) m_headlineView->SaveSettings(name);
   if (m_articleView) m_articleView->SaveSettings(name);
   // "ControlBars" says it all now.

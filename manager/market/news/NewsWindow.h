@@ -20,6 +20,7 @@
 #include "platform/ui/frames/RichEditView.h"
 #include "platform/ui/services/OleDropTarget.h"
 
+class CFont;
 class CNewsArticleView;
 class CNewsHeadlineMsg;
 class CNewsHeadlineRplyMsg;
@@ -159,6 +160,12 @@ class CNewsFrame : public CBaseFrame {
   bool m_showStatus = false;
   CSize m_listSize{500, 100};
   CSize m_storySize{500, 200};
+  // The fonts the section names for the headlines and the story; null: the window font.
+  std::unique_ptr<CFont> m_headlineFont;
+  std::unique_ptr<CFont> m_articleFont;
+
+  void LoadFont(const CSettingsSection& section, const char* prefix, std::unique_ptr<CFont>& font,
+                CWnd* pane);
 };
 
 // What the headline cells read besides their row: nothing yet.

@@ -373,4 +373,27 @@ TEST_F(NewsWindowOnScreen, ASymbolDroppedOnTheHeadlinesBecomesTheWindowsSymbol) 
   frame->SendMessage(WM_CLOSE);
 }
 
+TEST_F(NewsWindowOnScreen, TheHeadlineAndStoryFontsComeFromTheSettingsAndStayThere) {
+  ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
+  const CSettingsSection defaults(m_global->GetLayoutFileName(), "News-0");
+  defaults.SetText("NewsFont", "Courier New,12,1,0,0,0,0,0,0,0,0,0,0,0");
+  defaults.SetText("PrevFont", "Times New Roman,14,0,1,0,0,0,0,0,0,0,0,0,0");
+  CNewsFrame* frame = OpenInSight("IBM");
+  ASSERT_NE(frame, nullptr);
+  const auto faceOf = [](CWnd* pane, LOGFONT& lf) {
+    CFont* font = pane->GetFont();
+    return font && font->GetLogFont(&lf) ? CString(lf.lfFaceName) : CString();
+  };
+  LOGFONT lf{};
+  EXPECT_EQ(faceOf(frame->GetHeadlineView(), lf), "Courier New");
+  EXPECT_EQ(lf.lfWeight, FW_BOLD);
+  EXPECT_EQ(faceOf(frame->GetArticleView(), lf), "Times New Roman");
+  EXPECT_TRUE(lf.lfItalic);
+  frame->SaveInstance(6);
+  const CSettingsSection saved(m_global->GetLayoutFileName(), "News-6");
+  EXPECT_EQ(saved.Text("NewsFont").Left(17), "Courier New,12,1,");
+  EXPECT_EQ(saved.Text("PrevFont").Left(21), "Times New Roman,14,0,");
+  frame->SendMessage(WM_CLOSE);
+}
+
 }  // namespace

@@ -195,6 +195,12 @@ CString BareSymbol(const CString& wire) {
 // The market centres the tape's prints go round.
 constexpr char kTapeMarkets[] = {'Q', 'N', 'P', 'Z'};
 
+// The buyer's and the seller's broker of the tick-th print: two makers next to each other.
+const CString& TapeBroker(int tick, int side) {
+  const std::vector<CString>& makers = CQuoteServer::Makers();
+  return makers[static_cast<std::size_t>(tick + side) % makers.size()];
+}
+
 // The share class a level 1 request names ("BRK@B" is B); '*' for none.
 char ShareClassOf(const CString& wire) {
   const int at = wire.Find('@');
@@ -326,6 +332,12 @@ void CQuoteServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
     case MsgTypes::NewsHeadlineRqstMsg:
       AnswerHeadlines(client, received);
       return;
+    case MsgTypes::RegisterMsg:
+      OnRegister(client, received);
+      return;
+    case MsgTypes::TimeSalesRqstMsg:
+      AnswerHistory(client, received);
+      return;
     case MsgTypes::NewsStoryRqstMsg:
       AnswerStory(client, received);
       return;
@@ -349,18 +361,23 @@ void CQuoteServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
   }
 }
 
-void CQuoteServer::OnQuoteRequest(SClient& client, CBaseMsg* received) {
-  CQuoteRqstMsg request(received);
-  if (!client.session->identified || !request.OrvDecode()) return;
+bool CQuoteServer::TakeQuoteRequest(SClient& client, CQuoteRqstMsg& request, CQuoteRplyMsg& reply) {
+  if (!client.session->identified || !request.OrvDecode()) return false;
   m_requests.push_back({request.Registering, request.SnapQuote, request.Object, request.GetSyms(),
                         request.SpecialInst});
-  CQuoteRplyMsg reply;
   reply.GetDestFromSource(&request);
   reply.Level = request.Level;
   reply.Registering = request.Registering;
   reply.SnapQuote = request.SnapQuote;
   reply.TimeSalesType = request.TimeSalesType;
   reply.RqstId = request.RqstId;
+  return true;
+}
+
+void CQuoteServer::OnQuoteRequest(SClient& client, CBaseMsg* received) {
+  CQuoteRqstMsg request(received);
+  CQuoteRplyMsg reply;
+  if (!TakeQuoteRequest(client, request, reply)) return;
   const bool cancel = !request.Registering && !request.SnapQuote;
   const bool tape = request.TimeSalesType == 'T' || request.TimeSalesType == 'Q';
   for (const CString& wire : request.GetSyms()) {
@@ -400,6 +417,8 @@ void CQuoteServer::OnQuoteRequest(SClient& client, CBaseMsg* received) {
         print->LastMarket = kTapeMarkets[t % 4];
         print->TradeVsQuote = static_cast<char>('1' + t % 5);
         print->LastTime = UpdateTime();
+        print->TextS1 = TapeBroker(t, 0);
+        print->TextS4 = TapeBroker(t, 1);
         reply.AddQuoteItem(std::move(print));
       }
       continue;
@@ -660,6 +679,68 @@ void CQuoteServer::PushQuote(const CString& sym) {
   });
 }
 
+void CQuoteServer::OnRegister(SClient& client, CBaseMsg* received) {
+  CRegisterMsg reg(received);
+  if (!client.session->identified || !reg.OrvDecode()) return;
+  const auto& objects = reg.GetObjects();
+  if (std::find(objects.begin(), objects.end(), CString(kNewsObject)) != objects.end()) {
+    client.news = reg.Registering;
+  }
+}
+
+void CQuoteServer::AnswerHistory(SClient& client, CBaseMsg* received) {
+  CQuoteRqstMsg request(received);
+  CQuoteRplyMsg reply;
+  if (!TakeQuoteRequest(client, request, reply)) return;
+  reply.RqstType = request.RqstType;
+  reply.RecordCnt = request.RecordCnt;
+  // The day's prints: one a minute from 09:30:00 to 15:59:00, the n-th at the n-th tick.
+  constexpr int kHistoryPrints = 390;
+  const auto timeOf = [](int n) {
+    CString text;
+    text.Format("%02d%02d00", 9 + (30 + n) / 60, (30 + n) % 60);
+    return text;
+  };
+  const CString sym = request.GetSyms().empty() ? CString() : BareSymbol(request.GetSyms()[0]);
+  if (IsListed(sym)) {
+    std::vector<int> picked;  // newest first
+    if (request.RqstType == '>') {
+      for (int n = 0; n < kHistoryPrints && static_cast<int>(picked.size()) < request.RecordCnt;
+           ++n) {
+        if (timeOf(n).Str() > request.Time.Str()) picked.insert(picked.begin(), n);
+      }
+    } else {
+      for (int n = kHistoryPrints - 1;
+           n >= 0 && static_cast<int>(picked.size()) < request.RecordCnt; --n) {
+        if (timeOf(n).Str() < request.Time.Str()) picked.push_back(n);
+      }
+    }
+    for (const int n : picked) {
+      auto print = MakeQuoteItem(sym, n, '*');
+      print->LastMarket = kTapeMarkets[n % 4];
+      print->TradeVsQuote = static_cast<char>('1' + n % 5);
+      print->LastTime = timeOf(n);
+      reply.AddQuoteItem(std::move(print));
+    }
+  }
+  client.session->Send(reply);
+}
+
+void CQuoteServer::PushHeadline(const CString& sym, const CString& text) {
+  CDeferredRelease<SClient>::CScope scope(m_dropped);
+  ++m_pushedHeadlines;
+  CNewsHeadlineMsg headline;
+  headline.Service = "DJ";
+  headline.Date = GetCurrentDateText();
+  headline.SeqNo.Format("%s-P%d", sym.GetString(), m_pushedHeadlines);
+  headline.Time.Format("%s1000%02d", headline.Date.GetString(), m_pushedHeadlines % 60);
+  headline.Key.push_back(sym);
+  headline.Text = text;
+  ForEachClient([&](CDataSocket*, SClient& client) {
+    if (client.news) client.session->Send(headline);
+  });
+}
+
 void CQuoteServer::AnswerHeadlines(SClient& client, CBaseMsg* received) {
   CNewsHeadlineRqstMsg request(received);
   if (!client.session->identified || !request.OrvDecode()) return;
@@ -714,6 +795,8 @@ void CQuoteServer::SendTapePrint(SClient& client, const CString& sym, char lette
   print.AskMarket = 'N';
   print.TradeVsQuote = static_cast<char>('1' + tick % 5);
   print.TradeIndicator = 'X';
+  print.TextS1 = TapeBroker(tick, 0);
+  print.TextS4 = TapeBroker(tick, 1);
   print.Presence[0] = CQuoteMsg::kHasLast | CQuoteMsg::kHasBid | CQuoteMsg::kHasAsk;
   client.session->Send(print);
 }

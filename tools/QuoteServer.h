@@ -36,6 +36,8 @@
 class CBaseMsg;
 class CBookItem;
 class CQuoteItem;
+class CQuoteRplyMsg;
+class CQuoteRqstMsg;
 class CMsgLoop;
 
 class CQuoteServer : public CMsgTarget {
@@ -100,6 +102,9 @@ class CQuoteServer : public CMsgTarget {
   void PushBookUpdate(const CString& sym);
   // Tells every client that the feed `quoteId` (a book's origin) went up or down.
   void PushQuoteStatus(const CString& quoteId, bool up);
+  // A new headline about `sym` to every client registered for the news, numbered on from the
+  // ones its headline list answers.
+  void PushHeadline(const CString& sym, const CString& text);
   // A keep-alive of the server's own to every client, and the pings of the clients connected.
   void PingClients();
   CServerSession::SPings GetPings() const;
@@ -161,12 +166,18 @@ class CQuoteServer : public CMsgTarget {
     std::map<SBookKey, int> books;
     std::size_t nextSymbol = 0;
     std::size_t nextDepth = 0;
+    bool news = false;  // registered for pushed headlines
   };
 
   void OnAccept();
   void OnMessage(CDataSocket* connection, CBaseMsg* received);
   void Drop(CDataSocket* connection);
   void OnQuoteRequest(SClient& client, CBaseMsg* received);
+  // A quote request decoded and kept, and the head of its reply; false when it is not taken.
+  bool TakeQuoteRequest(SClient& client, CQuoteRqstMsg& request, CQuoteRplyMsg& reply);
+  void OnRegister(SClient& client, CBaseMsg* received);
+  // A page of the day's prints of a symbol, one a minute from the open.
+  void AnswerHistory(SClient& client, CBaseMsg* received);
   void AnswerLookup(CDataSocket* connection, const CSymLookupRqstMsg& request);
   // The next trade of `sym`: its tick moves on, and every client's books and maker quotes of it
   // follow.
@@ -218,6 +229,7 @@ class CQuoteServer : public CMsgTarget {
   std::vector<SQuoteRequest> m_requests;
   std::vector<SBookRequest> m_bookRequests;
   std::map<CString, int> m_status;
+  int m_pushedHeadlines = 0;
   // Last: it sweeps the clients above.
   CPeerSweep m_sweep;
 };

@@ -400,18 +400,8 @@ void CActivityLogView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
   const COLORREF back = selected ? GetSysColor(COLOR_HIGHLIGHT) : m_colours[ActLog::kBackground];
   const COLORREF fore =
       selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : m_colours[ActLog::RowColour(*row)];
-  dc->FillSolidRect(rowRect, back);
   // A strip in the background colour keeps the rows off the list's edge.
-  dc->FillSolidRect(CRect(rowRect.left, rowRect.top, rowRect.left + kLogCellInset, rowRect.bottom),
-                    m_colours[ActLog::kBackground]);
-  for (const SCell& layout : Cells()) {
-    const int id = ColumnIdAt(layout.column);
-    if (id < 0) continue;
-    const CRect cell(rowRect.left + layout.left, rowRect.top,
-                     rowRect.left + layout.left + layout.width, rowRect.bottom);
-    DrawCellText(*dc, cell, CellText(item, layout.column), fore,
-                 DrawTextFormat(m_columns.Align(id)), kLogCellInset);
-  }
+  DrawPlainRow(*dc, item, rowRect, back, fore, m_colours[ActLog::kBackground], kLogCellInset);
 }
 
 CString CActivityLogView::BuildCopyText() const {

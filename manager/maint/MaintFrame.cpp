@@ -6,6 +6,7 @@
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/AccountStore.h"
 #include "manager/core/cache/BaseCache.h"
+#include "manager/core/frame/FrameShared.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
 #include "msglib/admin/StationListMsgs.h"
@@ -38,12 +39,8 @@ BOOL CMaintFrame::PreCreateWindow(CREATESTRUCT& cs) {
 
 int CMaintFrame::OnCreate(LPCREATESTRUCT cs) {
   if (CBaseFrame::OnCreate(cs) == -1) return -1;
-  auto status = std::make_unique<COrvStatusBar>();
-  if (!status->Create(this)) return -1;
-  const UINT panes[] = {0};
-  status->SetIndicators(panes, 1);
-  status->SetPaneInfo(0, 0, SBPS_STRETCH | SBPS_NOBORDERS, 0);
-  m_statusBar = std::move(status);
+  m_statusBar = MakeStretchedStatusBar(*this);
+  if (!m_statusBar) return -1;
   if (HasGlobal() && TheGlobal().CmdLine.Multi) ShowInstanceCaption();
   return 0;
 }

@@ -6,6 +6,7 @@
 #include "manager/market/SpreadDialogs.h"
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
+#include "manager/market/news/NewsWindow.h"
 #include "manager/market/tas/TasWindow.h"
 
 namespace {
@@ -22,5 +23,6 @@ void RegisterMarketWindows(CWindowRegistry& registry) {
   registry.AddKind(CStockWatchFrame::kKind, RUNTIME_CLASS(CStockWatchFrame),
                    RUNTIME_CLASS(CStockWatchView));
   registry.AddKind(CTasFrame::kKind, RUNTIME_CLASS(CTasFrame), RUNTIME_CLASS(CTasView));
+  registry.AddKind(CNewsFrame::kKind, RUNTIME_CLASS(CNewsFrame), RUNTIME_CLASS(CNewsHeadlineView));
   registry.AddCommand(CMainFrame::kCmdSpreadList, {RunSpreadList, nullptr});
 }

@@ -175,12 +175,8 @@ DROPEFFECT CStockWatchView::OnDragOver(COleDataObject* data, DWORD, CPoint) {
 
 BOOL CStockWatchView::OnDrop(COleDataObject* data, DROPEFFECT, CPoint) {
   if (!data || !data->IsDataAvailable(CF_UNICODETEXT)) return FALSE;
-  HGLOBAL block = data->GetGlobalData(CF_UNICODETEXT);
-  if (!block) return TRUE;
   CString text;
-  const bool read = ReadTextBlock(block, CF_UNICODETEXT, kMaxExternalDropBytes, text);
-  GlobalFree(block);
-  if (read && AddDroppedSymbols(text) > 0) {
+  if (data->ReadUnicodeText(text, kMaxExternalDropBytes) && AddDroppedSymbols(text) > 0) {
     GetListCtrl().EnsureVisible(GetRowCount() - 1, FALSE);
   }
   return TRUE;

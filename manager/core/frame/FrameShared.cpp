@@ -61,6 +61,15 @@ void ApplyControlBars(CBaseFrame& frame, bool title, bool menu, COrvStatusBar* s
   if (HasGlobal() && TheGlobal().CmdLine.Multi && title) frame.ShowInstanceCaption();
 }
 
+std::unique_ptr<COrvStatusBar> MakeStretchedStatusBar(CWnd& frame) {
+  auto status = std::make_unique<COrvStatusBar>();
+  if (!status->Create(&frame)) return nullptr;
+  const UINT panes[] = {0};
+  status->SetIndicators(panes, 1);
+  status->SetPaneInfo(0, 0, SBPS_STRETCH | SBPS_NOBORDERS, 0);
+  return status;
+}
+
 void ShowMailMark(COrvStatusBar* status, int pane) {
   if (!status || !status->GetSafeHwnd() || !HasGlobal()) return;
   CMainFrame* main = TheGlobal().GetMainWindow();

@@ -4,6 +4,8 @@
 // written for the window and for the template new windows start from, and the keys that move
 // to the next or previous window.
 
+#include <memory>
+
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 
@@ -33,6 +35,9 @@ void WriteFrameKeys(const CBaseFrame& frame, const CString& file, const CString&
 // stations run side by side.
 void ApplyControlBars(CBaseFrame& frame, bool title, bool menu, COrvStatusBar* status,
                       bool showStatus);
+// A status bar along the frame's bottom with one pane taking its width; null when it could not
+// be made.
+std::unique_ptr<COrvStatusBar> MakeStretchedStatusBar(CWnd& frame);
 // The mail mark in `pane` while mail waits (and the mark blinks on), repainted at once.
 void ShowMailMark(COrvStatusBar* status, int pane);
 // A double click at `point` (the frame's client coordinates) on the shown bar's mail pane opens

@@ -6,6 +6,7 @@
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/MessageMap.h"
+#include "platform/ui/draw/DC.h"
 #include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/services/Clipboard.h"
 #include "platform/ui/services/OleDataSource.h"
@@ -120,6 +121,21 @@ int CListWindowView::ColumnIndexOf(int id) const {
   return id >= 0 && id < static_cast<int>(m_indexOfId.size())
              ? m_indexOfId[static_cast<std::size_t>(id)]
              : -1;
+}
+
+void CListWindowView::DrawPlainRow(CDC& dc, int item, const CRect& rowRect, COLORREF back,
+                                   COLORREF fore, COLORREF edge, int inset) {
+  if (Cells().empty()) LayOutCells();
+  dc.FillSolidRect(rowRect, back);
+  dc.FillSolidRect(CRect(rowRect.left, rowRect.top, rowRect.left + inset, rowRect.bottom), edge);
+  for (const SCell& layout : Cells()) {
+    const int id = ColumnIdAt(layout.column);
+    if (id < 0 || !m_columns) continue;
+    const CRect cell(rowRect.left + layout.left, rowRect.top,
+                     rowRect.left + layout.left + layout.width, rowRect.bottom);
+    DrawCellText(dc, cell, CellText(item, layout.column), fore,
+                 DrawTextFormat(m_columns->Align(id)), inset);
+  }
 }
 
 CString CListWindowView::CellText(int item, int index) const {

@@ -123,6 +123,10 @@ class CListWindowView : public CReportListView {
   // The selected rows as the list shows them, for the clipboard: the table's columns in display
   // order, tab-separated, one line a row; the lead column and the filler are left out.
   CString SelectedCellsText() const;
+  // An item's line painted plainly: `back` under it with a strip of `edge` `inset` wide at its
+  // left, and each of the table's columns' texts in `fore`, aligned as the table says.
+  void DrawPlainRow(CDC& dc, int item, const CRect& rowRect, COLORREF back, COLORREF fore,
+                    COLORREF edge, int inset);
 
   // ---- Sorting
   // A heading's click: sorts by the column, the other way round when it sorts the list already.

@@ -118,9 +118,100 @@ void CNewsHeadlines::Trim() {
   while (m_rows.size() > kMaxRows) m_rows.pop_back();
 }
 
+std::size_t CNewsHeadlines::RemoveSymbolRows(const CString& symbol,
+                                             const std::vector<CString>& symbolSet) {
+  const auto keptBySet = [&](const SNewsRow& row) {
+    return std::any_of(row.keys.begin(), row.keys.end(), [&](const CString& key) {
+      return !key.IsEmpty() &&
+             std::find(symbolSet.begin(), symbolSet.end(), key) != symbolSet.end();
+    });
+  };
+  const std::size_t before = m_rows.size();
+  for (auto row = m_rows.begin(); row != m_rows.end();) {
+    const bool about = std::find(row->keys.begin(), row->keys.end(), symbol) != row->keys.end();
+    if (about && !keptBySet(*row)) {
+      m_seqNos.erase(row->seqNo);
+      row = m_rows.erase(row);
+    } else {
+      ++row;
+    }
+  }
+  return before - m_rows.size();
+}
+
 void CNewsHeadlines::Clear() {
   m_rows.clear();
   m_seqNos.clear();
+}
+
+namespace {
+
+template <class Headline>
+SNewsRow NewsRowFrom(const Headline& headline) {
+  SNewsRow row;
+  row.time = headline.Time;
+  row.date = headline.Date;
+  row.headline = headline.Text;
+  row.keys = headline.Key;
+  row.symbols = NewsSymbolsText(row.keys);
+  row.service = headline.Service;
+  row.seqNo = headline.SeqNo;
+  row.hot = headline.Hot;
+  return row;
+}
+
+}  // namespace
+
+SNewsRow NewsRowOf(const CNewsHeadlineMsg& headline) { return NewsRowFrom(headline); }
+SNewsRow NewsRowOf(const CNewsHeadlineItem& item) { return NewsRowFrom(item); }
+
+CString NewsSymbolsText(const std::vector<CString>& keys) {
+  constexpr int kLongestSymbolsText = 250;
+  CString text;
+  for (const CString& key : keys) {
+    if (key.IsEmpty()) continue;
+    if (!text.IsEmpty()) text += ", ";
+    text += key;
+  }
+  // Cut between characters: a UTF-8 sequence is never split.
+  const std::string& bytes = text.Str();
+  if (NewsPaneLength(text, static_cast<int>(bytes.size())) <= kLongestSymbolsText) return text;
+  std::size_t cut = 0;
+  for (int characters = 0; cut < bytes.size() && characters < kLongestSymbolsText; ++characters) {
+    ++cut;
+    while (cut < bytes.size() && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80) ++cut;
+  }
+  return CString(bytes.substr(0, cut).c_str());
+}
+
+bool NewsHeadlineWanted(const std::vector<CString>& keys, const CString& symbol,
+                        const std::vector<CString>* symbolSet) {
+  if (symbolSet) {
+    return std::any_of(keys.begin(), keys.end(), [&](const CString& key) {
+      return !key.IsEmpty() &&
+             std::find(symbolSet->begin(), symbolSet->end(), key) != symbolSet->end();
+    });
+  }
+  return symbol.IsEmpty() || std::find(keys.begin(), keys.end(), symbol) != keys.end();
+}
+
+std::vector<CString> ParseNewsSymbolList(const CString& text) {
+  std::vector<CString> symbols;
+  int start = 0;
+  for (int comma = text.Find(',', start); comma > start; comma = text.Find(',', start)) {
+    CString symbol = text.Mid(start, comma - start);
+    if (std::find(symbols.begin(), symbols.end(), symbol) == symbols.end()) {
+      symbols.push_back(symbol);
+    }
+    start = comma + 1;
+  }
+  return symbols;
+}
+
+CString NewsSymbolListText(const std::vector<CString>& symbols) {
+  CString text;
+  for (const CString& symbol : symbols) text += symbol + ",";
+  return text;
 }
 
 std::unique_ptr<CNewsHeadlineRqstMsg> MakeNewsHeadlineRequest(const CString& symbol,
@@ -138,6 +229,28 @@ std::unique_ptr<CNewsStoryRqstMsg> MakeNewsStoryRequest(const SNewsRow& row) {
   request->Date = row.date;
   request->SeqNo = row.seqNo;
   return request;
+}
+
+CString NewsLinkTarget(const CString& link) {
+  CString address = link;
+  address.Trim();
+  const std::string& text = address.Str();
+  // One argument for the shell: an address with a blank or a control character is not one.
+  if (std::any_of(text.begin(), text.end(),
+                  [](char c) { return std::isgraph(static_cast<unsigned char>(c)) == 0; })) {
+    return {};
+  }
+  for (const char* scheme : {"http://", "https://"}) {
+    const std::string prefix(scheme);
+    if (text.size() > prefix.size() && NewsEqualNoCase(text, prefix.size(), prefix)) {
+      return address;
+    }
+  }
+  const std::string www = "www.";
+  if (text.size() > www.size() && NewsEqualNoCase(text, www.size(), www)) {
+    return "http://" + address;
+  }
+  return {};
 }
 
 int NewsPaneLength(const CString& text, int end) {

@@ -11,6 +11,8 @@
 
 #include "platform/base/String.h"
 
+class CNewsHeadlineItem;
+class CNewsHeadlineMsg;
 class CNewsHeadlineRqstMsg;
 class CNewsStoryRqstMsg;
 class CNewsStoryRplyMsg;
@@ -35,11 +37,29 @@ struct SNewsRow {
   CString time;  // YYYYMMDDHHMMSS
   CString date;
   CString headline;
-  CString symbols;  // the keys joined by blanks
+  CString symbols;  // the keys as the list shows them (NewsSymbolsText)
+  std::vector<CString> keys;
   CString service;
   CString seqNo;
   bool hot = false;
 };
+
+// The row of a pushed headline or of a reply's item, its symbols text built.
+SNewsRow NewsRowOf(const CNewsHeadlineMsg& headline);
+SNewsRow NewsRowOf(const CNewsHeadlineItem& item);
+// The non-empty keys joined by ", ", at most 250 characters.
+CString NewsSymbolsText(const std::vector<CString>& keys);
+
+// Whether a headline about `keys` belongs to a window: with a symbol set (several-symbol mode)
+// one of its keys must be in the set; else the window's symbol must be one of them, or the
+// window shows every symbol (empty symbol).
+bool NewsHeadlineWanted(const std::vector<CString>& keys, const CString& symbol,
+                        const std::vector<CString>* symbolSet);
+
+// The symbol set as the settings keep it: every symbol followed by ",". Reading stops at the
+// first empty piece or where no "," follows.
+std::vector<CString> ParseNewsSymbolList(const CString& text);
+CString NewsSymbolListText(const std::vector<CString>& symbols);
 
 // The rows of the list, newest first.
 class CNewsHeadlines {
@@ -54,6 +74,9 @@ class CNewsHeadlines {
   void SortNewestFirst();
   // Empties the list; the sequence numbers seen are forgotten with it.
   void Clear();
+  // Removes the rows about `symbol` that no symbol still in `symbolSet` keeps; their numbers
+  // may come again. How many went.
+  std::size_t RemoveSymbolRows(const CString& symbol, const std::vector<CString>& symbolSet);
   std::size_t Size() const { return m_rows.size(); }
   const SNewsRow& At(std::size_t index) const { return m_rows[index]; }
 
@@ -80,5 +103,9 @@ struct SNewsStoryText {
   std::vector<CString> links;
 };
 SNewsStoryText BuildNewsStoryText(const CNewsStoryRplyMsg& story, const CString& header);
+// The web address a link of the story pane opens: an http or https address as it stands, a
+// "www." one as http; empty for any other (a story comes from a server, so mail, file and
+// program links are never launched).
+CString NewsLinkTarget(const CString& link);
 // Characters of `text` up to byte `end` as the pane counts them.
 int NewsPaneLength(const CString& text, int end);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <utility>
 
 #include "guilib/settings/SettingsSection.h"
 #include "msglib/core/QuoteMsg.h"
@@ -11,6 +12,30 @@
 #include "utility/MsgEnums.h"
 
 namespace {
+
+constexpr int kTasDefaultColumnWidth = 60;
+
+// "Columns" and "ColWidths" over the default layout; a list that does not name every column
+// exactly once is not taken (the grid needs each id once).
+TasColumnLayout ReadTasColumns(const CSettingsSection& section) {
+  TasColumnLayout columns = TasDefaultColumns();
+  TasColumnLayout stored = columns;
+  if (section.ColumnIds("Columns", "", stored.data(), kTasColumnCount) != kTasColumnCount) {
+    return columns;
+  }
+  std::array<bool, kTasColumnCount> seen{};
+  for (const COrvColumn& column : stored) {
+    if (column.ColumnId < 0 || column.ColumnId >= kTasColumnCount) return columns;
+    if (std::exchange(seen[static_cast<std::size_t>(column.ColumnId)], true)) return columns;
+  }
+  // Widths are by place: a stored order takes the defaults of its own ids where none are kept.
+  for (COrvColumn& column : stored) {
+    column.Width = columns[static_cast<std::size_t>(column.ColumnId)].Width;
+  }
+  section.ColumnWidths("ColWidths", stored.data(), kTasColumnCount);
+  for (COrvColumn& column : stored) column.Width = std::max(column.Width, 0);
+  return stored;
+}
 
 bool TapeListHasLetter(const CString& list, char letter) {
   return letter != 0 && list.Find(letter) >= 0;
@@ -45,16 +70,8 @@ constexpr STapeColourKey kTapeColourKeys[] = {
 
 }  // namespace
 
-void ReadTasSettings(const CSettingsSection& section, STasSettings& settings,
-                     STasColours& colours) {
-  settings.mode = section.Int("Mode", STasSettings::kTradesOnly);
-  settings.marketFilter = section.Int("Market", STasSettings::kBySymbolMarket);
-  settings.sizeThreshold = section.Int("FilterSize", 0);
-  settings.options = static_cast<unsigned>(section.Int("TasSettings", 0));
-  settings.useExceptions = section.Int("UseExceptions", 0) != 0;
-  settings.marketList = section.Text("MarketList");
-  settings.exceptions.clear();
-  const CString list = section.Text("ExceptionList");
+std::vector<int> ParseTasExceptions(const CString& list) {
+  std::vector<int> conditions;
   int start = 0;
   while (start < list.GetLength()) {
     int comma = list.Find(',', start);
@@ -64,11 +81,84 @@ void ReadTasSettings(const CSettingsSection& section, STasSettings& settings,
     const char* first = piece.GetString();
     const char* last = first + piece.GetLength();
     while (first < last && *first == ' ') ++first;
-    if (std::from_chars(first, last, condition).ec == std::errc()) {
-      settings.exceptions.push_back(condition);
-    }
+    if (std::from_chars(first, last, condition).ec == std::errc()) conditions.push_back(condition);
     start = comma + 1;
   }
+  return conditions;
+}
+
+CString TasExceptionsText(const std::vector<int>& conditions) {
+  CString list;
+  for (const int condition : conditions) {
+    char entry[16];
+    std::snprintf(entry, sizeof entry, "%d,", condition);
+    list += entry;
+  }
+  return list;
+}
+
+TasColumnLayout TasDefaultColumns() {
+  TasColumnLayout columns;
+  for (int id = 0; id < kTasColumnCount; ++id) {
+    const bool shown = id >= kTasTime && id <= kTasMarket;
+    columns[static_cast<std::size_t>(id)].Set(id, shown ? kTasDefaultColumnWidth : 0);
+  }
+  return columns;
+}
+
+bool MoveTasColumn(TasColumnLayout& columns, int from, int to) {
+  if (from < 0 || from >= kTasColumnCount || to < 0 || to > kTasColumnCount) return false;
+  const int place = to > from ? to - 1 : to;
+  if (place == from) return false;
+  const auto first = columns.begin();
+  if (place < from) {
+    std::rotate(first + place, first + from, first + from + 1);
+  } else {
+    std::rotate(first + from, first + from + 1, first + place + 1);
+  }
+  return true;
+}
+
+std::array<int, kTasColumnCount> TasColumnsForMode(int mode) {
+  std::array<int, kTasColumnCount> shown;
+  shown.fill(-1);
+  shown[kTasTime] = 1;
+  shown[kTasMarket] = 1;
+  const int trades = mode == STasSettings::kQuotesOnly ? 0 : 1;
+  const int quotes = mode == STasSettings::kTradesOnly ? 0 : 1;
+  shown[kTasPrice] = trades;
+  shown[kTasSize] = trades;
+  // The bid and ask prices go with the quote sizes: a tape of trades has none to show.
+  shown[kTasBid] = quotes;
+  shown[kTasAsk] = quotes;
+  shown[kTasBidAskSize] = quotes;
+  return shown;
+}
+
+void ApplyTasColumnChoice(TasColumnLayout& columns, const std::array<int, kTasColumnCount>& shown,
+                          int newWidth) {
+  for (COrvColumn& column : columns) {
+    if (column.ColumnId < 0 || column.ColumnId >= kTasColumnCount) continue;
+    if (shown[static_cast<std::size_t>(column.ColumnId)] <= 0) {
+      column.Width = 0;
+    } else if (column.Width <= 0) {
+      column.Width = newWidth;
+    }
+  }
+}
+
+void ReadTasSettings(const CSettingsSection& section, STasSettings& settings,
+                     STasColours& colours) {
+  settings.showHeader = section.Int("ShowHeader", 1) != 0;
+  settings.showScroll = section.Int("ShowScroll", 1) != 0;
+  settings.mode = section.Int("Mode", STasSettings::kTradesOnly);
+  settings.marketFilter = section.Int("Market", STasSettings::kBySymbolMarket);
+  settings.sizeThreshold = section.Int("FilterSize", 0);
+  settings.options = static_cast<unsigned>(section.Int("TasSettings", 0));
+  settings.useExceptions = section.Int("UseExceptions", 0) != 0;
+  settings.marketList = section.Text("MarketList");
+  settings.exceptions = ParseTasExceptions(section.Text("ExceptionList"));
+  settings.gridLines = section.Int("GridLines", 0) != 0;
   for (const STapeColourKey& key : kTapeColourKeys) {
     colours.colour[static_cast<std::size_t>(key.index)] = section.Colour(key.key, key.fallback);
   }
@@ -82,23 +172,21 @@ void ReadTasSettings(const CSettingsSection& section, STasSettings& settings,
                 GetBValue(c[STasColours::kTickDown]));
   section.ColourPair("NeutralTickColors", pair, c[STasColours::kNeutralPlus],
                      c[STasColours::kNeutralMinus]);
+  settings.columns = ReadTasColumns(section);
 }
 
 void WriteTasSettings(const CSettingsSection& section, const STasSettings& settings,
                       const STasColours& colours) {
+  section.SetInt("ShowHeader", settings.showHeader ? 1 : 0);
+  section.SetInt("ShowScroll", settings.showScroll ? 1 : 0);
   section.SetInt("Mode", settings.mode);
   section.SetInt("Market", settings.marketFilter);
   section.SetInt("FilterSize", settings.sizeThreshold);
   section.SetInt("TasSettings", static_cast<int>(settings.options));
   section.SetInt("UseExceptions", settings.useExceptions ? 1 : 0);
   section.SetText("MarketList", settings.marketList.GetString());
-  CString list;
-  for (const int condition : settings.exceptions) {
-    char entry[16];
-    std::snprintf(entry, sizeof entry, "%d,", condition);
-    list += entry;
-  }
-  section.SetText("ExceptionList", list.GetString());
+  section.SetText("ExceptionList", TasExceptionsText(settings.exceptions).GetString());
+  section.SetInt("GridLines", settings.gridLines ? 1 : 0);
   for (const STapeColourKey& key : kTapeColourKeys) {
     section.SetColour(key.key, colours.colour[static_cast<std::size_t>(key.index)]);
   }
@@ -106,6 +194,8 @@ void WriteTasSettings(const CSettingsSection& section, const STasSettings& setti
   section.SetColourPair("TickColors", c[STasColours::kTickUp], c[STasColours::kTickDown]);
   section.SetColourPair("NeutralTickColors", c[STasColours::kNeutralPlus],
                         c[STasColours::kNeutralMinus]);
+  section.SetColumnIds("Columns", settings.columns.data(), kTasColumnCount);
+  section.SetColumnWidths("ColWidths", settings.columns.data(), kTasColumnCount, true);
   for (const char* old : {"ShowTitle", "ShowMenu", "ShowStatus", "ShowTool"}) section.Remove(old);
 }
 
@@ -130,6 +220,10 @@ void STasRow::Assign(const CQuoteMsg& quote) {
   bbo = quote.TradeIndicator;
   tradeClass = quote.TradeVsQuote;
   tick = 0;
+  broker1Code = quote.TextS1;
+  broker2Code = quote.TextS4;
+  broker1Name.Empty();
+  broker2Name.Empty();
 }
 
 void STasRow::Assign(const CQuoteItem& item) {
@@ -154,6 +248,10 @@ void STasRow::Assign(const CQuoteItem& item) {
   bbo = item.TradeIndicator;
   tradeClass = item.TradeVsQuote;
   tick = 0;
+  broker1Code = item.TextS1.Get();
+  broker2Code = item.TextS4.Get();
+  broker1Name.Empty();
+  broker2Name.Empty();
 }
 
 bool IsIrregularTrade(int condition, char instrument) {
@@ -387,6 +485,7 @@ bool CTasTape::Push(const CQuoteMsg& quote, const CString& root, char windowLett
   m_tick.Mark(row);
   CTasMarketQuotes::BlankForeignParts(row, m_settings, windowLetter, false);
   m_marketQuotes.CompleteOneSided(row, root, m_settings, windowLetter, false);
+  NameBrokers(row);
   m_rows.Commit();
   return true;
 }
@@ -409,8 +508,257 @@ void CTasTape::Fill(const std::vector<const CQuoteItem*>& newestFirst, const CSt
     m_marketQuotes.Update(row, root);
     CTasMarketQuotes::BlankForeignParts(row, m_settings, windowLetter, false);
     m_marketQuotes.CompleteOneSided(row, root, m_settings, windowLetter, false);
+    NameBrokers(row);
     m_rows.Commit();
   }
+}
+
+bool CTasTape::Push(const CQuoteMsg& quote, CTasSymbolSet& symbols) {
+  const CString* letters = symbols.Letters(quote.Sym);
+  if (!letters || letters->IsEmpty()) return false;
+  STasRow& row = m_rows.Next();
+  row.Assign(quote);
+  m_marketQuotes.Update(row, quote.Sym);
+  // Any of the root's symbols takes the print; one symbol's blanking is that symbol's letter.
+  const bool anyCentre = letters->Find('*') >= 0;
+  const char windowLetter = anyCentre || letters->GetLength() != 1 ? '*' : (*letters)[0];
+  bool taken = anyCentre;
+  for (int i = 0; !taken && i < letters->GetLength(); ++i) {
+    taken = PassesTasMarketFilter(row, m_settings, (*letters)[i]);
+  }
+  if (!taken || !PassesTasFilters(row, m_settings, '*')) return false;
+  CString symbol = quote.Sym;
+  symbol += '.';
+  symbol += row.tradeMarket;
+  for (CTasTickState* tick : {symbols.Tick(symbol), symbols.Tick(quote.Sym)}) {
+    if (tick) tick->Mark(row);
+  }
+  CTasMarketQuotes::BlankForeignParts(row, m_settings, windowLetter, false);
+  m_marketQuotes.CompleteOneSided(row, quote.Sym, m_settings, windowLetter, false);
+  row.sym = symbols.TypedRoot(quote.Sym);
+  NameBrokers(row);
+  m_rows.Commit();
+  return true;
+}
+
+CString CTasSymbolSet::TickKey(const SSymbol& symbol) {
+  CString key = symbol.root;
+  if (symbol.letter != '*') {
+    key += '.';
+    key += symbol.letter;
+  }
+  return key;
+}
+
+bool CTasSymbolSet::Add(const SSymbol& display, const SSymbol& typed) {
+  if (display.root.IsEmpty() || Size() >= kMaxSymbols) return false;
+  CString& shown = m_display[display.root];
+  if (shown.Find(display.letter) < 0) shown += display.letter;
+  m_ticks.try_emplace(TickKey(display));
+  if (!typed.root.IsEmpty()) {
+    CString& entered = m_typed[typed.root];
+    if (entered.Find(typed.letter) < 0) entered += typed.letter;
+    m_rootOf[display.root] = typed.root;
+  }
+  return true;
+}
+
+bool CTasSymbolSet::Remove(const SSymbol& display, const SSymbol& typed) {
+  bool rootEmpty = false;
+  if (auto shown = m_display.find(display.root); shown != m_display.end()) {
+    shown->second.Remove(display.letter);
+    rootEmpty = shown->second.IsEmpty();
+  }
+  m_ticks.erase(TickKey(display));
+  if (auto entered = m_typed.find(typed.root); entered != m_typed.end()) {
+    entered->second.Remove(typed.letter);
+  }
+  return rootEmpty;
+}
+
+void CTasSymbolSet::Clear() {
+  m_display.clear();
+  m_typed.clear();
+  m_rootOf.clear();
+  m_ticks.clear();
+}
+
+std::size_t CTasSymbolSet::Size() const {
+  std::size_t size = 0;
+  for (const auto& [root, letters] : m_typed) size += static_cast<std::size_t>(letters.GetLength());
+  return size;
+}
+
+const CString* CTasSymbolSet::Letters(const CString& root) const {
+  const auto found = m_display.find(root);
+  return found == m_display.end() ? nullptr : &found->second;
+}
+
+const CString& CTasSymbolSet::TypedRoot(const CString& displayRoot) const {
+  const auto found = m_rootOf.find(displayRoot);
+  return found == m_rootOf.end() ? displayRoot : found->second;
+}
+
+std::vector<std::pair<CString, CString>> CTasSymbolSet::FollowedRoots() const {
+  std::vector<std::pair<CString, CString>> roots;
+  for (const auto& [root, letters] : m_display) {
+    if (!letters.IsEmpty()) roots.emplace_back(root, letters);
+  }
+  return roots;
+}
+
+std::vector<CString> CTasSymbolSet::TypedSymbols(CString (*join)(const CString&, char)) const {
+  std::vector<CString> symbols;
+  for (const auto& [root, letters] : m_typed) {
+    for (int i = 0; i < letters.GetLength(); ++i) symbols.push_back(join(root, letters[i]));
+  }
+  return symbols;
+}
+
+CTasTickState* CTasSymbolSet::Tick(const CString& symbol) {
+  const auto found = m_ticks.find(symbol);
+  return found == m_ticks.end() ? nullptr : &found->second;
+}
+
+std::vector<CString> CTasSymbolSet::ParseList(const CString& text, bool* full) {
+  std::vector<CString> symbols;
+  if (full) *full = false;
+  int start = 0;
+  for (int comma = text.Find(',', start); comma >= 0; comma = text.Find(',', start)) {
+    if (symbols.size() == kMaxSymbols) {
+      if (full) *full = true;
+      break;
+    }
+    CString symbol = text.Mid(start, comma - start);
+    symbol.Trim();
+    if (!symbol.IsEmpty()) symbols.push_back(symbol);
+    start = comma + 1;
+  }
+  return symbols;
+}
+
+CString CTasSymbolSet::ListText(const std::vector<CString>& symbols) {
+  CString text;
+  for (const CString& symbol : symbols) text += symbol + ",";
+  return text;
+}
+
+void CTasTape::ShowHistory(const std::vector<const CQuoteItem*>& newestFirst) {
+  Reset();
+  const std::size_t shown = std::min(newestFirst.size(), CTasRows::kMaxRows);
+  for (std::size_t i = shown; i-- > 0;) {
+    STasRow& row = m_rows.Next();
+    row.Assign(*newestFirst[i]);
+    m_tick.Mark(row);
+    NameBrokers(row);
+    m_rows.Commit();
+  }
+}
+
+void CTasTape::NameBrokers(STasRow& row) const {
+  if (!m_brokerNames) return;
+  if (!row.broker1Code.IsEmpty()) row.broker1Name = m_brokerNames(row.sym, row.broker1Code);
+  if (!row.broker2Code.IsEmpty()) row.broker2Name = m_brokerNames(row.sym, row.broker2Code);
+}
+
+CString TasRecordTime(const CQuoteItem& item) {
+  if (!item.LastTime.IsEmpty()) return item.LastTime;
+  if (!item.BidTime.IsEmpty()) return item.BidTime;
+  return item.AskTime.Get();
+}
+
+void CTasHistory::Clear() {
+  m_records.clear();
+  m_pageStart = m_pageEnd = m_previousStart = nullptr;
+}
+
+std::ptrdiff_t CTasHistory::IndexOf(const CQuoteItem* record) const {
+  if (!record) return -1;
+  for (std::size_t i = 0; i < m_records.size(); ++i) {
+    if (m_records[i].get() == record) return static_cast<std::ptrdiff_t>(i);
+  }
+  return -1;
+}
+
+bool CTasHistory::Take(const std::vector<const CQuoteItem*>& records, char type, int echoedCount,
+                       const CString& root, int mode) {
+  if (records.empty() || !records.front() || records.front()->Sym != root) {
+    if (!m_pageStart) m_pageStart = m_previousStart;
+    return false;
+  }
+  const int startIndex = std::max(static_cast<int>(records.size()) - echoedCount, 0);
+  STasRow probe;
+  std::size_t headAt = 0;  // where the next record of a '>' reply goes
+  int added = 0;
+  for (const CQuoteItem* record : records) {
+    if (!record) continue;
+    probe.Assign(*record);
+    if (!PassesTasModeFilter(probe, mode)) continue;
+    auto copy = std::make_unique<CQuoteItem>(*record);
+    const CQuoteItem* kept = copy.get();
+    if (type == '<') {
+      m_records.push_back(std::move(copy));
+      if (!m_pageStart) m_pageStart = kept;
+    } else {
+      m_records.insert(m_records.begin() + static_cast<std::ptrdiff_t>(headAt++), std::move(copy));
+      if (!m_pageStart && added == startIndex) m_pageStart = kept;
+    }
+    ++added;
+  }
+  if (!m_pageStart) m_pageStart = m_previousStart;
+  return added > 0;
+}
+
+std::vector<const CQuoteItem*> CTasHistory::Page(int count) {
+  std::vector<const CQuoteItem*> page;
+  const std::ptrdiff_t start = IndexOf(m_pageStart);
+  if (start < 0) {
+    if (m_pageStart && !m_records.empty()) m_pageEnd = m_records.back().get();
+    return page;
+  }
+  for (auto i = static_cast<std::size_t>(start);
+       i < m_records.size() && page.size() < static_cast<std::size_t>(std::max(count, 0)); ++i) {
+    page.push_back(m_records[i].get());
+  }
+  if (!page.empty()) m_pageEnd = page.back();
+  return page;
+}
+
+bool CTasHistory::PageOlder(int count, SFetch& fetch) {
+  fetch = SFetch();
+  m_previousStart = m_pageStart;
+  m_pageStart = nullptr;
+  const std::ptrdiff_t end = IndexOf(m_pageEnd);
+  if (end < 0 || m_records.empty()) {
+    m_pageStart = m_previousStart;
+    return false;
+  }
+  const auto after = static_cast<int>(m_records.size()) - static_cast<int>(end) - 1;
+  if (after > 0) m_pageStart = m_records[static_cast<std::size_t>(end) + 1].get();
+  if (after >= count) return true;
+  // The rest from the server, before the oldest record held.
+  fetch.type = '<';
+  fetch.count = count - after;
+  fetch.time = TasRecordTime(*m_records.back());
+  return false;
+}
+
+bool CTasHistory::PageNewer(int count, SFetch& fetch) {
+  fetch = SFetch();
+  const std::ptrdiff_t start = IndexOf(m_pageStart);
+  if (start < 0) return false;
+  const int found = std::min(static_cast<int>(start), count);
+  if (found >= count) {
+    m_pageStart = m_records[static_cast<std::size_t>(start - found)].get();
+    return true;
+  }
+  m_previousStart = m_pageStart;
+  m_pageStart = nullptr;
+  // The rest from the server, after the newest record held.
+  fetch.type = '>';
+  fetch.count = count - found;
+  fetch.time = TasRecordTime(*m_records.front());
+  return false;
 }
 
 void CTasTape::Reset() {
@@ -453,10 +801,10 @@ std::unique_ptr<CQuoteRqstMsg> MakeTasTapeRequest(const STasTapeRequest& what) {
     request->MsgType = MsgTypes::TimeSalesRqstMsg;
     request->Time = what.time;
     request->RecordCnt = what.recordCount;
-    request->RqstType = '<';
+    request->RqstType = what.historyType;
     request->SpecialInst = 8;
   } else {
-    request->RecordCnt = what.mode == STasSettings::kTradesOnly ? 100 : 1;
+    request->RecordCnt = what.mode == STasSettings::kTradesOnly && !what.several ? 100 : 1;
   }
   return request;
 }

@@ -1,28 +1,67 @@
 #include "manager/market/tas/TasWindow.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "guilib/GridCell.h"
 #include "guilib/GridCtrl.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/admin/AppSettings.h"
 #include "manager/core/frame/FrameHub.h"
+#include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
+#include "manager/market/SymbolListDlg.h"
+#include "manager/market/tas/TasSettingsPages.h"
+#include "manager/quotes/SwSettingsSheet.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/core/CmdUI.h"
+#include "platform/ui/core/Cursors.h"
+#include "platform/ui/core/Input.h"
+#include "platform/ui/core/Menu.h"
+#include "platform/ui/frames/MessageBox.h"
+#include "platform/ui/services/Clipboard.h"
+#include "platform/ui/wrappers/DateTimeCtrl.h"
 
 namespace {
 
-// The columns a new window shows, in order, and their header texts.
-constexpr int kTasShownColumns[] = {kTasTime, kTasPrice, kTasSize, kTasMarket};
-constexpr UINT kTasHeaderTexts[kTasColumnCount] = {2619, 2679, 2781, 2843, 7540, 7541, 7333,
-                                                   7334, 2609, 7542, 7543, 7544, 7545};
 constexpr UINT kTextTasTitle = 7546;
+constexpr UINT kTextTasSeveralSymbols = 7829;
+constexpr UINT kTextTasTooManySymbols = 7831;
+constexpr UINT kTextTasClearSymbols = 7832;
+constexpr UINT kTextTasClearCaption = 7833;
+constexpr UINT kTextTasListCut = 7830;
+constexpr UINT kTextTasSheetCaption = 7835;
 constexpr int kTasColumnWidth = 60;
+// A column the trader ticks on the settings sheet comes in this wide.
+constexpr int kTasChosenColumnWidth = 70;
+// The formatted texts of a row are cut at this length.
+constexpr int kTasCellChars = 31;
+
+UINT TasColumnAlignment(int id) {
+  switch (id) {
+    case kTasMarket:
+    case kTasBidAskSize:
+      return DT_CENTER;
+    case kTasSymbol:
+    case kTasTime:
+    case kTasCondition:
+    case kTasBroker1Name:
+    case kTasBroker2Name:
+      return DT_LEFT;
+    default:
+      return DT_RIGHT;
+  }
+}
+
+CString TasBrokerName(const CString& symbol, const CString& code) {
+  return HasGlobal() ? TheGlobal().LookupBrokerName(symbol, code) : CString();
+}
 
 // A price as the tape shows it: cents, or four places under a dollar.
 void FormatTapePrice(char* out, std::size_t size, double price) {
@@ -47,6 +86,27 @@ void CTasSymbolBar::SetSymbolText(const CString& text) {
   if (CWnd* box = GetDlgItem(kSymbolId)) box->SetWindowText(text);
 }
 
+void CTasSymbolBar::ShowModeControls(bool several) {
+  for (const UINT id : {kAddButton, kRemoveButton, kClearButton}) {
+    if (CWnd* button = GetDlgItem(id)) button->ShowWindow(several ? SW_SHOW : SW_HIDE);
+  }
+  auto* picker = static_cast<CDateTimeCtrl*>(GetDlgItem(kTimePicker));
+  if (!picker) return;
+  picker->ShowWindow(several ? SW_HIDE : SW_SHOW);
+  // A hidden picker holds no time: a several-symbol tape has no history.
+  if (several) picker->SetTime(static_cast<const SYSTEMTIME*>(nullptr));
+}
+
+CString CTasSymbolBar::GetPickedTime() const {
+  const auto* picker = static_cast<const CDateTimeCtrl*>(GetDlgItem(kTimePicker));
+  SYSTEMTIME time{};
+  if (!picker || !picker->IsWindowVisible() || picker->GetTime(&time) != GDT_VALID) return {};
+  char text[24];
+  std::snprintf(text, sizeof text, "%02d%02d%02d", time.wHour % 24, time.wMinute % 60,
+                time.wSecond % 60);
+  return text;
+}
+
 // --- The frame -----------------------------------------------------------------------------------
 
 IMPLEMENT_DYNCREATE(CTasFrame, CBaseFrame)
@@ -54,6 +114,19 @@ IMPLEMENT_DYNCREATE(CTasFrame, CBaseFrame)
 BEGIN_MESSAGE_MAP(CTasFrame, CBaseFrame)
 ON_WM_CREATE()
 ON_WM_CLOSE()
+ON_COMMAND(CTasFrame::kCmdToggleSymbolBar, OnToggleSymbolBar)
+ON_UPDATE_COMMAND_UI(CTasFrame::kCmdToggleSymbolBar, OnUpdateToggleSymbolBar)
+ON_COMMAND(CTasFrame::kCmdToggleMenu, OnToggleMenu)
+ON_UPDATE_COMMAND_UI(CTasFrame::kCmdToggleMenu, OnUpdateToggleMenu)
+ON_COMMAND(CTasFrame::kCmdToOrderWindow, OnToOrderWindow)
+ON_COMMAND(CTasSymbolBar::kAddButton, OnAddListSymbol)
+ON_COMMAND(CTasSymbolBar::kRemoveButton, OnRemoveListSymbol)
+ON_COMMAND(CTasSymbolBar::kClearButton, OnClearListSymbols)
+ON_COMMAND(CTasFrame::kCmdSeveralSymbols, OnToggleSeveralSymbols)
+ON_UPDATE_COMMAND_UI(CTasFrame::kCmdSeveralSymbols, OnUpdateSeveralSymbols)
+ON_NOTIFY(DTN_DATETIMECHANGE, CTasSymbolBar::kTimePicker, OnPickerChanged)
+ON_COMMAND(CTasFrame::kCmdLinkMode, OnLinkMode)
+ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
 CTasFrame::CTasFrame() : CBaseFrame(kKind) {
@@ -74,6 +147,12 @@ int CTasFrame::OnCreate(LPCREATESTRUCT cs) {
   auto bar = std::make_unique<CTasSymbolBar>();
   if (!bar->Create(this, kSymbolBarTemplate, CBRS_TOP, kSymbolBarId)) return -1;
   m_symbolBar = std::move(bar);
+  // The history picker starts without a time: the tape is live.
+  if (auto* picker =
+          static_cast<CDateTimeCtrl*>(m_symbolBar->GetDlgItem(CTasSymbolBar::kTimePicker))) {
+    picker->SetFormat("HH:mm:ss");
+    picker->SetTime(static_cast<const SYSTEMTIME*>(nullptr));
+  }
   RecalcLayout();
   return 0;
 }
@@ -81,6 +160,7 @@ int CTasFrame::OnCreate(LPCREATESTRUCT cs) {
 void CTasFrame::OnClose() {
   if (IsSavingInProgress()) return;
   // The window's subscriptions go with it.
+  if (IsSeveralSymbols()) ResubscribeAll(false);
   if (!m_root.IsEmpty()) RequestSymbol(GlobalDisplaySymbol(m_root, m_letter), false);
   CBaseFrame::OnClose();
 }
@@ -93,21 +173,65 @@ void CTasFrame::OnFrameReady() {
   if (m_symbolBar) {
     if (CWnd* box = m_symbolBar->GetDlgItem(CTasSymbolBar::kSymbolId)) box->SetFocus();
   }
-  if (!m_startSymbol.IsEmpty()) ApplySymbol(m_startSymbol);
+  if (m_symbolBar) m_symbolBar->ShowModeControls(IsSeveralSymbols());
+  if (IsSeveralSymbols()) {
+    LoadSymbolList();
+    ResubscribeAll(true);
+  } else if (!m_startSymbol.IsEmpty()) {
+    ApplySymbol(m_startSymbol);
+  }
   ShowTitle();
 }
 
-void CTasFrame::ApplySymbol(const CString& text) {
+void CTasFrame::ApplySymbol(const CString& text, bool broadcast) {
   CString symbol = text;
   symbol.Trim();
   symbol.MakeUpper();
   if (symbol.IsEmpty() || !HasGlobal()) return;
+  if (IsSeveralSymbols()) {
+    AddListSymbol(symbol);
+    return;
+  }
   if (!m_root.IsEmpty()) RequestSymbol(GlobalDisplaySymbol(m_root, m_letter), false);
   if (m_symbolBar) m_symbolBar->SetSymbolText(symbol);
   if (m_view) m_view->ResetTape();
   m_description.Empty();
+  const CString before = GlobalDisplaySymbol(m_root, m_letter);
   RequestSymbol(symbol, true);
   ShowTitle();
+  if (broadcast && GetLinkGroup() > 0 && symbol != before) {
+    TheGlobal().FrameHub.BroadcastLinkSymbol(symbol, CString(), GetLinkGroup(), nullptr, this,
+                                             false, 0.0, 0);
+  }
+}
+
+void CTasFrame::OnLinkSymbol(const CString& symbol, const CString& second, int group, bool, double,
+                             int) {
+  if (group != GetLinkGroup() || !HasGlobal()) return;
+  // An option's window links its underlying, unless the trader wants the option's own tape.
+  const bool option = symbol.Find(".O") >= 0 && !TheGlobal().Settings.Misc.TasLinkOptionsSym;
+  const CString linked = option ? second : symbol;
+  if (linked.IsEmpty()) return;
+  if (m_symbolBar) m_symbolBar->SetSymbolText(linked);
+  if (IsSeveralSymbols()) {
+    AddListSymbol(linked);
+  } else {
+    ApplySymbol(linked);
+  }
+}
+
+void CTasFrame::OnLinkMode() {
+  if (HasGlobal()) {
+    if (CMainFrame* main = TheGlobal().GetMainWindow(); main && main->IsLinkMode()) {
+      TheGlobal().FrameHub.EndLinkMode();
+      return;
+    }
+  }
+  StartLinkMode(m_symbolBar ? m_symbolBar->GetSymbolText() : CString());
+}
+
+BOOL CTasFrame::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
+  return ShowLinkCursor() ? TRUE : CBaseFrame::OnSetCursor(wnd, hitTest, message);
 }
 
 CString CTasFrame::GlobalDisplaySymbol(const CString& root, char letter) {
@@ -127,20 +251,200 @@ void CTasFrame::RequestSymbol(const CString& symbol, bool subscribe) {
   m_letter = letter;
   auto snapshot = MakeTasSnapshotRequest(root, letter, subscribe);
   global.FrameHub.SendQuoteRequest(*snapshot, this, subscribe, subscribe);
-  STasTapeRequest what;
-  what.root = root;
-  what.letter = letter;
-  what.mode = m_view ? m_view->Settings().mode : STasSettings::kTradesOnly;
-  what.subscribe = subscribe;
-  auto tape = MakeTasTapeRequest(what);
-  global.FrameHub.SendQuoteRequest(*tape, this, false, false);
+  if (subscribe && m_history && m_view) {
+    // The records up to the picked second, as many as the grid shows.
+    m_view->History().Clear();
+    const int h = (m_historyTime[0] - '0') * 10 + (m_historyTime[1] - '0');
+    const int m = (m_historyTime[2] - '0') * 10 + (m_historyTime[3] - '0');
+    const int sec = (m_historyTime[4] - '0') * 10 + (m_historyTime[5] - '0');
+    RequestHistoryPage(TasHistoryTime(h, m, sec), '<', m_view->VisibleRows());
+  } else {
+    SendTapeRequest(root, letter, subscribe, false);
+  }
   if (!subscribe) {
     m_root.Empty();
     m_letter = 0;
   }
 }
 
+void CTasFrame::SendTapeRequest(const CString& root, char letter, bool subscribe, bool several) {
+  STasTapeRequest what;
+  what.root = root;
+  what.letter = letter;
+  what.mode = m_view ? m_view->Settings().mode : STasSettings::kTradesOnly;
+  what.subscribe = subscribe;
+  what.several = several;
+  auto tape = MakeTasTapeRequest(what);
+  TheGlobal().FrameHub.SendQuoteRequest(*tape, this, false, false);
+}
+
+void CTasFrame::RequestHistoryPage(const CString& time, char type, int count) {
+  if (m_root.IsEmpty() || !m_view || !HasGlobal()) return;
+  STasTapeRequest what;
+  what.root = m_root;
+  what.letter = m_letter;
+  what.mode = m_view->Settings().mode;
+  what.history = true;
+  what.historyType = type;
+  what.recordCount = count;
+  what.time = time;
+  auto page = MakeTasTapeRequest(what);
+  m_busy = true;
+  TheGlobal().FrameHub.SendQuoteRequest(*page, this, false, false);
+}
+
+void CTasFrame::OnPickerChanged(NMHDR*, LRESULT* result) {
+  *result = 0;
+  if (!m_symbolBar) return;
+  const CString picked = IsSeveralSymbols() ? CString() : m_symbolBar->GetPickedTime();
+  const bool history = picked.GetLength() == 6;
+  if (history) m_historyTime = picked;
+  if (history == m_history) return;
+  // The tape starts again: live, or the history up to the picked time.
+  m_history = history;
+  m_busy = false;
+  const CString shown =
+      m_root.IsEmpty() ? m_symbolBar->GetSymbolText() : GlobalDisplaySymbol(m_root, m_letter);
+  if (m_view && !history) m_view->History().Clear();
+  ApplySymbol(shown);
+}
+
+bool CTasFrame::IsSeveralSymbols() const {
+  return m_view && m_view->Settings().Has(STasSettings::kSeveralSymbols);
+}
+
+bool CTasFrame::AddListSymbol(const CString& text) {
+  CString symbol = text;
+  symbol.Trim();
+  symbol.MakeUpper();
+  if (!IsSeveralSymbols() || symbol.IsEmpty() || !HasGlobal()) return false;
+  if (m_view->Symbols().Size() >= CTasSymbolSet::kMaxSymbols) {
+    XMessageBox(GetSafeHwnd(), LoadResText(kTextTasTooManySymbols), LoadResText(kTextTasTitle),
+                MB_OK | MB_ICONWARNING, nullptr);
+    return false;
+  }
+  RequestListSymbol(symbol, true);
+  return true;
+}
+
+void CTasFrame::RemoveListSymbol(const CString& text) {
+  if (!IsSeveralSymbols() || !m_symbolBar) return;
+  CString symbol = text.IsEmpty() ? m_symbolBar->GetSymbolText() : text;
+  symbol.Trim();
+  symbol.MakeUpper();
+  if (!symbol.IsEmpty()) RequestListSymbol(symbol, false);
+}
+
+void CTasFrame::OnClearListSymbols() {
+  if (XMessageBox(GetSafeHwnd(), LoadResText(kTextTasClearSymbols),
+                  LoadResText(kTextTasClearCaption), MB_YESNO | MB_ICONQUESTION,
+                  nullptr) == IDYES) {
+    ClearListSymbols();
+  }
+}
+
+void CTasFrame::ClearListSymbols() {
+  if (!m_view) return;
+  ResubscribeAll(false);
+  m_view->Symbols().Clear();
+  m_view->ResetTape();
+}
+
+void CTasFrame::RequestListSymbol(const CString& symbol, bool subscribe) {
+  if (!m_view || !HasGlobal()) return;
+  CString root;
+  CString shareClass;
+  TheGlobal().SplitShareClass(symbol, root, shareClass);
+  const CTasSymbolSet::SSymbol entry{root, shareClass.IsEmpty() ? '*' : shareClass[0]};
+  CTasSymbolSet& symbols = m_view->Symbols();
+  if (subscribe) {
+    if (!symbols.Add(entry, entry)) return;
+  } else if (!symbols.Remove(entry, entry)) {
+    // Another symbol of the root still wants its tape.
+    return;
+  }
+  SendTapeRequest(root, entry.letter == 'O' ? 'O' : '*', subscribe, true);
+}
+
+void CTasFrame::LoadSymbolList() {
+  if (!m_view || !HasGlobal()) return;
+  const CSettingsSection section(TheGlobal().GetLayoutFileName(), GetSection());
+  if (section.IsTemplate()) return;
+  bool full = false;
+  for (const CString& symbol : CTasSymbolSet::ParseList(section.Text("SymbolList"), &full)) {
+    CString root;
+    CString shareClass;
+    TheGlobal().SplitShareClass(symbol, root, shareClass);
+    const CTasSymbolSet::SSymbol entry{root, shareClass.IsEmpty() ? '*' : shareClass[0]};
+    m_view->Symbols().Add(entry, entry);
+  }
+  if (full) {
+    XMessageBox(GetSafeHwnd(), LoadResText(kTextTasListCut), LoadResText(kTextTasTitle),
+                MB_OK | MB_ICONWARNING, nullptr);
+  }
+}
+
+void CTasFrame::ResubscribeAll(bool subscribe) {
+  if (!m_view || !HasGlobal()) return;
+  for (const auto& [root, letters] : m_view->Symbols().FollowedRoots()) {
+    SendTapeRequest(root, letters == "O" ? 'O' : '*', subscribe, true);
+  }
+}
+
+void CTasFrame::SetSeveralSymbols(bool several) {
+  if (!m_view || several == IsSeveralSymbols()) return;
+  STasSettings edited = m_view->Settings();
+  if (several) {
+    edited.options |= STasSettings::kSeveralSymbols;
+  } else {
+    edited.options &= ~STasSettings::kSeveralSymbols;
+  }
+  ApplySettings(edited);
+}
+
+void CTasFrame::ApplySettings(const STasSettings& edited) {
+  if (!m_view) return;
+  const bool several = edited.Has(STasSettings::kSeveralSymbols);
+  const bool wasSeveral = IsSeveralSymbols();
+  const CString shown = m_root.IsEmpty() ? CString() : GlobalDisplaySymbol(m_root, m_letter);
+  // What the old mode asked for is given up; the new mode asks again.
+  if (wasSeveral) {
+    ResubscribeAll(false);
+  } else if (!m_root.IsEmpty()) {
+    RequestSymbol(shown, false);
+  }
+  m_view->Settings() = edited;
+  m_view->ResetTape();
+  if (several && !wasSeveral) m_view->ShowSymbolColumn();
+  if (several) {
+    // A tape of several symbols has no history.
+    m_history = false;
+    m_view->History().Clear();
+    if (wasSeveral) {
+      ResubscribeAll(true);
+    } else {
+      // The symbol shown becomes the first of the set.
+      m_description.Empty();
+      AddListSymbol(shown);
+    }
+  } else {
+    m_view->Symbols().Clear();
+    if (!shown.IsEmpty()) ApplySymbol(shown);
+  }
+  if (m_symbolBar) m_symbolBar->ShowModeControls(several);
+  m_view->ApplyColours();
+  m_view->FlushRows();
+  ShowTitle();
+  SaveSettings();
+}
+
+void CTasFrame::OnUpdateSeveralSymbols(CCmdUI* cmd) { cmd->SetCheck(IsSeveralSymbols() ? 1 : 0); }
+
 void CTasFrame::ShowTitle() {
+  if (IsSeveralSymbols()) {
+    SetWindowTitle(LoadResText(kTextTasSeveralSymbols));
+    return;
+  }
   CString title =
       m_root.IsEmpty() ? LoadResText(kTextTasTitle) : GlobalDisplaySymbol(m_root, m_letter);
   if (!m_description.IsEmpty()) title += " - " + m_description;
@@ -150,6 +454,12 @@ void CTasFrame::ShowTitle() {
 void CTasFrame::OnUpdateMsg(CBaseMsg* msg, void*) {
   if (!msg || msg->MsgType != MsgTypes::QuoteMsg || !m_view) return;
   const auto& quote = *static_cast<CQuoteMsg*>(msg);
+  if (IsSeveralSymbols()) {
+    if (m_view->OnListQuoteUpdate(quote)) m_dataArrived = true;
+    return;
+  }
+  // The history's page stays as it is while prints arrive.
+  if (m_history) return;
   if (quote.Sym != m_root) return;
   m_dataArrived = true;
   m_view->OnQuoteUpdate(quote);
@@ -157,8 +467,16 @@ void CTasFrame::OnUpdateMsg(CBaseMsg* msg, void*) {
 
 void CTasFrame::OnQuoteReply(CQuoteRplyMsg* reply) {
   if (!reply || !HasGlobal()) return;
+  if (reply->RqstId != -2 && m_history) {
+    m_busy = false;
+    if (m_view) m_view->OnHistoryReply(*reply);
+    return;
+  }
   if (reply->RqstId != -2) {
-    if (m_view && reply->TimeSalesType != 'N') m_view->FillFromReply(*reply);
+    // A several-symbol tape shows the prints from the moment its symbols were added.
+    if (m_view && reply->TimeSalesType != 'N' && !IsSeveralSymbols()) {
+      m_view->FillFromReply(*reply);
+    }
     return;
   }
   // The level-1 updates of the symbol are not the tape's.
@@ -173,7 +491,7 @@ void CTasFrame::OnQuoteReply(CQuoteRplyMsg* reply) {
 }
 
 void CTasFrame::OnFastTimer() {
-  if (!m_dataArrived || !m_view) return;
+  if (!m_dataArrived || !m_view || m_history) return;
   m_dataArrived = false;
   m_view->FlushRows();
 }
@@ -189,11 +507,54 @@ void CTasFrame::SaveSettings() {
   if (m_view) m_view->SaveSettings();
 }
 
+void CTasFrame::OnToggleSymbolBar() {
+  if (!m_symbolBar) return;
+  ShowControlBar(m_symbolBar.get(), !m_symbolBar->IsWindowVisible(), FALSE);
+  RecalcLayout();
+}
+
+void CTasFrame::OnUpdateToggleSymbolBar(CCmdUI* cmd) {
+  cmd->SetCheck(m_symbolBar && m_symbolBar->IsWindowVisible() ? 1 : 0);
+}
+
+void CTasFrame::OnUpdateToggleMenu(CCmdUI* cmd) { cmd->SetCheck(GetMenu() ? 1 : 0); }
+
+void CTasFrame::OnToOrderWindow() {
+  if (HasGlobal() && m_symbolBar) {
+    TheGlobal().FrameHub.SendToOrderWindow(nullptr, this, m_symbolBar->GetSymbolText());
+  }
+}
+
 BOOL CTasFrame::PreTranslateMessage(MSG* msg) {
+  // The page keys walk the history.
+  const bool repeat = msg->message == WM_KEYDOWN && (msg->lParam & (1 << 30)) != 0;
+  if (m_history && m_view && !m_busy && msg->message == WM_KEYDOWN && !repeat) {
+    const bool newestAtBottom = m_view->Settings().Has(STasSettings::kNewestAtBottom);
+    const bool ctrl = (::GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    switch (msg->wParam) {
+      case VK_PRIOR:
+        newestAtBottom ? m_view->PageOlder() : m_view->PageNewer();
+        return TRUE;
+      case VK_NEXT:
+        newestAtBottom ? m_view->PageNewer() : m_view->PageOlder();
+        return TRUE;
+      case VK_HOME:
+      case VK_END:
+        if (ctrl && (msg->wParam == VK_HOME) != newestAtBottom) {
+          // The day's newest records again.
+          m_view->History().Clear();
+          RequestHistoryPage(kTasNewestHistoryTime, '<', m_view->VisibleRows());
+          return TRUE;
+        }
+        break;
+      default:
+        break;
+    }
+  }
   // Enter in the symbol box loads the typed symbol.
   if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && m_symbolBar &&
       m_symbolBar->GetSafeHwnd() && ::IsChild(m_symbolBar->GetSafeHwnd(), msg->hwnd)) {
-    ApplySymbol(m_symbolBar->GetSymbolText());
+    ApplySymbol(m_symbolBar->GetSymbolText(), true);
     return TRUE;
   }
   return CBaseFrame::PreTranslateMessage(msg);
@@ -207,6 +568,19 @@ BEGIN_MESSAGE_MAP(CTasView, CView)
 ON_WM_CREATE()
 ON_WM_SIZE()
 ON_COMMAND(kCmdSaveAsDefaults, OnSaveAsDefaults)
+ON_COMMAND(kCmdSettings, OnSettings)
+ON_COMMAND(kCmdSymbolList, OnSymbolList)
+ON_UPDATE_COMMAND_UI(kCmdSymbolList, OnUpdateSymbolList)
+ON_COMMAND(kCmdCopy, OnCopy)
+ON_COMMAND(kCmdToggleHeader, OnToggleHeader)
+ON_UPDATE_COMMAND_UI(kCmdToggleHeader, OnUpdateToggleHeader)
+ON_COMMAND(kCmdToggleScroll, OnToggleScroll)
+ON_UPDATE_COMMAND_UI(kCmdToggleScroll, OnUpdateToggleScroll)
+ON_COMMAND(ID_FILE_PRINT, OnPrintTape)
+ON_MESSAGE(WM_GRID_COLUMN_DROPPED, OnColumnDropped)
+ON_NOTIFY(NM_RCLICK, kGridId, OnGridRightClick)
+ON_COMMAND(kCmdLinkClicked, OnLinkClicked)
+ON_UPDATE_COMMAND_UI(kCmdLinkClicked, OnUpdateLinkClicked)
 END_MESSAGE_MAP()
 
 CTasView::CTasView() = default;
@@ -223,21 +597,99 @@ int CTasView::OnCreate(LPCREATESTRUCT cs) {
   grid.SetRowResize(FALSE);
   grid.SetGridLines(GVL_NONE);
   grid.SetGridBkColor(m_colours.colour[STasColours::kBackground]);
-  grid.SetColumnCount(static_cast<int>(std::size(kTasShownColumns)));
+  // A heading dragged elsewhere asks the view to move its column (OnColumnDropped).
+  grid.SetColumnDrag(TRUE);
+  m_tape.SetBrokerNames(&TasBrokerName);
+  BuildColumns();
+  return 0;
+}
+
+void CTasView::BuildColumns() {
+  const TasColumnLayout& layout = m_tape.Settings().columns;
+  m_shown.clear();
+  for (const COrvColumn& column : layout) m_shown.push_back(column.ColumnId);
+  if (!m_grid) return;
+  CGridCtrl& grid = *m_grid;
+  const int headerHeight = grid.GetRowCount() > 0 ? grid.GetRowHeight(0) : -1;
+  grid.SetColumnCount(static_cast<int>(m_shown.size()));
   grid.SetFixedRowCount(1);
   grid.SetRowCount(1 + static_cast<int>(CTasRows::kMaxRows));
-  for (int index = 0; index < static_cast<int>(std::size(kTasShownColumns)); ++index) {
-    const int id = kTasShownColumns[index];
-    grid.SetItemText(0, index, LoadResText(kTasHeaderTexts[id]));
-    grid.SetColumnWidth(index, kTasColumnWidth);
+  if (headerHeight >= 0) grid.SetRowHeight(0, headerHeight);
+  for (int index = 0; index < static_cast<int>(m_shown.size()); ++index) {
+    const int id = m_shown[static_cast<std::size_t>(index)];
+    const UINT format = TasColumnAlignment(id) | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+    grid.SetItemText(0, index, TasColumnTitle(id));
+    grid.SetItemFormat(0, index, format);
+    grid.SetColumnWidth(index, std::max(layout[static_cast<std::size_t>(index)].Width, 0));
     for (int row = 1; row <= static_cast<int>(CTasRows::kMaxRows); ++row) {
-      const UINT align = id == kTasMarket ? DT_CENTER : id == kTasTime ? DT_LEFT : DT_RIGHT;
-      grid.SetItemFormat(row, index,
-                         align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+      grid.SetItemFormat(row, index, format | DT_END_ELLIPSIS);
       grid.SetItemBkColour(row, index, m_colours.colour[STasColours::kBackground]);
     }
   }
+}
+
+int CTasView::GridColumnOf(int id) const {
+  const auto at = std::find(m_shown.begin(), m_shown.end(), id);
+  return at == m_shown.end() ? -1 : static_cast<int>(at - m_shown.begin());
+}
+
+TasColumnLayout CTasView::CurrentColumns() const {
+  TasColumnLayout layout = m_tape.Settings().columns;
+  if (!m_grid || !m_grid->GetSafeHwnd()) return layout;
+  // The trader may have sized columns in the grid since they were built.
+  const int count = std::min(m_grid->GetColumnCount(), static_cast<int>(kTasColumnCount));
+  for (int index = 0; index < count; ++index) {
+    layout[static_cast<std::size_t>(index)].Width = m_grid->GetColumnWidth(index);
+  }
+  return layout;
+}
+
+void CTasView::MoveColumn(int from, int to) {
+  TasColumnLayout layout = CurrentColumns();
+  if (!MoveTasColumn(layout, from, to)) return;
+  m_tape.Settings().columns = layout;
+  BuildColumns();
+  ApplyColours();
+  FlushRows();
+}
+
+LRESULT CTasView::OnColumnDropped(WPARAM id, LPARAM places) {
+  if (id == kGridId) MoveColumn(LOWORD(places), HIWORD(places));
   return 0;
+}
+
+void CTasView::OnGridRightClick(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  const auto* cell = reinterpret_cast<const NM_GRIDVIEW*>(header);
+  const int line = cell->iRow - 1;
+  // Only a row that shows a print has a symbol to link, and a menu of its own.
+  if (line < 0 || static_cast<std::size_t>(line) >= m_tape.Rows().Size()) return;
+  m_clickedSymbol = CellText(m_tape.Rows().At(static_cast<std::size_t>(line)), kTasSymbol);
+  CMenu menu;
+  if (!m_frame || !menu.LoadMenu(kRowMenu)) return;
+  if (CMenu* popup = menu.GetSubMenu(0)) {
+    CPoint screen;
+    GetCursorPos(&screen);
+    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, m_frame);
+  }
+}
+
+void CTasView::OnLinkClicked() {
+  if (!m_frame || !HasGlobal() || m_frame->GetLinkGroup() <= 0 || m_clickedSymbol.IsEmpty()) {
+    return;
+  }
+  TheGlobal().FrameHub.BroadcastLinkSymbol(m_clickedSymbol, CString(), m_frame->GetLinkGroup(),
+                                           nullptr, m_frame, false, 0.0, 0);
+}
+
+void CTasView::OnUpdateLinkClicked(CCmdUI* cmd) {
+  cmd->Enable(m_frame && m_frame->GetLinkGroup() > 0 && !m_clickedSymbol.IsEmpty() ? TRUE : FALSE);
+}
+
+void CTasView::ShowSymbolColumn() {
+  for (COrvColumn& column : m_tape.Settings().columns) {
+    if (column.ColumnId == kTasSymbol && column.Width <= 0) column.Width = kTasColumnWidth;
+  }
 }
 
 void CTasView::OnInitialUpdate() {
@@ -253,8 +705,16 @@ void CTasView::LoadSettings() {
   const bool saved = !own.IsTemplate() && own.Has("Mode");
   ReadTasSettings(saved ? own : CSettingsSection(CAppSettings::kDefaultsFile, "TimeAndSales-0"),
                   m_tape.Settings(), m_colours);
+  ApplyColours();
+}
+
+void CTasView::ApplyColours() {
   if (!m_grid || !m_grid->GetSafeHwnd()) return;
+  BuildColumns();
+  ApplyGridLook();
   m_grid->SetGridBkColor(m_colours.colour[STasColours::kBackground]);
+  m_grid->SetGridLines(m_tape.Settings().gridLines ? GVL_BOTH : GVL_NONE);
+  m_grid->SetGridLineColor(m_colours.colour[STasColours::kGrid]);
   for (int row = 1; row < m_grid->GetRowCount(); ++row) {
     for (int column = 0; column < m_grid->GetColumnCount(); ++column) {
       m_grid->SetItemBkColour(row, column, m_colours.colour[STasColours::kBackground]);
@@ -265,13 +725,19 @@ void CTasView::LoadSettings() {
 void CTasView::SaveSettings() const {
   // The template of new windows is written only by the save-as-default command.
   if (!m_frame || !HasGlobal() || m_frame->GetSection().Find("-0") >= 0) return;
-  WriteTasSettings(CSettingsSection(TheGlobal().GetLayoutFileName(), m_frame->GetSection()),
-                   m_tape.Settings(), m_colours);
+  const CSettingsSection section(TheGlobal().GetLayoutFileName(), m_frame->GetSection());
+  STasSettings settings = m_tape.Settings();
+  settings.columns = CurrentColumns();
+  WriteTasSettings(section, settings, m_colours);
+  section.SetText("SymbolList",
+                  CTasSymbolSet::ListText(m_symbols.TypedSymbols(&CTasFrame::GlobalDisplaySymbol)));
 }
 
 void CTasView::SaveAsDefaults() const {
-  WriteTasSettings(CSettingsSection(CAppSettings::kDefaultsFile, "TimeAndSales-0"),
-                   m_tape.Settings(), m_colours);
+  STasSettings settings = m_tape.Settings();
+  settings.columns = CurrentColumns();
+  WriteTasSettings(CSettingsSection(CAppSettings::kDefaultsFile, "TimeAndSales-0"), settings,
+                   m_colours);
 }
 
 void CTasView::OnDraw(CDC*) {}
@@ -284,6 +750,50 @@ void CTasView::ResetTape() {
   m_tape.Reset();
   FlushRows();
 }
+
+int CTasView::VisibleRows() const {
+  if (!m_grid || !m_grid->GetSafeHwnd()) return 1;
+  CRect client;
+  m_grid->GetClientRect(&client);
+  const int rowHeight = std::max(m_grid->GetRowHeight(1), 1);
+  const int rows = (client.Height() - m_grid->GetRowHeight(0)) / rowHeight;
+  return std::clamp(rows, 1, static_cast<int>(CTasRows::kMaxRows));
+}
+
+void CTasView::OnHistoryReply(const CQuoteRplyMsg& reply) {
+  if (!m_frame) return;
+  std::vector<const CQuoteItem*> records;
+  records.reserve(reply.GetQuoteItems().size());
+  for (const auto& item : reply.GetQuoteItems()) records.push_back(item.get());
+  m_history.Take(records, reply.RqstType, reply.RecordCnt, m_frame->GetRoot(),
+                 m_tape.Settings().mode);
+  ShowHistoryPage();
+}
+
+void CTasView::ShowHistoryPage() {
+  m_tape.ShowHistory(m_history.Page(VisibleRows()));
+  FlushRows();
+}
+
+void CTasView::PageOlder() {
+  CTasHistory::SFetch fetch;
+  if (m_history.PageOlder(VisibleRows(), fetch)) {
+    ShowHistoryPage();
+  } else if (fetch.count > 0 && m_frame) {
+    m_frame->RequestHistoryPage(fetch.time, fetch.type, fetch.count);
+  }
+}
+
+void CTasView::PageNewer() {
+  CTasHistory::SFetch fetch;
+  if (m_history.PageNewer(VisibleRows(), fetch)) {
+    ShowHistoryPage();
+  } else if (fetch.count > 0 && m_frame) {
+    m_frame->RequestHistoryPage(fetch.time, fetch.type, fetch.count);
+  }
+}
+
+bool CTasView::OnListQuoteUpdate(const CQuoteMsg& quote) { return m_tape.Push(quote, m_symbols); }
 
 void CTasView::OnQuoteUpdate(const CQuoteMsg& quote) {
   if (m_frame) m_tape.Push(quote, m_frame->GetRoot(), m_frame->GetMarketLetter());
@@ -337,20 +847,134 @@ CString CTasView::CellText(const STasRow& row, int column) {
                       row.askSize < 0 ? 0 : row.askSize);
       }
       break;
+    // Names come from the broker-code file and may be of any length.
+    case kTasBroker1Name:
+      return row.broker1Name.Left(kTasCellChars);
+    case kTasBroker1Code:
+      return row.broker1Code.Left(kTasCellChars);
+    case kTasBroker2Name:
+      return row.broker2Name.Left(kTasCellChars);
+    case kTasBroker2Code:
+      return row.broker2Code.Left(kTasCellChars);
     default:
       break;
   }
   return text;
 }
 
+void CTasView::ApplyGridLook() {
+  if (!m_grid || !m_grid->GetSafeHwnd()) return;
+  const STasSettings& settings = m_tape.Settings();
+  // The header stands a little taller than a row.
+  const int rowHeight = m_grid->GetRowHeight(1);
+  m_grid->SetRowHeight(0, settings.showHeader ? rowHeight * 144 / 100 : 0);
+  m_grid->SetShowScrollBars(settings.showScroll ? TRUE : FALSE);
+  m_grid->EnableScrollBars(SB_BOTH, settings.showScroll ? TRUE : FALSE);
+  m_grid->ResetScrollBars();
+  m_grid->Invalidate();
+}
+
+void CTasView::OnToggleHeader() {
+  m_tape.Settings().showHeader = !m_tape.Settings().showHeader;
+  ApplyGridLook();
+}
+
+void CTasView::OnUpdateToggleHeader(CCmdUI* cmd) {
+  cmd->SetCheck(m_tape.Settings().showHeader ? 1 : 0);
+}
+
+void CTasView::OnToggleScroll() {
+  m_tape.Settings().showScroll = !m_tape.Settings().showScroll;
+  ApplyGridLook();
+}
+
+void CTasView::OnUpdateToggleScroll(CCmdUI* cmd) {
+  cmd->SetCheck(m_tape.Settings().showScroll ? 1 : 0);
+}
+
+CString CTasView::RowsText() const {
+  CString text;
+  if (!m_grid || !m_grid->GetSafeHwnd()) return text;
+  const CGridCtrl& grid = *m_grid;
+  for (int row = 1; row < grid.GetRowCount(); ++row) {
+    if (row > 1) text += "\r\n";
+    for (int column = 0; column < grid.GetColumnCount(); ++column) {
+      if (grid.GetColumnWidth(column) <= 0) continue;
+      if (column > 0) text += "\t";
+      text += grid.GetItemText(row, column);
+    }
+  }
+  return text;
+}
+
+void CTasView::OnCopy() {
+  if (!OpenClipboard(GetSafeHwnd())) return;
+  EmptyClipboard();
+  SetClipboardData(CF_UNICODETEXT, GlobalAllocUnicodeText(RowsText()));
+  CloseClipboard();
+}
+
+void CTasView::OnSettings() {
+  CTasGeneralPage general;
+  general.settings = m_tape.Settings();
+  general.settings.columns = CurrentColumns();
+  CTasColourPage colour;
+  colour.colours = m_colours;
+  colour.byTick = m_tape.Settings().Has(STasSettings::kColourByTick);
+  colour.gridLines = m_tape.Settings().gridLines;
+  CSwSettingsSheet sheet(LoadResText(kTextTasSheetCaption), this);
+  sheet.AddPage(&general);
+  sheet.AddPage(&colour);
+  const std::intptr_t result = HasGlobal() ? TheGlobal().DoModalSheet(&sheet) : sheet.DoModal();
+  if (result != IDOK || !m_frame) return;
+  STasSettings edited = general.settings;
+  ApplyTasColumnChoice(edited.columns, general.columnsShown, kTasChosenColumnWidth);
+  if (colour.byTick) {
+    edited.options |= STasSettings::kColourByTick;
+  } else {
+    edited.options &= ~STasSettings::kColourByTick;
+  }
+  edited.gridLines = colour.gridLines;
+  m_colours = colour.colours;
+  m_frame->ApplySettings(edited);
+}
+
+void CTasView::OnSymbolList() {
+  if (!m_frame || !m_frame->IsSeveralSymbols()) return;
+  CTasFrame& frame = *m_frame;
+  CSymbolListDlg::SActions actions;
+  actions.symbols = [this] { return m_symbols.TypedSymbols(&CTasFrame::GlobalDisplaySymbol); };
+  actions.add = [&frame](const CString& symbol) {
+    if (CTasSymbolBar* bar = frame.GetSymbolBar()) bar->SetSymbolText(symbol);
+    return frame.AddListSymbol(symbol);
+  };
+  actions.remove = [&frame](const CString& symbol) { frame.RemoveListSymbol(symbol); };
+  actions.clear = [&frame] { frame.ClearListSymbols(); };
+  CSymbolListDlg dialog(kSymbolListTemplate, std::move(actions), CTasSymbolSet::kMaxSymbols,
+                        kTextTasSeveralSymbols, this);
+  if (HasGlobal()) {
+    TheGlobal().DoModal(&dialog, true);
+  } else {
+    dialog.DoModal();
+  }
+}
+
+void CTasView::OnUpdateSymbolList(CCmdUI* cmd) {
+  cmd->Enable(m_frame && m_frame->IsSeveralSymbols() ? TRUE : FALSE);
+}
+
+void CTasView::OnPrintTape() {
+  if (m_grid && m_grid->GetSafeHwnd()) m_grid->Print();
+}
+
 void CTasView::FlushRows() {
   if (!m_grid || !m_grid->GetSafeHwnd()) return;
   CGridCtrl& grid = *m_grid;
-  const int shown = static_cast<int>(std::size(kTasShownColumns));
+  const int shown = static_cast<int>(m_shown.size());
   for (int line = 0; line < static_cast<int>(CTasRows::kMaxRows); ++line) {
     const bool filled = static_cast<std::size_t>(line) < m_tape.Rows().Size();
     for (int index = 0; index < shown; ++index) {
-      const int id = kTasShownColumns[index];
+      const int id = m_shown[static_cast<std::size_t>(index)];
       if (!filled) {
         grid.SetItemText(line + 1, index, "");
         continue;

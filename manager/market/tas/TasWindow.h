@@ -4,6 +4,7 @@
 // rows in a grid, repainting on the main window's fast tick only when prints arrived.
 
 #include <memory>
+#include <vector>
 
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/market/tas/TasTape.h"
@@ -22,6 +23,14 @@ class CTasSymbolBar : public CDialogBar {
 
  public:
   static constexpr UINT kSymbolId = 1008;
+  static constexpr UINT kAddButton = 1090;
+  static constexpr UINT kRemoveButton = 1971;
+  static constexpr UINT kClearButton = 1206;
+  static constexpr UINT kTimePicker = 1016;
+  // The picked history time ("HHMMSS"), empty when the picker holds none.
+  CString GetPickedTime() const;
+  // The picker and the several-symbol buttons for the window's mode.
+  void ShowModeControls(bool several);
   CString GetSymbolText() const;
   void SetSymbolText(const CString& text);
 };
@@ -34,6 +43,11 @@ class CTasFrame : public CBaseFrame {
   static constexpr UINT kTemplate = 366;
   static constexpr UINT kSymbolBarTemplate = 632;
   static constexpr UINT kSymbolBarId = 503;
+  static constexpr UINT kCmdToggleSymbolBar = 32803;
+  static constexpr UINT kCmdToggleMenu = 32804;
+  static constexpr UINT kCmdToOrderWindow = 32851;
+  static constexpr UINT kCmdSeveralSymbols = 32981;
+  static constexpr UINT kCmdLinkMode = 32886;
 
   CTasFrame();
   ~CTasFrame() override;
@@ -45,7 +59,25 @@ class CTasFrame : public CBaseFrame {
   const CString& GetRoot() const { return m_root; }
   char GetMarketLetter() const { return m_letter; }
   // Makes `text` the window's symbol: the old one's tape is given up, the new one's asked for.
-  void ApplySymbol(const CString& text);
+  // A several-symbol tape adds it to its symbols instead. With `broadcast` a new symbol is told
+  // to the window's link group.
+  void ApplySymbol(const CString& text, bool broadcast = false);
+  bool IsSeveralSymbols() const;
+  bool IsHistoryMode() const { return m_history; }
+  bool IsBusy() const { return m_busy; }
+  // A page of history: `count` records before ('<') or after ('>') `time`.
+  void RequestHistoryPage(const CString& time, char type, int count);
+  // The several-symbol tape's symbols: one added (refused past 100), one removed (empty: the
+  // bar's), every one given up.
+  bool AddListSymbol(const CString& text);
+  void RemoveListSymbol(const CString& text);
+  void ClearListSymbols();
+  // Switches between one symbol and several; the symbol shown becomes the first of the set.
+  void SetSeveralSymbols(bool several);
+  // Settings the sheet returned: the tapes asked for again in their mode, shown and saved.
+  void ApplySettings(const STasSettings& edited);
+  // The symbol as the trader types it: the root, and ".letter" for one market centre.
+  static CString GlobalDisplaySymbol(const CString& root, char letter);
 
   // ---- CBaseFrame
   void OnOpenArgs(const SWindowArgs& args) override;
@@ -53,6 +85,9 @@ class CTasFrame : public CBaseFrame {
   void OnUpdateMsg(CBaseMsg* msg, void* context) override;
   void OnQuoteReply(CQuoteRplyMsg* reply) override;
   void OnFastTimer() override;
+  // A symbol chosen in a window of the same link group becomes the tape's.
+  void OnLinkSymbol(const CString& symbol, const CString& second, int group, bool side,
+                    double price, int size) override;
   void SaveInstance(int number) override;
   void SaveSettings() override;
   BOOL PreTranslateMessage(MSG* msg) override;
@@ -60,14 +95,32 @@ class CTasFrame : public CBaseFrame {
  protected:
   int OnCreate(LPCREATESTRUCT cs);
   void OnClose();
+  void OnToggleSymbolBar();
+  void OnUpdateToggleSymbolBar(CCmdUI* cmd);
+  void OnToggleMenu() { ToggleMenuBar(kTemplate); }
+  void OnUpdateToggleMenu(CCmdUI* cmd);
+  void OnToOrderWindow();
+  void OnAddListSymbol() { AddListSymbol(m_symbolBar ? m_symbolBar->GetSymbolText() : CString()); }
+  void OnRemoveListSymbol() { RemoveListSymbol(CString()); }
+  void OnClearListSymbols();
+  void OnToggleSeveralSymbols() { SetSeveralSymbols(!IsSeveralSymbols()); }
+  void OnUpdateSeveralSymbols(CCmdUI* cmd);
+  void OnPickerChanged(NMHDR* header, LRESULT* result);
+  void OnLinkMode();
+  BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
   DECLARE_MESSAGE_MAP()
 
  private:
   // The snapshot and the tape of the symbol, or their withdrawal.
   void RequestSymbol(const CString& symbol, bool subscribe);
   void ShowTitle();
-  // The symbol as the trader types it: the root, and ".letter" for one market centre.
-  static CString GlobalDisplaySymbol(const CString& root, char letter);
+  // A several-symbol tape's symbol taken or given up.
+  void RequestListSymbol(const CString& symbol, bool subscribe);
+  // The set the window's section keeps (not a new window's).
+  void LoadSymbolList();
+  // Every followed root of the set asked for (or given up) again.
+  void ResubscribeAll(bool subscribe);
+  void SendTapeRequest(const CString& root, char letter, bool subscribe, bool several);
 
   std::unique_ptr<CTasSymbolBar> m_symbolBar;
   CTasView* m_view = nullptr;
@@ -76,6 +129,9 @@ class CTasFrame : public CBaseFrame {
   CString m_description;
   char m_letter = 0;
   bool m_dataArrived = false;
+  bool m_history = false;
+  bool m_busy = false;
+  CString m_historyTime;  // the picked time, HHMMSS
 };
 
 class CTasView : public CView {
@@ -84,6 +140,14 @@ class CTasView : public CView {
  public:
   static constexpr UINT kGridId = 2251;
   static constexpr UINT kCmdSaveAsDefaults = 32958;
+  static constexpr UINT kCmdCopy = 33316;
+  static constexpr UINT kCmdSettings = 32782;
+  static constexpr UINT kCmdSymbolList = 33132;
+  static constexpr UINT kSymbolListTemplate = 371;
+  static constexpr UINT kCmdToggleHeader = 32917;
+  static constexpr UINT kCmdToggleScroll = 32776;
+  static constexpr UINT kCmdLinkClicked = 32913;
+  static constexpr UINT kRowMenu = 506;
 
   CTasView();
   ~CTasView() override;
@@ -92,9 +156,21 @@ class CTasView : public CView {
   const CTasRows& Rows() const { return m_tape.Rows(); }
   STasSettings& Settings() { return m_tape.Settings(); }
   const STasColours& Colours() const { return m_colours; }
+  CTasSymbolSet& Symbols() { return m_symbols; }
+  CTasHistory& History() { return m_history; }
+  // A page of history from the server: merged, and the page shown.
+  void OnHistoryReply(const CQuoteRplyMsg& reply);
+  void ShowHistoryPage();
+  // Paging through the history: from the cache, or what is missing asked for.
+  void PageOlder();
+  void PageNewer();
+  // The rows the grid shows at once.
+  int VisibleRows() const;
 
   // A pushed print or quote of the window's symbol: filtered, marked and kept as the newest row.
   void OnQuoteUpdate(const CQuoteMsg& quote);
+  // A print of a several-symbol tape; false when none of its symbols takes it.
+  bool OnListQuoteUpdate(const CQuoteMsg& quote);
   // The tape reply's records of the window's symbol, newest first.
   void FillFromReply(const CQuoteRplyMsg& reply);
   // A new symbol: the rows, the tick and the market quotes start again.
@@ -108,6 +184,25 @@ class CTasView : public CView {
   void SaveAsDefaults() const;
   // The text of a row's cell.
   static CString CellText(const STasRow& row, int column);
+  // Every row under the header as the clipboard takes it: the shown columns' texts, each but
+  // the first column's after a tab, rows apart by CR LF.
+  CString RowsText() const;
+  // The header row and the scroll bars as the settings say.
+  void ApplyGridLook();
+  // The grid's columns as the settings lay them out (every column, hidden ones at width 0).
+  void BuildColumns();
+  // The symbol of the row last pressed with the right button (empty: none).
+  const CString& GetClickedSymbol() const { return m_clickedSymbol; }
+  // The grid column of a column id (-1: none).
+  int GridColumnOf(int id) const;
+  // The layout with the widths the grid shows now.
+  TasColumnLayout CurrentColumns() const;
+  // A heading dragged from grid column `from` to the drop place `to`.
+  void MoveColumn(int from, int to);
+  // A tape of several symbols says whose each print is.
+  void ShowSymbolColumn();
+  // The grid in the tape's colours, lines, headings and scroll bars.
+  void ApplyColours();
 
  protected:
   void OnInitialUpdate() override;
@@ -115,11 +210,28 @@ class CTasView : public CView {
   int OnCreate(LPCREATESTRUCT cs);
   void OnSize(UINT type, int cx, int cy);
   void OnSaveAsDefaults() { SaveAsDefaults(); }
+  void OnCopy();
+  void OnSettings();
+  void OnSymbolList();
+  void OnUpdateSymbolList(CCmdUI* cmd);
+  void OnToggleHeader();
+  void OnUpdateToggleHeader(CCmdUI* cmd);
+  void OnToggleScroll();
+  void OnUpdateToggleScroll(CCmdUI* cmd);
+  void OnPrintTape();
+  LRESULT OnColumnDropped(WPARAM id, LPARAM places);
+  void OnGridRightClick(NMHDR* header, LRESULT* result);
+  void OnLinkClicked();
+  void OnUpdateLinkClicked(CCmdUI* cmd);
   DECLARE_MESSAGE_MAP()
 
  private:
   CTasFrame* m_frame = nullptr;
   std::unique_ptr<CGridCtrl> m_grid;
   CTasTape m_tape;
+  CTasSymbolSet m_symbols;
+  CTasHistory m_history;
+  std::vector<int> m_shown;  // the column ids the grid shows, in order
   STasColours m_colours;
+  CString m_clickedSymbol;
 };

@@ -15,10 +15,13 @@
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
+#include "manager/market/news/NewsWindow.h"
+#include "manager/market/tas/TasWindow.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
 #include "platform/sys/ChildProcess.h"
+#include "platform/ui/wrappers/ListCtrl.h"
 
 namespace {
 
@@ -95,6 +98,30 @@ TEST_F(FeedBridgeRequests, AChainRequestIsAnsweredWithTheChainAndANoDepthRequest
   }
   ASSERT_TRUE(WaitFor([&] { return BridgeLogHas("SubscribeDepth-L2 (IBM"); })) << BridgeLog();
   EXPECT_FALSE(BridgeLogHas("SubscribeDepth-L2 (MSFT")) << BridgeLog();
+}
+
+TEST_F(FeedBridgeRequests, TheTapeAndTheNewsWindowFillFromTheReplay) {
+  ASSERT_NO_FATAL_FAILURE(LogInThroughTheBridge());
+
+  // The tape of IBM: the recording's prints.
+  auto* tape = dynamic_cast<CTasFrame*>(m_global->OpenTasWindow("IBM"));
+  ASSERT_NE(tape, nullptr);
+  ASSERT_NE(tape->GetView(), nullptr);
+  ASSERT_TRUE(WaitFor([&] { return tape->GetView()->Rows().Size() > 0; })) << BridgeLog();
+  EXPECT_EQ(tape->GetView()->Rows().At(0).sym, "IBM");
+
+  // The news of IBM: the recording's headline, and its story when opened.
+  auto* news = dynamic_cast<CNewsFrame*>(m_global->OpenNewsWindow("IBM"));
+  ASSERT_NE(news, nullptr);
+  CNewsHeadlineView& list = *news->GetHeadlineView();
+  ASSERT_TRUE(WaitFor([&] { return list.GetItemCount() > 0; })) << BridgeLog();
+  EXPECT_EQ(list.RowAt(0)->headline, "IBM rises at the open");
+  list.GetListCtrl().SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  list.OpenSelectedStory();
+  CNewsArticleView& story = *news->GetArticleView();
+  ASSERT_TRUE(WaitFor([&] { return story.GetText().Find("busy morning") >= 0; })) << BridgeLog();
+  tape->SendMessage(WM_CLOSE);
+  news->SendMessage(WM_CLOSE);
 }
 
 }  // namespace

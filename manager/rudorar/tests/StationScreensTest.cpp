@@ -67,6 +67,7 @@
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
 #include "manager/market/SwColumns.h"
+#include "manager/market/news/NewsWindow.h"
 #include "manager/market/tas/TasWindow.h"
 #include "manager/quotes/SwStatusIcons.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
@@ -167,6 +168,11 @@ const std::map<UINT, std::function<HWND()>>& FrameOpeners() {
       {CTasFrame::kTemplate,
        [] {
          CBaseFrame* frame = TheGlobal().OpenTasWindow();
+         return frame ? frame->GetSafeHwnd() : nullptr;
+       }},
+      {CNewsFrame::kTemplate,
+       [] {
+         CBaseFrame* frame = TheGlobal().OpenNewsWindow();
          return frame ? frame->GetSafeHwnd() : nullptr;
        }},
       {CLevelOneFrame::kTemplate,

@@ -17,6 +17,14 @@ BOOL COleDataObject::IsDataAvailable(UINT format) const {
   return m_data && m_data->Find(format) ? TRUE : FALSE;
 }
 
+bool COleDataObject::ReadUnicodeText(CString& text, std::size_t maxBytes) const {
+  HGLOBAL block = GetGlobalData(CF_UNICODETEXT);
+  if (!block) return false;
+  const bool read = ReadTextBlock(block, CF_UNICODETEXT, maxBytes, text);
+  GlobalFree(block);
+  return read;
+}
+
 HGLOBAL COleDataObject::GetGlobalData(UINT format) const {
   const std::vector<unsigned char>* bytes = m_data ? m_data->Find(format) : nullptr;
   if (!bytes) return nullptr;

@@ -2,9 +2,11 @@
 // COleDataObject: data a drop target or a paste reads, by format: the data being dragged, or
 // what the clipboard holds when it was attached.
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
+#include "platform/base/String.h"
 #include "platform/base/Types.h"
 #include "platform/ui/services/FormatData.h"
 #include "platform/ui/services/GlobalMemory.h"
@@ -22,6 +24,8 @@ class COleDataObject {
   // A new block holding a copy of the format's data; the caller frees it. Null when absent.
   HGLOBAL GetGlobalData(UINT format) const;
   std::vector<UINT> GetFormats() const;
+  // The Unicode text it carries, at most `maxBytes` of it; false when it carries none or more.
+  bool ReadUnicodeText(CString& text, std::size_t maxBytes) const;
   // The data itself (null when nothing is attached).
   const FormatData* Data() const { return m_data.get(); }
 

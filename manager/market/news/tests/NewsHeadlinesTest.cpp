@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "guilib/DragAndDropInfo.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/market/news/NewsHeadlines.h"
+#include "manager/market/news/NewsWindow.h"
 #include "msglib/marketdata/NewsMsgs.h"
 #include "testsupport/TempFolder.h"
 #include "utility/MsgEnums.h"
@@ -146,6 +148,122 @@ TEST(NewsStory, OnlyWebAddressesAreOfferedAsLinks) {
   ASSERT_EQ(shown.links.size(), 2u);
   EXPECT_EQ(shown.links[0], "http://x.y") << "without the full stop";
   EXPECT_EQ(shown.links[1], "https://example.com/a?b=1");
+}
+
+TEST(NewsSymbols, WhichHeadlinesAWindowTakes) {
+  const std::vector<CString> set = {"AAA", "BBB"};
+  const struct {
+    std::vector<CString> keys;
+    const char* symbol;
+    bool several;
+    bool wanted;
+  } cases[] = {
+      {{"IBM"}, "IBM", false, true},   {{"MSFT", "IBM"}, "IBM", false, true},
+      {{"MSFT"}, "IBM", false, false}, {{"MSFT"}, "", false, true},
+      {{}, "", false, true},           {{"ibm"}, "IBM", false, false},
+      {{"BBB"}, "IBM", true, true},    {{"", "CCC"}, "", true, false},
+      {{}, "", true, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(NewsHeadlineWanted(c.keys, c.symbol, c.several ? &set : nullptr), c.wanted)
+        << c.symbol << " several " << c.several << " keys " << c.keys.size();
+  }
+}
+
+TEST(NewsSymbols, TheSymbolListReadsUpToTheFirstEmptyPieceOrMissingComma) {
+  const struct {
+    const char* text;
+    std::vector<CString> symbols;
+  } cases[] = {
+      {"IBM,MSFT,", {"IBM", "MSFT"}},
+      {"IBM,MSFT", {"IBM"}},
+      {"IBM,,MSFT,", {"IBM"}},
+      {"IBM,IBM,", {"IBM"}},
+      {"", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseNewsSymbolList(c.text), c.symbols) << c.text;
+  EXPECT_EQ(NewsSymbolListText({"IBM", "MSFT"}), "IBM,MSFT,");
+}
+
+TEST(NewsSymbols, SymbolsTextJoinsTheKeysAndStopsAt250Characters) {
+  EXPECT_EQ(NewsSymbolsText({"IBM", "", "MSFT"}), "IBM, MSFT");
+  // Each key with its separator four characters: the 63rd key ends the 250th character.
+  const std::vector<CString> many(100, "A\xC3\x9C");
+  const CString text = NewsSymbolsText(many);
+  EXPECT_EQ(NewsPaneLength(text, text.GetLength()), 250);
+  EXPECT_EQ(text.Right(2), "\xC3\x9C") << "never half a character";
+}
+
+TEST(NewsSymbols, RemovingASymbolKeepsRowsAnotherSymbolOfTheSetStillWants) {
+  const SNewsServiceFilter all;
+  CNewsHeadlines rows;
+  SNewsRow both = Headline("1", "20261216093000");
+  both.keys = {"AAA", "BBB"};
+  SNewsRow onlyA = Headline("2", "20261216093100");
+  onlyA.keys = {"AAA"};
+  rows.Add(both, true, all);
+  rows.Add(onlyA, true, all);
+  EXPECT_EQ(rows.RemoveSymbolRows("AAA", {"BBB"}), 1u);
+  ASSERT_EQ(rows.Size(), 1u);
+  EXPECT_EQ(rows.At(0).seqNo, "1");
+  EXPECT_TRUE(rows.Add(onlyA, true, all)) << "a removed row's number may come again";
+}
+
+TEST(NewsStory, OnlyWebAddressesOpenFromThePane) {
+  const struct {
+    const char* link;
+    const char* opened;
+  } cases[] = {
+      {"https://example.com/a", "https://example.com/a"},
+      {"HTTP://EXAMPLE.COM", "HTTP://EXAMPLE.COM"},
+      {"www.example.com", "http://www.example.com"},
+      {"file:///etc/passwd", ""},
+      {"\\\\host\\share\\run.exe", ""},
+      {"mailto:desk@example.com", ""},
+      {"ftp://example.com/f", ""},
+      {"https://", ""},
+      {"https://a.com/x y", ""},
+      {"www.evil.sh --flag", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NewsLinkTarget(c.link), c.opened) << c.link;
+}
+
+TEST(NewsColumnOrder, TheStoredOrderOrThePlainOneWhenItIsBroken) {
+  CTempFolder folder;
+  const CSettingsSection section((folder.Path() + "/layout.ini").c_str(), "News-1");
+  using Order = std::array<int, CNewsHeadlineView::kColumnCount>;
+  struct Case {
+    const char* stored;  // null: no key
+    Order order;
+  };
+  const Case cases[] = {
+      {nullptr, {0, 1, 2, 3, 4}},      {"1 0 2 3 4", {1, 0, 2, 3, 4}},
+      {"1 0", {1, 0, 2, 3, 4}},        // the rest at their own places
+      {"4 3", {0, 1, 2, 3, 4}},        // 3 and 4 twice
+      {"1 0 2 3 7", {0, 1, 2, 3, 4}},  // no such column
+      {"1 -1 2 3 4", {0, 1, 2, 3, 4}},
+  };
+  for (const Case& c : cases) {
+    section.SetText("NewsColumns", c.stored);
+    EXPECT_EQ(ReadNewsColumnOrder(section), c.order) << (c.stored ? c.stored : "none");
+  }
+}
+
+TEST(NewsDrop, TheSecondTextWinsThenTheSymbol) {
+  struct Case {
+    const char* symbol;
+    const char* second;
+    const char* taken;
+  };
+  const Case cases[] = {
+      {"IBM", "", "IBM"}, {"IBM", "MSFT", "MSFT"}, {"", " ", ""}, {" IBM ", "", "IBM"}};
+  for (const Case& c : cases) {
+    CDragAndDropInfo info;
+    info.Symbols.AddTail(c.symbol);
+    info.SecondTexts.AddTail(c.second);
+    EXPECT_EQ(NewsDroppedSymbol(info.IncodeFixString()), c.taken) << c.symbol << "/" << c.second;
+  }
+  EXPECT_EQ(NewsDroppedSymbol("not a drag"), "");
 }
 
 }  // namespace

@@ -244,4 +244,57 @@ TEST_F(PositionSummarySession, LinkModeJoinsAGroupAndTheMailPaneShowsNewMail) {
   EXPECT_EQ(status->GetPaneText(CPositionSummaryFrame::kPlainMailPane), "M");
 }
 
+TEST_F(PositionSummarySession, ARowFlattenedFromItsMenuGoesFlatAndTheWindowMenuClosesPart) {
+  LogIn();
+  ASSERT_TRUE(WaitFor([&] { return m_global->Cache.PositionsLoaded; }));
+  CPositionSummaryView& view = OpenPositions();
+  ASSERT_NE(m_frame, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return view.GetListCtrl().GetItemCount() == 3; }));
+  // Only rows with their quote records are closed.
+  ASSERT_TRUE(WaitFor([&] {
+    const CPosRow* ibm = view.FindRow("IBM-DEMO1-E");
+    const CPosRow* msft = view.FindRow("MSFT-DEMO1-E");
+    return ibm && ibm->QuoteInfo && msft && msft->QuoteInfo;
+  }));
+  m_global->Settings.Misc.MultiCoverConfirm = true;
+  CListCtrl& list = view.GetListCtrl();
+  const auto pointOf = [&](const char* key) {
+    CRect rect;
+    list.GetItemRect(view.FindRow(key)->Index, &rect, LVIR_BOUNDS);
+    return MAKELPARAM(40, rect.top + 2);
+  };
+  const auto lastOrder = [&]() { return m_orderServer->GetOrders().back().get(); };
+
+  // The trader clicks the long IBM row and closes it all from the row's menu, after the question.
+  view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, pointOf("IBM-DEMO1-E"));
+  view.SendMessage(WM_LBUTTONUP, 0, pointOf("IBM-DEMO1-E"));
+  ASSERT_EQ(view.GetSingleSelectedRow(), view.FindRow("IBM-DEMO1-E"));
+  m_dialogs.ExpectMessageBox(IDYES, "Close all");
+  m_dialogs.ChoosePopupCommand(CPositionSummaryView::kCmdFlatten);
+  view.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, pointOf("IBM-DEMO1-E"));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderCount() == 1; }));
+  EXPECT_EQ(lastOrder()->Sym, "IBM");
+  EXPECT_EQ(lastOrder()->Acct, "DEMO1");
+  EXPECT_EQ(lastOrder()->Side, 'S');
+  EXPECT_EQ(lastOrder()->Qty, 500);
+  ASSERT_TRUE(m_orderServer->FillOrder(lastOrder()->RecordId));
+  ASSERT_TRUE(WaitFor([&] { return Cell(view, "IBM-DEMO1-E", 4) == "0"; }));
+
+  // A quarter of the short MSFT row from the window's menu buys back 50; a supervising station
+  // may not close every row at once.
+  view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, pointOf("MSFT-DEMO1-E"));
+  view.SendMessage(WM_LBUTTONUP, 0, pointOf("MSFT-DEMO1-E"));
+  m_dialogs.ExpectMessageBox(IDYES, "(25%)");
+  Click(m_frame, CPositionSummaryView::kCmdFlatten25);
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderCount() == 2; }));
+  EXPECT_EQ(lastOrder()->Sym, "MSFT");
+  EXPECT_EQ(lastOrder()->Side, 'B');
+  EXPECT_EQ(lastOrder()->Qty, 50);
+  ASSERT_EQ(m_global->GetLoginStationType(), 'S');
+  Click(m_frame, CPositionSummaryView::kCmdFlattenAll);
+  m_loop->PumpPending();
+  EXPECT_EQ(m_orderServer->GetOrderCount(), 2);
+  TearDownFailures();
+}
+
 }  // namespace

@@ -254,9 +254,10 @@ class CPositionSummaryView : public CListWindowView, public ITmFilterHost {
   // order-entry rule for the position. 0 when the rule gives none.
   int DefaultOrderQty(const CString& side, const CString& symbol, int position,
                       char instrument) const;
-  // Closes the positions of the selected rows through the cache; `kind` is one of the flatten-all
-  // commands' kinds (all, long, short, calls, puts). `onClose` closes at the market's close,
-  // `closingPrice` closes equities only, priced as the station's closing orders are.
+  // Closes the positions of the selected rows through the cache; `kind` says which (all, long,
+  // short, calls, puts: the shared close kinds of the list windows). `onClose` closes at the
+  // market's close, `closingPrice` closes equities only, priced as the station's closing orders
+  // are.
   void FlattenSelected(UINT kind, int percent, bool confirm, bool onClose, bool closingPrice);
   // Cancels the open orders behind the selected rows on the side the command names.
   void CancelSelected(UINT id);

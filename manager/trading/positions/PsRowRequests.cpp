@@ -11,6 +11,7 @@
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/session/Global.h"
+#include "manager/trading/hotkeys/HotKeyActions.h"
 #include "manager/trading/positions/PositionSummaryFrame.h"
 #include "manager/trading/positions/PositionSummaryView.h"
 #include "manager/trading/ticket/L1Rules.h"
@@ -33,22 +34,8 @@ constexpr UINT kTextCancelGroupItem = 7361;
 // Every mode of the cache's cancel: all orders of the symbol.
 constexpr char kCancelEveryOrder = ';';
 
-// A flatten kind: the cache's closing action and the word the question puts in.
-struct SPsFlattenKind {
-  UINT kind;
-  int action;
-  UINT kindText;  // 0: a blank
-};
-constexpr SPsFlattenKind kPsFlattenKinds[] = {
-    {CPositionSummaryView::kCmdFlatten, 19, 0},
-    {CPositionSummaryView::kCmdFlattenAllLong, 20, 6474},
-    {CPositionSummaryView::kCmdFlattenAllShort, 21, 2978},
-    {CPositionSummaryView::kCmdFlattenAllCalls, 59, 6475},
-    {CPositionSummaryView::kCmdFlattenAllPuts, 58, 6476},
-};
-
-// A flatten command: the kind it closes, its percentage, the order kind, and whether every row is
-// selected first.
+// A flatten command: the kind of rows it closes, its percentage, the order kind, and whether every
+// row is selected first.
 struct SPsFlattenCommand {
   UINT id;
   UINT kind;
@@ -58,49 +45,22 @@ struct SPsFlattenCommand {
   bool everyRow;
 };
 constexpr SPsFlattenCommand kPsFlattenCommands[] = {
-    {CPositionSummaryView::kCmdFlatten, CPositionSummaryView::kCmdFlatten, 100, false, false,
+    {CPositionSummaryView::kCmdFlatten, hotkeys::kRowsCloseAll, 100, false, false, false},
+    {CPositionSummaryView::kCmdFlatten75, hotkeys::kRowsCloseAll, 75, false, false, false},
+    {CPositionSummaryView::kCmdFlatten50, hotkeys::kRowsCloseAll, 50, false, false, false},
+    {CPositionSummaryView::kCmdFlatten25, hotkeys::kRowsCloseAll, 25, false, false, false},
+    {CPositionSummaryView::kCmdFlattenOnClose, hotkeys::kRowsCloseAll, 100, true, false, false},
+    {CPositionSummaryView::kCmdFlattenClosingPrice, hotkeys::kRowsCloseAll, 100, false, true,
      false},
-    {CPositionSummaryView::kCmdFlatten75, CPositionSummaryView::kCmdFlatten, 75, false, false,
-     false},
-    {CPositionSummaryView::kCmdFlatten50, CPositionSummaryView::kCmdFlatten, 50, false, false,
-     false},
-    {CPositionSummaryView::kCmdFlatten25, CPositionSummaryView::kCmdFlatten, 25, false, false,
-     false},
-    {CPositionSummaryView::kCmdFlattenOnClose, CPositionSummaryView::kCmdFlatten, 100, true, false,
-     false},
-    {CPositionSummaryView::kCmdFlattenClosingPrice, CPositionSummaryView::kCmdFlatten, 100, false,
-     true, false},
-    {CPositionSummaryView::kCmdFlattenAll, CPositionSummaryView::kCmdFlatten, 100, false, false,
+    {CPositionSummaryView::kCmdFlattenAll, hotkeys::kRowsCloseAll, 100, false, false, true},
+    {CPositionSummaryView::kCmdFlattenAllLong, hotkeys::kRowsCloseLong, 100, false, false, true},
+    {CPositionSummaryView::kCmdFlattenAllShort, hotkeys::kRowsCloseShort, 100, false, false, true},
+    {CPositionSummaryView::kCmdFlattenAllCalls, hotkeys::kRowsCloseCalls, 100, false, false, true},
+    {CPositionSummaryView::kCmdFlattenAllPuts, hotkeys::kRowsClosePuts, 100, false, false, true},
+    {CPositionSummaryView::kCmdFlattenAllOnClose, hotkeys::kRowsCloseAll, 100, true, false, true},
+    {CPositionSummaryView::kCmdFlattenAllClosingPrice, hotkeys::kRowsCloseAll, 100, false, true,
      true},
-    {CPositionSummaryView::kCmdFlattenAllLong, CPositionSummaryView::kCmdFlattenAllLong, 100, false,
-     false, true},
-    {CPositionSummaryView::kCmdFlattenAllShort, CPositionSummaryView::kCmdFlattenAllShort, 100,
-     false, false, true},
-    {CPositionSummaryView::kCmdFlattenAllCalls, CPositionSummaryView::kCmdFlattenAllCalls, 100,
-     false, false, true},
-    {CPositionSummaryView::kCmdFlattenAllPuts, CPositionSummaryView::kCmdFlattenAllPuts, 100, false,
-     false, true},
-    {CPositionSummaryView::kCmdFlattenAllOnClose, CPositionSummaryView::kCmdFlatten, 100, true,
-     false, true},
-    {CPositionSummaryView::kCmdFlattenAllClosingPrice, CPositionSummaryView::kCmdFlatten, 100,
-     false, true, true},
 };
-
-// A cancel by side: the cache's mode and the word the question puts in.
-struct SPsCancelSide {
-  UINT id;
-  char mode;
-  UINT kindText;  // 0: a blank
-};
-constexpr SPsCancelSide kPsCancelSides[] = {
-    {CPositionSummaryView::kCmdCancelAll, ';', 0},
-    {CPositionSummaryView::kCmdCancelBuys, '<', 2976},
-    {CPositionSummaryView::kCmdCancelSells, '=', 2977},
-    {CPositionSummaryView::kCmdCancelShorts, '>', 2978},
-    {CPositionSummaryView::kCmdCancelSellsAndShorts, '?', 2979},
-};
-
-CString PsKindText(UINT text) { return text ? LoadResText(text) : CString(" "); }
 
 bool PsIsLegRecord(const CPositionItemEx* record) { return record && (record->Flags & 1) != 0; }
 
@@ -109,11 +69,11 @@ bool PsAskYesNo(CWnd* owner, const CString& text, const CString& caption) {
                      MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, nullptr) == IDYES;
 }
 
-template <typename Table>
-auto PsFind(const Table& table, UINT id) -> decltype(&table[0]) {
-  const auto* found = std::find_if(std::begin(table), std::end(table),
-                                   [id](const auto& entry) { return entry.id == id; });
-  return found == std::end(table) ? nullptr : found;
+const SPsFlattenCommand* FindPsFlattenCommand(UINT id) {
+  const auto* found =
+      std::find_if(std::begin(kPsFlattenCommands), std::end(kPsFlattenCommands),
+                   [id](const SPsFlattenCommand& command) { return command.id == id; });
+  return found == std::end(kPsFlattenCommands) ? nullptr : found;
 }
 
 }  // namespace
@@ -151,11 +111,10 @@ int CPositionSummaryView::DefaultOrderQty(const CString& side, const CString& sy
 void CPositionSummaryView::FlattenSelected(UINT kind, int percent, bool confirm, bool onClose,
                                            bool closingPrice) {
   if (!m_global) return;
-  const auto* found = std::find_if(std::begin(kPsFlattenKinds), std::end(kPsFlattenKinds),
-                                   [kind](const SPsFlattenKind& k) { return k.kind == kind; });
-  if (found == std::end(kPsFlattenKinds)) return;
+  const hotkeys::SRowsClose* found = hotkeys::FindRowsClose(kind);
+  if (!found) return;
   if (confirm && m_global->Settings.Misc.MultiCoverConfirm) {
-    const CString kindText = PsKindText(found->kindText);
+    const CString kindText = hotkeys::RowsKindText(found->kindText);
     CString percentText;
     if (percent != 100) percentText.Format(" (%d%%)", percent);
     const CString question =
@@ -196,10 +155,10 @@ void CPositionSummaryView::FlattenSelected(UINT kind, int percent, bool confirm,
 // --- Cancelling orders ---------------------------------------------------------------------------
 
 void CPositionSummaryView::CancelSelected(UINT id) {
-  const SPsCancelSide* cancel = PsFind(kPsCancelSides, id);
+  const hotkeys::SRowsCancel* cancel = hotkeys::RowsCancelAt(static_cast<int>(id - kCmdCancelAll));
   if (!m_global || !cancel) return;
   if (m_global->Settings.Misc.MultiCxlConfirm) {
-    const CString kindText = PsKindText(cancel->kindText);
+    const CString kindText = hotkeys::RowsKindText(cancel->kindText);
     if (!PsAskYesNo(this, FormatResText(kTextCancelQuestion, kindText.GetString()),
                     FormatResText(kTextCancelCaption, kindText.GetString()))) {
       return;
@@ -247,7 +206,7 @@ void CPositionSummaryView::CancelKeyOrders(UINT id) {
 // --- Commands ------------------------------------------------------------------------------------
 
 void CPositionSummaryView::OnFlattenCommand(UINT id) {
-  const SPsFlattenCommand* command = PsFind(kPsFlattenCommands, id);
+  const SPsFlattenCommand* command = FindPsFlattenCommand(id);
   if (!command || !m_global) return;
   if (command->everyRow) {
     // A supervising station closes nothing of every row.
@@ -280,7 +239,7 @@ void CPositionSummaryView::OnUpdateRequestCommand(CCmdUI* cmd) {
     return false;
   };
   const UINT id = cmd->m_nID;
-  if (const SPsFlattenCommand* command = PsFind(kPsFlattenCommands, id)) {
+  if (const SPsFlattenCommand* command = FindPsFlattenCommand(id)) {
     if (command->everyRow) {
       cmd->Enable(!spreads && (!m_global || m_global->GetLoginStationType() != 'S'));
     } else {
@@ -288,7 +247,7 @@ void CPositionSummaryView::OnUpdateRequestCommand(CCmdUI* cmd) {
     }
     return;
   }
-  if (PsFind(kPsCancelSides, id)) {
+  if (id >= kCmdCancelAll && id <= kCmdCancelSellsAndShorts) {
     cmd->Enable(anySelected(true));
     return;
   }

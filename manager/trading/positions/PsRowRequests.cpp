@@ -186,6 +186,8 @@ void CPositionSummaryView::CancelKeyOrders(UINT id) {
     return byAccount ? row.PosItem->Acct : row.BoGroupId;
   };
   const CString key = keyOf(*selected);
+  // No key would take every row without one: the orders of accounts the trader never chose.
+  if (key.IsEmpty()) return;
   if (m_global->Settings.Misc.MultiCxlConfirm &&
       !PsAskYesNo(this, FormatResText(kTextCancelKeyQuestion, key.GetString()),
                   FormatResText(kTextCancelKeyCaption, key.GetString()))) {
@@ -253,11 +255,11 @@ void CPositionSummaryView::OnUpdateRequestCommand(CCmdUI* cmd) {
   }
   const CPosRow* row = GetSingleSelectedRow();
   const bool on = row && row->PosItem && !PsIsLegRecord(row->PosItem);
-  cmd->Enable(on);
-  if (!on) return;
-  if (id == kCmdCancelAccount) {
-    cmd->SetText(FormatResText(kTextCancelAccountItem, row->PosItem->Acct.GetString()));
-  } else if (id == kCmdCancelGroup) {
-    cmd->SetText(FormatResText(kTextCancelGroupItem, row->BoGroupId.GetString()));
-  }
+  const CString key = !on                       ? CString()
+                      : id == kCmdCancelAccount ? row->PosItem->Acct
+                                                : row->BoGroupId;
+  cmd->Enable(!key.IsEmpty());
+  if (key.IsEmpty()) return;
+  cmd->SetText(FormatResText(
+      id == kCmdCancelAccount ? kTextCancelAccountItem : kTextCancelGroupItem, key.GetString()));
 }

@@ -1442,6 +1442,9 @@ TEST_F(PositionSummaryActions, CloseAndCancelCommandsNeedSymbolRowsThatAreNoLegs
   EXPECT_TRUE(state(View::kCmdFlattenAll)) << "every row needs no selection";
   CPosRow* ibm = m_view->FindRow("IBM-A1-E");
   Select({ibm->Index});
+  // Without a back-office group the group's cancel would take every row without one.
+  EXPECT_FALSE(state(View::kCmdCancelGroup));
+  ibm->BoGroupId = "B1";
   for (UINT id : perRow) EXPECT_TRUE(state(id)) << id;
   CCmdUIQuery account(View::kCmdCancelAccount);
   m_view->OnCmdMsg(View::kCmdCancelAccount, CN_UPDATE_COMMAND_UI, &account, nullptr);

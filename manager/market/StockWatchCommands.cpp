@@ -20,6 +20,7 @@
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
 #include "manager/market/SwColumns.h"
+#include "manager/trading/hotkeys/HotKeyActions.h"
 #include "manager/trading/hotkeys/HotKeyOrder.h"
 #include "msglib/orders/OrderMsg.h"
 #include "platform/res/CheckedFormat.h"
@@ -45,32 +46,6 @@ constexpr UINT kTextBuy = 2709;
 constexpr UINT kTextSell = 2710;
 constexpr UINT kTextShort = 2711;
 constexpr UINT kTextFlatPrice = 2821;
-
-struct SCancelCommand {
-  UINT command;
-  char mode;
-  UINT kindText;  // 0: a blank
-};
-const SCancelCommand kCancels[] = {
-    {CStockWatchView::kCmdCancelAll, ';', 0},
-    {CStockWatchView::kCmdCancelBuys, '<', 2976},
-    {CStockWatchView::kCmdCancelSells, '=', 2977},
-    {CStockWatchView::kCmdCancelShorts, '>', 2978},
-    {CStockWatchView::kCmdCancelSellsAndShorts, '?', 2979},
-};
-
-struct SCloseKind {
-  UINT kind;
-  int action;
-  UINT kindText;  // 0: a blank
-};
-const SCloseKind kCloseKinds[] = {
-    {CStockWatchView::kCloseAll, 19, 0},      {CStockWatchView::kCloseLong, 20, 6474},
-    {CStockWatchView::kCloseShort, 21, 2978}, {CStockWatchView::kCloseCalls, 59, 6475},
-    {CStockWatchView::kClosePuts, 58, 6476},
-};
-
-CString KindText(UINT text) { return text ? LoadResText(text) : CString(" "); }
 
 }  // namespace
 
@@ -693,11 +668,14 @@ std::vector<CSwRow*> CStockWatchView::SelectedQuotedRows() const {
 
 void CStockWatchView::CancelOrders(UINT command) {
   if (!m_global) return;
-  const auto found = std::find_if(std::begin(kCancels), std::end(kCancels),
-                                  [&](const SCancelCommand& c) { return c.command == command; });
-  if (found == std::end(kCancels)) return;
+  // The menu lists the cancels by side in the shared order, the first apart from the rest.
+  const int index = command == kCmdCancelAll ? 0 : static_cast<int>(command - kCmdCancelBuys) + 1;
+  const hotkeys::SRowsCancel* found = command == kCmdCancelAll || command >= kCmdCancelBuys
+                                          ? hotkeys::RowsCancelAt(index)
+                                          : nullptr;
+  if (!found) return;
   if (m_global->Settings.Misc.MultiCxlConfirm) {
-    const CString kind = KindText(found->kindText);
+    const CString kind = hotkeys::RowsKindText(found->kindText);
     const int answer =
         XMessageBox(GetSafeHwnd(), FormatResText(kTextCancelQuestion, kind.GetString()),
                     FormatResText(kTextCancelCaption, kind.GetString()),
@@ -713,11 +691,10 @@ void CStockWatchView::CancelOrders(UINT command) {
 
 void CStockWatchView::ClosePositions(UINT kind, int percent, bool confirm) {
   if (!m_global) return;
-  const auto found = std::find_if(std::begin(kCloseKinds), std::end(kCloseKinds),
-                                  [&](const SCloseKind& k) { return k.kind == kind; });
-  if (found == std::end(kCloseKinds)) return;
+  const hotkeys::SRowsClose* found = hotkeys::FindRowsClose(kind);
+  if (!found) return;
   if (confirm && m_global->Settings.Misc.MultiCoverConfirm) {
-    const CString kindText = KindText(found->kindText);
+    const CString kindText = hotkeys::RowsKindText(found->kindText);
     CString suffix;
     if (percent != 100) suffix.Format(" (%d%%)", percent);
     const int answer =

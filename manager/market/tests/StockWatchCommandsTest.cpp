@@ -564,6 +564,32 @@ TEST_F(StockWatchCommands, CommandsAreEnabledByTheSelection) {
   EXPECT_EQ(state(V::kCmdToggleHeader).second, 1);
 }
 
+TEST_F(StockWatchCommands, CancelAndCloseQuestionsNameTheSideOrTheKind) {
+  OpenWindow();
+  Type({"IBM"});
+  Reply({"IBM"});
+  Select({0});
+  m_global->Settings.Misc.MultiCxlConfirm = true;
+  m_global->Settings.Misc.MultiCoverConfirm = true;
+  using V = CStockWatchView;
+  const struct {
+    UINT id;
+    const char* caption;
+  } cases[] = {
+      {V::kCmdCancelAll, "Confirm Cancel All  Orders"},
+      {V::kCmdCancelBuys, "Confirm Cancel All buy Orders"},
+      {V::kCmdCancelSellsAndShorts, "Confirm Cancel All sell and short sale Orders"},
+      {V::kCmdClose, "Confirm Close All  Positions"},
+  };
+  for (const auto& c : cases) {
+    m_dialogs.Reset();
+    m_dialogs.ExpectMessageBox(IDNO);
+    m_view->SendMessage(WM_COMMAND, c.id);
+    ASSERT_EQ(m_dialogs.Boxes().size(), 1u) << c.id;
+    EXPECT_EQ(m_dialogs.Boxes().front().caption, c.caption);
+  }
+}
+
 TEST_F(StockWatchCommands, TheBarsTheWindowShowsAreTheOnesItSaves) {
   const CString file = m_global->GetLayoutFileName();
   WritePrivateProfileString("StockWatch-0", "ControlBars", "0,1,0,1,0", file);

@@ -33,6 +33,7 @@
 #include "manager/trading/monitor/TmQuickChangeDlg.h"
 #include "manager/trading/monitor/TmQuickFillDlg.h"
 #include "manager/trading/positions/PositionSummaryFrame.h"
+#include "manager/trading/positions/PositionSummaryView.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneView.h"
 #include "manager/trading/ticket/OeSettingsDlg.h"
@@ -362,6 +363,53 @@ TEST_F(TraderInput, AnOrderTypedIntoTheTicketIsSentListedAndCancelled) {
 
 // A symbol typed into the stock watch (Enter starts a new line, Enter ends it and starts the next,
 // Escape leaves that one) shows its quote; one typed into the level 2's symbol box loads its book.
+TEST_F(TraderInput, APositionClosedFromTheSummarysMenusGoesFlat) {
+  auto* frame = OpenFromMenu<CPositionSummaryFrame>(kMenuPositionSummary);
+  ASSERT_NE(frame, nullptr);
+  CPositionSummaryView& view = *frame->GetView();
+  const HWND top = frame->GetSafeHwnd();
+  // Rows close once their quote records are in.
+  ASSERT_TRUE(WaitFor([&] {
+    const CPosRow* ibm = view.FindRow("IBM-DEMO1-E");
+    const CPosRow* msft = view.FindRow("MSFT-DEMO1-E");
+    return ibm && ibm->QuoteInfo && msft && msft->QuoteInfo;
+  }));
+  m_global->Settings.Misc.MultiCoverConfirm = true;
+  const auto rowPoint = [&](const char* key) {
+    return CellPoint(view.GetListCtrl(), view.FindRow(key)->Index, 1);
+  };
+  const auto cell = [&](const char* key, int id) {
+    return view.GetCellText(view.FindRow(key), id + 1);
+  };
+  const auto lastOrder = [&]() { return m_orderServer->GetOrders().back().get(); };
+  const std::size_t before = m_orderServer->GetOrders().size();
+
+  // The long IBM row, clicked, closes from the window's menu bar after the question.
+  ASSERT_TRUE(ClickAt(top, rowPoint("IBM-DEMO1-E")));
+  ASSERT_EQ(view.GetSingleSelectedRow(), view.FindRow("IBM-DEMO1-E"));
+  m_dialogs.ExpectMessageBox(IDYES, "Close all");
+  ASSERT_TRUE(
+      si::ChooseMenuCommand(*m_presenter, m_dialogs, top, CPositionSummaryView::kCmdFlatten));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrders().size() == before + 1; }));
+  EXPECT_EQ(lastOrder()->Sym, "IBM");
+  EXPECT_EQ(lastOrder()->Side, 'S');
+  EXPECT_EQ(lastOrder()->Qty, 500);
+  ASSERT_TRUE(m_orderServer->FillOrder(lastOrder()->RecordId));
+  ASSERT_TRUE(WaitFor([&] { return cell("IBM-DEMO1-E", 4) == "0"; }));
+
+  // Half of the short MSFT row from its own menu buys back 100.
+  m_dialogs.ExpectMessageBox(IDYES, "(50%)");
+  m_dialogs.ChoosePopupCommand(CPositionSummaryView::kCmdFlatten50);
+  ASSERT_TRUE(ClickAt(top, rowPoint("MSFT-DEMO1-E"), Qt::RightButton));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrders().size() == before + 2; }));
+  EXPECT_EQ(lastOrder()->Sym, "MSFT");
+  EXPECT_EQ(lastOrder()->Side, 'B');
+  EXPECT_EQ(lastOrder()->Qty, 100);
+  ASSERT_TRUE(m_orderServer->FillOrder(lastOrder()->RecordId));
+  ASSERT_TRUE(WaitFor([&] { return cell("MSFT-DEMO1-E", 4) == "(100)"; }));
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}
+
 TEST_F(TraderInput, SymbolsTypedIntoTheStockWatchAndTheLevelTwoShowTheirQuotes) {
   auto* watch = OpenFromMenu<CStockWatchFrame>(CMainFrame::kCmdStockWatch);
   ASSERT_NE(watch, nullptr);

@@ -56,4 +56,24 @@ void RunSymbolCancel(CBaseCache& cache, const SSymbolCancel& cancel, const CStri
   }
 }
 
+const SRowsClose* FindRowsClose(UINT kind) {
+  static constexpr SRowsClose kRowsCloses[] = {
+      {kRowsCloseAll, 19, 0},      {kRowsCloseLong, 20, 6474}, {kRowsCloseShort, 21, 2978},
+      {kRowsCloseCalls, 59, 6475}, {kRowsClosePuts, 58, 6476},
+  };
+  const auto* found = std::find_if(std::begin(kRowsCloses), std::end(kRowsCloses),
+                                   [kind](const SRowsClose& c) { return c.kind == kind; });
+  return found == std::end(kRowsCloses) ? nullptr : found;
+}
+
+const SRowsCancel* RowsCancelAt(int index) {
+  static constexpr SRowsCancel kRowsCancels[] = {
+      {';', 0}, {'<', 2976}, {'=', 2977}, {'>', 2978}, {'?', 2979},
+  };
+  if (index < 0 || index >= static_cast<int>(std::size(kRowsCancels))) return nullptr;
+  return &kRowsCancels[index];
+}
+
+CString RowsKindText(UINT text) { return text ? LoadResText(text) : CString(" "); }
+
 }  // namespace hotkeys

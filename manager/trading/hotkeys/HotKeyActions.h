@@ -36,4 +36,28 @@ bool ConfirmSymbolCancel(const CAppSettings& settings, const SSymbolCancel& canc
 void RunSymbolCancel(CBaseCache& cache, const SSymbolCancel& cancel, const CString& symbol,
                      char instrument);
 
+// Closing the positions of a list window's rows by kind; the kinds are the ids of the close
+// commands. The cache's closing action and the word the question puts in (0: a blank).
+inline constexpr UINT kRowsCloseAll = 33122;
+inline constexpr UINT kRowsCloseLong = 33130;
+inline constexpr UINT kRowsCloseShort = 33131;
+inline constexpr UINT kRowsCloseCalls = 33317;
+inline constexpr UINT kRowsClosePuts = 33318;
+struct SRowsClose {
+  UINT kind;
+  int action;
+  UINT kindText;
+};
+const SRowsClose* FindRowsClose(UINT kind);
+// Cancelling the open orders of a list window's rows by side, in the order the menus list them
+// (all, buys, sells, shorts, sells and shorts): the cache's mode and the question's word; null
+// past the end.
+struct SRowsCancel {
+  char mode;
+  UINT kindText;
+};
+const SRowsCancel* RowsCancelAt(int index);
+// The word those questions put in: a blank for none.
+CString RowsKindText(UINT text);
+
 }  // namespace hotkeys

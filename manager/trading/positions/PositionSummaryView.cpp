@@ -87,6 +87,56 @@ ON_COMMAND(CPositionSummaryView::kCmdFilterFromCell, OnFilterFromCell)
 ON_COMMAND(CPositionSummaryView::kCmdHideRows, OnHideRows)
 ON_COMMAND(CPositionSummaryView::kCmdShowHiddenRows, OnShowHiddenRows)
 ON_COMMAND(CPositionSummaryView::kCmdSelectAll, SelectAll)
+// Before the row commands' range, which holds the cancels by side.
+ON_COMMAND_RANGE(CPositionSummaryView::kCmdFlatten, CPositionSummaryView::kCmdFlatten,
+                 OnFlattenCommand)
+ON_UPDATE_COMMAND_UI(CPositionSummaryView::kCmdFlatten, OnUpdateRequestCommand)
+ON_COMMAND_RANGE(CPositionSummaryView::kCmdFlatten75, CPositionSummaryView::kCmdFlatten75,
+                 OnFlattenCommand)
+ON_UPDATE_COMMAND_UI(CPositionSummaryView::kCmdFlatten75, OnUpdateRequestCommand)
+ON_COMMAND_RANGE(CPositionSummaryView::kCmdFlatten50, CPositionSummaryView::kCmdFlatten50,
+                 OnFlattenCommand)
+ON_UPDATE_COMMAND_UI(CPositionSummaryView::kCmdFlatten50, OnUpdateRequestCommand)
+ON_COMMAND_RANGE(CPositionSummaryView::kCmdFlatten25, CPositionSummaryView::kCmdFlatten25,
+                 OnFlattenCommand)
+ON_UPDATE_COMMAND_UI(CPositionSummaryView::kCmdFlatten25, OnUpdateRequestCommand)
+ON_COMMAND_RANGE(CPositionSummaryView::kCmdFlattenOnClose, CPositionSummaryView::kCmdFlattenOnClose,
+                 OnFlattenCommand)
+ON_UPDATE_COMMAND_UI(CPositionSummaryView::kCmdFlattenOnClose, OnUpdateRequestCommand)
+ON_COMMAND_RANGE(CPositionSummaryView::kCmdFlattenClosingPrice,
+                 CPositionSummaryView::kCmdFlattenClosingPrice, OnFlattenCommand)
+ON_UPDATE_COMMAND_UI(CPositionSummaryView::kCmdFlattenClosingPrice, OnUpdateRequestCommand)
+ON_COMMAND_RANGE(CPositionSummaryView::kCmdFlattenAll, CPositionSummaryView::kCmdFlattenAll,
+                 OnFlattenCommand)
+ON_UPDATE_COMMAND_UI(CPositionSummaryView::kCmdFlattenAll, OnUpdateRequestCommand)
+ON_COMMAND_RANGE(CPositionSummaryView::kCmdFlattenAllLong, CPositionSummaryView::kCmdFlattenAllLong,
+                 OnFlattenCommand)
+ON_UPDATE_COMMAND_UI(CPositionSummaryView::kCmdFlattenAllLong, OnUpdateRequestCommand)
+ON_COMMAND_RANGE(CPositionSummaryView::kCmdFlattenAllShort,
+                 CPositionSummaryView::kCmdFlattenAllShort, OnFlattenCommand)
+ON_UPDATE_COMMAND_UI(CPositionSummaryView::kCmdFlattenAllShort, OnUpdateRequestCommand)
+ON_COMMAND_RANGE(CPositionSummaryView::kCmdFlattenAllCalls,
+                 CPositionSummaryView::kCmdFlattenAllCalls, OnFlattenCommand)
+ON_UPDATE_COMMAND_UI(CPositionSummaryView::kCmdFlattenAllCalls, OnUpdateRequestCommand)
+ON_COMMAND_RANGE(CPositionSummaryView::kCmdFlattenAllPuts, CPositionSummaryView::kCmdFlattenAllPuts,
+                 OnFlattenCommand)
+ON_UPDATE_COMMAND_UI(CPositionSummaryView::kCmdFlattenAllPuts, OnUpdateRequestCommand)
+ON_COMMAND_RANGE(CPositionSummaryView::kCmdFlattenAllOnClose,
+                 CPositionSummaryView::kCmdFlattenAllOnClose, OnFlattenCommand)
+ON_UPDATE_COMMAND_UI(CPositionSummaryView::kCmdFlattenAllOnClose, OnUpdateRequestCommand)
+ON_COMMAND_RANGE(CPositionSummaryView::kCmdFlattenAllClosingPrice,
+                 CPositionSummaryView::kCmdFlattenAllClosingPrice, OnFlattenCommand)
+ON_UPDATE_COMMAND_UI(CPositionSummaryView::kCmdFlattenAllClosingPrice, OnUpdateRequestCommand)
+ON_COMMAND_RANGE(CPositionSummaryView::kCmdCancelAll,
+                 CPositionSummaryView::kCmdCancelSellsAndShorts, OnCancelCommand)
+ON_UPDATE_COMMAND_UI_RANGE(CPositionSummaryView::kCmdCancelAll,
+                           CPositionSummaryView::kCmdCancelSellsAndShorts, OnUpdateRequestCommand)
+ON_COMMAND_RANGE(CPositionSummaryView::kCmdCancelAccount, CPositionSummaryView::kCmdCancelAccount,
+                 OnCancelCommand)
+ON_UPDATE_COMMAND_UI(CPositionSummaryView::kCmdCancelAccount, OnUpdateRequestCommand)
+ON_COMMAND_RANGE(CPositionSummaryView::kCmdCancelGroup, CPositionSummaryView::kCmdCancelGroup,
+                 OnCancelCommand)
+ON_UPDATE_COMMAND_UI(CPositionSummaryView::kCmdCancelGroup, OnUpdateRequestCommand)
 ON_UPDATE_COMMAND_UI_RANGE(CPositionSummaryView::kCmdOpenMonitor,
                            CPositionSummaryView::kCmdShowHiddenRows, OnUpdateRowCommand)
 ON_UPDATE_COMMAND_UI(CPositionSummaryView::kCmdLinkSymbol, OnUpdateRowCommand)

@@ -87,6 +87,31 @@ class CPositionSummaryView : public CListWindowView, public ITmFilterHost {
   static constexpr UINT kCmdSendToOrderWindow = 32851;
   static constexpr UINT kCmdSelectAll = 57642;
   static constexpr UINT kRowMenu = 521;
+  // Closing the selected rows' positions: all of them, part of them, on the close, or priced as
+  // the station's closing orders are.
+  static constexpr UINT kCmdFlatten = 33122;
+  static constexpr UINT kCmdFlatten75 = 33124;
+  static constexpr UINT kCmdFlatten50 = 33126;
+  static constexpr UINT kCmdFlatten25 = 33128;
+  static constexpr UINT kCmdFlattenOnClose = 33275;
+  static constexpr UINT kCmdFlattenClosingPrice = 33337;
+  // The same over every row, by kind of position.
+  static constexpr UINT kCmdFlattenAll = 33139;
+  static constexpr UINT kCmdFlattenAllLong = 33142;
+  static constexpr UINT kCmdFlattenAllShort = 33159;
+  static constexpr UINT kCmdFlattenAllCalls = 33319;
+  static constexpr UINT kCmdFlattenAllPuts = 33320;
+  static constexpr UINT kCmdFlattenAllOnClose = 33276;
+  static constexpr UINT kCmdFlattenAllClosingPrice = 33338;
+  // Cancelling the open orders behind the selected rows, by side, and of the selected row's
+  // account or back-office group.
+  static constexpr UINT kCmdCancelAll = 33196;
+  static constexpr UINT kCmdCancelBuys = 33197;
+  static constexpr UINT kCmdCancelSells = 33198;
+  static constexpr UINT kCmdCancelShorts = 33199;
+  static constexpr UINT kCmdCancelSellsAndShorts = 33200;
+  static constexpr UINT kCmdCancelAccount = 33453;
+  static constexpr UINT kCmdCancelGroup = 33377;
 
   CPositionSummaryView();
   ~CPositionSummaryView() override;
@@ -223,6 +248,22 @@ class CPositionSummaryView : public CListWindowView, public ITmFilterHost {
   // The cell of the last right click on a row: item, header position.
   void SetRightClick(int item, int position);
 
+  // ---- Closing and cancelling from the rows
+  // The quantity an order of the side (as display text) for the symbol proposes: the symbol's lot,
+  // its quantity of the per-symbol list, the class default of futures and options, else the
+  // order-entry rule for the position. 0 when the rule gives none.
+  int DefaultOrderQty(const CString& side, const CString& symbol, int position,
+                      char instrument) const;
+  // Closes the positions of the selected rows through the cache; `kind` says which (all, long,
+  // short, calls, puts: the shared close kinds of the list windows). `onClose` closes at the
+  // market's close, `closingPrice` closes equities only, priced as the station's closing orders
+  // are.
+  void FlattenSelected(UINT kind, int percent, bool confirm, bool onClose, bool closingPrice);
+  // Cancels the open orders behind the selected rows on the side the command names.
+  void CancelSelected(UINT id);
+  // Cancels the open orders of every row that shares the selected row's account or group.
+  void CancelKeyOrders(UINT id);
+
   // ---- Copying and printing
   // The selected rows as tab-separated lines (UTF-16 with a final zero); empty with no
   // selection.
@@ -285,6 +326,9 @@ class CPositionSummaryView : public CListWindowView, public ITmFilterHost {
   void OnRButtonDown(UINT flags, CPoint point);
   void OnKeyDown(UINT key, UINT repeat, UINT flags);
   void OnUpdateRowCommand(CCmdUI* cmd);
+  void OnFlattenCommand(UINT id);
+  void OnCancelCommand(UINT id);
+  void OnUpdateRequestCommand(CCmdUI* cmd);
   void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
   void OnSize(UINT type, int cx, int cy);
   BOOL OnMouseWheel(UINT flags, short delta, CPoint point);

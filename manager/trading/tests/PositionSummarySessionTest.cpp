@@ -25,6 +25,7 @@
 #include "platform/ui/services/HeadlessScreen.h"
 #include "platform/ui/wrappers/CheckListBox.h"
 #include "platform/ui/wrappers/ComboBox.h"
+#include "utility/MsgEnums.h"
 
 namespace {
 
@@ -242,6 +243,125 @@ TEST_F(PositionSummarySession, LinkModeJoinsAGroupAndTheMailPaneShowsNewMail) {
   m_frame->SetStatusPanes();
   EXPECT_EQ(status->GetCount(), 2);
   EXPECT_EQ(status->GetPaneText(CPositionSummaryFrame::kPlainMailPane), "M");
+}
+
+TEST_F(PositionSummarySession, ARowFlattenedFromItsMenuGoesFlatAndTheWindowMenuClosesPart) {
+  LogIn();
+  ASSERT_TRUE(WaitFor([&] { return m_global->Cache.PositionsLoaded; }));
+  CPositionSummaryView& view = OpenPositions();
+  ASSERT_NE(m_frame, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return view.GetListCtrl().GetItemCount() == 3; }));
+  // Only rows with their quote records are closed.
+  ASSERT_TRUE(WaitFor([&] {
+    const CPosRow* ibm = view.FindRow("IBM-DEMO1-E");
+    const CPosRow* msft = view.FindRow("MSFT-DEMO1-E");
+    return ibm && ibm->QuoteInfo && msft && msft->QuoteInfo;
+  }));
+  m_global->Settings.Misc.MultiCoverConfirm = true;
+  CListCtrl& list = view.GetListCtrl();
+  const auto pointOf = [&](const char* key) {
+    CRect rect;
+    list.GetItemRect(view.FindRow(key)->Index, &rect, LVIR_BOUNDS);
+    return MAKELPARAM(40, rect.top + 2);
+  };
+  const auto lastOrder = [&]() { return m_orderServer->GetOrders().back().get(); };
+
+  // The trader clicks the long IBM row and closes it all from the row's menu, after the question.
+  view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, pointOf("IBM-DEMO1-E"));
+  view.SendMessage(WM_LBUTTONUP, 0, pointOf("IBM-DEMO1-E"));
+  ASSERT_EQ(view.GetSingleSelectedRow(), view.FindRow("IBM-DEMO1-E"));
+  m_dialogs.ExpectMessageBox(IDYES, "Close all");
+  m_dialogs.ChoosePopupCommand(CPositionSummaryView::kCmdFlatten);
+  view.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, pointOf("IBM-DEMO1-E"));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderCount() == 1; }));
+  EXPECT_EQ(lastOrder()->Sym, "IBM");
+  EXPECT_EQ(lastOrder()->Acct, "DEMO1");
+  EXPECT_EQ(lastOrder()->Side, 'S');
+  EXPECT_EQ(lastOrder()->Qty, 500);
+  ASSERT_TRUE(m_orderServer->FillOrder(lastOrder()->RecordId));
+  ASSERT_TRUE(WaitFor([&] { return Cell(view, "IBM-DEMO1-E", 4) == "0"; }));
+
+  // A quarter of the short MSFT row from the window's menu buys back 50; a supervising station
+  // may not close every row at once.
+  view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, pointOf("MSFT-DEMO1-E"));
+  view.SendMessage(WM_LBUTTONUP, 0, pointOf("MSFT-DEMO1-E"));
+  m_dialogs.ExpectMessageBox(IDYES, "(25%)");
+  Click(m_frame, CPositionSummaryView::kCmdFlatten25);
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderCount() == 2; }));
+  EXPECT_EQ(lastOrder()->Sym, "MSFT");
+  EXPECT_EQ(lastOrder()->Side, 'B');
+  EXPECT_EQ(lastOrder()->Qty, 50);
+  ASSERT_EQ(m_global->GetLoginStationType(), 'S');
+  Click(m_frame, CPositionSummaryView::kCmdFlattenAll);
+  m_loop->PumpPending();
+  EXPECT_EQ(m_orderServer->GetOrderCount(), 2);
+  TearDownFailures();
+}
+
+TEST_F(PositionSummarySession, CancelsFromTheRowMenuTakeTheSideOrTheAccountOfTheRow) {
+  LogIn();
+  ASSERT_TRUE(WaitFor([&] { return m_global->Cache.PositionsLoaded; }));
+  CPositionSummaryView& view = OpenPositions();
+  ASSERT_NE(m_frame, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return view.GetListCtrl().GetItemCount() == 3; }));
+  // Resting orders: a buy and a sell of IBM in DEMO1, a buy of AAPL in DEMO2.
+  CRecordingFrame ticket(101);
+  const struct {
+    const char* acct;
+    const char* sym;
+    char side;
+  } placed[] = {{"DEMO1", "IBM", 'B'}, {"DEMO1", "IBM", 'S'}, {"DEMO2", "AAPL", 'B'}};
+  for (const auto& p : placed) {
+    COrderMsg order = DemoLimitOrder();
+    order.Acct = p.acct;
+    order.Sym = p.sym;
+    order.Side = p.side;
+    // Apart from the buy, so that no check sees the sells cross it.
+    if (p.side == 'S') order.LmtPrice = 160;
+    ASSERT_FALSE(m_global->FrameHub.SendOrder(&order, &ticket, nullptr, true).IsEmpty());
+  }
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrders().size() == 3; }));
+  for (const auto& order : m_orderServer->GetOrders()) {
+    const int id = order->RecordId;
+    ASSERT_TRUE(WaitFor([&] { return m_global->Cache.FindOrderByNumber(id) != nullptr; }));
+  }
+  const auto recordOf = [&](const char* sym, char side) {
+    for (const auto& order : m_orderServer->GetOrders()) {
+      if (order->Sym == sym && order->Side == side) return order->RecordId;
+    }
+    return 0;
+  };
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  CListCtrl& list = view.GetListCtrl();
+  CRect rect;
+  list.GetItemRect(view.FindRow("IBM-DEMO1-E")->Index, &rect, LVIR_BOUNDS);
+  const LPARAM at = MAKELPARAM(40, rect.top + 2);
+  view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+  view.SendMessage(WM_LBUTTONUP, 0, at);
+
+  // The IBM row's sells go first; then its account's orders, which leaves DEMO2's AAPL.
+  m_global->Settings.Misc.MultiCxlConfirm = false;
+  const struct {
+    UINT command;
+    int cancelled;
+  } steps[] = {{CPositionSummaryView::kCmdCancelSells, recordOf("IBM", 'S')},
+               {CPositionSummaryView::kCmdCancelAccount, recordOf("IBM", 'B')}};
+  std::size_t sent = before;
+  for (const auto& step : steps) {
+    m_dialogs.ChoosePopupCommand(step.command);
+    view.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, at);
+    ++sent;
+    ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == sent; }));
+    const COrderMsg& cancel = m_orderServer->GetOrderMsgs().back();
+    EXPECT_TRUE(cancel.IsReason(MsgReasons::Cancel));
+    EXPECT_EQ(cancel.RecordId, step.cancelled) << step.command;
+    // Cancelled before the next step, which would otherwise cancel it a second time.
+    ASSERT_TRUE(
+        WaitFor([&] { return m_global->Cache.FindOrderByNumber(step.cancelled)->LvsQty == 0; }));
+  }
+  m_loop->PumpPending();
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), sent);
+  TearDownFailures();
 }
 
 }  // namespace

@@ -36,9 +36,11 @@
 #include "platform/profile/Profile.h"
 #include "platform/profile/Utf16TextWriter.h"
 #include "platform/profile/tests/TempFolder.h"
+#include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/bars/PropertySheet.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
+#include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/Messages.h"
 #include "platform/ui/core/StationMessages.h"
@@ -1373,6 +1375,118 @@ TEST_F(PositionSummaryActions, DraggedRowsCarryTheirSymbolsUnderlyingsAndAccount
   // Rows without a quote record travel not at all.
   Select({m_view->FindRow("AAPL-A2-E")->Index});
   EXPECT_TRUE(m_view->BuildDragText().IsEmpty());
+}
+
+// --- Order quantities, closing and cancelling --------------------------------------------------
+
+TEST_F(PositionSummaryActions, DefaultOrderQuantityFollowsTheSymbolTheClassAndThePositionRule) {
+  Open();
+  Quote("LOT", 10, 9.99, 10.01)->UserValue2 = 200;  // the symbol's lot size
+  auto& vur = m_global->Settings.VurGeneral;
+  m_global->Settings.Foe.DefQty = 2;
+  m_global->Settings.Ooe.DefQty = 3;
+  const CString buy = LoadResText(2709);
+  const CString sell = LoadResText(2710);
+  const CString shortSell = LoadResText(2711);
+  struct SCase {
+    const char* symbol;
+    char instrument;
+    int position;
+    const CString& side;
+    int toOpen, toClose, toInc;
+    bool roundUp;
+    int quantity;
+  };
+  const SCase cases[] = {
+      {"LOT", 'E', 300, sell, 100, 25, 100, false, 200},      // the lot size before all else
+      {"LOT", 'O', 0, buy, 100, 25, 100, false, 200},         // even for an option
+      {"IBM", 'O', 300, sell, 100, 25, 100, false, 3},        // options before the position rule
+      {"IBM", 'F', -5, buy, 100, 25, 100, false, 2},          // and futures
+      {"IBM", 'E', 0, sell, 100, 25, 100, false, 100},        // flat: QtyToOpen
+      {"IBM", 'E', 300, sell, 100, 25, 100, false, 75},       // closing a share of it
+      {"IBM", 'E', 300, sell, 100, -100, 100, false, 100},    // closing a fixed quantity
+      {"IBM", 'E', 300, shortSell, 100, 25, 100, false, 75},  // any side but a buy closes a long
+      {"IBM", 'E', 301, sell, 100, 50, 100, true, 200},       // half, lots rounded up
+      {"IBM", 'E', 301, sell, 100, 50, 100, false, 150},      // half, rounded down
+      {"IBM", 'E', -200, buy, 100, 25, 100, false, 50},       // a buy closes a short
+      {"IBM", 'E', -200, sell, 100, 25, 70, false, 70},       // a sell adds to it
+      {"IBM", 'E', 250, buy, 100, 25, -1, false, 50},         // up to the next lot of QtyToOpen
+      {"IBM", 'E', 300, buy, 100, 25, -1, false, 100},        // strictly above the position
+      {"IBM", 'E', 300, buy, 0, 25, -1, false, 0},            // no lot to go up to: none
+  };
+  for (const SCase& c : cases) {
+    vur.QtyToOpen = c.toOpen;
+    vur.QtyToClose = c.toClose;
+    vur.QtyToInc = c.toInc;
+    m_global->Settings.Misc.RoundUp = c.roundUp;
+    EXPECT_EQ(m_view->DefaultOrderQty(c.side, c.symbol, c.position, c.instrument), c.quantity)
+        << c.symbol << " " << c.instrument << " " << c.position << " " << c.side.GetString();
+  }
+}
+
+TEST_F(PositionSummaryActions, CloseAndCancelCommandsNeedSymbolRowsThatAreNoLegs) {
+  Open();
+  const auto state = [&](UINT id) {
+    CCmdUIQuery query(id);
+    EXPECT_TRUE(m_view->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &query, nullptr)) << id;
+    return query.m_bEnabled != FALSE;
+  };
+  using View = CPositionSummaryView;
+  const UINT perRow[] = {View::kCmdFlatten,        View::kCmdFlatten75,
+                         View::kCmdFlatten50,      View::kCmdFlatten25,
+                         View::kCmdFlattenOnClose, View::kCmdFlattenClosingPrice,
+                         View::kCmdCancelAll,      View::kCmdCancelSellsAndShorts,
+                         View::kCmdCancelAccount,  View::kCmdCancelGroup};
+  m_view->GetListCtrl().SetItemState(-1, 0, LVIS_SELECTED);
+  for (UINT id : perRow) EXPECT_FALSE(state(id)) << id << " without a row";
+  EXPECT_TRUE(state(View::kCmdFlattenAll)) << "every row needs no selection";
+  CPosRow* ibm = m_view->FindRow("IBM-A1-E");
+  Select({ibm->Index});
+  // Without a back-office group the group's cancel would take every row without one.
+  EXPECT_FALSE(state(View::kCmdCancelGroup));
+  ibm->BoGroupId = "B1";
+  for (UINT id : perRow) EXPECT_TRUE(state(id)) << id;
+  CCmdUIQuery account(View::kCmdCancelAccount);
+  m_view->OnCmdMsg(View::kCmdCancelAccount, CN_UPDATE_COMMAND_UI, &account, nullptr);
+  EXPECT_EQ(account.m_strText, FormatResText(3882, "A1"));
+  // A leg is closed and cancelled through its spread only.
+  ibm->PosItem->Flags |= 1;
+  for (UINT id : perRow) EXPECT_FALSE(state(id)) << id << " on a leg";
+  ibm->PosItem->Flags &= ~1;
+}
+
+TEST_F(PositionSummaryActions, CloseAndCancelQuestionsNameTheKindAndTheShare) {
+  Open();
+  m_global->Settings.Misc.MultiCoverConfirm = true;
+  m_global->Settings.Misc.MultiCxlConfirm = true;
+  auto& dialogs = m_screen->Dialogs();
+  struct SCase {
+    UINT id;
+    const char* text;
+    const char* caption;
+  } const cases[] = {
+      {CPositionSummaryView::kCmdFlatten75, "Close all  positions (75%) of",
+       "Confirm Close All  Positions (75%)"},
+      {CPositionSummaryView::kCmdFlatten, "Close all  positions of",
+       "Confirm Close All  Positions"},
+      {CPositionSummaryView::kCmdFlattenAllLong, "Close all long positions of",
+       "Confirm Close All long Positions"},
+      {CPositionSummaryView::kCmdCancelBuys, "Cancel all buy orders", "Cancel All buy Orders"},
+      {CPositionSummaryView::kCmdCancelAccount, "Cancel every open order of A1?",
+       "Cancel Orders of A1"},
+  };
+  for (const auto& c : cases) {
+    // Closing every long row selected them all.
+    Select({m_view->FindRow("IBM-A1-E")->Index});
+    dialogs.ExpectMessageBox(IDNO);
+    const std::size_t asked = dialogs.Boxes().size();
+    m_view->SendMessage(WM_COMMAND, c.id, 0);
+    ASSERT_EQ(dialogs.Boxes().size(), asked + 1) << c.id;
+    const auto& box = dialogs.Boxes().back();
+    EXPECT_NE(box.text.Find(c.text), -1) << box.text.GetString();
+    EXPECT_EQ(box.caption, c.caption);
+    EXPECT_EQ(box.style & MB_DEFBUTTON2, static_cast<UINT>(MB_DEFBUTTON2)) << "No is preselected";
+  }
 }
 
 }  // namespace

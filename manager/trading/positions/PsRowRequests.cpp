@@ -1,0 +1,265 @@
+// What the position summary asks of the cache for its rows: the quantity an order from a row
+// proposes, closing the rows' positions in whole or in part, and cancelling the open orders
+// behind them.
+
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/FlattenParams.h"
+#include "manager/core/cache/PositionItemEx.h"
+#include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/session/Global.h"
+#include "manager/trading/hotkeys/HotKeyActions.h"
+#include "manager/trading/positions/PositionSummaryFrame.h"
+#include "manager/trading/positions/PositionSummaryView.h"
+#include "manager/trading/ticket/L1Rules.h"
+#include "platform/res/CheckedFormat.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/core/CmdUI.h"
+#include "platform/ui/frames/MessageBox.h"
+
+namespace {
+
+constexpr UINT kTextBuySide = 2709;
+constexpr UINT kTextFlattenQuestion = 6477;
+constexpr UINT kTextFlattenCaption = 6478;
+constexpr UINT kTextCancelQuestion = 6471;
+constexpr UINT kTextCancelCaption = 2937;
+constexpr UINT kTextCancelKeyQuestion = 7362;
+constexpr UINT kTextCancelKeyCaption = 3880;
+constexpr UINT kTextCancelAccountItem = 3882;
+constexpr UINT kTextCancelGroupItem = 7361;
+// Every mode of the cache's cancel: all orders of the symbol.
+constexpr char kCancelEveryOrder = ';';
+
+// A flatten command: the kind of rows it closes, its percentage, the order kind, and whether every
+// row is selected first.
+struct SPsFlattenCommand {
+  UINT id;
+  UINT kind;
+  int percent;
+  bool onClose;
+  bool closingPrice;
+  bool everyRow;
+};
+constexpr SPsFlattenCommand kPsFlattenCommands[] = {
+    {CPositionSummaryView::kCmdFlatten, hotkeys::kRowsCloseAll, 100, false, false, false},
+    {CPositionSummaryView::kCmdFlatten75, hotkeys::kRowsCloseAll, 75, false, false, false},
+    {CPositionSummaryView::kCmdFlatten50, hotkeys::kRowsCloseAll, 50, false, false, false},
+    {CPositionSummaryView::kCmdFlatten25, hotkeys::kRowsCloseAll, 25, false, false, false},
+    {CPositionSummaryView::kCmdFlattenOnClose, hotkeys::kRowsCloseAll, 100, true, false, false},
+    {CPositionSummaryView::kCmdFlattenClosingPrice, hotkeys::kRowsCloseAll, 100, false, true,
+     false},
+    {CPositionSummaryView::kCmdFlattenAll, hotkeys::kRowsCloseAll, 100, false, false, true},
+    {CPositionSummaryView::kCmdFlattenAllLong, hotkeys::kRowsCloseLong, 100, false, false, true},
+    {CPositionSummaryView::kCmdFlattenAllShort, hotkeys::kRowsCloseShort, 100, false, false, true},
+    {CPositionSummaryView::kCmdFlattenAllCalls, hotkeys::kRowsCloseCalls, 100, false, false, true},
+    {CPositionSummaryView::kCmdFlattenAllPuts, hotkeys::kRowsClosePuts, 100, false, false, true},
+    {CPositionSummaryView::kCmdFlattenAllOnClose, hotkeys::kRowsCloseAll, 100, true, false, true},
+    {CPositionSummaryView::kCmdFlattenAllClosingPrice, hotkeys::kRowsCloseAll, 100, false, true,
+     true},
+};
+
+bool PsIsLegRecord(const CPositionItemEx* record) { return record && (record->Flags & 1) != 0; }
+
+bool PsAskYesNo(CWnd* owner, const CString& text, const CString& caption) {
+  return XMessageBox(owner->GetSafeHwnd(), text, caption,
+                     MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, nullptr) == IDYES;
+}
+
+const SPsFlattenCommand* FindPsFlattenCommand(UINT id) {
+  const auto* found =
+      std::find_if(std::begin(kPsFlattenCommands), std::end(kPsFlattenCommands),
+                   [id](const SPsFlattenCommand& command) { return command.id == id; });
+  return found == std::end(kPsFlattenCommands) ? nullptr : found;
+}
+
+}  // namespace
+
+// --- The quantity of an order from a row ---------------------------------------------------------
+
+int CPositionSummaryView::DefaultOrderQty(const CString& side, const CString& symbol, int position,
+                                          char instrument) const {
+  if (!m_global) return 0;
+  const CAppSettings& settings = m_global->Settings;
+  l1::SQuantitySources sources;
+  sources.lotSize = m_global->GetSymbolLotSize(symbol);
+  sources.roundLot = m_global->GetSymbolRoundLot(symbol);
+  if (settings.VurGeneral.QtyPerSym) {
+    if (const CSymInfo* info = m_global->Cache.FindSymInfo(symbol)) sources.perSymbol = info->Qty;
+  }
+  const bool fromSymbol = sources.lotSize > 0 || sources.roundLot > 0 || sources.perSymbol > 0;
+  // Futures and options take their class's default before any rule of the position.
+  if (!fromSymbol && instrument == 'F') return settings.Foe.DefQty;
+  if (!fromSymbol && instrument == 'O') return settings.Ooe.DefQty;
+  l1::SQuantityRule rule;
+  rule.qtyToOpen = settings.VurGeneral.QtyToOpen;
+  rule.qtyToClose = settings.VurGeneral.QtyToClose;
+  rule.qtyToInc = settings.VurGeneral.QtyToInc;
+  const CGlobal* global = m_global;
+  rule.half = [global](int held) {
+    return global->HalfQuantity(held, global->Settings.Misc.RoundUp);
+  };
+  const bool buy = side.Find(LoadResText(kTextBuySide)) >= 0;
+  return l1::DefaultQuantity(buy, position, rule, sources);
+}
+
+// --- Closing positions ---------------------------------------------------------------------------
+
+void CPositionSummaryView::FlattenSelected(UINT kind, int percent, bool confirm, bool onClose,
+                                           bool closingPrice) {
+  if (!m_global) return;
+  const hotkeys::SRowsClose* found = hotkeys::FindRowsClose(kind);
+  if (!found) return;
+  if (confirm && m_global->Settings.Misc.MultiCoverConfirm) {
+    const CString kindText = hotkeys::RowsKindText(found->kindText);
+    CString percentText;
+    if (percent != 100) percentText.Format(" (%d%%)", percent);
+    const CString question =
+        FormatResText(kTextFlattenQuestion, kindText.GetString(), percentText.GetString());
+    const CString caption = FormatResText(kTextFlattenCaption, kindText.GetString()) + percentText;
+    if (!PsAskYesNo(this, question, caption)) return;
+  }
+  // The rows first: the cache's sends may change the list under a walk over it.
+  std::vector<CFlattenParams> requests;
+  CListCtrl& list = GetListCtrl();
+  for (int item = list.GetNextItem(-1, LVNI_SELECTED); item >= 0;
+       item = list.GetNextItem(item, LVNI_SELECTED)) {
+    const CPosRow* row = RowAt(item);
+    const CPositionItemEx* record = row ? row->PosItem : nullptr;
+    if (!record || record->Position == 0 || !row->QuoteInfo || PsIsLegRecord(record)) continue;
+    if (closingPrice && record->Instrument != 'E') continue;
+    CFlattenParams request;
+    request.Instrument = record->Instrument;
+    request.OptionSide = row->QuoteInfo->PutCall;
+    request.Sym = record->Sym;
+    request.Acct = record->Acct;
+    request.Dest = m_global->GetSymbolDest(record->Sym);
+    if (request.Dest.IsEmpty()) request.Dest = m_global->GetSymbolDest(row->QuoteInfo->Sym);
+    if (request.Dest.IsEmpty()) {
+      request.Dest = m_global->GetListExchAltDest(row->QuoteInfo, row->QuoteInfo->Instrument);
+    }
+    request.Tif = "DAY";
+    request.Percent = percent;
+    request.OnClose = onClose;
+    request.DefaultPrice = closingPrice;
+    requests.push_back(request);
+  }
+  for (const CFlattenParams& request : requests) {
+    m_global->Cache.ClosePositions(&request, found->action, m_frame);
+  }
+}
+
+// --- Cancelling orders ---------------------------------------------------------------------------
+
+void CPositionSummaryView::CancelSelected(UINT id) {
+  const hotkeys::SRowsCancel* cancel = hotkeys::RowsCancelAt(static_cast<int>(id - kCmdCancelAll));
+  if (!m_global || !cancel) return;
+  if (m_global->Settings.Misc.MultiCxlConfirm) {
+    const CString kindText = hotkeys::RowsKindText(cancel->kindText);
+    if (!PsAskYesNo(this, FormatResText(kTextCancelQuestion, kindText.GetString()),
+                    FormatResText(kTextCancelCaption, kindText.GetString()))) {
+      return;
+    }
+  }
+  std::vector<const CPositionItemEx*> records;
+  CListCtrl& list = GetListCtrl();
+  for (int item = list.GetNextItem(-1, LVNI_SELECTED); item >= 0;
+       item = list.GetNextItem(item, LVNI_SELECTED)) {
+    const CPosRow* row = RowAt(item);
+    const CPositionItemEx* record = row ? row->PosItem : nullptr;
+    if (record && !record->Sym.IsEmpty() && !PsIsLegRecord(record)) records.push_back(record);
+  }
+  for (const CPositionItemEx* record : records) {
+    m_global->Cache.CancelOpenOrders(record->Sym, cancel->mode, record->Acct, record->Instrument,
+                                     nullptr, nullptr);
+  }
+}
+
+void CPositionSummaryView::CancelKeyOrders(UINT id) {
+  const CPosRow* selected = GetSingleSelectedRow();
+  if (!m_global || !selected || !selected->PosItem) return;
+  const bool byAccount = id == kCmdCancelAccount;
+  const auto keyOf = [byAccount](const CPosRow& row) {
+    return byAccount ? row.PosItem->Acct : row.BoGroupId;
+  };
+  const CString key = keyOf(*selected);
+  // No key would take every row without one: the orders of accounts the trader never chose.
+  if (key.IsEmpty()) return;
+  if (m_global->Settings.Misc.MultiCxlConfirm &&
+      !PsAskYesNo(this, FormatResText(kTextCancelKeyQuestion, key.GetString()),
+                  FormatResText(kTextCancelKeyCaption, key.GetString()))) {
+    return;
+  }
+  // The question may have let messages change the list: the rows are read after it.
+  std::vector<const CPositionItemEx*> records;
+  for (const CPosRow* row : m_items) {
+    if (!row || !row->PosItem || PsIsLegRecord(row->PosItem) || keyOf(*row) != key) continue;
+    if (!row->PosItem->Sym.IsEmpty()) records.push_back(row->PosItem);
+  }
+  for (const CPositionItemEx* record : records) {
+    m_global->Cache.CancelOpenOrders(record->Sym, kCancelEveryOrder, record->Acct,
+                                     record->Instrument, nullptr, nullptr);
+  }
+}
+
+// --- Commands ------------------------------------------------------------------------------------
+
+void CPositionSummaryView::OnFlattenCommand(UINT id) {
+  const SPsFlattenCommand* command = FindPsFlattenCommand(id);
+  if (!command || !m_global) return;
+  if (command->everyRow) {
+    // A supervising station closes nothing of every row.
+    if (m_global->GetLoginStationType() == 'S') return;
+    GetListCtrl().SetItemState(-1, LVIS_SELECTED, LVIS_SELECTED);
+  }
+  FlattenSelected(command->kind, command->percent, true, command->onClose, command->closingPrice);
+}
+
+void CPositionSummaryView::OnCancelCommand(UINT id) {
+  if (id == kCmdCancelAccount || id == kCmdCancelGroup) {
+    CancelKeyOrders(id);
+  } else {
+    CancelSelected(id);
+  }
+}
+
+void CPositionSummaryView::OnUpdateRequestCommand(CCmdUI* cmd) {
+  CListCtrl& list = GetListCtrl();
+  const bool spreads = m_mode == kSpreads;
+  // Whether a selected row is a symbol row that passes `test`.
+  const auto anySelected = [&](bool legsToo) {
+    for (int item = list.GetNextItem(-1, LVNI_SELECTED); item >= 0;
+         item = list.GetNextItem(item, LVNI_SELECTED)) {
+      const CPosRow* row = RowAt(item);
+      const CPositionItemEx* record = row ? row->PosItem : nullptr;
+      if (!record || record->Sym.IsEmpty() || PsIsLegRecord(record)) continue;
+      if (legsToo || !spreads) return true;
+    }
+    return false;
+  };
+  const UINT id = cmd->m_nID;
+  if (const SPsFlattenCommand* command = FindPsFlattenCommand(id)) {
+    if (command->everyRow) {
+      cmd->Enable(!spreads && (!m_global || m_global->GetLoginStationType() != 'S'));
+    } else {
+      cmd->Enable(anySelected(false));
+    }
+    return;
+  }
+  if (id >= kCmdCancelAll && id <= kCmdCancelSellsAndShorts) {
+    cmd->Enable(anySelected(true));
+    return;
+  }
+  const CPosRow* row = GetSingleSelectedRow();
+  const bool on = row && row->PosItem && !PsIsLegRecord(row->PosItem);
+  const CString key = !on                       ? CString()
+                      : id == kCmdCancelAccount ? row->PosItem->Acct
+                                                : row->BoGroupId;
+  cmd->Enable(!key.IsEmpty());
+  if (key.IsEmpty()) return;
+  cmd->SetText(FormatResText(
+      id == kCmdCancelAccount ? kTextCancelAccountItem : kTextCancelGroupItem, key.GetString()));
+}

@@ -527,6 +527,19 @@ bool COrderServer::FillOrder(int recordId) {
   return false;
 }
 
+bool COrderServer::SendIoi(int recordId) {
+  for (auto& o : m_orders) {
+    if (o->RecordId == recordId && IsResting(*o)) {
+      COrderUpdateMsg msg = OrderUpdateOf(*o);
+      msg.ClearReason();
+      msg.AddReason(MsgReasons::Ioi);
+      Publish(msg, o->Station, nullptr);
+      return true;
+    }
+  }
+  return false;
+}
+
 bool COrderServer::RestOnMarket(const CString& host, unsigned port) {
   m_market = std::make_unique<CMarketWatch>(m_loop, [this](const CString& sym) { OnMarket(sym); });
   return m_market->Connect(host, port);

@@ -151,6 +151,9 @@ class COrderServer {
   void SetFillAtOnce(bool fill) { m_fillAtOnce = fill; }
   // Fills a resting order in full at its limit price; false when it is not resting.
   bool FillOrder(int recordId);
+  // Tells the order's station of an indication of interest for a resting order: an update of
+  // the order carrying the IOI reason. False when the order is not resting.
+  bool SendIoi(int recordId);
   // From now on new orders rest until the market of the quote server at `host`:`port` crosses
   // them, whatever SetFillAtOnce says: a limit order when the other side's quote reaches its
   // limit, a stop once the market reaches its stop price, an order at the market at the next

@@ -29,6 +29,7 @@
 #include "manager/trading/monitor/TmActionDlg.h"
 #include "manager/trading/monitor/TmChangeSelectedDlg.h"
 #include "manager/trading/monitor/TmColumns.h"
+#include "manager/trading/monitor/TmIoiConfirmDlg.h"
 #include "manager/trading/monitor/TmOrderChangeDlg.h"
 #include "manager/trading/monitor/TmQuickChangeDlg.h"
 #include "manager/trading/monitor/TmQuickFillDlg.h"
@@ -38,6 +39,7 @@
 #include "manager/trading/ticket/LevelOneView.h"
 #include "manager/trading/ticket/OeSettingsDlg.h"
 #include "msglib/orders/OrderMsg.h"
+#include "msglib/orders/OrderUpdateMsg.h"
 #include "msglib/orders/TradeMaintMsgs.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/base/Numbers.h"
@@ -163,6 +165,28 @@ class TraderInput : public SessionOnScreen {
     CPoint at = cell.CenterPoint();
     list.ClientToScreen(&at);
     return at;
+  }
+
+  // A limit buy of 100 IBM sent from the monitor, resting at the server and listed: its record
+  // id, or 0.
+  int SendRestingOrder(CSingleMonitorFrame& monitor) {
+    COrderMsg order;
+    order.AddReason(MsgReasons::Create);
+    order.Instrument = 'E';
+    order.Acct = "DEMO1";
+    order.Sym = "IBM";
+    order.Side = 'B';
+    order.Qty = 100;
+    order.LmtPrice = 150.25;
+    order.PriceType = static_cast<int>(PriceTypes::Lmt);
+    order.Tif = 'D';
+    order.Dest = "ARCA";
+    const std::size_t before = m_orderServer->GetOrders().size();
+    m_global->FrameHub.SendOrder(&order, &monitor, nullptr, true);
+    if (!WaitFor([&] { return m_orderServer->GetOrders().size() > before; })) return 0;
+    const int recordId = m_orderServer->GetOrders().back()->RecordId;
+    const CSingleMonitorView& rows = *monitor.GetView();
+    return WaitFor([&] { return rows.FindOrderRow(recordId) != nullptr; }) ? recordId : 0;
   }
 
   DisplaySeparators m_separators = GetDisplaySeparators();
@@ -784,6 +808,60 @@ TEST_F(TraderInput, TheChangeDialogTypedIntoSendsTheReplaceAndTheRowFollows) {
   EXPECT_EQ(increase.OldQty, 300);
   EXPECT_NEAR(increase.LmtPrice, 150.5, 1e-9);
   EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}
+
+// Interest shown in a working order asks the trader whether to send it again: Cancel sends
+// nothing; Send Again sends the order as it stands through the floor broker. An order that no
+// longer works asks nothing.
+TEST_F(TraderInput, AnIndicationOfInterestAsksAndSendsTheOrderAgain) {
+  m_global->StationCfg.Features4 = 0x40000000;  // orders may be changed
+  auto* monitor = OpenFromMenu<CSingleMonitorFrame>(CMainFrame::kCmdOpenMonitor);
+  ASSERT_NE(monitor, nullptr);
+  const int recordId = SendRestingOrder(*monitor);
+  ASSERT_GT(recordId, 0);
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  const auto ioiAnswered = [&](int button) {
+    CString shown;
+    m_dialogs.OnNextDialog([&](CWnd* dlg) {
+      dlg->GetDlgItemText(CTmIoiConfirmDlg::kOrderTextId, shown);
+      if (button == IDOK) {
+        const QImage shot = CheckedScreenshot(*m_presenter, dlg->GetSafeHwnd(),
+                                              ScreenshotFolder() / "monitor-ioi-confirm.png");
+        EXPECT_FALSE(shot.isNull());
+      }
+      ASSERT_TRUE(Click(dlg->GetDlgItem(button)->GetSafeHwnd()));
+    });
+    const int run = m_dialogs.DialogsRun();
+    EXPECT_TRUE(m_orderServer->SendIoi(recordId));
+    EXPECT_TRUE(WaitFor([&] { return m_dialogs.DialogsRun() > run; }));
+    return shown;
+  };
+  EXPECT_EQ(ioiAnswered(IDCANCEL), "Buy 100 IBM 150.25 DEMO1 ARCA");
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), before);
+
+  EXPECT_EQ(ioiAnswered(IDOK), "Buy 100 IBM 150.25 DEMO1 ARCA");
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == before + 1; }));
+  const COrderMsg again = m_orderServer->GetOrderMsgs()[before];
+  EXPECT_TRUE(again.IsReason(MsgReasons::Replace));
+  EXPECT_EQ(again.RecordId, recordId);
+  EXPECT_EQ(again.Qty, 100);
+  EXPECT_EQ(again.OldQty, 100);
+  EXPECT_EQ(again.ExecBroker, "F");
+  EXPECT_TRUE(again.ClOrdId.IsEmpty());
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+
+  // Pending a cancel, or with nothing left, the order asks nothing.
+  CSingleMonitorView& rows = *monitor->GetView();
+  for (const auto& [status, leaves] : {std::pair{1, 100}, std::pair{2, 100}, std::pair{13, 0}}) {
+    COrderUpdateMsg ioi;
+    static_cast<COrderUpdateFields&>(ioi) = *rows.FindOrderRow(recordId)->order;
+    ioi.Status = status;
+    ioi.LvsQty = leaves;
+    ioi.AddReason(MsgReasons::Ioi);
+    const int run = m_dialogs.DialogsRun();
+    rows.OnOrderUpdate(ioi, m_global->Cache.UpdateOrder(&ioi, 'E'));
+    EXPECT_EQ(m_dialogs.DialogsRun(), run) << "status " << status << ", leaves " << leaves;
+  }
 }
 
 // A fill typed into the fill-by-hand dialog from the row menu is booked at the order server as

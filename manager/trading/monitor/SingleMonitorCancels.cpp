@@ -15,6 +15,7 @@
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
+#include "manager/trading/monitor/TmIoiConfirmDlg.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
@@ -370,14 +371,36 @@ bool CSingleMonitorView::MayReplaceRow(const CTmOrderRow* row) const {
 void CSingleMonitorView::ReplaceUnchanged() {
   const CTmOrderRow* row = FocusedOrderRow();
   if (!MayChangeOrders() || !MayReplaceRow(row) || !m_frame) return;
+  SendUnchangedReplace(*row->order, nullptr);
+}
+
+void CSingleMonitorView::SendUnchangedReplace(const COrderUpdateItem& order,
+                                              const char* execBroker) {
   COrderMsg replace;
-  CMsgConversions::OrderItemToMsg(&replace, row->order);
+  CMsgConversions::OrderItemToMsg(&replace, &order);
   replace.ClearReason();
   replace.AddReason(MsgReasons::Replace);
-  replace.Instrument = row->order->Instrument;
+  replace.Instrument = order.Instrument;
   replace.ClOrdId.Empty();
-  replace.OldQty = row->order->Qty;
+  replace.OldQty = order.Qty;
+  if (execBroker) replace.ExecBroker = execBroker;
   m_global->FrameHub.SendOrder(&replace, m_frame, nullptr, true);
+}
+
+void CSingleMonitorView::ConfirmIoi(int recordId) {
+  const auto stillWorking = [this](int id) {
+    const CTmOrderRow* row = FindOrderRow(id);
+    return row && row->order && row->order->LvsQty > 0 &&
+           row->order->Status != OrderStatusNs::PendingCancel &&
+           row->order->Status != OrderStatusNs::PendingReplace;
+  };
+  if (!m_global || !m_frame || !stillWorking(recordId)) return;
+  CTmIoiConfirmDlg dialog(*FindOrderRow(recordId)->order, m_frame);
+  CWndGuard guard(this);
+  if (m_global->DoModal(&dialog, true) != IDOK || !guard.IsAlive()) return;
+  // The order may have filled, been cancelled or gone while the question was open.
+  if (!stillWorking(recordId)) return;
+  SendUnchangedReplace(*FindOrderRow(recordId)->order, "F");
 }
 
 void CSingleMonitorView::SendStatusRequest(const COrderUpdateItem& order) {

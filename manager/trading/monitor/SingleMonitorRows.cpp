@@ -551,6 +551,7 @@ void CSingleMonitorView::OnOrderUpdate(const COrderUpdateMsg& msg, COrderUpdateI
   }
   if (msg.OrderFlags2 & (0x08 | 0x10)) RecalcParent(msg.BatchId, true);
   if (IsOrderKind()) ResortIfLive();
+  if (msg.IsReason(MsgReasons::Ioi) && msg.Action != 'D') ConfirmIoi(msg.RecordId);
 }
 
 void CSingleMonitorView::OnTradeUpdate(const CTradeUpdateMsg& msg, CTradeUpdateItem* record) {

@@ -213,6 +213,9 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   CTmOrderRow* FocusedOrderRow() const;
   // The focused order sent again as it stands (a replace), with the station's change right.
   void ReplaceUnchanged();
+  // An indication of interest arrived for the order: when it still works, the trader is asked
+  // whether to send it again (a replace through the floor broker).
+  void ConfirmIoi(int recordId);
   // Asks the server for the focused order's status, or for every selected one's on a station
   // of type 'S'.
   void RequestStatus();
@@ -441,6 +444,8 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   static CancelFamily FamilyOfCommand(UINT id);
   bool MayChangeOrders() const;
   bool MayReplaceRow(const CTmOrderRow* row) const;
+  // Sends the order again as it stands: a replace without a client order id.
+  void SendUnchangedReplace(const COrderUpdateItem& order, const char* execBroker);
   bool MayQuickChange(const CTmOrderRow* row) const;
   // The quick-change box while it is open.
   CTmQuickChangeDlg* m_quickChange = nullptr;

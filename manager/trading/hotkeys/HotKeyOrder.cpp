@@ -9,6 +9,7 @@
 #include "manager/core/checks/OrderChecker.h"
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/core/frame/FrameHub.h"
+#include "manager/core/frame/WindowArgs.h"
 #include "manager/core/services/CodeTexts.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
@@ -319,6 +320,19 @@ RowSource SourceOf(const CString& text, BookMarker book) {
 int RepeatCount(const CHotKeyRow& row, const CGlobal& global) {
   if ((global.StationCfg.Features & kRepeatRight) == 0) return 1;
   return std::max(1, row.RepeatCount);
+}
+
+bool HandRefusedOrderToTicket(CGlobal& global, const COrderMsg& order, WORD hotKeyId,
+                              CBaseFrame* owner) {
+  if (!global.Settings.HotKeys.LevelOne) return false;
+  SWindowArgs args;
+  args.order = &order;
+  const CHotKeyRow* row = global.HotKeys.FindRow(hotKeyId);
+  args.count = row ? RepeatCount(*row, global) : 1;
+  args.centreOn = owner;
+  args.centreCursor = true;
+  global.OpenLevelOneWindow(args);
+  return true;
 }
 
 SHotKeyQuantitySources PositionQuantities(const CGlobal& global, int position) {

@@ -144,6 +144,12 @@ struct SHotKeyOrderInput {
 // The orders one press sends: the row's count, 1 without the station's repeat right.
 int RepeatCount(const CHotKeyRow& row, const CGlobal& global);
 
+// With the trader's choice to correct refused hot-key orders in a ticket, `order` opens in a new
+// level 1 ticket over `owner`, sending as often as the row of `hotKeyId` would; false when the
+// refusal is for the caller to show.
+bool HandRefusedOrderToTicket(CGlobal& global, const COrderMsg& order, WORD hotKeyId,
+                              CBaseFrame* owner);
+
 // A row's quantity sources for a position: its half and quarter by the trader's rounding. The
 // caller adds the window's default and current quantity.
 SHotKeyQuantitySources PositionQuantities(const CGlobal& global, int position);

@@ -439,17 +439,17 @@ SSendResult SendHotKeyOrders(CGlobal& global, const CHotKeyRow& rowIn,
   return result;
 }
 
-std::optional<std::vector<CString>> ListDestinations(const CGlobal& global,
-                                                     const CStringList* list) {
+std::optional<std::vector<CString>> ListDestinations(const CGlobal& global, const CStringList* list,
+                                                     EmptyListEntries empties) {
   if (!list || (global.StationCfg.Features2 & kMultiListsRight) == 0) return std::nullopt;
-  // Empty entries count toward the limit but send nothing.
   const std::size_t limit = (global.StationCfg.Features5 & kListOfFourRight) != 0 ? 4 : 999;
   std::vector<CString> destinations;
   std::size_t walked = 0;
   for (const CString& entry : *list) {
-    if (walked++ == limit) break;
+    if (walked == limit) break;
     CString each = TrimmedRowText(entry);
     if (!each.IsEmpty()) destinations.push_back(each);
+    if (!each.IsEmpty() || empties == EmptyListEntries::Count) ++walked;
   }
   return destinations;
 }

@@ -189,10 +189,15 @@ struct SSendResult {
 SSendResult SendHotKeyOrders(CGlobal& global, const CHotKeyRow& row, const SHotKeyOrderInput& input,
                              CHotKeyOrderWindow& window);
 
-// The destinations a row naming a multi-destination list walks: the list's non-empty entries
-// among its first 4 (with the station's limit) or 999; none when there is no list or the
-// station has no such lists.
-std::optional<std::vector<CString>> ListDestinations(const CGlobal& global,
-                                                     const CStringList* list);
+// How the station's limit of 4 (else 999) destinations counts a list's empty entries: a hot key
+// walks the list's first entries, empty ones included; an order typed into a ticket's fields
+// goes to the first non-empty ones.
+enum class EmptyListEntries { Count, Skip };
+
+// The destinations a send to a multi-destination list walks: the list's non-empty entries
+// within the station's limit; none when there is no list or the station has no such lists.
+std::optional<std::vector<CString>> ListDestinations(
+    const CGlobal& global, const CStringList* list,
+    EmptyListEntries empties = EmptyListEntries::Count);
 
 }  // namespace hotkeys

@@ -525,11 +525,15 @@ void CFrameHub::ClearOrderTargets(CDataSocket* source, CBaseFrame* keeper) {
   });
 }
 
+long CFrameHub::SenderIdentity(const CDataSocket* source, const CBaseFrame* sourceFrame) {
+  return source        ? static_cast<long>(source->ThreadId)
+         : sourceFrame ? static_cast<long>(sourceFrame->GetWireId())
+                       : 0;
+}
+
 void CFrameHub::SendToOrderWindow(CDataSocket* source, CBaseFrame* sourceFrame,
                                   const CString& symbol) {
-  const long identity = source        ? static_cast<long>(source->ThreadId)
-                        : sourceFrame ? static_cast<long>(sourceFrame->GetWireId())
-                                      : 0;
+  const long identity = SenderIdentity(source, sourceFrame);
   CGeneralMsg msg;
   msg.Action = kActionOrderWindow;
   msg.Value.Format("%ld, %s", identity, symbol.GetString());

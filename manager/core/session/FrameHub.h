@@ -182,6 +182,8 @@ class CFrameHub {
   void ClearTopmostExcept(CDataSocket* source, CBaseFrame* keeper);
   void ClearOrderTargets(CDataSocket* source, CBaseFrame* keeper);
   void SendToOrderWindow(CDataSocket* source, CBaseFrame* sourceFrame, const CString& symbol);
+  // The identity ActivateWindow brings back the sender of a symbol to the order target by.
+  static long SenderIdentity(const CDataSocket* source, const CBaseFrame* sourceFrame);
   void BeginLinkMode(const CString& symbol, const CString& text);
   void EndLinkMode();
   void BroadcastLinkSymbol(const CString& symbol, const CString& second, int group,

@@ -9,6 +9,7 @@
 #include "manager/core/checks/OrderChecker.h"
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/core/frame/FrameHub.h"
+#include "manager/core/frame/WindowArgs.h"
 #include "manager/core/services/CodeTexts.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
@@ -321,6 +322,19 @@ int RepeatCount(const CHotKeyRow& row, const CGlobal& global) {
   return std::max(1, row.RepeatCount);
 }
 
+bool HandRefusedOrderToTicket(CGlobal& global, const COrderMsg& order, WORD hotKeyId,
+                              CBaseFrame* owner) {
+  if (!global.Settings.HotKeys.LevelOne) return false;
+  SWindowArgs args;
+  args.order = &order;
+  const CHotKeyRow* row = global.HotKeys.FindRow(hotKeyId);
+  args.count = row ? RepeatCount(*row, global) : 1;
+  args.centreOn = owner;
+  args.centreCursor = true;
+  global.OpenLevelOneWindow(args);
+  return true;
+}
+
 SHotKeyQuantitySources PositionQuantities(const CGlobal& global, int position) {
   SHotKeyQuantitySources from;
   from.position = position;
@@ -425,17 +439,17 @@ SSendResult SendHotKeyOrders(CGlobal& global, const CHotKeyRow& rowIn,
   return result;
 }
 
-std::optional<std::vector<CString>> ListDestinations(const CGlobal& global,
-                                                     const CStringList* list) {
+std::optional<std::vector<CString>> ListDestinations(const CGlobal& global, const CStringList* list,
+                                                     EmptyListEntries empties) {
   if (!list || (global.StationCfg.Features2 & kMultiListsRight) == 0) return std::nullopt;
-  // Empty entries count toward the limit but send nothing.
   const std::size_t limit = (global.StationCfg.Features5 & kListOfFourRight) != 0 ? 4 : 999;
   std::vector<CString> destinations;
   std::size_t walked = 0;
   for (const CString& entry : *list) {
-    if (walked++ == limit) break;
+    if (walked == limit) break;
     CString each = TrimmedRowText(entry);
     if (!each.IsEmpty()) destinations.push_back(each);
+    if (!each.IsEmpty() || empties == EmptyListEntries::Count) ++walked;
   }
   return destinations;
 }

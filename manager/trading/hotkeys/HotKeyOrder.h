@@ -144,6 +144,12 @@ struct SHotKeyOrderInput {
 // The orders one press sends: the row's count, 1 without the station's repeat right.
 int RepeatCount(const CHotKeyRow& row, const CGlobal& global);
 
+// With the trader's choice to correct refused hot-key orders in a ticket, `order` opens in a new
+// level 1 ticket over `owner`, sending as often as the row of `hotKeyId` would; false when the
+// refusal is for the caller to show.
+bool HandRefusedOrderToTicket(CGlobal& global, const COrderMsg& order, WORD hotKeyId,
+                              CBaseFrame* owner);
+
 // A row's quantity sources for a position: its half and quarter by the trader's rounding. The
 // caller adds the window's default and current quantity.
 SHotKeyQuantitySources PositionQuantities(const CGlobal& global, int position);
@@ -183,10 +189,15 @@ struct SSendResult {
 SSendResult SendHotKeyOrders(CGlobal& global, const CHotKeyRow& row, const SHotKeyOrderInput& input,
                              CHotKeyOrderWindow& window);
 
-// The destinations a row naming a multi-destination list walks: the list's non-empty entries
-// among its first 4 (with the station's limit) or 999; none when there is no list or the
-// station has no such lists.
-std::optional<std::vector<CString>> ListDestinations(const CGlobal& global,
-                                                     const CStringList* list);
+// How the station's limit of 4 (else 999) destinations counts a list's empty entries: a hot key
+// walks the list's first entries, empty ones included; an order typed into a ticket's fields
+// goes to the first non-empty ones.
+enum class EmptyListEntries { Count, Skip };
+
+// The destinations a send to a multi-destination list walks: the list's non-empty entries
+// within the station's limit; none when there is no list or the station has no such lists.
+std::optional<std::vector<CString>> ListDestinations(
+    const CGlobal& global, const CStringList* list,
+    EmptyListEntries empties = EmptyListEntries::Count);
 
 }  // namespace hotkeys

@@ -72,10 +72,10 @@ class CMiniOeView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
   }
   bool Check(COrderMsg& order) override {
     const hotkeys::SOrderFault fault = hotkeys::CheckHotKeyOrder(m_global, order);
-    return fault.text == 0 || m_view.ShowOrderError(fault.text, nullptr);
+    return fault.text == 0 || m_view.ShowOrderError(fault.text, nullptr, &order);
   }
-  void Refused(UINT text, const COrderMsg* /*order*/) override {
-    m_view.ShowOrderError(text, nullptr);
+  void Refused(UINT text, const COrderMsg* order) override {
+    m_view.ShowOrderError(text, nullptr, order);
   }
 
  private:
@@ -252,6 +252,11 @@ void CMiniOeView::DoWindowAction(const CHotKeyRow& row) {
       if (group > 0) {
         global.FrameHub.BroadcastLinkSymbol(m_frame->GetRow().symbol, "", group, nullptr, m_frame,
                                             false, 0, 0);
+      }
+      break;
+    case kActionBackToSender:
+      if (m_frame->IsOrderTarget() && m_frame->GetSenderId() > 0) {
+        global.FrameHub.ActivateWindow(m_frame->GetSenderId());
       }
       break;
     case kActionQuickOrderEntry:

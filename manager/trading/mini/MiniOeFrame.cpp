@@ -166,10 +166,13 @@ void CMiniOeFrame::OnLinkSymbol(const CString& symbol, const CString& second, in
   LoadSymbol("", false, false);
 }
 
-void CMiniOeFrame::OnSendToOrderWindow(CDataSocket*, CBaseFrame*, const CString& symbol) {
+void CMiniOeFrame::OnSendToOrderWindow(CDataSocket* source, CBaseFrame* sourceFrame,
+                                       const CString& symbol) {
   CMiniOeView* view = GetView();
   if (!IsOrderTarget() || !view) return;
   BringToFront();
+  // Remembered so that the back-to-sender key returns there.
+  m_senderId = CFrameHub::SenderIdentity(source, sourceFrame);
   if (!symbol.IsEmpty()) {
     view->SetFieldText(CMiniOeView::kSymbolId, symbol);
     TakeSymbol(true);

@@ -80,6 +80,8 @@ class CMiniOeFrame : public CBaseFrame {
   int GetPosition() const { return m_position; }
   bool HasQuoteReply() const { return m_quoteReplied; }
   const CString& GetHandedAccount() const { return m_handedAccount; }
+  // The window that last handed the ticket, as the order target, a symbol (0: none).
+  long GetSenderId() const { return m_senderId; }
   // Where the order attributes dialog last stood ("RqDlgPos"; negative: centred).
   CPoint requestDlgPos{-1, -1};
 
@@ -114,6 +116,7 @@ class CMiniOeFrame : public CBaseFrame {
   CString m_contextAccount;
   CString m_handedSymbol;
   CString m_handedAccount;
+  long m_senderId = 0;
   bool m_firstOfKind = true;
   bool m_showTitle = true;
   bool m_showMenu = true;

@@ -19,6 +19,7 @@
 #include "manager/core/session/Global.h"
 #include "manager/core/session/OrderAttribDlg.h"
 #include "manager/core/session/OrderConfirmDlg.h"
+#include "manager/trading/hotkeys/HotKeyOrder.h"
 #include "manager/trading/mini/MiniOeFrame.h"
 #include "manager/trading/mini/MiniRules.h"
 #include "manager/trading/mini/MiniSettingsDlg.h"
@@ -652,7 +653,11 @@ void CMiniOeView::ApplyQuoteUpdate(const CQuoteMsg& quote) {
 
 // --- Sending -------------------------------------------------------------------------------------
 
-bool CMiniOeView::ShowOrderError(UINT textId, CWnd* control) {
+bool CMiniOeView::ShowOrderError(UINT textId, CWnd* control, const COrderMsg* order) {
+  if (order && HasGlobal() &&
+      hotkeys::HandRefusedOrderToTicket(TheGlobal(), *order, m_hotKeyId, m_frame)) {
+    return false;
+  }
   XMessageBox(GetSafeHwnd(), LoadResText(textId), LoadResText(kTextMiniCaption), MB_ICONWARNING,
               nullptr);
   if (control && control->GetSafeHwnd()) control->SetFocus();

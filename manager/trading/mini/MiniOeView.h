@@ -13,6 +13,7 @@
 #include "platform/ui/services/OleDropTarget.h"
 
 class CHotKeyRow;
+class COrderMsg;
 class CMiniOeFrame;
 class CQuoteMsg;
 class CQuoteRplyMsg;
@@ -156,7 +157,8 @@ class CMiniOeView : public CFormView {
   // A focused quantity or price field keeps its new text selected.
   void SelectFocusedField();
   bool HasLoadedSymbol() const;
-  bool ShowOrderError(UINT textId, CWnd* control);
+  // A refused hot-key order (`order`) may go to a level 1 ticket to be corrected instead.
+  bool ShowOrderError(UINT textId, CWnd* control, const COrderMsg* order = nullptr);
   void ShowQuoteTexts();
   void ShowQuoteFields(bool bid, bool ask, bool bidSize, bool askSize);
   void ShowQuoteField(UINT id, const CString& text);

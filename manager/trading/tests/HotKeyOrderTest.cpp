@@ -511,10 +511,13 @@ TEST_F(HotKeyOrderBuilder, RepetitionsAndListDestinationsFollowTheStationsRights
   EXPECT_FALSE(hotkeys::ListDestinations(*m_global, nullptr));
   EXPECT_EQ(hotkeys::ListDestinations(*m_global, &list),
             (std::vector<CString>{"ARCA", "EDGX", "BATS", "NSDQ", "IEX"}));
-  // With the limit of four the empty entry counts toward it.
+  // With the limit of four a hot key counts the empty entry toward it; a ticket's typed order
+  // goes to four destinations all the same.
   m_global->StationCfg.Features5 = 0x10;
   EXPECT_EQ(hotkeys::ListDestinations(*m_global, &list),
             (std::vector<CString>{"ARCA", "EDGX", "BATS"}));
+  EXPECT_EQ(hotkeys::ListDestinations(*m_global, &list, hotkeys::EmptyListEntries::Skip),
+            (std::vector<CString>{"ARCA", "EDGX", "BATS", "NSDQ"}));
 }
 
 }  // namespace

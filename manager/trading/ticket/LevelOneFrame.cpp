@@ -999,9 +999,7 @@ void CLevelOneFrame::OnSendToOrderWindow(CDataSocket* source, CBaseFrame* source
                                          const CString& symbol) {
   if (!IsOrderTarget()) return;
   BringToFront();
-  m_senderId = sourceFrame ? sourceFrame->GetWireId()
-               : source    ? static_cast<long>(source->ThreadId)
-                           : 0;
+  m_senderId = CFrameHub::SenderIdentity(source, sourceFrame);
   if (!symbol.IsEmpty()) {
     if (CLevelOneView* view = GetView()) view->SetSymbolText(symbol);
   }
@@ -1237,16 +1235,7 @@ bool CLevelOneFrame::ValidateOrder(COrderMsg& order) {
   }
   m_lastOrderFault = fault;
   if (!fault) return true;
-  if (HasGlobal() && TheGlobal().Settings.HotKeys.LevelOne) {
-    // The order opens in a new ticket over this one, to be completed there.
-    CGlobal& global = TheGlobal();
-    SWindowArgs args;
-    args.order = &order;
-    const CHotKeyRow* row = global.HotKeys.FindRow(currentHotKey);
-    args.count = row ? hotkeys::RepeatCount(*row, global) : 1;
-    args.centreOn = this;
-    args.centreCursor = true;
-    global.OpenLevelOneWindow(args);
+  if (HasGlobal() && hotkeys::HandRefusedOrderToTicket(TheGlobal(), order, currentHotKey, this)) {
     return false;
   }
   XMessageBox(GetSafeHwnd(), LoadResText(fault), LoadResText(kTextTicketCaption),

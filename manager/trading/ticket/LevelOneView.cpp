@@ -15,6 +15,7 @@
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/OrderConfirmDlg.h"
+#include "manager/trading/hotkeys/HotKeyOrder.h"
 #include "manager/trading/ticket/L1Rules.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneViewEx.h"
@@ -77,18 +78,9 @@ const CStringList* CLevelOneView::FindMultiList(const CString& dest) {
 }
 
 std::optional<std::vector<CString>> CLevelOneView::MultiListDestinations(const CString& dest) {
-  const CStringList* list = FindMultiList(dest);
-  if (!list || !HasGlobal() || (TheGlobal().StationCfg.Features2 & 0x1u) == 0) {
-    return std::nullopt;
-  }
-  const std::size_t cap = (TheGlobal().StationCfg.Features5 & 0x10u) != 0 ? 4 : 999;
-  std::vector<CString> entries;
-  for (const CString& entry : *list) {
-    CString trimmed = entry;
-    trimmed.Trim();
-    if (!trimmed.IsEmpty() && entries.size() < cap) entries.push_back(trimmed);
-  }
-  return entries;
+  if (!HasGlobal()) return std::nullopt;
+  return hotkeys::ListDestinations(TheGlobal(), FindMultiList(dest),
+                                   hotkeys::EmptyListEntries::Skip);
 }
 
 BEGIN_MESSAGE_MAP(CLevelOneView, CFormView)

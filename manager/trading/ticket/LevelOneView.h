@@ -102,9 +102,9 @@ class CLevelOneView : public CFormView {
   void SetSymbolText(const CString& text);
   // The list a destination text names ("[NAME]" or NAME) among the multi-destination lists.
   static const CStringList* FindMultiList(const CString& dest);
-  // The destinations a send to `dest` walks: the named list's non-empty entries up to the
-  // station's cap (perhaps none at all); nothing when `dest` is no list or the station has no
-  // such lists.
+  // The destinations a send of the fields to `dest` walks: the named list's first non-empty
+  // entries up to the station's cap, empty ones not counted (perhaps none at all); nothing when
+  // `dest` is no list or the station has no such lists.
   static std::optional<std::vector<CString>> MultiListDestinations(const CString& dest);
 
   // ---- Hot keys: the row of the frame's current hot key

@@ -4,6 +4,7 @@
 
 #include <QTest>
 
+#include "guilib/CodeTables.h"
 #include "guilib/NumberText.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/admin/SettingsChange.h"
@@ -16,6 +17,8 @@
 #include "manager/trading/mini/MiniOeFrame.h"
 #include "manager/trading/mini/MiniOeView.h"
 #include "manager/trading/mini/MiniSettingsDlg.h"
+#include "manager/trading/ticket/LevelOneFrame.h"
+#include "manager/trading/ticket/LevelOneViewEx.h"
 #include "manager/trading/ticket/OeSettingsDlg.h"
 #include "msglib/orders/OrderMsg.h"
 #include "platform-qt/tests/ScreenInput.h"
@@ -857,6 +860,71 @@ TEST_F(MiniOeHotKeys, ARefusedRowShowsItsFaultAndSendsNothing) {
   ASSERT_FALSE(m_dialogs.Boxes().empty());
   EXPECT_EQ(m_dialogs.Boxes().back().text, LoadResText(2881));
   EXPECT_EQ(Sent(), before);
+}
+
+TEST_F(MiniOeHotKeys, WithRefusalsToATicketARefusedRowOpensInALevelOneTicket) {
+  // Flat: the close is refused; the ticket it opens sends as often as the row may.
+  CHotKeyRow row = OrderRow(11000, VK_F2, 7, 0, "ARCA");
+  row.RepeatCount = 3;
+  UseRows({row});
+  CMiniOeView* view = OpenOn("ORCL");
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(m_frame->GetPosition(), 0);
+  m_global->Settings.HotKeys.LevelOne = true;
+  m_global->StationCfg.Features |= 0x2000000u;
+  m_global->Settings.Misc.HkRepeatBox = false;
+  const std::size_t boxes = m_dialogs.Boxes().size();
+  const std::size_t before = Sent();
+  ASSERT_TRUE(Press(*view, Qt::Key_F2));
+  EXPECT_EQ(m_dialogs.Boxes().size(), boxes) << "no refusal shown";
+  auto* opened = dynamic_cast<CLevelOneFrame*>(m_global->FindFrameOfKind(CLevelOneFrame::kKind));
+  ASSERT_NE(opened, nullptr);
+  ASSERT_NE(opened->GetViewEx(), nullptr);
+  EXPECT_EQ(opened->GetViewEx()->GetSymbolText(), "ORCL");
+  CString side;
+  opened->GetViewEx()->SideBox().GetWindowText(side);
+  EXPECT_EQ(side, OrvGuiOrderSideCodeToString('T'));
+  EXPECT_EQ(opened->openerCount, 3);
+  opened->DestroyWindow();
+
+  // An order typed into the fields is not the hot key's: its fault is still shown.
+  m_dialogs.ExpectMessageBox(IDOK, "quantity");
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, Field(*view, CMiniOeView::kQuantityId), "0"));
+  ASSERT_TRUE(
+      si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CMiniOeView::kCmdTransmit));
+  EXPECT_EQ(m_dialogs.Boxes().size(), boxes + 1);
+  EXPECT_EQ(m_global->FindFrameOfKind(CLevelOneFrame::kKind), nullptr);
+  EXPECT_EQ(Sent(), before);
+}
+
+TEST_F(MiniOeHotKeys, TheBackToSenderKeyReturnsToTheWindowThatSentTheSymbol) {
+  UseRows({WindowRow(11000, VK_F9, hotkeys::kActionBackToSender)});
+  CMiniOeView* view = OpenOn("IBM");
+  ASSERT_NE(view, nullptr);
+  CBaseFrame* sender = m_global->OpenLevelOneWindow();
+  ASSERT_NE(sender, nullptr);
+  const HWND ticket = m_frameHwnd;
+
+  // Not the order target: nothing was sent here, so the key goes nowhere.
+  m_frame->BringToFront();
+  ASSERT_TRUE(Press(*view, Qt::Key_F9));
+  EXPECT_EQ(::GetActiveWindow(), ticket);
+
+  // As the order target the ticket takes the symbol, and the key returns to its sender.
+  m_frame->SetOrderTarget(true);
+  sender->BringToFront();
+  m_global->FrameHub.SendToOrderWindow(nullptr, sender, "MSFT");
+  EXPECT_EQ(::GetActiveWindow(), ticket);
+  EXPECT_EQ(m_frame->GetSenderId(), sender->GetWireId());
+  ASSERT_TRUE(Press(*view, Qt::Key_F9));
+  EXPECT_EQ(::GetActiveWindow(), sender->GetSafeHwnd());
+
+  // No longer the order target: the key stays put.
+  m_frame->SetOrderTarget(false);
+  m_frame->BringToFront();
+  ASSERT_TRUE(Press(*view, Qt::Key_F9));
+  EXPECT_EQ(::GetActiveWindow(), ticket);
+  sender->DestroyWindow();
 }
 
 TEST_F(MiniOeHotKeys, WindowKeysRunTheTicketsActions) {

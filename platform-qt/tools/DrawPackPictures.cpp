@@ -562,6 +562,18 @@ QImage KeepMark() {
   return image;
 }
 
+// The level 2 book's 9 x 10 mark beside a row of a venue the order goes to: a teal tab with
+// a white arrow pointing into the row. Opaque, so the cell's colour never shows through it.
+QImage VenueMarker() {
+  QImage image(9, 10, QImage::Format_RGB32);
+  image.fill(kTeal);
+  QPainter p(&image);
+  p.setPen(kNavy);
+  p.drawRect(0, 0, 8, 9);
+  Poly(p, QPolygon({{2, 2}, {6, 5}, {2, 7}}), kWhite, kWhite);
+  return image;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -589,6 +601,7 @@ int main(int argc, char** argv) {
       {"mail-none.png", Envelope(false)},
       {"mail-new.png", Envelope(true)},
       {"link-cursor.png", LinkCursor()},
+      {"venue-marker.png", VenueMarker()},
       {"status-news.png", NewsMark()},
       {"status-alert.png", AlertMark()},
       {"status-legend.png", LegendIcon()},

@@ -1037,6 +1037,14 @@ TEST_F(StationScreens, TheLevelTwoWindowShowsItsBookByPriceLevel) {
       modes->TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD, 80, 80, frame);
     }
   });
+  // Highlighting by picture: the rows of the venue the order goes to carry the marker.
+  view.Settings().ecnHilite = 2;
+  view.RefreshBook();
+  EXPECT_TRUE(std::any_of(view.GridRows(true).begin(), view.GridRows(true).end(),
+                          [](const CL2Row* row) { return row->Row && row->Row->IsDestination; }));
+  Check(frame->GetSafeHwnd(), "level-two-venue-marker", "Level 2: the marker on ARCA's rows");
+  view.Settings().ecnHilite = 0;
+  view.RefreshBook();
   frame->ShowDepthBar(true);
   frame->OnFastTimer();
   Check(frame->GetSafeHwnd(), "level-two-depth", "Level 2: the depth bar over the book");

@@ -41,10 +41,54 @@
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/draw/DC.h"
+#include "platform/ui/draw/GdiObjects.h"
+#include "platform/ui/draw/GdiTable.h"
 #include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "utility/OrderText.h"
 #include "utility/Price.h"
+
+// The image column's cell: a venue row shows the pack's marker at the cell's left edge over the
+// row's colour when the trader picked highlighting by picture; the view tells it so through the
+// cell's image number (the grid has no image list, so nothing else draws that number).
+class CL2ImageCell : public CGridCell {
+  DECLARE_DYNCREATE(CL2ImageCell)
+
+ public:
+  static constexpr UINT kMarkerBitmap = 8022;
+  static constexpr int kMarkerWidth = 9;
+  static constexpr int kMarkerHeight = 10;
+
+  BOOL Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd, BOOL selectFont) override {
+    CGridCtrl* grid = GetGrid();
+    if (GetImage() < 0 || !grid || !dc || rect.Width() <= 0)
+      return CGridCell::Draw(dc, row, col, rect, eraseBkgnd, selectFont);
+    CRect fill = rect;
+    if (grid->GetGridLines() == GVL_NONE) {
+      ++fill.right;
+      ++fill.bottom;
+    }
+    const COLORREF back =
+        GetBackClr() == CLR_DEFAULT_GRID ? GetDefaultCell()->GetBackClr() : GetBackClr();
+    dc->FillSolidRect(fill, back);
+    if (HBITMAP marker = MarkerBitmap()) {
+      dc->DrawState(CPoint(rect.left, rect.top + 2), CSize(kMarkerWidth, kMarkerHeight),
+                    CBitmap::FromHandle(marker), DST_BITMAP);
+    }
+    return TRUE;
+  }
+
+ private:
+  // Loaded once for the program's life; a handle the drawing table forgot is loaded again.
+  static HBITMAP MarkerBitmap() {
+    static HBITMAP bitmap = nullptr;
+    const GdiObject* known = bitmap ? FindGdi(bitmap, GdiKind::Bitmap) : nullptr;
+    if (!known || known->resourceId != kMarkerBitmap) bitmap = LoadResBitmap(kMarkerBitmap);
+    return bitmap;
+  }
+};
+
+IMPLEMENT_DYNCREATE(CL2ImageCell, CGridCell)
 
 namespace {
 
@@ -906,6 +950,7 @@ void CLevelTwoView::FormatGridRow(CGridCtrl& grid, int row, bool ask) {
     if (kind < 0) continue;
     UINT format = kKindTable[kind].format | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
     if (kind == kColMaker || kind == kColName) format |= DT_END_ELLIPSIS;
+    if (kind == kColImage) grid.SetCellType(row, c, RUNTIME_CLASS(CL2ImageCell));
     grid.SetItemFormat(row, c, format);
   }
 }
@@ -1003,10 +1048,13 @@ void CLevelTwoView::FillGrid(bool ask) {
     CBidAskRow* row = rows[i]->Row;
     if (row) FormatRowTexts(*row);
     const std::pair<COLORREF, COLORREF> colors = row ? RowColors(*row) : empty;
+    const bool marker = row && row->IsDestination && m_settings.ecnHilite == 2;
     for (int c = 0; c < columns; ++c) {
       const char* text = "";
+      const int kind = ColumnKind(ask, c);
+      grid->SetItemImage(gridRow, c, marker && kind == kColImage ? 0 : -1);
       if (row) {
-        switch (ColumnKind(ask, c)) {
+        switch (kind) {
           case kColMaker:
             text = row->Maker.GetString();
             if (row->NoExtraText && keys &&

@@ -748,6 +748,61 @@ TEST_F(LevelTwoFrameTest, BookCellsTakeTheColoursOfTheFirstRuleThatAppliesAndThe
   EXPECT_EQ(CString(view->Book().GetAsks().front()->TimeText), "09:30:15");
 }
 
+TEST_F(LevelTwoFrameTest, AVenueRowShowsTheMarkerPictureOnlyWhenHighlightingByPicture) {
+  constexpr UINT kMarkerPicture = 8022;
+  for (const char* maker : {"ARCA", "NITE"}) {
+    CBidAskRow row;
+    row.Maker = maker;
+    row.Price = 1500000;
+    row.Precision = 4;
+    row.TotalSize = 100;
+    row.Time = "093015";
+    row.IsDestination = CString(maker) == "ARCA";
+    view->Book().AddAskRow(row, maker);
+  }
+  const int column = view->ColumnIndex(true, CLevelTwoView::kColImage);
+  ASSERT_GE(column, 0);
+  CGridCtrl& asks = *view->GetAskGrid();
+  asks.SetColumnWidth(column, 12);
+  struct Case {
+    int hilite;
+    bool markerOnVenue;
+  };
+  for (const Case c : {Case{2, true}, Case{1, false}, Case{0, false}}) {
+    view->Settings().ecnHilite = c.hilite;
+    view->RefreshBook();
+    asks.Invalidate();
+    screen.Paint();
+    const DisplayList picture = screen.Screen(&asks)->Flatten();
+    for (int gridRow : {1, 2}) {
+      const CBidAskRow& shown = *view->GridRows(true)[static_cast<std::size_t>(gridRow - 1)]->Row;
+      const bool marker = c.markerOnVenue && shown.IsDestination;
+      CRect cell;
+      ASSERT_TRUE(asks.GetCellRect(gridRow, column, &cell));
+      const COLORREF back = asks.GetItemBkColour(gridRow, column);
+      const auto at = [&](int x, int y) {
+        return picture.ColorAt(CPoint(cell.left + x, cell.top + y));
+      };
+      const std::string what =
+          "hilite " + std::to_string(c.hilite) + " row " + shown.Maker.GetString();
+      const auto& ops = picture.Ops();
+      const auto markers = std::count_if(ops.begin(), ops.end(), [&](const DrawOp& op) {
+        return (op.kind == DrawOpKind::Bitmap || op.kind == DrawOpKind::Blit) &&
+               op.imageId == kMarkerPicture && cell.PtInRect(op.rect.TopLeft());
+      });
+      ASSERT_EQ(markers, marker ? 1 : 0) << what;
+      if (marker) {
+        const auto op = std::find_if(ops.begin(), ops.end(),
+                                     [&](const DrawOp& o) { return o.imageId == kMarkerPicture; });
+        EXPECT_EQ(op->rect, CRect(cell.left, cell.top + 2, cell.left + 9, cell.top + 12))
+            << what << ": at the left edge, two pixels down";
+      }
+      EXPECT_EQ(at(4, 1), back) << what << ": the row's colour above the marker";
+      EXPECT_EQ(at(10, 5), back) << what << ": the row's colour right of the marker";
+    }
+  }
+}
+
 TEST_F(LevelTwoFrameTest, KeypadDigitsAreQuantitiesAndALetterStartsASymbol) {
   view->LoadSymbol("IBM", true);
   ASSERT_TRUE(WaitFor([&] { return QuoteShown(); }));

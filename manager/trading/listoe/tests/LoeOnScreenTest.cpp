@@ -400,6 +400,8 @@ TEST_F(LoeOnScreen, AStopLimitShowsBothPricesUnderItsLabels) {
   EXPECT_FALSE(check->GetCheck());
   EXPECT_FALSE(grid.IsCellSelected(2, sendColumn)) << "the ticked box looks selected";
 
+  m_global->Settings.Misc.EnterXmit = 1;
+  const std::size_t ordersBefore = m_orderServer->GetOrderMsgs().size();
   const HWND type = Field(CLoeView::kOrderTypeId);
   const auto labels = [&] { return view->GetPanelText(1324) + " | " + view->GetPanelText(1328); };
   const struct {
@@ -414,10 +416,12 @@ TEST_F(LoeOnScreen, AStopLimitShowsBothPricesUnderItsLabels) {
   const int priceColumn = view->ColumnIndexOf(CLoeView::kPriceColumn);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shown);
-    // Picked from the drop list: opened by a click, stepped with Down, taken with Enter.
+    // Picked from the drop list: opened by a click, stepped with Down, taken with Enter, which
+    // then sends nothing even where Enter sends the list.
     ASSERT_TRUE(si::ClickControl(*m_presenter, type));
     for (int i = 0; i < c.downs; ++i) ASSERT_TRUE(si::PressKey(*m_presenter, type, Qt::Key_Down));
     ASSERT_TRUE(si::PressKey(*m_presenter, type, Qt::Key_Return));
+    ASSERT_TRUE(IsWindow(m_frameHwnd)) << "Enter on the drop list sent the list";
     EXPECT_TRUE(si::ReplaceText(*m_presenter, Field(CLoeView::kAuxPriceId), c.aux));
     si::Settle(*m_presenter);
     EXPECT_EQ(labels(), c.labels);
@@ -431,6 +435,8 @@ TEST_F(LoeOnScreen, AStopLimitShowsBothPricesUnderItsLabels) {
                         ScreenshotFolder() / "list-order-entry-stop-limit.png");
     }
   }
+  Advance(200);
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), ordersBefore);
 }
 
 TEST_F(LoeOnScreen, ALayoutBringsBackAListSavedWithItsKeepBox) {

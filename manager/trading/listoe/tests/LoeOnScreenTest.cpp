@@ -115,6 +115,20 @@ class LoeOnScreen : public SessionOnScreen {
     return count;
   }
 
+  // How many pixels of the button `id`, as `shot` shows the window, pass `counted`.
+  int ButtonPixels(const QImage& shot, UINT id, const std::function<bool(const QColor&)>& counted) {
+    CRect frame;
+    m_frame->GetWindowRect(&frame);
+    CRect button;
+    m_frame->GetView()->GetDlgItem(id)->GetWindowRect(&button);
+    button.OffsetRect(-frame.left, -frame.top);
+    int pixels = 0;
+    for (int y = button.top; y < button.bottom; ++y) {
+      for (int x = button.left; x < button.right; ++x) pixels += counted(shot.pixelColor(x, y));
+    }
+    return pixels;
+  }
+
   CLoeFrame* m_frame = nullptr;
   HWND m_frameHwnd = nullptr;
 };
@@ -691,31 +705,55 @@ TEST_F(LoeOnScreen, TheButtonsTipsFollowTheBoxes) {
   EXPECT_EQ(view->ButtonTip(CLoeView::kLivePricesId), LoadResText(7779));
 }
 
-// Reload, deselect, live prices and keep show pictures, not words: each is drawn in colour.
+// Reload, deselect, live prices, keep and cancel all show pictures, not words: each is drawn in
+// colour.
 TEST_F(LoeOnScreen, TheListsButtonsShowTheirPictures) {
   m_global->CmdLine.ListOE = true;
   CLoeView* view = OpenList();
   ASSERT_NE(view, nullptr);
   const QImage shot =
       CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "list-order-entry-new.png");
-  CRect frame;
-  m_frame->GetWindowRect(&frame);
-  for (const UINT id :
-       {CLoeView::kCmdReload, CLoeView::kCmdDeselect, CLoeView::kLivePricesId, CLoeView::kKeepId}) {
-    CRect button;
-    view->GetDlgItem(id)->GetWindowRect(&button);
-    button.OffsetRect(-frame.left, -frame.top);
-    int coloured = 0;
-    for (int y = button.top; y < button.bottom; ++y) {
-      for (int x = button.left; x < button.right; ++x) {
-        const QColor c = shot.pixelColor(x, y);
-        const int spread =
-            std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()});
-        coloured += spread > 100 ? 1 : 0;
-      }
-    }
-    EXPECT_GT(coloured, 8) << "button " << id << " shows no picture";
+  const auto coloured = [](const QColor& c) {
+    return std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) >
+           100;
+  };
+  for (const UINT id : {CLoeView::kCmdReload, CLoeView::kCmdDeselect, CLoeView::kLivePricesId,
+                        CLoeView::kKeepId, CLoeView::kCmdCancelAll}) {
+    EXPECT_GT(ButtonPixels(shot, id, coloured), 8) << "button " << id << " shows no picture";
   }
+}
+
+// Send All keeps its word and shows the list's side beside it: green for a buy, red for a sell,
+// following the side as the trader picks it.
+TEST_F(LoeOnScreen, SendAllShowsTheSideOfTheList) {
+  m_global->CmdLine.ListOE = true;
+  CLoeView* view = OpenList();
+  ASSERT_NE(view, nullptr);
+  const auto green = [](const QColor& c) { return c.green() > 100 && c.red() < 80; };
+  const auto red = [](const QColor& c) { return c.red() > 100 && c.green() < 80; };
+  const HWND side = Field(CLoeView::kSideId);
+  const struct {
+    int downs;  // from the side the list opened with
+    UINT sideText;
+    bool buy;
+  } cases[] = {{0, 2709, true}, {1, 2710, false}, {-1, 2709, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sideText);
+    if (c.downs != 0) {
+      ASSERT_TRUE(si::ClickControl(*m_presenter, side));
+      ASSERT_TRUE(si::PressKey(*m_presenter, side, c.downs > 0 ? Qt::Key_Down : Qt::Key_Up));
+      ASSERT_TRUE(si::PressKey(*m_presenter, side, Qt::Key_Return));
+    }
+    ASSERT_EQ(view->GetPanelText(CLoeView::kSideId), LoadResText(c.sideText));
+    const QImage shot = CheckedScreenshot(
+        *m_presenter, m_frameHwnd,
+        ScreenshotFolder() / (c.buy ? "list-order-entry-buy.png" : "list-order-entry-sell.png"));
+    const int greens = ButtonPixels(shot, CLoeView::kCmdSendAll, green);
+    const int reds = ButtonPixels(shot, CLoeView::kCmdSendAll, red);
+    EXPECT_GT(c.buy ? greens : reds, 8);
+    EXPECT_EQ(c.buy ? reds : greens, 0);
+  }
+  EXPECT_EQ(view->GetPanelText(CLoeView::kCmdSendAll), "Send All");
 }
 
 // At the station's window limit the opener brings the first list forward instead of another.

@@ -574,6 +574,36 @@ QImage VenueMarker() {
   return image;
 }
 
+// Cancel every open order: a red stop disc with a white cross, plain enough to read at 16 px.
+QImage CancelAllMark() {
+  QImage image = Blank(16, 16);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  Disc(p, QRect(1, 1, 14, 14), kRed, kMaroon);
+  Line(p, 5, 5, 10, 10, kWhite, 2);
+  Line(p, 10, 5, 5, 10, kWhite, 2);
+  return image;
+}
+
+// The side beside a send button: a green arrow up buys, a red arrow down sells, a purple arrow
+// down with a bar under it sells short.
+QImage SideArrow(bool up, const QColor& fill, const QColor& outline, bool barred) {
+  QImage image = Blank(16, 16);
+  QPainter p(&image);
+  QPolygon arrow;
+  if (up) {
+    arrow << QPoint(8, 1) << QPoint(14, 8) << QPoint(10, 8) << QPoint(10, 14) << QPoint(5, 14)
+          << QPoint(5, 8) << QPoint(1, 8);
+  } else {
+    const int bottom = barred ? 12 : 14;
+    arrow << QPoint(5, 1) << QPoint(10, 1) << QPoint(10, bottom - 6) << QPoint(14, bottom - 6)
+          << QPoint(8, bottom) << QPoint(1, bottom - 6) << QPoint(5, bottom - 6);
+  }
+  Poly(p, arrow, fill, outline);
+  if (barred) Box(p, QRect(2, 14, 12, 2), outline, outline);
+  return image;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -626,7 +656,11 @@ int main(int argc, char** argv) {
       {"list-reload.png", ReloadMark()},
       {"list-deselect.png", DeselectMark()},
       {"list-live-prices.png", LivePricesMark()},
-      {"list-keep.png", KeepMark()}};
+      {"list-keep.png", KeepMark()},
+      {"cancel-all.png", CancelAllMark()},
+      {"side-buy.png", SideArrow(true, kLime, kGreen, false)},
+      {"side-sell.png", SideArrow(false, kRed, kMaroon, false)},
+      {"side-short.png", SideArrow(false, QColor(192, 0, 192), kPurple, true)}};
   // The preview: every picture four times as large, on a button face, to judge them by.
   QImage preview(4 * 600, 4 * 160, QImage::Format_RGB32);
   preview.fill(kFace);

@@ -243,6 +243,18 @@ void CLoeFrame::OnReplyMsg(CBaseMsg* msg) {
 
 // --- Keys ----------------------------------------------------------------------------------------
 
+namespace {
+
+// The focus is an open combo box's, or its edit's.
+bool IsInOpenDropList(CWnd* focus) {
+  for (CWnd* box : {focus, focus ? focus->GetParent() : nullptr}) {
+    if (box && box->SendMessage(CB_GETDROPPEDSTATE, 0, 0) != 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool CLoeFrame::TranslateListKeys(const MSG& msg) {
   CLoeView* view = GetView();
   if (!view || !HasGlobal()) return false;
@@ -250,6 +262,8 @@ bool CLoeFrame::TranslateListKeys(const MSG& msg) {
   const bool repeat = (msg.lParam & (1 << 30)) != 0;
   if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN && !repeat) {
     CWnd* focus = CWnd::GetFocus();
+    // Enter on an open drop list takes its item: sending the list then would surprise.
+    if (IsInOpenDropList(focus)) return false;
     if (focus && focus->GetDlgCtrlID() == static_cast<int>(CLoeView::kAddSymbolId)) {
       view->AddTypedSymbol();
       return true;

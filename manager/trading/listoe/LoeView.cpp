@@ -65,11 +65,13 @@ struct SLoeButtonIcon {
   UINT icon;
 };
 constexpr SLoeButtonIcon kLoeButtonIcons[] = {
-    {CLoeView::kCmdReload, 346},
-    {CLoeView::kCmdDeselect, 347},
-    {CLoeView::kLivePricesId, 348},
-    {CLoeView::kKeepId, 349},
+    {CLoeView::kCmdReload, 346}, {CLoeView::kCmdDeselect, 347},  {CLoeView::kLivePricesId, 348},
+    {CLoeView::kKeepId, 349},    {CLoeView::kCmdCancelAll, 350},
 };
+// The side pictures the station shares; Send All shows the one of the list's side beside its word.
+constexpr UINT kLoeBuyIcon = 580;
+constexpr UINT kLoeSellIcon = 581;
+constexpr UINT kLoeOtherSideIcon = 582;
 constexpr UINT kTextLoeBuy = 2709;
 // The order report's warning icon, as the order checker's refusals show it.
 constexpr int kLoeRefusalIcon = 199;
@@ -300,6 +302,7 @@ void CLoeView::InitControls() {
   for (const auto& [id, icon] : kLoeButtonIcons) {
     if (auto* button = static_cast<CButton*>(GetDlgItem(id))) button->SetIcon(LoadResIcon(icon));
   }
+  ShowSideOnSendButton();
   if (m_buttonTips.Create(this)) {
     for (const UINT id : {kCmdReload, kCmdCancelAll, kCmdDeselect, kKeepId, kLivePricesId}) {
       if (CWnd* button = GetDlgItem(id)) m_buttonTips.AddTool(button, "");
@@ -453,7 +456,20 @@ void CLoeView::UpdatePanelStates() {
                  LoadResText(trailing ? kTextLoeTrailAmountLabel : kTextLoeLimitPriceLabel));
 }
 
-void CLoeView::OnSideChanged() { RefreshGrid(); }
+void CLoeView::OnSideChanged() {
+  ShowSideOnSendButton();
+  RefreshGrid();
+}
+
+void CLoeView::ShowSideOnSendButton() {
+  auto* send = static_cast<CButton*>(GetDlgItem(kCmdSendAll));
+  if (!send || !HasGlobal()) return;
+  const UINT icon = IsBuy() ? kLoeBuyIcon
+                    : GetPanelText(kSideId).Find(LoadResText(kTextLoeSell)) >= 0
+                        ? kLoeSellIcon
+                        : kLoeOtherSideIcon;
+  send->SetIcon(TheGlobal().Drawing.GetIcon(icon));
+}
 
 void CLoeView::OnQuantityChanged() {
   if (m_settingPanel) return;
@@ -549,6 +565,7 @@ void CLoeView::ApplySymbolList(const CString& side, const std::vector<CString>& 
   m_settingPanel = true;
   m_sideBox.SelectString(-1, side);
   m_settingPanel = false;
+  ShowSideOnSendButton();
   ReadSendChecks();
   m_rows.clear();
   for (const CString& symbol : m_openedSymbols) AddSymbolRow(symbol);
@@ -1365,6 +1382,7 @@ void CLoeView::LoadFields() {
   fields.quantity = m_quantityEdit.QtyToNum(GetPanelText(kQuantityId));
   if (ReadLoeFields(keys.Text("Fields").Left(511), fields)) {
     m_sideBox.SelectString(-1, fields.side);
+    ShowSideOnSendButton();
     CString qty;
     qty.Format("%d", fields.quantity);
     m_quantityEdit.SetWindowText(qty);

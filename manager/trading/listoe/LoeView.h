@@ -164,6 +164,8 @@ class CLoeView : public CFormView {
   void ReportRefusal(const COrderMsg& order, ELoeRefusal refusal);
 
   void OnSideChanged();
+  // Send All shows the side its rows go out with.
+  void ShowSideOnSendButton();
   void OnQuantityChanged();
   void OnPriceChanged();
   void OnOrderTypeChanged();

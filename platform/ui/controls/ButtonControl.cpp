@@ -1,5 +1,7 @@
 #include "platform/ui/controls/ButtonControl.h"
 
+#include <algorithm>
+
 #include "platform/loop/Messaging.h"
 #include "platform/ui/controls/ControlSupport.h"
 #include "platform/ui/core/Input.h"
@@ -111,6 +113,16 @@ void DrawContent(HWND, const WindowState& s, const ButtonControl& m, CDC& dc, CR
     return;
   }
   if (s.style & WS_DISABLED) dc.SetTextColor(GetSysColor(COLOR_GRAYTEXT));
+  if (m.image && m.imageType == IMAGE_ICON && !s.text.IsEmpty()) {
+    // An icon on a button that keeps its word goes before the word, the pair centred together.
+    constexpr int kIconGap = 4;
+    const int width = 16 + kIconGap + dc.GetTextExtent(s.text).cx;
+    const int left = area.left + std::max(0, (area.Width() - width) / 2);
+    dc.DrawIconEx(left, area.top + (area.Height() - 16) / 2, reinterpret_cast<HICON>(m.image), 16,
+                  16);
+    area.left = left + 16 + kIconGap;
+    format = (format & ~static_cast<UINT>(DT_CENTER | DT_RIGHT)) | DT_LEFT;
+  }
   if (!(s.style & BS_MULTILINE)) format |= DT_SINGLELINE | DT_VCENTER;
   dc.DrawText(s.text, &area, format | (s.style & BS_MULTILINE ? DT_WORDBREAK : 0));
 }

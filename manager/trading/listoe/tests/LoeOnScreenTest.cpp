@@ -115,6 +115,20 @@ class LoeOnScreen : public SessionOnScreen {
     return count;
   }
 
+  // How many pixels of the button `id`, as `shot` shows the window, pass `counted`.
+  int ButtonPixels(const QImage& shot, UINT id, const std::function<bool(const QColor&)>& counted) {
+    CRect frame;
+    m_frame->GetWindowRect(&frame);
+    CRect button;
+    m_frame->GetView()->GetDlgItem(id)->GetWindowRect(&button);
+    button.OffsetRect(-frame.left, -frame.top);
+    int pixels = 0;
+    for (int y = button.top; y < button.bottom; ++y) {
+      for (int x = button.left; x < button.right; ++x) pixels += counted(shot.pixelColor(x, y));
+    }
+    return pixels;
+  }
+
   CLoeFrame* m_frame = nullptr;
   HWND m_frameHwnd = nullptr;
 };
@@ -400,6 +414,8 @@ TEST_F(LoeOnScreen, AStopLimitShowsBothPricesUnderItsLabels) {
   EXPECT_FALSE(check->GetCheck());
   EXPECT_FALSE(grid.IsCellSelected(2, sendColumn)) << "the ticked box looks selected";
 
+  m_global->Settings.Misc.EnterXmit = 1;
+  const std::size_t ordersBefore = m_orderServer->GetOrderMsgs().size();
   const HWND type = Field(CLoeView::kOrderTypeId);
   const auto labels = [&] { return view->GetPanelText(1324) + " | " + view->GetPanelText(1328); };
   const struct {
@@ -414,10 +430,12 @@ TEST_F(LoeOnScreen, AStopLimitShowsBothPricesUnderItsLabels) {
   const int priceColumn = view->ColumnIndexOf(CLoeView::kPriceColumn);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shown);
-    // Picked from the drop list: opened by a click, stepped with Down, taken with Enter.
+    // Picked from the drop list: opened by a click, stepped with Down, taken with Enter, which
+    // then sends nothing even where Enter sends the list.
     ASSERT_TRUE(si::ClickControl(*m_presenter, type));
     for (int i = 0; i < c.downs; ++i) ASSERT_TRUE(si::PressKey(*m_presenter, type, Qt::Key_Down));
     ASSERT_TRUE(si::PressKey(*m_presenter, type, Qt::Key_Return));
+    ASSERT_TRUE(IsWindow(m_frameHwnd)) << "Enter on the drop list sent the list";
     EXPECT_TRUE(si::ReplaceText(*m_presenter, Field(CLoeView::kAuxPriceId), c.aux));
     si::Settle(*m_presenter);
     EXPECT_EQ(labels(), c.labels);
@@ -431,6 +449,8 @@ TEST_F(LoeOnScreen, AStopLimitShowsBothPricesUnderItsLabels) {
                         ScreenshotFolder() / "list-order-entry-stop-limit.png");
     }
   }
+  Advance(200);
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), ordersBefore);
 }
 
 TEST_F(LoeOnScreen, ALayoutBringsBackAListSavedWithItsKeepBox) {
@@ -685,31 +705,55 @@ TEST_F(LoeOnScreen, TheButtonsTipsFollowTheBoxes) {
   EXPECT_EQ(view->ButtonTip(CLoeView::kLivePricesId), LoadResText(7779));
 }
 
-// Reload, deselect, live prices and keep show pictures, not words: each is drawn in colour.
+// Reload, deselect, live prices, keep and cancel all show pictures, not words: each is drawn in
+// colour.
 TEST_F(LoeOnScreen, TheListsButtonsShowTheirPictures) {
   m_global->CmdLine.ListOE = true;
   CLoeView* view = OpenList();
   ASSERT_NE(view, nullptr);
   const QImage shot =
       CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "list-order-entry-new.png");
-  CRect frame;
-  m_frame->GetWindowRect(&frame);
-  for (const UINT id :
-       {CLoeView::kCmdReload, CLoeView::kCmdDeselect, CLoeView::kLivePricesId, CLoeView::kKeepId}) {
-    CRect button;
-    view->GetDlgItem(id)->GetWindowRect(&button);
-    button.OffsetRect(-frame.left, -frame.top);
-    int coloured = 0;
-    for (int y = button.top; y < button.bottom; ++y) {
-      for (int x = button.left; x < button.right; ++x) {
-        const QColor c = shot.pixelColor(x, y);
-        const int spread =
-            std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()});
-        coloured += spread > 100 ? 1 : 0;
-      }
-    }
-    EXPECT_GT(coloured, 8) << "button " << id << " shows no picture";
+  const auto coloured = [](const QColor& c) {
+    return std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) >
+           100;
+  };
+  for (const UINT id : {CLoeView::kCmdReload, CLoeView::kCmdDeselect, CLoeView::kLivePricesId,
+                        CLoeView::kKeepId, CLoeView::kCmdCancelAll}) {
+    EXPECT_GT(ButtonPixels(shot, id, coloured), 8) << "button " << id << " shows no picture";
   }
+}
+
+// Send All keeps its word and shows the list's side beside it: green for a buy, red for a sell,
+// following the side as the trader picks it.
+TEST_F(LoeOnScreen, SendAllShowsTheSideOfTheList) {
+  m_global->CmdLine.ListOE = true;
+  CLoeView* view = OpenList();
+  ASSERT_NE(view, nullptr);
+  const auto green = [](const QColor& c) { return c.green() > 100 && c.red() < 80; };
+  const auto red = [](const QColor& c) { return c.red() > 100 && c.green() < 80; };
+  const HWND side = Field(CLoeView::kSideId);
+  const struct {
+    int downs;  // from the side the list opened with
+    UINT sideText;
+    bool buy;
+  } cases[] = {{0, 2709, true}, {1, 2710, false}, {-1, 2709, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sideText);
+    if (c.downs != 0) {
+      ASSERT_TRUE(si::ClickControl(*m_presenter, side));
+      ASSERT_TRUE(si::PressKey(*m_presenter, side, c.downs > 0 ? Qt::Key_Down : Qt::Key_Up));
+      ASSERT_TRUE(si::PressKey(*m_presenter, side, Qt::Key_Return));
+    }
+    ASSERT_EQ(view->GetPanelText(CLoeView::kSideId), LoadResText(c.sideText));
+    const QImage shot = CheckedScreenshot(
+        *m_presenter, m_frameHwnd,
+        ScreenshotFolder() / (c.buy ? "list-order-entry-buy.png" : "list-order-entry-sell.png"));
+    const int greens = ButtonPixels(shot, CLoeView::kCmdSendAll, green);
+    const int reds = ButtonPixels(shot, CLoeView::kCmdSendAll, red);
+    EXPECT_GT(c.buy ? greens : reds, 8);
+    EXPECT_EQ(c.buy ? reds : greens, 0);
+  }
+  EXPECT_EQ(view->GetPanelText(CLoeView::kCmdSendAll), "Send All");
 }
 
 // At the station's window limit the opener brings the first list forward instead of another.

@@ -482,6 +482,7 @@ void CLevelTwoView::EditOrderDefaults() {
   if (!m_global || !m_frame) return;
   CWndGuard guard(this);
   COeSettingsDlg dialog(m_frame, kOrderDefaultsTemplate, kOrderDefaultsPriceDefId);
+  dialog.secondStopNeedsServerFlag = true;
   COeSettingsDlg::SValues& v = dialog.values;
   SL2Settings& s = m_settings;
   v.qtyToOpen = s.qtyToOpen;

@@ -106,7 +106,8 @@ void COeSettingsDlg::FillLists() {
     box->AddString(LoadResText(kTextFlatShorts));
   }
   const char type = HasGlobal() ? TheGlobal().GetStationType() : 0;
-  const bool stopLimits = HasGlobal() && (TheGlobal().StationCfg.Features & 0x100u) != 0;
+  const bool stopLimits = HasGlobal() && (TheGlobal().StationCfg.Features & 0x100u) != 0 &&
+                          (!secondStopNeedsServerFlag || TheGlobal().IsServerStop());
   for (UINT id : {kBuyStopId, kSellStopId}) {
     CComboBox* box = combo(id);
     if (!box) continue;

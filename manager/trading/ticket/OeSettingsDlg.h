@@ -69,6 +69,9 @@ class COeSettingsDlg : public CDialog {
   COeSettingsDlg(CWnd* parent, UINT templateId, UINT priceDefId = kPriceDefId);
 
   SValues values;
+  // The second stop condition (2824) also needs the first flag of the login reply, as the level 2
+  // window's lists have it; the tickets offer it on the station's right alone.
+  bool secondStopNeedsServerFlag = false;
   // The last refusal of OK (0: none).
   UINT GetLastFault() const { return m_lastFault; }
   // Enables the price controls by the price-default box and colours the mode labels, as the

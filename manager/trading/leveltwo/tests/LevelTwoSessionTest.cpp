@@ -73,10 +73,11 @@ constexpr UINT kCmdOpenLevelTwo = 32882;
 
 class LevelTwoSession : public LoggedInSession {
  protected:
-  void LogIn() {
-    LoggedInSession::LogIn([](COrderServer& server) {
+  void LogIn(int replyFlags = 0) {
+    LoggedInSession::LogIn([replyFlags](COrderServer& server) {
       server.SetBook(COrderServer::DemoBook());
       server.SetFillAtOnce(false);
+      server.SetLoginReplyFlags(replyFlags);
     });
     // The price words, conditions and times in force the trader has by default.
     m_global->Settings.LoadPriceTypes();
@@ -1283,7 +1284,8 @@ TEST_F(LevelTwoSession, ABookWhoseFeedGoesDownLeavesTheWindow) {
 
 TEST_F(LevelTwoSession,
        TheOrderDefaultsDialogShowsTheWindowsDefaultsRefusesBadOnesAndKeepsTheRest) {
-  LogIn();
+  // The server's first login flag lets the right to the second stop condition count here.
+  LogIn(0x01);
   CLevelTwoView& view = Open();
   view.Settings().qtyToOpen = 300;
   view.Settings().qtyToClose = -200;
@@ -1341,6 +1343,20 @@ TEST_F(LevelTwoSession,
   EXPECT_EQ(view.Settings().buyStp, 2) << "the stop limit, read back as such";
   EXPECT_EQ(view.Settings().buyPrice, LoadResText(2704));
   EXPECT_DOUBLE_EQ(view.Settings().buyInc, 0.05);
+}
+
+TEST_F(LevelTwoSession, TheSecondStopConditionNeedsTheServersLoginFlagToo) {
+  LogIn();
+  Open();
+  m_global->StationCfg.Features |= 0x100;
+  int conditions = -1;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    conditions =
+        static_cast<CComboBox*>(dialog->GetDlgItem(COeSettingsDlg::kBuyStopId))->GetCount();
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDCANCEL), BM_CLICK, 0, 0);
+  });
+  m_frame->SendMessage(WM_COMMAND, CLevelTwoView::kCmdOrderDefaults);
+  EXPECT_EQ(conditions, 2) << "none and the plain stop: the station's right alone is not enough";
 }
 
 TEST_F(LevelTwoSession, AWindowClosedWhileItsWarningIsOpenIsLeftAlone) {

@@ -112,6 +112,8 @@ class CPositionSummaryView : public CListWindowView, public ITmFilterHost {
   static constexpr UINT kCmdCancelSellsAndShorts = 33200;
   static constexpr UINT kCmdCancelAccount = 33453;
   static constexpr UINT kCmdCancelGroup = 33377;
+  // Exercising the selected long option position.
+  static constexpr UINT kCmdExercise = 33280;
 
   CPositionSummaryView();
   ~CPositionSummaryView() override;
@@ -146,6 +148,8 @@ class CPositionSummaryView : public CListWindowView, public ITmFilterHost {
   void OnAcctUpdate(const CString& acct, const CAcctItem& record);
   void OnAccountsReset();
   CPosRow* FindRow(const CString& key) const;
+  // The key a position row is kept under.
+  static CString PositionKey(const CString& sym, const CString& acct, char instrument);
   CPosRow* RowAt(int item) const;
   int GetRowCount() const { return static_cast<int>(m_rows.size()); }
 
@@ -263,6 +267,11 @@ class CPositionSummaryView : public CListWindowView, public ITmFilterHost {
   void CancelSelected(UINT id);
   // Cancels the open orders of every row that shares the selected row's account or group.
   void CancelKeyOrders(UINT id);
+  // Asks how many contracts of the selected long option row to exercise and books the option
+  // and the underlying sides with the order server.
+  void ExerciseOption();
+  // Whether the selected row is a long option position that may be exercised.
+  bool CanExercise() const;
 
   // ---- Copying and printing
   // The selected rows as tab-separated lines (UTF-16 with a final zero); empty with no
@@ -329,6 +338,11 @@ class CPositionSummaryView : public CListWindowView, public ITmFilterHost {
   void OnFlattenCommand(UINT id);
   void OnCancelCommand(UINT id);
   void OnUpdateRequestCommand(CCmdUI* cmd);
+  void OnUpdateExercise(CCmdUI* cmd);
+  // Where a symbol's orders and trades go: its own destination, else its listing exchange's.
+  CString SymbolDest(const CQuoteInfo* quote) const;
+  // The first destination the station may use for the instrument.
+  CString FirstEnabledDest(char instrument) const;
   void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
   void OnSize(UINT type, int cx, int cy);
   BOOL OnMouseWheel(UINT flags, short delta, CPoint point);

@@ -30,6 +30,8 @@
 namespace {
 
 constexpr UINT kTextSheetCaption = 6464;
+// The station's right to exercise options (its second feature word).
+constexpr int kExerciseRight = 0x10;
 constexpr UINT kTextBuy = 2709;
 constexpr UINT kTextSell = 2710;
 constexpr UINT kTextShort = 2711;
@@ -367,6 +369,10 @@ void CPositionSummaryView::OnRButtonDown(UINT flags, CPoint point) {
   if (!m_frame || !menu.LoadMenu(kRowMenu)) return;
   CMenu* popup = menu.GetSubMenu(0);
   if (!popup) return;
+  // Exercising is a right of the station's.
+  if (!m_global || (m_global->StationCfg.Features2 & kExerciseRight) == 0) {
+    popup->DeleteMenu(kCmdExercise, MF_BYCOMMAND);
+  }
   CPoint screen = point;
   ClientToScreen(&screen);
   popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, m_frame);

@@ -23,6 +23,7 @@ class CCmdUI;
 class CFont;
 class CDC;
 class CGlobal;
+class CHotKeyRow;
 class CPositionItemEx;
 class CPositionSummaryFrame;
 class CQuoteInfo;
@@ -273,6 +274,11 @@ class CPositionSummaryView : public CListWindowView, public ITmFilterHost {
   // Whether the selected row is a long option position that may be exercised.
   bool CanExercise() const;
 
+  // ---- Hot keys
+  // A window key's action on the selected rows: closing every row's position of a kind, the
+  // order windows, the link, or the program-wide actions.
+  void DispatchAction(const CHotKeyRow& key);
+
   // ---- Copying and printing
   // The selected rows as tab-separated lines (UTF-16 with a final zero); empty with no
   // selection.
@@ -313,6 +319,8 @@ class CPositionSummaryView : public CListWindowView, public ITmFilterHost {
   std::array<int, PsColumns::kHeaderCount> m_traderCols{};
 
  protected:
+  // Window keys reach the view as the hot-key table's commands, ahead of the usual routing.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnPaintStart() override;
   void DrawRow(CDC* dc, int item, const CRect& rowRect) override;
   // A heading's click sorts by any column but the bid and ask sizes, and keeps the list sorted

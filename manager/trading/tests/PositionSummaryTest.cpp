@@ -18,6 +18,7 @@
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/HotKeyTable.h"
 #include "manager/trading/positions/PosRow.h"
 #include "manager/trading/positions/PositionSummaryFrame.h"
 #include "manager/trading/positions/PositionSummaryView.h"
@@ -1595,6 +1596,54 @@ TEST_F(PositionSummaryActions, ExerciseTakesOneUpToTheLongOptionPositionsContrac
   EXPECT_EQ(shown, "3");
   EXPECT_TRUE(stayedOpen);
   row->QuoteInfo = nullptr;
+}
+
+TEST_F(PositionSummaryActions, WindowKeysCloseEveryRowOfTheirKind) {
+  Open();
+  m_global->Settings.Misc.MultiCoverConfirm = true;
+  m_global->SetLoginStationTypeForTest('T');
+  const struct {
+    int action;
+    const char* caption;
+  } keys[] = {{19, "Confirm Close All  Positions"},
+              {20, "Confirm Close All long Positions"},
+              {21, "Confirm Close All short sale Positions"},
+              {58, "Confirm Close All puts Positions"},
+              {59, "Confirm Close All calls Positions"}};
+  std::vector<CHotKeyRow> rows;
+  for (const auto& k : keys) {
+    CHotKeyRow& row = rows.emplace_back();
+    row.CommandId = static_cast<WORD>(CHotKeyTable::kFirstCommandId + rows.size() - 1);
+    row.KeyCode = static_cast<WORD>(VK_F5 + rows.size() - 1);
+    row.Category = CHotKeyRow::kCategoryWindow;
+    row.Action = k.action;
+  }
+  ASSERT_TRUE(CHotKeyTable::WriteFile(CHotKeyTable::kFileName, {}, rows));
+  m_global->HotKeys.Mode = 2;
+  m_global->HotKeys.BuildAccelerators(true, false);
+  auto& dialogs = m_screen->Dialogs();
+  const auto press = [&](const CHotKeyRow& key) {
+    MSG msg{};
+    msg.hwnd = m_view->GetSafeHwnd();
+    msg.message = WM_KEYDOWN;
+    msg.wParam = key.KeyCode;
+    return m_frame->PreTranslateMessage(&msg) != FALSE;
+  };
+  for (std::size_t i = 0; i < std::size(keys); ++i) {
+    Select({m_view->FindRow("IBM-A1-E")->Index});
+    dialogs.ExpectMessageBox(IDNO);
+    const std::size_t asked = dialogs.Boxes().size();
+    ASSERT_TRUE(press(rows[i]));
+    ASSERT_EQ(dialogs.Boxes().size(), asked + 1) << keys[i].action;
+    EXPECT_EQ(dialogs.Boxes().back().caption, keys[i].caption);
+    EXPECT_EQ(m_view->GetListCtrl().GetSelectedCount(), static_cast<UINT>(Items()))
+        << "every row is taken";
+  }
+  // A supervising station closes nothing from a key either.
+  m_global->SetLoginStationTypeForTest('S');
+  const std::size_t asked = dialogs.Boxes().size();
+  ASSERT_TRUE(press(rows[0]));
+  EXPECT_EQ(dialogs.Boxes().size(), asked);
 }
 
 }  // namespace

@@ -454,6 +454,8 @@ TEST_F(TraderInput, ThreePutsExercisedFromTheRowMenuBookTheOptionsAndTheShares) 
     m_dialogs.ExpectMessageBox(IDOK, "more contracts");
     EXPECT_TRUE(Click(dialog->GetDlgItem(IDOK)->GetSafeHwnd()));
     EXPECT_TRUE(ReplaceText(edit, "3"));
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(),
+                      ScreenshotFolder() / "exercise-option.png");
     EXPECT_TRUE(Click(dialog->GetDlgItem(IDOK)->GetSafeHwnd()));
   });
   ASSERT_TRUE(ClickAt(top, at, Qt::RightButton));

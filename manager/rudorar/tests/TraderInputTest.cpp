@@ -35,11 +35,14 @@
 #include "manager/trading/monitor/TmQuickFillDlg.h"
 #include "manager/trading/positions/PositionSummaryFrame.h"
 #include "manager/trading/positions/PositionSummaryView.h"
+#include "manager/trading/positions/PsExerciseDlg.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneView.h"
 #include "manager/trading/ticket/OeSettingsDlg.h"
+#include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateMsg.h"
+#include "msglib/orders/PositionMsgs.h"
 #include "msglib/orders/TradeMaintMsgs.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/base/Numbers.h"
@@ -431,6 +434,81 @@ TEST_F(TraderInput, APositionClosedFromTheSummarysMenusGoesFlat) {
   EXPECT_EQ(lastOrder()->Qty, 100);
   ASSERT_TRUE(m_orderServer->FillOrder(lastOrder()->RecordId));
   ASSERT_TRUE(WaitFor([&] { return cell("MSFT-DEMO1-E", 4) == "(100)"; }));
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}
+
+TEST_F(TraderInput, ThreePutsExercisedFromTheRowMenuBookTheOptionsAndTheShares) {
+  // A station with the right to exercise, long three puts of IBM at 50.
+  m_global->StationCfg.Features2 |= 0x10;
+  const CString optionSym = "IBMX50";
+  const CString quoted = m_global->Cache.AddInstrumentSuffix(optionSym, 'O');
+  // The option's quote record, as an option chain's reply leaves it in the cache.
+  CQuoteItem item;
+  item.Sym = quoted;
+  item.Instrument = 'O';
+  item.MarketLetter = '*';
+  item.Underlying = "IBM";
+  item.StrikePrice = 50;
+  item.Presence[1] |= CQuoteItem::kStrikeValid;
+  item.PutCall = 'P';
+  item.NumberI10 = 100;
+  item.ExpirationDate = "20270115";
+  CQuoteRplyMsg reply;
+  reply.AddQuoteItem(std::make_unique<CQuoteItem>(item));
+  m_global->Cache.LoadQuoteList(&reply, nullptr);
+  ASSERT_NE(m_global->Cache.FindQuoteInfo(quoted), nullptr) << quoted.GetString();
+  auto* frame = OpenFromMenu<CPositionSummaryFrame>(kMenuPositionSummary);
+  ASSERT_NE(frame, nullptr);
+  CPositionSummaryView& view = *frame->GetView();
+  CPositionMsg held;
+  held.Acct = "DEMO1";
+  held.Sym = optionSym;
+  held.Instrument = 'O';
+  held.OpeningPosition = 3;
+  held.DayOpeningPos = 3;
+  held.RecordId = 7001;
+  m_orderServer->Push(held);
+  const char* key = "IBMX50-DEMO1-O";
+  ASSERT_TRUE(WaitFor([&] {
+    const CPosRow* row = view.FindRow(key);
+    return row && row->QuoteInfo && row->QuoteInfo->StrikePrice == 50;
+  }));
+  const HWND top = frame->GetSafeHwnd();
+  const CPoint at = CellPoint(view.GetListCtrl(), view.FindRow(key)->Index, 1);
+  ASSERT_TRUE(ClickAt(top, at));
+  ASSERT_EQ(view.GetSingleSelectedRow(), view.FindRow(key));
+  const std::size_t before = m_orderServer->GetTradeMaintMsgs().size();
+
+  // The trader asks for one more contract than held, is told, and exercises the three.
+  m_dialogs.ChoosePopupCommand(CPositionSummaryView::kCmdExercise);
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    const HWND edit = dialog->GetDlgItem(CPsExerciseDlg::kQuantityEdit)->GetSafeHwnd();
+    EXPECT_TRUE(ReplaceText(edit, "4"));
+    m_dialogs.ExpectMessageBox(IDOK, "more contracts");
+    EXPECT_TRUE(Click(dialog->GetDlgItem(IDOK)->GetSafeHwnd()));
+    EXPECT_TRUE(ReplaceText(edit, "3"));
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(),
+                      ScreenshotFolder() / "exercise-option.png");
+    EXPECT_TRUE(Click(dialog->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(ClickAt(top, at, Qt::RightButton));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetTradeMaintMsgs().size() == before + 2; }));
+  const CTradeMaintRqstMsg& options = m_orderServer->GetTradeMaintMsgs()[before];
+  const CTradeMaintRqstMsg& shares = m_orderServer->GetTradeMaintMsgs()[before + 1];
+  EXPECT_EQ(options.Sym, optionSym);
+  EXPECT_EQ(options.Acct, "DEMO1");
+  EXPECT_EQ(options.Side, 'S');
+  EXPECT_EQ(options.Qty, 3);
+  EXPECT_EQ(options.Instrument, 'O');
+  EXPECT_EQ(options.PutCall, 'P');
+  EXPECT_EQ(options.Source, 'H');
+  EXPECT_EQ(shares.Sym, "IBM");
+  EXPECT_EQ(shares.Side, 'S');
+  EXPECT_EQ(shares.Qty, 300);
+  EXPECT_EQ(shares.ExecPrice, 50);
+  EXPECT_EQ(shares.Instrument, 'E');
+  EXPECT_EQ(shares.Source, 'H');
+  EXPECT_EQ(shares.OriginPid, kUser);
   EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
 }
 

@@ -402,6 +402,10 @@ void CPositionSummaryFrame::OnUpdateRowCommand(CCmdUI* cmd) {
   cmd->Enable(SelectedRecord() != nullptr);
 }
 
+HWND CPositionSummaryFrame::HotKeyTarget() {
+  return m_view && m_view->GetSafeHwnd() ? m_view->GetSafeHwnd() : m_hWnd;
+}
+
 BOOL CPositionSummaryFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
   // The list's header sends its mouse events to the list's owner, this frame.
   if (m_view && m_view->TakeHeaderCommand(wParam, lParam)) return TRUE;

@@ -148,6 +148,8 @@ class CPositionSummaryFrame : public CBaseFrame {
   void SaveSettings() override;
   BOOL PreTranslateMessage(MSG* msg) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // Hot keys go to the view, which acts on its selected rows.
+  HWND HotKeyTarget() override;
 
   // The record of the one selected row, or null.
   const CPositionItemEx* SelectedRecord() const;

@@ -30,15 +30,6 @@ namespace {
 
 constexpr int kSpreadPartLength = 51;
 
-CString PositionKey(const CString& sym, const CString& acct, char instrument) {
-  CString key = sym;
-  key += '-';
-  key += acct;
-  key += '-';
-  key += instrument;
-  return key;
-}
-
 // The account part of a SpreadId "<text>_<letter>_<account>_..."; empty when it does not parse
 // that far or a part is too long for the id's format.
 CString SpreadAccount(const CString& spreadId) {
@@ -57,6 +48,16 @@ int CompareIndexes(LPARAM a, LPARAM b, LPARAM) {
 }
 
 }  // namespace
+
+CString CPositionSummaryView::PositionKey(const CString& sym, const CString& acct,
+                                          char instrument) {
+  CString key = sym;
+  key += '-';
+  key += acct;
+  key += '-';
+  key += instrument;
+  return key;
+}
 
 IMPLEMENT_DYNCREATE(CPositionSummaryView, CListWindowView)
 
@@ -137,6 +138,8 @@ ON_UPDATE_COMMAND_UI(CPositionSummaryView::kCmdCancelAccount, OnUpdateRequestCom
 ON_COMMAND_RANGE(CPositionSummaryView::kCmdCancelGroup, CPositionSummaryView::kCmdCancelGroup,
                  OnCancelCommand)
 ON_UPDATE_COMMAND_UI(CPositionSummaryView::kCmdCancelGroup, OnUpdateRequestCommand)
+ON_COMMAND(CPositionSummaryView::kCmdExercise, ExerciseOption)
+ON_UPDATE_COMMAND_UI(CPositionSummaryView::kCmdExercise, OnUpdateExercise)
 ON_UPDATE_COMMAND_UI_RANGE(CPositionSummaryView::kCmdOpenMonitor,
                            CPositionSummaryView::kCmdShowHiddenRows, OnUpdateRowCommand)
 ON_UPDATE_COMMAND_UI(CPositionSummaryView::kCmdLinkSymbol, OnUpdateRowCommand)

@@ -23,6 +23,7 @@ class CCmdUI;
 class CFont;
 class CDC;
 class CGlobal;
+class CHotKeyRow;
 class CPositionItemEx;
 class CPositionSummaryFrame;
 class CQuoteInfo;
@@ -112,6 +113,8 @@ class CPositionSummaryView : public CListWindowView, public ITmFilterHost {
   static constexpr UINT kCmdCancelSellsAndShorts = 33200;
   static constexpr UINT kCmdCancelAccount = 33453;
   static constexpr UINT kCmdCancelGroup = 33377;
+  // Exercising the selected long option position.
+  static constexpr UINT kCmdExercise = 33280;
 
   CPositionSummaryView();
   ~CPositionSummaryView() override;
@@ -146,6 +149,8 @@ class CPositionSummaryView : public CListWindowView, public ITmFilterHost {
   void OnAcctUpdate(const CString& acct, const CAcctItem& record);
   void OnAccountsReset();
   CPosRow* FindRow(const CString& key) const;
+  // The key a position row is kept under.
+  static CString PositionKey(const CString& sym, const CString& acct, char instrument);
   CPosRow* RowAt(int item) const;
   int GetRowCount() const { return static_cast<int>(m_rows.size()); }
 
@@ -263,6 +268,16 @@ class CPositionSummaryView : public CListWindowView, public ITmFilterHost {
   void CancelSelected(UINT id);
   // Cancels the open orders of every row that shares the selected row's account or group.
   void CancelKeyOrders(UINT id);
+  // Asks how many contracts of the selected long option row to exercise and books the option
+  // and the underlying sides with the order server.
+  void ExerciseOption();
+  // Whether the selected row is a long option position that may be exercised.
+  bool CanExercise() const;
+
+  // ---- Hot keys
+  // A window key's action on the selected rows: closing every row's position of a kind, the
+  // order windows, the link, or the program-wide actions.
+  void DispatchAction(const CHotKeyRow& key);
 
   // ---- Copying and printing
   // The selected rows as tab-separated lines (UTF-16 with a final zero); empty with no
@@ -304,6 +319,8 @@ class CPositionSummaryView : public CListWindowView, public ITmFilterHost {
   std::array<int, PsColumns::kHeaderCount> m_traderCols{};
 
  protected:
+  // Window keys reach the view as the hot-key table's commands, ahead of the usual routing.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnPaintStart() override;
   void DrawRow(CDC* dc, int item, const CRect& rowRect) override;
   // A heading's click sorts by any column but the bid and ask sizes, and keeps the list sorted
@@ -329,6 +346,11 @@ class CPositionSummaryView : public CListWindowView, public ITmFilterHost {
   void OnFlattenCommand(UINT id);
   void OnCancelCommand(UINT id);
   void OnUpdateRequestCommand(CCmdUI* cmd);
+  void OnUpdateExercise(CCmdUI* cmd);
+  // Where a symbol's orders and trades go: its own destination, else its listing exchange's.
+  CString SymbolDest(const CQuoteInfo* quote) const;
+  // The first destination the station may use for the instrument.
+  CString FirstEnabledDest(char instrument) const;
   void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
   void OnSize(UINT type, int cx, int cy);
   BOOL OnMouseWheel(UINT flags, short delta, CPoint point);

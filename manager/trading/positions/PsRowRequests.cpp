@@ -1,6 +1,6 @@
-// What the position summary asks of the cache for its rows: the quantity an order from a row
-// proposes, closing the rows' positions in whole or in part, and cancelling the open orders
-// behind them.
+// What the position summary asks of the cache and the order server for its rows: the quantity an
+// order from a row proposes, closing the rows' positions in whole or in part, cancelling the open
+// orders behind them, and exercising options.
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,11 +14,14 @@
 #include "manager/trading/hotkeys/HotKeyActions.h"
 #include "manager/trading/positions/PositionSummaryFrame.h"
 #include "manager/trading/positions/PositionSummaryView.h"
+#include "manager/trading/positions/PsExerciseDlg.h"
 #include "manager/trading/ticket/L1Rules.h"
+#include "msglib/orders/TradeMaintMsgs.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/frames/MessageBox.h"
+#include "utility/DateTimeText.h"
 
 namespace {
 
@@ -31,6 +34,7 @@ constexpr UINT kTextCancelKeyQuestion = 7362;
 constexpr UINT kTextCancelKeyCaption = 3880;
 constexpr UINT kTextCancelAccountItem = 3882;
 constexpr UINT kTextCancelGroupItem = 7361;
+constexpr UINT kTextCoveredOption = 4604;
 // Every mode of the cache's cancel: all orders of the symbol.
 constexpr char kCancelEveryOrder = ';';
 
@@ -205,6 +209,70 @@ void CPositionSummaryView::CancelKeyOrders(UINT id) {
   }
 }
 
+// --- Exercising options
+// ---------------------------------------------------------------------------
+
+bool CPositionSummaryView::CanExercise() const {
+  const CPosRow* row = GetSingleSelectedRow();
+  const CPositionItemEx* record = row ? row->PosItem : nullptr;
+  return record && !record->Sym.IsEmpty() && record->Position > 0 && record->Instrument == 'O' &&
+         row->QuoteInfo && !PsIsLegRecord(record) && m_mode != kSpreads;
+}
+
+void CPositionSummaryView::ExerciseOption() {
+  if (!m_global || !m_frame || !CanExercise()) return;
+  const CPositionItemEx* record = GetSingleSelectedRow()->PosItem;
+  const CString key = PositionKey(record->Sym, record->Acct, record->Instrument);
+  CPsExerciseDlg dialog;
+  dialog.quantity = dialog.maxQuantity = record->Position;
+  if (dialog.DoModal() != IDOK) return;
+  // The dialog let messages through: the row may have gone or changed while it was open.
+  const CPosRow* row = FindRow(key);
+  record = row ? row->PosItem : nullptr;
+  if (!record || !row->QuoteInfo || dialog.quantity > record->Position) return;
+  CGlobal& global = *m_global;
+  const CQuoteInfo& option = *row->QuoteInfo;
+  const char cover = global.Settings.Ooe.Covered == LoadResText(kTextCoveredOption) ? 'C' : 'U';
+  CTradeMaintRqstMsg optionSide;
+  CTradeMaintRqstMsg stockSide;
+  BuildPsExerciseRequests(*record, option, dialog.quantity, cover,
+                          DateTimeToText(global.GetServerTime()), optionSide, stockSide);
+  optionSide.Dest = SymbolDest(&option);
+  if (optionSide.Dest.IsEmpty()) optionSide.Dest = FirstEnabledDest('O');
+  stockSide.Dest = SymbolDest(global.Cache.FindQuoteInfo(stockSide.Sym));
+  if (stockSide.Dest.IsEmpty()) stockSide.Dest = FirstEnabledDest('E');
+  for (CTradeMaintRqstMsg* request : {&optionSide, &stockSide}) {
+    if (!global.HasMainConnection()) return;
+    global.StampFromMainConnection(*request);
+    // A manager books for the trader it stands in for.
+    request->OriginPid = m_managerMode && !global.CmdLine.OriginPid.IsEmpty()
+                             ? global.CmdLine.OriginPid
+                             : global.CmdLine.Pid;
+    request->OriginHostName = request->SourceHostName.Get();
+    request->OriginIp = request->SourceIp.Get();
+    request->SourceThreadId = m_frame->GetWireId();
+    global.SendToServer(*request);
+  }
+}
+
+CString CPositionSummaryView::SymbolDest(const CQuoteInfo* quote) const {
+  if (!m_global || !quote) return {};
+  CString dest = m_global->GetSymbolDest(quote->Sym);
+  if (dest.IsEmpty()) dest = m_global->GetListExchDest(quote, quote->Instrument);
+  return dest;
+}
+
+CString CPositionSummaryView::FirstEnabledDest(char instrument) const {
+  if (!m_global) return {};
+  for (const auto& info : m_global->GetDestInfoList()) {
+    if (info && info->Instrument == instrument && info->Dest != "*" && info->Type != 'A' &&
+        info->Enabled) {
+      return info->Dest;
+    }
+  }
+  return {};
+}
+
 // --- Commands ------------------------------------------------------------------------------------
 
 void CPositionSummaryView::OnFlattenCommand(UINT id) {
@@ -263,3 +331,5 @@ void CPositionSummaryView::OnUpdateRequestCommand(CCmdUI* cmd) {
   cmd->SetText(FormatResText(
       id == kCmdCancelAccount ? kTextCancelAccountItem : kTextCancelGroupItem, key.GetString()));
 }
+
+void CPositionSummaryView::OnUpdateExercise(CCmdUI* cmd) { cmd->Enable(CanExercise()); }

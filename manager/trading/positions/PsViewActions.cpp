@@ -13,6 +13,7 @@
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/HotKeyTable.h"
 #include "manager/quotes/SwSettingsSheet.h"
 #include "manager/trading/monitor/TmFilter.h"
 #include "manager/trading/positions/PositionSummaryFrame.h"
@@ -30,6 +31,8 @@
 namespace {
 
 constexpr UINT kTextSheetCaption = 6464;
+// The station's right to exercise options (its second feature word).
+constexpr int kExerciseRight = 0x10;
 constexpr UINT kTextBuy = 2709;
 constexpr UINT kTextSell = 2710;
 constexpr UINT kTextShort = 2711;
@@ -367,6 +370,10 @@ void CPositionSummaryView::OnRButtonDown(UINT flags, CPoint point) {
   if (!m_frame || !menu.LoadMenu(kRowMenu)) return;
   CMenu* popup = menu.GetSubMenu(0);
   if (!popup) return;
+  // Exercising is a right of the station's.
+  if (!m_global || (m_global->StationCfg.Features2 & kExerciseRight) == 0) {
+    popup->DeleteMenu(kCmdExercise, MF_BYCOMMAND);
+  }
   CPoint screen = point;
   ClientToScreen(&screen);
   popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, m_frame);
@@ -681,4 +688,76 @@ bool CPositionSummaryView::CancelGesture() {
     return true;
   }
   return false;
+}
+
+// --- Hot keys ------------------------------------------------------------------------------------
+
+BOOL CPositionSummaryView::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const WORD id = LOWORD(wParam);
+  if (m_global && lParam == 0) {
+    const CHotKeyTable& keys = m_global->HotKeys;
+    const CHotKeyRow* key = nullptr;
+    if (keys.IsHotKeyCommand(id)) {
+      key = keys.FindRow(id);
+    } else if (keys.IsAltHotKeyCommand(id)) {
+      key = keys.FindRow(static_cast<WORD>(id - CHotKeyTable::kAltOffset));
+    }
+    if (key && key->Category == CHotKeyRow::kCategoryWindow) DispatchAction(*key);
+  }
+  return CListWindowView::OnCommand(wParam, lParam);
+}
+
+void CPositionSummaryView::DispatchAction(const CHotKeyRow& key) {
+  // The window keys' actions the summary runs itself (the numbers the hot-key file stores).
+  enum : int {
+    kKeyBuyWindow = 13,
+    kKeySellWindow = 14,
+    kKeyShortWindow = 15,
+    kKeyCloseAllRows = 19,
+    kKeyCloseLongRows = 20,
+    kKeyCloseShortRows = 21,
+    kKeyLinkSymbol = 27,
+    kKeySendToOrderWindow = 30,
+    kKeyToggleFilter = 35,
+    kKeyClosePutRows = 58,
+    kKeyCloseCallRows = 59,
+  };
+  switch (key.Action) {
+    case kKeyBuyWindow:
+      OpenRowOrderWindow(LoadResText(kTextBuy));
+      break;
+    case kKeySellWindow:
+      OpenRowOrderWindow(LoadResText(kTextSell));
+      break;
+    case kKeyShortWindow:
+      OpenRowOrderWindow(LoadResText(kTextShort));
+      break;
+    case kKeyCloseAllRows:
+      OnFlattenCommand(kCmdFlattenAll);
+      break;
+    case kKeyCloseLongRows:
+      OnFlattenCommand(kCmdFlattenAllLong);
+      break;
+    case kKeyCloseShortRows:
+      OnFlattenCommand(kCmdFlattenAllShort);
+      break;
+    case kKeyClosePutRows:
+      OnFlattenCommand(kCmdFlattenAllPuts);
+      break;
+    case kKeyCloseCallRows:
+      OnFlattenCommand(kCmdFlattenAllCalls);
+      break;
+    case kKeyLinkSymbol:
+      OnLinkSymbol();
+      break;
+    case kKeySendToOrderWindow:
+      OnSendToOrderWindow();
+      break;
+    case kKeyToggleFilter:
+      OnFilterToggle();
+      break;
+    default:
+      if (m_global) m_global->DoWindowHotKey(key, m_frame);
+      break;
+  }
 }

@@ -18,16 +18,19 @@
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/HotKeyTable.h"
 #include "manager/trading/positions/PosRow.h"
 #include "manager/trading/positions/PositionSummaryFrame.h"
 #include "manager/trading/positions/PositionSummaryView.h"
 #include "manager/trading/positions/PsColumns.h"
+#include "manager/trading/positions/PsExerciseDlg.h"
 #include "manager/trading/positions/PsPages.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/admin/AcctMsgs.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/orders/OrderUpdateMsg.h"
 #include "msglib/orders/PositionMsgs.h"
+#include "msglib/orders/TradeMaintMsgs.h"
 #include "msglib/orders/TradeUpdateItem.h"
 #include "msglib/orders/TradeUpdateMsg.h"
 #include "platform/base/Numbers.h"
@@ -1487,6 +1490,160 @@ TEST_F(PositionSummaryActions, CloseAndCancelQuestionsNameTheKindAndTheShare) {
     EXPECT_EQ(box.caption, c.caption);
     EXPECT_EQ(box.style & MB_DEFBUTTON2, static_cast<UINT>(MB_DEFBUTTON2)) << "No is preselected";
   }
+}
+
+TEST(PositionExercise, TheOptionsGoBackAndTheSharesTradeAtTheStrike) {
+  CPositionItemEx record;
+  record.Acct = "A1";
+  record.Sym = "IBMX50";
+  record.Instrument = 'O';
+  CQuoteInfo option;
+  option.Instrument = 'O';
+  option.Underlying = "IBM";
+  option.StrikePrice = 50;
+  option.ExpirationDate = "20270115";
+  struct SCase {
+    char putCall;
+    int contractSize;
+    int contracts;
+    char stockSide;
+    int shares;
+  } const cases[] = {
+      {'P', 100, 3, 'S', 300},
+      {'C', 100, 3, 'B', 300},
+      {'C', 10, 2, 'B', 20},
+      // A record without its contract size holds the usual hundred shares a contract.
+      {'P', 0, 2, 'S', 200},
+  };
+  for (const SCase& c : cases) {
+    option.PutCall = c.putCall;
+    option.NumberI10 = c.contractSize;
+    CTradeMaintRqstMsg optionSide;
+    CTradeMaintRqstMsg stockSide;
+    BuildPsExerciseRequests(record, option, c.contracts, 'U', "20261216143000", optionSide,
+                            stockSide);
+    EXPECT_EQ(optionSide.Sym, "IBMX50");
+    EXPECT_EQ(optionSide.Side, 'S');
+    EXPECT_EQ(optionSide.Qty, c.contracts);
+    EXPECT_EQ(optionSide.LmtPrice, 0);
+    EXPECT_EQ(optionSide.Instrument, 'O');
+    EXPECT_EQ(optionSide.Underlying, "IBM");
+    EXPECT_EQ(optionSide.Maturity, "20270115");
+    EXPECT_EQ(optionSide.StrikePrice, 50);
+    EXPECT_EQ(optionSide.PutCall, c.putCall);
+    EXPECT_EQ(optionSide.OpenClose, 'C');
+    EXPECT_EQ(optionSide.CoverUncover, 'U');
+    EXPECT_EQ(stockSide.Sym, "IBM");
+    EXPECT_EQ(stockSide.Side, c.stockSide) << c.putCall;
+    EXPECT_EQ(stockSide.Qty, c.shares) << c.contractSize;
+    EXPECT_EQ(stockSide.ExecPrice, 50);
+    EXPECT_EQ(stockSide.LmtPrice, 50);
+    EXPECT_EQ(stockSide.Instrument, 'E');
+    for (const CTradeMaintRqstMsg* side : {&optionSide, &stockSide}) {
+      EXPECT_EQ(side->Acct, "A1");
+      EXPECT_EQ(side->Action, 'A');
+      EXPECT_EQ(side->PriceType, 5);
+      EXPECT_EQ(side->Tif, 'D');
+      EXPECT_EQ(side->Flags, 0x1000);
+      EXPECT_EQ(side->Source, 'H');
+      EXPECT_FALSE(side->ClearFlag);
+      EXPECT_EQ(side->TradeTime, "20261216143000");
+      EXPECT_EQ(side->OrderTime, "20261216143000");
+    }
+  }
+}
+
+TEST_F(PositionSummaryActions, ExerciseTakesOneUpToTheLongOptionPositionsContracts) {
+  Open();
+  CPositionMsg held = PositionMsg("A1", "IBMX50", 3, 0, -600);
+  held.Instrument = 'O';
+  Push(held);
+  CPosRow* row = m_view->FindRow("IBMX50-A1-O");
+  ASSERT_NE(row, nullptr);
+  CQuoteInfo option;
+  option.Instrument = 'O';
+  option.PutCall = 'P';
+  const auto enabled = [&] {
+    CCmdUIQuery query(CPositionSummaryView::kCmdExercise);
+    m_view->OnCmdMsg(CPositionSummaryView::kCmdExercise, CN_UPDATE_COMMAND_UI, &query, nullptr);
+    return query.m_bEnabled != FALSE;
+  };
+  Select({row->Index});
+  EXPECT_FALSE(enabled()) << "not without the option's quote record";
+  row->QuoteInfo = &option;
+  EXPECT_TRUE(enabled());
+  Select({m_view->FindRow("IBM-A1-E")->Index});
+  EXPECT_FALSE(enabled()) << "not on shares";
+  Select({row->Index});
+
+  // The trader's refusals keep the dialog open; the position itself is accepted.
+  auto& dialogs = m_screen->Dialogs();
+  CString shown;
+  bool stayedOpen = true;
+  dialogs.OnNextDialog([&](CWnd* dialog) {
+    dialog->GetDlgItemText(CPsExerciseDlg::kQuantityEdit, shown);
+    for (const auto& [typed, refusal] : {std::pair{"4", 6481}, std::pair{"0", 6479}}) {
+      dialog->SetDlgItemText(CPsExerciseDlg::kQuantityEdit, typed);
+      dialogs.ExpectMessageBox(IDOK, LoadResText(refusal));
+      Click(dialog, IDOK);
+      stayedOpen = stayedOpen && dialog->IsWindowVisible();
+    }
+    dialog->SetDlgItemText(CPsExerciseDlg::kQuantityEdit, "3");
+    Click(dialog, IDOK);
+  });
+  m_view->SendMessage(WM_COMMAND, CPositionSummaryView::kCmdExercise, 0);
+  EXPECT_EQ(dialogs.DialogsRun(), 1);
+  EXPECT_EQ(shown, "3");
+  EXPECT_TRUE(stayedOpen);
+  row->QuoteInfo = nullptr;
+}
+
+TEST_F(PositionSummaryActions, WindowKeysCloseEveryRowOfTheirKind) {
+  Open();
+  m_global->Settings.Misc.MultiCoverConfirm = true;
+  m_global->SetLoginStationTypeForTest('T');
+  const struct {
+    int action;
+    const char* caption;
+  } keys[] = {{19, "Confirm Close All  Positions"},
+              {20, "Confirm Close All long Positions"},
+              {21, "Confirm Close All short sale Positions"},
+              {58, "Confirm Close All puts Positions"},
+              {59, "Confirm Close All calls Positions"}};
+  std::vector<CHotKeyRow> rows;
+  for (const auto& k : keys) {
+    CHotKeyRow& row = rows.emplace_back();
+    row.CommandId = static_cast<WORD>(CHotKeyTable::kFirstCommandId + rows.size() - 1);
+    row.KeyCode = static_cast<WORD>(VK_F5 + rows.size() - 1);
+    row.Category = CHotKeyRow::kCategoryWindow;
+    row.Action = k.action;
+  }
+  ASSERT_TRUE(CHotKeyTable::WriteFile(CHotKeyTable::kFileName, {}, rows));
+  m_global->HotKeys.Mode = 2;
+  m_global->HotKeys.BuildAccelerators(true, false);
+  auto& dialogs = m_screen->Dialogs();
+  const auto press = [&](const CHotKeyRow& key) {
+    MSG msg{};
+    msg.hwnd = m_view->GetSafeHwnd();
+    msg.message = WM_KEYDOWN;
+    msg.wParam = key.KeyCode;
+    return m_frame->PreTranslateMessage(&msg) != FALSE;
+  };
+  for (std::size_t i = 0; i < std::size(keys); ++i) {
+    Select({m_view->FindRow("IBM-A1-E")->Index});
+    dialogs.ExpectMessageBox(IDNO);
+    const std::size_t asked = dialogs.Boxes().size();
+    ASSERT_TRUE(press(rows[i]));
+    ASSERT_EQ(dialogs.Boxes().size(), asked + 1) << keys[i].action;
+    EXPECT_EQ(dialogs.Boxes().back().caption, keys[i].caption);
+    EXPECT_EQ(m_view->GetListCtrl().GetSelectedCount(), static_cast<UINT>(Items()))
+        << "every row is taken";
+  }
+  // A supervising station closes nothing from a key either.
+  m_global->SetLoginStationTypeForTest('S');
+  const std::size_t asked = dialogs.Boxes().size();
+  ASSERT_TRUE(press(rows[0]));
+  EXPECT_EQ(dialogs.Boxes().size(), asked);
 }
 
 }  // namespace

@@ -870,7 +870,9 @@ TEST_F(SettingsSheet, LadderPageDefaultsAndTheListsItNeedsChosen) {
       {CFoePg::kPosChg, "when the position changes."},
       {CFoePg::kSymAcctChg, "when the symbol or account changes."},
   };
-  for (const auto& [list, refusal] : refusals) {
+  for (const auto& entry : refusals) {
+    const int list = entry.first;
+    const char* const refusal = entry.second;
     SCOPED_TRACE(refusal);
     RunSheet([&](CPropertySheet& sheet) {
       CFoePg& page = static_cast<COeSettingsSheet&>(sheet).m_ladderPage;

@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QWidget>
 #include <array>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -393,6 +394,60 @@ TEST_F(NewsWindowOnScreen, TheHeadlineAndStoryFontsComeFromTheSettingsAndStayThe
   const CSettingsSection saved(m_global->GetLayoutFileName(), "News-6");
   EXPECT_EQ(saved.Text("NewsFont").Left(17), "Courier New,12,1,");
   EXPECT_EQ(saved.Text("PrevFont").Left(21), "Times New Roman,14,0,");
+  frame->SendMessage(WM_CLOSE);
+}
+
+TEST_F(NewsWindowOnScreen, TheTraderPicksTheHeadlineAndStoryFontsInTheSettings) {
+  ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
+  CNewsFrame* frame = OpenInSight("IBM");
+  ASSERT_NE(frame, nullptr);
+  const auto pick = [](const char* face, LONG height, LONG weight, BYTE italic) {
+    LOGFONT lf{};
+    std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", face);
+    lf.lfHeight = height;
+    lf.lfWeight = weight;
+    lf.lfItalic = italic;
+    return lf;
+  };
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    const auto description = [&](UINT id) {
+      CString text;
+      dialog->GetDlgItemText(static_cast<int>(id), text);
+      return text;
+    };
+    const UINT* buttons = CNewsSettingsDlg::kFontButtons;
+    const UINT* texts = CNewsSettingsDlg::kFontTexts;
+    EXPECT_FALSE(description(texts[SNewsSettings::kHeadlineFont]).IsEmpty());
+    m_dialogs.AnswerNextFontDialog(pick("Courier New", -16, FW_BOLD, 0), 120);
+    ASSERT_TRUE(screen_input::ClickControl(
+        *m_presenter, dialog->GetDlgItem(static_cast<int>(buttons[SNewsSettings::kHeadlineFont]))
+                          ->GetSafeHwnd()));
+    m_dialogs.AnswerNextFontDialog(pick("Times New Roman", -20, FW_NORMAL, 1), 150);
+    ASSERT_TRUE(screen_input::ClickControl(
+        *m_presenter,
+        dialog->GetDlgItem(static_cast<int>(buttons[SNewsSettings::kStoryFont]))->GetSafeHwnd()));
+    EXPECT_EQ(description(texts[SNewsSettings::kHeadlineFont]), "Courier New, 12 pt, bold");
+    EXPECT_EQ(description(texts[SNewsSettings::kStoryFont]), "Times New Roman, 15 pt, italic");
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(), ScreenshotFolder() / "news-fonts.png");
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, dialog->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CNewsFrame::kCmdSettings));
+  const auto shown = [](CWnd* pane) {
+    LOGFONT lf{};
+    if (CFont* font = pane->GetFont()) font->GetLogFont(&lf);
+    return lf;
+  };
+  LOGFONT lf = shown(frame->GetHeadlineView());
+  EXPECT_STREQ(lf.lfFaceName, "Courier New");
+  EXPECT_EQ(lf.lfWeight, FW_BOLD);
+  lf = shown(frame->GetArticleView());
+  EXPECT_STREQ(lf.lfFaceName, "Times New Roman");
+  EXPECT_TRUE(lf.lfItalic);
+  frame->SaveInstance(7);
+  const CSettingsSection saved(m_global->GetLayoutFileName(), "News-7");
+  EXPECT_EQ(saved.Text("NewsFont").Left(17), "Courier New,12,1,");
+  EXPECT_EQ(saved.Text("PrevFont").Left(21), "Times New Roman,15,0,");
   frame->SendMessage(WM_CLOSE);
 }
 

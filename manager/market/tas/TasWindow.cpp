@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "guilib/DragAndDropInfo.h"
 #include "guilib/GridCell.h"
 #include "guilib/GridCtrl.h"
 #include "guilib/settings/SettingsSection.h"
@@ -26,6 +27,8 @@
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/services/Clipboard.h"
+#include "platform/ui/services/DragDrop.h"
+#include "platform/ui/services/OleDataObject.h"
 #include "platform/ui/wrappers/DateTimeCtrl.h"
 
 namespace {
@@ -594,6 +597,8 @@ int CTasView::OnCreate(LPCREATESTRUCT cs) {
   grid.SetEditable(FALSE);
   grid.SetListMode(TRUE);
   grid.EnableSelection(FALSE);
+  // Drops on the rows reach the view, which takes the symbol.
+  grid.EnableOrvDragAndDrop(TRUE);
   grid.SetRowResize(FALSE);
   grid.SetGridLines(GVL_NONE);
   grid.SetGridBkColor(m_colours.colour[STasColours::kBackground]);
@@ -697,6 +702,30 @@ void CTasView::OnInitialUpdate() {
   m_frame = dynamic_cast<CTasFrame*>(GetParentFrame());
   if (m_frame) m_frame->SetView(this);
   LoadSettings();
+  m_dropTarget.Register(this);
+}
+
+CString TasDroppedSymbol(const CString& dragText) {
+  CDragAndDropInfo info;
+  info.DecodeFixString(dragText);
+  CString symbol = info.Symbols.IsEmpty() ? CString() : info.Symbols.GetHead();
+  if (symbol.Trim().IsEmpty() && !info.SecondTexts.IsEmpty()) symbol = info.SecondTexts.GetHead();
+  return symbol.Trim();
+}
+
+DROPEFFECT CTasView::OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) {
+  return OnDragOver(data, keyState, point);
+}
+
+DROPEFFECT CTasView::OnDragOver(COleDataObject*, DWORD, CPoint) { return DROPEFFECT_COPY; }
+
+BOOL CTasView::OnDrop(COleDataObject* data, DROPEFFECT, CPoint) {
+  CString text;
+  if (!data || !data->ReadUnicodeText(text, kMaxExternalDropBytes)) return FALSE;
+  const CString symbol = TasDroppedSymbol(text);
+  if (symbol.IsEmpty() || !m_frame) return TRUE;
+  m_frame->ApplySymbol(symbol, true);
+  return TRUE;
 }
 
 void CTasView::LoadSettings() {

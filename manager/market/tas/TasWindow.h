@@ -11,6 +11,7 @@
 #include "platform/base/String.h"
 #include "platform/ui/bars/DialogBar.h"
 #include "platform/ui/frames/View.h"
+#include "platform/ui/services/OleDropTarget.h"
 
 class CGridCtrl;
 class CQuoteMsg;
@@ -223,6 +224,10 @@ class CTasView : public CView {
   void OnGridRightClick(NMHDR* header, LRESULT* result);
   void OnLinkClicked();
   void OnUpdateLinkClicked(CCmdUI* cmd);
+  // A symbol dragged from another window becomes the tape's (or joins a several-symbol tape).
+  DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) override;
+  DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) override;
+  BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override;
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -234,4 +239,8 @@ class CTasView : public CView {
   std::vector<int> m_shown;  // the column ids the grid shows, in order
   STasColours m_colours;
   CString m_clickedSymbol;
+  COleDropTarget m_dropTarget;
 };
+
+// The symbol a drop on the tape names: the first symbol, else its second form; empty: none.
+CString TasDroppedSymbol(const CString& dragText);

@@ -5,10 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QDropEvent>
-#include <QMimeData>
-#include <QWidget>
 #include <array>
 #include <cstdio>
 #include <functional>
@@ -353,21 +349,11 @@ TEST_F(NewsWindowOnScreen, ASymbolDroppedOnTheHeadlinesBecomesTheWindowsSymbol) 
   ASSERT_NE(frame, nullptr);
   screen_input::Settle(*m_presenter);
   ASSERT_EQ(frame->GetCurrentSymbol(), "IBM");
-  CNewsHeadlineView& list = *frame->GetHeadlineView();
-  QWidget* widget = screen_input::WidgetFor(*m_presenter, list.GetSafeHwnd());
-  ASSERT_NE(widget, nullptr);
   // Dropped as another window drags a symbol: in the middle of the headline list.
-  const CPoint middle = screen_input::MiddleOf(list.GetSafeHwnd());
-  const QPoint at = QPoint(middle.x, middle.y) - widget->geometry().topLeft();
   CDragAndDropInfo drag;
   drag.Symbols.AddTail("MSFT");
-  QMimeData mime;
-  mime.setText(QString::fromUtf8(drag.IncodeFixString().GetString()));
-  QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(widget, &enter);
-  QDropEvent dropped(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(widget, &dropped);
-  EXPECT_TRUE(dropped.isAccepted());
+  EXPECT_TRUE(screen_input::DropText(*m_presenter, frame->GetHeadlineView()->GetSafeHwnd(),
+                                     QString::fromUtf8(drag.IncodeFixString().GetString())));
   screen_input::Settle(*m_presenter);
   EXPECT_EQ(frame->GetCurrentSymbol(), "MSFT");
   EXPECT_EQ(frame->GetFilterBar()->GetSymbolText(), "MSFT");

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "guilib/DragAndDropInfo.h"
 #include "guilib/GridCtrl.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/admin/AppSettings.h"
@@ -524,4 +525,42 @@ TEST_F(TasWindowOnScreen, ARightClickedPrintsSymbolGoesToTheLinkGroup) {
   EXPECT_TRUE(WaitFor([&] { return linked->GetRoot() == "IBM"; }));
   EXPECT_EQ(linked->GetSymbolBar()->GetSymbolText(), "IBM");
   for (CTasFrame* frame : {tape, linked}) frame->SendMessage(WM_CLOSE);
+}
+
+TEST_F(TasWindowOnScreen, ASymbolDroppedOnTheTapeIsFollowedAndToldToTheLinkGroup) {
+  ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
+  CTasFrame* tape = OpenIbmTape();
+  auto* linked = dynamic_cast<CTasFrame*>(m_global->OpenTasWindow());
+  ASSERT_TRUE(tape && linked);
+  tape->MoveWindow(CRect(20, 240, 400, 560));
+  linked->MoveWindow(CRect(410, 240, 790, 560));
+  tape->SetLinkGroup(3);
+  linked->SetLinkGroup(3);
+  screen_input::Settle(*m_presenter);
+  CDragAndDropInfo drag;
+  drag.Symbols.AddTail("msft");
+  EXPECT_TRUE(screen_input::DropText(*m_presenter, tape->GetView()->GetGrid()->GetSafeHwnd(),
+                                     QString::fromUtf8(drag.IncodeFixString().GetString())));
+  EXPECT_EQ(tape->GetRoot(), "MSFT");
+  EXPECT_EQ(tape->GetSymbolBar()->GetSymbolText(), "MSFT");
+  EXPECT_TRUE(WaitFor([&] { return AskedForTape("MSFT@t"); }));
+  EXPECT_TRUE(WaitFor([&] { return linked->GetRoot() == "MSFT"; }));
+  // Text that names no symbol leaves the tape as it is.
+  screen_input::DropText(*m_presenter, tape->GetView()->GetGrid()->GetSafeHwnd(), "no symbol");
+  EXPECT_EQ(tape->GetRoot(), "MSFT");
+  for (CTasFrame* frame : {tape, linked}) frame->SendMessage(WM_CLOSE);
+}
+
+TEST(TasDrop, TheFirstSymbolElseItsSecondForm) {
+  const struct {
+    const char* text;
+    const char* symbol;
+  } cases[] = {
+      {"1=IBM~2=IBM 260116C00150000~", "IBM"},
+      {"2=MSFT~", "MSFT"},
+      {"1= ~2=AA~", "AA"},
+      {"", ""},
+      {"plain words", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TasDroppedSymbol(c.text), c.symbol) << c.text;
 }

@@ -176,8 +176,13 @@ class CTasView : public CView {
   void FillFromReply(const CQuoteRplyMsg& reply);
   // A new symbol: the rows, the tick and the market quotes start again.
   void ResetTape();
-  // The rows kept, shown in the grid.
+  // The rows kept, shown in the grid: newest first, or read down to the newest.
   void FlushRows();
+  // The grid row of the newest print, and the grid scrolled to show it.
+  int NewestGridRow() const;
+  // Which print a grid row shows: 0 the newest, 1 the one before; out of the kept rows: none.
+  int PrintAgeOfRow(int gridRow) const;
+  void ScrollToNewest();
   // The settings of the frame's section; a window that never saved any takes the defaults the
   // save-as-default command wrote. The defaults go to their own file, not the layout.
   void LoadSettings();

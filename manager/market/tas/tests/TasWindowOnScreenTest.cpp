@@ -564,3 +564,53 @@ TEST(TasDrop, TheFirstSymbolElseItsSecondForm) {
   };
   for (const auto& c : cases) EXPECT_EQ(TasDroppedSymbol(c.text), c.symbol) << c.text;
 }
+
+TEST_F(TasWindowOnScreen, TheNewestPrintAtTheBottomIsReadDownToAndLinksItsOwnRow) {
+  ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
+  STasSettings bottomUp;
+  bottomUp.options = STasSettings::kNewestAtBottom;
+  WriteTasSettings(CSettingsSection(CAppSettings::kDefaultsFile, "TimeAndSales-0"), bottomUp,
+                   STasColours());
+  for (int i = 0; i < 3; ++i) m_quoteServer->PushQuote("IBM");
+  auto* frame = dynamic_cast<CTasFrame*>(m_global->OpenTasWindow("IBM"));
+  ASSERT_NE(frame, nullptr);
+  frame->MoveWindow(CRect(60, 240, 420, 640));
+  CTasView& view = *frame->GetView();
+  ASSERT_TRUE(WaitFor([&] { return view.Rows().Size() >= 2; }));
+  m_quoteServer->PushQuote("IBM");
+  const std::size_t kept = view.Rows().Size() + 1;
+  ASSERT_TRUE(WaitFor([&] { return view.Rows().Size() == kept; }));
+  Advance(200);
+  screen_input::Settle(*m_presenter);
+
+  CGridCtrl& grid = *view.GetGrid();
+  const int last = static_cast<int>(CTasRows::kMaxRows);
+  const int price = view.GridColumnOf(kTasPrice);
+  const int time = view.GridColumnOf(kTasTime);
+  // Read down: the oldest kept print first, the newest on the last row, empty rows above.
+  for (std::size_t age = 0; age < kept; ++age) {
+    const int row = last - static_cast<int>(age);
+    EXPECT_EQ(grid.GetItemText(row, time), CTasView::CellText(view.Rows().At(age), kTasTime))
+        << age;
+    EXPECT_EQ(grid.GetItemText(row, price), CTasView::CellText(view.Rows().At(age), kTasPrice))
+        << age;
+  }
+  EXPECT_TRUE(grid.GetItemText(1, price).IsEmpty());
+  EXPECT_TRUE(grid.GetItemText(last - static_cast<int>(kept), price).IsEmpty());
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "tas-bottom-up.png");
+
+  // The newest print is in sight, and a right click on it links the print it shows.
+  CPoint cell;
+  ASSERT_TRUE(grid.GetCellOrigin(last, price, &cell));
+  const CPoint origin = WindowManager::Get().ClientOrigin(grid.GetSafeHwnd());
+  CRect client;
+  grid.GetClientRect(&client);
+  ASSERT_TRUE(client.PtInRect(CPoint(cell.x + 10, cell.y + 2))) << "scrolled to the newest";
+  m_dialogs.ChoosePopupCommand(CTasView::kCmdLinkClicked);
+  ASSERT_TRUE(screen_input::ClickAt(
+      *m_presenter, grid.GetSafeHwnd(),
+      CPoint(origin.x + cell.x + 10, origin.y + cell.y + grid.GetRowHeight(last) / 2),
+      Qt::RightButton));
+  EXPECT_EQ(view.GetClickedSymbol(), "IBM");
+  frame->SendMessage(WM_CLOSE);
+}

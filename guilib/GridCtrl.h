@@ -26,6 +26,7 @@ class CPrintDialog;
 struct CPrintInfo;
 class COleDataSource;
 class CImageList;
+class CView;
 
 // Mouse modes.
 namespace GridMouse {
@@ -494,6 +495,8 @@ class CGridCtrl : public CWnd {
   void EndColumnDrag(CPoint point);
   void CancelColumnDrag();
   void RegisterDropTarget();
+  // The view that takes the drops of the station's own kind: the parent's, or its parent's.
+  CView* DropView() const;
   // The pointer rests over a cell (no button and no gesture): the cell hears of it, and a text
   // cut short shows whole in the title tip.
   void HoverOver(CPoint point, UINT flags);

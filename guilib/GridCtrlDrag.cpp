@@ -109,7 +109,12 @@ DROPEFFECT CGridCtrl::TextEffect(COleDataObject* data, CPoint point) {
   // The standard kind drops text on the editable cell under the pointer.
   m_CurrentDragCell = GetCellFromPt(point, FALSE);
   if (!data || !data->IsDataAvailable(CF_TEXT)) return DROPEFFECT_NONE;
-  if (m_bOrvDragAndDrop) return DROPEFFECT_MOVE;
+  if (m_bOrvDragAndDrop) {
+    // The view takes the drop, so it says how; a view that does not say gets a move.
+    CView* view = DropView();
+    const DROPEFFECT asked = view ? view->OnDragOver(data, 0, point) : DROPEFFECT_NONE;
+    return asked != DROPEFFECT_NONE ? asked : DROPEFFECT_MOVE;
+  }
   if (m_bDragAndDrop && IsValid(m_CurrentDragCell) && IsCellEditable(m_CurrentDragCell))
     return DROPEFFECT_MOVE;
   return DROPEFFECT_NONE;
@@ -121,15 +126,19 @@ void CGridCtrl::OnDragLeave() {
   Invalidate();
 }
 
+CView* CGridCtrl::DropView() const {
+  CWnd* parent = GetParent();
+  CView* view = parent ? WrapperOf<CView>(parent->GetSafeHwnd()) : nullptr;
+  if (!view && parent && parent->GetParent())
+    view = WrapperOf<CView>(parent->GetParent()->GetSafeHwnd());
+  return view;
+}
+
 BOOL CGridCtrl::OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) {
   m_MouseMode = GridMouse::Nothing;
   BOOL handed = FALSE;
   if (m_bOrvDragAndDrop) {
-    CWnd* parent = GetParent();
-    CView* view = parent ? WrapperOf<CView>(parent->GetSafeHwnd()) : nullptr;
-    if (!view && parent && parent->GetParent())
-      view = WrapperOf<CView>(parent->GetParent()->GetSafeHwnd());
-    if (view) handed = view->OnDrop(data, effect, point);
+    if (CView* view = DropView()) handed = view->OnDrop(data, effect, point);
   }
   if (!m_bDragAndDrop || !IsValid(m_CurrentDragCell) || !IsCellEditable(m_CurrentDragCell))
     return handed;

@@ -1,5 +1,8 @@
 #include "platform-qt/tests/ScreenInput.h"
 
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTest>
 #include <QWidget>
 
@@ -76,6 +79,21 @@ bool ClickControl(CPresenter& presenter, HWND control, Qt::MouseButton button,
                   Qt::KeyboardModifiers modifiers) {
   if (!::IsWindow(control) || !::IsWindowVisible(control)) return false;
   return ClickAt(presenter, control, MiddleOf(control), button, modifiers);
+}
+
+bool DropText(CPresenter& presenter, HWND h, const QString& text) {
+  QWidget* widget = WidgetFor(presenter, h);
+  if (!widget) return false;
+  const CPoint middle = MiddleOf(h);
+  const QPoint at = QPoint(middle.x, middle.y) - widget->geometry().topLeft();
+  QMimeData mime;
+  mime.setText(text);
+  QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(widget, &enter);
+  QDropEvent dropped(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(widget, &dropped);
+  Settle(presenter);
+  return dropped.isAccepted();
 }
 
 bool TypeInto(CPresenter& presenter, HWND field, const QString& text) {

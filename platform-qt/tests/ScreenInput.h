@@ -44,5 +44,8 @@ bool PressKey(CPresenter& presenter, HWND h, Qt::Key key,
 // command opens it, and the scripted popup picks the command (the script records a failure when
 // the command is missing or disabled there). False when no bar item holds it.
 bool ChooseMenuCommand(CPresenter& presenter, ScriptedDialogService& dialogs, HWND top, UINT id);
+// Text dragged in from elsewhere and dropped on the middle of `h`, as the desktop delivers it to
+// the top-level window; true when the window took the drop.
+bool DropText(CPresenter& presenter, HWND h, const QString& text);
 
 }  // namespace screen_input

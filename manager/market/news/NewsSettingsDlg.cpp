@@ -1,8 +1,10 @@
 #include "manager/market/news/NewsSettingsDlg.h"
 
+#include "guilib/GuiText.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/frames/MessageBox.h"
+#include "platform/ui/services/FontDialog.h"
 #include "platform/ui/wrappers/Edit.h"
 #include "platform/ui/wrappers/ListBox.h"
 
@@ -23,6 +25,8 @@ constexpr COLORREF kNewsAutomaticColours[SNewsSettings::kColourCount] = {
 BEGIN_MESSAGE_MAP(CNewsSettingsDlg, CDialog)
 ON_BN_CLICKED(CNewsSettingsDlg::kServiceFilter, OnServiceFilter)
 ON_BN_CLICKED(CNewsSettingsDlg::kServices, OnServices)
+ON_BN_CLICKED(CNewsSettingsDlg::kFontButtons[SNewsSettings::kHeadlineFont], OnHeadlineFont)
+ON_BN_CLICKED(CNewsSettingsDlg::kFontButtons[SNewsSettings::kStoryFont], OnStoryFont)
 END_MESSAGE_MAP()
 
 CNewsSettingsDlg::CNewsSettingsDlg(const SNewsSettings& settings, CWnd* parent)
@@ -44,7 +48,19 @@ BOOL CNewsSettingsDlg::OnInitDialog() {
   CheckDlgButton(kSeveralSymbols, m_settings.several ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(kServiceFilter, m_settings.services.on ? BST_CHECKED : BST_UNCHECKED);
   OnServiceFilter();
+  for (int i = 0; i < SNewsSettings::kFontCount; ++i) {
+    const LOGFONT& font = m_settings.fonts[static_cast<std::size_t>(i)];
+    SetDlgItemText(kFontTexts[i], FontDescriptionText(font, FontPoints(font)));
+  }
   return TRUE;
+}
+
+void CNewsSettingsDlg::ChooseFont(int which) {
+  LOGFONT& font = m_settings.fonts[static_cast<std::size_t>(which)];
+  CFontDialog dialog(&font, CF_SCREENFONTS | CF_FORCEFONTEXIST | CF_NOSCRIPTSEL, nullptr, this);
+  if (dialog.DoModal() != IDOK) return;
+  dialog.GetCurrentFont(&font);
+  SetDlgItemText(kFontTexts[which], FontDescriptionText(font, dialog.GetSize() / 10));
 }
 
 void CNewsSettingsDlg::OnServiceFilter() {

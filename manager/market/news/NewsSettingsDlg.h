@@ -21,6 +21,9 @@ struct SNewsSettings {
   static constexpr int kHeadlineColumn = 1;
   std::array<CString, kColumnCount> columnTitles;
   std::array<int, kColumnCount> columnsShown{1, 1, 1, 1, 1};
+  // The headline and story fonts, as the panes show them now.
+  enum Font : int { kHeadlineFont, kStoryFont, kFontCount };
+  std::array<LOGFONT, kFontCount> fonts{};
 };
 
 class CNewsSettingsDlg : public CDialog {
@@ -31,6 +34,9 @@ class CNewsSettingsDlg : public CDialog {
   static constexpr UINT kServiceFilter = 2318;
   static constexpr UINT kServices = 2058;
   static constexpr UINT kColumnList = 1970;
+  // The font buttons and their descriptions, in the order of SNewsSettings::Font.
+  static constexpr UINT kFontButtons[SNewsSettings::kFontCount] = {1065, 1036};
+  static constexpr UINT kFontTexts[SNewsSettings::kFontCount] = {1219, 1037};
   // The colour buttons in the order of SNewsSettings::Colour.
   static constexpr UINT kColourButtons[SNewsSettings::kColourCount] = {1953, 1955, 1019, 1017,
                                                                        1018};
@@ -43,9 +49,13 @@ class CNewsSettingsDlg : public CDialog {
   void OnOK() override;
   void OnServiceFilter();
   void OnServices();
+  void OnHeadlineFont() { ChooseFont(SNewsSettings::kHeadlineFont); }
+  void OnStoryFont() { ChooseFont(SNewsSettings::kStoryFont); }
   DECLARE_MESSAGE_MAP()
 
  private:
+  void ChooseFont(int which);
+
   SNewsSettings m_settings;
   std::array<CColourButton, SNewsSettings::kColourCount> m_buttons;
   CColumnChoiceList m_columnList;

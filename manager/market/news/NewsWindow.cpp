@@ -191,8 +191,12 @@ void CNewsFrame::LoadFont(const CSettingsSection& section, const char* prefix,
   CClientDC dc(this);
   // Without a font of its own a pane keeps the window font it was made with.
   if (!pane || !section.Font(lf, &dc, prefix)) return;
+  UseFont(lf, font, pane);
+}
+
+void CNewsFrame::UseFont(const LOGFONT& lf, std::unique_ptr<CFont>& font, CWnd* pane) {
   auto made = std::make_unique<CFont>();
-  if (!made->CreateFontIndirect(&lf)) return;
+  if (!pane || !made->CreateFontIndirect(&lf)) return;
   pane->SetFont(made.get(), TRUE);
   font = std::move(made);
 }
@@ -431,6 +435,11 @@ void CNewsFrame::OnSettings() {
                       m_articleView->TextColour()};
   settings.columnTitles = m_headlineView->ColumnTitles();
   settings.columnsShown = m_headlineView->ShownColumns();
+  const auto shownFont = [](CWnd* pane, LOGFONT& lf) {
+    if (CFont* font = pane->GetFont()) font->GetLogFont(&lf);
+  };
+  shownFont(m_headlineView, settings.fonts[SNewsSettings::kHeadlineFont]);
+  shownFont(m_articleView, settings.fonts[SNewsSettings::kStoryFont]);
   CNewsSettingsDlg dialog(settings, this);
   const INT_PTR result = HasGlobal() ? TheGlobal().DoModal(&dialog, true) : dialog.DoModal();
   if (result != IDOK) return;
@@ -442,6 +451,8 @@ void CNewsFrame::OnSettings() {
   m_articleView->SetColours(edited.colours[SNewsSettings::kStoryBack],
                             edited.colours[SNewsSettings::kStoryText]);
   m_headlineView->ShowColumns(edited.columnsShown);
+  UseFont(edited.fonts[SNewsSettings::kHeadlineFont], m_headlineFont, m_headlineView);
+  UseFont(edited.fonts[SNewsSettings::kStoryFont], m_articleFont, m_articleView);
   if (edited.bothPanes != m_bothPanes) ShowBothPanes(edited.bothPanes);
   // Every headline is asked for again under the new filter, even when nothing changed.
   if (edited.several != m_several) {

@@ -21,6 +21,7 @@
 #include "platform/ui/services/OleDropTarget.h"
 
 class CFont;
+struct LOGFONT;
 class CNewsArticleView;
 class CNewsHeadlineMsg;
 class CNewsHeadlineRplyMsg;
@@ -164,6 +165,8 @@ class CNewsFrame : public CBaseFrame {
   std::unique_ptr<CFont> m_headlineFont;
   std::unique_ptr<CFont> m_articleFont;
 
+  // The pane shows the font, which the window keeps (the old one goes after the pane lets go).
+  void UseFont(const LOGFONT& lf, std::unique_ptr<CFont>& font, CWnd* pane);
   void LoadFont(const CSettingsSection& section, const char* prefix, std::unique_ptr<CFont>& font,
                 CWnd* pane);
 };

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "guilib/DragAndDropInfo.h"
 #include "guilib/GridCell.h"
 #include "guilib/GridCtrl.h"
 #include "guilib/settings/SettingsSection.h"
@@ -26,6 +27,8 @@
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/services/Clipboard.h"
+#include "platform/ui/services/DragDrop.h"
+#include "platform/ui/services/OleDataObject.h"
 #include "platform/ui/wrappers/DateTimeCtrl.h"
 
 namespace {
@@ -594,6 +597,8 @@ int CTasView::OnCreate(LPCREATESTRUCT cs) {
   grid.SetEditable(FALSE);
   grid.SetListMode(TRUE);
   grid.EnableSelection(FALSE);
+  // Drops on the rows reach the view, which takes the symbol.
+  grid.EnableOrvDragAndDrop(TRUE);
   grid.SetRowResize(FALSE);
   grid.SetGridLines(GVL_NONE);
   grid.SetGridBkColor(m_colours.colour[STasColours::kBackground]);
@@ -661,7 +666,7 @@ LRESULT CTasView::OnColumnDropped(WPARAM id, LPARAM places) {
 void CTasView::OnGridRightClick(NMHDR* header, LRESULT* result) {
   *result = 0;
   const auto* cell = reinterpret_cast<const NM_GRIDVIEW*>(header);
-  const int line = cell->iRow - 1;
+  const int line = PrintAgeOfRow(cell->iRow);
   // Only a row that shows a print has a symbol to link, and a menu of its own.
   if (line < 0 || static_cast<std::size_t>(line) >= m_tape.Rows().Size()) return;
   m_clickedSymbol = CellText(m_tape.Rows().At(static_cast<std::size_t>(line)), kTasSymbol);
@@ -697,6 +702,30 @@ void CTasView::OnInitialUpdate() {
   m_frame = dynamic_cast<CTasFrame*>(GetParentFrame());
   if (m_frame) m_frame->SetView(this);
   LoadSettings();
+  m_dropTarget.Register(this);
+}
+
+CString TasDroppedSymbol(const CString& dragText) {
+  CDragAndDropInfo info;
+  info.DecodeFixString(dragText);
+  CString symbol = info.Symbols.IsEmpty() ? CString() : info.Symbols.GetHead();
+  if (symbol.Trim().IsEmpty() && !info.SecondTexts.IsEmpty()) symbol = info.SecondTexts.GetHead();
+  return symbol.Trim();
+}
+
+DROPEFFECT CTasView::OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) {
+  return OnDragOver(data, keyState, point);
+}
+
+DROPEFFECT CTasView::OnDragOver(COleDataObject*, DWORD, CPoint) { return DROPEFFECT_COPY; }
+
+BOOL CTasView::OnDrop(COleDataObject* data, DROPEFFECT, CPoint) {
+  CString text;
+  if (!data || !data->ReadUnicodeText(text, kMaxExternalDropBytes)) return FALSE;
+  const CString symbol = TasDroppedSymbol(text);
+  if (symbol.IsEmpty() || !m_frame) return TRUE;
+  m_frame->ApplySymbol(symbol, true);
+  return TRUE;
 }
 
 void CTasView::LoadSettings() {
@@ -773,6 +802,7 @@ void CTasView::OnHistoryReply(const CQuoteRplyMsg& reply) {
 void CTasView::ShowHistoryPage() {
   m_tape.ShowHistory(m_history.Page(VisibleRows()));
   FlushRows();
+  ScrollToNewest();
 }
 
 void CTasView::PageOlder() {
@@ -809,6 +839,7 @@ void CTasView::FillFromReply(const CQuoteRplyMsg& reply) {
   for (const auto& item : items) records.push_back(item.get());
   m_tape.Fill(records, m_frame->GetRoot(), m_frame->GetMarketLetter());
   FlushRows();
+  ScrollToNewest();
 }
 
 CString CTasView::CellText(const STasRow& row, int column) {
@@ -967,21 +998,43 @@ void CTasView::OnPrintTape() {
   if (m_grid && m_grid->GetSafeHwnd()) m_grid->Print();
 }
 
+int CTasView::NewestGridRow() const {
+  if (!m_tape.Settings().Has(STasSettings::kNewestAtBottom)) return 1;
+  // A history page stands under the header, read down to its newest record; the live tape
+  // keeps its newest print on the grid's last row.
+  if (m_frame && m_frame->IsHistoryMode()) return static_cast<int>(m_tape.Rows().Size());
+  return static_cast<int>(CTasRows::kMaxRows);
+}
+
+int CTasView::PrintAgeOfRow(int gridRow) const {
+  const bool bottomUp = m_tape.Settings().Has(STasSettings::kNewestAtBottom);
+  return bottomUp ? NewestGridRow() - gridRow : gridRow - 1;
+}
+
+void CTasView::ScrollToNewest() {
+  if (m_grid && m_grid->GetSafeHwnd() && m_tape.Rows().Size() > 0) {
+    m_grid->EnsureVisible(NewestGridRow(), 0);
+  }
+}
+
 void CTasView::FlushRows() {
   if (!m_grid || !m_grid->GetSafeHwnd()) return;
   CGridCtrl& grid = *m_grid;
   const int shown = static_cast<int>(m_shown.size());
-  for (int line = 0; line < static_cast<int>(CTasRows::kMaxRows); ++line) {
-    const bool filled = static_cast<std::size_t>(line) < m_tape.Rows().Size();
+  const int kept = static_cast<int>(m_tape.Rows().Size());
+  const int lines = static_cast<int>(CTasRows::kMaxRows);
+  for (int gridRow = 1; gridRow <= lines; ++gridRow) {
+    const int age = PrintAgeOfRow(gridRow);
+    const bool filled = age >= 0 && age < kept;
     for (int index = 0; index < shown; ++index) {
       const int id = m_shown[static_cast<std::size_t>(index)];
       if (!filled) {
-        grid.SetItemText(line + 1, index, "");
+        grid.SetItemText(gridRow, index, "");
         continue;
       }
-      const STasRow& row = m_tape.Rows().At(static_cast<std::size_t>(line));
-      grid.SetItemText(line + 1, index, CellText(row, id));
-      grid.SetItemFgColour(line + 1, index, TasTextColour(row, id, m_colours, m_tape.Settings()));
+      const STasRow& row = m_tape.Rows().At(static_cast<std::size_t>(age));
+      grid.SetItemText(gridRow, index, CellText(row, id));
+      grid.SetItemFgColour(gridRow, index, TasTextColour(row, id, m_colours, m_tape.Settings()));
     }
   }
   grid.Invalidate();

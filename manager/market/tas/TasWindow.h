@@ -11,6 +11,7 @@
 #include "platform/base/String.h"
 #include "platform/ui/bars/DialogBar.h"
 #include "platform/ui/frames/View.h"
+#include "platform/ui/services/OleDropTarget.h"
 
 class CGridCtrl;
 class CQuoteMsg;
@@ -175,8 +176,13 @@ class CTasView : public CView {
   void FillFromReply(const CQuoteRplyMsg& reply);
   // A new symbol: the rows, the tick and the market quotes start again.
   void ResetTape();
-  // The rows kept, shown in the grid.
+  // The rows kept, shown in the grid: newest first, or read down to the newest.
   void FlushRows();
+  // The grid row of the newest print, and the grid scrolled to show it.
+  int NewestGridRow() const;
+  // Which print a grid row shows: 0 the newest, 1 the one before; out of the kept rows: none.
+  int PrintAgeOfRow(int gridRow) const;
+  void ScrollToNewest();
   // The settings of the frame's section; a window that never saved any takes the defaults the
   // save-as-default command wrote. The defaults go to their own file, not the layout.
   void LoadSettings();
@@ -223,6 +229,10 @@ class CTasView : public CView {
   void OnGridRightClick(NMHDR* header, LRESULT* result);
   void OnLinkClicked();
   void OnUpdateLinkClicked(CCmdUI* cmd);
+  // A symbol dragged from another window becomes the tape's (or joins a several-symbol tape).
+  DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) override;
+  DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) override;
+  BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override;
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -234,4 +244,8 @@ class CTasView : public CView {
   std::vector<int> m_shown;  // the column ids the grid shows, in order
   STasColours m_colours;
   CString m_clickedSymbol;
+  COleDropTarget m_dropTarget;
 };
+
+// The symbol a drop on the tape names: the first symbol, else its second form; empty: none.
+CString TasDroppedSymbol(const CString& dragText);

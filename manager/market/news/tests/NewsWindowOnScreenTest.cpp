@@ -5,11 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QDropEvent>
-#include <QMimeData>
-#include <QWidget>
 #include <array>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -352,21 +349,11 @@ TEST_F(NewsWindowOnScreen, ASymbolDroppedOnTheHeadlinesBecomesTheWindowsSymbol) 
   ASSERT_NE(frame, nullptr);
   screen_input::Settle(*m_presenter);
   ASSERT_EQ(frame->GetCurrentSymbol(), "IBM");
-  CNewsHeadlineView& list = *frame->GetHeadlineView();
-  QWidget* widget = screen_input::WidgetFor(*m_presenter, list.GetSafeHwnd());
-  ASSERT_NE(widget, nullptr);
   // Dropped as another window drags a symbol: in the middle of the headline list.
-  const CPoint middle = screen_input::MiddleOf(list.GetSafeHwnd());
-  const QPoint at = QPoint(middle.x, middle.y) - widget->geometry().topLeft();
   CDragAndDropInfo drag;
   drag.Symbols.AddTail("MSFT");
-  QMimeData mime;
-  mime.setText(QString::fromUtf8(drag.IncodeFixString().GetString()));
-  QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(widget, &enter);
-  QDropEvent dropped(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(widget, &dropped);
-  EXPECT_TRUE(dropped.isAccepted());
+  EXPECT_TRUE(screen_input::DropText(*m_presenter, frame->GetHeadlineView()->GetSafeHwnd(),
+                                     QString::fromUtf8(drag.IncodeFixString().GetString())));
   screen_input::Settle(*m_presenter);
   EXPECT_EQ(frame->GetCurrentSymbol(), "MSFT");
   EXPECT_EQ(frame->GetFilterBar()->GetSymbolText(), "MSFT");
@@ -393,6 +380,60 @@ TEST_F(NewsWindowOnScreen, TheHeadlineAndStoryFontsComeFromTheSettingsAndStayThe
   const CSettingsSection saved(m_global->GetLayoutFileName(), "News-6");
   EXPECT_EQ(saved.Text("NewsFont").Left(17), "Courier New,12,1,");
   EXPECT_EQ(saved.Text("PrevFont").Left(21), "Times New Roman,14,0,");
+  frame->SendMessage(WM_CLOSE);
+}
+
+TEST_F(NewsWindowOnScreen, TheTraderPicksTheHeadlineAndStoryFontsInTheSettings) {
+  ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
+  CNewsFrame* frame = OpenInSight("IBM");
+  ASSERT_NE(frame, nullptr);
+  const auto pick = [](const char* face, LONG height, LONG weight, BYTE italic) {
+    LOGFONT lf{};
+    std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", face);
+    lf.lfHeight = height;
+    lf.lfWeight = weight;
+    lf.lfItalic = italic;
+    return lf;
+  };
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    const auto description = [&](UINT id) {
+      CString text;
+      dialog->GetDlgItemText(static_cast<int>(id), text);
+      return text;
+    };
+    const UINT* buttons = CNewsSettingsDlg::kFontButtons;
+    const UINT* texts = CNewsSettingsDlg::kFontTexts;
+    EXPECT_FALSE(description(texts[SNewsSettings::kHeadlineFont]).IsEmpty());
+    m_dialogs.AnswerNextFontDialog(pick("Courier New", -16, FW_BOLD, 0), 120);
+    ASSERT_TRUE(screen_input::ClickControl(
+        *m_presenter, dialog->GetDlgItem(static_cast<int>(buttons[SNewsSettings::kHeadlineFont]))
+                          ->GetSafeHwnd()));
+    m_dialogs.AnswerNextFontDialog(pick("Times New Roman", -20, FW_NORMAL, 1), 150);
+    ASSERT_TRUE(screen_input::ClickControl(
+        *m_presenter,
+        dialog->GetDlgItem(static_cast<int>(buttons[SNewsSettings::kStoryFont]))->GetSafeHwnd()));
+    EXPECT_EQ(description(texts[SNewsSettings::kHeadlineFont]), "Courier New, 12 pt, bold");
+    EXPECT_EQ(description(texts[SNewsSettings::kStoryFont]), "Times New Roman, 15 pt, italic");
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(), ScreenshotFolder() / "news-fonts.png");
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, dialog->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CNewsFrame::kCmdSettings));
+  const auto shown = [](CWnd* pane) {
+    LOGFONT lf{};
+    if (CFont* font = pane->GetFont()) font->GetLogFont(&lf);
+    return lf;
+  };
+  LOGFONT lf = shown(frame->GetHeadlineView());
+  EXPECT_STREQ(lf.lfFaceName, "Courier New");
+  EXPECT_EQ(lf.lfWeight, FW_BOLD);
+  lf = shown(frame->GetArticleView());
+  EXPECT_STREQ(lf.lfFaceName, "Times New Roman");
+  EXPECT_TRUE(lf.lfItalic);
+  frame->SaveInstance(7);
+  const CSettingsSection saved(m_global->GetLayoutFileName(), "News-7");
+  EXPECT_EQ(saved.Text("NewsFont").Left(17), "Courier New,12,1,");
+  EXPECT_EQ(saved.Text("PrevFont").Left(21), "Times New Roman,15,0,");
   frame->SendMessage(WM_CLOSE);
 }
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "guilib/DragAndDropInfo.h"
 #include "guilib/GridCtrl.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/admin/AppSettings.h"
@@ -524,4 +525,92 @@ TEST_F(TasWindowOnScreen, ARightClickedPrintsSymbolGoesToTheLinkGroup) {
   EXPECT_TRUE(WaitFor([&] { return linked->GetRoot() == "IBM"; }));
   EXPECT_EQ(linked->GetSymbolBar()->GetSymbolText(), "IBM");
   for (CTasFrame* frame : {tape, linked}) frame->SendMessage(WM_CLOSE);
+}
+
+TEST_F(TasWindowOnScreen, ASymbolDroppedOnTheTapeIsFollowedAndToldToTheLinkGroup) {
+  ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
+  CTasFrame* tape = OpenIbmTape();
+  auto* linked = dynamic_cast<CTasFrame*>(m_global->OpenTasWindow());
+  ASSERT_TRUE(tape && linked);
+  tape->MoveWindow(CRect(20, 240, 400, 560));
+  linked->MoveWindow(CRect(410, 240, 790, 560));
+  tape->SetLinkGroup(3);
+  linked->SetLinkGroup(3);
+  screen_input::Settle(*m_presenter);
+  CDragAndDropInfo drag;
+  drag.Symbols.AddTail("msft");
+  EXPECT_TRUE(screen_input::DropText(*m_presenter, tape->GetView()->GetGrid()->GetSafeHwnd(),
+                                     QString::fromUtf8(drag.IncodeFixString().GetString())));
+  EXPECT_EQ(tape->GetRoot(), "MSFT");
+  EXPECT_EQ(tape->GetSymbolBar()->GetSymbolText(), "MSFT");
+  EXPECT_TRUE(WaitFor([&] { return AskedForTape("MSFT@t"); }));
+  EXPECT_TRUE(WaitFor([&] { return linked->GetRoot() == "MSFT"; }));
+  // Text that names no symbol leaves the tape as it is.
+  screen_input::DropText(*m_presenter, tape->GetView()->GetGrid()->GetSafeHwnd(), "no symbol");
+  EXPECT_EQ(tape->GetRoot(), "MSFT");
+  for (CTasFrame* frame : {tape, linked}) frame->SendMessage(WM_CLOSE);
+}
+
+TEST(TasDrop, TheFirstSymbolElseItsSecondForm) {
+  const struct {
+    const char* text;
+    const char* symbol;
+  } cases[] = {
+      {"1=IBM~2=IBM 260116C00150000~", "IBM"},
+      {"2=MSFT~", "MSFT"},
+      {"1= ~2=AA~", "AA"},
+      {"", ""},
+      {"plain words", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TasDroppedSymbol(c.text), c.symbol) << c.text;
+}
+
+TEST_F(TasWindowOnScreen, TheNewestPrintAtTheBottomIsReadDownToAndLinksItsOwnRow) {
+  ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
+  STasSettings bottomUp;
+  bottomUp.options = STasSettings::kNewestAtBottom;
+  WriteTasSettings(CSettingsSection(CAppSettings::kDefaultsFile, "TimeAndSales-0"), bottomUp,
+                   STasColours());
+  for (int i = 0; i < 3; ++i) m_quoteServer->PushQuote("IBM");
+  auto* frame = dynamic_cast<CTasFrame*>(m_global->OpenTasWindow("IBM"));
+  ASSERT_NE(frame, nullptr);
+  frame->MoveWindow(CRect(60, 240, 420, 640));
+  CTasView& view = *frame->GetView();
+  ASSERT_TRUE(WaitFor([&] { return view.Rows().Size() >= 2; }));
+  m_quoteServer->PushQuote("IBM");
+  const std::size_t kept = view.Rows().Size() + 1;
+  ASSERT_TRUE(WaitFor([&] { return view.Rows().Size() == kept; }));
+  Advance(200);
+  screen_input::Settle(*m_presenter);
+
+  CGridCtrl& grid = *view.GetGrid();
+  const int last = static_cast<int>(CTasRows::kMaxRows);
+  const int price = view.GridColumnOf(kTasPrice);
+  const int time = view.GridColumnOf(kTasTime);
+  // Read down: the oldest kept print first, the newest on the last row, empty rows above.
+  for (std::size_t age = 0; age < kept; ++age) {
+    const int row = last - static_cast<int>(age);
+    EXPECT_EQ(grid.GetItemText(row, time), CTasView::CellText(view.Rows().At(age), kTasTime))
+        << age;
+    EXPECT_EQ(grid.GetItemText(row, price), CTasView::CellText(view.Rows().At(age), kTasPrice))
+        << age;
+  }
+  EXPECT_TRUE(grid.GetItemText(1, price).IsEmpty());
+  EXPECT_TRUE(grid.GetItemText(last - static_cast<int>(kept), price).IsEmpty());
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "tas-bottom-up.png");
+
+  // The newest print is in sight, and a right click on it links the print it shows.
+  CPoint cell;
+  ASSERT_TRUE(grid.GetCellOrigin(last, price, &cell));
+  const CPoint origin = WindowManager::Get().ClientOrigin(grid.GetSafeHwnd());
+  CRect client;
+  grid.GetClientRect(&client);
+  ASSERT_TRUE(client.PtInRect(CPoint(cell.x + 10, cell.y + 2))) << "scrolled to the newest";
+  m_dialogs.ChoosePopupCommand(CTasView::kCmdLinkClicked);
+  ASSERT_TRUE(screen_input::ClickAt(
+      *m_presenter, grid.GetSafeHwnd(),
+      CPoint(origin.x + cell.x + 10, origin.y + cell.y + grid.GetRowHeight(last) / 2),
+      Qt::RightButton));
+  EXPECT_EQ(view.GetClickedSymbol(), "IBM");
+  frame->SendMessage(WM_CLOSE);
 }

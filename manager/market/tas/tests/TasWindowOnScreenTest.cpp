@@ -470,6 +470,15 @@ TEST_F(TasWindowOnScreen, TheTraderChoosesAndMovesColumnsAndTheLayoutKeepsThem) 
   screen_input::Settle(*m_presenter);
   CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "tas-columns.png");
   ASSERT_FALSE(view.Rows().At(0).broker1Code.IsEmpty());
+  // The grid shows a print the fast tick after it came, and the server's market may add one
+  // meanwhile: give the grid the ticks it needs to show the newest.
+  const auto shownBroker = [&] {
+    return grid.GetItemText(1, view.GridColumnOf(kTasBroker1Code)) == view.Rows().At(0).broker1Code;
+  };
+  for (int tick = 0; tick < 20 && !shownBroker(); ++tick) {
+    Advance(100);
+    screen_input::Settle(*m_presenter);
+  }
   EXPECT_EQ(grid.GetItemText(1, view.GridColumnOf(kTasBroker1Code)), view.Rows().At(0).broker1Code);
   STasRow row;
   row.broker1Name = CString('x', 40);

@@ -76,9 +76,12 @@ struct Book {
   CLevelTwoView* view = nullptr;
 };
 
+// The windows live until main ends them, while the program's other objects still stand.
+std::unique_ptr<Book> g_sharedBook;
+
 Book& Shared() {
-  static Book book;
-  return book;
+  if (!g_sharedBook) g_sharedBook = std::make_unique<Book>();
+  return *g_sharedBook;
 }
 
 // Sizes that move rows within their price's neighbours as well as keep them.
@@ -167,11 +170,13 @@ struct TwoSidedBook {
   CLevelTwoFrame* frame = nullptr;
   CLevelTwoView* view = nullptr;
 };
+std::unique_ptr<TwoSidedBook> g_twoSidedBook;
 
 // The allocations counted are the two grids' repaint regions of the window manager, one each;
 // the cells themselves allocate nothing.
 void BM_LevelTwoRefreshWithCleanup500RowsASide(benchmark::State& state) {
-  static TwoSidedBook b;
+  if (!g_twoSidedBook) g_twoSidedBook = std::make_unique<TwoSidedBook>();
+  TwoSidedBook& b = *g_twoSidedBook;
   // A station that splits books from quotes: each refresh hides the book rows the quote shows.
   std::uint32_t& features = Shared().global.StationCfg.Features4;
   const std::uint32_t before = features;
@@ -192,3 +197,14 @@ void BM_LevelTwoRefreshWithCleanup500RowsASide(benchmark::State& state) {
 BENCHMARK(BM_LevelTwoRefreshWithCleanup500RowsASide)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  // The second window first, then the shared one with the program it lives in.
+  g_twoSidedBook.reset();
+  g_sharedBook.reset();
+  benchmark::Shutdown();
+  return 0;
+}

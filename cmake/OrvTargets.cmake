@@ -19,8 +19,8 @@ function(orv_add_tests name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   orv_compile_as_test(${name})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} orvtestsupport GTest::gtest GTest::gmock
-    GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} orvtestsupport orvtestchecks GTest::gtest
+    GTest::gmock GTest::gtest_main)
   # One CTest entry per program rather than per test: starting a process per test costs more
   # than the tests themselves, above all under the sanitizers.
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1

@@ -1,5 +1,7 @@
 #include "platform/ui/services/HeadlessScreen.h"
 
+#include <cstdio>
+
 #include "platform/loop/ManualClockPump.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/Input.h"
@@ -11,9 +13,12 @@ HeadlessScreen::HeadlessScreen(std::shared_ptr<const ResourceCatalog> pack)
   SetClock(&m_clock);
   m_loop = std::make_unique<CMsgLoop>();
   if (!pack) {
-    ResLoadError error;
-    std::shared_ptr<const ResourceCatalog> english = LoadResourceModule("MgrRes_ENG", &error);
-    pack = english ? english : std::make_shared<const ResourceCatalog>();
+    static const std::shared_ptr<const ResourceCatalog> english = [] {
+      ResLoadError error;
+      std::shared_ptr<const ResourceCatalog> loaded = LoadResourceModule("MgrRes_ENG", &error);
+      return loaded ? loaded : std::make_shared<const ResourceCatalog>();
+    }();
+    pack = english;
   }
   SetResourceModule(pack);
   SetDialogService(&m_dialogs);
@@ -23,9 +28,25 @@ HeadlessScreen::HeadlessScreen(std::shared_ptr<const ResourceCatalog> pack)
   ResetInputState();
 }
 
+namespace {
+void ReportLeftoverToStderr(const char* what) { std::fprintf(stderr, "%s\n", what); }
+HeadlessScreen::LeftoverReporter g_leftoverReporter = &ReportLeftoverToStderr;
+}  // namespace
+
+HeadlessScreen::LeftoverReporter HeadlessScreen::SetLeftoverReporter(LeftoverReporter reporter) {
+  const LeftoverReporter previous = g_leftoverReporter;
+  g_leftoverReporter = reporter ? reporter : &ReportLeftoverToStderr;
+  return previous;
+}
+
 HeadlessScreen::~HeadlessScreen() {
   WindowManager::Get().DestroyAll();
   m_loop->PumpPending();
+  // Checked after the windows went: closing one may still ask what a script answers.
+  if (m_dialogs.HasUnusedScript()) {
+    g_leftoverReporter("a scripted dialog, box, menu or common dialog answer was never asked for");
+  }
+  if (m_drags.HasUnusedScript()) g_leftoverReporter("a scripted drag never started");
   SetDialogService(nullptr);
   SetDragDropService(nullptr);
   SetPrintService(nullptr);

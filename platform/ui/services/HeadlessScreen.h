@@ -20,7 +20,8 @@ class CWnd;
 
 class HeadlessScreen {
  public:
-  // Null `pack` loads the English pack (an empty one when it cannot be found).
+  // Null `pack` gives the English pack (an empty one when it cannot be found), read once per
+  // process: screens come and go by the thousand in tests, and the pack never changes meanwhile.
   explicit HeadlessScreen(std::shared_ptr<const ResourceCatalog> pack = nullptr);
   ~HeadlessScreen();
   HeadlessScreen(const HeadlessScreen&) = delete;
@@ -41,6 +42,12 @@ class HeadlessScreen {
   int Paint();
   // What a window's client area shows, after painting what is pending.
   std::shared_ptr<const DisplayList> Screen(const CWnd* wnd);
+
+  // Hears of a screen that ends with scripted answers unused: the dialog, box, menu or drag a
+  // test scripted never came up. Test programs make that a failure; by default it goes to stderr.
+  // Returns the reporter it replaces; null puts the default back.
+  using LeftoverReporter = void (*)(const char* what);
+  static LeftoverReporter SetLeftoverReporter(LeftoverReporter reporter);
 
  private:
   ::Clock* m_previousClock;

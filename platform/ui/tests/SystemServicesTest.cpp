@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/loop/Messaging.h"
 #include "platform/res/ResourceModule.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/core/WinApp.h"
 #include "platform/ui/core/Wnd.h"
+#include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/services/HeadlessScreen.h"
 #include "platform/ui/tests/UiTest.h"
 
@@ -157,4 +159,24 @@ TEST(HeadlessScreenUse, GivesTheEnglishPackAndPutsEverythingBack) {
   EXPECT_FALSE(IsWindow(leftOpen)) << "windows go with the screen";
   EXPECT_EQ(LoadResText(3259), before);
   EXPECT_EQ(CMsgLoop::Current(), nullptr);
+}
+
+TEST(HeadlessScreenUse, TellsOfScriptedAnswersNobodyAskedFor) {
+  static std::vector<std::string> told;
+  told.clear();
+  const HeadlessScreen::LeftoverReporter previous =
+      HeadlessScreen::SetLeftoverReporter([](const char* what) { told.emplace_back(what); });
+  {
+    HeadlessScreen used;
+    used.Dialogs().ExpectMessageBox(IDOK);
+    ::MessageBox(nullptr, "asked", "caption", MB_OK);
+  }
+  EXPECT_TRUE(told.empty());
+  {
+    HeadlessScreen unused;
+    unused.Dialogs().ExpectMessageBox(IDOK);
+    unused.Drags().CancelNextDrag();
+  }
+  HeadlessScreen::SetLeftoverReporter(previous);
+  EXPECT_EQ(told.size(), 2u) << "the box and the drag that never came";
 }

@@ -27,10 +27,12 @@ void SessionTest::SetUp() {
   m_folder = m_work->Path();
   SetClock(&m_clock);
   m_loop = std::make_unique<CMsgLoop>();
-  ResLoadError error;
-  std::unique_ptr<ResourceCatalog> pack = LoadResourceModule("MgrRes_ENG", &error);
-  ASSERT_TRUE(pack) << error.text;
-  SetResourceModule(std::shared_ptr<const ResourceCatalog>(std::move(pack)));
+  // Read once per process: every test starts a session, and the pack never changes meanwhile.
+  static ResLoadError packError;
+  static const std::shared_ptr<const ResourceCatalog> pack =
+      LoadResourceModule("MgrRes_ENG", &packError);
+  ASSERT_TRUE(pack) << packError.text;
+  SetResourceModule(pack);
   SetDialogService(&m_dialogs);
   ResetInputState();
   ASSERT_TRUE(m_certs.Ok());
@@ -51,6 +53,8 @@ void SessionTest::SetUp() {
 }
 
 void SessionTest::TearDown() {
+  // A scripted answer nobody asked for means the dialog or box the test meant never came up.
+  EXPECT_FALSE(m_dialogs.HasUnusedScript()) << "a scripted answer was never asked for";
   // A failed test shows the session's log, which says what the station did.
   if (HasFailure()) {
     for (const std::string& line : LogLines()) std::fprintf(stderr, "log: %s\n", line.c_str());

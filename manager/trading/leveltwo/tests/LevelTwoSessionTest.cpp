@@ -1304,12 +1304,15 @@ TEST_F(LevelTwoSession,
   const auto type = [](CWnd* dialog, UINT id, const char* text) {
     dialog->SetDlgItemText(static_cast<int>(id), text);
   };
-  const auto ok = [&](CWnd* dialog) {
+  const auto ok = [](CWnd* dialog) {
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+  };
+  const auto refused = [&](CWnd* dialog) {
     m_dialogs.OnNextMessageBox([&](const MessageBoxRequest& box) {
       refusals.push_back(box.text);
       return IDOK;
     });
-    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+    ok(dialog);
   };
   m_dialogs.OnNextDialog([&](CWnd* dialog) {
     auto* kind = static_cast<CComboBox*>(dialog->GetDlgItem(COeSettingsDlg::kCloseKindId));
@@ -1319,10 +1322,10 @@ TEST_F(LevelTwoSession,
     // 101 per cent of the position, then nothing to add, then what a trader means.
     kind->SetCurSel(0);
     type(dialog, COeSettingsDlg::kCloseId, "101");
-    ok(dialog);
+    refused(dialog);
     type(dialog, COeSettingsDlg::kCloseId, "50");
     type(dialog, COeSettingsDlg::kIncrementId, "0");
-    ok(dialog);
+    refused(dialog);
     type(dialog, COeSettingsDlg::kIncrementId, "250");
     ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), CLevelTwoView::kOrderDefaultsPriceDefId),
                   BM_CLICK, 0, 0);

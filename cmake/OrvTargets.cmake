@@ -18,6 +18,7 @@ function(orv_add_tests name)
   endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES ORV_TEST_PROGRAM ON)
   orv_compile_as_test(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} orvtestsupport orvtestchecks GTest::gtest
     GTest::gmock GTest::gtest_main)
@@ -100,4 +101,43 @@ function(orv_group_units_by_folder dir)
       set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${group})
     endforeach()
   endforeach()
+endfunction()
+
+# orv_add_programs_target(<dir>): the target `programs` builds every program of <dir> and its
+# subfolders but the test programs (the station, Dovefeed, the test servers, the benchmarks), with
+# the libraries they link.
+function(orv_add_programs_target dir)
+  orv_collect_programs(${dir} programs)
+  add_custom_target(programs)
+  if(programs)
+    add_dependencies(programs ${programs})
+  endif()
+endfunction()
+
+function(orv_collect_programs dir out)
+  set(found)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub ${subdirs})
+    orv_collect_programs(${sub} in_sub)
+    list(APPEND found ${in_sub})
+  endforeach()
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    get_target_property(test ${target} ORV_TEST_PROGRAM)
+    if(type STREQUAL "EXECUTABLE" AND NOT test)
+      list(APPEND found ${target})
+    endif()
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# orv_precompile(<target> <header>): the target's units share <header> (relative to the calling
+# folder) as a precompiled header, when ORV_PCH is on. For libraries of many units whose common
+# headers cost more to parse than most of their units' own code. clang only: gcc 12 loses the
+# system-header mark of what comes from a precompiled header and warns inside the standard library.
+function(orv_precompile target header)
+  if(ORV_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_precompile_headers(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${header})
+  endif()
 endfunction()

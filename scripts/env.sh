@@ -15,6 +15,10 @@ MSG
   return 1
 }
 
+# Under clang the largest libraries precompile their common headers (ORV_PCH): the compiler cache
+# reuses such units only when told to accept the header's macros and times as they are.
+export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
+
 # Sanitizer and fuzzer reports name files and lines only when they find the symbolizer of the
 # clang that built them.
 orv_use_symbolizer() {

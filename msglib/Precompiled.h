@@ -1,0 +1,66 @@
+#pragma once
+// The headers most of this library's combined units include, parsed once a build as the
+// library's precompiled header (ORV_PCH) rather than once a unit. Sources still include what
+// they use.
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <bit>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <clocale>
+#include <compare>
+#include <concepts>
+#include <cstdarg>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <cwctype>
+#include <exception>
+#include <functional>
+#include <initializer_list>
+#include <ios>
+#include <iosfwd>
+#include <list>
+#include <memory>
+#include <new>
+#include <numbers>
+#include <ostream>
+#include <span>
+#include <stdexcept>
+#include <stdlib.h>
+#include <streambuf>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <tuple>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "msglib/core/BaseMsg.h"
+#include "msglib/core/BinCode.h"
+#include "msglib/core/BlockBatch.h"
+#include "msglib/core/CompactList.h"
+#include "msglib/core/CompactText.h"
+#include "msglib/core/FieldCodec.h"
+#include "msglib/core/FieldTable.h"
+#include "msglib/core/FrameDetect.h"
+#include "msglib/core/FramePool.h"
+#include "msglib/core/MsgPool.h"
+#include "msglib/core/PackedTime.h"
+#include "platform/base/FlatHash.h"
+#include "platform/base/Numbers.h"
+#include "platform/base/Prefetch.h"
+#include "platform/base/String.h"
+#include "platform/base/Types.h"
+#include "utility/MsgEnums.h"
+#include "utility/Price.h"

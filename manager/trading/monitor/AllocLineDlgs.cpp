@@ -1,5 +1,6 @@
 #include "manager/trading/monitor/AllocLineDlgs.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <utility>
@@ -15,9 +16,11 @@
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/MessageMap.h"
+#include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/frames/DataExchange.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/wrappers/ComboBox.h"
+#include "platform/ui/wrappers/ListCtrl.h"
 #include "platform/ui/wrappers/SpinButtonCtrl.h"
 
 namespace {
@@ -33,6 +36,41 @@ constexpr std::uint32_t kLineMarkRight = 0x40000000;
 }  // namespace
 
 namespace alloc {
+
+void InsertColumns(CListCtrl& list, std::span<const SColumn> columns, int divisions,
+                   int restColumn) {
+  constexpr int kHeaderPadding = 16;
+  list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+  CRect client;
+  list.GetClientRect(&client);
+  const int width = client.Width() - GetSystemMetrics(SM_CXVSCROLL);
+  const int part = width / divisions;
+  std::vector<int> widths;
+  std::vector<int> least;
+  int total = 0;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    int pixels = columns[i].parts * part + columns[i].pixels;
+    if (static_cast<int>(i) == restColumn) pixels += width % divisions;
+    least.push_back(list.GetStringWidth(LoadResText(columns[i].header)) + kHeaderPadding);
+    widths.push_back(std::max(pixels, least.back()));
+    total += widths.back();
+  }
+  for (int excess = total - width; excess > 0;) {
+    std::size_t roomiest = 0;
+    for (std::size_t i = 1; i < widths.size(); ++i) {
+      if (widths[i] - least[i] > widths[roomiest] - least[roomiest]) roomiest = i;
+    }
+    const int spare = widths.empty() ? 0 : widths[roomiest] - least[roomiest];
+    if (spare <= 0) break;
+    const int take = std::min(excess, std::max(1, spare / 2));
+    widths[roomiest] -= take;
+    excess -= take;
+  }
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    list.InsertColumn(static_cast<int>(i), LoadResText(columns[i].header), columns[i].format,
+                      widths[i]);
+  }
+}
 
 void FillDestinations(CComboBox& box, CGlobal& global) {
   std::set<CString> listed;

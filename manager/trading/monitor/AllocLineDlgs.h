@@ -2,16 +2,33 @@
 // The allocation dialog's small dialogs: one allocation line entered (it stays open for the
 // next one and hands each to the allocation dialog) or changed, and the allocation options.
 
+#include <span>
+
 #include "guilib/OrderEdits.h"
 #include "manager/trading/monitor/AllocationBook.h"
 #include "platform/ui/frames/Dialog.h"
 
 class CComboBox;
 class CGlobal;
+class CListCtrl;
 class CNewAllocationDlg;
 class CWnd;
 
 namespace alloc {
+
+// A list column: its header, alignment, and width in shares of the list's width plus pixels.
+struct SColumn {
+  UINT header;
+  int format;
+  int parts;
+  int pixels;
+};
+// The columns of a report list with full-row selection and grid lines, the list's width (less
+// a scroll bar) divided into `divisions` shares; `restColumn` takes the remainder. A column is
+// never narrower than its header, and what headers need beyond their shares comes off the
+// columns with room to spare, so that the list still fits its box.
+void InsertColumns(CListCtrl& list, std::span<const SColumn> columns, int divisions,
+                   int restColumn);
 
 // The destinations lines may name: equity and option destinations the trader keeps shown,
 // once each, without the "*" defaults and kind 'A'.

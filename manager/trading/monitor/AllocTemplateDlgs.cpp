@@ -9,7 +9,6 @@
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/MessageMap.h"
-#include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/frames/DataExchange.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/services/FileDialog.h"
@@ -44,16 +43,10 @@ constexpr UINT kTmplTextNoDest = 2896;
 constexpr int kTmplValueColumn = 1;
 constexpr int kTmplRateColumn = 4;
 
-// Headers, alignment and widths (parts of the list's width, then pixels) of the editor's list.
-constexpr struct {
-  UINT header;
-  int format;
-  int parts;
-  int pixels;
-} kTmplColumns[] = {{2729, LVCFMT_LEFT, 2, -2},  {6379, LVCFMT_RIGHT, 1, 10},
-                    {6380, LVCFMT_LEFT, 2, -2},  {3562, LVCFMT_LEFT, 2, -6},
-                    {6381, LVCFMT_LEFT, 2, -8},  {6382, LVCFMT_LEFT, 2, -8},
-                    {8352, LVCFMT_CENTER, 1, -9}};
+constexpr alloc::SColumn kTmplColumns[] = {{2729, LVCFMT_LEFT, 2, -2},  {6379, LVCFMT_RIGHT, 1, 10},
+                                           {6380, LVCFMT_LEFT, 2, -2},  {3562, LVCFMT_LEFT, 2, -6},
+                                           {6381, LVCFMT_LEFT, 2, -8},  {6382, LVCFMT_LEFT, 2, -8},
+                                           {8352, LVCFMT_CENTER, 1, -9}};
 
 // A template file chosen for opening (`open`) or saving; empty when the trader gave none.
 CString ChooseTemplateFile(bool open, const CString& current, CWnd* parent) {
@@ -107,16 +100,7 @@ void CAllocTemplateDlg::DoDataExchange(CDataExchange* dx) {
 BOOL CAllocTemplateDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   m_list.SubclassDlgItem(kListId, this);
-  m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
-  CRect client;
-  m_list.GetClientRect(&client);
-  const int width = client.Width() - GetSystemMetrics(SM_CXVSCROLL);
-  const int part = width / 11;
-  for (int column = 0; const auto& spec : kTmplColumns) {
-    int pixels = spec.parts * part + spec.pixels;
-    if (column == kTmplValueColumn) pixels += width % 11;
-    m_list.InsertColumn(column++, LoadResText(spec.header), spec.format, pixels);
-  }
+  alloc::InsertColumns(m_list, kTmplColumns, 11, kTmplValueColumn);
   auto* mode = static_cast<CComboBox*>(GetDlgItem(kModeId));
   mode->AddString(LoadResText(kTmplTextPercent));
   mode->AddString(LoadResText(kTmplTextQuantity));

@@ -15,7 +15,6 @@
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/MessageMap.h"
-#include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/frames/MessageBox.h"
 
 namespace {
@@ -31,18 +30,11 @@ constexpr UINT kAllocTextLinesSkipped = 8353;
 constexpr UINT kAllocTextBuy = 2709;
 constexpr UINT kAllocTextSell = 2710;
 
-// Headers, alignment and width (in parts of the list's width, then pixels) of each column.
-struct SAllocColumn {
-  UINT header;
-  int format;
-  int parts;
-  int pixels;
-};
-constexpr SAllocColumn kAllocRowColumns[] = {
+constexpr alloc::SColumn kAllocRowColumns[] = {
     {2723, LVCFMT_LEFT, 1, 10},    {2619, LVCFMT_LEFT, 1, 30},   {2729, LVCFMT_LEFT, 2, 0},
     {6415, LVCFMT_CENTER, 1, -30}, {2724, LVCFMT_RIGHT, 1, -10}, {3757, LVCFMT_RIGHT, 1, 0},
     {2728, LVCFMT_LEFT, 1, 0}};
-constexpr SAllocColumn kAllocLineColumns[] = {
+constexpr alloc::SColumn kAllocLineColumns[] = {
     {2723, LVCFMT_LEFT, 1, 4},    {2619, LVCFMT_LEFT, 1, 8},   {2729, LVCFMT_LEFT, 2, -4},
     {6415, LVCFMT_CENTER, 1, -8}, {2724, LVCFMT_RIGHT, 1, 8},  {2781, LVCFMT_RIGHT, 1, 11},
     {2728, LVCFMT_LEFT, 1, 8},    {3761, LVCFMT_LEFT, 2, -4},  {3562, LVCFMT_LEFT, 2, -10},
@@ -114,23 +106,8 @@ void CNewAllocationDlg::InitLists() {
   if (m_openerIcon) SetIcon(m_openerIcon, FALSE);
   m_rows.SubclassDlgItem(kRowsId, this);
   m_lines.SubclassDlgItem(kLinesId, this);
-  const auto build = [](CListCtrl& list, std::span<const SAllocColumn> columns, int divisions,
-                        int restColumn) {
-    list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
-    CRect client;
-    list.GetClientRect(&client);
-    const int width = client.Width() - GetSystemMetrics(SM_CXVSCROLL);
-    const int part = width / divisions;
-    const int rest = width % divisions;
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-      const SAllocColumn& column = columns[i];
-      int pixels = column.parts * part + column.pixels;
-      if (static_cast<int>(i) == restColumn) pixels += rest;
-      list.InsertColumn(static_cast<int>(i), LoadResText(column.header), column.format, pixels);
-    }
-  };
-  build(m_rows, kAllocRowColumns, 8, kAllocRowRestColumn);
-  build(m_lines, kAllocLineColumns, 16, kAllocLineRestColumn);
+  alloc::InsertColumns(m_rows, kAllocRowColumns, 8, kAllocRowRestColumn);
+  alloc::InsertColumns(m_lines, kAllocLineColumns, 16, kAllocLineRestColumn);
 }
 
 void CNewAllocationDlg::ShowRows() {
@@ -249,6 +226,8 @@ bool CNewAllocationDlg::ApplyTemplate(const CString& dest) {
   }
   m_book.ApplyTemplate(tmpl, dest);
   ShowLines();
+  // The template applied last is offered first next time.
+  m_global.Settings.Allocation.Template = m_templatePath;
   if (!tmpl.skippedLines.empty()) {
     XMessageBox(GetSafeHwnd(),
                 FormatResText(kAllocTextLinesSkipped, alloc::FileNameOf(m_templatePath).GetString(),

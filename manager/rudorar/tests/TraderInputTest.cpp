@@ -1071,13 +1071,23 @@ TEST_F(TraderInput, AFillSplitBetweenTwoAccountsIsAllocatedAtTheServer) {
       ASSERT_TRUE(Click(item(line, CAddAllocDlg::kAcceptId)));
       si::Settle(*m_presenter);
       ASSERT_TRUE(ReplaceText(item(line, CAddAllocDlg::kAccountId), "DEMO2"));
+      // A commission by type and rate: the first type, a cent a share.
+      ASSERT_TRUE(Click(item(line, alloc::kByRateMode)));
+      ASSERT_TRUE(Click(item(line, CAddAllocDlg::kCommTypeId)));
+      Press(item(line, CAddAllocDlg::kCommTypeId), Qt::Key_Down);
+      Press(item(line, CAddAllocDlg::kCommTypeId), Qt::Key_Return);
+      ASSERT_TRUE(ReplaceText(item(line, CAddAllocDlg::kRateId), "0.01"));
       m_loop->PumpPending();
       CheckedScreenshot(*m_presenter, line->GetSafeHwnd(),
                         ScreenshotFolder() / "allocation-line.png");
       ASSERT_TRUE(Click(item(line, CAddAllocDlg::kAcceptId)));
       si::Settle(*m_presenter);
-      // The rest of the fill stays with the order's own account.
+      // The rest of the fill stays with the order's own account, on the firm's schedule.
       ASSERT_TRUE(ReplaceText(item(line, CAddAllocDlg::kAccountId), "DEMO1"));
+      ASSERT_TRUE(Click(item(line, alloc::kByScheduleMode)));
+      ASSERT_TRUE(Click(item(line, CAddAllocDlg::kCommNameId)));
+      Press(item(line, CAddAllocDlg::kCommNameId), Qt::Key_Home);
+      Press(item(line, CAddAllocDlg::kCommNameId), Qt::Key_Return);
       ASSERT_TRUE(Click(item(line, CAddAllocDlg::kFillQtyId)));
       ASSERT_TRUE(Click(item(line, CAddAllocDlg::kAcceptId)));
       si::Settle(*m_presenter);
@@ -1111,8 +1121,13 @@ TEST_F(TraderInput, AFillSplitBetweenTwoAccountsIsAllocatedAtTheServer) {
   EXPECT_EQ(first.Sym, "IBM");
   EXPECT_EQ(first.Dest, "ARCA");
   EXPECT_NEAR(first.ExecPrice, 150.25, 1e-9);
+  EXPECT_EQ(first.CommType, 'D');
+  EXPECT_NEAR(first.CommRate, 0.01, 1e-12);
+  EXPECT_TRUE(first.CommName.IsEmpty());
   EXPECT_EQ(request.Items[1]->Acct, "DEMO1");
   EXPECT_EQ(request.Items[1]->Qty, 40);
+  EXPECT_EQ(request.Items[1]->CommName, "DEMO");
+  EXPECT_EQ(request.Items[1]->CommType, 0);
   // The server booked the lines: the station holds DEMO2's trade.
   EXPECT_TRUE(WaitFor([&] {
     const auto* trades = m_global->Cache.GetTradeMap('E');

@@ -107,6 +107,21 @@ bool MayMark(const CGlobal& global) {
   return (static_cast<std::uint32_t>(global.StationCfg.Features4) & kLineMarkRight) != 0;
 }
 
+void ShowCommissionMode(CWnd& dialog, int mode, int scheduleComboId) {
+  constexpr int kTypeId = 2278;
+  constexpr int kRateId = 2276;
+  constexpr int kRateSpinId = 2277;
+  dialog.CheckRadioButton(kByScheduleMode, kByRateMode, mode);
+  const bool bySchedule = mode == kByScheduleMode;
+  dialog.GetDlgItem(scheduleComboId)->EnableWindow(bySchedule);
+  for (int id : {kTypeId, kRateId, kRateSpinId}) dialog.GetDlgItem(id)->EnableWindow(!bySchedule);
+  dialog.GetDlgItem(kRateSpinId)->Invalidate();
+}
+
+int CheckedCommissionMode(const CWnd& dialog) {
+  return dialog.IsDlgButtonChecked(kByRateMode) == BST_CHECKED ? kByRateMode : kByScheduleMode;
+}
+
 void ShowInCombo(CComboBox& box, const CString& text) {
   const int index = text.IsEmpty() ? -1 : box.FindStringExact(-1, text);
   box.SetCurSel(index);
@@ -174,7 +189,6 @@ BOOL CAddAllocDlg::OnInitDialog() {
     m_commMode = alloc::kByScheduleMode;
     if (entry.commName.IsEmpty()) entry.commName = alloc::NoneText();
   }
-  CheckRadioButton(alloc::kByScheduleMode, alloc::kByRateMode, m_commMode);
   alloc::FillAccounts(combo(kAccountId), combo(kBoAccountId), *this, m_global, CString());
   m_priceEdit.SetPrecision(m_allocation.PriceDecimals());
   m_priceEdit.SetDecimal(true);
@@ -205,21 +219,13 @@ BOOL CAddAllocDlg::OnInitDialog() {
   SetDlgItemText(kRateId, entry.commRate != 0 ? alloc::PriceText(entry.commRate, 6) : CString());
   m_mark = entry.mark && alloc::MayMark(m_global);
   UpdateData(FALSE);
-  ApplyModeRule();
+  alloc::ShowCommissionMode(*this, m_commMode, kCommNameId);
   return TRUE;
 }
 
-void CAddAllocDlg::ApplyModeRule() {
-  const bool bySchedule = m_commMode == alloc::kByScheduleMode;
-  GetDlgItem(kCommNameId)->EnableWindow(bySchedule);
-  for (int id : {kCommTypeId, kRateId, kRateSpinId}) GetDlgItem(id)->EnableWindow(!bySchedule);
-  GetDlgItem(kRateSpinId)->Invalidate();
-}
-
 void CAddAllocDlg::OnModeChange() {
-  m_commMode = IsDlgButtonChecked(alloc::kByRateMode) == BST_CHECKED ? alloc::kByRateMode
-                                                                     : alloc::kByScheduleMode;
-  ApplyModeRule();
+  m_commMode = alloc::CheckedCommissionMode(*this);
+  alloc::ShowCommissionMode(*this, m_commMode, kCommNameId);
 }
 
 void CAddAllocDlg::OnFillQty() {

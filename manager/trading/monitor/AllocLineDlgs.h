@@ -39,6 +39,11 @@ void FillAccounts(CComboBox& accounts, CComboBox& boAccounts, CWnd& dialog, CGlo
                   const CString& lastAccountEntry);
 // Whether the station may mark allocation lines.
 bool MayMark(const CGlobal& global);
+// The commission mode `mode` shown: its radio button checked, the schedule combo
+// `scheduleComboId` enabled for a schedule, the type, rate and its spin button for a rate.
+void ShowCommissionMode(CWnd& dialog, int mode, int scheduleComboId);
+// The mode the radio buttons show.
+int CheckedCommissionMode(const CWnd& dialog);
 // Shows `text` in a combo: its entry selected when it has one, else typed in.
 void ShowInCombo(CComboBox& box, const CString& text);
 
@@ -86,7 +91,6 @@ class CAddAllocDlg : public CDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
-  void ApplyModeRule();
   bool Refuse(UINT textId, int focusId);
   CString ComboText(int id) const;
 

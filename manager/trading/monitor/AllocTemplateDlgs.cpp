@@ -265,6 +265,7 @@ void CAllocTemplateDlg::OnOK() {
   if (!guard.IsAlive() || path.IsEmpty()) return;
   m_strPath = path;
   std::vector<CAllocRow> rows;
+  rows.reserve(static_cast<std::size_t>(m_list.GetItemCount()));
   for (int item = 0; item < m_list.GetItemCount(); ++item) rows.push_back(RowAt(item));
   if (!WriteAllocTemplate(path, IsPercent(), std::move(rows))) {
     TmplWarn(*this, FormatResText(kTmplTextUnwritable, path.GetString()), kTmplTextCaption, 0);
@@ -315,8 +316,7 @@ BOOL CAllocTemplateEntryDlg::OnInitDialog() {
     m_commMode = alloc::kByScheduleMode;
     if (m_row.m_strCommName.IsEmpty()) m_row.m_strCommName = alloc::NoneText();
   }
-  CheckRadioButton(alloc::kByScheduleMode, alloc::kByRateMode, m_commMode);
-  ApplyModeRule();
+  alloc::ShowCommissionMode(*this, m_commMode, kCommNameId);
   alloc::FillAccounts(combo(kAccountId), combo(kBoAccountId), *this, m_global,
                       alloc::OwnAccountText());
   auto* spin = static_cast<CSpinButtonCtrl*>(GetDlgItem(kRateSpinId));
@@ -346,16 +346,9 @@ BOOL CAllocTemplateEntryDlg::OnInitDialog() {
   return TRUE;
 }
 
-void CAllocTemplateEntryDlg::ApplyModeRule() {
-  const bool bySchedule = m_commMode == alloc::kByScheduleMode;
-  GetDlgItem(kCommNameId)->EnableWindow(bySchedule);
-  for (int id : {kCommTypeId, kRateId, kRateSpinId}) GetDlgItem(id)->EnableWindow(!bySchedule);
-}
-
 void CAllocTemplateEntryDlg::OnModeChange() {
-  m_commMode = IsDlgButtonChecked(alloc::kByRateMode) == BST_CHECKED ? alloc::kByRateMode
-                                                                     : alloc::kByScheduleMode;
-  ApplyModeRule();
+  m_commMode = alloc::CheckedCommissionMode(*this);
+  alloc::ShowCommissionMode(*this, m_commMode, kCommNameId);
 }
 
 void CAllocTemplateEntryDlg::OnRateSpin(NMHDR* header, LRESULT* result) {

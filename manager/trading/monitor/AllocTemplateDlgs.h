@@ -97,7 +97,6 @@ class CAllocTemplateEntryDlg : public CDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
-  void ApplyModeRule();
   CString FieldText(int id) const;
   void ShowValue(double value);
 

@@ -1,6 +1,7 @@
 #include "manager/trading/monitor/AllocationBook.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <utility>
 
@@ -180,7 +181,7 @@ bool WriteAllocTemplate(const CString& path, bool percent, std::vector<CAllocRow
 
 // ---- The book -------------------------------------------------------------------------------
 
-CAllocationBook::CAllocationBook(FindTrade find, std::vector<int> tradeIds)
+CAllocationBook::CAllocationBook(FindTrade find, const std::vector<int>& tradeIds)
     : m_find(std::move(find)) {
   for (int id : tradeIds) m_executions.push_back({id, nullptr});
 }
@@ -353,7 +354,8 @@ bool CAllocationBook::ApplyTemplateToRow(const CTsSummaryRow& row, const SAllocT
     line->ExecPrice = row.AvgPrice;
     line->Dest = dest;
     // Each line is rounded by itself: percentages may leave the total short or over.
-    line->Qty = tmpl.percent ? static_cast<int>(row.Qty * share.m_dQty / 100 + 0.5)
+    // Half a share up, then toward zero, as the desk has always rounded its shares.
+    line->Qty = tmpl.percent ? static_cast<int>(std::trunc(row.Qty * share.m_dQty / 100 + 0.5))
                              : static_cast<int>(share.m_dQty);
     line->Side = OrvGuiOrderSideStringToCode(row.SideText);
     if (line->Side == 'C') {

@@ -121,7 +121,7 @@ class CAllocationBook {
  public:
   // The cache's trade of a record number, or null when it is gone.
   using FindTrade = std::function<const CTradeUpdateItem*(int recordId)>;
-  CAllocationBook(FindTrade find, std::vector<int> tradeIds);
+  CAllocationBook(FindTrade find, const std::vector<int>& tradeIds);
 
   SAllocOptions options;
   // The station may mark lines.

@@ -73,13 +73,14 @@ ON_UPDATE_COMMAND_UI(CNewAllocationDlg::kEditId, OnUpdateNeedsOneLine)
 ON_UPDATE_COMMAND_UI(CNewAllocationDlg::kDeleteId, OnUpdateNeedsOneLine)
 END_MESSAGE_MAP()
 
-CNewAllocationDlg::CNewAllocationDlg(CGlobal& global, CBaseFrame* opener, std::vector<int> tradeIds)
+CNewAllocationDlg::CNewAllocationDlg(CGlobal& global, CBaseFrame* opener,
+                                     const std::vector<int>& tradeIds)
     : CDialog(kTemplate, nullptr),
       m_global(global),
       m_openerId(opener ? opener->GetWireId() : 0),
       m_openerIcon(opener ? opener->GetIcon(FALSE) : nullptr),
       m_book([&global](int recordId) { return global.Cache.FindTradeByNumber(recordId); },
-             std::move(tradeIds)) {}
+             tradeIds) {}
 
 CNewAllocationDlg::~CNewAllocationDlg() = default;
 
@@ -416,7 +417,7 @@ void RunTradeAllocation(CGlobal& global, CBaseFrame* opener,
   for (const CTradeUpdateItem* trade : trades) {
     if (trade) ids.push_back(trade->RecordId);
   }
-  CNewAllocationDlg dialog(global, opener, std::move(ids));
+  CNewAllocationDlg dialog(global, opener, ids);
   global.DoModal(&dialog, true);
   global.Settings.SaveSection("Allocation");
 }

@@ -33,7 +33,7 @@ class CNewAllocationDlg : public CDialog {
 
   // The executions are the cache's trades of these record numbers; `opener` answers for the
   // requests and lends its icon.
-  CNewAllocationDlg(CGlobal& global, CBaseFrame* opener, std::vector<int> tradeIds);
+  CNewAllocationDlg(CGlobal& global, CBaseFrame* opener, const std::vector<int>& tradeIds);
   ~CNewAllocationDlg() override;
 
   CAllocationBook& Book() { return m_book; }

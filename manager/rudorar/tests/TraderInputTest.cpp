@@ -1095,6 +1095,19 @@ TEST_F(TraderInput, AFillSplitBetweenTwoAccountsIsAllocatedAtTheServer) {
     });
     ASSERT_TRUE(Click(item(dlg, CNewAllocationDlg::kAddId)));
     si::Settle(*m_presenter);
+    // A double click on a line changes it in the same dialog.
+    auto& lineList = *static_cast<CListCtrl*>(dlg->GetDlgItem(CNewAllocationDlg::kLinesId));
+    ASSERT_EQ(lineList.GetItemCount(), 2);
+    CString editTitle;
+    m_dialogs.OnNextDialog([&](CWnd* line) {
+      line->GetWindowText(editTitle);
+      ASSERT_TRUE(ReplaceText(item(line, CAddAllocDlg::kPriceId), "150.30"));
+      ASSERT_TRUE(Click(item(line, CAddAllocDlg::kAcceptId)));
+    });
+    Advance(GetDoubleClickTime() + 1);
+    ASSERT_TRUE(si::DoubleClickAt(*m_presenter, dlg->GetSafeHwnd(), CellPoint(lineList, 0, 1)));
+    si::Settle(*m_presenter);
+    EXPECT_EQ(editTitle, "Change Allocation Line");
     m_loop->PumpPending();
     dlg->GetDlgItemText(CNewAllocationDlg::kExecutedId, executed);
     dlg->GetDlgItemText(CNewAllocationDlg::kAllocatedId, allocated);
@@ -1120,7 +1133,8 @@ TEST_F(TraderInput, AFillSplitBetweenTwoAccountsIsAllocatedAtTheServer) {
   EXPECT_EQ(first.Side, 'B');
   EXPECT_EQ(first.Sym, "IBM");
   EXPECT_EQ(first.Dest, "ARCA");
-  EXPECT_NEAR(first.ExecPrice, 150.25, 1e-9);
+  EXPECT_NEAR(first.ExecPrice, 150.30, 1e-9);
+  EXPECT_NEAR(request.Items[1]->ExecPrice, 150.25, 1e-9);
   EXPECT_EQ(first.CommType, 'D');
   EXPECT_NEAR(first.CommRate, 0.01, 1e-12);
   EXPECT_TRUE(first.CommName.IsEmpty());
@@ -1244,6 +1258,27 @@ TEST_F(TraderInput, ATemplateTypedIntoTheEditorIsSavedAndApplied) {
     for (int i = 0; i < list.GetItemCount(); ++i) {
       lines.emplace_back(list.GetItemText(i, 2), list.GetItemText(i, 4));
     }
+    // A larger window: the buttons keep to the right edge, Cancel to the bottom corner and
+    // the lines fill the rest.
+    dlg->SetWindowPos(static_cast<const CWnd*>(nullptr), 0, 0, 1200, 700,
+                      SWP_NOMOVE | SWP_NOZORDER);
+    si::Settle(*m_presenter);
+    CRect client;
+    dlg->GetClientRect(&client);
+    const auto placed = [&](int id) {
+      CRect rect;
+      dlg->GetDlgItem(id)->GetWindowRect(&rect);
+      dlg->ScreenToClient(&rect);
+      return rect;
+    };
+    EXPECT_EQ(placed(IDCANCEL).right, client.right - 9);
+    EXPECT_EQ(placed(IDCANCEL).bottom, client.bottom - 9);
+    EXPECT_EQ(placed(CNewAllocationDlg::kAddId).right, client.right - 9);
+    EXPECT_EQ(placed(CNewAllocationDlg::kLinesId).bottom, client.bottom - 9);
+    EXPECT_EQ(placed(CNewAllocationDlg::kLinesId).right,
+              placed(CNewAllocationDlg::kClearId).left - 6);
+    CheckedScreenshot(*m_presenter, dlg->GetSafeHwnd(),
+                      ScreenshotFolder() / "allocation-resized.png");
     ASSERT_TRUE(Click(item(dlg, IDCANCEL)));
   });
   EXPECT_EQ(offered, "40");

@@ -14,6 +14,7 @@
 #include "msglib/orders/TradeUpdateItem.h"
 #include "platform/base/Numbers.h"
 #include "platform/profile/tests/TempFolder.h"
+#include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 
 namespace {
@@ -419,6 +420,15 @@ TEST_F(AllocationBook, TemplatesAreReadInEveryFormTheyComeIn) {
   EXPECT_EQ(row.m_strAcct, "ACC1");
   SAllocTemplate missing;
   EXPECT_FALSE(ReadAllocTemplate("missing.txt", missing));
+}
+
+TEST_F(AllocationBook, TheWarningsTakeTheirValues) {
+  EXPECT_EQ(FormatResText(8353, "split.txt", 2),
+            "The template split.txt has 2 lines longer than 1,023 characters; they were left out.");
+  EXPECT_NE(FormatResText(6422, "split.txt").Find("(template split.txt)"), -1);
+  EXPECT_EQ(alloc::FileNameOf("C:\\desk\\split.txt"), "split.txt");
+  EXPECT_EQ(alloc::FileNameOf("/home/desk/split.txt"), "split.txt");
+  EXPECT_EQ(alloc::FileNameOf("split.txt"), "split.txt");
 }
 
 TEST_F(AllocationBook, CommissionTypeTextsGoBothWays) {

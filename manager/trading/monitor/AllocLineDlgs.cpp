@@ -294,7 +294,7 @@ void CAddAllocDlg::OnAccept() {
     int focus;
   } checks[] = {
       {typed.side.IsEmpty(), 6358, kSideId},
-      {typed.symbol.IsEmpty(), 4667, kSymbolId},
+      {typed.symbol.IsEmpty(), 8354, kSymbolId},
       {typed.acct.IsEmpty(), 3964, kAccountId},
       {typed.dest.IsEmpty(), 2896, kDestId},
       {typed.qty <= 0, 4453, kQtyId},

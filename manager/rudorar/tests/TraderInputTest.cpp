@@ -1224,6 +1224,8 @@ TEST_F(TraderInput, ATemplateTypedIntoTheEditorIsSavedAndApplied) {
   ASSERT_GT(recordId, 0);
   CString offered;
   CString total;
+  int reopenedRows = 0;
+  CString reopenedTotal;
   std::vector<std::pair<CString, CString>> lines;
   AllocateFromRowMenu(*monitor, recordId, [&](CWnd* dlg) {
     const auto item = [&](CWnd* in, int id) { return in->GetDlgItem(id)->GetSafeHwnd(); };
@@ -1258,6 +1260,18 @@ TEST_F(TraderInput, ATemplateTypedIntoTheEditorIsSavedAndApplied) {
     for (int i = 0; i < list.GetItemCount(); ++i) {
       lines.emplace_back(list.GetItemText(i, 2), list.GetItemText(i, 4));
     }
+    // The saved file opens again in the editor, in its mode.
+    m_dialogs.OnNextDialog([&](CWnd* editor) {
+      m_dialogs.AnswerNextFileDialog(path.string().c_str());
+      ASSERT_TRUE(Click(item(editor, CAllocTemplateDlg::kOpenId)));
+      si::Settle(*m_presenter);
+      reopenedRows =
+          static_cast<CListCtrl*>(editor->GetDlgItem(CAllocTemplateDlg::kListId))->GetItemCount();
+      editor->GetDlgItemText(CAllocTemplateDlg::kTotalId, reopenedTotal);
+      ASSERT_TRUE(Click(item(editor, IDCANCEL)));
+    });
+    ASSERT_TRUE(Click(item(dlg, CNewAllocationDlg::kTemplatesId)));
+    si::Settle(*m_presenter);
     // A larger window: the buttons keep to the right edge, Cancel to the bottom corner and
     // the lines fill the rest.
     dlg->SetWindowPos(static_cast<const CWnd*>(nullptr), 0, 0, 1200, 700,
@@ -1283,6 +1297,8 @@ TEST_F(TraderInput, ATemplateTypedIntoTheEditorIsSavedAndApplied) {
   });
   EXPECT_EQ(offered, "40");
   EXPECT_EQ(total, "100");
+  EXPECT_EQ(reopenedRows, 2);
+  EXPECT_EQ(reopenedTotal, "100");
   const std::vector<std::pair<CString, CString>> expected = {{"DEMO2", "60"}, {"DEMO1", "40"}};
   EXPECT_EQ(lines, expected);
   SAllocTemplate saved;

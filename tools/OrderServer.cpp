@@ -28,6 +28,7 @@
 #include "msglib/orders/OrderTradeListMsgs.h"
 #include "msglib/orders/OrderUpdateMsg.h"
 #include "msglib/orders/PositionMsgs.h"
+#include "msglib/orders/TradeAllocMsgs.h"
 #include "msglib/orders/TradeRecordMsgs.h"
 #include "msglib/orders/TradeUpdateMsg.h"
 #include "platform/base/Time.h"
@@ -208,6 +209,9 @@ void COrderServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
       break;
     case MsgTypes::OcoMaintRqstMsg:
       OnOcoMaint(session, received);
+      break;
+    case MsgTypes::TradeAllocRqstMsg:
+      OnTradeAlloc(session, received);
       break;
     case MsgTypes::LogListRqstMsg:
       OnLogList(session, received);
@@ -911,6 +915,47 @@ void COrderServer::OnOcoMaint(CServerSession& session, CBaseMsg* received) {
   }
   reply.GetDestFromSource(&request);
   session.Send(reply);
+}
+
+void COrderServer::OnTradeAlloc(CServerSession& session, CBaseMsg* received) {
+  CTradeAllocRqstMsg request(received);
+  if (!request.OrvDecode()) return;
+  m_tradeAllocMsgs.push_back(request);
+  // A line for an account the firm does not have refuses the whole request, which comes back
+  // with the reason; otherwise every line is booked as a trade of its account.
+  for (const auto& line : request.Items) {
+    const bool known = std::any_of(m_book.accounts.begin(), m_book.accounts.end(),
+                                   [&](const CAcctItem& a) { return a.Acct == line->Acct; });
+    if (!known) {
+      request.Text.Format("Unknown account %s", line->Acct.GetString());
+      request.GetDestFromSource(&request);
+      session.Send(request);
+      return;
+    }
+  }
+  const CString now = DateTimeToText(GetClock().Now());
+  for (const auto& line : request.Items) {
+    CTradeUpdateMsg trade;
+    trade.Station = session.user;
+    trade.Instrument = request.Instrument;
+    trade.Acct = line->Acct;
+    trade.Side = line->Side;
+    trade.Qty = line->Qty;
+    trade.Sym = line->Sym;
+    trade.ExecPrice = line->ExecPrice;
+    trade.Dest = line->Dest;
+    trade.Currency = line->Currency;
+    trade.CommName = line->CommName;
+    trade.TradeFlags = line->Flags;
+    trade.ClearFlag = request.NewClear;
+    trade.TradeTime = now;
+    trade.RecordId = m_nextRecordId++;
+    trade.SubType = 'N';
+    m_trades.push_back(std::make_unique<CTradeUpdateItem>());
+    static_cast<CTradeUpdateFields&>(*m_trades.back()) = trade;
+    m_trades.back()->Instrument = trade.Instrument;
+    Publish(trade, session.user, &session);
+  }
 }
 
 void COrderServer::KeepLogLine(const CString& acct, const CString& time, const CString& text,

@@ -50,6 +50,7 @@
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "msglib/orders/PositionItem.h"
+#include "msglib/orders/TradeAllocMsgs.h"
 #include "msglib/orders/TradeMaintMsgs.h"
 #include "msglib/orders/TradeUpdateItem.h"
 #include "platform/base/String.h"
@@ -182,6 +183,8 @@ class COrderServer {
   const std::vector<COrderMaintRqstMsg>& GetOrderMaintMsgs() const { return m_orderMaintMsgs; }
   // The one-cancels-other requests received; groups are numbered from 1.
   const std::vector<COcoMaintRqstMsg>& GetOcoMaintMsgs() const { return m_ocoMaintMsgs; }
+  // Every trade allocation request received, as it arrived.
+  const std::vector<CTradeAllocRqstMsg>& GetTradeAllocMsgs() const { return m_tradeAllocMsgs; }
   // Every trade maintenance request received, as it arrived.
   const std::vector<CTradeMaintRqstMsg>& GetTradeMaintMsgs() const { return m_tradeMaintMsgs; }
   // Every order message received, as it arrived (new orders, changes and cancels).
@@ -296,6 +299,7 @@ class COrderServer {
   void OnOrderRecord(CServerSession& session, CBaseMsg* received);
   void OnOrderMaint(CServerSession& session, CBaseMsg* received);
   void OnOcoMaint(CServerSession& session, CBaseMsg* received);
+  void OnTradeAlloc(CServerSession& session, CBaseMsg* received);
   // Today's log lines of one order (or basket), the history an order window asks for; without
   // either, the station's whole log, a page from the entry after the one asked, either way.
   void OnLogList(CServerSession& session, CBaseMsg* received);
@@ -351,6 +355,7 @@ class COrderServer {
   std::vector<COrderMsg> m_orderMsgs;
   std::vector<std::unique_ptr<CTradeUpdateItem>> m_trades;
   std::vector<CTradeMaintRqstMsg> m_tradeMaintMsgs;
+  std::vector<CTradeAllocRqstMsg> m_tradeAllocMsgs;
   std::vector<COrderMaintRqstMsg> m_orderMaintMsgs;
   std::vector<COcoMaintRqstMsg> m_ocoMaintMsgs;
   int m_nextOcoId = 1;

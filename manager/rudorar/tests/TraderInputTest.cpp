@@ -24,6 +24,10 @@
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
 #include "manager/trading/leveltwo/SpecificEcnsDlg.h"
+#include "manager/trading/monitor/AllocLineDlgs.h"
+#include "manager/trading/monitor/AllocTemplateDlgs.h"
+#include "manager/trading/monitor/AllocationBook.h"
+#include "manager/trading/monitor/NewAllocationDlg.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
 #include "manager/trading/monitor/TmActionDlg.h"
@@ -43,6 +47,7 @@
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateMsg.h"
 #include "msglib/orders/PositionMsgs.h"
+#include "msglib/orders/TradeAllocMsgs.h"
 #include "msglib/orders/TradeMaintMsgs.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/base/Numbers.h"
@@ -190,6 +195,35 @@ class TraderInput : public SessionOnScreen {
     const int recordId = m_orderServer->GetOrders().back()->RecordId;
     const CSingleMonitorView& rows = *monitor.GetView();
     return WaitFor([&] { return rows.FindOrderRow(recordId) != nullptr; }) ? recordId : 0;
+  }
+
+  // The resting order of SendRestingOrder filled at the server, its trade in the station and
+  // its row showing the fill: the order's record id, or 0.
+  int SendFilledOrder(CSingleMonitorFrame& monitor) {
+    const int recordId = SendRestingOrder(monitor);
+    if (recordId == 0 || !m_orderServer->FillOrder(recordId)) return 0;
+    const CSingleMonitorView& rows = *monitor.GetView();
+    return WaitFor([&] {
+      const CTmOrderRow* row = rows.FindOrderRow(recordId);
+      const auto* trades = m_global->Cache.GetTradeMap('E');
+      return row && row->order && row->order->CumExecQty == 100 && trades &&
+             std::any_of(trades->begin(), trades->end(), [&](const auto& entry) {
+               return entry.second->OrderRecordId == recordId;
+             });
+    })
+               ? recordId
+               : 0;
+  }
+  // The allocation dialog opened from the row menu of the order, run by `action`.
+  void AllocateFromRowMenu(CSingleMonitorFrame& monitor, int recordId,
+                           ScriptedDialogService::DialogAction action) {
+    CSingleMonitorView& rows = *monitor.GetView();
+    const CPoint cell =
+        CellPoint(rows.GetListCtrl(), rows.FindItemOf(rows.FindOrderRow(recordId)), 2);
+    ASSERT_TRUE(ClickAt(monitor.GetSafeHwnd(), cell));
+    m_dialogs.OnNextDialog(std::move(action));
+    m_dialogs.ChoosePopupCommand(CSingleMonitorView::kCmdAllocate);
+    ASSERT_TRUE(ClickAt(monitor.GetSafeHwnd(), cell, Qt::RightButton));
   }
 
   DisplaySeparators m_separators = GetDisplaySeparators();
@@ -1006,5 +1040,274 @@ TEST_F(TraderInput, AnAmountTypedIntoChangeSelectedMovesTheOrdersPrice) {
     const CTmOrderRow* row = rows.FindOrderRow(recordId);
     return row && row->order && row->order->LmtPrice > 150.29;
   }));
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}
+
+// The fill of an order split between two accounts in the allocation dialog: the summary row
+// clicked, two lines typed into the line dialog, sent, and booked at the server.
+TEST_F(TraderInput, AFillSplitBetweenTwoAccountsIsAllocatedAtTheServer) {
+  m_global->StationCfg.Features |= 0x4000;
+  auto* monitor = OpenFromMenu<CSingleMonitorFrame>(CMainFrame::kCmdOpenMonitor);
+  ASSERT_NE(monitor, nullptr);
+  const int recordId = SendFilledOrder(*monitor);
+  ASSERT_GT(recordId, 0);
+  CString executed;
+  CString allocated;
+  int linesShown = 0;
+  AllocateFromRowMenu(*monitor, recordId, [&](CWnd* dlg) {
+    const auto item = [&](CWnd* in, int id) { return in->GetDlgItem(id)->GetSafeHwnd(); };
+    auto& summary = *static_cast<CListCtrl*>(dlg->GetDlgItem(CNewAllocationDlg::kRowsId));
+    ASSERT_EQ(summary.GetItemCount(), 1);
+    EXPECT_EQ(summary.GetItemText(0, 1), "IBM");
+    EXPECT_EQ(summary.GetItemText(0, 2), "DEMO1");
+    // Nothing to send yet.
+    si::Settle(*m_presenter);
+    EXPECT_FALSE(dlg->GetDlgItem(IDOK)->IsWindowEnabled());
+    ASSERT_TRUE(ClickAt(dlg->GetSafeHwnd(), CellPoint(summary, 0, 1)));
+    m_dialogs.OnNextDialog([&](CWnd* line) {
+      // Prefilled from the clicked summary row; a missing account is refused.
+      ASSERT_TRUE(ReplaceText(item(line, CAddAllocDlg::kQtyId), "60"));
+      m_dialogs.ExpectMessageBox(IDOK, "Choose an account");
+      ASSERT_TRUE(Click(item(line, CAddAllocDlg::kAcceptId)));
+      si::Settle(*m_presenter);
+      ASSERT_TRUE(ReplaceText(item(line, CAddAllocDlg::kAccountId), "DEMO2"));
+      // A commission by type and rate: the first type, a cent a share.
+      ASSERT_TRUE(Click(item(line, alloc::kByRateMode)));
+      ASSERT_TRUE(Click(item(line, CAddAllocDlg::kCommTypeId)));
+      Press(item(line, CAddAllocDlg::kCommTypeId), Qt::Key_Down);
+      Press(item(line, CAddAllocDlg::kCommTypeId), Qt::Key_Return);
+      ASSERT_TRUE(ReplaceText(item(line, CAddAllocDlg::kRateId), "0.01"));
+      m_loop->PumpPending();
+      CheckedScreenshot(*m_presenter, line->GetSafeHwnd(),
+                        ScreenshotFolder() / "allocation-line.png");
+      ASSERT_TRUE(Click(item(line, CAddAllocDlg::kAcceptId)));
+      si::Settle(*m_presenter);
+      // The rest of the fill stays with the order's own account, on the firm's schedule.
+      ASSERT_TRUE(ReplaceText(item(line, CAddAllocDlg::kAccountId), "DEMO1"));
+      ASSERT_TRUE(Click(item(line, alloc::kByScheduleMode)));
+      ASSERT_TRUE(Click(item(line, CAddAllocDlg::kCommNameId)));
+      Press(item(line, CAddAllocDlg::kCommNameId), Qt::Key_Home);
+      Press(item(line, CAddAllocDlg::kCommNameId), Qt::Key_Return);
+      ASSERT_TRUE(Click(item(line, CAddAllocDlg::kFillQtyId)));
+      ASSERT_TRUE(Click(item(line, CAddAllocDlg::kAcceptId)));
+      si::Settle(*m_presenter);
+      ASSERT_TRUE(Click(item(line, CAddAllocDlg::kCloseId)));
+    });
+    ASSERT_TRUE(Click(item(dlg, CNewAllocationDlg::kAddId)));
+    si::Settle(*m_presenter);
+    // A double click on a line changes it in the same dialog.
+    auto& lineList = *static_cast<CListCtrl*>(dlg->GetDlgItem(CNewAllocationDlg::kLinesId));
+    ASSERT_EQ(lineList.GetItemCount(), 2);
+    CString editTitle;
+    m_dialogs.OnNextDialog([&](CWnd* line) {
+      line->GetWindowText(editTitle);
+      ASSERT_TRUE(ReplaceText(item(line, CAddAllocDlg::kPriceId), "150.30"));
+      ASSERT_TRUE(Click(item(line, CAddAllocDlg::kAcceptId)));
+    });
+    Advance(GetDoubleClickTime() + 1);
+    ASSERT_TRUE(si::DoubleClickAt(*m_presenter, dlg->GetSafeHwnd(), CellPoint(lineList, 0, 1)));
+    si::Settle(*m_presenter);
+    EXPECT_EQ(editTitle, "Change Allocation Line");
+    m_loop->PumpPending();
+    dlg->GetDlgItemText(CNewAllocationDlg::kExecutedId, executed);
+    dlg->GetDlgItemText(CNewAllocationDlg::kAllocatedId, allocated);
+    linesShown =
+        static_cast<CListCtrl*>(dlg->GetDlgItem(CNewAllocationDlg::kLinesId))->GetItemCount();
+    CheckedScreenshot(*m_presenter, dlg->GetSafeHwnd(), ScreenshotFolder() / "allocation.png");
+    ASSERT_TRUE(Click(item(dlg, IDOK)));
+  });
+  ASSERT_TRUE(WaitFor([&] { return !m_orderServer->GetTradeAllocMsgs().empty(); }));
+  EXPECT_EQ(executed, "100");
+  EXPECT_EQ(allocated, "100");
+  EXPECT_EQ(linesShown, 2);
+  const CTradeAllocRqstMsg& request = m_orderServer->GetTradeAllocMsgs().front();
+  EXPECT_EQ(request.Instrument, 'E');
+  EXPECT_EQ(request.Source, 'S');
+  EXPECT_EQ(request.OriginPid, CString(kUser).MakeUpper());
+  EXPECT_EQ(request.Acct, "DEMO1");
+  EXPECT_EQ(request.OrderRecordIds, std::vector<int>{recordId});
+  ASSERT_EQ(request.Items.size(), 2u);
+  const CTradeAllocItem& first = *request.Items[0];
+  EXPECT_EQ(first.Acct, "DEMO2");
+  EXPECT_EQ(first.Qty, 60);
+  EXPECT_EQ(first.Side, 'B');
+  EXPECT_EQ(first.Sym, "IBM");
+  EXPECT_EQ(first.Dest, "ARCA");
+  EXPECT_NEAR(first.ExecPrice, 150.30, 1e-9);
+  EXPECT_NEAR(request.Items[1]->ExecPrice, 150.25, 1e-9);
+  EXPECT_EQ(first.CommType, 'D');
+  EXPECT_NEAR(first.CommRate, 0.01, 1e-12);
+  EXPECT_TRUE(first.CommName.IsEmpty());
+  EXPECT_EQ(request.Items[1]->Acct, "DEMO1");
+  EXPECT_EQ(request.Items[1]->Qty, 40);
+  EXPECT_EQ(request.Items[1]->CommName, "DEMO");
+  EXPECT_EQ(request.Items[1]->CommType, 0);
+  // The server booked the lines: the station holds DEMO2's trade.
+  EXPECT_TRUE(WaitFor([&] {
+    const auto* trades = m_global->Cache.GetTradeMap('E');
+    return std::any_of(trades->begin(), trades->end(), [](const auto& entry) {
+      return entry.second->Acct == "DEMO2" && entry.second->Qty == 60;
+    });
+  }));
+  EXPECT_EQ(m_orderServer->GetTradeAllocMsgs().size(), 1u);
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}
+
+// A template of three thirds loaded through the chooser, with the option that the whole fill
+// must be allocated ticked: 33 shares three times, and the send refused.
+TEST_F(TraderInput, ATemplateShortOfTheFillIsRefusedWhenTheTotalsMustMatch) {
+  m_global->StationCfg.Features |= 0x4000;
+  m_global->Settings.Allocation.AllocEnforceTotalQty = false;
+  const std::filesystem::path path = Folder() / "thirds.txt";
+  std::vector<CAllocRow> thirds(3);
+  for (CAllocRow& row : thirds) row.m_dQty = 33.33;
+  thirds[1].m_strAcct = "DEMO2";
+  ASSERT_TRUE(WriteAllocTemplate(path.string().c_str(), true, thirds));
+  auto* monitor = OpenFromMenu<CSingleMonitorFrame>(CMainFrame::kCmdOpenMonitor);
+  ASSERT_NE(monitor, nullptr);
+  const int recordId = SendFilledOrder(*monitor);
+  ASSERT_GT(recordId, 0);
+  std::vector<std::pair<CString, CString>> lines;
+  AllocateFromRowMenu(*monitor, recordId, [&](CWnd* dlg) {
+    const auto item = [&](CWnd* in, int id) { return in->GetDlgItem(id)->GetSafeHwnd(); };
+    m_dialogs.OnNextDialog([&](CWnd* options) {
+      ASSERT_TRUE(Click(item(options, CAllocSettingsDlg::kEnforceTotalId)));
+      CheckedScreenshot(*m_presenter, options->GetSafeHwnd(),
+                        ScreenshotFolder() / "allocation-options.png");
+      ASSERT_TRUE(Click(item(options, IDOK)));
+    });
+    ASSERT_TRUE(Click(item(dlg, CNewAllocationDlg::kOptionsId)));
+    si::Settle(*m_presenter);
+    m_dialogs.OnNextDialog([&](CWnd* chooser) {
+      // No file chosen yet.
+      m_dialogs.ExpectMessageBox(IDOK, "Choose a template file");
+      ASSERT_TRUE(Click(item(chooser, IDOK)));
+      si::Settle(*m_presenter);
+      m_dialogs.AnswerNextFileDialog(path.string().c_str());
+      ASSERT_TRUE(Click(item(chooser, CLoadAllocTemplateDlg::kChooseId)));
+      si::Settle(*m_presenter);
+      CString name;
+      chooser->GetDlgItemText(CLoadAllocTemplateDlg::kFileNameId, name);
+      EXPECT_EQ(name, "thirds.txt");
+      CheckedScreenshot(*m_presenter, chooser->GetSafeHwnd(),
+                        ScreenshotFolder() / "allocation-load-template.png");
+      ASSERT_TRUE(Click(item(chooser, IDOK)));
+    });
+    ASSERT_TRUE(Click(item(dlg, CNewAllocationDlg::kLoadTemplateId)));
+    si::Settle(*m_presenter);
+    auto& list = *static_cast<CListCtrl*>(dlg->GetDlgItem(CNewAllocationDlg::kLinesId));
+    for (int i = 0; i < list.GetItemCount(); ++i) {
+      lines.emplace_back(list.GetItemText(i, 2), list.GetItemText(i, 4));
+    }
+    m_dialogs.ExpectMessageBox(IDOK, "does not equal the executed quantity (template thirds.txt)");
+    ASSERT_TRUE(Click(item(dlg, IDOK)));
+    si::Settle(*m_presenter);
+    ASSERT_TRUE(Click(item(dlg, IDCANCEL)));
+  });
+  const std::vector<std::pair<CString, CString>> expected = {
+      {"DEMO1", "33"}, {"DEMO2", "33"}, {"DEMO1", "33"}};
+  EXPECT_EQ(lines, expected);
+  EXPECT_TRUE(m_global->Settings.Allocation.AllocEnforceTotalQty);
+  EXPECT_EQ(m_global->Settings.Allocation.Template, CString(path.string().c_str()));
+  EXPECT_TRUE(m_orderServer->GetTradeAllocMsgs().empty());
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}
+
+// A template typed into the editor row by row, saved and applied: the second row is offered
+// what the first left of the hundred, and the fill splits by the saved shares.
+TEST_F(TraderInput, ATemplateTypedIntoTheEditorIsSavedAndApplied) {
+  m_global->StationCfg.Features |= 0x4000;
+  const std::filesystem::path path = Folder() / "split.txt";
+  auto* monitor = OpenFromMenu<CSingleMonitorFrame>(CMainFrame::kCmdOpenMonitor);
+  ASSERT_NE(monitor, nullptr);
+  const int recordId = SendFilledOrder(*monitor);
+  ASSERT_GT(recordId, 0);
+  CString offered;
+  CString total;
+  int reopenedRows = 0;
+  CString reopenedTotal;
+  std::vector<std::pair<CString, CString>> lines;
+  AllocateFromRowMenu(*monitor, recordId, [&](CWnd* dlg) {
+    const auto item = [&](CWnd* in, int id) { return in->GetDlgItem(id)->GetSafeHwnd(); };
+    m_dialogs.OnNextDialog([&](CWnd* editor) {
+      m_dialogs.OnNextDialog([&](CWnd* row) {
+        using Row = CAllocTemplateEntryDlg;
+        ASSERT_TRUE(ReplaceText(item(row, Row::kAccountId), "DEMO2"));
+        ASSERT_TRUE(ReplaceText(item(row, Row::kValueId), "60"));
+        ASSERT_TRUE(Click(item(row, Row::kAcceptId)));
+        si::Settle(*m_presenter);
+        row->GetDlgItemText(Row::kValueId, offered);
+        ASSERT_TRUE(ReplaceText(item(row, Row::kAccountId), "DEMO1"));
+        m_loop->PumpPending();
+        CheckedScreenshot(*m_presenter, row->GetSafeHwnd(),
+                          ScreenshotFolder() / "allocation-template-row.png");
+        ASSERT_TRUE(Click(item(row, Row::kAcceptId)));
+        si::Settle(*m_presenter);
+        ASSERT_TRUE(Click(item(row, Row::kCloseId)));
+      });
+      ASSERT_TRUE(Click(item(editor, CAllocTemplateDlg::kAddId)));
+      si::Settle(*m_presenter);
+      editor->GetDlgItemText(CAllocTemplateDlg::kTotalId, total);
+      m_loop->PumpPending();
+      CheckedScreenshot(*m_presenter, editor->GetSafeHwnd(),
+                        ScreenshotFolder() / "allocation-templates.png");
+      m_dialogs.AnswerNextFileDialog(path.string().c_str());
+      ASSERT_TRUE(Click(item(editor, IDOK)));
+    });
+    ASSERT_TRUE(Click(item(dlg, CNewAllocationDlg::kTemplatesId)));
+    si::Settle(*m_presenter);
+    auto& list = *static_cast<CListCtrl*>(dlg->GetDlgItem(CNewAllocationDlg::kLinesId));
+    for (int i = 0; i < list.GetItemCount(); ++i) {
+      lines.emplace_back(list.GetItemText(i, 2), list.GetItemText(i, 4));
+    }
+    // The saved file opens again in the editor, in its mode.
+    m_dialogs.OnNextDialog([&](CWnd* editor) {
+      m_dialogs.AnswerNextFileDialog(path.string().c_str());
+      ASSERT_TRUE(Click(item(editor, CAllocTemplateDlg::kOpenId)));
+      si::Settle(*m_presenter);
+      reopenedRows =
+          static_cast<CListCtrl*>(editor->GetDlgItem(CAllocTemplateDlg::kListId))->GetItemCount();
+      editor->GetDlgItemText(CAllocTemplateDlg::kTotalId, reopenedTotal);
+      ASSERT_TRUE(Click(item(editor, IDCANCEL)));
+    });
+    ASSERT_TRUE(Click(item(dlg, CNewAllocationDlg::kTemplatesId)));
+    si::Settle(*m_presenter);
+    // A larger window: the buttons keep to the right edge, Cancel to the bottom corner and
+    // the lines fill the rest.
+    dlg->SetWindowPos(static_cast<const CWnd*>(nullptr), 0, 0, 1200, 700,
+                      SWP_NOMOVE | SWP_NOZORDER);
+    si::Settle(*m_presenter);
+    CRect client;
+    dlg->GetClientRect(&client);
+    const auto placed = [&](int id) {
+      CRect rect;
+      dlg->GetDlgItem(id)->GetWindowRect(&rect);
+      dlg->ScreenToClient(&rect);
+      return rect;
+    };
+    EXPECT_EQ(placed(IDCANCEL).right, client.right - 9);
+    EXPECT_EQ(placed(IDCANCEL).bottom, client.bottom - 9);
+    EXPECT_EQ(placed(CNewAllocationDlg::kAddId).right, client.right - 9);
+    EXPECT_EQ(placed(CNewAllocationDlg::kLinesId).bottom, client.bottom - 9);
+    EXPECT_EQ(placed(CNewAllocationDlg::kLinesId).right,
+              placed(CNewAllocationDlg::kClearId).left - 6);
+    CheckedScreenshot(*m_presenter, dlg->GetSafeHwnd(),
+                      ScreenshotFolder() / "allocation-resized.png");
+    ASSERT_TRUE(Click(item(dlg, IDCANCEL)));
+  });
+  EXPECT_EQ(offered, "40");
+  EXPECT_EQ(total, "100");
+  EXPECT_EQ(reopenedRows, 2);
+  EXPECT_EQ(reopenedTotal, "100");
+  const std::vector<std::pair<CString, CString>> expected = {{"DEMO2", "60"}, {"DEMO1", "40"}};
+  EXPECT_EQ(lines, expected);
+  SAllocTemplate saved;
+  ASSERT_TRUE(ReadAllocTemplate(path.string().c_str(), saved));
+  EXPECT_TRUE(saved.percent);
+  ASSERT_EQ(saved.rows.size(), 2u);
+  EXPECT_EQ(saved.rows[0].m_strAcct, "DEMO2");
+  EXPECT_DOUBLE_EQ(saved.rows[1].m_dQty, 40);
+  // Cancelled: nothing went to the server.
+  EXPECT_TRUE(m_orderServer->GetTradeAllocMsgs().empty());
   EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
 }

@@ -2,14 +2,17 @@
 // directly (not through the order checks: booking a fill is the server's right to grant), with
 // the station's connection and origin, and their answers come back to the frame.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "guilib/NumberText.h"
 #include "manager/core/services/MsgConversions.h"
 #include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/Global.h"
+#include "manager/trading/monitor/NewAllocationDlg.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
 #include "manager/trading/monitor/TmChgSelectedTradesDlg.h"
@@ -258,6 +261,63 @@ void CSingleMonitorView::AdjustOrders() {
 void CSingleMonitorView::OnUpdateAdjustOrders(CCmdUI* cmd) {
   cmd->Enable(IsOrderKind() && m_global &&
               (m_global->StationCfg.Features & kMaintenanceRight) != 0);
+}
+
+// --- Trade allocation ----------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::uint32_t kAllocationRight = 0x4000;
+constexpr UINT kTextNothingToAllocate = 3904;
+constexpr UINT kTextNoTradesToAllocate = 3905;
+
+}  // namespace
+
+void CSingleMonitorView::OnUpdateAllocate(CCmdUI* cmd) {
+  cmd->Enable(m_kind == kAll && m_global && GetListCtrl().GetSelectedCount() > 0 &&
+              (m_global->StationCfg.Features & kAllocationRight) != 0);
+}
+
+void CSingleMonitorView::AllocateTrades() {
+  if (m_kind != kAll || !m_global || !m_frame) return;
+  std::set<int> orderIds[2];
+  for (const CTmOrderRow* row : SelectedOrderRows()) {
+    const COrderUpdateItem* order = row ? row->order : nullptr;
+    if (!order || order->CumExecQty <= 0) continue;
+    if (order->Instrument == 'E' || order->Instrument == 'O') {
+      orderIds[order->Instrument == 'O' ? 1 : 0].insert(order->RecordId);
+    }
+  }
+  const auto info = [&](UINT textId) {
+    XMessageBox(GetSafeHwnd(), LoadResText(textId),
+                CGlobal::FrameKindName(CSingleMonitorFrame::kKind), MB_OK | MB_ICONINFORMATION,
+                nullptr);
+  };
+  if (orderIds[0].empty() && orderIds[1].empty()) {
+    info(kTextNothingToAllocate);
+    return;
+  }
+  std::vector<const CTradeUpdateItem*> trades;
+  for (int kind = 0; kind < 2; ++kind) {
+    const auto* map = m_global->Cache.GetTradeMap(kind == 0 ? 'E' : 'O');
+    if (!map || orderIds[kind].empty()) continue;
+    for (const auto& [recordId, trade] : *map) {
+      if (trade && trade->Qty > 0 && orderIds[kind].count(trade->OrderRecordId) != 0) {
+        trades.push_back(trade.get());
+      }
+    }
+  }
+  if (trades.empty()) {
+    info(kTextNoTradesToAllocate);
+    return;
+  }
+  // The trades go in the order they were done, as the trader reads them.
+  std::sort(trades.begin(), trades.end(), [](const CTradeUpdateItem* a, const CTradeUpdateItem* b) {
+    return a->RecordId < b->RecordId;
+  });
+  CWndGuard guard(this);
+  RunTradeAllocation(*m_global, m_frame, trades);
+  if (guard.IsAlive()) SaveSettings(false);
 }
 
 // --- Trade changes -------------------------------------------------------------------------------

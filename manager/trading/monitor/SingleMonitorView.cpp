@@ -174,6 +174,8 @@ ON_COMMAND(CSingleMonitorView::kCmdDissolveOcoGroup, DissolveOcoGroup)
 ON_UPDATE_COMMAND_UI(CSingleMonitorView::kCmdDissolveOcoGroup, OnUpdateDissolveOcoGroup)
 ON_COMMAND(CSingleMonitorView::kCmdAdjustOrders, AdjustOrders)
 ON_COMMAND(CSingleMonitorView::kCmdChangeSelectedTrades, ChangeSelectedTrades)
+ON_COMMAND(CSingleMonitorView::kCmdAllocate, AllocateTrades)
+ON_UPDATE_COMMAND_UI(CSingleMonitorView::kCmdAllocate, OnUpdateAllocate)
 ON_UPDATE_COMMAND_UI(CSingleMonitorView::kCmdChangeSelectedTrades, OnUpdateChangeSelectedTrades)
 ON_UPDATE_COMMAND_UI(CSingleMonitorView::kCmdAdjustOrders, OnUpdateAdjustOrders)
 ON_UPDATE_COMMAND_UI(CSingleMonitorView::kCmdQuickFill, OnUpdateQuickFill)
@@ -699,7 +701,6 @@ void CSingleMonitorView::ShowRowMenu(CPoint screen) {
   const int submenu = instrument == 'O' ? 1 : instrument == 'F' ? 2 : instrument == 'X' ? 3 : 0;
   CMenu* popup = menu.GetSubMenu(submenu);
   if (!popup) return;
-  constexpr UINT kCmdAllocate = 33454;
   if (m_kind != kAll) popup->DeleteMenu(kCmdAllocate, MF_BYCOMMAND);
   popup->ModifyMenu(kCmdRowRecord, MF_BYCOMMAND | MF_STRING, kCmdRowRecord,
                     LoadResText(IsOrderKind() ? kTextRowOrder : kTextRowTrade));

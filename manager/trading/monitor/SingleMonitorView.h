@@ -242,6 +242,10 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   // The ticked fields of the selected trades corrected, one request per trade that differs.
   void ChangeSelectedTrades();
   static constexpr UINT kCmdChangeSelectedTrades = 33350;
+  // The executions of the selected equity and option orders split among accounts in the trade
+  // allocation dialog.
+  void AllocateTrades();
+  static constexpr UINT kCmdAllocate = 33454;
   static constexpr UINT kCmdReplaceUnchanged = 33244;
   static constexpr UINT kCmdRequestStatus = 33382;
   // A hot key's command (either range); false when the id is no hot key's.
@@ -401,6 +405,7 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   void OnUpdateDissolveOcoGroup(CCmdUI* cmd);
   void OnUpdateAdjustOrders(CCmdUI* cmd);
   void OnUpdateChangeSelectedTrades(CCmdUI* cmd);
+  void OnUpdateAllocate(CCmdUI* cmd);
   DECLARE_MESSAGE_MAP()
 
  private:

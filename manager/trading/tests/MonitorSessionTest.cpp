@@ -19,6 +19,8 @@
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/trading/history/OrderHistoryFrame.h"
 #include "manager/trading/history/OrderHistoryView.h"
+#include "manager/trading/monitor/AllocationBook.h"
+#include "manager/trading/monitor/NewAllocationDlg.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
 #include "manager/trading/monitor/TmChangeSelectedDlg.h"
@@ -28,6 +30,7 @@
 #include "msglib/admin/AcctMaintRqstMsg.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
+#include "msglib/orders/TradeAllocMsgs.h"
 #include "msglib/orders/TradeUpdateItem.h"
 #include "platform/base/RuntimeClass.h"
 #include "platform/res/CheckedFormat.h"
@@ -738,5 +741,71 @@ TEST_F(MonitorSession, ChangeSelectedTradesSendsTheTickedFields) {
   m_frame->SendMessage(WM_COMMAND, View::kCmdChangeSelectedTrades);
   m_loop->PumpPending();
   EXPECT_EQ(requests.size(), 1u);
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}
+
+// Allocation from the monitor: only the All list with the right offers it; orders without
+// executions, or whose executions the station lacks, are told apart; a station started by the
+// manager sends as the manager, and a line the server refuses comes back to the trader.
+TEST_F(MonitorSession, AllocationTakesTheSelectedOrdersExecutions) {
+  LogIn();
+  View& view = OpenMonitor();
+  ASSERT_NE(m_frame, nullptr);
+  const int recordId = SendListedOrder(view);
+  ASSERT_GT(recordId, 0);
+  CListCtrl& list = view.GetListCtrl();
+  const auto selectAll = [&] {
+    for (int i = 0; i < list.GetItemCount(); ++i) {
+      list.SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
+    }
+  };
+  const auto allocate = [&] { m_frame->SendMessage(WM_COMMAND, View::kCmdAllocate); };
+  selectAll();
+  // Without the right nothing opens.
+  m_global->StationCfg.Features = 0;
+  allocate();
+  m_loop->PumpPending();
+  EXPECT_TRUE(m_dialogs.Boxes().empty());
+  EXPECT_EQ(m_dialogs.DialogsRun(), 0);
+  m_global->StationCfg.Features = 0x4000;
+  m_dialogs.ExpectMessageBox(IDOK, "None of the selected orders has executions");
+  allocate();
+  m_loop->PumpPending();
+  ASSERT_TRUE(m_orderServer->FillOrder(recordId));
+  ASSERT_TRUE(WaitFor([&] {
+    return view.FindOrderRow(recordId)->order->CumExecQty > 0 &&
+           !m_global->Cache.GetTradeMap('E')->empty();
+  }));
+  selectAll();
+  // The fill is known, its trade not (yet).
+  auto trades = std::move(*m_global->Cache.GetTradeMap('E'));
+  m_global->Cache.GetTradeMap('E')->clear();
+  m_dialogs.ExpectMessageBox(IDOK, "not in the station yet");
+  allocate();
+  m_loop->PumpPending();
+  *m_global->Cache.GetTradeMap('E') = std::move(trades);
+
+  m_global->CmdLine.StartedByManager = true;
+  m_global->CmdLine.OriginPid = "DESK7";
+  m_dialogs.OnNextDialog([&](CWnd* dlg) {
+    auto& allocation = *static_cast<CNewAllocationDlg*>(dlg);
+    ASSERT_EQ(allocation.Book().ExecutedTotal(), 100);
+    SAllocEntry entry = CAllocationBook::EntryOf(CTradeAllocItem());
+    entry.side = OrvGuiOrderSideCodeToString('B');
+    entry.symbol = ServerOrder()->Sym;
+    entry.acct = "NOBODY";
+    entry.qty = 100;
+    entry.price = 10;
+    allocation.AddLineFromEntry(entry);
+    m_dialogs.ExpectMessageBox(IDOK, "Unknown account NOBODY");
+    dlg->SendMessage(WM_COMMAND, IDOK);
+  });
+  allocate();
+  ASSERT_TRUE(WaitFor([&] { return m_dialogs.Boxes().size() == 3; }));
+  const auto& requests = m_orderServer->GetTradeAllocMsgs();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].Source, 'M');
+  EXPECT_EQ(requests[0].OriginPid, "DESK7");
+  EXPECT_EQ(m_dialogs.Boxes().back().caption, LoadResText(3954));
   EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
 }

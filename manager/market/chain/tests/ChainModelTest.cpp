@@ -1,0 +1,286 @@
+// The options chain's data on its own: the lines a series builds, the strikes it asks for, the
+// at-the-money line, when a move of the underlying reprices, how an option is priced, and the
+// texts its cells show.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "guilib/NumberText.h"
+#include "manager/core/cache/OptionCalc.h"
+#include "manager/core/cache/OptionPricing.h"
+#include "manager/core/cache/QuoteInfo.h"
+#include "manager/market/chain/ChainModel.h"
+#include "msglib/marketdata/QuoteItem.h"
+#include "utility/DateTimeText.h"
+
+namespace {
+
+// Noon of a fixed day: whole days to a date's midnight are counted from here.
+const OrvTime kNoon = TextToDate("20261216") + 12 * 3600;
+
+class ChainModel : public ::testing::Test {
+ protected:
+  ChainModel() : chain(Services()) {
+    chain.SetToday(kNoon);
+    underlying.LastPrice = 101;
+    underlying.Presence[0] = CQuoteItem::kHasLast;
+    chain.Underlying().quoteInfo = &underlying;
+  }
+
+  SChainServices Services() {
+    SChainServices services;
+    services.findQuote = [this](const CString& key) -> CQuoteInfo* {
+      const auto found = records.find(key);
+      return found == records.end() ? nullptr : found->second.get();
+    };
+    services.joinClass = [](const CString& sym, char letter) {
+      return letter == 0 || letter == '*' ? sym : sym + "." + CString(letter);
+    };
+    services.rateOfMonth = [this](const CString& month) {
+      const auto found = rates.find(month);
+      return found == rates.end() ? 0.0 : found->second;
+    };
+    return services;
+  }
+
+  // An option the cache holds, and the series item that names it.
+  const CQuoteItem* Option(const char* expiry, char side, double strike, double bid = 1.0) {
+    CString sym;
+    sym.Format("XYZ %s%c%08d", CString(expiry).Mid(2, 6).GetString(), side,
+               static_cast<int>(std::lround(strike * 1000)));
+    auto record = std::make_unique<CQuoteInfo>();
+    record->Sym = sym;
+    record->PutCall = side;
+    record->StrikePrice = strike;
+    record->ExpirationDate = expiry;
+    record->BidPrice = bid;
+    record->AskPrice = bid + 0.1;
+    record->LastPrice = bid;
+    records[sym + ".O"] = std::move(record);
+    auto item = std::make_unique<CQuoteItem>();
+    item->Sym = sym;
+    item->MarketLetter = 'O';
+    items.push_back(std::move(item));
+    return items.back().get();
+  }
+
+  std::vector<const CQuoteItem*> Series() const {
+    std::vector<const CQuoteItem*> series;
+    for (const auto& item : items) series.push_back(item.get());
+    return series;
+  }
+
+  // Every option of the chain with its quote attached.
+  void AttachAll() {
+    for (const auto& item : items)
+      chain.AttachQuote(item->Sym + ".O", records[item->Sym + ".O"].get());
+  }
+
+  std::map<CString, std::unique_ptr<CQuoteInfo>> records;
+  std::vector<std::unique_ptr<CQuoteItem>> items;
+  std::map<CString, double> rates;
+  CQuoteInfo underlying;
+  COcChain chain;
+};
+
+TEST_F(ChainModel, SeriesBuildsOneLineAStrikeUnderAHeaderAnExpiry) {
+  Option("20270115", 'P', 100);
+  Option("20270115", 'C', 100);
+  Option("20261218", 'C', 105);
+  Option("20261218", 'C', 95);
+  // Three options of one strike and expiry cannot be told apart: the key goes.
+  Option("20261218", 'C', 110);
+  Option("20261218", 'P', 110);
+  Option("20261218", 'P', 110);
+  // Expired yesterday: no row.
+  Option("20261215", 'C', 100);
+  chain.TakeSeries(Series());
+  chain.FinishBuild();
+
+  const auto& lines = chain.Lines();
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_TRUE(lines[0].header);
+  EXPECT_EQ(lines[0].expiry, "20261218");
+  EXPECT_EQ(lines[1].strike, 95);
+  EXPECT_EQ(lines[2].strike, 105);
+  EXPECT_TRUE(lines[3].header);
+  EXPECT_EQ(lines[4].strike, 100);
+  ASSERT_NE(lines[4].call, nullptr);
+  ASSERT_NE(lines[4].put, nullptr);
+  EXPECT_EQ(lines[4].call->symbol, "XYZ 270115C00100000.O") << "the call on the left";
+  EXPECT_EQ(lines[4].call->rowIndex, 5);
+  EXPECT_EQ(chain.RowCount(), 4u);
+  // Strike lines stay hidden until their quotes come.
+  EXPECT_FALSE(lines[1].shown);
+  EXPECT_TRUE(chain.AttachQuote("XYZ 261218C00095000.O", records["XYZ 261218C00095000.O"].get()));
+  EXPECT_TRUE(chain.Lines()[1].shown);
+}
+
+TEST_F(ChainModel, OpensTheFirstExpiryAndAsksForTheStrikesAroundTheMoney) {
+  for (const double strike : {80.0, 85.0, 90.0, 95.0, 100.0, 105.0, 110.0}) {
+    Option("20261218", 'C', strike);
+  }
+  Option("20270115", 'C', 100);
+  chain.Settings().strikes = 2;
+  chain.TakeSeries(Series());
+  const std::vector<CString> wanted = chain.FinishBuild();
+  // Up from the first strike at or above 101, then down from below it; two lines each way.
+  const std::vector<CString> expected = {"XYZ 261218C00105000@O", "XYZ 261218C00110000@O",
+                                         "XYZ 261218C00100000@O", "XYZ 261218C00095000@O"};
+  EXPECT_EQ(wanted, expected);
+  EXPECT_TRUE(chain.Lines()[0].expanded);
+  EXPECT_FALSE(chain.Lines()[8].expanded) << "only the first expiry opens";
+
+  // Closing the group cancels every option of it and hides its lines.
+  AttachAll();
+  const std::vector<CString> cancels = chain.ToggleExpiry(0);
+  EXPECT_EQ(cancels.size(), 7u);
+  EXPECT_FALSE(chain.Lines()[1].shown);
+  EXPECT_EQ(chain.Lines()[1].call->quoteInfo, nullptr);
+}
+
+TEST_F(ChainModel, AtTheMoneyTieGoesToTheLowerStrike) {
+  for (const double strike : {95.0, 100.0, 102.0, 105.0}) Option("20261218", 'C', strike);
+  Option("20261218", 'P', 100);
+  Option("20261218", 'P', 102);
+  chain.TakeSeries(Series());
+  chain.FinishBuild();
+  AttachAll();
+  // 101 lies halfway between 100 and 102.
+  EXPECT_EQ(chain.FindAtmLine(0), 2);
+  chain.Line(2).put->impliedVol = 0.31;
+  chain.Line(2).put->valuesShown = true;
+  chain.Line(3).put->impliedVol = 0.29;
+  chain.Line(3).put->valuesShown = true;
+  double call = -1;
+  double put = -1;
+  chain.AtmImpliedVolatilities(0, call, put);
+  EXPECT_EQ(put, 0.31);
+  EXPECT_EQ(call, 0) << "the at-the-money call has no volatility yet";
+  // A strike 99999 or more away is never at the money.
+  underlying.LastPrice = 200000;
+  EXPECT_EQ(chain.FindAtmLine(0), -1);
+}
+
+TEST_F(ChainModel, AMoveOfSpotDeltaRepricesOnce) {
+  chain.SetSpotReference(100);
+  struct SMove {
+    double last;
+    bool due;
+  };
+  // Exactly 0.03 counts (to 1e-10); the reference follows a move that counted.
+  const SMove moves[] = {{100.02, false}, {100.03, true}, {100.05, false}, {100.00, true}};
+  for (const SMove& move : moves) {
+    EXPECT_EQ(chain.TakeUnderlyingTrade(move.last), move.due) << move.last;
+  }
+  EXPECT_EQ(chain.SpotReference(), 100.00);
+}
+
+TEST_F(ChainModel, TimeCountsWholeDaysFromNow) {
+  // At noon, today and tomorrow are both 0 whole days away (T = 1/365), the day after 1.
+  EXPECT_EQ(option_pricing::WholeDaysTo("20261216", kNoon), 0);
+  EXPECT_EQ(option_pricing::WholeDaysTo("20261217", kNoon), 0);
+  EXPECT_EQ(option_pricing::WholeDaysTo("20261218", kNoon), 1);
+}
+
+TEST_F(ChainModel, BlackScholesSpotLosesTheDividendsPresentValue) {
+  Option("20270115", 'C', 100, 3.0);
+  chain.TakeSeries(Series());
+  chain.FinishBuild();
+  AttachAll();
+  CQuoteInfo& record = *records.begin()->second;
+  // One due today (time 0), one in 30 days at the month's rate; one after the expiry counts not.
+  record.DivAmount1 = 1.0;
+  record.SetText(CQuoteItem::TextField::DivDate1, "20261216");
+  record.DivAmount2 = 1.0;
+  record.SetText(CQuoteItem::TextField::DivDate2, "20270115");
+  record.DivAmount3 = 5.0;
+  record.SetText(CQuoteItem::TextField::DivDate3, "20270116");
+  rates["202701"] = 0.05;
+  COcRow& row = *chain.Line(1).call;
+  row.volMode = kVolFixed;
+  row.volUsed = 0.3;
+  chain.RecalcAllModels(kNoon, option_pricing::kBlackScholes, 30);
+
+  const double t2 = option_pricing::WholeDaysTo("20270115", kNoon) / 365.0;
+  const double spot = 101 - 1.0 - 1.0 * std::exp(-0.05 * t2);
+  const double T = (option_pricing::WholeDaysTo("20270115", kNoon) + 1) / 365.0;
+  EXPECT_NEAR(row.theoValue, COptionCalc::BsCall(spot, 100, 0.05, 0.3, T), 1e-12);
+  EXPECT_NEAR(row.impliedVol, COptionCalc::ImpliedVolBsCallNewton(spot, 100, 0.05, T, 3.05), 1e-12);
+  EXPECT_EQ(row.volUsed, 0.3) << "a fixed volatility stays";
+  EXPECT_TRUE(row.valuesShown);
+}
+
+TEST_F(ChainModel, FailuresAreNeverUsedNorShown) {
+  // A put priced near its whole strike: no volatility gives it, the tree search gives up (0).
+  Option("20270115", 'P', 100, 99.5);
+  chain.TakeSeries(Series());
+  chain.FinishBuild();
+  AttachAll();
+  CQuoteInfo& record = *records.begin()->second;
+  record.AskPrice = 99.5;
+  COcRow& row = *chain.Line(1).put;
+  row.volMode = kVolImplied;
+  row.volUsed = 0.25;
+  chain.RecalcAllModels(kNoon, option_pricing::kBinomialTree, 30);
+  EXPECT_EQ(row.impliedVol, 0);
+  EXPECT_EQ(row.volUsed, 0.25) << "a failed search is no volatility to price with";
+  const double T = (option_pricing::WholeDaysTo("20270115", kNoon) + 1) / 365.0;
+  EXPECT_NEAR(row.theoValue, COptionCalc::CrrPut(101, 100, 0, 0.25, T, 30), 1e-12);
+  SChainTextFormat format;
+  EXPECT_EQ(ChainCellText(row, chain.Underlying(), chain_col::kImpliedVol, format), "");
+  EXPECT_EQ(ChainCellText(row, chain.Underlying(), chain_col::kTheo, format),
+            QuoteToString(row.theoValue, false, 3, 0, false, false));
+  // The call search's failure mark is no number to show either.
+  row.impliedVol = COptionCalc::kTreeSearchFailed;
+  EXPECT_EQ(ChainCellText(row, chain.Underlying(), chain_col::kImpliedVol, format), "");
+
+  // A spot of 0 prices nothing: the model cells go blank.
+  underlying.LastPrice = 0;
+  chain.RecalcAllModels(kNoon, option_pricing::kBlackScholes, 30);
+  EXPECT_FALSE(row.valuesShown);
+  for (const int column : {chain_col::kDelta, chain_col::kTheo, chain_col::kVolUsed}) {
+    EXPECT_EQ(ChainCellText(row, chain.Underlying(), column, format), "") << column;
+  }
+}
+
+TEST_F(ChainModel, CellTexts) {
+  EXPECT_EQ(ChainStrikeText(12.125), "12.125");
+  EXPECT_EQ(ChainStrikeText(150), "150.00");
+  EXPECT_EQ(ExpiryKindSuffix(7), " Q");
+  EXPECT_EQ(ExpiryKindSuffix(0), "");
+
+  Option("20270115", 'C', 100);
+  chain.TakeSeries(Series());
+  chain.FinishBuild();
+  AttachAll();
+  COcRow& row = *chain.Line(1).call;
+  CQuoteInfo& record = *records.begin()->second;
+  SChainTextFormat hundreds;
+  hundreds.sizeHundreds = true;
+  struct SSize {
+    int size;
+    const char* text;
+  };
+  for (const SSize& size : {SSize{500, "5"}, SSize{150, "150*"}}) {
+    record.BidSize = size.size;
+    EXPECT_EQ(ChainCellText(row, chain.Underlying(), chain_col::kBidSize + 100, hundreds),
+              size.text);
+  }
+  // Without the market permissions only the symbol and the contract figures show.
+  row.Set(CSwRow::kQuotesPermitted, false);
+  row.rowFlags2 = 0;
+  EXPECT_EQ(ChainCellText(row, chain.Underlying(), chain_col::kBid, hundreds), "");
+  EXPECT_EQ(ChainCellText(row, chain.Underlying(), chain_col::kLast, hundreds), "");
+  EXPECT_EQ(ChainCellText(row, chain.Underlying(), chain_col::kSymbol, hundreds),
+            "XYZ 270115C00100000.O");
+  // A symbol longer than a cell takes is cut to its room.
+  row.symbol = CString('X', 300);
+  EXPECT_EQ(ChainCellText(row, chain.Underlying(), chain_col::kSymbol, hundreds).GetLength(),
+            kChainCellChars);
+}
+
+}  // namespace

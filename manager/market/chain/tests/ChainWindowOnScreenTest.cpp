@@ -1,0 +1,174 @@
+// The options chain in a logged-in station against the loopback servers, worked through the
+// presenter: opened as the program opens it, an underlying typed into its box, its series and
+// the strikes around the money asked for and shown, an expiry opened with a click on its box,
+// and the model values computed again once the underlying moves far enough.
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <algorithm>
+#include <cmath>
+
+#include "guilib/GridCtrl.h"
+#include "guilib/settings/SettingsSection.h"
+#include "manager/core/cache/QuoteInfo.h"
+#include "manager/market/chain/OptionsChainWindow.h"
+#include "manager/rudorar/tests/SessionOnScreen.h"
+#include "platform-qt/tests/ScreenInput.h"
+#include "tools/QuoteServer.h"
+
+namespace {
+
+class ChainWindowOnScreen : public SessionOnScreen {
+ protected:
+  // The requests the quote server received that name `wire`.
+  std::vector<CQuoteServer::SQuoteRequest> RequestsFor(const CString& wire) const {
+    std::vector<CQuoteServer::SQuoteRequest> found;
+    for (const auto& request : m_quoteServer->GetQuoteRequests()) {
+      if (std::find(request.syms.begin(), request.syms.end(), wire) != request.syms.end()) {
+        found.push_back(request);
+      }
+    }
+    return found;
+  }
+
+  // The window's grid cell at (row, column), clicked where a trader's mouse would.
+  bool ClickCell(CGridCtrl& grid, int row, int column, int dx) {
+    CRect cell;
+    if (!grid.GetCellRect(row, column, &cell)) return false;
+    CPoint at(cell.left + dx, cell.CenterPoint().y);
+    grid.ClientToScreen(&at);
+    return screen_input::ClickAt(*m_presenter, grid.GetSafeHwnd(), at);
+  }
+
+  // A chain window as the program opens it, showing the theoretical value and implied
+  // volatility columns beside the quotes (the template of new windows lists them).
+  COptionsChainFrame* OpenChain() {
+    const CSettingsSection defaults(m_global->GetLayoutFileName(), "OptionsChain-0");
+    defaults.SetText(
+        "CallCols",
+        "0 1 4 5 17 18 2 3 6 7 8 9 10 11 12 13 14 15 16 19 20 21 22 23 24 25 26 27 28 29");
+    defaults.SetText("CallWidths", "150 50 50 50 50 50 64 64 64 64 64 32 44 56");
+    defaults.SetText(
+        "PutCols",
+        "104 105 117 118 100 101 102 103 106 107 108 109 110 111 112 113 114 115 116 119 "
+        "120 121 122 123 124 125 126 127 128 129");
+    defaults.SetText("PutWidths", "50 50 50 50 150 50 64 64 64 64 64 32 44 56");
+    // The station may show options.
+    m_global->StationCfg.Features |= 1u << 20;
+    return dynamic_cast<COptionsChainFrame*>(m_global->OpenOptionsChainWindow());
+  }
+};
+
+TEST_F(ChainWindowOnScreen, ATypedUnderlyingFillsItsChainAndAMoveReprices) {
+  CMainFrame* main = LogInMainWindow(CRect(0, 0, 1300, 200));
+  ASSERT_NE(main, nullptr);
+  COptionsChainFrame* frame = OpenChain();
+  ASSERT_NE(frame, nullptr);
+  frame->MoveWindow(CRect(10, 210, 1290, 760));
+  COptionsChainView& view = *frame->GetView();
+  ASSERT_TRUE(view.HasModelColumns());
+  screen_input::Settle(*m_presenter);
+
+  // The trader types the underlying and presses Enter.
+  CWnd* edit = view.SymbolBox().GetWindow(GW_CHILD);
+  const HWND field = edit ? edit->GetSafeHwnd() : view.SymbolBox().GetSafeHwnd();
+  ASSERT_TRUE(screen_input::TypeInto(*m_presenter, field, "ibm"));
+  ASSERT_TRUE(screen_input::PressKey(*m_presenter, field, Qt::Key_Return));
+
+  // Its snapshot, then its series, then the strikes of the first expiry.
+  const COcChain& chain = view.Chain();
+  EXPECT_EQ(chain.Underlying().symbol, "IBM");
+  ASSERT_TRUE(WaitFor([&] { return !RequestsFor("IBM@*").empty(); }));
+  ASSERT_TRUE(WaitFor([&] { return chain.Underlying().quoteInfo != nullptr; }));
+  ASSERT_TRUE(WaitFor([&] { return !RequestsFor("IBM@$").empty(); }));
+  const std::vector<CString> series = CQuoteServer::OptionSeries("IBM");
+  WaitFor([&] { return chain.RowCount() == series.size(); }, 3000);
+  ASSERT_EQ(chain.RowCount(), series.size())
+      << chain.Lines().size() << " lines; " << m_quoteServer->GetQuoteRequests().size()
+      << " requests; record " << (m_global->Cache.FindQuoteInfo(series.front() + ".O") != nullptr);
+  ASSERT_TRUE(WaitFor([&] {
+    return std::count_if(chain.Lines().begin(), chain.Lines().end(),
+                         [](const SChainLine& line) { return !line.header && line.shown; }) == 7;
+  }));
+  Advance(300);  // the fast tick's pass after the quotes: the values computed
+
+  // The underlying at level 1, with its fundamentals.
+  const auto underlying = RequestsFor("IBM@*");
+  EXPECT_TRUE(std::any_of(underlying.begin(), underlying.end(), [](const auto& request) {
+    return request.registering && request.snapshot && request.fundamentalData == 17 &&
+           request.object == CQuoteServer::kQuotesObject;
+  }));
+  const auto seriesAsked = RequestsFor("IBM@$").front();
+  EXPECT_EQ(seriesAsked.object, CQuoteServer::kOptionsObject);
+  EXPECT_EQ(seriesAsked.instrument, 'O');
+  EXPECT_TRUE(seriesAsked.snapshot);
+  EXPECT_FALSE(seriesAsked.registering);
+  EXPECT_NE(seriesAsked.specialInst & 2, 0);
+  // Five strikes up and down of the money: the series' seven, calls and puts.
+  const auto strikes = RequestsFor(series.front() + "@O");
+  ASSERT_EQ(strikes.size(), 1u);
+  EXPECT_TRUE(strikes.front().registering);
+  EXPECT_EQ(strikes.front().syms.size(), 14u);
+
+  // The lines as the grid shows them: header, strikes with quotes and model values.
+  CGridCtrl& grid = *view.GetChainGrid();
+  ASSERT_EQ(grid.GetRowCount(), static_cast<int>(chain.Lines().size()) + 1);
+  EXPECT_GT(grid.GetRowHeight(9), 0) << "the second expiry's header";
+  EXPECT_EQ(grid.GetRowHeight(10), 0) << "the second expiry is closed";
+  const SChainLine& line = chain.Lines()[4];
+  ASSERT_NE(line.call, nullptr);
+  ASSERT_NE(line.call->quoteInfo, nullptr);
+  EXPECT_TRUE(line.call->valuesShown);
+  EXPECT_GT(line.call->theoValue, 0);
+  screen_input::Settle(*m_presenter);
+  const int bid = view.GridColumnOf(chain_col::kBid);
+  const int theo = view.GridColumnOf(chain_col::kTheo);
+  const int putTheo = view.GridColumnOf(chain_col::kTheo + chain_col::kPutBase);
+  EXPECT_EQ(grid.GetItemText(5, bid),
+            ChainCellText(*line.call, chain.Underlying(), chain_col::kBid, view.TextFormat()));
+  EXPECT_FALSE(grid.GetItemText(5, theo).IsEmpty());
+  EXPECT_FALSE(grid.GetItemText(5, putTheo).IsEmpty());
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
+                    ScreenshotFolder() / "chain-first-expiry.png");
+
+  // A click on the second expiry's box opens it and asks for its strikes.
+  const auto second = std::find_if(chain.Lines().begin() + 1, chain.Lines().end(),
+                                   [](const SChainLine& l) { return l.header; });
+  ASSERT_NE(second, chain.Lines().end());
+  const int headerRow = static_cast<int>(second - chain.Lines().begin()) + 1;
+  ASSERT_TRUE(ClickCell(grid, headerRow, COptionsChainView::kDescColumn, 6));
+  ASSERT_TRUE(WaitFor([&] { return grid.GetRowHeight(headerRow + 1) > 0; }));
+  EXPECT_TRUE(second->expanded);
+  Advance(300);
+  screen_input::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
+                    ScreenshotFolder() / "chain-both-expiries.png");
+
+  // Trades of the underlying: the values are computed again on the next second once it moved
+  // by the spot delta from where they were computed, and once only.
+  const int before = chain.RecalcCount();
+  double reference = chain.SpotReference();
+  int moves = 0;
+  int trades = 0;
+  for (int trade = 0; trade < 80 && moves < 2; ++trade, ++trades) {
+    const int tick = m_quoteServer->GetTick("IBM");
+    m_quoteServer->PushQuote("IBM");
+    const double next = CQuoteServer::MakeQuote("IBM", tick + 1).LastPrice;
+    ASSERT_TRUE(WaitFor([&] {
+      return std::fabs(chain.Underlying().quoteInfo->LastPrice - next) < 1e-6;
+    })) << chain.Underlying().quoteInfo->LastPrice
+        << " for " << next;
+    const double last = chain.Underlying().quoteInfo->LastPrice;
+    if (std::fabs(last - reference) + 1e-10 >= 0.03) {
+      reference = last;
+      ++moves;
+    }
+    Advance(1000);
+    EXPECT_EQ(chain.RecalcCount(), before + moves) << "after trade " << trade;
+  }
+  EXPECT_EQ(moves, 2);
+  EXPECT_GT(trades, moves) << "a cent's move reprices nothing";
+}
+
+}  // namespace

@@ -13,6 +13,7 @@
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
+#include "manager/market/chain/ChainVolatility.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
@@ -555,6 +556,11 @@ IMPLEMENT_DYNCREATE(COptionsChainView, CFormView)
 BEGIN_MESSAGE_MAP(COptionsChainView, CFormView)
 ON_WM_SIZE()
 ON_NOTIFY(NM_CLICK, COptionsChainView::kChainGridId, OnChainClick)
+ON_COMMAND(COptionsChainView::kCmdSetVolatility, OnSetVolatility)
+ON_UPDATE_COMMAND_UI(COptionsChainView::kCmdSetVolatility, OnUpdateSetVolatility)
+ON_COMMAND(COptionsChainView::kCmdAllImplied, OnAllImplied)
+ON_COMMAND(COptionsChainView::kCmdAllAtMoney, OnAllAtMoney)
+ON_COMMAND(COptionsChainView::kCmdAllUnderlying, OnAllUnderlying)
 END_MESSAGE_MAP()
 
 namespace {
@@ -905,6 +911,58 @@ void COptionsChainView::PostReplyPass() {
   if (!m_frame) return;
   m_frame->QueueCancel(m_chain.DropZeroBids());
   ShowLines();
+  LoadVolatilities();
+  RecalcAllModels();
+}
+
+double COptionsChainView::UnderlyingVolatility() const {
+  const CQuoteInfo* q = m_chain.Underlying().quoteInfo;
+  return q ? q->Volatility() : 0;
+}
+
+void COptionsChainView::LoadVolatilities() {
+  const COcRow& underlying = m_chain.Underlying();
+  if (underlying.symbol.IsEmpty() || !underlying.quoteInfo) return;
+  ApplyVolatilityFile(m_chain, CSettingsSection(kVolatilityFile, underlying.symbol),
+                      UnderlyingVolatility());
+}
+
+void COptionsChainView::SetChainMode(int mode) {
+  const COcRow& underlying = m_chain.Underlying();
+  if (underlying.symbol.IsEmpty() || !underlying.quoteInfo) return;
+  SetChainVolatilityMode(m_chain, CSettingsSection(kVolatilityFile, underlying.symbol), mode,
+                         UnderlyingVolatility());
+  RecalcAllModels();
+}
+
+bool COptionsChainView::FocusedOption(std::size_t& line, bool& call) const {
+  if (!m_chainGrid || !m_chainGrid->GetSafeHwnd()) return false;
+  const CCellID focus = m_chainGrid->GetFocusCell();
+  if (focus.row < 1 || focus.col < 0 || focus.col == kDescColumn) return false;
+  line = static_cast<std::size_t>(focus.row - 1);
+  if (line >= m_chain.Lines().size() || m_chain.Lines()[line].header) return false;
+  call = focus.col < kDescColumn;
+  const SChainLine& chosen = m_chain.Lines()[line];
+  return (call ? chosen.call : chosen.put) != nullptr;
+}
+
+void COptionsChainView::OnUpdateSetVolatility(CCmdUI* cmd) {
+  std::size_t line = 0;
+  bool call = true;
+  cmd->Enable(FocusedOption(line, call) ? TRUE : FALSE);
+}
+
+void COptionsChainView::OnSetVolatility() {
+  std::size_t line = 0;
+  bool call = true;
+  const COcRow& underlying = m_chain.Underlying();
+  if (!FocusedOption(line, call) || underlying.symbol.IsEmpty()) return;
+  const SChainLine& chosen = m_chain.Lines()[line];
+  COcVolatilityDlg dialog((call ? chosen.call : chosen.put)->volUsed * 100, this);
+  const std::intptr_t answer = HasGlobal() ? TheGlobal().DoModal(&dialog, true) : dialog.DoModal();
+  if (answer != IDOK) return;
+  SetFixedVolatility(m_chain, CSettingsSection(kVolatilityFile, underlying.symbol), line, call,
+                     dialog.BothSides(), dialog.Scope(), dialog.Percent() / 100);
   RecalcAllModels();
 }
 

@@ -196,8 +196,10 @@ class COptionsChainView : public CFormView {
   // The underlying's snapshot, the series or an option-quotes reply.
   void OnQuoteReply(const CQuoteRplyMsg& reply);
   void OnQuoteMsg(const CQuoteMsg& update);
-  // After an option-quotes reply: options without a bid dropped, then the values computed.
+  // After an option-quotes reply: options without a bid dropped, the volatility file applied,
+  // then the values computed.
   void PostReplyPass();
+  void LoadVolatilities();
   void RecalcAllModels();
   // Every line and option row go; the grid shows nothing.
   void ClearChain();
@@ -222,10 +224,21 @@ class COptionsChainView : public CFormView {
   void OnDraw(CDC*) override {}
   void OnSize(UINT type, int cx, int cy);
   void OnChainClick(NMHDR* header, LRESULT* result);
+  // The volatility commands: one option's (or its expiry's, or every expiry's) fixed in the
+  // dialog, or one mode for the whole chain.
+  void OnSetVolatility();
+  void OnUpdateSetVolatility(CCmdUI* cmd);
+  void OnAllImplied() { SetChainMode(kVolImplied); }
+  void OnAllAtMoney() { SetChainMode(kVolAtMoney); }
+  void OnAllUnderlying() { SetChainMode(kVolUnderlying); }
   DECLARE_MESSAGE_MAP()
 
  private:
   void SetupChainRow(int gridRow, const SChainLine& line);
+  void SetChainMode(int mode);
+  // The focused option cell's line and side; false when the focus is on no option.
+  bool FocusedOption(std::size_t& line, bool& call) const;
+  double UnderlyingVolatility() const;
   void ReadTextFormat();
 
   COptionsChainFrame* m_frame = nullptr;

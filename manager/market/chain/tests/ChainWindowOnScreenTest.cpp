@@ -12,6 +12,7 @@
 #include "guilib/GridCtrl.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/market/chain/ChainVolatility.h"
 #include "manager/market/chain/OptionsChainWindow.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "platform-qt/tests/ScreenInput.h"
@@ -48,12 +49,12 @@ class ChainWindowOnScreen : public SessionOnScreen {
     defaults.SetText(
         "CallCols",
         "0 1 4 5 17 18 2 3 6 7 8 9 10 11 12 13 14 15 16 19 20 21 22 23 24 25 26 27 28 29");
-    defaults.SetText("CallWidths", "150 50 50 50 50 50 64 64 64 64 64 32 44 56");
+    defaults.SetText("CallWidths", "150 50 50 50 50 50 64 64 64 64 64 0 0 0");
     defaults.SetText(
         "PutCols",
         "104 105 117 118 100 101 102 103 106 107 108 109 110 111 112 113 114 115 116 119 "
         "120 121 122 123 124 125 126 127 128 129");
-    defaults.SetText("PutWidths", "50 50 50 50 150 50 64 64 64 64 64 32 44 56");
+    defaults.SetText("PutWidths", "50 50 50 50 150 50 0 0 0 0 0 0 0 0");
     // The station may show options.
     m_global->StationCfg.Features |= 1u << 20;
     return dynamic_cast<COptionsChainFrame*>(m_global->OpenOptionsChainWindow());
@@ -144,6 +145,46 @@ TEST_F(ChainWindowOnScreen, ATypedUnderlyingFillsItsChainAndAMoveReprices) {
   screen_input::Settle(*m_presenter);
   CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
                     ScreenshotFolder() / "chain-both-expiries.png");
+
+  // Without a volatility file every option is priced with the underlying's volatility (none
+  // given: the default).
+  EXPECT_EQ(line.call->volMode, kVolUnderlying);
+  EXPECT_EQ(line.call->volUsed, kDefaultUnderlyingVol);
+
+  // The trader fixes the volatility of one strike's call and put: a click on the call's theo
+  // cell, the command from the menu bar, 25 typed into the dialog.
+  ASSERT_TRUE(ClickCell(grid, 5, theo, 10));
+  bool asked = false;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    asked = true;
+    CWnd* edit = dialog->GetDlgItem(COcVolatilityDlg::kVolatilityEdit);
+    ASSERT_NE(edit, nullptr);
+    CString shown;
+    edit->GetWindowText(shown);
+    EXPECT_EQ(shown, "35.00");
+    ASSERT_TRUE(screen_input::ReplaceText(*m_presenter, edit->GetSafeHwnd(), "25"));
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(),
+                      ScreenshotFolder() / "chain-volatility.png");
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, dialog->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  const double theoBefore = line.call->theoValue;
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              COptionsChainView::kCmdSetVolatility));
+  ASSERT_TRUE(asked);
+  EXPECT_EQ(line.call->volMode, kVolFixed);
+  EXPECT_DOUBLE_EQ(line.call->volUsed, 0.25);
+  EXPECT_DOUBLE_EQ(line.put->volUsed, 0.25) << "both sides";
+  EXPECT_NE(line.call->theoValue, theoBefore) << "priced again";
+  const CSettingsSection file(kVolatilityFile, "IBM");
+  const CString key = VolatilityKey(line.expiry, true);
+  EXPECT_EQ(file.Text(key.GetString()), "SVR," + line.call->symbolKey + "_0.2500,");
+
+  // Every option on its own implied volatility, for the whole chain.
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              COptionsChainView::kCmdAllImplied));
+  EXPECT_EQ(line.call->volMode, kVolImplied);
+  EXPECT_EQ(line.call->volUsed, line.call->impliedVol);
+  EXPECT_EQ(file.Text(key.GetString()), "IMP,");
 
   // Trades of the underlying: the values are computed again on the next second once it moved
   // by the spot delta from where they were computed, and once only.

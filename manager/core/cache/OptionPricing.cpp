@@ -38,6 +38,9 @@ OptionPricing PriceOption(const SOptionInputs& in, const SPricingLookups& lookup
   using option_pricing::kBlackScholes;
   using option_pricing::WholeDaysTo;
   if (in.model != kBlackScholes && in.model != kBinomialTree) return OptionPricing::kNoModel;
+  auto daysTo = [&](const CString& date) {
+    return lookups.daysTo ? lookups.daysTo(date) : WholeDaysTo(date, in.now);
+  };
   std::vector<SPricedDividend> dividends;
   for (std::size_t i = 0; i < in.divAmounts.size(); ++i) {
     const CString& date = in.divDates[i];
@@ -45,7 +48,7 @@ OptionPricing PriceOption(const SOptionInputs& in, const SPricingLookups& lookup
         (lookups.isDate ? !lookups.isDate(date) : date.GetLength() != 8)) {
       continue;
     }
-    dividends.push_back({WholeDaysTo(date, in.now) / option_pricing::kDaysPerYear, in.divAmounts[i],
+    dividends.push_back({daysTo(date) / option_pricing::kDaysPerYear, in.divAmounts[i],
                          lookups.rateOfMonth(date.Left(6))});
   }
   // The trees take the dividends in the order they fall, whatever the order of the slots.
@@ -54,7 +57,7 @@ OptionPricing PriceOption(const SOptionInputs& in, const SPricingLookups& lookup
       [](const SPricedDividend& a, const SPricedDividend& b) { return a.years < b.years; });
 
   const double r = lookups.rateOfMonth(in.expiry.Left(6));
-  const double T = (WholeDaysTo(in.expiry, in.now) + 1) / option_pricing::kDaysPerYear;
+  const double T = (daysTo(in.expiry) + 1) / option_pricing::kDaysPerYear;
   const double K = in.strike;
   double S = in.spot;
   SOptionValues values;

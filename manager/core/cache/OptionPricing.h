@@ -62,6 +62,9 @@ struct SPricingLookups {
   std::function<bool(const CString&)> isDate;
   // The volatility the value and greeks are computed with, from the implied one.
   std::function<double(double impliedVol)> volatilityFor;
+  // Whole days from the pricing moment to a date; unset: option_pricing::WholeDaysTo. A caller
+  // pricing many options of few dates keeps the answers (turning a date into a moment is slow).
+  std::function<int(const CString& date)> daysTo;
 };
 
 // The expiry text must already be known to be a date. Values not finite are never returned as

@@ -57,6 +57,7 @@ COcRow* COcChain::FindRow(const CString& sym) const {
 void COcChain::SetToday(OrvTime now) {
   m_baseTime = now;
   m_today = DateToText(now);
+  m_daysTo.clear();
 }
 
 void COcChain::Clear() {
@@ -346,6 +347,11 @@ bool COcChain::PriceRow(COcRow& row, bool call, int model, int steps) {
   in.model = model;
   in.steps = steps;
   SPricingLookups lookups;
+  lookups.daysTo = [this](const CString& date) {
+    const auto known = m_daysTo.find(date);
+    if (known != m_daysTo.end()) return known->second;
+    return m_daysTo[date] = option_pricing::WholeDaysTo(date, m_baseTime);
+  };
   lookups.rateOfMonth = [this](const CString& month) {
     return m_services.rateOfMonth ? m_services.rateOfMonth(month) : 0.0;
   };

@@ -171,6 +171,8 @@ class COcChain {
   CString m_today;
   double m_spotReference = 0;
   int m_recalcCount = 0;
+  // Whole days from the base time to each date priced with since it was taken.
+  std::unordered_map<CString, int> m_daysTo;
 };
 
 // How the chain's cells write their numbers.

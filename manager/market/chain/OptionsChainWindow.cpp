@@ -1033,6 +1033,9 @@ void COptionsChainView::OnChainClick(NMHDR* header, LRESULT* result) {
   const auto line = static_cast<std::size_t>(click->iRow - 1);
   if (line >= m_chain.Lines().size() || !m_chain.Lines()[line].header) return;
   const bool opening = !m_chain.Lines()[line].expanded;
+  // A header is not picked: the next click on its box opens or closes the group again.
+  m_chainGrid->ResetSelectedRange();
+  m_chainGrid->SetFocusCell(-1, -1);
   const std::vector<CString> symbols = m_chain.ToggleExpiry(line);
   ShowLines();
   m_frame->SendStrikeRequest(symbols, opening);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
@@ -39,6 +40,8 @@ class ChainWindowOnScreen : public SessionOnScreen {
     if (!grid.GetCellRect(row, column, &cell)) return false;
     CPoint at(cell.left + dx, cell.CenterPoint().y);
     grid.ClientToScreen(&at);
+    // Two clicks on one cell in a row are two clicks, not a double click.
+    Advance(QApplication::doubleClickInterval() + 50);
     return screen_input::ClickAt(*m_presenter, grid.GetSafeHwnd(), at);
   }
 
@@ -145,6 +148,35 @@ TEST_F(ChainWindowOnScreen, ATypedUnderlyingFillsItsChainAndAMoveReprices) {
   screen_input::Settle(*m_presenter);
   CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
                     ScreenshotFolder() / "chain-both-expiries.png");
+
+  // Closing the first expiry cancels the quotes of its options, unless the station's right says
+  // the chain sends no cancels.
+  auto cancelled = [&](const CString& wire) {
+    const auto asked = RequestsFor(wire);
+    return std::any_of(asked.begin(), asked.end(), [](const auto& request) {
+      return !request.registering && !request.snapshot;
+    });
+  };
+  ASSERT_TRUE(ClickCell(grid, 1, COptionsChainView::kDescColumn, 6));
+  EXPECT_FALSE(chain.Lines()[0].expanded);
+  ASSERT_TRUE(WaitFor([&] { return cancelled(series.front() + "@O"); }));
+  m_global->StationCfg.Features3 |= COptionsChainFrame::kNoQuoteCancels;
+  const CString secondWire = COcChain::WireSymbol(*chain.Lines()[headerRow].call);
+  const std::size_t requests = m_quoteServer->GetQuoteRequests().size();
+  ASSERT_TRUE(ClickCell(grid, headerRow, COptionsChainView::kDescColumn, 6));
+  EXPECT_FALSE(second->expanded);
+  EXPECT_EQ(grid.GetRowHeight(headerRow + 1), 0);
+  // The loop runs a while: nothing leaves for the closed expiry.
+  EXPECT_FALSE(WaitFor([&] { return m_quoteServer->GetQuoteRequests().size() > requests; }, 300));
+  EXPECT_EQ(m_quoteServer->GetQuoteRequests().size(), requests) << "closed while cancels are off";
+  EXPECT_FALSE(cancelled(secondWire));
+  m_global->StationCfg.Features3 &= ~COptionsChainFrame::kNoQuoteCancels;
+  // Both open again for what follows.
+  for (const int header : {1, headerRow}) {
+    ASSERT_TRUE(ClickCell(grid, header, COptionsChainView::kDescColumn, 6));
+  }
+  ASSERT_TRUE(WaitFor([&] { return line.call->quoteInfo != nullptr && grid.GetRowHeight(5) > 0; }));
+  Advance(300);
 
   // Without a volatility file every option is priced with the underlying's volatility (none
   // given: the default).

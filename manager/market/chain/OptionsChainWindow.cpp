@@ -324,6 +324,8 @@ BOOL COptionsChainFrame::PreCreateWindow(CREATESTRUCT& cs) {
 
 void COptionsChainFrame::OnClose() {
   if (IsSavingInProgress()) return;
+  // The trader's close leaves its look to the next new window.
+  if (WillSaveOnClose()) SetSection(ChainSectionName(0));
   if (m_view && !m_view->Chain().Underlying().symbol.IsEmpty()) {
     SubscribeUnderlying(m_view->Chain().Underlying().symbol, false);
   }
@@ -544,8 +546,9 @@ void COptionsChainFrame::SaveInstance(int number) {
 void COptionsChainFrame::SaveSettings() {
   if (!m_view || !HasGlobal()) return;
   const CSettingsSection section(TheGlobal().GetLayoutFileName(), GetSection());
+  // The symbol is the window's own: the template of new windows keeps none.
   const CString& symbol = m_view->Chain().Underlying().symbol;
-  if (!symbol.IsEmpty()) section.SetText("Symbol", symbol);
+  if (!symbol.IsEmpty() && !section.IsTemplate()) section.SetText("Symbol", symbol);
   m_view->SaveColumns();
 }
 

@@ -242,6 +242,29 @@ TEST_F(ChainWindowOnScreen, ATypedUnderlyingFillsItsChainAndAMoveReprices) {
   }
   EXPECT_EQ(moves, 2);
   EXPECT_GT(trades, moves) << "a cent's move reprices nothing";
+
+  // The layout keeps the window's underlying and columns; the window restored from it shows
+  // them again.
+  frame->SaveInstance(1);
+  const CSettingsSection saved(m_global->GetLayoutFileName(), "OptionsChain-1");
+  EXPECT_EQ(saved.Text("Symbol"), "IBM");
+  EXPECT_TRUE(saved.Has("CallCols"));
+  frame->SendMessage(WM_CLOSE);
+  const CSettingsSection defaults(m_global->GetLayoutFileName(), "OptionsChain-0");
+  EXPECT_FALSE(defaults.Has("Symbol")) << "new windows start without an underlying";
+  EXPECT_EQ(defaults.Text("CallWidths"), saved.Text("CallWidths"));
+  m_global->ResetWindowInstanceNumbers();
+  ASSERT_TRUE(m_global->OpenWindowOfKind(COptionsChainFrame::kKind));
+  COptionsChainFrame* restored = nullptr;
+  for (CBaseFrame* open : m_global->GetFrameList()) {
+    if (open->GetKind() == COptionsChainFrame::kKind)
+      restored = dynamic_cast<COptionsChainFrame*>(open);
+  }
+  ASSERT_NE(restored, nullptr);
+  EXPECT_EQ(restored->GetSection(), "OptionsChain-1");
+  ASSERT_TRUE(WaitFor([&] { return restored->GetView()->Chain().RowCount() == series.size(); }));
+  EXPECT_EQ(restored->GetView()->Chain().Underlying().symbol, "IBM");
+  EXPECT_TRUE(restored->GetView()->HasModelColumns());
 }
 
 }  // namespace

@@ -407,6 +407,19 @@ void COcChain::RecalcAllModels(OrvTime now, int model, int steps) {
   }
 }
 
+bool PlaceChainColumn(int from, int to, SChainColumnMove& move) {
+  constexpr int kSide = chain_col::kSideCount;
+  const int desc = kSide;
+  if (from == desc || from < 0 || from > 2 * kSide) return false;
+  move.side = from < desc ? 0 : 1;
+  const int first = move.side == 0 ? 0 : desc + 1;
+  const int last = first + kSide;  // one past the side
+  const int target = std::clamp(to, first, last);
+  move.from = from - first;
+  move.place = (target > from ? target - 1 : target) - first;
+  return move.place != move.from;
+}
+
 // --- Cell texts ----------------------------------------------------------------------------------
 
 CString ChainStrikeText(double strike) { return QuoteToString(strike, false, 2, 0, false, true); }

@@ -224,6 +224,17 @@ enum : int {
 };
 }  // namespace chain_col
 
+// A chain-grid column dragged from grid position `from` to the divider before position `to`:
+// the side it stays on (0 calls, 1 puts) and its place before and after within that side. The
+// strike column between the sides does not move, a call column stops at the last call place and
+// a put column at the first put place. False when nothing moves.
+struct SChainColumnMove {
+  int side = 0;
+  int from = 0;
+  int place = 0;
+};
+bool PlaceChainColumn(int from, int to, SChainColumnMove& move);
+
 // The text of an option cell by its column id (0-29 on either side); empty where the row has
 // no quote, where the column needs a market permission the row lacks, and for a model value
 // that is no number. At most kChainCellChars characters.

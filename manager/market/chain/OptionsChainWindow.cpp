@@ -559,6 +559,7 @@ IMPLEMENT_DYNCREATE(COptionsChainView, CFormView)
 BEGIN_MESSAGE_MAP(COptionsChainView, CFormView)
 ON_WM_SIZE()
 ON_NOTIFY(NM_CLICK, COptionsChainView::kChainGridId, OnChainClick)
+ON_MESSAGE(WM_GRID_COLUMN_DROPPED, OnColumnDropped)
 ON_COMMAND(COptionsChainView::kCmdSetVolatility, OnSetVolatility)
 ON_UPDATE_COMMAND_UI(COptionsChainView::kCmdSetVolatility, OnUpdateSetVolatility)
 ON_COMMAND(COptionsChainView::kCmdAllImplied, OnAllImplied)
@@ -682,15 +683,20 @@ void COptionsChainView::BuildLevelOneColumns() {
     own.ColumnIds("L1Cols", "", columns.data(), chain_l1::kCount);
     own.ColumnWidths("L1Widths", columns.data(), chain_l1::kCount);
   }
+  ApplyLevelOneColumns(columns);
+}
+
+void COptionsChainView::ApplyLevelOneColumns(const std::vector<COrvColumn>& columns) {
   CGridCtrl& grid = *m_l1Grid;
   grid.DeleteAllItems();
   grid.SetColumnCount(chain_l1::kCount);
   grid.SetRowCount(2);
   grid.SetFixedRowCount(1);
-  m_l1Widths.assign(chain_l1::kCount, 0);
+  m_l1Ids.clear();
   for (int index = 0; index < chain_l1::kCount; ++index) {
     const int id = columns[static_cast<std::size_t>(index)].ColumnId;
     if (id < 0 || id >= chain_l1::kCount) continue;
+    m_l1Ids.push_back(id);
     const UINT align =
         id >= chain_l1::kDividend1 && id <= chain_l1::kDividend4 ? DT_LEFT : DT_RIGHT;
     grid.SetItemText(0, index, LoadResText(kChainL1Columns[id].header));
@@ -724,6 +730,11 @@ void COptionsChainView::BuildChainColumns() {
     m_descWidth = own.Int("DescWidth", kChainDescDefaultWidth);
     if (m_descWidth < 1) m_descWidth = kChainDescDefaultWidth;
   }
+  ApplyChainColumns(calls, puts);
+}
+
+void COptionsChainView::ApplyChainColumns(const std::vector<COrvColumn>& calls,
+                                          const std::vector<COrvColumn>& puts) {
   m_callColumns.assign(chain_col::kSideCount, -1);
   m_putColumns.assign(chain_col::kSideCount, -1);
   CGridCtrl& grid = *m_chainGrid;
@@ -762,20 +773,62 @@ int COptionsChainView::GridColumnOf(int id) const {
   return positions[static_cast<std::size_t>(side)];
 }
 
+std::vector<COrvColumn> COptionsChainView::CurrentSideColumns(bool put) const {
+  std::vector<COrvColumn> columns(chain_col::kSideCount);
+  const std::vector<int>& positions = put ? m_putColumns : m_callColumns;
+  const int first = put ? kDescColumn + 1 : 0;
+  for (int id = 0; id < chain_col::kSideCount; ++id) {
+    const int at = positions[static_cast<std::size_t>(id)];
+    if (at < 0) continue;
+    columns[static_cast<std::size_t>(at - first)].Set(id + (put ? chain_col::kPutBase : 0),
+                                                      m_chainGrid->GetColumnWidth(at));
+  }
+  return columns;
+}
+
+std::vector<COrvColumn> COptionsChainView::CurrentLevelOneColumns() const {
+  std::vector<COrvColumn> columns(m_l1Ids.size());
+  for (std::size_t at = 0; at < m_l1Ids.size(); ++at) {
+    columns[at].Set(m_l1Ids[at], m_l1Grid->GetColumnWidth(static_cast<int>(at)));
+  }
+  return columns;
+}
+
+LRESULT COptionsChainView::OnColumnDropped(WPARAM id, LPARAM places) {
+  const int from = LOWORD(places);
+  const int to = HIWORD(places);
+  if (id == kLevelOneGridId && m_l1Grid) {
+    std::vector<COrvColumn> columns = CurrentLevelOneColumns();
+    const int count = static_cast<int>(columns.size());
+    const int place = to > from ? to - 1 : to;
+    if (from < 0 || from >= count || place < 0 || place >= count || place == from) return 0;
+    const COrvColumn moved = columns[static_cast<std::size_t>(from)];
+    columns.erase(columns.begin() + from);
+    columns.insert(columns.begin() + place, moved);
+    ApplyLevelOneColumns(columns);
+    return 0;
+  }
+  SChainColumnMove move;
+  if (id != kChainGridId || !m_chainGrid || !PlaceChainColumn(from, to, move)) return 0;
+  std::vector<COrvColumn> calls = CurrentSideColumns(false);
+  std::vector<COrvColumn> puts = CurrentSideColumns(true);
+  std::vector<COrvColumn>& side = move.side == 0 ? calls : puts;
+  const COrvColumn moved = side[static_cast<std::size_t>(move.from)];
+  side.erase(side.begin() + move.from);
+  side.insert(side.begin() + move.place, moved);
+  m_descWidth = m_chainGrid->GetColumnWidth(kDescColumn);
+  ApplyChainColumns(calls, puts);
+  return 0;
+}
+
 void COptionsChainView::SaveColumns() const {
   if (!HasGlobal() || !m_frame || !m_chainGrid || !m_chainGrid->GetSafeHwnd()) return;
   const CSettingsSection section(TheGlobal().GetLayoutFileName(), m_frame->GetSection());
-  std::vector<COrvColumn> calls(chain_col::kSideCount);
-  std::vector<COrvColumn> puts(chain_col::kSideCount);
-  for (int id = 0; id < chain_col::kSideCount; ++id) {
-    const int callAt = m_callColumns[static_cast<std::size_t>(id)];
-    const int putAt = m_putColumns[static_cast<std::size_t>(id)];
-    if (callAt >= 0) calls[callAt].Set(id, m_chainGrid->GetColumnWidth(callAt));
-    if (putAt >= 0) {
-      puts[putAt - kDescColumn - 1].Set(id + chain_col::kPutBase,
-                                        m_chainGrid->GetColumnWidth(putAt));
-    }
-  }
+  const std::vector<COrvColumn> calls = CurrentSideColumns(false);
+  const std::vector<COrvColumn> puts = CurrentSideColumns(true);
+  const std::vector<COrvColumn> levelOne = CurrentLevelOneColumns();
+  section.SetColumnIds("L1Cols", levelOne.data(), static_cast<int>(levelOne.size()));
+  section.SetColumnWidths("L1Widths", levelOne.data(), static_cast<int>(levelOne.size()), true);
   section.SetColumnIds("CallCols", calls.data(), chain_col::kSideCount);
   section.SetColumnWidths("CallWidths", calls.data(), chain_col::kSideCount, true);
   section.SetColumnIds("PutCols", puts.data(), chain_col::kSideCount);

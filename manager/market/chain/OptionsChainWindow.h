@@ -15,6 +15,7 @@
 
 #include "guilib/GridCell.h"
 #include "guilib/OrderCombos.h"
+#include "guilib/settings/OrvColumn.h"
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/market/chain/ChainModel.h"
 #include "platform/base/String.h"
@@ -215,6 +216,9 @@ class COptionsChainView : public CFormView {
   void BuildChainColumns();
   void BuildLevelOneColumns();
   void SaveColumns() const;
+  // The columns as the grids show them now, in grid order with their widths.
+  std::vector<COrvColumn> CurrentSideColumns(bool put) const;
+  std::vector<COrvColumn> CurrentLevelOneColumns() const;
 
   void OnInitialUpdate() override;
   BOOL PreTranslateMessage(MSG* msg) override;
@@ -224,6 +228,8 @@ class COptionsChainView : public CFormView {
   void OnDraw(CDC*) override {}
   void OnSize(UINT type, int cx, int cy);
   void OnChainClick(NMHDR* header, LRESULT* result);
+  // A heading dragged elsewhere: its column moves, within its side of the strikes.
+  LRESULT OnColumnDropped(WPARAM id, LPARAM places);
   // The volatility commands: one option's (or its expiry's, or every expiry's) fixed in the
   // dialog, or one mode for the whole chain.
   void OnSetVolatility();
@@ -235,6 +241,9 @@ class COptionsChainView : public CFormView {
 
  private:
   void SetupChainRow(int gridRow, const SChainLine& line);
+  // The columns as listed (ids and widths in grid order), built into the grids.
+  void ApplyChainColumns(const std::vector<COrvColumn>& calls, const std::vector<COrvColumn>& puts);
+  void ApplyLevelOneColumns(const std::vector<COrvColumn>& columns);
   void SetChainMode(int mode);
   // The focused option cell's line and side; false when the focus is on no option.
   bool FocusedOption(std::size_t& line, bool& call) const;
@@ -251,9 +260,8 @@ class COptionsChainView : public CFormView {
   // Grid column by column id: the call ids, then the put ids less 100.
   std::vector<int> m_callColumns;
   std::vector<int> m_putColumns;
-  std::vector<int> m_callWidths;
-  std::vector<int> m_putWidths;
-  std::vector<int> m_l1Widths;
+  // The level-1 line's column ids by grid position.
+  std::vector<int> m_l1Ids;
   int m_descWidth = 80;
   bool m_modelColumns = false;
 };

@@ -283,4 +283,33 @@ TEST_F(ChainModel, CellTexts) {
             kChainCellChars);
 }
 
+TEST(ChainColumns, ADraggedColumnStaysOnItsSideOfTheStrikes) {
+  struct SDrop {
+    int from;
+    int to;
+    bool moves;
+    int side;
+    int fromIndex;
+    int place;
+  };
+  const SDrop drops[] = {
+      {30, 2, false, 0, 0, 0},  // the strike column does not move
+      {0, 3, true, 0, 0, 2},    // a call to the right: before the divider it was dropped on
+      {5, 1, true, 0, 5, 1},    // a call to the left
+      {2, 50, true, 0, 2, 29},  // a call past the strikes stops at the last call place
+      {40, 10, true, 1, 9, 0},  // a put left of the strikes lands on the first put place
+      {31, 33, true, 1, 0, 1},  // a put to the right
+      {3, 4, false, 0, 3, 3},   // dropped where it stands
+  };
+  for (const SDrop& drop : drops) {
+    SChainColumnMove move;
+    EXPECT_EQ(PlaceChainColumn(drop.from, drop.to, move), drop.moves)
+        << drop.from << ">" << drop.to;
+    if (!drop.moves) continue;
+    EXPECT_EQ(move.side, drop.side) << drop.from;
+    EXPECT_EQ(move.from, drop.fromIndex) << drop.from;
+    EXPECT_EQ(move.place, drop.place) << drop.from;
+  }
+}
+
 }  // namespace

@@ -218,6 +218,15 @@ TEST_F(ChainWindowOnScreen, ATypedUnderlyingFillsItsChainAndAMoveReprices) {
   EXPECT_EQ(line.call->volUsed, line.call->impliedVol);
   EXPECT_EQ(file.Text(key.GetString()), "IMP,");
 
+  // A heading dragged to another place moves its column, the cells with it.
+  const CString symbolText = grid.GetItemText(5, view.GridColumnOf(chain_col::kSymbol));
+  view.SendMessage(WM_GRID_COLUMN_DROPPED, COptionsChainView::kChainGridId, MAKELPARAM(0, 3));
+  EXPECT_EQ(view.GridColumnOf(chain_col::kSymbol), 2);
+  EXPECT_EQ(view.GridColumnOf(chain_col::kLast), 0);
+  screen_input::Settle(*m_presenter);
+  EXPECT_EQ(grid.GetItemText(5, 2), symbolText);
+  EXPECT_EQ(grid.GetColumnWidth(2), 150) << "its width goes with it";
+
   // Trades of the underlying: the values are computed again on the next second once it moved
   // by the spot delta from where they were computed, and once only.
   const int before = chain.RecalcCount();

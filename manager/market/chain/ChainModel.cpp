@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "guilib/NumberText.h"
+#include "manager/core/cache/ItemInfo.h"
 #include "manager/core/cache/OptionPricing.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/services/DestServices.h"
@@ -276,6 +277,35 @@ std::vector<CString> COcChain::DropZeroBids() {
   return cancels;
 }
 
+std::vector<int> COcChain::LinkPositions() {
+  std::vector<int> linked;
+  if (!m_services.findHolder) return linked;
+  auto link = [&](COcRow& row, int gridRow) {
+    if (row.itemInfo || !row.quoteInfo) return;
+    CString key = row.quoteInfo->Sym;
+    key += '-';
+    key += row.quoteInfo->Instrument;
+    row.itemInfo = m_services.findHolder(key);
+    if (row.itemInfo) linked.push_back(gridRow);
+  };
+  link(m_underlying, 0);
+  for (SChainLine& line : m_lines) {
+    for (COcRow* row : {line.call, line.put}) {
+      if (row) link(*row, row->rowIndex);
+    }
+  }
+  return linked;
+}
+
+void COcChain::ForgetPositions() {
+  m_underlying.itemInfo = nullptr;
+  m_underlying.positionItem = nullptr;
+  for (const auto& row : m_owned) {
+    row->itemInfo = nullptr;
+    row->positionItem = nullptr;
+  }
+}
+
 bool COcChain::TakeUnderlyingTrade(double last) {
   if (std::fabs(last - m_spotReference) + 1e-10 < m_settings.spotDelta) return false;
   m_spotReference = last;
@@ -477,10 +507,12 @@ CString ChainCellText(const COcRow& row, const COcRow& underlying, int column,
       if (p2 && q->BidMarket > ' ') text = CString(q->BidMarket);
       break;
     case kPosition:
+      if (row.itemInfo) text = FormatQty(row.itemInfo->Position, true, true);
+      break;
     case kPosDelta:
     case kPosGamma:
     case kPosTheta:
-      // The chain links no position records yet: these columns stay blank.
+      // The figure the greeks of a position are weighed with comes with the accounts' choice.
       break;
     case kDelta:
     case kGamma:

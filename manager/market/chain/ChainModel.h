@@ -19,6 +19,7 @@
 #include "platform/base/Time.h"
 
 class CFormatting;
+class CItemInfo;
 class CQuoteInfo;
 class CQuoteItem;
 
@@ -77,6 +78,8 @@ struct SChainServices {
   std::function<bool(const CString& date)> isDate;
   // The yearly rate of a "YYYYMM" month.
   std::function<double(const CString& month)> rateOfMonth;
+  // The cache's position totals of a symbol over all accounts ("SYM-E", "SYM-O"), or null.
+  std::function<CItemInfo*(const CString& key)> findHolder;
 };
 
 // The option fields the series carries without a name of their own on the record.
@@ -131,6 +134,11 @@ class COcChain {
   // After the option-quotes reply with "ShowZeroBids" off: options without a bid are
   // detached, their lines hidden when both sides went; the wire symbols to cancel.
   std::vector<CString> DropZeroBids();
+  // Links each quoted row without a position to the totals of its symbol over all accounts;
+  // the grid rows (0 for the underlying) whose link appeared.
+  std::vector<int> LinkPositions();
+  // Every row forgets its position links (the cache's positions were reset).
+  void ForgetPositions();
   // A trade of the underlying: true when the last price moved by "SpotDelta" from the price
   // the values were computed at (the spot reference follows it then).
   bool TakeUnderlyingTrade(double last);

@@ -8,6 +8,8 @@
 #include "guilib/NumberText.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/admin/AppSettings.h"
+#include "manager/core/cache/ItemInfo.h"
+#include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/MainFrame.h"
@@ -18,6 +20,7 @@
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
+#include "msglib/marketdata/RegistrationMsgs.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/frames/DataExchange.h"
@@ -75,6 +78,8 @@ constexpr COLORREF kChainDescText = RGB(230, 230, 230);
 constexpr COLORREF kChainPosColour = RGB(64, 255, 64);
 constexpr COLORREF kChainNegColour = RGB(255, 72, 72);
 constexpr COLORREF kChainUnknownBack = RGB(255, 128, 0);
+// Positive positions stand out from the (light) text.
+constexpr COLORREF kChainAccentColour = RGB(88, 184, 254);
 
 // The window's own section when it lists the columns, else the template of new windows.
 CSettingsSection ColumnSection(const CString& own, const char* key) {
@@ -148,6 +153,19 @@ CString ChainLevelOneText(const COcRow& underlying, int column, const SChainText
     case kContractSize:
       text.Format("%d", q->ContractSize());
       break;
+    case kPosition:
+      if (underlying.itemInfo) text = FormatQty(underlying.itemInfo->Position, true, true);
+      break;
+    case kRealized:
+    case kUnrealized:
+    case kTotalPnl:
+      if (const CItemInfo* holder = underlying.itemInfo) {
+        const double pnl = column == kRealized     ? holder->Real
+                           : column == kUnrealized ? holder->Unrealized
+                                                   : holder->Real + holder->Unrealized;
+        text = FormatCurrency(pnl, false, true);
+      }
+      break;
     default:
       if (column >= kDividend1 && column <= kDividend4) {
         const int slot = column - kDividend1;
@@ -164,7 +182,7 @@ CString ChainLevelOneText(const COcRow& underlying, int column, const SChainText
                               : QuoteToString(amounts[slot], false, 2, 0, false, true);
         text = ToDateDisplayGui(q->GetText(dates[slot])) + " : " + amount;
       }
-      // The position and its profit and the options' greeks come with the chain's positions.
+      // The sums of the options' greeks come with the accounts' choice.
       break;
   }
   if (text.GetLength() > kChainCellChars) text = text.Left(kChainCellChars);
@@ -193,6 +211,8 @@ BOOL COcCpCell::Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd, BOO
     if (id == chain_col::kSymbol && !q.ExpiryValid) {
       text = RGB(0, 0, 0);
       back = kChainUnknownBack;
+    } else if (id == chain_col::kPosition && side->itemInfo && side->itemInfo->Position != 0) {
+      text = side->itemInfo->Position > 0 ? kChainAccentColour : kChainNegColour;
     } else if (id == chain_col::kNetChange && q.NetChange != 0) {
       text = q.NetChange > 0 ? kChainPosColour : kChainNegColour;
     } else if (id == chain_col::kBid || id == chain_col::kAsk) {
@@ -270,10 +290,19 @@ BOOL COcL1Cell::Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd, BOO
   SetText(ChainLevelOneText(underlying, columnId, view->TextFormat()));
   const COLORREF savedText = GetTextClr();
   COLORREF text = kChainTextColour;
+  const CItemInfo* holder = underlying.itemInfo;
   if (underlying.quoteInfo && columnId == chain_l1::kChange) {
     const double change = underlying.quoteInfo->NetChange;
     if (change > 0) text = kChainPosColour;
     if (change < 0) text = kChainNegColour;
+  } else if (holder && columnId == chain_l1::kPosition && holder->Position != 0) {
+    text = holder->Position > 0 ? kChainAccentColour : kChainNegColour;
+  } else if (holder && columnId >= chain_l1::kRealized && columnId <= chain_l1::kTotalPnl) {
+    const double pnl = columnId == chain_l1::kRealized     ? holder->Real
+                       : columnId == chain_l1::kUnrealized ? holder->Unrealized
+                                                           : holder->Real + holder->Unrealized;
+    if (pnl > 0) text = kChainPosColour;
+    if (pnl < 0) text = kChainNegColour;
   } else if (underlying.quoteInfo && (columnId == chain_l1::kBid || columnId == chain_l1::kAsk)) {
     const char tick =
         columnId == chain_l1::kBid ? underlying.quoteInfo->BidTick : underlying.quoteInfo->AskTick;
@@ -329,6 +358,7 @@ void COptionsChainFrame::OnClose() {
   if (m_view && !m_view->Chain().Underlying().symbol.IsEmpty()) {
     SubscribeUnderlying(m_view->Chain().Underlying().symbol, false);
   }
+  RegisterPositions(false);
   CBaseFrame::OnClose();
 }
 
@@ -338,6 +368,7 @@ void COptionsChainFrame::OnOpenArgs(const SWindowArgs& args) {
 
 void COptionsChainFrame::OnFrameReady() {
   SetWindowTitle(CString());
+  RegisterPositions(true);
   RefreshView();
   if (m_view) m_view->SymbolBox().SetFocus();
 }
@@ -462,7 +493,8 @@ void COptionsChainFrame::OnUpdateMsg(CBaseMsg* msg, void*) {
   if (!msg || !m_view) return;
   m_gridDirty = true;
   if (msg->MsgType == MsgTypes::QuoteMsg) m_view->OnQuoteMsg(*static_cast<CQuoteMsg*>(msg));
-  // Positions and account updates reach the chain with its positions.
+  // A position: the rows of its symbol find its totals and are drawn again.
+  if (msg->MsgType == MsgTypes::PositionMsg) m_view->RecalcPositions();
 }
 
 void COptionsChainFrame::OnReplyMsg(CBaseMsg* msg) {
@@ -499,6 +531,26 @@ void COptionsChainFrame::OnTimer1s() {
   if (!m_modelsDue) return;
   m_modelsDue = false;
   m_view->RecalcAllModels();
+}
+
+void COptionsChainFrame::OnAccountsRecalculated() {
+  if (m_view) m_view->RecalcPositions();
+}
+
+void COptionsChainFrame::OnAccountsReset() {
+  if (m_view) m_view->ForgetPositions();
+}
+
+void COptionsChainFrame::RegisterPositions(bool on) {
+  if (!HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  CRegisterMsg reg;
+  reg.Registering = on;
+  reg.AddMsgType(MsgTypes::PositionMsg);
+  for (const auto& [key, acct] : global.Cache.GetAccounts()) {
+    if (!key.IsEmpty()) reg.AddObject(key, false);
+  }
+  if (!reg.GetObjects().empty()) global.FrameHub.SendRegistration(&reg, this);
 }
 
 void COptionsChainFrame::OnInterestRatesChanged(const std::map<CString, double>&) {
@@ -583,6 +635,9 @@ SChainServices ChainServicesOfStation() {
   };
   services.rateOfMonth = [](const CString& month) {
     return HasGlobal() ? TheGlobal().Cache.GetModelRate(month) : 0.0;
+  };
+  services.findHolder = [](const CString& key) -> CItemInfo* {
+    return HasGlobal() ? TheGlobal().Cache.Positions().FindSymbolHolder(key) : nullptr;
   };
   return services;
 }
@@ -936,6 +991,7 @@ void COptionsChainView::OnQuoteReply(const CQuoteRplyMsg& reply) {
     underlying.Set(CSwRow::kQuotesPermitted, p1);
     underlying.Set(CSwRow::kHiliteSymbol, m_chain.Settings().finiteHilite);
     if (underlying.quoteInfo) m_chain.SetSpotReference(underlying.quoteInfo->LastPrice);
+    RecalcPositions();
     SetSymbolText(underlying.symbol);
     m_frame->UpdateTitle();
     if (m_l1Grid && m_l1Grid->GetSafeHwnd()) m_l1Grid->Invalidate();
@@ -966,6 +1022,7 @@ void COptionsChainView::OnQuoteReply(const CQuoteRplyMsg& reply) {
 void COptionsChainView::PostReplyPass() {
   if (!m_frame) return;
   m_frame->QueueCancel(m_chain.DropZeroBids());
+  RecalcPositions();
   ShowLines();
   LoadVolatilities();
   RecalcAllModels();
@@ -1051,6 +1108,19 @@ void COptionsChainView::OnQuoteMsg(const CQuoteMsg& update) {
     target.hiliteBid = settings.hiliteDuration;
   if (expire && (update.Presence[0] & CQuoteMsg::kHasAsk))
     target.hiliteAsk = settings.hiliteDuration;
+}
+
+void COptionsChainView::RecalcPositions() {
+  for (const int row : m_chain.LinkPositions()) {
+    if (row > 0) m_dirtyRows.insert(row);
+  }
+  if (m_frame) m_frame->MarkGridDirty();
+}
+
+void COptionsChainView::ForgetPositions() {
+  m_chain.ForgetPositions();
+  if (m_chainGrid && m_chainGrid->GetSafeHwnd()) m_chainGrid->Invalidate();
+  if (m_frame) m_frame->MarkGridDirty();
 }
 
 void COptionsChainView::FlushDirtyRows() {

@@ -67,6 +67,8 @@ class COptionsChainFrame : public CBaseFrame {
   void OnFastTimer2() override;
   void OnTimer1s() override;
   void OnInterestRatesChanged(const std::map<CString, double>& rates) override;
+  void OnAccountsRecalculated() override;
+  void OnAccountsReset() override;
   void OnSettingsChanged(const SSettingsChange& change) override;
   void OnLinkSymbol(const CString& symbol, const CString& second, int group, bool side,
                     double price, int size) override;
@@ -84,6 +86,8 @@ class COptionsChainFrame : public CBaseFrame {
 
  private:
   void SubscribeUnderlying(const CString& symbol, bool subscribe);
+  // The position messages of every account, for the rows' totals.
+  void RegisterPositions(bool on);
   bool CancelsAllowed() const;
 
   COptionsChainView* m_view = nullptr;
@@ -201,6 +205,9 @@ class COptionsChainView : public CFormView {
   // then the values computed.
   void PostReplyPass();
   void LoadVolatilities();
+  // The rows find the position totals of their symbols; or forget them.
+  void RecalcPositions();
+  void ForgetPositions();
   void RecalcAllModels();
   // Every line and option row go; the grid shows nothing.
   void ClearChain();

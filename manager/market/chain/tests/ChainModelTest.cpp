@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "guilib/NumberText.h"
+#include "manager/core/cache/ItemInfo.h"
 #include "manager/core/cache/OptionCalc.h"
 #include "manager/core/cache/OptionPricing.h"
 #include "manager/core/cache/QuoteInfo.h"
@@ -281,6 +282,35 @@ TEST_F(ChainModel, CellTexts) {
   row.symbol = CString('X', 300);
   EXPECT_EQ(ChainCellText(row, chain.Underlying(), chain_col::kSymbol, hundreds).GetLength(),
             kChainCellChars);
+}
+
+TEST_F(ChainModel, RowsShowTheirSymbolsPositionTotals) {
+  Option("20270115", 'C', 100);
+  Option("20270115", 'P', 100);
+  // The cache keeps the totals of the call only.
+  CItemInfo totals;
+  totals.Position = -5;
+  COcChain linked([&] {
+    SChainServices services = Services();
+    services.findHolder = [&totals](const CString& key) {
+      return key == "XYZ 270115C00100000-O" ? &totals : nullptr;
+    };
+    return services;
+  }());
+  linked.SetToday(kNoon);
+  linked.TakeSeries(Series());
+  linked.FinishBuild();
+  for (const auto& item : items)
+    linked.AttachQuote(item->Sym + ".O", records[item->Sym + ".O"].get());
+  for (const auto& [key, record] : records) record->Instrument = 'O';
+  EXPECT_EQ(linked.LinkPositions(), std::vector<int>{2});
+  EXPECT_TRUE(linked.LinkPositions().empty()) << "linked once";
+  SChainTextFormat format;
+  const SChainLine& line = linked.Lines()[1];
+  EXPECT_EQ(ChainCellText(*line.call, linked.Underlying(), chain_col::kPosition, format), "(5)");
+  EXPECT_EQ(ChainCellText(*line.put, linked.Underlying(), chain_col::kPosition, format), "");
+  linked.ForgetPositions();
+  EXPECT_EQ(line.call->itemInfo, nullptr);
 }
 
 TEST(ChainColumns, ADraggedColumnStaysOnItsSideOfTheStrikes) {

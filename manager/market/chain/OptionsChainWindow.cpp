@@ -98,7 +98,8 @@ CString ChainSectionName(int number) {
 
 // --- The level-1 line ----------------------------------------------------------------------------
 
-CString ChainLevelOneText(const COcRow& underlying, int column, const SChainTextFormat& format) {
+CString ChainLevelOneText(const COcRow& underlying, int column, const SChainTextFormat& format,
+                          const double (&greekSums)[3]) {
   using namespace chain_l1;
   const CQuoteInfo* q = underlying.quoteInfo;
   if (!q) return CString();
@@ -166,6 +167,11 @@ CString ChainLevelOneText(const COcRow& underlying, int column, const SChainText
         text = FormatCurrency(pnl, false, true);
       }
       break;
+    case kSumDelta:
+    case kSumGamma:
+    case kSumTheta:
+      text = FormatCurrency(greekSums[column - kSumDelta], false, true);
+      break;
     default:
       if (column >= kDividend1 && column <= kDividend4) {
         const int slot = column - kDividend1;
@@ -182,7 +188,6 @@ CString ChainLevelOneText(const COcRow& underlying, int column, const SChainText
                               : QuoteToString(amounts[slot], false, 2, 0, false, true);
         text = ToDateDisplayGui(q->GetText(dates[slot])) + " : " + amount;
       }
-      // The sums of the options' greeks come with the accounts' choice.
       break;
   }
   if (text.GetLength() > kChainCellChars) text = text.Left(kChainCellChars);
@@ -287,7 +292,15 @@ BOOL COcCpDescCell::Draw(CDC* dc, int, int, CRect rect, BOOL, BOOL) {
 BOOL COcL1Cell::Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd, BOOL selectFont) {
   if (!view) return CGridCell::Draw(dc, row, col, rect, eraseBkgnd, selectFont);
   const COcRow& underlying = view->Chain().Underlying();
-  SetText(ChainLevelOneText(underlying, columnId, view->TextFormat()));
+  double sums[3] = {};
+  if (HasGlobal() && columnId >= chain_l1::kSumDelta && columnId <= chain_l1::kSumTheta &&
+      !underlying.symbol.IsEmpty()) {
+    const CPositionStore& positions = TheGlobal().Cache.Positions();
+    sums[0] = positions.SumUnderlyingDelta(underlying.symbol, CString());
+    sums[1] = positions.SumUnderlyingGamma(underlying.symbol, CString());
+    sums[2] = positions.SumUnderlyingTheta(underlying.symbol, CString());
+  }
+  SetText(ChainLevelOneText(underlying, columnId, view->TextFormat(), sums));
   const COLORREF savedText = GetTextClr();
   COLORREF text = kChainTextColour;
   const CItemInfo* holder = underlying.itemInfo;

@@ -169,7 +169,9 @@ enum : int {
 }  // namespace chain_l1
 
 // The text of the level-1 line's cell `column`; empty before the underlying's quote.
-CString ChainLevelOneText(const COcRow& underlying, int column, const SChainTextFormat& format);
+// `greekSums` are the delta, gamma and theta of the positions in the underlying's options.
+CString ChainLevelOneText(const COcRow& underlying, int column, const SChainTextFormat& format,
+                          const double (&greekSums)[3]);
 
 class COptionsChainView : public CFormView {
   DECLARE_DYNCREATE(COptionsChainView)

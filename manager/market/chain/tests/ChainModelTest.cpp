@@ -14,6 +14,7 @@
 #include "manager/core/cache/OptionPricing.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/market/chain/ChainModel.h"
+#include "manager/market/chain/OptionsChainWindow.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "utility/DateTimeText.h"
 
@@ -311,6 +312,41 @@ TEST_F(ChainModel, RowsShowTheirSymbolsPositionTotals) {
   EXPECT_EQ(ChainCellText(*line.put, linked.Underlying(), chain_col::kPosition, format), "");
   linked.ForgetPositions();
   EXPECT_EQ(line.call->itemInfo, nullptr);
+}
+
+TEST_F(ChainModel, LevelOneLine) {
+  COcRow& row = chain.Underlying();
+  underlying.PriceDisplay = 12;  // two decimals
+  underlying.LastTick = 'D';
+  underlying.NetChange = -1.5;
+  underlying.DivAmount2 = 0.5;
+  underlying.SetText(CQuoteItem::TextField::DivDate2, "20261218");
+  CItemInfo totals;
+  totals.Position = 300;
+  totals.Real = 10;
+  totals.Unrealized = -25.5;
+  row.itemInfo = &totals;
+  SChainTextFormat format;
+  format.showLastTick = true;
+  const double sums[3] = {1234.5, 0.25, -3};
+  struct SCell {
+    int column;
+    const char* text;
+  };
+  const SCell cells[] = {
+      {chain_l1::kLast, "- 101.00"},
+      {chain_l1::kChange, "-1.50"},
+      {chain_l1::kPosition, "300"},
+      {chain_l1::kTotalPnl, "(15.50)"},
+      {chain_l1::kDividend1 + 1, "12/18/26 : 0.50"},
+      {chain_l1::kSumDelta, "1,234.50"},
+      {chain_l1::kSumTheta, "(3.00)"},
+  };
+  for (const SCell& cell : cells) {
+    EXPECT_EQ(ChainLevelOneText(row, cell.column, format, sums), cell.text) << cell.column;
+  }
+  row.quoteInfo = nullptr;
+  EXPECT_EQ(ChainLevelOneText(row, chain_l1::kPosition, format, sums), "") << "before its quote";
 }
 
 TEST(ChainColumns, ADraggedColumnStaysOnItsSideOfTheStrikes) {

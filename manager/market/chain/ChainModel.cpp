@@ -9,6 +9,7 @@
 #include "guilib/NumberText.h"
 #include "manager/core/cache/ItemInfo.h"
 #include "manager/core/cache/OptionPricing.h"
+#include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/services/DestServices.h"
 #include "manager/core/services/Formatting.h"
@@ -279,14 +280,20 @@ std::vector<CString> COcChain::DropZeroBids() {
 
 std::vector<int> COcChain::LinkPositions() {
   std::vector<int> linked;
-  if (!m_services.findHolder) return linked;
   auto link = [&](COcRow& row, int gridRow) {
-    if (row.itemInfo || !row.quoteInfo) return;
-    CString key = row.quoteInfo->Sym;
-    key += '-';
-    key += row.quoteInfo->Instrument;
-    row.itemInfo = m_services.findHolder(key);
-    if (row.itemInfo) linked.push_back(gridRow);
+    if (row.itemInfo || row.positionItem || !row.quoteInfo) return;
+    const CQuoteInfo& q = *row.quoteInfo;
+    if (!m_account.IsEmpty()) {
+      if (m_services.findPosition) {
+        row.positionItem = m_services.findPosition(q.Sym, m_account, q.Instrument);
+      }
+    } else if (m_services.findHolder) {
+      CString key = q.Sym;
+      key += '-';
+      key += q.Instrument;
+      row.itemInfo = m_services.findHolder(key);
+    }
+    if (row.itemInfo || row.positionItem) linked.push_back(gridRow);
   };
   link(m_underlying, 0);
   for (SChainLine& line : m_lines) {
@@ -295,6 +302,24 @@ std::vector<int> COcChain::LinkPositions() {
     }
   }
   return linked;
+}
+
+void COcChain::SelectAccount(const CString& account) {
+  m_account = account;
+  ForgetPositions();
+  LinkPositions();
+}
+
+bool ChainRowPosition(const COcRow& row, int& position) {
+  if (row.itemInfo) {
+    position = row.itemInfo->Position;
+    return true;
+  }
+  if (row.positionItem) {
+    position = row.positionItem->Position;
+    return true;
+  }
+  return false;
 }
 
 void COcChain::ForgetPositions() {
@@ -507,7 +532,7 @@ CString ChainCellText(const COcRow& row, const COcRow& underlying, int column,
       if (p2 && q->BidMarket > ' ') text = CString(q->BidMarket);
       break;
     case kPosition:
-      if (row.itemInfo) text = FormatQty(row.itemInfo->Position, true, true);
+      if (int position = 0; ChainRowPosition(row, position)) text = FormatQty(position, true, true);
       break;
     case kPosDelta:
     case kPosGamma:

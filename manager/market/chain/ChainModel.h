@@ -20,6 +20,7 @@
 
 class CFormatting;
 class CItemInfo;
+class CPositionItemEx;
 class CQuoteInfo;
 class CQuoteItem;
 
@@ -80,6 +81,9 @@ struct SChainServices {
   std::function<double(const CString& month)> rateOfMonth;
   // The cache's position totals of a symbol over all accounts ("SYM-E", "SYM-O"), or null.
   std::function<CItemInfo*(const CString& key)> findHolder;
+  // The position of a symbol in one account, or null.
+  std::function<CPositionItemEx*(const CString& sym, const CString& acct, char instrument)>
+      findPosition;
 };
 
 // The option fields the series carries without a name of their own on the record.
@@ -134,9 +138,13 @@ class COcChain {
   // After the option-quotes reply with "ShowZeroBids" off: options without a bid are
   // detached, their lines hidden when both sides went; the wire symbols to cancel.
   std::vector<CString> DropZeroBids();
-  // Links each quoted row without a position to the totals of its symbol over all accounts;
-  // the grid rows (0 for the underlying) whose link appeared.
+  // Links each quoted row without a position to its symbol's position in the chosen account,
+  // or to its totals over all accounts when none is chosen; the grid rows (0 for the
+  // underlying) whose link appeared.
   std::vector<int> LinkPositions();
+  // The account whose positions the rows show (empty: all accounts); every link is found anew.
+  void SelectAccount(const CString& account);
+  const CString& SelectedAccount() const { return m_account; }
   // Every row forgets its position links (the cache's positions were reset).
   void ForgetPositions();
   // A trade of the underlying: true when the last price moved by "SpotDelta" from the price
@@ -178,6 +186,7 @@ class COcChain {
   OrvTime m_baseTime = 0;
   CString m_today;
   double m_spotReference = 0;
+  CString m_account;
   int m_recalcCount = 0;
   // Whole days from the base time to each date priced with since it was taken.
   std::unordered_map<CString, int> m_daysTo;
@@ -242,6 +251,10 @@ struct SChainColumnMove {
   int place = 0;
 };
 bool PlaceChainColumn(int from, int to, SChainColumnMove& move);
+
+// The position a row shows (its account's, or the totals over all accounts), and whether it
+// has one.
+bool ChainRowPosition(const COcRow& row, int& position);
 
 // The text of an option cell by its column id (0-29 on either side); empty where the row has
 // no quote, where the column needs a market permission the row lacks, and for a model value

@@ -9,6 +9,7 @@
 #include "guilib/settings/SettingsSection.h"
 #include "manager/admin/AppSettings.h"
 #include "manager/core/cache/ItemInfo.h"
+#include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/FrameHub.h"
@@ -29,6 +30,7 @@ namespace {
 
 constexpr UINT kTextChainUnknownExpiry = 3535;
 constexpr UINT kTextChainNoDividend = 3693;
+constexpr UINT kTextChainAllAccounts = 6265;
 
 // The default headings and widths of the three column sets.
 struct SChainColumnDef {
@@ -98,6 +100,29 @@ CString ChainSectionName(int number) {
 
 // --- The level-1 line ----------------------------------------------------------------------------
 
+namespace {
+
+// The realized, unrealized or total profit of the underlying's position (account or totals).
+bool ChainRowPnl(const COcRow& row, int column, double& pnl) {
+  double real = 0;
+  double unrealized = 0;
+  if (const CItemInfo* holder = row.itemInfo) {
+    real = holder->Real;
+    unrealized = holder->Unrealized;
+  } else if (const CPositionItemEx* position = row.positionItem) {
+    real = position->Real;
+    unrealized = position->SPositionFigures::Unrealized;
+  } else {
+    return false;
+  }
+  pnl = column == chain_l1::kRealized     ? real
+        : column == chain_l1::kUnrealized ? unrealized
+                                          : real + unrealized;
+  return true;
+}
+
+}  // namespace
+
 CString ChainLevelOneText(const COcRow& underlying, int column, const SChainTextFormat& format,
                           const double (&greekSums)[3]) {
   using namespace chain_l1;
@@ -155,17 +180,15 @@ CString ChainLevelOneText(const COcRow& underlying, int column, const SChainText
       text.Format("%d", q->ContractSize());
       break;
     case kPosition:
-      if (underlying.itemInfo) text = FormatQty(underlying.itemInfo->Position, true, true);
+      if (int position = 0; ChainRowPosition(underlying, position)) {
+        text = FormatQty(position, true, true);
+      }
       break;
     case kRealized:
     case kUnrealized:
     case kTotalPnl:
-      if (const CItemInfo* holder = underlying.itemInfo) {
-        const double pnl = column == kRealized     ? holder->Real
-                           : column == kUnrealized ? holder->Unrealized
-                                                   : holder->Real + holder->Unrealized;
+      if (double pnl = 0; ChainRowPnl(underlying, column, pnl))
         text = FormatCurrency(pnl, false, true);
-      }
       break;
     case kSumDelta:
     case kSumGamma:
@@ -216,8 +239,9 @@ BOOL COcCpCell::Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd, BOO
     if (id == chain_col::kSymbol && !q.ExpiryValid) {
       text = RGB(0, 0, 0);
       back = kChainUnknownBack;
-    } else if (id == chain_col::kPosition && side->itemInfo && side->itemInfo->Position != 0) {
-      text = side->itemInfo->Position > 0 ? kChainAccentColour : kChainNegColour;
+    } else if (int position = 0;
+               id == chain_col::kPosition && ChainRowPosition(*side, position) && position != 0) {
+      text = position > 0 ? kChainAccentColour : kChainNegColour;
     } else if (id == chain_col::kNetChange && q.NetChange != 0) {
       text = q.NetChange > 0 ? kChainPosColour : kChainNegColour;
     } else if (id == chain_col::kBid || id == chain_col::kAsk) {
@@ -296,26 +320,26 @@ BOOL COcL1Cell::Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd, BOO
   if (HasGlobal() && columnId >= chain_l1::kSumDelta && columnId <= chain_l1::kSumTheta &&
       !underlying.symbol.IsEmpty()) {
     const CPositionStore& positions = TheGlobal().Cache.Positions();
-    sums[0] = positions.SumUnderlyingDelta(underlying.symbol, CString());
-    sums[1] = positions.SumUnderlyingGamma(underlying.symbol, CString());
-    sums[2] = positions.SumUnderlyingTheta(underlying.symbol, CString());
+    const CString& account = view->Chain().SelectedAccount();
+    sums[0] = positions.SumUnderlyingDelta(underlying.symbol, account);
+    sums[1] = positions.SumUnderlyingGamma(underlying.symbol, account);
+    sums[2] = positions.SumUnderlyingTheta(underlying.symbol, account);
   }
   SetText(ChainLevelOneText(underlying, columnId, view->TextFormat(), sums));
   const COLORREF savedText = GetTextClr();
   COLORREF text = kChainTextColour;
-  const CItemInfo* holder = underlying.itemInfo;
+  int position = 0;
+  double pnl = 0;
   if (underlying.quoteInfo && columnId == chain_l1::kChange) {
     const double change = underlying.quoteInfo->NetChange;
     if (change > 0) text = kChainPosColour;
     if (change < 0) text = kChainNegColour;
-  } else if (holder && columnId == chain_l1::kPosition && holder->Position != 0) {
-    text = holder->Position > 0 ? kChainAccentColour : kChainNegColour;
-  } else if (holder && columnId >= chain_l1::kRealized && columnId <= chain_l1::kTotalPnl) {
-    const double pnl = columnId == chain_l1::kRealized     ? holder->Real
-                       : columnId == chain_l1::kUnrealized ? holder->Unrealized
-                                                           : holder->Real + holder->Unrealized;
-    if (pnl > 0) text = kChainPosColour;
-    if (pnl < 0) text = kChainNegColour;
+  } else if (columnId == chain_l1::kPosition && ChainRowPosition(underlying, position) &&
+             position != 0) {
+    text = position > 0 ? kChainAccentColour : kChainNegColour;
+  } else if (columnId >= chain_l1::kRealized && columnId <= chain_l1::kTotalPnl &&
+             ChainRowPnl(underlying, columnId, pnl) && pnl != 0) {
+    text = pnl > 0 ? kChainPosColour : kChainNegColour;
   } else if (underlying.quoteInfo && (columnId == chain_l1::kBid || columnId == chain_l1::kAsk)) {
     const char tick =
         columnId == chain_l1::kBid ? underlying.quoteInfo->BidTick : underlying.quoteInfo->AskTick;
@@ -550,6 +574,10 @@ void COptionsChainFrame::OnAccountsRecalculated() {
   if (m_view) m_view->RecalcPositions();
 }
 
+void COptionsChainFrame::OnAccountsLoaded() {
+  if (m_view) m_view->FillAccountCombo();
+}
+
 void COptionsChainFrame::OnAccountsReset() {
   if (m_view) m_view->ForgetPositions();
 }
@@ -625,6 +653,7 @@ BEGIN_MESSAGE_MAP(COptionsChainView, CFormView)
 ON_WM_SIZE()
 ON_NOTIFY(NM_CLICK, COptionsChainView::kChainGridId, OnChainClick)
 ON_MESSAGE(WM_GRID_COLUMN_DROPPED, OnColumnDropped)
+ON_CBN_SELCHANGE(COptionsChainView::kAccountBoxId, OnAccountChosen)
 ON_COMMAND(COptionsChainView::kCmdSetVolatility, OnSetVolatility)
 ON_UPDATE_COMMAND_UI(COptionsChainView::kCmdSetVolatility, OnUpdateSetVolatility)
 ON_COMMAND(COptionsChainView::kCmdAllImplied, OnAllImplied)
@@ -652,6 +681,11 @@ SChainServices ChainServicesOfStation() {
   services.findHolder = [](const CString& key) -> CItemInfo* {
     return HasGlobal() ? TheGlobal().Cache.Positions().FindSymbolHolder(key) : nullptr;
   };
+  services.findPosition = [](const CString& sym, const CString& acct,
+                             char instrument) -> CPositionItemEx* {
+    return HasGlobal() ? TheGlobal().Cache.Positions().FindPositionItem(sym, acct, instrument)
+                       : nullptr;
+  };
   return services;
 }
 
@@ -665,6 +699,7 @@ COptionsChainView::~COptionsChainView() = default;
 void COptionsChainView::DoDataExchange(CDataExchange* dx) {
   CFormView::DoDataExchange(dx);
   DDX_Control(dx, kSymbolBoxId, m_symbolBox);
+  DDX_Control(dx, kAccountBoxId, m_accountBox);
 }
 
 CString COptionsChainView::GetSymbolText() const {
@@ -717,6 +752,7 @@ void COptionsChainView::OnInitialUpdate() {
   }
   BuildLevelOneColumns();
   BuildChainColumns();
+  FillAccountCombo();
   CRect client;
   GetClientRect(&client);
   OnSize(0, client.Width(), client.Height());
@@ -1128,6 +1164,27 @@ void COptionsChainView::RecalcPositions() {
     if (row > 0) m_dirtyRows.insert(row);
   }
   if (m_frame) m_frame->MarkGridDirty();
+}
+
+void COptionsChainView::FillAccountCombo() {
+  if (!m_accountBox.GetSafeHwnd() || !HasGlobal()) return;
+  m_accountBox.ResetContent();
+  for (const auto& [key, acct] : TheGlobal().Cache.GetAccounts()) {
+    if (!key.IsEmpty()) m_accountBox.AddString(key);
+  }
+  m_accountBox.AddString(LoadResText(kTextChainAllAccounts));
+  m_accountBox.SetCurSel(0);
+  OnAccountChosen();
+}
+
+void COptionsChainView::OnAccountChosen() {
+  const int chosen = m_accountBox.GetCurSel();
+  CString account;
+  // The last entry stands for every account.
+  if (chosen >= 0 && chosen + 1 < m_accountBox.GetCount()) m_accountBox.GetLBText(chosen, account);
+  m_chain.SelectAccount(account);
+  if (m_chainGrid && m_chainGrid->GetSafeHwnd()) m_chainGrid->Invalidate();
+  if (m_l1Grid && m_l1Grid->GetSafeHwnd()) m_l1Grid->Invalidate();
 }
 
 void COptionsChainView::ForgetPositions() {

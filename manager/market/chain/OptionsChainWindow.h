@@ -20,6 +20,7 @@
 #include "manager/market/chain/ChainModel.h"
 #include "platform/base/String.h"
 #include "platform/ui/frames/FormView.h"
+#include "platform/ui/wrappers/ComboBox.h"
 
 class CGridCtrl;
 class COptionsChainView;
@@ -69,6 +70,7 @@ class COptionsChainFrame : public CBaseFrame {
   void OnInterestRatesChanged(const std::map<CString, double>& rates) override;
   void OnAccountsRecalculated() override;
   void OnAccountsReset() override;
+  void OnAccountsLoaded() override;
   void OnSettingsChanged(const SSettingsChange& change) override;
   void OnLinkSymbol(const CString& symbol, const CString& second, int group, bool side,
                     double price, int size) override;
@@ -181,6 +183,7 @@ class COptionsChainView : public CFormView {
   static constexpr UINT kLevelOneGridId = 1689;
   static constexpr UINT kChainGridId = 1690;
   static constexpr UINT kSymbolBoxId = 1008;
+  static constexpr UINT kAccountBoxId = 1260;
   static constexpr UINT kCmdSetVolatility = 33230;
   static constexpr UINT kCmdAllImplied = 33231;
   static constexpr UINT kCmdAllAtMoney = 33232;
@@ -210,6 +213,9 @@ class COptionsChainView : public CFormView {
   // The rows find the position totals of their symbols; or forget them.
   void RecalcPositions();
   void ForgetPositions();
+  // Every account, then all accounts; the first is chosen.
+  void FillAccountCombo();
+  CComboBox& AccountBox() { return m_accountBox; }
   void RecalcAllModels();
   // Every line and option row go; the grid shows nothing.
   void ClearChain();
@@ -239,6 +245,7 @@ class COptionsChainView : public CFormView {
   void OnChainClick(NMHDR* header, LRESULT* result);
   // A heading dragged elsewhere: its column moves, within its side of the strikes.
   LRESULT OnColumnDropped(WPARAM id, LPARAM places);
+  void OnAccountChosen();
   // The volatility commands: one option's (or its expiry's, or every expiry's) fixed in the
   // dialog, or one mode for the whole chain.
   void OnSetVolatility();
@@ -262,6 +269,7 @@ class COptionsChainView : public CFormView {
   COptionsChainFrame* m_frame = nullptr;
   COcChain m_chain;
   CSymbolCombo m_symbolBox;
+  CComboBox m_accountBox;
   std::unique_ptr<CGridCtrl> m_l1Grid;
   std::unique_ptr<CGridCtrl> m_chainGrid;
   std::set<int> m_dirtyRows;

@@ -12,6 +12,7 @@
 #include "manager/core/cache/ItemInfo.h"
 #include "manager/core/cache/OptionCalc.h"
 #include "manager/core/cache/OptionPricing.h"
+#include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/market/chain/ChainModel.h"
 #include "manager/market/chain/OptionsChainWindow.h"
@@ -291,10 +292,16 @@ TEST_F(ChainModel, RowsShowTheirSymbolsPositionTotals) {
   // The cache keeps the totals of the call only.
   CItemInfo totals;
   totals.Position = -5;
+  CPositionItemEx inAccount;
+  inAccount.Position = 2;
   COcChain linked([&] {
     SChainServices services = Services();
     services.findHolder = [&totals](const CString& key) {
       return key == "XYZ 270115C00100000-O" ? &totals : nullptr;
+    };
+    services.findPosition = [&inAccount](const CString& sym, const CString& acct, char instrument) {
+      const bool held = sym == "XYZ 270115P00100000" && acct == "ACC1" && instrument == 'O';
+      return held ? &inAccount : nullptr;
     };
     return services;
   }());
@@ -310,8 +317,12 @@ TEST_F(ChainModel, RowsShowTheirSymbolsPositionTotals) {
   const SChainLine& line = linked.Lines()[1];
   EXPECT_EQ(ChainCellText(*line.call, linked.Underlying(), chain_col::kPosition, format), "(5)");
   EXPECT_EQ(ChainCellText(*line.put, linked.Underlying(), chain_col::kPosition, format), "");
+  // One account's positions instead of the totals.
+  linked.SelectAccount("ACC1");
+  EXPECT_EQ(ChainCellText(*line.call, linked.Underlying(), chain_col::kPosition, format), "");
+  EXPECT_EQ(ChainCellText(*line.put, linked.Underlying(), chain_col::kPosition, format), "2");
   linked.ForgetPositions();
-  EXPECT_EQ(line.call->itemInfo, nullptr);
+  EXPECT_EQ(line.put->positionItem, nullptr);
 }
 
 TEST_F(ChainModel, LevelOneLine) {

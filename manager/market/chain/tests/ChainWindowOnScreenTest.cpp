@@ -72,6 +72,12 @@ TEST_F(ChainWindowOnScreen, ATypedUnderlyingFillsItsChainAndAMoveReprices) {
   frame->MoveWindow(CRect(10, 210, 1290, 760));
   COptionsChainView& view = *frame->GetView();
   ASSERT_TRUE(view.HasModelColumns());
+  // Its positions: of one account, or of all of them (the last entry).
+  CComboBox& accounts = view.AccountBox();
+  ASSERT_EQ(accounts.GetCount(), static_cast<int>(m_global->Cache.GetAccounts().size()) + 1);
+  CString all;
+  accounts.GetLBText(accounts.GetCount() - 1, all);
+  EXPECT_EQ(all, "All Accounts");
   screen_input::Settle(*m_presenter);
 
   // The trader types the underlying and presses Enter.

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/services/DestServices.h"
 #include "utility/DateTimeText.h"
 
 namespace {
@@ -31,6 +33,19 @@ int TreeSteps(int setting) {
 }
 
 }  // namespace option_pricing
+
+SOptionInputs OptionInputsOf(const CQuoteInfo& option) {
+  using Text = CQuoteItem::TextField;
+  SOptionInputs in;
+  in.strike = option.StrikePrice;
+  in.call = option.PutCall == 'C';
+  in.price = GetQuoteRefPrice(&option);
+  in.expiry = option.ExpirationDate;
+  in.divAmounts = {option.DivAmount1, option.DivAmount2, option.DivAmount3, option.DivAmount4};
+  in.divDates = {option.GetText(Text::DivDate1), option.GetText(Text::DivDate2),
+                 option.GetText(Text::DivDate3), option.GetText(Text::DivDate4)};
+  return in;
+}
 
 OptionPricing PriceOption(const SOptionInputs& in, const SPricingLookups& lookups,
                           SOptionValues& out) {

@@ -25,6 +25,12 @@ struct SOptionInputs {
   int steps = 30;                   // tree steps
 };
 
+class CQuoteInfo;
+
+// The option's own inputs from its quote record: strike, side, reference price, expiry and
+// dividend slots; the spot, the moment and the model are the caller's.
+SOptionInputs OptionInputsOf(const CQuoteInfo& option);
+
 struct SOptionValues {
   // As the search returned it: 0 when it gave up, COptionCalc::kTreeSearchFailed for a call on
   // the trees.

@@ -7,7 +7,6 @@
 #include "manager/core/cache/CacheHost.h"
 #include "manager/core/cache/OptionPricing.h"
 #include "manager/core/cache/QuoteInfo.h"
-#include "manager/core/services/DestServices.h"
 
 namespace {
 
@@ -40,15 +39,8 @@ void CQuoteInfo::CalcGreeks(bool onlyIfPending, CBaseCache& cache) {
   if (!ExpiryValid) return;
   if (cache.GetPricingTime() == 0) cache.StampPricingDate();
 
-  SOptionInputs in;
+  SOptionInputs in = OptionInputsOf(*this);
   in.spot = underlying->LastPrice;
-  in.strike = StrikePrice;
-  in.call = PutCall == 'C';
-  in.price = GetQuoteRefPrice(this);
-  in.expiry = ExpirationDate;
-  in.divAmounts = {DivAmount1, DivAmount2, DivAmount3, DivAmount4};
-  in.divDates = {GetText(TextField::DivDate1), GetText(TextField::DivDate2),
-                 GetText(TextField::DivDate3), GetText(TextField::DivDate4)};
   in.now = cache.GetPricingTime();
   in.today = cache.GetPricingDate();
   in.model = model;

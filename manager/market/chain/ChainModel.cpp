@@ -11,7 +11,6 @@
 #include "manager/core/cache/OptionPricing.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/QuoteInfo.h"
-#include "manager/core/services/DestServices.h"
 #include "manager/core/services/Formatting.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "utility/DateTimeText.h"
@@ -387,16 +386,9 @@ bool COcChain::PriceRow(COcRow& row, bool call, int model, int steps) {
   const CString expiry = q->ExpirationDate;
   q->ExpiryValid = m_services.isDate ? m_services.isDate(expiry) : expiry.GetLength() == 8;
   if (!q->ExpiryValid) return false;
-  SOptionInputs in;
+  SOptionInputs in = OptionInputsOf(*q);
   in.spot = m_underlying.quoteInfo->LastPrice;
-  in.strike = q->StrikePrice;
   in.call = call;
-  in.price = GetQuoteRefPrice(q);
-  in.expiry = expiry;
-  in.divAmounts = {q->DivAmount1, q->DivAmount2, q->DivAmount3, q->DivAmount4};
-  in.divDates = {
-      q->GetText(CQuoteItem::TextField::DivDate1), q->GetText(CQuoteItem::TextField::DivDate2),
-      q->GetText(CQuoteItem::TextField::DivDate3), q->GetText(CQuoteItem::TextField::DivDate4)};
   in.now = m_baseTime;
   in.today = m_today;
   in.model = model;
@@ -423,11 +415,7 @@ bool COcChain::PriceRow(COcRow& row, bool call, int model, int steps) {
   if (!row.valuesShown) return true;
   row.impliedVol = values.impliedVol;
   row.theoValue = values.theoValue;
-  row.delta = values.greeks.Delta;
-  row.gamma = values.greeks.Gamma;
-  row.theta = values.greeks.Theta;
-  row.vega = values.greeks.Vega;
-  row.rho = values.greeks.Rho;
+  row.greeks = values.greeks;
   return true;
 }
 
@@ -546,7 +534,8 @@ CString ChainCellText(const COcRow& row, const COcRow& underlying, int column,
     case kRho:
     case kTheo: {
       if (!p1 || !row.valuesShown) break;
-      const double values[] = {row.delta, row.gamma, row.theta, row.vega, row.rho, row.theoValue};
+      const SOptionGreeks& g = row.greeks;
+      const double values[] = {g.Delta, g.Gamma, g.Theta, g.Vega, g.Rho, row.theoValue};
       text = ChainFixed(values[id - kDelta], 3);
       break;
     }

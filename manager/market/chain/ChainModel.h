@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "manager/core/cache/OptionCalc.h"
 #include "manager/quotes/SwRow.h"
 #include "platform/base/String.h"
 #include "platform/base/Time.h"
@@ -31,11 +32,7 @@ enum ChainVolMode : int { kVolUnderlying = 0, kVolImplied = 1, kVolAtMoney = 2, 
 // One option of the chain, or its underlying: the quote window row with the model values.
 class COcRow : public CSwRow {
  public:
-  double delta = 0;
-  double gamma = 0;
-  double theta = 0;
-  double vega = 0;
-  double rho = 0;
+  SOptionGreeks greeks;
   double theoValue = 0;
   double impliedVol = 0;  // as the search returned it, failures included
   double volUsed = 0;

@@ -24,6 +24,7 @@
 #include "msglib/marketdata/RegistrationMsgs.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
+#include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/frames/DataExchange.h"
 
 namespace {
@@ -31,6 +32,7 @@ namespace {
 constexpr UINT kTextChainUnknownExpiry = 3535;
 constexpr UINT kTextChainNoDividend = 3693;
 constexpr UINT kTextChainAllAccounts = 6265;
+constexpr UINT kTextChainTitle = 3010;
 
 // The default headings and widths of the three column sets.
 struct SChainColumnDef {
@@ -223,7 +225,24 @@ IMPLEMENT_DYNCREATE(COcCpCell, CGridCell)
 IMPLEMENT_DYNCREATE(COcCpDescCell, COcCpCell)
 IMPLEMENT_DYNCREATE(COcL1Cell, CGridCell)
 
+namespace {
+
+// The part of a cell the grid shows: a column cut by the grid's edge draws its text, ended by
+// an ellipsis, within what is seen of it.
+CRect ChainVisibleCell(const CGridCellBase& cell, CRect rect) {
+  if (const CGridCtrl* grid = cell.GetGrid(); grid && grid->GetSafeHwnd()) {
+    CRect client;
+    grid->GetClientRect(&client);
+    rect.right = std::min(rect.right, client.right);
+    rect.bottom = std::min(rect.bottom, client.bottom);
+  }
+  return rect;
+}
+
+}  // namespace
+
 BOOL COcCpCell::Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd, BOOL selectFont) {
+  rect = ChainVisibleCell(*this, rect);
   if (!view) return CGridCell::Draw(dc, row, col, rect, eraseBkgnd, selectFont);
   const bool callSide = columnId < chain_col::kDescription;
   const COcRow* side = callSide ? call : put;
@@ -273,6 +292,7 @@ CString COcCpDescCell::HeaderText(const CString& expiry, int kind) {
 }
 
 BOOL COcCpDescCell::Draw(CDC* dc, int, int, CRect rect, BOOL, BOOL) {
+  rect = ChainVisibleCell(*this, rect);
   if (!dc || rect.Width() <= 0 || rect.Height() <= 0) return FALSE;
   COLORREF back = kChainDescBack;
   COLORREF text = kChainDescText;
@@ -314,6 +334,7 @@ BOOL COcCpDescCell::Draw(CDC* dc, int, int, CRect rect, BOOL, BOOL) {
 }
 
 BOOL COcL1Cell::Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd, BOOL selectFont) {
+  rect = ChainVisibleCell(*this, rect);
   if (!view) return CGridCell::Draw(dc, row, col, rect, eraseBkgnd, selectFont);
   const COcRow& underlying = view->Chain().Underlying();
   double sums[3] = {};
@@ -404,7 +425,7 @@ void COptionsChainFrame::OnOpenArgs(const SWindowArgs& args) {
 }
 
 void COptionsChainFrame::OnFrameReady() {
-  SetWindowTitle(CString());
+  SetWindowTitle(LoadResText(kTextChainTitle));
   RegisterPositions(true);
   RefreshView();
   if (m_view) m_view->SymbolBox().SetFocus();
@@ -474,7 +495,8 @@ void COptionsChainFrame::SubscribeUnderlying(const CString& text, bool subscribe
   request.FundamentalData = 17;
   request.AddSym(root, shareClass.IsEmpty() ? "*" : shareClass.GetString());
   if (subscribe || CancelsAllowed()) global.FrameHub.SendQuoteRequest(request, this, false, false);
-  SetWindowTitle(CString());
+  // The underlying's name comes with its snapshot.
+  SetWindowTitle(subscribe ? symbol : LoadResText(kTextChainTitle));
 }
 
 void COptionsChainFrame::RequestOptionQuotes(const CString& text, bool subscribe) {
@@ -772,7 +794,9 @@ BOOL COptionsChainView::PreTranslateMessage(MSG* msg) {
 void COptionsChainView::OnSize(UINT, int cx, int cy) {
   if (!m_l1Grid || !m_l1Grid->GetSafeHwnd() || !m_chainGrid) return;
   constexpr int kTop = 32;
-  const int l1Height = m_l1Grid->GetRowHeight(0) + std::max(m_l1Grid->GetRowHeight(1), 0) + 4;
+  // Room for the heading, the row and the scroll bar a narrow window shows under them.
+  const int l1Height = m_l1Grid->GetRowHeight(0) + std::max(m_l1Grid->GetRowHeight(1), 0) +
+                       GetSystemMetrics(SM_CYHSCROLL) + 4;
   m_l1Grid->MoveWindow(CRect(0, kTop, std::max(cx, 10), kTop + l1Height));
   m_chainGrid->MoveWindow(
       CRect(0, kTop + l1Height + 2, std::max(cx, 10), std::max(cy, kTop + l1Height + 12)));
@@ -803,6 +827,7 @@ void COptionsChainView::ApplyLevelOneColumns(const std::vector<COrvColumn>& colu
     m_l1Ids.push_back(id);
     const UINT align =
         id >= chain_l1::kDividend1 && id <= chain_l1::kDividend4 ? DT_LEFT : DT_RIGHT;
+    grid.SetCellType(0, index, RUNTIME_CLASS(COcL1Cell));
     grid.SetItemText(0, index, LoadResText(kChainL1Columns[id].header));
     grid.SetItemFormat(0, index, DT_CENTER | kChainCellFormat);
     grid.SetColumnWidth(index, std::max(columns[static_cast<std::size_t>(index)].Width, 0));
@@ -851,12 +876,14 @@ void COptionsChainView::ApplyChainColumns(const std::vector<COrvColumn>& calls,
     const int id = column.ColumnId - base;
     if (id < 0 || id >= chain_col::kSideCount) return;
     positions[static_cast<std::size_t>(id)] = index;
+    grid.SetCellType(0, index, RUNTIME_CLASS(COcCpCell));
     grid.SetItemText(0, index, LoadResText(kChainSideColumns[id].header));
     grid.SetItemFormat(0, index, DT_CENTER | kChainCellFormat);
     grid.SetColumnWidth(index, std::max(column.Width, 0));
     if (column.Width > 0 && IsChainModelColumn(id)) m_modelColumns = true;
   };
   for (int i = 0; i < chain_col::kSideCount; ++i) place(i, calls[i], m_callColumns, 0);
+  grid.SetCellType(0, kDescColumn, RUNTIME_CLASS(COcCpCell));
   grid.SetItemText(0, kDescColumn, LoadResText(kTextChainStrike));
   grid.SetItemFormat(0, kDescColumn, DT_CENTER | kChainCellFormat);
   grid.SetColumnWidth(kDescColumn, m_descWidth);

@@ -31,6 +31,19 @@ double BasePrice(const CString& sym) {
   return 10.0 + static_cast<double>(h % 50000) / 100.0;
 }
 
+// An option's price before its own trades: what it is worth in the money, and a time value
+// that shrinks away from the money and towards the expiry.
+double OptionBasePrice(const CQuoteServer::SOption& option) {
+  const double spot = BasePrice(option.underlying);
+  const double intrinsic = std::max(0.0, option.call ? spot - option.strike : option.strike - spot);
+  const OrvTime expiry = TextToDate(option.expiry.GetString());
+  const double years =
+      std::max(1.0, static_cast<double>(expiry - GetClock().Now()) / 86400.0) / 365;
+  const double away = std::fabs(spot - option.strike) / spot;
+  const double timeValue = 0.4 * spot * std::sqrt(years) * 0.4 * std::exp(-away * 8);
+  return std::round((intrinsic + timeValue) * 100) / 100 + 0.05;
+}
+
 // A symbol's price walks a cent up or down with each of its trades: the steps are half up and
 // half down in a fixed shuffled order, so the walk stays near where it started and comes back
 // to it after kWalkSteps. Each symbol starts at its own place in it. The sums are the cents from
@@ -109,6 +122,24 @@ std::unique_ptr<CQuoteItem> MakeQuoteItem(const CString& sym, int tick, char sha
     item->NumberI6 = CQuoteServer::kBoardLot;
     item->NumberI8 = CQuoteServer::kLotSize;
   }
+  return item;
+}
+
+// A snapshot record of an option: its quote and what makes it one.
+std::unique_ptr<CQuoteItem> MakeOptionItem(const CString& sym, const CQuoteServer::SOption& option,
+                                           int tick) {
+  auto item = MakeQuoteItem(sym, tick, 'O');
+  item->Instrument = 'O';
+  item->PriceDisplay = 12;
+  item->Underlying = option.underlying;
+  item->ExpirationDate = option.expiry;
+  item->PutCall = option.call ? 'C' : 'P';
+  item->StrikePrice = option.strike;
+  item->Presence[1] |= CQuoteItem::kStrikeValid;
+  item->NumberI10 = 100;                                              // shares a contract
+  item->NumberI12 = 100;                                              // the contract's multiplier
+  item->NumberI4 = 1000 + static_cast<int>(option.strike) * 7 % 900;  // open interest
+  item->Presence[0] |= CQuoteItem::kNumberI4Valid;
   return item;
 }
 
@@ -250,14 +281,18 @@ CQuoteServer::SFundamentals CQuoteServer::MakeFundamentals(const CString& sym) {
 CQuoteMsg CQuoteServer::MakeQuote(const CString& sym, int tick, const CString& updateTime) {
   CQuoteMsg q;
   q.Sym = sym;
-  q.Object = sym + "@*";
-  q.MarketLetter = '*';
-  const double base = BasePrice(sym);
+  SOption option;
+  const bool isOption = ParseOption(sym, option);
+  q.Object = sym + (isOption ? "@O" : "@*");
+  q.MarketLetter = isOption ? 'O' : '*';
+  const double base = isOption ? OptionBasePrice(option) : BasePrice(sym);
   q.LastPrice = base + WalkCents(sym, tick) / 100.0;
   q.LastSize = 100 * (1 + tick % 9);
-  q.BidPrice = q.LastPrice - 0.01;
+  // An option's market is wider, and never bid below nothing.
+  const double half = isOption ? 0.05 : 0.01;
+  q.BidPrice = std::max(0.0, q.LastPrice - half);
   q.BidSize = 500;
-  q.AskPrice = q.LastPrice + 0.01;
+  q.AskPrice = q.LastPrice + half;
   q.AskSize = 700;
   // The day's range is the whole walk's, so every price of the day lies within it.
   const SWalk& walk = PriceWalk();
@@ -316,6 +351,7 @@ void CQuoteServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
       // The destinations it serves, which the station routes its requests by.
       CRegisterMsg announce;
       announce.AddObject(kQuotesObject, false);
+      announce.AddObject(kOptionsObject, false);
       for (const char* quotes : kMarketQuotesObjects) announce.AddObject(quotes, false);
       announce.AddObject(kTapeObject, false);
       announce.AddObject(kNewsObject, false);
@@ -364,7 +400,7 @@ void CQuoteServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
 bool CQuoteServer::TakeQuoteRequest(SClient& client, CQuoteRqstMsg& request, CQuoteRplyMsg& reply) {
   if (!client.session->identified || !request.OrvDecode()) return false;
   m_requests.push_back({request.Registering, request.SnapQuote, request.Object, request.GetSyms(),
-                        request.SpecialInst});
+                        request.SpecialInst, request.Instrument, request.FundamentalData});
   reply.GetDestFromSource(&request);
   reply.Level = request.Level;
   reply.Registering = request.Registering;
@@ -392,6 +428,26 @@ void CQuoteServer::OnQuoteRequest(SClient& client, CBaseMsg* received) {
       } else {
         client.symbols.erase(sym);
       }
+      continue;
+    }
+    if (wire.Right(2) == "@$" && request.Instrument == 'O') {
+      // The series: every option of the underlying, as a snapshot.
+      if (!IsListed(sym)) continue;
+      reply.Underlying = sym;
+      for (const CString& optionSym : OptionSeries(sym)) {
+        SOption option;
+        ParseOption(optionSym, option);
+        reply.AddQuoteItem(MakeOptionItem(optionSym, option, GetTick(optionSym)));
+      }
+      continue;
+    }
+    if (SOption option; ParseOption(sym, option)) {
+      // An option of the series: quoted like any symbol, and registered for its trades.
+      const std::vector<CString> series =
+          IsListed(option.underlying) ? OptionSeries(option.underlying) : std::vector<CString>();
+      if (std::find(series.begin(), series.end(), sym) == series.end()) continue;
+      if (request.Registering) client.symbols.insert(sym);
+      reply.AddQuoteItem(MakeOptionItem(sym, option, GetTick(sym)));
       continue;
     }
     // A symbol the server does not quote gets no record, and nothing follows.
@@ -433,6 +489,44 @@ void CQuoteServer::OnQuoteRequest(SClient& client, CBaseMsg* received) {
   // A snapshot answers its request, so that the station can relay it to whoever asked: without
   // a record when none of its symbols is quoted.
   if (!cancel) client.session->Send(reply);
+}
+
+std::vector<CString> CQuoteServer::OptionSeries(const CString& underlying) {
+  std::vector<CString> series;
+  const double spot = BasePrice(underlying);
+  const double step = spot < 25 ? 1 : spot < 200 ? 5 : 10;
+  const double centre = std::round(spot / step) * step;
+  const OrvTime now = GetClock().Now();
+  for (const int weeks : {4, 9}) {
+    const CString expiry = DateToText(now + static_cast<OrvTime>(weeks) * 7 * 86400);
+    for (int i = -3; i <= 3; ++i) {
+      const double strike = centre + i * step;
+      if (strike <= 0) continue;
+      for (const char side : {'C', 'P'}) {
+        CString sym;
+        sym.Format("%s %s%c%08d", underlying.GetString(), expiry.Mid(2, 6).GetString(), side,
+                   static_cast<int>(std::lround(strike * 1000)));
+        series.push_back(sym);
+      }
+    }
+  }
+  return series;
+}
+
+bool CQuoteServer::ParseOption(const CString& sym, SOption& option) {
+  const int blank = sym.Find(' ');
+  if (blank <= 0 || sym.GetLength() != blank + 16) return false;
+  const CString tail = sym.Mid(blank + 1);
+  const char side = tail[6];
+  if (side != 'C' && side != 'P') return false;
+  for (int i = 0; i < 15; ++i) {
+    if (i != 6 && (tail[i] < '0' || tail[i] > '9')) return false;
+  }
+  option.underlying = sym.Left(blank);
+  option.expiry = "20" + tail.Left(6);
+  option.call = side == 'C';
+  option.strike = std::atoi(tail.Mid(7).GetString()) / 1000.0;
+  return true;
 }
 
 int CQuoteServer::GetTick(const CString& sym) const {

@@ -46,6 +46,9 @@ class CQuoteServer : public CMsgTarget {
   // The quotes of markets it serves besides the home one, under the market-suffixed names the
   // station asks for them by.
   static constexpr const char* kMarketQuotesObjects[] = {"-QUOTES.BR-", "-QUOTES.HK-"};
+  // Options: the series of a listed underlying ("IBM@$" with the options instrument) and the
+  // quotes of its options ("IBM 261218C00100000@O"), under the name the station asks for them by.
+  static constexpr const char* kOptionsObject = "-QUOTES.OPT-";
   // The tape (the station asks "-MDCHARTS-" for it under this name): its stream of prints ("SYM@t")
   // and of prints and quotes ("SYM@&").
   static constexpr const char* kTapeObject = "-CHARTS-";
@@ -76,6 +79,18 @@ class CQuoteServer : public CMsgTarget {
   // The quote of `sym` after its `tick`th trade: each trade moves its price a cent. `updateTime`
   // (HHMMSS) is the time it carries, none when empty.
   static CQuoteMsg MakeQuote(const CString& sym, int tick, const CString& updateTime = CString());
+  // The options of a listed underlying: two expiries (4 and 9 weeks from today) of seven strikes
+  // each around its price, a call and a put each, named "<root> <YYMMDD><C|P><strike x 1000>".
+  static std::vector<CString> OptionSeries(const CString& underlying);
+  // The underlying, expiry (YYYYMMDD), side and strike an option symbol names; false for a
+  // symbol that is no option of a listed form.
+  struct SOption {
+    CString underlying;
+    CString expiry;
+    bool call = true;
+    double strike = 0;
+  };
+  static bool ParseOption(const CString& sym, SOption& option);
   // The trades of `sym` so far: each update sent of it is the next one.
   int GetTick(const CString& sym) const;
   // Whether the server quotes `sym` (a market suffix or a share class is part of it: "PETR4.BR",
@@ -131,6 +146,8 @@ class CQuoteServer : public CMsgTarget {
     CString object;
     std::vector<CString> syms;
     int specialInst = 0;
+    char instrument = 'E';
+    int fundamentalData = 0;
   };
   const std::vector<SQuoteRequest>& GetQuoteRequests() const { return m_requests; }
   // A book request as a client sent it.

@@ -6,6 +6,7 @@
 #include "manager/market/SpreadDialogs.h"
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
+#include "manager/market/chain/OptionsChainWindow.h"
 #include "manager/market/news/NewsWindow.h"
 #include "manager/market/tas/TasWindow.h"
 
@@ -24,5 +25,7 @@ void RegisterMarketWindows(CWindowRegistry& registry) {
                    RUNTIME_CLASS(CStockWatchView));
   registry.AddKind(CTasFrame::kKind, RUNTIME_CLASS(CTasFrame), RUNTIME_CLASS(CTasView));
   registry.AddKind(CNewsFrame::kKind, RUNTIME_CLASS(CNewsFrame), RUNTIME_CLASS(CNewsHeadlineView));
+  registry.AddKind(COptionsChainFrame::kKind, RUNTIME_CLASS(COptionsChainFrame),
+                   RUNTIME_CLASS(COptionsChainView));
   registry.AddCommand(CMainFrame::kCmdSpreadList, {RunSpreadList, nullptr});
 }

@@ -67,6 +67,7 @@
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
 #include "manager/market/SwColumns.h"
+#include "manager/market/chain/OptionsChainWindow.h"
 #include "manager/market/news/NewsWindow.h"
 #include "manager/market/tas/TasWindow.h"
 #include "manager/quotes/SwStatusIcons.h"
@@ -173,6 +174,13 @@ const std::map<UINT, std::function<HWND()>>& FrameOpeners() {
       {CNewsFrame::kTemplate,
        [] {
          CBaseFrame* frame = TheGlobal().OpenNewsWindow();
+         return frame ? frame->GetSafeHwnd() : nullptr;
+       }},
+      {COptionsChainFrame::kTemplate,
+       [] {
+         // The station may show options.
+         TheGlobal().StationCfg.Features |= 1u << 20;
+         CBaseFrame* frame = TheGlobal().OpenOptionsChainWindow();
          return frame ? frame->GetSafeHwnd() : nullptr;
        }},
       {CLevelOneFrame::kTemplate,
@@ -1759,7 +1767,7 @@ TEST_F(StationScreens, TheMainWindowLoggedInWithItsBannerMarksAndDialogs) {
       reinterpret_cast<LPARAM>(
           registrations->GetDlgItem(CRegistrationTableDlg::kExpandButton)->GetSafeHwnd()));
   // Tall enough for every item: the window grows its tree.
-  registrations->MoveWindow(CRect(60, 20, 480, 860));
+  registrations->MoveWindow(CRect(60, 20, 480, 900));
   Check(registrations->GetSafeHwnd(), "registrations", "Registrations");
   registrations->DestroyWindow();
 

@@ -174,6 +174,94 @@ TEST(OptionCalc, TreeSearchRecoversAVolatilityToTheCent) {
   EXPECT_NEAR(C::EqualProbTreeCall(120, K, r, belowIntrinsic, T, n), 20.0, 0.015);
 }
 
+// Published figures to the digits they are published with, and figures that follow from the
+// library's formulas (its polynomial normal distribution among them), each recomputed on its own
+// from those formulas before it was written here.
+TEST(OptionCalc, FiguresToTheirDigits) {
+  const double S = 100, K = 100, r = 0.05, v = 0.2, T = 1;
+  const int n = 30;
+  const std::vector<double> none;
+  const SOptionGreeks bs = C::BsCallGreeks(S, K, r, v, T);
+  const SOptionGreeks bsPut = C::BsPutGreeks(S, K, r, v, T);
+  const SOptionGreeks crr = C::CrrCallGreeks(S, K, r, v, T, n);
+  const SOptionGreeks crrPut = C::CrrPutGreeks(S, K, r, v, T, n);
+  const SOptionGreeks hull = C::BsCallGreeks(49, 50, 0.05, 0.20, 20.0 / 52);
+  struct Figure {
+    const char* what;
+    double got;
+    double want;
+    double tolerance;
+  };
+  const Figure figures[] = {
+      {"N(6) through the formula", C::NormCdf(6), 0.9999999990, 1e-10},
+      {"N(-6) through the formula", C::NormCdf(-6), 9.901e-10, 1e-13},
+      {"N(0), the approximation's", C::NormCdf(0), 0.4999999760, 1e-10},
+      {"N(1)", C::NormCdf(1), 0.8413447326, 1e-10},
+      // Published to two decimals, and by the formulas.
+      {"call 42/40", C::BsCall(42, 40, 0.10, 0.20, 0.5), 4.76, 0.005},
+      {"put 42/40", C::BsPut(42, 40, 0.10, 0.20, 0.5), 0.81, 0.005},
+      {"call 42/40 exactly", C::BsCall(42, 40, 0.10, 0.20, 0.5), 4.759423, 1e-6},
+      {"put 42/40 exactly", C::BsPut(42, 40, 0.10, 0.20, 0.5), 0.808600, 1e-6},
+      {"delta 49/50", hull.Delta, 0.522, 0.0005},
+      {"gamma 49/50", hull.Gamma, 0.066, 0.0005},
+      {"theta 49/50 a day", hull.Theta, -0.0117954, 1e-7},
+      {"theta 49/50 a year", hull.Theta * 365, -4.31, 0.005},
+      {"vega 49/50 a point", hull.Vega, 0.121055, 1e-6},
+      {"vega 49/50 a unit", hull.Vega * 100, 12.1, 0.05},
+      {"rho 49/50 a unit", hull.Rho * 100, 8.91, 0.005},
+      {"rho 49/50 a point", hull.Rho, 0.0890696, 1e-7},
+      {"American put on 5 steps", C::CrrPut(50, 50, 0.10, 0.40, 5.0 / 12, 5), 4.488459, 1e-6},
+      {"call 100/100", C::BsCall(S, K, r, v, T), 10.450576, 1e-6},
+      {"put 100/100", C::BsPut(S, K, r, v, T), 5.573518, 1e-6},
+      {"call delta", bs.Delta, 0.636831, 1e-6},
+      {"call gamma", bs.Gamma, 0.018762, 1e-6},
+      {"call theta", bs.Theta, -0.0175727, 1e-7},
+      {"call vega", bs.Vega, 0.375240, 1e-6},
+      {"call rho", bs.Rho, 0.532325, 1e-6},
+      {"put delta", bsPut.Delta, -0.363169, 1e-6},
+      {"put gamma", bsPut.Gamma, 0.018762, 1e-6},
+      {"put theta", bsPut.Theta, -0.00454214, 1e-8},
+      {"put vega", bsPut.Vega, 0.375240, 1e-6},
+      {"put rho", bsPut.Rho, -0.418905, 1e-6},
+      {"call without volatility", C::BsCall(S, K, r, 0, T), 2.4385287, 1e-7},
+      {"Newton 42/40", C::ImpliedVolBsCallNewton(42, 40, 0.1, 0.5, 4.759423), 0.2000000, 1e-7},
+      {"Newton 100/100", C::ImpliedVolBsCallNewton(S, K, r, T, 10.45), 0.1999847, 1e-7},
+      {"tree call", C::CrrCall(S, K, r, v, T, n), 10.384215, 1e-6},
+      {"tree put", C::CrrPut(S, K, r, v, T, n), 6.062421, 1e-6},
+      {"tree call delta", crr.Delta, 0.635771, 1e-6},
+      {"tree call gamma", crr.Gamma, 0.0193090, 1e-7},
+      {"tree call theta", crr.Theta, -0.0178653, 1e-7},
+      {"tree call vega", crr.Vega, 0.372984, 1e-6},
+      {"tree call rho", crr.Rho, 0.563231, 1e-6},
+      {"tree put delta", crrPut.Delta, -0.412829, 1e-6},
+      {"tree put gamma", crrPut.Gamma, 0.0234415, 1e-7},
+      {"tree put theta", crrPut.Theta, -0.00633137, 1e-8},
+      {"tree put vega", crrPut.Vega, 0.373721, 1e-6},
+      {"tree put rho", crrPut.Rho, -0.254996, 1e-6},
+      // The equal-probability tree's up factor carries no drift: a call is worth less there.
+      {"even tree call", C::EqualProbTreeCall(S, K, r, v, T, n), 8.588627, 1e-6},
+      {"even tree put", C::EqualProbTreePut(S, K, r, v, T, n), 6.936497, 1e-6},
+      {"even tree call, dividend", C::EqualProbTreeCallDiv(S, K, r, v, T, n, {0.25}, {1.0}),
+       8.041966, 1e-6},
+      {"even tree put, dividend", C::EqualProbTreePutDiv(S, K, r, v, T, n, {0.25}, {1.0}), 7.394921,
+       1e-6},
+      {"even tree call, two dividends",
+       C::EqualProbTreeCallDiv(S, K, r, v, T, n, {0.25, 0.5}, {1.0, 1.0}), 7.507074, 1e-6},
+      {"tree search call", C::ImpliedVolTreeCall(8.588627, S, K, r, T, n, none, none), 0.2003242,
+       1e-7},
+      {"tree search put", C::ImpliedVolTreePut(6.936497, S, K, r, T, n, none, none), 0.2001387,
+       1e-7},
+      // A first guess whose vega is flat: the next guess is 0.5, which prices this option.
+      {"Newton after a flat vega",
+       C::ImpliedVolBsCallNewton(100, 120, 0, 0.02, C::BsCall(100, 120, 0, 0.5, 0.02)), 0.5, 0},
+      // Searches that find nothing: the call's mark, the put's 0.
+      {"tree search call fails", C::ImpliedVolTreeCall(99, 100, 1, -0.5, 0.01, 2, none, none),
+       C::kTreeSearchFailed, 0},
+      {"tree search put fails", C::ImpliedVolTreePut(99, 100, 100, 0.5, 1, n, none, none), 0, 0},
+  };
+  for (const Figure& f : figures) EXPECT_NEAR(f.got, f.want, f.tolerance) << f.what;
+}
+
 TEST(OptionCalc, InputsNoFormulaTakesGiveZeroNeverInfinityOrNaN) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();

@@ -1,0 +1,582 @@
+#include "manager/market/chain/ChainModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <utility>
+
+#include "guilib/NumberText.h"
+#include "manager/core/cache/ItemInfo.h"
+#include "manager/core/cache/OptionPricing.h"
+#include "manager/core/cache/PositionItemEx.h"
+#include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/services/Formatting.h"
+#include "msglib/marketdata/QuoteItem.h"
+#include "utility/DateTimeText.h"
+
+namespace {
+
+// A strike farther than this from the money is never at the money.
+constexpr double kChainFarAway = 99999;
+constexpr int kChainAllStrikes = 999;
+
+// The cell texts are written into this much room, terminator included.
+constexpr std::size_t kChainCellBuffer = kChainCellChars + 1;
+
+CString ChainFixed(double value, int decimals) {
+  char text[kChainCellBuffer];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+CString ChainPrice(double value, const CQuoteInfo& q, const SChainTextFormat& format) {
+  const int decimals = PriceDisplayToDecimals(q.PriceDisplay);
+  if (format.formatting) return format.formatting->FormatPriceEx(value, decimals);
+  return ChainFixed(value, decimals);
+}
+
+CString ChainQuantity(int value, const SChainTextFormat& format) {
+  if (format.formatting) return format.formatting->FormatQuantity(std::max(0, value));
+  return FormatVolume(static_cast<unsigned>(std::max(0, value)), false, 0);
+}
+
+bool ChainSideCounts(const COcRow* row) { return row != nullptr && row->quoteInfo != nullptr; }
+
+}  // namespace
+
+int OptionOpenInterest(const CQuoteInfo& record) { return record.NumberI4; }
+int OptionExpiryKind(const CQuoteInfo& record) { return record.NumberI9; }
+
+COcChain::COcChain(SChainServices services) : m_services(std::move(services)) {}
+
+COcRow* COcChain::FindRow(const CString& sym) const {
+  const auto found = m_rows.find(sym);
+  return found == m_rows.end() ? nullptr : found->second;
+}
+
+void COcChain::SetToday(OrvTime now) {
+  m_baseTime = now;
+  m_today = DateToText(now);
+  m_daysTo.clear();
+}
+
+void COcChain::Clear() {
+  m_lines.clear();
+  m_rows.clear();
+  m_owned.clear();
+}
+
+void COcChain::TakeSeries(const std::vector<const CQuoteItem*>& items) {
+  // Keys in the order their first option came.
+  std::vector<CString> order;
+  std::map<CString, std::vector<std::unique_ptr<COcRow>>> keyed;
+  for (const CQuoteItem* item : items) {
+    auto row = std::make_unique<COcRow>();
+    row->symbolKey = item->Sym;
+    row->symbol =
+        m_services.joinClass ? m_services.joinClass(item->Sym, item->MarketLetter) : item->Sym;
+    const int blank = item->Sym.Find(' ');
+    row->symbolRoot = blank < 0 ? item->Sym : item->Sym.Left(blank);
+    CQuoteInfo* record = m_services.findQuote ? m_services.findQuote(row->symbol) : nullptr;
+    if (record == nullptr) continue;
+    const CString expiry = record->ExpirationDate;
+    if (expiry < m_today) continue;
+    row->Set(CSwRow::kHiliteSymbol, m_settings.finiteHilite);
+    const CString key = row->symbolRoot + expiry + ChainFixed(record->StrikePrice, 4);
+    // The record is attached when its strike's quotes arrive.
+    auto& rows = keyed[key];
+    if (rows.empty()) order.push_back(key);
+    rows.push_back(std::move(row));
+  }
+  for (const CString& key : order) {
+    auto& rows = keyed[key];
+    // Three options of one strike and expiry cannot be told apart: none is shown.
+    if (rows.size() > 2) continue;
+    SChainLine line;
+    const CQuoteInfo* first = m_services.findQuote(rows.front()->symbol);
+    line.strike = first->StrikePrice;
+    line.expiry = first->ExpirationDate;
+    COcRow* one = rows.front().get();
+    COcRow* other = rows.size() > 1 ? rows.back().get() : nullptr;
+    line.call = first->PutCall == 'C' ? one : other;
+    line.put = first->PutCall == 'C' ? other : one;
+    for (auto& row : rows) m_owned.push_back(std::move(row));
+    m_lines.push_back(line);
+  }
+}
+
+void COcChain::BuildHeaders() {
+  std::vector<SChainLine> built;
+  built.reserve(m_lines.size() + 8);
+  for (std::size_t i = 0; i < m_lines.size(); ++i) {
+    if (i == 0 || m_lines[i].expiry != m_lines[i - 1].expiry) {
+      SChainLine header;
+      header.header = true;
+      header.shown = true;
+      header.expiry = m_lines[i].expiry;
+      header.headerText = m_lines[i].expiry;
+      // The kind comes from the group's topmost call.
+      for (std::size_t j = i; j < m_lines.size() && m_lines[j].expiry == header.expiry; ++j) {
+        if (m_lines[j].call && m_services.findQuote) {
+          if (const CQuoteInfo* q = m_services.findQuote(m_lines[j].call->symbol)) {
+            header.expiryKind = OptionExpiryKind(*q);
+            break;
+          }
+        }
+      }
+      built.push_back(header);
+    }
+    built.push_back(m_lines[i]);
+  }
+  m_lines = std::move(built);
+}
+
+void COcChain::RenumberRows() {
+  m_rows.clear();
+  for (std::size_t i = 0; i < m_lines.size(); ++i) {
+    for (COcRow* row : {m_lines[i].call, m_lines[i].put}) {
+      if (!row) continue;
+      row->rowIndex = static_cast<int>(i) + 1;
+      m_rows[row->symbol] = row;
+    }
+  }
+}
+
+std::vector<CString> COcChain::FinishBuild() {
+  // A second series reply's lines stand behind the first build's: one sort, one header an
+  // expiry.
+  std::erase_if(m_lines, [](const SChainLine& line) { return line.header; });
+  std::stable_sort(m_lines.begin(), m_lines.end(), [](const SChainLine& a, const SChainLine& b) {
+    if (a.expiry != b.expiry) return a.expiry < b.expiry;
+    return a.strike < b.strike;
+  });
+  for (SChainLine& line : m_lines) line.shown = line.shown && (line.call || line.put);
+  BuildHeaders();
+  RenumberRows();
+  std::vector<CString> wanted;
+  int opened = 0;
+  const int groups = m_settings.expanded < 0 ? kChainAllStrikes : m_settings.expanded;
+  for (std::size_t i = 0; i < m_lines.size(); ++i) {
+    if (!m_lines[i].header) continue;
+    if (opened++ >= groups) break;
+    m_lines[i].expanded = true;
+    for (CString& sym : StrikeSymbols(i, false)) wanted.push_back(std::move(sym));
+  }
+  return wanted;
+}
+
+std::size_t COcChain::GroupEnd(std::size_t header) const {
+  std::size_t end = header;
+  while (end + 1 < m_lines.size() && !m_lines[end + 1].header) ++end;
+  return end;
+}
+
+bool COcChain::IsMiniOption(const COcRow& row) {
+  if (row.symbol.Find(' ') < 0 || row.symbolRoot.IsEmpty()) return false;
+  const char last = row.symbolRoot[row.symbolRoot.GetLength() - 1];
+  return last == '7' || last == '8' || last == '9';
+}
+
+bool COcChain::IsJumboOption(const COcRow& row) {
+  return row.quoteInfo != nullptr && row.quoteInfo->ContractSize() == 1000;
+}
+
+bool COcChain::PassesSizeFilter(const COcRow& row) const {
+  if (!m_settings.miniOptions && IsMiniOption(row)) return false;
+  return m_settings.jumboOptions || !IsJumboOption(row);
+}
+
+CString COcChain::WireSymbol(const COcRow& row) { return row.symbolKey + "@O"; }
+
+std::vector<CString> COcChain::StrikeSymbols(std::size_t header, bool all) const {
+  std::vector<CString> wanted;
+  if (header >= m_lines.size() || !m_lines[header].header) return wanted;
+  const std::size_t first = header + 1;
+  const std::size_t end = GroupEnd(header) + 1;  // one past the group
+  const double spot = m_underlying.quoteInfo ? m_underlying.quoteInfo->LastPrice : 0;
+  std::size_t start = first;
+  while (start < end && m_lines[start].strike < spot) ++start;
+  const int count = all || m_settings.strikes < 0 ? kChainAllStrikes : m_settings.strikes;
+  auto addLine = [&](std::size_t i) {
+    bool added = false;
+    for (const COcRow* row : {m_lines[i].call, m_lines[i].put}) {
+      if (!row || row->symbolKey.IsEmpty() || !PassesSizeFilter(*row)) continue;
+      wanted.push_back(WireSymbol(*row));
+      added = true;
+    }
+    return added;
+  };
+  int taken = 0;
+  for (std::size_t i = start; i < end && taken < count; ++i) taken += addLine(i) ? 1 : 0;
+  taken = 0;
+  for (std::size_t i = start; i > first && taken < count; --i) taken += addLine(i - 1) ? 1 : 0;
+  return wanted;
+}
+
+std::vector<CString> COcChain::CollapseExpiry(std::size_t header) {
+  std::vector<CString> cancels;
+  if (header >= m_lines.size() || !m_lines[header].header) return cancels;
+  m_lines[header].expanded = false;
+  for (std::size_t i = header + 1; i <= GroupEnd(header) && i < m_lines.size(); ++i) {
+    SChainLine& line = m_lines[i];
+    line.shown = false;
+    for (COcRow* row : {line.call, line.put}) {
+      if (!row) continue;
+      row->quoteInfo = nullptr;
+      cancels.push_back(WireSymbol(*row));
+    }
+  }
+  return cancels;
+}
+
+std::vector<CString> COcChain::ToggleExpiry(std::size_t header) {
+  if (header >= m_lines.size() || !m_lines[header].header) return {};
+  if (m_lines[header].expanded) return CollapseExpiry(header);
+  m_lines[header].expanded = true;
+  return StrikeSymbols(header, false);
+}
+
+std::vector<CString> COcChain::DetachAll() {
+  std::vector<CString> cancels;
+  for (SChainLine& line : m_lines) {
+    for (COcRow* row : {line.call, line.put}) {
+      if (!row || row->symbolKey.IsEmpty()) continue;
+      row->quoteInfo = nullptr;
+      cancels.push_back(WireSymbol(*row));
+    }
+  }
+  return cancels;
+}
+
+bool COcChain::AttachQuote(const CString& sym, CQuoteInfo* record) {
+  if (!record) return false;
+  COcRow* row = FindRow(sym);
+  if (!row || row->rowIndex < 1) return false;
+  SChainLine& line = m_lines[static_cast<std::size_t>(row->rowIndex - 1)];
+  row->quoteInfo = record;
+  line.shown = true;
+  return true;
+}
+
+std::vector<CString> COcChain::DropZeroBids() {
+  std::vector<CString> cancels;
+  if (m_settings.showZeroBids) return cancels;
+  for (SChainLine& line : m_lines) {
+    if (line.header) continue;
+    int dropped = 0;
+    for (COcRow* row : {line.call, line.put}) {
+      if (row && row->quoteInfo && row->quoteInfo->BidPrice > 0) continue;
+      ++dropped;
+      if (!row) continue;
+      if (row->quoteInfo) cancels.push_back(WireSymbol(*row));
+      row->quoteInfo = nullptr;
+    }
+    if (dropped == 2) line.shown = false;
+  }
+  return cancels;
+}
+
+std::vector<int> COcChain::LinkPositions() {
+  std::vector<int> linked;
+  auto link = [&](COcRow& row, int gridRow) {
+    if (row.itemInfo || row.positionItem || !row.quoteInfo) return;
+    const CQuoteInfo& q = *row.quoteInfo;
+    if (!m_account.IsEmpty()) {
+      if (m_services.findPosition) {
+        row.positionItem = m_services.findPosition(q.Sym, m_account, q.Instrument);
+      }
+    } else if (m_services.findHolder) {
+      CString key = q.Sym;
+      key += '-';
+      key += q.Instrument;
+      row.itemInfo = m_services.findHolder(key);
+    }
+    if (row.itemInfo || row.positionItem) linked.push_back(gridRow);
+  };
+  link(m_underlying, 0);
+  for (SChainLine& line : m_lines) {
+    for (COcRow* row : {line.call, line.put}) {
+      if (row) link(*row, row->rowIndex);
+    }
+  }
+  return linked;
+}
+
+void COcChain::SelectAccount(const CString& account) {
+  m_account = account;
+  ForgetPositions();
+  LinkPositions();
+}
+
+bool ChainRowPosition(const COcRow& row, int& position) {
+  if (row.itemInfo) {
+    position = row.itemInfo->Position;
+    return true;
+  }
+  if (row.positionItem) {
+    position = row.positionItem->Position;
+    return true;
+  }
+  return false;
+}
+
+void COcChain::ForgetPositions() {
+  m_underlying.itemInfo = nullptr;
+  m_underlying.positionItem = nullptr;
+  for (const auto& row : m_owned) {
+    row->itemInfo = nullptr;
+    row->positionItem = nullptr;
+  }
+}
+
+bool COcChain::TakeUnderlyingTrade(double last) {
+  if (std::fabs(last - m_spotReference) + 1e-10 < m_settings.spotDelta) return false;
+  m_spotReference = last;
+  return true;
+}
+
+int COcChain::FindAtmLine(std::size_t header) const {
+  if (header >= m_lines.size() || !m_underlying.quoteInfo) return -1;
+  const double spot = m_underlying.quoteInfo->LastPrice;
+  double best = kChainFarAway;
+  int found = -1;
+  for (std::size_t i = header + 1; i < m_lines.size() && !m_lines[i].header; ++i) {
+    const SChainLine& line = m_lines[i];
+    if (!line.shown || !ChainSideCounts(line.call)) continue;
+    const double d = std::fabs(line.call->quoteInfo->StrikePrice - spot);
+    if (d < best) {
+      best = d;
+      found = static_cast<int>(i);
+    }
+  }
+  return found;
+}
+
+void COcChain::AtmImpliedVolatilities(std::size_t header, double& call, double& put) const {
+  call = 0;
+  put = 0;
+  if (header >= m_lines.size() || !m_underlying.quoteInfo) return;
+  const double spot = m_underlying.quoteInfo->LastPrice;
+  double bestCall = kChainFarAway;
+  double bestPut = kChainFarAway;
+  for (std::size_t i = header + 1; i < m_lines.size() && !m_lines[i].header; ++i) {
+    const SChainLine& line = m_lines[i];
+    if (!line.shown) continue;
+    if (ChainSideCounts(line.call)) {
+      const double d = std::fabs(line.call->quoteInfo->StrikePrice - spot);
+      if (d < bestCall) {
+        bestCall = d;
+        call = line.call->HasImpliedVol() ? line.call->impliedVol : 0;
+      }
+    }
+    if (ChainSideCounts(line.put)) {
+      const double d = std::fabs(line.put->quoteInfo->StrikePrice - spot);
+      if (d < bestPut) {
+        bestPut = d;
+        put = line.put->HasImpliedVol() ? line.put->impliedVol : 0;
+      }
+    }
+  }
+}
+
+bool COcChain::PriceRow(COcRow& row, bool call, int model, int steps) {
+  CQuoteInfo* q = row.quoteInfo;
+  if (!q || !m_underlying.quoteInfo) return false;
+  const CString expiry = q->ExpirationDate;
+  q->ExpiryValid = m_services.isDate ? m_services.isDate(expiry) : expiry.GetLength() == 8;
+  if (!q->ExpiryValid) return false;
+  SOptionInputs in = OptionInputsOf(*q);
+  in.spot = m_underlying.quoteInfo->LastPrice;
+  in.call = call;
+  in.now = m_baseTime;
+  in.today = m_today;
+  in.model = model;
+  in.steps = steps;
+  SPricingLookups lookups;
+  lookups.daysTo = [this](const CString& date) {
+    const auto known = m_daysTo.find(date);
+    if (known != m_daysTo.end()) return known->second;
+    return m_daysTo[date] = option_pricing::WholeDaysTo(date, m_baseTime);
+  };
+  lookups.rateOfMonth = [this](const CString& month) {
+    return m_services.rateOfMonth ? m_services.rateOfMonth(month) : 0.0;
+  };
+  // The chain's own choice: the mode the volatility file or a command gave the option. A failed
+  // search is no volatility to price with; the option keeps the one it had.
+  lookups.volatilityFor = [&row](double impliedVol) {
+    if (row.volMode == kVolImplied && impliedVol > 0) row.volUsed = impliedVol;
+    return row.volUsed;
+  };
+  SOptionValues values;
+  const OptionPricing outcome = PriceOption(in, lookups, values);
+  if (outcome == OptionPricing::kNoModel) return false;
+  row.valuesShown = outcome == OptionPricing::kPriced;
+  if (!row.valuesShown) return true;
+  row.impliedVol = values.impliedVol;
+  row.theoValue = values.theoValue;
+  row.greeks = values.greeks;
+  return true;
+}
+
+void COcChain::RecalcAllModels(OrvTime now, int model, int steps) {
+  if (!m_underlying.quoteInfo) return;
+  SetToday(now);
+  ++m_recalcCount;
+  int atm = -1;
+  for (std::size_t i = 0; i < m_lines.size(); ++i) {
+    SChainLine& line = m_lines[i];
+    if (!line.shown) continue;
+    if (line.header) {
+      atm = FindAtmLine(i);
+      if (atm >= 0) {
+        SChainLine& money = m_lines[static_cast<std::size_t>(atm)];
+        if (money.call) PriceRow(*money.call, true, model, steps);
+        if (money.put) PriceRow(*money.put, false, model, steps);
+      }
+    }
+    if (atm >= 0) {
+      const SChainLine& money = m_lines[static_cast<std::size_t>(atm)];
+      if (line.call && line.call->volMode == kVolAtMoney && money.call &&
+          money.call->HasImpliedVol()) {
+        line.call->volUsed = money.call->impliedVol;
+      }
+      if (line.put && line.put->volMode == kVolAtMoney && money.put && money.put->HasImpliedVol()) {
+        line.put->volUsed = money.put->impliedVol;
+      }
+    }
+    if (line.call) PriceRow(*line.call, true, model, steps);
+    if (line.put) PriceRow(*line.put, false, model, steps);
+  }
+}
+
+bool PlaceChainColumn(int from, int to, SChainColumnMove& move) {
+  constexpr int kSide = chain_col::kSideCount;
+  const int desc = kSide;
+  if (from == desc || from < 0 || from > 2 * kSide) return false;
+  move.side = from < desc ? 0 : 1;
+  const int first = move.side == 0 ? 0 : desc + 1;
+  const int last = first + kSide;  // one past the side
+  const int target = std::clamp(to, first, last);
+  move.from = from - first;
+  move.place = (target > from ? target - 1 : target) - first;
+  return move.place != move.from;
+}
+
+// --- Cell texts ----------------------------------------------------------------------------------
+
+CString ChainStrikeText(double strike) { return QuoteToString(strike, false, 2, 0, false, true); }
+
+CString ExpiryKindSuffix(int kind) {
+  static const char* const kSuffixes[] = {"", " 1", " 2", " 3", " 4", " 5", " W", " Q", " C"};
+  if (kind < 1 || kind > 8) return CString();
+  return kSuffixes[kind];
+}
+
+CString ChainCellText(const COcRow& row, const COcRow& underlying, int column,
+                      const SChainTextFormat& format) {
+  using namespace chain_col;
+  const CQuoteInfo* q = row.quoteInfo;
+  const int id = column >= kPutBase ? column - kPutBase : column;
+  if (!q) return CString();
+  const bool p1 = row.Is(CSwRow::kQuotesPermitted);
+  const bool p2 = (row.rowFlags2 & CSwRow::kQuotesPermitted2) != 0;
+  CString text;
+  switch (id) {
+    case kSymbol:
+      text = format.symRoot ? row.symbolRoot : row.symbol;
+      break;
+    case kLast:
+      if (!p1) break;
+      text = ChainPrice(q->LastPrice, *q, format);
+      if (format.showLastTick && q->LastTick == 'U') text = "+ " + text;
+      if (format.showLastTick && q->LastTick == 'D') text = "- " + text;
+      break;
+    case kLastSize:
+      if (p1) text = ConvertSize(std::max(0, q->LastSize), format.sizeHundreds, false);
+      break;
+    case kBidSize:
+      if (p2) text = ConvertSize(std::max(0, q->BidSize), format.sizeHundreds, false);
+      break;
+    case kAskSize:
+      if (p2) text = ConvertSize(std::max(0, q->AskSize), format.sizeHundreds, false);
+      break;
+    case kBid:
+      if (p2) text = ChainPrice(q->BidPrice, *q, format);
+      break;
+    case kAsk:
+      if (p2) text = ChainPrice(q->AskPrice, *q, format);
+      break;
+    case kVolume:
+      if (p1) text = ChainQuantity(q->Volume, format);
+      break;
+    case kOpenInterest:
+      if (p1) text = ChainQuantity(OptionOpenInterest(*q), format);
+      break;
+    case kLastMarket:
+      if (p2 && q->LastMarket > ' ') text = CString(q->LastMarket);
+      break;
+    case kBidMarket:
+      if (p2 && q->BidMarket > ' ') text = CString(q->BidMarket);
+      break;
+    case kPosition:
+      if (int position = 0; ChainRowPosition(row, position)) text = FormatQty(position, true, true);
+      break;
+    case kPosDelta:
+    case kPosGamma:
+    case kPosTheta:
+      // The figure the greeks of a position are weighed with comes with the accounts' choice.
+      break;
+    case kDelta:
+    case kGamma:
+    case kTheta:
+    case kVega:
+    case kRho:
+    case kTheo: {
+      if (!p1 || !row.valuesShown) break;
+      const SOptionGreeks& g = row.greeks;
+      const double values[] = {g.Delta, g.Gamma, g.Theta, g.Vega, g.Rho, row.theoValue};
+      text = ChainFixed(values[id - kDelta], 3);
+      break;
+    }
+    case kImpliedVol:
+      // A failed search (-1000) or none (0) is no volatility: the cell stays blank.
+      if (p1 && row.HasImpliedVol()) text = ChainFixed(row.impliedVol * 100, 2);
+      break;
+    case kVolUsed:
+      if (p1 && row.valuesShown && row.volUsed > 0) text = ChainFixed(row.volUsed * 100, 2);
+      break;
+    case kClose:
+      if (p1) text = ChainPrice(q->ClosePrice, *q, format);
+      break;
+    case kNetChange:
+      if (p1)
+        text = QuoteToString(q->NetChange, false, format.precision, 0, false, format.minPrecision);
+      break;
+    case kHigh:
+      if (p1) text = ChainPrice(q->HighPrice, *q, format);
+      break;
+    case kLow:
+      if (p1) text = ChainPrice(q->LowPrice, *q, format);
+      break;
+    case kUnderlyingVol: {
+      if (!p1) break;
+      const double vol = underlying.quoteInfo ? underlying.quoteInfo->Volatility() : 0;
+      text = ChainFixed(vol > 0 ? vol * 100 : 35, 2);
+      break;
+    }
+    case kContractSize:
+      text.Format("%d", q->ContractSize());
+      break;
+    case kMultiplier:
+      text = format.formatting
+                 ? format.formatting->FormatNumberGrouped(q->Multiplier(), 0, 4, false)
+                 : ChainFixed(q->Multiplier(), 0);
+      break;
+    default:
+      break;
+  }
+  // A symbol or a figure longer than a cell takes is cut, never written past its room.
+  if (text.GetLength() > kChainCellChars) text = text.Left(kChainCellChars);
+  return text;
+}

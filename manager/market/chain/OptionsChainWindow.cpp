@@ -1,0 +1,1265 @@
+#include "manager/market/chain/OptionsChainWindow.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+#include "guilib/GridCtrl.h"
+#include "guilib/NumberText.h"
+#include "guilib/settings/SettingsSection.h"
+#include "manager/admin/AppSettings.h"
+#include "manager/core/cache/ItemInfo.h"
+#include "manager/core/cache/PositionItemEx.h"
+#include "manager/core/cache/PositionStore.h"
+#include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/frame/FrameHub.h"
+#include "manager/core/frame/MainFrame.h"
+#include "manager/core/frame/WindowArgs.h"
+#include "manager/core/session/Global.h"
+#include "manager/market/chain/ChainVolatility.h"
+#include "msglib/core/QuoteMsg.h"
+#include "msglib/marketdata/QuoteItem.h"
+#include "msglib/marketdata/QuoteRplyMsg.h"
+#include "msglib/marketdata/QuoteRqstMsg.h"
+#include "msglib/marketdata/RegistrationMsgs.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/core/CmdUI.h"
+#include "platform/ui/core/SysMetrics.h"
+#include "platform/ui/frames/DataExchange.h"
+
+namespace {
+
+constexpr UINT kTextChainUnknownExpiry = 3535;
+constexpr UINT kTextChainNoDividend = 3693;
+constexpr UINT kTextChainAllAccounts = 6265;
+constexpr UINT kTextChainTitle = 3010;
+
+// The default headings and widths of the three column sets.
+struct SChainColumnDef {
+  UINT header;
+  int width;
+};
+// Sizes, volumes and their headings take a little more than a price.
+constexpr SChainColumnDef kChainSideColumns[chain_col::kSideCount] = {
+    {2619, 50}, {8200, 50}, {2843, 64}, {2853, 64}, {7333, 50}, {7334, 50}, {2854, 64}, {2840, 64},
+    {6266, 64}, {6267, 32}, {6268, 44}, {6269, 56}, {2796, 0},  {6270, 0},  {6271, 0},  {6272, 0},
+    {6273, 0},  {6274, 0},  {6275, 0},  {6264, 0},  {8203, 0},  {2612, 0},  {2835, 0},  {8201, 0},
+    {8202, 0},  {6279, 0},  {8204, 0},  {6280, 0},  {6281, 0},  {8205, 0}};
+// The order a new window shows the side's columns in.
+constexpr int kChainDefaultOrder[chain_col::kSideCount] = {0,  1,  2,  9,  3,  4,  5,  6,  10, 7,
+                                                           8,  11, 12, 13, 14, 15, 16, 17, 18, 19,
+                                                           20, 21, 22, 23, 24, 25, 26, 27, 28, 29};
+// Prices of the underlying carry up to four decimals.
+constexpr SChainColumnDef kChainL1Columns[chain_l1::kCount] = {
+    {8200, 70}, {2843, 64}, {2835, 64}, {7333, 70}, {7334, 70}, {2853, 64}, {2854, 64}, {8201, 70},
+    {8202, 70}, {2840, 64}, {6269, 60}, {3842, 70}, {6282, 76}, {6283, 70}, {6284, 0},  {6285, 0},
+    {6286, 0},  {6287, 0},  {6280, 0},  {8203, 0},  {8204, 0},  {8205, 0}};
+constexpr UINT kTextChainStrike = 8206;
+constexpr int kChainDescDefaultWidth = 80;
+
+bool IsChainModelColumn(int id) {
+  const int side = id % chain_col::kPutBase;
+  return (side >= chain_col::kDelta && side <= chain_col::kPosDelta) ||
+         side == chain_col::kPosGamma || side == chain_col::kPosTheta;
+}
+
+UINT ChainColumnAlignment(int id) {
+  const int side = id % chain_col::kPutBase;
+  if (side == chain_col::kSymbol) return DT_LEFT;
+  if (side == chain_col::kLastMarket || side == chain_col::kBidMarket) return DT_CENTER;
+  return DT_RIGHT;
+}
+
+constexpr UINT kChainCellFormat = DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
+
+// The colours of the window until its settings page lands: the section's defaults.
+constexpr COLORREF kChainFirstColour = RGB(0, 0, 0);
+constexpr COLORREF kChainSecondColour = RGB(24, 24, 24);
+constexpr COLORREF kChainGridColour = RGB(45, 45, 45);
+constexpr COLORREF kChainTextColour = RGB(230, 230, 230);
+constexpr COLORREF kChainDescBack = RGB(68, 68, 68);
+constexpr COLORREF kChainDescText = RGB(230, 230, 230);
+constexpr COLORREF kChainPosColour = RGB(64, 255, 64);
+constexpr COLORREF kChainNegColour = RGB(255, 72, 72);
+constexpr COLORREF kChainUnknownBack = RGB(255, 128, 0);
+// Positive positions stand out from the (light) text.
+constexpr COLORREF kChainAccentColour = RGB(88, 184, 254);
+
+// The window's own section when it lists the columns, else the template of new windows.
+CSettingsSection ColumnSection(const CString& own, const char* key) {
+  const CString file = TheGlobal().GetLayoutFileName();
+  const CSettingsSection section(file, own);
+  return section.Has(key) ? section : CSettingsSection(file, "OptionsChain-0");
+}
+
+CString ChainSectionName(int number) {
+  CString section;
+  section.Format("OptionsChain-%d", number);
+  return section;
+}
+
+}  // namespace
+
+// --- The level-1 line ----------------------------------------------------------------------------
+
+namespace {
+
+// The realized, unrealized or total profit of the underlying's position (account or totals).
+bool ChainRowPnl(const COcRow& row, int column, double& pnl) {
+  double real = 0;
+  double unrealized = 0;
+  if (const CItemInfo* holder = row.itemInfo) {
+    real = holder->Real;
+    unrealized = holder->Unrealized;
+  } else if (const CPositionItemEx* position = row.positionItem) {
+    real = position->Real;
+    unrealized = position->SPositionFigures::Unrealized;
+  } else {
+    return false;
+  }
+  pnl = column == chain_l1::kRealized     ? real
+        : column == chain_l1::kUnrealized ? unrealized
+                                          : real + unrealized;
+  return true;
+}
+
+}  // namespace
+
+CString ChainLevelOneText(const COcRow& underlying, int column, const SChainTextFormat& format,
+                          const double (&greekSums)[3]) {
+  using namespace chain_l1;
+  const CQuoteInfo* q = underlying.quoteInfo;
+  if (!q) return CString();
+  const bool last = (q->Presence[0] & CQuoteItem::kHasLast) != 0;
+  auto price = [&](double value) {
+    const int decimals = PriceDisplayToDecimals(q->PriceDisplay);
+    if (format.formatting) return format.formatting->FormatPriceEx(value, decimals);
+    CString text;
+    text.Format("%.*f", decimals, value);
+    return text;
+  };
+  CString text;
+  switch (column) {
+    case kLast:
+      if (!last) break;
+      text = price(q->LastPrice);
+      if (format.showLastTick && q->LastTick == 'U') text = "+ " + text;
+      if (format.showLastTick && q->LastTick == 'D') text = "- " + text;
+      break;
+    case kLastSize:
+      if (last) text = ConvertSize(std::max(0, q->LastSize), format.sizeHundreds, false);
+      break;
+    case kBidSize:
+      if (q->BidSize >= 0) text = ConvertSize(q->BidSize, format.sizeHundreds, false);
+      break;
+    case kAskSize:
+      if (q->AskSize >= 0) text = ConvertSize(q->AskSize, format.sizeHundreds, false);
+      break;
+    case kChange:
+      // A fall keeps its minus sign, also where prices show negatives in parentheses.
+      if (last)
+        text = QuoteToString(q->NetChange, false, format.precision, 0, false, format.minPrecision);
+      break;
+    case kBid:
+      if (q->Presence[0] & CQuoteItem::kHasBid) text = price(q->BidPrice);
+      break;
+    case kAsk:
+      if (q->Presence[0] & CQuoteItem::kHasAsk) text = price(q->AskPrice);
+      break;
+    case kHigh:
+      if (q->HighPrice >= 0) text = price(q->HighPrice);
+      break;
+    case kLow:
+      if (q->LowPrice >= 0) text = price(q->LowPrice);
+      break;
+    case kVolume:
+      if (q->Volume >= 0) {
+        text = format.formatting ? format.formatting->FormatQuantity(q->Volume)
+                                 : FormatVolume(static_cast<unsigned>(q->Volume), false, 0);
+      }
+      break;
+    case kContractSize:
+      text.Format("%d", q->ContractSize());
+      break;
+    case kPosition:
+      if (int position = 0; ChainRowPosition(underlying, position)) {
+        text = FormatQty(position, true, true);
+      }
+      break;
+    case kRealized:
+    case kUnrealized:
+    case kTotalPnl:
+      if (double pnl = 0; ChainRowPnl(underlying, column, pnl))
+        text = FormatCurrency(pnl, false, true);
+      break;
+    case kSumDelta:
+    case kSumGamma:
+    case kSumTheta:
+      text = FormatCurrency(greekSums[column - kSumDelta], false, true);
+      break;
+    default:
+      if (column >= kDividend1 && column <= kDividend4) {
+        const int slot = column - kDividend1;
+        const double amounts[] = {q->DivAmount1, q->DivAmount2, q->DivAmount3, q->DivAmount4};
+        const CQuoteItem::TextField dates[] = {
+            CQuoteItem::TextField::DivDate1, CQuoteItem::TextField::DivDate2,
+            CQuoteItem::TextField::DivDate3, CQuoteItem::TextField::DivDate4};
+        if (!(amounts[slot] > 0)) {
+          text = LoadResText(kTextChainNoDividend);
+          break;
+        }
+        const CString amount =
+            format.formatting ? format.formatting->FormatNumberGrouped(amounts[slot], 0, 6, false)
+                              : QuoteToString(amounts[slot], false, 2, 0, false, true);
+        text = ToDateDisplayGui(q->GetText(dates[slot])) + " : " + amount;
+      }
+      break;
+  }
+  if (text.GetLength() > kChainCellChars) text = text.Left(kChainCellChars);
+  return text;
+}
+
+// --- Cells ---------------------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(COcCpCell, CGridCell)
+IMPLEMENT_DYNCREATE(COcCpDescCell, COcCpCell)
+IMPLEMENT_DYNCREATE(COcL1Cell, CGridCell)
+
+namespace {
+
+// The part of a cell the grid shows: a column cut by the grid's edge draws its text, ended by
+// an ellipsis, within what is seen of it.
+CRect ChainVisibleCell(const CGridCellBase& cell, CRect rect) {
+  if (const CGridCtrl* grid = cell.GetGrid(); grid && grid->GetSafeHwnd()) {
+    CRect client;
+    grid->GetClientRect(&client);
+    rect.right = std::min(rect.right, client.right);
+    rect.bottom = std::min(rect.bottom, client.bottom);
+  }
+  return rect;
+}
+
+}  // namespace
+
+BOOL COcCpCell::Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd, BOOL selectFont) {
+  rect = ChainVisibleCell(*this, rect);
+  if (!view) return CGridCell::Draw(dc, row, col, rect, eraseBkgnd, selectFont);
+  const bool callSide = columnId < chain_col::kDescription;
+  const COcRow* side = callSide ? call : put;
+  const COcRow& underlying = view->Chain().Underlying();
+  const COLORREF savedText = GetTextClr();
+  const COLORREF savedBack = GetBackClr();
+  COLORREF back = view->StripeColour(row);
+  COLORREF text = kChainTextColour;
+  if (side && side->quoteInfo) {
+    const CQuoteInfo& q = *side->quoteInfo;
+    SetText(ChainCellText(*side, underlying, columnId, view->TextFormat()));
+    const int id = columnId % chain_col::kPutBase;
+    if (id == chain_col::kSymbol && !q.ExpiryValid) {
+      text = RGB(0, 0, 0);
+      back = kChainUnknownBack;
+    } else if (int position = 0;
+               id == chain_col::kPosition && ChainRowPosition(*side, position) && position != 0) {
+      text = position > 0 ? kChainAccentColour : kChainNegColour;
+    } else if (id == chain_col::kNetChange && q.NetChange != 0) {
+      text = q.NetChange > 0 ? kChainPosColour : kChainNegColour;
+    } else if (id == chain_col::kBid || id == chain_col::kAsk) {
+      // Bid and ask in the colour of their last tick.
+      const char tick = id == chain_col::kBid ? q.BidTick : q.AskTick;
+      if (tick == 'U') text = kChainPosColour;
+      if (tick == 'D') text = kChainNegColour;
+    }
+  }
+  SetTextClr(text);
+  SetBackClr(back);
+  const BOOL drawn = CGridCell::Draw(dc, row, col, rect, eraseBkgnd, selectFont);
+  SetTextClr(savedText);
+  SetBackClr(savedBack);
+  return drawn;
+}
+
+CString COcCpDescCell::HeaderText(const CString& expiry, int kind) {
+  if (!HasGlobal() || !TheGlobal().IsValidDateText(expiry)) {
+    return LoadResText(kTextChainUnknownExpiry);
+  }
+  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const int month = std::clamp(atoi(expiry.Mid(4, 2).GetString()), 1, 12);
+  CString text;
+  text.Format("%s %s, %s", kMonths[month - 1], expiry.Mid(6, 2).GetString(),
+              expiry.Mid(2, 2).GetString());
+  return text + ExpiryKindSuffix(kind);
+}
+
+BOOL COcCpDescCell::Draw(CDC* dc, int, int, CRect rect, BOOL, BOOL) {
+  rect = ChainVisibleCell(*this, rect);
+  if (!dc || rect.Width() <= 0 || rect.Height() <= 0) return FALSE;
+  COLORREF back = kChainDescBack;
+  COLORREF text = kChainDescText;
+  if (header && displayText == LoadResText(kTextChainUnknownExpiry)) {
+    back = kChainUnknownBack;
+    text = RGB(0, 0, 0);
+  }
+  CRect fill = rect;
+  fill.right += 1;
+  fill.bottom += 1;
+  dc->FillSolidRect(fill, back);
+  if (CFont* font = GetFontObject()) dc->SelectObject(font);
+  dc->SetBkMode(TRANSPARENT);
+  dc->SetTextColor(text);
+  CString shown;
+  if (header) {
+    // The box that opens and closes the group: a plus while closed, a minus while open.
+    const int x = rect.left + 1;
+    const int y = rect.top + (rect.Height() - 11) / 2;
+    dc->FillSolidRect(x, y, 11, 11, RGB(255, 255, 255));
+    dc->Draw3dRect(x, y, 11, 11, RGB(64, 64, 64), RGB(64, 64, 64));
+    CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
+    CPen* old = dc->SelectObject(&pen);
+    dc->MoveTo(x + 2, y + 5);
+    dc->LineTo(x + 9, y + 5);
+    if (!expanded) {
+      dc->MoveTo(x + 5, y + 2);
+      dc->LineTo(x + 5, y + 9);
+    }
+    dc->SelectObject(old);
+    shown = displayText;
+  } else if (view && ((call && call->quoteInfo) || (put && put->quoteInfo))) {
+    shown = ChainStrikeText(strike);
+  }
+  CRect textRect = rect;
+  textRect.left += header ? 16 : 24;
+  dc->DrawText(shown, &textRect, DT_LEFT | kChainCellFormat);
+  return TRUE;
+}
+
+BOOL COcL1Cell::Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd, BOOL selectFont) {
+  rect = ChainVisibleCell(*this, rect);
+  if (!view) return CGridCell::Draw(dc, row, col, rect, eraseBkgnd, selectFont);
+  const COcRow& underlying = view->Chain().Underlying();
+  double sums[3] = {};
+  if (HasGlobal() && columnId >= chain_l1::kSumDelta && columnId <= chain_l1::kSumTheta &&
+      !underlying.symbol.IsEmpty()) {
+    const CPositionStore& positions = TheGlobal().Cache.Positions();
+    const CString& account = view->Chain().SelectedAccount();
+    sums[0] = positions.SumUnderlyingDelta(underlying.symbol, account);
+    sums[1] = positions.SumUnderlyingGamma(underlying.symbol, account);
+    sums[2] = positions.SumUnderlyingTheta(underlying.symbol, account);
+  }
+  SetText(ChainLevelOneText(underlying, columnId, view->TextFormat(), sums));
+  const COLORREF savedText = GetTextClr();
+  COLORREF text = kChainTextColour;
+  int position = 0;
+  double pnl = 0;
+  if (underlying.quoteInfo && columnId == chain_l1::kChange) {
+    const double change = underlying.quoteInfo->NetChange;
+    if (change > 0) text = kChainPosColour;
+    if (change < 0) text = kChainNegColour;
+  } else if (columnId == chain_l1::kPosition && ChainRowPosition(underlying, position) &&
+             position != 0) {
+    text = position > 0 ? kChainAccentColour : kChainNegColour;
+  } else if (columnId >= chain_l1::kRealized && columnId <= chain_l1::kTotalPnl &&
+             ChainRowPnl(underlying, columnId, pnl) && pnl != 0) {
+    text = pnl > 0 ? kChainPosColour : kChainNegColour;
+  } else if (underlying.quoteInfo && (columnId == chain_l1::kBid || columnId == chain_l1::kAsk)) {
+    const char tick =
+        columnId == chain_l1::kBid ? underlying.quoteInfo->BidTick : underlying.quoteInfo->AskTick;
+    if (tick == 'U') text = kChainPosColour;
+    if (tick == 'D') text = kChainNegColour;
+  }
+  SetTextClr(text);
+  const BOOL drawn = CGridCell::Draw(dc, row, col, rect, eraseBkgnd, selectFont);
+  SetTextClr(savedText);
+  return drawn;
+}
+
+// --- The frame -----------------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(COptionsChainFrame, CBaseFrame)
+
+BEGIN_MESSAGE_MAP(COptionsChainFrame, CBaseFrame)
+ON_WM_CLOSE()
+ON_WM_SETCURSOR()
+ON_COMMAND(COptionsChainFrame::kCmdToggleMenu, OnToggleMenu)
+ON_UPDATE_COMMAND_UI(COptionsChainFrame::kCmdToggleMenu, OnUpdateToggleMenu)
+ON_COMMAND(COptionsChainFrame::kCmdLinkMode, OnLinkMode)
+END_MESSAGE_MAP()
+
+COptionsChainFrame::COptionsChainFrame() : CBaseFrame(kKind) {
+  CString section = ChainSectionName(0);
+  if (HasGlobal()) {
+    CGlobal& global = TheGlobal();
+    section = ChainSectionName(global.GetInstanceNumber(kKind));
+    if (const SWindowArgs* args = global.GetOpeningArgs()) m_startSymbol = args->symbol;
+  }
+  SetSection(section);
+  // The highlights count down and the values are recomputed on the one-second tick.
+  SetPeriodicFlags(GetPeriodicFlags() | kTimer1s);
+}
+
+COptionsChainFrame::~COptionsChainFrame() = default;
+
+BOOL COptionsChainFrame::PreCreateWindow(CREATESTRUCT& cs) {
+  cs.cx = 366;
+  cs.cy = 540;
+  if (HasGlobal()) {
+    TakeSavedPlace(cs, TheGlobal().GetLayoutFileName(), GetSection(),
+                   TheGlobal().CountWindows(kKind) == 0);
+  }
+  return CBaseFrame::PreCreateWindow(cs);
+}
+
+void COptionsChainFrame::OnClose() {
+  if (IsSavingInProgress()) return;
+  // The trader's close leaves its look to the next new window.
+  if (WillSaveOnClose()) SetSection(ChainSectionName(0));
+  if (m_view && !m_view->Chain().Underlying().symbol.IsEmpty()) {
+    SubscribeUnderlying(m_view->Chain().Underlying().symbol, false);
+  }
+  RegisterPositions(false);
+  CBaseFrame::OnClose();
+}
+
+void COptionsChainFrame::OnOpenArgs(const SWindowArgs& args) {
+  if (!args.symbol.IsEmpty()) m_startSymbol = args.symbol;
+}
+
+void COptionsChainFrame::OnFrameReady() {
+  SetWindowTitle(LoadResText(kTextChainTitle));
+  RegisterPositions(true);
+  RefreshView();
+  if (m_view) m_view->SymbolBox().SetFocus();
+}
+
+void COptionsChainFrame::RefreshView() {
+  if (!m_view) return;
+  const CString current = m_view->Chain().Underlying().symbol;
+  if (m_replySeen && !current.IsEmpty()) {
+    LoadSymbol(current, true, false);
+    return;
+  }
+  CString symbol = m_startSymbol;
+  if (symbol.IsEmpty() && current.IsEmpty() && HasGlobal() && GetSection().Find("-0") < 0) {
+    symbol =
+        CSettingsSection(TheGlobal().GetLayoutFileName(), GetSection()).Text("Symbol").Left(255);
+  }
+  m_startSymbol.Empty();
+  if (symbol.IsEmpty()) return;
+  m_view->SetSymbolText(symbol);
+  LoadSymbol(CString(), false, false);
+}
+
+bool COptionsChainFrame::CancelsAllowed() const {
+  return !HasGlobal() || (TheGlobal().StationCfg.Features3 & kNoQuoteCancels) == 0;
+}
+
+void COptionsChainFrame::LoadSymbol(const CString& text, bool force, bool notify) {
+  if (!m_view || !HasGlobal()) return;
+  CString symbol = text.IsEmpty() ? m_view->GetSymbolText() : text;
+  symbol.Trim();
+  symbol.MakeUpper();
+  COcRow& underlying = m_view->Chain().Underlying();
+  if (!force && symbol == underlying.symbol) return;
+  SubscribeUnderlying(underlying.symbol, false);
+  m_view->SetSymbolText(symbol);
+  m_view->ClearChain();
+  SubscribeUnderlying(symbol, true);
+  if (notify && GetLinkGroup() > 0 && !symbol.IsEmpty()) {
+    TheGlobal().FrameHub.BroadcastLinkSymbol(symbol, CString(), GetLinkGroup(), nullptr, this,
+                                             false, 0.0, 0);
+  }
+}
+
+void COptionsChainFrame::SubscribeUnderlying(const CString& text, bool subscribe) {
+  CString symbol = text;
+  symbol.Trim();
+  if (symbol.IsEmpty() || !m_view || !HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  CString root;
+  CString shareClass;
+  global.SplitShareClass(symbol, root, shareClass);
+  COcRow& underlying = m_view->Chain().Underlying();
+  if (subscribe) {
+    underlying.symbol = symbol;
+  } else {
+    underlying.Reset();
+    underlying.symbol.Empty();
+    underlying.quoteInfo = nullptr;
+    RequestOptionQuotes(CString(), false);
+    // The spread pane's legs will keep an underlying they use subscribed here.
+  }
+  CQuoteRqstMsg request;
+  request.Level = 1;
+  request.Registering = subscribe;
+  request.SnapQuote = subscribe;
+  request.FundamentalData = 17;
+  request.AddSym(root, shareClass.IsEmpty() ? "*" : shareClass.GetString());
+  if (subscribe || CancelsAllowed()) global.FrameHub.SendQuoteRequest(request, this, false, false);
+  // The underlying's name comes with its snapshot.
+  SetWindowTitle(subscribe ? symbol : LoadResText(kTextChainTitle));
+}
+
+void COptionsChainFrame::RequestOptionQuotes(const CString& text, bool subscribe) {
+  if (!HasGlobal() || !m_view) return;
+  if (subscribe) {
+    CString underlying = text;
+    underlying.Trim();
+    if (underlying.IsEmpty()) return;
+    CQuoteRqstMsg request;
+    request.Level = 1;
+    request.SnapQuote = true;
+    request.Instrument = 'O';
+    request.SpecialInst = 2;
+    request.AddSym(underlying, "$");
+    TheGlobal().FrameHub.SendQuoteRequest(request, this, false, false);
+    return;
+  }
+  SendStrikeRequest(m_view->Chain().DetachAll(), false);
+}
+
+void COptionsChainFrame::SendStrikeRequest(const std::vector<CString>& wireSymbols,
+                                           bool subscribe) {
+  if (!HasGlobal() || wireSymbols.empty()) return;
+  if (!subscribe && !CancelsAllowed()) return;
+  CQuoteRqstMsg request;
+  request.Level = 1;
+  request.Registering = subscribe;
+  request.SnapQuote = subscribe;
+  request.FundamentalData = 1;
+  for (const CString& sym : wireSymbols) request.AddSym(sym, "");
+  TheGlobal().FrameHub.SendQuoteRequest(request, this, false, false);
+}
+
+void COptionsChainFrame::QueueCancel(const std::vector<CString>& wireSymbols) {
+  m_pendingCancels.insert(m_pendingCancels.end(), wireSymbols.begin(), wireSymbols.end());
+}
+
+void COptionsChainFrame::UpdateTitle() {
+  if (!m_view || !HasGlobal()) return;
+  const COcRow& underlying = m_view->Chain().Underlying();
+  if (!underlying.quoteInfo) return;
+  const CString description = underlying.quoteInfo->Description();
+  if (description.IsEmpty()) {
+    SetWindowTitle(underlying.symbol);
+    return;
+  }
+  const bool symbolFirst = TheGlobal().Settings.General.SymOnLeft;
+  SetWindowTitle(symbolFirst ? "[" + underlying.symbol + "] " + description
+                             : description + " [" + underlying.symbol + "]");
+}
+
+void COptionsChainFrame::OnUpdateMsg(CBaseMsg* msg, void*) {
+  if (!msg || !m_view) return;
+  m_gridDirty = true;
+  if (msg->MsgType == MsgTypes::QuoteMsg) m_view->OnQuoteMsg(*static_cast<CQuoteMsg*>(msg));
+  // A position: the rows of its symbol find its totals and are drawn again.
+  if (msg->MsgType == MsgTypes::PositionMsg) m_view->RecalcPositions();
+}
+
+void COptionsChainFrame::OnReplyMsg(CBaseMsg* msg) {
+  if (!msg || msg->MsgType != MsgTypes::QuoteRplyMsg || !m_view) return;
+  m_replySeen = true;
+  m_view->OnQuoteReply(*static_cast<CQuoteRplyMsg*>(msg));
+  m_gridDirty = true;
+}
+
+void COptionsChainFrame::OnQuoteReply(CQuoteRplyMsg*) {
+  if (m_pendingCancels.empty()) return;
+  std::vector<CString> cancels;
+  cancels.swap(m_pendingCancels);
+  SendStrikeRequest(cancels, false);
+}
+
+void COptionsChainFrame::OnFastTimer2() {
+  if (!m_view) return;
+  if (m_gridDirty) {
+    m_gridDirty = false;
+    if (CGridCtrl* grid = m_view->GetLevelOneGrid(); grid && grid->GetSafeHwnd())
+      grid->Invalidate();
+  }
+  if (m_replyPost) {
+    m_replyPost = false;
+    m_view->PostReplyPass();
+  }
+  m_view->FlushDirtyRows();
+}
+
+void COptionsChainFrame::OnTimer1s() {
+  if (!m_view) return;
+  m_view->CountDownHighlights();
+  if (!m_modelsDue) return;
+  m_modelsDue = false;
+  m_view->RecalcAllModels();
+}
+
+void COptionsChainFrame::OnAccountsRecalculated() {
+  if (m_view) m_view->RecalcPositions();
+}
+
+void COptionsChainFrame::OnAccountsLoaded() {
+  if (m_view) m_view->FillAccountCombo();
+}
+
+void COptionsChainFrame::OnAccountsReset() {
+  if (m_view) m_view->ForgetPositions();
+}
+
+void COptionsChainFrame::RegisterPositions(bool on) {
+  if (!HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  CRegisterMsg reg;
+  reg.Registering = on;
+  reg.AddMsgType(MsgTypes::PositionMsg);
+  for (const auto& [key, acct] : global.Cache.GetAccounts()) {
+    if (!key.IsEmpty()) reg.AddObject(key, false);
+  }
+  if (!reg.GetObjects().empty()) global.FrameHub.SendRegistration(&reg, this);
+}
+
+void COptionsChainFrame::OnInterestRatesChanged(const std::map<CString, double>&) {
+  if (m_view) m_view->RecalcAllModels();
+}
+
+void COptionsChainFrame::OnSettingsChanged(const SSettingsChange&) {
+  if (!m_view) return;
+  m_view->RecalcAllModels();
+  UpdateTitle();
+}
+
+void COptionsChainFrame::OnLinkSymbol(const CString& symbol, const CString& second, int group, bool,
+                                      double, int) {
+  if (group != GetLinkGroup() || !m_view) return;
+  const CString linked = symbol.Find(".O") >= 0 ? second : symbol;
+  if (linked.IsEmpty() || linked == m_view->Chain().Underlying().symbol) return;
+  m_view->SetSymbolText(linked);
+  LoadSymbol(CString(), false, false);
+}
+
+void COptionsChainFrame::OnLinkMode() {
+  if (HasGlobal()) {
+    if (CMainFrame* main = TheGlobal().GetMainWindow(); main && main->IsLinkMode()) {
+      TheGlobal().FrameHub.EndLinkMode();
+      return;
+    }
+  }
+  StartLinkMode(m_view && m_view->Chain().Underlying().quoteInfo
+                    ? m_view->Chain().Underlying().symbol
+                    : CString());
+}
+
+BOOL COptionsChainFrame::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
+  return ShowLinkCursor() ? TRUE : CBaseFrame::OnSetCursor(wnd, hitTest, message);
+}
+
+void COptionsChainFrame::OnUpdateToggleMenu(CCmdUI* cmd) { cmd->SetCheck(GetMenu() ? 1 : 0); }
+
+void COptionsChainFrame::SaveInstance(int number) {
+  SetSection(ChainSectionName(number));
+  SaveSettings();
+}
+
+void COptionsChainFrame::SaveSettings() {
+  if (!m_view || !HasGlobal()) return;
+  const CSettingsSection section(TheGlobal().GetLayoutFileName(), GetSection());
+  // The symbol is the window's own: the template of new windows keeps none.
+  const CString& symbol = m_view->Chain().Underlying().symbol;
+  if (!symbol.IsEmpty() && !section.IsTemplate()) section.SetText("Symbol", symbol);
+  m_view->SaveColumns();
+}
+
+// --- The view ------------------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(COptionsChainView, CFormView)
+
+BEGIN_MESSAGE_MAP(COptionsChainView, CFormView)
+ON_WM_SIZE()
+ON_NOTIFY(NM_CLICK, COptionsChainView::kChainGridId, OnChainClick)
+ON_MESSAGE(WM_GRID_COLUMN_DROPPED, OnColumnDropped)
+ON_CBN_SELCHANGE(COptionsChainView::kAccountBoxId, OnAccountChosen)
+ON_COMMAND(COptionsChainView::kCmdSetVolatility, OnSetVolatility)
+ON_UPDATE_COMMAND_UI(COptionsChainView::kCmdSetVolatility, OnUpdateSetVolatility)
+ON_COMMAND(COptionsChainView::kCmdAllImplied, OnAllImplied)
+ON_COMMAND(COptionsChainView::kCmdAllAtMoney, OnAllAtMoney)
+ON_COMMAND(COptionsChainView::kCmdAllUnderlying, OnAllUnderlying)
+END_MESSAGE_MAP()
+
+namespace {
+
+SChainServices ChainServicesOfStation() {
+  // Looked up at each call: the view is made before the station hands it anything.
+  SChainServices services;
+  services.findQuote = [](const CString& key) -> CQuoteInfo* {
+    return HasGlobal() ? TheGlobal().Cache.FindQuoteInfo(key) : nullptr;
+  };
+  services.joinClass = [](const CString& sym, char letter) {
+    return HasGlobal() ? TheGlobal().JoinShareClass(sym, letter) : sym;
+  };
+  services.isDate = [](const CString& date) {
+    return HasGlobal() && TheGlobal().IsValidDateText(date);
+  };
+  services.rateOfMonth = [](const CString& month) {
+    return HasGlobal() ? TheGlobal().Cache.GetModelRate(month) : 0.0;
+  };
+  services.findHolder = [](const CString& key) -> CItemInfo* {
+    return HasGlobal() ? TheGlobal().Cache.Positions().FindSymbolHolder(key) : nullptr;
+  };
+  services.findPosition = [](const CString& sym, const CString& acct,
+                             char instrument) -> CPositionItemEx* {
+    return HasGlobal() ? TheGlobal().Cache.Positions().FindPositionItem(sym, acct, instrument)
+                       : nullptr;
+  };
+  return services;
+}
+
+}  // namespace
+
+COptionsChainView::COptionsChainView()
+    : CFormView(kFormTemplate), m_chain(ChainServicesOfStation()) {}
+
+COptionsChainView::~COptionsChainView() = default;
+
+void COptionsChainView::DoDataExchange(CDataExchange* dx) {
+  CFormView::DoDataExchange(dx);
+  DDX_Control(dx, kSymbolBoxId, m_symbolBox);
+  DDX_Control(dx, kAccountBoxId, m_accountBox);
+}
+
+CString COptionsChainView::GetSymbolText() const {
+  CString text;
+  m_symbolBox.GetWindowText(text);
+  text.Trim();
+  text.MakeUpper();
+  return text;
+}
+
+void COptionsChainView::SetSymbolText(const CString& text) {
+  if (m_symbolBox.GetSafeHwnd()) m_symbolBox.SetWindowText(text);
+}
+
+void COptionsChainView::ReadTextFormat() {
+  if (!HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  m_format.formatting = &global;
+  m_format.precision = global.Settings.General.Precision;
+  m_format.minPrecision = global.Settings.General.MinPrecision;
+  m_format.showLastTick = global.Settings.General.ShowLastTick;
+  m_format.sizeHundreds = global.Settings.General.SizeHundreds;
+}
+
+void COptionsChainView::OnInitialUpdate() {
+  CFormView::OnInitialUpdate();
+  m_frame = dynamic_cast<COptionsChainFrame*>(GetParentFrame());
+  if (m_frame) m_frame->SetView(this);
+  ReadTextFormat();
+  for (auto* grid : {&m_l1Grid, &m_chainGrid}) {
+    *grid = std::make_unique<CGridCtrl>(0, 0, 0, 0);
+    const UINT id = grid == &m_l1Grid ? kLevelOneGridId : kChainGridId;
+    (*grid)->Create(CRect(0, 30, 200, 200), this, id, WS_CHILD | WS_VISIBLE | WS_TABSTOP);
+    CGridCtrl& g = **grid;
+    g.SetEditable(FALSE);
+    g.SetListMode(TRUE);
+    g.SetRowResize(FALSE);
+    g.SetGridBkColor(kChainSecondColour);
+    g.SetGridLineColor(kChainGridColour);
+    g.SetGridLines(GVL_BOTH);
+    CGridDefaultCell* normal = g.GetDefaultCell(FALSE, FALSE);
+    normal->SetBackClr(kChainSecondColour);
+    normal->SetTextClr(kChainTextColour);
+    normal->SetFormat(DT_RIGHT | kChainCellFormat);
+    for (const BOOL fixedCol : {FALSE, TRUE}) {
+      CGridDefaultCell* fixed = g.GetDefaultCell(TRUE, fixedCol);
+      fixed->SetBackClr(RGB(0, 0, 0));
+      fixed->SetTextClr(RGB(255, 255, 255));
+    }
+  }
+  BuildLevelOneColumns();
+  BuildChainColumns();
+  FillAccountCombo();
+  CRect client;
+  GetClientRect(&client);
+  OnSize(0, client.Width(), client.Height());
+}
+
+BOOL COptionsChainView::PreTranslateMessage(MSG* msg) {
+  // Enter in the symbol box loads the typed underlying (before the form takes it as its OK).
+  const HWND box = m_symbolBox.GetSafeHwnd();
+  if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && m_frame && box &&
+      (msg->hwnd == box || ::IsChild(box, msg->hwnd))) {
+    m_frame->LoadSymbol(CString(), false, true);
+    return TRUE;
+  }
+  return CFormView::PreTranslateMessage(msg);
+}
+
+void COptionsChainView::OnSize(UINT, int cx, int cy) {
+  if (!m_l1Grid || !m_l1Grid->GetSafeHwnd() || !m_chainGrid) return;
+  constexpr int kTop = 32;
+  // Room for the heading, the row and the scroll bar a narrow window shows under them.
+  const int l1Height = m_l1Grid->GetRowHeight(0) + std::max(m_l1Grid->GetRowHeight(1), 0) +
+                       GetSystemMetrics(SM_CYHSCROLL) + 4;
+  m_l1Grid->MoveWindow(CRect(0, kTop, std::max(cx, 10), kTop + l1Height));
+  m_chainGrid->MoveWindow(
+      CRect(0, kTop + l1Height + 2, std::max(cx, 10), std::max(cy, kTop + l1Height + 12)));
+}
+
+void COptionsChainView::BuildLevelOneColumns() {
+  if (!m_l1Grid || !m_l1Grid->GetSafeHwnd()) return;
+  std::vector<COrvColumn> columns(chain_l1::kCount);
+  for (int i = 0; i < chain_l1::kCount; ++i) columns[i].Set(i, kChainL1Columns[i].width);
+  if (HasGlobal() && m_frame) {
+    const CSettingsSection own = ColumnSection(m_frame->GetSection(), "L1Cols");
+    own.ColumnIds("L1Cols", "", columns.data(), chain_l1::kCount);
+    own.ColumnWidths("L1Widths", columns.data(), chain_l1::kCount);
+  }
+  ApplyLevelOneColumns(columns);
+}
+
+void COptionsChainView::ApplyLevelOneColumns(const std::vector<COrvColumn>& columns) {
+  CGridCtrl& grid = *m_l1Grid;
+  grid.DeleteAllItems();
+  grid.SetColumnCount(chain_l1::kCount);
+  grid.SetRowCount(2);
+  grid.SetFixedRowCount(1);
+  m_l1Ids.clear();
+  for (int index = 0; index < chain_l1::kCount; ++index) {
+    const int id = columns[static_cast<std::size_t>(index)].ColumnId;
+    if (id < 0 || id >= chain_l1::kCount) continue;
+    m_l1Ids.push_back(id);
+    const UINT align =
+        id >= chain_l1::kDividend1 && id <= chain_l1::kDividend4 ? DT_LEFT : DT_RIGHT;
+    grid.SetCellType(0, index, RUNTIME_CLASS(COcL1Cell));
+    grid.SetItemText(0, index, LoadResText(kChainL1Columns[id].header));
+    grid.SetItemFormat(0, index, DT_CENTER | kChainCellFormat);
+    grid.SetColumnWidth(index, std::max(columns[static_cast<std::size_t>(index)].Width, 0));
+    grid.SetCellType(1, index, RUNTIME_CLASS(COcL1Cell));
+    auto* cell = static_cast<COcL1Cell*>(grid.GetCell(1, index));
+    cell->columnId = id;
+    cell->view = this;
+    grid.SetItemFormat(1, index, align | kChainCellFormat);
+  }
+  grid.SetRowHeight(0, grid.GetRowHeight(1) * 125 / 100);
+}
+
+void COptionsChainView::BuildChainColumns() {
+  if (!m_chainGrid || !m_chainGrid->GetSafeHwnd()) return;
+  std::vector<COrvColumn> calls(chain_col::kSideCount);
+  std::vector<COrvColumn> puts(chain_col::kSideCount);
+  for (int i = 0; i < chain_col::kSideCount; ++i) {
+    const int id = kChainDefaultOrder[i];
+    calls[i].Set(id, kChainSideColumns[id].width);
+    puts[i].Set(id + chain_col::kPutBase, kChainSideColumns[id].width);
+  }
+  m_descWidth = kChainDescDefaultWidth;
+  if (HasGlobal() && m_frame) {
+    const CSettingsSection own = ColumnSection(m_frame->GetSection(), "CallCols");
+    own.ColumnIds("CallCols", "", calls.data(), chain_col::kSideCount);
+    own.ColumnWidths("CallWidths", calls.data(), chain_col::kSideCount);
+    own.ColumnIds("PutCols", "", puts.data(), chain_col::kSideCount);
+    own.ColumnWidths("PutWidths", puts.data(), chain_col::kSideCount);
+    m_descWidth = own.Int("DescWidth", kChainDescDefaultWidth);
+    if (m_descWidth < 1) m_descWidth = kChainDescDefaultWidth;
+  }
+  ApplyChainColumns(calls, puts);
+}
+
+void COptionsChainView::ApplyChainColumns(const std::vector<COrvColumn>& calls,
+                                          const std::vector<COrvColumn>& puts) {
+  m_callColumns.assign(chain_col::kSideCount, -1);
+  m_putColumns.assign(chain_col::kSideCount, -1);
+  CGridCtrl& grid = *m_chainGrid;
+  grid.DeleteAllItems();
+  grid.SetColumnCount(2 * chain_col::kSideCount + 1);
+  grid.SetRowCount(1);
+  grid.SetFixedRowCount(1);
+  m_modelColumns = false;
+  auto place = [&](int index, const COrvColumn& column, std::vector<int>& positions, int base) {
+    const int id = column.ColumnId - base;
+    if (id < 0 || id >= chain_col::kSideCount) return;
+    positions[static_cast<std::size_t>(id)] = index;
+    grid.SetCellType(0, index, RUNTIME_CLASS(COcCpCell));
+    grid.SetItemText(0, index, LoadResText(kChainSideColumns[id].header));
+    grid.SetItemFormat(0, index, DT_CENTER | kChainCellFormat);
+    grid.SetColumnWidth(index, std::max(column.Width, 0));
+    if (column.Width > 0 && IsChainModelColumn(id)) m_modelColumns = true;
+  };
+  for (int i = 0; i < chain_col::kSideCount; ++i) place(i, calls[i], m_callColumns, 0);
+  grid.SetCellType(0, kDescColumn, RUNTIME_CLASS(COcCpCell));
+  grid.SetItemText(0, kDescColumn, LoadResText(kTextChainStrike));
+  grid.SetItemFormat(0, kDescColumn, DT_CENTER | kChainCellFormat);
+  grid.SetColumnWidth(kDescColumn, m_descWidth);
+  for (int i = 0; i < chain_col::kSideCount; ++i) {
+    place(kDescColumn + 1 + i, puts[i], m_putColumns, chain_col::kPutBase);
+  }
+  grid.SetFrozenColumn(kDescColumn);
+  grid.SetRowHeight(0, grid.GetRowHeight(0) * 144 / 100);
+  ShowLines();
+}
+
+int COptionsChainView::GridColumnOf(int id) const {
+  const bool put = id >= chain_col::kPutBase;
+  const int side = put ? id - chain_col::kPutBase : id;
+  if (side == chain_col::kDescription) return kDescColumn;
+  const std::vector<int>& positions = put ? m_putColumns : m_callColumns;
+  if (side < 0 || side >= static_cast<int>(positions.size())) return -1;
+  return positions[static_cast<std::size_t>(side)];
+}
+
+std::vector<COrvColumn> COptionsChainView::CurrentSideColumns(bool put) const {
+  std::vector<COrvColumn> columns(chain_col::kSideCount);
+  const std::vector<int>& positions = put ? m_putColumns : m_callColumns;
+  const int first = put ? kDescColumn + 1 : 0;
+  for (int id = 0; id < chain_col::kSideCount; ++id) {
+    const int at = positions[static_cast<std::size_t>(id)];
+    if (at < 0) continue;
+    columns[static_cast<std::size_t>(at - first)].Set(id + (put ? chain_col::kPutBase : 0),
+                                                      m_chainGrid->GetColumnWidth(at));
+  }
+  return columns;
+}
+
+std::vector<COrvColumn> COptionsChainView::CurrentLevelOneColumns() const {
+  std::vector<COrvColumn> columns(m_l1Ids.size());
+  for (std::size_t at = 0; at < m_l1Ids.size(); ++at) {
+    columns[at].Set(m_l1Ids[at], m_l1Grid->GetColumnWidth(static_cast<int>(at)));
+  }
+  return columns;
+}
+
+LRESULT COptionsChainView::OnColumnDropped(WPARAM id, LPARAM places) {
+  const int from = LOWORD(places);
+  const int to = HIWORD(places);
+  if (id == kLevelOneGridId && m_l1Grid) {
+    std::vector<COrvColumn> columns = CurrentLevelOneColumns();
+    const int count = static_cast<int>(columns.size());
+    const int place = to > from ? to - 1 : to;
+    if (from < 0 || from >= count || place < 0 || place >= count || place == from) return 0;
+    const COrvColumn moved = columns[static_cast<std::size_t>(from)];
+    columns.erase(columns.begin() + from);
+    columns.insert(columns.begin() + place, moved);
+    ApplyLevelOneColumns(columns);
+    return 0;
+  }
+  SChainColumnMove move;
+  if (id != kChainGridId || !m_chainGrid || !PlaceChainColumn(from, to, move)) return 0;
+  std::vector<COrvColumn> calls = CurrentSideColumns(false);
+  std::vector<COrvColumn> puts = CurrentSideColumns(true);
+  std::vector<COrvColumn>& side = move.side == 0 ? calls : puts;
+  const COrvColumn moved = side[static_cast<std::size_t>(move.from)];
+  side.erase(side.begin() + move.from);
+  side.insert(side.begin() + move.place, moved);
+  m_descWidth = m_chainGrid->GetColumnWidth(kDescColumn);
+  ApplyChainColumns(calls, puts);
+  return 0;
+}
+
+void COptionsChainView::SaveColumns() const {
+  if (!HasGlobal() || !m_frame || !m_chainGrid || !m_chainGrid->GetSafeHwnd()) return;
+  const CSettingsSection section(TheGlobal().GetLayoutFileName(), m_frame->GetSection());
+  const std::vector<COrvColumn> calls = CurrentSideColumns(false);
+  const std::vector<COrvColumn> puts = CurrentSideColumns(true);
+  const std::vector<COrvColumn> levelOne = CurrentLevelOneColumns();
+  section.SetColumnIds("L1Cols", levelOne.data(), static_cast<int>(levelOne.size()));
+  section.SetColumnWidths("L1Widths", levelOne.data(), static_cast<int>(levelOne.size()), true);
+  section.SetColumnIds("CallCols", calls.data(), chain_col::kSideCount);
+  section.SetColumnWidths("CallWidths", calls.data(), chain_col::kSideCount, true);
+  section.SetColumnIds("PutCols", puts.data(), chain_col::kSideCount);
+  section.SetColumnWidths("PutWidths", puts.data(), chain_col::kSideCount, true);
+  section.SetInt("DescWidth", m_chainGrid->GetColumnWidth(kDescColumn));
+}
+
+COLORREF COptionsChainView::StripeColour(int gridRow) const {
+  // Counted over the shown lines only: the 3rd shown line is striped like the 1st.
+  int shown = 0;
+  const auto& lines = m_chain.Lines();
+  for (int row = 1; row <= gridRow && row <= static_cast<int>(lines.size()); ++row) {
+    if (lines[static_cast<std::size_t>(row - 1)].shown) ++shown;
+  }
+  return shown % 2 == 0 ? kChainFirstColour : kChainSecondColour;
+}
+
+void COptionsChainView::SetupChainRow(int gridRow, const SChainLine& line) {
+  CGridCtrl& grid = *m_chainGrid;
+  for (int id = 0; id < chain_col::kSideCount; ++id) {
+    for (const int column : {m_callColumns[static_cast<std::size_t>(id)],
+                             m_putColumns[static_cast<std::size_t>(id)]}) {
+      if (column < 0) continue;
+      grid.SetCellType(gridRow, column, RUNTIME_CLASS(COcCpCell));
+      auto* cell = static_cast<COcCpCell*>(grid.GetCell(gridRow, column));
+      cell->columnId = column > kDescColumn ? id + chain_col::kPutBase : id;
+      cell->call = line.call;
+      cell->put = line.put;
+      cell->view = this;
+      grid.SetItemFormat(gridRow, column, ChainColumnAlignment(id) | kChainCellFormat);
+    }
+  }
+  grid.SetCellType(gridRow, kDescColumn, RUNTIME_CLASS(COcCpDescCell));
+  auto* desc = static_cast<COcCpDescCell*>(grid.GetCell(gridRow, kDescColumn));
+  desc->columnId = chain_col::kDescription;
+  desc->call = line.call;
+  desc->put = line.put;
+  desc->view = this;
+  desc->header = line.header;
+  desc->expanded = line.expanded;
+  desc->strike = line.strike;
+  if (line.header) desc->displayText = COcCpDescCell::HeaderText(line.headerText, line.expiryKind);
+  LOGFONT bold{};
+  if (CFont* font = grid.GetDefaultCell(FALSE, FALSE)->GetFontObject()) font->GetLogFont(&bold);
+  bold.lfWeight = FW_BOLD;
+  desc->SetFont(&bold);
+}
+
+void COptionsChainView::ShowLines() {
+  if (!m_chainGrid || !m_chainGrid->GetSafeHwnd()) return;
+  CGridCtrl& grid = *m_chainGrid;
+  const auto& lines = m_chain.Lines();
+  grid.SetRedraw(FALSE);
+  grid.SetRowCount(static_cast<int>(lines.size()) + 1);
+  const int height = m_l1Grid && m_l1Grid->GetRowCount() > 1 ? m_l1Grid->GetRowHeight(1) : 20;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const int gridRow = static_cast<int>(i) + 1;
+    SetupChainRow(gridRow, lines[i]);
+    grid.SetRowHeight(gridRow, lines[i].shown ? height : 0);
+  }
+  grid.SetRedraw(TRUE, TRUE);
+  grid.Invalidate();
+}
+
+void COptionsChainView::ClearChain() {
+  m_dirtyRows.clear();
+  m_chain.Clear();
+  ShowLines();
+  if (m_l1Grid && m_l1Grid->GetSafeHwnd()) m_l1Grid->Invalidate();
+}
+
+void COptionsChainView::OnQuoteReply(const CQuoteRplyMsg& reply) {
+  if (reply.RqstId == -4 || !HasGlobal() || !m_frame) return;
+  CGlobal& global = TheGlobal();
+  COcRow& underlying = m_chain.Underlying();
+  CString root;
+  CString shareClass;
+  global.SplitShareClass(underlying.symbol, root, shareClass);
+  const auto& items = reply.GetQuoteItems();
+  m_chain.SetToday(GetClock().Now());
+  if (!reply.Underlying.IsEmpty()) {
+    // The option series of the underlying.
+    if (reply.Underlying != root) return;
+    std::vector<const CQuoteItem*> series;
+    series.reserve(items.size());
+    for (const auto& item : items) series.push_back(item.get());
+    m_chain.TakeSeries(series);
+    const std::vector<CString> wanted = m_chain.FinishBuild();
+    ShowLines();
+    m_frame->SendStrikeRequest(wanted, true);
+    return;
+  }
+  if (items.empty()) return;
+  const CQuoteItem& first = *items.front();
+  const char letter = shareClass.GetLength() == 1 ? shareClass[0] : '*';
+  const char itemLetter = first.MarketLetter == 0 ? '*' : first.MarketLetter;
+  if (first.Sym == root && first.Instrument != 'O' && itemLetter == letter) {
+    // The underlying's snapshot: its record, then the series.
+    underlying.symbol = global.JoinShareClass(root, letter);
+    underlying.quoteInfo = global.Cache.FindQuoteInfo(underlying.symbol);
+    bool p1 = false;
+    bool p2 = false;
+    const int code = first.MarketCode;
+    global.StationCfg.GetMarketPermission(&code, p1, p2);
+    underlying.Set(CSwRow::kQuotesPermitted, p1);
+    underlying.Set(CSwRow::kHiliteSymbol, m_chain.Settings().finiteHilite);
+    if (underlying.quoteInfo) m_chain.SetSpotReference(underlying.quoteInfo->LastPrice);
+    RecalcPositions();
+    SetSymbolText(underlying.symbol);
+    m_frame->UpdateTitle();
+    if (m_l1Grid && m_l1Grid->GetSafeHwnd()) m_l1Grid->Invalidate();
+    m_frame->RequestOptionQuotes(root, true);
+    return;
+  }
+  // The quotes of the strikes asked for.
+  bool attached = false;
+  for (const auto& item : items) {
+    const CString sym = global.JoinShareClass(item->Sym, item->MarketLetter);
+    CQuoteInfo* record = global.Cache.FindQuoteInfo(sym);
+    COcRow* row = m_chain.FindRow(sym);
+    if (!record || !row) continue;
+    bool p1 = false;
+    bool p2 = false;
+    const int code = item->MarketCode;
+    global.StationCfg.GetMarketPermission(&code, p1, p2);
+    row->Set(CSwRow::kQuotesPermitted, p1);
+    row->rowFlags2 = static_cast<BYTE>(p2 ? (row->rowFlags2 | CSwRow::kQuotesPermitted2)
+                                          : (row->rowFlags2 & ~CSwRow::kQuotesPermitted2));
+    attached = m_chain.AttachQuote(sym, record) || attached;
+  }
+  if (!attached) return;
+  ShowLines();
+  m_frame->MarkReplyPost();
+}
+
+void COptionsChainView::PostReplyPass() {
+  if (!m_frame) return;
+  m_frame->QueueCancel(m_chain.DropZeroBids());
+  RecalcPositions();
+  ShowLines();
+  LoadVolatilities();
+  RecalcAllModels();
+}
+
+double COptionsChainView::UnderlyingVolatility() const {
+  const CQuoteInfo* q = m_chain.Underlying().quoteInfo;
+  return q ? q->Volatility() : 0;
+}
+
+void COptionsChainView::LoadVolatilities() {
+  const COcRow& underlying = m_chain.Underlying();
+  if (underlying.symbol.IsEmpty() || !underlying.quoteInfo) return;
+  ApplyVolatilityFile(m_chain, CSettingsSection(kVolatilityFile, underlying.symbol),
+                      UnderlyingVolatility());
+}
+
+void COptionsChainView::SetChainMode(int mode) {
+  const COcRow& underlying = m_chain.Underlying();
+  if (underlying.symbol.IsEmpty() || !underlying.quoteInfo) return;
+  SetChainVolatilityMode(m_chain, CSettingsSection(kVolatilityFile, underlying.symbol), mode,
+                         UnderlyingVolatility());
+  RecalcAllModels();
+}
+
+bool COptionsChainView::FocusedOption(std::size_t& line, bool& call) const {
+  if (!m_chainGrid || !m_chainGrid->GetSafeHwnd()) return false;
+  const CCellID focus = m_chainGrid->GetFocusCell();
+  if (focus.row < 1 || focus.col < 0 || focus.col == kDescColumn) return false;
+  line = static_cast<std::size_t>(focus.row - 1);
+  if (line >= m_chain.Lines().size() || m_chain.Lines()[line].header) return false;
+  call = focus.col < kDescColumn;
+  const SChainLine& chosen = m_chain.Lines()[line];
+  return (call ? chosen.call : chosen.put) != nullptr;
+}
+
+void COptionsChainView::OnUpdateSetVolatility(CCmdUI* cmd) {
+  std::size_t line = 0;
+  bool call = true;
+  cmd->Enable(FocusedOption(line, call) ? TRUE : FALSE);
+}
+
+void COptionsChainView::OnSetVolatility() {
+  std::size_t line = 0;
+  bool call = true;
+  const COcRow& underlying = m_chain.Underlying();
+  if (!FocusedOption(line, call) || underlying.symbol.IsEmpty()) return;
+  const SChainLine& chosen = m_chain.Lines()[line];
+  COcVolatilityDlg dialog((call ? chosen.call : chosen.put)->volUsed * 100, this);
+  const std::intptr_t answer = HasGlobal() ? TheGlobal().DoModal(&dialog, true) : dialog.DoModal();
+  if (answer != IDOK) return;
+  SetFixedVolatility(m_chain, CSettingsSection(kVolatilityFile, underlying.symbol), line, call,
+                     dialog.BothSides(), dialog.Scope(), dialog.Percent() / 100);
+  RecalcAllModels();
+}
+
+void COptionsChainView::RecalcAllModels() {
+  if (!m_modelColumns || !HasGlobal()) return;
+  const CAppSettings& settings = TheGlobal().Settings;
+  m_chain.RecalcAllModels(GetClock().Now(), settings.General.GreekModel,
+                          settings.General.BinomSteps);
+  if (m_chainGrid && m_chainGrid->GetSafeHwnd()) m_chainGrid->Invalidate();
+}
+
+void COptionsChainView::OnQuoteMsg(const CQuoteMsg& update) {
+  if (!HasGlobal() || !m_frame) return;
+  CGlobal& global = TheGlobal();
+  if (update.MarketCode != 127 && !global.HasMarketPermission(update.MarketCode)) return;
+  const CString sym = global.JoinShareClass(update.Sym, update.MarketLetter);
+  COcRow* row = m_chain.FindRow(sym);
+  COcRow& underlying = m_chain.Underlying();
+  const bool isUnderlying = !row && !underlying.symbol.IsEmpty() && sym == underlying.symbol;
+  if (!row && !isUnderlying) return;
+  COcRow& target = row ? *row : underlying;
+  if (row && row->rowIndex > 0) m_dirtyRows.insert(row->rowIndex);
+  const SChainSettings& settings = m_chain.Settings();
+  const bool expire = target.Is(CSwRow::kHiliteSymbol);
+  if (update.Presence[0] & CQuoteMsg::kHasLast) {
+    if (expire) target.hiliteLast = settings.hiliteDuration;
+    if (isUnderlying && m_chain.TakeUnderlyingTrade(update.LastPrice)) m_frame->MarkModelsDue();
+  }
+  if (expire && (update.Presence[0] & CQuoteMsg::kHasBid))
+    target.hiliteBid = settings.hiliteDuration;
+  if (expire && (update.Presence[0] & CQuoteMsg::kHasAsk))
+    target.hiliteAsk = settings.hiliteDuration;
+}
+
+void COptionsChainView::RecalcPositions() {
+  for (const int row : m_chain.LinkPositions()) {
+    if (row > 0) m_dirtyRows.insert(row);
+  }
+  if (m_frame) m_frame->MarkGridDirty();
+}
+
+void COptionsChainView::FillAccountCombo() {
+  if (!m_accountBox.GetSafeHwnd() || !HasGlobal()) return;
+  m_accountBox.ResetContent();
+  for (const auto& [key, acct] : TheGlobal().Cache.GetAccounts()) {
+    if (!key.IsEmpty()) m_accountBox.AddString(key);
+  }
+  m_accountBox.AddString(LoadResText(kTextChainAllAccounts));
+  m_accountBox.SetCurSel(0);
+  OnAccountChosen();
+}
+
+void COptionsChainView::OnAccountChosen() {
+  const int chosen = m_accountBox.GetCurSel();
+  CString account;
+  // The last entry stands for every account.
+  if (chosen >= 0 && chosen + 1 < m_accountBox.GetCount()) m_accountBox.GetLBText(chosen, account);
+  m_chain.SelectAccount(account);
+  if (m_chainGrid && m_chainGrid->GetSafeHwnd()) m_chainGrid->Invalidate();
+  if (m_l1Grid && m_l1Grid->GetSafeHwnd()) m_l1Grid->Invalidate();
+}
+
+void COptionsChainView::ForgetPositions() {
+  m_chain.ForgetPositions();
+  if (m_chainGrid && m_chainGrid->GetSafeHwnd()) m_chainGrid->Invalidate();
+  if (m_frame) m_frame->MarkGridDirty();
+}
+
+void COptionsChainView::FlushDirtyRows() {
+  if (!m_chainGrid || !m_chainGrid->GetSafeHwnd()) {
+    m_dirtyRows.clear();
+    return;
+  }
+  for (const int row : m_dirtyRows) {
+    if (row < m_chainGrid->GetRowCount()) m_chainGrid->RedrawRow(row);
+  }
+  m_dirtyRows.clear();
+}
+
+void COptionsChainView::CountDownHighlights() {
+  if (!m_chain.Settings().finiteHilite) return;
+  auto countDown = [](COcRow& row) {
+    bool ended = false;
+    for (int* counter : {&row.hiliteLast, &row.hiliteBid, &row.hiliteAsk, &row.hiliteHigh,
+                         &row.hiliteLow, &row.hiliteNotify}) {
+      if (*counter > 0 && --*counter == 0) ended = true;
+    }
+    return ended;
+  };
+  for (const SChainLine& line : m_chain.Lines()) {
+    for (COcRow* row : {line.call, line.put}) {
+      if (row && countDown(*row)) m_dirtyRows.insert(row->rowIndex);
+    }
+  }
+  if (countDown(m_chain.Underlying()) && m_frame) m_frame->MarkGridDirty();
+}
+
+void COptionsChainView::OnChainClick(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  const auto* click = reinterpret_cast<const NM_GRIDVIEW*>(header);
+  if (click->iRow < 1 || click->iColumn != kDescColumn || !m_frame) return;
+  const auto line = static_cast<std::size_t>(click->iRow - 1);
+  if (line >= m_chain.Lines().size() || !m_chain.Lines()[line].header) return;
+  const bool opening = !m_chain.Lines()[line].expanded;
+  // A header is not picked: the next click on its box opens or closes the group again.
+  m_chainGrid->ResetSelectedRange();
+  m_chainGrid->SetFocusCell(-1, -1);
+  const std::vector<CString> symbols = m_chain.ToggleExpiry(line);
+  ShowLines();
+  m_frame->SendStrikeRequest(symbols, opening);
+}

@@ -1,0 +1,284 @@
+#pragma once
+// The options chain window (kind 139): a level-1 line of the underlying on top and below it the
+// chain, one line per strike with the call on the left and the put on the right, grouped under
+// a header line per expiry that opens and closes its group. The frame subscribes to the
+// underlying and asks for its option series and strikes; the view keeps the chain
+// (ChainModel.h) and shows it in two grids whose cells format their texts when drawn.
+//
+// The window's spread pane, settings sheet, symbol tabs and its view commands beyond the
+// volatility ones belong to the spread work that follows: the frame routes nothing to a spread
+// pane yet, and the settings it keeps are the symbol and the column lists.
+
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "guilib/GridCell.h"
+#include "guilib/OrderCombos.h"
+#include "guilib/settings/OrvColumn.h"
+#include "manager/core/frame/BaseFrame.h"
+#include "manager/market/chain/ChainModel.h"
+#include "platform/base/String.h"
+#include "platform/ui/frames/FormView.h"
+#include "platform/ui/wrappers/ComboBox.h"
+
+class CGridCtrl;
+class COptionsChainView;
+class CQuoteMsg;
+class CQuoteRplyMsg;
+class CQuoteRqstMsg;
+
+class COptionsChainFrame : public CBaseFrame {
+  DECLARE_DYNCREATE(COptionsChainFrame)
+
+ public:
+  static constexpr int kKind = 139;
+  static constexpr UINT kTemplate = 410;
+  static constexpr UINT kCmdToggleMenu = 32804;
+  static constexpr UINT kCmdLinkMode = 32886;
+  // The station's right that keeps the chain from cancelling quotes it no longer shows.
+  static constexpr std::uint32_t kNoQuoteCancels = 0x20000;
+
+  COptionsChainFrame();
+  ~COptionsChainFrame() override;
+
+  COptionsChainView* GetView() const { return m_view; }
+  void SetView(COptionsChainView* view) { m_view = view; }
+  // Makes `text` (empty: the symbol box's) the chain's underlying; unless forced, the one shown
+  // already is left alone. With `notify` the link group hears of it.
+  void LoadSymbol(const CString& text, bool force, bool notify);
+  // The option series of the underlying asked for, or every shown option's quote cancelled.
+  void RequestOptionQuotes(const CString& underlying, bool subscribe);
+  // Wire symbols of options asked for (or cancelled): one request of level 1.
+  void SendStrikeRequest(const std::vector<CString>& wireSymbols, bool subscribe);
+  void MarkModelsDue() { m_modelsDue = true; }
+  void MarkGridDirty() { m_gridDirty = true; }
+  void MarkReplyPost() { m_replyPost = true; }
+  // Queued for the cancel that follows the next quote reply.
+  void QueueCancel(const std::vector<CString>& wireSymbols);
+  void UpdateTitle();
+
+  // ---- CBaseFrame
+  void OnOpenArgs(const SWindowArgs& args) override;
+  void OnFrameReady() override;
+  void RefreshView() override;
+  void OnUpdateMsg(CBaseMsg* msg, void* context) override;
+  void OnReplyMsg(CBaseMsg* msg) override;
+  void OnQuoteReply(CQuoteRplyMsg* reply) override;
+  void OnFastTimer2() override;
+  void OnTimer1s() override;
+  void OnInterestRatesChanged(const std::map<CString, double>& rates) override;
+  void OnAccountsRecalculated() override;
+  void OnAccountsReset() override;
+  void OnAccountsLoaded() override;
+  void OnSettingsChanged(const SSettingsChange& change) override;
+  void OnLinkSymbol(const CString& symbol, const CString& second, int group, bool side,
+                    double price, int size) override;
+  void SaveInstance(int number) override;
+  void SaveSettings() override;
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+
+ protected:
+  void OnClose();
+  void OnToggleMenu() { ToggleMenuBar(kTemplate); }
+  void OnUpdateToggleMenu(CCmdUI* cmd);
+  void OnLinkMode();
+  BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void SubscribeUnderlying(const CString& symbol, bool subscribe);
+  // The position messages of every account, for the rows' totals.
+  void RegisterPositions(bool on);
+  bool CancelsAllowed() const;
+
+  COptionsChainView* m_view = nullptr;
+  std::vector<CString> m_pendingCancels;
+  CString m_startSymbol;
+  bool m_replySeen = false;
+  bool m_gridDirty = false;
+  bool m_modelsDue = false;
+  bool m_replyPost = false;
+};
+
+// The cell of an option column: its text built when drawn, coloured by stripe, money and tick.
+class COcCpCell : public CGridCell {
+  DECLARE_DYNCREATE(COcCpCell)
+
+ public:
+  BOOL Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd = TRUE,
+            BOOL selectFont = TRUE) override;
+
+  int columnId = -1;
+  COcRow* call = nullptr;
+  COcRow* put = nullptr;
+  COptionsChainView* view = nullptr;
+};
+
+// The strike column's cell: a strike, or an expiry header with its box that opens the group.
+class COcCpDescCell : public COcCpCell {
+  DECLARE_DYNCREATE(COcCpDescCell)
+
+ public:
+  BOOL Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd = TRUE,
+            BOOL selectFont = TRUE) override;
+  // "Dec 18, 26 W" of an expiry text, the text of an unknown expiry otherwise.
+  static CString HeaderText(const CString& expiry, int kind);
+
+  bool header = false;
+  bool expanded = false;
+  double strike = 0;
+  CString displayText;
+};
+
+// The level-1 line's cell: the underlying's quote field of its column.
+class COcL1Cell : public CGridCell {
+  DECLARE_DYNCREATE(COcL1Cell)
+
+ public:
+  BOOL Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd = TRUE,
+            BOOL selectFont = TRUE) override;
+
+  int columnId = -1;
+  COptionsChainView* view = nullptr;
+};
+
+// The level-1 line's column ids.
+namespace chain_l1 {
+enum : int {
+  kLast = 0,
+  kLastSize = 1,
+  kChange = 2,
+  kBid = 3,
+  kAsk = 4,
+  kBidSize = 5,
+  kAskSize = 6,
+  kHigh = 7,
+  kLow = 8,
+  kVolume = 9,
+  kPosition = 10,
+  kRealized = 11,
+  kUnrealized = 12,
+  kTotalPnl = 13,
+  kDividend1 = 14,
+  kDividend4 = 17,
+  kContractSize = 18,
+  kSumDelta = 19,
+  kSumGamma = 20,
+  kSumTheta = 21,
+  kCount = 22,
+};
+}  // namespace chain_l1
+
+// The text of the level-1 line's cell `column`; empty before the underlying's quote.
+// `greekSums` are the delta, gamma and theta of the positions in the underlying's options.
+CString ChainLevelOneText(const COcRow& underlying, int column, const SChainTextFormat& format,
+                          const double (&greekSums)[3]);
+
+class COptionsChainView : public CFormView {
+  DECLARE_DYNCREATE(COptionsChainView)
+
+ public:
+  static constexpr UINT kFormTemplate = 227;
+  static constexpr UINT kLevelOneGridId = 1689;
+  static constexpr UINT kChainGridId = 1690;
+  static constexpr UINT kSymbolBoxId = 1008;
+  static constexpr UINT kAccountBoxId = 1260;
+  static constexpr UINT kCmdSetVolatility = 33230;
+  static constexpr UINT kCmdAllImplied = 33231;
+  static constexpr UINT kCmdAllAtMoney = 33232;
+  static constexpr UINT kCmdAllUnderlying = 33234;
+  // The grid column of the strikes: the call side's columns stand before it.
+  static constexpr int kDescColumn = chain_col::kSideCount;
+
+  COptionsChainView();
+  ~COptionsChainView() override;
+
+  COcChain& Chain() { return m_chain; }
+  CGridCtrl* GetChainGrid() const { return m_chainGrid.get(); }
+  CGridCtrl* GetLevelOneGrid() const { return m_l1Grid.get(); }
+  CSymbolCombo& SymbolBox() { return m_symbolBox; }
+  CString GetSymbolText() const;
+  void SetSymbolText(const CString& text);
+  const SChainTextFormat& TextFormat() const { return m_format; }
+  COLORREF StripeColour(int gridRow) const;
+
+  // The underlying's snapshot, the series or an option-quotes reply.
+  void OnQuoteReply(const CQuoteRplyMsg& reply);
+  void OnQuoteMsg(const CQuoteMsg& update);
+  // After an option-quotes reply: options without a bid dropped, the volatility file applied,
+  // then the values computed.
+  void PostReplyPass();
+  void LoadVolatilities();
+  // The rows find the position totals of their symbols; or forget them.
+  void RecalcPositions();
+  void ForgetPositions();
+  // Every account, then all accounts; the first is chosen.
+  void FillAccountCombo();
+  CComboBox& AccountBox() { return m_accountBox; }
+  void RecalcAllModels();
+  // Every line and option row go; the grid shows nothing.
+  void ClearChain();
+  // The chain's lines as grid rows: one row a line, hidden lines 0 high.
+  void ShowLines();
+  void FlushDirtyRows();
+  void CountDownHighlights();
+  // Whether a model column is shown: without one nothing is priced.
+  bool HasModelColumns() const { return m_modelColumns; }
+  // The grid column of an option column id (0-29 calls, 100-129 puts), -1 when it has none.
+  int GridColumnOf(int id) const;
+  // The columns as the section lists them (the Part's defaults where it lists none).
+  void BuildChainColumns();
+  void BuildLevelOneColumns();
+  void SaveColumns() const;
+  // The columns as the grids show them now, in grid order with their widths.
+  std::vector<COrvColumn> CurrentSideColumns(bool put) const;
+  std::vector<COrvColumn> CurrentLevelOneColumns() const;
+
+  void OnInitialUpdate() override;
+  BOOL PreTranslateMessage(MSG* msg) override;
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override;
+  void OnDraw(CDC*) override {}
+  void OnSize(UINT type, int cx, int cy);
+  void OnChainClick(NMHDR* header, LRESULT* result);
+  // A heading dragged elsewhere: its column moves, within its side of the strikes.
+  LRESULT OnColumnDropped(WPARAM id, LPARAM places);
+  void OnAccountChosen();
+  // The volatility commands: one option's (or its expiry's, or every expiry's) fixed in the
+  // dialog, or one mode for the whole chain.
+  void OnSetVolatility();
+  void OnUpdateSetVolatility(CCmdUI* cmd);
+  void OnAllImplied() { SetChainMode(kVolImplied); }
+  void OnAllAtMoney() { SetChainMode(kVolAtMoney); }
+  void OnAllUnderlying() { SetChainMode(kVolUnderlying); }
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void SetupChainRow(int gridRow, const SChainLine& line);
+  // The columns as listed (ids and widths in grid order), built into the grids.
+  void ApplyChainColumns(const std::vector<COrvColumn>& calls, const std::vector<COrvColumn>& puts);
+  void ApplyLevelOneColumns(const std::vector<COrvColumn>& columns);
+  void SetChainMode(int mode);
+  // The focused option cell's line and side; false when the focus is on no option.
+  bool FocusedOption(std::size_t& line, bool& call) const;
+  double UnderlyingVolatility() const;
+  void ReadTextFormat();
+
+  COptionsChainFrame* m_frame = nullptr;
+  COcChain m_chain;
+  CSymbolCombo m_symbolBox;
+  CComboBox m_accountBox;
+  std::unique_ptr<CGridCtrl> m_l1Grid;
+  std::unique_ptr<CGridCtrl> m_chainGrid;
+  std::set<int> m_dirtyRows;
+  SChainTextFormat m_format;
+  // Grid column by column id: the call ids, then the put ids less 100.
+  std::vector<int> m_callColumns;
+  std::vector<int> m_putColumns;
+  // The level-1 line's column ids by grid position.
+  std::vector<int> m_l1Ids;
+  int m_descWidth = 80;
+  bool m_modelColumns = false;
+};

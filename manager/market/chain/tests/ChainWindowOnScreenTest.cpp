@@ -1,0 +1,285 @@
+// The options chain in a logged-in station against the loopback servers, worked through the
+// presenter: opened as the program opens it, an underlying typed into its box, its series and
+// the strikes around the money asked for and shown, an expiry opened with a click on its box,
+// and the model values computed again once the underlying moves far enough.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <algorithm>
+#include <cmath>
+
+#include "guilib/GridCtrl.h"
+#include "guilib/settings/SettingsSection.h"
+#include "manager/core/cache/QuoteInfo.h"
+#include "manager/market/chain/ChainVolatility.h"
+#include "manager/market/chain/OptionsChainWindow.h"
+#include "manager/rudorar/tests/SessionOnScreen.h"
+#include "platform-qt/tests/ScreenInput.h"
+#include "tools/QuoteServer.h"
+
+namespace {
+
+class ChainWindowOnScreen : public SessionOnScreen {
+ protected:
+  // The requests the quote server received that name `wire`.
+  std::vector<CQuoteServer::SQuoteRequest> RequestsFor(const CString& wire) const {
+    std::vector<CQuoteServer::SQuoteRequest> found;
+    for (const auto& request : m_quoteServer->GetQuoteRequests()) {
+      if (std::find(request.syms.begin(), request.syms.end(), wire) != request.syms.end()) {
+        found.push_back(request);
+      }
+    }
+    return found;
+  }
+
+  // The window's grid cell at (row, column), clicked where a trader's mouse would.
+  bool ClickCell(CGridCtrl& grid, int row, int column, int dx) {
+    CRect cell;
+    if (!grid.GetCellRect(row, column, &cell)) return false;
+    CPoint at(cell.left + dx, cell.CenterPoint().y);
+    grid.ClientToScreen(&at);
+    // Two clicks on one cell in a row are two clicks, not a double click.
+    Advance(QApplication::doubleClickInterval() + 50);
+    return screen_input::ClickAt(*m_presenter, grid.GetSafeHwnd(), at);
+  }
+
+  // A chain window as the program opens it, showing the theoretical value and implied
+  // volatility columns beside the quotes (the template of new windows lists them).
+  COptionsChainFrame* OpenChain() {
+    const CSettingsSection defaults(m_global->GetLayoutFileName(), "OptionsChain-0");
+    defaults.SetText(
+        "CallCols",
+        "0 1 4 5 17 18 2 3 6 7 8 9 10 11 12 13 14 15 16 19 20 21 22 23 24 25 26 27 28 29");
+    defaults.SetText("CallWidths", "150 50 50 50 50 50 64 64 64 64 64 0 0 0");
+    defaults.SetText(
+        "PutCols",
+        "104 105 117 118 100 101 102 103 106 107 108 109 110 111 112 113 114 115 116 119 "
+        "120 121 122 123 124 125 126 127 128 129");
+    defaults.SetText("PutWidths", "50 50 50 50 150 50 0 0 0 0 0 0 0 0");
+    // The station may show options.
+    m_global->StationCfg.Features |= 1u << 20;
+    return dynamic_cast<COptionsChainFrame*>(m_global->OpenOptionsChainWindow());
+  }
+};
+
+TEST_F(ChainWindowOnScreen, ATypedUnderlyingFillsItsChainAndAMoveReprices) {
+  CMainFrame* main = LogInMainWindow(CRect(0, 0, 1300, 200));
+  ASSERT_NE(main, nullptr);
+  COptionsChainFrame* frame = OpenChain();
+  ASSERT_NE(frame, nullptr);
+  frame->MoveWindow(CRect(10, 210, 1290, 760));
+  COptionsChainView& view = *frame->GetView();
+  ASSERT_TRUE(view.HasModelColumns());
+  // Its positions: of one account, or of all of them (the last entry).
+  CComboBox& accounts = view.AccountBox();
+  ASSERT_EQ(accounts.GetCount(), static_cast<int>(m_global->Cache.GetAccounts().size()) + 1);
+  CString all;
+  accounts.GetLBText(accounts.GetCount() - 1, all);
+  EXPECT_EQ(all, "All Accounts");
+  screen_input::Settle(*m_presenter);
+
+  // The trader types the underlying and presses Enter.
+  CWnd* edit = view.SymbolBox().GetWindow(GW_CHILD);
+  const HWND field = edit ? edit->GetSafeHwnd() : view.SymbolBox().GetSafeHwnd();
+  ASSERT_TRUE(screen_input::TypeInto(*m_presenter, field, "ibm"));
+  ASSERT_TRUE(screen_input::PressKey(*m_presenter, field, Qt::Key_Return));
+
+  // Its snapshot, then its series, then the strikes of the first expiry.
+  const COcChain& chain = view.Chain();
+  EXPECT_EQ(chain.Underlying().symbol, "IBM");
+  ASSERT_TRUE(WaitFor([&] { return !RequestsFor("IBM@*").empty(); }));
+  ASSERT_TRUE(WaitFor([&] { return chain.Underlying().quoteInfo != nullptr; }));
+  ASSERT_TRUE(WaitFor([&] { return !RequestsFor("IBM@$").empty(); }));
+  const std::vector<CString> series = CQuoteServer::OptionSeries("IBM");
+  WaitFor([&] { return chain.RowCount() == series.size(); }, 3000);
+  ASSERT_EQ(chain.RowCount(), series.size())
+      << chain.Lines().size() << " lines; " << m_quoteServer->GetQuoteRequests().size()
+      << " requests; record " << (m_global->Cache.FindQuoteInfo(series.front() + ".O") != nullptr);
+  ASSERT_TRUE(WaitFor([&] {
+    return std::count_if(chain.Lines().begin(), chain.Lines().end(),
+                         [](const SChainLine& line) { return !line.header && line.shown; }) == 7;
+  }));
+  Advance(300);  // the fast tick's pass after the quotes: the values computed
+
+  // The underlying at level 1, with its fundamentals.
+  const auto underlying = RequestsFor("IBM@*");
+  EXPECT_TRUE(std::any_of(underlying.begin(), underlying.end(), [](const auto& request) {
+    return request.registering && request.snapshot && request.fundamentalData == 17 &&
+           request.object == CQuoteServer::kQuotesObject;
+  }));
+  const auto seriesAsked = RequestsFor("IBM@$").front();
+  EXPECT_EQ(seriesAsked.object, CQuoteServer::kOptionsObject);
+  EXPECT_EQ(seriesAsked.instrument, 'O');
+  EXPECT_TRUE(seriesAsked.snapshot);
+  EXPECT_FALSE(seriesAsked.registering);
+  EXPECT_NE(seriesAsked.specialInst & 2, 0);
+  // Five strikes up and down of the money: the series' seven, calls and puts.
+  const auto strikes = RequestsFor(series.front() + "@O");
+  ASSERT_EQ(strikes.size(), 1u);
+  EXPECT_TRUE(strikes.front().registering);
+  EXPECT_EQ(strikes.front().syms.size(), 14u);
+
+  // The lines as the grid shows them: header, strikes with quotes and model values.
+  CGridCtrl& grid = *view.GetChainGrid();
+  ASSERT_EQ(grid.GetRowCount(), static_cast<int>(chain.Lines().size()) + 1);
+  EXPECT_GT(grid.GetRowHeight(9), 0) << "the second expiry's header";
+  EXPECT_EQ(grid.GetRowHeight(10), 0) << "the second expiry is closed";
+  const SChainLine& line = chain.Lines()[4];
+  ASSERT_NE(line.call, nullptr);
+  ASSERT_NE(line.call->quoteInfo, nullptr);
+  EXPECT_TRUE(line.call->valuesShown);
+  EXPECT_GT(line.call->theoValue, 0);
+  screen_input::Settle(*m_presenter);
+  const int bid = view.GridColumnOf(chain_col::kBid);
+  const int theo = view.GridColumnOf(chain_col::kTheo);
+  const int putTheo = view.GridColumnOf(chain_col::kTheo + chain_col::kPutBase);
+  EXPECT_EQ(grid.GetItemText(5, bid),
+            ChainCellText(*line.call, chain.Underlying(), chain_col::kBid, view.TextFormat()));
+  EXPECT_FALSE(grid.GetItemText(5, theo).IsEmpty());
+  EXPECT_FALSE(grid.GetItemText(5, putTheo).IsEmpty());
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
+                    ScreenshotFolder() / "chain-first-expiry.png");
+
+  // A click on the second expiry's box opens it and asks for its strikes.
+  const auto second = std::find_if(chain.Lines().begin() + 1, chain.Lines().end(),
+                                   [](const SChainLine& l) { return l.header; });
+  ASSERT_NE(second, chain.Lines().end());
+  const int headerRow = static_cast<int>(second - chain.Lines().begin()) + 1;
+  ASSERT_TRUE(ClickCell(grid, headerRow, COptionsChainView::kDescColumn, 6));
+  ASSERT_TRUE(WaitFor([&] { return grid.GetRowHeight(headerRow + 1) > 0; }));
+  EXPECT_TRUE(second->expanded);
+  Advance(300);
+  screen_input::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
+                    ScreenshotFolder() / "chain-both-expiries.png");
+
+  // Closing the first expiry cancels the quotes of its options, unless the station's right says
+  // the chain sends no cancels.
+  auto cancelled = [&](const CString& wire) {
+    const auto asked = RequestsFor(wire);
+    return std::any_of(asked.begin(), asked.end(), [](const auto& request) {
+      return !request.registering && !request.snapshot;
+    });
+  };
+  ASSERT_TRUE(ClickCell(grid, 1, COptionsChainView::kDescColumn, 6));
+  EXPECT_FALSE(chain.Lines()[0].expanded);
+  ASSERT_TRUE(WaitFor([&] { return cancelled(series.front() + "@O"); }));
+  m_global->StationCfg.Features3 |= COptionsChainFrame::kNoQuoteCancels;
+  const CString secondWire = COcChain::WireSymbol(*chain.Lines()[headerRow].call);
+  const std::size_t requests = m_quoteServer->GetQuoteRequests().size();
+  ASSERT_TRUE(ClickCell(grid, headerRow, COptionsChainView::kDescColumn, 6));
+  EXPECT_FALSE(second->expanded);
+  EXPECT_EQ(grid.GetRowHeight(headerRow + 1), 0);
+  // The loop runs a while: nothing leaves for the closed expiry.
+  EXPECT_FALSE(WaitFor([&] { return m_quoteServer->GetQuoteRequests().size() > requests; }, 300));
+  EXPECT_EQ(m_quoteServer->GetQuoteRequests().size(), requests) << "closed while cancels are off";
+  EXPECT_FALSE(cancelled(secondWire));
+  m_global->StationCfg.Features3 &= ~COptionsChainFrame::kNoQuoteCancels;
+  // Both open again for what follows.
+  for (const int header : {1, headerRow}) {
+    ASSERT_TRUE(ClickCell(grid, header, COptionsChainView::kDescColumn, 6));
+  }
+  ASSERT_TRUE(WaitFor([&] { return line.call->quoteInfo != nullptr && grid.GetRowHeight(5) > 0; }));
+  Advance(300);
+
+  // Without a volatility file every option is priced with the underlying's volatility (none
+  // given: the default).
+  EXPECT_EQ(line.call->volMode, kVolUnderlying);
+  EXPECT_EQ(line.call->volUsed, kDefaultUnderlyingVol);
+
+  // The trader fixes the volatility of one strike's call and put: a click on the call's theo
+  // cell, the command from the menu bar, 25 typed into the dialog.
+  ASSERT_TRUE(ClickCell(grid, 5, theo, 10));
+  bool asked = false;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    asked = true;
+    CWnd* edit = dialog->GetDlgItem(COcVolatilityDlg::kVolatilityEdit);
+    ASSERT_NE(edit, nullptr);
+    CString shown;
+    edit->GetWindowText(shown);
+    EXPECT_EQ(shown, "35.00");
+    ASSERT_TRUE(screen_input::ReplaceText(*m_presenter, edit->GetSafeHwnd(), "25"));
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(),
+                      ScreenshotFolder() / "chain-volatility.png");
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, dialog->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  const double theoBefore = line.call->theoValue;
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              COptionsChainView::kCmdSetVolatility));
+  ASSERT_TRUE(asked);
+  EXPECT_EQ(line.call->volMode, kVolFixed);
+  EXPECT_DOUBLE_EQ(line.call->volUsed, 0.25);
+  EXPECT_DOUBLE_EQ(line.put->volUsed, 0.25) << "both sides";
+  EXPECT_NE(line.call->theoValue, theoBefore) << "priced again";
+  const CSettingsSection file(kVolatilityFile, "IBM");
+  const CString key = VolatilityKey(line.expiry, true);
+  EXPECT_EQ(file.Text(key.GetString()), "SVR," + line.call->symbolKey + "_0.2500,");
+
+  // Every option on its own implied volatility, for the whole chain.
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              COptionsChainView::kCmdAllImplied));
+  EXPECT_EQ(line.call->volMode, kVolImplied);
+  EXPECT_EQ(line.call->volUsed, line.call->impliedVol);
+  EXPECT_EQ(file.Text(key.GetString()), "IMP,");
+
+  // A heading dragged to another place moves its column, the cells with it.
+  const CString symbolText = grid.GetItemText(5, view.GridColumnOf(chain_col::kSymbol));
+  view.SendMessage(WM_GRID_COLUMN_DROPPED, COptionsChainView::kChainGridId, MAKELPARAM(0, 3));
+  EXPECT_EQ(view.GridColumnOf(chain_col::kSymbol), 2);
+  EXPECT_EQ(view.GridColumnOf(chain_col::kLast), 0);
+  screen_input::Settle(*m_presenter);
+  EXPECT_EQ(grid.GetItemText(5, 2), symbolText);
+  EXPECT_EQ(grid.GetColumnWidth(2), 150) << "its width goes with it";
+
+  // Trades of the underlying: the values are computed again on the next second once it moved
+  // by the spot delta from where they were computed, and once only.
+  const int before = chain.RecalcCount();
+  double reference = chain.SpotReference();
+  int moves = 0;
+  int trades = 0;
+  for (int trade = 0; trade < 80 && moves < 2; ++trade, ++trades) {
+    const int tick = m_quoteServer->GetTick("IBM");
+    m_quoteServer->PushQuote("IBM");
+    const double next = CQuoteServer::MakeQuote("IBM", tick + 1).LastPrice;
+    ASSERT_TRUE(WaitFor([&] {
+      return std::fabs(chain.Underlying().quoteInfo->LastPrice - next) < 1e-6;
+    })) << chain.Underlying().quoteInfo->LastPrice
+        << " for " << next;
+    const double last = chain.Underlying().quoteInfo->LastPrice;
+    if (std::fabs(last - reference) + 1e-10 >= 0.03) {
+      reference = last;
+      ++moves;
+    }
+    Advance(1000);
+    EXPECT_EQ(chain.RecalcCount(), before + moves) << "after trade " << trade;
+  }
+  EXPECT_EQ(moves, 2);
+  EXPECT_GT(trades, moves) << "a cent's move reprices nothing";
+
+  // The layout keeps the window's underlying and columns; the window restored from it shows
+  // them again.
+  frame->SaveInstance(1);
+  const CSettingsSection saved(m_global->GetLayoutFileName(), "OptionsChain-1");
+  EXPECT_EQ(saved.Text("Symbol"), "IBM");
+  EXPECT_TRUE(saved.Has("CallCols"));
+  frame->SendMessage(WM_CLOSE);
+  const CSettingsSection defaults(m_global->GetLayoutFileName(), "OptionsChain-0");
+  EXPECT_FALSE(defaults.Has("Symbol")) << "new windows start without an underlying";
+  EXPECT_EQ(defaults.Text("CallWidths"), saved.Text("CallWidths"));
+  m_global->ResetWindowInstanceNumbers();
+  ASSERT_TRUE(m_global->OpenWindowOfKind(COptionsChainFrame::kKind));
+  COptionsChainFrame* restored = nullptr;
+  for (CBaseFrame* open : m_global->GetFrameList()) {
+    if (open->GetKind() == COptionsChainFrame::kKind)
+      restored = dynamic_cast<COptionsChainFrame*>(open);
+  }
+  ASSERT_NE(restored, nullptr);
+  EXPECT_EQ(restored->GetSection(), "OptionsChain-1");
+  ASSERT_TRUE(WaitFor([&] { return restored->GetView()->Chain().RowCount() == series.size(); }));
+  EXPECT_EQ(restored->GetView()->Chain().Underlying().symbol, "IBM");
+  EXPECT_TRUE(restored->GetView()->HasModelColumns());
+}
+
+}  // namespace

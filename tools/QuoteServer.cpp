@@ -364,7 +364,7 @@ void CQuoteServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
 bool CQuoteServer::TakeQuoteRequest(SClient& client, CQuoteRqstMsg& request, CQuoteRplyMsg& reply) {
   if (!client.session->identified || !request.OrvDecode()) return false;
   m_requests.push_back({request.Registering, request.SnapQuote, request.Object, request.GetSyms(),
-                        request.SpecialInst});
+                        request.SpecialInst, request.FundamentalData});
   reply.GetDestFromSource(&request);
   reply.Level = request.Level;
   reply.Registering = request.Registering;
@@ -428,6 +428,8 @@ void CQuoteServer::OnQuoteRequest(SClient& client, CBaseMsg* received) {
       item->NumberI11 = status->second;
     }
     if (auto edit = m_itemEdits.find(sym); edit != m_itemEdits.end()) edit->second(*item);
+    // Asked with the fundamentals, the snapshot names the company too.
+    if (request.FundamentalData && reply.CompanyName.IsEmpty()) reply.CompanyName = CompanyOf(sym);
     reply.AddQuoteItem(std::move(item));
   }
   // A snapshot answers its request, so that the station can relay it to whoever asked: without

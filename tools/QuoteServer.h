@@ -131,6 +131,7 @@ class CQuoteServer : public CMsgTarget {
     CString object;
     std::vector<CString> syms;
     int specialInst = 0;
+    int fundamentalData = 0;
   };
   const std::vector<SQuoteRequest>& GetQuoteRequests() const { return m_requests; }
   // A book request as a client sent it.

@@ -68,6 +68,7 @@
 #include "manager/market/StockWatchView.h"
 #include "manager/market/SwColumns.h"
 #include "manager/market/clock/ClockWindow.h"
+#include "manager/market/fundamental/FunDataWindow.h"
 #include "manager/market/news/NewsWindow.h"
 #include "manager/market/tas/TasWindow.h"
 #include "manager/quotes/SwStatusIcons.h"
@@ -174,6 +175,11 @@ const std::map<UINT, std::function<HWND()>>& FrameOpeners() {
       {CClockFrame::kTemplate,
        [] {
          CBaseFrame* frame = TheGlobal().OpenClockWindow();
+         return frame ? frame->GetSafeHwnd() : nullptr;
+       }},
+      {CFunDataFrame::kTemplate,
+       [] {
+         CBaseFrame* frame = TheGlobal().OpenFunDataWindow();
          return frame ? frame->GetSafeHwnd() : nullptr;
        }},
       {CNewsFrame::kTemplate,

@@ -484,6 +484,8 @@ void CQuoteServer::OnQuoteRequest(SClient& client, CBaseMsg* received) {
       item->NumberI11 = status->second;
     }
     if (auto edit = m_itemEdits.find(sym); edit != m_itemEdits.end()) edit->second(*item);
+    // Asked with the fundamentals, the snapshot names the company too.
+    if (request.FundamentalData && reply.CompanyName.IsEmpty()) reply.CompanyName = CompanyOf(sym);
     reply.AddQuoteItem(std::move(item));
   }
   // A snapshot answers its request, so that the station can relay it to whoever asked: without

@@ -7,6 +7,8 @@
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
 #include "manager/market/chain/OptionsChainWindow.h"
+#include "manager/market/clock/ClockWindow.h"
+#include "manager/market/fundamental/FunDataWindow.h"
 #include "manager/market/news/NewsWindow.h"
 #include "manager/market/tas/TasWindow.h"
 
@@ -27,5 +29,7 @@ void RegisterMarketWindows(CWindowRegistry& registry) {
   registry.AddKind(CNewsFrame::kKind, RUNTIME_CLASS(CNewsFrame), RUNTIME_CLASS(CNewsHeadlineView));
   registry.AddKind(COptionsChainFrame::kKind, RUNTIME_CLASS(COptionsChainFrame),
                    RUNTIME_CLASS(COptionsChainView));
+  registry.AddKind(CClockFrame::kKind, RUNTIME_CLASS(CClockFrame), RUNTIME_CLASS(CClockView));
+  registry.AddKind(CFunDataFrame::kKind, RUNTIME_CLASS(CFunDataFrame), RUNTIME_CLASS(CFunDataView));
   registry.AddCommand(CMainFrame::kCmdSpreadList, {RunSpreadList, nullptr});
 }

@@ -351,9 +351,9 @@ TEST_F(StationEndToEnd, TheMenuOffersTheReportAndTheAboutBoxAndGreysWindowsNotTh
   };
   EXPECT_TRUE(enabled(CMainFrame::kCmdExerciseReport));
   EXPECT_TRUE(enabled(33290)) << "group risk";
-  EXPECT_FALSE(enabled(32812)) << "no clock window in this build";
-  m_main->SendMessage(WM_COMMAND, 32812);
-  EXPECT_EQ(m_global->CountWindows(116), 0);
+  EXPECT_FALSE(enabled(32875)) << "no trade summary window in this build";
+  m_main->SendMessage(WM_COMMAND, 32875);
+  EXPECT_EQ(m_global->CountWindows(129), 0);
 
   // The about box runs with every window waiting, and names the program and its version.
   bool sawBox = false;

@@ -68,6 +68,8 @@
 #include "manager/market/StockWatchView.h"
 #include "manager/market/SwColumns.h"
 #include "manager/market/chain/OptionsChainWindow.h"
+#include "manager/market/clock/ClockWindow.h"
+#include "manager/market/fundamental/FunDataWindow.h"
 #include "manager/market/news/NewsWindow.h"
 #include "manager/market/tas/TasWindow.h"
 #include "manager/quotes/SwStatusIcons.h"
@@ -169,6 +171,16 @@ const std::map<UINT, std::function<HWND()>>& FrameOpeners() {
       {CTasFrame::kTemplate,
        [] {
          CBaseFrame* frame = TheGlobal().OpenTasWindow();
+         return frame ? frame->GetSafeHwnd() : nullptr;
+       }},
+      {CClockFrame::kTemplate,
+       [] {
+         CBaseFrame* frame = TheGlobal().OpenClockWindow();
+         return frame ? frame->GetSafeHwnd() : nullptr;
+       }},
+      {CFunDataFrame::kTemplate,
+       [] {
+         CBaseFrame* frame = TheGlobal().OpenFunDataWindow();
          return frame ? frame->GetSafeHwnd() : nullptr;
        }},
       {CNewsFrame::kTemplate,
@@ -329,8 +341,10 @@ TEST_F(StationScreens, EveryWindowIsShownAsTheModelPaintsIt) {
     // inside the level 2 window. The messenger's recipient bar is all drawn controls over a
     // bare background, so it too is compared inside its window. The monitor's quick-change box
     // is one line that its opener sizes to the text: its picture is taken open over an order.
+    // The clock's form is an empty page that its view fills with the clocks.
     if (id != CL2HkButtonBar::kTemplate && id != CL2DeskBar::kTemplate &&
-        id != CMailRecipientDlgBar::kTemplate && id != CTmQuickChangeDlg::kTemplate) {
+        id != CMailRecipientDlgBar::kTemplate && id != CTmQuickChangeDlg::kTemplate &&
+        id != CClockView::kTemplate) {
       Check(dialog.GetSafeHwnd(), "dialog-" + std::to_string(id),
             TitleOf(dialog.GetSafeHwnd()).Str());
     }

@@ -1,0 +1,96 @@
+#include "manager/market/MarketFrameParts.h"
+
+#include "guilib/OrvStatusBar.h"
+#include "manager/core/frame/BaseFrame.h"
+#include "manager/core/lists/ListWindowView.h"
+#include "manager/core/session/Global.h"
+#include "manager/core/session/HotKeyTable.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/core/Menu.h"
+
+namespace {
+constexpr UINT kCmdClickMenuClose = 32905;
+constexpr UINT kCmdClickMenuExit = 57665;
+constexpr UINT kTextClickMenuWindow = 2615;
+constexpr UINT kTextClickMenuClose = 2616;
+constexpr UINT kTextClickMenuExit = 2617;
+constexpr int kMarketMailPaneWidth = 15;
+}  // namespace
+
+void CRightDragMover::Press(CWnd& capturer, CWnd& frame, CPoint screen) {
+  CRect window;
+  frame.GetWindowRect(&window);
+  m_capturer = &capturer;
+  m_frame = &frame;
+  m_press = screen;
+  m_offset = CPoint(screen.x - window.left, screen.y - window.top);
+  capturer.SetCapture();
+}
+
+bool CRightDragMover::Move(CPoint screen) {
+  if (!m_capturer || CWnd::GetCapture() != m_capturer) return false;
+  CRect now;
+  m_frame->GetWindowRect(&now);
+  m_frame->MoveWindow(screen.x - m_offset.x, screen.y - m_offset.y, now.Width(), now.Height(),
+                      TRUE);
+  return true;
+}
+
+bool CRightDragMover::Release(CPoint screen) {
+  if (!m_capturer) return false;
+  if (CWnd::GetCapture() == m_capturer) ReleaseCapture();
+  m_capturer = nullptr;
+  m_frame = nullptr;
+  return InClickBox(m_press, screen);
+}
+
+bool CRightDragMover::InClickBox(CPoint press, CPoint release) {
+  const CRect box(press.x - kClickSlop, press.y - kClickSlop, press.x + kClickSlop,
+                  press.y + kClickSlop);
+  return box.PtInRect(release) != FALSE;
+}
+
+void ShowWindowClickMenu(CBaseFrame& frame, UINT menuId, std::span<const SClickMenuPopup> popups,
+                         CPoint screen) {
+  CMenu source;
+  CMenu menu;
+  if (!source.LoadMenu(menuId) || !menu.CreatePopupMenu()) return;
+  for (const SClickMenuPopup& popup : popups) {
+    CMenu* sub = source.GetSubMenu(popup.position);
+    if (!sub) continue;
+    menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(sub->Detach()), LoadResText(popup.text));
+    menu.AppendMenu(MF_SEPARATOR);
+  }
+  const HMENU window = MakeHeaderWindowPopup();
+  // The frame greys the window commands its state does not allow.
+  SendInitMenuPopup(&frame, window, static_cast<UINT>(menu.GetMenuItemCount()));
+  menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(window), LoadResText(kTextClickMenuWindow));
+  menu.AppendMenu(MF_SEPARATOR);
+  menu.AppendMenu(MF_STRING, kCmdClickMenuClose, LoadResText(kTextClickMenuClose));
+  menu.AppendMenu(MF_STRING, kCmdClickMenuExit, LoadResText(kTextClickMenuExit));
+  menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, &frame);
+}
+
+std::unique_ptr<COrvStatusBar> MakeMailStatusBar(CWnd& frame) {
+  auto status = std::make_unique<COrvStatusBar>();
+  if (!status->Create(&frame)) return nullptr;
+  const UINT panes[] = {0, 59142};
+  status->SetIndicators(panes, 2);
+  status->SetPaneInfo(0, panes[0], SBPS_STRETCH | SBPS_NOBORDERS, 0);
+  status->SetPaneInfo(kMarketMailPane, panes[kMarketMailPane], SBPS_NORMAL, kMarketMailPaneWidth);
+  return status;
+}
+
+bool RunWindowHotKeyCommand(CBaseFrame& frame, UINT id) {
+  if (!HasGlobal() || id > 0xFFFF) return false;
+  CGlobal& global = TheGlobal();
+  const CHotKeyTable& keys = global.HotKeys;
+  const auto command = static_cast<WORD>(id);
+  const bool alternate = keys.IsAltHotKeyCommand(command);
+  if (!alternate && !keys.IsHotKeyCommand(command)) return false;
+  const CHotKeyRow* row =
+      keys.FindRow(alternate ? static_cast<WORD>(command - CHotKeyTable::kAltOffset) : command);
+  if (!row || row->Category != CHotKeyRow::kCategoryWindow) return false;
+  global.DoWindowHotKey(*row, &frame);
+  return true;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// What the market windows without a list header share: moving the window by dragging it with
+// the right button (a press released where it was pressed is a click that opens the window's
+// menu), the window's click menu, the status bar with its mail pane, and the window hot keys
+// their commands carry.
+
+#include <memory>
+#include <span>
+
+#include "platform/base/String.h"
+#include "platform/base/Types.h"
+
+class CBaseFrame;
+class COrvStatusBar;
+class CWnd;
+
+class CRightDragMover {
+ public:
+  static constexpr int kClickSlop = 3;
+
+  // The button went down at `screen` over `capturer`, which takes the mouse; `frame` follows it.
+  void Press(CWnd& capturer, CWnd& frame, CPoint screen);
+  // The frame moves so that the press stays under the pointer; false when no press runs.
+  bool Move(CPoint screen);
+  // The press ends; true when it was a click.
+  bool Release(CPoint screen);
+  bool IsPressed() const { return m_capturer != nullptr; }
+  // Whether `release` lies in the click box of `press`: 3 pixels either way, the right and
+  // bottom edges left out.
+  static bool InClickBox(CPoint press, CPoint release);
+
+ private:
+  CWnd* m_capturer = nullptr;
+  CWnd* m_frame = nullptr;
+  CPoint m_press;
+  CPoint m_offset;
+};
+
+// One popup of a click menu: the submenu at `position` of the window's menu under `text`.
+struct SClickMenuPopup {
+  int position;
+  UINT text;
+};
+// The click menu at `screen`, its commands going to `frame`: the popups, each followed by a
+// separator, the window commands (greyed as the frame's state says), then close window (32905)
+// and exit.
+void ShowWindowClickMenu(CBaseFrame& frame, UINT menuId, std::span<const SClickMenuPopup> popups,
+                         CPoint screen);
+
+// A status bar with a stretching message pane and the mail pane (1); null when it failed.
+std::unique_ptr<COrvStatusBar> MakeMailStatusBar(CWnd& frame);
+constexpr int kMarketMailPane = 1;
+
+// A command of either hot-key range that names a window hot key runs it with `frame`; true when
+// the command was such a key.
+bool RunWindowHotKeyCommand(CBaseFrame& frame, UINT id);

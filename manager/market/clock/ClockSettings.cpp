@@ -1,0 +1,193 @@
+#include "manager/market/clock/ClockSettings.h"
+
+#include <langinfo.h>
+#include <locale.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "guilib/settings/SettingsSection.h"
+#include "platform/profile/TextCodec.h"
+#include "platform/res/CheckedFormat.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/core/MessageMap.h"
+#include "platform/ui/draw/PaintDC.h"
+#include "platform/ui/services/FontDialog.h"
+
+namespace {
+
+constexpr UINT kTextClockDefaultColour = 2600;
+constexpr UINT kTextClockBold = 2601;
+constexpr UINT kTextClockItalic = 2602;
+constexpr UINT kTextClockFontFormat = 2603;
+constexpr LONG kClockBoldWeight = 700;
+
+void PutClockFace(LOGFONT& font, const CString& face) {
+  const std::size_t length = Utf8PrefixLength(face.Str(), sizeof(font.lfFaceName) - 1);
+  std::memcpy(font.lfFaceName, face.GetString(), length);
+  font.lfFaceName[length] = '\0';
+}
+
+}  // namespace
+
+bool TimeFormatShows24Hours(const CString& format) {
+  return format.Find('H') >= 0 || format.Find("%T") >= 0 || format.Find("%R") >= 0;
+}
+
+CString UserTimeFormat() {
+  locale_t user = newlocale(LC_TIME_MASK, "", static_cast<locale_t>(nullptr));
+  if (user == static_cast<locale_t>(nullptr)) return "%H:%M:%S";
+  CString format(nl_langinfo_l(T_FMT, user));
+  freelocale(user);
+  return format;
+}
+
+SClockSettings ReadClockSettings(const CSettingsSection& section, bool userHours24) {
+  SClockSettings s;
+  s.digital = section.Switch("Digital", true);
+  s.showSeconds = section.Switch("ShowSecs", true);
+  s.hours24 = section.Switch("24Hour", userHours24);
+  s.serverTime = section.Switch("ServerTime", false);
+  s.back = section.Colour("BackColor", "0 0 0");
+  s.fore = section.Colour("ForeColor", "0 255 0");
+  s.faceName = section.Text("FontName", SClockSettings::kDefaultFace);
+  s.points = section.Int("FontSize", SClockSettings::kDefaultPoints);
+  s.bold = section.Switch("FontBold", false);
+  s.italic = section.Switch("FontItalic", false);
+  return s;
+}
+
+void WriteClockSettings(const CSettingsSection& section, const SClockSettings& s) {
+  section.SetSwitch("Digital", s.digital);
+  section.SetSwitch("ShowSecs", s.showSeconds);
+  section.SetSwitch("24Hour", s.hours24);
+  section.SetSwitch("ServerTime", s.serverTime);
+  section.SetColour("BackColor", s.back);
+  section.SetColour("ForeColor", s.fore);
+  section.SetText("FontName", s.faceName);
+  section.SetInt("FontSize", s.points);
+  section.SetSwitch("FontBold", s.bold);
+  section.SetSwitch("FontItalic", s.italic);
+  for (const char* older : {"ShowTitle", "ShowMenu", "ShowTool", "ShowStatus"}) {
+    section.Remove(older);
+  }
+}
+
+int ScreenDpi() {
+  CClientDC screen(nullptr);
+  const int dpi = screen.GetDeviceCaps(LOGPIXELSY);
+  return dpi > 0 ? dpi : 96;
+}
+
+int ClockFontHeight(int points, int dpi) { return -MulDiv(points, dpi, 72); }
+
+int ClockFontPoints(int height, int dpi) { return dpi > 0 ? -MulDiv(height, 72, dpi) : 0; }
+
+LOGFONT ClockFont(const SClockSettings& settings, int dpi, const LOGFONT& listFont) {
+  if (settings.faceName.IsEmpty() || settings.points <= 0) return listFont;
+  LOGFONT font{};
+  font.lfHeight = ClockFontHeight(settings.points, dpi);
+  font.lfWeight = settings.bold ? kClockBoldWeight : FW_NORMAL;
+  font.lfItalic = settings.italic ? 1 : 0;
+  PutClockFace(font, settings.faceName);
+  return font;
+}
+
+void TakeClockFont(SClockSettings& settings, const LOGFONT& font, int dpi) {
+  // A face the record had to cut keeps its whole name.
+  const CString face(font.lfFaceName);
+  if (face.IsEmpty() || settings.faceName.Left(face.GetLength()) != face) settings.faceName = face;
+  settings.points = ClockFontPoints(font.lfHeight, dpi);
+  settings.bold = font.lfWeight == kClockBoldWeight;
+  settings.italic = font.lfItalic != 0;
+}
+
+// --- The settings dialog -------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CClockSettingsDlg, CDialog)
+ON_BN_CLICKED(CClockSettingsDlg::kDefaults, OnDefaults)
+ON_BN_CLICKED(CClockSettingsDlg::kChooseFont, OnChooseFont)
+ON_BN_CLICKED(CClockSettingsDlg::kDigital, OnDigital)
+END_MESSAGE_MAP()
+
+CClockSettingsDlg::CClockSettingsDlg(const SClockSettings& settings, const LOGFONT& font,
+                                     CWnd* parent)
+    : CDialog(kTemplate, parent), m_settings(settings), m_font(font) {}
+
+CString CClockSettingsDlg::FontText(const CString& face, int points, bool bold, bool italic) {
+  CString text = FormatResText(kTextClockFontFormat, face.GetString(), points);
+  if (bold) text += LoadResText(kTextClockBold);
+  if (italic) text += LoadResText(kTextClockItalic);
+  return text;
+}
+
+BOOL CClockSettingsDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  CheckDlgButton(kDigital, m_settings.digital ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(kShowSeconds, m_settings.showSeconds ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(kHours24, m_settings.hours24 ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(kServerTime, m_settings.serverTime ? BST_CHECKED : BST_UNCHECKED);
+  const CString defaultText = LoadResText(kTextClockDefaultColour);
+  m_back.SubclassDlgItem(kBackButton, this);
+  m_back.SetColor(m_settings.back);
+  m_back.SetDefaultColor(kDefaultBack);
+  m_back.SetDefaultText(defaultText);
+  m_fore.SubclassDlgItem(kForeButton, this);
+  m_fore.SetColor(m_settings.fore);
+  m_fore.SetDefaultColor(kDefaultFore);
+  m_fore.SetDefaultText(defaultText);
+  ShowFontText();
+  EnableHours();
+  return TRUE;
+}
+
+void CClockSettingsDlg::ShowFontText() {
+  SetDlgItemText(kFontText, FontText(m_settings.faceName, m_settings.points, m_settings.bold,
+                                     m_settings.italic));
+}
+
+void CClockSettingsDlg::EnableHours() {
+  if (CWnd* hours = GetDlgItem(kHours24)) {
+    hours->EnableWindow(IsDlgButtonChecked(kDigital) == BST_CHECKED);
+  }
+}
+
+void CClockSettingsDlg::OnDigital() { EnableHours(); }
+
+void CClockSettingsDlg::OnDefaults() {
+  CheckDlgButton(kDigital, BST_CHECKED);
+  CheckDlgButton(kShowSeconds, BST_CHECKED);
+  CheckDlgButton(kHours24, BST_UNCHECKED);
+  CheckDlgButton(kServerTime, BST_UNCHECKED);
+  m_back.SetColor(kDefaultBack);
+  m_fore.SetColor(kDefaultFore);
+  const SClockSettings plain;
+  m_settings.faceName = plain.faceName;
+  m_settings.points = plain.points;
+  m_settings.bold = false;
+  m_settings.italic = false;
+  m_font = ClockFont(m_settings, ScreenDpi(), m_font);
+  ShowFontText();
+  EnableHours();
+}
+
+void CClockSettingsDlg::OnChooseFont() {
+  CFontDialog dialog(&m_font, CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT, nullptr, this);
+  if (dialog.DoModal() != IDOK) return;
+  dialog.GetCurrentFont(&m_font);
+  m_settings.faceName = m_font.lfFaceName;
+  m_settings.points = dialog.GetSize() / 10;
+  m_settings.bold = m_font.lfWeight == kClockBoldWeight;
+  m_settings.italic = m_font.lfItalic != 0;
+  ShowFontText();
+}
+
+void CClockSettingsDlg::OnOK() {
+  m_settings.digital = IsDlgButtonChecked(kDigital) == BST_CHECKED;
+  m_settings.showSeconds = IsDlgButtonChecked(kShowSeconds) == BST_CHECKED;
+  m_settings.hours24 = IsDlgButtonChecked(kHours24) == BST_CHECKED;
+  m_settings.serverTime = IsDlgButtonChecked(kServerTime) == BST_CHECKED;
+  m_settings.back = m_back.GetColor();
+  m_settings.fore = m_fore.GetColor();
+  CDialog::OnOK();
+}

@@ -1,0 +1,72 @@
+#include "manager/market/fundamental/FunDataSettingsDlg.h"
+
+#include "guilib/GuiText.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/core/MessageMap.h"
+#include "platform/ui/draw/GdiObjects.h"
+#include "platform/ui/services/FontDialog.h"
+
+namespace {
+constexpr UINT kTextFunDataDefaultColour = 2600;
+// What the Defaults button gives, by button: values, grid, labels, gains, losses, background.
+constexpr COLORREF kFunDataDefaultColours[] = {RGB(230, 230, 230), RGB(45, 45, 45),
+                                               RGB(180, 180, 180), RGB(64, 255, 64),
+                                               RGB(255, 72, 72),   RGB(24, 24, 24)};
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CFunDataSettingsDlg, CDialog)
+ON_BN_CLICKED(CFunDataSettingsDlg::kChooseFont, OnChooseFont)
+ON_BN_CLICKED(CFunDataSettingsDlg::kDefaults, OnDefaults)
+END_MESSAGE_MAP()
+
+CFunDataSettingsDlg::CFunDataSettingsDlg(const SFunDataSettings& settings, CWnd* parent)
+    : CDialog(kTemplate, parent), m_settings(settings) {}
+
+std::array<COLORREF*, 6> CFunDataSettingsDlg::Colours() {
+  SFunDataLook& l = m_settings.look;
+  return {&l.valueText, &l.grid, &l.text, &l.posText, &l.negText, &l.back};
+}
+
+BOOL CFunDataSettingsDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  const std::array<COLORREF*, 6> colours = Colours();
+  for (std::size_t i = 0; i < m_buttons.size(); ++i) {
+    m_buttons[i].SubclassDlgItem(kButtons[i], this);
+    m_buttons[i].SetDefaultColor(kFunDataDefaultColours[i]);
+    m_buttons[i].SetDefaultText(LoadResText(kTextFunDataDefaultColour));
+    m_buttons[i].SetColor(*colours[i]);
+  }
+  CheckDlgButton(kGridLines, m_settings.look.gridLines ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(kShowHeader, m_settings.look.showHeader ? BST_CHECKED : BST_UNCHECKED);
+  ShowFontText();
+  return TRUE;
+}
+
+void CFunDataSettingsDlg::ShowFontText() {
+  SetDlgItemText(kFontText, FontDescriptionText(m_settings.font, FontPoints(m_settings.font)));
+}
+
+void CFunDataSettingsDlg::OnChooseFont() {
+  CFontDialog dialog(&m_settings.font, CF_SCREENFONTS | CF_FORCEFONTEXIST | CF_NOSCRIPTSEL, nullptr,
+                     this);
+  if (dialog.DoModal() != IDOK) return;
+  dialog.GetCurrentFont(&m_settings.font);
+  SetDlgItemText(kFontText, FontDescriptionText(m_settings.font, dialog.GetSize() / 10));
+}
+
+void CFunDataSettingsDlg::OnDefaults() {
+  ::GetObject(GetStockObject(DEFAULT_GUI_FONT), sizeof(LOGFONT), &m_settings.font);
+  ShowFontText();
+  CheckDlgButton(kShowHeader, BST_CHECKED);
+  for (std::size_t i = 0; i < m_buttons.size(); ++i) {
+    m_buttons[i].SetColor(kFunDataDefaultColours[i]);
+  }
+}
+
+void CFunDataSettingsDlg::OnOK() {
+  const std::array<COLORREF*, 6> colours = Colours();
+  for (std::size_t i = 0; i < m_buttons.size(); ++i) *colours[i] = m_buttons[i].GetColor();
+  m_settings.look.gridLines = IsDlgButtonChecked(kGridLines) == BST_CHECKED;
+  m_settings.look.showHeader = IsDlgButtonChecked(kShowHeader) == BST_CHECKED;
+  CDialog::OnOK();
+}

@@ -1,0 +1,429 @@
+#include <algorithm>
+#include <optional>
+
+#include "guilib/OrvStatusBar.h"
+#include "guilib/settings/SettingsSection.h"
+#include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/session/FrameHub.h"
+#include "manager/core/session/Global.h"
+#include "manager/market/fundamental/FunDataWindow.h"
+#include "manager/market/news/NewsWindow.h"
+#include "msglib/core/QuoteMsg.h"
+#include "msglib/marketdata/QuoteItem.h"
+#include "msglib/marketdata/QuoteRplyMsg.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/core/CmdUI.h"
+#include "platform/ui/core/MessageMap.h"
+#include "platform/ui/core/Messages.h"
+#include "platform/ui/draw/DC.h"
+#include "platform/ui/draw/PaintDC.h"
+#include "platform/ui/services/Clipboard.h"
+#include "platform/ui/services/DragDrop.h"
+#include "platform/ui/services/OleDataObject.h"
+#include "platform/ui/wrappers/ListCtrl.h"
+
+namespace {
+
+constexpr UINT kTextFunLabelTitle = 5011;
+constexpr UINT kTextFunValueTitle = 5012;
+constexpr UINT kTextFunCommands = 2613;
+constexpr UINT kTextFunView = 2614;
+constexpr SClickMenuPopup kFunMenuPopups[] = {{0, kTextFunCommands}, {1, kTextFunView}};
+// Wide enough for the labels and values they hold.
+constexpr int kFunDefaultWidths[CFunDataView::kColumnCount] = {0, 90, 70, 90, 100, 70};
+constexpr int kFunCellInset = 4;
+// The labels of the two blocks by line; 0 is the IPO line's own label.
+constexpr UINT kFunFundamentalLabels[CFunDataCells::kLines] = {5013, 5014, 5015, 5020, 8400, 5022,
+                                                               5023, 4595, 3563, 5025, 0};
+constexpr UINT kFunQuoteLabels[CFunDataCells::kLines] = {8401, 3524, 8402, 8403, 2609, 8404,
+                                                         8405, 2842, 2612, 2840, 4828};
+
+}  // namespace
+
+SFunDataLook ReadFunDataLook(const CSettingsSection& section) {
+  SFunDataLook look;
+  look.showHeader = section.Switch("ShowHeader", true);
+  look.back = section.Colour("BackColor", "0 0 0");
+  look.posText = section.Colour("PosTextColor", "0 255 0");
+  look.negText = section.Colour("NegTextColor", "255 0 0");
+  look.text = section.Colour("TextColor", "200 200 200");
+  look.valueText = section.Colour("ValueTextColor", "255 255 255");
+  look.grid = section.Colour("GridColor", "48 48 48");
+  look.gridLines = section.Switch("GridLines", true);
+  return look;
+}
+
+void WriteFunDataLook(const CSettingsSection& section, const SFunDataLook& look) {
+  section.SetSwitch("ShowHeader", look.showHeader);
+  section.SetColour("BackColor", look.back);
+  section.SetColour("PosTextColor", look.posText);
+  section.SetColour("NegTextColor", look.negText);
+  section.SetColour("TextColor", look.text);
+  section.SetColour("ValueTextColor", look.valueText);
+  section.SetColour("GridColor", look.grid);
+  section.SetSwitch("GridLines", look.gridLines);
+}
+
+IMPLEMENT_DYNCREATE(CFunDataView, CReportListView)
+
+BEGIN_MESSAGE_MAP(CFunDataView, CReportListView)
+ON_WM_SIZE()
+ON_WM_RBUTTONDOWN()
+ON_WM_RBUTTONDBLCLK()
+ON_WM_MOUSEMOVE()
+ON_WM_RBUTTONUP()
+ON_COMMAND(CFunDataView::kCmdToggleHeader, OnToggleHeader)
+ON_UPDATE_COMMAND_UI(CFunDataView::kCmdToggleHeader, OnUpdateToggleHeader)
+ON_COMMAND(CFunDataView::kCmdToggleSymbolBar, OnToggleSymbolBar)
+ON_UPDATE_COMMAND_UI(CFunDataView::kCmdToggleSymbolBar, OnUpdateToggleSymbolBar)
+ON_COMMAND(CFunDataView::kCmdToOrderWindow, OnToOrderWindow)
+END_MESSAGE_MAP()
+
+CFunDataView::CFunDataView() = default;
+
+CFunDataView::~CFunDataView() = default;
+
+SFunDataFormat CFunDataView::Format() const {
+  SFunDataFormat format;
+  if (!HasGlobal()) return format;
+  const auto& general = TheGlobal().Settings.General;
+  format.showLastTick = general.ShowLastTick;
+  format.sizeHundreds = general.SizeHundreds;
+  format.minPrecision = general.MinPrecision;
+  format.prePostTrades = general.PrePostTrades;
+  format.precision = general.Precision;
+  return format;
+}
+
+void CFunDataView::OnInitialUpdate() {
+  CReportListView::OnInitialUpdate();
+  m_frame = dynamic_cast<CFunDataFrame*>(GetParentFrame());
+  if (m_frame) {
+    m_frame->SetView(this);
+    if (!m_frame->ShowsStatus() && m_frame->GetStatusBar()) {
+      m_frame->GetStatusBar()->ShowWindow(SW_HIDE);
+    }
+  }
+  if (HasGlobal()) m_cells.SetFormatting(&TheGlobal());
+  m_dropTarget.Register(this);
+  ::GetObject(GetStockObject(DEFAULT_GUI_FONT), sizeof(LOGFONT), &m_font);
+  SetUpList(false);
+  LoadSettings();
+  BuildColumns();
+  CListCtrl& list = GetListCtrl();
+  for (int line = 0; line < CFunDataCells::kLines; ++line) {
+    list.InsertItem(line, LPSTR_TEXTCALLBACK);
+  }
+  list.SetBkColor(m_look.back);
+}
+
+// --- Settings ------------------------------------------------------------------------------------
+
+void CFunDataView::LoadSettings() {
+  if (!HasGlobal() || !m_frame) return;
+  const CSettingsSection section(TheGlobal().GetLayoutFileName(), m_frame->GetSection());
+  m_showSymbolBar = section.Switch("ShowSymbolBar", true);
+  if (CFunDataSymbolBar* bar = m_frame->GetSymbolBar()) {
+    m_frame->ShowControlBar(bar, m_showSymbolBar, FALSE);
+  }
+  m_look = ReadFunDataLook(section);
+  if (!section.IsTemplate()) {
+    m_frame->SetLinkGroup(section.Int("LinkGroup", 0));
+    m_frame->SetTabStop(section.Switch("Tabstop", false));
+    m_frame->SetTopmost(section.Switch("Topmost", false));
+    m_frame->ApplyTopmost();
+  }
+  section.IntList("Widths", "", m_widths.data(), kColumnCount);
+  const int read = section.IntList("Columns", "", m_order.data(), kColumnCount);
+  for (int i = std::max(read, 0); i < kColumnCount - 1; ++i)
+    m_order[static_cast<std::size_t>(i)] = i;
+  CClientDC dc(this);
+  LOGFONT font{};
+  if (section.Font(font, &dc)) m_font = font;
+  UseListFont(m_font);
+  m_header.SetFont(nullptr, FALSE);
+  m_frame->RecalcLayout();
+}
+
+void CFunDataView::SaveSettings(bool toDefaults) {
+  if (!HasGlobal() || !m_frame) return;
+  const CString file = TheGlobal().GetLayoutFileName();
+  CString target = m_frame->GetSection();
+  if (toDefaults) {
+    // Only the first window refreshes what new windows start from.
+    if (target != "FunData-1") return;
+    target = "FunData-0";
+  }
+  const CSettingsSection section(file, target);
+  const CFunDataSymbolBar* bar = m_frame->GetSymbolBar();
+  const COrvStatusBar* status = m_frame->GetStatusBar();
+  section.SetSwitch("ShowSymbolBar", bar && bar->GetSafeHwnd() && bar->IsWindowVisible());
+  WriteFunDataLook(section, m_look);
+  section.SetSwitch("ShowTitle", (m_frame->GetStyle() & WS_CAPTION) != 0);
+  section.SetSwitch("ShowMenu", m_frame->GetMenu() != nullptr);
+  section.SetSwitch("ShowStatus", status && status->GetSafeHwnd() && status->IsWindowVisible());
+  const CString key = m_frame->GetKey();
+  if (!key.IsEmpty()) section.SetText("Symbol", key);
+  if (!section.IsTemplate()) {
+    section.SetInt("LinkGroup", m_frame->GetLinkGroup());
+    section.SetSwitch("Topmost", m_frame->IsTopmost());
+    section.SetSwitch("Tabstop", m_frame->IsTabStop());
+  }
+  if (!m_frame->IsIconic() && !m_frame->IsZoomed()) m_frame->SaveWindowPos();
+  ReadColumnLayout();
+  section.SetIntListNonNeg("Columns", m_order.data(), kColumnCount - 1);
+  section.SetIntList("Widths", m_widths.data(), kColumnCount - 1);
+  CClientDC dc(this);
+  section.SetFont(m_font, &dc);
+}
+
+void CFunDataView::ReadColumnLayout() {
+  const CListCtrl& list = GetListCtrl();
+  if (!list.GetSafeHwnd() || GetHeadingCount() != kColumnCount) return;
+  list.GetColumnOrderArray(m_order.data(), kColumnCount);
+  for (int i = 0; i < kColumnCount - 1; ++i) {
+    m_widths[static_cast<std::size_t>(i)] = list.GetColumnWidth(i);
+  }
+}
+
+void CFunDataView::SetLook(const SFunDataLook& look) {
+  m_look = look;
+  BuildColumns();
+  GetListCtrl().SetBkColor(m_look.back);
+  Invalidate();
+}
+
+void CFunDataView::SetFontRecord(const LOGFONT& font) {
+  m_font = font;
+  UseListFont(m_font);
+  m_header.SetFont(nullptr, FALSE);
+}
+
+// --- Columns and cells ---------------------------------------------------------------------------
+
+void CFunDataView::BuildColumns() {
+  CListCtrl& list = GetListCtrl();
+  if (!list.GetSafeHwnd()) return;
+  while (list.DeleteColumn(0)) {
+  }
+  list.InsertColumn(0, "", LVCFMT_LEFT, 0);
+  const UINT titles[] = {kTextFunLabelTitle, kTextFunValueTitle, kTextFunLabelTitle,
+                         kTextFunValueTitle};
+  for (int column = 1; column <= 4; ++column) {
+    const int saved = m_widths[static_cast<std::size_t>(column)];
+    list.InsertColumn(column, LoadResText(titles[column - 1]),
+                      column % 2 == 0 ? LVCFMT_RIGHT : LVCFMT_LEFT,
+                      saved >= 0 ? saved : kFunDefaultWidths[column]);
+  }
+  // A saved order that does not hold every column once gives the plain one.
+  std::array<int, kColumnCount - 1> order{};
+  std::array<bool, kColumnCount - 1> seen{};
+  bool valid = true;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const int column = m_order[i];
+    valid = valid && column >= 0 && column < kColumnCount - 1 &&
+            !seen[static_cast<std::size_t>(column)];
+    if (valid) seen[static_cast<std::size_t>(column)] = true;
+    order[i] = valid ? column : 0;
+  }
+  if (valid) list.SetColumnOrderArray(kColumnCount - 1, order.data());
+  list.InsertColumn(kColumnCount - 1, "", LVCFMT_LEFT, kFunDefaultWidths[kColumnCount - 1]);
+  m_header.ResizeLastColumn();
+  m_header.SetOwnerDrawn(true);
+  if (m_look.showHeader) {
+    ModifyStyle(LVS_NOCOLUMNHEADER, 0);
+  } else {
+    ModifyStyle(0, LVS_NOCOLUMNHEADER);
+  }
+}
+
+CString CFunDataView::CellText(int line, int column) const {
+  if (line < 0 || line >= CFunDataCells::kLines) return {};
+  const auto at = static_cast<std::size_t>(line);
+  switch (column) {
+    case 1:
+      return kFunFundamentalLabels[at] ? LoadResText(kFunFundamentalLabels[at]) : CString("IPO");
+    case 2:
+      return m_cells.Text(CFunDataCells::FundamentalCell(line));
+    case 3:
+      return LoadResText(kFunQuoteLabels[at]);
+    case 4:
+      return m_cells.Text(CFunDataCells::QuoteCell(line));
+    default:
+      return {};
+  }
+}
+
+COLORREF CFunDataView::TextColour(int line, int column) const {
+  if (column == 4 && line == CFunDataCells::kChange - CFunDataCells::kLast) {
+    return m_cells.Change() >= 0 ? m_look.posText : m_look.negText;
+  }
+  return column == 1 || column == 3 ? m_look.text : m_look.valueText;
+}
+
+void CFunDataView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
+  dc->FillSolidRect(rowRect, m_look.back);
+  CGridLines grid;
+  for (const SCell& cell : LayOutCells()) {
+    const CRect box(rowRect.left + cell.left, rowRect.top, rowRect.left + cell.left + cell.width,
+                    rowRect.bottom);
+    const UINT align = cell.column == 2 || cell.column == 4 ? DT_RIGHT : DT_LEFT;
+    DrawCellText(*dc, box, CellText(item, cell.column), TextColour(item, cell.column), align,
+                 kFunCellInset);
+    grid.AddVertical(box.left, rowRect.top - 1, rowRect.bottom - 1);
+  }
+  if (!m_look.gridLines) return;
+  grid.AddHorizontal(rowRect.left, rowRect.right, rowRect.top - 1);
+  grid.AddHorizontal(rowRect.left, rowRect.right, rowRect.bottom - 1);
+  grid.Draw(*dc, m_look.grid);
+}
+
+// --- Quotes --------------------------------------------------------------------------------------
+
+void CFunDataView::ClearValues() {
+  m_cells.Clear();
+  if (GetSafeHwnd()) Invalidate();
+}
+
+void CFunDataView::FillValues() {
+  m_cells.SetFormat(Format());
+  m_cells.Clear();
+  if (m_record) m_cells.Fill(*m_record, m_quotesPermitted, m_quotesPermitted);
+  if (GetSafeHwnd()) Invalidate();
+}
+
+void CFunDataView::OnQuoteReply(const CQuoteRplyMsg& reply) {
+  const CQuoteItem* item = reply.GetQuoteItems().empty() ? nullptr : reply.GetQuoteItems()[0].get();
+  if (!item || !m_frame || !HasGlobal() || item->Sym != m_frame->GetRequestedRoot()) return;
+  CGlobal& global = TheGlobal();
+  CQuoteInfo* record = global.Cache.FindQuoteInfo(
+      global.JoinShareClass(item->Sym, item->MarketLetter == '*' ? 0 : item->MarketLetter));
+  if (!record) return;
+  m_record = record;
+  m_frame->SetShareClass(item->MarketLetter);
+  m_companyName = reply.CompanyName;
+  m_frame->ShowCompanyTitle(m_companyName);
+  if (CFunDataSymbolBar* bar = m_frame->GetSymbolBar()) {
+    bar->SetSymbolText(m_frame->GetKey());
+    bar->SymbolBox().AddStringToHistory();
+    bar->SetDlgItemText(CFunDataSymbolBar::kCompanyText, m_companyName);
+  }
+  m_quotesPermitted = global.HasMarketPermission(item->MarketCode);
+  FillValues();
+}
+
+void CFunDataView::OnQuoteUpdate(const CQuoteMsg& quote, CQuoteInfo* record) {
+  // Tested before the record is taken: an update for another symbol leaves the window alone.
+  if (!record || !m_frame || !HasGlobal()) return;
+  const bool permitted =
+      quote.MarketCode == 127 || TheGlobal().HasMarketPermission(quote.MarketCode);
+  if (!permitted || quote.Sym != m_frame->GetRequestedRoot() ||
+      quote.MarketLetter != m_frame->GetShareClass()) {
+    return;
+  }
+  m_record = record;
+  m_cells.SetFormat(Format());
+  const std::array<bool, CFunDataCells::kLines> changed = m_cells.Update(quote, *record);
+  if (!GetSafeHwnd()) return;
+  CListCtrl& list = GetListCtrl();
+  for (int line = 0; line < CFunDataCells::kLines; ++line) {
+    CRect cell;
+    if (changed[static_cast<std::size_t>(line)] &&
+        list.GetSubItemRect(line, 4, LVIR_BOUNDS, cell) != FALSE) {
+      InvalidateRect(&cell, FALSE);
+    }
+  }
+  UpdateWindow();
+}
+
+// --- Commands, mouse and drops -------------------------------------------------------------------
+
+void CFunDataView::OnSize(UINT type, int cx, int cy) {
+  CReportListView::OnSize(type, cx, cy);
+  if (m_header.GetSafeHwnd() && GetHeadingCount() == kColumnCount) m_header.ResizeLastColumn();
+}
+
+void CFunDataView::OnToggleHeader() {
+  m_look.showHeader = !m_look.showHeader;
+  if (m_look.showHeader) {
+    ModifyStyle(LVS_NOCOLUMNHEADER, 0);
+  } else {
+    ModifyStyle(0, LVS_NOCOLUMNHEADER);
+  }
+}
+
+void CFunDataView::OnUpdateToggleHeader(CCmdUI* cmd) { cmd->SetCheck(m_look.showHeader ? 1 : 0); }
+
+void CFunDataView::OnToggleSymbolBar() {
+  if (!m_frame || !m_frame->GetSymbolBar()) return;
+  m_showSymbolBar = !m_showSymbolBar;
+  m_frame->ShowControlBar(m_frame->GetSymbolBar(), m_showSymbolBar, FALSE);
+  m_frame->RecalcLayout();
+}
+
+void CFunDataView::OnUpdateToggleSymbolBar(CCmdUI* cmd) { cmd->SetCheck(m_showSymbolBar ? 1 : 0); }
+
+void CFunDataView::OnToOrderWindow() {
+  if (HasGlobal()) TheGlobal().FrameHub.SendToOrderWindow(nullptr, m_frame, CString());
+}
+
+void CFunDataView::ShowMenu(CPoint screen) {
+  if (m_frame) ShowWindowClickMenu(*m_frame, CFunDataFrame::kTemplate, kFunMenuPopups, screen);
+}
+
+void CFunDataView::OnRButtonDown(UINT flags, CPoint point) {
+  if (!m_frame) {
+    CReportListView::OnRButtonDown(flags, point);
+    return;
+  }
+  ClientToScreen(&point);
+  m_drag.Press(*this, *m_frame, point);
+}
+
+void CFunDataView::OnMouseMove(UINT flags, CPoint point) {
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  if (!m_drag.Move(screen)) CReportListView::OnMouseMove(flags, point);
+}
+
+void CFunDataView::OnRButtonUp(UINT flags, CPoint point) {
+  if (!m_drag.IsPressed()) {
+    CReportListView::OnRButtonUp(flags, point);
+    return;
+  }
+  ClientToScreen(&point);
+  if (m_drag.Release(point)) ShowMenu(point);
+}
+
+BOOL CFunDataView::OnCommand(WPARAM wParam, LPARAM lParam) {
+  // The header hands on its right-button presses: it moves the window and opens the menu too.
+  if (m_header.GetSafeHwnd() && LOWORD(wParam) == m_header.GetDlgCtrlID() && m_frame) {
+    std::optional<CPoint> click;
+    if (m_headerDrag.OnHeaderMouse(HIWORD(wParam),
+                                   CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)), m_header,
+                                   m_frame, &click)) {
+      if (click) ShowMenu(*click);
+      return TRUE;
+    }
+  }
+  return CReportListView::OnCommand(wParam, lParam);
+}
+
+DROPEFFECT CFunDataView::OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) {
+  return OnDragOver(data, keyState, point);
+}
+
+DROPEFFECT CFunDataView::OnDragOver(COleDataObject* data, DWORD, CPoint) {
+  return data && data->IsDataAvailable(CF_UNICODETEXT) ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+}
+
+BOOL CFunDataView::OnDrop(COleDataObject* data, DROPEFFECT, CPoint) {
+  if (!data || !data->IsDataAvailable(CF_UNICODETEXT)) return FALSE;
+  CString text;
+  if (!data->ReadUnicodeText(text, kMaxExternalDropBytes)) return TRUE;
+  const CString symbol = NewsDroppedSymbol(text);
+  if (symbol.IsEmpty() || !m_frame || !m_frame->GetSymbolBar()) return TRUE;
+  m_frame->GetSymbolBar()->SetSymbolText(symbol);
+  m_frame->LoadSymbol(symbol, true);
+  return TRUE;
+}

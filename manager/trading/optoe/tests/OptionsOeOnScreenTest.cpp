@@ -13,6 +13,8 @@
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "manager/trading/optoe/OptionsOeFrame.h"
 #include "manager/trading/optoe/OptionsOeView.h"
+#include "msglib/orders/OrderUpdateItem.h"
+#include "msglib/orders/OrderUpdateMsg.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/WindowManager.h"
@@ -279,6 +281,64 @@ TEST_F(OptionsOeOnScreen, ASavedWindowComesBackOnItsOption) {
   ASSERT_TRUE(
       WaitFor([&] { return restored->GetContract() == shown && !restored->IsSwitchPending(); }));
   EXPECT_EQ(restored->GetUnderlying(), "IBM");
+}
+
+TEST_F(OptionsOeOnScreen, TheDesksOwnOrdersAreMarkedInTheLadder) {
+  ASSERT_TRUE(LogIn());
+  m_global->Settings.Ooe.IncludeOrders = true;
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(TypeUnderlying(*view, "IBM"));
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kExpiryId, 0));
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kStrikeId, 1));
+  const CString call = CQuoteServer::OptionSeriesOf("IBM")[2].sym;
+  ASSERT_TRUE(WaitFor([&] { return frame->GetContract() == call; }));
+
+  // A working buy of the option, as the dispatcher hands the window an options order update
+  // with the cache's record, and the same order once a cancel is pending, then gone.
+  COrderUpdateItem order;
+  order.RecordId = 501;
+  order.Sym = call;
+  order.Instrument = 'O';
+  order.Side = 'B';
+  order.LmtPrice = CQuoteServer::MakeOptionExchangeQuote(call, 0, 0).BidPrice + 0.02;
+  order.LvsQty = 5;
+  order.Dest = "CBOE";
+  COrderUpdateMsg update;
+  update.MsgType = MsgTypes::OptionsOrderUpdateMsg;
+  update.Sym = call;
+  update.Action = 'C';
+  update.LvsQty = 5;
+  auto deliver = [&] {
+    frame->OnUpdateMsg(&update, &order);
+    Advance(125);
+    si::Settle(*m_presenter);
+  };
+  deliver();
+  CGridCtrl& bids = *view->BidGrid();
+  // The order bids above every exchange: it heads the ladder, tagged with its destination.
+  EXPECT_EQ(bids.GetItemText(1, 0), " CBOE");
+  EXPECT_EQ(bids.GetItemText(1, 2), "5");
+  EXPECT_EQ(bids.GetItemData(1, 0), 1) << "a working order's red tag";
+  EXPECT_EQ(bids.GetItemText(2, 0), "CBOE");
+  EXPECT_EQ(bids.GetItemData(2, 0), 0);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
+                    ScreenshotFolder() / "options-order-entry-own-order.png");
+  order.Status = OrderStatusNs::PendingCancel;
+  deliver();
+  EXPECT_EQ(bids.GetItemData(1, 0), 2) << "a pending cancel's yellow tag";
+  update.Action = 'D';
+  deliver();
+  EXPECT_EQ(bids.GetItemText(1, 0), "CBOE");
+  EXPECT_EQ(Column(bids, 0).size(), 5u);
+  // Without "IncludeOrders" an order update alone repaints nothing.
+  m_global->Settings.Ooe.IncludeOrders = false;
+  const int repaints = frame->GetBookRepaints();
+  update.Action = 'C';
+  deliver();
+  EXPECT_EQ(frame->GetBookRepaints(), repaints);
+  EXPECT_EQ(bids.GetItemText(1, 0), "CBOE");
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ int ScaleAsk(double price, bool round, const SPriceScale& scale) {
 
 CString BookTimeText(const CString& time, bool showSeconds) {
   constexpr int kNoSecondsLength = 5;
-  const CString text = CFormatting::FormatTimeText(time);
+  CString text = CFormatting::FormatTimeText(time);
   // A text of another length comes back as it was, and stays whole.
   if (text == time || showSeconds) return text;
   return text.Left(kNoSecondsLength);

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "guilib/GridCtrl.h"
+#include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/session/Global.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
@@ -267,8 +268,15 @@ TEST_F(OptionsOeOnScreen, ASavedWindowComesBackOnItsOption) {
   ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kStrikeId, 0));
   const CString shown = CQuoteServer::OptionSeriesOf("IBM")[6].sym;
   ASSERT_TRUE(WaitFor([&] { return frame->GetContract() == shown; }));
+  // The trader takes the menu bar away through the window's own menu.
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(), 32804));
+  EXPECT_EQ(frame->GetMenu(), nullptr);
   // A saved layout writes each window under its number and reopens them in turn.
   frame->SaveInstance(1);
+  const CSettingsSection saved(m_global->GetLayoutFileName(), "OptionsOe-1");
+  EXPECT_EQ(saved.Text("ControlBars"), "1,0,0,0");
+  EXPECT_EQ(saved.Text("ContractSymbol"), shown);
+  EXPECT_EQ(saved.Text("Symbol"), "IBM");
   frame->DestroyWindow();
   si::Settle(*m_presenter);
 
@@ -281,6 +289,7 @@ TEST_F(OptionsOeOnScreen, ASavedWindowComesBackOnItsOption) {
   ASSERT_TRUE(
       WaitFor([&] { return restored->GetContract() == shown && !restored->IsSwitchPending(); }));
   EXPECT_EQ(restored->GetUnderlying(), "IBM");
+  EXPECT_EQ(restored->GetMenu(), nullptr) << "the bars come back as they were saved";
 }
 
 TEST_F(OptionsOeOnScreen, TheDesksOwnOrdersAreMarkedInTheLadder) {

@@ -14,6 +14,8 @@
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "manager/trading/optoe/OptionsOeFrame.h"
 #include "manager/trading/optoe/OptionsOeView.h"
+#include "msglib/marketdata/QuoteItem.h"
+#include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "msglib/orders/OrderUpdateMsg.h"
 #include "platform-qt/tests/ScreenInput.h"
@@ -225,6 +227,46 @@ TEST_F(OptionsOeOnScreen, ATraderPicksASeriesAndSeesItsQuotesGreeksAndBook) {
   si::Settle(*m_presenter);
   CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
                     ScreenshotFolder() / "options-order-entry-exchanges.png");
+
+  // Closed, the window leaves no option subscribed behind (the cache keeps the underlying's
+  // quotes for the options it prices).
+  frame->SendMessage(WM_CLOSE);
+  si::Settle(*m_presenter);
+  EXPECT_TRUE(WaitFor([&] { return ServerRegistrations() == std::set<CString>{"IBM@*"}; }))
+      << ServerRegistrations().size() << " still registered";
+}
+
+TEST_F(OptionsOeOnScreen, OfSeveralMatchingOptionsOnlyTheLastStaysSubscribed) {
+  ASSERT_TRUE(LogIn());
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(TypeUnderlying(*view, "IBM"));
+  // A series that lists the same call twice, under two symbols, as a feed may after a
+  // corporate action: the cache holds both.
+  const auto series = CQuoteServer::OptionSeriesOf("IBM");
+  CQuoteRplyMsg reply;
+  reply.Level = 1;
+  reply.Underlying = "IBM";
+  for (const char* sym : {"IBMAXC", "IBMAYC"}) {
+    auto item = std::make_unique<CQuoteItem>();
+    item->Sym = sym;
+    item->Instrument = 'O';
+    item->MarketLetter = 'O';
+    item->Underlying = "IBM";
+    item->ExpirationDate = series[0].expiry;
+    item->StrikePrice = series[0].strike;
+    item->PutCall = 'C';
+    reply.AddQuoteItem(std::move(item));
+  }
+  m_global->Cache.LoadQuoteList(&reply, nullptr);
+  frame->OnQuoteReply(&reply);
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kExpiryId, 0));
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kStrikeId, 0));
+  // The first match was asked for and then given up for the second.
+  const std::map<CString, int> expected = {{"L1 IBM", 1}, {"OPT IBMAYC", 1}, {"BOOK IBMAYC", 1}};
+  EXPECT_EQ(frame->GetSubscriptions(), expected);
+  EXPECT_EQ(frame->GetBookSymbol(), "IBMAYC");
 }
 
 TEST_F(OptionsOeOnScreen, ATypedOptionBringsItsUnderlyingAndSeries) {

@@ -895,13 +895,15 @@ CString OptionExpiryOf(std::size_t index) {
   return expiry;
 }
 
-// An option's price: what it is worth now plus a little time, more for the later expiry.
+// An option's price: what it is worth now plus its time, about what a volatility of a quarter
+// gives, more for the later expiry.
 double OptionPrice(const CQuoteServer::SOptionSeriesEntry& entry, double underlying, int tick,
                    std::size_t expiry) {
+  constexpr double kTimeShare = 0.08;
   const double intrinsic =
       std::max(0.0, entry.call ? underlying - entry.strike : entry.strike - underlying);
-  return std::round((intrinsic + 1.5 + 0.75 * static_cast<double>(expiry)) * 100) / 100 +
-         0.01 * (tick % 5);
+  const double time = kTimeShare * underlying * (1.0 + 0.2 * static_cast<double>(expiry));
+  return std::round((intrinsic + time) * 100) / 100 + 0.01 * (tick % 5);
 }
 
 const CQuoteServer::SOptionSeriesEntry* FindOptionEntry(
@@ -945,6 +947,7 @@ std::unique_ptr<CQuoteItem> MakeOptionItem(const CQuoteServer::SOptionSeriesEntr
   item->Presence[0] = CQuoteItem::kHasLast | CQuoteItem::kHasBid | CQuoteItem::kHasAsk |
                       CQuoteItem::kHasOpen | CQuoteItem::kHasHigh | CQuoteItem::kHasLow |
                       CQuoteItem::kHasClose;
+  item->Presence[1] |= CQuoteItem::kStrikeValid;
   return item;
 }
 

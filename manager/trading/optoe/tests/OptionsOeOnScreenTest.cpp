@@ -171,6 +171,11 @@ TEST_F(OptionsOeOnScreen, ATraderPicksASeriesAndSeesItsQuotesGreeksAndBook) {
   const CQuoteInfo* option = m_global->Cache.FindQuoteInfo(call, 'O');
   ASSERT_NE(option, nullptr);
   EXPECT_EQ(view->GetControlText(1037), m_global->FormatPriceEx(option->BidPrice, 2));
+  // The cache prices the option from both quotes; a call's delta lies between 0 and 1.
+  ASSERT_TRUE(WaitFor([&] { return !option->GreeksPending; }));
+  EXPECT_GT(option->Delta(), 0);
+  EXPECT_LT(option->Delta(), 1);
+  view->UpdateGreekBar(false);
   EXPECT_EQ(view->GetControlText(1699),
             LoadResText(8320) + " " + m_global->FormatNumber(option->Delta(), 3));
   si::Settle(*m_presenter);

@@ -318,7 +318,7 @@ void CQuoteServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
       CRegisterMsg announce;
       announce.AddObject(kQuotesObject, false);
       for (const char* quotes : kMarketQuotesObjects) announce.AddObject(quotes, false);
-      announce.AddObject(kOptionQuotesObject, false);
+      if (m_servesOptions) announce.AddObject(kOptionQuotesObject, false);
       announce.AddObject(kTapeObject, false);
       announce.AddObject(kNewsObject, false);
       for (const char* book : kBookObjects) announce.AddObject(book, false);

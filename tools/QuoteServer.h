@@ -144,7 +144,8 @@ class CQuoteServer : public CMsgTarget {
   };
   const std::vector<SBookRequest>& GetBookRequests() const { return m_bookRequests; }
 
-  // ---- The options ticket's answers ("-QUOTES.OPT-")
+  // ---- The options ticket's answers ("-QUOTES.OPT-", announced once told to serve options)
+  void ServeOptions(bool serve) { m_servesOptions = serve; }
   // Each listed underlying has options of two expiries (the 15th of January and of March next
   // year), three strikes about its price and both rights, named the underlying, the expiry's
   // letter, the strike's letter and C or P ("IBMABC"). "UND@$" asks for an underlying's series,
@@ -258,6 +259,7 @@ class CQuoteServer : public CMsgTarget {
   std::vector<SBookRequest> m_bookRequests;
   std::map<CString, int> m_status;
   std::map<CString, int> m_optionTicks;
+  bool m_servesOptions = false;
   int m_pushedHeadlines = 0;
   // Last: it sweeps the clients above.
   CPeerSweep m_sweep;

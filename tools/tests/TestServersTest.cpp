@@ -522,14 +522,11 @@ TEST_F(QuoteServerTest, ABookRequestIsAnsweredOverTls) {
   ASSERT_TRUE(announce.OrvDecode());
   ASSERT_FALSE(announce.GetObjects().empty());
   EXPECT_EQ(announce.GetObjects().front(), CQuoteServer::kQuotesObject);
-  // The quotes, the options' quotes, the tape and the news, the markets' quotes and the books.
-  EXPECT_EQ(announce.GetObjects().size(), 4 + std::size(CQuoteServer::kMarketQuotesObjects) +
+  EXPECT_EQ(announce.GetObjects().size(), 3 + std::size(CQuoteServer::kMarketQuotesObjects) +
                                               std::size(CQuoteServer::kBookObjects));
   // The Brazilian market's quotes too, under the name the station asks for them by.
   const auto& objects = announce.GetObjects();
   EXPECT_NE(std::find(objects.begin(), objects.end(), CString("-QUOTES.BR-")), objects.end());
-  EXPECT_NE(std::find(objects.begin(), objects.end(), CString(CQuoteServer::kOptionQuotesObject)),
-            objects.end());
   ASSERT_EQ(window.received[2]->MsgType, MsgTypes::BookRplyMsg);
   CBookRplyMsg reply(window.received[2].get());
   ASSERT_TRUE(reply.OrvDecode());

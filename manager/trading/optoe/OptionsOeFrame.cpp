@@ -26,6 +26,7 @@
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/MessageMap.h"
+#include "platform/ui/frames/CreateContext.h"
 #include "platform/ui/frames/Document.h"
 
 namespace {
@@ -83,6 +84,17 @@ COptionsOeFrame::~COptionsOeFrame() = default;
 
 COptionsOeView* COptionsOeFrame::GetView() const {
   return dynamic_cast<COptionsOeView*>(GetActiveView());
+}
+
+BOOL COptionsOeFrame::CreateFromTemplate() {
+  CWndGuard guard(this);
+  CCreateContext context;
+  context.m_pNewViewClass = RUNTIME_CLASS(COptionsOeView);
+  if (!LoadFrame(kTemplate, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, &context)) return FALSE;
+  InitialUpdateFrame(nullptr, TRUE);
+  if (!guard.IsAlive() || !GetView()) return FALSE;
+  OnFrameReady();
+  return guard.IsAlive() ? TRUE : FALSE;
 }
 
 CString COptionsOeFrame::SettingsFile() const {

@@ -44,6 +44,9 @@ class COptionsOeFrame : public CBaseFrame {
   void SaveSettings() override;
   CString GetLinkStepSymbol() const override { return m_contract; }
 
+  // The window made without a document, as the screenshots of every window make it; false when
+  // it could not be made.
+  BOOL CreateFromTemplate();
   COptionsOeView* GetView() const;
   // The settings file of the window's section: the defaults file for a "-0" section.
   CString SettingsFile() const;

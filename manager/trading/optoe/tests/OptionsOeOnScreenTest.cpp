@@ -41,7 +41,7 @@ class OptionsOeOnScreen : public SessionOnScreen {
 
   // Logged in as a station with the options right, the main window on screen.
   bool LogIn() {
-    UseQuoteServer();
+    UseQuoteServer().ServeOptions(true);
     UseOrderServer().SetBook(COrderServer::DemoBook());
     m_orderServer->SetStationFeatures(kOptionsRight);
     GiveCredentials();

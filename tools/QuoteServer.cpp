@@ -1027,7 +1027,7 @@ void CQuoteServer::PushOptionExchangeQuote(const CString& option) {
 bool CQuoteServer::AnswerOptionsTicketRequest(SClient& client, const CQuoteRqstMsg& request,
                                               CQuoteRplyMsg& reply) {
   const std::vector<CString>& syms = request.GetSyms();
-  if (syms.empty()) return false;
+  if (!m_servesOptions || syms.empty()) return false;
   const int at = syms.front().Find('@');
   if (at < 0 || at + 1 >= syms.front().GetLength()) return false;
   const char letter = syms.front()[at + 1];

@@ -202,7 +202,8 @@ class CQuoteServer : public CMsgTarget {
   // A quote request decoded and kept, and the head of its reply; false when it is not taken.
   bool TakeQuoteRequest(SClient& client, CQuoteRqstMsg& request, CQuoteRplyMsg& reply);
   void OnRegister(SClient& client, CBaseMsg* received);
-  // The options ticket's series, option and by-exchange requests; false for any other.
+  // The options ticket's series, option and by-exchange requests while the server serves
+  // options; false for any other.
   bool AnswerOptionsTicketRequest(SClient& client, const CQuoteRqstMsg& request,
                                   CQuoteRplyMsg& reply);
   // A page of the day's prints of a symbol, one a minute from the open.

@@ -237,6 +237,15 @@ void COptionsOeFrame::OnSettingsChanged(const SSettingsChange& change) {
   m_bookDirty = true;
 }
 
+void COptionsOeFrame::OnStationConfig() {
+  CBaseFrame::OnStationConfig();
+  SubscribeUnderlying(m_underlying, true);
+  SubscribeOptionBook(m_contract, true);
+  if (COptionsOeView* view = GetView()) view->ClearPanelTexts();
+  m_underlyingDirty = true;
+  m_optionDirty = true;
+}
+
 // --- Subscriptions -------------------------------------------------------------------------------
 
 void COptionsOeFrame::CountSubscription(const char* kind, const CString& symbol, bool on) {

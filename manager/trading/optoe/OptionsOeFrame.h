@@ -40,6 +40,9 @@ class COptionsOeFrame : public CBaseFrame {
   void OnOrderListLoaded(char instrument) override;
   void OnStartupComplete() override;
   void OnSettingsChanged(const SSettingsChange& change) override;
+  // A new station configuration may change what the station sees: both subscriptions are
+  // renewed, as a settings change renews them.
+  void OnStationConfig() override;
   void SaveInstance(int number) override;
   void SaveSettings() override;
   CString GetLinkStepSymbol() const override { return m_contract; }

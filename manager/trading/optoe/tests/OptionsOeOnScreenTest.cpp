@@ -315,6 +315,22 @@ TEST_F(OptionsOeOnScreen, ASavedWindowComesBackOnItsOption) {
   ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kStrikeId, 0));
   const CString shown = CQuoteServer::OptionSeriesOf("IBM")[6].sym;
   ASSERT_TRUE(WaitFor([&] { return frame->GetContract() == shown; }));
+  // A new station configuration renews both subscriptions and keeps the option shown.
+  frame->OnStationConfig();
+  si::Settle(*m_presenter);
+  EXPECT_EQ(frame->GetContract(), shown);
+  const std::map<CString, int> held = {{"L1 IBM", 1}, {"OPT " + shown, 1}, {"BOOK " + shown, 1}};
+  EXPECT_EQ(frame->GetSubscriptions(), held);
+  EXPECT_EQ(ServerRegistrations(), (std::set<CString>{"IBM@*", shown + "@O", shown + "@^"}));
+
+  // The window's defaults section keeps its look but no symbols.
+  ASSERT_EQ(frame->GetSection(), "OptionsOe-0");
+  frame->SaveSettings();
+  const CSettingsSection defaults(frame->SettingsFile(), "OptionsOe-0");
+  EXPECT_FALSE(defaults.Text("ControlBars").IsEmpty());
+  EXPECT_TRUE(defaults.Text("Symbol").IsEmpty());
+  EXPECT_TRUE(defaults.Text("ContractSymbol").IsEmpty());
+
   // The trader takes the menu bar away through the window's own menu.
   ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(), 32804));
   EXPECT_EQ(frame->GetMenu(), nullptr);

@@ -246,6 +246,26 @@ void COptionsOeFrame::OnStationConfig() {
   m_optionDirty = true;
 }
 
+void COptionsOeFrame::OnLinkSymbol(const CString& symbol, const CString&, int group, bool, double,
+                                   int) {
+  COptionsOeView* view = GetView();
+  if (!view || group <= 0 || group != GetLinkGroup() || !HasGlobal()) return;
+  if (symbol.Find(".O") >= 0) {
+    CString root;
+    CString shareClass;
+    TheGlobal().SplitShareClass(symbol, root, shareClass);
+    if (root == m_contract) return;
+    view->SelectOptionSymbol(root);
+    // The linked price and side fill the ticket once it is there.
+    view->ApplyDestDefaults("");
+    return;
+  }
+  const CString underlying = TrimmedSymbol(symbol);
+  if (underlying.IsEmpty() || underlying == m_underlying) return;
+  view->SymbolCombo().SetWindowText(underlying);
+  view->LoadUnderlying(underlying, false);
+}
+
 // --- Subscriptions -------------------------------------------------------------------------------
 
 void COptionsOeFrame::CountSubscription(const char* kind, const CString& symbol, bool on) {

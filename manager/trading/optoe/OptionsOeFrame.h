@@ -46,6 +46,10 @@ class COptionsOeFrame : public CBaseFrame {
   void SaveInstance(int number) override;
   void SaveSettings() override;
   CString GetLinkStepSymbol() const override { return m_contract; }
+  // A symbol chosen in a window of the same link group: an option (".O") is switched to, any
+  // other symbol is the underlying to load.
+  void OnLinkSymbol(const CString& symbol, const CString& second, int group, bool side,
+                    double price, int size) override;
 
   // The window made without a document, as the screenshots of every window make it; false when
   // it could not be made.

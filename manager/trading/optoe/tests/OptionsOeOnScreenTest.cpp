@@ -305,6 +305,28 @@ TEST_F(OptionsOeOnScreen, ATypedOptionBringsItsUnderlyingAndSeries) {
   EXPECT_EQ(frame->GetSubscriptions(), expected);
 }
 
+TEST_F(OptionsOeOnScreen, ALinkedOptionOrUnderlyingIsSwitchedTo) {
+  ASSERT_TRUE(LogIn());
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  frame->SetLinkGroup(2);
+  const CString option = CQuoteServer::OptionSeriesOf("IBM")[4].sym;
+  // Another group's symbol changes nothing; the group's option is switched to with its
+  // underlying.
+  m_global->FrameHub.BroadcastLinkSymbol(option + ".O", "", 3, nullptr, nullptr, false, 0, 0);
+  si::Settle(*m_presenter);
+  EXPECT_TRUE(frame->GetBookSymbol().IsEmpty());
+  m_global->FrameHub.BroadcastLinkSymbol(option + ".O", "", 2, nullptr, nullptr, false, 0, 0);
+  ASSERT_TRUE(WaitFor([&] { return frame->GetContract() == option && !frame->IsSwitchPending(); }));
+  EXPECT_EQ(frame->GetUnderlying(), "IBM");
+  // A linked stock is the underlying: its series come, the option goes.
+  m_global->FrameHub.BroadcastLinkSymbol("MSFT", "", 2, nullptr, nullptr, false, 0, 0);
+  ASSERT_TRUE(WaitFor([&] { return frame->GetUnderlying() == "MSFT"; }));
+  EXPECT_TRUE(frame->GetContract().IsEmpty());
+  const std::map<CString, int> expected = {{"L1 MSFT", 1}};
+  EXPECT_EQ(frame->GetSubscriptions(), expected);
+}
+
 TEST_F(OptionsOeOnScreen, ASavedWindowComesBackOnItsOption) {
   ASSERT_TRUE(LogIn());
   COptionsOeFrame* frame = OpenFromMenu();

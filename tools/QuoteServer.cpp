@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -353,6 +354,7 @@ void CQuoteServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
       announce.AddObject(kQuotesObject, false);
       announce.AddObject(kOptionsObject, false);
       for (const char* quotes : kMarketQuotesObjects) announce.AddObject(quotes, false);
+      if (m_servesOptions) announce.AddObject(kOptionQuotesObject, false);
       announce.AddObject(kTapeObject, false);
       announce.AddObject(kNewsObject, false);
       for (const char* book : kBookObjects) announce.AddObject(book, false);
@@ -414,6 +416,7 @@ void CQuoteServer::OnQuoteRequest(SClient& client, CBaseMsg* received) {
   CQuoteRqstMsg request(received);
   CQuoteRplyMsg reply;
   if (!TakeQuoteRequest(client, request, reply)) return;
+  if (AnswerOptionsTicketRequest(client, request, reply)) return;
   const bool cancel = !request.Registering && !request.SnapQuote;
   const bool tape = request.TimeSalesType == 'T' || request.TimeSalesType == 'Q';
   for (const CString& wire : request.GetSyms()) {
@@ -968,4 +971,220 @@ LRESULT CQuoteServer::OnLoopMessage(UINT msg, WPARAM wParam, LPARAM) {
     StreamDepth();
   }
   return 0;
+}
+
+// --- The options ticket's answers ----------------------------------------------------------------
+
+namespace {
+
+constexpr int kOptionStrikeStep = 5;
+constexpr int kOptionStrikes = 3;
+constexpr int kOptionMultiplier = 100;
+constexpr const char* kOptionExpiryDays[] = {"0115", "0315"};
+
+CString OptionExpiryOf(std::size_t index) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  CString expiry;
+  expiry.Format("%04d%s", local.tm_year + 1900 + 1, kOptionExpiryDays[index]);
+  return expiry;
+}
+
+// An option's price: what it is worth now plus its time, about what a volatility of a quarter
+// gives, more for the later expiry.
+double OptionPrice(const CQuoteServer::SOptionSeriesEntry& entry, double underlying, int tick,
+                   std::size_t expiry) {
+  constexpr double kTimeShare = 0.08;
+  const double intrinsic =
+      std::max(0.0, entry.call ? underlying - entry.strike : entry.strike - underlying);
+  const double time = kTimeShare * underlying * (1.0 + 0.2 * static_cast<double>(expiry));
+  return std::round((intrinsic + time) * 100) / 100 + 0.01 * (tick % 5);
+}
+
+const CQuoteServer::SOptionSeriesEntry* FindOptionEntry(
+    const std::vector<CQuoteServer::SOptionSeriesEntry>& series, const CString& option,
+    std::size_t* expiry) {
+  for (std::size_t i = 0; i < series.size(); ++i) {
+    if (series[i].sym != option) continue;
+    // The series lists the first expiry's options first.
+    if (expiry) *expiry = i < series.size() / 2 ? 0 : 1;
+    return &series[i];
+  }
+  return nullptr;
+}
+
+std::unique_ptr<CQuoteItem> MakeOptionItem(const CQuoteServer::SOptionSeriesEntry& entry,
+                                           const CString& underlying, std::size_t expiry,
+                                           int tick) {
+  const CQuoteMsg u = CQuoteServer::MakeQuote(underlying, 0);
+  const double price = OptionPrice(entry, u.LastPrice, tick, expiry);
+  auto item = std::make_unique<CQuoteItem>();
+  item->Sym = entry.sym;
+  item->Instrument = 'O';
+  item->MarketLetter = 'O';
+  item->MarketCode = u.MarketCode;
+  item->Underlying = underlying;
+  item->StrikePrice = entry.strike;
+  item->ExpirationDate = entry.expiry;
+  item->PutCall = entry.call ? 'C' : 'P';
+  item->NumberI12 = kOptionMultiplier;
+  item->LastPrice = price;
+  item->LastSize = 5;
+  item->BidPrice = price - 0.05;
+  item->BidSize = 20;
+  item->AskPrice = price + 0.05;
+  item->AskSize = 30;
+  item->OpenPrice = price - 0.10;
+  item->ClosePrice = price - 0.10;
+  item->HighPrice = price + 0.20;
+  item->LowPrice = price - 0.25;
+  item->Volume = 1200;
+  item->Presence[0] = CQuoteItem::kHasLast | CQuoteItem::kHasBid | CQuoteItem::kHasAsk |
+                      CQuoteItem::kHasOpen | CQuoteItem::kHasHigh | CQuoteItem::kHasLow |
+                      CQuoteItem::kHasClose;
+  item->Presence[1] |= CQuoteItem::kStrikeValid;
+  return item;
+}
+
+}  // namespace
+
+std::vector<CQuoteServer::SOptionSeriesEntry> CQuoteServer::OptionSeriesOf(
+    const CString& underlying) {
+  const double last = MakeQuote(underlying, 0).LastPrice;
+  const int middle = static_cast<int>(std::lround(last / kOptionStrikeStep)) * kOptionStrikeStep;
+  std::vector<SOptionSeriesEntry> series;
+  for (std::size_t e = 0; e < std::size(kOptionExpiryDays); ++e) {
+    for (int s = 0; s < kOptionStrikes; ++s) {
+      for (const bool call : {true, false}) {
+        SOptionSeriesEntry entry;
+        entry.sym = underlying + CString(static_cast<char>('A' + e)) +
+                    CString(static_cast<char>('A' + s)) + CString(call ? 'C' : 'P');
+        entry.expiry = OptionExpiryOf(e);
+        entry.strike = std::max(kOptionStrikeStep, middle + (s - 1) * kOptionStrikeStep);
+        entry.call = call;
+        series.push_back(entry);
+      }
+    }
+  }
+  return series;
+}
+
+CString CQuoteServer::ListedOptionUnderlying(const CString& option) const {
+  constexpr int kOptionSuffix = 3;
+  if (option.GetLength() <= kOptionSuffix) return {};
+  const CString underlying = option.Left(option.GetLength() - kOptionSuffix);
+  if (!IsListed(underlying)) return {};
+  return FindOptionEntry(OptionSeriesOf(underlying), option, nullptr) ? underlying : CString();
+}
+
+const std::vector<char>& CQuoteServer::OptionExchanges() {
+  static const std::vector<char> exchanges = {'C', 'I', 'X', 'A', 'Q'};
+  return exchanges;
+}
+
+CQuoteMsg CQuoteServer::MakeOptionExchangeQuote(const CString& option, std::size_t rank, int tick) {
+  constexpr int kSuffix = 3;
+  const CString underlying = option.Left(option.GetLength() - kSuffix);
+  const std::vector<SOptionSeriesEntry> series = OptionSeriesOf(underlying);
+  std::size_t expiry = 0;
+  const SOptionSeriesEntry* entry = FindOptionEntry(series, option, &expiry);
+  const double price =
+      entry ? OptionPrice(*entry, MakeQuote(underlying, 0).LastPrice, tick, expiry) : 1.0;
+  const char exchange = OptionExchanges()[rank % OptionExchanges().size()];
+  CQuoteMsg quote;
+  quote.Level = 2;
+  quote.Instrument = 'O';
+  quote.QuoteKind = '2';
+  quote.Sym = option;
+  quote.Object = option + "@^";
+  quote.MarketLetter = '^';
+  quote.BidMarket = exchange;
+  quote.AskMarket = exchange;
+  quote.BidPrice = price - 0.05 * static_cast<double>(rank + 1);
+  quote.AskPrice = price + 0.05 * static_cast<double>(rank + 1);
+  quote.BidSize = 10 * static_cast<int>(rank + 1) + tick % 7;
+  quote.AskSize = 10 * static_cast<int>(rank + 2);
+  quote.Volume = 100 * static_cast<int>(rank + 1);
+  quote.Presence[0] = CQuoteMsg::kHasBid | CQuoteMsg::kHasAsk;
+  return quote;
+}
+
+void CQuoteServer::PushOptionExchangeQuote(const CString& option) {
+  const int tick = ++m_optionTicks[option];
+  const std::size_t rank = static_cast<std::size_t>(tick) % OptionExchanges().size();
+  CQuoteMsg quote = MakeOptionExchangeQuote(option, rank, tick);
+  quote.UpdateTime = UpdateTime();
+  ForEachClient([&](CDataSocket*, SClient& client) {
+    if (client.optionBooks.count(option) != 0) client.session->Send(quote);
+  });
+}
+
+bool CQuoteServer::AnswerOptionsTicketRequest(SClient& client, const CQuoteRqstMsg& request,
+                                              CQuoteRplyMsg& reply) {
+  const std::vector<CString>& syms = request.GetSyms();
+  if (!m_servesOptions || syms.empty()) return false;
+  const int at = syms.front().Find('@');
+  if (at < 0 || at + 1 >= syms.front().GetLength()) return false;
+  const char letter = syms.front()[at + 1];
+  if (letter != '$' && letter != '^' && !(letter == 'O' && request.Level == 1)) return false;
+  const bool cancel = !request.Registering && !request.SnapQuote;
+  reply.Instrument = 'O';
+  reply.SpecialInst = request.SpecialInst;
+  for (const CString& wire : syms) {
+    const CString sym = BareSymbol(wire);
+    if (letter == '$') {
+      reply.Underlying = sym;
+      if (!IsListed(sym)) continue;
+      const std::vector<SOptionSeriesEntry> series = OptionSeriesOf(sym);
+      for (std::size_t i = 0; i < series.size(); ++i) {
+        reply.AddQuoteItem(MakeOptionItem(series[i], sym, i < series.size() / 2 ? 0 : 1, 0));
+      }
+      continue;
+    }
+    const CString underlying = ListedOptionUnderlying(sym);
+    if (letter == '^') {
+      if (cancel) {
+        client.optionBooks.erase(sym);
+        continue;
+      }
+      if (underlying.IsEmpty()) continue;
+      reply.Underlying = underlying;
+      if (request.Registering) client.optionBooks.insert(sym);
+      const int tick = m_optionTicks[sym];
+      for (std::size_t rank = 0; rank < OptionExchanges().size(); ++rank) {
+        const CQuoteMsg q = MakeOptionExchangeQuote(sym, rank, tick);
+        auto item = std::make_unique<CQuoteItem>();
+        item->Sym = sym;
+        item->Instrument = 'O';
+        item->QuoteKind = '2';
+        item->MarketLetter = '^';
+        item->BidMarket = q.BidMarket;
+        item->AskMarket = q.AskMarket;
+        item->BidPrice = q.BidPrice;
+        item->AskPrice = q.AskPrice;
+        item->BidSize = q.BidSize;
+        item->AskSize = q.AskSize;
+        item->Volume = q.Volume;
+        item->BidTime = "093000";
+        item->AskTime = "093000";
+        item->Presence[0] = CQuoteItem::kHasBid | CQuoteItem::kHasAsk;
+        reply.AddQuoteItem(std::move(item));
+      }
+      continue;
+    }
+    if (cancel) {
+      client.symbols.erase(sym);
+      continue;
+    }
+    if (underlying.IsEmpty()) continue;
+    if (request.Registering) client.symbols.insert(sym);
+    std::size_t expiry = 0;
+    const std::vector<SOptionSeriesEntry> series = OptionSeriesOf(underlying);
+    if (const SOptionSeriesEntry* entry = FindOptionEntry(series, sym, &expiry)) {
+      reply.AddQuoteItem(MakeOptionItem(*entry, underlying, expiry, m_optionTicks[sym]));
+    }
+  }
+  if (!cancel) client.session->Send(reply);
+  return true;
 }

@@ -161,6 +161,30 @@ class CQuoteServer : public CMsgTarget {
   };
   const std::vector<SBookRequest>& GetBookRequests() const { return m_bookRequests; }
 
+  // ---- The options ticket's answers ("-QUOTES.OPT-", announced once told to serve options)
+  void ServeOptions(bool serve) { m_servesOptions = serve; }
+  // Each listed underlying has options of two expiries (the 15th of January and of March next
+  // year), three strikes about its price and both rights, named the underlying, the expiry's
+  // letter, the strike's letter and C or P ("IBMABC"). "UND@$" asks for an underlying's series,
+  // "OPT@O" for an option's level 1, "OPT@^" for its quotes by exchange, one per exchange.
+  static constexpr const char* kOptionQuotesObject = "-QUOTES.OPT-";
+  struct SOptionSeriesEntry {
+    CString sym;
+    CString expiry;  // YYYYMMDD
+    double strike = 0;
+    bool call = true;
+  };
+  static std::vector<SOptionSeriesEntry> OptionSeriesOf(const CString& underlying);
+  // The option's underlying when it is an option of a listed underlying, else empty.
+  CString ListedOptionUnderlying(const CString& option) const;
+  // The exchanges quoting every option, by code letter.
+  static const std::vector<char>& OptionExchanges();
+  // The option's quote on the exchange of `rank` after its `tick`th change.
+  static CQuoteMsg MakeOptionExchangeQuote(const CString& option, std::size_t rank, int tick);
+  // Sends the next exchange quote of `option` to every client registered for its quotes by
+  // exchange.
+  void PushOptionExchangeQuote(const CString& option);
+
   LRESULT OnLoopMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:
@@ -184,6 +208,8 @@ class CQuoteServer : public CMsgTarget {
     std::size_t nextSymbol = 0;
     std::size_t nextDepth = 0;
     bool news = false;  // registered for pushed headlines
+    // Options registered for their quotes by exchange.
+    std::set<CString> optionBooks;
   };
 
   void OnAccept();
@@ -193,6 +219,10 @@ class CQuoteServer : public CMsgTarget {
   // A quote request decoded and kept, and the head of its reply; false when it is not taken.
   bool TakeQuoteRequest(SClient& client, CQuoteRqstMsg& request, CQuoteRplyMsg& reply);
   void OnRegister(SClient& client, CBaseMsg* received);
+  // The options ticket's series, option and by-exchange requests while the server serves
+  // options; false for any other.
+  bool AnswerOptionsTicketRequest(SClient& client, const CQuoteRqstMsg& request,
+                                  CQuoteRplyMsg& reply);
   // A page of the day's prints of a symbol, one a minute from the open.
   void AnswerHistory(SClient& client, CBaseMsg* received);
   void AnswerLookup(CDataSocket* connection, const CSymLookupRqstMsg& request);
@@ -246,6 +276,8 @@ class CQuoteServer : public CMsgTarget {
   std::vector<SQuoteRequest> m_requests;
   std::vector<SBookRequest> m_bookRequests;
   std::map<CString, int> m_status;
+  std::map<CString, int> m_optionTicks;
+  bool m_servesOptions = false;
   int m_pushedHeadlines = 0;
   // Last: it sweeps the clients above.
   CPeerSweep m_sweep;

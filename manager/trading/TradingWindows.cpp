@@ -14,6 +14,8 @@
 #include "manager/trading/mini/MiniOeView.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
+#include "manager/trading/optoe/OptionsOeFrame.h"
+#include "manager/trading/optoe/OptionsOeView.h"
 #include "manager/trading/positions/PositionSummaryFrame.h"
 #include "manager/trading/positions/PositionSummaryView.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
@@ -34,5 +36,7 @@ void RegisterTradingWindows(CWindowRegistry& registry) {
   registry.AddKind(CCardedTeFrame::kKind, RUNTIME_CLASS(CCardedTeFrame),
                    RUNTIME_CLASS(CCardedTeView));
   registry.AddKind(CLoeFrame::kKind, RUNTIME_CLASS(CLoeFrame), RUNTIME_CLASS(CLoeView));
+  registry.AddKind(COptionsOeFrame::kKind, RUNTIME_CLASS(COptionsOeFrame),
+                   RUNTIME_CLASS(COptionsOeView));
   registry.SetSettingsSheet(&COeSettingsSheet::Run);
 }

@@ -96,6 +96,7 @@
 #include "manager/trading/monitor/TmLegendDlg.h"
 #include "manager/trading/monitor/TmPages.h"
 #include "manager/trading/monitor/TmQuickChangeDlg.h"
+#include "manager/trading/optoe/OptionsOeFrame.h"
 #include "manager/trading/positions/PositionSummaryFrame.h"
 #include "manager/trading/positions/PositionSummaryView.h"
 #include "manager/trading/positions/PsPages.h"
@@ -158,6 +159,7 @@ const std::map<UINT, std::function<HWND()>>& FrameOpeners() {
       {CTraderListFrame::kTemplate, OpenFrame<CTraderListFrame>},
       {CGroupRiskFrame::kTemplate, OpenFrame<CGroupRiskFrame>},
       {CSingleMonitorFrame::kTemplate, OpenFrame<CSingleMonitorFrame>},
+      {COptionsOeFrame::kTemplate, OpenFrame<COptionsOeFrame>},
       {CStockWatchFrame::kTemplate,
        [] {
          CBaseFrame* frame = TheGlobal().OpenStockWatchWindow();

@@ -1,0 +1,1100 @@
+#include "manager/trading/optoe/OptionsOeView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+#include "guilib/CodeTables.h"
+#include "guilib/GridCell.h"
+#include "guilib/GridCtrl.h"
+#include "guilib/NumberText.h"
+#include "guilib/settings/SettingsSection.h"
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/OrderStore.h"
+#include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/services/SymbolTests.h"
+#include "manager/core/session/Global.h"
+#include "manager/trading/optoe/OptionsOeFrame.h"
+#include "msglib/marketdata/BookItem.h"
+#include "msglib/marketdata/BookMsgs.h"
+#include "msglib/marketdata/QuoteItem.h"
+#include "msglib/marketdata/QuoteRplyMsg.h"
+#include "msglib/orders/OrderUpdateItem.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/core/MessageMap.h"
+#include "platform/ui/core/SysColors.h"
+#include "platform/ui/draw/DC.h"
+#include "platform/ui/frames/DataExchange.h"
+
+// The maker column's cell: an own working order shows as a tag (red while it works, yellow once
+// a cancel is pending) with its destination, in place of the maker's name. The view tells the
+// cell through its data: 0 a quote row, else the order's tag kind.
+class COoeMakerCell : public CGridCell {
+  DECLARE_DYNCREATE(COoeMakerCell)
+
+ public:
+  static constexpr LPARAM kWorkingTag = 1;
+  static constexpr LPARAM kPendingCancelTag = 2;
+
+  BOOL Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd, BOOL selectFont) override;
+};
+
+IMPLEMENT_DYNCREATE(COoeMakerCell, CGridCell)
+
+namespace {
+
+constexpr UINT kTextOoeCall = 2940;
+constexpr UINT kTextOoePut = 2941;
+constexpr UINT kTextOoeMaker = 3505;
+constexpr UINT kTextOoePrice = 2781;
+constexpr UINT kTextOoeSize = 2609;
+constexpr UINT kTextOoeBid = 7333;
+constexpr UINT kTextOoeAsk = 7334;
+constexpr UINT kTextOoeMarketWord = 2879;
+constexpr UINT kTextOoeExchange = 8301;
+constexpr UINT kTextOoeBidSize = 8302;
+constexpr UINT kTextOoeAskSize = 8303;
+constexpr UINT kTextOoeLevelName = 8304;
+// The greek bar's labels, kinds 1 to 9.
+constexpr UINT kTextOoeGreekLabels[COptionsOeView::kGreekKinds] = {8320, 8321, 8322, 8323, 8324,
+                                                                   8325, 8326, 8327, 8328};
+
+constexpr int kOoeGridGap = 2;
+constexpr int kOoeColumnWidth = 50;
+constexpr int kOoeGreekDecimals = 3;
+constexpr int kOoeVolDecimals = 2;
+constexpr double kOoeLossEdge = -1e-10;
+// The soft theme the ladders colour their price levels with.
+constexpr COLORREF kOoeSoftLevels[optoe::kLevelColours] = {0x60ffff, 0x60ff60, 0xffff80,
+                                                           0x6060ff, 0xff8080, 0xff60ff};
+constexpr COLORREF kOoeUpBack = RGB(0, 255, 0);
+constexpr COLORREF kOoeDownBack = RGB(255, 0, 0);
+constexpr COLORREF kOoeYellowBack = RGB(255, 255, 0);
+
+bool IsUpTick(char tick) { return tick == 'U' || tick == '+'; }
+bool IsDownTick(char tick) { return tick == 'D' || tick == '-'; }
+
+CString ComboText(const CComboBox& combo) {
+  CString text;
+  const int selected = combo.GetCurSel();
+  if (selected >= 0) {
+    combo.GetLBText(selected, text);
+  } else {
+    combo.GetWindowText(text);
+  }
+  return text;
+}
+
+// The options ticket's column sets: maker, price and size in the ladders; exchange, both prices
+// and both sizes in the exchange grid.
+struct SOoeColumn {
+  UINT heading;
+  UINT format;
+};
+constexpr SOoeColumn kOoeLadderColumns[] = {
+    {kTextOoeMaker, DT_LEFT}, {kTextOoePrice, DT_RIGHT}, {kTextOoeSize, DT_RIGHT}};
+constexpr SOoeColumn kOoeExchColumns[] = {{kTextOoeExchange, DT_LEFT},
+                                          {kTextOoeBid, DT_RIGHT},
+                                          {kTextOoeAsk, DT_RIGHT},
+                                          {kTextOoeBidSize, DT_RIGHT},
+                                          {kTextOoeAskSize, DT_RIGHT}};
+
+}  // namespace
+
+namespace optoe {
+
+CString PositionDeltaText(double value) {
+  const CString amount = FormatCurrency(std::fabs(value), false, true);
+  return value < kOoeLossEdge ? "(" + amount + ")" : amount;
+}
+
+int TwoToneSplit(int top, int bottom) { return top + (bottom - top) / 2 + 1; }
+
+std::vector<SGreekPlace> GreekPlaces(const std::vector<int>& slots, int right) {
+  constexpr int kPositionDeltaKind = 8;
+  constexpr int kLeft = 3;
+  int n = 0;
+  bool wide = false;
+  for (const int kind : slots) {
+    if (kind <= 0) continue;
+    ++n;
+    wide = wide || kind == kPositionDeltaKind;
+  }
+  std::vector<SGreekPlace> places;
+  if (n == 0) return places;
+  // The position delta takes half a field more than the others.
+  const int w = wide ? static_cast<int>((right - kLeft) / (n + 0.5)) : (right - kLeft) / n;
+  int shift = 0;
+  int placed = 0;
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    const int kind = slots[i];
+    if (kind <= 0) continue;
+    if (kind > COptionsOeView::kGreekKinds) {
+      ++placed;
+      continue;
+    }
+    const int x = kLeft + static_cast<int>(i) * (w + 1) + shift;
+    int width = kind == kPositionDeltaKind ? w * 3 / 2 : w;
+    if (++placed == n) width = right - x;
+    places.push_back({kind, x, width});
+    if (kind == kPositionDeltaKind) shift = w / 2;
+  }
+  return places;
+}
+
+CString PanelSizeText(int size, bool hundreds) { return ConvertSize(size, hundreds, false); }
+
+}  // namespace optoe
+
+BOOL COoeMakerCell::Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd, BOOL selectFont) {
+  const LPARAM tag = GetData();
+  if (tag == 0 || !dc || rect.Width() <= 0) {
+    return CGridCell::Draw(dc, row, col, rect, eraseBkgnd, selectFont);
+  }
+  CRect fill = rect;
+  ++fill.right;
+  ++fill.bottom;
+  const bool working = tag == kWorkingTag;
+  const COLORREF top = working ? RGB(255, 90, 90) : RGB(236, 236, 0);
+  const COLORREF middle = working ? RGB(255, 0, 0) : RGB(192, 192, 0);
+  const COLORREF base = working ? RGB(255, 0, 0) : RGB(192, 192, 0);
+  // The upper half shades from the top colour to the middle one, the rest is the fill colour.
+  const int split = optoe::TwoToneSplit(fill.top, fill.bottom);
+  const int steps = std::max(1, split - fill.top);
+  for (int y = fill.top; y < split; ++y) {
+    const int t = y - fill.top;
+    auto mix = [&](int a, int b) { return a + (b - a) * t / steps; };
+    dc->FillSolidRect(
+        CRect(fill.left, y, fill.right, y + 1),
+        RGB(mix(GetRValue(top), GetRValue(middle)), mix(GetGValue(top), GetGValue(middle)),
+            mix(GetBValue(top), GetBValue(middle))));
+  }
+  dc->FillSolidRect(CRect(fill.left, split, fill.right, fill.bottom), base);
+  dc->SetBkMode(TRANSPARENT);
+  dc->SetTextColor(working ? RGB(255, 255, 255) : RGB(0, 0, 0));
+  CRect text = rect;
+  dc->DrawText(GetText(), &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+  return TRUE;
+}
+
+IMPLEMENT_DYNCREATE(COptionsOeView, CFormView)
+
+BEGIN_MESSAGE_MAP(COptionsOeView, CFormView)
+ON_WM_CREATE()
+ON_WM_SIZE()
+ON_WM_CTLCOLOR()
+ON_CBN_KILLFOCUS(COptionsOeView::kSymbolId, OnSymbolKillFocus)
+ON_CBN_SELENDOK(COptionsOeView::kSymbolId, OnSymbolChosen)
+ON_CBN_SELENDOK(COptionsOeView::kExpiryId, OnExpirySelEndOk)
+ON_CBN_SELENDOK(COptionsOeView::kStrikeId, OnSeriesSelEndOk)
+ON_CBN_SELENDOK(COptionsOeView::kCallPutId, OnSeriesSelEndOk)
+END_MESSAGE_MAP()
+
+COptionsOeView::COptionsOeView() : CFormView(kTemplate) {
+  std::copy(std::begin(kOoeSoftLevels), std::end(kOoeSoftLevels), std::begin(m_levelBack));
+  m_upBrush.CreateSolidBrush(kOoeUpBack);
+  m_downBrush.CreateSolidBrush(kOoeDownBack);
+  m_yellowBrush.CreateSolidBrush(kOoeYellowBack);
+  SetDecimalText("");
+}
+
+COptionsOeView::~COptionsOeView() = default;
+
+void COptionsOeView::DoDataExchange(CDataExchange* dx) {
+  CFormView::DoDataExchange(dx);
+  DDX_Control(dx, kSymbolId, m_symbolCombo);
+  DDX_Control(dx, kExpiryId, m_expiryCombo);
+  DDX_Control(dx, kStrikeId, m_strikeCombo);
+  DDX_Control(dx, kCallPutId, m_callPutCombo);
+}
+
+int COptionsOeView::OnCreate(LPCREATESTRUCT cs) {
+  if (CFormView::OnCreate(cs) == -1) return -1;
+  const CRect start(0, 0, 100, 100);
+  const std::pair<std::unique_ptr<CGridCtrl>*, UINT> grids[] = {
+      {&m_bidGrid, kBidGridId}, {&m_askGrid, kAskGridId}, {&m_exchGrid, kExchGridId}};
+  for (const auto& [grid, id] : grids) {
+    *grid = std::make_unique<CGridCtrl>(0, 0, 0, 0);
+    if (!(*grid)->Create(start, this, id, WS_CHILD | WS_BORDER)) return -1;
+    SetUpGrid(**grid, id == kExchGridId);
+  }
+  return 0;
+}
+
+void COptionsOeView::SetUpGrid(CGridCtrl& grid, bool exch) {
+  grid.SetEditable(FALSE);
+  grid.SetListMode(TRUE);
+  grid.EnableSelection(FALSE);
+  grid.SetRowResize(FALSE);
+  grid.SetGridLines(GVL_NONE);
+  grid.SetGridBkColor(GetSysColor(COLOR_WINDOW));
+  grid.SetShowScrollBars(FALSE);
+  grid.EnableTitleTips(!HasGlobal() || TheGlobal().Settings.LevelTwo.TextTips);
+  grid.SetRowCount(1);
+  grid.SetColumnCount(0);
+  grid.SetFixedRowCount(1);
+  const std::span<const SOoeColumn> columns = exch ? std::span<const SOoeColumn>(kOoeExchColumns)
+                                                   : std::span<const SOoeColumn>(kOoeLadderColumns);
+  for (const SOoeColumn& column : columns) {
+    const int at = grid.InsertColumn(LoadResText(column.heading).GetString(),
+                                     column.format | DT_VCENTER | DT_SINGLELINE);
+    grid.SetColumnWidth(at, kOoeColumnWidth);
+  }
+  grid.SetRowCount(kGridRows + 1);
+  for (int row = 1; row <= kGridRows; ++row) {
+    grid.SetCellType(row, 0, RUNTIME_CLASS(COoeMakerCell));
+    // A text too long for its cell ends in an ellipsis rather than running past it.
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+      grid.SetItemFormat(row, c,
+                         columns[static_cast<std::size_t>(c)].format | DT_SINGLELINE | DT_VCENTER |
+                             DT_NOPREFIX | DT_END_ELLIPSIS);
+    }
+  }
+}
+
+void COptionsOeView::OnInitialUpdate() {
+  CFormView::OnInitialUpdate();
+  m_frame = dynamic_cast<COptionsOeFrame*>(GetParentFrame());
+  m_callPutCombo.ResetContent();
+  m_callPutCombo.AddString(LoadResText(kTextOoeCall));
+  m_callPutCombo.AddString(LoadResText(kTextOoePut));
+  m_callPutCombo.SetCurSel(0);
+  m_symbolCombo.LimitText(30);
+  LoadSettings();
+  ClearPanelTexts();
+  LayoutGreekBar();
+  LayoutPanes();
+}
+
+BOOL COptionsOeView::PreTranslateMessage(MSG* msg) {
+  if (msg && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) {
+    CWnd* focus = GetFocus();
+    const int id = focus ? focus->GetDlgCtrlID() : 0;
+    const bool inSymbol =
+        focus && (focus == &m_symbolCombo || focus->GetParent() == &m_symbolCombo);
+    if (inSymbol) {
+      EnterUnderlying("");
+      return TRUE;
+    }
+    if (id == static_cast<int>(kOptionSymbolId)) {
+      SelectOptionSymbol("");
+      return TRUE;
+    }
+    if (id == static_cast<int>(kExpiryId) || id == static_cast<int>(kStrikeId) ||
+        id == static_cast<int>(kCallPutId)) {
+      SelectSeries();
+      return TRUE;
+    }
+  }
+  return CFormView::PreTranslateMessage(msg);
+}
+
+CString COptionsOeView::GetControlText(UINT id) const {
+  if (id == kSymbolId || id == kExpiryId || id == kStrikeId || id == kCallPutId) {
+    const CComboBox& combo = id == kSymbolId   ? m_symbolCombo
+                             : id == kExpiryId ? m_expiryCombo
+                             : id == kStrikeId ? m_strikeCombo
+                                               : m_callPutCombo;
+    if (!combo.GetSafeHwnd()) return {};
+    if (id == kSymbolId) {
+      CString text;
+      combo.GetWindowText(text);
+      return text;
+    }
+    return ComboText(combo);
+  }
+  CString text;
+  if (const CWnd* control = GetDlgItem(id)) control->GetWindowText(text);
+  return text;
+}
+
+void COptionsOeView::SetControlText(UINT id, const CString& text) {
+  CWnd* control = GetDlgItem(id);
+  if (!control) return;
+  CString shown;
+  control->GetWindowText(shown);
+  if (shown != text) control->SetWindowText(text);
+}
+
+// --- Prices --------------------------------------------------------------------------------------
+
+void COptionsOeView::SetDecimalText(const CString& text) {
+  m_decimalText = text;
+  const int precision = HasGlobal() ? TheGlobal().Settings.General.Precision : 2;
+  m_decimals = optoe::ClampDecimals(text.IsEmpty() ? 0 : atoi(text.GetString()), precision);
+  m_priceScale = optoe::PriceScaleOf(m_decimals);
+}
+
+int COptionsOeView::ScaleQuoteBid(double price) const {
+  const bool round = HasGlobal() && TheGlobal().Settings.LevelTwo.RoundBidAskPrice;
+  return optoe::ScaleBid(price, round, m_priceScale);
+}
+
+int COptionsOeView::ScaleQuoteAsk(double price) const {
+  const bool round = HasGlobal() && TheGlobal().Settings.LevelTwo.RoundBidAskPrice;
+  return optoe::ScaleAsk(price, round, m_priceScale);
+}
+
+CString COptionsOeView::PriceText(int units) const {
+  const double price = static_cast<double>(units) / optoe::kPriceUnits;
+  if (!HasGlobal()) {
+    CString text;
+    text.Format("%.*f", m_decimals, price);
+    return text;
+  }
+  return TheGlobal().FormatPriceEx(price, m_decimals);
+}
+
+// --- Underlying and series -----------------------------------------------------------------------
+
+void COptionsOeView::LoadUnderlying(const CString& symbolArg, bool force) {
+  if (!m_frame) return;
+  CString symbol = symbolArg.IsEmpty() ? GetControlText(kSymbolId) : symbolArg;
+  symbol.Trim();
+  symbol.MakeUpper();
+  if (!force && symbol == m_frame->GetUnderlying() && !symbol.IsEmpty()) return;
+  // Everything of the old underlying ends: its quotes, the option's and the option's book.
+  const CString pending = m_frame->GetBookSymbol();
+  const CString shown = m_frame->GetContract();
+  m_frame->SubscribeUnderlying(m_frame->GetUnderlying(), false);
+  m_frame->SubscribeContract(shown, false);
+  m_frame->SubscribeOptionBook(shown, false);
+  if (pending != shown) {
+    m_frame->SubscribeContract(pending, false);
+    m_frame->SubscribeOptionBook(pending, false);
+  }
+  m_frame->SetSwitchPending(false);
+  m_series.Clear();
+  ResetSeriesCombos();
+  ClearPanelTexts();
+  ClearBook();
+  RefreshLadders();
+  RefreshExchGrid();
+  SetControlText(kOptionSymbolId, "");
+  ClearOrderFields(true);
+  if (!symbol.IsEmpty()) {
+    m_symbolCombo.SetWindowText(symbol);
+    m_frame->SubscribeUnderlying(symbol, true);
+  }
+  m_frame->UpdateTitle();
+}
+
+void COptionsOeView::EnterUnderlying(const CString& textArg) {
+  if (!m_frame) return;
+  CString text = textArg.IsEmpty() ? GetControlText(kSymbolId) : textArg;
+  text.Trim();
+  text.MakeUpper();
+  if (text.IsEmpty()) ClearPanelTexts();
+  if (text != m_frame->GetUnderlying()) LoadUnderlying(text, false);
+}
+
+void COptionsOeView::SelectOptionSymbol(const CString& symbolArg) {
+  if (!m_frame) return;
+  CString symbol = symbolArg.IsEmpty() ? GetControlText(kOptionSymbolId) : symbolArg;
+  symbol.Trim();
+  symbol.MakeUpper();
+  // The typed option brings its own underlying: everything shown now ends.
+  const CString pending = m_frame->GetBookSymbol();
+  const CString shown = m_frame->GetContract();
+  m_frame->SubscribeUnderlying(m_frame->GetUnderlying(), false);
+  m_frame->SubscribeContract(shown, false);
+  m_frame->SubscribeOptionBook(shown, false);
+  if (pending != shown) {
+    m_frame->SubscribeContract(pending, false);
+    m_frame->SubscribeOptionBook(pending, false);
+  }
+  m_series.Clear();
+  ResetSeriesCombos();
+  ClearPanelTexts();
+  m_symbolCombo.SetCurSel(-1);
+  ClearBook();
+  if (HasGlobal() && TheGlobal().Settings.Ooe.SymAcctChg == 0) ClearOrderFields(true);
+  RefreshLadders();
+  RefreshExchGrid();
+  if (symbol.IsEmpty()) return;
+  m_frame->SetSwitchPending(true);
+  m_frame->SubscribeOptionBook(symbol, true);
+}
+
+void COptionsOeView::ResetSeriesCombos() {
+  m_expiryCombo.ResetContent();
+  m_strikeCombo.ResetContent();
+}
+
+void COptionsOeView::FillExpiryCombo() {
+  const CString remembered = ComboText(m_expiryCombo);
+  m_expiryCombo.ResetContent();
+  for (const CString& text : m_series.ExpiryTexts()) m_expiryCombo.AddString(text);
+  if (!remembered.IsEmpty()) m_expiryCombo.SetCurSel(m_expiryCombo.FindStringExact(-1, remembered));
+}
+
+bool COptionsOeView::FillSeriesCombos() {
+  const CString expiry = ComboText(m_expiryCombo);
+  if (expiry.IsEmpty()) return false;
+  CString wanted = ComboText(m_strikeCombo);
+  CString strike;
+  CString root;
+  optoe::SplitStrikeText(wanted, strike, root);
+  if (m_frame && !root.IsEmpty() && root == m_frame->GetUnderlying()) wanted = strike;
+  m_strikeCombo.ResetContent();
+  for (const CString& text : m_series.StrikeTexts(expiry)) m_strikeCombo.AddString(text);
+  const int found = wanted.IsEmpty() ? -1 : m_strikeCombo.FindStringExact(-1, wanted);
+  m_strikeCombo.SetCurSel(found);
+  return found >= 0;
+}
+
+void COptionsOeView::OnExpiryChosen() {
+  if (!m_frame) return;
+  if (FillSeriesCombos()) {
+    SelectSeries();
+    return;
+  }
+  // The shown strike is not offered for this expiry: the option and its book go until a
+  // strike is chosen. Its level 1 goes too, so that no subscription outlives what it shows.
+  const CString shown = m_frame->GetContract();
+  m_frame->SubscribeContract(shown, false);
+  m_frame->SubscribeOptionBook(shown, false);
+  ClearBook();
+  RefreshLadders();
+  RefreshExchGrid();
+  SetControlText(kOptionSymbolId, "");
+  m_frame->UpdateTitle();
+}
+
+void COptionsOeView::SelectSeries() {
+  if (!m_frame) return;
+  const CString expiry = GetControlText(kExpiryId);
+  const CString strike = GetControlText(kStrikeId);
+  const CString callPut = GetControlText(kCallPutId);
+  CString symbol = GetControlText(kSymbolId);
+  symbol.Trim();
+  symbol.MakeUpper();
+  if (expiry.IsEmpty() || strike.IsEmpty() || callPut.IsEmpty() || symbol.IsEmpty()) return;
+  if (expiry == m_frame->GetContractExpiry() && strike == m_frame->GetContractStrike() &&
+      callPut == m_frame->GetContractCallPut() && symbol == m_frame->GetUnderlying() &&
+      !m_frame->GetContract().IsEmpty()) {
+    return;
+  }
+  CString root = symbol;
+  CString shareClass;
+  if (HasGlobal()) TheGlobal().SplitShareClass(symbol, root, shareClass);
+  const bool call = callPut == LoadResText(kTextOoeCall);
+  const auto matches = m_series.Match(expiry, strike, call, root, symbol);
+  for (const optoe::SSeriesEntry* match : matches) {
+    if (HasGlobal() && TheGlobal().Settings.Ooe.SymAcctChg == 0) ClearOrderFields(true);
+    // What was shown or asked for last, an earlier match of this walk included, is given up
+    // before the next option is taken, so that each subscription has its cancel.
+    const CString pending = m_frame->GetBookSymbol();
+    const CString shown = m_frame->GetContract();
+    m_frame->SubscribeContract(shown, false);
+    m_frame->SubscribeOptionBook(shown, false);
+    if (pending != shown) {
+      m_frame->SubscribeContract(pending, false);
+      m_frame->SubscribeOptionBook(pending, false);
+    }
+    ClearBook();
+    m_frame->SubscribeContract(match->sym, true);
+    m_frame->SubscribeOptionBook(match->sym, true);
+  }
+}
+
+void COptionsOeView::CompleteOptionSwitch() {
+  if (!m_frame) return;
+  const CString contract = m_frame->GetBookSymbol();
+  CString expiry = m_frame->GetContractExpiry();
+  CString strike = m_frame->GetContractStrike();
+  CString callPut = m_frame->GetContractCallPut();
+  const CString nowExpiry = GetControlText(kExpiryId);
+  const CString nowStrike = GetControlText(kStrikeId);
+  const CString nowCallPut = GetControlText(kCallPutId);
+  if (m_frame->IsSwitchPending()) {
+    expiry = nowExpiry;
+    strike = nowStrike;
+    callPut = nowCallPut;
+  } else {
+    // A selector changed after the request keeps the shown text it had.
+    if (nowExpiry == m_frame->GetReqExpiry()) expiry = nowExpiry;
+    if (nowStrike == m_frame->GetReqStrike()) strike = nowStrike;
+    if (nowCallPut == m_frame->GetReqCallPut()) callPut = nowCallPut;
+  }
+  m_frame->SetContract(contract, expiry, strike, callPut);
+  SetControlText(kOptionSymbolId, contract);
+  LoadOrdersIntoBook();
+  m_frame->UpdateTitle();
+}
+
+void COptionsOeView::RestoreSavedSymbols() {
+  if (!m_frame || !HasGlobal() || m_frame->GetSection().Find("-0") >= 0) return;
+  const CSettingsSection section(m_frame->SettingsFile(), m_frame->GetSection());
+  const CString contract = section.Text("ContractSymbol").Left(255);
+  if (!contract.IsEmpty()) {
+    m_frame->SetSwitchPending(true);
+    m_frame->SubscribeOptionBook(contract, true);
+    return;
+  }
+  const CString symbol = section.Text("Symbol").Left(255);
+  if (symbol.IsEmpty()) return;
+  m_symbolCombo.SetWindowText(symbol);
+  LoadUnderlying("", false);
+}
+
+// --- Replies -------------------------------------------------------------------------------------
+
+void COptionsOeView::OnQuoteReply(const CQuoteRplyMsg& reply) {
+  if (!m_frame || reply.GetQuoteItemCount() == 0) return;
+  const CQuoteItem& first = *reply.GetQuoteItems().front();
+  if (reply.Level == 1 && reply.Underlying.IsEmpty()) {
+    if (first.Sym == m_frame->GetUnderlyingRoot() && first.Instrument != 'O') {
+      m_frame->RequestOptionSeries(first.Sym);
+      // The symbol box lists the underlyings loaded, the latest first.
+      const int listed = m_symbolCombo.FindStringExact(-1, first.Sym);
+      if (listed >= 0) m_symbolCombo.DeleteString(static_cast<UINT>(listed));
+      m_symbolCombo.InsertString(0, first.Sym);
+      m_symbolCombo.SetWindowText(m_frame->GetUnderlying());
+      if (HasGlobal() && TheGlobal().Settings.Ooe.SymAcctChg == 0) ApplyDestDefaults("");
+      UpdateUnderlyingPanel();
+      UpdateGreekBar(false);
+      m_frame->UpdateTitle();
+    } else if (first.Sym == m_frame->GetBookSymbol()) {
+      // The option's own quote ends a switch.
+      m_frame->SetSwitchPending(false);
+      if (HasGlobal() && TheGlobal().Settings.Ooe.SymAcctChg == 0) SetDefaultPrice();
+      UpdateOptionPanel();
+      UpdateGreekBar(false);
+    }
+    return;
+  }
+  if (reply.Level == 1) {
+    // The option series of an underlying: only the one loaded counts.
+    if (reply.Underlying != m_frame->GetUnderlyingRoot()) return;
+    m_series.Clear();
+    for (const auto& item : reply.GetQuoteItems()) {
+      if (HasGlobal() && !TheGlobal().Cache.FindQuoteInfo(item->Sym, item->MarketLetter)) continue;
+      optoe::SSeriesEntry entry;
+      entry.sym = item->Sym;
+      entry.underlying = reply.Underlying;
+      entry.expiry = item->ExpirationDate;
+      entry.strike = item->StrikePrice;
+      entry.call = item->PutCall == 'C';
+      entry.symRoot = HasGlobal() ? TheGlobal().GetSymbolRoot(item->Sym) : reply.Underlying;
+      if (m_frame->IsSwitchPending() && entry.sym == m_frame->GetBookSymbol()) {
+        // The option being switched to: its level 1, and the selectors set to it.
+        if (entry.sym != m_frame->GetContract()) {
+          m_frame->SubscribeContract(m_frame->GetContract(), false);
+        }
+        m_frame->SubscribeContract(entry.sym, true);
+        m_expiryCombo.ResetContent();
+        m_expiryCombo.SetCurSel(m_expiryCombo.AddString(optoe::ExpiryText(entry.expiry)));
+        m_strikeCombo.ResetContent();
+        m_strikeCombo.SetCurSel(m_strikeCombo.AddString(optoe::StrikeTextOf(entry)));
+        m_callPutCombo.SetCurSel(entry.call ? 0 : 1);
+      }
+      m_series.Add(entry);
+    }
+    FillExpiryCombo();
+    if (m_frame->IsSwitchPending()) {
+      FillSeriesCombos();
+      CompleteOptionSwitch();
+    }
+    return;
+  }
+  if (reply.Level != 2 || first.Sym != m_frame->GetBookSymbol()) return;
+  if (m_frame->IsSwitchPending()) {
+    // A typed option: its underlying comes with its book.
+    m_frame->SubscribeUnderlying(m_frame->GetUnderlying(), false);
+    ResetSeriesCombos();
+    ClearPanelTexts();
+    m_symbolCombo.SetWindowText(reply.Underlying);
+    m_frame->SubscribeUnderlying(reply.Underlying, true);
+  }
+  for (const auto& item : reply.GetQuoteItems()) {
+    if (HasGlobal() && !TheGlobal().HasMarketPermission(item->MarketCode)) continue;
+    if (m_frame->IsExchView()) {
+      ApplyExchQuoteItem(*item);
+    } else {
+      ApplyLadderQuoteItem(*item);
+    }
+  }
+  if (m_frame->IsExchView()) {
+    RefreshExchGrid();
+  } else {
+    RefreshLadders();
+  }
+  if (!m_frame->IsSwitchPending()) CompleteOptionSwitch();
+}
+
+void COptionsOeView::OnBookReply(const CBookRplyMsg& reply) {
+  if (!m_frame || reply.Sym != m_frame->GetBookSymbol()) return;
+  if (m_frame->IsSwitchPending()) {
+    m_frame->SubscribeUnderlying(m_frame->GetUnderlying(), false);
+    ResetSeriesCombos();
+    ClearPanelTexts();
+    m_symbolCombo.SetWindowText(reply.Underlying);
+    m_frame->SubscribeUnderlying(reply.Underlying, true);
+  }
+  const int decimals = PriceDisplayToDecimals(reply.PriceDisplay);
+  for (const auto& item : reply.GetBookItems()) {
+    if (item->Size < 0 && item->Price < 0) continue;
+    optoe::SBookLine line;
+    line.action = 'A';
+    line.position = item->EntryId;
+    line.maker = item->MarketMaker.IsEmpty() ? reply.Origin : item->MarketMaker;
+    line.time = item->Time;
+    line.decimals = decimals;
+    line.price = item->Price >= 0 ? optoe::ScaleBid(item->Price, false, m_priceScale) : -1;
+    line.size = item->Size;
+    const optoe::Side side = item->Side == 'S' ? optoe::Side::Ask : optoe::Side::Bid;
+    if (line.position < 0) {
+      // A line without a place is sorted by price.
+      line.position = -1;
+      m_book.AddLine(side, line);
+    } else {
+      m_book.ApplyBookLine(side, line);
+    }
+  }
+  RefreshLadders();
+  if (!m_frame->IsSwitchPending()) CompleteOptionSwitch();
+}
+
+// --- The book ------------------------------------------------------------------------------------
+
+namespace {
+
+optoe::SExchQuote ReduceQuoteItem(const CQuoteItem& item, const COptionsOeView& view) {
+  optoe::SExchQuote quote;
+  quote.hasBid = (item.Presence[0] & CQuoteItem::kHasBid) != 0;
+  quote.hasAsk = (item.Presence[0] & CQuoteItem::kHasAsk) != 0;
+  quote.bidPrice = view.ScaleQuoteBid(item.BidPrice);
+  quote.askPrice = view.ScaleQuoteAsk(item.AskPrice);
+  quote.bidSize = item.BidSize;
+  quote.askSize = item.AskSize;
+  quote.volume = item.Volume;
+  quote.condition = item.ConditionCode;
+  quote.bidTick = item.BidTick;
+  quote.askTick = item.AskTick;
+  quote.bidExch = item.BidMarket;
+  quote.askExch = item.AskMarket;
+  quote.time = item.BidTime.Get().IsEmpty() ? item.AskTime.Get() : item.BidTime.Get();
+  return quote;
+}
+
+}  // namespace
+
+void COptionsOeView::ApplyExchQuoteItem(const CQuoteItem& item) {
+  if (!m_frame) return;
+  const optoe::SExchQuote quote = ReduceQuoteItem(item, *this);
+  const CString bidName = m_frame->GetExchangeName(item.BidMarket);
+  const CString askName = m_frame->GetExchangeName(item.AskMarket);
+  optoe::SBookRow* bid =
+      bidName.IsEmpty() ? nullptr : m_book.ApplyExchQuote(quote, bidName, optoe::Side::Bid);
+  optoe::SBookRow* ask =
+      askName.IsEmpty() ? nullptr : m_book.ApplyExchQuote(quote, askName, optoe::Side::Ask);
+  if (m_book.DropZeroExchRow(bid) && ask == bid) return;
+  m_book.DropZeroExchRow(ask);
+}
+
+void COptionsOeView::ApplyLadderQuoteItem(const CQuoteItem& item) {
+  if (!m_frame) return;
+  const optoe::SExchQuote quote = ReduceQuoteItem(item, *this);
+  m_book.ApplyLadderSnapshot(optoe::Side::Bid, quote, m_frame->GetExchangeName(item.BidMarket));
+  m_book.ApplyLadderSnapshot(optoe::Side::Ask, quote, m_frame->GetExchangeName(item.AskMarket));
+}
+
+void COptionsOeView::ClearBook() { m_book.Clear(); }
+
+const COrderUpdateItem* COptionsOeView::FindBookOrder(int recordId) const {
+  const auto found = m_bookOrders.find(recordId);
+  return found == m_bookOrders.end() ? nullptr : found->second;
+}
+
+namespace {
+
+optoe::SBookOrder BookOrderOf(const COrderUpdateItem& order, int leaves,
+                              const COptionsOeFrame& frame) {
+  optoe::SBookOrder shown;
+  shown.recordId = order.RecordId;
+  shown.buy = IsBuyOrder(order.Side);
+  shown.limitPrice = order.LmtPrice;
+  shown.stopPrice = order.StpPrice;
+  shown.leaves = leaves;
+  shown.dest = order.Dest;
+  shown.time = order.OrderTime;
+  (void)frame;
+  return shown;
+}
+
+// Orders to a desk stay off the book unless the desk's orders are to show.
+bool ShowsInBook(const COrderUpdateItem& order) {
+  if (!HasGlobal()) return true;
+  CGlobal& global = TheGlobal();
+  if (global.Settings.Desk.L2ShowOrders) return true;
+  return global.GetDestRealDest(order.Dest, 'O') != "DESK";
+}
+
+}  // namespace
+
+void COptionsOeView::LoadOrdersIntoBook() {
+  if (!m_frame || !HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  m_book.RemoveAllOrders();
+  m_bookOrders.clear();
+  if (!global.Settings.Ooe.IncludeOrders) return;
+  const COrderStore* store = global.Cache.GetOrderStore('O');
+  if (!store) return;
+  for (const COrderUpdateItem* order : store->GetOpenOrders()) {
+    if (!order || order->Sym != m_frame->GetContract() || CSymbolTests::IsComplexOrderLeg(order) ||
+        !ShowsInBook(*order)) {
+      continue;
+    }
+    m_bookOrders[order->RecordId] = order;
+    m_book.AddOrder(BookOrderOf(*order, order->LvsQty, *m_frame));
+  }
+  RefreshLadders();
+}
+
+void COptionsOeView::ApplyOrderUpdateToBook(const COrderUpdateItem& order, char action,
+                                            int leaves) {
+  if (!m_frame || !HasGlobal() || !TheGlobal().Settings.Ooe.IncludeOrders) return;
+  if (order.Sym != m_frame->GetContract() || !ShowsInBook(order)) return;
+  const bool live = action != 'D' && leaves > 0;
+  const optoe::SBookOrder shown = BookOrderOf(order, leaves, *m_frame);
+  if (m_bookOrders.count(order.RecordId) != 0) {
+    if (live) {
+      m_book.UpdateOrder(shown);
+      m_bookOrders[order.RecordId] = &order;
+    } else {
+      m_book.RemoveOrder(order.RecordId, shown.buy);
+      m_bookOrders.erase(order.RecordId);
+    }
+    return;
+  }
+  if (!live) return;
+  m_bookOrders[order.RecordId] = &order;
+  m_book.AddOrder(shown);
+}
+
+void COptionsOeView::ShowRow(CGridCtrl& grid, int gridRow, const optoe::SBookRow* row, bool exch) {
+  const int columns = grid.GetColumnCount();
+  LPARAM tag = 0;
+  CString texts[std::size(kOoeExchColumns)];
+  COLORREF back = GetSysColor(COLOR_WINDOW);
+  COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
+  if (row) {
+    const bool exchCode = HasGlobal() && TheGlobal().Settings.Ooe.ExchCode;
+    texts[0] = exchCode && row->exch ? CString(row->exch) : row->name;
+    if (exch) {
+      texts[1] = PriceText(row->price);
+      texts[2] = PriceText(row->askPrice);
+      texts[3].Format("%d", row->size);
+      texts[4].Format("%d", row->askSize);
+    } else {
+      texts[1] = row->isMarket ? LoadResText(kTextOoeMarketWord) : PriceText(row->price);
+      texts[2].Format("%d", row->size);
+    }
+    back = exch ? m_levelBack[0] : m_levelBack[row->level];
+    text = m_levelText[exch ? 0 : row->level];
+    if (row->isOrder) {
+      const COrderUpdateItem* order = FindBookOrder(row->orderNo);
+      if (order) {
+        tag = order->Status == OrderStatusNs::PendingCancel ? COoeMakerCell::kPendingCancelTag
+                                                            : COoeMakerCell::kWorkingTag;
+        texts[0] = " " + order->Dest;
+      }
+      if (HasGlobal() && TheGlobal().Settings.Ooe.HiliteOrders && order) {
+        back = TheGlobal().Settings.Ooe.OrderBack;
+        text = TheGlobal().Settings.Ooe.OrderText;
+      }
+    }
+  }
+  for (int c = 0; c < columns; ++c) {
+    grid.SetItemText(gridRow, c, texts[c]);
+    grid.SetItemBkColour(gridRow, c, back);
+    grid.SetItemFgColour(gridRow, c, text);
+  }
+  grid.SetItemData(gridRow, 0, tag);
+}
+
+void COptionsOeView::BindLadder(CGridCtrl& grid, optoe::Side side) {
+  const bool alphabetical = HasGlobal() && TheGlobal().Settings.Ooe.SortAlphabetical;
+  const bool aggregate = m_frame && m_frame->IsBrazil() && m_aggregateLevels;
+  if (aggregate) m_book.BuildLevels(side, LoadResText(kTextOoeLevelName));
+  const optoe::COoeBook::RowList& rows = aggregate ? m_book.Levels(side) : m_book.Rows(side);
+  optoe::COoeBook::ColourLevels(rows, side, alphabetical);
+  for (int r = 0; r < kGridRows; ++r) {
+    const auto at = static_cast<std::size_t>(r);
+    ShowRow(grid, r + 1, at < rows.size() ? rows[at] : nullptr, false);
+  }
+  grid.Invalidate(FALSE);
+}
+
+void COptionsOeView::RefreshLadders() {
+  if (!m_bidGrid || !m_bidGrid->GetSafeHwnd()) return;
+  BindLadder(*m_bidGrid, optoe::Side::Bid);
+  BindLadder(*m_askGrid, optoe::Side::Ask);
+}
+
+void COptionsOeView::RefreshExchGrid() {
+  if (!m_exchGrid || !m_exchGrid->GetSafeHwnd()) return;
+  const optoe::COoeBook::RowList& rows = m_book.ExchRows();
+  for (int r = 0; r < kGridRows; ++r) {
+    const auto at = static_cast<std::size_t>(r);
+    ShowRow(*m_exchGrid, r + 1, at < rows.size() ? rows[at] : nullptr, true);
+  }
+  m_exchGrid->Invalidate(FALSE);
+}
+
+// --- Layout --------------------------------------------------------------------------------------
+
+void COptionsOeView::OnSize(UINT type, int cx, int cy) {
+  CFormView::OnSize(type, cx, cy);
+  LayoutPanes();
+}
+
+void COptionsOeView::LayoutPanes() {
+  if (!m_bidGrid || !m_bidGrid->GetSafeHwnd()) return;
+  CRect client;
+  GetClientRect(&client);
+  int top = 0;
+  for (const UINT id : kGreekIds) {
+    const CWnd* field = GetDlgItem(id);
+    if (!field) continue;
+    CRect r;
+    field->GetWindowRect(&r);
+    ScreenToClient(&r);
+    top = std::max(top, r.bottom);
+  }
+  m_gridTop = top + kOoeGridGap;
+  const int bottom = std::max(m_gridTop, static_cast<int>(client.bottom));
+  const bool exch = m_frame && m_frame->IsExchView();
+  const int half = (client.Width() - 1) / 2;
+  m_bidGrid->MoveWindow(CRect(0, m_gridTop, half, bottom));
+  m_askGrid->MoveWindow(CRect(half + kOoeGridGap, m_gridTop, client.right, bottom));
+  m_exchGrid->MoveWindow(CRect(0, m_gridTop, client.right, bottom));
+  m_bidGrid->ShowWindow(exch ? SW_HIDE : SW_SHOW);
+  m_askGrid->ShowWindow(exch ? SW_HIDE : SW_SHOW);
+  m_exchGrid->ShowWindow(exch ? SW_SHOW : SW_HIDE);
+  // The ladders' columns share their width; the exchange grid's likewise, the last one taking
+  // what the division leaves.
+  for (CGridCtrl* grid : {m_bidGrid.get(), m_askGrid.get(), m_exchGrid.get()}) {
+    CRect inside;
+    grid->GetClientRect(&inside);
+    const int count = grid->GetColumnCount();
+    if (count == 0 || inside.Width() <= 0) continue;
+    const int each = inside.Width() / count;
+    for (int c = 0; c < count; ++c) {
+      grid->SetColumnWidth(c, c + 1 == count ? inside.Width() - each * (count - 1) : each);
+    }
+  }
+}
+
+// --- Panels --------------------------------------------------------------------------------------
+
+const CQuoteInfo* COptionsOeView::UnderlyingRecord() const {
+  if (!m_frame || !HasGlobal() || m_frame->GetUnderlying().IsEmpty()) return nullptr;
+  return TheGlobal().Cache.FindQuoteInfo(m_frame->GetUnderlying());
+}
+
+const CQuoteInfo* COptionsOeView::OptionRecord() const {
+  if (!m_frame || !HasGlobal()) return nullptr;
+  const CString& sym =
+      m_frame->GetContract().IsEmpty() ? m_frame->GetBookSymbol() : m_frame->GetContract();
+  if (sym.IsEmpty()) return nullptr;
+  return TheGlobal().Cache.FindQuoteInfo(sym, 'O');
+}
+
+void COptionsOeView::SetFieldColours(UINT id, COLORREF back, COLORREF text) {
+  const auto key = std::make_pair(back, text);
+  auto& slot = m_fieldColours[id];
+  if (slot == key) return;
+  slot = key;
+  if (CWnd* field = GetDlgItem(id)) field->Invalidate();
+}
+
+void COptionsOeView::WritePanel(const CQuoteInfo* record, const UINT (&ids)[kPanelFields],
+                                int panel) {
+  if (!record || !HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  const COLORREF black = RGB(0, 0, 0);
+  auto tickColours = [&](UINT id, char tick) {
+    if (IsUpTick(tick)) {
+      SetFieldColours(id, kOoeUpBack, black);
+    } else if (IsDownTick(tick)) {
+      SetFieldColours(id, kOoeDownBack, RGB(255, 255, 255));
+    } else {
+      SetFieldColours(id, face, black);
+    }
+  };
+  const char changeTick = record->NetChange > 0 ? 'U' : record->NetChange < 0 ? 'D' : '?';
+  if (record->LastPrice > 0) {
+    SetControlText(ids[kLast], global.FormatPriceEx(record->LastPrice, m_decimals));
+    if (record->OpenPrice == 0) {
+      SetFieldColours(ids[kLast], kOoeYellowBack, black);
+    } else {
+      tickColours(ids[kLast], record->LastTick);
+    }
+    SetControlText(ids[kChange], QuoteToString(record->NetChange, false, m_decimals, 0, false,
+                                               global.Settings.General.MinPrecision));
+    CString percent;
+    percent.Format("%.2f%%", record->NetChangePct);
+    SetControlText(ids[kPercent], percent);
+    tickColours(ids[kChange], changeTick);
+    SetControlText(ids[kHigh], global.FormatPriceEx(record->HighPrice, m_decimals));
+    SetControlText(ids[kLow], global.FormatPriceEx(record->LowPrice, m_decimals));
+    SetControlText(ids[kVolume], global.FormatQuantity(std::max(0, record->Volume)));
+  }
+  const bool hundreds = global.Settings.General.SizeHundreds;
+  if (record->BidPrice >= 0) {
+    SetControlText(ids[kBid], global.FormatPriceEx(record->BidPrice, m_decimals));
+    tickColours(ids[kBid], record->BidTick);
+    SetControlText(ids[kBidSize], optoe::PanelSizeText(std::max(0, record->BidSize), hundreds));
+    m_shownSizes[panel][0] = record->BidSize;
+  }
+  if (record->AskPrice >= 0) {
+    SetControlText(ids[kAsk], global.FormatPriceEx(record->AskPrice, m_decimals));
+    tickColours(ids[kAsk], record->AskTick);
+    SetControlText(ids[kAskSize], optoe::PanelSizeText(std::max(0, record->AskSize), hundreds));
+    m_shownSizes[panel][1] = record->AskSize;
+  }
+}
+
+void COptionsOeView::UpdateUnderlyingPanel() {
+  WritePanel(UnderlyingRecord(), kUnderlyingPanel, 0);
+}
+
+void COptionsOeView::UpdateOptionPanel() { WritePanel(OptionRecord(), kOptionPanel, 1); }
+
+void COptionsOeView::ClearPanelTexts() {
+  for (const UINT id : kUnderlyingPanel) SetControlText(id, "");
+  for (const UINT id : kOptionPanel) SetControlText(id, "");
+  for (int kind = 1; kind <= kGreekKinds; ++kind) {
+    SetControlText(kGreekIds[kind - 1], LoadResText(kTextOoeGreekLabels[kind - 1]));
+  }
+  m_fieldColours.clear();
+  for (auto& sizes : m_shownSizes) sizes[0] = sizes[1] = 0;
+  Invalidate();
+}
+
+COLORREF COptionsOeView::GetGreekTextColour(int kind) const {
+  if (kind < 1 || kind > kGreekKinds) return 0;
+  const auto found = m_fieldColours.find(kGreekIds[kind - 1]);
+  return found == m_fieldColours.end() ? GetSysColor(COLOR_MENUTEXT) : found->second.second;
+}
+
+void COptionsOeView::UpdateGreekBar(bool positionOnly) {
+  const CQuoteInfo* record = OptionRecord();
+  if (!record || !HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  if (record->MarketCode != 127 && !global.HasMarketPermission(record->MarketCode)) return;
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  auto show = [&](int kind, const CString& value) {
+    SetControlText(kGreekIds[kind - 1], LoadResText(kTextOoeGreekLabels[kind - 1]) + " " + value);
+  };
+  if (!positionOnly) {
+    const double values[] = {record->Delta(), record->Gamma(), record->Theta(),
+                             record->Vega(),  record->Rho(),   record->TheoValue()};
+    for (int kind = 1; kind <= static_cast<int>(std::size(values)); ++kind) {
+      show(kind, global.FormatNumber(values[kind - 1], kOoeGreekDecimals));
+    }
+    show(7, global.FormatNumber(record->ImpliedVol() * 100, kOoeVolDecimals));
+    show(9, QuoteToString(record->NetChange, false, global.Settings.General.Precision, 0, false,
+                          global.Settings.General.MinPrecision));
+    SetFieldColours(kGreekIds[8], face,
+                    record->NetChange > 0   ? RGB(0, 128, 0)
+                    : record->NetChange < 0 ? RGB(255, 0, 0)
+                                            : GetSysColor(COLOR_MENUTEXT));
+  }
+  const double delta = m_position * record->Multiplier() * record->Delta();
+  show(8, optoe::PositionDeltaText(delta));
+  SetFieldColours(kGreekIds[7], face,
+                  delta > 0   ? RGB(0, 0, 255)
+                  : delta < 0 ? RGB(255, 0, 0)
+                              : GetSysColor(COLOR_MENUTEXT));
+}
+
+void COptionsOeView::SetGreekSlots(const std::vector<int>& kinds) {
+  m_greekSlots.assign(kGreekSlots, 0);
+  for (std::size_t i = 0; i < kinds.size() && i < m_greekSlots.size(); ++i) {
+    m_greekSlots[i] = kinds[i] >= 1 && kinds[i] <= kGreekKinds ? kinds[i] : 0;
+  }
+  LayoutGreekBar();
+}
+
+void COptionsOeView::LayoutGreekBar() {
+  for (const UINT id : kGreekIds) {
+    if (CWnd* field = GetDlgItem(id)) field->ShowWindow(SW_HIDE);
+  }
+  const CWnd* edge = GetDlgItem(kOptionSymbolId);
+  if (!edge) return;
+  CRect right;
+  edge->GetWindowRect(&right);
+  ScreenToClient(&right);
+  const auto places = optoe::GreekPlaces(m_greekSlots, right.right);
+  for (const optoe::SGreekPlace& place : places) {
+    CWnd* field = GetDlgItem(kGreekIds[place.kind - 1]);
+    if (!field) continue;
+    CRect r;
+    field->GetWindowRect(&r);
+    ScreenToClient(&r);
+    field->MoveWindow(place.x, r.top, place.width, r.Height());
+    field->ShowWindow(SW_SHOW);
+  }
+}
+
+HBRUSH COptionsOeView::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
+  HBRUSH brush = CFormView::OnCtlColor(dc, wnd, ctlColor);
+  if (!wnd || !dc) return brush;
+  const auto found = m_fieldColours.find(static_cast<UINT>(wnd->GetDlgCtrlID()));
+  if (found == m_fieldColours.end()) return brush;
+  const auto [back, text] = found->second;
+  dc->SetTextColor(text);
+  if (back == kOoeUpBack || back == kOoeDownBack || back == kOoeYellowBack) {
+    dc->SetBkColor(back);
+    return back == kOoeUpBack ? m_upBrush : back == kOoeDownBack ? m_downBrush : m_yellowBrush;
+  }
+  return brush;
+}
+
+// --- Controls ------------------------------------------------------------------------------------
+
+void COptionsOeView::OnSymbolKillFocus() { EnterUnderlying(""); }
+
+void COptionsOeView::OnSymbolChosen() {
+  const int selected = m_symbolCombo.GetCurSel();
+  if (selected < 0) return;
+  CString text;
+  m_symbolCombo.GetLBText(selected, text);
+  EnterUnderlying(text);
+}
+
+void COptionsOeView::OnExpirySelEndOk() { OnExpiryChosen(); }
+
+void COptionsOeView::OnSeriesSelEndOk() { SelectSeries(); }
+
+// --- Settings ------------------------------------------------------------------------------------
+
+void COptionsOeView::LoadSettings() {
+  if (!m_frame || !HasGlobal()) return;
+  const CSettingsSection section(m_frame->SettingsFile(), m_frame->GetSection());
+  SetDecimalText(section.Text("Decimal"));
+  m_showSeconds = section.Switch("ShowSeconds", false);
+}
+
+void COptionsOeView::SaveSettings() {
+  if (!m_frame || !HasGlobal()) return;
+  CSettingsSection section(m_frame->SettingsFile(), m_frame->GetSection());
+  section.SetText("Decimal", m_decimalText);
+  section.SetSwitch("ShowSeconds", m_showSeconds);
+  // The defaults section keeps no symbols: a new window starts empty.
+  if (m_frame->GetSection().Find("-0") >= 0) return;
+  section.SetText("Symbol", m_frame->GetUnderlying());
+  section.SetText("ContractSymbol", m_frame->GetContract());
+}
+
+// --- What the order ticket completes -------------------------------------------------------------
+
+void COptionsOeView::ClearOrderFields(bool) {}
+
+void COptionsOeView::ApplyDestDefaults(const CString&) {}
+
+void COptionsOeView::SetDefaultPrice() {}

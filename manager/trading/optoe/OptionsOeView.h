@@ -1,0 +1,231 @@
+#pragma once
+// COptionsOeView: the options ticket's form. The trader names an underlying, picks an expiry, a
+// strike and call or put; the form shows both level 1 quotes, the option's greeks and its book
+// by exchange in three grids: a bid and an ask ladder, or one row per exchange with both sides
+// (exchange view). The desk's own working orders stand in the ladders, marked. The frame feeds
+// the book and the series; this form binds the grids to the book on the frame's tick.
+//
+// The order ticket (side, quantity, price, routing, the Buy and Sell buttons, hot keys and
+// sending) is built on top of this form; the entry points it completes are grouped at the end
+// of the public part.
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "manager/trading/optoe/OoeBook.h"
+#include "manager/trading/optoe/OoeSeries.h"
+#include "platform/ui/draw/GdiObjects.h"
+#include "platform/ui/frames/FormView.h"
+#include "platform/ui/wrappers/ComboBox.h"
+
+class CBookRplyMsg;
+class CGridCtrl;
+class COptionsOeFrame;
+class COrderUpdateItem;
+class CQuoteInfo;
+class CQuoteItem;
+class CQuoteRplyMsg;
+
+namespace optoe {
+// Position delta as money: two decimals grouped by thousands, a loss in parentheses.
+CString PositionDeltaText(double value);
+// Where a two-tone fill turns from its gradient to the fill colour.
+int TwoToneSplit(int top, int bottom);
+// A quote size as the panels show it: in round lots with "SizeHundreds".
+CString PanelSizeText(int size, bool hundreds);
+// Where the greek bar's fields stand: each filled slot of the "Greeks" list at its own place
+// (an empty slot leaves a gap), the position delta half a field wider, the last field reaching
+// `right`.
+struct SGreekPlace {
+  int kind = 0;
+  int x = 0;
+  int width = 0;
+};
+std::vector<SGreekPlace> GreekPlaces(const std::vector<int>& slots, int right);
+}  // namespace optoe
+
+class COptionsOeView : public CFormView {
+  DECLARE_DYNCREATE(COptionsOeView)
+
+ public:
+  static constexpr UINT kTemplate = 101;
+  static constexpr UINT kSymbolId = 2099;
+  static constexpr UINT kExpiryId = 1716;
+  static constexpr UINT kStrikeId = 1256;
+  static constexpr UINT kCallPutId = 1787;
+  static constexpr UINT kOptionSymbolId = 1093;
+  static constexpr UINT kBidGridId = 1724;
+  static constexpr UINT kAskGridId = 1725;
+  static constexpr UINT kExchGridId = 2190;
+  // The panels' fields: last, net change, percent change, volume, bid size, bid, ask, ask size,
+  // high, low.
+  enum PanelField {
+    kLast,
+    kChange,
+    kPercent,
+    kVolume,
+    kBidSize,
+    kBid,
+    kAsk,
+    kAskSize,
+    kHigh,
+    kLow
+  };
+  static constexpr int kPanelFields = 10;
+  static constexpr UINT kUnderlyingPanel[kPanelFields] = {1499, 1656, 1751, 1686, 1737,
+                                                          1024, 1025, 1738, 1123, 1124};
+  static constexpr UINT kOptionPanel[kPanelFields] = {1039, 1022, 1051, 1032, 1035,
+                                                      1037, 1041, 1042, 1031, 1028};
+  // The greek bar's fields by kind 1 to 9: delta, gamma, theta, vega, rho, theoretical value,
+  // implied volatility, position delta, net change.
+  static constexpr int kGreekKinds = 9;
+  static constexpr UINT kGreekIds[kGreekKinds] = {1699, 1700, 1652, 1703, 1694,
+                                                  1697, 1651, 1696, 1704};
+  static constexpr int kGreekSlots = 7;
+  // Grid rows each grid keeps.
+  static constexpr int kGridRows = 50;
+
+  COptionsOeView();
+  ~COptionsOeView() override;
+
+  void OnInitialUpdate() override;
+
+  optoe::COoeBook& Book() { return m_book; }
+  const optoe::COoeSeries& Series() const { return m_series; }
+  CGridCtrl* BidGrid() const { return m_bidGrid.get(); }
+  CGridCtrl* AskGrid() const { return m_askGrid.get(); }
+  CGridCtrl* ExchGrid() const { return m_exchGrid.get(); }
+  CString GetControlText(UINT id) const;
+  CComboBox& SymbolCombo() { return m_symbolCombo; }
+
+  // ---- Prices
+  // The "Decimal" text as entered and the decimals it gives (2 to 6).
+  void SetDecimalText(const CString& text);
+  const CString& GetDecimalText() const { return m_decimalText; }
+  int GetDecimals() const { return m_decimals; }
+  const optoe::SPriceScale& GetPriceScale() const { return m_priceScale; }
+  // A quote's bid or ask in ten-thousandths, rounded to the shown decimals with
+  // "RoundBidAskPrice".
+  int ScaleQuoteBid(double price) const;
+  int ScaleQuoteAsk(double price) const;
+
+  // ---- Underlying and series
+  // Switches to the underlying `symbol` (the symbol box's text when empty): the old one's
+  // subscriptions end, the series, panels and book are emptied.
+  void LoadUnderlying(const CString& symbol, bool force);
+  // The symbol box left or a symbol chosen: a different text loads it.
+  void EnterUnderlying(const CString& text);
+  // Switches to a typed option (the option box's text when empty): its book comes first and
+  // brings the underlying, whose series then set the selectors to it.
+  void SelectOptionSymbol(const CString& symbol);
+  // The strike selector for the chosen expiry; true when the strike shown before is offered
+  // again (and selected).
+  bool FillSeriesCombos();
+  void OnExpiryChosen();
+  // The three selectors name an option: it is requested.
+  void SelectSeries();
+  // The requested option answered: it is the one shown.
+  void CompleteOptionSwitch();
+  // Before any reply: the saved option, else the saved underlying.
+  void RestoreSavedSymbols();
+
+  // ---- Replies
+  void OnQuoteReply(const CQuoteRplyMsg& reply);
+  void OnBookReply(const CBookRplyMsg& reply);
+
+  // ---- The book
+  void ApplyExchQuoteItem(const CQuoteItem& item);
+  void ApplyLadderQuoteItem(const CQuoteItem& item);
+  // Binds the grids to the book and repaints them.
+  void RefreshLadders();
+  void RefreshExchGrid();
+  // Empties the book and detaches the grid rows.
+  void ClearBook();
+  // The desk's working orders of the shown option into the ladders (with "IncludeOrders").
+  void LoadOrdersIntoBook();
+  void ApplyOrderUpdateToBook(const COrderUpdateItem& order, char action, int leaves);
+  // The order shown under a record id, as the grids mark it; null when none.
+  const COrderUpdateItem* FindBookOrder(int recordId) const;
+  // Ladders or exchange grid, as the frame's mode says; the grids below the panels.
+  void LayoutPanes();
+
+  // ---- Panels
+  void UpdateUnderlyingPanel();
+  void UpdateOptionPanel();
+  void UpdateGreekBar(bool positionOnly);
+  void ClearPanelTexts();
+  // The position the greek bar's position delta is worked out from.
+  void SetPosition(int position) { m_position = position; }
+  // The "Greeks" slots: kinds 1 to 9, 0 for an empty slot.
+  void SetGreekSlots(const std::vector<int>& kinds);
+  void LayoutGreekBar();
+  COLORREF GetGreekTextColour(int kind) const;
+
+  // ---- What the order ticket completes
+  // A new option resets the ticket to its defaults ("SymAcctChg" 0).
+  void ClearOrderFields(bool withDefaults);
+  // The routing the destination defaults propose.
+  void ApplyDestDefaults(const CString& dest);
+  // The price the ticket proposes for the new option.
+  void SetDefaultPrice();
+
+  void SaveSettings();
+  void LoadSettings();
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override;
+  int OnCreate(LPCREATESTRUCT cs);
+  void OnSize(UINT type, int cx, int cy);
+  HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
+  void OnSymbolKillFocus();
+  void OnSymbolChosen();
+  void OnExpirySelEndOk();
+  void OnSeriesSelEndOk();
+  BOOL PreTranslateMessage(MSG* msg) override;
+
+  void SetUpGrid(CGridCtrl& grid, bool exch);
+  void BindLadder(CGridCtrl& grid, optoe::Side side);
+  void ShowRow(CGridCtrl& grid, int gridRow, const optoe::SBookRow* row, bool exch);
+  CString PriceText(int units) const;
+  void WritePanel(const CQuoteInfo* record, const UINT (&ids)[kPanelFields], int panel);
+  void SetControlText(UINT id, const CString& text);
+  void SetFieldColours(UINT id, COLORREF back, COLORREF text);
+  void ResetSeriesCombos();
+  void FillExpiryCombo();
+  const CQuoteInfo* UnderlyingRecord() const;
+  const CQuoteInfo* OptionRecord() const;
+
+  COptionsOeFrame* m_frame = nullptr;
+  CComboBox m_symbolCombo;
+  CComboBox m_expiryCombo;
+  CComboBox m_strikeCombo;
+  CComboBox m_callPutCombo;
+  std::unique_ptr<CGridCtrl> m_bidGrid;
+  std::unique_ptr<CGridCtrl> m_askGrid;
+  std::unique_ptr<CGridCtrl> m_exchGrid;
+  optoe::COoeBook m_book;
+  optoe::COoeSeries m_series;
+  // The desk's orders shown in the book, by record id (the cache's records).
+  std::map<int, const COrderUpdateItem*> m_bookOrders;
+  CString m_decimalText;
+  int m_decimals = 2;
+  optoe::SPriceScale m_priceScale;
+  bool m_showSeconds = false;
+  // The Brazilian book shows its price levels rather than its orders.
+  bool m_aggregateLevels = false;
+  int m_position = 0;
+  std::vector<int> m_greekSlots{1, 2, 3, 4, 5, 0, 0};
+  // The last sizes each panel showed (bid, ask) and the colours of the coloured fields.
+  int m_shownSizes[2][2] = {{0, 0}, {0, 0}};
+  std::map<UINT, std::pair<COLORREF, COLORREF>> m_fieldColours;
+  // The colours a tick paints with, one brush each for the whole form.
+  CBrush m_upBrush;
+  CBrush m_downBrush;
+  CBrush m_yellowBrush;
+  COLORREF m_levelBack[optoe::kLevelColours] = {};
+  COLORREF m_levelText[optoe::kLevelColours] = {};
+  int m_gridTop = 0;
+
+  DECLARE_MESSAGE_MAP()
+};

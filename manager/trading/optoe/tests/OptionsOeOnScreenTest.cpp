@@ -1,0 +1,438 @@
+// The options order entry as a trader works it on screen, against the test servers: opened from
+// the main window's menu, an underlying typed in, an expiry, a strike and a right picked from
+// their lists, both quotes, the greeks and the book by exchange filled; a stream of quotes
+// repainting once a tick; a typed option bringing its underlying along; a saved window coming
+// back on its option.
+
+#include <QTest>
+#include <set>
+
+#include "guilib/GridCtrl.h"
+#include "guilib/settings/SettingsSection.h"
+#include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/session/Global.h"
+#include "manager/rudorar/tests/SessionOnScreen.h"
+#include "manager/trading/optoe/OptionsOeFrame.h"
+#include "manager/trading/optoe/OptionsOeView.h"
+#include "msglib/marketdata/QuoteItem.h"
+#include "msglib/marketdata/QuoteRplyMsg.h"
+#include "msglib/orders/OrderUpdateItem.h"
+#include "msglib/orders/OrderUpdateMsg.h"
+#include "platform-qt/tests/ScreenInput.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/core/WindowManager.h"
+#include "platform/ui/wrappers/ComboBox.h"
+
+namespace {
+
+namespace si = screen_input;
+
+constexpr UINT kCmdOpenOptionsOe = 33169;
+constexpr int kOptionsRight = 1 << 20;
+
+class OptionsOeOnScreen : public SessionOnScreen {
+ protected:
+  void TearDown() override {
+    for (CBaseFrame* frame : m_global->GetFrameList()) {
+      if (dynamic_cast<COptionsOeFrame*>(frame)) frame->DestroyWindow();
+    }
+    SessionOnScreen::TearDown();
+  }
+
+  // Logged in as a station with the options right, the main window on screen.
+  bool LogIn() {
+    UseQuoteServer().ServeOptions(true);
+    UseOrderServer().SetBook(COrderServer::DemoBook());
+    m_orderServer->SetStationFeatures(kOptionsRight);
+    GiveCredentials();
+    m_main = MakeMainWindow(CRect(0, 0, 1000, 300));
+    if (!m_main) return false;
+    m_main->StartSession();
+    if (!WaitFor([&] { return LoggedIn() && m_main->IsStartupComplete(); })) return false;
+    m_main->ShowWindow(SW_SHOW);
+    m_global->Settings.General.Precision = 2;
+    return true;
+  }
+
+  // The window the main window's menu opened, on screen.
+  COptionsOeFrame* OpenFromMenu() {
+    if (!si::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(), kCmdOpenOptionsOe)) {
+      ADD_FAILURE() << "no menu of the main window opens the options order entry";
+      return nullptr;
+    }
+    auto* frame = dynamic_cast<COptionsOeFrame*>(m_global->FindFrameOfKind(COptionsOeFrame::kKind));
+    if (!frame) {
+      ADD_FAILURE() << "the command opened no options order entry";
+      return nullptr;
+    }
+    frame->SetWindowPos(static_cast<const CWnd*>(nullptr), 40, 320, 440, 420, SWP_NOZORDER);
+    frame->ShowWindow(SW_SHOW);
+    si::Settle(*m_presenter);
+    return frame;
+  }
+
+  static HWND Control(COptionsOeView& view, UINT id) {
+    CWnd* control = view.GetDlgItem(id);
+    return control ? control->GetSafeHwnd() : nullptr;
+  }
+
+  // The list of a combo dropped with a click, and its row `index` clicked.
+  bool ChooseItem(COptionsOeView& view, UINT id, int index) {
+    auto* combo = dynamic_cast<CComboBox*>(view.GetDlgItem(id));
+    if (!combo || !si::ClickControl(*m_presenter, combo->GetSafeHwnd())) return false;
+    if (!combo->GetDroppedState()) return false;
+    HWND list = nullptr;
+    for (HWND h : WindowManager::Get().TopLevelWindows()) {
+      if (IsWindowVisible(h) && WindowManager::Get().ClientOrigin(h) != CPoint() &&
+          h != view.GetParentFrame()->GetSafeHwnd() && h != m_main->GetSafeHwnd()) {
+        list = h;
+      }
+    }
+    if (!list) return false;
+    const int rowHeight = combo->GetItemHeight(0);
+    const CPoint origin = WindowManager::Get().ClientOrigin(list);
+    const CPoint row(origin.x + 10, origin.y + index * rowHeight + rowHeight / 2);
+    if (!si::ClickAt(*m_presenter, list, row)) return false;
+    si::Settle(*m_presenter);
+    return combo->GetCurSel() == index;
+  }
+
+  // The underlying typed into the symbol box and left with Tab; true once its series are in.
+  bool TypeUnderlying(COptionsOeView& view, const char* symbol) {
+    CWnd* edit = view.SymbolCombo().GetWindow(GW_CHILD);
+    if (!edit || !si::TypeInto(*m_presenter, edit->GetSafeHwnd(), symbol)) return false;
+    if (!si::PressKey(*m_presenter, edit->GetSafeHwnd(), Qt::Key_Tab)) return false;
+    auto* expiries = dynamic_cast<CComboBox*>(view.GetDlgItem(COptionsOeView::kExpiryId));
+    return WaitFor([&] { return expiries->GetCount() == 2; });
+  }
+
+  static std::vector<CString> Column(CGridCtrl& grid, int column) {
+    std::vector<CString> texts;
+    for (int row = 1; row < grid.GetRowCount(); ++row) {
+      const CString text = grid.GetItemText(row, column);
+      if (!text.IsEmpty()) texts.push_back(text);
+    }
+    return texts;
+  }
+
+  // What the station is registered for at the quote server about IBM and its options, from the
+  // requests it sent: options by exchange ("OPT@^") and level 1 ("SYM@O", "SYM@*").
+  std::set<CString> ServerRegistrations() const {
+    std::set<CString> held;
+    for (const CQuoteServer::SQuoteRequest& request : m_quoteServer->GetQuoteRequests()) {
+      for (const CString& sym : request.syms) {
+        if (sym.Find("@$") >= 0 || sym.Left(3) != "IBM") continue;
+        if (request.registering) {
+          held.insert(sym);
+        } else if (!request.snapshot) {
+          held.erase(sym);
+        }
+      }
+    }
+    return held;
+  }
+};
+
+TEST_F(OptionsOeOnScreen, ATraderPicksASeriesAndSeesItsQuotesGreeksAndBook) {
+  ASSERT_TRUE(LogIn());
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->GetSection(), "OptionsOe-0");
+  COptionsOeView* view = frame->GetView();
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(TypeUnderlying(*view, "IBM"));
+  EXPECT_EQ(frame->GetUnderlying(), "IBM");
+  const CQuoteInfo* underlying = m_global->Cache.FindQuoteInfo("IBM");
+  ASSERT_NE(underlying, nullptr);
+  EXPECT_EQ(view->GetControlText(1499), m_global->FormatPriceEx(underlying->LastPrice, 2));
+  EXPECT_EQ(view->GetControlText(1024), m_global->FormatPriceEx(underlying->BidPrice, 2));
+
+  const auto series = CQuoteServer::OptionSeriesOf("IBM");
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kExpiryId, 0));
+  auto* strikes = dynamic_cast<CComboBox*>(view->GetDlgItem(COptionsOeView::kStrikeId));
+  ASSERT_EQ(strikes->GetCount(), 3);
+  // The middle strike of the first expiry, a call.
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kStrikeId, 1));
+  const CString call = series[2].sym;
+  ASSERT_TRUE(WaitFor([&] { return frame->GetContract() == call; }));
+  EXPECT_EQ(view->GetControlText(COptionsOeView::kOptionSymbolId), call);
+  EXPECT_EQ(view->GetControlText(COptionsOeView::kStrikeId), optoe::StrikeText(series[2].strike));
+
+  // The book by exchange: the best bid and the best ask first.
+  ASSERT_TRUE(WaitFor([&] { return Column(*view->BidGrid(), 0).size() == 5; }));
+  const std::vector<CString> byPrice = {"CBOE", "ISE", "PHLX", "AMEX", "NSDQ"};
+  EXPECT_EQ(Column(*view->BidGrid(), 0), byPrice);
+  EXPECT_EQ(Column(*view->AskGrid(), 0), byPrice);
+  const CQuoteMsg best = CQuoteServer::MakeOptionExchangeQuote(call, 0, 0);
+  EXPECT_EQ(view->BidGrid()->GetItemText(1, 1), m_global->FormatPriceEx(best.BidPrice, 2));
+  EXPECT_EQ(view->AskGrid()->GetItemText(1, 1), m_global->FormatPriceEx(best.AskPrice, 2));
+  // The option's quote and its greeks.
+  ASSERT_TRUE(WaitFor([&] { return !view->GetControlText(1037).IsEmpty(); }));
+  const CQuoteInfo* option = m_global->Cache.FindQuoteInfo(call, 'O');
+  ASSERT_NE(option, nullptr);
+  EXPECT_EQ(view->GetControlText(1037), m_global->FormatPriceEx(option->BidPrice, 2));
+  // The cache prices the option from both quotes; a call's delta lies between 0 and 1.
+  ASSERT_TRUE(WaitFor([&] { return !option->GreeksPending; }));
+  EXPECT_GT(option->Delta(), 0);
+  EXPECT_LT(option->Delta(), 1);
+  view->UpdateGreekBar(false);
+  EXPECT_EQ(view->GetControlText(1699),
+            LoadResText(8320) + " " + m_global->FormatNumber(option->Delta(), 3));
+  si::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
+                    ScreenshotFolder() / "options-order-entry-ladders.png");
+
+  // However busy the series, the book repaints once a tick: the quotes only change the book.
+  Advance(125);
+  const int before = frame->GetBookRepaints();
+  const int taken = frame->GetBookQuotes();
+  constexpr int kBurst = 40;
+  for (int i = 0; i < kBurst; ++i) m_quoteServer->PushOptionExchangeQuote(call);
+  ASSERT_TRUE(WaitFor([&] { return frame->GetBookQuotes() == taken + kBurst; }));
+  EXPECT_EQ(frame->GetBookRepaints(), before);
+  const CQuoteMsg last = CQuoteServer::MakeOptionExchangeQuote(call, kBurst % 5, kBurst);
+  CString lastSize;
+  lastSize.Format("%d", last.BidSize);
+  const CString lastExchange = frame->GetExchangeName(last.BidMarket);
+  auto lastShown = [&] {
+    for (int row = 1; row <= 5; ++row) {
+      if (view->BidGrid()->GetItemText(row, 0) == lastExchange &&
+          view->BidGrid()->GetItemText(row, 2) == lastSize) {
+        return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_FALSE(lastShown());
+  Advance(125);
+  EXPECT_EQ(frame->GetBookRepaints(), before + 1);
+  EXPECT_TRUE(lastShown());
+  Advance(125);
+  EXPECT_EQ(frame->GetBookRepaints(), before + 1) << "a quiet tick repaints nothing";
+
+  // The put of the same strike: the call's subscriptions end, the put's begin.
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kCallPutId, 1));
+  const CString put = series[3].sym;
+  ASSERT_TRUE(WaitFor([&] { return frame->GetContract() == put; }));
+  const std::map<CString, int> expected = {{"L1 IBM", 1}, {"OPT " + put, 1}, {"BOOK " + put, 1}};
+  EXPECT_EQ(frame->GetSubscriptions(), expected);
+  ASSERT_TRUE(WaitFor([&] { return ServerRegistrations().count(call + "@^") == 0; }));
+  EXPECT_EQ(ServerRegistrations(), (std::set<CString>{"IBM@*", put + "@O", put + "@^"}));
+
+  // In exchange view one grid holds both sides of each exchange, by name.
+  m_global->Settings.Ooe.ExchView = true;
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kStrikeId, 2));
+  const CString higher = series[5].sym;
+  ASSERT_TRUE(WaitFor([&] { return Column(*view->ExchGrid(), 0).size() == 5; }));
+  EXPECT_EQ(frame->GetContract(), higher);
+  EXPECT_TRUE(view->ExchGrid()->IsWindowVisible());
+  EXPECT_FALSE(view->BidGrid()->IsWindowVisible());
+  EXPECT_EQ(Column(*view->ExchGrid(), 0),
+            (std::vector<CString>{"AMEX", "CBOE", "ISE", "NSDQ", "PHLX"}));
+  si::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
+                    ScreenshotFolder() / "options-order-entry-exchanges.png");
+
+  // Closed, the window leaves no option subscribed behind (the cache keeps the underlying's
+  // quotes for the options it prices).
+  frame->SendMessage(WM_CLOSE);
+  si::Settle(*m_presenter);
+  EXPECT_TRUE(WaitFor([&] { return ServerRegistrations() == std::set<CString>{"IBM@*"}; }))
+      << ServerRegistrations().size() << " still registered";
+}
+
+TEST_F(OptionsOeOnScreen, OfSeveralMatchingOptionsOnlyTheLastStaysSubscribed) {
+  ASSERT_TRUE(LogIn());
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(TypeUnderlying(*view, "IBM"));
+  // A series that lists the same call twice, under two symbols, as a feed may after a
+  // corporate action: the cache holds both.
+  const auto series = CQuoteServer::OptionSeriesOf("IBM");
+  CQuoteRplyMsg reply;
+  reply.Level = 1;
+  reply.Underlying = "IBM";
+  for (const char* sym : {"IBMAXC", "IBMAYC"}) {
+    auto item = std::make_unique<CQuoteItem>();
+    item->Sym = sym;
+    item->Instrument = 'O';
+    item->MarketLetter = 'O';
+    item->Underlying = "IBM";
+    item->ExpirationDate = series[0].expiry;
+    item->StrikePrice = series[0].strike;
+    item->PutCall = 'C';
+    reply.AddQuoteItem(std::move(item));
+  }
+  m_global->Cache.LoadQuoteList(&reply, nullptr);
+  frame->OnQuoteReply(&reply);
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kExpiryId, 0));
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kStrikeId, 0));
+  // The first match was asked for and then given up for the second.
+  const std::map<CString, int> expected = {{"L1 IBM", 1}, {"OPT IBMAYC", 1}, {"BOOK IBMAYC", 1}};
+  EXPECT_EQ(frame->GetSubscriptions(), expected);
+  EXPECT_EQ(frame->GetBookSymbol(), "IBMAYC");
+}
+
+TEST_F(OptionsOeOnScreen, ATypedOptionBringsItsUnderlyingAndSeries) {
+  ASSERT_TRUE(LogIn());
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  const auto series = CQuoteServer::OptionSeriesOf("IBM");
+  // The put of the second expiry's lowest strike.
+  const CQuoteServer::SOptionSeriesEntry& wanted = series[7];
+  ASSERT_TRUE(si::TypeInto(*m_presenter, Control(*view, COptionsOeView::kOptionSymbolId),
+                           QString::fromUtf8(wanted.sym.GetString())));
+  ASSERT_TRUE(
+      si::PressKey(*m_presenter, Control(*view, COptionsOeView::kOptionSymbolId), Qt::Key_Return));
+  // Book, underlying, series, option: the switch ends with the option's own quote.
+  ASSERT_TRUE(WaitFor([&] {
+    return frame->GetContract() == wanted.sym && !frame->IsSwitchPending() &&
+           !view->GetControlText(1037).IsEmpty();
+  }));
+  EXPECT_EQ(frame->GetUnderlying(), "IBM");
+  EXPECT_EQ(view->GetControlText(COptionsOeView::kSymbolId), "IBM");
+  EXPECT_EQ(view->GetControlText(COptionsOeView::kExpiryId), optoe::ExpiryText(wanted.expiry));
+  EXPECT_EQ(view->GetControlText(COptionsOeView::kStrikeId), optoe::StrikeText(wanted.strike));
+  EXPECT_EQ(view->GetControlText(COptionsOeView::kCallPutId), LoadResText(2941));
+  EXPECT_EQ(frame->GetContractCallPut(), LoadResText(2941));
+  // The expiry list offers both expiries again, the strikes those of the chosen one.
+  auto* expiries = dynamic_cast<CComboBox*>(view->GetDlgItem(COptionsOeView::kExpiryId));
+  EXPECT_EQ(expiries->GetCount(), 2);
+  const std::map<CString, int> expected = {
+      {"L1 IBM", 1}, {"OPT " + wanted.sym, 1}, {"BOOK " + wanted.sym, 1}};
+  EXPECT_EQ(frame->GetSubscriptions(), expected);
+}
+
+TEST_F(OptionsOeOnScreen, ALinkedOptionOrUnderlyingIsSwitchedTo) {
+  ASSERT_TRUE(LogIn());
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  frame->SetLinkGroup(2);
+  const CString option = CQuoteServer::OptionSeriesOf("IBM")[4].sym;
+  // Another group's symbol changes nothing; the group's option is switched to with its
+  // underlying.
+  m_global->FrameHub.BroadcastLinkSymbol(option + ".O", "", 3, nullptr, nullptr, false, 0, 0);
+  si::Settle(*m_presenter);
+  EXPECT_TRUE(frame->GetBookSymbol().IsEmpty());
+  m_global->FrameHub.BroadcastLinkSymbol(option + ".O", "", 2, nullptr, nullptr, false, 0, 0);
+  ASSERT_TRUE(WaitFor([&] { return frame->GetContract() == option && !frame->IsSwitchPending(); }));
+  EXPECT_EQ(frame->GetUnderlying(), "IBM");
+  // A linked stock is the underlying: its series come, the option goes.
+  m_global->FrameHub.BroadcastLinkSymbol("MSFT", "", 2, nullptr, nullptr, false, 0, 0);
+  ASSERT_TRUE(WaitFor([&] { return frame->GetUnderlying() == "MSFT"; }));
+  EXPECT_TRUE(frame->GetContract().IsEmpty());
+  const std::map<CString, int> expected = {{"L1 MSFT", 1}};
+  EXPECT_EQ(frame->GetSubscriptions(), expected);
+}
+
+TEST_F(OptionsOeOnScreen, ASavedWindowComesBackOnItsOption) {
+  ASSERT_TRUE(LogIn());
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(TypeUnderlying(*view, "IBM"));
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kExpiryId, 1));
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kStrikeId, 0));
+  const CString shown = CQuoteServer::OptionSeriesOf("IBM")[6].sym;
+  ASSERT_TRUE(WaitFor([&] { return frame->GetContract() == shown; }));
+  // A new station configuration renews both subscriptions and keeps the option shown.
+  frame->OnStationConfig();
+  si::Settle(*m_presenter);
+  EXPECT_EQ(frame->GetContract(), shown);
+  const std::map<CString, int> held = {{"L1 IBM", 1}, {"OPT " + shown, 1}, {"BOOK " + shown, 1}};
+  EXPECT_EQ(frame->GetSubscriptions(), held);
+  EXPECT_EQ(ServerRegistrations(), (std::set<CString>{"IBM@*", shown + "@O", shown + "@^"}));
+
+  // The window's defaults section keeps its look but no symbols.
+  ASSERT_EQ(frame->GetSection(), "OptionsOe-0");
+  frame->SaveSettings();
+  const CSettingsSection defaults(frame->SettingsFile(), "OptionsOe-0");
+  EXPECT_FALSE(defaults.Text("ControlBars").IsEmpty());
+  EXPECT_TRUE(defaults.Text("Symbol").IsEmpty());
+  EXPECT_TRUE(defaults.Text("ContractSymbol").IsEmpty());
+
+  // The trader takes the menu bar away through the window's own menu.
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(), 32804));
+  EXPECT_EQ(frame->GetMenu(), nullptr);
+  // A saved layout writes each window under its number and reopens them in turn.
+  frame->SaveInstance(1);
+  const CSettingsSection saved(m_global->GetLayoutFileName(), "OptionsOe-1");
+  EXPECT_EQ(saved.Text("ControlBars"), "1,0,0,0");
+  EXPECT_EQ(saved.Text("ContractSymbol"), shown);
+  EXPECT_EQ(saved.Text("Symbol"), "IBM");
+  frame->DestroyWindow();
+  si::Settle(*m_presenter);
+
+  m_global->ResetWindowInstanceNumbers();
+  ASSERT_TRUE(m_global->OpenWindowOfKind(COptionsOeFrame::kKind));
+  auto* restored =
+      dynamic_cast<COptionsOeFrame*>(m_global->FindFrameOfKind(COptionsOeFrame::kKind));
+  ASSERT_NE(restored, nullptr);
+  EXPECT_EQ(restored->GetSection(), "OptionsOe-1");
+  ASSERT_TRUE(
+      WaitFor([&] { return restored->GetContract() == shown && !restored->IsSwitchPending(); }));
+  EXPECT_EQ(restored->GetUnderlying(), "IBM");
+  EXPECT_EQ(restored->GetMenu(), nullptr) << "the bars come back as they were saved";
+}
+
+TEST_F(OptionsOeOnScreen, TheDesksOwnOrdersAreMarkedInTheLadder) {
+  ASSERT_TRUE(LogIn());
+  m_global->Settings.Ooe.IncludeOrders = true;
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(TypeUnderlying(*view, "IBM"));
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kExpiryId, 0));
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kStrikeId, 1));
+  const CString call = CQuoteServer::OptionSeriesOf("IBM")[2].sym;
+  ASSERT_TRUE(WaitFor([&] { return frame->GetContract() == call; }));
+
+  // A working buy of the option, as the dispatcher hands the window an options order update
+  // with the cache's record, and the same order once a cancel is pending, then gone.
+  COrderUpdateItem order;
+  order.RecordId = 501;
+  order.Sym = call;
+  order.Instrument = 'O';
+  order.Side = 'B';
+  order.LmtPrice = CQuoteServer::MakeOptionExchangeQuote(call, 0, 0).BidPrice + 0.02;
+  order.LvsQty = 5;
+  order.Dest = "CBOE";
+  COrderUpdateMsg update;
+  update.MsgType = MsgTypes::OptionsOrderUpdateMsg;
+  update.Sym = call;
+  update.Action = 'C';
+  update.LvsQty = 5;
+  auto deliver = [&] {
+    frame->OnUpdateMsg(&update, &order);
+    Advance(125);
+    si::Settle(*m_presenter);
+  };
+  deliver();
+  CGridCtrl& bids = *view->BidGrid();
+  // The order bids above every exchange: it heads the ladder, tagged with its destination.
+  EXPECT_EQ(bids.GetItemText(1, 0), " CBOE");
+  EXPECT_EQ(bids.GetItemText(1, 2), "5");
+  EXPECT_EQ(bids.GetItemData(1, 0), 1) << "a working order's red tag";
+  EXPECT_EQ(bids.GetItemText(2, 0), "CBOE");
+  EXPECT_EQ(bids.GetItemData(2, 0), 0);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
+                    ScreenshotFolder() / "options-order-entry-own-order.png");
+  order.Status = OrderStatusNs::PendingCancel;
+  deliver();
+  EXPECT_EQ(bids.GetItemData(1, 0), 2) << "a pending cancel's yellow tag";
+  update.Action = 'D';
+  deliver();
+  EXPECT_EQ(bids.GetItemText(1, 0), "CBOE");
+  EXPECT_EQ(Column(bids, 0).size(), 5u);
+  // Without "IncludeOrders" an order update alone repaints nothing.
+  m_global->Settings.Ooe.IncludeOrders = false;
+  const int repaints = frame->GetBookRepaints();
+  update.Action = 'C';
+  deliver();
+  EXPECT_EQ(frame->GetBookRepaints(), repaints);
+  EXPECT_EQ(bids.GetItemText(1, 0), "CBOE");
+}
+
+}  // namespace

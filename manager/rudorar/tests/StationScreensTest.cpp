@@ -96,6 +96,9 @@
 #include "manager/trading/positions/PositionSummaryFrame.h"
 #include "manager/trading/positions/PositionSummaryView.h"
 #include "manager/trading/positions/PsPages.h"
+#include "manager/trading/settings/LevelTwoPg.h"
+#include "manager/trading/settings/RoutingDlgs.h"
+#include "manager/trading/settings/TabOrderDlg.h"
 #include "manager/trading/swipe/SwipeDestDlg.h"
 #include "manager/trading/swipe/SwipeListDlg.h"
 #include "manager/trading/ticket/L1Bars.h"
@@ -122,6 +125,7 @@
 #include "platform-qt/Presenter.h"
 #include "platform-qt/QtServices.h"
 #include "platform-qt/tests/QtTestSupport.h"
+#include "platform/loop/Messages.h"
 #include "platform/loop/Messaging.h"
 #include "platform/profile/Profile.h"
 #include "platform/profile/Utf16TextWriter.h"
@@ -2240,6 +2244,71 @@ TEST_F(StationScreens, TheHotKeyPageAndItsEditorsAreShownFilled) {
   buttons.ShowWindow(SW_SHOW);
   Check(buttons.GetSafeHwnd(), "hotkeys-button-bar", "Hot-key buttons of an order window");
   buttons.DestroyWindow();
+}
+
+TEST_F(StationScreens, TheOrderEntryPagesAreShownFilled) {
+  CMainFrame& main = MainFrame();
+  m_global->Settings.LoadAll(false);
+  COeSettingsSheet sheet(*m_global, &main);
+  for (const SSheetPage& page : sheet.Pages()) {
+    if (page.copyIn) page.copyIn(*m_global);
+  }
+  sheet.m_levelOnePage.levelOne.OpenTasChart = true;
+  sheet.m_levelOnePage.levelOne.AutoLink = true;
+  sheet.m_levelOnePage.levelOne.AfterAction = 3;
+  ASSERT_TRUE(sheet.Create(&main));
+  sheet.ShowWindow(SW_SHOW);
+  sheet.SetActivePage(&sheet.m_levelOnePage);
+  Check(sheet.GetSafeHwnd(), "settings-level-one", "Settings: level 1 order window");
+
+  TabOrderTable order = CAppSettings::ParseTabOrder("2_1,0_1,1_1,3_1,4_0,5_1,19_0,31_1,");
+  CTabOrderDlg tabs(CTabOrderDlg::kLevelOneWindow, order, &sheet);
+  ASSERT_TRUE(tabs.Create(CTabOrderDlg::kTemplate, &sheet));
+  tabs.ShowWindow(SW_SHOW);
+  static_cast<CListBox*>(tabs.GetDlgItem(CTabOrderDlg::kFields))->SetCurSel(3);
+  tabs.SendMessage(WM_KICKIDLE, 0, 0);
+  Check(tabs.GetSafeHwnd(), "settings-tab-order", "The level 1 tab order, one field unticked");
+  tabs.DestroyWindow();
+
+  CLevelTwoPg& levelTwo = sheet.m_levelTwoPage;
+  levelTwo.levelTwo.RouteType = 1;
+  levelTwo.levelTwo.DisplayOpenBidAsk = true;
+  levelTwo.levelTwo.LevelTwoBBO = true;
+  levelTwo.levelTwo.BboWithBooks = true;
+  levelTwo.levelTwo.SizeHundreds = true;
+  levelTwo.levelTwo.BookPrefix = "BK-";
+  sheet.SetActivePage(&levelTwo);
+  Check(sheet.GetSafeHwnd(), "settings-level-two", "Settings: level 2 window, custom routes");
+  CLevelTwoMiscDlg after(levelTwo.levelTwo, &levelTwo);
+  ASSERT_TRUE(after.Create(CLevelTwoMiscDlg::kTemplate, &levelTwo));
+  after.ShowWindow(SW_SHOW);
+  Check(after.GetSafeHwnd(), "settings-level-two-after-order", "Level 2: after an order");
+  after.DestroyWindow();
+  CCustomRoutingDlg routes({"ARCA", "NSDQ", "EDGX"},
+                           {{"ARCA", "NSDQ"}, {"EDGX", "ARCA"}, {"IEX", LoadResText(2600)}},
+                           &levelTwo);
+  ASSERT_TRUE(routes.Create(CCustomRoutingDlg::kTemplate, &levelTwo));
+  routes.ShowWindow(SW_SHOW);
+  Check(routes.GetSafeHwnd(), "settings-custom-routes", "The level 2 custom routes");
+  CAddEditRouteDlg route(routes, 0, &routes);
+  route.key = "ARCA";
+  route.dest = "NSDQ";
+  ASSERT_TRUE(route.Create(CAddEditRouteDlg::kTemplate, &routes));
+  route.ShowWindow(SW_SHOW);
+  Check(route.GetSafeHwnd(), "settings-custom-route", "Editing one custom route");
+  route.DestroyWindow();
+  routes.DestroyWindow();
+
+  CMiscVurPage& misc = sheet.m_miscPage;
+  misc.SoftLmt = 5000;
+  misc.misc.PosDeltaTol = 100;
+  misc.misc.OcoPartFill = 1;
+  misc.misc.SwipeSuppress = true;
+  misc.misc.AhRoundLots = true;
+  misc.TextTips = true;
+  sheet.SetActivePage(&misc);
+  Check(sheet.GetSafeHwnd(), "settings-miscellaneous", "Settings: miscellaneous order entry");
+  sheet.DestroyWindow();
 }
 
 }  // namespace

@@ -71,6 +71,8 @@ class SwipeLists : public SessionTest {
 };
 
 TEST_F(SwipeLists, TheSettingsSheetEditsTheListsAndItsOkStoresThem) {
+  // The page shown refuses a soft limit and tolerance of 0: the station's own are read.
+  m_global->Settings.LoadAll(false);
   m_global->Settings.SwipeLists["Fast"] = Dests("ARCA,NYSE");
   m_global->Settings.SwipeLists["Fast_^"] = Dests("CBOE");
   m_global->Settings.Misc.DefSwipe = "Fast";

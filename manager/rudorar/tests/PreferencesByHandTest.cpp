@@ -11,6 +11,7 @@
 #include "manager/core/session/ProfileDlg.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "manager/trading/hotkeys/OeSettingsSheet.h"
+#include "manager/trading/settings/DestKeyDlg.h"
 #include "manager/trading/settings/FoePg.h"
 #include "manager/trading/settings/GenVurPage.h"
 #include "manager/trading/settings/GsQuotesPg.h"
@@ -173,6 +174,11 @@ TEST_F(PreferencesByHand, TheLadderDefaultsAreClickedAndTypedIn) {
 }
 
 TEST_F(PreferencesByHand, TheQuickOrderEntryKeysAreReorderedByClicks) {
+  auto record = std::make_unique<CPropDestItemEx>();
+  record->Dest = "INET";
+  record->Type = 'E';
+  record->Instrument = 'E';
+  m_global->GetDestInfoList().push_back(std::move(record));
   ASSERT_TRUE(
       WriteProfileText(m_global->GetLayoutFileName(), "VUR-QuickOE", "DestMap", "A_ARCA,N_NSDQ,"));
   m_global->Settings.LoadAll(false);
@@ -192,10 +198,22 @@ TEST_F(PreferencesByHand, TheQuickOrderEntryKeysAreReorderedByClicks) {
     EXPECT_TRUE(::IsWindowEnabled(Item(&page, CQuickOePage::kDown)));
     EXPECT_TRUE(Click(&page, CQuickOePage::kDown));
     EXPECT_EQ(keys->GetItemText(1, 1), "ARCA");
+    // A new key: its letter picked by the arrow keys, its destination by its first letter.
+    m_dialogs.OnNextDialog([&](CWnd* key) {
+      EXPECT_TRUE(Click(key, CAddEditDestKeyDlg::kKey));
+      EXPECT_TRUE(si::PressKey(*m_presenter, key->GetSafeHwnd(), Qt::Key_Down));
+      EXPECT_TRUE(si::PressKey(*m_presenter, key->GetSafeHwnd(), Qt::Key_Down));
+      EXPECT_TRUE(si::PressKey(*m_presenter, key->GetSafeHwnd(), Qt::Key_Return));
+      EXPECT_TRUE(Click(key, CAddEditDestKeyDlg::kDest));
+      EXPECT_TRUE(si::PressKey(*m_presenter, key->GetSafeHwnd(), Qt::Key_I));
+      EXPECT_TRUE(si::PressKey(*m_presenter, key->GetSafeHwnd(), Qt::Key_Return));
+      EXPECT_TRUE(Click(key, IDOK));
+    });
+    EXPECT_TRUE(Click(&page, CQuickOePage::kAdd));
     EXPECT_TRUE(Click(&sheet, IDOK));
   });
   ChooseSettingsFromTheMenu();
-  EXPECT_EQ(Stored("VUR-QuickOE", "DestMap"), "N_NSDQ,A_ARCA,");
+  EXPECT_EQ(Stored("VUR-QuickOE", "DestMap"), "N_NSDQ,A_ARCA,D_INET,");
   EXPECT_EQ(m_global->Settings.QuickOeDests.GetHead(), "NSDQ");
 }
 

@@ -96,6 +96,7 @@
 #include "manager/trading/positions/PositionSummaryFrame.h"
 #include "manager/trading/positions/PositionSummaryView.h"
 #include "manager/trading/positions/PsPages.h"
+#include "manager/trading/settings/DestKeyDlg.h"
 #include "manager/trading/settings/LevelTwoPg.h"
 #include "manager/trading/settings/RoutingDlgs.h"
 #include "manager/trading/settings/TabOrderDlg.h"
@@ -2308,6 +2309,15 @@ TEST_F(StationScreens, TheOrderEntryPagesAreShownFilled) {
   misc.TextTips = true;
   sheet.SetActivePage(&misc);
   Check(sheet.GetSafeHwnd(), "settings-miscellaneous", "Settings: miscellaneous order entry");
+
+  const auto nowhere = [](const CString&, bool) { return false; };
+  CAddEditDestKeyDlg key(false, {"ARCA", "NSDQ", "INET"}, nowhere, nowhere, &sheet);
+  key.key = "N";
+  key.dest = "NSDQ";
+  ASSERT_TRUE(key.Create(CAddEditDestKeyDlg::kTemplate, &sheet));
+  key.ShowWindow(SW_SHOW);
+  Check(key.GetSafeHwnd(), "settings-destination-key", "Editing a quick order-entry key");
+  key.DestroyWindow();
   sheet.DestroyWindow();
 }
 

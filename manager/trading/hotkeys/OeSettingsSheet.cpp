@@ -337,6 +337,7 @@ void COeSettingsSheet::BuildPages(const std::vector<CPropertyPage*>& ownerPages)
       .copyIn =
           [this](CGlobal& g) {
             m_quickOePage.quickOe = g.Settings.QuickOE;
+            m_quickOePage.OfferedDests = OfferedDestinations(g.GetDestInfoList(), 'E');
             m_quickOePage.Bindings.clear();
             for (const CString& dest : g.Settings.QuickOeDests) {
               for (const auto& [letter, bound] : g.Settings.QuickOeDestMap) {

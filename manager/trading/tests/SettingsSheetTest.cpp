@@ -16,6 +16,7 @@
 #include "manager/core/frame/FirmTableDialogs.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
 #include "manager/trading/hotkeys/OeSettingsSheet.h"
+#include "manager/trading/settings/DestKeyDlg.h"
 #include "manager/trading/settings/GsQuotesPg.h"
 #include "manager/trading/settings/LevelOnePg.h"
 #include "manager/trading/settings/LevelTwoPg.h"
@@ -1477,6 +1478,60 @@ TEST_F(SettingsSheet, MiscellaneousDefaultsRemoveEveryListButKeepTheDefaultNames
   for (const auto& [section, key, value] : written) EXPECT_EQ(Stored(section, key), value) << key;
   // Another page's key of the same section is not the miscellaneous page's to change.
   EXPECT_TRUE(settings.LevelTwo.FullBrazil);
+}
+
+TEST_F(SettingsSheet, QuickOrderEntryKeysAreAddedAndEditedWithoutTwoOfALetterOrDestination) {
+  CDestInfoList& dests = m_global->GetDestInfoList();
+  dests.clear();
+  for (const char* name : {"ARCA", "NSDQ", "INET", "EDGX", "*"}) {
+    auto record = std::make_unique<CPropDestItemEx>();
+    record->Dest = name;
+    record->Type = 'E';
+    record->Instrument = 'E';
+    dests.push_back(std::move(record));
+  }
+  ASSERT_TRUE(WriteProfileText(Layout(), "VUR-QuickOE", "DestMap", "A_ARCA,N_NSDQ,"));
+  m_global->Settings.LoadAll(false);
+  struct SStep {
+    int button;  // add or edit (of the first row)
+    const char* key;
+    const char* dest;
+    const char* refusal;  // null: accepted
+  };
+  const SStep steps[] = {
+      {CQuickOePage::kAdd, "A", "INET", "key of another destination"},
+      {CQuickOePage::kAdd, "I", "NSDQ", "has a key already"},
+      {CQuickOePage::kAdd, "", "INET", "Choose a key letter."},
+      {CQuickOePage::kAdd, "I", "", "Choose a destination for the key."},
+      {CQuickOePage::kAdd, "I", "INET", nullptr},
+      {CQuickOePage::kEdit, "N", "ARCA", "key of another destination"},
+      {CQuickOePage::kEdit, "A", "EDGX", nullptr},
+  };
+  RunSheet([&](CPropertySheet& sheet) {
+    CQuickOePage& page = static_cast<COeSettingsSheet&>(sheet).m_quickOePage;
+    ASSERT_TRUE(sheet.SetActivePage(&page));
+    auto* keys = static_cast<CListCtrl*>(page.GetDlgItem(CQuickOePage::kKeys));
+    for (const SStep& step : steps) {
+      SCOPED_TRACE(std::string(step.key) + " " + step.dest);
+      if (step.button == CQuickOePage::kEdit) keys->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+      m_dialogs.OnNextDialog([&](CWnd* dialog) {
+        auto* letters = static_cast<CComboBox*>(dialog->GetDlgItem(CAddEditDestKeyDlg::kKey));
+        auto* to = static_cast<CComboBox*>(dialog->GetDlgItem(CAddEditDestKeyDlg::kDest));
+        // Letters of the station's own commands and the "*" record are not offered.
+        EXPECT_EQ(letters->FindStringExact(-1, "B"), -1);
+        EXPECT_EQ(to->GetCount(), 4);
+        letters->SetCurSel(letters->FindStringExact(-1, step.key));
+        to->SetCurSel(to->FindStringExact(-1, step.dest));
+        if (step.refusal) m_dialogs.ExpectMessageBox(IDOK, step.refusal);
+        Click(dialog, IDOK);
+        if (step.refusal) Click(dialog, IDCANCEL);
+      });
+      Click(&page, step.button);
+    }
+    Click(&sheet, IDOK);
+  });
+  EXPECT_EQ(Stored("VUR-QuickOE", "DestMap"), "A_EDGX,N_NSDQ,I_INET,");
+  EXPECT_EQ(m_global->Settings.QuickOeDests.GetHead(), "EDGX");
 }
 
 }  // namespace

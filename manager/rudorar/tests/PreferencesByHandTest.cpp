@@ -15,6 +15,7 @@
 #include "manager/trading/settings/FoePg.h"
 #include "manager/trading/settings/GenVurPage.h"
 #include "manager/trading/settings/GsQuotesPg.h"
+#include "manager/trading/settings/KeyboardPg.h"
 #include "manager/trading/settings/LevelOnePg.h"
 #include "manager/trading/settings/LevelTwoPg.h"
 #include "manager/trading/settings/QuickOePage.h"
@@ -338,6 +339,34 @@ TEST_F(PreferencesByHand, TheMiscellaneousLimitsAreTypedAndANegativeOneRefused) 
   EXPECT_EQ(Stored("VUR-Misc", "PosDeltaTol"), "250");
   EXPECT_EQ(Stored("VUR-Misc", "RoundUp"), "1");
   EXPECT_EQ(m_global->Settings.VurGeneral.SoftLmt, 2500);
+}
+
+TEST_F(PreferencesByHand, TheKeyboardStepsAreTypedAndTheEnterKeyTicked) {
+  m_global->Settings.LoadAll(false);
+  m_global->Settings.Misc.EnterXmit = false;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& sheet = *dynamic_cast<COeSettingsSheet*>(dialog);
+    CVurKeyboardPg& page = sheet.m_keyboardPage;
+    ASSERT_TRUE(ClickTreeItem(sheet, "Keyboard"));
+    ASSERT_EQ(sheet.GetActivePage(), &page);
+    EXPECT_FALSE(::IsWindowEnabled(Item(&page, CVurKeyboardPg::kEnterSendsSymbol)));
+    EXPECT_TRUE(Click(&page, CVurKeyboardPg::kEnterSends));
+    EXPECT_TRUE(::IsWindowEnabled(Item(&page, CVurKeyboardPg::kEnterSendsSymbol)));
+    EXPECT_TRUE(Click(&page, CVurKeyboardPg::kEnterSendsSymbol));
+    auto* step = dynamic_cast<CDoubleCombo*>(page.GetDlgItem(CVurKeyboardPg::kPriceInc));
+    ASSERT_NE(step, nullptr);
+    EXPECT_TRUE(si::ReplaceText(*m_presenter, step->GetEdit().GetSafeHwnd(), "0.02"));
+    auto* qty = dynamic_cast<COrvCombo*>(page.GetDlgItem(CVurKeyboardPg::kQtyInc));
+    ASSERT_NE(qty, nullptr);
+    EXPECT_TRUE(si::ReplaceText(*m_presenter, qty->GetEdit().GetSafeHwnd(), "300"));
+    EXPECT_TRUE(Click(&sheet, IDOK));
+  });
+  ChooseSettingsFromTheMenu();
+  EXPECT_EQ(Stored("VUR-Misc", "EnterXmit"), "1");
+  EXPECT_EQ(Stored("VUR-Misc", "EnterXmitSymbol"), "1");
+  EXPECT_EQ(Stored("VUR-General", "PriceInc"), "0.02");
+  EXPECT_EQ(Stored("VUR-General", "QtyInc"), "300");
+  EXPECT_EQ(m_global->Settings.VurGeneral.QtyInc, 300);
 }
 
 TEST_F(PreferencesByHand, TheMandatoryProfileHasNoWayOutButAWholeProfile) {

@@ -2318,7 +2318,33 @@ TEST_F(StationScreens, TheOrderEntryPagesAreShownFilled) {
   key.ShowWindow(SW_SHOW);
   Check(key.GetSafeHwnd(), "settings-destination-key", "Editing a quick order-entry key");
   key.DestroyWindow();
+
+  sheet.m_keyboardPage.general.PriceInc = 0.02;
+  sheet.m_keyboardPage.general.PriceIncShift = 0.25;
+  sheet.m_keyboardPage.general.OptQtyInc = -1;
+  sheet.m_keyboardPage.misc.EnterXmit = true;
+  sheet.SetActivePage(&sheet.m_keyboardPage);
+  Check(sheet.GetSafeHwnd(), "settings-keyboard", "Settings: keyboard steps");
   sheet.DestroyWindow();
+
+  // The quick keys' page is there with list order entry only.
+  m_global->CmdLine.ListOE = true;
+  COeSettingsSheet listSheet(*m_global, &main);
+  m_global->CmdLine.ListOE = false;
+  QuickKeysKeys quick;
+  quick.PriceIncs[0] = 0.01;
+  quick.PriceIncs[1] = 0.05;
+  quick.QtyIncs[0] = 100;
+  quick.QtyIncs[1] = 500;
+  for (const SSheetPage& page : listSheet.Pages()) {
+    if (page.copyIn) page.copyIn(*m_global);
+  }
+  listSheet.m_quickKeysPage.Load(quick);
+  ASSERT_TRUE(listSheet.Create(&main));
+  listSheet.ShowWindow(SW_SHOW);
+  listSheet.SetActivePage(&listSheet.m_quickKeysPage);
+  Check(listSheet.GetSafeHwnd(), "settings-quick-keys", "Settings: quick keys of list order entry");
+  listSheet.DestroyWindow();
 }
 
 }  // namespace

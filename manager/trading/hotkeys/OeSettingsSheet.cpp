@@ -378,7 +378,15 @@ void COeSettingsSheet::BuildPages(const std::vector<CPropertyPage*>& ownerPages)
           },
       .after = [](CGlobal& g, CWnd*) { g.Settings.SavePriceTypes(); },
   });
-  m_pages.push_back({.position = 17, .keys = kQuickKeysKeys});
+  // The quick keys are copied in and written back whether or not their page is shown.
+  m_pages.push_back({
+      .page = &m_quickKeysPage,
+      .position = 17,
+      .added = [](const CGlobal& g) { return g.CmdLine.ListOE; },
+      .copyIn = [this](CGlobal& g) { m_quickKeysPage.Load(g.Settings.QuickKeys); },
+      .takeBack = [this](CGlobal& g) { m_quickKeysPage.TakeInto(g.Settings.QuickKeys); },
+      .keys = kQuickKeysKeys,
+  });
   m_pages.push_back({
       .page = &m_messagesPage,
       .position = 19,
@@ -404,7 +412,18 @@ void COeSettingsSheet::BuildPages(const std::vector<CPropertyPage*>& ownerPages)
             }
           },
   });
-  m_pages.push_back({.position = 18, .keys = kKeyboardKeys});
+  m_pages.push_back({
+      .page = &m_keyboardPage,
+      .position = 18,
+      .copyIn =
+          [this](CGlobal& g) {
+            m_keyboardPage.misc = g.Settings.Misc;
+            m_keyboardPage.general = g.Settings.VurGeneral;
+          },
+      .takeBack =
+          [this](CGlobal& g) { m_keyboardPage.TakeInto(g.Settings.Misc, g.Settings.VurGeneral); },
+      .keys = kKeyboardKeys,
+  });
   // The destination records and the listing exchanges' destinations go back to their files.
   m_pages.push_back(
       {.position = 9, .keys = {{"VUR-Dests", "HideDests"}}, .after = [](CGlobal& g, CWnd* parent) {

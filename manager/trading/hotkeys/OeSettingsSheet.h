@@ -21,6 +21,7 @@
 #include "manager/trading/settings/GsGeneralPg.h"
 #include "manager/trading/settings/GsNotifPg.h"
 #include "manager/trading/settings/GsQuotesPg.h"
+#include "manager/trading/settings/KeyboardPg.h"
 #include "manager/trading/settings/LevelOnePg.h"
 #include "manager/trading/settings/LevelTwoPg.h"
 #include "manager/trading/settings/MessagesPage.h"
@@ -76,6 +77,8 @@ class COeSettingsSheet : public CTreePropSheet {
   CQuickOePage m_quickOePage;
   CLevelOnePg m_levelOnePage;
   CLevelTwoPg m_levelTwoPage;
+  CVurKeyboardPg m_keyboardPage;
+  CVurQuickKeysPg m_quickKeysPage;
   CMiscVurPage m_miscPage;
 
  private:

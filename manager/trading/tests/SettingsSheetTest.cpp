@@ -1534,4 +1534,82 @@ TEST_F(SettingsSheet, QuickOrderEntryKeysAreAddedAndEditedWithoutTwoOfALetterOrD
   EXPECT_EQ(m_global->Settings.QuickOeDests.GetHead(), "EDGX");
 }
 
+TEST_F(SettingsSheet, KeyboardStepsShowAsStoredAndGoBackAsChosenOrTyped) {
+  m_global->Settings.LoadAll(false);
+  VurGeneralKeys& general = m_global->Settings.VurGeneral;
+  general.PriceInc = 0.02;  // no entry of the list
+  general.PriceIncLR = 0;
+  general.OptQtyInc = -1;
+  m_global->Settings.Misc.EnterXmitSymbol = true;
+  RunSheet([&](CPropertySheet& sheet) {
+    CVurKeyboardPg& page = static_cast<COeSettingsSheet&>(sheet).m_keyboardPage;
+    ASSERT_TRUE(sheet.SetActivePage(&page));
+    const auto shown = [&](int id) {
+      CString text;
+      page.GetDlgItem(id)->GetWindowText(text);
+      return text;
+    };
+    auto* price = static_cast<CComboBox*>(page.GetDlgItem(CVurKeyboardPg::kPriceInc));
+    EXPECT_EQ(price->GetCurSel(), -1);
+    EXPECT_EQ(shown(CVurKeyboardPg::kPriceInc), "0.02");
+    EXPECT_EQ(shown(1649), "0");
+    EXPECT_EQ(shown(CVurKeyboardPg::kOptQtyInc), "Long or short position");
+    // The follow-up box is out of reach without its lead but keeps its tick.
+    EXPECT_FALSE(page.GetDlgItem(CVurKeyboardPg::kEnterSendsSymbol)->IsWindowEnabled());
+    Choose(page, 1651, 5);  // a quarter, shift held
+    page.SetDlgItemText(CVurKeyboardPg::kQtyInc, "-5");
+    m_dialogs.ExpectMessageBox(IDOK, "below 0");
+    Click(&sheet, IDOK);
+    // The typing place of the refused step's list has the focus.
+    const HWND refused = page.GetDlgItem(CVurKeyboardPg::kQtyInc)->GetSafeHwnd();
+    ASSERT_NE(CWnd::GetFocus(), nullptr);
+    EXPECT_EQ(::GetParent(CWnd::GetFocus()->GetSafeHwnd()), refused);
+    page.SetDlgItemText(CVurKeyboardPg::kQtyInc, "200");
+    Click(&sheet, IDOK);
+  });
+  const std::pair<const char*, const char*> written[] = {
+      {"PriceInc", "0.02"}, {"PriceIncLR", "0"}, {"PriceIncShift", "0.25"},
+      {"QtyInc", "200"},    {"OptQtyInc", "-1"},
+  };
+  for (const auto& [key, value] : written) EXPECT_EQ(Stored("VUR-General", key), value) << key;
+  EXPECT_EQ(Stored("VUR-Misc", "EnterXmitSymbol"), "1");
+  EXPECT_DOUBLE_EQ(general.PriceInc, 0.02);
+}
+
+TEST_F(SettingsSheet, QuickKeyStepsAreWrittenWithADecimalPointPageShownOrNot) {
+  const char* global = CAppSettings::kGlobalFile;
+  ASSERT_TRUE(WriteProfileText(global, "VUR-QuickKeys", "PriceIncs", "0.02,0,0.125,0"));
+  ASSERT_TRUE(WriteProfileText(global, "VUR-QuickKeys", "QtyIncs", "100,0,500,0"));
+  m_global->Settings.LoadAll(false);
+  // Without the list order-entry switch the page is not there; its keys go back as read.
+  m_global->CmdLine.ListOE = false;
+  RunSheet([&](CPropertySheet& sheet) {
+    auto& oe = static_cast<COeSettingsSheet&>(sheet);
+    EXPECT_LT(sheet.GetPageIndex(&oe.m_quickKeysPage), 0);
+    Click(&sheet, IDOK);
+  });
+  EXPECT_EQ(GetProfileText(global, "VUR-QuickKeys", "PriceIncs", ""), "0.02,0,0.125,0");
+  // With it, under a decimal comma, the steps show and are typed with the comma.
+  m_global->CmdLine.ListOE = true;
+  const DisplaySeparators before = GetDisplaySeparators();
+  SetDisplaySeparators({',', '.'});
+  RunSheet([&](CPropertySheet& sheet) {
+    CVurQuickKeysPg& page = static_cast<COeSettingsSheet&>(sheet).m_quickKeysPage;
+    ASSERT_TRUE(sheet.SetActivePage(&page));
+    CString first;
+    CString second;
+    page.GetDlgItem(CVurQuickKeysPg::kPriceSteps[0])->GetWindowText(first);
+    page.GetDlgItem(CVurQuickKeysPg::kPriceSteps[1])->GetWindowText(second);
+    EXPECT_EQ(first, "0,02");
+    EXPECT_EQ(second, "");  // no step
+    page.GetDlgItem(CVurQuickKeysPg::kPriceSteps[1])->SetWindowText("0,05");
+    page.SetDlgItemText(CVurQuickKeysPg::kQtySteps[3], "1000");
+    Click(&sheet, IDOK);
+  });
+  SetDisplaySeparators(before);
+  EXPECT_EQ(GetProfileText(global, "VUR-QuickKeys", "PriceIncs", ""), "0.02,0.05,0.125,0");
+  EXPECT_EQ(GetProfileText(global, "VUR-QuickKeys", "QtyIncs", ""), "100,0,500,1000");
+  EXPECT_DOUBLE_EQ(m_global->Settings.QuickKeys.PriceIncs[1], 0.05);
+}
+
 }  // namespace

@@ -22,6 +22,8 @@ constexpr UINT kTextAddSwipeList = 4619;
 constexpr UINT kTextEditSwipeList = 4620;
 constexpr UINT kTextAddMultiList = 8525;
 constexpr UINT kTextEditMultiList = 8526;
+constexpr UINT kTextListNameChars = 8527;
+constexpr UINT kTextListDestChars = 8528;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CSwipeDestDlg, CDialog)
@@ -78,6 +80,8 @@ void CSwipeDestDlg::OnAdd() {
   dest.Trim();
   dest.MakeUpper();
   if (dest.IsEmpty()) return WarnAndFocus(*this, kTextChooseListDest, kCaption, kDest);
+  // The destinations are stored as one comma list.
+  if (dest.FindOneOf(",~") >= 0) return WarnAndFocus(*this, kTextListDestChars, kCaption, kDest);
   if (m_order.FindStringExact(-1, dest) >= 0) {
     return WarnAndFocus(*this, kTextDestListed, kCaption, kDest);
   }
@@ -117,6 +121,10 @@ void CSwipeDestDlg::OnOK() {
       name.Remove(']');
     }
     if (name.IsEmpty()) return WarnAndFocus(*this, kNoNameText, kCaption, kName);
+    // The name is the list's key in the profile and is named in the destination lists.
+    if (name.FindOneOf("=[]~,;") >= 0) {
+      return WarnAndFocus(*this, kTextListNameChars, kCaption, kName);
+    }
     if (m_lists && m_lists->FindListName(name, m_kind)) {
       return WarnAndFocus(*this, kNameTakenText, kCaption, kName);
     }

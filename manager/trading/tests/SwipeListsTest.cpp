@@ -300,6 +300,15 @@ TEST_F(SwipeLists, ADestinationListOffersItsInstrumentsDestinationsOnceAndKeepsT
       editor->GetWindowText(title);
       EXPECT_EQ(title, "Add a SWIPE List");
       EXPECT_EQ(items(editor, CSwipeDestDlg::kDest), (std::vector<CString>{"ARCA", "NSDQ"}));
+      // A name becomes a profile key and a destination an entry of a comma list.
+      for (const char* name : {"A=B", "[x]", "One,Two", "Semi;"}) {
+        editor->SetDlgItemText(CSwipeDestDlg::kName, name);
+        m_dialogs.ExpectMessageBox(IDOK, "A list name cannot hold");
+        Click(editor, IDOK);
+      }
+      editor->SetDlgItemText(CSwipeDestDlg::kDest, "AR,CA");
+      m_dialogs.ExpectMessageBox(IDOK, "A destination cannot hold");
+      Click(editor, CSwipeDestDlg::kAdd);
       editor->SetDlgItemText(CSwipeDestDlg::kName, "Deep");
       m_dialogs.ExpectMessageBox(IDOK, "Add at least one destination");
       Click(editor, IDOK);

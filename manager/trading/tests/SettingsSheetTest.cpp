@@ -1612,4 +1612,37 @@ TEST_F(SettingsSheet, QuickKeyStepsAreWrittenWithADecimalPointPageShownOrNot) {
   EXPECT_DOUBLE_EQ(m_global->Settings.QuickKeys.PriceIncs[1], 0.05);
 }
 
+TEST_F(SettingsSheet, MessagesPageKeepsDisabledDistancesAndItsDefaultsConfirmTradeChanges) {
+  m_global->Settings.LoadAll(false);
+  MiscKeys& misc = m_global->Settings.Misc;
+  misc.PriceWarnConfirm = false;
+  misc.BelowBid = 0.3;
+  misc.TradeMaintCfrm = false;
+  misc.AskUnit = 5;  // no place of the unit list
+  RunSheet([&](CPropertySheet& sheet) {
+    CMessagesPage& page = static_cast<COeSettingsSheet&>(sheet).m_messagesPage;
+    ASSERT_TRUE(sheet.SetActivePage(&page));
+    EXPECT_FALSE(page.GetDlgItem(CMessagesPage::kBelowBid)->IsWindowEnabled());
+    EXPECT_EQ(static_cast<CComboBox*>(page.GetDlgItem(1263))->GetCurSel(), -1);
+    Click(&sheet, IDOK);
+  });
+  // Disabled, the distance is kept and written; the page makes no checks, so a unit without
+  // a place goes back as none.
+  EXPECT_EQ(Stored("VUR-Misc", "BelowBid"), "0.3");
+  EXPECT_EQ(Stored("VUR-Misc", "PriceWarnConfirm"), "0");
+  EXPECT_EQ(Stored("VUR-Misc", "AskUnit"), "-1");
+  RunSheet([&](CPropertySheet& sheet) {
+    CMessagesPage& page = static_cast<COeSettingsSheet&>(sheet).m_messagesPage;
+    ASSERT_TRUE(sheet.SetActivePage(&page));
+    Click(&page, CMessagesPage::kDefaults);
+    EXPECT_TRUE(page.GetDlgItem(CMessagesPage::kBelowBid)->IsWindowEnabled());
+    Click(&sheet, IDOK);
+  });
+  // An absent key reads as no confirmation; the Defaults button sets one.
+  EXPECT_EQ(Stored("VUR-Misc", "TradeMaintCfrm"), "1");
+  EXPECT_EQ(Stored("VUR-Misc", "PriceWarnConfirm"), "1");
+  EXPECT_EQ(Stored("VUR-Misc", "BelowBid"), "0");
+  EXPECT_EQ(Stored("VUR-Misc", "AskUnit"), "0");
+}
+
 }  // namespace

@@ -125,6 +125,8 @@ class CAppSettings {
   void LoadLevelTwoTabOrder();
   // The "%d_%d," form of a tab-order table, as the order-entry pages write it.
   static CString FormatTabOrder(const TabOrderTable& table);
+  // The "field_flag," pairs of a "TabOrder" value in their order, without any fill-in.
+  static TabOrderTable ParseTabOrder(CString text);
 
   // ---- Firm data files
 

@@ -2,6 +2,7 @@
 // from them, multi-destination lists, price, order-type and time-in-force choices, the quick
 // order-entry keys, the routes and the tab orders.
 
+#include <algorithm>
 #include <array>
 
 #include "guilib/TextLists.h"
@@ -270,21 +271,17 @@ bool CAppSettings::SaveRoutes(bool options, const std::map<CString, CString>& ro
 
 void CAppSettings::LoadTabOrder(const char* section, TabOrderTable& table, const char* defaultText,
                                 std::initializer_list<std::pair<int, int>> fills) {
-  table.fill(TabOrderEntry{});
-  CString text =
+  const CString text =
       CSettingsSection(m_host.GetLayoutFileName(), section).Words("TabOrder", defaultText, 511);
+  table = ParseTabOrder(text);
   if (text.IsEmpty()) return;
-  std::size_t next = 0;
-  for (int comma = text.Find(','); comma > 0 && next < table.size(); comma = text.Find(',')) {
-    const CString entry = text.Left(comma);
-    text = text.Mid(comma + 1);
-    const int underscore = entry.Find('_');
-    if (underscore < 0) continue;
-    table[next++] = {OrvAtoi(entry.Left(underscore).Str()),
-                     OrvAtoi(entry.Mid(underscore + 1).Str())};
-  }
   for (const auto& [position, field] : fills) {
-    if (table[static_cast<std::size_t>(position)].field < 0) {
+    // A field the table already holds is not added twice: a short order saved and read again
+    // would otherwise grow by the same fields at every load.
+    const int wanted = field;
+    const bool held = std::any_of(table.begin(), table.end(),
+                                  [wanted](const TabOrderEntry& e) { return e.field == wanted; });
+    if (!held && table[static_cast<std::size_t>(position)].field < 0) {
       table[static_cast<std::size_t>(position)] = {field, 0};
     }
   }
@@ -300,6 +297,21 @@ void CAppSettings::LoadLevelTwoTabOrder() {
   LoadTabOrder("VUR-LevelTwo", LevelTwoTabOrder,
                "2_1,4_1,12_1,3_1,1_1,5_1,9_1,13_1,10_1,14_1,18_1,17_1,16_1,15_1,21_1,19_1,20_1,",
                {{14, 19}, {15, 20}, {16, 21}, {17, 23}, {18, 24}, {19, 22}});
+}
+
+TabOrderTable CAppSettings::ParseTabOrder(CString text) {
+  TabOrderTable table;
+  table.fill(TabOrderEntry{});
+  std::size_t next = 0;
+  for (int comma = text.Find(','); comma > 0 && next < table.size(); comma = text.Find(',')) {
+    const CString entry = text.Left(comma);
+    text = text.Mid(comma + 1);
+    const int underscore = entry.Find('_');
+    if (underscore < 0) continue;
+    table[next++] = {OrvAtoi(entry.Left(underscore).Str()),
+                     OrvAtoi(entry.Mid(underscore + 1).Str())};
+  }
+  return table;
 }
 
 CString CAppSettings::FormatTabOrder(const TabOrderTable& table) {

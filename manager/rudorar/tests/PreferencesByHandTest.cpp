@@ -11,14 +11,21 @@
 #include "manager/core/session/ProfileDlg.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "manager/trading/hotkeys/OeSettingsSheet.h"
+#include "manager/trading/settings/DestKeyDlg.h"
 #include "manager/trading/settings/FoePg.h"
 #include "manager/trading/settings/GenVurPage.h"
 #include "manager/trading/settings/GsQuotesPg.h"
+#include "manager/trading/settings/KeyboardPg.h"
+#include "manager/trading/settings/LevelOnePg.h"
+#include "manager/trading/settings/LevelTwoPg.h"
 #include "manager/trading/settings/QuickOePage.h"
+#include "manager/trading/settings/RoutingDlgs.h"
+#include "manager/trading/settings/TabOrderDlg.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/profile/Profile.h"
 #include "platform/ui/core/WindowManager.h"
+#include "platform/ui/wrappers/CheckListBox.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 
@@ -168,6 +175,11 @@ TEST_F(PreferencesByHand, TheLadderDefaultsAreClickedAndTypedIn) {
 }
 
 TEST_F(PreferencesByHand, TheQuickOrderEntryKeysAreReorderedByClicks) {
+  auto record = std::make_unique<CPropDestItemEx>();
+  record->Dest = "INET";
+  record->Type = 'E';
+  record->Instrument = 'E';
+  m_global->GetDestInfoList().push_back(std::move(record));
   ASSERT_TRUE(
       WriteProfileText(m_global->GetLayoutFileName(), "VUR-QuickOE", "DestMap", "A_ARCA,N_NSDQ,"));
   m_global->Settings.LoadAll(false);
@@ -187,11 +199,174 @@ TEST_F(PreferencesByHand, TheQuickOrderEntryKeysAreReorderedByClicks) {
     EXPECT_TRUE(::IsWindowEnabled(Item(&page, CQuickOePage::kDown)));
     EXPECT_TRUE(Click(&page, CQuickOePage::kDown));
     EXPECT_EQ(keys->GetItemText(1, 1), "ARCA");
+    // A new key: its letter picked by the arrow keys, its destination by its first letter.
+    m_dialogs.OnNextDialog([&](CWnd* key) {
+      EXPECT_TRUE(Click(key, CAddEditDestKeyDlg::kKey));
+      EXPECT_TRUE(si::PressKey(*m_presenter, key->GetSafeHwnd(), Qt::Key_Down));
+      EXPECT_TRUE(si::PressKey(*m_presenter, key->GetSafeHwnd(), Qt::Key_Down));
+      EXPECT_TRUE(si::PressKey(*m_presenter, key->GetSafeHwnd(), Qt::Key_Return));
+      EXPECT_TRUE(Click(key, CAddEditDestKeyDlg::kDest));
+      EXPECT_TRUE(si::PressKey(*m_presenter, key->GetSafeHwnd(), Qt::Key_I));
+      EXPECT_TRUE(si::PressKey(*m_presenter, key->GetSafeHwnd(), Qt::Key_Return));
+      EXPECT_TRUE(Click(key, IDOK));
+    });
+    EXPECT_TRUE(Click(&page, CQuickOePage::kAdd));
     EXPECT_TRUE(Click(&sheet, IDOK));
   });
   ChooseSettingsFromTheMenu();
-  EXPECT_EQ(Stored("VUR-QuickOE", "DestMap"), "N_NSDQ,A_ARCA,");
+  EXPECT_EQ(Stored("VUR-QuickOE", "DestMap"), "N_NSDQ,A_ARCA,D_INET,");
   EXPECT_EQ(m_global->Settings.QuickOeDests.GetHead(), "NSDQ");
+}
+
+TEST_F(PreferencesByHand, TheLevelOnePageAndItsTabOrderAreClickedThrough) {
+  ASSERT_TRUE(
+      WriteProfileText(m_global->GetLayoutFileName(), "VUR-LevelOne", "TabOrder", "0_1,1_1,2_1,"));
+  m_global->Settings.LoadAll(false);
+  m_global->Settings.LevelOne.OpenTasChart = false;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& sheet = *dynamic_cast<COeSettingsSheet*>(dialog);
+    CLevelOnePg& page = sheet.m_levelOnePage;
+    ASSERT_TRUE(ClickTreeItem(sheet, "Level 1"));
+    ASSERT_EQ(sheet.GetActivePage(), &page);
+    // The chart box brings its link box with it.
+    EXPECT_FALSE(::IsWindowEnabled(Item(&page, CLevelOnePg::kAutoLink)));
+    EXPECT_TRUE(Click(&page, CLevelOnePg::kOpenChart));
+    EXPECT_TRUE(::IsWindowEnabled(Item(&page, CLevelOnePg::kAutoLink)));
+    EXPECT_EQ(page.IsDlgButtonChecked(CLevelOnePg::kAutoLink), BST_CHECKED);
+    // The after-order list steps to its last entry by the arrow keys.
+    EXPECT_TRUE(Click(&page, CLevelOnePg::kAfterAction));
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_TRUE(si::PressKey(*m_presenter, page.GetSafeHwnd(), Qt::Key_Down));
+    }
+    EXPECT_TRUE(si::PressKey(*m_presenter, page.GetSafeHwnd(), Qt::Key_Return));
+    m_dialogs.OnNextDialog([&](CWnd* order) {
+      auto* fields = static_cast<CCheckListBox*>(order->GetDlgItem(CTabOrderDlg::kFields));
+      ASSERT_EQ(fields->GetCount(), 6);
+      // The symbol picked by a click on its line and moved to the top.
+      CRect line;
+      ASSERT_NE(fields->GetItemRect(2, &line), LB_ERR);
+      const CPoint origin = WindowManager::Get().ClientOrigin(fields->GetSafeHwnd());
+      ASSERT_TRUE(si::ClickAt(*m_presenter, fields->GetSafeHwnd(),
+                              CPoint(origin.x + line.right - 20, origin.y + line.CenterPoint().y)));
+      EXPECT_EQ(fields->GetCurSel(), 2);
+      EXPECT_TRUE(Click(order, CTabOrderDlg::kUp));
+      EXPECT_TRUE(Click(order, CTabOrderDlg::kUp));
+      EXPECT_FALSE(::IsWindowEnabled(Item(order, CTabOrderDlg::kUp)));
+      EXPECT_TRUE(Click(order, IDOK));
+    });
+    EXPECT_TRUE(Click(&page, CLevelOnePg::kTabOrder));
+    EXPECT_TRUE(Click(&sheet, IDOK));
+  });
+  ChooseSettingsFromTheMenu();
+  EXPECT_EQ(Stored("VUR-LevelOne", "OpenTasChart"), "1");
+  EXPECT_EQ(Stored("VUR-LevelOne", "AutoLink"), "1");
+  EXPECT_EQ(Stored("VUR-LevelOne", "AfterAction"), "3");
+  EXPECT_EQ(Stored("VUR-LevelOne", "TabOrder"), "2_1,0_1,1_1,19_0,20_0,24_0,");
+  EXPECT_EQ(m_global->Settings.LevelOneTabOrder[0], (TabOrderEntry{2, 1}));
+}
+
+TEST_F(PreferencesByHand, TheLevelTwoRoutesAreClickedAndTypedIn) {
+  CDestInfoList& dests = m_global->GetDestInfoList();
+  for (const char* name : {"ARCA", "NSDQ"}) {
+    auto record = std::make_unique<CPropDestItemEx>();
+    record->Dest = name;
+    record->Type = 'E';
+    record->Instrument = 'E';
+    dests.push_back(std::move(record));
+  }
+  ASSERT_TRUE(WriteProfileText(m_global->GetLayoutFileName(), "VUR-Routes", "EDGX", "ARCA"));
+  m_global->Settings.LoadAll(false);
+  m_global->Settings.LevelTwo.RouteType = -1;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& sheet = *dynamic_cast<COeSettingsSheet*>(dialog);
+    CLevelTwoPg& page = sheet.m_levelTwoPage;
+    ASSERT_TRUE(ClickTreeItem(sheet, "Level 2"));
+    ASSERT_EQ(sheet.GetActivePage(), &page);
+    // The routes wake with the custom route type.
+    EXPECT_FALSE(::IsWindowEnabled(Item(&page, CLevelTwoPg::kRoutes)));
+    EXPECT_TRUE(Click(&page, CLevelTwoPg::kUseRouteType));
+    // From no choice to the second entry: the custom routes.
+    EXPECT_TRUE(Click(&page, CLevelTwoPg::kRouteType));
+    EXPECT_TRUE(si::PressKey(*m_presenter, page.GetSafeHwnd(), Qt::Key_Down));
+    EXPECT_TRUE(si::PressKey(*m_presenter, page.GetSafeHwnd(), Qt::Key_Down));
+    EXPECT_TRUE(si::PressKey(*m_presenter, page.GetSafeHwnd(), Qt::Key_Return));
+    ASSERT_TRUE(::IsWindowEnabled(Item(&page, CLevelTwoPg::kRoutes)));
+    m_dialogs.OnNextDialog([&](CWnd* routes) {
+      m_dialogs.OnNextDialog([&](CWnd* route) {
+        auto* key = static_cast<CComboBox*>(route->GetDlgItem(CAddEditRouteDlg::kKey));
+        ASSERT_NE(key, nullptr);
+        EXPECT_TRUE(si::TypeInto(*m_presenter, key->GetWindow(GW_CHILD)->GetSafeHwnd(), "iex"));
+        EXPECT_TRUE(Click(route, CAddEditRouteDlg::kDest));
+        EXPECT_TRUE(si::PressKey(*m_presenter, route->GetSafeHwnd(), Qt::Key_Down));
+        EXPECT_TRUE(si::PressKey(*m_presenter, route->GetSafeHwnd(), Qt::Key_Down));
+        EXPECT_TRUE(si::PressKey(*m_presenter, route->GetSafeHwnd(), Qt::Key_Return));
+        EXPECT_TRUE(Click(route, IDOK));
+      });
+      EXPECT_TRUE(Click(routes, CCustomRoutingDlg::kAdd));
+      EXPECT_TRUE(Click(routes, IDOK));
+    });
+    EXPECT_TRUE(Click(&page, CLevelTwoPg::kRoutes));
+    EXPECT_TRUE(si::TypeInto(*m_presenter, Item(&page, CLevelTwoPg::kBookPrefix), "BK-"));
+    EXPECT_TRUE(Click(&sheet, IDOK));
+  });
+  ChooseSettingsFromTheMenu();
+  EXPECT_EQ(Stored("VUR-Routes", "IEX"), "NSDQ");
+  EXPECT_EQ(Stored("VUR-Routes", "EDGX"), "ARCA");
+  EXPECT_EQ(Stored("VUR-LevelTwo", "RouteType"), "1");
+  EXPECT_EQ(Stored("VUR-LevelTwo", "BookPrefix"), "BK-");
+  EXPECT_EQ(m_global->Settings.LevelTwoRoutes.at("IEX"), "NSDQ");
+}
+
+TEST_F(PreferencesByHand, TheMiscellaneousLimitsAreTypedAndANegativeOneRefused) {
+  m_global->Settings.LoadAll(false);
+  m_global->Settings.Misc.RoundUp = false;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& sheet = *dynamic_cast<COeSettingsSheet*>(dialog);
+    CMiscVurPage& page = sheet.m_miscPage;
+    ASSERT_TRUE(ClickTreeItem(sheet, "Miscellaneous"));
+    ASSERT_EQ(sheet.GetActivePage(), &page);
+    EXPECT_TRUE(si::ReplaceText(*m_presenter, Item(&page, CMiscVurPage::kSoftLimit), "-5"));
+    EXPECT_TRUE(si::ReplaceText(*m_presenter, Item(&page, CMiscVurPage::kPosDeltaTol), "250"));
+    EXPECT_TRUE(Click(&page, 1485));  // round half quantities up
+    m_dialogs.ExpectMessageBox(IDOK, "quantity above 0");
+    EXPECT_TRUE(Click(&sheet, IDOK));
+    ASSERT_EQ(sheet.GetActivePage(), &page);
+    EXPECT_TRUE(si::ReplaceText(*m_presenter, Item(&page, CMiscVurPage::kSoftLimit), "2500"));
+    EXPECT_TRUE(Click(&sheet, IDOK));
+  });
+  ChooseSettingsFromTheMenu();
+  EXPECT_EQ(Stored("VUR-General", "SoftLmt"), "2500");
+  EXPECT_EQ(Stored("VUR-Misc", "PosDeltaTol"), "250");
+  EXPECT_EQ(Stored("VUR-Misc", "RoundUp"), "1");
+  EXPECT_EQ(m_global->Settings.VurGeneral.SoftLmt, 2500);
+}
+
+TEST_F(PreferencesByHand, TheKeyboardStepsAreTypedAndTheEnterKeyTicked) {
+  m_global->Settings.LoadAll(false);
+  m_global->Settings.Misc.EnterXmit = false;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& sheet = *dynamic_cast<COeSettingsSheet*>(dialog);
+    CVurKeyboardPg& page = sheet.m_keyboardPage;
+    ASSERT_TRUE(ClickTreeItem(sheet, "Keyboard"));
+    ASSERT_EQ(sheet.GetActivePage(), &page);
+    EXPECT_FALSE(::IsWindowEnabled(Item(&page, CVurKeyboardPg::kEnterSendsSymbol)));
+    EXPECT_TRUE(Click(&page, CVurKeyboardPg::kEnterSends));
+    EXPECT_TRUE(::IsWindowEnabled(Item(&page, CVurKeyboardPg::kEnterSendsSymbol)));
+    EXPECT_TRUE(Click(&page, CVurKeyboardPg::kEnterSendsSymbol));
+    auto* step = dynamic_cast<CDoubleCombo*>(page.GetDlgItem(CVurKeyboardPg::kPriceInc));
+    ASSERT_NE(step, nullptr);
+    EXPECT_TRUE(si::ReplaceText(*m_presenter, step->GetEdit().GetSafeHwnd(), "0.02"));
+    auto* qty = dynamic_cast<COrvCombo*>(page.GetDlgItem(CVurKeyboardPg::kQtyInc));
+    ASSERT_NE(qty, nullptr);
+    EXPECT_TRUE(si::ReplaceText(*m_presenter, qty->GetEdit().GetSafeHwnd(), "300"));
+    EXPECT_TRUE(Click(&sheet, IDOK));
+  });
+  ChooseSettingsFromTheMenu();
+  EXPECT_EQ(Stored("VUR-Misc", "EnterXmit"), "1");
+  EXPECT_EQ(Stored("VUR-Misc", "EnterXmitSymbol"), "1");
+  EXPECT_EQ(Stored("VUR-General", "PriceInc"), "0.02");
+  EXPECT_EQ(Stored("VUR-General", "QtyInc"), "300");
+  EXPECT_EQ(m_global->Settings.VurGeneral.QtyInc, 300);
 }
 
 TEST_F(PreferencesByHand, TheMandatoryProfileHasNoWayOutButAWholeProfile) {

@@ -100,6 +100,10 @@
 #include "manager/trading/positions/PositionSummaryFrame.h"
 #include "manager/trading/positions/PositionSummaryView.h"
 #include "manager/trading/positions/PsPages.h"
+#include "manager/trading/settings/DestKeyDlg.h"
+#include "manager/trading/settings/LevelTwoPg.h"
+#include "manager/trading/settings/RoutingDlgs.h"
+#include "manager/trading/settings/TabOrderDlg.h"
 #include "manager/trading/swipe/SwipeDestDlg.h"
 #include "manager/trading/swipe/SwipeListDlg.h"
 #include "manager/trading/ticket/L1Bars.h"
@@ -126,6 +130,7 @@
 #include "platform-qt/Presenter.h"
 #include "platform-qt/QtServices.h"
 #include "platform-qt/tests/QtTestSupport.h"
+#include "platform/loop/Messages.h"
 #include "platform/loop/Messaging.h"
 #include "platform/profile/Profile.h"
 #include "platform/profile/Utf16TextWriter.h"
@@ -2264,6 +2269,106 @@ TEST_F(StationScreens, TheHotKeyPageAndItsEditorsAreShownFilled) {
   buttons.ShowWindow(SW_SHOW);
   Check(buttons.GetSafeHwnd(), "hotkeys-button-bar", "Hot-key buttons of an order window");
   buttons.DestroyWindow();
+}
+
+TEST_F(StationScreens, TheOrderEntryPagesAreShownFilled) {
+  CMainFrame& main = MainFrame();
+  m_global->Settings.LoadAll(false);
+  COeSettingsSheet sheet(*m_global, &main);
+  for (const SSheetPage& page : sheet.Pages()) {
+    if (page.copyIn) page.copyIn(*m_global);
+  }
+  sheet.m_levelOnePage.levelOne.OpenTasChart = true;
+  sheet.m_levelOnePage.levelOne.AutoLink = true;
+  sheet.m_levelOnePage.levelOne.AfterAction = 3;
+  ASSERT_TRUE(sheet.Create(&main));
+  sheet.ShowWindow(SW_SHOW);
+  sheet.SetActivePage(&sheet.m_levelOnePage);
+  Check(sheet.GetSafeHwnd(), "settings-level-one", "Settings: level 1 order window");
+
+  TabOrderTable order = CAppSettings::ParseTabOrder("2_1,0_1,1_1,3_1,4_0,5_1,19_0,31_1,");
+  CTabOrderDlg tabs(CTabOrderDlg::kLevelOneWindow, order, &sheet);
+  ASSERT_TRUE(tabs.Create(CTabOrderDlg::kTemplate, &sheet));
+  tabs.ShowWindow(SW_SHOW);
+  static_cast<CListBox*>(tabs.GetDlgItem(CTabOrderDlg::kFields))->SetCurSel(3);
+  tabs.SendMessage(WM_KICKIDLE, 0, 0);
+  Check(tabs.GetSafeHwnd(), "settings-tab-order", "The level 1 tab order, one field unticked");
+  tabs.DestroyWindow();
+
+  CLevelTwoPg& levelTwo = sheet.m_levelTwoPage;
+  levelTwo.levelTwo.RouteType = 1;
+  levelTwo.levelTwo.DisplayOpenBidAsk = true;
+  levelTwo.levelTwo.LevelTwoBBO = true;
+  levelTwo.levelTwo.BboWithBooks = true;
+  levelTwo.levelTwo.SizeHundreds = true;
+  levelTwo.levelTwo.BookPrefix = "BK-";
+  sheet.SetActivePage(&levelTwo);
+  Check(sheet.GetSafeHwnd(), "settings-level-two", "Settings: level 2 window, custom routes");
+  CLevelTwoMiscDlg after(levelTwo.levelTwo, &levelTwo);
+  ASSERT_TRUE(after.Create(CLevelTwoMiscDlg::kTemplate, &levelTwo));
+  after.ShowWindow(SW_SHOW);
+  Check(after.GetSafeHwnd(), "settings-level-two-after-order", "Level 2: after an order");
+  after.DestroyWindow();
+  CCustomRoutingDlg routes({"ARCA", "NSDQ", "EDGX"},
+                           {{"ARCA", "NSDQ"}, {"EDGX", "ARCA"}, {"IEX", LoadResText(2600)}},
+                           &levelTwo);
+  ASSERT_TRUE(routes.Create(CCustomRoutingDlg::kTemplate, &levelTwo));
+  routes.ShowWindow(SW_SHOW);
+  Check(routes.GetSafeHwnd(), "settings-custom-routes", "The level 2 custom routes");
+  CAddEditRouteDlg route(routes, 0, &routes);
+  route.key = "ARCA";
+  route.dest = "NSDQ";
+  ASSERT_TRUE(route.Create(CAddEditRouteDlg::kTemplate, &routes));
+  route.ShowWindow(SW_SHOW);
+  Check(route.GetSafeHwnd(), "settings-custom-route", "Editing one custom route");
+  route.DestroyWindow();
+  routes.DestroyWindow();
+
+  CMiscVurPage& misc = sheet.m_miscPage;
+  misc.SoftLmt = 5000;
+  misc.misc.PosDeltaTol = 100;
+  misc.misc.OcoPartFill = 1;
+  misc.misc.SwipeSuppress = true;
+  misc.misc.AhRoundLots = true;
+  misc.TextTips = true;
+  sheet.SetActivePage(&misc);
+  Check(sheet.GetSafeHwnd(), "settings-miscellaneous", "Settings: miscellaneous order entry");
+
+  const auto nowhere = [](const CString&, bool) { return false; };
+  CAddEditDestKeyDlg key(false, {"ARCA", "NSDQ", "INET"}, nowhere, nowhere, &sheet);
+  key.key = "N";
+  key.dest = "NSDQ";
+  ASSERT_TRUE(key.Create(CAddEditDestKeyDlg::kTemplate, &sheet));
+  key.ShowWindow(SW_SHOW);
+  Check(key.GetSafeHwnd(), "settings-destination-key", "Editing a quick order-entry key");
+  key.DestroyWindow();
+
+  sheet.m_keyboardPage.general.PriceInc = 0.02;
+  sheet.m_keyboardPage.general.PriceIncShift = 0.25;
+  sheet.m_keyboardPage.general.OptQtyInc = -1;
+  sheet.m_keyboardPage.misc.EnterXmit = true;
+  sheet.SetActivePage(&sheet.m_keyboardPage);
+  Check(sheet.GetSafeHwnd(), "settings-keyboard", "Settings: keyboard steps");
+  sheet.DestroyWindow();
+
+  // The quick keys' page is there with list order entry only.
+  m_global->CmdLine.ListOE = true;
+  COeSettingsSheet listSheet(*m_global, &main);
+  m_global->CmdLine.ListOE = false;
+  QuickKeysKeys quick;
+  quick.PriceIncs[0] = 0.01;
+  quick.PriceIncs[1] = 0.05;
+  quick.QtyIncs[0] = 100;
+  quick.QtyIncs[1] = 500;
+  for (const SSheetPage& page : listSheet.Pages()) {
+    if (page.copyIn) page.copyIn(*m_global);
+  }
+  listSheet.m_quickKeysPage.Load(quick);
+  ASSERT_TRUE(listSheet.Create(&main));
+  listSheet.ShowWindow(SW_SHOW);
+  listSheet.SetActivePage(&listSheet.m_quickKeysPage);
+  Check(listSheet.GetSafeHwnd(), "settings-quick-keys", "Settings: quick keys of list order entry");
+  listSheet.DestroyWindow();
 }
 
 }  // namespace

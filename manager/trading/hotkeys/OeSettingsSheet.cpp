@@ -8,6 +8,7 @@
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
+#include "manager/trading/settings/RoutingDlgs.h"
 #include "platform/base/Numbers.h"
 #include "platform/profile/LocalPath.h"
 #include "platform/profile/Profile.h"
@@ -256,25 +257,59 @@ void COeSettingsSheet::BuildPages(const std::vector<CPropertyPage*>& ownerPages)
             }
           },
   });
-  m_pages.push_back(
-      {.position = 11, .keys = kLevelOneKeys, .moreValues = [](CGlobal& g, CProfileBatch& batch) {
-         batch.Add(g.GetLayoutFileName(), "VUR-LevelOne", "TabOrder",
-                   CAppSettings::FormatTabOrder(g.Settings.LevelOneTabOrder));
-       }});
-  m_pages.push_back({.position = 12,
-                     .keys = kLevelTwoKeys,
-                     .moreValues =
-                         [](CGlobal& g, CProfileBatch& batch) {
-                           batch.Add(g.GetLayoutFileName(), "VUR-LevelTwo", "TabOrder",
-                                     CAppSettings::FormatTabOrder(g.Settings.LevelTwoTabOrder));
-                         },
-                     .after =
-                         [](CGlobal& g, CWnd* parent) {
-                           const std::map<CString, CString> routes = g.Settings.LevelTwoRoutes;
-                           if (!g.Settings.SaveRoutes(false, routes)) {
-                             WarnOfFile(parent, LoadResText(kTextListsNotSaved));
-                           }
-                         }});
+  m_pages.push_back({
+      .page = &m_levelOnePage,
+      .position = 11,
+      .copyIn =
+          [this](CGlobal& g) {
+            m_levelOnePage.levelOne = g.Settings.LevelOne;
+            m_levelOnePage.tabOrder = g.Settings.LevelOneTabOrder;
+          },
+      .takeBack =
+          [this](CGlobal& g) {
+            g.Settings.LevelOne = m_levelOnePage.levelOne;
+            g.Settings.LevelOneTabOrder = m_levelOnePage.tabOrder;
+          },
+      .keys = kLevelOneKeys,
+      .moreValues =
+          [](CGlobal& g, CProfileBatch& batch) {
+            batch.Add(g.GetLayoutFileName(), "VUR-LevelOne", "TabOrder",
+                      CAppSettings::FormatTabOrder(g.Settings.LevelOneTabOrder));
+          },
+  });
+  m_pages.push_back({
+      .page = &m_levelTwoPage,
+      .position = 12,
+      .copyIn =
+          [this](CGlobal& g) {
+            CLevelTwoPg& page = m_levelTwoPage;
+            page.levelTwo = g.Settings.LevelTwo;
+            page.tabOrder = g.Settings.LevelTwoTabOrder;
+            page.routes.clear();
+            for (const auto& [key, dest] : g.Settings.LevelTwoRoutes) {
+              if (!key.IsEmpty() && !dest.IsEmpty()) page.routes[key] = dest;
+            }
+            page.offeredDests = OfferedDestinations(g.GetDestInfoList(), 'E');
+          },
+      .takeBack =
+          [this](CGlobal& g) {
+            m_levelTwoPage.TakeInto(g.Settings.LevelTwo);
+            g.Settings.LevelTwoTabOrder = m_levelTwoPage.tabOrder;
+          },
+      .keys = kLevelTwoKeys,
+      .moreValues =
+          [](CGlobal& g, CProfileBatch& batch) {
+            batch.Add(g.GetLayoutFileName(), "VUR-LevelTwo", "TabOrder",
+                      CAppSettings::FormatTabOrder(g.Settings.LevelTwoTabOrder));
+          },
+      // The routes replace the store's map with the section, so a removed one is gone at once.
+      .after =
+          [this](CGlobal& g, CWnd* parent) {
+            if (!g.Settings.SaveRoutes(false, m_levelTwoPage.routes)) {
+              WarnOfFile(parent, LoadResText(kTextListsNotSaved));
+            }
+          },
+  });
   m_pages.push_back({
       .page = &m_ladderPage,
       .position = 13,
@@ -302,6 +337,7 @@ void COeSettingsSheet::BuildPages(const std::vector<CPropertyPage*>& ownerPages)
       .copyIn =
           [this](CGlobal& g) {
             m_quickOePage.quickOe = g.Settings.QuickOE;
+            m_quickOePage.OfferedDests = OfferedDestinations(g.GetDestInfoList(), 'E');
             m_quickOePage.Bindings.clear();
             for (const CString& dest : g.Settings.QuickOeDests) {
               for (const auto& [letter, bound] : g.Settings.QuickOeDestMap) {
@@ -342,7 +378,15 @@ void COeSettingsSheet::BuildPages(const std::vector<CPropertyPage*>& ownerPages)
           },
       .after = [](CGlobal& g, CWnd*) { g.Settings.SavePriceTypes(); },
   });
-  m_pages.push_back({.position = 17, .keys = kQuickKeysKeys});
+  // The quick keys are copied in and written back whether or not their page is shown.
+  m_pages.push_back({
+      .page = &m_quickKeysPage,
+      .position = 17,
+      .added = [](const CGlobal& g) { return g.CmdLine.ListOE; },
+      .copyIn = [this](CGlobal& g) { m_quickKeysPage.Load(g.Settings.QuickKeys); },
+      .takeBack = [this](CGlobal& g) { m_quickKeysPage.TakeInto(g.Settings.QuickKeys); },
+      .keys = kQuickKeysKeys,
+  });
   m_pages.push_back({
       .page = &m_messagesPage,
       .position = 19,
@@ -368,7 +412,18 @@ void COeSettingsSheet::BuildPages(const std::vector<CPropertyPage*>& ownerPages)
             }
           },
   });
-  m_pages.push_back({.position = 18, .keys = kKeyboardKeys});
+  m_pages.push_back({
+      .page = &m_keyboardPage,
+      .position = 18,
+      .copyIn =
+          [this](CGlobal& g) {
+            m_keyboardPage.misc = g.Settings.Misc;
+            m_keyboardPage.general = g.Settings.VurGeneral;
+          },
+      .takeBack =
+          [this](CGlobal& g) { m_keyboardPage.TakeInto(g.Settings.Misc, g.Settings.VurGeneral); },
+      .keys = kKeyboardKeys,
+  });
   // The destination records and the listing exchanges' destinations go back to their files.
   m_pages.push_back(
       {.position = 9, .keys = {{"VUR-Dests", "HideDests"}}, .after = [](CGlobal& g, CWnd* parent) {

@@ -21,6 +21,9 @@
 #include "manager/trading/settings/GsGeneralPg.h"
 #include "manager/trading/settings/GsNotifPg.h"
 #include "manager/trading/settings/GsQuotesPg.h"
+#include "manager/trading/settings/KeyboardPg.h"
+#include "manager/trading/settings/LevelOnePg.h"
+#include "manager/trading/settings/LevelTwoPg.h"
 #include "manager/trading/settings/MessagesPage.h"
 #include "manager/trading/settings/PriceTypesPg.h"
 #include "manager/trading/settings/QuickOePage.h"
@@ -72,6 +75,10 @@ class COeSettingsSheet : public CTreePropSheet {
   CPriceTypesPg m_priceTypesPage;
   CMessagesPage m_messagesPage;
   CQuickOePage m_quickOePage;
+  CLevelOnePg m_levelOnePage;
+  CLevelTwoPg m_levelTwoPage;
+  CVurKeyboardPg m_keyboardPage;
+  CVurQuickKeysPg m_quickKeysPage;
   CMiscVurPage m_miscPage;
 
  private:

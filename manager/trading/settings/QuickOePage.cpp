@@ -1,5 +1,6 @@
 #include "manager/trading/settings/QuickOePage.h"
 
+#include "manager/trading/settings/DestKeyDlg.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/MessageMap.h"
@@ -34,6 +35,9 @@ constexpr SQuickOeSwitch kQuickOeSwitches[] = {
 
 BEGIN_MESSAGE_MAP(CQuickOePage, CPropertyPage)
 ON_CBN_SELCHANGE(CQuickOePage::kQtyUnits, OnUnits)
+ON_BN_CLICKED(CQuickOePage::kAdd, OnAdd)
+ON_BN_CLICKED(CQuickOePage::kEdit, OnEdit)
+ON_NOTIFY(NM_DBLCLK, CQuickOePage::kKeys, OnKeysDoubleClick)
 ON_BN_CLICKED(CQuickOePage::kDelete, OnDelete)
 ON_BN_CLICKED(CQuickOePage::kClear, OnClear)
 ON_BN_CLICKED(CQuickOePage::kUp, OnUp)
@@ -96,6 +100,7 @@ void CQuickOePage::EnableButtons() {
     if (CWnd* button = GetDlgItem(id)) button->EnableWindow(on ? TRUE : FALSE);
   };
   enable(kDelete, row >= 0);
+  enable(kEdit, row >= 0);
   enable(kClear, rows > 0);
   enable(kUp, row > 0);
   enable(kDown, row >= 0 && row < rows - 1);
@@ -103,6 +108,56 @@ void CQuickOePage::EnableButtons() {
 
 void CQuickOePage::OnKeysChanged(NMHDR*, LRESULT* result) {
   EnableButtons();
+  *result = 0;
+}
+
+bool CQuickOePage::HeldByAnotherRow(int column, const CString& text, bool adding) {
+  CListCtrl* keys = Keys();
+  const int selected = adding ? -1 : SelectedRow();
+  for (int row = 0; keys && row < keys->GetItemCount(); ++row) {
+    if (row != selected && keys->GetItemText(row, column) == text) return true;
+  }
+  return false;
+}
+
+bool CQuickOePage::RunKeyDialog(bool adding, CString& key, CString& dest) {
+  const auto inColumn = [this](int column) {
+    return [this, column](const CString& text, bool add) {
+      return HeldByAnotherRow(column, text, add);
+    };
+  };
+  CAddEditDestKeyDlg dialog(adding, OfferedDests, inColumn(0), inColumn(1), this);
+  dialog.key = key;
+  dialog.dest = dest;
+  if (dialog.DoModal() != IDOK) return false;
+  key = dialog.key;
+  dest = dialog.dest;
+  return true;
+}
+
+void CQuickOePage::OnAdd() {
+  CString key;
+  CString dest;
+  if (!RunKeyDialog(true, key, dest)) return;
+  CListCtrl* keys = Keys();
+  const int row = keys->InsertItem(keys->GetItemCount(), key);
+  keys->SetItemText(row, 1, dest);
+  EnableButtons();
+}
+
+void CQuickOePage::OnEdit() {
+  const int row = SelectedRow();
+  if (row < 0) return;
+  CListCtrl* keys = Keys();
+  CString key = keys->GetItemText(row, 0);
+  CString dest = keys->GetItemText(row, 1);
+  if (!RunKeyDialog(false, key, dest)) return;
+  keys->SetItemText(row, 0, key);
+  keys->SetItemText(row, 1, dest);
+}
+
+void CQuickOePage::OnKeysDoubleClick(NMHDR*, LRESULT* result) {
+  OnEdit();
   *result = 0;
 }
 

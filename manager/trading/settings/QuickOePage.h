@@ -27,6 +27,8 @@ class CQuickOePage : public CPropertyPage {
   static constexpr int kClear = 1562;
   static constexpr int kUnitsLabel = 1566;
   static constexpr int kUnitsExample = 1567;
+  static constexpr int kAdd = 1090;
+  static constexpr int kEdit = 1091;
 
   CQuickOePage() : CPropertyPage(kTemplate) {}
 
@@ -36,11 +38,16 @@ class CQuickOePage : public CPropertyPage {
   // The keys as stored ("letter_destination," each), built when the page is left.
   CString DestMap;
   bool Initialised = false;
+  // The equity destinations a key may be bound to, in the station's order.
+  std::vector<CString> OfferedDests;
 
  protected:
   BOOL OnInitDialog() override;
   BOOL OnKillActive() override;
   void OnUnits();
+  void OnAdd();
+  void OnEdit();
+  void OnKeysDoubleClick(NMHDR* header, LRESULT* result);
   void OnDelete();
   void OnClear();
   void OnUp() { MoveSelected(-1); }
@@ -52,5 +59,9 @@ class CQuickOePage : public CPropertyPage {
   CListCtrl* Keys();
   int SelectedRow();
   void MoveSelected(int step);
+  // Whether a row other than the one selected (any row when adding) holds the text in `column`.
+  bool HeldByAnotherRow(int column, const CString& text, bool adding);
+  // The key dialog over `key` and `dest`; false when it was cancelled.
+  bool RunKeyDialog(bool adding, CString& key, CString& dest);
   void EnableButtons();
 };

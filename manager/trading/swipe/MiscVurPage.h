@@ -1,10 +1,13 @@
 #pragma once
-// The miscellaneous page of the order-entry settings sheet, as far as the destination lists go:
-// it holds copies of the SWIPE lists and the multi-destination lists with the two default SWIPE
-// lists, opens their editor, and on the sheet's OK hands them back to the settings.
+// The miscellaneous page of the order-entry settings sheet: the soft quantity limit, rounding,
+// linking, the SWIPE boxes and messages, the position delta tolerance, what a partly filled
+// one-cancels-other group does and a few switches. It holds copies of the SWIPE lists and the
+// multi-destination lists with the two default SWIPE lists, opens their editor, and on the
+// sheet's OK hands everything back to the settings.
 
 #include <map>
 
+#include "manager/admin/SettingsGroups.h"
 #include "platform/base/String.h"
 #include "platform/ui/bars/PropertyPage.h"
 
@@ -12,9 +15,13 @@ class CAppSettings;
 
 class CMiscVurPage : public CPropertyPage {
  public:
-  static constexpr UINT kTemplate = 388;
+  static constexpr UINT kTemplate = 176;
   static constexpr int kSwipeLists = 1168;
   static constexpr int kMultiLists = 2042;
+  static constexpr int kSoftLimit = 1631;
+  static constexpr int kPosDeltaTol = 1363;
+  static constexpr int kOcoPartFill = 1058;
+  static constexpr int kDefaults = 1041;
   // Key of an option SWIPE list: its name followed by this mark.
   static constexpr const char* kOptionMark = "_^";
 
@@ -32,6 +39,12 @@ class CMiscVurPage : public CPropertyPage {
     OptMultiLists.clear();
   }
 
+  // The page's own keys of "VUR-Misc", the soft limit of "VUR-General" and the level 2 window's
+  // text tips; the rest of each section is other pages'.
+  MiscKeys misc;
+  int SoftLmt = 0;
+  bool TextTips = false;
+
   std::map<CString, CStringList> SwipeLists;
   std::map<CString, CStringList> MultiLists;
   std::map<CString, CStringList> OptMultiLists;
@@ -43,5 +56,11 @@ class CMiscVurPage : public CPropertyPage {
   void OnMultiLists();
 
  protected:
+  BOOL OnInitDialog() override;
+  BOOL OnKillActive() override;
+  void OnDefaults();
   DECLARE_MESSAGE_MAP()
+
+ private:
+  void ShowValues();
 };

@@ -1,9 +1,11 @@
 #pragma once
 // One destination list: its name and instrument kind (fixed once the list exists) and its
-// destinations in order.
+// destinations in order, picked from the station's destinations of that instrument and put in
+// order by dragging them or with the buttons.
 
 #include "platform/base/String.h"
 #include "platform/ui/frames/Dialog.h"
+#include "platform/ui/wrappers/DragListBox.h"
 
 class CSwipeListDlg;
 
@@ -33,9 +35,14 @@ class CSwipeDestDlg : public CDialog {
   void OnAdd();
   void OnRemove();
   void OnMove(UINT id);
+  void OnKindChange();
   DECLARE_MESSAGE_MAP()
 
  private:
+  // The destinations the chosen instrument may be sent to.
+  void FillDestChoice();
+
+  CDragListBox m_order;
   CSwipeListDlg* m_lists;
   bool m_multi;
 };

@@ -16,8 +16,14 @@
 #include "manager/core/frame/FirmTableDialogs.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
 #include "manager/trading/hotkeys/OeSettingsSheet.h"
+#include "manager/trading/settings/DestKeyDlg.h"
 #include "manager/trading/settings/GsQuotesPg.h"
+#include "manager/trading/settings/LevelOnePg.h"
+#include "manager/trading/settings/LevelTwoPg.h"
+#include "manager/trading/settings/RoutingDlgs.h"
+#include "manager/trading/settings/TabOrderDlg.h"
 #include "platform/base/Numbers.h"
+#include "platform/loop/Messages.h"
 #include "platform/profile/LocalPath.h"
 #include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
@@ -1064,6 +1070,579 @@ TEST_F(SettingsSheet, QuickOrderEntryUnitExplainsItselfAndIsStored) {
   EXPECT_EQ(Stored("VUR-QuickOE", "QtyUnits"), "1");
   EXPECT_EQ(Stored("VUR-QuickOE", "ExactQty"), "1");
   EXPECT_EQ(m_global->Settings.QuickOE.QtyUnits, 1);
+}
+
+TEST_F(SettingsSheet, TabOrderDialogPacksTheShownFieldsAndDropsTheUnusedOnes) {
+  struct SCase {
+    const char* name;
+    const char* stored;
+    int button;  // the dialog's end
+    const char* written;
+  };
+  // An unknown field keeps its place; a negative field or flag is neither shown nor kept. The
+  // loader fills in commission, station and currency, unticked, where the table has room.
+  const SCase cases[] = {
+      {"moved and ticked", "3_1,-1_1,0_0,27_1,1_-1,2_1,", IDOK, "3_1,0_1,2_1,27_1,19_0,20_0,24_0,"},
+      {"cancelled", "3_1,-1_1,0_0,27_1,1_-1,2_1,", IDCANCEL, "3_1,0_0,27_1,2_1,19_0,20_0,24_0,"},
+      {"nothing used", "", IDOK, ""},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(WriteProfileText(Layout(), "VUR-LevelOne", "TabOrder", c.stored));
+    m_global->Settings.LoadAll(false);
+    RunSheet([&](CPropertySheet& sheet) {
+      CLevelOnePg& page = static_cast<COeSettingsSheet&>(sheet).m_levelOnePage;
+      ASSERT_TRUE(sheet.SetActivePage(&page));
+      m_dialogs.OnNextDialog([&](CWnd* dialog) {
+        CString title;
+        dialog->GetWindowText(title);
+        EXPECT_EQ(title, "Level 1 Tab Order");
+        auto* fields = static_cast<CCheckListBox*>(dialog->GetDlgItem(CTabOrderDlg::kFields));
+        if (*c.stored == '\0') {
+          EXPECT_EQ(fields->GetCount(), 0);
+        } else {
+          ASSERT_EQ(fields->GetCount(), 7);
+          const std::pair<const char*, int> shown[] = {
+              {"Price", 1},      {"Side", 0},    {"N/A", 1},      {"Symbol", 1},
+              {"Commission", 0}, {"Station", 0}, {"Currency", 0},
+          };
+          for (int i = 0; i < 7; ++i) {
+            CString text;
+            fields->GetText(i, text);
+            EXPECT_EQ(text, shown[i].first) << i;
+            EXPECT_EQ(fields->GetCheck(i), shown[i].second) << i;
+          }
+          fields->SetCurSel(0);
+          dialog->SendMessage(WM_KICKIDLE, 0, 0);
+          EXPECT_FALSE(dialog->GetDlgItem(CTabOrderDlg::kUp)->IsWindowEnabled());
+          fields->SetCurSel(3);
+          dialog->SendMessage(WM_KICKIDLE, 0, 0);
+          EXPECT_TRUE(dialog->GetDlgItem(CTabOrderDlg::kUp)->IsWindowEnabled());
+          Click(dialog, CTabOrderDlg::kUp);
+          fields->SetCheck(1, 1);
+        }
+        Click(dialog, c.button);
+      });
+      Click(&page, CLevelOnePg::kTabOrder);
+      Click(&sheet, IDOK);
+    });
+    EXPECT_EQ(Stored("VUR-LevelOne", "TabOrder"), c.written);
+    // Read again, the order is the one written, however short.
+    m_global->Settings.LoadAll(false);
+    EXPECT_EQ(CAppSettings::FormatTabOrder(m_global->Settings.LevelOneTabOrder), c.written);
+  }
+}
+
+TEST_F(SettingsSheet, LevelOnePageLinksTheChartAndRestoresItsDefaults) {
+  ASSERT_TRUE(WriteProfileText(Layout(), "VUR-LevelOne", "TabOrder", "2_1,0_1,"));
+  m_global->Settings.LoadAll(false);
+  m_global->Settings.LevelOne = {.ClearAction = 1,
+                                 .AfterAction = 3,
+                                 .AfterFocus = 2,
+                                 .PosChg = 0,
+                                 .SymAcctChg = 1,
+                                 .OpenTasChart = true,
+                                 .AutoLink = false,
+                                 .ColorCtrls = false};
+  RunSheet([&](CPropertySheet& sheet) {
+    CLevelOnePg& page = static_cast<COeSettingsSheet&>(sheet).m_levelOnePage;
+    ASSERT_TRUE(sheet.SetActivePage(&page));
+    CWnd* link = page.GetDlgItem(CLevelOnePg::kAutoLink);
+    EXPECT_TRUE(link->IsWindowEnabled());
+    EXPECT_EQ(page.IsDlgButtonChecked(CLevelOnePg::kAutoLink), BST_UNCHECKED);
+    // Clearing the chart clears its link; checking it again checks the link too.
+    Click(&page, CLevelOnePg::kOpenChart);
+    EXPECT_FALSE(link->IsWindowEnabled());
+    EXPECT_EQ(page.IsDlgButtonChecked(CLevelOnePg::kAutoLink), BST_UNCHECKED);
+    Click(&page, CLevelOnePg::kOpenChart);
+    EXPECT_TRUE(link->IsWindowEnabled());
+    EXPECT_EQ(page.IsDlgButtonChecked(CLevelOnePg::kAutoLink), BST_CHECKED);
+    EXPECT_EQ(static_cast<CComboBox*>(page.GetDlgItem(CLevelOnePg::kAfterFocus))->GetCount(), 3);
+    Click(&page, CLevelOnePg::kDefaults);
+    EXPECT_FALSE(link->IsWindowEnabled());
+    Click(&sheet, IDOK);
+  });
+  const std::pair<const char*, const char*> defaults[] = {
+      {"ClearAction", "0"}, {"AfterAction", "1"}, {"AfterFocus", "0"},
+      {"PosChg", "1"},      {"SymAcctChg", "0"},  {"OpenTasChart", "0"},
+      {"AutoLink", "0"},    {"ColorCtrls", "1"},  {"TabOrder", CLevelOnePg::kDefaultTabOrder},
+  };
+  for (const auto& [key, value] : defaults) EXPECT_EQ(Stored("VUR-LevelOne", key), value) << key;
+  // The defaults leave out the station, which the next load puts back unticked.
+  m_global->Settings.LoadAll(false);
+  EXPECT_EQ(m_global->Settings.LevelOneTabOrder[14], (TabOrderEntry{20, 0}));
+  EXPECT_EQ(m_global->Settings.LevelOneTabOrder[15], (TabOrderEntry{24, 0}));
+}
+
+TEST_F(SettingsSheet, LevelOnePageIsNotLeftWithoutAChoiceInEachList) {
+  const std::pair<int, const char*> refusals[] = {
+      {CLevelOnePg::kClearAction, "what the Clear button does."},
+      {CLevelOnePg::kAfterAction, "what the window does after an order."},
+      {CLevelOnePg::kAfterFocus, "where the focus goes after an order."},
+      {CLevelOnePg::kPosChg, "when the position changes."},
+      {CLevelOnePg::kSymAcctChg, "when the symbol or account changes."},
+  };
+  m_global->Settings.LoadAll(false);
+  for (const auto& [list, refusal] : refusals) {
+    SCOPED_TRACE(refusal);
+    RunSheet([&](CPropertySheet& sheet) {
+      CLevelOnePg& page = static_cast<COeSettingsSheet&>(sheet).m_levelOnePage;
+      ASSERT_TRUE(sheet.SetActivePage(&page));
+      static_cast<CComboBox*>(page.GetDlgItem(list))->SetCurSel(-1);
+      m_dialogs.ExpectMessageBox(IDOK, refusal);
+      Click(&sheet, IDOK);
+      EXPECT_EQ(sheet.GetActivePage(), &page);
+      EXPECT_EQ(CWnd::GetFocus(), page.GetDlgItem(list));
+      ASSERT_FALSE(m_dialogs.Boxes().empty());
+      EXPECT_EQ(m_dialogs.Boxes().back().caption, "Level 1");
+      Click(&sheet, IDCANCEL);
+    });
+  }
+  // A stored place the list does not have opens without a choice, which must be made.
+  ASSERT_TRUE(WriteProfileText(Layout(), "VUR-LevelOne", "AfterFocus", "7"));
+  m_global->Settings.LoadAll(false);
+  RunSheet([&](CPropertySheet& sheet) {
+    CLevelOnePg& page = static_cast<COeSettingsSheet&>(sheet).m_levelOnePage;
+    ASSERT_TRUE(sheet.SetActivePage(&page));
+    EXPECT_EQ(static_cast<CComboBox*>(page.GetDlgItem(CLevelOnePg::kAfterFocus))->GetCurSel(), -1);
+    m_dialogs.ExpectMessageBox(IDOK, "where the focus goes");
+    Click(&sheet, IDOK);
+    Choose(page, CLevelOnePg::kAfterFocus, 2);
+    Click(&sheet, IDOK);
+  });
+  EXPECT_EQ(Stored("VUR-LevelOne", "AfterFocus"), "2");
+}
+
+TEST_F(SettingsSheet, LevelTwoPageEnablesItsControlsByTheBoxesThatRuleThem) {
+  const auto enabled = [](CWnd& page, std::initializer_list<int> ids) {
+    std::vector<bool> on;
+    for (int id : ids) on.push_back(page.GetDlgItem(id)->IsWindowEnabled() != FALSE);
+    return on;
+  };
+  const std::initializer_list<int> orderEntry = {
+      CLevelTwoPg::kUseRouteType,  CLevelTwoPg::kRouteType,    CLevelTwoPg::kRoutes,
+      CLevelTwoPg::kDisablePrices, CLevelTwoPg::kDisableSides, CLevelTwoPg::kDisableQty};
+  m_global->Settings.LoadAll(false);
+  m_global->Settings.LevelTwo.RouteType = -1;
+  m_global->Settings.LevelTwo.RmvWhenOpen = true;
+  RunSheet([&](CPropertySheet& sheet) {
+    CLevelTwoPg& page = static_cast<COeSettingsSheet&>(sheet).m_levelTwoPage;
+    ASSERT_TRUE(sheet.SetActivePage(&page));
+    // No route type: the box is clear and the list without a choice.
+    EXPECT_EQ(page.IsDlgButtonChecked(CLevelTwoPg::kUseRouteType), BST_UNCHECKED);
+    auto* types = static_cast<CComboBox*>(page.GetDlgItem(CLevelTwoPg::kRouteType));
+    EXPECT_EQ(types->GetCurSel(), -1);
+    EXPECT_EQ(enabled(page, orderEntry), (std::vector<bool>{true, false, false, true, true, true}));
+    Click(&page, CLevelTwoPg::kUseRouteType);
+    Choose(page, CLevelTwoPg::kRouteType, 1);
+    EXPECT_EQ(enabled(page, orderEntry), (std::vector<bool>{true, true, true, true, true, true}));
+    Choose(page, CLevelTwoPg::kRouteType, 0);
+    EXPECT_FALSE(page.GetDlgItem(CLevelTwoPg::kRoutes)->IsWindowEnabled());
+    // Clicks that go to the level 1 line lock every order-entry choice, whatever its box says.
+    Click(&page, CLevelTwoPg::kLevelOneClick);
+    EXPECT_EQ(enabled(page, orderEntry),
+              (std::vector<bool>{false, false, false, false, false, false}));
+    Click(&page, CLevelTwoPg::kLevelOneClick);
+    // The opening row's options and colours follow its box and keep their checks.
+    EXPECT_EQ(enabled(page, {CLevelTwoPg::kRemoveWhenOpen, CLevelTwoPg::kMdxBack}),
+              (std::vector<bool>{false, false}));
+    Click(&page, CLevelTwoPg::kOpenBidAsk);
+    EXPECT_EQ(enabled(page, {CLevelTwoPg::kRemoveWhenOpen, CLevelTwoPg::kMdxBack}),
+              (std::vector<bool>{true, true}));
+    EXPECT_EQ(page.IsDlgButtonChecked(CLevelTwoPg::kRemoveWhenOpen), BST_CHECKED);
+    Click(&page, CLevelTwoPg::kBestPrices);
+    EXPECT_TRUE(page.GetDlgItem(CLevelTwoPg::kPriceByDest)->IsWindowEnabled());
+    Click(&sheet, IDOK);
+  });
+  EXPECT_EQ(Stored("VUR-LevelTwo", "RouteType"), "0");
+  EXPECT_EQ(Stored("VUR-LevelTwo", "DisplayOpenBidAsk"), "1");
+  EXPECT_EQ(Stored("VUR-LevelTwo", "LevelTwoBBO"), "1");
+  EXPECT_EQ(Stored("VUR-LevelTwo", "L1Click"), "0");
+  // A page shown but left alone writes no route type back as none.
+  m_global->Settings.LevelTwo.RouteType = -1;
+  RunSheet([&](CPropertySheet& sheet) {
+    ASSERT_TRUE(sheet.SetActivePage(&static_cast<COeSettingsSheet&>(sheet).m_levelTwoPage));
+    Click(&sheet, IDOK);
+  });
+  EXPECT_EQ(Stored("VUR-LevelTwo", "RouteType"), "-1");
+}
+
+TEST_F(SettingsSheet, LevelTwoPageAndItsAfterOrderDialogNeedTheirChoices) {
+  m_global->Settings.LoadAll(false);
+  struct SCase {
+    const char* name;
+    int list;  // emptied on the page
+    const char* refusal;
+  };
+  const SCase cases[] = {
+      {"double click", CLevelTwoPg::kDoubleClick, "what a double-click does."},
+      {"route type", CLevelTwoPg::kRouteType, "Choose a route type."},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunSheet([&](CPropertySheet& sheet) {
+      CLevelTwoPg& page = static_cast<COeSettingsSheet&>(sheet).m_levelTwoPage;
+      ASSERT_TRUE(sheet.SetActivePage(&page));
+      page.CheckDlgButton(CLevelTwoPg::kUseRouteType, BST_CHECKED);
+      static_cast<CComboBox*>(page.GetDlgItem(c.list))->SetCurSel(-1);
+      m_dialogs.ExpectMessageBox(IDOK, c.refusal);
+      Click(&sheet, IDOK);
+      EXPECT_EQ(sheet.GetActivePage(), &page);
+      EXPECT_EQ(CWnd::GetFocus(), page.GetDlgItem(c.list));
+      ASSERT_FALSE(m_dialogs.Boxes().empty());
+      EXPECT_EQ(m_dialogs.Boxes().back().caption, "Level 2");
+      Click(&sheet, IDCANCEL);
+    });
+  }
+  // The after-order dialog refuses a list left empty, and its OK hands the choices back.
+  m_global->Settings.LevelTwo.AfterFocus = 5;
+  RunSheet([&](CPropertySheet& sheet) {
+    CLevelTwoPg& page = static_cast<COeSettingsSheet&>(sheet).m_levelTwoPage;
+    ASSERT_TRUE(sheet.SetActivePage(&page));
+    m_dialogs.OnNextDialog([&](CWnd* dialog) {
+      auto* focus = static_cast<CComboBox*>(dialog->GetDlgItem(CLevelTwoMiscDlg::kAfterFocus));
+      EXPECT_EQ(focus->GetCount(), 2);
+      EXPECT_EQ(focus->GetCurSel(), -1);
+      m_dialogs.ExpectMessageBox(IDOK, "where the focus goes after an order.");
+      Click(dialog, IDOK);
+      EXPECT_EQ(CWnd::GetFocus(), focus);
+      Choose(*dialog, CLevelTwoMiscDlg::kAfterFocus, 1);
+      Choose(*dialog, CLevelTwoMiscDlg::kAfterAction, 0);
+      Click(dialog, IDOK);
+    });
+    Click(&page, CLevelTwoPg::kAfterOrder);
+    Click(&sheet, IDOK);
+  });
+  EXPECT_EQ(Stored("VUR-LevelTwo", "AfterFocus"), "1");
+  EXPECT_EQ(Stored("VUR-LevelTwo", "AfterAction"), "0");
+}
+
+TEST_F(SettingsSheet, LevelTwoRoutesAreEditedAndARemovedOneIsGoneAtOnce) {
+  CDestInfoList& dests = m_global->GetDestInfoList();
+  dests.clear();
+  const std::tuple<const char*, char, char> records[] = {{"*", 'E', 'E'},
+                                                         {"ARCA", 'E', 'E'},
+                                                         {"ALGO", 'A', 'E'},
+                                                         {"NSDQ", 'E', 'E'},
+                                                         {"CBOE", 'E', 'O'}};
+  for (const auto& [name, type, instrument] : records) {
+    auto record = std::make_unique<CPropDestItemEx>();
+    record->Dest = name;
+    record->Type = type;
+    record->Instrument = instrument;
+    dests.push_back(std::move(record));
+  }
+  ASSERT_TRUE(WriteProfileText(Layout(), "VUR-Routes", "ARCA", "NSDQ"));
+  ASSERT_TRUE(WriteProfileText(Layout(), "VUR-Routes", "EDGX", "ARCA"));
+  ASSERT_TRUE(WriteProfileText(Layout(), "VUR-Routes", "BATS", ""));
+  m_global->Settings.LoadAll(false);
+  const auto rows = [](CWnd* dialog) {
+    auto* list = static_cast<CListCtrl*>(dialog->GetDlgItem(CCustomRoutingDlg::kRoutes));
+    CString all;
+    for (int row = 0; row < list->GetItemCount(); ++row) {
+      all += list->GetItemText(row, 0) + ">" + list->GetItemText(row, 1) + " ";
+    }
+    return all;
+  };
+  const auto select = [](CWnd* dialog, int row) {
+    auto* list = static_cast<CListCtrl*>(dialog->GetDlgItem(CCustomRoutingDlg::kRoutes));
+    list->SetItemState(-1, 0, LVIS_SELECTED);
+    list->SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+    dialog->SendMessage(WM_KICKIDLE, 0, 0);
+  };
+  // Edits a route: the key typed, the destination chosen; the box the dialog shows, if any.
+  const auto editRoute = [&](CWnd* routes, int button, const char* key, const char* dest,
+                             const char* refusal) {
+    m_dialogs.OnNextDialog([&, key, dest, refusal](CWnd* route) {
+      route->SetDlgItemText(CAddEditRouteDlg::kKey, key);
+      auto* to = static_cast<CComboBox*>(route->GetDlgItem(CAddEditRouteDlg::kDest));
+      EXPECT_EQ(to->GetCount(), 3);  // ARCA, NSDQ and the default
+      to->SetCurSel(to->FindStringExact(-1, dest));
+      if (refusal) {
+        m_dialogs.ExpectMessageBox(IDOK, refusal);
+        Click(route, IDOK);
+        Click(route, IDCANCEL);
+      } else {
+        Click(route, IDOK);
+      }
+    });
+    Click(routes, button);
+  };
+  RunSheet([&](CPropertySheet& sheet) {
+    CLevelTwoPg& page = static_cast<COeSettingsSheet&>(sheet).m_levelTwoPage;
+    ASSERT_TRUE(sheet.SetActivePage(&page));
+    page.CheckDlgButton(CLevelTwoPg::kUseRouteType, BST_CHECKED);
+    Choose(page, CLevelTwoPg::kRouteType, 1);
+    m_dialogs.OnNextDialog([&](CWnd* routes) {
+      // A route without a destination is not shown.
+      EXPECT_EQ(rows(routes), "ARCA>NSDQ EDGX>ARCA ");
+      select(routes, 0);
+      // Kept key: passes, and the route goes to the end. Another row's key: refused.
+      editRoute(routes, CCustomRoutingDlg::kEdit, "ARCA", "ARCA", nullptr);
+      EXPECT_EQ(rows(routes), "EDGX>ARCA ARCA>ARCA ");
+      select(routes, 1);
+      editRoute(routes, CCustomRoutingDlg::kEdit, "EDGX", "NSDQ", "a route for that already");
+      editRoute(routes, CCustomRoutingDlg::kAdd, "X=Y", "NSDQ", "'='");
+      editRoute(routes, CCustomRoutingDlg::kAdd, "", "NSDQ", "what the route is for");
+      editRoute(routes, CCustomRoutingDlg::kAdd, "IEX", "<Default>", nullptr);
+      EXPECT_EQ(rows(routes), "EDGX>ARCA ARCA>ARCA IEX><Default> ");
+      // Reset offers every equity destination but "*" and type 'A', each routed to itself.
+      Click(routes, CCustomRoutingDlg::kReset);
+      EXPECT_EQ(rows(routes), "ARCA>ARCA NSDQ>NSDQ ");
+      select(routes, 1);
+      Click(routes, CCustomRoutingDlg::kDelete);
+      Click(routes, IDOK);
+    });
+    Click(&page, CLevelTwoPg::kRoutes);
+    Click(&sheet, IDOK);
+  });
+  EXPECT_EQ(GetProfileKeyNames(Layout(), "VUR-Routes"), (std::vector<CString>{"ARCA"}));
+  // Orders find the routes as left at once, without waiting for the next load.
+  EXPECT_EQ(m_global->Settings.LevelTwoRoutes, (std::map<CString, CString>{{"ARCA", "ARCA"}}));
+  EXPECT_EQ(Stored("VUR-LevelTwo", "RouteType"), "1");
+}
+
+TEST_F(SettingsSheet, MiscellaneousPageRefusesALimitOrToleranceOfNoneInThatOrder) {
+  m_global->Settings.LoadAll(false);
+  struct SCase {
+    const char* name;
+    const char* softLimit;
+    const char* tolerance;
+    int oco;  // the partly-filled choice; -1: none
+    int refusedAt;
+    const char* refusal;
+  };
+  const SCase cases[] = {
+      {"limit of 0", "0", "100", 0, CMiscVurPage::kSoftLimit, "quantity above 0"},
+      {"negative limit", "-5", "100", 0, CMiscVurPage::kSoftLimit, "quantity above 0"},
+      {"no number", "5k", "100", 0, CMiscVurPage::kSoftLimit, "quantity above 0"},
+      {"limit before tolerance", "0", "0", 0, CMiscVurPage::kSoftLimit, "quantity above 0"},
+      {"tolerance of 0", "500", "0", 0, CMiscVurPage::kPosDeltaTol, "delta tolerance above 0"},
+      {"no group choice", "500", "50", -1, CMiscVurPage::kOcoPartFill, "partly filled order"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunSheet([&](CPropertySheet& sheet) {
+      CMiscVurPage& page = static_cast<COeSettingsSheet&>(sheet).m_miscPage;
+      ASSERT_TRUE(sheet.SetActivePage(&page));
+      page.SetDlgItemText(CMiscVurPage::kSoftLimit, c.softLimit);
+      page.SetDlgItemText(CMiscVurPage::kPosDeltaTol, c.tolerance);
+      static_cast<CComboBox*>(page.GetDlgItem(CMiscVurPage::kOcoPartFill))->SetCurSel(c.oco);
+      m_dialogs.ExpectMessageBox(IDOK, c.refusal);
+      Click(&sheet, IDOK);
+      EXPECT_EQ(sheet.GetActivePage(), &page);
+      EXPECT_EQ(CWnd::GetFocus(), page.GetDlgItem(c.refusedAt));
+      ASSERT_FALSE(m_dialogs.Boxes().empty());
+      EXPECT_EQ(m_dialogs.Boxes().back().caption, "Miscellaneous");
+      Click(&sheet, IDCANCEL);
+    });
+  }
+}
+
+TEST_F(SettingsSheet, MiscellaneousDefaultsRemoveEveryListButKeepTheDefaultNames) {
+  m_global->Settings.LoadAll(false);
+  CAppSettings& settings = m_global->Settings;
+  settings.SwipeLists["Fast"].AddTail("ARCA");
+  settings.MultiLists["[Both]"].AddTail("NSDQ");
+  settings.OptMultiLists["[Opts]"].AddTail("CBOE");
+  settings.Misc.DefSwipe = "Fast";
+  ASSERT_TRUE(settings.SaveSwipeLists());
+  ASSERT_TRUE(settings.SaveMultiLists());
+  settings.VurGeneral.SoftLmt = 300;
+  settings.Misc.PosDeltaTol = 7;
+  settings.Misc.SwipeSuppress = false;
+  settings.Misc.RoundUp = true;
+  settings.LevelTwo.TextTips = false;
+  settings.LevelTwo.FullBrazil = true;
+  RunSheet([&](CPropertySheet& sheet) {
+    CMiscVurPage& page = static_cast<COeSettingsSheet&>(sheet).m_miscPage;
+    ASSERT_TRUE(sheet.SetActivePage(&page));
+    CString shown;
+    page.GetDlgItemText(CMiscVurPage::kSoftLimit, shown);
+    EXPECT_EQ(shown, "300");
+    Click(&page, CMiscVurPage::kDefaults);
+    Click(&sheet, IDOK);
+  });
+  const char* global = CAppSettings::kGlobalFile;
+  for (const char* section : {"VUR-SwipeLists", "VUR-MultiLists", "VUR-OptMultiLists"}) {
+    EXPECT_TRUE(GetProfileKeyNames(global, section).empty()) << section;
+  }
+  EXPECT_TRUE(settings.SwipeLists.empty());
+  EXPECT_EQ(GetProfileText(global, "VUR-Misc", "DefSwipe", "<none>"), "Fast");
+  const std::tuple<const char*, const char*, const char*> written[] = {
+      {"VUR-General", "SoftLmt", "10000"}, {"VUR-Misc", "PosDeltaTol", "100"},
+      {"VUR-Misc", "SwipeSuppress", "1"},  {"VUR-Misc", "RoundUp", "0"},
+      {"VUR-Misc", "AhRoundLots", "1"},    {"VUR-Misc", "OcoPartFill", "0"},
+      {"VUR-LevelTwo", "TextTips", "1"},
+  };
+  for (const auto& [section, key, value] : written) EXPECT_EQ(Stored(section, key), value) << key;
+  // Another page's key of the same section is not the miscellaneous page's to change.
+  EXPECT_TRUE(settings.LevelTwo.FullBrazil);
+}
+
+TEST_F(SettingsSheet, QuickOrderEntryKeysAreAddedAndEditedWithoutTwoOfALetterOrDestination) {
+  CDestInfoList& dests = m_global->GetDestInfoList();
+  dests.clear();
+  for (const char* name : {"ARCA", "NSDQ", "INET", "EDGX", "*"}) {
+    auto record = std::make_unique<CPropDestItemEx>();
+    record->Dest = name;
+    record->Type = 'E';
+    record->Instrument = 'E';
+    dests.push_back(std::move(record));
+  }
+  ASSERT_TRUE(WriteProfileText(Layout(), "VUR-QuickOE", "DestMap", "A_ARCA,N_NSDQ,"));
+  m_global->Settings.LoadAll(false);
+  struct SStep {
+    int button;  // add or edit (of the first row)
+    const char* key;
+    const char* dest;
+    const char* refusal;  // null: accepted
+  };
+  const SStep steps[] = {
+      {CQuickOePage::kAdd, "A", "INET", "key of another destination"},
+      {CQuickOePage::kAdd, "I", "NSDQ", "has a key already"},
+      {CQuickOePage::kAdd, "", "INET", "Choose a key letter."},
+      {CQuickOePage::kAdd, "I", "", "Choose a destination for the key."},
+      {CQuickOePage::kAdd, "I", "INET", nullptr},
+      {CQuickOePage::kEdit, "N", "ARCA", "key of another destination"},
+      {CQuickOePage::kEdit, "A", "EDGX", nullptr},
+  };
+  RunSheet([&](CPropertySheet& sheet) {
+    CQuickOePage& page = static_cast<COeSettingsSheet&>(sheet).m_quickOePage;
+    ASSERT_TRUE(sheet.SetActivePage(&page));
+    auto* keys = static_cast<CListCtrl*>(page.GetDlgItem(CQuickOePage::kKeys));
+    for (const SStep& step : steps) {
+      SCOPED_TRACE(std::string(step.key) + " " + step.dest);
+      if (step.button == CQuickOePage::kEdit) keys->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+      m_dialogs.OnNextDialog([&](CWnd* dialog) {
+        auto* letters = static_cast<CComboBox*>(dialog->GetDlgItem(CAddEditDestKeyDlg::kKey));
+        auto* to = static_cast<CComboBox*>(dialog->GetDlgItem(CAddEditDestKeyDlg::kDest));
+        // Letters of the station's own commands and the "*" record are not offered.
+        EXPECT_EQ(letters->FindStringExact(-1, "B"), -1);
+        EXPECT_EQ(to->GetCount(), 4);
+        letters->SetCurSel(letters->FindStringExact(-1, step.key));
+        to->SetCurSel(to->FindStringExact(-1, step.dest));
+        if (step.refusal) m_dialogs.ExpectMessageBox(IDOK, step.refusal);
+        Click(dialog, IDOK);
+        if (step.refusal) Click(dialog, IDCANCEL);
+      });
+      Click(&page, step.button);
+    }
+    Click(&sheet, IDOK);
+  });
+  EXPECT_EQ(Stored("VUR-QuickOE", "DestMap"), "A_EDGX,N_NSDQ,I_INET,");
+  EXPECT_EQ(m_global->Settings.QuickOeDests.GetHead(), "EDGX");
+}
+
+TEST_F(SettingsSheet, KeyboardStepsShowAsStoredAndGoBackAsChosenOrTyped) {
+  m_global->Settings.LoadAll(false);
+  VurGeneralKeys& general = m_global->Settings.VurGeneral;
+  general.PriceInc = 0.02;  // no entry of the list
+  general.PriceIncLR = 0;
+  general.OptQtyInc = -1;
+  m_global->Settings.Misc.EnterXmitSymbol = true;
+  RunSheet([&](CPropertySheet& sheet) {
+    CVurKeyboardPg& page = static_cast<COeSettingsSheet&>(sheet).m_keyboardPage;
+    ASSERT_TRUE(sheet.SetActivePage(&page));
+    const auto shown = [&](int id) {
+      CString text;
+      page.GetDlgItem(id)->GetWindowText(text);
+      return text;
+    };
+    auto* price = static_cast<CComboBox*>(page.GetDlgItem(CVurKeyboardPg::kPriceInc));
+    EXPECT_EQ(price->GetCurSel(), -1);
+    EXPECT_EQ(shown(CVurKeyboardPg::kPriceInc), "0.02");
+    EXPECT_EQ(shown(1649), "0");
+    EXPECT_EQ(shown(CVurKeyboardPg::kOptQtyInc), "Long or short position");
+    // The follow-up box is out of reach without its lead but keeps its tick.
+    EXPECT_FALSE(page.GetDlgItem(CVurKeyboardPg::kEnterSendsSymbol)->IsWindowEnabled());
+    Choose(page, 1651, 5);  // a quarter, shift held
+    page.SetDlgItemText(CVurKeyboardPg::kQtyInc, "-5");
+    m_dialogs.ExpectMessageBox(IDOK, "below 0");
+    Click(&sheet, IDOK);
+    // The typing place of the refused step's list has the focus.
+    const HWND refused = page.GetDlgItem(CVurKeyboardPg::kQtyInc)->GetSafeHwnd();
+    ASSERT_NE(CWnd::GetFocus(), nullptr);
+    EXPECT_EQ(::GetParent(CWnd::GetFocus()->GetSafeHwnd()), refused);
+    page.SetDlgItemText(CVurKeyboardPg::kQtyInc, "200");
+    Click(&sheet, IDOK);
+  });
+  const std::pair<const char*, const char*> written[] = {
+      {"PriceInc", "0.02"}, {"PriceIncLR", "0"}, {"PriceIncShift", "0.25"},
+      {"QtyInc", "200"},    {"OptQtyInc", "-1"},
+  };
+  for (const auto& [key, value] : written) EXPECT_EQ(Stored("VUR-General", key), value) << key;
+  EXPECT_EQ(Stored("VUR-Misc", "EnterXmitSymbol"), "1");
+  EXPECT_DOUBLE_EQ(general.PriceInc, 0.02);
+}
+
+TEST_F(SettingsSheet, QuickKeyStepsAreWrittenWithADecimalPointPageShownOrNot) {
+  const char* global = CAppSettings::kGlobalFile;
+  ASSERT_TRUE(WriteProfileText(global, "VUR-QuickKeys", "PriceIncs", "0.02,0,0.125,0"));
+  ASSERT_TRUE(WriteProfileText(global, "VUR-QuickKeys", "QtyIncs", "100,0,500,0"));
+  m_global->Settings.LoadAll(false);
+  // Without the list order-entry switch the page is not there; its keys go back as read.
+  m_global->CmdLine.ListOE = false;
+  RunSheet([&](CPropertySheet& sheet) {
+    auto& oe = static_cast<COeSettingsSheet&>(sheet);
+    EXPECT_LT(sheet.GetPageIndex(&oe.m_quickKeysPage), 0);
+    Click(&sheet, IDOK);
+  });
+  EXPECT_EQ(GetProfileText(global, "VUR-QuickKeys", "PriceIncs", ""), "0.02,0,0.125,0");
+  // With it, under a decimal comma, the steps show and are typed with the comma.
+  m_global->CmdLine.ListOE = true;
+  const DisplaySeparators before = GetDisplaySeparators();
+  SetDisplaySeparators({',', '.'});
+  RunSheet([&](CPropertySheet& sheet) {
+    CVurQuickKeysPg& page = static_cast<COeSettingsSheet&>(sheet).m_quickKeysPage;
+    ASSERT_TRUE(sheet.SetActivePage(&page));
+    CString first;
+    CString second;
+    page.GetDlgItem(CVurQuickKeysPg::kPriceSteps[0])->GetWindowText(first);
+    page.GetDlgItem(CVurQuickKeysPg::kPriceSteps[1])->GetWindowText(second);
+    EXPECT_EQ(first, "0,02");
+    EXPECT_EQ(second, "");  // no step
+    page.GetDlgItem(CVurQuickKeysPg::kPriceSteps[1])->SetWindowText("0,05");
+    page.SetDlgItemText(CVurQuickKeysPg::kQtySteps[3], "1000");
+    Click(&sheet, IDOK);
+  });
+  SetDisplaySeparators(before);
+  EXPECT_EQ(GetProfileText(global, "VUR-QuickKeys", "PriceIncs", ""), "0.02,0.05,0.125,0");
+  EXPECT_EQ(GetProfileText(global, "VUR-QuickKeys", "QtyIncs", ""), "100,0,500,1000");
+  EXPECT_DOUBLE_EQ(m_global->Settings.QuickKeys.PriceIncs[1], 0.05);
+}
+
+TEST_F(SettingsSheet, MessagesPageKeepsDisabledDistancesAndItsDefaultsConfirmTradeChanges) {
+  m_global->Settings.LoadAll(false);
+  MiscKeys& misc = m_global->Settings.Misc;
+  misc.PriceWarnConfirm = false;
+  misc.BelowBid = 0.3;
+  misc.TradeMaintCfrm = false;
+  misc.AskUnit = 5;  // no place of the unit list
+  RunSheet([&](CPropertySheet& sheet) {
+    CMessagesPage& page = static_cast<COeSettingsSheet&>(sheet).m_messagesPage;
+    ASSERT_TRUE(sheet.SetActivePage(&page));
+    EXPECT_FALSE(page.GetDlgItem(CMessagesPage::kBelowBid)->IsWindowEnabled());
+    EXPECT_EQ(static_cast<CComboBox*>(page.GetDlgItem(1263))->GetCurSel(), -1);
+    Click(&sheet, IDOK);
+  });
+  // Disabled, the distance is kept and written; the page makes no checks, so a unit without
+  // a place goes back as none.
+  EXPECT_EQ(Stored("VUR-Misc", "BelowBid"), "0.3");
+  EXPECT_EQ(Stored("VUR-Misc", "PriceWarnConfirm"), "0");
+  EXPECT_EQ(Stored("VUR-Misc", "AskUnit"), "-1");
+  RunSheet([&](CPropertySheet& sheet) {
+    CMessagesPage& page = static_cast<COeSettingsSheet&>(sheet).m_messagesPage;
+    ASSERT_TRUE(sheet.SetActivePage(&page));
+    Click(&page, CMessagesPage::kDefaults);
+    EXPECT_TRUE(page.GetDlgItem(CMessagesPage::kBelowBid)->IsWindowEnabled());
+    Click(&sheet, IDOK);
+  });
+  // An absent key reads as no confirmation; the Defaults button sets one.
+  EXPECT_EQ(Stored("VUR-Misc", "TradeMaintCfrm"), "1");
+  EXPECT_EQ(Stored("VUR-Misc", "PriceWarnConfirm"), "1");
+  EXPECT_EQ(Stored("VUR-Misc", "BelowBid"), "0");
+  EXPECT_EQ(Stored("VUR-Misc", "AskUnit"), "0");
 }
 
 }  // namespace

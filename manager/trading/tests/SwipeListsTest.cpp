@@ -14,6 +14,8 @@
 #include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/bars/PropertySheet.h"
+#include "platform/ui/wrappers/ComboBox.h"
+#include "platform/ui/wrappers/ListBox.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 
 namespace {
@@ -71,6 +73,8 @@ class SwipeLists : public SessionTest {
 };
 
 TEST_F(SwipeLists, TheSettingsSheetEditsTheListsAndItsOkStoresThem) {
+  // The page shown refuses a soft limit and tolerance of 0: the station's own are read.
+  m_global->Settings.LoadAll(false);
   m_global->Settings.SwipeLists["Fast"] = Dests("ARCA,NYSE");
   m_global->Settings.SwipeLists["Fast_^"] = Dests("CBOE");
   m_global->Settings.Misc.DefSwipe = "Fast";
@@ -254,6 +258,95 @@ TEST_F(SwipeLists, MultiDestinationListsSortWithoutBracketsAndKeepOnePair) {
   ASSERT_EQ(page.OptMultiLists.size(), 1u);
   EXPECT_EQ(ListToString(page.OptMultiLists.at("[Opt]")), "CBOE");
   for (const CString& failure : m_dialogs.Failures()) ADD_FAILURE() << failure;
+}
+
+TEST_F(SwipeLists, ADestinationListOffersItsInstrumentsDestinationsOnceAndKeepsTheirOrder) {
+  CDestInfoList& dests = m_global->GetDestInfoList();
+  dests.clear();
+  const std::tuple<const char*, char, char> records[] = {{"ARCA", 'E', 'E'}, {"*", 'E', 'E'},
+                                                         {"ALGO", 'A', 'E'}, {"NSDQ", 'E', 'E'},
+                                                         {"CBOE", 'E', 'O'}, {"ARCA", 'E', 'O'}};
+  for (const auto& [name, type, instrument] : records) {
+    auto record = std::make_unique<CPropDestItemEx>();
+    record->Dest = name;
+    record->Type = type;
+    record->Instrument = instrument;
+    dests.push_back(std::move(record));
+  }
+  m_global->Settings.SwipeLists["Fast"] = Dests("ARCA");
+  m_global->Settings.Misc.DefSwipe = "Fast";
+  m_global->Settings.Misc.DefSwipeOpt = "Fast";
+  CMiscVurPage page;
+  const auto items = [](CWnd* editor, int id) {
+    std::vector<CString> all;
+    auto* list = static_cast<CListBox*>(editor->GetDlgItem(id));
+    auto* combo = static_cast<CComboBox*>(editor->GetDlgItem(id));
+    const bool order = id == CSwipeDestDlg::kDests;
+    const int count = order ? list->GetCount() : combo->GetCount();
+    for (int i = 0; i < count; ++i) {
+      CString text;
+      if (order) {
+        list->GetText(i, text);
+      } else {
+        combo->GetLBText(i, text);
+      }
+      all.push_back(text);
+    }
+    return all;
+  };
+  RunEditor(page, false, [&](CSwipeListDlg* lists) {
+    m_dialogs.OnNextDialog([&](CWnd* editor) {
+      CString title;
+      editor->GetWindowText(title);
+      EXPECT_EQ(title, "Add a SWIPE List");
+      EXPECT_EQ(items(editor, CSwipeDestDlg::kDest), (std::vector<CString>{"ARCA", "NSDQ"}));
+      // A name becomes a profile key and a destination an entry of a comma list.
+      for (const char* name : {"A=B", "[x]", "One,Two", "Semi;"}) {
+        editor->SetDlgItemText(CSwipeDestDlg::kName, name);
+        m_dialogs.ExpectMessageBox(IDOK, "A list name cannot hold");
+        Click(editor, IDOK);
+      }
+      editor->SetDlgItemText(CSwipeDestDlg::kDest, "AR,CA");
+      m_dialogs.ExpectMessageBox(IDOK, "A destination cannot hold");
+      Click(editor, CSwipeDestDlg::kAdd);
+      editor->SetDlgItemText(CSwipeDestDlg::kName, "Deep");
+      m_dialogs.ExpectMessageBox(IDOK, "Add at least one destination");
+      Click(editor, IDOK);
+      editor->SetDlgItemText(CSwipeDestDlg::kName, "Fast");
+      const std::pair<const char*, const char*> adds[] = {{"", "Choose a destination"},
+                                                          {"NSDQ", nullptr},
+                                                          {"arca", nullptr},
+                                                          {"ARCA", "in the list already"}};
+      for (const auto& [dest, refusal] : adds) {
+        editor->SetDlgItemText(CSwipeDestDlg::kDest, dest);
+        if (refusal) m_dialogs.ExpectMessageBox(IDOK, refusal);
+        Click(editor, CSwipeDestDlg::kAdd);
+      }
+      EXPECT_EQ(items(editor, CSwipeDestDlg::kDests), (std::vector<CString>{"NSDQ", "ARCA"}));
+      m_dialogs.ExpectMessageBox(IDOK, "already exists for that instrument");
+      Click(editor, IDOK);
+      // The same name for options: the choices change and the equity ones go.
+      auto* kind = static_cast<CComboBox*>(editor->GetDlgItem(CSwipeDestDlg::kKind));
+      kind->SetCurSel(kind->FindStringExact(-1, Option()));
+      editor->SendMessage(WM_COMMAND, MAKEWPARAM(CSwipeDestDlg::kKind, CBN_SELCHANGE),
+                          reinterpret_cast<LPARAM>(kind->GetSafeHwnd()));
+      EXPECT_TRUE(items(editor, CSwipeDestDlg::kDests).empty());
+      EXPECT_EQ(items(editor, CSwipeDestDlg::kDest), (std::vector<CString>{"CBOE", "ARCA"}));
+      for (const char* dest : {"ARCA", "CBOE"}) {
+        editor->SetDlgItemText(CSwipeDestDlg::kDest, dest);
+        Click(editor, CSwipeDestDlg::kAdd);
+      }
+      static_cast<CListBox*>(editor->GetDlgItem(CSwipeDestDlg::kDests))->SetCurSel(1);
+      Click(editor, CSwipeDestDlg::kUp);
+      Click(editor, IDOK);
+    });
+    Click(lists, CSwipeListDlg::kNew);
+    Click(lists, IDOK);
+  });
+  for (const CString& failure : m_dialogs.Failures()) ADD_FAILURE() << failure;
+  ASSERT_EQ(page.SwipeLists.count("Fast_^"), 1u);
+  EXPECT_EQ(ListToString(page.SwipeLists.at("Fast_^")), "CBOE,ARCA");
+  EXPECT_EQ(ListToString(page.SwipeLists.at("Fast")), "ARCA");
 }
 
 }  // namespace

@@ -134,6 +134,18 @@ class CQuoteServer : public CMsgTarget {
     int fundamentalData = 0;
   };
   const std::vector<SQuoteRequest>& GetQuoteRequests() const { return m_requests; }
+  // Top-ten lists: a request for a list code is answered with its ranking (set here; "IBM",
+  // "MSFT", "AAPL" for any other code) and subscribes to its pushed rankings.
+  struct STopTenRequest {
+    CString code;
+    CString object;
+    int registering;
+    bool snapQuote;
+  };
+  const std::vector<STopTenRequest>& GetTopTenRequests() const { return m_topTenRequests; }
+  void SetTopTenList(const CString& code, std::vector<CString> ranking);
+  // A new ranking of `code`, pushed to the clients subscribed to it.
+  void PushTopTen(const CString& code, std::vector<CString> ranking);
   // A book request as a client sent it.
   struct SBookRequest {
     CString sym;
@@ -168,6 +180,7 @@ class CQuoteServer : public CMsgTarget {
     std::size_t nextSymbol = 0;
     std::size_t nextDepth = 0;
     bool news = false;  // registered for pushed headlines
+    std::set<CString> topTenLists;
   };
 
   void OnAccept();
@@ -177,6 +190,8 @@ class CQuoteServer : public CMsgTarget {
   // A quote request decoded and kept, and the head of its reply; false when it is not taken.
   bool TakeQuoteRequest(SClient& client, CQuoteRqstMsg& request, CQuoteRplyMsg& reply);
   void OnRegister(SClient& client, CBaseMsg* received);
+  void AnswerTopTen(SClient& client, CBaseMsg* received);
+  const std::vector<CString>& TopTenRanking(const CString& code) const;
   // A page of the day's prints of a symbol, one a minute from the open.
   void AnswerHistory(SClient& client, CBaseMsg* received);
   void AnswerLookup(CDataSocket* connection, const CSymLookupRqstMsg& request);
@@ -228,6 +243,8 @@ class CQuoteServer : public CMsgTarget {
   std::map<CDataSocket*, std::unique_ptr<SClient>> m_clients;
   CDeferredRelease<SClient> m_dropped;
   std::vector<SQuoteRequest> m_requests;
+  std::vector<STopTenRequest> m_topTenRequests;
+  std::map<CString, std::vector<CString>> m_topTenLists;
   std::vector<SBookRequest> m_bookRequests;
   std::map<CString, int> m_status;
   int m_pushedHeadlines = 0;

@@ -10,6 +10,7 @@
 #include "manager/market/fundamental/FunDataWindow.h"
 #include "manager/market/news/NewsWindow.h"
 #include "manager/market/tas/TasWindow.h"
+#include "manager/market/topten/TopTenWindow.h"
 
 namespace {
 
@@ -28,5 +29,6 @@ void RegisterMarketWindows(CWindowRegistry& registry) {
   registry.AddKind(CNewsFrame::kKind, RUNTIME_CLASS(CNewsFrame), RUNTIME_CLASS(CNewsHeadlineView));
   registry.AddKind(CClockFrame::kKind, RUNTIME_CLASS(CClockFrame), RUNTIME_CLASS(CClockView));
   registry.AddKind(CFunDataFrame::kKind, RUNTIME_CLASS(CFunDataFrame), RUNTIME_CLASS(CFunDataView));
+  registry.AddKind(CTopTenFrame::kKind, RUNTIME_CLASS(CTopTenFrame), RUNTIME_CLASS(CTopTenView));
   registry.AddCommand(CMainFrame::kCmdSpreadList, {RunSpreadList, nullptr});
 }

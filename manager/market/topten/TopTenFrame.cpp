@@ -99,13 +99,8 @@ void CTopTenFrame::RegisterAlerts(bool on) {
   TheGlobal().FrameHub.SendRegistration(&alerts, this);
 }
 
-void CTopTenFrame::SelectList(CString code, bool subscribe) {
+void CTopTenFrame::SelectList(const CString& code, bool subscribe) {
   if (!m_view || !HasGlobal()) return;
-  if (subscribe) {
-    m_listCode = code;
-  } else {
-    m_listCode.Empty();
-  }
   // The rows are cleared either way; leaving a list cancels the quotes of its symbols.
   const std::vector<CString> shown = m_view->Rows().Clear();
   if (!subscribe) SubscribeQuotes(shown, false);
@@ -116,6 +111,12 @@ void CTopTenFrame::SelectList(CString code, bool subscribe) {
     request.Registering = subscribe ? 1 : 0;
     request.SnapQuote = subscribe;
     TheGlobal().FrameHub.SendTopTenRequest(request, this);
+  }
+  // Last: `code` may be the current code itself, which a cancel empties.
+  if (subscribe) {
+    m_listCode = code;
+  } else {
+    m_listCode.Empty();
   }
   m_view->Invalidate();
 }

@@ -42,7 +42,7 @@ class CTopTenFrame : public CBaseFrame {
 
   // Subscribes to the list `code` (it becomes the current one), or cancels it together with the
   // quotes of its symbols; the rows are cleared either way.
-  void SelectList(CString code, bool subscribe);
+  void SelectList(const CString& code, bool subscribe);
   void SubscribeQuotes(const std::vector<CString>& symbols, bool subscribe);
 
   // ---- CBaseFrame

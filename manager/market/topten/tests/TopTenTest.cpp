@@ -9,6 +9,7 @@
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/market/topten/TopTenWindow.h"
+#include "msglib/core/QuoteMsg.h"
 #include "tools/QuoteServer.h"
 
 namespace {
@@ -306,6 +307,36 @@ TEST_F(TopTen, TheChosenListFillsTheRowsAndPushedRankingsMoveThem) {
   ASSERT_TRUE(WaitFor([&] { return m_quoteServer->GetTopTenRequests().size() >= lists + 2; }));
   EXPECT_EQ(m_quoteServer->GetTopTenRequests()[lists].registering, 0);
   EXPECT_EQ(m_quoteServer->GetTopTenRequests()[lists + 1].registering, 1);
+}
+
+TEST_F(TopTen, ANewHighIsMarkedForAtLeastFiveTicks) {
+  LogIn();
+  const CSettingsSection defaults = Section("TopTen-0");
+  defaults.SetSwitch("HiliteHiLow", true);
+  defaults.SetInt("HiliteDuration", 2);
+  defaults.SetInt("HiliteType", 3);
+  defaults.SetSwitch("FiniteHilite", false);
+  auto* frame = dynamic_cast<CTopTenFrame*>(m_global->OpenTopTenWindow());
+  ASSERT_NE(frame, nullptr);
+  CTopTenView* view = frame->GetView();
+  view->ChooseList(0, 1);
+  ASSERT_TRUE(
+      WaitFor([&] { return view->Rows().Find("MSFT") && view->Rows().Find("MSFT")->quoteInfo; }));
+  CSwRow& row = *view->Rows().Find("MSFT");
+  CQuoteMsg high;
+  high.Sym = "MSFT";
+  high.Presence[0] = CQuoteMsg::kHasHigh;
+  high.LastSize = -1;
+  view->OnQuoteUpdate(high, row.quoteInfo);
+  EXPECT_TRUE(view->IsDirty(row.refreshKey));
+  view->RepaintDirtyRows();
+  EXPECT_FALSE(view->IsDirty(row.refreshKey));
+  for (int tick = 0; tick < 4; ++tick) view->CountDownHighlights();
+  EXPECT_EQ(row.hiliteHigh, 1);
+  EXPECT_FALSE(view->IsDirty(row.refreshKey)) << "a running mark needs no repaint";
+  view->CountDownHighlights();
+  EXPECT_EQ(row.hiliteHigh, 0);
+  EXPECT_TRUE(view->IsDirty(row.refreshKey)) << "the ended mark is painted away";
 }
 
 TEST_F(TopTen, ClosedWithoutItsTitleBarTheNextWindowOpensWithoutOne) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "guilib/settings/SettingsSection.h"
 #include "manager/market/topten/TopTenWindow.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "platform-qt/tests/ScreenInput.h"
@@ -25,6 +26,8 @@ class TopTenOnScreen : public SessionOnScreen {
 
 TEST_F(TopTenOnScreen, AListChosenByHandFillsAndFollowsItsRanking) {
   ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
+  // A double-click opens an order window for the row's symbol.
+  CSettingsSection(m_global->GetLayoutFileName(), "TopTen-0").SetInt("DoubleClkAct", 3);
   CTopTenFrame* frame = OpenFromMenu();
   ASSERT_NE(frame, nullptr);
   frame->MoveWindow(CRect(40, 240, 840, 640));
@@ -61,6 +64,14 @@ TEST_F(TopTenOnScreen, AListChosenByHandFillsAndFollowsItsRanking) {
   ASSERT_TRUE(WaitFor([&] { return !view->CellText(1, 1).IsEmpty(); }));
   EXPECT_EQ(view->CellText(0, 0), "AAPL");
   EXPECT_EQ(view->CellText(2, 0), "") << "the rows of the old list are cleared";
+
+  EXPECT_EQ(m_global->FindFrameOfKind(101), nullptr);
+  CRect item;
+  ASSERT_TRUE(view->GetListCtrl().GetItemRect(0, &item, LVIR_BOUNDS));
+  CPoint point(item.left + 20, item.CenterPoint().y);
+  view->ClientToScreen(&point);
+  ASSERT_TRUE(screen_input::DoubleClickAt(*m_presenter, view->GetSafeHwnd(), point));
+  ASSERT_TRUE(WaitFor([&] { return m_global->FindFrameOfKind(101) != nullptr; }));
 }
 
 }  // namespace

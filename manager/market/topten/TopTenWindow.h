@@ -159,8 +159,7 @@ class CTopTenView : public CReportListView {
   int m_decimals = 5;
   std::set<int> m_dirty;
   LOGFONT m_font{};
-  CRightDragMover m_drag;
-  CHeaderWindowDrag m_headerDrag;
+  CListRightDrag m_mouse;
 };
 
 // The list choice: a kind and a market (-1: none).

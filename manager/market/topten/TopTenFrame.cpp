@@ -82,8 +82,6 @@ void CTopTenFrame::OnFrameReady() {
   RefreshView();
 }
 
-void CTopTenFrame::SetWindowTitle(const CString& text) { CBaseFrame::SetWindowTitle(text); }
-
 void CTopTenFrame::RefreshView() {
   if (!m_view) return;
   m_view->ApplyListChoice(true);

@@ -48,7 +48,6 @@ class CTopTenFrame : public CBaseFrame {
   // ---- CBaseFrame
   void OnFrameReady() override;
   void RefreshView() override;
-  void SetWindowTitle(const CString& text) override;
   void OnUpdateMsg(CBaseMsg* msg, void* context) override;
   void OnReplyMsg(CBaseMsg* msg) override;
   void OnMailIndicatorChanged() override;

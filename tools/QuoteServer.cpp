@@ -18,6 +18,7 @@
 #include "msglib/marketdata/QuoteStatusMsg.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
 #include "msglib/marketdata/SymItem.h"
+#include "msglib/marketdata/TopTenMsgs.h"
 #include "platform/loop/Messaging.h"
 #include "platform/loop/MsgLoop.h"
 #include "utility/DateTimeText.h"
@@ -369,6 +370,9 @@ void CQuoteServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
       return;
     case MsgTypes::NewsHeadlineRqstMsg:
       AnswerHeadlines(client, received);
+      return;
+    case MsgTypes::TopTenRqstMsg:
+      AnswerTopTen(client, received);
       return;
     case MsgTypes::RegisterMsg:
       OnRegister(client, received);
@@ -1187,4 +1191,41 @@ bool CQuoteServer::AnswerOptionsTicketRequest(SClient& client, const CQuoteRqstM
   }
   if (!cancel) client.session->Send(reply);
   return true;
+}
+
+// --- Top-ten lists -------------------------------------------------------------------------------
+
+void CQuoteServer::SetTopTenList(const CString& code, std::vector<CString> ranking) {
+  m_topTenLists[code] = std::move(ranking);
+}
+
+const std::vector<CString>& CQuoteServer::TopTenRanking(const CString& code) const {
+  static const std::vector<CString> kAnyList = {"IBM", "MSFT", "AAPL"};
+  const auto found = m_topTenLists.find(code);
+  return found == m_topTenLists.end() ? kAnyList : found->second;
+}
+
+void CQuoteServer::AnswerTopTen(SClient& client, CBaseMsg* received) {
+  CTopTenRqstMsg request(received);
+  if (!client.session->identified || !request.OrvDecode()) return;
+  m_topTenRequests.push_back({request.Sym, request.Object, request.Registering, request.SnapQuote});
+  if (request.Registering == 1) client.topTenLists.insert(request.Sym);
+  if (request.Registering == 0) client.topTenLists.erase(request.Sym);
+  if (!request.SnapQuote) return;
+  CTopTenRplyMsg reply;
+  reply.GetDestFromSource(&request);
+  reply.Sym = request.Sym;
+  reply.SymList = TopTenRanking(request.Sym);
+  client.session->Send(reply);
+}
+
+void CQuoteServer::PushTopTen(const CString& code, std::vector<CString> ranking) {
+  CDeferredRelease<SClient>::CScope scope(m_dropped);
+  m_topTenLists[code] = std::move(ranking);
+  CTopTenMsg update;
+  update.Sym = code;
+  update.SymList = m_topTenLists[code];
+  ForEachClient([&](CDataSocket*, SClient& client) {
+    if (client.topTenLists.count(code) != 0) client.session->Send(update);
+  });
 }

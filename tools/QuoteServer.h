@@ -150,6 +150,18 @@ class CQuoteServer : public CMsgTarget {
     int fundamentalData = 0;
   };
   const std::vector<SQuoteRequest>& GetQuoteRequests() const { return m_requests; }
+  // Top-ten lists: a request for a list code is answered with its ranking (set here; "IBM",
+  // "MSFT", "AAPL" for any other code) and subscribes to its pushed rankings.
+  struct STopTenRequest {
+    CString code;
+    CString object;
+    int registering;
+    bool snapQuote;
+  };
+  const std::vector<STopTenRequest>& GetTopTenRequests() const { return m_topTenRequests; }
+  void SetTopTenList(const CString& code, std::vector<CString> ranking);
+  // A new ranking of `code`, pushed to the clients subscribed to it.
+  void PushTopTen(const CString& code, std::vector<CString> ranking);
   // A book request as a client sent it.
   struct SBookRequest {
     CString sym;
@@ -210,6 +222,7 @@ class CQuoteServer : public CMsgTarget {
     bool news = false;  // registered for pushed headlines
     // Options registered for their quotes by exchange.
     std::set<CString> optionBooks;
+    std::set<CString> topTenLists;
   };
 
   void OnAccept();
@@ -223,6 +236,8 @@ class CQuoteServer : public CMsgTarget {
   // options; false for any other.
   bool AnswerOptionsTicketRequest(SClient& client, const CQuoteRqstMsg& request,
                                   CQuoteRplyMsg& reply);
+  void AnswerTopTen(SClient& client, CBaseMsg* received);
+  const std::vector<CString>& TopTenRanking(const CString& code) const;
   // A page of the day's prints of a symbol, one a minute from the open.
   void AnswerHistory(SClient& client, CBaseMsg* received);
   void AnswerLookup(CDataSocket* connection, const CSymLookupRqstMsg& request);
@@ -274,6 +289,8 @@ class CQuoteServer : public CMsgTarget {
   std::map<CDataSocket*, std::unique_ptr<SClient>> m_clients;
   CDeferredRelease<SClient> m_dropped;
   std::vector<SQuoteRequest> m_requests;
+  std::vector<STopTenRequest> m_topTenRequests;
+  std::map<CString, std::vector<CString>> m_topTenLists;
   std::vector<SBookRequest> m_bookRequests;
   std::map<CString, int> m_status;
   std::map<CString, int> m_optionTicks;

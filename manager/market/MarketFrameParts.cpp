@@ -7,6 +7,7 @@
 #include "manager/core/session/HotKeyTable.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/Menu.h"
+#include "platform/ui/core/MessageMap.h"
 
 namespace {
 constexpr UINT kCmdClickMenuClose = 32905;
@@ -93,4 +94,30 @@ bool RunWindowHotKeyCommand(CBaseFrame& frame, UINT id) {
   if (!row || row->Category != CHotKeyRow::kCategoryWindow) return false;
   global.DoWindowHotKey(*row, &frame);
   return true;
+}
+
+bool CListRightDrag::Press(CWnd& view, CWnd* frame, CPoint point) {
+  if (!frame) return false;
+  view.ClientToScreen(&point);
+  m_drag.Press(view, *frame, point);
+  return true;
+}
+
+bool CListRightDrag::Move(CWnd& view, CPoint point) {
+  view.ClientToScreen(&point);
+  return m_drag.Move(point);
+}
+
+bool CListRightDrag::Release(CWnd& view, CPoint point, std::optional<CPoint>& click) {
+  if (!m_drag.IsPressed()) return false;
+  view.ClientToScreen(&point);
+  if (m_drag.Release(point)) click = point;
+  return true;
+}
+
+bool CListRightDrag::HeaderCommand(CWnd& header, CWnd* frame, WPARAM wParam, LPARAM lParam,
+                                   std::optional<CPoint>& click) {
+  if (!header.GetSafeHwnd() || !frame || LOWORD(wParam) != header.GetDlgCtrlID()) return false;
+  return m_headerDrag.OnHeaderMouse(
+      HIWORD(wParam), CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)), header, frame, &click);
 }

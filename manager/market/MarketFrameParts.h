@@ -5,8 +5,10 @@
 // their commands carry.
 
 #include <memory>
+#include <optional>
 #include <span>
 
+#include "guilib/OrvHeaderCtrl.h"
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 
@@ -34,6 +36,22 @@ class CRightDragMover {
   CWnd* m_frame = nullptr;
   CPoint m_press;
   CPoint m_offset;
+};
+
+// The right button over a list view and its header: a drag moves the frame, a click gives the
+// screen point where the window's menu opens. The view hands on its mouse messages (points in
+// its client coordinates) and its header's commands; each call says whether it took them.
+class CListRightDrag {
+ public:
+  bool Press(CWnd& view, CWnd* frame, CPoint point);
+  bool Move(CWnd& view, CPoint point);
+  bool Release(CWnd& view, CPoint point, std::optional<CPoint>& click);
+  bool HeaderCommand(CWnd& header, CWnd* frame, WPARAM wParam, LPARAM lParam,
+                     std::optional<CPoint>& click);
+
+ private:
+  CRightDragMover m_drag;
+  CHeaderWindowDrag m_headerDrag;
 };
 
 // One popup of a click menu: the submenu at `position` of the window's menu under `text`.

@@ -11,6 +11,7 @@
 #include "manager/market/fundamental/FunDataWindow.h"
 #include "manager/market/news/NewsWindow.h"
 #include "manager/market/tas/TasWindow.h"
+#include "manager/market/topten/TopTenWindow.h"
 
 namespace {
 
@@ -31,5 +32,6 @@ void RegisterMarketWindows(CWindowRegistry& registry) {
                    RUNTIME_CLASS(COptionsChainView));
   registry.AddKind(CClockFrame::kKind, RUNTIME_CLASS(CClockFrame), RUNTIME_CLASS(CClockView));
   registry.AddKind(CFunDataFrame::kKind, RUNTIME_CLASS(CFunDataFrame), RUNTIME_CLASS(CFunDataView));
+  registry.AddKind(CTopTenFrame::kKind, RUNTIME_CLASS(CTopTenFrame), RUNTIME_CLASS(CTopTenView));
   registry.AddCommand(CMainFrame::kCmdSpreadList, {RunSpreadList, nullptr});
 }

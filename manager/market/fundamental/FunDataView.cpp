@@ -372,39 +372,25 @@ void CFunDataView::ShowMenu(CPoint screen) {
 }
 
 void CFunDataView::OnRButtonDown(UINT flags, CPoint point) {
-  if (!m_frame) {
-    CReportListView::OnRButtonDown(flags, point);
-    return;
-  }
-  ClientToScreen(&point);
-  m_drag.Press(*this, *m_frame, point);
+  if (!m_mouse.Press(*this, m_frame, point)) CReportListView::OnRButtonDown(flags, point);
 }
 
 void CFunDataView::OnMouseMove(UINT flags, CPoint point) {
-  CPoint screen = point;
-  ClientToScreen(&screen);
-  if (!m_drag.Move(screen)) CReportListView::OnMouseMove(flags, point);
+  if (!m_mouse.Move(*this, point)) CReportListView::OnMouseMove(flags, point);
 }
 
 void CFunDataView::OnRButtonUp(UINT flags, CPoint point) {
-  if (!m_drag.IsPressed()) {
-    CReportListView::OnRButtonUp(flags, point);
-    return;
-  }
-  ClientToScreen(&point);
-  if (m_drag.Release(point)) ShowMenu(point);
+  std::optional<CPoint> click;
+  if (!m_mouse.Release(*this, point, click)) CReportListView::OnRButtonUp(flags, point);
+  if (click) ShowMenu(*click);
 }
 
 BOOL CFunDataView::OnCommand(WPARAM wParam, LPARAM lParam) {
   // The header hands on its right-button presses: it moves the window and opens the menu too.
-  if (m_header.GetSafeHwnd() && LOWORD(wParam) == m_header.GetDlgCtrlID() && m_frame) {
-    std::optional<CPoint> click;
-    if (m_headerDrag.OnHeaderMouse(HIWORD(wParam),
-                                   CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)), m_header,
-                                   m_frame, &click)) {
-      if (click) ShowMenu(*click);
-      return TRUE;
-    }
+  std::optional<CPoint> click;
+  if (m_mouse.HeaderCommand(m_header, m_frame, wParam, lParam, click)) {
+    if (click) ShowMenu(*click);
+    return TRUE;
   }
   return CReportListView::OnCommand(wParam, lParam);
 }

@@ -205,7 +205,6 @@ class CFunDataView : public CReportListView {
   LOGFONT m_font{};
   std::array<int, kColumnCount> m_order{-1, -1, -1, -1, -1, -1};
   std::array<int, kColumnCount> m_widths{-1, -1, -1, -1, -1, -1};
-  CRightDragMover m_drag;
-  CHeaderWindowDrag m_headerDrag;
+  CListRightDrag m_mouse;
   COleDropTarget m_dropTarget;
 };

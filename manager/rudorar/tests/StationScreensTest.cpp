@@ -72,6 +72,7 @@
 #include "manager/market/fundamental/FunDataWindow.h"
 #include "manager/market/news/NewsWindow.h"
 #include "manager/market/tas/TasWindow.h"
+#include "manager/market/topten/TopTenWindow.h"
 #include "manager/quotes/SwStatusIcons.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "manager/trading/carded/CardedTeFrame.h"
@@ -188,6 +189,11 @@ const std::map<UINT, std::function<HWND()>>& FrameOpeners() {
       {CFunDataFrame::kTemplate,
        [] {
          CBaseFrame* frame = TheGlobal().OpenFunDataWindow();
+         return frame ? frame->GetSafeHwnd() : nullptr;
+       }},
+      {CTopTenFrame::kTemplate,
+       [] {
+         CBaseFrame* frame = TheGlobal().OpenTopTenWindow();
          return frame ? frame->GetSafeHwnd() : nullptr;
        }},
       {CNewsFrame::kTemplate,

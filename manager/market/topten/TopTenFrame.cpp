@@ -1,0 +1,274 @@
+#include "guilib/OrvStatusBar.h"
+#include "guilib/settings/SettingsSection.h"
+#include "manager/core/frame/FrameShared.h"
+#include "manager/core/frame/MainFrame.h"
+#include "manager/core/session/FrameHub.h"
+#include "manager/core/session/Global.h"
+#include "manager/market/topten/TopTenWindow.h"
+#include "msglib/core/QuoteMsg.h"
+#include "msglib/marketdata/Alert2Msg.h"
+#include "msglib/marketdata/QuoteRplyMsg.h"
+#include "msglib/marketdata/QuoteRqstMsg.h"
+#include "msglib/marketdata/RegistrationMsgs.h"
+#include "msglib/marketdata/TopTenMsgs.h"
+#include "platform/ui/core/CmdUI.h"
+#include "platform/ui/core/Input.h"
+#include "platform/ui/core/MessageMap.h"
+#include "platform/ui/core/Messages.h"
+
+namespace {
+constexpr int kTopTenWidth = 800;
+constexpr int kTopTenHeight = 420;
+constexpr const char* kTopTenTemplateSection = "TopTen-0";
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CTopTenFrame, CBaseFrame)
+
+BEGIN_MESSAGE_MAP(CTopTenFrame, CBaseFrame)
+ON_WM_CREATE()
+ON_WM_CLOSE()
+ON_WM_ACTIVATE()
+ON_WM_SYSCOMMAND()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_SETCURSOR()
+ON_COMMAND(CTopTenFrame::kCmdLinkMode, OnLinkMode)
+ON_COMMAND(CTopTenFrame::kCmdToggleMenu, OnToggleMenu)
+ON_UPDATE_COMMAND_UI(CTopTenFrame::kCmdToggleMenu, OnUpdateToggleMenu)
+END_MESSAGE_MAP()
+
+CTopTenFrame::CTopTenFrame() : CBaseFrame(kKind) {
+  NameWindowInCaption();
+  SetPeriodicFlags(kTimer1s);
+  CString section = kTopTenTemplateSection;
+  if (HasGlobal()) {
+    section.Format("TopTen-%d", TheGlobal().GetInstanceNumber(kKind));
+    // The base has listed this window already.
+    m_firstOfKind = TheGlobal().CountWindows(kKind) <= 1;
+  }
+  SetSection(section);
+}
+
+CTopTenFrame::~CTopTenFrame() = default;
+
+BOOL CTopTenFrame::PreCreateWindow(CREATESTRUCT& cs) {
+  cs.cx = kTopTenWidth;
+  cs.cy = kTopTenHeight;
+  if (HasGlobal()) {
+    const CString file = TheGlobal().GetLayoutFileName();
+    TakeSavedPlace(cs, file, GetSection(), m_firstOfKind);
+    const SControlBars bars = ReadControlBars(file, GetSection());
+    m_showTitle = bars.title;
+    m_showMenu = bars.menu;
+    // Without the packed key the status bar stays hidden unless asked for.
+    m_showStatus = CSettingsSection(file, GetSection()).Has("ControlBars")
+                       ? bars.status
+                       : CSettingsSection(file, GetSection()).Switch("ShowStatus", false);
+  }
+  return CBaseFrame::PreCreateWindow(cs);
+}
+
+int CTopTenFrame::OnCreate(LPCREATESTRUCT cs) {
+  if (CBaseFrame::OnCreate(cs) == -1) return -1;
+  m_statusBar = MakeMailStatusBar(*this);
+  if (!m_statusBar) return -1;
+  OnMailIndicatorChanged();
+  ApplyControlBars(*this, m_showTitle, m_showMenu, m_statusBar.get(), m_showStatus);
+  return 0;
+}
+
+void CTopTenFrame::OnFrameReady() {
+  CBaseFrame::OnFrameReady();
+  SetWindowTitle(CString());
+  RefreshView();
+}
+
+void CTopTenFrame::RefreshView() {
+  if (!m_view) return;
+  m_view->ApplyListChoice(true);
+  RegisterAlerts(true);
+}
+
+void CTopTenFrame::RegisterAlerts(bool on) {
+  if (!HasGlobal()) return;
+  CRegisterMsg alerts;
+  alerts.Registering = on;
+  alerts.AddObject("-ALERT-", false);
+  alerts.AddMsgType(MsgTypes::Alert2Msg);
+  TheGlobal().FrameHub.SendRegistration(&alerts, this);
+}
+
+void CTopTenFrame::SelectList(const CString& code, bool subscribe) {
+  if (!m_view || !HasGlobal()) return;
+  // The rows are cleared either way; leaving a list cancels the quotes of its symbols.
+  const std::vector<CString> shown = m_view->Rows().Clear();
+  if (!subscribe) SubscribeQuotes(shown, false);
+  if (!code.IsEmpty()) {
+    CTopTenRqstMsg request;
+    request.Object = TopTenObject(code);
+    request.Sym = code;
+    request.Registering = subscribe ? 1 : 0;
+    request.SnapQuote = subscribe;
+    TheGlobal().FrameHub.SendTopTenRequest(request, this);
+  }
+  // Last: `code` may be the current code itself, which a cancel empties.
+  if (subscribe) {
+    m_listCode = code;
+  } else {
+    m_listCode.Empty();
+  }
+  m_view->Invalidate();
+}
+
+void CTopTenFrame::SubscribeQuotes(const std::vector<CString>& symbols, bool subscribe) {
+  if (symbols.empty() || !HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  CQuoteRqstMsg request;
+  for (const CString& symbol : symbols) request.AddSym(symbol, "*");
+  request.Level = 1;
+  request.Registering = subscribe;
+  request.SnapQuote = subscribe;
+  request.TimeSalesType = 'q';
+  request.FundamentalData = 1;
+  if (global.Settings.General.UseClosePrice) request.SpecialInst = 1;
+  global.FrameHub.SendQuoteRequest(request, this, false, false);
+}
+
+void CTopTenFrame::OnUpdateMsg(CBaseMsg* msg, void* context) {
+  if (!msg || !m_view) return;
+  switch (msg->MsgType) {
+    case MsgTypes::QuoteMsg:
+      if (const auto* quote = dynamic_cast<const CQuoteMsg*>(msg)) {
+        m_view->OnQuoteUpdate(*quote, static_cast<CQuoteInfo*>(context));
+      }
+      return;
+    case MsgTypes::StationConfigMsg:
+      m_view->Invalidate();
+      return;
+    case MsgTypes::Alert2Msg:
+      if (const auto* alert = dynamic_cast<const CAlert2Msg*>(msg)) m_view->OnAlert(*alert);
+      return;
+    case MsgTypes::TopTenMsg:
+      if (const auto* list = dynamic_cast<const CTopTenMsg*>(msg);
+          list && list->Sym == m_listCode) {
+        m_view->OnTopTenList(list->SymList, false);
+      }
+      return;
+    default:
+      return;
+  }
+}
+
+void CTopTenFrame::OnReplyMsg(CBaseMsg* msg) {
+  if (!msg || !m_view) return;
+  if (msg->MsgType == MsgTypes::QuoteRplyMsg) {
+    if (const auto* reply = dynamic_cast<const CQuoteRplyMsg*>(msg)) m_view->OnQuoteReply(*reply);
+  } else if (msg->MsgType == MsgTypes::TopTenRplyMsg) {
+    // A late answer to a list the window has left since is no ranking of the shown one.
+    const auto* reply = dynamic_cast<const CTopTenRplyMsg*>(msg);
+    if (reply && reply->Sym == m_listCode) m_view->OnTopTenList(reply->SymList, true);
+  }
+}
+
+void CTopTenFrame::OnMailIndicatorChanged() { ShowMailMark(m_statusBar.get(), kMarketMailPane); }
+
+void CTopTenFrame::OnLButtonDblClk(UINT flags, CPoint point) {
+  if (!OpenMailFromPane(m_statusBar.get(), kMarketMailPane, point)) {
+    CBaseFrame::OnLButtonDblClk(flags, point);
+  }
+}
+
+void CTopTenFrame::OnSettingsChanged(const SSettingsChange& change) {
+  CBaseFrame::OnSettingsChanged(change);
+  if (m_view) m_view->RefillRows();
+  if (HasGlobal() && TheGlobal().CmdLine.Multi && (GetStyle() & WS_CAPTION) != 0) {
+    ShowInstanceCaption();
+  }
+}
+
+void CTopTenFrame::OnAccountsReset() {
+  CBaseFrame::OnAccountsReset();
+  if (m_view) m_view->ForgetAccounts();
+}
+
+void CTopTenFrame::OnFastTimer2() {
+  if (m_view) m_view->RepaintDirtyRows();
+}
+
+void CTopTenFrame::OnTimer1s() {
+  if (m_view) m_view->CountDownHighlights();
+}
+
+void CTopTenFrame::SaveInstance(int number) {
+  if (!m_view) return;
+  CString section;
+  section.Format("TopTen-%d", number);
+  SetSection(section);
+  m_view->SaveSettings(false);
+  m_view->SaveSettings(true);
+}
+
+void CTopTenFrame::SaveSettings() {
+  // Closed by the trader: the next new window starts from this one.
+  if (!m_view) return;
+  SetSection(kTopTenTemplateSection);
+  m_view->SaveSettings(false);
+}
+
+void CTopTenFrame::OnClose() {
+  if (IsSavingInProgress()) return;
+  // The list's own subscription ends when the hub forgets the window.
+  if (m_view) SubscribeQuotes(m_view->Rows().Shown(), false);
+  CBaseFrame::OnClose();
+}
+
+void CTopTenFrame::OnSysCommand(UINT id, LPARAM lParam) {
+  if (LeavesNormalPlace(*this, id) && HasGlobal()) {
+    WriteWindowPos(*this, TheGlobal().GetLayoutFileName(), GetSection(), kTopTenTemplateSection);
+  }
+  CBaseFrame::OnSysCommand(id, lParam);
+}
+
+BOOL CTopTenFrame::PreTranslateMessage(MSG* msg) {
+  if (!msg) return FALSE;
+  CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;
+  if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE && main && main->IsLinkMode()) {
+    CancelLinkMode();
+    return TRUE;
+  }
+  if (msg->message == WM_KEYDOWN && msg->wParam == VK_SPACE && m_view) {
+    m_view->PostMessage(WM_COMMAND, CTopTenView::kCmdChooseList);
+    return TRUE;
+  }
+  if (TranslateHotKey(msg)) return TRUE;
+  if (ActivateWindowByKey(*this, msg)) return TRUE;
+  // The hot keys were offered above.
+  return CFrameWnd::PreTranslateMessage(msg);  // NOLINT(bugprone-parent-virtual-call)
+}
+
+BOOL CTopTenFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (lParam == 0 && RunWindowHotKeyCommand(*this, LOWORD(wParam))) return TRUE;
+  return CBaseFrame::OnCommand(wParam, lParam);
+}
+
+void CTopTenFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
+  CBaseFrame::OnActivate(state, other, minimized);
+  if (state != WA_INACTIVE && HasGlobal()) {
+    CMainFrame* main = TheGlobal().GetMainWindow();
+    if (main && main->IsLinkMode()) SetLinkGroup(TheGlobal().GetLinkGroup());
+  }
+  // The selection's colour follows the activation.
+  if (m_view) m_view->Invalidate();
+}
+
+void CTopTenFrame::OnLinkMode() { StartLinkMode(CString()); }
+
+BOOL CTopTenFrame::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
+  return ShowLinkCursor() ? TRUE : CBaseFrame::OnSetCursor(wnd, hitTest, message);
+}
+
+void CTopTenFrame::OnToggleMenu() {
+  ToggleMenuBar(kTemplate);
+  RecalcLayout();
+}
+
+void CTopTenFrame::OnUpdateToggleMenu(CCmdUI* cmd) { cmd->SetCheck(GetMenu() ? 1 : 0); }

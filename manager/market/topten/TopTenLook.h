@@ -1,0 +1,72 @@
+#pragma once
+// The top-ten window's settings record as its section keeps it, and the rules the list paints
+// and acts by: decimals, the text forms, the colours of a cell, the side a double-click takes.
+// Pure data and functions, so that each rule can be read for any row.
+
+#include <array>
+#include <utility>
+
+#include "platform/base/String.h"
+#include "platform/base/Types.h"
+
+class CSettingsSection;
+class CSwRow;
+
+struct STopTenSettings {
+  static constexpr int kColumns = 31;
+
+  int theme = 9;
+  COLORREF firstColor = RGB(0, 0, 64);
+  COLORREF secondColor = RGB(0, 0, 0);
+  COLORREF gridColor = RGB(80, 80, 80);
+  COLORREF textColor = RGB(255, 255, 255);
+  COLORREF posColor = RGB(0, 255, 0);
+  COLORREF negColor = RGB(255, 96, 96);
+  COLORREF highColor = RGB(255, 255, 0);
+  COLORREF lowColor = RGB(0, 128, 255);
+  bool gridLines = false;
+  int hiliteType = 3;  // 1 none, 2 row, 3 cells
+  int hilite = 3;      // 1 white on dark with frames, 2 on bright colours, 3 coloured text
+  int basedOn = 3;     // row mode: 2 last tick, 3 net change, 22 second change
+  bool hiliteSymbol = false;
+  bool hiliteLast = false;
+  bool hiliteBidAsk = true;
+  bool hiliteHiLow = false;
+  bool finiteHilite = false;
+  int hiliteDuration = 0;
+  int localPrec = 3;
+  int doubleClkAct = 0;
+  bool colDblClk = false;
+  int marketSearch = -1;
+  int searchType = -1;
+  std::array<int, kColumns> order{};
+  std::array<int, kColumns> widths{};
+  int oeDlgPos[2] = {-1, -1};
+
+  STopTenSettings();
+  // Every key with its default; a colour that does not read as three numbers keeps its default.
+  void Read(const CSettingsSection& section);
+  void Write(const CSettingsSection& section) const;
+};
+
+// "LocalPrec" 0-4 give 2-6 decimals, 5 the program's; never more than 6.
+int TopTenDecimals(int localPrec, int programDecimals);
+
+// Sizes as the list writes them: with hundreds a round lot as its count, any other size
+// followed by "*"; the hundreds form ("5s") of the last sale.
+CString TopTenSizeText(int size, bool hundreds);
+CString TopTenHundredsText(int size);
+
+// The text and background of a cell that is not selected; `rowBack` is the row's own.
+std::pair<COLORREF, COLORREF> TopTenCellColours(const STopTenSettings& settings, const CSwRow& row,
+                                                int column, COLORREF rowBack);
+
+// The side text id a double-click that orders by column opens (Buy 2709, Sell 2710, Short
+// 2711): the bid or ask cell decide with "ColDblClk"; otherwise a flat row buys when the flat
+// price setting names the buy side.
+struct STopTenSideRules {
+  bool colDblClk = false;
+  bool takeJoin = false;
+  bool flatBuys = false;
+};
+UINT TopTenDoubleClickSide(int column, const STopTenSideRules& rules);

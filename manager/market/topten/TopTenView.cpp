@@ -1,0 +1,591 @@
+#include <algorithm>
+#include <optional>
+
+#include "guilib/NumberText.h"
+#include "guilib/OrvStatusBar.h"
+#include "guilib/settings/SettingsSection.h"
+#include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/session/FrameHub.h"
+#include "manager/core/session/Global.h"
+#include "manager/core/session/InstrumentWindow.h"
+#include "manager/core/session/WindowArgs.h"
+#include "manager/market/topten/TopTenWindow.h"
+#include "msglib/core/QuoteMsg.h"
+#include "msglib/marketdata/Alert2Msg.h"
+#include "msglib/marketdata/QuoteItem.h"
+#include "msglib/marketdata/QuoteRplyMsg.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/core/CmdUI.h"
+#include "platform/ui/core/MessageMap.h"
+#include "platform/ui/core/Messages.h"
+#include "platform/ui/draw/DC.h"
+#include "platform/ui/draw/PaintDC.h"
+#include "platform/ui/wrappers/ListCtrl.h"
+
+namespace {
+
+constexpr UINT kTopTenColumnTitles[CTopTenView::kColumns] = {
+    2619, 8401, 2835, 2841, 7333, 7334, 2609, 2840, 8404, 8405, 6700, 2843, 2623, 2741, 2844, 2845,
+    6699, 2846, 2847, 0,    2849, 2850, 2851, 2852, 2853, 2854, 3918, 6453, 6454, 6054, 6057};
+constexpr int kTopTenFillerWidth = 70;
+constexpr int kTopTenShownWidth = 60;
+constexpr int kTopTenCellInset = 6;
+constexpr int kTopTenNarrowest = 13;
+constexpr int kTopTenHighLowMarks = 5;
+constexpr UINT kTextTopTenCommands = 2613;
+constexpr UINT kTextTopTenView = 2614;
+constexpr UINT kTextTopTenFlatBuys = 2821;
+constexpr SClickMenuPopup kTopTenMenuPopups[] = {{0, kTextTopTenCommands}, {1, kTextTopTenView}};
+
+UINT TopTenAlign(int column) {
+  if (column == 0 || column == 12 || column == 14 || column == 15 || column == 26) return DT_LEFT;
+  return column == 6 ? DT_CENTER : DT_RIGHT;
+}
+
+char TopTenSignTick(double value) {
+  if (value > 0) return 'U';
+  return value < 0 ? 'D' : '?';
+}
+
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CTopTenView, CReportListView)
+
+BEGIN_MESSAGE_MAP(CTopTenView, CReportListView)
+ON_WM_SIZE()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_RBUTTONDOWN()
+ON_WM_MOUSEMOVE()
+ON_WM_RBUTTONUP()
+ON_COMMAND(CTopTenView::kCmdChooseList, OnChooseList)
+ON_COMMAND(CTopTenView::kCmdLinkSymbol, OnLinkSymbol)
+ON_UPDATE_COMMAND_UI(CTopTenView::kCmdLinkSymbol, OnUpdateOneRow)
+ON_COMMAND(CTopTenView::kCmdToOrderWindow, OnToOrderWindow)
+ON_COMMAND_RANGE(CTopTenView::kCmdBuy, CTopTenView::kCmdShort, OnOrder)
+ON_UPDATE_COMMAND_UI_RANGE(CTopTenView::kCmdBuy, CTopTenView::kCmdShort, OnUpdateOneRow)
+// The list commands are spread over this range; the others in it pass on.
+ON_COMMAND_EX_RANGE(CTopTenView::kFirstListCommand, CTopTenView::kLastListCommand, OnListCommand)
+END_MESSAGE_MAP()
+
+CTopTenView::CTopTenView() = default;
+
+CTopTenView::~CTopTenView() = default;
+
+void CTopTenView::OnInitialUpdate() {
+  CReportListView::OnInitialUpdate();
+  m_frame = dynamic_cast<CTopTenFrame*>(GetParentFrame());
+  if (m_frame) {
+    m_frame->SetView(this);
+    if (!m_frame->ShowsStatus() && m_frame->GetStatusBar()) {
+      m_frame->GetStatusBar()->ShowWindow(SW_HIDE);
+    }
+  }
+  ::GetObject(GetStockObject(DEFAULT_GUI_FONT), sizeof(LOGFONT), &m_font);
+  SetUpList(false);
+  LoadSettings();
+  BuildColumns();
+  CListCtrl& list = GetListCtrl();
+  for (int i = 0; i < CTopTenRows::kRows; ++i) list.InsertItem(i, LPSTR_TEXTCALLBACK);
+  list.SetBkColor(m_settings.firstColor);
+}
+
+// --- Settings ------------------------------------------------------------------------------------
+
+void CTopTenView::LoadSettings() {
+  if (!HasGlobal() || !m_frame) return;
+  const CSettingsSection section(TheGlobal().GetLayoutFileName(), m_frame->GetSection());
+  m_settings.Read(section);
+  if (!section.IsTemplate()) {
+    m_frame->SetLinkGroup(section.Int("LinkGroup", 0));
+    m_frame->SetTabStop(section.Switch("Tabstop", false));
+    m_frame->SetTopmost(section.Switch("Topmost", false));
+    m_frame->ApplyTopmost();
+  }
+  m_decimals = TopTenDecimals(m_settings.localPrec, TheGlobal().Settings.General.Precision);
+  CClientDC dc(this);
+  LOGFONT font{};
+  if (section.Font(font, &dc)) m_font = font;
+  UseListFont(m_font);
+  m_header.SetFont(nullptr, FALSE);
+}
+
+void CTopTenView::SaveSettings(bool toTemplate) {
+  if (!HasGlobal() || !m_frame) return;
+  const CString file = TheGlobal().GetLayoutFileName();
+  CString target = m_frame->GetSection();
+  if (toTemplate) {
+    // Only the first window of a layout refreshes what new windows start from.
+    if (target != "TopTen-1") return;
+    target = "TopTen-0";
+  }
+  const CSettingsSection section(file, target);
+  if (!section.IsTemplate()) {
+    section.SetInt("LinkGroup", m_frame->GetLinkGroup());
+    section.SetSwitch("Topmost", m_frame->IsTopmost());
+    section.SetSwitch("Tabstop", m_frame->IsTabStop());
+    CString pos;
+    pos.Format("%d %d", m_settings.oeDlgPos[0], m_settings.oeDlgPos[1]);
+    section.SetText("OeDlgPos", pos);
+  }
+  const COrvStatusBar* status = m_frame->GetStatusBar();
+  CString bars;
+  bars.Format("%d,%d,0,%d", (m_frame->GetStyle() & WS_CAPTION) != 0 ? 1 : 0,
+              m_frame->GetMenu() != nullptr ? 1 : 0,
+              status && status->GetSafeHwnd() && status->IsWindowVisible() ? 1 : 0);
+  section.SetText("ControlBars", bars);
+  CollectColumnLayout();
+  m_settings.Write(section);
+  if (!m_frame->IsIconic() && !m_frame->IsZoomed()) {
+    WriteWindowPos(*m_frame, file, target, "TopTen-0");
+  }
+  CClientDC dc(this);
+  section.SetFont(m_font, &dc);
+}
+
+// --- Columns -------------------------------------------------------------------------------------
+
+void CTopTenView::BuildColumns() {
+  CListCtrl& list = GetListCtrl();
+  if (!list.GetSafeHwnd()) return;
+  while (list.DeleteColumn(0)) {
+  }
+  for (int id = 0; id < kColumns; ++id) {
+    const UINT title = kTopTenColumnTitles[id];
+    const int width = m_settings.widths[static_cast<std::size_t>(id)];
+    list.InsertColumn(id, title ? LoadResText(title) : CString("Spread"),
+                      TopTenAlign(id) == DT_LEFT ? LVCFMT_LEFT : LVCFMT_RIGHT, std::max(width, 0));
+  }
+  list.SetColumnOrderArray(kColumns, m_settings.order.data());
+  list.InsertColumn(kColumns, "", LVCFMT_LEFT, kTopTenFillerWidth);
+  m_header.ResizeLastColumn();
+  m_header.SetOwnerDrawn(true);
+}
+
+void CTopTenView::CollectColumnLayout() {
+  const CListCtrl& list = GetListCtrl();
+  if (!list.GetSafeHwnd() || GetHeadingCount() != kColumns + 1) return;
+  std::array<int, kColumns + 1> order{};
+  list.GetColumnOrderArray(order.data(), kColumns + 1);
+  int next = 0;
+  for (const int id : order) {
+    if (id < kColumns) m_settings.order[static_cast<std::size_t>(next++)] = id;
+  }
+  for (int id = 0; id < kColumns; ++id) {
+    m_settings.widths[static_cast<std::size_t>(id)] = list.GetColumnWidth(id);
+  }
+}
+
+void CTopTenView::OnSize(UINT type, int cx, int cy) {
+  CReportListView::OnSize(type, cx, cy);
+  if (m_header.GetSafeHwnd() && GetHeadingCount() == kColumns + 1) m_header.ResizeLastColumn();
+}
+
+// --- The list and its quotes ---------------------------------------------------------------------
+
+void CTopTenView::ApplyListChoice(bool force) {
+  if (!m_frame) return;
+  const STopTenChoice choice = BuildTopTenChoice(m_settings.searchType, m_settings.marketSearch);
+  m_frame->SetWindowTitle(choice.title);
+  if (choice.code == m_frame->GetListCode() && !force) return;
+  m_frame->SelectList(m_frame->GetListCode(), false);
+  m_frame->SelectList(choice.code, true);
+}
+
+void CTopTenView::ChooseList(int kind, int market) {
+  m_settings.searchType = kind;
+  m_settings.marketSearch = market;
+  ApplyListChoice(false);
+}
+
+void CTopTenView::OnTopTenList(const std::vector<CString>& ranking, bool reply) {
+  if (!m_frame) return;
+  if (reply) {
+    m_frame->SubscribeQuotes(m_rows.TakeReply(ranking), true);
+  } else {
+    const CTopTenRows::SMerge merge = m_rows.TakeUpdate(ranking);
+    // The quotes of symbols that left go before those of the new ones are asked for.
+    m_frame->SubscribeQuotes(merge.drop, false);
+    m_frame->SubscribeQuotes(merge.add, true);
+  }
+  Invalidate();
+}
+
+void CTopTenView::OnQuoteReply(const CQuoteRplyMsg& reply) {
+  if (!HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  for (const auto& item : reply.GetQuoteItems()) {
+    CSwRow* row = item ? m_rows.Find(item->Sym) : nullptr;
+    if (!row) continue;
+    row->Reset();
+    row->Set(CSwRow::kQuotesPermitted, global.HasMarketPermission(item->MarketCode));
+    row->rowFlags2 = global.HasMarketPermission(item->MarketCode) ? CSwRow::kQuotesPermitted2 : 0;
+    row->symbol = item->Sym;
+    row->quoteInfo = global.Cache.FindQuoteInfo(item->Sym);
+    if (!row->quoteInfo) continue;
+    row->Set(CSwRow::kHiliteSymbol, m_settings.hiliteType != 1 && m_settings.finiteHilite);
+    FillRowTexts(*row);
+    if (const CMdxInfo* status = global.Cache.FindMdxInfo(item->Sym)) {
+      row->ApplyStatusItem(*status);
+    }
+  }
+  for (int i = 0; i < CTopTenRows::kRows; ++i) m_rows.At(i).refreshKey = i;
+  Invalidate();
+}
+
+void CTopTenView::FillRowTexts(CSwRow& row) {
+  if (!row.quoteInfo || !HasGlobal()) return;
+  const CGlobal& global = TheGlobal();
+  const CQuoteInfo& r = *row.quoteInfo;
+  const auto& general = global.Settings.General;
+  const auto price = [&](double value) { return global.FormatPriceEx(value, m_decimals); };
+  const auto change = [&](double value) {
+    return QuoteToString(value, false, m_decimals, 0, false, general.MinPrecision);
+  };
+  const auto percent = [](double value) {
+    CString text;
+    text.Format("%.2lf", value);
+    return text;
+  };
+  row.ClearDisplayTexts();
+  row.netChangeTick = TopTenSignTick(r.NetChange);
+  row.altChangeTick = TopTenSignTick(r.OpenChange);
+  CString last = price(r.LastPrice);
+  if (general.ShowLastTick && (r.LastTick == 'U' || r.LastTick == 'D')) {
+    last = (r.LastTick == 'U' ? "+ " : "- ") + last;
+  }
+  row.texts[CSwRow::kTxtLast] = last;
+  row.texts[CSwRow::kTxtNetChange] = change(r.NetChange);
+  row.texts[CSwRow::kTxtNetChangePct] = percent(r.NetChangePct);
+  row.texts[CSwRow::kTxtHigh] = price(r.HighPrice);
+  row.texts[CSwRow::kTxtLow] = price(r.LowPrice);
+  row.texts[CSwRow::kTxtOpen] = price(r.OpenPrice);
+  row.texts[CSwRow::kTxtClose] = price(r.ClosePrice);
+  row.texts[CSwRow::kTxtVolume] = global.FormatQuantity(std::max(0, r.Volume));
+  row.texts[CSwRow::kTxtLastSize] = TopTenSizeText(std::max(0, r.LastSize), general.SizeHundreds);
+  row.texts[CSwRow::kTxtLastSale] =
+      TopTenHundredsText(std::max(0, r.LastSize)) + "  " + row.texts[CSwRow::kTxtLast];
+  row.texts[CSwRow::kTxtChange1] = change(r.OpenChange);
+  row.texts[CSwRow::kTxtChangePct1] = percent(r.OpenChangePct);
+  const auto limit = [&](double value) { return value != 0 ? price(value) : CString(); };
+  row.texts[CSwRow::kTxtIndBid] = limit(row.indBidPrice);
+  row.texts[CSwRow::kTxtIndAsk] = limit(row.indAskPrice);
+  row.texts[CSwRow::kTxtBandHigh] = limit(row.bandHighPrice);
+  row.texts[CSwRow::kTxtBandLow] = limit(row.bandLowPrice);
+}
+
+void CTopTenView::RefillRows() {
+  if (HasGlobal()) {
+    m_decimals = TopTenDecimals(m_settings.localPrec, TheGlobal().Settings.General.Precision);
+  }
+  for (int i = 0; i < CTopTenRows::kRows; ++i) FillRowTexts(m_rows.At(i));
+  Invalidate();
+}
+
+void CTopTenView::OnQuoteUpdate(const CQuoteMsg& quote, CQuoteInfo* record) {
+  if (!record || !HasGlobal()) return;
+  const CGlobal& global = TheGlobal();
+  if (quote.MarketCode != 127 && !global.HasMarketPermission(quote.MarketCode)) return;
+  CSwRow* row = m_rows.Find(quote.Sym);
+  if (!row || row->Is(CSwRow::kSpreadRow)) return;
+  row->quoteInfo = record;
+  m_dirty.insert(row->refreshKey);
+  const BYTE presence = quote.Presence[0];
+  const bool prePost = global.Settings.General.PrePostTrades;
+  const bool trade =
+      (presence & CQuoteMsg::kHasLast) || (prePost && (presence & CQuoteMsg::kHasAltLast));
+  const int duration = m_settings.hiliteDuration;
+  const bool eligible = row->Is(CSwRow::kHiliteSymbol);
+  if (trade) {
+    row->PullPrevLastPrice();
+    row->PullPrevLastTick();
+    row->PushLastTickColor(quote.LastTick);
+    if (eligible) row->hiliteLast = duration;
+  } else if (quote.LastSize >= 0) {
+    row->PullPrevLastSize();
+    row->PullPrevLastTick();
+    row->PushLastTickColor(quote.LastTick);
+    if (eligible) row->hiliteLast = duration;
+  }
+  if ((presence & CQuoteMsg::kHasBid) != 0) {
+    row->PushBidTickColor(record->BidTick);
+    if (eligible) row->hiliteBid = duration;
+  }
+  if ((presence & CQuoteMsg::kHasAsk) != 0) {
+    row->PushAskTickColor(record->AskTick);
+    if (eligible) row->hiliteAsk = duration;
+  }
+  const bool marks =
+      m_settings.hiliteHiLow && m_settings.hiliteType != 1 && !m_settings.finiteHilite;
+  if (marks && (presence & CQuoteMsg::kHasHigh) != 0) {
+    row->hiliteHigh = std::max(duration, kTopTenHighLowMarks);
+  }
+  if (marks && (presence & CQuoteMsg::kHasLow) != 0) {
+    row->hiliteLow = std::max(duration, kTopTenHighLowMarks);
+  }
+  // The texts are few and short: remade together, painted on the next fast tick.
+  FillRowTexts(*row);
+}
+
+void CTopTenView::OnAlert(const CAlert2Msg& alert) {
+  if (!HasGlobal()) return;
+  if (alert.Entitlement != 127 && !TheGlobal().HasMarketPermission(alert.Entitlement)) return;
+  CSwRow* row = m_rows.Find(alert.Symbol);
+  if (!row || !row->IsQuoted()) return;
+  row->ApplyStatusMsg(alert);
+  if (row->Indication() != 0) FillRowTexts(*row);
+  m_dirty.insert(row->refreshKey);
+}
+
+void CTopTenView::RepaintDirtyRows() {
+  if (m_dirty.empty() || !GetSafeHwnd()) return;
+  CListCtrl& list = GetListCtrl();
+  for (const int position : m_dirty) {
+    CRect rect;
+    if (list.GetItemRect(position, &rect, LVIR_BOUNDS) != FALSE) InvalidateRect(&rect, FALSE);
+  }
+  m_dirty.clear();
+  UpdateWindow();
+}
+
+void CTopTenView::CountDownHighlights() {
+  if (m_settings.hiliteType == 1 || (!m_settings.finiteHilite && !m_settings.hiliteHiLow)) return;
+  for (const auto& [symbol, row] : m_rows.BySymbol()) {
+    bool ended = false;
+    for (int* countdown : {&row->hiliteLast, &row->hiliteBid, &row->hiliteAsk, &row->hiliteHigh,
+                           &row->hiliteLow, &row->hiliteNotify}) {
+      if (*countdown > 0 && --*countdown == 0) ended = true;
+    }
+    if (ended) m_dirty.insert(row->refreshKey);
+  }
+}
+
+void CTopTenView::ForgetAccounts() {
+  for (int i = 0; i < CTopTenRows::kRows; ++i) {
+    m_rows.At(i).itemInfo = nullptr;
+    m_rows.At(i).positionItem = nullptr;
+  }
+}
+
+// --- Painting ------------------------------------------------------------------------------------
+
+CString CTopTenView::CellText(int position, int column) const {
+  if (position < 0 || position >= CTopTenRows::kRows) return {};
+  const CSwRow& row = m_rows.At(position);
+  if (column == 0) return row.symbol;
+  const CQuoteInfo* r = row.quoteInfo;
+  if (!r || !HasGlobal()) return {};
+  const CGlobal& global = TheGlobal();
+  const bool quotes = row.Is(CSwRow::kQuotesPermitted);
+  const bool quotes2 = (row.rowFlags2 & CSwRow::kQuotesPermitted2) != 0;
+  const bool hundreds = global.Settings.General.SizeHundreds;
+  const auto price = [&](double value) { return global.FormatPriceEx(value, m_decimals); };
+  switch (column) {
+    case 1:
+      return row.texts[CSwRow::kTxtLast];
+    case 2:
+      return row.texts[CSwRow::kTxtNetChange];
+    case 3:
+      return row.texts[CSwRow::kTxtNetChangePct];
+    case 4:
+      return quotes2 ? price(r->BidPrice) : CString();
+    case 5:
+      return quotes2 ? price(r->AskPrice) : CString();
+    case 6:
+      return quotes2
+                 ? TopTenSizeText(r->BidSize, hundreds) + "x" + TopTenSizeText(r->AskSize, hundreds)
+                 : CString();
+    case 7:
+      return row.texts[CSwRow::kTxtVolume];
+    case 8:
+      return row.texts[CSwRow::kTxtHigh];
+    case 9:
+      return row.texts[CSwRow::kTxtLow];
+    case 10:
+      return row.texts[CSwRow::kTxtOpen];
+    case 11:
+      return row.texts[CSwRow::kTxtLastSize];
+    case 16:
+      return row.texts[CSwRow::kTxtClose];
+    case 17:
+      return row.texts[CSwRow::kTxtLastSale];
+    case 19:
+      return quotes2 ? price(r->Spread) : CString();
+    case 20:
+      return row.texts[CSwRow::kTxtChange1];
+    case 21:
+      return row.texts[CSwRow::kTxtChangePct1];
+    case 22:
+      return row.texts[CSwRow::kTxtIndBid];
+    case 23:
+      return row.texts[CSwRow::kTxtIndAsk];
+    case 24:
+      return quotes2 ? TopTenSizeText(r->BidSize, hundreds) : CString();
+    case 25:
+      return quotes2 ? TopTenSizeText(r->AskSize, hundreds) : CString();
+    case 29:
+      return row.texts[CSwRow::kTxtBandHigh];
+    case 30:
+      return row.texts[CSwRow::kTxtBandLow];
+    default:
+      // Drawn columns, and values this list does not carry.
+      (void)quotes;
+      return {};
+  }
+}
+
+void CTopTenView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
+  if (item < 0 || item >= CTopTenRows::kRows) return;
+  const CSwRow& row = m_rows.At(item);
+  const bool selected = GetListCtrl().GetItemState(item, LVIS_SELECTED) != 0 && m_frame &&
+                        ::GetActiveWindow() == m_frame->GetSafeHwnd();
+  const COLORREF rowBack = selected   ? ::GetSysColor(COLOR_HIGHLIGHT)
+                           : item % 2 ? m_settings.secondColor
+                                      : m_settings.firstColor;
+  dc->FillSolidRect(rowRect, rowBack);
+  CGridLines grid;
+  for (const SCell& cell : LayOutCells()) {
+    const CRect box(rowRect.left + cell.left, rowRect.top, rowRect.left + cell.left + cell.width,
+                    rowRect.bottom);
+    grid.AddVertical(box.left, rowRect.top, rowRect.bottom - 1);
+    if (cell.column >= kColumns || cell.width < kTopTenNarrowest) continue;
+    auto [text, back] = TopTenCellColours(m_settings, row, cell.column, rowBack);
+    if (selected) {
+      text = ::GetSysColor(COLOR_HIGHLIGHTTEXT);
+      back = rowBack;
+    }
+    if (back != rowBack) dc->FillSolidRect(box, back);
+    if (cell.column == 14 && row.Is(CSwRow::kQuotesPermitted) && row.quoteInfo) {
+      // The last ten ticks, newest first, in ten equal cells.
+      const int step = std::max(1, box.Width() / CSwRow::kHistory);
+      for (int i = 0; i < CSwRow::kHistory; ++i) {
+        const COLORREF tick = row.lastColors[static_cast<std::size_t>(i)];
+        if (tick != 0) {
+          dc->FillSolidRect(
+              CRect(box.left + i * step, box.top + 1, box.left + (i + 1) * step, box.bottom - 1),
+              tick);
+        }
+      }
+      continue;
+    }
+    DrawCellText(*dc, box, CellText(item, cell.column), text, TopTenAlign(cell.column),
+                 kTopTenCellInset);
+  }
+  if (!m_settings.gridLines) return;
+  grid.AddHorizontal(rowRect.left, rowRect.right, rowRect.bottom - 1);
+  grid.Draw(*dc, m_settings.gridColor);
+}
+
+// --- Commands and mouse --------------------------------------------------------------------------
+
+CSwRow* CTopTenView::SelectedRow() const {
+  const CListCtrl& list = GetListCtrl();
+  if (list.GetSelectedCount() != 1) return nullptr;
+  const int item = list.GetNextItem(-1, LVNI_SELECTED);
+  if (item < 0 || item >= CTopTenRows::kRows) return nullptr;
+  CSwRow& row = const_cast<CTopTenRows&>(m_rows).At(item);
+  return row.IsQuoted() && !row.symbol.IsEmpty() ? &row : nullptr;
+}
+
+void CTopTenView::OnUpdateOneRow(CCmdUI* cmd) {
+  const bool linked = cmd->m_nID != kCmdLinkSymbol || (m_frame && m_frame->GetLinkGroup() > 0);
+  cmd->Enable(linked && SelectedRow() != nullptr);
+}
+
+void CTopTenView::OpenOrder(const CSwRow& row, UINT sideText) {
+  if (!HasGlobal() || !row.quoteInfo) return;
+  SWindowArgs args;
+  args.symbol = row.symbol;
+  args.side = LoadResText(sideText);
+  OpenInstrumentWindow(TheGlobal(), row.quoteInfo->Instrument, args, true);
+}
+
+void CTopTenView::OnOrder(UINT id) {
+  static constexpr UINT kSides[] = {2709, 2710, 2711};
+  if (const CSwRow* row = SelectedRow()) OpenOrder(*row, kSides[id - kCmdBuy]);
+}
+
+void CTopTenView::OnLinkSymbol() {
+  const CSwRow* row = SelectedRow();
+  if (!row || !m_frame || m_frame->GetLinkGroup() <= 0 || !HasGlobal()) return;
+  TheGlobal().FrameHub.BroadcastLinkSymbol(row->symbol, row->quoteInfo->Description(),
+                                           m_frame->GetLinkGroup(), nullptr, m_frame, false, 0, 0);
+}
+
+void CTopTenView::OnToOrderWindow() {
+  if (!HasGlobal()) return;
+  const CSwRow* row = SelectedRow();
+  TheGlobal().FrameHub.SendToOrderWindow(nullptr, m_frame, row ? row->symbol : CString());
+}
+
+void CTopTenView::OnChooseList() {
+  if (!HasGlobal()) return;
+  CSelectTopTenDlg dialog(m_settings.searchType, m_settings.marketSearch, this);
+  if (TheGlobal().DoModal(&dialog, true) != IDOK) return;
+  ChooseList(dialog.Kind(), dialog.Market());
+}
+
+void CTopTenView::OnLButtonDblClk(UINT flags, CPoint point) {
+  CReportListView::OnLButtonDblClk(flags, point);
+  CSwRow* row = SelectedRow();
+  if (!row || !HasGlobal()) return;
+  switch (m_settings.doubleClkAct) {
+    case 1:
+      OnLinkSymbol();
+      return;
+    case 2:
+      OnToOrderWindow();
+      return;
+    case 3:
+      OpenOrder(*row, 2709);
+      return;
+    case 9: {
+      LVHITTESTINFO hit{};
+      hit.pt = point;
+      GetListCtrl().SubItemHitTest(&hit);
+      const auto& vur = TheGlobal().Settings.VurGeneral;
+      const STopTenSideRules rules{m_settings.colDblClk, vur.TakeJoin,
+                                   vur.FlatPrice == LoadResText(kTextTopTenFlatBuys)};
+      OpenOrder(*row, TopTenDoubleClickSide(hit.iSubItem, rules));
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void CTopTenView::ShowMenu(CPoint screen) {
+  if (m_frame) ShowWindowClickMenu(*m_frame, CTopTenFrame::kTemplate, kTopTenMenuPopups, screen);
+}
+
+void CTopTenView::OnRButtonDown(UINT flags, CPoint point) {
+  if (!m_mouse.Press(*this, m_frame, point)) CReportListView::OnRButtonDown(flags, point);
+}
+
+void CTopTenView::OnMouseMove(UINT flags, CPoint point) {
+  if (!m_mouse.Move(*this, point)) CReportListView::OnMouseMove(flags, point);
+}
+
+void CTopTenView::OnRButtonUp(UINT flags, CPoint point) {
+  std::optional<CPoint> click;
+  if (!m_mouse.Release(*this, point, click)) CReportListView::OnRButtonUp(flags, point);
+  if (click) ShowMenu(*click);
+}
+
+BOOL CTopTenView::OnListCommand(UINT id) {
+  int kind = -1;
+  int market = -1;
+  if (!TopTenChoiceOfCommand(id, kind, market)) return FALSE;
+  ChooseList(kind, market);
+  return TRUE;
+}
+
+BOOL CTopTenView::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (lParam == 0 && m_frame && RunWindowHotKeyCommand(*m_frame, LOWORD(wParam))) return TRUE;
+  // The header hands on its right-button presses: it moves the window and opens the menu too.
+  std::optional<CPoint> click;
+  if (m_mouse.HeaderCommand(m_header, m_frame, wParam, lParam, click)) {
+    if (click) ShowMenu(*click);
+    return TRUE;
+  }
+  return CReportListView::OnCommand(wParam, lParam);
+}

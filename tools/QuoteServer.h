@@ -21,6 +21,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "msglib/core/QuoteMsg.h"
@@ -51,6 +52,27 @@ class CQuoteServer : public CMsgTarget {
   static constexpr const char* kTapeObject = "-CHARTS-";
   // The news: three headlines of the day for a listed symbol, and the story of each.
   static constexpr const char* kNewsObject = "-NEWS-";
+  // The exchanges' order imbalances: a list request is answered with the imbalances of its
+  // market (the home market's list by default, "NYSE"), and clients registered for the alerts
+  // receive each imbalance a test pushes.
+  static constexpr const char* kAlertObject = "-ALERT-";
+  struct SImbalance {
+    CString symbol;
+    CString exchange;
+    // Signed: buy above 0, sell below.
+    int imbalance = 0;
+    int paired = 0;
+    double refPrice = 0;
+    double clearingPrice = 0;
+    int time = 0;  // HHMMSS
+  };
+  // The imbalances the list of `listType` (a list request's type) answers with from now on.
+  void SetImbalances(int listType, std::vector<SImbalance> imbalances) {
+    m_imbalances[listType] = std::move(imbalances);
+  }
+  void PushImbalance(const SImbalance& imbalance);
+  // The types of the list requests a requester (its source thread) sent, in order.
+  std::vector<int> GetImbalanceListRequests(int requester) const;
   // A symbol of a market that trades in board lots: its snapshots carry its board lot and the
   // lot size an order of it takes by default.
   static constexpr const char* kBoardLotSymbol = "5.HK";
@@ -166,7 +188,8 @@ class CQuoteServer : public CMsgTarget {
     std::map<SBookKey, int> books;
     std::size_t nextSymbol = 0;
     std::size_t nextDepth = 0;
-    bool news = false;  // registered for pushed headlines
+    bool news = false;    // registered for pushed headlines
+    bool alerts = false;  // registered for pushed imbalances
   };
 
   void OnAccept();
@@ -187,6 +210,7 @@ class CQuoteServer : public CMsgTarget {
   void SendTapePrint(SClient& client, const CString& sym, char letter);
   void AnswerHeadlines(SClient& client, CBaseMsg* received);
   void AnswerStory(SClient& client, CBaseMsg* received);
+  void AnswerImbalanceList(SClient& client, CBaseMsg* received);
   void OnBookRequest(SClient& client, CBaseMsg* received);
   // A maker's quote of `sym` at its quote, its bid `extraSize` larger.
   void SendMaker(SClient& client, const CString& sym, std::size_t rank, int extraSize);
@@ -230,6 +254,9 @@ class CQuoteServer : public CMsgTarget {
   std::vector<SBookRequest> m_bookRequests;
   std::map<CString, int> m_status;
   int m_pushedHeadlines = 0;
+  std::map<int, std::vector<SImbalance>> m_imbalances;
+  // Each list request's type and requester.
+  std::vector<std::pair<int, int>> m_imbalanceLists;
   // Last: it sweeps the clients above.
   CPeerSweep m_sweep;
 };

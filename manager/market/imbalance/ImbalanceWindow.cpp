@@ -9,6 +9,7 @@
 #include "manager/core/cache/ExchAlertInfo.h"
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/session/Global.h"
+#include "manager/market/imbalance/ImbalanceSettingsDlg.h"
 #include "manager/trading/monitor/TmFilterColumnDlg.h"
 #include "msglib/marketdata/Alert2Msg.h"
 #include "msglib/marketdata/MdxListMsgs.h"
@@ -337,6 +338,7 @@ ON_UPDATE_COMMAND_UI(CImbMonView::kCmdClearFilters, OnUpdateClearFilters)
 ON_COMMAND(CImbMonView::kCmdOpenFilters, OnOpenFilters)
 ON_COMMAND(CImbMonView::kCmdSaveFilters, OnSaveFilters)
 ON_COMMAND(CImbMonView::kCmdSaveFiltersAs, OnSaveFiltersAs)
+ON_COMMAND(CImbMonView::kCmdSettings, OnSettings)
 END_MESSAGE_MAP()
 
 CImbMonView::CImbMonView() : m_columns(ImbColumns(), m_ctx) { m_filter.SetHost(this); }
@@ -376,6 +378,41 @@ void CImbMonView::BuildColumns() {
     const int index = ColumnIndexOf(column.ColumnId);
     if (column.Width == 0 && index >= 0) GetListCtrl().SetColumnWidth(index, 0);
   }
+}
+
+void CImbMonView::OnSettings() {
+  CaptureColumns();
+  std::array<CString, kImbColumnCount> titles;
+  for (std::size_t i = 0; i < titles.size(); ++i) {
+    const int id = m_look.columns[i].ColumnId;
+    const int index = ColumnIndexOf(id);
+    // A filtered column shows its condition here too.
+    titles[i] = index >= 0 ? GetHeadingText(index) : ColumnTitle(id);
+  }
+  CImbMonSettingsDlg dialog(m_look, titles, m_frame);
+  const INT_PTR answer = HasGlobal() ? TheGlobal().DoModal(&dialog, true) : dialog.DoModal();
+  if (answer != IDOK) return;
+  SImbLook look = dialog.GetLook();
+  for (std::size_t i = 0; i < look.columns.size(); ++i) {
+    COrvColumn& column = look.columns[i];
+    if (!dialog.GetShown()[i]) {
+      column.Width = 0;
+    } else if (column.Width <= 0) {
+      column.Width = kShownAgainWidth;
+    }
+  }
+  ApplyLook(look);
+}
+
+void CImbMonView::ApplyLook(const SImbLook& look) {
+  m_look = look;
+  ForgetColumns();
+  BuildColumns();
+  ShowSortMark(m_sortIndex, m_ascending);
+  m_filter.MarkHeadings();
+  GetListCtrl().SetBkColor(m_look.back2);
+  if (m_frame) m_frame->ColourTotals(m_look);
+  ApplyFilters();
 }
 
 void CImbMonView::CaptureColumns() {

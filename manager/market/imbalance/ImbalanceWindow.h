@@ -109,6 +109,9 @@ class CImbMonView : public CListWindowView, public IImbFilterHost {
   static constexpr UINT kCmdOpenFilters = 32842;
   static constexpr UINT kCmdSaveFilters = 32843;
   static constexpr UINT kCmdSaveFiltersAs = 32844;
+  static constexpr UINT kCmdSettings = 32919;
+  // A column shown again in the settings comes back this wide.
+  static constexpr int kShownAgainWidth = 70;
   // What a double click on a row does (the settings' "DoubleClkAct").
   enum DoubleClickAction : int {
     kNoAction,
@@ -149,6 +152,8 @@ class CImbMonView : public CListWindowView, public IImbFilterHost {
   void SendSymbolToOrderWindow();
   void DoDoubleClickAction(const CExchAlertInfo& record);
 
+  // Takes a look the settings chose: columns, colours, minimum and double click.
+  void ApplyLook(const SImbLook& look);
   SImbLook& Look() { return m_look; }
   const SImbLook& Look() const { return m_look; }
   CImbMonFilter& Filter() { return m_filter; }
@@ -187,6 +192,7 @@ class CImbMonView : public CListWindowView, public IImbFilterHost {
   void OnOpenFilters() { m_filter.Open(); }
   void OnSaveFilters() { m_filter.Save(); }
   void OnSaveFiltersAs() { m_filter.SaveAs(); }
+  void OnSettings();
   DECLARE_MESSAGE_MAP()
 
  private:

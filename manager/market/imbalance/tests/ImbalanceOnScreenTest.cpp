@@ -10,9 +10,11 @@
 #include "guilib/OrvStatusBar.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/ExchAlertInfo.h"
+#include "manager/market/imbalance/ImbalanceSettingsDlg.h"
 #include "manager/market/imbalance/ImbalanceWindow.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "platform-qt/tests/ScreenInput.h"
+#include "platform/ui/wrappers/ListBox.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 
 namespace {
@@ -143,9 +145,34 @@ TEST_F(ImbalanceOnScreen, TheSecondMarketsListNeedsItsRightAndTheMinimumHidesAnd
   EXPECT_EQ(m_quoteServer->GetImbalanceListRequests(frame->GetWireId()).back(),
             MsgTypes::NasdaqMdxListRqstMsg);
 
-  // With a minimum of 5,000 shares, an alert that falls below it hides the row and the next
-  // one above it shows it again.
-  view.Look().minQty = 5'000;
+  // The trader asks for 5,000 shares at least (a zero is refused first) and hides the paired
+  // quantity.
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    const auto control = [&](UINT id) { return dialog->GetDlgItem(id)->GetSafeHwnd(); };
+    ASSERT_TRUE(screen_input::ReplaceText(*m_presenter, control(CImbMonSettingsDlg::kMinQty), "0"));
+    m_dialogs.ExpectMessageBox(IDOK, "above zero");
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, control(IDOK)));
+    ASSERT_TRUE(
+        screen_input::ReplaceText(*m_presenter, control(CImbMonSettingsDlg::kMinQty), "5000"));
+    auto* columns = static_cast<CListBox*>(dialog->GetDlgItem(CImbMonSettingsDlg::kColumnList));
+    CRect last;
+    columns->GetItemRect(kImbColumnCount - 1, &last);
+    CPoint box(last.left + 6, last.CenterPoint().y);
+    columns->ClientToScreen(&box);
+    ASSERT_TRUE(screen_input::ClickAt(*m_presenter, columns->GetSafeHwnd(), box));
+    screen_input::Settle(*m_presenter);
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(),
+                      ScreenshotFolder() / "imbalance-settings.png");
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, control(IDOK)));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CImbMonView::kCmdSettings));
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+  EXPECT_EQ(view.Look().minQty, 5'000);
+  EXPECT_EQ(view.GetListCtrl().GetColumnWidth(view.ColumnIndexOf(kImbQuantityColumn)), 0);
+  EXPECT_EQ(view.GetItemCount(), 1) << "9,000 shares still show";
+
+  // An alert that falls below the minimum hides the row, the next one above it shows it again.
   ASSERT_TRUE(WaitFor([&] { return m_global->Cache.RegTable.IsKeyRegistered("-ALERT-"); }));
   m_quoteServer->PushImbalance({"QQQ", "NSDQ", 4'000, 1'000, 400.0, 400.1, 155100});
   ASSERT_TRUE(WaitFor([&] { return view.GetItemCount() == 0; }));

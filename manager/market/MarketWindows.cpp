@@ -6,6 +6,7 @@
 #include "manager/market/SpreadDialogs.h"
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
+#include "manager/market/activity/AmWindow.h"
 #include "manager/market/imbalance/ImbalanceWindow.h"
 #include "manager/market/news/NewsWindow.h"
 #include "manager/market/tas/TasWindow.h"
@@ -25,6 +26,7 @@ void RegisterMarketWindows(CWindowRegistry& registry) {
                    RUNTIME_CLASS(CStockWatchView));
   registry.AddKind(CTasFrame::kKind, RUNTIME_CLASS(CTasFrame), RUNTIME_CLASS(CTasView));
   registry.AddKind(CNewsFrame::kKind, RUNTIME_CLASS(CNewsFrame), RUNTIME_CLASS(CNewsHeadlineView));
+  registry.AddKind(CAmFrame::kKind, RUNTIME_CLASS(CAmFrame), RUNTIME_CLASS(CAmTopView));
   registry.AddKind(CImbMonFrame::kKind, RUNTIME_CLASS(CImbMonFrame), RUNTIME_CLASS(CImbMonView));
   registry.AddCommand(CMainFrame::kCmdSpreadList, {RunSpreadList, nullptr});
 }

@@ -8,6 +8,7 @@
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/session/Global.h"
+#include "manager/market/activity/AmSettingsDlg.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/marketdata/ControlMsgs.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
@@ -131,6 +132,8 @@ std::array<COrvColumn, kAmColumnCount> AmDefaultLayout() {
 
 }  // namespace
 
+CString AmColumnTitle(int id) { return AmColumnTable().Title(id); }
+
 CString AmCellText(const SAmEntry& entry, int id, const SAmContext& ctx) {
   const COrderUpdateItem& order = entry.record;
   CString text;
@@ -187,6 +190,7 @@ ON_COMMAND(CAmFrame::kCmdRemoveMarked, OnRemoveMarked)
 ON_UPDATE_COMMAND_UI(CAmFrame::kCmdRemoveMarked, OnUpdateRemoveMarked)
 ON_COMMAND(CAmFrame::kCmdToggleMenu, OnToggleMenu)
 ON_UPDATE_COMMAND_UI(CAmFrame::kCmdToggleMenu, OnUpdateToggleMenu)
+ON_COMMAND(CAmFrame::kCmdSettings, OnSettings)
 END_MESSAGE_MAP()
 
 CAmFrame::CAmFrame() : CBaseFrame(kKind), m_layout(AmDefaultLayout()) {
@@ -372,6 +376,7 @@ void CAmFrame::ApplyOrderUpdate(const COrderUpdateMsg& update) {
   const OrvTime now = ServerNow();
   m_topList.ApplyUpdate(update, now);
   m_bottomList.ApplyUpdate(update, now);
+  m_topChanged = m_bottomChanged = true;
 }
 
 void CAmFrame::ApplyOrderId(const COrderIdMsg& msg) {
@@ -386,6 +391,7 @@ void CAmFrame::ApplyOrderId(const COrderIdMsg& msg) {
   }
   m_topList.ApplyOrderId(msg);
   m_bottomList.ApplyOrderId(msg);
+  m_topChanged = m_bottomChanged = true;
 }
 
 void CAmFrame::ApplyGeneralEvent(const CGeneralEventMsg& msg) {
@@ -395,6 +401,7 @@ void CAmFrame::ApplyGeneralEvent(const CGeneralEventMsg& msg) {
   }
   m_topList.ApplyGeneralEvent(msg);
   m_bottomList.ApplyGeneralEvent(msg);
+  m_topChanged = m_bottomChanged = true;
 }
 
 void CAmFrame::PauseOrResume() {
@@ -409,16 +416,23 @@ void CAmFrame::PauseOrResume() {
   for (const auto& update : updates) ApplyOrderUpdate(*update);
   for (const auto& id : ids) ApplyOrderId(*id);
   for (const auto& event : events) ApplyGeneralEvent(*event);
+  m_topChanged = m_bottomChanged = true;
   OnFastTimer2();
   OnTimer1s();
 }
 
 void CAmFrame::OnFastTimer2() {
-  if (m_top) m_top->Refresh();
+  // An idle desk costs nothing.
+  if (!m_topChanged || !m_top) return;
+  m_topChanged = false;
+  m_top->Refresh();
 }
 
 void CAmFrame::OnTimer1s() {
-  if (m_bottom) m_bottom->Refresh();
+  // Waiting orders come into sight as the seconds pass, so a pane with any is looked at again.
+  if (!m_bottom || (!m_bottomChanged && m_bottomList.Size() == 0)) return;
+  m_bottomChanged = false;
+  m_bottom->Refresh();
 }
 
 bool CAmFrame::AnyBottomMarked() const { return !m_bottomList.MarkedIds().empty(); }
@@ -437,6 +451,7 @@ void CAmFrame::RemoveMarked() {
     m_bottomList.Remove(id);
     m_removed.insert(id);
   }
+  m_bottomChanged = true;
   OnTimer1s();
 }
 
@@ -485,6 +500,34 @@ void CAmFrame::CancelMarked() {
     request.SourceThreadId = global.FrameHub.MainWireId();
     global.SendToServer(&request);
   }
+}
+
+void CAmFrame::OnSettings() {
+  if (m_top) TakeLayoutFrom(*m_top);
+  SAmSettings settings;
+  settings.layout = m_layout;
+  settings.topLimit = m_topList.GetLimit();
+  settings.unconfirmedSec = m_unconfirmedSec;
+  settings.excludedDests = m_excluded;
+  CAmSettingsDlg dialog(settings, this);
+  const std::intptr_t answer = HasGlobal() ? TheGlobal().DoModal(&dialog, true) : dialog.DoModal();
+  if (answer != IDOK) return;
+  const SAmSettings& chosen = dialog.GetSettings();
+  m_topList.SetLimit(chosen.topLimit);
+  m_unconfirmedSec = chosen.unconfirmedSec;
+  m_excluded = chosen.excludedDests;
+  // An order of an excluded destination is no longer in sight: its mark goes.
+  for (const auto& entry : m_bottomList.Entries()) {
+    if (m_excluded.count(entry->record.Dest) != 0) entry->marked = false;
+  }
+  m_layout = chosen.layout;
+  for (CAmPaneView* pane :
+       {static_cast<CAmPaneView*>(m_top), static_cast<CAmPaneView*>(m_bottom)}) {
+    if (pane) pane->BuildColumns();
+  }
+  m_topChanged = m_bottomChanged = true;
+  OnFastTimer2();
+  OnTimer1s();
 }
 
 void CAmFrame::OnToggleMenu() { ToggleMenuBar(kTemplate); }
@@ -536,9 +579,11 @@ void CAmPaneView::BuildColumns() {
   layout.insert(layout.end(), m_frame->Layout().begin(), m_frame->Layout().end());
   ForgetColumns();
   BuildListColumns(layout, {0, 0, 50});
+  // The widths as stored: the list would give a column of no width, or one past its first
+  // client width, a width of its own.
   for (const COrvColumn& column : m_frame->Layout()) {
     const int index = ColumnIndexOf(column.ColumnId);
-    if (column.Width == 0 && index >= 0) GetListCtrl().SetColumnWidth(index, 0);
+    if (index >= 0) GetListCtrl().SetColumnWidth(index, std::max(column.Width, 0));
   }
 }
 
@@ -550,7 +595,6 @@ void CAmPaneView::Refresh() {
     if (Shows(*entry)) shown.push_back(entry.get());
   }
   CListCtrl& items = GetListCtrl();
-  bool changed = items.GetItemCount() != static_cast<int>(shown.size());
   while (items.GetItemCount() > static_cast<int>(shown.size())) {
     items.DeleteItem(items.GetItemCount() - 1);
   }
@@ -561,11 +605,9 @@ void CAmPaneView::Refresh() {
                        static_cast<LPARAM>(data));
     } else if (items.GetItemData(item) != data) {
       items.SetItemData(item, data);
-      changed = true;
     }
   }
-  // A pane whose rows are the same entries still shows their changed texts.
-  (void)changed;
+  // Rows bound to the same entries still show their changed texts.
   Invalidate(FALSE);
 }
 

@@ -60,6 +60,7 @@ class CAmFrame : public CBaseFrame {
   static constexpr UINT kCmdPause = 33210;
   static constexpr UINT kCmdCancelMarked = 33217;
   static constexpr UINT kCmdRemoveMarked = 33218;
+  static constexpr UINT kCmdSettings = 33209;
   // Cancel requests leave at least this far apart.
   static constexpr int kCancelSpacingMs = 40;
   static constexpr const char* kSection = "Am-0";
@@ -117,6 +118,7 @@ class CAmFrame : public CBaseFrame {
   void OnUpdateRemoveMarked(CCmdUI* cmd);
   void OnToggleMenu();
   void OnUpdateToggleMenu(CCmdUI* cmd);
+  void OnSettings();
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -139,6 +141,9 @@ class CAmFrame : public CBaseFrame {
   std::set<CString> m_excluded;
   std::set<int> m_removed;
   bool m_paused = false;
+  // Something reached the lists since the panes were last refreshed.
+  bool m_topChanged = false;
+  bool m_bottomChanged = false;
   bool m_showTitle = true;
   bool m_showMenu = true;
   // A new window shows both panes: the waiting orders are what it is for.
@@ -212,5 +217,6 @@ class CAmBotView : public CAmPaneView {
   bool Shows(const SAmEntry& entry) const override;
 };
 
-// The text of a column of an order, as both panes and the copy show it.
+// The text of a column of an order, as both panes and the copy show it, and a column's title.
 CString AmCellText(const SAmEntry& entry, int id, const SAmContext& ctx);
+CString AmColumnTitle(int id);

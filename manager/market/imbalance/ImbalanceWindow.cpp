@@ -374,9 +374,11 @@ void CImbMonView::BuildColumns() {
   std::vector<COrvColumn> layout(1);
   layout.insert(layout.end(), m_look.columns.begin(), m_look.columns.end());
   BuildListColumns(layout, {0, 0, 70});
+  // The widths as stored: the list would give a column of no width, or one past its first
+  // client width, a width of its own.
   for (const COrvColumn& column : m_look.columns) {
     const int index = ColumnIndexOf(column.ColumnId);
-    if (column.Width == 0 && index >= 0) GetListCtrl().SetColumnWidth(index, 0);
+    if (index >= 0) GetListCtrl().SetColumnWidth(index, std::max(column.Width, 0));
   }
 }
 

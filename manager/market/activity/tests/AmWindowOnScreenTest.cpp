@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "guilib/settings/SettingsSection.h"
+#include "manager/market/activity/AmSettingsDlg.h"
 #include "manager/market/activity/AmWindow.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "msglib/orders/OrderIdMsgs.h"
@@ -28,7 +29,7 @@ class AmWindowOnScreen : public SessionOnScreen {
       return nullptr;
     }
     auto* frame = dynamic_cast<CAmFrame*>(m_global->FindFrameOfKind(CAmFrame::kKind));
-    if (frame) frame->MoveWindow(CRect(30, 230, 900, 700));
+    if (frame) frame->MoveWindow(CRect(10, 230, 1270, 700));
     return frame;
   }
 
@@ -152,10 +153,33 @@ TEST_F(AmWindowOnScreen, ListsNewestOrdersShowsTheUnconfirmedAndCancelsTheMarked
   EXPECT_EQ(Ids(top), (std::vector<int>{1003, 1005, 1004, 1002, 1001}));
   EXPECT_EQ(frame->BottomList().Find(1001), nullptr);
 
-  // The window keeps one section, whatever number the layout gives it.
+  // The settings: a count of 0 is refused, then no limit; every column shown, the hidden ones
+  // 50 wide; two seconds of waiting.
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    const auto control = [&](UINT id) { return dialog->GetDlgItem(id)->GetSafeHwnd(); };
+    ASSERT_TRUE(screen_input::ReplaceText(*m_presenter, control(CAmSettingsDlg::kCount), "0"));
+    m_dialogs.ExpectMessageBox(IDOK, "how many orders");
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, control(IDOK)));
+    ASSERT_TRUE(screen_input::ReplaceText(*m_presenter, control(CAmSettingsDlg::kCount), "All"));
+    ASSERT_TRUE(screen_input::ReplaceText(*m_presenter, control(CAmSettingsDlg::kSeconds), "2"));
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, control(CAmSettingsDlg::kTickAll)));
+    screen_input::Settle(*m_presenter);
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(),
+                      ScreenshotFolder() / "activity-settings.png");
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, control(IDOK)));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CAmFrame::kCmdSettings));
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+  EXPECT_EQ(frame->TopList().GetLimit(), -1);
+  EXPECT_EQ(frame->GetUnconfirmedSec(), 2);
+  EXPECT_EQ(top.GetListCtrl().GetColumnWidth(top.ColumnIndexOf(kAmTifColumn)), 50);
+
+  // The window keeps one section, whatever number the layout gives it; "All" is kept as -1.
   frame->SaveInstance(3);
   const CSettingsSection saved(m_global->GetLayoutFileName(), CAmFrame::kSection);
-  EXPECT_EQ(saved.Int("TopNumOrders", 0), 50);
+  EXPECT_EQ(saved.Int("TopNumOrders", 0), -1);
+  EXPECT_EQ(saved.Int("UnconfirmedSec", 0), 2);
   EXPECT_EQ(saved.Text("TopCols"), "0 1 2 3 4 5 6 7 8 9 10 11 12 13 14");
   EXPECT_FALSE(CSettingsSection(m_global->GetLayoutFileName(), "Am-3").Has("TopCols"));
 }

@@ -264,16 +264,8 @@ void CAmFrame::WriteSettings() {
   section.SetText("ControlBars", bars);
   if (!IsIconic() && !IsZoomed()) {
     WriteWindowPos(*this, section.File(), kSection, kSection);
-    const auto paneSize = [&](const char* key, CWnd* pane) {
-      if (!pane || !pane->GetSafeHwnd()) return;
-      CRect r;
-      pane->GetWindowRect(&r);
-      CString size;
-      size.Format("%d %d", r.Width(), r.Height());
-      section.SetText(key, size);
-    };
-    paneSize("TopSize", m_top);
-    paneSize("BotSize", m_bottom);
+    WritePaneSize(m_top, section.File(), kSection, "TopSize");
+    WritePaneSize(m_bottom, section.File(), kSection, "BotSize");
   }
   if (m_top) TakeLayoutFrom(*m_top);
   section.SetColumnIds("TopCols", m_layout.data(), kAmColumnCount);

@@ -8,6 +8,7 @@
 #include "manager/market/StockWatchView.h"
 #include "manager/market/activity/AmWindow.h"
 #include "manager/market/imbalance/ImbalanceWindow.h"
+#include "manager/market/locate/LocateOfferDlg.h"
 #include "manager/market/news/NewsWindow.h"
 #include "manager/market/tas/TasWindow.h"
 
@@ -28,5 +29,6 @@ void RegisterMarketWindows(CWindowRegistry& registry) {
   registry.AddKind(CNewsFrame::kKind, RUNTIME_CLASS(CNewsFrame), RUNTIME_CLASS(CNewsHeadlineView));
   registry.AddKind(CAmFrame::kKind, RUNTIME_CLASS(CAmFrame), RUNTIME_CLASS(CAmTopView));
   registry.AddKind(CImbMonFrame::kKind, RUNTIME_CLASS(CImbMonFrame), RUNTIME_CLASS(CImbMonView));
+  registry.SetLocateAnswer(&CLocateOfferDlg::Open);
   registry.AddCommand(CMainFrame::kCmdSpreadList, {RunSpreadList, nullptr});
 }

@@ -101,7 +101,8 @@ CImbMonFrame::CImbMonFrame() : CBaseFrame(kKind) {
 CImbMonFrame::~CImbMonFrame() = default;
 
 BOOL CImbMonFrame::PreCreateWindow(CREATESTRUCT& cs) {
-  cs.cx = 600;
+  // Wide enough for every column at its starting width.
+  cs.cx = 640;
   cs.cy = 640;
   if (HasGlobal()) {
     const CSettingsSection section(TheGlobal().GetLayoutFileName(), GetSection());

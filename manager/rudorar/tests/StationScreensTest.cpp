@@ -67,6 +67,8 @@
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
 #include "manager/market/SwColumns.h"
+#include "manager/market/activity/AmWindow.h"
+#include "manager/market/imbalance/ImbalanceWindow.h"
 #include "manager/market/news/NewsWindow.h"
 #include "manager/market/tas/TasWindow.h"
 #include "manager/quotes/SwStatusIcons.h"
@@ -173,6 +175,16 @@ const std::map<UINT, std::function<HWND()>>& FrameOpeners() {
       {CNewsFrame::kTemplate,
        [] {
          CBaseFrame* frame = TheGlobal().OpenNewsWindow();
+         return frame ? frame->GetSafeHwnd() : nullptr;
+       }},
+      {CImbMonFrame::kTemplate,
+       [] {
+         CBaseFrame* frame = TheGlobal().OpenImbMonWindow();
+         return frame ? frame->GetSafeHwnd() : nullptr;
+       }},
+      {CAmFrame::kTemplate,
+       [] {
+         CBaseFrame* frame = TheGlobal().OpenAmWindow();
          return frame ? frame->GetSafeHwnd() : nullptr;
        }},
       {CLevelOneFrame::kTemplate,

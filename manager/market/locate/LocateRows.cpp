@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
+#include "utility/MsgEnums.h"
 
 CString LocateRowKey(int recordId, const CString& tempId) {
   if (recordId > 0) return CString(std::to_string(recordId).c_str());
@@ -118,4 +120,21 @@ std::optional<SLocateRefusal> CheckLocateEntry(
   if ((*flags & kLocateAccountFlag) == 0) return SLocateRefusal{5076, kLocateAcctCombo};
   if (entry.dest.IsEmpty()) return SLocateRefusal{2896, kLocateDestCombo};
   return std::nullopt;
+}
+
+COrderMsg LocateRequestFor(const SLocateEntry& entry, const CString& pid) {
+  COrderMsg request;
+  request.SetReason(MsgReasonsNs::Create);
+  request.Instrument = 'B';
+  request.Side = 'B';
+  request.Qty = entry.qty;
+  request.Sym = entry.symbol;
+  request.Sym.Trim();
+  request.Acct = entry.account;
+  request.Dest = entry.dest;
+  request.PriceType = PriceTypesNs::Mkt;
+  request.Tif = 'D';
+  request.Source = 'M';
+  request.OriginPid = pid;
+  return request;
 }

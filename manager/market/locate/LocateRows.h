@@ -16,6 +16,7 @@
 
 #include "platform/base/String.h"
 
+class COrderMsg;
 class COrderUpdateItem;
 
 struct SLocateRow {
@@ -96,3 +97,7 @@ constexpr int kLocateDestCombo = 1262;
 std::optional<SLocateRefusal> CheckLocateEntry(
     const SLocateEntry& entry,
     const std::function<std::optional<int>(const CString&)>& accountFlags);
+
+// The request a checked entry sends: a market day order to borrow the shares, from the station
+// `pid`. The connection adds where it comes from.
+COrderMsg LocateRequestFor(const SLocateEntry& entry, const CString& pid);

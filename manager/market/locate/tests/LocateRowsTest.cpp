@@ -4,7 +4,9 @@
 #include <set>
 
 #include "manager/market/locate/LocateRows.h"
+#include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
+#include "utility/MsgEnums.h"
 
 namespace {
 
@@ -149,6 +151,21 @@ TEST(LocateEntryCheck, ReportsTheFirstFaultInOrder) {
     EXPECT_EQ(refusal->controlId, c.control) << c.text;
   }
   EXPECT_FALSE(CheckLocateEntry({100, " IBM ", "LOC", "LOCB"}, flags).has_value());
+}
+
+TEST(LocateEntryCheck, PassedEntryBecomesAMarketDayBorrow) {
+  const COrderMsg request = LocateRequestFor({300, " IBM ", "LOC", "LOCB"}, "DESK7");
+  EXPECT_TRUE(request.IsReason(MsgReasonsNs::Create));
+  EXPECT_EQ(request.Instrument, 'B');
+  EXPECT_EQ(request.Side, 'B');
+  EXPECT_EQ(request.Qty, 300);
+  EXPECT_EQ(request.Sym, "IBM");
+  EXPECT_EQ(request.Acct, "LOC");
+  EXPECT_EQ(request.Dest, "LOCB");
+  EXPECT_EQ(request.PriceType, PriceTypesNs::Mkt);
+  EXPECT_EQ(request.Tif, 'D');
+  EXPECT_EQ(request.Source, 'M');
+  EXPECT_EQ(request.OriginPid, "DESK7");
 }
 
 }  // namespace

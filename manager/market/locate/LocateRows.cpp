@@ -71,6 +71,14 @@ const SLocateRow* CLocateRows::Find(const CString& key) const {
   return found == m_byKey.end() ? nullptr : found->second.get();
 }
 
+std::int64_t CLocateRows::ExecutedQty() const {
+  std::int64_t total = 0;
+  for (const SLocateRow* row : m_shown) {
+    if (row->order) total += row->order->CumExecQty;
+  }
+  return total;
+}
+
 namespace {
 // A dropped record reads as an empty order, so such rows sort together.
 const COrderUpdateItem& LocateSortRecord(const SLocateRow& row) {

@@ -8,6 +8,7 @@
 // Also here: the checks a new locate request passes before it leaves, in the order the trader
 // is told of them.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -61,6 +62,8 @@ class CLocateRows {
   const SLocateRow* Find(const CString& key) const;
   const std::vector<SLocateRow*>& Shown() const { return m_shown; }
   int Size() const { return static_cast<int>(m_shown.size()); }
+  // The shares executed over every row with a record, as the status bar totals them.
+  std::int64_t ExecutedQty() const;
 
  private:
   std::map<CString, std::unique_ptr<SLocateRow>> m_byKey;

@@ -75,8 +75,14 @@ TEST_F(LocateRowsTest, UpdatesReKeyRemoveAndInsertOnTop) {
 }
 
 TEST_F(LocateRowsTest, ForgottenRecordsLeaveEmptyRows) {
-  m_rows.Fill({&Order(5, "")}, m_known);
+  COrderUpdateItem& big = Order(5, "");
+  COrderUpdateItem& other = Order(6, "");
+  big.CumExecQty = 2'000'000'000, other.CumExecQty = 2'000'000'000;
+  m_rows.Fill({&big, &other}, m_known);
+  EXPECT_EQ(m_rows.ExecutedQty(), 4'000'000'000);
+  m_rows.Apply(6, "", 'D', &other, m_known);
   m_rows.ForgetRecords();
+  EXPECT_EQ(m_rows.ExecutedQty(), 0);
   ASSERT_EQ(m_rows.Size(), 1);
   EXPECT_EQ(m_rows.Shown()[0]->order, nullptr);
   // An update before the next fill finds the row again and hands it the record.

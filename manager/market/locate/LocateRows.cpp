@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "manager/market/activity/AmOrders.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "utility/MsgEnums.h"
@@ -69,6 +70,12 @@ void CLocateRows::Sort(int column, bool descending, const StatusText& status) {
 const SLocateRow* CLocateRows::Find(const CString& key) const {
   auto found = m_byKey.find(key);
   return found == m_byKey.end() ? nullptr : found->second.get();
+}
+
+const COrderUpdateItem* CLocateRows::CancelTarget(const CString& key) const {
+  const SLocateRow* row = Find(key);
+  if (!row || !row->order || !AmMayCancel(*row->order)) return nullptr;
+  return row->order;
 }
 
 std::int64_t CLocateRows::ExecutedQty() const {

@@ -60,6 +60,10 @@ class CLocateRows {
   void Sort(int column, bool descending, const StatusText& status);
 
   const SLocateRow* Find(const CString& key) const;
+  // A locate the trader asked to cancel, judged at its turn in the spaced loop: its record when
+  // the row is still listed, still has leaves and its flags do not keep it; else null (an
+  // update during the wait may have removed the row or filled the order).
+  const COrderUpdateItem* CancelTarget(const CString& key) const;
   const std::vector<SLocateRow*>& Shown() const { return m_shown; }
   int Size() const { return static_cast<int>(m_shown.size()); }
   // The shares executed over every row with a record, as the status bar totals them.

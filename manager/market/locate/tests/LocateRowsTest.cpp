@@ -91,6 +91,24 @@ TEST_F(LocateRowsTest, ForgottenRecordsLeaveEmptyRows) {
   EXPECT_EQ(m_rows.Shown()[0]->order, &again);
 }
 
+TEST_F(LocateRowsTest, CancelJudgesEachRowAtItsTurn) {
+  COrderUpdateItem& open = Order(1, "");
+  COrderUpdateItem& done = Order(2, "");
+  COrderUpdateItem& kept = Order(3, "");
+  COrderUpdateItem& leaving = Order(4, "");
+  open.LvsQty = kept.LvsQty = leaving.LvsQty = 100;
+  kept.OrderFlags = 0x4;
+  m_rows.Fill({&open, &done, &kept, &leaving}, m_known);
+  // The trader marked all four; during the first wait the server deletes the last one.
+  EXPECT_EQ(m_rows.CancelTarget("1"), &open);
+  m_rows.Apply(4, "", 'D', &leaving, m_known);
+  EXPECT_EQ(m_rows.CancelTarget("2"), nullptr);  // no leaves
+  EXPECT_EQ(m_rows.CancelTarget("3"), nullptr);  // its flags keep it
+  EXPECT_EQ(m_rows.CancelTarget("4"), nullptr);  // gone meanwhile
+  m_rows.ForgetRecords();
+  EXPECT_EQ(m_rows.CancelTarget("1"), nullptr);  // the cache dropped its record
+}
+
 TEST_F(LocateRowsTest, SortsStablyByColumnEitherWay) {
   COrderUpdateItem& a = Order(1, "");
   COrderUpdateItem& b = Order(2, "");

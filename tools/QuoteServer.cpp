@@ -8,9 +8,11 @@
 #include <functional>
 #include <vector>
 
+#include "msglib/marketdata/Alert2Msg.h"
 #include "msglib/marketdata/BookMsgs.h"
 #include "msglib/marketdata/BookUpdateMsg.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
+#include "msglib/marketdata/MdxListMsgs.h"
 #include "msglib/marketdata/NewsMsgs.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
@@ -355,9 +357,9 @@ void CQuoteServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
       announce.AddObject(kQuotesObject, false);
       announce.AddObject(kOptionsObject, false);
       for (const char* quotes : kMarketQuotesObjects) announce.AddObject(quotes, false);
-      if (m_servesOptions) announce.AddObject(kOptionQuotesObject, false);
       announce.AddObject(kTapeObject, false);
       announce.AddObject(kNewsObject, false);
+      announce.AddObject(kAlertObject, false);
       for (const char* book : kBookObjects) announce.AddObject(book, false);
       client.session->Send(announce);
       return;
@@ -382,6 +384,13 @@ void CQuoteServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
       return;
     case MsgTypes::NewsStoryRqstMsg:
       AnswerStory(client, received);
+      return;
+    case MsgTypes::MdxListRqst2Msg:
+    case MsgTypes::NasdaqMdxListRqstMsg:
+    case MsgTypes::BovespaMdxListRqstMsg:
+    case MsgTypes::TmxMdxListRqstMsg:
+    case MsgTypes::ArcaMdxListRqstMsg:
+      AnswerImbalanceList(client, received);
       return;
     case MsgTypes::PingMsg:
       client.session->OnPing(*received);
@@ -788,6 +797,9 @@ void CQuoteServer::OnRegister(SClient& client, CBaseMsg* received) {
   const auto& objects = reg.GetObjects();
   if (std::find(objects.begin(), objects.end(), CString(kNewsObject)) != objects.end()) {
     client.news = reg.Registering;
+  }
+  if (std::find(objects.begin(), objects.end(), CString(kAlertObject)) != objects.end()) {
+    client.alerts = reg.Registering;
   }
 }
 
@@ -1227,5 +1239,88 @@ void CQuoteServer::PushTopTen(const CString& code, std::vector<CString> ranking)
   update.SymList = m_topTenLists[code];
   ForEachClient([&](CDataSocket*, SClient& client) {
     if (client.topTenLists.count(code) != 0) client.session->Send(update);
+  });
+}
+
+// --- Imbalances ----------------------------------------------------------------------------------
+
+namespace {
+
+// An imbalance as the alert's members carry it: the side in the status bits, the quantity of
+// that side, the prices present, the paired quantity.
+template <class Target>
+void FillImbalanceFields(Target& target, const CQuoteServer::SImbalance& imbalance) {
+  constexpr int kBuySide = 1;
+  constexpr int kSellSide = 2;
+  constexpr int kNoSide = 3;
+  constexpr int kImbalanceKind = 1 << 2;
+  target.Symbol = imbalance.symbol;
+  const int side =
+      imbalance.imbalance > 0 ? kBuySide : (imbalance.imbalance < 0 ? kSellSide : kNoSide);
+  target.StatusBits = side | kImbalanceKind;
+  if (imbalance.imbalance > 0) target.Qty3 = imbalance.imbalance;
+  if (imbalance.imbalance < 0) target.Qty4 = -imbalance.imbalance;
+  target.Price3 = imbalance.refPrice;
+  target.Price4 = imbalance.clearingPrice;
+  target.Number4 = imbalance.paired;
+  CString time;
+  time.Format("%06d", imbalance.time);
+  target.Time1 = time;
+}
+
+// The reply type of a list request's type.
+MsgTypes ImbalanceReplyType(int requestType) {
+  switch (requestType) {
+    case MsgTypes::NasdaqMdxListRqstMsg:
+      return MsgTypes::NasdaqMdxListRplyMsg;
+    case MsgTypes::BovespaMdxListRqstMsg:
+      return MsgTypes::BovespaMdxListRplyMsg;
+    case MsgTypes::TmxMdxListRqstMsg:
+      return MsgTypes::TmxMdxListRplyMsg;
+    case MsgTypes::ArcaMdxListRqstMsg:
+      return MsgTypes::ArcaMdxListRplyMsg;
+    default:
+      return MsgTypes::MdxListRply2Msg;
+  }
+}
+
+}  // namespace
+
+void CQuoteServer::AnswerImbalanceList(SClient& client, CBaseMsg* received) {
+  const int type = received->MsgType;
+  CMdxListRqst2Msg request(received);
+  if (!client.session->identified || !request.OrvDecode()) return;
+  m_imbalanceLists.emplace_back(type, request.SourceThreadId);
+  CMdxListRply2Msg reply;
+  reply.MsgType = ImbalanceReplyType(type);
+  reply.GetDestFromSource(&request);
+  const auto listed = m_imbalances.find(type);
+  if (listed != m_imbalances.end()) {
+    for (const SImbalance& imbalance : listed->second) {
+      auto item = std::make_unique<CMdx2Item>();
+      FillImbalanceFields(*item, imbalance);
+      reply.ListName = imbalance.exchange;
+      reply.Items.push_back(std::move(item));
+    }
+  }
+  client.session->Send(reply);
+}
+
+std::vector<int> CQuoteServer::GetImbalanceListRequests(int requester) const {
+  std::vector<int> types;
+  for (const auto& [type, source] : m_imbalanceLists) {
+    if (source == requester) types.push_back(type);
+  }
+  return types;
+}
+
+void CQuoteServer::PushImbalance(const SImbalance& imbalance) {
+  CDeferredRelease<SClient>::CScope scope(m_dropped);
+  CAlert2Msg alert;
+  FillImbalanceFields(alert, imbalance);
+  alert.ListName = imbalance.exchange;
+  alert.PriceFlags = CAlert2Msg::kHasPrice3 | CAlert2Msg::kHasPrice4;
+  ForEachClient([&](CDataSocket*, SClient& client) {
+    if (client.alerts) client.session->Send(alert);
   });
 }

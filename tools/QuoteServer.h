@@ -21,6 +21,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "msglib/core/QuoteMsg.h"
@@ -54,6 +55,27 @@ class CQuoteServer : public CMsgTarget {
   static constexpr const char* kTapeObject = "-CHARTS-";
   // The news: three headlines of the day for a listed symbol, and the story of each.
   static constexpr const char* kNewsObject = "-NEWS-";
+  // The exchanges' order imbalances: a list request is answered with the imbalances of its
+  // market (the home market's list by default, "NYSE"), and clients registered for the alerts
+  // receive each imbalance a test pushes.
+  static constexpr const char* kAlertObject = "-ALERT-";
+  struct SImbalance {
+    CString symbol;
+    CString exchange;
+    // Signed: buy above 0, sell below.
+    int imbalance = 0;
+    int paired = 0;
+    double refPrice = 0;
+    double clearingPrice = 0;
+    int time = 0;  // HHMMSS
+  };
+  // The imbalances the list of `listType` (a list request's type) answers with from now on.
+  void SetImbalances(int listType, std::vector<SImbalance> imbalances) {
+    m_imbalances[listType] = std::move(imbalances);
+  }
+  void PushImbalance(const SImbalance& imbalance);
+  // The types of the list requests a requester (its source thread) sent, in order.
+  std::vector<int> GetImbalanceListRequests(int requester) const;
   // A symbol of a market that trades in board lots: its snapshots carry its board lot and the
   // lot size an order of it takes by default.
   static constexpr const char* kBoardLotSymbol = "5.HK";
@@ -173,13 +195,12 @@ class CQuoteServer : public CMsgTarget {
   };
   const std::vector<SBookRequest>& GetBookRequests() const { return m_bookRequests; }
 
-  // ---- The options ticket's answers ("-QUOTES.OPT-", announced once told to serve options)
+  // ---- The options ticket's answers (under kOptionsObject, once told to serve options)
   void ServeOptions(bool serve) { m_servesOptions = serve; }
   // Each listed underlying has options of two expiries (the 15th of January and of March next
   // year), three strikes about its price and both rights, named the underlying, the expiry's
   // letter, the strike's letter and C or P ("IBMABC"). "UND@$" asks for an underlying's series,
   // "OPT@O" for an option's level 1, "OPT@^" for its quotes by exchange, one per exchange.
-  static constexpr const char* kOptionQuotesObject = "-QUOTES.OPT-";
   struct SOptionSeriesEntry {
     CString sym;
     CString expiry;  // YYYYMMDD
@@ -219,7 +240,8 @@ class CQuoteServer : public CMsgTarget {
     std::map<SBookKey, int> books;
     std::size_t nextSymbol = 0;
     std::size_t nextDepth = 0;
-    bool news = false;  // registered for pushed headlines
+    bool news = false;    // registered for pushed headlines
+    bool alerts = false;  // registered for pushed imbalances
     // Options registered for their quotes by exchange.
     std::set<CString> optionBooks;
     std::set<CString> topTenLists;
@@ -249,6 +271,7 @@ class CQuoteServer : public CMsgTarget {
   void SendTapePrint(SClient& client, const CString& sym, char letter);
   void AnswerHeadlines(SClient& client, CBaseMsg* received);
   void AnswerStory(SClient& client, CBaseMsg* received);
+  void AnswerImbalanceList(SClient& client, CBaseMsg* received);
   void OnBookRequest(SClient& client, CBaseMsg* received);
   // A maker's quote of `sym` at its quote, its bid `extraSize` larger.
   void SendMaker(SClient& client, const CString& sym, std::size_t rank, int extraSize);
@@ -296,6 +319,9 @@ class CQuoteServer : public CMsgTarget {
   std::map<CString, int> m_optionTicks;
   bool m_servesOptions = false;
   int m_pushedHeadlines = 0;
+  std::map<int, std::vector<SImbalance>> m_imbalances;
+  // Each list request's type and requester.
+  std::vector<std::pair<int, int>> m_imbalanceLists;
   // Last: it sweeps the clients above.
   CPeerSweep m_sweep;
 };

@@ -294,6 +294,10 @@ class CBaseCache {
   // A quote's status counter above 0 becomes its symbol's status value.
   void SetMdxStatus(const CString& sym, int statusCounter);
   CExchAlertInfo* FindExchAlert(const CString& sym, const CString& exchange) const;
+  // Every exchange alert the cache holds, by "symbol_exchange" (the imbalance totals walk it).
+  const std::unordered_map<CString, std::unique_ptr<CExchAlertInfo>>& GetExchAlerts() const {
+    return m_exchAlerts;
+  }
   CMdxInfo* FindMdxInfo(const CString& sym) const;
   void ClearExchAlerts();
   void ClearMdxInfos();

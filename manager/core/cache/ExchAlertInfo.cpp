@@ -30,6 +30,7 @@ void CExchAlertInfo::ApplyAlert(const CAlert2Msg& alert) {
   const AlertFields f = ReadAlertFields(alert);
   Exchange = alert.ListName;
   ApplyCommon(*this, f, false);
+  Quantity = alert.Number4;
   if (f.HasRefPrices) {
     if (f.PriceFlags & CAlert2Msg::kHasPrice2) RefPrice1 = f.Price2;
     if (f.PriceFlags & CAlert2Msg::kHasPrice1) RefPrice2 = f.Price1;
@@ -42,6 +43,7 @@ void CExchAlertInfo::ApplyListItem(const CMdx2Item& item, const CString& exchang
   const AlertFields f = ReadAlertFields(item);
   Exchange = exchange;
   ApplyCommon(*this, f, true);
+  Quantity = item.Number4;
   if (f.HasRefPrices) {
     RefPrice1 = f.Price2;
     RefPrice2 = f.Price1;

@@ -28,4 +28,6 @@ class CExchAlertInfo {
   double Price3 = 0;
   double Price4 = 0;
   int AlertTime = 0;
+  // The quantity the exchange publishes with an imbalance (the paired shares).
+  int Quantity = 0;
 };

@@ -103,6 +103,15 @@ void WriteWindowPos(CWnd& frame, const CString& file, const CString& section,
   CSettingsSection(file, templateSection).SetText("WindowPos", pos);
 }
 
+void WritePaneSize(CWnd* pane, const CString& file, const CString& section, const char* key) {
+  if (!pane || !pane->GetSafeHwnd()) return;
+  CRect rect;
+  pane->GetWindowRect(&rect);
+  CString size;
+  size.Format("%d %d", rect.Width(), rect.Height());
+  CSettingsSection(file, section).SetText(key, size);
+}
+
 bool ActivateWindowByKey(CBaseFrame& frame, const MSG* msg) {
   if (!msg || msg->message != WM_KEYDOWN || GetKeyState(VK_CONTROL) >= 0 || !HasGlobal()) {
     return false;

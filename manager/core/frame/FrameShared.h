@@ -49,6 +49,9 @@ bool LeavesNormalPlace(CWnd& frame, UINT command);
 // Writes "WindowPos" ("%d %d %d %d") of the window into both sections of the file.
 void WriteWindowPos(CWnd& frame, const CString& file, const CString& section,
                     const CString& templateSection);
+// Writes a pane's size ("%d %d", width and height of its window) under `key`; nothing for a
+// pane that is not there.
+void WritePaneSize(CWnd* pane, const CString& file, const CString& section, const char* key);
 // Ctrl+Tab or Ctrl+Right activates the next window, Ctrl+Shift+Tab or Ctrl+Left the previous
 // one; false for any other message.
 bool ActivateWindowByKey(CBaseFrame& frame, const MSG* msg);

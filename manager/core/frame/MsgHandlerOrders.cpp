@@ -132,13 +132,15 @@ void CMsgHandler::OnOrderUpdate(COrderUpdateMsg& msg, const SSender& from) {
     NotifyOrderUpdate(msg, swipeChild);
     return;
   }
-  // A locate offer for this station opens its dialog once the locate window exists.
+  // A locate answer for this station opens a dialog of its own, with or without the locate
+  // window.
   const bool locate = msg.IsReason(MsgReasons::LocateOffer) ||
                       msg.IsReason(MsgReasons::LocateReject) ||
                       msg.IsReason(MsgReasons::LocatePending);
   if (locate && msg.Station == m_global.GetUserId()) {
     if (CBaseFrame* window = m_global.FindFrameOfKind(kLocateKind))
       window->OnUpdateMsg(&msg, nullptr);
+    if (const auto& answer = m_global.WindowRegistry.GetLocateAnswer()) answer(m_global, msg);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/base/Types.h"
 
 class CGlobal;
+class COrderUpdateMsg;
 class CPropertyPage;
 class CWnd;
 struct CRuntimeClass;
@@ -42,13 +43,20 @@ class CWindowRegistry {
   // Null for a command no folder added.
   const SCommand* FindCommand(UINT id) const;
 
+  // What the station shows of a locate answer addressed to it (an offer, a rejection or a
+  // pending state); nothing while no folder gave it.
+  using LocateAnswer = std::function<void(CGlobal&, const COrderUpdateMsg&)>;
+  void SetLocateAnswer(LocateAnswer answer) { m_locateAnswer = std::move(answer); }
+  const LocateAnswer& GetLocateAnswer() const { return m_locateAnswer; }
+
   void SetSettingsSheet(SettingsSheet sheet) { m_settingsSheet = std::move(sheet); }
   // Nothing, and nothing shown, while no folder gave the sheet.
-  std::optional<SSettingsChange> RunSettingsSheet(CGlobal& global, CWnd* parent,
-                        const std::vector<CPropertyPage*>& ownerPages) const;
+  std::optional<SSettingsChange> RunSettingsSheet(
+      CGlobal& global, CWnd* parent, const std::vector<CPropertyPage*>& ownerPages) const;
 
  private:
   std::map<int, SKindClasses> m_kinds;
   std::map<UINT, SCommand> m_commands;
   SettingsSheet m_settingsSheet;
+  LocateAnswer m_locateAnswer;
 };

@@ -221,17 +221,10 @@ void CNewsFrame::WriteSettings(const CString& name) {
   // The place and the panes' sizes are also where the next new window starts.
   if (!IsIconic() && !IsZoomed()) {
     WriteWindowPos(*this, section.File(), name, "News-0");
-    const auto paneSize = [&](const char* key, CWnd* pane) {
-      if (!pane || !pane->GetSafeHwnd()) return;
-      CRect r;
-      pane->GetWindowRect(&r);
-      CString size;
-      size.Format("%d %d", r.Width(), r.Height());
-      section.SetText(key, size);
-      CSettingsSection(section.File(), "News-0").SetText(key, size);
-    };
-    paneSize("NewsSize", m_headlineView);
-    paneSize("ArticleSize", m_articleView);
+    for (const char* target : {name.GetString(), "News-0"}) {
+      WritePaneSize(m_headlineView, section.File(), target, "NewsSize");
+      WritePaneSize(m_articleView, section.File(), target, "ArticleSize");
+    }
   }
   if (!section.IsTemplate()) {
     section.SetText("Symbol", m_symbol == kNothingRequested ? CString() : m_symbol);

@@ -70,6 +70,8 @@
 #include "manager/market/chain/OptionsChainWindow.h"
 #include "manager/market/clock/ClockWindow.h"
 #include "manager/market/fundamental/FunDataWindow.h"
+#include "manager/market/activity/AmWindow.h"
+#include "manager/market/imbalance/ImbalanceWindow.h"
 #include "manager/market/news/NewsWindow.h"
 #include "manager/market/tas/TasWindow.h"
 #include "manager/market/topten/TopTenWindow.h"
@@ -199,6 +201,16 @@ const std::map<UINT, std::function<HWND()>>& FrameOpeners() {
       {CNewsFrame::kTemplate,
        [] {
          CBaseFrame* frame = TheGlobal().OpenNewsWindow();
+         return frame ? frame->GetSafeHwnd() : nullptr;
+       }},
+      {CImbMonFrame::kTemplate,
+       [] {
+         CBaseFrame* frame = TheGlobal().OpenImbMonWindow();
+         return frame ? frame->GetSafeHwnd() : nullptr;
+       }},
+      {CAmFrame::kTemplate,
+       [] {
+         CBaseFrame* frame = TheGlobal().OpenAmWindow();
          return frame ? frame->GetSafeHwnd() : nullptr;
        }},
       {COptionsChainFrame::kTemplate,

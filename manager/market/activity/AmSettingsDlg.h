@@ -1,0 +1,51 @@
+#pragma once
+// The order activity monitor's settings dialog: which columns both panes show, how many orders
+// the top pane keeps ("All": no limit), after how many seconds an unconfirmed order shows below,
+// and which destinations the bottom pane never shows. It only collects and checks; the frame
+// applies the result after OK.
+
+#include <array>
+#include <set>
+
+#include "guilib/settings/OrvColumn.h"
+#include "manager/core/lists/ColumnChoiceList.h"
+#include "manager/market/activity/AmWindow.h"
+#include "platform/ui/frames/Dialog.h"
+
+struct SAmSettings {
+  // The columns in display order with their widths (0: hidden).
+  std::array<COrvColumn, kAmColumnCount> layout{};
+  int topLimit = CAmTopList::kDefaultLimit;  // negative: no limit
+  int unconfirmedSec = 5;
+  std::set<CString> excludedDests;
+};
+
+class CAmSettingsDlg : public CDialog {
+ public:
+  static constexpr UINT kTemplate = 489;
+  static constexpr UINT kColumnList = 2090;
+  static constexpr UINT kCount = 2092;
+  static constexpr UINT kSeconds = 2081;
+  static constexpr UINT kTickAll = 1151;
+  static constexpr UINT kUntickAll = 1153;
+  static constexpr UINT kDestinations = 1268;
+  // A column ticked that had no width comes back this wide.
+  static constexpr int kShownAgainWidth = 50;
+
+  CAmSettingsDlg(const SAmSettings& settings, CWnd* parent);
+  const SAmSettings& GetSettings() const { return m_settings; }
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  void OnTickAll() { m_columnList.CheckAll(true); }
+  void OnUntickAll() { m_columnList.CheckAll(false); }
+  void OnDestinations();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void Refuse(UINT text, UINT control);
+
+  SAmSettings m_settings;
+  CColumnChoiceList m_columnList;
+};

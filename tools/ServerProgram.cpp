@@ -12,6 +12,8 @@ bool ParseServerOptions(const std::vector<CString>& args, SServerOptions& option
     const bool hasValue = i + 1 < args.size();
     if (a == "--binary") {
       options.binary = true;
+    } else if (a == "--options") {
+      options.options = true;
     } else if ((a == "--port" || a == "--rate") && hasValue) {
       std::size_t used = 0;
       long long v = OrvStrtoll(args[i + 1].Str(), 10, &used);

@@ -13,8 +13,9 @@ struct SServerOptions {
   unsigned port = 0;  // 0: the system chooses; the port is printed as the first line
   CString certFile;   // with the key: TLS
   CString keyFile;
-  int rate = 10;        // quote server: updates per second to each client
-  bool binary = false;  // quote server: quotes in "2" frames
+  int rate = 10;         // quote server: updates per second to each client
+  bool binary = false;   // quote server: quotes in "2" frames
+  bool options = false;  // quote server: serves option series and quotes by exchange
   CString user = "test";
   // Order server: the password comes from the environment (ORV_TEST_PASSWORD), never from the
   // command line, which every user of the machine can read.

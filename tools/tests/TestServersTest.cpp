@@ -993,6 +993,38 @@ TEST(TestServerPrograms, PrintTheirPortFirstServeAndStopOnASignal) {
   }
 }
 
+// The quote server program serves options only when told to: only then does it announce them.
+TEST(TestServerPrograms, TheQuoteServerAnnouncesOptionsOnlyWithItsSwitch) {
+  for (const bool withOptions : {false, true}) {
+    SCOPED_TRACE(withOptions ? "--options" : "without --options");
+    int port = 0;
+    std::vector<std::string> args = {ORV_QUOTE_SERVER};
+    if (withOptions) args.emplace_back("--options");
+    const pid_t pid = StartServer(args, port);
+    ASSERT_GT(pid, 0);
+    CMsgLoop loop;
+    CRecordingWindow window(loop);
+    CDataSocket client(window.Handle());
+    ASSERT_TRUE(client.Connect("127.0.0.1", static_cast<unsigned>(port)));
+    CIdentifyMsg hello;
+    hello.Pid = "Rudorar";
+    hello.ProcessType = ProcessTypes::Rudorar;
+    ASSERT_TRUE(client.Send(&hello));
+    auto announced = [&] {
+      return std::find_if(window.received.begin(), window.received.end(),
+                          [](const auto& m) { return m->MsgType == MsgTypes::RegisterMsg; });
+    };
+    ASSERT_TRUE(PumpUntil(loop, [&] { return announced() != window.received.end(); }));
+    CRegisterMsg announce(announced()->get());
+    ASSERT_TRUE(announce.OrvDecode());
+    const auto& objects = announce.GetObjects();
+    EXPECT_EQ(
+        std::count(objects.begin(), objects.end(), CString(CQuoteServer::kOptionQuotesObject)),
+        withOptions ? 1 : 0);
+    StopServer(pid);
+  }
+}
+
 // Told the quote server's address, the order server program lets an order rest until that
 // market crosses it.
 TEST(TestServerPrograms, TheOrderServerRestsOrdersOnTheQuoteServersMarket) {

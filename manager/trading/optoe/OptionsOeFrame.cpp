@@ -5,6 +5,8 @@
 #include "guilib/settings/SettingsSection.h"
 #include "manager/admin/SettingsChange.h"
 #include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/PositionItemEx.h"
+#include "manager/core/cache/PositionStore.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/frame/WindowArgs.h"
@@ -12,8 +14,11 @@
 #include "manager/core/session/Global.h"
 #include "manager/trading/leveltwo/L2Settings.h"
 #include "manager/trading/mini/MiniRules.h"
+#include "manager/trading/optoe/OptionsOeStatusBar.h"
 #include "manager/trading/optoe/OptionsOeView.h"
+#include "manager/trading/ticket/L1Rules.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
+#include "msglib/admin/LogMsgs.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/BookMsgs.h"
 #include "msglib/marketdata/BookUpdateMsg.h"
@@ -23,9 +28,12 @@
 #include "msglib/marketdata/RegistrationMsgs.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "msglib/orders/OrderUpdateMsg.h"
+#include "msglib/orders/PositionMsgs.h"
+#include "msglib/orders/TradeUpdateMsg.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/MessageMap.h"
+#include "platform/ui/core/SysColors.h"
 #include "platform/ui/frames/CreateContext.h"
 #include "platform/ui/frames/Document.h"
 
@@ -33,6 +41,9 @@ namespace {
 
 constexpr UINT kCmdOoeMenuBar = 32804;
 constexpr UINT kCmdOoeTitleBar = 32920;
+constexpr UINT kCmdOoeStatusBar = 59393;
+// A log line the trader is warned by.
+constexpr COLORREF kOoeWarningLine = RGB(196, 98, 0);
 constexpr UINT kTextOoeCaption = 3011;
 // The exchanges an option trades on, by code letter, and the texts of their names.
 constexpr char kOoeExchangeCodes[] = "ABCWINXQTMZHJE";
@@ -70,6 +81,8 @@ ON_WM_GETMINMAXINFO()
 ON_COMMAND(kCmdOoeMenuBar, OnToggleMenuBar)
 ON_UPDATE_COMMAND_UI(kCmdOoeMenuBar, OnUpdateToggleMenuBar)
 ON_COMMAND(kCmdOoeTitleBar, OnToggleTitle)
+ON_COMMAND(kCmdOoeStatusBar, OnToggleStatusBar)
+ON_UPDATE_COMMAND_UI(kCmdOoeStatusBar, OnUpdateToggleStatusBar)
 END_MESSAGE_MAP()
 
 COptionsOeFrame::COptionsOeFrame() : CBaseFrame(kKind) {
@@ -120,6 +133,7 @@ BOOL COptionsOeFrame::PreCreateWindow(CREATESTRUCT& cs) {
     const SControlBars bars = ReadControlBars(file, GetSection());
     m_showTitle = bars.title;
     m_showMenu = bars.menu;
+    m_showStatus = bars.status;
   }
   return CBaseFrame::PreCreateWindow(cs);
 }
@@ -127,6 +141,14 @@ BOOL COptionsOeFrame::PreCreateWindow(CREATESTRUCT& cs) {
 int COptionsOeFrame::OnCreate(LPCREATESTRUCT cs) {
   if (CBaseFrame::OnCreate(cs) == -1) return -1;
   ApplyControlBars(*this, m_showTitle, m_showMenu, nullptr, false);
+  auto status = std::make_unique<COptionsOeStatusBar>(this);
+  if (!status->Create(this, COptionsOeStatusBar::kTemplate, CBRS_BOTTOM,
+                      COptionsOeStatusBar::kBarId)) {
+    return -1;
+  }
+  m_statusBar = std::move(status);
+  if (!m_showStatus) m_statusBar->ShowWindow(SW_HIDE);
+  RecalcLayout();
   return 0;
 }
 
@@ -142,6 +164,21 @@ void COptionsOeFrame::OnClose() {
 void COptionsOeFrame::OnToggleMenuBar() { ToggleMenuBar(kTemplate); }
 
 void COptionsOeFrame::OnUpdateToggleMenuBar(CCmdUI* cmd) { cmd->SetCheck(GetMenu() != nullptr); }
+
+void COptionsOeFrame::OnToggleStatusBar() {
+  if (!m_statusBar) return;
+  m_showStatus = !m_statusBar->IsWindowVisible();
+  m_statusBar->ShowWindow(m_showStatus ? SW_SHOW : SW_HIDE);
+  RecalcLayout();
+}
+
+void COptionsOeFrame::OnUpdateToggleStatusBar(CCmdUI* cmd) {
+  cmd->SetCheck(m_statusBar && m_statusBar->IsWindowVisible());
+}
+
+void COptionsOeFrame::OnMailIndicatorChanged() {
+  if (m_statusBar) m_statusBar->UpdateMailIcon();
+}
 
 void COptionsOeFrame::OnToggleTitle() {
   const bool shown = (GetStyle() & WS_CAPTION) != 0;
@@ -217,7 +254,8 @@ void COptionsOeFrame::SaveSettings() {
   section.SetText("WindowPos", pos);
   // Caption, menu, an unused place and the status bar, in the order the window reads them.
   CString bars;
-  bars.Format("%d,%d,0,%d", (GetStyle() & WS_CAPTION) != 0 ? 1 : 0, GetMenu() ? 1 : 0, 0);
+  bars.Format("%d,%d,0,%d", (GetStyle() & WS_CAPTION) != 0 ? 1 : 0, GetMenu() ? 1 : 0,
+              m_statusBar && m_statusBar->IsWindowVisible() ? 1 : 0);
   section.SetText("ControlBars", bars);
   if (COptionsOeView* view = GetView()) view->SaveSettings();
 }
@@ -450,6 +488,17 @@ void COptionsOeFrame::OnUpdateMsg(CBaseMsg* msg, void* context) {
       OnOptionsOrderUpdate(*static_cast<COrderUpdateMsg*>(msg),
                            static_cast<const COrderUpdateItem*>(context));
       return;
+    case MsgTypes::PositionMsg: {
+      const auto& position = *static_cast<CPositionMsg*>(msg);
+      if (!m_contract.IsEmpty() && position.Sym == m_contract && position.Acct == m_account) {
+        UpdatePosition(m_account, true, false);
+      }
+      return;
+    }
+    case MsgTypes::LogMsg:
+    case MsgTypes::OptionsTradeUpdateMsg:
+      OnStatusMsg(msg);
+      return;
     default:
       return;
   }
@@ -524,6 +573,55 @@ void COptionsOeFrame::OnOptionsOrderUpdate(const COrderUpdateMsg& update,
   if (COptionsOeView* view = GetView()) {
     view->ApplyOrderUpdateToBook(*order, update.Action, update.LvsQty);
   }
+  if (!update.LogMsg.IsEmpty() && update.SubType != 'C') {
+    ShowStatusText(update.LogMsg, GetSysColor(COLOR_WINDOWTEXT));
+  }
+}
+
+void COptionsOeFrame::OnStatusMsg(CBaseMsg* msg) {
+  if (m_contract.IsEmpty()) return;
+  const COLORREF plain = GetSysColor(COLOR_WINDOWTEXT);
+  if (msg->MsgType == MsgTypes::OptionsTradeUpdateMsg) {
+    const auto& trade = *static_cast<CTradeUpdateMsg*>(msg);
+    if (trade.Sym != m_contract || trade.LogMsg.IsEmpty() || trade.SubType == 'C') return;
+    ShowStatusText(trade.LogMsg, l1::TradeLineColor(trade.SubType, trade.Side, plain));
+    return;
+  }
+  CLogMsg decoded(msg);
+  auto* typed = dynamic_cast<CLogMsg*>(msg);
+  if (!typed && !decoded.OrvDecode()) return;
+  const CLogMsg& line = typed ? *typed : decoded;
+  if (line.SubType == 'C' || !l1::LogLineNamesSymbol(line.LogMsg, m_contract)) return;
+  ShowStatusText(line.LogMsg, (line.Flags & 0x1) != 0 ? kOoeWarningLine : plain);
+}
+
+void COptionsOeFrame::ShowStatusText(const CString& text, COLORREF colour) {
+  m_statusText = text;
+  if (m_statusBar) m_statusBar->ShowStatus(text, colour);
+}
+
+void COptionsOeFrame::UpdatePosition(const CString& account, bool positionChanged, bool) {
+  m_account = account.IsEmpty() ? CString(" ") : account;
+  m_position = 0;
+  if (HasGlobal() && !m_contract.IsEmpty()) {
+    if (const CPositionItemEx* item =
+            TheGlobal().Cache.Positions().FindPositionItem(m_contract, m_account, 'O')) {
+      m_position = item->Position;
+    }
+  }
+  if (m_statusBar) m_statusBar->ShowPosition();
+  if (COptionsOeView* view = GetView()) {
+    view->SetPosition(m_position);
+    view->UpdateGreekBar(positionChanged);
+  }
+  UpdateTitle();
+}
+
+void COptionsOeFrame::ResetStatus() {
+  m_position = 0;
+  m_statusText.Empty();
+  if (m_statusBar) m_statusBar->Reset();
+  if (COptionsOeView* view = GetView()) view->SetPosition(0);
 }
 
 void COptionsOeFrame::OnQuoteReply(CQuoteRplyMsg* reply) {

@@ -7,12 +7,14 @@
 // repaint a tick. The form, COptionsOeView, holds the controls, the book and the series.
 
 #include <map>
+#include <memory>
 
 #include "manager/core/frame/BaseFrame.h"
 #include "platform/base/String.h"
 
 class CBookRplyMsg;
 class CBookUpdateMsg;
+class COptionsOeStatusBar;
 class COptionsOeView;
 class CQuoteMsg;
 class COrderUpdateMsg;
@@ -39,6 +41,7 @@ class COptionsOeFrame : public CBaseFrame {
   void OnQuoteRecordsUpdated() override;
   void OnOrderListLoaded(char instrument) override;
   void OnStartupComplete() override;
+  void OnMailIndicatorChanged() override;
   void OnSettingsChanged(const SSettingsChange& change) override;
   // A new station configuration may change what the station sees: both subscriptions are
   // renewed, as a settings change renews them.
@@ -99,6 +102,17 @@ class COptionsOeFrame : public CBaseFrame {
   void MarkBookDirty() { m_bookDirty = true; }
   void UpdateTitle();
 
+  // ---- Position and status
+  // The position in the shown option for `account` (" " when empty), shown in the status bar
+  // and the greek bar.
+  void UpdatePosition(const CString& account, bool positionChanged, bool accountChanged);
+  int GetPosition() const { return m_position; }
+  const CString& GetAccount() const { return m_account; }
+  const CString& GetStatusText() const { return m_statusText; }
+  // A new underlying: no position, no status texts.
+  void ResetStatus();
+  COptionsOeStatusBar* GetStatusBar() const { return m_statusBar.get(); }
+
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   int OnCreate(LPCREATESTRUCT cs);
@@ -106,12 +120,17 @@ class COptionsOeFrame : public CBaseFrame {
   void OnToggleMenuBar();
   void OnUpdateToggleMenuBar(CCmdUI* cmd);
   void OnToggleTitle();
+  void OnToggleStatusBar();
+  void OnUpdateToggleStatusBar(CCmdUI* cmd);
   void OnGetMinMaxInfo(MINMAXINFO* info);
 
   void OnQuoteMsg(const CQuoteMsg& quote);
   void OnBookUpdate(const CBookUpdateMsg& update);
   void OnBookReply(const CBookRplyMsg& reply);
   void OnOptionsOrderUpdate(const COrderUpdateMsg& update, const COrderUpdateItem* order);
+  // The option's order, trade and log lines, into the status bar in their colours.
+  void ShowStatusText(const CString& text, COLORREF colour);
+  void OnStatusMsg(CBaseMsg* msg);
   // Before the first reply: the saved option or underlying; after it: what is loaded, again.
   void RequestData();
   void CountSubscription(const char* kind, const CString& symbol, bool on);
@@ -139,6 +158,11 @@ class COptionsOeFrame : public CBaseFrame {
   bool m_firstOfKind = true;
   bool m_showTitle = true;
   bool m_showMenu = true;
+  bool m_showStatus = true;
+  int m_position = 0;
+  CString m_account;
+  CString m_statusText;
+  std::unique_ptr<COptionsOeStatusBar> m_statusBar;
   int m_bookRepaints = 0;
   int m_bookQuotes = 0;
   std::map<CString, int> m_subscriptions;

@@ -25,6 +25,7 @@
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/frames/DataExchange.h"
+#include "platform/ui/wrappers/Static.h"
 
 // The maker column's cell: an own working order shows as a tag (red while it works, yellow once
 // a cancel is pending) with its destination, in place of the maker's name. The view tells the
@@ -70,6 +71,9 @@ constexpr COLORREF kOoeSoftLevels[optoe::kLevelColours] = {0x60ffff, 0x60ff60, 0
 constexpr COLORREF kOoeUpBack = RGB(0, 255, 0);
 constexpr COLORREF kOoeDownBack = RGB(255, 0, 0);
 constexpr COLORREF kOoeYellowBack = RGB(255, 255, 0);
+// The tick pictures by tick code: up, down, unchanged.
+constexpr UINT kOoeTickBitmaps[3] = {8329, 8330, 8331};
+static_assert(optoe::kTickUp == 1 && optoe::kTickDown == 2 && optoe::kTickNone == 3);
 
 bool IsUpTick(char tick) { return tick == 'U' || tick == '+'; }
 bool IsDownTick(char tick) { return tick == 'D' || tick == '-'; }
@@ -260,6 +264,7 @@ void COptionsOeView::OnInitialUpdate() {
   m_callPutCombo.AddString(LoadResText(kTextOoePut));
   m_callPutCombo.SetCurSel(0);
   m_symbolCombo.LimitText(30);
+  for (int i = 0; i < 3; ++i) m_tickBitmaps[i].LoadBitmap(kOoeTickBitmaps[i]);
   LoadSettings();
   ClearPanelTexts();
   LayoutGreekBar();
@@ -367,6 +372,7 @@ void COptionsOeView::LoadUnderlying(const CString& symbolArg, bool force) {
   m_series.Clear();
   ResetSeriesCombos();
   ClearPanelTexts();
+  m_frame->ResetStatus();
   ClearBook();
   RefreshLadders();
   RefreshExchGrid();
@@ -520,7 +526,7 @@ void COptionsOeView::CompleteOptionSwitch() {
   m_frame->SetContract(contract, expiry, strike, callPut);
   SetControlText(kOptionSymbolId, contract);
   LoadOrdersIntoBook();
-  m_frame->UpdateTitle();
+  m_frame->UpdatePosition(m_frame->GetAccount(), true, false);
 }
 
 void COptionsOeView::RestoreSavedSymbols() {
@@ -939,6 +945,7 @@ void COptionsOeView::WritePanel(const CQuoteInfo* record, const UINT (&ids)[kPan
     percent.Format("%.2f%%", record->NetChangePct);
     SetControlText(ids[kPercent], percent);
     tickColours(ids[kChange], changeTick);
+    UpdateTickImage(panel, changeTick);
     SetControlText(ids[kHigh], global.FormatPriceEx(record->HighPrice, m_decimals));
     SetControlText(ids[kLow], global.FormatPriceEx(record->LowPrice, m_decimals));
     SetControlText(ids[kVolume], global.FormatQuantity(std::max(0, record->Volume)));
@@ -972,7 +979,30 @@ void COptionsOeView::ClearPanelTexts() {
   }
   m_fieldColours.clear();
   for (auto& sizes : m_shownSizes) sizes[0] = sizes[1] = 0;
+  // A new symbol starts without a tick picture.
+  for (int panel = 0; panel < 2; ++panel) {
+    m_shownTick[panel] = 0;
+    if (auto* image = static_cast<CStatic*>(GetDlgItem(kTickImageIds[panel]))) {
+      image->SetBitmap(nullptr);
+    }
+  }
   Invalidate();
+}
+
+HBITMAP COptionsOeView::TickBitmap(int code) const {
+  if (code < optoe::kTickUp || code > optoe::kTickNone) return nullptr;
+  return m_tickBitmaps[code - 1];
+}
+
+void COptionsOeView::UpdateTickImage(int panel, char tick) {
+  auto* image = static_cast<CStatic*>(GetDlgItem(kTickImageIds[panel]));
+  if (!image) return;
+  if (tick == m_shownTick[panel]) {
+    image->Invalidate();
+    return;
+  }
+  m_shownTick[panel] = tick;
+  image->SetBitmap(TickBitmap(optoe::TickCode(tick)));
 }
 
 COLORREF COptionsOeView::GetGreekTextColour(int kind) const {
@@ -1098,3 +1128,15 @@ void COptionsOeView::ClearOrderFields(bool) {}
 void COptionsOeView::ApplyDestDefaults(const CString&) {}
 
 void COptionsOeView::SetDefaultPrice() {}
+
+void COptionsOeView::PutQuantity(int quantity) {
+  CWnd* edit = GetDlgItem(kQuantityId);
+  if (!edit) return;
+  CString text;
+  text.Format("%d", quantity);
+  edit->SetWindowText(text);
+  if (GetFocus() == edit) {
+    edit->SendMessage(EM_SETSEL, 0, -1);
+    edit->SendMessage(EM_SCROLLCARET);
+  }
+}

@@ -58,6 +58,7 @@ class COptionsOeView : public CFormView {
   static constexpr UINT kBidGridId = 1724;
   static constexpr UINT kAskGridId = 1725;
   static constexpr UINT kExchGridId = 2190;
+  static constexpr UINT kQuantityId = 1607;
   // The panels' fields: last, net change, percent change, volume, bid size, bid, ask, ask size,
   // high, low.
   enum PanelField {
@@ -77,6 +78,8 @@ class COptionsOeView : public CFormView {
                                                           1024, 1025, 1738, 1123, 1124};
   static constexpr UINT kOptionPanel[kPanelFields] = {1039, 1022, 1051, 1032, 1035,
                                                       1037, 1041, 1042, 1031, 1028};
+  // Each panel's tick picture (underlying, option), showing which way the net change went.
+  static constexpr UINT kTickImageIds[2] = {1655, 1020};
   // The greek bar's fields by kind 1 to 9: delta, gamma, theta, vega, rho, theoretical value,
   // implied volatility, position delta, net change.
   static constexpr int kGreekKinds = 9;
@@ -155,6 +158,10 @@ class COptionsOeView : public CFormView {
   void UpdateOptionPanel();
   void UpdateGreekBar(bool positionOnly);
   void ClearPanelTexts();
+  // The panel's tick picture for the change tick `tick`; only repainted when it is the same.
+  void UpdateTickImage(int panel, char tick);
+  // The picture of a tick code (optoe::TickCode), null when the pack lacks it.
+  HBITMAP TickBitmap(int code) const;
   // The position the greek bar's position delta is worked out from.
   void SetPosition(int position) { m_position = position; }
   // The "Greeks" slots: kinds 1 to 9, 0 for an empty slot.
@@ -169,6 +176,8 @@ class COptionsOeView : public CFormView {
   void ApplyDestDefaults(const CString& dest);
   // The price the ticket proposes for the new option.
   void SetDefaultPrice();
+  // A quantity into the ticket's quantity field (the position clicked in the status bar).
+  void PutQuantity(int quantity);
 
   void SaveSettings();
   void LoadSettings();
@@ -223,6 +232,9 @@ class COptionsOeView : public CFormView {
   CBrush m_upBrush;
   CBrush m_downBrush;
   CBrush m_yellowBrush;
+  // The tick pictures by code 1 to 3, and the tick each panel shows (0 while blank).
+  CBitmap m_tickBitmaps[3];
+  char m_shownTick[2] = {0, 0};
   COLORREF m_levelBack[optoe::kLevelColours] = {};
   COLORREF m_levelText[optoe::kLevelColours] = {};
   int m_gridTop = 0;

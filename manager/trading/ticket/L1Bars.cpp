@@ -262,15 +262,20 @@ BOOL CL1StatusDlgBar::Create(CWnd* parent, UINT templateId, UINT style, UINT bar
   return TRUE;
 }
 
-void CL1StatusDlgBar::ShowMailIcon() {
+UINT UpdateMailIconOf(CWnd* item, UINT shown) {
   CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;
-  const UINT icon = main && main->IsNewMail() ? kIconNewMail : kIconNoMail;
-  if (icon == m_mailIcon) return;
-  m_mailIcon = icon;
-  if (CWnd* item = GetDlgItem(kMailId)) {
+  const UINT icon =
+      main && main->IsNewMail() ? CL1StatusDlgBar::kIconNewMail : CL1StatusDlgBar::kIconNoMail;
+  if (icon == shown) return shown;
+  if (item) {
     item->SendMessage(STM_SETICON, reinterpret_cast<WPARAM>(LoadResIcon(icon, 16, 16)));
     item->Invalidate();
   }
+  return icon;
+}
+
+void CL1StatusDlgBar::ShowMailIcon() {
+  m_mailIcon = UpdateMailIconOf(GetDlgItem(kMailId), m_mailIcon);
 }
 
 bool CL1StatusDlgBar::ItemHit(UINT id, CPoint point) const {

@@ -75,6 +75,10 @@ struct SPositionLook {
 };
 SPositionLook PositionLook(int position);
 
+// A status bar's mail icon: the new-mail one while mail waits, else the plain one; `shown` is
+// the icon the field shows now. Returns the icon it shows after.
+UINT UpdateMailIconOf(CWnd* item, UINT shown);
+
 class CL1StatusDlgBar : public CDialogBar {
   DECLARE_DYNAMIC(CL1StatusDlgBar)
 

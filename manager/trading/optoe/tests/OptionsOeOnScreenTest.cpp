@@ -9,19 +9,25 @@
 
 #include "guilib/GridCtrl.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/session/Global.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "manager/trading/optoe/OptionsOeFrame.h"
+#include "manager/trading/optoe/OptionsOeStatusBar.h"
 #include "manager/trading/optoe/OptionsOeView.h"
+#include "msglib/admin/LogMsgs.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "msglib/orders/OrderUpdateMsg.h"
+#include "msglib/orders/PositionMsgs.h"
+#include "msglib/orders/TradeUpdateMsg.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/WindowManager.h"
 #include "platform/ui/wrappers/ComboBox.h"
+#include "platform/ui/wrappers/Static.h"
 
 namespace {
 
@@ -359,7 +365,7 @@ TEST_F(OptionsOeOnScreen, ASavedWindowComesBackOnItsOption) {
   // A saved layout writes each window under its number and reopens them in turn.
   frame->SaveInstance(1);
   const CSettingsSection saved(m_global->GetLayoutFileName(), "OptionsOe-1");
-  EXPECT_EQ(saved.Text("ControlBars"), "1,0,0,0");
+  EXPECT_EQ(saved.Text("ControlBars"), "1,0,0,1");
   EXPECT_EQ(saved.Text("ContractSymbol"), shown);
   EXPECT_EQ(saved.Text("Symbol"), "IBM");
   frame->DestroyWindow();
@@ -433,6 +439,159 @@ TEST_F(OptionsOeOnScreen, TheDesksOwnOrdersAreMarkedInTheLadder) {
   deliver();
   EXPECT_EQ(frame->GetBookRepaints(), repaints);
   EXPECT_EQ(bids.GetItemText(1, 0), "CBOE");
+}
+
+TEST_F(OptionsOeOnScreen, TheStatusBarShowsThePositionTheOptionsLinesAndTheMail) {
+  ASSERT_TRUE(LogIn());
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  COptionsOeStatusBar* bar = frame->GetStatusBar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->IsWindowVisible());
+  EXPECT_EQ(bar->ItemText(COptionsOeStatusBar::kPositionId), LoadResText(2858));
+  ASSERT_TRUE(TypeUnderlying(*view, "IBM"));
+
+  // The underlying's tick picture follows its net change.
+  const CQuoteInfo* underlying = m_global->Cache.FindQuoteInfo("IBM");
+  ASSERT_NE(underlying, nullptr);
+  const char changeTick = underlying->NetChange > 0 ? 'U' : underlying->NetChange < 0 ? 'D' : '?';
+  auto* tick = static_cast<CStatic*>(view->GetDlgItem(COptionsOeView::kTickImageIds[0]));
+  ASSERT_NE(tick, nullptr);
+  EXPECT_NE(tick->GetBitmap(), nullptr);
+  EXPECT_EQ(tick->GetBitmap(), view->TickBitmap(optoe::TickCode(changeTick)));
+
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kExpiryId, 0));
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kStrikeId, 1));
+  const CString call = CQuoteServer::OptionSeriesOf("IBM")[2].sym;
+  ASSERT_TRUE(WaitFor([&] { return frame->GetContract() == call; }));
+  ASSERT_TRUE(WaitFor([&] { return tick->GetBitmap() != nullptr; }));
+
+  // Short 300 of the option in the account: the position on red. A position message of
+  // another account changes nothing; one of the account is looked up again.
+  CPositionMsg position;
+  position.Acct = "DEMO1";
+  position.Sym = call;
+  position.Instrument = 'O';
+  position.SharesSld = 300;
+  m_global->Cache.Positions().ApplyPositionReply(position);
+  frame->UpdatePosition("DEMO2", false, true);
+  EXPECT_EQ(frame->GetPosition(), 0);
+  EXPECT_EQ(bar->ItemText(COptionsOeStatusBar::kPositionId), LoadResText(2858));
+  frame->UpdatePosition("DEMO1", false, true);
+  position.MsgType = MsgTypes::PositionMsg;
+  frame->OnUpdateMsg(&position, nullptr);
+  EXPECT_EQ(frame->GetPosition(), -300);
+  EXPECT_EQ(bar->ItemText(COptionsOeStatusBar::kPositionId), FormatResText(2857, 300));
+  EXPECT_EQ(
+      view->GetControlText(1696),
+      LoadResText(8327) + " " +
+          optoe::PositionDeltaText(-300 * m_global->Cache.FindQuoteInfo(call, 'O')->Multiplier() *
+                                   m_global->Cache.FindQuoteInfo(call, 'O')->Delta()));
+  EXPECT_EQ(bar->GetPositionBack(), RGB(255, 0, 0));
+  EXPECT_EQ(bar->GetPositionText(), RGB(255, 255, 255));
+
+  // The option's log, order and trade lines, each in its colour; another symbol's are not shown.
+  struct SLine {
+    MsgTypes type;
+    const char* text;
+    char subType;
+    char side;
+    unsigned flags;
+    bool shown;
+    COLORREF colour;
+  };
+  const COLORREF plain = GetSysColor(COLOR_WINDOWTEXT);
+  const SLine lines[] = {
+      {MsgTypes::LogMsg, "Order for %s rejected", 'R', 0, 1, true, RGB(196, 98, 0)},
+      {MsgTypes::LogMsg, "Order for MSFT rejected", 'R', 0, 0, false, 0},
+      {MsgTypes::LogMsg, "Cancel %s", 'C', 0, 0, false, 0},
+      {MsgTypes::OptionsOrderUpdateMsg, "Sell 3 %s accepted", 'N', 'S', 0, true, plain},
+      {MsgTypes::OptionsTradeUpdateMsg, "Sold 3 %s", 'N', 'S', 0, true, RGB(255, 0, 0)},
+      {MsgTypes::OptionsTradeUpdateMsg, "Bought 3 %s", 'N', 'B', 0, true, RGB(0, 0, 255)},
+  };
+  COrderUpdateItem order;
+  order.RecordId = 77;
+  order.Sym = call;
+  order.Instrument = 'O';
+  for (const SLine& line : lines) {
+    CString text;
+    text.Format(line.text, (" " + call + " ").GetString());
+    const CString before = frame->GetStatusText();
+    if (line.type == MsgTypes::LogMsg) {
+      CLogMsg log;
+      log.MsgType = MsgTypes::LogMsg;
+      log.LogMsg = text;
+      log.SubType = line.subType;
+      log.Flags = line.flags;
+      frame->OnUpdateMsg(&log, nullptr);
+    } else if (line.type == MsgTypes::OptionsTradeUpdateMsg) {
+      CTradeUpdateMsg trade;
+      trade.MsgType = line.type;
+      trade.Sym = call;
+      trade.LogMsg = text;
+      trade.SubType = line.subType;
+      trade.Side = line.side;
+      frame->OnUpdateMsg(&trade, nullptr);
+    } else {
+      COrderUpdateMsg update;
+      update.MsgType = line.type;
+      update.Sym = call;
+      update.Action = 'C';
+      update.LogMsg = text;
+      update.SubType = line.subType;
+      frame->OnUpdateMsg(&update, &order);
+    }
+    SCOPED_TRACE(text.GetString());
+    if (!line.shown) {
+      EXPECT_EQ(frame->GetStatusText(), before);
+      continue;
+    }
+    EXPECT_EQ(frame->GetStatusText(), text);
+    EXPECT_EQ(bar->ItemText(COptionsOeStatusBar::kStatusId), text);
+    EXPECT_EQ(bar->GetStatusColour(), line.colour);
+  }
+  Advance(125);
+  si::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
+                    ScreenshotFolder() / "options-order-entry-status.png");
+
+  // Widened by 100 pixels, the status line grows and the position keeps to the right edge.
+  auto itemRect = [&](UINT id) {
+    CRect r;
+    bar->GetDlgItem(id)->GetWindowRect(&r);
+    bar->ScreenToClient(&r);
+    return r;
+  };
+  const CRect line = itemRect(COptionsOeStatusBar::kStatusId);
+  const CRect shown = itemRect(COptionsOeStatusBar::kPositionId);
+  CRect outer;
+  frame->GetWindowRect(&outer);
+  frame->SetWindowPos(static_cast<const CWnd*>(nullptr), 0, 0, outer.Width() + 100, outer.Height(),
+                      SWP_NOZORDER | SWP_NOMOVE);
+  si::Settle(*m_presenter);
+  EXPECT_EQ(itemRect(COptionsOeStatusBar::kStatusId).Width(), line.Width() + 100);
+  EXPECT_EQ(itemRect(COptionsOeStatusBar::kPositionId).left, shown.left + 100);
+
+  // The status bar hidden by its menu command stays hidden in the saved layout; a new
+  // underlying forgets the position and the lines.
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(), 59393));
+  EXPECT_FALSE(bar->IsWindowVisible());
+  frame->SaveSettings();
+  const CSettingsSection saved(frame->SettingsFile(), frame->GetSection());
+  EXPECT_EQ(saved.Text("ControlBars").Right(2), ",0");
+  view->LoadUnderlying("MSFT", false);
+  EXPECT_EQ(frame->GetPosition(), 0);
+  EXPECT_TRUE(bar->ItemText(COptionsOeStatusBar::kStatusId).IsEmpty());
+  EXPECT_EQ(bar->ItemText(COptionsOeStatusBar::kPositionId), LoadResText(2858));
+
+  // Shown again, a double click on its mail icon opens the mail.
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(), 59393));
+  ASSERT_TRUE(bar->IsWindowVisible());
+  CRect mail;
+  bar->GetDlgItem(COptionsOeStatusBar::kMailId)->GetWindowRect(&mail);
+  ASSERT_TRUE(si::DoubleClickAt(*m_presenter, bar->GetSafeHwnd(), mail.CenterPoint()));
+  EXPECT_TRUE(WaitFor([&] { return m_global->FindFrameOfKind(108) != nullptr; }));
 }
 
 }  // namespace

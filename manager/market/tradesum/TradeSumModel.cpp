@@ -180,10 +180,11 @@ void CTradeSumModel::AttachCachedTrades() {
     for (const auto& [id, trade] : *trades) {
       CTsSummaryRow* row =
           FindRow(RowKey(trade->Acct, trade->Sym, SideCode(trade->Side), trade->Instrument));
-      if (row != nullptr) Attach(*row, trade->RecordId, trade->OrderRecordId);
+      // Charged as attached: a day's trades are looked up once.
+      if (row != nullptr && Attach(*row, trade->RecordId, trade->OrderRecordId))
+        row->AddTradeCommission(m_cache, *trade);
     }
   }
-  for (auto& [key, row] : m_rows) row->RecalcCommission(m_cache);
 }
 
 void CTradeSumModel::OnTradeUpdate(const CTradeUpdateFields& trade, char instrument) {
@@ -193,8 +194,13 @@ void CTradeSumModel::OnTradeUpdate(const CTradeUpdateFields& trade, char instrum
       m_pending.push_back(trade.RecordId);
     return;
   }
-  Attach(*row, trade.RecordId, trade.OrderRecordId);
-  row->RecalcCommission(m_cache);
+  const CTradeUpdateItem* cached = m_cache.FindTradeByNumber(trade.RecordId);
+  if (Attach(*row, trade.RecordId, trade.OrderRecordId) && cached != nullptr) {
+    row->AddTradeCommission(m_cache, *cached);
+  } else {
+    // A correction may change what the order came to: charge the row again.
+    row->RecalcCommission(m_cache);
+  }
 }
 
 void CTradeSumModel::ResolvePendingTrades() {
@@ -208,8 +214,8 @@ void CTradeSumModel::ResolvePendingTrades() {
       kept.push_back(id);
       continue;
     }
-    Attach(*row, trade->RecordId, trade->OrderRecordId);
-    row->RecalcCommission(m_cache);
+    if (Attach(*row, trade->RecordId, trade->OrderRecordId))
+      row->AddTradeCommission(m_cache, *trade);
   }
   m_pending = std::move(kept);
 }

@@ -61,26 +61,46 @@ STradeCommission CTsSummaryRow::CalcTradeCommission(const CBaseCache& cache,
   return out;
 }
 
+namespace {
+
+double ChargeSummaryOrder(const STradeCommission& order) {
+  double c = order.PerOrder > 0 ? order.PerOrder : order.Amount;
+  if (order.Min > 0 && c <= order.Min) c = order.Min;
+  if (order.Max > 0 && c >= order.Max) c = order.Max;
+  return c + order.Addition;
+}
+
+void AddToSummaryOrder(STradeCommission& order, const STradeCommission& trade) {
+  const double sum = order.Amount + trade.Amount;
+  order = trade;
+  order.Amount = sum;
+}
+
+}  // namespace
+
 void CTsSummaryRow::RecalcCommission(const CBaseCache& cache) {
-  // The last trade of an order sets the order's terms.
-  std::unordered_map<int, STradeCommission> terms;
-  for (auto& [order, amount] : OrderCommissions) amount = 0;
-  Commission = 0;
-  for (int id : TradeIds) {
+  OrderTerms.clear();
+  for (const int id : TradeIds) {
     const CTradeUpdateItem* trade = cache.FindTradeByNumber(id);
     if (trade == nullptr) continue;
-    const STradeCommission charge = CalcTradeCommission(cache, *trade);
-    OrderCommissions[trade->OrderRecordId] += charge.Amount;
-    terms[trade->OrderRecordId] = charge;
+    AddToSummaryOrder(OrderTerms[trade->OrderRecordId], CalcTradeCommission(cache, *trade));
   }
+  for (const auto& [order, terms] : OrderTerms) OrderCommissions.try_emplace(order, 0.0);
+  Commission = 0;
   for (auto& [order, amount] : OrderCommissions) {
-    const STradeCommission& t = terms[order];
-    double c = t.PerOrder > 0 ? t.PerOrder : amount;
-    if (t.Min > 0 && c <= t.Min) c = t.Min;
-    if (t.Max > 0 && c >= t.Max) c = t.Max;
-    amount = c + t.Addition;
+    auto terms = OrderTerms.find(order);
+    amount = terms == OrderTerms.end() ? 0 : ChargeSummaryOrder(terms->second);
     Commission += amount;
   }
+  CalcNetAmount();
+}
+
+void CTsSummaryRow::AddTradeCommission(const CBaseCache& cache, const CTradeUpdateItem& trade) {
+  STradeCommission& terms = OrderTerms[trade.OrderRecordId];
+  AddToSummaryOrder(terms, CalcTradeCommission(cache, trade));
+  double& charged = OrderCommissions[trade.OrderRecordId];
+  Commission += ChargeSummaryOrder(terms) - charged;
+  charged = ChargeSummaryOrder(terms);
   CalcNetAmount();
 }
 

@@ -60,6 +60,9 @@ class CTsSummaryRow {
   // entry count is the row's ticket count).
   std::vector<int> TradeIds;
   std::unordered_map<int, double> OrderCommissions;
+  // Per order: what its executions came to before floor, cap and addition (in Amount), and the
+  // terms of its last execution, which decide the order's charge.
+  std::unordered_map<int, STradeCommission> OrderTerms;
 
   bool IsBuy() const { return SideCode == "B"; }
   int Tickets() const { return static_cast<int>(OrderCommissions.size()); }
@@ -72,6 +75,9 @@ class CTsSummaryRow {
   // Charges every order of the attached trades (floor, cap and addition per order), then the
   // net amount. Trades the cache no longer has are left out.
   void RecalcCommission(const CBaseCache& cache);
+  // The same for one trade just attached: only its order is charged again, so that a row of a
+  // long day takes its next execution without going over the others.
+  void AddTradeCommission(const CBaseCache& cache, const CTradeUpdateItem& trade);
   // Buys cost fee and commission on top; sales yield less by them.
   void CalcNetAmount();
 };

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "manager/core/cache/BaseCache.h"
@@ -228,6 +229,35 @@ TEST_F(TradeSummary, AnOptionRowKeepsItsPricePerShareAfterAnUpdate) {
   item.Instrument = 'O';
   model->OnPositionUpdate(msg, item);
   EXPECT_DOUBLE_EQ(model->FindRow(CTradeSumModel::RowKey("ACC1", sym, "B", 'O'))->AvgPrice, 5);
+}
+
+TEST_F(TradeSummary, CachedTradesAttachOnceTheEquityListIsComplete) {
+  account->Unit = 'C';
+  account->Rate = 0.01;
+  account->Min = 5;
+  MakeModel();
+  Position(300, 6000);
+  Trade(1, 10, 'B', 100, 20);
+  Trade(2, 10, 'B', 100, 20);
+  Trade(3, 11, 'B', 100, 20);
+  Trade(4, 12, 'S', 100, 20);  // no sell row: not attached, not queued
+  CTsSummaryRow* row = model->FindRow("ACC1_IBM_B_E");
+  model->AttachCachedTrades();
+  EXPECT_TRUE(row->TradeIds.empty());
+
+  cache.GetTradeListState('E')->ListLoaded = true;
+  model->AttachCachedTrades();
+  model->AttachCachedTrades();
+  std::vector<int> ids = row->TradeIds;
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(ids, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(row->Tickets(), 2);
+  EXPECT_DOUBLE_EQ(row->Commission, 10);  // each order raised to the floor
+  EXPECT_TRUE(model->PendingTrades().empty());
+  // Charged one by one as they came, the orders come to what charging the row again gives.
+  const double incremental = row->Commission;
+  row->RecalcCommission(cache);
+  EXPECT_DOUBLE_EQ(row->Commission, incremental);
 }
 
 TEST_F(TradeSummary, ARowOutOfSightKeepsItsPlaceWithNoShares) {

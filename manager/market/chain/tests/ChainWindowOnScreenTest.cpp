@@ -58,6 +58,8 @@ class ChainWindowOnScreen : public SessionOnScreen {
         "104 105 117 118 100 101 102 103 106 107 108 109 110 111 112 113 114 115 116 119 "
         "120 121 122 123 124 125 126 127 128 129");
     defaults.SetText("PutWidths", "50 50 50 50 150 50 0 0 0 0 0 0 0 0");
+    defaults.SetInt("ShowInTheMoney", 1);
+    defaults.SetText("InTheMoneyColor", "0 96 160");
     // The station may show options.
     m_global->StationCfg.Features |= 1u << 20;
     return dynamic_cast<COptionsChainFrame*>(m_global->OpenOptionsChainWindow());
@@ -139,8 +141,27 @@ TEST_F(ChainWindowOnScreen, ATypedUnderlyingFillsItsChainAndAMoveReprices) {
             ChainCellText(*line.call, chain.Underlying(), chain_col::kBid, view.TextFormat()));
   EXPECT_FALSE(grid.GetItemText(5, theo).IsEmpty());
   EXPECT_FALSE(grid.GetItemText(5, putTheo).IsEmpty());
-  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
-                    ScreenshotFolder() / "chain-first-expiry.png");
+  const QImage first = CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
+                                         ScreenshotFolder() / "chain-first-expiry.png");
+  // The options in the money stand on the section's colour: calls below the underlying's last
+  // price, puts above it.
+  const double spot = chain.Underlying().quoteInfo->LastPrice;
+  auto drawnBack = [&](int gridRow, int column) {
+    CRect cell;
+    grid.GetCellRect(gridRow, column, &cell);
+    CPoint at(cell.left + 3, cell.top + 3);
+    grid.ClientToScreen(&at);
+    CRect window;
+    frame->GetWindowRect(&window);
+    return first.pixelColor(at.x - window.left, at.y - window.top);
+  };
+  const QColor marked(0, 96, 160);
+  for (int gridRow = 2; gridRow <= 8; ++gridRow) {
+    const SChainLine& strike = chain.Lines()[static_cast<std::size_t>(gridRow - 1)];
+    ASSERT_NE(strike.call, nullptr);
+    EXPECT_EQ(drawnBack(gridRow, theo) == marked, strike.strike < spot) << strike.strike;
+    EXPECT_EQ(drawnBack(gridRow, putTheo) == marked, strike.strike > spot) << strike.strike;
+  }
 
   // A click on the second expiry's box opens it and asks for its strikes.
   const auto second = std::find_if(chain.Lines().begin() + 1, chain.Lines().end(),

@@ -132,6 +132,20 @@ void COcChain::BuildHeaders() {
   m_lines = std::move(built);
 }
 
+void COcChain::RefreshExpiryHeaders() {
+  const CQuoteInfo* kindOf = nullptr;
+  for (std::size_t i = m_lines.size(); i-- > 0;) {
+    SChainLine& line = m_lines[i];
+    if (!line.header) {
+      if (line.call && line.call->quoteInfo && OptionExpiryKind(*line.call->quoteInfo) > 0)
+        kindOf = line.call->quoteInfo;
+    } else if (kindOf) {
+      line.expiryKind = OptionExpiryKind(*kindOf);
+      kindOf = nullptr;
+    }
+  }
+}
+
 void COcChain::RenumberRows() {
   m_rows.clear();
   for (std::size_t i = 0; i < m_lines.size(); ++i) {

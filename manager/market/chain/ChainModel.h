@@ -134,6 +134,10 @@ class COcChain {
   // Every option's quote detached and its wire symbol, to cancel them all.
   std::vector<CString> DetachAll();
 
+  // Each header takes the expiry kind of its group's topmost quoted call that has one (kind
+  // above 0); a group without such a call keeps its kind.
+  void RefreshExpiryHeaders();
+
   // ---- Quotes
   // An option-quotes reply's item: its record attached to the first line that holds it, and
   // the line shown. False when no line holds it.

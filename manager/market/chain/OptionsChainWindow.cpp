@@ -1102,6 +1102,7 @@ void COptionsChainView::OnQuoteReply(const CQuoteRplyMsg& reply) {
 void COptionsChainView::PostReplyPass() {
   if (!m_frame) return;
   m_frame->QueueCancel(m_chain.DropZeroBids());
+  m_chain.RefreshExpiryHeaders();
   RecalcPositions();
   ShowLines();
   LoadVolatilities();

@@ -286,6 +286,31 @@ TEST_F(ChainModel, CellTexts) {
             kChainCellChars);
 }
 
+TEST_F(ChainModel, HeadersTakeTheKindOfTheirTopmostQuotedCall) {
+  Option("20270115", 'C', 100);
+  Option("20270115", 'C', 105);
+  Option("20270115", 'P', 105);
+  Option("20270122", 'C', 100);
+  chain.TakeSeries(Series());
+  chain.FinishBuild();
+  ASSERT_EQ(chain.Lines().size(), 5u);
+  ASSERT_TRUE(chain.Lines()[0].header && chain.Lines()[3].header);
+  const int built = chain.Lines()[3].expiryKind;
+  // The quotes name the kinds: the topmost call wins, a kind of 0 or a put counts for nothing.
+  records["XYZ 270115C00100000.O"]->NumberI9 = 6;
+  records["XYZ 270115C00105000.O"]->NumberI9 = 7;
+  records["XYZ 270115P00105000.O"]->NumberI9 = 8;
+  records["XYZ 270122C00100000.O"]->NumberI9 = 0;
+  AttachAll();
+  chain.RefreshExpiryHeaders();
+  EXPECT_EQ(chain.Lines()[0].expiryKind, 6);
+  EXPECT_EQ(chain.Lines()[3].expiryKind, built);
+  // Without its topmost call quoted, the next call down names the kind.
+  chain.Line(1).call->quoteInfo = nullptr;
+  chain.RefreshExpiryHeaders();
+  EXPECT_EQ(chain.Lines()[0].expiryKind, 7);
+}
+
 TEST_F(ChainModel, InTheMoneyMarkingAndTickHighlights) {
   Option("20270115", 'C', 100);
   Option("20270115", 'P', 100);

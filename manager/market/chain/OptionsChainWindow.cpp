@@ -362,6 +362,7 @@ BOOL COcL1Cell::Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd, BOO
 IMPLEMENT_DYNCREATE(COptionsChainFrame, CBaseFrame)
 
 BEGIN_MESSAGE_MAP(COptionsChainFrame, CBaseFrame)
+ON_WM_ACTIVATE()
 ON_WM_CLOSE()
 ON_WM_SETCURSOR()
 ON_COMMAND(COptionsChainFrame::kCmdToggleMenu, OnToggleMenu)
@@ -633,6 +634,25 @@ void COptionsChainFrame::OnLinkMode() {
 
 BOOL COptionsChainFrame::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
   return ShowLinkCursor() ? TRUE : CBaseFrame::OnSetCursor(wnd, hitTest, message);
+}
+
+void COptionsChainFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
+  CBaseFrame::OnActivate(state, other, minimized);
+  if (state != WA_INACTIVE && m_view) {
+    // Clicked into while a link group forms: the chain joins it and shows its underlying.
+    CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;
+    if (main && main->IsLinkMode()) {
+      SetLinkGroup(TheGlobal().GetLinkGroup());
+      const CString& link = main->GetLinkSymbol();
+      const CString symbol =
+          link.Find(".O") >= 0 && !main->GetLinkText().IsEmpty() ? main->GetLinkText() : link;
+      if (!symbol.IsEmpty()) {
+        m_view->SetSymbolText(symbol);
+        LoadSymbol(CString(), false, false);
+      }
+    }
+  }
+  if (m_view && m_view->GetChainGrid()) m_view->GetChainGrid()->Invalidate();
 }
 
 void COptionsChainFrame::OnUpdateToggleMenu(CCmdUI* cmd) { cmd->SetCheck(GetMenu() ? 1 : 0); }

@@ -80,6 +80,7 @@ class COptionsChainFrame : public CBaseFrame {
 
  protected:
   void OnClose();
+  void OnActivate(UINT state, CWnd* other, BOOL minimized);
   void OnToggleMenu() { ToggleMenuBar(kTemplate); }
   void OnUpdateToggleMenu(CCmdUI* cmd);
   void OnLinkMode();

@@ -303,4 +303,29 @@ TEST_F(ChainWindowOnScreen, ATypedUnderlyingFillsItsChainAndAMoveReprices) {
   EXPECT_TRUE(restored->GetView()->HasModelColumns());
 }
 
+TEST_F(ChainWindowOnScreen, ClickedIntoInLinkModeTheChainJoinsTheGroupAndLoadsItsSymbol) {
+  CMainFrame* main = LogInMainWindow(CRect(0, 0, 1300, 200));
+  ASSERT_NE(main, nullptr);
+  COptionsChainFrame* frame = OpenChain();
+  ASSERT_NE(frame, nullptr);
+  frame->MoveWindow(CRect(10, 210, 1290, 760));
+  screen_input::Settle(*m_presenter);
+  // Another window started link mode on MSFT; the trader then clicks into the chain.
+  main->SetActiveWindow();
+  m_global->FrameHub.BeginLinkMode("MSFT", "");
+  ASSERT_TRUE(main->IsLinkMode());
+  CGridCtrl& grid = *frame->GetView()->GetChainGrid();
+  CRect area;
+  grid.GetClientRect(&area);
+  CPoint at = area.CenterPoint();
+  grid.ClientToScreen(&at);
+  ASSERT_TRUE(screen_input::ClickAt(*m_presenter, grid.GetSafeHwnd(), at));
+  ASSERT_TRUE(WaitFor([&] { return frame->GetView()->Chain().Underlying().symbol == "MSFT"; }));
+  EXPECT_EQ(frame->GetView()->GetSymbolText(), "MSFT");
+  EXPECT_GE(frame->GetLinkGroup(), 1);
+  EXPECT_EQ(frame->GetLinkGroup(), m_global->GetLinkGroup());
+  EXPECT_FALSE(RequestsFor("MSFT@*").empty());
+  m_global->FrameHub.EndLinkMode();
+}
+
 }  // namespace

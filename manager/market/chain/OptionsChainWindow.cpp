@@ -13,6 +13,7 @@
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/FrameHub.h"
+#include "manager/core/frame/FrameShared.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
@@ -669,6 +670,7 @@ void COptionsChainFrame::SaveSettings() {
   const CString& symbol = m_view->Chain().Underlying().symbol;
   if (!symbol.IsEmpty() && !section.IsTemplate()) section.SetText("Symbol", symbol);
   m_view->SaveColumns();
+  WriteWindowPos(*this, section.File(), section.Name(), ChainSectionName(0));
 }
 
 // --- The view ------------------------------------------------------------------------------------

@@ -285,6 +285,11 @@ TEST_F(ChainWindowOnScreen, ATypedUnderlyingFillsItsChainAndAMoveReprices) {
   const CSettingsSection saved(m_global->GetLayoutFileName(), "OptionsChain-1");
   EXPECT_EQ(saved.Text("Symbol"), "IBM");
   EXPECT_TRUE(saved.Has("CallCols"));
+  CRect place;
+  frame->GetWindowRect(&place);
+  CString placeText;
+  placeText.Format("%d %d %d %d", place.left, place.top, place.right, place.bottom);
+  EXPECT_EQ(saved.Text("WindowPos"), placeText);
   frame->SendMessage(WM_CLOSE);
   const CSettingsSection defaults(m_global->GetLayoutFileName(), "OptionsChain-0");
   EXPECT_FALSE(defaults.Has("Symbol")) << "new windows start without an underlying";
@@ -298,6 +303,9 @@ TEST_F(ChainWindowOnScreen, ATypedUnderlyingFillsItsChainAndAMoveReprices) {
   }
   ASSERT_NE(restored, nullptr);
   EXPECT_EQ(restored->GetSection(), "OptionsChain-1");
+  CRect restoredPlace;
+  restored->GetWindowRect(&restoredPlace);
+  EXPECT_EQ(restoredPlace, place) << "where the layout left it";
   ASSERT_TRUE(WaitFor([&] { return restored->GetView()->Chain().RowCount() == series.size(); }));
   EXPECT_EQ(restored->GetView()->Chain().Underlying().symbol, "IBM");
   EXPECT_TRUE(restored->GetView()->HasModelColumns());

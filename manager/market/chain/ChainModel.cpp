@@ -132,6 +132,20 @@ void COcChain::BuildHeaders() {
   m_lines = std::move(built);
 }
 
+void COcChain::RefreshExpiryHeaders() {
+  const CQuoteInfo* kindOf = nullptr;
+  for (std::size_t i = m_lines.size(); i-- > 0;) {
+    SChainLine& line = m_lines[i];
+    if (!line.header) {
+      if (line.call && line.call->quoteInfo && OptionExpiryKind(*line.call->quoteInfo) > 0)
+        kindOf = line.call->quoteInfo;
+    } else if (kindOf) {
+      line.expiryKind = OptionExpiryKind(*kindOf);
+      kindOf = nullptr;
+    }
+  }
+}
+
 void COcChain::RenumberRows() {
   m_rows.clear();
   for (std::size_t i = 0; i < m_lines.size(); ++i) {
@@ -464,6 +478,62 @@ bool PlaceChainColumn(int from, int to, SChainColumnMove& move) {
 }
 
 // --- Cell texts ----------------------------------------------------------------------------------
+
+namespace {
+// A tick's highlight in the chosen style; false when the tick went neither way.
+bool ChainTickLook(char tick, int style, const SChainPalette& palette, SChainCellLook& look) {
+  if (tick != 'U' && tick != 'D') return false;
+  const bool up = tick == 'U';
+  if (style == 3) {
+    look.text = up ? palette.pos : palette.neg;
+  } else if (style == 1) {
+    look.text = RGB(255, 255, 255);
+    look.back = up ? RGB(0, 64, 0) : RGB(64, 0, 0);
+    look.frame = up ? RGB(0, 255, 0) : RGB(255, 0, 0);
+    look.framed = true;
+  } else {
+    look.text = up ? RGB(0, 0, 0) : RGB(255, 255, 255);
+    look.back = up ? RGB(0, 255, 0) : RGB(255, 0, 0);
+  }
+  return true;
+}
+}  // namespace
+
+SChainCellLook ChainCellLook(const COcRow* side, const COcRow& underlying, int column,
+                             const SChainSettings& settings, const SChainPalette& palette,
+                             COLORREF stripe) {
+  SChainCellLook look{palette.text, stripe, 0, false};
+  const bool call = column < chain_col::kPutBase;
+  const CQuoteInfo* q = side ? side->quoteInfo : nullptr;
+  // At the money exactly neither side is in the money.
+  if (settings.showInTheMoney && q && underlying.quoteInfo) {
+    const double spot = underlying.quoteInfo->LastPrice;
+    if (call ? q->StrikePrice < spot : q->StrikePrice > spot) look.back = palette.inTheMoney;
+  }
+  if (!q) return look;
+  const int id = column % chain_col::kPutBase;
+  // With finite highlights a tick shows only while its counter runs.
+  auto ticking = [&](bool on, int counter) {
+    return on && (!settings.finiteHilite || counter > 0);
+  };
+  int position = 0;
+  if (id == chain_col::kSymbol && !q->ExpiryValid) {
+    look.text = RGB(0, 0, 0);
+    look.back = palette.unknown;
+  } else if (id == chain_col::kLast) {
+    if (ticking(settings.hiliteLast, side->hiliteLast))
+      ChainTickLook(q->LastTick, settings.hiliteStyle, palette, look);
+  } else if (id == chain_col::kBid || id == chain_col::kAsk) {
+    const bool bid = id == chain_col::kBid;
+    if (ticking(settings.hiliteBidAsk, bid ? side->hiliteBid : side->hiliteAsk))
+      ChainTickLook(bid ? q->BidTick : q->AskTick, settings.hiliteStyle, palette, look);
+  } else if (id == chain_col::kPosition && ChainRowPosition(*side, position) && position != 0) {
+    look.text = position > 0 ? palette.accent : palette.neg;
+  } else if (id == chain_col::kNetChange && q->NetChange != 0) {
+    look.text = q->NetChange > 0 ? palette.pos : palette.neg;
+  }
+  return look;
+}
 
 CString ChainStrikeText(double strike) { return QuoteToString(strike, false, 2, 0, false, true); }
 

@@ -18,6 +18,7 @@
 #include "manager/quotes/SwRow.h"
 #include "platform/base/String.h"
 #include "platform/base/Time.h"
+#include "platform/base/Types.h"
 
 class CFormatting;
 class CItemInfo;
@@ -65,6 +66,11 @@ struct SChainSettings {
   bool finiteHilite = false;
   int hiliteDuration = 0;
   bool symRoot = false;
+  bool showInTheMoney = false;
+  bool hiliteLast = false;
+  bool hiliteBidAsk = true;
+  // 1 coloured background in a coloured frame, 2 coloured background, 3 coloured text.
+  int hiliteStyle = 3;
 };
 
 // What the chain needs of the station; each may be left unset in a test that does not reach it.
@@ -127,6 +133,10 @@ class COcChain {
   std::vector<CString> CollapseExpiry(std::size_t header);
   // Every option's quote detached and its wire symbol, to cancel them all.
   std::vector<CString> DetachAll();
+
+  // Each header takes the expiry kind of its group's topmost quoted call that has one (kind
+  // above 0); a group without such a call keeps its kind.
+  void RefreshExpiryHeaders();
 
   // ---- Quotes
   // An option-quotes reply's item: its record attached to the first line that holds it, and
@@ -259,6 +269,30 @@ bool ChainRowPosition(const COcRow& row, int& position);
 constexpr int kChainCellChars = 49;
 CString ChainCellText(const COcRow& row, const COcRow& underlying, int column,
                       const SChainTextFormat& format);
+// The colours an option cell's look is made of.
+struct SChainPalette {
+  COLORREF text = RGB(230, 230, 230);
+  COLORREF pos = RGB(64, 255, 64);
+  COLORREF neg = RGB(255, 72, 72);
+  COLORREF accent = RGB(88, 184, 254);  // positive positions stand out from the light text
+  COLORREF inTheMoney = RGB(0, 64, 0);
+  COLORREF unknown = RGB(255, 128, 0);
+};
+
+// One drawing's colours of an option cell; `framed` asks for a frame around it.
+struct SChainCellLook {
+  COLORREF text = 0;
+  COLORREF back = 0;
+  COLORREF frame = 0;
+  bool framed = false;
+};
+
+// The look of the option cell `column` (0-29 calls, 100-129 puts) of `side` (null: none) on a
+// line striped `stripe`: in-the-money background, tick highlights by style, sign colours.
+SChainCellLook ChainCellLook(const COcRow* side, const COcRow& underlying, int column,
+                             const SChainSettings& settings, const SChainPalette& palette,
+                             COLORREF stripe);
+
 // The strike as the strike column shows it: 12.125, 150.00.
 CString ChainStrikeText(double strike);
 // " W" for a weekly expiry and the like (kinds 1 to 8), empty for the others.

@@ -13,6 +13,7 @@
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/FrameHub.h"
+#include "manager/core/frame/FrameShared.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
@@ -76,14 +77,14 @@ constexpr UINT kChainCellFormat = DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_
 constexpr COLORREF kChainFirstColour = RGB(0, 0, 0);
 constexpr COLORREF kChainSecondColour = RGB(24, 24, 24);
 constexpr COLORREF kChainGridColour = RGB(45, 45, 45);
-constexpr COLORREF kChainTextColour = RGB(230, 230, 230);
+constexpr SChainPalette kChainDefaultPalette{};
+constexpr COLORREF kChainTextColour = kChainDefaultPalette.text;
 constexpr COLORREF kChainDescBack = RGB(68, 68, 68);
 constexpr COLORREF kChainDescText = RGB(230, 230, 230);
-constexpr COLORREF kChainPosColour = RGB(64, 255, 64);
-constexpr COLORREF kChainNegColour = RGB(255, 72, 72);
-constexpr COLORREF kChainUnknownBack = RGB(255, 128, 0);
-// Positive positions stand out from the (light) text.
-constexpr COLORREF kChainAccentColour = RGB(88, 184, 254);
+constexpr COLORREF kChainPosColour = kChainDefaultPalette.pos;
+constexpr COLORREF kChainNegColour = kChainDefaultPalette.neg;
+constexpr COLORREF kChainUnknownBack = kChainDefaultPalette.unknown;
+constexpr COLORREF kChainAccentColour = kChainDefaultPalette.accent;
 
 // The window's own section when it lists the columns, else the template of new windows.
 CSettingsSection ColumnSection(const CString& own, const char* key) {
@@ -249,30 +250,14 @@ BOOL COcCpCell::Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd, BOO
   const COcRow& underlying = view->Chain().Underlying();
   const COLORREF savedText = GetTextClr();
   const COLORREF savedBack = GetBackClr();
-  COLORREF back = view->StripeColour(row);
-  COLORREF text = kChainTextColour;
-  if (side && side->quoteInfo) {
-    const CQuoteInfo& q = *side->quoteInfo;
+  if (side && side->quoteInfo)
     SetText(ChainCellText(*side, underlying, columnId, view->TextFormat()));
-    const int id = columnId % chain_col::kPutBase;
-    if (id == chain_col::kSymbol && !q.ExpiryValid) {
-      text = RGB(0, 0, 0);
-      back = kChainUnknownBack;
-    } else if (int position = 0;
-               id == chain_col::kPosition && ChainRowPosition(*side, position) && position != 0) {
-      text = position > 0 ? kChainAccentColour : kChainNegColour;
-    } else if (id == chain_col::kNetChange && q.NetChange != 0) {
-      text = q.NetChange > 0 ? kChainPosColour : kChainNegColour;
-    } else if (id == chain_col::kBid || id == chain_col::kAsk) {
-      // Bid and ask in the colour of their last tick.
-      const char tick = id == chain_col::kBid ? q.BidTick : q.AskTick;
-      if (tick == 'U') text = kChainPosColour;
-      if (tick == 'D') text = kChainNegColour;
-    }
-  }
-  SetTextClr(text);
-  SetBackClr(back);
+  const SChainCellLook look = ChainCellLook(side, underlying, columnId, view->Chain().Settings(),
+                                            view->Palette(), view->StripeColour(row));
+  SetTextClr(look.text);
+  SetBackClr(look.back);
   const BOOL drawn = CGridCell::Draw(dc, row, col, rect, eraseBkgnd, selectFont);
+  if (look.framed && dc && !rect.IsRectEmpty()) dc->Draw3dRect(&rect, look.frame, look.frame);
   SetTextClr(savedText);
   SetBackClr(savedBack);
   return drawn;
@@ -378,6 +363,7 @@ BOOL COcL1Cell::Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd, BOO
 IMPLEMENT_DYNCREATE(COptionsChainFrame, CBaseFrame)
 
 BEGIN_MESSAGE_MAP(COptionsChainFrame, CBaseFrame)
+ON_WM_ACTIVATE()
 ON_WM_CLOSE()
 ON_WM_SETCURSOR()
 ON_COMMAND(COptionsChainFrame::kCmdToggleMenu, OnToggleMenu)
@@ -651,6 +637,25 @@ BOOL COptionsChainFrame::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
   return ShowLinkCursor() ? TRUE : CBaseFrame::OnSetCursor(wnd, hitTest, message);
 }
 
+void COptionsChainFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
+  CBaseFrame::OnActivate(state, other, minimized);
+  if (state != WA_INACTIVE && m_view) {
+    // Clicked into while a link group forms: the chain joins it and shows its underlying.
+    CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;
+    if (main && main->IsLinkMode()) {
+      SetLinkGroup(TheGlobal().GetLinkGroup());
+      const CString& link = main->GetLinkSymbol();
+      const CString symbol =
+          link.Find(".O") >= 0 && !main->GetLinkText().IsEmpty() ? main->GetLinkText() : link;
+      if (!symbol.IsEmpty()) {
+        m_view->SetSymbolText(symbol);
+        LoadSymbol(CString(), false, false);
+      }
+    }
+  }
+  if (m_view && m_view->GetChainGrid()) m_view->GetChainGrid()->Invalidate();
+}
+
 void COptionsChainFrame::OnUpdateToggleMenu(CCmdUI* cmd) { cmd->SetCheck(GetMenu() ? 1 : 0); }
 
 void COptionsChainFrame::SaveInstance(int number) {
@@ -665,6 +670,7 @@ void COptionsChainFrame::SaveSettings() {
   const CString& symbol = m_view->Chain().Underlying().symbol;
   if (!symbol.IsEmpty() && !section.IsTemplate()) section.SetText("Symbol", symbol);
   m_view->SaveColumns();
+  WriteWindowPos(*this, section.File(), section.Name(), ChainSectionName(0));
 }
 
 // --- The view ------------------------------------------------------------------------------------
@@ -772,6 +778,7 @@ void COptionsChainView::OnInitialUpdate() {
       fixed->SetTextClr(RGB(255, 255, 255));
     }
   }
+  ReadHighlights();
   BuildLevelOneColumns();
   BuildChainColumns();
   FillAccountCombo();
@@ -967,6 +974,25 @@ void COptionsChainView::SaveColumns() const {
   section.SetInt("DescWidth", m_chainGrid->GetColumnWidth(kDescColumn));
 }
 
+void COptionsChainView::ReadHighlights() {
+  if (!m_frame || !HasGlobal()) return;
+  const CString& own = m_frame->GetSection();
+  SChainSettings& settings = m_chain.Settings();
+  // Each key from the window's section, else from the template of new windows.
+  settings.showInTheMoney =
+      ColumnSection(own, "ShowInTheMoney").Switch("ShowInTheMoney", settings.showInTheMoney);
+  settings.hiliteLast = ColumnSection(own, "HiliteLast").Switch("HiliteLast", settings.hiliteLast);
+  settings.hiliteBidAsk =
+      ColumnSection(own, "HiliteBidAsk").Switch("HiliteBidAsk", settings.hiliteBidAsk);
+  settings.finiteHilite =
+      ColumnSection(own, "FiniteHilite").Switch("FiniteHilite", settings.finiteHilite);
+  settings.hiliteStyle = ColumnSection(own, "Hilite").Int("Hilite", settings.hiliteStyle);
+  settings.hiliteDuration =
+      ColumnSection(own, "HiliteDuration").Int("HiliteDuration", settings.hiliteDuration);
+  m_palette.inTheMoney =
+      ColumnSection(own, "InTheMoneyColor").Colour("InTheMoneyColor", m_palette.inTheMoney);
+}
+
 COLORREF COptionsChainView::StripeColour(int gridRow) const {
   // Counted over the shown lines only: the 3rd shown line is striped like the 1st.
   int shown = 0;
@@ -1098,6 +1124,7 @@ void COptionsChainView::OnQuoteReply(const CQuoteRplyMsg& reply) {
 void COptionsChainView::PostReplyPass() {
   if (!m_frame) return;
   m_frame->QueueCancel(m_chain.DropZeroBids());
+  m_chain.RefreshExpiryHeaders();
   RecalcPositions();
   ShowLines();
   LoadVolatilities();

@@ -80,6 +80,7 @@ class COptionsChainFrame : public CBaseFrame {
 
  protected:
   void OnClose();
+  void OnActivate(UINT state, CWnd* other, BOOL minimized);
   void OnToggleMenu() { ToggleMenuBar(kTemplate); }
   void OnUpdateToggleMenu(CCmdUI* cmd);
   void OnLinkMode();
@@ -202,6 +203,7 @@ class COptionsChainView : public CFormView {
   void SetSymbolText(const CString& text);
   const SChainTextFormat& TextFormat() const { return m_format; }
   COLORREF StripeColour(int gridRow) const;
+  const SChainPalette& Palette() const { return m_palette; }
 
   // The underlying's snapshot, the series or an option-quotes reply.
   void OnQuoteReply(const CQuoteRplyMsg& reply);
@@ -265,6 +267,8 @@ class COptionsChainView : public CFormView {
   bool FocusedOption(std::size_t& line, bool& call) const;
   double UnderlyingVolatility() const;
   void ReadTextFormat();
+  // The highlight rules and the in-the-money colour the window's section keeps.
+  void ReadHighlights();
 
   COptionsChainFrame* m_frame = nullptr;
   COcChain m_chain;
@@ -274,6 +278,7 @@ class COptionsChainView : public CFormView {
   std::unique_ptr<CGridCtrl> m_chainGrid;
   std::set<int> m_dirtyRows;
   SChainTextFormat m_format;
+  SChainPalette m_palette;
   // Grid column by column id: the call ids, then the put ids less 100.
   std::vector<int> m_callColumns;
   std::vector<int> m_putColumns;

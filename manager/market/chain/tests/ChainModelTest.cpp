@@ -286,6 +286,116 @@ TEST_F(ChainModel, CellTexts) {
             kChainCellChars);
 }
 
+TEST_F(ChainModel, HeadersTakeTheKindOfTheirTopmostQuotedCall) {
+  Option("20270115", 'C', 100);
+  Option("20270115", 'C', 105);
+  Option("20270115", 'P', 105);
+  Option("20270122", 'C', 100);
+  chain.TakeSeries(Series());
+  chain.FinishBuild();
+  ASSERT_EQ(chain.Lines().size(), 5u);
+  ASSERT_TRUE(chain.Lines()[0].header && chain.Lines()[3].header);
+  const int built = chain.Lines()[3].expiryKind;
+  // The quotes name the kinds: the topmost call wins, a kind of 0 or a put counts for nothing.
+  records["XYZ 270115C00100000.O"]->NumberI9 = 6;
+  records["XYZ 270115C00105000.O"]->NumberI9 = 7;
+  records["XYZ 270115P00105000.O"]->NumberI9 = 8;
+  records["XYZ 270122C00100000.O"]->NumberI9 = 0;
+  AttachAll();
+  chain.RefreshExpiryHeaders();
+  EXPECT_EQ(chain.Lines()[0].expiryKind, 6);
+  EXPECT_EQ(chain.Lines()[3].expiryKind, built);
+  // Without its topmost call quoted, the next call down names the kind.
+  chain.Line(1).call->quoteInfo = nullptr;
+  chain.RefreshExpiryHeaders();
+  EXPECT_EQ(chain.Lines()[0].expiryKind, 7);
+}
+
+TEST_F(ChainModel, InTheMoneyMarkingAndTickHighlights) {
+  Option("20270115", 'C', 100);
+  Option("20270115", 'P', 100);
+  chain.TakeSeries(Series());
+  chain.FinishBuild();
+  AttachAll();
+  const COcRow& call = *chain.Line(1).call;
+  const COcRow& put = *chain.Line(1).put;
+  const SChainPalette palette;
+  const COLORREF stripe = RGB(24, 24, 24);
+  SChainSettings& settings = chain.Settings();
+  settings.showInTheMoney = true;
+  struct SMoney {
+    double spot;
+    bool callMarked;
+    bool putMarked;
+  };
+  // Exactly at the strike neither side is in the money.
+  for (const SMoney& money :
+       {SMoney{101, true, false}, SMoney{99, false, true}, SMoney{100, false, false}}) {
+    underlying.LastPrice = money.spot;
+    for (const int column : {chain_col::kSymbol, chain_col::kTheo}) {
+      EXPECT_EQ(ChainCellLook(&call, chain.Underlying(), column, settings, palette, stripe).back,
+                money.callMarked ? palette.inTheMoney : stripe)
+          << money.spot;
+      EXPECT_EQ(
+          ChainCellLook(&put, chain.Underlying(), column + 100, settings, palette, stripe).back,
+          money.putMarked ? palette.inTheMoney : stripe)
+          << money.spot;
+    }
+  }
+  settings.showInTheMoney = false;
+  underlying.LastPrice = 101;
+  EXPECT_EQ(ChainCellLook(&call, chain.Underlying(), 0, settings, palette, stripe).back, stripe);
+
+  CQuoteInfo& record = *records[call.symbol];
+  record.BidTick = 'D';
+  record.AskTick = 'U';
+  const auto bidLook = [&] {
+    return ChainCellLook(&call, chain.Underlying(), chain_col::kBid, settings, palette, stripe);
+  };
+  struct SStyle {
+    int style;
+    char tick;
+    COLORREF text;
+    COLORREF back;
+    bool framed;
+  };
+  for (const SStyle& style :
+       {SStyle{1, 'D', RGB(255, 255, 255), RGB(64, 0, 0), true},
+        SStyle{1, 'U', RGB(255, 255, 255), RGB(0, 64, 0), true},
+        SStyle{2, 'D', RGB(255, 255, 255), RGB(255, 0, 0), false},
+        SStyle{2, 'U', RGB(0, 0, 0), RGB(0, 255, 0), false},
+        SStyle{3, 'D', palette.neg, stripe, false}, SStyle{3, 'U', palette.pos, stripe, false},
+        SStyle{1, '?', palette.text, stripe, false}}) {
+    settings.hiliteStyle = style.style;
+    record.BidTick = style.tick;
+    const SChainCellLook look = bidLook();
+    EXPECT_EQ(look.text, style.text) << style.style << style.tick;
+    EXPECT_EQ(look.back, style.back) << style.style << style.tick;
+    EXPECT_EQ(look.framed, style.framed) << style.style << style.tick;
+    if (style.framed) {
+      EXPECT_EQ(look.frame, style.tick == 'U' ? RGB(0, 255, 0) : RGB(255, 0, 0));
+    }
+  }
+  // The last price ticks only when asked; a finite highlight lasts while its counter runs.
+  settings.hiliteStyle = 3;
+  record.LastTick = 'U';
+  const auto lastText = [&] {
+    return ChainCellLook(&call, chain.Underlying(), chain_col::kLast, settings, palette, stripe)
+        .text;
+  };
+  EXPECT_EQ(lastText(), palette.text);
+  settings.hiliteLast = true;
+  EXPECT_EQ(lastText(), palette.pos);
+  settings.finiteHilite = true;
+  EXPECT_EQ(lastText(), palette.text);
+  chain.Line(1).call->hiliteLast = 2;
+  EXPECT_EQ(lastText(), palette.pos);
+  settings.hiliteBidAsk = false;
+  record.BidTick = 'U';
+  chain.Line(1).call->hiliteBid = 2;
+  EXPECT_EQ(bidLook().text, palette.text);
+}
+
 TEST_F(ChainModel, RowsShowTheirSymbolsPositionTotals) {
   Option("20270115", 'C', 100);
   Option("20270115", 'P', 100);

@@ -58,6 +58,8 @@ class ChainWindowOnScreen : public SessionOnScreen {
         "104 105 117 118 100 101 102 103 106 107 108 109 110 111 112 113 114 115 116 119 "
         "120 121 122 123 124 125 126 127 128 129");
     defaults.SetText("PutWidths", "50 50 50 50 150 50 0 0 0 0 0 0 0 0");
+    defaults.SetInt("ShowInTheMoney", 1);
+    defaults.SetText("InTheMoneyColor", "0 96 160");
     // The station may show options.
     m_global->StationCfg.Features |= 1u << 20;
     return dynamic_cast<COptionsChainFrame*>(m_global->OpenOptionsChainWindow());
@@ -139,8 +141,27 @@ TEST_F(ChainWindowOnScreen, ATypedUnderlyingFillsItsChainAndAMoveReprices) {
             ChainCellText(*line.call, chain.Underlying(), chain_col::kBid, view.TextFormat()));
   EXPECT_FALSE(grid.GetItemText(5, theo).IsEmpty());
   EXPECT_FALSE(grid.GetItemText(5, putTheo).IsEmpty());
-  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
-                    ScreenshotFolder() / "chain-first-expiry.png");
+  const QImage first = CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
+                                         ScreenshotFolder() / "chain-first-expiry.png");
+  // The options in the money stand on the section's colour: calls below the underlying's last
+  // price, puts above it.
+  const double spot = chain.Underlying().quoteInfo->LastPrice;
+  auto drawnBack = [&](int gridRow, int column) {
+    CRect cell;
+    grid.GetCellRect(gridRow, column, &cell);
+    CPoint at(cell.left + 3, cell.top + 3);
+    grid.ClientToScreen(&at);
+    CRect window;
+    frame->GetWindowRect(&window);
+    return first.pixelColor(at.x - window.left, at.y - window.top);
+  };
+  const QColor marked(0, 96, 160);
+  for (int gridRow = 2; gridRow <= 8; ++gridRow) {
+    const SChainLine& strike = chain.Lines()[static_cast<std::size_t>(gridRow - 1)];
+    ASSERT_NE(strike.call, nullptr);
+    EXPECT_EQ(drawnBack(gridRow, theo) == marked, strike.strike < spot) << strike.strike;
+    EXPECT_EQ(drawnBack(gridRow, putTheo) == marked, strike.strike > spot) << strike.strike;
+  }
 
   // A click on the second expiry's box opens it and asks for its strikes.
   const auto second = std::find_if(chain.Lines().begin() + 1, chain.Lines().end(),
@@ -264,6 +285,11 @@ TEST_F(ChainWindowOnScreen, ATypedUnderlyingFillsItsChainAndAMoveReprices) {
   const CSettingsSection saved(m_global->GetLayoutFileName(), "OptionsChain-1");
   EXPECT_EQ(saved.Text("Symbol"), "IBM");
   EXPECT_TRUE(saved.Has("CallCols"));
+  CRect place;
+  frame->GetWindowRect(&place);
+  CString placeText;
+  placeText.Format("%d %d %d %d", place.left, place.top, place.right, place.bottom);
+  EXPECT_EQ(saved.Text("WindowPos"), placeText);
   frame->SendMessage(WM_CLOSE);
   const CSettingsSection defaults(m_global->GetLayoutFileName(), "OptionsChain-0");
   EXPECT_FALSE(defaults.Has("Symbol")) << "new windows start without an underlying";
@@ -277,9 +303,37 @@ TEST_F(ChainWindowOnScreen, ATypedUnderlyingFillsItsChainAndAMoveReprices) {
   }
   ASSERT_NE(restored, nullptr);
   EXPECT_EQ(restored->GetSection(), "OptionsChain-1");
+  CRect restoredPlace;
+  restored->GetWindowRect(&restoredPlace);
+  EXPECT_EQ(restoredPlace, place) << "where the layout left it";
   ASSERT_TRUE(WaitFor([&] { return restored->GetView()->Chain().RowCount() == series.size(); }));
   EXPECT_EQ(restored->GetView()->Chain().Underlying().symbol, "IBM");
   EXPECT_TRUE(restored->GetView()->HasModelColumns());
+}
+
+TEST_F(ChainWindowOnScreen, ClickedIntoInLinkModeTheChainJoinsTheGroupAndLoadsItsSymbol) {
+  CMainFrame* main = LogInMainWindow(CRect(0, 0, 1300, 200));
+  ASSERT_NE(main, nullptr);
+  COptionsChainFrame* frame = OpenChain();
+  ASSERT_NE(frame, nullptr);
+  frame->MoveWindow(CRect(10, 210, 1290, 760));
+  screen_input::Settle(*m_presenter);
+  // Another window started link mode on MSFT; the trader then clicks into the chain.
+  main->SetActiveWindow();
+  m_global->FrameHub.BeginLinkMode("MSFT", "");
+  ASSERT_TRUE(main->IsLinkMode());
+  CGridCtrl& grid = *frame->GetView()->GetChainGrid();
+  CRect area;
+  grid.GetClientRect(&area);
+  CPoint at = area.CenterPoint();
+  grid.ClientToScreen(&at);
+  ASSERT_TRUE(screen_input::ClickAt(*m_presenter, grid.GetSafeHwnd(), at));
+  ASSERT_TRUE(WaitFor([&] { return frame->GetView()->Chain().Underlying().symbol == "MSFT"; }));
+  EXPECT_EQ(frame->GetView()->GetSymbolText(), "MSFT");
+  EXPECT_GE(frame->GetLinkGroup(), 1);
+  EXPECT_EQ(frame->GetLinkGroup(), m_global->GetLinkGroup());
+  EXPECT_FALSE(RequestsFor("MSFT@*").empty());
+  m_global->FrameHub.EndLinkMode();
 }
 
 }  // namespace

@@ -76,8 +76,10 @@ void AdjustPriceDisplay(double price, int& display) {
   }
 }
 
-std::int64_t PriceToScaledInt(double price, int precision) {
-  if (std::isnan(price)) return 0;
+namespace {
+
+// 10^precision by binary exponentiation, so that a price and its key always meet the same factor.
+double ScalingFactor(int precision) {
   double factor = 1.0;
   double base = 10.0;
   for (unsigned bits = precision < 0 ? -static_cast<unsigned>(precision) : precision; bits != 0;
@@ -85,11 +87,22 @@ std::int64_t PriceToScaledInt(double price, int precision) {
     if (bits & 1u) factor *= base;
     if (bits > 1) base *= base;
   }
-  if (precision < 0) factor = 1.0 / factor;
+  return precision < 0 ? 1.0 / factor : factor;
+}
+
+}  // namespace
+
+std::int64_t PriceToScaledInt(double price, int precision) {
+  if (std::isnan(price)) return 0;
+  const double factor = ScalingFactor(precision);
   const double scaled = std::trunc((price < 0 ? price - 1e-10 : price + 1e-10) * factor);
   // 2^63 is exact as a double; anything at or past it is held at the limit.
   constexpr double kLimit = 9223372036854775808.0;
   if (scaled >= kLimit) return INT64_MAX;
   if (scaled <= -kLimit) return INT64_MIN;
   return static_cast<std::int64_t>(scaled);
+}
+
+double ScaledIntToPrice(std::int64_t value, int precision) {
+  return static_cast<double>(value) / ScalingFactor(precision);
 }

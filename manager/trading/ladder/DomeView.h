@@ -1,0 +1,162 @@
+#pragma once
+// CDomeView: the ladder's form. Its grid shows one row per price of a futures contract, the
+// book's sizes beside the prices, the trader's working orders and the last trade; its order bar
+// (quantity, account, destination, time in force, price, Buy and Sell) holds what a ladder
+// order is built from. A click on a bid or ask cell sends a limit order at the row's price, a
+// click on an own order cancels it, a drag from one row's orders to another row moves them.
+//
+// The grid's cells hold no book texts: they ask the model (CDomeModel) at each paint, so a
+// burst of market data only marks the frame, which repaints on its 250 ms tick.
+
+#include <array>
+#include <memory>
+
+#include "guilib/GridCtrl.h"
+#include "guilib/OrderEdits.h"
+#include "manager/trading/ladder/DomeModel.h"
+#include "platform/ui/frames/FormView.h"
+#include "platform/ui/wrappers/ComboBox.h"
+
+class CDomeFrame;
+class COrderMsg;
+struct COrderUpdateFields;
+class COrderUpdateItem;
+class CQuoteInfo;
+class CQuoteMsg;
+class CQuoteRplyMsg;
+class CDomeView;
+
+// The ladder grid: a press and a release over two cells make a click or a drag of the view.
+class CDomeGrid : public CGridCtrl {
+  DECLARE_DYNCREATE(CDomeGrid)
+
+ public:
+  CDomeView* view = nullptr;
+
+ protected:
+  void OnLButtonDown(UINT flags, CPoint point);
+  void OnLButtonUp(UINT flags, CPoint point);
+
+  CCellID m_pressed;
+
+  DECLARE_MESSAGE_MAP()
+};
+
+// A ladder cell: its text and colours come from the model when it is painted.
+class CDomeCell : public CGridCell {
+  DECLARE_DYNCREATE(CDomeCell)
+
+ public:
+  BOOL Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd = TRUE,
+            BOOL selectFont = TRUE) override;
+
+  CDomeView* view = nullptr;
+};
+
+class CDomeView : public CFormView {
+  DECLARE_DYNCREATE(CDomeView)
+
+ public:
+  static constexpr UINT kTemplate = 119;
+  static constexpr UINT kSymbolId = 1008;
+  static constexpr UINT kQuantityId = 1254;
+  static constexpr UINT kAccountId = 1260;
+  static constexpr UINT kDestId = 1262;
+  static constexpr UINT kTifId = 1317;
+  static constexpr UINT kPriceId = 1278;
+  static constexpr UINT kBuyId = 1319;
+  static constexpr UINT kSellId = 1320;
+  static constexpr UINT kRecentreId = 1268;
+  static constexpr UINT kGridId = 1290;
+
+  CDomeView();
+  ~CDomeView() override;
+
+  void OnInitialUpdate() override;
+  BOOL PreTranslateMessage(MSG* msg) override;
+
+  CDomeModel& Model() { return m_model; }
+  CDomeGrid& Grid() { return m_grid; }
+  CDomeFrame* Frame() const { return m_frame; }
+
+  // ---- Market data (the frame hands every message over; none is kept)
+  // A level 1 reply of the ladder's symbol loads its quote record and asks for the depth; a
+  // level 2 reply (a snapshot too) replaces the book.
+  void OnQuoteReply(const CQuoteRplyMsg& reply, bool snapshotUpdate);
+  // A pushed depth level changes the book; false when the quote was not the ladder's.
+  bool OnQuoteUpdate(const CQuoteMsg& quote);
+  // The symbol changed: its quote, book and rows are forgotten.
+  void ForgetSymbol();
+
+  // ---- Rows
+  // The levels take their rows and the grid follows the model; then it repaints at once.
+  void RefreshLadder();
+  // The last price (else the book's middle) in the middle of the window.
+  void CentreLadder();
+  // Every row again from the last price.
+  void ResetLadder();
+  // The grid has one row for each of the model's.
+  void SyncGridRows();
+  int VisibleRows() const;
+  int KindOfColumn(int col) const;
+  int ColumnOfKind(int kind) const;
+  SDomeLook LookAt(int row, int col) const;
+
+  // ---- Working orders
+  void RebuildOwnOrders();
+  void UpdateOwnOrder(char action, const COrderUpdateFields& order);
+
+  // ---- Orders
+  // A click pressed on one cell and released on another (the same for a click).
+  void OnLadderClick(CCellID pressed, CCellID released);
+  // One new order: `side` 'B' or 'S', at `priceText` (empty: the order bar's price), a stop
+  // at it with `stop`. Nothing leaves when a check fails or the trader does not confirm.
+  void SendLadderOrder(char side, const CString& priceText, bool stop);
+  // Cancels of every working order at a row.
+  void CancelOrdersAtRow(int row);
+  // The working orders of `fromRow` replaced at the price of `toRow`.
+  void MoveOrders(int fromRow, int toRow);
+
+  // ---- The order bar
+  void ResetOrderBar();
+  void FillDestCombo();
+  void FillAccountCombo();
+  CString GetFieldText(UINT id) const;
+  void SetFieldText(UINT id, const CString& text);
+  CString GetSymbolText() const { return GetFieldText(kSymbolId); }
+  // The row's price as the price field and orders take it.
+  CString RowPriceText(int row) const;
+
+  const CQuoteInfo* GetQuote() const { return m_quote; }
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override;
+  void OnSize(UINT type, int cx, int cy);
+  void OnBuy() { SendLadderOrder('B', CString(), false); }
+  void OnSell() { SendLadderOrder('S', CString(), false); }
+  void OnRecentre() { ResetLadder(); }
+  void LayoutControls();
+  void SetupColumns();
+  void LoadColours();
+  // Shows the text of a failed check and gives its control the focus; always false.
+  bool ShowInputError(UINT textId, UINT controlId);
+  std::vector<const COrderUpdateItem*> WorkingOrdersAtRow(int row) const;
+  void AfterSend();
+
+  CDomeFrame* m_frame = nullptr;
+  CDomeModel m_model;
+  CDomeGrid m_grid;
+  CUpperEdit m_symbolEdit;
+  CQtyEdit m_quantityEdit;
+  CPriceEdit m_priceEdit;
+  CComboBox m_accountBox;
+  CComboBox m_destBox;
+  CComboBox m_tifBox;
+  SDomeColours m_colours;
+  // Grid column of each column kind, -1 when not shown.
+  std::array<int, dome_kind::kCount> m_columnOfKind{};
+  CQuoteInfo* m_quote = nullptr;
+  bool m_showHeader = false;
+
+  DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,235 @@
+// The ladder as a trader works it on screen against the test servers: opened from the main
+// window's menu, a futures contract typed in, the book filling the rows; a click on a bid row
+// sends a buy limit there, its acknowledgement shows beside the row, a drag moves it, a click
+// cancels it.
+
+#include <QTest>
+
+#include "manager/core/cache/RegEntry.h"
+#include "manager/core/cache/RegTable.h"
+#include "manager/rudorar/tests/SessionOnScreen.h"
+#include "manager/trading/ladder/DomeFrame.h"
+#include "manager/trading/ladder/DomeView.h"
+#include "msglib/orders/OrderMsg.h"
+#include "platform-qt/tests/ScreenInput.h"
+#include "tools/QuoteServer.h"
+#include "utility/MsgEnums.h"
+
+namespace {
+
+namespace si = screen_input;
+
+constexpr UINT kCmdOpenLadder = 32929;
+// The station's rights: the ladder (features) and changes of working orders (features 4).
+constexpr int kLadderRight = 1 << 12;
+constexpr int kChangeRight = 0x40000000;
+
+class DomeOnScreen : public SessionOnScreen {
+ protected:
+  void TearDown() override {
+    if (m_frame && IsWindow(m_frameHwnd)) m_frame->DestroyWindow();
+    SessionOnScreen::TearDown();
+  }
+
+  // Logged in to servers that trade futures, the contract list in, the ladder opened from the
+  // main window's menu with the contract typed in and its book shown.
+  CDomeView* OpenLadder() {
+    UseQuoteServer();
+    COrderServer& orders = UseOrderServer();
+    COrderServer::SBook book = COrderServer::DemoBook();
+    CPropDestItem futures;
+    futures.Dest = "CME";
+    futures.Instrument = 'F';
+    futures.RealDest = "CME";
+    futures.Description = "CME (demo)";
+    futures.DestType = "EXCH";
+    book.destinations.push_back(futures);
+    // The futures account trades the contract's root within limits of its own.
+    CRiskItem risk;
+    risk.Acct = "DEMOF";
+    risk.Product = CQuoteServer::kFuturesRoot;
+    risk.Type = 'F';
+    risk.QtyLmt = 100;
+    risk.PosLmt = 1000;
+    risk.DollarLmt = 100000000;
+    risk.OpenOrderLmt = -1;
+    risk.DayMulti = risk.NightMulti = -1;
+    risk.PositionCostLmt = -1;
+    book.riskItems.push_back(risk);
+    orders.SetBook(book);
+    orders.SetStationFeatures(kLadderRight);
+    orders.SetStationFeatures4(kChangeRight);
+    // Orders rest where the trader put them.
+    orders.SetFillAtOnce(false);
+    GiveCredentials();
+    m_main = MakeMainWindow(CRect(0, 0, 900, 260));
+    if (!m_main) return nullptr;
+    m_main->StartSession();
+    EXPECT_TRUE(WaitFor([&] { return LoggedIn() && m_main->IsStartupComplete(); }));
+    EXPECT_TRUE(WaitFor([&] { return m_global->IsFuturesSymbol(kContract, true); }))
+        << "the futures list never came";
+    m_main->ShowWindow(SW_SHOW);
+    if (!si::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(), kCmdOpenLadder)) {
+      ADD_FAILURE() << "no menu of the main window opens the ladder";
+      return nullptr;
+    }
+    m_frame = dynamic_cast<CDomeFrame*>(m_global->FindFrameOfKind(CDomeFrame::kKind));
+    if (!m_frame) {
+      ADD_FAILURE() << "the command opened no ladder";
+      return nullptr;
+    }
+    m_frameHwnd = m_frame->GetSafeHwnd();
+    m_frame->SetWindowPos(static_cast<const CWnd*>(nullptr), 920, 0, 0, 0,
+                          SWP_NOSIZE | SWP_NOZORDER);
+    m_frame->ShowWindow(SW_SHOW);
+    si::Settle(*m_presenter);
+    CDomeView* view = m_frame->GetView();
+    EXPECT_TRUE(si::TypeInto(*m_presenter, Field(*view, CDomeView::kSymbolId), kContract));
+    EXPECT_TRUE(si::PressKey(*m_presenter, m_frameHwnd, Qt::Key_Return));
+    EXPECT_TRUE(WaitFor([&] {
+      const SDomeLevel* best = view->Model().BestLevel(true);
+      return best && view->Model().GetBestBidRow() >= 1 && view->Model().GetRowCount() > 10;
+    })) << "the book never filled the rows";
+    Tick();
+    return view;
+  }
+
+  // The frame's 250 ms tick, as the main window's timer gives it.
+  void Tick() {
+    Advance(300);
+    si::Settle(*m_presenter);
+  }
+
+  static HWND Field(CDomeView& view, UINT id) {
+    CWnd* field = view.GetDlgItem(id);
+    return field ? field->GetSafeHwnd() : nullptr;
+  }
+
+  // The screen point in the middle of a ladder cell.
+  static CPoint CellPoint(CDomeView& view, int row, int kind) {
+    CRect cell;
+    view.Grid().GetCellRect(row, view.ColumnOfKind(kind), &cell);
+    CPoint middle = cell.CenterPoint();
+    view.Grid().ClientToScreen(&middle);
+    return middle;
+  }
+
+  std::vector<COrderMsg> OrdersWith(MsgReasons reason) const {
+    std::vector<COrderMsg> found;
+    for (const COrderMsg& order : m_orderServer->GetOrderMsgs()) {
+      if (order.IsReason(reason)) found.push_back(order);
+    }
+    return found;
+  }
+
+  static constexpr const char* kContract = CQuoteServer::kFuturesSymbol;
+  CDomeFrame* m_frame = nullptr;
+  HWND m_frameHwnd = nullptr;
+};
+
+TEST_F(DomeOnScreen, ATraderBuysOnABidRowMovesTheOrderAndCancelsIt) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  CDomeModel& model = view->Model();
+  EXPECT_EQ(model.GetDecimals(), 2);
+  EXPECT_DOUBLE_EQ(model.GetTick(), 0.25);
+  // The rows are a tick apart, the book's five levels a side on theirs.
+  EXPECT_EQ(model.PriceOfRow(1) - model.PriceOfRow(2), 25);
+  EXPECT_GE(model.GetBestBidRow(), 1);
+  EXPECT_EQ(model.GetBestAskRow(), model.GetBestBidRow() - 1);
+  const int bidRow = model.GetBestBidRow() + 2;
+  ASSERT_NE(model.LevelAtRow(true, bidRow), nullptr);
+  CString size;
+  size.Format("%d", model.LevelAtRow(true, bidRow)->size);
+  EXPECT_EQ(view->LookAt(bidRow, view->ColumnOfKind(dome_kind::kBid)).text, size);
+  CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "ladder-book.png");
+
+  // A pushed depth level shows at the next tick.
+  const SDomeLevel before = *model.BestLevel(true);
+  m_quoteServer->PushDepthLevel(kContract);
+  EXPECT_TRUE(WaitFor([&] { return model.BestLevel(true)->size != before.size; }));
+
+  // A click on a bid row buys one at its price.
+  const std::size_t boxes = m_dialogs.Boxes().size();
+  ASSERT_TRUE(si::ClickAt(*m_presenter, view->Grid().GetSafeHwnd(),
+                          CellPoint(*view, bidRow, dome_kind::kBid)));
+  ASSERT_TRUE(WaitFor([&] { return OrdersWith(MsgReasons::Create).size() == 1; }))
+      << (m_dialogs.Boxes().size() > boxes ? m_dialogs.Boxes().back().text : CString("no box"));
+  EXPECT_EQ(m_dialogs.Boxes().size(), boxes) << "the order went without a question";
+  const COrderMsg bought = OrdersWith(MsgReasons::Create).front();
+  EXPECT_EQ(bought.Side, 'B');
+  EXPECT_EQ(bought.Sym, kContract);
+  EXPECT_EQ(bought.Instrument, 'F');
+  EXPECT_EQ(bought.Qty, 1);
+  EXPECT_EQ(bought.Dest, "CME");
+  EXPECT_EQ(bought.Acct, "DEMOF");
+  EXPECT_EQ(model.Scale(bought.LmtPrice), model.PriceOfRow(bidRow));
+  // The acknowledged order shows beside its row.
+  ASSERT_TRUE(WaitFor([&] { return model.OrderAtRow(bidRow) != nullptr; }));
+  Tick();
+  const int mineCol = view->ColumnOfKind(dome_kind::kMine);
+  EXPECT_EQ(view->LookAt(bidRow, mineCol).text, "1");
+  EXPECT_EQ(view->LookAt(bidRow, mineCol).fore, RGB(0, 0, 255));
+  CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "ladder-own-order.png");
+
+  // Dragged one row down, it is replaced a tick lower.
+  const int lowerRow = bidRow + 1;
+  ASSERT_TRUE(si::DragAt(*m_presenter, view->Grid().GetSafeHwnd(),
+                         CellPoint(*view, bidRow, dome_kind::kMine),
+                         CellPoint(*view, lowerRow, dome_kind::kMine)));
+  ASSERT_TRUE(WaitFor([&] { return OrdersWith(MsgReasons::Replace).size() == 1; }));
+  const COrderMsg moved = OrdersWith(MsgReasons::Replace).front();
+  EXPECT_EQ(moved.Side, 'B');
+  EXPECT_EQ(model.Scale(moved.LmtPrice), model.PriceOfRow(lowerRow));
+  EXPECT_EQ(moved.OldQty, 1);
+  ASSERT_TRUE(WaitFor([&] { return model.OrderAtRow(lowerRow) != nullptr; }));
+  EXPECT_EQ(model.OrderAtRow(bidRow), nullptr);
+
+  // A click on it cancels it, once the trader says yes (a second later: one request a second
+  // goes for an order).
+  Advance(1100);
+  m_global->Settings.Foe.MineCxl = true;
+  m_global->Settings.Misc.MultiCxlConfirm = true;
+  m_dialogs.ExpectMessageBox(IDYES);
+  ASSERT_TRUE(si::ClickAt(*m_presenter, view->Grid().GetSafeHwnd(),
+                          CellPoint(*view, lowerRow, dome_kind::kMine)));
+  ASSERT_TRUE(WaitFor([&] { return OrdersWith(MsgReasons::Cancel).size() == 1; }))
+      << m_dialogs.Boxes().size() << " boxes";
+  EXPECT_EQ(OrdersWith(MsgReasons::Cancel).front().RecordId, moved.RecordId);
+  EXPECT_TRUE(WaitFor([&] { return model.OrderAtRow(lowerRow) == nullptr; }));
+}
+
+TEST_F(DomeOnScreen, AnotherSymbolLeavesNoSubscriptionOfTheOldOne) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  const CRegTable& table = m_global->Cache.RegTable;
+  // What the ladder holds of the contract, as "key type".
+  auto held = [&] {
+    CString found;
+    if (const auto* dests = table.GetFrameDests(m_frame)) {
+      for (const CRegEntry* entry : *dests) {
+        if (entry->Key.Find(kContract) != 0) continue;
+        CString one;
+        one.Format("%s %d; ", entry->Key.GetString(), entry->MsgType);
+        found += one;
+      }
+    }
+    return found;
+  };
+  ASSERT_TRUE(table.IsKeyRegistered(CString(kContract) + "@2"));
+  // A refresh asks again without giving anything up.
+  m_frame->RefreshView();
+  ASSERT_TRUE(WaitFor([&] { return view->Model().BestLevel(true) != nullptr; }));
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, Field(*view, CDomeView::kSymbolId), "IBM"));
+  ASSERT_TRUE(si::PressKey(*m_presenter, m_frameHwnd, Qt::Key_Return));
+  // Late answers to the refresh come after the switch: what they registered is taken back too.
+  EXPECT_TRUE(WaitFor([&] { return held().IsEmpty(); })) << held();
+  Advance(500);
+  si::Settle(*m_presenter);
+  EXPECT_EQ(held(), "");
+  EXPECT_FALSE(table.IsKeyRegistered(CString(kContract) + "@2"));
+  EXPECT_FALSE(table.IsKeyRegistered(CString(kContract) + "@*"));
+  EXPECT_EQ(m_frame->GetSymbol(), "") << "a stock is not the ladder's";
+}
+
+}  // namespace

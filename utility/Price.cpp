@@ -1,5 +1,6 @@
 #include "utility/Price.h"
 
+#include <array>
 #include <climits>
 #include <cmath>
 
@@ -79,14 +80,28 @@ void AdjustPriceDisplay(double price, int& display) {
 namespace {
 
 // 10^precision by binary exponentiation, so that a price and its key always meet the same factor.
-double ScalingFactor(int precision) {
+constexpr double SquaredPowerOfTen(unsigned bits) {
   double factor = 1.0;
   double base = 10.0;
-  for (unsigned bits = precision < 0 ? -static_cast<unsigned>(precision) : precision; bits != 0;
-       bits >>= 1) {
+  for (; bits != 0; bits >>= 1) {
     if (bits & 1u) factor *= base;
     if (bits > 1) base *= base;
   }
+  return factor;
+}
+
+// The factors of the usual precisions, worked out once the same way: a book's every price is
+// scaled, and the loop would cost more than the scaling.
+constexpr int kTabledPrecisions = 19;
+constexpr auto kScalingFactors = [] {
+  std::array<double, kTabledPrecisions> table{};
+  for (unsigned p = 0; p < kTabledPrecisions; ++p) table[p] = SquaredPowerOfTen(p);
+  return table;
+}();
+
+double ScalingFactor(int precision) {
+  const unsigned bits = precision < 0 ? -static_cast<unsigned>(precision) : precision;
+  const double factor = bits < kTabledPrecisions ? kScalingFactors[bits] : SquaredPowerOfTen(bits);
   return precision < 0 ? 1.0 / factor : factor;
 }
 

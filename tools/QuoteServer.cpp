@@ -545,7 +545,7 @@ void CQuoteServer::AnswerFuturesList(SClient& client, CBaseMsg* received) {
   if (!client.session->identified || !request.OrvDecode()) return;
   CFuturesSymListRplyMsg reply;
   reply.GetDestFromSource(&request);
-  reply.Symbols.push_back(kFuturesSymbol);
+  reply.Symbols.emplace_back(kFuturesSymbol);
   auto root = std::make_unique<CSymItem>();
   root->Sym = kFuturesRoot;
   root->TickInc = kFuturesTick;

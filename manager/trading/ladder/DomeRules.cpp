@@ -84,6 +84,22 @@ char ReverseSide(char side) {
   return side;
 }
 
+COLORREF SideColour(char side, COLORREF other) {
+  switch (side) {
+    case 'B':
+    case 'M':
+      return RGB(0, 0, 255);
+    case 'E':
+    case 'T':
+      return RGB(128, 0, 128);
+    case 'P':
+    case 'S':
+      return RGB(255, 0, 0);
+    default:
+      return other;
+  }
+}
+
 int AdjustQuantity(int qty, int step) { return qty + step < 0 ? 0 : qty + step; }
 
 }  // namespace dome

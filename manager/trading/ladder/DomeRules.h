@@ -76,6 +76,10 @@ std::optional<SCheckFailure> CheckChangeQuantity(int qty, int opened, int leaves
 // The confirmation's other side: a buy becomes a sell and back; any other side stays.
 char ReverseSide(char side);
 
+// The colour a side's order is shown in: buys blue, short sales purple, sells red, any other
+// side `other`.
+COLORREF SideColour(char side, COLORREF other);
+
 // The quantity after a step, never below 0.
 int AdjustQuantity(int qty, int step);
 

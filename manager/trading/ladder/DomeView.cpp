@@ -11,6 +11,7 @@
 #include "manager/core/services/Formatting.h"
 #include "manager/core/services/MsgConversions.h"
 #include "manager/core/session/Global.h"
+#include "manager/trading/ladder/DomeDialogs.h"
 #include "manager/trading/ladder/DomeFrame.h"
 #include "manager/trading/ladder/DomeRules.h"
 #include "msglib/core/QuoteMsg.h"
@@ -18,7 +19,6 @@
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
-#include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/draw/SysColorTable.h"
@@ -36,7 +36,6 @@ constexpr UINT kTextDomeCaption = 2862;
 constexpr UINT kTextDomeStopWord = 2823;
 constexpr UINT kTextDomeCancelAsk = 4668;
 constexpr UINT kTextDomeCancelCaption = 4669;
-constexpr UINT kTextDomeConfirm = 8250;
 // The station's right to change working orders (configuration word 4).
 constexpr std::uint32_t kDomeChangeRight = 0x40000000u;
 constexpr int kDomeBarHeight = 84;
@@ -385,15 +384,15 @@ void CDomeView::UpdateOwnOrder(char action, const COrderUpdateFields& order) {
   if (m_frame) m_frame->MarkOwnOrdersChanged();
 }
 
-std::vector<const COrderUpdateItem*> CDomeView::WorkingOrdersAtRow(int row) const {
-  std::vector<const COrderUpdateItem*> working;
+std::vector<int> CDomeView::WorkingOrdersAtRow(int row) const {
+  std::vector<int> working;
   const COrderStore* store = HasGlobal() ? TheGlobal().Cache.GetOrderStore('F') : nullptr;
   if (!store) return working;
   auto take = [&](const SDomeOrder& shown) {
     const COrderUpdateItem* order = store->FindNumbered(shown.number);
     // Working: something left and no cancel on its way.
     if (order && order->LvsQty > 0 && order->Status != OrderStatus::PendingCancel) {
-      working.push_back(order);
+      working.push_back(order->RecordId);
     }
   };
   for (const SDomeOrder& order : m_model.OrdersAtRow(row)) take(order);
@@ -482,11 +481,10 @@ void CDomeView::SendLadderOrder(char side, const CString& priceText, bool stop) 
   // A nested wait (the confirmation, the send-rate wait) may close the ladder.
   CWndGuard guard(this);
   if (global.Settings.Foe.DomeConfirm) {
-    const CString question = FormatResText(kTextDomeConfirm, LoadResText(side == 'B' ? 2709 : 2710),
-                                           order.Qty, order.Sym, price, order.Acct, order.Dest);
-    const int answer = XMessageBox(GetSafeHwnd(), question, LoadResText(kTextDomeCaption),
-                                   MB_YESNO | MB_ICONQUESTION, nullptr);
-    if (!guard.IsAlive() || answer != IDYES) return;
+    // The dialog may send the order the other way round.
+    CDomeConfirmDlg confirm(&order, this);
+    const auto answer = global.DoModal(&confirm, true);
+    if (!guard.IsAlive() || answer != IDOK) return;
   }
   global.FrameHub.SendOrder(&order, m_frame, m_quote, true);
   if (!guard.IsAlive()) return;
@@ -510,8 +508,9 @@ void CDomeView::AfterSend() {
 void CDomeView::CancelOrdersAtRow(int row) {
   if (!m_frame || !HasGlobal()) return;
   CGlobal& global = TheGlobal();
-  const std::vector<const COrderUpdateItem*> working = WorkingOrdersAtRow(row);
-  if (working.empty()) return;
+  // Numbers, not records: a send may change the store the records live in.
+  const std::vector<int> numbers = WorkingOrdersAtRow(row);
+  if (numbers.empty()) return;
   CWndGuard guard(this);
   if (global.Settings.Misc.MultiCxlConfirm) {
     const int answer = XMessageBox(GetSafeHwnd(), LoadResText(kTextDomeCancelAsk),
@@ -519,9 +518,6 @@ void CDomeView::CancelOrdersAtRow(int row) {
                                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, nullptr);
     if (!guard.IsAlive() || answer != IDYES) return;
   }
-  // Numbers first: a send may change the store the records live in.
-  std::vector<int> numbers;
-  for (const COrderUpdateItem* order : working) numbers.push_back(order->RecordId);
   for (int number : numbers) {
     const COrderStore* store = global.Cache.GetOrderStore('F');
     const COrderUpdateItem* order = store ? store->FindNumbered(number) : nullptr;
@@ -537,11 +533,9 @@ void CDomeView::MoveOrders(int fromRow, int toRow) {
   if (!m_frame || !HasGlobal()) return;
   CGlobal& global = TheGlobal();
   if ((global.StationCfg.Features4 & kDomeChangeRight) == 0) return;
-  const std::vector<const COrderUpdateItem*> working = WorkingOrdersAtRow(fromRow);
-  if (working.empty()) return;
+  const std::vector<int> numbers = WorkingOrdersAtRow(fromRow);
+  if (numbers.empty()) return;
   const CString price = RowPriceText(toRow);
-  std::vector<int> numbers;
-  for (const COrderUpdateItem* order : working) numbers.push_back(order->RecordId);
   const bool single = numbers.size() == 1;
   CWndGuard guard(this);
   for (int number : numbers) {

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "guilib/GridCtrl.h"
 #include "guilib/OrderEdits.h"
@@ -20,7 +21,6 @@
 class CDomeFrame;
 class COrderMsg;
 struct COrderUpdateFields;
-class COrderUpdateItem;
 class CQuoteInfo;
 class CQuoteMsg;
 class CQuoteRplyMsg;
@@ -140,7 +140,9 @@ class CDomeView : public CFormView {
   void LoadColours();
   // Shows the text of a failed check and gives its control the focus; always false.
   bool ShowInputError(UINT textId, UINT controlId);
-  std::vector<const COrderUpdateItem*> WorkingOrdersAtRow(int row) const;
+  // The record numbers of the working orders a row shows (with those without a price on the
+  // best rows).
+  std::vector<int> WorkingOrdersAtRow(int row) const;
   void AfterSend();
 
   CDomeFrame* m_frame = nullptr;

@@ -8,6 +8,7 @@
 #include "manager/core/cache/RegEntry.h"
 #include "manager/core/cache/RegTable.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
+#include "manager/trading/ladder/DomeDialogs.h"
 #include "manager/trading/ladder/DomeFrame.h"
 #include "manager/trading/ladder/DomeView.h"
 #include "msglib/orders/OrderMsg.h"
@@ -197,6 +198,34 @@ TEST_F(DomeOnScreen, ATraderBuysOnABidRowMovesTheOrderAndCancelsIt) {
       << m_dialogs.Boxes().size() << " boxes";
   EXPECT_EQ(OrdersWith(MsgReasons::Cancel).front().RecordId, moved.RecordId);
   EXPECT_TRUE(WaitFor([&] { return model.OrderAtRow(lowerRow) == nullptr; }));
+}
+
+TEST_F(DomeOnScreen, TheConfirmationSendsTheOtherSideWhenAsked) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  m_global->Settings.Foe.DomeConfirm = true;
+  const int askRow = view->Model().GetBestAskRow() - 1;
+  // A click on an ask row sells; the trader turns it into a buy in the confirmation.
+  COLORREF shown = 0;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto* confirm = dynamic_cast<CDomeConfirmDlg*>(dialog);
+    ASSERT_NE(confirm, nullptr);
+    shown = confirm->GetSideColour();
+    CString summary;
+    confirm->GetDlgItemText(CDomeConfirmDlg::kSummary, summary);
+    EXPECT_GE(summary.Find(" 1 ESZ6 "), 0) << summary;
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(),
+                      ScreenshotFolder() / "ladder-confirm.png");
+    EXPECT_TRUE(si::ClickControl(*m_presenter,
+                                 dialog->GetDlgItem(CDomeConfirmDlg::kReverse)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(si::ClickAt(*m_presenter, view->Grid().GetSafeHwnd(),
+                          CellPoint(*view, askRow, dome_kind::kAsk)));
+  ASSERT_TRUE(WaitFor([&] { return OrdersWith(MsgReasons::Create).size() == 1; }));
+  EXPECT_EQ(shown, RGB(255, 0, 0)) << "a sell is shown in red";
+  EXPECT_EQ(OrdersWith(MsgReasons::Create).front().Side, 'B');
+  EXPECT_EQ(view->Model().Scale(OrdersWith(MsgReasons::Create).front().LmtPrice),
+            view->Model().PriceOfRow(askRow));
 }
 
 TEST_F(DomeOnScreen, AnotherSymbolLeavesNoSubscriptionOfTheOldOne) {

@@ -143,6 +143,15 @@ TEST(DomeOrderBar, SidesReverseAndQuantitiesStopAtZero) {
   EXPECT_EQ(dome::ReverseSide('B'), 'S');
   EXPECT_EQ(dome::ReverseSide('S'), 'B');
   EXPECT_EQ(dome::ReverseSide('T'), 'T');
+  struct Case {
+    char side;
+    COLORREF colour;
+  };
+  for (const Case& c : {Case{'B', RGB(0, 0, 255)}, Case{'M', RGB(0, 0, 255)},
+                        Case{'T', RGB(128, 0, 128)}, Case{'E', RGB(128, 0, 128)},
+                        Case{'S', RGB(255, 0, 0)}, Case{'P', RGB(255, 0, 0)}, Case{'X', 7u}}) {
+    EXPECT_EQ(dome::SideColour(c.side, 7), c.colour) << c.side;
+  }
   EXPECT_EQ(dome::AdjustQuantity(50, -100), 0);
   EXPECT_EQ(dome::AdjustQuantity(50, 10), 60);
 }

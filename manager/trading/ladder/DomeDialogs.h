@@ -1,9 +1,14 @@
 #pragma once
-// The ladder's confirmation of a new order: the order in one bold line coloured by its side, and
-// three answers: send it, send it the other way round (a buy becomes a sell and back), or not.
+// The ladder's dialogs. The change of a row's working orders: a new price (or price word), order
+// type, limit price and, for a single order, quantity; it closes only on a real change that
+// passes its checks. The confirmation of a new order: the order in one bold line coloured by its
+// side, and three answers: send it, send it the other way round (a buy becomes a sell and back), or
+// not.
 
+#include "manager/trading/ladder/DomeRules.h"
 #include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/frames/Dialog.h"
+#include "platform/ui/wrappers/ComboBox.h"
 
 class COrderMsg;
 
@@ -29,6 +34,39 @@ class CDomeConfirmDlg : public CDialog {
   COrderMsg* m_order;
   CFont m_boldFont;
   COLORREF m_sideColour = 0;
+
+  DECLARE_MESSAGE_MAP()
+};
+
+class CDomeChangeDlg : public CDialog {
+ public:
+  static constexpr UINT kTemplate = 317;
+  static constexpr int kQuantity = 1254;
+  static constexpr int kType = 1159;
+  static constexpr int kLimit = 1309;
+  static constexpr int kPrice = 1278;
+  static constexpr int kSend = 1002;
+
+  explicit CDomeChangeDlg(CWnd* parent);
+
+  // Filled by the opener (a quantity of 0 leaves the quantity alone), read back after OK.
+  dome::SChangeValues values;
+  int leaves = 0;
+  // After OK: only the quantity went up (the plain-limit type then goes as no type).
+  bool IsQtyIncreaseOnly();
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override;
+  BOOL OnInitDialog() override;
+  // Enter neither checks nor closes: the trader sends with the button.
+  void OnOK() override {}
+  void OnSend();
+  bool Validate();
+  bool Refuse(UINT textId, int controlId);
+
+ private:
+  dome::SChangeValues m_opened;
+  CComboBox m_types;
 
   DECLARE_MESSAGE_MAP()
 };

@@ -20,6 +20,7 @@
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/draw/SysColorTable.h"
 #include "platform/ui/frames/DataExchange.h"
@@ -93,6 +94,10 @@ ON_WM_SIZE()
 ON_BN_CLICKED(CDomeView::kBuyId, OnBuy)
 ON_BN_CLICKED(CDomeView::kSellId, OnSell)
 ON_BN_CLICKED(CDomeView::kRecentreId, OnRecentre)
+ON_COMMAND(CDomeView::kCmdChangeOrders, OnChangeRowOrders)
+ON_COMMAND(CDomeView::kCmdCancelOrders, OnCancelRowOrders)
+ON_UPDATE_COMMAND_UI(CDomeView::kCmdChangeOrders, OnUpdateRowOrders)
+ON_UPDATE_COMMAND_UI(CDomeView::kCmdCancelOrders, OnUpdateRowOrders)
 END_MESSAGE_MAP()
 
 CDomeView::CDomeView() : CFormView(kTemplate) { m_columnOfKind.fill(-1); }
@@ -530,13 +535,35 @@ void CDomeView::CancelOrdersAtRow(int row) {
 }
 
 void CDomeView::MoveOrders(int fromRow, int toRow) {
+  CDomeChangeDlg values(this);
+  if (!FillChange(fromRow, values)) return;
+  // The orders keep their kind and quantity and move to the new price.
+  values.values.price = RowPriceText(toRow);
+  ChangeOrdersAtRow(fromRow, values.values, false);
+}
+
+bool CDomeView::FillChange(int row, CDomeChangeDlg& dialog) const {
+  const std::vector<int> numbers = WorkingOrdersAtRow(row);
+  if (numbers.empty() || !HasGlobal()) return false;
+  const COrderStore* store = TheGlobal().Cache.GetOrderStore('F');
+  const COrderUpdateItem* order = store ? store->FindNumbered(numbers.front()) : nullptr;
+  if (numbers.size() == 1 && order) {
+    // One order shows as it is; several only by the row's price, and become limits there.
+    dialog.values.qty = order->Qty;
+    dialog.leaves = order->LvsQty;
+    GetOrderItemPriceFields(*order, dialog.values.price, dialog.values.limit, dialog.values.type);
+  } else {
+    dialog.values.price = RowPriceText(row);
+  }
+  return true;
+}
+
+void CDomeView::ChangeOrdersAtRow(int row, const dome::SChangeValues& values, bool increaseOnly) {
   if (!m_frame || !HasGlobal()) return;
   CGlobal& global = TheGlobal();
   if ((global.StationCfg.Features4 & kDomeChangeRight) == 0) return;
-  const std::vector<int> numbers = WorkingOrdersAtRow(fromRow);
-  if (numbers.empty()) return;
-  const CString price = RowPriceText(toRow);
-  const bool single = numbers.size() == 1;
+  // Numbers, not records: a send may change the store the records live in.
+  const std::vector<int> numbers = WorkingOrdersAtRow(row);
   CWndGuard guard(this);
   for (int number : numbers) {
     const COrderStore* store = global.Cache.GetOrderStore('F');
@@ -544,19 +571,38 @@ void CDomeView::MoveOrders(int fromRow, int toRow) {
     if (!order) continue;
     COrderMsg change;
     CMsgConversions::OrderItemToMsg(&change, order);
-    dome::BuildReplace(change, *order, 0, false);
-    // One order keeps its kind (a stop stays a stop at the new price); several become limits.
-    CString type;
-    double limit = 0;
-    if (single) {
-      CString shownPrice;
-      GetOrderItemPriceFields(*order, shownPrice, limit, type);
-    }
-    global.OrderChecker.ApplyOrderTypeText(&change, price, type, limit, m_quote);
+    dome::BuildReplace(change, *order, values.qty, increaseOnly);
+    global.OrderChecker.ApplyOrderTypeText(&change, values.price, values.type, values.limit,
+                                           m_quote);
     global.FrameHub.SendOrder(&change, m_frame, m_quote, true);
     if (!guard.IsAlive()) return;
   }
 }
+
+int CDomeView::FocusedOrderRow() const {
+  const CCellID focus = m_grid.GetFocusCell();
+  const bool mine = focus.row >= 1 && focus.row <= m_model.GetRowCount() &&
+                    KindOfColumn(focus.col) == dome_kind::kMine;
+  return mine && !m_model.OrdersAtRow(focus.row).empty() ? focus.row : -1;
+}
+
+void CDomeView::OnChangeRowOrders() {
+  const int row = FocusedOrderRow();
+  if (row < 0 || !HasGlobal()) return;
+  CDomeChangeDlg dialog(this);
+  if (!FillChange(row, dialog)) return;
+  CWndGuard guard(this);
+  const auto answer = TheGlobal().DoModal(&dialog, true);
+  if (!guard.IsAlive() || answer != IDOK) return;
+  const bool increaseOnly = dialog.values.qty > 0 && dialog.IsQtyIncreaseOnly();
+  ChangeOrdersAtRow(row, dialog.values, increaseOnly);
+}
+
+void CDomeView::OnCancelRowOrders() {
+  if (const int row = FocusedOrderRow(); row >= 0) CancelOrdersAtRow(row);
+}
+
+void CDomeView::OnUpdateRowOrders(CCmdUI* cmd) { cmd->Enable(FocusedOrderRow() >= 0); }
 
 // --- The order bar -------------------------------------------------------------------------------
 

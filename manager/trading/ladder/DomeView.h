@@ -15,9 +15,12 @@
 #include "guilib/GridCtrl.h"
 #include "guilib/OrderEdits.h"
 #include "manager/trading/ladder/DomeModel.h"
+#include "manager/trading/ladder/DomeRules.h"
 #include "platform/ui/frames/FormView.h"
 #include "platform/ui/wrappers/ComboBox.h"
 
+class CCmdUI;
+class CDomeChangeDlg;
 class CDomeFrame;
 class COrderMsg;
 struct COrderUpdateFields;
@@ -68,6 +71,9 @@ class CDomeView : public CFormView {
   static constexpr UINT kSellId = 1320;
   static constexpr UINT kRecentreId = 1268;
   static constexpr UINT kGridId = 1290;
+  // The orders of the focused own-order cell: changed through the change dialog, or cancelled.
+  static constexpr UINT kCmdChangeOrders = 32946;
+  static constexpr UINT kCmdCancelOrders = 32947;
 
   CDomeView();
   ~CDomeView() override;
@@ -116,6 +122,8 @@ class CDomeView : public CFormView {
   void CancelOrdersAtRow(int row);
   // The working orders of `fromRow` replaced at the price of `toRow`.
   void MoveOrders(int fromRow, int toRow);
+  // Every working order of a row replaced with the dialog's values.
+  void ChangeOrdersAtRow(int row, const dome::SChangeValues& values, bool increaseOnly);
 
   // ---- The order bar
   void ResetOrderBar();
@@ -144,6 +152,13 @@ class CDomeView : public CFormView {
   // best rows).
   std::vector<int> WorkingOrdersAtRow(int row) const;
   void AfterSend();
+  // The change dialog as a row's orders open it; false without a working order there.
+  bool FillChange(int row, CDomeChangeDlg& dialog) const;
+  // The row of the grid's focused own-order cell when it shows orders; -1 otherwise.
+  int FocusedOrderRow() const;
+  void OnChangeRowOrders();
+  void OnCancelRowOrders();
+  void OnUpdateRowOrders(CCmdUI* cmd);
 
   CDomeFrame* m_frame = nullptr;
   CDomeModel m_model;

@@ -13,6 +13,7 @@
 #include "manager/trading/ladder/DomeView.h"
 #include "msglib/orders/OrderMsg.h"
 #include "platform-qt/tests/ScreenInput.h"
+#include "platform/res/ResourceModule.h"
 #include "tools/QuoteServer.h"
 #include "utility/MsgEnums.h"
 
@@ -226,6 +227,63 @@ TEST_F(DomeOnScreen, TheConfirmationSendsTheOtherSideWhenAsked) {
   EXPECT_EQ(OrdersWith(MsgReasons::Create).front().Side, 'B');
   EXPECT_EQ(view->Model().Scale(OrdersWith(MsgReasons::Create).front().LmtPrice),
             view->Model().PriceOfRow(askRow));
+}
+
+TEST_F(DomeOnScreen, TheChangeDialogRaisesAWorkingOrdersQuantity) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  CDomeModel& model = view->Model();
+  const int bidRow = model.GetBestBidRow() + 1;
+  ASSERT_TRUE(si::ClickAt(*m_presenter, view->Grid().GetSafeHwnd(),
+                          CellPoint(*view, bidRow, dome_kind::kBid)));
+  ASSERT_TRUE(WaitFor([&] { return model.OrderAtRow(bidRow) != nullptr; }));
+  Tick();
+  // Without "MineCxl" a click on the order only picks it; the menu changes it.
+  m_global->Settings.Foe.MineCxl = false;
+  ASSERT_TRUE(si::ClickAt(*m_presenter, view->Grid().GetSafeHwnd(),
+                          CellPoint(*view, bidRow, dome_kind::kMine)));
+  ASSERT_TRUE(OrdersWith(MsgReasons::Cancel).empty());
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto field = [&](int id) { return dialog->GetDlgItem(id)->GetSafeHwnd(); };
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(),
+                      ScreenshotFolder() / "ladder-change.png");
+    // Sent unchanged, it stays open and says so.
+    m_dialogs.ExpectMessageBox(IDOK, LoadResText(3979));
+    EXPECT_TRUE(si::ClickControl(*m_presenter, field(CDomeChangeDlg::kSend)));
+    // Below what is filled already is refused too: nothing is, so 0 is the only such quantity.
+    EXPECT_TRUE(si::ReplaceText(*m_presenter, field(CDomeChangeDlg::kQuantity), "3"));
+    EXPECT_TRUE(si::ClickControl(*m_presenter, field(CDomeChangeDlg::kSend)));
+  });
+  ASSERT_TRUE(
+      si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CDomeView::kCmdChangeOrders));
+  ASSERT_TRUE(WaitFor([&] { return OrdersWith(MsgReasons::Replace).size() == 1; }));
+  const COrderMsg raised = OrdersWith(MsgReasons::Replace).front();
+  // (The order checks send a replace with its one reason: the quantity-increase mark the ladder
+  // adds serves their position rules.)
+  EXPECT_EQ(raised.Qty, 3);
+  EXPECT_EQ(raised.OldQty, 1);
+  EXPECT_EQ(raised.LvsQty, 3);
+  EXPECT_EQ(model.Scale(raised.LmtPrice), model.PriceOfRow(bidRow)) << "the price stays";
+  EXPECT_TRUE(
+      WaitFor([&] { return model.OrderAtRow(bidRow) && model.OrderAtRow(bidRow)->leaves == 3; }));
+}
+
+TEST_F(DomeOnScreen, ASavedLadderComesBackWithItsContract) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  // Saved as a layout saves its windows, then closed.
+  m_frame->SaveInstance(1);
+  EXPECT_EQ(m_frame->GetSection(), "Dome-1");
+  m_frame->DestroyWindow();
+  m_frame = nullptr;
+  m_global->ResetWindowInstanceNumbers();
+  ASSERT_TRUE(m_global->OpenWindowOfKind(CDomeFrame::kKind));
+  m_frame = dynamic_cast<CDomeFrame*>(m_global->FindFrameOfKind(CDomeFrame::kKind));
+  ASSERT_NE(m_frame, nullptr);
+  m_frameHwnd = m_frame->GetSafeHwnd();
+  EXPECT_EQ(m_frame->GetSection(), "Dome-1");
+  EXPECT_EQ(m_frame->GetSymbol(), kContract);
+  EXPECT_TRUE(WaitFor([&] { return m_frame->GetView()->Model().BestLevel(false) != nullptr; }));
 }
 
 TEST_F(DomeOnScreen, AnotherSymbolLeavesNoSubscriptionOfTheOldOne) {

@@ -229,6 +229,29 @@ TEST_F(DomeOnScreen, TheConfirmationSendsTheOtherSideWhenAsked) {
             view->Model().PriceOfRow(askRow));
 }
 
+TEST_F(DomeOnScreen, ALadderClosedDuringItsConfirmationSendsNothing) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  m_global->Settings.Foe.DomeConfirm = true;
+  const int bidRow = view->Model().GetBestBidRow() + 1;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    // The ladder goes away under the open question (a layout closing its windows).
+    const HWND confirm = dialog->GetSafeHwnd();
+    m_frame->DestroyWindow();
+    m_frame = nullptr;
+    // The question goes with its window, or the trader still answers it.
+    if (IsWindow(confirm)) {
+      EXPECT_TRUE(si::ClickControl(*m_presenter, ::GetDlgItem(confirm, CDomeConfirmDlg::kSend)));
+    }
+  });
+  const HWND grid = view->Grid().GetSafeHwnd();
+  ASSERT_TRUE(si::ClickAt(*m_presenter, grid, CellPoint(*view, bidRow, dome_kind::kBid)));
+  Advance(500);
+  si::Settle(*m_presenter);
+  EXPECT_TRUE(OrdersWith(MsgReasons::Create).empty());
+  EXPECT_EQ(m_global->FindFrameOfKind(CDomeFrame::kKind), nullptr);
+}
+
 TEST_F(DomeOnScreen, TheChangeDialogRaisesAWorkingOrdersQuantity) {
   CDomeView* view = OpenLadder();
   ASSERT_NE(view, nullptr);

@@ -51,6 +51,8 @@ constexpr UINT kDomeChangeTypes[] = {2823, dome::kTextStopLimit, dome::kTextLimi
 
 BEGIN_MESSAGE_MAP(CDomeChangeDlg, CDialog)
 ON_BN_CLICKED(CDomeChangeDlg::kSend, OnSend)
+ON_EN_CHANGE(CDomeChangeDlg::kPrice, UpdateFields)
+ON_CBN_SELCHANGE(CDomeChangeDlg::kType, UpdateFields)
 END_MESSAGE_MAP()
 
 CDomeChangeDlg::CDomeChangeDlg(CWnd* parent) : CDialog(kTemplate, parent) {}
@@ -74,7 +76,27 @@ BOOL CDomeChangeDlg::OnInitDialog() {
   m_opened = values;
   // Several orders keep their own quantities.
   if (CWnd* quantity = GetDlgItem(kQuantity)) quantity->EnableWindow(values.qty > 0);
+  UpdateFields();
   return TRUE;
+}
+
+void CDomeChangeDlg::UpdateFields() {
+  CString price;
+  GetDlgItemText(kPrice, price);
+  // A price word (market, close ...) takes no order type.
+  const bool number = price.FindOneOf("(0123456789)") >= 0;
+  m_types.EnableWindow(number);
+  if (!number) m_types.SetCurSel(-1);
+  CString type;
+  GetDlgItemText(kType, type);
+  const bool stopLimit =
+      type == LoadResText(dome::kTextStopLimit) || type == LoadResText(dome::kTextStopLimitOnQuote);
+  CWnd* limit = GetDlgItem(kLimit);
+  if (!limit) return;
+  limit->EnableWindow(stopLimit);
+  CString shown;
+  limit->GetWindowText(shown);
+  if (!stopLimit && shown != "0") limit->SetWindowText("0");
 }
 
 bool CDomeChangeDlg::Refuse(UINT textId, int controlId) {

@@ -61,6 +61,9 @@ class CDomeChangeDlg : public CDialog {
   // Enter neither checks nor closes: the trader sends with the button.
   void OnOK() override {}
   void OnSend();
+  // The type needs a price number, the limit a stop-limit type: otherwise they are off (the
+  // limit at 0, the type cleared).
+  void UpdateFields();
   bool Validate();
   bool Refuse(UINT textId, int controlId);
 

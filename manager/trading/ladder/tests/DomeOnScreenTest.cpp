@@ -270,6 +270,9 @@ TEST_F(DomeOnScreen, TheChangeDialogRaisesAWorkingOrdersQuantity) {
     auto field = [&](int id) { return dialog->GetDlgItem(id)->GetSafeHwnd(); };
     CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(),
                       ScreenshotFolder() / "ladder-change.png");
+    // A limit order: its type may change, a limit price belongs to stop limits only.
+    EXPECT_TRUE(::IsWindowEnabled(field(CDomeChangeDlg::kType)));
+    EXPECT_FALSE(::IsWindowEnabled(field(CDomeChangeDlg::kLimit)));
     // Sent unchanged, it stays open and says so.
     m_dialogs.ExpectMessageBox(IDOK, LoadResText(3979));
     EXPECT_TRUE(si::ClickControl(*m_presenter, field(CDomeChangeDlg::kSend)));

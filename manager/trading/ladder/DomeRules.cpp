@@ -100,6 +100,23 @@ COLORREF SideColour(char side, COLORREF other) {
   }
 }
 
+void ParseQtyChoices(const CString& text, SQtyChoices& choices) {
+  const char* at = text.GetString();
+  for (int field = 0; field < 7 && *at; ++field) {
+    char* end = nullptr;
+    const long value = std::strtol(at, &end, 10);
+    if (end == at) return;
+    if (field < 5) {
+      choices.quantities[static_cast<std::size_t>(field)] = static_cast<int>(value);
+    } else if (field == 5) {
+      if (value >= 0 && value <= 5) choices.picked = static_cast<int>(value);
+    } else {
+      choices.quantities[5] = static_cast<int>(value);
+    }
+    at = *end == ',' ? end + 1 : end;
+  }
+}
+
 int AdjustQuantity(int qty, int step) { return qty + step < 0 ? 0 : qty + step; }
 
 }  // namespace dome

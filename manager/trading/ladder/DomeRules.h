@@ -4,6 +4,7 @@
 // and the replace it builds for a working order, what the change dialog counts as a change, and
 // the quantity steps of the order bar.
 
+#include <array>
 #include <optional>
 
 #include "platform/base/String.h"
@@ -79,6 +80,16 @@ char ReverseSide(char side);
 // The colour a side's order is shown in: buys blue, short sales purple, sells red, any other
 // side `other`.
 COLORREF SideColour(char side, COLORREF other);
+
+// The order bar's six quantity choices and the one picked ("QtyButtons": the quantities of
+// choices 1 to 5, the picked choice 0-5, the quantity of choice 6).
+struct SQtyChoices {
+  std::array<int, 6> quantities{100, 50, 20, 10, 5, 1};
+  int picked = 5;
+};
+// A saved text read over `choices`: a text with fewer numbers leaves the others as they were,
+// and a picked choice outside 0-5 is not taken.
+void ParseQtyChoices(const CString& text, SQtyChoices& choices);
 
 // The quantity after a step, never below 0.
 int AdjustQuantity(int qty, int step);

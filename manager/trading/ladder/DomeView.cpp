@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/OrderStore.h"
 #include "manager/core/cache/QuoteInfo.h"
@@ -39,7 +40,7 @@ constexpr UINT kTextDomeCancelAsk = 4668;
 constexpr UINT kTextDomeCancelCaption = 4669;
 // The station's right to change working orders (configuration word 4).
 constexpr std::uint32_t kDomeChangeRight = 0x40000000u;
-constexpr int kDomeBarHeight = 84;
+constexpr int kDomeBarHeight = 112;
 constexpr int kDomeMargin = 4;
 // A price as orders and the price field take it: plain digits, no separators.
 CString DomePlainPrice(double price, int decimals) {
@@ -94,6 +95,8 @@ ON_WM_SIZE()
 ON_BN_CLICKED(CDomeView::kBuyId, OnBuy)
 ON_BN_CLICKED(CDomeView::kSellId, OnSell)
 ON_BN_CLICKED(CDomeView::kRecentreId, OnRecentre)
+ON_CONTROL_RANGE(BN_CLICKED, 1302, 1306, OnQtyChoice)
+ON_BN_CLICKED(1208, OnQtyChoiceLast)
 ON_COMMAND(CDomeView::kCmdChangeOrders, OnChangeRowOrders)
 ON_COMMAND(CDomeView::kCmdCancelOrders, OnCancelRowOrders)
 ON_UPDATE_COMMAND_UI(CDomeView::kCmdChangeOrders, OnUpdateRowOrders)
@@ -127,6 +130,13 @@ void CDomeView::OnInitialUpdate() {
         [](double price, int decimals) { return TheGlobal().FormatNumber(price, decimals); });
   }
   m_quantityEdit.LimitText(9);
+  if (HasGlobal()) {
+    dome::ParseQtyChoices(CSettingsSection(TheGlobal().GetLayoutFileName(),
+                                           m_frame ? m_frame->GetSection() : CString("Dome-0"))
+                              .Text("QtyButtons"),
+                          m_qtyChoices);
+  }
+  LabelQtyChoices();
   LoadColours();
   SetupColumns();
   FillAccountCombo();
@@ -645,9 +655,8 @@ void CDomeView::FillDestCombo() {
 void CDomeView::ResetOrderBar() {
   if (!HasGlobal()) return;
   CGlobal& global = TheGlobal();
-  const int defQty = global.Settings.Foe.DefQty;
   CString qty;
-  qty.Format("%d", defQty > 0 ? defQty : 1);
+  qty.Format("%d", GetOrderQty());
   SetFieldText(kQuantityId, qty);
   SetFieldText(kPriceId, "");
   if (m_destBox.GetCount() > 0 && m_destBox.GetCurSel() < 0) m_destBox.SetCurSel(0);
@@ -664,6 +673,30 @@ void CDomeView::ResetOrderBar() {
   CString tif = dest.IsEmpty() ? CString() : global.GetDestInfoTif(dest, 'F');
   if (tif.IsEmpty()) tif = "DAY";
   if (m_tifBox.SelectString(-1, tif) < 0) m_tifBox.SelectString(-1, "DAY");
+}
+
+int CDomeView::GetOrderQty() const {
+  return m_qtyChoices.quantities[static_cast<std::size_t>(m_qtyChoices.picked)];
+}
+
+void CDomeView::LabelQtyChoices() {
+  for (std::size_t i = 0; i < std::size(kQtyChoiceIds); ++i) {
+    CString label;
+    label.Format("%d", m_qtyChoices.quantities[i]);
+    SetFieldText(kQtyChoiceIds[i], label);
+    CheckDlgButton(static_cast<int>(kQtyChoiceIds[i]),
+                   static_cast<int>(i) == m_qtyChoices.picked ? BST_CHECKED : BST_UNCHECKED);
+  }
+}
+
+void CDomeView::OnQtyChoice(UINT id) {
+  for (std::size_t i = 0; i < std::size(kQtyChoiceIds); ++i) {
+    if (kQtyChoiceIds[i] == id) m_qtyChoices.picked = static_cast<int>(i);
+  }
+  LabelQtyChoices();
+  CString qty;
+  qty.Format("%d", GetOrderQty());
+  SetFieldText(kQuantityId, qty);
 }
 
 BOOL CDomeView::PreTranslateMessage(MSG* msg) {

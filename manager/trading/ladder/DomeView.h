@@ -71,6 +71,8 @@ class CDomeView : public CFormView {
   static constexpr UINT kSellId = 1320;
   static constexpr UINT kRecentreId = 1268;
   static constexpr UINT kGridId = 1290;
+  // The six quantity choices, left to right.
+  static constexpr UINT kQtyChoiceIds[6] = {1302, 1303, 1304, 1305, 1306, 1208};
   // The orders of the focused own-order cell: changed through the change dialog, or cancelled.
   static constexpr UINT kCmdChangeOrders = 32946;
   static constexpr UINT kCmdCancelOrders = 32947;
@@ -143,6 +145,10 @@ class CDomeView : public CFormView {
   void OnBuy() { SendLadderOrder('B', CString(), false); }
   void OnSell() { SendLadderOrder('S', CString(), false); }
   void OnRecentre() { ResetLadder(); }
+  void OnQtyChoice(UINT id);
+  void OnQtyChoiceLast() { OnQtyChoice(kQtyChoiceIds[5]); }
+  // The choices' quantities on their buttons, the picked one checked.
+  void LabelQtyChoices();
   void LayoutControls();
   void SetupColumns();
   void LoadColours();
@@ -152,6 +158,8 @@ class CDomeView : public CFormView {
   // best rows).
   std::vector<int> WorkingOrdersAtRow(int row) const;
   void AfterSend();
+  // The quantity of a new order: the picked choice's.
+  int GetOrderQty() const;
   // The change dialog as a row's orders open it; false without a working order there.
   bool FillChange(int row, CDomeChangeDlg& dialog) const;
   // The row of the grid's focused own-order cell when it shows orders; -1 otherwise.
@@ -173,6 +181,7 @@ class CDomeView : public CFormView {
   // Grid column of each column kind, -1 when not shown.
   std::array<int, dome_kind::kCount> m_columnOfKind{};
   CQuoteInfo* m_quote = nullptr;
+  dome::SQtyChoices m_qtyChoices;
   bool m_showHeader = false;
 
   DECLARE_MESSAGE_MAP()

@@ -206,6 +206,9 @@ TEST_F(DomeOnScreen, TheConfirmationSendsTheOtherSideWhenAsked) {
   ASSERT_NE(view, nullptr);
   m_global->Settings.Foe.DomeConfirm = true;
   const int askRow = view->Model().GetBestAskRow() - 1;
+  // The trader picks a quantity of five first.
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Field(*view, CDomeView::kQtyChoiceIds[4])));
+  EXPECT_EQ(view->GetFieldText(CDomeView::kQuantityId), "5");
   // A click on an ask row sells; the trader turns it into a buy in the confirmation.
   COLORREF shown = 0;
   m_dialogs.OnNextDialog([&](CWnd* dialog) {
@@ -214,7 +217,7 @@ TEST_F(DomeOnScreen, TheConfirmationSendsTheOtherSideWhenAsked) {
     shown = confirm->GetSideColour();
     CString summary;
     confirm->GetDlgItemText(CDomeConfirmDlg::kSummary, summary);
-    EXPECT_GE(summary.Find(" 1 ESZ6 "), 0) << summary;
+    EXPECT_GE(summary.Find(" 5 ESZ6 "), 0) << summary;
     CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(),
                       ScreenshotFolder() / "ladder-confirm.png");
     EXPECT_TRUE(si::ClickControl(*m_presenter,
@@ -225,6 +228,7 @@ TEST_F(DomeOnScreen, TheConfirmationSendsTheOtherSideWhenAsked) {
   ASSERT_TRUE(WaitFor([&] { return OrdersWith(MsgReasons::Create).size() == 1; }));
   EXPECT_EQ(shown, RGB(255, 0, 0)) << "a sell is shown in red";
   EXPECT_EQ(OrdersWith(MsgReasons::Create).front().Side, 'B');
+  EXPECT_EQ(OrdersWith(MsgReasons::Create).front().Qty, 5);
   EXPECT_EQ(view->Model().Scale(OrdersWith(MsgReasons::Create).front().LmtPrice),
             view->Model().PriceOfRow(askRow));
 }

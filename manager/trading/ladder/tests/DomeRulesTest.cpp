@@ -139,6 +139,21 @@ TEST(DomeChangeDialog, SamePricesAndPureIncreases) {
   EXPECT_EQ(dome::CheckChangeQuantity(0, 10, 4)->text, 2893u);
 }
 
+TEST(DomeOrderBar, QuantityChoicesReadTheirSavedText) {
+  dome::SQtyChoices choices;
+  dome::ParseQtyChoices("100,50,20,10,5,5,1", choices);
+  EXPECT_EQ(choices.quantities, (std::array<int, 6>{100, 50, 20, 10, 5, 1}));
+  EXPECT_EQ(choices.picked, 5);
+  dome::ParseQtyChoices("7,8,9,10,11,2,12", choices);
+  EXPECT_EQ(choices.quantities, (std::array<int, 6>{7, 8, 9, 10, 11, 12}));
+  EXPECT_EQ(choices.picked, 2);
+  // Fewer numbers leave the rest; a choice out of range is not taken.
+  dome::ParseQtyChoices("3,4", choices);
+  EXPECT_EQ(choices.quantities, (std::array<int, 6>{3, 4, 9, 10, 11, 12}));
+  dome::ParseQtyChoices("1,1,1,1,1,9", choices);
+  EXPECT_EQ(choices.picked, 2);
+}
+
 TEST(DomeOrderBar, SidesReverseAndQuantitiesStopAtZero) {
   EXPECT_EQ(dome::ReverseSide('B'), 'S');
   EXPECT_EQ(dome::ReverseSide('S'), 'B');

@@ -324,7 +324,9 @@ void CQuoteServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
       announce.AddObject(kTapeObject, false);
       announce.AddObject(kNewsObject, false);
       for (const char* book : kBookObjects) announce.AddObject(book, false);
-      for (const char* futures : kFuturesObjects) announce.AddObject(futures, false);
+      if (m_servesFutures) {
+        for (const char* futures : kFuturesObjects) announce.AddObject(futures, false);
+      }
       client.session->Send(announce);
       return;
     }
@@ -489,8 +491,8 @@ void CQuoteServer::AnswerLookup(CDataSocket* connection, const CSymLookupRqstMsg
 }
 
 bool CQuoteServer::IsListed(const CString& sym) const {
-  return m_listsEverySymbol || IsFutures(sym) || DemoListing().count(sym) > 0 ||
-         m_listed.count(sym) > 0;
+  return m_listsEverySymbol || (m_servesFutures && IsFutures(sym)) ||
+         DemoListing().count(sym) > 0 || m_listed.count(sym) > 0;
 }
 
 void CQuoteServer::PingClients() {

@@ -56,15 +56,18 @@ class CQuoteServer : public CMsgTarget {
   static constexpr const char* kBoardLotSymbol = "5.HK";
   static constexpr int kBoardLot = 400;
   static constexpr int kLotSize = 2000;
-  // A futures contract it quotes, on a tick of a quarter, with its root's tick table: it answers
-  // the station's futures list and serves the contract's quotes by the futures services and its
-  // depth (five levels a side, a depth-level quote each) by the exchange feed's names.
+  // A futures contract it quotes when told to serve futures, on a tick of a quarter, with its
+  // root's tick table: it answers the station's futures list and serves the contract's quotes by
+  // the futures services and its depth (five levels a side, a depth-level quote each) by the
+  // exchange feed's names.
   static constexpr const char* kFuturesSymbol = "ESZ6";
   static constexpr const char* kFuturesRoot = "ES";
   static constexpr double kFuturesTick = 0.25;
   static constexpr const char* kFuturesObjects[] = {"-CMEFQUOTE-", "-QUOTES.FUT-", "-CMEFL1-",
                                                     "-CMEFL2-"};
   static bool IsFutures(const CString& sym) { return sym == kFuturesSymbol; }
+  // The futures services are offered (announced, and the contract quoted) only when asked for.
+  void ServeFutures(bool serve) { m_servesFutures = serve; }
   // Level `level` (0 the best) of the contract's depth after its `tick`th trade.
   static std::unique_ptr<CQuoteItem> MakeDepthItem(const CString& sym, int level, int tick);
   // The books it serves besides the quotes, announced with them (the Brazilian exchange's under
@@ -235,6 +238,7 @@ class CQuoteServer : public CMsgTarget {
   int m_lookups = 0;
   std::vector<std::pair<CDataSocket*, CSymLookupRqstMsg>> m_heldLookups;
   bool m_listsEverySymbol = false;
+  bool m_servesFutures = false;
   int m_credit = 0;
   int m_bookRate = 0;
   int m_bookCredit = 0;

@@ -523,8 +523,7 @@ TEST_F(QuoteServerTest, ABookRequestIsAnsweredOverTls) {
   ASSERT_FALSE(announce.GetObjects().empty());
   EXPECT_EQ(announce.GetObjects().front(), CQuoteServer::kQuotesObject);
   EXPECT_EQ(announce.GetObjects().size(), 3 + std::size(CQuoteServer::kMarketQuotesObjects) +
-                                              std::size(CQuoteServer::kBookObjects) +
-                                              std::size(CQuoteServer::kFuturesObjects));
+                                              std::size(CQuoteServer::kBookObjects));
   // The Brazilian market's quotes too, under the name the station asks for them by.
   const auto& objects = announce.GetObjects();
   EXPECT_NE(std::find(objects.begin(), objects.end(), CString("-QUOTES.BR-")), objects.end());

@@ -36,7 +36,7 @@ class DomeOnScreen : public SessionOnScreen {
   // Logged in to servers that trade futures, the contract list in, the ladder opened from the
   // main window's menu with the contract typed in and its book shown.
   CDomeView* OpenLadder() {
-    UseQuoteServer();
+    UseQuoteServer().ServeFutures(true);
     COrderServer& orders = UseOrderServer();
     COrderServer::SBook book = COrderServer::DemoBook();
     CPropDestItem futures;

@@ -341,6 +341,17 @@ void CDomeFrame::DropLateSubscription(const CString& symbol, bool depth) {
   TheGlobal().FrameHub.SendQuoteRequest(cancel, this, false, false);
 }
 
+BOOL CDomeFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const WORD id = LOWORD(wParam);
+  CDomeView* view = GetView();
+  // The station's hot keys come as commands from the accelerators, with no control.
+  if (view && HasGlobal() && lParam == 0 && TheGlobal().HotKeys.IsHotKeyCommand(id)) {
+    view->OnHotKey(id);
+    return TRUE;
+  }
+  return CBaseFrame::OnCommand(wParam, lParam);
+}
+
 void CDomeFrame::OnFastTimer2() {
   CDomeView* view = GetView();
   if (!view || (!m_dataChanged && !m_ownOrdersChanged)) return;

@@ -6,8 +6,9 @@
 // window, the 250 ms tick repaints once. Its settings live in its own section ("Dome-%d";
 // "Dome-0" is the template new ladders start from).
 //
-// Still to come with the ladder's second part: the status bar, the quote and position bars,
-// the hot keys and their buttons, the symbol tree and the settings dialog.
+// The station's hot keys reach the view as commands; order presets load its order bar. Still to
+// come with the ladder's second part: the status bar, the quote and position bars, the hot keys'
+// special actions, order sending and buttons, the symbol tree and the settings dialog.
 
 #include "manager/core/frame/BaseFrame.h"
 #include "platform/base/String.h"
@@ -37,6 +38,7 @@ class CDomeFrame : public CBaseFrame {
   void OnStartupComplete() override;
   void OnAccountsLoaded() override;
   void OnDestinationsChanged() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void SaveInstance(int number) override;
   void SaveSettings() override;
   void OnLinkSymbol(const CString& symbol, const CString& second, int group, bool side,

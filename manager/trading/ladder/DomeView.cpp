@@ -6,12 +6,14 @@
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/OrderStore.h"
+#include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/checks/OrderChecker.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/services/Formatting.h"
 #include "manager/core/services/MsgConversions.h"
 #include "manager/core/session/Global.h"
+#include "manager/trading/hotkeys/HotKeyOrder.h"
 #include "manager/trading/ladder/DomeDialogs.h"
 #include "manager/trading/ladder/DomeFrame.h"
 #include "manager/trading/ladder/DomeRules.h"
@@ -345,6 +347,8 @@ void CDomeView::OnQuoteReply(const CQuoteRplyMsg& reply, bool snapshotUpdate) {
     m_model.MapLevelsToRows();
     CentreLadder();
   }
+  // A preset that switched to this contract waited for its depth.
+  if (m_hotKeyPending) ApplyHotKeyToOrderBar();
 }
 
 bool CDomeView::OnQuoteUpdate(const CQuoteMsg& quote) {
@@ -675,6 +679,57 @@ void CDomeView::ResetOrderBar() {
   if (m_tifBox.SelectString(-1, tif) < 0) m_tifBox.SelectString(-1, "DAY");
 }
 
+int CDomeView::GetPosition() const {
+  if (!m_frame || !HasGlobal() || m_frame->GetSymbol().IsEmpty()) return 0;
+  return TheGlobal().Cache.Positions().GetPosition(m_frame->GetSymbol(), GetFieldText(kAccountId),
+                                                   'F', false);
+}
+
+void CDomeView::OnHotKey(WORD id) {
+  if (!m_frame || !HasGlobal()) return;
+  m_hotKeyId = id;
+  const CHotKeyRow* row = TheGlobal().HotKeys.FindRow(id);
+  if (!row || !row->IsOrderKey()) return;
+  CString symbol = row->Symbol;
+  symbol.Trim();
+  if (symbol != CHotKeyTable::MarkerCurrent() && symbol != m_frame->GetSymbol()) {
+    m_hotKeyPending = true;
+    m_frame->SetSymbol(symbol, false, true);
+    // The new contract's quantities and prices are known once its depth is in.
+    if (!symbol.IsEmpty()) return;
+  }
+  ApplyHotKeyToOrderBar();
+}
+
+void CDomeView::ApplyHotKeyToOrderBar() {
+  m_hotKeyPending = false;
+  if (!HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  const CHotKeyRow* row = global.HotKeys.FindRow(m_hotKeyId);
+  if (!row) return;
+  const int position = GetPosition();
+  // Closing actions face the side that reduces the position.
+  const int action = row->Action;
+  const bool closing = action == 7 || action == 8 || action == 64;
+  UINT sideButton = 0;
+  if (action == 1 || (closing && position < 0)) sideButton = kBuyId;
+  if (action == 2 || (closing && position > 0)) sideButton = kSellId;
+  if (CWnd* button = sideButton ? GetDlgItem(sideButton) : nullptr) button->SetFocus();
+  if (row->Quantity == -3) return;
+  std::optional<int> qty;
+  if (action == 63) {
+    qty = QuarterQuantity(position, global.Settings.Misc.RoundUp);
+  } else {
+    hotkeys::SHotKeyQuantitySources from = hotkeys::PositionQuantities(global, position);
+    from.defaultQuantity = [this] { return GetOrderQty(); };
+    qty = hotkeys::HotKeyQuantity(action, row->Quantity, from);
+  }
+  if (!qty) return;
+  CString text;
+  text.Format("%d", *qty);
+  SetFieldText(kQuantityId, text);
+}
+
 int CDomeView::GetOrderQty() const {
   return m_qtyChoices.quantities[static_cast<std::size_t>(m_qtyChoices.picked)];
 }
@@ -700,6 +755,8 @@ void CDomeView::OnQtyChoice(UINT id) {
 }
 
 BOOL CDomeView::PreTranslateMessage(MSG* msg) {
+  // The form's own key handling would take the station's hot keys first.
+  if (m_frame && m_frame->TranslateHotKey(msg)) return TRUE;
   // Enter in the symbol field loads the typed symbol and tells the link group.
   if (msg && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && m_frame &&
       (msg->lParam & (1 << 30)) == 0 && ::GetFocus() == m_symbolEdit.GetSafeHwnd()) {

@@ -96,6 +96,15 @@ class CDomeView : public CFormView {
   // The symbol changed: its quote, book and rows are forgotten.
   void ForgetSymbol();
 
+  // ---- Hot keys
+  // An order row of the station's hot keys loads the order bar: at once for this contract (or
+  // the row's "current" symbol), else the ladder switches to the row's contract and loads it
+  // once that contract's depth is in.
+  void OnHotKey(WORD id);
+  bool IsHotKeyPending() const { return m_hotKeyPending; }
+  // The position of the ladder's contract in the order bar's account.
+  int GetPosition() const;
+
   // ---- Rows
   // The levels take their rows and the grid follows the model; then it repaints at once.
   void RefreshLadder();
@@ -160,6 +169,7 @@ class CDomeView : public CFormView {
   void AfterSend();
   // The quantity of a new order: the picked choice's.
   int GetOrderQty() const;
+  void ApplyHotKeyToOrderBar();
   // The change dialog as a row's orders open it; false without a working order there.
   bool FillChange(int row, CDomeChangeDlg& dialog) const;
   // The row of the grid's focused own-order cell when it shows orders; -1 otherwise.
@@ -182,6 +192,8 @@ class CDomeView : public CFormView {
   std::array<int, dome_kind::kCount> m_columnOfKind{};
   CQuoteInfo* m_quote = nullptr;
   dome::SQtyChoices m_qtyChoices;
+  WORD m_hotKeyId = 0;
+  bool m_hotKeyPending = false;
   bool m_showHeader = false;
 
   DECLARE_MESSAGE_MAP()

@@ -7,6 +7,7 @@
 
 #include "manager/core/cache/RegEntry.h"
 #include "manager/core/cache/RegTable.h"
+#include "manager/core/session/tests/HotKeyRows.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "manager/trading/ladder/DomeDialogs.h"
 #include "manager/trading/ladder/DomeFrame.h"
@@ -58,6 +59,16 @@ class DomeOnScreen : public SessionOnScreen {
     risk.DayMulti = risk.NightMulti = -1;
     risk.PositionCostLmt = -1;
     book.riskItems.push_back(risk);
+    if (m_heldContracts != 0) {
+      CPositionItem held;
+      held.Acct = "DEMOF";
+      held.Sym = kContract;
+      held.Instrument = 'F';
+      held.OpeningPosition = held.DayOpeningPos = m_heldContracts;
+      // The list is paged by record id: after the demo book's own.
+      held.RecordId = 900;
+      book.positions.push_back(held);
+    }
     orders.SetBook(book);
     orders.SetStationFeatures(kLadderRight);
     orders.SetStationFeatures4(kChangeRight);
@@ -125,6 +136,8 @@ class DomeOnScreen : public SessionOnScreen {
   }
 
   static constexpr const char* kContract = CQuoteServer::kFuturesSymbol;
+  // The futures account's position in the contract when the servers start.
+  int m_heldContracts = 0;
   CDomeFrame* m_frame = nullptr;
   HWND m_frameHwnd = nullptr;
 };
@@ -347,6 +360,86 @@ TEST_F(DomeOnScreen, AnotherSymbolLeavesNoSubscriptionOfTheOldOne) {
   EXPECT_FALSE(table.IsKeyRegistered(CString(kContract) + "@2"));
   EXPECT_FALSE(table.IsKeyRegistered(CString(kContract) + "@*"));
   EXPECT_EQ(m_frame->GetSymbol(), "") << "a stock is not the ladder's";
+}
+
+// ---- Hot keys ----------------------------------------------------------------------------------
+
+class DomeHotKeys : public DomeOnScreen {
+ protected:
+  // The rows in the hot-key file and hot keys on.
+  void UseRows(const std::vector<CHotKeyRow>& rows) {
+    ASSERT_TRUE(CHotKeyTable::WriteFile(CHotKeyTable::kFileName, {}, rows));
+    m_global->Settings.HotKeys.Enable = true;
+    m_global->HotKeys.BuildAccelerators(true, false);
+    ASSERT_NE(m_global->HotKeys.FindRow(rows.front().CommandId), nullptr);
+  }
+  // An order preset: the ladder's own contract unless `symbol` names one.
+  static CHotKeyRow PresetRow(WORD id, UINT key, int action, int quantity,
+                              const CString& symbol = CHotKeyTable::MarkerCurrent()) {
+    CHotKeyRow row = BuyHotKeyRow("");
+    row.FormatMark = true;
+    row.CommandId = static_cast<std::int16_t>(id);
+    row.KeyCode = static_cast<std::int16_t>(key);
+    row.Action = action;
+    row.Symbol = symbol;
+    row.Quantity = quantity;
+    return row;
+  }
+  CDomeView* OpenHolding(int contracts) {
+    m_heldContracts = contracts;
+    CDomeView* view = OpenLadder();
+    if (view) {
+      EXPECT_TRUE(WaitFor([&] { return view->GetPosition() == contracts; }))
+          << "the position never came: " << view->GetPosition();
+    }
+    return view;
+  }
+};
+
+TEST_F(DomeHotKeys, AKeyLoadsTheOrderBarWithAShareOfThePositionAndItsSide) {
+  struct SCase {
+    Qt::Key key;
+    int action;
+    int quantity;
+    bool roundUp;
+    const char* shown;
+    UINT focused;
+  };
+  // Long 250: half is 125; a quarter rounded up to a lot is 100; closing faces the sell button.
+  const SCase cases[] = {
+      {Qt::Key_F5, 1, -4, false, "125", CDomeView::kBuyId},
+      {Qt::Key_F6, 2, -5, true, "100", CDomeView::kSellId},
+      {Qt::Key_F7, 7, 0, false, "250", CDomeView::kSellId},
+  };
+  UseRows({PresetRow(11000, VK_F5, 1, -4), PresetRow(11001, VK_F6, 2, -5),
+           PresetRow(11002, VK_F7, 7, 0)});
+  CDomeView* view = OpenHolding(250);
+  ASSERT_NE(view, nullptr);
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.shown);
+    m_global->Settings.Misc.RoundUp = c.roundUp;
+    view->SetFieldText(CDomeView::kQuantityId, "3");
+    ASSERT_TRUE(si::PressKey(*m_presenter, Field(*view, CDomeView::kPriceId), c.key));
+    EXPECT_EQ(view->GetFieldText(CDomeView::kQuantityId), c.shown);
+    EXPECT_EQ(::GetFocus(), Field(*view, c.focused));
+  }
+}
+
+TEST_F(DomeHotKeys, APresetForAnotherContractWaitsForItsDepth) {
+  UseRows({PresetRow(11000, VK_F5, 0, -4, kContract)});
+  CDomeView* view = OpenHolding(250);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, Field(*view, CDomeView::kSymbolId), "IBM"));
+  ASSERT_TRUE(si::PressKey(*m_presenter, m_frameHwnd, Qt::Key_Return));
+  ASSERT_TRUE(WaitFor([&] { return m_frame->GetSymbol().IsEmpty(); }));
+  // The key as the accelerators hand it over: nothing runs in between, so no reply is in yet.
+  m_frame->SendMessage(WM_COMMAND, 11000, 0);
+  EXPECT_EQ(m_frame->GetSymbol(), kContract);
+  EXPECT_TRUE(view->IsHotKeyPending());
+  EXPECT_NE(view->GetFieldText(CDomeView::kQuantityId), "125") << "loaded before the depth";
+  EXPECT_TRUE(WaitFor([&] { return !view->IsHotKeyPending(); }));
+  EXPECT_NE(view->Model().BestLevel(true), nullptr);
+  EXPECT_EQ(view->GetFieldText(CDomeView::kQuantityId), "125");
 }
 
 }  // namespace

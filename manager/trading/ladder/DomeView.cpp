@@ -695,6 +695,11 @@ void CDomeView::OnHotKey(WORD id) {
   if (symbol != CHotKeyTable::MarkerCurrent() && symbol != m_frame->GetSymbol()) {
     m_hotKeyPending = true;
     m_frame->SetSymbol(symbol, false, true);
+    // A symbol the ladder does not take brings no depth: nothing is left waiting for one.
+    if (!symbol.IsEmpty() && m_frame->GetSymbol() != symbol) {
+      m_hotKeyPending = false;
+      return;
+    }
     // The new contract's quantities and prices are known once its depth is in.
     if (!symbol.IsEmpty()) return;
   }

@@ -426,12 +426,14 @@ TEST_F(DomeHotKeys, AKeyLoadsTheOrderBarWithAShareOfThePositionAndItsSide) {
 }
 
 TEST_F(DomeHotKeys, APresetForAnotherContractWaitsForItsDepth) {
-  UseRows({PresetRow(11000, VK_F5, 0, -4, kContract)});
+  UseRows({PresetRow(11000, VK_F5, 0, -4, kContract), PresetRow(11001, VK_F6, 0, -4, "IBM")});
   CDomeView* view = OpenHolding(250);
   ASSERT_NE(view, nullptr);
-  ASSERT_TRUE(si::ReplaceText(*m_presenter, Field(*view, CDomeView::kSymbolId), "IBM"));
-  ASSERT_TRUE(si::PressKey(*m_presenter, m_frameHwnd, Qt::Key_Return));
-  ASSERT_TRUE(WaitFor([&] { return m_frame->GetSymbol().IsEmpty(); }));
+  // A stock is not the ladder's: the preset naming one leaves the ladder empty and nothing
+  // waiting.
+  m_frame->SendMessage(WM_COMMAND, 11001, 0);
+  ASSERT_TRUE(m_frame->GetSymbol().IsEmpty());
+  EXPECT_FALSE(view->IsHotKeyPending());
   // The key as the accelerators hand it over: nothing runs in between, so no reply is in yet.
   m_frame->SendMessage(WM_COMMAND, 11000, 0);
   EXPECT_EQ(m_frame->GetSymbol(), kContract);

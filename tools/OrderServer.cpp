@@ -317,6 +317,8 @@ COrderUpdateMsg OrderUpdateOf(const COrderUpdateItem& o) {
   COrderUpdateMsg msg;
   static_cast<COrderUpdateFields&>(msg) = o;
   msg.Instrument = o.Instrument;
+  // A futures order's news travels as its own type, as the station sorts orders by it.
+  if (o.Instrument == 'F') msg.MsgType = MsgTypes::FuturesOrderUpdateMsg;
   return msg;
 }
 

@@ -96,7 +96,7 @@ std::unique_ptr<CQuoteItem> MakeQuoteItem(const CString& sym, int tick, char sha
   const CQuoteMsg q = CQuoteServer::MakeQuote(sym, tick);
   auto item = std::make_unique<CQuoteItem>();
   item->Sym = sym;
-  item->Instrument = 'E';
+  item->Instrument = q.Instrument;
   item->MarketLetter = shareClass;
   item->MarketCode = q.MarketCode;
   item->LastPrice = q.LastPrice;
@@ -287,22 +287,26 @@ CQuoteMsg CQuoteServer::MakeQuote(const CString& sym, int tick, const CString& u
   q.Sym = sym;
   SOption option;
   const bool isOption = ParseOption(sym, option);
+  const bool futures = !isOption && IsFutures(sym);
   q.Object = sym + (isOption ? "@O" : "@*");
   q.MarketLetter = isOption ? 'O' : '*';
-  const double base = isOption ? OptionBasePrice(option) : BasePrice(sym);
-  q.LastPrice = base + WalkCents(sym, tick) / 100.0;
-  q.LastSize = 100 * (1 + tick % 9);
-  // An option's market is wider, and never bid below nothing.
+  // A contract walks a tick a step, a stock or an option a cent.
+  const double step = futures ? kFuturesTick : 0.01;
+  const double base = isOption ? OptionBasePrice(option) : (futures ? 4500.0 : BasePrice(sym));
+  q.Instrument = futures ? 'F' : 'E';
+  q.LastPrice = base + WalkCents(sym, tick) * step;
+  q.LastSize = futures ? 1 + tick % 9 : 100 * (1 + tick % 9);
+  // A contract's market is one tick wide; an option's is wider, and never bid below nothing.
   const double half = isOption ? 0.05 : 0.01;
-  q.BidPrice = std::max(0.0, q.LastPrice - half);
-  q.BidSize = 500;
-  q.AskPrice = q.LastPrice + half;
-  q.AskSize = 700;
+  q.BidPrice = futures ? q.LastPrice : std::max(0.0, q.LastPrice - half);
+  q.BidSize = futures ? 20 : 500;
+  q.AskPrice = futures ? q.LastPrice + step : q.LastPrice + half;
+  q.AskSize = futures ? 30 : 700;
   // The day's range is the whole walk's, so every price of the day lies within it.
   const SWalk& walk = PriceWalk();
   const int start = walk.sums[static_cast<std::size_t>(WalkStart(sym))];
-  q.HighPrice = base + (walk.highest - start) / 100.0;
-  q.LowPrice = base + (walk.lowest - start) / 100.0;
+  q.HighPrice = base + (walk.highest - start) * step;
+  q.LowPrice = base + (walk.lowest - start) * step;
   q.OpenPrice = base;
   q.Volume = 10000 + tick * 100;
   q.UpdateTime = updateTime;
@@ -361,6 +365,9 @@ void CQuoteServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
       announce.AddObject(kNewsObject, false);
       announce.AddObject(kAlertObject, false);
       for (const char* book : kBookObjects) announce.AddObject(book, false);
+      if (m_servesFutures) {
+        for (const char* futures : kFuturesObjects) announce.AddObject(futures, false);
+      }
       client.session->Send(announce);
       return;
     }
@@ -369,6 +376,9 @@ void CQuoteServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
       return;
     case MsgTypes::BookRqstMsg:
       OnBookRequest(client, received);
+      return;
+    case MsgTypes::FuturesSymListRqstMsg:
+      AnswerFuturesList(client, received);
       return;
     case MsgTypes::NewsHeadlineRqstMsg:
       AnswerHeadlines(client, received);
@@ -439,6 +449,8 @@ void CQuoteServer::OnQuoteRequest(SClient& client, CBaseMsg* received) {
     if (cancel) {
       if (tape) {
         client.tapes.erase(sym);
+      } else if (level2 && IsFutures(sym)) {
+        client.depthSymbols.erase(sym);
       } else if (level2) {
         client.makerSymbols.erase(sym);
       } else {
@@ -469,6 +481,14 @@ void CQuoteServer::OnQuoteRequest(SClient& client, CBaseMsg* received) {
     // A symbol the server does not quote gets no record, and nothing follows.
     if (!IsListed(sym)) continue;
     const int tick = GetTick(sym);
+    if (level2 && IsFutures(sym)) {
+      if (request.Registering) client.depthSymbols.insert(sym);
+      reply.Instrument = 'F';
+      for (int level = 0; level < kDepthLevels; ++level) {
+        reply.AddQuoteItem(MakeDepthItem(sym, level, tick));
+      }
+      continue;
+    }
     if (level2) {
       if (request.Registering) client.makerSymbols[sym] = tick;
       for (std::size_t i = 0; i < Makers().size(); ++i) {
@@ -583,7 +603,8 @@ void CQuoteServer::AnswerLookup(CDataSocket* connection, const CSymLookupRqstMsg
 }
 
 bool CQuoteServer::IsListed(const CString& sym) const {
-  return m_listsEverySymbol || DemoListing().count(sym) > 0 || m_listed.count(sym) > 0;
+  return m_listsEverySymbol || (m_servesFutures && IsFutures(sym)) ||
+         DemoListing().count(sym) > 0 || m_listed.count(sym) > 0;
 }
 
 void CQuoteServer::PingClients() {
@@ -614,6 +635,61 @@ void CQuoteServer::SetBookRate(int updatesPerSecond) {
   if (m_bookRate > 0 && m_listener.GetPort() != 0) {
     CMsgLoop::SetTimer(m_hwnd, kStreamTimer, kStreamStepMs);
   }
+}
+
+std::unique_ptr<CQuoteItem> CQuoteServer::MakeDepthItem(const CString& sym, int level, int tick) {
+  const CQuoteMsg q = MakeQuote(sym, tick);
+  auto item = std::make_unique<CQuoteItem>();
+  item->Sym = sym;
+  item->Instrument = 'F';
+  item->MarketLetter = '*';
+  item->MarketCode = q.MarketCode;
+  // The level's number travels in the depth quote's level field.
+  item->NumberI5 = level;
+  item->BidPrice = q.BidPrice - kFuturesTick * level;
+  item->AskPrice = q.AskPrice + kFuturesTick * level;
+  item->BidSize = 10 * (level + 1) + tick % 5;
+  item->AskSize = 12 * (level + 1) + tick % 3;
+  item->Presence[0] = CQuoteItem::kHasBid | CQuoteItem::kHasAsk;
+  return item;
+}
+
+void CQuoteServer::AnswerFuturesList(SClient& client, CBaseMsg* received) {
+  CFuturesSymListRqstMsg request(received);
+  if (!client.session->identified || !request.OrvDecode()) return;
+  CFuturesSymListRplyMsg reply;
+  reply.GetDestFromSource(&request);
+  reply.Symbols.emplace_back(kFuturesSymbol);
+  auto root = std::make_unique<CSymItem>();
+  root->Sym = kFuturesRoot;
+  root->TickInc = kFuturesTick;
+  root->Decimals = 2;
+  reply.SymItems.push_back(std::move(root));
+  client.session->Send(reply);
+}
+
+void CQuoteServer::PushDepthLevel(const CString& sym) {
+  CDeferredRelease<SClient>::CScope scope(m_dropped);
+  ForEachClient([&](CDataSocket*, SClient& client) {
+    if (!client.depthSymbols.count(sym)) return;
+    // The levels take turns changing their sizes.
+    const int level = static_cast<int>(client.nextDepth++ % kDepthLevels);
+    const std::unique_ptr<CQuoteItem> item = MakeDepthItem(sym, level, GetTick(sym));
+    CQuoteMsg quote;
+    quote.Level = 2;
+    quote.Instrument = 'F';
+    quote.Sym = sym;
+    quote.MarketLetter = '*';
+    quote.Object = sym + "@2";
+    quote.NumberI5 = level;
+    quote.BidPrice = item->BidPrice;
+    quote.BidSize = item->BidSize + static_cast<int>(client.nextDepth % 7);
+    quote.AskPrice = item->AskPrice;
+    quote.AskSize = item->AskSize;
+    quote.UpdateTime = UpdateTime();
+    quote.Presence[0] = CQuoteMsg::kHasBid | CQuoteMsg::kHasAsk;
+    client.session->Send(quote);
+  });
 }
 
 void CQuoteServer::OnBookRequest(SClient& client, CBaseMsg* received) {

@@ -81,6 +81,20 @@ class CQuoteServer : public CMsgTarget {
   static constexpr const char* kBoardLotSymbol = "5.HK";
   static constexpr int kBoardLot = 400;
   static constexpr int kLotSize = 2000;
+  // A futures contract it quotes when told to serve futures, on a tick of a quarter, with its
+  // root's tick table: it answers the station's futures list and serves the contract's quotes by
+  // the futures services and its depth (five levels a side, a depth-level quote each) by the
+  // exchange feed's names.
+  static constexpr const char* kFuturesSymbol = "ESZ6";
+  static constexpr const char* kFuturesRoot = "ES";
+  static constexpr double kFuturesTick = 0.25;
+  static constexpr const char* kFuturesObjects[] = {"-CMEFQUOTE-", "-QUOTES.FUT-", "-CMEFL1-",
+                                                    "-CMEFL2-"};
+  static bool IsFutures(const CString& sym) { return sym == kFuturesSymbol; }
+  // The futures services are offered (announced, and the contract quoted) only when asked for.
+  void ServeFutures(bool serve) { m_servesFutures = serve; }
+  // Level `level` (0 the best) of the contract's depth after its `tick`th trade.
+  static std::unique_ptr<CQuoteItem> MakeDepthItem(const CString& sym, int level, int tick);
   // The books it serves besides the quotes, announced with them (the Brazilian exchange's under
   // the market-suffixed name the station asks for it by, too).
   static constexpr const char* kBookObjects[] = {"-BOOKARCA-",  "-BOOKATTN-", "-BOOKNOCI-",
@@ -137,6 +151,9 @@ class CQuoteServer : public CMsgTarget {
   // and maker quotes follow the symbol's quote: once it moved, they move with it first.
   void PushMakerQuote(const CString& sym);
   void PushBookUpdate(const CString& sym);
+  // Sends the next change of the futures depth of `sym` (one level's sizes) to every client
+  // registered for it.
+  void PushDepthLevel(const CString& sym);
   // Tells every client that the feed `quoteId` (a book's origin) went up or down.
   void PushQuoteStatus(const CString& quoteId, bool up);
   // A new headline about `sym` to every client registered for the news, numbered on from the
@@ -237,6 +254,8 @@ class CQuoteServer : public CMsgTarget {
     // Registered for maker quotes and book changes, each with the symbol's tick the client's
     // copy stands at.
     std::map<CString, int> makerSymbols;
+    // Registered for a futures contract's depth.
+    std::set<CString> depthSymbols;
     std::map<SBookKey, int> books;
     std::size_t nextSymbol = 0;
     std::size_t nextDepth = 0;
@@ -273,6 +292,7 @@ class CQuoteServer : public CMsgTarget {
   void AnswerStory(SClient& client, CBaseMsg* received);
   void AnswerImbalanceList(SClient& client, CBaseMsg* received);
   void OnBookRequest(SClient& client, CBaseMsg* received);
+  void AnswerFuturesList(SClient& client, CBaseMsg* received);
   // A maker's quote of `sym` at its quote, its bid `extraSize` larger.
   void SendMaker(SClient& client, const CString& sym, std::size_t rank, int extraSize);
   void SendMakerQuote(SClient& client, const CString& sym);
@@ -303,6 +323,7 @@ class CQuoteServer : public CMsgTarget {
   int m_lookups = 0;
   std::vector<std::pair<CDataSocket*, CSymLookupRqstMsg>> m_heldLookups;
   bool m_listsEverySymbol = false;
+  bool m_servesFutures = false;
   int m_credit = 0;
   int m_bookRate = 0;
   int m_bookCredit = 0;

@@ -1,5 +1,6 @@
 #include "utility/Price.h"
 
+#include <array>
 #include <climits>
 #include <cmath>
 
@@ -76,20 +77,47 @@ void AdjustPriceDisplay(double price, int& display) {
   }
 }
 
-std::int64_t PriceToScaledInt(double price, int precision) {
-  if (std::isnan(price)) return 0;
+namespace {
+
+// 10^precision by binary exponentiation, so that a price and its key always meet the same factor.
+constexpr double SquaredPowerOfTen(unsigned bits) {
   double factor = 1.0;
   double base = 10.0;
-  for (unsigned bits = precision < 0 ? -static_cast<unsigned>(precision) : precision; bits != 0;
-       bits >>= 1) {
+  for (; bits != 0; bits >>= 1) {
     if (bits & 1u) factor *= base;
     if (bits > 1) base *= base;
   }
-  if (precision < 0) factor = 1.0 / factor;
+  return factor;
+}
+
+// The factors of the usual precisions, worked out once the same way: a book's every price is
+// scaled, and the loop would cost more than the scaling.
+constexpr int kTabledPrecisions = 19;
+constexpr auto kScalingFactors = [] {
+  std::array<double, kTabledPrecisions> table{};
+  for (unsigned p = 0; p < kTabledPrecisions; ++p) table[p] = SquaredPowerOfTen(p);
+  return table;
+}();
+
+double ScalingFactor(int precision) {
+  const unsigned bits = precision < 0 ? -static_cast<unsigned>(precision) : precision;
+  const double factor = bits < kTabledPrecisions ? kScalingFactors[bits] : SquaredPowerOfTen(bits);
+  return precision < 0 ? 1.0 / factor : factor;
+}
+
+}  // namespace
+
+std::int64_t PriceToScaledInt(double price, int precision) {
+  if (std::isnan(price)) return 0;
+  const double factor = ScalingFactor(precision);
   const double scaled = std::trunc((price < 0 ? price - 1e-10 : price + 1e-10) * factor);
   // 2^63 is exact as a double; anything at or past it is held at the limit.
   constexpr double kLimit = 9223372036854775808.0;
   if (scaled >= kLimit) return INT64_MAX;
   if (scaled <= -kLimit) return INT64_MIN;
   return static_cast<std::int64_t>(scaled);
+}
+
+double ScaledIntToPrice(std::int64_t value, int precision) {
+  return static_cast<double>(value) / ScalingFactor(precision);
 }

@@ -115,3 +115,5 @@ void AdjustPriceDisplay(double price, int& display);
 // price. Held in 64 bits: nine decimals of a price above 2.147 do not fit 32. NaN gives 0, and
 // a product beyond 64 bits is held at the limit.
 std::int64_t PriceToScaledInt(double price, int precision);
+// The price a scaled integer stands for: `value` / 10^precision, by the same factor.
+double ScaledIntToPrice(std::int64_t value, int precision);

@@ -5,6 +5,8 @@
 #include "manager/trading/carded/CardedTeView.h"
 #include "manager/trading/history/OrderHistoryFrame.h"
 #include "manager/trading/history/OrderHistoryView.h"
+#include "manager/trading/ladder/DomeFrame.h"
+#include "manager/trading/ladder/DomeView.h"
 #include "manager/trading/hotkeys/OeSettingsSheet.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
@@ -38,5 +40,6 @@ void RegisterTradingWindows(CWindowRegistry& registry) {
   registry.AddKind(CLoeFrame::kKind, RUNTIME_CLASS(CLoeFrame), RUNTIME_CLASS(CLoeView));
   registry.AddKind(COptionsOeFrame::kKind, RUNTIME_CLASS(COptionsOeFrame),
                    RUNTIME_CLASS(COptionsOeView));
+  registry.AddKind(CDomeFrame::kKind, RUNTIME_CLASS(CDomeFrame), RUNTIME_CLASS(CDomeView));
   registry.SetSettingsSheet(&COeSettingsSheet::Run);
 }

@@ -75,6 +75,22 @@ bool DoubleClickAt(CPresenter& presenter, HWND h, CPoint screen) {
   return true;
 }
 
+bool DragAt(CPresenter& presenter, HWND h, CPoint from, CPoint to) {
+  QWidget* widget = WidgetFor(presenter, h);
+  if (!widget) return false;
+  const QPoint start = LocalPoint(*widget, from);
+  const QPoint end = LocalPoint(*widget, to);
+  QTest::mouseMove(widget, start);
+  Settle(presenter);
+  QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, start);
+  Settle(presenter);
+  QTest::mouseMove(widget, end);
+  Settle(presenter);
+  QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, end);
+  Settle(presenter);
+  return true;
+}
+
 bool ClickControl(CPresenter& presenter, HWND control, Qt::MouseButton button,
                   Qt::KeyboardModifiers modifiers) {
   if (!::IsWindow(control) || !::IsWindowVisible(control)) return false;

@@ -254,4 +254,16 @@ TEST(ScaledBookPrice, TruncatesAfterTheNudgeTowardTheSignAtAnyPrecision) {
   EXPECT_EQ(PriceToScaledInt(-1e300, 9), INT64_MIN);
 }
 
+TEST(ScaledBookPrice, ScaledIntegersGoBackToTheirPrices) {
+  EXPECT_DOUBLE_EQ(ScaledIntToPrice(12345, 2), 123.45);
+  EXPECT_DOUBLE_EQ(ScaledIntToPrice(-5, 1), -0.5);
+  EXPECT_DOUBLE_EQ(ScaledIntToPrice(1, -1), 10.0);
+  EXPECT_DOUBLE_EQ(ScaledIntToPrice(42, 0), 42.0);
+  for (double price : {1.15, 10.25, 99.99, -3.75}) {
+    EXPECT_EQ(PriceToScaledInt(ScaledIntToPrice(PriceToScaledInt(price, 2), 2), 2),
+              PriceToScaledInt(price, 2))
+        << price;
+  }
+}
+
 }  // namespace

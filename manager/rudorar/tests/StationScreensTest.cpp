@@ -83,6 +83,7 @@
 #include "manager/trading/hotkeys/HkButtonBarDlg.h"
 #include "manager/trading/hotkeys/HotkeyEditors.h"
 #include "manager/trading/hotkeys/OeSettingsSheet.h"
+#include "manager/trading/ladder/DomeFrame.h"
 #include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/L2DeskOrders.h"
 #include "manager/trading/leveltwo/L2HkButtonBar.h"
@@ -265,6 +266,12 @@ const std::map<UINT, std::function<HWND()>>& FrameOpeners() {
       {CCardedTeFrame::kTemplate,
        [] {
          CBaseFrame* frame = TheGlobal().OpenCardedTeWindow();
+         return frame ? frame->GetSafeHwnd() : nullptr;
+       }},
+      {CDomeFrame::kTemplate,
+       [] {
+         TheGlobal().StationCfg.Features |= 1u << 12;
+         CBaseFrame* frame = TheGlobal().OpenDomeWindow();
          return frame ? frame->GetSafeHwnd() : nullptr;
        }},
       {CLoeFrame::kTemplate,

@@ -1,0 +1,380 @@
+#include "manager/trading/ladder/DomeFrame.h"
+
+#include "guilib/settings/SettingsSection.h"
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/OrderStore.h"
+#include "manager/core/frame/FrameHub.h"
+#include "manager/core/frame/FrameShared.h"
+#include "manager/core/frame/MainFrame.h"
+#include "manager/core/session/Global.h"
+#include "manager/core/session/WindowArgs.h"
+#include "manager/trading/ladder/DomeView.h"
+#include "msglib/core/QuoteMsg.h"
+#include "msglib/marketdata/BookMsgs.h"
+#include "msglib/marketdata/QuoteItem.h"
+#include "msglib/marketdata/QuoteRplyMsg.h"
+#include "msglib/marketdata/QuoteRqstMsg.h"
+#include "msglib/marketdata/RegistrationMsgs.h"
+#include "msglib/orders/OrderUpdateMsg.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/core/CmdUI.h"
+#include "platform/ui/core/Menu.h"
+#include "platform/ui/core/MessageMap.h"
+#include "platform/ui/frames/Document.h"
+
+namespace {
+
+constexpr char kDomeTemplateSection[] = "Dome-0";
+constexpr UINT kCmdDomeMenuBar = 32804;
+constexpr UINT kCmdDomeLinkMode = 32886;
+constexpr UINT kTextDomeTitle = 3034;
+constexpr int kDomeDefaultWidth = 366;
+constexpr int kDomeDefaultHeight = 540;
+// The request id of the first level 1 request, whose reply the view leaves alone.
+constexpr int kDomeRegisteringRqstId = -3;
+
+bool IsBrazilDome(const CString& symbol) {
+  return HasGlobal() && TheGlobal().IsBrazilSymbol(symbol, true);
+}
+
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CDomeFrame, CBaseFrame)
+
+BEGIN_MESSAGE_MAP(CDomeFrame, CBaseFrame)
+ON_WM_CREATE()
+ON_WM_CLOSE()
+ON_COMMAND(kCmdDomeMenuBar, OnToggleMenuBar)
+ON_UPDATE_COMMAND_UI(kCmdDomeMenuBar, OnUpdateToggleMenuBar)
+ON_COMMAND(kCmdDomeLinkMode, OnLinkMode)
+END_MESSAGE_MAP()
+
+CDomeFrame::CDomeFrame() : CBaseFrame(kKind) {
+  CString section;
+  section.Format("Dome-%d", HasGlobal() ? TheGlobal().GetInstanceNumber(kKind) : 0);
+  SetSection(section);
+  // The base has listed this window already.
+  m_firstOfKind = !HasGlobal() || TheGlobal().CountWindows(kKind) <= 1;
+}
+
+CDomeFrame::~CDomeFrame() = default;
+
+CDomeView* CDomeFrame::GetView() const { return dynamic_cast<CDomeView*>(GetActiveView()); }
+
+// --- Creation and closing ------------------------------------------------------------------------
+
+BOOL CDomeFrame::PreCreateWindow(CREATESTRUCT& cs) {
+  cs.cx = kDomeDefaultWidth;
+  cs.cy = kDomeDefaultHeight;
+  if (HasGlobal()) {
+    const CString file = TheGlobal().GetLayoutFileName();
+    TakeSavedPlace(cs, file, GetSection(), m_firstOfKind);
+    m_showMenu = ReadControlBars(file, GetSection()).menu;
+  }
+  return CBaseFrame::PreCreateWindow(cs);
+}
+
+int CDomeFrame::OnCreate(LPCREATESTRUCT cs) {
+  if (CBaseFrame::OnCreate(cs) == -1) return -1;
+  ApplyControlBars(*this, true, m_showMenu, nullptr, false);
+  return 0;
+}
+
+void CDomeFrame::OnClose() {
+  if (IsSavingInProgress()) return;
+  if (WillSaveOnClose()) SaveSettings();
+  SubscribeSymbol(m_symbol, false);
+  CBaseFrame::OnClose();
+}
+
+void CDomeFrame::SaveWindowPos(const CString& section) {
+  if (!GetSafeHwnd() || !HasGlobal() || IsIconic() || IsZoomed()) return;
+  CRect r;
+  GetWindowRect(&r);
+  CString pos;
+  pos.Format("%d %d %d %d", r.left, r.top, r.right, r.bottom);
+  CSettingsSection(TheGlobal().GetLayoutFileName(), section).SetText("WindowPos", pos);
+}
+
+void CDomeFrame::SaveInstance(int number) {
+  CString section;
+  section.Format("Dome-%d", number);
+  SetSection(section);
+  if (!HasGlobal()) return;
+  CSettingsSection(TheGlobal().GetLayoutFileName(), section).SetText("Symbol", m_symbol);
+  SaveWindowPos(section);
+  if (number == 1) SaveWindowPos(kDomeTemplateSection);
+}
+
+void CDomeFrame::SaveSettings() {
+  // A ladder the trader closes leaves its place as the template of the next one.
+  SaveWindowPos(GetSection());
+  SaveWindowPos(kDomeTemplateSection);
+}
+
+void CDomeFrame::OnToggleMenuBar() { ToggleMenuBar(kTemplate); }
+
+void CDomeFrame::OnUpdateToggleMenuBar(CCmdUI* cmd) { cmd->SetCheck(GetMenu() != nullptr); }
+
+void CDomeFrame::OnLinkMode() { StartLinkMode(m_symbol); }
+
+// --- Start-up ------------------------------------------------------------------------------------
+
+void CDomeFrame::OnOpenArgs(const SWindowArgs& args) {
+  m_handedSymbol = args.symbol;
+  m_handedSymbol.Trim();
+  if (args.linkGroup > 0) SetLinkGroup(args.linkGroup);
+}
+
+void CDomeFrame::OnFrameReady() {
+  UpdateTitle();
+  CString symbol = m_handedSymbol;
+  // A saved ladder comes back with its symbol; the template section has none.
+  if (symbol.IsEmpty() && GetSection().Find("-0") < 0 && HasGlobal()) {
+    symbol =
+        CSettingsSection(TheGlobal().GetLayoutFileName(), GetSection()).Text("Symbol").Left(255);
+  }
+  if (CDomeView* view = GetView(); view && !symbol.IsEmpty()) {
+    view->SetFieldText(CDomeView::kSymbolId, symbol);
+    SetSymbol(symbol, true, false);
+  }
+  RegisterUpdates(true);
+  if (HasGlobal()) TheGlobal().RunIdleOnce();
+}
+
+void CDomeFrame::RefreshView() {
+  // Data asked for again keeps the window as it is.
+  if (m_replyReceived && !m_symbol.IsEmpty()) SubscribeSymbol(m_symbol, true);
+}
+
+void CDomeFrame::UpdateTitle() {
+  if (!GetSafeHwnd()) return;
+  CString title = LoadResText(kTextDomeTitle);
+  if (!m_symbol.IsEmpty()) title = m_symbol + " - " + title;
+  if (GetLinkGroup() > 0) {
+    CString link;
+    link.Format(" - (%d)", GetLinkGroup());
+    title += link;
+  }
+  title = WithTitleMarks(title);
+  if (CDocument* doc = GetActiveDocument()) doc->SetTitle(title);
+  SetWindowText(title);
+}
+
+// --- The symbol and its subscriptions ------------------------------------------------------------
+
+void CDomeFrame::SetSymbol(const CString& textArg, bool force, bool broadcast) {
+  CDomeView* view = GetView();
+  CString text = textArg;
+  if (text.IsEmpty() && view) text = view->GetSymbolText();
+  text.Trim();
+  if (!force && text == m_symbol) return;
+  if (view) view->SetFieldText(CDomeView::kSymbolId, text);
+  SubscribeSymbol(m_symbol, false);
+  if (view) view->ForgetSymbol();
+  SubscribeSymbol(text, true);
+  if (view) view->ResetOrderBar();
+  UpdateTitle();
+  if (broadcast && GetLinkGroup() > 0 && HasGlobal() && !m_symbol.IsEmpty()) {
+    TheGlobal().FrameHub.BroadcastLinkSymbol(m_symbol, "", GetLinkGroup(), nullptr, this, false, 0,
+                                             0);
+  }
+}
+
+void CDomeFrame::SubscribeSymbol(const CString& textArg, bool subscribe) {
+  CString text = textArg;
+  text.Trim();
+  if (text.IsEmpty() || !HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  if (subscribe) {
+    // The ladder shows futures only.
+    if (!global.IsFuturesSymbol(text, true)) return;
+    m_symbol = text;
+  } else {
+    m_symbol.Empty();
+  }
+  if (CDomeView* view = GetView(); view && subscribe) {
+    double tick = 0;
+    int decimals = 0;
+    global.GetFuturesTickInfo(text, tick, decimals);
+    view->Model().SetScale(decimals, tick);
+  }
+  CQuoteRqstMsg request;
+  request.Level = 1;
+  request.Registering = subscribe;
+  request.SnapQuote = subscribe;
+  request.FundamentalData = 1;
+  if (subscribe) {
+    // The quote service's snapshot registers the window for the symbol's updates.
+    request.RqstId = kDomeRegisteringRqstId;
+    request.AddSym(text, "*");
+    global.FrameHub.SendQuoteRequest(request, this, false, false);
+  }
+  request.Object = IsBrazilDome(text) ? "-BMFBFL1-" : "-CMEFL1-";
+  request.TakeSyms();
+  request.AddSym(text, "*");
+  request.RqstId = 0;
+  global.FrameHub.SendQuoteRequest(request, this, false, false);
+  if (!subscribe) SubscribeDepth(text, false);
+}
+
+void CDomeFrame::SubscribeDepth(const CString& text, bool subscribe) {
+  if (text.IsEmpty() || !HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  if (IsBrazilDome(text)) {
+    CBookRqstMsg book;
+    book.Object = "-BOOKBMFB.FUT-";
+    book.Origin = "BMFBF";
+    book.Sym = text;
+    book.SnapQuote = subscribe;
+    book.Registering = subscribe ? 1 : 0;
+    book.DisplayType = 4;
+    global.FrameHub.SendBookRequest(book, this);
+    return;
+  }
+  CQuoteRqstMsg depth;
+  depth.Object = "-CMEFL2-";
+  depth.Instrument = 'F';
+  depth.Level = 2;
+  depth.Registering = subscribe;
+  depth.SnapQuote = subscribe;
+  depth.AddSym(text, "2");
+  global.FrameHub.SendQuoteRequest(depth, this, false, false);
+  if (!subscribe) {
+    // The depth reply registered the window for the symbol's snapshots too; the cancel above
+    // takes back only its quotes.
+    CString key = text;
+    key += "@2";
+    global.Cache.RegTable.Unregister(key, MsgTypes::L2QuoteSnapUpdateMsg, this);
+  }
+}
+
+void CDomeFrame::RegisterUpdates(bool on) {
+  if (!HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  CRegisterMsg reg;
+  reg.Registering = on;
+  for (MsgTypes type : {MsgTypes::PositionMsg, MsgTypes::FuturesOrderUpdateMsg,
+                        MsgTypes::FuturesTradeUpdateMsg, MsgTypes::LogMsg}) {
+    reg.AddMsgType(type);
+  }
+  for (const auto& [key, acct] : global.Cache.GetAccounts()) {
+    if (!key.IsEmpty()) reg.AddObject(key, false);
+  }
+  if (!reg.GetObjects().empty()) global.FrameHub.SendRegistration(&reg, this);
+}
+
+void CDomeFrame::OnLinkSymbol(const CString& symbol, const CString&, int group, bool, double, int) {
+  if (group == GetLinkGroup() && group > 0) SetSymbol(symbol, false, false);
+}
+
+// --- Messages ------------------------------------------------------------------------------------
+
+void CDomeFrame::OnUpdateMsg(CBaseMsg* msg, void* context) {
+  CDomeView* view = GetView();
+  if (msg && view) {
+    switch (msg->MsgType) {
+      case MsgTypes::QuoteMsg:
+        if (view->OnQuoteUpdate(*static_cast<CQuoteMsg*>(msg))) m_dataChanged = true;
+        break;
+      case MsgTypes::L2QuoteSnapUpdateMsg:
+        view->OnQuoteReply(*static_cast<CQuoteRplyMsg*>(msg), true);
+        m_dataChanged = true;
+        break;
+      case MsgTypes::FuturesOrderUpdateMsg:
+        OnOrderUpdate(*msg);
+        break;
+      default:
+        break;
+    }
+  }
+  CBaseFrame::OnUpdateMsg(msg, context);
+}
+
+void CDomeFrame::OnOrderUpdate(const CBaseMsg& msg) {
+  const auto& update = static_cast<const COrderUpdateMsg&>(msg);
+  if (update.Sym != m_symbol || !HasGlobal()) return;
+  // A leg of a multi-leg order is the whole order's business, not the ladder's.
+  const COrderStore* store = TheGlobal().Cache.GetOrderStore('F');
+  const COrderUpdateItem* record = store ? store->FindNumbered(update.RecordId) : nullptr;
+  if (record && TheGlobal().IsComplexOrderLeg(record)) return;
+  if (CDomeView* view = GetView()) view->UpdateOwnOrder(update.Action, update);
+}
+
+void CDomeFrame::OnReplyMsg(CBaseMsg* msg) {
+  CDomeView* view = GetView();
+  if (!msg || !view) return;
+  if (msg->MsgType != MsgTypes::QuoteRplyMsg) return;
+  const auto& reply = *static_cast<CQuoteRplyMsg*>(msg);
+  // A reply for a symbol given up meanwhile is not the ladder's (see OnQuoteReply).
+  if (const auto& items = reply.GetQuoteItems(); !items.empty() && items.front()->Sym != m_symbol) {
+    return;
+  }
+  m_replyReceived = true;
+  m_dataChanged = true;
+  view->OnQuoteReply(*static_cast<CQuoteRplyMsg*>(msg), false);
+  UpdateTitle();
+  if (HasGlobal()) TheGlobal().RunIdleOnce();
+}
+
+void CDomeFrame::OnQuoteReply(CQuoteRplyMsg* reply) {
+  CBaseFrame::OnQuoteReply(reply);
+  // A reply that came after its symbol was given up registered the window for it again once it
+  // was delivered: that is taken back, or the old symbol's quotes would keep coming.
+  if (!reply || reply->GetQuoteItems().empty()) return;
+  const CString& symbol = reply->GetQuoteItems().front()->Sym;
+  if (symbol != m_symbol) DropLateSubscription(symbol, reply->Level == 2);
+}
+
+void CDomeFrame::DropLateSubscription(const CString& symbol, bool depth) {
+  if (symbol.IsEmpty() || !HasGlobal()) return;
+  if (depth) {
+    SubscribeDepth(symbol, false);
+    return;
+  }
+  CQuoteRqstMsg cancel;
+  cancel.Level = 1;
+  cancel.Registering = false;
+  cancel.SnapQuote = false;
+  cancel.Object = IsBrazilDome(symbol) ? "-BMFBFL1-" : "-CMEFL1-";
+  cancel.AddSym(symbol, "*");
+  TheGlobal().FrameHub.SendQuoteRequest(cancel, this, false, false);
+}
+
+BOOL CDomeFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const WORD id = LOWORD(wParam);
+  CDomeView* view = GetView();
+  // The station's hot keys come as commands from the accelerators, with no control.
+  if (view && HasGlobal() && lParam == 0 && TheGlobal().HotKeys.IsHotKeyCommand(id)) {
+    view->OnHotKey(id);
+    return TRUE;
+  }
+  return CBaseFrame::OnCommand(wParam, lParam);
+}
+
+void CDomeFrame::OnFastTimer2() {
+  CDomeView* view = GetView();
+  if (!view || (!m_dataChanged && !m_ownOrdersChanged)) return;
+  // However many messages came since the last tick, one repaint.
+  m_dataChanged = false;
+  m_ownOrdersChanged = false;
+  view->RefreshLadder();
+}
+
+void CDomeFrame::OnOrderListLoaded(char instrument) {
+  if (instrument != 'F') return;
+  if (CDomeView* view = GetView()) {
+    view->RebuildOwnOrders();
+    view->RefreshLadder();
+  }
+}
+
+void CDomeFrame::OnStartupComplete() { OnOrderListLoaded('F'); }
+
+void CDomeFrame::OnAccountsLoaded() {
+  if (CDomeView* view = GetView()) view->Model().ClearOwnOrders();
+}
+
+void CDomeFrame::OnDestinationsChanged() {
+  if (CDomeView* view = GetView()) view->FillDestCombo();
+}

@@ -1,0 +1,86 @@
+#pragma once
+// CDomeFrame: the depth-of-market ladder's window. It owns the ladder's futures symbol and its
+// subscriptions (the level 1 quote twice: by the quote service with its registration, then by
+// the exchange feed; the depth once the quote is in; the accounts' positions, futures orders and
+// trades), routes what arrives to the view, and paces the repaints: a message only marks the
+// window, the 250 ms tick repaints once. Its settings live in its own section ("Dome-%d";
+// "Dome-0" is the template new ladders start from).
+//
+// The station's hot keys reach the view as commands; order presets load its order bar. Still to
+// come with the ladder's second part: the status bar, the quote and position bars, the hot keys'
+// special actions, order sending and buttons, the symbol tree and the settings dialog.
+
+#include "manager/core/frame/BaseFrame.h"
+#include "platform/base/String.h"
+
+class CDomeView;
+class CQuoteRplyMsg;
+
+class CDomeFrame : public CBaseFrame {
+  DECLARE_DYNCREATE(CDomeFrame)
+
+ public:
+  static constexpr int kKind = 135;
+  static constexpr UINT kTemplate = 301;
+
+  CDomeFrame();
+  ~CDomeFrame() override;
+
+  // ---- CBaseFrame
+  void OnOpenArgs(const SWindowArgs& args) override;
+  void OnFrameReady() override;
+  void RefreshView() override;
+  void OnUpdateMsg(CBaseMsg* msg, void* context) override;
+  void OnReplyMsg(CBaseMsg* msg) override;
+  void OnQuoteReply(CQuoteRplyMsg* reply) override;
+  void OnFastTimer2() override;
+  void OnOrderListLoaded(char instrument) override;
+  void OnStartupComplete() override;
+  void OnAccountsLoaded() override;
+  void OnDestinationsChanged() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void SaveInstance(int number) override;
+  void SaveSettings() override;
+  void OnLinkSymbol(const CString& symbol, const CString& second, int group, bool side,
+                    double price, int size) override;
+  CString GetLinkStepSymbol() const override { return m_symbol; }
+
+  CDomeView* GetView() const;
+  const CString& GetSymbol() const { return m_symbol; }
+
+  // Loads `text` (the symbol field's text when empty) into the ladder: the old symbol is
+  // unsubscribed and forgotten, the new one subscribed. Nothing when it is loaded already,
+  // unless forced. With `broadcast` the link group hears of it.
+  void SetSymbol(const CString& text, bool force, bool broadcast);
+  void SubscribeSymbol(const CString& text, bool subscribe);
+  void SubscribeDepth(const CString& text, bool subscribe);
+  void RegisterUpdates(bool on);
+
+  // The view placed or moved a working order: the next tick adds its row.
+  void MarkOwnOrdersChanged() { m_ownOrdersChanged = true; }
+  void MarkDataChanged() { m_dataChanged = true; }
+  bool HasReply() const { return m_replyReceived; }
+
+ protected:
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  int OnCreate(LPCREATESTRUCT cs);
+  void OnClose();
+  void OnToggleMenuBar();
+  void OnUpdateToggleMenuBar(CCmdUI* cmd);
+  void OnLinkMode();
+  void SaveWindowPos(const CString& section);
+  void OnOrderUpdate(const CBaseMsg& msg);
+  // Takes back what a reply for a symbol no longer shown registered.
+  void DropLateSubscription(const CString& symbol, bool depth);
+  void UpdateTitle();
+
+  CString m_symbol;
+  CString m_handedSymbol;
+  bool m_replyReceived = false;
+  bool m_dataChanged = false;
+  bool m_ownOrdersChanged = false;
+  bool m_firstOfKind = true;
+  bool m_showMenu = true;
+
+  DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,772 @@
+#include "manager/trading/ladder/DomeView.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "guilib/settings/SettingsSection.h"
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/OrderStore.h"
+#include "manager/core/cache/PositionStore.h"
+#include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/checks/OrderChecker.h"
+#include "manager/core/frame/FrameHub.h"
+#include "manager/core/services/Formatting.h"
+#include "manager/core/services/MsgConversions.h"
+#include "manager/core/session/Global.h"
+#include "manager/trading/hotkeys/HotKeyOrder.h"
+#include "manager/trading/ladder/DomeDialogs.h"
+#include "manager/trading/ladder/DomeFrame.h"
+#include "manager/trading/ladder/DomeRules.h"
+#include "msglib/core/QuoteMsg.h"
+#include "msglib/marketdata/QuoteItem.h"
+#include "msglib/marketdata/QuoteRplyMsg.h"
+#include "msglib/orders/OrderMsg.h"
+#include "msglib/orders/OrderUpdateItem.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/core/CmdUI.h"
+#include "platform/ui/core/MessageMap.h"
+#include "platform/ui/draw/SysColorTable.h"
+#include "platform/ui/frames/DataExchange.h"
+#include "platform/ui/frames/MessageBox.h"
+#include "utility/OrderText.h"
+
+namespace {
+
+// The grid's columns, left to right: the order of the kinds and their widths.
+constexpr int kDomeColumnKinds[dome_kind::kCount] = {0, 1, 2, 3, 4, 5, 6};
+constexpr int kDomeColumnWidths[dome_kind::kCount] = {50, 40, 60, 40, 50, 40, 40};
+constexpr UINT kDomeHeaderTexts[dome_kind::kCount] = {4664, 7333, 2781, 7334, 4665, 2842, 2834};
+constexpr UINT kTextDomeCaption = 2862;
+constexpr UINT kTextDomeStopWord = 2823;
+constexpr UINT kTextDomeCancelAsk = 4668;
+constexpr UINT kTextDomeCancelCaption = 4669;
+// The station's right to change working orders (configuration word 4).
+constexpr std::uint32_t kDomeChangeRight = 0x40000000u;
+constexpr int kDomeBarHeight = 112;
+constexpr int kDomeMargin = 4;
+// A price as orders and the price field take it: plain digits, no separators.
+CString DomePlainPrice(double price, int decimals) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%.*f", std::clamp(decimals, 0, 12), price);
+  return text;
+}
+
+}  // namespace
+
+// --- The grid and its cells ----------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CDomeGrid, CGridCtrl)
+
+BEGIN_MESSAGE_MAP(CDomeGrid, CGridCtrl)
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+END_MESSAGE_MAP()
+
+void CDomeGrid::OnLButtonDown(UINT flags, CPoint point) {
+  m_pressed = GetCellFromPt(point);
+  CGridCtrl::OnLButtonDown(flags, point);
+}
+
+void CDomeGrid::OnLButtonUp(UINT flags, CPoint point) {
+  const CCellID pressed = m_pressed;
+  m_pressed = CCellID();
+  CGridCtrl::OnLButtonUp(flags, point);
+  const CCellID released = GetCellFromPt(point);
+  if (view && pressed.IsValid() && released.IsValid()) view->OnLadderClick(pressed, released);
+}
+
+IMPLEMENT_DYNCREATE(CDomeCell, CGridCell)
+
+BOOL CDomeCell::Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd, BOOL selectFont) {
+  auto* grid = dynamic_cast<CDomeGrid*>(GetGrid());
+  if (row > 0 && grid && grid->view) {
+    const SDomeLook look = grid->view->LookAt(row, col);
+    SetText(look.text.GetString());
+    SetBackClr(look.back);
+    SetTextClr(look.fore);
+  }
+  return CGridCell::Draw(dc, row, col, rect, eraseBkgnd, selectFont);
+}
+
+// --- The view ------------------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CDomeView, CFormView)
+
+BEGIN_MESSAGE_MAP(CDomeView, CFormView)
+ON_WM_SIZE()
+ON_BN_CLICKED(CDomeView::kBuyId, OnBuy)
+ON_BN_CLICKED(CDomeView::kSellId, OnSell)
+ON_BN_CLICKED(CDomeView::kRecentreId, OnRecentre)
+ON_CONTROL_RANGE(BN_CLICKED, 1302, 1306, OnQtyChoice)
+ON_BN_CLICKED(1208, OnQtyChoiceLast)
+ON_COMMAND(CDomeView::kCmdChangeOrders, OnChangeRowOrders)
+ON_COMMAND(CDomeView::kCmdCancelOrders, OnCancelRowOrders)
+ON_UPDATE_COMMAND_UI(CDomeView::kCmdChangeOrders, OnUpdateRowOrders)
+ON_UPDATE_COMMAND_UI(CDomeView::kCmdCancelOrders, OnUpdateRowOrders)
+END_MESSAGE_MAP()
+
+CDomeView::CDomeView() : CFormView(kTemplate) { m_columnOfKind.fill(-1); }
+
+CDomeView::~CDomeView() = default;
+
+void CDomeView::DoDataExchange(CDataExchange* dx) {
+  CFormView::DoDataExchange(dx);
+  DDX_Control(dx, kSymbolId, m_symbolEdit);
+  DDX_Control(dx, kQuantityId, m_quantityEdit);
+  DDX_Control(dx, kPriceId, m_priceEdit);
+  DDX_Control(dx, kAccountId, m_accountBox);
+  DDX_Control(dx, kDestId, m_destBox);
+  DDX_Control(dx, kTifId, m_tifBox);
+}
+
+void CDomeView::OnInitialUpdate() {
+  CFormView::OnInitialUpdate();
+  m_frame = dynamic_cast<CDomeFrame*>(GetParentFrame());
+  m_grid.view = this;
+  if (!m_grid.Create(CRect(0, kDomeBarHeight, 300, 400), this, kGridId,
+                     WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP)) {
+    return;
+  }
+  if (HasGlobal()) {
+    m_model.SetPriceFormatter(
+        [](double price, int decimals) { return TheGlobal().FormatNumber(price, decimals); });
+  }
+  m_quantityEdit.LimitText(9);
+  if (HasGlobal()) {
+    dome::ParseQtyChoices(CSettingsSection(TheGlobal().GetLayoutFileName(),
+                                           m_frame ? m_frame->GetSection() : CString("Dome-0"))
+                              .Text("QtyButtons"),
+                          m_qtyChoices);
+  }
+  LabelQtyChoices();
+  LoadColours();
+  SetupColumns();
+  FillAccountCombo();
+  FillDestCombo();
+  ResetOrderBar();
+  LayoutControls();
+}
+
+void CDomeView::LoadColours() {
+  // The ladder's own colours; the settings dialog that changes them comes with the ladder's
+  // settings.
+  m_colours.gridBack = RGB(240, 240, 240);
+  m_colours.gridText = RGB(0, 0, 0);
+  m_colours.lastBack = RGB(96, 96, 96);
+  m_colours.lastText = RGB(255, 255, 255);
+  m_colours.bidBack = RGB(0, 0, 255);
+  m_colours.bidText = RGB(255, 255, 255);
+  m_colours.askBack = RGB(255, 0, 0);
+  m_colours.askText = RGB(255, 255, 255);
+  m_colours.bidBackDark = CGlobal::DarkenColor(m_colours.bidBack, 60);
+  m_colours.askBackDark = CGlobal::DarkenColor(m_colours.askBack, 60);
+  m_colours.windowText = GetSysColor(COLOR_WINDOWTEXT);
+}
+
+void CDomeView::SetupColumns() {
+  m_grid.SetEditable(FALSE);
+  // A click trades; nothing stays selected.
+  m_grid.EnableSelection(FALSE);
+  m_grid.SetTrackFocusCell(FALSE);
+  m_grid.SetFrameFocusCell(FALSE);
+  m_grid.SetDefaultCellType(RUNTIME_CLASS(CDomeCell));
+  m_grid.SetColumnCount(dome_kind::kCount);
+  m_grid.SetRowCount(1);
+  m_grid.SetFixedRowCount(1);
+  m_grid.SetFixedColumnCount(0);
+  m_grid.SetGridBkColor(m_colours.gridBack);
+  m_grid.SetGridLineColor(RGB(144, 144, 144));
+  m_grid.SetTextBkColor(m_colours.gridBack);
+  m_grid.SetTextColor(m_colours.gridText);
+  m_grid.SetRowResize(FALSE);
+  m_grid.SetHeaderSort(FALSE);
+  m_columnOfKind.fill(-1);
+  for (int col = 0; col < dome_kind::kCount; ++col) {
+    const int kind = kDomeColumnKinds[col];
+    m_columnOfKind[static_cast<std::size_t>(kind)] = col;
+    m_grid.SetColumnWidth(col, kDomeColumnWidths[col]);
+    m_grid.SetItemText(0, col, LoadResText(kDomeHeaderTexts[kind]));
+    m_grid.SetItemFormat(0, col,
+                         kind == dome_kind::kLastSize ? DT_CENTER | DT_VCENTER | DT_SINGLELINE
+                                                      : DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+    for (int row = 0; row < 1; ++row) {
+      m_grid.SetItemFormat(row, col, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+    }
+  }
+  if (!m_showHeader) m_grid.SetRowHeight(0, 0);
+}
+
+int CDomeView::KindOfColumn(int col) const {
+  for (int kind = 0; kind < dome_kind::kCount; ++kind) {
+    if (col >= 0 && m_columnOfKind[static_cast<std::size_t>(kind)] == col) return kind;
+  }
+  return -1;
+}
+
+int CDomeView::ColumnOfKind(int kind) const {
+  return kind >= 0 && kind < dome_kind::kCount ? m_columnOfKind[static_cast<std::size_t>(kind)]
+                                               : -1;
+}
+
+SDomeLook CDomeView::LookAt(int row, int col) const {
+  CDomeModel::SLookOptions options;
+  if (HasGlobal()) {
+    options.lastSizeDisplay = TheGlobal().Settings.Foe.LastSzDisplay;
+    options.displayOrders = TheGlobal().Settings.Foe.DisplayOrders;
+  }
+  return m_model.Look(row, KindOfColumn(col), m_colours, options);
+}
+
+void CDomeView::OnSize(UINT type, int cx, int cy) {
+  CFormView::OnSize(type, cx, cy);
+  LayoutControls();
+}
+
+void CDomeView::LayoutControls() {
+  if (!m_grid.GetSafeHwnd()) return;
+  CRect client;
+  GetClientRect(&client);
+  const int width = std::max(0, client.Width() - 2 * kDomeMargin);
+  const int height = std::max(0, client.Height() - kDomeBarHeight - kDomeMargin);
+  m_grid.MoveWindow(kDomeMargin, kDomeBarHeight, width, height);
+  // Whole rows only: a row cut by the grid's edge would show half a price.
+  CRect inside;
+  m_grid.GetClientRect(&inside);
+  const int cut = inside.Height() % std::max(1, m_grid.GetDefCellHeight());
+  if (cut > 0) m_grid.MoveWindow(kDomeMargin, kDomeBarHeight, width, height - cut);
+  // The ladder fills the window it has.
+  if (m_model.GetRowCount() > 0) {
+    m_model.FillRows(VisibleRows());
+    SyncGridRows();
+  }
+}
+
+int CDomeView::VisibleRows() const {
+  if (!m_grid.GetSafeHwnd()) return 0;
+  CRect client;
+  m_grid.GetClientRect(&client);
+  const int height = std::max(1, m_grid.GetDefCellHeight());
+  return client.Height() / height;
+}
+
+// --- Rows ----------------------------------------------------------------------------------------
+
+void CDomeView::SyncGridRows() {
+  const int wanted = m_model.GetRowCount() + 1;
+  if (m_grid.GetRowCount() != wanted) {
+    m_grid.SetRowCount(wanted);
+    if (!m_showHeader) m_grid.SetRowHeight(0, 0);
+    for (int row = 1; row < wanted; ++row) {
+      for (int col = 0; col < dome_kind::kCount; ++col) {
+        m_grid.SetItemFormat(row, col,
+                             KindOfColumn(col) == dome_kind::kLastSize
+                                 ? DT_CENTER | DT_VCENTER | DT_SINGLELINE
+                                 : DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+      }
+    }
+    m_grid.ResetScrollBars();
+  }
+}
+
+void CDomeView::RefreshLadder() {
+  m_model.MapLevelsToRows();
+  SyncGridRows();
+  m_grid.Invalidate();
+  m_grid.UpdateWindow();
+}
+
+void CDomeView::CentreLadder() {
+  const int top = m_model.CentreLadder(VisibleRows());
+  SyncGridRows();
+  if (top < 1) return;
+  int offset = 0;
+  for (int row = 1; row < top && row < m_grid.GetRowCount(); ++row)
+    offset += m_grid.GetRowHeight(row);
+  m_grid.SetScrollPos32(SB_VERT, offset);
+  m_grid.GetTopleftNonFixedCell(TRUE);
+  m_grid.Invalidate();
+}
+
+void CDomeView::ResetLadder() {
+  m_model.ClearRows();
+  if (m_quote) m_model.AddLastPriceRow(m_quote->LastPrice, m_quote->ClosePrice);
+  m_model.MapLevelsToRows();
+  CentreLadder();
+  RefreshLadder();
+}
+
+void CDomeView::ForgetSymbol() {
+  m_quote = nullptr;
+  m_model.SetLast({});
+  m_model.ClearLevels();
+  m_model.ClearRows();
+  m_model.ClearOwnOrders();
+  SyncGridRows();
+  m_grid.Invalidate();
+}
+
+// --- Market data ---------------------------------------------------------------------------------
+
+void CDomeView::OnQuoteReply(const CQuoteRplyMsg& reply, bool snapshotUpdate) {
+  if (!m_frame || !HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  const auto& items = reply.GetQuoteItems();
+  const CString& symbol = m_frame->GetSymbol();
+  if (reply.Level != 2) {
+    if (snapshotUpdate || reply.RqstId == -3) return;
+    if (!items.empty() && items.front()->Sym == symbol) {
+      m_quote = global.Cache.FindQuoteInfo(symbol);
+      if (m_quote) {
+        const int market = items.front()->MarketCode;
+        const bool allowed = market == 127 || global.HasMarketPermission(market);
+        m_model.SetLast({m_quote->LastPrice > 0, allowed, m_quote->LastPrice, m_quote->LastSize,
+                         m_quote->LastTick});
+        m_model.AddLastPriceRow(m_quote->LastPrice, m_quote->ClosePrice);
+        CentreLadder();
+      }
+    }
+    // Whatever the reply held, the depth is asked for now.
+    m_frame->SubscribeDepth(symbol, true);
+    return;
+  }
+  if (items.empty() || items.front()->Sym != symbol) return;
+  m_model.ClearLevels();
+  if (m_model.GetLast().allowed) {
+    for (const auto& item : items) {
+      const int level = item->NumberI5;
+      if (item->Presence[0] & CQuoteItem::kHasBid) {
+        m_model.SetLevel(true, level, m_model.Scale(item->BidPrice), item->BidSize);
+      }
+      if (item->Presence[0] & CQuoteItem::kHasAsk) {
+        m_model.SetLevel(false, level, m_model.Scale(item->AskPrice), item->AskSize);
+      }
+    }
+  }
+  RebuildOwnOrders();
+  if (!snapshotUpdate) {
+    m_model.MapLevelsToRows();
+    CentreLadder();
+  }
+  // A preset that switched to this contract waited for its depth.
+  if (m_hotKeyPending) ApplyHotKeyToOrderBar();
+}
+
+bool CDomeView::OnQuoteUpdate(const CQuoteMsg& quote) {
+  if (!m_frame || !HasGlobal()) return false;
+  CGlobal& global = TheGlobal();
+  if (quote.MarketCode != 127 && !global.HasMarketPermission(quote.MarketCode)) return false;
+  if (quote.Sym != m_frame->GetSymbol()) return false;
+  if (quote.Level != 2) {
+    // The quote record took the trade already: the last price's row follows it.
+    if (m_quote) {
+      CDomeModel::SLast last = m_model.GetLast();
+      last.known = m_quote->LastPrice > 0;
+      last.price = m_quote->LastPrice;
+      last.size = m_quote->LastSize;
+      last.tick = m_quote->LastTick;
+      m_model.SetLast(last);
+      if (last.known) m_model.AddLastPriceRow(last.price, 0);
+    }
+    return true;
+  }
+  if (!m_model.GetLast().allowed) return false;
+  const int level = quote.NumberI5;
+  if (quote.Presence[0] & CQuoteMsg::kHasBid) {
+    m_model.SetLevel(true, level, m_model.Scale(quote.BidPrice), quote.BidSize);
+  } else {
+    m_model.RemoveLevel(true, level);
+  }
+  if (quote.Presence[0] & CQuoteMsg::kHasAsk) {
+    m_model.SetLevel(false, level, m_model.Scale(quote.AskPrice), quote.AskSize);
+  } else {
+    m_model.RemoveLevel(false, level);
+  }
+  return true;
+}
+
+// --- Working orders ------------------------------------------------------------------------------
+
+void CDomeView::RebuildOwnOrders() {
+  m_model.ClearOwnOrders();
+  if (!m_frame || !HasGlobal()) return;
+  const COrderStore* store = TheGlobal().Cache.GetOrderStore('F');
+  if (!store) return;
+  for (const COrderUpdateItem* order : store->GetOpenOrders()) {
+    if (order && order->Sym == m_frame->GetSymbol()) UpdateOwnOrder('A', *order);
+  }
+}
+
+void CDomeView::UpdateOwnOrder(char action, const COrderUpdateFields& order) {
+  const double bid = m_quote ? m_quote->BidPrice : 0;
+  const double ask = m_quote ? m_quote->AskPrice : 0;
+  m_model.UpdateOwnOrder(action, CDomeModel::OrderOf(order, bid, ask, m_model.GetDecimals()));
+  if (m_frame) m_frame->MarkOwnOrdersChanged();
+}
+
+std::vector<int> CDomeView::WorkingOrdersAtRow(int row) const {
+  std::vector<int> working;
+  const COrderStore* store = HasGlobal() ? TheGlobal().Cache.GetOrderStore('F') : nullptr;
+  if (!store) return working;
+  auto take = [&](const SDomeOrder& shown) {
+    const COrderUpdateItem* order = store->FindNumbered(shown.number);
+    // Working: something left and no cancel on its way.
+    if (order && order->LvsQty > 0 && order->Status != OrderStatus::PendingCancel) {
+      working.push_back(order->RecordId);
+    }
+  };
+  for (const SDomeOrder& order : m_model.OrdersAtRow(row)) take(order);
+  if (row == m_model.GetBestBidRow()) {
+    for (const SDomeOrder& order : m_model.OrdersWithoutPrice(false)) take(order);
+  }
+  if (row == m_model.GetBestAskRow()) {
+    for (const SDomeOrder& order : m_model.OrdersWithoutPrice(true)) take(order);
+  }
+  return working;
+}
+
+// --- Orders --------------------------------------------------------------------------------------
+
+CString CDomeView::RowPriceText(int row) const {
+  return DomePlainPrice(m_model.Unscale(m_model.PriceOfRow(row)), m_model.GetDecimals());
+}
+
+void CDomeView::OnLadderClick(CCellID pressed, CCellID released) {
+  if (pressed.row < 1 || released.row < 1 || pressed.row > m_model.GetRowCount() ||
+      released.row > m_model.GetRowCount()) {
+    return;
+  }
+  const int pressKind = KindOfColumn(pressed.col);
+  const int releaseKind = KindOfColumn(released.col);
+  if (pressed.row != released.row || pressed.col != released.col) {
+    // Own orders dragged to another row move there.
+    if (pressKind == dome_kind::kMine && releaseKind == dome_kind::kMine) {
+      MoveOrders(pressed.row, released.row);
+    }
+    return;
+  }
+  if (!HasGlobal()) return;
+  // The preferences as they are now: the settings sheet may have changed them.
+  const auto& foe = TheGlobal().Settings.Foe;
+  const CString price = RowPriceText(pressed.row);
+  SetFieldText(kPriceId, price);
+  if (const char side = dome::ClickSide(foe.LeftClick, pressKind)) {
+    SendLadderOrder(side, price, false);
+  } else if (pressKind == dome_kind::kMine) {
+    if (foe.MineCxl) CancelOrdersAtRow(pressed.row);
+  } else if (pressKind == dome_kind::kPrice && foe.PriceRecenter) {
+    ResetLadder();
+  }
+}
+
+bool CDomeView::ShowInputError(UINT textId, UINT controlId) {
+  XMessageBox(GetSafeHwnd(), LoadResText(textId), LoadResText(kTextDomeCaption), MB_ICONWARNING,
+              nullptr);
+  if (CWnd* control = GetDlgItem(controlId)) control->SetFocus();
+  return false;
+}
+
+void CDomeView::SendLadderOrder(char side, const CString& priceText, bool stop) {
+  if (!m_frame || !HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  COrderMsg order;
+  order.AddReason(MsgReasons::Create);
+  order.Instrument = 'F';
+  order.Side = side;
+  order.Sym = m_frame->GetSymbol();
+  order.Qty = m_quantityEdit.QtyToNum(GetFieldText(kQuantityId));
+  order.Dest = GetFieldText(kDestId).Trim();
+  order.Acct = GetFieldText(kAccountId).Trim();
+  order.Tif = TifStringToCode(GetFieldText(kTifId).Trim().GetString());
+  const CString price = priceText.IsEmpty() ? GetFieldText(kPriceId).Trim() : priceText;
+  if (price.IsEmpty() && order.Dest != "SWIPE") {
+    ShowInputError(dome::kTextBadPrice, kPriceId);
+    return;
+  }
+  global.OrderChecker.ApplyOrderTypeText(
+      &order, price, stop ? LoadResText(kTextDomeStopWord) : CString(), 0.0, m_quote);
+  const bool known = global.Cache.FindAccount(order.Acct) != nullptr;
+  if (const auto failure = dome::ValidateLadderOrder(order, known)) {
+    static constexpr std::pair<dome::Field, UINT> kFieldControls[] = {
+        {dome::Field::Quantity, kQuantityId}, {dome::Field::Symbol, kSymbolId},
+        {dome::Field::Account, kAccountId},   {dome::Field::Dest, kDestId},
+        {dome::Field::Tif, kTifId},           {dome::Field::LimitPrice, kPriceId}};
+    UINT control = kPriceId;
+    for (const auto& [field, id] : kFieldControls) {
+      if (field == failure->field) control = id;
+    }
+    ShowInputError(failure->text, control);
+    return;
+  }
+  // A nested wait (the confirmation, the send-rate wait) may close the ladder.
+  CWndGuard guard(this);
+  if (global.Settings.Foe.DomeConfirm) {
+    // The dialog may send the order the other way round.
+    CDomeConfirmDlg confirm(&order, this);
+    const auto answer = global.DoModal(&confirm, true);
+    if (!guard.IsAlive() || answer != IDOK) return;
+  }
+  global.FrameHub.SendOrder(&order, m_frame, m_quote, true);
+  if (!guard.IsAlive()) return;
+  AfterSend();
+}
+
+void CDomeView::AfterSend() {
+  if (!HasGlobal()) return;
+  switch (TheGlobal().Settings.Foe.AfterAction) {
+    case 1:
+      SetFieldText(kPriceId, "");
+      break;
+    case 3:
+      ResetOrderBar();
+      break;
+    default:
+      break;
+  }
+}
+
+void CDomeView::CancelOrdersAtRow(int row) {
+  if (!m_frame || !HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  // Numbers, not records: a send may change the store the records live in.
+  const std::vector<int> numbers = WorkingOrdersAtRow(row);
+  if (numbers.empty()) return;
+  CWndGuard guard(this);
+  if (global.Settings.Misc.MultiCxlConfirm) {
+    const int answer = XMessageBox(GetSafeHwnd(), LoadResText(kTextDomeCancelAsk),
+                                   LoadResText(kTextDomeCancelCaption),
+                                   MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, nullptr);
+    if (!guard.IsAlive() || answer != IDYES) return;
+  }
+  for (int number : numbers) {
+    const COrderStore* store = global.Cache.GetOrderStore('F');
+    const COrderUpdateItem* order = store ? store->FindNumbered(number) : nullptr;
+    if (!order) continue;
+    COrderMsg cancel;
+    dome::BuildCancel(cancel, *order);
+    global.FrameHub.SendOrder(&cancel, m_frame, nullptr, true);
+    if (!guard.IsAlive()) return;
+  }
+}
+
+void CDomeView::MoveOrders(int fromRow, int toRow) {
+  CDomeChangeDlg values(this);
+  if (!FillChange(fromRow, values)) return;
+  // The orders keep their kind and quantity and move to the new price.
+  values.values.price = RowPriceText(toRow);
+  ChangeOrdersAtRow(fromRow, values.values, false);
+}
+
+bool CDomeView::FillChange(int row, CDomeChangeDlg& dialog) const {
+  const std::vector<int> numbers = WorkingOrdersAtRow(row);
+  if (numbers.empty() || !HasGlobal()) return false;
+  const COrderStore* store = TheGlobal().Cache.GetOrderStore('F');
+  const COrderUpdateItem* order = store ? store->FindNumbered(numbers.front()) : nullptr;
+  if (numbers.size() == 1 && order) {
+    // One order shows as it is; several only by the row's price, and become limits there.
+    dialog.values.qty = order->Qty;
+    dialog.leaves = order->LvsQty;
+    GetOrderItemPriceFields(*order, dialog.values.price, dialog.values.limit, dialog.values.type);
+  } else {
+    dialog.values.price = RowPriceText(row);
+  }
+  return true;
+}
+
+void CDomeView::ChangeOrdersAtRow(int row, const dome::SChangeValues& values, bool increaseOnly) {
+  if (!m_frame || !HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  if ((global.StationCfg.Features4 & kDomeChangeRight) == 0) return;
+  // Numbers, not records: a send may change the store the records live in.
+  const std::vector<int> numbers = WorkingOrdersAtRow(row);
+  CWndGuard guard(this);
+  for (int number : numbers) {
+    const COrderStore* store = global.Cache.GetOrderStore('F');
+    const COrderUpdateItem* order = store ? store->FindNumbered(number) : nullptr;
+    if (!order) continue;
+    COrderMsg change;
+    CMsgConversions::OrderItemToMsg(&change, order);
+    dome::BuildReplace(change, *order, values.qty, increaseOnly);
+    global.OrderChecker.ApplyOrderTypeText(&change, values.price, values.type, values.limit,
+                                           m_quote);
+    global.FrameHub.SendOrder(&change, m_frame, m_quote, true);
+    if (!guard.IsAlive()) return;
+  }
+}
+
+int CDomeView::FocusedOrderRow() const {
+  const CCellID focus = m_grid.GetFocusCell();
+  const bool mine = focus.row >= 1 && focus.row <= m_model.GetRowCount() &&
+                    KindOfColumn(focus.col) == dome_kind::kMine;
+  return mine && !m_model.OrdersAtRow(focus.row).empty() ? focus.row : -1;
+}
+
+void CDomeView::OnChangeRowOrders() {
+  const int row = FocusedOrderRow();
+  if (row < 0 || !HasGlobal()) return;
+  CDomeChangeDlg dialog(this);
+  if (!FillChange(row, dialog)) return;
+  CWndGuard guard(this);
+  const auto answer = TheGlobal().DoModal(&dialog, true);
+  if (!guard.IsAlive() || answer != IDOK) return;
+  const bool increaseOnly = dialog.values.qty > 0 && dialog.IsQtyIncreaseOnly();
+  ChangeOrdersAtRow(row, dialog.values, increaseOnly);
+}
+
+void CDomeView::OnCancelRowOrders() {
+  if (const int row = FocusedOrderRow(); row >= 0) CancelOrdersAtRow(row);
+}
+
+void CDomeView::OnUpdateRowOrders(CCmdUI* cmd) { cmd->Enable(FocusedOrderRow() >= 0); }
+
+// --- The order bar -------------------------------------------------------------------------------
+
+CString CDomeView::GetFieldText(UINT id) const {
+  CString text;
+  if (const CWnd* field = GetDlgItem(id)) field->GetWindowText(text);
+  return text;
+}
+
+void CDomeView::SetFieldText(UINT id, const CString& text) {
+  if (CWnd* field = GetDlgItem(id)) field->SetWindowText(text);
+}
+
+void CDomeView::FillAccountCombo() {
+  if (!m_accountBox.GetSafeHwnd() || !HasGlobal()) return;
+  const CString kept = GetFieldText(kAccountId);
+  m_accountBox.ResetContent();
+  for (const auto& [name, acct] : TheGlobal().Cache.GetAccounts()) {
+    if (!name.IsEmpty() && acct) m_accountBox.AddString(name);
+  }
+  m_accountBox.SetWindowText(kept);
+}
+
+void CDomeView::FillDestCombo() {
+  if (!m_destBox.GetSafeHwnd() || !HasGlobal()) return;
+  m_destBox.ResetContent();
+  for (const auto& info : TheGlobal().GetDestInfoList()) {
+    if (!info || info->Instrument != 'F' || info->Dest == "*" || info->Type == 'A' ||
+        !info->Enabled) {
+      continue;
+    }
+    m_destBox.AddString(info->Dest);
+  }
+  if (m_destBox.GetCount() > 0) m_destBox.SetCurSel(0);
+  if (m_tifBox.GetSafeHwnd() && m_tifBox.GetCount() == 0) {
+    for (const char* word : {"DAY", "GTC", "IOC", "FOK"}) m_tifBox.AddString(word);
+  }
+}
+
+void CDomeView::ResetOrderBar() {
+  if (!HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  CString qty;
+  qty.Format("%d", GetOrderQty());
+  SetFieldText(kQuantityId, qty);
+  SetFieldText(kPriceId, "");
+  if (m_destBox.GetCount() > 0 && m_destBox.GetCurSel() < 0) m_destBox.SetCurSel(0);
+  const CString dest = GetFieldText(kDestId);
+  CString account = dest.IsEmpty() ? CString() : global.GetDestInfoText(dest, 'F');
+  account.Trim();
+  // Without a default of the destination that the station knows, the first futures account.
+  if (!global.Cache.FindAccount(account)) account.Empty();
+  for (const auto& [name, acct] : global.Cache.GetAccounts()) {
+    if (!account.IsEmpty()) break;
+    if (acct && acct->Instrument == 'F') account = name;
+  }
+  if (m_accountBox.SelectString(-1, account) < 0) m_accountBox.SetWindowText(account);
+  CString tif = dest.IsEmpty() ? CString() : global.GetDestInfoTif(dest, 'F');
+  if (tif.IsEmpty()) tif = "DAY";
+  if (m_tifBox.SelectString(-1, tif) < 0) m_tifBox.SelectString(-1, "DAY");
+}
+
+int CDomeView::GetPosition() const {
+  if (!m_frame || !HasGlobal() || m_frame->GetSymbol().IsEmpty()) return 0;
+  return TheGlobal().Cache.Positions().GetPosition(m_frame->GetSymbol(), GetFieldText(kAccountId),
+                                                   'F', false);
+}
+
+void CDomeView::OnHotKey(WORD id) {
+  if (!m_frame || !HasGlobal()) return;
+  m_hotKeyId = id;
+  const CHotKeyRow* row = TheGlobal().HotKeys.FindRow(id);
+  if (!row || !row->IsOrderKey()) return;
+  CString symbol = row->Symbol;
+  symbol.Trim();
+  if (symbol != CHotKeyTable::MarkerCurrent() && symbol != m_frame->GetSymbol()) {
+    m_hotKeyPending = true;
+    m_frame->SetSymbol(symbol, false, true);
+    // A symbol the ladder does not take brings no depth: nothing is left waiting for one.
+    if (!symbol.IsEmpty() && m_frame->GetSymbol() != symbol) {
+      m_hotKeyPending = false;
+      return;
+    }
+    // The new contract's quantities and prices are known once its depth is in.
+    if (!symbol.IsEmpty()) return;
+  }
+  ApplyHotKeyToOrderBar();
+}
+
+void CDomeView::ApplyHotKeyToOrderBar() {
+  m_hotKeyPending = false;
+  if (!HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  const CHotKeyRow* row = global.HotKeys.FindRow(m_hotKeyId);
+  if (!row) return;
+  const int position = GetPosition();
+  // Closing actions face the side that reduces the position.
+  const int action = row->Action;
+  const bool closing = action == 7 || action == 8 || action == 64;
+  UINT sideButton = 0;
+  if (action == 1 || (closing && position < 0)) sideButton = kBuyId;
+  if (action == 2 || (closing && position > 0)) sideButton = kSellId;
+  if (CWnd* button = sideButton ? GetDlgItem(sideButton) : nullptr) button->SetFocus();
+  if (row->Quantity == -3) return;
+  std::optional<int> qty;
+  if (action == 63) {
+    qty = QuarterQuantity(position, global.Settings.Misc.RoundUp);
+  } else {
+    hotkeys::SHotKeyQuantitySources from = hotkeys::PositionQuantities(global, position);
+    from.defaultQuantity = [this] { return GetOrderQty(); };
+    qty = hotkeys::HotKeyQuantity(action, row->Quantity, from);
+  }
+  if (!qty) return;
+  CString text;
+  text.Format("%d", *qty);
+  SetFieldText(kQuantityId, text);
+}
+
+int CDomeView::GetOrderQty() const {
+  return m_qtyChoices.quantities[static_cast<std::size_t>(m_qtyChoices.picked)];
+}
+
+void CDomeView::LabelQtyChoices() {
+  for (std::size_t i = 0; i < std::size(kQtyChoiceIds); ++i) {
+    CString label;
+    label.Format("%d", m_qtyChoices.quantities[i]);
+    SetFieldText(kQtyChoiceIds[i], label);
+    CheckDlgButton(static_cast<int>(kQtyChoiceIds[i]),
+                   static_cast<int>(i) == m_qtyChoices.picked ? BST_CHECKED : BST_UNCHECKED);
+  }
+}
+
+void CDomeView::OnQtyChoice(UINT id) {
+  for (std::size_t i = 0; i < std::size(kQtyChoiceIds); ++i) {
+    if (kQtyChoiceIds[i] == id) m_qtyChoices.picked = static_cast<int>(i);
+  }
+  LabelQtyChoices();
+  CString qty;
+  qty.Format("%d", GetOrderQty());
+  SetFieldText(kQuantityId, qty);
+}
+
+BOOL CDomeView::PreTranslateMessage(MSG* msg) {
+  // The form's own key handling would take the station's hot keys first.
+  if (m_frame && m_frame->TranslateHotKey(msg)) return TRUE;
+  // Enter in the symbol field loads the typed symbol and tells the link group.
+  if (msg && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && m_frame &&
+      (msg->lParam & (1 << 30)) == 0 && ::GetFocus() == m_symbolEdit.GetSafeHwnd()) {
+    m_frame->SetSymbol(CString(), false, true);
+    return TRUE;
+  }
+  return CFormView::PreTranslateMessage(msg);
+}

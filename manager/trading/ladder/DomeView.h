@@ -1,0 +1,200 @@
+#pragma once
+// CDomeView: the ladder's form. Its grid shows one row per price of a futures contract, the
+// book's sizes beside the prices, the trader's working orders and the last trade; its order bar
+// (quantity, account, destination, time in force, price, Buy and Sell) holds what a ladder
+// order is built from. A click on a bid or ask cell sends a limit order at the row's price, a
+// click on an own order cancels it, a drag from one row's orders to another row moves them.
+//
+// The grid's cells hold no book texts: they ask the model (CDomeModel) at each paint, so a
+// burst of market data only marks the frame, which repaints on its 250 ms tick.
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "guilib/GridCtrl.h"
+#include "guilib/OrderEdits.h"
+#include "manager/trading/ladder/DomeModel.h"
+#include "manager/trading/ladder/DomeRules.h"
+#include "platform/ui/frames/FormView.h"
+#include "platform/ui/wrappers/ComboBox.h"
+
+class CCmdUI;
+class CDomeChangeDlg;
+class CDomeFrame;
+class COrderMsg;
+struct COrderUpdateFields;
+class CQuoteInfo;
+class CQuoteMsg;
+class CQuoteRplyMsg;
+class CDomeView;
+
+// The ladder grid: a press and a release over two cells make a click or a drag of the view.
+class CDomeGrid : public CGridCtrl {
+  DECLARE_DYNCREATE(CDomeGrid)
+
+ public:
+  CDomeView* view = nullptr;
+
+ protected:
+  void OnLButtonDown(UINT flags, CPoint point);
+  void OnLButtonUp(UINT flags, CPoint point);
+
+  CCellID m_pressed;
+
+  DECLARE_MESSAGE_MAP()
+};
+
+// A ladder cell: its text and colours come from the model when it is painted.
+class CDomeCell : public CGridCell {
+  DECLARE_DYNCREATE(CDomeCell)
+
+ public:
+  BOOL Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd = TRUE,
+            BOOL selectFont = TRUE) override;
+
+  CDomeView* view = nullptr;
+};
+
+class CDomeView : public CFormView {
+  DECLARE_DYNCREATE(CDomeView)
+
+ public:
+  static constexpr UINT kTemplate = 119;
+  static constexpr UINT kSymbolId = 1008;
+  static constexpr UINT kQuantityId = 1254;
+  static constexpr UINT kAccountId = 1260;
+  static constexpr UINT kDestId = 1262;
+  static constexpr UINT kTifId = 1317;
+  static constexpr UINT kPriceId = 1278;
+  static constexpr UINT kBuyId = 1319;
+  static constexpr UINT kSellId = 1320;
+  static constexpr UINT kRecentreId = 1268;
+  static constexpr UINT kGridId = 1290;
+  // The six quantity choices, left to right.
+  static constexpr UINT kQtyChoiceIds[6] = {1302, 1303, 1304, 1305, 1306, 1208};
+  // The orders of the focused own-order cell: changed through the change dialog, or cancelled.
+  static constexpr UINT kCmdChangeOrders = 32946;
+  static constexpr UINT kCmdCancelOrders = 32947;
+
+  CDomeView();
+  ~CDomeView() override;
+
+  void OnInitialUpdate() override;
+  BOOL PreTranslateMessage(MSG* msg) override;
+
+  CDomeModel& Model() { return m_model; }
+  CDomeGrid& Grid() { return m_grid; }
+  CDomeFrame* Frame() const { return m_frame; }
+
+  // ---- Market data (the frame hands every message over; none is kept)
+  // A level 1 reply of the ladder's symbol loads its quote record and asks for the depth; a
+  // level 2 reply (a snapshot too) replaces the book.
+  void OnQuoteReply(const CQuoteRplyMsg& reply, bool snapshotUpdate);
+  // A pushed depth level changes the book; false when the quote was not the ladder's.
+  bool OnQuoteUpdate(const CQuoteMsg& quote);
+  // The symbol changed: its quote, book and rows are forgotten.
+  void ForgetSymbol();
+
+  // ---- Hot keys
+  // An order row of the station's hot keys loads the order bar: at once for this contract (or
+  // the row's "current" symbol), else the ladder switches to the row's contract and loads it
+  // once that contract's depth is in.
+  void OnHotKey(WORD id);
+  bool IsHotKeyPending() const { return m_hotKeyPending; }
+  // The position of the ladder's contract in the order bar's account.
+  int GetPosition() const;
+
+  // ---- Rows
+  // The levels take their rows and the grid follows the model; then it repaints at once.
+  void RefreshLadder();
+  // The last price (else the book's middle) in the middle of the window.
+  void CentreLadder();
+  // Every row again from the last price.
+  void ResetLadder();
+  // The grid has one row for each of the model's.
+  void SyncGridRows();
+  int VisibleRows() const;
+  int KindOfColumn(int col) const;
+  int ColumnOfKind(int kind) const;
+  SDomeLook LookAt(int row, int col) const;
+
+  // ---- Working orders
+  void RebuildOwnOrders();
+  void UpdateOwnOrder(char action, const COrderUpdateFields& order);
+
+  // ---- Orders
+  // A click pressed on one cell and released on another (the same for a click).
+  void OnLadderClick(CCellID pressed, CCellID released);
+  // One new order: `side` 'B' or 'S', at `priceText` (empty: the order bar's price), a stop
+  // at it with `stop`. Nothing leaves when a check fails or the trader does not confirm.
+  void SendLadderOrder(char side, const CString& priceText, bool stop);
+  // Cancels of every working order at a row.
+  void CancelOrdersAtRow(int row);
+  // The working orders of `fromRow` replaced at the price of `toRow`.
+  void MoveOrders(int fromRow, int toRow);
+  // Every working order of a row replaced with the dialog's values.
+  void ChangeOrdersAtRow(int row, const dome::SChangeValues& values, bool increaseOnly);
+
+  // ---- The order bar
+  void ResetOrderBar();
+  void FillDestCombo();
+  void FillAccountCombo();
+  CString GetFieldText(UINT id) const;
+  void SetFieldText(UINT id, const CString& text);
+  CString GetSymbolText() const { return GetFieldText(kSymbolId); }
+  // The row's price as the price field and orders take it.
+  CString RowPriceText(int row) const;
+
+  const CQuoteInfo* GetQuote() const { return m_quote; }
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override;
+  void OnSize(UINT type, int cx, int cy);
+  void OnBuy() { SendLadderOrder('B', CString(), false); }
+  void OnSell() { SendLadderOrder('S', CString(), false); }
+  void OnRecentre() { ResetLadder(); }
+  void OnQtyChoice(UINT id);
+  void OnQtyChoiceLast() { OnQtyChoice(kQtyChoiceIds[5]); }
+  // The choices' quantities on their buttons, the picked one checked.
+  void LabelQtyChoices();
+  void LayoutControls();
+  void SetupColumns();
+  void LoadColours();
+  // Shows the text of a failed check and gives its control the focus; always false.
+  bool ShowInputError(UINT textId, UINT controlId);
+  // The record numbers of the working orders a row shows (with those without a price on the
+  // best rows).
+  std::vector<int> WorkingOrdersAtRow(int row) const;
+  void AfterSend();
+  // The quantity of a new order: the picked choice's.
+  int GetOrderQty() const;
+  void ApplyHotKeyToOrderBar();
+  // The change dialog as a row's orders open it; false without a working order there.
+  bool FillChange(int row, CDomeChangeDlg& dialog) const;
+  // The row of the grid's focused own-order cell when it shows orders; -1 otherwise.
+  int FocusedOrderRow() const;
+  void OnChangeRowOrders();
+  void OnCancelRowOrders();
+  void OnUpdateRowOrders(CCmdUI* cmd);
+
+  CDomeFrame* m_frame = nullptr;
+  CDomeModel m_model;
+  CDomeGrid m_grid;
+  CUpperEdit m_symbolEdit;
+  CQtyEdit m_quantityEdit;
+  CPriceEdit m_priceEdit;
+  CComboBox m_accountBox;
+  CComboBox m_destBox;
+  CComboBox m_tifBox;
+  SDomeColours m_colours;
+  // Grid column of each column kind, -1 when not shown.
+  std::array<int, dome_kind::kCount> m_columnOfKind{};
+  CQuoteInfo* m_quote = nullptr;
+  dome::SQtyChoices m_qtyChoices;
+  WORD m_hotKeyId = 0;
+  bool m_hotKeyPending = false;
+  bool m_showHeader = false;
+
+  DECLARE_MESSAGE_MAP()
+};

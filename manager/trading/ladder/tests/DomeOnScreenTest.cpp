@@ -1,0 +1,447 @@
+// The ladder as a trader works it on screen against the test servers: opened from the main
+// window's menu, a futures contract typed in, the book filling the rows; a click on a bid row
+// sends a buy limit there, its acknowledgement shows beside the row, a drag moves it, a click
+// cancels it.
+
+#include <QTest>
+
+#include "manager/core/cache/RegEntry.h"
+#include "manager/core/cache/RegTable.h"
+#include "manager/core/session/tests/HotKeyRows.h"
+#include "manager/rudorar/tests/SessionOnScreen.h"
+#include "manager/trading/ladder/DomeDialogs.h"
+#include "manager/trading/ladder/DomeFrame.h"
+#include "manager/trading/ladder/DomeView.h"
+#include "msglib/orders/OrderMsg.h"
+#include "platform-qt/tests/ScreenInput.h"
+#include "platform/res/ResourceModule.h"
+#include "tools/QuoteServer.h"
+#include "utility/MsgEnums.h"
+
+namespace {
+
+namespace si = screen_input;
+
+constexpr UINT kCmdOpenLadder = 32929;
+// The station's rights: the ladder (features) and changes of working orders (features 4).
+constexpr int kLadderRight = 1 << 12;
+constexpr int kChangeRight = 0x40000000;
+
+class DomeOnScreen : public SessionOnScreen {
+ protected:
+  void TearDown() override {
+    if (m_frame && IsWindow(m_frameHwnd)) m_frame->DestroyWindow();
+    SessionOnScreen::TearDown();
+  }
+
+  // Logged in to servers that trade futures, the contract list in, the ladder opened from the
+  // main window's menu with the contract typed in and its book shown.
+  CDomeView* OpenLadder() {
+    UseQuoteServer().ServeFutures(true);
+    COrderServer& orders = UseOrderServer();
+    COrderServer::SBook book = COrderServer::DemoBook();
+    CPropDestItem futures;
+    futures.Dest = "CME";
+    futures.Instrument = 'F';
+    futures.RealDest = "CME";
+    futures.Description = "CME (demo)";
+    futures.DestType = "EXCH";
+    book.destinations.push_back(futures);
+    // The futures account trades the contract's root within limits of its own.
+    CRiskItem risk;
+    risk.Acct = "DEMOF";
+    risk.Product = CQuoteServer::kFuturesRoot;
+    risk.Type = 'F';
+    risk.QtyLmt = 100;
+    risk.PosLmt = 1000;
+    risk.DollarLmt = 100000000;
+    risk.OpenOrderLmt = -1;
+    risk.DayMulti = risk.NightMulti = -1;
+    risk.PositionCostLmt = -1;
+    book.riskItems.push_back(risk);
+    if (m_heldContracts != 0) {
+      CPositionItem held;
+      held.Acct = "DEMOF";
+      held.Sym = kContract;
+      held.Instrument = 'F';
+      held.OpeningPosition = held.DayOpeningPos = m_heldContracts;
+      // The list is paged by record id: after the demo book's own.
+      held.RecordId = 900;
+      book.positions.push_back(held);
+    }
+    orders.SetBook(book);
+    orders.SetStationFeatures(kLadderRight);
+    orders.SetStationFeatures4(kChangeRight);
+    // Orders rest where the trader put them.
+    orders.SetFillAtOnce(false);
+    GiveCredentials();
+    m_main = MakeMainWindow(CRect(0, 0, 900, 260));
+    if (!m_main) return nullptr;
+    m_main->StartSession();
+    EXPECT_TRUE(WaitFor([&] { return LoggedIn() && m_main->IsStartupComplete(); }));
+    EXPECT_TRUE(WaitFor([&] { return m_global->IsFuturesSymbol(kContract, true); }))
+        << "the futures list never came";
+    m_main->ShowWindow(SW_SHOW);
+    if (!si::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(), kCmdOpenLadder)) {
+      ADD_FAILURE() << "no menu of the main window opens the ladder";
+      return nullptr;
+    }
+    m_frame = dynamic_cast<CDomeFrame*>(m_global->FindFrameOfKind(CDomeFrame::kKind));
+    if (!m_frame) {
+      ADD_FAILURE() << "the command opened no ladder";
+      return nullptr;
+    }
+    m_frameHwnd = m_frame->GetSafeHwnd();
+    m_frame->SetWindowPos(static_cast<const CWnd*>(nullptr), 920, 0, 0, 0,
+                          SWP_NOSIZE | SWP_NOZORDER);
+    m_frame->ShowWindow(SW_SHOW);
+    si::Settle(*m_presenter);
+    CDomeView* view = m_frame->GetView();
+    EXPECT_TRUE(si::TypeInto(*m_presenter, Field(*view, CDomeView::kSymbolId), kContract));
+    EXPECT_TRUE(si::PressKey(*m_presenter, m_frameHwnd, Qt::Key_Return));
+    EXPECT_TRUE(WaitFor([&] {
+      const SDomeLevel* best = view->Model().BestLevel(true);
+      return best && view->Model().GetBestBidRow() >= 1 && view->Model().GetRowCount() > 10;
+    })) << "the book never filled the rows";
+    Tick();
+    return view;
+  }
+
+  // The frame's 250 ms tick, as the main window's timer gives it.
+  void Tick() {
+    Advance(300);
+    si::Settle(*m_presenter);
+  }
+
+  static HWND Field(CDomeView& view, UINT id) {
+    CWnd* field = view.GetDlgItem(id);
+    return field ? field->GetSafeHwnd() : nullptr;
+  }
+
+  // The screen point in the middle of a ladder cell.
+  static CPoint CellPoint(CDomeView& view, int row, int kind) {
+    CRect cell;
+    view.Grid().GetCellRect(row, view.ColumnOfKind(kind), &cell);
+    CPoint middle = cell.CenterPoint();
+    view.Grid().ClientToScreen(&middle);
+    return middle;
+  }
+
+  std::vector<COrderMsg> OrdersWith(MsgReasons reason) const {
+    std::vector<COrderMsg> found;
+    for (const COrderMsg& order : m_orderServer->GetOrderMsgs()) {
+      if (order.IsReason(reason)) found.push_back(order);
+    }
+    return found;
+  }
+
+  static constexpr const char* kContract = CQuoteServer::kFuturesSymbol;
+  // The futures account's position in the contract when the servers start.
+  int m_heldContracts = 0;
+  CDomeFrame* m_frame = nullptr;
+  HWND m_frameHwnd = nullptr;
+};
+
+TEST_F(DomeOnScreen, ATraderBuysOnABidRowMovesTheOrderAndCancelsIt) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  CDomeModel& model = view->Model();
+  EXPECT_EQ(model.GetDecimals(), 2);
+  EXPECT_DOUBLE_EQ(model.GetTick(), 0.25);
+  // The rows are a tick apart, the book's five levels a side on theirs.
+  EXPECT_EQ(model.PriceOfRow(1) - model.PriceOfRow(2), 25);
+  EXPECT_GE(model.GetBestBidRow(), 1);
+  EXPECT_EQ(model.GetBestAskRow(), model.GetBestBidRow() - 1);
+  const int bidRow = model.GetBestBidRow() + 2;
+  ASSERT_NE(model.LevelAtRow(true, bidRow), nullptr);
+  CString size;
+  size.Format("%d", model.LevelAtRow(true, bidRow)->size);
+  EXPECT_EQ(view->LookAt(bidRow, view->ColumnOfKind(dome_kind::kBid)).text, size);
+  CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "ladder-book.png");
+
+  // A pushed depth level shows at the next tick.
+  const SDomeLevel before = *model.BestLevel(true);
+  m_quoteServer->PushDepthLevel(kContract);
+  EXPECT_TRUE(WaitFor([&] { return model.BestLevel(true)->size != before.size; }));
+
+  // A click on a bid row buys one at its price.
+  const std::size_t boxes = m_dialogs.Boxes().size();
+  ASSERT_TRUE(si::ClickAt(*m_presenter, view->Grid().GetSafeHwnd(),
+                          CellPoint(*view, bidRow, dome_kind::kBid)));
+  ASSERT_TRUE(WaitFor([&] { return OrdersWith(MsgReasons::Create).size() == 1; }))
+      << (m_dialogs.Boxes().size() > boxes ? m_dialogs.Boxes().back().text : CString("no box"));
+  EXPECT_EQ(m_dialogs.Boxes().size(), boxes) << "the order went without a question";
+  const COrderMsg bought = OrdersWith(MsgReasons::Create).front();
+  EXPECT_EQ(bought.Side, 'B');
+  EXPECT_EQ(bought.Sym, kContract);
+  EXPECT_EQ(bought.Instrument, 'F');
+  EXPECT_EQ(bought.Qty, 1);
+  EXPECT_EQ(bought.Dest, "CME");
+  EXPECT_EQ(bought.Acct, "DEMOF");
+  EXPECT_EQ(model.Scale(bought.LmtPrice), model.PriceOfRow(bidRow));
+  // The acknowledged order shows beside its row.
+  ASSERT_TRUE(WaitFor([&] { return model.OrderAtRow(bidRow) != nullptr; }));
+  Tick();
+  const int mineCol = view->ColumnOfKind(dome_kind::kMine);
+  EXPECT_EQ(view->LookAt(bidRow, mineCol).text, "1");
+  EXPECT_EQ(view->LookAt(bidRow, mineCol).fore, RGB(0, 0, 255));
+  CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "ladder-own-order.png");
+
+  // Dragged one row down, it is replaced a tick lower.
+  const int lowerRow = bidRow + 1;
+  ASSERT_TRUE(si::DragAt(*m_presenter, view->Grid().GetSafeHwnd(),
+                         CellPoint(*view, bidRow, dome_kind::kMine),
+                         CellPoint(*view, lowerRow, dome_kind::kMine)));
+  ASSERT_TRUE(WaitFor([&] { return OrdersWith(MsgReasons::Replace).size() == 1; }));
+  const COrderMsg moved = OrdersWith(MsgReasons::Replace).front();
+  EXPECT_EQ(moved.Side, 'B');
+  EXPECT_EQ(model.Scale(moved.LmtPrice), model.PriceOfRow(lowerRow));
+  EXPECT_EQ(moved.OldQty, 1);
+  ASSERT_TRUE(WaitFor([&] { return model.OrderAtRow(lowerRow) != nullptr; }));
+  EXPECT_EQ(model.OrderAtRow(bidRow), nullptr);
+
+  // A click on it cancels it, once the trader says yes (a second later: one request a second
+  // goes for an order).
+  Advance(1100);
+  m_global->Settings.Foe.MineCxl = true;
+  m_global->Settings.Misc.MultiCxlConfirm = true;
+  m_dialogs.ExpectMessageBox(IDYES);
+  ASSERT_TRUE(si::ClickAt(*m_presenter, view->Grid().GetSafeHwnd(),
+                          CellPoint(*view, lowerRow, dome_kind::kMine)));
+  ASSERT_TRUE(WaitFor([&] { return OrdersWith(MsgReasons::Cancel).size() == 1; }))
+      << m_dialogs.Boxes().size() << " boxes";
+  EXPECT_EQ(OrdersWith(MsgReasons::Cancel).front().RecordId, moved.RecordId);
+  EXPECT_TRUE(WaitFor([&] { return model.OrderAtRow(lowerRow) == nullptr; }));
+}
+
+TEST_F(DomeOnScreen, TheConfirmationSendsTheOtherSideWhenAsked) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  m_global->Settings.Foe.DomeConfirm = true;
+  const int askRow = view->Model().GetBestAskRow() - 1;
+  // The trader picks a quantity of five first.
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Field(*view, CDomeView::kQtyChoiceIds[4])));
+  EXPECT_EQ(view->GetFieldText(CDomeView::kQuantityId), "5");
+  // A click on an ask row sells; the trader turns it into a buy in the confirmation.
+  COLORREF shown = 0;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto* confirm = dynamic_cast<CDomeConfirmDlg*>(dialog);
+    ASSERT_NE(confirm, nullptr);
+    shown = confirm->GetSideColour();
+    CString summary;
+    confirm->GetDlgItemText(CDomeConfirmDlg::kSummary, summary);
+    EXPECT_GE(summary.Find(" 5 ESZ6 "), 0) << summary;
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(),
+                      ScreenshotFolder() / "ladder-confirm.png");
+    EXPECT_TRUE(si::ClickControl(*m_presenter,
+                                 dialog->GetDlgItem(CDomeConfirmDlg::kReverse)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(si::ClickAt(*m_presenter, view->Grid().GetSafeHwnd(),
+                          CellPoint(*view, askRow, dome_kind::kAsk)));
+  ASSERT_TRUE(WaitFor([&] { return OrdersWith(MsgReasons::Create).size() == 1; }));
+  EXPECT_EQ(shown, RGB(255, 0, 0)) << "a sell is shown in red";
+  EXPECT_EQ(OrdersWith(MsgReasons::Create).front().Side, 'B');
+  EXPECT_EQ(OrdersWith(MsgReasons::Create).front().Qty, 5);
+  EXPECT_EQ(view->Model().Scale(OrdersWith(MsgReasons::Create).front().LmtPrice),
+            view->Model().PriceOfRow(askRow));
+}
+
+TEST_F(DomeOnScreen, ALadderClosedDuringItsConfirmationSendsNothing) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  m_global->Settings.Foe.DomeConfirm = true;
+  const int bidRow = view->Model().GetBestBidRow() + 1;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    // The ladder goes away under the open question (a layout closing its windows).
+    const HWND confirm = dialog->GetSafeHwnd();
+    m_frame->DestroyWindow();
+    m_frame = nullptr;
+    // The question goes with its window, or the trader still answers it.
+    if (IsWindow(confirm)) {
+      EXPECT_TRUE(si::ClickControl(*m_presenter, ::GetDlgItem(confirm, CDomeConfirmDlg::kSend)));
+    }
+  });
+  const HWND grid = view->Grid().GetSafeHwnd();
+  ASSERT_TRUE(si::ClickAt(*m_presenter, grid, CellPoint(*view, bidRow, dome_kind::kBid)));
+  Advance(500);
+  si::Settle(*m_presenter);
+  EXPECT_TRUE(OrdersWith(MsgReasons::Create).empty());
+  EXPECT_EQ(m_global->FindFrameOfKind(CDomeFrame::kKind), nullptr);
+}
+
+TEST_F(DomeOnScreen, TheChangeDialogRaisesAWorkingOrdersQuantity) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  CDomeModel& model = view->Model();
+  const int bidRow = model.GetBestBidRow() + 1;
+  ASSERT_TRUE(si::ClickAt(*m_presenter, view->Grid().GetSafeHwnd(),
+                          CellPoint(*view, bidRow, dome_kind::kBid)));
+  ASSERT_TRUE(WaitFor([&] { return model.OrderAtRow(bidRow) != nullptr; }));
+  Tick();
+  // Without "MineCxl" a click on the order only picks it; the menu changes it.
+  m_global->Settings.Foe.MineCxl = false;
+  ASSERT_TRUE(si::ClickAt(*m_presenter, view->Grid().GetSafeHwnd(),
+                          CellPoint(*view, bidRow, dome_kind::kMine)));
+  ASSERT_TRUE(OrdersWith(MsgReasons::Cancel).empty());
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto field = [&](int id) { return dialog->GetDlgItem(id)->GetSafeHwnd(); };
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(),
+                      ScreenshotFolder() / "ladder-change.png");
+    // A limit order: its type may change, a limit price belongs to stop limits only.
+    EXPECT_TRUE(::IsWindowEnabled(field(CDomeChangeDlg::kType)));
+    EXPECT_FALSE(::IsWindowEnabled(field(CDomeChangeDlg::kLimit)));
+    // Sent unchanged, it stays open and says so.
+    m_dialogs.ExpectMessageBox(IDOK, LoadResText(3979));
+    EXPECT_TRUE(si::ClickControl(*m_presenter, field(CDomeChangeDlg::kSend)));
+    // Below what is filled already is refused too: nothing is, so 0 is the only such quantity.
+    EXPECT_TRUE(si::ReplaceText(*m_presenter, field(CDomeChangeDlg::kQuantity), "3"));
+    EXPECT_TRUE(si::ClickControl(*m_presenter, field(CDomeChangeDlg::kSend)));
+  });
+  ASSERT_TRUE(
+      si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CDomeView::kCmdChangeOrders));
+  ASSERT_TRUE(WaitFor([&] { return OrdersWith(MsgReasons::Replace).size() == 1; }));
+  const COrderMsg raised = OrdersWith(MsgReasons::Replace).front();
+  // (The order checks send a replace with its one reason: the quantity-increase mark the ladder
+  // adds serves their position rules.)
+  EXPECT_EQ(raised.Qty, 3);
+  EXPECT_EQ(raised.OldQty, 1);
+  EXPECT_EQ(raised.LvsQty, 3);
+  EXPECT_EQ(model.Scale(raised.LmtPrice), model.PriceOfRow(bidRow)) << "the price stays";
+  EXPECT_TRUE(
+      WaitFor([&] { return model.OrderAtRow(bidRow) && model.OrderAtRow(bidRow)->leaves == 3; }));
+}
+
+TEST_F(DomeOnScreen, ASavedLadderComesBackWithItsContract) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  // Saved as a layout saves its windows, then closed.
+  m_frame->SaveInstance(1);
+  EXPECT_EQ(m_frame->GetSection(), "Dome-1");
+  m_frame->DestroyWindow();
+  m_frame = nullptr;
+  m_global->ResetWindowInstanceNumbers();
+  ASSERT_TRUE(m_global->OpenWindowOfKind(CDomeFrame::kKind));
+  m_frame = dynamic_cast<CDomeFrame*>(m_global->FindFrameOfKind(CDomeFrame::kKind));
+  ASSERT_NE(m_frame, nullptr);
+  m_frameHwnd = m_frame->GetSafeHwnd();
+  EXPECT_EQ(m_frame->GetSection(), "Dome-1");
+  EXPECT_EQ(m_frame->GetSymbol(), kContract);
+  EXPECT_TRUE(WaitFor([&] { return m_frame->GetView()->Model().BestLevel(false) != nullptr; }));
+}
+
+TEST_F(DomeOnScreen, AnotherSymbolLeavesNoSubscriptionOfTheOldOne) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  const CRegTable& table = m_global->Cache.RegTable;
+  // What the ladder holds of the contract, as "key type".
+  auto held = [&] {
+    CString found;
+    if (const auto* dests = table.GetFrameDests(m_frame)) {
+      for (const CRegEntry* entry : *dests) {
+        if (entry->Key.Find(kContract) != 0) continue;
+        CString one;
+        one.Format("%s %d; ", entry->Key.GetString(), entry->MsgType);
+        found += one;
+      }
+    }
+    return found;
+  };
+  ASSERT_TRUE(table.IsKeyRegistered(CString(kContract) + "@2"));
+  // A refresh asks again without giving anything up.
+  m_frame->RefreshView();
+  ASSERT_TRUE(WaitFor([&] { return view->Model().BestLevel(true) != nullptr; }));
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, Field(*view, CDomeView::kSymbolId), "IBM"));
+  ASSERT_TRUE(si::PressKey(*m_presenter, m_frameHwnd, Qt::Key_Return));
+  // Late answers to the refresh come after the switch: what they registered is taken back too.
+  EXPECT_TRUE(WaitFor([&] { return held().IsEmpty(); })) << held();
+  Advance(500);
+  si::Settle(*m_presenter);
+  EXPECT_EQ(held(), "");
+  EXPECT_FALSE(table.IsKeyRegistered(CString(kContract) + "@2"));
+  EXPECT_FALSE(table.IsKeyRegistered(CString(kContract) + "@*"));
+  EXPECT_EQ(m_frame->GetSymbol(), "") << "a stock is not the ladder's";
+}
+
+// ---- Hot keys ----------------------------------------------------------------------------------
+
+class DomeHotKeys : public DomeOnScreen {
+ protected:
+  // The rows in the hot-key file and hot keys on.
+  void UseRows(const std::vector<CHotKeyRow>& rows) {
+    ASSERT_TRUE(CHotKeyTable::WriteFile(CHotKeyTable::kFileName, {}, rows));
+    m_global->Settings.HotKeys.Enable = true;
+    m_global->HotKeys.BuildAccelerators(true, false);
+    ASSERT_NE(m_global->HotKeys.FindRow(rows.front().CommandId), nullptr);
+  }
+  // An order preset: the ladder's own contract unless `symbol` names one.
+  static CHotKeyRow PresetRow(WORD id, UINT key, int action, int quantity,
+                              const CString& symbol = CHotKeyTable::MarkerCurrent()) {
+    CHotKeyRow row = BuyHotKeyRow("");
+    row.FormatMark = true;
+    row.CommandId = static_cast<std::int16_t>(id);
+    row.KeyCode = static_cast<std::int16_t>(key);
+    row.Action = action;
+    row.Symbol = symbol;
+    row.Quantity = quantity;
+    return row;
+  }
+  CDomeView* OpenHolding(int contracts) {
+    m_heldContracts = contracts;
+    CDomeView* view = OpenLadder();
+    if (view) {
+      EXPECT_TRUE(WaitFor([&] { return view->GetPosition() == contracts; }))
+          << "the position never came: " << view->GetPosition();
+    }
+    return view;
+  }
+};
+
+TEST_F(DomeHotKeys, AKeyLoadsTheOrderBarWithAShareOfThePositionAndItsSide) {
+  struct SCase {
+    Qt::Key key;
+    int action;
+    int quantity;
+    bool roundUp;
+    const char* shown;
+    UINT focused;
+  };
+  // Long 250: half is 125; a quarter rounded up to a lot is 100; closing faces the sell button.
+  const SCase cases[] = {
+      {Qt::Key_F5, 1, -4, false, "125", CDomeView::kBuyId},
+      {Qt::Key_F6, 2, -5, true, "100", CDomeView::kSellId},
+      {Qt::Key_F7, 7, 0, false, "250", CDomeView::kSellId},
+  };
+  UseRows({PresetRow(11000, VK_F5, 1, -4), PresetRow(11001, VK_F6, 2, -5),
+           PresetRow(11002, VK_F7, 7, 0)});
+  CDomeView* view = OpenHolding(250);
+  ASSERT_NE(view, nullptr);
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.shown);
+    m_global->Settings.Misc.RoundUp = c.roundUp;
+    view->SetFieldText(CDomeView::kQuantityId, "3");
+    ASSERT_TRUE(si::PressKey(*m_presenter, Field(*view, CDomeView::kPriceId), c.key));
+    EXPECT_EQ(view->GetFieldText(CDomeView::kQuantityId), c.shown);
+    EXPECT_EQ(::GetFocus(), Field(*view, c.focused));
+  }
+}
+
+TEST_F(DomeHotKeys, APresetForAnotherContractWaitsForItsDepth) {
+  UseRows({PresetRow(11000, VK_F5, 0, -4, kContract), PresetRow(11001, VK_F6, 0, -4, "IBM")});
+  CDomeView* view = OpenHolding(250);
+  ASSERT_NE(view, nullptr);
+  // A stock is not the ladder's: the preset naming one leaves the ladder empty and nothing
+  // waiting.
+  m_frame->SendMessage(WM_COMMAND, 11001, 0);
+  ASSERT_TRUE(m_frame->GetSymbol().IsEmpty());
+  EXPECT_FALSE(view->IsHotKeyPending());
+  // The key as the accelerators hand it over: nothing runs in between, so no reply is in yet.
+  m_frame->SendMessage(WM_COMMAND, 11000, 0);
+  EXPECT_EQ(m_frame->GetSymbol(), kContract);
+  EXPECT_TRUE(view->IsHotKeyPending());
+  EXPECT_NE(view->GetFieldText(CDomeView::kQuantityId), "125") << "loaded before the depth";
+  EXPECT_TRUE(WaitFor([&] { return !view->IsHotKeyPending(); }));
+  EXPECT_NE(view->Model().BestLevel(true), nullptr);
+  EXPECT_EQ(view->GetFieldText(CDomeView::kQuantityId), "125");
+}
+
+}  // namespace

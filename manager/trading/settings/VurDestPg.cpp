@@ -12,12 +12,12 @@ namespace {
 
 constexpr UINT kDestColumnHeaders[CVurDestPg::kColumns] = {
     2614, 2728, 4593, 3552, 2739, 4584, 4585, 4586, 4587, 4588, 4589, 4590, 4591, 4592};
-constexpr int kDestNarrowColumns[] = {0, 7, 12, 13};
 constexpr int kDestCheckColumns[] = {0, 7, 12, 13};
 constexpr UINT kDestLimitChoices[] = {2702, 2703, 2704};
 constexpr UINT kDestPegChoices[] = {6538, 6539, 6540, 6541};
-constexpr int kDestWideWidth = 60;
-constexpr int kDestNarrowWidth = 20;
+// Wide enough for the words the cells show, so no choice is cut; the boxes need only 20.
+constexpr int kDestColumnWidths[CVurDestPg::kColumns] = {20, 45, 55, 60, 45, 50, 90,
+                                                         20, 80, 50, 70, 55, 20, 20};
 constexpr int kDestColMinQty = 5;
 constexpr int kDestColMaxFloor = 6;
 constexpr int kDestColPeg = 8;
@@ -74,9 +74,7 @@ BOOL CVurDestPg::OnInitDialog() {
   m_rowHeight = m_grid->GetDefCellHeight();
   for (int col = 0; col < kColumns; ++col) {
     m_grid->SetItemText(0, col, LoadResText(kDestColumnHeaders[col]));
-    const bool narrow = std::find(std::begin(kDestNarrowColumns), std::end(kDestNarrowColumns),
-                                  col) != std::end(kDestNarrowColumns);
-    m_grid->SetColumnWidth(col, narrow ? kDestNarrowWidth : kDestWideWidth);
+    m_grid->SetColumnWidth(col, kDestColumnWidths[col]);
   }
   m_grid->SetRowHeight(0, m_rowHeight * 144 / 100);
   FillGrid(-1, 1);

@@ -25,7 +25,8 @@ constexpr int kDestColPegOffset = 9;
 constexpr int kDestColLimit = 10;
 constexpr int kDestColDiscretion = 11;
 
-void SetDestCombo(CGridCtrl& grid, int row, int col, std::vector<CString> options, bool pickOnly) {
+void SetDestCombo(CGridCtrl& grid, int row, int col, const std::vector<CString>& options,
+                  bool pickOnly) {
   grid.SetCellType(row, col, RUNTIME_CLASS(CGridCellCombo));
   if (auto* combo = dynamic_cast<CGridCellCombo*>(grid.GetCell(row, col))) {
     combo->SetOptions(options);

@@ -21,6 +21,7 @@
 #include "manager/trading/settings/QuickOePage.h"
 #include "manager/trading/settings/RoutingDlgs.h"
 #include "manager/trading/settings/TabOrderDlg.h"
+#include "manager/trading/settings/VurDestPg.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/profile/Profile.h"
@@ -216,6 +217,40 @@ TEST_F(PreferencesByHand, TheQuickOrderEntryKeysAreReorderedByClicks) {
   ChooseSettingsFromTheMenu();
   EXPECT_EQ(Stored("VUR-QuickOE", "DestMap"), "N_NSDQ,A_ARCA,D_INET,");
   EXPECT_EQ(m_global->Settings.QuickOeDests.GetHead(), "NSDQ");
+}
+
+TEST_F(PreferencesByHand, ADestinationIsTurnedOffAndHiddenByClicks) {
+  CDestInfoList& list = m_global->GetDestInfoList();
+  list.clear();
+  for (const char* name : {"ARCA", "NSDQ"}) {
+    auto record = std::make_unique<CPropDestItemEx>();
+    record->Dest = name;
+    record->Type = 'E';
+    record->Instrument = 'E';
+    list.push_back(std::move(record));
+  }
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& sheet = *dynamic_cast<COeSettingsSheet*>(dialog);
+    CVurDestPg& page = sheet.m_destPage;
+    ASSERT_TRUE(ClickTreeItem(sheet, "Destinations"));
+    ASSERT_EQ(sheet.GetActivePage(), &page);
+    CGridCtrl& grid = *page.Grid();
+    CRect box;
+    ASSERT_TRUE(grid.GetCellRect(1, 0, &box));
+    const CPoint origin = WindowManager::Get().ClientOrigin(grid.GetSafeHwnd());
+    ASSERT_TRUE(
+        si::ClickAt(*m_presenter, grid.GetSafeHwnd(),
+                    CPoint(origin.x + box.CenterPoint().x, origin.y + box.CenterPoint().y)));
+    EXPECT_TRUE(Click(&page, CVurDestPg::kHide));
+    EXPECT_EQ(grid.GetRowHeight(1), 0);
+    EXPECT_GT(grid.GetRowHeight(2), 0);
+    EXPECT_TRUE(Click(&sheet, IDOK));
+  });
+  ChooseSettingsFromTheMenu();
+  EXPECT_EQ(Stored("VUR-Dests", "HideDests"), "1");
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_FALSE(list.front()->Enabled);
+  EXPECT_TRUE(list.back()->Enabled);
 }
 
 TEST_F(PreferencesByHand, TheLevelOnePageAndItsTabOrderAreClickedThrough) {

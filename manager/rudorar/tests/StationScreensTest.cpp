@@ -108,6 +108,7 @@
 #include "manager/trading/settings/LevelTwoPg.h"
 #include "manager/trading/settings/RoutingDlgs.h"
 #include "manager/trading/settings/TabOrderDlg.h"
+#include "manager/trading/settings/VurDestPg.h"
 #include "manager/trading/swipe/SwipeDestDlg.h"
 #include "manager/trading/swipe/SwipeListDlg.h"
 #include "manager/trading/ticket/L1Bars.h"
@@ -2367,6 +2368,29 @@ TEST_F(StationScreens, TheOrderEntryPagesAreShownFilled) {
   key.ShowWindow(SW_SHOW);
   Check(key.GetSafeHwnd(), "settings-destination-key", "Editing a quick order-entry key");
   key.DestroyWindow();
+
+  CVurDestPg& dests = sheet.m_destPage;
+  dests.records.clear();
+  const auto addDest = [&](const char* dest, char instrument, bool enabled) {
+    CPropDestItemEx record;
+    record.Dest = dest;
+    record.Instrument = instrument;
+    record.Enabled = enabled;
+    dests.records.push_back(record);
+    return &dests.records.back();
+  };
+  addDest("*", 'E', true)->DefaultTif = "DAY";
+  CPropDestItemEx* arca = addDest("ARCA", 'E', true);
+  arca->MinQty = -1;
+  arca->PegType = 'M';
+  arca->PegLimitRef = "(Bid)";
+  arca->PegLimitOffset = 0.05;
+  addDest("INET", 'E', false);
+  addDest("NSDQ", 'E', true)->DisplayQty = 200;
+  addDest("*", 'O', true);
+  addDest("CBOE", 'O', true)->Discretion = 0.1;
+  sheet.SetActivePage(&dests);
+  Check(sheet.GetSafeHwnd(), "settings-destinations", "Settings: destinations and their defaults");
 
   sheet.m_keyboardPage.general.PriceInc = 0.02;
   sheet.m_keyboardPage.general.PriceIncShift = 0.25;

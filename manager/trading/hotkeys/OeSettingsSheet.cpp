@@ -425,12 +425,37 @@ void COeSettingsSheet::BuildPages(const std::vector<CPropertyPage*>& ownerPages)
       .keys = kKeyboardKeys,
   });
   // The destination records and the listing exchanges' destinations go back to their files.
-  m_pages.push_back(
-      {.position = 9, .keys = {{"VUR-Dests", "HideDests"}}, .after = [](CGlobal& g, CWnd* parent) {
-         if (!g.Settings.SaveDestInfo() || !g.Settings.SaveListExchInfo()) {
-           WarnOfFile(parent, LoadResText(kTextListsNotSaved));
-         }
-       }});
+  m_pages.push_back({.page = &m_destPage,
+                     .position = 9,
+                     .copyIn =
+                         [this](CGlobal& g) {
+                           m_destPage.records.clear();
+                           for (const auto& record : g.GetDestInfoList())
+                             m_destPage.records.push_back(*record);
+                           m_destPage.hideDests = g.Settings.Dests.HideDests ? 1 : 0;
+                           m_destPage.stationType = g.GetStationType();
+                           m_destPage.accounts.clear();
+                           for (const auto& [name, acct] : g.Cache.GetAccounts()) {
+                             m_destPage.accounts[acct->Instrument].push_back(name);
+                           }
+                         },
+                     .takeBack =
+                         [this](CGlobal& g) {
+                           // The records go back in the page's row order, which the file keeps.
+                           CDestInfoList& list = g.GetDestInfoList();
+                           list.clear();
+                           for (const CPropDestItemEx& record : m_destPage.records) {
+                             list.push_back(std::make_unique<CPropDestItemEx>(record));
+                           }
+                           g.Settings.Dests.HideDests = m_destPage.hideDests != 0;
+                         },
+                     .keys = {{"VUR-Dests", "HideDests"}},
+                     .after =
+                         [](CGlobal& g, CWnd* parent) {
+                           if (!g.Settings.SaveDestInfo() || !g.Settings.SaveListExchInfo()) {
+                             WarnOfFile(parent, LoadResText(kTextListsNotSaved));
+                           }
+                         }});
   m_pages.push_back({
       .page = &m_notifPage,
       .position = 5,

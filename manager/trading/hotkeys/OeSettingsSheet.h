@@ -27,6 +27,7 @@
 #include "manager/trading/settings/MessagesPage.h"
 #include "manager/trading/settings/PriceTypesPg.h"
 #include "manager/trading/settings/QuickOePage.h"
+#include "manager/trading/settings/VurDestPg.h"
 #include "manager/trading/swipe/MiscVurPage.h"
 
 class CGlobal;
@@ -80,6 +81,7 @@ class COeSettingsSheet : public CTreePropSheet {
   CVurKeyboardPg m_keyboardPage;
   CVurQuickKeysPg m_quickKeysPage;
   CMiscVurPage m_miscPage;
+  CVurDestPg m_destPage;
 
  private:
   void BuildPages(const std::vector<CPropertyPage*>& ownerPages);

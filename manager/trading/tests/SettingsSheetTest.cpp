@@ -22,6 +22,7 @@
 #include "manager/trading/settings/LevelTwoPg.h"
 #include "manager/trading/settings/RoutingDlgs.h"
 #include "manager/trading/settings/TabOrderDlg.h"
+#include "manager/trading/settings/VurDestPg.h"
 #include "platform/base/Numbers.h"
 #include "platform/loop/Messages.h"
 #include "platform/profile/LocalPath.h"
@@ -1070,6 +1071,64 @@ TEST_F(SettingsSheet, QuickOrderEntryUnitExplainsItselfAndIsStored) {
   EXPECT_EQ(Stored("VUR-QuickOE", "QtyUnits"), "1");
   EXPECT_EQ(Stored("VUR-QuickOE", "ExactQty"), "1");
   EXPECT_EQ(m_global->Settings.QuickOE.QtyUnits, 1);
+}
+
+TEST_F(SettingsSheet, DestinationRowsGoBackToTheFileInTheOrderTheTraderSets) {
+  const auto record = [](const char* dest, char instrument, bool enabled, int minQty) {
+    auto item = std::make_unique<CPropDestItemEx>();
+    item->Dest = dest;
+    item->Instrument = instrument;
+    item->Enabled = enabled;
+    item->MinQty = minQty;
+    item->PegType = 'X';
+    return item;
+  };
+  CDestInfoList& list = m_global->GetDestInfoList();
+  list.clear();
+  list.push_back(record("*", 'E', true, 0));
+  list.push_back(record("ARCA", 'E', true, -1));
+  list.push_back(record("INET", 'E', false, 0));
+  list.push_back(record("TRSY", 'B', true, 0));
+  list.push_back(record("NSDQ", 'E', true, 300));
+  m_global->Settings.Dests.HideDests = false;
+  RunSheet([&](CPropertySheet& sheet) {
+    CVurDestPg& page = static_cast<COeSettingsSheet&>(sheet).m_destPage;
+    ASSERT_TRUE(sheet.SetActivePage(&page));
+    CGridCtrl& grid = *page.Grid();
+    ASSERT_EQ(grid.GetRowCount(), 6);
+    EXPECT_EQ(grid.GetItemText(2, 5), LoadResText(2913));
+    EXPECT_EQ(grid.GetItemText(2, 8), "???");
+    EXPECT_EQ(grid.GetItemText(1, 5), "");  // the default row shows only account and TIF
+    EXPECT_EQ(grid.GetRowHeight(4), 0);     // bonds are never seen
+    EXPECT_GT(grid.GetRowHeight(3), 0);
+    Click(&page, CVurDestPg::kHide);
+    EXPECT_EQ(grid.GetRowHeight(3), 0);
+    // ARCA down passes the hidden INET and the bond row.
+    CRect cell;
+    ASSERT_TRUE(grid.GetCellRect(2, 1, &cell));
+    const LPARAM at = MAKELPARAM(cell.CenterPoint().x, cell.CenterPoint().y);
+    grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    grid.SendMessage(WM_LBUTTONUP, 0, at);
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(page.GetSafeHwnd(), CVurDestPg::kUp)));
+    Click(&page, CVurDestPg::kDown);
+    EXPECT_EQ(grid.GetItemText(5, 1), "ARCA");
+    Click(&sheet, IDOK);
+  });
+  CString order;
+  for (const auto& item : list) order += item->Dest + ",";
+  EXPECT_EQ(order, "*,INET,TRSY,NSDQ,ARCA,");
+  EXPECT_EQ(Stored("VUR-Dests", "HideDests"), "1");
+  // Read back whole from the file: order, quantities, and the unknown peg stored as none.
+  list.clear();
+  m_global->Settings.LoadDestInfo(
+      CDestKeySet{{"ARCA", 'E'}, {"INET", 'E'}, {"TRSY", 'B'}, {"NSDQ", 'E'}});
+  order.Empty();
+  for (const auto& item : list) order += item->Dest + ",";
+  EXPECT_EQ(order, "*,INET,TRSY,NSDQ,ARCA,");
+  ASSERT_EQ(list.size(), 5u);
+  EXPECT_EQ(list.back()->MinQty, -1);
+  EXPECT_EQ(list.back()->PegType, 0);
+  EXPECT_EQ((*std::next(list.begin(), 3))->MinQty, 300);
 }
 
 TEST_F(SettingsSheet, TabOrderDialogPacksTheShownFieldsAndDropsTheUnusedOnes) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "manager/core/app/ZevIdavApp.h"
+#include "manager/core/session/HotKeyTable.h"
 #include "manager/core/session/OrderAttribDlg.h"
 #include "manager/maint/ActLogFrame.h"
 #include "manager/maint/TradeMaintFrame.h"
@@ -434,6 +435,94 @@ TEST_F(TraderInput, APositionClosedFromTheSummarysMenusGoesFlat) {
   EXPECT_EQ(lastOrder()->Qty, 100);
   ASSERT_TRUE(m_orderServer->FillOrder(lastOrder()->RecordId));
   ASSERT_TRUE(WaitFor([&] { return cell("MSFT-DEMO1-E", 4) == "(100)"; }));
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}
+
+TEST_F(TraderInput, AnOrderKeyPressedOnAPositionRowClosesItAndTheRowGoesFlat) {
+  CHotKeyRow close;
+  close.CommandId = CHotKeyTable::kFirstCommandId;
+  close.KeyCode = VK_F2;
+  close.Category = CHotKeyRow::kCategoryOrder;
+  close.Action = 7;
+  close.Symbol = CHotKeyTable::MarkerCurrent();
+  close.PriceBase = "150.25";
+  close.Account = CHotKeyTable::MarkerCurrent();
+  close.Destination = "ARCA";
+  close.TimeInForce = "DAY";
+  close.RepeatCount = 1;
+  const std::vector<CHotKeyRow> keys = {close};
+  ASSERT_TRUE(CHotKeyTable::WriteFile(CHotKeyTable::kFileName, {}, keys));
+  m_global->Settings.HotKeys.Enable = true;
+  m_global->HotKeys.Mode = 1;
+  m_global->HotKeys.BuildAccelerators(true, false);
+  auto* frame = OpenFromMenu<CPositionSummaryFrame>(kMenuPositionSummary);
+  ASSERT_NE(frame, nullptr);
+  CPositionSummaryView& view = *frame->GetView();
+  const HWND top = frame->GetSafeHwnd();
+  ASSERT_TRUE(WaitFor([&] {
+    const CPosRow* ibm = view.FindRow("IBM-DEMO1-E");
+    return ibm && ibm->QuoteInfo;
+  }));
+  const std::size_t before = m_orderServer->GetOrders().size();
+  ASSERT_TRUE(ClickAt(top, CellPoint(view.GetListCtrl(), view.FindRow("IBM-DEMO1-E")->Index, 1)));
+  // The key's price is far under this quote's bid: the order checks ask, and the trader sends.
+  m_dialogs.ExpectMessageBox(IDYES, "below the bid");
+  ASSERT_TRUE(si::PressKey(*m_presenter, top, Qt::Key_F2));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrders().size() == before + 1; }));
+  const auto* order = m_orderServer->GetOrders().back().get();
+  EXPECT_EQ(order->Sym, "IBM");
+  EXPECT_EQ(order->Acct, "DEMO1");
+  EXPECT_EQ(order->Side, 'S');
+  EXPECT_EQ(order->Qty, 500);
+  ASSERT_TRUE(m_orderServer->FillOrder(order->RecordId));
+  ASSERT_TRUE(WaitFor([&] { return view.GetCellText(view.FindRow("IBM-DEMO1-E"), 5) == "0"; }));
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}
+
+// Half of the short MSFT row from its menu's order windows: the ticket opens buying 100 in the
+// row's account, and the trader sends it.
+TEST_F(TraderInput, AHalfClosingTicketFromARowOpensWithTheSideAndSizeAndSends) {
+  auto* frame = OpenFromMenu<CPositionSummaryFrame>(kMenuPositionSummary);
+  ASSERT_NE(frame, nullptr);
+  CPositionSummaryView& view = *frame->GetView();
+  const HWND top = frame->GetSafeHwnd();
+  ASSERT_TRUE(WaitFor([&] {
+    const CPosRow* msft = view.FindRow("MSFT-DEMO1-E");
+    return msft && msft->QuoteInfo;
+  }));
+  const CPoint msft = CellPoint(view.GetListCtrl(), view.FindRow("MSFT-DEMO1-E")->Index, 1);
+  ASSERT_TRUE(ClickAt(top, msft));
+  m_dialogs.ChoosePopupCommand(CPositionSummaryView::kCmdHalfWindow);
+  ASSERT_TRUE(ClickAt(top, msft, Qt::RightButton));
+  auto* ticket = dynamic_cast<CLevelOneFrame*>(m_global->FindFrameOfKind(CLevelOneFrame::kKind));
+  ASSERT_NE(ticket, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return ticket->GetRow().quoteInfo != nullptr; }));
+  CLevelOneView& form = *ticket->GetView();
+  EXPECT_EQ(form.GetSymbolText(), "MSFT");
+  CString text;
+  form.SideBox().GetWindowText(text);
+  EXPECT_EQ(text, LoadResText(2709));
+  form.QuantityField().GetWindowText(text);
+  EXPECT_EQ(text, "100");
+  form.AccountBox().GetWindowText(text);
+  EXPECT_EQ(text, "DEMO1");
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  CString price;
+  price.Format("%.2f", ticket->GetRow().quoteInfo->BidPrice);
+  ASSERT_TRUE(ReplaceText(form.PriceBox().GetCombo().GetEdit().GetSafeHwnd(),
+                          QString::fromLatin1(price.GetString())));
+  // The destination by its letters, from the account box.
+  ASSERT_TRUE(Click(form.AccountBox().GetSafeHwnd()));
+  ASSERT_TRUE(Press(ticket->GetSafeHwnd(), Qt::Key_Tab));
+  for (const char key : {'A', 'R', 'C', 'A'})
+    Press(ticket->GetSafeHwnd(), static_cast<Qt::Key>(key));
+  ASSERT_TRUE(Click(form.SendButton().GetSafeHwnd()));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() > before; }));
+  const COrderMsg sent = m_orderServer->GetOrderMsgs()[before];
+  EXPECT_EQ(sent.Sym, "MSFT");
+  EXPECT_EQ(sent.Side, 'B');
+  EXPECT_EQ(sent.Qty, 100);
+  EXPECT_EQ(sent.Acct, "DEMO1");
   EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
 }
 

@@ -11,6 +11,8 @@
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/InstrumentWindow.h"
+#include "manager/core/session/WindowArgs.h"
 #include "manager/trading/hotkeys/HotKeyActions.h"
 #include "manager/trading/positions/PositionSummaryFrame.h"
 #include "manager/trading/positions/PositionSummaryView.h"
@@ -26,6 +28,8 @@
 namespace {
 
 constexpr UINT kTextBuySide = 2709;
+constexpr UINT kTextSellSide = 2710;
+constexpr UINT kTextShortSide = 2711;
 constexpr UINT kTextFlattenQuestion = 6477;
 constexpr UINT kTextFlattenCaption = 6478;
 constexpr UINT kTextCancelQuestion = 6471;
@@ -333,3 +337,106 @@ void CPositionSummaryView::OnUpdateRequestCommand(CCmdUI* cmd) {
 }
 
 void CPositionSummaryView::OnUpdateExercise(CCmdUI* cmd) { cmd->Enable(CanExercise()); }
+
+// --- Order windows from the rows -----------------------------------------------------------------
+
+CString CPositionSummaryView::SideForPart(const CString& side, RowPart part, int position) {
+  if (part == RowPart::kNone) return side;
+  return LoadResText(position > 0 ? kTextSellSide : kTextBuySide);
+}
+
+int CPositionSummaryView::PartQuantity(RowPart part, int position) const {
+  const bool roundUp = m_global && m_global->Settings.Misc.RoundUp;
+  switch (part) {
+    case RowPart::kWhole:
+      return std::abs(position);
+    case RowPart::kHalf:
+      return m_global ? m_global->HalfQuantity(position, roundUp) : 0;
+    case RowPart::kQuarter:
+      return QuarterQuantity(position, roundUp);
+    case RowPart::kNone:
+      break;
+  }
+  return 0;
+}
+
+void CPositionSummaryView::OpenOrderWindow(const CString& side, RowPart part, bool force) {
+  if (!m_global) return;
+  CListCtrl& list = GetListCtrl();
+  if (list.GetSelectedCount() == 1 && (m_global->Settings.General.OeWnd == 0 || force)) {
+    const CPosRow* row = GetSingleSelectedRow();
+    if (!row) return;
+    if (row->IsGroup) {
+      // A spread is closed through its own order (the side actions leave it alone).
+      return;
+    }
+    const CPositionItemEx* record = row->PosItem;
+    if (!record || record->Sym.IsEmpty() || record->Acct.IsEmpty() || PsIsLegRecord(record)) {
+      return;
+    }
+    SWindowArgs args;
+    args.symbol =
+        record->Instrument == 'O' && !row->QuoteSymbol.IsEmpty() ? row->QuoteSymbol : record->Sym;
+    args.account = record->Acct;
+    args.side = SideForPart(side, part, record->Position);
+    args.quantity = PartQuantity(part, record->Position);
+    args.linkSource = m_frame;
+    args.placeOwner = m_frame;
+    OpenInstrumentWindow(*m_global, record->Instrument, args, true);
+    return;
+  }
+  if (!m_global->CmdLine.ListOE || list.GetSelectedCount() == 0) return;
+  std::vector<CString> symbols;
+  for (int item = list.GetNextItem(-1, LVNI_SELECTED); item >= 0;
+       item = list.GetNextItem(item, LVNI_SELECTED)) {
+    const CPosRow* row = RowAt(item);
+    if (!row || row->QuoteSymbol.IsEmpty() || PsIsLegRecord(row->PosItem) ||
+        m_global->IsFuturesSymbol(row->QuoteSymbol, false)) {
+      continue;
+    }
+    symbols.push_back(row->QuoteSymbol);
+  }
+  // The list takes the side the command chose for every one of its rows.
+  if (!symbols.empty()) m_global->OpenLoeWindow(side, symbols);
+}
+
+void CPositionSummaryView::OnOrderWindowCommand(UINT id) {
+  switch (id) {
+    case kCmdBuyWindow:
+      OpenOrderWindow(LoadResText(kTextBuySide));
+      break;
+    case kCmdSellWindow:
+      OpenOrderWindow(LoadResText(kTextSellSide));
+      break;
+    case kCmdShortWindow:
+      OpenOrderWindow(LoadResText(kTextShortSide));
+      break;
+    case kCmdCloseWindow:
+      OpenOrderWindow(CString(), RowPart::kWhole, true);
+      break;
+    case kCmdHalfWindow:
+      OpenOrderWindow(CString(), RowPart::kHalf, true);
+      break;
+    case kCmdQuarterWindow:
+      OpenOrderWindow(CString(), RowPart::kQuarter, true);
+      break;
+    default:
+      break;
+  }
+}
+
+void CPositionSummaryView::OnUpdateOrderWindow(CCmdUI* cmd) {
+  const CPosRow* row = GetSingleSelectedRow();
+  const CPositionItemEx* record = row ? row->PosItem : nullptr;
+  const UINT id = cmd->m_nID;
+  if (id == kCmdBuyWindow || id == kCmdSellWindow || id == kCmdShortWindow) {
+    const bool listed = m_global && m_global->CmdLine.ListOE;
+    cmd->Enable(listed ? GetListCtrl().GetSelectedCount() > 0
+                       : row && !row->QuoteSymbol.IsEmpty() && !PsIsLegRecord(record) &&
+                             m_mode != kSpreads);
+    return;
+  }
+  // The closing windows: a symbol row that holds a position, or a spread's group row.
+  cmd->Enable(record && !record->Sym.IsEmpty() && (record->Position != 0 || row->IsGroup) &&
+              !PsIsLegRecord(record));
+}

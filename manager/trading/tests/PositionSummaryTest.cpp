@@ -17,6 +17,7 @@
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/WindowArgs.h"
+#include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/trading/positions/PosRow.h"
@@ -47,6 +48,7 @@
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/Messages.h"
 #include "platform/ui/core/StationMessages.h"
+#include "platform/ui/core/WindowManager.h"
 #include "platform/ui/draw/DisplayList.h"
 #include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
@@ -1596,6 +1598,63 @@ TEST_F(PositionSummaryActions, ExerciseTakesOneUpToTheLongOptionPositionsContrac
   EXPECT_EQ(shown, "3");
   EXPECT_TRUE(stayedOpen);
   row->QuoteInfo = nullptr;
+}
+
+// The order windows of a row: the side's, or one that closes the whole position, half or a
+// quarter of it with the closing side and size; the side windows follow the order-window
+// setting, the closing ones always open for the row.
+TEST_F(PositionSummaryActions, OrderWindowsFromARowProposeTheSideAndSizeThatCloseIt) {
+  Open();
+  // The quotes' answer names the rows' quote symbols.
+  m_view->RelinkQuotes();
+  CMultiDocTemplate ticket(376, RUNTIME_CLASS(CBaseDoc), RUNTIME_CLASS(CTicketFrame), nullptr);
+  m_global->SetKindTemplate(101, &ticket);
+  CTicketFrame::opened.clear();
+  m_global->Settings.Misc.RoundUp = false;
+  using View = CPositionSummaryView;
+  const auto state = [&](UINT id) {
+    CCmdUIQuery query(id);
+    EXPECT_TRUE(m_view->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &query, nullptr)) << id;
+    return query.m_bEnabled != FALSE;
+  };
+  const struct {
+    const char* row;
+    UINT command;
+    UINT side;
+    int quantity;
+  } cases[] = {{"IBM-A1-E", View::kCmdCloseWindow, 2710, 150},
+               {"IBM-A1-E", View::kCmdHalfWindow, 2710, 75},
+               {"IBM-A1-E", View::kCmdQuarterWindow, 2710, 37},
+               {"AAPL-A2-E", View::kCmdCloseWindow, 2709, 300},
+               {"AAPL-A2-E", View::kCmdShortWindow, 2711, 0}};
+  for (const auto& c : cases) {
+    Select({m_view->FindRow(c.row)->Index});
+    ASSERT_TRUE(state(c.command)) << c.command;
+    CTicketFrame::opened.clear();
+    m_view->SendMessage(WM_COMMAND, c.command, 0);
+    ASSERT_EQ(CTicketFrame::opened.size(), 1u) << c.row << " " << c.command;
+    const SWindowArgs& args = CTicketFrame::opened[0];
+    EXPECT_EQ(args.symbol, CString(c.row).Left(CString(c.row).Find('-')));
+    EXPECT_EQ(args.account, c.row[std::strlen(c.row) - 3] == '1' ? "A1" : "A2");
+    EXPECT_EQ(args.side, LoadResText(c.side)) << c.command;
+    EXPECT_EQ(args.quantity, c.quantity) << c.command;
+  }
+  // A flat row has nothing to close.
+  Select({m_view->FindRow("TSLA-A2-E")->Index});
+  EXPECT_FALSE(state(View::kCmdCloseWindow));
+  EXPECT_TRUE(state(View::kCmdBuyWindow));
+  // With the list order window chosen and no list switch a side opens nothing; closing still
+  // opens the row's window.
+  m_global->Settings.General.OeWnd = 1;
+  Select({m_view->FindRow("IBM-A1-E")->Index});
+  CTicketFrame::opened.clear();
+  m_view->SendMessage(WM_COMMAND, View::kCmdBuyWindow, 0);
+  EXPECT_TRUE(CTicketFrame::opened.empty());
+  m_view->SendMessage(WM_COMMAND, View::kCmdCloseWindow, 0);
+  EXPECT_EQ(CTicketFrame::opened.size(), 1u);
+  m_global->Settings.General.OeWnd = 0;
+  WindowManager::Get().DestroyAll();
+  m_global->SetKindTemplate(101, nullptr);
 }
 
 TEST_F(PositionSummaryActions, WindowKeysCloseEveryRowOfTheirKind) {

@@ -36,6 +36,7 @@
 #include "manager/trading/monitor/TmQuickFillDlg.h"
 #include "manager/trading/positions/PositionSummaryFrame.h"
 #include "manager/trading/positions/PositionSummaryView.h"
+#include "manager/trading/positions/PsCommRatesDlg.h"
 #include "manager/trading/positions/PsExerciseDlg.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneView.h"
@@ -524,6 +525,61 @@ TEST_F(TraderInput, AHalfClosingTicketFromARowOpensWithTheSideAndSizeAndSends) {
   EXPECT_EQ(sent.Qty, 100);
   EXPECT_EQ(sent.Acct, "DEMO1");
   EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}
+
+// The trader adds a fee row for ARCA in the commission rates (refused first without a name and
+// without an amount), changes its amount from a double click, and keeps the rates: the settings
+// hold them and the fee file reads them back.
+TEST_F(TraderInput, CommissionRatesTypedInAreKeptAndWrittenToTheFeeFile) {
+  m_global->SetLoginStationTypeForTest('T');
+  m_global->Settings.FeeMap.clear();
+  auto* frame = OpenFromMenu<CPositionSummaryFrame>(kMenuPositionSummary);
+  ASSERT_NE(frame, nullptr);
+  const auto item = [](CWnd* dialog, int id) { return dialog->GetDlgItem(id)->GetSafeHwnd(); };
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto* rates = dynamic_cast<CCommRatesDlg*>(dialog);
+    ASSERT_NE(rates, nullptr);
+    m_dialogs.OnNextDialog([&](CWnd* add) {
+      m_dialogs.ExpectMessageBox(IDOK, LoadResText(6364));
+      EXPECT_TRUE(Click(item(add, IDOK)));
+      EXPECT_TRUE(TypeInto(item(add, CAddEditCommRate::kName), "ARCA"));
+      m_dialogs.ExpectMessageBox(IDOK, LoadResText(6367));
+      EXPECT_TRUE(Click(item(add, IDOK)));
+      EXPECT_TRUE(ReplaceText(item(add, CAddEditCommRate::kValueIds[0]), "0.003"));
+      EXPECT_TRUE(Click(item(add, IDOK)));
+    });
+    EXPECT_TRUE(Click(item(dialog, CCommRatesDlg::kAdd)));
+    ASSERT_EQ(rates->GetRowCount(), 1);
+    EXPECT_EQ(rates->GetCellText(0, 0), "ARCA");
+    // A double click on the row edits its amounts; the name stays.
+    m_dialogs.OnNextDialog([&](CWnd* edit) {
+      EXPECT_TRUE(ReplaceText(item(edit, CAddEditCommRate::kValueIds[1]), "0.0025"));
+      EXPECT_TRUE(Click(item(edit, IDOK)));
+    });
+    CListCtrl& list = rates->List();
+    CRect cell;
+    list.GetItemRect(0, &cell, LVIR_LABEL);
+    const CPoint origin = WindowManager::Get().ClientOrigin(list.GetSafeHwnd());
+    EXPECT_TRUE(
+        si::DoubleClickAt(*m_presenter, list.GetSafeHwnd(),
+                          CPoint(origin.x + cell.left + 8, origin.y + cell.CenterPoint().y)));
+    EXPECT_DOUBLE_EQ(rates->RowFee(0).NoBillRate, 0.0025);
+    EXPECT_TRUE(ReplaceText(item(dialog, CCommRatesDlg::kFutureComm), "1.5"));
+    EXPECT_TRUE(Click(item(dialog, IDOK)));
+  });
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                    CPositionSummaryView::kCmdCommRates));
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+  ASSERT_EQ(m_global->Settings.FeeMap.count("ARCA"), 1u);
+  EXPECT_DOUBLE_EQ(m_global->Settings.FeeMap["ARCA"].BillRate, 0.003);
+  EXPECT_DOUBLE_EQ(m_global->Settings.FutureComm, 1.5);
+  // The file holds what the settings hold.
+  m_global->Settings.FeeMap.clear();
+  m_global->Settings.FutureComm = 0;
+  m_global->Settings.LoadFees();
+  ASSERT_EQ(m_global->Settings.FeeMap.count("ARCA"), 1u);
+  EXPECT_DOUBLE_EQ(m_global->Settings.FeeMap["ARCA"].NoBillRate, 0.0025);
+  EXPECT_DOUBLE_EQ(m_global->Settings.FutureComm, 1.5);
 }
 
 TEST_F(TraderInput, ThreePutsExercisedFromTheRowMenuBookTheOptionsAndTheShares) {

@@ -79,6 +79,7 @@ class CPositionSummaryView : public CListWindowView, public ITmFilterHost {
   static constexpr UINT kCmdCopy = 57634;
   // The window's own commands on its rows and settings.
   static constexpr UINT kCmdSettings = 33175;
+  static constexpr UINT kCmdCommRates = 33173;
   static constexpr UINT kCmdOpenMonitor = 33187;
   static constexpr UINT kCmdMoveUp = 33192;
   static constexpr UINT kCmdMoveDown = 33193;
@@ -227,6 +228,9 @@ class CPositionSummaryView : public CListWindowView, public ITmFilterHost {
   // ---- What the trader does with the mouse and keys, and the window's row commands
   // The settings sheet; its pages' values are applied, saved and kept after OK.
   void OnSettings();
+  // The commission rates dialog; after OK the rates are kept and written to the fee file, and
+  // every position is recounted in every window.
+  void OnCommRates();
   // The header (its frame hands its posts on): a right press records the column the header
   // menu's filter commands act on.
   CWnd* HeaderWindow() const override;
@@ -376,6 +380,7 @@ class CPositionSummaryView : public CListWindowView, public ITmFilterHost {
   void OnUpdateRequestCommand(CCmdUI* cmd);
   void OnUpdateExercise(CCmdUI* cmd);
   void OnOrderWindowCommand(UINT id);
+  void OnUpdateCommRates(CCmdUI* cmd);
   void OnUpdateOrderWindow(CCmdUI* cmd);
   // Where a symbol's orders and trades go: its own destination, else its listing exchange's.
   CString SymbolDest(const CQuoteInfo* quote) const;

@@ -16,6 +16,7 @@
 #include "manager/trading/hotkeys/HotKeyActions.h"
 #include "manager/trading/positions/PositionSummaryFrame.h"
 #include "manager/trading/positions/PositionSummaryView.h"
+#include "manager/trading/positions/PsCommRatesDlg.h"
 #include "manager/trading/positions/PsExerciseDlg.h"
 #include "manager/trading/ticket/L1Rules.h"
 #include "msglib/orders/TradeMaintMsgs.h"
@@ -439,4 +440,34 @@ void CPositionSummaryView::OnUpdateOrderWindow(CCmdUI* cmd) {
   // The closing windows: a symbol row that holds a position, or a spread's group row.
   cmd->Enable(record && !record->Sym.IsEmpty() && (record->Position != 0 || row->IsGroup) &&
               !PsIsLegRecord(record));
+}
+
+// --- Commission rates ----------------------------------------------------------------------------
+
+void CPositionSummaryView::OnUpdateCommRates(CCmdUI* cmd) {
+  cmd->Enable(m_global && m_global->GetLoginStationType() != 'S');
+}
+
+void CPositionSummaryView::OnCommRates() {
+  if (!m_global || m_global->GetLoginStationType() == 'S') return;
+  CGlobal& global = *m_global;
+  CAppSettings& settings = global.Settings;
+  CCommRatesDlg dialog(global);
+  dialog.secFeeOn = settings.SecFee;
+  dialog.secRate = settings.SecRate;
+  dialog.equityComm = settings.EquityComm;
+  dialog.equityCommUnit = settings.EquityCommMode;
+  dialog.futureComm = settings.FutureComm;
+  dialog.optionsComm = settings.OptionsComm;
+  if (global.DoModal(&dialog, true) != IDOK) return;
+  settings.SecFee = dialog.secFeeOn;
+  settings.SecRate = dialog.secRate;
+  settings.EquityComm = dialog.equityComm;
+  settings.EquityCommMode = dialog.equityCommUnit;
+  settings.FutureComm = dialog.futureComm;
+  settings.OptionsComm = dialog.optionsComm;
+  global.Cache.Positions().RefreshAllPositions();
+  if (!settings.SaveFees()) global.WriteLog(CString("Could not write ") + CAppSettings::kFeesFile);
+  // Every position window, this one among them, recounts its totals and repaints.
+  global.FrameHub.BroadcastCommissionRatesChanged();
 }

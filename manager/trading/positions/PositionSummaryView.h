@@ -27,6 +27,8 @@ class CFont;
 class CDC;
 class CGlobal;
 class CHotKeyRow;
+class COrderMsg;
+class COrderUpdateItem;
 class CPositionItemEx;
 class CPositionSummaryFrame;
 class CQuoteInfo;
@@ -253,6 +255,16 @@ class CPositionSummaryView : public CListWindowView, public ITmFilterHost {
   static CString SideForPart(const CString& side, RowPart part, int position);
   // The size of the part of a position, halves and quarters in the trader's rounding.
   int PartQuantity(RowPart part, int position) const;
+  // The closing order of a spread's group row: its legs go first through the order checks,
+  // each with the parent's quantity times its ratio, then the spread itself. A leg refused
+  // ends it: the legs already sent stay live, and the trader is told which.
+  void SendSpreadOrder(const CPosRow& group, RowPart part);
+  // The spread order's head for the group's record: the group's position in spreads of the
+  // order's leg ratio, halved or quartered toward zero, a buy of its size; false when the
+  // ratio is 0 or no part is asked for (nothing is sent then).
+  static bool BuildSpreadOrder(const CPositionItemEx& group, const CString& spreadId,
+                               const COrderUpdateItem& spreadOrder, RowPart part, char source,
+                               char cover, COrderMsg& order);
   // Fits a header position to its widest text, the totals row's included.
   void FitColumn(int position);
   CPosRow* GetSingleSelectedRow() const;

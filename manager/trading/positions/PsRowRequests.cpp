@@ -10,6 +10,11 @@
 #include "manager/core/cache/FlattenParams.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/cache/SpreadTradeRow.h"
+#include "manager/core/checks/OrderChecker.h"
+#include "manager/core/frame/BaseFrame.h"
+#include "manager/core/frame/FrameHub.h"
+#include "manager/core/services/MsgConversions.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/InstrumentWindow.h"
 #include "manager/core/session/WindowArgs.h"
@@ -19,7 +24,10 @@
 #include "manager/trading/positions/PsCommRatesDlg.h"
 #include "manager/trading/positions/PsExerciseDlg.h"
 #include "manager/trading/ticket/L1Rules.h"
+#include "msglib/orders/OrderMsg.h"
+#include "msglib/orders/OrderUpdateItem.h"
 #include "msglib/orders/TradeMaintMsgs.h"
+#include "msglib/orders/TradeUpdateItem.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
@@ -40,6 +48,10 @@ constexpr UINT kTextCancelKeyCaption = 3880;
 constexpr UINT kTextCancelAccountItem = 3882;
 constexpr UINT kTextCancelGroupItem = 7361;
 constexpr UINT kTextCoveredOption = 4604;
+constexpr UINT kTextMarketType = 2879;
+// The legs of a spread that went before a later one was refused.
+constexpr UINT kTextLegsLeftLive = 8130;
+constexpr UINT kTextLegsLeftCaption = 8131;
 // Every mode of the cache's cancel: all orders of the symbol.
 constexpr char kCancelEveryOrder = ';';
 
@@ -72,6 +84,22 @@ constexpr SPsFlattenCommand kPsFlattenCommands[] = {
 };
 
 bool PsIsLegRecord(const CPositionItemEx* record) { return record && (record->Flags & 1) != 0; }
+
+// A request of the window to the order server, stamped with where it comes from: the main
+// connection's source, the process id (in manager mode the trader's the manager stands in for)
+// and the window's frame, which its replies find. False without the main connection.
+template <class Request>
+bool PsSendStamped(CGlobal& global, Request& request, bool managerMode, CBaseFrame& frame) {
+  if (!global.HasMainConnection()) return false;
+  global.StampFromMainConnection(request);
+  request.OriginPid = managerMode && !global.CmdLine.OriginPid.IsEmpty() ? global.CmdLine.OriginPid
+                                                                         : global.CmdLine.Pid;
+  request.OriginHostName = request.SourceHostName.Get();
+  request.OriginIp = request.SourceIp.Get();
+  request.SourceThreadId = frame.GetWireId();
+  global.SendToServer(request);
+  return true;
+}
 
 bool PsAskYesNo(CWnd* owner, const CString& text, const CString& caption) {
   return XMessageBox(owner->GetSafeHwnd(), text, caption,
@@ -247,16 +275,7 @@ void CPositionSummaryView::ExerciseOption() {
   stockSide.Dest = SymbolDest(global.Cache.FindQuoteInfo(stockSide.Sym));
   if (stockSide.Dest.IsEmpty()) stockSide.Dest = FirstEnabledDest('E');
   for (CTradeMaintRqstMsg* request : {&optionSide, &stockSide}) {
-    if (!global.HasMainConnection()) return;
-    global.StampFromMainConnection(*request);
-    // A manager books for the trader it stands in for.
-    request->OriginPid = m_managerMode && !global.CmdLine.OriginPid.IsEmpty()
-                             ? global.CmdLine.OriginPid
-                             : global.CmdLine.Pid;
-    request->OriginHostName = request->SourceHostName.Get();
-    request->OriginIp = request->SourceIp.Get();
-    request->SourceThreadId = m_frame->GetWireId();
-    global.SendToServer(*request);
+    if (!PsSendStamped(global, *request, m_managerMode, *m_frame)) return;
   }
 }
 
@@ -368,7 +387,8 @@ void CPositionSummaryView::OpenOrderWindow(const CString& side, RowPart part, bo
     const CPosRow* row = GetSingleSelectedRow();
     if (!row) return;
     if (row->IsGroup) {
-      // A spread is closed through its own order (the side actions leave it alone).
+      // A spread is closed through its own order; the side actions leave it alone.
+      if (part != RowPart::kNone) SendSpreadOrder(*row, part);
       return;
     }
     const CPositionItemEx* record = row->PosItem;
@@ -470,4 +490,100 @@ void CPositionSummaryView::OnCommRates() {
   if (!settings.SaveFees()) global.WriteLog(CString("Could not write ") + CAppSettings::kFeesFile);
   // Every position window, this one among them, recounts its totals and repaints.
   global.FrameHub.BroadcastCommissionRatesChanged();
+}
+
+// --- The closing order of a spread
+// ----------------------------------------------------------------
+
+bool CPositionSummaryView::BuildSpreadOrder(const CPositionItemEx& group, const CString& spreadId,
+                                            const COrderUpdateItem& spreadOrder, RowPart part,
+                                            char source, char cover, COrderMsg& order) {
+  if (part == RowPart::kNone || spreadOrder.LegRatioQty == 0) return false;
+  int quantity = group.Position / spreadOrder.LegRatioQty;
+  if (part == RowPart::kHalf) quantity /= 2;
+  if (part == RowPart::kQuarter) quantity /= 4;
+  quantity = std::abs(quantity);
+  order.AddReason(MsgReasons::Create);
+  order.OrderFlags2 |= COrderMsg::kFlag2ComplexOption;
+  order.Source = source;
+  order.Instrument = 'O';
+  order.Sym = group.Sym;
+  const int blank = group.Sym.Find(' ');
+  order.Underlying = blank < 0 ? group.Sym : group.Sym.Left(blank);
+  order.Side = 'B';
+  order.Acct = group.Acct;
+  order.Dest = spreadOrder.Dest;
+  order.Tif = spreadOrder.Tif;
+  order.TifSeconds = spreadOrder.Tif == '3' ? 180 : (spreadOrder.Tif == '5' ? 300 : 0);
+  order.SpreadId = spreadId;
+  order.CoverUncover = cover;
+  order.Currency = spreadOrder.Currency;
+  order.CoverPos = true;
+  order.Qty = quantity;
+  order.Display = quantity;
+  order.BidPrice = 0;
+  order.AskPrice = 0;
+  return true;
+}
+
+void CPositionSummaryView::SendSpreadOrder(const CPosRow& group, RowPart part) {
+  if (!m_global || !m_frame || !group.PosItem) return;
+  CGlobal& global = *m_global;
+  CBaseCache& cache = global.Cache;
+  const auto& spreads = cache.GetSpreadTradeRows();
+  const auto spread = spreads.find(group.SpreadId);
+  if (spread == spreads.end() || spread->second.empty()) return;
+  const CSpreadTradeRow* first = spread->second.begin()->second.get();
+  if (!first || !first->Position || first->Trades.empty()) return;
+  const COrderUpdateItem* spreadOrder = cache.FindOrderByNumber(first->Trades[0]->OrderRecordId);
+  if (!spreadOrder) return;
+  const char cover = global.Settings.Ooe.Covered == LoadResText(kTextCoveredOption) ? 'C' : 'U';
+  COrderMsg order;
+  if (!BuildSpreadOrder(*group.PosItem, group.SpreadId, *spreadOrder, part,
+                        m_managerMode ? 'M' : 'S', cover, order)) {
+    return;
+  }
+  global.OrderChecker.ApplyOrderTypeText(&order, CString(), LoadResText(kTextMarketType), 0.0,
+                                         nullptr);
+  for (const auto& [key, legRow] : spread->second) {
+    const CPositionItemEx* leg = legRow ? legRow->Position.get() : nullptr;
+    if (!leg || legRow->Trades.empty()) continue;
+    CQuoteInfo* quote = cache.FindQuoteInfo(cache.AddInstrumentSuffix(leg->Sym, leg->Instrument));
+    const COrderUpdateItem* legOrder =
+        quote ? cache.FindOrderByNumber(legRow->Trades[0]->OrderRecordId) : nullptr;
+    if (!legOrder) continue;
+    if (leg->Instrument == 'E') order.ListingExch = quote->QuoteKind;
+    auto item = std::make_unique<COrderLegItem>();
+    item->LegInstrument = leg->Instrument;
+    item->LegSym = quote->Sym;
+    item->LegMaturity = quote->ExpirationDate.GetString();
+    item->LegStrikePrice = quote->StrikePrice;
+    item->LegPutCall = quote->PutCall;
+    item->LastPrice = quote->LastPrice;
+    item->BidPrice = quote->BidPrice;
+    item->AskPrice = quote->AskPrice;
+    item->LegRatioQty = legOrder->LegRatioQty;
+    item->LegOpenClose = legOrder->OpenClose;
+    item->LegSide = leg->Position > 0 ? 'S' : 'B';
+    order.Legs.push_back(std::move(item));
+  }
+  CWndGuard guard(this);
+  CString sent;
+  for (const auto& leg : order.Legs) {
+    COrderMsg legOrder;
+    CMsgConversions::LegToOrderMsg(&legOrder, leg.get(), &order);
+    leg->LegTempId = global.FrameHub.SendOrder(&legOrder, m_frame, nullptr, true);
+    if (!guard.IsAlive()) return;
+    if (leg->LegTempId.IsEmpty()) {
+      // The checks said why this leg stays; the trader must know the ones that went are live
+      // without their spread.
+      if (!sent.IsEmpty()) {
+        XMessageBox(GetSafeHwnd(), FormatResText(kTextLegsLeftLive, sent.GetString()),
+                    LoadResText(kTextLegsLeftCaption), MB_OK | MB_ICONWARNING, nullptr);
+      }
+      return;
+    }
+    sent += (sent.IsEmpty() ? "" : ", ") + leg->LegSym;
+  }
+  PsSendStamped(global, order, m_managerMode, *m_frame);
 }

@@ -29,6 +29,8 @@
 #include "msglib/admin/AcctItem.h"
 #include "msglib/admin/AcctMsgs.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
+#include "msglib/orders/OrderMsg.h"
+#include "msglib/orders/OrderUpdateItem.h"
 #include "msglib/orders/OrderUpdateMsg.h"
 #include "msglib/orders/PositionMsgs.h"
 #include "msglib/orders/TradeMaintMsgs.h"
@@ -1491,6 +1493,63 @@ TEST_F(PositionSummaryActions, CloseAndCancelQuestionsNameTheKindAndTheShare) {
     EXPECT_NE(box.text.Find(c.text), -1) << box.text.GetString();
     EXPECT_EQ(box.caption, c.caption);
     EXPECT_EQ(box.style & MB_DEFBUTTON2, static_cast<UINT>(MB_DEFBUTTON2)) << "No is preselected";
+  }
+}
+
+// The closing order of a spread's group row: its size is the group's position in spreads of the
+// order's leg ratio, halved or quartered toward zero, always a buy; a ratio of 0 sends nothing.
+TEST(PositionSpreadOrder, TheGroupsPositionInSpreadsOfTheLegRatioIsBought) {
+  using View = CPositionSummaryView;
+  const struct {
+    int position;
+    int ratio;
+    View::RowPart part;
+    bool built;
+    int quantity;
+  } cases[] = {
+      {10, 2, View::RowPart::kWhole, true, 5},   {10, 2, View::RowPart::kHalf, true, 2},
+      {10, 2, View::RowPart::kQuarter, true, 1}, {-300, 1, View::RowPart::kWhole, true, 300},
+      {0, 1, View::RowPart::kWhole, true, 0},    {10, 0, View::RowPart::kWhole, false, 0},
+      {10, 2, View::RowPart::kNone, false, 0}};
+  CPositionItemEx group;
+  group.Sym = "IBM 130119C100 130119C110";
+  group.Acct = "A1";
+  COrderUpdateItem spread;
+  spread.Dest = "CBOE";
+  spread.Tif = '0';
+  for (const auto& c : cases) {
+    group.Position = c.position;
+    spread.LegRatioQty = c.ratio;
+    COrderMsg order;
+    EXPECT_EQ(View::BuildSpreadOrder(group, "X_O_A1_1", spread, c.part, 'S', 'U', order), c.built)
+        << c.position << "/" << c.ratio;
+    if (!c.built) continue;
+    EXPECT_EQ(order.Qty, c.quantity) << c.position << "/" << c.ratio;
+    EXPECT_EQ(order.Display, c.quantity);
+    EXPECT_EQ(order.Side, 'B');
+  }
+  COrderMsg order;
+  group.Position = 10;
+  spread.LegRatioQty = 2;
+  ASSERT_TRUE(
+      View::BuildSpreadOrder(group, "X_O_A1_1", spread, View::RowPart::kWhole, 'M', 'C', order));
+  EXPECT_EQ(order.OrderFlags2 & 0x8, 0x8);
+  EXPECT_EQ(order.Source, 'M');
+  EXPECT_EQ(order.Instrument, 'O');
+  EXPECT_EQ(order.Underlying, "IBM");
+  EXPECT_EQ(order.Acct, "A1");
+  EXPECT_EQ(order.Dest, "CBOE");
+  EXPECT_EQ(order.SpreadId, "X_O_A1_1");
+  EXPECT_EQ(order.CoverUncover, 'C');
+  EXPECT_TRUE(order.CoverPos);
+  EXPECT_EQ(order.TifSeconds, 0);
+  for (const auto& [tif, seconds] : {std::pair{'3', 180}, std::pair{'5', 300}}) {
+    spread.Tif = tif;
+    COrderMsg timed;
+    ASSERT_TRUE(
+        View::BuildSpreadOrder(group, "X_O_A1_1", spread, View::RowPart::kWhole, 'S', 'U', timed));
+    EXPECT_EQ(timed.Tif, tif);
+    EXPECT_EQ(timed.TifSeconds, seconds);
   }
 }
 

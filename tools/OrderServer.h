@@ -50,6 +50,7 @@
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "msglib/orders/PositionItem.h"
+#include "msglib/orders/PositionMsgs.h"
 #include "msglib/orders/TradeMaintMsgs.h"
 #include "msglib/orders/TradeUpdateItem.h"
 #include "platform/base/String.h"
@@ -188,6 +189,9 @@ class COrderServer {
   const std::vector<COrderMsg>& GetOrderMsgs() const { return m_orderMsgs; }
   // Sends the message to every logged-in session.
   void Push(CBaseMsg& msg);
+  // A position the book keeps from now on (fills and booked trades move it), sent to every
+  // logged-in client.
+  void HoldPosition(const CPositionMsg& position);
   // An account added to or deleted from the book elsewhere (at the firm's desk): the book
   // changes and every session gets the account as an update ('A' or 'D').
   void AddAccount(const CAcctItem& account);
@@ -337,6 +341,9 @@ class COrderServer {
   void PublishOrder(const COrderUpdateItem& order, CServerSession* origin);
   // Sends to every logged-in session of `user`, `first` first (it may be null).
   void Publish(CBaseMsg& msg, const CString& user, CServerSession* first);
+  // The account's position of the symbol (added when new) moved by a fill, and published.
+  void MovePosition(const CString& acct, const CString& sym, char instrument, bool buy, int qty,
+                    double price, const CString& user, CServerSession* origin);
   bool HasSession(const CServerSession* session) const;
   void Drop(CDataSocket* connection);
 

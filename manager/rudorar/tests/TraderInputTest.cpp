@@ -612,7 +612,7 @@ TEST_F(TraderInput, ThreePutsExercisedFromTheRowMenuBookTheOptionsAndTheShares) 
   held.OpeningPosition = 3;
   held.DayOpeningPos = 3;
   held.RecordId = 7001;
-  m_orderServer->Push(held);
+  m_orderServer->HoldPosition(held);
   const char* key = "IBMX50-DEMO1-O";
   ASSERT_TRUE(WaitFor([&] {
     const CPosRow* row = view.FindRow(key);
@@ -654,6 +654,8 @@ TEST_F(TraderInput, ThreePutsExercisedFromTheRowMenuBookTheOptionsAndTheShares) 
   EXPECT_EQ(shares.Instrument, 'E');
   EXPECT_EQ(shares.Source, 'H');
   EXPECT_EQ(shares.OriginPid, kUser);
+  // The server books both: the option row goes flat.
+  ASSERT_TRUE(WaitFor([&] { return view.FindRow(key)->PosItem->Position == 0; }));
   EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
 }
 

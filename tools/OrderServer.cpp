@@ -200,6 +200,11 @@ void COrderServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
     case MsgTypes::TradeMaintRqstMsg:
       OnTradeMaint(session, received);
       break;
+    case MsgTypes::OpeningPositionMaintRqstMsg: {
+      COpeningPositionMaintRqstMsg request(received);
+      if (request.OrvDecode()) m_openingPositionMsgs.push_back(request);
+      break;
+    }
     case MsgTypes::OrderRecordRqstMsg:
       OnOrderRecord(session, received);
       break;

@@ -46,6 +46,7 @@
 #include "msglib/marketdata/LoginServerItem.h"
 #include "msglib/orders/AcctAllocMsgs.h"
 #include "msglib/orders/OcoMsgs.h"
+#include "msglib/orders/OpeningPositionMaintMsgs.h"
 #include "msglib/orders/OrderMaintMsgs.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
@@ -185,6 +186,10 @@ class COrderServer {
   const std::vector<COcoMaintRqstMsg>& GetOcoMaintMsgs() const { return m_ocoMaintMsgs; }
   // Every trade maintenance request received, as it arrived.
   const std::vector<CTradeMaintRqstMsg>& GetTradeMaintMsgs() const { return m_tradeMaintMsgs; }
+  // Opening positions booked by hand, as they came; the server keeps them only here.
+  const std::vector<COpeningPositionMaintRqstMsg>& GetOpeningPositionMsgs() const {
+    return m_openingPositionMsgs;
+  }
   // Every order message received, as it arrived (new orders, changes and cancels).
   const std::vector<COrderMsg>& GetOrderMsgs() const { return m_orderMsgs; }
   // Sends the message to every logged-in session.
@@ -358,6 +363,7 @@ class COrderServer {
   std::vector<COrderMsg> m_orderMsgs;
   std::vector<std::unique_ptr<CTradeUpdateItem>> m_trades;
   std::vector<CTradeMaintRqstMsg> m_tradeMaintMsgs;
+  std::vector<COpeningPositionMaintRqstMsg> m_openingPositionMsgs;
   std::vector<COrderMaintRqstMsg> m_orderMaintMsgs;
   std::vector<COcoMaintRqstMsg> m_ocoMaintMsgs;
   int m_nextOcoId = 1;

@@ -36,12 +36,14 @@
 #include "manager/trading/monitor/TmQuickFillDlg.h"
 #include "manager/trading/positions/PositionSummaryFrame.h"
 #include "manager/trading/positions/PositionSummaryView.h"
+#include "manager/trading/positions/PsAdjOpgPosDlg.h"
 #include "manager/trading/positions/PsCommRatesDlg.h"
 #include "manager/trading/positions/PsExerciseDlg.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneView.h"
 #include "manager/trading/ticket/OeSettingsDlg.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
+#include "msglib/orders/OpeningPositionMaintMsgs.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateMsg.h"
 #include "msglib/orders/PositionMsgs.h"
@@ -580,6 +582,53 @@ TEST_F(TraderInput, CommissionRatesTypedInAreKeptAndWrittenToTheFeeFile) {
   ASSERT_EQ(m_global->Settings.FeeMap.count("ARCA"), 1u);
   EXPECT_DOUBLE_EQ(m_global->Settings.FeeMap["ARCA"].NoBillRate, 0.0025);
   EXPECT_DOUBLE_EQ(m_global->Settings.FutureComm, 1.5);
+}
+
+// A manager adjusts the IBM row's opening position from the row's menu: the dialog opens with
+// the row's figures, the trader types the new position and the order server gets the booking.
+// A new one for no account is refused.
+TEST_F(TraderInput, AnOpeningPositionAdjustedFromTheRowMenuIsBooked) {
+  m_global->StationCfg.Features4 |= 0x4;
+  auto* frame = OpenFromMenu<CPositionSummaryFrame>(kMenuPositionSummary);
+  ASSERT_NE(frame, nullptr);
+  CPositionSummaryView& view = *frame->GetView();
+  view.m_managerMode = true;
+  const HWND top = frame->GetSafeHwnd();
+  ASSERT_TRUE(WaitFor([&] { return view.FindRow("IBM-DEMO1-E") != nullptr; }));
+  const CPoint at = CellPoint(view.GetListCtrl(), view.FindRow("IBM-DEMO1-E")->Index, 1);
+  ASSERT_TRUE(ClickAt(top, at));
+  const auto item = [](CWnd* dialog, int id) { return dialog->GetDlgItem(id)->GetSafeHwnd(); };
+  m_dialogs.ChoosePopupCommand(CPositionSummaryView::kCmdAdjustOpening);
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    CString text;
+    dialog->GetDlgItem(CAdjOpgPosDlg::kAccountText)->GetWindowText(text);
+    EXPECT_EQ(text, "DEMO1");
+    dialog->GetDlgItem(CAdjOpgPosDlg::kSymbol)->GetWindowText(text);
+    EXPECT_EQ(text, "IBM");
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(),
+                      ScreenshotFolder() / "opening-position-adjust.png");
+    EXPECT_TRUE(ReplaceText(item(dialog, CAdjOpgPosDlg::kQuantity), "400"));
+    EXPECT_TRUE(Click(item(dialog, IDOK)));
+  });
+  ASSERT_TRUE(ClickAt(top, at, Qt::RightButton));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOpeningPositionMsgs().size() == 1; }));
+  const COpeningPositionMaintRqstMsg booked = m_orderServer->GetOpeningPositionMsgs()[0];
+  EXPECT_EQ(booked.Acct, "DEMO1");
+  EXPECT_EQ(booked.Sym, "IBM");
+  EXPECT_EQ(booked.Position, 400);
+  EXPECT_DOUBLE_EQ(booked.ClosePrice, 140.25);
+  EXPECT_EQ(booked.OriginPid, kUser);
+
+  // Adding one needs an account first.
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    m_dialogs.ExpectMessageBox(IDOK, LoadResText(3964));
+    EXPECT_TRUE(Click(item(dialog, IDOK)));
+    EXPECT_TRUE(Click(item(dialog, IDCANCEL)));
+  });
+  m_dialogs.ChoosePopupCommand(CPositionSummaryView::kCmdAddOpening);
+  ASSERT_TRUE(ClickAt(top, at, Qt::RightButton));
+  EXPECT_EQ(m_orderServer->GetOpeningPositionMsgs().size(), 1u);
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
 }
 
 TEST_F(TraderInput, ThreePutsExercisedFromTheRowMenuBookTheOptionsAndTheShares) {

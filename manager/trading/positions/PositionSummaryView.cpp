@@ -79,6 +79,12 @@ ON_MESSAGE(CPositionSummaryView::kHeaderSyncMsg, OnColumnsChanged)
 ON_MESSAGE(WM_ORV_COLUMN_MOVED, OnColumnsChanged)
 ON_COMMAND(CPositionSummaryView::kCmdSettings, OnSettings)
 ON_COMMAND(CPositionSummaryView::kCmdCommRates, OnCommRates)
+ON_COMMAND_RANGE(CPositionSummaryView::kCmdAdjustOpening, CPositionSummaryView::kCmdAdjustOpening,
+                 OnOpeningPosition)
+ON_UPDATE_COMMAND_UI(CPositionSummaryView::kCmdAdjustOpening, OnUpdateOpeningPosition)
+ON_COMMAND_RANGE(CPositionSummaryView::kCmdAddOpening, CPositionSummaryView::kCmdAddOpening,
+                 OnOpeningPosition)
+ON_UPDATE_COMMAND_UI(CPositionSummaryView::kCmdAddOpening, OnUpdateOpeningPosition)
 ON_UPDATE_COMMAND_UI(CPositionSummaryView::kCmdCommRates, OnUpdateCommRates)
 ON_COMMAND(CPositionSummaryView::kCmdOpenMonitor, OnOpenMonitor)
 ON_COMMAND(CPositionSummaryView::kCmdLinkSymbol, OnLinkSymbol)

@@ -82,6 +82,9 @@ class CPositionSummaryView : public CListWindowView, public ITmFilterHost {
   // The window's own commands on its rows and settings.
   static constexpr UINT kCmdSettings = 33175;
   static constexpr UINT kCmdCommRates = 33173;
+  // Booking the selected row's opening position anew, or one for any account and symbol.
+  static constexpr UINT kCmdAdjustOpening = 33123;
+  static constexpr UINT kCmdAddOpening = 33125;
   static constexpr UINT kCmdOpenMonitor = 33187;
   static constexpr UINT kCmdMoveUp = 33192;
   static constexpr UINT kCmdMoveDown = 33193;
@@ -393,6 +396,8 @@ class CPositionSummaryView : public CListWindowView, public ITmFilterHost {
   void OnUpdateExercise(CCmdUI* cmd);
   void OnOrderWindowCommand(UINT id);
   void OnUpdateCommRates(CCmdUI* cmd);
+  void OnOpeningPosition(UINT id);
+  void OnUpdateOpeningPosition(CCmdUI* cmd);
   void OnUpdateOrderWindow(CCmdUI* cmd);
   // Where a symbol's orders and trades go: its own destination, else its listing exchange's.
   CString SymbolDest(const CQuoteInfo* quote) const;

@@ -3,6 +3,7 @@
 // orders behind them, and exercising options.
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
 
@@ -14,6 +15,7 @@
 #include "manager/core/checks/OrderChecker.h"
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/core/frame/FrameHub.h"
+#include "manager/core/services/CodeTexts.h"
 #include "manager/core/services/MsgConversions.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/InstrumentWindow.h"
@@ -21,9 +23,11 @@
 #include "manager/trading/hotkeys/HotKeyActions.h"
 #include "manager/trading/positions/PositionSummaryFrame.h"
 #include "manager/trading/positions/PositionSummaryView.h"
+#include "manager/trading/positions/PsAdjOpgPosDlg.h"
 #include "manager/trading/positions/PsCommRatesDlg.h"
 #include "manager/trading/positions/PsExerciseDlg.h"
 #include "manager/trading/ticket/L1Rules.h"
+#include "msglib/orders/OpeningPositionMaintMsgs.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "msglib/orders/TradeMaintMsgs.h"
@@ -49,6 +53,8 @@ constexpr UINT kTextCancelAccountItem = 3882;
 constexpr UINT kTextCancelGroupItem = 7361;
 constexpr UINT kTextCoveredOption = 4604;
 constexpr UINT kTextMarketType = 2879;
+// The station's right to book opening positions (its fourth feature word).
+constexpr std::uint32_t kOpeningRight = 0x4;
 // The legs of a spread that went before a later one was refused.
 constexpr UINT kTextLegsLeftLive = 8130;
 constexpr UINT kTextLegsLeftCaption = 8131;
@@ -89,11 +95,12 @@ bool PsIsLegRecord(const CPositionItemEx* record) { return record && (record->Fl
 // connection's source, the process id (in manager mode the trader's the manager stands in for)
 // and the window's frame, which its replies find. False without the main connection.
 template <class Request>
-bool PsSendStamped(CGlobal& global, Request& request, bool managerMode, CBaseFrame& frame) {
+bool PsSendStamped(CGlobal& global, Request& request, bool managerOrigin, CBaseFrame& frame) {
   if (!global.HasMainConnection()) return false;
   global.StampFromMainConnection(request);
-  request.OriginPid = managerMode && !global.CmdLine.OriginPid.IsEmpty() ? global.CmdLine.OriginPid
-                                                                         : global.CmdLine.Pid;
+  request.OriginPid = managerOrigin && !global.CmdLine.OriginPid.IsEmpty()
+                          ? global.CmdLine.OriginPid
+                          : global.CmdLine.Pid;
   request.OriginHostName = request.SourceHostName.Get();
   request.OriginIp = request.SourceIp.Get();
   request.SourceThreadId = frame.GetWireId();
@@ -586,4 +593,39 @@ void CPositionSummaryView::SendSpreadOrder(const CPosRow& group, RowPart part) {
     sent += (sent.IsEmpty() ? "" : ", ") + leg->LegSym;
   }
   PsSendStamped(global, order, m_managerMode, *m_frame);
+}
+
+// --- Opening positions ---------------------------------------------------------------------------
+
+void CPositionSummaryView::OnUpdateOpeningPosition(CCmdUI* cmd) {
+  bool on = m_global && m_managerMode && (m_global->StationCfg.Features4 & kOpeningRight) != 0;
+  if (cmd->m_nID == kCmdAdjustOpening) {
+    const CPosRow* row = GetSingleSelectedRow();
+    on = on && row && row->PosItem && !row->PosItem->Sym.IsEmpty() &&
+         !PsIsLegRecord(row->PosItem) && m_mode != kSpreads;
+  }
+  cmd->Enable(on);
+}
+
+void CPositionSummaryView::OnOpeningPosition(UINT id) {
+  if (!m_global || !m_frame) return;
+  const bool adding = id == kCmdAddOpening;
+  CAdjOpgPosDlg dialog(*m_global, *this, adding);
+  if (!adding) {
+    const CPosRow* row = GetSingleSelectedRow();
+    const CPositionItemEx* record = row ? row->PosItem : nullptr;
+    if (!record || record->Sym.IsEmpty()) return;
+    dialog.account = record->Acct;
+    dialog.symbol = record->Sym;
+    dialog.instrumentText = CCodeTexts::InstrumentCodeToString(record->Instrument);
+    dialog.openingQty = record->OpeningPosition;
+    dialog.closePrice = record->ClosePrice;
+  }
+  if (m_global->DoModal(&dialog, true) != IDOK) return;
+  COpeningPositionMaintRqstMsg request;
+  request.Acct = dialog.account;
+  request.Sym = dialog.symbol;
+  request.Position = dialog.openingQty;
+  request.ClosePrice = dialog.closePrice;
+  PsSendStamped(*m_global, request, false, *m_frame);
 }

@@ -665,6 +665,76 @@ TEST_F(TraderInput, AnOpeningPositionAdjustedFromTheRowMenuIsBooked) {
   EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
 }
 
+// The day's fill of a position row split in the allocation dialog opened from the summary's row
+// menu; the server refuses the unknown account and the summary shows its reason.
+TEST_F(TraderInput, AnAllocationFromAPositionRowIsSentAndItsRefusalShown) {
+  m_global->StationCfg.Features |= 0x4000;
+  auto* monitor = OpenFromMenu<CSingleMonitorFrame>(CMainFrame::kCmdOpenMonitor);
+  ASSERT_NE(monitor, nullptr);
+  const int recordId = SendFilledOrder(*monitor);
+  ASSERT_GT(recordId, 0);
+  auto* frame = OpenFromMenu<CPositionSummaryFrame>(kMenuPositionSummary);
+  ASSERT_NE(frame, nullptr);
+  CPositionSummaryView& view = *frame->GetView();
+  const HWND top = frame->GetSafeHwnd();
+  ASSERT_TRUE(WaitFor([&] { return view.FindRow("MSFT-DEMO1-E") && view.FindRow("IBM-DEMO1-E"); }));
+  const auto rowPoint = [&](const char* key) {
+    return CellPoint(view.GetListCtrl(), view.FindRow(key)->Index, 1);
+  };
+  const auto allocate = [&](const char* key) {
+    ASSERT_TRUE(ClickAt(top, rowPoint(key)));
+    m_dialogs.ChoosePopupCommand(CPositionSummaryView::kCmdAllocate);
+    ASSERT_TRUE(ClickAt(top, rowPoint(key), Qt::RightButton));
+  };
+  // A position without a fill today has nothing to allocate.
+  m_dialogs.ExpectMessageBox(IDOK, LoadResText(6473));
+  allocate("MSFT-DEMO1-E");
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+
+  const auto item = [](CWnd* in, int id) { return in->GetDlgItem(id)->GetSafeHwnd(); };
+  int rowsShown = 0;
+  CString rowSymbol;
+  m_dialogs.OnNextDialog([&](CWnd* dlg) {
+    auto& summary = *static_cast<CListCtrl*>(dlg->GetDlgItem(CNewAllocationDlg::kRowsId));
+    rowsShown = summary.GetItemCount();
+    ASSERT_EQ(rowsShown, 1);
+    rowSymbol = summary.GetItemText(0, 1);
+    ASSERT_TRUE(ClickAt(dlg->GetSafeHwnd(), CellPoint(summary, 0, 1)));
+    m_dialogs.OnNextDialog([&](CWnd* line) {
+      ASSERT_TRUE(ReplaceText(item(line, CAddAllocDlg::kAccountId), "NOSUCH"));
+      ASSERT_TRUE(Click(item(line, alloc::kByScheduleMode)));
+      ASSERT_TRUE(Click(item(line, CAddAllocDlg::kCommNameId)));
+      Press(item(line, CAddAllocDlg::kCommNameId), Qt::Key_Home);
+      Press(item(line, CAddAllocDlg::kCommNameId), Qt::Key_Return);
+      ASSERT_TRUE(Click(item(line, CAddAllocDlg::kFillQtyId)));
+      ASSERT_TRUE(Click(item(line, CAddAllocDlg::kAcceptId)));
+      si::Settle(*m_presenter);
+      ASSERT_TRUE(Click(item(line, CAddAllocDlg::kCloseId)));
+    });
+    ASSERT_TRUE(Click(item(dlg, CNewAllocationDlg::kAddId)));
+    si::Settle(*m_presenter);
+    ASSERT_TRUE(Click(item(dlg, IDOK)));
+  });
+  m_dialogs.ExpectMessageBox(IDOK, "Unknown account NOSUCH");
+  allocate("IBM-DEMO1-E");
+  EXPECT_EQ(rowSymbol, "IBM");
+  ASSERT_TRUE(WaitFor([&] { return !m_orderServer->GetTradeAllocMsgs().empty(); }));
+  const CTradeAllocRqstMsg& request = m_orderServer->GetTradeAllocMsgs().front();
+  EXPECT_EQ(request.OrderRecordIds, std::vector<int>{recordId});
+  ASSERT_EQ(request.Items.size(), 1u);
+  EXPECT_EQ(request.Items[0]->Acct, "NOSUCH");
+  EXPECT_EQ(request.Items[0]->Qty, 100);
+  // The refusal comes back to the summary, which names the server's reason.
+  const auto refusalShown = [&] {
+    const auto& boxes = m_dialogs.Boxes();
+    return std::any_of(boxes.begin(), boxes.end(), [](const auto& box) {
+      return box.text == "Unknown account NOSUCH" && box.caption == LoadResText(3954);
+    });
+  };
+  EXPECT_TRUE(WaitFor(refusalShown));
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}
+
 TEST_F(TraderInput, ThreePutsExercisedFromTheRowMenuBookTheOptionsAndTheShares) {
   // A station with the right to exercise, long three puts of IBM at 50.
   m_global->StationCfg.Features2 |= 0x10;

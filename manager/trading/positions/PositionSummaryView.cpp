@@ -86,6 +86,8 @@ ON_COMMAND_RANGE(CPositionSummaryView::kCmdAddOpening, CPositionSummaryView::kCm
                  OnOpeningPosition)
 ON_UPDATE_COMMAND_UI(CPositionSummaryView::kCmdAddOpening, OnUpdateOpeningPosition)
 ON_UPDATE_COMMAND_UI(CPositionSummaryView::kCmdCommRates, OnUpdateCommRates)
+ON_COMMAND(CPositionSummaryView::kCmdAllocate, OnAllocate)
+ON_UPDATE_COMMAND_UI(CPositionSummaryView::kCmdAllocate, OnUpdateAllocate)
 ON_COMMAND(CPositionSummaryView::kCmdOpenMonitor, OnOpenMonitor)
 ON_COMMAND(CPositionSummaryView::kCmdLinkSymbol, OnLinkSymbol)
 ON_COMMAND(CPositionSummaryView::kCmdSendToOrderWindow, OnSendToOrderWindow)

@@ -85,6 +85,8 @@ class CPositionSummaryView : public CListWindowView, public ITmFilterHost {
   // Booking the selected row's opening position anew, or one for any account and symbol.
   static constexpr UINT kCmdAdjustOpening = 33123;
   static constexpr UINT kCmdAddOpening = 33125;
+  // Splitting the day's executions of the selected rows among accounts.
+  static constexpr UINT kCmdAllocate = 33202;
   static constexpr UINT kCmdOpenMonitor = 33187;
   static constexpr UINT kCmdMoveUp = 33192;
   static constexpr UINT kCmdMoveDown = 33193;
@@ -398,6 +400,8 @@ class CPositionSummaryView : public CListWindowView, public ITmFilterHost {
   void OnUpdateCommRates(CCmdUI* cmd);
   void OnOpeningPosition(UINT id);
   void OnUpdateOpeningPosition(CCmdUI* cmd);
+  void OnAllocate();
+  void OnUpdateAllocate(CCmdUI* cmd);
   void OnUpdateOrderWindow(CCmdUI* cmd);
   // Where a symbol's orders and trades go: its own destination, else its listing exchange's.
   CString SymbolDest(const CQuoteInfo* quote) const;

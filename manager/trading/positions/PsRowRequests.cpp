@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/FlattenParams.h"
@@ -21,6 +25,7 @@
 #include "manager/core/session/InstrumentWindow.h"
 #include "manager/core/session/WindowArgs.h"
 #include "manager/trading/hotkeys/HotKeyActions.h"
+#include "manager/trading/monitor/NewAllocationDlg.h"
 #include "manager/trading/positions/PositionSummaryFrame.h"
 #include "manager/trading/positions/PositionSummaryView.h"
 #include "manager/trading/positions/PsAdjOpgPosDlg.h"
@@ -58,6 +63,10 @@ constexpr std::uint32_t kOpeningRight = 0x4;
 // The legs of a spread that went before a later one was refused.
 constexpr UINT kTextLegsLeftLive = 8130;
 constexpr UINT kTextLegsLeftCaption = 8131;
+constexpr UINT kTextNoAllocRows = 6472;
+constexpr UINT kTextNoAllocTrades = 6473;
+constexpr UINT kTextSummaryCaption = 3016;
+constexpr std::uint32_t kAllocationRight = 0x4000;
 // Every mode of the cache's cancel: all orders of the symbol.
 constexpr char kCancelEveryOrder = ';';
 
@@ -628,4 +637,60 @@ void CPositionSummaryView::OnOpeningPosition(UINT id) {
   request.Position = dialog.openingQty;
   request.ClosePrice = dialog.closePrice;
   PsSendStamped(*m_global, request, false, *m_frame);
+}
+
+// --- Allocating executions -----------------------------------------------------------------------
+
+void CPositionSummaryView::OnUpdateAllocate(CCmdUI* cmd) {
+  const int mark = GetListCtrl().GetSelectionMark();
+  const CPosRow* row = mark >= 0 ? RowAt(mark) : nullptr;
+  cmd->Enable(m_global && (m_global->StationCfg.Features & kAllocationRight) != 0 && row &&
+              m_mode != kSpreads && !PsIsLegRecord(row->PosItem));
+}
+
+void CPositionSummaryView::OnAllocate() {
+  if (!m_global || !m_frame) return;
+  // Symbol to the accounts of its selected rows, one map per instrument.
+  std::map<CString, std::set<CString>> equities;
+  std::map<CString, std::set<CString>> options;
+  CListCtrl& list = GetListCtrl();
+  for (int item = list.GetNextItem(-1, LVNI_SELECTED); item >= 0;
+       item = list.GetNextItem(item, LVNI_SELECTED)) {
+    const CPosRow* row = RowAt(item);
+    const CPositionItemEx* record = row ? row->PosItem : nullptr;
+    if (!record || record->Sym.IsEmpty() || m_mode == kSpreads || PsIsLegRecord(record)) continue;
+    if (record->Instrument == 'E') equities[record->Sym].insert(record->Acct);
+    if (record->Instrument == 'O') options[record->Sym].insert(record->Acct);
+  }
+  const auto inform = [this](UINT text) {
+    XMessageBox(GetSafeHwnd(), LoadResText(text), LoadResText(kTextSummaryCaption),
+                MB_OK | MB_ICONINFORMATION, nullptr);
+  };
+  if (equities.empty() && options.empty()) {
+    inform(kTextNoAllocRows);
+    return;
+  }
+  std::vector<const CTradeUpdateItem*> trades;
+  for (const auto& [instrument, symbols] : {std::pair{'E', &equities}, std::pair{'O', &options}}) {
+    const auto* map = m_global->Cache.GetTradeMap(instrument);
+    if (!map || symbols->empty()) continue;
+    for (const auto& entry : *map) {
+      const CTradeUpdateItem* trade = entry.second.get();
+      if (!trade || trade->Qty <= 0) continue;
+      const auto accounts = symbols->find(trade->Sym);
+      if (accounts != symbols->end() && accounts->second.count(trade->Acct) != 0) {
+        trades.push_back(trade);
+      }
+    }
+  }
+  if (trades.empty()) {
+    inform(kTextNoAllocTrades);
+    return;
+  }
+  CWndGuard guard(this);
+  RunTradeAllocation(*m_global, m_frame, trades);
+  // The dialog's options are kept with the window's settings and the template's.
+  if (!guard.IsAlive()) return;
+  SaveSettings(false);
+  SaveSettings(true);
 }

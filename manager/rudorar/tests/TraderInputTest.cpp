@@ -3,8 +3,12 @@
 // through the presenter's screen, as clicks and keys arrive from the user.
 
 #include <QString>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -55,6 +59,7 @@
 #include "msglib/orders/TradeMaintMsgs.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/base/Numbers.h"
+#include "platform/profile/LocalPath.h"
 #include "platform/ui/bars/PropertySheet.h"
 #include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/core/WindowManager.h"
@@ -616,6 +621,62 @@ TEST_F(TraderInput, CommissionRatesTypedInAreKeptAndWrittenToTheFeeFile) {
   ASSERT_EQ(m_global->Settings.FeeMap.count("ARCA"), 1u);
   EXPECT_DOUBLE_EQ(m_global->Settings.FeeMap["ARCA"].NoBillRate, 0.0025);
   EXPECT_DOUBLE_EQ(m_global->Settings.FutureComm, 1.5);
+}
+
+// The rates saved to a file of the trader's choosing come back from it after the rows were
+// deleted, and the file reads as the station's own fee file.
+TEST_F(TraderInput, CommissionRatesSavedToAFileAreLoadedBackFromIt) {
+  m_global->SetLoginStationTypeForTest('T');
+  CPsFee arca;
+  arca.Name = "ARCA";
+  arca.BillRate = 0.003;
+  m_global->Settings.FeeMap = {{"ARCA", arca}};
+  m_global->Settings.FutureComm = 1.5;
+  m_global->Settings.EquityCommMode = 1;
+  const std::filesystem::path saved = Folder() / "rates.con";
+  auto* frame = OpenFromMenu<CPositionSummaryFrame>(kMenuPositionSummary);
+  ASSERT_NE(frame, nullptr);
+  const auto item = [](CWnd* dialog, int id) { return dialog->GetDlgItem(id)->GetSafeHwnd(); };
+  int rowsAfterDelete = -1;
+  int rowsLoaded = -1;
+  CString loadedName;
+  double loadedFuture = 0;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto* rates = dynamic_cast<CCommRatesDlg*>(dialog);
+    ASSERT_NE(rates, nullptr);
+    m_dialogs.AnswerNextFileDialog(CString(saved.string().c_str()));
+    EXPECT_TRUE(Click(item(dialog, CCommRatesDlg::kSaveFile)));
+    m_dialogs.ExpectMessageBox(IDYES, LoadResText(6400));
+    EXPECT_TRUE(Click(item(dialog, CCommRatesDlg::kDeleteAll)));
+    rowsAfterDelete = rates->GetRowCount();
+    EXPECT_TRUE(ReplaceText(item(dialog, CCommRatesDlg::kFutureComm), "2"));
+    m_dialogs.AnswerNextFileDialog(CString(saved.string().c_str()));
+    EXPECT_TRUE(Click(item(dialog, CCommRatesDlg::kLoadFile)));
+    rowsLoaded = rates->GetRowCount();
+    if (rowsLoaded > 0) loadedName = rates->GetCellText(0, 0);
+    CString future;
+    dialog->GetDlgItemText(CCommRatesDlg::kFutureComm, future);
+    loadedFuture = std::atof(future.GetString());
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(),
+                      ScreenshotFolder() / "commission-rates-loaded.png");
+    EXPECT_TRUE(Click(item(dialog, IDCANCEL)));
+  });
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                    CPositionSummaryView::kCmdCommRates));
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+  EXPECT_EQ(rowsAfterDelete, 0);
+  EXPECT_EQ(rowsLoaded, 1);
+  EXPECT_EQ(loadedName, "ARCA");
+  EXPECT_DOUBLE_EQ(loadedFuture, 1.5);
+  // Byte for byte what the station writes as its own fee file for the same rates.
+  ASSERT_TRUE(m_global->Settings.SaveFees());
+  const auto bytes = [](const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string own = bytes(LocalFilePath(CAppSettings::kFeesFile).Str());
+  EXPECT_FALSE(own.empty());
+  EXPECT_EQ(bytes(saved), own);
 }
 
 // A manager adjusts the IBM row's opening position from the row's menu: the dialog opens with

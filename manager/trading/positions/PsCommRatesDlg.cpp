@@ -4,10 +4,13 @@
 
 #include "guilib/NumberText.h"
 #include "manager/core/session/Global.h"
+#include "platform/profile/Utf16TextWriter.h"
+#include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/frames/MessageBox.h"
+#include "platform/ui/services/FileDialog.h"
 #include "platform/ui/wrappers/Button.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 
@@ -26,6 +29,10 @@ constexpr UINT kTextRowCaption = 6365;
 constexpr UINT kTextRowNegative = 6366;
 constexpr UINT kTextRowAllZero = 6367;
 constexpr UINT kTextRowNameTaken = 6368;
+constexpr UINT kTextFeeFileExtension = 2755;
+constexpr UINT kTextFeeFileFilter = 6402;
+constexpr UINT kTextFeeFileUnreadable = 3521;
+constexpr UINT kTextFeeFileUnwritable = 2760;
 constexpr int kRateDecimals = 6;
 
 // The five amounts of a fee row in column order.
@@ -41,6 +48,17 @@ void WarnCommRates(CWnd* owner, UINT text, UINT caption, CWnd* focus) {
   if (focus) focus->SetFocus();
 }
 
+// A copy of the rates the trader keeps apart from the station's fee file, or that file itself.
+CString ChooseCommRatesFile(CWnd* parent, bool open) {
+  const DWORD flags = open ? OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_FILEMUSTEXIST
+                           : OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_OVERWRITEPROMPT;
+  CFileDialog dialog(open ? TRUE : FALSE, LoadResText(kTextFeeFileExtension),
+                     open ? CString(CAppSettings::kFeesFile) : CString(), flags,
+                     LoadResText(kTextFeeFileFilter), parent);
+  if (dialog.DoModal() != IDOK) return {};
+  return dialog.GetPathName();
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CCommRatesDlg, CFirmTableDlg)
@@ -48,6 +66,8 @@ ON_BN_CLICKED(CCommRatesDlg::kAdd, OnAdd)
 ON_BN_CLICKED(CCommRatesDlg::kEdit, OnEdit)
 ON_BN_CLICKED(CCommRatesDlg::kDelete, OnDelete)
 ON_BN_CLICKED(CCommRatesDlg::kDeleteAll, OnDeleteAll)
+ON_BN_CLICKED(CCommRatesDlg::kLoadFile, OnLoadFile)
+ON_BN_CLICKED(CCommRatesDlg::kSaveFile, OnSaveFile)
 ON_NOTIFY(NM_DBLCLK, CCommRatesDlg::kList, OnDoubleClick)
 ON_MESSAGE(WM_KICKIDLE, OnKickIdle)
 END_MESSAGE_MAP()
@@ -75,6 +95,11 @@ BOOL CCommRatesDlg::OnInitDialog() {
   m_unitBox.SubclassDlgItem(kEquityUnit, this);
   m_unitBox.AddString(LoadResText(kTextUnitPerShare));
   m_unitBox.AddString(LoadResText(kTextUnitPerOrder));
+  ShowRates();
+  return result;
+}
+
+void CCommRatesDlg::ShowRates() {
   CheckDlgButton(kSecFee, secFeeOn ? BST_CHECKED : BST_UNCHECKED);
   m_secRateEdit.SetValue(secRate);
   m_equityEdit.SetValue(equityComm);
@@ -82,7 +107,15 @@ BOOL CCommRatesDlg::OnInitDialog() {
   m_futureEdit.SetValue(futureComm);
   m_optionsEdit.SetValue(optionsComm);
   OnKickIdle(0, 0);
-  return result;
+}
+
+void CCommRatesDlg::ReadRates() {
+  secFeeOn = IsDlgButtonChecked(kSecFee) == BST_CHECKED;
+  secRate = m_secRateEdit.GetValue();
+  equityComm = m_equityEdit.GetValue();
+  equityCommUnit = m_unitBox.GetCurSel();
+  futureComm = m_futureEdit.GetValue();
+  optionsComm = m_optionsEdit.GetValue();
 }
 
 void CCommRatesDlg::Load() {
@@ -155,13 +188,53 @@ LRESULT CCommRatesDlg::OnKickIdle(WPARAM, LPARAM) {
   return 0;
 }
 
+void CCommRatesDlg::OnLoadFile() {
+  const CString path = ChooseCommRatesFile(this, true);
+  if (!path.IsEmpty()) LoadFromFile(path);
+}
+
+void CCommRatesDlg::OnSaveFile() {
+  const CString path = ChooseCommRatesFile(this, false);
+  if (!path.IsEmpty()) SaveToFile(path);
+}
+
+bool CCommRatesDlg::LoadFromFile(const CString& path) {
+  std::vector<CPsFee> rows;
+  SFeeRates rates{secFeeOn, secRate, equityComm, equityCommUnit, futureComm, optionsComm};
+  if (!m_global.Settings.ReadFeeFile(path.GetString(), rows, rates)) {
+    XMessageBox(GetSafeHwnd(), FormatResText(kTextFeeFileUnreadable, path.GetString()),
+                LoadResText(kTextRatesCaption), MB_OK | MB_ICONWARNING, nullptr);
+    return false;
+  }
+  List().DeleteAllItems();
+  // Every row read is shown, two of one name as well: OK keeps the later one.
+  for (const CPsFee& row : rows) AddRow(row);
+  secFeeOn = rates.secFee;
+  secRate = rates.secRate;
+  equityComm = rates.equityComm;
+  equityCommUnit = rates.equityCommUnit;
+  futureComm = rates.futureComm;
+  optionsComm = rates.optionsComm;
+  ShowRates();
+  return true;
+}
+
+bool CCommRatesDlg::SaveToFile(const CString& path) {
+  ReadRates();
+  std::vector<CPsFee> rows;
+  rows.reserve(static_cast<std::size_t>(GetRowCount()));
+  for (int row = 0; row < GetRowCount(); ++row) rows.push_back(RowFee(row));
+  Utf16TextWriter writer(path.GetString());
+  const SFeeRates rates{secFeeOn, secRate, equityComm, equityCommUnit, futureComm, optionsComm};
+  for (const CString& line : FeeFileLines(rows, rates)) writer.WriteLine(line.Str());
+  if (writer.Commit()) return true;
+  XMessageBox(GetSafeHwnd(), FormatResText(kTextFeeFileUnwritable, path.GetString()),
+              LoadResText(kTextRatesCaption), MB_OK | MB_ICONERROR, nullptr);
+  return false;
+}
+
 void CCommRatesDlg::OnOK() {
-  secFeeOn = IsDlgButtonChecked(kSecFee) == BST_CHECKED;
-  secRate = m_secRateEdit.GetValue();
-  equityComm = m_equityEdit.GetValue();
-  equityCommUnit = m_unitBox.GetCurSel();
-  futureComm = m_futureEdit.GetValue();
-  optionsComm = m_optionsEdit.GetValue();
+  ReadRates();
   const struct {
     bool refused;
     UINT text;

@@ -28,6 +28,8 @@ class CCommRatesDlg : public CFirmTableDlg {
   static constexpr int kEdit = 1091;
   static constexpr int kDelete = 1092;
   static constexpr int kDeleteAll = 1105;
+  static constexpr int kLoadFile = 1101;
+  static constexpr int kSaveFile = 1967;
 
   explicit CCommRatesDlg(CGlobal& global);
 
@@ -46,6 +48,11 @@ class CCommRatesDlg : public CFirmTableDlg {
   bool HasName(const CString& name) const;
   // The fee a row shows, its amounts read back from the cells.
   CPsFee RowFee(int row) const;
+  // The rows and single rates of a fee file in place of the shown ones; false, after telling
+  // the trader, when the file can't be read.
+  bool LoadFromFile(const CString& path);
+  // The shown rows and single rates written as a fee file; the settings stay as they are.
+  bool SaveToFile(const CString& path);
 
  protected:
   BOOL OnInitDialog() override;
@@ -55,12 +62,17 @@ class CCommRatesDlg : public CFirmTableDlg {
   void OnEdit();
   void OnDelete();
   void OnDeleteAll();
+  void OnLoadFile();
+  void OnSaveFile();
   void OnDoubleClick(NMHDR* header, LRESULT* result);
   LRESULT OnKickIdle(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
  private:
   void SetRowFee(int row, const CPsFee& fee);
+  // The single rates as the controls show them, and shown from the members.
+  void ReadRates();
+  void ShowRates();
   CDoubleEdit m_secRateEdit;
   CDoubleEdit m_equityEdit;
   CDoubleEdit m_futureEdit;

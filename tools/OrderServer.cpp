@@ -201,6 +201,11 @@ void COrderServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
     case MsgTypes::TradeMaintRqstMsg:
       OnTradeMaint(session, received);
       break;
+    case MsgTypes::OpeningPositionMaintRqstMsg: {
+      COpeningPositionMaintRqstMsg request(received);
+      if (request.OrvDecode()) m_openingPositionMsgs.push_back(request);
+      break;
+    }
     case MsgTypes::OrderRecordRqstMsg:
       OnOrderRecord(session, received);
       break;
@@ -275,6 +280,15 @@ CServerSession::SPings COrderServer::GetPings() const {
 int COrderServer::GetRequestCount(int msgType) const {
   auto it = m_requests.find(msgType);
   return it == m_requests.end() ? 0 : it->second;
+}
+
+void COrderServer::HoldPosition(const CPositionMsg& position) {
+  CPositionItem held;
+  static_cast<CPositionFields&>(held) = position;
+  held.Instrument = position.Instrument;
+  m_book.positions.push_back(held);
+  CPositionMsg sent = position;
+  Push(sent);
 }
 
 void COrderServer::Push(CBaseMsg& msg) {
@@ -637,18 +651,24 @@ void COrderServer::Fill(COrderUpdateItem& stored, CServerSession* origin, double
   stored.UpdateTime = now;
   PublishOrder(stored, origin);
 
-  CPositionItem* position =
-      FindPosition(m_book.positions, stored.Acct, stored.Sym, stored.Instrument);
+  MovePosition(stored.Acct, stored.Sym, stored.Instrument, stored.Side == 'B', stored.Qty, price,
+               user, origin);
+}
+
+void COrderServer::MovePosition(const CString& acct, const CString& sym, char instrument, bool buy,
+                                int qty, double price, const CString& user,
+                                CServerSession* origin) {
+  CPositionItem* position = FindPosition(m_book.positions, acct, sym, instrument);
   if (!position) {
     CPositionItem added;
-    added.Acct = stored.Acct;
-    added.Sym = stored.Sym;
-    added.Instrument = stored.Instrument;
+    added.Acct = acct;
+    added.Sym = sym;
+    added.Instrument = instrument;
     added.RecordId = m_nextRecordId++;
     m_book.positions.push_back(added);
     position = &m_book.positions.back();
   }
-  ApplyFill(*position, stored.Side == 'B', stored.Qty, price);
+  ApplyFill(*position, buy, qty, price);
   CPositionMsg moved;
   static_cast<CPositionFields&>(moved) = *position;
   moved.Instrument = position->Instrument;
@@ -795,6 +815,10 @@ void COrderServer::OnTradeMaint(CServerSession& session, CBaseMsg* received) {
     trade.TradeFlags = request.Flags;
     trade.OrderRecordId = request.OrderRecordId;
     reply.RecordId = AddDayTrade(std::move(trade));
+    // A booked trade moves its account's position as a fill does.
+    const bool buy = request.Side == 'B' || request.Side == 'C' || request.Side == 'M';
+    MovePosition(request.Acct, request.Sym, request.Instrument, buy, request.Qty, request.ExecPrice,
+                 session.user, &session);
     // A fill entered by hand against a working order fills it as far as it goes.
     for (auto& o : m_orders) {
       if (request.OrderRecordId <= 0 || o->RecordId != request.OrderRecordId ||

@@ -46,10 +46,12 @@
 #include "msglib/marketdata/LoginServerItem.h"
 #include "msglib/orders/AcctAllocMsgs.h"
 #include "msglib/orders/OcoMsgs.h"
+#include "msglib/orders/OpeningPositionMaintMsgs.h"
 #include "msglib/orders/OrderMaintMsgs.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "msglib/orders/PositionItem.h"
+#include "msglib/orders/PositionMsgs.h"
 #include "msglib/orders/TradeAllocMsgs.h"
 #include "msglib/orders/TradeMaintMsgs.h"
 #include "msglib/orders/TradeUpdateItem.h"
@@ -187,10 +189,17 @@ class COrderServer {
   const std::vector<CTradeAllocRqstMsg>& GetTradeAllocMsgs() const { return m_tradeAllocMsgs; }
   // Every trade maintenance request received, as it arrived.
   const std::vector<CTradeMaintRqstMsg>& GetTradeMaintMsgs() const { return m_tradeMaintMsgs; }
+  // Opening positions booked by hand, as they came; the server keeps them only here.
+  const std::vector<COpeningPositionMaintRqstMsg>& GetOpeningPositionMsgs() const {
+    return m_openingPositionMsgs;
+  }
   // Every order message received, as it arrived (new orders, changes and cancels).
   const std::vector<COrderMsg>& GetOrderMsgs() const { return m_orderMsgs; }
   // Sends the message to every logged-in session.
   void Push(CBaseMsg& msg);
+  // A position the book keeps from now on (fills and booked trades move it), sent to every
+  // logged-in client.
+  void HoldPosition(const CPositionMsg& position);
   // An account added to or deleted from the book elsewhere (at the firm's desk): the book
   // changes and every session gets the account as an update ('A' or 'D').
   void AddAccount(const CAcctItem& account);
@@ -341,6 +350,9 @@ class COrderServer {
   void PublishOrder(const COrderUpdateItem& order, CServerSession* origin);
   // Sends to every logged-in session of `user`, `first` first (it may be null).
   void Publish(CBaseMsg& msg, const CString& user, CServerSession* first);
+  // The account's position of the symbol (added when new) moved by a fill, and published.
+  void MovePosition(const CString& acct, const CString& sym, char instrument, bool buy, int qty,
+                    double price, const CString& user, CServerSession* origin);
   bool HasSession(const CServerSession* session) const;
   void Drop(CDataSocket* connection);
 
@@ -356,6 +368,7 @@ class COrderServer {
   std::vector<std::unique_ptr<CTradeUpdateItem>> m_trades;
   std::vector<CTradeMaintRqstMsg> m_tradeMaintMsgs;
   std::vector<CTradeAllocRqstMsg> m_tradeAllocMsgs;
+  std::vector<COpeningPositionMaintRqstMsg> m_openingPositionMsgs;
   std::vector<COrderMaintRqstMsg> m_orderMaintMsgs;
   std::vector<COcoMaintRqstMsg> m_ocoMaintMsgs;
   int m_nextOcoId = 1;

@@ -133,6 +133,12 @@ class CAppSettings {
   void MigrateFeesFile();
   void LoadFees();
   bool SaveFees();
+  // A fee file's rows in file order and its single rates over `rates`; false when the file is
+  // missing or unreadable (logged).
+  bool ReadFeeFile(const char* path, std::vector<CPsFee>& rows, SFeeRates& rates);
+  // The single rates of the fee file, as one value.
+  SFeeRates FeeRates() const;
+  void SetFeeRates(const SFeeRates& rates);
   // The schedule of that name, else the "*" schedule, else null.
   const CPsFee* FindFee(const CString& name) const;
   // Loads the records of the destination-information file that the server still offers into

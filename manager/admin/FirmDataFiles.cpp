@@ -63,14 +63,6 @@ bool SplitName(const CString& line, CString& name, CString& rest) {
   return true;
 }
 
-CPsFee ValueLine(const char* name, double first, double second = 0) {
-  CPsFee line;
-  line.Name = name;
-  line.BillRate = first;
-  line.NoBillRate = second;
-  return line;
-}
-
 }  // namespace
 
 void CAppSettings::SkipMalformedLine(const char* file, const CString& line) {
@@ -112,55 +104,60 @@ void CAppSettings::MigrateFeesFile() {
     fee.LiquidityXRate = values[4];
     lines.push_back(fee.Encode());
   }
-  lines.push_back(ValueLine("SecFee", section.Switch("SecFee", false) ? 1 : 0).Encode());
-  lines.push_back(ValueLine("SecRate", section.Amount("SecRate", 15.3)).Encode());
-  lines.push_back(ValueLine("EquityComm", section.Amount("EquityComm", 0)).Encode());
-  lines.push_back(ValueLine("FutureComm", section.Amount("FutureComm", 0)).Encode());
+  lines.push_back(FeeValueRecord("SecFee", section.Switch("SecFee", false) ? 1 : 0).Encode());
+  lines.push_back(FeeValueRecord("SecRate", section.Amount("SecRate", 15.3)).Encode());
+  lines.push_back(FeeValueRecord("EquityComm", section.Amount("EquityComm", 0)).Encode());
+  lines.push_back(FeeValueRecord("FutureComm", section.Amount("FutureComm", 0)).Encode());
   CommitDataFile(kFeesFile, lines);
 }
 
-void CAppSettings::LoadFees() {
+bool CAppSettings::ReadFeeFile(const char* path, std::vector<CPsFee>& rows, SFeeRates& rates) {
   std::vector<CString> lines;
   CString error;
-  const FileRead result = ReadDataFile(kFeesFile, lines, &error);
-  if (result == FileRead::Unreadable) m_host.WriteLog(CString(kFeesFile) + ": " + error);
-  if (result != FileRead::Ok) return;
-  ClearFees();
+  const FileRead result = ReadDataFile(path, lines, &error);
+  if (result == FileRead::Unreadable) m_host.WriteLog(CString(path) + ": " + error);
+  if (result != FileRead::Ok) return false;
   for (const CString& line : lines) {
     if (IsOverlongLine(line)) {
-      SkipMalformedLine(kFeesFile, line);
+      SkipMalformedLine(path, line);
       continue;
     }
     CPsFee fee;
     fee.Decode(line);
-    if (fee.Name == "SecFee") {
-      SecFee = fee.BillRate != 0;
-    } else if (fee.Name == "SecRate") {
-      SecRate = fee.BillRate;
-    } else if (fee.Name == "EquityComm") {
-      EquityComm = fee.BillRate;
-      EquityCommMode = static_cast<int>(fee.NoBillRate);
-    } else if (fee.Name == "FutureComm") {
-      FutureComm = fee.BillRate;
-    } else if (fee.Name == "OptionsComm") {
-      OptionsComm = fee.BillRate;
-    } else {
-      FeeMap[fee.Name] = fee;
-    }
+    if (TakeFeeRecord(fee, rates)) rows.push_back(fee);
   }
+  return true;
+}
+
+void CAppSettings::LoadFees() {
+  std::vector<CPsFee> rows;
+  SFeeRates rates = FeeRates();
+  if (!ReadFeeFile(kFeesFile, rows, rates)) return;
+  ClearFees();
+  // The last row of a name wins.
+  for (const CPsFee& row : rows) FeeMap[row.Name] = row;
+  SetFeeRates(rates);
 }
 
 bool CAppSettings::SaveFees() {
-  std::vector<CString> lines;
+  std::vector<CPsFee> rows;
   for (const auto& [name, fee] : FeeMap) {
-    if (!name.IsEmpty()) lines.push_back(fee.Encode());
+    if (!name.IsEmpty()) rows.push_back(fee);
   }
-  lines.push_back(ValueLine("SecFee", SecFee ? 1 : 0).Encode());
-  lines.push_back(ValueLine("SecRate", SecRate).Encode());
-  lines.push_back(ValueLine("EquityComm", EquityComm, EquityCommMode).Encode());
-  lines.push_back(ValueLine("FutureComm", FutureComm).Encode());
-  lines.push_back(ValueLine("OptionsComm", OptionsComm).Encode());
-  return CommitDataFile(kFeesFile, lines);
+  return CommitDataFile(kFeesFile, FeeFileLines(rows, FeeRates()));
+}
+
+SFeeRates CAppSettings::FeeRates() const {
+  return {SecFee, SecRate, EquityComm, EquityCommMode, FutureComm, OptionsComm};
+}
+
+void CAppSettings::SetFeeRates(const SFeeRates& rates) {
+  SecFee = rates.secFee;
+  SecRate = rates.secRate;
+  EquityComm = rates.equityComm;
+  EquityCommMode = rates.equityCommUnit;
+  FutureComm = rates.futureComm;
+  OptionsComm = rates.optionsComm;
 }
 
 const CPsFee* CAppSettings::FindFee(const CString& name) const {

@@ -35,3 +35,41 @@ CString CPsFee::Encode() const {
   for (int i = 0; i < 5; ++i) line += FormatRecordAmount(i + 2, rates[i]);
   return line;
 }
+
+CPsFee FeeValueRecord(const char* name, double first, double second) {
+  CPsFee record;
+  record.Name = name;
+  record.BillRate = first;
+  record.NoBillRate = second;
+  return record;
+}
+
+bool TakeFeeRecord(const CPsFee& record, SFeeRates& rates) {
+  if (record.Name == "SecFee") {
+    rates.secFee = record.BillRate != 0;
+  } else if (record.Name == "SecRate") {
+    rates.secRate = record.BillRate;
+  } else if (record.Name == "EquityComm") {
+    rates.equityComm = record.BillRate;
+    rates.equityCommUnit = static_cast<int>(record.NoBillRate);
+  } else if (record.Name == "FutureComm") {
+    rates.futureComm = record.BillRate;
+  } else if (record.Name == "OptionsComm") {
+    rates.optionsComm = record.BillRate;
+  } else {
+    return true;
+  }
+  return false;
+}
+
+std::vector<CString> FeeFileLines(const std::vector<CPsFee>& rows, const SFeeRates& rates) {
+  std::vector<CString> lines;
+  lines.reserve(rows.size() + 5);
+  for (const CPsFee& row : rows) lines.push_back(row.Encode());
+  lines.push_back(FeeValueRecord("SecFee", rates.secFee ? 1 : 0).Encode());
+  lines.push_back(FeeValueRecord("SecRate", rates.secRate).Encode());
+  lines.push_back(FeeValueRecord("EquityComm", rates.equityComm, rates.equityCommUnit).Encode());
+  lines.push_back(FeeValueRecord("FutureComm", rates.futureComm).Encode());
+  lines.push_back(FeeValueRecord("OptionsComm", rates.optionsComm).Encode());
+  return lines;
+}

@@ -2,6 +2,8 @@
 // One per-share fee schedule, keyed by a destination name ("*" for every destination without a
 // schedule of its own), and its one-line text form in the fee file.
 
+#include <vector>
+
 #include "platform/base/String.h"
 
 class CPsFee {
@@ -29,3 +31,21 @@ class CPsFee {
 // "%d=%.6lf~" of an amount in the station's data files: a non-zero amount is moved up by 1e-15
 // first, so that 0.1234565 is written 0.123457.
 CString FormatRecordAmount(int tag, double value);
+
+// The single rates a fee file keeps after its fee rows, one record each.
+struct SFeeRates {
+  bool secFee = false;
+  double secRate = 0;
+  double equityComm = 0;
+  int equityCommUnit = 0;
+  double futureComm = 0;
+  double optionsComm = 0;
+};
+
+// A single rate's record: the name and its one or two values.
+CPsFee FeeValueRecord(const char* name, double first, double second = 0);
+// A decoded record of a fee file: a single rate's record sets it in `rates` and gives false; any
+// other record is a fee row (true).
+bool TakeFeeRecord(const CPsFee& record, SFeeRates& rates);
+// A fee file's lines: the fee rows in the given order, then the single rates.
+std::vector<CString> FeeFileLines(const std::vector<CPsFee>& rows, const SFeeRates& rates);

@@ -18,7 +18,7 @@
 #include "manager/market/SwColumns.h"
 #include "manager/market/SwSettings.h"
 #include "manager/quotes/SwRow.h"
-#include "manager/trading/hotkeys/HotKeyOrder.h"
+#include "manager/trading/hotkeys/LineHotKeys.h"
 #include "platform/base/String.h"
 #include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/draw/ImageList.h"
@@ -308,13 +308,6 @@ class CStockWatchView : public CListWindowView {
   // Builds and sends the key's orders for the line (one per repetition); false when any was
   // refused (it is then reported) or the user declined.
   bool SendHotKeyOrder(const CHotKeyRow* hotKey, CSwRow* row, const CString& destOverride);
-  // Why an order was not sent: a warning, or with the level 1 option an equity order handed to
-  // a level 1 window to be completed there.
-  void ReportHotKeyOrderError(UINT text, const COrderMsg* order);
-  CString GetHotKeyDestination(const CHotKeyRow& hotKey, const CSwRow* row);
-  CString GetOrderAccount(const CString& sym, const CString& dest, char instrument) const;
-  CString GetSymbolDestination(const CQuoteInfo& quote) const;
-  CString GetDestinationTif(const CString& dest, char instrument) const;
   // The line of the single selected item, else none.
   CSwRow* GetFocusRow() const;
 
@@ -350,10 +343,9 @@ class CStockWatchView : public CListWindowView {
   DECLARE_MESSAGE_MAP()
 
  private:
-  // What the hot-key order builder asks of the window, over the selected line's quote.
-  class CHotKeySource;
-  // A side's price from the default-price settings, when they are on.
-  std::optional<hotkeys::SDefaultPrice> DefaultPrice(char side, const CQuoteInfo& quote) const;
+  // What a hot-key order asks of the window, and the line it is built from.
+  hotkeys::SLineHotKeyWindow HotKeyWindow();
+  static std::optional<hotkeys::SHotKeyLine> HotKeyLine(const CSwRow* row);
   // The list base's paint: one paint's state, then each row off screen in one copy.
   void OnPaintStart() override;
   void DrawRow(CDC* dc, int item, const CRect& rowRect) override;
@@ -466,5 +458,4 @@ class CStockWatchView : public CListWindowView {
   bool m_sortSuspended = false;
   // Hot keys.
   WORD m_lastHotKey = 0;
-  int m_lastHotKeyRepeat = 1;
 };

@@ -17,6 +17,8 @@ struct SWindowArgs {
   CString side;
   // The price an order window proposes (as its price field shows it); empty for its default.
   CString price;
+  // The quantity an order window proposes; 0 for its default.
+  int quantity = 0;
   // How many times an order window sends its order (a hot-key row's repeat); 0 for once.
   int count = 0;
   std::vector<CString> texts;

@@ -103,6 +103,7 @@
 #include "manager/trading/optoe/OptionsOeFrame.h"
 #include "manager/trading/positions/PositionSummaryFrame.h"
 #include "manager/trading/positions/PositionSummaryView.h"
+#include "manager/trading/positions/PsCommRatesDlg.h"
 #include "manager/trading/positions/PsPages.h"
 #include "manager/trading/settings/DestKeyDlg.h"
 #include "manager/trading/settings/LevelTwoPg.h"
@@ -1658,6 +1659,38 @@ TEST_F(StationScreens, ThePositionSummaryShowsPositionsWithTheirFiguresAndTotals
     dialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
   });
   totalColumns.DoModal();
+
+  // The commission rates with two fee rows, and the row editor over them.
+  m_global->SetLoginStationTypeForTest('T');
+  m_global->Settings.FeeMap.clear();
+  for (const auto& [name, billed, added] :
+       {std::tuple{"*", 0.003, 0.002}, std::tuple{"ARCA", 0.0030, 0.0021}}) {
+    CPsFee& fee = m_global->Settings.FeeMap[name];
+    fee.Name = name;
+    fee.BillRate = billed;
+    fee.AddLiquidityRate = added;
+  }
+  m_global->Settings.SecFee = true;
+  m_global->Settings.SecRate = 27.8;
+  m_global->Settings.EquityComm = 0.005;
+  m_dialogs.OnNextDialog([this](CWnd* dialog) {
+    auto* rates = static_cast<CCommRatesDlg*>(dialog);
+    rates->List().SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    rates->List().SetSelectionMark(1);
+    rates->SendMessage(WM_KICKIDLE, 0, 0);
+    dialog->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Check(dialog->GetSafeHwnd(), "position-summary-commission-rates",
+          "Position summary: commission rates");
+    m_dialogs.OnNextDialog([this](CWnd* row) {
+      row->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+      Check(row->GetSafeHwnd(), "position-summary-commission-fee-row",
+            "Position summary: a fee row");
+      row->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    });
+    dialog->SendMessage(WM_COMMAND, CCommRatesDlg::kEdit, 0);
+    dialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
+  });
+  view.SendMessage(WM_COMMAND, CPositionSummaryView::kCmdCommRates, 0);
 
   // The header menu a right click on a heading opens.
   CheckMenu("position-summary-header-menu", "Position summary: header menu",

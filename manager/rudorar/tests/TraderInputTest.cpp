@@ -3,12 +3,17 @@
 // through the presenter's screen, as clicks and keys arrive from the user.
 
 #include <QString>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "manager/core/app/ZevIdavApp.h"
+#include "manager/core/session/HotKeyTable.h"
 #include "manager/core/session/OrderAttribDlg.h"
 #include "manager/maint/ActLogFrame.h"
 #include "manager/maint/TradeMaintFrame.h"
@@ -39,11 +44,14 @@
 #include "manager/trading/monitor/TmQuickFillDlg.h"
 #include "manager/trading/positions/PositionSummaryFrame.h"
 #include "manager/trading/positions/PositionSummaryView.h"
+#include "manager/trading/positions/PsAdjOpgPosDlg.h"
+#include "manager/trading/positions/PsCommRatesDlg.h"
 #include "manager/trading/positions/PsExerciseDlg.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneView.h"
 #include "manager/trading/ticket/OeSettingsDlg.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
+#include "msglib/orders/OpeningPositionMaintMsgs.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateMsg.h"
 #include "msglib/orders/PositionMsgs.h"
@@ -51,6 +59,7 @@
 #include "msglib/orders/TradeMaintMsgs.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/base/Numbers.h"
+#include "platform/profile/LocalPath.h"
 #include "platform/ui/bars/PropertySheet.h"
 #include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/core/WindowManager.h"
@@ -471,6 +480,322 @@ TEST_F(TraderInput, APositionClosedFromTheSummarysMenusGoesFlat) {
   EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
 }
 
+TEST_F(TraderInput, AnOrderKeyPressedOnAPositionRowClosesItAndTheRowGoesFlat) {
+  CHotKeyRow close;
+  close.CommandId = CHotKeyTable::kFirstCommandId;
+  close.KeyCode = VK_F2;
+  close.Category = CHotKeyRow::kCategoryOrder;
+  close.Action = 7;
+  close.Symbol = CHotKeyTable::MarkerCurrent();
+  close.PriceBase = "150.25";
+  close.Account = CHotKeyTable::MarkerCurrent();
+  close.Destination = "ARCA";
+  close.TimeInForce = "DAY";
+  close.RepeatCount = 1;
+  const std::vector<CHotKeyRow> keys = {close};
+  ASSERT_TRUE(CHotKeyTable::WriteFile(CHotKeyTable::kFileName, {}, keys));
+  m_global->Settings.HotKeys.Enable = true;
+  m_global->HotKeys.Mode = 1;
+  m_global->HotKeys.BuildAccelerators(true, false);
+  auto* frame = OpenFromMenu<CPositionSummaryFrame>(kMenuPositionSummary);
+  ASSERT_NE(frame, nullptr);
+  CPositionSummaryView& view = *frame->GetView();
+  const HWND top = frame->GetSafeHwnd();
+  ASSERT_TRUE(WaitFor([&] {
+    const CPosRow* ibm = view.FindRow("IBM-DEMO1-E");
+    return ibm && ibm->QuoteInfo;
+  }));
+  const std::size_t before = m_orderServer->GetOrders().size();
+  ASSERT_TRUE(ClickAt(top, CellPoint(view.GetListCtrl(), view.FindRow("IBM-DEMO1-E")->Index, 1)));
+  // The key's price is far under this quote's bid: the order checks ask, and the trader sends.
+  m_dialogs.ExpectMessageBox(IDYES, "below the bid");
+  ASSERT_TRUE(si::PressKey(*m_presenter, top, Qt::Key_F2));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrders().size() == before + 1; }));
+  const auto* order = m_orderServer->GetOrders().back().get();
+  EXPECT_EQ(order->Sym, "IBM");
+  EXPECT_EQ(order->Acct, "DEMO1");
+  EXPECT_EQ(order->Side, 'S');
+  EXPECT_EQ(order->Qty, 500);
+  ASSERT_TRUE(m_orderServer->FillOrder(order->RecordId));
+  ASSERT_TRUE(WaitFor([&] { return view.GetCellText(view.FindRow("IBM-DEMO1-E"), 5) == "0"; }));
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}
+
+// Half of the short MSFT row from its menu's order windows: the ticket opens buying 100 in the
+// row's account, and the trader sends it.
+TEST_F(TraderInput, AHalfClosingTicketFromARowOpensWithTheSideAndSizeAndSends) {
+  auto* frame = OpenFromMenu<CPositionSummaryFrame>(kMenuPositionSummary);
+  ASSERT_NE(frame, nullptr);
+  CPositionSummaryView& view = *frame->GetView();
+  const HWND top = frame->GetSafeHwnd();
+  ASSERT_TRUE(WaitFor([&] {
+    const CPosRow* msft = view.FindRow("MSFT-DEMO1-E");
+    return msft && msft->QuoteInfo;
+  }));
+  const CPoint msft = CellPoint(view.GetListCtrl(), view.FindRow("MSFT-DEMO1-E")->Index, 1);
+  ASSERT_TRUE(ClickAt(top, msft));
+  m_dialogs.ChoosePopupCommand(CPositionSummaryView::kCmdHalfWindow);
+  ASSERT_TRUE(ClickAt(top, msft, Qt::RightButton));
+  auto* ticket = dynamic_cast<CLevelOneFrame*>(m_global->FindFrameOfKind(CLevelOneFrame::kKind));
+  ASSERT_NE(ticket, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return ticket->GetRow().quoteInfo != nullptr; }));
+  CLevelOneView& form = *ticket->GetView();
+  EXPECT_EQ(form.GetSymbolText(), "MSFT");
+  CString text;
+  form.SideBox().GetWindowText(text);
+  EXPECT_EQ(text, LoadResText(2709));
+  form.QuantityField().GetWindowText(text);
+  EXPECT_EQ(text, "100");
+  form.AccountBox().GetWindowText(text);
+  EXPECT_EQ(text, "DEMO1");
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  CString price;
+  price.Format("%.2f", ticket->GetRow().quoteInfo->BidPrice);
+  ASSERT_TRUE(ReplaceText(form.PriceBox().GetCombo().GetEdit().GetSafeHwnd(),
+                          QString::fromLatin1(price.GetString())));
+  // The destination by its letters, from the account box.
+  ASSERT_TRUE(Click(form.AccountBox().GetSafeHwnd()));
+  ASSERT_TRUE(Press(ticket->GetSafeHwnd(), Qt::Key_Tab));
+  for (const char key : {'A', 'R', 'C', 'A'})
+    Press(ticket->GetSafeHwnd(), static_cast<Qt::Key>(key));
+  ASSERT_TRUE(Click(form.SendButton().GetSafeHwnd()));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() > before; }));
+  const COrderMsg sent = m_orderServer->GetOrderMsgs()[before];
+  EXPECT_EQ(sent.Sym, "MSFT");
+  EXPECT_EQ(sent.Side, 'B');
+  EXPECT_EQ(sent.Qty, 100);
+  EXPECT_EQ(sent.Acct, "DEMO1");
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}
+
+// The trader adds a fee row for ARCA in the commission rates (refused first without a name and
+// without an amount), changes its amount from a double click, and keeps the rates: the settings
+// hold them and the fee file reads them back.
+TEST_F(TraderInput, CommissionRatesTypedInAreKeptAndWrittenToTheFeeFile) {
+  m_global->SetLoginStationTypeForTest('T');
+  m_global->Settings.FeeMap.clear();
+  auto* frame = OpenFromMenu<CPositionSummaryFrame>(kMenuPositionSummary);
+  ASSERT_NE(frame, nullptr);
+  const auto item = [](CWnd* dialog, int id) { return dialog->GetDlgItem(id)->GetSafeHwnd(); };
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto* rates = dynamic_cast<CCommRatesDlg*>(dialog);
+    ASSERT_NE(rates, nullptr);
+    m_dialogs.OnNextDialog([&](CWnd* add) {
+      m_dialogs.ExpectMessageBox(IDOK, LoadResText(6364));
+      EXPECT_TRUE(Click(item(add, IDOK)));
+      EXPECT_TRUE(TypeInto(item(add, CAddEditCommRate::kName), "ARCA"));
+      m_dialogs.ExpectMessageBox(IDOK, LoadResText(6367));
+      EXPECT_TRUE(Click(item(add, IDOK)));
+      EXPECT_TRUE(ReplaceText(item(add, CAddEditCommRate::kValueIds[0]), "0.003"));
+      EXPECT_TRUE(Click(item(add, IDOK)));
+    });
+    EXPECT_TRUE(Click(item(dialog, CCommRatesDlg::kAdd)));
+    ASSERT_EQ(rates->GetRowCount(), 1);
+    EXPECT_EQ(rates->GetCellText(0, 0), "ARCA");
+    // A double click on the row edits its amounts; the name stays.
+    m_dialogs.OnNextDialog([&](CWnd* edit) {
+      EXPECT_TRUE(ReplaceText(item(edit, CAddEditCommRate::kValueIds[1]), "0.0025"));
+      EXPECT_TRUE(Click(item(edit, IDOK)));
+    });
+    CListCtrl& list = rates->List();
+    CRect cell;
+    list.GetItemRect(0, &cell, LVIR_LABEL);
+    const CPoint origin = WindowManager::Get().ClientOrigin(list.GetSafeHwnd());
+    EXPECT_TRUE(
+        si::DoubleClickAt(*m_presenter, list.GetSafeHwnd(),
+                          CPoint(origin.x + cell.left + 8, origin.y + cell.CenterPoint().y)));
+    EXPECT_DOUBLE_EQ(rates->RowFee(0).NoBillRate, 0.0025);
+    EXPECT_TRUE(ReplaceText(item(dialog, CCommRatesDlg::kFutureComm), "1.5"));
+    EXPECT_TRUE(Click(item(dialog, IDOK)));
+  });
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                    CPositionSummaryView::kCmdCommRates));
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+  ASSERT_EQ(m_global->Settings.FeeMap.count("ARCA"), 1u);
+  EXPECT_DOUBLE_EQ(m_global->Settings.FeeMap["ARCA"].BillRate, 0.003);
+  EXPECT_DOUBLE_EQ(m_global->Settings.FutureComm, 1.5);
+  // The file holds what the settings hold.
+  m_global->Settings.FeeMap.clear();
+  m_global->Settings.FutureComm = 0;
+  m_global->Settings.LoadFees();
+  ASSERT_EQ(m_global->Settings.FeeMap.count("ARCA"), 1u);
+  EXPECT_DOUBLE_EQ(m_global->Settings.FeeMap["ARCA"].NoBillRate, 0.0025);
+  EXPECT_DOUBLE_EQ(m_global->Settings.FutureComm, 1.5);
+}
+
+// The rates saved to a file of the trader's choosing come back from it after the rows were
+// deleted, and the file reads as the station's own fee file.
+TEST_F(TraderInput, CommissionRatesSavedToAFileAreLoadedBackFromIt) {
+  m_global->SetLoginStationTypeForTest('T');
+  CPsFee arca;
+  arca.Name = "ARCA";
+  arca.BillRate = 0.003;
+  m_global->Settings.FeeMap = {{"ARCA", arca}};
+  m_global->Settings.FutureComm = 1.5;
+  m_global->Settings.EquityCommMode = 1;
+  const std::filesystem::path saved = Folder() / "rates.con";
+  auto* frame = OpenFromMenu<CPositionSummaryFrame>(kMenuPositionSummary);
+  ASSERT_NE(frame, nullptr);
+  const auto item = [](CWnd* dialog, int id) { return dialog->GetDlgItem(id)->GetSafeHwnd(); };
+  int rowsAfterDelete = -1;
+  int rowsLoaded = -1;
+  CString loadedName;
+  double loadedFuture = 0;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto* rates = dynamic_cast<CCommRatesDlg*>(dialog);
+    ASSERT_NE(rates, nullptr);
+    m_dialogs.AnswerNextFileDialog(CString(saved.string().c_str()));
+    EXPECT_TRUE(Click(item(dialog, CCommRatesDlg::kSaveFile)));
+    m_dialogs.ExpectMessageBox(IDYES, LoadResText(6400));
+    EXPECT_TRUE(Click(item(dialog, CCommRatesDlg::kDeleteAll)));
+    rowsAfterDelete = rates->GetRowCount();
+    EXPECT_TRUE(ReplaceText(item(dialog, CCommRatesDlg::kFutureComm), "2"));
+    m_dialogs.AnswerNextFileDialog(CString(saved.string().c_str()));
+    EXPECT_TRUE(Click(item(dialog, CCommRatesDlg::kLoadFile)));
+    rowsLoaded = rates->GetRowCount();
+    if (rowsLoaded > 0) loadedName = rates->GetCellText(0, 0);
+    CString future;
+    dialog->GetDlgItemText(CCommRatesDlg::kFutureComm, future);
+    loadedFuture = std::atof(future.GetString());
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(),
+                      ScreenshotFolder() / "commission-rates-loaded.png");
+    EXPECT_TRUE(Click(item(dialog, IDCANCEL)));
+  });
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                    CPositionSummaryView::kCmdCommRates));
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+  EXPECT_EQ(rowsAfterDelete, 0);
+  EXPECT_EQ(rowsLoaded, 1);
+  EXPECT_EQ(loadedName, "ARCA");
+  EXPECT_DOUBLE_EQ(loadedFuture, 1.5);
+  // Byte for byte what the station writes as its own fee file for the same rates.
+  ASSERT_TRUE(m_global->Settings.SaveFees());
+  const auto bytes = [](const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string own = bytes(LocalFilePath(CAppSettings::kFeesFile).Str());
+  EXPECT_FALSE(own.empty());
+  EXPECT_EQ(bytes(saved), own);
+}
+
+// A manager adjusts the IBM row's opening position from the row's menu: the dialog opens with
+// the row's figures, the trader types the new position and the order server gets the booking.
+// A new one for no account is refused.
+TEST_F(TraderInput, AnOpeningPositionAdjustedFromTheRowMenuIsBooked) {
+  m_global->StationCfg.Features4 |= 0x4;
+  auto* frame = OpenFromMenu<CPositionSummaryFrame>(kMenuPositionSummary);
+  ASSERT_NE(frame, nullptr);
+  CPositionSummaryView& view = *frame->GetView();
+  view.m_managerMode = true;
+  const HWND top = frame->GetSafeHwnd();
+  ASSERT_TRUE(WaitFor([&] { return view.FindRow("IBM-DEMO1-E") != nullptr; }));
+  const CPoint at = CellPoint(view.GetListCtrl(), view.FindRow("IBM-DEMO1-E")->Index, 1);
+  ASSERT_TRUE(ClickAt(top, at));
+  const auto item = [](CWnd* dialog, int id) { return dialog->GetDlgItem(id)->GetSafeHwnd(); };
+  m_dialogs.ChoosePopupCommand(CPositionSummaryView::kCmdAdjustOpening);
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    CString text;
+    dialog->GetDlgItem(CAdjOpgPosDlg::kAccountText)->GetWindowText(text);
+    EXPECT_EQ(text, "DEMO1");
+    dialog->GetDlgItem(CAdjOpgPosDlg::kSymbol)->GetWindowText(text);
+    EXPECT_EQ(text, "IBM");
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(),
+                      ScreenshotFolder() / "opening-position-adjust.png");
+    EXPECT_TRUE(ReplaceText(item(dialog, CAdjOpgPosDlg::kQuantity), "400"));
+    EXPECT_TRUE(Click(item(dialog, IDOK)));
+  });
+  ASSERT_TRUE(ClickAt(top, at, Qt::RightButton));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOpeningPositionMsgs().size() == 1; }));
+  const COpeningPositionMaintRqstMsg booked = m_orderServer->GetOpeningPositionMsgs()[0];
+  EXPECT_EQ(booked.Acct, "DEMO1");
+  EXPECT_EQ(booked.Sym, "IBM");
+  EXPECT_EQ(booked.Position, 400);
+  EXPECT_DOUBLE_EQ(booked.ClosePrice, 140.25);
+  EXPECT_EQ(booked.OriginPid, kUser);
+
+  // Adding one needs an account first.
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    m_dialogs.ExpectMessageBox(IDOK, LoadResText(3964));
+    EXPECT_TRUE(Click(item(dialog, IDOK)));
+    EXPECT_TRUE(Click(item(dialog, IDCANCEL)));
+  });
+  m_dialogs.ChoosePopupCommand(CPositionSummaryView::kCmdAddOpening);
+  ASSERT_TRUE(ClickAt(top, at, Qt::RightButton));
+  EXPECT_EQ(m_orderServer->GetOpeningPositionMsgs().size(), 1u);
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}
+
+// The day's fill of a position row split in the allocation dialog opened from the summary's row
+// menu; the server refuses the unknown account and the summary shows its reason.
+TEST_F(TraderInput, AnAllocationFromAPositionRowIsSentAndItsRefusalShown) {
+  m_global->StationCfg.Features |= 0x4000;
+  auto* monitor = OpenFromMenu<CSingleMonitorFrame>(CMainFrame::kCmdOpenMonitor);
+  ASSERT_NE(monitor, nullptr);
+  const int recordId = SendFilledOrder(*monitor);
+  ASSERT_GT(recordId, 0);
+  auto* frame = OpenFromMenu<CPositionSummaryFrame>(kMenuPositionSummary);
+  ASSERT_NE(frame, nullptr);
+  CPositionSummaryView& view = *frame->GetView();
+  const HWND top = frame->GetSafeHwnd();
+  ASSERT_TRUE(WaitFor([&] { return view.FindRow("MSFT-DEMO1-E") && view.FindRow("IBM-DEMO1-E"); }));
+  const auto rowPoint = [&](const char* key) {
+    return CellPoint(view.GetListCtrl(), view.FindRow(key)->Index, 1);
+  };
+  const auto allocate = [&](const char* key) {
+    ASSERT_TRUE(ClickAt(top, rowPoint(key)));
+    m_dialogs.ChoosePopupCommand(CPositionSummaryView::kCmdAllocate);
+    ASSERT_TRUE(ClickAt(top, rowPoint(key), Qt::RightButton));
+  };
+  // A position without a fill today has nothing to allocate.
+  m_dialogs.ExpectMessageBox(IDOK, LoadResText(6473));
+  allocate("MSFT-DEMO1-E");
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+
+  const auto item = [](CWnd* in, int id) { return in->GetDlgItem(id)->GetSafeHwnd(); };
+  int rowsShown = 0;
+  CString rowSymbol;
+  m_dialogs.OnNextDialog([&](CWnd* dlg) {
+    auto& summary = *static_cast<CListCtrl*>(dlg->GetDlgItem(CNewAllocationDlg::kRowsId));
+    rowsShown = summary.GetItemCount();
+    ASSERT_EQ(rowsShown, 1);
+    rowSymbol = summary.GetItemText(0, 1);
+    ASSERT_TRUE(ClickAt(dlg->GetSafeHwnd(), CellPoint(summary, 0, 1)));
+    m_dialogs.OnNextDialog([&](CWnd* line) {
+      ASSERT_TRUE(ReplaceText(item(line, CAddAllocDlg::kAccountId), "NOSUCH"));
+      ASSERT_TRUE(Click(item(line, alloc::kByScheduleMode)));
+      ASSERT_TRUE(Click(item(line, CAddAllocDlg::kCommNameId)));
+      Press(item(line, CAddAllocDlg::kCommNameId), Qt::Key_Home);
+      Press(item(line, CAddAllocDlg::kCommNameId), Qt::Key_Return);
+      ASSERT_TRUE(Click(item(line, CAddAllocDlg::kFillQtyId)));
+      ASSERT_TRUE(Click(item(line, CAddAllocDlg::kAcceptId)));
+      si::Settle(*m_presenter);
+      ASSERT_TRUE(Click(item(line, CAddAllocDlg::kCloseId)));
+    });
+    ASSERT_TRUE(Click(item(dlg, CNewAllocationDlg::kAddId)));
+    si::Settle(*m_presenter);
+    ASSERT_TRUE(Click(item(dlg, IDOK)));
+  });
+  m_dialogs.ExpectMessageBox(IDOK, "Unknown account NOSUCH");
+  allocate("IBM-DEMO1-E");
+  EXPECT_EQ(rowSymbol, "IBM");
+  ASSERT_TRUE(WaitFor([&] { return !m_orderServer->GetTradeAllocMsgs().empty(); }));
+  const CTradeAllocRqstMsg& request = m_orderServer->GetTradeAllocMsgs().front();
+  EXPECT_EQ(request.OrderRecordIds, std::vector<int>{recordId});
+  ASSERT_EQ(request.Items.size(), 1u);
+  EXPECT_EQ(request.Items[0]->Acct, "NOSUCH");
+  EXPECT_EQ(request.Items[0]->Qty, 100);
+  // The refusal comes back to the summary, which names the server's reason.
+  const auto refusalShown = [&] {
+    const auto& boxes = m_dialogs.Boxes();
+    return std::any_of(boxes.begin(), boxes.end(), [](const auto& box) {
+      return box.text == "Unknown account NOSUCH" && box.caption == LoadResText(3954);
+    });
+  };
+  EXPECT_TRUE(WaitFor(refusalShown));
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}
+
 TEST_F(TraderInput, ThreePutsExercisedFromTheRowMenuBookTheOptionsAndTheShares) {
   // A station with the right to exercise, long three puts of IBM at 50.
   m_global->StationCfg.Features2 |= 0x10;
@@ -501,7 +826,7 @@ TEST_F(TraderInput, ThreePutsExercisedFromTheRowMenuBookTheOptionsAndTheShares) 
   held.OpeningPosition = 3;
   held.DayOpeningPos = 3;
   held.RecordId = 7001;
-  m_orderServer->Push(held);
+  m_orderServer->HoldPosition(held);
   const char* key = "IBMX50-DEMO1-O";
   ASSERT_TRUE(WaitFor([&] {
     const CPosRow* row = view.FindRow(key);
@@ -543,6 +868,8 @@ TEST_F(TraderInput, ThreePutsExercisedFromTheRowMenuBookTheOptionsAndTheShares) 
   EXPECT_EQ(shares.Instrument, 'E');
   EXPECT_EQ(shares.Source, 'H');
   EXPECT_EQ(shares.OriginPid, kUser);
+  // The server books both: the option row goes flat.
+  ASSERT_TRUE(WaitFor([&] { return view.FindRow(key)->PosItem->Position == 0; }));
   EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
 }
 

@@ -27,6 +27,7 @@ namespace {
 // The refusals of a field a row leaves open, and of a row without a price.
 constexpr UINT kTextOpenDestination = 6334;
 constexpr UINT kTextOpenAccount = 6002;
+constexpr UINT kTextOtherAccount = 6335;
 constexpr UINT kTextOpenQuantity = 6336;
 constexpr UINT kTextRowWithoutPrice = 6338;
 constexpr UINT kTextOpenBroker = 6339;
@@ -98,6 +99,9 @@ class CHotKeyOrderFill {
     Head();
     Destination();
     if (!Account()) return kTextBookNeedsAccount;
+    if (!m_input.onlyAccount.IsEmpty() && m_order.Acct != m_input.onlyAccount) {
+      return kTextOtherAccount;
+    }
     SideAndQuantity();
     if (m_input.book == hotkeys::BookMarker::Refused &&
         (RowTextIs(m_row.PriceBase, m_bookMarker) || RowTextIs(m_row.Destination, m_bookMarker))) {

@@ -128,6 +128,8 @@ struct SHotKeyOrderInput {
   CQuoteInfo* quote = nullptr;
   // A destination of the multi-destination list the row names, in place of the row's.
   CString destination;
+  // A position's account: a row whose account is another is refused (text 6335).
+  CString onlyAccount;
   // A field the row leaves to a window that has no value for it is refused (texts 6334-6344),
   // and so is the default price of a window whose default prices are off.
   bool refuseOpenFields = false;

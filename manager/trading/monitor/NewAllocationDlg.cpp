@@ -421,3 +421,10 @@ void RunTradeAllocation(CGlobal& global, CBaseFrame* opener,
   global.DoModal(&dialog, true);
   global.Settings.SaveSection("Allocation");
 }
+
+CString ReturnedAllocationText(CBaseMsg* msg) {
+  if (!msg) return {};
+  if (const auto* typed = dynamic_cast<const CTradeAllocRqstMsg*>(msg)) return typed->Text;
+  CTradeAllocRqstMsg returned(msg);
+  return returned.OrvDecode() ? returned.Text : CString();
+}

@@ -12,6 +12,7 @@
 #include "platform/ui/wrappers/ListCtrl.h"
 
 class CBaseFrame;
+class CBaseMsg;
 class CCmdUI;
 class CGlobal;
 class CTradeUpdateItem;
@@ -88,3 +89,8 @@ class CNewAllocationDlg : public CDialog {
 // file afterwards.
 void RunTradeAllocation(CGlobal& global, CBaseFrame* opener,
                         const std::vector<const CTradeUpdateItem*>& trades);
+
+// The reason of an allocation request the server sent back. It arrives as the plain frame it was
+// received in (the receiving side has no class of its own for it), so the text is decoded from
+// the frame; empty when the frame does not read.
+CString ReturnedAllocationText(CBaseMsg* msg);

@@ -13,6 +13,7 @@
 #include "manager/core/services/MsgConversions.h"
 #include "manager/core/session/ExeReport.h"
 #include "manager/core/session/Global.h"
+#include "manager/trading/monitor/NewAllocationDlg.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
 #include "manager/trading/monitor/TmActionDlg.h"
 #include "manager/trading/monitor/TmBars.h"
@@ -468,20 +469,10 @@ void CSingleMonitorFrame::OnReplyMsg(CBaseMsg* msg) {
       XMessageBox(GetSafeHwnd(), LoadResText(kTextTradeChangeReturned), caption,
                   MB_OK | MB_ICONWARNING, nullptr);
       break;
-    case MsgTypes::TradeAllocRqstMsg: {
-      // A refused allocation comes back from the server as the plain frame it arrived in (the
-      // receiving side has no class of its own for it): its text is read from the frame.
-      CString text;
-      if (const auto* typed = dynamic_cast<const CTradeAllocRqstMsg*>(msg)) {
-        text = typed->Text;
-      } else {
-        CTradeAllocRqstMsg returned(msg);
-        if (returned.OrvDecode()) text = returned.Text;
-      }
-      XMessageBox(GetSafeHwnd(), text, LoadResText(kTextAllocReturned), MB_OK | MB_ICONERROR,
-                  nullptr);
+    case MsgTypes::TradeAllocRqstMsg:
+      XMessageBox(GetSafeHwnd(), ReturnedAllocationText(msg), LoadResText(kTextAllocReturned),
+                  MB_OK | MB_ICONERROR, nullptr);
       break;
-    }
     default:
       break;
   }

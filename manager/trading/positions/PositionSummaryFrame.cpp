@@ -13,6 +13,7 @@
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/InstrumentWindow.h"
+#include "manager/trading/monitor/NewAllocationDlg.h"
 #include "manager/trading/positions/PositionSummaryView.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/admin/AcctMaintRqstMsg.h"
@@ -571,7 +572,7 @@ void CPositionSummaryFrame::OnReplyMsg(CBaseMsg* msg) {
       break;
     }
     case MsgTypes::TradeAllocRqstMsg:
-      warn(static_cast<CTradeAllocRqstMsg*>(msg)->Text, kTextAllocCaption, MB_ICONSTOP);
+      warn(ReturnedAllocationText(msg), kTextAllocCaption, MB_ICONSTOP);
       break;
     default:
       break;

@@ -78,6 +78,16 @@ ON_NOTIFY_REFLECT(LVN_BEGINDRAG, OnBeginDrag)
 ON_MESSAGE(CPositionSummaryView::kHeaderSyncMsg, OnColumnsChanged)
 ON_MESSAGE(WM_ORV_COLUMN_MOVED, OnColumnsChanged)
 ON_COMMAND(CPositionSummaryView::kCmdSettings, OnSettings)
+ON_COMMAND(CPositionSummaryView::kCmdCommRates, OnCommRates)
+ON_COMMAND_RANGE(CPositionSummaryView::kCmdAdjustOpening, CPositionSummaryView::kCmdAdjustOpening,
+                 OnOpeningPosition)
+ON_UPDATE_COMMAND_UI(CPositionSummaryView::kCmdAdjustOpening, OnUpdateOpeningPosition)
+ON_COMMAND_RANGE(CPositionSummaryView::kCmdAddOpening, CPositionSummaryView::kCmdAddOpening,
+                 OnOpeningPosition)
+ON_UPDATE_COMMAND_UI(CPositionSummaryView::kCmdAddOpening, OnUpdateOpeningPosition)
+ON_UPDATE_COMMAND_UI(CPositionSummaryView::kCmdCommRates, OnUpdateCommRates)
+ON_COMMAND(CPositionSummaryView::kCmdAllocate, OnAllocate)
+ON_UPDATE_COMMAND_UI(CPositionSummaryView::kCmdAllocate, OnUpdateAllocate)
 ON_COMMAND(CPositionSummaryView::kCmdOpenMonitor, OnOpenMonitor)
 ON_COMMAND(CPositionSummaryView::kCmdLinkSymbol, OnLinkSymbol)
 ON_COMMAND(CPositionSummaryView::kCmdSendToOrderWindow, OnSendToOrderWindow)
@@ -88,7 +98,11 @@ ON_COMMAND(CPositionSummaryView::kCmdFilterFromCell, OnFilterFromCell)
 ON_COMMAND(CPositionSummaryView::kCmdHideRows, OnHideRows)
 ON_COMMAND(CPositionSummaryView::kCmdShowHiddenRows, OnShowHiddenRows)
 ON_COMMAND(CPositionSummaryView::kCmdSelectAll, SelectAll)
-// Before the row commands' range, which holds the cancels by side.
+// Before the row commands' range, which holds the cancels by side and the order windows.
+ON_COMMAND_RANGE(CPositionSummaryView::kCmdBuyWindow, CPositionSummaryView::kCmdCloseWindow,
+                 OnOrderWindowCommand)
+ON_UPDATE_COMMAND_UI_RANGE(CPositionSummaryView::kCmdBuyWindow,
+                           CPositionSummaryView::kCmdCloseWindow, OnUpdateOrderWindow)
 ON_COMMAND_RANGE(CPositionSummaryView::kCmdFlatten, CPositionSummaryView::kCmdFlatten,
                  OnFlattenCommand)
 ON_UPDATE_COMMAND_UI(CPositionSummaryView::kCmdFlatten, OnUpdateRequestCommand)
@@ -140,6 +154,12 @@ ON_COMMAND_RANGE(CPositionSummaryView::kCmdCancelGroup, CPositionSummaryView::kC
 ON_UPDATE_COMMAND_UI(CPositionSummaryView::kCmdCancelGroup, OnUpdateRequestCommand)
 ON_COMMAND(CPositionSummaryView::kCmdExercise, ExerciseOption)
 ON_UPDATE_COMMAND_UI(CPositionSummaryView::kCmdExercise, OnUpdateExercise)
+ON_COMMAND_RANGE(CPositionSummaryView::kCmdHalfWindow, CPositionSummaryView::kCmdHalfWindow,
+                 OnOrderWindowCommand)
+ON_UPDATE_COMMAND_UI(CPositionSummaryView::kCmdHalfWindow, OnUpdateOrderWindow)
+ON_COMMAND_RANGE(CPositionSummaryView::kCmdQuarterWindow, CPositionSummaryView::kCmdQuarterWindow,
+                 OnOrderWindowCommand)
+ON_UPDATE_COMMAND_UI(CPositionSummaryView::kCmdQuarterWindow, OnUpdateOrderWindow)
 ON_UPDATE_COMMAND_UI_RANGE(CPositionSummaryView::kCmdOpenMonitor,
                            CPositionSummaryView::kCmdShowHiddenRows, OnUpdateRowCommand)
 ON_UPDATE_COMMAND_UI(CPositionSummaryView::kCmdLinkSymbol, OnUpdateRowCommand)

@@ -7,11 +7,14 @@
 // frame's fast tick repaints the marked rows once.
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "manager/core/lists/ListWindowView.h"
+#include "manager/trading/hotkeys/LineHotKeys.h"
 #include "manager/trading/monitor/TmFilter.h"
 #include "manager/trading/positions/PosRow.h"
 #include "manager/trading/positions/PsColumns.h"
@@ -24,6 +27,8 @@ class CFont;
 class CDC;
 class CGlobal;
 class CHotKeyRow;
+class COrderMsg;
+class COrderUpdateItem;
 class CPositionItemEx;
 class CPositionSummaryFrame;
 class CQuoteInfo;
@@ -76,6 +81,12 @@ class CPositionSummaryView : public CListWindowView, public ITmFilterHost {
   static constexpr UINT kCmdCopy = 57634;
   // The window's own commands on its rows and settings.
   static constexpr UINT kCmdSettings = 33175;
+  static constexpr UINT kCmdCommRates = 33173;
+  // Booking the selected row's opening position anew, or one for any account and symbol.
+  static constexpr UINT kCmdAdjustOpening = 33123;
+  static constexpr UINT kCmdAddOpening = 33125;
+  // Splitting the day's executions of the selected rows among accounts.
+  static constexpr UINT kCmdAllocate = 33202;
   static constexpr UINT kCmdOpenMonitor = 33187;
   static constexpr UINT kCmdMoveUp = 33192;
   static constexpr UINT kCmdMoveDown = 33193;
@@ -115,6 +126,17 @@ class CPositionSummaryView : public CListWindowView, public ITmFilterHost {
   static constexpr UINT kCmdCancelGroup = 33377;
   // Exercising the selected long option position.
   static constexpr UINT kCmdExercise = 33280;
+  // Order windows for the selected row: a side's, or one that closes the whole position, half
+  // or a quarter of it.
+  static constexpr UINT kCmdBuyWindow = 33188;
+  static constexpr UINT kCmdSellWindow = 33189;
+  static constexpr UINT kCmdShortWindow = 33190;
+  static constexpr UINT kCmdCloseWindow = 33191;
+  static constexpr UINT kCmdHalfWindow = 33121;
+  static constexpr UINT kCmdQuarterWindow = 43001;
+  // The part of a row's position an order from the row closes; none leaves side and quantity to
+  // the order window.
+  enum class RowPart : std::uint8_t { kNone, kWhole, kHalf, kQuarter };
 
   CPositionSummaryView();
   ~CPositionSummaryView() override;
@@ -213,6 +235,9 @@ class CPositionSummaryView : public CListWindowView, public ITmFilterHost {
   // ---- What the trader does with the mouse and keys, and the window's row commands
   // The settings sheet; its pages' values are applied, saved and kept after OK.
   void OnSettings();
+  // The commission rates dialog; after OK the rates are kept and written to the fee file, and
+  // every position is recounted in every window.
+  void OnCommRates();
   // The header (its frame hands its posts on): a right press records the column the header
   // menu's filter commands act on.
   CWnd* HeaderWindow() const override;
@@ -226,8 +251,25 @@ class CPositionSummaryView : public CListWindowView, public ITmFilterHost {
   // those columns when ColDblClk is set; else buying a flat row (or selling it short, as
   // FlatPrice says), and adding to or closing a position as QtyIsClose says.
   CString GetOrderSide(const CPosRow& row, int id) const;
-  // An order window for the one selected row with a side text.
-  void OpenRowOrderWindow(const CString& side);
+  // An order window for the selected row: the row's own window by its instrument, when one row
+  // is selected and the trader's order-window setting is off or `force`; else, with the list
+  // switch, the list order window for the selected rows' symbols. A part of the position sets
+  // the side that closes it and the quantity.
+  void OpenOrderWindow(const CString& side, RowPart part = RowPart::kNone, bool force = false);
+  // The side an order from a row takes: the given one, or for a part the one that closes it.
+  static CString SideForPart(const CString& side, RowPart part, int position);
+  // The size of the part of a position, halves and quarters in the trader's rounding.
+  int PartQuantity(RowPart part, int position) const;
+  // The closing order of a spread's group row: its legs go first through the order checks,
+  // each with the parent's quantity times its ratio, then the spread itself. A leg refused
+  // ends it: the legs already sent stay live, and the trader is told which.
+  void SendSpreadOrder(const CPosRow& group, RowPart part);
+  // The spread order's head for the group's record: the group's position in spreads of the
+  // order's leg ratio, halved or quartered toward zero, a buy of its size; false when the
+  // ratio is 0 or no part is asked for (nothing is sent then).
+  static bool BuildSpreadOrder(const CPositionItemEx& group, const CString& spreadId,
+                               const COrderUpdateItem& spreadOrder, RowPart part, char source,
+                               char cover, COrderMsg& order);
   // Fits a header position to its widest text, the totals row's included.
   void FitColumn(int position);
   CPosRow* GetSingleSelectedRow() const;
@@ -278,6 +320,13 @@ class CPositionSummaryView : public CListWindowView, public ITmFilterHost {
   // A window key's action on the selected rows: closing every row's position of a kind, the
   // order windows, the link, or the program-wide actions.
   void DispatchAction(const CHotKeyRow& key);
+  // A key of the sending range: the selected row's orders, once per destination of the
+  // multi-destination list the key names. A row's orders go to its own account, and the closing
+  // actions take its own position.
+  void SendHotKeyOrders(WORD keyId);
+  // The key's orders for the row to `destination` (the key's own when empty); false when one
+  // was refused (and reported) or the trader declined.
+  bool SendRowHotKeyOrder(const CHotKeyRow* key, const CPosRow* row, const CString& destination);
 
   // ---- Copying and printing
   // The selected rows as tab-separated lines (UTF-16 with a final zero); empty with no
@@ -347,6 +396,13 @@ class CPositionSummaryView : public CListWindowView, public ITmFilterHost {
   void OnCancelCommand(UINT id);
   void OnUpdateRequestCommand(CCmdUI* cmd);
   void OnUpdateExercise(CCmdUI* cmd);
+  void OnOrderWindowCommand(UINT id);
+  void OnUpdateCommRates(CCmdUI* cmd);
+  void OnOpeningPosition(UINT id);
+  void OnUpdateOpeningPosition(CCmdUI* cmd);
+  void OnAllocate();
+  void OnUpdateAllocate(CCmdUI* cmd);
+  void OnUpdateOrderWindow(CCmdUI* cmd);
   // Where a symbol's orders and trades go: its own destination, else its listing exchange's.
   CString SymbolDest(const CQuoteInfo* quote) const;
   // The first destination the station may use for the instrument.
@@ -363,6 +419,9 @@ class CPositionSummaryView : public CListWindowView, public ITmFilterHost {
 
  private:
   void AddToTotals(const CPositionItemEx& p, double& absPosition, double& weighted);
+  // What a hot-key order asks of the window, and the row it is built from.
+  hotkeys::SLineHotKeyWindow HotKeyWindow();
+  static std::optional<hotkeys::SHotKeyLine> HotKeyLine(const CPosRow* row);
   // One cell's text in the cell's bounds, in its column's colour or the selection's.
   void DrawCell(CDC* dc, const CPosRow& row, int position, const CRect& cell, bool filled,
                 int maxCharWidth) const;

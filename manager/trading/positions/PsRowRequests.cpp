@@ -3,20 +3,40 @@
 // orders behind them, and exercising options.
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/FlattenParams.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/cache/SpreadTradeRow.h"
+#include "manager/core/checks/OrderChecker.h"
+#include "manager/core/frame/BaseFrame.h"
+#include "manager/core/frame/FrameHub.h"
+#include "manager/core/services/CodeTexts.h"
+#include "manager/core/services/MsgConversions.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/InstrumentWindow.h"
+#include "manager/core/session/WindowArgs.h"
 #include "manager/trading/hotkeys/HotKeyActions.h"
+#include "manager/trading/monitor/NewAllocationDlg.h"
 #include "manager/trading/positions/PositionSummaryFrame.h"
 #include "manager/trading/positions/PositionSummaryView.h"
+#include "manager/trading/positions/PsAdjOpgPosDlg.h"
+#include "manager/trading/positions/PsCommRatesDlg.h"
 #include "manager/trading/positions/PsExerciseDlg.h"
 #include "manager/trading/ticket/L1Rules.h"
+#include "msglib/orders/OpeningPositionMaintMsgs.h"
+#include "msglib/orders/OrderMsg.h"
+#include "msglib/orders/OrderUpdateItem.h"
 #include "msglib/orders/TradeMaintMsgs.h"
+#include "msglib/orders/TradeUpdateItem.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
@@ -26,6 +46,8 @@
 namespace {
 
 constexpr UINT kTextBuySide = 2709;
+constexpr UINT kTextSellSide = 2710;
+constexpr UINT kTextShortSide = 2711;
 constexpr UINT kTextFlattenQuestion = 6477;
 constexpr UINT kTextFlattenCaption = 6478;
 constexpr UINT kTextCancelQuestion = 6471;
@@ -35,6 +57,16 @@ constexpr UINT kTextCancelKeyCaption = 3880;
 constexpr UINT kTextCancelAccountItem = 3882;
 constexpr UINT kTextCancelGroupItem = 7361;
 constexpr UINT kTextCoveredOption = 4604;
+constexpr UINT kTextMarketType = 2879;
+// The station's right to book opening positions (its fourth feature word).
+constexpr std::uint32_t kOpeningRight = 0x4;
+// The legs of a spread that went before a later one was refused.
+constexpr UINT kTextLegsLeftLive = 8130;
+constexpr UINT kTextLegsLeftCaption = 8131;
+constexpr UINT kTextNoAllocRows = 6472;
+constexpr UINT kTextNoAllocTrades = 6473;
+constexpr UINT kTextSummaryCaption = 3016;
+constexpr std::uint32_t kAllocationRight = 0x4000;
 // Every mode of the cache's cancel: all orders of the symbol.
 constexpr char kCancelEveryOrder = ';';
 
@@ -67,6 +99,23 @@ constexpr SPsFlattenCommand kPsFlattenCommands[] = {
 };
 
 bool PsIsLegRecord(const CPositionItemEx* record) { return record && (record->Flags & 1) != 0; }
+
+// A request of the window to the order server, stamped with where it comes from: the main
+// connection's source, the process id (in manager mode the trader's the manager stands in for)
+// and the window's frame, which its replies find. False without the main connection.
+template <class Request>
+bool PsSendStamped(CGlobal& global, Request& request, bool managerOrigin, CBaseFrame& frame) {
+  if (!global.HasMainConnection()) return false;
+  global.StampFromMainConnection(request);
+  request.OriginPid = managerOrigin && !global.CmdLine.OriginPid.IsEmpty()
+                          ? global.CmdLine.OriginPid
+                          : global.CmdLine.Pid;
+  request.OriginHostName = request.SourceHostName.Get();
+  request.OriginIp = request.SourceIp.Get();
+  request.SourceThreadId = frame.GetWireId();
+  global.SendToServer(request);
+  return true;
+}
 
 bool PsAskYesNo(CWnd* owner, const CString& text, const CString& caption) {
   return XMessageBox(owner->GetSafeHwnd(), text, caption,
@@ -242,16 +291,7 @@ void CPositionSummaryView::ExerciseOption() {
   stockSide.Dest = SymbolDest(global.Cache.FindQuoteInfo(stockSide.Sym));
   if (stockSide.Dest.IsEmpty()) stockSide.Dest = FirstEnabledDest('E');
   for (CTradeMaintRqstMsg* request : {&optionSide, &stockSide}) {
-    if (!global.HasMainConnection()) return;
-    global.StampFromMainConnection(*request);
-    // A manager books for the trader it stands in for.
-    request->OriginPid = m_managerMode && !global.CmdLine.OriginPid.IsEmpty()
-                             ? global.CmdLine.OriginPid
-                             : global.CmdLine.Pid;
-    request->OriginHostName = request->SourceHostName.Get();
-    request->OriginIp = request->SourceIp.Get();
-    request->SourceThreadId = m_frame->GetWireId();
-    global.SendToServer(*request);
+    if (!PsSendStamped(global, *request, m_managerMode, *m_frame)) return;
   }
 }
 
@@ -333,3 +373,324 @@ void CPositionSummaryView::OnUpdateRequestCommand(CCmdUI* cmd) {
 }
 
 void CPositionSummaryView::OnUpdateExercise(CCmdUI* cmd) { cmd->Enable(CanExercise()); }
+
+// --- Order windows from the rows -----------------------------------------------------------------
+
+CString CPositionSummaryView::SideForPart(const CString& side, RowPart part, int position) {
+  if (part == RowPart::kNone) return side;
+  return LoadResText(position > 0 ? kTextSellSide : kTextBuySide);
+}
+
+int CPositionSummaryView::PartQuantity(RowPart part, int position) const {
+  const bool roundUp = m_global && m_global->Settings.Misc.RoundUp;
+  switch (part) {
+    case RowPart::kWhole:
+      return std::abs(position);
+    case RowPart::kHalf:
+      return m_global ? m_global->HalfQuantity(position, roundUp) : 0;
+    case RowPart::kQuarter:
+      return QuarterQuantity(position, roundUp);
+    case RowPart::kNone:
+      break;
+  }
+  return 0;
+}
+
+void CPositionSummaryView::OpenOrderWindow(const CString& side, RowPart part, bool force) {
+  if (!m_global) return;
+  CListCtrl& list = GetListCtrl();
+  if (list.GetSelectedCount() == 1 && (m_global->Settings.General.OeWnd == 0 || force)) {
+    const CPosRow* row = GetSingleSelectedRow();
+    if (!row) return;
+    if (row->IsGroup) {
+      // A spread is closed through its own order; the side actions leave it alone.
+      if (part != RowPart::kNone) SendSpreadOrder(*row, part);
+      return;
+    }
+    const CPositionItemEx* record = row->PosItem;
+    if (!record || record->Sym.IsEmpty() || record->Acct.IsEmpty() || PsIsLegRecord(record)) {
+      return;
+    }
+    SWindowArgs args;
+    args.symbol =
+        record->Instrument == 'O' && !row->QuoteSymbol.IsEmpty() ? row->QuoteSymbol : record->Sym;
+    args.account = record->Acct;
+    args.side = SideForPart(side, part, record->Position);
+    args.quantity = PartQuantity(part, record->Position);
+    args.linkSource = m_frame;
+    args.placeOwner = m_frame;
+    OpenInstrumentWindow(*m_global, record->Instrument, args, true);
+    return;
+  }
+  if (!m_global->CmdLine.ListOE || list.GetSelectedCount() == 0) return;
+  std::vector<CString> symbols;
+  for (int item = list.GetNextItem(-1, LVNI_SELECTED); item >= 0;
+       item = list.GetNextItem(item, LVNI_SELECTED)) {
+    const CPosRow* row = RowAt(item);
+    if (!row || row->QuoteSymbol.IsEmpty() || PsIsLegRecord(row->PosItem) ||
+        m_global->IsFuturesSymbol(row->QuoteSymbol, false)) {
+      continue;
+    }
+    symbols.push_back(row->QuoteSymbol);
+  }
+  // The list takes the side the command chose for every one of its rows.
+  if (!symbols.empty()) m_global->OpenLoeWindow(side, symbols);
+}
+
+void CPositionSummaryView::OnOrderWindowCommand(UINT id) {
+  switch (id) {
+    case kCmdBuyWindow:
+      OpenOrderWindow(LoadResText(kTextBuySide));
+      break;
+    case kCmdSellWindow:
+      OpenOrderWindow(LoadResText(kTextSellSide));
+      break;
+    case kCmdShortWindow:
+      OpenOrderWindow(LoadResText(kTextShortSide));
+      break;
+    case kCmdCloseWindow:
+      OpenOrderWindow(CString(), RowPart::kWhole, true);
+      break;
+    case kCmdHalfWindow:
+      OpenOrderWindow(CString(), RowPart::kHalf, true);
+      break;
+    case kCmdQuarterWindow:
+      OpenOrderWindow(CString(), RowPart::kQuarter, true);
+      break;
+    default:
+      break;
+  }
+}
+
+void CPositionSummaryView::OnUpdateOrderWindow(CCmdUI* cmd) {
+  const CPosRow* row = GetSingleSelectedRow();
+  const CPositionItemEx* record = row ? row->PosItem : nullptr;
+  const UINT id = cmd->m_nID;
+  if (id == kCmdBuyWindow || id == kCmdSellWindow || id == kCmdShortWindow) {
+    const bool listed = m_global && m_global->CmdLine.ListOE;
+    cmd->Enable(listed ? GetListCtrl().GetSelectedCount() > 0
+                       : row && !row->QuoteSymbol.IsEmpty() && !PsIsLegRecord(record) &&
+                             m_mode != kSpreads);
+    return;
+  }
+  // The closing windows: a symbol row that holds a position, or a spread's group row.
+  cmd->Enable(record && !record->Sym.IsEmpty() && (record->Position != 0 || row->IsGroup) &&
+              !PsIsLegRecord(record));
+}
+
+// --- Commission rates ----------------------------------------------------------------------------
+
+void CPositionSummaryView::OnUpdateCommRates(CCmdUI* cmd) {
+  cmd->Enable(m_global && m_global->GetLoginStationType() != 'S');
+}
+
+void CPositionSummaryView::OnCommRates() {
+  if (!m_global || m_global->GetLoginStationType() == 'S') return;
+  CGlobal& global = *m_global;
+  CAppSettings& settings = global.Settings;
+  CCommRatesDlg dialog(global);
+  dialog.secFeeOn = settings.SecFee;
+  dialog.secRate = settings.SecRate;
+  dialog.equityComm = settings.EquityComm;
+  dialog.equityCommUnit = settings.EquityCommMode;
+  dialog.futureComm = settings.FutureComm;
+  dialog.optionsComm = settings.OptionsComm;
+  if (global.DoModal(&dialog, true) != IDOK) return;
+  settings.SecFee = dialog.secFeeOn;
+  settings.SecRate = dialog.secRate;
+  settings.EquityComm = dialog.equityComm;
+  settings.EquityCommMode = dialog.equityCommUnit;
+  settings.FutureComm = dialog.futureComm;
+  settings.OptionsComm = dialog.optionsComm;
+  global.Cache.Positions().RefreshAllPositions();
+  if (!settings.SaveFees()) global.WriteLog(CString("Could not write ") + CAppSettings::kFeesFile);
+  // Every position window, this one among them, recounts its totals and repaints.
+  global.FrameHub.BroadcastCommissionRatesChanged();
+}
+
+// --- The closing order of a spread
+// ----------------------------------------------------------------
+
+bool CPositionSummaryView::BuildSpreadOrder(const CPositionItemEx& group, const CString& spreadId,
+                                            const COrderUpdateItem& spreadOrder, RowPart part,
+                                            char source, char cover, COrderMsg& order) {
+  if (part == RowPart::kNone || spreadOrder.LegRatioQty == 0) return false;
+  int quantity = group.Position / spreadOrder.LegRatioQty;
+  if (part == RowPart::kHalf) quantity /= 2;
+  if (part == RowPart::kQuarter) quantity /= 4;
+  quantity = std::abs(quantity);
+  order.AddReason(MsgReasons::Create);
+  order.OrderFlags2 |= COrderMsg::kFlag2ComplexOption;
+  order.Source = source;
+  order.Instrument = 'O';
+  order.Sym = group.Sym;
+  const int blank = group.Sym.Find(' ');
+  order.Underlying = blank < 0 ? group.Sym : group.Sym.Left(blank);
+  order.Side = 'B';
+  order.Acct = group.Acct;
+  order.Dest = spreadOrder.Dest;
+  order.Tif = spreadOrder.Tif;
+  order.TifSeconds = spreadOrder.Tif == '3' ? 180 : (spreadOrder.Tif == '5' ? 300 : 0);
+  order.SpreadId = spreadId;
+  order.CoverUncover = cover;
+  order.Currency = spreadOrder.Currency;
+  order.CoverPos = true;
+  order.Qty = quantity;
+  order.Display = quantity;
+  order.BidPrice = 0;
+  order.AskPrice = 0;
+  return true;
+}
+
+void CPositionSummaryView::SendSpreadOrder(const CPosRow& group, RowPart part) {
+  if (!m_global || !m_frame || !group.PosItem) return;
+  CGlobal& global = *m_global;
+  CBaseCache& cache = global.Cache;
+  const auto& spreads = cache.GetSpreadTradeRows();
+  const auto spread = spreads.find(group.SpreadId);
+  if (spread == spreads.end() || spread->second.empty()) return;
+  const CSpreadTradeRow* first = spread->second.begin()->second.get();
+  if (!first || !first->Position || first->Trades.empty()) return;
+  const COrderUpdateItem* spreadOrder = cache.FindOrderByNumber(first->Trades[0]->OrderRecordId);
+  if (!spreadOrder) return;
+  const char cover = global.Settings.Ooe.Covered == LoadResText(kTextCoveredOption) ? 'C' : 'U';
+  COrderMsg order;
+  if (!BuildSpreadOrder(*group.PosItem, group.SpreadId, *spreadOrder, part,
+                        m_managerMode ? 'M' : 'S', cover, order)) {
+    return;
+  }
+  global.OrderChecker.ApplyOrderTypeText(&order, CString(), LoadResText(kTextMarketType), 0.0,
+                                         nullptr);
+  for (const auto& [key, legRow] : spread->second) {
+    const CPositionItemEx* leg = legRow ? legRow->Position.get() : nullptr;
+    if (!leg || legRow->Trades.empty()) continue;
+    CQuoteInfo* quote = cache.FindQuoteInfo(cache.AddInstrumentSuffix(leg->Sym, leg->Instrument));
+    const COrderUpdateItem* legOrder =
+        quote ? cache.FindOrderByNumber(legRow->Trades[0]->OrderRecordId) : nullptr;
+    if (!legOrder) continue;
+    if (leg->Instrument == 'E') order.ListingExch = quote->QuoteKind;
+    auto item = std::make_unique<COrderLegItem>();
+    item->LegInstrument = leg->Instrument;
+    item->LegSym = quote->Sym;
+    item->LegMaturity = quote->ExpirationDate.GetString();
+    item->LegStrikePrice = quote->StrikePrice;
+    item->LegPutCall = quote->PutCall;
+    item->LastPrice = quote->LastPrice;
+    item->BidPrice = quote->BidPrice;
+    item->AskPrice = quote->AskPrice;
+    item->LegRatioQty = legOrder->LegRatioQty;
+    item->LegOpenClose = legOrder->OpenClose;
+    item->LegSide = leg->Position > 0 ? 'S' : 'B';
+    order.Legs.push_back(std::move(item));
+  }
+  CWndGuard guard(this);
+  CString sent;
+  for (const auto& leg : order.Legs) {
+    COrderMsg legOrder;
+    CMsgConversions::LegToOrderMsg(&legOrder, leg.get(), &order);
+    leg->LegTempId = global.FrameHub.SendOrder(&legOrder, m_frame, nullptr, true);
+    if (!guard.IsAlive()) return;
+    if (leg->LegTempId.IsEmpty()) {
+      // The checks said why this leg stays; the trader must know the ones that went are live
+      // without their spread.
+      if (!sent.IsEmpty()) {
+        XMessageBox(GetSafeHwnd(), FormatResText(kTextLegsLeftLive, sent.GetString()),
+                    LoadResText(kTextLegsLeftCaption), MB_OK | MB_ICONWARNING, nullptr);
+      }
+      return;
+    }
+    sent += (sent.IsEmpty() ? "" : ", ") + leg->LegSym;
+  }
+  PsSendStamped(global, order, m_managerMode, *m_frame);
+}
+
+// --- Opening positions ---------------------------------------------------------------------------
+
+void CPositionSummaryView::OnUpdateOpeningPosition(CCmdUI* cmd) {
+  bool on = m_global && m_managerMode && (m_global->StationCfg.Features4 & kOpeningRight) != 0;
+  if (cmd->m_nID == kCmdAdjustOpening) {
+    const CPosRow* row = GetSingleSelectedRow();
+    on = on && row && row->PosItem && !row->PosItem->Sym.IsEmpty() &&
+         !PsIsLegRecord(row->PosItem) && m_mode != kSpreads;
+  }
+  cmd->Enable(on);
+}
+
+void CPositionSummaryView::OnOpeningPosition(UINT id) {
+  if (!m_global || !m_frame) return;
+  const bool adding = id == kCmdAddOpening;
+  CAdjOpgPosDlg dialog(*m_global, *this, adding);
+  if (!adding) {
+    const CPosRow* row = GetSingleSelectedRow();
+    const CPositionItemEx* record = row ? row->PosItem : nullptr;
+    if (!record || record->Sym.IsEmpty()) return;
+    dialog.account = record->Acct;
+    dialog.symbol = record->Sym;
+    dialog.instrumentText = CCodeTexts::InstrumentCodeToString(record->Instrument);
+    dialog.openingQty = record->OpeningPosition;
+    dialog.closePrice = record->ClosePrice;
+  }
+  if (m_global->DoModal(&dialog, true) != IDOK) return;
+  COpeningPositionMaintRqstMsg request;
+  request.Acct = dialog.account;
+  request.Sym = dialog.symbol;
+  request.Position = dialog.openingQty;
+  request.ClosePrice = dialog.closePrice;
+  PsSendStamped(*m_global, request, false, *m_frame);
+}
+
+// --- Allocating executions -----------------------------------------------------------------------
+
+void CPositionSummaryView::OnUpdateAllocate(CCmdUI* cmd) {
+  const int mark = GetListCtrl().GetSelectionMark();
+  const CPosRow* row = mark >= 0 ? RowAt(mark) : nullptr;
+  cmd->Enable(m_global && (m_global->StationCfg.Features & kAllocationRight) != 0 && row &&
+              m_mode != kSpreads && !PsIsLegRecord(row->PosItem));
+}
+
+void CPositionSummaryView::OnAllocate() {
+  if (!m_global || !m_frame) return;
+  // Symbol to the accounts of its selected rows, one map per instrument.
+  std::map<CString, std::set<CString>> equities;
+  std::map<CString, std::set<CString>> options;
+  CListCtrl& list = GetListCtrl();
+  for (int item = list.GetNextItem(-1, LVNI_SELECTED); item >= 0;
+       item = list.GetNextItem(item, LVNI_SELECTED)) {
+    const CPosRow* row = RowAt(item);
+    const CPositionItemEx* record = row ? row->PosItem : nullptr;
+    if (!record || record->Sym.IsEmpty() || m_mode == kSpreads || PsIsLegRecord(record)) continue;
+    if (record->Instrument == 'E') equities[record->Sym].insert(record->Acct);
+    if (record->Instrument == 'O') options[record->Sym].insert(record->Acct);
+  }
+  const auto inform = [this](UINT text) {
+    XMessageBox(GetSafeHwnd(), LoadResText(text), LoadResText(kTextSummaryCaption),
+                MB_OK | MB_ICONINFORMATION, nullptr);
+  };
+  if (equities.empty() && options.empty()) {
+    inform(kTextNoAllocRows);
+    return;
+  }
+  std::vector<const CTradeUpdateItem*> trades;
+  for (const auto& [instrument, symbols] : {std::pair{'E', &equities}, std::pair{'O', &options}}) {
+    const auto* map = m_global->Cache.GetTradeMap(instrument);
+    if (!map || symbols->empty()) continue;
+    for (const auto& entry : *map) {
+      const CTradeUpdateItem* trade = entry.second.get();
+      if (!trade || trade->Qty <= 0) continue;
+      const auto accounts = symbols->find(trade->Sym);
+      if (accounts != symbols->end() && accounts->second.count(trade->Acct) != 0) {
+        trades.push_back(trade);
+      }
+    }
+  }
+  if (trades.empty()) {
+    inform(kTextNoAllocTrades);
+    return;
+  }
+  CWndGuard guard(this);
+  RunTradeAllocation(*m_global, m_frame, trades);
+  // The dialog's options are kept with the window's settings and the template's.
+  if (!guard.IsAlive()) return;
+  SaveSettings(false);
+  SaveSettings(true);
+}

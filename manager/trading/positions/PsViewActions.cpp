@@ -37,6 +37,8 @@ constexpr UINT kTextBuy = 2709;
 constexpr UINT kTextSell = 2710;
 constexpr UINT kTextShort = 2711;
 constexpr UINT kTextFlatPrice = 2821;
+// The caption of a refused hot-key order's warning: the window's name.
+constexpr UINT kTextHotKeyCaption = 3016;
 constexpr char kMonitorTemplate[] = "SingleMonitor-0";
 // A shown column that was hidden comes back this wide.
 constexpr int kShownWidth = 70;
@@ -297,34 +299,11 @@ void CPositionSummaryView::RunDoubleClickAction(int item, int position) {
       break;
     case DoubleClick::kRowOrder: {
       const CPosRow* clicked = RowAt(item);
-      if (clicked && clicked->PosItem) OpenRowOrderWindow(GetOrderSide(*clicked, id));
+      if (clicked && clicked->PosItem) OpenOrderWindow(GetOrderSide(*clicked, id));
       break;
     }
     default:
       break;
-  }
-}
-
-void CPositionSummaryView::OpenRowOrderWindow(const CString& side) {
-  const CPosRow* row = GetSingleSelectedRow();
-  const CPositionItemEx* record = row ? row->PosItem : nullptr;
-  // Legs and spreads are ordered through their spread, not one symbol at a time.
-  if (!m_global || !record || record->Sym.IsEmpty() || record->Acct.IsEmpty() || row->IsGroup ||
-      (record->Flags & 1) != 0) {
-    return;
-  }
-  SWindowArgs args;
-  args.symbol = row->QuoteSymbol.IsEmpty() ? record->Sym : row->QuoteSymbol;
-  args.account = record->Acct;
-  args.side = side;
-  args.linkSource = m_frame;
-  if (record->Instrument == 'O') {
-    m_global->OpenOptionsOeWindow(args);
-  } else if (record->Instrument == 'F') {
-    m_global->OpenDomeWindow(args);
-  } else {
-    args.symbol = record->Sym;
-    m_global->OpenLevelOneWindow(args);
   }
 }
 
@@ -696,15 +675,63 @@ BOOL CPositionSummaryView::OnCommand(WPARAM wParam, LPARAM lParam) {
   const WORD id = LOWORD(wParam);
   if (m_global && lParam == 0) {
     const CHotKeyTable& keys = m_global->HotKeys;
+    const bool sending = keys.IsAltHotKeyCommand(id);
     const CHotKeyRow* key = nullptr;
     if (keys.IsHotKeyCommand(id)) {
       key = keys.FindRow(id);
-    } else if (keys.IsAltHotKeyCommand(id)) {
+    } else if (sending) {
       key = keys.FindRow(static_cast<WORD>(id - CHotKeyTable::kAltOffset));
     }
-    if (key && key->Category == CHotKeyRow::kCategoryWindow) DispatchAction(*key);
+    if (key && key->Category == CHotKeyRow::kCategoryWindow) {
+      DispatchAction(*key);
+    } else if (key && sending) {
+      SendHotKeyOrders(static_cast<WORD>(id - CHotKeyTable::kAltOffset));
+    }
   }
   return CListWindowView::OnCommand(wParam, lParam);
+}
+
+hotkeys::SLineHotKeyWindow CPositionSummaryView::HotKeyWindow() {
+  hotkeys::SLineHotKeyWindow window;
+  window.view = this;
+  window.frame = m_frame;
+  window.caption = kTextHotKeyCaption;
+  window.defaultQuantity = [this](const CString& sym, const CString& side, int position,
+                                  char instrument) {
+    return DefaultOrderQty(side, sym, position, instrument);
+  };
+  return window;
+}
+
+std::optional<hotkeys::SHotKeyLine> CPositionSummaryView::HotKeyLine(const CPosRow* row) {
+  if (!row) return std::nullopt;
+  hotkeys::SHotKeyLine line;
+  line.quote = row->QuoteInfo;
+  if (const CPositionItemEx* record = row->PosItem) {
+    line.symbol = record->Sym;
+    line.orderSymbol = record->Sym;
+    line.position = record->Position;
+    line.account = record->Acct;
+  } else {
+    // A row without a record holds nothing, and its orders go to no account of its own.
+    line.position = 0;
+  }
+  return line;
+}
+
+bool CPositionSummaryView::SendRowHotKeyOrder(const CHotKeyRow* key, const CPosRow* row,
+                                              const CString& destination) {
+  if (!m_global) return false;
+  const std::optional<hotkeys::SHotKeyLine> line = HotKeyLine(row);
+  return hotkeys::SendLineHotKeyOrder(*m_global, key, line ? &*line : nullptr, destination,
+                                      HotKeyWindow());
+}
+
+void CPositionSummaryView::SendHotKeyOrders(WORD keyId) {
+  if (!m_global) return;
+  // The row is looked up again by its place before every send: a dialog may change the list.
+  hotkeys::SendLineHotKey(*m_global, keyId, HotKeyWindow(),
+                          [this] { return HotKeyLine(GetSingleSelectedRow()); });
 }
 
 void CPositionSummaryView::DispatchAction(const CHotKeyRow& key) {
@@ -724,13 +751,13 @@ void CPositionSummaryView::DispatchAction(const CHotKeyRow& key) {
   };
   switch (key.Action) {
     case kKeyBuyWindow:
-      OpenRowOrderWindow(LoadResText(kTextBuy));
+      OpenOrderWindow(LoadResText(kTextBuy));
       break;
     case kKeySellWindow:
-      OpenRowOrderWindow(LoadResText(kTextSell));
+      OpenOrderWindow(LoadResText(kTextSell));
       break;
     case kKeyShortWindow:
-      OpenRowOrderWindow(LoadResText(kTextShort));
+      OpenOrderWindow(LoadResText(kTextShort));
       break;
     case kKeyCloseAllRows:
       OnFlattenCommand(kCmdFlattenAll);

@@ -14,6 +14,7 @@
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
+#include "manager/core/session/HotKeyTable.h"
 #include "manager/quotes/SwSettingsSheet.h"
 #include "manager/trading/positions/PositionSummaryFrame.h"
 #include "manager/trading/positions/PositionSummaryView.h"
@@ -361,6 +362,86 @@ TEST_F(PositionSummarySession, CancelsFromTheRowMenuTakeTheSideOrTheAccountOfThe
   }
   m_loop->PumpPending();
   EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), sent);
+  TearDownFailures();
+}
+
+// An order key on a position row closes it, in whole, by half or by a quarter; the row's own
+// account takes the order, and a key for another account or symbol is refused.
+TEST_F(PositionSummarySession, OrderKeysOnARowCloseItsPositionInTheRowsAccount) {
+  LogIn();
+  ASSERT_TRUE(WaitFor([&] { return m_global->Cache.PositionsLoaded; }));
+  CPositionSummaryView& view = OpenPositions();
+  ASSERT_NE(m_frame, nullptr);
+  ASSERT_TRUE(WaitFor([&] {
+    const CPosRow* ibm = view.FindRow("IBM-DEMO1-E");
+    const CPosRow* msft = view.FindRow("MSFT-DEMO1-E");
+    return ibm && ibm->QuoteInfo && msft && msft->QuoteInfo;
+  }));
+  const auto key = [](WORD vk, int action) {
+    CHotKeyRow row;
+    row.CommandId = static_cast<WORD>(CHotKeyTable::kFirstCommandId + vk - VK_F2);
+    row.KeyCode = vk;
+    row.Category = CHotKeyRow::kCategoryOrder;
+    row.Action = action;
+    row.Quantity = 100;
+    row.Symbol = CHotKeyTable::MarkerCurrent();
+    row.PriceBase = "150.25";
+    row.Account = CHotKeyTable::MarkerCurrent();
+    row.Destination = "ARCA";
+    row.TimeInForce = "DAY";
+    row.RepeatCount = 1;
+    return row;
+  };
+  std::vector<CHotKeyRow> keys = {key(VK_F2, 7), key(VK_F3, 8), key(VK_F4, 64), key(VK_F5, 1),
+                                  key(VK_F6, 1)};
+  keys[3].Account = "DEMO2";
+  keys[4].Symbol = "AAPL";
+  ASSERT_TRUE(CHotKeyTable::WriteFile(CHotKeyTable::kFileName, {}, keys));
+  m_global->Settings.HotKeys.Enable = true;
+  m_global->HotKeys.Mode = 1;
+  m_global->HotKeys.BuildAccelerators(true, false);
+  m_global->Settings.Misc.RoundUp = true;
+  const auto press = [&](const char* rowKey, UINT vk) {
+    CListCtrl& list = view.GetListCtrl();
+    list.SetItemState(-1, 0, LVIS_SELECTED);
+    const int item = view.FindRow(rowKey)->Index;
+    list.SetItemState(item, LVIS_SELECTED, LVIS_SELECTED);
+    list.SetSelectionMark(item);
+    MSG msg{};
+    msg.hwnd = view.GetSafeHwnd();
+    msg.message = WM_KEYDOWN;
+    msg.wParam = vk;
+    return m_frame->PreTranslateMessage(&msg) != FALSE;
+  };
+  const struct {
+    const char* row;
+    UINT vk;
+    const char* sym;
+    char side;
+    int qty;
+  } sent[] = {{"IBM-DEMO1-E", VK_F2, "IBM", 'S', 500},
+              {"MSFT-DEMO1-E", VK_F3, "MSFT", 'B', 100},
+              {"IBM-DEMO1-E", VK_F4, "IBM", 'S', 200}};
+  for (const auto& s : sent) {
+    const int before = m_orderServer->GetOrderCount();
+    ASSERT_TRUE(press(s.row, s.vk));
+    ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderCount() == before + 1; })) << s.vk;
+    const auto& order = *m_orderServer->GetOrders().back();
+    EXPECT_EQ(order.Sym, s.sym);
+    EXPECT_EQ(order.Acct, "DEMO1");
+    EXPECT_EQ(order.Side, s.side);
+    EXPECT_EQ(order.Qty, s.qty);
+  }
+  const int placed = m_orderServer->GetOrderCount();
+  for (const auto& [vk, text] : {std::pair{VK_F5, 6335}, std::pair{VK_F6, 6333}}) {
+    m_dialogs.ExpectMessageBox(IDOK, LoadResText(text));
+    const std::size_t asked = m_dialogs.Boxes().size();
+    ASSERT_TRUE(press("IBM-DEMO1-E", vk));
+    ASSERT_EQ(m_dialogs.Boxes().size(), asked + 1) << vk;
+    EXPECT_EQ(m_dialogs.Boxes().back().caption, LoadResText(3016));
+  }
+  m_loop->PumpPending();
+  EXPECT_EQ(m_orderServer->GetOrderCount(), placed);
   TearDownFailures();
 }
 

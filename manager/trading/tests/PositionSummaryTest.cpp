@@ -17,6 +17,7 @@
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/WindowArgs.h"
+#include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/trading/positions/PosRow.h"
@@ -28,6 +29,8 @@
 #include "msglib/admin/AcctItem.h"
 #include "msglib/admin/AcctMsgs.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
+#include "msglib/orders/OrderMsg.h"
+#include "msglib/orders/OrderUpdateItem.h"
 #include "msglib/orders/OrderUpdateMsg.h"
 #include "msglib/orders/PositionMsgs.h"
 #include "msglib/orders/TradeMaintMsgs.h"
@@ -47,6 +50,7 @@
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/Messages.h"
 #include "platform/ui/core/StationMessages.h"
+#include "platform/ui/core/WindowManager.h"
 #include "platform/ui/draw/DisplayList.h"
 #include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
@@ -1492,6 +1496,63 @@ TEST_F(PositionSummaryActions, CloseAndCancelQuestionsNameTheKindAndTheShare) {
   }
 }
 
+// The closing order of a spread's group row: its size is the group's position in spreads of the
+// order's leg ratio, halved or quartered toward zero, always a buy; a ratio of 0 sends nothing.
+TEST(PositionSpreadOrder, TheGroupsPositionInSpreadsOfTheLegRatioIsBought) {
+  using View = CPositionSummaryView;
+  const struct {
+    int position;
+    int ratio;
+    View::RowPart part;
+    bool built;
+    int quantity;
+  } cases[] = {
+      {10, 2, View::RowPart::kWhole, true, 5},   {10, 2, View::RowPart::kHalf, true, 2},
+      {10, 2, View::RowPart::kQuarter, true, 1}, {-300, 1, View::RowPart::kWhole, true, 300},
+      {0, 1, View::RowPart::kWhole, true, 0},    {10, 0, View::RowPart::kWhole, false, 0},
+      {10, 2, View::RowPart::kNone, false, 0}};
+  CPositionItemEx group;
+  group.Sym = "IBM 130119C100 130119C110";
+  group.Acct = "A1";
+  COrderUpdateItem spread;
+  spread.Dest = "CBOE";
+  spread.Tif = '0';
+  for (const auto& c : cases) {
+    group.Position = c.position;
+    spread.LegRatioQty = c.ratio;
+    COrderMsg order;
+    EXPECT_EQ(View::BuildSpreadOrder(group, "X_O_A1_1", spread, c.part, 'S', 'U', order), c.built)
+        << c.position << "/" << c.ratio;
+    if (!c.built) continue;
+    EXPECT_EQ(order.Qty, c.quantity) << c.position << "/" << c.ratio;
+    EXPECT_EQ(order.Display, c.quantity);
+    EXPECT_EQ(order.Side, 'B');
+  }
+  COrderMsg order;
+  group.Position = 10;
+  spread.LegRatioQty = 2;
+  ASSERT_TRUE(
+      View::BuildSpreadOrder(group, "X_O_A1_1", spread, View::RowPart::kWhole, 'M', 'C', order));
+  EXPECT_EQ(order.OrderFlags2 & 0x8, 0x8);
+  EXPECT_EQ(order.Source, 'M');
+  EXPECT_EQ(order.Instrument, 'O');
+  EXPECT_EQ(order.Underlying, "IBM");
+  EXPECT_EQ(order.Acct, "A1");
+  EXPECT_EQ(order.Dest, "CBOE");
+  EXPECT_EQ(order.SpreadId, "X_O_A1_1");
+  EXPECT_EQ(order.CoverUncover, 'C');
+  EXPECT_TRUE(order.CoverPos);
+  EXPECT_EQ(order.TifSeconds, 0);
+  for (const auto& [tif, seconds] : {std::pair{'3', 180}, std::pair{'5', 300}}) {
+    spread.Tif = tif;
+    COrderMsg timed;
+    ASSERT_TRUE(
+        View::BuildSpreadOrder(group, "X_O_A1_1", spread, View::RowPart::kWhole, 'S', 'U', timed));
+    EXPECT_EQ(timed.Tif, tif);
+    EXPECT_EQ(timed.TifSeconds, seconds);
+  }
+}
+
 TEST(PositionExercise, TheOptionsGoBackAndTheSharesTradeAtTheStrike) {
   CPositionItemEx record;
   record.Acct = "A1";
@@ -1596,6 +1657,63 @@ TEST_F(PositionSummaryActions, ExerciseTakesOneUpToTheLongOptionPositionsContrac
   EXPECT_EQ(shown, "3");
   EXPECT_TRUE(stayedOpen);
   row->QuoteInfo = nullptr;
+}
+
+// The order windows of a row: the side's, or one that closes the whole position, half or a
+// quarter of it with the closing side and size; the side windows follow the order-window
+// setting, the closing ones always open for the row.
+TEST_F(PositionSummaryActions, OrderWindowsFromARowProposeTheSideAndSizeThatCloseIt) {
+  Open();
+  // The quotes' answer names the rows' quote symbols.
+  m_view->RelinkQuotes();
+  CMultiDocTemplate ticket(376, RUNTIME_CLASS(CBaseDoc), RUNTIME_CLASS(CTicketFrame), nullptr);
+  m_global->SetKindTemplate(101, &ticket);
+  CTicketFrame::opened.clear();
+  m_global->Settings.Misc.RoundUp = false;
+  using View = CPositionSummaryView;
+  const auto state = [&](UINT id) {
+    CCmdUIQuery query(id);
+    EXPECT_TRUE(m_view->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &query, nullptr)) << id;
+    return query.m_bEnabled != FALSE;
+  };
+  const struct {
+    const char* row;
+    UINT command;
+    UINT side;
+    int quantity;
+  } cases[] = {{"IBM-A1-E", View::kCmdCloseWindow, 2710, 150},
+               {"IBM-A1-E", View::kCmdHalfWindow, 2710, 75},
+               {"IBM-A1-E", View::kCmdQuarterWindow, 2710, 37},
+               {"AAPL-A2-E", View::kCmdCloseWindow, 2709, 300},
+               {"AAPL-A2-E", View::kCmdShortWindow, 2711, 0}};
+  for (const auto& c : cases) {
+    Select({m_view->FindRow(c.row)->Index});
+    ASSERT_TRUE(state(c.command)) << c.command;
+    CTicketFrame::opened.clear();
+    m_view->SendMessage(WM_COMMAND, c.command, 0);
+    ASSERT_EQ(CTicketFrame::opened.size(), 1u) << c.row << " " << c.command;
+    const SWindowArgs& args = CTicketFrame::opened[0];
+    EXPECT_EQ(args.symbol, CString(c.row).Left(CString(c.row).Find('-')));
+    EXPECT_EQ(args.account, c.row[std::strlen(c.row) - 3] == '1' ? "A1" : "A2");
+    EXPECT_EQ(args.side, LoadResText(c.side)) << c.command;
+    EXPECT_EQ(args.quantity, c.quantity) << c.command;
+  }
+  // A flat row has nothing to close.
+  Select({m_view->FindRow("TSLA-A2-E")->Index});
+  EXPECT_FALSE(state(View::kCmdCloseWindow));
+  EXPECT_TRUE(state(View::kCmdBuyWindow));
+  // With the list order window chosen and no list switch a side opens nothing; closing still
+  // opens the row's window.
+  m_global->Settings.General.OeWnd = 1;
+  Select({m_view->FindRow("IBM-A1-E")->Index});
+  CTicketFrame::opened.clear();
+  m_view->SendMessage(WM_COMMAND, View::kCmdBuyWindow, 0);
+  EXPECT_TRUE(CTicketFrame::opened.empty());
+  m_view->SendMessage(WM_COMMAND, View::kCmdCloseWindow, 0);
+  EXPECT_EQ(CTicketFrame::opened.size(), 1u);
+  m_global->Settings.General.OeWnd = 0;
+  WindowManager::Get().DestroyAll();
+  m_global->SetKindTemplate(101, nullptr);
 }
 
 TEST_F(PositionSummaryActions, WindowKeysCloseEveryRowOfTheirKind) {

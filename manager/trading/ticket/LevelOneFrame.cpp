@@ -448,6 +448,7 @@ void CLevelOneFrame::OnOpenArgs(const SWindowArgs& args) {
   openerSide = args.side;
   openerPrice = args.price;
   if (args.count > 0) openerCount = args.count;
+  if (args.quantity > 0) openerQuantity = args.quantity;
   changeOrderNumber = args.Number(0);
   if (args.order) {
     openerOrderMsg = std::make_unique<COrderMsg>(*args.order);

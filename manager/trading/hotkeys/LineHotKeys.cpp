@@ -1,0 +1,217 @@
+#include "manager/trading/hotkeys/LineHotKeys.h"
+
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/OrderSides.h"
+#include "manager/core/cache/PositionStore.h"
+#include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/frame/WindowArgs.h"
+#include "manager/core/services/QuoteFields.h"
+#include "manager/core/session/Global.h"
+#include "manager/core/session/HotKeyTable.h"
+#include "msglib/orders/OrderMsg.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/frames/MessageBox.h"
+#include "utility/OrderText.h"
+
+namespace {
+
+constexpr UINT kTextLineNoHotKey = 6329;
+constexpr UINT kTextLineNotOrderKey = 6330;
+constexpr UINT kTextLineNone = 6331;
+constexpr UINT kTextLineNoQuote = 6332;
+constexpr UINT kTextLineOtherSymbol = 6333;
+
+CString TrimmedLineText(const CString& text) {
+  CString trimmed = text;
+  trimmed.Trim();
+  return trimmed;
+}
+
+// A key's order answered from a line's quote and the trader's settings. Without a quote (a line
+// not yet answered) only the default destination is asked, and there is none.
+class CLineOrderSource final : public hotkeys::CHotKeyOrderWindow {
+ public:
+  CLineOrderSource(CGlobal& global, const hotkeys::SHotKeyLine* line,
+                   const hotkeys::SLineHotKeyWindow& window, int repeat)
+      : m_global(global), m_line(line), m_window(window), m_repeat(repeat) {}
+
+  std::optional<CString> CurrentAccount() override {
+    if (m_line && !m_line->account.IsEmpty()) return m_line->account;
+    return std::nullopt;
+  }
+  CString DefaultDestination() override {
+    return m_line && m_line->quote ? hotkeys::SymbolDestination(m_global, *m_line->quote)
+                                   : CString();
+  }
+  CString DefaultAccount(const CString& dest) override {
+    return hotkeys::SymbolAccount(m_global, Quote().Sym, dest, Quote().Instrument);
+  }
+  char DefaultTif(const CString& dest) override {
+    return TifStringToCode(
+        TrimmedLineText(m_global.GetDestInfoTif(dest, Quote().Instrument)).GetString());
+  }
+  std::optional<hotkeys::SDefaultPrice> DefaultPrice(char side) override {
+    return hotkeys::TraderDefaultPrice(m_global, side, Quote());
+  }
+  int DefaultQuantity(char side, int position) override {
+    if (!m_window.defaultQuantity) return 0;
+    return m_window.defaultQuantity(OrderSymbol(), OrvGuiOrderSideCodeToString(side), position,
+                                    Quote().Instrument);
+  }
+  int Position(const CString& account) override {
+    if (m_line->position) return *m_line->position;
+    return m_global.Cache.Positions().GetPosition(Quote().Sym, account, Quote().Instrument, true);
+  }
+  double EvalPrice(const CString& keyword, double offset) override {
+    return m_global.EvalPriceKeyword(keyword, offset, m_line->quote);
+  }
+  bool Check(COrderMsg& order) override {
+    const UINT failed = hotkeys::CheckHotKeyOrder(m_global, order).text;
+    if (failed == 0) return true;
+    Refused(failed, &order);
+    return false;
+  }
+  void Refused(UINT text, const COrderMsg* order) override {
+    if (order && m_global.Settings.HotKeys.LevelOne && order->Instrument == 'E') {
+      // The level 1 window takes the order as far as it was built, for the trader to complete.
+      SWindowArgs args;
+      args.symbol = order->Sym;
+      args.account = order->Acct;
+      args.side = OrvGuiOrderSideCodeToString(order->Side);
+      args.count = m_repeat;
+      args.order = order;
+      args.linkSource = m_window.frame;
+      m_global.OpenLevelOneWindow(args);
+      return;
+    }
+    XMessageBox(m_window.view ? m_window.view->GetSafeHwnd() : nullptr, LoadResText(text),
+                LoadResText(m_window.caption), MB_OK | MB_ICONWARNING, nullptr);
+  }
+
+  CString OrderSymbol() const {
+    return m_line->orderSymbol.IsEmpty() ? m_line->quote->Sym : m_line->orderSymbol;
+  }
+
+ private:
+  const CQuoteInfo& Quote() const { return *m_line->quote; }
+
+  CGlobal& m_global;
+  const hotkeys::SHotKeyLine* m_line;
+  const hotkeys::SLineHotKeyWindow& m_window;
+  int m_repeat;
+};
+
+}  // namespace
+
+namespace hotkeys {
+
+CString SymbolDestination(const CGlobal& global, const CQuoteInfo& quote) {
+  CString destination = global.GetSymbolDest(quote.Sym);
+  if (destination.IsEmpty()) destination = global.GetListExchDest(&quote, quote.Instrument);
+  return destination;
+}
+
+CString SymbolAccount(CGlobal& global, const CString& sym, const CString& dest, char instrument) {
+  CString account = global.GetQuoteRecordText(sym);
+  const int byPosition = global.Settings.VurGeneral.AcctByPos;
+  if (account.IsEmpty() && (byPosition == 0 || byPosition == 1)) {
+    account = global.Cache.Positions().GetDefaultAccountForSymbol(sym);
+  }
+  if (account.IsEmpty()) account = global.GetDestInfoText(dest, instrument);
+  return account;
+}
+
+std::optional<SDefaultPrice> TraderDefaultPrice(const CGlobal& global, char side,
+                                                const CQuoteInfo& quote) {
+  SDefaultPrice price;
+  const bool buy = IsBuyOrder(side);
+  if (quote.Instrument == 'O') {
+    const auto& options = global.Settings.Ooe;
+    if (!options.PriceDef) return std::nullopt;
+    price.keyword = buy ? options.BuyPrice : options.SellPrice;
+    price.offset = buy ? options.BuyInc : options.SellInc;
+    price.type = buy ? options.BuyStp : options.SellStp;
+    return price;
+  }
+  const auto& general = global.Settings.VurGeneral;
+  if (!general.PriceDef) return std::nullopt;
+  const bool opened = quote.OpenPrice != 0 && quote.OpenPrice != -1.0;
+  price.keyword = opened ? (buy ? general.BuyPrice : general.SellPrice)
+                         : (buy ? general.BuyPricePre : general.SellPricePre);
+  price.offset = opened ? (buy ? general.BuyInc : general.SellInc)
+                        : (buy ? general.BuyIncPre : general.SellIncPre);
+  price.type = opened ? (buy ? general.BuyStp : general.SellStp)
+                      : (buy ? general.BuyStpPre : general.SellStpPre);
+  return price;
+}
+
+CString LineDestination(CGlobal& global, const CHotKeyRow& key, const SHotKeyLine* line,
+                        const SLineHotKeyWindow& window) {
+  CLineOrderSource source(global, line, window, 1);
+  return RowDestination(key, source);
+}
+
+bool SendLineHotKeyOrder(CGlobal& global, const CHotKeyRow* key, const SHotKeyLine* line,
+                         const CString& destination, const SLineHotKeyWindow& window) {
+  CLineOrderSource refuser(global, nullptr, window, 1);
+  if (!key) return refuser.Refused(kTextLineNoHotKey, nullptr), false;
+  if (key->Category != CHotKeyRow::kCategoryOrder) {
+    return refuser.Refused(kTextLineNotOrderKey, nullptr), false;
+  }
+  if (!line) return refuser.Refused(kTextLineNone, nullptr), false;
+  if (!line->quote) return refuser.Refused(kTextLineNoQuote, nullptr), false;
+  CQuoteInfo& quote = *line->quote;
+  const CString keySymbol = TrimmedLineText(key->Symbol);
+  if (!keySymbol.IsEmpty() && keySymbol != CHotKeyTable::MarkerCurrent() &&
+      keySymbol != line->symbol && keySymbol != quote.Sym) {
+    return refuser.Refused(kTextLineOtherSymbol, nullptr), false;
+  }
+  CLineOrderSource source(global, line, window, RepeatCount(*key, global));
+  SHotKeyOrderInput input;
+  input.symbol = source.OrderSymbol();
+  input.instrument = quote.Instrument;
+  input.listingExch = QuoteTypeOf(quote);
+  input.quote = &quote;
+  input.destination = destination;
+  input.onlyAccount = line->account;
+  input.refuseOpenFields = !global.Settings.HotKeys.LevelOne;
+  input.book = BookMarker::Refused;
+  input.view = window.view;
+  input.questionOwner = window.view;
+  input.frame = window.frame;
+  return SendHotKeyOrders(global, *key, input, source).complete;
+}
+
+void SendLineHotKey(CGlobal& global, WORD keyId, const SLineHotKeyWindow& window,
+                    const std::function<std::optional<SHotKeyLine>()>& selected) {
+  const CHotKeyRow* key = global.HotKeys.FindRow(keyId);
+  if (!key) return;
+  std::optional<SHotKeyLine> line = selected();
+  const SHotKeyLine* shown = line ? &*line : nullptr;
+  const CString destination = LineDestination(global, *key, shown, window);
+  const char instrument = shown && shown->quote ? shown->quote->Instrument : 0;
+  const CStringList* list = nullptr;
+  if (instrument == 'E' || instrument == 'O') {
+    const auto& lists =
+        instrument == 'E' ? global.Settings.MultiLists : global.Settings.OptMultiLists;
+    const auto found = lists.find(destination);
+    if (found != lists.end()) list = &found->second;
+  }
+  const auto destinations = ListDestinations(global, list);
+  if (!destinations) {
+    SendLineHotKeyOrder(global, key, shown, CString(), window);
+    return;
+  }
+  CWndGuard guard(window.view);
+  for (const CString& each : *destinations) {
+    // A dialog of the send may reload the table or change the line: both are looked up afresh.
+    const CHotKeyRow* again = global.HotKeys.FindRow(keyId);
+    line = selected();
+    if (!again || !SendLineHotKeyOrder(global, again, line ? &*line : nullptr, each, window) ||
+        !guard.IsAlive()) {
+      return;
+    }
+  }
+}
+
+}  // namespace hotkeys

@@ -1242,7 +1242,9 @@ TEST_F(SettingsSheet, LevelOnePageIsNotLeftWithoutAChoiceInEachList) {
       {CLevelOnePg::kSymAcctChg, "when the symbol or account changes."},
   };
   m_global->Settings.LoadAll(false);
-  for (const auto& [list, refusal] : refusals) {
+  for (const auto& row : refusals) {
+    const auto list = row.first;
+    const auto& refusal = row.second;
     SCOPED_TRACE(refusal);
     RunSheet([&](CPropertySheet& sheet) {
       CLevelOnePg& page = static_cast<COeSettingsSheet&>(sheet).m_levelOnePage;

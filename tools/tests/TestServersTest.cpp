@@ -994,7 +994,10 @@ TEST(TestServerPrograms, PrintTheirPortFirstServeAndStopOnASignal) {
 }
 
 // The quote server program serves options only when told to: only then does it announce them.
-TEST(TestServerPrograms, TheQuoteServerAnnouncesOptionsOnlyWithItsSwitch) {
+TEST(TestServerPrograms, TheQuoteServerServesTheOptionsTicketOnlyWithItsSwitch) {
+  // An option's quotes by exchange, one item an exchange, come only from a server told to serve
+  // the options ticket.
+  const CString option = CQuoteServer::OptionSeriesOf("IBM").front().sym;
   for (const bool withOptions : {false, true}) {
     SCOPED_TRACE(withOptions ? "--options" : "without --options");
     int port = 0;
@@ -1010,17 +1013,18 @@ TEST(TestServerPrograms, TheQuoteServerAnnouncesOptionsOnlyWithItsSwitch) {
     hello.Pid = "Rudorar";
     hello.ProcessType = ProcessTypes::Rudorar;
     ASSERT_TRUE(client.Send(&hello));
-    auto announced = [&] {
+    CQuoteRqstMsg request;
+    request.SnapQuote = true;
+    request.AddSym(option, "^");
+    ASSERT_TRUE(client.Send(&request));
+    auto replied = [&] {
       return std::find_if(window.received.begin(), window.received.end(),
-                          [](const auto& m) { return m->MsgType == MsgTypes::RegisterMsg; });
+                          [](const auto& m) { return m->MsgType == MsgTypes::QuoteRplyMsg; });
     };
-    ASSERT_TRUE(PumpUntil(loop, [&] { return announced() != window.received.end(); }));
-    CRegisterMsg announce(announced()->get());
-    ASSERT_TRUE(announce.OrvDecode());
-    const auto& objects = announce.GetObjects();
-    EXPECT_EQ(
-        std::count(objects.begin(), objects.end(), CString(CQuoteServer::kOptionQuotesObject)),
-        withOptions ? 1 : 0);
+    ASSERT_TRUE(PumpUntil(loop, [&] { return replied() != window.received.end(); }));
+    CQuoteRplyMsg reply(replied()->get());
+    ASSERT_TRUE(reply.OrvDecode());
+    EXPECT_EQ(reply.GetQuoteItemCount() > 0, withOptions);
     StopServer(pid);
   }
 }

@@ -279,18 +279,19 @@ TEST_F(SwipeLists, ADestinationListOffersItsInstrumentsDestinationsOnceAndKeepsT
   CMiscVurPage page;
   const auto items = [](CWnd* editor, int id) {
     std::vector<CString> all;
-    auto* list = static_cast<CListBox*>(editor->GetDlgItem(id));
-    auto* combo = static_cast<CComboBox*>(editor->GetDlgItem(id));
-    const bool order = id == CSwipeDestDlg::kDests;
-    const int count = order ? list->GetCount() : combo->GetCount();
-    for (int i = 0; i < count; ++i) {
-      CString text;
-      if (order) {
+    CString text;
+    if (id == CSwipeDestDlg::kDests) {
+      auto* list = static_cast<CListBox*>(editor->GetDlgItem(id));
+      for (int i = 0; i < list->GetCount(); ++i) {
         list->GetText(i, text);
-      } else {
-        combo->GetLBText(i, text);
+        all.push_back(text);
       }
-      all.push_back(text);
+    } else {
+      auto* combo = static_cast<CComboBox*>(editor->GetDlgItem(id));
+      for (int i = 0; i < combo->GetCount(); ++i) {
+        combo->GetLBText(i, text);
+        all.push_back(text);
+      }
     }
     return all;
   };

@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
   if (!StopOnSignalOrParentExit(loop)) return 1;
   CQuoteServer server(loop, tls.get(), options.rate, options.binary);
   server.ServeOptions(options.options);
+  server.ServeFutures(options.futures);
   if (!server.Listen(options.port)) {
     std::fprintf(stderr, "quote server: %s\n", server.GetLastErrorText().GetString());
     return 1;

@@ -14,6 +14,8 @@ bool ParseServerOptions(const std::vector<CString>& args, SServerOptions& option
       options.binary = true;
     } else if (a == "--options") {
       options.options = true;
+    } else if (a == "--futures") {
+      options.futures = true;
     } else if ((a == "--port" || a == "--rate") && hasValue) {
       std::size_t used = 0;
       long long v = OrvStrtoll(args[i + 1].Str(), 10, &used);

@@ -16,6 +16,7 @@ struct SServerOptions {
   int rate = 10;         // quote server: updates per second to each client
   bool binary = false;   // quote server: quotes in "2" frames
   bool options = false;  // quote server: serves option series and quotes by exchange
+  bool futures = false;  // quote server: serves the futures contract and its depth
   CString user = "test";
   // Order server: the password comes from the environment (ORV_TEST_PASSWORD), never from the
   // command line, which every user of the machine can read.
@@ -26,8 +27,8 @@ struct SServerOptions {
   unsigned marketPort = 0;
 };
 
-// Reads "--port N", "--cert FILE", "--key FILE", "--rate N", "--binary", "--user NAME",
-// "--market HOST:PORT".
+// Reads "--port N", "--cert FILE", "--key FILE", "--rate N", "--binary", "--options", "--futures",
+// "--user NAME", "--market HOST:PORT".
 // False with the reason in `error` on anything else.
 bool ParseServerOptions(const std::vector<CString>& args, SServerOptions& options, CString& error);
 

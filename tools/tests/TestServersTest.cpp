@@ -994,38 +994,46 @@ TEST(TestServerPrograms, PrintTheirPortFirstServeAndStopOnASignal) {
 }
 
 // The quote server program serves options only when told to: only then does it announce them.
-TEST(TestServerPrograms, TheQuoteServerServesTheOptionsTicketOnlyWithItsSwitch) {
-  // An option's quotes by exchange, one item an exchange, come only from a server told to serve
-  // the options ticket.
-  const CString option = CQuoteServer::OptionSeriesOf("IBM").front().sym;
-  for (const bool withOptions : {false, true}) {
-    SCOPED_TRACE(withOptions ? "--options" : "without --options");
-    int port = 0;
-    std::vector<std::string> args = {ORV_QUOTE_SERVER};
-    if (withOptions) args.emplace_back("--options");
-    const pid_t pid = StartServer(args, port);
-    ASSERT_GT(pid, 0);
-    CMsgLoop loop;
-    CRecordingWindow window(loop);
-    CDataSocket client(window.Handle());
-    ASSERT_TRUE(client.Connect("127.0.0.1", static_cast<unsigned>(port)));
-    CIdentifyMsg hello;
-    hello.Pid = "Rudorar";
-    hello.ProcessType = ProcessTypes::Rudorar;
-    ASSERT_TRUE(client.Send(&hello));
-    CQuoteRqstMsg request;
-    request.SnapQuote = true;
-    request.AddSym(option, "^");
-    ASSERT_TRUE(client.Send(&request));
-    auto replied = [&] {
-      return std::find_if(window.received.begin(), window.received.end(),
-                          [](const auto& m) { return m->MsgType == MsgTypes::QuoteRplyMsg; });
-    };
-    ASSERT_TRUE(PumpUntil(loop, [&] { return replied() != window.received.end(); }));
-    CQuoteRplyMsg reply(replied()->get());
-    ASSERT_TRUE(reply.OrvDecode());
-    EXPECT_EQ(reply.GetQuoteItemCount() > 0, withOptions);
-    StopServer(pid);
+// An option's quotes by exchange (one item an exchange) and the futures contract come only from a
+// quote server started with their switches.
+TEST(TestServerPrograms, TheQuoteServerServesOptionsAndFuturesOnlyWithTheirSwitches) {
+  struct SServed {
+    const char* option;
+    CString sym;
+    const char* suffix;
+  };
+  const SServed served[] = {{"--options", CQuoteServer::OptionSeriesOf("IBM").front().sym, "^"},
+                            {"--futures", "ESZ6", "*"}};
+  for (const SServed& what : served) {
+    for (const bool with : {false, true}) {
+      SCOPED_TRACE(CString(with ? "with " : "without ") + what.option);
+      int port = 0;
+      std::vector<std::string> args = {ORV_QUOTE_SERVER};
+      if (with) args.emplace_back(what.option);
+      const pid_t pid = StartServer(args, port);
+      ASSERT_GT(pid, 0);
+      CMsgLoop loop;
+      CRecordingWindow window(loop);
+      CDataSocket client(window.Handle());
+      ASSERT_TRUE(client.Connect("127.0.0.1", static_cast<unsigned>(port)));
+      CIdentifyMsg hello;
+      hello.Pid = "Rudorar";
+      hello.ProcessType = ProcessTypes::Rudorar;
+      ASSERT_TRUE(client.Send(&hello));
+      CQuoteRqstMsg request;
+      request.SnapQuote = true;
+      request.AddSym(what.sym, what.suffix);
+      ASSERT_TRUE(client.Send(&request));
+      auto replied = [&] {
+        return std::find_if(window.received.begin(), window.received.end(),
+                            [](const auto& m) { return m->MsgType == MsgTypes::QuoteRplyMsg; });
+      };
+      ASSERT_TRUE(PumpUntil(loop, [&] { return replied() != window.received.end(); }));
+      CQuoteRplyMsg reply(replied()->get());
+      ASSERT_TRUE(reply.OrvDecode());
+      EXPECT_EQ(reply.GetQuoteItemCount() > 0, with);
+      StopServer(pid);
+    }
   }
 }
 

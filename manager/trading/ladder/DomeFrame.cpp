@@ -3,6 +3,7 @@
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/OrderStore.h"
+#include "manager/core/frame/AccountRegistration.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/frame/MainFrame.h"
@@ -252,16 +253,9 @@ void CDomeFrame::SubscribeDepth(const CString& text, bool subscribe) {
 void CDomeFrame::RegisterUpdates(bool on) {
   if (!HasGlobal()) return;
   CGlobal& global = TheGlobal();
-  CRegisterMsg reg;
-  reg.Registering = on;
-  for (MsgTypes type : {MsgTypes::PositionMsg, MsgTypes::FuturesOrderUpdateMsg,
-                        MsgTypes::FuturesTradeUpdateMsg, MsgTypes::LogMsg}) {
-    reg.AddMsgType(type);
-  }
-  for (const auto& [key, acct] : global.Cache.GetAccounts()) {
-    if (!key.IsEmpty()) reg.AddObject(key, false);
-  }
-  if (!reg.GetObjects().empty()) global.FrameHub.SendRegistration(&reg, this);
+  RegisterForAccounts(global, this, on,
+                      {MsgTypes::PositionMsg, MsgTypes::FuturesOrderUpdateMsg,
+                       MsgTypes::FuturesTradeUpdateMsg, MsgTypes::LogMsg});
 }
 
 void CDomeFrame::OnLinkSymbol(const CString& symbol, const CString&, int group, bool, double, int) {

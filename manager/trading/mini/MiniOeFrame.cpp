@@ -6,6 +6,7 @@
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/frame/AccountRegistration.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/frame/MainFrame.h"
@@ -264,13 +265,7 @@ void CMiniOeFrame::RefreshView() {
 void CMiniOeFrame::RegisterForUpdates(bool on) {
   if (!HasGlobal()) return;
   CGlobal& global = TheGlobal();
-  CRegisterMsg reg;
-  reg.Registering = on;
-  reg.AddMsgType(MsgTypes::PositionMsg);
-  for (const auto& [key, acct] : global.Cache.GetAccounts()) {
-    if (!key.IsEmpty()) reg.AddObject(key, false);
-  }
-  if (!reg.GetObjects().empty()) global.FrameHub.SendRegistration(&reg, this);
+  RegisterForAccounts(global, this, on, {MsgTypes::PositionMsg});
 }
 
 void CMiniOeFrame::OnAccountsReset() { m_position = 0; }

@@ -6,6 +6,7 @@
 #include "guilib/OrvStatusBar.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/BaseCache.h"
+#include "manager/core/frame/AccountRegistration.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/frame/MainFrame.h"
@@ -348,20 +349,13 @@ void CSingleMonitorFrame::OnFrameReady() {
 void CSingleMonitorFrame::RegisterOrderFlow(bool on) {
   if (!HasGlobal()) return;
   CGlobal& global = TheGlobal();
-  CRegisterMsg reg;
-  reg.Registering = on;
-  for (MsgTypes type :
-       {MsgTypes::OrderIdMsg, MsgTypes::GeneralEventMsg, MsgTypes::OrderUpdateMsg,
-        MsgTypes::TradeUpdateMsg, MsgTypes::OptionsOrderUpdateMsg, MsgTypes::OptionsTradeUpdateMsg,
-        MsgTypes::FuturesOrderUpdateMsg, MsgTypes::FuturesTradeUpdateMsg,
-        MsgTypes::ForexOrderUpdateMsg, MsgTypes::ForexTradeUpdateMsg}) {
-    reg.AddMsgType(type);
-  }
-  for (const auto& [key, acct] : global.Cache.GetAccounts()) {
-    if (!key.IsEmpty()) reg.AddObject(key, false);
-  }
-  if (reg.GetObjects().empty()) return;
-  global.FrameHub.SendRegistration(&reg, this);
+  if (!RegisterForAccounts(global, this, on,
+                           {MsgTypes::OrderIdMsg, MsgTypes::GeneralEventMsg,
+                            MsgTypes::OrderUpdateMsg, MsgTypes::TradeUpdateMsg,
+                            MsgTypes::OptionsOrderUpdateMsg, MsgTypes::OptionsTradeUpdateMsg,
+                            MsgTypes::FuturesOrderUpdateMsg, MsgTypes::FuturesTradeUpdateMsg,
+                            MsgTypes::ForexOrderUpdateMsg, MsgTypes::ForexTradeUpdateMsg}))
+    return;
 }
 
 // --- Pushed messages and replies -----------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/PositionStore.h"
+#include "manager/core/frame/AccountRegistration.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/frame/WindowArgs.h"
@@ -410,16 +411,9 @@ void COptionsOeFrame::RequestOptionSeries(const CString& text) {
 void COptionsOeFrame::RegisterAccountMsgs(bool on) {
   if (!HasGlobal()) return;
   CGlobal& global = TheGlobal();
-  CRegisterMsg reg;
-  reg.Registering = on;
-  for (MsgTypes type : {MsgTypes::LogMsg, MsgTypes::PositionMsg, MsgTypes::OptionsOrderUpdateMsg,
-                        MsgTypes::OptionsTradeUpdateMsg}) {
-    reg.AddMsgType(type);
-  }
-  for (const auto& [key, acct] : global.Cache.GetAccounts()) {
-    if (!key.IsEmpty()) reg.AddObject(key, false);
-  }
-  if (!reg.GetObjects().empty()) global.FrameHub.SendRegistration(&reg, this);
+  RegisterForAccounts(global, this, on,
+                      {MsgTypes::LogMsg, MsgTypes::PositionMsg, MsgTypes::OptionsOrderUpdateMsg,
+                       MsgTypes::OptionsTradeUpdateMsg});
 }
 
 void COptionsOeFrame::DropSubscriptions() {

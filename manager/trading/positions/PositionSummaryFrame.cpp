@@ -7,6 +7,7 @@
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/frame/AccountRegistration.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/frame/MainFrame.h"
@@ -452,14 +453,7 @@ void CPositionSummaryFrame::OnStartupComplete() { OnFrameReady(); }
 void CPositionSummaryFrame::RegisterPositions(bool on) {
   if (!HasGlobal()) return;
   CGlobal& global = TheGlobal();
-  CRegisterMsg reg;
-  reg.Registering = on;
-  reg.AddMsgType(MsgTypes::PositionMsg);
-  for (const auto& [key, acct] : global.Cache.GetAccounts()) {
-    if (!key.IsEmpty()) reg.AddObject(key, false);
-  }
-  if (reg.GetObjects().empty()) return;
-  global.FrameHub.SendRegistration(&reg, this);
+  if (!RegisterForAccounts(global, this, on, {MsgTypes::PositionMsg})) return;
 }
 
 void CPositionSummaryFrame::RequestQuote(const CString& sym, bool subscribe, char instrument) {

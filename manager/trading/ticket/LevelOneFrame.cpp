@@ -13,6 +13,7 @@
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/checks/OrderChecker.h"
+#include "manager/core/frame/AccountRegistration.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/frame/MainFrame.h"
@@ -535,16 +536,9 @@ void CLevelOneFrame::RefreshSymbol() {
 void CLevelOneFrame::RegisterForUpdates(bool on) {
   if (!HasGlobal()) return;
   CGlobal& global = TheGlobal();
-  CRegisterMsg reg;
-  reg.Registering = on;
-  for (MsgTypes type : {MsgTypes::LogMsg, MsgTypes::PositionMsg, MsgTypes::OrderUpdateMsg,
-                        MsgTypes::TradeUpdateMsg}) {
-    reg.AddMsgType(type);
-  }
-  for (const auto& [key, acct] : global.Cache.GetAccounts()) {
-    if (!key.IsEmpty()) reg.AddObject(key, false);
-  }
-  if (!reg.GetObjects().empty()) global.FrameHub.SendRegistration(&reg, this);
+  RegisterForAccounts(global, this, on,
+                      {MsgTypes::LogMsg, MsgTypes::PositionMsg, MsgTypes::OrderUpdateMsg,
+                       MsgTypes::TradeUpdateMsg});
   CRegisterMsg alerts;
   alerts.Registering = on;
   alerts.AddObject("-ALERT-", false);

@@ -33,6 +33,7 @@ constexpr UINT kTextPushCaption = 3428;
 constexpr int kMaxStartingLayoutChars = 512;
 constexpr std::uint32_t kSyntheticStopsRight = 0x100;
 constexpr std::uint32_t kTrailingStopsRight = 0x10000;
+constexpr std::uint32_t kMatchPricesRegion = 0x8;
 
 const std::vector<SSheetKey> kOrderDefaultKeys = {
     {"VUR-General", "QtyToClose"},   {"VUR-General", "QtyToInc"},
@@ -76,43 +77,16 @@ const std::vector<SSheetKey> kLadderKeys =
     SectionKeys("VUR-Foe", {"LeftClick", "LastSzDisplay", "DomeConfirm", "CursorClick",
                             "DisplayOrders", "MineCxl", "PriceRecenter", "RClickCursor", "DefQty",
                             "AfterAction", "AfterFocus", "PosChg", "SymAcctChg"});
-const std::vector<SSheetKey> kOptionsKeys = SectionKeys("VUR-Ooe", {"ClearAction",
-                                                                    "AfterAction",
-                                                                    "AfterFocus",
-                                                                    "PosChg",
-                                                                    "SymAcctChg",
-                                                                    "RouteType",
-                                                                    "DefQty",
-                                                                    "UsePosAsDefQty",
-                                                                    "ClickUseDest",
-                                                                    "ClickUseQty",
-                                                                    "ClickUseQtyClicked",
-                                                                    "ClickUsePrice",
-                                                                    "ExchCode",
-                                                                    "SellOnLeft",
-                                                                    "ExchView",
-                                                                    "SortAlphabetical",
-                                                                    "IncludeOrders",
-                                                                    "HiliteOrders",
-                                                                    "HiliteBorder",
-                                                                    "OrderBack",
-                                                                    "OrderText",
-                                                                    "HiliteBorderClr",
-                                                                    "Covered",
-                                                                    "JoinTake",
-                                                                    "ButtonHilite",
-                                                                    "OpenTas",
-                                                                    "AutoLink",
-                                                                    "PrefillOpenClose",
-                                                                    "ShowZeroBid",
-                                                                    "ShowZeroAsk",
-                                                                    "PriceDef",
-                                                                    "BuyStp",
-                                                                    "SellStp",
-                                                                    "BuyInc",
-                                                                    "SellInc",
-                                                                    "BuyPrice",
-                                                                    "SellPrice"});
+const std::vector<SSheetKey> kOptionsKeys = SectionKeys(
+    "VUR-Ooe",
+    {"ClearAction",     "AfterAction",      "AfterFocus",   "PosChg",       "SymAcctChg",
+     "DefQty",          "UsePosAsDefQty",   "ClickUseDest", "ClickUseQty",  "ClickUseQtyClicked",
+     "ClickUsePrice",   "ExchCode",         "SellOnLeft",   "ExchView",     "SortAlphabetical",
+     "IncludeOrders",   "HiliteOrders",     "HiliteBorder", "OrderBack",    "OrderText",
+     "HiliteBorderClr", "Covered",          "JoinTake",     "ButtonHilite", "OpenTas",
+     "AutoLink",        "PrefillOpenClose", "ShowZeroBid",  "ShowZeroAsk",  "PriceDef",
+     "BuyStp",          "SellStp",          "BuyInc",       "SellInc",      "BuyPrice",
+     "SellPrice"});
 const std::vector<SSheetKey> kBasketKeys =
     SectionKeys("VUR-Basket", {"Side", "Acct", "Dest", "Price", "Tif", "Mult", "Delta", "Round",
                                "QuoteBaskets", "PriceType", "StopPrice", "Qty"});
@@ -191,7 +165,13 @@ COeSettingsSheet::COeSettingsSheet(CGlobal& global, CWnd* parent,
                           (global.StationCfg.Features & kTrailingStopsRight) != 0),
       m_ladderPage(global.IsLadderDisplay()),
       m_quotesPage(global, global.IsRestrictedStation()),
-      m_priceTypesPage(global.StationCfg.RegionFlags, global.StationCfg.Features) {
+      m_priceTypesPage(global.StationCfg.RegionFlags, global.StationCfg.Features),
+      m_optionsPage(global.GetStationType() == 'L',
+                    (global.StationCfg.Features & kSyntheticStopsRight) != 0,
+                    global.IsRestrictedStation()),
+      m_basketPage(global.GetStationType(),
+                   (global.StationCfg.RegionFlags & kMatchPricesRegion) != 0,
+                   (global.StationCfg.Features & kSyntheticStopsRight) != 0) {
   SetEmptyPageText(LoadResText(kTextChooseSubcategory));
   BuildPages(ownerPages);
   std::vector<const SSheetPage*> shown;
@@ -319,18 +299,53 @@ void COeSettingsSheet::BuildPages(const std::vector<CPropertyPage*>& ownerPages)
       .keys = kLadderKeys,
       .written = [](const CGlobal& g) { return g.IsDomeAllowed(); },
   });
-  m_pages.push_back({.position = 14,
-                     .keys = kOptionsKeys,
-                     .written = [](const CGlobal& g) { return g.IsOptionsOeAllowed(); },
-                     .after =
-                         [](CGlobal& g, CWnd* parent) {
-                           if (!g.IsOptionsOeAllowed()) return;
-                           const std::map<CString, CString> routes = g.Settings.OptionRoutes;
-                           if (!g.Settings.SaveRoutes(true, routes)) {
-                             WarnOfFile(parent, LoadResText(kTextListsNotSaved));
-                           }
-                         }});
-  m_pages.push_back({.position = 15, .keys = kBasketKeys});
+  m_pages.push_back({
+      .page = &m_optionsPage,
+      .position = 14,
+      .added = [](const CGlobal& g) { return g.IsOptionsOeAllowed(); },
+      .copyIn =
+          [this](CGlobal& g) {
+            m_optionsPage.ooe = g.Settings.Ooe;
+            m_optionsPage.routes.clear();
+            for (const auto& [key, dest] : g.Settings.OptionRoutes) {
+              if (!key.IsEmpty() && !dest.IsEmpty()) m_optionsPage.routes[key] = dest;
+            }
+            m_optionsPage.offeredDests = OfferedDestinations(g.GetDestInfoList(), 'O');
+          },
+      .takeBack = [this](CGlobal& g) { g.Settings.Ooe = m_optionsPage.ooe; },
+      .keys = kOptionsKeys,
+      .written = [](const CGlobal& g) { return g.IsOptionsOeAllowed(); },
+      // The store keeps the route type; the file has none while clicks choose no destination.
+      .moreValues =
+          [](CGlobal& g, CProfileBatch& batch) {
+            CString type;
+            type.Format("%d", g.Settings.Ooe.ClickUseDest ? g.Settings.Ooe.RouteType : -1);
+            batch.Add(g.GetLayoutFileName(), "VUR-Ooe", "RouteType", type);
+          },
+      .after =
+          [this](CGlobal& g, CWnd* parent) {
+            if (!g.IsOptionsOeAllowed()) return;
+            if (!g.Settings.SaveRoutes(true, m_optionsPage.routes)) {
+              WarnOfFile(parent, LoadResText(kTextListsNotSaved));
+            }
+          },
+  });
+  m_pages.push_back({
+      .page = &m_basketPage,
+      .position = 15,
+      .added = [](const CGlobal& g) { return !g.IsRestrictedStation(); },
+      .copyIn =
+          [this](CGlobal& g) {
+            m_basketPage.basket = g.Settings.Basket;
+            m_basketPage.accounts.clear();
+            for (const auto& [name, acct] : g.Cache.GetAccounts()) {
+              m_basketPage.accounts.push_back(name);
+            }
+            m_basketPage.dests = CBasketPg::BasketDests(g.GetDestInfoList());
+          },
+      .takeBack = [this](CGlobal& g) { g.Settings.Basket = m_basketPage.basket; },
+      .keys = kBasketKeys,
+  });
   m_pages.push_back({
       .page = &m_quickOePage,
       .position = 16,
@@ -423,6 +438,34 @@ void COeSettingsSheet::BuildPages(const std::vector<CPropertyPage*>& ownerPages)
       .takeBack =
           [this](CGlobal& g) { m_keyboardPage.TakeInto(g.Settings.Misc, g.Settings.VurGeneral); },
       .keys = kKeyboardKeys,
+  });
+  m_pages.push_back({
+      .page = &m_listExchPage,
+      .position = 8,
+      .copyIn =
+          [this](CGlobal& g) {
+            m_listExchPage.entries.clear();
+            for (const auto& [key, entry] : g.GetListExchMap()) {
+              if (entry) m_listExchPage.entries[key] = *entry;
+            }
+            m_listExchPage.offered.clear();
+            for (const auto& record : g.GetDestInfoList()) {
+              const char instrument = record->Instrument;
+              if (!m_listExchPage.offered.count(instrument)) {
+                m_listExchPage.offered[instrument] =
+                    OfferedDestinations(g.GetDestInfoList(), instrument);
+              }
+            }
+          },
+      // Saved with the destinations' file below.
+      .takeBack =
+          [this](CGlobal& g) {
+            CListExchMap& map = g.GetListExchMap();
+            map.clear();
+            for (const auto& [key, entry] : m_listExchPage.entries) {
+              map[key] = std::make_unique<CListExchInfo>(entry);
+            }
+          },
   });
   // The destination records and the listing exchanges' destinations go back to their files.
   m_pages.push_back({.page = &m_destPage,

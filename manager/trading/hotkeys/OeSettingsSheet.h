@@ -16,6 +16,7 @@
 #include "guilib/TreePropSheet.h"
 #include "manager/admin/SettingsChange.h"
 #include "manager/trading/hotkeys/HotkeysPage.h"
+#include "manager/trading/settings/BasketPg.h"
 #include "manager/trading/settings/FoePg.h"
 #include "manager/trading/settings/GenVurPage.h"
 #include "manager/trading/settings/GsGeneralPg.h"
@@ -25,9 +26,11 @@
 #include "manager/trading/settings/LevelOnePg.h"
 #include "manager/trading/settings/LevelTwoPg.h"
 #include "manager/trading/settings/MessagesPage.h"
+#include "manager/trading/settings/OptionsOePg.h"
 #include "manager/trading/settings/PriceTypesPg.h"
 #include "manager/trading/settings/QuickOePage.h"
 #include "manager/trading/settings/VurDestPg.h"
+#include "manager/trading/settings/VurListingExchPg.h"
 #include "manager/trading/swipe/MiscVurPage.h"
 
 class CGlobal;
@@ -82,6 +85,9 @@ class COeSettingsSheet : public CTreePropSheet {
   CVurQuickKeysPg m_quickKeysPage;
   CMiscVurPage m_miscPage;
   CVurDestPg m_destPage;
+  CVurListingExchPg m_listExchPage;
+  COptionsOePg m_optionsPage;
+  CBasketPg m_basketPage;
 
  private:
   void BuildPages(const std::vector<CPropertyPage*>& ownerPages);

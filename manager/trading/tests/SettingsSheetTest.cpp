@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "guilib/Caption.h"
+#include "guilib/GridCellKinds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/frame/FirmTableDialogs.h"
@@ -23,6 +24,7 @@
 #include "manager/trading/settings/RoutingDlgs.h"
 #include "manager/trading/settings/TabOrderDlg.h"
 #include "manager/trading/settings/VurDestPg.h"
+#include "manager/trading/settings/VurListingExchPg.h"
 #include "platform/base/Numbers.h"
 #include "platform/loop/Messages.h"
 #include "platform/profile/LocalPath.h"
@@ -1704,6 +1706,111 @@ TEST_F(SettingsSheet, MessagesPageKeepsDisabledDistancesAndItsDefaultsConfirmTra
   EXPECT_EQ(Stored("VUR-Misc", "PriceWarnConfirm"), "1");
   EXPECT_EQ(Stored("VUR-Misc", "BelowBid"), "0");
   EXPECT_EQ(Stored("VUR-Misc", "AskUnit"), "0");
+}
+
+void AddDestRecord(CDestInfoList& list, const char* name, char type, char instrument) {
+  auto record = std::make_unique<CPropDestItemEx>();
+  record->Dest = name;
+  record->Type = type;
+  record->Instrument = instrument;
+  list.push_back(std::move(record));
+}
+
+TEST_F(SettingsSheet, ListingExchangeRowsAreAddedKeptOnceAndTheDefaultsStay) {
+  CDestInfoList& dests = m_global->GetDestInfoList();
+  dests.clear();
+  for (const auto& [name, type, instrument] : {std::tuple{"*", 'E', 'E'},
+                                               {"ARCA", 'E', 'E'},
+                                               {"ALGO", 'A', 'E'},
+                                               {"CBOE", 'E', 'O'},
+                                               {"*", 'E', 'O'}}) {
+    AddDestRecord(dests, name, type, instrument);
+  }
+  // No file yet: the old keys give N and T, and each instrument gets its default.
+  std::filesystem::remove(LocalFilePath(CAppSettings::kListExchFile).Str());
+  m_global->Settings.LoadAll(false);
+  const auto column = [](CGridCtrl& grid, int col) {
+    CString all;
+    for (int row = 1; row < grid.GetRowCount(); ++row) all += grid.GetItemText(row, col) + ",";
+    return all;
+  };
+  const auto focus = [](CGridCtrl& grid, int row, int col) {
+    CRect cell;
+    ASSERT_TRUE(grid.GetCellRect(row, col, &cell));
+    const LPARAM at = MAKELPARAM(cell.CenterPoint().x, cell.CenterPoint().y);
+    grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    grid.SendMessage(WM_LBUTTONUP, 0, at);
+  };
+  const auto enabled = [](CWnd& page, int id) {
+    return ::IsWindowEnabled(::GetDlgItem(page.GetSafeHwnd(), id)) != 0;
+  };
+  RunSheet([&](CPropertySheet& sheet) {
+    CVurListingExchPg& page = static_cast<COeSettingsSheet&>(sheet).m_listExchPage;
+    ASSERT_TRUE(sheet.SetActivePage(&page));
+    CGridCtrl& grid = *page.Grid();
+    EXPECT_EQ(column(grid, 0), "*,*,*,*,*,N,T,");
+    EXPECT_EQ(column(grid, 1), "Equity,Forex,Futures,Options,Spread,Equity,Equity,");
+    const auto choices = [&](int row) {
+      return dynamic_cast<CGridCellCombo*>(grid.GetCell(row, 2))->GetOptions();
+    };
+    EXPECT_EQ(choices(1), (std::vector<CString>{" ", "ARCA"}));
+    EXPECT_EQ(choices(6), (std::vector<CString>{" ", "*", "ARCA"}));
+    // Swaps go to the options destinations and are covered where their default says.
+    EXPECT_EQ(choices(5), (std::vector<CString>{" ", "CBOE"}));
+    EXPECT_TRUE(grid.GetItemState(5, 3) & GVIS_READONLY);
+    EXPECT_FALSE(grid.GetItemState(6, 3) & GVIS_READONLY);
+
+    ASSERT_TRUE(enabled(page, CVurListingExchPg::kAdd));
+    Click(&page, CVurListingExchPg::kAdd);
+    ASSERT_EQ(grid.GetRowCount(), 9);
+    EXPECT_EQ(grid.GetItemText(8, 1), "Equity");
+    EXPECT_TRUE(grid.GetItemState(8, 1) & GVIS_READONLY);
+    EXPECT_FALSE(enabled(page, CVurListingExchPg::kAdd));
+    // An exchange another equity row has, typed where the new row waits: told once, and the edit
+    // stays.
+    EXPECT_EQ(grid.GetFocusCell(), CCellID(8, 0));
+    m_dialogs.ExpectMessageBox(IDOK, "Only the upper row is kept");
+    grid.SendMessage(WM_CHAR, 'n', 0);
+    ASSERT_TRUE(grid.IsItemEditing(8, 0));
+    m_loop->PumpPending();  // the editor takes the first key as typed
+    CWnd* editor = grid.GetCell(8, 0)->GetEditWnd();
+    ASSERT_NE(editor, nullptr);
+    editor->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+    editor->SendMessage(WM_CHAR, VK_RETURN, 0);
+    EXPECT_EQ(grid.GetItemText(8, 0), "N");
+    grid.SetItemText(8, 2, "ARCA");
+    EXPECT_TRUE(enabled(page, CVurListingExchPg::kAdd));
+    // The top four rows stay; T, row 7, goes.
+    focus(grid, 4, 2);
+    EXPECT_FALSE(enabled(page, CVurListingExchPg::kDelete));
+    focus(grid, 7, 2);
+    EXPECT_TRUE(enabled(page, CVurListingExchPg::kDelete));
+    Click(&page, CVurListingExchPg::kDelete);
+    EXPECT_EQ(column(grid, 0), "*,*,*,*,*,N,N,");
+    Click(&sheet, IDOK);
+  });
+  CListExchMap& map = m_global->GetListExchMap();
+  ASSERT_EQ(map.size(), 6u);
+  EXPECT_EQ(map.count("T_E"), 0u);
+  EXPECT_EQ(map.at("N_E")->Dest, "NYSE");
+  // The file holds what the page left.
+  m_global->Settings.LoadListExchInfo();
+  ASSERT_EQ(map.size(), 6u);
+  EXPECT_EQ(map.at("N_E")->Dest, "NYSE");
+
+  // Clear leaves the top four rows and whatever the trader does not confirm.
+  RunSheet([&](CPropertySheet& sheet) {
+    CVurListingExchPg& page = static_cast<COeSettingsSheet&>(sheet).m_listExchPage;
+    ASSERT_TRUE(sheet.SetActivePage(&page));
+    m_dialogs.ExpectMessageBox(IDNO, "Remove every entry");
+    Click(&page, CVurListingExchPg::kClear);
+    EXPECT_EQ(page.Grid()->GetRowCount(), 7);
+    m_dialogs.ExpectMessageBox(IDYES, "Remove every entry");
+    Click(&page, CVurListingExchPg::kClear);
+    EXPECT_EQ(column(*page.Grid(), 0), "*,*,*,*,");
+    Click(&sheet, IDCANCEL);
+  });
+  EXPECT_EQ(map.size(), 6u);
 }
 
 }  // namespace

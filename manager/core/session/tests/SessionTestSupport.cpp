@@ -39,7 +39,7 @@ void SessionTest::SetUp() {
   m_serverTls =
       CreateTlsServerContext(m_certs.ServerCertFile().c_str(), m_certs.ServerKeyFile().c_str());
   ASSERT_TRUE(m_serverTls);
-  m_global = std::make_unique<CGlobal>();
+  m_global = MakeGlobal();
   m_global->SetTlsCaFile(m_certs.CaFile().c_str());
   m_global->SetProgramArguments({"rudorar", "/ServerParams"});
   RegisterStationWindows(m_global->WindowRegistry);

@@ -38,6 +38,13 @@ class CSavedFrame : public CBaseFrame {
   std::vector<int>& m_saved;
 };
 
+// A station whose restricted flag is clear, which the program's own central object never is:
+// what such a station shows can be tried only on this one.
+class COpenStationGlobal : public CGlobal {
+ public:
+  bool IsRestrictedStation() const override { return false; }
+};
+
 class SessionTest : public ::testing::Test {
  protected:
   static constexpr const char* kUser = "TRADER1";
@@ -45,6 +52,8 @@ class SessionTest : public ::testing::Test {
 
   void SetUp() override;
   void TearDown() override;
+  // The central object the session runs on; a test of another kind of station gives its own.
+  virtual std::unique_ptr<CGlobal> MakeGlobal() { return std::make_unique<CGlobal>(); }
 
   // An order server on a system-chosen port (TLS unless `tls` is false), named on the command
   // line as "ServerParams" does.

@@ -12,15 +12,18 @@
 
 #include "guilib/Caption.h"
 #include "guilib/GridCellKinds.h"
+#include "guilib/NumberText.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/frame/FirmTableDialogs.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
 #include "manager/trading/hotkeys/OeSettingsSheet.h"
+#include "manager/trading/settings/BasketPg.h"
 #include "manager/trading/settings/DestKeyDlg.h"
 #include "manager/trading/settings/GsQuotesPg.h"
 #include "manager/trading/settings/LevelOnePg.h"
 #include "manager/trading/settings/LevelTwoPg.h"
+#include "manager/trading/settings/OptionsOePg.h"
 #include "manager/trading/settings/RoutingDlgs.h"
 #include "manager/trading/settings/TabOrderDlg.h"
 #include "manager/trading/settings/VurDestPg.h"
@@ -1811,6 +1814,280 @@ TEST_F(SettingsSheet, ListingExchangeRowsAreAddedKeptOnceAndTheDefaultsStay) {
     Click(&sheet, IDCANCEL);
   });
   EXPECT_EQ(map.size(), 6u);
+}
+
+TEST_F(SettingsSheet, OptionsPageKeepsStoredPricesAndWritesNoRouteTypeWithoutClicks) {
+  m_global->StationCfg.Features |= 1u << 20;  // the options order-entry right
+  CDestInfoList& dests = m_global->GetDestInfoList();
+  dests.clear();
+  AddDestRecord(dests, "ARCA", 'E', 'E');
+  AddDestRecord(dests, "CBOE", 'E', 'O');
+  AddDestRecord(dests, "ISE", 'E', 'O');
+  ASSERT_TRUE(WriteProfileText(Layout(), "VUR-OoeRoutes", "CBOE", "ISE"));
+  ASSERT_TRUE(WriteProfileText(Layout(), "VUR-OoeRoutes", "AMEX", "CBOE"));
+  m_global->Settings.LoadAll(false);
+  OoeKeys& ooe = m_global->Settings.Ooe;
+  ooe.PriceDef = 0;
+  ooe.BuyPrice = "(Bid)";
+  ooe.BuyInc = 0.05;
+  ooe.ClickUseDest = true;
+  ooe.RouteType = 1;
+  ooe.DefQty = 7;
+  ooe.AfterFocus = 5;  // no entry of its list
+  ooe.ClearAction = 1;
+  ooe.OpenTas = false;
+  const auto listed = [](CWnd* dialog, int id) {
+    auto* list = static_cast<CListCtrl*>(dialog->GetDlgItem(id));
+    CString all;
+    for (int row = 0; row < list->GetItemCount(); ++row) all += list->GetItemText(row, 0) + " ";
+    return all;
+  };
+  RunSheet([&](CPropertySheet& sheet) {
+    COptionsOePg& page = static_cast<COeSettingsSheet&>(sheet).m_optionsPage;
+    ASSERT_TRUE(sheet.SetActivePage(&page));
+    const auto enabled = [&](int id) {
+      return ::IsWindowEnabled(::GetDlgItem(page.GetSafeHwnd(), id)) != 0;
+    };
+    EXPECT_FALSE(enabled(COptionsOePg::kAutoLink));
+    Click(&page, COptionsOePg::kOpenTas);
+    EXPECT_TRUE(enabled(COptionsOePg::kAutoLink));
+    EXPECT_EQ(page.IsDlgButtonChecked(COptionsOePg::kAutoLink), BST_CHECKED);
+    // Without default prices their fields sleep, and an emptied one is no fault.
+    auto* buy = dynamic_cast<CPriceSpinCombo*>(page.GetDlgItem(COptionsOePg::kBuyPrice));
+    ASSERT_NE(buy, nullptr);
+    EXPECT_FALSE(buy->GetCombo().IsWindowEnabled());
+    buy->GetCombo().SetWindowText("");
+    // The route the trader removes is gone from the file at once.
+    ASSERT_TRUE(enabled(COptionsOePg::kRoutes));
+    m_dialogs.OnNextDialog([&](CWnd* routes) {
+      EXPECT_EQ(listed(routes, CCustomRoutingDlg::kRoutes), "AMEX CBOE ");
+      auto* list = static_cast<CListCtrl*>(routes->GetDlgItem(CCustomRoutingDlg::kRoutes));
+      list->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+      routes->SendMessage(WM_KICKIDLE, 0, 0);
+      Click(routes, CCustomRoutingDlg::kDelete);
+      Click(routes, IDOK);
+    });
+    Click(&page, COptionsOePg::kRoutes);
+    // A stored action outside its list opens unchosen and is refused until chosen; Cancel keeps
+    // what the page had.
+    m_dialogs.OnNextDialog([&](CWnd* dialog) {
+      Choose(*dialog, COoeMiscDlg::kClearAction, 0);
+      Click(dialog, IDCANCEL);
+    });
+    Click(&page, COptionsOePg::kAfterOrder);
+    EXPECT_EQ(page.ooe.ClearAction, 1);
+    m_dialogs.OnNextDialog([&](CWnd* dialog) {
+      auto* focus = static_cast<CComboBox*>(dialog->GetDlgItem(COoeMiscDlg::kAfterFocus));
+      EXPECT_EQ(focus->GetCurSel(), -1);
+      m_dialogs.ExpectMessageBox(IDOK, "where the focus goes");
+      Click(dialog, IDOK);
+      Choose(*dialog, COoeMiscDlg::kAfterFocus, 1);
+      Click(dialog, IDOK);
+    });
+    Click(&page, COptionsOePg::kAfterOrder);
+    page.SetDlgItemText(COptionsOePg::kDefQty, COptionsOePg::PositionQtyText());
+    Click(&page, COptionsOePg::kClickUseDest);
+    EXPECT_FALSE(enabled(COptionsOePg::kRoutes));
+    Click(&sheet, IDOK);
+  });
+  const std::pair<const char*, const char*> written[] = {
+      {"RouteType", "-1"},   {"ClickUseDest", "0"}, {"UsePosAsDefQty", "1"}, {"DefQty", "7"},
+      {"BuyPrice", "(Bid)"}, {"AfterFocus", "1"},   {"OpenTas", "1"},        {"AutoLink", "1"},
+  };
+  for (const auto& [key, value] : written) EXPECT_EQ(Stored("VUR-Ooe", key), value) << key;
+  // The store keeps the route type the trader left for when clicks choose destinations again.
+  EXPECT_EQ(ooe.RouteType, 1);
+  EXPECT_DOUBLE_EQ(ooe.BuyInc, 0.05);
+  EXPECT_EQ(GetProfileKeyNames(Layout(), "VUR-OoeRoutes"), (std::vector<CString>{"CBOE"}));
+  EXPECT_EQ(m_global->Settings.OptionRoutes, (std::map<CString, CString>{{"CBOE", "ISE"}}));
+}
+
+TEST_F(SettingsSheet, OptionsPagePricesNeedTextAndOnlyRelativeOnesHaveStops) {
+  // A lite station of type 'L' with the options right and synthetic stops.
+  m_global->StationCfg.Features3 |= (1u << 5) | (1u << 2);
+  m_global->StationCfg.LiteMode = 'L';
+  m_global->StationCfg.Features |= 0x100;
+  m_global->Settings.LoadAll(false);
+  OoeKeys& ooe = m_global->Settings.Ooe;
+  ooe.PriceDef = 1;
+  ooe.BuyPrice = "MKT";
+  ooe.BuyStp = 1;
+  ooe.SellPrice = "(Ask)";
+  ooe.SellStp = 1;
+  ooe.ButtonHilite = 0;  // none chosen
+  ooe.ClickUseDest = false;
+  RunSheet([&](CPropertySheet& sheet) {
+    COptionsOePg& page = static_cast<COeSettingsSheet&>(sheet).m_optionsPage;
+    ASSERT_TRUE(sheet.SetActivePage(&page));
+    auto* buyStop = static_cast<CComboBox*>(page.GetDlgItem(COptionsOePg::kBuyStop));
+    auto* sellStop = static_cast<CComboBox*>(page.GetDlgItem(COptionsOePg::kSellStop));
+    // No plain stop on this station: the empty entry and the synthetic stop.
+    ASSERT_EQ(sellStop->GetCount(), 2);
+    CString second;
+    sellStop->GetLBText(1, second);
+    EXPECT_EQ(second, LoadResText(2824));
+    EXPECT_TRUE(sellStop->IsWindowEnabled());
+    EXPECT_EQ(sellStop->GetCurSel(), 1);
+    EXPECT_FALSE(buyStop->IsWindowEnabled());
+    EXPECT_EQ(buyStop->GetCurSel(), -1);
+    m_dialogs.ExpectMessageBox(IDOK, "side buttons");
+    Click(&sheet, IDOK);
+    Choose(page, COptionsOePg::kButtonHilite, 2);
+    auto* buy = dynamic_cast<CPriceSpinCombo*>(page.GetDlgItem(COptionsOePg::kBuyPrice));
+    buy->GetCombo().SetWindowText(" ");
+    m_dialogs.ExpectMessageBox(IDOK, "default buy price");
+    Click(&sheet, IDOK);
+    buy->GetCombo().SetWindowText(PriceAndIncToStr("(Last)", 0.1));
+    Click(&sheet, IDOK);
+  });
+  EXPECT_EQ(ooe.BuyPrice, "(Last)");
+  EXPECT_DOUBLE_EQ(ooe.BuyInc, 0.1);
+  EXPECT_EQ(ooe.BuyStp, 0);
+  EXPECT_EQ(ooe.SellStp, 1);
+  EXPECT_EQ(Stored("VUR-Ooe", "ButtonHilite"), "3");
+  EXPECT_EQ(Stored("VUR-Ooe", "BuyPrice"), "(Last)");
+}
+
+// The basket page is built on every station but added only on one whose restricted flag is
+// clear, which the program's own station never is.
+class OpenStationSheet : public SettingsSheet {
+ protected:
+  std::unique_ptr<CGlobal> MakeGlobal() override { return std::make_unique<COpenStationGlobal>(); }
+  static CComboBox& List(CWnd& page, int id) {
+    return *static_cast<CComboBox*>(page.GetDlgItem(id));
+  }
+  static CString Items(CComboBox& list) {
+    CString all;
+    for (int i = 0; i < list.GetCount(); ++i) {
+      CString item;
+      list.GetLBText(i, item);
+      all += item + ",";
+    }
+    return all;
+  }
+  // A price chosen from a price field's list, as the list tells its page.
+  static void ChoosePrice(CWnd& page, int field, const CString& text) {
+    auto* spin = dynamic_cast<CPriceSpinCombo*>(page.GetDlgItem(field));
+    ASSERT_NE(spin, nullptr);
+    CComboBox& list = spin->GetCombo();
+    const int item = list.FindStringExact(-1, text);
+    ASSERT_GE(item, 0) << text.Str();
+    list.SetCurSel(item);
+    page.SendMessage(WM_COMMAND, MAKEWPARAM(field, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(spin->GetSafeHwnd()));
+  }
+  static CComboBox& PriceList(CWnd& page, int field) {
+    return dynamic_cast<CPriceSpinCombo*>(page.GetDlgItem(field))->GetCombo();
+  }
+};
+
+TEST_F(SettingsSheet, TheRestrictedStationHasNoBasketPageYetWritesItsKeys) {
+  m_global->Settings.Basket.Mult = "3.00";
+  RunSheet([&](CPropertySheet& sheet) {
+    EXPECT_LT(sheet.GetPageIndex(&static_cast<COeSettingsSheet&>(sheet).m_basketPage), 0);
+    Click(&sheet, IDOK);
+  });
+  EXPECT_EQ(Stored("VUR-Basket", "Mult"), "3.00");
+  EXPECT_EQ(Stored("VUR-Basket", "StopPrice"), "");
+}
+
+TEST_F(OpenStationSheet, BasketPriceTypeAndStopFollowThePriceAndTheDestination) {
+  CDestInfoList& dests = m_global->GetDestInfoList();
+  dests.clear();
+  for (const auto& [name, type, instrument] : {std::tuple{"*", 'E', 'E'},
+                                               {"ARCA", 'E', 'E'},
+                                               {"ALGO", 'A', 'E'},
+                                               {"arca", 'E', 'O'},
+                                               {"CBOE", 'E', 'O'}}) {
+    AddDestRecord(dests, name, type, instrument);
+  }
+  auto acct = std::make_unique<CAcctItem>();
+  acct->Acct = "ACC1";
+  m_global->Cache.GetAccounts()["ACC1"] = std::move(acct);
+  m_global->Settings.LoadAll(false);
+  BasketKeys& basket = m_global->Settings.Basket;
+  basket.Price = "(Bid)";
+  basket.PriceType = LoadResText(2712);
+  basket.StopPrice = "(Ask)";
+  basket.Side = LoadResText(2710);
+  basket.Mult = "";
+  RunSheet([&](CPropertySheet& sheet) {
+    CBasketPg& page = static_cast<COeSettingsSheet&>(sheet).m_basketPage;
+    ASSERT_TRUE(sheet.SetActivePage(&page));
+    const CString none = LoadResText(2695);
+    EXPECT_EQ(Items(List(page, CBasketPg::kDest)), none + ",ARCA,CBOE,");
+    EXPECT_EQ(Items(List(page, CBasketPg::kAcct)), none + ",ACC1,");
+    EXPECT_EQ(Items(List(page, CBasketPg::kRound)), "1,10,100,");
+    EXPECT_EQ(List(page, CBasketPg::kSide).GetCurSel(), 2);
+    CComboBox& types = List(page, CBasketPg::kPriceType);
+    CComboBox& stop = PriceList(page, CBasketPg::kStopPrice);
+    EXPECT_TRUE(types.IsWindowEnabled());
+    EXPECT_TRUE(stop.IsWindowEnabled());
+    // A market price has no type and no stop price.
+    ChoosePrice(page, CBasketPg::kPrice, LoadResText(2879));
+    m_loop->PumpPending();
+    EXPECT_EQ(types.GetCurSel(), 0);
+    EXPECT_FALSE(types.IsWindowEnabled());
+    EXPECT_FALSE(stop.IsWindowEnabled());
+    CString stopText;
+    stop.GetWindowText(stopText);
+    EXPECT_EQ(stopText, "");
+    ChoosePrice(page, CBasketPg::kPrice, "(Last)");
+    EXPECT_TRUE(types.IsWindowEnabled());
+    Choose(page, CBasketPg::kPriceType, types.FindStringExact(-1, LoadResText(2712)));
+    EXPECT_TRUE(stop.IsWindowEnabled());
+    stop.SetWindowText("(Bid)");
+    // A SWIPE basket has neither; its stop price is stored as 0 whatever the field shows.
+    page.SetDlgItemText(CBasketPg::kDest, "SWIPE");
+    page.SendMessage(WM_COMMAND, MAKEWPARAM(CBasketPg::kDest, CBN_EDITCHANGE),
+                     reinterpret_cast<LPARAM>(List(page, CBasketPg::kDest).GetSafeHwnd()));
+    EXPECT_FALSE(types.IsWindowEnabled());
+    EXPECT_FALSE(stop.IsWindowEnabled());
+    Choose(page, CBasketPg::kSide, 0);
+    page.SetDlgItemText(CBasketPg::kQty, "");
+    Click(&sheet, IDOK);
+  });
+  const std::pair<const char*, CString> written[] = {
+      {"Side", ""},       {"Dest", "SWIPE"}, {"Price", "(Last)"}, {"PriceType", LoadResText(2712)},
+      {"StopPrice", "0"}, {"Mult", "1.00"},  {"Qty", "1"},        {"Round", "1"},
+  };
+  for (const auto& [key, value] : written) EXPECT_EQ(Stored("VUR-Basket", key), value) << key;
+  EXPECT_EQ(basket.StopPrice, "0");
+}
+
+TEST_F(OpenStationSheet, BasketFirstTypeIsStoredAsItsTextAndTheMultiplierInTheUsersLocale) {
+  m_global->Settings.LoadAll(false);
+  m_global->Settings.Basket.Mult = "";
+  m_global->Settings.Basket.Price = "(Ask)";
+  const DisplaySeparators before = GetDisplaySeparators();
+  SetDisplaySeparators(SeparatorsFromLocaleTexts(",", "."));
+  RunSheet([&](CPropertySheet& sheet) {
+    CBasketPg& page = static_cast<COeSettingsSheet&>(sheet).m_basketPage;
+    ASSERT_TRUE(sheet.SetActivePage(&page));
+    Choose(page, CBasketPg::kPriceType, 0);
+    Click(&sheet, IDOK);
+  });
+  SetDisplaySeparators(before);
+  EXPECT_EQ(Stored("VUR-Basket", "PriceType"), LoadResText(2695));
+  EXPECT_EQ(Stored("VUR-Basket", "Mult"), "1,00");
+  EXPECT_EQ(Stored("VUR-Basket", "StopPrice"), "0");
+}
+
+TEST_F(OpenStationSheet, BasketListsOfAStationOfTypeL) {
+  m_global->StationCfg.Features3 |= 1u << 5;
+  m_global->StationCfg.LiteMode = 'L';
+  for (const bool synthetic : {false, true}) {
+    SCOPED_TRACE(synthetic);
+    m_global->StationCfg.Features = synthetic ? 0x100 : 0;
+    RunSheet([&](CPropertySheet& sheet) {
+      CBasketPg& page = static_cast<COeSettingsSheet&>(sheet).m_basketPage;
+      ASSERT_TRUE(sheet.SetActivePage(&page));
+      EXPECT_EQ(Items(List(page, CBasketPg::kTif)), "DAY,");
+      const CString types = LoadResText(2695) + "," + (synthetic ? LoadResText(2824) + "," : "");
+      EXPECT_EQ(Items(List(page, CBasketPg::kPriceType)), types);
+      Click(&sheet, IDCANCEL);
+    });
+  }
 }
 
 }  // namespace

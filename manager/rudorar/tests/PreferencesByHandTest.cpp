@@ -11,6 +11,7 @@
 #include "manager/core/session/ProfileDlg.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "manager/trading/hotkeys/OeSettingsSheet.h"
+#include "manager/trading/settings/BasketPg.h"
 #include "manager/trading/settings/DestKeyDlg.h"
 #include "manager/trading/settings/FoePg.h"
 #include "manager/trading/settings/GenVurPage.h"
@@ -18,10 +19,12 @@
 #include "manager/trading/settings/KeyboardPg.h"
 #include "manager/trading/settings/LevelOnePg.h"
 #include "manager/trading/settings/LevelTwoPg.h"
+#include "manager/trading/settings/OptionsOePg.h"
 #include "manager/trading/settings/QuickOePage.h"
 #include "manager/trading/settings/RoutingDlgs.h"
 #include "manager/trading/settings/TabOrderDlg.h"
 #include "manager/trading/settings/VurDestPg.h"
+#include "manager/trading/settings/VurListingExchPg.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/profile/Profile.h"
@@ -402,6 +405,109 @@ TEST_F(PreferencesByHand, TheKeyboardStepsAreTypedAndTheEnterKeyTicked) {
   EXPECT_EQ(Stored("VUR-General", "PriceInc"), "0.02");
   EXPECT_EQ(Stored("VUR-General", "QtyInc"), "300");
   EXPECT_EQ(m_global->Settings.VurGeneral.QtyInc, 300);
+}
+
+TEST_F(PreferencesByHand, AListingExchangeIsAddedByClicksAndTyping) {
+  m_global->Settings.LoadAll(false);
+  const std::size_t before = m_global->GetListExchMap().size();
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& sheet = *dynamic_cast<COeSettingsSheet*>(dialog);
+    CVurListingExchPg& page = sheet.m_listExchPage;
+    ASSERT_TRUE(ClickTreeItem(sheet, "Listing Exchanges"));
+    ASSERT_EQ(sheet.GetActivePage(), &page);
+    CGridCtrl& grid = *page.Grid();
+    EXPECT_TRUE(Click(&page, CVurListingExchPg::kAdd));
+    const int row = grid.GetRowCount() - 1;
+    EXPECT_FALSE(::IsWindowEnabled(Item(&page, CVurListingExchPg::kAdd)));
+    // The new row's exchange cell clicked and the exchange typed there.
+    const CPoint origin = WindowManager::Get().ClientOrigin(grid.GetSafeHwnd());
+    CRect cell;
+    ASSERT_TRUE(grid.GetCellRect(row, 0, &cell));
+    ASSERT_TRUE(
+        si::ClickAt(*m_presenter, grid.GetSafeHwnd(),
+                    CPoint(origin.x + cell.CenterPoint().x, origin.y + cell.CenterPoint().y)));
+    EXPECT_TRUE(si::PressKey(*m_presenter, grid.GetSafeHwnd(), Qt::Key_Q));
+    CWnd* editor = grid.GetCell(row, 0)->GetEditWnd();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(si::TypeInto(*m_presenter, editor->GetSafeHwnd(), "x"));
+    EXPECT_TRUE(si::PressKey(*m_presenter, editor->GetSafeHwnd(), Qt::Key_Return));
+    EXPECT_EQ(grid.GetItemText(row, 0), "QX");
+    EXPECT_TRUE(::IsWindowEnabled(Item(&page, CVurListingExchPg::kAdd)));
+    EXPECT_TRUE(Click(&sheet, IDOK));
+  });
+  ChooseSettingsFromTheMenu();
+  CListExchMap& map = m_global->GetListExchMap();
+  EXPECT_EQ(map.size(), before + 1);
+  EXPECT_EQ(map.count("QX_E"), 1u);
+  map.clear();
+  m_global->Settings.LoadListExchInfo();
+  EXPECT_EQ(map.count("QX_E"), 1u);
+}
+
+TEST_F(PreferencesByHand, TheOptionsDefaultsAndAfterOrderActionsAreClickedAndTyped) {
+  m_global->StationCfg.Features |= 1u << 20;  // the options order-entry right
+  m_global->Settings.LoadAll(false);
+  m_global->Settings.Ooe.ClickUseQty = false;
+  m_global->Settings.Ooe.AfterFocus = 0;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& sheet = *dynamic_cast<COeSettingsSheet*>(dialog);
+    COptionsOePg& page = sheet.m_optionsPage;
+    ASSERT_TRUE(ClickTreeItem(sheet, "Options"));
+    ASSERT_EQ(sheet.GetActivePage(), &page);
+    EXPECT_FALSE(::IsWindowEnabled(Item(&page, COptionsOePg::kClickUseQtyClicked)));
+    EXPECT_TRUE(Click(&page, COptionsOePg::kClickUseQty));
+    EXPECT_TRUE(::IsWindowEnabled(Item(&page, COptionsOePg::kClickUseQtyClicked)));
+    EXPECT_TRUE(Click(&page, COptionsOePg::kClickUseQtyClicked));
+    auto* qty = dynamic_cast<CQtyCombo*>(page.GetDlgItem(COptionsOePg::kDefQty));
+    ASSERT_NE(qty, nullptr);
+    EXPECT_TRUE(si::ReplaceText(*m_presenter, qty->GetEdit().GetSafeHwnd(), "15"));
+    m_dialogs.OnNextDialog([&](CWnd* actions) {
+      EXPECT_TRUE(Click(actions, COoeMiscDlg::kAfterFocus));
+      EXPECT_TRUE(si::PressKey(*m_presenter, actions->GetSafeHwnd(), Qt::Key_Down));
+      EXPECT_TRUE(si::PressKey(*m_presenter, actions->GetSafeHwnd(), Qt::Key_Return));
+      EXPECT_TRUE(Click(actions, IDOK));
+    });
+    EXPECT_TRUE(Click(&page, COptionsOePg::kAfterOrder));
+    EXPECT_TRUE(Click(&sheet, IDOK));
+  });
+  ChooseSettingsFromTheMenu();
+  EXPECT_EQ(Stored("VUR-Ooe", "ClickUseQty"), "1");
+  EXPECT_EQ(Stored("VUR-Ooe", "ClickUseQtyClicked"), "1");
+  EXPECT_EQ(Stored("VUR-Ooe", "DefQty"), "15");
+  EXPECT_EQ(Stored("VUR-Ooe", "AfterFocus"), "1");
+  EXPECT_EQ(m_global->Settings.Ooe.DefQty, 15);
+}
+
+// The basket page, out of the program's reach while its station stays restricted, worked on a
+// station whose flag is clear.
+class BasketPreferencesByHand : public PreferencesByHand {
+ protected:
+  std::unique_ptr<CGlobal> MakeGlobal() override { return std::make_unique<COpenStationGlobal>(); }
+};
+
+TEST_F(BasketPreferencesByHand, TheBasketDefaultsAreTypedAndClicked) {
+  m_global->Settings.LoadAll(false);
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& sheet = *dynamic_cast<COeSettingsSheet*>(dialog);
+    CBasketPg& page = sheet.m_basketPage;
+    ASSERT_TRUE(ClickTreeItem(sheet, "Baskets"));
+    ASSERT_EQ(sheet.GetActivePage(), &page);
+    EXPECT_TRUE(si::ReplaceText(*m_presenter, Item(&page, CBasketPg::kMult), "2.5"));
+    EXPECT_TRUE(si::ReplaceText(*m_presenter, Item(&page, CBasketPg::kQty), "300"));
+    EXPECT_TRUE(Click(&page, CBasketPg::kQuoteBaskets));
+    // The side list from no choice down past "<None>" to the first side.
+    auto* side = static_cast<CComboBox*>(page.GetDlgItem(CBasketPg::kSide));
+    side->SetFocus();
+    EXPECT_TRUE(si::PressKey(*m_presenter, side->GetWindow(GW_CHILD)->GetSafeHwnd(), Qt::Key_Down));
+    EXPECT_TRUE(si::PressKey(*m_presenter, side->GetWindow(GW_CHILD)->GetSafeHwnd(), Qt::Key_Down));
+    EXPECT_TRUE(Click(&sheet, IDOK));
+  });
+  ChooseSettingsFromTheMenu();
+  EXPECT_EQ(Stored("VUR-Basket", "Mult"), "2.5");
+  EXPECT_EQ(Stored("VUR-Basket", "Qty"), "300");
+  EXPECT_EQ(Stored("VUR-Basket", "QuoteBaskets"), "1");
+  EXPECT_EQ(Stored("VUR-Basket", "Side"), "Buy");
+  EXPECT_TRUE(m_global->Settings.Basket.QuoteBaskets);
 }
 
 TEST_F(PreferencesByHand, TheMandatoryProfileHasNoWayOutButAWholeProfile) {

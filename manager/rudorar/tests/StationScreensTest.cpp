@@ -67,10 +67,10 @@
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
 #include "manager/market/SwColumns.h"
+#include "manager/market/activity/AmWindow.h"
 #include "manager/market/chain/OptionsChainWindow.h"
 #include "manager/market/clock/ClockWindow.h"
 #include "manager/market/fundamental/FunDataWindow.h"
-#include "manager/market/activity/AmWindow.h"
 #include "manager/market/imbalance/ImbalanceWindow.h"
 #include "manager/market/news/NewsWindow.h"
 #include "manager/market/tas/TasWindow.h"
@@ -105,11 +105,14 @@
 #include "manager/trading/positions/PositionSummaryView.h"
 #include "manager/trading/positions/PsCommRatesDlg.h"
 #include "manager/trading/positions/PsPages.h"
+#include "manager/trading/settings/BasketPg.h"
 #include "manager/trading/settings/DestKeyDlg.h"
 #include "manager/trading/settings/LevelTwoPg.h"
+#include "manager/trading/settings/OptionsOePg.h"
 #include "manager/trading/settings/RoutingDlgs.h"
 #include "manager/trading/settings/TabOrderDlg.h"
 #include "manager/trading/settings/VurDestPg.h"
+#include "manager/trading/settings/VurListingExchPg.h"
 #include "manager/trading/swipe/SwipeDestDlg.h"
 #include "manager/trading/swipe/SwipeListDlg.h"
 #include "manager/trading/ticket/L1Bars.h"
@@ -2451,6 +2454,68 @@ TEST_F(StationScreens, TheOrderEntryPagesAreShownFilled) {
   listSheet.SetActivePage(&listSheet.m_quickKeysPage);
   Check(listSheet.GetSafeHwnd(), "settings-quick-keys", "Settings: quick keys of list order entry");
   listSheet.DestroyWindow();
+}
+
+// The basket page shows only where the restricted flag is clear, which the program's own station
+// never is; this station has it clear and the options right.
+class OpenStationScreens : public StationScreens {
+ protected:
+  std::unique_ptr<CGlobal> MakeGlobal() override { return std::make_unique<COpenStationGlobal>(); }
+};
+
+TEST_F(OpenStationScreens, TheListingExchangeOptionsAndBasketPagesAreShownFilled) {
+  CMainFrame& main = MainFrame();
+  m_global->StationCfg.Features |= 1u << 20;
+  m_global->Settings.LoadAll(false);
+  COeSettingsSheet sheet(*m_global, &main);
+  for (const SSheetPage& page : sheet.Pages()) {
+    if (page.copyIn) page.copyIn(*m_global);
+  }
+  CVurListingExchPg& exchanges = sheet.m_listExchPage;
+  const auto entry = [&](const char* exch, char instrument, const char* dest, const char* cover) {
+    CListExchInfo info;
+    info.ListExch = exch;
+    info.Instrument = instrument;
+    info.Dest = dest;
+    info.CoverDest = cover;
+    exchanges.entries[info.Key()] = info;
+  };
+  entry("N", 'E', "NYSE", "NYSE");
+  entry("Q", 'E', "NSDQ", "ARCA");
+  entry("*", 'O', "CBOE", "");
+  COptionsOePg& options = sheet.m_optionsPage;
+  options.ooe.ClickUseDest = true;
+  options.ooe.RouteType = 1;
+  options.ooe.IncludeOrders = options.ooe.HiliteOrders = true;
+  options.ooe.PriceDef = 1;
+  options.ooe.BuyPrice = "(Bid)";
+  options.ooe.BuyInc = 0.05;
+  options.ooe.SellPrice = "(Ask)";
+  options.ooe.BuyStp = 1;
+  options.ooe.DefQty = 10;
+  CBasketPg& basket = sheet.m_basketPage;
+  basket.basket.Side = LoadResText(2709);
+  basket.basket.Price = "(Last)";
+  basket.basket.PriceType = LoadResText(2712);
+  basket.basket.StopPrice = "(Bid)";
+  basket.basket.Mult = "1.50";
+  basket.basket.Dest = "ARCA";
+  basket.accounts = {"ACC1", "ACC2"};
+  basket.dests = {"ARCA", "NSDQ"};
+  ASSERT_TRUE(sheet.Create(&main));
+  sheet.ShowWindow(SW_SHOW);
+  sheet.SetActivePage(&exchanges);
+  Check(sheet.GetSafeHwnd(), "settings-listing-exchanges", "Settings: listing exchanges");
+  sheet.SetActivePage(&options);
+  Check(sheet.GetSafeHwnd(), "settings-options", "Settings: options order entry");
+  COoeMiscDlg after(options.ooe, &options);
+  ASSERT_TRUE(after.Create(COoeMiscDlg::kTemplate, &options));
+  after.ShowWindow(SW_SHOW);
+  Check(after.GetSafeHwnd(), "settings-options-after-order", "Options: after an order");
+  after.DestroyWindow();
+  sheet.SetActivePage(&basket);
+  Check(sheet.GetSafeHwnd(), "settings-basket", "Settings: basket defaults");
+  sheet.DestroyWindow();
 }
 
 }  // namespace

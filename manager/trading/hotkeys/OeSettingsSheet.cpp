@@ -450,8 +450,8 @@ void COeSettingsSheet::BuildPages(const std::vector<CPropertyPage*>& ownerPages)
             }
             m_listExchPage.offered.clear();
             for (const auto& record : g.GetDestInfoList()) {
-              const char instrument = record->Instrument;
-              if (!m_listExchPage.offered.count(instrument)) {
+              const char instrument = record ? record->Instrument : 0;
+              if (instrument && !m_listExchPage.offered.count(instrument)) {
                 m_listExchPage.offered[instrument] =
                     OfferedDestinations(g.GetDestInfoList(), instrument);
               }

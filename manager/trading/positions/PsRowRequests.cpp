@@ -120,6 +120,13 @@ bool PsSendStamped(CGlobal& global, Request& request, bool managerOrigin, CBaseF
   return true;
 }
 
+// The record of the one selected symbol row, whose booking a dialog changes; null without one.
+const CPositionItemEx* PsEditedRecord(const CPositionSummaryView& view) {
+  const CPosRow* row = view.GetSingleSelectedRow();
+  const CPositionItemEx* record = row ? row->PosItem : nullptr;
+  return record && !record->Sym.IsEmpty() ? record : nullptr;
+}
+
 bool PsAskYesNo(CWnd* owner, const CString& text, const CString& caption) {
   return XMessageBox(owner->GetSafeHwnd(), text, caption,
                      MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, nullptr) == IDYES;
@@ -624,9 +631,8 @@ void CPositionSummaryView::OnOpeningPosition(UINT id) {
   const bool adding = id == kCmdAddOpening;
   CAdjOpgPosDlg dialog(*m_global, *this, adding);
   if (!adding) {
-    const CPosRow* row = GetSingleSelectedRow();
-    const CPositionItemEx* record = row ? row->PosItem : nullptr;
-    if (!record || record->Sym.IsEmpty()) return;
+    const CPositionItemEx* record = PsEditedRecord(*this);
+    if (!record) return;
     dialog.account = record->Acct;
     dialog.symbol = record->Sym;
     dialog.instrumentText = CCodeTexts::InstrumentCodeToString(record->Instrument);
@@ -661,9 +667,8 @@ void CPositionSummaryView::OnLocate(UINT id) {
   const bool adding = id == kCmdAddLocate;
   CPsLocateDlg dialog(*m_global, *this, adding);
   if (!adding) {
-    const CPosRow* row = GetSingleSelectedRow();
-    const CPositionItemEx* record = row ? row->PosItem : nullptr;
-    if (!record || record->Sym.IsEmpty()) return;
+    const CPositionItemEx* record = PsEditedRecord(*this);
+    if (!record) return;
     dialog.account = record->Acct;
     dialog.symbol = record->Sym;
     dialog.locateQty = record->Locate;

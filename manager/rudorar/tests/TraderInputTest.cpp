@@ -957,6 +957,9 @@ TEST_F(TraderInput, ThreePutsExercisedFromTheRowMenuBookTheOptionsAndTheShares) 
   // The trader asks for one more contract than held, is told, and exercises the three.
   m_dialogs.ChoosePopupCommand(CPositionSummaryView::kCmdExercise);
   m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    // The station's windows wait for the answer: the row cannot change under the dialog.
+    EXPECT_FALSE(frame->IsWindowEnabled());
+    EXPECT_FALSE(m_main->IsWindowEnabled());
     const HWND edit = dialog->GetDlgItem(CPsExerciseDlg::kQuantityEdit)->GetSafeHwnd();
     EXPECT_TRUE(ReplaceText(edit, "4"));
     m_dialogs.ExpectMessageBox(IDOK, "more contracts");

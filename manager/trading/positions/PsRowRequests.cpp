@@ -284,7 +284,7 @@ void CPositionSummaryView::ExerciseOption() {
   const CString key = PositionKey(record->Sym, record->Acct, record->Instrument);
   CPsExerciseDlg dialog;
   dialog.quantity = dialog.maxQuantity = record->Position;
-  if (dialog.DoModal() != IDOK) return;
+  if (m_global->DoModal(&dialog, true) != IDOK) return;
   // The dialog let messages through: the row may have gone or changed while it was open.
   const CPosRow* row = FindRow(key);
   record = row ? row->PosItem : nullptr;

@@ -206,6 +206,19 @@ void COrderServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
       if (request.OrvDecode()) m_openingPositionMsgs.push_back(request);
       break;
     }
+    case MsgTypes::BulletMaintRqstMsg:
+      OnLocate(session, received);
+      break;
+    case MsgTypes::ConversionMaintRqstMsg: {
+      // Kept and taken: the conversion's answer carries no text.
+      CConversionMaintRqstMsg request(received);
+      if (!request.OrvDecode()) return;
+      m_conversionMsgs.push_back(request);
+      CConversionMaintRplyMsg reply;
+      reply.GetDestFromSource(&request);
+      session.Send(reply);
+      break;
+    }
     case MsgTypes::OrderRecordRqstMsg:
       OnOrderRecord(session, received);
       break;
@@ -941,6 +954,30 @@ void COrderServer::OnOcoMaint(CServerSession& session, CBaseMsg* received) {
   }
   reply.GetDestFromSource(&request);
   session.Send(reply);
+}
+
+void COrderServer::OnLocate(CServerSession& session, CBaseMsg* received) {
+  CBulletMaintRqstMsg request(received);
+  if (!request.OrvDecode()) return;
+  m_locateMsgs.push_back(request);
+  CBulletMaintRplyMsg reply;
+  reply.GetDestFromSource(&request);
+  const bool known = std::any_of(m_book.accounts.begin(), m_book.accounts.end(),
+                                 [&](const CAcctItem& a) { return a.Acct == request.Acct; });
+  if (!known) {
+    reply.Text.Format("Unknown account %s", request.Acct.GetString());
+    session.Send(reply);
+    return;
+  }
+  session.Send(reply);
+  CPositionItem* position = FindPosition(m_book.positions, request.Acct, request.Sym, 'E');
+  if (!position) return;
+  position->Locate = request.Locate;
+  position->LocateBroker = request.LocateBroker;
+  CPositionMsg located;
+  static_cast<CPositionFields&>(located) = *position;
+  located.Instrument = position->Instrument;
+  Publish(located, session.user, &session);
 }
 
 void COrderServer::OnTradeAlloc(CServerSession& session, CBaseMsg* received) {

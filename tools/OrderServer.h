@@ -34,7 +34,9 @@
 #include <vector>
 
 #include "msglib/admin/AcctItem.h"
+#include "msglib/admin/BulletMsgs.h"
 #include "msglib/admin/CommMsgs.h"
+#include "msglib/admin/HtbConversionMsgs.h"
 #include "msglib/admin/InterestRateMsgs.h"
 #include "msglib/admin/LogMsgs.h"
 #include "msglib/admin/MailMsgs.h"
@@ -193,6 +195,9 @@ class COrderServer {
   const std::vector<COpeningPositionMaintRqstMsg>& GetOpeningPositionMsgs() const {
     return m_openingPositionMsgs;
   }
+  // Locates and conversions asked for, as they came.
+  const std::vector<CBulletMaintRqstMsg>& GetLocateMsgs() const { return m_locateMsgs; }
+  const std::vector<CConversionMaintRqstMsg>& GetConversionMsgs() const { return m_conversionMsgs; }
   // Every order message received, as it arrived (new orders, changes and cancels).
   const std::vector<COrderMsg>& GetOrderMsgs() const { return m_orderMsgs; }
   // Sends the message to every logged-in session.
@@ -309,6 +314,9 @@ class COrderServer {
   void OnOrderMaint(CServerSession& session, CBaseMsg* received);
   void OnOcoMaint(CServerSession& session, CBaseMsg* received);
   void OnTradeAlloc(CServerSession& session, CBaseMsg* received);
+  // A locate for a known account is kept on its position of the symbol, which is published; an
+  // unknown account is refused with the reason.
+  void OnLocate(CServerSession& session, CBaseMsg* received);
   // Today's log lines of one order (or basket), the history an order window asks for; without
   // either, the station's whole log, a page from the entry after the one asked, either way.
   void OnLogList(CServerSession& session, CBaseMsg* received);
@@ -369,6 +377,8 @@ class COrderServer {
   std::vector<CTradeMaintRqstMsg> m_tradeMaintMsgs;
   std::vector<CTradeAllocRqstMsg> m_tradeAllocMsgs;
   std::vector<COpeningPositionMaintRqstMsg> m_openingPositionMsgs;
+  std::vector<CBulletMaintRqstMsg> m_locateMsgs;
+  std::vector<CConversionMaintRqstMsg> m_conversionMsgs;
   std::vector<COrderMaintRqstMsg> m_orderMaintMsgs;
   std::vector<COcoMaintRqstMsg> m_ocoMaintMsgs;
   int m_nextOcoId = 1;

@@ -47,9 +47,12 @@
 #include "manager/trading/positions/PsAdjOpgPosDlg.h"
 #include "manager/trading/positions/PsCommRatesDlg.h"
 #include "manager/trading/positions/PsExerciseDlg.h"
+#include "manager/trading/positions/PsLocateDlg.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneView.h"
 #include "manager/trading/ticket/OeSettingsDlg.h"
+#include "msglib/admin/BulletMsgs.h"
+#include "msglib/admin/HtbConversionMsgs.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/orders/OpeningPositionMaintMsgs.h"
 #include "msglib/orders/OrderMsg.h"
@@ -726,6 +729,119 @@ TEST_F(TraderInput, AnOpeningPositionAdjustedFromTheRowMenuIsBooked) {
   EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
 }
 
+// On a manager's station the IBM row's locate is typed into the dialog from the row's menu: the
+// order server keeps it and the row shows it. A second locate for the row is questioned, and one
+// for an account the firm does not have comes back refused with the server's reason.
+TEST_F(TraderInput, ALocateTypedForAPositionRowIsSentAndTheRowShowsIt) {
+  m_global->CmdLine.StartedByManager = true;
+  auto* frame = OpenFromMenu<CPositionSummaryFrame>(kMenuPositionSummary);
+  ASSERT_NE(frame, nullptr);
+  CPositionSummaryView& view = *frame->GetView();
+  const HWND top = frame->GetSafeHwnd();
+  ASSERT_TRUE(WaitFor([&] { return view.FindRow("IBM-DEMO1-E") != nullptr; }));
+  const CPoint at = CellPoint(view.GetListCtrl(), view.FindRow("IBM-DEMO1-E")->Index, 1);
+  ASSERT_TRUE(ClickAt(top, at));
+  const auto item = [](CWnd* dialog, int id) { return dialog->GetDlgItem(id)->GetSafeHwnd(); };
+  m_dialogs.ChoosePopupCommand(CPositionSummaryView::kCmdEditLocate);
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    CString text;
+    dialog->GetDlgItem(CPsLocateDlg::kAccountText)->GetWindowText(text);
+    EXPECT_EQ(text, "DEMO1");
+    dialog->GetDlgItem(CPsLocateDlg::kSymbol)->GetWindowText(text);
+    EXPECT_EQ(text, "IBM");
+    EXPECT_TRUE(ReplaceText(item(dialog, CPsLocateDlg::kQuantity), "300"));
+    EXPECT_TRUE(TypeInto(item(dialog, CPsLocateDlg::kBroker), "gsco"));
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(), ScreenshotFolder() / "locate-edit.png");
+    EXPECT_TRUE(Click(item(dialog, IDOK)));
+  });
+  ASSERT_TRUE(ClickAt(top, at, Qt::RightButton));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetLocateMsgs().size() == 1; }));
+  const CBulletMaintRqstMsg located = m_orderServer->GetLocateMsgs()[0];
+  EXPECT_EQ(located.Acct, "DEMO1");
+  EXPECT_EQ(located.Sym, "IBM");
+  EXPECT_EQ(located.Locate, 300);
+  EXPECT_EQ(located.LocateBroker, "GSCO");
+  EXPECT_EQ(located.OriginPid, kUser);
+  EXPECT_FALSE(located.OriginHostName.IsEmpty());
+  // The locate column (id 28) of the row follows the server's position.
+  ASSERT_TRUE(WaitFor([&] { return view.GetCellText(view.FindRow("IBM-DEMO1-E"), 29) == "300"; }));
+
+  // Adding one for the row again asks first; No keeps the dialog open.
+  const auto typeNew = [&](CWnd* dialog, const char* acct, const char* sym) {
+    EXPECT_FALSE(dialog->GetDlgItem(CPsLocateDlg::kAccountText)->IsWindowVisible());
+    EXPECT_TRUE(TypeInto(item(dialog, CPsLocateDlg::kAccountList), acct));
+    EXPECT_TRUE(TypeInto(item(dialog, CPsLocateDlg::kSymbol), sym));
+    EXPECT_TRUE(ReplaceText(item(dialog, CPsLocateDlg::kQuantity), "100"));
+  };
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    typeNew(dialog, "DEMO1", "ibm");
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(), ScreenshotFolder() / "locate-add.png");
+    m_dialogs.ExpectMessageBox(IDNO, "IBM in DEMO1 has a locate already");
+    EXPECT_TRUE(Click(item(dialog, IDOK)));
+    EXPECT_TRUE(dialog->IsWindowVisible());
+    EXPECT_TRUE(Click(item(dialog, IDCANCEL)));
+  });
+  m_dialogs.ChoosePopupCommand(CPositionSummaryView::kCmdAddLocate);
+  ASSERT_TRUE(ClickAt(top, at, Qt::RightButton));
+  EXPECT_EQ(m_orderServer->GetLocateMsgs().size(), 1u);
+
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    typeNew(dialog, "nosuch", "aapl");
+    EXPECT_TRUE(Click(item(dialog, IDOK)));
+  });
+  m_dialogs.ExpectMessageBox(IDOK, "Unknown account NOSUCH");
+  m_dialogs.ChoosePopupCommand(CPositionSummaryView::kCmdAddLocate);
+  ASSERT_TRUE(ClickAt(top, at, Qt::RightButton));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetLocateMsgs().size() == 2; }));
+  EXPECT_EQ(m_orderServer->GetLocateMsgs()[1].Acct, "NOSUCH");
+  EXPECT_TRUE(WaitFor([&] {
+    const auto& boxes = m_dialogs.Boxes();
+    return std::any_of(boxes.begin(), boxes.end(), [](const auto& box) {
+      return box.text == "Unknown account NOSUCH" && box.caption == LoadResText(3016);
+    });
+  }));
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}
+
+// A manager converts the opening positions of two selected rows from the window's menu bar: the
+// long IBM row's goes to the server as a conversion with its opening position booked as none; the
+// short MSFT row has no opening position to convert.
+TEST_F(TraderInput, OpeningPositionsConvertedFromTheMenuBarGoToTheServer) {
+  m_global->CmdLine.StartedByManager = true;
+  m_global->StationCfg.Features4 |= 0x4;
+  auto* frame = OpenFromMenu<CPositionSummaryFrame>(kMenuPositionSummary);
+  ASSERT_NE(frame, nullptr);
+  CPositionSummaryView& view = *frame->GetView();
+  const HWND top = frame->GetSafeHwnd();
+  ASSERT_TRUE(WaitFor([&] {
+    return view.FindRow("IBM-DEMO1-E") != nullptr && view.FindRow("MSFT-DEMO1-E") != nullptr;
+  }));
+  const auto rowPoint = [&](const char* key) {
+    return CellPoint(view.GetListCtrl(), view.FindRow(key)->Index, 1);
+  };
+  ASSERT_TRUE(ClickAt(top, rowPoint("IBM-DEMO1-E")));
+  Advance(GetDoubleClickTime() + 1);
+  ASSERT_TRUE(si::ClickAt(*m_presenter, top, rowPoint("MSFT-DEMO1-E"), Qt::LeftButton,
+                          Qt::ControlModifier));
+  ASSERT_EQ(view.GetListCtrl().GetSelectedCount(), 2u);
+  ASSERT_TRUE(
+      si::ChooseMenuCommand(*m_presenter, m_dialogs, top, CPositionSummaryView::kCmdConvert));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOpeningPositionMsgs().size() == 1; }));
+  ASSERT_EQ(m_orderServer->GetConversionMsgs().size(), 1u);
+  const CConversionMaintRqstMsg& conversion = m_orderServer->GetConversionMsgs()[0];
+  EXPECT_EQ(conversion.Acct, "DEMO1");
+  EXPECT_EQ(conversion.Sym, "IBM");
+  EXPECT_EQ(conversion.Conversion, 500);
+  EXPECT_EQ(conversion.OriginPid, kUser);
+  const COpeningPositionMaintRqstMsg& opening = m_orderServer->GetOpeningPositionMsgs()[0];
+  EXPECT_EQ(opening.Sym, "IBM");
+  EXPECT_EQ(opening.Position, 0);
+  EXPECT_DOUBLE_EQ(opening.ClosePrice, 140.25);
+  // The server's answer shows in the status bar.
+  EXPECT_TRUE(WaitFor([&] { return frame->GetStatusBar()->GetPaneText(0) == LoadResText(6324); }));
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}
+
 // The day's fill of a position row split in the allocation dialog opened from the summary's row
 // menu; the server refuses the unknown account and the summary shows its reason.
 TEST_F(TraderInput, AnAllocationFromAPositionRowIsSentAndItsRefusalShown) {
@@ -841,6 +957,9 @@ TEST_F(TraderInput, ThreePutsExercisedFromTheRowMenuBookTheOptionsAndTheShares) 
   // The trader asks for one more contract than held, is told, and exercises the three.
   m_dialogs.ChoosePopupCommand(CPositionSummaryView::kCmdExercise);
   m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    // The station's windows wait for the answer: the row cannot change under the dialog.
+    EXPECT_FALSE(frame->IsWindowEnabled());
+    EXPECT_FALSE(m_main->IsWindowEnabled());
     const HWND edit = dialog->GetDlgItem(CPsExerciseDlg::kQuantityEdit)->GetSafeHwnd();
     EXPECT_TRUE(ReplaceText(edit, "4"));
     m_dialogs.ExpectMessageBox(IDOK, "more contracts");

@@ -85,6 +85,13 @@ ON_UPDATE_COMMAND_UI(CPositionSummaryView::kCmdAdjustOpening, OnUpdateOpeningPos
 ON_COMMAND_RANGE(CPositionSummaryView::kCmdAddOpening, CPositionSummaryView::kCmdAddOpening,
                  OnOpeningPosition)
 ON_UPDATE_COMMAND_UI(CPositionSummaryView::kCmdAddOpening, OnUpdateOpeningPosition)
+ON_COMMAND_RANGE(CPositionSummaryView::kCmdAddLocate, CPositionSummaryView::kCmdEditLocate,
+                 OnLocate)
+ON_UPDATE_COMMAND_UI_RANGE(CPositionSummaryView::kCmdAddLocate,
+                           CPositionSummaryView::kCmdEditLocate, OnUpdateLocate)
+// Ahead of the row commands' range, which holds it.
+ON_COMMAND(CPositionSummaryView::kCmdConvert, OnConvert)
+ON_UPDATE_COMMAND_UI(CPositionSummaryView::kCmdConvert, OnUpdateConvert)
 ON_UPDATE_COMMAND_UI(CPositionSummaryView::kCmdCommRates, OnUpdateCommRates)
 ON_COMMAND(CPositionSummaryView::kCmdAllocate, OnAllocate)
 ON_UPDATE_COMMAND_UI(CPositionSummaryView::kCmdAllocate, OnUpdateAllocate)
@@ -176,6 +183,8 @@ END_MESSAGE_MAP()
 
 CPositionSummaryView::CPositionSummaryView() : m_totalsRecord(std::make_unique<CPositionItemEx>()) {
   if (HasGlobal()) m_global = &TheGlobal();
+  // A manager stands in for traders: the station was started for it.
+  if (m_global) m_managerMode = m_global->CmdLine.StartedByManager;
   m_filter.SetHost(this);
   UseColumns(&m_boundColumns);
   m_totals.PosItem = m_totalsRecord.get();

@@ -85,6 +85,11 @@ class CPositionSummaryView : public CListWindowView, public ITmFilterHost {
   // Booking the selected row's opening position anew, or one for any account and symbol.
   static constexpr UINT kCmdAdjustOpening = 33123;
   static constexpr UINT kCmdAddOpening = 33125;
+  // Recording the selected row's locate anew, or one for any account and symbol.
+  static constexpr UINT kCmdEditLocate = 33329;
+  static constexpr UINT kCmdAddLocate = 33328;
+  // Turning the selected rows' opening positions into conversions.
+  static constexpr UINT kCmdConvert = 33201;
   // Splitting the day's executions of the selected rows among accounts.
   static constexpr UINT kCmdAllocate = 33202;
   static constexpr UINT kCmdOpenMonitor = 33187;
@@ -400,6 +405,10 @@ class CPositionSummaryView : public CListWindowView, public ITmFilterHost {
   void OnUpdateCommRates(CCmdUI* cmd);
   void OnOpeningPosition(UINT id);
   void OnUpdateOpeningPosition(CCmdUI* cmd);
+  void OnLocate(UINT id);
+  void OnUpdateLocate(CCmdUI* cmd);
+  void OnConvert();
+  void OnUpdateConvert(CCmdUI* cmd);
   void OnAllocate();
   void OnUpdateAllocate(CCmdUI* cmd);
   void OnUpdateOrderWindow(CCmdUI* cmd);

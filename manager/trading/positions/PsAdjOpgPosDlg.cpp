@@ -2,13 +2,9 @@
 
 #include <cmath>
 
-#include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/PositionItemEx.h"
-#include "manager/core/cache/PositionStore.h"
 #include "manager/core/services/CodeTexts.h"
-#include "manager/core/session/Global.h"
 #include "manager/trading/positions/PositionSummaryView.h"
-#include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/frames/MessageBox.h"
 
@@ -16,7 +12,6 @@ namespace {
 
 constexpr UINT kTextOpgAddCaption = 6373;
 constexpr UINT kTextOpgEditCaption = 6374;
-constexpr UINT kTextOpgRefusalCaption = 6370;
 constexpr UINT kTextOpgNoAccount = 3964;
 constexpr UINT kTextOpgNoSymbol = 2664;
 constexpr UINT kTextOpgNoInstrument = 6375;
@@ -25,23 +20,10 @@ constexpr UINT kTextOpgHeldQuestion = 6377;
 constexpr UINT kTextOpgAddAnyway = 6372;
 constexpr UINT kOpgInstrumentTexts[] = {3080, 3081, 3082, 3083};
 
-CString TrimmedOpgText(CWnd& box) {
-  CString text;
-  box.GetWindowText(text);
-  text.Trim();
-  return text;
-}
-
 }  // namespace
-
-CAdjOpgPosDlg::CAdjOpgPosDlg(CGlobal& global, const CPositionSummaryView& view, bool adding)
-    : CDialog(kTemplate, nullptr), m_global(global), m_view(view), m_adding(adding) {}
 
 BOOL CAdjOpgPosDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  m_accounts.SubclassDlgItem(kAccountList, this);
-  m_accountText.SubclassDlgItem(kAccountText, this);
-  m_symbol.SubclassDlgItem(kSymbol, this);
   m_instruments.SubclassDlgItem(kInstrumentList, this);
   m_instrumentText.SubclassDlgItem(kInstrumentText, this);
   m_quantity.SubclassDlgItem(kQuantity, this);
@@ -50,44 +32,25 @@ BOOL CAdjOpgPosDlg::OnInitDialog() {
   m_price.SubclassDlgItem(kClosePrice, this);
   m_price.SetPrecision(8);
   for (UINT text : kOpgInstrumentTexts) m_instruments.AddString(LoadResText(text));
-  for (const auto& [name, holder] : m_global.Cache.Positions().GetAccountHolders()) {
-    if (!name.IsEmpty()) m_accounts.AddString(name);
-  }
-  // An empty text would pick the first entry as its prefix.
-  if (!account.IsEmpty()) m_accounts.SelectString(-1, account);
   if (!instrumentText.IsEmpty()) m_instruments.SelectString(-1, instrumentText);
-  m_symbol.SetWindowText(symbol);
   m_quantity.SetValue(openingQty);
   m_price.SetValue(closePrice);
-  SetWindowText(LoadResText(m_adding ? kTextOpgAddCaption : kTextOpgEditCaption));
-  m_accountText.SetWindowText(account);
+  ShowAccountAndSymbol(kTextOpgAddCaption, kTextOpgEditCaption);
   m_instrumentText.SetWindowText(instrumentText);
-  m_accountText.ShowWindow(m_adding ? SW_HIDE : SW_SHOW);
   m_instrumentText.ShowWindow(m_adding ? SW_HIDE : SW_SHOW);
-  m_accounts.ShowWindow(m_adding ? SW_SHOW : SW_HIDE);
   m_instruments.ShowWindow(m_adding ? SW_SHOW : SW_HIDE);
   if (m_adding) return TRUE;
-  // A row's account, symbol and instrument stay: the trader changes its figures.
-  m_accountText.SetReadOnly(TRUE);
   m_instrumentText.SetReadOnly(TRUE);
-  m_symbol.SetReadOnly(TRUE);
   m_quantity.SetFocus();
   m_quantity.SetSel(0, -1);
   return FALSE;
 }
 
-void CAdjOpgPosDlg::Refuse(UINT text, CWnd& focus) {
-  XMessageBox(GetSafeHwnd(), LoadResText(text), LoadResText(kTextOpgRefusalCaption),
-              MB_OK | MB_ICONWARNING, nullptr);
-  focus.SetFocus();
-}
-
 void CAdjOpgPosDlg::OnOK() {
-  const CString enteredAccount =
-      TrimmedOpgText(m_adding ? static_cast<CWnd&>(m_accounts) : static_cast<CWnd&>(m_accountText));
-  const CString enteredSymbol = TrimmedOpgText(m_symbol);
-  const CString enteredInstrument = TrimmedOpgText(m_adding ? static_cast<CWnd&>(m_instruments)
-                                                            : static_cast<CWnd&>(m_instrumentText));
+  const CString enteredAccount = TrimmedText(AccountBox());
+  const CString enteredSymbol = TrimmedText(m_symbol);
+  const CString enteredInstrument = TrimmedText(m_adding ? static_cast<CWnd&>(m_instruments)
+                                                         : static_cast<CWnd&>(m_instrumentText));
   const int quantity = static_cast<int>(std::lround(m_quantity.GetValue()));
   const double price = m_price.GetValue();
   if (enteredAccount.IsEmpty()) return Refuse(kTextOpgNoAccount, m_accounts);

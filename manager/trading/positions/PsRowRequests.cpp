@@ -31,7 +31,10 @@
 #include "manager/trading/positions/PsAdjOpgPosDlg.h"
 #include "manager/trading/positions/PsCommRatesDlg.h"
 #include "manager/trading/positions/PsExerciseDlg.h"
+#include "manager/trading/positions/PsLocateDlg.h"
 #include "manager/trading/ticket/L1Rules.h"
+#include "msglib/admin/BulletMsgs.h"
+#include "msglib/admin/HtbConversionMsgs.h"
 #include "msglib/orders/OpeningPositionMaintMsgs.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
@@ -115,6 +118,13 @@ bool PsSendStamped(CGlobal& global, Request& request, bool managerOrigin, CBaseF
   request.SourceThreadId = frame.GetWireId();
   global.SendToServer(request);
   return true;
+}
+
+// The record of the one selected symbol row, whose booking a dialog changes; null without one.
+const CPositionItemEx* PsEditedRecord(const CPositionSummaryView& view) {
+  const CPosRow* row = view.GetSingleSelectedRow();
+  const CPositionItemEx* record = row ? row->PosItem : nullptr;
+  return record && !record->Sym.IsEmpty() ? record : nullptr;
 }
 
 bool PsAskYesNo(CWnd* owner, const CString& text, const CString& caption) {
@@ -274,7 +284,7 @@ void CPositionSummaryView::ExerciseOption() {
   const CString key = PositionKey(record->Sym, record->Acct, record->Instrument);
   CPsExerciseDlg dialog;
   dialog.quantity = dialog.maxQuantity = record->Position;
-  if (dialog.DoModal() != IDOK) return;
+  if (m_global->DoModal(&dialog, true) != IDOK) return;
   // The dialog let messages through: the row may have gone or changed while it was open.
   const CPosRow* row = FindRow(key);
   record = row ? row->PosItem : nullptr;
@@ -621,9 +631,8 @@ void CPositionSummaryView::OnOpeningPosition(UINT id) {
   const bool adding = id == kCmdAddOpening;
   CAdjOpgPosDlg dialog(*m_global, *this, adding);
   if (!adding) {
-    const CPosRow* row = GetSingleSelectedRow();
-    const CPositionItemEx* record = row ? row->PosItem : nullptr;
-    if (!record || record->Sym.IsEmpty()) return;
+    const CPositionItemEx* record = PsEditedRecord(*this);
+    if (!record) return;
     dialog.account = record->Acct;
     dialog.symbol = record->Sym;
     dialog.instrumentText = CCodeTexts::InstrumentCodeToString(record->Instrument);
@@ -637,6 +646,78 @@ void CPositionSummaryView::OnOpeningPosition(UINT id) {
   request.Position = dialog.openingQty;
   request.ClosePrice = dialog.closePrice;
   PsSendStamped(*m_global, request, false, *m_frame);
+}
+
+// --- Locates -------------------------------------------------------------------------------------
+
+void CPositionSummaryView::OnUpdateLocate(CCmdUI* cmd) {
+  // Anyone may ask for a locate; changing a row's is the manager's, and only stocks are borrowed.
+  bool on = m_global != nullptr;
+  if (cmd->m_nID == kCmdEditLocate) {
+    const CPosRow* row = GetSingleSelectedRow();
+    const CPositionItemEx* record = row ? row->PosItem : nullptr;
+    on = on && m_managerMode && record && !record->Sym.IsEmpty() && record->Instrument == 'E' &&
+         !PsIsLegRecord(record) && m_mode != kSpreads;
+  }
+  cmd->Enable(on);
+}
+
+void CPositionSummaryView::OnLocate(UINT id) {
+  if (!m_global || !m_frame) return;
+  const bool adding = id == kCmdAddLocate;
+  CPsLocateDlg dialog(*m_global, *this, adding);
+  if (!adding) {
+    const CPositionItemEx* record = PsEditedRecord(*this);
+    if (!record) return;
+    dialog.account = record->Acct;
+    dialog.symbol = record->Sym;
+    dialog.locateQty = record->Locate;
+    dialog.locateBroker = record->LocateBroker;
+  }
+  if (m_global->DoModal(&dialog, true) != IDOK) return;
+  CBulletMaintRqstMsg request;
+  request.Acct = dialog.account;
+  request.Sym = dialog.symbol;
+  request.Locate = dialog.locateQty;
+  request.LocateBroker = dialog.locateBroker;
+  PsSendStamped(*m_global, request, false, *m_frame);
+}
+
+// --- Conversions ---------------------------------------------------------------------------------
+
+void CPositionSummaryView::OnUpdateConvert(CCmdUI* cmd) {
+  // A conversion books the opening position anew, so it takes the right to book one.
+  const bool right =
+      m_global && m_managerMode && (m_global->StationCfg.Features4 & kOpeningRight) != 0;
+  const CPosRow* row = GetSingleSelectedRow();
+  const bool quoteRow = row && !row->QuoteSymbol.IsEmpty();
+  cmd->Enable(right && (GetListCtrl().GetSelectedCount() > 1 || quoteRow));
+}
+
+void CPositionSummaryView::OnConvert() {
+  if (!m_global || !m_frame || m_mode == kSpreads) return;
+  CListCtrl& list = GetListCtrl();
+  for (int item = list.GetNextItem(-1, LVNI_SELECTED); item >= 0;
+       item = list.GetNextItem(item, LVNI_SELECTED)) {
+    const CPosRow* row = RowAt(item);
+    const CPositionItemEx* record = row ? row->PosItem : nullptr;
+    if (!record || record->Sym.IsEmpty() || record->OpeningPosition <= 0 || PsIsLegRecord(record)) {
+      continue;
+    }
+    // The opening position becomes the conversion, and the opening position is booked as none.
+    CConversionMaintRqstMsg conversion;
+    conversion.Acct = record->Acct;
+    conversion.Sym = record->Sym;
+    conversion.Conversion = record->OpeningPosition;
+    COpeningPositionMaintRqstMsg opening;
+    opening.Acct = record->Acct;
+    opening.Sym = record->Sym;
+    opening.Position = 0;
+    opening.ClosePrice = record->ClosePrice;
+    opening.MarkToMkt = record->MarkToMkt;
+    if (!PsSendStamped(*m_global, conversion, false, *m_frame)) return;
+    PsSendStamped(*m_global, opening, false, *m_frame);
+  }
 }
 
 // --- Allocating executions -----------------------------------------------------------------------

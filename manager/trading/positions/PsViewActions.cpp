@@ -349,6 +349,13 @@ void CPositionSummaryView::OnRButtonDown(UINT flags, CPoint point) {
   if (!m_frame || !menu.LoadMenu(kRowMenu)) return;
   CMenu* popup = menu.GetSubMenu(0);
   if (!popup) return;
+  // What only a manager does stays off a trader's menu.
+  if (!m_managerMode) {
+    for (const UINT id :
+         {kCmdAdjustOpening, kCmdAddOpening, kCmdEditLocate, kCmdConvert, kCmdCancelGroup}) {
+      popup->DeleteMenu(id, MF_BYCOMMAND);
+    }
+  }
   // Exercising is a right of the station's.
   if (!m_global || (m_global->StationCfg.Features2 & kExerciseRight) == 0) {
     popup->DeleteMenu(kCmdExercise, MF_BYCOMMAND);

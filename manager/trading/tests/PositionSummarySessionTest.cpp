@@ -4,6 +4,7 @@
 // next fast tick to repaint. The trader changes settings in the window's sheet, which apply to
 // the open window and survive a reopen, and filters the rows from the header's menu.
 
+#include <algorithm>
 #include <memory>
 
 #include "guilib/OrvHeaderCtrl.h"
@@ -19,7 +20,11 @@
 #include "manager/trading/positions/PositionSummaryFrame.h"
 #include "manager/trading/positions/PositionSummaryView.h"
 #include "manager/trading/positions/PsPages.h"
+#include "msglib/marketdata/QuoteItem.h"
+#include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/orders/OrderMsg.h"
+#include "msglib/orders/OrderUpdateMsg.h"
+#include "msglib/orders/TradeUpdateMsg.h"
 #include "platform/loop/Messaging.h"
 #include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
@@ -442,6 +447,90 @@ TEST_F(PositionSummarySession, OrderKeysOnARowCloseItsPositionInTheRowsAccount) 
   }
   m_loop->PumpPending();
   EXPECT_EQ(m_orderServer->GetOrderCount(), placed);
+  TearDownFailures();
+}
+
+// A spread closed from its group row sends its legs through the order checks first. When a later
+// leg is refused, the spread is not sent and the trader learns which legs went on their own.
+TEST_F(PositionSummarySession, ASpreadStoppedAtARefusedLegNamesTheLegsThatWentAlone) {
+  LogIn();
+  ASSERT_TRUE(WaitFor([&] { return m_global->Cache.PositionsLoaded; }));
+  CBaseCache& cache = m_global->Cache;
+  // A station that may send option orders.
+  m_global->StationCfg.Features |= 0x100000;
+  // Sold 10 of the first leg, which the closing order buys back; bought 10 of the second, whose
+  // sale the checks refuse: the account may not sell options to open.
+  const struct {
+    const char* sym;
+    char side;
+  } legs[] = {{"IBM 130119C100", 'S'}, {"IBM 130119C110", 'B'}};
+  int id = 9001;
+  CQuoteRplyMsg quotes;
+  for (const auto& leg : legs) {
+    COrderUpdateMsg order;
+    order.RecordId = id;
+    order.Acct = "DEMO1";
+    order.Sym = leg.sym;
+    order.LegRatioQty = 1;
+    order.OpenClose = 'C';
+    order.Dest = "CBOE";
+    order.Tif = '0';
+    cache.UpdateOrder(&order, 'O');
+    CTradeUpdateMsg trade;
+    trade.RecordId = id;
+    trade.OrderRecordId = id;
+    trade.Acct = "DEMO1";
+    trade.Sym = leg.sym;
+    trade.Instrument = 'O';
+    trade.Side = leg.side;
+    trade.Qty = 10;
+    trade.ExecPrice = 1.5;
+    trade.SpreadId = "X_O_DEMO1_1";
+    cache.UpdateTrade(&trade);
+    auto quote = std::make_unique<CQuoteItem>();
+    quote->Sym = cache.AddInstrumentSuffix(leg.sym, 'O');
+    quote->Instrument = 'O';
+    quote->MarketLetter = '*';
+    quote->LastPrice = 1.5;
+    quote->Presence[0] = CQuoteItem::kHasLast;
+    quotes.AddQuoteItem(std::move(quote));
+    ++id;
+  }
+  cache.LoadQuoteList(&quotes, nullptr);
+  // The spread's own order names its symbol.
+  COrderUpdateMsg parent;
+  parent.RecordId = id;
+  parent.Acct = "DEMO1";
+  parent.Sym = "IBM 130119C100 130119C110";
+  parent.OrderFlags2 = 0x8;
+  parent.SpreadId = "X_O_DEMO1_1";
+  cache.UpdateOrder(&parent, 'O');
+  for (const auto& leg : legs) {
+    ASSERT_NE(cache.FindQuoteInfo(cache.AddInstrumentSuffix(leg.sym, 'O')), nullptr) << leg.sym;
+  }
+  CPositionSummaryView& view = OpenPositions();
+  ASSERT_NE(m_frame, nullptr);
+  m_frame->GetTabBar()->SelectTab(1);
+  view.Rebuild(CPositionSummaryView::kSpreads);
+  ASSERT_EQ(view.GetListCtrl().GetItemCount(), 1);
+  CListCtrl& list = view.GetListCtrl();
+  list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  list.SetSelectionMark(0);
+  const int before = m_orderServer->GetOrderCount();
+  // The checks show why the second leg stays; then the trader is told the first went alone.
+  m_dialogs.AnswerNextDialog(IDOK);
+  m_dialogs.ExpectMessageBox(IDOK, "IBM 130119C100");
+  Click(&view, CPositionSummaryView::kCmdCloseWindow);
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderCount() == before + 1; }));
+  m_loop->PumpPending();
+  EXPECT_EQ(m_orderServer->GetOrderCount(), before + 1) << "the spread itself stays unsent";
+  EXPECT_EQ(m_orderServer->GetOrders().back()->Sym.Find("IBM 130119C100"), 0);
+  const auto& boxes = m_dialogs.Boxes();
+  const bool told = std::any_of(boxes.begin(), boxes.end(), [](const auto& box) {
+    return box.caption == LoadResText(8131) && box.text.Find("IBM 130119C100") >= 0 &&
+           box.text.Find("IBM 130119C110") < 0;
+  });
+  EXPECT_TRUE(told);
   TearDownFailures();
 }
 

@@ -9,6 +9,7 @@
 #include "manager/core/session/Global.h"
 #include "manager/core/session/InstrumentWindow.h"
 #include "manager/core/session/WindowArgs.h"
+#include "manager/market/topten/TopTenSettingsDlg.h"
 #include "manager/market/topten/TopTenWindow.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/Alert2Msg.h"
@@ -28,7 +29,8 @@ constexpr UINT kTopTenColumnTitles[CTopTenView::kColumns] = {
     2619, 8401, 2835, 2841, 7333, 7334, 2609, 2840, 8404, 8405, 6700, 2843, 2623, 2741, 2844, 2845,
     6699, 2846, 2847, 0,    2849, 2850, 2851, 2852, 2853, 2854, 3918, 6453, 6454, 6054, 6057};
 constexpr int kTopTenFillerWidth = 70;
-constexpr int kTopTenShownWidth = 60;
+// A column the settings dialog shows again.
+constexpr int kTopTenShownWidth = 70;
 constexpr int kTopTenCellInset = 6;
 constexpr int kTopTenNarrowest = 13;
 constexpr int kTopTenHighLowMarks = 5;
@@ -58,6 +60,7 @@ ON_WM_RBUTTONDOWN()
 ON_WM_MOUSEMOVE()
 ON_WM_RBUTTONUP()
 ON_COMMAND(CTopTenView::kCmdChooseList, OnChooseList)
+ON_COMMAND(CTopTenView::kCmdSettings, OnSettings)
 ON_COMMAND(CTopTenView::kCmdLinkSymbol, OnLinkSymbol)
 ON_UPDATE_COMMAND_UI(CTopTenView::kCmdLinkSymbol, OnUpdateOneRow)
 ON_COMMAND(CTopTenView::kCmdToOrderWindow, OnToOrderWindow)
@@ -140,6 +143,49 @@ void CTopTenView::SaveSettings(bool toTemplate) {
   }
   CClientDC dc(this);
   section.SetFont(m_font, &dc);
+}
+
+void CTopTenView::OnSettings() {
+  if (!HasGlobal()) return;
+  CollectColumnLayout();
+  CTtSettingsDlg::SValues values;
+  values.settings = m_settings;
+  values.font = m_font;
+  std::array<CString, kColumns> titles;
+  for (int id = 0; id < kColumns; ++id) {
+    const std::size_t at = static_cast<std::size_t>(id);
+    titles[at] = kTopTenColumnTitles[id] ? LoadResText(kTopTenColumnTitles[id]) : CString("Spread");
+    values.shown[at] = m_settings.widths[at] > 0 ? 1 : 0;
+  }
+  LOGFONT defaultFont{};
+  ::GetObject(GetStockObject(DEFAULT_GUI_FONT), sizeof(LOGFONT), &defaultFont);
+  CTtSettingsDlg dialog(values, titles, defaultFont, TheGlobal().GetCmdLine().ListOE, this);
+  if (TheGlobal().DoModal(&dialog, true) != IDOK) return;
+  ApplySettings(dialog.Values().settings, dialog.Values().font, dialog.Values().shown);
+}
+
+void CTopTenView::ApplySettings(const STopTenSettings& settings, const LOGFONT& font,
+                                const std::array<int, kColumns>& shown) {
+  m_settings = settings;
+  m_font = font;
+  UseListFont(m_font);
+  m_header.SetFont(nullptr, FALSE);
+  RefillRows();
+  CListCtrl& list = GetListCtrl();
+  if (list.GetSafeHwnd() && GetHeadingCount() == kColumns + 1) {
+    list.SetBkColor(m_settings.firstColor);
+    for (int id = 0; id < kColumns; ++id) {
+      const bool on = shown[static_cast<std::size_t>(id)] != 0;
+      if (!on) {
+        list.SetColumnWidth(id, 0);
+      } else if (list.GetColumnWidth(id) <= 0) {
+        list.SetColumnWidth(id, kTopTenShownWidth);
+      }
+    }
+    m_header.ResizeLastColumn();
+  }
+  SaveSettings(false);
+  SaveSettings(true);
 }
 
 // --- Columns -------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 // TopTenLook.h says and carries the trader's commands. Its settings live in "TopTen-%d"
 // ("TopTen-0" is what new windows start from).
 
+#include <array>
 #include <memory>
 #include <set>
 
@@ -96,6 +97,7 @@ class CTopTenView : public CReportListView {
   static constexpr UINT kCmdLinkSymbol = 32913;
   static constexpr UINT kCmdToOrderWindow = 32851;
   static constexpr UINT kCmdChooseList = 33018;
+  static constexpr UINT kCmdSettings = 32919;
   static constexpr UINT kFirstListCommand = 32978;
   static constexpr UINT kLastListCommand = 33970;
 
@@ -125,6 +127,10 @@ class CTopTenView : public CReportListView {
   bool IsDirty(int position) const { return m_dirty.count(position) != 0; }
 
   void LoadSettings();
+  // What the settings dialog chose: the record, the list font and the shown columns (a column
+  // shown again comes back at a readable width); saved at once.
+  void ApplySettings(const STopTenSettings& settings, const LOGFONT& font,
+                     const std::array<int, kColumns>& shown);
   // Into the frame's section, or (`toTemplate`, from window 1 only) into "TopTen-0".
   void SaveSettings(bool toTemplate);
 
@@ -137,6 +143,7 @@ class CTopTenView : public CReportListView {
   void OnMouseMove(UINT flags, CPoint point);
   void OnRButtonUp(UINT flags, CPoint point);
   void OnChooseList();
+  void OnSettings();
   void OnLinkSymbol();
   void OnToOrderWindow();
   void OnUpdateOneRow(CCmdUI* cmd);

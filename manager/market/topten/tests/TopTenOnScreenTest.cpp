@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "guilib/settings/SettingsSection.h"
+#include "manager/market/topten/TopTenSettingsDlg.h"
 #include "manager/market/topten/TopTenWindow.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "platform-qt/tests/ScreenInput.h"
+#include "platform/ui/core/WindowManager.h"
+#include "platform/ui/wrappers/CheckListBox.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "tools/QuoteServer.h"
 
@@ -22,6 +25,24 @@ class TopTenOnScreen : public SessionOnScreen {
     return dynamic_cast<CTopTenFrame*>(m_global->FindFrameOfKind(CTopTenFrame::kKind));
   }
   static HWND Control(CWnd* dialog, UINT id) { return dialog->GetDlgItem(id)->GetSafeHwnd(); }
+  // A combo's choice moved by `steps` with the arrow keys and taken with Return.
+  void StepCombo(CWnd* dialog, UINT id, int steps) {
+    HWND box = Control(dialog, id);
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, box));
+    for (int i = 0; i < std::abs(steps); ++i) {
+      ASSERT_TRUE(screen_input::PressKey(*m_presenter, box, steps > 0 ? Qt::Key_Down : Qt::Key_Up));
+    }
+    ASSERT_TRUE(screen_input::PressKey(*m_presenter, box, Qt::Key_Return));
+  }
+  static CString ComboText(CWnd* dialog, UINT id) {
+    auto* combo = dynamic_cast<CComboBox*>(dialog->GetDlgItem(id));
+    CString text;
+    if (combo && combo->GetCurSel() >= 0) combo->GetLBText(combo->GetCurSel(), text);
+    return text;
+  }
+  static bool Enabled(CWnd* dialog, UINT id) {
+    return dialog->GetDlgItem(id)->IsWindowEnabled() != FALSE;
+  }
 };
 
 TEST_F(TopTenOnScreen, AListChosenByHandFillsAndFollowsItsRanking) {
@@ -72,6 +93,140 @@ TEST_F(TopTenOnScreen, AListChosenByHandFillsAndFollowsItsRanking) {
   view->ClientToScreen(&point);
   ASSERT_TRUE(screen_input::DoubleClickAt(*m_presenter, view->GetSafeHwnd(), point));
   ASSERT_TRUE(WaitFor([&] { return m_global->FindFrameOfKind(101) != nullptr; }));
+}
+
+TEST_F(TopTenOnScreen, SettingsChosenByHandShowAndAreSaved) {
+  ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
+  CTopTenFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  // Wide enough for the column the dialog shows again.
+  frame->MoveWindow(CRect(40, 240, 1000, 640));
+  CTopTenView* view = frame->GetView();
+  ASSERT_NE(view, nullptr);
+  m_quoteServer->SetTopTenList(">ACTBR", {"IBM", "MSFT", "AAPL"});
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              TopTenListCommand(0, 1)));
+  ASSERT_TRUE(WaitFor([&] { return !view->CellText(2, 1).IsEmpty(); }));
+  CListCtrl& list = view->GetListCtrl();
+  ASSERT_GT(list.GetColumnWidth(2), 0);
+  ASSERT_EQ(list.GetColumnWidth(10), 0);
+
+  COLORREF picked = 0;
+  int boxes = 0;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    EXPECT_EQ(ComboText(dialog, CTtSettingsDlg::kTheme), "Black and navy");
+    EXPECT_EQ(dialog->GetDlgItemInt(CTtSettingsDlg::kDuration, nullptr, FALSE), 0u);
+    // Cell highlighting: the row-only choices wait.
+    EXPECT_FALSE(Enabled(dialog, CTtSettingsDlg::kBasedOn));
+    EXPECT_TRUE(Enabled(dialog, CTtSettingsDlg::kHiliteLast));
+    // The white theme sits just above.
+    StepCombo(dialog, CTtSettingsDlg::kTheme, -1);
+    EXPECT_EQ(ComboText(dialog, CTtSettingsDlg::kTheme), "White");
+    auto* first = dynamic_cast<CColourButton*>(dialog->GetDlgItem(1024));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetColor(), RGB(255, 255, 255));
+    // Whole rows, highlighted for a limited time.
+    StepCombo(dialog, CTtSettingsDlg::kType, -1);
+    StepCombo(dialog, CTtSettingsDlg::kFinite, 1);
+    screen_input::Settle(*m_presenter);
+    EXPECT_TRUE(Enabled(dialog, CTtSettingsDlg::kBasedOn));
+    EXPECT_FALSE(Enabled(dialog, CTtSettingsDlg::kHiliteLast));
+    EXPECT_TRUE(Enabled(dialog, CTtSettingsDlg::kDuration));
+    // No seconds: the dialog asks for them and stays.
+    ASSERT_TRUE(
+        screen_input::ReplaceText(*m_presenter, Control(dialog, CTtSettingsDlg::kDuration), "0"));
+    m_dialogs.OnNextMessageBox([&](const MessageBoxRequest& box) {
+      ++boxes;
+      EXPECT_NE(box.text.Find("seconds"), -1) << box.text.Str();
+      return IDOK;
+    });
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, Control(dialog, IDOK)));
+    ASSERT_TRUE(::IsWindow(dialog->GetSafeHwnd()));
+    ASSERT_TRUE(
+        screen_input::ReplaceText(*m_presenter, Control(dialog, CTtSettingsDlg::kDuration), "3"));
+    ASSERT_TRUE(
+        screen_input::ClickControl(*m_presenter, Control(dialog, CTtSettingsDlg::kGridLines)));
+    // The open price shown, by a click on its box.
+    auto* columns = dynamic_cast<CCheckListBox*>(dialog->GetDlgItem(CTtSettingsDlg::kColumnList));
+    ASSERT_NE(columns, nullptr);
+    EXPECT_EQ(columns->GetCheck(2), 1);
+    EXPECT_EQ(columns->GetCheck(10), 0);
+    columns->SetTopIndex(8);
+    CRect item;
+    columns->GetItemRect(10, &item);
+    const CPoint origin = WindowManager::Get().ClientOrigin(columns->GetSafeHwnd());
+    ASSERT_TRUE(
+        screen_input::ClickAt(*m_presenter, columns->GetSafeHwnd(),
+                              CPoint(origin.x + item.left + 5, origin.y + item.CenterPoint().y)));
+    EXPECT_EQ(columns->GetCheck(10), 1);
+    // A text colour of one's own makes the theme the trader's.
+    auto* text = dynamic_cast<CColourButton*>(dialog->GetDlgItem(1003));
+    ASSERT_NE(text, nullptr);
+    const COLORREF before = text->GetColor();
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, text->GetSafeHwnd()));
+    CWnd* popup = CWnd::GetFocus();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->GetSafeHwnd(), dialog->GetSafeHwnd());
+    ASSERT_TRUE(screen_input::PressKey(*m_presenter, popup->GetSafeHwnd(), Qt::Key_Right));
+    ASSERT_TRUE(screen_input::PressKey(*m_presenter, popup->GetSafeHwnd(), Qt::Key_Return));
+    picked = text->GetColor();
+    EXPECT_NE(picked, before);
+    EXPECT_EQ(ComboText(dialog, CTtSettingsDlg::kTheme), "My own colours");
+    screen_input::Settle(*m_presenter);
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(),
+                      ScreenshotFolder() / "topten-settings.png");
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, Control(dialog, IDOK)));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CTopTenView::kCmdSettings));
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+  EXPECT_EQ(boxes, 1);
+  const STopTenSettings& s = view->Settings();
+  EXPECT_EQ(s.theme, 10);
+  EXPECT_EQ(s.firstColor, RGB(255, 255, 255));
+  EXPECT_EQ(s.textColor, picked);
+  EXPECT_EQ(s.hiliteType, 2);
+  EXPECT_TRUE(s.finiteHilite);
+  EXPECT_EQ(s.hiliteDuration, 4);
+  EXPECT_TRUE(s.gridLines);
+  EXPECT_EQ(list.GetBkColor(), RGB(255, 255, 255));
+  EXPECT_EQ(list.GetColumnWidth(10), 70);
+  // A new window's own section is the one new windows start from.
+  for (const CString& name : {frame->GetSection(), CString("TopTen-0")}) {
+    const CSettingsSection saved(m_global->GetLayoutFileName(), name);
+    EXPECT_EQ(saved.Int("Theme", -1), 10) << name;
+    EXPECT_EQ(saved.Text("FirstColor"), "255 255 255") << name;
+    EXPECT_EQ(saved.Int("HiliteDuration", -1), 4) << name;
+    EXPECT_EQ(saved.Int("GridLines", -1), 1) << name;
+  }
+  screen_input::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "topten-white.png");
+
+  // The defaults button sets the dialog back; cancelled, the window keeps what it had.
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    EXPECT_EQ(dialog->GetDlgItemInt(CTtSettingsDlg::kDuration, nullptr, FALSE), 3u);
+    ASSERT_TRUE(
+        screen_input::ClickControl(*m_presenter, Control(dialog, CTtSettingsDlg::kDefaults)));
+    EXPECT_EQ(ComboText(dialog, CTtSettingsDlg::kTheme), "Dark grey");
+    EXPECT_EQ(ComboText(dialog, CTtSettingsDlg::kType), "Single cells");
+    EXPECT_EQ(ComboText(dialog, CTtSettingsDlg::kPrecision), "Station's");
+    EXPECT_EQ(ComboText(dialog, CTtSettingsDlg::kFinite), "Unlimited");
+    EXPECT_EQ(dialog->IsDlgButtonChecked(CTtSettingsDlg::kGridLines), BST_UNCHECKED);
+    EXPECT_EQ(dialog->IsDlgButtonChecked(CTtSettingsDlg::kHiliteBidAsk), BST_CHECKED);
+    auto* columns = dynamic_cast<CCheckListBox*>(dialog->GetDlgItem(CTtSettingsDlg::kColumnList));
+    ASSERT_NE(columns, nullptr);
+    std::vector<int> ticked;
+    for (int i = 0; i < columns->GetCount(); ++i) {
+      if (columns->GetCheck(i) == 1) ticked.push_back(i);
+    }
+    EXPECT_EQ(ticked, (std::vector<int>{0, 1, 2, 7, 8, 9, 10}));
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, Control(dialog, IDCANCEL)));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CTopTenView::kCmdSettings));
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+  EXPECT_EQ(view->Settings().theme, 10);
+  EXPECT_GT(list.GetColumnWidth(3), 0);
 }
 
 }  // namespace

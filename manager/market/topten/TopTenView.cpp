@@ -11,6 +11,7 @@
 #include "manager/core/session/WindowArgs.h"
 #include "manager/market/topten/TopTenSettingsDlg.h"
 #include "manager/market/topten/TopTenWindow.h"
+#include "manager/quotes/SwStatusIcons.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/Alert2Msg.h"
 #include "msglib/marketdata/QuoteItem.h"
@@ -479,6 +480,26 @@ CString CTopTenView::CellText(int position, int column) const {
   }
 }
 
+void CTopTenView::DrawPicture(CDC& dc, const CSwRow& row, int column, const CRect& box) const {
+  const bool quotes = row.Is(CSwRow::kQuotesPermitted) && row.quoteInfo;
+  const bool quotes2 = (row.rowFlags2 & CSwRow::kQuotesPermitted2) != 0 && row.quoteInfo;
+  if (column == 14 && quotes) {
+    DrawSwHistory(&dc, box, row.lastColors);
+  } else if (column == 15 && quotes2) {
+    const int middle = box.top + box.Height() / 2;
+    DrawSwHistory(&dc, CRect(box.left, box.top, box.right, middle + 2), row.bidColors);
+    DrawSwHistory(&dc, CRect(box.left, middle - 2, box.right, box.bottom), row.askColors);
+  } else if (column == 12) {
+    const int top = box.CenterPoint().y - kSwIconSize / 2;
+    int left = box.left + 1;
+    for (const SwIcon icon : TopTenStatusIcons(row)) {
+      if (left + kSwIconSize > box.right) break;
+      DrawSwIcon(&dc, CPoint(left, top), icon);
+      left += kSwIconStep;
+    }
+  }
+}
+
 void CTopTenView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
   if (item < 0 || item >= CTopTenRows::kRows) return;
   const CSwRow& row = m_rows.At(item);
@@ -488,11 +509,17 @@ void CTopTenView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
                            : item % 2 ? m_settings.secondColor
                                       : m_settings.firstColor;
   dc->FillSolidRect(rowRect, rowBack);
+  dc->FillSolidRect(CRect(rowRect.left, rowRect.top, rowRect.left + 2, rowRect.bottom),
+                    m_settings.firstColor);
   CGridLines grid;
+  std::array<CRect, kColumns + 1> boxes{};
   for (const SCell& cell : LayOutCells()) {
     const CRect box(rowRect.left + cell.left, rowRect.top, rowRect.left + cell.left + cell.width,
                     rowRect.bottom);
     grid.AddVertical(box.left, rowRect.top, rowRect.bottom - 1);
+    if (cell.column >= 0 && cell.column <= kColumns) {
+      boxes[static_cast<std::size_t>(cell.column)] = box;
+    }
     if (cell.column >= kColumns || cell.width < kTopTenNarrowest) continue;
     auto [text, back] = TopTenCellColours(m_settings, row, cell.column, rowBack);
     if (selected) {
@@ -500,25 +527,27 @@ void CTopTenView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
       back = rowBack;
     }
     if (back != rowBack) dc->FillSolidRect(box, back);
-    if (cell.column == 14 && row.Is(CSwRow::kQuotesPermitted) && row.quoteInfo) {
-      // The last ten ticks, newest first, in ten equal cells.
-      const int step = std::max(1, box.Width() / CSwRow::kHistory);
-      for (int i = 0; i < CSwRow::kHistory; ++i) {
-        const COLORREF tick = row.lastColors[static_cast<std::size_t>(i)];
-        if (tick != 0) {
-          dc->FillSolidRect(
-              CRect(box.left + i * step, box.top + 1, box.left + (i + 1) * step, box.bottom - 1),
-              tick);
-        }
-      }
+    if (cell.column == 12 || cell.column == 14 || cell.column == 15) {
+      if (!row.symbol.IsEmpty()) DrawPicture(*dc, row, cell.column, box);
       continue;
     }
     DrawCellText(*dc, box, CellText(item, cell.column), text, TopTenAlign(cell.column),
                  kTopTenCellInset);
   }
-  if (!m_settings.gridLines) return;
-  grid.AddHorizontal(rowRect.left, rowRect.right, rowRect.bottom - 1);
-  grid.Draw(*dc, m_settings.gridColor);
+  if (m_settings.gridLines) {
+    grid.AddHorizontal(rowRect.left, rowRect.right, rowRect.bottom - 1);
+    grid.Draw(*dc, m_settings.gridColor);
+  }
+  for (const STopTenFrame& frame : TopTenHighlightFrames(m_settings, row)) {
+    CRect box = boxes[static_cast<std::size_t>(frame.column < 0 ? 0 : frame.column)];
+    if (frame.column < 0) {
+      // Every data column: from the strip at the left to the filler.
+      const CRect& filler = boxes[kColumns];
+      box = CRect(rowRect.left + 2, rowRect.top, filler.IsRectEmpty() ? rowRect.right : filler.left,
+                  rowRect.bottom);
+    }
+    if (box.Width() >= kTopTenNarrowest) dc->Draw3dRect(&box, frame.colour, frame.colour);
+  }
 }
 
 // --- Commands and mouse --------------------------------------------------------------------------

@@ -154,6 +154,8 @@ class CTopTenView : public CReportListView {
  private:
   void BuildColumns();
   void CollectColumnLayout();
+  // The drawn columns: status icons (12), last ticks (14), bid and ask ticks (15).
+  void DrawPicture(CDC& dc, const CSwRow& row, int column, const CRect& box) const;
   // The one selected row with a quote record and a symbol, or null.
   CSwRow* SelectedRow() const;
   void OpenOrder(const CSwRow& row, UINT sideText);

@@ -95,6 +95,39 @@ TEST_F(TopTenOnScreen, AListChosenByHandFillsAndFollowsItsRanking) {
   ASSERT_TRUE(WaitFor([&] { return m_global->FindFrameOfKind(101) != nullptr; }));
 }
 
+TEST_F(TopTenOnScreen, DrawnColumnsAndFramesOnScreen) {
+  ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
+  // White on dark with frames, every cell rule on, the status and both tick columns shown.
+  const CSettingsSection start(m_global->GetLayoutFileName(), "TopTen-0");
+  start.SetInt("Hilite", 1);
+  start.SetSwitch("HiliteLast", true);
+  start.SetText("Columns", "0 12 1 4 5 14 15 2 6 7");
+  start.SetText("ColWidths",
+                "60 76 60 -1 76 76 70 72 -1 -1 -1 -1 60 -1 60 90 -1 -1 -1 -1 -1 -1 -1 -1 -1 -1 -1 "
+                "-1 -1 -1 -1");
+  CTopTenFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  frame->MoveWindow(CRect(40, 240, 840, 440));
+  CTopTenView* view = frame->GetView();
+  ASSERT_NE(view, nullptr);
+  m_quoteServer->SetTopTenList(">ACTBR", {"IBM", "MSFT", "AAPL"});
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              TopTenListCommand(0, 1)));
+  ASSERT_TRUE(WaitFor([&] { return !view->CellText(2, 1).IsEmpty(); }));
+  for (int i = 0; i < 6; ++i) {
+    for (const char* symbol : {"IBM", "MSFT"}) m_quoteServer->PushQuote(symbol);
+  }
+  ASSERT_TRUE(WaitFor([&] { return view->Rows().At(1).lastColors[5] != 0; }));
+  // What the exchange's alerts leave on a row: news, a sell imbalance and a halt.
+  CSwRow& ibm = view->Rows().At(0);
+  ibm.Set(CSwRow::kNewsMark, true);
+  ibm.SetRegImbalance(2);
+  ibm.SetHalt(1);
+  view->Invalidate();
+  screen_input::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "topten-drawn.png");
+}
+
 TEST_F(TopTenOnScreen, SettingsChosenByHandShowAndAreSaved) {
   ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
   CTopTenFrame* frame = OpenFromMenu();

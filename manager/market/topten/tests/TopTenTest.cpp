@@ -145,6 +145,64 @@ TEST(TopTenLook, CellColoursFollowTheHighlightSettings) {
   }
 }
 
+TEST(TopTenLook, FramesOnlyInTheWhiteOnDarkStyle) {
+  const COLORREF red = RGB(255, 0, 0);
+  const COLORREF green = RGB(0, 255, 0);
+  using Frames = std::vector<std::pair<int, COLORREF>>;
+  STopTenSettings base;
+  base.hilite = 1;
+  const struct {
+    const char* name;
+    int hiliteType;
+    int hilite;
+    bool hiLow;
+    bool finite;
+    int hiliteBid;
+    int hiliteHigh;
+    Frames frames;
+  } cases[] = {
+      {"coloured text draws none", 3, 3, false, false, 0, 0, {}},
+      {"cells: bid and ask by their ticks", 3, 1, false, false, 0, 0, {{4, green}, {5, red}}},
+      {"cells, limited: only the bid still lit", 3, 1, false, true, 2, 0, {{4, green}}},
+      {"cells: a new high", 3, 1, true, false, 0, 3, {{4, green}, {5, red}, {8, green}}},
+      {"row by net change", 2, 1, false, false, 0, 0, {{-1, red}}},
+      {"row: a new high wins", 2, 1, true, false, 0, 3, {{-1, base.highColor}}},
+      {"no highlighting", 1, 1, true, false, 0, 3, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    STopTenSettings s = base;
+    s.hiliteType = c.hiliteType;
+    s.hilite = c.hilite;
+    s.hiliteHiLow = c.hiLow;
+    s.finiteHilite = c.finite;
+    CQuoteInfo record;
+    record.BidTick = 'U';
+    record.AskTick = 'D';
+    CSwRow row;
+    row.quoteInfo = &record;
+    row.netChangeTick = 'D';
+    row.hiliteBid = c.hiliteBid;
+    row.hiliteHigh = c.hiliteHigh;
+    Frames frames;
+    for (const STopTenFrame& f : TopTenHighlightFrames(s, row))
+      frames.emplace_back(f.column, f.colour);
+    EXPECT_EQ(frames, c.frames);
+  }
+}
+
+TEST(TopTenLook, StatusIconsLeaveOutTheOpeningImbalance) {
+  CSwRow row;
+  EXPECT_TRUE(TopTenStatusIcons(row).empty());
+  row.Set(CSwRow::kNewsMark, true);
+  row.SetRegImbalance(2);
+  row.SetOpeningImbalance(1);
+  row.SetHalt(5);
+  row.SetIndication(CSwRow::kIndicationAcknowledged);
+  EXPECT_EQ(TopTenStatusIcons(row), (std::vector<SwIcon>{SwIcon::News, SwIcon::ImbalanceSell,
+                                                         SwIcon::Paused, SwIcon::LimitsSeen}));
+}
+
 TEST(TopTenLook, DoubleClickSides) {
   const struct {
     int column;

@@ -252,6 +252,28 @@ std::vector<SwIcon> TopTenStatusIcons(const CSwRow& row) {
   return icons;
 }
 
+TopTenStatusClick ClickTopTenStatus(CSwRow& row, int offset) {
+  if (!row.quoteInfo || offset < 0) return TopTenStatusClick::kNothing;
+  int slot = 0;
+  if (row.Is(CSwRow::kNewsMark)) {
+    if (offset < kSwIconStep) {
+      row.Set(CSwRow::kNewsMark, false);
+      return TopTenStatusClick::kNews;
+    }
+    slot += kSwIconStep;
+  }
+  if (row.Is(CSwRow::kNotifyMark) && offset < slot + kSwIconStep) {
+    row.Set(CSwRow::kNotifyMark, false);
+    return TopTenStatusClick::kNotification;
+  }
+  if (!row.Indication() && !row.Halt() && !row.RegImbalance() && !row.InfoImbalance() &&
+      !row.OpeningImbalance()) {
+    return TopTenStatusClick::kNothing;
+  }
+  row.AcknowledgeStatus();
+  return TopTenStatusClick::kMarketStatus;
+}
+
 UINT TopTenDoubleClickSide(int column, const STopTenSideRules& rules) {
   // Top-ten rows hold no position: the selling side is a short sale.
   if (rules.colDblClk && column == kTopTenColBid) {

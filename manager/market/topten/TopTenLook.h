@@ -74,6 +74,12 @@ std::vector<STopTenFrame> TopTenHighlightFrames(const STopTenSettings& settings,
 // The status column's icons, left to right: as the stock watch's, without the opening imbalance.
 std::vector<SwIcon> TopTenStatusIcons(const CSwRow& row);
 
+// A click `offset` pixels into a row's status cell: on the news icon its mark goes, on the
+// notification icon that mark goes, anywhere else every status that is set is acknowledged.
+// What the click asks to open next.
+enum class TopTenStatusClick { kNothing, kNews, kNotification, kMarketStatus };
+TopTenStatusClick ClickTopTenStatus(CSwRow& row, int offset);
+
 // The side text id a double-click that orders by column opens (Buy 2709, Sell 2710, Short
 // 2711): the bid or ask cell decide with "ColDblClk"; otherwise a flat row buys when the flat
 // price setting names the buy side.

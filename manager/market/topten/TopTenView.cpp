@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "guilib/DragAndDropInfo.h"
 #include "guilib/NumberText.h"
 #include "guilib/OrvStatusBar.h"
 #include "guilib/settings/SettingsSection.h"
@@ -17,11 +18,14 @@
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/Messages.h"
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/draw/PaintDC.h"
+#include "platform/ui/services/Clipboard.h"
+#include "platform/ui/services/OleDataSource.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 
 namespace {
@@ -60,6 +64,8 @@ ON_WM_LBUTTONDBLCLK()
 ON_WM_RBUTTONDOWN()
 ON_WM_MOUSEMOVE()
 ON_WM_RBUTTONUP()
+ON_NOTIFY_REFLECT(NM_CLICK, OnListClick)
+ON_NOTIFY_REFLECT(LVN_BEGINDRAG, OnBeginDrag)
 ON_COMMAND(CTopTenView::kCmdChooseList, OnChooseList)
 ON_COMMAND(CTopTenView::kCmdSettings, OnSettings)
 ON_COMMAND(CTopTenView::kCmdLinkSymbol, OnLinkSymbol)
@@ -613,6 +619,31 @@ void CTopTenView::OnLButtonDblClk(UINT flags, CPoint point) {
     case 3:
       OpenOrder(*row, 2709);
       return;
+    case 4: {
+      // Options and futures open their own order windows.
+      SWindowArgs args;
+      args.symbol = row->symbol;
+      OpenInstrumentWindow(TheGlobal(), row->quoteInfo->Instrument, args, false);
+      return;
+    }
+    case 5: {
+      const char instrument = row->quoteInfo->Instrument;
+      if (instrument == 'O' || instrument == 'F') {
+        OpenOrder(*row, 2709);
+      } else {
+        TheGlobal().OpenMiniOeWindow(row->symbol);
+      }
+      return;
+    }
+    case 6:
+      TheGlobal().StartChartProgram(false, row->symbol);
+      return;
+    case 7:
+      TheGlobal().OpenChartWindow(row->symbol);
+      return;
+    case 8:
+      TheGlobal().OpenMdxWindow(row->symbol);
+      return;
     case 9: {
       LVHITTESTINFO hit{};
       hit.pt = point;
@@ -626,6 +657,44 @@ void CTopTenView::OnLButtonDblClk(UINT flags, CPoint point) {
     default:
       return;
   }
+}
+
+void CTopTenView::OnListClick(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  const auto* click = reinterpret_cast<const NMITEMACTIVATE*>(header);
+  if (click->iItem < 0 || click->iItem >= CTopTenRows::kRows || click->iSubItem != 12) return;
+  CRect cell;
+  if (!GetListCtrl().GetSubItemRect(click->iItem, 12, LVIR_BOUNDS, cell)) return;
+  CSwRow& row = m_rows.At(click->iItem);
+  const TopTenStatusClick asked = ClickTopTenStatus(row, click->ptAction.x - cell.left);
+  if (asked == TopTenStatusClick::kNothing) return;
+  InvalidateRect(&cell, FALSE);
+  if (!HasGlobal()) return;
+  if (asked == TopTenStatusClick::kNews) TheGlobal().OpenNewsWindow(row.symbol);
+  if (asked == TopTenStatusClick::kMarketStatus) TheGlobal().OpenMdxWindow(row.symbol);
+}
+
+CString CTopTenView::DragText() const {
+  CDragAndDropInfo info;
+  const CListCtrl& list = GetListCtrl();
+  for (int i = 0; i < CTopTenRows::kRows; ++i) {
+    if ((list.GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED) == 0) continue;
+    const CSwRow& row = m_rows.At(i);
+    if (!row.quoteInfo || row.symbol.IsEmpty()) continue;
+    const CString description = row.quoteInfo->Description();
+    info.Symbols.AddTail(row.symbol);
+    info.SecondTexts.AddTail(description.IsEmpty() ? row.symbol : description);
+  }
+  return info.Symbols.IsEmpty() ? CString() : info.IncodeFixString();
+}
+
+void CTopTenView::OnBeginDrag(NMHDR*, LRESULT* result) {
+  *result = 0;
+  const CString text = DragText();
+  if (text.IsEmpty()) return;
+  COleDataSource source;
+  if (!source.CacheGlobalData(CF_UNICODETEXT, GlobalAllocUnicodeText(text))) return;
+  source.DoDragDrop(DROPEFFECT_COPY);
 }
 
 void CTopTenView::ShowMenu(CPoint screen) {

@@ -124,6 +124,9 @@ class CTopTenView : public CReportListView {
   void ForgetAccounts();
   // The text of a cell (list position, column id).
   CString CellText(int position, int column) const;
+  // The selected rows' symbols with their descriptions, as a drag carries them; empty when no
+  // selected row has a symbol.
+  CString DragText() const;
   bool IsDirty(int position) const { return m_dirty.count(position) != 0; }
 
   void LoadSettings();
@@ -139,6 +142,8 @@ class CTopTenView : public CReportListView {
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnSize(UINT type, int cx, int cy);
   void OnLButtonDblClk(UINT flags, CPoint point);
+  void OnListClick(NMHDR* header, LRESULT* result);
+  void OnBeginDrag(NMHDR* header, LRESULT* result);
   void OnRButtonDown(UINT flags, CPoint point);
   void OnMouseMove(UINT flags, CPoint point);
   void OnRButtonUp(UINT flags, CPoint point);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "guilib/DragAndDropInfo.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/market/topten/TopTenSettingsDlg.h"
 #include "manager/market/topten/TopTenWindow.h"
@@ -126,6 +127,72 @@ TEST_F(TopTenOnScreen, DrawnColumnsAndFramesOnScreen) {
   view->Invalidate();
   screen_input::Settle(*m_presenter);
   CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "topten-drawn.png");
+}
+
+TEST_F(TopTenOnScreen, ClicksOnARowOpenTheWindowsItsActionsName) {
+  ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
+  const CSettingsSection start(m_global->GetLayoutFileName(), "TopTen-0");
+  start.SetText("Columns", "0 12 1 2");
+  start.SetText("ColWidths", "60 76 60 -1 -1 -1 -1 -1 -1 -1 -1 -1 80");
+  CTopTenFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  frame->MoveWindow(CRect(40, 240, 840, 640));
+  CTopTenView* view = frame->GetView();
+  ASSERT_NE(view, nullptr);
+  m_quoteServer->SetTopTenList(">ACTBR", {"IBM", "MSFT"});
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              TopTenListCommand(0, 1)));
+  ASSERT_TRUE(WaitFor([&] { return !view->CellText(1, 1).IsEmpty(); }));
+  CListCtrl& list = view->GetListCtrl();
+  const auto cellPoint = [&](int item, int column, int x) {
+    CRect cell;
+    list.GetSubItemRect(item, column, LVIR_BOUNDS, cell);
+    CPoint point(cell.left + x, cell.CenterPoint().y);
+    view->ClientToScreen(&point);
+    return point;
+  };
+
+  const struct {
+    int action;
+    int kind;
+  } actions[] = {{4, 102}, {5, 124}};
+  for (const auto& a : actions) {
+    SCOPED_TRACE(a.action);
+    STopTenSettings settings = view->Settings();
+    settings.doubleClkAct = a.action;
+    std::array<int, CTopTenView::kColumns> shown{};
+    for (int id = 0; id < CTopTenView::kColumns; ++id) shown[id] = list.GetColumnWidth(id) > 0;
+    view->ApplySettings(settings, LOGFONT{}, shown);
+    EXPECT_EQ(m_global->FindFrameOfKind(a.kind), nullptr);
+    ASSERT_TRUE(
+        screen_input::DoubleClickAt(*m_presenter, view->GetSafeHwnd(), cellPoint(1, 2, 20)));
+    ASSERT_TRUE(WaitFor([&] { return m_global->FindFrameOfKind(a.kind) != nullptr; }));
+    // Out of the way of the next clicks.
+    m_global->FindFrameOfKind(a.kind)->DestroyWindow();
+  }
+
+  // The news mark's icon opens the news on the symbol and goes.
+  view->Rows().At(0).Set(CSwRow::kNewsMark, true);
+  view->Invalidate();
+  ASSERT_EQ(m_global->FindFrameOfKind(120), nullptr);
+  ASSERT_TRUE(screen_input::ClickAt(*m_presenter, view->GetSafeHwnd(), cellPoint(0, 12, 6)));
+  ASSERT_TRUE(WaitFor([&] { return m_global->FindFrameOfKind(120) != nullptr; }));
+  EXPECT_FALSE(view->Rows().At(0).Is(CSwRow::kNewsMark));
+  m_global->FindFrameOfKind(120)->DestroyWindow();
+
+  // Rows dragged out carry their symbols and names.
+  ASSERT_TRUE(screen_input::ClickAt(*m_presenter, view->GetSafeHwnd(), cellPoint(0, 0, 10)));
+  ASSERT_TRUE(screen_input::ClickAt(*m_presenter, view->GetSafeHwnd(), cellPoint(1, 0, 10),
+                                    Qt::LeftButton, Qt::ControlModifier));
+  ASSERT_EQ(list.GetSelectedCount(), 2u);
+  CDragAndDropInfo dragged;
+  dragged.DecodeFixString(view->DragText());
+  ASSERT_EQ(dragged.Symbols.GetCount(), 2);
+  EXPECT_EQ(dragged.Symbols.GetHead(), "IBM");
+  EXPECT_EQ(dragged.Symbols.GetTail(), "MSFT");
+  // The test server's records carry no description: the symbol stands in.
+  ASSERT_TRUE(m_global->Cache.FindQuoteInfo("IBM")->Description().IsEmpty());
+  EXPECT_EQ(dragged.SecondTexts.GetHead(), "IBM");
 }
 
 TEST_F(TopTenOnScreen, SettingsChosenByHandShowAndAreSaved) {

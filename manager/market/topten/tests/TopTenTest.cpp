@@ -203,6 +203,40 @@ TEST(TopTenLook, StatusIconsLeaveOutTheOpeningImbalance) {
                                                          SwIcon::Paused, SwIcon::LimitsSeen}));
 }
 
+TEST(TopTenLook, AClickOnTheStatusCellTakesTheIconUnderIt) {
+  CQuoteInfo record;
+  const struct {
+    const char* name;
+    bool quoted;
+    int offset;
+    TopTenStatusClick asked;
+    bool newsAfter;
+    bool notifyAfter;
+    int haltAfter;
+  } cases[] = {
+      {"the news icon", true, 3, TopTenStatusClick::kNews, false, true, 1},
+      {"the notification icon", true, 17, TopTenStatusClick::kNotification, true, false, 1},
+      {"past the marks", true, 30, TopTenStatusClick::kMarketStatus, true, true,
+       CSwRow::kAcknowledged},
+      {"a row without a quote", false, 30, TopTenStatusClick::kNothing, true, true, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CSwRow row;
+    row.quoteInfo = c.quoted ? &record : nullptr;
+    row.Set(CSwRow::kNewsMark, true);
+    row.Set(CSwRow::kNotifyMark, true);
+    row.SetHalt(1);
+    EXPECT_EQ(ClickTopTenStatus(row, c.offset), c.asked);
+    EXPECT_EQ(row.Is(CSwRow::kNewsMark), c.newsAfter);
+    EXPECT_EQ(row.Is(CSwRow::kNotifyMark), c.notifyAfter);
+    EXPECT_EQ(row.Halt(), c.haltAfter);
+  }
+  CSwRow plain;
+  plain.quoteInfo = &record;
+  EXPECT_EQ(ClickTopTenStatus(plain, 5), TopTenStatusClick::kNothing) << "no status, no window";
+}
+
 TEST(TopTenLook, DoubleClickSides) {
   const struct {
     int column;

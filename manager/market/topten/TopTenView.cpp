@@ -681,9 +681,10 @@ CString CTopTenView::DragText() const {
     if ((list.GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED) == 0) continue;
     const CSwRow& row = m_rows.At(i);
     if (!row.quoteInfo || row.symbol.IsEmpty()) continue;
-    const CString description = row.quoteInfo->Description();
+    // Windows that take a drop load its second text: the symbol to trade, never a name.
+    const CString& underlying = row.quoteInfo->Underlying;
     info.Symbols.AddTail(row.symbol);
-    info.SecondTexts.AddTail(description.IsEmpty() ? row.symbol : description);
+    info.SecondTexts.AddTail(underlying.IsEmpty() ? row.symbol : underlying);
   }
   return info.Symbols.IsEmpty() ? CString() : info.IncodeFixString();
 }

@@ -124,7 +124,7 @@ class CTopTenView : public CReportListView {
   void ForgetAccounts();
   // The text of a cell (list position, column id).
   CString CellText(int position, int column) const;
-  // The selected rows' symbols with their descriptions, as a drag carries them; empty when no
+  // The selected rows' symbols with their underlyings, as a drag carries them; empty when no
   // selected row has a symbol.
   CString DragText() const;
   bool IsDirty(int position) const { return m_dirty.count(position) != 0; }

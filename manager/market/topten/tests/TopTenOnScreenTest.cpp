@@ -6,11 +6,14 @@
 
 #include "guilib/DragAndDropInfo.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/market/fundamental/FunDataWindow.h"
 #include "manager/market/topten/TopTenSettingsDlg.h"
 #include "manager/market/topten/TopTenWindow.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "platform-qt/tests/ScreenInput.h"
+#include "platform/ui/core/Input.h"
 #include "platform/ui/core/WindowManager.h"
+#include "platform/ui/services/ScriptedDragDrop.h"
 #include "platform/ui/wrappers/CheckListBox.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "tools/QuoteServer.h"
@@ -180,7 +183,15 @@ TEST_F(TopTenOnScreen, ClicksOnARowOpenTheWindowsItsActionsName) {
   EXPECT_FALSE(view->Rows().At(0).Is(CSwRow::kNewsMark));
   m_global->FindFrameOfKind(120)->DestroyWindow();
 
-  // Rows dragged out carry their symbols and names.
+  // Rows dragged out carry their symbols; a window the row is dropped on loads it, not the
+  // company's name.
+  m_global->Cache.FindQuoteInfo("IBM")->TextS1 = "International Business Machines";
+  ASSERT_TRUE(
+      screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(), 32864));
+  auto* fundamentals =
+      dynamic_cast<CFunDataFrame*>(m_global->FindFrameOfKind(CFunDataFrame::kKind));
+  ASSERT_NE(fundamentals, nullptr);
+  fundamentals->MoveWindow(CRect(860, 240, 1300, 570));
   ASSERT_TRUE(screen_input::ClickAt(*m_presenter, view->GetSafeHwnd(), cellPoint(0, 0, 10)));
   ASSERT_TRUE(screen_input::ClickAt(*m_presenter, view->GetSafeHwnd(), cellPoint(1, 0, 10),
                                     Qt::LeftButton, Qt::ControlModifier));
@@ -188,11 +199,24 @@ TEST_F(TopTenOnScreen, ClicksOnARowOpenTheWindowsItsActionsName) {
   CDragAndDropInfo dragged;
   dragged.DecodeFixString(view->DragText());
   ASSERT_EQ(dragged.Symbols.GetCount(), 2);
-  EXPECT_EQ(dragged.Symbols.GetHead(), "IBM");
   EXPECT_EQ(dragged.Symbols.GetTail(), "MSFT");
-  // The test server's records carry no description: the symbol stands in.
-  ASSERT_TRUE(m_global->Cache.FindQuoteInfo("IBM")->Description().IsEmpty());
-  EXPECT_EQ(dragged.SecondTexts.GetHead(), "IBM");
+  // The drag loop's moves come from a script: the screen's own input waits while it runs.
+  const CPoint into = screen_input::MiddleOf(fundamentals->GetView()->GetSafeHwnd());
+  DragDropService* screenDrags = &GetDragDropService();
+  ScriptedDragDrop drags;
+  SetDragDropService(&drags);
+  drags.OnNextDrag([into] {
+    InjectMouseMove(into);
+    InjectMouseUp(into);
+  });
+  const CPoint from = cellPoint(0, 0, 10);
+  const bool dragged_out = screen_input::DragAt(*m_presenter, view->GetSafeHwnd(), from,
+                                                CPoint(from.x + 20, from.y + 20));
+  SetDragDropService(screenDrags);
+  ASSERT_TRUE(dragged_out);
+  EXPECT_EQ(drags.DragsRun(), 1);
+  ASSERT_TRUE(WaitFor([&] { return fundamentals->GetKey() == "IBM"; }))
+      << fundamentals->GetKey().Str();
 }
 
 TEST_F(TopTenOnScreen, SettingsChosenByHandShowAndAreSaved) {

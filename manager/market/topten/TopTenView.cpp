@@ -65,6 +65,7 @@ ON_WM_RBUTTONDOWN()
 ON_WM_MOUSEMOVE()
 ON_WM_RBUTTONUP()
 ON_NOTIFY_REFLECT(NM_CLICK, OnListClick)
+ON_NOTIFY(HDN_DIVIDERDBLCLICK, 0, OnDividerDoubleClick)
 ON_NOTIFY_REFLECT(LVN_BEGINDRAG, OnBeginDrag)
 ON_COMMAND(CTopTenView::kCmdChooseList, OnChooseList)
 ON_COMMAND(CTopTenView::kCmdSettings, OnSettings)
@@ -186,7 +187,7 @@ void CTopTenView::ApplySettings(const STopTenSettings& settings, const LOGFONT& 
       if (!on) {
         list.SetColumnWidth(id, 0);
       } else if (list.GetColumnWidth(id) <= 0) {
-        list.SetColumnWidth(id, kTopTenShownWidth);
+        list.SetColumnWidth(id, std::max(kTopTenShownWidth, FittingWidth(id)));
       }
     }
     m_header.ResizeLastColumn();
@@ -226,6 +227,28 @@ void CTopTenView::CollectColumnLayout() {
   for (int id = 0; id < kColumns; ++id) {
     m_settings.widths[static_cast<std::size_t>(id)] = list.GetColumnWidth(id);
   }
+}
+
+int CTopTenView::FittingWidth(int column) {
+  CClientDC dc(this);
+  CFont* font = GetChosenFont();
+  CFont* old = font ? dc.SelectObject(font) : nullptr;
+  int widest =
+      column >= 0 && column < GetHeadingCount() ? dc.GetTextExtent(GetHeadingText(column)).cx : 0;
+  for (int i = 0; i < CTopTenRows::kRows; ++i) {
+    widest = std::max(widest, static_cast<int>(dc.GetTextExtent(CellText(i, column)).cx));
+  }
+  if (old) dc.SelectObject(old);
+  return widest + 2 * kTopTenCellInset;
+}
+
+void CTopTenView::OnDividerDoubleClick(NMHDR* header, LRESULT* result) {
+  const int column = reinterpret_cast<const NMHEADER*>(header)->iItem;
+  *result = 1;
+  if (column < 0 || column >= kColumns) return;
+  GetListCtrl().SetColumnWidth(column, FittingWidth(column));
+  m_header.ResizeLastColumn();
+  Invalidate();
 }
 
 void CTopTenView::OnSize(UINT type, int cx, int cy) {

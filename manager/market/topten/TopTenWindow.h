@@ -143,6 +143,7 @@ class CTopTenView : public CReportListView {
   void OnSize(UINT type, int cx, int cy);
   void OnLButtonDblClk(UINT flags, CPoint point);
   void OnListClick(NMHDR* header, LRESULT* result);
+  void OnDividerDoubleClick(NMHDR* header, LRESULT* result);
   void OnBeginDrag(NMHDR* header, LRESULT* result);
   void OnRButtonDown(UINT flags, CPoint point);
   void OnMouseMove(UINT flags, CPoint point);
@@ -159,6 +160,8 @@ class CTopTenView : public CReportListView {
  private:
   void BuildColumns();
   void CollectColumnLayout();
+  // The width that shows a column's heading and its widest text whole.
+  int FittingWidth(int column);
   // The drawn columns: status icons (12), last ticks (14), bid and ask ticks (15).
   void DrawPicture(CDC& dc, const CSwRow& row, int column, const CRect& box) const;
   // The one selected row with a quote record and a symbol, or null.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "guilib/DragAndDropInfo.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/market/fundamental/FunDataWindow.h"
@@ -13,6 +15,7 @@
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/WindowManager.h"
+#include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/services/ScriptedDragDrop.h"
 #include "platform/ui/wrappers/CheckListBox.h"
 #include "platform/ui/wrappers/ComboBox.h"
@@ -283,6 +286,16 @@ TEST_F(TopTenOnScreen, SettingsChosenByHandShowAndAreSaved) {
         screen_input::ClickAt(*m_presenter, columns->GetSafeHwnd(),
                               CPoint(origin.x + item.left + 5, origin.y + item.CenterPoint().y)));
     EXPECT_EQ(columns->GetCheck(10), 1);
+    // A larger list font from the font dialog.
+    LOGFONT chosen{};
+    std::snprintf(chosen.lfFaceName, sizeof chosen.lfFaceName, "%s", "Arial");
+    chosen.lfHeight = -12;
+    m_dialogs.AnswerNextFontDialog(chosen, 90);
+    ASSERT_TRUE(
+        screen_input::ClickControl(*m_presenter, Control(dialog, CTtSettingsDlg::kFontButton)));
+    CString sample;
+    dialog->GetDlgItemText(CTtSettingsDlg::kFontText, sample);
+    EXPECT_EQ(sample, "Arial, 9 pt");
     // A text colour of one's own makes the theme the trader's.
     auto* text = dynamic_cast<CColourButton*>(dialog->GetDlgItem(1003));
     ASSERT_NE(text, nullptr);
@@ -314,8 +327,15 @@ TEST_F(TopTenOnScreen, SettingsChosenByHandShowAndAreSaved) {
   EXPECT_EQ(s.hiliteDuration, 4);
   EXPECT_TRUE(s.gridLines);
   EXPECT_EQ(list.GetBkColor(), RGB(255, 255, 255));
-  EXPECT_EQ(list.GetColumnWidth(10), 70);
+  // Shown again at 70, or wider when its prices need it.
+  EXPECT_GE(list.GetColumnWidth(10), 70);
   // A new window's own section is the one new windows start from.
+  CClientDC dc(view);
+  LOGFONT saved{};
+  ASSERT_TRUE(
+      CSettingsSection(m_global->GetLayoutFileName(), frame->GetSection()).Font(saved, &dc));
+  EXPECT_STREQ(saved.lfFaceName, "Arial");
+  EXPECT_EQ(saved.lfHeight, -12);
   for (const CString& name : {frame->GetSection(), CString("TopTen-0")}) {
     const CSettingsSection saved(m_global->GetLayoutFileName(), name);
     EXPECT_EQ(saved.Int("Theme", -1), 10) << name;
@@ -351,6 +371,15 @@ TEST_F(TopTenOnScreen, SettingsChosenByHandShowAndAreSaved) {
   EXPECT_TRUE(m_dialogs.Failures().empty());
   EXPECT_EQ(view->Settings().theme, 10);
   EXPECT_GT(list.GetColumnWidth(3), 0);
+
+  // A double-click on a heading's divider fits the column to its prices.
+  list.SetColumnWidth(1, 30);
+  CRect heading;
+  ASSERT_TRUE(view->GetHeader().GetItemRect(1, &heading));
+  CPoint divider(heading.right - 1, heading.CenterPoint().y);
+  view->GetHeader().ClientToScreen(&divider);
+  ASSERT_TRUE(screen_input::DoubleClickAt(*m_presenter, view->GetHeader().GetSafeHwnd(), divider));
+  EXPECT_GT(list.GetColumnWidth(1), 60) << list.GetColumnWidth(1);
 }
 
 }  // namespace

@@ -32,6 +32,22 @@ class TopTenOnScreen : public SessionOnScreen {
     return dynamic_cast<CTopTenFrame*>(m_global->FindFrameOfKind(CTopTenFrame::kKind));
   }
   static HWND Control(CWnd* dialog, UINT id) { return dialog->GetDlgItem(id)->GetSafeHwnd(); }
+  // A window opened from the main menu at `place`, its list chosen from its own menu and shown.
+  CTopTenView* OpenOnList(const CRect& place, std::vector<CString> ranking) {
+    m_frame = OpenFromMenu();
+    if (!m_frame || !m_frame->GetView()) return nullptr;
+    m_frame->MoveWindow(place);
+    CTopTenView* view = m_frame->GetView();
+    const int last = static_cast<int>(ranking.size()) - 1;
+    m_quoteServer->SetTopTenList(">ACTBR", std::move(ranking));
+    if (!screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frame->GetSafeHwnd(),
+                                         TopTenListCommand(0, 1)) ||
+        !WaitFor([&] { return !view->CellText(last, 1).IsEmpty(); })) {
+      return nullptr;
+    }
+    return view;
+  }
+  CTopTenFrame* m_frame = nullptr;
   // A combo's choice moved by `steps` with the arrow keys and taken with Return.
   void StepCombo(CWnd* dialog, UINT id, int steps) {
     HWND box = Control(dialog, id);
@@ -112,15 +128,9 @@ TEST_F(TopTenOnScreen, DrawnColumnsAndFramesOnScreen) {
   start.SetText("ColWidths",
                 "60 76 60 -1 76 76 70 72 -1 -1 -1 -1 60 -1 60 90 -1 -1 -1 -1 -1 -1 -1 -1 -1 -1 -1 "
                 "-1 -1 -1 -1");
-  CTopTenFrame* frame = OpenFromMenu();
-  ASSERT_NE(frame, nullptr);
-  frame->MoveWindow(CRect(40, 240, 840, 440));
-  CTopTenView* view = frame->GetView();
+  CTopTenView* view = OpenOnList(CRect(40, 240, 840, 440), {"IBM", "MSFT", "AAPL"});
   ASSERT_NE(view, nullptr);
-  m_quoteServer->SetTopTenList(">ACTBR", {"IBM", "MSFT", "AAPL"});
-  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
-                                              TopTenListCommand(0, 1)));
-  ASSERT_TRUE(WaitFor([&] { return !view->CellText(2, 1).IsEmpty(); }));
+  CTopTenFrame* frame = m_frame;
   for (int i = 0; i < 6; ++i) {
     for (const char* symbol : {"IBM", "MSFT"}) m_quoteServer->PushQuote(symbol);
   }
@@ -140,15 +150,8 @@ TEST_F(TopTenOnScreen, ClicksOnARowOpenTheWindowsItsActionsName) {
   const CSettingsSection start(m_global->GetLayoutFileName(), "TopTen-0");
   start.SetText("Columns", "0 12 1 2");
   start.SetText("ColWidths", "60 76 60 -1 -1 -1 -1 -1 -1 -1 -1 -1 80");
-  CTopTenFrame* frame = OpenFromMenu();
-  ASSERT_NE(frame, nullptr);
-  frame->MoveWindow(CRect(40, 240, 840, 640));
-  CTopTenView* view = frame->GetView();
+  CTopTenView* view = OpenOnList(CRect(40, 240, 840, 640), {"IBM", "MSFT"});
   ASSERT_NE(view, nullptr);
-  m_quoteServer->SetTopTenList(">ACTBR", {"IBM", "MSFT"});
-  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
-                                              TopTenListCommand(0, 1)));
-  ASSERT_TRUE(WaitFor([&] { return !view->CellText(1, 1).IsEmpty(); }));
   CListCtrl& list = view->GetListCtrl();
   const auto cellPoint = [&](int item, int column, int x) {
     CRect cell;
@@ -224,16 +227,10 @@ TEST_F(TopTenOnScreen, ClicksOnARowOpenTheWindowsItsActionsName) {
 
 TEST_F(TopTenOnScreen, SettingsChosenByHandShowAndAreSaved) {
   ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
-  CTopTenFrame* frame = OpenFromMenu();
-  ASSERT_NE(frame, nullptr);
   // Wide enough for the column the dialog shows again.
-  frame->MoveWindow(CRect(40, 240, 1000, 640));
-  CTopTenView* view = frame->GetView();
+  CTopTenView* view = OpenOnList(CRect(40, 240, 1000, 640), {"IBM", "MSFT", "AAPL"});
   ASSERT_NE(view, nullptr);
-  m_quoteServer->SetTopTenList(">ACTBR", {"IBM", "MSFT", "AAPL"});
-  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
-                                              TopTenListCommand(0, 1)));
-  ASSERT_TRUE(WaitFor([&] { return !view->CellText(2, 1).IsEmpty(); }));
+  CTopTenFrame* frame = m_frame;
   CListCtrl& list = view->GetListCtrl();
   ASSERT_GT(list.GetColumnWidth(2), 0);
   ASSERT_EQ(list.GetColumnWidth(10), 0);

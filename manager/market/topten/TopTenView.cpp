@@ -73,7 +73,7 @@ ON_COMMAND(CTopTenView::kCmdLinkSymbol, OnLinkSymbol)
 ON_UPDATE_COMMAND_UI(CTopTenView::kCmdLinkSymbol, OnUpdateOneRow)
 ON_COMMAND(CTopTenView::kCmdToOrderWindow, OnToOrderWindow)
 ON_COMMAND_RANGE(CTopTenView::kCmdBuy, CTopTenView::kCmdShort, OnOrder)
-ON_UPDATE_COMMAND_UI_RANGE(CTopTenView::kCmdBuy, CTopTenView::kCmdShort, OnUpdateOneRow)
+ON_UPDATE_COMMAND_UI_RANGE(CTopTenView::kCmdBuy, CTopTenView::kCmdShort, OnUpdateOrder)
 // The list commands are spread over this range; the others in it pass on.
 ON_COMMAND_EX_RANGE(CTopTenView::kFirstListCommand, CTopTenView::kLastListCommand, OnListCommand)
 END_MESSAGE_MAP()
@@ -605,7 +605,34 @@ void CTopTenView::OpenOrder(const CSwRow& row, UINT sideText) {
 
 void CTopTenView::OnOrder(UINT id) {
   static constexpr UINT kSides[] = {2709, 2710, 2711};
-  if (const CSwRow* row = SelectedRow()) OpenOrder(*row, kSides[id - kCmdBuy]);
+  OrderSelected(kSides[id - kCmdBuy]);
+}
+
+void CTopTenView::OrderSelected(UINT sideText) {
+  if (!HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  const CListCtrl& list = GetListCtrl();
+  if (list.GetSelectedCount() == 1 && global.Settings.General.OeWnd == 0) {
+    if (const CSwRow* row = SelectedRow()) OpenOrder(*row, sideText);
+    return;
+  }
+  if (!global.GetCmdLine().ListOE || list.GetSelectedCount() == 0) return;
+  // One list order for the selected rows, in the list's order; futures trade elsewhere.
+  std::vector<CString> symbols;
+  for (int i = 0; i < CTopTenRows::kRows; ++i) {
+    if ((list.GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED) == 0) continue;
+    const CSwRow& row = m_rows.At(i);
+    if (!row.quoteInfo || row.symbol.IsEmpty() || global.IsFuturesSymbol(row.symbol, false)) {
+      continue;
+    }
+    symbols.push_back(row.symbol);
+  }
+  if (!symbols.empty()) global.OpenLoeWindow(LoadResText(sideText), symbols);
+}
+
+void CTopTenView::OnUpdateOrder(CCmdUI* cmd) {
+  const bool listOrders = HasGlobal() && TheGlobal().GetCmdLine().ListOE;
+  cmd->Enable(listOrders ? GetListCtrl().GetSelectedCount() > 0 : SelectedRow() != nullptr);
 }
 
 void CTopTenView::OnLinkSymbol() {
@@ -674,7 +701,7 @@ void CTopTenView::OnLButtonDblClk(UINT flags, CPoint point) {
       const auto& vur = TheGlobal().Settings.VurGeneral;
       const STopTenSideRules rules{m_settings.colDblClk, vur.TakeJoin,
                                    vur.FlatPrice == LoadResText(kTextTopTenFlatBuys)};
-      OpenOrder(*row, TopTenDoubleClickSide(hit.iSubItem, rules));
+      OrderSelected(TopTenDoubleClickSide(hit.iSubItem, rules));
       return;
     }
     default:

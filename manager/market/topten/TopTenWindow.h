@@ -154,6 +154,7 @@ class CTopTenView : public CReportListView {
   void OnToOrderWindow();
   void OnUpdateOneRow(CCmdUI* cmd);
   void OnOrder(UINT id);
+  void OnUpdateOrder(CCmdUI* cmd);
   BOOL OnListCommand(UINT id);
   DECLARE_MESSAGE_MAP()
 
@@ -167,6 +168,9 @@ class CTopTenView : public CReportListView {
   // The one selected row with a quote record and a symbol, or null.
   CSwRow* SelectedRow() const;
   void OpenOrder(const CSwRow& row, UINT sideText);
+  // The order window of the one selected row, or with the list order switch one list order of
+  // every selected row.
+  void OrderSelected(UINT sideText);
   void ShowMenu(CPoint screen);
 
   CTopTenFrame* m_frame = nullptr;

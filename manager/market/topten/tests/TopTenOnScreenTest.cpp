@@ -12,7 +12,10 @@
 #include "manager/market/topten/TopTenSettingsDlg.h"
 #include "manager/market/topten/TopTenWindow.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
+#include "manager/trading/listoe/LoeFrame.h"
+#include "manager/trading/listoe/LoeView.h"
 #include "platform-qt/tests/ScreenInput.h"
+#include "platform/res/ResourceModule.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/WindowManager.h"
 #include "platform/ui/draw/PaintDC.h"
@@ -223,6 +226,33 @@ TEST_F(TopTenOnScreen, ClicksOnARowOpenTheWindowsItsActionsName) {
   EXPECT_EQ(drags.DragsRun(), 1);
   ASSERT_TRUE(WaitFor([&] { return fundamentals->GetKey() == "IBM"; }))
       << fundamentals->GetKey().Str();
+}
+
+TEST_F(TopTenOnScreen, WithListOrdersBuyTakesEverySelectedRow) {
+  m_global->CmdLine.ListOE = true;
+  ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
+  CTopTenView* view = OpenOnList(CRect(40, 240, 840, 640), {"IBM", "MSFT", "AAPL"});
+  ASSERT_NE(view, nullptr);
+  CListCtrl& list = view->GetListCtrl();
+  for (const int item : {0, 2}) {
+    CRect cell;
+    list.GetSubItemRect(item, 0, LVIR_BOUNDS, cell);
+    CPoint point(cell.left + 10, cell.CenterPoint().y);
+    view->ClientToScreen(&point);
+    ASSERT_TRUE(screen_input::ClickAt(*m_presenter, view->GetSafeHwnd(), point, Qt::LeftButton,
+                                      item ? Qt::ControlModifier : Qt::NoModifier));
+  }
+  ASSERT_EQ(list.GetSelectedCount(), 2u);
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frame->GetSafeHwnd(),
+                                              CTopTenView::kCmdBuy));
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << "enabled for several rows";
+  auto* orders = dynamic_cast<CLoeFrame*>(m_global->FindFrameOfKind(CLoeFrame::kKind));
+  ASSERT_NE(orders, nullptr);
+  ASSERT_EQ(orders->GetView()->Rows().size(), 2u);
+  EXPECT_EQ(orders->GetView()->Rows()[0].symbol, "IBM");
+  EXPECT_EQ(orders->GetView()->Rows()[1].symbol, "AAPL");
+  EXPECT_EQ(orders->GetView()->GetPanelText(CLoeView::kSideId), LoadResText(2709));
+  orders->DestroyWindow();
 }
 
 TEST_F(TopTenOnScreen, SettingsChosenByHandShowAndAreSaved) {

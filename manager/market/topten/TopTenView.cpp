@@ -308,7 +308,7 @@ void CTopTenView::OnQuoteReply(const CQuoteRplyMsg& reply) {
   Invalidate();
 }
 
-void CTopTenView::FillRowTexts(CSwRow& row) {
+void CTopTenView::FillRowTexts(CSwRow& row, unsigned parts) {
   if (!row.quoteInfo || !HasGlobal()) return;
   const CGlobal& global = TheGlobal();
   const CQuoteInfo& r = *row.quoteInfo;
@@ -322,26 +322,30 @@ void CTopTenView::FillRowTexts(CSwRow& row) {
     text.Format("%.2lf", value);
     return text;
   };
-  row.ClearDisplayTexts();
-  row.netChangeTick = TopTenSignTick(r.NetChange);
-  row.altChangeTick = TopTenSignTick(r.OpenChange);
-  CString last = price(r.LastPrice);
-  if (general.ShowLastTick && (r.LastTick == 'U' || r.LastTick == 'D')) {
-    last = (r.LastTick == 'U' ? "+ " : "- ") + last;
+  if (parts == kAllTexts) row.ClearDisplayTexts();
+  if ((parts & kTradeTexts) != 0) {
+    row.netChangeTick = TopTenSignTick(r.NetChange);
+    CString& last = row.texts[CSwRow::kTxtLast];
+    last = price(r.LastPrice);
+    if (general.ShowLastTick && (r.LastTick == 'U' || r.LastTick == 'D')) {
+      last = (r.LastTick == 'U' ? "+ " : "- ") + last;
+    }
+    row.texts[CSwRow::kTxtNetChange] = change(r.NetChange);
+    row.texts[CSwRow::kTxtNetChangePct] = percent(r.NetChangePct);
+    row.texts[CSwRow::kTxtVolume] = global.FormatQuantity(std::max(0, r.Volume));
+    row.texts[CSwRow::kTxtLastSize] = TopTenSizeText(std::max(0, r.LastSize), general.SizeHundreds);
+    row.texts[CSwRow::kTxtLastSale] = TopTenHundredsText(std::max(0, r.LastSize)) + "  " + last;
   }
-  row.texts[CSwRow::kTxtLast] = last;
-  row.texts[CSwRow::kTxtNetChange] = change(r.NetChange);
-  row.texts[CSwRow::kTxtNetChangePct] = percent(r.NetChangePct);
-  row.texts[CSwRow::kTxtHigh] = price(r.HighPrice);
-  row.texts[CSwRow::kTxtLow] = price(r.LowPrice);
-  row.texts[CSwRow::kTxtOpen] = price(r.OpenPrice);
+  if ((parts & (kTradeTexts | kOpenTexts)) != 0) {
+    row.altChangeTick = TopTenSignTick(r.OpenChange);
+    row.texts[CSwRow::kTxtChange1] = change(r.OpenChange);
+    row.texts[CSwRow::kTxtChangePct1] = percent(r.OpenChangePct);
+  }
+  if ((parts & kOpenTexts) != 0) row.texts[CSwRow::kTxtOpen] = price(r.OpenPrice);
+  if ((parts & kHighText) != 0) row.texts[CSwRow::kTxtHigh] = price(r.HighPrice);
+  if ((parts & kLowText) != 0) row.texts[CSwRow::kTxtLow] = price(r.LowPrice);
+  if (parts != kAllTexts) return;
   row.texts[CSwRow::kTxtClose] = price(r.ClosePrice);
-  row.texts[CSwRow::kTxtVolume] = global.FormatQuantity(std::max(0, r.Volume));
-  row.texts[CSwRow::kTxtLastSize] = TopTenSizeText(std::max(0, r.LastSize), general.SizeHundreds);
-  row.texts[CSwRow::kTxtLastSale] =
-      TopTenHundredsText(std::max(0, r.LastSize)) + "  " + row.texts[CSwRow::kTxtLast];
-  row.texts[CSwRow::kTxtChange1] = change(r.OpenChange);
-  row.texts[CSwRow::kTxtChangePct1] = percent(r.OpenChangePct);
   const auto limit = [&](double value) { return value != 0 ? price(value) : CString(); };
   row.texts[CSwRow::kTxtIndBid] = limit(row.indBidPrice);
   row.texts[CSwRow::kTxtIndAsk] = limit(row.indAskPrice);
@@ -398,8 +402,13 @@ void CTopTenView::OnQuoteUpdate(const CQuoteMsg& quote, CQuoteInfo* record) {
   if (marks && (presence & CQuoteMsg::kHasLow) != 0) {
     row->hiliteLow = std::max(duration, kTopTenHighLowMarks);
   }
-  // The texts are few and short: remade together, painted on the next fast tick.
-  FillRowTexts(*row);
+  // Only the texts of what the quote carries; bid and ask are written when painted.
+  unsigned parts = quote.Presence[1] != 0 ? kAllTexts : 0u;
+  if (trade || quote.LastSize >= 0) parts |= kTradeTexts;
+  if ((presence & CQuoteMsg::kHasOpen) != 0) parts |= kOpenTexts;
+  if ((presence & CQuoteMsg::kHasHigh) != 0) parts |= kHighText;
+  if ((presence & CQuoteMsg::kHasLow) != 0) parts |= kLowText;
+  if (parts != 0) FillRowTexts(*row, parts);
 }
 
 void CTopTenView::OnAlert(const CAlert2Msg& alert) {

@@ -117,7 +117,13 @@ class CTopTenView : public CReportListView {
   void OnQuoteReply(const CQuoteRplyMsg& reply);
   void OnQuoteUpdate(const CQuoteMsg& quote, CQuoteInfo* record);
   void OnAlert(const CAlert2Msg& alert);
-  void FillRowTexts(CSwRow& row);
+  // The row's texts of the values named (all by default).
+  static constexpr unsigned kTradeTexts = 1;
+  static constexpr unsigned kOpenTexts = 2;
+  static constexpr unsigned kHighText = 4;
+  static constexpr unsigned kLowText = 8;
+  static constexpr unsigned kAllTexts = 0xFF;
+  void FillRowTexts(CSwRow& row, unsigned parts = kAllTexts);
   void RefillRows();
   void RepaintDirtyRows();
   void CountDownHighlights();

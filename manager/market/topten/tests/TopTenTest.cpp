@@ -431,6 +431,35 @@ TEST_F(TopTen, ANewHighIsMarkedForAtLeastFiveTicks) {
   EXPECT_TRUE(view->IsDirty(row.refreshKey)) << "the ended mark is painted away";
 }
 
+TEST_F(TopTen, APushedQuoteRewritesTheTextsOfWhatItCarries) {
+  LogIn();
+  auto* frame = dynamic_cast<CTopTenFrame*>(m_global->OpenTopTenWindow());
+  ASSERT_NE(frame, nullptr);
+  CTopTenView* view = frame->GetView();
+  view->ChooseList(0, 1);
+  ASSERT_TRUE(
+      WaitFor([&] { return view->Rows().Find("MSFT") && view->Rows().Find("MSFT")->quoteInfo; }));
+  const int at = view->Rows().Find("MSFT")->refreshKey;
+  const CString last = view->CellText(at, 1);
+  const auto price = [&](double value) { return m_global->FormatPriceEx(value, view->Decimals()); };
+  CQuoteMsg quote;
+  quote.Sym = "MSFT";
+  quote.MarketLetter = '*';
+  quote.Presence[0] = CQuoteMsg::kHasHigh;
+  quote.HighPrice = 999.5;
+  quote.LastSize = -1;
+  view->OnQuoteUpdate(quote, m_global->Cache.ApplyQuote(&quote));
+  EXPECT_EQ(view->CellText(at, 8), price(999.5));
+  EXPECT_EQ(view->CellText(at, 1), last);
+  quote.Presence[0] = CQuoteMsg::kHasLast;
+  quote.LastPrice = 123.5;
+  quote.LastSize = 500;
+  view->OnQuoteUpdate(quote, m_global->Cache.ApplyQuote(&quote));
+  EXPECT_EQ(view->CellText(at, 1), price(123.5));
+  EXPECT_EQ(view->CellText(at, 17), "5s  " + price(123.5));
+  EXPECT_EQ(view->CellText(at, 8), price(999.5));
+}
+
 TEST_F(TopTen, ClosedWithoutItsTitleBarTheNextWindowOpensWithoutOne) {
   CTopTenFrame* frame = Open();
   ASSERT_NE(frame, nullptr);

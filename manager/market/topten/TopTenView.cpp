@@ -538,6 +538,19 @@ void CTopTenView::DrawPicture(CDC& dc, const CSwRow& row, int column, const CRec
   }
 }
 
+void CTopTenView::DrawSizes(CDC& dc, const CSwRow& row, const CRect& box, COLORREF colour) const {
+  const CQuoteInfo* r = row.quoteInfo;
+  if (!r || (row.rowFlags2 & CSwRow::kQuotesPermitted2) == 0 || !HasGlobal()) return;
+  const bool hundreds = TheGlobal().Settings.General.SizeHundreds;
+  const CString bid = TopTenSizeText(r->BidSize, hundreds);
+  // The "x" sits at the middle of the cell, whatever the two sizes' lengths.
+  const int left = box.CenterPoint().x - static_cast<int>(dc.GetTextExtent(bid).cx) -
+                   static_cast<int>(dc.GetTextExtent(CString("x")).cx) / 2;
+  CRect text = box;
+  text.left = std::max(box.left, left);
+  DrawCellText(dc, text, bid + "x" + TopTenSizeText(r->AskSize, hundreds), colour, DT_LEFT, 0);
+}
+
 void CTopTenView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
   if (item < 0 || item >= CTopTenRows::kRows) return;
   const CSwRow& row = m_rows.At(item);
@@ -567,6 +580,10 @@ void CTopTenView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
     if (back != rowBack) dc->FillSolidRect(box, back);
     if (cell.column == 12 || cell.column == 14 || cell.column == 15) {
       if (!row.symbol.IsEmpty()) DrawPicture(*dc, row, cell.column, box);
+      continue;
+    }
+    if (cell.column == 6) {
+      DrawSizes(*dc, row, box, text);
       continue;
     }
     DrawCellText(*dc, box, CellText(item, cell.column), text, TopTenAlign(cell.column),

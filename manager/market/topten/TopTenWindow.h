@@ -171,6 +171,8 @@ class CTopTenView : public CReportListView {
   int FittingWidth(int column);
   // The drawn columns: status icons (12), last ticks (14), bid and ask ticks (15).
   void DrawPicture(CDC& dc, const CSwRow& row, int column, const CRect& box) const;
+  // The bid and ask sizes with the "x" between them at the cell's middle.
+  void DrawSizes(CDC& dc, const CSwRow& row, const CRect& box, COLORREF colour) const;
   // The one selected row with a quote record and a symbol, or null.
   CSwRow* SelectedRow() const;
   void OpenOrder(const CSwRow& row, UINT sideText);

@@ -24,6 +24,10 @@ constexpr const char* kFunDataTemplateSection = "FunData-0";
 
 IMPLEMENT_DYNAMIC(CFunDataSymbolBar, CDialogBar)
 
+BEGIN_MESSAGE_MAP(CFunDataSymbolBar, CDialogBar)
+ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
 BOOL CFunDataSymbolBar::Create(CWnd* parent, UINT templateId, UINT style, UINT barId) {
   if (!CDialogBar::Create(parent, templateId, style, barId)) return FALSE;
   m_symbol.SubclassDlgItem(kSymbolCombo, this);
@@ -45,6 +49,21 @@ bool CFunDataSymbolBar::IsSymbolWindow(HWND h) const {
          (h == m_symbol.GetSafeHwnd() || ::IsChild(m_symbol.GetSafeHwnd(), h));
 }
 
+void CFunDataSymbolBar::MarkUnloaded(bool unloaded) {
+  if (unloaded == m_unloaded) return;
+  m_unloaded = unloaded;
+  if (m_symbol.GetSafeHwnd())
+    m_symbol.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
+HBRUSH CFunDataSymbolBar::OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) {
+  HBRUSH brush = CDialogBar::OnCtlColor(dc, wnd, kind);
+  if (!m_unloaded || !wnd || !IsSymbolWindow(wnd->GetSafeHwnd())) return brush;
+  dc->SetTextColor(::GetSysColor(COLOR_HIGHLIGHTTEXT));
+  dc->SetBkColor(::GetSysColor(COLOR_HIGHLIGHT));
+  return ::GetSysColorBrush(COLOR_HIGHLIGHT);
+}
+
 // --- The frame -----------------------------------------------------------------------------------
 
 IMPLEMENT_DYNCREATE(CFunDataFrame, CBaseFrame)
@@ -61,6 +80,7 @@ ON_COMMAND(CFunDataFrame::kCmdToggleMenu, OnToggleMenu)
 ON_UPDATE_COMMAND_UI(CFunDataFrame::kCmdToggleMenu, OnUpdateToggleMenu)
 ON_CBN_SELENDOK(CFunDataSymbolBar::kSymbolCombo, OnSymbolChosen)
 ON_CBN_KILLFOCUS(CFunDataSymbolBar::kSymbolCombo, OnSymbolLeft)
+ON_UPDATE_COMMAND_UI(CFunDataSymbolBar::kSymbolCombo, OnUpdateSymbolBox)
 END_MESSAGE_MAP()
 
 CFunDataFrame::CFunDataFrame() : CBaseFrame(kKind) {
@@ -353,4 +373,9 @@ void CFunDataFrame::OnSettings() {
   if (TheGlobal().DoModal(&dialog, true) != IDOK) return;
   m_view->SetFontRecord(dialog.GetSettings().font);
   m_view->SetLook(dialog.GetSettings().look);
+}
+
+void CFunDataFrame::OnUpdateSymbolBox(CCmdUI* cmd) {
+  cmd->Enable(TRUE);
+  if (m_symbolBar) m_symbolBar->MarkUnloaded(m_symbolBar->GetSymbolText() != GetKey());
 }

@@ -39,9 +39,17 @@ class CFunDataSymbolBar : public CDialogBar {
   void SetSymbolText(const CString& text);
   // The box or its edit field.
   bool IsSymbolWindow(HWND h) const;
+  // The box stands out while its text is not the loaded symbol; repainted when that changes.
+  void MarkUnloaded(bool unloaded);
+  bool IsMarkedUnloaded() const { return m_unloaded; }
+
+ protected:
+  HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT kind);
+  DECLARE_MESSAGE_MAP()
 
  private:
   CSymbolCombo m_symbol;
+  bool m_unloaded = false;
 };
 
 class CFunDataFrame : public CBaseFrame {
@@ -106,6 +114,7 @@ class CFunDataFrame : public CBaseFrame {
   void OnUpdateToggleMenu(CCmdUI* cmd);
   void OnSymbolChosen();
   void OnSymbolLeft();
+  void OnUpdateSymbolBox(CCmdUI* cmd);
   DECLARE_MESSAGE_MAP()
 
  private:

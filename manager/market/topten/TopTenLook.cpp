@@ -71,6 +71,13 @@ std::pair<COLORREF, COLORREF> TopTenTickColours(const STopTenSettings& s, char t
   return start;
 }
 
+// The tick a whole row is coloured by: the "BasedOn" choice.
+char TopTenRowTick(const STopTenSettings& s, const CSwRow& row, const CQuoteInfo& record) {
+  if (s.basedOn == 2) return s.finiteHilite && row.hiliteLast == 0 ? '?' : record.LastTick;
+  if (s.basedOn == 3) return row.netChangeTick;
+  return s.basedOn == 22 ? row.altChangeTick : '?';
+}
+
 COLORREF TopTenBlueInverted(COLORREF colour) {
   return RGB(GetRValue(colour), GetGValue(colour), 255 - GetBValue(colour));
 }
@@ -176,16 +183,10 @@ std::pair<COLORREF, COLORREF> TopTenCellColours(const STopTenSettings& s, const 
       if (s.hilite == 3) return {mark, rowBack};
       return {s.textColor, mark};
     }
-    char tick = '?';
-    if (s.basedOn == 2) {
-      if (record->OpenPrice == 0) return {TopTenBlueInverted(s.textColor), rowBack};
-      tick = s.finiteHilite && row.hiliteLast == 0 ? '?' : record->LastTick;
-    } else if (s.basedOn == 3) {
-      tick = row.netChangeTick;
-    } else if (s.basedOn == 22) {
-      tick = row.altChangeTick;
+    if (s.basedOn == 2 && record->OpenPrice == 0) {
+      return {TopTenBlueInverted(s.textColor), rowBack};
     }
-    return TopTenTickColours(s, tick, plain);
+    return TopTenTickColours(s, TopTenRowTick(s, row, *record), plain);
   }
   if (s.hiliteType != 3) return plain;
   switch (column) {
@@ -212,6 +213,65 @@ std::pair<COLORREF, COLORREF> TopTenCellColours(const STopTenSettings& s, const 
     default:
       return plain;
   }
+}
+
+std::vector<STopTenFrame> TopTenHighlightFrames(const STopTenSettings& s, const CSwRow& row) {
+  std::vector<STopTenFrame> frames;
+  const CQuoteInfo* record = row.quoteInfo;
+  if (s.hilite != 1 || !record) return frames;
+  const auto byTick = [&frames](int column, char tick) {
+    if (tick == 'D') frames.push_back({column, RGB(255, 0, 0)});
+    if (tick == 'U') frames.push_back({column, RGB(0, 255, 0)});
+  };
+  if (s.hiliteType == 2) {
+    if (s.hiliteHiLow && row.hiliteHigh != row.hiliteLow) {
+      frames.push_back({-1, row.hiliteHigh > row.hiliteLow ? s.highColor : s.lowColor});
+    } else {
+      byTick(-1, TopTenRowTick(s, row, *record));
+    }
+    return frames;
+  }
+  if (s.hiliteType != 3) return frames;
+  if (s.hiliteLast && (!s.finiteHilite || row.hiliteLast > 0)) {
+    byTick(1, record->LastTick);
+    byTick(17, record->LastTick);
+    byTick(18, row.netChangeTick);
+  }
+  if (s.hiliteBidAsk && (!s.finiteHilite || row.hiliteBid > 0)) byTick(4, record->BidTick);
+  if (s.hiliteBidAsk && (!s.finiteHilite || row.hiliteAsk > 0)) byTick(5, record->AskTick);
+  if (s.hiliteHiLow && row.hiliteHigh > 0) frames.push_back({8, RGB(0, 255, 0)});
+  if (s.hiliteHiLow && row.hiliteLow > 0) frames.push_back({9, RGB(255, 0, 0)});
+  return frames;
+}
+
+std::vector<SwIcon> TopTenStatusIcons(const CSwRow& row) {
+  std::vector<SwIcon> icons = SwRowIcons(row);
+  // This list shows no opening imbalance.
+  std::erase_if(
+      icons, [](SwIcon icon) { return icon >= SwIcon::OpeningBuy && icon <= SwIcon::OpeningSeen; });
+  return icons;
+}
+
+TopTenStatusClick ClickTopTenStatus(CSwRow& row, int offset) {
+  if (!row.quoteInfo || offset < 0) return TopTenStatusClick::kNothing;
+  int slot = 0;
+  if (row.Is(CSwRow::kNewsMark)) {
+    if (offset < kSwIconStep) {
+      row.Set(CSwRow::kNewsMark, false);
+      return TopTenStatusClick::kNews;
+    }
+    slot += kSwIconStep;
+  }
+  if (row.Is(CSwRow::kNotifyMark) && offset < slot + kSwIconStep) {
+    row.Set(CSwRow::kNotifyMark, false);
+    return TopTenStatusClick::kNotification;
+  }
+  if (!row.Indication() && !row.Halt() && !row.RegImbalance() && !row.InfoImbalance() &&
+      !row.OpeningImbalance()) {
+    return TopTenStatusClick::kNothing;
+  }
+  row.AcknowledgeStatus();
+  return TopTenStatusClick::kMarketStatus;
 }
 
 UINT TopTenDoubleClickSide(int column, const STopTenSideRules& rules) {

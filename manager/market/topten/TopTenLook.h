@@ -5,7 +5,9 @@
 
 #include <array>
 #include <utility>
+#include <vector>
 
+#include "manager/quotes/SwStatusIcons.h"
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 
@@ -60,6 +62,23 @@ CString TopTenHundredsText(int size);
 // The text and background of a cell that is not selected; `rowBack` is the row's own.
 std::pair<COLORREF, COLORREF> TopTenCellColours(const STopTenSettings& settings, const CSwRow& row,
                                                 int column, COLORREF rowBack);
+
+// The one-pixel frames of the white-on-dark style ("Hilite" 1): around a column, or (column -1)
+// around the row's data columns; none in the other styles.
+struct STopTenFrame {
+  int column;
+  COLORREF colour;
+};
+std::vector<STopTenFrame> TopTenHighlightFrames(const STopTenSettings& settings, const CSwRow& row);
+
+// The status column's icons, left to right: as the stock watch's, without the opening imbalance.
+std::vector<SwIcon> TopTenStatusIcons(const CSwRow& row);
+
+// A click `offset` pixels into a row's status cell: on the news icon its mark goes, on the
+// notification icon that mark goes, anywhere else every status that is set is acknowledged.
+// What the click asks to open next.
+enum class TopTenStatusClick { kNothing, kNews, kNotification, kMarketStatus };
+TopTenStatusClick ClickTopTenStatus(CSwRow& row, int offset);
 
 // The side text id a double-click that orders by column opens (Buy 2709, Sell 2710, Short
 // 2711): the bid or ask cell decide with "ColDblClk"; otherwise a flat row buys when the flat

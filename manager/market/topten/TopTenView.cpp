@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "guilib/DragAndDropInfo.h"
 #include "guilib/NumberText.h"
 #include "guilib/OrvStatusBar.h"
 #include "guilib/settings/SettingsSection.h"
@@ -9,17 +10,22 @@
 #include "manager/core/session/Global.h"
 #include "manager/core/session/InstrumentWindow.h"
 #include "manager/core/session/WindowArgs.h"
+#include "manager/market/topten/TopTenSettingsDlg.h"
 #include "manager/market/topten/TopTenWindow.h"
+#include "manager/quotes/SwStatusIcons.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/Alert2Msg.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/Messages.h"
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/draw/PaintDC.h"
+#include "platform/ui/services/Clipboard.h"
+#include "platform/ui/services/OleDataSource.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 
 namespace {
@@ -28,7 +34,8 @@ constexpr UINT kTopTenColumnTitles[CTopTenView::kColumns] = {
     2619, 8401, 2835, 2841, 7333, 7334, 2609, 2840, 8404, 8405, 6700, 2843, 2623, 2741, 2844, 2845,
     6699, 2846, 2847, 0,    2849, 2850, 2851, 2852, 2853, 2854, 3918, 6453, 6454, 6054, 6057};
 constexpr int kTopTenFillerWidth = 70;
-constexpr int kTopTenShownWidth = 60;
+// A column the settings dialog shows again.
+constexpr int kTopTenShownWidth = 70;
 constexpr int kTopTenCellInset = 6;
 constexpr int kTopTenNarrowest = 13;
 constexpr int kTopTenHighLowMarks = 5;
@@ -57,12 +64,16 @@ ON_WM_LBUTTONDBLCLK()
 ON_WM_RBUTTONDOWN()
 ON_WM_MOUSEMOVE()
 ON_WM_RBUTTONUP()
+ON_NOTIFY_REFLECT(NM_CLICK, OnListClick)
+ON_NOTIFY(HDN_DIVIDERDBLCLICK, 0, OnDividerDoubleClick)
+ON_NOTIFY_REFLECT(LVN_BEGINDRAG, OnBeginDrag)
 ON_COMMAND(CTopTenView::kCmdChooseList, OnChooseList)
+ON_COMMAND(CTopTenView::kCmdSettings, OnSettings)
 ON_COMMAND(CTopTenView::kCmdLinkSymbol, OnLinkSymbol)
 ON_UPDATE_COMMAND_UI(CTopTenView::kCmdLinkSymbol, OnUpdateOneRow)
 ON_COMMAND(CTopTenView::kCmdToOrderWindow, OnToOrderWindow)
 ON_COMMAND_RANGE(CTopTenView::kCmdBuy, CTopTenView::kCmdShort, OnOrder)
-ON_UPDATE_COMMAND_UI_RANGE(CTopTenView::kCmdBuy, CTopTenView::kCmdShort, OnUpdateOneRow)
+ON_UPDATE_COMMAND_UI_RANGE(CTopTenView::kCmdBuy, CTopTenView::kCmdShort, OnUpdateOrder)
 // The list commands are spread over this range; the others in it pass on.
 ON_COMMAND_EX_RANGE(CTopTenView::kFirstListCommand, CTopTenView::kLastListCommand, OnListCommand)
 END_MESSAGE_MAP()
@@ -142,6 +153,49 @@ void CTopTenView::SaveSettings(bool toTemplate) {
   section.SetFont(m_font, &dc);
 }
 
+void CTopTenView::OnSettings() {
+  if (!HasGlobal()) return;
+  CollectColumnLayout();
+  CTtSettingsDlg::SValues values;
+  values.settings = m_settings;
+  values.font = m_font;
+  std::array<CString, kColumns> titles;
+  for (int id = 0; id < kColumns; ++id) {
+    const std::size_t at = static_cast<std::size_t>(id);
+    titles[at] = kTopTenColumnTitles[id] ? LoadResText(kTopTenColumnTitles[id]) : CString("Spread");
+    values.shown[at] = m_settings.widths[at] > 0 ? 1 : 0;
+  }
+  LOGFONT defaultFont{};
+  ::GetObject(GetStockObject(DEFAULT_GUI_FONT), sizeof(LOGFONT), &defaultFont);
+  CTtSettingsDlg dialog(values, titles, defaultFont, TheGlobal().GetCmdLine().ListOE, this);
+  if (TheGlobal().DoModal(&dialog, true) != IDOK) return;
+  ApplySettings(dialog.Values().settings, dialog.Values().font, dialog.Values().shown);
+}
+
+void CTopTenView::ApplySettings(const STopTenSettings& settings, const LOGFONT& font,
+                                const std::array<int, kColumns>& shown) {
+  m_settings = settings;
+  m_font = font;
+  UseListFont(m_font);
+  m_header.SetFont(nullptr, FALSE);
+  RefillRows();
+  CListCtrl& list = GetListCtrl();
+  if (list.GetSafeHwnd() && GetHeadingCount() == kColumns + 1) {
+    list.SetBkColor(m_settings.firstColor);
+    for (int id = 0; id < kColumns; ++id) {
+      const bool on = shown[static_cast<std::size_t>(id)] != 0;
+      if (!on) {
+        list.SetColumnWidth(id, 0);
+      } else if (list.GetColumnWidth(id) <= 0) {
+        list.SetColumnWidth(id, std::max(kTopTenShownWidth, FittingWidth(id)));
+      }
+    }
+    m_header.ResizeLastColumn();
+  }
+  SaveSettings(false);
+  SaveSettings(true);
+}
+
 // --- Columns -------------------------------------------------------------------------------------
 
 void CTopTenView::BuildColumns() {
@@ -173,6 +227,28 @@ void CTopTenView::CollectColumnLayout() {
   for (int id = 0; id < kColumns; ++id) {
     m_settings.widths[static_cast<std::size_t>(id)] = list.GetColumnWidth(id);
   }
+}
+
+int CTopTenView::FittingWidth(int column) {
+  CClientDC dc(this);
+  CFont* font = GetChosenFont();
+  CFont* old = font ? dc.SelectObject(font) : nullptr;
+  int widest =
+      column >= 0 && column < GetHeadingCount() ? dc.GetTextExtent(GetHeadingText(column)).cx : 0;
+  for (int i = 0; i < CTopTenRows::kRows; ++i) {
+    widest = std::max(widest, static_cast<int>(dc.GetTextExtent(CellText(i, column)).cx));
+  }
+  if (old) dc.SelectObject(old);
+  return widest + 2 * kTopTenCellInset;
+}
+
+void CTopTenView::OnDividerDoubleClick(NMHDR* header, LRESULT* result) {
+  const int column = reinterpret_cast<const NMHEADER*>(header)->iItem;
+  *result = 1;
+  if (column < 0 || column >= kColumns) return;
+  GetListCtrl().SetColumnWidth(column, FittingWidth(column));
+  m_header.ResizeLastColumn();
+  Invalidate();
 }
 
 void CTopTenView::OnSize(UINT type, int cx, int cy) {
@@ -232,7 +308,7 @@ void CTopTenView::OnQuoteReply(const CQuoteRplyMsg& reply) {
   Invalidate();
 }
 
-void CTopTenView::FillRowTexts(CSwRow& row) {
+void CTopTenView::FillRowTexts(CSwRow& row, unsigned parts) {
   if (!row.quoteInfo || !HasGlobal()) return;
   const CGlobal& global = TheGlobal();
   const CQuoteInfo& r = *row.quoteInfo;
@@ -246,26 +322,30 @@ void CTopTenView::FillRowTexts(CSwRow& row) {
     text.Format("%.2lf", value);
     return text;
   };
-  row.ClearDisplayTexts();
-  row.netChangeTick = TopTenSignTick(r.NetChange);
-  row.altChangeTick = TopTenSignTick(r.OpenChange);
-  CString last = price(r.LastPrice);
-  if (general.ShowLastTick && (r.LastTick == 'U' || r.LastTick == 'D')) {
-    last = (r.LastTick == 'U' ? "+ " : "- ") + last;
+  if (parts == kAllTexts) row.ClearDisplayTexts();
+  if ((parts & kTradeTexts) != 0) {
+    row.netChangeTick = TopTenSignTick(r.NetChange);
+    CString& last = row.texts[CSwRow::kTxtLast];
+    last = price(r.LastPrice);
+    if (general.ShowLastTick && (r.LastTick == 'U' || r.LastTick == 'D')) {
+      last = (r.LastTick == 'U' ? "+ " : "- ") + last;
+    }
+    row.texts[CSwRow::kTxtNetChange] = change(r.NetChange);
+    row.texts[CSwRow::kTxtNetChangePct] = percent(r.NetChangePct);
+    row.texts[CSwRow::kTxtVolume] = global.FormatQuantity(std::max(0, r.Volume));
+    row.texts[CSwRow::kTxtLastSize] = TopTenSizeText(std::max(0, r.LastSize), general.SizeHundreds);
+    row.texts[CSwRow::kTxtLastSale] = TopTenHundredsText(std::max(0, r.LastSize)) + "  " + last;
   }
-  row.texts[CSwRow::kTxtLast] = last;
-  row.texts[CSwRow::kTxtNetChange] = change(r.NetChange);
-  row.texts[CSwRow::kTxtNetChangePct] = percent(r.NetChangePct);
-  row.texts[CSwRow::kTxtHigh] = price(r.HighPrice);
-  row.texts[CSwRow::kTxtLow] = price(r.LowPrice);
-  row.texts[CSwRow::kTxtOpen] = price(r.OpenPrice);
+  if ((parts & (kTradeTexts | kOpenTexts)) != 0) {
+    row.altChangeTick = TopTenSignTick(r.OpenChange);
+    row.texts[CSwRow::kTxtChange1] = change(r.OpenChange);
+    row.texts[CSwRow::kTxtChangePct1] = percent(r.OpenChangePct);
+  }
+  if ((parts & kOpenTexts) != 0) row.texts[CSwRow::kTxtOpen] = price(r.OpenPrice);
+  if ((parts & kHighText) != 0) row.texts[CSwRow::kTxtHigh] = price(r.HighPrice);
+  if ((parts & kLowText) != 0) row.texts[CSwRow::kTxtLow] = price(r.LowPrice);
+  if (parts != kAllTexts) return;
   row.texts[CSwRow::kTxtClose] = price(r.ClosePrice);
-  row.texts[CSwRow::kTxtVolume] = global.FormatQuantity(std::max(0, r.Volume));
-  row.texts[CSwRow::kTxtLastSize] = TopTenSizeText(std::max(0, r.LastSize), general.SizeHundreds);
-  row.texts[CSwRow::kTxtLastSale] =
-      TopTenHundredsText(std::max(0, r.LastSize)) + "  " + row.texts[CSwRow::kTxtLast];
-  row.texts[CSwRow::kTxtChange1] = change(r.OpenChange);
-  row.texts[CSwRow::kTxtChangePct1] = percent(r.OpenChangePct);
   const auto limit = [&](double value) { return value != 0 ? price(value) : CString(); };
   row.texts[CSwRow::kTxtIndBid] = limit(row.indBidPrice);
   row.texts[CSwRow::kTxtIndAsk] = limit(row.indAskPrice);
@@ -322,8 +402,13 @@ void CTopTenView::OnQuoteUpdate(const CQuoteMsg& quote, CQuoteInfo* record) {
   if (marks && (presence & CQuoteMsg::kHasLow) != 0) {
     row->hiliteLow = std::max(duration, kTopTenHighLowMarks);
   }
-  // The texts are few and short: remade together, painted on the next fast tick.
-  FillRowTexts(*row);
+  // Only the texts of what the quote carries; bid and ask are written when painted.
+  unsigned parts = quote.Presence[1] != 0 ? kAllTexts : 0u;
+  if (trade || quote.LastSize >= 0) parts |= kTradeTexts;
+  if ((presence & CQuoteMsg::kHasOpen) != 0) parts |= kOpenTexts;
+  if ((presence & CQuoteMsg::kHasHigh) != 0) parts |= kHighText;
+  if ((presence & CQuoteMsg::kHasLow) != 0) parts |= kLowText;
+  if (parts != 0) FillRowTexts(*row, parts);
 }
 
 void CTopTenView::OnAlert(const CAlert2Msg& alert) {
@@ -433,6 +518,39 @@ CString CTopTenView::CellText(int position, int column) const {
   }
 }
 
+void CTopTenView::DrawPicture(CDC& dc, const CSwRow& row, int column, const CRect& box) const {
+  const bool quotes = row.Is(CSwRow::kQuotesPermitted) && row.quoteInfo;
+  const bool quotes2 = (row.rowFlags2 & CSwRow::kQuotesPermitted2) != 0 && row.quoteInfo;
+  if (column == 14 && quotes) {
+    DrawSwHistory(&dc, box, row.lastColors);
+  } else if (column == 15 && quotes2) {
+    const int middle = box.top + box.Height() / 2;
+    DrawSwHistory(&dc, CRect(box.left, box.top, box.right, middle + 2), row.bidColors);
+    DrawSwHistory(&dc, CRect(box.left, middle - 2, box.right, box.bottom), row.askColors);
+  } else if (column == 12) {
+    const int top = box.CenterPoint().y - kSwIconSize / 2;
+    int left = box.left + 1;
+    for (const SwIcon icon : TopTenStatusIcons(row)) {
+      if (left + kSwIconSize > box.right) break;
+      DrawSwIcon(&dc, CPoint(left, top), icon);
+      left += kSwIconStep;
+    }
+  }
+}
+
+void CTopTenView::DrawSizes(CDC& dc, const CSwRow& row, const CRect& box, COLORREF colour) const {
+  const CQuoteInfo* r = row.quoteInfo;
+  if (!r || (row.rowFlags2 & CSwRow::kQuotesPermitted2) == 0 || !HasGlobal()) return;
+  const bool hundreds = TheGlobal().Settings.General.SizeHundreds;
+  const CString bid = TopTenSizeText(r->BidSize, hundreds);
+  // The "x" sits at the middle of the cell, whatever the two sizes' lengths.
+  const int left = box.CenterPoint().x - static_cast<int>(dc.GetTextExtent(bid).cx) -
+                   static_cast<int>(dc.GetTextExtent(CString("x")).cx) / 2;
+  CRect text = box;
+  text.left = std::max(box.left, left);
+  DrawCellText(dc, text, bid + "x" + TopTenSizeText(r->AskSize, hundreds), colour, DT_LEFT, 0);
+}
+
 void CTopTenView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
   if (item < 0 || item >= CTopTenRows::kRows) return;
   const CSwRow& row = m_rows.At(item);
@@ -442,11 +560,17 @@ void CTopTenView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
                            : item % 2 ? m_settings.secondColor
                                       : m_settings.firstColor;
   dc->FillSolidRect(rowRect, rowBack);
+  dc->FillSolidRect(CRect(rowRect.left, rowRect.top, rowRect.left + 2, rowRect.bottom),
+                    m_settings.firstColor);
   CGridLines grid;
+  std::array<CRect, kColumns + 1> boxes{};
   for (const SCell& cell : LayOutCells()) {
     const CRect box(rowRect.left + cell.left, rowRect.top, rowRect.left + cell.left + cell.width,
                     rowRect.bottom);
     grid.AddVertical(box.left, rowRect.top, rowRect.bottom - 1);
+    if (cell.column >= 0 && cell.column <= kColumns) {
+      boxes[static_cast<std::size_t>(cell.column)] = box;
+    }
     if (cell.column >= kColumns || cell.width < kTopTenNarrowest) continue;
     auto [text, back] = TopTenCellColours(m_settings, row, cell.column, rowBack);
     if (selected) {
@@ -454,25 +578,31 @@ void CTopTenView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
       back = rowBack;
     }
     if (back != rowBack) dc->FillSolidRect(box, back);
-    if (cell.column == 14 && row.Is(CSwRow::kQuotesPermitted) && row.quoteInfo) {
-      // The last ten ticks, newest first, in ten equal cells.
-      const int step = std::max(1, box.Width() / CSwRow::kHistory);
-      for (int i = 0; i < CSwRow::kHistory; ++i) {
-        const COLORREF tick = row.lastColors[static_cast<std::size_t>(i)];
-        if (tick != 0) {
-          dc->FillSolidRect(
-              CRect(box.left + i * step, box.top + 1, box.left + (i + 1) * step, box.bottom - 1),
-              tick);
-        }
-      }
+    if (cell.column == 12 || cell.column == 14 || cell.column == 15) {
+      if (!row.symbol.IsEmpty()) DrawPicture(*dc, row, cell.column, box);
+      continue;
+    }
+    if (cell.column == 6) {
+      DrawSizes(*dc, row, box, text);
       continue;
     }
     DrawCellText(*dc, box, CellText(item, cell.column), text, TopTenAlign(cell.column),
                  kTopTenCellInset);
   }
-  if (!m_settings.gridLines) return;
-  grid.AddHorizontal(rowRect.left, rowRect.right, rowRect.bottom - 1);
-  grid.Draw(*dc, m_settings.gridColor);
+  if (m_settings.gridLines) {
+    grid.AddHorizontal(rowRect.left, rowRect.right, rowRect.bottom - 1);
+    grid.Draw(*dc, m_settings.gridColor);
+  }
+  for (const STopTenFrame& frame : TopTenHighlightFrames(m_settings, row)) {
+    CRect box = boxes[static_cast<std::size_t>(frame.column < 0 ? 0 : frame.column)];
+    if (frame.column < 0) {
+      // Every data column: from the strip at the left to the filler.
+      const CRect& filler = boxes[kColumns];
+      box = CRect(rowRect.left + 2, rowRect.top, filler.IsRectEmpty() ? rowRect.right : filler.left,
+                  rowRect.bottom);
+    }
+    if (box.Width() >= kTopTenNarrowest) dc->Draw3dRect(&box, frame.colour, frame.colour);
+  }
 }
 
 // --- Commands and mouse --------------------------------------------------------------------------
@@ -501,7 +631,34 @@ void CTopTenView::OpenOrder(const CSwRow& row, UINT sideText) {
 
 void CTopTenView::OnOrder(UINT id) {
   static constexpr UINT kSides[] = {2709, 2710, 2711};
-  if (const CSwRow* row = SelectedRow()) OpenOrder(*row, kSides[id - kCmdBuy]);
+  OrderSelected(kSides[id - kCmdBuy]);
+}
+
+void CTopTenView::OrderSelected(UINT sideText) {
+  if (!HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  const CListCtrl& list = GetListCtrl();
+  if (list.GetSelectedCount() == 1 && global.Settings.General.OeWnd == 0) {
+    if (const CSwRow* row = SelectedRow()) OpenOrder(*row, sideText);
+    return;
+  }
+  if (!global.GetCmdLine().ListOE || list.GetSelectedCount() == 0) return;
+  // One list order for the selected rows, in the list's order; futures trade elsewhere.
+  std::vector<CString> symbols;
+  for (int i = 0; i < CTopTenRows::kRows; ++i) {
+    if ((list.GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED) == 0) continue;
+    const CSwRow& row = m_rows.At(i);
+    if (!row.quoteInfo || row.symbol.IsEmpty() || global.IsFuturesSymbol(row.symbol, false)) {
+      continue;
+    }
+    symbols.push_back(row.symbol);
+  }
+  if (!symbols.empty()) global.OpenLoeWindow(LoadResText(sideText), symbols);
+}
+
+void CTopTenView::OnUpdateOrder(CCmdUI* cmd) {
+  const bool listOrders = HasGlobal() && TheGlobal().GetCmdLine().ListOE;
+  cmd->Enable(listOrders ? GetListCtrl().GetSelectedCount() > 0 : SelectedRow() != nullptr);
 }
 
 void CTopTenView::OnLinkSymbol() {
@@ -538,6 +695,31 @@ void CTopTenView::OnLButtonDblClk(UINT flags, CPoint point) {
     case 3:
       OpenOrder(*row, 2709);
       return;
+    case 4: {
+      // Options and futures open their own order windows.
+      SWindowArgs args;
+      args.symbol = row->symbol;
+      OpenInstrumentWindow(TheGlobal(), row->quoteInfo->Instrument, args, false);
+      return;
+    }
+    case 5: {
+      const char instrument = row->quoteInfo->Instrument;
+      if (instrument == 'O' || instrument == 'F') {
+        OpenOrder(*row, 2709);
+      } else {
+        TheGlobal().OpenMiniOeWindow(row->symbol);
+      }
+      return;
+    }
+    case 6:
+      TheGlobal().StartChartProgram(false, row->symbol);
+      return;
+    case 7:
+      TheGlobal().OpenChartWindow(row->symbol);
+      return;
+    case 8:
+      TheGlobal().OpenMdxWindow(row->symbol);
+      return;
     case 9: {
       LVHITTESTINFO hit{};
       hit.pt = point;
@@ -545,12 +727,51 @@ void CTopTenView::OnLButtonDblClk(UINT flags, CPoint point) {
       const auto& vur = TheGlobal().Settings.VurGeneral;
       const STopTenSideRules rules{m_settings.colDblClk, vur.TakeJoin,
                                    vur.FlatPrice == LoadResText(kTextTopTenFlatBuys)};
-      OpenOrder(*row, TopTenDoubleClickSide(hit.iSubItem, rules));
+      OrderSelected(TopTenDoubleClickSide(hit.iSubItem, rules));
       return;
     }
     default:
       return;
   }
+}
+
+void CTopTenView::OnListClick(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  const auto* click = reinterpret_cast<const NMITEMACTIVATE*>(header);
+  if (click->iItem < 0 || click->iItem >= CTopTenRows::kRows || click->iSubItem != 12) return;
+  CRect cell;
+  if (!GetListCtrl().GetSubItemRect(click->iItem, 12, LVIR_BOUNDS, cell)) return;
+  CSwRow& row = m_rows.At(click->iItem);
+  const TopTenStatusClick asked = ClickTopTenStatus(row, click->ptAction.x - cell.left);
+  if (asked == TopTenStatusClick::kNothing) return;
+  InvalidateRect(&cell, FALSE);
+  if (!HasGlobal()) return;
+  if (asked == TopTenStatusClick::kNews) TheGlobal().OpenNewsWindow(row.symbol);
+  if (asked == TopTenStatusClick::kMarketStatus) TheGlobal().OpenMdxWindow(row.symbol);
+}
+
+CString CTopTenView::DragText() const {
+  CDragAndDropInfo info;
+  const CListCtrl& list = GetListCtrl();
+  for (int i = 0; i < CTopTenRows::kRows; ++i) {
+    if ((list.GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED) == 0) continue;
+    const CSwRow& row = m_rows.At(i);
+    if (!row.quoteInfo || row.symbol.IsEmpty()) continue;
+    // Windows that take a drop load its second text: the symbol to trade, never a name.
+    const CString& underlying = row.quoteInfo->Underlying;
+    info.Symbols.AddTail(row.symbol);
+    info.SecondTexts.AddTail(underlying.IsEmpty() ? row.symbol : underlying);
+  }
+  return info.Symbols.IsEmpty() ? CString() : info.IncodeFixString();
+}
+
+void CTopTenView::OnBeginDrag(NMHDR*, LRESULT* result) {
+  *result = 0;
+  const CString text = DragText();
+  if (text.IsEmpty()) return;
+  COleDataSource source;
+  if (!source.CacheGlobalData(CF_UNICODETEXT, GlobalAllocUnicodeText(text))) return;
+  source.DoDragDrop(DROPEFFECT_COPY);
 }
 
 void CTopTenView::ShowMenu(CPoint screen) {

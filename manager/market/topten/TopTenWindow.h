@@ -5,6 +5,7 @@
 // TopTenLook.h says and carries the trader's commands. Its settings live in "TopTen-%d"
 // ("TopTen-0" is what new windows start from).
 
+#include <array>
 #include <memory>
 #include <set>
 
@@ -96,6 +97,7 @@ class CTopTenView : public CReportListView {
   static constexpr UINT kCmdLinkSymbol = 32913;
   static constexpr UINT kCmdToOrderWindow = 32851;
   static constexpr UINT kCmdChooseList = 33018;
+  static constexpr UINT kCmdSettings = 32919;
   static constexpr UINT kFirstListCommand = 32978;
   static constexpr UINT kLastListCommand = 33970;
 
@@ -115,16 +117,29 @@ class CTopTenView : public CReportListView {
   void OnQuoteReply(const CQuoteRplyMsg& reply);
   void OnQuoteUpdate(const CQuoteMsg& quote, CQuoteInfo* record);
   void OnAlert(const CAlert2Msg& alert);
-  void FillRowTexts(CSwRow& row);
+  // The row's texts of the values named (all by default).
+  static constexpr unsigned kTradeTexts = 1;
+  static constexpr unsigned kOpenTexts = 2;
+  static constexpr unsigned kHighText = 4;
+  static constexpr unsigned kLowText = 8;
+  static constexpr unsigned kAllTexts = 0xFF;
+  void FillRowTexts(CSwRow& row, unsigned parts = kAllTexts);
   void RefillRows();
   void RepaintDirtyRows();
   void CountDownHighlights();
   void ForgetAccounts();
   // The text of a cell (list position, column id).
   CString CellText(int position, int column) const;
+  // The selected rows' symbols with their underlyings, as a drag carries them; empty when no
+  // selected row has a symbol.
+  CString DragText() const;
   bool IsDirty(int position) const { return m_dirty.count(position) != 0; }
 
   void LoadSettings();
+  // What the settings dialog chose: the record, the list font and the shown columns (a column
+  // shown again comes back at a readable width); saved at once.
+  void ApplySettings(const STopTenSettings& settings, const LOGFONT& font,
+                     const std::array<int, kColumns>& shown);
   // Into the frame's section, or (`toTemplate`, from window 1 only) into "TopTen-0".
   void SaveSettings(bool toTemplate);
 
@@ -133,23 +148,37 @@ class CTopTenView : public CReportListView {
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnSize(UINT type, int cx, int cy);
   void OnLButtonDblClk(UINT flags, CPoint point);
+  void OnListClick(NMHDR* header, LRESULT* result);
+  void OnDividerDoubleClick(NMHDR* header, LRESULT* result);
+  void OnBeginDrag(NMHDR* header, LRESULT* result);
   void OnRButtonDown(UINT flags, CPoint point);
   void OnMouseMove(UINT flags, CPoint point);
   void OnRButtonUp(UINT flags, CPoint point);
   void OnChooseList();
+  void OnSettings();
   void OnLinkSymbol();
   void OnToOrderWindow();
   void OnUpdateOneRow(CCmdUI* cmd);
   void OnOrder(UINT id);
+  void OnUpdateOrder(CCmdUI* cmd);
   BOOL OnListCommand(UINT id);
   DECLARE_MESSAGE_MAP()
 
  private:
   void BuildColumns();
   void CollectColumnLayout();
+  // The width that shows a column's heading and its widest text whole.
+  int FittingWidth(int column);
+  // The drawn columns: status icons (12), last ticks (14), bid and ask ticks (15).
+  void DrawPicture(CDC& dc, const CSwRow& row, int column, const CRect& box) const;
+  // The bid and ask sizes with the "x" between them at the cell's middle.
+  void DrawSizes(CDC& dc, const CSwRow& row, const CRect& box, COLORREF colour) const;
   // The one selected row with a quote record and a symbol, or null.
   CSwRow* SelectedRow() const;
   void OpenOrder(const CSwRow& row, UINT sideText);
+  // The order window of the one selected row, or with the list order switch one list order of
+  // every selected row.
+  void OrderSelected(UINT sideText);
   void ShowMenu(CPoint screen);
 
   CTopTenFrame* m_frame = nullptr;

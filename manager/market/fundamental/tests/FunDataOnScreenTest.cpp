@@ -8,7 +8,10 @@
 #include "manager/market/fundamental/FunDataSettingsDlg.h"
 #include "manager/market/fundamental/FunDataWindow.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
+#include "platform-qt/QtConvert.h"
 #include "platform-qt/tests/ScreenInput.h"
+#include "platform/ui/core/WinApp.h"
+#include "platform/ui/core/WindowManager.h"
 #include "tools/QuoteServer.h"
 
 namespace {
@@ -33,10 +36,27 @@ TEST_F(FunDataOnScreen, ATypedSymbolsFiguresAndTheSettingsByHand) {
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->CellText(0, 4), "") << "nothing loaded yet";
 
-  HWND box = frame->GetSymbolBar()->SymbolBox().GetEdit().GetSafeHwnd();
+  // The program's idle work, which brings the symbol box's colour up to date.
+  CWinApp app("Rudorar");
+  app.m_pMainWnd = m_main;
+  CFunDataSymbolBar* bar = frame->GetSymbolBar();
+  HWND box = bar->SymbolBox().GetEdit().GetSafeHwnd();
   ASSERT_TRUE(screen_input::TypeInto(*m_presenter, box, "IBM"));
+  // A typed symbol not loaded yet stands out in the selection's colours.
+  screen_input::Settle(*m_presenter);
+  EXPECT_TRUE(bar->IsMarkedUnloaded());
+  const QImage typed = CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
+                                         ScreenshotFolder() / "fundamentals-typed.png");
+  // The edit's right end, clear of the typed letters.
+  const CPoint edit = WindowManager::Get().ClientOrigin(box);
+  const CPoint corner = WindowManager::Get().GetWindowRect(frame->GetSafeHwnd()).TopLeft();
+  const CPoint boxAt(edit.x - corner.x, edit.y - corner.y);
+  const int boxRight = boxAt.x + WindowManager::Get().GetClientRect(box).Width() - 3;
+  EXPECT_EQ(ToColorRef(typed.pixelColor(boxRight, boxAt.y + 2)), ::GetSysColor(COLOR_HIGHLIGHT));
   ASSERT_TRUE(screen_input::PressKey(*m_presenter, box, Qt::Key_Return));
   ASSERT_TRUE(WaitFor([&] { return view->CompanyName() == CQuoteServer::CompanyOf("IBM"); }));
+  screen_input::Settle(*m_presenter);
+  EXPECT_FALSE(bar->IsMarkedUnloaded()) << "loaded: the box is plain again";
   CString company;
   frame->GetSymbolBar()->GetDlgItemText(CFunDataSymbolBar::kCompanyText, company);
   EXPECT_EQ(company, CQuoteServer::CompanyOf("IBM"));

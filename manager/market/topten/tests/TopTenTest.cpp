@@ -145,6 +145,98 @@ TEST(TopTenLook, CellColoursFollowTheHighlightSettings) {
   }
 }
 
+TEST(TopTenLook, FramesOnlyInTheWhiteOnDarkStyle) {
+  const COLORREF red = RGB(255, 0, 0);
+  const COLORREF green = RGB(0, 255, 0);
+  using Frames = std::vector<std::pair<int, COLORREF>>;
+  STopTenSettings base;
+  base.hilite = 1;
+  const struct {
+    const char* name;
+    int hiliteType;
+    int hilite;
+    bool hiLow;
+    bool finite;
+    int hiliteBid;
+    int hiliteHigh;
+    Frames frames;
+  } cases[] = {
+      {"coloured text draws none", 3, 3, false, false, 0, 0, {}},
+      {"cells: bid and ask by their ticks", 3, 1, false, false, 0, 0, {{4, green}, {5, red}}},
+      {"cells, limited: only the bid still lit", 3, 1, false, true, 2, 0, {{4, green}}},
+      {"cells: a new high", 3, 1, true, false, 0, 3, {{4, green}, {5, red}, {8, green}}},
+      {"row by net change", 2, 1, false, false, 0, 0, {{-1, red}}},
+      {"row: a new high wins", 2, 1, true, false, 0, 3, {{-1, base.highColor}}},
+      {"no highlighting", 1, 1, true, false, 0, 3, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    STopTenSettings s = base;
+    s.hiliteType = c.hiliteType;
+    s.hilite = c.hilite;
+    s.hiliteHiLow = c.hiLow;
+    s.finiteHilite = c.finite;
+    CQuoteInfo record;
+    record.BidTick = 'U';
+    record.AskTick = 'D';
+    CSwRow row;
+    row.quoteInfo = &record;
+    row.netChangeTick = 'D';
+    row.hiliteBid = c.hiliteBid;
+    row.hiliteHigh = c.hiliteHigh;
+    Frames frames;
+    for (const STopTenFrame& f : TopTenHighlightFrames(s, row))
+      frames.emplace_back(f.column, f.colour);
+    EXPECT_EQ(frames, c.frames);
+  }
+}
+
+TEST(TopTenLook, StatusIconsLeaveOutTheOpeningImbalance) {
+  CSwRow row;
+  EXPECT_TRUE(TopTenStatusIcons(row).empty());
+  row.Set(CSwRow::kNewsMark, true);
+  row.SetRegImbalance(2);
+  row.SetOpeningImbalance(1);
+  row.SetHalt(5);
+  row.SetIndication(CSwRow::kIndicationAcknowledged);
+  EXPECT_EQ(TopTenStatusIcons(row), (std::vector<SwIcon>{SwIcon::News, SwIcon::ImbalanceSell,
+                                                         SwIcon::Paused, SwIcon::LimitsSeen}));
+}
+
+TEST(TopTenLook, AClickOnTheStatusCellTakesTheIconUnderIt) {
+  CQuoteInfo record;
+  const struct {
+    const char* name;
+    bool quoted;
+    int offset;
+    TopTenStatusClick asked;
+    bool newsAfter;
+    bool notifyAfter;
+    int haltAfter;
+  } cases[] = {
+      {"the news icon", true, 3, TopTenStatusClick::kNews, false, true, 1},
+      {"the notification icon", true, 17, TopTenStatusClick::kNotification, true, false, 1},
+      {"past the marks", true, 30, TopTenStatusClick::kMarketStatus, true, true,
+       CSwRow::kAcknowledged},
+      {"a row without a quote", false, 30, TopTenStatusClick::kNothing, true, true, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CSwRow row;
+    row.quoteInfo = c.quoted ? &record : nullptr;
+    row.Set(CSwRow::kNewsMark, true);
+    row.Set(CSwRow::kNotifyMark, true);
+    row.SetHalt(1);
+    EXPECT_EQ(ClickTopTenStatus(row, c.offset), c.asked);
+    EXPECT_EQ(row.Is(CSwRow::kNewsMark), c.newsAfter);
+    EXPECT_EQ(row.Is(CSwRow::kNotifyMark), c.notifyAfter);
+    EXPECT_EQ(row.Halt(), c.haltAfter);
+  }
+  CSwRow plain;
+  plain.quoteInfo = &record;
+  EXPECT_EQ(ClickTopTenStatus(plain, 5), TopTenStatusClick::kNothing) << "no status, no window";
+}
+
 TEST(TopTenLook, DoubleClickSides) {
   const struct {
     int column;
@@ -337,6 +429,35 @@ TEST_F(TopTen, ANewHighIsMarkedForAtLeastFiveTicks) {
   view->CountDownHighlights();
   EXPECT_EQ(row.hiliteHigh, 0);
   EXPECT_TRUE(view->IsDirty(row.refreshKey)) << "the ended mark is painted away";
+}
+
+TEST_F(TopTen, APushedQuoteRewritesTheTextsOfWhatItCarries) {
+  LogIn();
+  auto* frame = dynamic_cast<CTopTenFrame*>(m_global->OpenTopTenWindow());
+  ASSERT_NE(frame, nullptr);
+  CTopTenView* view = frame->GetView();
+  view->ChooseList(0, 1);
+  ASSERT_TRUE(
+      WaitFor([&] { return view->Rows().Find("MSFT") && view->Rows().Find("MSFT")->quoteInfo; }));
+  const int at = view->Rows().Find("MSFT")->refreshKey;
+  const CString last = view->CellText(at, 1);
+  const auto price = [&](double value) { return m_global->FormatPriceEx(value, view->Decimals()); };
+  CQuoteMsg quote;
+  quote.Sym = "MSFT";
+  quote.MarketLetter = '*';
+  quote.Presence[0] = CQuoteMsg::kHasHigh;
+  quote.HighPrice = 999.5;
+  quote.LastSize = -1;
+  view->OnQuoteUpdate(quote, m_global->Cache.ApplyQuote(&quote));
+  EXPECT_EQ(view->CellText(at, 8), price(999.5));
+  EXPECT_EQ(view->CellText(at, 1), last);
+  quote.Presence[0] = CQuoteMsg::kHasLast;
+  quote.LastPrice = 123.5;
+  quote.LastSize = 500;
+  view->OnQuoteUpdate(quote, m_global->Cache.ApplyQuote(&quote));
+  EXPECT_EQ(view->CellText(at, 1), price(123.5));
+  EXPECT_EQ(view->CellText(at, 17), "5s  " + price(123.5));
+  EXPECT_EQ(view->CellText(at, 8), price(999.5));
 }
 
 TEST_F(TopTen, ClosedWithoutItsTitleBarTheNextWindowOpensWithoutOne) {

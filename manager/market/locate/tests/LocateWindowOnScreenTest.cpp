@@ -1,7 +1,8 @@
 // The locate monitor in a logged-in station against the loopback order server, worked through
 // the presenter: opened from the main window's menu, a request typed into its bar is checked
-// and sent, the server's offer opens its dialog and is accepted, a rejected locate is cancelled
-// from its row menu while the filled one is left alone.
+// and sent (by its button or Enter), the server's offer opens its dialog and is accepted, the
+// rejected locates are cancelled from the row menu 40 ms apart while the filled one is left
+// alone.
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,7 @@ class LocateWindowOnScreen : public SessionOnScreen {
   }
 };
 
-TEST_F(LocateWindowOnScreen, ALocateIsAskedForOfferedAcceptedAndAnotherCancelled) {
+TEST_F(LocateWindowOnScreen, ALocateIsAskedForOfferedAndAcceptedAndTheOpenOnesCancelled) {
   ASSERT_NE(LogIn(), nullptr);
   CLocateFrame* frame = OpenFromMenu();
   ASSERT_NE(frame, nullptr);
@@ -129,31 +130,44 @@ TEST_F(LocateWindowOnScreen, ALocateIsAskedForOfferedAcceptedAndAnotherCancelled
   }));
   EXPECT_EQ(m_orderServer->GetOrderMsgs().back().Qty, 500);
 
-  // A symbol no list holds is rejected; its dialog only tells, and the locate stays open.
+  // Symbols no list holds are rejected; their dialogs only tell, and the locates stay open.
+  // The second goes with Enter from the bar.
   AskFor(*frame, "100", "xyz");
   ASSERT_TRUE(WaitFor([&] { return CLocateOfferDlg::OpenDialogs().size() == 1u; }));
-  CLocateOfferDlg& rejection = *CLocateOfferDlg::OpenDialogs().front();
-  ASSERT_TRUE(screen_input::ClickControl(*m_presenter, rejection.GetDlgItem(IDOK)->GetSafeHwnd()));
-  ASSERT_EQ(view.GetItemCount(), 2);
-  EXPECT_EQ(view.RowAt(0)->order->Sym, "XYZ") << "the newest on top";
+  ASSERT_TRUE(screen_input::ClickControl(
+      *m_presenter, CLocateOfferDlg::OpenDialogs().front()->GetDlgItem(IDOK)->GetSafeHwnd()));
+  ASSERT_TRUE(screen_input::ReplaceText(*m_presenter, Control(*frame, kLocateQtyEdit), "200"));
+  ASSERT_TRUE(screen_input::ReplaceText(*m_presenter, frame->Bar().Symbol().GetEdit().GetSafeHwnd(),
+                                        "qqq"));
+  ASSERT_TRUE(
+      screen_input::PressKey(*m_presenter, Control(*frame, kLocateQtyEdit), Qt::Key_Return));
+  ASSERT_TRUE(WaitFor([&] { return CLocateOfferDlg::OpenDialogs().size() == 1u; }));
+  ASSERT_TRUE(screen_input::ClickControl(
+      *m_presenter, CLocateOfferDlg::OpenDialogs().front()->GetDlgItem(IDOK)->GetSafeHwnd()));
+  ASSERT_EQ(view.GetItemCount(), 3);
+  EXPECT_EQ(view.RowAt(0)->order->Sym, "QQQ") << "the newest on top";
   screen_input::Settle(*m_presenter);
   CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "locate.png");
 
-  // Both selected and cancelled from the row menu: only the open one goes to the server.
+  // All selected and cancelled from the row menu after the trader agrees: the two open ones go
+  // to the server 40 ms apart, the filled one is left alone.
   m_dialogs.ChoosePopupCommand(ID_EDIT_SELECT_ALL);
   ASSERT_TRUE(screen_input::ClickAt(*m_presenter, frame->GetSafeHwnd(), RowPoint(view, 0),
                                     Qt::RightButton));
-  ASSERT_EQ(view.SelectedKeys().size(), 2u);
-  m_dialogs.ExpectMessageBox(IDYES, "Cancel the 2 selected locates");
+  ASSERT_EQ(view.SelectedKeys().size(), 3u);
+  m_dialogs.ExpectMessageBox(IDYES, "Cancel the 3 selected locates");
   m_dialogs.ChoosePopupCommand(CLocateFrame::kCmdCancel);
+  const std::int64_t before = m_clock.TickMs();
   ASSERT_TRUE(screen_input::ClickAt(*m_presenter, frame->GetSafeHwnd(), RowPoint(view, 0),
                                     Qt::RightButton));
+  EXPECT_GE(m_clock.TickMs() - before, 2 * CLocateFrame::kCancelSpacingMs);
   EXPECT_TRUE(m_dialogs.Failures().empty());
-  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMaintMsgs().size() == 1u; }));
-  const COrderMaintRqstMsg& cancel = m_orderServer->GetOrderMaintMsgs().front();
-  EXPECT_EQ(cancel.Sym, "XYZ");
-  EXPECT_EQ(cancel.Action, 'C');
-  EXPECT_EQ(cancel.LvsQty, 0);
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMaintMsgs().size() == 2u; }));
+  const auto& cancels = m_orderServer->GetOrderMaintMsgs();
+  EXPECT_EQ(cancels[0].Sym, "QQQ");
+  EXPECT_EQ(cancels[1].Sym, "XYZ");
+  EXPECT_EQ(cancels[0].Action, 'C');
+  EXPECT_EQ(cancels[0].LvsQty, 0);
 
   // The layout keeps the window's columns.
   frame->SaveInstance(1);

@@ -82,7 +82,8 @@ std::unique_ptr<COrvStatusBar> MakeMailStatusBar(CWnd& frame) {
   return status;
 }
 
-bool RunWindowHotKeyCommand(CBaseFrame& frame, UINT id) {
+bool RunWindowHotKeyCommand(CBaseFrame& frame, UINT id,
+                            const std::function<bool(int action)>& ownAction) {
   if (!HasGlobal() || id > 0xFFFF) return false;
   CGlobal& global = TheGlobal();
   const CHotKeyTable& keys = global.HotKeys;
@@ -92,7 +93,7 @@ bool RunWindowHotKeyCommand(CBaseFrame& frame, UINT id) {
   const CHotKeyRow* row =
       keys.FindRow(alternate ? static_cast<WORD>(command - CHotKeyTable::kAltOffset) : command);
   if (!row || row->Category != CHotKeyRow::kCategoryWindow) return false;
-  global.DoWindowHotKey(*row, &frame);
+  if (!ownAction || !ownAction(row->Action)) global.DoWindowHotKey(*row, &frame);
   return true;
 }
 

@@ -4,6 +4,7 @@
 // menu), the window's click menu, the status bar with its mail pane, and the window hot keys
 // their commands carry.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -70,5 +71,7 @@ std::unique_ptr<COrvStatusBar> MakeMailStatusBar(CWnd& frame);
 constexpr int kMarketMailPane = 1;
 
 // A command of either hot-key range that names a window hot key runs it with `frame`; true when
-// the command was such a key.
-bool RunWindowHotKeyCommand(CBaseFrame& frame, UINT id);
+// the command was such a key. `ownAction`, when given, is offered the key's action first and
+// answers whether it ran it.
+bool RunWindowHotKeyCommand(CBaseFrame& frame, UINT id,
+                            const std::function<bool(int action)>& ownAction = {});

@@ -11,6 +11,7 @@
 #include "manager/core/services/CodeTexts.h"
 #include "manager/core/services/MsgConversions.h"
 #include "manager/core/session/Global.h"
+#include "manager/market/MarketFrameParts.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
 #include "msglib/orders/OrderMaintMsgs.h"
@@ -398,6 +399,11 @@ BOOL CLocateFrame::PreTranslateMessage(MSG* msg) {
     return TRUE;
   }
   return CBaseFrame::PreTranslateMessage(msg);
+}
+
+BOOL CLocateFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (lParam == 0 && RunWindowHotKeyCommand(*this, LOWORD(wParam))) return TRUE;
+  return CBaseFrame::OnCommand(wParam, lParam);
 }
 
 void CLocateFrame::SendLocate() {

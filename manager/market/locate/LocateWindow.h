@@ -111,6 +111,8 @@ class CLocateFrame : public CBaseFrame {
 
  protected:
   int OnCreate(LPCREATESTRUCT cs);
+  // The window keys run the program's actions.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnSend() { SendLocate(); }
   void OnCancel() { CancelSelected(); }
   void OnUpdateCancel(CCmdUI* cmd);

@@ -246,6 +246,9 @@ void CAmFrame::LoadSettings() {
   section.ColumnWidths("TopWidths", m_layout.data(), kAmColumnCount);
   m_topList.SetLimit(section.Int("TopNumOrders", CAmTopList::kDefaultLimit));
   m_unconfirmedSec = section.Int("UnconfirmedSec", 5);
+  LOGFONT font{};
+  m_windowFont.reset();
+  if (section.Font(font, nullptr, "Top")) m_windowFont = font;
   m_excluded.clear();
   CString dests = section.Text("BotExcludeDests");
   for (CString piece; !dests.IsEmpty();) {
@@ -275,6 +278,7 @@ void CAmFrame::WriteSettings() {
   CString dests;
   for (const CString& dest : m_excluded) dests += (dests.IsEmpty() ? "" : ",") + dest;
   section.SetText("BotExcludeDests", dests);
+  if (m_windowFont) section.SetFont(*m_windowFont, nullptr, "Top");
 }
 
 void CAmFrame::SaveSettings() { WriteSettings(); }
@@ -501,6 +505,10 @@ void CAmFrame::OnSettings() {
   settings.topLimit = m_topList.GetLimit();
   settings.unconfirmedSec = m_unconfirmedSec;
   settings.excludedDests = m_excluded;
+  settings.font = m_windowFont;
+  LOGFONT listFont{};
+  CFont* current = m_top ? m_top->GetListCtrl().GetFont() : nullptr;
+  if (!settings.font && current && current->GetLogFont(&listFont)) settings.font = listFont;
   CAmSettingsDlg dialog(settings, this);
   const std::intptr_t answer = HasGlobal() ? TheGlobal().DoModal(&dialog, true) : dialog.DoModal();
   if (answer != IDOK) return;
@@ -508,6 +516,7 @@ void CAmFrame::OnSettings() {
   m_topList.SetLimit(chosen.topLimit);
   m_unconfirmedSec = chosen.unconfirmedSec;
   m_excluded = chosen.excludedDests;
+  m_windowFont = chosen.font;
   // An order of an excluded destination is no longer in sight: its mark goes.
   for (const auto& entry : m_bottomList.Entries()) {
     if (m_excluded.count(entry->record.Dest) != 0) entry->marked = false;
@@ -515,7 +524,10 @@ void CAmFrame::OnSettings() {
   m_layout = chosen.layout;
   for (CAmPaneView* pane :
        {static_cast<CAmPaneView*>(m_top), static_cast<CAmPaneView*>(m_bottom)}) {
-    if (pane) pane->BuildColumns();
+    if (pane) {
+      pane->BuildColumns();
+      pane->ApplyFont();
+    }
   }
   m_topChanged = m_bottomChanged = true;
   OnFastTimer2();
@@ -563,6 +575,22 @@ void CAmPaneView::OnInitialUpdate() {
   UseColumns(m_columns.get());
   BuildColumns();
   GetListCtrl().SetBkColor(kAmOddBack);
+  ApplyFont();
+}
+
+void CAmPaneView::ApplyFont() {
+  CListCtrl& list = GetListCtrl();
+  if (m_frame && m_frame->WindowFont()) {
+    m_font.DeleteObject();
+    m_font.CreateFontIndirect(&*m_frame->WindowFont());
+    list.SetFont(&m_font);
+  }
+  LOGFONT italic{};
+  CFont* font = list.GetFont();
+  if (!font || !font->GetLogFont(&italic)) return;
+  italic.lfItalic = TRUE;
+  m_italic.DeleteObject();
+  m_italic.CreateFontIndirect(&italic);
 }
 
 void CAmPaneView::BuildColumns() {
@@ -708,6 +736,11 @@ void CAmPaneView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
   dc->FillSolidRect(rowRect, back);
   dc->SetBkMode(TRANSPARENT);
   CFont* font = GetListCtrl().GetFont();
+  // A station of type 'S' tells its unconfirmed orders by their slanted writing.
+  const bool unconfirmed = entry && entry->record.MsgConfirm != 'X';
+  if (unconfirmed && HasGlobal() && TheGlobal().IsStationTypeS() && m_italic.GetSafeHandle()) {
+    font = &m_italic;
+  }
   CFont* old = font ? dc->SelectObject(font) : nullptr;
   CGridLines grid;
   for (const SCell& layout : LayOutCells()) {

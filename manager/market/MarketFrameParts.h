@@ -4,6 +4,7 @@
 // menu), the window's click menu, the status bar with its mail pane, and the window hot keys
 // their commands carry.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "platform/base/Types.h"
 
 class CBaseFrame;
+class COrderUpdateItem;
 class COrvStatusBar;
 class CWnd;
 
@@ -75,3 +77,11 @@ constexpr int kMarketMailPane = 1;
 // answers whether it ran it.
 bool RunWindowHotKeyCommand(CBaseFrame& frame, UINT id,
                             const std::function<bool(int action)>& ownAction = {});
+
+// Cancels `count` orders at the server one after another, at least `spacingMs` apart (the first
+// too), the window's loop running in between: `target(i)` finds the i-th order again at its
+// turn, null when it is gone or may no longer be cancelled, so that an update during a wait is
+// never overruled. The requests name `wireId` as their requester; the loop stops when `frame`
+// goes meanwhile.
+void SendSpacedCancels(CBaseFrame& frame, std::size_t count, int spacingMs, int wireId,
+                       const std::function<const COrderUpdateItem*(std::size_t)>& target);

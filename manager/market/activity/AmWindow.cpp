@@ -8,25 +8,22 @@
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/session/Global.h"
+#include "manager/market/MarketFrameParts.h"
 #include "manager/market/activity/AmSettingsDlg.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/marketdata/ControlMsgs.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
 #include "msglib/orders/OrderIdMsgs.h"
-#include "msglib/orders/OrderMaintMsgs.h"
 #include "msglib/orders/OrderUpdateMsg.h"
-#include "platform/loop/MsgLoop.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/Messages.h"
-#include "platform/ui/core/WindowManager.h"
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/frames/CreateContext.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/wrappers/ListCtrl.h"
-#include "socketlib/DataSocket.h"
 #include "utility/OrderText.h"
 
 namespace {
@@ -39,7 +36,6 @@ constexpr UINT kTextAmNothingMarked = 8453;
 constexpr UINT kAmOrderMenu = 488;
 constexpr DWORD kAmGiveupRight = 0x1000000;
 constexpr DWORD kAmCancelRight = 0x08;
-constexpr int kAmCancelStatus = 16;
 constexpr int kAmCellInset = 4;
 constexpr COLORREF kAmBuyColour = RGB(0, 255, 255);
 constexpr COLORREF kAmSellColour = RGB(255, 64, 64);
@@ -465,37 +461,13 @@ void CAmFrame::CancelMarked() {
                   MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, nullptr) != IDYES) {
     return;
   }
-  CGlobal& global = TheGlobal();
-  const HWND self = GetSafeHwnd();
-  Clock& clock = GetClock();
-  std::int64_t stepStart = clock.TickMs();
   // Oldest first. Each order is found again by its record id at its turn: an entry the pane
   // freed or reused meanwhile is another order's now and is not touched.
-  for (auto it = marked.rbegin(); it != marked.rend(); ++it) {
-    const SAmEntry* entry = m_bottomList.Find(*it);
-    if (!entry || !AmMayCancel(entry->record)) continue;
-    const std::int64_t wait = stepStart + kCancelSpacingMs - clock.TickMs();
-    if (CMsgLoop* loop = CMsgLoop::Current(); loop && wait > 0) loop->PumpWait(wait);
-    // The window may have gone while the loop ran.
-    if (!WindowManager::Get().IsAlive(self)) return;
-    stepStart = clock.TickMs();
-    entry = m_bottomList.Find(*it);
-    if (!entry || !AmMayCancel(entry->record)) continue;
-    COrderMaintRqstMsg request;
-    CMsgConversions::OrderItemToMaintRqst(&request, &entry->record);
-    request.Action = 'C';
-    request.Status = kAmCancelStatus;
-    request.Open = false;
-    request.LvsQty = 0;
-    CDataSocket* main = global.GetMainConnection();
-    if (!main) continue;
-    main->SetSourceInfo(&request);
-    request.OriginPid = global.CmdLine.OriginPid;
-    request.OriginHostName = request.SourceHostName.Str();
-    request.OriginIp = request.SourceIp.Str();
-    request.SourceThreadId = global.FrameHub.MainWireId();
-    global.SendToServer(&request);
-  }
+  SendSpacedCancels(*this, marked.size(), kCancelSpacingMs, TheGlobal().FrameHub.MainWireId(),
+                    [&](std::size_t i) -> const COrderUpdateItem* {
+                      const SAmEntry* entry = m_bottomList.Find(marked[marked.size() - 1 - i]);
+                      return entry && AmMayCancel(entry->record) ? &entry->record : nullptr;
+                    });
 }
 
 void CAmFrame::OnSettings() {

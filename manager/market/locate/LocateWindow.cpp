@@ -9,21 +9,17 @@
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/services/CodeTexts.h"
-#include "manager/core/services/MsgConversions.h"
 #include "manager/core/session/Global.h"
 #include "manager/market/MarketFrameParts.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
-#include "msglib/orders/OrderMaintMsgs.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateMsg.h"
-#include "platform/loop/MsgLoop.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/Messages.h"
-#include "platform/ui/core/WindowManager.h"
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/wrappers/ComboBox.h"
@@ -43,7 +39,6 @@ constexpr UINT kTextLocateCancelCaption = 8851;
 constexpr UINT kTextLocateNothingSelected = 8852;
 constexpr UINT kLocateRowMenu = 8850;
 constexpr DWORD kLocateCancelRight = 0x08;
-constexpr int kLocateCancelStatus = 16;
 constexpr int kLocateCellInset = 4;
 constexpr int kLocateMailPaneWidth = 15;
 constexpr int kLocateCountPaneWidth = 110;
@@ -455,34 +450,11 @@ void CLocateFrame::CancelSelected() {
                   MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, nullptr) != IDYES) {
     return;
   }
-  CGlobal& global = TheGlobal();
-  const HWND self = GetSafeHwnd();
-  Clock& clock = GetClock();
-  std::int64_t stepStart = clock.TickMs();
   // Each locate is found again by its key at its turn: an update during the wait may have
   // removed its row or filled it.
-  for (const CString& key : keys) {
-    if (!m_rows.CancelTarget(key)) continue;
-    const std::int64_t wait = stepStart + kCancelSpacingMs - clock.TickMs();
-    if (CMsgLoop* loop = CMsgLoop::Current(); loop && wait > 0) loop->PumpWait(wait);
-    if (!WindowManager::Get().IsAlive(self)) return;
-    stepStart = clock.TickMs();
-    const COrderUpdateItem* order = m_rows.CancelTarget(key);
-    CDataSocket* main = global.GetMainConnection();
-    if (!order || !main) continue;
-    COrderMaintRqstMsg request;
-    CMsgConversions::OrderItemToMaintRqst(&request, order);
-    request.Action = 'C';
-    request.Status = kLocateCancelStatus;
-    request.Open = false;
-    request.LvsQty = 0;
-    main->SetSourceInfo(&request);
-    request.OriginPid = global.CmdLine.OriginPid;
-    request.OriginHostName = request.SourceHostName.Str();
-    request.OriginIp = request.SourceIp.Str();
-    request.SourceThreadId = global.FrameHub.RequesterWireId(this);
-    global.SendToServer(&request);
-  }
+  SendSpacedCancels(*this, keys.size(), kCancelSpacingMs,
+                    TheGlobal().FrameHub.RequesterWireId(this),
+                    [&](std::size_t i) { return m_rows.CancelTarget(keys[i]); });
 }
 
 void CLocateFrame::WriteSettings() {

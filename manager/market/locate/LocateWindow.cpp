@@ -252,7 +252,8 @@ CLocateFrame::CLocateFrame() : CBaseFrame(kKind) {
 CLocateFrame::~CLocateFrame() = default;
 
 BOOL CLocateFrame::PreCreateWindow(CREATESTRUCT& cs) {
-  cs.cx = 568;
+  // Wide enough for every column at its starting width.
+  cs.cx = 604;
   cs.cy = 460;
   if (HasGlobal()) {
     const CSettingsSection section(TheGlobal().GetLayoutFileName(), kSection);
@@ -557,7 +558,7 @@ void CLocateView::BuildColumns(const CString& file, const CString& section) {
     column.Set(id, widths[static_cast<std::size_t>(id)]);
     layout.push_back(column);
   }
-  BuildListColumns(layout, {0, 70, 60});
+  BuildListColumns(layout, {0, 0, 60});
   for (const int id : ids) {
     const int index = ColumnIndexOf(id);
     if (index >= 0) {

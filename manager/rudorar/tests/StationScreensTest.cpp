@@ -67,11 +67,12 @@
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
 #include "manager/market/SwColumns.h"
+#include "manager/market/activity/AmWindow.h"
 #include "manager/market/chain/OptionsChainWindow.h"
 #include "manager/market/clock/ClockWindow.h"
 #include "manager/market/fundamental/FunDataWindow.h"
-#include "manager/market/activity/AmWindow.h"
 #include "manager/market/imbalance/ImbalanceWindow.h"
+#include "manager/market/locate/LocateWindow.h"
 #include "manager/market/news/NewsWindow.h"
 #include "manager/market/tas/TasWindow.h"
 #include "manager/market/topten/TopTenWindow.h"
@@ -214,6 +215,13 @@ const std::map<UINT, std::function<HWND()>>& FrameOpeners() {
       {CAmFrame::kTemplate,
        [] {
          CBaseFrame* frame = TheGlobal().OpenAmWindow();
+         return frame ? frame->GetSafeHwnd() : nullptr;
+       }},
+      {CLocateFrame::kTemplate,
+       [] {
+         // The station may borrow shares.
+         TheGlobal().StationCfg.Features2 |= 0x80000;
+         CBaseFrame* frame = TheGlobal().OpenLocateWindow();
          return frame ? frame->GetSafeHwnd() : nullptr;
        }},
       {COptionsChainFrame::kTemplate,

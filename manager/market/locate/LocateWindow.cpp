@@ -37,6 +37,8 @@ constexpr UINT kTextLocateNoSymbol = 8853;
 constexpr UINT kTextLocateCancelQuestion = 8850;
 constexpr UINT kTextLocateCancelCaption = 8851;
 constexpr UINT kTextLocateNothingSelected = 8852;
+constexpr UINT kTextLocatePrintedSelection = 5074;
+constexpr UINT kTextLocatePrintedAll = 5075;
 constexpr UINT kLocateRowMenu = 8850;
 constexpr DWORD kLocateCancelRight = 0x08;
 constexpr int kLocateCellInset = 4;
@@ -719,6 +721,14 @@ void CLocateView::OnRightClick(NMHDR* header, LRESULT* result) {
   CPoint screen = click->ptAction;
   GetListCtrl().ClientToScreen(&screen);
   popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, m_frame);
+}
+
+CString CLocateView::PrintedWhat(bool selection) const {
+  return LoadResText(selection ? kTextLocatePrintedSelection : kTextLocatePrintedAll);
+}
+
+CString CLocateView::PrintedUser() const {
+  return HasGlobal() ? TheGlobal().CmdLine.Pid : CString();
 }
 
 CWnd* CLocateView::HeaderWindow() const { return m_frame; }

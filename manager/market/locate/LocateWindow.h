@@ -164,6 +164,9 @@ class CLocateView : public CListWindowView {
   void DrawRow(CDC* dc, int item, const CRect& rowRect) override;
   bool CanSortBy(int id) const override { return id >= 0 && id < kColumnCount; }
   CString BuildDragText() const override { return SelectedCellsText(); }
+  // The printed page names the locates it holds and the station.
+  CString PrintedWhat(bool selection) const override;
+  CString PrintedUser() const override;
   CWnd* HeaderWindow() const override;
   SHeaderMenu HeaderMenu() const override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

@@ -188,7 +188,7 @@ TEST_F(ImbalanceOnScreen, TheSecondMarketsListNeedsItsRightAndTheMinimumHidesAnd
             5'000);
 }
 
-TEST_F(ImbalanceOnScreen, TheHeaderRowHidesItsMenuRidesOnTheRowsAndAWindowKeyRuns) {
+TEST_F(ImbalanceOnScreen, TheHeaderRowHidesItsMenuRidesOnTheRowsLinkModeEndsAndAWindowKeyRuns) {
   ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
   CHotKeyRow closing;
   closing.FormatMark = true;

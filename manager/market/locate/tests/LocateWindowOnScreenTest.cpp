@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "guilib/settings/SettingsSection.h"
+#include "manager/core/services/WindowKinds.h"
 #include "manager/market/locate/LocateOfferDlg.h"
 #include "manager/market/locate/LocateWindow.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
@@ -168,6 +169,10 @@ TEST_F(LocateWindowOnScreen, ALocateIsAskedForOfferedAndAcceptedAndTheOpenOnesCa
   EXPECT_EQ(cancels[1].Sym, "XYZ");
   EXPECT_EQ(cancels[0].Action, 'C');
   EXPECT_EQ(cancels[0].LvsQty, 0);
+
+  // A double click on a locate opens its history.
+  ASSERT_TRUE(screen_input::DoubleClickAt(*m_presenter, frame->GetSafeHwnd(), RowPoint(view, 2)));
+  EXPECT_NE(m_global->FindFrameOfKind(WindowKind::kOrderHistory), nullptr);
 
   // The layout keeps the window's columns.
   frame->SaveInstance(1);

@@ -233,7 +233,7 @@ TEST_F(FirmTablesByHand, AMonthsRateAndADestinationAreTypedInAndTheTablesSentWho
   EXPECT_EQ(added->Type, 'A');
 }
 
-TEST_F(FirmTablesByHand, BrokerCodesAreImportedEditedExportedAndLookedUp) {
+TEST_F(FirmTablesByHand, BrokerCodesAreImportedEditedExportedLookedUpAndAllDeleted) {
   ASSERT_TRUE(WriteUtf16TextFile(
       "$OrvBrokerCodes.dat",
       {"BR,27,Mu, Investimentos", "US,GSCO,Goldman", ",9,Lead comma", "BR,,No code", "BR,8,"}));
@@ -300,6 +300,18 @@ TEST_F(FirmTablesByHand, BrokerCodesAreImportedEditedExportedAndLookedUp) {
   });
   EXPECT_EQ(m_global->DoModal(&lookup, true), IDOK);
   EXPECT_EQ(lookup.GetCode(), "3");
+
+  // Every code deleted after the question: OK leaves an empty file and an empty map.
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    m_dialogs.ExpectMessageBox(IDYES, "Delete every broker code");
+    EXPECT_TRUE(Click(dialog, CBrokerCodeListDlg::kDeleteAll));
+    EXPECT_EQ(dynamic_cast<CBrokerCodeListDlg*>(dialog)->GetRowCount(), 0);
+    EXPECT_TRUE(Click(dialog, IDOK));
+  });
+  Choose(CMainFrame::kCmdBrokerCodes);
+  EXPECT_TRUE(m_global->Cache.GetBrokerNames().empty());
+  ASSERT_TRUE(ReadUtf16TextFile("$OrvBrokerCodes.dat", kept));
+  EXPECT_TRUE(kept.empty());
   EXPECT_TRUE(m_dialogs.Failures().empty());
 }
 

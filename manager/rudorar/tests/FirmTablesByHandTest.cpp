@@ -235,8 +235,8 @@ TEST_F(FirmTablesByHand, AMonthsRateAndADestinationAreTypedInAndTheTablesSentWho
 
 TEST_F(FirmTablesByHand, BrokerCodesAreImportedEditedExportedLookedUpAndAllDeleted) {
   ASSERT_TRUE(WriteUtf16TextFile(
-      "$OrvBrokerCodes.dat",
-      {"BR,27,Mu, Investimentos", "US,GSCO,Goldman", ",9,Lead comma", "BR,,No code", "BR,8,"}));
+      "$OrvBrokerCodes.dat", {"BR,27,Mu, Investimentos", "US,GSCO,Goldman", "BR,27,Nu Corretora",
+                              ",9,Lead comma", "BR,,No code", "BR,8,"}));
   ASSERT_TRUE(WriteUtf16TextFile("imported.dat", {"BR,3,Zeta", "BR,1,Beta", "US,MSCO,Morgan"}));
   const auto rows = [](CBrokerCodeListDlg& codes) {
     std::vector<CString> texts;
@@ -248,8 +248,9 @@ TEST_F(FirmTablesByHand, BrokerCodesAreImportedEditedExportedLookedUpAndAllDelet
   };
   m_dialogs.OnNextDialog([&](CWnd* dialog) {
     auto& codes = *dynamic_cast<CBrokerCodeListDlg*>(dialog);
-    EXPECT_EQ(rows(codes), (std::vector<CString>{"US|GSCO|Goldman", "BR|27|Mu, Investimentos"}))
-        << "the file's good lines, by name";
+    EXPECT_EQ(rows(codes), (std::vector<CString>{"US|GSCO|Goldman", "BR|27|Mu, Investimentos",
+                                                 "BR|27|Nu Corretora"}))
+        << "the file's good lines by name, two of one code both kept";
     // Another file replaces the rows, in its own order.
     m_dialogs.AnswerNextFileDialog("imported.dat");
     EXPECT_TRUE(Click(dialog, CBrokerCodeListDlg::kImport));

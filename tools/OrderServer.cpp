@@ -344,8 +344,10 @@ COrderUpdateMsg OrderUpdateOf(const COrderUpdateItem& o) {
   COrderUpdateMsg msg;
   static_cast<COrderUpdateFields&>(msg) = o;
   msg.Instrument = o.Instrument;
-  // A futures order's news travels as its own type, as the station sorts orders by it.
+  // A futures order's news travels as its own type, as the station sorts orders by it; so does
+  // a locate's.
   if (o.Instrument == 'F') msg.MsgType = MsgTypes::FuturesOrderUpdateMsg;
+  if (o.Instrument == 'B') msg.MsgType = MsgTypes::BulletOrderUpdateMsg;
   return msg;
 }
 
@@ -414,6 +416,10 @@ void COrderServer::OnOrder(CServerSession& session, CBaseMsg* received) {
   COrderMsg order(received);
   if (!order.OrvDecode()) return;
   m_orderMsgs.push_back(order);
+  if (order.IsReason(MsgReasons::LocateAccept) || order.IsReason(MsgReasons::LocateDecline)) {
+    AnswerLocateOffer(session, order);
+    return;
+  }
   if (order.IsReason(MsgReasons::Cancel) || order.IsReason(MsgReasons::Replace)) {
     OnCancel(session, order);
     return;
@@ -471,12 +477,58 @@ void COrderServer::OnOrder(CServerSession& session, CBaseMsg* received) {
   CAckMsg ack = AckOf(order, stored, 'N', now);
   session.Send(ack);
   PublishOrder(stored, &session);
-  if (m_market) {
+  if (stored.Instrument == 'B') {
+    OfferLocate(stored, &session);
+  } else if (m_market) {
     // It rests until the market crosses it; a quote known already may do so at once.
     m_market->Watch(stored.Sym);
     OnMarket(stored.Sym);
   } else if (m_fillAtOnce) {
     Fill(stored, &session, LimitOr100(stored));
+  }
+}
+
+void COrderServer::OfferLocate(COrderUpdateItem& locate, CServerSession* origin) {
+  // The shares a borrow list holds of the symbol, the first list that names it.
+  int available = -1;
+  for (const auto& [name, entries] : m_book.borrowLists) {
+    const auto found = entries.find(locate.Sym);
+    if (found != entries.end()) {
+      available = found->second.posLmt;
+      break;
+    }
+  }
+  COrderUpdateMsg answer = OrderUpdateOf(locate);
+  answer.ClearReason();
+  if (available <= 0) {
+    answer.AddReason(MsgReasons::LocateReject);
+  } else {
+    locate.OfferQty = std::min(locate.Qty, available);
+    locate.OfferPrice = kLocateRate;
+    answer.OfferQty = locate.OfferQty;
+    answer.OfferPrice = locate.OfferPrice;
+    answer.AddReason(MsgReasons::LocateOffer);
+  }
+  Publish(answer, locate.Station, HasSession(origin) ? origin : nullptr);
+}
+
+void COrderServer::AnswerLocateOffer(CServerSession& session, const COrderMsg& answer) {
+  for (auto& o : m_orders) {
+    if (o->RecordId != answer.RecordId || o->Station != session.user || o->Instrument != 'B' ||
+        !IsResting(*o) || o->OfferQty <= 0) {
+      continue;
+    }
+    // Accepted, the offered shares are the locate's; declined, it is over.
+    if (answer.IsReason(MsgReasons::LocateAccept)) {
+      o->CumExecQty = std::min(answer.Qty, o->OfferQty);
+      o->Status = OrderStatus::Filled;
+    } else {
+      o->Status = OrderStatus::Canceled;
+    }
+    o->LvsQty = 0;
+    o->UpdateTime = DateTimeToText(GetClock().Now());
+    PublishOrder(*o, &session);
+    return;
   }
 }
 

@@ -79,6 +79,8 @@ class COrderServer {
  public:
   // Accounts per page of the account list.
   static constexpr int kAcctPageSize = 2;
+  // What a share offered to borrow costs.
+  static constexpr double kLocateRate = 0.05;
   // A registration (or its cancellation) as a client sent it.
   struct SRegistration {
     bool registering = true;
@@ -301,6 +303,10 @@ class COrderServer {
   static void ApplyAcctChange(const CAcctMaintRqstMsg& change, CAcctItem& account);
   void OnOrder(CServerSession& session, CBaseMsg* received);
   void OnCancel(CServerSession& session, COrderMsg& order);
+  // A locate is answered at once: an offer of what the borrow lists hold of its symbol, at a
+  // fixed rate, or a rejection when no list names it. The trader's answer ends it.
+  void OfferLocate(COrderUpdateItem& locate, CServerSession* origin);
+  void AnswerLocateOffer(CServerSession& session, const COrderMsg& answer);
   // The order back to its sender with a reject reason the trader can answer.
   void ReturnOrder(CServerSession& session, const COrderMsg& order, MsgRejectReasons reason);
   bool HasRecentLikeOrder(const CString& user, const COrderMsg& order) const;

@@ -3,11 +3,16 @@
 #include "guilib/OrvStatusBar.h"
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/core/lists/ListWindowView.h"
+#include "manager/core/services/MsgConversions.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "msglib/orders/OrderMaintMsgs.h"
+#include "platform/loop/MsgLoop.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
+#include "platform/ui/core/WindowManager.h"
+#include "socketlib/DataSocket.h"
 
 namespace {
 constexpr UINT kCmdClickMenuClose = 32905;
@@ -16,6 +21,8 @@ constexpr UINT kTextClickMenuWindow = 2615;
 constexpr UINT kTextClickMenuClose = 2616;
 constexpr UINT kTextClickMenuExit = 2617;
 constexpr int kMarketMailPaneWidth = 15;
+// The status a cancel request asks for: adjusted.
+constexpr int kSpacedCancelStatus = 16;
 }  // namespace
 
 void CRightDragMover::Press(CWnd& capturer, CWnd& frame, CPoint screen) {
@@ -82,7 +89,8 @@ std::unique_ptr<COrvStatusBar> MakeMailStatusBar(CWnd& frame) {
   return status;
 }
 
-bool RunWindowHotKeyCommand(CBaseFrame& frame, UINT id) {
+bool RunWindowHotKeyCommand(CBaseFrame& frame, UINT id,
+                            const std::function<bool(int action)>& ownAction) {
   if (!HasGlobal() || id > 0xFFFF) return false;
   CGlobal& global = TheGlobal();
   const CHotKeyTable& keys = global.HotKeys;
@@ -92,7 +100,7 @@ bool RunWindowHotKeyCommand(CBaseFrame& frame, UINT id) {
   const CHotKeyRow* row =
       keys.FindRow(alternate ? static_cast<WORD>(command - CHotKeyTable::kAltOffset) : command);
   if (!row || row->Category != CHotKeyRow::kCategoryWindow) return false;
-  global.DoWindowHotKey(*row, &frame);
+  if (!ownAction || !ownAction(row->Action)) global.DoWindowHotKey(*row, &frame);
   return true;
 }
 
@@ -120,4 +128,35 @@ bool CListRightDrag::HeaderCommand(CWnd& header, CWnd* frame, WPARAM wParam, LPA
   if (!header.GetSafeHwnd() || !frame || LOWORD(wParam) != header.GetDlgCtrlID()) return false;
   return m_headerDrag.OnHeaderMouse(
       HIWORD(wParam), CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)), header, frame, &click);
+}
+
+void SendSpacedCancels(CBaseFrame& frame, std::size_t count, int spacingMs, int wireId,
+                       const std::function<const COrderUpdateItem*(std::size_t)>& target) {
+  if (!HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  const HWND self = frame.GetSafeHwnd();
+  Clock& clock = GetClock();
+  std::int64_t stepStart = clock.TickMs();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!target(i)) continue;
+    const std::int64_t wait = stepStart + spacingMs - clock.TickMs();
+    if (CMsgLoop* loop = CMsgLoop::Current(); loop && wait > 0) loop->PumpWait(wait);
+    if (!WindowManager::Get().IsAlive(self)) return;
+    stepStart = clock.TickMs();
+    const COrderUpdateItem* order = target(i);
+    CDataSocket* main = global.GetMainConnection();
+    if (!order || !main) continue;
+    COrderMaintRqstMsg request;
+    CMsgConversions::OrderItemToMaintRqst(&request, order);
+    request.Action = 'C';
+    request.Status = kSpacedCancelStatus;
+    request.Open = false;
+    request.LvsQty = 0;
+    main->SetSourceInfo(&request);
+    request.OriginPid = global.CmdLine.OriginPid;
+    request.OriginHostName = request.SourceHostName.Str();
+    request.OriginIp = request.SourceIp.Str();
+    request.SourceThreadId = wireId;
+    global.SendToServer(&request);
+  }
 }

@@ -4,6 +4,8 @@
 // menu), the window's click menu, the status bar with its mail pane, and the window hot keys
 // their commands carry.
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -13,6 +15,7 @@
 #include "platform/base/Types.h"
 
 class CBaseFrame;
+class COrderUpdateItem;
 class COrvStatusBar;
 class CWnd;
 
@@ -70,5 +73,15 @@ std::unique_ptr<COrvStatusBar> MakeMailStatusBar(CWnd& frame);
 constexpr int kMarketMailPane = 1;
 
 // A command of either hot-key range that names a window hot key runs it with `frame`; true when
-// the command was such a key.
-bool RunWindowHotKeyCommand(CBaseFrame& frame, UINT id);
+// the command was such a key. `ownAction`, when given, is offered the key's action first and
+// answers whether it ran it.
+bool RunWindowHotKeyCommand(CBaseFrame& frame, UINT id,
+                            const std::function<bool(int action)>& ownAction = {});
+
+// Cancels `count` orders at the server one after another, at least `spacingMs` apart (the first
+// too), the window's loop running in between: `target(i)` finds the i-th order again at its
+// turn, null when it is gone or may no longer be cancelled, so that an update during a wait is
+// never overruled. The requests name `wireId` as their requester; the loop stops when `frame`
+// goes meanwhile.
+void SendSpacedCancels(CBaseFrame& frame, std::size_t count, int spacingMs, int wireId,
+                       const std::function<const COrderUpdateItem*(std::size_t)>& target);

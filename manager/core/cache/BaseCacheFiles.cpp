@@ -24,8 +24,6 @@ constexpr int kSymbolQtyAction = 77;
 // Field limits of the symbol-code and broker-name lines, in characters.
 constexpr int kMaxLineChars = 511;
 constexpr int kMaxSymCodeChars = 49;
-constexpr int kMaxBrokerKeyChars = 50;
-constexpr int kMaxBrokerNameChars = 199;
 
 struct TickStep {
   double upperBound;
@@ -65,12 +63,6 @@ constexpr TickTable kTickTables[] = {
 
 CString Problem(const char* file, const CString& what) { return CString(file) + ": " + what; }
 
-CString LineProblem(const char* file, std::size_t index, const char* what) {
-  CString text;
-  text.Format("%s: line %d %s", file, static_cast<int>(index + 1), what);
-  return text;
-}
-
 }  // namespace
 
 // ---- Symbol codes and broker names (read only) --------------------------------------------------
@@ -86,10 +78,10 @@ void CBaseCache::LoadSymbolCodes() {
     const CString sym = line.Left(comma);
     const CString code = line.Mid(comma + 1);
     if (comma <= 0 || code.IsEmpty()) {
-      ReportFileProblem(LineProblem(kSymCodeFile, i, "is no symbol and code"));
+      ReportFileProblem(DataFileLineProblem(kSymCodeFile, i, "is no symbol and code"));
     } else if (CountChars(line) > kMaxLineChars || CountChars(sym) > kMaxSymCodeChars ||
                CountChars(code) > kMaxSymCodeChars) {
-      ReportFileProblem(LineProblem(kSymCodeFile, i, "is too long"));
+      ReportFileProblem(DataFileLineProblem(kSymCodeFile, i, "is too long"));
     } else {
       m_symbolCodes[sym] = code;
     }
@@ -98,28 +90,11 @@ void CBaseCache::LoadSymbolCodes() {
 
 void CBaseCache::LoadBrokerCodes() {
   m_brokerNames.clear();
-  CacheDataFileLines file = ReadCacheDataFile(kBrokerCodesFile);
-  for (const CString& problem : file.problems) {
-    ReportFileProblem(Problem(kBrokerCodesFile, problem));
+  std::vector<CString> problems;
+  for (const SBrokerCode& entry : ReadBrokerCodeFile(kBrokerCodesFile, problems)) {
+    m_brokerNames[entry.market + "_" + entry.code] = entry.name;
   }
-  for (std::size_t i = 0; i < file.lines.size(); ++i) {
-    const CString& line = file.lines[i];
-    if (line.IsEmpty()) continue;
-    // Market, code, and a name that may hold commas of its own.
-    const int first = line.Find(',');
-    const int second = first < 0 ? -1 : line.Find(',', first + 1);
-    const CString market = line.Left(first);
-    const CString code = line.Mid(first + 1, second - first - 1);
-    const CString name = line.Mid(second + 1);
-    if (first <= 0 || second <= first + 1 || name.IsEmpty()) {
-      ReportFileProblem(LineProblem(kBrokerCodesFile, i, "is no market, code and name"));
-    } else if (CountChars(market) > kMaxBrokerKeyChars || CountChars(code) > kMaxBrokerKeyChars ||
-               CountChars(name) > kMaxBrokerNameChars) {
-      ReportFileProblem(LineProblem(kBrokerCodesFile, i, "is too long"));
-    } else {
-      m_brokerNames[market + "_" + code] = name;
-    }
-  }
+  for (const CString& problem : problems) ReportFileProblem(problem);
 }
 
 const CString* CBaseCache::FindSymbolCode(const CString& sym) const {
@@ -142,7 +117,8 @@ void CBaseCache::LoadSymInfo() {
     if (file.lines[i].IsEmpty()) continue;
     auto info = std::make_unique<CSymInfo>();
     // A malformed record keeps what was read before the fault.
-    if (!info->Decode(file.lines[i])) ReportFileProblem(LineProblem(kSymInfoFile, i, "is cut"));
+    if (!info->Decode(file.lines[i]))
+      ReportFileProblem(DataFileLineProblem(kSymInfoFile, i, "is cut"));
     const CString key = info->Sym;
     m_symInfos[key] = std::move(info);
   }
@@ -209,7 +185,7 @@ void CBaseCache::LoadSpreadNames() {
     if (CSpreadInfo::ParseLine(file.lines[i], definition)) {
       m_spreadNames.insert(definition.Name);
     } else {
-      ReportFileProblem(LineProblem(CSpreadInfo::kSpreadsFile, i, "is no spread"));
+      ReportFileProblem(DataFileLineProblem(CSpreadInfo::kSpreadsFile, i, "is no spread"));
     }
   }
 }

@@ -126,3 +126,47 @@ int CountChars(const CString& text) {
   }
   return count;
 }
+
+namespace {
+constexpr int kMaxBrokerKeyChars = 50;
+constexpr int kMaxBrokerNameChars = 199;
+}  // namespace
+
+CString DataFileLineProblem(const char* path, std::size_t index, const char* what) {
+  CString text;
+  text.Format("%s: line %d %s", path, static_cast<int>(index + 1), what);
+  return text;
+}
+
+std::vector<SBrokerCode> ReadBrokerCodeFile(const char* path, std::vector<CString>& problems) {
+  std::vector<SBrokerCode> codes;
+  const CacheDataFileLines file = ReadCacheDataFile(path);
+  for (const CString& problem : file.problems) problems.push_back(CString(path) + ": " + problem);
+  for (std::size_t i = 0; i < file.lines.size(); ++i) {
+    const CString& line = file.lines[i];
+    if (line.IsEmpty()) continue;
+    const int first = line.Find(',');
+    const int second = first < 0 ? -1 : line.Find(',', first + 1);
+    SBrokerCode entry{line.Left(first), line.Mid(first + 1, second - first - 1),
+                      line.Mid(second + 1)};
+    if (first <= 0 || second <= first + 1 || entry.name.IsEmpty()) {
+      problems.push_back(DataFileLineProblem(path, i, "is no market, code and name"));
+    } else if (CountChars(entry.market) > kMaxBrokerKeyChars ||
+               CountChars(entry.code) > kMaxBrokerKeyChars ||
+               CountChars(entry.name) > kMaxBrokerNameChars) {
+      problems.push_back(DataFileLineProblem(path, i, "is too long"));
+    } else {
+      codes.push_back(std::move(entry));
+    }
+  }
+  return codes;
+}
+
+bool WriteBrokerCodeFile(const char* path, const std::vector<SBrokerCode>& codes, CString* error) {
+  std::vector<CString> lines;
+  lines.reserve(codes.size());
+  for (const SBrokerCode& entry : codes) {
+    lines.push_back(entry.market + "," + entry.code + "," + entry.name);
+  }
+  return WriteCacheDataFile(path, lines, error);
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "guilib/NumberText.h"
 #include "guilib/WireText.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/services/Clipboard.h"
+#include "platform/ui/services/FileDialog.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/Edit.h"
 #include "platform/ui/wrappers/ListCtrl.h"
@@ -31,6 +33,13 @@
 #include "utility/EnumNames.h"
 
 namespace {
+
+constexpr UINT kTextBrokerCodeExtension = 8854;
+constexpr UINT kTextBrokerCodeAnyFile = 8855;
+constexpr UINT kTextBrokerCodeFileName = 2762;
+constexpr UINT kTextBrokerCodeFilter = 4909;
+// The market whose brokers the lookup offers.
+constexpr const char* kBrokerLookupMarket = "BR";
 
 // Numbers of the firm's tables as the supervisor typed them: no grouping, 0 an empty cell.
 CString TableNumber(double value) { return value == 0 ? CString() : DoubleToString(value, false); }
@@ -91,6 +100,8 @@ ON_BN_CLICKED(CBrokerCodeListDlg::kAdd, OnAdd)
 ON_BN_CLICKED(CBrokerCodeListDlg::kEdit, OnEdit)
 ON_BN_CLICKED(CBrokerCodeListDlg::kDelete, OnDelete)
 ON_BN_CLICKED(CBrokerCodeListDlg::kDeleteAll, OnDeleteAll)
+ON_BN_CLICKED(CBrokerCodeListDlg::kImport, OnImport)
+ON_BN_CLICKED(CBrokerCodeListDlg::kExport, OnExport)
 ON_NOTIFY(NM_DBLCLK, CBrokerCodeListDlg::kList, OnDoubleClick)
 ON_MESSAGE(WM_KICKIDLE, OnKickIdle)
 END_MESSAGE_MAP()
@@ -102,13 +113,45 @@ CBrokerCodeListDlg::CBrokerCodeListDlg(CGlobal& global)
                      {5721, nullptr, LVCFMT_LEFT, 5}}) {}
 
 void CBrokerCodeListDlg::Load() {
-  for (const auto& [key, name] : m_global.Cache.GetBrokerNames()) {
-    // The cache keys a code by its market: "market_code".
-    const int split = key.Find('_');
-    AddRow({key.Left(split), key.Mid(split + 1), name});
+  std::vector<CString> problems;
+  for (const SBrokerCode& entry : ReadBrokerCodeFile(CBaseCache::kBrokerCodesFile, problems)) {
+    AddRow({entry.market, entry.code, entry.name});
   }
   SortByName();
   OnKickIdle(0, 0);
+}
+
+std::vector<SBrokerCode> CBrokerCodeListDlg::Entries() const {
+  std::vector<SBrokerCode> entries;
+  entries.reserve(static_cast<std::size_t>(GetRowCount()));
+  for (int row = 0; row < GetRowCount(); ++row) {
+    entries.push_back({GetCellText(row, 0), GetCellText(row, 1), GetCellText(row, 2)});
+  }
+  return entries;
+}
+
+void CBrokerCodeListDlg::OnImport() {
+  CFileDialog dialog(TRUE, LoadResText(kTextBrokerCodeExtension), nullptr,
+                     OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY,
+                     LoadResText(kTextBrokerCodeAnyFile), this);
+  if (dialog.DoModal() != IDOK) return;
+  std::vector<CString> problems;
+  const std::vector<SBrokerCode> entries =
+      ReadBrokerCodeFile(dialog.GetPathName().GetString(), problems);
+  if (entries.empty() && !std::filesystem::exists(dialog.GetPathName().GetString())) return;
+  ClearRows();
+  for (const SBrokerCode& entry : entries) AddRow({entry.market, entry.code, entry.name});
+  OnKickIdle(0, 0);
+}
+
+void CBrokerCodeListDlg::OnExport() {
+  CFileDialog dialog(FALSE, LoadResText(kTextBrokerCodeExtension),
+                     LoadResText(kTextBrokerCodeFileName),
+                     OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR | OFN_HIDEREADONLY,
+                     LoadResText(kTextBrokerCodeFilter), this);
+  if (dialog.DoModal() != IDOK) return;
+  // A file that cannot be written is left as it was, without a word.
+  WriteBrokerCodeFile(dialog.GetPathName().GetString(), Entries(), nullptr);
 }
 
 void CBrokerCodeListDlg::SortByName() {
@@ -176,12 +219,7 @@ LRESULT CBrokerCodeListDlg::OnKickIdle(WPARAM, LPARAM) {
 }
 
 void CBrokerCodeListDlg::OnOK() {
-  std::vector<CString> lines;
-  lines.reserve(static_cast<std::size_t>(GetRowCount()));
-  for (int row = 0; row < GetRowCount(); ++row) {
-    lines.push_back(GetCellText(row, 0) + "," + GetCellText(row, 1) + "," + GetCellText(row, 2));
-  }
-  if (!WriteCacheDataFile(CBaseCache::kBrokerCodesFile, lines, nullptr)) {
+  if (!WriteBrokerCodeFile(CBaseCache::kBrokerCodesFile, Entries(), nullptr)) {
     CString text;
     text.Format(LoadResText(2935), CBaseCache::kBrokerCodesFile);
     XMessageBox(GetSafeHwnd(), text, LoadResText(5745), MB_OK | MB_ICONWARNING, nullptr);
@@ -194,6 +232,43 @@ void CBrokerCodeListDlg::OnOK() {
   }
   m_global.FrameHub.BroadcastBrokerCodesChanged();
   CFirmTableDlg::OnOK();
+}
+
+BEGIN_MESSAGE_MAP(CBrokerCodeLookupDlg, CFirmTableDlg)
+ON_NOTIFY(NM_DBLCLK, CBrokerCodeLookupDlg::kList, OnDoubleClick)
+END_MESSAGE_MAP()
+
+CBrokerCodeLookupDlg::CBrokerCodeLookupDlg(CGlobal& global, CWnd* parent)
+    : CFirmTableDlg(global, kTemplate, kList,
+                    {{5722, nullptr, LVCFMT_RIGHT, 1}, {5721, nullptr, LVCFMT_LEFT, 3}}) {
+  m_pParentWnd = parent;
+}
+
+void CBrokerCodeLookupDlg::Load() {
+  std::vector<SBrokerCode> entries;
+  std::vector<CString> problems;
+  for (SBrokerCode& entry : ReadBrokerCodeFile(CBaseCache::kBrokerCodesFile, problems)) {
+    if (entry.market == kBrokerLookupMarket) entries.push_back(std::move(entry));
+  }
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const SBrokerCode& a, const SBrokerCode& b) { return a.name < b.name; });
+  for (const SBrokerCode& entry : entries) AddRow({entry.code, entry.name});
+}
+
+void CBrokerCodeLookupDlg::OnOK() {
+  const int row = SingleSelection();
+  if (row < 0) {
+    XMessageBox(GetSafeHwnd(), LoadResText(2625), LoadResText(2624), MB_OK | MB_ICONWARNING,
+                nullptr);
+    return;
+  }
+  m_code = GetCellText(row, 0);
+  CFirmTableDlg::OnOK();
+}
+
+void CBrokerCodeLookupDlg::OnDoubleClick(NMHDR*, LRESULT* result) {
+  *result = 0;
+  if (SingleSelection() >= 0) OnOK();
 }
 
 CBrokerCodeDlg::CBrokerCodeDlg(CBrokerCodeListDlg& list, bool adding)

@@ -10,6 +10,7 @@
 #include "guilib/OrderCombos.h"
 #include "guilib/OrderEdits.h"
 #include "guilib/OrvDateTimeCtrl.h"
+#include "manager/core/cache/CacheDataFile.h"
 #include "manager/core/frame/FirmTableDlg.h"
 #include "msglib/admin/CommMsgs.h"
 #include "msglib/admin/PropDestMsgs.h"
@@ -42,11 +43,17 @@ class CBrokerCodeListDlg : public CFirmTableDlg {
   static constexpr int kEdit = 1091;
   static constexpr int kDelete = 1092;
   static constexpr int kDeleteAll = 1105;
+  static constexpr int kImport = 1965;
+  static constexpr int kExport = 1967;
   explicit CBrokerCodeListDlg(CGlobal& global);
   // The row of `market` and `code`, or -1.
   int FindRow(const CString& market, const CString& code) const;
+  // The rows as the list shows them.
+  std::vector<SBrokerCode> Entries() const;
 
  protected:
+  // The rows from the file, whatever the cache made of it: entries of one market and code stay
+  // side by side until OK.
   void Load() override;
   // By the broker's name; of two equal names the later stays later.
   void SortByName();
@@ -54,11 +61,34 @@ class CBrokerCodeListDlg : public CFirmTableDlg {
   void OnEdit();
   void OnDelete();
   void OnDeleteAll();
+  // Another file's entries replace the rows, in its order; a file that cannot be read changes
+  // nothing.
+  void OnImport();
+  void OnExport();
   void OnDoubleClick(NMHDR* header, LRESULT* result);
   LRESULT OnKickIdle(WPARAM, LPARAM);
   // Writes the file, refills the cache's map from the rows and tells every window.
   void OnOK() override;
   DECLARE_MESSAGE_MAP()
+};
+
+// A broker code of the Brazilian market picked from the file's entries, by name.
+class CBrokerCodeLookupDlg : public CFirmTableDlg {
+ public:
+  static constexpr UINT kTemplate = 760;
+  static constexpr int kList = 2305;
+  CBrokerCodeLookupDlg(CGlobal& global, CWnd* parent);
+  // After OK: the code chosen.
+  const CString& GetCode() const { return m_code; }
+
+ protected:
+  void Load() override;
+  void OnOK() override;
+  void OnDoubleClick(NMHDR* header, LRESULT* result);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  CString m_code;
 };
 
 // One broker code, added or changed.

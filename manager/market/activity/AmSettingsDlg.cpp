@@ -3,10 +3,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "guilib/GuiText.h"
 #include "manager/trading/leveltwo/SpecificEcnsDlg.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/frames/MessageBox.h"
+#include "platform/ui/services/FontDialog.h"
 #include "platform/ui/wrappers/ComboBox.h"
 
 namespace {
@@ -32,6 +34,7 @@ BEGIN_MESSAGE_MAP(CAmSettingsDlg, CDialog)
 ON_BN_CLICKED(CAmSettingsDlg::kTickAll, OnTickAll)
 ON_BN_CLICKED(CAmSettingsDlg::kUntickAll, OnUntickAll)
 ON_BN_CLICKED(CAmSettingsDlg::kDestinations, OnDestinations)
+ON_BN_CLICKED(CAmSettingsDlg::kChooseFont, OnChooseFont)
 END_MESSAGE_MAP()
 
 CAmSettingsDlg::CAmSettingsDlg(const SAmSettings& settings, CWnd* parent)
@@ -55,7 +58,21 @@ BOOL CAmSettingsDlg::OnInitDialog() {
   if (m_settings.topLimit >= 0) limit.Format("%d", m_settings.topLimit);
   SetDlgItemText(kCount, limit);
   SetDlgItemInt(kSeconds, static_cast<UINT>(m_settings.unconfirmedSec), FALSE);
+  if (m_settings.font) {
+    SetDlgItemText(kFontText, FontDescriptionText(*m_settings.font, FontPoints(*m_settings.font)));
+  }
   return TRUE;
+}
+
+void CAmSettingsDlg::OnChooseFont() {
+  CFontDialog dialog(m_settings.font ? &*m_settings.font : nullptr,
+                     CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_FORCEFONTEXIST | CF_NOSCRIPTSEL,
+                     nullptr, this);
+  if (dialog.DoModal() != IDOK) return;
+  LOGFONT chosen{};
+  dialog.GetCurrentFont(&chosen);
+  m_settings.font = chosen;
+  SetDlgItemText(kFontText, FontDescriptionText(chosen, dialog.GetSize() / 10));
 }
 
 void CAmSettingsDlg::OnDestinations() {

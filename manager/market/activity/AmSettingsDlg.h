@@ -5,6 +5,7 @@
 // applies the result after OK.
 
 #include <array>
+#include <optional>
 #include <set>
 
 #include "guilib/settings/OrvColumn.h"
@@ -18,6 +19,8 @@ struct SAmSettings {
   int topLimit = CAmTopList::kDefaultLimit;  // negative: no limit
   int unconfirmedSec = 5;
   std::set<CString> excludedDests;
+  // The font of both panes' rows.
+  std::optional<LOGFONT> font;
 };
 
 class CAmSettingsDlg : public CDialog {
@@ -29,6 +32,8 @@ class CAmSettingsDlg : public CDialog {
   static constexpr UINT kTickAll = 1151;
   static constexpr UINT kUntickAll = 1153;
   static constexpr UINT kDestinations = 1268;
+  static constexpr UINT kFontText = 1219;
+  static constexpr UINT kChooseFont = 1065;
   // A column ticked that had no width comes back this wide.
   static constexpr int kShownAgainWidth = 50;
 
@@ -41,6 +46,7 @@ class CAmSettingsDlg : public CDialog {
   void OnTickAll() { m_columnList.CheckAll(true); }
   void OnUntickAll() { m_columnList.CheckAll(false); }
   void OnDestinations();
+  void OnChooseFont();
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -8,25 +8,22 @@
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/session/Global.h"
+#include "manager/market/MarketFrameParts.h"
 #include "manager/market/activity/AmSettingsDlg.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/marketdata/ControlMsgs.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
 #include "msglib/orders/OrderIdMsgs.h"
-#include "msglib/orders/OrderMaintMsgs.h"
 #include "msglib/orders/OrderUpdateMsg.h"
-#include "platform/loop/MsgLoop.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/Messages.h"
-#include "platform/ui/core/WindowManager.h"
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/frames/CreateContext.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/wrappers/ListCtrl.h"
-#include "socketlib/DataSocket.h"
 #include "utility/OrderText.h"
 
 namespace {
@@ -39,7 +36,6 @@ constexpr UINT kTextAmNothingMarked = 8453;
 constexpr UINT kAmOrderMenu = 488;
 constexpr DWORD kAmGiveupRight = 0x1000000;
 constexpr DWORD kAmCancelRight = 0x08;
-constexpr int kAmCancelStatus = 16;
 constexpr int kAmCellInset = 4;
 constexpr COLORREF kAmBuyColour = RGB(0, 255, 255);
 constexpr COLORREF kAmSellColour = RGB(255, 64, 64);
@@ -246,6 +242,9 @@ void CAmFrame::LoadSettings() {
   section.ColumnWidths("TopWidths", m_layout.data(), kAmColumnCount);
   m_topList.SetLimit(section.Int("TopNumOrders", CAmTopList::kDefaultLimit));
   m_unconfirmedSec = section.Int("UnconfirmedSec", 5);
+  LOGFONT font{};
+  m_windowFont.reset();
+  if (section.Font(font, nullptr, "Top")) m_windowFont = font;
   m_excluded.clear();
   CString dests = section.Text("BotExcludeDests");
   for (CString piece; !dests.IsEmpty();) {
@@ -275,6 +274,7 @@ void CAmFrame::WriteSettings() {
   CString dests;
   for (const CString& dest : m_excluded) dests += (dests.IsEmpty() ? "" : ",") + dest;
   section.SetText("BotExcludeDests", dests);
+  if (m_windowFont) section.SetFont(*m_windowFont, nullptr, "Top");
 }
 
 void CAmFrame::SaveSettings() { WriteSettings(); }
@@ -461,37 +461,13 @@ void CAmFrame::CancelMarked() {
                   MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, nullptr) != IDYES) {
     return;
   }
-  CGlobal& global = TheGlobal();
-  const HWND self = GetSafeHwnd();
-  Clock& clock = GetClock();
-  std::int64_t stepStart = clock.TickMs();
   // Oldest first. Each order is found again by its record id at its turn: an entry the pane
   // freed or reused meanwhile is another order's now and is not touched.
-  for (auto it = marked.rbegin(); it != marked.rend(); ++it) {
-    const SAmEntry* entry = m_bottomList.Find(*it);
-    if (!entry || !AmMayCancel(entry->record)) continue;
-    const std::int64_t wait = stepStart + kCancelSpacingMs - clock.TickMs();
-    if (CMsgLoop* loop = CMsgLoop::Current(); loop && wait > 0) loop->PumpWait(wait);
-    // The window may have gone while the loop ran.
-    if (!WindowManager::Get().IsAlive(self)) return;
-    stepStart = clock.TickMs();
-    entry = m_bottomList.Find(*it);
-    if (!entry || !AmMayCancel(entry->record)) continue;
-    COrderMaintRqstMsg request;
-    CMsgConversions::OrderItemToMaintRqst(&request, &entry->record);
-    request.Action = 'C';
-    request.Status = kAmCancelStatus;
-    request.Open = false;
-    request.LvsQty = 0;
-    CDataSocket* main = global.GetMainConnection();
-    if (!main) continue;
-    main->SetSourceInfo(&request);
-    request.OriginPid = global.CmdLine.OriginPid;
-    request.OriginHostName = request.SourceHostName.Str();
-    request.OriginIp = request.SourceIp.Str();
-    request.SourceThreadId = global.FrameHub.MainWireId();
-    global.SendToServer(&request);
-  }
+  SendSpacedCancels(*this, marked.size(), kCancelSpacingMs, TheGlobal().FrameHub.MainWireId(),
+                    [&](std::size_t i) -> const COrderUpdateItem* {
+                      const SAmEntry* entry = m_bottomList.Find(marked[marked.size() - 1 - i]);
+                      return entry && AmMayCancel(entry->record) ? &entry->record : nullptr;
+                    });
 }
 
 void CAmFrame::OnSettings() {
@@ -501,6 +477,10 @@ void CAmFrame::OnSettings() {
   settings.topLimit = m_topList.GetLimit();
   settings.unconfirmedSec = m_unconfirmedSec;
   settings.excludedDests = m_excluded;
+  settings.font = m_windowFont;
+  LOGFONT listFont{};
+  CFont* current = m_top ? m_top->GetListCtrl().GetFont() : nullptr;
+  if (!settings.font && current && current->GetLogFont(&listFont)) settings.font = listFont;
   CAmSettingsDlg dialog(settings, this);
   const std::intptr_t answer = HasGlobal() ? TheGlobal().DoModal(&dialog, true) : dialog.DoModal();
   if (answer != IDOK) return;
@@ -508,6 +488,7 @@ void CAmFrame::OnSettings() {
   m_topList.SetLimit(chosen.topLimit);
   m_unconfirmedSec = chosen.unconfirmedSec;
   m_excluded = chosen.excludedDests;
+  m_windowFont = chosen.font;
   // An order of an excluded destination is no longer in sight: its mark goes.
   for (const auto& entry : m_bottomList.Entries()) {
     if (m_excluded.count(entry->record.Dest) != 0) entry->marked = false;
@@ -515,7 +496,10 @@ void CAmFrame::OnSettings() {
   m_layout = chosen.layout;
   for (CAmPaneView* pane :
        {static_cast<CAmPaneView*>(m_top), static_cast<CAmPaneView*>(m_bottom)}) {
-    if (pane) pane->BuildColumns();
+    if (pane) {
+      pane->BuildColumns();
+      pane->ApplyFont();
+    }
   }
   m_topChanged = m_bottomChanged = true;
   OnFastTimer2();
@@ -563,6 +547,22 @@ void CAmPaneView::OnInitialUpdate() {
   UseColumns(m_columns.get());
   BuildColumns();
   GetListCtrl().SetBkColor(kAmOddBack);
+  ApplyFont();
+}
+
+void CAmPaneView::ApplyFont() {
+  CListCtrl& list = GetListCtrl();
+  if (m_frame && m_frame->WindowFont()) {
+    m_font.DeleteObject();
+    m_font.CreateFontIndirect(&*m_frame->WindowFont());
+    list.SetFont(&m_font);
+  }
+  LOGFONT italic{};
+  CFont* font = list.GetFont();
+  if (!font || !font->GetLogFont(&italic)) return;
+  italic.lfItalic = TRUE;
+  m_italic.DeleteObject();
+  m_italic.CreateFontIndirect(&italic);
 }
 
 void CAmPaneView::BuildColumns() {
@@ -708,6 +708,11 @@ void CAmPaneView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
   dc->FillSolidRect(rowRect, back);
   dc->SetBkMode(TRANSPARENT);
   CFont* font = GetListCtrl().GetFont();
+  // A station of type 'S' tells its unconfirmed orders by their slanted writing.
+  const bool unconfirmed = entry && entry->record.MsgConfirm != 'X';
+  if (unconfirmed && HasGlobal() && TheGlobal().IsStationTypeS() && m_italic.GetSafeHandle()) {
+    font = &m_italic;
+  }
   CFont* old = font ? dc->SelectObject(font) : nullptr;
   CGridLines grid;
   for (const SCell& layout : LayOutCells()) {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <set>
 #include <span>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "manager/market/activity/AmOrders.h"
 #include "platform/base/String.h"
 #include "platform/ui/bars/SplitterWnd.h"
+#include "platform/ui/draw/GdiObjects.h"
 
 class CAmBotView;
 class CAmPaneView;
@@ -86,6 +88,8 @@ class CAmFrame : public CBaseFrame {
   void TakeLayoutFrom(const CAmPaneView& pane);
   // The show rules of the bottom pane now.
   CAmBottomList::SShowRules ShowRules() const;
+  // The font the trader chose for both panes' rows; none: the lists' own.
+  const std::optional<LOGFONT>& WindowFont() const { return m_windowFont; }
 
   // The pushed messages, to both panes or to the queues while paused.
   void ApplyOrderUpdate(const COrderUpdateMsg& update);
@@ -140,6 +144,7 @@ class CAmFrame : public CBaseFrame {
   int m_unconfirmedSec = 5;
   std::set<CString> m_excluded;
   std::set<int> m_removed;
+  std::optional<LOGFONT> m_windowFont;
   bool m_paused = false;
   // Something reached the lists since the panes were last refreshed.
   bool m_topChanged = false;
@@ -175,6 +180,9 @@ class CAmPaneView : public CListWindowView {
   CString MarkedText() const;
   // Marks the entry of one item only (none: -1).
   void MarkOnly(int item);
+  // The rows in the frame's window font; on a station of type 'S' an order not yet confirmed is
+  // written in its italic form.
+  void ApplyFont();
   // The columns as the pane shows them, in display order (the lead and the filler empty).
   void CaptureColumns(std::span<COrvColumn> layout) const { CaptureLayout(layout); }
 
@@ -199,6 +207,8 @@ class CAmPaneView : public CListWindowView {
   void OpenHistory(const SAmEntry& entry) const;
 
   std::unique_ptr<CColumnSet> m_columns;
+  CFont m_font;
+  CFont m_italic;
 };
 
 class CAmTopView : public CAmPaneView {

@@ -8,7 +8,9 @@
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/ExchAlertInfo.h"
 #include "manager/core/frame/FrameShared.h"
+#include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
+#include "manager/market/MarketFrameParts.h"
 #include "manager/market/imbalance/ImbalanceSettingsDlg.h"
 #include "manager/trading/monitor/TmFilterColumnDlg.h"
 #include "msglib/marketdata/Alert2Msg.h"
@@ -44,6 +46,9 @@ constexpr int kImbCellInset = 4;
 // The bars are drawn against a maximum that fits the status bar's numbers.
 constexpr int kImbBarSteps = 10000;
 constexpr UINT kTextImbAppTitle = 7455;
+// The window keys the monitor runs itself (the numbers the hot-key file stores).
+constexpr int kImbLinkSymbolKey = 27;
+constexpr int kImbToOrderWindowKey = 30;
 
 // The header menu: the window menu's popups, the window's own commands, closing and exit.
 constexpr SHeaderMenuEntry kImbHeaderMenu[] = {
@@ -72,6 +77,8 @@ BEGIN_MESSAGE_MAP(CImbMonFrame, CBaseFrame)
 ON_WM_CREATE()
 ON_WM_CLOSE()
 ON_WM_LBUTTONDBLCLK()
+ON_WM_SETCURSOR()
+ON_WM_ACTIVATE()
 ON_COMMAND(CImbMonFrame::kCmdLinkMode, OnLinkMode)
 ON_COMMAND(CImbMonFrame::kCmdChart, OnOpenChart)
 ON_UPDATE_COMMAND_UI(CImbMonFrame::kCmdChart, OnUpdateNeedsRecord)
@@ -111,6 +118,9 @@ BOOL CImbMonFrame::PreCreateWindow(CREATESTRUCT& cs) {
     m_showTitle = bars.title;
     m_showMenu = bars.menu;
     m_showStatus = bars.status;
+    // The header row is the fifth switch; lists written before it had one show it.
+    std::array<int, 5> values{1, 1, 0, 1, 1};
+    if (section.IntList("ControlBars", "", values.data(), 5) >= 5) m_showHeader = values[4] != 0;
   }
   return CBaseFrame::PreCreateWindow(cs);
 }
@@ -235,8 +245,8 @@ void CImbMonFrame::WriteSettings(const CString& name) {
   if (!HasGlobal() || !m_view) return;
   const CSettingsSection section(TheGlobal().GetLayoutFileName(), name);
   CString bars;
-  bars.Format("%d,%d,%d,%d", (GetStyle() & WS_CAPTION) ? 1 : 0, GetMenu() ? 1 : 0, 0,
-              m_statusBar && m_statusBar->IsWindowVisible() ? 1 : 0);
+  bars.Format("%d,%d,%d,%d,%d", (GetStyle() & WS_CAPTION) ? 1 : 0, GetMenu() ? 1 : 0, 0,
+              m_statusBar && m_statusBar->IsWindowVisible() ? 1 : 0, m_showHeader ? 1 : 0);
   section.SetText("ControlBars", bars);
   m_view->SaveSettings(name);
   if (!IsIconic() && !IsZoomed()) {
@@ -262,20 +272,50 @@ void CImbMonFrame::OnClose() {
 }
 
 BOOL CImbMonFrame::PreTranslateMessage(MSG* msg) {
+  CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;
+  if (msg && msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE && main && main->IsLinkMode()) {
+    CancelLinkMode();
+    return TRUE;
+  }
   if (ActivateWindowByKey(*this, msg)) return TRUE;
   return CBaseFrame::PreTranslateMessage(msg);
+}
+
+BOOL CImbMonFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (lParam == 0 && m_view && RunWindowHotKeyCommand(*this, LOWORD(wParam), [this](int action) {
+        if (action == kImbLinkSymbolKey) {
+          m_view->LinkSelectedSymbol();
+        } else if (action == kImbToOrderWindowKey) {
+          m_view->SendSymbolToOrderWindow();
+        } else {
+          return false;
+        }
+        return true;
+      })) {
+    return TRUE;
+  }
+  return CBaseFrame::OnCommand(wParam, lParam);
+}
+
+BOOL CImbMonFrame::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
+  return ShowLinkCursor() ? TRUE : CBaseFrame::OnSetCursor(wnd, hitTest, message);
+}
+
+void CImbMonFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
+  CBaseFrame::OnActivate(state, other, minimized);
+  // Activated while link mode runs, the window joins the group being linked.
+  CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;
+  if (state != WA_INACTIVE && main && main->IsLinkMode()) {
+    SetLinkGroup(TheGlobal().GetLinkGroup());
+  }
+  if (m_view && m_view->GetSafeHwnd()) m_view->Invalidate(FALSE);
 }
 
 CString CImbMonFrame::SelectedSymbol() const {
   return m_view ? m_view->GetSelectedSymbol() : CString();
 }
 
-void CImbMonFrame::OnLinkMode() {
-  if (!HasGlobal()) return;
-  CGlobal& global = TheGlobal();
-  global.FrameHub.EndLinkMode();
-  global.FrameHub.BeginLinkMode(CString(), CString());
-}
+void CImbMonFrame::OnLinkMode() { StartLinkMode(CString()); }
 
 void CImbMonFrame::OnOpenChart() {
   if (HasGlobal() && !SelectedSymbol().IsEmpty()) TheGlobal().OpenChartWindow(SelectedSymbol());
@@ -340,6 +380,8 @@ ON_COMMAND(CImbMonView::kCmdOpenFilters, OnOpenFilters)
 ON_COMMAND(CImbMonView::kCmdSaveFilters, OnSaveFilters)
 ON_COMMAND(CImbMonView::kCmdSaveFiltersAs, OnSaveFiltersAs)
 ON_COMMAND(CImbMonView::kCmdSettings, OnSettings)
+ON_COMMAND(CImbMonView::kCmdHeaderRow, OnHeaderRow)
+ON_UPDATE_COMMAND_UI(CImbMonView::kCmdHeaderRow, OnUpdateHeaderRow)
 END_MESSAGE_MAP()
 
 CImbMonView::CImbMonView() : m_columns(ImbColumns(), m_ctx) { m_filter.SetHost(this); }
@@ -363,6 +405,7 @@ void CImbMonView::OnInitialUpdate() {
     }
   }
   BuildColumns();
+  ShowHeaderRow();
   GetListCtrl().SetBkColor(m_look.back2);
   if (m_frame) m_frame->ColourTotals(m_look);
   // The largest imbalance on top until the trader sorts otherwise.
@@ -381,6 +424,26 @@ void CImbMonView::BuildColumns() {
     const int index = ColumnIndexOf(column.ColumnId);
     if (index >= 0) GetListCtrl().SetColumnWidth(index, std::max(column.Width, 0));
   }
+}
+
+void CImbMonView::ShowHeaderRow() {
+  if (!m_frame) return;
+  if (m_frame->IsHeaderShown()) {
+    ModifyStyle(LVS_NOCOLUMNHEADER, 0);
+  } else {
+    ModifyStyle(0, LVS_NOCOLUMNHEADER);
+  }
+  Invalidate();
+}
+
+void CImbMonView::OnHeaderRow() {
+  if (!m_frame) return;
+  m_frame->SetHeaderShown(!m_frame->IsHeaderShown());
+  ShowHeaderRow();
+}
+
+void CImbMonView::OnUpdateHeaderRow(CCmdUI* cmd) {
+  cmd->SetCheck(m_frame && m_frame->IsHeaderShown() ? 1 : 0);
 }
 
 void CImbMonView::OnSettings() {
@@ -617,6 +680,8 @@ void CImbMonView::OnRightClick(NMHDR* header, LRESULT* result) {
   CMenu menu;
   if (!menu.LoadMenu(kRowMenu)) return;
   if (CMenu* popup = menu.GetSubMenu(0)) {
+    // Without the header its menu is reached from the rows.
+    if (!m_frame->IsHeaderShown()) AppendHeaderMenu(*popup);
     popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, m_frame);
   }
 }

@@ -53,6 +53,9 @@ class CImbMonFrame : public CBaseFrame {
   void ColourTotals(const SImbLook& look);
   // Registers for the alerts, then asks for every market's list afresh.
   void Subscribe();
+  // The list's column header, which the trader may hide (its menu then rides on the row menu).
+  bool IsHeaderShown() const { return m_showHeader; }
+  void SetHeaderShown(bool on) { m_showHeader = on; }
 
   // ---- CBaseFrame
   void OnFrameReady() override;
@@ -71,6 +74,11 @@ class CImbMonFrame : public CBaseFrame {
  protected:
   int OnCreate(LPCREATESTRUCT cs);
   void OnClose();
+  // The window keys: linking and sending the selected symbol are the window's own, the rest the
+  // program's.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+  void OnActivate(UINT state, CWnd* other, BOOL minimized);
   void OnLinkMode();
   void OnOpenChart();
   void OnStartChartProgram();
@@ -95,6 +103,7 @@ class CImbMonFrame : public CBaseFrame {
   bool m_showTitle = true;
   bool m_showMenu = true;
   bool m_showStatus = true;
+  bool m_showHeader = true;
 };
 
 class CImbMonView : public CListWindowView, public IImbFilterHost {
@@ -110,6 +119,7 @@ class CImbMonView : public CListWindowView, public IImbFilterHost {
   static constexpr UINT kCmdSaveFilters = 32843;
   static constexpr UINT kCmdSaveFiltersAs = 32844;
   static constexpr UINT kCmdSettings = 32919;
+  static constexpr UINT kCmdHeaderRow = 32917;
   // A column shown again in the settings comes back this wide.
   static constexpr int kShownAgainWidth = 70;
   // What a double click on a row does (the settings' "DoubleClkAct").
@@ -152,6 +162,8 @@ class CImbMonView : public CListWindowView, public IImbFilterHost {
   void SendSymbolToOrderWindow();
   void DoDoubleClickAction(const CExchAlertInfo& record);
 
+  // Shows or hides the column header as the frame says.
+  void ShowHeaderRow();
   // Takes a look the settings chose: columns, colours, minimum and double click.
   void ApplyLook(const SImbLook& look);
   SImbLook& Look() { return m_look; }
@@ -193,6 +205,8 @@ class CImbMonView : public CListWindowView, public IImbFilterHost {
   void OnSaveFilters() { m_filter.Save(); }
   void OnSaveFiltersAs() { m_filter.SaveAs(); }
   void OnSettings();
+  void OnHeaderRow();
+  void OnUpdateHeaderRow(CCmdUI* cmd);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -16,6 +16,8 @@
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/loop/Messaging.h"
+#include "platform/profile/Utf16TextReader.h"
+#include "platform/profile/Utf16TextWriter.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/WindowManager.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
@@ -229,6 +231,89 @@ TEST_F(FirmTablesByHand, AMonthsRateAndADestinationAreTypedInAndTheTablesSentWho
   ASSERT_NE(added, dark.end()) << "typed in lower case, kept in upper";
   EXPECT_EQ(added->RealDest, "NSDQ");
   EXPECT_EQ(added->Type, 'A');
+}
+
+TEST_F(FirmTablesByHand, BrokerCodesAreImportedEditedExportedLookedUpAndAllDeleted) {
+  ASSERT_TRUE(WriteUtf16TextFile(
+      "$OrvBrokerCodes.dat", {"BR,27,Mu, Investimentos", "US,GSCO,Goldman", "BR,27,Nu Corretora",
+                              ",9,Lead comma", "BR,,No code", "BR,8,"}));
+  ASSERT_TRUE(WriteUtf16TextFile("imported.dat", {"BR,3,Zeta", "BR,1,Beta", "US,MSCO,Morgan"}));
+  const auto rows = [](CBrokerCodeListDlg& codes) {
+    std::vector<CString> texts;
+    for (int row = 0; row < codes.GetRowCount(); ++row) {
+      texts.push_back(codes.GetCellText(row, 0) + "|" + codes.GetCellText(row, 1) + "|" +
+                      codes.GetCellText(row, 2));
+    }
+    return texts;
+  };
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& codes = *dynamic_cast<CBrokerCodeListDlg*>(dialog);
+    EXPECT_EQ(rows(codes), (std::vector<CString>{"US|GSCO|Goldman", "BR|27|Mu, Investimentos",
+                                                 "BR|27|Nu Corretora"}))
+        << "the file's good lines by name, two of one code both kept";
+    // Another file replaces the rows, in its own order.
+    m_dialogs.AnswerNextFileDialog("imported.dat");
+    EXPECT_TRUE(Click(dialog, CBrokerCodeListDlg::kImport));
+    EXPECT_EQ(rows(codes), (std::vector<CString>{"BR|3|Zeta", "BR|1|Beta", "US|MSCO|Morgan"}));
+    // An edit that gives an entry another's market and code keeps both; the later one wins
+    // in the map.
+    ASSERT_TRUE(ClickRow(codes.List(), 1));
+    m_dialogs.OnNextDialog([&](CWnd* form) {
+      EXPECT_TRUE(si::ReplaceText(*m_presenter, Item(form, CBrokerCodeDlg::kCode), "3"));
+      EXPECT_TRUE(si::ReplaceText(*m_presenter, Item(form, CBrokerCodeDlg::kName), "Alfa"));
+      EXPECT_TRUE(Click(form, IDOK));
+    });
+    EXPECT_TRUE(Click(dialog, CBrokerCodeListDlg::kEdit));
+    EXPECT_EQ(rows(codes), (std::vector<CString>{"BR|3|Alfa", "US|MSCO|Morgan", "BR|3|Zeta"}));
+    si::Settle(*m_presenter);
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(),
+                      ScreenshotFolder() / "broker-code-list.png");
+    m_dialogs.AnswerNextFileDialog("exported.dat");
+    EXPECT_TRUE(Click(dialog, CBrokerCodeListDlg::kExport));
+    EXPECT_TRUE(Click(dialog, IDOK));
+  });
+  Choose(CMainFrame::kCmdBrokerCodes);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  EXPECT_EQ(m_global->LookupBrokerName("PETR4.BR", "3"), "Zeta") << "at once, the later entry";
+  EXPECT_EQ(m_global->LookupBrokerName("PETR4.BR", "27"), "");
+  std::vector<CString> exported;
+  ASSERT_TRUE(ReadUtf16TextFile("exported.dat", exported));
+  EXPECT_EQ(exported, (std::vector<CString>{"BR,3,Alfa", "US,MSCO,Morgan", "BR,3,Zeta"}));
+  std::vector<CString> kept;
+  ASSERT_TRUE(ReadUtf16TextFile("$OrvBrokerCodes.dat", kept));
+  EXPECT_EQ(kept, exported);
+
+  // The lookup offers the Brazilian brokers only, code first, by name; OK wants a choice.
+  CBrokerCodeLookupDlg lookup(*m_global, m_main);
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& brokers = *dynamic_cast<CBrokerCodeLookupDlg*>(dialog);
+    ASSERT_EQ(brokers.GetRowCount(), 2);
+    EXPECT_EQ(brokers.GetCellText(0, 0) + "|" + brokers.GetCellText(0, 1), "3|Alfa");
+    EXPECT_EQ(brokers.GetCellText(1, 1), "Zeta");
+    m_dialogs.ExpectMessageBox(IDOK, "Select a broker");
+    EXPECT_TRUE(Click(dialog, IDOK));
+    EXPECT_TRUE(::IsWindow(dialog->GetSafeHwnd()));
+    ASSERT_TRUE(ClickRow(brokers.List(), 1));
+    si::Settle(*m_presenter);
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(),
+                      ScreenshotFolder() / "broker-code-lookup.png");
+    EXPECT_TRUE(Click(dialog, IDOK));
+  });
+  EXPECT_EQ(m_global->DoModal(&lookup, true), IDOK);
+  EXPECT_EQ(lookup.GetCode(), "3");
+
+  // Every code deleted after the question: OK leaves an empty file and an empty map.
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    m_dialogs.ExpectMessageBox(IDYES, "Delete every broker code");
+    EXPECT_TRUE(Click(dialog, CBrokerCodeListDlg::kDeleteAll));
+    EXPECT_EQ(dynamic_cast<CBrokerCodeListDlg*>(dialog)->GetRowCount(), 0);
+    EXPECT_TRUE(Click(dialog, IDOK));
+  });
+  Choose(CMainFrame::kCmdBrokerCodes);
+  EXPECT_TRUE(m_global->Cache.GetBrokerNames().empty());
+  ASSERT_TRUE(ReadUtf16TextFile("$OrvBrokerCodes.dat", kept));
+  EXPECT_TRUE(kept.empty());
+  EXPECT_TRUE(m_dialogs.Failures().empty());
 }
 
 }  // namespace

@@ -72,6 +72,7 @@
 #include "manager/market/clock/ClockWindow.h"
 #include "manager/market/fundamental/FunDataWindow.h"
 #include "manager/market/imbalance/ImbalanceWindow.h"
+#include "manager/market/locate/LocateWindow.h"
 #include "manager/market/news/NewsWindow.h"
 #include "manager/market/tas/TasWindow.h"
 #include "manager/market/topten/TopTenWindow.h"
@@ -217,6 +218,13 @@ const std::map<UINT, std::function<HWND()>>& FrameOpeners() {
       {CAmFrame::kTemplate,
        [] {
          CBaseFrame* frame = TheGlobal().OpenAmWindow();
+         return frame ? frame->GetSafeHwnd() : nullptr;
+       }},
+      {CLocateFrame::kTemplate,
+       [] {
+         // The station may borrow shares.
+         TheGlobal().StationCfg.Features2 |= 0x80000;
+         CBaseFrame* frame = TheGlobal().OpenLocateWindow();
          return frame ? frame->GetSafeHwnd() : nullptr;
        }},
       {COptionsChainFrame::kTemplate,

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "guilib/settings/SettingsSection.h"
@@ -163,6 +164,14 @@ TEST_F(AmWindowOnScreen, ListsNewestOrdersShowsTheUnconfirmedAndCancelsTheMarked
     ASSERT_TRUE(screen_input::ReplaceText(*m_presenter, control(CAmSettingsDlg::kCount), "All"));
     ASSERT_TRUE(screen_input::ReplaceText(*m_presenter, control(CAmSettingsDlg::kSeconds), "2"));
     ASSERT_TRUE(screen_input::ClickControl(*m_presenter, control(CAmSettingsDlg::kTickAll)));
+    LOGFONT chosen{};
+    std::strcpy(chosen.lfFaceName, "Liberation Mono");
+    chosen.lfHeight = -13;
+    m_dialogs.AnswerNextFontDialog(chosen, 100);
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, control(CAmSettingsDlg::kChooseFont)));
+    CString described;
+    dialog->GetDlgItemText(CAmSettingsDlg::kFontText, described);
+    EXPECT_EQ(described.Left(17), "Liberation Mono, ");
     screen_input::Settle(*m_presenter);
     CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(),
                       ScreenshotFolder() / "activity-settings.png");
@@ -174,6 +183,15 @@ TEST_F(AmWindowOnScreen, ListsNewestOrdersShowsTheUnconfirmedAndCancelsTheMarked
   EXPECT_EQ(frame->TopList().GetLimit(), -1);
   EXPECT_EQ(frame->GetUnconfirmedSec(), 2);
   EXPECT_EQ(top.GetListCtrl().GetColumnWidth(top.ColumnIndexOf(kAmTifColumn)), 50);
+  LOGFONT shown{};
+  ASSERT_TRUE(bottom.GetListCtrl().GetFont()->GetLogFont(&shown));
+  EXPECT_STREQ(shown.lfFaceName, "Liberation Mono") << "both panes take the chosen font";
+
+  // A station of type 'S' writes its unconfirmed orders slanted.
+  m_global->SetLoginStationTypeForTest('S');
+  top.Invalidate(FALSE);
+  screen_input::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "activity-font.png");
 
   // The window keeps one section, whatever number the layout gives it; "All" is kept as -1.
   frame->SaveInstance(3);
@@ -181,6 +199,9 @@ TEST_F(AmWindowOnScreen, ListsNewestOrdersShowsTheUnconfirmedAndCancelsTheMarked
   EXPECT_EQ(saved.Int("TopNumOrders", 0), -1);
   EXPECT_EQ(saved.Int("UnconfirmedSec", 0), 2);
   EXPECT_EQ(saved.Text("TopCols"), "0 1 2 3 4 5 6 7 8 9 10 11 12 13 14");
+  LOGFONT kept{};
+  ASSERT_TRUE(saved.Font(kept, nullptr, "Top"));
+  EXPECT_STREQ(kept.lfFaceName, "Liberation Mono");
   EXPECT_FALSE(CSettingsSection(m_global->GetLayoutFileName(), "Am-3").Has("TopCols"));
 }
 

@@ -10,6 +10,8 @@
 #include "guilib/OrvStatusBar.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/ExchAlertInfo.h"
+#include "manager/core/session/HotKeyActionIds.h"
+#include "manager/core/session/HotKeyTable.h"
 #include "manager/market/imbalance/ImbalanceSettingsDlg.h"
 #include "manager/market/imbalance/ImbalanceWindow.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
@@ -184,6 +186,47 @@ TEST_F(ImbalanceOnScreen, TheSecondMarketsListNeedsItsRightAndTheMinimumHidesAnd
   frame->SendMessage(WM_CLOSE);
   EXPECT_EQ(CSettingsSection(m_global->GetLayoutFileName(), "ImbalanceMonitor-0").Int("MinQty", 0),
             5'000);
+}
+
+TEST_F(ImbalanceOnScreen, TheHeaderRowHidesItsMenuRidesOnTheRowsLinkModeEndsAndAWindowKeyRuns) {
+  ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
+  CHotKeyRow closing;
+  closing.FormatMark = true;
+  closing.CommandId = 11000;
+  closing.KeyCode = VK_F5;
+  closing.Category = CHotKeyRow::kCategoryWindow;
+  closing.Action = hotkeys::kActionCloseWindow;
+  const CHotKeyRow keys[] = {closing};
+  ASSERT_TRUE(CHotKeyTable::WriteFile(CHotKeyTable::kFileName, {}, keys));
+  m_global->Settings.HotKeys.Enable = true;
+  m_global->HotKeys.Mode = 1;
+  m_global->HotKeys.BuildAccelerators(true, false);
+  m_quoteServer->SetImbalances(MsgTypes::MdxListRqst2Msg,
+                               {{"IBM", "NYSE", 50'000, 20'000, 101.5, 101.62, 93000}});
+  CImbMonFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  CImbMonView& view = *frame->GetView();
+  ASSERT_TRUE(WaitFor([&] { return view.GetItemCount() == 1; }));
+
+  // The header hidden from the window's menu; its menu then rides on the row menu, whose View
+  // popup takes the menu bar away.
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CImbMonView::kCmdHeaderRow));
+  EXPECT_FALSE(frame->IsHeaderShown());
+  EXPECT_NE(view.GetListCtrl().GetStyle() & LVS_NOCOLUMNHEADER, 0u);
+  m_dialogs.ChoosePopupCommand(CImbMonFrame::kCmdToggleMenu);
+  ASSERT_TRUE(screen_input::ClickAt(*m_presenter, frame->GetSafeHwnd(),
+                                    CellPoint(view, 0, kImbSymbolColumn), Qt::RightButton));
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+  EXPECT_EQ(frame->GetMenu(), nullptr);
+  screen_input::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
+                    ScreenshotFolder() / "imbalance-no-header.png");
+
+  frame->SaveInstance(1);
+  EXPECT_EQ(
+      CSettingsSection(m_global->GetLayoutFileName(), "ImbalanceMonitor-1").Text("ControlBars"),
+      "1,0,0,1,0");
 }
 
 }  // namespace

@@ -6,10 +6,11 @@
 #include "manager/market/SpreadDialogs.h"
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
+#include "manager/market/activity/AmWindow.h"
+#include "manager/market/brokers/BobWindow.h"
 #include "manager/market/chain/OptionsChainWindow.h"
 #include "manager/market/clock/ClockWindow.h"
 #include "manager/market/fundamental/FunDataWindow.h"
-#include "manager/market/activity/AmWindow.h"
 #include "manager/market/imbalance/ImbalanceWindow.h"
 #include "manager/market/locate/LocateOfferDlg.h"
 #include "manager/market/news/NewsWindow.h"
@@ -38,6 +39,7 @@ void RegisterMarketWindows(CWindowRegistry& registry) {
   registry.AddKind(CTopTenFrame::kKind, RUNTIME_CLASS(CTopTenFrame), RUNTIME_CLASS(CTopTenView));
   registry.AddKind(CAmFrame::kKind, RUNTIME_CLASS(CAmFrame), RUNTIME_CLASS(CAmTopView));
   registry.AddKind(CImbMonFrame::kKind, RUNTIME_CLASS(CImbMonFrame), RUNTIME_CLASS(CImbMonView));
+  registry.AddKind(CBobFrame::kKind, RUNTIME_CLASS(CBobFrame), RUNTIME_CLASS(CBobView));
   registry.SetLocateAnswer(&CLocateOfferDlg::Open);
   registry.AddCommand(CMainFrame::kCmdSpreadList, {RunSpreadList, nullptr});
 }

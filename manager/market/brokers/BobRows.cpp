@@ -14,7 +14,9 @@
 
 namespace {
 
-constexpr int kBobDefaultWidth = 60;
+// Wide enough for a heading and a day's figures of a busy broker ("12,345,678.90").
+constexpr int kBobDefaultWidths[kBobColumnTypes] = {80, 130, 60, 60, 100, 70,
+                                                    60, 100, 70, 80, 100, 80};
 // The server's special instructions: the book of one symbol, or of one broker.
 constexpr int kBobBySymbolInst = 32;
 constexpr int kBobByBrokerInst = 64;
@@ -191,7 +193,7 @@ std::string BobExportBytes(const CString& text) {
 std::vector<COrvColumn> BobDefaultColumns() {
   std::vector<COrvColumn> columns(kBobColumnTypes);
   for (int i = 0; i < kBobColumnTypes; ++i)
-    columns[static_cast<std::size_t>(i)].Set(i, kBobDefaultWidth);
+    columns[static_cast<std::size_t>(i)].Set(i, kBobDefaultWidths[i]);
   return columns;
 }
 

@@ -76,7 +76,7 @@ CString BobTextLine(const std::vector<CString>& fields);
 // ended by one zero character.
 std::string BobExportBytes(const CString& text);
 
-// The twelve columns in their default order and width.
+// The twelve columns in their default order, each wide enough for its heading and figures.
 std::vector<COrvColumn> BobDefaultColumns();
 // A heading dragged from grid place `from` to the drop place `to` (a place between headings,
 // counted before the move).

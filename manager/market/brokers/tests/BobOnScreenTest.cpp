@@ -1,0 +1,182 @@
+// The book of brokers in a logged-in Brazilian station against the loopback servers, worked
+// through the presenter: opened from the main menu, a symbol typed, the brokers' day listed and a
+// pushed trade added, a line double-clicked to see that broker's symbols (asked again every 20
+// seconds), the settings' defaults taken, and the window saved with the layout.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "guilib/GridCtrl.h"
+#include "guilib/settings/SettingsSection.h"
+#include "manager/market/brokers/BobSettingsDlg.h"
+#include "manager/market/brokers/BobWindow.h"
+#include "manager/rudorar/tests/SessionOnScreen.h"
+#include "platform-qt/tests/ScreenInput.h"
+#include "utility/MsgEnums.h"
+
+namespace {
+
+constexpr UINT kCmdOpenBookOfBrokers = 33359;
+constexpr int kBrazilianStation = 0x8;
+
+class BobOnScreen : public SessionOnScreen {
+ protected:
+  // Logged in as a Brazilian station, whose main menu offers the book of brokers.
+  void LogInBrazilian() {
+    UseQuoteServer();
+    UseOrderServer().SetBook(COrderServer::DemoBook());
+    m_orderServer->SetStationRegionFlags(kBrazilianStation);
+    GiveCredentials();
+    CMainFrame* frame = MakeMainWindow(CRect(20, 20, 700, 220));
+    ASSERT_NE(frame, nullptr);
+    frame->StartSession();
+    ASSERT_TRUE(WaitFor([&] { return LoggedIn() && frame->IsStartupComplete(); }));
+    // The firm's broker codes (UTF-16 with its byte-order mark), as the cache reads them.
+    std::u16string lines =
+        u"\xFEFF"
+        u"BR,27,Nu Investimentos\r\nBR,42,Beta Corretora\r\n";
+    std::ofstream(Folder() / "$OrvBrokerCodes.dat", std::ios::binary)
+        .write(reinterpret_cast<const char*>(lines.data()),
+               static_cast<std::streamsize>(lines.size() * 2));
+    m_global->Cache.LoadBrokerCodes();
+  }
+
+  CBobFrame* OpenFromMenu() {
+    if (!screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(),
+                                         kCmdOpenBookOfBrokers)) {
+      return nullptr;
+    }
+    auto* frame = dynamic_cast<CBobFrame*>(m_global->FindFrameOfKind(CBobFrame::kKind));
+    if (frame) frame->MoveWindow(CRect(40, 240, 1000, 520));
+    return frame;
+  }
+
+  // The grid's texts of a content, line by line.
+  static std::vector<CString> Column(const CBobView& view, int type) {
+    std::vector<CString> texts;
+    const CGridCtrl& grid = *view.GetGrid();
+    const int column = view.ColumnOfType(type);
+    for (int line = 1; line < grid.GetRowCount(); ++line) {
+      const auto* cell = dynamic_cast<const CBobCell*>(grid.GetCell(line, column));
+      texts.push_back(cell && cell->Row() ? view.FormatRowText(*cell->Row(), type, false)
+                                          : CString("?"));
+    }
+    return texts;
+  }
+
+  static CPoint CellPoint(CBobView& view, int line, int type) {
+    CRect cell;
+    view.GetGrid()->GetCellRect(line, view.ColumnOfType(type), &cell);
+    CPoint point = cell.CenterPoint();
+    view.GetGrid()->ClientToScreen(&point);
+    return point;
+  }
+
+  std::vector<CQuoteServer::SQuoteRequest> BookRequests() const {
+    std::vector<CQuoteServer::SQuoteRequest> asked;
+    for (const auto& request : m_quoteServer->GetQuoteRequests()) {
+      if (request.object == "-QUOTES.BR-" && (request.specialInst & (32 | 64)) != 0) {
+        asked.push_back(request);
+      }
+    }
+    return asked;
+  }
+};
+
+TEST_F(BobOnScreen, ListsBrokersOfASymbolThenSymbolsOfABroker) {
+  ASSERT_NO_FATAL_FAILURE(LogInBrazilian());
+  m_quoteServer->SetBrokerBook({
+      {"PETR4.BR", "27", 5, 300, 3000.0, 2, 100, 1010.0},
+      {"PETR4.BR", "42", 1, 100, 1005.5, 3, 300, 2990.25},
+      {"VALE3.BR", "27", 2, 1000, 61000.0, 0, 0, 0.0},
+  });
+  CBobFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  CBobView& view = *frame->GetView();
+  EXPECT_TRUE(view.IsBySymbol());
+  EXPECT_EQ(view.GetGrid()->GetRowCount(), 1) << "a new window is empty";
+  EXPECT_EQ(view.GetGrid()->GetColumnWidth(view.ColumnOfType(kBobSymbol)), 0);
+
+  CWnd* box = view.GetDlgItem(CBobView::kSymbolBoxId);
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(screen_input::TypeInto(*m_presenter, box->GetSafeHwnd(), "petr4.br"));
+  ASSERT_TRUE(screen_input::PressKey(*m_presenter, box->GetSafeHwnd(), Qt::Key_Return));
+  ASSERT_TRUE(WaitFor([&] { return view.GetGrid()->GetRowCount() == 3; }));
+  ASSERT_FALSE(BookRequests().empty());
+  EXPECT_EQ(BookRequests().back().specialInst, 32);
+  EXPECT_EQ(Column(view, kBobBrokerName),
+            (std::vector<CString>{"Nu Investimentos", "Beta Corretora"}));
+  EXPECT_EQ(Column(view, kBobBuyValue), (std::vector<CString>{"3,000.00", "1,005.50"}));
+  EXPECT_EQ(Column(view, kBobNetVolume), (std::vector<CString>{"200", "-200"}));
+  EXPECT_EQ(Column(view, kBobTotalVolume), (std::vector<CString>{"400", "400"}));
+
+  // A pushed trade: broker 42 buys 100 from broker 8, who is new to the window.
+  ASSERT_TRUE(WaitFor([&] { return m_global->Cache.RegTable.IsKeyRegistered("PETR4.BR@t"); }));
+  m_quoteServer->PushBrokerTrade("PETR4.BR", "42", "8", 100, 10.0);
+  ASSERT_TRUE(WaitFor([&] { return view.GetGrid()->GetRowCount() == 4; }));
+  EXPECT_TRUE(view.IsDirty());
+  Advance(1000);
+  EXPECT_FALSE(view.IsDirty()) << "the second's repaint";
+  EXPECT_EQ(Column(view, kBobBuyTrades), (std::vector<CString>{"5", "2", "0"}));
+  EXPECT_EQ(Column(view, kBobSellTrades), (std::vector<CString>{"2", "3", "1"}));
+  EXPECT_EQ(Column(view, kBobBrokerCode), (std::vector<CString>{"27", "42", "8"}));
+  EXPECT_EQ(Column(view, kBobBuyAverage), (std::vector<CString>{"10.00", "10.03", ""}));
+
+  // The code heading sorts by code as a number.
+  ASSERT_TRUE(screen_input::ClickAt(*m_presenter, frame->GetSafeHwnd(),
+                                    CellPoint(view, 0, kBobBrokerCode)));
+  EXPECT_EQ(Column(view, kBobBrokerCode), (std::vector<CString>{"8", "27", "42"}));
+  screen_input::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "brokers-symbol.png");
+
+  // Broker 27's line double-clicked: its symbols, and its name beside its code.
+  const std::size_t asked = BookRequests().size();
+  ASSERT_TRUE(screen_input::DoubleClickAt(*m_presenter, frame->GetSafeHwnd(),
+                                          CellPoint(view, 2, kBobBrokerName)));
+  EXPECT_FALSE(view.IsBySymbol());
+  EXPECT_EQ(view.GetBrokerText(), "27");
+  EXPECT_EQ(view.GetBrokerNameText(), "Nu Investimentos");
+  ASSERT_TRUE(WaitFor([&] { return view.GetGrid()->GetRowCount() == 3; }));
+  EXPECT_EQ(BookRequests().back().specialInst, 64);
+  EXPECT_EQ(Column(view, kBobSymbol), (std::vector<CString>{"PETR4.BR", "VALE3.BR"}));
+  EXPECT_EQ(view.GetGrid()->GetColumnWidth(view.ColumnOfType(kBobBrokerName)), 0);
+  EXPECT_GT(view.GetGrid()->GetColumnWidth(view.ColumnOfType(kBobSymbol)), 0);
+  // The broker's own trades on each side; another pair of brokers changes nothing.
+  ASSERT_TRUE(WaitFor([&] { return m_global->Cache.RegTable.IsKeyRegistered("VALE3.BR@t"); }));
+  m_quoteServer->PushBrokerTrade("VALE3.BR", "27", "27", 10, 60.0);
+  m_quoteServer->PushBrokerTrade("VALE3.BR", "42", "8", 10, 60.0);
+  ASSERT_TRUE(WaitFor([&] { return view.IsDirty(); }));
+  Advance(1000);
+  EXPECT_EQ(Column(view, kBobTotalVolume), (std::vector<CString>{"400", "1,020"}));
+  // The same book asked for again every 20 seconds.
+  Advance(20000);
+  ASSERT_TRUE(WaitFor([&] { return BookRequests().size() >= asked + 2; }));
+  EXPECT_EQ(BookRequests().back().syms, std::vector<CString>{"27@*"});
+  screen_input::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "brokers-broker.png");
+
+  // The settings' defaults: the light grey grid, every column ticked but those the mode hides.
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    ASSERT_TRUE(screen_input::ClickControl(
+        *m_presenter, dialog->GetDlgItem(CBobSettingsDlg::kDefaultsButton)->GetSafeHwnd()));
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, dialog->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CBobView::kCmdSettings));
+  EXPECT_EQ(view.BackColour(), RGB(230, 230, 230));
+  EXPECT_EQ(view.TextColour(), RGB(24, 24, 24));
+  EXPECT_EQ(view.GetGrid()->GetColumnWidth(view.ColumnOfType(kBobBrokerCode)), 0);
+
+  frame->SetLinkGroup(3);
+  frame->SaveInstance(1);
+  const CSettingsSection saved(m_global->GetLayoutFileName(), "BookOfBrokers-1");
+  EXPECT_EQ(saved.Text("BackColor"), "230 230 230");
+  EXPECT_EQ(saved.Int("LinkGroup", 0), 3);
+  EXPECT_EQ(saved.Text("Columns"), "0 1 2 3 4 5 6 7 8 9 10 11");
+  EXPECT_TRUE(saved.Has("WindowPos"));
+}
+
+}  // namespace

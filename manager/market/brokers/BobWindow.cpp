@@ -17,11 +17,15 @@
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
+#include "platform/profile/FileReplace.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/frames/DataExchange.h"
+#include "platform/ui/frames/MessageBox.h"
+#include "platform/ui/frames/ProgressWnd.h"
 #include "platform/ui/services/Clipboard.h"
 #include "platform/ui/services/DragDrop.h"
+#include "platform/ui/services/FileDialog.h"
 #include "platform/ui/services/OleDataObject.h"
 
 namespace {
@@ -33,6 +37,14 @@ constexpr int kBobRememberedWidth = 70;
 constexpr COLORREF kBobHeaderBack = RGB(0, 0, 0);
 constexpr COLORREF kBobHeaderText = RGB(255, 255, 255);
 constexpr COLORREF kBobLineColour = RGB(64, 64, 64);
+constexpr UINT kTextBobExportDone = 3748;
+constexpr UINT kTextBobExportFailed = 3749;
+constexpr UINT kTextBobExportTitle = 3897;
+constexpr UINT kTextBobExportProgress = 3747;
+constexpr UINT kTextBobExportProposed = 8800;
+constexpr UINT kTextBobExportExtension = 8801;
+constexpr UINT kTextBobExportFilter = 8802;
+constexpr int kBobProgressRange = 100000;
 constexpr UINT kBobCellFormat = DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
 
 // The file the section lives in: new windows' defaults apart from the layout.
@@ -280,6 +292,11 @@ ON_COMMAND(CBobView::kCmdCopy, OnCopy)
 ON_UPDATE_COMMAND_UI(CBobView::kCmdCopy, OnUpdateCopy)
 ON_COMMAND(CBobView::kCmdSelectAll, OnSelectAll)
 ON_COMMAND(CBobView::kCmdSettings, OnSettings)
+ON_COMMAND(CBobView::kCmdBrokerCodes, OnBrokerCodes)
+ON_COMMAND_EX(CBobView::kCmdExportAll, OnExportCommand)
+ON_COMMAND_EX(CBobView::kCmdExportSelection, OnExportCommand)
+ON_UPDATE_COMMAND_UI(CBobView::kCmdExportAll, OnUpdateExport)
+ON_UPDATE_COMMAND_UI(CBobView::kCmdExportSelection, OnUpdateExport)
 ON_NOTIFY(NM_CLICK, CBobView::kGridId, OnGridClick)
 ON_NOTIFY(NM_DBLCLK, CBobView::kGridId, OnGridDblClick)
 ON_NOTIFY(LVN_COLUMNCLICK, CBobView::kGridId, OnHeadingClick)
@@ -582,7 +599,7 @@ void CBobView::Resort() {
   m_grid->Invalidate();
 }
 
-CString CBobView::BuildSelectionText() const {
+CString CBobView::BuildSelectionText(const std::function<void()>& perLine) const {
   if (!m_grid) return {};
   const CGridCtrl& grid = *m_grid;
   std::vector<int> shown;
@@ -601,9 +618,59 @@ CString CBobView::BuildSelectionText() const {
       fields.push_back(cell && cell->Row() ? FormatRowText(*cell->Row(), cell->Type(), true)
                                            : CString());
     }
-    if (!fields.empty()) text += BobTextLine(fields);
+    if (fields.empty()) continue;
+    text += BobTextLine(fields);
+    if (perLine) perLine();
   }
   return text;
+}
+
+bool CBobView::ExportToFile(const CString& path) {
+  std::string bytes;
+  {
+    CProgressWnd progress;
+    const int lines = m_grid ? std::max(m_grid->GetRowCount(), 1) : 1;
+    const bool shown = progress.Create(this, LoadResText(kTextBobExportTitle).GetString());
+    if (shown) {
+      progress.SetRange(0, kBobProgressRange, kBobProgressRange / lines);
+      progress.SetText(LoadResText(kTextBobExportProgress).GetString());
+      progress.Show();
+    }
+    bytes = BobExportBytes(BuildSelectionText([&] {
+      if (shown) progress.StepIt();
+    }));
+  }
+  const bool written = ReplaceFileContents(path.GetString(), bytes);
+  XMessageBox(GetSafeHwnd(), LoadResText(written ? kTextBobExportDone : kTextBobExportFailed),
+              CGlobal::FrameKindName(CBobFrame::kKind),
+              MB_OK | (written ? MB_ICONINFORMATION : MB_ICONWARNING), nullptr);
+  return written;
+}
+
+BOOL CBobView::OnExportCommand(UINT id) {
+  CFileDialog save(FALSE, LoadResText(kTextBobExportExtension), LoadResText(kTextBobExportProposed),
+                   OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR,
+                   LoadResText(kTextBobExportFilter), this);
+  CWndGuard guard(this);
+  if (save.DoModal() != IDOK || !guard.IsAlive()) return TRUE;
+  if (id == kCmdExportAll) SelectAll();
+  ExportToFile(save.GetPathName());
+  return TRUE;
+}
+
+void CBobView::OnUpdateExport(CCmdUI* cmd) {
+  const bool any = m_grid && (cmd->m_nID == kCmdExportAll ? m_grid->GetRowCount() > 1
+                                                          : m_grid->GetSelectedCount() > 0);
+  cmd->Enable(any ? TRUE : FALSE);
+}
+
+void CBobView::OnBrokerCodes() {
+  // The firm's list is the main window's; a change reaches this window as a broker-code change.
+  if (HasGlobal()) {
+    if (CMainFrame* main = TheGlobal().GetMainWindow()) {
+      main->SendMessage(WM_COMMAND, CMainFrame::kCmdBrokerCodes);
+    }
+  }
 }
 
 void CBobView::OnCopy() {

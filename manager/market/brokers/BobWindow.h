@@ -6,6 +6,7 @@
 // asks again every 20 seconds. One window at most; its settings live in "BookOfBrokers-%d"
 // (the "-0" section of the defaults file is what a new window starts from).
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -125,6 +126,9 @@ class CBobView : public CFormView {
   static constexpr UINT kCmdCopy = 57634;
   static constexpr UINT kCmdSelectAll = 57642;
   static constexpr UINT kCmdSettings = 33368;
+  static constexpr UINT kCmdExportAll = 32924;
+  static constexpr UINT kCmdExportSelection = 33270;
+  static constexpr UINT kCmdBrokerCodes = 33367;
   // The grid starts below the boxes.
   static constexpr int kGridTop = 40;
 
@@ -166,8 +170,12 @@ class CBobView : public CFormView {
   int TypeOfColumn(int column) const;
   // The cell text of a content for a row.
   CString FormatRowText(const SBobRow& row, int type, bool forExport) const;
-  // The selected cells as copied text: the shown headings, then each line with a selected cell.
-  CString BuildSelectionText() const;
+  // The selected cells as copied text: the shown headings, then each line with a selected cell
+  // (`perLine` is called after each such line).
+  CString BuildSelectionText(const std::function<void()>& perLine = {}) const;
+  // The selection text written to `path` with a progress window, and the outcome told; false
+  // when the file could not be written.
+  bool ExportToFile(const CString& path);
   void SelectAll();
   void MoveColumn(int from, int to);
   void LoadSettings();
@@ -184,6 +192,9 @@ class CBobView : public CFormView {
   void OnUpdateCopy(CCmdUI* cmd);
   void OnSelectAll() { SelectAll(); }
   void OnSettings();
+  BOOL OnExportCommand(UINT id);
+  void OnUpdateExport(CCmdUI* cmd);
+  void OnBrokerCodes();
   void OnGridClick(NMHDR* header, LRESULT* result);
   void OnGridDblClick(NMHDR* header, LRESULT* result);
   void OnHeadingClick(NMHDR* header, LRESULT* result);

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "guilib/GridCtrl.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/admin/AppSettings.h"
 #include "manager/market/brokers/BobSettingsDlg.h"
 #include "manager/market/brokers/BobWindow.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
@@ -132,6 +135,25 @@ TEST_F(BobOnScreen, ListsBrokersOfASymbolThenSymbolsOfABroker) {
   screen_input::Settle(*m_presenter);
   CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "brokers-symbol.png");
 
+  // Exported as tab-separated UTF-16 text, the buy value without grouping, a missing figure
+  // as a blank.
+  const std::filesystem::path exported = Folder() / "brokers.txt";
+  m_dialogs.AnswerNextFileDialog(exported.string().c_str());
+  m_dialogs.ExpectMessageBox(IDOK, "exported");
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CBobView::kCmdExportAll));
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  std::ifstream file(exported, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes,
+            BobExportBytes("Broker\tCode\tBuys\tBuy Value\tBuy Avg\tSells\tSell Value\tSell Avg\t"
+                           "Net Volume\tNet Value\tVolume\r\n"
+                           " \t8\t0\t0.00\t \t1\t1,000.00\t10.00\t-100\t-1,000.00\t100\r\n"
+                           "Nu Investimentos\t27\t5\t3000.00\t10.00\t2\t1,010.00\t10.10\t200\t"
+                           "1,990.00\t400\r\n"
+                           "Beta Corretora\t42\t2\t2005.50\t10.03\t3\t2,990.25\t9.97\t-100\t"
+                           "-984.75\t500\r\n"));
+
   // Broker 27's line double-clicked: its symbols, and its name beside its code.
   const std::size_t asked = BookRequests().size();
   ASSERT_TRUE(screen_input::DoubleClickAt(*m_presenter, frame->GetSafeHwnd(),
@@ -177,6 +199,40 @@ TEST_F(BobOnScreen, ListsBrokersOfASymbolThenSymbolsOfABroker) {
   EXPECT_EQ(saved.Int("LinkGroup", 0), 3);
   EXPECT_EQ(saved.Text("Columns"), "0 1 2 3 4 5 6 7 8 9 10 11");
   EXPECT_TRUE(saved.Has("WindowPos"));
+}
+
+TEST_F(BobOnScreen, AWindowClosedByHandLeavesTheLookNewOnesStartWith) {
+  ASSERT_NO_FATAL_FAILURE(LogInBrazilian());
+  CBobFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    screen_input::Settle(*m_presenter);
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(),
+                      ScreenshotFolder() / "brokers-settings.png");
+    ASSERT_TRUE(screen_input::ClickControl(
+        *m_presenter, dialog->GetDlgItem(CBobSettingsDlg::kDefaultsButton)->GetSafeHwnd()));
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, dialog->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CBobView::kCmdSettings));
+  CWnd* box = frame->GetView()->GetDlgItem(CBobView::kSymbolBoxId);
+  ASSERT_TRUE(screen_input::TypeInto(*m_presenter, box->GetSafeHwnd(), "petr4.br"));
+  ASSERT_TRUE(screen_input::PressKey(*m_presenter, box->GetSafeHwnd(), Qt::Key_Return));
+  frame->SetLinkGroup(2);
+  frame->SendMessage(WM_CLOSE);
+  ASSERT_EQ(m_global->FindFrameOfKind(CBobFrame::kKind), nullptr);
+  // The defaults keep the link group, but a new window takes its group from the layout only.
+  EXPECT_EQ(CSettingsSection(CAppSettings::kDefaultsFile, "BookOfBrokers-0").Int("LinkGroup", 0),
+            2);
+
+  frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->GetView()->BackColour(), RGB(230, 230, 230));
+  EXPECT_EQ(frame->GetView()->TextColour(), RGB(24, 24, 24));
+  EXPECT_EQ(frame->GetLinkGroup(), 0);
+  EXPECT_EQ(frame->GetView()->GetSymbolText(), "") << "a new window restores no symbol";
+  screen_input::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "brokers-new.png");
 }
 
 }  // namespace

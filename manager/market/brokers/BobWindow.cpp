@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 #include "guilib/DragAndDropInfo.h"
@@ -12,6 +13,8 @@
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/HotKeyActionIds.h"
+#include "manager/core/session/HotKeyTable.h"
 #include "manager/market/brokers/BobSettingsDlg.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/QuoteItem.h"
@@ -20,6 +23,8 @@
 #include "platform/profile/FileReplace.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
+#include "platform/ui/core/Cursors.h"
+#include "platform/ui/core/Menu.h"
 #include "platform/ui/frames/DataExchange.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/frames/ProgressWnd.h"
@@ -27,6 +32,7 @@
 #include "platform/ui/services/DragDrop.h"
 #include "platform/ui/services/FileDialog.h"
 #include "platform/ui/services/OleDataObject.h"
+#include "platform/ui/services/OleDataSource.h"
 
 namespace {
 
@@ -45,6 +51,9 @@ constexpr UINT kTextBobExportProposed = 8800;
 constexpr UINT kTextBobExportExtension = 8801;
 constexpr UINT kTextBobExportFilter = 8802;
 constexpr int kBobProgressRange = 100000;
+constexpr UINT kTextBobCommands = 2613;
+constexpr UINT kTextBobView = 2614;
+constexpr SClickMenuPopup kBobMenuPopups[] = {{0, kTextBobCommands}, {2, kTextBobView}};
 constexpr UINT kBobCellFormat = DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
 
 // The file the section lives in: new windows' defaults apart from the layout.
@@ -278,8 +287,43 @@ BOOL CBobFrame::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
 void CBobFrame::OnUpdateToggleMenu(CCmdUI* cmd) { cmd->SetCheck(GetMenu() ? 1 : 0); }
 
 BOOL CBobFrame::PreTranslateMessage(MSG* msg) {
+  if (!msg) return FALSE;
+  if (msg->message == WM_KEYDOWN && m_view) {
+    // No hot key fires while a symbol is typed.
+    const HWND box = m_view->SymbolBox().GetSafeHwnd();
+    if (msg->wParam == VK_SPACE && box && ::IsChild(box, msg->hwnd)) return FALSE;
+    CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;
+    if (msg->wParam == VK_ESCAPE && main && main->IsLinkMode()) {
+      CancelLinkMode();
+      return TRUE;
+    }
+  }
+  if (TranslateHotKey(msg)) return TRUE;
   if (ActivateWindowByKey(*this, msg)) return TRUE;
-  return CBaseFrame::PreTranslateMessage(msg);
+  // The hot keys were offered above.
+  return CFrameWnd::PreTranslateMessage(msg);  // NOLINT(bugprone-parent-virtual-call)
+}
+
+BOOL CBobFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (lParam == 0 && HasGlobal()) {
+    // The send-to-order-window key sends the symbol the window shows.
+    const CHotKeyTable& keys = TheGlobal().HotKeys;
+    const auto command = static_cast<WORD>(LOWORD(wParam));
+    const bool alternate = keys.IsAltHotKeyCommand(command);
+    const CHotKeyRow* row =
+        alternate || keys.IsHotKeyCommand(command)
+            ? keys.FindRow(alternate ? static_cast<WORD>(command - CHotKeyTable::kAltOffset)
+                                     : command)
+            : nullptr;
+    if (row && row->Category == CHotKeyRow::kCategoryWindow &&
+        row->Action == hotkeys::kActionBackToSender) {
+      TheGlobal().FrameHub.SendToOrderWindow(nullptr, this,
+                                             m_view ? m_view->GetSymbolText() : CString());
+      return TRUE;
+    }
+    if (RunWindowHotKeyCommand(*this, LOWORD(wParam))) return TRUE;
+  }
+  return CBaseFrame::OnCommand(wParam, lParam);
 }
 
 // --- The view ------------------------------------------------------------------------------------
@@ -301,6 +345,11 @@ ON_NOTIFY(NM_CLICK, CBobView::kGridId, OnGridClick)
 ON_NOTIFY(NM_DBLCLK, CBobView::kGridId, OnGridDblClick)
 ON_NOTIFY(LVN_COLUMNCLICK, CBobView::kGridId, OnHeadingClick)
 ON_MESSAGE(WM_GRID_COLUMN_DROPPED, OnColumnDropped)
+ON_NOTIFY(NM_RCLICK, CBobView::kGridId, OnGridRightClick)
+ON_NOTIFY(LVN_BEGINDRAG, CBobView::kGridId, OnGridBeginDrag)
+ON_WM_RBUTTONDOWN()
+ON_WM_MOUSEMOVE()
+ON_WM_RBUTTONUP()
 END_MESSAGE_MAP()
 
 CBobView::CBobView() : CFormView(kFormTemplate), m_book(&BobBrokerName) {}
@@ -771,6 +820,69 @@ BOOL CBobView::OnDrop(COleDataObject* data, DROPEFFECT, CPoint) {
   if (symbol.Trim().IsEmpty() && !info.Symbols.IsEmpty()) symbol = info.Symbols.GetHead();
   if (!symbol.Trim().IsEmpty()) LoadSymbol(symbol);
   return TRUE;
+}
+
+void CBobView::ShowWindowMenu(CPoint screen) {
+  if (m_frame) ShowWindowClickMenu(*m_frame, CBobFrame::kTemplate, kBobMenuPopups, screen);
+}
+
+void CBobView::OnRButtonDown(UINT flags, CPoint point) {
+  if (!m_mouse.Press(*this, m_frame, point)) CFormView::OnRButtonDown(flags, point);
+}
+
+void CBobView::OnMouseMove(UINT flags, CPoint point) {
+  if (!m_mouse.Move(*this, point)) CFormView::OnMouseMove(flags, point);
+}
+
+void CBobView::OnRButtonUp(UINT flags, CPoint point) {
+  std::optional<CPoint> click;
+  if (!m_mouse.Release(*this, point, click)) CFormView::OnRButtonUp(flags, point);
+  if (click) ShowWindowMenu(*click);
+}
+
+void CBobView::OnGridRightClick(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  const auto* cell = reinterpret_cast<const NM_GRIDVIEW*>(header);
+  CPoint screen;
+  GetCursorPos(&screen);
+  if (cell->iRow == 0) {
+    ShowWindowMenu(screen);
+    return;
+  }
+  CMenu menu;
+  if (cell->iRow < 0 || !m_frame || !menu.LoadMenu(kLineMenu)) return;
+  if (CMenu* popup = menu.GetSubMenu(0)) {
+    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, m_frame);
+  }
+}
+
+CString CBobView::BuildDragText() const {
+  if (!m_grid || m_grid->GetSelectedCount() == 0) return {};
+  if (m_book.IsBySymbol()) return BuildSelectionText();
+  CDragAndDropInfo info;
+  const int column = ColumnOfType(kBobSymbol);
+  for (int line = 1; line < m_grid->GetRowCount(); ++line) {
+    if (!m_grid->IsCellSelected(line, column)) continue;
+    const auto* cell = dynamic_cast<const CBobCell*>(m_grid->GetCell(line, column));
+    if (cell && cell->Row() && !cell->Row()->symbol.IsEmpty()) {
+      info.Symbols.AddTail(cell->Row()->symbol);
+    }
+  }
+  return info.Symbols.IsEmpty() ? CString() : info.IncodeFixString();
+}
+
+void CBobView::OnGridBeginDrag(NMHDR*, LRESULT* result) {
+  *result = 0;
+  const CString text = BuildDragText();
+  if (text.IsEmpty()) return;
+  COleDataSource source;
+  if (!source.CacheGlobalData(CF_UNICODETEXT, GlobalAllocUnicodeText(text))) return;
+  source.DoDragDrop(DROPEFFECT_COPY);
+}
+
+BOOL CBobView::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (lParam == 0 && m_frame && RunWindowHotKeyCommand(*m_frame, LOWORD(wParam))) return TRUE;
+  return CFormView::OnCommand(wParam, lParam);
 }
 
 BOOL CBobView::PreTranslateMessage(MSG* msg) {

@@ -14,6 +14,7 @@
 #include "guilib/OrderCombos.h"
 #include "guilib/settings/OrvColumn.h"
 #include "manager/core/frame/BaseFrame.h"
+#include "manager/market/MarketFrameParts.h"
 #include "manager/market/brokers/BobRows.h"
 #include "platform/base/String.h"
 #include "platform/ui/frames/FormView.h"
@@ -94,6 +95,7 @@ class CBobFrame : public CBaseFrame {
   BOOL PreTranslateMessage(MSG* msg) override;
 
  protected:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   int OnCreate(LPCREATESTRUCT cs);
   void OnClose();
   void OnLinkMode();
@@ -129,6 +131,8 @@ class CBobView : public CFormView {
   static constexpr UINT kCmdExportAll = 32924;
   static constexpr UINT kCmdExportSelection = 33270;
   static constexpr UINT kCmdBrokerCodes = 33367;
+  // The menu of a data line.
+  static constexpr UINT kLineMenu = 103;
   // The grid starts below the boxes.
   static constexpr int kGridTop = 40;
 
@@ -187,7 +191,13 @@ class CBobView : public CFormView {
   void DoDataExchange(CDataExchange* dx) override;
   void OnInitialUpdate() override;
   BOOL PreTranslateMessage(MSG* msg) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnSize(UINT type, int cx, int cy);
+  void OnRButtonDown(UINT flags, CPoint point);
+  void OnMouseMove(UINT flags, CPoint point);
+  void OnRButtonUp(UINT flags, CPoint point);
+  void OnGridRightClick(NMHDR* header, LRESULT* result);
+  void OnGridBeginDrag(NMHDR* header, LRESULT* result);
   void OnCopy();
   void OnUpdateCopy(CCmdUI* cmd);
   void OnSelectAll() { SelectAll(); }
@@ -212,6 +222,11 @@ class CBobView : public CFormView {
   void AddGridRow(const SBobRow& row);
   void SubscribeBrokerSymbols(bool subscribe);
   int WidthOf(int type, int entryWidth);
+  // The window's click menu at `screen`.
+  void ShowWindowMenu(CPoint screen);
+  // The text a drag out of the grid carries: by broker the selected symbols, by symbol the
+  // selection text.
+  CString BuildDragText() const;
 
   CBobFrame* m_frame = nullptr;
   std::unique_ptr<CGridCtrl> m_grid;
@@ -231,4 +246,5 @@ class CBobView : public CFormView {
   COLORREF m_back = RGB(0, 0, 0);
   COLORREF m_text = RGB(255, 255, 255);
   COleDropTarget m_dropTarget;
+  CListRightDrag m_mouse;
 };

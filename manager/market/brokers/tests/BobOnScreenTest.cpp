@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtTest/QTest>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,6 +19,7 @@
 #include "manager/market/brokers/BobWindow.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "platform-qt/tests/ScreenInput.h"
+#include "platform/ui/services/Clipboard.h"
 #include "utility/MsgEnums.h"
 
 namespace {
@@ -78,6 +80,14 @@ class BobOnScreen : public SessionOnScreen {
     return point;
   }
 
+  CString ClipboardText() {
+    CString text;
+    if (!OpenClipboard(m_main->GetSafeHwnd())) return text;
+    ReadTextBlock(GetClipboardData(CF_UNICODETEXT), CF_UNICODETEXT, 1 << 20, text);
+    CloseClipboard();
+    return text;
+  }
+
   std::vector<CQuoteServer::SQuoteRequest> BookRequests() const {
     std::vector<CQuoteServer::SQuoteRequest> asked;
     for (const auto& request : m_quoteServer->GetQuoteRequests()) {
@@ -135,6 +145,34 @@ TEST_F(BobOnScreen, ListsBrokersOfASymbolThenSymbolsOfABroker) {
   screen_input::Settle(*m_presenter);
   CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "brokers-symbol.png");
 
+  // A right press dragged away moves the window and opens no menu; one released where it went
+  // down opens the window's menu, whose commands the frame takes.
+  CRect before;
+  frame->GetWindowRect(&before);
+  const std::size_t popups = m_dialogs.Popups().size();
+  const CPoint from(before.left + 400, before.top + 70);
+  const CPoint to(from.x + 20, from.y + 10);
+  QWidget* widget = screen_input::WidgetFor(*m_presenter, frame->GetSafeHwnd());
+  ASSERT_NE(widget, nullptr);
+  const auto inWidget = [&](CPoint screen) {
+    return QPoint(screen.x, screen.y) - widget->geometry().topLeft();
+  };
+  QTest::mousePress(widget, Qt::RightButton, Qt::NoModifier, inWidget(from));
+  m_loop->PumpPending();
+  QTest::mouseMove(widget, inWidget(to));
+  m_loop->PumpPending();
+  QTest::mouseRelease(widget, Qt::RightButton, Qt::NoModifier, inWidget(to));
+  m_loop->PumpPending();
+  CRect after;
+  frame->GetWindowRect(&after);
+  EXPECT_EQ(after.TopLeft(), CPoint(before.left + 20, before.top + 10));
+  EXPECT_EQ(m_dialogs.Popups().size(), popups) << "a drag opens no menu";
+  m_dialogs.ChoosePopupCommand(CBobView::kCmdSelectAll);
+  ASSERT_TRUE(screen_input::ClickAt(*m_presenter, frame->GetSafeHwnd(),
+                                    CellPoint(view, 0, kBobSellValue), Qt::RightButton));
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+  EXPECT_EQ(view.GetGrid()->GetSelectedCount(), 3 * 12);
+
   // Exported as tab-separated UTF-16 text, the buy value without grouping, a missing figure
   // as a blank.
   const std::filesystem::path exported = Folder() / "brokers.txt";
@@ -153,6 +191,19 @@ TEST_F(BobOnScreen, ListsBrokersOfASymbolThenSymbolsOfABroker) {
                            "1,990.00\t400\r\n"
                            "Beta Corretora\t42\t2\t2005.50\t10.03\t3\t2,990.25\t9.97\t-100\t"
                            "-984.75\t500\r\n"));
+
+  // After select-all a click picks one line; the line's menu copies it.
+  ASSERT_TRUE(
+      screen_input::ClickAt(*m_presenter, frame->GetSafeHwnd(), CellPoint(view, 2, kBobBuyTrades)));
+  m_dialogs.ChoosePopupCommand(CBobView::kCmdCopy);
+  ASSERT_TRUE(screen_input::ClickAt(*m_presenter, frame->GetSafeHwnd(),
+                                    CellPoint(view, 2, kBobBuyTrades), Qt::RightButton));
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+  EXPECT_EQ(ClipboardText(),
+            "Broker\tCode\tBuys\tBuy Value\tBuy Avg\tSells\tSell Value\tSell Avg\t"
+            "Net Volume\tNet Value\tVolume\r\n"
+            "Nu Investimentos\t27\t5\t3000.00\t10.00\t2\t1,010.00\t10.10\t200\t1,990.00\t"
+            "400\r\n");
 
   // Broker 27's line double-clicked: its symbols, and its name beside its code.
   const std::size_t asked = BookRequests().size();

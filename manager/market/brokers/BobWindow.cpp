@@ -118,7 +118,8 @@ CBobFrame::CBobFrame() : CBaseFrame(kKind) {
 CBobFrame::~CBobFrame() = default;
 
 BOOL CBobFrame::PreCreateWindow(CREATESTRUCT& cs) {
-  cs.cx = 380;
+  // Wide enough for every column of by-symbol mode at its starting width.
+  cs.cx = 940;
   cs.cy = 455;
   if (HasGlobal()) {
     const CString layout = TheGlobal().GetLayoutFileName();

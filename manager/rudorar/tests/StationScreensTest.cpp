@@ -67,10 +67,11 @@
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
 #include "manager/market/SwColumns.h"
+#include "manager/market/activity/AmWindow.h"
+#include "manager/market/brokers/BobWindow.h"
 #include "manager/market/chain/OptionsChainWindow.h"
 #include "manager/market/clock/ClockWindow.h"
 #include "manager/market/fundamental/FunDataWindow.h"
-#include "manager/market/activity/AmWindow.h"
 #include "manager/market/imbalance/ImbalanceWindow.h"
 #include "manager/market/news/NewsWindow.h"
 #include "manager/market/tas/TasWindow.h"
@@ -214,6 +215,11 @@ const std::map<UINT, std::function<HWND()>>& FrameOpeners() {
       {CAmFrame::kTemplate,
        [] {
          CBaseFrame* frame = TheGlobal().OpenAmWindow();
+         return frame ? frame->GetSafeHwnd() : nullptr;
+       }},
+      {CBobFrame::kTemplate,
+       [] {
+         CBaseFrame* frame = TheGlobal().OpenBobWindow();
          return frame ? frame->GetSafeHwnd() : nullptr;
        }},
       {COptionsChainFrame::kTemplate,

@@ -1,8 +1,10 @@
 #include "manager/market/brokers/BobSettingsDlg.h"
 
 #include "guilib/GridCtrl.h"
+#include "guilib/GuiText.h"
 #include "manager/market/brokers/BobWindow.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/services/FontDialog.h"
 
 namespace {
 
@@ -14,6 +16,7 @@ constexpr COLORREF kBobDefaultBack = RGB(230, 230, 230);
 
 BEGIN_MESSAGE_MAP(CBobSettingsDlg, CDialog)
 ON_BN_CLICKED(CBobSettingsDlg::kDefaultsButton, OnDefaults)
+ON_BN_CLICKED(CBobSettingsDlg::kFontButton, OnFont)
 END_MESSAGE_MAP()
 
 CBobSettingsDlg::CBobSettingsDlg(const CBobView& view, CWnd* parent)
@@ -21,6 +24,7 @@ CBobSettingsDlg::CBobSettingsDlg(const CBobView& view, CWnd* parent)
       m_view(view),
       m_back(view.BackColour()),
       m_text(view.TextColour()),
+      m_font(view.Font()),
       m_columns(view.GetColumns()) {}
 
 BOOL CBobSettingsDlg::OnInitDialog() {
@@ -43,7 +47,19 @@ BOOL CBobSettingsDlg::OnInitDialog() {
   m_columnList.Attach(static_cast<int>(kColumnList), this);
   m_columnList.ShowChoices(titles, shown);
   LockModeColumns();
+  ShowFontText();
   return TRUE;
+}
+
+void CBobSettingsDlg::ShowFontText() {
+  SetDlgItemText(kFontLabel, FontDescriptionText(m_font, FontPoints(m_font)));
+}
+
+void CBobSettingsDlg::OnFont() {
+  CFontDialog dialog(&m_font, CF_SCREENFONTS | CF_FORCEFONTEXIST | CF_NOSCRIPTSEL, nullptr, this);
+  if (dialog.DoModal() != IDOK) return;
+  dialog.GetCurrentFont(&m_font);
+  SetDlgItemText(kFontLabel, FontDescriptionText(m_font, dialog.GetSize() / 10));
 }
 
 void CBobSettingsDlg::LockModeColumns() {
@@ -56,6 +72,8 @@ void CBobSettingsDlg::LockModeColumns() {
 }
 
 void CBobSettingsDlg::OnDefaults() {
+  ::GetObject(GetStockObject(DEFAULT_GUI_FONT), sizeof(LOGFONT), &m_font);
+  ShowFontText();
   m_textButton.SetColor(kBobDefaultText);
   m_backButton.SetColor(kBobDefaultBack);
   m_text = m_textButton.GetColor();

@@ -25,6 +25,8 @@
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/Menu.h"
+#include "platform/ui/draw/DC.h"
+#include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/frames/DataExchange.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/frames/ProgressWnd.h"
@@ -353,7 +355,9 @@ ON_WM_MOUSEMOVE()
 ON_WM_RBUTTONUP()
 END_MESSAGE_MAP()
 
-CBobView::CBobView() : CFormView(kFormTemplate), m_book(&BobBrokerName) {}
+CBobView::CBobView() : CFormView(kFormTemplate), m_book(&BobBrokerName) {
+  ::GetObject(GetStockObject(DEFAULT_GUI_FONT), sizeof(LOGFONT), &m_font);
+}
 
 CBobView::~CBobView() { ClearRows(); }
 
@@ -436,6 +440,30 @@ void CBobView::ApplyColors() {
   grid.SetGridBkColor(m_back);
   grid.SetGridLines(GVL_NONE);
   grid.Invalidate();
+}
+
+void CBobView::ApplyFont() {
+  if (!m_grid || !m_grid->GetSafeHwnd()) return;
+  m_grid->GetDefaultCell(FALSE, FALSE)->SetFont(&m_font);
+  LOGFONT bold = m_font;
+  bold.lfWeight = FW_BOLD;
+  for (const auto& [fixedRow, fixedCol] : {std::pair{TRUE, FALSE}, {TRUE, TRUE}, {FALSE, TRUE}}) {
+    m_grid->GetDefaultCell(fixedRow, fixedCol)->SetFont(&bold);
+  }
+}
+
+void CBobView::ApplyRowHeights() {
+  if (!m_grid || !m_grid->GetSafeHwnd()) return;
+  CGridCtrl& grid = *m_grid;
+  grid.SetRedraw(FALSE);
+  const int height = grid.GetDefCellHeight();
+  if (grid.GetRowCount() > 0) grid.SetRowHeight(0, height * 125 / 100);
+  for (int line = 1; line < grid.GetRowCount(); ++line) {
+    if (grid.GetRowHeight(line) > 0 && grid.GetRowHeight(line) != height) {
+      grid.SetRowHeight(line, height);
+    }
+  }
+  grid.SetRedraw(TRUE);
 }
 
 void CBobView::PositionGrid() {
@@ -910,13 +938,17 @@ void CBobView::LoadSettings() {
   // The link group is the layout's, even for the defaults section.
   m_frame->SetLinkGroup(
       CSettingsSection(TheGlobal().GetLayoutFileName(), name).Int("LinkGroup", 0));
+  CClientDC dc(this);
+  LOGFONT font{};
+  if (section.Font(font, &dc)) m_font = font;
+  ApplyFont();
   std::vector<COrvColumn> columns = BobDefaultColumns();
   section.ColumnIds("Columns", "", columns.data(), kBobColumnTypes);
   section.ColumnWidths("ColWidths", columns.data(), kBobColumnTypes);
   BuildColumns(columns);
 }
 
-void CBobView::SaveSettings(const CString& name) const {
+void CBobView::SaveSettings(const CString& name) {
   if (!m_frame || !HasGlobal()) return;
   const CSettingsSection section(BobSettingsFile(name), name);
   section.SetColour("BackColor", m_back);
@@ -927,11 +959,17 @@ void CBobView::SaveSettings(const CString& name) const {
   const std::vector<COrvColumn> columns = GetColumns();
   section.SetColumnIds("Columns", columns.data(), static_cast<int>(columns.size()));
   section.SetColumnWidths("ColWidths", columns.data(), static_cast<int>(columns.size()), true);
+  CClientDC dc(this);
+  section.SetFont(m_font, &dc);
 }
 
-void CBobView::ApplySettings(COLORREF back, COLORREF text, const std::vector<COrvColumn>& columns) {
+void CBobView::ApplySettings(COLORREF back, COLORREF text, const LOGFONT& font,
+                             const std::vector<COrvColumn>& columns) {
   m_back = back;
   m_text = text;
+  m_font = font;
+  ApplyFont();
+  ApplyRowHeights();
   ApplyColors();
   if (!m_grid) return;
   for (std::size_t i = 0; i < columns.size() && static_cast<int>(i) < m_grid->GetColumnCount();
@@ -951,5 +989,5 @@ void CBobView::OnSettings() {
   if (!m_frame || !HasGlobal()) return;
   CBobSettingsDlg dialog(*this, m_frame);
   if (TheGlobal().DoModal(&dialog, true) != IDOK) return;
-  ApplySettings(dialog.BackColour(), dialog.TextColour(), dialog.Columns());
+  ApplySettings(dialog.BackColour(), dialog.TextColour(), dialog.Font(), dialog.Columns());
 }

@@ -17,6 +17,7 @@
 #include "manager/market/MarketFrameParts.h"
 #include "manager/market/brokers/BobRows.h"
 #include "platform/base/String.h"
+#include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/frames/FormView.h"
 #include "platform/ui/services/OleDropTarget.h"
 #include "platform/ui/wrappers/Edit.h"
@@ -152,6 +153,7 @@ class CBobView : public CFormView {
   bool IsDirty() const { return m_dirty; }
   COLORREF BackColour() const { return m_back; }
   COLORREF TextColour() const { return m_text; }
+  const LOGFONT& Font() const { return m_font; }
 
   // By symbol with `text` (the symbol box's own when empty), or by the broker box's code: the
   // rows and subscriptions of the old content go, the new content is asked for.
@@ -183,9 +185,10 @@ class CBobView : public CFormView {
   void SelectAll();
   void MoveColumn(int from, int to);
   void LoadSettings();
-  void SaveSettings(const CString& section) const;
-  // The colours, columns and widths a settings dialog returned.
-  void ApplySettings(COLORREF back, COLORREF text, const std::vector<COrvColumn>& columns);
+  void SaveSettings(const CString& section);
+  // The colours, font, columns and widths a settings dialog returned.
+  void ApplySettings(COLORREF back, COLORREF text, const LOGFONT& font,
+                     const std::vector<COrvColumn>& columns);
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;
@@ -217,6 +220,9 @@ class CBobView : public CFormView {
   void SetupGrid();
   void PositionGrid();
   void ApplyColors();
+  // The font to the data cells, and bold to the headings; the lines take its height.
+  void ApplyFont();
+  void ApplyRowHeights();
   void ClearRows();
   void BuildColumns(const std::vector<COrvColumn>& layout);
   void AddGridRow(const SBobRow& row);
@@ -245,6 +251,7 @@ class CBobView : public CFormView {
   std::vector<int> m_types;  // the content of each grid column
   COLORREF m_back = RGB(0, 0, 0);
   COLORREF m_text = RGB(255, 255, 255);
+  LOGFONT m_font{};
   COleDropTarget m_dropTarget;
   CListRightDrag m_mouse;
 };

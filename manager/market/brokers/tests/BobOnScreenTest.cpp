@@ -250,6 +250,7 @@ TEST_F(BobOnScreen, ListsBrokersOfASymbolThenSymbolsOfABroker) {
   EXPECT_EQ(saved.Int("LinkGroup", 0), 3);
   EXPECT_EQ(saved.Text("Columns"), "0 1 2 3 4 5 6 7 8 9 10 11");
   EXPECT_TRUE(saved.Has("WindowPos"));
+  EXPECT_TRUE(saved.Has("Font"));
 }
 
 TEST_F(BobOnScreen, AWindowClosedByHandLeavesTheLookNewOnesStartWith) {

@@ -350,6 +350,8 @@ ON_NOTIFY(LVN_COLUMNCLICK, CBobView::kGridId, OnHeadingClick)
 ON_MESSAGE(WM_GRID_COLUMN_DROPPED, OnColumnDropped)
 ON_NOTIFY(NM_RCLICK, CBobView::kGridId, OnGridRightClick)
 ON_NOTIFY(LVN_BEGINDRAG, CBobView::kGridId, OnGridBeginDrag)
+ON_CBN_EDITCHANGE(CBobView::kSymbolBoxId, OnSymbolEdited)
+ON_WM_CTLCOLOR()
 ON_WM_RBUTTONDOWN()
 ON_WM_MOUSEMOVE()
 ON_WM_RBUTTONUP()
@@ -598,6 +600,7 @@ void CBobView::LoadSymbol(const CString& text) {
                                              m_frame, false, 0.0, 0);
   }
   if (m_frame) m_frame->UpdateCaption();
+  UpdateSymbolBoxColour();
 }
 
 void CBobView::LoadBroker() {
@@ -614,6 +617,7 @@ void CBobView::LoadBroker() {
     label->SetWindowText(HasGlobal() ? TheGlobal().LookupBrokerName("XXX.BR", m_broker) : "");
   }
   if (!m_broker.IsEmpty() && m_frame) m_frame->RequestBrokerBook(m_broker);
+  UpdateSymbolBoxColour();
 }
 
 void CBobView::OnBookOfBrokersReply(CQuoteRplyMsg& reply) {
@@ -849,6 +853,30 @@ BOOL CBobView::OnDrop(COleDataObject* data, DROPEFFECT, CPoint) {
   if (symbol.Trim().IsEmpty() && !info.Symbols.IsEmpty()) symbol = info.Symbols.GetHead();
   if (!symbol.Trim().IsEmpty()) LoadSymbol(symbol);
   return TRUE;
+}
+
+void CBobView::UpdateSymbolBoxColour() {
+  CString typed;
+  if (m_symbolBox.GetSafeHwnd()) m_symbolBox.GetWindowText(typed);
+  const CString shown = m_frame && HasGlobal() ? TheGlobal().JoinShareClass(
+                                                     m_frame->GetRoot(), m_frame->GetShareClass())
+                                               : CString();
+  const bool pending = typed.Trim().MakeUpper() != shown;
+  if (pending == m_symbolPending) return;
+  m_symbolPending = pending;
+  m_symbolBox.Invalidate();
+}
+
+HBRUSH CBobView::OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) {
+  HBRUSH brush = CFormView::OnCtlColor(dc, wnd, kind);
+  const HWND box = m_symbolBox.GetSafeHwnd();
+  if (!wnd || !box || (wnd->GetSafeHwnd() != box && !::IsChild(box, wnd->GetSafeHwnd()))) {
+    return brush;
+  }
+  const int colour = m_symbolPending ? COLOR_HIGHLIGHT : COLOR_WINDOW;
+  dc->SetBkColor(GetSysColor(colour));
+  dc->SetTextColor(GetSysColor(m_symbolPending ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  return GetSysColorBrush(colour);
 }
 
 void CBobView::ShowWindowMenu(CPoint screen) {

@@ -150,6 +150,8 @@ class CBobView : public CFormView {
   CString GetBrokerText() const;
   CString GetBrokerNameText() const;
   CSymbolCombo& SymbolBox() { return m_symbolBox; }
+  // Whether the symbol box holds text not loaded yet (shown highlighted until Enter).
+  bool IsSymbolPending() const { return m_symbolPending; }
   bool IsDirty() const { return m_dirty; }
   COLORREF BackColour() const { return m_back; }
   COLORREF TextColour() const { return m_text; }
@@ -204,6 +206,8 @@ class CBobView : public CFormView {
   void OnCopy();
   void OnUpdateCopy(CCmdUI* cmd);
   void OnSelectAll() { SelectAll(); }
+  void OnSymbolEdited() { UpdateSymbolBoxColour(); }
+  HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT kind);
   void OnSettings();
   BOOL OnExportCommand(UINT id);
   void OnUpdateExport(CCmdUI* cmd);
@@ -228,6 +232,8 @@ class CBobView : public CFormView {
   void AddGridRow(const SBobRow& row);
   void SubscribeBrokerSymbols(bool subscribe);
   int WidthOf(int type, int entryWidth);
+  // The box highlighted while its text differs from the symbol the window shows.
+  void UpdateSymbolBoxColour();
   // The window's click menu at `screen`.
   void ShowWindowMenu(CPoint screen);
   // The text a drag out of the grid carries: by broker the selected symbols, by symbol the
@@ -244,6 +250,7 @@ class CBobView : public CFormView {
   bool m_subscribed = false;
   bool m_allSelected = false;
   bool m_dirty = false;
+  bool m_symbolPending = false;
   // The widths of the columns a mode hides, kept for when the other mode shows them.
   int m_symbolWidth = -1;
   int m_nameWidth = -1;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "guilib/DragAndDropInfo.h"
 #include "guilib/GridCtrl.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/admin/AppSettings.h"
@@ -116,7 +117,11 @@ TEST_F(BobOnScreen, ListsBrokersOfASymbolThenSymbolsOfABroker) {
   CWnd* box = view.GetDlgItem(CBobView::kSymbolBoxId);
   ASSERT_NE(box, nullptr);
   ASSERT_TRUE(screen_input::TypeInto(*m_presenter, box->GetSafeHwnd(), "petr4.br"));
+  EXPECT_TRUE(view.IsSymbolPending()) << "typed, not loaded yet";
+  screen_input::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "brokers-typed.png");
   ASSERT_TRUE(screen_input::PressKey(*m_presenter, box->GetSafeHwnd(), Qt::Key_Return));
+  EXPECT_FALSE(view.IsSymbolPending());
   ASSERT_TRUE(WaitFor([&] { return view.GetGrid()->GetRowCount() == 3; }));
   ASSERT_FALSE(BookRequests().empty());
   EXPECT_EQ(BookRequests().back().specialInst, 32);
@@ -224,10 +229,17 @@ TEST_F(BobOnScreen, ListsBrokersOfASymbolThenSymbolsOfABroker) {
   ASSERT_TRUE(WaitFor([&] { return view.IsDirty(); }));
   Advance(1000);
   EXPECT_EQ(Column(view, kBobTotalVolume), (std::vector<CString>{"400", "1,020"}));
-  // The same book asked for again every 20 seconds.
+  EXPECT_EQ(Column(view, kBobNetVolume), (std::vector<CString>{"200", "1,000"}));
+  // The same book asked for again every 20 seconds; a symbol new in a later answer gets its
+  // row but no trades.
+  m_quoteServer->SetBrokerBook({{"PETR4.BR", "27", 5, 300, 3000.0, 2, 100, 1010.0},
+                                {"VALE3.BR", "27", 2, 1000, 61000.0, 0, 0, 0.0},
+                                {"ITUB4.BR", "27", 1, 100, 3300.0, 0, 0, 0.0}});
   Advance(20000);
-  ASSERT_TRUE(WaitFor([&] { return BookRequests().size() >= asked + 2; }));
+  ASSERT_TRUE(WaitFor([&] { return view.GetGrid()->GetRowCount() == 4; }));
+  EXPECT_EQ(BookRequests().size(), asked + 2);
   EXPECT_EQ(BookRequests().back().syms, std::vector<CString>{"27@*"});
+  EXPECT_FALSE(m_global->Cache.RegTable.IsKeyRegistered("ITUB4.BR@t"));
   screen_input::Settle(*m_presenter);
   CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "brokers-broker.png");
 
@@ -280,11 +292,21 @@ TEST_F(BobOnScreen, AWindowClosedByHandLeavesTheLookNewOnesStartWith) {
   frame = OpenFromMenu();
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->GetView()->BackColour(), RGB(230, 230, 230));
+  EXPECT_EQ(frame->GetView()->Font().lfWeight, FW_NORMAL);
   EXPECT_EQ(frame->GetView()->TextColour(), RGB(24, 24, 24));
   EXPECT_EQ(frame->GetLinkGroup(), 0);
   EXPECT_EQ(frame->GetView()->GetSymbolText(), "") << "a new window restores no symbol";
   screen_input::Settle(*m_presenter);
   CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "brokers-new.png");
+
+  // A dropped row's second symbol names the instrument before its first.
+  CDragAndDropInfo dragged;
+  dragged.Symbols.AddTail("PETR4");
+  dragged.SecondTexts.AddTail("VALE3.BR");
+  ASSERT_TRUE(screen_input::DropText(*m_presenter, frame->GetView()->GetSafeHwnd(),
+                                     QString::fromUtf8(dragged.IncodeFixString().GetString())));
+  EXPECT_EQ(frame->GetView()->CurrentSymbol(), "VALE3.BR");
+  EXPECT_TRUE(frame->GetView()->IsBySymbol());
 }
 
 }  // namespace

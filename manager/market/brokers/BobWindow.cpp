@@ -265,12 +265,8 @@ void CBobFrame::SaveInstance(int number) {
 }
 
 void CBobFrame::OnClose() {
-  if (IsSavingInProgress()) return;
   // The last window closed by hand leaves what the next new one starts from.
-  if (m_saveOnClose && m_view) {
-    SetSection(kBobTemplateSection);
-    WriteSettings(kBobTemplateSection);
-  }
+  if (!IsSavingInProgress() && WillSaveOnClose() && m_view) SetSection(kBobTemplateSection);
   CBaseFrame::OnClose();
 }
 

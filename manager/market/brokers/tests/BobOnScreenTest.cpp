@@ -307,6 +307,18 @@ TEST_F(BobOnScreen, AWindowClosedByHandLeavesTheLookNewOnesStartWith) {
                                      QString::fromUtf8(dragged.IncodeFixString().GetString())));
   EXPECT_EQ(frame->GetView()->CurrentSymbol(), "VALE3.BR");
   EXPECT_TRUE(frame->GetView()->IsBySymbol());
+
+  // Saved with a layout, the window comes back with its symbol.
+  frame->SaveInstance(1);
+  frame->CloseWithoutSaving();
+  ASSERT_EQ(m_global->FindFrameOfKind(CBobFrame::kKind), nullptr);
+  m_global->SetInstanceNumber(CBobFrame::kKind, 0);
+  ASSERT_TRUE(m_global->OpenWindowOfKind(CBobFrame::kKind));
+  frame = dynamic_cast<CBobFrame*>(m_global->FindFrameOfKind(CBobFrame::kKind));
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->GetSection(), "BookOfBrokers-1");
+  EXPECT_EQ(frame->GetView()->CurrentSymbol(), "VALE3.BR");
+  EXPECT_EQ(frame->GetView()->BackColour(), RGB(230, 230, 230));
 }
 
 }  // namespace

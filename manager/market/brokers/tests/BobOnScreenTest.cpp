@@ -147,6 +147,16 @@ TEST_F(BobOnScreen, ListsBrokersOfASymbolThenSymbolsOfABroker) {
   ASSERT_TRUE(screen_input::ClickAt(*m_presenter, frame->GetSafeHwnd(),
                                     CellPoint(view, 0, kBobBrokerCode)));
   EXPECT_EQ(Column(view, kBobBrokerCode), (std::vector<CString>{"8", "27", "42"}));
+  // The grid's word that the code heading was dropped in front of column 5 (the grid's own drag
+  // is the grid's to test): it lands at 4, and the sort stays on the code.
+  view.SendMessage(WM_GRID_COLUMN_DROPPED, CBobView::kGridId, MAKELPARAM(2, 5));
+  EXPECT_EQ(view.ColumnOfType(kBobBrokerCode), 4);
+  EXPECT_EQ(view.TypeOfColumn(2), kBobBuyTrades);
+  EXPECT_EQ(view.TypeOfColumn(view.GetGrid()->GetSortColumn()), kBobBrokerCode);
+  EXPECT_EQ(Column(view, kBobBrokerCode), (std::vector<CString>{"8", "27", "42"}));
+  // And back in front of column 2.
+  view.SendMessage(WM_GRID_COLUMN_DROPPED, CBobView::kGridId, MAKELPARAM(4, 2));
+  EXPECT_EQ(view.ColumnOfType(kBobBrokerCode), 2);
   screen_input::Settle(*m_presenter);
   CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "brokers-symbol.png");
 

@@ -133,6 +133,8 @@ TEST_F(BobOnScreen, ListsBrokersOfASymbolThenSymbolsOfABroker) {
 
   // A pushed trade: broker 42 buys 100 from broker 8, who is new to the window.
   ASSERT_TRUE(WaitFor([&] { return m_global->Cache.RegTable.IsKeyRegistered("PETR4.BR@t"); }));
+  // A print without a size says nothing about who traded how much: it is left out.
+  m_quoteServer->PushBrokerTrade("PETR4.BR", "27", "42", -1, 10.0);
   m_quoteServer->PushBrokerTrade("PETR4.BR", "42", "8", 100, 10.0);
   ASSERT_TRUE(WaitFor([&] { return view.GetGrid()->GetRowCount() == 4; }));
   EXPECT_TRUE(view.IsDirty());

@@ -40,13 +40,15 @@ class BobOnScreen : public SessionOnScreen {
     ASSERT_NE(frame, nullptr);
     frame->StartSession();
     ASSERT_TRUE(WaitFor([&] { return LoggedIn() && frame->IsStartupComplete(); }));
-    // The firm's broker codes (UTF-16 with its byte-order mark), as the cache reads them.
-    std::u16string lines =
-        u"\xFEFF"
-        u"BR,27,Nu Investimentos\r\nBR,42,Beta Corretora\r\n";
+    WriteBrokerCodes(u"BR,27,Nu Investimentos\r\nBR,42,Beta Corretora\r\n");
+  }
+
+  // The firm's broker codes (UTF-16 with its byte-order mark), read as the cache reads them.
+  void WriteBrokerCodes(const std::u16string& lines) {
+    const std::u16string file = u"\xFEFF" + lines;
     std::ofstream(Folder() / "$OrvBrokerCodes.dat", std::ios::binary)
-        .write(reinterpret_cast<const char*>(lines.data()),
-               static_cast<std::streamsize>(lines.size() * 2));
+        .write(reinterpret_cast<const char*>(file.data()),
+               static_cast<std::streamsize>(file.size() * 2));
     m_global->Cache.LoadBrokerCodes();
   }
 
@@ -144,6 +146,21 @@ TEST_F(BobOnScreen, ListsBrokersOfASymbolThenSymbolsOfABroker) {
   EXPECT_EQ(Column(view, kBobSellTrades), (std::vector<CString>{"2", "3", "1"}));
   EXPECT_EQ(Column(view, kBobBrokerCode), (std::vector<CString>{"27", "42", "8"}));
   EXPECT_EQ(Column(view, kBobBuyAverage), (std::vector<CString>{"10.00", "10.03", ""}));
+
+  // The firm's list opens from the window; a changed list renames the brokers shown.
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    ASSERT_TRUE(
+        screen_input::ClickControl(*m_presenter, dialog->GetDlgItem(IDCANCEL)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CBobView::kCmdBrokerCodes));
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  WriteBrokerCodes(u"BR,27,Nu Investimentos\r\nBR,42,Gamma Corretora\r\nBR,8,Delta DTVM\r\n");
+  m_global->FrameHub.BroadcastBrokerCodesChanged();
+  EXPECT_EQ(Column(view, kBobBrokerName),
+            (std::vector<CString>{"Nu Investimentos", "Gamma Corretora", "Delta DTVM"}));
+  WriteBrokerCodes(u"BR,27,Nu Investimentos\r\nBR,42,Beta Corretora\r\n");
+  m_global->FrameHub.BroadcastBrokerCodesChanged();
 
   // The code heading sorts by code as a number.
   ASSERT_TRUE(screen_input::ClickAt(*m_presenter, frame->GetSafeHwnd(),

@@ -815,13 +815,8 @@ void CBobView::OnGridDblClick(NMHDR* header, LRESULT* result) {
 void CBobView::MoveColumn(int from, int to) {
   if (!m_grid) return;
   const int sortType = TypeOfColumn(m_grid->GetSortColumn());
+  // The widths the trader gave the shown columns go along; the hidden ones keep theirs.
   std::vector<COrvColumn> layout = GetColumns();
-  // The widths the trader gave the shown name, code or symbol columns are kept.
-  for (COrvColumn& entry : layout) {
-    const int column = ColumnOfType(entry.ColumnId);
-    if (column >= 0 && m_grid->GetColumnWidth(column) > 0)
-      entry.Width = m_grid->GetColumnWidth(column);
-  }
   BobMoveColumn(layout, from, to);
   BuildColumns(layout);
   if (sortType >= 0) {

@@ -357,7 +357,11 @@ CBobView::CBobView() : CFormView(kFormTemplate), m_book(&BobBrokerName) {
   ::GetObject(GetStockObject(DEFAULT_GUI_FONT), sizeof(LOGFONT), &m_font);
 }
 
-CBobView::~CBobView() { ClearRows(); }
+CBobView::~CBobView() {
+  ClearRows();
+  // The frame outlives its view by a moment; it must not reach it then.
+  if (m_frame) m_frame->SetView(nullptr);
+}
 
 void CBobView::DoDataExchange(CDataExchange* dx) {
   CFormView::DoDataExchange(dx);

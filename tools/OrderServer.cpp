@@ -1524,6 +1524,7 @@ void COrderServer::SendStationConfig(const CString& user, CServerSession* sessio
   config.Features = m_stationFeatures;
   config.Features2 = m_stationFeatures2;
   config.Features3 = m_stationFeatures3;
+  config.RegionFlags = m_stationRegionFlags;
   if (session) {
     if (login) config.GetDestFromSource(login);
     session->Send(config);

@@ -146,6 +146,8 @@ class COrderServer {
   // The fourth feature word of the station configuration (markets served by the Sungard
   // bridge among them); 0 by default.
   void SetStationFeatures4(int features) { m_stationFeatures4 = features; }
+  // The region flags of the station configuration (0x8: a Brazilian station); 0 by default.
+  void SetStationRegionFlags(int flags) { m_stationRegionFlags = flags; }
   // The first feature word (8: the maintenance windows); 0 by default.
   void SetStationFeatures(int features) { m_stationFeatures = features; }
   // The second feature word of the station configuration (the supervisor's editing rights).
@@ -411,6 +413,7 @@ class COrderServer {
   char m_stationType = 'S';
   int m_stationFeatures4 = 0;
   int m_stationFeatures = 0;
+  int m_stationRegionFlags = 0;
   int m_stationFeatures2 = 0;
   int m_stationFeatures3 = 0;
   int m_loginReplyFlags = 0;

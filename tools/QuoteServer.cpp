@@ -21,6 +21,7 @@
 #include "msglib/marketdata/RegistrationMsgs.h"
 #include "msglib/marketdata/SymItem.h"
 #include "msglib/marketdata/TopTenMsgs.h"
+#include "platform/base/Numbers.h"
 #include "platform/loop/Messaging.h"
 #include "platform/loop/MsgLoop.h"
 #include "utility/DateTimeText.h"
@@ -362,6 +363,7 @@ void CQuoteServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
       announce.AddObject(kOptionsObject, false);
       for (const char* quotes : kMarketQuotesObjects) announce.AddObject(quotes, false);
       announce.AddObject(kTapeObject, false);
+      announce.AddObject(kMarketTapeObject, false);
       announce.AddObject(kNewsObject, false);
       announce.AddObject(kAlertObject, false);
       for (const char* book : kBookObjects) announce.AddObject(book, false);
@@ -391,6 +393,9 @@ void CQuoteServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
       return;
     case MsgTypes::TimeSalesRqstMsg:
       AnswerHistory(client, received);
+      return;
+    case MsgTypes::BookOfBrokersRqstMsg:
+      AnswerBrokerBook(client, received);
       return;
     case MsgTypes::NewsStoryRqstMsg:
       AnswerStory(client, received);
@@ -990,6 +995,56 @@ void CQuoteServer::SendTapePrint(SClient& client, const CString& sym, char lette
   print.TextS4 = TapeBroker(tick, 1);
   print.Presence[0] = CQuoteMsg::kHasLast | CQuoteMsg::kHasBid | CQuoteMsg::kHasAsk;
   client.session->Send(print);
+}
+
+void CQuoteServer::AnswerBrokerBook(SClient& client, CBaseMsg* received) {
+  CQuoteRqstMsg request(received);
+  CQuoteRplyMsg reply;
+  if (!TakeQuoteRequest(client, request, reply)) return;
+  reply.MsgType = MsgTypes::BookOfBrokersRplyMsg;
+  constexpr int kBySymbol = 32;
+  const CString wanted = request.GetSyms().empty() ? CString() : BareSymbol(request.GetSyms()[0]);
+  for (const SBrokerDay& day : m_brokerBook) {
+    const bool bySymbol = (request.SpecialInst & kBySymbol) != 0;
+    if ((bySymbol ? day.sym : day.broker) != wanted) continue;
+    auto item = std::make_unique<CQuoteItem>();
+    item->Sym = day.sym;
+    item->TextS1 = day.broker;
+    item->BidSize = day.bought;
+    item->BidPrice = day.bought > 0 ? day.boughtValue / day.bought : 0;
+    item->AskSize = day.sold;
+    item->AskPrice = day.sold > 0 ? day.soldValue / day.sold : 0;
+    item->SetText(CQuoteItem::TextField::TextS10, FormatC("%.2f", day.boughtValue).c_str());
+    item->SetText(CQuoteItem::TextField::TextS12, FormatC("%.2f", day.soldValue).c_str());
+    item->NumberI12 = day.buys;
+    item->NumberI13 = day.sells;
+    item->Presence[0] = CQuoteItem::kHasBid | CQuoteItem::kHasAsk;
+    reply.AddQuoteItem(std::move(item));
+  }
+  client.session->Send(reply);
+}
+
+void CQuoteServer::PushBrokerTrade(const CString& sym, const CString& buyer, const CString& seller,
+                                   int size, double price) {
+  CDeferredRelease<SClient>::CScope scope(m_dropped);
+  CQuoteMsg print;
+  print.Sym = sym;
+  print.Object = sym + "@t";
+  print.MarketLetter = 't';
+  print.LastPrice = price;
+  print.LastSize = size;
+  print.UpdateTime = UpdateTime();
+  print.TextS10 = buyer;
+  print.TextS12 = seller;
+  print.Presence[0] = CQuoteMsg::kHasLast;
+  BYTE frame[kMaxFrame2Len];
+  const int length = print.OrvEncode2(frame, sizeof frame);
+  if (length <= 0) return;
+  ForEachClient([&](CDataSocket*, SClient& client) {
+    if (client.tapes.count(sym) == 0) return;
+    client.session->SendFrame(
+        std::string_view(reinterpret_cast<char*>(frame), static_cast<std::size_t>(length)));
+  });
 }
 
 void CQuoteServer::SendQuote(SClient& client, const CString& sym) {

@@ -53,6 +53,8 @@ class CQuoteServer : public CMsgTarget {
   // The tape (the station asks "-MDCHARTS-" for it under this name): its stream of prints ("SYM@t")
   // and of prints and quotes ("SYM@&").
   static constexpr const char* kTapeObject = "-CHARTS-";
+  // The tape of the Brazilian market, under its market-suffixed name.
+  static constexpr const char* kMarketTapeObject = "-CHARTS.BR-";
   // The news: three headlines of the day for a listed symbol, and the story of each.
   static constexpr const char* kNewsObject = "-NEWS-";
   // The exchanges' order imbalances: a list request is answered with the imbalances of its
@@ -76,6 +78,24 @@ class CQuoteServer : public CMsgTarget {
   void PushImbalance(const SImbalance& imbalance);
   // The types of the list requests a requester (its source thread) sent, in order.
   std::vector<int> GetImbalanceListRequests(int requester) const;
+  // The book of brokers (under the Brazilian quotes' name): a request by symbol (special
+  // instruction 32) is answered with the day's figures of each broker that traded the symbol, one
+  // by broker (64) with those of each symbol the broker traded, from the entries set here.
+  struct SBrokerDay {
+    CString sym;
+    CString broker;
+    int buys = 0;
+    int bought = 0;
+    double boughtValue = 0;
+    int sells = 0;
+    int sold = 0;
+    double soldValue = 0;
+  };
+  void SetBrokerBook(std::vector<SBrokerDay> entries) { m_brokerBook = std::move(entries); }
+  // A print of `sym` between two brokers, to every client registered for its tape. It travels as
+  // a "2" frame, the form that carries the brokers of a trade.
+  void PushBrokerTrade(const CString& sym, const CString& buyer, const CString& seller, int size,
+                       double price);
   // A symbol of a market that trades in board lots: its snapshots carry its board lot and the
   // lot size an order of it takes by default.
   static constexpr const char* kBoardLotSymbol = "5.HK";
@@ -291,6 +311,7 @@ class CQuoteServer : public CMsgTarget {
   void AnswerHeadlines(SClient& client, CBaseMsg* received);
   void AnswerStory(SClient& client, CBaseMsg* received);
   void AnswerImbalanceList(SClient& client, CBaseMsg* received);
+  void AnswerBrokerBook(SClient& client, CBaseMsg* received);
   void OnBookRequest(SClient& client, CBaseMsg* received);
   void AnswerFuturesList(SClient& client, CBaseMsg* received);
   // A maker's quote of `sym` at its quote, its bid `extraSize` larger.
@@ -341,6 +362,7 @@ class CQuoteServer : public CMsgTarget {
   bool m_servesOptions = false;
   int m_pushedHeadlines = 0;
   std::map<int, std::vector<SImbalance>> m_imbalances;
+  std::vector<SBrokerDay> m_brokerBook;
   // Each list request's type and requester.
   std::vector<std::pair<int, int>> m_imbalanceLists;
   // Last: it sweeps the clients above.

@@ -7,6 +7,7 @@
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
 #include "manager/market/activity/AmWindow.h"
+#include "manager/market/brokers/BobWindow.h"
 #include "manager/market/chain/OptionsChainWindow.h"
 #include "manager/market/clock/ClockWindow.h"
 #include "manager/market/fundamental/FunDataWindow.h"
@@ -40,6 +41,7 @@ void RegisterMarketWindows(CWindowRegistry& registry) {
   registry.AddKind(CAmFrame::kKind, RUNTIME_CLASS(CAmFrame), RUNTIME_CLASS(CAmTopView));
   registry.AddKind(CImbMonFrame::kKind, RUNTIME_CLASS(CImbMonFrame), RUNTIME_CLASS(CImbMonView));
   registry.AddKind(CLocateFrame::kKind, RUNTIME_CLASS(CLocateFrame), RUNTIME_CLASS(CLocateView));
+  registry.AddKind(CBobFrame::kKind, RUNTIME_CLASS(CBobFrame), RUNTIME_CLASS(CBobView));
   registry.SetLocateAnswer(&CLocateOfferDlg::Open);
   registry.AddCommand(CMainFrame::kCmdSpreadList, {RunSpreadList, nullptr});
 }

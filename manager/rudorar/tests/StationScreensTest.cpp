@@ -68,6 +68,7 @@
 #include "manager/market/StockWatchView.h"
 #include "manager/market/SwColumns.h"
 #include "manager/market/activity/AmWindow.h"
+#include "manager/market/brokers/BobWindow.h"
 #include "manager/market/chain/OptionsChainWindow.h"
 #include "manager/market/clock/ClockWindow.h"
 #include "manager/market/fundamental/FunDataWindow.h"
@@ -225,6 +226,11 @@ const std::map<UINT, std::function<HWND()>>& FrameOpeners() {
          // The station may borrow shares.
          TheGlobal().StationCfg.Features2 |= 0x80000;
          CBaseFrame* frame = TheGlobal().OpenLocateWindow();
+         return frame ? frame->GetSafeHwnd() : nullptr;
+       }},
+      {CBobFrame::kTemplate,
+       [] {
+         CBaseFrame* frame = TheGlobal().OpenBobWindow();
          return frame ? frame->GetSafeHwnd() : nullptr;
        }},
       {COptionsChainFrame::kTemplate,

@@ -6,15 +6,16 @@
 #include "manager/market/SpreadDialogs.h"
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
+#include "manager/market/activity/AmWindow.h"
 #include "manager/market/chain/OptionsChainWindow.h"
 #include "manager/market/clock/ClockWindow.h"
 #include "manager/market/fundamental/FunDataWindow.h"
-#include "manager/market/activity/AmWindow.h"
 #include "manager/market/imbalance/ImbalanceWindow.h"
 #include "manager/market/locate/LocateOfferDlg.h"
 #include "manager/market/news/NewsWindow.h"
 #include "manager/market/tas/TasWindow.h"
 #include "manager/market/topten/TopTenWindow.h"
+#include "manager/market/tradesum/TradeSumWindow.h"
 
 namespace {
 
@@ -38,6 +39,8 @@ void RegisterMarketWindows(CWindowRegistry& registry) {
   registry.AddKind(CTopTenFrame::kKind, RUNTIME_CLASS(CTopTenFrame), RUNTIME_CLASS(CTopTenView));
   registry.AddKind(CAmFrame::kKind, RUNTIME_CLASS(CAmFrame), RUNTIME_CLASS(CAmTopView));
   registry.AddKind(CImbMonFrame::kKind, RUNTIME_CLASS(CImbMonFrame), RUNTIME_CLASS(CImbMonView));
+  registry.AddKind(CTradeSumFrame::kKind, RUNTIME_CLASS(CTradeSumFrame),
+                   RUNTIME_CLASS(CTradeSumView));
   registry.SetLocateAnswer(&CLocateOfferDlg::Open);
   registry.AddCommand(CMainFrame::kCmdSpreadList, {RunSpreadList, nullptr});
 }

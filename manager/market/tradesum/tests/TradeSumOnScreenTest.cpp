@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "guilib/OrvStatusBar.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/frame/FilterColumnDlg.h"
 #include "manager/market/tradesum/TradeSumWindow.h"
@@ -250,6 +251,52 @@ TEST_F(TradeSumOnScreen, SumsTheDaysFillsAndIsWorkedByHand) {
   EXPECT_TRUE(defaults.Switch("GridLines", false));
   EXPECT_FALSE(defaults.Switch("TotalDecimals", true));
   EXPECT_TRUE(defaults.Has("OrderWidths"));
+  EXPECT_FALSE(defaults.Has("Topmost"));
+}
+
+// A new window starts from the template section: its bars, a partial column order, its decimals
+// and the kept filter; the first window's save keeps the filter and mirrors its look into the
+// template, without the window's own frame keys.
+TEST_F(TradeSumOnScreen, ANewWindowTakesTheTemplatesLookAndKeptFilter) {
+  LogIn();
+  const CString layout = m_global->GetLayoutFileName();
+  const CSettingsSection defaults(layout, CTradeSumFrame::kTemplateSection);
+  defaults.SetText("ControlBars", "1,0,0,0");
+  defaults.SetText("OrderCols", "3 0");
+  defaults.SetText("AvgDecimals", "2");
+  defaults.SetText("RestoreFilter", "1");
+  defaults.SetText("FilterCol0", "DEMO2,DEMO9");
+  defaults.SetText("FilterTypeCol0", "3");
+  CTradeSumFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  CTradeSumView& view = *frame->GetView();
+  EXPECT_EQ(frame->GetMenu(), nullptr);
+  EXPECT_FALSE(frame->GetStatusBar()->IsWindowVisible());
+  std::vector<int> order(kTsColumnCount + 1);
+  view.GetListCtrl().GetColumnOrderArray(order.data(), kTsColumnCount + 1);
+  // The places not given keep their columns; the one whose column moved takes the one left.
+  EXPECT_EQ(order, (std::vector<int>{3, 0, 2, 1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
+  EXPECT_EQ(view.GetHeadingText(kTsAcctColumn), "Account (...)") << "two accounts kept";
+
+  ASSERT_TRUE(WaitFor([&] { return m_global->Cache.RegTable.IsKeyRegistered("DEMO2"); }));
+  Trade(frame, "DEMO1", "IBM", 'B', 150.25);
+  Trade(frame, "DEMO2", "AAPL", 'B', 190.25);
+  ASSERT_TRUE(WaitFor([&] { return view.Model()->Rows().size() == 2; }));
+  EXPECT_EQ(Column(view, kTsAcctColumn), (std::vector<CString>{"DEMO2"}));
+  EXPECT_EQ(view.CellText(0, kTsAvgPriceColumn), "190.25");
+  screen_input::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
+                    ScreenshotFolder() / "tradesum-filtered.png");
+
+  frame->SetTopmost(true);
+  frame->SaveInstance(1);
+  const CSettingsSection first(layout, "TradeSummary-1");
+  EXPECT_EQ(first.Text("FilterCol0"), "DEMO2,DEMO9");
+  EXPECT_EQ(first.Int("FilterTypeCol0", 0), 3);
+  EXPECT_EQ(first.Text("FilterCols"), "0");
+  EXPECT_EQ(first.Text("ControlBars"), "1,0,0,0");
+  EXPECT_EQ(first.Int("Topmost", 0), 1);
+  EXPECT_EQ(defaults.Text("OrderCols").Left(8), "3 0 2 1 ");
   EXPECT_FALSE(defaults.Has("Topmost"));
 }
 

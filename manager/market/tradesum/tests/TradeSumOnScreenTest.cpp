@@ -298,6 +298,17 @@ TEST_F(TradeSumOnScreen, ANewWindowTakesTheTemplatesLookAndKeptFilter) {
   EXPECT_EQ(first.Int("Topmost", 0), 1);
   EXPECT_EQ(defaults.Text("OrderCols").Left(8), "3 0 2 1 ");
   EXPECT_FALSE(defaults.Has("Topmost"));
+
+  // The saved layout opens it again from its own section.
+  frame->SendMessage(WM_CLOSE);
+  m_global->ResetWindowInstanceNumbers();
+  ASSERT_TRUE(m_global->OpenWindowOfKind(CTradeSumFrame::kKind));
+  auto* restored = dynamic_cast<CTradeSumFrame*>(m_global->FindFrameOfKind(CTradeSumFrame::kKind));
+  ASSERT_NE(restored, nullptr);
+  EXPECT_EQ(restored->GetSection(), "TradeSummary-1");
+  EXPECT_TRUE(restored->IsTopmost());
+  ASSERT_TRUE(WaitFor([&] { return restored->GetView()->GetItemCount() == 1; }));
+  EXPECT_EQ(restored->GetView()->CellText(0, kTsAcctColumn), "DEMO2");
 }
 
 }  // namespace

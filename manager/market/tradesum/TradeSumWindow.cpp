@@ -16,6 +16,7 @@
 #include "manager/core/frame/FilterColumnDlg.h"
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/HotKeyTable.h"
 #include "manager/market/tradesum/TsSettingsDlg.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
@@ -527,6 +528,25 @@ void CTradeSumFrame::OnSysCommand(UINT id, LPARAM lParam) {
 BOOL CTradeSumFrame::PreTranslateMessage(MSG* msg) {
   if (ActivateWindowByKey(*this, msg)) return TRUE;
   return CBaseFrame::PreTranslateMessage(msg);
+}
+
+BOOL CTradeSumFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const auto id = static_cast<WORD>(LOWORD(wParam));
+  if (lParam == 0 && HasGlobal()) {
+    // The window keys of the hot-key table open and arrange windows from here too.
+    CGlobal& global = TheGlobal();
+    const CHotKeyTable& keys = global.HotKeys;
+    const CHotKeyRow* row = nullptr;
+    if (keys.IsHotKeyCommand(id)) row = keys.FindRow(id);
+    if (keys.IsAltHotKeyCommand(id)) {
+      row = keys.FindRow(static_cast<WORD>(id - CHotKeyTable::kAltOffset));
+    }
+    if (row && row->Category == CHotKeyRow::kCategoryWindow) {
+      global.DoWindowHotKey(*row, this);
+      return TRUE;
+    }
+  }
+  return CBaseFrame::OnCommand(wParam, lParam);
 }
 
 void CTradeSumFrame::OnLButtonDblClk(UINT flags, CPoint point) {

@@ -151,6 +151,7 @@ class CTradeSumFrame : public CBaseFrame {
 
  protected:
   BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   int OnCreate(LPCREATESTRUCT cs);
   void OnClose();
   void OnSysCommand(UINT id, LPARAM lParam);

@@ -15,6 +15,8 @@
 #include "guilib/OrvStatusBar.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/frame/FilterColumnDlg.h"
+#include "manager/core/session/HotKeyActionIds.h"
+#include "manager/core/session/HotKeyTable.h"
 #include "manager/market/tradesum/TradeSumWindow.h"
 #include "manager/market/tradesum/TsSettingsDlg.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
@@ -309,6 +311,21 @@ TEST_F(TradeSumOnScreen, ANewWindowTakesTheTemplatesLookAndKeptFilter) {
   EXPECT_TRUE(restored->IsTopmost());
   ASSERT_TRUE(WaitFor([&] { return restored->GetView()->GetItemCount() == 1; }));
   EXPECT_EQ(restored->GetView()->CellText(0, kTsAcctColumn), "DEMO2");
+
+  // A window key of the hot-key table works here: F5 minimises every window.
+  CHotKeyRow key;
+  key.FormatMark = true;
+  key.CommandId = 11000;
+  key.KeyCode = VK_F5;
+  key.Category = CHotKeyRow::kCategoryWindow;
+  key.Action = hotkeys::kActionMinimizeAllWindows;
+  const std::vector<CHotKeyRow> rows{key};
+  ASSERT_TRUE(CHotKeyTable::WriteFile(CHotKeyTable::kFileName, {}, rows));
+  m_global->Settings.HotKeys.Enable = true;
+  m_global->HotKeys.Mode = 1;
+  m_global->HotKeys.BuildAccelerators(true, false);
+  ASSERT_TRUE(screen_input::PressKey(*m_presenter, restored->GetView()->GetSafeHwnd(), Qt::Key_F5));
+  ASSERT_TRUE(WaitFor([&] { return restored->IsIconic() != FALSE; }));
 }
 
 }  // namespace

@@ -829,11 +829,16 @@ void CTsPaneView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
   CFont* font = GetListCtrl().GetFont();
   CFont* old = font ? dc->SelectObject(font) : nullptr;
   const bool grid = m_frame && m_frame->Look().gridLines;
+  CRect client;
+  GetListCtrl().GetClientRect(&client);
   CGridLines lines;
   for (const SCell& layout : LayOutCells()) {
-    const CRect cell(rowRect.left + layout.left, rowRect.top,
-                     rowRect.left + layout.left + layout.width, rowRect.bottom);
+    CRect cell(rowRect.left + layout.left, rowRect.top, rowRect.left + layout.left + layout.width,
+               rowRect.bottom);
+    // Cells scrolled past the list's edge are not drawn; the last one seen is cut at it.
+    if (cell.left >= client.right) break;
     if (grid) lines.AddVertical(cell.right - 1, cell.top, cell.bottom);
+    cell.right = std::min(cell.right, client.right);
     if (layout.column >= DataColumns() || !m_columns) continue;
     DrawCellText(*dc, cell, CellText(item, layout.column), fore,
                  DrawTextFormat(m_columns->Align(layout.column)), kTsCellInset);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -246,6 +247,14 @@ TEST_F(TradeSumOnScreen, SumsTheDaysFillsAndIsWorkedByHand) {
       << text;
   EXPECT_EQ(view.ExportFile(), CString(file.string().c_str()));
   std::filesystem::remove(file);
+  // A file that cannot be made is said so, and nothing is written.
+  const std::filesystem::path nowhere = file.parent_path() / "no-such-folder" / "out.csv";
+  m_dialogs.AnswerNextFileDialog(nowhere.string().c_str());
+  m_dialogs.ExpectMessageBox(IDOK, "could not be written");
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CTradeSumFrame::kCmdExport));
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+  EXPECT_FALSE(std::filesystem::exists(nowhere));
 
   // Closed by hand, the window leaves its look to the next new one.
   frame->SendMessage(WM_CLOSE);
@@ -289,6 +298,42 @@ TEST_F(TradeSumOnScreen, ANewWindowTakesTheTemplatesLookAndKeptFilter) {
   screen_input::Settle(*m_presenter);
   CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
                     ScreenshotFolder() / "tradesum-filtered.png");
+
+  // The settings dialog's Defaults: grid and export switches off, cents on, every column shown
+  // and the automatic colours; then a font of the trader's own for both lists.
+  LOGFONT chosen{};
+  std::strcpy(chosen.lfFaceName, "Liberation Mono");
+  chosen.lfHeight = -16;
+  m_dialogs.AnswerNextFontDialog(chosen, 120);
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    const auto click = [&](UINT id) {
+      ASSERT_TRUE(screen_input::ClickControl(*m_presenter, dialog->GetDlgItem(id)->GetSafeHwnd()));
+    };
+    click(CTsSettingsDlg::kDefaults);
+    click(CTsSettingsDlg::kFontButton);
+    CString font;
+    dialog->GetDlgItemText(CTsSettingsDlg::kFontText, font);
+    EXPECT_EQ(font, "Liberation Mono, 12 pt");
+    click(IDOK);
+  });
+  // Without a menu bar, the rows' menu reaches the settings.
+  m_dialogs.ChoosePopupCommand(CTradeSumFrame::kCmdSettings);
+  ASSERT_TRUE(screen_input::ClickAt(*m_presenter, frame->GetSafeHwnd(),
+                                    RowPoint(view.GetListCtrl(), 0), Qt::RightButton));
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+  EXPECT_EQ(frame->Look().colours[STsLook::kBuyText], RGB(88, 184, 254));
+  EXPECT_EQ(frame->Look().avgDecimals, 4);
+  EXPECT_GT(view.GetListCtrl().GetColumnWidth(kTsTicketsColumn), 0);
+  for (CListWindowView* pane : {static_cast<CListWindowView*>(&view),
+                                static_cast<CListWindowView*>(frame->GetTotalView())}) {
+    LOGFONT shown{};
+    ASSERT_NE(pane->GetListCtrl().GetFont(), nullptr);
+    pane->GetListCtrl().GetFont()->GetLogFont(&shown);
+    EXPECT_STREQ(shown.lfFaceName, "Liberation Mono");
+  }
+  screen_input::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
+                    ScreenshotFolder() / "tradesum-defaults.png");
 
   frame->SetTopmost(true);
   frame->SaveInstance(1);

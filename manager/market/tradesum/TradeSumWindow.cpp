@@ -182,7 +182,8 @@ constexpr SColumnCells<CTsSummaryRow, STsContext> TsCells() {
 
 using TsColumn = SColumn<CTsSummaryRow, STsContext>;
 constexpr TsColumn kTsColumns[] = {
-    {kTsAcctColumn, 2729, ColumnAlign::kLeft, 60, TsCells<kTsAcctColumn>()},
+    // Wide enough for its heading with the sort mark it starts with.
+    {kTsAcctColumn, 2729, ColumnAlign::kLeft, 72, TsCells<kTsAcctColumn>()},
     {kTsSideColumn, 2723, ColumnAlign::kLeft, 60, TsCells<kTsSideColumn>()},
     {kTsSymbolColumn, 2619, ColumnAlign::kLeft, 60, TsCells<kTsSymbolColumn>()},
     {kTsSharesColumn, 3756, ColumnAlign::kRight, 60, TsCells<kTsSharesColumn>()},
@@ -666,6 +667,7 @@ bool CTradeSumFrame::ExportToFile(const CString& path) {
 IMPLEMENT_DYNAMIC(CTsPaneView, CListWindowView)
 
 BEGIN_MESSAGE_MAP(CTsPaneView, CListWindowView)
+ON_WM_SIZE()
 ON_NOTIFY_REFLECT(NM_RCLICK, OnRightClick)
 ON_COMMAND(ID_EDIT_COPY, OnCopy)
 ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateCopy)
@@ -692,7 +694,20 @@ void CTsPaneView::SetWidths(const std::vector<int>& widths) {
        ++column) {
     GetListCtrl().SetColumnWidth(column, widths[static_cast<std::size_t>(column)]);
   }
+  StretchFiller();
   Invalidate(FALSE);
+}
+
+void CTsPaneView::StretchFiller() {
+  // The filler takes what the columns leave, so that the heading runs the list's width.
+  if (!AreColumnsBuilt() || !m_header.GetSafeHwnd()) return;
+  m_header.ResizeLastColumn();
+  m_header.Invalidate();
+}
+
+void CTsPaneView::OnSize(UINT type, int cx, int cy) {
+  CListWindowView::OnSize(type, cx, cy);
+  StretchFiller();
 }
 
 int CTsPaneView::ShownAgainWidth(int column) const {
@@ -738,6 +753,7 @@ void CTsPaneView::LoadLayout(const CString& name, const char* colsKey, const cha
   }
   widths.resize(static_cast<std::size_t>(count));
   BuildEveryColumn(widths, order, kTsFillerWidth);
+  StretchFiller();
 }
 
 void CTsPaneView::SaveLayout(const CString& name, const char* colsKey,

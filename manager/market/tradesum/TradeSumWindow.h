@@ -223,12 +223,15 @@ class CTsPaneView : public CListWindowView {
   void DrawRow(CDC* dc, int item, const CRect& rowRect) override;
   CWnd* HeaderWindow() const override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void OnSize(UINT type, int cx, int cy);
   void OnRightClick(NMHDR* header, LRESULT* result);
   void OnCopy();
   void OnUpdateCopy(CCmdUI* cmd);
   void OnSelectAll();
   void OnToOrderWindow();
   DECLARE_MESSAGE_MAP()
+
+  void StretchFiller();
 
   CTradeSumFrame* m_frame = nullptr;
   std::unique_ptr<CColumnSet> m_columns;

@@ -75,6 +75,7 @@
 #include "manager/market/news/NewsWindow.h"
 #include "manager/market/tas/TasWindow.h"
 #include "manager/market/topten/TopTenWindow.h"
+#include "manager/market/tradesum/TradeSumWindow.h"
 #include "manager/quotes/SwStatusIcons.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "manager/trading/carded/CardedTeFrame.h"
@@ -214,6 +215,11 @@ const std::map<UINT, std::function<HWND()>>& FrameOpeners() {
       {CAmFrame::kTemplate,
        [] {
          CBaseFrame* frame = TheGlobal().OpenAmWindow();
+         return frame ? frame->GetSafeHwnd() : nullptr;
+       }},
+      {CTradeSumFrame::kTemplate,
+       [] {
+         CBaseFrame* frame = TheGlobal().OpenTradeSumWindow();
          return frame ? frame->GetSafeHwnd() : nullptr;
        }},
       {COptionsChainFrame::kTemplate,

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "guilib/DragAndDropInfo.h"
 #include "guilib/OrvStatusBar.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/frame/FilterColumnDlg.h"
@@ -173,6 +174,13 @@ TEST_F(TradeSumOnScreen, SumsTheDaysFillsAndIsWorkedByHand) {
   ASSERT_TRUE(screen_input::ClickAt(*m_presenter, frame->GetSafeHwnd(),
                                     RowPoint(view.GetListCtrl(), 0), Qt::RightButton));
   EXPECT_EQ(ClipboardText(), "DEMO1\tBuy\tIBM\t200\t150.5000\t30,100.00");
+  // Dragged, the row carries its symbol, the symbol again as its underlying, and its account.
+  CDragAndDropInfo dragged;
+  ASSERT_TRUE(dragged.DecodeFixString(static_cast<CListWindowView&>(view).BuildDragText()));
+  ASSERT_EQ(dragged.Symbols.GetCount(), 1);
+  EXPECT_EQ(dragged.Symbols.GetHead(), "IBM");
+  EXPECT_EQ(dragged.SecondTexts.GetHead(), "IBM");
+  EXPECT_EQ(dragged.ThirdTexts.GetHead(), "DEMO1");
 
   // The filter dialog opens on the accounts; DEMO2 ticked, only its row stays, and the totals
   // follow.
@@ -202,6 +210,8 @@ TEST_F(TradeSumOnScreen, SumsTheDaysFillsAndIsWorkedByHand) {
         *m_presenter, dialog->GetDlgItem(CTsSettingsDlg::kTotalDecimals)->GetSafeHwnd()));
     ASSERT_TRUE(screen_input::ClickControl(
         *m_presenter, dialog->GetDlgItem(CTsSettingsDlg::kGridLines)->GetSafeHwnd()));
+    ASSERT_TRUE(screen_input::ClickControl(
+        *m_presenter, dialog->GetDlgItem(CTsSettingsDlg::kSameExpFile)->GetSafeHwnd()));
     screen_input::Settle(*m_presenter);
     CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(),
                       ScreenshotFolder() / "tradesum-settings.png");
@@ -247,12 +257,18 @@ TEST_F(TradeSumOnScreen, SumsTheDaysFillsAndIsWorkedByHand) {
       << text;
   EXPECT_EQ(view.ExportFile(), CString(file.string().c_str()));
   std::filesystem::remove(file);
-  // A file that cannot be made is said so, and nothing is written.
-  const std::filesystem::path nowhere = file.parent_path() / "no-such-folder" / "out.csv";
-  m_dialogs.AnswerNextFileDialog(nowhere.string().c_str());
-  m_dialogs.ExpectMessageBox(IDOK, "could not be written");
+  // With the same file chosen in the settings, the next export asks no more.
+  const std::size_t asked = m_dialogs.CommonDialogs().size();
+  m_dialogs.ExpectMessageBox(IDOK, "exported");
   ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
                                               CTradeSumFrame::kCmdExport));
+  EXPECT_EQ(m_dialogs.CommonDialogs().size(), asked);
+  EXPECT_TRUE(std::filesystem::exists(file));
+  std::filesystem::remove(file);
+  // A file that cannot be made is said so, and nothing is written.
+  const std::filesystem::path nowhere = file.parent_path() / "no-such-folder" / "out.csv";
+  m_dialogs.ExpectMessageBox(IDOK, "could not be written");
+  EXPECT_FALSE(frame->ExportToFile(nowhere.string().c_str()));
   EXPECT_TRUE(m_dialogs.Failures().empty());
   EXPECT_FALSE(std::filesystem::exists(nowhere));
 
@@ -261,6 +277,7 @@ TEST_F(TradeSumOnScreen, SumsTheDaysFillsAndIsWorkedByHand) {
   const CSettingsSection defaults(m_global->GetLayoutFileName(), CTradeSumFrame::kTemplateSection);
   EXPECT_TRUE(defaults.Switch("GridLines", false));
   EXPECT_FALSE(defaults.Switch("TotalDecimals", true));
+  EXPECT_TRUE(defaults.Switch("SameExpFile", false));
   EXPECT_TRUE(defaults.Has("OrderWidths"));
   EXPECT_FALSE(defaults.Has("Topmost"));
 }

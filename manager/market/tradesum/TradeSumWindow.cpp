@@ -532,16 +532,10 @@ BOOL CTradeSumFrame::PreTranslateMessage(MSG* msg) {
 }
 
 BOOL CTradeSumFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
-  const auto id = static_cast<WORD>(LOWORD(wParam));
   if (lParam == 0 && HasGlobal()) {
     // The window keys of the hot-key table open and arrange windows from here too.
     CGlobal& global = TheGlobal();
-    const CHotKeyTable& keys = global.HotKeys;
-    const CHotKeyRow* row = nullptr;
-    if (keys.IsHotKeyCommand(id)) row = keys.FindRow(id);
-    if (keys.IsAltHotKeyCommand(id)) {
-      row = keys.FindRow(static_cast<WORD>(id - CHotKeyTable::kAltOffset));
-    }
+    const CHotKeyRow* row = global.HotKeys.FindCommandRow(static_cast<WORD>(LOWORD(wParam)));
     if (row && row->Category == CHotKeyRow::kCategoryWindow) {
       global.DoWindowHotKey(*row, this);
       return TRUE;

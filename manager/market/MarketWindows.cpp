@@ -17,6 +17,7 @@
 #include "manager/market/news/NewsWindow.h"
 #include "manager/market/tas/TasWindow.h"
 #include "manager/market/topten/TopTenWindow.h"
+#include "manager/market/tradesum/TradeSumWindow.h"
 
 namespace {
 
@@ -42,6 +43,8 @@ void RegisterMarketWindows(CWindowRegistry& registry) {
   registry.AddKind(CImbMonFrame::kKind, RUNTIME_CLASS(CImbMonFrame), RUNTIME_CLASS(CImbMonView));
   registry.AddKind(CLocateFrame::kKind, RUNTIME_CLASS(CLocateFrame), RUNTIME_CLASS(CLocateView));
   registry.AddKind(CBobFrame::kKind, RUNTIME_CLASS(CBobFrame), RUNTIME_CLASS(CBobView));
+  registry.AddKind(CTradeSumFrame::kKind, RUNTIME_CLASS(CTradeSumFrame),
+                   RUNTIME_CLASS(CTradeSumView));
   registry.SetLocateAnswer(&CLocateOfferDlg::Open);
   registry.AddCommand(CMainFrame::kCmdSpreadList, {RunSpreadList, nullptr});
 }

@@ -227,6 +227,11 @@ const CHotKeyRow* CHotKeyTable::FindRow(WORD commandId) const {
   return index < 0 ? nullptr : m_rows[static_cast<std::size_t>(index)].get();
 }
 
+const CHotKeyRow* CHotKeyTable::FindCommandRow(WORD id) const {
+  if (IsAltHotKeyCommand(id)) return FindRow(static_cast<WORD>(id - kAltOffset));
+  return IsHotKeyCommand(id) ? FindRow(id) : nullptr;
+}
+
 void CHotKeyTable::SetAccelerators(HACCEL table) {
   if (m_accelerators && m_accelerators != table) DestroyAcceleratorTable(m_accelerators);
   m_accelerators = table;

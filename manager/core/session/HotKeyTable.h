@@ -145,6 +145,8 @@ class CHotKeyTable {
   const CHotKeyRow* FindRow(WORD commandId) const;
   bool IsHotKeyCommand(WORD id) const { return m_primaryLow <= id && id <= m_primaryHigh; }
   bool IsAltHotKeyCommand(WORD id) const { return m_altLow <= id && id <= m_altHigh; }
+  // The row a command of either range stands for; null for any other command.
+  const CHotKeyRow* FindCommandRow(WORD id) const;
 
   // 1 Ctrl, 2 Shift, 3 Alt; -1 when no override modifier is set.
   int GetToggleModifierIndex() const;

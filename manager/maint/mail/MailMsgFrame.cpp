@@ -332,12 +332,7 @@ BOOL CMailMsgFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
   const auto id = static_cast<WORD>(LOWORD(wParam));
   if (lParam == 0 && HasGlobal()) {
     CGlobal& global = TheGlobal();
-    const CHotKeyTable& keys = global.HotKeys;
-    const CHotKeyRow* row = nullptr;
-    if (keys.IsHotKeyCommand(id)) row = keys.FindRow(id);
-    if (keys.IsAltHotKeyCommand(id))
-      row = keys.FindRow(static_cast<WORD>(id - CHotKeyTable::kAltOffset));
-    if (row) {
+    if (const CHotKeyRow* row = global.HotKeys.FindCommandRow(id)) {
       global.DoWindowHotKey(*row, this);
       return TRUE;
     }

@@ -2,8 +2,12 @@
 
 #include "manager/trading/monitor/TsSummaryRow.h"
 
+bool CTsFilter::Passes(const CTsSummaryRow& row) const {
+  return m_condition == nullptr || m_condition->Matches(row.Acct, 0.0, false);
+}
+
 bool CTsFilter::Matches(CTsSummaryRow& row) const {
-  row.Listed = m_condition == nullptr || m_condition->Matches(row.Acct, 0.0, false);
+  row.Listed = Passes(row);
   return row.Listed;
 }
 

@@ -19,6 +19,8 @@ class CTsFilter {
   // Whether the row's account passes; the answer is kept in the row's Listed flag. Every row
   // passes without a condition.
   bool Matches(CTsSummaryRow& row) const;
+  // The same test leaving the row's flag alone.
+  bool Passes(const CTsSummaryRow& row) const;
   // The condition as the settings keep it: for a set (mode 3) the accounts separated by commas,
   // read up to the first empty piece; otherwise the pattern and its mode.
   void RestoreItem(const CString& text, int mode);

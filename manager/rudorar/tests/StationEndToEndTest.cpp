@@ -351,9 +351,10 @@ TEST_F(StationEndToEnd, TheMenuOffersTheReportAndTheAboutBoxAndGreysWindowsNotTh
   };
   EXPECT_TRUE(enabled(CMainFrame::kCmdExerciseReport));
   EXPECT_TRUE(enabled(33290)) << "group risk";
-  EXPECT_FALSE(enabled(32875)) << "no trade summary window in this build";
+  EXPECT_TRUE(enabled(32875)) << "the trade summary";
   m_main->SendMessage(WM_COMMAND, 32875);
-  EXPECT_EQ(m_global->CountWindows(129), 0);
+  EXPECT_EQ(m_global->CountWindows(129), 1);
+  if (CBaseFrame* summary = m_global->FindFrameOfKind(129)) summary->SendMessage(WM_CLOSE);
 
   // The about box runs with every window waiting, and names the program and its version.
   bool sawBox = false;

@@ -77,6 +77,7 @@
 #include "manager/market/news/NewsWindow.h"
 #include "manager/market/tas/TasWindow.h"
 #include "manager/market/topten/TopTenWindow.h"
+#include "manager/market/tradesum/TradeSumWindow.h"
 #include "manager/quotes/SwStatusIcons.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "manager/trading/carded/CardedTeFrame.h"
@@ -231,6 +232,11 @@ const std::map<UINT, std::function<HWND()>>& FrameOpeners() {
       {CBobFrame::kTemplate,
        [] {
          CBaseFrame* frame = TheGlobal().OpenBobWindow();
+         return frame ? frame->GetSafeHwnd() : nullptr;
+       }},
+      {CTradeSumFrame::kTemplate,
+       [] {
+         CBaseFrame* frame = TheGlobal().OpenTradeSumWindow();
          return frame ? frame->GetSafeHwnd() : nullptr;
        }},
       {COptionsChainFrame::kTemplate,

@@ -13,6 +13,7 @@
 #include "manager/market/imbalance/ImbalanceWindow.h"
 #include "manager/market/locate/LocateOfferDlg.h"
 #include "manager/market/news/NewsWindow.h"
+#include "manager/market/scanner/ScannerWindow.h"
 #include "manager/market/tas/TasWindow.h"
 #include "manager/market/topten/TopTenWindow.h"
 
@@ -36,6 +37,7 @@ void RegisterMarketWindows(CWindowRegistry& registry) {
   registry.AddKind(CClockFrame::kKind, RUNTIME_CLASS(CClockFrame), RUNTIME_CLASS(CClockView));
   registry.AddKind(CFunDataFrame::kKind, RUNTIME_CLASS(CFunDataFrame), RUNTIME_CLASS(CFunDataView));
   registry.AddKind(CTopTenFrame::kKind, RUNTIME_CLASS(CTopTenFrame), RUNTIME_CLASS(CTopTenView));
+  registry.AddKind(CScannerFrame::kKind, RUNTIME_CLASS(CScannerFrame), RUNTIME_CLASS(CScannerView));
   registry.AddKind(CAmFrame::kKind, RUNTIME_CLASS(CAmFrame), RUNTIME_CLASS(CAmTopView));
   registry.AddKind(CImbMonFrame::kKind, RUNTIME_CLASS(CImbMonFrame), RUNTIME_CLASS(CImbMonView));
   registry.SetLocateAnswer(&CLocateOfferDlg::Open);

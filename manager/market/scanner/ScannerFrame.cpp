@@ -32,6 +32,7 @@ ON_UPDATE_COMMAND_UI(CScannerFrame::kCmdToggleMenu, OnUpdateToggleMenu)
 END_MESSAGE_MAP()
 
 CScannerFrame::CScannerFrame() : CBaseFrame(kKind) {
+  NameWindowInCaption();
   CString section = kScannerTemplateSection;
   if (HasGlobal()) {
     section.Format("Scanner-%d", TheGlobal().GetInstanceNumber(kKind));

@@ -513,15 +513,13 @@ void CScannerView::OnSettings() {
 
 // --- The right button ----------------------------------------------------------------------------
 
-void CScannerView::PressRight() {
+void CScannerView::PressRight(CPoint point) {
   if (!m_grid || !m_frame) return;
-  CPoint screen;
-  GetCursorPos(&screen);
+  CPoint screen = point;
+  m_grid->ClientToScreen(&screen);
   m_drag.Press(*m_grid, *m_frame, screen);
   m_dragging = true;
   m_currentSymbol.Empty();
-  CPoint point = screen;
-  m_grid->ScreenToClient(&point);
   const CCellID cell = m_grid->GetCellFromPt(point);
   if (const CScannerRow* row = cell.row >= 1 ? m_rows.RowOfLine(cell.row - 1) : nullptr) {
     m_currentSymbol = row->event.Symbol;
@@ -547,23 +545,26 @@ void CScannerView::OnGridRightClick(NMHDR* header, LRESULT* result) {
   }
 }
 
-BOOL CScannerView::OnCommand(WPARAM wParam, LPARAM lParam) {
-  if (lParam == 0 && m_frame && RunWindowHotKeyCommand(*m_frame, LOWORD(wParam))) return TRUE;
-  // The grid tells of its right-button presses and of the mouse moving over it.
-  if (m_grid && lParam == reinterpret_cast<LPARAM>(m_grid->GetSafeHwnd()) &&
-      LOWORD(wParam) == kGridId) {
-    if (HIWORD(wParam) == WM_RBUTTONDOWN) {
-      PressRight();
+BOOL CScannerView::PreTranslateMessage(MSG* msg) {
+  // The grid's right-button press and the moves while it is held move the window; the press
+  // is taken here, before the grid would only post it.
+  if (msg && m_grid && msg->hwnd == m_grid->GetSafeHwnd()) {
+    const CPoint point(static_cast<short>(LOWORD(msg->lParam)),
+                       static_cast<short>(HIWORD(msg->lParam)));
+    if (msg->message == WM_RBUTTONDOWN) {
+      PressRight(point);
       return TRUE;
     }
-    if (HIWORD(wParam) == WM_MOUSEMOVE) {
-      if (m_dragging) {
-        CPoint screen;
-        GetCursorPos(&screen);
-        m_drag.Move(screen);
-      }
-      return TRUE;
+    if (msg->message == WM_MOUSEMOVE && m_dragging) {
+      CPoint screen = point;
+      m_grid->ClientToScreen(&screen);
+      m_drag.Move(screen);
     }
   }
+  return CView::PreTranslateMessage(msg);
+}
+
+BOOL CScannerView::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (lParam == 0 && m_frame && RunWindowHotKeyCommand(*m_frame, LOWORD(wParam))) return TRUE;
   return CView::OnCommand(wParam, lParam);
 }

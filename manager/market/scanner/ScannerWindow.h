@@ -142,6 +142,7 @@ class CScannerView : public CView {
   void OnInitialUpdate() override;
   void OnDraw(CDC* dc) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  BOOL PreTranslateMessage(MSG* msg) override;
   int OnCreate(LPCREATESTRUCT cs);
   void OnSize(UINT type, int cx, int cy);
   void OnSettings();
@@ -167,7 +168,8 @@ class CScannerView : public CView {
   void ApplyFont();
   // Grid column `index` shows column type `type` with `width`.
   void SetGridColumn(int index, const COrvColumn& column);
-  void PressRight();
+  // The right button went down at `point` of the grid.
+  void PressRight(CPoint point);
 
   CScannerFrame* m_frame = nullptr;
   std::unique_ptr<CGridCtrl> m_grid;

@@ -294,7 +294,7 @@ TEST_F(SessionWindows, TheMainWindowShowsTheCommandsOfTheStationsRightsOnce) {
   CMenu* windows = menu->GetSubMenu(4);
   ASSERT_NE(windows, nullptr);
   const std::vector<UINT> windowItems = ids(windows);
-  ASSERT_EQ(windowItems.size(), 22u) << "the options and the book of brokers went";
+  ASSERT_EQ(windowItems.size(), 23u) << "the options and the book of brokers went";
   EXPECT_EQ(windowItems.back(), 32823u) << "the position summary of all accounts";
   EXPECT_EQ(windowItems[9], 32929u);
   EXPECT_EQ(windowItems[10], 33329u);

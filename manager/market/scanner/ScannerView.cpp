@@ -178,15 +178,10 @@ void CScannerView::SaveSettings(bool toTemplate) {
   if (toTemplate) {
     // Only the first window of a layout refreshes what new windows start from.
     if (target != "Scanner-1") return;
-    target = "Scanner-0";
+    target = m_frame->TemplateSection();
   }
   const CSettingsSection section(file, target);
-  const COrvStatusBar* status = m_frame->GetStatusBar();
-  CString bars;
-  bars.Format("%d,%d,0,%d", (m_frame->GetStyle() & WS_CAPTION) != 0 ? 1 : 0,
-              m_frame->GetMenu() != nullptr ? 1 : 0,
-              status && status->GetSafeHwnd() && status->IsWindowVisible() ? 1 : 0);
-  section.SetText("ControlBars", bars);
+  section.SetText("ControlBars", m_frame->ControlBarsText());
   SScannerSettings settings = m_settings;
   settings.columns = CurrentColumns();
   settings.Write(section);
@@ -196,7 +191,7 @@ void CScannerView::SaveSettings(bool toTemplate) {
     section.SetSwitch("Topmost", m_frame->IsTopmost());
   }
   if (!m_frame->IsIconic() && !m_frame->IsZoomed()) {
-    WriteWindowPos(*m_frame, file, target, "Scanner-0");
+    WriteWindowPos(*m_frame, file, target, m_frame->TemplateSection());
   }
   CClientDC dc(this);
   section.SetFont(m_font, &dc);

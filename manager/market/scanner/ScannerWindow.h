@@ -10,7 +10,7 @@
 
 #include "guilib/ColourButton.h"
 #include "guilib/GridCell.h"
-#include "manager/core/frame/BaseFrame.h"
+#include "manager/market/MarketFrame.h"
 #include "manager/market/MarketFrameParts.h"
 #include "manager/market/scanner/ScannerRows.h"
 #include "platform/ui/frames/Dialog.h"
@@ -21,24 +21,19 @@ class CGridCtrl;
 class CScannerMsg;
 class CScannerRplyMsg;
 class CScannerView;
-class COrvStatusBar;
 
-class CScannerFrame : public CBaseFrame {
+class CScannerFrame : public CMarketFrame {
   DECLARE_DYNCREATE(CScannerFrame)
 
  public:
   static constexpr int kKind = 161;
   static constexpr UINT kTemplate = 526;
-  static constexpr UINT kCmdToggleMenu = 32804;
-  static constexpr UINT kCmdLinkMode = 32886;
 
   CScannerFrame();
   ~CScannerFrame() override;
 
   CScannerView* GetView() const { return m_view; }
   void SetView(CScannerView* view) { m_view = view; }
-  COrvStatusBar* GetStatusBar() const { return m_statusBar.get(); }
-  bool ShowsStatus() const { return m_showStatus; }
   bool IsDirty() const { return m_dirty; }
   // Empties the list, subscribes to the feed and asks for the events so far.
   void RequestScanner();
@@ -48,35 +43,14 @@ class CScannerFrame : public CBaseFrame {
   void RefreshView() override;
   void OnUpdateMsg(CBaseMsg* msg, void* context) override;
   void OnReplyMsg(CBaseMsg* msg) override;
-  void OnMailIndicatorChanged() override;
   void OnSettingsChanged(const SSettingsChange& change) override;
   void OnFastTimer2() override;
   void SaveInstance(int number) override;
   void SaveSettings() override;
-  BOOL PreTranslateMessage(MSG* msg) override;
-  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
-
- protected:
-  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-  int OnCreate(LPCREATESTRUCT cs);
-  void OnClose();
-  void OnActivate(UINT state, CWnd* other, BOOL minimized);
-  void OnSysCommand(UINT id, LPARAM lParam);
-  void OnLButtonDblClk(UINT flags, CPoint point);
-  BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
-  void OnLinkMode();
-  void OnToggleMenu();
-  void OnUpdateToggleMenu(CCmdUI* cmd);
-  DECLARE_MESSAGE_MAP()
 
  private:
-  std::unique_ptr<COrvStatusBar> m_statusBar;
   CScannerView* m_view = nullptr;
   bool m_dirty = false;
-  bool m_firstOfKind = true;
-  bool m_showTitle = true;
-  bool m_showMenu = true;
-  bool m_showStatus = false;
 };
 
 // A cell below the header: draws its line's row in the colours of the row's trigger.

@@ -73,6 +73,7 @@
 #include "manager/market/activity/AmWindow.h"
 #include "manager/market/imbalance/ImbalanceWindow.h"
 #include "manager/market/news/NewsWindow.h"
+#include "manager/market/scanner/ScannerWindow.h"
 #include "manager/market/tas/TasWindow.h"
 #include "manager/market/topten/TopTenWindow.h"
 #include "manager/quotes/SwStatusIcons.h"
@@ -199,6 +200,11 @@ const std::map<UINT, std::function<HWND()>>& FrameOpeners() {
       {CTopTenFrame::kTemplate,
        [] {
          CBaseFrame* frame = TheGlobal().OpenTopTenWindow();
+         return frame ? frame->GetSafeHwnd() : nullptr;
+       }},
+      {CScannerFrame::kTemplate,
+       [] {
+         CBaseFrame* frame = TheGlobal().OpenScannerWindow();
          return frame ? frame->GetSafeHwnd() : nullptr;
        }},
       {CNewsFrame::kTemplate,

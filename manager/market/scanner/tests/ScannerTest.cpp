@@ -321,6 +321,17 @@ TEST_F(Scanner, SavedAsTheFirstInstanceItAlsoWritesTheDefaults) {
   Section("Scanner-0").SetText("Columns", "3 2 1 0");
   frame->SaveInstance(2);
   EXPECT_EQ(Section("Scanner-0").Text("Columns"), "3 2 1 0") << "only window 1 writes them";
+
+  // A saved layout opens the window again from its instance's section.
+  Section("Scanner-1").SetText("Columns", "2 3 0 1");
+  frame->CloseWithoutSaving();
+  ASSERT_EQ(m_global->CountWindows(CScannerFrame::kKind), 0);
+  ASSERT_TRUE(m_global->OpenWindowOfKind(CScannerFrame::kKind));
+  auto* restored = dynamic_cast<CScannerFrame*>(m_global->FindFrameOfKind(CScannerFrame::kKind));
+  ASSERT_NE(restored, nullptr);
+  EXPECT_EQ(restored->GetSection(), "Scanner-1");
+  EXPECT_EQ(restored->GetLinkGroup(), 2);
+  EXPECT_EQ(restored->GetView()->Settings().columns[0].ColumnId, 2);
 }
 
 }  // namespace

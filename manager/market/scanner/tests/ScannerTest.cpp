@@ -288,6 +288,53 @@ TEST_F(Scanner, TheSnapshotAndPushedEventsFillTheGridOncePerTick) {
   EXPECT_EQ(m_quoteServer->GetScannerRequests(), (std::vector<int>{1, 1}));
 }
 
+TEST_F(Scanner, ADoubleClickOpensTheWindowOfTheLinesInstrument) {
+  LogIn();
+  // The station may show options and the depth-of-market ladder.
+  m_global->StationCfg.Features |= (1u << 20) | (1u << 12);
+  std::vector<CScannerItem> snapshot;
+  for (const char instrument : {'E', 'F', 'O'}) {
+    CScannerItem item = m_quoteServer->MakeScannerEvent("IBM", 0x01, 0);
+    item.Instrument = instrument;
+    snapshot.push_back(item);
+  }
+  m_quoteServer->SetScannerSnapshot(snapshot);
+  CScannerFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  CScannerView* view = frame->GetView();
+  ASSERT_TRUE(WaitFor([&] { return view->Rows().RowOfLine(2) != nullptr; }));
+  const struct {
+    int action;
+    int gridRow;  // 1: the equity, 2: the future, 3: the option
+    int kind;     // the window that opens, 0: none
+  } cases[] = {
+      {3, 1, 101}, {3, 2, 135}, {3, 3, 141}, {4, 1, 102}, {4, 2, 135},
+      {5, 1, 124}, {5, 3, 141}, {0, 1, 0},   {9, 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "action " << c.action << ", line " << c.gridRow);
+    SScannerSettings settings = view->Settings();
+    settings.doubleClkAct = c.action;
+    view->ApplySettings(settings, view->Font(), {true, true, true, true});
+    const std::size_t before = m_global->GetFrameList().size();
+    view->ActOnLine(c.gridRow);
+    if (c.kind == 0) {
+      EXPECT_EQ(m_global->GetFrameList().size(), before);
+      continue;
+    }
+    CBaseFrame* opened = m_global->FindFrameOfKind(c.kind);
+    ASSERT_NE(opened, nullptr);
+    opened->SendMessage(WM_CLOSE);
+  }
+  // An empty line opens nothing.
+  SScannerSettings settings = view->Settings();
+  settings.doubleClkAct = 3;
+  view->ApplySettings(settings, view->Font(), {true, true, true, true});
+  const std::size_t before = m_global->GetFrameList().size();
+  view->ActOnLine(4);
+  EXPECT_EQ(m_global->GetFrameList().size(), before);
+}
+
 TEST_F(Scanner, ClosedItsSettingsAreWhereTheNextWindowStarts) {
   LogIn();
   CScannerFrame* frame = Open();

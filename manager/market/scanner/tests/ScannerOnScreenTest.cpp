@@ -167,6 +167,7 @@ TEST_F(ScannerOnScreen, TheRightButtonMovesTheWindowAndAClickOnTheHeadingsOpensI
   CClientDC screen(nullptr);
   ASSERT_EQ(screen.GetDeviceCaps(LOGPIXELSY), 96);
   Defaults().SetFont(font, &screen);
+  Defaults().SetInt("DoubleClkAct", 9);
   auto* frame = dynamic_cast<CScannerFrame*>(m_global->OpenScannerWindow());
   ASSERT_NE(frame, nullptr);
   CScannerView* view = frame->GetView();
@@ -204,6 +205,12 @@ TEST_F(ScannerOnScreen, TheRightButtonMovesTheWindowAndAClickOnTheHeadingsOpensI
     dialog->GetDlgItemText(CScannerSettingsDlg::kFontText, fontText);
     EXPECT_EQ(fontText,
               FormatResText(2603, "DejaVu Sans", 12) + LoadResText(2601) + LoadResText(2602));
+    // The saved action is none the list knows: OK asks for one and keeps the dialog open.
+    m_dialogs.ExpectMessageBox(IDOK, LoadResText(6259));
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, Control(dialog, IDOK)));
+    ASSERT_EQ(m_dialogs.Boxes().size(), 1u);
+    EXPECT_EQ(m_dialogs.Boxes()[0].caption, LoadResText(8753));
+    EXPECT_TRUE(::IsWindowVisible(dialog->GetSafeHwnd()));
     ASSERT_TRUE(screen_input::ClickControl(*m_presenter, Control(dialog, IDCANCEL)));
   });
   ASSERT_TRUE(screen_input::ClickAt(*m_presenter, grid.GetSafeHwnd(), CellPoint(grid, 0, 1),

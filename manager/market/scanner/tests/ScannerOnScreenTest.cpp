@@ -47,10 +47,6 @@ class ScannerOnScreen : public SessionOnScreen {
     grid.ClientToScreen(&point);
     return point;
   }
-  QWidget* WidgetOf(HWND top) {
-    m_presenter->Refresh();
-    return m_presenter->WidgetOf(top);
-  }
   static QPoint InWidget(QWidget* widget, CPoint screen) {
     return QPoint(screen.x, screen.y) - widget->geometry().topLeft();
   }
@@ -180,14 +176,14 @@ TEST_F(ScannerOnScreen, TheRightButtonMovesTheWindowAndAClickOnTheHeadingsOpensI
 
   // Dragged with the right button, the window follows; no menu opens.
   const CPoint from = CellPoint(grid, 1, 1);
-  QWidget* widget = WidgetOf(frame->GetSafeHwnd());
+  QWidget* widget = screen_input::WidgetFor(*m_presenter, frame->GetSafeHwnd());
   ASSERT_NE(widget, nullptr);
   QTest::mousePress(widget, Qt::RightButton, Qt::NoModifier, InWidget(widget, from));
   m_loop->PumpPending();
   EXPECT_EQ(view->CurrentSymbol(), view->Rows().RowOfLine(0)->event.Symbol);
   QTest::mouseMove(widget, InWidget(widget, CPoint(from.x + 30, from.y + 20)));
   m_loop->PumpPending();
-  widget = WidgetOf(frame->GetSafeHwnd());
+  widget = screen_input::WidgetFor(*m_presenter, frame->GetSafeHwnd());
   QTest::mouseRelease(widget, Qt::RightButton, Qt::NoModifier,
                       InWidget(widget, CPoint(from.x + 30, from.y + 20)));
   m_loop->PumpPending();

@@ -84,6 +84,11 @@ ON_UPDATE_COMMAND_UI(CScannerView::kCmdToggleScroll, OnUpdateToggleScroll)
 ON_MESSAGE(WM_GRID_COLUMN_DROPPED, OnColumnDropped)
 ON_NOTIFY(NM_DBLCLK, CScannerView::kGridId, OnGridDoubleClick)
 ON_NOTIFY(NM_RCLICK, CScannerView::kGridId, OnGridRightClick)
+// The page stays blank: the list has nothing to print but the program's print commands are
+// still taken here.
+ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_DIRECT, CView::OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)
 END_MESSAGE_MAP()
 
 CScannerView::CScannerView() {
@@ -540,7 +545,21 @@ void CScannerView::OnGridRightClick(NMHDR* header, LRESULT* result) {
   }
 }
 
+bool CScannerView::ForwardListKey(MSG& msg) {
+  if (!m_grid || !m_grid->GetSafeHwnd()) return false;
+  if (msg.message != WM_KEYDOWN && msg.message != WM_KEYUP) return false;
+  if (msg.wParam != VK_RETURN && msg.wParam != VK_ESCAPE) return false;
+  if (msg.hwnd != GetSafeHwnd() && msg.hwnd != m_grid->GetSafeHwnd()) return false;
+  // Whether pressed or let go, the grid hears the key as pressed: it ends what it is doing.
+  m_grid->SendMessage(WM_KEYDOWN, msg.wParam, msg.lParam);
+  // The frame still sees the key (Esc ends a link mode, a hot key may be Enter); nothing else
+  // does.
+  if (m_frame) m_frame->PreTranslateMessage(&msg);
+  return true;
+}
+
 BOOL CScannerView::PreTranslateMessage(MSG* msg) {
+  if (msg && ForwardListKey(*msg)) return TRUE;
   // The grid's right-button press and the moves while it is held move the window; the press
   // is taken here, before the grid would only post it.
   if (msg && m_grid && msg->hwnd == m_grid->GetSafeHwnd()) {

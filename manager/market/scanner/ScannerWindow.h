@@ -144,6 +144,9 @@ class CScannerView : public CView {
   void SetGridColumn(int index, const COrvColumn& column);
   // The right button went down at `point` of the grid.
   void PressRight(CPoint point);
+  // Enter and Esc, pressed or let go over the view or its grid, go to the grid as presses and
+  // are offered to the frame; true when the key was taken.
+  bool ForwardListKey(MSG& msg);
 
   CScannerFrame* m_frame = nullptr;
   std::unique_ptr<CGridCtrl> m_grid;

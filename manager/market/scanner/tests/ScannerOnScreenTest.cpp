@@ -17,6 +17,7 @@
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/draw/PaintDC.h"
+#include "platform/ui/draw/Printing.h"
 #include "platform/ui/services/Clipboard.h"
 #include "platform/ui/wrappers/CheckListBox.h"
 #include "platform/ui/wrappers/ComboBox.h"
@@ -226,6 +227,42 @@ TEST_F(ScannerOnScreen, TheRightButtonMovesTheWindowAndAClickOnTheHeadingsOpensI
   m_dialogs.Reset();
   frame->SendMessage(WM_CLOSE);
   EXPECT_EQ(Defaults().Text("WindowPos"), "130 280 435 680");
+}
+
+TEST_F(ScannerOnScreen, KeysOnTheListReachTheFrameAndPrintingGivesABlankPage) {
+  CMainFrame* main = LogInMainWindow(CRect(20, 20, 700, 220));
+  ASSERT_NE(main, nullptr);
+  CScannerFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  CScannerView* view = frame->GetView();
+  ASSERT_NE(view, nullptr);
+  CGridCtrl& grid = *view->GetGrid();
+  ASSERT_TRUE(WaitFor([&] { return view->Rows().RowOfLine(1) != nullptr; }));
+  screen_input::Settle(*m_presenter);
+
+  // Enter on the list goes to the grid and leaves the lines as they were.
+  const CScannerRow* first = view->Rows().RowOfLine(0);
+  ASSERT_TRUE(screen_input::PressKey(*m_presenter, grid.GetSafeHwnd(), Qt::Key_Return));
+  EXPECT_EQ(view->Rows().RowOfLine(0), first);
+  EXPECT_TRUE(::IsWindow(frame->GetSafeHwnd()));
+  // Esc on the list still ends a link mode another window started.
+  m_global->FrameHub.BeginLinkMode("MSFT", "");
+  ASSERT_TRUE(main->IsLinkMode());
+  ASSERT_TRUE(screen_input::PressKey(*m_presenter, grid.GetSafeHwnd(), Qt::Key_Escape));
+  EXPECT_FALSE(main->IsLinkMode());
+
+  // The program's print command prints one page with nothing on it: the list is not printed.
+  RecordingPrintService printer;
+  SetPrintService(&printer);
+  m_dialogs.AnswerNextPrintDialog(PrintChoice{});
+  view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+  SetPrintService(nullptr);
+  const auto printed = printer.Printed();
+  ASSERT_EQ(printed.size(), 1u);
+  ASSERT_EQ(printed[0]->pages.size(), 1u);
+  EXPECT_FALSE(printed[0]->pages[0]->FindText(first->event.Symbol));
+  for (const CString& f : m_dialogs.Failures()) ADD_FAILURE() << f.GetString();
+  frame->SendMessage(WM_CLOSE);
 }
 
 }  // namespace

@@ -364,8 +364,10 @@ BOOL COcL1Cell::Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd, BOO
 IMPLEMENT_DYNCREATE(COptionsChainFrame, CBaseFrame)
 
 BEGIN_MESSAGE_MAP(COptionsChainFrame, CBaseFrame)
+ON_WM_CREATE()
 ON_WM_ACTIVATE()
 ON_WM_CLOSE()
+ON_WM_SYSCOMMAND()
 ON_WM_SETCURSOR()
 ON_COMMAND(COptionsChainFrame::kCmdToggleMenu, OnToggleMenu)
 ON_UPDATE_COMMAND_UI(COptionsChainFrame::kCmdToggleMenu, OnUpdateToggleMenu)
@@ -390,10 +392,35 @@ BOOL COptionsChainFrame::PreCreateWindow(CREATESTRUCT& cs) {
   cs.cx = 366;
   cs.cy = 540;
   if (HasGlobal()) {
-    TakeSavedPlace(cs, TheGlobal().GetLayoutFileName(), GetSection(),
-                   TheGlobal().CountWindows(kKind) == 0);
+    const CString file = TheGlobal().GetLayoutFileName();
+    TakeSavedPlace(cs, file, GetSection(), TheGlobal().CountWindows(kKind) == 0);
+    const SControlBars bars = ReadControlBars(file, GetSection());
+    m_showTitle = bars.title;
+    m_showMenu = bars.menu;
   }
   return CBaseFrame::PreCreateWindow(cs);
+}
+
+int COptionsChainFrame::OnCreate(LPCREATESTRUCT cs) {
+  if (CBaseFrame::OnCreate(cs) == -1) return -1;
+  ApplyControlBars(*this, m_showTitle, m_showMenu, nullptr, false);
+  return 0;
+}
+
+void COptionsChainFrame::OnSysCommand(UINT id, LPARAM lParam) {
+  // The place the window goes back to is the one it had before.
+  if (LeavesNormalPlace(*this, id)) SaveWindowPos();
+  CBaseFrame::OnSysCommand(id, lParam);
+}
+
+void COptionsChainFrame::SaveWindowPos() {
+  if (!HasGlobal()) return;
+  const CString file = TheGlobal().GetLayoutFileName();
+  const CString templateSection = ChainSectionName(0);
+  WriteWindowPos(*this, file, GetSection(), templateSection);
+  for (const CString& section : {GetSection(), templateSection}) {
+    WritePaneSize(m_view, file, section, "ChainSize");
+  }
 }
 
 void COptionsChainFrame::OnClose() {
@@ -664,8 +691,12 @@ void COptionsChainFrame::SaveSettings() {
   // The symbol is the window's own: the template of new windows keeps none.
   const CString& symbol = m_view->Chain().Underlying().symbol;
   if (!symbol.IsEmpty() && !section.IsTemplate()) section.SetText("Symbol", symbol);
+  // Caption and menu; the chain keeps no status bar.
+  CString bars;
+  bars.Format("%d,%d,0,0", (GetStyle() & WS_CAPTION) != 0 ? 1 : 0, GetMenu() != nullptr ? 1 : 0);
+  section.SetText("ControlBars", bars);
   m_view->SaveColumns();
-  WriteWindowPos(*this, section.File(), section.Name(), ChainSectionName(0));
+  if (!IsIconic() && !IsZoomed()) SaveWindowPos();
 }
 
 // --- The view ------------------------------------------------------------------------------------

@@ -57,6 +57,8 @@ class COptionsChainFrame : public CBaseFrame {
   // Queued for the cancel that follows the next quote reply.
   void QueueCancel(const std::vector<CString>& wireSymbols);
   void UpdateTitle();
+  // "WindowPos" and the chain's size ("ChainSize") into the window's section and the template.
+  void SaveWindowPos();
 
   // ---- CBaseFrame
   void OnOpenArgs(const SWindowArgs& args) override;
@@ -79,8 +81,10 @@ class COptionsChainFrame : public CBaseFrame {
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
  protected:
+  int OnCreate(LPCREATESTRUCT cs);
   void OnClose();
   void OnActivate(UINT state, CWnd* other, BOOL minimized);
+  void OnSysCommand(UINT id, LPARAM lParam);
   void OnToggleMenu() { ToggleMenuBar(kTemplate); }
   void OnUpdateToggleMenu(CCmdUI* cmd);
   void OnLinkMode();
@@ -100,6 +104,8 @@ class COptionsChainFrame : public CBaseFrame {
   bool m_gridDirty = false;
   bool m_modelsDue = false;
   bool m_replyPost = false;
+  bool m_showTitle = true;
+  bool m_showMenu = true;
 };
 
 // The cell of an option column: its text built when drawn, coloured by stripe, money and tick.

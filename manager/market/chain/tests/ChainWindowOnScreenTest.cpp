@@ -336,4 +336,45 @@ TEST_F(ChainWindowOnScreen, ClickedIntoInLinkModeTheChainJoinsTheGroupAndLoadsIt
   m_global->FrameHub.EndLinkMode();
 }
 
+TEST_F(ChainWindowOnScreen, ItsBarsAndPlaceAreKeptThroughMinimisingAndSaving) {
+  CMainFrame* main = LogInMainWindow(CRect(0, 0, 1300, 200));
+  ASSERT_NE(main, nullptr);
+  const CSettingsSection defaults(m_global->GetLayoutFileName(), "OptionsChain-0");
+  defaults.SetText("ControlBars", "0,0,0,0");
+  COptionsChainFrame* frame = OpenChain();
+  ASSERT_NE(frame, nullptr);
+  frame->SaveInstance(1);
+  EXPECT_EQ(frame->GetStyle() & WS_CAPTION, 0u);
+  EXPECT_EQ(frame->GetMenu(), nullptr);
+  // The menu comes back by its command.
+  frame->SendMessage(WM_COMMAND, COptionsChainFrame::kCmdToggleMenu);
+  EXPECT_NE(frame->GetMenu(), nullptr);
+
+  // Minimised from its place, the window first writes that place and the chain's size.
+  frame->MoveWindow(CRect(30, 220, 830, 720));
+  screen_input::Settle(*m_presenter);
+  CRect place;
+  frame->GetWindowRect(&place);
+  CString placeText;
+  placeText.Format("%d %d %d %d", place.left, place.top, place.right, place.bottom);
+  CRect pane;
+  frame->GetView()->GetWindowRect(&pane);
+  CString paneText;
+  paneText.Format("%d %d", pane.Width(), pane.Height());
+  frame->SendMessage(WM_SYSCOMMAND, SC_MINIMIZE);
+  ASSERT_TRUE(frame->IsIconic());
+  const CSettingsSection saved(m_global->GetLayoutFileName(), "OptionsChain-1");
+  for (const CSettingsSection* section : {&saved, &defaults}) {
+    EXPECT_EQ(section->Text("WindowPos"), placeText);
+    EXPECT_EQ(section->Text("ChainSize"), paneText);
+  }
+
+  // Saved while minimised: its bars, and still the place it goes back to.
+  frame->SaveInstance(1);
+  EXPECT_EQ(saved.Text("ControlBars"), "0,1,0,0");
+  EXPECT_EQ(saved.Text("WindowPos"), placeText);
+  frame->SendMessage(WM_SYSCOMMAND, SC_RESTORE);
+  frame->SendMessage(WM_CLOSE);
+}
+
 }  // namespace

@@ -713,6 +713,13 @@ ON_UPDATE_COMMAND_UI(COptionsChainView::kCmdSetVolatility, OnUpdateSetVolatility
 ON_COMMAND(COptionsChainView::kCmdAllImplied, OnAllImplied)
 ON_COMMAND(COptionsChainView::kCmdAllAtMoney, OnAllAtMoney)
 ON_COMMAND(COptionsChainView::kCmdAllUnderlying, OnAllUnderlying)
+ON_BN_CLICKED(COptionsChainView::kRecalcButton, OnRecalc)
+ON_NOTIFY(NM_DBLCLK, COptionsChainView::kChainGridId, OnChainDoubleClick)
+ON_COMMAND(COptionsChainView::kCmdOptionOrderEntry, OnOptionOrderEntry)
+ON_UPDATE_COMMAND_UI(COptionsChainView::kCmdOptionOrderEntry, OnUpdateOptionOrderEntry)
+ON_COMMAND(COptionsChainView::kCmdToOrderWindow, OnSendToOrderWindow)
+ON_COMMAND(COptionsChainView::kCmdToLinkGroup, OnSendToLinkGroup)
+ON_UPDATE_COMMAND_UI(COptionsChainView::kCmdToLinkGroup, OnUpdateSendToLinkGroup)
 END_MESSAGE_MAP()
 
 namespace {
@@ -1017,6 +1024,7 @@ void COptionsChainView::ReadHighlights() {
       ColumnSection(own, "HiliteDuration").Int("HiliteDuration", settings.hiliteDuration);
   m_palette.inTheMoney =
       ColumnSection(own, "InTheMoneyColor").Colour("InTheMoneyColor", m_palette.inTheMoney);
+  m_doubleClick = ColumnSection(own, "DoubleClkAct").Int("DoubleClkAct", m_doubleClick);
 }
 
 COLORREF COptionsChainView::StripeColour(int gridRow) const {
@@ -1186,6 +1194,86 @@ bool COptionsChainView::FocusedOption(std::size_t& line, bool& call) const {
   call = focus.col < kDescColumn;
   const SChainLine& chosen = m_chain.Lines()[line];
   return (call ? chosen.call : chosen.put) != nullptr;
+}
+
+COptionsChainView::SPickedOption COptionsChainView::PickedOption() const {
+  SPickedOption picked;
+  std::size_t line = 0;
+  bool call = true;
+  if (!FocusedOption(line, call)) return picked;
+  const SChainLine& chosen = m_chain.Lines()[line];
+  picked.option = call ? chosen.call : chosen.put;
+  const CCellID focus = m_chainGrid->GetFocusCell();
+  const auto* cell = dynamic_cast<const COcCpCell*>(m_chainGrid->GetCell(focus.row, focus.col));
+  const CQuoteInfo* quote = picked.option->quoteInfo;
+  if (!cell || !quote) return picked;
+  const int id = cell->columnId % chain_col::kPutBase;
+  if (id == chain_col::kBidSize || id == chain_col::kBid || id == chain_col::kLastMarket) {
+    picked.bidSide = true;
+    picked.price = quote->BidPrice;
+    picked.market = static_cast<unsigned char>(quote->BidMarket);
+  } else if (id == chain_col::kAsk || id == chain_col::kAskSize || id == chain_col::kBidMarket) {
+    picked.price = quote->AskPrice;
+    picked.market = static_cast<unsigned char>(quote->AskMarket);
+  }
+  return picked;
+}
+
+void COptionsChainView::OnChainDoubleClick(NMHDR*, LRESULT* result) {
+  *result = 0;
+  switch (m_doubleClick) {
+    case kClickLink:
+      OnSendToLinkGroup();
+      return;
+    case kClickOrderWindow:
+      OnSendToOrderWindow();
+      return;
+    case kClickEntry:
+      OnOptionOrderEntry();
+      return;
+    default:
+      return;
+  }
+}
+
+void COptionsChainView::OnOptionOrderEntry() {
+  const SPickedOption picked = PickedOption();
+  if (!picked.option || !picked.option->quoteInfo || picked.option->symbol.IsEmpty() ||
+      !HasGlobal()) {
+    return;
+  }
+  SWindowArgs args;
+  args.symbol = picked.option->symbol;
+  args.instrument = 'O';
+  if (picked.price > 0) args.price = TheGlobal().FormatPrice(picked.price);
+  // Which side of the quote was clicked and where that side is quoted.
+  args.numbers = {picked.bidSide ? 1 : 0, picked.market};
+  TheGlobal().OpenOptionsOeWindow(args);
+}
+
+void COptionsChainView::OnUpdateOptionOrderEntry(CCmdUI* cmd) {
+  cmd->Enable(PickedOption().option ? TRUE : FALSE);
+}
+
+void COptionsChainView::OnSendToOrderWindow() {
+  const SPickedOption picked = PickedOption();
+  if (!picked.option || !HasGlobal()) return;
+  TheGlobal().FrameHub.SendToOrderWindow(nullptr, m_frame, picked.option->symbol);
+}
+
+void COptionsChainView::OnSendToLinkGroup() {
+  const SPickedOption picked = PickedOption();
+  if (!m_frame || m_frame->GetLinkGroup() < 1 || !picked.option || !picked.option->quoteInfo ||
+      picked.option->symbol.IsEmpty() || !HasGlobal()) {
+    return;
+  }
+  TheGlobal().FrameHub.BroadcastLinkSymbol(
+      picked.option->symbol, picked.option->quoteInfo->Underlying, m_frame->GetLinkGroup(), nullptr,
+      m_frame, picked.bidSide, picked.price, picked.market);
+}
+
+void COptionsChainView::OnUpdateSendToLinkGroup(CCmdUI* cmd) {
+  cmd->Enable(m_frame && m_frame->GetLinkGroup() > 0 && PickedOption().option ? TRUE : FALSE);
 }
 
 void COptionsChainView::OnUpdateSetVolatility(CCmdUI* cmd) {

@@ -16,6 +16,7 @@
 #include "manager/market/chain/ChainVolatility.h"
 #include "manager/market/chain/OptionsChainWindow.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
+#include "manager/trading/optoe/OptionsOeFrame.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "tools/QuoteServer.h"
 
@@ -43,6 +44,23 @@ class ChainWindowOnScreen : public SessionOnScreen {
     // Two clicks on one cell in a row are two clicks, not a double click.
     Advance(QApplication::doubleClickInterval() + 50);
     return screen_input::ClickAt(*m_presenter, grid.GetSafeHwnd(), at);
+  }
+
+  // The chain of IBM typed into the window's box, its first expiry's options quoted and priced.
+  bool LoadIbm(COptionsChainView& view) {
+    CWnd* edit = view.SymbolBox().GetWindow(GW_CHILD);
+    const HWND field = edit ? edit->GetSafeHwnd() : view.SymbolBox().GetSafeHwnd();
+    if (!screen_input::TypeInto(*m_presenter, field, "ibm") ||
+        !screen_input::PressKey(*m_presenter, field, Qt::Key_Return)) {
+      return false;
+    }
+    const COcChain& chain = view.Chain();
+    const bool quoted = WaitFor([&] {
+      return chain.Lines().size() > 4 && chain.Lines()[4].call &&
+             chain.Lines()[4].call->quoteInfo && view.GetChainGrid()->GetRowHeight(5) > 0;
+    });
+    Advance(300);
+    return quoted;
   }
 
   // A chain window as the program opens it, showing the theoretical value and implied
@@ -334,6 +352,70 @@ TEST_F(ChainWindowOnScreen, ClickedIntoInLinkModeTheChainJoinsTheGroupAndLoadsIt
   EXPECT_EQ(frame->GetLinkGroup(), m_global->GetLinkGroup());
   EXPECT_FALSE(RequestsFor("MSFT@*").empty());
   m_global->FrameHub.EndLinkMode();
+}
+
+TEST_F(ChainWindowOnScreen, ItsButtonRepricesAndADoubleClickOnABidOpensTheOrderEntry) {
+  CMainFrame* main = LogInMainWindow(CRect(0, 0, 1300, 200));
+  ASSERT_NE(main, nullptr);
+  COptionsChainFrame* frame = OpenChain();
+  ASSERT_NE(frame, nullptr);
+  frame->MoveWindow(CRect(10, 210, 1290, 760));
+  COptionsChainView& view = *frame->GetView();
+  screen_input::Settle(*m_presenter);
+  ASSERT_TRUE(LoadIbm(view));
+  const COcChain& chain = view.Chain();
+  CGridCtrl& grid = *view.GetChainGrid();
+
+  // The recalculate button prices the chain again at once.
+  const int before = chain.RecalcCount();
+  CWnd* button = view.GetDlgItem(COptionsChainView::kRecalcButton);
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(screen_input::ClickControl(*m_presenter, button->GetSafeHwnd()));
+  EXPECT_EQ(chain.RecalcCount(), before + 1);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "chain-top.png");
+
+  // Nothing focused: the focused option's commands are greyed.
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              COptionsChainView::kCmdOptionOrderEntry));
+  ASSERT_EQ(m_dialogs.Popups().size(), 1u);
+  EXPECT_EQ(m_dialogs.Popups()[0].chosen, 0u) << "greyed";
+  m_dialogs.Reset();
+  EXPECT_EQ(m_global->FindFrameOfKind(COptionsOeFrame::kKind), nullptr);
+
+  // A double-click on a call's bid opens the options order entry on that call.
+  const SChainLine& line = chain.Lines()[4];
+  CRect cell;
+  ASSERT_TRUE(grid.GetCellRect(5, view.GridColumnOf(chain_col::kBid), &cell));
+  CPoint at = cell.CenterPoint();
+  grid.ClientToScreen(&at);
+  ASSERT_TRUE(screen_input::DoubleClickAt(*m_presenter, grid.GetSafeHwnd(), at));
+  auto* entry = dynamic_cast<COptionsOeFrame*>(m_global->FindFrameOfKind(COptionsOeFrame::kKind));
+  ASSERT_NE(entry, nullptr);
+  CString root;
+  CString shareClass;
+  m_global->SplitShareClass(line.call->symbol, root, shareClass);
+  EXPECT_EQ(entry->GetBookSymbol(), root);
+  entry->SendMessage(WM_CLOSE);
+
+  // The same from the menu bar, now that an option has the focus.
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              COptionsChainView::kCmdOptionOrderEntry));
+  EXPECT_NE(m_global->FindFrameOfKind(COptionsOeFrame::kKind), nullptr);
+
+  // Sent to its link group, the option makes a linked chain show the option's underlying.
+  COptionsChainFrame* linked = OpenChain();
+  ASSERT_NE(linked, nullptr);
+  ASSERT_NE(linked, frame);
+  linked->MoveWindow(CRect(10, 770, 610, 1070));
+  frame->SetLinkGroup(4);
+  linked->SetLinkGroup(4);
+  frame->SetActiveWindow();
+  screen_input::Settle(*m_presenter);
+  ASSERT_TRUE(linked->GetView()->Chain().Underlying().symbol.IsEmpty());
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              COptionsChainView::kCmdToLinkGroup));
+  EXPECT_EQ(linked->GetView()->Chain().Underlying().symbol, "IBM");
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().GetString();
 }
 
 TEST_F(ChainWindowOnScreen, ItsBarsAndPlaceAreKeptThroughMinimisingAndSaving) {

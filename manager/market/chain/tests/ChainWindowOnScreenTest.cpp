@@ -46,14 +46,17 @@ class ChainWindowOnScreen : public SessionOnScreen {
     return screen_input::ClickAt(*m_presenter, grid.GetSafeHwnd(), at);
   }
 
-  // The chain of IBM typed into the window's box, its first expiry's options quoted and priced.
-  bool LoadIbm(COptionsChainView& view) {
+  // The trader types the underlying into the window's box and presses Enter.
+  bool TypeUnderlying(COptionsChainView& view, const char* symbol) {
     CWnd* edit = view.SymbolBox().GetWindow(GW_CHILD);
     const HWND field = edit ? edit->GetSafeHwnd() : view.SymbolBox().GetSafeHwnd();
-    if (!screen_input::TypeInto(*m_presenter, field, "ibm") ||
-        !screen_input::PressKey(*m_presenter, field, Qt::Key_Return)) {
-      return false;
-    }
+    return screen_input::TypeInto(*m_presenter, field, symbol) &&
+           screen_input::PressKey(*m_presenter, field, Qt::Key_Return);
+  }
+
+  // The chain of IBM typed into the window's box, its first expiry's options quoted and priced.
+  bool LoadIbm(COptionsChainView& view) {
+    if (!TypeUnderlying(view, "ibm")) return false;
     const COcChain& chain = view.Chain();
     const bool quoted = WaitFor([&] {
       return chain.Lines().size() > 4 && chain.Lines()[4].call &&
@@ -61,6 +64,14 @@ class ChainWindowOnScreen : public SessionOnScreen {
     });
     Advance(300);
     return quoted;
+  }
+
+  // A logged-in station with a wide chain window below the main window.
+  COptionsChainFrame* OpenWideChain() {
+    if (!LogInMainWindow(CRect(0, 0, 1300, 200))) return nullptr;
+    COptionsChainFrame* frame = OpenChain();
+    if (frame) frame->MoveWindow(CRect(10, 210, 1290, 760));
+    return frame;
   }
 
   // A chain window as the program opens it, showing the theoretical value and implied
@@ -85,11 +96,8 @@ class ChainWindowOnScreen : public SessionOnScreen {
 };
 
 TEST_F(ChainWindowOnScreen, ATypedUnderlyingFillsItsChainAndAMoveReprices) {
-  CMainFrame* main = LogInMainWindow(CRect(0, 0, 1300, 200));
-  ASSERT_NE(main, nullptr);
-  COptionsChainFrame* frame = OpenChain();
+  COptionsChainFrame* frame = OpenWideChain();
   ASSERT_NE(frame, nullptr);
-  frame->MoveWindow(CRect(10, 210, 1290, 760));
   COptionsChainView& view = *frame->GetView();
   ASSERT_TRUE(view.HasModelColumns());
   // Its positions: of one account, or of all of them (the last entry).
@@ -100,11 +108,7 @@ TEST_F(ChainWindowOnScreen, ATypedUnderlyingFillsItsChainAndAMoveReprices) {
   EXPECT_EQ(all, "All Accounts");
   screen_input::Settle(*m_presenter);
 
-  // The trader types the underlying and presses Enter.
-  CWnd* edit = view.SymbolBox().GetWindow(GW_CHILD);
-  const HWND field = edit ? edit->GetSafeHwnd() : view.SymbolBox().GetSafeHwnd();
-  ASSERT_TRUE(screen_input::TypeInto(*m_presenter, field, "ibm"));
-  ASSERT_TRUE(screen_input::PressKey(*m_presenter, field, Qt::Key_Return));
+  ASSERT_TRUE(TypeUnderlying(view, "ibm"));
 
   // Its snapshot, then its series, then the strikes of the first expiry.
   const COcChain& chain = view.Chain();
@@ -273,7 +277,9 @@ TEST_F(ChainWindowOnScreen, ATypedUnderlyingFillsItsChainAndAMoveReprices) {
   EXPECT_EQ(grid.GetColumnWidth(2), 150) << "its width goes with it";
 
   // Trades of the underlying: the values are computed again on the next second once it moved
-  // by the spot delta from where they were computed, and once only.
+  // by the spot delta from where they were computed, and once only. A recalculation due from
+  // the trades so far runs first, on the next second.
+  Advance(1000);
   const int before = chain.RecalcCount();
   double reference = chain.SpotReference();
   int moves = 0;
@@ -330,11 +336,9 @@ TEST_F(ChainWindowOnScreen, ATypedUnderlyingFillsItsChainAndAMoveReprices) {
 }
 
 TEST_F(ChainWindowOnScreen, ClickedIntoInLinkModeTheChainJoinsTheGroupAndLoadsItsSymbol) {
-  CMainFrame* main = LogInMainWindow(CRect(0, 0, 1300, 200));
-  ASSERT_NE(main, nullptr);
-  COptionsChainFrame* frame = OpenChain();
+  COptionsChainFrame* frame = OpenWideChain();
   ASSERT_NE(frame, nullptr);
-  frame->MoveWindow(CRect(10, 210, 1290, 760));
+  CMainFrame* main = m_global->GetMainWindow();
   screen_input::Settle(*m_presenter);
   // Another window started link mode on MSFT; the trader then clicks into the chain.
   main->SetActiveWindow();
@@ -355,11 +359,8 @@ TEST_F(ChainWindowOnScreen, ClickedIntoInLinkModeTheChainJoinsTheGroupAndLoadsIt
 }
 
 TEST_F(ChainWindowOnScreen, ItsButtonRepricesAndADoubleClickOnABidOpensTheOrderEntry) {
-  CMainFrame* main = LogInMainWindow(CRect(0, 0, 1300, 200));
-  ASSERT_NE(main, nullptr);
-  COptionsChainFrame* frame = OpenChain();
+  COptionsChainFrame* frame = OpenWideChain();
   ASSERT_NE(frame, nullptr);
-  frame->MoveWindow(CRect(10, 210, 1290, 760));
   COptionsChainView& view = *frame->GetView();
   screen_input::Settle(*m_presenter);
   ASSERT_TRUE(LoadIbm(view));

@@ -460,4 +460,21 @@ TEST_F(ChainWindowOnScreen, ItsBarsAndPlaceAreKeptThroughMinimisingAndSaving) {
   frame->SendMessage(WM_CLOSE);
 }
 
+TEST_F(ChainWindowOnScreen, ADoubleClickSetToNothingOpensNothing) {
+  CSettingsSection(m_global->GetLayoutFileName(), "OptionsChain-0").SetInt("DoubleClkAct", 0);
+  COptionsChainFrame* frame = OpenWideChain();
+  ASSERT_NE(frame, nullptr);
+  COptionsChainView& view = *frame->GetView();
+  screen_input::Settle(*m_presenter);
+  ASSERT_TRUE(LoadIbm(view));
+  CGridCtrl& grid = *view.GetChainGrid();
+  CRect cell;
+  ASSERT_TRUE(grid.GetCellRect(5, view.GridColumnOf(chain_col::kBid), &cell));
+  CPoint at = cell.CenterPoint();
+  grid.ClientToScreen(&at);
+  ASSERT_TRUE(screen_input::DoubleClickAt(*m_presenter, grid.GetSafeHwnd(), at));
+  EXPECT_EQ(grid.GetFocusCell().row, 5) << "the click reached the grid";
+  EXPECT_EQ(m_global->FindFrameOfKind(COptionsOeFrame::kKind), nullptr);
+}
+
 }  // namespace

@@ -19,6 +19,8 @@
 #include "msglib/marketdata/QuoteRqstMsg.h"
 #include "msglib/marketdata/QuoteStatusMsg.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
+#include "msglib/marketdata/ScannerMsg.h"
+#include "msglib/marketdata/ScannerMsgs.h"
 #include "msglib/marketdata/SymItem.h"
 #include "msglib/marketdata/TopTenMsgs.h"
 #include "platform/base/Numbers.h"
@@ -366,6 +368,7 @@ void CQuoteServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
       announce.AddObject(kMarketTapeObject, false);
       announce.AddObject(kNewsObject, false);
       announce.AddObject(kAlertObject, false);
+      announce.AddObject(kScannerObject, false);
       for (const char* book : kBookObjects) announce.AddObject(book, false);
       if (m_servesFutures) {
         for (const char* futures : kFuturesObjects) announce.AddObject(futures, false);
@@ -387,6 +390,9 @@ void CQuoteServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
       return;
     case MsgTypes::TopTenRqstMsg:
       AnswerTopTen(client, received);
+      return;
+    case MsgTypes::ScannerRqstMsg:
+      AnswerScanner(client, received);
       return;
     case MsgTypes::RegisterMsg:
       OnRegister(client, received);
@@ -1370,6 +1376,69 @@ void CQuoteServer::PushTopTen(const CString& code, std::vector<CString> ranking)
   update.SymList = m_topTenLists[code];
   ForEachClient([&](CDataSocket*, SClient& client) {
     if (client.topTenLists.count(code) != 0) client.session->Send(update);
+  });
+}
+
+// --- The market scanner ------------------------------------------------------------------------
+
+CScannerItem CQuoteServer::MakeScannerEvent(const CString& sym, BYTE flags, int lastSize) {
+  const CQuoteMsg quote = MakeQuote(sym, m_ticks[sym]);
+  CScannerItem event;
+  event.Symbol = sym;
+  event.Value1 = quote.HighPrice;
+  event.Value2 = quote.LowPrice;
+  // The 52-week extremes the snapshots give.
+  event.Value3 = quote.HighPrice + 10;
+  event.Value4 = quote.LowPrice - 5;
+  event.ValueFlags = flags;
+  event.Count = lastSize;
+  event.Text = UpdateTime();
+  return event;
+}
+
+void CQuoteServer::AnswerScanner(SClient& client, CBaseMsg* received) {
+  CScannerRqstMsg request(received);
+  if (!client.session->identified || !request.OrvDecode()) return;
+  m_scannerRequests.push_back(request.Registering);
+  if (request.Registering == 0) {
+    client.scanner = false;
+    return;
+  }
+  client.scanner = request.Registering == 1;
+  if (!m_scannerSnapshot) {
+    m_scannerSnapshot = {
+        MakeScannerEvent("IBM", CScannerItem::kHasValue1, 0),
+        MakeScannerEvent("MSFT", CScannerItem::kHasValue2, 0),
+        MakeScannerEvent("AAPL", CScannerItem::kHasValue1 | CScannerItem::kHasValue3, 25000)};
+  }
+  CScannerRplyMsg reply;
+  reply.GetDestFromSource(&request);
+  for (const CScannerItem& event : *m_scannerSnapshot) {
+    reply.Items.push_back(std::make_unique<CScannerItem>(event));
+  }
+  client.session->Send(reply);
+}
+
+void CQuoteServer::PushScannerEvent(const CScannerItem& event) {
+  CDeferredRelease<SClient>::CScope scope(m_dropped);
+  CScannerMsg pushed;
+  pushed.Symbol = event.Symbol;
+  pushed.Entitlement = event.Entitlement;
+  pushed.Instrument = event.Instrument;
+  pushed.Value1 = event.Value1;
+  pushed.Value2 = event.Value2;
+  pushed.Value3 = event.Value3;
+  pushed.Value4 = event.Value4;
+  pushed.Text = event.Text;
+  pushed.Count = event.Count;
+  pushed.ValueFlags = event.ValueFlags;
+  // The scanner's events travel only in the binary form.
+  BYTE frame[kMaxFrame2Len];
+  const int length = pushed.OrvEncode2(frame, sizeof frame);
+  if (length <= 0) return;
+  const std::string_view bytes(reinterpret_cast<char*>(frame), static_cast<std::size_t>(length));
+  ForEachClient([&](CDataSocket*, SClient& client) {
+    if (client.scanner) client.session->SendFrame(bytes);
   });
 }
 

@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "msglib/core/QuoteMsg.h"
+#include "msglib/marketdata/ScannerItem.h"
 #include "msglib/marketdata/SymbolMsgs.h"
 #include "platform/base/Time.h"
 #include "platform/loop/MsgTarget.h"
@@ -61,6 +63,19 @@ class CQuoteServer : public CMsgTarget {
   // market (the home market's list by default, "NYSE"), and clients registered for the alerts
   // receive each imbalance a test pushes.
   static constexpr const char* kAlertObject = "-ALERT-";
+  // The market scanner: a request registers for its events and is answered with the events of
+  // the day so far (set here; by default a new high of IBM, a new low of MSFT and a new high and
+  // 52-week high of AAPL on a large trade); each event a test pushes goes to the registered.
+  static constexpr const char* kScannerObject = "-SCANNER-";
+  // An event of `sym` at its current quote: the day's high and low, the 52-week high and low the
+  // snapshots give, the flags and the trade's size.
+  CScannerItem MakeScannerEvent(const CString& sym, BYTE flags, int lastSize);
+  void SetScannerSnapshot(std::vector<CScannerItem> events) {
+    m_scannerSnapshot = std::move(events);
+  }
+  void PushScannerEvent(const CScannerItem& event);
+  // The scanner requests' registering values, in order.
+  const std::vector<int>& GetScannerRequests() const { return m_scannerRequests; }
   struct SImbalance {
     CString symbol;
     CString exchange;
@@ -284,6 +299,7 @@ class CQuoteServer : public CMsgTarget {
     // Options registered for their quotes by exchange.
     std::set<CString> optionBooks;
     std::set<CString> topTenLists;
+    bool scanner = false;  // registered for the scanner's events
   };
 
   void OnAccept();
@@ -298,6 +314,7 @@ class CQuoteServer : public CMsgTarget {
   bool AnswerOptionsTicketRequest(SClient& client, const CQuoteRqstMsg& request,
                                   CQuoteRplyMsg& reply);
   void AnswerTopTen(SClient& client, CBaseMsg* received);
+  void AnswerScanner(SClient& client, CBaseMsg* received);
   const std::vector<CString>& TopTenRanking(const CString& code) const;
   // A page of the day's prints of a symbol, one a minute from the open.
   void AnswerHistory(SClient& client, CBaseMsg* received);
@@ -356,6 +373,8 @@ class CQuoteServer : public CMsgTarget {
   std::vector<SQuoteRequest> m_requests;
   std::vector<STopTenRequest> m_topTenRequests;
   std::map<CString, std::vector<CString>> m_topTenLists;
+  std::vector<int> m_scannerRequests;
+  std::optional<std::vector<CScannerItem>> m_scannerSnapshot;
   std::vector<SBookRequest> m_bookRequests;
   std::map<CString, int> m_status;
   std::map<CString, int> m_optionTicks;

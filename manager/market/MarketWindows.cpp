@@ -15,6 +15,7 @@
 #include "manager/market/locate/LocateOfferDlg.h"
 #include "manager/market/locate/LocateWindow.h"
 #include "manager/market/news/NewsWindow.h"
+#include "manager/market/scanner/ScannerWindow.h"
 #include "manager/market/tas/TasWindow.h"
 #include "manager/market/topten/TopTenWindow.h"
 #include "manager/market/tradesum/TradeSumWindow.h"
@@ -39,6 +40,7 @@ void RegisterMarketWindows(CWindowRegistry& registry) {
   registry.AddKind(CClockFrame::kKind, RUNTIME_CLASS(CClockFrame), RUNTIME_CLASS(CClockView));
   registry.AddKind(CFunDataFrame::kKind, RUNTIME_CLASS(CFunDataFrame), RUNTIME_CLASS(CFunDataView));
   registry.AddKind(CTopTenFrame::kKind, RUNTIME_CLASS(CTopTenFrame), RUNTIME_CLASS(CTopTenView));
+  registry.AddKind(CScannerFrame::kKind, RUNTIME_CLASS(CScannerFrame), RUNTIME_CLASS(CScannerView));
   registry.AddKind(CAmFrame::kKind, RUNTIME_CLASS(CAmFrame), RUNTIME_CLASS(CAmTopView));
   registry.AddKind(CImbMonFrame::kKind, RUNTIME_CLASS(CImbMonFrame), RUNTIME_CLASS(CImbMonView));
   registry.AddKind(CLocateFrame::kKind, RUNTIME_CLASS(CLocateFrame), RUNTIME_CLASS(CLocateView));

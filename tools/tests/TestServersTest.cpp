@@ -522,9 +522,9 @@ TEST_F(QuoteServerTest, ABookRequestIsAnsweredOverTls) {
   ASSERT_TRUE(announce.OrvDecode());
   ASSERT_FALSE(announce.GetObjects().empty());
   EXPECT_EQ(announce.GetObjects().front(), CQuoteServer::kQuotesObject);
-  // The quotes, the options, the tape (the home market's and the Brazilian one's), the news and
-  // the alerts, each market's quotes and books.
-  EXPECT_EQ(announce.GetObjects().size(), 6 + std::size(CQuoteServer::kMarketQuotesObjects) +
+  // The quotes, the options, the tape (the home market's and the Brazilian one's), the news, the
+  // alerts and the scanner, each market's quotes and books.
+  EXPECT_EQ(announce.GetObjects().size(), 7 + std::size(CQuoteServer::kMarketQuotesObjects) +
                                               std::size(CQuoteServer::kBookObjects));
   // The Brazilian market's quotes too, under the name the station asks for them by.
   const auto& objects = announce.GetObjects();

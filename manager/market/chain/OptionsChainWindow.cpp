@@ -364,8 +364,10 @@ BOOL COcL1Cell::Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd, BOO
 IMPLEMENT_DYNCREATE(COptionsChainFrame, CBaseFrame)
 
 BEGIN_MESSAGE_MAP(COptionsChainFrame, CBaseFrame)
+ON_WM_CREATE()
 ON_WM_ACTIVATE()
 ON_WM_CLOSE()
+ON_WM_SYSCOMMAND()
 ON_WM_SETCURSOR()
 ON_COMMAND(COptionsChainFrame::kCmdToggleMenu, OnToggleMenu)
 ON_UPDATE_COMMAND_UI(COptionsChainFrame::kCmdToggleMenu, OnUpdateToggleMenu)
@@ -390,10 +392,35 @@ BOOL COptionsChainFrame::PreCreateWindow(CREATESTRUCT& cs) {
   cs.cx = 366;
   cs.cy = 540;
   if (HasGlobal()) {
-    TakeSavedPlace(cs, TheGlobal().GetLayoutFileName(), GetSection(),
-                   TheGlobal().CountWindows(kKind) == 0);
+    const CString file = TheGlobal().GetLayoutFileName();
+    TakeSavedPlace(cs, file, GetSection(), TheGlobal().CountWindows(kKind) == 0);
+    const SControlBars bars = ReadControlBars(file, GetSection());
+    m_showTitle = bars.title;
+    m_showMenu = bars.menu;
   }
   return CBaseFrame::PreCreateWindow(cs);
+}
+
+int COptionsChainFrame::OnCreate(LPCREATESTRUCT cs) {
+  if (CBaseFrame::OnCreate(cs) == -1) return -1;
+  ApplyControlBars(*this, m_showTitle, m_showMenu, nullptr, false);
+  return 0;
+}
+
+void COptionsChainFrame::OnSysCommand(UINT id, LPARAM lParam) {
+  // The place the window goes back to is the one it had before.
+  if (LeavesNormalPlace(*this, id)) SaveWindowPos();
+  CBaseFrame::OnSysCommand(id, lParam);
+}
+
+void COptionsChainFrame::SaveWindowPos() {
+  if (!HasGlobal()) return;
+  const CString file = TheGlobal().GetLayoutFileName();
+  const CString templateSection = ChainSectionName(0);
+  WriteWindowPos(*this, file, GetSection(), templateSection);
+  for (const CString& section : {GetSection(), templateSection}) {
+    WritePaneSize(m_view, file, section, "ChainSize");
+  }
 }
 
 void COptionsChainFrame::OnClose() {
@@ -664,8 +691,12 @@ void COptionsChainFrame::SaveSettings() {
   // The symbol is the window's own: the template of new windows keeps none.
   const CString& symbol = m_view->Chain().Underlying().symbol;
   if (!symbol.IsEmpty() && !section.IsTemplate()) section.SetText("Symbol", symbol);
+  // Caption and menu; the chain keeps no status bar.
+  CString bars;
+  bars.Format("%d,%d,0,0", (GetStyle() & WS_CAPTION) != 0 ? 1 : 0, GetMenu() != nullptr ? 1 : 0);
+  section.SetText("ControlBars", bars);
   m_view->SaveColumns();
-  WriteWindowPos(*this, section.File(), section.Name(), ChainSectionName(0));
+  if (!IsIconic() && !IsZoomed()) SaveWindowPos();
 }
 
 // --- The view ------------------------------------------------------------------------------------
@@ -682,6 +713,13 @@ ON_UPDATE_COMMAND_UI(COptionsChainView::kCmdSetVolatility, OnUpdateSetVolatility
 ON_COMMAND(COptionsChainView::kCmdAllImplied, OnAllImplied)
 ON_COMMAND(COptionsChainView::kCmdAllAtMoney, OnAllAtMoney)
 ON_COMMAND(COptionsChainView::kCmdAllUnderlying, OnAllUnderlying)
+ON_BN_CLICKED(COptionsChainView::kRecalcButton, OnRecalc)
+ON_NOTIFY(NM_DBLCLK, COptionsChainView::kChainGridId, OnChainDoubleClick)
+ON_COMMAND(COptionsChainView::kCmdOptionOrderEntry, OnOptionOrderEntry)
+ON_UPDATE_COMMAND_UI(COptionsChainView::kCmdOptionOrderEntry, OnUpdateOptionOrderEntry)
+ON_COMMAND(COptionsChainView::kCmdToOrderWindow, OnSendToOrderWindow)
+ON_COMMAND(COptionsChainView::kCmdToLinkGroup, OnSendToLinkGroup)
+ON_UPDATE_COMMAND_UI(COptionsChainView::kCmdToLinkGroup, OnUpdateSendToLinkGroup)
 END_MESSAGE_MAP()
 
 namespace {
@@ -986,6 +1024,7 @@ void COptionsChainView::ReadHighlights() {
       ColumnSection(own, "HiliteDuration").Int("HiliteDuration", settings.hiliteDuration);
   m_palette.inTheMoney =
       ColumnSection(own, "InTheMoneyColor").Colour("InTheMoneyColor", m_palette.inTheMoney);
+  m_doubleClick = ColumnSection(own, "DoubleClkAct").Int("DoubleClkAct", m_doubleClick);
 }
 
 COLORREF COptionsChainView::StripeColour(int gridRow) const {
@@ -1155,6 +1194,86 @@ bool COptionsChainView::FocusedOption(std::size_t& line, bool& call) const {
   call = focus.col < kDescColumn;
   const SChainLine& chosen = m_chain.Lines()[line];
   return (call ? chosen.call : chosen.put) != nullptr;
+}
+
+COptionsChainView::SPickedOption COptionsChainView::PickedOption() const {
+  SPickedOption picked;
+  std::size_t line = 0;
+  bool call = true;
+  if (!FocusedOption(line, call)) return picked;
+  const SChainLine& chosen = m_chain.Lines()[line];
+  picked.option = call ? chosen.call : chosen.put;
+  const CCellID focus = m_chainGrid->GetFocusCell();
+  const auto* cell = dynamic_cast<const COcCpCell*>(m_chainGrid->GetCell(focus.row, focus.col));
+  const CQuoteInfo* quote = picked.option->quoteInfo;
+  if (!cell || !quote) return picked;
+  const int id = cell->columnId % chain_col::kPutBase;
+  if (id == chain_col::kBidSize || id == chain_col::kBid || id == chain_col::kLastMarket) {
+    picked.bidSide = true;
+    picked.price = quote->BidPrice;
+    picked.market = static_cast<unsigned char>(quote->BidMarket);
+  } else if (id == chain_col::kAsk || id == chain_col::kAskSize || id == chain_col::kBidMarket) {
+    picked.price = quote->AskPrice;
+    picked.market = static_cast<unsigned char>(quote->AskMarket);
+  }
+  return picked;
+}
+
+void COptionsChainView::OnChainDoubleClick(NMHDR*, LRESULT* result) {
+  *result = 0;
+  switch (m_doubleClick) {
+    case kClickLink:
+      OnSendToLinkGroup();
+      return;
+    case kClickOrderWindow:
+      OnSendToOrderWindow();
+      return;
+    case kClickEntry:
+      OnOptionOrderEntry();
+      return;
+    default:
+      return;
+  }
+}
+
+void COptionsChainView::OnOptionOrderEntry() {
+  const SPickedOption picked = PickedOption();
+  if (!picked.option || !picked.option->quoteInfo || picked.option->symbol.IsEmpty() ||
+      !HasGlobal()) {
+    return;
+  }
+  SWindowArgs args;
+  args.symbol = picked.option->symbol;
+  args.instrument = 'O';
+  if (picked.price > 0) args.price = TheGlobal().FormatPrice(picked.price);
+  // Which side of the quote was clicked and where that side is quoted.
+  args.numbers = {picked.bidSide ? 1 : 0, picked.market};
+  TheGlobal().OpenOptionsOeWindow(args);
+}
+
+void COptionsChainView::OnUpdateOptionOrderEntry(CCmdUI* cmd) {
+  cmd->Enable(PickedOption().option ? TRUE : FALSE);
+}
+
+void COptionsChainView::OnSendToOrderWindow() {
+  const SPickedOption picked = PickedOption();
+  if (!picked.option || !HasGlobal()) return;
+  TheGlobal().FrameHub.SendToOrderWindow(nullptr, m_frame, picked.option->symbol);
+}
+
+void COptionsChainView::OnSendToLinkGroup() {
+  const SPickedOption picked = PickedOption();
+  if (!m_frame || m_frame->GetLinkGroup() < 1 || !picked.option || !picked.option->quoteInfo ||
+      picked.option->symbol.IsEmpty() || !HasGlobal()) {
+    return;
+  }
+  TheGlobal().FrameHub.BroadcastLinkSymbol(
+      picked.option->symbol, picked.option->quoteInfo->Underlying, m_frame->GetLinkGroup(), nullptr,
+      m_frame, picked.bidSide, picked.price, picked.market);
+}
+
+void COptionsChainView::OnUpdateSendToLinkGroup(CCmdUI* cmd) {
+  cmd->Enable(m_frame && m_frame->GetLinkGroup() > 0 && PickedOption().option ? TRUE : FALSE);
 }
 
 void COptionsChainView::OnUpdateSetVolatility(CCmdUI* cmd) {

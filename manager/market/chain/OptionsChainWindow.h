@@ -6,8 +6,9 @@
 // (ChainModel.h) and shows it in two grids whose cells format their texts when drawn.
 //
 // The window's spread pane, settings sheet, symbol tabs and its view commands beyond the
-// volatility ones belong to the spread work that follows: the frame routes nothing to a spread
-// pane yet, and the settings it keeps are the symbol and the column lists.
+// volatility ones, the focused option's and the recalculation belong to the spread work that
+// follows: the frame routes nothing to a spread pane yet, and the settings it keeps are the
+// symbol, the column lists, its bars and place.
 
 #include <memory>
 #include <set>
@@ -57,6 +58,8 @@ class COptionsChainFrame : public CBaseFrame {
   // Queued for the cancel that follows the next quote reply.
   void QueueCancel(const std::vector<CString>& wireSymbols);
   void UpdateTitle();
+  // "WindowPos" and the chain's size ("ChainSize") into the window's section and the template.
+  void SaveWindowPos();
 
   // ---- CBaseFrame
   void OnOpenArgs(const SWindowArgs& args) override;
@@ -79,8 +82,10 @@ class COptionsChainFrame : public CBaseFrame {
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
  protected:
+  int OnCreate(LPCREATESTRUCT cs);
   void OnClose();
   void OnActivate(UINT state, CWnd* other, BOOL minimized);
+  void OnSysCommand(UINT id, LPARAM lParam);
   void OnToggleMenu() { ToggleMenuBar(kTemplate); }
   void OnUpdateToggleMenu(CCmdUI* cmd);
   void OnLinkMode();
@@ -100,6 +105,8 @@ class COptionsChainFrame : public CBaseFrame {
   bool m_gridDirty = false;
   bool m_modelsDue = false;
   bool m_replyPost = false;
+  bool m_showTitle = true;
+  bool m_showMenu = true;
 };
 
 // The cell of an option column: its text built when drawn, coloured by stripe, money and tick.
@@ -189,6 +196,17 @@ class COptionsChainView : public CFormView {
   static constexpr UINT kCmdAllImplied = 33231;
   static constexpr UINT kCmdAllAtMoney = 33232;
   static constexpr UINT kCmdAllUnderlying = 33234;
+  static constexpr UINT kRecalcButton = 1168;
+  static constexpr UINT kCmdOptionOrderEntry = 33181;
+  static constexpr UINT kCmdToOrderWindow = 32851;
+  static constexpr UINT kCmdToLinkGroup = 32913;
+  // What a double-click on an option does ("DoubleClkAct").
+  enum DoubleClick : int {
+    kClickNothing = 0,
+    kClickLink = 1,
+    kClickOrderWindow = 2,
+    kClickEntry = 3
+  };
   // The grid column of the strikes: the call side's columns stand before it.
   static constexpr int kDescColumn = chain_col::kSideCount;
 
@@ -255,6 +273,14 @@ class COptionsChainView : public CFormView {
   void OnAllImplied() { SetChainMode(kVolImplied); }
   void OnAllAtMoney() { SetChainMode(kVolAtMoney); }
   void OnAllUnderlying() { SetChainMode(kVolUnderlying); }
+  void OnRecalc() { RecalcAllModels(); }
+  void OnChainDoubleClick(NMHDR* header, LRESULT* result);
+  // The focused option: an order entry window on it, the order window, or the link group.
+  void OnOptionOrderEntry();
+  void OnUpdateOptionOrderEntry(CCmdUI* cmd);
+  void OnSendToOrderWindow();
+  void OnSendToLinkGroup();
+  void OnUpdateSendToLinkGroup(CCmdUI* cmd);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -265,6 +291,15 @@ class COptionsChainView : public CFormView {
   void SetChainMode(int mode);
   // The focused option cell's line and side; false when the focus is on no option.
   bool FocusedOption(std::size_t& line, bool& call) const;
+  // The focused option cell's option; a bid cell also gives the bid's price and market, an ask
+  // cell the ask's. Null when the focus is on no option.
+  struct SPickedOption {
+    const COcRow* option = nullptr;
+    bool bidSide = false;
+    double price = 0;
+    int market = 0;
+  };
+  SPickedOption PickedOption() const;
   double UnderlyingVolatility() const;
   void ReadTextFormat();
   // The highlight rules and the in-the-money colour the window's section keeps.
@@ -285,5 +320,6 @@ class COptionsChainView : public CFormView {
   // The level-1 line's column ids by grid position.
   std::vector<int> m_l1Ids;
   int m_descWidth = 80;
+  int m_doubleClick = kClickEntry;
   bool m_modelColumns = false;
 };

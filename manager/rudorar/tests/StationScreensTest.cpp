@@ -75,6 +75,7 @@
 #include "manager/market/imbalance/ImbalanceWindow.h"
 #include "manager/market/locate/LocateWindow.h"
 #include "manager/market/news/NewsWindow.h"
+#include "manager/market/scanner/ScannerWindow.h"
 #include "manager/market/tas/TasWindow.h"
 #include "manager/market/topten/TopTenWindow.h"
 #include "manager/market/tradesum/TradeSumWindow.h"
@@ -205,6 +206,11 @@ const std::map<UINT, std::function<HWND()>>& FrameOpeners() {
       {CTopTenFrame::kTemplate,
        [] {
          CBaseFrame* frame = TheGlobal().OpenTopTenWindow();
+         return frame ? frame->GetSafeHwnd() : nullptr;
+       }},
+      {CScannerFrame::kTemplate,
+       [] {
+         CBaseFrame* frame = TheGlobal().OpenScannerWindow();
          return frame ? frame->GetSafeHwnd() : nullptr;
        }},
       {CNewsFrame::kTemplate,

@@ -16,6 +16,7 @@
 #include "manager/market/chain/ChainVolatility.h"
 #include "manager/market/chain/OptionsChainWindow.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
+#include "manager/trading/optoe/OptionsOeFrame.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "tools/QuoteServer.h"
 
@@ -45,6 +46,34 @@ class ChainWindowOnScreen : public SessionOnScreen {
     return screen_input::ClickAt(*m_presenter, grid.GetSafeHwnd(), at);
   }
 
+  // The trader types the underlying into the window's box and presses Enter.
+  bool TypeUnderlying(COptionsChainView& view, const char* symbol) {
+    CWnd* edit = view.SymbolBox().GetWindow(GW_CHILD);
+    const HWND field = edit ? edit->GetSafeHwnd() : view.SymbolBox().GetSafeHwnd();
+    return screen_input::TypeInto(*m_presenter, field, symbol) &&
+           screen_input::PressKey(*m_presenter, field, Qt::Key_Return);
+  }
+
+  // The chain of IBM typed into the window's box, its first expiry's options quoted and priced.
+  bool LoadIbm(COptionsChainView& view) {
+    if (!TypeUnderlying(view, "ibm")) return false;
+    const COcChain& chain = view.Chain();
+    const bool quoted = WaitFor([&] {
+      return chain.Lines().size() > 4 && chain.Lines()[4].call &&
+             chain.Lines()[4].call->quoteInfo && view.GetChainGrid()->GetRowHeight(5) > 0;
+    });
+    Advance(300);
+    return quoted;
+  }
+
+  // A logged-in station with a wide chain window below the main window.
+  COptionsChainFrame* OpenWideChain() {
+    if (!LogInMainWindow(CRect(0, 0, 1300, 200))) return nullptr;
+    COptionsChainFrame* frame = OpenChain();
+    if (frame) frame->MoveWindow(CRect(10, 210, 1290, 760));
+    return frame;
+  }
+
   // A chain window as the program opens it, showing the theoretical value and implied
   // volatility columns beside the quotes (the template of new windows lists them).
   COptionsChainFrame* OpenChain() {
@@ -67,11 +96,8 @@ class ChainWindowOnScreen : public SessionOnScreen {
 };
 
 TEST_F(ChainWindowOnScreen, ATypedUnderlyingFillsItsChainAndAMoveReprices) {
-  CMainFrame* main = LogInMainWindow(CRect(0, 0, 1300, 200));
-  ASSERT_NE(main, nullptr);
-  COptionsChainFrame* frame = OpenChain();
+  COptionsChainFrame* frame = OpenWideChain();
   ASSERT_NE(frame, nullptr);
-  frame->MoveWindow(CRect(10, 210, 1290, 760));
   COptionsChainView& view = *frame->GetView();
   ASSERT_TRUE(view.HasModelColumns());
   // Its positions: of one account, or of all of them (the last entry).
@@ -82,11 +108,7 @@ TEST_F(ChainWindowOnScreen, ATypedUnderlyingFillsItsChainAndAMoveReprices) {
   EXPECT_EQ(all, "All Accounts");
   screen_input::Settle(*m_presenter);
 
-  // The trader types the underlying and presses Enter.
-  CWnd* edit = view.SymbolBox().GetWindow(GW_CHILD);
-  const HWND field = edit ? edit->GetSafeHwnd() : view.SymbolBox().GetSafeHwnd();
-  ASSERT_TRUE(screen_input::TypeInto(*m_presenter, field, "ibm"));
-  ASSERT_TRUE(screen_input::PressKey(*m_presenter, field, Qt::Key_Return));
+  ASSERT_TRUE(TypeUnderlying(view, "ibm"));
 
   // Its snapshot, then its series, then the strikes of the first expiry.
   const COcChain& chain = view.Chain();
@@ -255,7 +277,9 @@ TEST_F(ChainWindowOnScreen, ATypedUnderlyingFillsItsChainAndAMoveReprices) {
   EXPECT_EQ(grid.GetColumnWidth(2), 150) << "its width goes with it";
 
   // Trades of the underlying: the values are computed again on the next second once it moved
-  // by the spot delta from where they were computed, and once only.
+  // by the spot delta from where they were computed, and once only. A recalculation due from
+  // the trades so far runs first, on the next second.
+  Advance(1000);
   const int before = chain.RecalcCount();
   double reference = chain.SpotReference();
   int moves = 0;
@@ -312,11 +336,9 @@ TEST_F(ChainWindowOnScreen, ATypedUnderlyingFillsItsChainAndAMoveReprices) {
 }
 
 TEST_F(ChainWindowOnScreen, ClickedIntoInLinkModeTheChainJoinsTheGroupAndLoadsItsSymbol) {
-  CMainFrame* main = LogInMainWindow(CRect(0, 0, 1300, 200));
-  ASSERT_NE(main, nullptr);
-  COptionsChainFrame* frame = OpenChain();
+  COptionsChainFrame* frame = OpenWideChain();
   ASSERT_NE(frame, nullptr);
-  frame->MoveWindow(CRect(10, 210, 1290, 760));
+  CMainFrame* main = m_global->GetMainWindow();
   screen_input::Settle(*m_presenter);
   // Another window started link mode on MSFT; the trader then clicks into the chain.
   main->SetActiveWindow();
@@ -334,6 +356,125 @@ TEST_F(ChainWindowOnScreen, ClickedIntoInLinkModeTheChainJoinsTheGroupAndLoadsIt
   EXPECT_EQ(frame->GetLinkGroup(), m_global->GetLinkGroup());
   EXPECT_FALSE(RequestsFor("MSFT@*").empty());
   m_global->FrameHub.EndLinkMode();
+}
+
+TEST_F(ChainWindowOnScreen, ItsButtonRepricesAndADoubleClickOnABidOpensTheOrderEntry) {
+  COptionsChainFrame* frame = OpenWideChain();
+  ASSERT_NE(frame, nullptr);
+  COptionsChainView& view = *frame->GetView();
+  screen_input::Settle(*m_presenter);
+  ASSERT_TRUE(LoadIbm(view));
+  const COcChain& chain = view.Chain();
+  CGridCtrl& grid = *view.GetChainGrid();
+
+  // The recalculate button prices the chain again at once.
+  const int before = chain.RecalcCount();
+  CWnd* button = view.GetDlgItem(COptionsChainView::kRecalcButton);
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(screen_input::ClickControl(*m_presenter, button->GetSafeHwnd()));
+  EXPECT_EQ(chain.RecalcCount(), before + 1);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "chain-top.png");
+
+  // Nothing focused: the focused option's commands are greyed.
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              COptionsChainView::kCmdOptionOrderEntry));
+  ASSERT_EQ(m_dialogs.Popups().size(), 1u);
+  EXPECT_EQ(m_dialogs.Popups()[0].chosen, 0u) << "greyed";
+  m_dialogs.Reset();
+  EXPECT_EQ(m_global->FindFrameOfKind(COptionsOeFrame::kKind), nullptr);
+
+  // A double-click on a call's bid opens the options order entry on that call.
+  const SChainLine& line = chain.Lines()[4];
+  CRect cell;
+  ASSERT_TRUE(grid.GetCellRect(5, view.GridColumnOf(chain_col::kBid), &cell));
+  CPoint at = cell.CenterPoint();
+  grid.ClientToScreen(&at);
+  ASSERT_TRUE(screen_input::DoubleClickAt(*m_presenter, grid.GetSafeHwnd(), at));
+  auto* entry = dynamic_cast<COptionsOeFrame*>(m_global->FindFrameOfKind(COptionsOeFrame::kKind));
+  ASSERT_NE(entry, nullptr);
+  CString root;
+  CString shareClass;
+  m_global->SplitShareClass(line.call->symbol, root, shareClass);
+  EXPECT_EQ(entry->GetBookSymbol(), root);
+  entry->SendMessage(WM_CLOSE);
+
+  // The same from the menu bar, now that an option has the focus.
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              COptionsChainView::kCmdOptionOrderEntry));
+  EXPECT_NE(m_global->FindFrameOfKind(COptionsOeFrame::kKind), nullptr);
+
+  // Sent to its link group, the option makes a linked chain show the option's underlying.
+  COptionsChainFrame* linked = OpenChain();
+  ASSERT_NE(linked, nullptr);
+  ASSERT_NE(linked, frame);
+  linked->MoveWindow(CRect(10, 770, 610, 1070));
+  frame->SetLinkGroup(4);
+  linked->SetLinkGroup(4);
+  frame->SetActiveWindow();
+  screen_input::Settle(*m_presenter);
+  ASSERT_TRUE(linked->GetView()->Chain().Underlying().symbol.IsEmpty());
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              COptionsChainView::kCmdToLinkGroup));
+  EXPECT_EQ(linked->GetView()->Chain().Underlying().symbol, "IBM");
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().GetString();
+}
+
+TEST_F(ChainWindowOnScreen, ItsBarsAndPlaceAreKeptThroughMinimisingAndSaving) {
+  CMainFrame* main = LogInMainWindow(CRect(0, 0, 1300, 200));
+  ASSERT_NE(main, nullptr);
+  const CSettingsSection defaults(m_global->GetLayoutFileName(), "OptionsChain-0");
+  defaults.SetText("ControlBars", "0,0,0,0");
+  COptionsChainFrame* frame = OpenChain();
+  ASSERT_NE(frame, nullptr);
+  frame->SaveInstance(1);
+  EXPECT_EQ(frame->GetStyle() & WS_CAPTION, 0u);
+  EXPECT_EQ(frame->GetMenu(), nullptr);
+  // The menu comes back by its command.
+  frame->SendMessage(WM_COMMAND, COptionsChainFrame::kCmdToggleMenu);
+  EXPECT_NE(frame->GetMenu(), nullptr);
+
+  // Minimised from its place, the window first writes that place and the chain's size.
+  frame->MoveWindow(CRect(30, 220, 830, 720));
+  screen_input::Settle(*m_presenter);
+  CRect place;
+  frame->GetWindowRect(&place);
+  CString placeText;
+  placeText.Format("%d %d %d %d", place.left, place.top, place.right, place.bottom);
+  CRect pane;
+  frame->GetView()->GetWindowRect(&pane);
+  CString paneText;
+  paneText.Format("%d %d", pane.Width(), pane.Height());
+  frame->SendMessage(WM_SYSCOMMAND, SC_MINIMIZE);
+  ASSERT_TRUE(frame->IsIconic());
+  const CSettingsSection saved(m_global->GetLayoutFileName(), "OptionsChain-1");
+  for (const CSettingsSection* section : {&saved, &defaults}) {
+    EXPECT_EQ(section->Text("WindowPos"), placeText);
+    EXPECT_EQ(section->Text("ChainSize"), paneText);
+  }
+
+  // Saved while minimised: its bars, and still the place it goes back to.
+  frame->SaveInstance(1);
+  EXPECT_EQ(saved.Text("ControlBars"), "0,1,0,0");
+  EXPECT_EQ(saved.Text("WindowPos"), placeText);
+  frame->SendMessage(WM_SYSCOMMAND, SC_RESTORE);
+  frame->SendMessage(WM_CLOSE);
+}
+
+TEST_F(ChainWindowOnScreen, ADoubleClickSetToNothingOpensNothing) {
+  CSettingsSection(m_global->GetLayoutFileName(), "OptionsChain-0").SetInt("DoubleClkAct", 0);
+  COptionsChainFrame* frame = OpenWideChain();
+  ASSERT_NE(frame, nullptr);
+  COptionsChainView& view = *frame->GetView();
+  screen_input::Settle(*m_presenter);
+  ASSERT_TRUE(LoadIbm(view));
+  CGridCtrl& grid = *view.GetChainGrid();
+  CRect cell;
+  ASSERT_TRUE(grid.GetCellRect(5, view.GridColumnOf(chain_col::kBid), &cell));
+  CPoint at = cell.CenterPoint();
+  grid.ClientToScreen(&at);
+  ASSERT_TRUE(screen_input::DoubleClickAt(*m_presenter, grid.GetSafeHwnd(), at));
+  EXPECT_EQ(grid.GetFocusCell().row, 5) << "the click reached the grid";
+  EXPECT_EQ(m_global->FindFrameOfKind(COptionsOeFrame::kKind), nullptr);
 }
 
 }  // namespace

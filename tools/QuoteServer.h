@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "msglib/core/QuoteMsg.h"
+#include "msglib/marketdata/Mdx2Item.h"
 #include "msglib/marketdata/SymbolMsgs.h"
 #include "platform/base/Time.h"
 #include "platform/loop/MsgTarget.h"
@@ -34,6 +35,7 @@
 #include "tools/PeerSweep.h"
 #include "tools/ServerSession.h"
 
+class CAlert2Msg;
 class CBaseMsg;
 class CBookItem;
 class CQuoteItem;
@@ -74,6 +76,13 @@ class CQuoteServer : public CMsgTarget {
     m_imbalances[listType] = std::move(imbalances);
   }
   void PushImbalance(const SImbalance& imbalance);
+  // Market status events besides the imbalances: the entries the list of `listType` also
+  // answers with, under the list's market code, and any event pushed as an alert of
+  // `alertType` to the clients registered for the alerts.
+  void SetStatusEntries(int listType, const CString& market, std::vector<CMdx2Item> entries) {
+    m_statusEntries[listType] = {market, std::move(entries)};
+  }
+  void PushAlert(int alertType, const CAlert2Msg& alert);
   // The types of the list requests a requester (its source thread) sent, in order.
   std::vector<int> GetImbalanceListRequests(int requester) const;
   // A symbol of a market that trades in board lots: its snapshots carry its board lot and the
@@ -341,6 +350,11 @@ class CQuoteServer : public CMsgTarget {
   bool m_servesOptions = false;
   int m_pushedHeadlines = 0;
   std::map<int, std::vector<SImbalance>> m_imbalances;
+  struct SStatusList {
+    CString market;
+    std::vector<CMdx2Item> entries;
+  };
+  std::map<int, SStatusList> m_statusEntries;
   // Each list request's type and requester.
   std::vector<std::pair<int, int>> m_imbalanceLists;
   // Last: it sweeps the clients above.

@@ -12,6 +12,7 @@
 #include "manager/market/activity/AmWindow.h"
 #include "manager/market/imbalance/ImbalanceWindow.h"
 #include "manager/market/locate/LocateOfferDlg.h"
+#include "manager/market/mktstatus/MdxWindow.h"
 #include "manager/market/news/NewsWindow.h"
 #include "manager/market/tas/TasWindow.h"
 #include "manager/market/topten/TopTenWindow.h"
@@ -38,6 +39,7 @@ void RegisterMarketWindows(CWindowRegistry& registry) {
   registry.AddKind(CTopTenFrame::kKind, RUNTIME_CLASS(CTopTenFrame), RUNTIME_CLASS(CTopTenView));
   registry.AddKind(CAmFrame::kKind, RUNTIME_CLASS(CAmFrame), RUNTIME_CLASS(CAmTopView));
   registry.AddKind(CImbMonFrame::kKind, RUNTIME_CLASS(CImbMonFrame), RUNTIME_CLASS(CImbMonView));
+  registry.AddKind(CMdxFrame::kKind, RUNTIME_CLASS(CMdxFrame), RUNTIME_CLASS(CMdxView));
   registry.SetLocateAnswer(&CLocateOfferDlg::Open);
   registry.AddCommand(CMainFrame::kCmdSpreadList, {RunSpreadList, nullptr});
 }

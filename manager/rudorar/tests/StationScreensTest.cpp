@@ -72,6 +72,7 @@
 #include "manager/market/fundamental/FunDataWindow.h"
 #include "manager/market/activity/AmWindow.h"
 #include "manager/market/imbalance/ImbalanceWindow.h"
+#include "manager/market/mktstatus/MdxWindow.h"
 #include "manager/market/news/NewsWindow.h"
 #include "manager/market/tas/TasWindow.h"
 #include "manager/market/topten/TopTenWindow.h"
@@ -209,6 +210,11 @@ const std::map<UINT, std::function<HWND()>>& FrameOpeners() {
       {CImbMonFrame::kTemplate,
        [] {
          CBaseFrame* frame = TheGlobal().OpenImbMonWindow();
+         return frame ? frame->GetSafeHwnd() : nullptr;
+       }},
+      {CMdxFrame::kTemplate,
+       [] {
+         CBaseFrame* frame = TheGlobal().OpenMdxWindow();
          return frame ? frame->GetSafeHwnd() : nullptr;
        }},
       {CAmFrame::kTemplate,

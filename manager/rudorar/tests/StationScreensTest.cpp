@@ -214,6 +214,8 @@ const std::map<UINT, std::function<HWND()>>& FrameOpeners() {
        }},
       {CMdxFrame::kTemplate,
        [] {
+         // The station may show the market status.
+         TheGlobal().StationCfg.Features3 |= 1u << 29;
          CBaseFrame* frame = TheGlobal().OpenMdxWindow();
          return frame ? frame->GetSafeHwnd() : nullptr;
        }},

@@ -1,11 +1,13 @@
 #include "manager/market/mktstatus/MdxRows.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <string>
 
 #include "guilib/settings/SettingsSection.h"
 #include "msglib/marketdata/Alert2Msg.h"
+#include "msglib/marketdata/MdxListMsgs.h"
 #include "platform/base/Numbers.h"
 #include "platform/profile/Utf16TextReader.h"
 #include "platform/profile/Utf16TextWriter.h"
@@ -464,6 +466,65 @@ int MdxCompareRows(const CMdxRow& a, const CMdxRow& b, int id) {
       return MdxOrder(a.entry.Number4, b.entry.Number4);
     default:
       return 0;
+  }
+}
+
+// --- The row list --------------------------------------------------------------------------------
+
+void CMdxRowList::AddAlert(const CAlert2Msg& alert, MdxFamily family) {
+  m_rows.push_front(std::make_unique<CMdxRow>(alert, family));
+  ++m_filled;
+  ++m_unsortedHead;
+  m_seenSymbols.insert(alert.Symbol);
+}
+
+void CMdxRowList::ApplyList(const CMdxListRply2Msg& reply, MdxFamily family) {
+  for (const auto& item : reply.Items) {
+    if (!item) continue;
+    m_seenSymbols.insert(item->Symbol);
+    if (m_filled < m_rows.size()) {
+      m_rows[m_filled]->FillFromEntry(*item, reply.ListName, family);
+    } else {
+      m_rows.push_back(std::make_unique<CMdxRow>(*item, reply.ListName, family));
+    }
+    ++m_filled;
+  }
+  m_sortedId = -1;
+}
+
+void CMdxRowList::Reset() {
+  for (const auto& row : m_rows) row->Clear();
+  m_filled = 0;
+  m_unsortedHead = 0;
+  m_sortedId = -1;
+}
+
+void CMdxRowList::Sort(int id, bool ascending) {
+  const auto before = [id, ascending](const std::unique_ptr<CMdxRow>& a,
+                                      const std::unique_ptr<CMdxRow>& b) {
+    const int order = MdxCompareRows(*a, *b, id);
+    return ascending ? order < 0 : order > 0;
+  };
+  const auto begin = m_rows.begin();
+  const auto end = begin + static_cast<std::ptrdiff_t>(m_filled);
+  if (id == m_sortedId && ascending == m_sortedAscending && m_unsortedHead <= m_filled) {
+    const auto head = begin + static_cast<std::ptrdiff_t>(m_unsortedHead);
+    std::stable_sort(begin, head, before);
+    std::inplace_merge(begin, head, end, before);
+  } else {
+    std::stable_sort(begin, end, before);
+  }
+  m_sortedId = id;
+  m_sortedAscending = ascending;
+  m_unsortedHead = 0;
+}
+
+void CMdxRowList::Pick(std::vector<CMdxRow*>& shown, std::size_t limit,
+                       const std::function<bool(const CMdxRow&)>& hidden) const {
+  shown.clear();
+  for (std::size_t i = 0; i < m_filled && shown.size() < limit; ++i) {
+    CMdxRow* row = m_rows[i].get();
+    if (!hidden || !hidden(*row)) shown.push_back(row);
   }
 }
 

@@ -7,8 +7,11 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "guilib/ColumnTable.h"
@@ -17,6 +20,7 @@
 #include "platform/base/Types.h"
 
 class CAlert2Msg;
+class CMdxListRply2Msg;
 class CSettingsSection;
 
 // The exchange family an event came from: its message types and its text rules.
@@ -93,6 +97,38 @@ const MdxColumnTable& MdxColumns();
 int MdxDefaultWidth(int id);
 // The order the rows sort in by a column (negative: `a` first); equal rows give 0.
 int MdxCompareRows(const CMdxRow& a, const CMdxRow& b, int id);
+
+// The window's rows: the filled ones first (a pushed event's at the head), then the blank ones a
+// refresh left for the next lists. Rows are never freed while the window lives.
+class CMdxRowList {
+ public:
+  void AddAlert(const CAlert2Msg& alert, MdxFamily family);
+  // The blank rows refilled from the first one on, new rows past them.
+  void ApplyList(const CMdxListRply2Msg& reply, MdxFamily family);
+  // Every row blanked.
+  void Reset();
+  // The filled rows in the column's order. Rows sorted by the same column before keep their
+  // order, so only the rows pushed since are sorted and merged in.
+  void Sort(int id, bool ascending);
+  // The first `limit` filled rows that `hidden` lets through, in list order.
+  void Pick(std::vector<CMdxRow*>& shown, std::size_t limit,
+            const std::function<bool(const CMdxRow&)>& hidden) const;
+
+  std::size_t Size() const { return m_rows.size(); }
+  std::size_t Filled() const { return m_filled; }
+  const CMdxRow& At(std::size_t i) const { return *m_rows[i]; }
+  // The symbols of every event the list was given.
+  const std::unordered_set<CString>& SeenSymbols() const { return m_seenSymbols; }
+
+ private:
+  std::deque<std::unique_ptr<CMdxRow>> m_rows;
+  std::size_t m_filled = 0;
+  std::unordered_set<CString> m_seenSymbols;
+  // The order the filled rows past the first `m_unsortedHead` are in (-1: none).
+  int m_sortedId = -1;
+  bool m_sortedAscending = true;
+  std::size_t m_unsortedHead = 0;
+};
 
 // The kind and exchange switches of the filter bar, and its time bounds.
 struct SMdxFilter {

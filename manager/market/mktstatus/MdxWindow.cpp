@@ -732,28 +732,16 @@ void CMdxView::LoadSymbols(const CString& initial) {
 }
 
 void CMdxView::AddAlertRow(const CAlert2Msg& alert, MdxFamily family) {
-  m_rows.push_front(std::make_unique<CMdxRow>(alert, family));
-  ++m_filled;
-  m_seenSymbols.insert(alert.Symbol);
+  m_rows.AddAlert(alert, family);
 }
 
 void CMdxView::ApplyListReply(const CMdxListRply2Msg& reply, MdxFamily family) {
-  for (const auto& item : reply.Items) {
-    if (!item) continue;
-    m_seenSymbols.insert(item->Symbol);
-    if (m_filled < m_rows.size()) {
-      m_rows[m_filled]->FillFromEntry(*item, reply.ListName, family);
-    } else {
-      m_rows.push_back(std::make_unique<CMdxRow>(*item, reply.ListName, family));
-    }
-    ++m_filled;
-  }
+  m_rows.ApplyList(reply, family);
   Refilter();
 }
 
 void CMdxView::ResetRows() {
-  for (const auto& row : m_rows) row->Clear();
-  m_filled = 0;
+  m_rows.Reset();
   if (GetSafeHwnd()) MapRowsToDisplay(true);
 }
 
@@ -766,13 +754,15 @@ bool CMdxView::IsRowHidden(const CMdxRow& row) const {
 }
 
 void CMdxView::MapRowsToDisplay(bool showAll) {
+  m_rows.Pick(
+      m_shown, kShownRows,
+      showAll ? std::function<bool(const CMdxRow&)>()
+              : [this](const CMdxRow& row) { return IsRowHidden(row); });
   CListCtrl& list = GetListCtrl();
   SetRedraw(FALSE);
   list.DeleteAllItems();
   int item = 0;
-  for (std::size_t i = 0; i < m_filled && item < kShownRows; ++i) {
-    CMdxRow* row = m_rows[i].get();
-    if (!showAll && IsRowHidden(*row)) continue;
+  for (CMdxRow* row : m_shown) {
     list.InsertItem(LVIF_TEXT | LVIF_PARAM, item++, LPSTR_TEXTCALLBACK, 0, 0, 0,
                     reinterpret_cast<LPARAM>(row));
   }
@@ -780,11 +770,7 @@ void CMdxView::MapRowsToDisplay(bool showAll) {
 }
 
 void CMdxView::SortRows(int id, bool ascending) {
-  const auto end = m_rows.begin() + static_cast<std::ptrdiff_t>(m_filled);
-  std::stable_sort(m_rows.begin(), end, [id, ascending](const auto& a, const auto& b) {
-    const int order = MdxCompareRows(*a, *b, id);
-    return ascending ? order < 0 : order > 0;
-  });
+  m_rows.Sort(id, ascending);
   MapRowsToDisplay();
   Invalidate(FALSE);
 }

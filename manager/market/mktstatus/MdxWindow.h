@@ -6,7 +6,6 @@
 // cache knows; the view keeps the rows (MdxRows.h) and lists the first 500 that pass the filter.
 // Events only mark the window changed; the list follows once a second.
 
-#include <deque>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -195,11 +194,11 @@ class CMdxView : public CListWindowView {
   void SaveSettings(const CString& section);
 
   // The symbols of every event the window was given, for the totals.
-  const std::unordered_set<CString>& SeenSymbols() const { return m_seenSymbols; }
+  const std::unordered_set<CString>& SeenSymbols() const { return m_rows.SeenSymbols(); }
   int GetItemCount() const;
   const CMdxRow* RowAt(int item) const;
-  int GetRowCount() const { return static_cast<int>(m_rows.size()); }
-  int GetFilledCount() const { return static_cast<int>(m_filled); }
+  int GetRowCount() const { return static_cast<int>(m_rows.Size()); }
+  int GetFilledCount() const { return static_cast<int>(m_rows.Filled()); }
   // The selected rows as the copy puts them on the clipboard.
   CString CopyText() const;
   void SendSymbolToOrderWindow();
@@ -229,10 +228,8 @@ class CMdxView : public CListWindowView {
   SMdxLook m_look;
   SMdxContext m_ctx;
   CBoundColumns<CMdxRow, SMdxContext> m_columns;
-  // The filled rows first (newest pushed ones at the head), then the blank ones.
-  std::deque<std::unique_ptr<CMdxRow>> m_rows;
-  std::size_t m_filled = 0;
+  CMdxRowList m_rows;
+  std::vector<CMdxRow*> m_shown;
   std::vector<CString> m_symbols;
   std::unordered_set<CString> m_symbolIndex;
-  std::unordered_set<CString> m_seenSymbols;
 };

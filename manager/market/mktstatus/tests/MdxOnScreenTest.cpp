@@ -174,6 +174,9 @@ TEST_F(MdxOnScreen, ListsFiltersAndSortsTheExchangesEvents) {
   // A row clicked and copied: the shown columns only.
   ASSERT_TRUE(screen_input::ClickAt(*m_presenter, frame->GetSafeHwnd(), RowPoint(view, 3)));
   EXPECT_EQ(view.CopyText(), "09:30:00\tHlt\tIBM\tTrading halt, news dissemination");
+  // The time column closed: each line then begins with a tab.
+  view.GetListCtrl().SetColumnWidth(kMdxTimeColumn, 0);
+  EXPECT_EQ(view.CopyText(), "\tHlt\tIBM\tTrading halt, news dissemination");
   m_dialogs.ChoosePopupCommand(CMdxView::kCmdCopy);
   ASSERT_TRUE(screen_input::ClickAt(*m_presenter, frame->GetSafeHwnd(), RowPoint(view, 3),
                                     Qt::RightButton));

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <initializer_list>
+#include <memory>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "manager/core/services/tests/ServicesTestSupport.h"
 #include "manager/market/mktstatus/MdxRows.h"
 #include "msglib/marketdata/Alert2Msg.h"
+#include "msglib/marketdata/MdxListMsgs.h"
 
 namespace {
 
@@ -284,6 +287,73 @@ TEST_F(MdxRows, TheSymbolListInTheSectionAndInAFile) {
   const std::string bytes((std::istreambuf_iterator<char>(written)), {});
   const std::string expected("\xFF\xFEI\0B\0M\0\r\0\n\0M\0S\0F\0T\0\r\0\n\0", 24);
   EXPECT_EQ(bytes, expected);
+}
+
+}  // namespace
+
+namespace {
+
+std::unique_ptr<CMdxListRply2Msg> ListOf(std::initializer_list<const char*> symbols) {
+  auto reply = std::make_unique<CMdxListRply2Msg>();
+  reply->ListName = "N";
+  for (const char* symbol : symbols) {
+    auto item = std::make_unique<CMdx2Item>(Entry(0x04, 0));
+    item->Symbol = symbol;
+    reply->Items.push_back(std::move(item));
+  }
+  return reply;
+}
+
+std::vector<CString> SymbolsOf(const CMdxRowList& rows) {
+  std::vector<CString> symbols;
+  for (std::size_t i = 0; i < rows.Filled(); ++i) symbols.push_back(rows.At(i).entry.Symbol);
+  return symbols;
+}
+
+TEST_F(MdxRows, ListsRefillBlankRowsAndPushedEventsGoOnTop) {
+  CMdxRowList rows;
+  rows.ApplyList(*ListOf({"A", "B", "C"}), MdxFamily::kBase);
+  rows.Reset();
+  EXPECT_EQ(rows.Filled(), 0u);
+  // A refresh keeps the rows: the next list fills them, then adds past them.
+  rows.ApplyList(*ListOf({"D", "E", "F", "G"}), MdxFamily::kBase);
+  EXPECT_EQ(rows.Size(), 4u);
+  rows.AddAlert(Alert(0x04), MdxFamily::kBase);
+  // A second list finds no blank row: it overwrites nothing.
+  rows.ApplyList(*ListOf({"H"}), MdxFamily::kBase);
+  EXPECT_EQ(SymbolsOf(rows), (std::vector<CString>{"IBM", "D", "E", "F", "G", "H"}));
+  std::vector<CMdxRow*> shown;
+  rows.Pick(shown, 2, [](const CMdxRow& row) { return row.entry.Symbol == "D"; });
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1]->entry.Symbol, "E");
+}
+
+TEST_F(MdxRows, ASortAfterPushesEqualsAFullSort) {
+  CMdxRowList merged;
+  CMdxRowList full;
+  CMdxListRply2Msg list;
+  list.ListName = "N";
+  for (int i = 0; i < 50; ++i) {
+    auto item = std::make_unique<CMdx2Item>(Entry(0x04, 0));
+    item->Symbol.Format("S%02d", (i * 37) % 50);
+    list.Items.push_back(std::move(item));
+  }
+  for (CMdxRowList* rows : {&merged, &full}) {
+    rows->ApplyList(list, MdxFamily::kBase);
+    rows->Sort(kMdxSymbolColumn, false);
+  }
+  for (const char* symbol : {"S17x", "A", "Z", "S00"}) {
+    CAlert2Msg alert = Alert(0x04);
+    alert.Symbol = symbol;
+    merged.AddAlert(alert, MdxFamily::kBase);
+    full.AddAlert(alert, MdxFamily::kBase);
+  }
+  merged.Sort(kMdxSymbolColumn, false);
+  full.Sort(kMdxKindColumn, true);  // another column: the next sort is a whole one
+  full.Sort(kMdxSymbolColumn, false);
+  EXPECT_EQ(SymbolsOf(merged), SymbolsOf(full));
+  EXPECT_EQ(SymbolsOf(merged).front(), "Z");
+  EXPECT_EQ(SymbolsOf(merged).back(), "A");
 }
 
 }  // namespace

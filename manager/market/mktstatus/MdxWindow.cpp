@@ -12,6 +12,7 @@
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
+#include "manager/market/MarketFrameParts.h"
 #include "manager/market/mktstatus/MdxDialogs.h"
 #include "msglib/marketdata/Alert2Msg.h"
 #include "msglib/marketdata/MdxListMsgs.h"
@@ -197,6 +198,8 @@ BEGIN_MESSAGE_MAP(CMdxFrame, CBaseFrame)
 ON_WM_CREATE()
 ON_WM_CLOSE()
 ON_WM_LBUTTONDBLCLK()
+ON_WM_ACTIVATE()
+ON_WM_SYSCOMMAND()
 ON_COMMAND(CMdxFrame::kCmdToggleMenu, OnToggleMenu)
 ON_UPDATE_COMMAND_UI(CMdxFrame::kCmdToggleMenu, OnUpdateToggleMenu)
 ON_COMMAND(CMdxFrame::kCmdLinkMode, OnLinkMode)
@@ -506,6 +509,40 @@ void CMdxFrame::OnLinkSymbol(const CString& symbol, const CString& second, int g
 }
 
 void CMdxFrame::OnMailIndicatorChanged() { ShowMailMark(m_statusBar.get(), kMailPane); }
+
+void CMdxFrame::OnSettingsChanged(const SSettingsChange& change) {
+  CBaseFrame::OnSettingsChanged(change);
+  if (m_filterBar && HasGlobal()) {
+    m_filterBar->SymbolBox().SetAutoComplete(TheGlobal().Settings.General.SymAutoComplete);
+  }
+  if (m_view) m_view->Invalidate(FALSE);
+  UpdateStatusTotals();
+}
+
+void CMdxFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
+  CBaseFrame::OnActivate(state, other, minimized);
+  if (state == WA_INACTIVE || !m_filterBar || !HasGlobal()) return;
+  CMainFrame* main = TheGlobal().GetMainWindow();
+  if (!main || !main->IsLinkMode()) return;
+  // Activated in link mode, the window joins the group and takes its symbol.
+  SetLinkGroup(TheGlobal().GetLinkGroup());
+  const CString& linkSymbol = main->GetLinkSymbol();
+  const CString linked = linkSymbol.Find(".O") >= 0 ? main->GetLinkText() : linkSymbol;
+  if (linked.IsEmpty()) return;
+  CString root;
+  CString shareClass;
+  TheGlobal().SplitShareClass(linked, root, shareClass);
+  m_filterBar->SetSymbolText(root);
+  SetSymbol(root, false);
+}
+
+void CMdxFrame::OnSysCommand(UINT id, LPARAM lParam) {
+  // The place the window is restored to is the one it keeps.
+  if (HasGlobal() && LeavesNormalPlace(*this, id)) {
+    WriteWindowPos(*this, TheGlobal().GetLayoutFileName(), GetSection(), kMdxTemplateSection);
+  }
+  CBaseFrame::OnSysCommand(id, lParam);
+}
 
 void CMdxFrame::OnTimer1s() {
   if (!m_dirty || !m_view) return;
@@ -913,6 +950,7 @@ SHeaderMenu CMdxView::HeaderMenu() const {
 
 BOOL CMdxView::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (lParam != 0 && TakeHeaderCommand(wParam, lParam)) return TRUE;
+  if (lParam == 0 && m_frame && RunWindowHotKeyCommand(*m_frame, LOWORD(wParam))) return TRUE;
   return CListWindowView::OnCommand(wParam, lParam);
 }
 

@@ -108,6 +108,7 @@ class CMdxFrame : public CBaseFrame {
   void OnLinkSymbol(const CString& symbol, const CString& second, int group, bool side,
                     double price, int size) override;
   void OnMailIndicatorChanged() override;
+  void OnSettingsChanged(const SSettingsChange& change) override;
   void OnTimer1s() override;
   void SaveInstance(int number) override;
   void SaveSettings() override;
@@ -127,6 +128,8 @@ class CMdxFrame : public CBaseFrame {
   void OnSymbolChosen();
   void OnSymbolLeft();
   void OnLButtonDblClk(UINT flags, CPoint point);
+  void OnActivate(UINT state, CWnd* other, BOOL minimized);
+  void OnSysCommand(UINT id, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -191,6 +191,12 @@ TEST_F(MdxOnScreen, SettingsResetToTheDarkListAndAreSavedWithTheLayout) {
   CMdxView& view = *frame->GetView();
   ASSERT_TRUE(WaitFor([&] { return view.GetItemCount() == 2; }));
   EXPECT_EQ(view.Look().back, RGB(255, 255, 224)) << "a new window starts light";
+  // A symbol told to the window's link group narrows the list to it.
+  frame->SetLinkGroup(3);
+  m_global->FrameHub.BroadcastLinkSymbol("IBM", "IBM", 3, nullptr, nullptr, false, 0.0, 0);
+  EXPECT_EQ(view.Symbols(), (std::vector<CString>{"IBM"}));
+  EXPECT_EQ(Symbols(view), (std::vector<CString>{"IBM"}));
+  EXPECT_EQ(frame->GetFilterBar()->GetSymbolText(), "IBM");
 
   bool ran = false;
   m_dialogs.OnNextDialog([&](CWnd* dialog) {
@@ -235,7 +241,6 @@ TEST_F(MdxOnScreen, SettingsResetToTheDarkListAndAreSavedWithTheLayout) {
 
   // The layout save: the first window's section and the template; the template never keeps the
   // window's link group or its symbols.
-  frame->SetLinkGroup(3);
   frame->SaveInstance(1);
   const CString layout = m_global->GetLayoutFileName();
   const CSettingsSection first(layout, "MdxStatus-1");
@@ -247,7 +252,8 @@ TEST_F(MdxOnScreen, SettingsResetToTheDarkListAndAreSavedWithTheLayout) {
     EXPECT_TRUE(section->Has("WindowPos")) << section->Name().GetString();
   }
   EXPECT_EQ(first.Int("LinkGroup", 0), 3);
-  EXPECT_TRUE(first.Has("SymbolList"));
+  EXPECT_EQ(first.Text("SymbolList"), "IBM,");
+  EXPECT_EQ(first.Text("Symbol"), "IBM");
   for (const char* key : {"LinkGroup", "Tabstop", "Topmost", "SymbolList", "Symbol"}) {
     EXPECT_FALSE(defaults.Has(key)) << key;
   }

@@ -262,6 +262,11 @@ TEST_F(MdxOnScreen, SettingsResetToTheDarkListAndAreSavedWithTheLayout) {
 TEST_F(MdxOnScreen, SeveralSymbolsComeFromAFile) {
   ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
   ServeLists();
+  // With its right the station asks for the Nasdaq family's list too, last.
+  m_global->StationCfg.QuoteEntitlement0 = 1u << CMdxFrame::kNasdaqListMarket;
+  CMdx2Item nasdaqHalt = StatusEntry("QQQ", "094500", 0x04, 0);
+  nasdaqHalt.Text3 = "T1";
+  m_quoteServer->SetStatusEntries(MsgTypes::NasdaqMdxListRqstMsg, "Q", {nasdaqHalt});
   {
     // The template of new windows asks for several symbols.
     const CSettingsSection defaults(m_global->GetLayoutFileName(), "MdxStatus-0");
@@ -274,8 +279,11 @@ TEST_F(MdxOnScreen, SeveralSymbolsComeFromAFile) {
   CMdxFrame* frame = OpenFromMenu();
   ASSERT_NE(frame, nullptr);
   CMdxView& view = *frame->GetView();
-  ASSERT_TRUE(WaitFor([&] { return view.GetItemCount() == 2; }));
+  ASSERT_TRUE(WaitFor([&] { return view.GetItemCount() == 3; }));
   ASSERT_TRUE(view.Look().multiSym);
+  EXPECT_EQ(m_quoteServer->GetImbalanceListRequests(frame->GetWireId()).back(),
+            MsgTypes::NasdaqMdxListRqstMsg);
+  EXPECT_EQ(view.CellText(0, kMdxDescriptionColumn), "Halt: news pending");
 
   bool ran = false;
   m_dialogs.OnNextDialog([&](CWnd* dialog) {

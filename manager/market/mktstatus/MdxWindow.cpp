@@ -759,7 +759,7 @@ void CMdxView::LoadSymbols(const CString& initial) {
           AddSymbol(listed);
         }
       }
-    } else {
+    } else if (!section.IsTemplate()) {
       symbol = section.Text("Symbol").Left(255);
     }
   }

@@ -186,6 +186,8 @@ TEST_F(MdxOnScreen, ListsFiltersAndSortsTheExchangesEvents) {
 TEST_F(MdxOnScreen, SettingsResetToTheDarkListAndAreSavedWithTheLayout) {
   ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
   ServeLists();
+  // A new window starts from the template, whose symbol is never taken.
+  CSettingsSection(m_global->GetLayoutFileName(), "MdxStatus-0").SetText("Symbol", "AAPL");
   CMdxFrame* frame = OpenFromMenu();
   ASSERT_NE(frame, nullptr);
   CMdxView& view = *frame->GetView();
@@ -254,9 +256,10 @@ TEST_F(MdxOnScreen, SettingsResetToTheDarkListAndAreSavedWithTheLayout) {
   EXPECT_EQ(first.Int("LinkGroup", 0), 3);
   EXPECT_EQ(first.Text("SymbolList"), "IBM,");
   EXPECT_EQ(first.Text("Symbol"), "IBM");
-  for (const char* key : {"LinkGroup", "Tabstop", "Topmost", "SymbolList", "Symbol"}) {
+  for (const char* key : {"LinkGroup", "Tabstop", "Topmost", "SymbolList"}) {
     EXPECT_FALSE(defaults.Has(key)) << key;
   }
+  EXPECT_EQ(defaults.Text("Symbol"), "AAPL") << "the window's symbol is not written there";
 }
 
 TEST_F(MdxOnScreen, SeveralSymbolsComeFromAFile) {
@@ -310,6 +313,27 @@ TEST_F(MdxOnScreen, SeveralSymbolsComeFromAFile) {
   CString caption;
   frame->GetWindowText(caption);
   EXPECT_GE(caption.Find("Several Symbols"), 0) << caption.GetString();
+}
+
+TEST_F(MdxOnScreen, ASavedWindowComesBackWithItsSymbolAndFilter) {
+  ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
+  ServeLists();
+  const CString layout = m_global->GetLayoutFileName();
+  {
+    const CSettingsSection saved(layout, "MdxStatus-1");
+    saved.SetText("Symbol", "AAPL");
+    saved.SetInt("InfoImbalance", 1);
+    saved.SetInt("LinkGroup", 2);
+  }
+  ASSERT_TRUE(m_global->OpenWindowOfKind(CMdxFrame::kKind));
+  auto* frame = dynamic_cast<CMdxFrame*>(m_global->FindFrameOfKind(CMdxFrame::kKind));
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->GetSection(), "MdxStatus-1");
+  EXPECT_EQ(frame->GetLinkGroup(), 2);
+  CMdxView& view = *frame->GetView();
+  ASSERT_TRUE(WaitFor([&] { return view.GetItemCount() == 1; }));
+  EXPECT_EQ(view.RowAt(0)->entry.Symbol, "AAPL") << "its informational imbalance shown";
+  EXPECT_EQ(frame->GetFilterBar()->GetSymbolText(), "AAPL");
 }
 
 }  // namespace

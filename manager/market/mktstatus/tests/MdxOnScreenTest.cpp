@@ -145,6 +145,18 @@ TEST_F(MdxOnScreen, ListsFiltersAndSortsTheExchangesEvents) {
   EXPECT_EQ(Symbols(view), (std::vector<CString>{"AAPL", "MSFT", "IBM", "AMD", "QQQ", "T"}))
       << "refiltered newest first, the timeless row last";
   EXPECT_EQ(view.CellText(4, kMdxDescriptionColumn), "Market notice");
+  // The "from" bound ticked on at its 06:00:00: the event without a time goes.
+  CRect from = WindowManager::Get().GetWindowRect(BarControl(*frame, CMdxFilterBar::kFromPicker));
+  ASSERT_TRUE(screen_input::ClickAt(*m_presenter, frame->GetSafeHwnd(),
+                                    CPoint(from.left + 8, from.CenterPoint().y)));
+  EXPECT_TRUE(frame->GetFilter().fromOn);
+  EXPECT_EQ(frame->GetFilter().fromTime, "060000");
+  EXPECT_EQ(view.GetItemCount(), 5);
+  Advance(1000);  // a second click, not a double click
+  ASSERT_TRUE(screen_input::ClickAt(*m_presenter, frame->GetSafeHwnd(),
+                                    CPoint(from.left + 8, from.CenterPoint().y)));
+  EXPECT_FALSE(frame->GetFilter().fromOn);
+  EXPECT_EQ(view.GetItemCount(), 6);
   screen_input::Settle(*m_presenter);
   CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "market-status.png");
 

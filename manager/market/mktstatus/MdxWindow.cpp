@@ -139,6 +139,10 @@ void MdxShowPicker(CDateTimeCtrl& picker, bool on, const CString& hhmmss) {
 
 IMPLEMENT_DYNAMIC(CMdxFilterBar, CDialogBar)
 
+BEGIN_MESSAGE_MAP(CMdxFilterBar, CDialogBar)
+ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
 BOOL CMdxFilterBar::Create(CWnd* parent, UINT templateId, UINT style, UINT barId) {
   if (!CDialogBar::Create(parent, templateId, style, barId)) return FALSE;
   m_symbol.SubclassDlgItem(kSymbolCombo, this);
@@ -162,6 +166,19 @@ void CMdxFilterBar::SetSymbolText(const CString& text) {
 bool CMdxFilterBar::IsSymbolWindow(HWND h) const {
   return h && m_symbol.GetSafeHwnd() &&
          (h == m_symbol.GetSafeHwnd() || ::IsChild(m_symbol.GetSafeHwnd(), h));
+}
+
+HBRUSH CMdxFilterBar::OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) {
+  HBRUSH brush = CDialogBar::OnCtlColor(dc, wnd, kind);
+  const auto* frame = dynamic_cast<const CMdxFrame*>(GetParent());
+  if (kind != CTLCOLOR_EDIT || !wnd || !IsSymbolWindow(wnd->GetSafeHwnd()) || !frame ||
+      !frame->IsSymbolPending()) {
+    return brush;
+  }
+  if (!m_pendingBrush.GetSafeHandle()) m_pendingBrush.CreateSysColorBrush(COLOR_HIGHLIGHT);
+  dc->SetBkColor(GetSysColor(COLOR_HIGHLIGHT));
+  dc->SetTextColor(GetSysColor(COLOR_HIGHLIGHTTEXT));
+  return m_pendingBrush;
 }
 
 void CMdxFilterBar::ShowFilter(const SMdxFilter& filter) {
@@ -393,6 +410,14 @@ void CMdxFrame::SetSymbol(const CString& symbol, bool broadcast) {
   }
   if (m_view->AddSymbol(symbol) || refilter) m_view->Refilter();
   UpdateTitle();
+  if (m_filterBar) m_filterBar->SymbolBox().Invalidate(FALSE);
+}
+
+bool CMdxFrame::IsSymbolPending() const {
+  if (!m_view || !m_filterBar || m_view->Look().multiSym) return false;
+  CString text = m_filterBar->GetSymbolText();
+  text.MakeUpper();
+  return text != m_view->FirstSymbol();
 }
 
 void CMdxFrame::UpdateTitle() {

@@ -16,6 +16,7 @@
 #include "manager/market/mktstatus/MdxRows.h"
 #include "platform/base/String.h"
 #include "platform/ui/bars/DialogBar.h"
+#include "platform/ui/draw/GdiObjects.h"
 
 class CAlert2Msg;
 class CMdxListRply2Msg;
@@ -54,8 +55,14 @@ class CMdxFilterBar : public CDialogBar {
   void ShowFilter(const SMdxFilter& filter);
   void ReadFilter(SMdxFilter& filter) const;
 
+ protected:
+  // The symbol box stands out while what it holds is not the symbol the window shows.
+  HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT kind);
+  DECLARE_MESSAGE_MAP()
+
  private:
   CSymbolCombo m_symbol;
+  CBrush m_pendingBrush;
 };
 
 class CMdxFrame : public CBaseFrame {
@@ -85,6 +92,8 @@ class CMdxFrame : public CBaseFrame {
   COrvStatusBar* GetStatusBar() const { return m_statusBar.get(); }
   const SMdxFilter& GetFilter() const { return m_filter; }
   const CString& GetTitleText() const { return m_titleText; }
+  // One symbol at a time, and the box holds another than the one shown.
+  bool IsSymbolPending() const;
   bool IsDirty() const { return m_dirty; }
 
   // In one-symbol mode a new symbol replaces the set (and is told to the link group when

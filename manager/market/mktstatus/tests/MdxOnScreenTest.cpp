@@ -163,7 +163,19 @@ TEST_F(MdxOnScreen, ListsFiltersAndSortsTheExchangesEvents) {
   // A symbol typed into the box: its rows only, and its company in the title.
   HWND box = frame->GetFilterBar()->SymbolBox().GetEdit().GetSafeHwnd();
   ASSERT_TRUE(screen_input::TypeInto(*m_presenter, box, "msft"));
+  // Until Enter the box stands out: what it holds is not yet what the list shows.
+  EXPECT_TRUE(frame->IsSymbolPending());
+  screen_input::Settle(*m_presenter);
+  const QImage typed = CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
+                                         ScreenshotFolder() / "market-status-typing.png");
+  CRect boxRect = WindowManager::Get().GetWindowRect(box);
+  const CRect frameRect = WindowManager::Get().GetWindowRect(frame->GetSafeHwnd());
+  boxRect.OffsetRect(-frameRect.left, -frameRect.top);
+  const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+  EXPECT_EQ(typed.pixelColor(boxRect.right - 4, boxRect.bottom - 3),
+            QColor(GetRValue(highlight), GetGValue(highlight), GetBValue(highlight)));
   ASSERT_TRUE(screen_input::PressKey(*m_presenter, box, Qt::Key_Return));
+  EXPECT_FALSE(frame->IsSymbolPending());
   EXPECT_EQ(Symbols(view), (std::vector<CString>{"MSFT"}));
   ASSERT_TRUE(WaitFor([&] { return !frame->GetTitleText().IsEmpty(); }));
   CString caption;

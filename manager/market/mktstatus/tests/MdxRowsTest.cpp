@@ -6,8 +6,8 @@
 
 #include <fstream>
 #include <initializer_list>
-#include <memory>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 

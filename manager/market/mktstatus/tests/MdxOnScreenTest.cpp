@@ -113,6 +113,10 @@ TEST_F(MdxOnScreen, ListsFiltersAndSortsTheExchangesEvents) {
 
   // Pushed events: one with an event comes at the next tick, on top; one without is dropped.
   ASSERT_TRUE(WaitFor([&] { return m_global->Cache.RegTable.IsKeyRegistered("-ALERT-"); }));
+  for (const int type : {MsgTypes::Alert2Msg, MsgTypes::NasdaqAlertMsg, MsgTypes::BovespaAlertMsg,
+                         MsgTypes::TmxAlertMsg, MsgTypes::ArcaAlertMsg}) {
+    EXPECT_TRUE(m_global->Cache.RegTable.IsRegistered("-ALERT-", type, frame)) << type;
+  }
   CAlert2Msg halt;
   halt.Symbol = "AMD";
   halt.ListName = "N";

@@ -217,6 +217,7 @@ ON_WM_CLOSE()
 ON_WM_LBUTTONDBLCLK()
 ON_WM_ACTIVATE()
 ON_WM_SYSCOMMAND()
+ON_WM_SETCURSOR()
 ON_COMMAND(CMdxFrame::kCmdToggleMenu, OnToggleMenu)
 ON_UPDATE_COMMAND_UI(CMdxFrame::kCmdToggleMenu, OnUpdateToggleMenu)
 ON_COMMAND(CMdxFrame::kCmdLinkMode, OnLinkMode)
@@ -623,7 +624,7 @@ void CMdxFrame::OnClose() {
 }
 
 BOOL CMdxFrame::PreTranslateMessage(MSG* msg) {
-  if (ActivateWindowByKey(*this, msg)) return TRUE;
+  if (EndLinkModeByEscape(msg) || ActivateWindowByKey(*this, msg)) return TRUE;
   if (msg && msg->message == WM_KEYDOWN && m_filterBar && m_filterBar->IsSymbolWindow(msg->hwnd)) {
     const bool repeat = (msg->lParam & (1 << 30)) != 0;
     if (msg->wParam == VK_RETURN && !repeat) {
@@ -648,6 +649,10 @@ void CMdxFrame::OnLinkMode() {
     }
   }
   StartLinkMode(m_view ? m_view->FirstSymbol() : CString());
+}
+
+BOOL CMdxFrame::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
+  return ShowLinkCursor() ? TRUE : CBaseFrame::OnSetCursor(wnd, hitTest, message);
 }
 
 void CMdxFrame::OnLButtonDblClk(UINT flags, CPoint point) {

@@ -126,6 +126,7 @@ class CMdxFrame : public CBaseFrame {
 
  protected:
   int OnCreate(LPCREATESTRUCT cs);
+  BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
   void OnClose();
   void OnToggleMenu();
   void OnUpdateToggleMenu(CCmdUI* cmd);

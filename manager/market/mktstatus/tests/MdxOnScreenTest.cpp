@@ -2,21 +2,25 @@
 // through the presenter: opened from the main window's menu, the exchanges' lists shown newest
 // first, pushed events arriving with the next tick, the filter bar's switches clicked and a
 // symbol typed, a heading clicked to sort, the settings reset to the dark list and saved with the
-// layout, and the symbol list of several-symbol mode read from a file.
+// layout, the symbol list of several-symbol mode read from a file, and link mode with its
+// cursor ended by Escape.
 
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <fstream>
 #include <vector>
 
 #include "guilib/OrvStatusBar.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/core/frame/MainFrame.h"
 #include "manager/market/SymbolListDlg.h"
 #include "manager/market/mktstatus/MdxDialogs.h"
 #include "manager/market/mktstatus/MdxWindow.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "msglib/marketdata/Alert2Msg.h"
 #include "platform-qt/tests/ScreenInput.h"
+#include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/WindowManager.h"
 #include "platform/ui/wrappers/CheckListBox.h"
 #include "platform/ui/wrappers/ListBox.h"
@@ -362,6 +366,35 @@ TEST_F(MdxOnScreen, ASavedWindowComesBackWithItsSymbolAndFilter) {
   ASSERT_TRUE(WaitFor([&] { return view.GetItemCount() == 1; }));
   EXPECT_EQ(view.RowAt(0)->entry.Symbol, "AAPL") << "its informational imbalance shown";
   EXPECT_EQ(frame->GetFilterBar()->GetSymbolText(), "AAPL");
+}
+
+TEST_F(MdxOnScreen, LinkModeShowsItsCursorUntilEscapeEndsIt) {
+  ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
+  ServeLists();
+  CMdxFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  CMdxView& view = *frame->GetView();
+  ASSERT_TRUE(WaitFor([&] { return view.GetItemCount() == 2; }));
+  const HWND list = view.GetListCtrl().GetSafeHwnd();
+  // Whether the pointer, moved over the list, shows the pack's link cursor.
+  const auto linkShown = [&] {
+    SetCursor(LoadStandardCursor(IDC_ARROW));
+    QWidget* widget = screen_input::WidgetFor(*m_presenter, list);
+    const CPoint middle = screen_input::MiddleOf(list);
+    QTest::mouseMove(widget, QPoint(middle.x, middle.y) - widget->geometry().topLeft());
+    bool standard = true;
+    UINT id = 0;
+    return DescribeCursor(GetCursor(), &standard, &id) && !standard &&
+           id == CBaseFrame::kLinkCursor;
+  };
+  EXPECT_FALSE(linkShown());
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CMdxFrame::kCmdLinkMode));
+  ASSERT_TRUE(m_main->IsLinkMode());
+  EXPECT_TRUE(linkShown());
+  ASSERT_TRUE(screen_input::PressKey(*m_presenter, list, Qt::Key_Escape));
+  EXPECT_FALSE(m_main->IsLinkMode());
+  EXPECT_FALSE(linkShown());
 }
 
 }  // namespace

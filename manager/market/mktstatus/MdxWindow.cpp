@@ -12,6 +12,8 @@
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/HotKeyActionIds.h"
+#include "manager/core/session/HotKeyTable.h"
 #include "manager/market/MarketFrameParts.h"
 #include "manager/market/mktstatus/MdxDialogs.h"
 #include "msglib/marketdata/Alert2Msg.h"
@@ -655,6 +657,10 @@ BOOL CMdxFrame::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
   return ShowLinkCursor() ? TRUE : CBaseFrame::OnSetCursor(wnd, hitTest, message);
 }
 
+HWND CMdxFrame::HotKeyTarget() {
+  return m_view && m_view->GetSafeHwnd() ? m_view->GetSafeHwnd() : m_hWnd;
+}
+
 void CMdxFrame::OnLButtonDblClk(UINT flags, CPoint point) {
   if (OpenMailFromPane(m_statusBar.get(), kMailPane, point)) return;
   CBaseFrame::OnLButtonDblClk(flags, point);
@@ -980,7 +986,16 @@ SHeaderMenu CMdxView::HeaderMenu() const {
 
 BOOL CMdxView::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (lParam != 0 && TakeHeaderCommand(wParam, lParam)) return TRUE;
-  if (lParam == 0 && m_frame && RunWindowHotKeyCommand(*m_frame, LOWORD(wParam))) return TRUE;
+  const CHotKeyRow* key = lParam == 0 && m_frame ? FindWindowHotKey(LOWORD(wParam)) : nullptr;
+  if (key && key->Action == hotkeys::kActionBackToSender) {
+    // Here the key hands on the window's symbol, as the command does.
+    SendSymbolToOrderWindow();
+    return TRUE;
+  }
+  if (key) {
+    TheGlobal().DoWindowHotKey(*key, m_frame);
+    return TRUE;
+  }
   return CListWindowView::OnCommand(wParam, lParam);
 }
 

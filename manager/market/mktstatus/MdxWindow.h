@@ -123,6 +123,8 @@ class CMdxFrame : public CBaseFrame {
   void SaveSettings() override;
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   BOOL PreTranslateMessage(MSG* msg) override;
+  // The hot keys' commands go to the list, which knows the window's symbol.
+  HWND HotKeyTarget() override;
 
  protected:
   int OnCreate(LPCREATESTRUCT cs);

@@ -2,22 +2,26 @@
 // through the presenter: opened from the main window's menu, the exchanges' lists shown newest
 // first, pushed events arriving with the next tick, the filter bar's switches clicked and a
 // symbol typed, a heading clicked to sort, the settings reset to the dark list and saved with the
-// layout, the symbol list of several-symbol mode read from a file, and link mode with its
-// cursor ended by Escape.
+// layout, the symbol list of several-symbol mode read from a file, link mode with its cursor
+// ended by Escape, and the order-window hot key.
 
 #include <gtest/gtest.h>
 
 #include <QTest>
 #include <fstream>
+#include <span>
 #include <vector>
 
 #include "guilib/OrvStatusBar.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/frame/MainFrame.h"
+#include "manager/core/session/HotKeyActionIds.h"
+#include "manager/core/session/HotKeyTable.h"
 #include "manager/market/SymbolListDlg.h"
 #include "manager/market/mktstatus/MdxDialogs.h"
 #include "manager/market/mktstatus/MdxWindow.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
+#include "manager/trading/ticket/LevelOneFrame.h"
 #include "msglib/marketdata/Alert2Msg.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/ui/core/Cursors.h"
@@ -395,6 +399,36 @@ TEST_F(MdxOnScreen, LinkModeShowsItsCursorUntilEscapeEndsIt) {
   ASSERT_TRUE(screen_input::PressKey(*m_presenter, list, Qt::Key_Escape));
   EXPECT_FALSE(m_main->IsLinkMode());
   EXPECT_FALSE(linkShown());
+}
+
+TEST_F(MdxOnScreen, TheOrderWindowKeySendsTheWindowsSymbol) {
+  ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
+  CHotKeyRow key;
+  key.FormatMark = true;
+  key.CommandId = 11000;
+  key.KeyCode = VK_F9;
+  key.Category = CHotKeyRow::kCategoryWindow;
+  key.Action = hotkeys::kActionBackToSender;
+  ASSERT_TRUE(CHotKeyTable::WriteFile(CHotKeyTable::kFileName, {}, std::span(&key, 1)));
+  m_global->Settings.HotKeys.Enable = true;
+  m_global->HotKeys.Mode = 1;
+  m_global->HotKeys.ToggleModifier = FCONTROL;
+  m_global->HotKeys.BuildAccelerators(true, false);
+  ServeLists();
+  CMdxFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  CMdxView& view = *frame->GetView();
+  ASSERT_TRUE(WaitFor([&] { return view.GetItemCount() == 2; }));
+  auto* ticket = dynamic_cast<CLevelOneFrame*>(m_global->OpenLevelOneWindow());
+  ASSERT_NE(ticket, nullptr);
+  ticket->MoveWindow(CRect(780, 240, 1180, 540));
+  ticket->SetOrderTarget(true);
+  HWND box = frame->GetFilterBar()->SymbolBox().GetEdit().GetSafeHwnd();
+  ASSERT_TRUE(screen_input::TypeInto(*m_presenter, box, "ibm"));
+  ASSERT_TRUE(screen_input::PressKey(*m_presenter, box, Qt::Key_Return));
+  ASSERT_TRUE(screen_input::ClickAt(*m_presenter, frame->GetSafeHwnd(), RowPoint(view, 0)));
+  ASSERT_TRUE(screen_input::PressKey(*m_presenter, view.GetListCtrl().GetSafeHwnd(), Qt::Key_F9));
+  EXPECT_EQ(ticket->GetDisplaySymbol(), "IBM");
 }
 
 }  // namespace

@@ -314,6 +314,8 @@ void CMdxFrame::OnFrameReady() {
   RequestLists();
   UpdateTitle();
   UpdateStatusTotals();
+  // The bar's buttons take their states now rather than at the next message.
+  if (HasGlobal()) TheGlobal().RunIdleOnce();
 }
 
 void CMdxFrame::RefreshView() {
@@ -545,6 +547,8 @@ void CMdxFrame::OnSettingsChanged(const SSettingsChange& change) {
   }
   if (m_view) m_view->Invalidate(FALSE);
   UpdateStatusTotals();
+  // Side by side stations: this one's caption colours may have changed.
+  if (GetCustomCaption()) ShowInstanceCaption();
 }
 
 void CMdxFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {

@@ -3,7 +3,7 @@
 // first, pushed events arriving with the next tick, the filter bar's switches clicked and a
 // symbol typed, a heading clicked to sort, the settings reset to the dark list and saved with the
 // layout, the symbol list of several-symbol mode read from a file, link mode with its cursor
-// ended by Escape, and the order-window hot key.
+// ended by Escape, the order-window hot key, and the caption of side-by-side stations.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <span>
 #include <vector>
 
+#include "guilib/Caption.h"
 #include "guilib/OrvStatusBar.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/frame/MainFrame.h"
@@ -429,6 +430,25 @@ TEST_F(MdxOnScreen, TheOrderWindowKeySendsTheWindowsSymbol) {
   ASSERT_TRUE(screen_input::ClickAt(*m_presenter, frame->GetSafeHwnd(), RowPoint(view, 0)));
   ASSERT_TRUE(screen_input::PressKey(*m_presenter, view.GetListCtrl().GetSafeHwnd(), Qt::Key_F9));
   EXPECT_EQ(ticket->GetDisplaySymbol(), "IBM");
+}
+
+TEST_F(MdxOnScreen, SideBySideStationsPaintTheCaptionInTheirColours) {
+  ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
+  m_global->CmdLine.Multi = true;
+  m_global->Settings.ActiveColor = RGB(0, 96, 0);
+  ServeLists();
+  CMdxFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  ASSERT_NE(frame->GetCustomCaption(), nullptr);
+  EXPECT_EQ(frame->GetCustomCaption()->GetBackground()->GetActiveColor(), RGB(0, 96, 0));
+  // The preferences give the station another colour: the open window follows.
+  m_global->Settings.ActiveColor = RGB(160, 0, 96);
+  m_global->FrameHub.BroadcastSettingsChanged(SSettingsChange{});
+  EXPECT_EQ(frame->GetCustomCaption()->GetBackground()->GetActiveColor(), RGB(160, 0, 96));
+  frame->BringToFront();
+  screen_input::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
+                    ScreenshotFolder() / "market-status-instance-caption.png");
 }
 
 }  // namespace

@@ -45,6 +45,9 @@ class CMdxFilterBar : public CDialogBar {
   static constexpr UINT kArca = 2047;
   static constexpr UINT kInfoImbalance = 2165;
   static constexpr UINT kSecurityInfo = 1752;
+  // The frames around the kinds and around the exchanges: no command, never greyed.
+  static constexpr UINT kEventsFrame = 1964;
+  static constexpr UINT kExchangesFrame = 1966;
 
   BOOL Create(CWnd* parent, UINT templateId, UINT style, UINT barId) override;
   CSymbolCombo& SymbolBox() { return m_symbol; }

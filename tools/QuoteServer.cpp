@@ -1503,6 +1503,12 @@ void CQuoteServer::AnswerImbalanceList(SClient& client, CBaseMsg* received) {
       reply.Items.push_back(std::move(item));
     }
   }
+  if (const auto status = m_statusEntries.find(type); status != m_statusEntries.end()) {
+    reply.ListName = status->second.market;
+    for (const CMdx2Item& entry : status->second.entries) {
+      reply.Items.push_back(std::make_unique<CMdx2Item>(entry));
+    }
+  }
   client.session->Send(reply);
 }
 
@@ -1515,12 +1521,18 @@ std::vector<int> CQuoteServer::GetImbalanceListRequests(int requester) const {
 }
 
 void CQuoteServer::PushImbalance(const SImbalance& imbalance) {
-  CDeferredRelease<SClient>::CScope scope(m_dropped);
   CAlert2Msg alert;
   FillImbalanceFields(alert, imbalance);
   alert.ListName = imbalance.exchange;
   alert.PriceFlags = CAlert2Msg::kHasPrice3 | CAlert2Msg::kHasPrice4;
+  PushAlert(MsgTypes::Alert2Msg, alert);
+}
+
+void CQuoteServer::PushAlert(int alertType, const CAlert2Msg& alert) {
+  CDeferredRelease<SClient>::CScope scope(m_dropped);
+  CAlert2Msg pushed = alert;
+  pushed.MsgType = static_cast<MsgTypes>(alertType);
   ForEachClient([&](CDataSocket*, SClient& client) {
-    if (client.alerts) client.session->Send(alert);
+    if (client.alerts) client.session->Send(pushed);
   });
 }

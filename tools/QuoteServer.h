@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "msglib/core/QuoteMsg.h"
+#include "msglib/marketdata/Mdx2Item.h"
 #include "msglib/marketdata/ScannerItem.h"
 #include "msglib/marketdata/SymbolMsgs.h"
 #include "platform/base/Time.h"
@@ -36,6 +37,7 @@
 #include "tools/PeerSweep.h"
 #include "tools/ServerSession.h"
 
+class CAlert2Msg;
 class CBaseMsg;
 class CBookItem;
 class CQuoteItem;
@@ -91,6 +93,13 @@ class CQuoteServer : public CMsgTarget {
     m_imbalances[listType] = std::move(imbalances);
   }
   void PushImbalance(const SImbalance& imbalance);
+  // Market status events besides the imbalances: the entries the list of `listType` also
+  // answers with, under the list's market code, and any event pushed as an alert of
+  // `alertType` to the clients registered for the alerts.
+  void SetStatusEntries(int listType, const CString& market, std::vector<CMdx2Item> entries) {
+    m_statusEntries[listType] = {market, std::move(entries)};
+  }
+  void PushAlert(int alertType, const CAlert2Msg& alert);
   // The types of the list requests a requester (its source thread) sent, in order.
   std::vector<int> GetImbalanceListRequests(int requester) const;
   // The book of brokers (under the Brazilian quotes' name): a request by symbol (special
@@ -382,6 +391,11 @@ class CQuoteServer : public CMsgTarget {
   int m_pushedHeadlines = 0;
   std::map<int, std::vector<SImbalance>> m_imbalances;
   std::vector<SBrokerDay> m_brokerBook;
+  struct SStatusList {
+    CString market;
+    std::vector<CMdx2Item> entries;
+  };
+  std::map<int, SStatusList> m_statusEntries;
   // Each list request's type and requester.
   std::vector<std::pair<int, int>> m_imbalanceLists;
   // Last: it sweeps the clients above.

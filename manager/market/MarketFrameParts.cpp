@@ -89,18 +89,22 @@ std::unique_ptr<COrvStatusBar> MakeMailStatusBar(CWnd& frame) {
   return status;
 }
 
-bool RunWindowHotKeyCommand(CBaseFrame& frame, UINT id,
-                            const std::function<bool(int action)>& ownAction) {
-  if (!HasGlobal() || id > 0xFFFF) return false;
-  CGlobal& global = TheGlobal();
-  const CHotKeyTable& keys = global.HotKeys;
+const CHotKeyRow* FindWindowHotKey(UINT id) {
+  if (!HasGlobal() || id > 0xFFFF) return nullptr;
+  const CHotKeyTable& keys = TheGlobal().HotKeys;
   const auto command = static_cast<WORD>(id);
   const bool alternate = keys.IsAltHotKeyCommand(command);
-  if (!alternate && !keys.IsHotKeyCommand(command)) return false;
+  if (!alternate && !keys.IsHotKeyCommand(command)) return nullptr;
   const CHotKeyRow* row =
       keys.FindRow(alternate ? static_cast<WORD>(command - CHotKeyTable::kAltOffset) : command);
-  if (!row || row->Category != CHotKeyRow::kCategoryWindow) return false;
-  if (!ownAction || !ownAction(row->Action)) global.DoWindowHotKey(*row, &frame);
+  return row && row->Category == CHotKeyRow::kCategoryWindow ? row : nullptr;
+}
+
+bool RunWindowHotKeyCommand(CBaseFrame& frame, UINT id,
+                            const std::function<bool(int action)>& ownAction) {
+  const CHotKeyRow* row = FindWindowHotKey(id);
+  if (!row) return false;
+  if (!ownAction || !ownAction(row->Action)) TheGlobal().DoWindowHotKey(*row, &frame);
   return true;
 }
 

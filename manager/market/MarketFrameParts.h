@@ -15,6 +15,7 @@
 #include "platform/base/Types.h"
 
 class CBaseFrame;
+class CHotKeyRow;
 class COrderUpdateItem;
 class COrvStatusBar;
 class CWnd;
@@ -72,6 +73,8 @@ void ShowWindowClickMenu(CBaseFrame& frame, UINT menuId, std::span<const SClickM
 std::unique_ptr<COrvStatusBar> MakeMailStatusBar(CWnd& frame);
 constexpr int kMarketMailPane = 1;
 
+// The window hot key a command of either hot-key range names; null for any other command.
+const CHotKeyRow* FindWindowHotKey(UINT id);
 // A command of either hot-key range that names a window hot key runs it with `frame`; true when
 // the command was such a key. `ownAction`, when given, is offered the key's action first and
 // answers whether it ran it.

@@ -14,6 +14,7 @@
 #include "manager/market/imbalance/ImbalanceWindow.h"
 #include "manager/market/locate/LocateOfferDlg.h"
 #include "manager/market/locate/LocateWindow.h"
+#include "manager/market/mktstatus/MdxWindow.h"
 #include "manager/market/news/NewsWindow.h"
 #include "manager/market/scanner/ScannerWindow.h"
 #include "manager/market/tas/TasWindow.h"
@@ -47,6 +48,7 @@ void RegisterMarketWindows(CWindowRegistry& registry) {
   registry.AddKind(CBobFrame::kKind, RUNTIME_CLASS(CBobFrame), RUNTIME_CLASS(CBobView));
   registry.AddKind(CTradeSumFrame::kKind, RUNTIME_CLASS(CTradeSumFrame),
                    RUNTIME_CLASS(CTradeSumView));
+  registry.AddKind(CMdxFrame::kKind, RUNTIME_CLASS(CMdxFrame), RUNTIME_CLASS(CMdxView));
   registry.SetLocateAnswer(&CLocateOfferDlg::Open);
   registry.AddCommand(CMainFrame::kCmdSpreadList, {RunSpreadList, nullptr});
 }

@@ -128,3 +128,11 @@ bool ActivateWindowByKey(CBaseFrame& frame, const MSG* msg) {
   }
   return false;
 }
+
+bool EndLinkModeByEscape(const MSG* msg) {
+  if (!msg || msg->message != WM_KEYDOWN || msg->wParam != VK_ESCAPE || !HasGlobal()) return false;
+  CMainFrame* main = TheGlobal().GetMainWindow();
+  if (!main || !main->IsLinkMode()) return false;
+  CancelLinkMode();
+  return true;
+}

@@ -55,3 +55,6 @@ void WritePaneSize(CWnd* pane, const CString& file, const CString& section, cons
 // Ctrl+Tab or Ctrl+Right activates the next window, Ctrl+Shift+Tab or Ctrl+Left the previous
 // one; false for any other message.
 bool ActivateWindowByKey(CBaseFrame& frame, const MSG* msg);
+// Escape pressed while link mode runs ends it (and the link cursor); false for any other message
+// or when no link mode runs.
+bool EndLinkModeByEscape(const MSG* msg);

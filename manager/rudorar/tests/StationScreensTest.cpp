@@ -74,6 +74,7 @@
 #include "manager/market/fundamental/FunDataWindow.h"
 #include "manager/market/imbalance/ImbalanceWindow.h"
 #include "manager/market/locate/LocateWindow.h"
+#include "manager/market/mktstatus/MdxWindow.h"
 #include "manager/market/news/NewsWindow.h"
 #include "manager/market/scanner/ScannerWindow.h"
 #include "manager/market/tas/TasWindow.h"
@@ -221,6 +222,13 @@ const std::map<UINT, std::function<HWND()>>& FrameOpeners() {
       {CImbMonFrame::kTemplate,
        [] {
          CBaseFrame* frame = TheGlobal().OpenImbMonWindow();
+         return frame ? frame->GetSafeHwnd() : nullptr;
+       }},
+      {CMdxFrame::kTemplate,
+       [] {
+         // The station may show the market status.
+         TheGlobal().StationCfg.Features3 |= 1u << 29;
+         CBaseFrame* frame = TheGlobal().OpenMdxWindow();
          return frame ? frame->GetSafeHwnd() : nullptr;
        }},
       {CAmFrame::kTemplate,

@@ -1,0 +1,153 @@
+#include "manager/market/mktstatus/MdxDialogs.h"
+
+#include <utility>
+
+#include "guilib/GuiText.h"
+#include "platform/res/CheckedFormat.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/core/MessageMap.h"
+#include "platform/ui/frames/MessageBox.h"
+#include "platform/ui/services/FileDialog.h"
+#include "platform/ui/services/FontDialog.h"
+#include "platform/ui/wrappers/ListBox.h"
+
+namespace {
+
+constexpr UINT kTextMdxDefaultColour = 2600;
+constexpr UINT kTextMdxFileNotOpened = 2935;
+constexpr UINT kTextMdxWindowName = 361;
+constexpr UINT kTextMdxSymbolListCaption = 4912;
+constexpr UINT kTextMdxFileExtension = 6201;
+constexpr UINT kTextMdxFileName = 6202;
+constexpr UINT kTextMdxFileFilter = 6203;
+
+}  // namespace
+
+// --- The settings dialog -------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CMdxSettingsDlg, CDialog)
+ON_BN_CLICKED(CMdxSettingsDlg::kFontButton, OnFont)
+ON_BN_CLICKED(CMdxSettingsDlg::kResetButton, OnReset)
+END_MESSAGE_MAP()
+
+CMdxSettingsDlg::CMdxSettingsDlg(const SMdxSettings& settings, CWnd* parent)
+    : CDialog(kTemplate, parent), m_settings(settings) {}
+
+BOOL CMdxSettingsDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  // The colour each button offers as its default is the reset's dark one.
+  const SMdxLook dark = MdxResetLook();
+  const std::pair<CColourButton*, std::pair<UINT, COLORREF>> buttons[] = {
+      {&m_back, {kBackColour, dark.back}},
+      {&m_text, {kTextColour, dark.text}},
+      {&m_buy, {kBuyColour, dark.buy}},
+      {&m_sell, {kSellColour, dark.sell}}};
+  for (const auto& [button, idAndColour] : buttons) {
+    button->SubclassDlgItem(idAndColour.first, this);
+    button->SetDefaultColor(idAndColour.second);
+    button->SetDefaultText(LoadResText(kTextMdxDefaultColour));
+  }
+  ShowColours(m_settings.look);
+  m_columnList.Attach(static_cast<int>(kColumnList), this);
+  m_columnList.ShowChoices(m_settings.titles, m_settings.shown);
+  CheckDlgButton(kSeveralSymbols, m_settings.look.multiSym ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(kLiveSort, m_settings.look.liveSort ? BST_CHECKED : BST_UNCHECKED);
+  ShowFont();
+  return TRUE;
+}
+
+void CMdxSettingsDlg::ShowColours(const SMdxLook& look) {
+  m_back.SetColor(look.back);
+  m_text.SetColor(look.text);
+  m_buy.SetColor(look.buy);
+  m_sell.SetColor(look.sell);
+}
+
+void CMdxSettingsDlg::ShowFont() {
+  SetDlgItemText(kFontText, FontDescriptionText(m_settings.font, FontPoints(m_settings.font)));
+}
+
+void CMdxSettingsDlg::OnFont() {
+  LOGFONT font = m_settings.font;
+  CFontDialog dialog(&font, CF_SCREENFONTS | CF_FORCEFONTEXIST | CF_NOSCRIPTSEL, nullptr, this);
+  if (dialog.DoModal() != IDOK) return;
+  dialog.GetCurrentFont(&m_settings.font);
+  ShowFont();
+}
+
+void CMdxSettingsDlg::OnReset() {
+  ShowColours(MdxResetLook());
+  CheckDlgButton(kSeveralSymbols, BST_UNCHECKED);
+  CheckDlgButton(kLiveSort, BST_UNCHECKED);
+  m_settings.font = m_settings.defaultFont;
+  ShowFont();
+  m_columnList.CheckAll(true);
+}
+
+void CMdxSettingsDlg::OnOK() {
+  SMdxLook& look = m_settings.look;
+  look.back = m_back.GetColor();
+  look.text = m_text.GetColor();
+  look.buy = m_buy.GetColor();
+  look.sell = m_sell.GetColor();
+  look.multiSym = IsDlgButtonChecked(kSeveralSymbols) == BST_CHECKED;
+  look.liveSort = IsDlgButtonChecked(kLiveSort) == BST_CHECKED;
+  m_columnList.ReadChoices(m_settings.shown);
+  CDialog::OnOK();
+}
+
+// --- The symbol list -----------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CMdxSymbolListDlg, CSymbolListDlg)
+ON_BN_CLICKED(CMdxSymbolListDlg::kImport, OnImport)
+ON_BN_CLICKED(CMdxSymbolListDlg::kExport, OnExport)
+END_MESSAGE_MAP()
+
+CMdxSymbolListDlg::CMdxSymbolListDlg(SActions actions,
+                                     std::function<void(const std::vector<CString>&)> import,
+                                     std::function<bool(const CString&)> isSpread, CWnd* parent)
+    : CSymbolListDlg(kTemplate, actions, SIZE_MAX, kTextMdxSymbolListCaption, parent),
+      m_mdxActions(std::move(actions)),
+      m_import(std::move(import)),
+      m_isSpread(std::move(isSpread)) {}
+
+void CMdxSymbolListDlg::ShowSymbols() {
+  auto* list = static_cast<CListBox*>(GetDlgItem(kList));
+  if (!list || !m_mdxActions.symbols) return;
+  list->ResetContent();
+  for (const CString& symbol : m_mdxActions.symbols()) list->AddString(symbol);
+}
+
+void CMdxSymbolListDlg::WarnFile(const CString& path) {
+  XMessageBox(GetSafeHwnd(), FormatResText(kTextMdxFileNotOpened, path),
+              LoadResText(kTextMdxWindowName), MB_OK | MB_ICONWARNING, nullptr);
+}
+
+void CMdxSymbolListDlg::OnImport() {
+  const CString extension = LoadResText(kTextMdxFileExtension);
+  const CString name = LoadResText(kTextMdxFileName);
+  const CString filter = LoadResText(kTextMdxFileFilter);
+  CFileDialog dialog(TRUE, extension.GetString(), name.GetString(),
+                     OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR,
+                     filter.GetString(), this);
+  if (dialog.DoModal() != IDOK) return;
+  const CString path = dialog.GetPathName();
+  const auto symbols = ReadMdxSymbolFile(path, m_isSpread);
+  if (!symbols) return WarnFile(path);
+  if (m_import) m_import(*symbols);
+  ShowSymbols();
+}
+
+void CMdxSymbolListDlg::OnExport() {
+  const CString extension = LoadResText(kTextMdxFileExtension);
+  const CString name = LoadResText(kTextMdxFileName);
+  const CString filter = LoadResText(kTextMdxFileFilter);
+  CFileDialog dialog(FALSE, extension.GetString(), name.GetString(),
+                     OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR, filter.GetString(),
+                     this);
+  if (dialog.DoModal() != IDOK) return;
+  const CString path = dialog.GetPathName();
+  const std::vector<CString> symbols =
+      m_mdxActions.symbols ? m_mdxActions.symbols() : std::vector<CString>();
+  if (!WriteMdxSymbolFile(path, symbols)) WarnFile(path);
+}

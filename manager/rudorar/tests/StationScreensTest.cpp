@@ -1884,7 +1884,7 @@ TEST_F(StationScreens, TheMainWindowLoggedInWithItsBannerMarksAndDialogs) {
       reinterpret_cast<LPARAM>(
           registrations->GetDlgItem(CRegistrationTableDlg::kExpandButton)->GetSafeHwnd()));
   // Tall enough for every item: the window grows its tree.
-  registrations->MoveWindow(CRect(60, 20, 480, 960));
+  registrations->MoveWindow(CRect(60, 0, 480, 1040));
   Check(registrations->GetSafeHwnd(), "registrations", "Registrations");
   registrations->DestroyWindow();
 

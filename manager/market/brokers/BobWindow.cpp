@@ -9,6 +9,7 @@
 #include "guilib/GridCtrl.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/admin/AppSettings.h"
+#include "manager/core/frame/FirmTableDialogs.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/frame/MainFrame.h"
@@ -336,6 +337,7 @@ ON_UPDATE_COMMAND_UI(CBobView::kCmdCopy, OnUpdateCopy)
 ON_COMMAND(CBobView::kCmdSelectAll, OnSelectAll)
 ON_COMMAND(CBobView::kCmdSettings, OnSettings)
 ON_COMMAND(CBobView::kCmdBrokerCodes, OnBrokerCodes)
+ON_COMMAND(CBobView::kCmdBrokerLookup, OnBrokerLookup)
 ON_COMMAND_EX(CBobView::kCmdExportAll, OnExportCommand)
 ON_COMMAND_EX(CBobView::kCmdExportSelection, OnExportCommand)
 ON_UPDATE_COMMAND_UI(CBobView::kCmdExportAll, OnUpdateExport)
@@ -753,6 +755,15 @@ void CBobView::OnBrokerCodes() {
       main->SendMessage(WM_COMMAND, CMainFrame::kCmdBrokerCodes);
     }
   }
+}
+
+void CBobView::OnBrokerLookup() {
+  if (!HasGlobal()) return;
+  CBrokerCodeLookupDlg lookup(TheGlobal(), this);
+  CWndGuard guard(this);
+  if (TheGlobal().DoModal(&lookup, true) != IDOK || !guard.IsAlive()) return;
+  m_brokerBox.SetWindowText(lookup.GetCode());
+  LoadBroker();
 }
 
 void CBobView::OnCopy() {

@@ -132,6 +132,7 @@ class CBobView : public CFormView {
   static constexpr UINT kCmdExportAll = 32924;
   static constexpr UINT kCmdExportSelection = 33270;
   static constexpr UINT kCmdBrokerCodes = 33367;
+  static constexpr UINT kCmdBrokerLookup = 40001;
   // The menu of a data line.
   static constexpr UINT kLineMenu = 103;
   // The grid starts below the boxes.
@@ -212,6 +213,8 @@ class CBobView : public CFormView {
   BOOL OnExportCommand(UINT id);
   void OnUpdateExport(CCmdUI* cmd);
   void OnBrokerCodes();
+  // A Brazilian broker picked by name becomes the window's broker.
+  void OnBrokerLookup();
   void OnGridClick(NMHDR* header, LRESULT* result);
   void OnGridDblClick(NMHDR* header, LRESULT* result);
   void OnHeadingClick(NMHDR* header, LRESULT* result);

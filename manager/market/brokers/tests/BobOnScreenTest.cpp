@@ -16,6 +16,7 @@
 #include "guilib/GridCtrl.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/admin/AppSettings.h"
+#include "manager/core/frame/FirmTableDialogs.h"
 #include "manager/market/brokers/BobSettingsDlg.h"
 #include "manager/market/brokers/BobWindow.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
@@ -292,6 +293,51 @@ TEST_F(BobOnScreen, ListsBrokersOfASymbolThenSymbolsOfABroker) {
   EXPECT_EQ(saved.Text("Columns"), "0 1 2 3 4 5 6 7 8 9 10 11");
   EXPECT_TRUE(saved.Has("WindowPos"));
   EXPECT_TRUE(saved.Has("Font"));
+}
+
+TEST_F(BobOnScreen, ABrokerFoundByNameListsItsSymbols) {
+  ASSERT_NO_FATAL_FAILURE(LogInBrazilian());
+  m_quoteServer->SetBrokerBook({{"PETR4.BR", "42", 1, 100, 1005.5, 3, 300, 2990.25},
+                                {"VALE3.BR", "42", 2, 1000, 61000.0, 0, 0, 0.0}});
+  CBobFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  CBobView& view = *frame->GetView();
+  const auto clickLine = [&](CListCtrl& list, int line) {
+    CRect cell;
+    list.GetItemRect(line, &cell, LVIR_LABEL);
+    CPoint point(cell.left + 8, cell.CenterPoint().y);
+    list.ClientToScreen(&point);
+    return screen_input::ClickAt(*m_presenter, list.GetSafeHwnd(), point);
+  };
+  // Cancelled, the window stays as it was.
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    ASSERT_TRUE(
+        screen_input::ClickControl(*m_presenter, dialog->GetDlgItem(IDCANCEL)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CBobView::kCmdBrokerLookup));
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  EXPECT_TRUE(view.IsBySymbol());
+  EXPECT_TRUE(BookRequests().empty());
+
+  // The brokers come by name: "Beta Corretora" (42) before "Nu Investimentos" (27).
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& lookup = *dynamic_cast<CBrokerCodeLookupDlg*>(dialog);
+    ASSERT_TRUE(clickLine(lookup.List(), 0));
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, dialog->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CBobView::kCmdBrokerLookup));
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+  EXPECT_FALSE(view.IsBySymbol());
+  EXPECT_EQ(view.GetBrokerText(), "42");
+  EXPECT_EQ(view.CurrentBroker(), "42");
+  EXPECT_EQ(view.GetBrokerNameText(), "Beta Corretora");
+  ASSERT_TRUE(WaitFor([&] { return view.GetGrid()->GetRowCount() == 3; }));
+  ASSERT_EQ(BookRequests().size(), 1u);
+  EXPECT_EQ(BookRequests().back().syms, std::vector<CString>{"42@*"});
+  EXPECT_EQ(Column(view, kBobSymbol), (std::vector<CString>{"PETR4.BR", "VALE3.BR"}));
 }
 
 TEST_F(BobOnScreen, AWindowClosedByHandLeavesTheLookNewOnesStartWith) {

@@ -948,7 +948,31 @@ BOOL CBobView::OnCommand(WPARAM wParam, LPARAM lParam) {
   return CFormView::OnCommand(wParam, lParam);
 }
 
+bool CBobView::TrackGridRightDrag(const MSG& msg) {
+  if (!m_grid || msg.hwnd != m_grid->GetSafeHwnd()) return false;
+  const CPoint point(GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam));
+  std::optional<CPoint> click;
+  switch (msg.message) {
+    case WM_RBUTTONDOWN:
+      // The grid still takes the press (focus, its click notification on release).
+      m_mouse.Press(*m_grid, m_frame, point);
+      return false;
+    case WM_MOUSEMOVE:
+      return m_mouse.Move(*m_grid, point);
+    case WM_LBUTTONDOWN:
+      // A left press ends a move without a menu.
+      m_mouse.Release(*m_grid, point, click);
+      return false;
+    case WM_RBUTTONUP:
+      // A release away from the press only ends the move: the grid hears nothing, so no menu.
+      return m_mouse.Release(*m_grid, point, click) && !click;
+    default:
+      return false;
+  }
+}
+
 BOOL CBobView::PreTranslateMessage(MSG* msg) {
+  if (TrackGridRightDrag(*msg)) return TRUE;
   if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && (msg->lParam & 0x40000000) == 0) {
     const HWND box = m_symbolBox.GetSafeHwnd();
     if (box && (msg->hwnd == box || ::IsChild(box, msg->hwnd))) {

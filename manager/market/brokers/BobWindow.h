@@ -237,6 +237,8 @@ class CBobView : public CFormView {
   int WidthOf(int type, int entryWidth);
   // The box highlighted while its text differs from the symbol the window shows.
   void UpdateSymbolBoxColour();
+  // The right button held on the grid moves the window; true when `msg` was used up for it.
+  bool TrackGridRightDrag(const MSG& msg);
   // The window's click menu at `screen`.
   void ShowWindowMenu(CPoint screen);
   // The text a drag out of the grid carries: by broker the selected symbols, by symbol the

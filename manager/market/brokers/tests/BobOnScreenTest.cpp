@@ -202,6 +202,18 @@ TEST_F(BobOnScreen, ListsBrokersOfASymbolThenSymbolsOfABroker) {
   frame->GetWindowRect(&after);
   EXPECT_EQ(after.TopLeft(), CPoint(before.left + 20, before.top + 10));
   EXPECT_EQ(m_dialogs.Popups().size(), popups) << "a drag opens no menu";
+  // The same drag started on a line of the grid.
+  const CPoint onLine = CellPoint(view, 1, kBobSellValue);
+  QTest::mousePress(widget, Qt::RightButton, Qt::NoModifier, inWidget(onLine));
+  m_loop->PumpPending();
+  QTest::mouseMove(widget, inWidget(CPoint(onLine.x - 30, onLine.y + 15)));
+  m_loop->PumpPending();
+  QTest::mouseRelease(widget, Qt::RightButton, Qt::NoModifier,
+                      inWidget(CPoint(onLine.x - 30, onLine.y + 15)));
+  m_loop->PumpPending();
+  frame->GetWindowRect(&after);
+  EXPECT_EQ(after.TopLeft(), CPoint(before.left - 10, before.top + 25));
+  EXPECT_EQ(m_dialogs.Popups().size(), popups) << "nor one from the grid";
   m_dialogs.ChoosePopupCommand(CBobView::kCmdSelectAll);
   ASSERT_TRUE(screen_input::ClickAt(*m_presenter, frame->GetSafeHwnd(),
                                     CellPoint(view, 0, kBobSellValue), Qt::RightButton));

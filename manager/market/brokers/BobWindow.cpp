@@ -846,7 +846,9 @@ LRESULT CBobView::OnColumnDropped(WPARAM id, LPARAM places) {
   return 0;
 }
 
-DROPEFFECT CBobView::OnDragOver(COleDataObject*, DWORD, CPoint) { return DROPEFFECT_COPY; }
+DROPEFFECT CBobView::OnDragOver(COleDataObject*, DWORD, CPoint) {
+  return m_draggingSymbol ? DROPEFFECT_NONE : DROPEFFECT_COPY;
+}
 
 BOOL CBobView::OnDrop(COleDataObject* data, DROPEFFECT, CPoint) {
   CString text;
@@ -948,6 +950,17 @@ BOOL CBobView::OnCommand(WPARAM wParam, LPARAM lParam) {
   return CFormView::OnCommand(wParam, lParam);
 }
 
+void CBobView::DragCurrentSymbol() {
+  // The box's text as it stands; the window keeps following what it loaded (its pushed trades
+  // and the broker it asks for again), so nothing of its own changes here.
+  const CString symbol = GetSymbolText();
+  if (symbol.IsEmpty()) return;
+  m_draggingSymbol = true;
+  CWndGuard guard(this);
+  DragOneSymbol(symbol);
+  if (guard.IsAlive()) m_draggingSymbol = false;
+}
+
 bool CBobView::TrackGridRightDrag(const MSG& msg) {
   if (!m_grid || msg.hwnd != m_grid->GetSafeHwnd()) return false;
   const CPoint point(GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam));
@@ -973,6 +986,9 @@ bool CBobView::TrackGridRightDrag(const MSG& msg) {
 
 BOOL CBobView::PreTranslateMessage(MSG* msg) {
   if (TrackGridRightDrag(*msg)) return TRUE;
+  if (m_symbolDrag.Track(*msg, m_symbolBox.GetSafeHwnd(), [this] { DragCurrentSymbol(); })) {
+    return TRUE;
+  }
   if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && (msg->lParam & 0x40000000) == 0) {
     const HWND box = m_symbolBox.GetSafeHwnd();
     if (box && (msg->hwnd == box || ::IsChild(box, msg->hwnd))) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "guilib/DragAndDropInfo.h"
 #include "guilib/GridCell.h"
 #include "guilib/OrderCombos.h"
 #include "guilib/settings/OrvColumn.h"
@@ -237,6 +238,8 @@ class CBobView : public CFormView {
   int WidthOf(int type, int entryWidth);
   // The box highlighted while its text differs from the symbol the window shows.
   void UpdateSymbolBoxColour();
+  // The symbol shown, dragged out of the symbol box.
+  void DragCurrentSymbol();
   // The right button held on the grid moves the window; true when `msg` was used up for it.
   bool TrackGridRightDrag(const MSG& msg);
   // The window's click menu at `screen`.
@@ -266,4 +269,7 @@ class CBobView : public CFormView {
   LOGFONT m_font{};
   COleDropTarget m_dropTarget;
   CListRightDrag m_mouse;
+  CSymbolBoxDrag m_symbolDrag;
+  // Set while the window's own symbol is dragged: it does not drop back into the window.
+  bool m_draggingSymbol = false;
 };

@@ -20,8 +20,12 @@
 #include "manager/market/brokers/BobSettingsDlg.h"
 #include "manager/market/brokers/BobWindow.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
+#include "manager/trading/ticket/LevelOneFrame.h"
+#include "manager/trading/ticket/LevelOneView.h"
 #include "platform-qt/tests/ScreenInput.h"
+#include "platform/ui/core/Input.h"
 #include "platform/ui/services/Clipboard.h"
+#include "platform/ui/services/ScriptedDragDrop.h"
 #include "utility/MsgEnums.h"
 
 namespace {
@@ -394,6 +398,41 @@ TEST_F(BobOnScreen, AWindowClosedByHandLeavesTheLookNewOnesStartWith) {
                                      QString::fromUtf8(dragged.IncodeFixString().GetString())));
   EXPECT_EQ(frame->GetView()->CurrentSymbol(), "VALE3.BR");
   EXPECT_TRUE(frame->GetView()->IsBySymbol());
+
+  // The symbol dragged out of its box: a press that barely moves stays a click, a drag over its
+  // own window drops nothing, one over a ticket loads the symbol there.
+  auto* ticket = dynamic_cast<CLevelOneFrame*>(m_global->OpenLevelOneWindow(SWindowArgs()));
+  ASSERT_NE(ticket, nullptr);
+  ticket->SetWindowPos(static_cast<const CWnd*>(nullptr), 300, 600, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER);
+  auto* drags = dynamic_cast<ScriptedDragDrop*>(&GetDragDropService());
+  ASSERT_NE(drags, nullptr);
+  CWnd* edit = frame->GetView()->SymbolBox().GetWindow(GW_CHILD);
+  ASSERT_NE(edit, nullptr);
+  const CPoint press = ClientToScreenPoint(edit, CPoint(4, 4));
+  const auto dragTo = [&](CPoint drop) {
+    drags->OnNextDrag([drop] {
+      InjectMouseMove(drop);
+      InjectMouseUp(drop);
+    });
+    frame->BringToFront();
+    InjectMouseDown(press);
+    InjectMouseMove(CPoint(press.x + 1, press.y + 1));
+    EXPECT_EQ(drags->DragsRun(), 0) << "a click";
+    InjectMouseMove(CPoint(press.x + 12, press.y));
+    Advance(1000);
+  };
+  const std::size_t asked = m_quoteServer->GetQuoteRequests().size();
+  dragTo(ClientToScreenPoint(frame->GetView()->GetGrid(), CPoint(60, 60)));
+  EXPECT_EQ(drags->DragsRun(), 1);
+  EXPECT_EQ(m_quoteServer->GetQuoteRequests().size(), asked) << "not loaded again";
+  drags->Reset();
+  dragTo(ClientToScreenPoint(ticket->GetView(), CPoint(10, 10)));
+  EXPECT_EQ(drags->DragsRun(), 1);
+  EXPECT_TRUE(drags->Failures().empty());
+  EXPECT_EQ(ticket->GetView()->GetSymbolText(), "VALE3.BR");
+  EXPECT_EQ(frame->GetView()->CurrentSymbol(), "VALE3.BR");
+  ticket->DestroyWindow();
 
   // Saved with a layout, the window comes back with its symbol.
   frame->SaveInstance(1);

@@ -48,6 +48,12 @@ void WriteFrameKeys(const CBaseFrame& frame, const CString& file, const CString&
   stored.SetSwitch("Topmost", frame.IsTopmost());
 }
 
+CString WithInstanceLabel(const CString& title) {
+  if (!HasGlobal() || !TheGlobal().CmdLine.Multi) return title;
+  const CString& label = TheGlobal().Settings.InstanceSection;
+  return label.IsEmpty() ? title : label + " - " + title;
+}
+
 void ApplyControlBars(CBaseFrame& frame, bool title, bool menu, COrvStatusBar* status,
                       bool showStatus) {
   if (!title) frame.ModifyStyle(WS_CAPTION, 0, SWP_FRAMECHANGED);

@@ -30,6 +30,8 @@ SControlBars ReadControlBars(const CString& file, const CString& section);
 void ReadFrameKeys(CBaseFrame& frame, const CString& file, const CString& section);
 void WriteFrameKeys(const CBaseFrame& frame, const CString& file, const CString& section);
 
+// `title` with this instance's label in front when several stations run side by side.
+CString WithInstanceLabel(const CString& title);
 // After creation: takes the caption and the menu away when they are not to show, hides the
 // status bar when it is not, and paints the caption in this instance's colours when several
 // stations run side by side.

@@ -9,6 +9,7 @@
 #include "guilib/GridCtrl.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/admin/AppSettings.h"
+#include "manager/core/frame/FirmTableDialogs.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/frame/MainFrame.h"
@@ -336,6 +337,7 @@ ON_UPDATE_COMMAND_UI(CBobView::kCmdCopy, OnUpdateCopy)
 ON_COMMAND(CBobView::kCmdSelectAll, OnSelectAll)
 ON_COMMAND(CBobView::kCmdSettings, OnSettings)
 ON_COMMAND(CBobView::kCmdBrokerCodes, OnBrokerCodes)
+ON_COMMAND(CBobView::kCmdBrokerLookup, OnBrokerLookup)
 ON_COMMAND_EX(CBobView::kCmdExportAll, OnExportCommand)
 ON_COMMAND_EX(CBobView::kCmdExportSelection, OnExportCommand)
 ON_UPDATE_COMMAND_UI(CBobView::kCmdExportAll, OnUpdateExport)
@@ -755,6 +757,15 @@ void CBobView::OnBrokerCodes() {
   }
 }
 
+void CBobView::OnBrokerLookup() {
+  if (!HasGlobal()) return;
+  CBrokerCodeLookupDlg lookup(TheGlobal(), this);
+  CWndGuard guard(this);
+  if (TheGlobal().DoModal(&lookup, true) != IDOK || !guard.IsAlive()) return;
+  m_brokerBox.SetWindowText(lookup.GetCode());
+  LoadBroker();
+}
+
 void CBobView::OnCopy() {
   if (!m_grid || m_grid->GetSelectedCount() == 0) return;
   if (!OpenClipboard(GetSafeHwnd())) return;
@@ -835,7 +846,9 @@ LRESULT CBobView::OnColumnDropped(WPARAM id, LPARAM places) {
   return 0;
 }
 
-DROPEFFECT CBobView::OnDragOver(COleDataObject*, DWORD, CPoint) { return DROPEFFECT_COPY; }
+DROPEFFECT CBobView::OnDragOver(COleDataObject*, DWORD, CPoint) {
+  return m_draggingSymbol ? DROPEFFECT_NONE : DROPEFFECT_COPY;
+}
 
 BOOL CBobView::OnDrop(COleDataObject* data, DROPEFFECT, CPoint) {
   CString text;
@@ -937,7 +950,45 @@ BOOL CBobView::OnCommand(WPARAM wParam, LPARAM lParam) {
   return CFormView::OnCommand(wParam, lParam);
 }
 
+void CBobView::DragCurrentSymbol() {
+  // The box's text as it stands; the window keeps following what it loaded (its pushed trades
+  // and the broker it asks for again), so nothing of its own changes here.
+  const CString symbol = GetSymbolText();
+  if (symbol.IsEmpty()) return;
+  m_draggingSymbol = true;
+  CWndGuard guard(this);
+  DragOneSymbol(symbol);
+  if (guard.IsAlive()) m_draggingSymbol = false;
+}
+
+bool CBobView::TrackGridRightDrag(const MSG& msg) {
+  if (!m_grid || msg.hwnd != m_grid->GetSafeHwnd()) return false;
+  const CPoint point(GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam));
+  std::optional<CPoint> click;
+  switch (msg.message) {
+    case WM_RBUTTONDOWN:
+      // The grid still takes the press (focus, its click notification on release).
+      m_mouse.Press(*m_grid, m_frame, point);
+      return false;
+    case WM_MOUSEMOVE:
+      return m_mouse.Move(*m_grid, point);
+    case WM_LBUTTONDOWN:
+      // A left press ends a move without a menu.
+      m_mouse.Release(*m_grid, point, click);
+      return false;
+    case WM_RBUTTONUP:
+      // A release away from the press only ends the move: the grid hears nothing, so no menu.
+      return m_mouse.Release(*m_grid, point, click) && !click;
+    default:
+      return false;
+  }
+}
+
 BOOL CBobView::PreTranslateMessage(MSG* msg) {
+  if (TrackGridRightDrag(*msg)) return TRUE;
+  if (m_symbolDrag.Track(*msg, m_symbolBox.GetSafeHwnd(), [this] { DragCurrentSymbol(); })) {
+    return TRUE;
+  }
   if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && (msg->lParam & 0x40000000) == 0) {
     const HWND box = m_symbolBox.GetSafeHwnd();
     if (box && (msg->hwnd == box || ::IsChild(box, msg->hwnd))) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "guilib/DragAndDropInfo.h"
 #include "guilib/GridCell.h"
 #include "guilib/OrderCombos.h"
 #include "guilib/settings/OrvColumn.h"
@@ -132,6 +133,7 @@ class CBobView : public CFormView {
   static constexpr UINT kCmdExportAll = 32924;
   static constexpr UINT kCmdExportSelection = 33270;
   static constexpr UINT kCmdBrokerCodes = 33367;
+  static constexpr UINT kCmdBrokerLookup = 40001;
   // The menu of a data line.
   static constexpr UINT kLineMenu = 103;
   // The grid starts below the boxes.
@@ -212,6 +214,8 @@ class CBobView : public CFormView {
   BOOL OnExportCommand(UINT id);
   void OnUpdateExport(CCmdUI* cmd);
   void OnBrokerCodes();
+  // A Brazilian broker picked by name becomes the window's broker.
+  void OnBrokerLookup();
   void OnGridClick(NMHDR* header, LRESULT* result);
   void OnGridDblClick(NMHDR* header, LRESULT* result);
   void OnHeadingClick(NMHDR* header, LRESULT* result);
@@ -234,6 +238,10 @@ class CBobView : public CFormView {
   int WidthOf(int type, int entryWidth);
   // The box highlighted while its text differs from the symbol the window shows.
   void UpdateSymbolBoxColour();
+  // The symbol shown, dragged out of the symbol box.
+  void DragCurrentSymbol();
+  // The right button held on the grid moves the window; true when `msg` was used up for it.
+  bool TrackGridRightDrag(const MSG& msg);
   // The window's click menu at `screen`.
   void ShowWindowMenu(CPoint screen);
   // The text a drag out of the grid carries: by broker the selected symbols, by symbol the
@@ -261,4 +269,7 @@ class CBobView : public CFormView {
   LOGFONT m_font{};
   COleDropTarget m_dropTarget;
   CListRightDrag m_mouse;
+  CSymbolBoxDrag m_symbolDrag;
+  // Set while the window's own symbol is dragged: it does not drop back into the window.
+  bool m_draggingSymbol = false;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "guilib/NumberText.h"
 #include "guilib/OrvStatusBar.h"
@@ -171,11 +172,14 @@ BOOL CLocateBar::Create(CWnd* parent, UINT templateId, UINT style, UINT barId) {
 void CLocateBar::FillAccounts() {
   m_account.ResetContent();
   if (!HasGlobal()) return;
+  std::vector<CString> names;
   for (const auto& [name, account] : TheGlobal().Cache.GetAccounts()) {
     if (!name.IsEmpty() && account && (account->Flags & kLocateAccountFlag) != 0) {
       m_account.AddString(name);
+      names.push_back(name);
     }
   }
+  WidenDropDown(m_account, m_account, names);
   if (m_account.GetCount() > 0) m_account.SetCurSel(0);
 }
 
@@ -359,6 +363,12 @@ void CLocateFrame::OnStartupComplete() {
 void CLocateFrame::OnSettingsChanged(const SSettingsChange& change) {
   CBaseFrame::OnSettingsChanged(change);
   m_bar.FillDestinations();
+  // The instance's colours may have changed; a hidden caption stays without its own.
+  if (HasGlobal() && TheGlobal().CmdLine.Multi && GetCustomCaption()) ShowInstanceCaption();
+}
+
+void CLocateFrame::SetWindowTitle(const CString& text) {
+  CBaseFrame::SetWindowTitle(WithInstanceLabel(text));
 }
 
 void CLocateFrame::ShowCounts() {

@@ -103,6 +103,7 @@ class CLocateFrame : public CBaseFrame {
   void OnAccountsLoaded() override;
   void OnStartupComplete() override;
   void OnSettingsChanged(const SSettingsChange& change) override;
+  void SetWindowTitle(const CString& text) override;
   void OnMailIndicatorChanged() override;
   void SaveInstance(int number) override;
   void SaveSettings() override;

@@ -217,11 +217,7 @@ void CSingleMonitorFrame::OnSysCommand(UINT id, LPARAM lParam) {
 }
 
 void CSingleMonitorFrame::SetWindowTitle(const CString& text) {
-  CString title = text;
-  if (HasGlobal() && TheGlobal().CmdLine.Multi && !TheGlobal().Settings.InstanceSection.IsEmpty()) {
-    title = TheGlobal().Settings.InstanceSection + " - " + title;
-  }
-  CBaseFrame::SetWindowTitle(title);
+  CBaseFrame::SetWindowTitle(WithInstanceLabel(text));
 }
 
 COrvStatusBar* CSingleMonitorFrame::GetStatusBar() const {

@@ -623,54 +623,11 @@ DROPEFFECT CLevelOneView::BeginSymbolDrag() {
   CString symbol = GetSymbolText();
   symbol.Trim();
   if (symbol.IsEmpty()) return DROPEFFECT_NONE;
-  CDragAndDropInfo info;
-  info.Symbols.AddTail(symbol);
-  COleDataSource source;
-  if (!source.CacheGlobalData(CF_UNICODETEXT, GlobalAllocUnicodeText(info.IncodeFixString()))) {
-    return DROPEFFECT_NONE;
-  }
   m_draggingSymbol = true;
   CWndGuard guard(this);
-  const DROPEFFECT effect = source.DoDragDrop(DROPEFFECT_COPY);
+  const DROPEFFECT effect = DragOneSymbol(symbol);
   if (guard.IsAlive()) m_draggingSymbol = false;
   return effect;
-}
-
-bool CLevelOneView::TrackSymbolDrag(const MSG& msg) {
-  // How far the pointer moves with the button held before a press becomes a drag.
-  constexpr int kDragDistance = 4;
-  // The box's edit field (the combo's child).
-  const HWND edit = msg.hwnd;
-  if (!edit || !m_symbolBox.GetSafeHwnd() || ::GetParent(edit) != m_symbolBox.GetSafeHwnd()) {
-    if (msg.message == WM_LBUTTONUP) m_symbolPressed = false;
-    return false;
-  }
-  const CPoint point(GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam));
-  switch (msg.message) {
-    case WM_LBUTTONDOWN:
-      m_symbolPressed = true;
-      m_symbolPress = point;
-      return false;
-    case WM_MOUSEMOVE:
-      if (!m_symbolPressed || (msg.wParam & MK_LBUTTON) == 0) {
-        m_symbolPressed = false;
-        return false;
-      }
-      if (std::abs(point.x - m_symbolPress.x) < kDragDistance &&
-          std::abs(point.y - m_symbolPress.y) < kDragDistance) {
-        return false;
-      }
-      m_symbolPressed = false;
-      // The edit's own selection drag gives way to the symbol's.
-      if (::GetCapture() == edit) ReleaseCapture();
-      BeginSymbolDrag();
-      return true;
-    case WM_LBUTTONUP:
-      m_symbolPressed = false;
-      return false;
-    default:
-      return false;
-  }
 }
 
 BOOL CLevelOneView::OnDrop(COleDataObject* data, DROPEFFECT, CPoint) {
@@ -678,7 +635,9 @@ BOOL CLevelOneView::OnDrop(COleDataObject* data, DROPEFFECT, CPoint) {
 }
 
 BOOL CLevelOneView::PreTranslateMessage(MSG* msg) {
-  if (TrackSymbolDrag(*msg)) return TRUE;
+  if (m_symbolDrag.Track(*msg, m_symbolBox.GetSafeHwnd(), [this] { BeginSymbolDrag(); })) {
+    return TRUE;
+  }
   const bool firstPress = msg->message == WM_KEYDOWN && !(msg->lParam & (1 << 30)) && m_frame &&
                           !m_frame->IsQuickOeMode();
   if (firstPress && msg->wParam == VK_BACK) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "guilib/DragAndDropInfo.h"
 #include "guilib/OrderCombos.h"
 #include "guilib/OrvButton.h"
 #include "guilib/PriceSpinCombo.h"
@@ -189,9 +190,6 @@ class CLevelOneView : public CFormView {
   void OnQuantityStep(NMHDR* header, LRESULT* result);
   HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT kind);
   DECLARE_MESSAGE_MAP()
-  // A press in the symbol box's edit that moves past the drag distance with the button held
-  // drags the symbol out; a plain click still places the caret. True when a drag ran.
-  bool TrackSymbolDrag(const MSG& msg);
 
  protected:
   void AfterSend();
@@ -231,9 +229,8 @@ class CLevelOneView : public CFormView {
   CString m_destText;
   CString m_symbolText;
   bool m_active = true;
-  bool m_symbolPressed = false;
   bool m_draggingSymbol = false;
-  CPoint m_symbolPress;
+  CSymbolBoxDrag m_symbolDrag;
   bool m_stopSends = false;
   UINT m_lastFault = 0;
 };

@@ -16,11 +16,16 @@
 #include "guilib/GridCtrl.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/admin/AppSettings.h"
+#include "manager/core/frame/FirmTableDialogs.h"
 #include "manager/market/brokers/BobSettingsDlg.h"
 #include "manager/market/brokers/BobWindow.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
+#include "manager/trading/ticket/LevelOneFrame.h"
+#include "manager/trading/ticket/LevelOneView.h"
 #include "platform-qt/tests/ScreenInput.h"
+#include "platform/ui/core/Input.h"
 #include "platform/ui/services/Clipboard.h"
+#include "platform/ui/services/ScriptedDragDrop.h"
 #include "utility/MsgEnums.h"
 
 namespace {
@@ -201,6 +206,18 @@ TEST_F(BobOnScreen, ListsBrokersOfASymbolThenSymbolsOfABroker) {
   frame->GetWindowRect(&after);
   EXPECT_EQ(after.TopLeft(), CPoint(before.left + 20, before.top + 10));
   EXPECT_EQ(m_dialogs.Popups().size(), popups) << "a drag opens no menu";
+  // The same drag started on a line of the grid.
+  const CPoint onLine = CellPoint(view, 1, kBobSellValue);
+  QTest::mousePress(widget, Qt::RightButton, Qt::NoModifier, inWidget(onLine));
+  m_loop->PumpPending();
+  QTest::mouseMove(widget, inWidget(CPoint(onLine.x - 30, onLine.y + 15)));
+  m_loop->PumpPending();
+  QTest::mouseRelease(widget, Qt::RightButton, Qt::NoModifier,
+                      inWidget(CPoint(onLine.x - 30, onLine.y + 15)));
+  m_loop->PumpPending();
+  frame->GetWindowRect(&after);
+  EXPECT_EQ(after.TopLeft(), CPoint(before.left - 10, before.top + 25));
+  EXPECT_EQ(m_dialogs.Popups().size(), popups) << "nor one from the grid";
   m_dialogs.ChoosePopupCommand(CBobView::kCmdSelectAll);
   ASSERT_TRUE(screen_input::ClickAt(*m_presenter, frame->GetSafeHwnd(),
                                     CellPoint(view, 0, kBobSellValue), Qt::RightButton));
@@ -294,6 +311,51 @@ TEST_F(BobOnScreen, ListsBrokersOfASymbolThenSymbolsOfABroker) {
   EXPECT_TRUE(saved.Has("Font"));
 }
 
+TEST_F(BobOnScreen, ABrokerFoundByNameListsItsSymbols) {
+  ASSERT_NO_FATAL_FAILURE(LogInBrazilian());
+  m_quoteServer->SetBrokerBook({{"PETR4.BR", "42", 1, 100, 1005.5, 3, 300, 2990.25},
+                                {"VALE3.BR", "42", 2, 1000, 61000.0, 0, 0, 0.0}});
+  CBobFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  CBobView& view = *frame->GetView();
+  const auto clickLine = [&](CListCtrl& list, int line) {
+    CRect cell;
+    list.GetItemRect(line, &cell, LVIR_LABEL);
+    CPoint point(cell.left + 8, cell.CenterPoint().y);
+    list.ClientToScreen(&point);
+    return screen_input::ClickAt(*m_presenter, list.GetSafeHwnd(), point);
+  };
+  // Cancelled, the window stays as it was.
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    ASSERT_TRUE(
+        screen_input::ClickControl(*m_presenter, dialog->GetDlgItem(IDCANCEL)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CBobView::kCmdBrokerLookup));
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  EXPECT_TRUE(view.IsBySymbol());
+  EXPECT_TRUE(BookRequests().empty());
+
+  // The brokers come by name: "Beta Corretora" (42) before "Nu Investimentos" (27).
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& lookup = *dynamic_cast<CBrokerCodeLookupDlg*>(dialog);
+    ASSERT_TRUE(clickLine(lookup.List(), 0));
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, dialog->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CBobView::kCmdBrokerLookup));
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+  EXPECT_FALSE(view.IsBySymbol());
+  EXPECT_EQ(view.GetBrokerText(), "42");
+  EXPECT_EQ(view.CurrentBroker(), "42");
+  EXPECT_EQ(view.GetBrokerNameText(), "Beta Corretora");
+  ASSERT_TRUE(WaitFor([&] { return view.GetGrid()->GetRowCount() == 3; }));
+  ASSERT_EQ(BookRequests().size(), 1u);
+  EXPECT_EQ(BookRequests().back().syms, std::vector<CString>{"42@*"});
+  EXPECT_EQ(Column(view, kBobSymbol), (std::vector<CString>{"PETR4.BR", "VALE3.BR"}));
+}
+
 TEST_F(BobOnScreen, AWindowClosedByHandLeavesTheLookNewOnesStartWith) {
   ASSERT_NO_FATAL_FAILURE(LogInBrazilian());
   CBobFrame* frame = OpenFromMenu();
@@ -336,6 +398,41 @@ TEST_F(BobOnScreen, AWindowClosedByHandLeavesTheLookNewOnesStartWith) {
                                      QString::fromUtf8(dragged.IncodeFixString().GetString())));
   EXPECT_EQ(frame->GetView()->CurrentSymbol(), "VALE3.BR");
   EXPECT_TRUE(frame->GetView()->IsBySymbol());
+
+  // The symbol dragged out of its box: a press that barely moves stays a click, a drag over its
+  // own window drops nothing, one over a ticket loads the symbol there.
+  auto* ticket = dynamic_cast<CLevelOneFrame*>(m_global->OpenLevelOneWindow(SWindowArgs()));
+  ASSERT_NE(ticket, nullptr);
+  ticket->SetWindowPos(static_cast<const CWnd*>(nullptr), 300, 600, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER);
+  auto* drags = dynamic_cast<ScriptedDragDrop*>(&GetDragDropService());
+  ASSERT_NE(drags, nullptr);
+  CWnd* edit = frame->GetView()->SymbolBox().GetWindow(GW_CHILD);
+  ASSERT_NE(edit, nullptr);
+  const CPoint press = ClientToScreenPoint(edit, CPoint(4, 4));
+  const auto dragTo = [&](CPoint drop) {
+    drags->OnNextDrag([drop] {
+      InjectMouseMove(drop);
+      InjectMouseUp(drop);
+    });
+    frame->BringToFront();
+    InjectMouseDown(press);
+    InjectMouseMove(CPoint(press.x + 1, press.y + 1));
+    EXPECT_EQ(drags->DragsRun(), 0) << "a click";
+    InjectMouseMove(CPoint(press.x + 12, press.y));
+    Advance(1000);
+  };
+  const std::size_t asked = m_quoteServer->GetQuoteRequests().size();
+  dragTo(ClientToScreenPoint(frame->GetView()->GetGrid(), CPoint(60, 60)));
+  EXPECT_EQ(drags->DragsRun(), 1);
+  EXPECT_EQ(m_quoteServer->GetQuoteRequests().size(), asked) << "not loaded again";
+  drags->Reset();
+  dragTo(ClientToScreenPoint(ticket->GetView(), CPoint(10, 10)));
+  EXPECT_EQ(drags->DragsRun(), 1);
+  EXPECT_TRUE(drags->Failures().empty());
+  EXPECT_EQ(ticket->GetView()->GetSymbolText(), "VALE3.BR");
+  EXPECT_EQ(frame->GetView()->CurrentSymbol(), "VALE3.BR");
+  ticket->DestroyWindow();
 
   // Saved with a layout, the window comes back with its symbol.
   frame->SaveInstance(1);

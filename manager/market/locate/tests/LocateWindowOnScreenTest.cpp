@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "guilib/Caption.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/services/WindowKinds.h"
 #include "manager/market/locate/LocateOfferDlg.h"
@@ -15,6 +16,8 @@
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "platform-qt/tests/ScreenInput.h"
+#include "platform/ui/core/SysMetrics.h"
+#include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 
 namespace {
@@ -26,11 +29,18 @@ constexpr int kCancelRight = 0x08;
 class LocateWindowOnScreen : public SessionOnScreen {
  protected:
   // The demo book with a desk account that may borrow and a destination that takes locates.
-  CMainFrame* LogIn() {
+  // `wideAccount`, when given, is one more desk account that may borrow.
+  CMainFrame* LogIn(const char* wideAccount = nullptr) {
     UseQuoteServer();
     COrderServer::SBook book = COrderServer::DemoBook();
     for (CAcctItem& account : book.accounts) {
       if (account.Acct == "DEMO2") account.Flags |= kLocateAccountFlag;
+    }
+    if (wideAccount) {
+      CAcctItem wide = book.accounts.front();
+      wide.Acct = wideAccount;
+      wide.Flags |= kLocateAccountFlag;
+      book.accounts.push_back(wide);
     }
     CPropDestItem locates;
     locates.Dest = "LOCX";
@@ -179,6 +189,39 @@ TEST_F(LocateWindowOnScreen, ALocateIsAskedForOfferedAndAcceptedAndTheOpenOnesCa
   const CSettingsSection saved(m_global->GetLayoutFileName(), CLocateFrame::kSection);
   EXPECT_EQ(saved.Text("OrderCols"), "0 1 2 3 4 5 6 7 8");
   EXPECT_EQ(saved.Text("ControlBars"), "1,1,0,1");
+}
+
+TEST_F(LocateWindowOnScreen, SideBySideStationsNameTheirWindowAndAccountsDropWideEnough) {
+  m_global->CmdLine.Multi = true;
+  m_global->Settings.InstanceSection = "Desk B";
+  ASSERT_NE(LogIn("LONGDESKACCOUNTFORBORROWING"), nullptr);
+  CLocateFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  CString caption;
+  frame->GetWindowText(caption);
+  EXPECT_EQ(caption.Left(9), "Desk B - ") << caption.Str();
+
+  // The drop-down shows the longest account whole, beside its scroll bar.
+  auto* accounts = dynamic_cast<CComboBox*>(frame->Bar().GetDlgItem(kLocateAcctCombo));
+  ASSERT_NE(accounts, nullptr);
+  ASSERT_GE(accounts->FindStringExact(-1, "LONGDESKACCOUNTFORBORROWING"), 0);
+  CClientDC dc(accounts);
+  CFont* old = dc.SelectObject(accounts->GetFont());
+  const int wanted =
+      dc.GetTextExtent("LONGDESKACCOUNTFORBORROWING").cx + GetSystemMetrics(SM_CXVSCROLL);
+  dc.SelectObject(old);
+  CRect box;
+  accounts->GetWindowRect(&box);
+  ASSERT_GT(wanted, box.Width()) << "the name is wider than the box";
+  EXPECT_GE(accounts->GetDroppedWidth(), wanted);
+
+  // The instance's colours follow a change of the settings.
+  ASSERT_NE(frame->GetCustomCaption(), nullptr);
+  m_global->Settings.ActiveColor = RGB(10, 120, 30);
+  frame->OnSettingsChanged({});
+  EXPECT_EQ(frame->GetCustomCaption()->GetBackground()->GetActiveColor(), RGB(10, 120, 30));
+  screen_input::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "locate-multi.png");
 }
 
 }  // namespace

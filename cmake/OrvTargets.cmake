@@ -8,6 +8,10 @@ function(orv_compile_as_test target)
   # The tests' own units optimise less than the code they test: -O2 took a fifth longer to
   # compile them, for programs that spend their time in the libraries.
   target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O1>)
+  # One kind of code for every test unit, whether its program links the presenter (whose
+  # libraries ask for position-independent code) or not: they share one precompiled header.
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  target_compile_options(${target} PRIVATE -fPIC)
 endfunction()
 
 # orv_add_tests(<name> SOURCES <files...> LIBS <targets...>)
@@ -22,6 +26,7 @@ function(orv_add_tests name)
   orv_compile_as_test(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} orvtestsupport orvtestchecks GTest::gtest
     GTest::gmock GTest::gtest_main)
+  set_property(GLOBAL APPEND PROPERTY ORV_TEST_PROGRAMS ${name})
   # One CTest entry per program rather than per test: starting a process per test costs more
   # than the tests themselves, above all under the sanitizers.
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1
@@ -140,4 +145,18 @@ function(orv_precompile target header)
   if(ORV_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     target_precompile_headers(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${header})
   endif()
+endfunction()
+
+# orv_share_test_pch(): every test program reuses the precompiled header of orvtestchecks, so
+# that the test units parse gtest, gmock and the libraries' common headers once a build rather
+# than once a program. Called once every folder is added: the header's target comes after the
+# platform's tests.
+function(orv_share_test_pch)
+  if(NOT (ORV_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang") OR NOT TARGET orvtestchecks)
+    return()
+  endif()
+  get_property(programs GLOBAL PROPERTY ORV_TEST_PROGRAMS)
+  foreach(program ${programs})
+    set_target_properties(${program} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM orvtestchecks)
+  endforeach()
 endfunction()

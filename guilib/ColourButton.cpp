@@ -12,7 +12,8 @@
 namespace {
 // The button theme's push button and its states.
 constexpr int kPushButtonPart = 1;
-constexpr int kNormal = 1, kHot = 2, kPressed = 3, kDisabled = 4;
+constexpr int kColourButtonNormal = 1, kColourButtonHot = 2, kColourButtonPressed = 3,
+              kColourButtonDisabled = 4;
 }  // namespace
 
 IMPLEMENT_DYNCREATE(CColourButton, CButton)
@@ -131,10 +132,10 @@ void CColourButton::DrawItem(LPDRAWITEMSTRUCT item) {
   HTHEME theme = IsThemeActive() ? OpenThemeData(m_hWnd, "BUTTON") : nullptr;
   if (theme) {
     DrawThemeParentBackground(m_hWnd, *dc, &r);
-    const int look = disabled                 ? kDisabled
-                     : selected               ? kPressed
-                     : (state & ODS_HOTLIGHT) ? kHot
-                                              : kNormal;
+    const int look = disabled                 ? kColourButtonDisabled
+                     : selected               ? kColourButtonPressed
+                     : (state & ODS_HOTLIGHT) ? kColourButtonHot
+                                              : kColourButtonNormal;
     DrawThemeBackground(theme, *dc, kPushButtonPart, look, &r, nullptr);
     CRect content;
     GetThemeBackgroundContentRect(theme, *dc, kPushButtonPart, look, &r, &content);

@@ -32,7 +32,7 @@ constexpr int kUncheckedNormal = 1;
 constexpr int kCheckedDisabled = 8;
 constexpr int kUncheckedDisabled = 4;
 // Theme part and state of a scroll bar's arrow button pointing down.
-constexpr int kArrowButtonPart = 1;
+constexpr int kGridCellKindsArrowButtonPart = 1;
 constexpr int kArrowDownNormal = 5;
 
 // Copies `source`'s own fields when it is of the same class.
@@ -312,8 +312,8 @@ BOOL CGridCellCombo::Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd
     CRect drawn = button;
     if (theme) {
       DrawThemeParentBackground(grid->GetSafeHwnd(), dc->GetSafeHdc(), &drawn);
-      DrawThemeBackground(theme, dc->GetSafeHdc(), kArrowButtonPart, kArrowDownNormal, &drawn,
-                          nullptr);
+      DrawThemeBackground(theme, dc->GetSafeHdc(), kGridCellKindsArrowButtonPart, kArrowDownNormal,
+                          &drawn, nullptr);
       CloseThemeData(theme);
     } else {
       dc->DrawFrameControl(&drawn, DFC_SCROLL, DFCS_SCROLLDOWN);

@@ -16,8 +16,8 @@
 namespace {
 
 // The wide forms of the header notifications, which a header of a wide program sends.
-constexpr UINT kHdnDividerDblClickW = 0u - 325u;
-constexpr UINT kHdnBeginTrackW = 0u - 326u;
+constexpr UINT kOrvHeaderCtrlHdnDividerDblClickW = 0u - 325u;
+constexpr UINT kOrvHeaderCtrlHdnBeginTrackW = 0u - 326u;
 constexpr UINT kHdnEndTrackW = 0u - 327u;
 
 constexpr COLORREF kFlat = RGB(106, 106, 106);
@@ -30,11 +30,11 @@ IMPLEMENT_DYNAMIC(COrvHeaderCtrl, CHeaderCtrl)
 BEGIN_MESSAGE_MAP(COrvHeaderCtrl, CHeaderCtrl)
 ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, OnCustomDraw)
 ON_NOTIFY_REFLECT_EX(HDN_BEGINTRACK, OnBeginTrack)
-ON_NOTIFY_REFLECT_EX(kHdnBeginTrackW, OnBeginTrack)
+ON_NOTIFY_REFLECT_EX(kOrvHeaderCtrlHdnBeginTrackW, OnBeginTrack)
 ON_NOTIFY_REFLECT_EX(HDN_ENDTRACK, OnEndTrack)
 ON_NOTIFY_REFLECT_EX(kHdnEndTrackW, OnEndTrack)
 ON_NOTIFY_REFLECT_EX(HDN_DIVIDERDBLCLICK, OnDividerDblClick)
-ON_NOTIFY_REFLECT_EX(kHdnDividerDblClickW, OnDividerDblClick)
+ON_NOTIFY_REFLECT_EX(kOrvHeaderCtrlHdnDividerDblClickW, OnDividerDblClick)
 ON_NOTIFY_REFLECT_EX(HDN_ENDDRAG, OnEndDrag)
 ON_MESSAGE(HDM_LAYOUT, OnLayout)
 ON_WM_SIZE()

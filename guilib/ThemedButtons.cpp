@@ -9,9 +9,10 @@
 namespace {
 
 // Parts and states of the "BUTTON" and "COMBOBOX" theme classes.
-constexpr int kPushButton = 1;
+constexpr int kThemedButtonsPushButton = 1;
 constexpr int kComboDropDown = 1, kComboBorder = 4;
-constexpr int kNormal = 1, kHot = 2, kPressed = 3, kDisabled = 4, kDefaulted = 5;
+constexpr int kThemedButtonsNormal = 1, kThemedButtonsHot = 2, kThemedButtonsPressed = 3,
+              kThemedButtonsDisabled = 4, kDefaulted = 5;
 
 // At the erase and the paint stage: the parent's background behind the button (at the erase
 // stage) and the theme data of `themeClass`. Null at other stages, or when the theme cannot be
@@ -55,17 +56,18 @@ void CThemedImageButton::OnCustomDraw(NMHDR* header, LRESULT* result) {
   const bool pushLike = (style & BS_PUSHLIKE) != 0;
   const bool set = pushLike && GetCheck() == BST_CHECKED;
   const bool pressed = (draw->uItemState & CDIS_SELECTED) != 0;
-  int state = defaultButton ? kDefaulted : kNormal;
+  int state = defaultButton ? kDefaulted : kThemedButtonsNormal;
   if (!IsWindowEnabled()) {
-    state = kDisabled;
+    state = kThemedButtonsDisabled;
   } else if (pressed || (set && !(draw->uItemState & CDIS_HOT))) {
-    state = kPressed;
+    state = kThemedButtonsPressed;
   } else if (draw->uItemState & CDIS_HOT) {
-    state = kHot;
+    state = kThemedButtonsHot;
   }
-  DrawThemeBackground(theme, draw->hdc, kPushButton, state, &bounds, nullptr);
+  DrawThemeBackground(theme, draw->hdc, kThemedButtonsPushButton, state, &bounds, nullptr);
   CRect content;
-  GetThemeBackgroundContentRect(theme, draw->hdc, kPushButton, state, &bounds, &content);
+  GetThemeBackgroundContentRect(theme, draw->hdc, kThemedButtonsPushButton, state, &bounds,
+                                &content);
   CloseThemeData(theme);
 
   const bool bitmap = (style & BS_BITMAP) != 0;
@@ -107,10 +109,10 @@ void CThemedCbButton::OnCustomDraw(NMHDR* header, LRESULT* result) {
   HTHEME theme = BeginThemedDraw(m_hWnd, *draw, "COMBOBOX");
   if (!theme) return;
   const CRect bounds(draw->rc);
-  const int state = !IsWindowEnabled()                   ? kDisabled
-                    : (draw->uItemState & CDIS_SELECTED) ? kPressed
-                    : (draw->uItemState & CDIS_HOT)      ? kHot
-                                                         : kNormal;
+  const int state = !IsWindowEnabled()                   ? kThemedButtonsDisabled
+                    : (draw->uItemState & CDIS_SELECTED) ? kThemedButtonsPressed
+                    : (draw->uItemState & CDIS_HOT)      ? kThemedButtonsHot
+                                                         : kThemedButtonsNormal;
   DrawThemeBackground(theme, draw->hdc, kComboBorder, state, &bounds, nullptr);
   CRect arrow = bounds;
   arrow.DeflateRect(1, 1);

@@ -15,8 +15,6 @@
 
 namespace {
 
-bool WouldBlock(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
-
 // Whether an announcement switches the stream to compression.
 bool AnnouncesCompression(CBaseMsg* received) {
   CCompressionMsg announcement(received);
@@ -104,7 +102,7 @@ bool CBaseSocket::Send(const char* data, int length) {
       written += static_cast<int>(n);
     } else if (n < 0 && errno == EINTR) {
       continue;
-    } else if (n < 0 && WouldBlock(errno)) {
+    } else if (n < 0 && SocketWouldBlock(errno)) {
       return QueueData(data + written, length - written);
     } else {
       return false;
@@ -166,7 +164,7 @@ bool CBaseSocket::SendQueued() {
         head->Consume(static_cast<int>(n));
       } else if (n < 0 && errno == EINTR) {
         continue;
-      } else if (n < 0 && WouldBlock(errno)) {
+      } else if (n < 0 && SocketWouldBlock(errno)) {
         return true;
       } else {
         m_queue.PopHead();
@@ -205,7 +203,7 @@ CBaseSocket::ReadResult CBaseSocket::Receive() {
   ssize_t n = ::recv(m_fd, into, static_cast<std::size_t>(room), 0);
   if (n == 0) return ReadResult::Closed;
   if (n < 0) {
-    if (WouldBlock(errno) || errno == EINTR) return ReadResult::Ok;
+    if (SocketWouldBlock(errno) || errno == EINTR) return ReadResult::Ok;
     return ReadResult::Error;
   }
   if (IsCompressed()) {

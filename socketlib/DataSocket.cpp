@@ -55,8 +55,6 @@ std::atomic<std::uint64_t> g_nextSerial{1};
 
 void DeleteReceivedMsg(UINT, WPARAM, LPARAM lParam) { delete reinterpret_cast<CBaseMsg*>(lParam); }
 
-bool WouldBlock(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
-
 }  // namespace
 
 CDataSocket::CDataSocket(HWND owner, bool notifySend, bool echoPing)
@@ -171,7 +169,7 @@ CDataSocket::SQueueWrite CDataSocket::WriteQueue() {
         continue;
       }
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0 && WouldBlock(errno)) {
+      if (n < 0 && SocketWouldBlock(errno)) {
         written.outcome = SQueueWrite::Outcome::WouldBlock;
         return written;
       }
@@ -426,7 +424,7 @@ void CDataSocket::OnReceive(int) {
     return;
   }
   if (n < 0) {
-    if (WouldBlock(errno) || errno == EINTR) return;
+    if (SocketWouldBlock(errno) || errno == EINTR) return;
     m_lastErrorCode = errno;
     Fail("Receive error");
     return;
@@ -601,7 +599,7 @@ bool CDataSocket::SendPlain(const char* data, int length, bool report) {
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && WouldBlock(errno)) {
+    if (n < 0 && SocketWouldBlock(errno)) {
       if (!QueueUnsent(data + written, length - written, true)) return false;
       m_writeNoticeArmed = true;
       UpdateWatch();
@@ -887,7 +885,7 @@ bool CDataSocket::ReceiveSsl() {
     int error = SSL_get_error(m_ssl, r);
     if (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE) return true;
     if ((error == SSL_ERROR_SSL || error == SSL_ERROR_SYSCALL) && r < 0 &&
-        WouldBlock(socketError)) {
+        SocketWouldBlock(socketError)) {
       return true;
     }
     m_lastSslError = error;

@@ -4,6 +4,8 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <cerrno>
+
 #include "platform/base/String.h"
 
 // The dotted (or IPv6) text and the port of an address; false for other families.
@@ -20,3 +22,6 @@ bool ResolveAddress(const char* host, unsigned port, sockaddr_storage& out, sock
 CString LocalHostName();
 // SO_ERROR of a socket: the result of a finished non-blocking connect.
 int PendingSocketError(int fd);
+
+// Whether a failed call on a non-blocking socket only found it not ready.
+inline bool SocketWouldBlock(int error) { return error == EAGAIN || error == EWOULDBLOCK; }

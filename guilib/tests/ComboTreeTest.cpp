@@ -7,17 +7,17 @@
 
 namespace {
 
-constexpr UINT kComboId = 1600;
+constexpr UINT kComboTreeId = 1600;
 
 class TreeCombos : public ControlWindowsTest {
  protected:
   void MakeCombo(bool checkboxes, CWnd* parent = nullptr, CRect rect = CRect(20, 20, 220, 42)) {
     m_combo.SetHasCheckboxes(checkboxes);
-    ASSERT_TRUE(m_combo.Create(rect, 200, 150, parent ? parent : &m_parent, kComboId));
+    ASSERT_TRUE(m_combo.Create(rect, 200, 150, parent ? parent : &m_parent, kComboTreeId));
   }
   // The combo's notification codes, in order, since the last call.
   std::vector<UINT> Codes() {
-    std::vector<UINT> codes = m_parent.CommandCodes(kComboId);
+    std::vector<UINT> codes = m_parent.CommandCodes(kComboTreeId);
     std::vector<UINT> fresh(codes.begin() + static_cast<long>(m_seen), codes.end());
     m_seen = codes.size();
     return fresh;
@@ -230,7 +230,7 @@ TEST_F(TreeCombos, WithoutTheCheckBitmapTheControlIsNotMade) {
   ASSERT_TRUE(m_parent.CreateTop());
   m_screen->Dialogs().ExpectMessageBox(IDOK, "COMBOTREECHECKS");
   m_combo.SetHasCheckboxes(true);
-  EXPECT_EQ(m_combo.Create(CRect(20, 20, 220, 42), 200, 150, &m_parent, kComboId), 0);
+  EXPECT_EQ(m_combo.Create(CRect(20, 20, 220, 42), 200, 150, &m_parent, kComboTreeId), 0);
   EXPECT_TRUE(m_screen->Dialogs().Failures().empty());
   EXPECT_FALSE(m_screen->Dialogs().HasUnusedScript());
   ComboTree orphan;

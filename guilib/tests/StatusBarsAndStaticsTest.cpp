@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr COLORREF kRed = RGB(200, 0, 0);
+constexpr COLORREF kStatusRed = RGB(200, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kYellow = RGB(255, 255, 0);
 
@@ -64,7 +64,7 @@ class StatusBarPanes : public ControlWindowsTest {
 };
 
 TEST_F(StatusBarPanes, APaneHasItsOwnColoursAlignmentAndBoldness) {
-  m_bar.SetBkgrndColor(0, kRed);
+  m_bar.SetBkgrndColor(0, kStatusRed);
   m_bar.SetTextColor(0, kWhite);
   m_bar.SetTextFormat(0, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
   m_bar.SetBold(0, true);
@@ -76,7 +76,7 @@ TEST_F(StatusBarPanes, APaneHasItsOwnColoursAlignmentAndBoldness) {
   EXPECT_EQ(connected->textColor, kWhite);
   EXPECT_EQ(connected->font.weight & 700, 700);
   const CRect pane0 = PaneRect(0);
-  EXPECT_EQ(picture.ColorAt(CPoint(pane0.right - 10, pane0.CenterPoint().y)), kRed);
+  EXPECT_EQ(picture.ColorAt(CPoint(pane0.right - 10, pane0.CenterPoint().y)), kStatusRed);
   // The owner's rectangle lies inside the pane's border: the text starts one pixel into it.
   EXPECT_LE(connected->rect.left, pane0.left + 3);
   EXPECT_GE(connected->rect.left, pane0.left + 1);
@@ -149,7 +149,7 @@ TEST_F(StaticTexts, AStaticPaintsItsColoursAndAlignmentOrItsBitmapAlone) {
   COrvStatic label;
   ASSERT_TRUE(label.Create("Net", WS_CHILD | WS_VISIBLE, CRect(10, 10, 110, 30), &m_parent, 2001));
   label.SetTextColor(kYellow);
-  label.SetBkgrndColor(kRed);
+  label.SetBkgrndColor(kStatusRed);
   label.m_nAlignment = DT_LEFT;
   LOGFONT lf;
   lf.lfHeight = -15;
@@ -161,7 +161,7 @@ TEST_F(StaticTexts, AStaticPaintsItsColoursAndAlignmentOrItsBitmapAlone) {
   EXPECT_EQ(text->textColor, kYellow);
   EXPECT_EQ(text->font.height, -15);
   EXPECT_EQ(text->rect.left, 1);
-  EXPECT_EQ(picture.ColorAt(CPoint(90, 10)), kRed);
+  EXPECT_EQ(picture.ColorAt(CPoint(90, 10)), kStatusRed);
 
   CBitmap bitmap;
   bitmap.CreateBitmap(100, 20, 1, 32, nullptr);

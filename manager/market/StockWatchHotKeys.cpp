@@ -16,9 +16,9 @@
 namespace {
 
 constexpr UINT kTextCaption = 251;
-constexpr UINT kTextBuy = 2709;
-constexpr UINT kTextSell = 2710;
-constexpr UINT kTextShort = 2711;
+constexpr UINT kStockWatchHotKeysBuy = 2709;
+constexpr UINT kStockWatchHotKeysSell = 2710;
+constexpr UINT kStockWatchHotKeysShort = 2711;
 
 }  // namespace
 
@@ -68,13 +68,13 @@ enum SwWindowKeyAction : int {
 void CStockWatchView::DoHotKeyAction(const CHotKeyRow& row) {
   switch (row.Action) {
     case kKeyBuyWindow:
-      OpenOrderEntry(LoadResText(kTextBuy));
+      OpenOrderEntry(LoadResText(kStockWatchHotKeysBuy));
       break;
     case kKeySellWindow:
-      OpenOrderEntry(LoadResText(kTextSell));
+      OpenOrderEntry(LoadResText(kStockWatchHotKeysSell));
       break;
     case kKeyShortWindow:
-      OpenOrderEntry(LoadResText(kTextShort));
+      OpenOrderEntry(LoadResText(kStockWatchHotKeysShort));
       break;
     case kKeyCloseAllRows:
       OnCommandRange(kCmdCloseAllRows);

@@ -74,9 +74,9 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr UINT kTextCaption = 251;
+constexpr UINT kStockWatchViewCaption = 251;
 constexpr UINT kTextFileFailed = 2935;
-constexpr UINT kTextLimitReached = 6001;
+constexpr UINT kStockWatchViewLimitReached = 6001;
 constexpr UINT kTextSpreadLimit = 6067;
 constexpr UINT kTextFileLimit = 6070;
 constexpr UINT kTextSaveNewList = 6069;
@@ -157,7 +157,8 @@ CString CStockWatchView::Section() const {
 
 void CStockWatchView::Warn(UINT text, const CString& arg) {
   const CString message = arg.IsEmpty() ? LoadResText(text) : FormatResText(text, arg.GetString());
-  XMessageBox(GetSafeHwnd(), message, LoadResText(kTextCaption), MB_OK | MB_ICONWARNING, nullptr);
+  XMessageBox(GetSafeHwnd(), message, LoadResText(kStockWatchViewCaption), MB_OK | MB_ICONWARNING,
+              nullptr);
 }
 
 // --- Rows -------------------------------------------------------------------------------------
@@ -231,7 +232,7 @@ bool CStockWatchView::AddEnteredRow(const CString& typed) {
   const CString key = textLine ? text.Mid(1) : text;
   // The same symbol again costs nothing more against the limit.
   if (!textLine && !HasKey(key) && LimitCount() >= SymbolLimit()) {
-    Warn(kTextLimitReached);
+    Warn(kStockWatchViewLimitReached);
     return false;
   }
   CListCtrl& list = GetListCtrl();
@@ -522,14 +523,14 @@ bool CStockWatchView::QuerySaveList(bool cancelChoice, bool ask) {
     const CString question =
         FormatResText(kTextSaveList, FileNameOf(m_settings.stockFile).GetString());
     const int answer =
-        XMessageBox(GetSafeHwnd(), question, LoadResText(kTextCaption), buttons, nullptr);
+        XMessageBox(GetSafeHwnd(), question, LoadResText(kStockWatchViewCaption), buttons, nullptr);
     if (IsAskingStopped()) return SaveListUnasked();
     if (answer == IDYES) SaveListFile(m_settings.stockFile);
     return answer == IDYES || answer == IDNO;
   }
   if (GetRowCount() == 0) return true;
   const int answer = XMessageBox(GetSafeHwnd(), LoadResText(kTextSaveNewList),
-                                 LoadResText(kTextCaption), buttons, nullptr);
+                                 LoadResText(kStockWatchViewCaption), buttons, nullptr);
   // A cancelled file dialog still lets the caller go on.
   if (answer == IDYES) SaveListAs();
   if (IsAskingStopped()) return SaveListUnasked();
@@ -538,7 +539,7 @@ bool CStockWatchView::QuerySaveList(bool cancelChoice, bool ask) {
 
 void CStockWatchView::SetTitleFromFile() {
   if (!m_frame) return;
-  CString title = LoadResText(kTextCaption);
+  CString title = LoadResText(kStockWatchViewCaption);
   if (!m_settings.stockFile.IsEmpty()) title += " - [" + FileNameOf(m_settings.stockFile) + "]";
   // Through the document, so that the link group and the station's marks stay in the caption.
   m_frame->SetWindowTitle(title);

@@ -7,48 +7,55 @@
 
 namespace {
 
-using T = CAcctMaintRqstMsg;
-
 const CFieldTable<CAcctMaintRqstMsg> kMaintFields = JoinFields<CAcctMaintRqstMsg>({
-    Field(MsgTags::Action, &T::Action),
-    Field(MsgTags::Acct, &T::Acct),
-    Field(MsgTags::OldAcct, &T::OldAcct),
-    Field(MsgTags::Description, &T::Description),
-    Field(MsgTags::GroupId, &T::GroupId),
-    Field(MsgTags::ClearId, &T::ClearId),
+    Field(MsgTags::Action, &CAcctMaintRqstMsg::Action),
+    Field(MsgTags::Acct, &CAcctMaintRqstMsg::Acct),
+    Field(MsgTags::OldAcct, &CAcctMaintRqstMsg::OldAcct),
+    Field(MsgTags::Description, &CAcctMaintRqstMsg::Description),
+    Field(MsgTags::GroupId, &CAcctMaintRqstMsg::GroupId),
+    Field(MsgTags::ClearId, &CAcctMaintRqstMsg::ClearId),
     CAcctFields::TypeRun(),
     CAcctFields::CommissionRun(),
-    Field(MsgTags::PassThru, &T::PassThru),
+    Field(MsgTags::PassThru, &CAcctMaintRqstMsg::PassThru),
     CAcctFields::OptionsCommissionRun(),
-    Field(MsgTags::CarryOverPosition, &T::CarryOverPosition),
-    Field(MsgTags::ExposureLmt, &T::ExposureLmt),
-    Field(MsgTags::HardToBorrow, &T::HardToBorrow),
-    Field(MsgTags::BoGroupId, &T::BoGroupId),
-    Field(MsgTags::AggregateId, &T::AggregateId),
-    Field(MsgTags::FieldMask, &T::FieldMask).Default(536870911).Send(FieldSend::Always),
-    Field(MsgTags::FlagsMask, &T::FlagsMask).Default(2147483647).Send(FieldSend::Always),
+    Field(MsgTags::CarryOverPosition, &CAcctMaintRqstMsg::CarryOverPosition),
+    Field(MsgTags::ExposureLmt, &CAcctMaintRqstMsg::ExposureLmt),
+    Field(MsgTags::HardToBorrow, &CAcctMaintRqstMsg::HardToBorrow),
+    Field(MsgTags::BoGroupId, &CAcctMaintRqstMsg::BoGroupId),
+    Field(MsgTags::AggregateId, &CAcctMaintRqstMsg::AggregateId),
+    Field(MsgTags::FieldMask, &CAcctMaintRqstMsg::FieldMask)
+        .Default(536870911)
+        .Send(FieldSend::Always),
+    Field(MsgTags::FlagsMask, &CAcctMaintRqstMsg::FlagsMask)
+        .Default(2147483647)
+        .Send(FieldSend::Always),
     CAcctFields::BalanceRun(),
-    Field(MsgTags::UpdateFields, &T::UpdateFields),
-    Field(MsgTags::NoRouting, &T::NoRouting),
-    Field(MsgTags::OriginPid, &T::OriginPid),
-    Field(MsgTags::OriginHostName, &T::OriginHostName),
-    Field(MsgTags::OriginIp, &T::OriginIp),
+    Field(MsgTags::UpdateFields, &CAcctMaintRqstMsg::UpdateFields),
+    Field(MsgTags::NoRouting, &CAcctMaintRqstMsg::NoRouting),
+    Field(MsgTags::OriginPid, &CAcctMaintRqstMsg::OriginPid),
+    Field(MsgTags::OriginHostName, &CAcctMaintRqstMsg::OriginHostName),
+    Field(MsgTags::OriginIp, &CAcctMaintRqstMsg::OriginIp),
     CAcctFields::UserRun(),
-    Field(MsgTags::Instrument, &T::Instrument).Default('E'),
-    Field(MsgTags::UpdateTime, &T::UpdateTime),
-    Field(MsgTags::NoRisk, &T::NoRisk),
+    Field(MsgTags::Instrument, &CAcctMaintRqstMsg::Instrument).Default('E'),
+    Field(MsgTags::UpdateTime, &CAcctMaintRqstMsg::UpdateTime),
+    Field(MsgTags::NoRisk, &CAcctMaintRqstMsg::NoRisk),
     CAcctFields::LossRun(),
-    Field(MsgTags::Flags2Mask, &T::Flags2Mask).Default(2147483647).Send(FieldSend::Always),
+    Field(MsgTags::Flags2Mask, &CAcctMaintRqstMsg::Flags2Mask)
+        .Default(2147483647)
+        .Send(FieldSend::Always),
     CAcctFields::BuyingPowerRun(),
-    Field(MsgTags::Flags3Mask, &T::Flags3Mask).Default(268435455).Send(FieldSend::Always),
-    Field(MsgTags::Flags3, &T::Flags3),
-    Field(MsgTags::Flags4Mask, &T::Flags4Mask).Default(0).Send(FieldSend::Always),
+    Field(MsgTags::Flags3Mask, &CAcctMaintRqstMsg::Flags3Mask)
+        .Default(268435455)
+        .Send(FieldSend::Always),
+    Field(MsgTags::Flags3, &CAcctMaintRqstMsg::Flags3),
+    Field(MsgTags::Flags4Mask, &CAcctMaintRqstMsg::Flags4Mask).Default(0).Send(FieldSend::Always),
     CAcctFields::LmpRun(),
-    CustomField<T>(MsgTags::BaseCurrency, OrvWriteBaseCurrency<T>, OrvReadBaseCurrency<T>),
+    CustomField<CAcctMaintRqstMsg>(MsgTags::BaseCurrency, OrvWriteBaseCurrency<CAcctMaintRqstMsg>,
+                                   OrvReadBaseCurrency<CAcctMaintRqstMsg>),
     CAcctFields::LimitRun(),
-    Field(MsgTags::Text, &T::Text),
-    Field(MsgTags::SMA, &T::SMA).As(RealForm::Digits12),
-    Field(MsgTags::CashAvailable, &T::CashAvailable).As(RealForm::Digits12),
+    Field(MsgTags::Text, &CAcctMaintRqstMsg::Text),
+    Field(MsgTags::SMA, &CAcctMaintRqstMsg::SMA).As(RealForm::Digits12),
+    Field(MsgTags::CashAvailable, &CAcctMaintRqstMsg::CashAvailable).As(RealForm::Digits12),
 });
 
 }  // namespace

@@ -14,11 +14,11 @@ CFieldTable<T> AcctPageFields() {
   };
 }
 
-const CFieldTable<CAcctRqstMsg> kRqstFields = AcctPageFields<CAcctRqstMsg>();
-const CFieldTable<CAcctRplyMsg> kRplyFields = AcctPageFields<CAcctRplyMsg>();
+const CFieldTable<CAcctRqstMsg> kAcctMsgsRqstFields = AcctPageFields<CAcctRqstMsg>();
+const CFieldTable<CAcctRplyMsg> kAcctMsgsRplyFields = AcctPageFields<CAcctRplyMsg>();
 
 // Room reserved per record before a page is written, so that a large page grows its text once.
-constexpr std::size_t kReservePerItem = 150;
+constexpr std::size_t kAcctMsgsReservePerItem = 150;
 
 }  // namespace
 
@@ -29,14 +29,14 @@ CAcctRqstMsg::CAcctRqstMsg(CBaseMsg* received) {
   Clear();
 }
 
-void CAcctRqstMsg::Clear() { kRqstFields.Clear(*this); }
+void CAcctRqstMsg::Clear() { kAcctMsgsRqstFields.Clear(*this); }
 
 bool CAcctRqstMsg::OrvEncode(CString& out) {
   OrvDefaultObject(Object, Station + "-S");
-  return CBaseMsg::OrvEncode(out) && kRqstFields.Encode(*this, out) && OrvFinalEncode(out);
+  return CBaseMsg::OrvEncode(out) && kAcctMsgsRqstFields.Encode(*this, out) && OrvFinalEncode(out);
 }
 
-bool CAcctRqstMsg::OrvDecode() { return OrvDecodeBody(kRqstFields); }
+bool CAcctRqstMsg::OrvDecode() { return OrvDecodeBody(kAcctMsgsRqstFields); }
 
 bool CAcctRqstMsg::FollowPage(const CAcctRplyMsg& reply) {
   CString last = reply.Accts.empty() ? CString() : reply.Accts.back()->Acct;
@@ -58,7 +58,7 @@ CAcctRplyMsg::CAcctRplyMsg(CBaseMsg* received) {
 }
 
 void CAcctRplyMsg::Clear() {
-  kRplyFields.Clear(*this);
+  kAcctMsgsRplyFields.Clear(*this);
   Accts.clear();
   AcctGroups.clear();
   m_pos = kNoListPosition;
@@ -66,8 +66,8 @@ void CAcctRplyMsg::Clear() {
 
 bool CAcctRplyMsg::OrvEncode(CString& out) {
   CString body;
-  body.Str().reserve((Accts.size() + AcctGroups.size()) * kReservePerItem);
-  return CBaseMsg::OrvEncode(out) && kRplyFields.Encode(*this, body) &&
+  body.Str().reserve((Accts.size() + AcctGroups.size()) * kAcctMsgsReservePerItem);
+  return CBaseMsg::OrvEncode(out) && kAcctMsgsRplyFields.Encode(*this, body) &&
          OrvEncodeListItems(body, Accts, MsgListTypes::AcctItem) &&
          OrvEncodeListItems(body, AcctGroups, MsgListTypes::AcctGroupIdItem,
                             MsgTags::BeginListItem2, MsgTags::EndListItem2) &&
@@ -75,7 +75,7 @@ bool CAcctRplyMsg::OrvEncode(CString& out) {
 }
 
 bool CAcctRplyMsg::OrvDecode() {
-  return OrvDecodeCompressedBody(kRplyFields, [this](CFieldReader& reader) {
+  return OrvDecodeCompressedBody(kAcctMsgsRplyFields, [this](CFieldReader& reader) {
     int kind = OrvFieldToInt(reader.Value());
     if (reader.Tag() == MsgTags::BeginListItem && kind == MsgListTypes::AcctItem) {
       return OrvDecodeListItem<CAcctItem>(reader, Accts) ? 1 : -1;

@@ -35,7 +35,7 @@ const CFieldTable<CBulletRoutingTableMsg> kTableFields = {};
 
 // No tag ends an item: it reads to the end of what it is given.
 constexpr int kNoEndTag = -1;
-constexpr std::size_t kReservePerItem = 32;
+constexpr std::size_t kBulletMsgsReservePerItem = 32;
 constexpr const char* kTableObject = "-BULLETDB-";
 
 }  // namespace
@@ -102,7 +102,7 @@ void CBulletRoutingTableMsg::Clear() { Entries.clear(); }
 
 bool CBulletRoutingTableMsg::OrvEncode(CString& out) {
   CString body;
-  body.Str().reserve(Entries.size() * kReservePerItem);
+  body.Str().reserve(Entries.size() * kBulletMsgsReservePerItem);
   for (const auto& entry : Entries) {
     OrvAppendInt(body, MsgTags::Qty, entry->Qty);
     if (!OrvAppendText(body, MsgTags::Giveup, entry->Giveup)) return false;

@@ -7,11 +7,10 @@
 namespace {
 
 using I = CCommItem;
-using Q = CCommMaintRqstMsg;
 using R = CCommMaintRplyMsg;
 
 // Only the entry reads PassThru from "1" alone; the maintenance messages take any value.
-const CFieldTable<CCommItem> kItemFields = {
+const CFieldTable<CCommItem> kCommMsgsItemFields = {
     Field(MsgTags::CommName, &I::CommName),
     Field(MsgTags::CommGroupId, &I::CommGroupId),
     Field(MsgTags::Description, &I::Description),
@@ -25,22 +24,26 @@ const CFieldTable<CCommItem> kItemFields = {
 };
 
 const CFieldTable<CCommMaintRqstMsg> kMaintRqstFields = {
-    Field(MsgTags::Action, &Q::Action),
-    Field(MsgTags::CommName, &Q::CommName),
-    Field(MsgTags::CommGroupId, &Q::CommGroupId),
-    Field(MsgTags::Description, &Q::Description),
-    Field(MsgTags::Rate, &Q::Rate),
-    Field(MsgTags::Unit, &Q::Unit),
-    Field(MsgTags::Min, &Q::Min),
-    Field(MsgTags::Max, &Q::Max),
-    Field(MsgTags::Addition, &Q::Addition),
-    Field(MsgTags::PassThru, &Q::PassThru),
-    Field(MsgTags::FieldMask, &Q::FieldMask).Default(Q::kDefaultFieldMask).Send(FieldSend::Always),
-    Field(MsgTags::FlagsMask, &Q::FlagsMask).Default(Q::kDefaultFlagsMask).Send(FieldSend::Always),
-    Field(MsgTags::Flags, &Q::Flags),
-    Field(MsgTags::OriginPid, &Q::OriginPid),
-    Field(MsgTags::OriginHostName, &Q::OriginHostName),
-    Field(MsgTags::OriginIp, &Q::OriginIp),
+    Field(MsgTags::Action, &CCommMaintRqstMsg::Action),
+    Field(MsgTags::CommName, &CCommMaintRqstMsg::CommName),
+    Field(MsgTags::CommGroupId, &CCommMaintRqstMsg::CommGroupId),
+    Field(MsgTags::Description, &CCommMaintRqstMsg::Description),
+    Field(MsgTags::Rate, &CCommMaintRqstMsg::Rate),
+    Field(MsgTags::Unit, &CCommMaintRqstMsg::Unit),
+    Field(MsgTags::Min, &CCommMaintRqstMsg::Min),
+    Field(MsgTags::Max, &CCommMaintRqstMsg::Max),
+    Field(MsgTags::Addition, &CCommMaintRqstMsg::Addition),
+    Field(MsgTags::PassThru, &CCommMaintRqstMsg::PassThru),
+    Field(MsgTags::FieldMask, &CCommMaintRqstMsg::FieldMask)
+        .Default(CCommMaintRqstMsg::kDefaultFieldMask)
+        .Send(FieldSend::Always),
+    Field(MsgTags::FlagsMask, &CCommMaintRqstMsg::FlagsMask)
+        .Default(CCommMaintRqstMsg::kDefaultFlagsMask)
+        .Send(FieldSend::Always),
+    Field(MsgTags::Flags, &CCommMaintRqstMsg::Flags),
+    Field(MsgTags::OriginPid, &CCommMaintRqstMsg::OriginPid),
+    Field(MsgTags::OriginHostName, &CCommMaintRqstMsg::OriginHostName),
+    Field(MsgTags::OriginIp, &CCommMaintRqstMsg::OriginIp),
 };
 
 const CFieldTable<CCommMaintRplyMsg> kMaintRplyFields = {
@@ -59,23 +62,23 @@ const CFieldTable<CCommMaintRplyMsg> kMaintRplyFields = {
     Field(MsgTags::Text, &R::Text),
 };
 
-const CFieldTable<CCommListRqstMsg> kListRqstFields = {
+const CFieldTable<CCommListRqstMsg> kCommMsgsListRqstFields = {
     Field(MsgTags::Station, &CCommListRqstMsg::Station),
 };
 const CFieldTable<CCommListRplyMsg> kListRplyFields = {
     Field(MsgTags::Station, &CCommListRplyMsg::Station),
 };
 
-constexpr std::size_t kReservePerItem = 64;
+constexpr std::size_t kCommMsgsReservePerItem = 64;
 
 }  // namespace
 
 int CCommItem::OrvEncode(CString& out) const {
-  return OrvEncodeItemFields(*this, kItemFields, out);
+  return OrvEncodeItemFields(*this, kCommMsgsItemFields, out);
 }
 
 int CCommItem::OrvDecode(const char* text, const char* end) {
-  return OrvDecodeItemFields(*this, kItemFields, text, OrvTextEnd(text, end));
+  return OrvDecodeItemFields(*this, kCommMsgsItemFields, text, OrvTextEnd(text, end));
 }
 
 CCommListRqstMsg::CCommListRqstMsg() : CBaseMsg(MsgTypes::CommListRqstMsg) {}
@@ -85,14 +88,15 @@ CCommListRqstMsg::CCommListRqstMsg(CBaseMsg* received) {
   Clear();
 }
 
-void CCommListRqstMsg::Clear() { kListRqstFields.Clear(*this); }
+void CCommListRqstMsg::Clear() { kCommMsgsListRqstFields.Clear(*this); }
 
 bool CCommListRqstMsg::OrvEncode(CString& out) {
   OrvDefaultObject(Object, Station + "-S");
-  return CBaseMsg::OrvEncode(out) && kListRqstFields.Encode(*this, out) && OrvFinalEncode(out);
+  return CBaseMsg::OrvEncode(out) && kCommMsgsListRqstFields.Encode(*this, out) &&
+         OrvFinalEncode(out);
 }
 
-bool CCommListRqstMsg::OrvDecode() { return OrvDecodeBody(kListRqstFields); }
+bool CCommListRqstMsg::OrvDecode() { return OrvDecodeBody(kCommMsgsListRqstFields); }
 
 CCommListRplyMsg::CCommListRplyMsg() : CBaseMsg(MsgTypes::CommListRplyMsg) { Compressed = true; }
 
@@ -108,7 +112,7 @@ void CCommListRplyMsg::Clear() {
 
 bool CCommListRplyMsg::OrvEncode(CString& out) {
   CString body;
-  body.Str().reserve(CommItems.size() * kReservePerItem);
+  body.Str().reserve(CommItems.size() * kCommMsgsReservePerItem);
   return CBaseMsg::OrvEncode(out) && kListRplyFields.Encode(*this, body) &&
          OrvEncodeListItems(body, CommItems, MsgListTypes::CommItem) &&
          OrvAppendBody(out, body.Str()) && OrvFinalEncode(out);

@@ -8,10 +8,10 @@
 
 namespace {
 
-const CFieldTable<CDestListRqstMsg> kRqstFields = {
+const CFieldTable<CDestListRqstMsg> kDestListMsgsRqstFields = {
     Field(MsgTags::Station, &CDestListRqstMsg::Station),
 };
-const CFieldTable<CDestListRplyMsg> kRplyFields = {
+const CFieldTable<CDestListRplyMsg> kDestListMsgsRplyFields = {
     Field(MsgTags::Station, &CDestListRplyMsg::Station),
 };
 
@@ -24,14 +24,15 @@ CDestListRqstMsg::CDestListRqstMsg(CBaseMsg* received) {
   Clear();
 }
 
-void CDestListRqstMsg::Clear() { kRqstFields.Clear(*this); }
+void CDestListRqstMsg::Clear() { kDestListMsgsRqstFields.Clear(*this); }
 
 bool CDestListRqstMsg::OrvEncode(CString& out) {
   OrvDefaultObject(Object, Station + "-S");
-  return CBaseMsg::OrvEncode(out) && kRqstFields.Encode(*this, out) && OrvFinalEncode(out);
+  return CBaseMsg::OrvEncode(out) && kDestListMsgsRqstFields.Encode(*this, out) &&
+         OrvFinalEncode(out);
 }
 
-bool CDestListRqstMsg::OrvDecode() { return OrvDecodeBody(kRqstFields); }
+bool CDestListRqstMsg::OrvDecode() { return OrvDecodeBody(kDestListMsgsRqstFields); }
 
 CDestListRplyMsg::CDestListRplyMsg() : CBaseMsg(MsgTypes::DestListRplyMsg) {}
 
@@ -41,20 +42,20 @@ CDestListRplyMsg::CDestListRplyMsg(CBaseMsg* received) {
 }
 
 void CDestListRplyMsg::Clear() {
-  kRplyFields.Clear(*this);
+  kDestListMsgsRplyFields.Clear(*this);
   Dests.clear();
   BulletDests.clear();
   m_pos = kNoListPosition;
 }
 
 bool CDestListRplyMsg::OrvEncode(CString& out) {
-  return CBaseMsg::OrvEncode(out) && kRplyFields.Encode(*this, out) &&
+  return CBaseMsg::OrvEncode(out) && kDestListMsgsRplyFields.Encode(*this, out) &&
          OrvAppendTextList(out, MsgTags::Dest, Dests) &&
          OrvAppendTextList(out, MsgTags::BulletDest, BulletDests) && OrvFinalEncode(out);
 }
 
 bool CDestListRplyMsg::OrvDecode() {
-  return OrvDecodeBody(kRplyFields, [this](CFieldReader& reader) {
+  return OrvDecodeBody(kDestListMsgsRplyFields, [this](CFieldReader& reader) {
     if (reader.Tag() == MsgTags::Dest) {
       Dests.emplace_back(reader.Value());
     } else if (reader.Tag() == MsgTags::BulletDest) {

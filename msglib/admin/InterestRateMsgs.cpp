@@ -6,26 +6,26 @@
 
 namespace {
 
-const CFieldTable<CInterestRateItem> kItemFields = {
+const CFieldTable<CInterestRateItem> kInterestRateMsgsItemFields = {
     Field(MsgTags::Date, &CInterestRateItem::Date),
     Field(MsgTags::Rate, &CInterestRateItem::Rate).As(RealForm::Fixed4),
 };
 const CFieldTable<CInterestRateListMsg> kListFields = {};
-const CFieldTable<CInterestRateMaintRplyMsg> kMaintRplyFields = {
+const CFieldTable<CInterestRateMaintRplyMsg> kInterestRateMsgsMaintRplyFields = {
     Field(MsgTags::Result, &CInterestRateMaintRplyMsg::Result),
 };
 
-constexpr std::size_t kReservePerItem = 32;
-constexpr const char* kTableObject = "-INTEREST-RATE-";
+constexpr std::size_t kInterestRateMsgsReservePerItem = 32;
+constexpr const char* kInterestRateMsgsTableObject = "-INTEREST-RATE-";
 
 }  // namespace
 
 int CInterestRateItem::OrvEncode(CString& out) const {
-  return OrvEncodeItemFields(*this, kItemFields, out);
+  return OrvEncodeItemFields(*this, kInterestRateMsgsItemFields, out);
 }
 
 int CInterestRateItem::OrvDecode(const char* text, const char* end) {
-  return OrvDecodeItemFields(*this, kItemFields, text, OrvTextEnd(text, end));
+  return OrvDecodeItemFields(*this, kInterestRateMsgsItemFields, text, OrvTextEnd(text, end));
 }
 
 CInterestRateRqstMsg::CInterestRateRqstMsg() : CBaseMsg(MsgTypes::InterestRateRqstMsg) {}
@@ -33,7 +33,7 @@ CInterestRateRqstMsg::CInterestRateRqstMsg() : CBaseMsg(MsgTypes::InterestRateRq
 CInterestRateRqstMsg::CInterestRateRqstMsg(CBaseMsg* received) { TransferData(received); }
 
 bool CInterestRateRqstMsg::OrvEncode(CString& out) {
-  OrvDefaultObject(Object, kTableObject);
+  OrvDefaultObject(Object, kInterestRateMsgsTableObject);
   return CBaseMsg::OrvEncode(out) && OrvFinalEncode(out);
 }
 
@@ -50,7 +50,7 @@ void CInterestRateListMsg::Clear() { Rates.clear(); }
 
 bool CInterestRateListMsg::OrvEncode(CString& out) {
   CString body;
-  body.Str().reserve(Rates.size() * kReservePerItem);
+  body.Str().reserve(Rates.size() * kInterestRateMsgsReservePerItem);
   return CBaseMsg::OrvEncode(out) &&
          OrvEncodeListItems(body, Rates, MsgListTypes::InterestRateItem) &&
          OrvAppendBody(out, body.Str()) && OrvFinalEncode(out);
@@ -64,7 +64,7 @@ bool CInterestRateListMsg::OrvDecode() {
 }
 
 bool CInterestRateMaintRqstMsg::OrvEncode(CString& out) {
-  OrvDefaultObject(Object, kTableObject);
+  OrvDefaultObject(Object, kInterestRateMsgsTableObject);
   return CInterestRateListMsg::OrvEncode(out);
 }
 
@@ -76,10 +76,13 @@ CInterestRateMaintRplyMsg::CInterestRateMaintRplyMsg(CBaseMsg* received) {
   Clear();
 }
 
-void CInterestRateMaintRplyMsg::Clear() { kMaintRplyFields.Clear(*this); }
+void CInterestRateMaintRplyMsg::Clear() { kInterestRateMsgsMaintRplyFields.Clear(*this); }
 
 bool CInterestRateMaintRplyMsg::OrvEncode(CString& out) {
-  return CBaseMsg::OrvEncode(out) && kMaintRplyFields.Encode(*this, out) && OrvFinalEncode(out);
+  return CBaseMsg::OrvEncode(out) && kInterestRateMsgsMaintRplyFields.Encode(*this, out) &&
+         OrvFinalEncode(out);
 }
 
-bool CInterestRateMaintRplyMsg::OrvDecode() { return OrvDecodeBody(kMaintRplyFields); }
+bool CInterestRateMaintRplyMsg::OrvDecode() {
+  return OrvDecodeBody(kInterestRateMsgsMaintRplyFields);
+}

@@ -5,28 +5,25 @@
 
 namespace {
 
-using I = CLogItem;
 using M = CLogMsg;
-using Q = CLogListRqstMsg;
-using R = CLogListRplyMsg;
 
-const CFieldTable<CLogItem> kItemFields = {
-    Field(MsgTags::Acct, &I::Acct),
-    Field(MsgTags::Time, &I::Time),
-    Field(MsgTags::LogMsg, &I::LogMsg),
-    Field(MsgTags::OrderRecordId, &I::OrderRecordId),
-    Field(MsgTags::RecordId, &I::RecordId),
-    Field(MsgTags::OriginPid, &I::OriginPid),
-    Field(MsgTags::OriginHostName, &I::OriginHostName),
-    Field(MsgTags::OriginIp, &I::OriginIp),
-    Field(MsgTags::Instrument, &I::Instrument),
-    Field(MsgTags::Type, &I::Type),
-    Field(MsgTags::SubType, &I::SubType),
-    Field(MsgTags::Side, &I::Side),
-    Field(MsgTags::Dest, &I::Dest),
-    Field(MsgTags::Flags, &I::Flags),
-    Field(MsgTags::BasketRecordId, &I::BasketRecordId),
-    Field(MsgTags::MasterGroupId, &I::MasterGroupId),
+const CFieldTable<CLogItem> kLogMsgsItemFields = {
+    Field(MsgTags::Acct, &CLogItem::Acct),
+    Field(MsgTags::Time, &CLogItem::Time),
+    Field(MsgTags::LogMsg, &CLogItem::LogMsg),
+    Field(MsgTags::OrderRecordId, &CLogItem::OrderRecordId),
+    Field(MsgTags::RecordId, &CLogItem::RecordId),
+    Field(MsgTags::OriginPid, &CLogItem::OriginPid),
+    Field(MsgTags::OriginHostName, &CLogItem::OriginHostName),
+    Field(MsgTags::OriginIp, &CLogItem::OriginIp),
+    Field(MsgTags::Instrument, &CLogItem::Instrument),
+    Field(MsgTags::Type, &CLogItem::Type),
+    Field(MsgTags::SubType, &CLogItem::SubType),
+    Field(MsgTags::Side, &CLogItem::Side),
+    Field(MsgTags::Dest, &CLogItem::Dest),
+    Field(MsgTags::Flags, &CLogItem::Flags),
+    Field(MsgTags::BasketRecordId, &CLogItem::BasketRecordId),
+    Field(MsgTags::MasterGroupId, &CLogItem::MasterGroupId),
 };
 
 // Entitlement is written when not 0 although it starts at 127: Clear sets its start apart.
@@ -52,37 +49,39 @@ const CFieldTable<CLogMsg> kLogFields = {
     Field(MsgTags::MasterGroupId, &M::MasterGroupId),
 };
 
-const CFieldTable<CLogListRqstMsg> kRqstFields = {
-    Field(MsgTags::Station, &Q::Station),
-    Field(MsgTags::Date, &Q::Date),
-    Field(MsgTags::RqstType, &Q::RqstType),
-    Field(MsgTags::LogRecordId, &Q::LogRecordId),
-    Field(MsgTags::RecordCnt, &Q::RecordCnt),
-    Field(MsgTags::OrderRecordId, &Q::OrderRecordId),
-    Field(MsgTags::Origin, &Q::Origin).Read(FlagRead::EqualsOne),
-    Field(MsgTags::BasketRecordId, &Q::BasketRecordId),
-    Field(MsgTags::Flags, &Q::Flags),
+const CFieldTable<CLogListRqstMsg> kLogMsgsRqstFields = {
+    Field(MsgTags::Station, &CLogListRqstMsg::Station),
+    Field(MsgTags::Date, &CLogListRqstMsg::Date),
+    Field(MsgTags::RqstType, &CLogListRqstMsg::RqstType),
+    Field(MsgTags::LogRecordId, &CLogListRqstMsg::LogRecordId),
+    Field(MsgTags::RecordCnt, &CLogListRqstMsg::RecordCnt),
+    Field(MsgTags::OrderRecordId, &CLogListRqstMsg::OrderRecordId),
+    Field(MsgTags::Origin, &CLogListRqstMsg::Origin).Read(FlagRead::EqualsOne),
+    Field(MsgTags::BasketRecordId, &CLogListRqstMsg::BasketRecordId),
+    Field(MsgTags::Flags, &CLogListRqstMsg::Flags),
 };
 
-const CFieldTable<CLogListRplyMsg> kRplyFields = {
-    Field(MsgTags::Station, &R::Station),
-    Field(MsgTags::Date, &R::Date),
-    Field(MsgTags::RqstType, &R::RqstType),
-    Field(MsgTags::RqstLogRecordId, &R::RqstLogRecordId),
-    Field(MsgTags::RqstRecordCnt, &R::RqstRecordCnt),
-    Field(MsgTags::OrderRecordId, &R::OrderRecordId),
-    Field(MsgTags::BasketRecordId, &R::BasketRecordId),
-    Field(MsgTags::Flags, &R::Flags),
+const CFieldTable<CLogListRplyMsg> kLogMsgsRplyFields = {
+    Field(MsgTags::Station, &CLogListRplyMsg::Station),
+    Field(MsgTags::Date, &CLogListRplyMsg::Date),
+    Field(MsgTags::RqstType, &CLogListRplyMsg::RqstType),
+    Field(MsgTags::RqstLogRecordId, &CLogListRplyMsg::RqstLogRecordId),
+    Field(MsgTags::RqstRecordCnt, &CLogListRplyMsg::RqstRecordCnt),
+    Field(MsgTags::OrderRecordId, &CLogListRplyMsg::OrderRecordId),
+    Field(MsgTags::BasketRecordId, &CLogListRplyMsg::BasketRecordId),
+    Field(MsgTags::Flags, &CLogListRplyMsg::Flags),
 };
 
-constexpr std::size_t kReservePerItem = 160;
+constexpr std::size_t kLogMsgsReservePerItem = 160;
 
 }  // namespace
 
-int CLogItem::OrvEncode(CString& out) const { return OrvEncodeItemFields(*this, kItemFields, out); }
+int CLogItem::OrvEncode(CString& out) const {
+  return OrvEncodeItemFields(*this, kLogMsgsItemFields, out);
+}
 
 int CLogItem::OrvDecode(const char* text, const char* end) {
-  return OrvDecodeItemFields(*this, kItemFields, text, OrvTextEnd(text, end));
+  return OrvDecodeItemFields(*this, kLogMsgsItemFields, text, OrvTextEnd(text, end));
 }
 
 CLogMsg::CLogMsg() : CBaseMsg(MsgTypes::LogMsg) {}
@@ -111,14 +110,14 @@ CLogListRqstMsg::CLogListRqstMsg(CBaseMsg* received) {
   Clear();
 }
 
-void CLogListRqstMsg::Clear() { kRqstFields.Clear(*this); }
+void CLogListRqstMsg::Clear() { kLogMsgsRqstFields.Clear(*this); }
 
 bool CLogListRqstMsg::OrvEncode(CString& out) {
   OrvDefaultObject(Object, Station + "-S");
-  return CBaseMsg::OrvEncode(out) && kRqstFields.Encode(*this, out) && OrvFinalEncode(out);
+  return CBaseMsg::OrvEncode(out) && kLogMsgsRqstFields.Encode(*this, out) && OrvFinalEncode(out);
 }
 
-bool CLogListRqstMsg::OrvDecode() { return OrvDecodeBody(kRqstFields); }
+bool CLogListRqstMsg::OrvDecode() { return OrvDecodeBody(kLogMsgsRqstFields); }
 
 bool CLogListRqstMsg::FollowPage(const CLogListRplyMsg& reply) {
   if (reply.IsLastPage()) return false;
@@ -136,21 +135,21 @@ CLogListRplyMsg::CLogListRplyMsg(CBaseMsg* received) {
 }
 
 void CLogListRplyMsg::Clear() {
-  kRplyFields.Clear(*this);
+  kLogMsgsRplyFields.Clear(*this);
   LogItems.clear();
   m_pos = kNoListPosition;
 }
 
 bool CLogListRplyMsg::OrvEncode(CString& out) {
   CString body;
-  body.Str().reserve(LogItems.size() * kReservePerItem);
-  return CBaseMsg::OrvEncode(out) && kRplyFields.Encode(*this, body) &&
+  body.Str().reserve(LogItems.size() * kLogMsgsReservePerItem);
+  return CBaseMsg::OrvEncode(out) && kLogMsgsRplyFields.Encode(*this, body) &&
          OrvEncodeListItems(body, LogItems, MsgListTypes::LogItem) &&
          OrvAppendBody(out, body.Str()) && OrvFinalEncode(out);
 }
 
 bool CLogListRplyMsg::OrvDecode() {
-  return OrvDecodeCompressedBody(kRplyFields, [this](CFieldReader& reader) {
+  return OrvDecodeCompressedBody(kLogMsgsRplyFields, [this](CFieldReader& reader) {
     if (reader.Tag() != MsgTags::BeginListItem) return 0;
     return OrvDecodeListItem<CLogItem>(reader, LogItems) ? 1 : -1;
   });

@@ -5,22 +5,24 @@
 
 namespace {
 
-using I = CMailItem;
-using M = CMailMsg;
 using N = CNewMailMsg;
-using Q = CMailListRqstMsg;
-using R = CMailListRplyMsg;
 
-const CFieldTable<CMailItem> kItemFields = {
-    Field(MsgTags::Text, &I::Text),         Field(MsgTags::Time, &I::Time),
-    Field(MsgTags::Station, &I::Station),   Field(MsgTags::StationType, &I::StationType),
-    Field(MsgTags::RecordId, &I::RecordId), Field(MsgTags::OriginPid, &I::OriginPid),
+const CFieldTable<CMailItem> kMailMsgsItemFields = {
+    Field(MsgTags::Text, &CMailItem::Text),
+    Field(MsgTags::Time, &CMailItem::Time),
+    Field(MsgTags::Station, &CMailItem::Station),
+    Field(MsgTags::StationType, &CMailItem::StationType),
+    Field(MsgTags::RecordId, &CMailItem::RecordId),
+    Field(MsgTags::OriginPid, &CMailItem::OriginPid),
 };
 
 const CFieldTable<CMailMsg> kMailFields = {
-    Field(MsgTags::Text, &M::Text),           Field(MsgTags::Time, &M::Time),
-    Field(MsgTags::Station, &M::Station),     Field(MsgTags::StationType, &M::StationType),
-    Field(MsgTags::OriginPid, &M::OriginPid), Field(MsgTags::Flags, &M::Flags),
+    Field(MsgTags::Text, &CMailMsg::Text),
+    Field(MsgTags::Time, &CMailMsg::Time),
+    Field(MsgTags::Station, &CMailMsg::Station),
+    Field(MsgTags::StationType, &CMailMsg::StationType),
+    Field(MsgTags::OriginPid, &CMailMsg::OriginPid),
+    Field(MsgTags::Flags, &CMailMsg::Flags),
 };
 
 // The recipients travel between Id and StationType, written by hand between the two tables.
@@ -41,31 +43,31 @@ const CFieldTable<CNewMailMsg> kNewMailTail = {
     Field(MsgTags::OriginIp, &N::OriginIp),
 };
 
-const CFieldTable<CMailListRqstMsg> kRqstFields = {
-    Field(MsgTags::Station, &Q::Station),
-    Field(MsgTags::RqstType, &Q::RqstType),
-    Field(MsgTags::RecordCnt, &Q::RecordCnt),
-    Field(MsgTags::RecordId, &Q::RecordId),
+const CFieldTable<CMailListRqstMsg> kMailMsgsRqstFields = {
+    Field(MsgTags::Station, &CMailListRqstMsg::Station),
+    Field(MsgTags::RqstType, &CMailListRqstMsg::RqstType),
+    Field(MsgTags::RecordCnt, &CMailListRqstMsg::RecordCnt),
+    Field(MsgTags::RecordId, &CMailListRqstMsg::RecordId),
 };
 
-const CFieldTable<CMailListRplyMsg> kRplyFields = {
-    Field(MsgTags::Station, &R::Station),
-    Field(MsgTags::RqstType, &R::RqstType),
-    Field(MsgTags::RqstRecordCnt, &R::RqstRecordCnt),
+const CFieldTable<CMailListRplyMsg> kMailMsgsRplyFields = {
+    Field(MsgTags::Station, &CMailListRplyMsg::Station),
+    Field(MsgTags::RqstType, &CMailListRplyMsg::RqstType),
+    Field(MsgTags::RqstRecordCnt, &CMailListRplyMsg::RqstRecordCnt),
 };
 
-constexpr std::size_t kReservePerItem = 100;
+constexpr std::size_t kMailMsgsReservePerItem = 100;
 
 }  // namespace
 
-void CMailItem::Clear() { kItemFields.Clear(*this); }
+void CMailItem::Clear() { kMailMsgsItemFields.Clear(*this); }
 
 int CMailItem::OrvEncode(CString& out) const {
-  return OrvEncodeItemFields(*this, kItemFields, out);
+  return OrvEncodeItemFields(*this, kMailMsgsItemFields, out);
 }
 
 int CMailItem::OrvDecode(const char* text, const char* end) {
-  return OrvDecodeItemFields(*this, kItemFields, text, OrvTextEnd(text, end));
+  return OrvDecodeItemFields(*this, kMailMsgsItemFields, text, OrvTextEnd(text, end));
 }
 
 CMailMsg::CMailMsg() : CBaseMsg(MsgTypes::MailMsg) {}
@@ -129,14 +131,14 @@ CMailListRqstMsg::CMailListRqstMsg(CBaseMsg* received) {
   Clear();
 }
 
-void CMailListRqstMsg::Clear() { kRqstFields.Clear(*this); }
+void CMailListRqstMsg::Clear() { kMailMsgsRqstFields.Clear(*this); }
 
 bool CMailListRqstMsg::OrvEncode(CString& out) {
   OrvDefaultObject(Object, Station + "-S");
-  return CBaseMsg::OrvEncode(out) && kRqstFields.Encode(*this, out) && OrvFinalEncode(out);
+  return CBaseMsg::OrvEncode(out) && kMailMsgsRqstFields.Encode(*this, out) && OrvFinalEncode(out);
 }
 
-bool CMailListRqstMsg::OrvDecode() { return OrvDecodeBody(kRqstFields); }
+bool CMailListRqstMsg::OrvDecode() { return OrvDecodeBody(kMailMsgsRqstFields); }
 
 bool CMailListRqstMsg::FollowPage(const CMailListRplyMsg& reply) {
   if (reply.IsLastPage()) return false;
@@ -154,21 +156,21 @@ CMailListRplyMsg::CMailListRplyMsg(CBaseMsg* received) {
 }
 
 void CMailListRplyMsg::Clear() {
-  kRplyFields.Clear(*this);
+  kMailMsgsRplyFields.Clear(*this);
   MailItems.clear();
   m_pos = kNoListPosition;
 }
 
 bool CMailListRplyMsg::OrvEncode(CString& out) {
   CString body;
-  body.Str().reserve(MailItems.size() * kReservePerItem);
-  return CBaseMsg::OrvEncode(out) && kRplyFields.Encode(*this, body) &&
+  body.Str().reserve(MailItems.size() * kMailMsgsReservePerItem);
+  return CBaseMsg::OrvEncode(out) && kMailMsgsRplyFields.Encode(*this, body) &&
          OrvEncodeListItems(body, MailItems, MsgListTypes::MailItem) &&
          OrvAppendBody(out, body.Str()) && OrvFinalEncode(out);
 }
 
 bool CMailListRplyMsg::OrvDecode() {
-  return OrvDecodeCompressedBody(kRplyFields, [this](CFieldReader& reader) {
+  return OrvDecodeCompressedBody(kMailMsgsRplyFields, [this](CFieldReader& reader) {
     if (reader.Tag() != MsgTags::BeginListItem) return 0;
     return OrvDecodeListItem<CMailItem>(reader, MailItems) ? 1 : -1;
   });

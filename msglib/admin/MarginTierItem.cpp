@@ -6,17 +6,15 @@
 
 namespace {
 
-using T = CMarginTierItem;
-
 const CFieldTable<CMarginTierItem> kMarginTierFields = {
-    Field(MsgTags::Instrument, &T::Instrument),
-    Field(MsgTags::Acct, &T::Acct),
-    Field(MsgTags::Side, &T::Side),
-    Field(MsgTags::FloorPrice, &T::FloorPrice),
-    Field(MsgTags::Type1, &T::Type1),
-    Field(MsgTags::Value1, &T::Value1),
-    Field(MsgTags::Type2, &T::Type2),
-    Field(MsgTags::Value2, &T::Value2),
+    Field(MsgTags::Instrument, &CMarginTierItem::Instrument),
+    Field(MsgTags::Acct, &CMarginTierItem::Acct),
+    Field(MsgTags::Side, &CMarginTierItem::Side),
+    Field(MsgTags::FloorPrice, &CMarginTierItem::FloorPrice),
+    Field(MsgTags::Type1, &CMarginTierItem::Type1),
+    Field(MsgTags::Value1, &CMarginTierItem::Value1),
+    Field(MsgTags::Type2, &CMarginTierItem::Type2),
+    Field(MsgTags::Value2, &CMarginTierItem::Value2),
 };
 
 }  // namespace

@@ -6,14 +6,14 @@
 
 namespace {
 
-const CFieldTable<CMarginTierRqstMsg> kRqstFields = {
+const CFieldTable<CMarginTierRqstMsg> kMarginTierMsgsRqstFields = {
     Field(MsgTags::Station, &CMarginTierRqstMsg::Station),
 };
-const CFieldTable<CMarginTierRplyMsg> kRplyFields = {
+const CFieldTable<CMarginTierRplyMsg> kMarginTierMsgsRplyFields = {
     Field(MsgTags::Station, &CMarginTierRplyMsg::Station),
 };
 
-constexpr std::size_t kReservePerItem = 128;
+constexpr std::size_t kMarginTierMsgsReservePerItem = 128;
 
 }  // namespace
 
@@ -24,14 +24,15 @@ CMarginTierRqstMsg::CMarginTierRqstMsg(CBaseMsg* received) {
   Clear();
 }
 
-void CMarginTierRqstMsg::Clear() { kRqstFields.Clear(*this); }
+void CMarginTierRqstMsg::Clear() { kMarginTierMsgsRqstFields.Clear(*this); }
 
 bool CMarginTierRqstMsg::OrvEncode(CString& out) {
   OrvDefaultObject(Object, Station + "-S");
-  return CBaseMsg::OrvEncode(out) && kRqstFields.Encode(*this, out) && OrvFinalEncode(out);
+  return CBaseMsg::OrvEncode(out) && kMarginTierMsgsRqstFields.Encode(*this, out) &&
+         OrvFinalEncode(out);
 }
 
-bool CMarginTierRqstMsg::OrvDecode() { return OrvDecodeBody(kRqstFields); }
+bool CMarginTierRqstMsg::OrvDecode() { return OrvDecodeBody(kMarginTierMsgsRqstFields); }
 
 CMarginTierRplyMsg::CMarginTierRplyMsg() : CBaseMsg(MsgTypes::MarginTierRplyMsg) {
   Compressed = true;
@@ -43,20 +44,20 @@ CMarginTierRplyMsg::CMarginTierRplyMsg(CBaseMsg* received) {
 }
 
 void CMarginTierRplyMsg::Clear() {
-  kRplyFields.Clear(*this);
+  kMarginTierMsgsRplyFields.Clear(*this);
   MarginTiers.clear();
 }
 
 bool CMarginTierRplyMsg::OrvEncode(CString& out) {
   CString body;
-  body.Str().reserve(MarginTiers.size() * kReservePerItem);
-  return CBaseMsg::OrvEncode(out) && kRplyFields.Encode(*this, body) &&
+  body.Str().reserve(MarginTiers.size() * kMarginTierMsgsReservePerItem);
+  return CBaseMsg::OrvEncode(out) && kMarginTierMsgsRplyFields.Encode(*this, body) &&
          OrvEncodeListItems(body, MarginTiers, MsgListTypes::MarginTierItem) &&
          OrvAppendBody(out, body.Str()) && OrvFinalEncode(out);
 }
 
 bool CMarginTierRplyMsg::OrvDecode() {
-  return OrvDecodeCompressedBody(kRplyFields, [this](CFieldReader& reader) {
+  return OrvDecodeCompressedBody(kMarginTierMsgsRplyFields, [this](CFieldReader& reader) {
     if (reader.Tag() != MsgTags::BeginListItem) return 0;
     return OrvDecodeListItem<CMarginTierItem>(reader, MarginTiers) ? 1 : -1;
   });

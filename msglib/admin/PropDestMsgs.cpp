@@ -6,30 +6,33 @@
 
 namespace {
 
-using I = CPropDestItem;
-
-const CFieldTable<CPropDestItem> kItemFields = {
-    Field(MsgTags::Dest, &I::Dest),         Field(MsgTags::Description, &I::Description),
-    Field(MsgTags::Type, &I::Type),         Field(MsgTags::Instrument, &I::Instrument),
-    Field(MsgTags::RealDest, &I::RealDest), Field(MsgTags::OrderTime, &I::OrderTime),
-    Field(MsgTags::DestType, &I::DestType), Field(MsgTags::Currency, &I::Currency),
-    Field(MsgTags::Flags, &I::Flags),       Field(MsgTags::Region, &I::Region),
+const CFieldTable<CPropDestItem> kPropDestMsgsItemFields = {
+    Field(MsgTags::Dest, &CPropDestItem::Dest),
+    Field(MsgTags::Description, &CPropDestItem::Description),
+    Field(MsgTags::Type, &CPropDestItem::Type),
+    Field(MsgTags::Instrument, &CPropDestItem::Instrument),
+    Field(MsgTags::RealDest, &CPropDestItem::RealDest),
+    Field(MsgTags::OrderTime, &CPropDestItem::OrderTime),
+    Field(MsgTags::DestType, &CPropDestItem::DestType),
+    Field(MsgTags::Currency, &CPropDestItem::Currency),
+    Field(MsgTags::Flags, &CPropDestItem::Flags),
+    Field(MsgTags::Region, &CPropDestItem::Region),
 };
-const CFieldTable<CPropDestListRqstMsg> kRqstFields = {
+const CFieldTable<CPropDestListRqstMsg> kPropDestMsgsRqstFields = {
     Field(MsgTags::Station, &CPropDestListRqstMsg::Station),
 };
-const CFieldTable<CPropDestListRplyMsg> kRplyFields = {
+const CFieldTable<CPropDestListRplyMsg> kPropDestMsgsRplyFields = {
     Field(MsgTags::Station, &CPropDestListRplyMsg::Station),
 };
-const CFieldTable<CPropDestListMaintRqstMsg> kMaintFields = {};
+const CFieldTable<CPropDestListMaintRqstMsg> kPropDestMsgsMaintFields = {};
 
-constexpr std::size_t kReservePerItem = 150;
+constexpr std::size_t kPropDestMsgsReservePerItem = 150;
 
 // The list messages' own fields, then the framed items, as one body.
 template <class Msg>
 bool EncodeList(Msg& msg, const CFieldTable<Msg>& fields, CString& out) {
   CString body;
-  body.Str().reserve(msg.PropDests.size() * kReservePerItem);
+  body.Str().reserve(msg.PropDests.size() * kPropDestMsgsReservePerItem);
   return msg.CBaseMsg::OrvEncode(out) && fields.Encode(msg, body) &&
          OrvEncodeListItems(body, msg.PropDests, MsgListTypes::PropDestItem) &&
          msg.OrvAppendBody(out, body.Str()) && msg.OrvFinalEncode(out);
@@ -47,11 +50,11 @@ bool DecodeList(Msg& msg, const CFieldTable<Msg>& fields) {
 }  // namespace
 
 int CPropDestItem::OrvEncode(CString& out) const {
-  return OrvEncodeItemFields(*this, kItemFields, out);
+  return OrvEncodeItemFields(*this, kPropDestMsgsItemFields, out);
 }
 
 int CPropDestItem::OrvDecode(const char* text, const char* end) {
-  return OrvDecodeItemFields(*this, kItemFields, text, OrvTextEnd(text, end));
+  return OrvDecodeItemFields(*this, kPropDestMsgsItemFields, text, OrvTextEnd(text, end));
 }
 
 CPropDestListRqstMsg::CPropDestListRqstMsg() : CBaseMsg(MsgTypes::PropDestListRqstMsg) {}
@@ -61,13 +64,14 @@ CPropDestListRqstMsg::CPropDestListRqstMsg(CBaseMsg* received) {
   Clear();
 }
 
-void CPropDestListRqstMsg::Clear() { kRqstFields.Clear(*this); }
+void CPropDestListRqstMsg::Clear() { kPropDestMsgsRqstFields.Clear(*this); }
 
 bool CPropDestListRqstMsg::OrvEncode(CString& out) {
-  return CBaseMsg::OrvEncode(out) && kRqstFields.Encode(*this, out) && OrvFinalEncode(out);
+  return CBaseMsg::OrvEncode(out) && kPropDestMsgsRqstFields.Encode(*this, out) &&
+         OrvFinalEncode(out);
 }
 
-bool CPropDestListRqstMsg::OrvDecode() { return OrvDecodeBody(kRqstFields); }
+bool CPropDestListRqstMsg::OrvDecode() { return OrvDecodeBody(kPropDestMsgsRqstFields); }
 
 CPropDestListRplyMsg::CPropDestListRplyMsg() : CBaseMsg(MsgTypes::PropDestListRplyMsg) {}
 
@@ -77,13 +81,15 @@ CPropDestListRplyMsg::CPropDestListRplyMsg(CBaseMsg* received) {
 }
 
 void CPropDestListRplyMsg::Clear() {
-  kRplyFields.Clear(*this);
+  kPropDestMsgsRplyFields.Clear(*this);
   PropDests.clear();
 }
 
-bool CPropDestListRplyMsg::OrvEncode(CString& out) { return EncodeList(*this, kRplyFields, out); }
+bool CPropDestListRplyMsg::OrvEncode(CString& out) {
+  return EncodeList(*this, kPropDestMsgsRplyFields, out);
+}
 
-bool CPropDestListRplyMsg::OrvDecode() { return DecodeList(*this, kRplyFields); }
+bool CPropDestListRplyMsg::OrvDecode() { return DecodeList(*this, kPropDestMsgsRplyFields); }
 
 CPropDestListMaintRqstMsg::CPropDestListMaintRqstMsg()
     : CBaseMsg(MsgTypes::PropDestListMaintRqstMsg) {
@@ -98,7 +104,7 @@ CPropDestListMaintRqstMsg::CPropDestListMaintRqstMsg(CBaseMsg* received) {
 void CPropDestListMaintRqstMsg::Clear() { PropDests.clear(); }
 
 bool CPropDestListMaintRqstMsg::OrvEncode(CString& out) {
-  return EncodeList(*this, kMaintFields, out);
+  return EncodeList(*this, kPropDestMsgsMaintFields, out);
 }
 
-bool CPropDestListMaintRqstMsg::OrvDecode() { return DecodeList(*this, kMaintFields); }
+bool CPropDestListMaintRqstMsg::OrvDecode() { return DecodeList(*this, kPropDestMsgsMaintFields); }

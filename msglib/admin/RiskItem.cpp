@@ -6,24 +6,22 @@
 
 namespace {
 
-using T = CRiskItem;
-
 // PositionCostLmt is written when not 0 although it starts at -2: Clear sets its start apart.
 const CFieldTable<CRiskItem> kRiskFields = {
-    Field(MsgTags::Acct, &T::Acct),
-    Field(MsgTags::Dest, &T::Dest),
-    Field(MsgTags::Product, &T::Product),
-    Field(MsgTags::Type, &T::Type),
-    Field(MsgTags::Margin, &T::Margin),
-    Field(MsgTags::MarginAdj, &T::MarginAdj),
-    Field(MsgTags::QtyLmt, &T::QtyLmt),
-    Field(MsgTags::PosLmt, &T::PosLmt),
-    Field(MsgTags::DollarLmt, &T::DollarLmt),
-    Field(MsgTags::DayMulti, &T::DayMulti),
-    Field(MsgTags::NightMulti, &T::NightMulti),
-    Field(MsgTags::PositionCostLmt, &T::PositionCostLmt),
+    Field(MsgTags::Acct, &CRiskItem::Acct),
+    Field(MsgTags::Dest, &CRiskItem::Dest),
+    Field(MsgTags::Product, &CRiskItem::Product),
+    Field(MsgTags::Type, &CRiskItem::Type),
+    Field(MsgTags::Margin, &CRiskItem::Margin),
+    Field(MsgTags::MarginAdj, &CRiskItem::MarginAdj),
+    Field(MsgTags::QtyLmt, &CRiskItem::QtyLmt),
+    Field(MsgTags::PosLmt, &CRiskItem::PosLmt),
+    Field(MsgTags::DollarLmt, &CRiskItem::DollarLmt),
+    Field(MsgTags::DayMulti, &CRiskItem::DayMulti),
+    Field(MsgTags::NightMulti, &CRiskItem::NightMulti),
+    Field(MsgTags::PositionCostLmt, &CRiskItem::PositionCostLmt),
     // Always written, so that a limit of 0 still travels although a missing one means none.
-    Field(MsgTags::OpenOrderLmt, &T::OpenOrderLmt)
+    Field(MsgTags::OpenOrderLmt, &CRiskItem::OpenOrderLmt)
         .Default(CRiskItem::kNoOpenOrderLmt)
         .Send(FieldSend::Always),
 };

@@ -5,11 +5,11 @@
 
 namespace {
 
-const CFieldTable<CRiskListRqstMsg> kRqstFields = {
+const CFieldTable<CRiskListRqstMsg> kRiskListMsgsRqstFields = {
     Field(MsgTags::Station, &CRiskListRqstMsg::Station),
     Field(MsgTags::Acct, &CRiskListRqstMsg::Acct),
 };
-const CFieldTable<CRiskListRplyMsg> kRplyFields = {
+const CFieldTable<CRiskListRplyMsg> kRiskListMsgsRplyFields = {
     Field(MsgTags::Acct, &CRiskListRplyMsg::Acct),
 };
 
@@ -22,14 +22,15 @@ CRiskListRqstMsg::CRiskListRqstMsg(CBaseMsg* received) {
   Clear();
 }
 
-void CRiskListRqstMsg::Clear() { kRqstFields.Clear(*this); }
+void CRiskListRqstMsg::Clear() { kRiskListMsgsRqstFields.Clear(*this); }
 
 bool CRiskListRqstMsg::OrvEncode(CString& out) {
   OrvDefaultObject(Object, Station.IsEmpty() ? Acct : Station + "-S");
-  return CBaseMsg::OrvEncode(out) && kRqstFields.Encode(*this, out) && OrvFinalEncode(out);
+  return CBaseMsg::OrvEncode(out) && kRiskListMsgsRqstFields.Encode(*this, out) &&
+         OrvFinalEncode(out);
 }
 
-bool CRiskListRqstMsg::OrvDecode() { return OrvDecodeBody(kRqstFields); }
+bool CRiskListRqstMsg::OrvDecode() { return OrvDecodeBody(kRiskListMsgsRqstFields); }
 
 CRiskListRplyMsg::CRiskListRplyMsg() : CBaseMsg(MsgTypes::RiskListRplyMsg) {}
 
@@ -39,18 +40,18 @@ CRiskListRplyMsg::CRiskListRplyMsg(CBaseMsg* received) {
 }
 
 void CRiskListRplyMsg::Clear() {
-  kRplyFields.Clear(*this);
+  kRiskListMsgsRplyFields.Clear(*this);
   RiskItems.clear();
   m_pos = kNoListPosition;
 }
 
 bool CRiskListRplyMsg::OrvEncode(CString& out) {
-  return CBaseMsg::OrvEncode(out) && kRplyFields.Encode(*this, out) &&
+  return CBaseMsg::OrvEncode(out) && kRiskListMsgsRplyFields.Encode(*this, out) &&
          OrvEncodeListItems(out, RiskItems, MsgListTypes::RiskItem) && OrvFinalEncode(out);
 }
 
 bool CRiskListRplyMsg::OrvDecode() {
-  return OrvDecodeBody(kRplyFields, [this](CFieldReader& reader) {
+  return OrvDecodeBody(kRiskListMsgsRplyFields, [this](CFieldReader& reader) {
     if (reader.Tag() != MsgTags::BeginListItem) return 0;
     return OrvDecodeListItem<CRiskItem>(reader, RiskItems) ? 1 : -1;
   });

@@ -5,10 +5,10 @@
 
 namespace {
 
-const CFieldTable<CRoutingRqstMsg> kRqstFields = {
+const CFieldTable<CRoutingRqstMsg> kRoutingMsgsRqstFields = {
     Field(MsgTags::Acct, &CRoutingRqstMsg::Acct),
 };
-const CFieldTable<CRoutingRplyMsg> kRplyFields = {
+const CFieldTable<CRoutingRplyMsg> kRoutingMsgsRplyFields = {
     Field(MsgTags::Acct, &CRoutingRplyMsg::Acct),
 };
 
@@ -21,14 +21,15 @@ CRoutingRqstMsg::CRoutingRqstMsg(CBaseMsg* received) {
   Clear();
 }
 
-void CRoutingRqstMsg::Clear() { kRqstFields.Clear(*this); }
+void CRoutingRqstMsg::Clear() { kRoutingMsgsRqstFields.Clear(*this); }
 
 bool CRoutingRqstMsg::OrvEncode(CString& out) {
   OrvDefaultObject(Object, Acct);
-  return CBaseMsg::OrvEncode(out) && kRqstFields.Encode(*this, out) && OrvFinalEncode(out);
+  return CBaseMsg::OrvEncode(out) && kRoutingMsgsRqstFields.Encode(*this, out) &&
+         OrvFinalEncode(out);
 }
 
-bool CRoutingRqstMsg::OrvDecode() { return OrvDecodeBody(kRqstFields); }
+bool CRoutingRqstMsg::OrvDecode() { return OrvDecodeBody(kRoutingMsgsRqstFields); }
 
 CRoutingRplyMsg::CRoutingRplyMsg() : CBaseMsg(MsgTypes::RoutingRplyMsg) {}
 
@@ -38,18 +39,18 @@ CRoutingRplyMsg::CRoutingRplyMsg(CBaseMsg* received) {
 }
 
 void CRoutingRplyMsg::Clear() {
-  kRplyFields.Clear(*this);
+  kRoutingMsgsRplyFields.Clear(*this);
   RoutingItems.clear();
   m_pos = kNoListPosition;
 }
 
 bool CRoutingRplyMsg::OrvEncode(CString& out) {
-  return CBaseMsg::OrvEncode(out) && kRplyFields.Encode(*this, out) &&
+  return CBaseMsg::OrvEncode(out) && kRoutingMsgsRplyFields.Encode(*this, out) &&
          OrvEncodeListItems(out, RoutingItems, MsgListTypes::RoutingItem) && OrvFinalEncode(out);
 }
 
 bool CRoutingRplyMsg::OrvDecode() {
-  return OrvDecodeBody(kRplyFields, [this](CFieldReader& reader) {
+  return OrvDecodeBody(kRoutingMsgsRplyFields, [this](CFieldReader& reader) {
     if (reader.Tag() != MsgTags::BeginListItem) return 0;
     return OrvDecodeListItem<CRoutingItem>(reader, RoutingItems) ? 1 : -1;
   });

@@ -6,7 +6,7 @@
 
 namespace {
 
-const CFieldTable<CStationConfigItem> kItemFields = {
+const CFieldTable<CStationConfigItem> kStationConfigItemItemFields = {
     Field(MsgTags::Key, &CStationConfigItem::Key),
     Field(MsgTags::Value, &CStationConfigItem::Value),
 };
@@ -14,9 +14,9 @@ const CFieldTable<CStationConfigItem> kItemFields = {
 }  // namespace
 
 int CStationConfigItem::OrvEncode(CString& out) const {
-  return OrvEncodeItemFields(*this, kItemFields, out);
+  return OrvEncodeItemFields(*this, kStationConfigItemItemFields, out);
 }
 
 int CStationConfigItem::OrvDecode(const char* text, const char* end) {
-  return OrvDecodeItemFields(*this, kItemFields, text, OrvTextEnd(text, end));
+  return OrvDecodeItemFields(*this, kStationConfigItemItemFields, text, OrvTextEnd(text, end));
 }

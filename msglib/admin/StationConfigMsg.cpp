@@ -6,22 +6,22 @@
 
 namespace {
 
-using T = CStationConfigMsg;
 using BitSetText = CStationFields::BitSetText;
 
 const CFieldTable<CStationConfigMsg> kConfigFields = JoinFields<CStationConfigMsg>({
-    Field(MsgTags::Station, &T::Station),
-    T::PermissionRun(BitSetText::Unsigned),
-    Field(MsgTags::Chart, &T::Chart),
-    Field(MsgTags::EqQtyLmt, &T::EqQtyLmt),
-    Field(MsgTags::EqDollarLmt, &T::EqDollarLmt).As(RealForm::Digits10Plain),
-    Field(MsgTags::SymbolLimit, &T::SymbolLimit),
-    T::BitSet(MsgTags::RegionFlags, &T::RegionFlags, BitSetText::Signed),
-    Field(MsgTags::LiteMode, &T::LiteMode),
-    Field(MsgTags::SymbolLimitLite, &T::SymbolLimitLite),
-    Field(MsgTags::MaxWndPerType, &T::MaxWndPerType),
-    Field(MsgTags::ExpireDateScanner, &T::ExpireDateScanner),
-    T::ProfileRun(),
+    Field(MsgTags::Station, &CStationConfigMsg::Station),
+    CStationConfigMsg::PermissionRun(BitSetText::Unsigned),
+    Field(MsgTags::Chart, &CStationConfigMsg::Chart),
+    Field(MsgTags::EqQtyLmt, &CStationConfigMsg::EqQtyLmt),
+    Field(MsgTags::EqDollarLmt, &CStationConfigMsg::EqDollarLmt).As(RealForm::Digits10Plain),
+    Field(MsgTags::SymbolLimit, &CStationConfigMsg::SymbolLimit),
+    CStationConfigMsg::BitSet(MsgTags::RegionFlags, &CStationConfigMsg::RegionFlags,
+                              BitSetText::Signed),
+    Field(MsgTags::LiteMode, &CStationConfigMsg::LiteMode),
+    Field(MsgTags::SymbolLimitLite, &CStationConfigMsg::SymbolLimitLite),
+    Field(MsgTags::MaxWndPerType, &CStationConfigMsg::MaxWndPerType),
+    Field(MsgTags::ExpireDateScanner, &CStationConfigMsg::ExpireDateScanner),
+    CStationConfigMsg::ProfileRun(),
 });
 
 }  // namespace

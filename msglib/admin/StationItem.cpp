@@ -7,33 +7,32 @@
 
 namespace {
 
-using T = CStationItem;
 using BitSetText = CStationFields::BitSetText;
 
 const CFieldTable<CStationItem> kStationFields = JoinFields<CStationItem>({
-    T::IdentityRun(),
-    T::PermissionRun(BitSetText::Unsigned),
-    T::BitSet(MsgTags::RegionFlags, &T::RegionFlags, BitSetText::Unsigned),
-    Field(MsgTags::Chart, &T::Chart),
-    Field(MsgTags::LoggedIn, &T::LoggedIn),
-    Field(MsgTags::Version, &T::Version),
-    Field(MsgTags::ProcessType, &T::ProcessType),
-    Field(MsgTags::CsPid, &T::CsPid),
-    Field(MsgTags::CsHost, &T::CsHost),
-    Field(MsgTags::CsIp, &T::CsIp),
-    Field(MsgTags::CsPort, &T::CsPort),
-    Field(MsgTags::QcsPid, &T::QcsPid),
-    Field(MsgTags::QcsHost, &T::QcsHost),
-    Field(MsgTags::QcsIp, &T::QcsIp),
-    Field(MsgTags::QcsPort, &T::QcsPort),
-    T::ExpiryRun(),
-    Field(MsgTags::Notes, &T::Notes),
-    Field(MsgTags::LoginTime, &T::LoginTime),
-    T::FirmRun(),
-    Field(MsgTags::Brand, &T::Brand),
-    T::UserRun(),
-    Field(MsgTags::MaxWndPerType, &T::MaxWndPerType),
-    T::ProfileRun(),
+    CStationItem::IdentityRun(),
+    CStationItem::PermissionRun(BitSetText::Unsigned),
+    CStationItem::BitSet(MsgTags::RegionFlags, &CStationItem::RegionFlags, BitSetText::Unsigned),
+    Field(MsgTags::Chart, &CStationItem::Chart),
+    Field(MsgTags::LoggedIn, &CStationItem::LoggedIn),
+    Field(MsgTags::Version, &CStationItem::Version),
+    Field(MsgTags::ProcessType, &CStationItem::ProcessType),
+    Field(MsgTags::CsPid, &CStationItem::CsPid),
+    Field(MsgTags::CsHost, &CStationItem::CsHost),
+    Field(MsgTags::CsIp, &CStationItem::CsIp),
+    Field(MsgTags::CsPort, &CStationItem::CsPort),
+    Field(MsgTags::QcsPid, &CStationItem::QcsPid),
+    Field(MsgTags::QcsHost, &CStationItem::QcsHost),
+    Field(MsgTags::QcsIp, &CStationItem::QcsIp),
+    Field(MsgTags::QcsPort, &CStationItem::QcsPort),
+    CStationItem::ExpiryRun(),
+    Field(MsgTags::Notes, &CStationItem::Notes),
+    Field(MsgTags::LoginTime, &CStationItem::LoginTime),
+    CStationItem::FirmRun(),
+    Field(MsgTags::Brand, &CStationItem::Brand),
+    CStationItem::UserRun(),
+    Field(MsgTags::MaxWndPerType, &CStationItem::MaxWndPerType),
+    CStationItem::ProfileRun(),
 });
 
 }  // namespace

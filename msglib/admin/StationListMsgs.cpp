@@ -10,37 +10,34 @@ CFieldSpec<T> Selector(int tag, bool T::*member, bool byDefault) {
   return Field(tag, member).Default(byDefault).Send(FieldSend::Always).Read(FlagRead::EqualsOne);
 }
 
-using Q = CStationListRqstMsg;
-using R = CStationListRplyMsg;
-
-const CFieldTable<CStationListRqstMsg> kRqstFields = {
-    Field(MsgTags::Acct, &Q::Acct),
-    Field(MsgTags::Station, &Q::Station),
-    Selector(MsgTags::Trader, &Q::Trader, true),
-    Selector(MsgTags::Rudorar, &Q::Rudorar, true),
-    Selector(MsgTags::SuperManager, &Q::SuperManager, true),
-    Selector(MsgTags::FullRecord, &Q::FullRecord, true),
-    Selector(MsgTags::Csd, &Q::Csd, false),
-    Field(MsgTags::Flags, &Q::Flags),
-    Field(MsgTags::LastStation, &Q::LastStation),
-    Field(MsgTags::RecordCnt, &Q::RecordCnt),
+const CFieldTable<CStationListRqstMsg> kStationListMsgsRqstFields = {
+    Field(MsgTags::Acct, &CStationListRqstMsg::Acct),
+    Field(MsgTags::Station, &CStationListRqstMsg::Station),
+    Selector(MsgTags::Trader, &CStationListRqstMsg::Trader, true),
+    Selector(MsgTags::Rudorar, &CStationListRqstMsg::Rudorar, true),
+    Selector(MsgTags::SuperManager, &CStationListRqstMsg::SuperManager, true),
+    Selector(MsgTags::FullRecord, &CStationListRqstMsg::FullRecord, true),
+    Selector(MsgTags::Csd, &CStationListRqstMsg::Csd, false),
+    Field(MsgTags::Flags, &CStationListRqstMsg::Flags),
+    Field(MsgTags::LastStation, &CStationListRqstMsg::LastStation),
+    Field(MsgTags::RecordCnt, &CStationListRqstMsg::RecordCnt),
 };
 
-const CFieldTable<CStationListRplyMsg> kRplyFields = {
-    Field(MsgTags::Acct, &R::Acct),
-    Field(MsgTags::Station, &R::Station),
-    Field(MsgTags::VezPid, &R::VezPid),
-    Field(MsgTags::VezNo, &R::VezNo),
-    Selector(MsgTags::Trader, &R::Trader, true),
-    Selector(MsgTags::Rudorar, &R::Rudorar, true),
-    Selector(MsgTags::SuperManager, &R::SuperManager, true),
-    Selector(MsgTags::FullRecord, &R::FullRecord, true),
-    Field(MsgTags::Flags, &R::Flags),
-    Field(MsgTags::LastStation, &R::LastStation),
-    Field(MsgTags::RecordCnt, &R::RecordCnt),
+const CFieldTable<CStationListRplyMsg> kStationListMsgsRplyFields = {
+    Field(MsgTags::Acct, &CStationListRplyMsg::Acct),
+    Field(MsgTags::Station, &CStationListRplyMsg::Station),
+    Field(MsgTags::VezPid, &CStationListRplyMsg::VezPid),
+    Field(MsgTags::VezNo, &CStationListRplyMsg::VezNo),
+    Selector(MsgTags::Trader, &CStationListRplyMsg::Trader, true),
+    Selector(MsgTags::Rudorar, &CStationListRplyMsg::Rudorar, true),
+    Selector(MsgTags::SuperManager, &CStationListRplyMsg::SuperManager, true),
+    Selector(MsgTags::FullRecord, &CStationListRplyMsg::FullRecord, true),
+    Field(MsgTags::Flags, &CStationListRplyMsg::Flags),
+    Field(MsgTags::LastStation, &CStationListRplyMsg::LastStation),
+    Field(MsgTags::RecordCnt, &CStationListRplyMsg::RecordCnt),
 };
 
-constexpr std::size_t kReservePerItem = 1536;
+constexpr std::size_t kStationListMsgsReservePerItem = 1536;
 
 }  // namespace
 
@@ -54,14 +51,15 @@ CStationListRqstMsg::CStationListRqstMsg(CBaseMsg* received) {
   Clear();
 }
 
-void CStationListRqstMsg::Clear() { kRqstFields.Clear(*this); }
+void CStationListRqstMsg::Clear() { kStationListMsgsRqstFields.Clear(*this); }
 
 bool CStationListRqstMsg::OrvEncode(CString& out) {
   OrvDefaultObject(Object, "-ALLSTATIONS-");
-  return CBaseMsg::OrvEncode(out) && kRqstFields.Encode(*this, out) && OrvFinalEncode(out);
+  return CBaseMsg::OrvEncode(out) && kStationListMsgsRqstFields.Encode(*this, out) &&
+         OrvFinalEncode(out);
 }
 
-bool CStationListRqstMsg::OrvDecode() { return OrvDecodeBody(kRqstFields); }
+bool CStationListRqstMsg::OrvDecode() { return OrvDecodeBody(kStationListMsgsRqstFields); }
 
 bool CStationListRqstMsg::FollowPage(const CStationListRplyMsg& reply) {
   if (reply.IsLastPage()) return false;
@@ -79,15 +77,15 @@ CStationListRplyMsg::CStationListRplyMsg(CBaseMsg* received) {
 }
 
 void CStationListRplyMsg::Clear() {
-  kRplyFields.Clear(*this);
+  kStationListMsgsRplyFields.Clear(*this);
   Stations.clear();
   m_pos = kNoListPosition;
 }
 
 bool CStationListRplyMsg::OrvEncode(CString& out) {
   CString body;
-  body.Str().reserve(Stations.size() * kReservePerItem);
-  if (!kRplyFields.Encode(*this, body)) return false;
+  body.Str().reserve(Stations.size() * kStationListMsgsReservePerItem);
+  if (!kStationListMsgsRplyFields.Encode(*this, body)) return false;
   for (const auto& item : Stations) {
     item->EncodeVersion = MsgVersion;
   }
@@ -96,7 +94,7 @@ bool CStationListRplyMsg::OrvEncode(CString& out) {
 }
 
 bool CStationListRplyMsg::OrvDecode() {
-  return OrvDecodeCompressedBody(kRplyFields, [this](CFieldReader& reader) {
+  return OrvDecodeCompressedBody(kStationListMsgsRplyFields, [this](CFieldReader& reader) {
     if (reader.Tag() != MsgTags::BeginListItem) return 0;
     if (OrvFieldToInt(reader.Value()) != MsgListTypes::StationItem) return 1;
     return OrvDecodeListItem<CStationItem>(reader, Stations) ? 1 : -1;

@@ -6,7 +6,7 @@
 
 namespace {
 
-const CFieldTable<CStationMaintRplyMsg> kReplyFields = {
+const CFieldTable<CStationMaintRplyMsg> kStationMaintRplyMsgReplyFields = {
     Field(MsgTags::Action, &CStationMaintRplyMsg::Action),
     Field(MsgTags::Station, &CStationMaintRplyMsg::Station),
 };
@@ -20,11 +20,12 @@ CStationMaintRplyMsg::CStationMaintRplyMsg(CBaseMsg* received) {
   Clear();
 }
 
-void CStationMaintRplyMsg::Clear() { kReplyFields.Clear(*this); }
+void CStationMaintRplyMsg::Clear() { kStationMaintRplyMsgReplyFields.Clear(*this); }
 
 bool CStationMaintRplyMsg::OrvEncode(CString& out) {
   OrvDefaultObject(Object, Station + "-S");
-  return CBaseMsg::OrvEncode(out) && kReplyFields.Encode(*this, out) && OrvFinalEncode(out);
+  return CBaseMsg::OrvEncode(out) && kStationMaintRplyMsgReplyFields.Encode(*this, out) &&
+         OrvFinalEncode(out);
 }
 
-bool CStationMaintRplyMsg::OrvDecode() { return OrvDecodeBody(kReplyFields); }
+bool CStationMaintRplyMsg::OrvDecode() { return OrvDecodeBody(kStationMaintRplyMsgReplyFields); }

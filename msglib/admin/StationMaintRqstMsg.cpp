@@ -7,52 +7,64 @@
 
 namespace {
 
-using T = CStationMaintRqstMsg;
 using BitSetText = CStationFields::BitSetText;
 
 // The mask of a station word: always written, signed; its default marks every bit in use.
-CFieldSpec<T> Mask(int tag, int T::*mask, int all) {
+CFieldSpec<CStationMaintRqstMsg> Mask(int tag, int CStationMaintRqstMsg::*mask, int all) {
   return Field(tag, mask).Default(all).SignedBits().Send(FieldSend::Always);
 }
 
 // QeMask0 and QeMask1 are written when not 0 although they start with bits set: Clear sets
 // their start apart.
-const CFieldTable<CStationMaintRqstMsg> kMaintFields = JoinFields<CStationMaintRqstMsg>({
-    Field(MsgTags::Action, &T::Action),
-    T::IdentityRun(),
-    T::PermissionRun(BitSetText::Signed),
-    T::BitSet(MsgTags::RegionFlags, &T::RegionFlags, BitSetText::Signed),
-    Field(MsgTags::Chart, &T::Chart),
-    Field(MsgTags::NoAcct, &T::NoAcct).Read(FlagRead::EqualsOne),
-    Field(MsgTags::NoStation, &T::NoStation).Read(FlagRead::EqualsOne),
-    Field(MsgTags::NoDest, &T::NoDest).Read(FlagRead::EqualsOne),
-    Field(MsgTags::NoComm, &T::NoComm).Read(FlagRead::EqualsOne),
-    Field(MsgTags::NoLoginServer, &T::NoLoginServer).Read(FlagRead::EqualsOne),
-    Mask(MsgTags::FieldMask, &T::FieldMask, T::kAllFieldGroups),
-    Mask(MsgTags::FeaturesMask, &T::FeaturesMask, T::kAllFeatures),
-    Mask(MsgTags::FeaturesMask2, &T::FeaturesMask2, T::kAllFeatures),
-    Mask(MsgTags::FeaturesMask3, &T::FeaturesMask3, T::kAllFeatures),
-    Mask(MsgTags::FeaturesMask4, &T::FeaturesMask4, T::kAllFeatures),
-    Mask(MsgTags::FeaturesMask5, &T::FeaturesMask5, T::kAllFeatures5),
-    Mask(MsgTags::FeaturesMask6, &T::FeaturesMask6, T::kAllFeatures6to8),
-    Mask(MsgTags::FeaturesMask7, &T::FeaturesMask7, T::kAllFeatures6to8),
-    Mask(MsgTags::FeaturesMask8, &T::FeaturesMask8, T::kAllFeatures6to8),
-    Mask(MsgTags::RegionFlagsMask, &T::RegionFlagsMask, T::kAllRegions),
-    Field(MsgTags::QeMask0, &T::QeMask0).Unsigned(),
-    Field(MsgTags::QeMask1, &T::QeMask1).Unsigned(),
-    Field(MsgTags::QeMask2, &T::QeMask2).Unsigned(),
-    Field(MsgTags::QeMask3, &T::QeMask3).Unsigned(),
-    Field(MsgTags::Notes, &T::Notes),
-    T::FirmRun(),
-    T::UserRun(),
-    Field(MsgTags::OriginPid, &T::OriginPid),
-    Field(MsgTags::OriginHostName, &T::OriginHostName),
-    Field(MsgTags::OriginIp, &T::OriginIp),
-    T::ExpiryRun(),
-    Field(MsgTags::MaxWndPerType, &T::MaxWndPerType),
-    T::ProfileRun(),
-    Field(MsgTags::UpdateFields, &T::UpdateFields),
-});
+const CFieldTable<CStationMaintRqstMsg> kStationMaintRqstMsgMaintFields =
+    JoinFields<CStationMaintRqstMsg>({
+        Field(MsgTags::Action, &CStationMaintRqstMsg::Action),
+        CStationMaintRqstMsg::IdentityRun(),
+        CStationMaintRqstMsg::PermissionRun(BitSetText::Signed),
+        CStationMaintRqstMsg::BitSet(MsgTags::RegionFlags, &CStationMaintRqstMsg::RegionFlags,
+                                     BitSetText::Signed),
+        Field(MsgTags::Chart, &CStationMaintRqstMsg::Chart),
+        Field(MsgTags::NoAcct, &CStationMaintRqstMsg::NoAcct).Read(FlagRead::EqualsOne),
+        Field(MsgTags::NoStation, &CStationMaintRqstMsg::NoStation).Read(FlagRead::EqualsOne),
+        Field(MsgTags::NoDest, &CStationMaintRqstMsg::NoDest).Read(FlagRead::EqualsOne),
+        Field(MsgTags::NoComm, &CStationMaintRqstMsg::NoComm).Read(FlagRead::EqualsOne),
+        Field(MsgTags::NoLoginServer, &CStationMaintRqstMsg::NoLoginServer)
+            .Read(FlagRead::EqualsOne),
+        Mask(MsgTags::FieldMask, &CStationMaintRqstMsg::FieldMask,
+             CStationMaintRqstMsg::kAllFieldGroups),
+        Mask(MsgTags::FeaturesMask, &CStationMaintRqstMsg::FeaturesMask,
+             CStationMaintRqstMsg::kAllFeatures),
+        Mask(MsgTags::FeaturesMask2, &CStationMaintRqstMsg::FeaturesMask2,
+             CStationMaintRqstMsg::kAllFeatures),
+        Mask(MsgTags::FeaturesMask3, &CStationMaintRqstMsg::FeaturesMask3,
+             CStationMaintRqstMsg::kAllFeatures),
+        Mask(MsgTags::FeaturesMask4, &CStationMaintRqstMsg::FeaturesMask4,
+             CStationMaintRqstMsg::kAllFeatures),
+        Mask(MsgTags::FeaturesMask5, &CStationMaintRqstMsg::FeaturesMask5,
+             CStationMaintRqstMsg::kAllFeatures5),
+        Mask(MsgTags::FeaturesMask6, &CStationMaintRqstMsg::FeaturesMask6,
+             CStationMaintRqstMsg::kAllFeatures6to8),
+        Mask(MsgTags::FeaturesMask7, &CStationMaintRqstMsg::FeaturesMask7,
+             CStationMaintRqstMsg::kAllFeatures6to8),
+        Mask(MsgTags::FeaturesMask8, &CStationMaintRqstMsg::FeaturesMask8,
+             CStationMaintRqstMsg::kAllFeatures6to8),
+        Mask(MsgTags::RegionFlagsMask, &CStationMaintRqstMsg::RegionFlagsMask,
+             CStationMaintRqstMsg::kAllRegions),
+        Field(MsgTags::QeMask0, &CStationMaintRqstMsg::QeMask0).Unsigned(),
+        Field(MsgTags::QeMask1, &CStationMaintRqstMsg::QeMask1).Unsigned(),
+        Field(MsgTags::QeMask2, &CStationMaintRqstMsg::QeMask2).Unsigned(),
+        Field(MsgTags::QeMask3, &CStationMaintRqstMsg::QeMask3).Unsigned(),
+        Field(MsgTags::Notes, &CStationMaintRqstMsg::Notes),
+        CStationMaintRqstMsg::FirmRun(),
+        CStationMaintRqstMsg::UserRun(),
+        Field(MsgTags::OriginPid, &CStationMaintRqstMsg::OriginPid),
+        Field(MsgTags::OriginHostName, &CStationMaintRqstMsg::OriginHostName),
+        Field(MsgTags::OriginIp, &CStationMaintRqstMsg::OriginIp),
+        CStationMaintRqstMsg::ExpiryRun(),
+        Field(MsgTags::MaxWndPerType, &CStationMaintRqstMsg::MaxWndPerType),
+        CStationMaintRqstMsg::ProfileRun(),
+        Field(MsgTags::UpdateFields, &CStationMaintRqstMsg::UpdateFields),
+    });
 
 }  // namespace
 
@@ -66,7 +78,7 @@ CStationMaintRqstMsg::CStationMaintRqstMsg(CBaseMsg* received) {
 }
 
 void CStationMaintRqstMsg::Clear() {
-  kMaintFields.Clear(*this);
+  kStationMaintRqstMsgMaintFields.Clear(*this);
   QeMask0 = kAllQuoteEntitlements0;
   QeMask1 = kAllQuoteEntitlements1;
   Accts.clear();
@@ -78,7 +90,7 @@ void CStationMaintRqstMsg::Clear() {
 
 bool CStationMaintRqstMsg::OrvEncode(CString& out) {
   OrvDefaultObject(Object, "-ALLSTATIONS-");
-  return CBaseMsg::OrvEncode(out) && kMaintFields.Encode(*this, out) &&
+  return CBaseMsg::OrvEncode(out) && kStationMaintRqstMsgMaintFields.Encode(*this, out) &&
          OrvAppendTextList(out, MsgTags::Acct, Accts) &&
          OrvAppendTextList(out, MsgTags::EntitledStation, EntitledStations) &&
          OrvEncodeListItems(out, RoutingItems, MsgListTypes::RoutingItem) &&
@@ -93,7 +105,7 @@ bool CStationMaintRqstMsg::OrvDecode() {
                     &RegionFlagsMask, &QeMask0, &QeMask1, &QeMask2, &QeMask3}) {
     *mask = 0;
   }
-  bool ok = OrvDecodeBody(kMaintFields, [this](CFieldReader& reader) {
+  bool ok = OrvDecodeBody(kStationMaintRqstMsgMaintFields, [this](CFieldReader& reader) {
     switch (reader.Tag()) {
       case MsgTags::Acct:
         Accts.emplace_back(reader.Value());

@@ -6,18 +6,18 @@
 
 namespace {
 
-const CFieldTable<CStationSymItem> kItemFields = {
+const CFieldTable<CStationSymItem> kStationSymListMsgsItemFields = {
     Field(MsgTags::Station, &CStationSymItem::Station),
     Field(MsgTags::Sym, &CStationSymItem::Sym),
     Field(MsgTags::PrimeBkr, &CStationSymItem::PrimeBkr),
     Field(MsgTags::Flags, &CStationSymItem::Flags),
 };
-const CFieldTable<CStationSymListRqstMsg> kRqstFields = {
+const CFieldTable<CStationSymListRqstMsg> kStationSymListMsgsRqstFields = {
     Field(MsgTags::Station, &CStationSymListRqstMsg::Station),
 };
-const CFieldTable<CStationSymListRplyMsg> kRplyFields = {};
+const CFieldTable<CStationSymListRplyMsg> kStationSymListMsgsRplyFields = {};
 
-constexpr std::size_t kReservePerItem = 25;
+constexpr std::size_t kStationSymListMsgsReservePerItem = 25;
 
 }  // namespace
 
@@ -28,14 +28,15 @@ CStationSymListRqstMsg::CStationSymListRqstMsg(CBaseMsg* received) {
   Clear();
 }
 
-void CStationSymListRqstMsg::Clear() { kRqstFields.Clear(*this); }
+void CStationSymListRqstMsg::Clear() { kStationSymListMsgsRqstFields.Clear(*this); }
 
 bool CStationSymListRqstMsg::OrvEncode(CString& out) {
   OrvDefaultObject(Object, "-STATIONSYMLIST-");
-  return CBaseMsg::OrvEncode(out) && kRqstFields.Encode(*this, out) && OrvFinalEncode(out);
+  return CBaseMsg::OrvEncode(out) && kStationSymListMsgsRqstFields.Encode(*this, out) &&
+         OrvFinalEncode(out);
 }
 
-bool CStationSymListRqstMsg::OrvDecode() { return OrvDecodeBody(kRqstFields); }
+bool CStationSymListRqstMsg::OrvDecode() { return OrvDecodeBody(kStationSymListMsgsRqstFields); }
 
 CStationSymListRplyMsg::CStationSymListRplyMsg() : CBaseMsg(MsgTypes::StationSymListRplyMsg) {
   Compressed = true;
@@ -50,15 +51,15 @@ void CStationSymListRplyMsg::Clear() { SymItems.clear(); }
 
 bool CStationSymListRplyMsg::OrvEncode(CString& out) {
   CString body;
-  body.Str().reserve(SymItems.size() * kReservePerItem);
+  body.Str().reserve(SymItems.size() * kStationSymListMsgsReservePerItem);
   for (const auto& item : SymItems) {
-    if (item->Station.IsEmpty() || !kItemFields.Encode(*item, body)) return false;
+    if (item->Station.IsEmpty() || !kStationSymListMsgsItemFields.Encode(*item, body)) return false;
   }
   return CBaseMsg::OrvEncode(out) && OrvAppendBody(out, body.Str()) && OrvFinalEncode(out);
 }
 
 bool CStationSymListRplyMsg::OrvDecode() {
-  return OrvDecodeCompressedBody(kRplyFields, [this](CFieldReader& reader) {
+  return OrvDecodeCompressedBody(kStationSymListMsgsRplyFields, [this](CFieldReader& reader) {
     if (reader.Tag() == MsgTags::Station) {
       SymItems.push_back(std::make_unique<CStationSymItem>());
       SymItems.back()->Station = CString(reader.Value());
@@ -66,6 +67,6 @@ bool CStationSymListRplyMsg::OrvDecode() {
     }
     CStationSymItem dropped;
     CStationSymItem& current = SymItems.empty() ? dropped : *SymItems.back();
-    return kItemFields.Decode(current, reader.Tag(), reader.Value()) ? 1 : 0;
+    return kStationSymListMsgsItemFields.Decode(current, reader.Tag(), reader.Value()) ? 1 : 0;
   });
 }

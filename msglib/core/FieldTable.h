@@ -627,3 +627,16 @@ bool OrvDecodeListItem(CFieldReader& reader, List& list) {
   list.push_back(std::move(item));
   return true;
 }
+
+// The table of a message without fields of its own.
+template <class T>
+const CFieldTable<T>& NoFields() {
+  static const CFieldTable<T> table{};
+  return table;
+}
+
+// The body of a plain text message: the base's start, the table's fields, the header.
+template <class T>
+bool EncodeWithTable(T& msg, CString& out, const CFieldTable<T>& table) {
+  return msg.CBaseMsg::OrvEncode(out) && table.Encode(msg, out) && msg.OrvFinalEncode(out);
+}

@@ -208,7 +208,7 @@ struct SReturnBatch {
   }
 };
 
-thread_local bool t_returnsEnded ORV_FIXED_TLS = false;
+thread_local bool t_msgReturnsEnded ORV_FIXED_TLS = false;
 
 // Plain thread data without a destructor, so that every deletion for another thread reaches it
 // without an initialisation check and a call; SReturnsEnd flushes it when the thread ends.
@@ -248,13 +248,13 @@ struct SReturns {
   }
 };
 thread_local SReturns t_returns ORV_FIXED_TLS;
-thread_local bool t_returnsArmed ORV_FIXED_TLS = false;
+thread_local bool t_msgReturnsArmed ORV_FIXED_TLS = false;
 
 struct SReturnsEnd {
   bool armed = false;
   ~SReturnsEnd() {
     t_returns.FlushAll();
-    t_returnsEnded = true;
+    t_msgReturnsEnded = true;
   }
 };
 thread_local SReturnsEnd t_returnsEnd ORV_FIXED_TLS;
@@ -262,7 +262,7 @@ thread_local SReturnsEnd t_returnsEnd ORV_FIXED_TLS;
 // The first deletion for another thread arms the flush at the thread's end.
 [[gnu::noinline, gnu::cold]] void ArmReturns() {
   t_returnsEnd.armed = true;
-  t_returnsArmed = true;
+  t_msgReturnsArmed = true;
 }
 
 CThreadCache* CurrentCache() {
@@ -323,18 +323,18 @@ void CMsgPool::Free(void* object) noexcept {
   Poison(object, ObjectBytes(block->sizeClass));
   if (owner == t_cache) {
     owner->GiveOwn(block);
-  } else if (t_returnsEnded) {
+  } else if (t_msgReturnsEnded) {
     SReturnBatch alone{owner, block->sizeClass};
     alone.Push(block);
     alone.Flush();
   } else {
-    if (!t_returnsArmed) ArmReturns();
+    if (!t_msgReturnsArmed) ArmReturns();
     t_returns.Give(owner, block);
   }
 }
 
 void CMsgPool::FlushReturns() {
-  if (!t_returnsEnded) t_returns.FlushAll();
+  if (!t_msgReturnsEnded) t_returns.FlushAll();
 }
 
 std::size_t CMsgPool::BlocksMadeByThisThread() { return t_cache ? t_cache->Made() : 0; }

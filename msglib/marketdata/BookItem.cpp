@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr int kMaskBytes = 2;
+constexpr int kBookItemMaskBytes = 2;
 constexpr int kPrefixBytes = 1;
 
 const CBinFieldTable<CBookItem> kBookItemBits = {
@@ -20,12 +20,12 @@ const CBinFieldTable<CBookItem> kBookItemBits = {
 }  // namespace
 
 int CBookItem::OrvEncode(CString& out, int priceDisplay) const {
-  std::size_t size =
-      OrvAppendBitmapRecord(out, kBookItemBits, *this, kMaskBytes, kPrefixBytes, priceDisplay);
+  std::size_t size = OrvAppendBitmapRecord(out, kBookItemBits, *this, kBookItemMaskBytes,
+                                           kPrefixBytes, priceDisplay);
   return size ? static_cast<int>(size) : -1;
 }
 
 int CBookItem::OrvDecode(const char* data, const char* end, int priceDisplay) {
-  return OrvReadBitmapRecord(data, end, kBookItemBits, *this, kMaskBytes, kPrefixBytes,
+  return OrvReadBitmapRecord(data, end, kBookItemBits, *this, kBookItemMaskBytes, kPrefixBytes,
                              priceDisplay);
 }

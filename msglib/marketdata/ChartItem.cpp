@@ -10,8 +10,8 @@ namespace {
 
 using C = CChartItem;
 
-constexpr int kMaskBytes = 2;
-constexpr int kPrefixBytes = 1;
+constexpr int kChartItemMaskBytes = 2;
+constexpr int kChartItemPrefixBytes = 1;
 constexpr int kShortTimeLen = 4;
 constexpr BYTE kShortTimePairs = 2;
 constexpr BYTE kLongTimePairs = 6;
@@ -59,12 +59,12 @@ const CBinFieldTable<C> kChartItemBits = {
 }  // namespace
 
 int CChartItem::OrvEncode(CString& out, int priceDisplay) const {
-  std::size_t size =
-      OrvAppendBitmapRecord(out, kChartItemBits, *this, kMaskBytes, kPrefixBytes, priceDisplay);
+  std::size_t size = OrvAppendBitmapRecord(out, kChartItemBits, *this, kChartItemMaskBytes,
+                                           kChartItemPrefixBytes, priceDisplay);
   return size ? static_cast<int>(size) : -1;
 }
 
 int CChartItem::OrvDecode(const char* data, const char* end, int priceDisplay) {
-  return OrvReadBitmapRecord(data, end, kChartItemBits, *this, kMaskBytes, kPrefixBytes,
-                             priceDisplay);
+  return OrvReadBitmapRecord(data, end, kChartItemBits, *this, kChartItemMaskBytes,
+                             kChartItemPrefixBytes, priceDisplay);
 }

@@ -67,12 +67,6 @@ const CFieldTable<CStatusMsg> kStatusFields = {
     Field(MsgTags::Gaps, &CStatusMsg::Gaps),
 };
 
-// The body of a plain text message: the base's start, the table's fields, the header.
-template <class T>
-bool EncodeWithTable(T& msg, CString& out, const CFieldTable<T>& table) {
-  return msg.CBaseMsg::OrvEncode(out) && table.Encode(msg, out) && msg.OrvFinalEncode(out);
-}
-
 }  // namespace
 
 bool CPingMsg::OrvEncode(CString& out) { return CBaseMsg::OrvEncode(out) && OrvFinalEncode(out); }

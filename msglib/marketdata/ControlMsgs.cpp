@@ -77,11 +77,6 @@ const CFieldTable<CGeneralEventMsg> kGeneralEventFields = {
     CustomField<CGeneralEventMsg>(MsgTags::TriggerPrice, WriteTriggerPrice, ReadTriggerPrice),
 };
 
-template <class T>
-bool EncodeWithTable(T& msg, CString& out, const CFieldTable<T>& table) {
-  return msg.CBaseMsg::OrvEncode(out) && table.Encode(msg, out) && msg.OrvFinalEncode(out);
-}
-
 }  // namespace
 
 void CConnectInfoMsg::Clear() { kConnectInfoFields.Clear(*this); }

@@ -4,11 +4,11 @@
 
 namespace {
 
-constexpr int kMaskBytes = 1;
+constexpr int kEtfUtpListMsgMaskBytes = 1;
 
 bool HasSymbols(const CEtfUtpListMsg& m) { return !m.Symbols.empty(); }
 
-bool WriteSymbols(const CEtfUtpListMsg& m, CBinWriter& out, int) {
+bool WriteEtfSymbols(const CEtfUtpListMsg& m, CBinWriter& out, int) {
   if (m.Symbols.size() > CEtfUtpListMsg::kMaxSymbols) {
     out.failed = true;
     return false;
@@ -32,15 +32,16 @@ bool ReadSymbols(CEtfUtpListMsg& m, CBinReader& in, int) {
 }
 
 const CBinFieldTable<CEtfUtpListMsg> kEtfUtpBits = {
-    BinCustom<CEtfUtpListMsg>(0, WriteSymbols, ReadSymbols, HasSymbols),
+    BinCustom<CEtfUtpListMsg>(0, WriteEtfSymbols, ReadSymbols, HasSymbols),
 };
 
 }  // namespace
 
 bool CEtfUtpListMsg::OrvEncode(CString& out) {
-  return OrvEncodeBitmapBodyMsg(*this, out, kEtfUtpBits, kMaskBytes, 2 + 8 * Symbols.size());
+  return OrvEncodeBitmapBodyMsg(*this, out, kEtfUtpBits, kEtfUtpListMsgMaskBytes,
+                                2 + 8 * Symbols.size());
 }
 
 bool CEtfUtpListMsg::OrvDecode() {
-  return OrvDecodeBitmapBodyMsg(*this, kEtfUtpBits, kMaskBytes, Compressed);
+  return OrvDecodeBitmapBodyMsg(*this, kEtfUtpBits, kEtfUtpListMsgMaskBytes, Compressed);
 }

@@ -6,9 +6,9 @@ namespace {
 
 using M = CMdx2Item;
 
-constexpr int kMaskBytes = 4;
-constexpr int kPrefixBytes = 2;
-constexpr int kStatusBytes = 2;
+constexpr int kMdx2ItemMaskBytes = 4;
+constexpr int kMdx2ItemPrefixBytes = 2;
+constexpr int kMdx2ItemStatusBytes = 2;
 
 template <double M::*Price>
 CBinFieldSpec<M> PriceField(int bit) {
@@ -34,7 +34,7 @@ const CBinFieldTable<M> kMdx2ItemBits = {
     Bin(15, BinForm::Byte, &M::Code3),
     Bin(16, BinForm::Int32, &M::Number3).Send(BinSend::NonNegative),
     Bin(17, BinForm::Time, &M::Time2),
-    CountedInt(18, kStatusBytes, &M::StatusBits),
+    CountedInt(18, kMdx2ItemStatusBytes, &M::StatusBits),
     Bin(19, BinForm::ShortText, &M::Text3),
     Bin(20, BinForm::Byte, &M::Code4),
     Bin(21, BinForm::Byte, &M::Code5),
@@ -46,10 +46,12 @@ const CBinFieldTable<M> kMdx2ItemBits = {
 }  // namespace
 
 int CMdx2Item::OrvEncode(CString& out) const {
-  std::size_t size = OrvAppendBitmapRecord(out, kMdx2ItemBits, *this, kMaskBytes, kPrefixBytes);
+  std::size_t size =
+      OrvAppendBitmapRecord(out, kMdx2ItemBits, *this, kMdx2ItemMaskBytes, kMdx2ItemPrefixBytes);
   return size ? static_cast<int>(size) : -1;
 }
 
 int CMdx2Item::OrvDecode(const char* data, const char* end) {
-  return OrvReadBitmapRecord(data, end, kMdx2ItemBits, *this, kMaskBytes, kPrefixBytes);
+  return OrvReadBitmapRecord(data, end, kMdx2ItemBits, *this, kMdx2ItemMaskBytes,
+                             kMdx2ItemPrefixBytes);
 }

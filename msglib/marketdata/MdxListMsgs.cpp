@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr int kMaskBytes = 1;
+constexpr int kMdxListMsgsMaskBytes = 1;
 
 bool HasListNames(const CMdxListRqst2Msg& m) { return !m.ListNames.empty(); }
 bool WriteListNames(const CMdxListRqst2Msg& m, CBinWriter& out, int) {
@@ -109,14 +109,16 @@ bool CMdxListRqst2Msg::OrvEncode(CString& out) {
   if (!Reasons.empty() || !RejectReasons.empty()) return false;
   if (Object.IsEmpty()) Object = "-ALERT-";
   if (!CBaseMsg::OrvEncode(out)) return false;
-  if (!OrvAppendBitmapRecord(out, kRqstBits, *this, kMaskBytes, 0)) {
+  if (!OrvAppendBitmapRecord(out, kRqstBits, *this, kMdxListMsgsMaskBytes, 0)) {
     out.Empty();
     return false;
   }
   return OrvFinalEncode(out);
 }
 
-bool CMdxListRqst2Msg::OrvDecode() { return OrvDecodeBitmapBodyMsg(*this, kRqstBits, kMaskBytes); }
+bool CMdxListRqst2Msg::OrvDecode() {
+  return OrvDecodeBitmapBodyMsg(*this, kRqstBits, kMdxListMsgsMaskBytes);
+}
 
 CMdxListRply2Msg::CMdxListRply2Msg() : CBaseMsg(MsgTypes::MdxListRply2Msg) {
   Compressed = true;
@@ -135,9 +137,10 @@ void CMdxListRply2Msg::Clear() {
 }
 
 bool CMdxListRply2Msg::OrvEncode(CString& out) {
-  return OrvEncodeBitmapBodyMsg(*this, out, kRplyBits, kMaskBytes, 8 + 64 * Items.size());
+  return OrvEncodeBitmapBodyMsg(*this, out, kRplyBits, kMdxListMsgsMaskBytes,
+                                8 + 64 * Items.size());
 }
 
 bool CMdxListRply2Msg::OrvDecode() {
-  return OrvDecodeBitmapBodyMsg(*this, kRplyBits, kMaskBytes, Compressed);
+  return OrvDecodeBitmapBodyMsg(*this, kRplyBits, kMdxListMsgsMaskBytes, Compressed);
 }

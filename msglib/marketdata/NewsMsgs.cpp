@@ -76,12 +76,6 @@ const CFieldTable<CNewsStoryRplyMsg> kStoryRplyFields(
     },
     CNewsStoryRplyMsg::kMaxStoryLen);
 
-template <class T>
-const CFieldTable<T>& NoFields() {
-  static const CFieldTable<T> table{};
-  return table;
-}
-
 // The query's fields, for the request and the reply that repeats them.
 int DecodeQueryField(CNewsHeadlineQuery& query, CFieldReader& reader) {
   return kQueryFields.Decode(query, reader.Tag(), reader.Value()) ? 1 : 0;

@@ -9,7 +9,7 @@ namespace {
 
 using Q = CQuote2Msg;
 
-constexpr int kPresenceBytes = 5;
+constexpr int kQuote2MsgPresenceBytes = 5;
 constexpr int kConditionChars = 4;
 
 bool BidFlagged(const Q& q) { return (q.Presence[1] & 0x40) || (q.Presence[0] & 0x20); }
@@ -125,7 +125,7 @@ int CQuote2Msg::OrvEncode2(BYTE* buffer, int capacity) {
   CBinWriter w(buffer,
                static_cast<std::size_t>(capacity < kMaxFrame2Len ? capacity : kMaxFrame2Len));
   if (CBaseMsg::OrvEncode2(w) == 0) return 0;
-  if (!OrvWritePresenceBody(w, kQuote2Fields, *this, Bitmap2, kPresenceBytes)) return 0;
+  if (!OrvWritePresenceBody(w, kQuote2Fields, *this, Bitmap2, kQuote2MsgPresenceBytes)) return 0;
   int total = static_cast<int>(w.Size());
   return OrvFinalEncode2(buffer, total) ? total : 0;
 }
@@ -133,6 +133,6 @@ int CQuote2Msg::OrvEncode2(BYTE* buffer, int capacity) {
 bool CQuote2Msg::OrvDecode2() {
   if (!BodyInFrame()) return false;
   CBinReader in(GetRawMsg() + ParsePos, static_cast<std::size_t>(GetRawLen() - ParsePos));
-  BYTE presence[kPresenceBytes];
-  return OrvReadPresenceBody(in, kQuote2Fields, *this, presence, kPresenceBytes);
+  BYTE presence[kQuote2MsgPresenceBytes];
+  return OrvReadPresenceBody(in, kQuote2Fields, *this, presence, kQuote2MsgPresenceBytes);
 }

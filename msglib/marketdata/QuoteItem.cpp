@@ -10,19 +10,17 @@
 
 namespace {
 
-using Q = CQuoteItem;
-
-constexpr int kMaskBytes = 12;
+constexpr int kQuoteItemMaskBytes = 12;
 constexpr int kLastForm1Field = 82;
 
-CQuoteTicks TicksOf(const Q& q) {
+CQuoteTicks TicksOf(const CQuoteItem& q) {
   return {q.LastTick, q.BidTick, q.AskTick, q.TradeIndicator, q.TradeVsQuote};
 }
 
-bool WriteTickWord(const Q& q, CBinWriter& out, int) {
+bool WriteTickWord(const CQuoteItem& q, CBinWriter& out, int) {
   return CBinCode::EncodeInt16(out, q.TickWord);
 }
-bool ReadTickWord(Q& q, CBinReader& in, int) {
+bool ReadTickWord(CQuoteItem& q, CBinReader& in, int) {
   int word = 0;
   if (!CBinCode::DecodeUInt16(in, word)) return false;
   q.TickWord = static_cast<WORD>(word);
@@ -37,12 +35,12 @@ bool ReadTickWord(Q& q, CBinReader& in, int) {
 }
 
 // The 52-week range travels as one field: both prices, whichever of them is set.
-bool Has52Week(const Q& q) { return q.High52Week != 0 || q.Low52Week != 0; }
-bool Write52Week(const Q& q, CBinWriter& out, int) {
+bool Has52Week(const CQuoteItem& q) { return q.High52Week != 0 || q.Low52Week != 0; }
+bool Write52Week(const CQuoteItem& q, CBinWriter& out, int) {
   return CBinCode::EncodeInt32(out, EncodePrice(q.High52Week, q.PriceDisplay)) &&
          CBinCode::EncodeInt32(out, EncodePrice(q.Low52Week, q.PriceDisplay));
 }
-bool Read52Week(Q& q, CBinReader& in, int) {
+bool Read52Week(CQuoteItem& q, CBinReader& in, int) {
   int high = 0;
   int low = 0;
   if (!CBinCode::DecodeInt32(in, high) || !CBinCode::DecodeInt32(in, low)) return false;
@@ -52,12 +50,12 @@ bool Read52Week(Q& q, CBinReader& in, int) {
 }
 
 // Price P4 carries its own display code in front of it.
-bool HasP4(const Q& q) { return q.PriceP4 != 0; }
-bool WriteP4(const Q& q, CBinWriter& out, int) {
+bool HasP4(const CQuoteItem& q) { return q.PriceP4 != 0; }
+bool WriteP4(const CQuoteItem& q, CBinWriter& out, int) {
   return CBinCode::EncodeByte(out, q.P4Display) &&
          CBinCode::EncodeInt32(out, EncodePrice(q.PriceP4, q.P4Display));
 }
-bool ReadP4(Q& q, CBinReader& in, int) {
+bool ReadP4(CQuoteItem& q, CBinReader& in, int) {
   BYTE code = 0;
   int value = 0;
   if (!CBinCode::DecodeByte(in, code) || !CBinCode::DecodeInt32(in, value)) return false;
@@ -68,30 +66,30 @@ bool ReadP4(Q& q, CBinReader& in, int) {
 
 // Where each text lives: a member, or a slot of the pack with the text it reads as unset.
 struct TextPlace {
-  CString Q::*plain = nullptr;
-  CCompactText Q::*compact = nullptr;
+  CString CQuoteItem::*plain = nullptr;
+  CCompactText CQuoteItem::*compact = nullptr;
   int slot = -1;
   const char* fallback = "";
 };
-constexpr TextPlace Plain(CString Q::*member) { return {member, nullptr, -1, ""}; }
-constexpr TextPlace Compact(CCompactText Q::*member) { return {nullptr, member, -1, ""}; }
+constexpr TextPlace Plain(CString CQuoteItem::*member) { return {member, nullptr, -1, ""}; }
+constexpr TextPlace Compact(CCompactText CQuoteItem::*member) { return {nullptr, member, -1, ""}; }
 constexpr TextPlace Packed(int slot, const char* fallback = "") {
   return {nullptr, nullptr, slot, fallback};
 }
 
-constexpr TextPlace kTextPlaces[Q::kTextFields] = {
-    Plain(&Q::Sym),
-    Compact(&Q::LastTime),
-    Compact(&Q::BidTime),
-    Compact(&Q::AskTime),
-    Compact(&Q::TextS1),
+constexpr TextPlace kTextPlaces[CQuoteItem::kTextFields] = {
+    Plain(&CQuoteItem::Sym),
+    Compact(&CQuoteItem::LastTime),
+    Compact(&CQuoteItem::BidTime),
+    Compact(&CQuoteItem::AskTime),
+    Compact(&CQuoteItem::TextS1),
     Packed(0),  // S2
     Packed(1),  // T1
-    Compact(&Q::TextS3),
+    Compact(&CQuoteItem::TextS3),
     Packed(2, "US"),  // country
-    Plain(&Q::Underlying),
-    Compact(&Q::ExpirationDate),
-    Compact(&Q::TextS4),
+    Plain(&CQuoteItem::Underlying),
+    Compact(&CQuoteItem::ExpirationDate),
+    Compact(&CQuoteItem::TextS4),
     Packed(13),  // dividend date 1
     Packed(14),  // dividend date 2
     Packed(15),  // dividend date 3
@@ -108,118 +106,130 @@ constexpr TextPlace kTextPlaces[Q::kTextFields] = {
     Packed(12),  // S14
 };
 
-const TextPlace& PlaceOf(Q::TextField field) {
+const TextPlace& PlaceOf(CQuoteItem::TextField field) {
   return kTextPlaces[static_cast<std::size_t>(field)];
 }
 
 // What a packed text reads as while it is not set.
-const CString& UnsetText(Q::TextField field) {
+const CString& UnsetText(CQuoteItem::TextField field) {
   static const auto texts = [] {
-    std::array<CString, Q::kTextFields> unset;
+    std::array<CString, CQuoteItem::kTextFields> unset;
     for (std::size_t i = 0; i < unset.size(); ++i) unset[i] = kTextPlaces[i].fallback;
     return unset;
   }();
   return texts[static_cast<std::size_t>(field)];
 }
 
-template <Q::TextField Field>
-CBinFieldSpec<Q> TextRow(int bit, BinForm form) {
-  return BinText<Q>(
-      bit, form, [](const Q& q) -> const CString& { return q.GetText(Field); },
-      [](Q& q, const CString& text) { q.SetText(Field, text); });
+template <CQuoteItem::TextField Field>
+CBinFieldSpec<CQuoteItem> TextRow(int bit, BinForm form) {
+  return BinText<CQuoteItem>(
+      bit, form, [](const CQuoteItem& q) -> const CString& { return q.GetText(Field); },
+      [](CQuoteItem& q, const CString& text) { q.SetText(Field, text); });
 }
 
-template <double Q::*Price>
-CBinFieldSpec<Q> PriceField(int bit) {
-  return Bin(bit, BinForm::Price32, Price).ScaledBy(&Q::PriceDisplay);
+template <double CQuoteItem::*Price>
+CBinFieldSpec<CQuoteItem> PriceField(int bit) {
+  return Bin(bit, BinForm::Price32, Price).ScaledBy(&CQuoteItem::PriceDisplay);
 }
 
-const CBinFieldTable<Q> kQuoteItemBits = {
-    Bin(0, BinForm::Byte, &Q::MarketCode).Send(BinSend::Always),
-    Bin(1, BinForm::Byte, &Q::PriceDisplay).Default(14),
-    Bin(2, BinForm::Byte, &Q::QuoteKind),
-    Bin(3, BinForm::ShortText, &Q::Sym),
-    Bin(4, BinForm::Byte, &Q::CharC1),
-    Bin(5, BinForm::Byte, &Q::MarketLetter),
-    Bin(6, BinForm::Byte, &Q::LastMarket),
-    PriceField<&Q::LastPrice>(7).When(HasFlag<&Q::Presence, 0, Q::kHasLast>),
-    Bin(8, BinForm::Int32, &Q::LastSize).Send(BinSend::NonNegative),
-    TextRow<Q::TextField::LastTime>(9, BinForm::Time),
-    Bin(10, BinForm::Byte, &Q::BidMarket),
-    PriceField<&Q::BidPrice>(11).When(HasFlag<&Q::Presence, 0, Q::kHasBid>),
-    Bin(12, BinForm::Int32, &Q::BidSize).Send(BinSend::NonNegative),
-    TextRow<Q::TextField::BidTime>(13, BinForm::Time),
-    Bin(14, BinForm::Byte, &Q::AskMarket),
-    PriceField<&Q::AskPrice>(15).When(HasFlag<&Q::Presence, 0, Q::kHasAsk>),
-    Bin(16, BinForm::Int32, &Q::AskSize).Send(BinSend::NonNegative),
-    TextRow<Q::TextField::AskTime>(17, BinForm::Time),
-    TextRow<Q::TextField::TextS1>(18, BinForm::ShortText),
-    PriceField<&Q::HighPrice>(19).When(HasFlag<&Q::Presence, 0, Q::kHasHigh>),
-    PriceField<&Q::LowPrice>(20).When(HasFlag<&Q::Presence, 0, Q::kHasLow>),
-    PriceField<&Q::OpenPrice>(21).When(HasFlag<&Q::Presence, 0, Q::kHasOpen>),
-    PriceField<&Q::ClosePrice>(22).When(HasFlag<&Q::Presence, 0, Q::kHasClose>),
-    Bin(23, BinForm::Int32, &Q::Volume).Send(BinSend::NonNegative),
-    Bin(24, BinForm::Int16, &Q::ConditionCode).Signed(),
-    BinCustom<Q>(25, WriteTickWord, ReadTickWord),
-    CountedBytes<&Q::Status>(26),
-    TextRow<Q::TextField::TextS2>(27, BinForm::ShortText),
-    BinCustom<Q>(28, Write52Week, Read52Week, Has52Week),
-    PriceField<&Q::PriceP3>(29),
-    Bin(30, BinForm::Int32, &Q::NumberI1),
-    Bin(31, BinForm::Int16, &Q::NumberI2),
-    BinCustom<Q>(32, WriteP4, ReadP4, HasP4),
-    TextRow<Q::TextField::DateT1>(33, BinForm::Date),
-    Bin(34, BinForm::Byte, &Q::DivFreq),
-    PriceField<&Q::PriceP5>(35),
-    Bin(36, BinForm::Int32, &Q::NumberI4),
-    TextRow<Q::TextField::TextS3>(37, BinForm::ShortText),
-    CountedBytes<&Q::Presence>(38),
-    TextRow<Q::TextField::Country>(39, BinForm::ShortText).DefaultText("US"),
-    Bin(40, BinForm::Int16, &Q::NumberI5),
-    Bin(41, BinForm::Int32, &Q::NumberI6),
-    Bin(42, BinForm::Double, &Q::TradedValue),
-    Bin(43, BinForm::Byte, &Q::CharC2),
-    Bin(44, BinForm::Double, &Q::ValueD2).When(HasFlag<&Q::Presence, 1, Q::kHasD2>),
-    Bin(45, BinForm::Double, &Q::ValueD3).When(HasFlag<&Q::Presence, 1, Q::kHasD3>),
-    Bin(46, BinForm::Double, &Q::ValueD4).When(HasFlag<&Q::Presence, 1, Q::kHasD4>),
-    Bin(47, BinForm::ShortText, &Q::Underlying),
-    TextRow<Q::TextField::ExpirationDate>(48, BinForm::Date),
-    Bin(49, BinForm::Double, &Q::StrikePrice),
-    Bin(50, BinForm::Int32, &Q::NumberI7),
-    Bin(51, BinForm::Byte, &Q::Instrument).Default('E'),
-    TextRow<Q::TextField::TextS4>(52, BinForm::ShortText),
-    Bin(53, BinForm::StopBitInt, &Q::NumberI8),
-    Bin(54, BinForm::Double, &Q::DivAmount1),
-    Bin(55, BinForm::Double, &Q::DivAmount2),
-    Bin(56, BinForm::Double, &Q::DivAmount3),
-    Bin(57, BinForm::Double, &Q::DivAmount4),
-    TextRow<Q::TextField::DivDate1>(58, BinForm::Date),
-    TextRow<Q::TextField::DivDate2>(59, BinForm::Date),
-    TextRow<Q::TextField::DivDate3>(60, BinForm::Date),
-    TextRow<Q::TextField::DivDate4>(61, BinForm::Date),
-    Bin(62, BinForm::Double, &Q::ValueD9),
-    Bin(63, BinForm::Byte, &Q::AltLastMarket),
-    PriceField<&Q::AltLastPrice>(64).When(HasFlag<&Q::Presence, 1, Q::kHasAltLast>),
-    Bin(65, BinForm::Int32, &Q::AltLastSize).Send(BinSend::NonNegative),
-    Bin(66, BinForm::Byte, &Q::AltTradeVsQuote),
-    Bin(67, BinForm::Byte, &Q::NumberI9),
-    TextRow<Q::TextField::TextS5>(68, BinForm::ShortText),
-    Bin(69, BinForm::Byte, &Q::PutCall),
-    Bin(70, BinForm::Int32, &Q::NumberI10),
-    TextRow<Q::TextField::TextS6>(71, BinForm::ShortText),
-    TextRow<Q::TextField::TextS7>(72, BinForm::ShortText),
-    TextRow<Q::TextField::TextS8>(73, BinForm::ShortText),
-    TextRow<Q::TextField::TextS9>(74, BinForm::ShortText),
-    TextRow<Q::TextField::TextS10>(75, BinForm::ShortText),
-    TextRow<Q::TextField::TextS11>(76, BinForm::ShortText),
-    TextRow<Q::TextField::TextS12>(77, BinForm::ShortText),
-    TextRow<Q::TextField::TextS13>(78, BinForm::ShortText),
-    Bin(79, BinForm::Int32, &Q::NumberI11),
-    Bin(80, BinForm::Int32, &Q::NumberI12),
-    Bin(81, BinForm::Int32, &Q::NumberI13),
-    PriceField<&Q::PriceP6>(82).When(HasFlag<&Q::Presence, 2, Q::kHasP6>),
-    TextRow<Q::TextField::TextS14>(83, BinForm::ShortText),
-    Bin(84, BinForm::Int32, &Q::NumberI14),
+const CBinFieldTable<CQuoteItem> kQuoteItemBits = {
+    Bin(0, BinForm::Byte, &CQuoteItem::MarketCode).Send(BinSend::Always),
+    Bin(1, BinForm::Byte, &CQuoteItem::PriceDisplay).Default(14),
+    Bin(2, BinForm::Byte, &CQuoteItem::QuoteKind),
+    Bin(3, BinForm::ShortText, &CQuoteItem::Sym),
+    Bin(4, BinForm::Byte, &CQuoteItem::CharC1),
+    Bin(5, BinForm::Byte, &CQuoteItem::MarketLetter),
+    Bin(6, BinForm::Byte, &CQuoteItem::LastMarket),
+    PriceField<&CQuoteItem::LastPrice>(7).When(
+        HasFlag<&CQuoteItem::Presence, 0, CQuoteItem::kHasLast>),
+    Bin(8, BinForm::Int32, &CQuoteItem::LastSize).Send(BinSend::NonNegative),
+    TextRow<CQuoteItem::TextField::LastTime>(9, BinForm::Time),
+    Bin(10, BinForm::Byte, &CQuoteItem::BidMarket),
+    PriceField<&CQuoteItem::BidPrice>(11).When(
+        HasFlag<&CQuoteItem::Presence, 0, CQuoteItem::kHasBid>),
+    Bin(12, BinForm::Int32, &CQuoteItem::BidSize).Send(BinSend::NonNegative),
+    TextRow<CQuoteItem::TextField::BidTime>(13, BinForm::Time),
+    Bin(14, BinForm::Byte, &CQuoteItem::AskMarket),
+    PriceField<&CQuoteItem::AskPrice>(15).When(
+        HasFlag<&CQuoteItem::Presence, 0, CQuoteItem::kHasAsk>),
+    Bin(16, BinForm::Int32, &CQuoteItem::AskSize).Send(BinSend::NonNegative),
+    TextRow<CQuoteItem::TextField::AskTime>(17, BinForm::Time),
+    TextRow<CQuoteItem::TextField::TextS1>(18, BinForm::ShortText),
+    PriceField<&CQuoteItem::HighPrice>(19).When(
+        HasFlag<&CQuoteItem::Presence, 0, CQuoteItem::kHasHigh>),
+    PriceField<&CQuoteItem::LowPrice>(20).When(
+        HasFlag<&CQuoteItem::Presence, 0, CQuoteItem::kHasLow>),
+    PriceField<&CQuoteItem::OpenPrice>(21).When(
+        HasFlag<&CQuoteItem::Presence, 0, CQuoteItem::kHasOpen>),
+    PriceField<&CQuoteItem::ClosePrice>(22).When(
+        HasFlag<&CQuoteItem::Presence, 0, CQuoteItem::kHasClose>),
+    Bin(23, BinForm::Int32, &CQuoteItem::Volume).Send(BinSend::NonNegative),
+    Bin(24, BinForm::Int16, &CQuoteItem::ConditionCode).Signed(),
+    BinCustom<CQuoteItem>(25, WriteTickWord, ReadTickWord),
+    CountedBytes<&CQuoteItem::Status>(26),
+    TextRow<CQuoteItem::TextField::TextS2>(27, BinForm::ShortText),
+    BinCustom<CQuoteItem>(28, Write52Week, Read52Week, Has52Week),
+    PriceField<&CQuoteItem::PriceP3>(29),
+    Bin(30, BinForm::Int32, &CQuoteItem::NumberI1),
+    Bin(31, BinForm::Int16, &CQuoteItem::NumberI2),
+    BinCustom<CQuoteItem>(32, WriteP4, ReadP4, HasP4),
+    TextRow<CQuoteItem::TextField::DateT1>(33, BinForm::Date),
+    Bin(34, BinForm::Byte, &CQuoteItem::DivFreq),
+    PriceField<&CQuoteItem::PriceP5>(35),
+    Bin(36, BinForm::Int32, &CQuoteItem::NumberI4),
+    TextRow<CQuoteItem::TextField::TextS3>(37, BinForm::ShortText),
+    CountedBytes<&CQuoteItem::Presence>(38),
+    TextRow<CQuoteItem::TextField::Country>(39, BinForm::ShortText).DefaultText("US"),
+    Bin(40, BinForm::Int16, &CQuoteItem::NumberI5),
+    Bin(41, BinForm::Int32, &CQuoteItem::NumberI6),
+    Bin(42, BinForm::Double, &CQuoteItem::TradedValue),
+    Bin(43, BinForm::Byte, &CQuoteItem::CharC2),
+    Bin(44, BinForm::Double, &CQuoteItem::ValueD2)
+        .When(HasFlag<&CQuoteItem::Presence, 1, CQuoteItem::kHasD2>),
+    Bin(45, BinForm::Double, &CQuoteItem::ValueD3)
+        .When(HasFlag<&CQuoteItem::Presence, 1, CQuoteItem::kHasD3>),
+    Bin(46, BinForm::Double, &CQuoteItem::ValueD4)
+        .When(HasFlag<&CQuoteItem::Presence, 1, CQuoteItem::kHasD4>),
+    Bin(47, BinForm::ShortText, &CQuoteItem::Underlying),
+    TextRow<CQuoteItem::TextField::ExpirationDate>(48, BinForm::Date),
+    Bin(49, BinForm::Double, &CQuoteItem::StrikePrice),
+    Bin(50, BinForm::Int32, &CQuoteItem::NumberI7),
+    Bin(51, BinForm::Byte, &CQuoteItem::Instrument).Default('E'),
+    TextRow<CQuoteItem::TextField::TextS4>(52, BinForm::ShortText),
+    Bin(53, BinForm::StopBitInt, &CQuoteItem::NumberI8),
+    Bin(54, BinForm::Double, &CQuoteItem::DivAmount1),
+    Bin(55, BinForm::Double, &CQuoteItem::DivAmount2),
+    Bin(56, BinForm::Double, &CQuoteItem::DivAmount3),
+    Bin(57, BinForm::Double, &CQuoteItem::DivAmount4),
+    TextRow<CQuoteItem::TextField::DivDate1>(58, BinForm::Date),
+    TextRow<CQuoteItem::TextField::DivDate2>(59, BinForm::Date),
+    TextRow<CQuoteItem::TextField::DivDate3>(60, BinForm::Date),
+    TextRow<CQuoteItem::TextField::DivDate4>(61, BinForm::Date),
+    Bin(62, BinForm::Double, &CQuoteItem::ValueD9),
+    Bin(63, BinForm::Byte, &CQuoteItem::AltLastMarket),
+    PriceField<&CQuoteItem::AltLastPrice>(64).When(
+        HasFlag<&CQuoteItem::Presence, 1, CQuoteItem::kHasAltLast>),
+    Bin(65, BinForm::Int32, &CQuoteItem::AltLastSize).Send(BinSend::NonNegative),
+    Bin(66, BinForm::Byte, &CQuoteItem::AltTradeVsQuote),
+    Bin(67, BinForm::Byte, &CQuoteItem::NumberI9),
+    TextRow<CQuoteItem::TextField::TextS5>(68, BinForm::ShortText),
+    Bin(69, BinForm::Byte, &CQuoteItem::PutCall),
+    Bin(70, BinForm::Int32, &CQuoteItem::NumberI10),
+    TextRow<CQuoteItem::TextField::TextS6>(71, BinForm::ShortText),
+    TextRow<CQuoteItem::TextField::TextS7>(72, BinForm::ShortText),
+    TextRow<CQuoteItem::TextField::TextS8>(73, BinForm::ShortText),
+    TextRow<CQuoteItem::TextField::TextS9>(74, BinForm::ShortText),
+    TextRow<CQuoteItem::TextField::TextS10>(75, BinForm::ShortText),
+    TextRow<CQuoteItem::TextField::TextS11>(76, BinForm::ShortText),
+    TextRow<CQuoteItem::TextField::TextS12>(77, BinForm::ShortText),
+    TextRow<CQuoteItem::TextField::TextS13>(78, BinForm::ShortText),
+    Bin(79, BinForm::Int32, &CQuoteItem::NumberI11),
+    Bin(80, BinForm::Int32, &CQuoteItem::NumberI12),
+    Bin(81, BinForm::Int32, &CQuoteItem::NumberI13),
+    PriceField<&CQuoteItem::PriceP6>(82).When(
+        HasFlag<&CQuoteItem::Presence, 2, CQuoteItem::kHasP6>),
+    TextRow<CQuoteItem::TextField::TextS14>(83, BinForm::ShortText),
+    Bin(84, BinForm::Int32, &CQuoteItem::NumberI14),
 };
 
 }  // namespace
@@ -253,14 +263,14 @@ int CQuoteItem::Encode(CString& out, int prefixBytes) {
   TickWord = OrvUpdateTickWord(TickWord, TicksOf(*this));
   int last = prefixBytes == kForm1 ? kLastForm1Field : INT_MAX;
   std::size_t size =
-      OrvAppendBitmapRecord(out, kQuoteItemBits, *this, kMaskBytes, prefixBytes, 14, last);
+      OrvAppendBitmapRecord(out, kQuoteItemBits, *this, kQuoteItemMaskBytes, prefixBytes, 14, last);
   return size ? static_cast<int>(size) : -1;
 }
 
 int CQuoteItem::Decode(const char* data, const char* end, int prefixBytes) {
   int last = prefixBytes == kForm1 ? kLastForm1Field : INT_MAX;
-  int length =
-      OrvReadBitmapRecord(data, end, kQuoteItemBits, *this, kMaskBytes, prefixBytes, 14, last);
+  int length = OrvReadBitmapRecord(data, end, kQuoteItemBits, *this, kQuoteItemMaskBytes,
+                                   prefixBytes, 14, last);
   // One buffer for both: most records carry no text S5 of their own.
   if (GetText(TextField::TextS5).IsEmpty()) ShareText(TextField::TextS5, TextS1);
   return length;

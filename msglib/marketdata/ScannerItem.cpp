@@ -6,8 +6,8 @@ namespace {
 
 using S = CScannerItem;
 
-constexpr int kMaskBytes = 4;
-constexpr int kPrefixBytes = 1;
+constexpr int kScannerItemMaskBytes = 4;
+constexpr int kScannerItemPrefixBytes = 1;
 constexpr int kValueDisplay = 14;
 
 template <double S::*Value, int Flag>
@@ -31,12 +31,12 @@ const CBinFieldTable<S> kScannerItemBits = {
 }  // namespace
 
 int CScannerItem::OrvEncode(CString& out) const {
-  std::size_t size =
-      OrvAppendBitmapRecord(out, kScannerItemBits, *this, kMaskBytes, kPrefixBytes, kValueDisplay);
+  std::size_t size = OrvAppendBitmapRecord(out, kScannerItemBits, *this, kScannerItemMaskBytes,
+                                           kScannerItemPrefixBytes, kValueDisplay);
   return size ? static_cast<int>(size) : -1;
 }
 
 int CScannerItem::OrvDecode(const char* data, const char* end) {
-  return OrvReadBitmapRecord(data, end, kScannerItemBits, *this, kMaskBytes, kPrefixBytes,
-                             kValueDisplay);
+  return OrvReadBitmapRecord(data, end, kScannerItemBits, *this, kScannerItemMaskBytes,
+                             kScannerItemPrefixBytes, kValueDisplay);
 }

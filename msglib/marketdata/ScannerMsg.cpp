@@ -5,27 +5,25 @@
 
 namespace {
 
-using S = CScannerMsg;
+constexpr int kScannerMsgPresenceBytes = 2;
+constexpr int kScannerMsgValueDisplay = 14;
 
-constexpr int kPresenceBytes = 2;
-constexpr int kValueDisplay = 14;
-
-template <double S::*Value, int Flag>
-CBinFieldSpec<S> ValueField(int field) {
-  return Bin(field, BinForm::StopBitPrice, Value).When(HasBits<&S::ValueFlags, Flag>);
+template <double CScannerMsg::*Value, int Flag>
+CBinFieldSpec<CScannerMsg> StopBitValueField(int field) {
+  return Bin(field, BinForm::StopBitPrice, Value).When(HasBits<&CScannerMsg::ValueFlags, Flag>);
 }
 
-const CBinFieldTable<S> kScannerFields = {
-    Bin(0, BinForm::StopBitText, &S::Symbol),
-    Bin(1, BinForm::Byte, &S::Entitlement).Default(127).Send(BinSend::Always),
-    Bin(2, BinForm::Byte, &S::Instrument).Default('E'),
-    CountedBytes<&S::ValueFlags>(3),
-    ValueField<&S::Value1, CScannerItem::kHasValue1>(4),
-    ValueField<&S::Value2, CScannerItem::kHasValue2>(5),
-    ValueField<&S::Value3, CScannerItem::kHasValue3>(6),
-    ValueField<&S::Value4, CScannerItem::kHasValue4>(7),
-    Bin(8, BinForm::StopBitText, &S::Text),
-    Bin(9, BinForm::StopBitInt, &S::Count).Send(BinSend::NonNegative),
+const CBinFieldTable<CScannerMsg> kScannerFields = {
+    Bin(0, BinForm::StopBitText, &CScannerMsg::Symbol),
+    Bin(1, BinForm::Byte, &CScannerMsg::Entitlement).Default(127).Send(BinSend::Always),
+    Bin(2, BinForm::Byte, &CScannerMsg::Instrument).Default('E'),
+    CountedBytes<&CScannerMsg::ValueFlags>(3),
+    StopBitValueField<&CScannerMsg::Value1, CScannerItem::kHasValue1>(4),
+    StopBitValueField<&CScannerMsg::Value2, CScannerItem::kHasValue2>(5),
+    StopBitValueField<&CScannerMsg::Value3, CScannerItem::kHasValue3>(6),
+    StopBitValueField<&CScannerMsg::Value4, CScannerItem::kHasValue4>(7),
+    Bin(8, BinForm::StopBitText, &CScannerMsg::Text),
+    Bin(9, BinForm::StopBitInt, &CScannerMsg::Count).Send(BinSend::NonNegative),
 };
 
 }  // namespace
@@ -51,8 +49,8 @@ int CScannerMsg::OrvEncode2(BYTE* buffer, int capacity) {
   CBinWriter w(buffer,
                static_cast<std::size_t>(capacity < kMaxFrame2Len ? capacity : kMaxFrame2Len));
   if (CBaseMsg::OrvEncode2(w) == 0) return 0;
-  if (!OrvWritePresenceBody(w, kScannerFields, *this, PresenceBits, kPresenceBytes,
-                            kValueDisplay)) {
+  if (!OrvWritePresenceBody(w, kScannerFields, *this, PresenceBits, kScannerMsgPresenceBytes,
+                            kScannerMsgValueDisplay)) {
     return 0;
   }
   int total = static_cast<int>(w.Size());
@@ -62,6 +60,6 @@ int CScannerMsg::OrvEncode2(BYTE* buffer, int capacity) {
 bool CScannerMsg::OrvDecode2() {
   if (!BodyInFrame()) return false;
   CBinReader in(GetRawMsg() + ParsePos, static_cast<std::size_t>(GetRawLen() - ParsePos));
-  return OrvReadPresenceBody(in, kScannerFields, *this, PresenceBits, kPresenceBytes,
-                             kValueDisplay);
+  return OrvReadPresenceBody(in, kScannerFields, *this, PresenceBits, kScannerMsgPresenceBytes,
+                             kScannerMsgValueDisplay);
 }

@@ -10,23 +10,19 @@ const CFieldTable<CScannerRqstMsg> kScannerRqstFields = {
     Field(MsgTags::Registering, &CScannerRqstMsg::Registering).Default(2),
 };
 
-bool WriteSymbols(const CScannerListRplyMsg& m, CString& out) {
+bool WriteScannerSymbols(const CScannerListRplyMsg& m, CString& out) {
   for (const CString& sym : m.Symbols) {
     if (!OrvAppendText(out, MsgTags::Sym, sym.Str())) return false;
   }
   return true;
 }
-void ReadSymbol(CScannerListRplyMsg& m, std::string_view value) { m.Symbols.emplace_back(value); }
+void ReadScannerSymbol(CScannerListRplyMsg& m, std::string_view value) {
+  m.Symbols.emplace_back(value);
+}
 
 const CFieldTable<CScannerListRplyMsg> kScannerListRplyFields = {
-    CustomField<CScannerListRplyMsg>(MsgTags::Sym, WriteSymbols, ReadSymbol),
+    CustomField<CScannerListRplyMsg>(MsgTags::Sym, WriteScannerSymbols, ReadScannerSymbol),
 };
-
-template <class T>
-const CFieldTable<T>& NoFields() {
-  static const CFieldTable<T> table{};
-  return table;
-}
 
 }  // namespace
 

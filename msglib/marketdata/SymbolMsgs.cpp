@@ -15,26 +15,19 @@ const CFieldTable<CSymLookupRplyMsg> kLookupRplyFields = {
     Field(MsgTags::Type, &CSymLookupRplyMsg::Type),
 };
 
-bool WriteSymbols(const CFuturesSymListRplyMsg& m, CString& out) {
+bool WriteFuturesSymbols(const CFuturesSymListRplyMsg& m, CString& out) {
   for (const CString& sym : m.Symbols) {
     if (!OrvAppendText(out, MsgTags::Sym, sym.Str())) return false;
   }
   return true;
 }
-void ReadSymbol(CFuturesSymListRplyMsg& m, std::string_view value) {
+void ReadFuturesSymbol(CFuturesSymListRplyMsg& m, std::string_view value) {
   m.Symbols.emplace_back(value);
 }
 
 const CFieldTable<CFuturesSymListRplyMsg> kFuturesRplyFields = {
-    CustomField<CFuturesSymListRplyMsg>(MsgTags::Sym, WriteSymbols, ReadSymbol),
+    CustomField<CFuturesSymListRplyMsg>(MsgTags::Sym, WriteFuturesSymbols, ReadFuturesSymbol),
 };
-
-// The tables of the messages without fields of their own.
-template <class T>
-const CFieldTable<T>& NoFields() {
-  static const CFieldTable<T> table{};
-  return table;
-}
 
 // Items open with 25=29~ and close with 26=29~.
 bool AppendSymItems(CString& body, const CSymItemList& items) {

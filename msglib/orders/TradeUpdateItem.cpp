@@ -6,20 +6,18 @@
 
 namespace {
 
-using F = CTradeUpdateFields;
-
 const CFieldTable<CTradeUpdateItem> kTradeUpdateItemFields = JoinFields<CTradeUpdateItem>({
     Field(MsgTags::Instrument, &CTradeUpdateItem::Instrument).Default('E'),
-    F::ExecutionRun(),
-    F::RecordRun(),
-    Field(MsgTags::BillNoBill, &F::BillNoBill),
-    Field(MsgTags::TradeFlags, &F::TradeFlags),
-    Field(MsgTags::Discretion, &F::Discretion),
-    Field(MsgTags::PegDiff, &F::PegDiff),
-    F::CommissionRun(),
-    F::LocateRun(),
+    CTradeUpdateFields::ExecutionRun(),
+    CTradeUpdateFields::RecordRun(),
+    Field(MsgTags::BillNoBill, &CTradeUpdateFields::BillNoBill),
+    Field(MsgTags::TradeFlags, &CTradeUpdateFields::TradeFlags),
+    Field(MsgTags::Discretion, &CTradeUpdateFields::Discretion),
+    Field(MsgTags::PegDiff, &CTradeUpdateFields::PegDiff),
+    CTradeUpdateFields::CommissionRun(),
+    CTradeUpdateFields::LocateRun(),
     COptionTermFields::Run(),
-    F::SettlementRun(),
+    CTradeUpdateFields::SettlementRun(),
 });
 
 }  // namespace

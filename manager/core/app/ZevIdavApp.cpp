@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr UINT kTextAppTitle = 3259;
+constexpr UINT kZevIdavAppAppTitle = 3259;
 constexpr const char* kSpecialValues = "SpecialValues";
 
 }  // namespace
@@ -58,7 +58,7 @@ bool CZevIdavApp::Start(int argc, const char* const* argv) {
   m_global.LoadKeywordMaps();
   // Numbers show with the user's separators; files keep the C locale's.
   SetDisplaySeparators(ReadEnvironmentSeparators());
-  m_strAppName = LoadResText(kTextAppTitle);
+  m_strAppName = LoadResText(kZevIdavAppAppTitle);
   ReadCommandLine(argc, argv);
   if (!AdmitInstance()) return false;
   RecordSpecialValues();

@@ -22,7 +22,7 @@ constexpr int kReloadSpreadsAction = 18;
 constexpr int kSymbolQtyAction = 77;
 
 // Field limits of the symbol-code and broker-name lines, in characters.
-constexpr int kMaxLineChars = 511;
+constexpr int kBaseCacheFilesMaxLineChars = 511;
 constexpr int kMaxSymCodeChars = 49;
 
 struct TickStep {
@@ -79,8 +79,8 @@ void CBaseCache::LoadSymbolCodes() {
     const CString code = line.Mid(comma + 1);
     if (comma <= 0 || code.IsEmpty()) {
       ReportFileProblem(DataFileLineProblem(kSymCodeFile, i, "is no symbol and code"));
-    } else if (CountChars(line) > kMaxLineChars || CountChars(sym) > kMaxSymCodeChars ||
-               CountChars(code) > kMaxSymCodeChars) {
+    } else if (CountChars(line) > kBaseCacheFilesMaxLineChars ||
+               CountChars(sym) > kMaxSymCodeChars || CountChars(code) > kMaxSymCodeChars) {
       ReportFileProblem(DataFileLineProblem(kSymCodeFile, i, "is too long"));
     } else {
       m_symbolCodes[sym] = code;

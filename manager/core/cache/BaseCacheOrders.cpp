@@ -22,7 +22,7 @@ constexpr int kStatusNew = 13;
 constexpr int kStatusStatused = 17;
 // OrderFlags2: a complex (multi-leg) order, and one leg of such an order.
 constexpr int kComplexOrderFlag = 0x08;
-constexpr int kComplexLegFlag = 0x10;
+constexpr int kBaseCacheOrdersComplexLegFlag = 0x10;
 // The venue whose orders the 30-second rule refers to.
 constexpr UINT kThirtySecondRuleVenue = 2980;
 
@@ -253,7 +253,7 @@ COrderUpdateItem* CBaseCache::FindNewestOpenOrder(const CString& sym, char instr
   int bound = newest ? 0 : INT_MAX;
   for (COrderUpdateItem* order : store->GetOpenOrders()) {
     if (order->Sym != sym || order->RecordId <= 0) continue;
-    if ((order->OrderFlags2 & kComplexLegFlag) != 0) continue;
+    if ((order->OrderFlags2 & kBaseCacheOrdersComplexLegFlag) != 0) continue;
     if (m_host && !m_host->PassesStationFilter(order->Station)) continue;
     if (newest ? order->RecordId > bound : order->RecordId < bound) {
       bound = order->RecordId;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "manager/core/cache/AccountStore.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/CacheHost.h"
 #include "msglib/orders/OrderTradeListMsgs.h"
@@ -17,14 +18,6 @@ namespace {
 constexpr UINT kCommMinimum = 6657;
 constexpr UINT kCommMaximum = 6658;
 constexpr UINT kCommAddition = 6659;
-
-struct CommUnit {
-  char unit;
-  const char* text;
-};
-constexpr CommUnit kCommUnits[] = {
-    {'C', "/shr"}, {'D', "/ord"}, {'E', "/exe"}, {'Y', "/day"}, {'N', "%not"}, {'G', "g/a"},
-};
 
 }  // namespace
 
@@ -142,12 +135,7 @@ CTradeUpdateItem* CBaseCache::FindTradeByNumber(int recordId) const {
   return nullptr;
 }
 
-CString CBaseCache::GetCommUnitText(char unit) {
-  for (const CommUnit& u : kCommUnits) {
-    if (u.unit == unit) return u.text;
-  }
-  return "/?";
-}
+CString CBaseCache::GetCommUnitText(char unit) { return CAccountStore::GetCommUnitText(unit); }
 
 CString CBaseCache::FormatTradeCommission(const CTradeUpdateItem* trade) const {
   if (trade == nullptr) return CString();

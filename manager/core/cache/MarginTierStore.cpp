@@ -4,7 +4,7 @@
 #include "msglib/admin/AcctMaintRqstMsg.h"
 
 namespace {
-constexpr double kPriceTolerance = 1e-10;
+constexpr double kMarginTierStorePriceTolerance = 1e-10;
 }  // namespace
 
 void CMarginTierStore::SetMarginTiers(CAcctMaintRqstMsg& msg) {
@@ -37,7 +37,8 @@ const CMarginTierItem* CMarginTierStore::FindMarginTier(char instrument, const C
   const CTierList* list = FindList(acct, IsBuyOrder(side));
   if (list == nullptr) return nullptr;
   for (const auto& tier : *list) {
-    if (tier->Instrument == instrument && tier->FloorPrice <= price + kPriceTolerance) {
+    if (tier->Instrument == instrument &&
+        tier->FloorPrice <= price + kMarginTierStorePriceTolerance) {
       return tier.get();
     }
   }

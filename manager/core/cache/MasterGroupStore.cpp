@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kMaxLineChars = 1023;
+constexpr int kMasterGroupStoreMaxLineChars = 1023;
 constexpr int kFileErrorText = 2945;
 constexpr int kFileErrorCaption = 2923;
 constexpr std::size_t kMaxFileBytes = 64u << 20;
@@ -220,7 +220,7 @@ void CMasterGroupStore::LoadMasterGroups() {
   const CString today = DateOfLine(TodayDateLine());
   bool isToday = false;
   for (const CString& whole : file.lines) {
-    const CString line = whole.Left(kMaxLineChars);
+    const CString line = whole.Left(kMasterGroupStoreMaxLineChars);
     if (line.IsEmpty()) continue;
     if (line[0] == '~') {
       isToday = DateOfLine(line) == today;

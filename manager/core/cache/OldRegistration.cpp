@@ -11,10 +11,6 @@
 
 namespace {
 
-bool IsOrderType(int msgType) {
-  return msgType == MsgTypes::OrderMsg || msgType == MsgTypes::BasketOrderMsg;
-}
-
 // The "2" frame of the three messages that have one; 0 for any other message.
 int EncodeBinaryFrame(CBaseMsg* msg, BYTE* buffer, int capacity) {
   switch (static_cast<int>(msg->MsgType)) {
@@ -46,7 +42,7 @@ const CMsgType* COldRegistration::Find(const CString& key, int msgType) const {
 
 bool COldRegistration::AddRegistration(const CString& key, int msgType,
                                        CMsgSubscriber* connection) {
-  return m_table.Add(key, msgType, connection) && !IsOrderType(msgType);
+  return m_table.Add(key, msgType, connection) && !CRegTable::IsOrderType(msgType);
 }
 
 bool COldRegistration::RemoveRegistration(const CString& key, int msgType,

@@ -12,11 +12,9 @@
 #include "msglib/marketdata/QuoteRqstMsg.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
 #include "msglib/marketdata/ScannerMsgs.h"
+#include "utility/MsgEnums.h"
 
 namespace {
-
-// Orders and basket orders are registered like any type, but never subscribed upstream.
-bool IsOrderType(int msgType) { return msgType == 6 || msgType == 152; }
 
 bool IsAlertType(int msgType) {
   return msgType == 90 || msgType == 167 || msgType == 181 || msgType == 190 || msgType == 193;
@@ -29,6 +27,10 @@ constexpr int kScannerType = 186;
 constexpr int kNewsType = 76;
 
 }  // namespace
+
+bool CRegTable::IsOrderType(int msgType) {
+  return msgType == MsgTypes::OrderMsg || msgType == MsgTypes::BasketOrderMsg;
+}
 
 CRegTable::CRegTable() {
   m_pairs.reserve(5003);
@@ -99,7 +101,7 @@ bool CRegTable::Register(const CString& key, int msgType, CUpdateTarget* frame) 
     ++entry->LiveCount;
     m_frameDests[frame].push_back(entry);
   }
-  return created && !IsOrderType(msgType);
+  return created && !CRegTable::IsOrderType(msgType);
 }
 
 void CRegTable::ForgetFrameEntry(CUpdateTarget* frame, CRegEntry* entry) {

@@ -40,6 +40,9 @@ class CRegTable {
   // Deletes everything and sends nothing.
   virtual ~CRegTable();
 
+  // Orders and basket orders are registered like any type, but never subscribed upstream.
+  static bool IsOrderType(int msgType);
+
   // Where cancellations go and which local-program registrations count; both borrowed.
   void SetHost(CCacheHost* host) { m_host = host; }
   void SetLocalRegistry(const COldRegistration* local) { m_local = local; }

@@ -5,7 +5,7 @@
 #include "msglib/core/BaseMsg.h"
 
 namespace {
-constexpr int kMaxValueChars = 1024;
+constexpr int kSymInfoMaxValueChars = 1024;
 }
 
 void CSymInfo::Clear() {
@@ -25,7 +25,7 @@ bool CSymInfo::Decode(const CString& line) {
   for (;;) {
     MsgTags tag;
     CString value;
-    const int used = CBaseMsg::OrvFieldParse(p, tag, value, kMaxValueChars);
+    const int used = CBaseMsg::OrvFieldParse(p, tag, value, kSymInfoMaxValueChars);
     if (used == 0) return true;
     if (used < 0) return false;
     if (static_cast<int>(tag) == 1) {

@@ -54,12 +54,9 @@ constexpr UINT kOptionNoPriceCaption = 3295;
 constexpr UINT kChildPriceText = 7477;
 constexpr UINT kChildPriceCaption = 7478;
 
+using checks::BaseEquity;
 using checks::GrowsPast;
 using checks::SignedOrderQty;
-
-double BaseEquity(const CAcctItem& acct) {
-  return (acct.Flags3 & kEquityIsMaintExcess) ? acct.MaintExcess : acct.NetLiq;
-}
 
 // The root's or the symbol's own limits on quantity `qty` and the position `held`.
 SVerdict FuturesRiskLimits(const COrderMsg& order, const CAcctItem& acct, const CRiskItem& risk,
@@ -77,6 +74,10 @@ SVerdict FuturesRiskLimits(const COrderMsg& order, const CAcctItem& acct, const 
 }  // namespace
 
 namespace checks {
+
+double BaseEquity(const CAcctItem& acct) {
+  return (acct.Flags3 & kEquityIsMaintExcess) ? acct.MaintExcess : acct.NetLiq;
+}
 
 double ExposureAllowance(const CAcctItem& acct, const SPositionData& data, bool third) {
   double allowance = 0;

@@ -136,6 +136,8 @@ SVerdict CheckOptionOrderLimits(COrderMsg& order, const CAcctItem& acct, bool cl
 int SignedOrderQty(const COrderMsg& order);
 // The order makes the position `held` larger than it was and larger than `limit`.
 bool GrowsPast(int held, int signedQty, int limit);
+// What the account's limits weigh against: its maintenance excess or its net liquidation value.
+double BaseEquity(const CAcctItem& acct);
 // An open order's value per unit: limit, stop, its quote's last or close; 0 without any.
 double OpenOrderPrice(const CBaseCache& cache, const COrderUpdateItem& order);
 

@@ -48,10 +48,6 @@ constexpr UINT kLossFromMaxProfitCaption = 3313;
 // Refuses exactly when the account's action for the limit is to close or to disable.
 bool ActionRefuses(char action) { return action == 'C' || action == 'D'; }
 
-double BaseEquity(const CAcctItem& acct) {
-  return (acct.Flags3 & kEquityIsMaintExcess) ? acct.MaintExcess : acct.NetLiq;
-}
-
 }  // namespace
 
 CQuoteInfo* COrderChecker::FindQuote(const COrderMsg& order) const {

@@ -37,7 +37,7 @@
 
 namespace {
 
-constexpr UINT kTextAppTitle = 3259;
+constexpr UINT kMainFrameAppTitle = 3259;
 constexpr UINT kTextTopBarTitle = 3330;
 constexpr UINT kTextExitCaption = 3350;
 constexpr UINT kTextExitQuestion = 5724;
@@ -327,7 +327,7 @@ void CMainFrame::SetWindowTitle(const CString& text) {
   CString body = text;
   body.TrimRight();
   if (!body.IsEmpty()) title += body + " - ";
-  title += LoadResText(kTextAppTitle);
+  title += LoadResText(kMainFrameAppTitle);
   title = WithTitleMarks(title);
   m_strTitle = title;
   SetWindowText(title);
@@ -615,7 +615,8 @@ void CMainFrame::OnClose() {
   // The user's own close asks as "ExitConfirm" says; a shutdown from outside never asks.
   if (!m_externalShutdown && m_global.Settings.General.ExitConfirm) {
     ReallySetForegroundWindow(GetSafeHwnd());
-    const CString caption = FormatResText(kTextExitCaption, LoadResText(kTextAppTitle).GetString());
+    const CString caption =
+        FormatResText(kTextExitCaption, LoadResText(kMainFrameAppTitle).GetString());
     const int answer = XMessageBox(GetSafeHwnd(), LoadResText(kTextExitQuestion), caption,
                                    MB_YESNO | MB_ICONQUESTION | MB_SYSTEMMODAL, nullptr);
     if (answer != IDYES && !m_externalShutdown) {

@@ -150,7 +150,7 @@ constexpr UINT kTextResetLoginStatus = 6846;
 constexpr UINT kTextResetLoginStatusCaption = 6847;
 constexpr UINT kTextLoginStatusReset = 6848;
 constexpr UINT kTextDisconnected = 6641;
-constexpr UINT kTextAppTitle = 3259;
+constexpr UINT kMainFrameCommandsAppTitle = 3259;
 // The DDE right: the first permission word's bit 4.
 constexpr DWORD kDdeRight = 0x4;
 constexpr int kDisconnectEvent = 99;
@@ -437,8 +437,8 @@ void CMainFrame::OnResetLoginStatus() {
   m_global.StampFromMainConnection(reset);
   m_global.SendToServer(reset);
   WaitOnClock(kLoginStatusPauseMs);
-  XMessageBox(GetSafeHwnd(), LoadResText(kTextLoginStatusReset), LoadResText(kTextAppTitle), MB_OK,
-              nullptr);
+  XMessageBox(GetSafeHwnd(), LoadResText(kTextLoginStatusReset),
+              LoadResText(kMainFrameCommandsAppTitle), MB_OK, nullptr);
 }
 
 void CMainFrame::OnOpenLayout() {

@@ -28,7 +28,7 @@ constexpr COLORREF kSwatches[][2] = {{RGB(255, 255, 255), RGB(255, 255, 255)},
                                      {RGB(0, 0, 204), RGB(0, 0, 148)},
                                      {RGB(0, 0, 64), RGB(0, 0, 0)},
                                      {RGB(0, 0, 0), RGB(0, 0, 0)}};
-constexpr UINT kTextCaption = 3427;
+constexpr UINT kMgrGeneralPgCaption = 3427;
 constexpr UINT kTextAppTitle = 3259;
 constexpr UINT kTextNoSortPeriod = 6496;
 constexpr UINT kTextNoUpdatePeriod = 6935;
@@ -156,7 +156,8 @@ void CMgrGeneralPg::OnDefaults() {
 }
 
 void CMgrGeneralPg::Warn(UINT text, int focus) {
-  const CString caption = FormatResText(kTextCaption, LoadResText(kTextAppTitle).GetString());
+  const CString caption =
+      FormatResText(kMgrGeneralPgCaption, LoadResText(kTextAppTitle).GetString());
   XMessageBox(GetSafeHwnd(), LoadResText(text), caption, MB_OK | MB_ICONWARNING, nullptr);
   if (CWnd* control = GetDlgItem(focus)) GotoDlgCtrl(control);
 }

@@ -15,8 +15,8 @@ constexpr UINT kTextHiliteExp = 6937;
 constexpr UINT kTextWholeRow = 6010;
 constexpr UINT kTextCells = 6011;
 constexpr UINT kTextDefaultColor = 2600;
-constexpr UINT kTextCaption = 3427;
-constexpr UINT kTextAppTitle = 3259;
+constexpr UINT kMgrHilitePgCaption = 3427;
+constexpr UINT kMgrHilitePgAppTitle = 3259;
 constexpr UINT kTextWarningName = 6908;
 constexpr UINT kTextCriticalName = 6939;
 constexpr UINT kTextNegativeMax = 6938;
@@ -170,7 +170,8 @@ bool CMgrHilitePg::ReadNumber(int id, int& value) {
 }
 
 bool CMgrHilitePg::Refuse(UINT text, const char* argument, int focus) {
-  const CString caption = FormatResText(kTextCaption, LoadResText(kTextAppTitle).GetString());
+  const CString caption =
+      FormatResText(kMgrHilitePgCaption, LoadResText(kMgrHilitePgAppTitle).GetString());
   const CString message = argument ? FormatResText(text, argument) : LoadResText(text);
   XMessageBox(GetSafeHwnd(), message, caption, MB_OK | MB_ICONWARNING, nullptr);
   if (CWnd* control = GetDlgItem(focus)) GotoDlgCtrl(control);

@@ -81,8 +81,8 @@ constexpr SActionRule kActionRules[] = {
 constexpr UINT kTextAccessDenied1 = 6651;
 constexpr UINT kTextAccessDenied2 = 6652;
 constexpr UINT kTextQuoteServerAvoided = 6653;
-constexpr int kNoticeKind = 143;
-constexpr int kWarningImage = 199;
+constexpr int kMsgHandlerGeneralNoticeKind = 143;
+constexpr int kMsgHandlerGeneralWarningImage = 199;
 // Why a quote connection is removed when its server refuses the station.
 constexpr int kQuoteAccessDenied = 7;
 
@@ -379,10 +379,10 @@ void CMsgHandler::OnQuoteNotice(CGeneralMsg& msg, const SSender& from) {
     g.RemoveQuoteConnection(connection, kQuoteAccessDenied);
     return;
   }
-  g.BroadcastRawToKind(&msg, kNoticeKind, from.Connection(), 0);
+  g.BroadcastRawToKind(&msg, kMsgHandlerGeneralNoticeKind, from.Connection(), 0);
   SExeReportPopup popup;
   popup.FirstLine = msg.Value;
   popup.Caption = g.GetAppTitle();
-  popup.Image = kWarningImage;
+  popup.Image = kMsgHandlerGeneralWarningImage;
   g.ShowExeReport(popup, nullptr, nullptr);
 }

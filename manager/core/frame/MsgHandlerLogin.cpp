@@ -24,7 +24,7 @@ constexpr UINT kTextReconnecting = 6650;
 constexpr UINT kTextOrderServerMoved = 6654;
 constexpr UINT kTextQuoteServerMoved = 6655;
 constexpr int kTraderListKind = 110;
-constexpr int kWarningImage = 199;
+constexpr int kMsgHandlerLoginWarningImage = 199;
 constexpr int kShutdownColour = 0xff8000;
 // Why a quote connection is removed when its server logs out.
 constexpr int kQuoteServerLeft = 6;
@@ -132,7 +132,7 @@ void CMsgHandler::OnLogout(CLogoutMsg& msg, const SSender& from) {
         SExeReportPopup notice;
         notice.FirstLine = LoadResText(kTextShutdownNotice);
         notice.Caption = m_global.GetAppTitle();
-        notice.Image = kWarningImage;
+        notice.Image = kMsgHandlerLoginWarningImage;
         notice.Colour = kShutdownColour;
         notice.ReturnFocus = false;
         m_global.ShowExeReport(notice, nullptr, nullptr);

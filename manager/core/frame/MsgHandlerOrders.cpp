@@ -21,8 +21,8 @@ namespace {
 constexpr int kSwipeChildFlag = 0x100000;
 constexpr int kAlertFlag = 0x1;
 constexpr int kAlertMarkedFlag = 0x4;
-constexpr int kInfoImage = 196;
-constexpr int kWarningImage = 199;
+constexpr int kMsgHandlerOrdersInfoImage = 196;
+constexpr int kMsgHandlerOrdersWarningImage = 199;
 constexpr int kAlertColourMarked = 0x0072E4;
 constexpr int kAlertColour = 0x4040FF;
 constexpr int kRejectColour = 0x40FFFF;
@@ -40,7 +40,7 @@ constexpr UINT kTextBasketUpdateRejected = 3382;
 constexpr char kPriceChangePrefix[] = "ORDER PRICE CHANGED";
 constexpr int kPriceChangePrefixLength = 19;
 // The station type that asks for every further list page as soon as a full page arrives.
-constexpr char kStationTypeImmediatePages = 'T';
+constexpr char kMsgHandlerOrdersStationTypeImmediatePages = 'T';
 constexpr int kLocateKind = 150;
 
 // The instrument class of a trade update by its type.
@@ -95,7 +95,7 @@ void TakeListPage(CGlobal& global, Reply& reply, const SListKind<Reply>& kind) {
     (global.FrameHub.*kind.loaded)(reply.Instrument);
   } else {
     state->NextPageStart = last;
-    state->PageDue = global.GetLoginStationType() != kStationTypeImmediatePages;
+    state->PageDue = global.GetLoginStationType() != kMsgHandlerOrdersStationTypeImmediatePages;
     if (!state->PageDue) (cache.*kind.request)(last, reply.Instrument);
   }
   cache.MasterGroups().ResetMasterGroupTotals(kind.trades, !kind.trades);
@@ -160,7 +160,7 @@ void CMsgHandler::NotifyLogText(const CString& text, int flags, bool orderPrefix
   if (text.IsEmpty()) return;
   SExeReportPopup popup;
   popup.FirstLine = text;
-  popup.Image = kWarningImage;
+  popup.Image = kMsgHandlerOrdersWarningImage;
   if (flags & kAlertFlag) {
     if (!misc.AlertBox) return;
     popup.Caption = LoadResText(kTextAlertCaption);
@@ -208,7 +208,7 @@ void CMsgHandler::AnnounceReject(UINT firstLine, const CString& text, UINT capti
   popup.FirstLine = LoadResText(firstLine);
   popup.SecondLine = text;
   popup.Caption = LoadResText(caption);
-  popup.Image = kWarningImage;
+  popup.Image = kMsgHandlerOrdersWarningImage;
   popup.Colour = kRejectColour;
   // An update's refusal has no requester: it reuses the one shared box.
   popup.ReuseShared = requester == nullptr;
@@ -230,7 +230,7 @@ void CMsgHandler::NotifyTradeUpdate(const CTradeUpdateMsg& msg) {
     popup.FirstLine = LoadResText(kTextTradeFirstLine);
     popup.SecondLine = msg.LogMsg;
     popup.Caption = LoadResText(kTextTradeCaption);
-    popup.Image = kInfoImage;
+    popup.Image = kMsgHandlerOrdersInfoImage;
     popup.Side = msg.SubType == 'N' ? msg.Side : 0;
     ShowPopup(popup, nullptr);
   }

@@ -30,7 +30,7 @@ constexpr UINT kTextModeFastest = 7327;
 constexpr UINT kTextModeChosen = 7328;
 constexpr UINT kTextNoOrderServer = 7329;
 constexpr UINT kTextNoMode = 7331;
-constexpr UINT kTextCaption = 7332;
+constexpr UINT kLoginConnectionsDlgCaption = 7332;
 
 constexpr int kMarkColumn = 0;
 constexpr int kAddressColumn = 1;
@@ -235,7 +235,7 @@ void CLoginConnectionsDlg::OnOK() {
     CListCtrl* list = List(i);
     const int row = list ? MarkedRow(*list) : -1;
     if (i == 0 && row < 0) {
-      WarnAndFocus(*this, kTextNoOrderServer, kTextCaption, kLists[0].id);
+      WarnAndFocus(*this, kTextNoOrderServer, kLoginConnectionsDlgCaption, kLists[0].id);
       return;
     }
     if (row >= 0) {
@@ -246,7 +246,7 @@ void CLoginConnectionsDlg::OnOK() {
   auto* combo = static_cast<CComboBox*>(GetDlgItem(kModeCombo));
   const int mode = combo ? combo->GetCurSel() : -1;
   if (mode < 0) {
-    WarnAndFocus(*this, kTextNoMode, kTextCaption, kModeCombo);
+    WarnAndFocus(*this, kTextNoMode, kLoginConnectionsDlgCaption, kModeCombo);
     return;
   }
   CString modeText;

@@ -15,7 +15,7 @@ namespace {
 constexpr UINT kTextTitle = 3657;
 constexpr UINT kTextAppTitle = 3259;
 constexpr UINT kTextNoUser = 3658;
-constexpr UINT kTextCaption = 3659;
+constexpr UINT kLoginDlgCaption = 3659;
 constexpr UINT kTextNoPassword = 3660;
 
 }  // namespace
@@ -55,13 +55,13 @@ void CLoginDlg::OnOK() { OnLogin(); }
 void CLoginDlg::OnLogin() {
   const CString user = TrimmedItemText(*this, kUserEdit);
   if (user.IsEmpty()) {
-    WarnAndFocus(*this, kTextNoUser, kTextCaption, kUserEdit);
+    WarnAndFocus(*this, kTextNoUser, kLoginDlgCaption, kUserEdit);
     return;
   }
   CString typed = ItemText(*this, kPasswordEdit);
   typed.Trim();
   if (typed.IsEmpty()) {
-    WarnAndFocus(*this, kTextNoPassword, kTextCaption, kPasswordEdit);
+    WarnAndFocus(*this, kTextNoPassword, kLoginDlgCaption, kPasswordEdit);
     return;
   }
   m_password.Set(std::move(typed));

@@ -10,7 +10,7 @@ namespace {
 
 constexpr UINT kTextEditTitle = 6714;
 constexpr UINT kTextNewTitle = 6715;
-constexpr UINT kTextCaption = 3593;
+constexpr UINT kNewConnectionDlgCaption = 3593;
 constexpr UINT kTextNoAddress = 3595;
 constexpr UINT kTextNoPort = 3597;
 constexpr UINT kTextDuplicate = 6712;
@@ -36,9 +36,9 @@ BOOL CNewConnectionDlg::OnInitDialog() {
 void CNewConnectionDlg::OnOK() {
   if (!UpdateData(TRUE)) return;
   if (m_address == 0) {
-    WarnAndFocus(*this, kTextNoAddress, kTextCaption, kAddressControl);
+    WarnAndFocus(*this, kTextNoAddress, kNewConnectionDlgCaption, kAddressControl);
   } else if (m_port <= 0) {
-    WarnAndFocus(*this, kTextNoPort, kTextCaption, kPortEdit);
+    WarnAndFocus(*this, kTextNoPort, kNewConnectionDlgCaption, kPortEdit);
   } else if (m_isDuplicate && m_isDuplicate(m_address, m_port)) {
     WarnAndFocus(*this, kTextDuplicate, kTextDuplicateCaption, kAddressControl);
   } else {

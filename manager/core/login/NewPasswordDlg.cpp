@@ -6,11 +6,11 @@
 
 namespace {
 
-constexpr UINT kTextNoNewPassword = 3665;
-constexpr UINT kTextCaption = 3666;
-constexpr UINT kTextNoConfirmation = 3667;
-constexpr UINT kTextBreaksRule = 3668;
-constexpr UINT kTextMismatch = 3669;
+constexpr UINT kNewPasswordDlgNoNewPassword = 3665;
+constexpr UINT kNewPasswordDlgCaption = 3666;
+constexpr UINT kNewPasswordDlgNoConfirmation = 3667;
+constexpr UINT kNewPasswordDlgBreaksRule = 3668;
+constexpr UINT kNewPasswordDlgMismatch = 3669;
 
 }  // namespace
 
@@ -34,13 +34,13 @@ void CNewPasswordDlg::OnOK() {
   const CSecretText newPassword(TrimmedItemText(*this, kNewPasswordEdit));
   const CSecretText confirmation(TrimmedItemText(*this, kConfirmEdit));
   if (newPassword.IsEmpty()) {
-    WarnAndFocus(*this, kTextNoNewPassword, kTextCaption, kNewPasswordEdit);
+    WarnAndFocus(*this, kNewPasswordDlgNoNewPassword, kNewPasswordDlgCaption, kNewPasswordEdit);
   } else if (confirmation.IsEmpty()) {
-    WarnAndFocus(*this, kTextNoConfirmation, kTextCaption, kConfirmEdit);
+    WarnAndFocus(*this, kNewPasswordDlgNoConfirmation, kNewPasswordDlgCaption, kConfirmEdit);
   } else if (!IsValidPassword(newPassword.Reveal())) {
-    WarnAndFocus(*this, kTextBreaksRule, kTextCaption, kNewPasswordEdit);
+    WarnAndFocus(*this, kNewPasswordDlgBreaksRule, kNewPasswordDlgCaption, kNewPasswordEdit);
   } else if (confirmation.Reveal() != newPassword.Reveal()) {
-    WarnAndFocus(*this, kTextMismatch, kTextCaption, kConfirmEdit);
+    WarnAndFocus(*this, kNewPasswordDlgMismatch, kNewPasswordDlgCaption, kConfirmEdit);
   } else {
     m_newPassword = newPassword;
     m_confirmation = confirmation;

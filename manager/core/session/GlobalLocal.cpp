@@ -39,7 +39,7 @@ constexpr UINT kTextOpeningWindows = 6546;
 constexpr UINT kTextLayoutSaved = 6596;
 constexpr int kProgressRange = 1000;
 
-constexpr char kMainSection[] = "ZevIdav";
+constexpr char kGlobalLocalMainSection[] = "ZevIdav";
 constexpr char kOpenAppsKey[] = "OpenApps";
 
 // General-message actions to local programs.
@@ -306,14 +306,15 @@ void CGlobal::CloseApplication() {
   }
   SaveFrameInstances(true);
   m_openApps.Trim();
-  CSettingsSection(m_layoutFile, kMainSection).SetWords(kOpenAppsKey, m_openApps);
+  CSettingsSection(m_layoutFile, kGlobalLocalMainSection).SetWords(kOpenAppsKey, m_openApps);
   PostExit(false);
 }
 
 void CGlobal::RestoreOpenApps() {
   if (m_startupWindowsDone) return;
   ResetWindowInstanceNumbers();
-  m_pendingApps = CSettingsSection(m_layoutFile, kMainSection).Words(kOpenAppsKey, "", 1024);
+  m_pendingApps =
+      CSettingsSection(m_layoutFile, kGlobalLocalMainSection).Words(kOpenAppsKey, "", 1024);
   m_pendingApps.Trim();
   if (!m_pendingApps.IsEmpty()) {
     int count = 1;
@@ -362,7 +363,7 @@ void CGlobal::OnLayoutSaveConfirmed() {
 void CGlobal::SaveLayoutWindows() {
   SaveFrameInstances(false);
   m_openApps.Trim();
-  CSettingsSection(m_layoutFile, kMainSection).SetWords(kOpenAppsKey, m_openApps);
+  CSettingsSection(m_layoutFile, kGlobalLocalMainSection).SetWords(kOpenAppsKey, m_openApps);
   CopyLayoutToNamed();
   m_progress.reset();
   const CString name = FileNameOf(m_namedLayout);

@@ -42,9 +42,9 @@
 
 namespace {
 
-constexpr char kValuesFile[] = ".\\$OrvValues.ini";
+constexpr char kGlobalLoginValuesFile[] = ".\\$OrvValues.ini";
 constexpr char kGlobalFile[] = ".\\$OrvGlobal.ini";
-constexpr char kSpecialValues[] = "SpecialValues";
+constexpr char kGlobalLoginSpecialValues[] = "SpecialValues";
 constexpr char kBrand[] = "Marbelon";
 constexpr char kLogPath[] = ".\\$OrvLog.txt";
 
@@ -59,7 +59,7 @@ constexpr char kConnectionFileCode[] = "vorn";
 constexpr UINT kTextConnectionFileFilter = 2754;
 constexpr UINT kTextConnectionFileExtension = 2755;
 
-constexpr UINT kTextErrorCaption = 2923;
+constexpr UINT kGlobalLoginErrorCaption = 2923;
 constexpr UINT kTextStationRefused = 3363;
 constexpr UINT kTextNoticeCaption = 3364;
 constexpr UINT kTextAskAccounts = 6632;
@@ -260,8 +260,9 @@ void CGlobal::PromptLoginAndConnect(bool forceDialog) {
   CheckSuperUser();
   if (m_esignalMode) {
     m_quoteProvider = 'E';
-    CSettingsSection(kValuesFile, kSpecialValues).Remove("SolidState");
-    CSettingsSection(kValuesFile, kSpecialValues).SetText("QuoteProvider", "E");
+    CSettingsSection(kGlobalLoginValuesFile, kGlobalLoginSpecialValues).Remove("SolidState");
+    CSettingsSection(kGlobalLoginValuesFile, kGlobalLoginSpecialValues)
+        .SetText("QuoteProvider", "E");
   }
   if (!m_directoryMode) {
     StartQuoteConnections();
@@ -403,7 +404,7 @@ void CGlobal::OnLoginRefused(const CLoginMsg& reply) {
     logLine.Format("%s(%s:%d)", line.GetString(), host.GetString(), port);
     WriteLog(logLine);
     if (reply.IsRejectReason(MsgRejectReasons::Critical)) {
-      ShowError(reply.Text1, LoadResText(kTextErrorCaption));
+      ShowError(reply.Text1, LoadResText(kGlobalLoginErrorCaption));
       EndWithFailure(kExitLoginRefused, "Login refused: " + line);
       return;
     }
@@ -538,7 +539,7 @@ bool CGlobal::ChooseServers() {
 
 void CGlobal::OnLoginAccepted(const CLoginMsg& reply) {
   if (reply.StationType == 'T') {
-    ShowError(LoadResText(kTextStationRefused), LoadResText(kTextErrorCaption));
+    ShowError(LoadResText(kTextStationRefused), LoadResText(kGlobalLoginErrorCaption));
     EndWithFailure(kExitLoginRefused, LoadResText(kTextStationRefused));
     return;
   }
@@ -557,12 +558,15 @@ void CGlobal::OnLoginAccepted(const CLoginMsg& reply) {
   m_serverStop = (reply.Flags & kReplyServerStop) != 0;
   m_replyFlag2 = (reply.Flags & kReplyFlag2) != 0;
   m_demo = (reply.Flags & kReplyDemo) != 0;
-  CSettingsSection(kValuesFile, kSpecialValues).SetMark("ServerStop", m_serverStop);
+  CSettingsSection(kGlobalLoginValuesFile, kGlobalLoginSpecialValues)
+      .SetMark("ServerStop", m_serverStop);
   ShowSessionTitle();
-  CSettingsSection(kValuesFile, kSpecialValues).SetMark("IniDataXch", reply.IniDataXch);
-  CSettingsSection(kValuesFile, kSpecialValues).SetText("PriorDate", m_priorTradingDate);
-  CSettingsSection(kValuesFile, kSpecialValues).Remove("StationType");
-  CSettingsSection(kValuesFile, kSpecialValues).Remove("Chart");
+  CSettingsSection(kGlobalLoginValuesFile, kGlobalLoginSpecialValues)
+      .SetMark("IniDataXch", reply.IniDataXch);
+  CSettingsSection(kGlobalLoginValuesFile, kGlobalLoginSpecialValues)
+      .SetText("PriorDate", m_priorTradingDate);
+  CSettingsSection(kGlobalLoginValuesFile, kGlobalLoginSpecialValues).Remove("StationType");
+  CSettingsSection(kGlobalLoginValuesFile, kGlobalLoginSpecialValues).Remove("Chart");
   std::remove(LocalFilePath(".\\$PexPos.ini"));
   m_sessionState = 1;
   m_loggedIn = true;

@@ -28,7 +28,7 @@ int CharacterCount(const CString& text) {
   return count;
 }
 
-BYTE KeyFlags(const CHotKeyRow& row) {
+BYTE AcceleratorFlags(const CHotKeyRow& row) {
   BYTE flags = FVIRTKEY | FNOINVERT;
   if (row.Modifiers & 2) flags |= FCONTROL;
   if (row.Modifiers & 1) flags |= FSHIFT;
@@ -259,7 +259,7 @@ void CHotKeyTable::BuildAccelerators(bool build, bool skipMarketPrices,
     const WORD alternate = static_cast<WORD>(primary + kAltOffset);
     const bool sends =
         row->ExecStyle == 1 || (row->ExecStyle != 2 && row->ExecStyle != 3 && Mode == 1);
-    const BYTE flags = KeyFlags(*row);
+    const BYTE flags = AcceleratorFlags(*row);
     const WORD key = static_cast<WORD>(row->KeyCode);
     if (!add(flags, key, sends ? alternate : primary)) break;
     if (sends) {

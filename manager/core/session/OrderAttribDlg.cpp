@@ -20,9 +20,9 @@ constexpr UINT kAllOrNoneText = 2913;
 constexpr UINT kPegTexts[] = {6538, 6539, 6540, 6541};
 constexpr UINT kMarketPegText = 6539;
 constexpr UINT kWholeLotDestText = 3407;
-constexpr UINT kBrokerLabelText = 6100;
-constexpr UINT kQtyLabelText = 6095;
-constexpr UINT kTimeLabelText = 6097;
+constexpr UINT kOrderAttribDlgBrokerLabelText = 6100;
+constexpr UINT kOrderAttribDlgQtyLabelText = 6095;
+constexpr UINT kOrderAttribDlgTimeLabelText = 6097;
 constexpr UINT kCaption = 3513;
 constexpr UINT kDisplayLotText = 3512;
 constexpr UINT kNoPegTypeText = 3684;
@@ -32,8 +32,8 @@ constexpr UINT kTrailAmountText = 3517;
 constexpr UINT kTrailIncrementText = 3518;
 
 constexpr std::uint32_t kLocateRight = 0x40;  // Features2
-constexpr int kSpinMiddle = 16383;
-constexpr int kSpinTop = 32767;
+constexpr int kOrderAttribDlgSpinMiddle = 16383;
+constexpr int kOrderAttribDlgSpinTop = 32767;
 constexpr int kDecimals = 6;
 constexpr int kDisplayLot = 100;
 
@@ -165,9 +165,9 @@ BOOL COrderAttribDlg::OnInitDialog() {
   } else {
     CenterWindow(GetParent());
   }
-  SetDlgItemText(kBrokerLabel, LoadResText(kBrokerLabelText));
-  SetDlgItemText(kQtyLabel, LoadResText(kQtyLabelText));
-  SetDlgItemText(kTimeLabel, LoadResText(kTimeLabelText));
+  SetDlgItemText(kBrokerLabel, LoadResText(kOrderAttribDlgBrokerLabelText));
+  SetDlgItemText(kQtyLabel, LoadResText(kOrderAttribDlgQtyLabelText));
+  SetDlgItemText(kTimeLabel, LoadResText(kOrderAttribDlgTimeLabelText));
   m_minQtyBox.ResetContent();
   m_minQtyBox.AddString(LoadResText(kAllOrNoneText));
   m_pegTypeBox.ResetContent();
@@ -185,8 +185,8 @@ BOOL COrderAttribDlg::OnInitDialog() {
   m_pegLimitEdit.SetIncAmt(m_priceStep);
   for (int id : kSpins) {
     if (auto* spin = static_cast<CSpinButtonCtrl*>(GetDlgItem(id))) {
-      spin->SetRange32(0, kSpinTop);
-      spin->SetPos32(kSpinMiddle);
+      spin->SetRange32(0, kOrderAttribDlgSpinTop);
+      spin->SetPos32(kOrderAttribDlgSpinMiddle);
     }
   }
   for (int id : {kLocateTime, kRcvdTime}) {

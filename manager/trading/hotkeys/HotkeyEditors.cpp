@@ -36,9 +36,10 @@ constexpr UINT kTextSwipePriceWord = 2817;
 constexpr UINT kTextListDest = 3543;
 constexpr UINT kTextNoQtyActions[] = {3230, 6103};
 constexpr const char* kCloseQuarter = "Close Quarter";
-constexpr const char* kQuarterPos = "Quarter Pos";
+constexpr const char* kHotkeyEditorsQuarterPos = "Quarter Pos";
 constexpr const char* kSwipe = "SWIPE";
-constexpr UINT kOrderTypeTexts[] = {2823, 2824, 2712, 2713, 2714, 6538, 6539, 6540, 6541};
+constexpr UINT kHotkeyEditorsOrderTypeTexts[] = {2823, 2824, 2712, 2713, 2714,
+                                                 6538, 6539, 6540, 6541};
 constexpr int kFirstStationRepeatBit = 0x2000000;
 constexpr unsigned kOptionPriceWords = 0x8;  // the station's option word
 constexpr unsigned kBracketedRoutes = 0x1;   // the second permission word
@@ -85,7 +86,7 @@ bool IsNoQuantityAction(const CString& action) {
 
 int OrderTypeOfText(const CString& text) {
   for (int i = 0; i < 9; ++i) {
-    if (!text.IsEmpty() && text == Res(kOrderTypeTexts[i])) return i + 1;
+    if (!text.IsEmpty() && text == Res(kHotkeyEditorsOrderTypeTexts[i])) return i + 1;
   }
   return 0;
 }
@@ -252,7 +253,7 @@ int CAddEditHotkeyDlg::QuantityOfText(const CString& text, int action) {
   if (text == Res(6101)) return CHotKeyRow::kQtyCurrent;
   if (text == Res(4448)) return CHotKeyRow::kQtyText4448;
   if (text == Res(6102)) return CHotKeyRow::kQtyText6102;
-  if (text == kQuarterPos) return CHotKeyRow::kQtyQuarterPos;
+  if (text == kHotkeyEditorsQuarterPos) return CHotKeyRow::kQtyQuarterPos;
   return OrvAtoi(text.Str());
 }
 
@@ -311,7 +312,8 @@ void CAddEditHotkeyDlg::Fill() {
     if (!box->GetSafeHwnd()) box->SubclassDlgItem(id, this);
   }
   FillCombo(this, kSymbol, {CString(), current});
-  FillCombo(this, kQuantity, {CString(), byDefault, current, Res(4448), Res(6102), kQuarterPos});
+  FillCombo(this, kQuantity,
+            {CString(), byDefault, current, Res(4448), Res(6102), kHotkeyEditorsQuarterPos});
 
   FillPriceBoxes(current, byDefault);
   if (!m_type.GetSafeHwnd()) m_type.SubclassDlgItem(kOrderType, this);
@@ -408,7 +410,7 @@ void CAddEditHotkeyDlg::ShowRow(const CHotKeyRow& row) {
   SetText(kSecondPrice, PriceAndIncToStr(row.SecondPriceBase, row.SecondPriceOffset));
   FillOrderTypes();
   SetText(kOrderType, row.OrderType >= 1 && row.OrderType <= 9
-                          ? Res(kOrderTypeTexts[row.OrderType - 1])
+                          ? Res(kHotkeyEditorsOrderTypeTexts[row.OrderType - 1])
                           : CString());
   SetDlgItemText(kAccount, row.Account);
   SetDlgItemText(kDestination, row.Destination);

@@ -21,7 +21,7 @@ namespace {
 constexpr UINT kTextCommitFailed = 7710;
 constexpr UINT kTextSettingsCaption = 3427;
 constexpr UINT kTextAppTitle = 3259;
-constexpr UINT kCaptionFile = 4551;
+constexpr UINT kOeSettingsSheetCaptionFile = 4551;
 constexpr UINT kTextListsNotSaved = 7717;
 constexpr UINT kTextChooseSubcategory = 3429;
 constexpr UINT kTextLanguageNextStart = 7861;
@@ -149,8 +149,8 @@ CString StartingLayoutSection(const CGlobal& g) {
 }
 
 void WarnOfFile(CWnd* parent, const CString& text) {
-  XMessageBox(parent ? parent->GetSafeHwnd() : nullptr, text, LoadResText(kCaptionFile),
-              MB_OK | MB_ICONWARNING, nullptr);
+  XMessageBox(parent ? parent->GetSafeHwnd() : nullptr, text,
+              LoadResText(kOeSettingsSheetCaptionFile), MB_OK | MB_ICONWARNING, nullptr);
 }
 
 }  // namespace

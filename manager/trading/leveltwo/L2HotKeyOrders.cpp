@@ -38,7 +38,7 @@ namespace {
 constexpr UINT kTextFromBook = 3543;
 constexpr UINT kTextBookNeedsAccount = 3544;
 constexpr UINT kTextBookNeedsAccountCaption = 3545;
-constexpr UINT kTextWholeQuantity = 3537;
+constexpr UINT kL2HotKeyOrdersWholeQuantity = 3537;
 constexpr UINT kTextMarketWord = 2879;
 constexpr UINT kTextPegWord = 2880;
 // The book's price keywords: bid and ask in percent, bid and ask plus an amount.
@@ -48,13 +48,17 @@ constexpr UINT kTextBidPlus = 2836;
 constexpr UINT kTextAskPlus = 2837;
 // Conditions of a row (codes 1 to 5) and the time-in-force texts that are conditions.
 constexpr UINT kConditionTexts[] = {0, 2823, 2824, 2712, 2713, 2714};
-constexpr UINT kTextStop = 2823;
-constexpr UINT kTextSyntheticStop = 2824;
-constexpr UINT kTextTrailingStop = 2714;
+constexpr UINT kL2HotKeyOrdersStop = 2823;
+constexpr UINT kL2HotKeyOrdersSyntheticStop = 2824;
+constexpr UINT kL2HotKeyOrdersTrailingStop = 2714;
 // The time in force the bar shows for a row's order types 1 to 5: a stop, a synthetic stop, a
 // stop limit as a stop, a synthetic stop limit as a synthetic stop, a trailing stop.
-constexpr UINT kStopTifTexts[] = {0,         kTextStop,          kTextSyntheticStop,
-                                  kTextStop, kTextSyntheticStop, kTextTrailingStop};
+constexpr UINT kStopTifTexts[] = {0,
+                                  kL2HotKeyOrdersStop,
+                                  kL2HotKeyOrdersSyntheticStop,
+                                  kL2HotKeyOrdersStop,
+                                  kL2HotKeyOrdersSyntheticStop,
+                                  kL2HotKeyOrdersTrailingStop};
 // Participants whose orders go to one venue, and the venue; the venue of a second family when
 // orders go there.
 constexpr UINT kMainVenueAliases[] = {3234, 2958, 2947, 0, 3236, 3391, 3392};
@@ -62,7 +66,7 @@ constexpr UINT kMainVenue = 2947;
 constexpr UINT kSecondVenue = 3393;
 constexpr UINT kSecondVenueAliases[] = {2956, 3233};
 
-constexpr std::uint32_t kTrailingRight = 0x10000;
+constexpr std::uint32_t kL2HotKeyOrdersTrailingRight = 0x10000;
 
 bool Is(const CString& text, const CString& marker) {
   CString trimmed = text;
@@ -369,7 +373,7 @@ class CLevelTwoView::CBarFill {
   }
   void ShownQuantity() {
     if (m_row.SecondQuantity == -1) {
-      m_bar.SetText(COrderEntryDlgBar::kShowQtyId, LoadResText(kTextWholeQuantity));
+      m_bar.SetText(COrderEntryDlgBar::kShowQtyId, LoadResText(kL2HotKeyOrdersWholeQuantity));
     } else if (m_row.SecondQuantity == -2) {
       m_bar.ApplyDestinationDisplay(m_dest);
     } else if (m_row.SecondQuantity >= 0) {
@@ -454,7 +458,7 @@ class CLevelTwoView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
   }
   std::optional<int> CurrentDisplay(int quantity) override {
     const CString shown = m_bar.GetText(COrderEntryDlgBar::kShowQtyId);
-    return shown == LoadResText(kTextWholeQuantity) ? quantity : std::atoi(shown);
+    return shown == LoadResText(kL2HotKeyOrdersWholeQuantity) ? quantity : std::atoi(shown);
   }
   CString DefaultDestination() override { return m_view.DestinationForSymbol(m_root); }
   CString DefaultAccount(const CString& dest) override {
@@ -609,14 +613,15 @@ void CLevelTwoView::OpenReserveOrderDialog() {
   dialog.m_market = price.Find(LoadResText(kTextMarketWord)) >= 0;
   dialog.m_pegged = price == LoadResText(kTextPegWord);
   dialog.m_trailingAllowed =
-      bar->GetText(COrderEntryDlgBar::kTifId) == LoadResText(kTextTrailingStop) &&
-      (global.StationCfg.Features & kTrailingRight) != 0;
+      bar->GetText(COrderEntryDlgBar::kTifId) == LoadResText(kL2HotKeyOrdersTrailingStop) &&
+      (global.StationCfg.Features & kL2HotKeyOrdersTrailingRight) != 0;
   dialog.m_ownerPosition = &m_reservePlace;
   dialog.FillDefaults(global, quantity, GetQuoteRecord());
   // With the third row the bar's shown quantity is the display size.
   if (bar->IsThirdRowShown() && global.FindDestInfo(dialog.m_dest, 'E')) {
     const CString shown = bar->GetText(COrderEntryDlgBar::kShowQtyId);
-    dialog.m_display = shown == LoadResText(kTextWholeQuantity) ? quantity : std::atoi(shown);
+    dialog.m_display =
+        shown == LoadResText(kL2HotKeyOrdersWholeQuantity) ? quantity : std::atoi(shown);
   }
   if (m_settings.buttonHilite == 3)
     dialog.m_initialSide = CL2ReserveQtyDlg::ResultOf(bar->GetSelectedSide());

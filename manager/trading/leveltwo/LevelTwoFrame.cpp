@@ -57,8 +57,8 @@
 namespace {
 
 constexpr char kDefaultSection[] = "LevelTwo-0";
-constexpr UINT kTextCaption = 3534;
-constexpr UINT kTextNoSymbol = 2664;
+constexpr UINT kLevelTwoFrameCaption = 3534;
+constexpr UINT kLevelTwoFrameNoSymbol = 2664;
 constexpr UINT kTextTitle = 416;
 // The status bar: the message line, the position, the symbol's market, the ETB/TPP marks and
 // the new-mail mark.
@@ -1379,8 +1379,8 @@ void CLevelTwoFrame::TransmitOrder() {
   const CString typed = m_levelOneBar->GetSymbolText();
   if (typed.IsEmpty()) {
     CWndGuard guard(this);
-    XMessageBox(GetSafeHwnd(), LoadResText(kTextNoSymbol), LoadResText(kTextCaption),
-                MB_OK | MB_ICONWARNING, nullptr);
+    XMessageBox(GetSafeHwnd(), LoadResText(kLevelTwoFrameNoSymbol),
+                LoadResText(kLevelTwoFrameCaption), MB_OK | MB_ICONWARNING, nullptr);
     if (!guard.IsAlive()) return;
     if (CWnd* box = m_levelOneBar->GetDlgItem(CL2LevelOneBar::kSymbolId)) box->SetFocus();
     return;

@@ -112,9 +112,9 @@ constexpr UINT kTextNoSymbol = 2664;
 constexpr UINT kTextBadPrice = 2903;
 constexpr UINT kTextNoAccount = 2904;
 constexpr UINT kTextUnknownAccount = 2895;
-constexpr UINT kTextNoDestination = 2896;
+constexpr UINT kLevelTwoViewNoDestination = 2896;
 constexpr UINT kTextNoTif = 3539;
-constexpr UINT kTextGoodTilDate = 5720;
+constexpr UINT kLevelTwoViewGoodTilDate = 5720;
 constexpr UINT kTextNoDatedOrders = 5753;
 constexpr UINT kTextOpeningPrice = 2817;
 constexpr UINT kTextOpeningOnly = 2902;
@@ -124,16 +124,16 @@ constexpr UINT kTextPreOpenMaker = 2957;
 // Station right: the venues' books come apart from their maker quotes, and only symbols with a
 // market suffix are cleaned of crossed entries.
 constexpr std::uint32_t kSplitBooksRight = 0x40000;
-constexpr UINT kTextWholeQuantity = 3537;
+constexpr UINT kLevelTwoViewWholeQuantity = 3537;
 constexpr UINT kTextNegativeShow = 3538;
-constexpr UINT kTextStop = 2823;
-constexpr UINT kTextSyntheticStop = 2824;
-constexpr UINT kTextTrailingStop = 2714;
-constexpr UINT kTextOnClose = 3064;
-constexpr UINT kTextNoCommission = 2861;
+constexpr UINT kLevelTwoViewStop = 2823;
+constexpr UINT kLevelTwoViewSyntheticStop = 2824;
+constexpr UINT kLevelTwoViewTrailingStop = 2714;
+constexpr UINT kLevelTwoViewOnClose = 3064;
+constexpr UINT kLevelTwoViewNoCommission = 2861;
 constexpr UINT kTextBuy = 2709;
 constexpr UINT kTextSell = 2710;
-constexpr UINT kTextShort = 2711;
+constexpr UINT kLevelTwoViewShort = 2711;
 // A right press released within this many pixels of where it went down is a click.
 constexpr int kDragSlop = 3;
 // The first status byte of a market alert: an opening indication.
@@ -1264,7 +1264,7 @@ CString CLevelTwoView::DefaultSidePrice(char side) {
                                 : (buy ? pre.BuyStpPre : pre.SellStpPre);
   if (condition == 1 || condition == 2) {
     bar->SelectText(COrderEntryDlgBar::kTifId,
-                    LoadResText(condition == 1 ? kTextStop : kTextSyntheticStop));
+                    LoadResText(condition == 1 ? kLevelTwoViewStop : kLevelTwoViewSyntheticStop));
     bar->OnTimeInForceSelected();
   }
   CString price = DefaultPriceText(keyword, increment);
@@ -1599,7 +1599,7 @@ void CLevelTwoView::OnRowDoubleClick(bool ask, int gridRow) {
 CString CLevelTwoView::DoubleClickSide(bool ask) const {
   const bool takeJoin = m_global && m_global->Settings.VurGeneral.TakeJoin;
   if (ask == takeJoin) return LoadResText(kTextBuy);
-  return LoadResText(GetPosition() > 0 ? kTextSell : kTextShort);
+  return LoadResText(GetPosition() > 0 ? kTextSell : kLevelTwoViewShort);
 }
 
 bool CLevelTwoView::ReportOrderError(UINT text, UINT control, const COrderMsg* order) {
@@ -1628,14 +1628,15 @@ bool CLevelTwoView::CheckBarOrder(char side) {
     return ReportOrderError(kTextNoQuantity, COrderEntryDlgBar::kQuantityId);
   }
   const CString shown = bar->GetText(COrderEntryDlgBar::kShowQtyId);
-  if (!shown.IsEmpty() && shown != LoadResText(kTextWholeQuantity) && std::atoi(shown) < 0) {
+  if (!shown.IsEmpty() && shown != LoadResText(kLevelTwoViewWholeQuantity) &&
+      std::atoi(shown) < 0) {
     return ReportOrderError(kTextNegativeShow, COrderEntryDlgBar::kShowQtyId);
   }
   if (m_symbol.IsEmpty()) return ReportOrderError(kTextNoSymbol, CL2LevelOneBar::kSymbolId);
   const CString dest = bar->GetText(COrderEntryDlgBar::kDestinationId);
   const CString tif = bar->GetText(COrderEntryDlgBar::kTifId);
   // Good till a date only where the destination trades such orders.
-  if ((tif == "GTD" || tif == LoadResText(kTextGoodTilDate)) &&
+  if ((tif == "GTD" || tif == LoadResText(kLevelTwoViewGoodTilDate)) &&
       m_global->GetDestRealDest(dest, 'E') != "BVMF") {
     return ReportOrderError(kTextNoDatedOrders, COrderEntryDlgBar::kTifId);
   }
@@ -1656,7 +1657,7 @@ bool CLevelTwoView::CheckBarOrder(char side) {
     return ReportOrderError(kTextUnknownAccount, COrderEntryDlgBar::kAccountId);
   }
   if (dest.IsEmpty()) {
-    return ReportOrderError(kTextNoDestination, COrderEntryDlgBar::kDestinationId);
+    return ReportOrderError(kLevelTwoViewNoDestination, COrderEntryDlgBar::kDestinationId);
   }
   if (tif.IsEmpty()) return ReportOrderError(kTextNoTif, COrderEntryDlgBar::kTifId);
   return true;
@@ -1708,7 +1709,7 @@ CString CLevelTwoView::BuildBarOrder(char side) {
   const CString price = bar->GetText(COrderEntryDlgBar::kPriceId);
   const CString shown = bar->GetText(COrderEntryDlgBar::kShowQtyId);
   const int qty = bar->GetQuantity();
-  const bool wholeShown = shown.IsEmpty() || shown == LoadResText(kTextWholeQuantity);
+  const bool wholeShown = shown.IsEmpty() || shown == LoadResText(kLevelTwoViewWholeQuantity);
   CString root;
   CString shareClass;
   m_global->SplitShareClass(m_symbol, root, shareClass);
@@ -1723,20 +1724,21 @@ CString CLevelTwoView::BuildBarOrder(char side) {
   order.Dest = CBaseCache::TranslateBookName(dest);
   order.ExecBroker = bar->GetText(COrderEntryDlgBar::kBrokerId);
   // A stop condition trades under the destination's own time in force.
-  const bool condition = tif == LoadResText(kTextStop) || tif == LoadResText(kTextSyntheticStop) ||
-                         tif == LoadResText(kTextTrailingStop) ||
-                         tif == LoadResText(kTextOnClose) || tif == "FUNARI";
+  const bool condition = tif == LoadResText(kLevelTwoViewStop) ||
+                         tif == LoadResText(kLevelTwoViewSyntheticStop) ||
+                         tif == LoadResText(kLevelTwoViewTrailingStop) ||
+                         tif == LoadResText(kLevelTwoViewOnClose) || tif == "FUNARI";
   order.Tif = condition ? DestinationTif(order.Dest) : TifStringToCode(tif.GetString());
   m_global->OrderChecker.ApplyOrderTypeText(&order, price, tif, 0, quote);
   // The broker field holds the second price of a stop limit or a trailing stop.
   char* end = nullptr;
   const double second = std::strtod(order.ExecBroker.GetString(), &end);
   if (second > 0 && end && *end == 0) {
-    if (tif == LoadResText(kTextStop) || tif == LoadResText(kTextSyntheticStop)) {
+    if (tif == LoadResText(kLevelTwoViewStop) || tif == LoadResText(kLevelTwoViewSyntheticStop)) {
       order.LmtPrice = second;
       order.PriceType = kPriceTypeStopLimit;
       order.ExecBroker.Empty();
-    } else if (tif == LoadResText(kTextTrailingStop)) {
+    } else if (tif == LoadResText(kLevelTwoViewTrailingStop)) {
       order.TrailInc = second;
       order.ExecBroker.Empty();
     }
@@ -1744,7 +1746,7 @@ CString CLevelTwoView::BuildBarOrder(char side) {
   order.Display = wholeShown ? qty : std::atoi(shown);
   if (bar->IsThirdRowShown()) {
     const CString commission = bar->GetText(COrderEntryDlgBar::kCommissionId);
-    order.CommName = commission == LoadResText(kTextNoCommission) ? CString() : commission;
+    order.CommName = commission == LoadResText(kLevelTwoViewNoCommission) ? CString() : commission;
     order.Station = bar->GetText(COrderEntryDlgBar::kStationId);
     order.Currency = bar->GetText(COrderEntryDlgBar::kCurrencyId);
     if (bar->IsDateEnabled()) order.GoodTilDate = bar->GetGoodTilDate();

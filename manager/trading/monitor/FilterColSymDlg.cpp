@@ -12,7 +12,7 @@ constexpr UINT kTextTitle = 3770;
 constexpr UINT kTextListGroup = 3773;
 constexpr UINT kTextTextGroup = 3774;
 constexpr UINT kTextNoText = 3776;
-constexpr UINT kTextCaption = 3777;
+constexpr UINT kFilterColSymDlgCaption = 3777;
 constexpr UINT kTextAddEmpty = 2664;
 constexpr UINT kTextHintFirst = 6409;
 constexpr UINT kTextHintSecond = 6410;
@@ -103,8 +103,8 @@ void CFilterColSymDlg::LayOut() {
 }
 
 void CFilterColSymDlg::Warn(UINT text, int focus) {
-  XMessageBox(GetSafeHwnd(), LoadResText(text), LoadResText(kTextCaption), MB_OK | MB_ICONWARNING,
-              nullptr);
+  XMessageBox(GetSafeHwnd(), LoadResText(text), LoadResText(kFilterColSymDlgCaption),
+              MB_OK | MB_ICONWARNING, nullptr);
   if (CWnd* control = GetDlgItem(focus)) GotoDlgCtrl(control);
 }
 

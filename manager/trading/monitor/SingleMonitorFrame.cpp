@@ -42,7 +42,7 @@
 
 namespace {
 
-constexpr char kDefaultSection[] = "SingleMonitor-0";
+constexpr char kSingleMonitorFrameDefaultSection[] = "SingleMonitor-0";
 constexpr UINT kCmdToggleInstBar = 33351;
 constexpr UINT kTextPriorQueryFailed = 3896;
 constexpr UINT kTextAllocReturned = 3954;
@@ -112,7 +112,8 @@ CSingleMonitorFrame::CSingleMonitorFrame() : CBaseFrame(kKind) {
     m_symFilter = request.sym;
     m_instrument = request.instrument;
   }
-  SetSection(request.section.IsEmpty() ? CString(kDefaultSection) : request.section);
+  SetSection(request.section.IsEmpty() ? CString(kSingleMonitorFrameDefaultSection)
+                                       : request.section);
   // The frame is on the list already: it is the first when it is the only one.
   m_firstOfKind = !HasGlobal() || TheGlobal().CountWindows(kKind) <= 1;
   SetPeriodicFlags(kTimer2s | kTimer10s);
@@ -666,13 +667,13 @@ void CSingleMonitorFrame::OnSettingsChanged(const SSettingsChange&) {
 // --- Saving ------------------------------------------------------------------------------------
 
 void CSingleMonitorFrame::SaveWindowPos() {
-  WriteWindowPos(*this, LayoutFile(), GetSection(), kDefaultSection);
+  WriteWindowPos(*this, LayoutFile(), GetSection(), kSingleMonitorFrameDefaultSection);
 }
 
 void CSingleMonitorFrame::SaveSettings() {
   // A monitor the user closes leaves its settings as the next one's defaults.
   if (!m_view) return;
-  SetSection(kDefaultSection);
+  SetSection(kSingleMonitorFrameDefaultSection);
   m_view->GetFilter().SaveModified(false, true);
   m_view->SaveSettings(false);
 }

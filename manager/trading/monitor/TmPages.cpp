@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr UINT kTextAll = 2715;
-constexpr UINT kTextOpen = 2716;
-constexpr UINT kTextTrades = 3974;
+constexpr UINT kTmPagesAll = 2715;
+constexpr UINT kTmPagesOpen = 2716;
+constexpr UINT kTmPagesTrades = 3974;
 constexpr UINT kTextPrior = 3975;
 constexpr UINT kTextSoundMissing = 4663;
 constexpr UINT kTextSoundCaption = 3623;
@@ -89,7 +89,7 @@ BOOL CTmGeneralPage::OnInitDialog() {
   m_cxlButton.SetDefaultColor(kCxlDefault);
   m_cxlButton.SetDefaultText(LoadResText(kTextDefaultColor));
   if (auto* combo = static_cast<CComboBox*>(GetDlgItem(kStartupList))) {
-    for (UINT text : {kTextAll, kTextOpen, kTextTrades, kTextPrior})
+    for (UINT text : {kTmPagesAll, kTmPagesOpen, kTmPagesTrades, kTextPrior})
       combo->AddString(LoadResText(text));
   }
   ShowValues();

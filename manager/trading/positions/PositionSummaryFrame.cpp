@@ -41,10 +41,10 @@
 
 namespace {
 
-constexpr char kTemplateSection[] = "PositionSummary-0";
+constexpr char kPositionSummaryFrameTemplateSection[] = "PositionSummary-0";
 constexpr UINT kTextPositions = 7730;
 constexpr UINT kTextSpreads = 7731;
-constexpr UINT kTextCaption = 3016;
+constexpr UINT kPositionSummaryFrameCaption = 3016;
 constexpr UINT kTextAllocCaption = 3954;
 constexpr UINT kTextOpeningRefused = 6321;
 constexpr UINT kTextConversionRefused = 6322;
@@ -195,7 +195,7 @@ END_MESSAGE_MAP()
 
 CPositionSummaryFrame::CPositionSummaryFrame() : CBaseFrame(kKind) {
   if (!HasGlobal()) {
-    SetSection(kTemplateSection);
+    SetSection(kPositionSummaryFrameTemplateSection);
     return;
   }
   CGlobal& global = TheGlobal();
@@ -489,7 +489,7 @@ void CPositionSummaryFrame::UpdatePeriodicHook() {
 }
 
 void CPositionSummaryFrame::SaveWindowPos() {
-  WriteWindowPos(*this, LayoutFile(), GetSection(), kTemplateSection);
+  WriteWindowPos(*this, LayoutFile(), GetSection(), kPositionSummaryFrameTemplateSection);
 }
 
 // --- Messages ------------------------------------------------------------------------------------
@@ -535,24 +535,24 @@ void CPositionSummaryFrame::OnReplyMsg(CBaseMsg* msg) {
       if (m_view) m_view->OnQuoteReply();
       break;
     case MsgTypes::OpeningPositionMaintRqstMsg:
-      warn(LoadResText(kTextOpeningRefused), kTextCaption, MB_ICONEXCLAMATION);
+      warn(LoadResText(kTextOpeningRefused), kPositionSummaryFrameCaption, MB_ICONEXCLAMATION);
       break;
     case MsgTypes::OpeningPositionMaintRplyMsg:
       if (msg->IsReject()) {
-        warn(LoadResText(kTextOpeningRefused), kTextCaption, MB_ICONEXCLAMATION);
+        warn(LoadResText(kTextOpeningRefused), kPositionSummaryFrameCaption, MB_ICONEXCLAMATION);
       } else {
         SetPaneText(0, LoadResText(kTextOpeningDone));
       }
       break;
     case MsgTypes::ConversionMaintRqstMsg:
-      warn(LoadResText(kTextConversionRefused), kTextCaption, MB_ICONEXCLAMATION);
+      warn(LoadResText(kTextConversionRefused), kPositionSummaryFrameCaption, MB_ICONEXCLAMATION);
       break;
     case MsgTypes::ConversionMaintRplyMsg: {
       const CString& text = static_cast<CConversionMaintRplyMsg*>(msg)->Text;
       if (text.IsEmpty()) {
         SetPaneText(0, LoadResText(kTextConversionDone));
       } else {
-        warn(text, kTextCaption, MB_ICONEXCLAMATION);
+        warn(text, kPositionSummaryFrameCaption, MB_ICONEXCLAMATION);
       }
       break;
     }
@@ -561,7 +561,7 @@ void CPositionSummaryFrame::OnReplyMsg(CBaseMsg* msg) {
       if (text.IsEmpty()) {
         SetPaneText(0, LoadResText(kTextBulletDone));
       } else {
-        warn(text, kTextCaption, MB_ICONEXCLAMATION);
+        warn(text, kPositionSummaryFrameCaption, MB_ICONEXCLAMATION);
       }
       break;
     }
@@ -645,7 +645,7 @@ void CPositionSummaryFrame::SaveInstance(int number) {
 // A user close: the next new window starts from this one's settings.
 void CPositionSummaryFrame::SaveSettings() {
   if (!m_view) return;
-  SetSection(kTemplateSection);
+  SetSection(kPositionSummaryFrameTemplateSection);
   m_view->GetFilter().SaveModified(false, true);
   m_view->SaveSettings(false);
 }

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr UINT kTextDefaultColour = 2600;
-constexpr UINT kTextCaption = 6464;
+constexpr UINT kPsPagesCaption = 6464;
 constexpr UINT kTextNoInterval = 6496;
 constexpr UINT kTextNoColorRowBy = 6497;
 constexpr UINT kTextNoTotalRowPos = 6351;
@@ -358,8 +358,8 @@ void CPsMiscPg::OnUpdateColDblClk(CCmdUI* cmd) {
 }
 
 bool CPsMiscPg::Refuse(UINT text, int control) {
-  XMessageBox(GetSafeHwnd(), LoadResText(text), LoadResText(kTextCaption), MB_OK | MB_ICONWARNING,
-              nullptr);
+  XMessageBox(GetSafeHwnd(), LoadResText(text), LoadResText(kPsPagesCaption),
+              MB_OK | MB_ICONWARNING, nullptr);
   if (CWnd* focus = GetDlgItem(control)) GotoDlgCtrl(focus);
   return false;
 }

@@ -10,8 +10,8 @@
 #include "platform/ui/wrappers/ListBox.h"
 
 namespace {
-constexpr UINT kEquityText = 3080;
-constexpr UINT kOptionText = 3082;
+constexpr UINT kSwipeDestDlgEquityText = 3080;
+constexpr UINT kSwipeDestDlgOptionText = 3082;
 constexpr UINT kNameTakenText = 7714;
 constexpr UINT kNoNameText = 7715;
 constexpr UINT kCaption = 7716;
@@ -43,8 +43,9 @@ BOOL CSwipeDestDlg::OnInitDialog() {
   SetWindowText(LoadResText(title));
   m_order.SubclassDlgItem(kDests, this);
   auto* kind = static_cast<CComboBox*>(GetDlgItem(kKind));
-  for (UINT text : {kEquityText, kOptionText}) kind->AddString(LoadResText(text));
-  if (m_kind.IsEmpty()) m_kind = LoadResText(kEquityText);
+  for (UINT text : {kSwipeDestDlgEquityText, kSwipeDestDlgOptionText})
+    kind->AddString(LoadResText(text));
+  if (m_kind.IsEmpty()) m_kind = LoadResText(kSwipeDestDlgEquityText);
   kind->SelectString(-1, m_kind);
   SetDlgItemText(kName, m_name);
   // A list keeps its name and kind: other settings refer to it by them.
@@ -62,7 +63,7 @@ void CSwipeDestDlg::FillDestChoice() {
   if (!HasGlobal()) return;
   CString kind;
   GetDlgItemText(kKind, kind);
-  const char instrument = kind == LoadResText(kOptionText) ? 'O' : 'E';
+  const char instrument = kind == LoadResText(kSwipeDestDlgOptionText) ? 'O' : 'E';
   for (const CString& dest : OfferedDestinations(TheGlobal().GetDestInfoList(), instrument)) {
     if (choice->FindStringExact(-1, dest) < 0) choice->AddString(dest);
   }

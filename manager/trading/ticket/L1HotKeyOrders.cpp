@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr std::uint32_t kCurrencyRight = 0x8000;
+constexpr std::uint32_t kL1HotKeyOrdersCurrencyRight = 0x8000;
 
 }  // namespace
 
@@ -250,7 +250,8 @@ void CLevelOneView::LoadPendingHotKey() {
     return hotkeys::SourceOf(text) == hotkeys::RowSource::Own;
   };
   CString currency = row->Currency;
-  if ((global.StationCfg.Features2 & kCurrencyRight) == 0) currency = CHotKeyTable::MarkerDefault();
+  if ((global.StationCfg.Features2 & kL1HotKeyOrdersCurrencyRight) == 0)
+    currency = CHotKeyTable::MarkerDefault();
   const CString broker = global.IsStockSymbol(symbol, quote) ? m_frame->defListed : m_frame->defOtc;
   if ((named(row->TimeInForce) &&
        CString(row->TimeInForce).Trim() != global.GetDestInfoTif(destination, 'E').Trim()) ||

@@ -93,7 +93,7 @@ constexpr SCancelCommand kCancelCommands[] = {
 };
 constexpr UINT kTextNoSymbol = 2664;
 constexpr UINT kTextTicketCaption = 2862;
-constexpr UINT kTextFlatBuys = 2821;
+constexpr UINT kLevelOneFrameFlatBuys = 2821;
 
 char SignTick(double value) { return value > 0 ? 'U' : value < 0 ? 'D' : '?'; }
 
@@ -1603,7 +1603,7 @@ void CLevelOneFrame::ApplyPositionRule(bool selectSide) {
   if (!symbolChanged) return;
   CLevelOneView* view = GetView();
   if (!view) return;
-  const bool flatBuys = flatPrice == LoadResText(kTextFlatBuys);
+  const bool flatBuys = flatPrice == LoadResText(kLevelOneFrameFlatBuys);
   const l1::SSideAndQuantity pick = l1::PositionRule(m_position, flatBuys, quantityRule);
   int quantity = pick.quantity;
   if (HasGlobal()) {

@@ -40,7 +40,7 @@ namespace {
 constexpr UINT kTextCaption = 2862;
 constexpr UINT kTextNoSide = 2892;
 constexpr UINT kTextNoQuantity = 2893;
-constexpr UINT kTextNoSymbol = 2664;
+constexpr UINT kLevelOneViewNoSymbol = 2664;
 constexpr UINT kTextOpeningOnly = 2817;
 constexpr UINT kTextOpeningPrice = 2902;
 constexpr UINT kTextBadPrice = 2903;
@@ -314,7 +314,7 @@ bool CLevelOneView::ValidateForm() {
   TrimLayoutTexts();
   if (m_sideText.IsEmpty()) return ShowFieldError(kTextNoSide, &m_sideBox);
   if (m_quantity <= 0) return ShowFieldError(kTextNoQuantity, &m_quantityField);
-  if (m_symbolText.IsEmpty()) return ShowFieldError(kTextNoSymbol, &m_symbolBox);
+  if (m_symbolText.IsEmpty()) return ShowFieldError(kLevelOneViewNoSymbol, &m_symbolBox);
   if (!CheckBeforePrice()) return false;
   if (m_destText != "SWIPE") {
     CString price = GetPriceText();

@@ -34,8 +34,8 @@ constexpr UINT kTextNoCommission = 2861;
 constexpr UINT kTextStopLimit = 2712;
 constexpr UINT kTextSStopLimit = 2713;
 constexpr UINT kTextTrailing = 2714;
-constexpr UINT kTextStop = 2823;
-constexpr UINT kTextSStop = 2824;
+constexpr UINT kLevelOneViewExStop = 2823;
+constexpr UINT kLevelOneViewExSStop = 2824;
 constexpr UINT kTextNoType = 2701;
 constexpr UINT kTextPriceSwipe = 2897;
 constexpr UINT kTextPriceTrailing = 2909;
@@ -46,7 +46,7 @@ constexpr UINT kTextAllOrNoneTip = 2913;
 constexpr UINT kTextNoIncreaseTip = 2914;
 constexpr UINT kTextNoReduceTip = 2915;
 constexpr UINT kCmdBasicLayout = 32778;
-constexpr UINT kCmdExtendedLayout = 32789;
+constexpr UINT kLevelOneViewExCmdExtendedLayout = 32789;
 // The sides only this layout's side box holds.
 constexpr UINT kExtendedSides[] = {2906, 2907, 2908};
 constexpr std::uint32_t kOptionRight = 0x40000000;
@@ -54,7 +54,7 @@ constexpr std::uint32_t kCurrencyRight = 0x8000;
 constexpr int kFlag2Option = 0x4;
 constexpr int kFlag2NextDay = 0x40;
 constexpr UINT kOrderTypeTexts[] = {
-    0, kTextStop, kTextSStop, kTextStopLimit, kTextSStopLimit, kTextTrailing};
+    0, kLevelOneViewExStop, kLevelOneViewExSStop, kTextStopLimit, kTextSStopLimit, kTextTrailing};
 
 // A price text holds a price character: a bracket, a digit or the decimal separator.
 bool HasPriceCharacter(const CString& text) {
@@ -86,8 +86,8 @@ ON_CBN_DROPDOWN(CLevelOneViewEx::kStationId, OnStationDropDown)
 ON_NOTIFY(UDN_DELTAPOS, CLevelOneViewEx::kStopSpinId, OnStopStep)
 ON_COMMAND(kCmdBasicLayout, OnBasicCommand)
 ON_UPDATE_COMMAND_UI(kCmdBasicLayout, OnUpdateBasicCommand)
-ON_COMMAND(kCmdExtendedLayout, OnExtendedCommand)
-ON_UPDATE_COMMAND_UI(kCmdExtendedLayout, OnUpdateExtendedCommand)
+ON_COMMAND(kLevelOneViewExCmdExtendedLayout, OnExtendedCommand)
+ON_UPDATE_COMMAND_UI(kLevelOneViewExCmdExtendedLayout, OnUpdateExtendedCommand)
 END_MESSAGE_MAP()
 
 CLevelOneViewEx::CLevelOneViewEx()
@@ -564,8 +564,8 @@ void CLevelOneViewEx::LoadPendingHotKey() {
     if (m_frame->priceDef) {
       const SDefaultPrice defaults = DefaultPrice(side);
       price = HotKeyPriceText(defaults.keyword, defaults.offset);
-      SelectType(defaults.type == 1   ? LoadResText(kTextStop)
-                 : defaults.type == 2 ? LoadResText(kTextSStop)
+      SelectType(defaults.type == 1   ? LoadResText(kLevelOneViewExStop)
+                 : defaults.type == 2 ? LoadResText(kLevelOneViewExSStop)
                                       : CString());
     }
     SetPriceText(price);

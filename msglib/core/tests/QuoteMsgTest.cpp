@@ -31,7 +31,7 @@ const Bytes kExampleBody = {0x08, 0x19, 0x36, 0x70, 0x00, 0x00, 0x00, 0x00, 0x00
                             0x01, 0x00, 0x00, 0x58, 0x92, 0x01, 0x00, 0x2C, 0x01, 0x00,
                             0x00, 0x09, 0x1E, 0x0F, 0x38, 0x00, 0x02, 0x06, 0x00};
 
-std::string TextFrame(const std::string& routing, const Bytes& body) {
+std::string QuoteTextFrame(const std::string& routing, const Bytes& body) {
   std::string frame = "1=000000~2=0013~" + routing;
   frame.append(body.begin(), body.end());
   std::string digits = std::to_string(frame.size() - 16);
@@ -39,7 +39,7 @@ std::string TextFrame(const std::string& routing, const Bytes& body) {
   return frame;
 }
 
-Bytes BodyOf(const CString& frame) {
+Bytes QuoteBodyOf(const CString& frame) {
   const std::string& s = frame.Str();
   std::size_t at = s.find("12=1~") + 5;
   return Bytes(s.begin() + static_cast<std::ptrdiff_t>(at), s.end());
@@ -66,12 +66,12 @@ TEST(QuoteText, ExampleQuoteIsTheThirtyNineByteBody) {
   FillExample(q);
   CString out;
   ASSERT_TRUE(q.OrvEncode(out));
-  EXPECT_EQ(out.Str(), TextFrame("273=1~3=ABC@Q~690=1~12=1~", kExampleBody));
+  EXPECT_EQ(out.Str(), QuoteTextFrame("273=1~3=ABC@Q~690=1~12=1~", kExampleBody));
   EXPECT_EQ(q.Object, "ABC@Q");
 }
 
 TEST(QuoteText, ExampleBodyDecodesToTheQuote) {
-  auto q = Receive(TextFrame("273=1~3=ABC@Q~12=1~", kExampleBody));
+  auto q = Receive(QuoteTextFrame("273=1~3=ABC@Q~12=1~", kExampleBody));
   ASSERT_TRUE(q);
   EXPECT_EQ(q->MarketCode, 127);
   EXPECT_EQ(q->Sym, "ABC");
@@ -95,7 +95,7 @@ TEST(QuoteText, ClearedQuoteWritesMarketTickWordAndPresenceOnly) {
   q.Object = "X";
   CString out;
   ASSERT_TRUE(q.OrvEncode(out));
-  EXPECT_EQ(BodyOf(out), (Bytes{0x08, 0x01, 0x00, 0x60, 0x00, 0x00, 0x00, 0x00, 0x00, 0x7F, 0x00,
+  EXPECT_EQ(QuoteBodyOf(out), (Bytes{0x08, 0x01, 0x00, 0x60, 0x00, 0x00, 0x00, 0x00, 0x00, 0x7F, 0x00,
                                 0x00, 0x02, 0x00, 0x00}));
 }
 
@@ -105,7 +105,7 @@ TEST(QuoteText, DisplayCodeTravelsOnlyWhenNotFourDecimals) {
   q.PriceDisplay = 12;
   CString out;
   ASSERT_TRUE(q.OrvEncode(out));
-  Bytes body = BodyOf(out);
+  Bytes body = QuoteBodyOf(out);
   EXPECT_EQ(body[1] & 0x02, 0x02);
   EXPECT_EQ(body[10], 12);  // behind the market code
   auto back = Receive(out.Str());
@@ -154,7 +154,7 @@ TEST(QuoteText, MaskLongerThanTheReaderKnowsIsSkipped) {
   Bytes body = kExampleBody;
   body[0] = 12;
   body.insert(body.begin() + 9, {0xFF, 0xFF, 0xFF, 0xFF});  // a third word of unknown fields
-  auto q = Receive(TextFrame("273=1~3=ABC@Q~12=1~", body));
+  auto q = Receive(QuoteTextFrame("273=1~3=ABC@Q~12=1~", body));
   ASSERT_TRUE(q);
   EXPECT_EQ(q->Sym, "ABC");
   EXPECT_EQ(q->AskSize, 300);
@@ -164,7 +164,7 @@ TEST(QuoteText, BodyCutShortFailsWithoutReadingPastTheFrame) {
   for (std::size_t keep = 0; keep < kExampleBody.size(); ++keep) {
     Bytes body(kExampleBody.begin(), kExampleBody.begin() + static_cast<std::ptrdiff_t>(keep));
     bool decoded = true;
-    auto q = Receive(TextFrame("273=1~3=ABC@Q~12=1~", body), &decoded);
+    auto q = Receive(QuoteTextFrame("273=1~3=ABC@Q~12=1~", body), &decoded);
     ASSERT_TRUE(q) << keep;
     EXPECT_FALSE(decoded) << keep;
   }

@@ -129,17 +129,42 @@ std::vector<std::string> ColourMismatches(HWND top, const QImage& shot, int* che
   WindowManager& wm = WindowManager::Get();
   const CRect topRect = wm.GetWindowRect(top);
   struct Layer {
-    std::shared_ptr<const DisplayList> list;
+    std::unique_ptr<const PictureColors> colours;
     std::vector<CRect> texts;
   };
   std::map<std::pair<HWND, bool>, Layer> layers;
   auto layer = [&](HWND h, bool frame) -> Layer& {
     auto [it, added] = layers.try_emplace({h, frame});
     if (added) {
-      // Flattened once: pictures copied from memory DCs would be flattened at every point.
+      // Read once: every point asks for five colours of the same picture.
       const std::shared_ptr<const DisplayList> picture = frame ? wm.FrameScreen(h) : wm.Screen(h);
-      it->second.list = std::make_shared<const DisplayList>(picture->Flatten());
-      for (const TextHit& hit : it->second.list->AllTexts()) it->second.texts.push_back(hit.rect);
+      it->second.colours = std::make_unique<const PictureColors>(*picture);
+      for (const TextHit& hit : it->second.colours->Picture().AllTexts()) {
+        it->second.texts.push_back(hit.rect);
+      }
+    }
+    return it->second;
+  };
+  // Where each window lies, read once: the windows do not move while the check runs.
+  struct Placed {
+    CPoint origin;
+    CRect client;  // in screen coordinates
+    CPoint windowTopLeft;
+    std::vector<std::pair<HWND, CRect>> visibleChildren;  // rectangles in its client coordinates
+  };
+  std::map<HWND, Placed> placed;
+  auto place = [&](HWND h) -> const Placed& {
+    auto [it, added] = placed.try_emplace(h);
+    if (added) {
+      Placed& p = it->second;
+      p.origin = wm.ClientOrigin(h);
+      p.client = wm.GetClientRect(h);
+      p.client.OffsetRect(p.origin.x, p.origin.y);
+      p.windowTopLeft = wm.GetWindowRect(h).TopLeft();
+      for (HWND child : wm.Children(h)) {
+        const WindowState* s = wm.Find(child);
+        if (s && (s->style & WS_VISIBLE)) p.visibleChildren.emplace_back(child, s->rect);
+      }
     }
     return it->second;
   };
@@ -151,18 +176,21 @@ std::vector<std::string> ColourMismatches(HWND top, const QImage& shot, int* che
   for (int y = topRect.top + 1; y < topRect.bottom; y += kStep) {
     for (int x = topRect.left + 1; x < topRect.right; x += kStep) {
       const CPoint screen(x, y);
+      // The first visible child holding the point, as the window manager finds it, down to the
+      // deepest.
       HWND h = top;
       for (;;) {
-        const CPoint origin = wm.ClientOrigin(h);
-        HWND child = wm.ChildWindowFromPoint(h, CPoint(x - origin.x, y - origin.y));
-        if (!child || child == h) break;
-        h = child;
+        const Placed& p = place(h);
+        const CPoint inParent(x - p.origin.x, y - p.origin.y);
+        const auto child = std::find_if(
+            p.visibleChildren.begin(), p.visibleChildren.end(),
+            [&](const std::pair<HWND, CRect>& c) { return c.second.PtInRect(inParent); });
+        if (child == p.visibleChildren.end()) break;
+        h = child->first;
       }
-      CRect client = wm.GetClientRect(h);
-      const CPoint origin = wm.ClientOrigin(h);
-      client.OffsetRect(origin.x, origin.y);
-      const bool frame = !client.PtInRect(screen);
-      const CPoint base = frame ? wm.GetWindowRect(h).TopLeft() : origin;
+      const Placed& p = place(h);
+      const bool frame = !p.client.PtInRect(screen);
+      const CPoint base = frame ? p.windowTopLeft : p.origin;
       const CPoint local(x - base.x, y - base.y);
       Layer& l = layer(h, frame);
       if (std::any_of(l.texts.begin(), l.texts.end(), [&](const CRect& t) {
@@ -172,13 +200,13 @@ std::vector<std::string> ColourMismatches(HWND top, const QImage& shot, int* che
           })) {
         continue;
       }
-      const std::optional<COLORREF> expected = l.list->ColorAt(local);
+      const std::optional<COLORREF> expected = l.colours->ColorAt(local);
       if (!expected) continue;
       // Edges may fall on either side of a pixel: only points inside one colour are compared.
       const CPoint around[] = {CPoint(local.x - 1, local.y), CPoint(local.x + 1, local.y),
                                CPoint(local.x, local.y - 1), CPoint(local.x, local.y + 1)};
       if (std::any_of(std::begin(around), std::end(around),
-                      [&](CPoint n) { return l.list->ColorAt(n) != expected; })) {
+                      [&](CPoint n) { return l.colours->ColorAt(n) != expected; })) {
         continue;
       }
       const int sx = x - topRect.left, sy = y - topRect.top;

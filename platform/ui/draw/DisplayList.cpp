@@ -482,20 +482,16 @@ SOpColorAtPoint OpColorAt(const DrawOp& op, CPoint pt) {
   return {};
 }
 
-}  // namespace
-
-std::optional<COLORREF> DisplayList::ColorAt(CPoint pt) const {
-  // Only blits need flattening; a list without them is read as it is, without a copy.
-  const bool blits = std::any_of(m_ops.begin(), m_ops.end(),
-                                 [](const DrawOp& op) { return op.kind == DrawOpKind::Blit; });
-  const DisplayList flat = blits ? Flatten() : DisplayList();
-  const auto& ops = blits ? flat.m_ops : m_ops;
-  // Walks back from the top. Inversions are exclusive-ors with the colour below them, so they
-  // gather into one mask applied to the first real colour found.
+// Walks back from the top through `count` operations, `fromTop(k)` giving the k-th (or nothing
+// for one known not to reach the point). Inversions are exclusive-ors with the colour below them,
+// so they gather into one mask applied to the first real colour found.
+template <typename FromTop>
+std::optional<COLORREF> TopColorAt(std::size_t count, FromTop fromTop, CPoint pt) {
   COLORREF inverted = 0;
-  for (std::size_t i = ops.size(); i-- > 0;) {
-    if (!ops[i].clip.Contains(pt)) continue;
-    const SOpColorAtPoint shown = OpColorAt(ops[i], pt);
+  for (std::size_t k = 0; k < count; ++k) {
+    const DrawOp* op = fromTop(k);
+    if (!op || !op->clip.Contains(pt)) continue;
+    const SOpColorAtPoint shown = OpColorAt(*op, pt);
     switch (shown.shows) {
       case SOpColorAtPoint::Shows::Through:
         break;
@@ -509,6 +505,76 @@ std::optional<COLORREF> DisplayList::ColorAt(CPoint pt) const {
     }
   }
   return std::nullopt;
+}
+
+// Where an operation can show a colour: its rectangle and where its points and pen reach, within
+// its clip.
+CRect ColourReach(const DrawOp& op) {
+  CRect reach;
+  reach.UnionRect(op.rect, DrawOpReach(op));
+  CRect shown;
+  shown.IntersectRect(reach, op.clip.Bounds());
+  return shown;
+}
+
+constexpr int kColourCell = 32;
+constexpr long long kMaxColourCellsAcross = 128;
+
+}  // namespace
+
+std::optional<COLORREF> DisplayList::ColorAt(CPoint pt) const {
+  // Only blits need flattening; a list without them is read as it is, without a copy.
+  const bool blits = std::any_of(m_ops.begin(), m_ops.end(),
+                                 [](const DrawOp& op) { return op.kind == DrawOpKind::Blit; });
+  const DisplayList flat = blits ? Flatten() : DisplayList();
+  const auto& ops = blits ? flat.m_ops : m_ops;
+  return TopColorAt(
+      ops.size(), [&](std::size_t k) { return &ops[ops.size() - 1 - k]; }, pt);
+}
+
+PictureColors::PictureColors(const DisplayList& picture) : m_flat(picture.Flatten()) {
+  const std::vector<DrawOp>& ops = m_flat.Ops();
+  m_reach.reserve(ops.size());
+  for (const DrawOp& op : ops) {
+    m_reach.push_back(ColourReach(op));
+    m_grid.UnionRect(m_grid, m_reach.back());
+  }
+  if (m_grid.IsRectEmpty()) return;
+  // Cells grow on a very large picture so that their number stays small.
+  const long long longest = std::max(m_grid.Width(), m_grid.Height());
+  m_cell = static_cast<int>(std::max<long long>(
+      kColourCell, (longest + kMaxColourCellsAcross - 1) / kMaxColourCellsAcross));
+  m_columns = (m_grid.Width() + m_cell - 1) / m_cell;
+  const int rows = (m_grid.Height() + m_cell - 1) / m_cell;
+  m_cells.resize(static_cast<std::size_t>(m_columns) * static_cast<std::size_t>(rows));
+  for (std::size_t i = 0; i < ops.size(); ++i) {
+    const CRect& r = m_reach[i];
+    if (r.IsRectEmpty()) continue;
+    const int left = (r.left - m_grid.left) / m_cell;
+    const int right = (r.right - 1 - m_grid.left) / m_cell;
+    const int top = (r.top - m_grid.top) / m_cell;
+    const int bottom = (r.bottom - 1 - m_grid.top) / m_cell;
+    for (int row = top; row <= bottom; ++row) {
+      for (int column = left; column <= right; ++column) {
+        m_cells[CellIndex(row, column)].push_back(static_cast<std::uint32_t>(i));
+      }
+    }
+  }
+}
+
+std::optional<COLORREF> PictureColors::ColorAt(CPoint pt) const {
+  if (!m_grid.PtInRect(pt)) return std::nullopt;
+  const int column = (pt.x - m_grid.left) / m_cell;
+  const int row = (pt.y - m_grid.top) / m_cell;
+  const std::vector<std::uint32_t>& cell = m_cells[CellIndex(row, column)];
+  const std::vector<DrawOp>& ops = m_flat.Ops();
+  return TopColorAt(
+      cell.size(),
+      [&](std::size_t k) -> const DrawOp* {
+        const std::uint32_t i = cell[cell.size() - 1 - k];
+        return m_reach[i].PtInRect(pt) ? &ops[i] : nullptr;
+      },
+      pt);
 }
 
 bool DisplayList::DrewSince(std::size_t mark, const CRect& rect) const {

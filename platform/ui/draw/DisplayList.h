@@ -5,6 +5,7 @@
 // Blits from memory DCs keep a reference to the source picture and are flattened by the
 // queries, so text drawn off-screen is found where it landed.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -186,4 +187,27 @@ class DisplayList {
   std::size_t m_trimmed = 0;
   CRect m_trimBounds;
   std::vector<CRect> m_extents;
+};
+
+// The colours of a picture that no longer changes, for many points: flattened once, its
+// operations kept in coarse cells of the area each may show in, so that a point walks only those
+// that can reach it. ColorAt answers as the picture's own does.
+class PictureColors {
+ public:
+  explicit PictureColors(const DisplayList& picture);
+  // The picture flattened.
+  const DisplayList& Picture() const { return m_flat; }
+  std::optional<COLORREF> ColorAt(CPoint pt) const;
+
+ private:
+  std::size_t CellIndex(int row, int column) const {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(m_columns) +
+           static_cast<std::size_t>(column);
+  }
+  DisplayList m_flat;
+  std::vector<CRect> m_reach;  // of each operation, empty for one that shows nowhere
+  CRect m_grid;                // all the cells: the union of the reaches
+  int m_cell = 0;
+  int m_columns = 0;
+  std::vector<std::vector<std::uint32_t>> m_cells;  // operations reaching each, bottom first
 };

@@ -556,3 +556,106 @@ TEST_F(Drawing, BitmapsMadeFromPixelsShowThem) {
   EXPECT_EQ(screen->ColorAt(CPoint(52, 20)), RGB(255, 255, 255));
   EXPECT_EQ(screen->ColorAt(CPoint(59, 20)), RGB(255, 255, 255)) << "the second byte's first bit";
 }
+
+namespace {
+
+DrawOp ColourTestOp(DrawOpKind kind, CRect rect, COLORREF color) {
+  DrawOp op;
+  op.kind = kind;
+  op.rect = rect;
+  op.clip = Region(CRect(-1000, -1000, 1000, 1000));
+  op.brush.color = color;
+  op.pen.color = color;
+  op.color = color;
+  op.color2 = RGB(0, 0, 255);
+  op.bkColor = color;
+  return op;
+}
+
+DisplayList ColourTestList(std::vector<DrawOp> ops) {
+  DisplayList list;
+  for (DrawOp& op : ops) list.Add(std::move(op));
+  return list;
+}
+
+}  // namespace
+
+// Looking colours up through the cells of a picture answers what walking all of it does, at
+// every point in and around it.
+TEST(PictureColors, AgreeWithThePlainLookupEverywhere) {
+  using K = DrawOpKind;
+  DrawOp clipped = ColourTestOp(K::FillRect, CRect(10, 10, 90, 90), RGB(1, 2, 3));
+  clipped.clip = Region(CRect(20, 0, 70, 80));
+  clipped.clip.Subtract(CRect(30, 30, 40, 40));
+  DrawOp dstInvert = ColourTestOp(K::PatBlt, CRect(5, 40, 60, 60), 0);
+  dstInvert.rop = DSTINVERT;
+  DrawOp patInvert = ColourTestOp(K::PatBlt, CRect(30, 0, 50, 100), RGB(0, 255, 0));
+  patInvert.rop = PATINVERT;
+  DrawOp opaque = ColourTestOp(K::Text, CRect(10, 10, 60, 24), RGB(255, 255, 224));
+  DrawOp transparent = ColourTestOp(K::Text, CRect(40, 20, 90, 34), RGB(9, 9, 9));
+  transparent.bkMode = TRANSPARENT;
+  DrawOp pixels = ColourTestOp(K::Pixels, CRect(70, 70, 73, 72), 0);
+  pixels.pixels = std::make_shared<const std::vector<COLORREF>>(
+      std::vector<COLORREF>{RGB(1, 0, 0), RGB(2, 0, 0), RGB(3, 0, 0), RGB(4, 0, 0), RGB(5, 0, 0)});
+  DrawOp wideLine = ColourTestOp(K::Line, CRect(), RGB(200, 0, 0));
+  wideLine.points = {CPoint(0, 0), CPoint(95, 60)};
+  wideLine.pen.width = 7;
+  DrawOp polygon = ColourTestOp(K::Polygon, CRect(), RGB(0, 90, 0));
+  polygon.points = {CPoint(50, 5), CPoint(95, 95), CPoint(5, 80)};
+  polygon.pen.width = 3;
+  DrawOp hatched = ColourTestOp(K::FillRect, CRect(60, 0, 100, 30), 0);
+  hatched.brush.kind = BrushDesc::Kind::Hatch;
+  DrawOp outline = ColourTestOp(K::Rectangle, CRect(15, 50, 85, 95), RGB(7, 7, 7));
+  outline.pen.width = 2;
+  outline.brush.kind = BrushDesc::Kind::Null;
+  DrawOp beyond = ColourTestOp(K::FillRect, CRect(-50000, -50000, 50000, 50000), RGB(4, 4, 4));
+  beyond.clip = Region(beyond.rect);
+
+  auto source = std::make_shared<const DisplayList>(
+      ColourTestList({ColourTestOp(K::FillRect, CRect(0, 0, 60, 30), RGB(255, 255, 255)),
+                      ColourTestOp(K::Text, CRect(20, 5, 50, 20), RGB(250, 0, 0)), dstInvert}));
+  DrawOp blit = ColourTestOp(K::Blit, CRect(25, 45, 75, 65), 0);
+  blit.source = source;
+  blit.sourceOrigin = CPoint(5, 3);
+  blit.clip = Region(CRect(0, 50, 100, 100));
+
+  const struct {
+    const char* name;
+    DisplayList list;
+  } pictures[] = {
+      {"fills", ColourTestList({ColourTestOp(K::FillRect, CRect(0, 0, 100, 100), RGB(9, 0, 0)),
+                                ColourTestOp(K::FillRect, CRect(33, 33, 67, 67), RGB(0, 9, 0)),
+                                ColourTestOp(K::FillRect, CRect(50, 60, 50, 90), RGB(0, 0, 9))})},
+      {"clipped",
+       ColourTestList({ColourTestOp(K::FillRect, CRect(0, 0, 50, 50), RGB(9, 9, 0)), clipped})},
+      {"inversions",
+       ColourTestList({ColourTestOp(K::FillRect, CRect(0, 0, 100, 100), RGB(10, 20, 30)), dstInvert,
+                       patInvert})},
+      {"blits", ColourTestList({ColourTestOp(K::FillRect, CRect(0, 0, 100, 100), RGB(0, 0, 1)),
+                                blit, patInvert})},
+      {"texts", ColourTestList({ColourTestOp(K::FillRect, CRect(0, 0, 80, 80), RGB(3, 3, 3)),
+                                opaque, transparent})},
+      {"pixels",
+       ColourTestList({pixels, ColourTestOp(K::Pixel, CRect(71, 71, 72, 72), RGB(6, 0, 0)),
+                       ColourTestOp(K::Pixel, CRect(5, 5, 6, 6), RGB(7, 0, 0))})},
+      {"lines and shapes",
+       ColourTestList({ColourTestOp(K::Gradient, CRect(0, 0, 100, 100), RGB(255, 0, 0)),
+                       ColourTestOp(K::Ellipse, CRect(10, 10, 70, 50), RGB(0, 50, 50)), polygon,
+                       wideLine, outline, hatched,
+                       ColourTestOp(K::Rect3d, CRect(40, 40, 60, 60), RGB(1, 1, 1)),
+                       ColourTestOp(K::Icon, CRect(80, 80, 96, 96), 0)})},
+      {"far beyond", ColourTestList({beyond, ColourTestOp(K::FillRect, CRect(10, 10, 20, 20), 0)})},
+  };
+  for (const auto& picture : pictures) {
+    const PictureColors colours(picture.list);
+    int coloured = 0;
+    for (int y = -10; y < 110; ++y) {
+      for (int x = -10; x < 110; ++x) {
+        const std::optional<COLORREF> plain = picture.list.ColorAt(CPoint(x, y));
+        coloured += plain ? 1 : 0;
+        ASSERT_EQ(colours.ColorAt(CPoint(x, y)), plain) << picture.name << " at " << x << "," << y;
+      }
+    }
+    EXPECT_GT(coloured, 0) << picture.name;
+  }
+}

@@ -1,6 +1,8 @@
 // The user's input through Qt reaching the model: keys with their characters, clicks on
 // controls and dropped lists, dialog keys, and the caption of a frame.
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
 #include <QWidget>
 
@@ -29,6 +31,8 @@ dialog 900 size 300 200 caption "Order" style WS_POPUP|WS_CAPTION|WS_SYSMENU|DS_
   control 1004 BUTTON 220 10 70 24 style WS_CHILD|WS_VISIBLE|WS_TABSTOP text "Send"
   control 1 BUTTON 130 165 70 24 style WS_CHILD|WS_VISIBLE|WS_TABSTOP|BS_DEFPUSHBUTTON text "OK"
   control 2 BUTTON 210 165 70 24 style WS_CHILD|WS_VISIBLE|WS_TABSTOP text "Cancel"
+  control 1005 EDIT 10 165 50 22 style WS_CHILD|WS_VISIBLE|WS_TABSTOP|WS_BORDER|ES_UPPERCASE|ES_AUTOHSCROLL
+  control 1006 EDIT 65 165 50 22 style WS_CHILD|WS_VISIBLE|WS_TABSTOP|WS_BORDER|ES_AUTOHSCROLL
 end
 )";
 
@@ -224,6 +228,28 @@ TEST_F(QtInput, TheScreenHandsClickTypeReplaceAndPressKeys) {
   EXPECT_EQ(Text(Item(1001)), "77");
   ASSERT_TRUE(si::PressKey(*m_presenter, m_hwnd, Qt::Key_Return));
   EXPECT_TRUE(m_dialog.okPressed);
+}
+
+TEST_F(QtInput, CapitalsTypedThroughTheScreenStayCapitals) {
+  namespace si = screen_input;
+  for (const int id : {1005, 1006}) {  // an upper-case edit and a plain one
+    ASSERT_TRUE(si::TypeInto(*m_presenter, Item(id), "XY")) << id;
+    // Then one more with Shift held down, as the desktop reports it: the letter's own events
+    // carry Shift and its capital, and Shift's release still reports Shift down.
+    QWidget* widget = si::WidgetFor(*m_presenter, Item(id));
+    ASSERT_NE(widget, nullptr);
+    const auto send = [widget](QEvent::Type type, int key, Qt::KeyboardModifiers mods,
+                               const QString& text) {
+      QKeyEvent event(type, key, mods, text);
+      QApplication::sendEvent(widget, &event);
+    };
+    send(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier, {});
+    send(QEvent::KeyPress, Qt::Key_Z, Qt::ShiftModifier, "Z");
+    send(QEvent::KeyRelease, Qt::Key_Z, Qt::ShiftModifier, "Z");
+    send(QEvent::KeyRelease, Qt::Key_Shift, Qt::ShiftModifier, {});
+    si::Settle(*m_presenter);
+    EXPECT_EQ(Text(Item(id)), "XYZ") << id;
+  }
 }
 
 // A frame that keeps the commands its menu sends.

@@ -54,6 +54,7 @@ class AmWindowOnScreen : public SessionOnScreen {
     update.Status = OrderStatus::New;
     update.Dest = "ARCA";
     update.Instrument = 'E';
+    update.Tif = 'D';
     m_orderServer->Push(update);
   }
 
@@ -183,6 +184,7 @@ TEST_F(AmWindowOnScreen, ListsNewestOrdersShowsTheUnconfirmedAndCancelsTheMarked
   EXPECT_EQ(frame->TopList().GetLimit(), -1);
   EXPECT_EQ(frame->GetUnconfirmedSec(), 2);
   EXPECT_EQ(top.GetListCtrl().GetColumnWidth(top.ColumnIndexOf(kAmTifColumn)), 50);
+  EXPECT_EQ(top.CellText(0, top.ColumnIndexOf(kAmTifColumn)), "DAY");
   LOGFONT shown{};
   ASSERT_TRUE(bottom.GetListCtrl().GetFont()->GetLogFont(&shown));
   EXPECT_STREQ(shown.lfFaceName, "Liberation Mono") << "both panes take the chosen font";

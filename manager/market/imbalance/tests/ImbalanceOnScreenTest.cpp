@@ -64,6 +64,8 @@ TEST_F(ImbalanceOnScreen, ListsSortsFiltersAndSavesTheExchangesImbalances) {
   ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
   // The station may not see the second market: its list is not asked for.
   m_global->StationCfg.QuoteEntitlement0 = 0;
+  // The fixture loads no layout; prices take the decimals a station starts with.
+  m_global->Settings.General.Precision = 2;
   m_quoteServer->SetImbalances(MsgTypes::MdxListRqst2Msg,
                                {{"IBM", "NYSE", 50'000, 20'000, 101.5, 101.62, 93000},
                                 {"MSFT", "NYSE", -1'234'567, 800'000, 420.1, 419.95, 93001},
@@ -79,6 +81,8 @@ TEST_F(ImbalanceOnScreen, ListsSortsFiltersAndSavesTheExchangesImbalances) {
   EXPECT_EQ(Symbols(view), (std::vector<CString>{"MSFT", "IBM", "AAPL"})) << "largest first";
   EXPECT_EQ(view.CellText(0, view.ColumnIndexOf(kImbCurrentColumn)), "1,234,567");
   EXPECT_EQ(view.CellText(1, view.ColumnIndexOf(kImbTimeColumn)), "09:30:00");
+  EXPECT_EQ(view.CellText(1, view.ColumnIndexOf(kImbFirstPriceColumn)), "101.50");
+  EXPECT_EQ(view.CellText(1, view.ColumnIndexOf(kImbSecondPriceColumn)), "101.62");
   EXPECT_EQ(frame->GetStatusBar()->GetPaneText(CImbMonFrame::kBuyPane), "50,100");
   EXPECT_EQ(frame->GetStatusBar()->GetPaneText(CImbMonFrame::kSellPane), " 1,234,567");
 

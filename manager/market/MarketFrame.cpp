@@ -107,11 +107,7 @@ void CMarketFrame::OnSysCommand(UINT id, LPARAM lParam) {
 
 BOOL CMarketFrame::PreTranslateMessage(MSG* msg) {
   if (!msg) return FALSE;
-  CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;
-  if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE && main && main->IsLinkMode()) {
-    CancelLinkMode();
-    return TRUE;
-  }
+  if (EndLinkModeByEscape(msg)) return TRUE;
   if (TranslateHotKey(msg)) return TRUE;
   if (ActivateWindowByKey(*this, msg)) return TRUE;
   // The hot keys were offered above.

@@ -91,12 +91,7 @@ std::unique_ptr<COrvStatusBar> MakeMailStatusBar(CWnd& frame) {
 
 const CHotKeyRow* FindWindowHotKey(UINT id) {
   if (!HasGlobal() || id > 0xFFFF) return nullptr;
-  const CHotKeyTable& keys = TheGlobal().HotKeys;
-  const auto command = static_cast<WORD>(id);
-  const bool alternate = keys.IsAltHotKeyCommand(command);
-  if (!alternate && !keys.IsHotKeyCommand(command)) return nullptr;
-  const CHotKeyRow* row =
-      keys.FindRow(alternate ? static_cast<WORD>(command - CHotKeyTable::kAltOffset) : command);
+  const CHotKeyRow* row = TheGlobal().HotKeys.FindCommandRow(static_cast<WORD>(id));
   return row && row->Category == CHotKeyRow::kCategoryWindow ? row : nullptr;
 }
 

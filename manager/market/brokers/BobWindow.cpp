@@ -292,11 +292,7 @@ BOOL CBobFrame::PreTranslateMessage(MSG* msg) {
     // No hot key fires while a symbol is typed.
     const HWND box = m_view->SymbolBox().GetSafeHwnd();
     if (msg->wParam == VK_SPACE && box && ::IsChild(box, msg->hwnd)) return FALSE;
-    CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;
-    if (msg->wParam == VK_ESCAPE && main && main->IsLinkMode()) {
-      CancelLinkMode();
-      return TRUE;
-    }
+    if (EndLinkModeByEscape(msg)) return TRUE;
   }
   if (TranslateHotKey(msg)) return TRUE;
   if (ActivateWindowByKey(*this, msg)) return TRUE;
@@ -307,16 +303,8 @@ BOOL CBobFrame::PreTranslateMessage(MSG* msg) {
 BOOL CBobFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (lParam == 0 && HasGlobal()) {
     // The send-to-order-window key sends the symbol the window shows.
-    const CHotKeyTable& keys = TheGlobal().HotKeys;
-    const auto command = static_cast<WORD>(LOWORD(wParam));
-    const bool alternate = keys.IsAltHotKeyCommand(command);
-    const CHotKeyRow* row =
-        alternate || keys.IsHotKeyCommand(command)
-            ? keys.FindRow(alternate ? static_cast<WORD>(command - CHotKeyTable::kAltOffset)
-                                     : command)
-            : nullptr;
-    if (row && row->Category == CHotKeyRow::kCategoryWindow &&
-        row->Action == hotkeys::kActionBackToSender) {
+    const CHotKeyRow* row = FindWindowHotKey(LOWORD(wParam));
+    if (row && row->Action == hotkeys::kActionBackToSender) {
       TheGlobal().FrameHub.SendToOrderWindow(nullptr, this,
                                              m_view ? m_view->GetSymbolText() : CString());
       return TRUE;

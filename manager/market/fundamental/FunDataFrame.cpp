@@ -295,11 +295,7 @@ void CFunDataFrame::OnSysCommand(UINT id, LPARAM lParam) {
 
 BOOL CFunDataFrame::PreTranslateMessage(MSG* msg) {
   if (!msg) return FALSE;
-  CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;
-  if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE && main && main->IsLinkMode()) {
-    CancelLinkMode();
-    return TRUE;
-  }
+  if (EndLinkModeByEscape(msg)) return TRUE;
   if (TranslateHotKey(msg)) return TRUE;
   if (msg->message == WM_KEYDOWN && m_symbolBar && m_symbolBar->IsSymbolWindow(msg->hwnd)) {
     if (msg->wParam == VK_RETURN) {

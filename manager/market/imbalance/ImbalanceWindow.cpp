@@ -272,11 +272,7 @@ void CImbMonFrame::OnClose() {
 }
 
 BOOL CImbMonFrame::PreTranslateMessage(MSG* msg) {
-  CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;
-  if (msg && msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE && main && main->IsLinkMode()) {
-    CancelLinkMode();
-    return TRUE;
-  }
+  if (EndLinkModeByEscape(msg)) return TRUE;
   if (ActivateWindowByKey(*this, msg)) return TRUE;
   return CBaseFrame::PreTranslateMessage(msg);
 }

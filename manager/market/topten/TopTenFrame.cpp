@@ -230,11 +230,7 @@ void CTopTenFrame::OnSysCommand(UINT id, LPARAM lParam) {
 
 BOOL CTopTenFrame::PreTranslateMessage(MSG* msg) {
   if (!msg) return FALSE;
-  CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;
-  if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE && main && main->IsLinkMode()) {
-    CancelLinkMode();
-    return TRUE;
-  }
+  if (EndLinkModeByEscape(msg)) return TRUE;
   if (msg->message == WM_KEYDOWN && msg->wParam == VK_SPACE && m_view) {
     m_view->PostMessage(WM_COMMAND, CTopTenView::kCmdChooseList);
     return TRUE;

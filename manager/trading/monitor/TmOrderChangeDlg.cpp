@@ -399,9 +399,7 @@ BOOL CTmOrderChangeDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   const auto id = static_cast<WORD>(LOWORD(wParam));
   if (lParam == 0 && m_global) {
     const CHotKeyTable& keys = m_global->HotKeys;
-    const CHotKeyRow* row = nullptr;
-    if (keys.IsHotKeyCommand(id)) row = keys.FindRow(id);
-    if (keys.IsAltHotKeyCommand(id)) row = keys.FindRow(id - CHotKeyTable::kAltOffset);
+    const CHotKeyRow* row = keys.FindCommandRow(id);
     if (row && row->Category == CHotKeyRow::kCategoryWindow &&
         row->Action == hotkeys::kActionFocusQuantity) {
       m_qtyField.SetFocus();

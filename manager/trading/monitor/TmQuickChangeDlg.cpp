@@ -122,9 +122,7 @@ BOOL CTmQuickChangeDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (m_global && lParam == 0) {
     const auto id = static_cast<WORD>(LOWORD(wParam));
     const CHotKeyTable& keys = m_global->HotKeys;
-    const CHotKeyRow* row = nullptr;
-    if (keys.IsHotKeyCommand(id)) row = keys.FindRow(id);
-    if (keys.IsAltHotKeyCommand(id)) row = keys.FindRow(id - CHotKeyTable::kAltOffset);
+    const CHotKeyRow* row = keys.FindCommandRow(id);
     // The quick-change key again lets the box go.
     if (row && row->Category == CHotKeyRow::kCategoryWindow &&
         row->Action == hotkeys::kActionChangeSelectedOrder) {

@@ -35,9 +35,10 @@ INT_PTR CFontDialog::DoModal() {
   } else {
     m_cf.rgbColors = answer.color & 0xFFFFFF;
   }
-  // A size chosen in points (the height left as it was) becomes the character height.
-  if (answer.pointSize > 0 && answer.pointSize != initialSize && chosen.lfHeight == m_lf.lfHeight) {
-    chosen.lfHeight = -MulDiv(answer.pointSize, kScreenDpi, 720);
+  // A size chosen in points wins over the pixel height, which rounds (10 points read back from
+  // 13 pixels would be 9.8); with the height left as it was, the size also sets the height.
+  if (answer.pointSize > 0 && answer.pointSize != initialSize) {
+    if (chosen.lfHeight == m_lf.lfHeight) chosen.lfHeight = -MulDiv(answer.pointSize, kScreenDpi, 720);
     m_cf.iPointSize = answer.pointSize;
   } else {
     m_cf.iPointSize = chosen.lfHeight

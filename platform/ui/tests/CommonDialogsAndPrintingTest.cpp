@@ -127,6 +127,15 @@ TEST_F(CommonDialogs, FolderFontAndColourDialogsAnswerWhatTheScriptChose) {
   const CommonDialogRequest& asked = service.CommonDialogs().back().request;
   EXPECT_TRUE(asked.flags & CF_INITTOLOGFONTSTRUCT);
 
+  // The screen's dialog answers with the height and the size of the font picked: 10 points stay
+  // 10, not the 9.8 its rounded pixel height gives back.
+  chosen.lfHeight = -13;
+  service.AnswerNextFontDialog(chosen, 100);
+  CFontDialog again(&grid, CF_SCREENFONTS, nullptr, &m_parent);
+  ASSERT_EQ(again.DoModal(), IDOK);
+  EXPECT_EQ(again.GetSize(), 100);
+  EXPECT_EQ(again.m_lf.lfHeight, -13);
+
   CColorDialog colours(RGB(0, 128, 0), CC_FULLOPEN, &m_parent);
   service.OnNextCommonDialog(CommonDialogKind::kColor, [](const auto&, CommonDialogAnswer& a) {
     EXPECT_EQ(a.color, RGB(0, 128, 0)) << "the dialog starts on the colour given";

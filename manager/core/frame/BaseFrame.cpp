@@ -147,6 +147,9 @@ void CBaseFrame::ShowInstanceCaption() {
     m_caption = std::move(caption);
   }
   m_caption->GetBackground()->SetCustomColors(settings.ActiveColor, settings.InactiveColor);
+  // The system's caption text is dark; on a dark instance colour it would not be read (the
+  // caption itself turns the text black on light colours).
+  m_caption->GetTextAttributes()->SetCustomColors(RGB(255, 255, 255), RGB(255, 255, 255));
   if (GetStyle() & WS_CAPTION) SendMessage(WM_NCACTIVATE, GetActiveWindow() == this);
 }
 

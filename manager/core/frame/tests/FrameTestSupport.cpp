@@ -121,6 +121,8 @@ void ExpectInstanceCaption(CGlobal& global, CBaseFrame& frame) {
   ASSERT_NE(frame.GetCustomCaption(), nullptr);
   EXPECT_EQ(frame.GetCustomCaption()->GetBackground()->GetActiveColor(), RGB(0, 128, 0));
   EXPECT_EQ(frame.GetCustomCaption()->GetBackground()->GetInactiveColor(), RGB(0, 64, 0));
+  EXPECT_EQ(frame.GetCustomCaption()->GetTextAttributes()->GetActiveColor(), RGB(255, 255, 255))
+      << "white text on the dark instance colour";
   global.Settings.ActiveColor = RGB(128, 0, 0);
   global.FrameHub.BroadcastSettingsChanged({});
   EXPECT_EQ(frame.GetCustomCaption()->GetBackground()->GetActiveColor(), RGB(128, 0, 0));

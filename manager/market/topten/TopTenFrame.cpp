@@ -16,65 +16,18 @@
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/Messages.h"
 
-namespace {
-constexpr int kTopTenWidth = 800;
-constexpr int kTopTenHeight = 420;
-constexpr const char* kTopTenTemplateSection = "TopTen-0";
-}  // namespace
+IMPLEMENT_DYNCREATE(CTopTenFrame, CMarketFrame)
 
-IMPLEMENT_DYNCREATE(CTopTenFrame, CBaseFrame)
-
-BEGIN_MESSAGE_MAP(CTopTenFrame, CBaseFrame)
-ON_WM_CREATE()
+BEGIN_MESSAGE_MAP(CTopTenFrame, CMarketFrame)
 ON_WM_CLOSE()
 ON_WM_ACTIVATE()
-ON_WM_SYSCOMMAND()
-ON_WM_LBUTTONDBLCLK()
-ON_WM_SETCURSOR()
-ON_COMMAND(CTopTenFrame::kCmdLinkMode, OnLinkMode)
-ON_COMMAND(CTopTenFrame::kCmdToggleMenu, OnToggleMenu)
-ON_UPDATE_COMMAND_UI(CTopTenFrame::kCmdToggleMenu, OnUpdateToggleMenu)
 END_MESSAGE_MAP()
 
-CTopTenFrame::CTopTenFrame() : CBaseFrame(kKind) {
-  NameWindowInCaption();
+CTopTenFrame::CTopTenFrame() : CMarketFrame(kKind, "TopTen", kTemplate, CSize(800, 420)) {
   SetPeriodicFlags(kTimer1s);
-  CString section = kTopTenTemplateSection;
-  if (HasGlobal()) {
-    section.Format("TopTen-%d", TheGlobal().GetInstanceNumber(kKind));
-    // The base has listed this window already.
-    m_firstOfKind = TheGlobal().CountWindows(kKind) <= 1;
-  }
-  SetSection(section);
 }
 
 CTopTenFrame::~CTopTenFrame() = default;
-
-BOOL CTopTenFrame::PreCreateWindow(CREATESTRUCT& cs) {
-  cs.cx = kTopTenWidth;
-  cs.cy = kTopTenHeight;
-  if (HasGlobal()) {
-    const CString file = TheGlobal().GetLayoutFileName();
-    TakeSavedPlace(cs, file, GetSection(), m_firstOfKind);
-    const SControlBars bars = ReadControlBars(file, GetSection());
-    m_showTitle = bars.title;
-    m_showMenu = bars.menu;
-    // Without the packed key the status bar stays hidden unless asked for.
-    m_showStatus = CSettingsSection(file, GetSection()).Has("ControlBars")
-                       ? bars.status
-                       : CSettingsSection(file, GetSection()).Switch("ShowStatus", false);
-  }
-  return CBaseFrame::PreCreateWindow(cs);
-}
-
-int CTopTenFrame::OnCreate(LPCREATESTRUCT cs) {
-  if (CBaseFrame::OnCreate(cs) == -1) return -1;
-  m_statusBar = MakeMailStatusBar(*this);
-  if (!m_statusBar) return -1;
-  OnMailIndicatorChanged();
-  ApplyControlBars(*this, m_showTitle, m_showMenu, m_statusBar.get(), m_showStatus);
-  return 0;
-}
 
 void CTopTenFrame::OnFrameReady() {
   CBaseFrame::OnFrameReady();
@@ -169,20 +122,9 @@ void CTopTenFrame::OnReplyMsg(CBaseMsg* msg) {
   }
 }
 
-void CTopTenFrame::OnMailIndicatorChanged() { ShowMailMark(m_statusBar.get(), kMarketMailPane); }
-
-void CTopTenFrame::OnLButtonDblClk(UINT flags, CPoint point) {
-  if (!OpenMailFromPane(m_statusBar.get(), kMarketMailPane, point)) {
-    CBaseFrame::OnLButtonDblClk(flags, point);
-  }
-}
-
 void CTopTenFrame::OnSettingsChanged(const SSettingsChange& change) {
-  CBaseFrame::OnSettingsChanged(change);
+  CMarketFrame::OnSettingsChanged(change);
   if (m_view) m_view->RefillRows();
-  if (HasGlobal() && TheGlobal().CmdLine.Multi && (GetStyle() & WS_CAPTION) != 0) {
-    ShowInstanceCaption();
-  }
 }
 
 void CTopTenFrame::OnAccountsReset() {
@@ -200,9 +142,7 @@ void CTopTenFrame::OnTimer1s() {
 
 void CTopTenFrame::SaveInstance(int number) {
   if (!m_view) return;
-  CString section;
-  section.Format("TopTen-%d", number);
-  SetSection(section);
+  UseInstanceSection(number);
   m_view->SaveSettings(false);
   m_view->SaveSettings(true);
 }
@@ -210,7 +150,7 @@ void CTopTenFrame::SaveInstance(int number) {
 void CTopTenFrame::SaveSettings() {
   // Closed by the trader: the next new window starts from this one.
   if (!m_view) return;
-  SetSection(kTopTenTemplateSection);
+  SetSection(TemplateSection());
   m_view->SaveSettings(false);
 }
 
@@ -218,14 +158,7 @@ void CTopTenFrame::OnClose() {
   if (IsSavingInProgress()) return;
   // The list's own subscription ends when the hub forgets the window.
   if (m_view) SubscribeQuotes(m_view->Rows().Shown(), false);
-  CBaseFrame::OnClose();
-}
-
-void CTopTenFrame::OnSysCommand(UINT id, LPARAM lParam) {
-  if (LeavesNormalPlace(*this, id) && HasGlobal()) {
-    WriteWindowPos(*this, TheGlobal().GetLayoutFileName(), GetSection(), kTopTenTemplateSection);
-  }
-  CBaseFrame::OnSysCommand(id, lParam);
+  CMarketFrame::OnClose();
 }
 
 BOOL CTopTenFrame::PreTranslateMessage(MSG* msg) {
@@ -235,36 +168,11 @@ BOOL CTopTenFrame::PreTranslateMessage(MSG* msg) {
     m_view->PostMessage(WM_COMMAND, CTopTenView::kCmdChooseList);
     return TRUE;
   }
-  if (TranslateHotKey(msg)) return TRUE;
-  if (ActivateWindowByKey(*this, msg)) return TRUE;
-  // The hot keys were offered above.
-  return CFrameWnd::PreTranslateMessage(msg);  // NOLINT(bugprone-parent-virtual-call)
-}
-
-BOOL CTopTenFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
-  if (lParam == 0 && RunWindowHotKeyCommand(*this, LOWORD(wParam))) return TRUE;
-  return CBaseFrame::OnCommand(wParam, lParam);
+  return CMarketFrame::PreTranslateMessage(msg);
 }
 
 void CTopTenFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
-  CBaseFrame::OnActivate(state, other, minimized);
-  if (state != WA_INACTIVE && HasGlobal()) {
-    CMainFrame* main = TheGlobal().GetMainWindow();
-    if (main && main->IsLinkMode()) SetLinkGroup(TheGlobal().GetLinkGroup());
-  }
+  CMarketFrame::OnActivate(state, other, minimized);
   // The selection's colour follows the activation.
   if (m_view) m_view->Invalidate();
 }
-
-void CTopTenFrame::OnLinkMode() { StartLinkMode(CString()); }
-
-BOOL CTopTenFrame::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
-  return ShowLinkCursor() ? TRUE : CBaseFrame::OnSetCursor(wnd, hitTest, message);
-}
-
-void CTopTenFrame::OnToggleMenu() {
-  ToggleMenuBar(kTemplate);
-  RecalcLayout();
-}
-
-void CTopTenFrame::OnUpdateToggleMenu(CCmdUI* cmd) { cmd->SetCheck(GetMenu() ? 1 : 0); }

@@ -10,7 +10,7 @@
 #include <set>
 
 #include "guilib/ReportListView.h"
-#include "manager/core/frame/BaseFrame.h"
+#include "manager/market/MarketFrame.h"
 #include "manager/market/MarketFrameParts.h"
 #include "manager/market/topten/TopTenList.h"
 #include "manager/market/topten/TopTenLook.h"
@@ -23,22 +23,18 @@ class CQuoteRplyMsg;
 class CTopTenView;
 class COrvStatusBar;
 
-class CTopTenFrame : public CBaseFrame {
+class CTopTenFrame : public CMarketFrame {
   DECLARE_DYNCREATE(CTopTenFrame)
 
  public:
   static constexpr int kKind = 126;
   static constexpr UINT kTemplate = 201;
-  static constexpr UINT kCmdLinkMode = 32886;
-  static constexpr UINT kCmdToggleMenu = 32804;
 
   CTopTenFrame();
   ~CTopTenFrame() override;
 
   CTopTenView* GetView() const { return m_view; }
   void SetView(CTopTenView* view) { m_view = view; }
-  COrvStatusBar* GetStatusBar() const { return m_statusBar.get(); }
-  bool ShowsStatus() const { return m_showStatus; }
   const CString& GetListCode() const { return m_listCode; }
 
   // Subscribes to the list `code` (it becomes the current one), or cancels it together with the
@@ -51,7 +47,6 @@ class CTopTenFrame : public CBaseFrame {
   void RefreshView() override;
   void OnUpdateMsg(CBaseMsg* msg, void* context) override;
   void OnReplyMsg(CBaseMsg* msg) override;
-  void OnMailIndicatorChanged() override;
   void OnSettingsChanged(const SSettingsChange& change) override;
   void OnAccountsReset() override;
   void OnFastTimer2() override;
@@ -59,31 +54,17 @@ class CTopTenFrame : public CBaseFrame {
   void SaveInstance(int number) override;
   void SaveSettings() override;
   BOOL PreTranslateMessage(MSG* msg) override;
-  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
  protected:
-  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-  int OnCreate(LPCREATESTRUCT cs);
   void OnClose();
   void OnActivate(UINT state, CWnd* other, BOOL minimized);
-  void OnSysCommand(UINT id, LPARAM lParam);
-  void OnLButtonDblClk(UINT flags, CPoint point);
-  BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
-  void OnLinkMode();
-  void OnToggleMenu();
-  void OnUpdateToggleMenu(CCmdUI* cmd);
   DECLARE_MESSAGE_MAP()
 
  private:
   void RegisterAlerts(bool on);
 
-  std::unique_ptr<COrvStatusBar> m_statusBar;
   CTopTenView* m_view = nullptr;
   CString m_listCode;
-  bool m_firstOfKind = true;
-  bool m_showTitle = true;
-  bool m_showMenu = true;
-  bool m_showStatus = false;
 };
 
 class CTopTenView : public CReportListView {

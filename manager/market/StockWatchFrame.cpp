@@ -90,11 +90,7 @@ BOOL CStockWatchFrame::PreTranslateMessage(MSG* msg) {
     CEdit* edit = m_view->GetListCtrl().GetEditControl();
     const bool editing = edit && edit->GetSafeHwnd() && CWnd::GetFocus() == edit;
     if (!editing) {
-      CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;
-      if (main && main->IsLinkMode()) {
-        CancelLinkMode();
-        return TRUE;
-      }
+      if (EndLinkModeByEscape(msg)) return TRUE;
       if (m_view->CancelRowDrag() || m_view->CancelRubberBand()) return TRUE;
     }
   }

@@ -415,14 +415,10 @@ BOOL CPositionSummaryFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CPositionSummaryFrame::PreTranslateMessage(MSG* msg) {
-  CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;
   const bool escape = msg && msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE;
   // Escape ends a row move or a band selection before it ends link mode.
   if (escape && m_view && m_view->CancelGesture()) return TRUE;
-  if (escape && main && main->IsLinkMode()) {
-    CancelLinkMode();
-    return TRUE;
-  }
+  if (EndLinkModeByEscape(msg)) return TRUE;
   if (ActivateWindowByKey(*this, msg)) return TRUE;
   return CBaseFrame::PreTranslateMessage(msg);
 }

@@ -132,6 +132,7 @@ void CMainFrame::OnExit() { SendMessage(WM_CLOSE); }
 void CMainFrame::OnCloseWindow() { DestroyWindow(); }
 
 void CMainFrame::OnDestroy() {
+  m_spareRecordSet.reset();
   if (TheFeedContext() && Context().GetApi()) {
     for (SFeedConnection& connection : m_connections) {
       if (connection.handle != 0) Api().CloseConnection(connection.handle);

@@ -209,4 +209,8 @@ class CMainFrame : public CFrameWnd {
     int capacity = 0;
   };
   SDrainBuffer m_spareDrainBuffer;
+  // The record set the last update was read with, and the feed that made it: loading a set
+  // starts it afresh, so the next update of the same feed reads with it again.
+  std::unique_ptr<IFeedRecordSet> m_spareRecordSet;
+  IFeedApi* m_spareRecordSetApi = nullptr;
 };

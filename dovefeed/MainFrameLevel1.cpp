@@ -166,7 +166,10 @@ bool CMainFrame::OnL1Message(int type, const CString& symbol, const CFeedRecord&
 }
 
 void CMainFrame::DecodeLrtUpdate(int size, const BYTE* data) {
-  std::unique_ptr<IFeedRecordSet> set = Api().CreateRecordSet();
+  IFeedApi& api = Api();
+  std::unique_ptr<IFeedRecordSet> set;
+  if (m_spareRecordSetApi == &api) set = std::move(m_spareRecordSet);
+  if (!set) set = api.CreateRecordSet();
   if (!set) {
     Log("ERROR: Can't create LRT!");
     return;
@@ -186,6 +189,10 @@ void CMainFrame::DecodeLrtUpdate(int size, const BYTE* data) {
     Log(line);
   }
   if (chain.RequestNumber > 0) Context().CurrentChainNumber = chain.RequestNumber;
+  if (!m_spareRecordSet) {
+    m_spareRecordSet = std::move(set);
+    m_spareRecordSetApi = &api;
+  }
   set.reset();
   OnL1Record(&chain, walk.Symbol, record, &extra);
 }

@@ -22,6 +22,17 @@ CString CutAtAt(const CString& sym) {
   return at < 0 ? sym : sym.Left(at);
 }
 
+// CutAtAt without a copy, for the tests every quote of the feed runs.
+std::string_view TextBeforeAt(const CString& sym) {
+  const std::string_view s = sym.Str();
+  return s.substr(0, s.find('@'));
+}
+
+bool IsInternationalText(std::string_view s) {
+  const std::size_t n = s.size();
+  return n > 3 && s[n - 3] == '.' && IsUpper(s[n - 2]) && IsUpper(s[n - 1]);
+}
+
 // Replaces the first `from` found at index 1 or later by `to`; false when there is none.
 bool ReplaceFirstAfterStart(CString& sym, const char* from, const char* to) {
   const std::size_t at = sym.Str().find(from, 1);
@@ -38,14 +49,10 @@ const SuffixMap& DefaultSuffixMap() {
   return suffixes;
 }
 
-bool IsInternational(const CString& sym) {
-  const std::string& s = sym.Str();
-  const std::size_t n = s.size();
-  return n > 3 && s[n - 3] == '.' && IsUpper(s[n - 2]) && IsUpper(s[n - 1]);
-}
+bool IsInternational(const CString& sym) { return IsInternationalText(sym.Str()); }
 
 bool IsForex(const CString& sym) {
-  const std::string s = CutAtAt(sym).Str();
+  const std::string_view s = TextBeforeAt(sym);
   if (s.size() != 7 || s[3] != '/') return false;
   for (std::size_t i = 0; i < s.size(); ++i) {
     if (i != 3 && IsLower(s[i])) return false;
@@ -54,10 +61,9 @@ bool IsForex(const CString& sym) {
 }
 
 bool IsFutures(const CString& sym) {
-  const CString cut = CutAtAt(sym);
-  const std::string& s = cut.Str();
+  const std::string_view s = TextBeforeAt(sym);
   const std::size_t n = s.size();
-  if (IsInternational(cut)) {
+  if (IsInternationalText(s)) {
     return n >= 7 && IsMonthCode(s[n - 6]) && IsDigit(s[n - 5]) && IsDigit(s[n - 4]);
   }
   return n >= 3 && IsMonthCode(s[n - 2]) && IsDigit(s[n - 1]);
@@ -165,6 +171,8 @@ CString PlainToFeed(const CString& sym) {
 }
 
 CString ReversePlain(const CString& feedSym) {
+  // Most symbols hold none of the characters changed below: they come back as they are.
+  if (feedSym.Str().find_first_of("/.=") == std::string::npos) return feedSym;
   CString converted = feedSym;
   if (ReplaceFirstAfterStart(converted, "/P", "p")) return converted;
   if (ReplaceFirstAfterStart(converted, "/I", "w")) return converted;

@@ -79,8 +79,8 @@ TEST(SymbolConversions, ComeBackThroughTheCacheOrTheReversedPlainRules) {
     const char* feed;
     const char* system;
   };
-  const Case cases[] = {
-      {"BRK.B", "BRK/B"}, {"ABC/PA", "ABCpA"}, {"XYZ/I", "XYZw"}, {"BRK=B", "BRK.B"}, {".X", ".X"}};
+  const Case cases[] = {{"BRK.B", "BRK/B"}, {"ABC/PA", "ABCpA"}, {"XYZ/I", "XYZw"},
+                        {"BRK=B", "BRK.B"}, {".X", ".X"},        {"IBM", "IBM"}};
   for (const Case& c : cases) EXPECT_EQ(ReversePlain(c.feed), c.system) << c.feed;
   CFeedContext context;
   EXPECT_EQ(context.SystemSymbolOf("BRK.B"), "BRK/B");

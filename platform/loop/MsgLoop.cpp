@@ -248,6 +248,17 @@ BOOL CMsgLoop::Post(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, PostDropFn o
   return FALSE;
 }
 
+template <class Call>
+void CMsgLoop::CallHandler(Call&& call) {
+  ++m_dispatchDepth;
+  try {
+    call();
+  } catch (...) {
+    ++m_handlerExceptions;
+  }
+  --m_dispatchDepth;
+}
+
 LRESULT CMsgLoop::Send(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   CMsgTarget* target = nullptr;
   CMsgLoop* loop = nullptr;
@@ -385,12 +396,17 @@ UINT CMsgLoop::WatchInterest(int fd) const {
 
 std::vector<pollfd> CMsgLoop::WatchedDescriptors() const {
   std::vector<pollfd> fds;
+  FillWatchedDescriptors(fds);
+  return fds;
+}
+
+void CMsgLoop::FillWatchedDescriptors(std::vector<pollfd>& fds) const {
+  fds.clear();
   fds.reserve(m_watches.size() + 1);
   if (m_wakeFd >= 0) fds.push_back(pollfd{m_wakeFd, POLLIN, 0});
   for (const auto& [fd, watch] : m_watches) {
     if (watch->interest) fds.push_back(pollfd{fd, PollEvents(watch->interest), 0});
   }
-  return fds;
 }
 
 int CMsgLoop::DispatchSockets(const std::vector<pollfd>& ready, std::uint64_t pollSeq,
@@ -466,16 +482,6 @@ void CMsgLoop::RunIdle(const SStop& stop) {
 }
 
 // --- Dispatch ----------------------------------------------------------------------------------
-
-void CMsgLoop::CallHandler(const std::function<void()>& call) {
-  ++m_dispatchDepth;
-  try {
-    call();
-  } catch (...) {
-    ++m_handlerExceptions;
-  }
-  --m_dispatchDepth;
-}
 
 void CMsgLoop::DeliverToTarget(const MSG& queued, PostDropFn onDrop) {
   MSG msg = queued;
@@ -596,9 +602,13 @@ int CMsgLoop::RunOnceUntil(int timeoutMs, const SStop& stop) {
     const std::int64_t delay = std::clamp<std::int64_t>(*due - Now(), 0, INT_MAX);
     wait = timeoutMs < 0 ? static_cast<int>(delay) : std::min<int>(timeoutMs, delay);
   }
-  std::vector<pollfd> fds = WatchedDescriptors();
+  std::vector<pollfd> fds;
+  fds.swap(m_spareFds);
+  FillWatchedDescriptors(fds);
   const std::uint64_t seq = Poll(fds, wait, true);
-  return DispatchRound(fds, seq, stop, true);
+  const int count = DispatchRound(fds, seq, stop, true);
+  if (m_spareFds.capacity() == 0) m_spareFds.swap(fds);
+  return count;
 }
 
 int CMsgLoop::RunOnce(int timeoutMs) { return RunOnceUntil(timeoutMs, SStop{nullptr, true}); }

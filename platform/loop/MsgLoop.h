@@ -202,7 +202,12 @@ class CMsgLoop {
   bool ShouldStop(const SStop& stop) const;
   bool HasWorkNow() const;
   void DrainWake();
-  void CallHandler(const std::function<void()>& call);
+  // Runs a handler, counting what it throws; the call is taken as it is, so that delivering a
+  // message asks the heap for nothing.
+  template <class Call>
+  void CallHandler(Call&& call);
+  // The descriptors to wait on, into `fds` (emptied first).
+  void FillWatchedDescriptors(std::vector<pollfd>& fds) const;
   std::vector<SQueued> TakeQueuedFor(HWND h);  // with m_mutex held
 
   const std::thread::id m_owner;
@@ -220,6 +225,9 @@ class CMsgLoop {
   std::uint64_t m_watchSerial = 0;
   std::uint64_t m_pollSeq = 0;
   std::uint64_t m_watchesVersion = 0;
+  // The last round's descriptor list, kept for the next: rounds nest (a handler may pump), so a
+  // round takes it when it is there and gives it back when the slot is free again.
+  std::vector<pollfd> m_spareFds;
 
   std::shared_ptr<IdleHook> m_idleHook;
   std::shared_ptr<PreDispatchHook> m_preDispatch;

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -11,6 +12,8 @@
 
 namespace {
 constexpr UINT_PTR kFetchTimer = 1;
+// Posted for work libcurl wants done at once: a posted message needs no clock to move.
+constexpr UINT kFetchDriveNow = WM_APP + 64;
 constexpr long kMaxRedirects = 5;
 
 void PrepareCurl() {
@@ -98,9 +101,16 @@ SFeedResponse CFeedFetcher::FetchAndWait(const CString& url) {
     result.error = "the fetch could not start";
     return result;
   }
-  // The transfer's own timeouts end it; the margin only covers a loop that stops turning.
-  const std::int64_t bound = m_limits.connectTimeoutMs + m_limits.requestTimeoutMs + 1000;
-  if (!m_loop.PumpUntil([&] { return finished; }, bound) && !finished) {
+  // The transfer's own timeouts end it; the wall-clock bound covers a loop whose clock a test
+  // holds still. Meanwhile the loop serves everything else, windows and timers included.
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::milliseconds(m_limits.requestTimeoutMs + 1000);
+  const std::weak_ptr<bool> alive = m_alive;
+  while (!finished && std::chrono::steady_clock::now() < deadline && !m_loop.IsQuitting()) {
+    m_loop.RunOnce(20);
+    if (alive.expired()) return result;
+  }
+  if (!finished) {
     Cancel(id);
     result.error = "no answer in time";
   }
@@ -151,15 +161,18 @@ int CFeedFetcher::OnTimer(void*, long timeoutMs, void* p) {
   auto* self = static_cast<CFeedFetcher*>(p);
   if (timeoutMs < 0) {
     CMsgLoop::KillTimer(self->m_hwnd, kFetchTimer);
+  } else if (timeoutMs == 0) {
+    CMsgLoop::KillTimer(self->m_hwnd, kFetchTimer);
+    CMsgLoop::Post(self->m_hwnd, kFetchDriveNow, 0, 0);
   } else {
-    // The loop's timers tick at 10 ms at the least; "now" is served on the next tick.
+    // The loop's timers tick at 10 ms at the least.
     CMsgLoop::SetTimer(self->m_hwnd, kFetchTimer, static_cast<UINT>(timeoutMs < 10 ? 10 : timeoutMs));
   }
   return 0;
 }
 
 LRESULT CFeedFetcher::OnLoopMessage(UINT msg, WPARAM wParam, LPARAM) {
-  if (msg == WM_TIMER && wParam == kFetchTimer) {
+  if ((msg == WM_TIMER && wParam == kFetchTimer) || msg == kFetchDriveNow) {
     CMsgLoop::KillTimer(m_hwnd, kFetchTimer);
     Drive(CURL_SOCKET_TIMEOUT, 0);
   }

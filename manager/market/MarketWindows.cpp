@@ -11,6 +11,7 @@
 #include "manager/market/chain/OptionsChainWindow.h"
 #include "manager/market/clock/ClockWindow.h"
 #include "manager/market/feeds/RssFeedWindow.h"
+#include "manager/market/feeds/SeekingAlphaWindow.h"
 #include "manager/market/fundamental/FunDataWindow.h"
 #include "manager/market/imbalance/ImbalanceWindow.h"
 #include "manager/market/locate/LocateOfferDlg.h"
@@ -53,6 +54,8 @@ void RegisterMarketWindows(CWindowRegistry& registry) {
   // The reader's panes are its own; the view class only satisfies the template.
   registry.AddKind(CRssFeedFrame::kKind, RUNTIME_CLASS(CRssFeedFrame),
                    RUNTIME_CLASS(CRssFeedListView));
+  registry.AddKind(CSeekingAlphaFrame::kKind, RUNTIME_CLASS(CSeekingAlphaFrame),
+                   RUNTIME_CLASS(CSeekingAlphaListView));
   registry.SetLocateAnswer(&CLocateOfferDlg::Open);
   registry.AddCommand(CMainFrame::kCmdSpreadList, {RunSpreadList, nullptr});
 }

@@ -1,6 +1,7 @@
 #include "manager/market/feeds/FeedFetch.h"
 
 #include <curl/curl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <memory>
@@ -81,6 +82,8 @@ int CFeedFetcher::Fetch(const CString& url, Done done) {
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CFeedFetcher::OnBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
   curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+  curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &CFeedFetcher::OnCloseSocket);
+  curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, this);
   if (curl_multi_add_handle(static_cast<CURLM*>(m_multi), easy) != CURLM_OK) {
     curl_easy_cleanup(easy);
     return 0;
@@ -155,6 +158,13 @@ int CFeedFetcher::OnSocket(void*, int fd, int what, void* p, void*) {
     self->Drive(readyFd, mask);
   });
   return 0;
+}
+
+int CFeedFetcher::OnCloseSocket(void* p, int fd) {
+  // The loop lets go of a descriptor before it is closed, never after.
+  auto* self = static_cast<CFeedFetcher*>(p);
+  if (self->m_watched.erase(fd) > 0) self->m_loop.Unwatch(fd);
+  return ::close(fd);
 }
 
 int CFeedFetcher::OnTimer(void*, long timeoutMs, void* p) {

@@ -56,6 +56,7 @@ class CFeedFetcher : public CMsgTarget {
   struct STransfer;
   static int OnSocket(void* easy, int fd, int what, void* self, void* socketData);
   static int OnTimer(void* multi, long timeoutMs, void* self);
+  static int OnCloseSocket(void* self, int fd);
   static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* transfer);
   void Drive(int fd, int events);
   void Complete();

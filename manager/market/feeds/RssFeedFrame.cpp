@@ -11,6 +11,7 @@
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/MessageMap.h"
+#include "platform/ui/draw/DC.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/services/Shell.h"
 
@@ -32,6 +33,23 @@ bool IsWebLink(const CString& link) {
 }
 
 }  // namespace
+
+CFont* CUnreadFont::Get(CDC& dc, int style) {
+  if (m_font && m_style == style) return m_font.get();
+  LOGFONT base{};
+  CFont* current = dc.GetCurrentFont();
+  if (!current || !current->GetLogFont(&base)) return nullptr;
+  if (style == 0) {
+    base.lfWeight = FW_BOLD;
+  } else {
+    base.lfItalic = TRUE;
+  }
+  auto font = std::make_unique<CFont>();
+  if (!font->CreateFontIndirect(&base)) return nullptr;
+  m_font = std::move(font);
+  m_style = style;
+  return m_font.get();
+}
 
 UINT FeedRefreshPeriodMs(int choice) {
   return choice >= 1 && choice <= 4 ? kRssRefreshPeriods[choice] : kRssRefreshPeriods[0];
@@ -78,7 +96,6 @@ CRssChannelMap& CRssFeedFrame::Channels() { return TheGlobal().Cache.RssChannelM
 int CRssFeedFrame::OnCreate(LPCREATESTRUCT cs) {
   if (CMarketFrame::OnCreate(cs) == -1) return -1;
   if (HasGlobal()) ReadSettings(CSettingsSection(TheGlobal().GetLayoutFileName(), GetSection()));
-  MakeFonts();
   SetRefreshTimer();
   return 0;
 }
@@ -173,21 +190,6 @@ void CRssFeedFrame::WriteSettings(const CSettingsSection& section) {
   section.SetColour("PrevText", s.pageText);
   section.SetInt("Tabstop", IsTabStop() ? 1 : 0);
   section.SetInt("Topmost", IsTopmost() ? 1 : 0);
-}
-
-void CRssFeedFrame::MakeFonts() {
-  LOGFONT base{};
-  CFont* font = m_listView ? m_listView->GetFont() : nullptr;
-  if (!font || !font->GetLogFont(&base)) return;
-  if (m_settings.unreadFont == 0) {
-    base.lfWeight = FW_BOLD;
-  } else {
-    base.lfItalic = TRUE;
-  }
-  m_itemUnreadFont = std::make_unique<CFont>();
-  m_itemUnreadFont->CreateFontIndirect(&base);
-  m_channelUnreadFont = std::make_unique<CFont>();
-  m_channelUnreadFont->CreateFontIndirect(&base);
 }
 
 void CRssFeedFrame::SetRefreshTimer() {
@@ -294,7 +296,6 @@ void CRssFeedFrame::OnFetched(const CString& url, const SFeedResponse& response)
 
 void CRssFeedFrame::ApplySettings(const SRssReaderSettings& settings) {
   m_settings = settings;
-  MakeFonts();
   if (m_treeView) {
     m_treeView->ApplyColours();
     m_treeView->UpdateCounts();

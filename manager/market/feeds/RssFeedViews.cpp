@@ -8,6 +8,7 @@
 #include "manager/market/feeds/RssFeedWindow.h"
 #include "platform/base/Time.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/controls/RichEditDefs.h"
 #include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
@@ -67,12 +68,30 @@ IMPLEMENT_DYNCREATE(COrvHtmlView, CHtmlView)
 
 void COrvHtmlView::ShowItem(const CRssFeedItem* item, COLORREF text, COLORREF back) {
   if (!GetSafeHwnd()) return;
-  GetRichEditCtrl().SetBackgroundColor(FALSE, back);
+  CRichEditCtrl& rich = GetRichEditCtrl();
+  rich.SetBackgroundColor(FALSE, back);
   if (!item) {
     LoadFromString("<body bgcolor=\"" + RgbText(back) + "\"></body>");
     return;
   }
   LoadFromString(FeedItemPage(*item, text, back));
+  // The page's colour up to its link, and its first line (the title) bold.
+  const CString shown = GetText();
+  LONG titleEnd = 0;
+  for (const char* p = shown.GetString(); *p && *p != '\r' && *p != '\n'; ++p) {
+    if ((static_cast<unsigned char>(*p) & 0xC0) != 0x80) ++titleEnd;
+  }
+  const LONG linkStart = GetLinks().empty() ? -1 : GetLinks().back().first;
+  CHARFORMAT format{};
+  format.dwMask = CFM_COLOR;
+  format.crTextColor = text;
+  rich.SetSel(0, linkStart);
+  rich.SetSelectionCharFormat(format);
+  format.dwMask = CFM_BOLD;
+  format.dwEffects = CFE_BOLD;
+  rich.SetSel(0, titleEnd);
+  rich.SetSelectionCharFormat(format);
+  rich.SetSel(0, 0);
 }
 
 void COrvHtmlView::OnBeforeNavigate2(const CString& url, BOOL* cancel) {
@@ -172,7 +191,6 @@ void CRssFeedTreeView::UpdateCounts() {
     auto* channel = reinterpret_cast<CRssChannel*>(tree.GetItemData(entry));
     if (channel) {
       tree.SetItemText(entry, EntryText(*channel));
-      tree.SetItemState(entry, channel->GetUnreadCount() > 0 ? TVIS_BOLD : 0, TVIS_BOLD);
     }
     HTREEITEM next = tree.GetChildItem(entry);
     if (!next) next = tree.GetNextSiblingItem(entry);
@@ -481,7 +499,7 @@ void CRssFeedListView::DrawRow(CDC* dc, int row, const CRect& rowRect) {
   const COLORREF back = selected ? GetSysColor(COLOR_HIGHLIGHT) : frame->Settings().itemBg;
   const COLORREF fore = selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : frame->Settings().itemText;
   dc->FillSolidRect(rowRect, back);
-  CFont* unread = item->read ? nullptr : frame->ItemFont(true);
+  CFont* unread = item->read ? nullptr : m_unreadFont.Get(*dc, frame->Settings().unreadFont);
   CFont* old = unread ? dc->SelectObject(unread) : nullptr;
   for (const SCell& cell : LayOutCells()) {
     if (cell.column >= kColumnCount) continue;

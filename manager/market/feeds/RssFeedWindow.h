@@ -38,6 +38,17 @@ struct SRssReaderSettings {
   std::array<bool, 4> columns{true, true, true, true};
 };
 
+// The font of unread rows: the list's own font, bold (style 0) or italic, made at the first
+// paint that needs it and again after the style changes.
+class CUnreadFont {
+ public:
+  CFont* Get(CDC& dc, int style);
+
+ private:
+  std::unique_ptr<CFont> m_font;
+  int m_style = -1;
+};
+
 // The refresh period of a choice; any other choice is a minute.
 UINT FeedRefreshPeriodMs(int choice);
 // Opens an item's link in the desktop's browser; anything but an http or https link is refused
@@ -69,8 +80,6 @@ class CRssFeedFrame : public CMarketFrame {
   CRssFeedListView* GetListView() const { return m_listView; }
   COrvHtmlView* GetPageView() const { return m_pageView; }
   const SRssReaderSettings& Settings() const { return m_settings; }
-  CFont* ItemFont(bool unread) const { return unread ? m_itemUnreadFont.get() : nullptr; }
-  CFont* ChannelFont(bool unread) const { return unread ? m_channelUnreadFont.get() : nullptr; }
   CRssChannelMap& Channels();
   CFeedFetcher* Fetcher() const { return m_fetcher.get(); }
 
@@ -110,7 +119,6 @@ class CRssFeedFrame : public CMarketFrame {
  private:
   void ReadSettings(const CSettingsSection& section);
   void WriteSettings(const CSettingsSection& section);
-  void MakeFonts();
 
   CSplitterWnd m_outer;
   CSplitterWnd m_inner;
@@ -119,8 +127,6 @@ class CRssFeedFrame : public CMarketFrame {
   COrvHtmlView* m_pageView = nullptr;
   SRssReaderSettings m_settings;
   std::array<int, 6> m_paneSizes{-1, -1, -1, -1, -1, -1};
-  std::unique_ptr<CFont> m_itemUnreadFont;
-  std::unique_ptr<CFont> m_channelUnreadFont;
   std::unique_ptr<CFeedFetcher> m_fetcher;
 };
 
@@ -206,6 +212,7 @@ class CRssFeedListView : public CReportListView {
   int m_sortColumn = 0;
   bool m_ascending = false;
   bool m_columnsBuilt = false;
+  CUnreadFont m_unreadFont;
 };
 
 // The item page: the focused item as text, its title bold, its link live.

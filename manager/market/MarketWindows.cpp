@@ -10,6 +10,8 @@
 #include "manager/market/brokers/BobWindow.h"
 #include "manager/market/chain/OptionsChainWindow.h"
 #include "manager/market/clock/ClockWindow.h"
+#include "manager/market/feeds/RssFeedWindow.h"
+#include "manager/market/feeds/SeekingAlphaWindow.h"
 #include "manager/market/fundamental/FunDataWindow.h"
 #include "manager/market/imbalance/ImbalanceWindow.h"
 #include "manager/market/locate/LocateOfferDlg.h"
@@ -49,6 +51,11 @@ void RegisterMarketWindows(CWindowRegistry& registry) {
   registry.AddKind(CTradeSumFrame::kKind, RUNTIME_CLASS(CTradeSumFrame),
                    RUNTIME_CLASS(CTradeSumView));
   registry.AddKind(CMdxFrame::kKind, RUNTIME_CLASS(CMdxFrame), RUNTIME_CLASS(CMdxView));
+  // The reader's panes are its own; the view class only satisfies the template.
+  registry.AddKind(CRssFeedFrame::kKind, RUNTIME_CLASS(CRssFeedFrame),
+                   RUNTIME_CLASS(CRssFeedListView));
+  registry.AddKind(CSeekingAlphaFrame::kKind, RUNTIME_CLASS(CSeekingAlphaFrame),
+                   RUNTIME_CLASS(CSeekingAlphaListView));
   registry.SetLocateAnswer(&CLocateOfferDlg::Open);
   registry.AddCommand(CMainFrame::kCmdSpreadList, {RunSpreadList, nullptr});
 }

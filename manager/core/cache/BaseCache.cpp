@@ -80,6 +80,8 @@ CBaseCache::~CBaseCache() {
   m_futuresSymbols.clear();
   m_accounts.clear();
   ClearLeveragedEtfs();
+  ClearRssChannels();
+  ClearNewsChannels();
   ClearStationConfigItems();
   ClearQuoteItemLists();
   // Spreads point at quote records and quote records at spreads: both go together.

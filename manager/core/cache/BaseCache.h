@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "manager/core/cache/ExchAlertInfo.h"
+#include "manager/core/cache/FeedChannels.h"
 #include "manager/core/cache/LevelTwoInfo.h"
 #include "manager/core/cache/MdxInfo.h"
 #include "manager/core/cache/OldRegistration.h"
@@ -377,6 +378,15 @@ class CBaseCache {
   }
   void ClearFuturesSymbols();
   void ClearLeveragedEtfs();
+
+  // The news windows' channels: the feed reader's (its pseudo channel under its title) and the
+  // news service's, each by link. All windows of a family share them.
+  CRssChannelMap RssChannelMap;
+  CRssChannelMap NewsChannelMap;
+  // Appended to every news service address so that no cache between answers an old copy.
+  std::int32_t newsFetchCounter = 0;
+  void ClearRssChannels() { RssChannelMap.clear(); }
+  void ClearNewsChannels() { NewsChannelMap.clear(); }
   void SetLeveragedEtf(const CString& sym, std::unique_ptr<CSymItem> item);
   // Counts the changes of the leveraged-fund list, so that sums weighed with it know they aged.
   unsigned LeveragedEtfsRevision() const { return m_leveragedEtfsRevision; }

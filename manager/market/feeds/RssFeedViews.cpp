@@ -1,0 +1,610 @@
+// The feed reader's panes: the channel tree, the item list and the item page.
+
+#include <algorithm>
+#include <utility>
+
+#include "guilib/settings/SettingsSection.h"
+#include "manager/core/session/Global.h"
+#include "manager/market/feeds/RssFeedWindow.h"
+#include "platform/base/Time.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/controls/RichEditDefs.h"
+#include "platform/ui/core/Cursors.h"
+#include "platform/ui/core/Menu.h"
+#include "platform/ui/core/MessageMap.h"
+#include "platform/ui/draw/DC.h"
+#include "platform/ui/frames/MessageBox.h"
+
+namespace {
+
+constexpr UINT kTextAllChannels = 9000;
+constexpr UINT kTextRssDateHeading = 9001;
+constexpr UINT kTextRssChannelHeading = 9002;
+constexpr UINT kTextRssTitleHeading = 9003;
+constexpr UINT kTextRssDescriptionHeading = 9004;
+constexpr UINT kTextRssOpenArticle = 9006;
+constexpr UINT kTextRssDeleteChannel = 9009;
+constexpr UINT kTextRssDeleteChannelCaption = 9010;
+constexpr int kRssFillerWidth = 70;
+constexpr int kRssCellInset = 4;
+
+// "&", "<", ">" and quotes as entities: a feed's text shows as written.
+CString EscapeFeedHtml(const CString& text) {
+  CString out;
+  for (const char* p = text.GetString(); *p; ++p) {
+    switch (*p) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += *p; break;
+    }
+  }
+  return out;
+}
+
+CString RgbText(COLORREF colour) {
+  CString text;
+  text.Format("rgb(%u,%u,%u)", GetRValue(colour), GetGValue(colour), GetBValue(colour));
+  return text;
+}
+
+}  // namespace
+
+CString FeedItemPage(const CRssFeedItem& item, COLORREF text, COLORREF back) {
+  CString page = "<body bgcolor=\"" + RgbText(back) + "\"><font color=\"" + RgbText(text) + "\">";
+  page += "<b>" + EscapeFeedHtml(item.title) + "</b>";
+  page += "<br><font size=\"1\">" + EscapeFeedHtml(item.pubDate) + "</font>";
+  // The description is a feed's HTML: shown as text with its links, nothing in it runs.
+  page += "<br><br>" + item.description;
+  page += "<br><br><a href=\"" + EscapeFeedHtml(item.link) + "\">" +
+          EscapeFeedHtml(LoadResText(kTextRssOpenArticle)) + "</a></font></body>";
+  return page;
+}
+
+// --- The item page -------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(COrvHtmlView, CHtmlView)
+
+void COrvHtmlView::ShowItem(const CRssFeedItem* item, COLORREF text, COLORREF back) {
+  if (!GetSafeHwnd()) return;
+  CRichEditCtrl& rich = GetRichEditCtrl();
+  rich.SetBackgroundColor(FALSE, back);
+  if (!item) {
+    LoadFromString("<body bgcolor=\"" + RgbText(back) + "\"></body>");
+    return;
+  }
+  LoadFromString(FeedItemPage(*item, text, back));
+  // The page's colour up to its link, and its first line (the title) bold.
+  const CString shown = GetText();
+  LONG titleEnd = 0;
+  for (const char* p = shown.GetString(); *p && *p != '\r' && *p != '\n'; ++p) {
+    if ((static_cast<unsigned char>(*p) & 0xC0) != 0x80) ++titleEnd;
+  }
+  const LONG linkStart = GetLinks().empty() ? -1 : GetLinks().back().first;
+  CHARFORMAT format{};
+  format.dwMask = CFM_COLOR;
+  format.crTextColor = text;
+  rich.SetSel(0, linkStart);
+  rich.SetSelectionCharFormat(format);
+  format.dwMask = CFM_BOLD;
+  format.dwEffects = CFE_BOLD;
+  rich.SetSel(0, titleEnd);
+  rich.SetSelectionCharFormat(format);
+  rich.SetSel(0, 0);
+}
+
+void COrvHtmlView::OnBeforeNavigate2(const CString& url, BOOL* cancel) {
+  // The desktop's browser opens web links only; the trader hears why another is not opened.
+  *cancel = TRUE;
+  OpenFeedLink(this, url);
+}
+
+CString COrvHtmlView::GetText() const {
+  CString text;
+  GetRichEditCtrl().GetWindowText(text);
+  return text;
+}
+
+// --- The channel tree ----------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CRssFeedTreeView, COrvTreeView)
+
+BEGIN_MESSAGE_MAP(CRssFeedTreeView, COrvTreeView)
+ON_NOTIFY_REFLECT(TVN_SELCHANGED, OnSelChanged)
+ON_WM_RBUTTONDOWN()
+ON_WM_KEYDOWN()
+END_MESSAGE_MAP()
+
+CRssFeedTreeView::CRssFeedTreeView() = default;
+CRssFeedTreeView::~CRssFeedTreeView() = default;
+
+CRssFeedFrame* CRssFeedTreeView::Frame() const {
+  return dynamic_cast<CRssFeedFrame*>(GetParentFrame());
+}
+
+void CRssFeedTreeView::OnInitialUpdate() {
+  COrvTreeView::OnInitialUpdate();
+  ModifyStyle(0, TVS_HASLINES | TVS_LINESATROOT | TVS_HASBUTTONS | TVS_SHOWSELALWAYS);
+}
+
+void CRssFeedTreeView::ApplyColours() {
+  const CRssFeedFrame* frame = Frame();
+  if (!frame) return;
+  GetTreeCtrl().SetBkColor(frame->Settings().channelBg);
+  GetTreeCtrl().SetTextColor(frame->Settings().channelText);
+  Invalidate();
+}
+
+CString CRssFeedTreeView::EntryText(CRssChannel& channel) const {
+  const CString name = channel.IsAllChannels() ? LoadResText(kTextAllChannels) : channel.title;
+  const int unread = channel.GetUnreadCount();
+  if (unread < 1) return name;
+  CString text;
+  text.Format("%s (%d)", name.GetString(), unread);
+  return text;
+}
+
+void CRssFeedTreeView::FillTree() {
+  CRssFeedFrame* frame = Frame();
+  CTreeCtrl& tree = GetTreeCtrl();
+  m_filling = true;
+  tree.DeleteAllItems();
+  if (frame && HasGlobal()) {
+    CRssChannelMap& channels = frame->Channels();
+    const auto all = channels.find(kAllChannelsTitle);
+    if (all != channels.end()) {
+      const HTREEITEM root = tree.InsertItem(LoadResText(kTextAllChannels));
+      tree.SetItemData(root, reinterpret_cast<DWORD_PTR>(all->second.get()));
+      std::vector<CRssChannel*> sorted;
+      for (const auto& [key, channel] : channels) {
+        if (key != kAllChannelsTitle) sorted.push_back(channel.get());
+      }
+      std::stable_sort(sorted.begin(), sorted.end(), [](const CRssChannel* a, const CRssChannel* b) {
+        return a->title < b->title;
+      });
+      for (CRssChannel* channel : sorted) {
+        const HTREEITEM entry = tree.InsertItem(channel->title, root);
+        tree.SetItemData(entry, reinterpret_cast<DWORD_PTR>(channel));
+      }
+      tree.Expand(root, TVE_EXPAND);
+    }
+  }
+  m_filling = false;
+  UpdateCounts();
+}
+
+void CRssFeedTreeView::UpdateCounts() {
+  CRssFeedFrame* frame = Frame();
+  if (!frame || !HasGlobal()) return;
+  CRssChannelMap& channels = frame->Channels();
+  const auto all = channels.find(kAllChannelsTitle);
+  if (all != channels.end()) {
+    int total = 0;
+    for (const auto& [key, channel] : channels) {
+      if (key != kAllChannelsTitle) total += channel->GetUnreadCount();
+    }
+    all->second->SetUnreadCount(total);
+  }
+  CTreeCtrl& tree = GetTreeCtrl();
+  for (HTREEITEM entry = tree.GetRootItem(); entry;) {
+    auto* channel = reinterpret_cast<CRssChannel*>(tree.GetItemData(entry));
+    if (channel) {
+      tree.SetItemText(entry, EntryText(*channel));
+    }
+    HTREEITEM next = tree.GetChildItem(entry);
+    if (!next) next = tree.GetNextSiblingItem(entry);
+    if (!next && tree.GetParentItem(entry)) next = tree.GetNextSiblingItem(tree.GetParentItem(entry));
+    entry = next;
+  }
+  Invalidate();
+}
+
+CRssChannel* CRssFeedTreeView::GetSelectedChannel() const {
+  const HTREEITEM selected = GetTreeCtrl().GetSelectedItem();
+  return selected ? reinterpret_cast<CRssChannel*>(GetTreeCtrl().GetItemData(selected)) : nullptr;
+}
+
+void CRssFeedTreeView::SelectChannel(const CRssChannel* channel) {
+  CTreeCtrl& tree = GetTreeCtrl();
+  HTREEITEM found = nullptr;
+  for (HTREEITEM entry = tree.GetFirstVisibleItem(); channel && entry && !found;
+       entry = tree.GetNextVisibleItem(entry)) {
+    if (reinterpret_cast<const CRssChannel*>(tree.GetItemData(entry)) == channel) found = entry;
+  }
+  if (!found) {
+    tree.SelectItem(nullptr);
+    if (CRssFeedFrame* frame = Frame(); frame && frame->GetListView()) {
+      frame->GetListView()->Clear();
+    }
+    return;
+  }
+  tree.SelectItem(found);
+  if (CRssFeedFrame* frame = Frame(); frame && frame->GetListView()) {
+    frame->GetListView()->ShowChannel(GetSelectedChannel());
+  }
+}
+
+void CRssFeedTreeView::OnSelChanged(NMHDR*, LRESULT* result) {
+  *result = 0;
+  if (m_filling) return;
+  if (CRssFeedFrame* frame = Frame(); frame && frame->GetListView()) {
+    frame->GetListView()->ShowChannel(GetSelectedChannel());
+  }
+}
+
+void CRssFeedTreeView::OnRButtonDown(UINT, CPoint point) {
+  CTreeCtrl& tree = GetTreeCtrl();
+  if (const HTREEITEM hit = tree.HitTest(point)) tree.SelectItem(hit);
+  CMenu menu;
+  if (!menu.LoadMenu(CRssFeedFrame::kContextMenu)) return;
+  CMenu* popup = menu.GetSubMenu(1);
+  ClientToScreen(&point);
+  if (popup) popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, Frame());
+}
+
+void CRssFeedTreeView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+  if (key == VK_DELETE) {
+    DeleteSelectedChannel();
+    return;
+  }
+  COrvTreeView::OnKeyDown(key, repeat, flags);
+}
+
+void CRssFeedTreeView::EditSelectedChannel() {
+  CRssChannel* channel = GetSelectedChannel();
+  CRssFeedFrame* frame = Frame();
+  if (!channel || channel->IsAllChannels() || !frame) return;
+  CRssFeedEditDlg dialog(frame, channel->title, channel->link);
+  if (TheGlobal().DoModal(&dialog, true) != IDOK) return;
+  channel->title = dialog.title;
+  UpdateCounts();
+  if (frame->GetListView()) frame->GetListView()->ShowChannel(channel);
+}
+
+void CRssFeedTreeView::DeleteSelectedChannel() {
+  CRssChannel* channel = GetSelectedChannel();
+  CRssFeedFrame* frame = Frame();
+  if (!channel || channel->IsAllChannels() || !frame) return;
+  if (XMessageBox(GetSafeHwnd(), LoadResText(kTextRssDeleteChannel),
+                  LoadResText(kTextRssDeleteChannelCaption), MB_YESNO | MB_ICONQUESTION,
+                  nullptr) != IDYES) {
+    return;
+  }
+  if (frame->GetListView()) frame->GetListView()->Clear();
+  m_filling = true;
+  GetTreeCtrl().DeleteItem(GetTreeCtrl().GetSelectedItem());
+  m_filling = false;
+  frame->Channels().erase(CString(channel->link));
+  UpdateCounts();
+  if (frame->GetListView()) frame->GetListView()->ShowChannel(GetSelectedChannel());
+}
+
+// --- The item list -------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CRssFeedListView, CReportListView)
+
+BEGIN_MESSAGE_MAP(CRssFeedListView, CReportListView)
+ON_NOTIFY_REFLECT(LVN_ITEMCHANGED, OnItemChanged)
+ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, OnColumnClick)
+ON_NOTIFY_REFLECT(NM_DBLCLK, OnDoubleClick)
+ON_NOTIFY_REFLECT(NM_RCLICK, OnRightClick)
+ON_WM_KEYDOWN()
+END_MESSAGE_MAP()
+
+CRssFeedListView::CRssFeedListView() = default;
+CRssFeedListView::~CRssFeedListView() = default;
+
+CRssFeedFrame* CRssFeedListView::Frame() const {
+  return dynamic_cast<CRssFeedFrame*>(GetParentFrame());
+}
+
+void CRssFeedListView::OnInitialUpdate() {
+  CReportListView::OnInitialUpdate();
+  SetUpList(false);
+  if (HasGlobal()) {
+    if (const CRssFeedFrame* frame = Frame()) {
+      LoadLayout(CSettingsSection(TheGlobal().GetLayoutFileName(), frame->GetSection()));
+    }
+  }
+  BuildColumns();
+}
+
+void CRssFeedListView::LoadLayout(const CSettingsSection& section) {
+  std::array<int, kColumnCount + 1> widths{-1, -1, -1, -1, -1};
+  if (section.IntList("RssColWidths", "", widths.data(), kColumnCount + 1) == 0) {
+    section.IntList("ColWidths", "", widths.data(), kColumnCount + 1);
+  }
+  std::copy_n(widths.begin(), kColumnCount, m_widths.begin());
+}
+
+void CRssFeedListView::BuildColumns() {
+  CListCtrl& list = GetListCtrl();
+  CRect client;
+  GetClientRect(&client);
+  const int width = std::max(client.Width(), 400);
+  const std::array<UINT, kColumnCount> headings = {kTextRssDateHeading, kTextRssChannelHeading,
+                                                   kTextRssTitleHeading,
+                                                   kTextRssDescriptionHeading};
+  const std::array<int, kColumnCount> defaults = {100, 100, (width - 102) / 3,
+                                                  (2 * (width - 2) - 200) / 3};
+  for (int column = 0; column < kColumnCount; ++column) {
+    const auto at = static_cast<std::size_t>(column);
+    const int stored = m_widths[at];
+    list.InsertColumn(column, LoadResText(headings[at]), LVCFMT_LEFT,
+                      stored < 0 ? defaults[at] : stored);
+  }
+  list.InsertColumn(kColumnCount, "", LVCFMT_LEFT, kRssFillerWidth);
+  if (HasGlobal()) {
+    if (const CRssFeedFrame* frame = Frame()) {
+      const CSettingsSection section(TheGlobal().GetLayoutFileName(), frame->GetSection());
+      std::array<int, kColumnCount + 1> order{0, 1, 2, 3, 4};
+      const int read = section.IntList("RssColumns", "", order.data(), kColumnCount + 1);
+      if (read >= kColumnCount) {
+        std::array<int, kColumnCount + 1> check = order;
+        std::sort(check.begin(), check.begin() + read);
+        bool valid = true;
+        for (int i = 0; i < read; ++i) valid = valid && check[static_cast<std::size_t>(i)] == i;
+        if (valid) list.SetColumnOrderArray(read, order.data());
+      }
+    }
+  }
+  m_columnsBuilt = true;
+  ShowSortMark(m_sortColumn, m_ascending);
+}
+
+std::array<int, CRssFeedListView::kColumnCount> CRssFeedListView::ColumnWidths() const {
+  std::array<int, kColumnCount> widths = m_widths;
+  if (!m_columnsBuilt) return widths;
+  for (int column = 0; column < kColumnCount; ++column) {
+    widths[static_cast<std::size_t>(column)] = GetListCtrl().GetColumnWidth(column);
+  }
+  return widths;
+}
+
+void CRssFeedListView::SetColumnWidth(int column, int width) {
+  m_widths[static_cast<std::size_t>(column)] = width;
+  if (m_columnsBuilt) GetListCtrl().SetColumnWidth(column, width);
+}
+
+void CRssFeedListView::SaveLayout(const CSettingsSection& section) const {
+  if (!m_columnsBuilt) return;
+  std::array<int, kColumnCount + 1> order{0, 1, 2, 3, 4};
+  GetListCtrl().GetColumnOrderArray(order.data(), kColumnCount + 1);
+  section.SetIntListNonNeg("RssColumns", order.data(), kColumnCount + 1);
+  const std::array<int, kColumnCount> widths = ColumnWidths();
+  section.SetIntList("RssColWidths", widths.data(), kColumnCount);
+  if (const CRssFeedFrame* frame = Frame()) {
+    section.SetColour("ItemBg", frame->Settings().itemBg);
+    section.SetColour("ItemText", frame->Settings().itemText);
+  }
+}
+
+void CRssFeedListView::ApplyColours() {
+  const CRssFeedFrame* frame = Frame();
+  if (!frame) return;
+  GetListCtrl().SetBkColor(frame->Settings().itemBg);
+  GetListCtrl().SetTextBkColor(frame->Settings().itemBg);
+  GetListCtrl().SetTextColor(frame->Settings().itemText);
+  Invalidate();
+}
+
+int CRssFeedListView::GetItemCount() const { return GetListCtrl().GetItemCount(); }
+
+CRssFeedItem* CRssFeedListView::ItemAt(int row) const {
+  if (row < 0 || row >= GetItemCount()) return nullptr;
+  return reinterpret_cast<CRssFeedItem*>(GetListCtrl().GetItemData(row));
+}
+
+void CRssFeedListView::Clear() {
+  GetListCtrl().DeleteAllItems();
+  ShowItem();
+}
+
+void CRssFeedListView::AddItem(CRssFeedItem* item) {
+  if (!item || item->deleted) return;
+  CListCtrl& list = GetListCtrl();
+  const int row = list.InsertItem(list.GetItemCount(), "");
+  if (row >= 0) list.SetItemData(row, reinterpret_cast<DWORD_PTR>(item));
+}
+
+void CRssFeedListView::ShowChannel(CRssChannel* channel) {
+  PushWaitCursor();
+  GetListCtrl().DeleteAllItems();
+  CRssFeedFrame* frame = Frame();
+  if (channel && frame && HasGlobal()) {
+    if (channel->IsAllChannels()) {
+      for (const auto& [key, each] : frame->Channels()) {
+        for (const auto& [link, item] : each->items) AddItem(item.get());
+      }
+    } else {
+      for (const auto& [link, item] : channel->items) AddItem(item.get());
+    }
+  }
+  Sort(m_sortColumn, false);
+  ShowItem();
+  PopWaitCursor();
+}
+
+namespace {
+
+struct SRssSortOrder {
+  int column;
+  bool ascending;
+};
+
+int CompareFeedRows(LPARAM first, LPARAM second, LPARAM order) {
+  const auto* a = reinterpret_cast<const CRssFeedItem*>(first);
+  const auto* b = reinterpret_cast<const CRssFeedItem*>(second);
+  const auto* o = reinterpret_cast<const SRssSortOrder*>(order);
+  int result = 0;
+  if (o->column == CRssFeedListView::kDateColumn) {
+    result = a->published < b->published ? -1 : (a->published > b->published ? 1 : 0);
+  } else if (o->column == CRssFeedListView::kChannelColumn && a->channel && b->channel) {
+    result = a->channel->title.Compare(b->channel->title);
+  }
+  return o->ascending ? result : -result;
+}
+
+}  // namespace
+
+void CRssFeedListView::Sort(int column, bool flip) {
+  if (flip) m_ascending = !m_ascending;
+  m_sortColumn = column;
+  SRssSortOrder order{column, m_ascending};
+  GetListCtrl().SortItems(CompareFeedRows, reinterpret_cast<DWORD_PTR>(&order));
+  if (m_columnsBuilt) ShowSortMark(column, m_ascending);
+  Invalidate();
+}
+
+void CRssFeedListView::OnColumnClick(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  const auto* view = reinterpret_cast<const NMLISTVIEW*>(header);
+  if (view->iSubItem < kColumnCount) Sort(view->iSubItem, true);
+}
+
+CString CRssFeedListView::DateText(const CRssFeedItem& item, OrvTime now) {
+  if (item.published == UndatedTime()) return item.pubDate;
+  if (ToLocalParts(item.published).day == ToLocalParts(now).day) {
+    return CString(FormatLocalTime(item.published, "%H:%M").c_str()) + " " + item.timeZone;
+  }
+  return CString(FormatLocalTime(item.published, "%m/%d/%Y").c_str());
+}
+
+CString CRssFeedListView::CellText(int row, int column) const {
+  const CRssFeedItem* item = ItemAt(row);
+  if (!item) return CString();
+  switch (column) {
+    case kDateColumn:
+      return DateText(*item, GetClock().Now());
+    case kChannelColumn:
+      return item->channel ? item->channel->title : CString();
+    case kTitleColumn:
+      return item->title;
+    case kDescriptionColumn: {
+      // Markup is not shown in the list: the text up to its first tag.
+      const int tag = item->description.Find('<');
+      return tag < 0 ? item->description : item->description.Left(tag);
+    }
+    default:
+      return CString();
+  }
+}
+
+void CRssFeedListView::DrawRow(CDC* dc, int row, const CRect& rowRect) {
+  const CRssFeedItem* item = ItemAt(row);
+  const CRssFeedFrame* frame = Frame();
+  if (!item || !frame) return;
+  const bool selected = (GetListCtrl().GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED) != 0;
+  const COLORREF back = selected ? GetSysColor(COLOR_HIGHLIGHT) : frame->Settings().itemBg;
+  const COLORREF fore = selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : frame->Settings().itemText;
+  dc->FillSolidRect(rowRect, back);
+  CFont* unread = item->read ? nullptr : m_unreadFont.Get(*dc, frame->Settings().unreadFont);
+  CFont* old = unread ? dc->SelectObject(unread) : nullptr;
+  for (const SCell& cell : LayOutCells()) {
+    if (cell.column >= kColumnCount) continue;
+    const CRect rect(rowRect.left + cell.left, rowRect.top, rowRect.left + cell.left + cell.width,
+                     rowRect.bottom);
+    DrawCellText(*dc, rect, CellText(row, cell.column), fore, DT_LEFT, kRssCellInset);
+  }
+  if (old) dc->SelectObject(old);
+}
+
+void CRssFeedListView::OnItemChanged(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  const auto* change = reinterpret_cast<const NMLISTVIEW*>(header);
+  if (!(change->uChanged & LVIF_STATE)) return;
+  const bool hadFocus = (change->uOldState & LVIS_FOCUSED) != 0;
+  const bool hasFocus = (change->uNewState & LVIS_FOCUSED) != 0;
+  if (hasFocus && !hadFocus) ShowItem();
+  // An item counts as read once the trader has moved off it.
+  if (hadFocus && !hasFocus) {
+    if (CRssFeedItem* item = ItemAt(change->iItem); item && !item->read) {
+      MarkItemRead(*item);
+      InvalidateRect(nullptr);
+      if (CRssFeedFrame* frame = Frame(); frame && frame->GetTreeView()) {
+        frame->GetTreeView()->UpdateCounts();
+      }
+    }
+  }
+}
+
+void CRssFeedListView::ShowItem() {
+  CRssFeedFrame* frame = Frame();
+  if (!frame || !frame->GetPageView()) return;
+  const int focused = GetListCtrl().GetNextItem(-1, LVNI_FOCUSED);
+  const int row = focused >= 0 ? focused : GetListCtrl().GetSelectionMark();
+  frame->GetPageView()->ShowItem(ItemAt(row), frame->Settings().pageText,
+                                 frame->Settings().pageBg);
+}
+
+void CRssFeedListView::OpenSelectedLink() {
+  const CRssFeedItem* item = ItemAt(GetListCtrl().GetSelectionMark());
+  if (item) OpenFeedLink(this, item->link);
+}
+
+void CRssFeedListView::OnDoubleClick(NMHDR*, LRESULT* result) {
+  *result = 0;
+  OpenSelectedLink();
+}
+
+void CRssFeedListView::MarkSelected(bool read) {
+  CListCtrl& list = GetListCtrl();
+  for (int row = list.GetNextItem(-1, LVNI_SELECTED); row >= 0;
+       row = list.GetNextItem(row, LVNI_SELECTED)) {
+    list.SetItemState(row, 0, LVIS_FOCUSED);
+    if (CRssFeedItem* item = ItemAt(row)) {
+      if (read) {
+        MarkItemRead(*item);
+      } else {
+        MarkItemUnread(*item);
+      }
+    }
+  }
+  Invalidate();
+  if (CRssFeedFrame* frame = Frame(); frame && frame->GetTreeView()) {
+    frame->GetTreeView()->UpdateCounts();
+  }
+}
+
+void CRssFeedListView::DeleteSelectedItems() {
+  CListCtrl& list = GetListCtrl();
+  if (list.GetNextItem(-1, LVNI_SELECTED) < 0) return;
+  PushWaitCursor();
+  const int focused = std::max(list.GetNextItem(-1, LVNI_FOCUSED), 0);
+  const OrvTime now = GetClock().Now();
+  for (int row = list.GetNextItem(-1, LVNI_SELECTED); row >= 0;
+       row = list.GetNextItem(row - 1, LVNI_SELECTED)) {
+    CRssFeedItem* item = ItemAt(row);
+    list.DeleteItem(row);
+    if (item) DeleteFeedItem(*item, now, false);
+  }
+  if (list.GetItemCount() > 0) {
+    const int next = std::min(focused, list.GetItemCount() - 1);
+    list.SetItemState(next, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    list.SetSelectionMark(next);
+  }
+  ShowItem();
+  if (CRssFeedFrame* frame = Frame(); frame && frame->GetTreeView()) {
+    frame->GetTreeView()->UpdateCounts();
+  }
+  PopWaitCursor();
+}
+
+void CRssFeedListView::OnRightClick(NMHDR*, LRESULT* result) {
+  *result = 0;
+  CMenu menu;
+  if (!menu.LoadMenu(CRssFeedFrame::kContextMenu)) return;
+  CMenu* popup = menu.GetSubMenu(0);
+  CPoint point;
+  GetCursorPos(&point);
+  if (popup) popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, Frame());
+}
+
+void CRssFeedListView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+  if (key == VK_DELETE) {
+    DeleteSelectedItems();
+    return;
+  }
+  CReportListView::OnKeyDown(key, repeat, flags);
+}

@@ -1,0 +1,314 @@
+#pragma once
+// The feed reader (kind 152): the trader's RSS channels in a tree on the left, the chosen
+// channel's items in a list on the right, the focused item as a small page below it. The
+// channels live in the cache (every reader window shows the same ones) and in "rss.xml" between
+// runs; they are fetched on a timer, one minute to an hour apart, without holding the window.
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "guilib/ColourButton.h"
+#include "guilib/ReportListView.h"
+#include "manager/core/app/OrvTreeView.h"
+#include "manager/core/cache/FeedChannels.h"
+#include "manager/market/MarketFrame.h"
+#include "manager/market/feeds/FeedFetch.h"
+#include "platform/ui/bars/SplitterWnd.h"
+#include "platform/ui/frames/Dialog.h"
+#include "platform/ui/frames/HtmlView.h"
+#include "platform/ui/wrappers/CheckListBox.h"
+
+class CRssFeedTreeView;
+class CRssFeedListView;
+class COrvHtmlView;
+class CSettingsSection;
+
+// What the reader's settings dialog edits.
+struct SRssReaderSettings {
+  int refresh = 2;     // 0 to 4: 1, 5, 10, 30 or 60 minutes
+  int unreadFont = 0;  // 0: unread rows in bold, else in italic
+  int cacheLimit = 5;  // days, 0 to 14
+  COLORREF channelText = RGB(0, 0, 0);
+  COLORREF channelBg = RGB(255, 255, 255);
+  COLORREF itemText = RGB(0, 0, 0);
+  COLORREF itemBg = RGB(255, 255, 255);
+  COLORREF pageText = RGB(0, 0, 0);
+  COLORREF pageBg = RGB(255, 255, 255);
+  std::array<bool, 4> columns{true, true, true, true};
+};
+
+// The font of unread rows: the list's own font, bold (style 0) or italic, made at the first
+// paint that needs it and again after the style changes.
+class CUnreadFont {
+ public:
+  CFont* Get(CDC& dc, int style);
+
+ private:
+  std::unique_ptr<CFont> m_font;
+  int m_style = -1;
+};
+
+// The refresh period of a choice; any other choice is a minute.
+UINT FeedRefreshPeriodMs(int choice);
+// Opens an item's link in the desktop's browser; anything but an http or https link is refused
+// with a message.
+bool OpenFeedLink(CWnd* owner, const CString& link);
+
+class CRssFeedFrame : public CMarketFrame {
+  DECLARE_DYNCREATE(CRssFeedFrame)
+
+ public:
+  static constexpr int kKind = 152;
+  static constexpr UINT kTemplate = 641;
+  static constexpr UINT kCmdManage = 40001;
+  static constexpr UINT kCmdRefresh = 40002;
+  static constexpr UINT kCmdSettings = 40010;
+  static constexpr UINT kCmdOpenLink = 40011;
+  static constexpr UINT kCmdMarkUnread = 40012;
+  static constexpr UINT kCmdMarkRead = 40013;
+  static constexpr UINT kCmdEditChannel = 40014;
+  static constexpr UINT kCmdDeleteChannel = 40015;
+  static constexpr UINT kCmdDeleteItems = 40016;
+  static constexpr UINT kContextMenu = 105;
+  static constexpr UINT_PTR kRefreshTimer = 1;
+
+  CRssFeedFrame();
+  ~CRssFeedFrame() override;
+
+  CRssFeedTreeView* GetTreeView() const { return m_treeView; }
+  CRssFeedListView* GetListView() const { return m_listView; }
+  COrvHtmlView* GetPageView() const { return m_pageView; }
+  const SRssReaderSettings& Settings() const { return m_settings; }
+  CRssChannelMap& Channels();
+  CFeedFetcher* Fetcher() const { return m_fetcher.get(); }
+
+  // The channel at `url`, read from an answer waited for (the window keeps drawing), or null.
+  std::unique_ptr<CRssChannel> FetchChannelNow(const CString& url);
+  // Every channel fetched at once; each answer is merged as it comes.
+  void RefreshAll();
+  // An answer merged into its channel (nothing when the channel has gone meanwhile or the body
+  // is no feed); the views show what it added.
+  void OnFetched(const CString& url, const SFeedResponse& response);
+  void LoadChannels();
+  void SaveChannels();
+  void ApplySettings(const SRssReaderSettings& settings);
+  void SetRefreshTimer();
+  void ShowSettings();
+  void ManageChannels();
+
+  // ---- CBaseFrame
+  void OnFrameReady() override;
+  void SaveInstance(int number) override;
+  void SaveSettings() override;
+
+ protected:
+  BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) override;
+  int OnCreate(LPCREATESTRUCT cs);
+  void OnClose();
+  void OnTimer(UINT_PTR id);
+  void OnRefresh() { RefreshAll(); }
+  void OnSettings() { ShowSettings(); }
+  void OnManage() { ManageChannels(); }
+  void OnUpdatePickedChannel(CCmdUI* cmd);
+  void OnEditChannel();
+  void OnDeleteChannel();
+  void OnListCommand();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void ReadSettings(const CSettingsSection& section);
+  void WriteSettings(const CSettingsSection& section);
+
+  CSplitterWnd m_outer;
+  CSplitterWnd m_inner;
+  CRssFeedTreeView* m_treeView = nullptr;
+  CRssFeedListView* m_listView = nullptr;
+  COrvHtmlView* m_pageView = nullptr;
+  SRssReaderSettings m_settings;
+  std::array<int, 6> m_paneSizes{-1, -1, -1, -1, -1, -1};
+  std::unique_ptr<CFeedFetcher> m_fetcher;
+};
+
+class CRssFeedTreeView : public COrvTreeView {
+  DECLARE_DYNCREATE(CRssFeedTreeView)
+
+ public:
+  CRssFeedTreeView();
+  ~CRssFeedTreeView() override;
+
+  void FillTree();
+  CRssChannel* GetSelectedChannel() const;
+  // Selects the entry of `channel` (null: none, and the list is emptied).
+  void SelectChannel(const CRssChannel* channel);
+  // Texts and fonts again: the unread counts changed.
+  void UpdateCounts();
+  // The entry's text: the channel's name, with its unread count when it has unread items.
+  CString EntryText(CRssChannel& channel) const;
+  void EditSelectedChannel();
+  void DeleteSelectedChannel();
+  void ApplyColours();
+
+ protected:
+  void OnInitialUpdate() override;
+  void OnSelChanged(NMHDR* header, LRESULT* result);
+  void OnCustomDraw(NMHDR* header, LRESULT* result);
+  void OnRButtonDown(UINT flags, CPoint point);
+  void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  CRssFeedFrame* Frame() const;
+  bool m_filling = false;
+};
+
+class CRssFeedListView : public CReportListView {
+  DECLARE_DYNCREATE(CRssFeedListView)
+
+ public:
+  enum Column : int { kDateColumn, kChannelColumn, kTitleColumn, kDescriptionColumn };
+  static constexpr int kColumnCount = 4;
+
+  CRssFeedListView();
+  ~CRssFeedListView() override;
+
+  void ShowChannel(CRssChannel* channel);
+  void AddItem(CRssFeedItem* item);
+  void Sort(int column, bool ascending);
+  void Clear();
+  int GetItemCount() const;
+  CRssFeedItem* ItemAt(int row) const;
+  CString CellText(int row, int column) const;
+  int SortColumn() const { return m_sortColumn; }
+  void OpenSelectedLink();
+  void MarkSelected(bool read);
+  void DeleteSelectedItems();
+  // The focused item on the page (or the blank page).
+  void ShowItem();
+  void ApplyColours();
+  std::array<int, kColumnCount> ColumnWidths() const;
+  void SetColumnWidth(int column, int width);
+  void LoadLayout(const CSettingsSection& section);
+  void SaveLayout(const CSettingsSection& section) const;
+
+  // The date column's text: the time on the item's day of the month, else the date.
+  static CString DateText(const CRssFeedItem& item, OrvTime now);
+
+ protected:
+  void OnInitialUpdate() override;
+  void DrawRow(CDC* dc, int item, const CRect& rowRect) override;
+  void OnItemChanged(NMHDR* header, LRESULT* result);
+  void OnColumnClick(NMHDR* header, LRESULT* result);
+  void OnDoubleClick(NMHDR* header, LRESULT* result);
+  void OnRightClick(NMHDR* header, LRESULT* result);
+  void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  CRssFeedFrame* Frame() const;
+  void BuildColumns();
+
+  std::array<int, kColumnCount> m_widths{-1, -1, -1, -1};
+  int m_sortColumn = 0;
+  bool m_ascending = false;
+  bool m_columnsBuilt = false;
+  CUnreadFont m_unreadFont;
+};
+
+// The item page: the focused item as text, its title bold, its link live.
+class COrvHtmlView : public CHtmlView {
+  DECLARE_DYNCREATE(COrvHtmlView)
+
+ public:
+  void ShowItem(const CRssFeedItem* item, COLORREF text, COLORREF back);
+  void OnBeforeNavigate2(const CString& url, BOOL* cancel) override;
+  CString GetText() const;
+};
+
+// The page of an item as HTML: its texts are escaped, so a feed's markup shows as text.
+CString FeedItemPage(const CRssFeedItem& item, COLORREF text, COLORREF back);
+
+// A feed's address.
+class CRssFeedAddDlg : public CDialog {
+ public:
+  static constexpr UINT kTemplate = 768;
+  static constexpr UINT kAddress = 1001;
+  explicit CRssFeedAddDlg(CWnd* parent) : CDialog(kTemplate, parent) {}
+  CString address;
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+};
+
+// A channel's title (its link is shown, not changed).
+class CRssFeedEditDlg : public CDialog {
+ public:
+  static constexpr UINT kTemplate = 769;
+  static constexpr UINT kTitle = 1142;
+  static constexpr UINT kLink = 1002;
+  CRssFeedEditDlg(CWnd* parent, CString title_, CString link_)
+      : CDialog(kTemplate, parent), title(std::move(title_)), link(std::move(link_)) {}
+  CString title;
+  CString link;
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+};
+
+// The channels: added by address (fetched at once), renamed, deleted.
+class CRssFeedManageDlg : public CDialog {
+ public:
+  static constexpr UINT kTemplate = 767;
+  static constexpr UINT kList = 2309;
+  static constexpr UINT kAdd = 1090;
+  static constexpr UINT kEdit = 1091;
+  static constexpr UINT kDelete = 1092;
+  CRssFeedManageDlg(CRssFeedFrame& frame, CWnd* parent) : CDialog(kTemplate, parent), m_frame(frame) {}
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnAdd();
+  void OnEdit();
+  void OnDelete();
+  void OnColumnClick(NMHDR* header, LRESULT* result);
+  void OnDoubleClick(NMHDR* header, LRESULT* result);
+  LRESULT OnKickIdle(WPARAM, LPARAM);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void FillList();
+  CRssChannel* SelectedChannel() const;
+  CRssFeedFrame& m_frame;
+  bool m_descending = false;
+};
+
+// The reader's colours, unread style, columns, refresh period and how long items are kept.
+class CRssSettingsDlg : public CDialog {
+ public:
+  static constexpr UINT kTemplate = 770;
+  static constexpr UINT kColumnList = 1970;
+  static constexpr UINT kRefresh = 1019;
+  static constexpr UINT kCacheEdit = 1025;
+  static constexpr UINT kCacheSpin = 1024;
+  static constexpr UINT kBold = 1020;
+  static constexpr UINT kItalic = 1021;
+  static constexpr UINT kDefaults = 1041;
+  // Tree text and background, list text and background, page text and background.
+  static constexpr std::array<UINT, 6> kColourButtons = {1003, 1004, 1005, 1006, 1007, 1008};
+
+  CRssSettingsDlg(const SRssReaderSettings& settings, CWnd* parent);
+  SRssReaderSettings settings;
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  void OnDefaults();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  std::array<COLORREF*, 6> Colours();
+  std::array<CColourButton, 6> m_buttons;
+  CCheckListBox m_columns;
+};

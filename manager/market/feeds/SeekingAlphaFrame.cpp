@@ -1,0 +1,512 @@
+// The news service window's frame: its filter, settings, timer, fetches and store.
+
+#include <algorithm>
+#include <utility>
+
+#include "guilib/settings/SettingsSection.h"
+#include "manager/core/session/Global.h"
+#include "manager/market/SymbolListDlg.h"
+#include "manager/market/feeds/FeedXml.h"
+#include "manager/market/feeds/RssFeedWindow.h"
+#include "manager/market/feeds/SeekingAlphaWindow.h"
+#include "msglib/marketdata/QuoteRplyMsg.h"
+#include "msglib/marketdata/QuoteRqstMsg.h"
+#include "platform/loop/MsgLoop.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/core/CmdUI.h"
+#include "platform/ui/core/Cursors.h"
+#include "platform/ui/core/Input.h"
+#include "platform/ui/core/MessageMap.h"
+#include "platform/ui/frames/MessageBox.h"
+
+namespace {
+
+constexpr int kNewsServiceWidth = 650;
+constexpr int kNewsServiceHeight = 400;
+constexpr UINT kTextNewsServiceSeveral = 9032;
+constexpr UINT kTextNewsServiceAll = 9033;
+constexpr UINT kTextNewsServiceClear = 9034;
+constexpr UINT kTextNewsServiceClearCaption = 9035;
+constexpr UINT kTextNewsServiceSymbolsCaption = 9037;
+constexpr UINT kTextNewsServiceStoreDamaged = 9015;
+
+}  // namespace
+
+std::vector<CString> ParseNewsServiceSymbolList(const CString& text) {
+  std::vector<CString> symbols;
+  int start = 0;
+  for (int comma = text.Find(',', start); comma >= 0; comma = text.Find(',', start)) {
+    if (comma == start) break;
+    symbols.push_back(text.Mid(start, comma - start));
+    start = comma + 1;
+  }
+  return symbols;
+}
+
+bool NewsServiceItemShown(const CRssFeedItem& item, bool multiSymbol, const CString& entered,
+                          const std::set<CString>& set) {
+  if (item.deleted) return false;
+  if (!multiSymbol) {
+    return entered.IsEmpty() ||
+           std::find(item.symbols.begin(), item.symbols.end(), entered) != item.symbols.end();
+  }
+  if (set.empty()) return true;
+  return std::any_of(item.symbols.begin(), item.symbols.end(),
+                     [&](const CString& symbol) { return set.contains(symbol); });
+}
+
+CString NewsServiceFetchAddress(const CString& link, std::int32_t counter) {
+  CString address;
+  address.Format("%s?notused=%d", link.GetString(), counter);
+  return address;
+}
+
+CString NewsServiceChannelKey(const CString& address) {
+  const int query = address.Find('?');
+  return query < 0 ? address : address.Left(query);
+}
+
+IMPLEMENT_DYNCREATE(CSeekingAlphaFrame, CMarketFrame)
+
+BEGIN_MESSAGE_MAP(CSeekingAlphaFrame, CMarketFrame)
+ON_WM_CREATE()
+ON_WM_CLOSE()
+ON_WM_TIMER()
+ON_COMMAND(CSeekingAlphaFrame::kCmdRefresh, OnRefresh)
+ON_COMMAND(CSeekingAlphaFrame::kCmdSettings, OnSettings)
+ON_COMMAND(CSeekingAlphaFrame::kCmdOpen, OnListCommand)
+ON_COMMAND(CSeekingAlphaFrame::kCmdMarkRead, OnListCommand)
+ON_COMMAND(CSeekingAlphaFrame::kCmdMarkUnread, OnListCommand)
+ON_COMMAND(CSeekingAlphaFrame::kCmdDelete, OnListCommand)
+ON_COMMAND(CSeekingAlphaFrame::kCmdToggleFilterBar, OnToggleFilterBar)
+ON_UPDATE_COMMAND_UI(CSeekingAlphaFrame::kCmdToggleFilterBar, OnUpdateToggleFilterBar)
+ON_COMMAND(CSeekingAlphaFrame::kCmdSymbolList, OnSymbolList)
+ON_UPDATE_COMMAND_UI(CSeekingAlphaFrame::kCmdSymbolList, OnUpdateSymbolList)
+ON_COMMAND(CNewsFilterBar::kAddButton, OnAddSymbol)
+ON_COMMAND(CNewsFilterBar::kRemoveButton, OnRemoveSymbol)
+ON_COMMAND(CNewsFilterBar::kClearButton, OnClearSymbols)
+ON_COMMAND(CSeekingAlphaFrame::kCmdToOrderWindow, OnToOrderWindow)
+END_MESSAGE_MAP()
+
+CSeekingAlphaFrame::CSeekingAlphaFrame()
+    : CMarketFrame(kKind, "SeekingAlpha", kTemplate,
+                   CSize(kNewsServiceWidth, kNewsServiceHeight)) {
+  if (CMsgLoop* loop = CMsgLoop::Current()) m_fetcher = std::make_unique<CFeedFetcher>(*loop);
+}
+
+CSeekingAlphaFrame::~CSeekingAlphaFrame() = default;
+
+CRssChannelMap& CSeekingAlphaFrame::Channels() { return TheGlobal().Cache.NewsChannelMap; }
+
+CString CSeekingAlphaFrame::EnteredSymbol() const {
+  return m_filterBar ? m_filterBar->GetSymbolText() : CString();
+}
+
+int CSeekingAlphaFrame::OnCreate(LPCREATESTRUCT cs) {
+  if (CMarketFrame::OnCreate(cs) == -1) return -1;
+  auto bar = std::make_unique<CNewsFilterBar>();
+  if (!bar->Create(this, CNewsFilterBar::kTemplate, CBRS_TOP, CNewsFilterBar::kBarId)) return -1;
+  m_filterBar = std::move(bar);
+  RecalcLayout();
+  return 0;
+}
+
+void CSeekingAlphaFrame::ReadSettings(const CSettingsSection& section) {
+  if (!section.IsTemplate()) {
+    SetLinkGroup(section.Int("LinkGroup", 0));
+    SetTabStop(section.Switch("Tabstop", false));
+    SetTopmost(section.Switch("Topmost", false));
+    ApplyTopmost();
+  }
+  SNewsServiceSettings& s = m_settings;
+  s.multiSymbol = (section.Int("MultiSym", 0) & 0xff) != 0;
+  m_symbolSet.clear();
+  for (const CString& symbol : ParseNewsServiceSymbolList(section.Text("SymbolList"))) {
+    AddToSymbolSet(symbol);
+    if (m_filterBar) m_filterBar->SymbolBox().AddString(symbol);
+  }
+  s.unreadStyle = section.Int("UnreadFont", 0);
+  s.refreshChoice = section.Int("Refresh", 0);
+  s.cacheLimit = section.Int("CacheLimit", 5);
+  if (s.cacheLimit < 0 || s.cacheLimit > 14) s.cacheLimit = 5;
+  s.itemBg = section.Colour("ItemBg", "255 255 255");
+  s.itemText = section.Colour("ItemText", "0 0 0");
+  if (m_filterBar) {
+    m_filterBar->ShowListButtons(s.multiSymbol);
+    if (!s.multiSymbol) m_filterBar->SetSymbolText(section.Text("Symbol"));
+    if (!section.Switch("ShowSymbol", true)) ShowControlBar(m_filterBar.get(), FALSE, FALSE);
+  }
+}
+
+void CSeekingAlphaFrame::WriteSettings(const CSettingsSection& section) {
+  if (m_listView) m_listView->SaveColumns(section);
+  if (!IsIconic() && !IsZoomed()) {
+    CRect place;
+    GetWindowRect(&place);
+    CString pos;
+    pos.Format("%d %d %d %d", place.left, place.top, place.right, place.bottom);
+    section.SetText("WindowPos", pos);
+  }
+  section.SetText("ControlBars", ControlBarsText());
+  section.SetInt("ShowSymbol", m_filterBar && m_filterBar->IsWindowVisible() ? 1 : 0);
+  section.SetText("Symbol", m_appliedSymbol);
+  const SNewsServiceSettings& s = m_settings;
+  section.SetInt("Refresh", s.refreshChoice);
+  section.SetInt("CacheLimit", s.cacheLimit);
+  section.SetInt("UnreadFont", s.unreadStyle);
+  section.SetInt("LinkGroup", GetLinkGroup());
+  section.SetInt("Tabstop", IsTabStop() ? 1 : 0);
+  section.SetInt("Topmost", IsTopmost() ? 1 : 0);
+  section.SetInt("MultiSym", s.multiSymbol ? 1 : 0);
+  CString list;
+  for (const CString& symbol : m_symbolSet) {
+    if (!symbol.IsEmpty()) list += symbol + ",";
+  }
+  section.SetText("SymbolList", list);
+}
+
+void CSeekingAlphaFrame::StartRefreshTimer() {
+  if (GetSafeHwnd()) {
+    SetTimer(kRefreshTimer, FeedRefreshPeriodMs(m_settings.refreshChoice), nullptr);
+  }
+}
+
+void CSeekingAlphaFrame::OnTimer(UINT_PTR id) {
+  if (id == kRefreshTimer) {
+    RefreshAll();
+    return;
+  }
+  CMarketFrame::OnTimer(id);
+}
+
+void CSeekingAlphaFrame::OnFrameReady() {
+  CMarketFrame::OnFrameReady();
+  if (HasGlobal()) ReadSettings(CSettingsSection(TheGlobal().GetLayoutFileName(), GetSection()));
+  StartRefreshTimer();
+  if (m_listView) m_listView->ApplyColours();
+  if (m_filterBar) m_filterBar->SymbolBox().SetFocus();
+  PushWaitCursor();
+  if (HasGlobal() && Channels().empty()) LoadChannels();
+  ApplyFilter(false);
+  PopWaitCursor();
+  RefreshAll();
+}
+
+void CSeekingAlphaFrame::LoadChannels() {
+  SFeedReadContext context;
+  context.family = FeedFamily::NewsService;
+  context.cacheLimit = m_settings.cacheLimit;
+  context.now = GetClock().Now();
+  SFeedStoreLoad load = LoadFeedStoreFile(kNewsStoreFile, context);
+  if (!load.channels.empty()) {
+    std::unique_ptr<CRssChannel>& channel = load.channels.front();
+    const CString key = channel->link;
+    Channels()[key] = std::move(channel);
+  }
+  if (load.incomplete) {
+    XMessageBox(GetSafeHwnd(),
+                LoadResText(kTextNewsServiceStoreDamaged) + "\n" + KeptStoreName(kNewsStoreFile).c_str(),
+                "", MB_OK | MB_ICONWARNING, nullptr);
+  }
+}
+
+void CSeekingAlphaFrame::SaveChannels() {
+  if (!HasGlobal()) return;
+  SFeedReadContext context;
+  context.family = FeedFamily::NewsService;
+  context.cacheLimit = m_settings.cacheLimit;
+  context.now = GetClock().Now();
+  SaveFeedStoreFile(kNewsStoreFile, Channels(), context);
+}
+
+void CSeekingAlphaFrame::RefreshAll() {
+  if (!m_fetcher || !HasGlobal()) return;
+  std::vector<CString> links;
+  for (const auto& [key, channel] : Channels()) links.push_back(channel->link);
+  for (const CString& link : links) {
+    const CString address = NewsServiceFetchAddress(link, TheGlobal().Cache.newsFetchCounter++);
+    m_fetcher->Fetch(address, [this](const CString& url, SFeedResponse& response) {
+      OnFetched(url, response);
+    });
+  }
+}
+
+void CSeekingAlphaFrame::OnFetched(const CString& url, const SFeedResponse& response) {
+  if (!response.ok || !HasGlobal()) return;
+  SFeedReadContext context;
+  context.family = FeedFamily::NewsService;
+  context.cacheLimit = m_settings.cacheLimit;
+  context.now = GetClock().Now();
+  const std::unique_ptr<CRssChannel> fetched = ReadFeedDocument(response.body, url, context);
+  if (!fetched) return;
+  const auto cached = Channels().find(NewsServiceChannelKey(fetched->link));
+  if (cached == Channels().end()) return;
+  const std::vector<CRssFeedItem*> added = MergeFetchedChannel(*cached->second, *fetched);
+  if (!m_listView || added.empty()) return;
+  for (CRssFeedItem* item : added) m_listView->AddItem(item);
+  m_listView->SortByColumn(m_listView->SortColumn(), false);
+}
+
+void CSeekingAlphaFrame::AddToSymbolSet(const CString& symbol) {
+  if (!symbol.IsEmpty()) m_symbolSet.insert(symbol);
+}
+
+void CSeekingAlphaFrame::ApplyFilter(bool broadcast) {
+  m_appliedSymbol = EnteredSymbol();
+  m_companyName.Empty();
+  SetWindowTitle(CString());
+  if (m_listView) m_listView->RefillList();
+  if (m_settings.multiSymbol || !HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  if (broadcast && GetLinkGroup() > 0) {
+    global.FrameHub.BroadcastLinkSymbol(m_appliedSymbol, CString(), GetLinkGroup(), nullptr, this,
+                                        false, 0.0, 0);
+  }
+  RequestCompanyName();
+}
+
+void CSeekingAlphaFrame::RequestCompanyName() {
+  if (m_appliedSymbol.IsEmpty() || !HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  CQuoteRqstMsg quote;
+  quote.AddSym(m_appliedSymbol.GetString(), "*");
+  quote.Level = 1;
+  quote.Registering = true;
+  quote.SnapQuote = true;
+  quote.FundamentalData = 1;
+  if (global.Settings.General.UseClosePrice) quote.SpecialInst = 1;
+  global.FrameHub.SendQuoteRequest(quote, this, false, false);
+}
+
+void CSeekingAlphaFrame::OnQuoteReply(CQuoteRplyMsg* reply) {
+  if (!reply || !HasGlobal() || reply->GetQuoteItems().empty()) return;
+  const CQuoteItem& item = *reply->GetQuoteItems().front();
+  if (!m_appliedSymbol.IsEmpty() && item.Sym != m_appliedSymbol) return;
+  m_companyName = reply->CompanyName.IsEmpty() ? CString(item.TextS1.Get()) : reply->CompanyName;
+  ShowCompanyTitle();
+  // One snapshot for the title: the window does not follow the quote.
+  CQuoteRqstMsg quote;
+  quote.AddSym(m_appliedSymbol.GetString(), "*");
+  quote.Level = 1;
+  quote.FundamentalData = 1;
+  TheGlobal().FrameHub.SendQuoteRequest(quote, this, false, false);
+}
+
+void CSeekingAlphaFrame::ShowCompanyTitle() {
+  if (m_settings.multiSymbol || m_appliedSymbol.IsEmpty()) return;
+  const bool symbolFirst = HasGlobal() && TheGlobal().Settings.General.SymOnLeft;
+  SetWindowTitle(symbolFirst ? "[" + m_appliedSymbol + "] " + m_companyName
+                             : m_companyName + " [" + m_appliedSymbol + "]");
+}
+
+void CSeekingAlphaFrame::SetWindowTitle(const CString& text) {
+  CString title = text;
+  if (m_settings.multiSymbol) {
+    title = LoadResText(kTextNewsServiceSeveral);
+  } else if (m_appliedSymbol.IsEmpty()) {
+    title = LoadResText(kTextNewsServiceAll);
+  } else if (title.IsEmpty()) {
+    title = m_appliedSymbol;
+  }
+  CMarketFrame::SetWindowTitle(title);
+}
+
+void CSeekingAlphaFrame::OnLinkSymbol(const CString& symbol, const CString& second, int group,
+                                      bool, double, int) {
+  if (group != GetLinkGroup() || !m_filterBar || !HasGlobal()) return;
+  const CString linked = symbol.Find(".O") >= 0 ? second : symbol;
+  CString root;
+  CString shareClass;
+  TheGlobal().SplitShareClass(linked, root, shareClass);
+  m_filterBar->SetSymbolText(root);
+  if (m_settings.multiSymbol) {
+    AddEnteredSymbol();
+  } else {
+    ApplyFilter(false);
+  }
+}
+
+void CSeekingAlphaFrame::AddEnteredSymbol() {
+  AddToSymbolSet(EnteredSymbol());
+  ApplyFilter(true);
+}
+
+void CSeekingAlphaFrame::RemoveSymbol(const CString& given) {
+  if (!m_settings.multiSymbol || !m_filterBar) return;
+  const CString symbol = given.IsEmpty() ? EnteredSymbol() : given;
+  CSymbolCombo& box = m_filterBar->SymbolBox();
+  const int entry = box.FindStringExact(-1, symbol);
+  if (entry >= 0) box.DeleteString(static_cast<UINT>(entry));
+  box.SetCurSel(-1);
+  if (symbol.IsEmpty()) return;
+  m_symbolSet.erase(symbol);
+  if (m_listView) m_listView->RefillList();
+}
+
+void CSeekingAlphaFrame::ClearSymbols() {
+  m_appliedSymbol.Empty();
+  m_symbolSet.clear();
+}
+
+void CSeekingAlphaFrame::OnClearSymbols() {
+  if (XMessageBox(GetSafeHwnd(), LoadResText(kTextNewsServiceClear),
+                  LoadResText(kTextNewsServiceClearCaption), MB_YESNO | MB_ICONQUESTION,
+                  nullptr) != IDYES) {
+    return;
+  }
+  ClearSymbols();
+  if (m_filterBar) {
+    m_filterBar->SymbolBox().ResetContent();
+    m_filterBar->SetSymbolText(CString());
+  }
+  ApplyFilter(true);
+}
+
+void CSeekingAlphaFrame::OnSymbolList() {
+  if (!m_settings.multiSymbol) return;
+  // The set is edited in the dialog and taken whole on OK.
+  std::vector<CString> edited(m_symbolSet.begin(), m_symbolSet.end());
+  CSymbolListDlg::SActions actions;
+  actions.symbols = [&edited] { return edited; };
+  actions.add = [&edited](const CString& symbol) {
+    edited.push_back(symbol);
+    return true;
+  };
+  actions.remove = [&edited](const CString& symbol) { std::erase(edited, symbol); };
+  actions.clear = [&edited] { edited.clear(); };
+  CSymbolListDlg dialog(kSymbolListTemplate, std::move(actions), SIZE_MAX,
+                        kTextNewsServiceSymbolsCaption, this);
+  TheGlobal().DoModal(&dialog, true);
+  ClearSymbols();
+  for (const CString& symbol : edited) AddToSymbolSet(symbol);
+  if (m_listView) m_listView->RefillList();
+}
+
+void CSeekingAlphaFrame::OnUpdateSymbolList(CCmdUI* cmd) { cmd->Enable(m_settings.multiSymbol); }
+
+void CSeekingAlphaFrame::OnToggleFilterBar() {
+  if (!m_filterBar) return;
+  ShowControlBar(m_filterBar.get(), !m_filterBar->IsWindowVisible(), FALSE);
+  RecalcLayout();
+}
+
+void CSeekingAlphaFrame::OnUpdateToggleFilterBar(CCmdUI* cmd) {
+  cmd->SetCheck(m_filterBar && m_filterBar->IsWindowVisible() ? 1 : 0);
+}
+
+void CSeekingAlphaFrame::OnToOrderWindow() {
+  if (HasGlobal()) TheGlobal().FrameHub.SendToOrderWindow(nullptr, this, EnteredSymbol());
+}
+
+void CSeekingAlphaFrame::OnListCommand() {
+  if (!m_listView) return;
+  switch (LOWORD(GetCurrentMessage()->wParam)) {
+    case kCmdOpen:
+      m_listView->OpenSelectedItem();
+      break;
+    case kCmdMarkRead:
+      m_listView->MarkSelected(true);
+      break;
+    case kCmdMarkUnread:
+      m_listView->MarkSelected(false);
+      break;
+    case kCmdDelete:
+      m_listView->DeleteSelected();
+      break;
+    default:
+      break;
+  }
+}
+
+void CSeekingAlphaFrame::ApplySettings(const SNewsServiceSettings& settings) {
+  const bool wasMulti = m_settings.multiSymbol;
+  m_settings = settings;
+  if (m_listView) {
+    const std::array<int, 4> widths = m_listView->ColumnWidths();
+    for (int column = 0; column < CSeekingAlphaListView::kColumnCount; ++column) {
+      const auto at = static_cast<std::size_t>(column);
+      if (!settings.columns[at]) {
+        m_listView->SetColumnWidth(column, 0);
+      } else if (widths[at] == 0) {
+        m_listView->SetColumnWidth(column, 70);
+      }
+    }
+    m_listView->ApplyColours();
+  }
+  StartRefreshTimer();
+  if (settings.multiSymbol != wasMulti && m_filterBar) {
+    if (settings.multiSymbol) {
+      // The symbol applied so far becomes the set's first.
+      const CString previous = m_appliedSymbol;
+      m_appliedSymbol.Empty();
+      m_filterBar->SymbolBox().ResetContent();
+      m_filterBar->SetSymbolText(CString());
+      if (!previous.IsEmpty()) {
+        AddToSymbolSet(previous);
+        m_filterBar->SymbolBox().AddString(previous);
+        m_filterBar->SetSymbolText(previous);
+      } else {
+        ClearSymbols();
+      }
+    } else {
+      ClearSymbols();
+      m_filterBar->SetSymbolText(CString());
+    }
+    m_filterBar->ShowListButtons(settings.multiSymbol);
+    ApplyFilter(true);
+  } else if (m_listView) {
+    m_listView->Invalidate();
+  }
+}
+
+void CSeekingAlphaFrame::OnSettings() {
+  SNewsServiceSettings current = m_settings;
+  if (m_listView) {
+    const std::array<int, 4> widths = m_listView->ColumnWidths();
+    for (std::size_t i = 0; i < widths.size(); ++i) current.columns[i] = widths[i] != 0;
+  }
+  CSeekingAlphaSettingsDlg dialog(current, this);
+  if (TheGlobal().DoModal(&dialog, true) != IDOK) return;
+  ApplySettings(dialog.settings);
+  SaveChannels();
+  if (HasGlobal()) WriteSettings(CSettingsSection(TheGlobal().GetLayoutFileName(), GetSection()));
+}
+
+BOOL CSeekingAlphaFrame::PreTranslateMessage(MSG* msg) {
+  if (msg && msg->message == WM_KEYDOWN && m_filterBar && m_filterBar->IsSymbolWindow(msg->hwnd)) {
+    const bool repeat = (msg->lParam & (1 << 30)) != 0;
+    if (msg->wParam == VK_RETURN && !repeat) {
+      m_filterBar->SymbolBox().ShowDropDown(FALSE);
+      if (m_settings.multiSymbol) {
+        AddEnteredSymbol();
+      } else {
+        ApplyFilter(true);
+      }
+      return TRUE;
+    }
+    if (msg->wParam == VK_TAB && !repeat && (::GetKeyState(VK_CONTROL) & 0x8000) == 0) {
+      if (!m_settings.multiSymbol) ApplyFilter(true);
+      if (m_listView) m_listView->SetFocus();
+      return TRUE;
+    }
+  }
+  return CMarketFrame::PreTranslateMessage(msg);
+}
+
+void CSeekingAlphaFrame::OnClose() {
+  // The store is written whichever way the window closes.
+  if (!IsSavingInProgress()) SaveChannels();
+  CMarketFrame::OnClose();
+}
+
+void CSeekingAlphaFrame::SaveInstance(int number) {
+  if (!HasGlobal()) return;
+  UseInstanceSection(number);
+  WriteSettings(CSettingsSection(TheGlobal().GetLayoutFileName(), GetSection()));
+}
+
+void CSeekingAlphaFrame::SaveSettings() {
+  if (!HasGlobal()) return;
+  SetSection(TemplateSection());
+  WriteSettings(CSettingsSection(TheGlobal().GetLayoutFileName(), GetSection()));
+}

@@ -1,0 +1,157 @@
+// The feed reader in a logged-in station, worked through the presenter: opened from the main
+// window's menu with the channels of its store, refreshed from the loopback feed server without
+// bringing back a deleted item, an item read by moving off it, a feed added by its address in
+// the channel manager, and the store written when the window closes.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "manager/market/feeds/RssFeedWindow.h"
+#include "manager/rudorar/tests/SessionOnScreen.h"
+#include "platform-qt/tests/ScreenInput.h"
+#include "platform/ui/services/Shell.h"
+#include "platform/ui/wrappers/ListCtrl.h"
+#include "platform/ui/wrappers/TreeCtrl.h"
+#include "tools/FeedServer.h"
+
+namespace {
+
+constexpr UINT kCmdOpenFeedReader = 33373;
+
+class RssFeedOnScreen : public SessionOnScreen {
+ protected:
+  void SetUp() override {
+    SessionOnScreen::SetUp();
+    SetShellService(&m_shell);
+    ASSERT_TRUE(m_feeds.Start());
+    m_feeds.Serve("/markets.xml", CFeedServer::DemoRss("Markets", 3, "markets"));
+    m_feeds.Serve("/economy.xml", CFeedServer::DemoRss("Economy", 2, "economy"));
+  }
+  void TearDown() override {
+    SetShellService(nullptr);
+    SessionOnScreen::TearDown();
+    m_feeds.Stop();
+  }
+
+  // A store holding the markets channel: its first item read, its second deleted today.
+  void WriteStore() {
+    const std::string today = FormatLocalTime(m_clock.Now(), "%m/%d/%Y");
+    std::ofstream(Folder() / "rss.xml")
+        << "<rss>\n\t<channel>\n\t\t<title>Markets</title>\n\t\t<link>"
+        << m_feeds.Url("/markets.xml") << "</link>\n\t\t<description/>"
+        << "\n\t\t<item timeAdded=\"" << today << "\" read=\"true\" deleted=\"false\">"
+        << "\n\t\t\t<title>markets story 1</title>\n\t\t\t<description>Old</description>"
+        << "\n\t\t\t<link>https://example.com/markets/1</link>"
+        << "\n\t\t\t<pubDate>Tue, 10 Jun 2003 04:01:00 GMT</pubDate></item>"
+        << "\n\t\t<item timeAdded=\"" << today << "\" read=\"true\" deleted=\"true\">"
+        << "\n\t\t\t<title/>\n\t\t\t<description/>\n\t\t\t<link>https://example.com/markets/2</link>"
+        << "\n\t\t\t<pubDate/></item></channel>\n</rss>";
+  }
+
+  CRssFeedFrame* OpenFromMenu() {
+    if (!screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(),
+                                         kCmdOpenFeedReader)) {
+      return nullptr;
+    }
+    return dynamic_cast<CRssFeedFrame*>(m_global->FindFrameOfKind(CRssFeedFrame::kKind));
+  }
+
+  CPoint RowPoint(CRssFeedListView& list, int row) {
+    CRect line;
+    EXPECT_TRUE(list.GetListCtrl().GetItemRect(row, &line, LVIR_BOUNDS));
+    list.ClientToScreen(&line);
+    return CPoint(line.left + 150, line.CenterPoint().y);
+  }
+
+  int RowOf(CRssFeedListView& list, const char* link) {
+    for (int row = 0; row < list.GetItemCount(); ++row) {
+      if (list.ItemAt(row)->link == link) return row;
+    }
+    return -1;
+  }
+
+  CFeedServer m_feeds;
+  RecordingShellService m_shell;
+};
+
+TEST_F(RssFeedOnScreen, StoredChannelsAreRefreshedReadAndAddedTo) {
+  WriteStore();
+  ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
+  CRssFeedFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  frame->MoveWindow(CRect(40, 240, 900, 760));
+  CRssFeedTreeView& tree = *frame->GetTreeView();
+  CRssFeedListView& list = *frame->GetListView();
+
+  // The refresh brings the third story; the deleted second one stays away.
+  ASSERT_TRUE(WaitFor([&] { return list.GetItemCount() == 2; }));
+  EXPECT_EQ(RowOf(list, "https://example.com/markets/2"), -1);
+  const int fresh = RowOf(list, "https://example.com/markets/3");
+  ASSERT_GE(fresh, 0);
+  EXPECT_FALSE(list.ItemAt(fresh)->read);
+  CTreeCtrl& channels = tree.GetTreeCtrl();
+  EXPECT_EQ(channels.GetItemText(channels.GetRootItem()), "All Channels (1)");
+  EXPECT_EQ(list.CellText(fresh, CRssFeedListView::kChannelColumn), "Markets");
+  EXPECT_EQ(list.CellText(fresh, CRssFeedListView::kDescriptionColumn), "");
+  EXPECT_EQ(list.CellText(fresh, CRssFeedListView::kDateColumn), "06/10/2003");
+
+  // Clicking the new story shows it on the page; moving to the other one reads it.
+  ASSERT_TRUE(screen_input::ClickAt(*m_presenter, list.GetSafeHwnd(), RowPoint(list, fresh)));
+  ASSERT_TRUE(WaitFor([&] { return frame->GetPageView()->GetText().Find("markets story 3") >= 0; }));
+  EXPECT_GE(frame->GetPageView()->GetText().Find("told at length"), 0);
+  EXPECT_EQ(frame->GetPageView()->GetText().Find("<p>"), -1) << "markup shows as text only";
+  screen_input::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "feed-reader.png");
+  ASSERT_TRUE(screen_input::ClickAt(*m_presenter, list.GetSafeHwnd(), RowPoint(list, 1 - fresh)));
+  EXPECT_TRUE(list.ItemAt(fresh)->read);
+  EXPECT_EQ(channels.GetItemText(channels.GetRootItem()), "All Channels");
+
+  // The open command hands a web link to the desktop.
+  ASSERT_TRUE(screen_input::DoubleClickAt(*m_presenter, list.GetSafeHwnd(), RowPoint(list, fresh)));
+  ASSERT_EQ(m_shell.Requests().size(), 1u);
+  EXPECT_EQ(m_shell.Requests()[0].file, "https://example.com/markets/3");
+
+  // A feed added by its address in the channel manager is fetched at once.
+  const std::string economy = m_feeds.Url("/economy.xml");
+  m_dialogs.OnNextDialog([&](CWnd* manager) {
+    const auto control = [&](CWnd* dialog, UINT id) { return dialog->GetDlgItem(id)->GetSafeHwnd(); };
+    m_dialogs.OnNextDialog([&](CWnd* add) {
+      ASSERT_TRUE(screen_input::TypeInto(*m_presenter, control(add, CRssFeedAddDlg::kAddress),
+                                         economy.c_str()));
+      CheckedScreenshot(*m_presenter, add->GetSafeHwnd(), ScreenshotFolder() / "feed-add.png");
+      ASSERT_TRUE(screen_input::ClickControl(*m_presenter, control(add, IDOK)));
+    });
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, control(manager, CRssFeedManageDlg::kAdd)));
+    auto* rows = static_cast<CListCtrl*>(manager->GetDlgItem(CRssFeedManageDlg::kList));
+    EXPECT_EQ(rows->GetItemCount(), 2);
+    screen_input::Settle(*m_presenter);
+    CheckedScreenshot(*m_presenter, manager->GetSafeHwnd(), ScreenshotFolder() / "feed-manage.png");
+    // The same address again is not fetched twice.
+    m_dialogs.OnNextDialog([&](CWnd* add) {
+      ASSERT_TRUE(screen_input::TypeInto(*m_presenter, control(add, CRssFeedAddDlg::kAddress),
+                                         economy.c_str()));
+      m_dialogs.ExpectMessageBox(IDOK, "already");
+      ASSERT_TRUE(screen_input::ClickControl(*m_presenter, control(add, IDOK)));
+    });
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, control(manager, CRssFeedManageDlg::kAdd)));
+    EXPECT_EQ(rows->GetItemCount(), 2);
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, control(manager, IDCANCEL)));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CRssFeedFrame::kCmdManage));
+  EXPECT_TRUE(frame->Channels().contains(economy.c_str()));
+  EXPECT_EQ(m_feeds.Requests().size(), 2u) << "one refresh, one add";
+
+  // Closing writes the store with the new channel and the read marks.
+  frame->SendMessage(WM_CLOSE);
+  std::stringstream store;
+  store << std::ifstream(Folder() / "rss.xml").rdbuf();
+  EXPECT_NE(store.str().find("<title>Economy</title>"), std::string::npos);
+  EXPECT_NE(store.str().find("<link>https://example.com/markets/3</link>"), std::string::npos);
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
+}  // namespace

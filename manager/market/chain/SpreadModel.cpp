@@ -250,9 +250,14 @@ CString KeyStrike(double strike) {
   while (!text.empty() && text.back() == '0') text.pop_back();
   if (!text.empty() && text.back() == '.') text.pop_back();
   const std::size_t point = std::min(text.find('.'), text.size());
-  const std::size_t digits = text[0] == '-' ? 1 : 0;
-  for (std::size_t at = point; at > digits + 3; at -= 3) text.insert(at - 3, ",");
-  return CString(text.c_str());
+  const std::size_t sign = !text.empty() && text[0] == '-' ? 1 : 0;
+  std::string grouped(text, 0, sign);
+  for (std::size_t i = sign; i < point; ++i) {
+    if (i > sign && (point - i) % 3 == 0) grouped.push_back(',');
+    grouped.push_back(text[i]);
+  }
+  grouped.append(text, point, std::string::npos);
+  return CString(grouped);
 }
 
 // "11924" of "20240119": month, day and year, the month's leading zero dropped.

@@ -335,6 +335,27 @@ bool ChainRowPosition(const COcRow& row, int& position) {
   return false;
 }
 
+bool ChainPositionGreek(const COcRow& row, int id, double& value) {
+  int position = 0;
+  if (!row.quoteInfo || !row.valuesShown || !ChainRowPosition(row, position) || position == 0)
+    return false;
+  double greek = 0;
+  if (id == chain_col::kPosDelta) {
+    greek = row.greeks.Delta;
+  } else if (id == chain_col::kPosGamma) {
+    greek = row.greeks.Gamma;
+  } else if (id == chain_col::kPosTheta) {
+    greek = row.greeks.Theta;
+  } else {
+    return false;
+  }
+  int weight = row.quoteInfo->Multiplier();
+  if (weight <= 0) weight = row.quoteInfo->ContractSize();
+  if (weight <= 0) weight = 1;
+  value = greek * position * weight;
+  return true;
+}
+
 void COcChain::ForgetPositions() {
   m_underlying.itemInfo = nullptr;
   m_underlying.positionItem = nullptr;
@@ -529,6 +550,10 @@ SChainCellLook ChainCellLook(const COcRow* side, const COcRow& underlying, int c
       ChainTickLook(bid ? q->BidTick : q->AskTick, settings.hiliteStyle, palette, look);
   } else if (id == chain_col::kPosition && ChainRowPosition(*side, position) && position != 0) {
     look.text = position > 0 ? palette.accent : palette.neg;
+  } else if (double greek = 0; (id == chain_col::kPosDelta || id == chain_col::kPosGamma ||
+                                id == chain_col::kPosTheta) &&
+                               ChainPositionGreek(*side, id, greek) && greek != 0) {
+    look.text = greek > 0 ? palette.accent : palette.neg;
   } else if (id == chain_col::kNetChange && q->NetChange != 0) {
     look.text = q->NetChange > 0 ? palette.pos : palette.neg;
   }
@@ -595,7 +620,8 @@ CString ChainCellText(const COcRow& row, const COcRow& underlying, int column,
     case kPosDelta:
     case kPosGamma:
     case kPosTheta:
-      // The figure the greeks of a position are weighed with comes with the accounts' choice.
+      if (double value = 0; ChainPositionGreek(row, id, value))
+        text = FormatCurrency(value, false, true);
       break;
     case kDelta:
     case kGamma:

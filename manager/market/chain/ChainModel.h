@@ -263,6 +263,12 @@ bool PlaceChainColumn(int from, int to, SChainColumnMove& move);
 // has one.
 bool ChainRowPosition(const COcRow& row, int& position);
 
+// A greek of the row's position (column kPosDelta, kPosGamma or kPosTheta): the option's greek
+// times the contracts held times the contract's multiplier (its shares per contract when the
+// feed gives no multiplier), so the figure reads in shares of the underlying like the level-1
+// line's sums. False while the row has no position or no model values.
+bool ChainPositionGreek(const COcRow& row, int id, double& value);
+
 // The text of an option cell by its column id (0-29 on either side); empty where the row has
 // no quote, where the column needs a market permission the row lacks, and for a model value
 // that is no number. At most kChainCellChars characters.

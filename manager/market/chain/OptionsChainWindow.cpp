@@ -1,6 +1,7 @@
 #include "manager/market/chain/OptionsChainWindow.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -19,6 +20,7 @@
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
 #include "manager/market/chain/ChainVolatility.h"
+#include "manager/market/chain/SpreadPane.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
@@ -28,6 +30,8 @@
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/frames/DataExchange.h"
+#include "platform/ui/frames/MessageBox.h"
+#include "utility/OrderText.h"
 
 namespace {
 
@@ -401,6 +405,31 @@ BOOL COptionsChainFrame::PreCreateWindow(CREATESTRUCT& cs) {
   return CBaseFrame::PreCreateWindow(cs);
 }
 
+BOOL COptionsChainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context) {
+  // The panes' heights as the window kept them; a new window shows its spreads below the chain.
+  m_chainHeight = 330;
+  m_spreadHeight = 150;
+  if (HasGlobal()) {
+    const CSettingsSection section(TheGlobal().GetLayoutFileName(), GetSection());
+    int size[2] = {0, 0};
+    if (section.IntList("ChainSize", "366 330", size, 2) == 2) m_chainHeight = std::max(size[1], 0);
+    if (section.IntList("SpreadSize", "366 150", size, 2) == 2)
+      m_spreadHeight = std::max(size[1], 0);
+  }
+  if (!m_splitter.CreateStatic(this, 2, 1) ||
+      !m_splitter.CreateView(0, 0, RUNTIME_CLASS(COptionsChainView), CSize(366, m_chainHeight),
+                             context) ||
+      !m_splitter.CreateView(1, 0, RUNTIME_CLASS(COcSpreadView), CSize(366, m_spreadHeight),
+                             context)) {
+    return FALSE;
+  }
+  m_view = dynamic_cast<COptionsChainView*>(m_splitter.GetPane(0, 0));
+  m_spreadView = dynamic_cast<COcSpreadView*>(m_splitter.GetPane(1, 0));
+  if (!m_view || !m_spreadView) return FALSE;
+  SetActiveView(m_view);
+  return TRUE;
+}
+
 int COptionsChainFrame::OnCreate(LPCREATESTRUCT cs) {
   if (CBaseFrame::OnCreate(cs) == -1) return -1;
   ApplyControlBars(*this, m_showTitle, m_showMenu, nullptr, false);
@@ -420,6 +449,7 @@ void COptionsChainFrame::SaveWindowPos() {
   WriteWindowPos(*this, file, GetSection(), templateSection);
   for (const CString& section : {GetSection(), templateSection}) {
     WritePaneSize(m_view, file, section, "ChainSize");
+    WritePaneSize(m_spreadView, file, section, "SpreadSize");
   }
 }
 
@@ -565,13 +595,22 @@ void COptionsChainFrame::UpdateTitle() {
 void COptionsChainFrame::OnUpdateMsg(CBaseMsg* msg, void*) {
   if (!msg || !m_view) return;
   m_gridDirty = true;
-  if (msg->MsgType == MsgTypes::QuoteMsg) m_view->OnQuoteMsg(*static_cast<CQuoteMsg*>(msg));
+  if (msg->MsgType == MsgTypes::QuoteMsg) {
+    m_view->OnQuoteMsg(*static_cast<CQuoteMsg*>(msg));
+    if (m_spreadView) m_spreadView->OnQuoteUpdate(*static_cast<CQuoteMsg*>(msg));
+  }
   // A position: the rows of its symbol find its totals and are drawn again.
   if (msg->MsgType == MsgTypes::PositionMsg) m_view->RecalcPositions();
 }
 
 void COptionsChainFrame::OnReplyMsg(CBaseMsg* msg) {
   if (!msg || msg->MsgType != MsgTypes::QuoteRplyMsg || !m_view) return;
+  const auto* reply = static_cast<CQuoteRplyMsg*>(msg);
+  // The spread legs' quotes are the spread pane's alone.
+  if (reply->RqstId == COcSpreadView::kRequestId) {
+    if (m_spreadView) m_spreadView->OnQuoteReply(*reply);
+    return;
+  }
   m_replySeen = true;
   m_view->OnQuoteReply(*static_cast<CQuoteRplyMsg*>(msg));
   m_gridDirty = true;
@@ -596,6 +635,7 @@ void COptionsChainFrame::OnFastTimer2() {
     m_view->PostReplyPass();
   }
   m_view->FlushDirtyRows();
+  if (m_spreadView) m_spreadView->RefreshDirtySpreads();
 }
 
 void COptionsChainFrame::OnTimer1s() {
@@ -696,6 +736,8 @@ void COptionsChainFrame::SaveSettings() {
   bars.Format("%d,%d,0,0", (GetStyle() & WS_CAPTION) != 0 ? 1 : 0, GetMenu() != nullptr ? 1 : 0);
   section.SetText("ControlBars", bars);
   m_view->SaveColumns();
+  // A window's own spreads; the template of new windows keeps only their look.
+  if (m_spreadView) m_spreadView->WriteSettings(section, GetSection().Find("-0") < 0);
   if (!IsIconic() && !IsZoomed()) SaveWindowPos();
 }
 
@@ -720,6 +762,10 @@ ON_UPDATE_COMMAND_UI(COptionsChainView::kCmdOptionOrderEntry, OnUpdateOptionOrde
 ON_COMMAND(COptionsChainView::kCmdToOrderWindow, OnSendToOrderWindow)
 ON_COMMAND(COptionsChainView::kCmdToLinkGroup, OnSendToLinkGroup)
 ON_UPDATE_COMMAND_UI(COptionsChainView::kCmdToLinkGroup, OnUpdateSendToLinkGroup)
+ON_COMMAND_RANGE(COptionsChainView::kCmdFirstSpread, COptionsChainView::kCmdLastSpread,
+                 OnCreateSpread)
+ON_UPDATE_COMMAND_UI_RANGE(COptionsChainView::kCmdFirstSpread, COptionsChainView::kCmdLastSpread,
+                           OnUpdateCreateSpread)
 END_MESSAGE_MAP()
 
 namespace {
@@ -1131,6 +1177,8 @@ void COptionsChainView::OnQuoteReply(const CQuoteRplyMsg& reply) {
     SetSymbolText(underlying.symbol);
     m_frame->UpdateTitle();
     if (m_l1Grid && m_l1Grid->GetSafeHwnd()) m_l1Grid->Invalidate();
+    if (COcSpreadView* spreads = m_frame->GetSpreadView())
+      spreads->SetSymbolFilter(spreads->GetSymbolFilter());
     m_frame->RequestOptionQuotes(root, true);
     return;
   }
@@ -1403,4 +1451,213 @@ void COptionsChainView::OnChainClick(NMHDR* header, LRESULT* result) {
   const std::vector<CString> symbols = m_chain.ToggleExpiry(line);
   ShowLines();
   m_frame->SendStrikeRequest(symbols, opening);
+}
+
+// --- Spreads from the chain ----------------------------------------------------------------------
+
+namespace {
+
+// The root of an option's symbol: its text before the first blank.
+CString ChainSymbolRoot(const COcRow& row) {
+  const int blank = row.symbol.Find(' ');
+  return blank < 0 ? row.symbol : row.symbol.Left(blank);
+}
+
+}  // namespace
+
+SSpread COptionsChainView::BuildSpreadFromChain(int type, std::size_t line, bool call,
+                                                int optionLegs, bool stock) const {
+  const std::vector<SChainLine>& lines = m_chain.Lines();
+  const auto side = [&](int at, bool calls) -> const COcRow* {
+    if (at < 0 || at >= static_cast<int>(lines.size())) return nullptr;
+    const SChainLine& l = lines[static_cast<std::size_t>(at)];
+    const COcRow* row = calls ? l.call : l.put;
+    return !l.header && row && row->quoteInfo ? row : nullptr;
+  };
+  const COcRow* picked = side(static_cast<int>(line), call);
+  const CString root = picked ? ChainSymbolRoot(*picked) : CString();
+  const auto sameRoot = [&](const COcRow* row) { return row && ChainSymbolRoot(*row) == root; };
+  // The next option of a column with a strike above (or below) that of line `from`, within its
+  // expiry.
+  const auto nextStrike = [&](int from, bool calls, bool up) {
+    if (from < 0) return -1;
+    const double strike = lines[static_cast<std::size_t>(from)].strike;
+    const int step = up ? 1 : -1;
+    for (int at = from + step; at >= 0 && at < static_cast<int>(lines.size()); at += step) {
+      const SChainLine& l = lines[static_cast<std::size_t>(at)];
+      if (l.header) break;
+      if (!sameRoot(side(at, calls))) continue;
+      if (up ? l.strike > strike : l.strike < strike) return at;
+    }
+    return -1;
+  };
+  // A later expiry's option of the column: the same strike, or a higher one.
+  const auto laterExpiry = [&](int from, bool calls, bool higher) {
+    const SChainLine& base = lines[static_cast<std::size_t>(from)];
+    for (int at = from + 1; at < static_cast<int>(lines.size()); ++at) {
+      const SChainLine& l = lines[static_cast<std::size_t>(at)];
+      if (l.header || l.expiry <= base.expiry || !sameRoot(side(at, calls))) continue;
+      if (higher ? l.strike > base.strike : std::fabs(l.strike - base.strike) < 1e-10) return at;
+    }
+    return -1;
+  };
+  const bool buy = SpreadTypeSide(type) == 'B';
+  const char same = buy ? 'B' : 'S';
+  const char opposite = buy ? 'S' : 'B';
+  SSpread spread;
+  spread.type = type;
+  spread.side = SpreadTypeSide(type);
+  spread.underlying = m_chain.Underlying().symbol;
+  const auto optionLeg = [&](int at, bool calls, char legSide, int ratio) {
+    SSpreadLeg leg;
+    leg.side = legSide;
+    leg.ratio = ratio;
+    if (const COcRow* row = side(at, calls)) {
+      leg.symbol = row->symbol;
+      leg.quote = row->quoteInfo;
+    }
+    spread.legs.push_back(leg);
+  };
+  const auto stockLeg = [&](char legSide, int ratio, bool locked) {
+    SSpreadLeg leg;
+    leg.side = legSide;
+    leg.ratio = ratio;
+    leg.stock = true;
+    leg.locked = locked;
+    leg.symbol = m_chain.Underlying().symbol;
+    leg.quote = m_chain.Underlying().quoteInfo;
+    spread.legs.push_back(leg);
+  };
+  const int p = static_cast<int>(line);
+  const bool outwardUp = call;
+  switch (SpreadShape(type)) {
+    case ESpreadShape::kRatio:
+      optionLeg(p, call, opposite, 1);
+      optionLeg(nextStrike(p, call, outwardUp), call, same, 2);
+      break;
+    case ESpreadShape::kButterfly:
+      optionLeg(nextStrike(p, call, false), call, same, 1);
+      optionLeg(p, call, opposite, 2);
+      optionLeg(nextStrike(p, call, true), call, same, 1);
+      break;
+    case ESpreadShape::kCalendar:
+      optionLeg(p, call, opposite, 1);
+      optionLeg(laterExpiry(p, call, false), call, same, 1);
+      break;
+    case ESpreadShape::kCollar:
+      optionLeg(p, call, same, 1);
+      optionLeg(nextStrike(p, !call, true), !call, opposite, 1);
+      stockLeg(buy ? 'B' : 'T', 100, false);
+      break;
+    case ESpreadShape::kCondor: {
+      const int second = nextStrike(p, call, true);
+      const int third = nextStrike(second, call, true);
+      optionLeg(p, call, same, 1);
+      optionLeg(second, call, opposite, 1);
+      optionLeg(third, call, opposite, 1);
+      optionLeg(nextStrike(third, call, true), call, same, 1);
+      break;
+    }
+    case ESpreadShape::kCoveredCall:
+      optionLeg(p, call, opposite, 1);
+      stockLeg(same, 100, false);
+      break;
+    case ESpreadShape::kDiagonal:
+      optionLeg(p, call, same, 1);
+      optionLeg(laterExpiry(p, call, true), call, opposite, 1);
+      break;
+    case ESpreadShape::kIronCondor: {
+      const int second = nextStrike(p, call, outwardUp);
+      const int third = nextStrike(second, call, outwardUp);
+      optionLeg(p, call, same, 1);
+      optionLeg(second, call, opposite, 1);
+      optionLeg(third, call, opposite, 1);
+      optionLeg(nextStrike(third, call, outwardUp), call, same, 1);
+      break;
+    }
+    case ESpreadShape::kStraddle:
+      optionLeg(p, call, same, 1);
+      optionLeg(p, !call, same, 1);
+      break;
+    case ESpreadShape::kStrangle:
+      optionLeg(nextStrike(p, call, true), call, same, 1);
+      optionLeg(nextStrike(p, !call, false), !call, same, 1);
+      if (!buy) stockLeg('B', 100, true);
+      break;
+    case ESpreadShape::kVertical:
+      optionLeg(p, call, same, 1);
+      optionLeg(nextStrike(p, call, outwardUp), call, opposite, 1);
+      break;
+    case ESpreadShape::kCustom:
+      optionLeg(p, call, same, 1);
+      for (int leg = 1; leg < std::clamp(optionLegs, 1, kMaxSpreadOptionLegs); ++leg)
+        optionLeg(-1, call, same, 1);
+      if (stock) stockLeg(same, 1, false);
+      break;
+    case ESpreadShape::kNone:
+      break;
+  }
+  return spread;
+}
+
+void COptionsChainView::OnUpdateCreateSpread(CCmdUI* cmd) {
+  std::size_t line = 0;
+  bool call = true;
+  const bool focused = FocusedOption(line, call);
+  const SChainLine* chosen = focused ? &m_chain.Lines()[line] : nullptr;
+  const COcRow* option = chosen ? (call ? chosen->call : chosen->put) : nullptr;
+  cmd->Enable(SpreadShape(static_cast<int>(cmd->m_nID)) != ESpreadShape::kNone && option &&
+                      option->quoteInfo
+                  ? TRUE
+                  : FALSE);
+}
+
+void COptionsChainView::OnCreateSpread(UINT id) {
+  const int type = static_cast<int>(id);
+  std::size_t line = 0;
+  bool call = true;
+  COcSpreadView* pane = m_frame ? m_frame->GetSpreadView() : nullptr;
+  if (SpreadShape(type) == ESpreadShape::kNone || !pane || !HasGlobal() ||
+      !FocusedOption(line, call)) {
+    return;
+  }
+  const SChainLine& chosen = m_chain.Lines()[line];
+  const COcRow* option = call ? chosen.call : chosen.put;
+  if (!option || !option->quoteInfo) return;
+  CGlobal& global = TheGlobal();
+  if (pane->GetSpreadCount() >= kMaxSpreads) {
+    XMessageBox(GetSafeHwnd(), "The maximum number of spreads are already being monitored.",
+                LoadResText(kTextChainTitle), MB_OK | MB_ICONEXCLAMATION, nullptr);
+    return;
+  }
+  COcCustomSpreadDlg dialog(this);
+  dialog.name = SpreadTypeName(type);
+  dialog.type = type;
+  dialog.legCount = IsCustomSpreadType(type) ? 2 : SpreadTypeOptionLegs(type);
+  dialog.stock = SpreadTypeHasStock(type) ? TRUE : FALSE;
+  dialog.delimiter = COcSpreadView::Delimiter();
+  CWndGuard guard(this);
+  if (global.DoModal(&dialog, true) != IDOK || !guard.IsAlive()) return;
+  SSpread spread = BuildSpreadFromChain(type, line, call, dialog.legCount, dialog.stock != FALSE);
+  spread.name = dialog.name;
+  spread.quantity = 1;
+  const CQuoteInfo* underlying = m_chain.Underlying().quoteInfo;
+  CString dest = global.GetListExchDest(underlying, 'S');
+  dest.Trim();
+  if (dest.IsEmpty()) dest = global.GetListExchDest(underlying, 'O');
+  spread.destination = dest;
+  spread.account = global.GetDestInfoText(dest, 'O');
+  // No account of this station as the destination's default: the account the chain shows, else
+  // the station's first.
+  const auto& accounts = global.Cache.GetAccounts();
+  if (accounts.find(spread.account) == accounts.end()) {
+    spread.account = m_chain.SelectedAccount();
+    if (spread.account.IsEmpty() && !accounts.empty()) spread.account = accounts.begin()->first;
+  }
+  spread.tif = global.GetDestInfoTif(dest, 'O');
+  // "*" (the instrument's default) or nothing: a day order.
+  if (TifStringToCode(spread.tif) == '?') spread.tif = "DAY";
+  // A buy pays the ask, a sell takes the bid.
+  spread.price = LoadResText(spread.side == 'B' ? 2704 : 2703);
+  pane->AddSpread(std::move(spread));
 }

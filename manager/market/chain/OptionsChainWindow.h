@@ -5,10 +5,9 @@
 // underlying and asks for its option series and strikes; the view keeps the chain
 // (ChainModel.h) and shows it in two grids whose cells format their texts when drawn.
 //
-// The window's spread pane, settings sheet, symbol tabs and its view commands beyond the
-// volatility ones, the focused option's and the recalculation belong to the spread work that
-// follows: the frame routes nothing to a spread pane yet, and the settings it keeps are the
-// symbol, the column lists, its bars and place.
+// Below the chain, in the lower pane of a splitter, the trader's option spreads
+// (SpreadPane.h): the chain's spread commands build them from the focused option, the frame
+// hands the pane the quotes of their legs.
 
 #include <memory>
 #include <set>
@@ -19,11 +18,14 @@
 #include "guilib/settings/OrvColumn.h"
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/market/chain/ChainModel.h"
+#include "manager/market/chain/SpreadModel.h"
 #include "platform/base/String.h"
+#include "platform/ui/bars/SplitterWnd.h"
 #include "platform/ui/frames/FormView.h"
 #include "platform/ui/wrappers/ComboBox.h"
 
 class CGridCtrl;
+class COcSpreadView;
 class COptionsChainView;
 class CQuoteMsg;
 class CQuoteRplyMsg;
@@ -45,6 +47,8 @@ class COptionsChainFrame : public CBaseFrame {
 
   COptionsChainView* GetView() const { return m_view; }
   void SetView(COptionsChainView* view) { m_view = view; }
+  COcSpreadView* GetSpreadView() const { return m_spreadView; }
+  void SetSpreadView(COcSpreadView* view) { m_spreadView = view; }
   // Makes `text` (empty: the symbol box's) the chain's underlying; unless forced, the one shown
   // already is left alone. With `notify` the link group hears of it.
   void LoadSymbol(const CString& text, bool force, bool notify);
@@ -60,6 +64,9 @@ class COptionsChainFrame : public CBaseFrame {
   void UpdateTitle();
   // "WindowPos" and the chain's size ("ChainSize") into the window's section and the template.
   void SaveWindowPos();
+  // The heights the panes were made with ("ChainSize", "SpreadSize").
+  int GetChainHeight() const { return m_chainHeight; }
+  int GetSpreadHeight() const { return m_spreadHeight; }
 
   // ---- CBaseFrame
   void OnOpenArgs(const SWindowArgs& args) override;
@@ -80,6 +87,7 @@ class COptionsChainFrame : public CBaseFrame {
   void SaveInstance(int number) override;
   void SaveSettings() override;
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) override;
 
  protected:
   int OnCreate(LPCREATESTRUCT cs);
@@ -99,6 +107,10 @@ class COptionsChainFrame : public CBaseFrame {
   bool CancelsAllowed() const;
 
   COptionsChainView* m_view = nullptr;
+  COcSpreadView* m_spreadView = nullptr;
+  CSplitterWnd m_splitter;
+  int m_chainHeight = 0;
+  int m_spreadHeight = 0;
   std::vector<CString> m_pendingCancels;
   CString m_startSymbol;
   bool m_replySeen = false;
@@ -200,6 +212,9 @@ class COptionsChainView : public CFormView {
   static constexpr UINT kCmdOptionOrderEntry = 33181;
   static constexpr UINT kCmdToOrderWindow = 32851;
   static constexpr UINT kCmdToLinkGroup = 32913;
+  // The spread commands, a buy and a sell of each type (spread_type).
+  static constexpr UINT kCmdFirstSpread = 40902;
+  static constexpr UINT kCmdLastSpread = 40937;
   // What a double-click on an option does ("DoubleClkAct").
   enum DoubleClick : int {
     kClickNothing = 0,
@@ -281,6 +296,9 @@ class COptionsChainView : public CFormView {
   void OnSendToOrderWindow();
   void OnSendToLinkGroup();
   void OnUpdateSendToLinkGroup(CCmdUI* cmd);
+  // A spread of the command's type built from the focused option, named by the trader.
+  void OnCreateSpread(UINT id);
+  void OnUpdateCreateSpread(CCmdUI* cmd);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -301,6 +319,13 @@ class COptionsChainView : public CFormView {
   };
   SPickedOption PickedOption() const;
   double UnderlyingVolatility() const;
+ public:
+  // The legs of a spread of `type` from the option of `line` on the `call` side, by the type's
+  // template; a neighbour the chain lacks leaves its leg without a series.
+  SSpread BuildSpreadFromChain(int type, std::size_t line, bool call, int optionLegs,
+                               bool stock) const;
+
+ private:
   void ReadTextFormat();
   // The highlight rules and the in-the-money colour the window's section keeps.
   void ReadHighlights();

@@ -435,6 +435,55 @@ TEST_F(ChainModel, RowsShowTheirSymbolsPositionTotals) {
   EXPECT_EQ(line.put->positionItem, nullptr);
 }
 
+TEST_F(ChainModel, PositionGreeksWeighTheGreekByContractsAndMultiplier) {
+  Option("20270115", 'C', 100);
+  chain.TakeSeries(Series());
+  chain.FinishBuild();
+  AttachAll();
+  COcRow& call = *chain.Lines()[1].call;
+  CQuoteInfo& record = *records["XYZ 270115C00100000.O"];
+  CItemInfo totals;
+  totals.Position = -5;
+  call.itemInfo = &totals;
+  call.greeks.Delta = 0.5;
+  call.greeks.Gamma = 0.02;
+  call.greeks.Theta = -0.03;
+  SChainTextFormat format;
+  const auto text = [&](int id) { return ChainCellText(call, chain.Underlying(), id, format); };
+  EXPECT_EQ(text(chain_col::kPosDelta), "") << "no model values yet";
+  call.valuesShown = true;
+  struct SWeight {
+    int multiplier;
+    int contractSize;
+    const char* delta;
+    const char* gamma;
+    const char* theta;
+  };
+  const SWeight weights[] = {
+      {100, 100, "(250.00)", "(10.00)", "15.00"},
+      {0, 10, "(25.00)", "(1.00)", "1.50"},  // no multiplier from the feed: shares per contract
+      {0, 0, "(2.50)", "(0.10)", "0.15"},
+  };
+  for (const SWeight& w : weights) {
+    record.NumberI12 = w.multiplier;
+    record.NumberI10 = w.contractSize;
+    EXPECT_EQ(text(chain_col::kPosDelta), w.delta) << w.multiplier << "/" << w.contractSize;
+    EXPECT_EQ(text(chain_col::kPosGamma), w.gamma) << w.multiplier << "/" << w.contractSize;
+    EXPECT_EQ(text(chain_col::kPosTheta), w.theta) << w.multiplier << "/" << w.contractSize;
+  }
+  SChainSettings settings;
+  SChainPalette palette;
+  const COLORREF stripe = RGB(1, 2, 3);
+  EXPECT_EQ(ChainCellLook(&call, chain.Underlying(), chain_col::kPosDelta, settings, palette,
+                          stripe).text,
+            palette.neg);
+  EXPECT_EQ(ChainCellLook(&call, chain.Underlying(), chain_col::kPosTheta + chain_col::kPutBase,
+                          settings, palette, stripe).text,
+            palette.accent);
+  totals.Position = 0;
+  EXPECT_EQ(text(chain_col::kPosTheta), "") << "nothing held";
+}
+
 TEST_F(ChainModel, LevelOneLine) {
   COcRow& row = chain.Underlying();
   underlying.PriceDisplay = 12;  // two decimals

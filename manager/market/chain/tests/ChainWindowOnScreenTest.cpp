@@ -13,11 +13,16 @@
 #include "guilib/GridCtrl.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/services/Formatting.h"
 #include "manager/market/chain/ChainVolatility.h"
 #include "manager/market/chain/OptionsChainWindow.h"
+#include "manager/market/chain/SpreadPane.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
+#include "platform/ui/core/SysMetrics.h"
 #include "manager/trading/optoe/OptionsOeFrame.h"
 #include "platform-qt/tests/ScreenInput.h"
+#include "testsupport/TempFolder.h"
+#include "tools/OrderServer.h"
 #include "tools/QuoteServer.h"
 
 namespace {
@@ -75,9 +80,13 @@ class ChainWindowOnScreen : public SessionOnScreen {
   }
 
   // A chain window as the program opens it, showing the theoretical value and implied
-  // volatility columns beside the quotes (the template of new windows lists them).
-  COptionsChainFrame* OpenChain() {
+  // volatility columns beside the quotes (the template of new windows lists them). Unless told
+  // a height for the chain, the chain takes the whole window and its spread pane none.
+  COptionsChainFrame* OpenChain(int chainHeight = 1000) {
     const CSettingsSection defaults(m_global->GetLayoutFileName(), "OptionsChain-0");
+    CString chainSize;
+    chainSize.Format("1280 %d", chainHeight);
+    defaults.SetText("ChainSize", chainSize);
     defaults.SetText(
         "CallCols",
         "0 1 4 5 17 18 2 3 6 7 8 9 10 11 12 13 14 15 16 19 20 21 22 23 24 25 26 27 28 29");
@@ -478,3 +487,202 @@ TEST_F(ChainWindowOnScreen, ADoubleClickSetToNothingOpensNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The grid's cell clicked where a trader would, `button` the mouse button.
+bool ClickSpreadCell(CPresenter& presenter, CGridCtrl& grid, int row, int column,
+                     Qt::MouseButton button = Qt::LeftButton) {
+  CRect cell;
+  if (!grid.GetCellRect(row, column, &cell)) return false;
+  CPoint at = cell.CenterPoint();
+  grid.ClientToScreen(&at);
+  return screen_input::ClickAt(presenter, grid.GetSafeHwnd(), at, button);
+}
+
+}  // namespace
+
+TEST_F(ChainWindowOnScreen, AVerticalBuiltFromTheChainGoesOutAsOneOrderWithItsLegs) {
+  // The firm routes options to one destination, which the station lists after its login.
+  UseQuoteServer();
+  COrderServer::SBook book = COrderServer::DemoBook();
+  CPropDestItem options;
+  options.Dest = "CBOE";
+  options.Instrument = 'O';
+  options.RealDest = "CBOE";
+  options.DestType = "EXCH";
+  book.destinations.push_back(options);
+  // Its accounts may write options (0x40 of Flags2): a spread's sold leg opens a short option.
+  for (CAcctItem& account : book.accounts) account.Flags2 |= 0x40;
+  UseOrderServer().SetBook(book);
+  GiveCredentials();
+  CMainFrame* main = MakeMainWindow(CRect(0, 0, 1300, 200));
+  ASSERT_NE(main, nullptr);
+  main->StartSession();
+  ASSERT_TRUE(WaitFor([&] { return LoggedIn() && main->IsStartupComplete(); }));
+  COptionsChainFrame* frame = OpenChain(330);
+  ASSERT_NE(frame, nullptr);
+  frame->MoveWindow(CRect(10, 210, 1290, 760));
+  // The station may send complex option orders.
+  m_global->StationCfg.Features3 |= COcSpreadView::kComplexOptions;
+  COptionsChainView& view = *frame->GetView();
+  COcSpreadView* pane = frame->GetSpreadView();
+  ASSERT_NE(pane, nullptr);
+  EXPECT_EQ(frame->GetChainHeight(), 330) << "the chain's height read back";
+  screen_input::Settle(*m_presenter);
+  ASSERT_TRUE(LoadIbm(view));
+  const COcChain& chain = view.Chain();
+  CGridCtrl& grid = *view.GetChainGrid();
+  const SChainLine& line = chain.Lines()[4];
+  ASSERT_NE(line.call, nullptr);
+  ASSERT_NE(line.call->quoteInfo, nullptr);
+
+  // The trader clicks a call and chooses a bought vertical from the menu bar; the dialog names
+  // it and the type fixes its legs.
+  ASSERT_TRUE(ClickCell(grid, 5, view.GridColumnOf(chain_col::kBid), 10));
+  bool named = false;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    named = true;
+    CString caption;
+    dialog->GetWindowText(caption);
+    EXPECT_EQ(caption, "VERTICAL SPREAD");
+    EXPECT_FALSE(dialog->GetDlgItem(COcCustomSpreadDlg::kLegCount)->IsWindowEnabled());
+    // A name holding the list's delimiter is refused: it would shift the record's fields.
+    CWnd* name = dialog->GetDlgItem(COcCustomSpreadDlg::kNameEdit);
+    ASSERT_TRUE(screen_input::ReplaceText(*m_presenter, name->GetSafeHwnd(), "IBM,CALLS"));
+    m_dialogs.ExpectMessageBox(IDOK, "may not contain");
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, dialog->GetDlgItem(IDOK)->GetSafeHwnd()));
+    ASSERT_TRUE(screen_input::ReplaceText(*m_presenter, name->GetSafeHwnd(), "IBM CALLS"));
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(), ScreenshotFolder() / "chain-spread-name.png");
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, dialog->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              spread_type::kVerticalBuy));
+  ASSERT_TRUE(named);
+  ASSERT_EQ(pane->GetSpreadCount(), 1);
+  const SSpread& spread = pane->GetSpread(0);
+  EXPECT_EQ(spread.name, "IBM CALLS");
+  EXPECT_EQ(spread.underlying, "IBM");
+  EXPECT_EQ(spread.account, view.Chain().SelectedAccount()) << "the account the chain shows";
+  EXPECT_TRUE(spread.destination.IsEmpty()) << "the underlying's exchange routes no options";
+  EXPECT_EQ(spread.tif, "DAY") << "the destinations' default";
+  ASSERT_EQ(spread.legs.size(), 2u);
+  EXPECT_EQ(spread.legs[0].quote, line.call->quoteInfo) << "the clicked call, bought";
+  EXPECT_EQ(spread.legs[0].side, 'B');
+  ASSERT_NE(spread.legs[1].quote, nullptr);
+  EXPECT_EQ(spread.legs[1].quote, chain.Lines()[5].call->quoteInfo) << "the next strike, sold";
+  EXPECT_EQ(spread.legs[1].side, 'S');
+  EXPECT_TRUE(spread.Complete());
+  EXPECT_TRUE(LegsMatchType(spread));
+  CGridCtrl& spreads = *pane->GetSpreadGrid();
+  const int row = pane->SpreadRowOf(0);
+  const SSpreadPrices prices = CalcSpreadPrices(spread);
+  ASSERT_TRUE(prices.valid);
+  EXPECT_GT(prices.ask, 0) << "a bought call spread costs";
+  EXPECT_EQ(spreads.GetItemText(row, COcSpreadView::kColBidAsk), SpreadBidAskText(prices));
+  EXPECT_EQ(spreads.GetItemText(row, COcSpreadView::kColMid), SpreadMidText(prices));
+  EXPECT_EQ(spreads.GetItemText(pane->LegRowOf(0, 1), COcSpreadView::kLegColSide), "Sell");
+  const CQuoteInfo& sold = *spread.legs[1].quote;
+  EXPECT_EQ(spreads.GetItemText(pane->LegRowOf(0, 1), COcSpreadView::kLegColQuote),
+            m_global->FormatPriceEx(sold.BidPrice, PriceDisplayToDecimals(sold.PriceDisplay)) +
+                "/" +
+                m_global->FormatPriceEx(sold.AskPrice, PriceDisplayToDecimals(sold.PriceDisplay)));
+  Advance(300);
+  screen_input::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "chain-spread-pane.png");
+
+  // Its Flip button sells the spread: the prices negated and swapped; a second flip buys again.
+  ASSERT_TRUE(ClickSpreadCell(*m_presenter, spreads, row, COcSpreadView::kColFlip));
+  EXPECT_EQ(pane->GetSpread(0).side, 'S');
+  const SSpreadPrices flipped = CalcSpreadPrices(pane->GetSpread(0));
+  EXPECT_NEAR(flipped.bid, -prices.ask, 1e-9);
+  EXPECT_EQ(spreads.GetItemText(row, COcSpreadView::kColBidAsk), SpreadBidAskText(flipped));
+  Advance(GetDoubleClickTime() + 50);  // two clicks, not a double click
+  ASSERT_TRUE(ClickSpreadCell(*m_presenter, spreads, row, COcSpreadView::kColFlip));
+  EXPECT_EQ(pane->GetSpread(0).side, 'B');
+
+  // The node box folds its legs away and back.
+  Advance(GetDoubleClickTime() + 50);  // two clicks, not a double click
+  ASSERT_TRUE(ClickSpreadCell(*m_presenter, spreads, row, COcSpreadView::kColNode));
+  EXPECT_EQ(spreads.GetRowHeight(pane->LegRowOf(0, 0)), 0);
+  Advance(GetDoubleClickTime() + 50);  // two clicks, not a double click
+  ASSERT_TRUE(ClickSpreadCell(*m_presenter, spreads, row, COcSpreadView::kColNode));
+  EXPECT_GT(spreads.GetRowHeight(pane->LegRowOf(0, 0)), 0);
+
+  // A pushed quote of a leg marks the spread; the fast tick prices it again.
+  CString root;
+  CString shareClass;
+  m_global->SplitShareClass(line.call->symbol, root, shareClass);
+  for (int push = 0; push < 3; ++push) m_quoteServer->PushQuote(root);
+  ASSERT_TRUE(WaitFor([&] { return pane->HasDirtySpreads(); }));
+  Advance(300);
+  EXPECT_FALSE(pane->HasDirtySpreads());
+  EXPECT_EQ(spreads.GetItemText(row, COcSpreadView::kColBidAsk),
+            SpreadBidAskText(CalcSpreadPrices(pane->GetSpread(0))));
+
+  // Picked with a click and sent: the order server receives the parent with its two legs.
+  // Without a destination the send is refused; the trader picks one from the row's list.
+  Advance(GetDoubleClickTime() + 50);
+  ASSERT_TRUE(ClickSpreadCell(*m_presenter, spreads, row, COcSpreadView::kColName));
+  ASSERT_EQ(pane->SelectedSpreads(), std::vector<int>{0});
+  m_dialogs.ExpectMessageBox(IDOK, "destination");
+  ASSERT_TRUE(screen_input::ClickControl(
+      *m_presenter, pane->GetDlgItem(COcSpreadView::kSendButton)->GetSafeHwnd()));
+  Advance(GetDoubleClickTime() + 50);
+  ASSERT_TRUE(ClickSpreadCell(*m_presenter, spreads, row, COcSpreadView::kColDest));
+  Advance(GetDoubleClickTime() + 50);
+  ASSERT_TRUE(ClickSpreadCell(*m_presenter, spreads, row, COcSpreadView::kColDest));
+  CWnd* list = CWnd::GetFocus();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(screen_input::PressKey(*m_presenter, list->GetSafeHwnd(), Qt::Key_Down));
+  ASSERT_TRUE(screen_input::PressKey(*m_presenter, list->GetSafeHwnd(), Qt::Key_Return));
+  EXPECT_EQ(pane->GetSpread(0).destination, "CBOE");
+  EXPECT_EQ(spreads.GetItemText(row, COcSpreadView::kColDest), "CBOE");
+  Advance(GetDoubleClickTime() + 50);
+  ASSERT_TRUE(ClickSpreadCell(*m_presenter, spreads, row, COcSpreadView::kColName));
+  ASSERT_EQ(pane->SelectedSpreads(), std::vector<int>{0});
+  const std::size_t ordersBefore = m_orderServer->GetOrderMsgs().size();
+  CWnd* send = pane->GetDlgItem(COcSpreadView::kSendButton);
+  ASSERT_NE(send, nullptr);
+  ASSERT_TRUE(screen_input::ClickControl(*m_presenter, send->GetSafeHwnd()));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() > ordersBefore; }))
+      << (m_dialogs.Boxes().empty() ? CString() : m_dialogs.Boxes().back().text).GetString();
+  const COrderMsg& parent = m_orderServer->GetOrderMsgs().back();
+  EXPECT_NE(parent.OrderFlags2 & COrderMsg::kFlag2ComplexOption, 0);
+  EXPECT_EQ(parent.Instrument, 'O');
+  EXPECT_EQ(parent.Sym, "IBM CALLS");
+  EXPECT_EQ(parent.Side, 'B');
+  EXPECT_EQ(parent.Qty, 1);
+  EXPECT_EQ(parent.SpreadId, BuildSpreadKey(pane->GetSpread(0)));
+  ASSERT_EQ(parent.Legs.size(), 2u);
+  EXPECT_EQ(parent.Legs[0]->LegSym, line.call->quoteInfo->Sym);
+  EXPECT_EQ(parent.Legs[0]->LegSide, 'B');
+  EXPECT_EQ(parent.Legs[1]->LegSide, 'S');
+  EXPECT_FALSE(parent.Legs[0]->LegTempId.IsEmpty()) << "each leg passed the order checks";
+  EXPECT_EQ(parent.PriceType, 5) << "priced at the spread's ask";
+  EXPECT_NEAR(parent.LmtPrice, CalcSpreadPrices(pane->GetSpread(0)).ask, 0.0051);
+
+  // The window's settings keep the spread; a list file keeps it too and loads it back.
+  frame->SaveInstance(1);
+  const CSettingsSection saved(m_global->GetLayoutFileName(), "OptionsChain-1");
+  EXPECT_EQ(saved.Text("SpreadList"), pane->SpreadListText());
+  EXPECT_FALSE(saved.Text("SpreadList").IsEmpty());
+  CTempFolder folder("orv-spread-list");
+  const CString path = (folder.Path() + "/calls.spd").c_str();
+  m_dialogs.AnswerNextFileDialog(path);
+  ASSERT_TRUE(screen_input::ClickControl(*m_presenter,
+                                         pane->GetDlgItem(COcSpreadView::kSaveButton)->GetSafeHwnd()));
+  ASSERT_EQ(folder.FileNames().size(), 1u);
+  m_dialogs.ChoosePopupCommand(COcSpreadView::kCmdDeleteAll);
+  ASSERT_TRUE(ClickSpreadCell(*m_presenter, spreads, row, COcSpreadView::kColName,
+                              Qt::RightButton));
+  EXPECT_EQ(pane->GetSpreadCount(), 0);
+  m_dialogs.AnswerNextFileDialog(path);
+  ASSERT_TRUE(screen_input::ClickControl(*m_presenter,
+                                         pane->GetDlgItem(COcSpreadView::kLoadButton)->GetSafeHwnd()));
+  ASSERT_EQ(pane->GetSpreadCount(), 1);
+  EXPECT_EQ(pane->GetSpread(0).name, "IBM CALLS");
+  ASSERT_TRUE(WaitFor([&] { return pane->GetSpread(0).Complete(); })) << "legs quoted again";
+  EXPECT_EQ(pane->SelectedSpreads(), std::vector<int>{0}) << "a loaded list is picked whole";
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().GetString();
+}

@@ -12,6 +12,7 @@
 #include "manager/trading/ladder/DomeView.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/BookMsgs.h"
+#include "msglib/marketdata/BookUpdateMsg.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
@@ -275,6 +276,9 @@ void CDomeFrame::OnUpdateMsg(CBaseMsg* msg, void* context) {
         view->OnQuoteReply(*static_cast<CQuoteRplyMsg*>(msg), true);
         m_dataChanged = true;
         break;
+      case MsgTypes::BookUpdateMsg:
+        if (view->OnBookUpdate(*static_cast<CBookUpdateMsg*>(msg))) m_dataChanged = true;
+        break;
       case MsgTypes::FuturesOrderUpdateMsg:
         OnOrderUpdate(*msg);
         break;
@@ -298,6 +302,15 @@ void CDomeFrame::OnOrderUpdate(const CBaseMsg& msg) {
 void CDomeFrame::OnReplyMsg(CBaseMsg* msg) {
   CDomeView* view = GetView();
   if (!msg || !view) return;
+  if (msg->MsgType == MsgTypes::BookRplyMsg) {
+    const auto& book = *static_cast<CBookRplyMsg*>(msg);
+    if (book.Sym != m_symbol) return;
+    m_replyReceived = true;
+    m_dataChanged = true;
+    view->OnBookReply(book);
+    if (HasGlobal()) TheGlobal().RunIdleOnce();
+    return;
+  }
   if (msg->MsgType != MsgTypes::QuoteRplyMsg) return;
   const auto& reply = *static_cast<CQuoteRplyMsg*>(msg);
   // A reply for a symbol given up meanwhile is not the ladder's (see OnQuoteReply).

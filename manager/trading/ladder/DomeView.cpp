@@ -18,6 +18,9 @@
 #include "manager/trading/ladder/DomeFrame.h"
 #include "manager/trading/ladder/DomeRules.h"
 #include "msglib/core/QuoteMsg.h"
+#include "msglib/marketdata/BookItem.h"
+#include "msglib/marketdata/BookMsgs.h"
+#include "msglib/marketdata/BookUpdateMsg.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/orders/OrderMsg.h"
@@ -42,6 +45,13 @@ constexpr UINT kTextDomeCancelAsk = 4668;
 constexpr UINT kTextDomeCancelCaption = 4669;
 // The station's right to change working orders (configuration word 4).
 constexpr std::uint32_t kDomeChangeRight = 0x40000000u;
+constexpr UINT kDomeListHeaderTexts[dome_list_kind::kCount] = {2781, 2609, 3755, 7429, 5721};
+// Book entries of this kind are price levels, the only ones a ladder shows.
+constexpr int kDomePriceLevelEntry = 4;
+// A list grown past this many rows is rebuilt by the next snapshot instead of reused.
+constexpr int kDomeListRowLimit = 51;
+// Levels a book symbol's ladder takes from its grouped lists.
+constexpr int kDomeGroupedLevels = 20;
 constexpr int kDomeBarHeight = 112;
 constexpr int kDomeMargin = 4;
 // A price as orders and the price field take it: plain digits, no separators.
@@ -88,6 +98,31 @@ BOOL CDomeCell::Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd, BOO
   return CGridCell::Draw(dc, row, col, rect, eraseBkgnd, selectFont);
 }
 
+IMPLEMENT_DYNCREATE(CDomeListGrid, CGridCtrl)
+
+BEGIN_MESSAGE_MAP(CDomeListGrid, CGridCtrl)
+ON_WM_LBUTTONUP()
+END_MESSAGE_MAP()
+
+void CDomeListGrid::OnLButtonUp(UINT flags, CPoint point) {
+  CGridCtrl::OnLButtonUp(flags, point);
+  const CCellID cell = GetCellFromPt(point);
+  if (view && cell.IsValid()) view->OnListClick(ask, cell.row);
+}
+
+IMPLEMENT_DYNCREATE(CDomeListCell, CGridCell)
+
+BOOL CDomeListCell::Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd, BOOL selectFont) {
+  auto* grid = dynamic_cast<CDomeListGrid*>(GetGrid());
+  if (row > 0 && grid && grid->view) {
+    const SDomeLook look = grid->view->ListLookAt(grid->ask, row, col);
+    SetText(look.text.GetString());
+    SetBackClr(look.back);
+    SetTextClr(look.fore);
+  }
+  return CGridCell::Draw(dc, row, col, rect, eraseBkgnd, selectFont);
+}
+
 // --- The view ------------------------------------------------------------------------------------
 
 IMPLEMENT_DYNCREATE(CDomeView, CFormView)
@@ -122,10 +157,20 @@ void CDomeView::DoDataExchange(CDataExchange* dx) {
 void CDomeView::OnInitialUpdate() {
   CFormView::OnInitialUpdate();
   m_frame = dynamic_cast<CDomeFrame*>(GetParentFrame());
+  m_listMode = HasGlobal() && !TheGlobal().IsLadderDisplay();
   m_grid.view = this;
   if (!m_grid.Create(CRect(0, kDomeBarHeight, 300, 400), this, kGridId,
-                     WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP)) {
+                     WS_CHILD | (m_listMode ? 0 : WS_VISIBLE) | WS_BORDER | WS_TABSTOP)) {
     return;
+  }
+  for (bool ask : {false, true}) {
+    CDomeListGrid& list = ListGrid(ask);
+    list.view = this;
+    list.ask = ask;
+    if (!list.Create(CRect(0, kDomeBarHeight, 150, 400), this, ask ? kAskListId : kBidListId,
+                     WS_CHILD | (m_listMode ? WS_VISIBLE : 0) | WS_BORDER | WS_TABSTOP)) {
+      return;
+    }
   }
   if (HasGlobal()) {
     m_model.SetPriceFormatter(
@@ -141,6 +186,9 @@ void CDomeView::OnInitialUpdate() {
   LabelQtyChoices();
   LoadColours();
   SetupColumns();
+  SetTheme(m_theme);
+  SetupListColumns();
+  ResetDepthLists(false);
   FillAccountCombo();
   FillDestCombo();
   ResetOrderBar();
@@ -228,6 +276,14 @@ void CDomeView::LayoutControls() {
   GetClientRect(&client);
   const int width = std::max(0, client.Width() - 2 * kDomeMargin);
   const int height = std::max(0, client.Height() - kDomeBarHeight - kDomeMargin);
+  if (m_listMode) {
+    // Bids on the left, asks on the right, each half the width.
+    const int half = width / 2;
+    m_bidList.MoveWindow(kDomeMargin, kDomeBarHeight, half, height);
+    m_askList.MoveWindow(kDomeMargin + half, kDomeBarHeight, width - half, height);
+    FitListColumns();
+    return;
+  }
   m_grid.MoveWindow(kDomeMargin, kDomeBarHeight, width, height);
   // Whole rows only: a row cut by the grid's edge would show half a price.
   CRect inside;
@@ -269,6 +325,14 @@ void CDomeView::SyncGridRows() {
 }
 
 void CDomeView::RefreshLadder() {
+  if (m_listMode) {
+    RefreshDepthLists();
+    return;
+  }
+  // A book symbol's levels are its book's prices.
+  if (m_frame && HasGlobal() && TheGlobal().IsBrazilSymbol(m_frame->GetSymbol(), true)) {
+    BuildLevelsFromLists();
+  }
   m_model.MapLevelsToRows();
   SyncGridRows();
   m_grid.Invalidate();
@@ -301,8 +365,10 @@ void CDomeView::ForgetSymbol() {
   m_model.ClearLevels();
   m_model.ClearRows();
   m_model.ClearOwnOrders();
+  ClearListsForSnapshot();
   SyncGridRows();
   m_grid.Invalidate();
+  if (m_listMode) RefreshDepthLists();
 }
 
 // --- Market data ---------------------------------------------------------------------------------
@@ -330,25 +396,40 @@ void CDomeView::OnQuoteReply(const CQuoteRplyMsg& reply, bool snapshotUpdate) {
     return;
   }
   if (items.empty() || items.front()->Sym != symbol) return;
-  m_model.ClearLevels();
+  if (m_listMode) {
+    ClearListsForSnapshot();
+  } else {
+    m_model.ClearLevels();
+  }
   if (m_model.GetLast().allowed) {
     for (const auto& item : items) {
       const int level = item->NumberI5;
-      if (item->Presence[0] & CQuoteItem::kHasBid) {
-        m_model.SetLevel(true, level, m_model.Scale(item->BidPrice), item->BidSize);
+      const bool bid = (item->Presence[0] & CQuoteItem::kHasBid) != 0;
+      const bool ask = (item->Presence[0] & CQuoteItem::kHasAsk) != 0;
+      if (m_listMode) {
+        if (bid) {
+          m_depth.ApplyLevel(false, level, true, m_model.Scale(item->BidPrice), item->BidSize, "", "");
+        }
+        if (ask) {
+          m_depth.ApplyLevel(true, level, true, m_model.Scale(item->AskPrice), item->AskSize, "", "");
+        }
+        continue;
       }
-      if (item->Presence[0] & CQuoteItem::kHasAsk) {
-        m_model.SetLevel(false, level, m_model.Scale(item->AskPrice), item->AskSize);
-      }
+      if (bid) m_model.SetLevel(true, level, m_model.Scale(item->BidPrice), item->BidSize);
+      if (ask) m_model.SetLevel(false, level, m_model.Scale(item->AskPrice), item->AskSize);
     }
   }
-  RebuildOwnOrders();
-  if (!snapshotUpdate) {
-    m_model.MapLevelsToRows();
-    CentreLadder();
+  FillQuoteFromDepth();
+  if (m_listMode) {
+    if (!snapshotUpdate) RefreshDepthLists();
+  } else {
+    RebuildOwnOrders();
+    if (!snapshotUpdate) {
+      m_model.MapLevelsToRows();
+      CentreLadder();
+    }
   }
-  // A preset that switched to this contract waited for its depth.
-  if (m_hotKeyPending) ApplyHotKeyToOrderBar();
+  if (!snapshotUpdate) RunDeferredWork();
 }
 
 bool CDomeView::OnQuoteUpdate(const CQuoteMsg& quote) {
@@ -371,6 +452,14 @@ bool CDomeView::OnQuoteUpdate(const CQuoteMsg& quote) {
   }
   if (!m_model.GetLast().allowed) return false;
   const int level = quote.NumberI5;
+  if (m_listMode) {
+    const CString time = quote.UpdateTime;
+    m_depth.ApplyLevel(false, level, (quote.Presence[0] & CQuoteMsg::kHasBid) != 0,
+                       m_model.Scale(quote.BidPrice), quote.BidSize, time, quote.TextS1);
+    m_depth.ApplyLevel(true, level, (quote.Presence[0] & CQuoteMsg::kHasAsk) != 0,
+                       m_model.Scale(quote.AskPrice), quote.AskSize, time, quote.TextS1);
+    return true;
+  }
   if (quote.Presence[0] & CQuoteMsg::kHasBid) {
     m_model.SetLevel(true, level, m_model.Scale(quote.BidPrice), quote.BidSize);
   } else {
@@ -382,6 +471,259 @@ bool CDomeView::OnQuoteUpdate(const CQuoteMsg& quote) {
     m_model.RemoveLevel(false, level);
   }
   return true;
+}
+
+// --- Depth lists ---------------------------------------------------------------------------------
+
+void CDomeView::SetTheme(int theme) {
+  m_theme = theme;
+  m_levelColours = dome::ApplyTheme(theme, m_themes);
+  for (bool ask : {false, true}) {
+    CDomeListGrid& list = ListGrid(ask);
+    list.SetGridBkColor(m_levelColours.listBack);
+    list.SetTextBkColor(m_levelColours.listBack);
+    if (list.GetSafeHwnd()) list.Invalidate();
+  }
+}
+
+void CDomeView::SetupListColumns() {
+  for (bool ask : {false, true}) {
+    CDomeListGrid& list = ListGrid(ask);
+    list.SetEditable(FALSE);
+    list.EnableSelection(FALSE);
+    list.SetTrackFocusCell(FALSE);
+    list.SetFrameFocusCell(FALSE);
+    list.SetDefaultCellType(RUNTIME_CLASS(CDomeListCell));
+    list.SetRowCount(0);
+    list.SetColumnCount(dome_list_kind::kCount);
+    list.SetRowCount(1);
+    list.SetFixedRowCount(1);
+    list.SetFixedColumnCount(0);
+    list.SetGridLines(GVL_NONE);
+    list.SetGridLineColor(RGB(64, 64, 64));
+    list.SetRowResize(FALSE);
+    list.SetHeaderSort(FALSE);
+    // Only the ask list may scroll, and only when the trader asks for it.
+    list.SetShowScrollBars(FALSE);
+    for (int col = 0; col < dome_list_kind::kCount; ++col) {
+      list.SetItemText(0, col, LoadResText(kDomeListHeaderTexts[col]));
+      list.SetItemFormat(0, col,
+                         col >= dome_list_kind::kBrokerCode
+                             ? DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS
+                             : DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+    }
+    if (!m_showHeader) list.SetRowHeight(0, 0);
+  }
+  FitListColumns();
+}
+
+void CDomeView::FitListColumns() {
+  for (bool ask : {false, true}) {
+    CDomeListGrid& list = ListGrid(ask);
+    if (!list.GetSafeHwnd()) continue;
+    CRect client;
+    list.GetClientRect(&client);
+    // Price, size and total share the width; the broker columns stay closed.
+    const int shown = 3;
+    const int each = std::max(0, client.Width() / shown);
+    for (int col = 0; col < dome_list_kind::kCount; ++col) {
+      list.SetColumnWidth(col, col < shown ? each : 0);
+    }
+    list.SetColumnWidth(shown - 1, std::max(0, client.Width() - each * (shown - 1)));
+  }
+}
+
+void CDomeView::ResetDepthLists(bool clearData) {
+  m_bidRows.clear();
+  m_askRows.clear();
+  if (clearData) m_depth.Clear();
+  for (bool ask : {false, true}) {
+    CDomeListGrid& list = ListGrid(ask);
+    list.SetRowCount(1 + kListRows);
+    for (int row = 1; row <= kListRows; ++row) {
+      for (int col = 0; col < dome_list_kind::kCount; ++col) {
+        list.SetItemFormat(row, col,
+                           col >= dome_list_kind::kBrokerCode
+                               ? DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS
+                               : DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+      }
+    }
+    if (!m_showHeader) list.SetRowHeight(0, 0);
+    if (list.GetSafeHwnd()) list.ResetScrollBars();
+  }
+  m_bidRows.assign(kListRows, nullptr);
+  m_askRows.assign(kListRows, nullptr);
+  FitListColumns();
+}
+
+void CDomeView::RefreshDepthLists() {
+  const bool grouped = m_frame && HasGlobal() && TheGlobal().IsBrazilSymbol(m_frame->GetSymbol(), true);
+  for (bool ask : {false, true}) {
+    if (grouped) m_depth.Group(ask);
+    CDomeListGrid& list = ListGrid(ask);
+    const auto rows = static_cast<std::size_t>(std::max(0, list.GetRowCount() - 1));
+    m_depth.AssignRows(ask, grouped, rows, ask ? m_askRows : m_bidRows);
+    if (list.GetSafeHwnd()) {
+      list.Invalidate();
+      list.UpdateWindow();
+    }
+  }
+}
+
+SDomeLook CDomeView::ListLookAt(bool ask, int row, int col) const {
+  SDomeLook look;
+  look.back = m_levelColours.listBack;
+  look.fore = m_levelColours.text[5];
+  const auto& rows = ask ? m_askRows : m_bidRows;
+  if (row < 1 || static_cast<std::size_t>(row) > rows.size()) return look;
+  const SDomeEntry* entry = rows[static_cast<std::size_t>(row - 1)];
+  if (!entry || entry->blank) return look;
+  const auto colour = static_cast<std::size_t>(std::clamp(entry->colour, 0, 5));
+  look.back = m_levelColours.back[colour];
+  look.fore = m_levelColours.text[colour];
+  switch (ListKindOfColumn(col)) {
+    case dome_list_kind::kPrice:
+      look.text = m_model.FormatPrice(m_model.Unscale(entry->price));
+      break;
+    case dome_list_kind::kSize:
+      look.text.Format("%d", entry->size);
+      break;
+    case dome_list_kind::kTotal:
+      // A level-based feed's total is the sum of its levels' sizes up to this one.
+      look.text.Format("%d", entry->level >= 0 ? m_depth.SumLevelSizes(entry->level, ask)
+                                               : entry->cumSize);
+      break;
+    case dome_list_kind::kBrokerCode:
+      look.text = entry->key;
+      break;
+    case dome_list_kind::kBrokerName:
+      look.text = entry->brokerName;
+      break;
+    default:
+      break;
+  }
+  return look;
+}
+
+void CDomeView::OnListClick(bool ask, int row) {
+  const auto& rows = ask ? m_askRows : m_bidRows;
+  if (row < 1 || static_cast<std::size_t>(row) > rows.size()) return;
+  const SDomeEntry* entry = rows[static_cast<std::size_t>(row - 1)];
+  if (!entry || entry->blank || entry->price <= 0) return;
+  SetFieldText(kPriceId, DomePlainPrice(m_model.Unscale(entry->price), m_model.GetDecimals()));
+}
+
+void CDomeView::ClearListsForSnapshot() {
+  const bool brazil =
+      m_frame && HasGlobal() && TheGlobal().IsBrazilSymbol(m_frame->GetSymbol(), true);
+  const bool full = brazil && HasGlobal() && TheGlobal().Settings.LevelTwo.FullBrazil;
+  if (m_listMode && (full || m_bidList.GetRowCount() > kDomeListRowLimit ||
+                     m_askList.GetRowCount() > kDomeListRowLimit)) {
+    ResetDepthLists(true);
+    return;
+  }
+  // The rows stay for the new entries; only what they showed goes.
+  m_bidRows.assign(m_bidRows.size(), nullptr);
+  m_askRows.assign(m_askRows.size(), nullptr);
+  m_depth.Clear();
+}
+
+void CDomeView::BuildLevelsFromLists() {
+  m_model.ClearLevels();
+  for (bool ask : {false, true}) {
+    const auto& groups = m_depth.Group(ask);
+    for (std::size_t i = 0; i < groups.size() && i < kDomeGroupedLevels; ++i) {
+      m_model.SetLevel(!ask, static_cast<int>(i), groups[i].price, groups[i].size);
+    }
+  }
+}
+
+void CDomeView::FillQuoteFromDepth() {
+  if (!m_quote) return;
+  for (bool ask : {false, true}) {
+    double& price = ask ? m_quote->AskPrice : m_quote->BidPrice;
+    if (price > 0) continue;
+    std::int64_t best = 0;
+    bool found = false;
+    if (m_listMode) {
+      for (const auto& entry : m_depth.Entries(ask)) {
+        if (entry->blank) continue;
+        best = entry->price;
+        found = true;
+        break;
+      }
+    } else if (const SDomeLevel* level = m_model.BestLevel(!ask)) {
+      best = level->price;
+      found = true;
+    }
+    if (found) price = m_model.Unscale(best);
+  }
+}
+
+void CDomeView::RunDeferredWork() {
+  // A preset that switched to this contract waited for its depth.
+  if (m_hotKeyPending) ApplyHotKeyToOrderBar();
+}
+
+void CDomeView::OnBookReply(const CBookRplyMsg& reply) {
+  if (!m_frame || !HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  const CString& symbol = m_frame->GetSymbol();
+  if (symbol.IsEmpty() || reply.Sym != symbol) return;
+  if (reply.QuoteEntitlement0 != 127 && !global.HasMarketPermission(reply.QuoteEntitlement0)) {
+    return;
+  }
+  ClearListsForSnapshot();
+  if (m_model.GetLast().allowed) {
+    for (const auto& item : reply.GetBookItems()) {
+      if (!item || (item->Price < 0 && item->Size < 0)) continue;
+      SDomeEntry entry;
+      entry.key = item->MarketMaker.IsEmpty() ? reply.Origin : item->MarketMaker;
+      entry.time = item->Time;
+      entry.brokerName = global.LookupBrokerName(symbol, entry.key);
+      entry.price = item->Price >= 0 ? m_model.Scale(item->Price) : 0;
+      entry.size = std::max(item->Size, 0);
+      m_depth.Add(item->Side == 'S', entry, CString());
+    }
+  }
+  if (m_listMode) {
+    RefreshDepthLists();
+  } else {
+    RebuildOwnOrders();
+    BuildLevelsFromLists();
+    m_model.MapLevelsToRows();
+    CentreLadder();
+  }
+  RunDeferredWork();
+}
+
+bool CDomeView::OnBookUpdate(const CBookUpdateMsg& update) {
+  if (!m_frame || !HasGlobal()) return false;
+  CGlobal& global = TheGlobal();
+  if (update.Entitlement != 127 && !global.HasMarketPermission(update.Entitlement)) return false;
+  const CString& symbol = m_frame->GetSymbol();
+  if (symbol.IsEmpty() || update.Symbol != symbol) return false;
+  // Price levels only; the entry kind travels as the entry's number within its name.
+  if (update.EntryNumber != kDomePriceLevelEntry) return false;
+  const bool ask = update.Side == 'S';
+  if (update.Action == 'X') {
+    ResetDepthLists(true);
+    m_bidList.Invalidate();
+    m_askList.Invalidate();
+    return true;
+  }
+  SDomeBookChange change;
+  change.action = update.Action;
+  change.number = update.EntryId;
+  change.maker = update.MarketMaker;
+  change.time = update.Time;
+  change.brokerName = global.LookupBrokerName(symbol, update.MarketMaker);
+  change.price = update.Price >= 0 ? m_model.Scale(update.Price) : -1;
+  change.size = update.Size;
+  const std::size_t before = m_depth.Entries(ask).size();
+  m_depth.ApplyBookChange(ask, change);
+  return change.number >= 0 &&
+         (before != m_depth.Entries(ask).size() || change.action == 'C');
 }
 
 // --- Working orders ------------------------------------------------------------------------------

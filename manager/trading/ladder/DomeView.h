@@ -14,6 +14,7 @@
 
 #include "guilib/GridCtrl.h"
 #include "guilib/OrderEdits.h"
+#include "manager/trading/ladder/DomeDepth.h"
 #include "manager/trading/ladder/DomeModel.h"
 #include "manager/trading/ladder/DomeRules.h"
 #include "platform/ui/frames/FormView.h"
@@ -24,6 +25,8 @@ class CDomeChangeDlg;
 class CDomeFrame;
 class COrderMsg;
 struct COrderUpdateFields;
+class CBookRplyMsg;
+class CBookUpdateMsg;
 class CQuoteInfo;
 class CQuoteMsg;
 class CQuoteRplyMsg;
@@ -56,6 +59,39 @@ class CDomeCell : public CGridCell {
   CDomeView* view = nullptr;
 };
 
+// A depth list, bid or ask: a click takes the row's price into the order bar.
+class CDomeListGrid : public CGridCtrl {
+  DECLARE_DYNCREATE(CDomeListGrid)
+
+ public:
+  CDomeView* view = nullptr;
+  bool ask = false;
+
+ protected:
+  void OnLButtonUp(UINT flags, CPoint point);
+
+  DECLARE_MESSAGE_MAP()
+};
+
+// A depth-list cell: its entry's text in its level's colours, worked out when it is painted.
+class CDomeListCell : public CGridCell {
+  DECLARE_DYNCREATE(CDomeListCell)
+
+ public:
+  BOOL Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd = TRUE,
+            BOOL selectFont = TRUE) override;
+};
+
+// The depth lists' column kinds.
+namespace dome_list_kind {
+constexpr int kPrice = 0;
+constexpr int kSize = 1;
+constexpr int kTotal = 2;
+constexpr int kBrokerCode = 3;
+constexpr int kBrokerName = 4;
+constexpr int kCount = 5;
+}  // namespace dome_list_kind
+
 class CDomeView : public CFormView {
   DECLARE_DYNCREATE(CDomeView)
 
@@ -71,6 +107,10 @@ class CDomeView : public CFormView {
   static constexpr UINT kSellId = 1320;
   static constexpr UINT kRecentreId = 1268;
   static constexpr UINT kGridId = 1290;
+  static constexpr UINT kBidListId = 1688;
+  static constexpr UINT kAskListId = 1689;
+  // Blank rows each depth list starts with.
+  static constexpr int kListRows = 50;
   // The six quantity choices, left to right.
   static constexpr UINT kQtyChoiceIds[6] = {1302, 1303, 1304, 1305, 1306, 1208};
   // The orders of the focused own-order cell: changed through the change dialog, or cancelled.
@@ -85,6 +125,11 @@ class CDomeView : public CFormView {
 
   CDomeModel& Model() { return m_model; }
   CDomeGrid& Grid() { return m_grid; }
+  CDomeListGrid& ListGrid(bool ask) { return ask ? m_askList : m_bidList; }
+  CDomeDepthLists& Depth() { return m_depth; }
+  // The book as two depth lists instead of a price ladder (the station's choice when the view
+  // was made).
+  bool IsListMode() const { return m_listMode; }
   CDomeFrame* Frame() const { return m_frame; }
 
   // ---- Market data (the frame hands every message over; none is kept)
@@ -93,6 +138,9 @@ class CDomeView : public CFormView {
   void OnQuoteReply(const CQuoteRplyMsg& reply, bool snapshotUpdate);
   // A pushed depth level changes the book; false when the quote was not the ladder's.
   bool OnQuoteUpdate(const CQuoteMsg& quote);
+  // A book snapshot, and one change of the book (entries by list position).
+  void OnBookReply(const CBookRplyMsg& reply);
+  bool OnBookUpdate(const CBookUpdateMsg& update);
   // The symbol changed: its quote, book and rows are forgotten.
   void ForgetSymbol();
 
@@ -118,6 +166,20 @@ class CDomeView : public CFormView {
   int KindOfColumn(int col) const;
   int ColumnOfKind(int kind) const;
   SDomeLook LookAt(int row, int col) const;
+
+  // ---- Depth lists
+  // Every row of both lists goes, with the entries when `clearData`; then each list has its
+  // blank rows again.
+  void ResetDepthLists(bool clearData);
+  // The rows show the entries again and both lists repaint.
+  void RefreshDepthLists();
+  // What a depth-list cell shows.
+  SDomeLook ListLookAt(bool ask, int row, int col) const;
+  int ListKindOfColumn(int col) const { return col >= 0 && col < dome_list_kind::kCount ? col : -1; }
+  // A click on a depth-list row: its price goes into the order bar.
+  void OnListClick(bool ask, int row);
+  void SetTheme(int theme);
+  const dome::SLevelColours& GetLevelColours() const { return m_levelColours; }
 
   // ---- Working orders
   void RebuildOwnOrders();
@@ -160,6 +222,15 @@ class CDomeView : public CFormView {
   void LabelQtyChoices();
   void LayoutControls();
   void SetupColumns();
+  void SetupListColumns();
+  void FitListColumns();
+  // The depth of a snapshot is about to replace the lists' entries.
+  void ClearListsForSnapshot();
+  // Book symbols in price-ladder mode: the levels come from the lists grouped by price.
+  void BuildLevelsFromLists();
+  // The first price of a side as the quote record takes it when it has none.
+  void FillQuoteFromDepth();
+  void RunDeferredWork();
   void LoadColours();
   // Shows the text of a failed check and gives its control the focus; always false.
   bool ShowInputError(UINT textId, UINT controlId);
@@ -181,6 +252,16 @@ class CDomeView : public CFormView {
   CDomeFrame* m_frame = nullptr;
   CDomeModel m_model;
   CDomeGrid m_grid;
+  CDomeListGrid m_bidList;
+  CDomeListGrid m_askList;
+  CDomeDepthLists m_depth;
+  // The entry each list row shows (null: a blank row), row 1 first.
+  std::vector<const SDomeEntry*> m_bidRows;
+  std::vector<const SDomeEntry*> m_askRows;
+  std::array<dome::ThemeTable, 10> m_themes = dome::DefaultThemeTables();
+  dome::SLevelColours m_levelColours;
+  int m_theme = 4;
+  bool m_listMode = false;
   CUpperEdit m_symbolEdit;
   CQtyEdit m_quantityEdit;
   CPriceEdit m_priceEdit;

@@ -12,6 +12,9 @@
 #include "manager/trading/ladder/DomeDialogs.h"
 #include "manager/trading/ladder/DomeFrame.h"
 #include "manager/trading/ladder/DomeView.h"
+#include "msglib/marketdata/BookItem.h"
+#include "msglib/marketdata/BookMsgs.h"
+#include "msglib/marketdata/BookUpdateMsg.h"
 #include "msglib/orders/OrderMsg.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/res/ResourceModule.h"
@@ -26,6 +29,8 @@ constexpr UINT kCmdOpenLadder = 32929;
 // The station's rights: the ladder (features) and changes of working orders (features 4).
 constexpr int kLadderRight = 1 << 12;
 constexpr int kChangeRight = 0x40000000;
+// The station shows books as a price ladder (features 4); without it, as two depth lists.
+constexpr int kLadderDisplay = 0x01000000;
 
 class DomeOnScreen : public SessionOnScreen {
  protected:
@@ -71,7 +76,7 @@ class DomeOnScreen : public SessionOnScreen {
     }
     orders.SetBook(book);
     orders.SetStationFeatures(kLadderRight);
-    orders.SetStationFeatures4(kChangeRight);
+    orders.SetStationFeatures4(kChangeRight | (m_depthLists ? 0 : kLadderDisplay));
     // Orders rest where the trader put them.
     orders.SetFillAtOnce(false);
     GiveCredentials();
@@ -99,7 +104,9 @@ class DomeOnScreen : public SessionOnScreen {
     CDomeView* view = m_frame->GetView();
     EXPECT_TRUE(si::TypeInto(*m_presenter, Field(*view, CDomeView::kSymbolId), kContract));
     EXPECT_TRUE(si::PressKey(*m_presenter, m_frameHwnd, Qt::Key_Return));
+    EXPECT_EQ(view->IsListMode(), m_depthLists);
     EXPECT_TRUE(WaitFor([&] {
+      if (m_depthLists) return !view->Depth().Entries(false).empty();
       const SDomeLevel* best = view->Model().BestLevel(true);
       return best && view->Model().GetBestBidRow() >= 1 && view->Model().GetRowCount() > 10;
     })) << "the book never filled the rows";
@@ -138,6 +145,8 @@ class DomeOnScreen : public SessionOnScreen {
   static constexpr const char* kContract = CQuoteServer::kFuturesSymbol;
   // The futures account's position in the contract when the servers start.
   int m_heldContracts = 0;
+  // The station shows the book as depth lists.
+  bool m_depthLists = false;
   CDomeFrame* m_frame = nullptr;
   HWND m_frameHwnd = nullptr;
 };
@@ -360,6 +369,126 @@ TEST_F(DomeOnScreen, AnotherSymbolLeavesNoSubscriptionOfTheOldOne) {
   EXPECT_FALSE(table.IsKeyRegistered(CString(kContract) + "@2"));
   EXPECT_FALSE(table.IsKeyRegistered(CString(kContract) + "@*"));
   EXPECT_EQ(m_frame->GetSymbol(), "") << "a stock is not the ladder's";
+}
+
+// ---- Depth lists --------------------------------------------------------------------------------
+
+class DomeDepthLists : public DomeOnScreen {
+ protected:
+  void SetUp() override {
+    DomeOnScreen::SetUp();
+    m_depthLists = true;
+  }
+
+  static CPoint ListPoint(CDomeView& view, bool ask, int row, int kind) {
+    CRect cell;
+    view.ListGrid(ask).GetCellRect(row, kind, &cell);
+    CPoint middle = cell.CenterPoint();
+    view.ListGrid(ask).ClientToScreen(&middle);
+    return middle;
+  }
+};
+
+TEST_F(DomeDepthLists, TheBookShowsAsTwoListsAndAClickedPriceIsBought) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  EXPECT_FALSE(view->Grid().IsWindowVisible());
+  EXPECT_TRUE(view->ListGrid(false).IsWindowVisible());
+  EXPECT_TRUE(view->ListGrid(true).IsWindowVisible());
+  ASSERT_TRUE(WaitFor([&] { return view->Depth().Entries(true).size() == 5; }));
+  Tick();
+  // The best bid first, the next a tick lower, in the colours of their levels.
+  const CDomeModel& model = view->Model();
+  const auto& bids = view->Depth().Entries(false);
+  ASSERT_EQ(bids.size(), 5u);
+  EXPECT_EQ(bids[0]->price - bids[1]->price, 25);
+  const SDomeLook best = view->ListLookAt(false, 1, dome_list_kind::kPrice);
+  EXPECT_EQ(best.text, model.FormatPrice(model.Unscale(bids[0]->price)));
+  EXPECT_EQ(best.back, view->GetLevelColours().back[0]);
+  EXPECT_EQ(view->ListLookAt(false, 2, dome_list_kind::kPrice).back,
+            view->GetLevelColours().back[1]);
+  CString total;
+  total.Format("%d", bids[0]->size + bids[1]->size);
+  EXPECT_EQ(view->ListLookAt(false, 2, dome_list_kind::kTotal).text, total);
+  EXPECT_EQ(view->ListLookAt(false, 6, dome_list_kind::kPrice).text, "") << "past the book";
+  CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "ladder-depth-lists.png");
+
+  // A pushed level shows at the next tick.
+  const int before = bids[0]->size;
+  m_quoteServer->PushDepthLevel(kContract);
+  EXPECT_TRUE(WaitFor([&] {
+    const auto& now = view->Depth().Entries(false);
+    return !now.empty() && now[0]->size != before;
+  }));
+
+  // A click on the second bid takes its price; Buy sends a limit there.
+  ASSERT_TRUE(si::ClickAt(*m_presenter, view->ListGrid(false).GetSafeHwnd(),
+                          ListPoint(*view, false, 2, dome_list_kind::kSize)));
+  const std::int64_t clicked = view->Depth().Entries(false)[1]->price;
+  EXPECT_EQ(model.Scale(std::atof(view->GetFieldText(CDomeView::kPriceId).GetString())), clicked);
+  EXPECT_TRUE(OrdersWith(MsgReasons::Create).empty()) << "a click on a list only takes the price";
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Field(*view, CDomeView::kBuyId)));
+  ASSERT_TRUE(WaitFor([&] { return OrdersWith(MsgReasons::Create).size() == 1; }));
+  const COrderMsg bought = OrdersWith(MsgReasons::Create).front();
+  EXPECT_EQ(bought.Side, 'B');
+  EXPECT_EQ(model.Scale(bought.LmtPrice), clicked);
+}
+
+TEST_F(DomeDepthLists, BookChangesEditTheListsByPosition) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  const CString symbol = kContract;
+  auto item = [](char side, double price, int size, const char* maker, const char* time) {
+    auto made = std::make_unique<CBookItem>();
+    made->Side = side;
+    made->Price = price;
+    made->Size = size;
+    made->MarketMaker = maker;
+    made->Time = time;
+    return made;
+  };
+  CBookRplyMsg reply;
+  reply.Sym = symbol;
+  reply.Origin = "BMFBF";
+  reply.AddBookItem(item('S', 4501.0, 5, "B1", "093001"));
+  reply.AddBookItem(item('S', 4501.0, 7, "", "093000"));
+  reply.AddBookItem(item('B', 4500.0, 3, "B3", "093000"));
+  reply.AddBookItem(item('B', -1, -1, "B4", "093000"));
+  m_frame->OnReplyMsg(&reply);
+  const auto& asks = view->Depth().Entries(true);
+  ASSERT_EQ(asks.size(), 2u);
+  EXPECT_EQ(asks[0]->key, "BMFBF") << "an entry without a maker is the book's origin's";
+  EXPECT_EQ(asks[1]->key, "B1") << "the earlier entry at a price first";
+  EXPECT_EQ(view->Depth().Entries(false).size(), 1u) << "no price and no size: no entry";
+
+  auto change = [&](char action, char side, int number, double price, int size, int kind = 4) {
+    CBookUpdateMsg update;
+    update.Symbol = symbol;
+    update.Action = action;
+    update.Side = side;
+    update.EntryId = number;
+    update.EntryNumber = kind;
+    update.Price = price;
+    update.Size = size;
+    update.MarketMaker = "B9";
+    m_frame->OnUpdateMsg(&update, nullptr);
+  };
+  change('C', 'S', 1, 4501.5, 2);
+  EXPECT_EQ(asks[1]->key, "B9");
+  EXPECT_EQ(asks[1]->size, 2);
+  change('D', 'S', 0, 0, 0, 2);
+  EXPECT_EQ(asks.size(), 2u) << "only price-level entries count";
+  change('D', 'S', 0, 0, 0);
+  EXPECT_EQ(asks.size(), 1u);
+  // A list grown past its blank rows is rebuilt by the next snapshot.
+  view->ListGrid(true).SetRowCount(CDomeView::kListRows + 2);
+  m_frame->OnReplyMsg(&reply);
+  EXPECT_EQ(view->ListGrid(true).GetRowCount(), CDomeView::kListRows + 1);
+  change('X', 'B', 0, 0, 0);
+  EXPECT_TRUE(view->Depth().Entries(true).empty());
+  EXPECT_TRUE(view->Depth().Entries(false).empty());
+  EXPECT_EQ(view->ListGrid(false).GetRowCount(), CDomeView::kListRows + 1);
+  EXPECT_EQ(view->ListGrid(true).GetRowCount(), CDomeView::kListRows + 1);
 }
 
 // ---- Hot keys ----------------------------------------------------------------------------------

@@ -71,14 +71,17 @@ BOOL CDomeFrame::PreCreateWindow(CREATESTRUCT& cs) {
   if (HasGlobal()) {
     const CString file = TheGlobal().GetLayoutFileName();
     TakeSavedPlace(cs, file, GetSection(), m_firstOfKind);
-    m_showMenu = ReadControlBars(file, GetSection()).menu;
+    const SControlBars bars = ReadControlBars(file, GetSection());
+    m_showMenu = bars.menu;
+    m_showTitle = bars.title;
+    m_showStatus = bars.status;
   }
   return CBaseFrame::PreCreateWindow(cs);
 }
 
 int CDomeFrame::OnCreate(LPCREATESTRUCT cs) {
   if (CBaseFrame::OnCreate(cs) == -1) return -1;
-  ApplyControlBars(*this, true, m_showMenu, nullptr, false);
+  ApplyControlBars(*this, m_showTitle, m_showMenu, nullptr, false);
   return 0;
 }
 
@@ -102,16 +105,27 @@ void CDomeFrame::SaveInstance(int number) {
   CString section;
   section.Format("Dome-%d", number);
   SetSection(section);
-  if (!HasGlobal()) return;
-  CSettingsSection(TheGlobal().GetLayoutFileName(), section).SetText("Symbol", m_symbol);
-  SaveWindowPos(section);
-  if (number == 1) SaveWindowPos(kDomeTemplateSection);
+  CDomeView* view = GetView();
+  if (!view) return;
+  view->SaveSettings(false);
+  view->SaveSettings(true);
 }
 
 void CDomeFrame::SaveSettings() {
-  // A ladder the trader closes leaves its place as the template of the next one.
-  SaveWindowPos(GetSection());
-  SaveWindowPos(kDomeTemplateSection);
+  // A ladder the trader closes leaves its settings as the template of the next one.
+  if (CDomeView* view = GetView()) view->SaveSettingsTo(kDomeTemplateSection);
+}
+
+void CDomeFrame::SaveFrameKeys(const CString& section) {
+  if (!HasGlobal()) return;
+  const CString file = TheGlobal().GetLayoutFileName();
+  CString bars;
+  bars.Format("%d,%d,0,%d", (GetStyle() & WS_CAPTION) != 0 ? 1 : 0, GetMenu() ? 1 : 0,
+              m_showStatus ? 1 : 0);
+  CSettingsSection(file, section).SetText("ControlBars", bars);
+  SaveWindowPos(section);
+  if (section != kDomeTemplateSection) SaveWindowPos(kDomeTemplateSection);
+  if (section.Find("-0") < 0) WriteFrameKeys(*this, file, section);
 }
 
 void CDomeFrame::OnToggleMenuBar() { ToggleMenuBar(kTemplate); }

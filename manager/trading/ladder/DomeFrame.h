@@ -56,6 +56,10 @@ class CDomeFrame : public CBaseFrame {
   void SubscribeDepth(const CString& text, bool subscribe);
   void RegisterUpdates(bool on);
 
+  // The frame's keys of a saved ladder: its bars, its place (here and for new ladders) and, for
+  // an open window's section, its link and focus keys.
+  void SaveFrameKeys(const CString& section);
+
   // The view placed or moved a working order: the next tick adds its row.
   void MarkOwnOrdersChanged() { m_ownOrdersChanged = true; }
   void MarkDataChanged() { m_dataChanged = true; }
@@ -81,6 +85,8 @@ class CDomeFrame : public CBaseFrame {
   bool m_ownOrdersChanged = false;
   bool m_firstOfKind = true;
   bool m_showMenu = true;
+  bool m_showTitle = true;
+  bool m_showStatus = true;
 
   DECLARE_MESSAGE_MAP()
 };

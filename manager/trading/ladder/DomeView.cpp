@@ -10,6 +10,7 @@
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/checks/OrderChecker.h"
 #include "manager/core/frame/FrameHub.h"
+#include "manager/core/frame/FrameShared.h"
 #include "manager/core/services/Formatting.h"
 #include "manager/core/services/MsgConversions.h"
 #include "manager/core/session/Global.h"
@@ -177,18 +178,9 @@ void CDomeView::OnInitialUpdate() {
         [](double price, int decimals) { return TheGlobal().FormatNumber(price, decimals); });
   }
   m_quantityEdit.LimitText(9);
-  if (HasGlobal()) {
-    dome::ParseQtyChoices(CSettingsSection(TheGlobal().GetLayoutFileName(),
-                                           m_frame ? m_frame->GetSection() : CString("Dome-0"))
-                              .Text("QtyButtons"),
-                          m_qtyChoices);
-  }
-  LabelQtyChoices();
-  LoadColours();
-  SetupColumns();
-  SetTheme(m_theme);
   SetupListColumns();
   ResetDepthLists(false);
+  LoadSettings(true, 0xFFFFFFFFu);
   FillAccountCombo();
   FillDestCombo();
   ResetOrderBar();
@@ -196,19 +188,82 @@ void CDomeView::OnInitialUpdate() {
 }
 
 void CDomeView::LoadColours() {
-  // The ladder's own colours; the settings dialog that changes them comes with the ladder's
-  // settings.
-  m_colours.gridBack = RGB(240, 240, 240);
-  m_colours.gridText = RGB(0, 0, 0);
-  m_colours.lastBack = RGB(96, 96, 96);
-  m_colours.lastText = RGB(255, 255, 255);
-  m_colours.bidBack = RGB(0, 0, 255);
-  m_colours.bidText = RGB(255, 255, 255);
-  m_colours.askBack = RGB(255, 0, 0);
-  m_colours.askText = RGB(255, 255, 255);
+  m_colours.gridBack = m_settings.gridBack;
+  m_colours.gridText = m_settings.gridText;
+  m_colours.lastBack = m_settings.lastBack;
+  m_colours.lastText = m_settings.lastText;
+  m_colours.bidBack = m_settings.bidBack;
+  m_colours.bidText = m_settings.bidText;
+  m_colours.askBack = m_settings.askBack;
+  m_colours.askText = m_settings.askText;
   m_colours.bidBackDark = CGlobal::DarkenColor(m_colours.bidBack, 60);
   m_colours.askBackDark = CGlobal::DarkenColor(m_colours.askBack, 60);
   m_colours.windowText = GetSysColor(COLOR_WINDOWTEXT);
+}
+
+void CDomeView::LoadSettings(bool fromSection, unsigned changeMask) {
+  if (!HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  const int defQty = m_settings.defQty;
+  if (fromSection) {
+    const CString file = global.GetLayoutFileName();
+    const CString section = m_frame ? m_frame->GetSection() : CString("Dome-0");
+    m_settings = DomeSettingsDefaults(!m_listMode);
+    m_settings.defQty = defQty;
+    LoadDomeSettings(CSettingsSection(file, section), m_settings);
+    m_showHeader = m_settings.showHeader;
+    m_qtyChoices = m_settings.qty;
+    LabelQtyChoices();
+    LoadColours();
+    SetupColumns();
+    SetTheme(m_settings.theme);
+    for (bool ask : {false, true}) {
+      ListGrid(ask).SetGridLineColor(m_settings.gridLines);
+      ListGrid(ask).SetGridLines(m_settings.showGrid ? GVL_BOTH : GVL_NONE);
+      if (!m_showHeader) ListGrid(ask).SetRowHeight(0, 0);
+    }
+    if (m_frame && section.Find("-0") < 0) ReadFrameKeys(*m_frame, file, section);
+  }
+  // The station's quantity only when it changed (always at the first load).
+  if (changeMask & 0x20000u) m_settings.defQty = global.Settings.Foe.DefQty;
+  if (m_settings.defQty <= 0) m_settings.defQty = defQty;
+  m_askList.SetShowScrollBars(m_settings.showScroll);
+  m_grid.Invalidate();
+  m_bidList.Invalidate();
+  m_askList.Invalidate();
+}
+
+void CDomeView::SaveSettings(bool asDefaults) {
+  if (!m_frame) return;
+  const CString own = m_frame->GetSection();
+  if (!asDefaults) {
+    SaveSettingsTo(own);
+  } else if (own == "Dome-1") {
+    // Only the first ladder speaks for new ones.
+    SaveSettingsTo("Dome-0");
+  }
+}
+
+void CDomeView::SaveSettingsTo(const CString& sectionName) {
+  if (!m_frame || !HasGlobal()) return;
+  const CString file = TheGlobal().GetLayoutFileName();
+  const CSettingsSection section(file, sectionName);
+  m_settings.qty = m_qtyChoices;
+  m_settings.showHeader = m_showHeader;
+  m_settings.symbol = m_frame->GetSymbol();
+  // The ladder's columns as they are now: their kinds in grid order and their widths.
+  for (std::size_t col = 0; col < m_settings.ladderColumns.size(); ++col) {
+    const int c = static_cast<int>(col);
+    if (c < m_grid.GetColumnCount()) {
+      m_settings.ladderColumns[col].Set(KindOfColumn(c), m_grid.GetColumnWidth(c));
+    } else {
+      m_settings.ladderColumns[col].Reset();
+    }
+  }
+  const CSettingsSection buttons(file, m_frame->GetSection());
+  SaveDomeSettings(section, buttons, m_settings, [&] {
+    m_frame->SaveFrameKeys(sectionName);
+  });
 }
 
 void CDomeView::SetupColumns() {
@@ -218,28 +273,47 @@ void CDomeView::SetupColumns() {
   m_grid.SetTrackFocusCell(FALSE);
   m_grid.SetFrameFocusCell(FALSE);
   m_grid.SetDefaultCellType(RUNTIME_CLASS(CDomeCell));
-  m_grid.SetColumnCount(dome_kind::kCount);
   m_grid.SetRowCount(1);
   m_grid.SetFixedRowCount(1);
   m_grid.SetFixedColumnCount(0);
   m_grid.SetGridBkColor(m_colours.gridBack);
-  m_grid.SetGridLineColor(RGB(144, 144, 144));
+  m_grid.SetGridLineColor(m_settings.gridLines);
   m_grid.SetTextBkColor(m_colours.gridBack);
   m_grid.SetTextColor(m_colours.gridText);
   m_grid.SetRowResize(FALSE);
   m_grid.SetHeaderSort(FALSE);
   m_columnOfKind.fill(-1);
-  for (int col = 0; col < dome_kind::kCount; ++col) {
-    const int kind = kDomeColumnKinds[col];
-    m_columnOfKind[static_cast<std::size_t>(kind)] = col;
-    m_grid.SetColumnWidth(col, kDomeColumnWidths[col]);
+  // The saved columns in their order; a kind saved twice or unknown is left out.
+  int columns = 0;
+  std::array<int, dome_kind::kCount> kinds{};
+  std::array<int, dome_kind::kCount> widths{};
+  for (const COrvColumn& saved : m_settings.ladderColumns) {
+    const int kind = saved.ColumnId;
+    if (kind < 0 || kind >= dome_kind::kCount ||
+        m_columnOfKind[static_cast<std::size_t>(kind)] >= 0) {
+      continue;
+    }
+    m_columnOfKind[static_cast<std::size_t>(kind)] = columns;
+    kinds[static_cast<std::size_t>(columns)] = kind;
+    widths[static_cast<std::size_t>(columns)] = std::max(0, saved.Width);
+    ++columns;
+  }
+  if (columns == 0) {
+    for (int col = 0; col < dome_kind::kCount; ++col) {
+      m_columnOfKind[static_cast<std::size_t>(col)] = col;
+      kinds[static_cast<std::size_t>(col)] = kDomeColumnKinds[col];
+      widths[static_cast<std::size_t>(col)] = kDomeColumnWidths[col];
+    }
+    columns = dome_kind::kCount;
+  }
+  m_grid.SetColumnCount(columns);
+  for (int col = 0; col < columns; ++col) {
+    const int kind = kinds[static_cast<std::size_t>(col)];
+    m_grid.SetColumnWidth(col, widths[static_cast<std::size_t>(col)]);
     m_grid.SetItemText(0, col, LoadResText(kDomeHeaderTexts[kind]));
     m_grid.SetItemFormat(0, col,
                          kind == dome_kind::kLastSize ? DT_CENTER | DT_VCENTER | DT_SINGLELINE
                                                       : DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
-    for (int row = 0; row < 1; ++row) {
-      m_grid.SetItemFormat(row, col, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
-    }
   }
   if (!m_showHeader) m_grid.SetRowHeight(0, 0);
 }
@@ -313,7 +387,7 @@ void CDomeView::SyncGridRows() {
     m_grid.SetRowCount(wanted);
     if (!m_showHeader) m_grid.SetRowHeight(0, 0);
     for (int row = 1; row < wanted; ++row) {
-      for (int col = 0; col < dome_kind::kCount; ++col) {
+      for (int col = 0; col < m_grid.GetColumnCount(); ++col) {
         m_grid.SetItemFormat(row, col,
                              KindOfColumn(col) == dome_kind::kLastSize
                                  ? DT_CENTER | DT_VCENTER | DT_SINGLELINE

@@ -17,6 +17,7 @@
 #include "manager/trading/ladder/DomeDepth.h"
 #include "manager/trading/ladder/DomeModel.h"
 #include "manager/trading/ladder/DomeRules.h"
+#include "manager/trading/ladder/DomeSettings.h"
 #include "platform/ui/frames/FormView.h"
 #include "platform/ui/wrappers/ComboBox.h"
 
@@ -167,6 +168,17 @@ class CDomeView : public CFormView {
   int ColumnOfKind(int kind) const;
   SDomeLook LookAt(int row, int col) const;
 
+  // ---- Settings
+  // The section's keys (with `fromSection`) and the station's order-entry preferences; the
+  // station's default quantity only with bit 0x20000 of `changeMask`.
+  void LoadSettings(bool fromSection, unsigned changeMask);
+  // Into the frame's section; as defaults only the first ladder writes, into "Dome-0".
+  void SaveSettings(bool asDefaults);
+  // Into `section`, the hot-key buttons into the frame's own.
+  void SaveSettingsTo(const CString& section);
+  const SDomeSettings& GetSettings() const { return m_settings; }
+  int GetDefQty() const { return m_settings.defQty; }
+
   // ---- Depth lists
   // Every row of both lists goes, with the entries when `clearData`; then each list has its
   // blank rows again.
@@ -255,6 +267,7 @@ class CDomeView : public CFormView {
   CDomeListGrid m_bidList;
   CDomeListGrid m_askList;
   CDomeDepthLists m_depth;
+  SDomeSettings m_settings;
   // The entry each list row shows (null: a blank row), row 1 first.
   std::vector<const SDomeEntry*> m_bidRows;
   std::vector<const SDomeEntry*> m_askRows;

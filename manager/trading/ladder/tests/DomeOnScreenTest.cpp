@@ -5,6 +5,7 @@
 
 #include <QTest>
 
+#include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/RegEntry.h"
 #include "manager/core/cache/RegTable.h"
 #include "manager/core/session/tests/HotKeyRows.h"
@@ -369,6 +370,50 @@ TEST_F(DomeOnScreen, AnotherSymbolLeavesNoSubscriptionOfTheOldOne) {
   EXPECT_FALSE(table.IsKeyRegistered(CString(kContract) + "@2"));
   EXPECT_FALSE(table.IsKeyRegistered(CString(kContract) + "@*"));
   EXPECT_EQ(m_frame->GetSymbol(), "") << "a stock is not the ladder's";
+}
+
+TEST_F(DomeOnScreen, TheLadderKeepsItsSettingsInItsSection) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  CRect place;
+  m_frame->GetWindowRect(&place);
+  EXPECT_EQ(place.Width(), 366);
+  EXPECT_EQ(place.Height(), 540);
+  // The trader picks the third quantity and links the window.
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Field(*view, CDomeView::kQtyChoiceIds[2])));
+  EXPECT_EQ(view->GetFieldText(CDomeView::kQuantityId), "20");
+  m_frame->SetLinkGroup(3);
+  const CString file = m_global->GetLayoutFileName();
+  const CSettingsSection defaults(file, "Dome-0");
+  defaults.RemoveAll();
+
+  // Saved as the second ladder: its own section, nothing for new ladders.
+  m_frame->SaveInstance(2);
+  const CSettingsSection second(file, "Dome-2");
+  EXPECT_EQ(second.Text("QtyButtons"), "100,50,20,10,5,2,1");
+  EXPECT_EQ(second.Int("LinkGroup", 0), 3);
+  EXPECT_EQ(second.Text("Symbol"), kContract);
+  EXPECT_EQ(second.Text("ControlBars"), "1,1,0,1");
+  EXPECT_FALSE(defaults.Has("QtyButtons"));
+
+  // Saved as the first: new ladders start from it, without its window keys.
+  m_frame->SaveInstance(1);
+  EXPECT_EQ(defaults.Text("QtyButtons"), "100,50,20,10,5,2,1");
+  for (const char* key : {"DefQty", "LinkGroup", "FocusWnd", "Tabstop", "Topmost", "HkButtons"}) {
+    EXPECT_FALSE(defaults.Has(key)) << key;
+  }
+  EXPECT_TRUE(CSettingsSection(file, "Dome-1").Has("HkButtons"));
+
+  // A ladder opened now picks the same quantity.
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(), kCmdOpenLadder));
+  CDomeFrame* next = nullptr;
+  for (CBaseFrame* frame : m_global->GetFrameList()) {
+    if (frame != m_frame && frame->GetKind() == CDomeFrame::kKind) next = dynamic_cast<CDomeFrame*>(frame);
+  }
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->GetView()->GetFieldText(CDomeView::kQuantityId), "20");
+  EXPECT_EQ(next->GetLinkGroup(), 0) << "the link group is the window's own";
+  next->DestroyWindow();
 }
 
 // ---- Depth lists --------------------------------------------------------------------------------

@@ -144,6 +144,7 @@ void CDomeFrame::OnOpenArgs(const SWindowArgs& args) {
 
 void CDomeFrame::OnFrameReady() {
   UpdateTitle();
+  if (CDomeView* view = GetView()) view->BuildSymbolTree();
   CString symbol = m_handedSymbol;
   // A saved ladder comes back with its symbol; the template section has none.
   if (symbol.IsEmpty() && GetSection().Find("-0") < 0 && HasGlobal()) {
@@ -189,7 +190,11 @@ void CDomeFrame::SetSymbol(const CString& textArg, bool force, bool broadcast) {
   SubscribeSymbol(m_symbol, false);
   if (view) view->ForgetSymbol();
   SubscribeSymbol(text, true);
-  if (view) view->ResetOrderBar();
+  if (view) {
+    view->ResetOrderBar();
+    // The tree shows where the symbol sits among the contracts.
+    view->ShowTreePath(view->GetTreePath(m_symbol));
+  }
   UpdateTitle();
   if (broadcast && GetLinkGroup() > 0 && HasGlobal() && !m_symbol.IsEmpty()) {
     TheGlobal().FrameHub.BroadcastLinkSymbol(m_symbol, "", GetLinkGroup(), nullptr, this, false, 0,

@@ -18,6 +18,7 @@
 #include "manager/trading/ladder/DomeDialogs.h"
 #include "manager/trading/ladder/DomeFrame.h"
 #include "manager/trading/ladder/DomeRules.h"
+#include "manager/trading/ladder/DomeTree.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/BookItem.h"
 #include "msglib/marketdata/BookMsgs.h"
@@ -53,7 +54,7 @@ constexpr int kDomePriceLevelEntry = 4;
 constexpr int kDomeListRowLimit = 51;
 // Levels a book symbol's ladder takes from its grouped lists.
 constexpr int kDomeGroupedLevels = 20;
-constexpr int kDomeBarHeight = 112;
+constexpr int kDomeBarHeight = 140;
 constexpr int kDomeMargin = 4;
 // A price as orders and the price field take it: plain digits, no separators.
 CString DomePlainPrice(double price, int decimals) {
@@ -135,6 +136,7 @@ ON_BN_CLICKED(CDomeView::kSellId, OnSell)
 ON_BN_CLICKED(CDomeView::kRecentreId, OnRecentre)
 ON_CONTROL_RANGE(BN_CLICKED, 1302, 1306, OnQtyChoice)
 ON_BN_CLICKED(1208, OnQtyChoiceLast)
+ON_CONTROL(CBN_SELENDOK, CDomeView::kTreeId, OnSymbolTreeSelect)
 ON_COMMAND(CDomeView::kCmdChangeOrders, OnChangeRowOrders)
 ON_COMMAND(CDomeView::kCmdCancelOrders, OnCancelRowOrders)
 ON_UPDATE_COMMAND_UI(CDomeView::kCmdChangeOrders, OnUpdateRowOrders)
@@ -178,6 +180,7 @@ void CDomeView::OnInitialUpdate() {
         [](double price, int decimals) { return TheGlobal().FormatNumber(price, decimals); });
   }
   m_quantityEdit.LimitText(9);
+  if (m_tree.SubclassDlgItem(kTreeId, this)) m_tree.SetDroppedHeight(260);
   SetupListColumns();
   ResetDepthLists(false);
   LoadSettings(true, 0xFFFFFFFFu);
@@ -545,6 +548,125 @@ bool CDomeView::OnQuoteUpdate(const CQuoteMsg& quote) {
     m_model.RemoveLevel(false, level);
   }
   return true;
+}
+
+// --- The tree of futures contracts ---------------------------------------------------------------
+
+void CDomeView::BuildSymbolTree() {
+  if (!m_tree.GetSafeHwnd() || !HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  CBaseCache& cache = global.Cache;
+  if (!cache.AreTreePathsBuilt()) cache.GetTreePaths().clear();
+  m_tree.ResetContent();
+  m_treeSymbols.clear();
+  m_tree.SetPathDelimiter(dome::kTreeDelimiter);
+  for (const auto& [root, record] : cache.GetFuturesRoots()) {
+    if (!record) continue;
+    CString market = "US";
+    if (global.HasMarketSuffix(root, true)) market = global.ToServerSymbol(root).Right(2);
+    const CString path = market + dome::kTreeDelimiter + record->Category + dome::kTreeDelimiter +
+                         record->CompanyName + " [" + root + "]";
+    const HTREEITEM family = m_tree.AddString(path);
+    if (family && AddContractItems(family, path, record->Sym)) {
+      m_tree.GetTree().SortChildren(family);
+      FinishContractItems(family);
+    }
+  }
+  // Categories left without a family go; markets stay, expanded.
+  ComboTreeDropList& tree = m_tree.GetTree();
+  std::vector<HTREEITEM> empty;
+  for (HTREEITEM market = tree.GetRootItem(); market; market = tree.GetNextSiblingItem(market)) {
+    for (HTREEITEM category = tree.GetChildItem(market); category;
+         category = tree.GetNextSiblingItem(category)) {
+      if (tree.GetChildItem(category)) {
+        tree.SortChildren(category);
+      } else {
+        empty.push_back(category);
+      }
+    }
+    tree.SortChildren(market);
+    tree.Expand(market, TVE_EXPAND);
+  }
+  for (HTREEITEM category : empty) m_tree.DeleteString(category);
+  tree.SortChildren(TVI_ROOT);
+  cache.SetTreePathsBuilt();
+}
+
+bool CDomeView::AddContractItems(HTREEITEM family, const CString& path, const CString& root) {
+  CGlobal& global = TheGlobal();
+  for (const auto& [symbol, year] : global.Cache.GetContractYears()) {
+    if (global.GetFuturesRoot(symbol) != root) continue;
+    const int dot = symbol.Find('.');
+    const int length = dot < 0 ? symbol.GetLength() : dot;
+    const bool spread = global.IsFuturesSpreadSymbol(symbol);
+    const bool suffix = global.HasMarketSuffix(global.ToServerSymbol(symbol), false);
+    const CString text = dome::FormatContractText(
+        symbol, length, year, spread, suffix,
+        [&global](char code) { return global.FuturesMonthCodeToText(code); });
+    if (const HTREEITEM item = m_tree.AddString(path + dome::kTreeDelimiter + text)) {
+      m_tree.SetItemData(item, m_treeSymbols.size());
+      m_treeSymbols.push_back(symbol);
+    }
+  }
+  if (m_tree.GetTree().GetChildItem(family)) return true;
+  m_tree.DeleteString(family);
+  return false;
+}
+
+void CDomeView::FinishContractItems(HTREEITEM family) {
+  CGlobal& global = TheGlobal();
+  CBaseCache& cache = global.Cache;
+  ComboTreeDropList& tree = m_tree.GetTree();
+  for (HTREEITEM item = tree.GetChildItem(family); item; item = tree.GetNextSiblingItem(item)) {
+    const DWORD_PTR index = m_tree.GetItemData(item);
+    if (index >= m_treeSymbols.size()) continue;
+    const CString& symbol = m_treeSymbols[index];
+    tree.SetItemText(item, dome::ShownContractText(tree.GetItemText(item),
+                                                   global.IsFuturesSpreadSymbol(symbol)));
+    if (!cache.AreTreePathsBuilt()) cache.GetTreePaths()[symbol] = m_tree.GetTreePath(item);
+  }
+}
+
+CString CDomeView::GetTreePath(const CString& symbol) const {
+  if (!HasGlobal()) return CString();
+  const auto& paths = TheGlobal().Cache.GetTreePaths();
+  const auto found = paths.find(symbol);
+  return found == paths.end() ? CString() : found->second;
+}
+
+void CDomeView::ShowTreePath(const CString& path) {
+  m_settings.treePath = path;
+  if (!m_tree.GetSafeHwnd()) return;
+  if (path.IsEmpty()) {
+    m_tree.GetTree().SelectItem(nullptr);
+  } else {
+    m_tree.SelectString(path);
+  }
+  m_tree.SetWindowText(dome::TreePathDisplay(path));
+}
+
+void CDomeView::OnSymbolTreeSelect() {
+  if (!m_frame) return;
+  const HTREEITEM item = m_tree.GetCurSel();
+  if (item && m_tree.GetTree().GetParentItem(item)) {
+    const CString path = m_tree.GetTreePath(item);
+    m_settings.treePath = path;
+    const CString shown = dome::TreePathDisplay(path);
+    // A category names no symbol: only the place is kept.
+    if (shown.Find('[') < 0) return;
+    m_tree.SetWindowText(shown);
+    const CString symbol = dome::SymbolOfTreePath(path);
+    SetFieldText(kSymbolId, symbol);
+    m_frame->SetSymbol(symbol, false, true);
+    return;
+  }
+  if (m_settings.treePath.IsEmpty()) {
+    m_tree.SetWindowText("");
+    SetFieldText(kSymbolId, "");
+    m_frame->SetSymbol(CString(), false, true);
+    return;
+  }
+  ShowTreePath(m_settings.treePath);
 }
 
 // --- Depth lists ---------------------------------------------------------------------------------

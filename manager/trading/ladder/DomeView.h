@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "guilib/ComboTree.h"
 #include "guilib/GridCtrl.h"
 #include "guilib/OrderEdits.h"
 #include "manager/trading/ladder/DomeDepth.h"
@@ -108,6 +109,7 @@ class CDomeView : public CFormView {
   static constexpr UINT kSellId = 1320;
   static constexpr UINT kRecentreId = 1268;
   static constexpr UINT kGridId = 1290;
+  static constexpr UINT kTreeId = 1307;
   static constexpr UINT kBidListId = 1688;
   static constexpr UINT kAskListId = 1689;
   // Blank rows each depth list starts with.
@@ -167,6 +169,16 @@ class CDomeView : public CFormView {
   int KindOfColumn(int col) const;
   int ColumnOfKind(int kind) const;
   SDomeLook LookAt(int row, int col) const;
+
+  // ---- The tree of futures contracts
+  // Market, category, family and contract of every contract the station knows; the first tree
+  // of the run records each contract's path.
+  void BuildSymbolTree();
+  // The contract's path in the tree; empty when it has none.
+  CString GetTreePath(const CString& symbol) const;
+  // The tree shows `path` (empty: nothing).
+  void ShowTreePath(const CString& path);
+  ComboTree& SymbolTree() { return m_tree; }
 
   // ---- Settings
   // The section's keys (with `fromSection`) and the station's order-entry preferences; the
@@ -243,6 +255,11 @@ class CDomeView : public CFormView {
   // The first price of a side as the quote record takes it when it has none.
   void FillQuoteFromDepth();
   void RunDeferredWork();
+  // A family's contracts under `family`; false (and the family gone) when it has none.
+  bool AddContractItems(HTREEITEM family, const CString& path, const CString& root);
+  // The sort keys come off the family's contracts; their paths are recorded in the first tree.
+  void FinishContractItems(HTREEITEM family);
+  void OnSymbolTreeSelect();
   void LoadColours();
   // Shows the text of a failed check and gives its control the focus; always false.
   bool ShowInputError(UINT textId, UINT controlId);
@@ -267,6 +284,9 @@ class CDomeView : public CFormView {
   CDomeListGrid m_bidList;
   CDomeListGrid m_askList;
   CDomeDepthLists m_depth;
+  ComboTree m_tree;
+  // The contract of each contract item, by the item's data (an index here).
+  std::vector<CString> m_treeSymbols;
   SDomeSettings m_settings;
   // The entry each list row shows (null: a blank row), row 1 first.
   std::vector<const SDomeEntry*> m_bidRows;

@@ -416,6 +416,41 @@ TEST_F(DomeOnScreen, TheLadderKeepsItsSettingsInItsSection) {
   next->DestroyWindow();
 }
 
+TEST_F(DomeOnScreen, AContractIsPickedFromTheTree) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  ComboTree& tree = view->SymbolTree();
+  // The typed contract shows where it sits among the contracts.
+  const CString path = view->GetTreePath(kContract);
+  ASSERT_EQ(path.Left(32), "US|Index|E-mini S&P 500 [ES]|Dec");
+  EXPECT_EQ(path.Right(6), "[ESZ6]");
+  EXPECT_EQ(tree.GetWindowText(), "US - Index - E-mini S&&P 500 [ES] - " + path.Mid(29));
+
+  // Another symbol; then the contract is picked from the tree.
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, Field(*view, CDomeView::kSymbolId), "IBM"));
+  ASSERT_TRUE(si::PressKey(*m_presenter, m_frameHwnd, Qt::Key_Return));
+  ASSERT_EQ(m_frame->GetSymbol(), "");
+  CRect button;
+  tree.GetDropDownButton().GetWindowRect(&button);
+  ASSERT_TRUE(si::ClickAt(*m_presenter, tree.GetDropDownButton().GetSafeHwnd(),
+                          button.CenterPoint()));
+  ASSERT_TRUE(tree.GetDroppedState());
+  // Down through the market, the category and the family to the contract, by the keys.
+  const HWND list = tree.GetTree().GetSafeHwnd();
+  for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Right,
+                      Qt::Key_Down}) {
+    ASSERT_TRUE(si::PressKey(*m_presenter, list, key));
+  }
+  ASSERT_EQ(tree.GetCurSel(), tree.FindString(path));
+  CheckedScreenshot(*m_presenter, list, ScreenshotFolder() / "ladder-tree.png");
+  ASSERT_TRUE(si::PressKey(*m_presenter, list, Qt::Key_Return));
+  EXPECT_FALSE(tree.GetDroppedState());
+  EXPECT_EQ(m_frame->GetSymbol(), kContract);
+  EXPECT_EQ(view->GetSymbolText(), kContract);
+  EXPECT_EQ(view->GetSettings().treePath, path);
+  EXPECT_TRUE(WaitFor([&] { return view->Model().BestLevel(true) != nullptr; }));
+}
+
 // ---- Depth lists --------------------------------------------------------------------------------
 
 class DomeDepthLists : public DomeOnScreen {

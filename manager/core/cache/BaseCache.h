@@ -382,10 +382,6 @@ class CBaseCache {
   unsigned LeveragedEtfsRevision() const { return m_leveragedEtfsRevision; }
   // The two-digit year of each futures contract symbol of the lists.
   std::map<CString, CString>& GetContractYears() { return m_contractYears; }
-  // Each futures contract's path in the ladder's contract tree, as the first tree built found it.
-  std::map<CString, CString>& GetTreePaths() { return m_treePaths; }
-  bool AreTreePathsBuilt() const { return m_treePathsBuilt; }
-  void SetTreePathsBuilt() { m_treePathsBuilt = true; }
   // The market number a chart's object was last answered under (the unrestricted one left out).
   std::map<CString, int>& GetChartMarkets() { return m_chartMarkets; }
   // The commission schedules by name, replaced by every commission list of the station.
@@ -584,8 +580,6 @@ class CBaseCache {
   std::map<CString, std::unique_ptr<CSymItem>> m_leveragedEtfs;
   unsigned m_leveragedEtfsRevision = 0;
   std::map<CString, CString> m_contractYears;
-  std::map<CString, CString> m_treePaths;
-  bool m_treePathsBuilt = false;
   std::map<CString, int> m_chartMarkets;
   std::map<CString, std::unique_ptr<CCommItem>> m_commissions;
 

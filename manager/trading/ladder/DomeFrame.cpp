@@ -18,6 +18,7 @@
 #include "msglib/marketdata/QuoteRqstMsg.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
 #include "msglib/orders/OrderUpdateMsg.h"
+#include "msglib/orders/PositionMsgs.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/Menu.h"
@@ -194,6 +195,7 @@ void CDomeFrame::SetSymbol(const CString& textArg, bool force, bool broadcast) {
     view->ResetOrderBar();
     // The tree shows where the symbol sits among the contracts.
     view->ShowTreePath(view->GetTreePath(m_symbol));
+    view->RefreshPosition();
   }
   UpdateTitle();
   if (broadcast && GetLinkGroup() > 0 && HasGlobal() && !m_symbol.IsEmpty()) {
@@ -301,11 +303,26 @@ void CDomeFrame::OnUpdateMsg(CBaseMsg* msg, void* context) {
       case MsgTypes::FuturesOrderUpdateMsg:
         OnOrderUpdate(*msg);
         break;
+      case MsgTypes::PositionMsg:
+        OnPositionMsg(*static_cast<CPositionMsg*>(msg));
+        break;
       default:
         break;
     }
   }
   CBaseFrame::OnUpdateMsg(msg, context);
+}
+
+void CDomeFrame::OnPositionMsg(const CPositionMsg& position) {
+  CDomeView* view = GetView();
+  // Only the contract in the account the order bar shows.
+  if (view && position.Sym == m_symbol && position.Acct == view->GetAccount()) {
+    view->RefreshPosition();
+  }
+}
+
+void CDomeFrame::OnAccountsRecalculated() {
+  if (CDomeView* view = GetView()) view->RefreshPosition();
 }
 
 void CDomeFrame::OnOrderUpdate(const CBaseMsg& msg) {

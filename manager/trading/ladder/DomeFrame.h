@@ -14,6 +14,7 @@
 #include "platform/base/String.h"
 
 class CDomeView;
+class CPositionMsg;
 class CQuoteRplyMsg;
 
 class CDomeFrame : public CBaseFrame {
@@ -37,6 +38,7 @@ class CDomeFrame : public CBaseFrame {
   void OnOrderListLoaded(char instrument) override;
   void OnStartupComplete() override;
   void OnAccountsLoaded() override;
+  void OnAccountsRecalculated() override;
   void OnDestinationsChanged() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void SaveInstance(int number) override;
@@ -74,6 +76,7 @@ class CDomeFrame : public CBaseFrame {
   void OnLinkMode();
   void SaveWindowPos(const CString& section);
   void OnOrderUpdate(const CBaseMsg& msg);
+  void OnPositionMsg(const CPositionMsg& position);
   // Takes back what a reply for a symbol no longer shown registered.
   void DropLateSubscription(const CString& symbol, bool depth);
   void UpdateTitle();

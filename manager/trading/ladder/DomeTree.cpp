@@ -58,4 +58,14 @@ CString SymbolOfTreePath(const CString& path) {
   return close < 0 ? symbol : symbol.Left(close);
 }
 
+STreePaths& SessionTreePaths(const void* session) {
+  static const void* owner = nullptr;
+  static STreePaths table;
+  if (owner != session) {
+    owner = session;
+    table = STreePaths();
+  }
+  return table;
+}
+
 }  // namespace dome

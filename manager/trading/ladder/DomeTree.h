@@ -5,6 +5,7 @@
 // off once they are sorted, leaving the month, the year and the symbol in brackets.
 
 #include <functional>
+#include <map>
 
 #include "platform/base/String.h"
 
@@ -32,5 +33,14 @@ CString TreePathDisplay(const CString& path);
 // The symbol a path (or its display form) names: the text after the last "[" up to its closing
 // bracket; empty without one.
 CString SymbolOfTreePath(const CString& path);
+
+// The contracts' paths as the first tree of a session found them: later ladders of the session
+// build their trees from the lists as they are then, but the paths stay those of the first.
+struct STreePaths {
+  std::map<CString, CString> paths;
+  bool built = false;
+};
+// The table of the session `session` names; a new session starts with an empty one.
+STreePaths& SessionTreePaths(const void* session);
 
 }  // namespace dome

@@ -11,6 +11,8 @@
 #include "manager/core/checks/OrderChecker.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/FrameShared.h"
+#include "guilib/NumberText.h"
+#include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/services/Formatting.h"
 #include "manager/core/services/MsgConversions.h"
 #include "manager/core/session/Global.h"
@@ -54,7 +56,18 @@ constexpr int kDomePriceLevelEntry = 4;
 constexpr int kDomeListRowLimit = 51;
 // Levels a book symbol's ladder takes from its grouped lists.
 constexpr int kDomeGroupedLevels = 20;
-constexpr int kDomeBarHeight = 140;
+// The order bar with the contract tree, and the position bar below it.
+constexpr int kDomeBarHeight = 176;
+constexpr int kDomePositionBarHeight = 38;
+constexpr int kDomeQuoteBarHeight = 26;
+constexpr UINT kDomePositionBarIds[] = {1324, 1325, 1326, 1327, 1328, 1329,
+                                        1314, 1316, 1311, 1312, 1313, 1315};
+// The quote fields, left to right, with the place of each one's highlight in "BboHilite".
+constexpr UINT kDomeQuoteIds[5] = {1499, 1024, 1025, 1502, 1500};
+constexpr int kDomeQuoteHilite[5] = {2, 3, 1, 4, 0};
+// Where each quote field sits in the bar: bid size, bid, last, ask, ask size.
+constexpr int kDomeQuoteLeft[5] = {140, 68, 216, 4, 288};
+constexpr int kDomeQuoteWidth[5] = {72, 68, 68, 60, 60};
 constexpr int kDomeMargin = 4;
 // A price as orders and the price field take it: plain digits, no separators.
 CString DomePlainPrice(double price, int decimals) {
@@ -137,6 +150,8 @@ ON_BN_CLICKED(CDomeView::kRecentreId, OnRecentre)
 ON_CONTROL_RANGE(BN_CLICKED, 1302, 1306, OnQtyChoice)
 ON_BN_CLICKED(1208, OnQtyChoiceLast)
 ON_CONTROL(CBN_SELENDOK, CDomeView::kTreeId, OnSymbolTreeSelect)
+ON_CBN_SELCHANGE(CDomeView::kAccountId, OnAccountChanged)
+ON_WM_CTLCOLOR()
 ON_COMMAND(CDomeView::kCmdChangeOrders, OnChangeRowOrders)
 ON_COMMAND(CDomeView::kCmdCancelOrders, OnCancelRowOrders)
 ON_UPDATE_COMMAND_UI(CDomeView::kCmdChangeOrders, OnUpdateRowOrders)
@@ -184,6 +199,10 @@ void CDomeView::OnInitialUpdate() {
   SetupListColumns();
   ResetDepthLists(false);
   LoadSettings(true, 0xFFFFFFFFu);
+  m_whiteBrush.CreateSolidBrush(RGB(255, 255, 255));
+  m_positionText = m_profitText = GetSysColor(COLOR_WINDOWTEXT);
+  ResetQuoteBar();
+  ResetPositionBar();
   FillAccountCombo();
   FillDestCombo();
   ResetOrderBar();
@@ -352,21 +371,34 @@ void CDomeView::LayoutControls() {
   CRect client;
   GetClientRect(&client);
   const int width = std::max(0, client.Width() - 2 * kDomeMargin);
-  const int height = std::max(0, client.Height() - kDomeBarHeight - kDomeMargin);
+  // Without the position bar the grids take its place.
+  for (UINT id : kDomePositionBarIds) {
+    if (CWnd* field = GetDlgItem(id)) field->ShowWindow(m_settings.posBar ? SW_SHOW : SW_HIDE);
+  }
+  int top = kDomeBarHeight - (m_settings.posBar ? 0 : kDomePositionBarHeight);
   if (m_listMode) {
+    for (std::size_t i = 0; i < std::size(kDomeQuoteIds); ++i) {
+      if (CWnd* field = GetDlgItem(kDomeQuoteIds[i])) {
+        field->MoveWindow(kDomeQuoteLeft[i], top, kDomeQuoteWidth[i], kDomeQuoteBarHeight - 4);
+        field->ShowWindow(SW_SHOW);
+      }
+    }
+    top += kDomeQuoteBarHeight;
+    const int height = std::max(0, client.Height() - top - kDomeMargin);
     // Bids on the left, asks on the right, each half the width.
     const int half = width / 2;
-    m_bidList.MoveWindow(kDomeMargin, kDomeBarHeight, half, height);
-    m_askList.MoveWindow(kDomeMargin + half, kDomeBarHeight, width - half, height);
+    m_bidList.MoveWindow(kDomeMargin, top, half, height);
+    m_askList.MoveWindow(kDomeMargin + half, top, width - half, height);
     FitListColumns();
     return;
   }
-  m_grid.MoveWindow(kDomeMargin, kDomeBarHeight, width, height);
+  const int height = std::max(0, client.Height() - top - kDomeMargin);
+  m_grid.MoveWindow(kDomeMargin, top, width, height);
   // Whole rows only: a row cut by the grid's edge would show half a price.
   CRect inside;
   m_grid.GetClientRect(&inside);
   const int cut = inside.Height() % std::max(1, m_grid.GetDefCellHeight());
-  if (cut > 0) m_grid.MoveWindow(kDomeMargin, kDomeBarHeight, width, height - cut);
+  if (cut > 0) m_grid.MoveWindow(kDomeMargin, top, width, height - cut);
   // The ladder fills the window it has.
   if (m_model.GetRowCount() > 0) {
     m_model.FillRows(VisibleRows());
@@ -404,6 +436,7 @@ void CDomeView::SyncGridRows() {
 void CDomeView::RefreshLadder() {
   if (m_listMode) {
     RefreshDepthLists();
+    UpdateQuoteBar();
     return;
   }
   // A book symbol's levels are its book's prices.
@@ -443,6 +476,8 @@ void CDomeView::ForgetSymbol() {
   m_model.ClearRows();
   m_model.ClearOwnOrders();
   ClearListsForSnapshot();
+  ResetQuoteBar();
+  ResetPositionBar();
   SyncGridRows();
   m_grid.Invalidate();
   if (m_listMode) RefreshDepthLists();
@@ -466,6 +501,7 @@ void CDomeView::OnQuoteReply(const CQuoteRplyMsg& reply, bool snapshotUpdate) {
                          m_quote->LastTick});
         m_model.AddLastPriceRow(m_quote->LastPrice, m_quote->ClosePrice);
         CentreLadder();
+        UpdateQuoteBar();
       }
     }
     // Whatever the reply held, the depth is asked for now.
@@ -550,13 +586,143 @@ bool CDomeView::OnQuoteUpdate(const CQuoteMsg& quote) {
   return true;
 }
 
+// --- The quote and position bars -----------------------------------------------------------------
+
+void CDomeView::ShowQuoteField(UINT id, const CString& text, dome::QuoteMark mark) {
+  for (std::size_t i = 0; i < std::size(kDomeQuoteIds); ++i) {
+    if (kDomeQuoteIds[i] == id) m_quoteMarks[i] = mark;
+  }
+  SetFieldText(id, text);
+  if (CWnd* field = GetDlgItem(id)) field->Invalidate();
+}
+
+void CDomeView::UpdateQuoteBar() {
+  if (!m_quote || !HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  const auto hilite = [this](int field) {
+    return m_settings.hilite[static_cast<std::size_t>(kDomeQuoteHilite[field])];
+  };
+  const int decimals = m_model.GetDecimals();
+  if (m_model.GetLast().allowed) {
+    ShowQuoteField(kLastId,
+                   dome::LastPriceText(global.FormatPriceEx(m_quote->LastPrice, decimals),
+                                       m_quote->LastTick, global.Settings.General.ShowLastTick),
+                   dome::LastMark(m_quote->LastTick, hilite(0), m_quote->OpenPrice));
+    ShowQuoteField(kBidId, global.FormatPriceEx(m_quote->BidPrice, decimals),
+                   dome::PriceMark(m_quote->BidTick, hilite(1)));
+    ShowQuoteField(kAskId, global.FormatPriceEx(m_quote->AskPrice, decimals),
+                   dome::PriceMark(m_quote->AskTick, hilite(2)));
+    CString size;
+    size.Format("%d", m_quote->BidSize);
+    ShowQuoteField(kBidSizeId, size, dome::SizeMark(m_quote->BidSize - m_lastBidSize, hilite(3)));
+    m_lastBidSize = m_quote->BidSize;
+    size.Format("%d", m_quote->AskSize);
+    ShowQuoteField(kAskSizeId, size, dome::SizeMark(m_quote->AskSize - m_lastAskSize, hilite(4)));
+    m_lastAskSize = m_quote->AskSize;
+  }
+}
+
+void CDomeView::ResetQuoteBar() {
+  m_lastBidSize = 0;
+  m_lastAskSize = 0;
+  for (UINT id : kDomeQuoteIds) ShowQuoteField(id, "", dome::QuoteMark::Normal);
+}
+
+CString CDomeView::GetAccount() const {
+  CString account = GetFieldText(kAccountId);
+  account.Trim();
+  return account;
+}
+
+void CDomeView::ResetPositionBar() {
+  const CString zero = HasGlobal() ? TheGlobal().FormatNumber(0, m_model.GetDecimals()) : "0";
+  for (UINT id : {kBoughtId, kSoldId, kPositionId}) SetFieldText(id, "0");
+  SetFieldText(kProfitId, "0.00");
+  SetFieldText(kAvgBuyId, zero);
+  SetFieldText(kAvgSellId, zero);
+  m_positionText = m_profitText = GetSysColor(COLOR_WINDOWTEXT);
+  for (UINT id : {kPositionId, kProfitId}) {
+    if (CWnd* field = GetDlgItem(id)) field->Invalidate();
+  }
+}
+
+void CDomeView::UpdatePositionBar(const CPositionItemEx* record) {
+  if (!record || !m_frame || !HasGlobal()) {
+    ResetPositionBar();
+    return;
+  }
+  if (record->Sym != m_frame->GetSymbol() || record->Acct != GetAccount()) return;
+  CGlobal& global = TheGlobal();
+  const COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
+  SetFieldText(kPositionId, dome::PositionText(record->Position));
+  m_positionText = dome::PositionColour(record->Position, text);
+  SetFieldText(kProfitId, FormatCurrency(record->TotalPnl, false, true));
+  m_profitText = dome::ProfitColour(record->TotalPnl, text);
+  CString number;
+  number.Format("%d", record->SharesBot);
+  SetFieldText(kBoughtId, number);
+  number.Format("%d", record->SharesSld);
+  SetFieldText(kSoldId, number);
+  SetFieldText(kAvgBuyId, global.FormatNumber(record->AvgBuyPrice, m_model.GetDecimals()));
+  SetFieldText(kAvgSellId, global.FormatNumber(record->AvgSellPrice, m_model.GetDecimals()));
+  for (UINT id : {kPositionId, kProfitId}) {
+    if (CWnd* field = GetDlgItem(id)) field->Invalidate();
+  }
+}
+
+void CDomeView::RefreshPosition() {
+  if (!m_frame || !HasGlobal() || m_frame->GetSymbol().IsEmpty()) {
+    ResetPositionBar();
+    return;
+  }
+  UpdatePositionBar(
+      TheGlobal().Cache.Positions().FindPositionItem(m_frame->GetSymbol(), GetAccount(), 'F'));
+}
+
+void CDomeView::OnAccountChanged() {
+  // The selection lands in the edit after this notification.
+  if (const int sel = m_accountBox.GetCurSel(); sel >= 0) {
+    CString account;
+    m_accountBox.GetLBText(sel, account);
+    m_accountBox.SetWindowText(account);
+  }
+  RefreshPosition();
+}
+
+HBRUSH CDomeView::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
+  HBRUSH brush = CFormView::OnCtlColor(dc, wnd, ctlColor);
+  if (!dc || !wnd) return brush;
+  const UINT id = static_cast<UINT>(wnd->GetDlgCtrlID());
+  if ((id == kPositionId || id == kProfitId || id == kBoughtId || id == kSoldId ||
+       id == kAvgBuyId || id == kAvgSellId) &&
+      m_whiteBrush.GetSafeHandle()) {
+    dc->SetTextColor(id == kPositionId ? m_positionText
+                     : id == kProfitId ? m_profitText
+                                       : GetSysColor(COLOR_WINDOWTEXT));
+    dc->SetBkColor(RGB(255, 255, 255));
+    return m_whiteBrush;
+  }
+  for (std::size_t i = 0; i < std::size(kDomeQuoteIds); ++i) {
+    if (kDomeQuoteIds[i] != id || m_quoteMarks[i] == dome::QuoteMark::Normal) continue;
+    const dome::SMarkColours colours =
+        dome::ColoursOfMark(m_quoteMarks[i], GetSysColor(COLOR_BTNFACE));
+    CBrush& markBrush = m_markBrushes[static_cast<std::size_t>(m_quoteMarks[i])];
+    if (!markBrush.GetSafeHandle()) markBrush.CreateSolidBrush(colours.back);
+    dc->SetTextColor(colours.text);
+    dc->SetBkColor(colours.back);
+    return markBrush;
+  }
+  return brush;
+}
+
 // --- The tree of futures contracts ---------------------------------------------------------------
 
 void CDomeView::BuildSymbolTree() {
   if (!m_tree.GetSafeHwnd() || !HasGlobal()) return;
   CGlobal& global = TheGlobal();
   CBaseCache& cache = global.Cache;
-  if (!cache.AreTreePathsBuilt()) cache.GetTreePaths().clear();
+  dome::STreePaths& paths = dome::SessionTreePaths(&global);
+  if (!paths.built) paths.paths.clear();
   m_tree.ResetContent();
   m_treeSymbols.clear();
   m_tree.SetPathDelimiter(dome::kTreeDelimiter);
@@ -589,7 +755,7 @@ void CDomeView::BuildSymbolTree() {
   }
   for (HTREEITEM category : empty) m_tree.DeleteString(category);
   tree.SortChildren(TVI_ROOT);
-  cache.SetTreePathsBuilt();
+  paths.built = true;
 }
 
 bool CDomeView::AddContractItems(HTREEITEM family, const CString& path, const CString& root) {
@@ -615,7 +781,7 @@ bool CDomeView::AddContractItems(HTREEITEM family, const CString& path, const CS
 
 void CDomeView::FinishContractItems(HTREEITEM family) {
   CGlobal& global = TheGlobal();
-  CBaseCache& cache = global.Cache;
+  dome::STreePaths& paths = dome::SessionTreePaths(&global);
   ComboTreeDropList& tree = m_tree.GetTree();
   for (HTREEITEM item = tree.GetChildItem(family); item; item = tree.GetNextSiblingItem(item)) {
     const DWORD_PTR index = m_tree.GetItemData(item);
@@ -623,13 +789,13 @@ void CDomeView::FinishContractItems(HTREEITEM family) {
     const CString& symbol = m_treeSymbols[index];
     tree.SetItemText(item, dome::ShownContractText(tree.GetItemText(item),
                                                    global.IsFuturesSpreadSymbol(symbol)));
-    if (!cache.AreTreePathsBuilt()) cache.GetTreePaths()[symbol] = m_tree.GetTreePath(item);
+    if (!paths.built) paths.paths[symbol] = m_tree.GetTreePath(item);
   }
 }
 
 CString CDomeView::GetTreePath(const CString& symbol) const {
   if (!HasGlobal()) return CString();
-  const auto& paths = TheGlobal().Cache.GetTreePaths();
+  const auto& paths = dome::SessionTreePaths(&TheGlobal()).paths;
   const auto found = paths.find(symbol);
   return found == paths.end() ? CString() : found->second;
 }

@@ -15,11 +15,13 @@
 #include "guilib/ComboTree.h"
 #include "guilib/GridCtrl.h"
 #include "guilib/OrderEdits.h"
+#include "manager/trading/ladder/DomeBars.h"
 #include "manager/trading/ladder/DomeDepth.h"
 #include "manager/trading/ladder/DomeModel.h"
 #include "manager/trading/ladder/DomeRules.h"
 #include "manager/trading/ladder/DomeSettings.h"
 #include "platform/ui/frames/FormView.h"
+#include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/wrappers/ComboBox.h"
 
 class CCmdUI;
@@ -170,6 +172,28 @@ class CDomeView : public CFormView {
   int ColumnOfKind(int kind) const;
   SDomeLook LookAt(int row, int col) const;
 
+  // ---- The quote and position bars
+  // The quote fields from the quote record (depth lists only show them).
+  void UpdateQuoteBar();
+  void ResetQuoteBar();
+  // The position of the ladder's contract in `record` (null: none) when it is the account shown.
+  void UpdatePositionBar(const class CPositionItemEx* record);
+  void ResetPositionBar();
+  // The position record of the contract in the order bar's account, shown in the bar.
+  void RefreshPosition();
+  CString GetAccount() const;
+  static constexpr UINT kLastId = 1499;
+  static constexpr UINT kBidId = 1024;
+  static constexpr UINT kAskId = 1025;
+  static constexpr UINT kBidSizeId = 1502;
+  static constexpr UINT kAskSizeId = 1500;
+  static constexpr UINT kPositionId = 1314;
+  static constexpr UINT kProfitId = 1316;
+  static constexpr UINT kBoughtId = 1311;
+  static constexpr UINT kAvgBuyId = 1312;
+  static constexpr UINT kSoldId = 1313;
+  static constexpr UINT kAvgSellId = 1315;
+
   // ---- The tree of futures contracts
   // Market, category, family and contract of every contract the station knows; the first tree
   // of the run records each contract's path.
@@ -260,6 +284,10 @@ class CDomeView : public CFormView {
   // The sort keys come off the family's contracts; their paths are recorded in the first tree.
   void FinishContractItems(HTREEITEM family);
   void OnSymbolTreeSelect();
+  HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
+  void OnAccountChanged();
+  // One quote field's text and colours.
+  void ShowQuoteField(UINT id, const CString& text, dome::QuoteMark mark);
   void LoadColours();
   // Shows the text of a failed check and gives its control the focus; always false.
   bool ShowInputError(UINT textId, UINT controlId);
@@ -285,6 +313,14 @@ class CDomeView : public CFormView {
   CDomeListGrid m_askList;
   CDomeDepthLists m_depth;
   ComboTree m_tree;
+  // The quote fields' marks, by field: last, bid, ask, bid size, ask size.
+  std::array<dome::QuoteMark, 5> m_quoteMarks{};
+  std::array<CBrush, 4> m_markBrushes;
+  CBrush m_whiteBrush;
+  COLORREF m_positionText = 0;
+  COLORREF m_profitText = 0;
+  int m_lastBidSize = 0;
+  int m_lastAskSize = 0;
   // The contract of each contract item, by the item's data (an index here).
   std::vector<CString> m_treeSymbols;
   SDomeSettings m_settings;

@@ -451,6 +451,20 @@ TEST_F(DomeOnScreen, AContractIsPickedFromTheTree) {
   EXPECT_TRUE(WaitFor([&] { return view->Model().BestLevel(true) != nullptr; }));
 }
 
+TEST_F(DomeOnScreen, ThePositionBarShowsTheContractInTheAccountShown) {
+  m_heldContracts = -5;
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(WaitFor([&] { return view->GetFieldText(CDomeView::kPositionId) == "(5)"; }))
+      << view->GetFieldText(CDomeView::kPositionId);
+  EXPECT_EQ(view->GetFieldText(CDomeView::kSoldId), "0");
+  CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "ladder-position.png");
+  // Another symbol: nothing held.
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, Field(*view, CDomeView::kSymbolId), "IBM"));
+  ASSERT_TRUE(si::PressKey(*m_presenter, m_frameHwnd, Qt::Key_Return));
+  EXPECT_EQ(view->GetFieldText(CDomeView::kPositionId), "0");
+}
+
 // ---- Depth lists --------------------------------------------------------------------------------
 
 class DomeDepthLists : public DomeOnScreen {

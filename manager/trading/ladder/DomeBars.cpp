@@ -63,4 +63,39 @@ COLORREF ProfitColour(double profit, COLORREF windowText) {
   return windowText;
 }
 
+std::optional<COLORREF> LogLineColour(const CString& symbol, const CString& text, char subType,
+                                      int flags, COLORREF windowText) {
+  if (symbol.IsEmpty() || subType == 'C') return std::nullopt;
+  if (text.Find(" " + symbol + " ") < 0) return std::nullopt;
+  return (flags & 1) != 0 ? RGB(196, 98, 0) : windowText;
+}
+
+std::optional<COLORREF> OrderLineColour(const CString& symbol, const CString& orderSymbol,
+                                        const CString& text, char subType, COLORREF windowText) {
+  if (symbol.IsEmpty() || orderSymbol != symbol || text.IsEmpty() || subType == 'C') {
+    return std::nullopt;
+  }
+  return windowText;
+}
+
+std::optional<COLORREF> TradeLineColour(const CString& symbol, const CString& tradeSymbol,
+                                        char side, const CString& text, char subType,
+                                        COLORREF windowText) {
+  if (!OrderLineColour(symbol, tradeSymbol, text, subType, windowText)) return std::nullopt;
+  if (subType != 'N') return windowText;
+  switch (side) {
+    case 'B':
+    case 'M':
+      return RGB(0, 0, 255);
+    case 'E':
+    case 'T':
+      return RGB(128, 0, 128);
+    case 'P':
+    case 'S':
+      return RGB(255, 0, 0);
+    default:
+      return windowText;
+  }
+}
+
 }  // namespace dome

@@ -3,6 +3,8 @@
 // sign, the colours a quote field takes from its last move, the position as a trader reads it
 // (a short position in parentheses) and the colours of the position and the profit.
 
+#include <optional>
+
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 
@@ -35,5 +37,17 @@ CString PositionText(int position);
 COLORREF PositionColour(int position, COLORREF windowText);
 // A profit green, a loss red, nothing in the window's text colour.
 COLORREF ProfitColour(double profit, COLORREF windowText);
+
+// The status bar's line for a message of the ladder's contract `symbol`: the colour of its text,
+// or nothing when the line is not the ladder's (another contract, no text, a correction).
+// A log entry names the contract as a word of its text; a flagged entry is brown.
+std::optional<COLORREF> LogLineColour(const CString& symbol, const CString& text, char subType,
+                                      int flags, COLORREF windowText);
+std::optional<COLORREF> OrderLineColour(const CString& symbol, const CString& orderSymbol,
+                                        const CString& text, char subType, COLORREF windowText);
+// A new trade is coloured by its side (buys blue, short sales purple, sells red).
+std::optional<COLORREF> TradeLineColour(const CString& symbol, const CString& tradeSymbol,
+                                        char side, const CString& text, char subType,
+                                        COLORREF windowText);
 
 }  // namespace dome

@@ -1,5 +1,6 @@
 #include "manager/trading/ladder/DomeFrame.h"
 
+#include "guilib/OrvStatusBar.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/OrderStore.h"
@@ -19,6 +20,9 @@
 #include "msglib/marketdata/RegistrationMsgs.h"
 #include "msglib/orders/OrderUpdateMsg.h"
 #include "msglib/orders/PositionMsgs.h"
+#include "msglib/orders/TradeUpdateMsg.h"
+#include "msglib/admin/LogMsgs.h"
+#include "manager/trading/ladder/DomeBars.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/Menu.h"
@@ -30,6 +34,10 @@ namespace {
 constexpr char kDomeTemplateSection[] = "Dome-0";
 constexpr UINT kCmdDomeMenuBar = 32804;
 constexpr UINT kCmdDomeLinkMode = 32886;
+constexpr UINT kCmdDomeStatusBar = 32932;
+// The status bar: the contract's last line, and the mail mark.
+constexpr int kDomePaneLine = 0;
+constexpr int kDomePaneMail = 1;
 constexpr UINT kTextDomeTitle = 3034;
 constexpr int kDomeDefaultWidth = 366;
 constexpr int kDomeDefaultHeight = 540;
@@ -50,6 +58,9 @@ ON_WM_CLOSE()
 ON_COMMAND(kCmdDomeMenuBar, OnToggleMenuBar)
 ON_UPDATE_COMMAND_UI(kCmdDomeMenuBar, OnUpdateToggleMenuBar)
 ON_COMMAND(kCmdDomeLinkMode, OnLinkMode)
+ON_COMMAND(kCmdDomeStatusBar, OnToggleStatusBar)
+ON_UPDATE_COMMAND_UI(kCmdDomeStatusBar, OnUpdateToggleStatusBar)
+ON_WM_LBUTTONDBLCLK()
 END_MESSAGE_MAP()
 
 CDomeFrame::CDomeFrame() : CBaseFrame(kKind) {
@@ -82,8 +93,58 @@ BOOL CDomeFrame::PreCreateWindow(CREATESTRUCT& cs) {
 
 int CDomeFrame::OnCreate(LPCREATESTRUCT cs) {
   if (CBaseFrame::OnCreate(cs) == -1) return -1;
-  ApplyControlBars(*this, m_showTitle, m_showMenu, nullptr, false);
+  auto status = std::make_unique<COrvStatusBar>();
+  if (!status->Create(this)) return -1;
+  UINT panes[2] = {};
+  status->SetIndicators(panes, 2);
+  status->SetPaneInfo(kDomePaneLine, 0, SBPS_STRETCH | SBPS_NOBORDERS, 0);
+  status->SetPaneInfo(kDomePaneMail, 0, SBPS_NORMAL, 15);
+  m_statusBar = std::move(status);
+  OnMailIndicatorChanged();
+  ApplyControlBars(*this, m_showTitle, m_showMenu, m_statusBar.get(), m_showStatus);
+  RecalcLayout();
   return 0;
+}
+
+void CDomeFrame::ShowStatusLine(const CString& text, COLORREF colour) {
+  if (!m_statusBar || !m_statusBar->GetSafeHwnd()) return;
+  m_statusBar->SetTextColor(kDomePaneLine, colour);
+  m_statusBar->SetPaneText(kDomePaneLine, text);
+  m_statusBar->Invalidate(FALSE);
+}
+
+CString CDomeFrame::GetStatusText() const {
+  return m_statusBar && m_statusBar->GetSafeHwnd() ? m_statusBar->GetPaneText(kDomePaneLine)
+                                                  : CString();
+}
+
+COLORREF CDomeFrame::GetStatusColour() const {
+  return m_statusBar ? m_statusBar->GetTextColor(kDomePaneLine) : 0;
+}
+
+bool CDomeFrame::IsStatusBarShown() const {
+  return m_statusBar && m_statusBar->GetSafeHwnd() && m_statusBar->IsWindowVisible();
+}
+
+void CDomeFrame::OnToggleStatusBar() {
+  if (!m_statusBar || !m_statusBar->GetSafeHwnd()) return;
+  m_showStatus = !IsStatusBarShown();
+  ShowControlBar(m_statusBar.get(), m_showStatus ? TRUE : FALSE, FALSE);
+  RecalcLayout();
+}
+
+void CDomeFrame::OnUpdateToggleStatusBar(CCmdUI* cmd) { cmd->SetCheck(IsStatusBarShown()); }
+
+void CDomeFrame::OnMailIndicatorChanged() {
+  ShowMailMark(m_statusBar && m_statusBar->GetSafeHwnd() ? m_statusBar.get() : nullptr,
+               kDomePaneMail);
+}
+
+void CDomeFrame::OnLButtonDblClk(UINT flags, CPoint point) {
+  // The status bar hands its double clicks on: one on the mail mark opens the mail.
+  if (!OpenMailFromPane(m_statusBar.get(), kDomePaneMail, point)) {
+    CBaseFrame::OnLButtonDblClk(flags, point);
+  }
 }
 
 void CDomeFrame::OnClose() {
@@ -122,7 +183,7 @@ void CDomeFrame::SaveFrameKeys(const CString& section) {
   const CString file = TheGlobal().GetLayoutFileName();
   CString bars;
   bars.Format("%d,%d,0,%d", (GetStyle() & WS_CAPTION) != 0 ? 1 : 0, GetMenu() ? 1 : 0,
-              m_showStatus ? 1 : 0);
+              IsStatusBarShown() ? 1 : 0);
   CSettingsSection(file, section).SetText("ControlBars", bars);
   SaveWindowPos(section);
   if (section != kDomeTemplateSection) SaveWindowPos(kDomeTemplateSection);
@@ -306,6 +367,23 @@ void CDomeFrame::OnUpdateMsg(CBaseMsg* msg, void* context) {
       case MsgTypes::PositionMsg:
         OnPositionMsg(*static_cast<CPositionMsg*>(msg));
         break;
+      case MsgTypes::FuturesTradeUpdateMsg: {
+        const auto& trade = *static_cast<CTradeUpdateMsg*>(msg);
+        if (const auto colour =
+                dome::TradeLineColour(m_symbol, trade.Sym, trade.Side, trade.LogMsg,
+                                      trade.SubType, GetSysColor(COLOR_WINDOWTEXT))) {
+          ShowStatusLine(trade.LogMsg, *colour);
+        }
+        break;
+      }
+      case MsgTypes::LogMsg: {
+        const auto& log = *static_cast<CLogMsg*>(msg);
+        if (const auto colour = dome::LogLineColour(m_symbol, log.LogMsg, log.SubType, log.Flags,
+                                                    GetSysColor(COLOR_WINDOWTEXT))) {
+          ShowStatusLine(log.LogMsg, *colour);
+        }
+        break;
+      }
       default:
         break;
     }
@@ -333,6 +411,10 @@ void CDomeFrame::OnOrderUpdate(const CBaseMsg& msg) {
   const COrderUpdateItem* record = store ? store->FindNumbered(update.RecordId) : nullptr;
   if (record && TheGlobal().IsComplexOrderLeg(record)) return;
   if (CDomeView* view = GetView()) view->UpdateOwnOrder(update.Action, update);
+  if (const auto colour = dome::OrderLineColour(m_symbol, update.Sym, update.LogMsg,
+                                                update.SubType, GetSysColor(COLOR_WINDOWTEXT))) {
+    ShowStatusLine(update.LogMsg, *colour);
+  }
 }
 
 void CDomeFrame::OnReplyMsg(CBaseMsg* msg) {

@@ -10,10 +10,13 @@
 // come with the ladder's second part: the status bar, the quote and position bars, the hot keys'
 // special actions, order sending and buttons, the symbol tree and the settings dialog.
 
+#include <memory>
+
 #include "manager/core/frame/BaseFrame.h"
 #include "platform/base/String.h"
 
 class CDomeView;
+class COrvStatusBar;
 class CPositionMsg;
 class CQuoteRplyMsg;
 
@@ -39,6 +42,7 @@ class CDomeFrame : public CBaseFrame {
   void OnStartupComplete() override;
   void OnAccountsLoaded() override;
   void OnAccountsRecalculated() override;
+  void OnMailIndicatorChanged() override;
   void OnDestinationsChanged() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void SaveInstance(int number) override;
@@ -58,6 +62,11 @@ class CDomeFrame : public CBaseFrame {
   void SubscribeDepth(const CString& text, bool subscribe);
   void RegisterUpdates(bool on);
 
+  // The status bar's line: the ladder contract's last order, trade or log text.
+  CString GetStatusText() const;
+  COLORREF GetStatusColour() const;
+  bool IsStatusBarShown() const;
+
   // The frame's keys of a saved ladder: its bars, its place (here and for new ladders) and, for
   // an open window's section, its link and focus keys.
   void SaveFrameKeys(const CString& section);
@@ -74,6 +83,10 @@ class CDomeFrame : public CBaseFrame {
   void OnToggleMenuBar();
   void OnUpdateToggleMenuBar(CCmdUI* cmd);
   void OnLinkMode();
+  void OnToggleStatusBar();
+  void OnUpdateToggleStatusBar(CCmdUI* cmd);
+  void OnLButtonDblClk(UINT flags, CPoint point);
+  void ShowStatusLine(const CString& text, COLORREF colour);
   void SaveWindowPos(const CString& section);
   void OnOrderUpdate(const CBaseMsg& msg);
   void OnPositionMsg(const CPositionMsg& position);
@@ -90,6 +103,7 @@ class CDomeFrame : public CBaseFrame {
   bool m_showMenu = true;
   bool m_showTitle = true;
   bool m_showStatus = true;
+  std::unique_ptr<COrvStatusBar> m_statusBar;
 
   DECLARE_MESSAGE_MAP()
 };

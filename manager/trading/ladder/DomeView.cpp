@@ -31,6 +31,8 @@
 #include "msglib/orders/OrderUpdateItem.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
+#include "platform/ui/core/Cursors.h"
+#include "platform/ui/core/Input.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/draw/SysColorTable.h"
 #include "platform/ui/frames/DataExchange.h"
@@ -85,7 +87,13 @@ IMPLEMENT_DYNCREATE(CDomeGrid, CGridCtrl)
 BEGIN_MESSAGE_MAP(CDomeGrid, CGridCtrl)
 ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
+ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
+
+BOOL CDomeGrid::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
+  if (view && hitTest == HTCLIENT && view->ApplyLadderCursor(m_pressed)) return TRUE;
+  return CGridCtrl::OnSetCursor(wnd, hitTest, message);
+}
 
 void CDomeGrid::OnLButtonDown(UINT flags, CPoint point) {
   m_pressed = GetCellFromPt(point);
@@ -152,6 +160,10 @@ ON_BN_CLICKED(1208, OnQtyChoiceLast)
 ON_CONTROL(CBN_SELENDOK, CDomeView::kTreeId, OnSymbolTreeSelect)
 ON_CBN_SELCHANGE(CDomeView::kAccountId, OnAccountChanged)
 ON_WM_CTLCOLOR()
+ON_COMMAND(CDomeView::kCmdToggleHeader, OnToggleHeader)
+ON_UPDATE_COMMAND_UI(CDomeView::kCmdToggleHeader, OnUpdateToggleHeader)
+ON_COMMAND(CDomeView::kCmdTogglePositionBar, OnTogglePositionBar)
+ON_UPDATE_COMMAND_UI(CDomeView::kCmdTogglePositionBar, OnUpdateTogglePositionBar)
 ON_COMMAND(CDomeView::kCmdChangeOrders, OnChangeRowOrders)
 ON_COMMAND(CDomeView::kCmdCancelOrders, OnCancelRowOrders)
 ON_UPDATE_COMMAND_UI(CDomeView::kCmdChangeOrders, OnUpdateRowOrders)
@@ -585,6 +597,71 @@ bool CDomeView::OnQuoteUpdate(const CQuoteMsg& quote) {
   }
   return true;
 }
+
+// --- Mouse and toggles ---------------------------------------------------------------------------
+
+bool CDomeView::ApplyLadderCursor(CCellID pressed) {
+  if (!HasGlobal() || m_listMode) return false;
+  const auto& foe = TheGlobal().Settings.Foe;
+  if (!foe.CursorClick) return false;
+  CPoint point;
+  GetCursorPos(&point);
+  m_grid.ScreenToClient(&point);
+  const CCellID cell = m_grid.GetCellFromPt(point);
+  if (!cell.IsValid() || cell.row < 1) return false;
+  // A press held over another cell is a drag, not a click.
+  const bool buttonDown = (GetKeyState(VK_LBUTTON) & 0x8000) != 0;
+  int cursor = dome::ClickCursor(KindOfColumn(cell.col), foe.LeftClick, foe.MineCxl,
+                                 foe.PriceRecenter);
+  if (buttonDown && pressed.IsValid() && (pressed.row != cell.row || pressed.col != cell.col)) {
+    cursor = dome::kCursorArrow;
+  }
+  HCURSOR shape = nullptr;
+  switch (cursor) {
+    case dome::kCursorUnchanged:
+      return false;
+    case dome::kCursorArrow:
+      shape = LoadStandardCursor(IDC_ARROW);
+      break;
+    case dome::kCursorRecentre:
+      shape = LoadStandardCursor(IDC_SIZENS);
+      break;
+    default:
+      shape = LoadResCursor(static_cast<UINT>(cursor));
+      break;
+  }
+  if (!shape) return false;
+  SetCursor(shape);
+  return true;
+}
+
+void CDomeView::ApplyHeaderVisibility() {
+  const int header = m_showHeader ? m_grid.GetDefCellHeight() * 144 / 100 : 0;
+  m_grid.SetRowHeight(0, header);
+  for (bool ask : {false, true}) ListGrid(ask).SetRowHeight(0, header);
+  m_grid.Invalidate();
+  m_bidList.Invalidate();
+  m_askList.Invalidate();
+}
+
+void CDomeView::OnToggleHeader() {
+  m_showHeader = !m_showHeader;
+  m_settings.showHeader = m_showHeader;
+  ApplyHeaderVisibility();
+  LayoutControls();
+}
+
+void CDomeView::OnUpdateToggleHeader(CCmdUI* cmd) {
+  cmd->Enable(TRUE);
+  cmd->SetCheck(m_showHeader);
+}
+
+void CDomeView::OnTogglePositionBar() {
+  m_settings.posBar = !m_settings.posBar;
+  LayoutControls();
+}
+
+void CDomeView::OnUpdateTogglePositionBar(CCmdUI* cmd) { cmd->SetCheck(m_settings.posBar); }
 
 // --- The quote and position bars -----------------------------------------------------------------
 

@@ -46,6 +46,7 @@ class CDomeGrid : public CGridCtrl {
  protected:
   void OnLButtonDown(UINT flags, CPoint point);
   void OnLButtonUp(UINT flags, CPoint point);
+  BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
 
   CCellID m_pressed;
 
@@ -172,6 +173,13 @@ class CDomeView : public CFormView {
   int ColumnOfKind(int kind) const;
   SDomeLook LookAt(int row, int col) const;
 
+  // ---- Mouse and toggles
+  // The cursor over the ladder shows what a left click will do (with "CursorClick"); false when
+  // the grid's own cursor stays.
+  bool ApplyLadderCursor(CCellID pressed);
+  static constexpr UINT kCmdToggleHeader = 32917;
+  static constexpr UINT kCmdTogglePositionBar = 32934;
+
   // ---- The quote and position bars
   // The quote fields from the quote record (depth lists only show them).
   void UpdateQuoteBar();
@@ -284,6 +292,12 @@ class CDomeView : public CFormView {
   // The sort keys come off the family's contracts; their paths are recorded in the first tree.
   void FinishContractItems(HTREEITEM family);
   void OnSymbolTreeSelect();
+  void OnToggleHeader();
+  void OnUpdateToggleHeader(CCmdUI* cmd);
+  void OnTogglePositionBar();
+  void OnUpdateTogglePositionBar(CCmdUI* cmd);
+  // The header rows of the grids as the trader wants them.
+  void ApplyHeaderVisibility();
   HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
   void OnAccountChanged();
   // One quote field's text and colours.

@@ -56,4 +56,33 @@ TEST(DomePositionBar, AShortPositionShowsInParenthesesAndRed) {
   EXPECT_EQ(dome::ProfitColour(0, text), text);
 }
 
+TEST(DomeStatusBar, OnlyTheContractsLinesShowInTheirColours) {
+  const COLORREF text = RGB(1, 2, 3);
+  // A log entry names the contract as a word; corrections never show; a flagged one is brown.
+  EXPECT_EQ(dome::LogLineColour("ESZ6", "Order for ESZ6 rejected", 'N', 0, text), text);
+  EXPECT_EQ(dome::LogLineColour("ESZ6", "Order for ESZ6 rejected", 'N', 1, text),
+            RGB(196, 98, 0));
+  EXPECT_FALSE(dome::LogLineColour("ESZ6", "Order for ESZ6X rejected", 'N', 0, text));
+  EXPECT_FALSE(dome::LogLineColour("ESZ6", "Order for ESZ6 rejected", 'C', 0, text));
+  EXPECT_FALSE(dome::LogLineColour("", "Order for  rejected", 'N', 0, text));
+
+  EXPECT_EQ(dome::OrderLineColour("ESZ6", "ESZ6", "Buy 1 ESZ6 open", 'N', text), text);
+  EXPECT_FALSE(dome::OrderLineColour("ESZ6", "ESH7", "Buy 1 ESH7 open", 'N', text));
+  EXPECT_FALSE(dome::OrderLineColour("ESZ6", "ESZ6", "", 'N', text));
+
+  struct SCase {
+    char side;
+    char subType;
+    COLORREF colour;
+  };
+  const SCase cases[] = {{'B', 'N', RGB(0, 0, 255)},   {'M', 'N', RGB(0, 0, 255)},
+                         {'T', 'N', RGB(128, 0, 128)}, {'S', 'N', RGB(255, 0, 0)},
+                         {'X', 'N', text},             {'S', 'U', text}};
+  for (const SCase& c : cases) {
+    EXPECT_EQ(dome::TradeLineColour("ESZ6", "ESZ6", c.side, "Sold 1", c.subType, text), c.colour)
+        << c.side << c.subType;
+  }
+  EXPECT_FALSE(dome::TradeLineColour("ESZ6", "ESZ6", 'S', "Sold 1", 'C', text));
+}
+
 }  // namespace

@@ -19,6 +19,7 @@
 #include "msglib/orders/OrderMsg.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/core/Cursors.h"
 #include "tools/QuoteServer.h"
 #include "utility/MsgEnums.h"
 
@@ -463,6 +464,47 @@ TEST_F(DomeOnScreen, ThePositionBarShowsTheContractInTheAccountShown) {
   ASSERT_TRUE(si::ReplaceText(*m_presenter, Field(*view, CDomeView::kSymbolId), "IBM"));
   ASSERT_TRUE(si::PressKey(*m_presenter, m_frameHwnd, Qt::Key_Return));
   EXPECT_EQ(view->GetFieldText(CDomeView::kPositionId), "0");
+}
+
+TEST_F(DomeOnScreen, TheStatusBarShowsTheContractsOrderLines) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(m_frame->IsStatusBarShown());
+  const int bidRow = view->Model().GetBestBidRow() + 1;
+  ASSERT_TRUE(si::ClickAt(*m_presenter, view->Grid().GetSafeHwnd(),
+                          CellPoint(*view, bidRow, dome_kind::kBid)));
+  ASSERT_TRUE(WaitFor([&] { return m_frame->GetStatusText().Find(kContract) >= 0; }))
+      << m_frame->GetStatusText();
+  EXPECT_EQ(m_frame->GetStatusColour(), GetSysColor(COLOR_WINDOWTEXT));
+  CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "ladder-status.png");
+  // The View menu hides it.
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, 32932));
+  EXPECT_FALSE(m_frame->IsStatusBarShown());
+}
+
+TEST_F(DomeOnScreen, TheCursorOverTheLadderTellsWhatAClickWillDo) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  m_global->Settings.Foe.CursorClick = true;
+  m_global->Settings.Foe.MineCxl = true;
+  const int row = view->Model().GetBestBidRow();
+  auto cursorOver = [&](int kind) {
+    const CPoint screen = CellPoint(*view, row, kind);
+    QWidget* grid = si::WidgetFor(*m_presenter, view->Grid().GetSafeHwnd());
+    if (!grid) return 0u;
+    QTest::mouseMove(grid, grid->mapFromGlobal(QPoint(screen.x, screen.y)));
+    si::Settle(*m_presenter);
+    bool standard = false;
+    UINT id = 0;
+    if (!DescribeCursor(GetCursor(), &standard, &id)) return 0u;
+    return standard ? 0u : id;
+  };
+  EXPECT_EQ(cursorOver(dome_kind::kBid), 114u);
+  EXPECT_EQ(cursorOver(dome_kind::kAsk), 322u);
+  EXPECT_EQ(cursorOver(dome_kind::kMine), 320u);
+  // Clicks the other way round: the bid side sells.
+  m_global->Settings.Foe.LeftClick = 1;
+  EXPECT_EQ(cursorOver(dome_kind::kCumBid), 322u);
 }
 
 // ---- Depth lists --------------------------------------------------------------------------------

@@ -675,6 +675,8 @@ void CQuoteServer::AnswerFuturesList(SClient& client, CBaseMsg* received) {
   root->Sym = kFuturesRoot;
   root->TickInc = kFuturesTick;
   root->Decimals = 2;
+  root->Category = "Index";
+  root->CompanyName = "E-mini S&P 500";
   reply.SymItems.push_back(std::move(root));
   client.session->Send(reply);
 }

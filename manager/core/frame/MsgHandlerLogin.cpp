@@ -87,6 +87,7 @@ void CMsgHandler::OnStationConfig(CStationConfigMsg& msg, const SSender& from) {
   m_stationConfigReceived = true;
   m_global.StationCfg.SetFromConfigMsg(msg);
   m_global.SetQuoteRequestType("O");
+  m_global.ReopenDomeWindows();
   // Local programs hear the configuration as it came, then that it is there.
   m_global.BroadcastRawToLocal(&msg, nullptr, 0);
   m_global.SendGeneralMsgToLocal(kActionConfigReady, "1", nullptr);
@@ -111,6 +112,7 @@ void CMsgHandler::OnStationUpdate(CStationMaintRqstMsg& msg, const SSender& from
     m_global.SetAllowAcctMaint(msg.AllowAcctMaint);
     m_global.StationCfg.SetFromStationItem(msg);
     m_global.SetQuoteRequestType("O");
+    m_global.ReopenDomeWindows();
   }
   const std::vector<CBaseFrame*> frames = m_global.GetFrameList();
   for (CBaseFrame* frame : frames) {

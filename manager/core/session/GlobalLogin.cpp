@@ -509,6 +509,8 @@ void CGlobal::OnServerListReceived(const CLoginMsg& reply) {
   WriteLog(line);
   m_directoryMode = false;
   StationCfg.SetFromServerList(reply);
+  // Ladders follow the station's choice between a price ladder and depth lists.
+  ReopenDomeWindows();
   auto copy = std::make_unique<CLoginMsg>();
   for (const auto& item : reply.LoginServers) {
     copy->LoginServers.push_back(std::make_unique<CLoginServerItem>(*item));

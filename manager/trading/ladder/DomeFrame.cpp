@@ -1,5 +1,6 @@
 #include "manager/trading/ladder/DomeFrame.h"
 
+#include "guilib/OrvStatusBar.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/OrderStore.h"
@@ -12,11 +13,16 @@
 #include "manager/trading/ladder/DomeView.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/BookMsgs.h"
+#include "msglib/marketdata/BookUpdateMsg.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
 #include "msglib/orders/OrderUpdateMsg.h"
+#include "msglib/orders/PositionMsgs.h"
+#include "msglib/orders/TradeUpdateMsg.h"
+#include "msglib/admin/LogMsgs.h"
+#include "manager/trading/ladder/DomeBars.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/Menu.h"
@@ -28,6 +34,10 @@ namespace {
 constexpr char kDomeTemplateSection[] = "Dome-0";
 constexpr UINT kCmdDomeMenuBar = 32804;
 constexpr UINT kCmdDomeLinkMode = 32886;
+constexpr UINT kCmdDomeStatusBar = 32932;
+// The status bar: the contract's last line, and the mail mark.
+constexpr int kDomePaneLine = 0;
+constexpr int kDomePaneMail = 1;
 constexpr UINT kTextDomeTitle = 3034;
 constexpr int kDomeDefaultWidth = 366;
 constexpr int kDomeDefaultHeight = 540;
@@ -48,6 +58,9 @@ ON_WM_CLOSE()
 ON_COMMAND(kCmdDomeMenuBar, OnToggleMenuBar)
 ON_UPDATE_COMMAND_UI(kCmdDomeMenuBar, OnUpdateToggleMenuBar)
 ON_COMMAND(kCmdDomeLinkMode, OnLinkMode)
+ON_COMMAND(kCmdDomeStatusBar, OnToggleStatusBar)
+ON_UPDATE_COMMAND_UI(kCmdDomeStatusBar, OnUpdateToggleStatusBar)
+ON_WM_LBUTTONDBLCLK()
 END_MESSAGE_MAP()
 
 CDomeFrame::CDomeFrame() : CBaseFrame(kKind) {
@@ -70,15 +83,68 @@ BOOL CDomeFrame::PreCreateWindow(CREATESTRUCT& cs) {
   if (HasGlobal()) {
     const CString file = TheGlobal().GetLayoutFileName();
     TakeSavedPlace(cs, file, GetSection(), m_firstOfKind);
-    m_showMenu = ReadControlBars(file, GetSection()).menu;
+    const SControlBars bars = ReadControlBars(file, GetSection());
+    m_showMenu = bars.menu;
+    m_showTitle = bars.title;
+    m_showStatus = bars.status;
   }
   return CBaseFrame::PreCreateWindow(cs);
 }
 
 int CDomeFrame::OnCreate(LPCREATESTRUCT cs) {
   if (CBaseFrame::OnCreate(cs) == -1) return -1;
-  ApplyControlBars(*this, true, m_showMenu, nullptr, false);
+  auto status = std::make_unique<COrvStatusBar>();
+  if (!status->Create(this)) return -1;
+  UINT panes[2] = {};
+  status->SetIndicators(panes, 2);
+  status->SetPaneInfo(kDomePaneLine, 0, SBPS_STRETCH | SBPS_NOBORDERS, 0);
+  status->SetPaneInfo(kDomePaneMail, 0, SBPS_NORMAL, 15);
+  m_statusBar = std::move(status);
+  OnMailIndicatorChanged();
+  ApplyControlBars(*this, m_showTitle, m_showMenu, m_statusBar.get(), m_showStatus);
+  RecalcLayout();
   return 0;
+}
+
+void CDomeFrame::ShowStatusLine(const CString& text, COLORREF colour) {
+  if (!m_statusBar || !m_statusBar->GetSafeHwnd()) return;
+  m_statusBar->SetTextColor(kDomePaneLine, colour);
+  m_statusBar->SetPaneText(kDomePaneLine, text);
+  m_statusBar->Invalidate(FALSE);
+}
+
+CString CDomeFrame::GetStatusText() const {
+  return m_statusBar && m_statusBar->GetSafeHwnd() ? m_statusBar->GetPaneText(kDomePaneLine)
+                                                  : CString();
+}
+
+COLORREF CDomeFrame::GetStatusColour() const {
+  return m_statusBar ? m_statusBar->GetTextColor(kDomePaneLine) : 0;
+}
+
+bool CDomeFrame::IsStatusBarShown() const {
+  return m_statusBar && m_statusBar->GetSafeHwnd() && m_statusBar->IsWindowVisible();
+}
+
+void CDomeFrame::OnToggleStatusBar() {
+  if (!m_statusBar || !m_statusBar->GetSafeHwnd()) return;
+  m_showStatus = !IsStatusBarShown();
+  ShowControlBar(m_statusBar.get(), m_showStatus ? TRUE : FALSE, FALSE);
+  RecalcLayout();
+}
+
+void CDomeFrame::OnUpdateToggleStatusBar(CCmdUI* cmd) { cmd->SetCheck(IsStatusBarShown()); }
+
+void CDomeFrame::OnMailIndicatorChanged() {
+  ShowMailMark(m_statusBar && m_statusBar->GetSafeHwnd() ? m_statusBar.get() : nullptr,
+               kDomePaneMail);
+}
+
+void CDomeFrame::OnLButtonDblClk(UINT flags, CPoint point) {
+  // The status bar hands its double clicks on: one on the mail mark opens the mail.
+  if (!OpenMailFromPane(m_statusBar.get(), kDomePaneMail, point)) {
+    CBaseFrame::OnLButtonDblClk(flags, point);
+  }
 }
 
 void CDomeFrame::OnClose() {
@@ -101,16 +167,27 @@ void CDomeFrame::SaveInstance(int number) {
   CString section;
   section.Format("Dome-%d", number);
   SetSection(section);
-  if (!HasGlobal()) return;
-  CSettingsSection(TheGlobal().GetLayoutFileName(), section).SetText("Symbol", m_symbol);
-  SaveWindowPos(section);
-  if (number == 1) SaveWindowPos(kDomeTemplateSection);
+  CDomeView* view = GetView();
+  if (!view) return;
+  view->SaveSettings(false);
+  view->SaveSettings(true);
 }
 
 void CDomeFrame::SaveSettings() {
-  // A ladder the trader closes leaves its place as the template of the next one.
-  SaveWindowPos(GetSection());
-  SaveWindowPos(kDomeTemplateSection);
+  // A ladder the trader closes leaves its settings as the template of the next one.
+  if (CDomeView* view = GetView()) view->SaveSettingsTo(kDomeTemplateSection);
+}
+
+void CDomeFrame::SaveFrameKeys(const CString& section) {
+  if (!HasGlobal()) return;
+  const CString file = TheGlobal().GetLayoutFileName();
+  CString bars;
+  bars.Format("%d,%d,0,%d", (GetStyle() & WS_CAPTION) != 0 ? 1 : 0, GetMenu() ? 1 : 0,
+              IsStatusBarShown() ? 1 : 0);
+  CSettingsSection(file, section).SetText("ControlBars", bars);
+  SaveWindowPos(section);
+  if (section != kDomeTemplateSection) SaveWindowPos(kDomeTemplateSection);
+  if (section.Find("-0") < 0) WriteFrameKeys(*this, file, section);
 }
 
 void CDomeFrame::OnToggleMenuBar() { ToggleMenuBar(kTemplate); }
@@ -129,6 +206,7 @@ void CDomeFrame::OnOpenArgs(const SWindowArgs& args) {
 
 void CDomeFrame::OnFrameReady() {
   UpdateTitle();
+  if (CDomeView* view = GetView()) view->BuildSymbolTree();
   CString symbol = m_handedSymbol;
   // A saved ladder comes back with its symbol; the template section has none.
   if (symbol.IsEmpty() && GetSection().Find("-0") < 0 && HasGlobal()) {
@@ -174,7 +252,12 @@ void CDomeFrame::SetSymbol(const CString& textArg, bool force, bool broadcast) {
   SubscribeSymbol(m_symbol, false);
   if (view) view->ForgetSymbol();
   SubscribeSymbol(text, true);
-  if (view) view->ResetOrderBar();
+  if (view) {
+    view->ResetOrderBar();
+    // The tree shows where the symbol sits among the contracts.
+    view->ShowTreePath(view->GetTreePath(m_symbol));
+    view->RefreshPosition();
+  }
   UpdateTitle();
   if (broadcast && GetLinkGroup() > 0 && HasGlobal() && !m_symbol.IsEmpty()) {
     TheGlobal().FrameHub.BroadcastLinkSymbol(m_symbol, "", GetLinkGroup(), nullptr, this, false, 0,
@@ -275,14 +358,49 @@ void CDomeFrame::OnUpdateMsg(CBaseMsg* msg, void* context) {
         view->OnQuoteReply(*static_cast<CQuoteRplyMsg*>(msg), true);
         m_dataChanged = true;
         break;
+      case MsgTypes::BookUpdateMsg:
+        if (view->OnBookUpdate(*static_cast<CBookUpdateMsg*>(msg))) m_dataChanged = true;
+        break;
       case MsgTypes::FuturesOrderUpdateMsg:
         OnOrderUpdate(*msg);
         break;
+      case MsgTypes::PositionMsg:
+        OnPositionMsg(*static_cast<CPositionMsg*>(msg));
+        break;
+      case MsgTypes::FuturesTradeUpdateMsg: {
+        const auto& trade = *static_cast<CTradeUpdateMsg*>(msg);
+        if (const auto colour =
+                dome::TradeLineColour(m_symbol, trade.Sym, trade.Side, trade.LogMsg,
+                                      trade.SubType, GetSysColor(COLOR_WINDOWTEXT))) {
+          ShowStatusLine(trade.LogMsg, *colour);
+        }
+        break;
+      }
+      case MsgTypes::LogMsg: {
+        const auto& log = *static_cast<CLogMsg*>(msg);
+        if (const auto colour = dome::LogLineColour(m_symbol, log.LogMsg, log.SubType, log.Flags,
+                                                    GetSysColor(COLOR_WINDOWTEXT))) {
+          ShowStatusLine(log.LogMsg, *colour);
+        }
+        break;
+      }
       default:
         break;
     }
   }
   CBaseFrame::OnUpdateMsg(msg, context);
+}
+
+void CDomeFrame::OnPositionMsg(const CPositionMsg& position) {
+  CDomeView* view = GetView();
+  // Only the contract in the account the order bar shows.
+  if (view && position.Sym == m_symbol && position.Acct == view->GetAccount()) {
+    view->RefreshPosition();
+  }
+}
+
+void CDomeFrame::OnAccountsRecalculated() {
+  if (CDomeView* view = GetView()) view->RefreshPosition();
 }
 
 void CDomeFrame::OnOrderUpdate(const CBaseMsg& msg) {
@@ -293,11 +411,24 @@ void CDomeFrame::OnOrderUpdate(const CBaseMsg& msg) {
   const COrderUpdateItem* record = store ? store->FindNumbered(update.RecordId) : nullptr;
   if (record && TheGlobal().IsComplexOrderLeg(record)) return;
   if (CDomeView* view = GetView()) view->UpdateOwnOrder(update.Action, update);
+  if (const auto colour = dome::OrderLineColour(m_symbol, update.Sym, update.LogMsg,
+                                                update.SubType, GetSysColor(COLOR_WINDOWTEXT))) {
+    ShowStatusLine(update.LogMsg, *colour);
+  }
 }
 
 void CDomeFrame::OnReplyMsg(CBaseMsg* msg) {
   CDomeView* view = GetView();
   if (!msg || !view) return;
+  if (msg->MsgType == MsgTypes::BookRplyMsg) {
+    const auto& book = *static_cast<CBookRplyMsg*>(msg);
+    if (book.Sym != m_symbol) return;
+    m_replyReceived = true;
+    m_dataChanged = true;
+    view->OnBookReply(book);
+    if (HasGlobal()) TheGlobal().RunIdleOnce();
+    return;
+  }
   if (msg->MsgType != MsgTypes::QuoteRplyMsg) return;
   const auto& reply = *static_cast<CQuoteRplyMsg*>(msg);
   // A reply for a symbol given up meanwhile is not the ladder's (see OnQuoteReply).

@@ -10,10 +10,14 @@
 // come with the ladder's second part: the status bar, the quote and position bars, the hot keys'
 // special actions, order sending and buttons, the symbol tree and the settings dialog.
 
+#include <memory>
+
 #include "manager/core/frame/BaseFrame.h"
 #include "platform/base/String.h"
 
 class CDomeView;
+class COrvStatusBar;
+class CPositionMsg;
 class CQuoteRplyMsg;
 
 class CDomeFrame : public CBaseFrame {
@@ -37,6 +41,8 @@ class CDomeFrame : public CBaseFrame {
   void OnOrderListLoaded(char instrument) override;
   void OnStartupComplete() override;
   void OnAccountsLoaded() override;
+  void OnAccountsRecalculated() override;
+  void OnMailIndicatorChanged() override;
   void OnDestinationsChanged() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void SaveInstance(int number) override;
@@ -56,6 +62,15 @@ class CDomeFrame : public CBaseFrame {
   void SubscribeDepth(const CString& text, bool subscribe);
   void RegisterUpdates(bool on);
 
+  // The status bar's line: the ladder contract's last order, trade or log text.
+  CString GetStatusText() const;
+  COLORREF GetStatusColour() const;
+  bool IsStatusBarShown() const;
+
+  // The frame's keys of a saved ladder: its bars, its place (here and for new ladders) and, for
+  // an open window's section, its link and focus keys.
+  void SaveFrameKeys(const CString& section);
+
   // The view placed or moved a working order: the next tick adds its row.
   void MarkOwnOrdersChanged() { m_ownOrdersChanged = true; }
   void MarkDataChanged() { m_dataChanged = true; }
@@ -68,8 +83,13 @@ class CDomeFrame : public CBaseFrame {
   void OnToggleMenuBar();
   void OnUpdateToggleMenuBar(CCmdUI* cmd);
   void OnLinkMode();
+  void OnToggleStatusBar();
+  void OnUpdateToggleStatusBar(CCmdUI* cmd);
+  void OnLButtonDblClk(UINT flags, CPoint point);
+  void ShowStatusLine(const CString& text, COLORREF colour);
   void SaveWindowPos(const CString& section);
   void OnOrderUpdate(const CBaseMsg& msg);
+  void OnPositionMsg(const CPositionMsg& position);
   // Takes back what a reply for a symbol no longer shown registered.
   void DropLateSubscription(const CString& symbol, bool depth);
   void UpdateTitle();
@@ -81,6 +101,9 @@ class CDomeFrame : public CBaseFrame {
   bool m_ownOrdersChanged = false;
   bool m_firstOfKind = true;
   bool m_showMenu = true;
+  bool m_showTitle = true;
+  bool m_showStatus = true;
+  std::unique_ptr<COrvStatusBar> m_statusBar;
 
   DECLARE_MESSAGE_MAP()
 };

@@ -100,6 +100,18 @@ COLORREF SideColour(char side, COLORREF other) {
   }
 }
 
+int ClickCursor(int kind, int leftClick, bool mineCxl, bool priceRecenter) {
+  const bool bidSide = kind == 0 || kind == 1;
+  const bool askSide = kind == 3 || kind == 4;
+  if (bidSide || askSide) {
+    if (leftClick != 0 && leftClick != 1) return kCursorUnchanged;
+    return (leftClick == 0) == bidSide ? kCursorBuy : kCursorSell;
+  }
+  if (kind == 5 && mineCxl) return kCursorCancel;
+  if (kind == 2 && priceRecenter) return kCursorRecentre;
+  return kCursorArrow;
+}
+
 void ParseQtyChoices(const CString& text, SQtyChoices& choices) {
   const char* at = text.GetString();
   for (int field = 0; field < 7 && *at; ++field) {

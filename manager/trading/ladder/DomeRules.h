@@ -43,6 +43,18 @@ struct SCheckFailure {
 // buy and the ask columns sell, with 1 the reverse; 0 for any other setting or column.
 char ClickSide(int leftClick, int kind);
 
+// The cursors that tell what a left click on a ladder column will do.
+constexpr int kCursorBuy = 114;
+constexpr int kCursorSell = 322;
+constexpr int kCursorCancel = 320;
+// The system's north-south sizing cursor: a click recentres the ladder.
+constexpr int kCursorRecentre = -2;
+constexpr int kCursorArrow = 0;
+constexpr int kCursorUnchanged = -1;
+// The cursor over a column of kind `kind`: the side "LeftClick" gives it, the cancel cursor over
+// own orders a click cancels, the sizing one over prices a click recentres, else the arrow.
+int ClickCursor(int kind, int leftClick, bool mineCxl, bool priceRecenter);
+
 // The checks of a ladder order before the confirmation: quantity, symbol, account (and that the
 // station knows it), destination, time in force and a stop limit's limit price.
 std::optional<SCheckFailure> ValidateLadderOrder(const COrderMsg& order, bool accountKnown);

@@ -10,6 +10,9 @@
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/checks/OrderChecker.h"
 #include "manager/core/frame/FrameHub.h"
+#include "manager/core/frame/FrameShared.h"
+#include "guilib/NumberText.h"
+#include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/services/Formatting.h"
 #include "manager/core/services/MsgConversions.h"
 #include "manager/core/session/Global.h"
@@ -17,13 +20,19 @@
 #include "manager/trading/ladder/DomeDialogs.h"
 #include "manager/trading/ladder/DomeFrame.h"
 #include "manager/trading/ladder/DomeRules.h"
+#include "manager/trading/ladder/DomeTree.h"
 #include "msglib/core/QuoteMsg.h"
+#include "msglib/marketdata/BookItem.h"
+#include "msglib/marketdata/BookMsgs.h"
+#include "msglib/marketdata/BookUpdateMsg.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
+#include "platform/ui/core/Cursors.h"
+#include "platform/ui/core/Input.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/draw/SysColorTable.h"
 #include "platform/ui/frames/DataExchange.h"
@@ -42,7 +51,25 @@ constexpr UINT kTextDomeCancelAsk = 4668;
 constexpr UINT kTextDomeCancelCaption = 4669;
 // The station's right to change working orders (configuration word 4).
 constexpr std::uint32_t kDomeChangeRight = 0x40000000u;
-constexpr int kDomeBarHeight = 112;
+constexpr UINT kDomeListHeaderTexts[dome_list_kind::kCount] = {2781, 2609, 3755, 7429, 5721};
+// Book entries of this kind are price levels, the only ones a ladder shows.
+constexpr int kDomePriceLevelEntry = 4;
+// A list grown past this many rows is rebuilt by the next snapshot instead of reused.
+constexpr int kDomeListRowLimit = 51;
+// Levels a book symbol's ladder takes from its grouped lists.
+constexpr int kDomeGroupedLevels = 20;
+// The order bar with the contract tree, and the position bar below it.
+constexpr int kDomeBarHeight = 176;
+constexpr int kDomePositionBarHeight = 38;
+constexpr int kDomeQuoteBarHeight = 26;
+constexpr UINT kDomePositionBarIds[] = {1324, 1325, 1326, 1327, 1328, 1329,
+                                        1314, 1316, 1311, 1312, 1313, 1315};
+// The quote fields, left to right, with the place of each one's highlight in "BboHilite".
+constexpr UINT kDomeQuoteIds[5] = {1499, 1024, 1025, 1502, 1500};
+constexpr int kDomeQuoteHilite[5] = {2, 3, 1, 4, 0};
+// Where each quote field sits in the bar: bid size, bid, last, ask, ask size.
+constexpr int kDomeQuoteLeft[5] = {140, 68, 216, 4, 288};
+constexpr int kDomeQuoteWidth[5] = {72, 68, 68, 60, 60};
 constexpr int kDomeMargin = 4;
 // A price as orders and the price field take it: plain digits, no separators.
 CString DomePlainPrice(double price, int decimals) {
@@ -60,7 +87,13 @@ IMPLEMENT_DYNCREATE(CDomeGrid, CGridCtrl)
 BEGIN_MESSAGE_MAP(CDomeGrid, CGridCtrl)
 ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
+ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
+
+BOOL CDomeGrid::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
+  if (view && hitTest == HTCLIENT && view->ApplyLadderCursor(m_pressed)) return TRUE;
+  return CGridCtrl::OnSetCursor(wnd, hitTest, message);
+}
 
 void CDomeGrid::OnLButtonDown(UINT flags, CPoint point) {
   m_pressed = GetCellFromPt(point);
@@ -88,6 +121,31 @@ BOOL CDomeCell::Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd, BOO
   return CGridCell::Draw(dc, row, col, rect, eraseBkgnd, selectFont);
 }
 
+IMPLEMENT_DYNCREATE(CDomeListGrid, CGridCtrl)
+
+BEGIN_MESSAGE_MAP(CDomeListGrid, CGridCtrl)
+ON_WM_LBUTTONUP()
+END_MESSAGE_MAP()
+
+void CDomeListGrid::OnLButtonUp(UINT flags, CPoint point) {
+  CGridCtrl::OnLButtonUp(flags, point);
+  const CCellID cell = GetCellFromPt(point);
+  if (view && cell.IsValid()) view->OnListClick(ask, cell.row);
+}
+
+IMPLEMENT_DYNCREATE(CDomeListCell, CGridCell)
+
+BOOL CDomeListCell::Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd, BOOL selectFont) {
+  auto* grid = dynamic_cast<CDomeListGrid*>(GetGrid());
+  if (row > 0 && grid && grid->view) {
+    const SDomeLook look = grid->view->ListLookAt(grid->ask, row, col);
+    SetText(look.text.GetString());
+    SetBackClr(look.back);
+    SetTextClr(look.fore);
+  }
+  return CGridCell::Draw(dc, row, col, rect, eraseBkgnd, selectFont);
+}
+
 // --- The view ------------------------------------------------------------------------------------
 
 IMPLEMENT_DYNCREATE(CDomeView, CFormView)
@@ -99,6 +157,13 @@ ON_BN_CLICKED(CDomeView::kSellId, OnSell)
 ON_BN_CLICKED(CDomeView::kRecentreId, OnRecentre)
 ON_CONTROL_RANGE(BN_CLICKED, 1302, 1306, OnQtyChoice)
 ON_BN_CLICKED(1208, OnQtyChoiceLast)
+ON_CONTROL(CBN_SELENDOK, CDomeView::kTreeId, OnSymbolTreeSelect)
+ON_CBN_SELCHANGE(CDomeView::kAccountId, OnAccountChanged)
+ON_WM_CTLCOLOR()
+ON_COMMAND(CDomeView::kCmdToggleHeader, OnToggleHeader)
+ON_UPDATE_COMMAND_UI(CDomeView::kCmdToggleHeader, OnUpdateToggleHeader)
+ON_COMMAND(CDomeView::kCmdTogglePositionBar, OnTogglePositionBar)
+ON_UPDATE_COMMAND_UI(CDomeView::kCmdTogglePositionBar, OnUpdateTogglePositionBar)
 ON_COMMAND(CDomeView::kCmdChangeOrders, OnChangeRowOrders)
 ON_COMMAND(CDomeView::kCmdCancelOrders, OnCancelRowOrders)
 ON_UPDATE_COMMAND_UI(CDomeView::kCmdChangeOrders, OnUpdateRowOrders)
@@ -122,25 +187,34 @@ void CDomeView::DoDataExchange(CDataExchange* dx) {
 void CDomeView::OnInitialUpdate() {
   CFormView::OnInitialUpdate();
   m_frame = dynamic_cast<CDomeFrame*>(GetParentFrame());
+  m_listMode = HasGlobal() && !TheGlobal().IsLadderDisplay();
   m_grid.view = this;
   if (!m_grid.Create(CRect(0, kDomeBarHeight, 300, 400), this, kGridId,
-                     WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP)) {
+                     WS_CHILD | (m_listMode ? 0 : WS_VISIBLE) | WS_BORDER | WS_TABSTOP)) {
     return;
+  }
+  for (bool ask : {false, true}) {
+    CDomeListGrid& list = ListGrid(ask);
+    list.view = this;
+    list.ask = ask;
+    if (!list.Create(CRect(0, kDomeBarHeight, 150, 400), this, ask ? kAskListId : kBidListId,
+                     WS_CHILD | (m_listMode ? WS_VISIBLE : 0) | WS_BORDER | WS_TABSTOP)) {
+      return;
+    }
   }
   if (HasGlobal()) {
     m_model.SetPriceFormatter(
         [](double price, int decimals) { return TheGlobal().FormatNumber(price, decimals); });
   }
   m_quantityEdit.LimitText(9);
-  if (HasGlobal()) {
-    dome::ParseQtyChoices(CSettingsSection(TheGlobal().GetLayoutFileName(),
-                                           m_frame ? m_frame->GetSection() : CString("Dome-0"))
-                              .Text("QtyButtons"),
-                          m_qtyChoices);
-  }
-  LabelQtyChoices();
-  LoadColours();
-  SetupColumns();
+  if (m_tree.SubclassDlgItem(kTreeId, this)) m_tree.SetDroppedHeight(260);
+  SetupListColumns();
+  ResetDepthLists(false);
+  LoadSettings(true, 0xFFFFFFFFu);
+  m_whiteBrush.CreateSolidBrush(RGB(255, 255, 255));
+  m_positionText = m_profitText = GetSysColor(COLOR_WINDOWTEXT);
+  ResetQuoteBar();
+  ResetPositionBar();
   FillAccountCombo();
   FillDestCombo();
   ResetOrderBar();
@@ -148,19 +222,82 @@ void CDomeView::OnInitialUpdate() {
 }
 
 void CDomeView::LoadColours() {
-  // The ladder's own colours; the settings dialog that changes them comes with the ladder's
-  // settings.
-  m_colours.gridBack = RGB(240, 240, 240);
-  m_colours.gridText = RGB(0, 0, 0);
-  m_colours.lastBack = RGB(96, 96, 96);
-  m_colours.lastText = RGB(255, 255, 255);
-  m_colours.bidBack = RGB(0, 0, 255);
-  m_colours.bidText = RGB(255, 255, 255);
-  m_colours.askBack = RGB(255, 0, 0);
-  m_colours.askText = RGB(255, 255, 255);
+  m_colours.gridBack = m_settings.gridBack;
+  m_colours.gridText = m_settings.gridText;
+  m_colours.lastBack = m_settings.lastBack;
+  m_colours.lastText = m_settings.lastText;
+  m_colours.bidBack = m_settings.bidBack;
+  m_colours.bidText = m_settings.bidText;
+  m_colours.askBack = m_settings.askBack;
+  m_colours.askText = m_settings.askText;
   m_colours.bidBackDark = CGlobal::DarkenColor(m_colours.bidBack, 60);
   m_colours.askBackDark = CGlobal::DarkenColor(m_colours.askBack, 60);
   m_colours.windowText = GetSysColor(COLOR_WINDOWTEXT);
+}
+
+void CDomeView::LoadSettings(bool fromSection, unsigned changeMask) {
+  if (!HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  const int defQty = m_settings.defQty;
+  if (fromSection) {
+    const CString file = global.GetLayoutFileName();
+    const CString section = m_frame ? m_frame->GetSection() : CString("Dome-0");
+    m_settings = DomeSettingsDefaults(!m_listMode);
+    m_settings.defQty = defQty;
+    LoadDomeSettings(CSettingsSection(file, section), m_settings);
+    m_showHeader = m_settings.showHeader;
+    m_qtyChoices = m_settings.qty;
+    LabelQtyChoices();
+    LoadColours();
+    SetupColumns();
+    SetTheme(m_settings.theme);
+    for (bool ask : {false, true}) {
+      ListGrid(ask).SetGridLineColor(m_settings.gridLines);
+      ListGrid(ask).SetGridLines(m_settings.showGrid ? GVL_BOTH : GVL_NONE);
+      if (!m_showHeader) ListGrid(ask).SetRowHeight(0, 0);
+    }
+    if (m_frame && section.Find("-0") < 0) ReadFrameKeys(*m_frame, file, section);
+  }
+  // The station's quantity only when it changed (always at the first load).
+  if (changeMask & 0x20000u) m_settings.defQty = global.Settings.Foe.DefQty;
+  if (m_settings.defQty <= 0) m_settings.defQty = defQty;
+  m_askList.SetShowScrollBars(m_settings.showScroll);
+  m_grid.Invalidate();
+  m_bidList.Invalidate();
+  m_askList.Invalidate();
+}
+
+void CDomeView::SaveSettings(bool asDefaults) {
+  if (!m_frame) return;
+  const CString own = m_frame->GetSection();
+  if (!asDefaults) {
+    SaveSettingsTo(own);
+  } else if (own == "Dome-1") {
+    // Only the first ladder speaks for new ones.
+    SaveSettingsTo("Dome-0");
+  }
+}
+
+void CDomeView::SaveSettingsTo(const CString& sectionName) {
+  if (!m_frame || !HasGlobal()) return;
+  const CString file = TheGlobal().GetLayoutFileName();
+  const CSettingsSection section(file, sectionName);
+  m_settings.qty = m_qtyChoices;
+  m_settings.showHeader = m_showHeader;
+  m_settings.symbol = m_frame->GetSymbol();
+  // The ladder's columns as they are now: their kinds in grid order and their widths.
+  for (std::size_t col = 0; col < m_settings.ladderColumns.size(); ++col) {
+    const int c = static_cast<int>(col);
+    if (c < m_grid.GetColumnCount()) {
+      m_settings.ladderColumns[col].Set(KindOfColumn(c), m_grid.GetColumnWidth(c));
+    } else {
+      m_settings.ladderColumns[col].Reset();
+    }
+  }
+  const CSettingsSection buttons(file, m_frame->GetSection());
+  SaveDomeSettings(section, buttons, m_settings, [&] {
+    m_frame->SaveFrameKeys(sectionName);
+  });
 }
 
 void CDomeView::SetupColumns() {
@@ -170,28 +307,47 @@ void CDomeView::SetupColumns() {
   m_grid.SetTrackFocusCell(FALSE);
   m_grid.SetFrameFocusCell(FALSE);
   m_grid.SetDefaultCellType(RUNTIME_CLASS(CDomeCell));
-  m_grid.SetColumnCount(dome_kind::kCount);
   m_grid.SetRowCount(1);
   m_grid.SetFixedRowCount(1);
   m_grid.SetFixedColumnCount(0);
   m_grid.SetGridBkColor(m_colours.gridBack);
-  m_grid.SetGridLineColor(RGB(144, 144, 144));
+  m_grid.SetGridLineColor(m_settings.gridLines);
   m_grid.SetTextBkColor(m_colours.gridBack);
   m_grid.SetTextColor(m_colours.gridText);
   m_grid.SetRowResize(FALSE);
   m_grid.SetHeaderSort(FALSE);
   m_columnOfKind.fill(-1);
-  for (int col = 0; col < dome_kind::kCount; ++col) {
-    const int kind = kDomeColumnKinds[col];
-    m_columnOfKind[static_cast<std::size_t>(kind)] = col;
-    m_grid.SetColumnWidth(col, kDomeColumnWidths[col]);
+  // The saved columns in their order; a kind saved twice or unknown is left out.
+  int columns = 0;
+  std::array<int, dome_kind::kCount> kinds{};
+  std::array<int, dome_kind::kCount> widths{};
+  for (const COrvColumn& saved : m_settings.ladderColumns) {
+    const int kind = saved.ColumnId;
+    if (kind < 0 || kind >= dome_kind::kCount ||
+        m_columnOfKind[static_cast<std::size_t>(kind)] >= 0) {
+      continue;
+    }
+    m_columnOfKind[static_cast<std::size_t>(kind)] = columns;
+    kinds[static_cast<std::size_t>(columns)] = kind;
+    widths[static_cast<std::size_t>(columns)] = std::max(0, saved.Width);
+    ++columns;
+  }
+  if (columns == 0) {
+    for (int col = 0; col < dome_kind::kCount; ++col) {
+      m_columnOfKind[static_cast<std::size_t>(col)] = col;
+      kinds[static_cast<std::size_t>(col)] = kDomeColumnKinds[col];
+      widths[static_cast<std::size_t>(col)] = kDomeColumnWidths[col];
+    }
+    columns = dome_kind::kCount;
+  }
+  m_grid.SetColumnCount(columns);
+  for (int col = 0; col < columns; ++col) {
+    const int kind = kinds[static_cast<std::size_t>(col)];
+    m_grid.SetColumnWidth(col, widths[static_cast<std::size_t>(col)]);
     m_grid.SetItemText(0, col, LoadResText(kDomeHeaderTexts[kind]));
     m_grid.SetItemFormat(0, col,
                          kind == dome_kind::kLastSize ? DT_CENTER | DT_VCENTER | DT_SINGLELINE
                                                       : DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
-    for (int row = 0; row < 1; ++row) {
-      m_grid.SetItemFormat(row, col, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
-    }
   }
   if (!m_showHeader) m_grid.SetRowHeight(0, 0);
 }
@@ -227,13 +383,34 @@ void CDomeView::LayoutControls() {
   CRect client;
   GetClientRect(&client);
   const int width = std::max(0, client.Width() - 2 * kDomeMargin);
-  const int height = std::max(0, client.Height() - kDomeBarHeight - kDomeMargin);
-  m_grid.MoveWindow(kDomeMargin, kDomeBarHeight, width, height);
+  // Without the position bar the grids take its place.
+  for (UINT id : kDomePositionBarIds) {
+    if (CWnd* field = GetDlgItem(id)) field->ShowWindow(m_settings.posBar ? SW_SHOW : SW_HIDE);
+  }
+  int top = kDomeBarHeight - (m_settings.posBar ? 0 : kDomePositionBarHeight);
+  if (m_listMode) {
+    for (std::size_t i = 0; i < std::size(kDomeQuoteIds); ++i) {
+      if (CWnd* field = GetDlgItem(kDomeQuoteIds[i])) {
+        field->MoveWindow(kDomeQuoteLeft[i], top, kDomeQuoteWidth[i], kDomeQuoteBarHeight - 4);
+        field->ShowWindow(SW_SHOW);
+      }
+    }
+    top += kDomeQuoteBarHeight;
+    const int height = std::max(0, client.Height() - top - kDomeMargin);
+    // Bids on the left, asks on the right, each half the width.
+    const int half = width / 2;
+    m_bidList.MoveWindow(kDomeMargin, top, half, height);
+    m_askList.MoveWindow(kDomeMargin + half, top, width - half, height);
+    FitListColumns();
+    return;
+  }
+  const int height = std::max(0, client.Height() - top - kDomeMargin);
+  m_grid.MoveWindow(kDomeMargin, top, width, height);
   // Whole rows only: a row cut by the grid's edge would show half a price.
   CRect inside;
   m_grid.GetClientRect(&inside);
   const int cut = inside.Height() % std::max(1, m_grid.GetDefCellHeight());
-  if (cut > 0) m_grid.MoveWindow(kDomeMargin, kDomeBarHeight, width, height - cut);
+  if (cut > 0) m_grid.MoveWindow(kDomeMargin, top, width, height - cut);
   // The ladder fills the window it has.
   if (m_model.GetRowCount() > 0) {
     m_model.FillRows(VisibleRows());
@@ -257,7 +434,7 @@ void CDomeView::SyncGridRows() {
     m_grid.SetRowCount(wanted);
     if (!m_showHeader) m_grid.SetRowHeight(0, 0);
     for (int row = 1; row < wanted; ++row) {
-      for (int col = 0; col < dome_kind::kCount; ++col) {
+      for (int col = 0; col < m_grid.GetColumnCount(); ++col) {
         m_grid.SetItemFormat(row, col,
                              KindOfColumn(col) == dome_kind::kLastSize
                                  ? DT_CENTER | DT_VCENTER | DT_SINGLELINE
@@ -269,6 +446,15 @@ void CDomeView::SyncGridRows() {
 }
 
 void CDomeView::RefreshLadder() {
+  if (m_listMode) {
+    RefreshDepthLists();
+    UpdateQuoteBar();
+    return;
+  }
+  // A book symbol's levels are its book's prices.
+  if (m_frame && HasGlobal() && TheGlobal().IsBrazilSymbol(m_frame->GetSymbol(), true)) {
+    BuildLevelsFromLists();
+  }
   m_model.MapLevelsToRows();
   SyncGridRows();
   m_grid.Invalidate();
@@ -301,8 +487,12 @@ void CDomeView::ForgetSymbol() {
   m_model.ClearLevels();
   m_model.ClearRows();
   m_model.ClearOwnOrders();
+  ClearListsForSnapshot();
+  ResetQuoteBar();
+  ResetPositionBar();
   SyncGridRows();
   m_grid.Invalidate();
+  if (m_listMode) RefreshDepthLists();
 }
 
 // --- Market data ---------------------------------------------------------------------------------
@@ -323,6 +513,7 @@ void CDomeView::OnQuoteReply(const CQuoteRplyMsg& reply, bool snapshotUpdate) {
                          m_quote->LastTick});
         m_model.AddLastPriceRow(m_quote->LastPrice, m_quote->ClosePrice);
         CentreLadder();
+        UpdateQuoteBar();
       }
     }
     // Whatever the reply held, the depth is asked for now.
@@ -330,25 +521,40 @@ void CDomeView::OnQuoteReply(const CQuoteRplyMsg& reply, bool snapshotUpdate) {
     return;
   }
   if (items.empty() || items.front()->Sym != symbol) return;
-  m_model.ClearLevels();
+  if (m_listMode) {
+    ClearListsForSnapshot();
+  } else {
+    m_model.ClearLevels();
+  }
   if (m_model.GetLast().allowed) {
     for (const auto& item : items) {
       const int level = item->NumberI5;
-      if (item->Presence[0] & CQuoteItem::kHasBid) {
-        m_model.SetLevel(true, level, m_model.Scale(item->BidPrice), item->BidSize);
+      const bool bid = (item->Presence[0] & CQuoteItem::kHasBid) != 0;
+      const bool ask = (item->Presence[0] & CQuoteItem::kHasAsk) != 0;
+      if (m_listMode) {
+        if (bid) {
+          m_depth.ApplyLevel(false, level, true, m_model.Scale(item->BidPrice), item->BidSize, "", "");
+        }
+        if (ask) {
+          m_depth.ApplyLevel(true, level, true, m_model.Scale(item->AskPrice), item->AskSize, "", "");
+        }
+        continue;
       }
-      if (item->Presence[0] & CQuoteItem::kHasAsk) {
-        m_model.SetLevel(false, level, m_model.Scale(item->AskPrice), item->AskSize);
-      }
+      if (bid) m_model.SetLevel(true, level, m_model.Scale(item->BidPrice), item->BidSize);
+      if (ask) m_model.SetLevel(false, level, m_model.Scale(item->AskPrice), item->AskSize);
     }
   }
-  RebuildOwnOrders();
-  if (!snapshotUpdate) {
-    m_model.MapLevelsToRows();
-    CentreLadder();
+  FillQuoteFromDepth();
+  if (m_listMode) {
+    if (!snapshotUpdate) RefreshDepthLists();
+  } else {
+    RebuildOwnOrders();
+    if (!snapshotUpdate) {
+      m_model.MapLevelsToRows();
+      CentreLadder();
+    }
   }
-  // A preset that switched to this contract waited for its depth.
-  if (m_hotKeyPending) ApplyHotKeyToOrderBar();
+  if (!snapshotUpdate) RunDeferredWork();
 }
 
 bool CDomeView::OnQuoteUpdate(const CQuoteMsg& quote) {
@@ -371,6 +577,14 @@ bool CDomeView::OnQuoteUpdate(const CQuoteMsg& quote) {
   }
   if (!m_model.GetLast().allowed) return false;
   const int level = quote.NumberI5;
+  if (m_listMode) {
+    const CString time = quote.UpdateTime;
+    m_depth.ApplyLevel(false, level, (quote.Presence[0] & CQuoteMsg::kHasBid) != 0,
+                       m_model.Scale(quote.BidPrice), quote.BidSize, time, quote.TextS1);
+    m_depth.ApplyLevel(true, level, (quote.Presence[0] & CQuoteMsg::kHasAsk) != 0,
+                       m_model.Scale(quote.AskPrice), quote.AskSize, time, quote.TextS1);
+    return true;
+  }
   if (quote.Presence[0] & CQuoteMsg::kHasBid) {
     m_model.SetLevel(true, level, m_model.Scale(quote.BidPrice), quote.BidSize);
   } else {
@@ -382,6 +596,573 @@ bool CDomeView::OnQuoteUpdate(const CQuoteMsg& quote) {
     m_model.RemoveLevel(false, level);
   }
   return true;
+}
+
+// --- Mouse and toggles ---------------------------------------------------------------------------
+
+bool CDomeView::ApplyLadderCursor(CCellID pressed) {
+  if (!HasGlobal() || m_listMode) return false;
+  const auto& foe = TheGlobal().Settings.Foe;
+  if (!foe.CursorClick) return false;
+  CPoint point;
+  GetCursorPos(&point);
+  m_grid.ScreenToClient(&point);
+  const CCellID cell = m_grid.GetCellFromPt(point);
+  if (!cell.IsValid() || cell.row < 1) return false;
+  // A press held over another cell is a drag, not a click.
+  const bool buttonDown = (GetKeyState(VK_LBUTTON) & 0x8000) != 0;
+  int cursor = dome::ClickCursor(KindOfColumn(cell.col), foe.LeftClick, foe.MineCxl,
+                                 foe.PriceRecenter);
+  if (buttonDown && pressed.IsValid() && (pressed.row != cell.row || pressed.col != cell.col)) {
+    cursor = dome::kCursorArrow;
+  }
+  HCURSOR shape = nullptr;
+  switch (cursor) {
+    case dome::kCursorUnchanged:
+      return false;
+    case dome::kCursorArrow:
+      shape = LoadStandardCursor(IDC_ARROW);
+      break;
+    case dome::kCursorRecentre:
+      shape = LoadStandardCursor(IDC_SIZENS);
+      break;
+    default:
+      shape = LoadResCursor(static_cast<UINT>(cursor));
+      break;
+  }
+  if (!shape) return false;
+  SetCursor(shape);
+  return true;
+}
+
+void CDomeView::ApplyHeaderVisibility() {
+  const int header = m_showHeader ? m_grid.GetDefCellHeight() * 144 / 100 : 0;
+  m_grid.SetRowHeight(0, header);
+  for (bool ask : {false, true}) ListGrid(ask).SetRowHeight(0, header);
+  m_grid.Invalidate();
+  m_bidList.Invalidate();
+  m_askList.Invalidate();
+}
+
+void CDomeView::OnToggleHeader() {
+  m_showHeader = !m_showHeader;
+  m_settings.showHeader = m_showHeader;
+  ApplyHeaderVisibility();
+  LayoutControls();
+}
+
+void CDomeView::OnUpdateToggleHeader(CCmdUI* cmd) {
+  cmd->Enable(TRUE);
+  cmd->SetCheck(m_showHeader);
+}
+
+void CDomeView::OnTogglePositionBar() {
+  m_settings.posBar = !m_settings.posBar;
+  LayoutControls();
+}
+
+void CDomeView::OnUpdateTogglePositionBar(CCmdUI* cmd) { cmd->SetCheck(m_settings.posBar); }
+
+// --- The quote and position bars -----------------------------------------------------------------
+
+void CDomeView::ShowQuoteField(UINT id, const CString& text, dome::QuoteMark mark) {
+  for (std::size_t i = 0; i < std::size(kDomeQuoteIds); ++i) {
+    if (kDomeQuoteIds[i] == id) m_quoteMarks[i] = mark;
+  }
+  SetFieldText(id, text);
+  if (CWnd* field = GetDlgItem(id)) field->Invalidate();
+}
+
+void CDomeView::UpdateQuoteBar() {
+  if (!m_quote || !HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  const auto hilite = [this](int field) {
+    return m_settings.hilite[static_cast<std::size_t>(kDomeQuoteHilite[field])];
+  };
+  const int decimals = m_model.GetDecimals();
+  if (m_model.GetLast().allowed) {
+    ShowQuoteField(kLastId,
+                   dome::LastPriceText(global.FormatPriceEx(m_quote->LastPrice, decimals),
+                                       m_quote->LastTick, global.Settings.General.ShowLastTick),
+                   dome::LastMark(m_quote->LastTick, hilite(0), m_quote->OpenPrice));
+    ShowQuoteField(kBidId, global.FormatPriceEx(m_quote->BidPrice, decimals),
+                   dome::PriceMark(m_quote->BidTick, hilite(1)));
+    ShowQuoteField(kAskId, global.FormatPriceEx(m_quote->AskPrice, decimals),
+                   dome::PriceMark(m_quote->AskTick, hilite(2)));
+    CString size;
+    size.Format("%d", m_quote->BidSize);
+    ShowQuoteField(kBidSizeId, size, dome::SizeMark(m_quote->BidSize - m_lastBidSize, hilite(3)));
+    m_lastBidSize = m_quote->BidSize;
+    size.Format("%d", m_quote->AskSize);
+    ShowQuoteField(kAskSizeId, size, dome::SizeMark(m_quote->AskSize - m_lastAskSize, hilite(4)));
+    m_lastAskSize = m_quote->AskSize;
+  }
+}
+
+void CDomeView::ResetQuoteBar() {
+  m_lastBidSize = 0;
+  m_lastAskSize = 0;
+  for (UINT id : kDomeQuoteIds) ShowQuoteField(id, "", dome::QuoteMark::Normal);
+}
+
+CString CDomeView::GetAccount() const {
+  CString account = GetFieldText(kAccountId);
+  account.Trim();
+  return account;
+}
+
+void CDomeView::ResetPositionBar() {
+  const CString zero = HasGlobal() ? TheGlobal().FormatNumber(0, m_model.GetDecimals()) : "0";
+  for (UINT id : {kBoughtId, kSoldId, kPositionId}) SetFieldText(id, "0");
+  SetFieldText(kProfitId, "0.00");
+  SetFieldText(kAvgBuyId, zero);
+  SetFieldText(kAvgSellId, zero);
+  m_positionText = m_profitText = GetSysColor(COLOR_WINDOWTEXT);
+  for (UINT id : {kPositionId, kProfitId}) {
+    if (CWnd* field = GetDlgItem(id)) field->Invalidate();
+  }
+}
+
+void CDomeView::UpdatePositionBar(const CPositionItemEx* record) {
+  if (!record || !m_frame || !HasGlobal()) {
+    ResetPositionBar();
+    return;
+  }
+  if (record->Sym != m_frame->GetSymbol() || record->Acct != GetAccount()) return;
+  CGlobal& global = TheGlobal();
+  const COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
+  SetFieldText(kPositionId, dome::PositionText(record->Position));
+  m_positionText = dome::PositionColour(record->Position, text);
+  SetFieldText(kProfitId, FormatCurrency(record->TotalPnl, false, true));
+  m_profitText = dome::ProfitColour(record->TotalPnl, text);
+  CString number;
+  number.Format("%d", record->SharesBot);
+  SetFieldText(kBoughtId, number);
+  number.Format("%d", record->SharesSld);
+  SetFieldText(kSoldId, number);
+  SetFieldText(kAvgBuyId, global.FormatNumber(record->AvgBuyPrice, m_model.GetDecimals()));
+  SetFieldText(kAvgSellId, global.FormatNumber(record->AvgSellPrice, m_model.GetDecimals()));
+  for (UINT id : {kPositionId, kProfitId}) {
+    if (CWnd* field = GetDlgItem(id)) field->Invalidate();
+  }
+}
+
+void CDomeView::RefreshPosition() {
+  if (!m_frame || !HasGlobal() || m_frame->GetSymbol().IsEmpty()) {
+    ResetPositionBar();
+    return;
+  }
+  UpdatePositionBar(
+      TheGlobal().Cache.Positions().FindPositionItem(m_frame->GetSymbol(), GetAccount(), 'F'));
+}
+
+void CDomeView::OnAccountChanged() {
+  // The selection lands in the edit after this notification.
+  if (const int sel = m_accountBox.GetCurSel(); sel >= 0) {
+    CString account;
+    m_accountBox.GetLBText(sel, account);
+    m_accountBox.SetWindowText(account);
+  }
+  RefreshPosition();
+}
+
+HBRUSH CDomeView::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
+  HBRUSH brush = CFormView::OnCtlColor(dc, wnd, ctlColor);
+  if (!dc || !wnd) return brush;
+  const UINT id = static_cast<UINT>(wnd->GetDlgCtrlID());
+  if ((id == kPositionId || id == kProfitId || id == kBoughtId || id == kSoldId ||
+       id == kAvgBuyId || id == kAvgSellId) &&
+      m_whiteBrush.GetSafeHandle()) {
+    dc->SetTextColor(id == kPositionId ? m_positionText
+                     : id == kProfitId ? m_profitText
+                                       : GetSysColor(COLOR_WINDOWTEXT));
+    dc->SetBkColor(RGB(255, 255, 255));
+    return m_whiteBrush;
+  }
+  for (std::size_t i = 0; i < std::size(kDomeQuoteIds); ++i) {
+    if (kDomeQuoteIds[i] != id || m_quoteMarks[i] == dome::QuoteMark::Normal) continue;
+    const dome::SMarkColours colours =
+        dome::ColoursOfMark(m_quoteMarks[i], GetSysColor(COLOR_BTNFACE));
+    CBrush& markBrush = m_markBrushes[static_cast<std::size_t>(m_quoteMarks[i])];
+    if (!markBrush.GetSafeHandle()) markBrush.CreateSolidBrush(colours.back);
+    dc->SetTextColor(colours.text);
+    dc->SetBkColor(colours.back);
+    return markBrush;
+  }
+  return brush;
+}
+
+// --- The tree of futures contracts ---------------------------------------------------------------
+
+void CDomeView::BuildSymbolTree() {
+  if (!m_tree.GetSafeHwnd() || !HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  CBaseCache& cache = global.Cache;
+  dome::STreePaths& paths = dome::SessionTreePaths(&global);
+  if (!paths.built) paths.paths.clear();
+  m_tree.ResetContent();
+  m_treeSymbols.clear();
+  m_tree.SetPathDelimiter(dome::kTreeDelimiter);
+  for (const auto& [root, record] : cache.GetFuturesRoots()) {
+    if (!record) continue;
+    CString market = "US";
+    if (global.HasMarketSuffix(root, true)) market = global.ToServerSymbol(root).Right(2);
+    const CString path = market + dome::kTreeDelimiter + record->Category + dome::kTreeDelimiter +
+                         record->CompanyName + " [" + root + "]";
+    const HTREEITEM family = m_tree.AddString(path);
+    if (family && AddContractItems(family, path, record->Sym)) {
+      m_tree.GetTree().SortChildren(family);
+      FinishContractItems(family);
+    }
+  }
+  // Categories left without a family go; markets stay, expanded.
+  ComboTreeDropList& tree = m_tree.GetTree();
+  std::vector<HTREEITEM> empty;
+  for (HTREEITEM market = tree.GetRootItem(); market; market = tree.GetNextSiblingItem(market)) {
+    for (HTREEITEM category = tree.GetChildItem(market); category;
+         category = tree.GetNextSiblingItem(category)) {
+      if (tree.GetChildItem(category)) {
+        tree.SortChildren(category);
+      } else {
+        empty.push_back(category);
+      }
+    }
+    tree.SortChildren(market);
+    tree.Expand(market, TVE_EXPAND);
+  }
+  for (HTREEITEM category : empty) m_tree.DeleteString(category);
+  tree.SortChildren(TVI_ROOT);
+  paths.built = true;
+}
+
+bool CDomeView::AddContractItems(HTREEITEM family, const CString& path, const CString& root) {
+  CGlobal& global = TheGlobal();
+  for (const auto& [symbol, year] : global.Cache.GetContractYears()) {
+    if (global.GetFuturesRoot(symbol) != root) continue;
+    const int dot = symbol.Find('.');
+    const int length = dot < 0 ? symbol.GetLength() : dot;
+    const bool spread = global.IsFuturesSpreadSymbol(symbol);
+    const bool suffix = global.HasMarketSuffix(global.ToServerSymbol(symbol), false);
+    const CString text = dome::FormatContractText(
+        symbol, length, year, spread, suffix,
+        [&global](char code) { return global.FuturesMonthCodeToText(code); });
+    if (const HTREEITEM item = m_tree.AddString(path + dome::kTreeDelimiter + text)) {
+      m_tree.SetItemData(item, m_treeSymbols.size());
+      m_treeSymbols.push_back(symbol);
+    }
+  }
+  if (m_tree.GetTree().GetChildItem(family)) return true;
+  m_tree.DeleteString(family);
+  return false;
+}
+
+void CDomeView::FinishContractItems(HTREEITEM family) {
+  CGlobal& global = TheGlobal();
+  dome::STreePaths& paths = dome::SessionTreePaths(&global);
+  ComboTreeDropList& tree = m_tree.GetTree();
+  for (HTREEITEM item = tree.GetChildItem(family); item; item = tree.GetNextSiblingItem(item)) {
+    const DWORD_PTR index = m_tree.GetItemData(item);
+    if (index >= m_treeSymbols.size()) continue;
+    const CString& symbol = m_treeSymbols[index];
+    tree.SetItemText(item, dome::ShownContractText(tree.GetItemText(item),
+                                                   global.IsFuturesSpreadSymbol(symbol)));
+    if (!paths.built) paths.paths[symbol] = m_tree.GetTreePath(item);
+  }
+}
+
+CString CDomeView::GetTreePath(const CString& symbol) const {
+  if (!HasGlobal()) return CString();
+  const auto& paths = dome::SessionTreePaths(&TheGlobal()).paths;
+  const auto found = paths.find(symbol);
+  return found == paths.end() ? CString() : found->second;
+}
+
+void CDomeView::ShowTreePath(const CString& path) {
+  m_settings.treePath = path;
+  if (!m_tree.GetSafeHwnd()) return;
+  if (path.IsEmpty()) {
+    m_tree.GetTree().SelectItem(nullptr);
+  } else {
+    m_tree.SelectString(path);
+  }
+  m_tree.SetWindowText(dome::TreePathDisplay(path));
+}
+
+void CDomeView::OnSymbolTreeSelect() {
+  if (!m_frame) return;
+  const HTREEITEM item = m_tree.GetCurSel();
+  if (item && m_tree.GetTree().GetParentItem(item)) {
+    const CString path = m_tree.GetTreePath(item);
+    m_settings.treePath = path;
+    const CString shown = dome::TreePathDisplay(path);
+    // A category names no symbol: only the place is kept.
+    if (shown.Find('[') < 0) return;
+    m_tree.SetWindowText(shown);
+    const CString symbol = dome::SymbolOfTreePath(path);
+    SetFieldText(kSymbolId, symbol);
+    m_frame->SetSymbol(symbol, false, true);
+    return;
+  }
+  if (m_settings.treePath.IsEmpty()) {
+    m_tree.SetWindowText("");
+    SetFieldText(kSymbolId, "");
+    m_frame->SetSymbol(CString(), false, true);
+    return;
+  }
+  ShowTreePath(m_settings.treePath);
+}
+
+// --- Depth lists ---------------------------------------------------------------------------------
+
+void CDomeView::SetTheme(int theme) {
+  m_theme = theme;
+  m_levelColours = dome::ApplyTheme(theme, m_themes);
+  for (bool ask : {false, true}) {
+    CDomeListGrid& list = ListGrid(ask);
+    list.SetGridBkColor(m_levelColours.listBack);
+    list.SetTextBkColor(m_levelColours.listBack);
+    if (list.GetSafeHwnd()) list.Invalidate();
+  }
+}
+
+void CDomeView::SetupListColumns() {
+  for (bool ask : {false, true}) {
+    CDomeListGrid& list = ListGrid(ask);
+    list.SetEditable(FALSE);
+    list.EnableSelection(FALSE);
+    list.SetTrackFocusCell(FALSE);
+    list.SetFrameFocusCell(FALSE);
+    list.SetDefaultCellType(RUNTIME_CLASS(CDomeListCell));
+    list.SetRowCount(0);
+    list.SetColumnCount(dome_list_kind::kCount);
+    list.SetRowCount(1);
+    list.SetFixedRowCount(1);
+    list.SetFixedColumnCount(0);
+    list.SetGridLines(GVL_NONE);
+    list.SetGridLineColor(RGB(64, 64, 64));
+    list.SetRowResize(FALSE);
+    list.SetHeaderSort(FALSE);
+    // Only the ask list may scroll, and only when the trader asks for it.
+    list.SetShowScrollBars(FALSE);
+    for (int col = 0; col < dome_list_kind::kCount; ++col) {
+      list.SetItemText(0, col, LoadResText(kDomeListHeaderTexts[col]));
+      list.SetItemFormat(0, col,
+                         col >= dome_list_kind::kBrokerCode
+                             ? DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS
+                             : DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+    }
+    if (!m_showHeader) list.SetRowHeight(0, 0);
+  }
+  FitListColumns();
+}
+
+void CDomeView::FitListColumns() {
+  for (bool ask : {false, true}) {
+    CDomeListGrid& list = ListGrid(ask);
+    if (!list.GetSafeHwnd()) continue;
+    CRect client;
+    list.GetClientRect(&client);
+    // Price, size and total share the width; the broker columns stay closed.
+    const int shown = 3;
+    const int each = std::max(0, client.Width() / shown);
+    for (int col = 0; col < dome_list_kind::kCount; ++col) {
+      list.SetColumnWidth(col, col < shown ? each : 0);
+    }
+    list.SetColumnWidth(shown - 1, std::max(0, client.Width() - each * (shown - 1)));
+  }
+}
+
+void CDomeView::ResetDepthLists(bool clearData) {
+  m_bidRows.clear();
+  m_askRows.clear();
+  if (clearData) m_depth.Clear();
+  for (bool ask : {false, true}) {
+    CDomeListGrid& list = ListGrid(ask);
+    list.SetRowCount(1 + kListRows);
+    for (int row = 1; row <= kListRows; ++row) {
+      for (int col = 0; col < dome_list_kind::kCount; ++col) {
+        list.SetItemFormat(row, col,
+                           col >= dome_list_kind::kBrokerCode
+                               ? DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS
+                               : DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+      }
+    }
+    if (!m_showHeader) list.SetRowHeight(0, 0);
+    if (list.GetSafeHwnd()) list.ResetScrollBars();
+  }
+  m_bidRows.assign(kListRows, nullptr);
+  m_askRows.assign(kListRows, nullptr);
+  FitListColumns();
+}
+
+void CDomeView::RefreshDepthLists() {
+  const bool grouped = m_frame && HasGlobal() && TheGlobal().IsBrazilSymbol(m_frame->GetSymbol(), true);
+  for (bool ask : {false, true}) {
+    if (grouped) m_depth.Group(ask);
+    CDomeListGrid& list = ListGrid(ask);
+    const auto rows = static_cast<std::size_t>(std::max(0, list.GetRowCount() - 1));
+    m_depth.AssignRows(ask, grouped, rows, ask ? m_askRows : m_bidRows);
+    if (list.GetSafeHwnd()) {
+      list.Invalidate();
+      list.UpdateWindow();
+    }
+  }
+}
+
+SDomeLook CDomeView::ListLookAt(bool ask, int row, int col) const {
+  SDomeLook look;
+  look.back = m_levelColours.listBack;
+  look.fore = m_levelColours.text[5];
+  const auto& rows = ask ? m_askRows : m_bidRows;
+  if (row < 1 || static_cast<std::size_t>(row) > rows.size()) return look;
+  const SDomeEntry* entry = rows[static_cast<std::size_t>(row - 1)];
+  if (!entry || entry->blank) return look;
+  const auto colour = static_cast<std::size_t>(std::clamp(entry->colour, 0, 5));
+  look.back = m_levelColours.back[colour];
+  look.fore = m_levelColours.text[colour];
+  switch (ListKindOfColumn(col)) {
+    case dome_list_kind::kPrice:
+      look.text = m_model.FormatPrice(m_model.Unscale(entry->price));
+      break;
+    case dome_list_kind::kSize:
+      look.text.Format("%d", entry->size);
+      break;
+    case dome_list_kind::kTotal:
+      // A level-based feed's total is the sum of its levels' sizes up to this one.
+      look.text.Format("%d", entry->level >= 0 ? m_depth.SumLevelSizes(entry->level, ask)
+                                               : entry->cumSize);
+      break;
+    case dome_list_kind::kBrokerCode:
+      look.text = entry->key;
+      break;
+    case dome_list_kind::kBrokerName:
+      look.text = entry->brokerName;
+      break;
+    default:
+      break;
+  }
+  return look;
+}
+
+void CDomeView::OnListClick(bool ask, int row) {
+  const auto& rows = ask ? m_askRows : m_bidRows;
+  if (row < 1 || static_cast<std::size_t>(row) > rows.size()) return;
+  const SDomeEntry* entry = rows[static_cast<std::size_t>(row - 1)];
+  if (!entry || entry->blank || entry->price <= 0) return;
+  SetFieldText(kPriceId, DomePlainPrice(m_model.Unscale(entry->price), m_model.GetDecimals()));
+}
+
+void CDomeView::ClearListsForSnapshot() {
+  const bool brazil =
+      m_frame && HasGlobal() && TheGlobal().IsBrazilSymbol(m_frame->GetSymbol(), true);
+  const bool full = brazil && HasGlobal() && TheGlobal().Settings.LevelTwo.FullBrazil;
+  if (m_listMode && (full || m_bidList.GetRowCount() > kDomeListRowLimit ||
+                     m_askList.GetRowCount() > kDomeListRowLimit)) {
+    ResetDepthLists(true);
+    return;
+  }
+  // The rows stay for the new entries; only what they showed goes.
+  m_bidRows.assign(m_bidRows.size(), nullptr);
+  m_askRows.assign(m_askRows.size(), nullptr);
+  m_depth.Clear();
+}
+
+void CDomeView::BuildLevelsFromLists() {
+  m_model.ClearLevels();
+  for (bool ask : {false, true}) {
+    const auto& groups = m_depth.Group(ask);
+    for (std::size_t i = 0; i < groups.size() && i < kDomeGroupedLevels; ++i) {
+      m_model.SetLevel(!ask, static_cast<int>(i), groups[i].price, groups[i].size);
+    }
+  }
+}
+
+void CDomeView::FillQuoteFromDepth() {
+  if (!m_quote) return;
+  for (bool ask : {false, true}) {
+    double& price = ask ? m_quote->AskPrice : m_quote->BidPrice;
+    if (price > 0) continue;
+    std::int64_t best = 0;
+    bool found = false;
+    if (m_listMode) {
+      for (const auto& entry : m_depth.Entries(ask)) {
+        if (entry->blank) continue;
+        best = entry->price;
+        found = true;
+        break;
+      }
+    } else if (const SDomeLevel* level = m_model.BestLevel(!ask)) {
+      best = level->price;
+      found = true;
+    }
+    if (found) price = m_model.Unscale(best);
+  }
+}
+
+void CDomeView::RunDeferredWork() {
+  // A preset that switched to this contract waited for its depth.
+  if (m_hotKeyPending) ApplyHotKeyToOrderBar();
+}
+
+void CDomeView::OnBookReply(const CBookRplyMsg& reply) {
+  if (!m_frame || !HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  const CString& symbol = m_frame->GetSymbol();
+  if (symbol.IsEmpty() || reply.Sym != symbol) return;
+  if (reply.QuoteEntitlement0 != 127 && !global.HasMarketPermission(reply.QuoteEntitlement0)) {
+    return;
+  }
+  ClearListsForSnapshot();
+  if (m_model.GetLast().allowed) {
+    for (const auto& item : reply.GetBookItems()) {
+      if (!item || (item->Price < 0 && item->Size < 0)) continue;
+      SDomeEntry entry;
+      entry.key = item->MarketMaker.IsEmpty() ? reply.Origin : item->MarketMaker;
+      entry.time = item->Time;
+      entry.brokerName = global.LookupBrokerName(symbol, entry.key);
+      entry.price = item->Price >= 0 ? m_model.Scale(item->Price) : 0;
+      entry.size = std::max(item->Size, 0);
+      m_depth.Add(item->Side == 'S', entry, CString());
+    }
+  }
+  if (m_listMode) {
+    RefreshDepthLists();
+  } else {
+    RebuildOwnOrders();
+    BuildLevelsFromLists();
+    m_model.MapLevelsToRows();
+    CentreLadder();
+  }
+  RunDeferredWork();
+}
+
+bool CDomeView::OnBookUpdate(const CBookUpdateMsg& update) {
+  if (!m_frame || !HasGlobal()) return false;
+  CGlobal& global = TheGlobal();
+  if (update.Entitlement != 127 && !global.HasMarketPermission(update.Entitlement)) return false;
+  const CString& symbol = m_frame->GetSymbol();
+  if (symbol.IsEmpty() || update.Symbol != symbol) return false;
+  // Price levels only; the entry kind travels as the entry's number within its name.
+  if (update.EntryNumber != kDomePriceLevelEntry) return false;
+  const bool ask = update.Side == 'S';
+  if (update.Action == 'X') {
+    ResetDepthLists(true);
+    m_bidList.Invalidate();
+    m_askList.Invalidate();
+    return true;
+  }
+  SDomeBookChange change;
+  change.action = update.Action;
+  change.number = update.EntryId;
+  change.maker = update.MarketMaker;
+  change.time = update.Time;
+  change.brokerName = global.LookupBrokerName(symbol, update.MarketMaker);
+  change.price = update.Price >= 0 ? m_model.Scale(update.Price) : -1;
+  change.size = update.Size;
+  const std::size_t before = m_depth.Entries(ask).size();
+  m_depth.ApplyBookChange(ask, change);
+  return change.number >= 0 &&
+         (before != m_depth.Entries(ask).size() || change.action == 'C');
 }
 
 // --- Working orders ------------------------------------------------------------------------------

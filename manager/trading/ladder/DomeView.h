@@ -12,11 +12,16 @@
 #include <memory>
 #include <vector>
 
+#include "guilib/ComboTree.h"
 #include "guilib/GridCtrl.h"
 #include "guilib/OrderEdits.h"
+#include "manager/trading/ladder/DomeBars.h"
+#include "manager/trading/ladder/DomeDepth.h"
 #include "manager/trading/ladder/DomeModel.h"
 #include "manager/trading/ladder/DomeRules.h"
+#include "manager/trading/ladder/DomeSettings.h"
 #include "platform/ui/frames/FormView.h"
+#include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/wrappers/ComboBox.h"
 
 class CCmdUI;
@@ -24,6 +29,8 @@ class CDomeChangeDlg;
 class CDomeFrame;
 class COrderMsg;
 struct COrderUpdateFields;
+class CBookRplyMsg;
+class CBookUpdateMsg;
 class CQuoteInfo;
 class CQuoteMsg;
 class CQuoteRplyMsg;
@@ -39,6 +46,7 @@ class CDomeGrid : public CGridCtrl {
  protected:
   void OnLButtonDown(UINT flags, CPoint point);
   void OnLButtonUp(UINT flags, CPoint point);
+  BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
 
   CCellID m_pressed;
 
@@ -56,6 +64,39 @@ class CDomeCell : public CGridCell {
   CDomeView* view = nullptr;
 };
 
+// A depth list, bid or ask: a click takes the row's price into the order bar.
+class CDomeListGrid : public CGridCtrl {
+  DECLARE_DYNCREATE(CDomeListGrid)
+
+ public:
+  CDomeView* view = nullptr;
+  bool ask = false;
+
+ protected:
+  void OnLButtonUp(UINT flags, CPoint point);
+
+  DECLARE_MESSAGE_MAP()
+};
+
+// A depth-list cell: its entry's text in its level's colours, worked out when it is painted.
+class CDomeListCell : public CGridCell {
+  DECLARE_DYNCREATE(CDomeListCell)
+
+ public:
+  BOOL Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd = TRUE,
+            BOOL selectFont = TRUE) override;
+};
+
+// The depth lists' column kinds.
+namespace dome_list_kind {
+constexpr int kPrice = 0;
+constexpr int kSize = 1;
+constexpr int kTotal = 2;
+constexpr int kBrokerCode = 3;
+constexpr int kBrokerName = 4;
+constexpr int kCount = 5;
+}  // namespace dome_list_kind
+
 class CDomeView : public CFormView {
   DECLARE_DYNCREATE(CDomeView)
 
@@ -71,6 +112,11 @@ class CDomeView : public CFormView {
   static constexpr UINT kSellId = 1320;
   static constexpr UINT kRecentreId = 1268;
   static constexpr UINT kGridId = 1290;
+  static constexpr UINT kTreeId = 1307;
+  static constexpr UINT kBidListId = 1688;
+  static constexpr UINT kAskListId = 1689;
+  // Blank rows each depth list starts with.
+  static constexpr int kListRows = 50;
   // The six quantity choices, left to right.
   static constexpr UINT kQtyChoiceIds[6] = {1302, 1303, 1304, 1305, 1306, 1208};
   // The orders of the focused own-order cell: changed through the change dialog, or cancelled.
@@ -85,6 +131,11 @@ class CDomeView : public CFormView {
 
   CDomeModel& Model() { return m_model; }
   CDomeGrid& Grid() { return m_grid; }
+  CDomeListGrid& ListGrid(bool ask) { return ask ? m_askList : m_bidList; }
+  CDomeDepthLists& Depth() { return m_depth; }
+  // The book as two depth lists instead of a price ladder (the station's choice when the view
+  // was made).
+  bool IsListMode() const { return m_listMode; }
   CDomeFrame* Frame() const { return m_frame; }
 
   // ---- Market data (the frame hands every message over; none is kept)
@@ -93,6 +144,9 @@ class CDomeView : public CFormView {
   void OnQuoteReply(const CQuoteRplyMsg& reply, bool snapshotUpdate);
   // A pushed depth level changes the book; false when the quote was not the ladder's.
   bool OnQuoteUpdate(const CQuoteMsg& quote);
+  // A book snapshot, and one change of the book (entries by list position).
+  void OnBookReply(const CBookRplyMsg& reply);
+  bool OnBookUpdate(const CBookUpdateMsg& update);
   // The symbol changed: its quote, book and rows are forgotten.
   void ForgetSymbol();
 
@@ -118,6 +172,70 @@ class CDomeView : public CFormView {
   int KindOfColumn(int col) const;
   int ColumnOfKind(int kind) const;
   SDomeLook LookAt(int row, int col) const;
+
+  // ---- Mouse and toggles
+  // The cursor over the ladder shows what a left click will do (with "CursorClick"); false when
+  // the grid's own cursor stays.
+  bool ApplyLadderCursor(CCellID pressed);
+  static constexpr UINT kCmdToggleHeader = 32917;
+  static constexpr UINT kCmdTogglePositionBar = 32934;
+
+  // ---- The quote and position bars
+  // The quote fields from the quote record (depth lists only show them).
+  void UpdateQuoteBar();
+  void ResetQuoteBar();
+  // The position of the ladder's contract in `record` (null: none) when it is the account shown.
+  void UpdatePositionBar(const class CPositionItemEx* record);
+  void ResetPositionBar();
+  // The position record of the contract in the order bar's account, shown in the bar.
+  void RefreshPosition();
+  CString GetAccount() const;
+  static constexpr UINT kLastId = 1499;
+  static constexpr UINT kBidId = 1024;
+  static constexpr UINT kAskId = 1025;
+  static constexpr UINT kBidSizeId = 1502;
+  static constexpr UINT kAskSizeId = 1500;
+  static constexpr UINT kPositionId = 1314;
+  static constexpr UINT kProfitId = 1316;
+  static constexpr UINT kBoughtId = 1311;
+  static constexpr UINT kAvgBuyId = 1312;
+  static constexpr UINT kSoldId = 1313;
+  static constexpr UINT kAvgSellId = 1315;
+
+  // ---- The tree of futures contracts
+  // Market, category, family and contract of every contract the station knows; the first tree
+  // of the run records each contract's path.
+  void BuildSymbolTree();
+  // The contract's path in the tree; empty when it has none.
+  CString GetTreePath(const CString& symbol) const;
+  // The tree shows `path` (empty: nothing).
+  void ShowTreePath(const CString& path);
+  ComboTree& SymbolTree() { return m_tree; }
+
+  // ---- Settings
+  // The section's keys (with `fromSection`) and the station's order-entry preferences; the
+  // station's default quantity only with bit 0x20000 of `changeMask`.
+  void LoadSettings(bool fromSection, unsigned changeMask);
+  // Into the frame's section; as defaults only the first ladder writes, into "Dome-0".
+  void SaveSettings(bool asDefaults);
+  // Into `section`, the hot-key buttons into the frame's own.
+  void SaveSettingsTo(const CString& section);
+  const SDomeSettings& GetSettings() const { return m_settings; }
+  int GetDefQty() const { return m_settings.defQty; }
+
+  // ---- Depth lists
+  // Every row of both lists goes, with the entries when `clearData`; then each list has its
+  // blank rows again.
+  void ResetDepthLists(bool clearData);
+  // The rows show the entries again and both lists repaint.
+  void RefreshDepthLists();
+  // What a depth-list cell shows.
+  SDomeLook ListLookAt(bool ask, int row, int col) const;
+  int ListKindOfColumn(int col) const { return col >= 0 && col < dome_list_kind::kCount ? col : -1; }
+  // A click on a depth-list row: its price goes into the order bar.
+  void OnListClick(bool ask, int row);
+  void SetTheme(int theme);
+  const dome::SLevelColours& GetLevelColours() const { return m_levelColours; }
 
   // ---- Working orders
   void RebuildOwnOrders();
@@ -160,6 +278,30 @@ class CDomeView : public CFormView {
   void LabelQtyChoices();
   void LayoutControls();
   void SetupColumns();
+  void SetupListColumns();
+  void FitListColumns();
+  // The depth of a snapshot is about to replace the lists' entries.
+  void ClearListsForSnapshot();
+  // Book symbols in price-ladder mode: the levels come from the lists grouped by price.
+  void BuildLevelsFromLists();
+  // The first price of a side as the quote record takes it when it has none.
+  void FillQuoteFromDepth();
+  void RunDeferredWork();
+  // A family's contracts under `family`; false (and the family gone) when it has none.
+  bool AddContractItems(HTREEITEM family, const CString& path, const CString& root);
+  // The sort keys come off the family's contracts; their paths are recorded in the first tree.
+  void FinishContractItems(HTREEITEM family);
+  void OnSymbolTreeSelect();
+  void OnToggleHeader();
+  void OnUpdateToggleHeader(CCmdUI* cmd);
+  void OnTogglePositionBar();
+  void OnUpdateTogglePositionBar(CCmdUI* cmd);
+  // The header rows of the grids as the trader wants them.
+  void ApplyHeaderVisibility();
+  HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
+  void OnAccountChanged();
+  // One quote field's text and colours.
+  void ShowQuoteField(UINT id, const CString& text, dome::QuoteMark mark);
   void LoadColours();
   // Shows the text of a failed check and gives its control the focus; always false.
   bool ShowInputError(UINT textId, UINT controlId);
@@ -181,6 +323,28 @@ class CDomeView : public CFormView {
   CDomeFrame* m_frame = nullptr;
   CDomeModel m_model;
   CDomeGrid m_grid;
+  CDomeListGrid m_bidList;
+  CDomeListGrid m_askList;
+  CDomeDepthLists m_depth;
+  ComboTree m_tree;
+  // The quote fields' marks, by field: last, bid, ask, bid size, ask size.
+  std::array<dome::QuoteMark, 5> m_quoteMarks{};
+  std::array<CBrush, 4> m_markBrushes;
+  CBrush m_whiteBrush;
+  COLORREF m_positionText = 0;
+  COLORREF m_profitText = 0;
+  int m_lastBidSize = 0;
+  int m_lastAskSize = 0;
+  // The contract of each contract item, by the item's data (an index here).
+  std::vector<CString> m_treeSymbols;
+  SDomeSettings m_settings;
+  // The entry each list row shows (null: a blank row), row 1 first.
+  std::vector<const SDomeEntry*> m_bidRows;
+  std::vector<const SDomeEntry*> m_askRows;
+  std::array<dome::ThemeTable, 10> m_themes = dome::DefaultThemeTables();
+  dome::SLevelColours m_levelColours;
+  int m_theme = 4;
+  bool m_listMode = false;
   CUpperEdit m_symbolEdit;
   CQtyEdit m_quantityEdit;
   CPriceEdit m_priceEdit;

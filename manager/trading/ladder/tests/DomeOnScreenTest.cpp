@@ -5,6 +5,7 @@
 
 #include <QTest>
 
+#include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/RegEntry.h"
 #include "manager/core/cache/RegTable.h"
 #include "manager/core/session/tests/HotKeyRows.h"
@@ -12,9 +13,13 @@
 #include "manager/trading/ladder/DomeDialogs.h"
 #include "manager/trading/ladder/DomeFrame.h"
 #include "manager/trading/ladder/DomeView.h"
+#include "msglib/marketdata/BookItem.h"
+#include "msglib/marketdata/BookMsgs.h"
+#include "msglib/marketdata/BookUpdateMsg.h"
 #include "msglib/orders/OrderMsg.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/core/Cursors.h"
 #include "tools/QuoteServer.h"
 #include "utility/MsgEnums.h"
 
@@ -26,6 +31,8 @@ constexpr UINT kCmdOpenLadder = 32929;
 // The station's rights: the ladder (features) and changes of working orders (features 4).
 constexpr int kLadderRight = 1 << 12;
 constexpr int kChangeRight = 0x40000000;
+// The station shows books as a price ladder (features 4); without it, as two depth lists.
+constexpr int kLadderDisplay = 0x01000000;
 
 class DomeOnScreen : public SessionOnScreen {
  protected:
@@ -71,7 +78,7 @@ class DomeOnScreen : public SessionOnScreen {
     }
     orders.SetBook(book);
     orders.SetStationFeatures(kLadderRight);
-    orders.SetStationFeatures4(kChangeRight);
+    orders.SetStationFeatures4(kChangeRight | (m_depthLists ? 0 : kLadderDisplay));
     // Orders rest where the trader put them.
     orders.SetFillAtOnce(false);
     GiveCredentials();
@@ -99,7 +106,9 @@ class DomeOnScreen : public SessionOnScreen {
     CDomeView* view = m_frame->GetView();
     EXPECT_TRUE(si::TypeInto(*m_presenter, Field(*view, CDomeView::kSymbolId), kContract));
     EXPECT_TRUE(si::PressKey(*m_presenter, m_frameHwnd, Qt::Key_Return));
+    EXPECT_EQ(view->IsListMode(), m_depthLists);
     EXPECT_TRUE(WaitFor([&] {
+      if (m_depthLists) return !view->Depth().Entries(false).empty();
       const SDomeLevel* best = view->Model().BestLevel(true);
       return best && view->Model().GetBestBidRow() >= 1 && view->Model().GetRowCount() > 10;
     })) << "the book never filled the rows";
@@ -138,6 +147,8 @@ class DomeOnScreen : public SessionOnScreen {
   static constexpr const char* kContract = CQuoteServer::kFuturesSymbol;
   // The futures account's position in the contract when the servers start.
   int m_heldContracts = 0;
+  // The station shows the book as depth lists.
+  bool m_depthLists = false;
   CDomeFrame* m_frame = nullptr;
   HWND m_frameHwnd = nullptr;
 };
@@ -360,6 +371,260 @@ TEST_F(DomeOnScreen, AnotherSymbolLeavesNoSubscriptionOfTheOldOne) {
   EXPECT_FALSE(table.IsKeyRegistered(CString(kContract) + "@2"));
   EXPECT_FALSE(table.IsKeyRegistered(CString(kContract) + "@*"));
   EXPECT_EQ(m_frame->GetSymbol(), "") << "a stock is not the ladder's";
+}
+
+TEST_F(DomeOnScreen, TheLadderKeepsItsSettingsInItsSection) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  CRect place;
+  m_frame->GetWindowRect(&place);
+  EXPECT_EQ(place.Width(), 366);
+  EXPECT_EQ(place.Height(), 540);
+  // The trader picks the third quantity and links the window.
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Field(*view, CDomeView::kQtyChoiceIds[2])));
+  EXPECT_EQ(view->GetFieldText(CDomeView::kQuantityId), "20");
+  m_frame->SetLinkGroup(3);
+  const CString file = m_global->GetLayoutFileName();
+  const CSettingsSection defaults(file, "Dome-0");
+  defaults.RemoveAll();
+
+  // Saved as the second ladder: its own section, nothing for new ladders.
+  m_frame->SaveInstance(2);
+  const CSettingsSection second(file, "Dome-2");
+  EXPECT_EQ(second.Text("QtyButtons"), "100,50,20,10,5,2,1");
+  EXPECT_EQ(second.Int("LinkGroup", 0), 3);
+  EXPECT_EQ(second.Text("Symbol"), kContract);
+  EXPECT_EQ(second.Text("ControlBars"), "1,1,0,1");
+  EXPECT_FALSE(defaults.Has("QtyButtons"));
+
+  // Saved as the first: new ladders start from it, without its window keys.
+  m_frame->SaveInstance(1);
+  EXPECT_EQ(defaults.Text("QtyButtons"), "100,50,20,10,5,2,1");
+  for (const char* key : {"DefQty", "LinkGroup", "FocusWnd", "Tabstop", "Topmost", "HkButtons"}) {
+    EXPECT_FALSE(defaults.Has(key)) << key;
+  }
+  EXPECT_TRUE(CSettingsSection(file, "Dome-1").Has("HkButtons"));
+
+  // A ladder opened now picks the same quantity.
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(), kCmdOpenLadder));
+  CDomeFrame* next = nullptr;
+  for (CBaseFrame* frame : m_global->GetFrameList()) {
+    if (frame != m_frame && frame->GetKind() == CDomeFrame::kKind) next = dynamic_cast<CDomeFrame*>(frame);
+  }
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->GetView()->GetFieldText(CDomeView::kQuantityId), "20");
+  EXPECT_EQ(next->GetLinkGroup(), 0) << "the link group is the window's own";
+  next->DestroyWindow();
+}
+
+TEST_F(DomeOnScreen, AContractIsPickedFromTheTree) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  ComboTree& tree = view->SymbolTree();
+  // The typed contract shows where it sits among the contracts.
+  const CString path = view->GetTreePath(kContract);
+  ASSERT_EQ(path.Left(32), "US|Index|E-mini S&P 500 [ES]|Dec");
+  EXPECT_EQ(path.Right(6), "[ESZ6]");
+  EXPECT_EQ(tree.GetWindowText(), "US - Index - E-mini S&&P 500 [ES] - " + path.Mid(29));
+
+  // Another symbol; then the contract is picked from the tree.
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, Field(*view, CDomeView::kSymbolId), "IBM"));
+  ASSERT_TRUE(si::PressKey(*m_presenter, m_frameHwnd, Qt::Key_Return));
+  ASSERT_EQ(m_frame->GetSymbol(), "");
+  CRect button;
+  tree.GetDropDownButton().GetWindowRect(&button);
+  ASSERT_TRUE(si::ClickAt(*m_presenter, tree.GetDropDownButton().GetSafeHwnd(),
+                          button.CenterPoint()));
+  ASSERT_TRUE(tree.GetDroppedState());
+  // Down through the market, the category and the family to the contract, by the keys.
+  const HWND list = tree.GetTree().GetSafeHwnd();
+  for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Right,
+                      Qt::Key_Down}) {
+    ASSERT_TRUE(si::PressKey(*m_presenter, list, key));
+  }
+  ASSERT_EQ(tree.GetCurSel(), tree.FindString(path));
+  CheckedScreenshot(*m_presenter, list, ScreenshotFolder() / "ladder-tree.png");
+  ASSERT_TRUE(si::PressKey(*m_presenter, list, Qt::Key_Return));
+  EXPECT_FALSE(tree.GetDroppedState());
+  EXPECT_EQ(m_frame->GetSymbol(), kContract);
+  EXPECT_EQ(view->GetSymbolText(), kContract);
+  EXPECT_EQ(view->GetSettings().treePath, path);
+  EXPECT_TRUE(WaitFor([&] { return view->Model().BestLevel(true) != nullptr; }));
+}
+
+TEST_F(DomeOnScreen, ThePositionBarShowsTheContractInTheAccountShown) {
+  m_heldContracts = -5;
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(WaitFor([&] { return view->GetFieldText(CDomeView::kPositionId) == "(5)"; }))
+      << view->GetFieldText(CDomeView::kPositionId);
+  EXPECT_EQ(view->GetFieldText(CDomeView::kSoldId), "0");
+  CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "ladder-position.png");
+  // Another symbol: nothing held.
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, Field(*view, CDomeView::kSymbolId), "IBM"));
+  ASSERT_TRUE(si::PressKey(*m_presenter, m_frameHwnd, Qt::Key_Return));
+  EXPECT_EQ(view->GetFieldText(CDomeView::kPositionId), "0");
+}
+
+TEST_F(DomeOnScreen, TheStatusBarShowsTheContractsOrderLines) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(m_frame->IsStatusBarShown());
+  const int bidRow = view->Model().GetBestBidRow() + 1;
+  ASSERT_TRUE(si::ClickAt(*m_presenter, view->Grid().GetSafeHwnd(),
+                          CellPoint(*view, bidRow, dome_kind::kBid)));
+  ASSERT_TRUE(WaitFor([&] { return m_frame->GetStatusText().Find(kContract) >= 0; }))
+      << m_frame->GetStatusText();
+  EXPECT_EQ(m_frame->GetStatusColour(), GetSysColor(COLOR_WINDOWTEXT));
+  CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "ladder-status.png");
+  // The View menu hides it.
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, 32932));
+  EXPECT_FALSE(m_frame->IsStatusBarShown());
+}
+
+TEST_F(DomeOnScreen, TheCursorOverTheLadderTellsWhatAClickWillDo) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  m_global->Settings.Foe.CursorClick = true;
+  m_global->Settings.Foe.MineCxl = true;
+  const int row = view->Model().GetBestBidRow();
+  auto cursorOver = [&](int kind) {
+    const CPoint screen = CellPoint(*view, row, kind);
+    QWidget* grid = si::WidgetFor(*m_presenter, view->Grid().GetSafeHwnd());
+    if (!grid) return 0u;
+    QTest::mouseMove(grid, grid->mapFromGlobal(QPoint(screen.x, screen.y)));
+    si::Settle(*m_presenter);
+    bool standard = false;
+    UINT id = 0;
+    if (!DescribeCursor(GetCursor(), &standard, &id)) return 0u;
+    return standard ? 0u : id;
+  };
+  EXPECT_EQ(cursorOver(dome_kind::kBid), 114u);
+  EXPECT_EQ(cursorOver(dome_kind::kAsk), 322u);
+  EXPECT_EQ(cursorOver(dome_kind::kMine), 320u);
+  // Clicks the other way round: the bid side sells.
+  m_global->Settings.Foe.LeftClick = 1;
+  EXPECT_EQ(cursorOver(dome_kind::kCumBid), 322u);
+}
+
+// ---- Depth lists --------------------------------------------------------------------------------
+
+class DomeDepthLists : public DomeOnScreen {
+ protected:
+  void SetUp() override {
+    DomeOnScreen::SetUp();
+    m_depthLists = true;
+  }
+
+  static CPoint ListPoint(CDomeView& view, bool ask, int row, int kind) {
+    CRect cell;
+    view.ListGrid(ask).GetCellRect(row, kind, &cell);
+    CPoint middle = cell.CenterPoint();
+    view.ListGrid(ask).ClientToScreen(&middle);
+    return middle;
+  }
+};
+
+TEST_F(DomeDepthLists, TheBookShowsAsTwoListsAndAClickedPriceIsBought) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  EXPECT_FALSE(view->Grid().IsWindowVisible());
+  EXPECT_TRUE(view->ListGrid(false).IsWindowVisible());
+  EXPECT_TRUE(view->ListGrid(true).IsWindowVisible());
+  ASSERT_TRUE(WaitFor([&] { return view->Depth().Entries(true).size() == 5; }));
+  Tick();
+  // The best bid first, the next a tick lower, in the colours of their levels.
+  const CDomeModel& model = view->Model();
+  const auto& bids = view->Depth().Entries(false);
+  ASSERT_EQ(bids.size(), 5u);
+  EXPECT_EQ(bids[0]->price - bids[1]->price, 25);
+  const SDomeLook best = view->ListLookAt(false, 1, dome_list_kind::kPrice);
+  EXPECT_EQ(best.text, model.FormatPrice(model.Unscale(bids[0]->price)));
+  EXPECT_EQ(best.back, view->GetLevelColours().back[0]);
+  EXPECT_EQ(view->ListLookAt(false, 2, dome_list_kind::kPrice).back,
+            view->GetLevelColours().back[1]);
+  CString total;
+  total.Format("%d", bids[0]->size + bids[1]->size);
+  EXPECT_EQ(view->ListLookAt(false, 2, dome_list_kind::kTotal).text, total);
+  EXPECT_EQ(view->ListLookAt(false, 6, dome_list_kind::kPrice).text, "") << "past the book";
+  CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "ladder-depth-lists.png");
+
+  // A pushed level shows at the next tick.
+  const int before = bids[0]->size;
+  m_quoteServer->PushDepthLevel(kContract);
+  EXPECT_TRUE(WaitFor([&] {
+    const auto& now = view->Depth().Entries(false);
+    return !now.empty() && now[0]->size != before;
+  }));
+
+  // A click on the second bid takes its price; Buy sends a limit there.
+  ASSERT_TRUE(si::ClickAt(*m_presenter, view->ListGrid(false).GetSafeHwnd(),
+                          ListPoint(*view, false, 2, dome_list_kind::kSize)));
+  const std::int64_t clicked = view->Depth().Entries(false)[1]->price;
+  EXPECT_EQ(model.Scale(std::atof(view->GetFieldText(CDomeView::kPriceId).GetString())), clicked);
+  EXPECT_TRUE(OrdersWith(MsgReasons::Create).empty()) << "a click on a list only takes the price";
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Field(*view, CDomeView::kBuyId)));
+  ASSERT_TRUE(WaitFor([&] { return OrdersWith(MsgReasons::Create).size() == 1; }));
+  const COrderMsg bought = OrdersWith(MsgReasons::Create).front();
+  EXPECT_EQ(bought.Side, 'B');
+  EXPECT_EQ(model.Scale(bought.LmtPrice), clicked);
+}
+
+TEST_F(DomeDepthLists, BookChangesEditTheListsByPosition) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  const CString symbol = kContract;
+  auto item = [](char side, double price, int size, const char* maker, const char* time) {
+    auto made = std::make_unique<CBookItem>();
+    made->Side = side;
+    made->Price = price;
+    made->Size = size;
+    made->MarketMaker = maker;
+    made->Time = time;
+    return made;
+  };
+  CBookRplyMsg reply;
+  reply.Sym = symbol;
+  reply.Origin = "BMFBF";
+  reply.AddBookItem(item('S', 4501.0, 5, "B1", "093001"));
+  reply.AddBookItem(item('S', 4501.0, 7, "", "093000"));
+  reply.AddBookItem(item('B', 4500.0, 3, "B3", "093000"));
+  reply.AddBookItem(item('B', -1, -1, "B4", "093000"));
+  m_frame->OnReplyMsg(&reply);
+  const auto& asks = view->Depth().Entries(true);
+  ASSERT_EQ(asks.size(), 2u);
+  EXPECT_EQ(asks[0]->key, "BMFBF") << "an entry without a maker is the book's origin's";
+  EXPECT_EQ(asks[1]->key, "B1") << "the earlier entry at a price first";
+  EXPECT_EQ(view->Depth().Entries(false).size(), 1u) << "no price and no size: no entry";
+
+  auto change = [&](char action, char side, int number, double price, int size, int kind = 4) {
+    CBookUpdateMsg update;
+    update.Symbol = symbol;
+    update.Action = action;
+    update.Side = side;
+    update.EntryId = number;
+    update.EntryNumber = kind;
+    update.Price = price;
+    update.Size = size;
+    update.MarketMaker = "B9";
+    m_frame->OnUpdateMsg(&update, nullptr);
+  };
+  change('C', 'S', 1, 4501.5, 2);
+  EXPECT_EQ(asks[1]->key, "B9");
+  EXPECT_EQ(asks[1]->size, 2);
+  change('D', 'S', 0, 0, 0, 2);
+  EXPECT_EQ(asks.size(), 2u) << "only price-level entries count";
+  change('D', 'S', 0, 0, 0);
+  EXPECT_EQ(asks.size(), 1u);
+  // A list grown past its blank rows is rebuilt by the next snapshot.
+  view->ListGrid(true).SetRowCount(CDomeView::kListRows + 2);
+  m_frame->OnReplyMsg(&reply);
+  EXPECT_EQ(view->ListGrid(true).GetRowCount(), CDomeView::kListRows + 1);
+  change('X', 'B', 0, 0, 0);
+  EXPECT_TRUE(view->Depth().Entries(true).empty());
+  EXPECT_TRUE(view->Depth().Entries(false).empty());
+  EXPECT_EQ(view->ListGrid(false).GetRowCount(), CDomeView::kListRows + 1);
+  EXPECT_EQ(view->ListGrid(true).GetRowCount(), CDomeView::kListRows + 1);
 }
 
 // ---- Hot keys ----------------------------------------------------------------------------------

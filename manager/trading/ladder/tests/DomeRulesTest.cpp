@@ -171,4 +171,27 @@ TEST(DomeOrderBar, SidesReverseAndQuantitiesStopAtZero) {
   EXPECT_EQ(dome::AdjustQuantity(50, 10), 60);
 }
 
+TEST(DomeClicks, TheCursorTellsWhatAClickWillDo) {
+  struct SCase {
+    int kind;
+    int leftClick;
+    bool mineCxl;
+    bool recentre;
+    int cursor;
+  };
+  const SCase cases[] = {
+      {0, 0, false, false, dome::kCursorBuy},    {1, 0, false, false, dome::kCursorBuy},
+      {3, 0, false, false, dome::kCursorSell},   {4, 0, false, false, dome::kCursorSell},
+      {1, 1, false, false, dome::kCursorSell},   {3, 1, false, false, dome::kCursorBuy},
+      {1, 2, false, false, dome::kCursorUnchanged},
+      {5, 0, true, false, dome::kCursorCancel},  {5, 0, false, false, dome::kCursorArrow},
+      {2, 0, false, true, dome::kCursorRecentre}, {2, 0, false, false, dome::kCursorArrow},
+      {6, 0, true, true, dome::kCursorArrow},
+  };
+  for (const SCase& c : cases) {
+    EXPECT_EQ(dome::ClickCursor(c.kind, c.leftClick, c.mineCxl, c.recentre), c.cursor)
+        << c.kind << " " << c.leftClick;
+  }
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/OrderStore.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/frame/FrameShared.h"
 #include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/Global.h"
 #include "manager/trading/optoe/OptionsOeFrame.h"
@@ -1105,16 +1106,23 @@ void COptionsOeView::OnSeriesSelEndOk() { SelectSeries(); }
 
 void COptionsOeView::LoadSettings() {
   if (!m_frame || !HasGlobal()) return;
-  const CSettingsSection section(m_frame->SettingsFile(), m_frame->GetSection());
-  SetDecimalText(section.Text("Decimal"));
-  m_showSeconds = section.Switch("ShowSeconds", false);
+  const CString file = m_frame->SettingsFile();
+  const CString& section = m_frame->GetSection();
+  m_settings.Read(file, section, false);
+  if (section.Find("-0") < 0) ReadFrameKeys(*m_frame, file, section);
+  SetDecimalText(m_settings.decimalText);
+  m_showSeconds = m_settings.showSeconds;
+  SetGreekSlots(m_settings.greeks);
 }
 
 void COptionsOeView::SaveSettings() {
   if (!m_frame || !HasGlobal()) return;
-  CSettingsSection section(m_frame->SettingsFile(), m_frame->GetSection());
-  section.SetText("Decimal", m_decimalText);
-  section.SetSwitch("ShowSeconds", m_showSeconds);
+  m_settings.decimalText = m_decimalText;
+  m_settings.showSeconds = m_showSeconds;
+  m_settings.greeks = m_greekSlots;
+  const CString file = m_frame->SettingsFile();
+  m_settings.Write(file, m_frame->GetSection());
+  CSettingsSection section(file, m_frame->GetSection());
   // The defaults section keeps no symbols: a new window starts empty.
   if (m_frame->GetSection().Find("-0") >= 0) return;
   section.SetText("Symbol", m_frame->GetUnderlying());

@@ -15,6 +15,7 @@
 
 #include "manager/trading/optoe/OoeBook.h"
 #include "manager/trading/optoe/OoeSeries.h"
+#include "manager/trading/optoe/OoeSettings.h"
 #include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/frames/FormView.h"
 #include "platform/ui/wrappers/ComboBox.h"
@@ -179,8 +180,11 @@ class COptionsOeView : public CFormView {
   // A quantity into the ticket's quantity field (the position clicked in the status bar).
   void PutQuantity(int quantity);
 
+  // The window's section: read once when the form is made, written with the frame's keys.
   void SaveSettings();
   void LoadSettings();
+  optoe::SOoeSettings& Settings() { return m_settings; }
+  const optoe::SOoeSettings& Settings() const { return m_settings; }
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;
@@ -215,6 +219,7 @@ class COptionsOeView : public CFormView {
   std::unique_ptr<CGridCtrl> m_exchGrid;
   optoe::COoeBook m_book;
   optoe::COoeSeries m_series;
+  optoe::SOoeSettings m_settings;
   // The desk's orders shown in the book, by record id (the cache's records).
   std::map<int, const COrderUpdateItem*> m_bookOrders;
   CString m_decimalText;

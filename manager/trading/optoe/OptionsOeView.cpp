@@ -61,7 +61,6 @@ constexpr UINT kTextOoeLevelName = 8304;
 constexpr UINT kTextOoeGreekLabels[COptionsOeView::kGreekKinds] = {8320, 8321, 8322, 8323, 8324,
                                                                    8325, 8326, 8327, 8328};
 
-constexpr int kOoeGridGap = 2;
 constexpr int kOoeColumnWidth = 50;
 constexpr int kOoeGreekDecimals = 3;
 constexpr int kOoeVolDecimals = 2;
@@ -193,6 +192,23 @@ ON_CBN_SELENDOK(COptionsOeView::kSymbolId, OnSymbolChosen)
 ON_CBN_SELENDOK(COptionsOeView::kExpiryId, OnExpirySelEndOk)
 ON_CBN_SELENDOK(COptionsOeView::kStrikeId, OnSeriesSelEndOk)
 ON_CBN_SELENDOK(COptionsOeView::kCallPutId, OnSeriesSelEndOk)
+ON_COMMAND_RANGE(32803, 32803, OnToggleBarCommand)
+ON_COMMAND_RANGE(33146, 33146, OnToggleBarCommand)
+ON_COMMAND_RANGE(59149, 59149, OnToggleBarCommand)
+ON_COMMAND_RANGE(32789, 32789, OnToggleBarCommand)
+ON_COMMAND_RANGE(33158, 33158, OnToggleBarCommand)
+ON_COMMAND_RANGE(33220, 33220, OnToggleBarCommand)
+ON_COMMAND_RANGE(33263, 33263, OnToggleBarCommand)
+ON_COMMAND_RANGE(40102, 40102, OnToggleBarCommand)
+ON_UPDATE_COMMAND_UI(32803, OnUpdateBar)
+ON_UPDATE_COMMAND_UI(33146, OnUpdateBar)
+ON_UPDATE_COMMAND_UI(59149, OnUpdateBar)
+ON_UPDATE_COMMAND_UI(32789, OnUpdateBar)
+ON_UPDATE_COMMAND_UI(33158, OnUpdateBar)
+ON_UPDATE_COMMAND_UI(33220, OnUpdateBar)
+ON_UPDATE_COMMAND_UI(33263, OnUpdateBar)
+ON_UPDATE_COMMAND_UI(40102, OnUpdateBar)
+ON_UPDATE_COMMAND_UI(33170, OnUpdateBar)
 END_MESSAGE_MAP()
 
 COptionsOeView::COptionsOeView() : CFormView(kTemplate) {
@@ -211,6 +227,11 @@ void COptionsOeView::DoDataExchange(CDataExchange* dx) {
   DDX_Control(dx, kExpiryId, m_expiryCombo);
   DDX_Control(dx, kStrikeId, m_strikeCombo);
   DDX_Control(dx, kCallPutId, m_callPutCombo);
+  DDX_Control(dx, kBuyId, m_buyButton);
+  DDX_Control(dx, kSellId, m_sellButton);
+  for (std::size_t i = 0; i < kHkButtonIds.size(); ++i) {
+    DDX_Control(dx, static_cast<int>(kHkButtonIds[i]), m_hkButtons[i]);
+  }
 }
 
 int COptionsOeView::OnCreate(LPCREATESTRUCT cs) {
@@ -266,6 +287,7 @@ void COptionsOeView::OnInitialUpdate() {
   m_callPutCombo.SetCurSel(0);
   m_symbolCombo.LimitText(30);
   for (int i = 0; i < 3; ++i) m_tickBitmaps[i].LoadBitmap(kOoeTickBitmaps[i]);
+  CollectBands();
   LoadSettings();
   ClearPanelTexts();
   LayoutGreekBar();
@@ -857,43 +879,6 @@ void COptionsOeView::OnSize(UINT type, int cx, int cy) {
   LayoutPanes();
 }
 
-void COptionsOeView::LayoutPanes() {
-  if (!m_bidGrid || !m_bidGrid->GetSafeHwnd()) return;
-  CRect client;
-  GetClientRect(&client);
-  int top = 0;
-  for (const UINT id : kGreekIds) {
-    const CWnd* field = GetDlgItem(id);
-    if (!field) continue;
-    CRect r;
-    field->GetWindowRect(&r);
-    ScreenToClient(&r);
-    top = std::max(top, r.bottom);
-  }
-  m_gridTop = top + kOoeGridGap;
-  const int bottom = std::max(m_gridTop, static_cast<int>(client.bottom));
-  const bool exch = m_frame && m_frame->IsExchView();
-  const int half = (client.Width() - 1) / 2;
-  m_bidGrid->MoveWindow(CRect(0, m_gridTop, half, bottom));
-  m_askGrid->MoveWindow(CRect(half + kOoeGridGap, m_gridTop, client.right, bottom));
-  m_exchGrid->MoveWindow(CRect(0, m_gridTop, client.right, bottom));
-  m_bidGrid->ShowWindow(exch ? SW_HIDE : SW_SHOW);
-  m_askGrid->ShowWindow(exch ? SW_HIDE : SW_SHOW);
-  m_exchGrid->ShowWindow(exch ? SW_SHOW : SW_HIDE);
-  // The ladders' columns share their width; the exchange grid's likewise, the last one taking
-  // what the division leaves.
-  for (CGridCtrl* grid : {m_bidGrid.get(), m_askGrid.get(), m_exchGrid.get()}) {
-    CRect inside;
-    grid->GetClientRect(&inside);
-    const int count = grid->GetColumnCount();
-    if (count == 0 || inside.Width() <= 0) continue;
-    const int each = inside.Width() / count;
-    for (int c = 0; c < count; ++c) {
-      grid->SetColumnWidth(c, c + 1 == count ? inside.Width() - each * (count - 1) : each);
-    }
-  }
-}
-
 // --- Panels --------------------------------------------------------------------------------------
 
 const CQuoteInfo* COptionsOeView::UnderlyingRecord() const {
@@ -1055,6 +1040,7 @@ void COptionsOeView::LayoutGreekBar() {
   for (const UINT id : kGreekIds) {
     if (CWnd* field = GetDlgItem(id)) field->ShowWindow(SW_HIDE);
   }
+  if (!m_settings.bars[optoe::kGreekBar]) return;
   const CWnd* edge = GetDlgItem(kOptionSymbolId);
   if (!edge) return;
   CRect right;

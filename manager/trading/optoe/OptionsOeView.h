@@ -9,10 +9,12 @@
 // sending) is built on top of this form; the entry points it completes are grouped at the end
 // of the public part.
 
+#include <array>
 #include <map>
 #include <memory>
 #include <vector>
 
+#include "guilib/OrvButton.h"
 #include "manager/trading/optoe/OoeBook.h"
 #include "manager/trading/optoe/OoeSeries.h"
 #include "manager/trading/optoe/OoeSettings.h"
@@ -44,6 +46,32 @@ struct SGreekPlace {
   int width = 0;
 };
 std::vector<SGreekPlace> GreekPlaces(const std::vector<int>& slots, int right);
+
+// The form's bars in the order they stack from the top, each with the top of its band in the
+// form template and its height (the hot-key bar's per row of buttons).
+struct SBand {
+  Bar bar;
+  int templateTop;
+  int height;
+};
+inline constexpr SBand kBands[] = {{kSeriesBar, 3, 36},           {kOptionPanelBar, 39, 42},
+                                   {kUnderlyingPanelBar, 81, 42}, {kGreekBar, 123, 21},
+                                   {kOrderBar, 144, 72},          {kPriceBar, 216, 36},
+                                   {kDeskOrderBar, 252, 22},      {kHkButtonBar, 274, 23}};
+// Where each shown bar starts (-1 for a hidden one) and where the grids begin.
+struct SStack {
+  std::array<int, kBarCount> top{};
+  int gridTop = 0;
+};
+SStack StackBars(const std::array<bool, kBarCount>& bars, int hkButtonRows);
+// The ladders share the width with a 2-pixel gap, the exchange grid takes all of it; a shown
+// scroll bar moves the gap left by half its width.
+struct SGridPlaces {
+  CRect bid;
+  CRect ask;
+  CRect exch;
+};
+SGridPlaces PlaceGrids(const CRect& client, int gridTop, int scrollWidth);
 }  // namespace optoe
 
 class COptionsOeView : public CFormView {
@@ -60,6 +88,10 @@ class COptionsOeView : public CFormView {
   static constexpr UINT kAskGridId = 1725;
   static constexpr UINT kExchGridId = 2190;
   static constexpr UINT kQuantityId = 1607;
+  static constexpr UINT kBuyId = 1319;
+  static constexpr UINT kSellId = 1320;
+  static constexpr std::array<UINT, 12> kHkButtonIds = {2168, 2169, 2170, 2171, 2172, 2173,
+                                                        2174, 2175, 2176, 2177, 1878, 1879};
   // The panels' fields: last, net change, percent change, volume, bid size, bid, ask, ask size,
   // high, low.
   enum PanelField {
@@ -151,8 +183,16 @@ class COptionsOeView : public CFormView {
   void ApplyOrderUpdateToBook(const COrderUpdateItem& order, char action, int leaves);
   // The order shown under a record id, as the grids mark it; null when none.
   const COrderUpdateItem* FindBookOrder(int recordId) const;
-  // Ladders or exchange grid, as the frame's mode says; the grids below the panels.
+  // Stacks the shown bars from the top (each keeps its template's left, width and height) and
+  // places the grids below them: ladders or exchange grid, as the frame's mode says.
   void LayoutPanes();
+  void PlaceGrids();
+  int GetGridTop() const { return m_gridTop; }
+  // A bar switched on or off, as its View menu command does.
+  void ToggleBar(optoe::Bar bar);
+  bool IsBarShown(optoe::Bar bar) const { return m_settings.bars[bar]; }
+  // Places the used hot-key buttons on the bar's rows from `top`.
+  void LayoutHotKeyButtons(int top);
 
   // ---- Panels
   void UpdateUnderlyingPanel();
@@ -198,6 +238,10 @@ class COptionsOeView : public CFormView {
   BOOL PreTranslateMessage(MSG* msg) override;
 
   void SetUpGrid(CGridCtrl& grid, bool exch);
+  // Which band each template control belongs to, and how far below the band's top it sits.
+  void CollectBands();
+  void OnToggleBarCommand(UINT id);
+  void OnUpdateBar(CCmdUI* cmd);
   void BindLadder(CGridCtrl& grid, optoe::Side side);
   void ShowRow(CGridCtrl& grid, int gridRow, const optoe::SBookRow* row, bool exch);
   CString PriceText(int units) const;
@@ -243,6 +287,14 @@ class COptionsOeView : public CFormView {
   COLORREF m_levelBack[optoe::kLevelColours] = {};
   COLORREF m_levelText[optoe::kLevelColours] = {};
   int m_gridTop = 0;
+  struct SBandControl {
+    HWND hwnd;
+    int offset;
+  };
+  std::array<std::vector<SBandControl>, optoe::kBarCount> m_bandControls;
+  COrvButton m_buyButton;
+  COrvButton m_sellButton;
+  std::array<COrvButton, 12> m_hkButtons;
 
   DECLARE_MESSAGE_MAP()
 };

@@ -594,4 +594,57 @@ TEST_F(OptionsOeOnScreen, TheStatusBarShowsThePositionTheOptionsLinesAndTheMail)
   EXPECT_TRUE(WaitFor([&] { return m_global->FindFrameOfKind(108) != nullptr; }));
 }
 
+TEST_F(OptionsOeOnScreen, BarsHiddenFromTheViewMenuGiveTheirRoomToTheGrids) {
+  ASSERT_TRUE(LogIn());
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  auto placeOf = [&](UINT id) {
+    CRect r;
+    view->GetDlgItem(id)->GetWindowRect(&r);
+    view->ScreenToClient(&r);
+    return r;
+  };
+  constexpr UINT kBelowOrderBar[] = {COptionsOeView::kExpiryId, 1037, 1024, 1607, 1262};
+  std::map<UINT, CRect> before;
+  for (const UINT id : kBelowOrderBar) before[id] = placeOf(id);
+  const int gridTop = view->GetGridTop();
+  EXPECT_TRUE(view->IsBarShown(optoe::kOrderBar));
+  CRect grid;
+  view->BidGrid()->GetWindowRect(&grid);
+  view->ScreenToClient(&grid);
+  EXPECT_EQ(grid.top, gridTop);
+
+  // The order bar goes: its controls hide and the grids move up by its height.
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(), 59149));
+  EXPECT_FALSE(view->IsBarShown(optoe::kOrderBar));
+  EXPECT_FALSE(view->GetDlgItem(1607)->IsWindowVisible());
+  EXPECT_FALSE(view->GetDlgItem(COptionsOeView::kBuyId)->IsWindowVisible());
+  EXPECT_EQ(view->GetGridTop(), gridTop - 72);
+  view->BidGrid()->GetWindowRect(&grid);
+  view->ScreenToClient(&grid);
+  EXPECT_EQ(grid.top, gridTop - 72);
+  // The series bar goes too: the quotes move up to the top.
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(), 32803));
+  EXPECT_EQ(placeOf(1037).top, before[1037].top - 36);
+  si::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
+                    ScreenshotFolder() / "options-order-entry-fewer-bars.png");
+
+  // Both back: every control where it was.
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(), 32803));
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(), 59149));
+  for (const UINT id : kBelowOrderBar) {
+    EXPECT_EQ(placeOf(id), before[id]) << id;
+    EXPECT_TRUE(view->GetDlgItem(id)->IsWindowVisible()) << id;
+  }
+  EXPECT_EQ(view->GetGridTop(), gridTop);
+
+  // The shown bars are kept with the window.
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(), 33263));
+  frame->SaveSettings();
+  EXPECT_EQ(CSettingsSection(frame->SettingsFile(), frame->GetSection()).Text("OptionalBars"),
+            "1,1,1,0,1,0,1,1,0");
+}
+
 }  // namespace

@@ -209,6 +209,19 @@ ON_UPDATE_COMMAND_UI(33220, OnUpdateBar)
 ON_UPDATE_COMMAND_UI(33263, OnUpdateBar)
 ON_UPDATE_COMMAND_UI(40102, OnUpdateBar)
 ON_UPDATE_COMMAND_UI(33170, OnUpdateBar)
+ON_BN_CLICKED(COptionsOeView::kBuyId, OnBuy)
+ON_BN_CLICKED(COptionsOeView::kSellId, OnSell)
+ON_BN_CLICKED(COptionsOeView::kClearId, OnClear)
+ON_CBN_SELCHANGE(COptionsOeView::kAccountId, OnAccountChosen)
+ON_COMMAND_RANGE(COptionsOeView::kCmdCancelAll, COptionsOeView::kCmdCancelAll, OnCancelCommand)
+ON_COMMAND_RANGE(COptionsOeView::kCmdCancelBuys, COptionsOeView::kCmdCancelSells, OnCancelCommand)
+ON_COMMAND_RANGE(COptionsOeView::kCmdCancelTopBoth, COptionsOeView::kCmdCancelTopBoth,
+                 OnCancelCommand)
+ON_COMMAND_RANGE(COptionsOeView::kCmdCancelTopBuy, COptionsOeView::kCmdCancelTopSell,
+                 OnCancelCommand)
+ON_NOTIFY(NM_CLICK, COptionsOeView::kBidGridId, OnBidGridClick)
+ON_NOTIFY(NM_CLICK, COptionsOeView::kAskGridId, OnAskGridClick)
+ON_NOTIFY(NM_CLICK, COptionsOeView::kExchGridId, OnExchGridClick)
 END_MESSAGE_MAP()
 
 COptionsOeView::COptionsOeView() : CFormView(kTemplate) {
@@ -232,6 +245,13 @@ void COptionsOeView::DoDataExchange(CDataExchange* dx) {
   for (std::size_t i = 0; i < kHkButtonIds.size(); ++i) {
     DDX_Control(dx, static_cast<int>(kHkButtonIds[i]), m_hkButtons[i]);
   }
+  const std::pair<UINT, CComboBox*> combos[] = {
+      {kPriceId, &m_priceCombo},      {kOpenCloseId, &m_openCloseCombo},
+      {kTifId, &m_tifCombo},          {kAccountId, &m_accountCombo},
+      {kDestId, &m_destCombo},        {kDisplayId, &m_displayCombo},
+      {kTypeId, &m_typeCombo},        {kSwipeListId, &m_swipeListCombo},
+      {kCurrencyId, &m_currencyCombo}};
+  for (const auto& [id, combo] : combos) DDX_Control(dx, static_cast<int>(id), *combo);
 }
 
 int COptionsOeView::OnCreate(LPCREATESTRUCT cs) {
@@ -288,6 +308,9 @@ void COptionsOeView::OnInitialUpdate() {
   m_symbolCombo.LimitText(30);
   for (int i = 0; i < 3; ++i) m_tickBitmaps[i].LoadBitmap(kOoeTickBitmaps[i]);
   CollectBands();
+  FillTicketLists();
+  SetSide("");
+  ClearOrderFields(false);
   LoadSettings();
   ClearPanelTexts();
   LayoutGreekBar();
@@ -729,7 +752,11 @@ void COptionsOeView::ApplyLadderQuoteItem(const CQuoteItem& item) {
   m_book.ApplyLadderSnapshot(optoe::Side::Ask, quote, m_frame->GetExchangeName(item.AskMarket));
 }
 
-void COptionsOeView::ClearBook() { m_book.Clear(); }
+void COptionsOeView::ClearBook() {
+  // The grid rows forget the book's rows before those go back to be used again.
+  for (auto& rows : m_boundRows) rows.fill(nullptr);
+  m_book.Clear();
+}
 
 const COrderUpdateItem* COptionsOeView::FindBookOrder(int recordId) const {
   const auto found = m_bookOrders.find(recordId);
@@ -841,6 +868,12 @@ void COptionsOeView::ShowRow(CGridCtrl& grid, int gridRow, const optoe::SBookRow
     grid.SetItemFgColour(gridRow, c, text);
   }
   grid.SetItemData(gridRow, 0, tag);
+  const int which = &grid == m_bidGrid.get()   ? kBidRows
+                    : &grid == m_askGrid.get() ? kAskRows
+                                               : kExchRows;
+  if (gridRow >= 1 && gridRow <= kGridRows) {
+    m_boundRows[static_cast<std::size_t>(which)][static_cast<std::size_t>(gridRow)] = row;
+  }
 }
 
 void COptionsOeView::BindLadder(CGridCtrl& grid, optoe::Side side) {
@@ -1116,12 +1149,6 @@ void COptionsOeView::SaveSettings() {
 }
 
 // --- What the order ticket completes -------------------------------------------------------------
-
-void COptionsOeView::ClearOrderFields(bool) {}
-
-void COptionsOeView::ApplyDestDefaults(const CString&) {}
-
-void COptionsOeView::SetDefaultPrice() {}
 
 void COptionsOeView::PutQuantity(int quantity) {
   CWnd* edit = GetDlgItem(kQuantityId);

@@ -12,6 +12,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "guilib/OrvButton.h"
@@ -72,6 +73,38 @@ struct SGridPlaces {
   CRect exch;
 };
 SGridPlaces PlaceGrids(const CRect& client, int gridTop, int scrollWidth);
+
+// What the ticket holds when an order is sent, trimmed.
+struct STicket {
+  CString option;
+  CString underlying;
+  CString expiry;
+  CString strike;
+  CString callPut;
+  CString side;
+  int quantity = 0;
+  int display = 0;
+  CString price;
+  CString dest;
+  CString tif;
+  CString account;
+  CString openClose;
+  bool accountKnown = false;
+  // The account's orders say whether they open or close a position.
+  bool accountChoosesOpenClose = false;
+};
+// The first rule the ticket breaks: the text that says so and the control to fix it in.
+struct STicketFault {
+  UINT text = 0;
+  UINT focus = 0;
+  friend bool operator==(const STicketFault&, const STicketFault&) = default;
+};
+std::optional<STicketFault> CheckTicket(const STicket& ticket);
+// Whether a text may travel in an order: the wire uses '~' to part its fields.
+bool IsWireSafe(const CString& text);
+// Opening or closing for a side, by the position in the option: a buy closes a short position, a
+// sell a long one; without a side only a flat position says opening.
+CString DefaultOpenCloseText(const CString& side, int position);
 }  // namespace optoe
 
 class COptionsOeView : public CFormView {
@@ -210,15 +243,62 @@ class COptionsOeView : public CFormView {
   void LayoutGreekBar();
   COLORREF GetGreekTextColour(int kind) const;
 
-  // ---- What the order ticket completes
-  // A new option resets the ticket to its defaults ("SymAcctChg" 0).
+  // ---- The order ticket
+  static constexpr UINT kPriceId = 1278;
+  static constexpr UINT kOpenCloseId = 1881;
+  static constexpr UINT kTifId = 1317;
+  static constexpr UINT kAccountId = 1260;
+  static constexpr UINT kDestId = 1262;
+  static constexpr UINT kDisplayId = 1880;
+  static constexpr UINT kTypeId = 1139;
+  static constexpr UINT kStopPriceId = 1682;
+  static constexpr UINT kSwipeListId = 1163;
+  static constexpr UINT kCurrencyId = 1161;
+  static constexpr UINT kAonId = 1683;
+  static constexpr UINT kCoveredId = 2179;
+  static constexpr UINT kClearId = 1206;
+  // Cancels of the option's open orders, all or by side; the most aggressive of a side.
+  static constexpr UINT kCmdCancelAll = 32961;
+  static constexpr UINT kCmdCancelBuys = 32966;
+  static constexpr UINT kCmdCancelSells = 32967;
+  static constexpr UINT kCmdCancelTopBoth = 32970;
+  static constexpr UINT kCmdCancelTopBuy = 32972;
+  static constexpr UINT kCmdCancelTopSell = 32973;
+
+  // The choice lists of the ticket's combos.
+  void FillTicketLists();
+  // A new option resets the ticket; `withDefaults` then applies the destination's defaults.
   void ClearOrderFields(bool withDefaults);
-  // The routing the destination defaults propose.
+  // The destination (the option's default one when empty) with its time in force and account.
   void ApplyDestDefaults(const CString& dest);
   // The price the ticket proposes for the new option.
   void SetDefaultPrice();
   // A quantity into the ticket's quantity field (the position clicked in the status bar).
   void PutQuantity(int quantity);
+  int DefaultQuantity() const;
+  // One order of the ticket, or one per destination of a multi-destination list.
+  void SendToDestinations(const CString& sideText);
+  // One order from the ticket; false when a check, the trader or the order path stopped it.
+  bool SendOrder(const CString& sideText);
+  // The ticket's rules in order; the first broken one is shown and takes the focus.
+  bool CheckOrderFields(const CString& sideText);
+  // A click on one of the trader's own orders in the book cancels it.
+  void CancelOwnOrder(int recordId);
+  // The option's open orders by side (the cancel commands), after the trader agrees.
+  void CancelOrdersBySide(UINT command);
+  CString GetTicketText(UINT id) const;
+  // The side a click armed on the Buy and Sell buttons (with "ButtonHilite" 3), empty for none.
+  void SetSide(const CString& sideText);
+  CString SideHiliteText() const;
+  // A click on a grid's row: a cancel of one's own order in a ladder's maker column, else the
+  // ticket takes the row's side, and by the settings its destination, price and size. Grid 0 is
+  // the bid ladder, 1 the ask ladder, 2 the exchange grid.
+  static constexpr int kBidRows = 0;
+  static constexpr int kAskRows = 1;
+  static constexpr int kExchRows = 2;
+  void OnGridClick(int grid, int gridRow, int column);
+  // The book row a grid row shows; null for an empty row.
+  const optoe::SBookRow* BoundRow(int grid, int gridRow) const;
 
   // The window's section: read once when the form is made, written with the frame's keys.
   void SaveSettings();
@@ -241,6 +321,17 @@ class COptionsOeView : public CFormView {
   // Which band each template control belongs to, and how far below the band's top it sits.
   void CollectBands();
   void OnToggleBarCommand(UINT id);
+  void OnBuy();
+  void OnSell();
+  void OnClear();
+  void OnCancelCommand(UINT id);
+  void OnBidGridClick(NMHDR* header, LRESULT* result);
+  void OnAskGridClick(NMHDR* header, LRESULT* result);
+  void OnExchGridClick(NMHDR* header, LRESULT* result);
+  void OnAccountChosen();
+  void AfterSend();
+  bool ShowValidationError(UINT text, UINT focus);
+  void SelectOrType(CComboBox& combo, const CString& text);
   void OnUpdateBar(CCmdUI* cmd);
   void BindLadder(CGridCtrl& grid, optoe::Side side);
   void ShowRow(CGridCtrl& grid, int gridRow, const optoe::SBookRow* row, bool exch);
@@ -295,6 +386,21 @@ class COptionsOeView : public CFormView {
   COrvButton m_buyButton;
   COrvButton m_sellButton;
   std::array<COrvButton, 12> m_hkButtons;
+  CComboBox m_priceCombo;
+  CComboBox m_openCloseCombo;
+  CComboBox m_tifCombo;
+  CComboBox m_accountCombo;
+  CComboBox m_destCombo;
+  CComboBox m_displayCombo;
+  CComboBox m_typeCombo;
+  CComboBox m_swipeListCombo;
+  CComboBox m_currencyCombo;
+  // An order of a multi-destination list is on its way: the after-send step waits for the last.
+  bool m_sendingList = false;
+  bool m_armedBuy = false;
+  bool m_armedSell = false;
+  // The book rows the grid rows show, by grid and grid row; emptied whenever the book is.
+  std::array<std::array<const optoe::SBookRow*, kGridRows + 1>, 3> m_boundRows{};
 
   DECLARE_MESSAGE_MAP()
 };

@@ -17,8 +17,10 @@
 #include "manager/trading/optoe/OptionsOeStatusBar.h"
 #include "manager/trading/optoe/OptionsOeView.h"
 #include "msglib/admin/LogMsgs.h"
+#include "msglib/admin/PropDestMsgs.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
+#include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "msglib/orders/OrderUpdateMsg.h"
 #include "msglib/orders/PositionMsgs.h"
@@ -48,7 +50,17 @@ class OptionsOeOnScreen : public SessionOnScreen {
   // Logged in as a station with the options right, the main window on screen.
   bool LogIn() {
     UseQuoteServer().ServeOptions(true);
-    UseOrderServer().SetBook(COrderServer::DemoBook());
+    COrderServer::SBook book = COrderServer::DemoBook();
+    // The exchange the desk sends its option orders to.
+    CPropDestItem cboe;
+    cboe.Dest = "CBOE";
+    cboe.Instrument = 'O';
+    cboe.RealDest = "CBOE";
+    cboe.DestType = "EXCH";
+    book.destinations.push_back(cboe);
+    // The first account may write (sell) options it does not hold.
+    book.accounts.front().Flags2 |= 0x40;
+    UseOrderServer().SetBook(book);
     m_orderServer->SetStationFeatures(kOptionsRight);
     GiveCredentials();
     m_main = MakeMainWindow(CRect(0, 0, 1000, 300));
@@ -645,6 +657,105 @@ TEST_F(OptionsOeOnScreen, BarsHiddenFromTheViewMenuGiveTheirRoomToTheGrids) {
   frame->SaveSettings();
   EXPECT_EQ(CSettingsSection(frame->SettingsFile(), frame->GetSection()).Text("OptionalBars"),
             "1,1,1,0,1,0,1,1,0");
+}
+
+// The ticket filled as a trader fills it: quantity, price, time in force, account and destination.
+void FillTicket(CPresenter& presenter, COptionsOeView& view, const char* quantity,
+                const char* price) {
+  auto edit = [&](UINT id) {
+    CWnd* control = view.GetDlgItem(id);
+    CWnd* inner = control ? control->GetWindow(GW_CHILD) : nullptr;
+    return (inner ? inner : control)->GetSafeHwnd();
+  };
+  ASSERT_TRUE(si::ReplaceText(presenter, edit(COptionsOeView::kQuantityId), quantity));
+  ASSERT_TRUE(si::ReplaceText(presenter, edit(COptionsOeView::kPriceId), price));
+  ASSERT_TRUE(si::ReplaceText(presenter, edit(COptionsOeView::kAccountId), "DEMO1"));
+  ASSERT_TRUE(si::ReplaceText(presenter, edit(COptionsOeView::kDestId), "CBOE"));
+}
+
+TEST_F(OptionsOeOnScreen, AnOrderFromTheTicketReachesTheServerAndIsMarkedInTheBook) {
+  ASSERT_TRUE(LogIn());
+  m_global->Settings.Ooe.IncludeOrders = true;
+  m_global->Settings.Ooe.AfterAction = 2;
+  // The orders rest at the exchange.
+  m_orderServer->SetFillAtOnce(false);
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(TypeUnderlying(*view, "IBM"));
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kExpiryId, 0));
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kStrikeId, 1));
+  const CString call = CQuoteServer::OptionSeriesOf("IBM")[2].sym;
+  ASSERT_TRUE(WaitFor([&] { return frame->GetContract() == call; }));
+  ASSERT_TRUE(WaitFor([&] { return !Column(*view->BidGrid(), 0).empty(); }));
+
+  // An empty ticket says what it lacks first and sends nothing.
+  const std::size_t sentBefore = m_orderServer->GetOrderMsgs().size();
+  m_dialogs.ExpectMessageBox(IDOK, LoadResText(2893));
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Control(*view, COptionsOeView::kBuyId)));
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), sentBefore);
+
+  // A bid and an offer far from the market, so that both rest.
+  const CQuoteMsg best = CQuoteServer::MakeOptionExchangeQuote(call, 0, 0);
+  const CString low = "0.05";
+  CString high;
+  high.Format("%.2f", best.AskPrice * 3);
+  FillTicket(*m_presenter, *view, "5", low.GetString());
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kTifId, 0));
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Control(*view, COptionsOeView::kBuyId)));
+  FillTicket(*m_presenter, *view, "3", high.GetString());
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Control(*view, COptionsOeView::kSellId)));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrders().size() == 2; }));
+  const COrderUpdateItem& buy = *m_orderServer->GetOrders()[0];
+  EXPECT_EQ(buy.Instrument, 'O');
+  EXPECT_EQ(buy.Sym, call);
+  EXPECT_EQ(buy.Side, 'B');
+  EXPECT_EQ(buy.Qty, 5);
+  EXPECT_DOUBLE_EQ(buy.LmtPrice, atof(low.GetString()));
+  EXPECT_EQ(buy.Acct, "DEMO1");
+  EXPECT_EQ(buy.Dest, "CBOE");
+  EXPECT_EQ(buy.Underlying, "IBM");
+  EXPECT_EQ(buy.PutCall, 'C');
+  EXPECT_EQ(buy.OpenClose, 'O');
+  const COrderUpdateItem& sell = *m_orderServer->GetOrders()[1];
+  EXPECT_EQ(sell.Side, 'S');
+  EXPECT_EQ(sell.Qty, 3);
+
+  // The server's news of both marks them in the ladders, tagged with their destination.
+  auto ownRow = [&](CGridCtrl& grid) {
+    for (int row = 1; row <= COptionsOeView::kGridRows; ++row) {
+      if (grid.GetItemData(row, 0) != 0) return row;
+    }
+    return 0;
+  };
+  ASSERT_TRUE(WaitFor(
+      [&] { return view->FindBookOrder(buy.RecordId) && view->FindBookOrder(sell.RecordId); }));
+  Advance(125);
+  EXPECT_GT(ownRow(*view->AskGrid()), 0);
+  EXPECT_EQ(view->BidGrid()->GetItemText(ownRow(*view->BidGrid()), 0), " CBOE");
+  si::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
+                    ScreenshotFolder() / "options-order-entry-ticket.png");
+
+  // Cancel the buys, from the Orders menu, after the trader agrees: only the buy goes.
+  m_global->Settings.Misc.MultiCxlConfirm = true;
+  m_dialogs.ExpectMessageBox(IDYES, call);
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                    COptionsOeView::kCmdCancelBuys));
+  ASSERT_TRUE(WaitFor([&] { return buy.LvsQty == 0; }));
+  EXPECT_EQ(sell.LvsQty, 3);
+  Advance(125);
+  EXPECT_EQ(ownRow(*view->BidGrid()), 0);
+
+  // A click on the sell's tag in the ask ladder cancels it.
+  const int sellRow = ownRow(*view->AskGrid());
+  ASSERT_GT(sellRow, 0);
+  CRect cell;
+  ASSERT_TRUE(view->AskGrid()->GetCellRect(sellRow, 0, &cell));
+  view->AskGrid()->ClientToScreen(&cell);
+  ASSERT_TRUE(si::ClickAt(*m_presenter, view->AskGrid()->GetSafeHwnd(), cell.CenterPoint()));
+  ASSERT_TRUE(WaitFor([&] { return sell.LvsQty == 0; }));
+  EXPECT_TRUE(m_dialogs.Failures().empty());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "manager/core/services/CodeTexts.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/OrderConfirmDlg.h"
+#include "manager/trading/hotkeys/HotKeyActions.h"
 #include "manager/trading/hotkeys/HotKeyOrder.h"
 #include "manager/trading/optoe/OptionsOeFrame.h"
 #include "manager/trading/optoe/OptionsOeView.h"
@@ -62,21 +63,14 @@ constexpr UINT kTextNoDest = 2896;
 // Bit of an account's second flags: its orders say whether they open or close.
 constexpr int kAcctOpenCloseFlag = 0x200;
 
-// The cancels by side: command, cache mode, question and caption.
-struct SCancelBySide {
-  UINT command;
-  char mode;
-  bool mostAggressive;
-  UINT question;
-  UINT caption;
-};
-constexpr SCancelBySide kCancelsBySide[] = {
-    {COptionsOeView::kCmdCancelAll, ';', false, 2863, 2865},
-    {COptionsOeView::kCmdCancelBuys, '<', false, 2864, 2866},
-    {COptionsOeView::kCmdCancelSells, '=', false, 2867, 2868},
-    {COptionsOeView::kCmdCancelTopBoth, '6', true, 2873, 2874},
-    {COptionsOeView::kCmdCancelTopBuy, '7', true, 2875, 2876},
-    {COptionsOeView::kCmdCancelTopSell, '8', true, 2877, 2878},
+// The cancel commands of the Orders menu and the window keys they share.
+constexpr std::pair<UINT, int> kTicketCancelActions[] = {
+    {COptionsOeView::kCmdCancelAll, hotkeys::kActionCancelAll},
+    {COptionsOeView::kCmdCancelBuys, hotkeys::kActionCancelBuys},
+    {COptionsOeView::kCmdCancelSells, hotkeys::kActionCancelSells},
+    {COptionsOeView::kCmdCancelTopBoth, hotkeys::kActionCancelMostAggressive},
+    {COptionsOeView::kCmdCancelTopBuy, hotkeys::kActionCancelMostAggressiveBuys},
+    {COptionsOeView::kCmdCancelTopSell, hotkeys::kActionCancelMostAggressiveSells},
 };
 
 bool IsTicketNumber(const CString& text) {
@@ -460,31 +454,25 @@ void COptionsOeView::CancelOwnOrder(int recordId) {
   global.FrameHub.SendOrder(&cancel, m_frame, nullptr, true);
 }
 
-void COptionsOeView::CancelOrdersBySide(UINT command) {
+void COptionsOeView::CancelOrdersBySide(int action) {
   if (!m_frame || !HasGlobal()) return;
+  const hotkeys::SSymbolCancel* cancel = hotkeys::FindSymbolCancel(action);
+  if (!cancel) return;
   CGlobal& global = TheGlobal();
-  for (const SCancelBySide& kind : kCancelsBySide) {
-    if (kind.command != command) continue;
-    const CString symbol = m_frame->GetContract();
-    if (global.Settings.Misc.MultiCxlConfirm) {
-      CString question;
-      question.Format(LoadResText(kind.question).GetString(), symbol.GetString());
-      CWndGuard guard(this);
-      const int answer = XMessageBox(GetSafeHwnd(), question, LoadResText(kind.caption),
-                                     MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, nullptr);
-      if (answer != IDYES || !guard.IsAlive()) return;
-    }
-    // Without an option there is nothing of it to cancel.
-    if (symbol.IsEmpty()) return;
-    if (kind.mostAggressive) {
-      global.Cache.CancelMostAggressiveOrders(symbol, 'O', kind.mode);
-    } else {
-      global.Cache.CancelOpenOrders(symbol, kind.mode, "", 'O', nullptr, nullptr);
-    }
+  const CString symbol = m_frame->GetContract();
+  CWndGuard guard(this);
+  if (!hotkeys::ConfirmSymbolCancel(global.Settings, *cancel, symbol, this) || !guard.IsAlive()) {
+    return;
   }
+  // Without an option there is nothing of it to cancel.
+  if (!symbol.IsEmpty()) hotkeys::RunSymbolCancel(global.Cache, *cancel, symbol, 'O');
 }
 
-void COptionsOeView::OnCancelCommand(UINT id) { CancelOrdersBySide(id); }
+void COptionsOeView::OnCancelCommand(UINT id) {
+  for (const auto& [command, action] : kTicketCancelActions) {
+    if (command == id) CancelOrdersBySide(action);
+  }
+}
 
 // --- Click-to-trade ------------------------------------------------------------------------------
 

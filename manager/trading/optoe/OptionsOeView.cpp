@@ -573,6 +573,7 @@ void COptionsOeView::CompleteOptionSwitch() {
   SetControlText(kOptionSymbolId, contract);
   LoadOrdersIntoBook();
   m_frame->UpdatePosition(m_frame->GetAccount(), true, false);
+  CompletePendingHotKey();
 }
 
 void COptionsOeView::RestoreSavedSymbols() {
@@ -613,6 +614,7 @@ void COptionsOeView::OnQuoteReply(const CQuoteRplyMsg& reply) {
       if (HasGlobal() && TheGlobal().Settings.Ooe.SymAcctChg == 0) SetDefaultPrice();
       UpdateOptionPanel();
       UpdateGreekBar(false);
+      CompletePendingHotKey();
     }
     return;
   }

@@ -25,6 +25,7 @@
 
 class CBookRplyMsg;
 class CGridCtrl;
+class CHotKeyRow;
 class COptionsOeFrame;
 class COrderUpdateItem;
 class CQuoteInfo;
@@ -285,7 +286,19 @@ class COptionsOeView : public CFormView {
   // A click on one of the trader's own orders in the book cancels it.
   void CancelOwnOrder(int recordId);
   // The option's open orders by side (the cancel commands), after the trader agrees.
-  void CancelOrdersBySide(UINT command);
+  void CancelOrdersBySide(int action);
+  // ---- Hot keys
+  // A key of the loading range (`send` false) fills the ticket, one of the sending range sends
+  // its orders; a key naming another option runs once that option's quote is in.
+  void OnHotKey(WORD id, bool send);
+  // The key waiting for the option it named, run now; false when none waited.
+  bool CompletePendingHotKey();
+  bool IsHotKeyPending() const { return m_hotKeyFillPending || m_hotKeySendPending; }
+  void FillTicketFromHotKey();
+  // The row's orders, to each destination of a multi-destination list it names.
+  void SendHotKeyOrders();
+  // The options destination of the shown option's listing exchange.
+  CString DefaultOptionsDest() const;
   CString GetTicketText(UINT id) const;
   // The side a click armed on the Buy and Sell buttons (with "ButtonHilite" 3), empty for none.
   void SetSide(const CString& sideText);
@@ -325,6 +338,9 @@ class COptionsOeView : public CFormView {
   void OnSell();
   void OnClear();
   void OnCancelCommand(UINT id);
+  class CHotKeySource;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void DoWindowAction(const CHotKeyRow& row);
   void OnBidGridClick(NMHDR* header, LRESULT* result);
   void OnAskGridClick(NMHDR* header, LRESULT* result);
   void OnExchGridClick(NMHDR* header, LRESULT* result);
@@ -397,6 +413,9 @@ class COptionsOeView : public CFormView {
   CComboBox m_currencyCombo;
   // An order of a multi-destination list is on its way: the after-send step waits for the last.
   bool m_sendingList = false;
+  WORD m_lastHotKey = 0;
+  bool m_hotKeyFillPending = false;
+  bool m_hotKeySendPending = false;
   bool m_armedBuy = false;
   bool m_armedSell = false;
   // The book rows the grid rows show, by grid and grid row; emptied whenever the book is.

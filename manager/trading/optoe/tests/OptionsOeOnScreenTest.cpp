@@ -12,6 +12,7 @@
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/HotKeyTable.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "manager/trading/optoe/OptionsOeFrame.h"
 #include "manager/trading/optoe/OptionsOeStatusBar.h"
@@ -755,6 +756,104 @@ TEST_F(OptionsOeOnScreen, AnOrderFromTheTicketReachesTheServerAndIsMarkedInTheBo
   view->AskGrid()->ClientToScreen(&cell);
   ASSERT_TRUE(si::ClickAt(*m_presenter, view->AskGrid()->GetSafeHwnd(), cell.CenterPoint()));
   ASSERT_TRUE(WaitFor([&] { return sell.LvsQty == 0; }));
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
+// An order row of the hot-key file on the shown option: a buy of 7 at 0.10 for DEMO1 to CBOE,
+// loading the ticket (style 2) or sending at once (style 1).
+CHotKeyRow OptionOrderRow(WORD id, int style, const CString& symbol) {
+  CHotKeyRow row;
+  row.FormatMark = true;
+  row.CommandId = static_cast<std::int16_t>(id);
+  row.Category = CHotKeyRow::kCategoryOrder;
+  row.Action = 1;
+  row.ExecStyle = style;
+  row.Symbol = symbol;
+  row.Quantity = 7;
+  row.PriceBase = "0.10";
+  row.Account = "DEMO1";
+  row.Destination = "CBOE";
+  row.TimeInForce = "DAY";
+  row.RepeatCount = 1;
+  row.Label.Format("Key %d", id);
+  return row;
+}
+
+TEST_F(OptionsOeOnScreen, HotKeyButtonsFillTheTicketSendAndCancel) {
+  ASSERT_TRUE(LogIn());
+  m_orderServer->SetFillAtOnce(false);
+  m_global->Settings.Ooe.AfterAction = 2;
+  m_global->Settings.Misc.MultiCxlConfirm = false;
+  const auto series = CQuoteServer::OptionSeriesOf("IBM");
+  const CString call = series[2].sym;
+  const CString put = series[3].sym;
+  CHotKeyRow cancelBuys = OptionOrderRow(11003, 0, "");
+  cancelBuys.Category = CHotKeyRow::kCategoryWindow;
+  cancelBuys.Action = 23;
+  const std::vector<CHotKeyRow> rows = {OptionOrderRow(11000, 2, CHotKeyTable::MarkerCurrent()),
+                                        OptionOrderRow(11001, 1, CHotKeyTable::MarkerCurrent()),
+                                        OptionOrderRow(11002, 1, put), cancelBuys};
+  ASSERT_TRUE(CHotKeyTable::WriteFile(CHotKeyTable::kFileName, {}, rows));
+  m_global->Settings.HotKeys.Enable = true;
+  m_global->HotKeys.Mode = 0;
+  m_global->HotKeys.BuildAccelerators(true, false);
+  ASSERT_NE(m_global->HotKeys.FindRow(11000), nullptr);
+
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(TypeUnderlying(*view, "IBM"));
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kExpiryId, 0));
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kStrikeId, 1));
+  ASSERT_TRUE(WaitFor([&] { return frame->GetContract() == call && !frame->IsSwitchPending(); }));
+  for (int slot = 0; slot < 4; ++slot) {
+    view->Settings().hkButtons[static_cast<std::size_t>(slot)] =
+        SHkButton{static_cast<WORD>(11000 + slot), RGB(0, 96, 0), RGB(255, 255, 255)};
+  }
+  // The hot-key bar, shown from the View menu, puts the four keys on one row.
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(), 33220));
+  auto button = [&](int slot) {
+    return Control(*view, COptionsOeView::kHkButtonIds[static_cast<std::size_t>(slot)]);
+  };
+  ASSERT_TRUE(IsWindowVisible(button(3)));
+  EXPECT_EQ(view->GetControlText(COptionsOeView::kHkButtonIds[1]), "Key 11001");
+  si::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
+                    ScreenshotFolder() / "options-order-entry-hot-keys.png");
+
+  // A loading key fills the ticket and sends nothing.
+  ASSERT_TRUE(si::ClickControl(*m_presenter, button(0)));
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kQuantityId), "7");
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kAccountId), "DEMO1");
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kDestId), "CBOE");
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kTifId), "DAY");
+  EXPECT_DOUBLE_EQ(atof(view->GetTicketText(COptionsOeView::kPriceId).GetString()), 0.10);
+  EXPECT_TRUE(m_orderServer->GetOrderMsgs().empty());
+
+  // A sending key sends the option's order straight from the row.
+  ASSERT_TRUE(si::ClickControl(*m_presenter, button(1)));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrders().size() == 1; }));
+  const COrderMsg& sent = m_orderServer->GetOrderMsgs().back();
+  EXPECT_EQ(sent.Instrument, 'O');
+  EXPECT_EQ(sent.Sym, call);
+  EXPECT_EQ(sent.Side, 'B');
+  EXPECT_EQ(sent.Qty, 7);
+  EXPECT_EQ(sent.Source, 'C');
+  EXPECT_EQ(sent.Underlying, "IBM");
+  EXPECT_EQ(sent.OpenClose, 'O');
+
+  // A key naming another option switches to it first and sends once its quote is in.
+  ASSERT_TRUE(si::ClickControl(*m_presenter, button(2)));
+  EXPECT_TRUE(view->IsHotKeyPending());
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrders().size() == 2; }));
+  EXPECT_EQ(frame->GetContract(), put);
+  EXPECT_EQ(m_orderServer->GetOrders().back()->Sym, put);
+  EXPECT_FALSE(view->IsHotKeyPending());
+
+  // The window key cancels the shown option's buys only.
+  ASSERT_TRUE(si::ClickControl(*m_presenter, button(3)));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrders().back()->LvsQty == 0; }));
+  EXPECT_EQ(m_orderServer->GetOrders().front()->LvsQty, 7) << "the call's buy stays";
   EXPECT_TRUE(m_dialogs.Failures().empty());
 }
 

@@ -348,6 +348,7 @@ COrderUpdateMsg OrderUpdateOf(const COrderUpdateItem& o) {
   // a locate's.
   if (o.Instrument == 'F') msg.MsgType = MsgTypes::FuturesOrderUpdateMsg;
   if (o.Instrument == 'B') msg.MsgType = MsgTypes::BulletOrderUpdateMsg;
+  if (o.Instrument == 'O') msg.MsgType = MsgTypes::OptionsOrderUpdateMsg;
   return msg;
 }
 
@@ -469,6 +470,8 @@ void COrderServer::OnOrder(CServerSession& session, CBaseMsg* received) {
   item->GoodTilDate = order.GoodTilDate;
   item->CommName = order.CommName;
   item->Currency = order.Currency;
+  // An option order keeps its terms: underlying, expiry, strike, right, open or close.
+  static_cast<COptionTermFields&>(*item) = order;
   item->Status = OrderStatus::New;
   item->OrderTime = now;
   item->UpdateTime = now;

@@ -246,7 +246,8 @@ void COptionsOeFrame::SaveInstance(int number) {
 void COptionsOeFrame::SaveSettings() {
   if (!HasGlobal() || !GetSafeHwnd()) return;
   const CString file = SettingsFile();
-  WriteFrameKeys(*this, file, GetSection());
+  // The defaults of new windows keep no window's own link, focus or z-order.
+  if (GetSection().Find("-0") < 0) WriteFrameKeys(*this, file, GetSection());
   CRect r;
   GetWindowRect(&r);
   CString pos;
@@ -443,6 +444,8 @@ void COptionsOeFrame::SetContract(const CString& contract, const CString& expiry
 CString COptionsOeFrame::GetExchangeName(char code) const {
   const char* at = code ? std::strchr(kOoeExchangeCodes, code) : nullptr;
   if (!at) return {};
+  // An exchange the trader switched off is not shown.
+  if (const COptionsOeView* view = GetView(); view && !view->Settings().ExchangeOn(code)) return {};
   return LoadResText(kTextOoeFirstExchange + static_cast<UINT>(at - kOoeExchangeCodes));
 }
 

@@ -12,6 +12,7 @@
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/OrderStore.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/frame/FrameShared.h"
 #include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/Global.h"
 #include "manager/trading/optoe/OptionsOeFrame.h"
@@ -60,7 +61,6 @@ constexpr UINT kTextOoeLevelName = 8304;
 constexpr UINT kTextOoeGreekLabels[COptionsOeView::kGreekKinds] = {8320, 8321, 8322, 8323, 8324,
                                                                    8325, 8326, 8327, 8328};
 
-constexpr int kOoeGridGap = 2;
 constexpr int kOoeColumnWidth = 50;
 constexpr int kOoeGreekDecimals = 3;
 constexpr int kOoeVolDecimals = 2;
@@ -192,6 +192,36 @@ ON_CBN_SELENDOK(COptionsOeView::kSymbolId, OnSymbolChosen)
 ON_CBN_SELENDOK(COptionsOeView::kExpiryId, OnExpirySelEndOk)
 ON_CBN_SELENDOK(COptionsOeView::kStrikeId, OnSeriesSelEndOk)
 ON_CBN_SELENDOK(COptionsOeView::kCallPutId, OnSeriesSelEndOk)
+ON_COMMAND_RANGE(32803, 32803, OnToggleBarCommand)
+ON_COMMAND_RANGE(33146, 33146, OnToggleBarCommand)
+ON_COMMAND_RANGE(59149, 59149, OnToggleBarCommand)
+ON_COMMAND_RANGE(32789, 32789, OnToggleBarCommand)
+ON_COMMAND_RANGE(33158, 33158, OnToggleBarCommand)
+ON_COMMAND_RANGE(33220, 33220, OnToggleBarCommand)
+ON_COMMAND_RANGE(33263, 33263, OnToggleBarCommand)
+ON_COMMAND_RANGE(40102, 40102, OnToggleBarCommand)
+ON_UPDATE_COMMAND_UI(32803, OnUpdateBar)
+ON_UPDATE_COMMAND_UI(33146, OnUpdateBar)
+ON_UPDATE_COMMAND_UI(59149, OnUpdateBar)
+ON_UPDATE_COMMAND_UI(32789, OnUpdateBar)
+ON_UPDATE_COMMAND_UI(33158, OnUpdateBar)
+ON_UPDATE_COMMAND_UI(33220, OnUpdateBar)
+ON_UPDATE_COMMAND_UI(33263, OnUpdateBar)
+ON_UPDATE_COMMAND_UI(40102, OnUpdateBar)
+ON_UPDATE_COMMAND_UI(33170, OnUpdateBar)
+ON_BN_CLICKED(COptionsOeView::kBuyId, OnBuy)
+ON_BN_CLICKED(COptionsOeView::kSellId, OnSell)
+ON_BN_CLICKED(COptionsOeView::kClearId, OnClear)
+ON_CBN_SELCHANGE(COptionsOeView::kAccountId, OnAccountChosen)
+ON_COMMAND_RANGE(COptionsOeView::kCmdCancelAll, COptionsOeView::kCmdCancelAll, OnCancelCommand)
+ON_COMMAND_RANGE(COptionsOeView::kCmdCancelBuys, COptionsOeView::kCmdCancelSells, OnCancelCommand)
+ON_COMMAND_RANGE(COptionsOeView::kCmdCancelTopBoth, COptionsOeView::kCmdCancelTopBoth,
+                 OnCancelCommand)
+ON_COMMAND_RANGE(COptionsOeView::kCmdCancelTopBuy, COptionsOeView::kCmdCancelTopSell,
+                 OnCancelCommand)
+ON_NOTIFY(NM_CLICK, COptionsOeView::kBidGridId, OnBidGridClick)
+ON_NOTIFY(NM_CLICK, COptionsOeView::kAskGridId, OnAskGridClick)
+ON_NOTIFY(NM_CLICK, COptionsOeView::kExchGridId, OnExchGridClick)
 END_MESSAGE_MAP()
 
 COptionsOeView::COptionsOeView() : CFormView(kTemplate) {
@@ -210,6 +240,18 @@ void COptionsOeView::DoDataExchange(CDataExchange* dx) {
   DDX_Control(dx, kExpiryId, m_expiryCombo);
   DDX_Control(dx, kStrikeId, m_strikeCombo);
   DDX_Control(dx, kCallPutId, m_callPutCombo);
+  DDX_Control(dx, kBuyId, m_buyButton);
+  DDX_Control(dx, kSellId, m_sellButton);
+  for (std::size_t i = 0; i < kHkButtonIds.size(); ++i) {
+    DDX_Control(dx, static_cast<int>(kHkButtonIds[i]), m_hkButtons[i]);
+  }
+  const std::pair<UINT, CComboBox*> combos[] = {
+      {kPriceId, &m_priceCombo},      {kOpenCloseId, &m_openCloseCombo},
+      {kTifId, &m_tifCombo},          {kAccountId, &m_accountCombo},
+      {kDestId, &m_destCombo},        {kDisplayId, &m_displayCombo},
+      {kTypeId, &m_typeCombo},        {kSwipeListId, &m_swipeListCombo},
+      {kCurrencyId, &m_currencyCombo}};
+  for (const auto& [id, combo] : combos) DDX_Control(dx, static_cast<int>(id), *combo);
 }
 
 int COptionsOeView::OnCreate(LPCREATESTRUCT cs) {
@@ -265,6 +307,10 @@ void COptionsOeView::OnInitialUpdate() {
   m_callPutCombo.SetCurSel(0);
   m_symbolCombo.LimitText(30);
   for (int i = 0; i < 3; ++i) m_tickBitmaps[i].LoadBitmap(kOoeTickBitmaps[i]);
+  CollectBands();
+  FillTicketLists();
+  SetSide("");
+  ClearOrderFields(false);
   LoadSettings();
   ClearPanelTexts();
   LayoutGreekBar();
@@ -527,6 +573,7 @@ void COptionsOeView::CompleteOptionSwitch() {
   SetControlText(kOptionSymbolId, contract);
   LoadOrdersIntoBook();
   m_frame->UpdatePosition(m_frame->GetAccount(), true, false);
+  CompletePendingHotKey();
 }
 
 void COptionsOeView::RestoreSavedSymbols() {
@@ -567,6 +614,7 @@ void COptionsOeView::OnQuoteReply(const CQuoteRplyMsg& reply) {
       if (HasGlobal() && TheGlobal().Settings.Ooe.SymAcctChg == 0) SetDefaultPrice();
       UpdateOptionPanel();
       UpdateGreekBar(false);
+      CompletePendingHotKey();
     }
     return;
   }
@@ -706,7 +754,11 @@ void COptionsOeView::ApplyLadderQuoteItem(const CQuoteItem& item) {
   m_book.ApplyLadderSnapshot(optoe::Side::Ask, quote, m_frame->GetExchangeName(item.AskMarket));
 }
 
-void COptionsOeView::ClearBook() { m_book.Clear(); }
+void COptionsOeView::ClearBook() {
+  // The grid rows forget the book's rows before those go back to be used again.
+  for (auto& rows : m_boundRows) rows.fill(nullptr);
+  m_book.Clear();
+}
 
 const COrderUpdateItem* COptionsOeView::FindBookOrder(int recordId) const {
   const auto found = m_bookOrders.find(recordId);
@@ -818,6 +870,12 @@ void COptionsOeView::ShowRow(CGridCtrl& grid, int gridRow, const optoe::SBookRow
     grid.SetItemFgColour(gridRow, c, text);
   }
   grid.SetItemData(gridRow, 0, tag);
+  const int which = &grid == m_bidGrid.get()   ? kBidRows
+                    : &grid == m_askGrid.get() ? kAskRows
+                                               : kExchRows;
+  if (gridRow >= 1 && gridRow <= kGridRows) {
+    m_boundRows[static_cast<std::size_t>(which)][static_cast<std::size_t>(gridRow)] = row;
+  }
 }
 
 void COptionsOeView::BindLadder(CGridCtrl& grid, optoe::Side side) {
@@ -854,43 +912,6 @@ void COptionsOeView::RefreshExchGrid() {
 void COptionsOeView::OnSize(UINT type, int cx, int cy) {
   CFormView::OnSize(type, cx, cy);
   LayoutPanes();
-}
-
-void COptionsOeView::LayoutPanes() {
-  if (!m_bidGrid || !m_bidGrid->GetSafeHwnd()) return;
-  CRect client;
-  GetClientRect(&client);
-  int top = 0;
-  for (const UINT id : kGreekIds) {
-    const CWnd* field = GetDlgItem(id);
-    if (!field) continue;
-    CRect r;
-    field->GetWindowRect(&r);
-    ScreenToClient(&r);
-    top = std::max(top, r.bottom);
-  }
-  m_gridTop = top + kOoeGridGap;
-  const int bottom = std::max(m_gridTop, static_cast<int>(client.bottom));
-  const bool exch = m_frame && m_frame->IsExchView();
-  const int half = (client.Width() - 1) / 2;
-  m_bidGrid->MoveWindow(CRect(0, m_gridTop, half, bottom));
-  m_askGrid->MoveWindow(CRect(half + kOoeGridGap, m_gridTop, client.right, bottom));
-  m_exchGrid->MoveWindow(CRect(0, m_gridTop, client.right, bottom));
-  m_bidGrid->ShowWindow(exch ? SW_HIDE : SW_SHOW);
-  m_askGrid->ShowWindow(exch ? SW_HIDE : SW_SHOW);
-  m_exchGrid->ShowWindow(exch ? SW_SHOW : SW_HIDE);
-  // The ladders' columns share their width; the exchange grid's likewise, the last one taking
-  // what the division leaves.
-  for (CGridCtrl* grid : {m_bidGrid.get(), m_askGrid.get(), m_exchGrid.get()}) {
-    CRect inside;
-    grid->GetClientRect(&inside);
-    const int count = grid->GetColumnCount();
-    if (count == 0 || inside.Width() <= 0) continue;
-    const int each = inside.Width() / count;
-    for (int c = 0; c < count; ++c) {
-      grid->SetColumnWidth(c, c + 1 == count ? inside.Width() - each * (count - 1) : each);
-    }
-  }
 }
 
 // --- Panels --------------------------------------------------------------------------------------
@@ -1054,6 +1075,7 @@ void COptionsOeView::LayoutGreekBar() {
   for (const UINT id : kGreekIds) {
     if (CWnd* field = GetDlgItem(id)) field->ShowWindow(SW_HIDE);
   }
+  if (!m_settings.bars[optoe::kGreekBar]) return;
   const CWnd* edge = GetDlgItem(kOptionSymbolId);
   if (!edge) return;
   CRect right;
@@ -1105,16 +1127,23 @@ void COptionsOeView::OnSeriesSelEndOk() { SelectSeries(); }
 
 void COptionsOeView::LoadSettings() {
   if (!m_frame || !HasGlobal()) return;
-  const CSettingsSection section(m_frame->SettingsFile(), m_frame->GetSection());
-  SetDecimalText(section.Text("Decimal"));
-  m_showSeconds = section.Switch("ShowSeconds", false);
+  const CString file = m_frame->SettingsFile();
+  const CString& section = m_frame->GetSection();
+  m_settings.Read(file, section, false);
+  if (section.Find("-0") < 0) ReadFrameKeys(*m_frame, file, section);
+  SetDecimalText(m_settings.decimalText);
+  m_showSeconds = m_settings.showSeconds;
+  SetGreekSlots(m_settings.greeks);
 }
 
 void COptionsOeView::SaveSettings() {
   if (!m_frame || !HasGlobal()) return;
-  CSettingsSection section(m_frame->SettingsFile(), m_frame->GetSection());
-  section.SetText("Decimal", m_decimalText);
-  section.SetSwitch("ShowSeconds", m_showSeconds);
+  m_settings.decimalText = m_decimalText;
+  m_settings.showSeconds = m_showSeconds;
+  m_settings.greeks = m_greekSlots;
+  const CString file = m_frame->SettingsFile();
+  m_settings.Write(file, m_frame->GetSection());
+  CSettingsSection section(file, m_frame->GetSection());
   // The defaults section keeps no symbols: a new window starts empty.
   if (m_frame->GetSection().Find("-0") >= 0) return;
   section.SetText("Symbol", m_frame->GetUnderlying());
@@ -1122,12 +1151,6 @@ void COptionsOeView::SaveSettings() {
 }
 
 // --- What the order ticket completes -------------------------------------------------------------
-
-void COptionsOeView::ClearOrderFields(bool) {}
-
-void COptionsOeView::ApplyDestDefaults(const CString&) {}
-
-void COptionsOeView::SetDefaultPrice() {}
 
 void COptionsOeView::PutQuantity(int quantity) {
   CWnd* edit = GetDlgItem(kQuantityId);

@@ -9,18 +9,23 @@
 // sending) is built on top of this form; the entry points it completes are grouped at the end
 // of the public part.
 
+#include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "guilib/OrvButton.h"
 #include "manager/trading/optoe/OoeBook.h"
 #include "manager/trading/optoe/OoeSeries.h"
+#include "manager/trading/optoe/OoeSettings.h"
 #include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/frames/FormView.h"
 #include "platform/ui/wrappers/ComboBox.h"
 
 class CBookRplyMsg;
 class CGridCtrl;
+class CHotKeyRow;
 class COptionsOeFrame;
 class COrderUpdateItem;
 class CQuoteInfo;
@@ -43,6 +48,64 @@ struct SGreekPlace {
   int width = 0;
 };
 std::vector<SGreekPlace> GreekPlaces(const std::vector<int>& slots, int right);
+
+// The form's bars in the order they stack from the top, each with the top of its band in the
+// form template and its height (the hot-key bar's per row of buttons).
+struct SBand {
+  Bar bar;
+  int templateTop;
+  int height;
+};
+inline constexpr SBand kBands[] = {{kSeriesBar, 3, 36},           {kOptionPanelBar, 39, 42},
+                                   {kUnderlyingPanelBar, 81, 42}, {kGreekBar, 123, 21},
+                                   {kOrderBar, 144, 72},          {kPriceBar, 216, 36},
+                                   {kDeskOrderBar, 252, 22},      {kHkButtonBar, 274, 23}};
+// Where each shown bar starts (-1 for a hidden one) and where the grids begin.
+struct SStack {
+  std::array<int, kBarCount> top{};
+  int gridTop = 0;
+};
+SStack StackBars(const std::array<bool, kBarCount>& bars, int hkButtonRows);
+// The ladders share the width with a 2-pixel gap, the exchange grid takes all of it; a shown
+// scroll bar moves the gap left by half its width.
+struct SGridPlaces {
+  CRect bid;
+  CRect ask;
+  CRect exch;
+};
+SGridPlaces PlaceGrids(const CRect& client, int gridTop, int scrollWidth);
+
+// What the ticket holds when an order is sent, trimmed.
+struct STicket {
+  CString option;
+  CString underlying;
+  CString expiry;
+  CString strike;
+  CString callPut;
+  CString side;
+  int quantity = 0;
+  int display = 0;
+  CString price;
+  CString dest;
+  CString tif;
+  CString account;
+  CString openClose;
+  bool accountKnown = false;
+  // The account's orders say whether they open or close a position.
+  bool accountChoosesOpenClose = false;
+};
+// The first rule the ticket breaks: the text that says so and the control to fix it in.
+struct STicketFault {
+  UINT text = 0;
+  UINT focus = 0;
+  friend bool operator==(const STicketFault&, const STicketFault&) = default;
+};
+std::optional<STicketFault> CheckTicket(const STicket& ticket);
+// Whether a text may travel in an order: the wire uses '~' to part its fields.
+bool IsWireSafe(const CString& text);
+// Opening or closing for a side, by the position in the option: a buy closes a short position, a
+// sell a long one; without a side only a flat position says opening.
+CString DefaultOpenCloseText(const CString& side, int position);
 }  // namespace optoe
 
 class COptionsOeView : public CFormView {
@@ -59,6 +122,10 @@ class COptionsOeView : public CFormView {
   static constexpr UINT kAskGridId = 1725;
   static constexpr UINT kExchGridId = 2190;
   static constexpr UINT kQuantityId = 1607;
+  static constexpr UINT kBuyId = 1319;
+  static constexpr UINT kSellId = 1320;
+  static constexpr std::array<UINT, 12> kHkButtonIds = {2168, 2169, 2170, 2171, 2172, 2173,
+                                                        2174, 2175, 2176, 2177, 1878, 1879};
   // The panels' fields: last, net change, percent change, volume, bid size, bid, ask, ask size,
   // high, low.
   enum PanelField {
@@ -150,8 +217,16 @@ class COptionsOeView : public CFormView {
   void ApplyOrderUpdateToBook(const COrderUpdateItem& order, char action, int leaves);
   // The order shown under a record id, as the grids mark it; null when none.
   const COrderUpdateItem* FindBookOrder(int recordId) const;
-  // Ladders or exchange grid, as the frame's mode says; the grids below the panels.
+  // Stacks the shown bars from the top (each keeps its template's left, width and height) and
+  // places the grids below them: ladders or exchange grid, as the frame's mode says.
   void LayoutPanes();
+  void PlaceGrids();
+  int GetGridTop() const { return m_gridTop; }
+  // A bar switched on or off, as its View menu command does.
+  void ToggleBar(optoe::Bar bar);
+  bool IsBarShown(optoe::Bar bar) const { return m_settings.bars[bar]; }
+  // Places the used hot-key buttons on the bar's rows from `top`.
+  void LayoutHotKeyButtons(int top);
 
   // ---- Panels
   void UpdateUnderlyingPanel();
@@ -169,18 +244,80 @@ class COptionsOeView : public CFormView {
   void LayoutGreekBar();
   COLORREF GetGreekTextColour(int kind) const;
 
-  // ---- What the order ticket completes
-  // A new option resets the ticket to its defaults ("SymAcctChg" 0).
+  // ---- The order ticket
+  static constexpr UINT kPriceId = 1278;
+  static constexpr UINT kOpenCloseId = 1881;
+  static constexpr UINT kTifId = 1317;
+  static constexpr UINT kAccountId = 1260;
+  static constexpr UINT kDestId = 1262;
+  static constexpr UINT kDisplayId = 1880;
+  static constexpr UINT kTypeId = 1139;
+  static constexpr UINT kStopPriceId = 1682;
+  static constexpr UINT kSwipeListId = 1163;
+  static constexpr UINT kCurrencyId = 1161;
+  static constexpr UINT kAonId = 1683;
+  static constexpr UINT kCoveredId = 2179;
+  static constexpr UINT kClearId = 1206;
+  // Cancels of the option's open orders, all or by side; the most aggressive of a side.
+  static constexpr UINT kCmdCancelAll = 32961;
+  static constexpr UINT kCmdCancelBuys = 32966;
+  static constexpr UINT kCmdCancelSells = 32967;
+  static constexpr UINT kCmdCancelTopBoth = 32970;
+  static constexpr UINT kCmdCancelTopBuy = 32972;
+  static constexpr UINT kCmdCancelTopSell = 32973;
+
+  // The choice lists of the ticket's combos.
+  void FillTicketLists();
+  // A new option resets the ticket; `withDefaults` then applies the destination's defaults.
   void ClearOrderFields(bool withDefaults);
-  // The routing the destination defaults propose.
+  // The destination (the option's default one when empty) with its time in force and account.
   void ApplyDestDefaults(const CString& dest);
   // The price the ticket proposes for the new option.
   void SetDefaultPrice();
   // A quantity into the ticket's quantity field (the position clicked in the status bar).
   void PutQuantity(int quantity);
+  int DefaultQuantity() const;
+  // One order of the ticket, or one per destination of a multi-destination list.
+  void SendToDestinations(const CString& sideText);
+  // One order from the ticket; false when a check, the trader or the order path stopped it.
+  bool SendOrder(const CString& sideText);
+  // The ticket's rules in order; the first broken one is shown and takes the focus.
+  bool CheckOrderFields(const CString& sideText);
+  // A click on one of the trader's own orders in the book cancels it.
+  void CancelOwnOrder(int recordId);
+  // The option's open orders by side (the cancel commands), after the trader agrees.
+  void CancelOrdersBySide(int action);
+  // ---- Hot keys
+  // A key of the loading range (`send` false) fills the ticket, one of the sending range sends
+  // its orders; a key naming another option runs once that option's quote is in.
+  void OnHotKey(WORD id, bool send);
+  // The key waiting for the option it named, run now; false when none waited.
+  bool CompletePendingHotKey();
+  bool IsHotKeyPending() const { return m_hotKeyFillPending || m_hotKeySendPending; }
+  void FillTicketFromHotKey();
+  // The row's orders, to each destination of a multi-destination list it names.
+  void SendHotKeyOrders();
+  // The options destination of the shown option's listing exchange.
+  CString DefaultOptionsDest() const;
+  CString GetTicketText(UINT id) const;
+  // The side a click armed on the Buy and Sell buttons (with "ButtonHilite" 3), empty for none.
+  void SetSide(const CString& sideText);
+  CString SideHiliteText() const;
+  // A click on a grid's row: a cancel of one's own order in a ladder's maker column, else the
+  // ticket takes the row's side, and by the settings its destination, price and size. Grid 0 is
+  // the bid ladder, 1 the ask ladder, 2 the exchange grid.
+  static constexpr int kBidRows = 0;
+  static constexpr int kAskRows = 1;
+  static constexpr int kExchRows = 2;
+  void OnGridClick(int grid, int gridRow, int column);
+  // The book row a grid row shows; null for an empty row.
+  const optoe::SBookRow* BoundRow(int grid, int gridRow) const;
 
+  // The window's section: read once when the form is made, written with the frame's keys.
   void SaveSettings();
   void LoadSettings();
+  optoe::SOoeSettings& Settings() { return m_settings; }
+  const optoe::SOoeSettings& Settings() const { return m_settings; }
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;
@@ -194,6 +331,24 @@ class COptionsOeView : public CFormView {
   BOOL PreTranslateMessage(MSG* msg) override;
 
   void SetUpGrid(CGridCtrl& grid, bool exch);
+  // Which band each template control belongs to, and how far below the band's top it sits.
+  void CollectBands();
+  void OnToggleBarCommand(UINT id);
+  void OnBuy();
+  void OnSell();
+  void OnClear();
+  void OnCancelCommand(UINT id);
+  class CHotKeySource;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void DoWindowAction(const CHotKeyRow& row);
+  void OnBidGridClick(NMHDR* header, LRESULT* result);
+  void OnAskGridClick(NMHDR* header, LRESULT* result);
+  void OnExchGridClick(NMHDR* header, LRESULT* result);
+  void OnAccountChosen();
+  void AfterSend();
+  bool ShowValidationError(UINT text, UINT focus);
+  void SelectOrType(CComboBox& combo, const CString& text);
+  void OnUpdateBar(CCmdUI* cmd);
   void BindLadder(CGridCtrl& grid, optoe::Side side);
   void ShowRow(CGridCtrl& grid, int gridRow, const optoe::SBookRow* row, bool exch);
   CString PriceText(int units) const;
@@ -215,6 +370,7 @@ class COptionsOeView : public CFormView {
   std::unique_ptr<CGridCtrl> m_exchGrid;
   optoe::COoeBook m_book;
   optoe::COoeSeries m_series;
+  optoe::SOoeSettings m_settings;
   // The desk's orders shown in the book, by record id (the cache's records).
   std::map<int, const COrderUpdateItem*> m_bookOrders;
   CString m_decimalText;
@@ -238,6 +394,32 @@ class COptionsOeView : public CFormView {
   COLORREF m_levelBack[optoe::kLevelColours] = {};
   COLORREF m_levelText[optoe::kLevelColours] = {};
   int m_gridTop = 0;
+  struct SBandControl {
+    HWND hwnd;
+    int offset;
+  };
+  std::array<std::vector<SBandControl>, optoe::kBarCount> m_bandControls;
+  COrvButton m_buyButton;
+  COrvButton m_sellButton;
+  std::array<COrvButton, 12> m_hkButtons;
+  CComboBox m_priceCombo;
+  CComboBox m_openCloseCombo;
+  CComboBox m_tifCombo;
+  CComboBox m_accountCombo;
+  CComboBox m_destCombo;
+  CComboBox m_displayCombo;
+  CComboBox m_typeCombo;
+  CComboBox m_swipeListCombo;
+  CComboBox m_currencyCombo;
+  // An order of a multi-destination list is on its way: the after-send step waits for the last.
+  bool m_sendingList = false;
+  WORD m_lastHotKey = 0;
+  bool m_hotKeyFillPending = false;
+  bool m_hotKeySendPending = false;
+  bool m_armedBuy = false;
+  bool m_armedSell = false;
+  // The book rows the grid rows show, by grid and grid row; emptied whenever the book is.
+  std::array<std::array<const optoe::SBookRow*, kGridRows + 1>, 3> m_boundRows{};
 
   DECLARE_MESSAGE_MAP()
 };

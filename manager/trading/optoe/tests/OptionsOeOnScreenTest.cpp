@@ -12,13 +12,16 @@
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/HotKeyTable.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "manager/trading/optoe/OptionsOeFrame.h"
 #include "manager/trading/optoe/OptionsOeStatusBar.h"
 #include "manager/trading/optoe/OptionsOeView.h"
 #include "msglib/admin/LogMsgs.h"
+#include "msglib/admin/PropDestMsgs.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
+#include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "msglib/orders/OrderUpdateMsg.h"
 #include "msglib/orders/PositionMsgs.h"
@@ -48,7 +51,17 @@ class OptionsOeOnScreen : public SessionOnScreen {
   // Logged in as a station with the options right, the main window on screen.
   bool LogIn() {
     UseQuoteServer().ServeOptions(true);
-    UseOrderServer().SetBook(COrderServer::DemoBook());
+    COrderServer::SBook book = COrderServer::DemoBook();
+    // The exchange the desk sends its option orders to.
+    CPropDestItem cboe;
+    cboe.Dest = "CBOE";
+    cboe.Instrument = 'O';
+    cboe.RealDest = "CBOE";
+    cboe.DestType = "EXCH";
+    book.destinations.push_back(cboe);
+    // The first account may write (sell) options it does not hold.
+    book.accounts.front().Flags2 |= 0x40;
+    UseOrderServer().SetBook(book);
     m_orderServer->SetStationFeatures(kOptionsRight);
     GiveCredentials();
     m_main = MakeMainWindow(CRect(0, 0, 1000, 300));
@@ -592,6 +605,256 @@ TEST_F(OptionsOeOnScreen, TheStatusBarShowsThePositionTheOptionsLinesAndTheMail)
   bar->GetDlgItem(COptionsOeStatusBar::kMailId)->GetWindowRect(&mail);
   ASSERT_TRUE(si::DoubleClickAt(*m_presenter, bar->GetSafeHwnd(), mail.CenterPoint()));
   EXPECT_TRUE(WaitFor([&] { return m_global->FindFrameOfKind(108) != nullptr; }));
+}
+
+TEST_F(OptionsOeOnScreen, BarsHiddenFromTheViewMenuGiveTheirRoomToTheGrids) {
+  ASSERT_TRUE(LogIn());
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  auto placeOf = [&](UINT id) {
+    CRect r;
+    view->GetDlgItem(id)->GetWindowRect(&r);
+    view->ScreenToClient(&r);
+    return r;
+  };
+  constexpr UINT kBelowOrderBar[] = {COptionsOeView::kExpiryId, 1037, 1024, 1607, 1262};
+  std::map<UINT, CRect> before;
+  for (const UINT id : kBelowOrderBar) before[id] = placeOf(id);
+  const int gridTop = view->GetGridTop();
+  EXPECT_TRUE(view->IsBarShown(optoe::kOrderBar));
+  CRect grid;
+  view->BidGrid()->GetWindowRect(&grid);
+  view->ScreenToClient(&grid);
+  EXPECT_EQ(grid.top, gridTop);
+
+  // The order bar goes: its controls hide and the grids move up by its height.
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(), 59149));
+  EXPECT_FALSE(view->IsBarShown(optoe::kOrderBar));
+  EXPECT_FALSE(view->GetDlgItem(1607)->IsWindowVisible());
+  EXPECT_FALSE(view->GetDlgItem(COptionsOeView::kBuyId)->IsWindowVisible());
+  EXPECT_EQ(view->GetGridTop(), gridTop - 72);
+  view->BidGrid()->GetWindowRect(&grid);
+  view->ScreenToClient(&grid);
+  EXPECT_EQ(grid.top, gridTop - 72);
+  // The series bar goes too: the quotes move up to the top.
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(), 32803));
+  EXPECT_EQ(placeOf(1037).top, before[1037].top - 36);
+  si::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
+                    ScreenshotFolder() / "options-order-entry-fewer-bars.png");
+
+  // Both back: every control where it was.
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(), 32803));
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(), 59149));
+  for (const UINT id : kBelowOrderBar) {
+    EXPECT_EQ(placeOf(id), before[id]) << id;
+    EXPECT_TRUE(view->GetDlgItem(id)->IsWindowVisible()) << id;
+  }
+  EXPECT_EQ(view->GetGridTop(), gridTop);
+
+  // The shown bars are kept with the window.
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(), 33263));
+  frame->SaveSettings();
+  EXPECT_EQ(CSettingsSection(frame->SettingsFile(), frame->GetSection()).Text("OptionalBars"),
+            "1,1,1,0,1,0,1,1,0");
+}
+
+// The ticket filled as a trader fills it: quantity, price, time in force, account and destination.
+void FillTicket(CPresenter& presenter, COptionsOeView& view, const char* quantity,
+                const char* price) {
+  auto edit = [&](UINT id) {
+    CWnd* control = view.GetDlgItem(id);
+    CWnd* inner = control ? control->GetWindow(GW_CHILD) : nullptr;
+    return (inner ? inner : control)->GetSafeHwnd();
+  };
+  ASSERT_TRUE(si::ReplaceText(presenter, edit(COptionsOeView::kQuantityId), quantity));
+  ASSERT_TRUE(si::ReplaceText(presenter, edit(COptionsOeView::kPriceId), price));
+  ASSERT_TRUE(si::ReplaceText(presenter, edit(COptionsOeView::kAccountId), "DEMO1"));
+  ASSERT_TRUE(si::ReplaceText(presenter, edit(COptionsOeView::kDestId), "CBOE"));
+}
+
+TEST_F(OptionsOeOnScreen, AnOrderFromTheTicketReachesTheServerAndIsMarkedInTheBook) {
+  ASSERT_TRUE(LogIn());
+  m_global->Settings.Ooe.IncludeOrders = true;
+  m_global->Settings.Ooe.AfterAction = 2;
+  // The orders rest at the exchange.
+  m_orderServer->SetFillAtOnce(false);
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(TypeUnderlying(*view, "IBM"));
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kExpiryId, 0));
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kStrikeId, 1));
+  const CString call = CQuoteServer::OptionSeriesOf("IBM")[2].sym;
+  ASSERT_TRUE(WaitFor([&] { return frame->GetContract() == call; }));
+  ASSERT_TRUE(WaitFor([&] { return !Column(*view->BidGrid(), 0).empty(); }));
+
+  // An empty ticket says what it lacks first and sends nothing.
+  const std::size_t sentBefore = m_orderServer->GetOrderMsgs().size();
+  m_dialogs.ExpectMessageBox(IDOK, LoadResText(2893));
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Control(*view, COptionsOeView::kBuyId)));
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), sentBefore);
+
+  // A bid and an offer far from the market, so that both rest.
+  const CQuoteMsg best = CQuoteServer::MakeOptionExchangeQuote(call, 0, 0);
+  const CString low = "0.05";
+  CString high;
+  high.Format("%.2f", best.AskPrice * 3);
+  FillTicket(*m_presenter, *view, "5", low.GetString());
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kTifId, 0));
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Control(*view, COptionsOeView::kBuyId)));
+  FillTicket(*m_presenter, *view, "3", high.GetString());
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Control(*view, COptionsOeView::kSellId)));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrders().size() == 2; }));
+  const COrderUpdateItem& buy = *m_orderServer->GetOrders()[0];
+  EXPECT_EQ(buy.Instrument, 'O');
+  EXPECT_EQ(buy.Sym, call);
+  EXPECT_EQ(buy.Side, 'B');
+  EXPECT_EQ(buy.Qty, 5);
+  EXPECT_DOUBLE_EQ(buy.LmtPrice, atof(low.GetString()));
+  EXPECT_EQ(buy.Acct, "DEMO1");
+  EXPECT_EQ(buy.Dest, "CBOE");
+  EXPECT_EQ(buy.Underlying, "IBM");
+  EXPECT_EQ(buy.PutCall, 'C');
+  EXPECT_EQ(buy.OpenClose, 'O');
+  const COrderUpdateItem& sell = *m_orderServer->GetOrders()[1];
+  EXPECT_EQ(sell.Side, 'S');
+  EXPECT_EQ(sell.Qty, 3);
+
+  // The server's news of both marks them in the ladders, tagged with their destination.
+  auto ownRow = [&](CGridCtrl& grid) {
+    for (int row = 1; row <= COptionsOeView::kGridRows; ++row) {
+      if (grid.GetItemData(row, 0) != 0) return row;
+    }
+    return 0;
+  };
+  ASSERT_TRUE(WaitFor(
+      [&] { return view->FindBookOrder(buy.RecordId) && view->FindBookOrder(sell.RecordId); }));
+  Advance(125);
+  EXPECT_GT(ownRow(*view->AskGrid()), 0);
+  EXPECT_EQ(view->BidGrid()->GetItemText(ownRow(*view->BidGrid()), 0), " CBOE");
+  si::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
+                    ScreenshotFolder() / "options-order-entry-ticket.png");
+
+  // Cancel the buys, from the Orders menu, after the trader agrees: only the buy goes.
+  m_global->Settings.Misc.MultiCxlConfirm = true;
+  m_dialogs.ExpectMessageBox(IDYES, call);
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                    COptionsOeView::kCmdCancelBuys));
+  ASSERT_TRUE(WaitFor([&] { return buy.LvsQty == 0; }));
+  EXPECT_EQ(sell.LvsQty, 3);
+  Advance(125);
+  EXPECT_EQ(ownRow(*view->BidGrid()), 0);
+
+  // A click on the sell's tag in the ask ladder cancels it.
+  const int sellRow = ownRow(*view->AskGrid());
+  ASSERT_GT(sellRow, 0);
+  CRect cell;
+  ASSERT_TRUE(view->AskGrid()->GetCellRect(sellRow, 0, &cell));
+  view->AskGrid()->ClientToScreen(&cell);
+  ASSERT_TRUE(si::ClickAt(*m_presenter, view->AskGrid()->GetSafeHwnd(), cell.CenterPoint()));
+  ASSERT_TRUE(WaitFor([&] { return sell.LvsQty == 0; }));
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
+// An order row of the hot-key file on the shown option: a buy of 7 at 0.10 for DEMO1 to CBOE,
+// loading the ticket (style 2) or sending at once (style 1).
+CHotKeyRow OptionOrderRow(WORD id, int style, const CString& symbol) {
+  CHotKeyRow row;
+  row.FormatMark = true;
+  row.CommandId = static_cast<std::int16_t>(id);
+  row.Category = CHotKeyRow::kCategoryOrder;
+  row.Action = 1;
+  row.ExecStyle = style;
+  row.Symbol = symbol;
+  row.Quantity = 7;
+  row.PriceBase = "0.10";
+  row.Account = "DEMO1";
+  row.Destination = "CBOE";
+  row.TimeInForce = "DAY";
+  row.RepeatCount = 1;
+  row.Label.Format("Key %d", id);
+  return row;
+}
+
+TEST_F(OptionsOeOnScreen, HotKeyButtonsFillTheTicketSendAndCancel) {
+  ASSERT_TRUE(LogIn());
+  m_orderServer->SetFillAtOnce(false);
+  m_global->Settings.Ooe.AfterAction = 2;
+  m_global->Settings.Misc.MultiCxlConfirm = false;
+  const auto series = CQuoteServer::OptionSeriesOf("IBM");
+  const CString call = series[2].sym;
+  const CString put = series[3].sym;
+  CHotKeyRow cancelBuys = OptionOrderRow(11003, 0, "");
+  cancelBuys.Category = CHotKeyRow::kCategoryWindow;
+  cancelBuys.Action = 23;
+  const std::vector<CHotKeyRow> rows = {OptionOrderRow(11000, 2, CHotKeyTable::MarkerCurrent()),
+                                        OptionOrderRow(11001, 1, CHotKeyTable::MarkerCurrent()),
+                                        OptionOrderRow(11002, 1, put), cancelBuys};
+  ASSERT_TRUE(CHotKeyTable::WriteFile(CHotKeyTable::kFileName, {}, rows));
+  m_global->Settings.HotKeys.Enable = true;
+  m_global->HotKeys.Mode = 0;
+  m_global->HotKeys.BuildAccelerators(true, false);
+  ASSERT_NE(m_global->HotKeys.FindRow(11000), nullptr);
+
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(TypeUnderlying(*view, "IBM"));
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kExpiryId, 0));
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kStrikeId, 1));
+  ASSERT_TRUE(WaitFor([&] { return frame->GetContract() == call && !frame->IsSwitchPending(); }));
+  for (int slot = 0; slot < 4; ++slot) {
+    view->Settings().hkButtons[static_cast<std::size_t>(slot)] =
+        SHkButton{static_cast<WORD>(11000 + slot), RGB(0, 96, 0), RGB(255, 255, 255)};
+  }
+  // The hot-key bar, shown from the View menu, puts the four keys on one row.
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(), 33220));
+  auto button = [&](int slot) {
+    return Control(*view, COptionsOeView::kHkButtonIds[static_cast<std::size_t>(slot)]);
+  };
+  ASSERT_TRUE(IsWindowVisible(button(3)));
+  EXPECT_EQ(view->GetControlText(COptionsOeView::kHkButtonIds[1]), "Key 11001");
+  si::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
+                    ScreenshotFolder() / "options-order-entry-hot-keys.png");
+
+  // A loading key fills the ticket and sends nothing.
+  ASSERT_TRUE(si::ClickControl(*m_presenter, button(0)));
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kQuantityId), "7");
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kAccountId), "DEMO1");
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kDestId), "CBOE");
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kTifId), "DAY");
+  EXPECT_DOUBLE_EQ(atof(view->GetTicketText(COptionsOeView::kPriceId).GetString()), 0.10);
+  EXPECT_TRUE(m_orderServer->GetOrderMsgs().empty());
+
+  // A sending key sends the option's order straight from the row.
+  ASSERT_TRUE(si::ClickControl(*m_presenter, button(1)));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrders().size() == 1; }));
+  const COrderMsg& sent = m_orderServer->GetOrderMsgs().back();
+  EXPECT_EQ(sent.Instrument, 'O');
+  EXPECT_EQ(sent.Sym, call);
+  EXPECT_EQ(sent.Side, 'B');
+  EXPECT_EQ(sent.Qty, 7);
+  EXPECT_EQ(sent.Source, 'C');
+  EXPECT_EQ(sent.Underlying, "IBM");
+  EXPECT_EQ(sent.OpenClose, 'O');
+
+  // A key naming another option switches to it first and sends once its quote is in.
+  ASSERT_TRUE(si::ClickControl(*m_presenter, button(2)));
+  EXPECT_TRUE(view->IsHotKeyPending());
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrders().size() == 2; }));
+  EXPECT_EQ(frame->GetContract(), put);
+  EXPECT_EQ(m_orderServer->GetOrders().back()->Sym, put);
+  EXPECT_FALSE(view->IsHotKeyPending());
+
+  // The window key cancels the shown option's buys only.
+  ASSERT_TRUE(si::ClickControl(*m_presenter, button(3)));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrders().back()->LvsQty == 0; }));
+  EXPECT_EQ(m_orderServer->GetOrders().front()->LvsQty, 7) << "the call's buy stays";
+  EXPECT_TRUE(m_dialogs.Failures().empty());
 }
 
 }  // namespace

@@ -1,0 +1,355 @@
+// The options ticket's hot keys and hot-key buttons: an order key fills the ticket (or, in the
+// sending range, builds its orders and sends them the way every order window sends a row),
+// after switching to the option it names; a window key runs one of the window's actions.
+
+#include <cstdlib>
+#include <optional>
+
+#include "guilib/NumberText.h"
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/frame/FrameHub.h"
+#include "manager/core/session/Global.h"
+#include "manager/core/session/HotKeyTable.h"
+#include "manager/trading/hotkeys/HotKeyActions.h"
+#include "manager/trading/hotkeys/HotKeyOrder.h"
+#include "manager/trading/leveltwo/L2HkButtonBar.h"
+#include "manager/trading/optoe/OptionsOeFrame.h"
+#include "manager/trading/optoe/OptionsOeView.h"
+#include "msglib/orders/OrderMsg.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/wrappers/Button.h"
+#include "utility/OrderText.h"
+
+namespace {
+
+constexpr UINT kTextHotKeyCovered = 4604;
+constexpr UINT kTextHotKeyAll = 3537;
+
+// The control a refused hot-key order's field is fixed in.
+UINT ControlOfField(hotkeys::Field field) {
+  switch (field) {
+    case hotkeys::Field::Quantity:
+      return COptionsOeView::kQuantityId;
+    case hotkeys::Field::Symbol:
+    case hotkeys::Field::Side:
+      return COptionsOeView::kSymbolId;
+    case hotkeys::Field::Destination:
+      return COptionsOeView::kDestId;
+    case hotkeys::Field::Account:
+      return COptionsOeView::kAccountId;
+    case hotkeys::Field::TimeInForce:
+      return COptionsOeView::kTifId;
+    case hotkeys::Field::Price:
+      return COptionsOeView::kPriceId;
+    case hotkeys::Field::None:
+      break;
+  }
+  return 0;
+}
+
+}  // namespace
+
+// The ticket answers for a row with its controls, the window's defaults and the option's terms.
+class COptionsOeView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
+ public:
+  CHotKeySource(COptionsOeView& view, CQuoteInfo* quote)
+      : m_view(view), m_global(TheGlobal()), m_quote(quote) {}
+
+  std::optional<CString> CurrentDestination() override { return m_view.GetTicketText(kDestId); }
+  std::optional<CString> CurrentAccount() override { return m_view.GetTicketText(kAccountId); }
+  std::optional<int> CurrentQuantity() override {
+    return atoi(m_view.GetTicketText(kQuantityId).GetString());
+  }
+  std::optional<CString> CurrentPrice() override { return m_view.GetTicketText(kPriceId); }
+  std::optional<CString> CurrentSecondPrice() override {
+    return m_view.GetTicketText(kStopPriceId);
+  }
+  std::optional<CString> CurrentCurrency(const CString&) override {
+    return m_view.GetTicketText(kCurrencyId);
+  }
+  std::optional<char> CurrentTif(const CString&) override {
+    return TifStringToCode(m_view.GetTicketText(kTifId).GetString());
+  }
+  std::optional<int> CurrentDisplay(int quantity) override {
+    const CString shown = m_view.GetTicketText(kDisplayId);
+    return shown == LoadResText(kTextHotKeyAll) ? quantity : atoi(shown.GetString());
+  }
+  CString DefaultDestination() override { return m_view.DefaultOptionsDest(); }
+  CString DefaultAccount(const CString& dest) override {
+    return CString(m_global.GetDestInfoText(dest, 'O')).Trim();
+  }
+  char DefaultTif(const CString& dest) override {
+    return TifStringToCode(CString(m_global.GetDestInfoTif(dest, 'O')).Trim().GetString());
+  }
+  std::optional<hotkeys::SDefaultPrice> DefaultPrice(char side) override {
+    const OoeKeys& keys = m_global.Settings.Ooe;
+    if (!keys.PriceDef) return std::nullopt;
+    if (IsBuyOrder(side)) return hotkeys::SDefaultPrice{keys.BuyPrice, keys.BuyInc, keys.BuyStp};
+    return hotkeys::SDefaultPrice{keys.SellPrice, keys.SellInc, keys.SellStp};
+  }
+  int DefaultQuantity(char, int) override { return m_view.DefaultQuantity(); }
+  int Position(const CString&) override { return m_view.m_frame->GetPosition(); }
+  double EvalPrice(const CString& keyword, double offset) override {
+    return m_global.EvalPriceKeyword(keyword, offset, m_quote);
+  }
+  void AccountChosen(const CString& account) override {
+    m_view.m_frame->UpdatePosition(account, false, true);
+  }
+  bool Check(COrderMsg& order) override {
+    const hotkeys::SOrderFault fault = hotkeys::CheckHotKeyOrder(m_global, order);
+    return fault.text == 0 || m_view.ShowValidationError(fault.text, ControlOfField(fault.field));
+  }
+  void Refused(UINT text, const COrderMsg*) override { m_view.ShowValidationError(text, 0); }
+  // The option's terms; a buy against a short position or a sell against a long one closes.
+  bool BeforeSend(COrderMsg& order) override {
+    if (!m_quote) return false;
+    order.Instrument = 'O';
+    order.Underlying = m_quote->Underlying;
+    order.Maturity = m_quote->ExpirationDate;
+    order.StrikePrice = m_quote->StrikePrice;
+    order.PutCall = m_quote->PutCall;
+    const int position = m_view.m_frame->GetPosition();
+    order.OpenClose = (IsBuyOrder(order.Side) ? position < 0 : position > 0) ? 'C' : 'O';
+    const auto* covered = dynamic_cast<CButton*>(m_view.GetDlgItem(kCoveredId));
+    order.CoverUncover =
+        m_view.m_settings.bars[optoe::kPriceBar]
+            ? (covered && covered->GetCheck() == BST_CHECKED ? 'C' : 'U')
+            : (m_global.Settings.Ooe.Covered == LoadResText(kTextHotKeyCovered) ? 'C' : 'U');
+    return optoe::IsWireSafe(order.Acct) && optoe::IsWireSafe(order.Dest) &&
+           optoe::IsWireSafe(order.Currency) && optoe::IsWireSafe(order.ExecBroker);
+  }
+
+ private:
+  COptionsOeView& m_view;
+  CGlobal& m_global;
+  CQuoteInfo* m_quote;
+};
+
+CString COptionsOeView::DefaultOptionsDest() const {
+  const CQuoteInfo* option = OptionRecord();
+  if (!option || !HasGlobal()) return {};
+  return CString(TheGlobal().GetListExchDest(option, 'O')).Trim();
+}
+
+BOOL COptionsOeView::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const auto id = static_cast<WORD>(LOWORD(wParam));
+  if (HasGlobal() && HIWORD(wParam) == 0) {
+    const CHotKeyTable& keys = TheGlobal().HotKeys;
+    for (std::size_t slot = 0; slot < kHkButtonIds.size(); ++slot) {
+      if (id != kHkButtonIds[slot]) continue;
+      // A button runs its key as the key itself would: loading the ticket or sending.
+      const WORD key = m_settings.hkButtons[slot].CommandId;
+      if (const auto command = key ? HkButtonCommand(keys, key) : std::nullopt) {
+        OnHotKey(command->first, command->second);
+      }
+      return TRUE;
+    }
+    if (keys.IsHotKeyCommand(id)) {
+      OnHotKey(id, false);
+      return TRUE;
+    }
+    if (keys.IsAltHotKeyCommand(id)) {
+      OnHotKey(static_cast<WORD>(id - CHotKeyTable::kAltOffset), true);
+      return TRUE;
+    }
+  }
+  return CFormView::OnCommand(wParam, lParam);
+}
+
+void COptionsOeView::OnHotKey(WORD id, bool send) {
+  if (!m_frame || !HasGlobal()) return;
+  // A send waiting for its option is not overtaken by the next press.
+  if (send && m_hotKeySendPending) return;
+  m_lastHotKey = id;
+  const CHotKeyRow* row = TheGlobal().HotKeys.FindRow(id);
+  if (!row) return;
+  if (row->Category == CHotKeyRow::kCategoryWindow) {
+    DoWindowAction(*row);
+    return;
+  }
+  if (row->Category != CHotKeyRow::kCategoryOrder) return;
+  CString symbol = row->Symbol;
+  symbol.Trim();
+  CString root;
+  CString shareClass;
+  TheGlobal().SplitShareClass(symbol, root, shareClass);
+  if (!symbol.IsEmpty() && symbol != CHotKeyTable::MarkerCurrent() &&
+      root != m_frame->GetContract()) {
+    // Another option: the key runs once that option's own quote is in.
+    (send ? m_hotKeySendPending : m_hotKeyFillPending) = true;
+    SelectOptionSymbol(root);
+    return;
+  }
+  if (send) {
+    SendHotKeyOrders();
+  } else {
+    FillTicketFromHotKey();
+  }
+}
+
+bool COptionsOeView::CompletePendingHotKey() {
+  // The option is in once its quote ended the switch and it is the one shown.
+  if (!m_frame || m_frame->IsSwitchPending() || m_frame->GetContract().IsEmpty() ||
+      m_frame->GetContract() != m_frame->GetBookSymbol()) {
+    return false;
+  }
+  if (m_hotKeyFillPending) {
+    m_hotKeyFillPending = false;
+    FillTicketFromHotKey();
+    return true;
+  }
+  if (m_hotKeySendPending) {
+    SendHotKeyOrders();
+    return true;
+  }
+  return false;
+}
+
+void COptionsOeView::FillTicketFromHotKey() {
+  if (!m_frame || !HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  const CHotKeyRow* found = global.HotKeys.FindRow(m_lastHotKey);
+  if (!found) return;
+  const CHotKeyRow row = *found;
+  using hotkeys::RowSource;
+  CQuoteInfo* quote = global.Cache.FindQuoteInfo(m_frame->GetContract(), 'O');
+  CString dest = GetTicketText(kDestId);
+  if (const RowSource from = hotkeys::SourceOf(row.Destination); from != RowSource::Current) {
+    dest = from == RowSource::Default ? DefaultOptionsDest() : CString(row.Destination).Trim();
+    SelectOrType(m_destCombo, dest);
+  }
+  if (const RowSource from = hotkeys::SourceOf(row.TimeInForce); from != RowSource::Current) {
+    SelectOrType(m_tifCombo, from == RowSource::Default
+                                 ? CString(global.GetDestInfoTif(dest, 'O')).Trim()
+                                 : CString(row.TimeInForce).Trim());
+  }
+  if (const RowSource from = hotkeys::SourceOf(row.Account); from != RowSource::Current) {
+    SelectOrType(m_accountCombo, from == RowSource::Default
+                                     ? CString(global.GetDestInfoText(dest, 'O')).Trim()
+                                     : CString(row.Account).Trim());
+  }
+  OnAccountChosen();
+  const int position = m_frame->GetPosition();
+  const char side = hotkeys::HotKeySide(row.Action, position);
+  const bool closing = row.Action == hotkeys::kActionClosePosition ||
+                       row.Action == hotkeys::kActionCloseHalf ||
+                       row.Action == hotkeys::kActionCloseQuarter;
+  if (row.Action == hotkeys::kActionBuy || row.Action == hotkeys::kActionSell ||
+      (closing && position != 0)) {
+    SetSide(OrvGuiOrderSideCodeToString(side));
+  } else {
+    SetSide("");
+  }
+  if (row.Quantity != CHotKeyRow::kQtyCurrent) {
+    hotkeys::SHotKeyQuantitySources from = hotkeys::PositionQuantities(global, position);
+    from.defaultQuantity = [this] { return DefaultQuantity(); };
+    from.formQuantity = atoi(GetTicketText(kQuantityId).GetString());
+    if (const auto quantity = hotkeys::HotKeyQuantity(row.Action, row.Quantity, from)) {
+      PutQuantity(*quantity);
+    }
+  }
+  SelectOrType(m_typeCombo, "");
+  if (const RowSource from = hotkeys::SourceOf(row.PriceBase); from != RowSource::Current) {
+    CString price;
+    if (from == RowSource::Default) {
+      const OoeKeys& keys = global.Settings.Ooe;
+      if (keys.PriceDef) {
+        const bool buying = IsBuyOrder(side);
+        price = PriceAndIncToStr(buying ? keys.BuyPrice : keys.SellPrice,
+                                 buying ? keys.BuyInc : keys.SellInc);
+      }
+    } else {
+      price = PriceAndIncToStr(CString(row.PriceBase).Trim(), row.PriceOffset);
+    }
+    // A plain number is shown as the number the keywords come to.
+    if (!price.IsEmpty() && global.IsNumericPriceText(price)) {
+      price = global.FormatPriceEx(global.EvalPriceKeyword(price, 0, quote), m_decimals);
+    }
+    SelectOrType(m_priceCombo, price);
+  }
+  m_priceCombo.SetFocus();
+}
+
+void COptionsOeView::SendHotKeyOrders() {
+  m_hotKeySendPending = false;
+  if (!m_frame || !HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  const CHotKeyRow* found = global.HotKeys.FindRow(m_lastHotKey);
+  if (!found) return;
+  // The row is the table's: a dialog of the send may reload the table.
+  const CHotKeyRow row = *found;
+  CQuoteInfo* quote = global.Cache.FindQuoteInfo(m_frame->GetContract(), 'O');
+  if (!quote) return;
+  CHotKeySource source(*this, quote);
+  const auto& lists = global.Settings.OptMultiLists;
+  const auto list = lists.find(hotkeys::RowDestination(row, source));
+  const auto walk =
+      hotkeys::ListDestinations(global, list == lists.end() ? nullptr : &list->second);
+  CWndGuard guard(this);
+  bool complete = true;
+  for (const CString& entry : walk ? *walk : std::vector<CString>{CString()}) {
+    hotkeys::SHotKeyOrderInput input;
+    input.symbol = m_frame->GetContract();
+    input.instrument = 'O';
+    input.quote = quote;
+    input.destination = entry;
+    input.view = this;
+    input.questionOwner = this;
+    input.frame = m_frame;
+    complete = hotkeys::SendHotKeyOrders(global, row, input, source).complete;
+    if (!guard.IsAlive()) return;
+    if (!complete) break;
+  }
+  if (complete) AfterSend();
+}
+
+void COptionsOeView::DoWindowAction(const CHotKeyRow& row) {
+  using namespace hotkeys;
+  CGlobal& global = TheGlobal();
+  if (hotkeys::FindSymbolCancel(row.Action)) {
+    CancelOrdersBySide(row.Action);
+    return;
+  }
+  const int group = m_frame->GetLinkGroup();
+  switch (row.Action) {
+    case kActionCancelOrder:
+      if (!m_frame->GetContract().IsEmpty()) {
+        global.Cache.CancelNewestOrder(m_frame->GetContract(), 'O', m_frame,
+                                       global.Settings.LevelTwo.CxlSeqLifo);
+      }
+      break;
+    case kActionSendSymbolToLinks:
+      if (group > 0) {
+        global.FrameHub.BroadcastLinkSymbol(m_frame->GetUnderlying(), "", group, nullptr, m_frame,
+                                            false, 0, 0);
+      }
+      break;
+    case kActionQuantityUp:
+    case kActionQuantityDown: {
+      const int step =
+          global.Settings.VurGeneral.OptQtyInc > 0 ? global.Settings.VurGeneral.OptQtyInc : 1;
+      const int now = atoi(GetTicketText(kQuantityId).GetString());
+      PutQuantity(std::max(0, now + (row.Action == kActionQuantityUp ? step : -step)));
+      break;
+    }
+    case kActionDestinationForward:
+    case kActionDestinationBack: {
+      const int count = m_destCombo.GetCount();
+      if (count == 0) break;
+      const int at = m_destCombo.GetCurSel();
+      const int next = row.Action == kActionDestinationForward
+                           ? (at < 0 || at + 1 >= count ? 0 : at + 1)
+                           : (at <= 0 ? count - 1 : at - 1);
+      m_destCombo.SetCurSel(next);
+      break;
+    }
+    case kActionGroupBookByPrice:
+      m_aggregateLevels = !m_aggregateLevels;
+      m_frame->MarkBookDirty();
+      break;
+    default:
+      global.DoWindowHotKey(row, m_frame);
+      break;
+  }
+}

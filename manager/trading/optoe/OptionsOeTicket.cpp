@@ -1,0 +1,566 @@
+// The options ticket's order controls: their choice lists and defaults, the checks before a
+// send, sending one order or one per destination of a list, cancelling one's own order from the
+// book and the option's open orders by side.
+
+#include <cmath>
+
+#include "guilib/CodeTables.h"
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/OrderStore.h"
+#include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/services/CodeTexts.h"
+#include "manager/core/session/Global.h"
+#include "manager/core/session/OrderConfirmDlg.h"
+#include "manager/trading/hotkeys/HotKeyActions.h"
+#include "manager/trading/hotkeys/HotKeyOrder.h"
+#include "manager/trading/optoe/OptionsOeFrame.h"
+#include "manager/trading/optoe/OptionsOeView.h"
+#include "msglib/orders/OrderMsg.h"
+#include "msglib/orders/OrderUpdateItem.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/frames/MessageBox.h"
+#include "platform/ui/wrappers/Button.h"
+#include "utility/OrderText.h"
+
+namespace {
+
+constexpr UINT kTextTicketBuy = 2709;
+constexpr UINT kTextTicketSell = 2710;
+constexpr UINT kTextTicketCall = 2940;
+constexpr UINT kTextTicketPut = 2941;
+constexpr UINT kTextTicketOpen = 6542;
+constexpr UINT kTextTicketClose = 6543;
+constexpr UINT kTextTicketAll = 3537;
+constexpr UINT kTextTicketCovered = 4604;
+constexpr UINT kTextTicketDefault = 2600;
+constexpr UINT kTextTicketOpeningOnly = 2817;
+constexpr UINT kTextTicketCaption = 9500;
+constexpr UINT kTextTicketCancelQuestion = 2942;
+constexpr UINT kTextTicketCancelCaption = 2752;
+// The price words the price box offers, and the stop types of the type box.
+constexpr UINT kTicketPriceWords[] = {2702, 2703, 2704, 2879, 2880};
+constexpr UINT kTicketTypeWords[] = {2823, 2712, 2681};
+constexpr const char* kTicketTifs[] = {"DAY", "IOC", "GTC", "FOK", "OPG"};
+
+// The ticket's faults: their texts and the controls that fix them.
+constexpr UINT kTextNoOption = 9501;
+constexpr UINT kTextNoUnderlying = 9502;
+constexpr UINT kTextNoExpiry = 9503;
+constexpr UINT kTextNoStrike = 9504;
+constexpr UINT kTextNoRight = 9505;
+constexpr UINT kTextNoSide = 9506;
+constexpr UINT kTextNoOpenClose = 9507;
+constexpr UINT kTextNotSendable = 9508;
+constexpr UINT kTextNoQuantity = 2893;
+constexpr UINT kTextNegativeDisplay = 3538;
+constexpr UINT kTextSwipeOpening = 2902;
+constexpr UINT kTextSwipePrice = 2903;
+constexpr UINT kTextNoTif = 3539;
+constexpr UINT kTextNoAccount = 2904;
+constexpr UINT kTextUnknownAccount = 2895;
+constexpr UINT kTextNoDest = 2896;
+
+// Bit of an account's second flags: its orders say whether they open or close.
+constexpr int kAcctOpenCloseFlag = 0x200;
+
+// The cancel commands of the Orders menu and the window keys they share.
+constexpr std::pair<UINT, int> kTicketCancelActions[] = {
+    {COptionsOeView::kCmdCancelAll, hotkeys::kActionCancelAll},
+    {COptionsOeView::kCmdCancelBuys, hotkeys::kActionCancelBuys},
+    {COptionsOeView::kCmdCancelSells, hotkeys::kActionCancelSells},
+    {COptionsOeView::kCmdCancelTopBoth, hotkeys::kActionCancelMostAggressive},
+    {COptionsOeView::kCmdCancelTopBuy, hotkeys::kActionCancelMostAggressiveBuys},
+    {COptionsOeView::kCmdCancelTopSell, hotkeys::kActionCancelMostAggressiveSells},
+};
+
+bool IsTicketNumber(const CString& text) {
+  if (text.IsEmpty()) return false;
+  char* end = nullptr;
+  const double value = std::strtod(text.GetString(), &end);
+  return end && *end == 0 && value > 0;
+}
+
+}  // namespace
+
+namespace optoe {
+
+std::optional<STicketFault> CheckTicket(const STicket& t) {
+  using Id = COptionsOeView;
+  const struct {
+    bool broken;
+    STicketFault fault;
+  } rules[] = {
+      {t.option.IsEmpty(), {kTextNoOption, Id::kSymbolId}},
+      {t.underlying.IsEmpty(), {kTextNoUnderlying, Id::kSymbolId}},
+      {t.expiry.IsEmpty(), {kTextNoExpiry, Id::kExpiryId}},
+      {t.strike.IsEmpty(), {kTextNoStrike, Id::kStrikeId}},
+      {t.callPut.IsEmpty(), {kTextNoRight, Id::kCallPutId}},
+      {t.side.IsEmpty(), {kTextNoSide, Id::kBuyId}},
+      {t.quantity <= 0, {kTextNoQuantity, Id::kQuantityId}},
+      {t.display < 0, {kTextNegativeDisplay, Id::kDisplayId}},
+      {t.dest == "SWIPE" && t.price == LoadResText(kTextTicketOpeningOnly),
+       {kTextSwipeOpening, Id::kPriceId}},
+      {t.dest == "SWIPE" && !IsTicketNumber(t.price), {kTextSwipePrice, Id::kPriceId}},
+      {t.tif.IsEmpty(), {kTextNoTif, Id::kTifId}},
+      {t.account.IsEmpty(), {kTextNoAccount, Id::kAccountId}},
+      {!t.accountKnown, {kTextUnknownAccount, Id::kAccountId}},
+      {t.dest.IsEmpty(), {kTextNoDest, Id::kDestId}},
+      {t.accountChoosesOpenClose && t.openClose.IsEmpty(), {kTextNoOpenClose, Id::kOpenCloseId}},
+      {!IsWireSafe(t.account) || !IsWireSafe(t.dest) || !IsWireSafe(t.tif),
+       {kTextNotSendable, Id::kAccountId}},
+  };
+  for (const auto& rule : rules) {
+    if (rule.broken) return rule.fault;
+  }
+  return std::nullopt;
+}
+
+bool IsWireSafe(const CString& text) {
+  return text.Str().find('~') == std::string::npos && text.Str().find('\0') == std::string::npos;
+}
+
+CString DefaultOpenCloseText(const CString& side, int position) {
+  const CString open = LoadResText(kTextTicketOpen);
+  const CString close = LoadResText(kTextTicketClose);
+  if (side == LoadResText(kTextTicketBuy)) return position < 0 ? close : open;
+  if (side == LoadResText(kTextTicketSell)) return position > 0 ? close : open;
+  return position == 0 ? open : CString();
+}
+
+}  // namespace optoe
+
+// --- Lists and defaults --------------------------------------------------------------------------
+
+CString COptionsOeView::GetTicketText(UINT id) const {
+  const CWnd* control = GetDlgItem(id);
+  if (!control) return {};
+  if (const auto* combo = dynamic_cast<const CComboBox*>(control)) {
+    CString text;
+    const int at = combo->GetCurSel();
+    if (at >= 0 && (combo->GetStyle() & 0x3) == CBS_DROPDOWNLIST) {
+      combo->GetLBText(at, text);
+    } else {
+      combo->GetWindowText(text);
+    }
+    return text.Trim();
+  }
+  CString text;
+  control->GetWindowText(text);
+  return text.Trim();
+}
+
+void COptionsOeView::SelectOrType(CComboBox& combo, const CString& text) {
+  if (!combo.GetSafeHwnd()) return;
+  if (text.IsEmpty()) {
+    combo.SetCurSel(-1);
+    if ((combo.GetStyle() & 0x3) != CBS_DROPDOWNLIST) combo.SetWindowText("");
+    return;
+  }
+  const int at = combo.FindStringExact(-1, text);
+  if (at >= 0) {
+    combo.SetCurSel(at);
+  } else if ((combo.GetStyle() & 0x3) != CBS_DROPDOWNLIST) {
+    combo.SetCurSel(-1);
+    combo.SetWindowText(text);
+  }
+}
+
+void COptionsOeView::FillTicketLists() {
+  m_openCloseCombo.ResetContent();
+  m_openCloseCombo.AddString(LoadResText(kTextTicketOpen));
+  m_openCloseCombo.AddString(LoadResText(kTextTicketClose));
+  m_priceCombo.ResetContent();
+  for (const UINT word : kTicketPriceWords) m_priceCombo.AddString(LoadResText(word));
+  m_typeCombo.ResetContent();
+  for (const UINT word : kTicketTypeWords) m_typeCombo.AddString(LoadResText(word));
+  m_displayCombo.ResetContent();
+  m_displayCombo.AddString(LoadResText(kTextTicketAll));
+  m_tifCombo.ResetContent();
+  m_accountCombo.ResetContent();
+  m_destCombo.ResetContent();
+  m_swipeListCombo.ResetContent();
+  m_swipeListCombo.AddString(LoadResText(kTextTicketDefault));
+  if (!HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  // A station that may trade only for the day is offered the day only.
+  for (const char* tif : kTicketTifs) {
+    if (global.GetStationType() != 'L' || CString(tif) == "DAY") m_tifCombo.AddString(tif);
+  }
+  for (const auto& [name, account] : global.Cache.GetAccounts()) {
+    if (!name.IsEmpty()) m_accountCombo.AddString(name);
+  }
+  for (const auto& info : global.GetDestInfoList()) {
+    if (!info || info->Instrument != 'O' || info->Dest == "*" || info->Type == 'A' ||
+        !info->Enabled) {
+      continue;
+    }
+    m_destCombo.AddString(info->Dest);
+  }
+  if ((global.StationCfg.Features2 & 0x1u) != 0) global.FillBracketedNameCombo(&m_destCombo, 'O');
+  for (const auto& [name, list] : global.Settings.OptMultiLists) {
+    const int cut = name.Find("_^");
+    if (cut > 0) m_swipeListCombo.AddString(name.Left(cut));
+  }
+  m_currencyCombo.EnableWindow((global.StationCfg.Features2 & 0x8000u) != 0);
+}
+
+int COptionsOeView::DefaultQuantity() const {
+  if (!HasGlobal()) return 0;
+  const OoeKeys& keys = TheGlobal().Settings.Ooe;
+  if (keys.UsePosAsDefQty && m_frame) return std::abs(m_frame->GetPosition());
+  return std::abs(keys.DefQty);
+}
+
+void COptionsOeView::ClearOrderFields(bool withDefaults) {
+  if (!m_priceCombo.GetSafeHwnd()) return;
+  SetControlText(kQuantityId, "0");
+  SelectOrType(m_priceCombo, "");
+  for (CComboBox* combo : {&m_openCloseCombo, &m_tifCombo, &m_accountCombo, &m_destCombo,
+                           &m_typeCombo, &m_swipeListCombo, &m_currencyCombo}) {
+    SelectOrType(*combo, "");
+  }
+  SelectOrType(m_displayCombo, LoadResText(kTextTicketAll));
+  SetControlText(kStopPriceId, "");
+  for (const UINT check : {kAonId, kCoveredId}) {
+    if (auto* box = dynamic_cast<CButton*>(GetDlgItem(check))) box->SetCheck(BST_UNCHECKED);
+  }
+  if (!withDefaults) return;
+  if (const int quantity = DefaultQuantity(); quantity > 0) PutQuantity(quantity);
+  ApplyDestDefaults("");
+  SetDefaultPrice();
+}
+
+void COptionsOeView::ApplyDestDefaults(const CString& destArg) {
+  if (!m_frame || !HasGlobal() || !m_destCombo.GetSafeHwnd()) return;
+  CGlobal& global = TheGlobal();
+  CString dest = destArg;
+  if (dest.IsEmpty()) {
+    const CQuoteInfo* option = OptionRecord();
+    dest = option ? global.GetListExchDest(option, 'O') : CString();
+    dest.Trim();
+  }
+  if (dest.IsEmpty()) return;
+  SelectOrType(m_destCombo, dest);
+  SelectOrType(m_tifCombo, CString(global.GetDestInfoTif(dest, 'O')).Trim());
+  SelectOrType(m_accountCombo, CString(global.GetDestInfoText(dest, 'O')).Trim());
+  if (auto* covered = dynamic_cast<CButton*>(GetDlgItem(kCoveredId))) {
+    covered->SetCheck(global.Settings.Ooe.Covered == LoadResText(kTextTicketCovered)
+                          ? BST_CHECKED
+                          : BST_UNCHECKED);
+  }
+  if (!global.Settings.Ooe.PrefillOpenClose) SelectOrType(m_openCloseCombo, "");
+  OnAccountChosen();
+}
+
+void COptionsOeView::SetDefaultPrice() {}
+
+void COptionsOeView::OnAccountChosen() {
+  if (!m_frame || !HasGlobal()) return;
+  const CString account = GetTicketText(kAccountId);
+  if (const CAcctItem* known = TheGlobal().Cache.FindAccount(account)) {
+    m_openCloseCombo.EnableWindow((known->Flags2 & kAcctOpenCloseFlag) != 0);
+  }
+  m_frame->UpdatePosition(account.IsEmpty() ? CString(" ") : account, false, true);
+}
+
+// --- Sending -------------------------------------------------------------------------------------
+
+bool COptionsOeView::ShowValidationError(UINT text, UINT focus) {
+  XMessageBox(GetSafeHwnd(), LoadResText(text), LoadResText(kTextTicketCaption), MB_ICONWARNING,
+              nullptr);
+  if (CWnd* control = focus ? GetDlgItem(focus) : nullptr) control->SetFocus();
+  return false;
+}
+
+bool COptionsOeView::CheckOrderFields(const CString& sideText) {
+  if (!m_frame || !HasGlobal()) return false;
+  CGlobal& global = TheGlobal();
+  optoe::STicket t;
+  t.option = GetControlText(kOptionSymbolId).Trim();
+  t.underlying = GetControlText(kSymbolId).Trim();
+  t.expiry = GetControlText(kExpiryId).Trim();
+  t.strike = GetControlText(kStrikeId).Trim();
+  t.callPut = GetControlText(kCallPutId).Trim();
+  t.side = CString(sideText).Trim();
+  t.quantity = atoi(GetTicketText(kQuantityId).GetString());
+  const CString display = GetTicketText(kDisplayId);
+  t.display = display == LoadResText(kTextTicketAll) ? t.quantity : atoi(display.GetString());
+  t.price = GetTicketText(kPriceId);
+  t.dest = GetTicketText(kDestId);
+  t.tif = GetTicketText(kTifId);
+  t.account = GetTicketText(kAccountId);
+  t.openClose = GetTicketText(kOpenCloseId);
+  const CAcctItem* account = global.Cache.FindAccount(t.account);
+  t.accountKnown = account != nullptr;
+  t.accountChoosesOpenClose = account && (account->Flags2 & kAcctOpenCloseFlag) != 0;
+  if (const auto fault = optoe::CheckTicket(t)) {
+    return ShowValidationError(fault->text, fault->focus);
+  }
+  if (!t.accountChoosesOpenClose) {
+    SelectOrType(m_openCloseCombo, optoe::DefaultOpenCloseText(t.side, m_frame->GetPosition()));
+  }
+  return true;
+}
+
+void COptionsOeView::OnBuy() { SendToDestinations(LoadResText(kTextTicketBuy)); }
+
+void COptionsOeView::OnSell() { SendToDestinations(LoadResText(kTextTicketSell)); }
+
+void COptionsOeView::SendToDestinations(const CString& sideText) {
+  if (!m_frame || !HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  const CString dest = GetTicketText(kDestId);
+  const auto& lists = global.Settings.OptMultiLists;
+  CString bare = dest;
+  bare.Remove('[');
+  bare.Remove(']');
+  const auto found = lists.find(lists.count(dest) ? dest : bare);
+  const auto walk = hotkeys::ListDestinations(
+      global, found == lists.end() ? nullptr : &found->second, hotkeys::EmptyListEntries::Skip);
+  if (!walk) {
+    SendOrder(sideText);
+    return;
+  }
+  CWndGuard guard(this);
+  for (std::size_t i = 0; i < walk->size(); ++i) {
+    // Only the list's last order runs the after-send step.
+    m_sendingList = i + 1 < walk->size();
+    SelectOrType(m_destCombo, (*walk)[i]);
+    const bool sent = SendOrder(sideText);
+    if (!guard.IsAlive()) return;
+    if (!sent) break;
+  }
+  m_sendingList = false;
+  if (global.Settings.Ooe.AfterAction == 2) SelectOrType(m_destCombo, dest);
+}
+
+bool COptionsOeView::SendOrder(const CString& sideText) {
+  if (!CheckOrderFields(sideText)) return false;
+  CGlobal& global = TheGlobal();
+  CQuoteInfo* record = global.Cache.FindQuoteInfo(m_frame->GetContract(), 'O');
+  if (!record) return false;
+  COrderMsg order;
+  order.AddReason(MsgReasons::Create);
+  order.Instrument = 'O';
+  order.Side = OrvGuiOrderSideStringToCode(sideText);
+  order.Qty = atoi(GetTicketText(kQuantityId).GetString());
+  order.Sym = GetControlText(kOptionSymbolId).Trim();
+  order.Underlying = record->Underlying;
+  order.Tif = TifStringToCode(GetTicketText(kTifId).GetString());
+  order.Acct = GetTicketText(kAccountId);
+  order.Dest = GetTicketText(kDestId);
+  order.Maturity = record->ExpirationDate;
+  order.StrikePrice = record->StrikePrice;
+  order.PutCall = record->PutCall;
+  CString openClose = GetTicketText(kOpenCloseId);
+  openClose.MakeUpper();
+  order.OpenClose = openClose.Find("CLOSE") >= 0 ? 'C' : 'O';
+  const CString display = GetTicketText(kDisplayId);
+  order.Display = display == LoadResText(kTextTicketAll) ? order.Qty : atoi(display.GetString());
+  const auto* aon = dynamic_cast<CButton*>(GetDlgItem(kAonId));
+  const auto* covered = dynamic_cast<CButton*>(GetDlgItem(kCoveredId));
+  if (m_settings.bars[optoe::kPriceBar]) {
+    order.ExecInst =
+        CCodeTexts::ExecInstFlagsToText(aon && aon->GetCheck() == BST_CHECKED ? 1 : 0, 0, 0);
+    order.CoverUncover = covered && covered->GetCheck() == BST_CHECKED ? 'C' : 'U';
+    order.Currency = GetTicketText(kCurrencyId);
+    const CString broker = GetTicketText(kSwipeListId);
+    if (order.Dest == "SWIPE" && broker != LoadResText(kTextTicketDefault)) {
+      order.ExecBroker = broker;
+    }
+  } else {
+    order.CoverUncover = global.Settings.Ooe.Covered == LoadResText(kTextTicketCovered) ? 'C' : 'U';
+  }
+  if (!optoe::IsWireSafe(order.Currency) || !optoe::IsWireSafe(order.ExecBroker)) {
+    return ShowValidationError(kTextNotSendable, kCurrencyId);
+  }
+  global.OrderChecker.ApplyOrderTypeText(&order, GetTicketText(kPriceId), GetTicketText(kTypeId),
+                                         atof(GetTicketText(kStopPriceId).GetString()), record);
+  // A nested wait (the confirmation, the send-rate wait) may close the window.
+  CWndGuard guard(this);
+  if (!COrderConfirmDlg::ConfirmIfAsked(&order, m_frame) || !guard.IsAlive()) return false;
+  global.FrameHub.SendOrder(&order, m_frame, record, true);
+  if (!guard.IsAlive()) return false;
+  if (!m_sendingList) AfterSend();
+  return true;
+}
+
+void COptionsOeView::AfterSend() {
+  if (!HasGlobal()) return;
+  const OoeKeys& keys = TheGlobal().Settings.Ooe;
+  switch (keys.AfterAction) {
+    case 0:
+      SetControlText(kOptionSymbolId, "");
+      m_symbolCombo.SetWindowText("");
+      LoadUnderlying(" ", true);
+      break;
+    case 1:
+      SetControlText(kQuantityId, "0");
+      SelectOrType(m_priceCombo, "");
+      break;
+    case 3:
+      ClearOrderFields(true);
+      break;
+    default:
+      break;
+  }
+  if (keys.AfterFocus == 1) {
+    m_priceCombo.SetFocus();
+  } else {
+    m_symbolCombo.SetFocus();
+  }
+}
+
+void COptionsOeView::OnClear() {
+  if (HasGlobal() && TheGlobal().Settings.Ooe.ClearAction == 0) {
+    SetControlText(kOptionSymbolId, "");
+    m_symbolCombo.SetWindowText("");
+    LoadUnderlying(" ", true);
+  } else {
+    ClearOrderFields(true);
+  }
+  m_symbolCombo.SetFocus();
+}
+
+// --- Cancels -------------------------------------------------------------------------------------
+
+void COptionsOeView::CancelOwnOrder(int recordId) {
+  if (!m_frame || !HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  const COrderUpdateItem* order = FindBookOrder(recordId);
+  if (!order || order->LvsQty <= 0 || order->Status == OrderStatusNs::PendingCancel) return;
+  if (global.Settings.Misc.CxlConfirm) {
+    CString terms;
+    terms.Format(" (%s %s %s %s) ", order->Underlying.GetString(),
+                 global.FormatExpiryMonth(order->Maturity).GetString(),
+                 global.FormatPrice(order->StrikePrice).GetString(),
+                 LoadResText(order->PutCall == 'C' ? kTextTicketCall : kTextTicketPut).GetString());
+    CString question;
+    question.Format(LoadResText(kTextTicketCancelQuestion).GetString(),
+                    OrvGuiOrderSideCodeToString(order->Side).GetString(), order->Qty,
+                    order->Sym.GetString(), terms.GetString(),
+                    global.FormatPrice(order->LmtPrice).GetString(), order->Dest.GetString(),
+                    order->ExecBroker.GetString());
+    CWndGuard guard(this);
+    const int answer = XMessageBox(GetSafeHwnd(), question, LoadResText(kTextTicketCancelCaption),
+                                   MB_YESNO | MB_ICONQUESTION, nullptr);
+    if (answer != IDYES || !guard.IsAlive()) return;
+  }
+  COrderMsg cancel;
+  cancel.AddReason(MsgReasons::Cancel);
+  cancel.Instrument = 'O';
+  cancel.RecordId = order->RecordId;
+  cancel.Acct = order->Acct;
+  global.FrameHub.SendOrder(&cancel, m_frame, nullptr, true);
+}
+
+void COptionsOeView::CancelOrdersBySide(int action) {
+  if (!m_frame || !HasGlobal()) return;
+  const hotkeys::SSymbolCancel* cancel = hotkeys::FindSymbolCancel(action);
+  if (!cancel) return;
+  CGlobal& global = TheGlobal();
+  const CString symbol = m_frame->GetContract();
+  CWndGuard guard(this);
+  if (!hotkeys::ConfirmSymbolCancel(global.Settings, *cancel, symbol, this) || !guard.IsAlive()) {
+    return;
+  }
+  // Without an option there is nothing of it to cancel.
+  if (!symbol.IsEmpty()) hotkeys::RunSymbolCancel(global.Cache, *cancel, symbol, 'O');
+}
+
+void COptionsOeView::OnCancelCommand(UINT id) {
+  for (const auto& [command, action] : kTicketCancelActions) {
+    if (command == id) CancelOrdersBySide(action);
+  }
+}
+
+// --- Click-to-trade ------------------------------------------------------------------------------
+
+void COptionsOeView::SetSide(const CString& sideText) {
+  if (!HasGlobal() || TheGlobal().Settings.Ooe.ButtonHilite != 3) return;
+  m_armedBuy = sideText == LoadResText(kTextTicketBuy);
+  m_armedSell = sideText == LoadResText(kTextTicketSell);
+  const struct {
+    COrvButton& button;
+    bool armed;
+    COLORREF face;
+  } buttons[] = {{m_buyButton, m_armedBuy, RGB(0, 0, 255)},
+                 {m_sellButton, m_armedSell, RGB(255, 0, 0)}};
+  for (const auto& b : buttons) {
+    b.button.m_faceColor = b.armed ? b.face : GetSysColor(COLOR_BTNFACE);
+    b.button.m_textColor = b.armed ? RGB(255, 255, 255) : GetSysColor(COLOR_MENUTEXT);
+    if (b.button.GetSafeHwnd()) b.button.Invalidate();
+  }
+}
+
+CString COptionsOeView::SideHiliteText() const {
+  if (!HasGlobal() || TheGlobal().Settings.Ooe.ButtonHilite != 3) return {};
+  if (m_armedBuy) return LoadResText(kTextTicketBuy);
+  if (m_armedSell) return LoadResText(kTextTicketSell);
+  return {};
+}
+
+const optoe::SBookRow* COptionsOeView::BoundRow(int grid, int gridRow) const {
+  if (grid < 0 || grid >= 3 || gridRow < 1 || gridRow > kGridRows) return nullptr;
+  return m_boundRows[static_cast<std::size_t>(grid)][static_cast<std::size_t>(gridRow)];
+}
+
+void COptionsOeView::OnGridClick(int grid, int gridRow, int column) {
+  const optoe::SBookRow* row = BoundRow(grid, gridRow);
+  if (!row || !HasGlobal()) return;
+  const OoeKeys& keys = TheGlobal().Settings.Ooe;
+  const bool exch = grid == kExchRows;
+  // Column kinds: the ladders show maker, price, size; the exchange grid maker, bid, ask, bid
+  // size, ask size.
+  if (!exch && row->isOrder && column == 0) {
+    CancelOwnOrder(row->orderNo);
+    return;
+  }
+  const bool bidSide = exch ? (column == 1 || column == 3) : grid == kBidRows;
+  const bool askSide = exch ? (column == 2 || column == 4) : grid == kAskRows;
+  const CString joinTake = keys.JoinTake.IsEmpty() ? LoadResText(4606) : keys.JoinTake;
+  const bool takes = joinTake == LoadResText(4606);
+  const bool joins = joinTake == LoadResText(6295);
+  // Taking a bid sells to it, joining it buys beside it.
+  if ((bidSide && takes) || (askSide && joins)) {
+    SetSide(LoadResText(kTextTicketSell));
+  } else if ((askSide && takes) || (bidSide && joins)) {
+    SetSide(LoadResText(kTextTicketBuy));
+  }
+  if (keys.ClickUseDest) {
+    CString dest;
+    if (keys.RouteType == 0) {
+      dest = TheGlobal().ValidateDestName(row->name, 'O');
+    } else if (keys.RouteType == 1) {
+      const auto route = TheGlobal().Settings.OptionRoutes.find(row->name);
+      if (route != TheGlobal().Settings.OptionRoutes.end()) dest = route->second;
+    }
+    if (!dest.IsEmpty() && m_destCombo.SelectString(-1, dest) < 0) SelectOrType(m_destCombo, dest);
+  }
+  if (keys.ClickUsePrice && (bidSide || askSide)) {
+    SelectOrType(m_priceCombo, PriceText(exch && askSide ? row->askPrice : row->price));
+  }
+  const bool sizeColumn = exch ? column >= 3 : column == 2;
+  if (keys.ClickUseQty && (bidSide || askSide) && (!keys.ClickUseQtyClicked || sizeColumn)) {
+    PutQuantity(exch && askSide ? row->askSize : row->size);
+  }
+  m_priceCombo.SetFocus();
+}
+
+void COptionsOeView::OnBidGridClick(NMHDR* header, LRESULT* result) {
+  const auto* at = reinterpret_cast<NM_GRIDVIEW*>(header);
+  OnGridClick(kBidRows, at->iRow, at->iColumn);
+  *result = 0;
+}
+
+void COptionsOeView::OnAskGridClick(NMHDR* header, LRESULT* result) {
+  const auto* at = reinterpret_cast<NM_GRIDVIEW*>(header);
+  OnGridClick(kAskRows, at->iRow, at->iColumn);
+  *result = 0;
+}
+
+void COptionsOeView::OnExchGridClick(NMHDR* header, LRESULT* result) {
+  const auto* at = reinterpret_cast<NM_GRIDVIEW*>(header);
+  OnGridClick(kExchRows, at->iRow, at->iColumn);
+  *result = 0;
+}

@@ -9,6 +9,7 @@
 #include "manager/market/activity/AmWindow.h"
 #include "manager/market/brokers/BobWindow.h"
 #include "manager/market/chain/OptionsChainWindow.h"
+#include "manager/market/chart/ChartWindow.h"
 #include "manager/market/clock/ClockWindow.h"
 #include "manager/market/fundamental/FunDataWindow.h"
 #include "manager/market/imbalance/ImbalanceWindow.h"
@@ -49,6 +50,7 @@ void RegisterMarketWindows(CWindowRegistry& registry) {
   registry.AddKind(CTradeSumFrame::kKind, RUNTIME_CLASS(CTradeSumFrame),
                    RUNTIME_CLASS(CTradeSumView));
   registry.AddKind(CMdxFrame::kKind, RUNTIME_CLASS(CMdxFrame), RUNTIME_CLASS(CMdxView));
+  registry.AddKind(CChartFrame::kKind, RUNTIME_CLASS(CChartFrame), RUNTIME_CLASS(CChartView));
   registry.SetLocateAnswer(&CLocateOfferDlg::Open);
   registry.AddCommand(CMainFrame::kCmdSpreadList, {RunSpreadList, nullptr});
 }

@@ -184,7 +184,7 @@ void CChartView::OnSymbolEntry() {
   if (!m_frame || !HasGlobal()) return;
   CEditChartDlg dialog(m_frame);
   if (m_typed != 0) {
-    dialog.m_symbol = CString(1, m_typed);
+    dialog.m_symbol = CString(m_typed, 1);
     dialog.m_typed = true;
   } else {
     dialog.m_symbol = m_symbol;
@@ -341,6 +341,8 @@ void CChartView::AddIndicator(int code, const CString& name) {
     m_lastIndicator.Empty();
   }
   m_chart.Update();
+  // The chart asks whether to keep it: the keys go there.
+  if (m_addingIndicator && m_chart.GetSafeHwnd()) m_chart.SetFocus();
 }
 
 void CChartView::OnAddIndicatorByDialog() {

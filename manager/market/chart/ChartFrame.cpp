@@ -188,6 +188,7 @@ void CChartFrame::RebuildTitle() {
   const CString symbol = m_view->GetSymbol();
   CString name;
   if (const CQuoteInfo* record = m_view->GetQuoteRecord()) name = record->Description();
+  if (name.IsEmpty()) name = m_view->CompanyName();
   CString title;
   if (HasGlobal() && TheGlobal().Settings.General.SymOnLeft) {
     title.Format("[%s] %s - %s", symbol.GetString(), name.GetString(), interval.GetString());

@@ -347,6 +347,7 @@ void CChartView::OnQuoteReply(const CQuoteRplyMsg& reply) {
   CQuoteInfo* record = global.Cache.FindQuoteInfo(m_symbol);
   if (!record) return;
   m_record = record;
+  m_companyName = reply.CompanyName;
   RequestChart('=', m_requestedCount);
   AddSymbolTab(m_symbol);
   m_frame->RebuildTitle();

@@ -235,6 +235,8 @@ class CChartView : public CView, public IChartEvents {
   bool IsDataLoaded() const { return m_dataLoaded; }
   const CBarItem& CurrentBar() const { return m_currentBar; }
   CQuoteInfo* GetQuoteRecord() const { return m_record; }
+  // The company's name as the symbol's quote reply gave it.
+  const CString& CompanyName() const { return m_companyName; }
   void ForgetQuoteRecord() { m_record = nullptr; }
   int GetPricePanel() const { return m_pricePanel; }
   void SetTypedChar(char typed) { m_typed = typed; }
@@ -361,6 +363,7 @@ class CChartView : public CView, public IChartEvents {
   CString m_rightClickedObject;
   CString m_lastIndicator;
   CString m_symbol;
+  CString m_companyName;
   CString m_previousSymbol;
   int m_interval = 1;
   int m_chartStyle = CChartControl::kTypeCandles;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "manager/market/chart/ChartDates.h"
 #include "platform/ui/core/Cursors.h"
@@ -463,8 +464,8 @@ void CChartControl::SelectRange() {
 
 const CChartControl::SSeries* CChartControl::PriceSeries(const char* suffix) const {
   for (const auto& series : m_series) {
-    if (series->indicator < 0 && series->name.GetLength() > static_cast<int>(strlen(suffix)) &&
-        series->name.Right(static_cast<int>(strlen(suffix))) == suffix &&
+    if (series->indicator < 0 && series->name.GetLength() > static_cast<int>(std::strlen(suffix)) &&
+        series->name.Right(static_cast<int>(std::strlen(suffix))) == suffix &&
         series->name.Find("fake.") != 0) {
       return series.get();
     }

@@ -61,6 +61,8 @@ void CEditChartDlg::OnOK() {
   text.Trim();
   if (text.IsEmpty())
     return RefuseInDialog(*this, kTextEnterSymbol, kTextChartDialogCaption, kSymbol);
+  // Pasted or dropped text keeps its case; symbols are upper case.
+  text.MakeUpper();
   m_symbol = text;
   EndDialog(IDOK);
 }

@@ -10,6 +10,8 @@
 #include "manager/market/chart/ChartDialogs.h"
 #include "manager/market/chart/ChartWindow.h"
 #include "msglib/core/QuoteMsg.h"
+#include "platform/loop/Messaging.h"
+#include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/Messages.h"
 #include "tools/QuoteServer.h"
 #include "utility/DateTimeText.h"
@@ -136,6 +138,104 @@ TEST_F(ChartWindow, LiveTradesMoveTheNewestBarOrStartTheNext) {
   EXPECT_EQ(ChartDateToLocalTime(chart.GetDate("IBM.close", count + 1)), Morning(10, 5, 10));
   EXPECT_EQ(chart.GetLastVisibleRecord(), count + 1) << "the chart follows the newest bar";
   EXPECT_EQ(view.CurrentBar().m_end, Morning(10, 10, 10));
+}
+
+TEST_F(ChartWindow, IndicatorsTabsAndCommandStates) {
+  CChartFrame* frame = Open("IBM");
+  ASSERT_NE(frame, nullptr);
+  CChartView& view = *frame->GetView();
+  CChartControl& chart = view.Chart();
+  EXPECT_EQ(view.RequestedCount(), 402);
+  chart.SetFirstVisibleRecord(1);
+  EXPECT_EQ(view.RequestedCount(), 402) << "the least even when the chart shows more";
+
+  // Names are made unique; an indicator the control drops on Esc goes again.
+  view.AddIndicator(10, "RSI");
+  chart.SendMessage(WM_KEYDOWN, VK_RETURN);
+  view.AddIndicator(10, "RSI");
+  chart.SendMessage(WM_KEYDOWN, VK_RETURN);
+  EXPECT_GE(chart.GetSeriesPanel("RSI"), 1);
+  EXPECT_GE(chart.GetSeriesPanel("RSI 2"), 1);
+  view.AddIndicator(0, "SMA");
+  EXPECT_EQ(chart.GetSeriesPanel("SMA"), view.GetPricePanel()) << "an overlay of the prices";
+  chart.SendMessage(WM_KEYDOWN, VK_ESCAPE);
+  ASSERT_TRUE(WaitFor([&] { return chart.GetSeriesPanel("SMA") < 0; }));
+  const int series = chart.SeriesCount();
+  view.AddIndicator(CChartControl::kTypeVolume, "Volume");
+  ASSERT_TRUE(WaitFor([&] { return view.IsDataLoaded() && view.HasVolume(); }));
+  const std::size_t asked = m_quoteServer->GetChartRequests().size();
+  view.AddIndicator(CChartControl::kTypeVolume, "Volume");
+  EXPECT_EQ(m_quoteServer->GetChartRequests().size(), asked) << "volume twice does nothing";
+  EXPECT_EQ(chart.SeriesCount(), series + 1);
+
+  // The series commands as a right click leaves them.
+  auto enabled = [&](UINT id) {
+    CCmdUIQuery query(id);
+    view.OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &query, nullptr);
+    return query.m_bEnabled != FALSE;
+  };
+  view.OnObjectRightClick(CChartControl::kObjectSeries, "IBM.close");
+  EXPECT_FALSE(enabled(CChartView::kCmdRemoveSeries));
+  EXPECT_FALSE(enabled(CChartView::kCmdSeriesColour)) << "candles have no single colour";
+  view.OnObjectRightClick(CChartControl::kObjectSeries, "RSI 2");
+  EXPECT_TRUE(enabled(CChartView::kCmdRemoveSeries));
+  EXPECT_FALSE(enabled(CChartView::kCmdSeriesColour)) << "not in the panel clicked last";
+  EXPECT_FALSE(enabled(CChartView::kCmdScrollForward)) << "the newest bar shows";
+  EXPECT_TRUE(enabled(CChartView::kCmdZoomIn));
+
+  // Tabs: sorted as they come; a tab list without its last comma drops its last symbol.
+  CTabCtrl& tabs = view.Tabs();
+  tabs.DeleteAllItems();
+  for (const char* symbol : {"XYZ", "ABC", "MNO"}) view.AddSymbolTab(symbol);
+  ASSERT_EQ(tabs.GetItemCount(), 3);
+  EXPECT_EQ(tabs.GetItemText(0), "ABC");
+  EXPECT_EQ(tabs.GetItemText(1), "MNO");
+  EXPECT_EQ(tabs.GetItemText(2), "XYZ");
+  EXPECT_EQ(tabs.GetCurSel(), 1);
+  view.SaveTabList();
+  const CSettingsSection section(m_global->GetLayoutFileName(), frame->GetSection());
+  EXPECT_EQ(section.Text("SymbolList"), "ABC,MNO,XYZ,");
+  section.SetText("SymbolList", "ABC,XYZ");
+  tabs.DeleteAllItems();
+  view.LoadTabList();
+  ASSERT_EQ(tabs.GetItemCount(), 1);
+  EXPECT_EQ(tabs.GetItemText(0), "ABC");
+}
+
+TEST_F(ChartWindow, TheDialogsRefuseWhatCannotBeCharted) {
+  CChartFrame* frame = Open("IBM");
+  ASSERT_NE(frame, nullptr);
+  CChartView& view = *frame->GetView();
+  // An emptied symbol is refused and the entry stays open; a new one is charted.
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    dialog->SetDlgItemText(CEditChartDlg::kSymbol, "");
+    m_dialogs.ExpectMessageBox(IDOK, "Please enter a symbol.");
+    dialog->SendMessage(WM_COMMAND, IDOK);
+    EXPECT_TRUE(::IsWindow(dialog->GetSafeHwnd()));
+    dialog->SetDlgItemText(CEditChartDlg::kSymbol, "msft");
+    dialog->SendMessage(WM_COMMAND, IDOK);
+  });
+  view.SendMessage(WM_COMMAND, CChartView::kCmdSymbolEntry);
+  EXPECT_EQ(view.GetSymbol(), "MSFT");
+
+  // A range of the day that ends before it starts is refused; the same time twice is taken.
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto* start = static_cast<CDateTimeCtrl*>(dialog->GetDlgItem(CChartSettingsDlg::kRangeStart));
+    auto* end = static_cast<CDateTimeCtrl*>(dialog->GetDlgItem(CChartSettingsDlg::kRangeEnd));
+    const CTime four(TextToTime("160000"));
+    const CTime half(TextToTime("093000"));
+    start->SetTime(&four);
+    end->SetTime(&half);
+    m_dialogs.ExpectMessageBox(IDOK, "Invalid range.");
+    dialog->SendMessage(WM_COMMAND, IDOK);
+    EXPECT_TRUE(::IsWindow(dialog->GetSafeHwnd()));
+    end->SetTime(&four);
+    dialog->SendMessage(WM_COMMAND, IDOK);
+  });
+  view.SendMessage(WM_COMMAND, CChartView::kCmdSettings);
+  EXPECT_EQ(view.Settings().rangeStart, "160000");
+  EXPECT_EQ(view.Settings().rangeEnd, "160000");
+  EXPECT_TRUE(m_dialogs.Failures().empty());
 }
 
 TEST_F(ChartWindow, IntervalsTextsAndCounts) {

@@ -108,6 +108,7 @@ class CPresenter::Impl : public ModelObserver, public CPresenterHost {
         QObject::connect(screen, &QScreen::availableGeometryChanged, &m_frame, adopt);
       }
     }
+    m_picturesOut = std::make_unique<CQtPictureService>(m_replayer);
     if (m_options.installServices) {
       m_dialogs = std::make_unique<CQtDialogService>(outer, m_bridge);
       m_print = std::make_unique<CQtPrintService>(m_replayer, m_options.pdfFolder);
@@ -117,6 +118,8 @@ class CPresenter::Impl : public ModelObserver, public CPresenterHost {
       m_previousDrags = &GetDragDropService();
       SetDialogService(m_dialogs.get());
       SetPrintService(m_print.get());
+      m_previousPicturesOut = &GetPictureService();
+      SetPictureService(m_picturesOut.get());
       SetDragDropService(&m_drags);
       // The model's beeps sound on the desktop, from whichever thread asks; wave files have no
       // player here.
@@ -138,6 +141,7 @@ class CPresenter::Impl : public ModelObserver, public CPresenterHost {
       SetSoundPlayer(nullptr);
       SetDialogService(m_previousDialogs);
       SetPrintService(m_previousPrint);
+      SetPictureService(m_previousPicturesOut);
       SetDragDropService(m_previousDrags);
     }
     WindowManager::Get().RemoveObserver(this);
@@ -457,6 +461,8 @@ class CPresenter::Impl : public ModelObserver, public CPresenterHost {
   Options m_options;
   std::unique_ptr<CQtDialogService> m_dialogs;
   std::unique_ptr<CQtPrintService> m_print;
+  std::unique_ptr<CQtPictureService> m_picturesOut;
+  PictureService* m_previousPicturesOut = nullptr;
   std::unique_ptr<CQtClipboardMirror> m_clipboard;
   CQtDragDropService m_drags;
   DialogService* m_previousDialogs = nullptr;
@@ -541,3 +547,5 @@ Replayer& CPresenter::Painter() { return m_impl->m_replayer; }
 PictureStore& CPresenter::Pictures() { return m_impl->m_pictures; }
 CQtDialogService* CPresenter::Dialogs() { return m_impl->m_dialogs.get(); }
 CQtPrintService* CPresenter::Printing() { return m_impl->m_print.get(); }
+
+CQtPictureService* CPresenter::PictureFiles() { return m_impl->m_picturesOut.get(); }

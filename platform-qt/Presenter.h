@@ -19,6 +19,7 @@ class QWidget;
 class CDragImageWindow;
 class CQtDialogService;
 class CQtLoopBridge;
+class CQtPictureService;
 class CQtPrintService;
 class Replayer;
 class PictureStore;
@@ -74,6 +75,8 @@ class CPresenter {
   // The installed services; null when the presenter was made without them.
   CQtDialogService* Dialogs();
   CQtPrintService* Printing();
+  // What writes pictures to files; installed with the services, or by a test itself.
+  CQtPictureService* PictureFiles();
   // How many times a window's picture has been composed anew (for tests and benchmarks).
   std::uint64_t Composes() const;
 

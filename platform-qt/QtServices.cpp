@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
@@ -546,6 +547,18 @@ bool CQtPrintService::WritePdf(const PrintedDocument& document, const QString& p
   RenderPages(document, writer);
   m_lastPdf = path;
   return QFileInfo(path).size() > 0;
+}
+
+bool CQtPictureService::SaveBitmap(std::shared_ptr<const DisplayList> picture, CSize size,
+                                   const CString& path) {
+  if (!picture || size.cx <= 0 || size.cy <= 0 || path.IsEmpty()) return false;
+  QImage image(size.cx, size.cy, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  {
+    QPainter p(&image);
+    m_replayer.Replay(p, *picture, QPoint(0, 0), QRegion(0, 0, size.cx, size.cy));
+  }
+  return image.save(ToQString(path), "BMP");
 }
 
 void CQtPrintService::OnDocument(PrintedDocument document) {

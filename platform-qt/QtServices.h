@@ -16,6 +16,7 @@
 
 #include "platform/ui/core/DialogService.h"
 #include "platform/ui/core/ModelObserver.h"
+#include "platform/ui/draw/PictureService.h"
 #include "platform/ui/services/DragDrop.h"
 #include "platform/ui/services/PrintService.h"
 
@@ -80,6 +81,17 @@ class CQtPrintService : public PrintService {
   std::string m_pdfFolder;
   CString m_default = kPdfPrinterName;
   QString m_lastPdf;
+};
+
+// Pictures the model draws, painted as windows are and written as Windows bitmaps.
+class CQtPictureService : public PictureService {
+ public:
+  explicit CQtPictureService(Replayer& replayer) : m_replayer(replayer) {}
+  bool SaveBitmap(std::shared_ptr<const DisplayList> picture, CSize size,
+                  const CString& path) override;
+
+ private:
+  Replayer& m_replayer;
 };
 
 // The drag loop is the model's own: the user's mouse moves and releases end it.

@@ -11,6 +11,7 @@
 #include "msglib/marketdata/Alert2Msg.h"
 #include "msglib/marketdata/BookMsgs.h"
 #include "msglib/marketdata/BookUpdateMsg.h"
+#include "msglib/marketdata/ChartMsgs.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/marketdata/MdxListMsgs.h"
 #include "msglib/marketdata/NewsMsgs.h"
@@ -393,6 +394,9 @@ void CQuoteServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
       return;
     case MsgTypes::ScannerRqstMsg:
       AnswerScanner(client, received);
+      return;
+    case MsgTypes::ChartRqstMsg:
+      AnswerChart(client, received);
       return;
     case MsgTypes::RegisterMsg:
       OnRegister(client, received);
@@ -1417,6 +1421,103 @@ void CQuoteServer::AnswerScanner(SClient& client, CBaseMsg* received) {
   reply.GetDestFromSource(&request);
   for (const CScannerItem& event : *m_scannerSnapshot) {
     reply.Items.push_back(std::make_unique<CScannerItem>(event));
+  }
+  client.session->Send(reply);
+}
+
+namespace {
+
+constexpr int kChartDayOpen = 9 * 3600 + 30 * 60;
+constexpr int kChartDayClose = 16 * 3600;
+constexpr int kMostChartBars = 5000;
+
+bool IsChartWeekend(OrvTime t) {
+  const int day = ToLocalParts(t).dayOfWeek;
+  return day == 0 || day == 6;
+}
+
+// Midnight of the weekday before `t`'s day.
+OrvTime PreviousChartDay(OrvTime t) {
+  LocalTimeParts p = ToLocalParts(t);
+  OrvTime day = MakeLocalTime(p.year, p.month, p.day);
+  do {
+    p = ToLocalParts(day - 12 * 3600);
+    day = MakeLocalTime(p.year, p.month, p.day);
+  } while (IsChartWeekend(day));
+  return day;
+}
+
+// The start of the newest bar of `step` seconds that has begun by `t`: within a trading day
+// the bar holding `t`, otherwise the last bar of the trading day before.
+OrvTime NewestChartBar(OrvTime t, int step, bool days) {
+  const LocalTimeParts p = ToLocalParts(t);
+  const OrvTime midnight = MakeLocalTime(p.year, p.month, p.day);
+  if (days) return IsChartWeekend(midnight) ? PreviousChartDay(midnight) : midnight;
+  const int second = p.hour * 3600 + p.minute * 60 + p.second;
+  if (IsChartWeekend(midnight) || second < kChartDayOpen) {
+    return PreviousChartDay(midnight) + kChartDayClose - step;
+  }
+  const int into = std::min(second, kChartDayClose - 1) - kChartDayOpen;
+  return midnight + kChartDayOpen + into / step * step;
+}
+
+}  // namespace
+
+void CQuoteServer::AnswerChart(SClient& client, CBaseMsg* received) {
+  CChartRqstMsg request(received);
+  if (!client.session->identified || !request.OrvDecode()) return;
+  m_chartRequests.push_back({request.Sym, request.RqstType, request.MinItems, request.EndTime,
+                             request.Granularity, request.Interval});
+  CChartRplyMsg reply;
+  reply.GetDestFromSource(&request);
+  reply.Sym = request.Sym;
+  reply.Exch = request.Exch;
+  reply.Granularity = request.Granularity;
+  reply.Interval = request.Interval;
+  reply.MinItems = request.MinItems;
+  reply.RqstType = request.RqstType;
+  reply.EndTime = request.EndTime;
+  const int at = request.Sym.Find('@');
+  const CString sym = at < 0 ? request.Sym : request.Sym.Left(at);
+  if (IsListed(sym)) {
+    const bool days = request.Granularity >= 5;
+    const int dayStep = request.Granularity == 6 ? 7 : request.Granularity == 7 ? 30 : 1;
+    const int minutes = request.Granularity == 4 ? 60 * std::max(1, request.Interval)
+                                                 : std::max(1, request.Interval);
+    const int step = days ? 86400 : std::min(60 * minutes, kChartDayClose - kChartDayOpen);
+    OrvTime end =
+        request.EndTime.IsEmpty() ? GetClock().Now() : TextToDateTime(request.EndTime.GetString());
+    end = std::min(end, GetClock().Now());
+    OrvTime t = NewestChartBar(end, step, days);
+    const double base = BasePrice(sym);
+    const int count = std::clamp(request.MinItems, 1, kMostChartBars);
+    for (int i = 0; i < count; ++i) {
+      // A price that wanders with the bar's time, so that older bars asked for later match.
+      const double k = static_cast<double>(t / step);
+      const double open = base + std::sin(k / 9.0) * base * 0.02 + std::sin(k / 2.3) * 0.15;
+      const double close = open + std::sin(k * 1.7) * 0.12;
+      auto item = std::make_unique<CChartItem>();
+      item->Open = std::round(open * 100) / 100;
+      item->Close = std::round(close * 100) / 100;
+      item->High = std::max(item->Open, item->Close) + 0.05 + std::fabs(std::sin(k)) * 0.1;
+      item->Low = std::min(item->Open, item->Close) - 0.05 - std::fabs(std::cos(k)) * 0.1;
+      item->High = std::round(item->High * 100) / 100;
+      item->Low = std::round(item->Low * 100) / 100;
+      item->Volume = 1000 + static_cast<int>(std::fabs(std::sin(k * 0.7)) * 9000);
+      item->BarTime = FormatLocalTime(t, "%Y%m%d%H%M").c_str();
+      item->BarText = item->BarTime;
+      reply.AddChartItem(std::move(item));
+      if (days) {
+        for (int d = 0; d < dayStep; ++d) t = PreviousChartDay(t);
+        continue;
+      }
+      t -= step;
+      const LocalTimeParts p = ToLocalParts(t);
+      if (p.hour * 3600 + p.minute * 60 + p.second < kChartDayOpen || IsChartWeekend(t) ||
+          ToLocalParts(t + step).day != p.day) {
+        t = PreviousChartDay(t + step) + kChartDayClose - step;
+      }
+    }
   }
   client.session->Send(reply);
 }

@@ -78,6 +78,18 @@ class CQuoteServer : public CMsgTarget {
   void PushScannerEvent(const CScannerItem& event);
   // The scanner requests' registering values, in order.
   const std::vector<int>& GetScannerRequests() const { return m_scannerRequests; }
+
+  // Chart requests as they came; the answer holds bars of the trading day (09:30 to 16:00 on
+  // weekdays) up to the request's end or the clock's time, whichever is earlier, newest first.
+  struct SChartRequest {
+    CString sym;
+    char type = 0;
+    int count = 0;
+    CString endTime;
+    int granularity = 0;
+    int interval = 0;
+  };
+  const std::vector<SChartRequest>& GetChartRequests() const { return m_chartRequests; }
   struct SImbalance {
     CString symbol;
     CString exchange;
@@ -324,6 +336,7 @@ class CQuoteServer : public CMsgTarget {
                                   CQuoteRplyMsg& reply);
   void AnswerTopTen(SClient& client, CBaseMsg* received);
   void AnswerScanner(SClient& client, CBaseMsg* received);
+  void AnswerChart(SClient& client, CBaseMsg* received);
   const std::vector<CString>& TopTenRanking(const CString& code) const;
   // A page of the day's prints of a symbol, one a minute from the open.
   void AnswerHistory(SClient& client, CBaseMsg* received);
@@ -383,6 +396,7 @@ class CQuoteServer : public CMsgTarget {
   std::vector<STopTenRequest> m_topTenRequests;
   std::map<CString, std::vector<CString>> m_topTenLists;
   std::vector<int> m_scannerRequests;
+  std::vector<SChartRequest> m_chartRequests;
   std::optional<std::vector<CScannerItem>> m_scannerSnapshot;
   std::vector<SBookRequest> m_bookRequests;
   std::map<CString, int> m_status;

@@ -9,6 +9,7 @@
 #include "manager/market/activity/AmWindow.h"
 #include "manager/market/brokers/BobWindow.h"
 #include "manager/market/chain/OptionsChainWindow.h"
+#include "manager/market/chart/ChartWindow.h"
 #include "manager/market/clock/ClockWindow.h"
 #include "manager/market/feeds/RssFeedWindow.h"
 #include "manager/market/feeds/SeekingAlphaWindow.h"
@@ -56,6 +57,7 @@ void RegisterMarketWindows(CWindowRegistry& registry) {
                    RUNTIME_CLASS(CRssFeedListView));
   registry.AddKind(CSeekingAlphaFrame::kKind, RUNTIME_CLASS(CSeekingAlphaFrame),
                    RUNTIME_CLASS(CSeekingAlphaListView));
+  registry.AddKind(CChartFrame::kKind, RUNTIME_CLASS(CChartFrame), RUNTIME_CLASS(CChartView));
   registry.SetLocateAnswer(&CLocateOfferDlg::Open);
   registry.AddCommand(CMainFrame::kCmdSpreadList, {RunSpreadList, nullptr});
 }

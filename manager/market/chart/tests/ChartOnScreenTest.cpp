@@ -1,0 +1,123 @@
+// The chart window worked through the presenter in a logged-in station: opened from the main
+// window's menu, its symbol typed into the symbol entry, an indicator added from its menu, a
+// symbol typed into the chart, and its picture saved to a file.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "manager/market/chart/ChartDialogs.h"
+#include "manager/market/chart/ChartWindow.h"
+#include "manager/rudorar/tests/SessionOnScreen.h"
+#include "platform-qt/QtServices.h"
+#include "platform-qt/tests/ScreenInput.h"
+#include "platform/ui/core/WindowManager.h"
+#include "platform/ui/draw/PictureService.h"
+#include "tools/QuoteServer.h"
+
+namespace {
+
+constexpr UINT kMainChartCommand = 33391;
+
+class ChartOnScreen : public SessionOnScreen {
+ protected:
+  static HWND Control(CWnd* dialog, UINT id) { return dialog->GetDlgItem(id)->GetSafeHwnd(); }
+  // The symbol entry answered by typing `rest` after what it shows and clicking OK.
+  void EnterSymbol(const char* rest, CString* shown = nullptr) {
+    m_dialogs.OnNextDialog([this, rest, shown](CWnd* dialog) {
+      const HWND edit = Control(dialog, CEditChartDlg::kSymbol);
+      if (shown) dialog->GetDlgItemText(CEditChartDlg::kSymbol, *shown);
+      ASSERT_TRUE(screen_input::TypeInto(*m_presenter, edit, rest));
+      ASSERT_TRUE(screen_input::ClickControl(*m_presenter, Control(dialog, IDOK)));
+    });
+  }
+};
+
+TEST_F(ChartOnScreen, ASymbolChartedFromTheMenuWithAnIndicatorAndItsPicture) {
+  ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
+  m_clock.SetNow(MakeLocalTime(2026, 1, 6, 10, 2, 30));
+  m_global->Settings.General.Precision = 2;
+
+  // A chart opened without a symbol asks for one.
+  EnterSymbol("IBM");
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(),
+                                              kMainChartCommand));
+  auto* frame = dynamic_cast<CChartFrame*>(m_global->FindFrameOfKind(CChartFrame::kKind));
+  ASSERT_NE(frame, nullptr);
+  CChartView* view = frame->GetView();
+  ASSERT_NE(view, nullptr);
+  CChartControl& chart = view->Chart();
+  ASSERT_TRUE(WaitFor([&] { return chart.RecordCount() > 0; }));
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+  EXPECT_EQ(view->GetSymbol(), "IBM");
+  frame->MoveWindow(CRect(40, 240, 940, 840));
+  screen_input::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "chart.png");
+
+  // The Chart button's menu adds an indicator through its dialog; Enter keeps it.
+  m_dialogs.ChoosePopupCommand(CChartView::kCmdAddIndicator);
+  m_dialogs.OnNextDialog([this](CWnd* dialog) {
+    auto* list = static_cast<CComboBox*>(dialog->GetDlgItem(CAddStudyDlg::kList));
+    const int rsi = list->FindStringExact(-1, "Relative Strength Index");
+    ASSERT_GE(rsi, 0);
+    list->SetCurSel(rsi);
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, Control(dialog, IDOK)));
+  });
+  ASSERT_TRUE(screen_input::ClickControl(
+      *m_presenter, frame->GetBar()->GetDlgItem(CChartBar::kChart)->GetSafeHwnd()));
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+  ASSERT_GE(chart.GetSeriesPanel("Relative Strength Index"), 1);
+  EXPECT_TRUE(chart.IsConfirmingIndicator());
+  ASSERT_TRUE(screen_input::PressKey(*m_presenter, chart.GetSafeHwnd(), Qt::Key_Return));
+  EXPECT_FALSE(chart.IsConfirmingIndicator());
+  EXPECT_GE(chart.GetSeriesPanel("Relative Strength Index"), 1) << "kept";
+
+  // The volume from the bar's indicator list: its first letter typed, then Enter.
+  CComboBox& indicators = frame->GetBar()->Indicators();
+  const std::size_t asked = m_quoteServer->GetChartRequests().size();
+  ASSERT_TRUE(screen_input::ClickControl(*m_presenter, indicators.GetSafeHwnd()));
+  ASSERT_TRUE(screen_input::PressKey(*m_presenter, indicators.GetSafeHwnd(), Qt::Key_Escape));
+  ASSERT_TRUE(screen_input::PressKey(*m_presenter, indicators.GetSafeHwnd(), Qt::Key_V));
+  CString chosen;
+  indicators.GetWindowText(chosen);
+  EXPECT_EQ(chosen, "Volume");
+  ASSERT_TRUE(screen_input::PressKey(*m_presenter, indicators.GetSafeHwnd(), Qt::Key_Return));
+  ASSERT_TRUE(WaitFor(
+      [&] { return m_quoteServer->GetChartRequests().size() > asked && view->IsDataLoaded(); }));
+  EXPECT_TRUE(view->HasVolume());
+  screen_input::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
+                    ScreenshotFolder() / "chart-indicators.png");
+
+  // A letter typed at the chart opens the symbol entry with it.
+  CString shown;
+  EnterSymbol("SFT", &shown);
+  ASSERT_TRUE(screen_input::ClickControl(*m_presenter, chart.GetSafeHwnd()));
+  ASSERT_TRUE(screen_input::PressKey(*m_presenter, chart.GetSafeHwnd(), Qt::Key_M));
+  ASSERT_TRUE(WaitFor([&] { return view->GetSymbol() == "MSFT" && chart.RecordCount() > 0; }))
+      << view->GetSymbol().Str() << " " << chart.RecordCount() << " " << shown.Str();
+  EXPECT_EQ(shown, "M");
+  ASSERT_EQ(view->Tabs().GetItemCount(), 2);
+  EXPECT_EQ(view->Tabs().GetItemText(0), "IBM");
+  EXPECT_EQ(view->Tabs().GetItemText(1), "MSFT");
+
+  // The picture goes to a file, painted as the window is.
+  SetPictureService(m_presenter->PictureFiles());
+  const std::filesystem::path picture = Folder() / "chart.bmp";
+  m_dialogs.AnswerNextFileDialog(picture.string().c_str());
+  m_dialogs.ChoosePopupCommand(CChartView::kCmdSavePicture);
+  ASSERT_TRUE(screen_input::ClickControl(
+      *m_presenter, frame->GetBar()->GetDlgItem(CChartBar::kActions)->GetSafeHwnd()));
+  SetPictureService(nullptr);
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+  ASSERT_TRUE(std::filesystem::exists(picture));
+  const QImage saved(QString::fromStdString(picture.string()));
+  CRect client;
+  chart.GetClientRect(&client);
+  EXPECT_EQ(saved.width(), client.Width());
+  EXPECT_EQ(saved.height(), client.Height());
+  // The corner above the price scale shows the chart's background.
+  EXPECT_EQ(saved.pixelColor(client.Width() - 3, 3), QColor(12, 12, 12));
+}
+
+}  // namespace

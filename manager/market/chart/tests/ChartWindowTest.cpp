@@ -1,0 +1,276 @@
+// The chart window in a logged-in station against the loopback quote server: what it asks for,
+// how the bars of the reply land on the chart, older bars for scrolling back and zooming out,
+// live trades that move the newest bar, its commands, tabs and settings.
+
+#include <gtest/gtest.h>
+
+#include "guilib/settings/SettingsSection.h"
+#include "manager/core/frame/tests/FrameTestSupport.h"
+#include "manager/market/chart/ChartDates.h"
+#include "manager/market/chart/ChartDialogs.h"
+#include "manager/market/chart/ChartWindow.h"
+#include "msglib/core/QuoteMsg.h"
+#include "platform/loop/Messaging.h"
+#include "platform/ui/core/CmdUI.h"
+#include "platform/ui/core/Messages.h"
+#include "tools/QuoteServer.h"
+#include "utility/DateTimeText.h"
+
+namespace {
+
+class ChartWindow : public LoggedInSession {
+ protected:
+  // A Tuesday morning of trading.
+  static OrvTime Morning(int hour, int minute, int second) {
+    return MakeLocalTime(2026, 1, 6, hour, minute, second);
+  }
+  CChartFrame* Open(const char* symbol) {
+    LogIn();
+    m_clock.SetNow(Morning(10, 2, 30));
+    auto* frame = dynamic_cast<CChartFrame*>(m_global->OpenChartWindow(symbol));
+    EXPECT_NE(frame, nullptr);
+    if (!frame || !frame->GetView()) return nullptr;
+    CChartView& view = *frame->GetView();
+    EXPECT_TRUE(WaitFor([&] { return view.IsDataLoaded() && view.Chart().RecordCount() > 0; }));
+    return frame;
+  }
+  bool Command(CChartFrame& frame, UINT id) {
+    const std::size_t before = m_quoteServer->GetChartRequests().size();
+    frame.GetView()->SendMessage(WM_COMMAND, id);
+    return WaitFor([&] {
+      return m_quoteServer->GetChartRequests().size() > before && frame.GetView()->IsDataLoaded();
+    });
+  }
+};
+
+TEST_F(ChartWindow, ASymbolsBarsArriveNewestLastAndTheNewestPageShows) {
+  CChartFrame* frame = Open("IBM");
+  ASSERT_NE(frame, nullptr);
+  CChartView& view = *frame->GetView();
+  CChartControl& chart = view.Chart();
+  const auto& asked = m_quoteServer->GetChartRequests();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].sym, "IBM@*");
+  EXPECT_EQ(asked[0].type, '=');
+  EXPECT_EQ(asked[0].count, 402) << "a chart without series asks for the least";
+  EXPECT_EQ(asked[0].granularity, 3);
+  EXPECT_EQ(asked[0].interval, 1);
+  EXPECT_EQ(asked[0].endTime, "20260106235959");
+
+  ASSERT_EQ(chart.RecordCount(), 402);
+  for (int r = 2; r <= chart.RecordCount(); ++r) {
+    ASSERT_LT(chart.GetDate("IBM.close", r - 1), chart.GetDate("IBM.close", r));
+  }
+  // The newest bar is the one the clock is in, 10:02.
+  EXPECT_EQ(ChartDateToLocalTime(chart.GetDate("IBM.close", 402)), Morning(10, 2, 0));
+  EXPECT_EQ(chart.GetLastVisibleRecord(), 402);
+  EXPECT_EQ(chart.GetFirstVisibleRecord(), 402 + 1 - 25);
+  EXPECT_EQ(view.CurrentBar().m_start, Morning(10, 2, 0));
+  EXPECT_EQ(view.CurrentBar().m_end, Morning(10, 3, 0));
+  CString title;
+  frame->GetWindowText(title);
+  EXPECT_GE(title.Find("1-Minute Chart [IBM]"), 0) << title.Str();
+  EXPECT_EQ(view.Tabs().GetItemCount(), 1);
+  EXPECT_EQ(view.Tabs().GetItemText(0), "IBM");
+
+  // Bars of the day's hours only: none before 09:30 or after 16:00.
+  for (int r = 1; r <= chart.RecordCount(); ++r) {
+    const CString time = DateTimeToText(ChartDateToLocalTime(chart.GetDate("IBM.close", r)));
+    ASSERT_GE(time.Right(6).Str(), "093000");
+    ASSERT_LE(time.Right(6).Str(), "160000");
+  }
+}
+
+TEST_F(ChartWindow, ScrollingBackAndZoomingOutPastTheFirstBarAskForOlderBars) {
+  CChartFrame* frame = Open("IBM");
+  ASSERT_NE(frame, nullptr);
+  CChartView& view = *frame->GetView();
+  CChartControl& chart = view.Chart();
+  chart.ScrollBack(1000);
+  ASSERT_EQ(chart.GetFirstVisibleRecord(), 1);
+  const int visible = chart.VisibleRecordCount();
+  const double oldFirstDate = chart.GetDate("IBM.close", 1);
+
+  ASSERT_TRUE(Command(*frame, CChartView::kCmdScrollBack));
+  const auto& older = m_quoteServer->GetChartRequests().back();
+  EXPECT_EQ(older.type, '<');
+  EXPECT_EQ(older.endTime, DateTimeToText(ChartDateToLocalTime(oldFirstDate) - 60));
+  const int added = chart.RecordCount() - 402;
+  ASSERT_GT(added, 0);
+  EXPECT_EQ(chart.FindRecord(oldFirstDate), added + 1) << "older bars went in front";
+  EXPECT_EQ(chart.GetFirstVisibleRecord(), 1 + added - visible + 1);
+
+  // Zooming out with the first bar in view asks with '-'.
+  chart.ScrollBack(10000);
+  ASSERT_TRUE(Command(*frame, CChartView::kCmdZoomOut));
+  EXPECT_EQ(m_quoteServer->GetChartRequests().back().type, '-');
+  EXPECT_GT(chart.RecordCount(), 402 + added);
+}
+
+TEST_F(ChartWindow, LiveTradesMoveTheNewestBarOrStartTheNext) {
+  CChartFrame* frame = Open("IBM");
+  ASSERT_NE(frame, nullptr);
+  CChartView& view = *frame->GetView();
+  CChartControl& chart = view.Chart();
+  // Volume in a panel of its own, then five-minute bars: each reloads the chart.
+  const std::size_t asked = m_quoteServer->GetChartRequests().size();
+  view.AddIndicator(CChartControl::kTypeVolume, "Volume");
+  ASSERT_TRUE(WaitFor(
+      [&] { return m_quoteServer->GetChartRequests().size() > asked && view.IsDataLoaded(); }));
+  EXPECT_TRUE(view.HasVolume());
+  EXPECT_EQ(chart.GetSeriesPanel("IBM.volume"), 1);
+  ASSERT_TRUE(Command(*frame, 40609)) << "five-minute bars";
+  EXPECT_EQ(view.GetInterval(), 5);
+  EXPECT_EQ(m_quoteServer->GetChartRequests().back().interval, 5);
+  ASSERT_EQ(view.CurrentBar().m_start, Morning(10, 0, 0));
+  const int count = chart.RecordCount();
+  const double volumeBefore = chart.GetValue("IBM.volume", count);
+
+  m_quoteServer->PushQuote("IBM");
+  ASSERT_TRUE(WaitFor([&] { return chart.GetValue("IBM.volume", count) != volumeBefore; }));
+  EXPECT_EQ(chart.RecordCount(), count) << "10:02:30 lies in the bar of 10:00";
+  EXPECT_EQ(chart.GetValue("IBM.close", count), view.CurrentBar().m_close);
+  EXPECT_EQ(chart.GetValue("IBM.volume", count), view.CurrentBar().m_volume);
+
+  m_clock.SetNow(Morning(10, 5, 10));
+  m_quoteServer->PushQuote("IBM");
+  ASSERT_TRUE(WaitFor([&] { return chart.RecordCount() == count + 1; }));
+  EXPECT_EQ(ChartDateToLocalTime(chart.GetDate("IBM.close", count + 1)), Morning(10, 5, 10));
+  EXPECT_EQ(chart.GetLastVisibleRecord(), count + 1) << "the chart follows the newest bar";
+  EXPECT_EQ(view.CurrentBar().m_end, Morning(10, 10, 10));
+}
+
+TEST_F(ChartWindow, IndicatorsTabsAndCommandStates) {
+  CChartFrame* frame = Open("IBM");
+  ASSERT_NE(frame, nullptr);
+  CChartView& view = *frame->GetView();
+  CChartControl& chart = view.Chart();
+  EXPECT_EQ(view.RequestedCount(), 402);
+  chart.SetFirstVisibleRecord(1);
+  EXPECT_EQ(view.RequestedCount(), 402) << "the least even when the chart shows more";
+
+  // Names are made unique; an indicator the control drops on Esc goes again.
+  view.AddIndicator(10, "RSI");
+  chart.SendMessage(WM_KEYDOWN, VK_RETURN);
+  view.AddIndicator(10, "RSI");
+  chart.SendMessage(WM_KEYDOWN, VK_RETURN);
+  EXPECT_GE(chart.GetSeriesPanel("RSI"), 1);
+  EXPECT_GE(chart.GetSeriesPanel("RSI 2"), 1);
+  view.AddIndicator(0, "SMA");
+  EXPECT_EQ(chart.GetSeriesPanel("SMA"), view.GetPricePanel()) << "an overlay of the prices";
+  chart.SendMessage(WM_KEYDOWN, VK_ESCAPE);
+  ASSERT_TRUE(WaitFor([&] { return chart.GetSeriesPanel("SMA") < 0; }));
+  const int series = chart.SeriesCount();
+  view.AddIndicator(CChartControl::kTypeVolume, "Volume");
+  ASSERT_TRUE(WaitFor([&] { return view.IsDataLoaded() && view.HasVolume(); }));
+  const std::size_t asked = m_quoteServer->GetChartRequests().size();
+  view.AddIndicator(CChartControl::kTypeVolume, "Volume");
+  EXPECT_EQ(m_quoteServer->GetChartRequests().size(), asked) << "volume twice does nothing";
+  EXPECT_EQ(chart.SeriesCount(), series + 1);
+
+  // The series commands as a right click leaves them.
+  auto enabled = [&](UINT id) {
+    CCmdUIQuery query(id);
+    view.OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &query, nullptr);
+    return query.m_bEnabled != FALSE;
+  };
+  view.OnObjectRightClick(CChartControl::kObjectSeries, "IBM.close");
+  EXPECT_FALSE(enabled(CChartView::kCmdRemoveSeries));
+  EXPECT_FALSE(enabled(CChartView::kCmdSeriesColour)) << "candles have no single colour";
+  view.OnObjectRightClick(CChartControl::kObjectSeries, "RSI 2");
+  EXPECT_TRUE(enabled(CChartView::kCmdRemoveSeries));
+  EXPECT_FALSE(enabled(CChartView::kCmdSeriesColour)) << "not in the panel clicked last";
+  EXPECT_FALSE(enabled(CChartView::kCmdScrollForward)) << "the newest bar shows";
+  EXPECT_TRUE(enabled(CChartView::kCmdZoomIn));
+
+  // Tabs: sorted as they come; a tab list without its last comma drops its last symbol.
+  CTabCtrl& tabs = view.Tabs();
+  tabs.DeleteAllItems();
+  for (const char* symbol : {"XYZ", "ABC", "MNO"}) view.AddSymbolTab(symbol);
+  ASSERT_EQ(tabs.GetItemCount(), 3);
+  EXPECT_EQ(tabs.GetItemText(0), "ABC");
+  EXPECT_EQ(tabs.GetItemText(1), "MNO");
+  EXPECT_EQ(tabs.GetItemText(2), "XYZ");
+  EXPECT_EQ(tabs.GetCurSel(), 1);
+  view.SaveTabList();
+  const CSettingsSection section(m_global->GetLayoutFileName(), frame->GetSection());
+  EXPECT_EQ(section.Text("SymbolList"), "ABC,MNO,XYZ,");
+  section.SetText("SymbolList", "ABC,XYZ");
+  tabs.DeleteAllItems();
+  view.LoadTabList();
+  ASSERT_EQ(tabs.GetItemCount(), 1);
+  EXPECT_EQ(tabs.GetItemText(0), "ABC");
+}
+
+TEST_F(ChartWindow, TheDialogsRefuseWhatCannotBeCharted) {
+  CChartFrame* frame = Open("IBM");
+  ASSERT_NE(frame, nullptr);
+  CChartView& view = *frame->GetView();
+  // An emptied symbol is refused and the entry stays open; a new one is charted.
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    dialog->SetDlgItemText(CEditChartDlg::kSymbol, "");
+    m_dialogs.ExpectMessageBox(IDOK, "Please enter a symbol.");
+    dialog->SendMessage(WM_COMMAND, IDOK);
+    EXPECT_TRUE(::IsWindow(dialog->GetSafeHwnd()));
+    dialog->SetDlgItemText(CEditChartDlg::kSymbol, "msft");
+    dialog->SendMessage(WM_COMMAND, IDOK);
+  });
+  view.SendMessage(WM_COMMAND, CChartView::kCmdSymbolEntry);
+  EXPECT_EQ(view.GetSymbol(), "MSFT");
+
+  // A range of the day that ends before it starts is refused; the same time twice is taken.
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto* start = static_cast<CDateTimeCtrl*>(dialog->GetDlgItem(CChartSettingsDlg::kRangeStart));
+    auto* end = static_cast<CDateTimeCtrl*>(dialog->GetDlgItem(CChartSettingsDlg::kRangeEnd));
+    const CTime four(TextToTime("160000"));
+    const CTime half(TextToTime("093000"));
+    start->SetTime(&four);
+    end->SetTime(&half);
+    m_dialogs.ExpectMessageBox(IDOK, "Invalid range.");
+    dialog->SendMessage(WM_COMMAND, IDOK);
+    EXPECT_TRUE(::IsWindow(dialog->GetSafeHwnd()));
+    end->SetTime(&four);
+    dialog->SendMessage(WM_COMMAND, IDOK);
+  });
+  view.SendMessage(WM_COMMAND, CChartView::kCmdSettings);
+  EXPECT_EQ(view.Settings().rangeStart, "160000");
+  EXPECT_EQ(view.Settings().rangeEnd, "160000");
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
+TEST_F(ChartWindow, IntervalsTextsAndCounts) {
+  const struct {
+    int code;
+    int number;
+  } numbers[] = {{1, 1}, {60, 12}, {500, 13}, {502, 15}, {7, 1}};
+  for (const auto& n : numbers) EXPECT_EQ(CChartView::IntervalNumber(n.code), n.number);
+  for (const int bad : {0, 1, 16, -3}) EXPECT_EQ(CChartView::IntervalOfNumber(bad), 1);
+  EXPECT_EQ(CChartView::IntervalOfNumber(13), 500);
+  const struct {
+    int digit;
+    int interval;
+  } digits[] = {{0, 60}, {1, 1}, {6, 6}, {7, 10}, {8, 15}, {9, 30}};
+  for (const auto& d : digits) EXPECT_EQ(CChartView::IntervalOfDigit(d.digit), d.interval);
+
+  // Bar times: a lone hhmm takes the date of the newest full time before it.
+  CString remembered;
+  CString newest = "201501021600";
+  CString next = "1559";
+  EXPECT_TRUE(CChartView::FillTimeText(newest, remembered));
+  EXPECT_TRUE(CChartView::FillTimeText(next, remembered));
+  EXPECT_EQ(newest, "20150102160000");
+  EXPECT_EQ(next, "20150102155900");
+  CString none;
+  CString alone = "0931";
+  EXPECT_TRUE(CChartView::FillTimeText(alone, none));
+  EXPECT_EQ(alone, "09310000000000");
+  CString odd = "2015010";
+  EXPECT_FALSE(CChartView::FillTimeText(odd, none));
+
+  // The data dialog's columns fill its width.
+  EXPECT_EQ(CChartDataDlg::ColumnWidths(650, false), (std::vector<int>{170, 120, 120, 120, 120}));
+  EXPECT_EQ(CChartDataDlg::ColumnWidths(650, true),
+            (std::vector<int>{142, 102, 102, 102, 102, 100}));
+}
+
+}  // namespace

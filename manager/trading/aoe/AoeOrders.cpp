@@ -30,6 +30,19 @@ constexpr int kAoeMaxSmallPrints = 99;
 // The venue and strategy whose orders need a volume limit.
 constexpr EAoeVenue kAoeVolumeVenue = EAoeVenue::Bravo;
 constexpr EAoeStrategy kAoeVolumeStrategy = EAoeStrategy::Volume;
+// What the dialogs say of a value out of its range.
+constexpr UINT kTextAoeNegativeDisplay = 3538;
+constexpr UINT kTextAoeNoPrice = 4808;
+constexpr UINT kTextAoeNoAccount = 3964;
+constexpr UINT kTextAoeNoQuantity = 4453;
+constexpr UINT kTextAoeDurationRange = 9247;
+constexpr UINT kTextAoeTargetRange = 9248;
+constexpr UINT kTextAoeMinRange = 9249;
+constexpr UINT kTextAoeMaxRange = 9250;
+constexpr UINT kTextAoeMaxBelowMin = 9251;
+constexpr UINT kTextAoeNegativeSlice = 9253;
+constexpr UINT kTextAoeSliceRange = 9254;
+constexpr UINT kTextAoeNegativeRatio = 9255;
 
 // The text up to the next comma (or the end) from `at`; false when empty or past `limit`.
 bool ReadField(const CString& line, int& at, int limit, CString& field) {
@@ -207,4 +220,86 @@ CString AoeImportSideText(const CString& side) {
     if (text.MakeUpper() == upper) return LoadResText(word.shown);
   }
   return upper;
+}
+
+std::vector<COrvColumn> AoeCompleteLayout(const std::vector<COrvColumn>& layout, int count) {
+  std::vector<COrvColumn> whole;
+  std::vector<bool> seen(static_cast<std::size_t>(std::max(count, 0)), false);
+  for (const COrvColumn& entry : layout) {
+    if (entry.ColumnId < 0 || entry.ColumnId >= count || seen[static_cast<std::size_t>(entry.ColumnId)]) {
+      continue;
+    }
+    seen[static_cast<std::size_t>(entry.ColumnId)] = true;
+    COrvColumn column;
+    column.Set(entry.ColumnId, std::max(entry.Width, 0));
+    whole.push_back(column);
+  }
+  for (int id = 0; id < count; ++id) {
+    if (seen[static_cast<std::size_t>(id)]) continue;
+    COrvColumn column;
+    column.Set(id, 0);
+    whole.push_back(column);
+  }
+  return whole;
+}
+
+namespace {
+
+int IntValue(const CString& text) { return std::atoi(text.GetString()); }
+double RealValue(const CString& text) { return std::atof(text.GetString()); }
+bool Outside(int value, int low, int high) { return value < low || value > high; }
+
+// The checks the settings page, the import dialog and the parameter dialog share, in their order.
+SAoeValueRefusal CheckVolumes(const CString& duration, const CString& target, bool durationOpen,
+                              bool targetOpen) {
+  using namespace AoeCol;
+  if (durationOpen && Outside(IntValue(duration), 0, kAoeMaxDuration)) {
+    return {kTextAoeDurationRange, Duration};
+  }
+  if (targetOpen && (RealValue(target) < 0 || RealValue(target) > kAoeMaxPctLimit)) {
+    return {kTextAoeTargetRange, TargetPctVolume};
+  }
+  return {};
+}
+
+SAoeValueRefusal CheckMinMax(const CString& minPct, const CString& maxPct, bool minOpen,
+                             bool maxOpen) {
+  using namespace AoeCol;
+  const int min = IntValue(minPct);
+  const int max = IntValue(maxPct);
+  if (minOpen && Outside(min, 0, kAoeMaxPctLimit)) return {kTextAoeMinRange, MinPctVolume};
+  if (maxOpen && Outside(max, 0, kAoeMaxPctLimit)) return {kTextAoeMaxRange, MaxPctVolume};
+  if (minOpen && maxOpen && min > 0 && max > 0 && max < min) {
+    return {kTextAoeMaxBelowMin, MinPctVolume};
+  }
+  return {};
+}
+
+}  // namespace
+
+SAoeValueRefusal AoeCheckDefaults(const SAoeRowDefaults& values, bool relative) {
+  using namespace AoeCol;
+  if (IntValue(values.display) < 0) return {kTextAoeNegativeDisplay, Display};
+  const int slice = IntValue(values.pctPerSlice);
+  if (relative && slice < 0) return {kTextAoeNegativeSlice, PctPerSlice};
+  if (!relative && Outside(slice, 0, kAoeMaxPctLimit)) return {kTextAoeSliceRange, PctPerSlice};
+  const SAoeValueRefusal volumes = CheckVolumes(values.duration, values.targetPct, true, true);
+  if (volumes.text != 0) return volumes;
+  if (RealValue(values.ratio) < 0) return {kTextAoeNegativeRatio, Ratio};
+  return CheckMinMax(values.minPct, values.maxPct, true, true);
+}
+
+SAoeValueRefusal AoeCheckParameters(const std::array<CString, 58>& texts,
+                                    const std::array<bool, 58>& open) {
+  using namespace AoeCol;
+  CString price = texts[Price];
+  if (open[Price] && price.Trim().IsEmpty()) return {kTextAoeNoPrice, Price};
+  if (open[Acct] && texts[Acct].IsEmpty()) return {kTextAoeNoAccount, Acct};
+  if (open[Qty] && IntValue(texts[Qty]) < 1) return {kTextAoeNoQuantity, Qty};
+  if (open[Display] && IntValue(texts[Display]) < 0) return {kTextAoeNegativeDisplay, Display};
+  const SAoeValueRefusal volumes =
+      CheckVolumes(texts[Duration], texts[TargetPctVolume], open[Duration], open[TargetPctVolume]);
+  if (volumes.text != 0) return volumes;
+  return CheckMinMax(texts[MinPctVolume], texts[MaxPctVolume], open[MinPctVolume],
+                     open[MaxPctVolume]);
 }

@@ -4,8 +4,10 @@
 // order by count or by a template's shares, the staged-order file's lines and the lines of an
 // imported order list.
 
+#include <array>
 #include <vector>
 
+#include "guilib/settings/OrvColumn.h"
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 
@@ -79,3 +81,28 @@ bool AoeParseOrderLine(const CString& line, bool longForm, SAoeOrderLine& out);
 // The side of an order-list line as the window shows it: the four side words, whatever their
 // case, become the window's side texts; any other word stays, upper-cased.
 CString AoeImportSideText(const CString& side);
+
+// A column layout of `count` ids made whole: each known id once, in the layout's order, and the
+// ids it lacks added at the end hidden (width 0). Unknown and repeated ids are dropped.
+std::vector<COrvColumn> AoeCompleteLayout(const std::vector<COrvColumn>& layout, int count);
+
+// What new rows start from: the window's defaults, or the values of the last import.
+struct SAoeRowDefaults {
+  CString dest, strategy, price, acct, aggression, display, pctPerSlice, maxPct, minPct;
+  CString start = "000000", end = "000000";  // HHMMSS
+  CString duration, targetPct, marketStructure, ratio, pairId, locateBroker;
+};
+
+// A value of the window's dialogs that fails its check: the text that says why and the logical
+// column of the control to go back to. No text: every value passes.
+struct SAoeValueRefusal {
+  UINT text = 0;
+  int column = -1;
+};
+// The defaults of new rows, as the settings page and the import dialog check them. In relative
+// mode the percent per slice only has to be positive.
+SAoeValueRefusal AoeCheckDefaults(const SAoeRowDefaults& values, bool relative);
+// A row's parameters as the parameter dialog checks them, by logical column; a closed control's
+// value is not checked.
+SAoeValueRefusal AoeCheckParameters(const std::array<CString, 58>& texts,
+                                    const std::array<bool, 58>& open);

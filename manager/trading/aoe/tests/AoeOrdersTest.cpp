@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 
 #include "manager/trading/aoe/AoeOrders.h"
 #include "manager/trading/aoe/AoeRules.h"
@@ -187,6 +189,26 @@ TEST_F(AoeOrders, ImportedSidesBecomeTheWindowsSides) {
   EXPECT_EQ(AoeImportSideText("Sell Short"), "Short Sell");
   EXPECT_EQ(AoeImportSideText("BUY TO COVER"), "Cover");
   EXPECT_EQ(AoeImportSideText("hold"), "HOLD");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AoeLayout, ALayoutKeepsEveryColumnWhateverItHolds) {
+  std::vector<COrvColumn> stored(3);
+  stored[0].Set(5, 70);
+  stored[1].Set(99, 10);  // unknown
+  stored[2].Set(5, 20);   // repeated
+  const std::vector<COrvColumn> whole = AoeCompleteLayout(stored, 58);
+  ASSERT_EQ(whole.size(), 58u);
+  EXPECT_EQ(whole[0].ColumnId, 5);
+  EXPECT_EQ(whole[0].Width, 70);
+  std::vector<int> ids;
+  for (const COrvColumn& column : whole) ids.push_back(column.ColumnId);
+  std::sort(ids.begin(), ids.end());
+  for (int i = 0; i < 58; ++i) EXPECT_EQ(ids[static_cast<std::size_t>(i)], i);
+  EXPECT_EQ(whole[1].Width, 0) << "a column the layout lacked comes back hidden";
 }
 
 }  // namespace

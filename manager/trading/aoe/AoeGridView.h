@@ -75,6 +75,8 @@ class CAoeGridView : public CTmView {
   void SetCell(int row, int logical, const CString& text);
   bool IsCellOpen(int row, int logical) const;
   bool IsChecked(int row) const;
+  // Every row below the header, with its record.
+  void DeleteAllRows();
   void SetChecked(int row, bool on);
   CAoeRowData* RowData(int row) const;
   CString GetErrorText() const { return m_errorText; }
@@ -119,7 +121,6 @@ class CAoeGridView : public CTmView {
   int InsertRow(int at);
   void PrepareCells(int row);
   void DeleteRowAndRecord(int row);
-  void DeleteAllRows();
   void SetSideColour(int row);
   SAoeRowState RowState(int row) const;
   // The cells' algorithm parameters into the order, each only when its cell is open.

@@ -377,7 +377,9 @@ void CAoeStagedView::OnOrderReply(const COrderMsg& reply) {
   SetCell(row, LocateBroker, reply.LocateBroker);
   SetCell(row, Urgency, CCodeTexts::AlgoUrgencyText(reply.RiskFactor, reply.Strategy));
   SetCell(row, LocateQty, AoeIntText(reply.LocateQty));
-  SetCell(row, Tif, TifCodeToString(reply.Tif, 0, 0));
+  // A reply without a time in force stages the record's own default.
+  const CString tif = TifCodeToString(reply.Tif, 0, 0);
+  SetCell(row, Tif, tif.IsEmpty() ? CString("DAY") : tif);
   SetCell(row, MinQty, AoeIntText(reply.MinQty));
   SetCell(row, User, reply.User);
   SetCell(row, PegDiff, AoeFixedText(reply.PegDiff, 4));

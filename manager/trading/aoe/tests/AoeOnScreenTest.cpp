@@ -11,6 +11,7 @@
 
 #include "guilib/GridCellKinds.h"
 #include "guilib/GridCtrl.h"
+#include "guilib/settings/SettingsSection.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "manager/trading/aoe/AoeDialogs.h"
 #include "manager/trading/aoe/AoeFrame.h"
@@ -23,6 +24,7 @@
 #include "platform/profile/Utf16TextWriter.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "utility/DateTimeText.h"
+#include "utility/OrderText.h"
 
 namespace {
 
@@ -350,6 +352,135 @@ TEST_F(AoeOnScreen, AnOrderListBecomesStagedRows) {
   EXPECT_EQ(staged.Cell(2, Qty), "250");
   EXPECT_EQ(staged.Cell(2, Acct), "DEMO2");
   EXPECT_EQ(staged.Cell(2, Dest), kAlgoDest);
+}
+
+}  // namespace
+
+namespace {
+
+// Without a section of its own the window opens where and as large as its defaults say, and
+// closing it keeps its place and both grids' layouts.
+TEST_F(AoeOnScreen, TheWindowStartsFromItsDefaultsAndKeepsItsPlace) {
+  ASSERT_TRUE(LogInWithAlgoDestination());
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(), kCmdOpenAoe));
+  m_frame = dynamic_cast<CAoeFrame*>(m_global->FindFrameOfKind(CAoeFrame::kKind));
+  ASSERT_NE(m_frame, nullptr);
+  m_frameHwnd = m_frame->GetSafeHwnd();
+  CRect window;
+  m_frame->GetWindowRect(&window);
+  EXPECT_EQ(window, CRect(50, 50, 670, 630));
+  CRect upper;
+  m_frame->GetStagedView()->GetWindowRect(&upper);
+  EXPECT_EQ(upper.Height(), 300);
+  EXPECT_NE(m_frame->GetMenu(), nullptr);
+  m_frame->MoveWindow(CRect(80, 90, 780, 690));
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, 32905));
+  m_loop->PumpPending();
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(m_frameHwnd); }));
+  const CSettingsSection section(m_global->GetLayoutFileName(), CAoeFrame::kSection);
+  EXPECT_EQ(section.Text("WindowPos"), "80 90 780 690");
+  EXPECT_EQ(section.Text("ControlBars"), "1,1,0,0");
+  std::vector<COrvColumn> staged(58);
+  EXPECT_EQ(section.ColumnIds("SliceCols", "", staged.data(), 58), 58);
+  std::vector<COrvColumn> live(59);
+  EXPECT_EQ(section.ColumnIds("StageCols", "", live.data(), 59), 59);
+  section.ColumnWidths("SliceWidths", staged.data(), 58);
+  EXPECT_EQ(staged[Strategy].Width, 70);
+  EXPECT_EQ(staged[Urgency].Width, 0) << "a hidden column stays in the layout";
+  ASSERT_NE(OpenWindow(), nullptr);
+  m_frame->GetWindowRect(&window);
+  EXPECT_EQ(m_frame->GetStagedView()->GetColumnLayout().size(), 58u);
+}
+
+// The focused row sent through its strategy's parameter dialog, which checks what is typed.
+TEST_F(AoeOnScreen, TheParameterDialogSendsTheFocusedRow) {
+  ASSERT_TRUE(LogInWithAlgoDestination());
+  ASSERT_NE(OpenWindow(), nullptr);
+  m_orderServer->SetFillAtOnce(false);
+  ChooseDefaults("150.25");
+  CreateOrders("IBM", "200", "1");
+  CAoeStagedView& staged = *m_frame->GetStagedView();
+  ASSERT_EQ(staged.GetRowCount(), 1);
+  CGridCtrl& grid = *staged.GetGrid();
+  CRect cell;
+  ASSERT_TRUE(grid.GetCellRect(1, staged.IndexOf(Sym), &cell));
+  CPoint at = cell.CenterPoint();
+  grid.ClientToScreen(&at);
+  ASSERT_TRUE(si::ClickAt(*m_presenter, grid.GetSafeHwnd(), at));
+  m_dialogs.ExpectMessageBox(IDOK, "from 0 to 100");
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    si::Settle(*m_presenter);
+    const HWND maxPct = Item(dialog, CAoeEditOrderDlg::ControlOf(MaxPctVolume));
+    const HWND duration = Item(dialog, CAoeEditOrderDlg::ControlOf(Duration));
+    EXPECT_FALSE(IsWindowEnabled(duration)) << "VWAP at its venue takes no duration";
+    EXPECT_TRUE(si::ReplaceText(*m_presenter, maxPct, "150"));
+    EXPECT_TRUE(si::ClickControl(*m_presenter, Item(dialog, IDYES)));
+    EXPECT_TRUE(IsWindow(dialog->GetSafeHwnd())) << "a refused value keeps the dialog";
+    EXPECT_TRUE(si::ReplaceText(*m_presenter, maxPct, "20"));
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(),
+                      ScreenshotFolder() / "advanced-order-entry-parameters.png");
+    EXPECT_TRUE(si::ClickControl(*m_presenter, Item(dialog, IDYES)));
+  });
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                    CAoeStagedView::kCmdReleaseFocused));
+  ASSERT_TRUE(WaitFor([&] { return OrdersAtServer(MsgReasons::Create, before) == 1; }));
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().back().MaxPctVolume, 20);
+  EXPECT_EQ(staged.GetRowCount(), 0);
+}
+
+// An order the server sends back refused comes back as a checked staged row; live orders are
+// cancelled from their row menu.
+TEST_F(AoeOnScreen, ARejectedOrderIsStagedAgainAndLiveOrdersCancel) {
+  ASSERT_TRUE(LogInWithAlgoDestination());
+  ASSERT_NE(OpenWindow(), nullptr);
+  CAoeStagedView& staged = *m_frame->GetStagedView();
+  COrderMsg rejected;
+  rejected.Side = 'B';
+  rejected.Sym = "MSFT";
+  rejected.Qty = 300;
+  rejected.Acct = "DEMO1";
+  rejected.Dest = kAlgoDest;
+  rejected.Strategy = "VWAP";
+  rejected.PriceType = PriceTypes::Lmt;
+  rejected.LmtPrice = 41.5;
+  rejected.MaxPctVolume = 15;
+  rejected.Tif = TifStringToCode("DAY");
+  rejected.AddRejectReason(MsgRejectReasons::Unknown);
+  // As the frame hub hands the window the reply to its order.
+  m_frame->OnReplyMsg(&rejected);
+  ASSERT_EQ(staged.GetRowCount(), 1);
+  EXPECT_TRUE(staged.IsChecked(1));
+  EXPECT_EQ(staged.Cell(1, Side), "Buy");
+  EXPECT_EQ(staged.Cell(1, MaxPctVolume), "15");
+  EXPECT_EQ(staged.Cell(1, Strategy), "VWAP");
+  EXPECT_EQ(staged.Cell(1, StartTime), "000000");
+  EXPECT_EQ(staged.BuyTotalText(), "300");
+
+  m_orderServer->SetFillAtOnce(false);
+  m_dialogs.ExpectMessageBox(IDYES, "Send 1");
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CAoeStagedView::kCmdRelease));
+  CAoeOrderView& live = *m_frame->GetOrderView();
+  ASSERT_TRUE(WaitFor([&] { return live.GetRowCount() == 1; }))
+      << staged.GetRowCount() << " staged; "
+      << (m_dialogs.Boxes().empty() ? "" : m_dialogs.Boxes().back().text.Str());
+  ClickCheck(live, 1);
+  CGridCtrl& grid = *live.GetGrid();
+  CRect cell;
+  ASSERT_TRUE(grid.GetCellRect(1, live.IndexOf(Sym), &cell));
+  CPoint at = cell.CenterPoint();
+  grid.ClientToScreen(&at);
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  m_dialogs.ExpectMessageBox(IDYES, "Cancel 1");
+  m_dialogs.ChoosePopupCommand(CAoeOrderView::kCmdCancel);
+  ASSERT_TRUE(si::ClickAt(*m_presenter, grid.GetSafeHwnd(), at, Qt::RightButton));
+  ASSERT_TRUE(WaitFor([&] { return OrdersAtServer(MsgReasons::Cancel, before) == 1; }));
+  // A finished order leaves the grid when only open orders show.
+  ASSERT_TRUE(WaitFor([&] { return live.StatusText(1) != "Open"; }));
+  ASSERT_TRUE(si::ClickControl(*m_presenter, live.GetDlgItem(CAoeOrderView::kShowOpenId)->GetSafeHwnd()));
+  EXPECT_EQ(live.GetRowCount(), 0);
+  ASSERT_TRUE(si::ClickControl(*m_presenter, live.GetDlgItem(CAoeOrderView::kShowFinishedId)->GetSafeHwnd()));
+  EXPECT_EQ(live.GetRowCount(), 1);
 }
 
 }  // namespace

@@ -212,3 +212,67 @@ TEST(AoeLayout, ALayoutKeepsEveryColumnWhateverItHolds) {
 }
 
 }  // namespace
+
+namespace {
+
+class AoeDefaults : public AoePackTest {};
+
+TEST_F(AoeDefaults, TheDialogsRefuseValuesOutOfTheirRange) {
+  using namespace AoeCol;
+  struct SCase {
+    const char* what;
+    std::function<void(SAoeRowDefaults&)> change;
+    bool relative;
+    int column;  // -1: passes
+  };
+  const SCase cases[] = {
+      {"passes", [](SAoeRowDefaults&) {}, false, -1},
+      {"negative display", [](SAoeRowDefaults& v) { v.display = "-1"; }, false, Display},
+      {"slice 100", [](SAoeRowDefaults& v) { v.pctPerSlice = "100"; }, false, -1},
+      {"slice 101", [](SAoeRowDefaults& v) { v.pctPerSlice = "101"; }, false, PctPerSlice},
+      {"slice 250 relative", [](SAoeRowDefaults& v) { v.pctPerSlice = "250"; }, true, -1},
+      {"slice -1 relative", [](SAoeRowDefaults& v) { v.pctPerSlice = "-1"; }, true, PctPerSlice},
+      {"duration 1000", [](SAoeRowDefaults& v) { v.duration = "1000"; }, false, -1},
+      {"duration 1001", [](SAoeRowDefaults& v) { v.duration = "1001"; }, false, Duration},
+      {"target 100", [](SAoeRowDefaults& v) { v.targetPct = "100"; }, false, -1},
+      {"target 100.5", [](SAoeRowDefaults& v) { v.targetPct = "100.5"; }, false, TargetPctVolume},
+      {"negative ratio", [](SAoeRowDefaults& v) { v.ratio = "-0.5"; }, false, Ratio},
+      {"min 101", [](SAoeRowDefaults& v) { v.minPct = "101"; }, false, MinPctVolume},
+      {"max 101", [](SAoeRowDefaults& v) { v.maxPct = "101"; }, false, MaxPctVolume},
+      {"max below min",
+       [](SAoeRowDefaults& v) {
+         v.minPct = "20";
+         v.maxPct = "10";
+       },
+       false, MinPctVolume},
+  };
+  for (const SCase& c : cases) {
+    SAoeRowDefaults values;
+    c.change(values);
+    const SAoeValueRefusal refusal = AoeCheckDefaults(values, c.relative);
+    EXPECT_EQ(refusal.column, c.column) << c.what;
+    EXPECT_EQ(refusal.text != 0, c.column >= 0) << c.what;
+  }
+}
+
+TEST_F(AoeDefaults, TheParameterDialogChecksOnlyOpenControls) {
+  using namespace AoeCol;
+  std::array<CString, 58> texts;
+  std::array<bool, 58> open{};
+  texts[Price] = " 12.5 ";
+  texts[Acct] = "DEMO1";
+  texts[Qty] = "100";
+  texts[Duration] = "1001";
+  for (int col : {int(Price), int(Acct), int(Qty)}) open[static_cast<std::size_t>(col)] = true;
+  EXPECT_EQ(AoeCheckParameters(texts, open).text, 0u) << "a closed duration is not checked";
+  open[Duration] = true;
+  EXPECT_EQ(AoeCheckParameters(texts, open).column, Duration);
+  texts[Duration] = "1000";
+  texts[MinPctVolume] = "100.5";  // read as a whole number: 100
+  open[MinPctVolume] = true;
+  EXPECT_EQ(AoeCheckParameters(texts, open).text, 0u);
+  texts[Price] = "  ";
+  EXPECT_EQ(AoeCheckParameters(texts, open).column, Price);
+}
+
+}  // namespace

@@ -470,8 +470,16 @@ void COrderServer::OnOrder(CServerSession& session, CBaseMsg* received) {
   item->GoodTilDate = order.GoodTilDate;
   item->CommName = order.CommName;
   item->Currency = order.Currency;
+<<<<<<< HEAD
   // An option order keeps its terms: underlying, expiry, strike, right, open or close.
   static_cast<COptionTermFields&>(*item) = order;
+=======
+  // An algorithmic order keeps its strategy and parameters, and the mark of the window it came
+  // from, which that window follows its orders by.
+  static_cast<CAdvancedOrderFields&>(*item) = order;
+  item->RiskFactor = order.RiskFactor;
+  item->OrderFlags |= order.OrderFlags & COrderMsg::kFlagAdvancedEntry;
+>>>>>>> h69
   item->Status = OrderStatus::New;
   item->OrderTime = now;
   item->UpdateTime = now;
@@ -600,6 +608,7 @@ void COrderServer::OnCancel(CServerSession& session, COrderMsg& order) {
   resting->Display = order.Display;
   resting->ExecInst = order.ExecInst;
   resting->GoodTilDate = order.GoodTilDate;
+  static_cast<CAdvancedOrderFields&>(*resting) = order;
   m_triggered.erase(resting->RecordId);
   PublishOrder(*resting, &session);
   if (m_market) OnMarket(resting->Sym);

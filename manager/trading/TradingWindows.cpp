@@ -1,6 +1,8 @@
 #include "manager/trading/TradingWindows.h"
 
 #include "manager/core/session/WindowRegistry.h"
+#include "manager/trading/aoe/AoeFrame.h"
+#include "manager/trading/aoe/AoeStagedView.h"
 #include "manager/trading/carded/CardedTeFrame.h"
 #include "manager/trading/carded/CardedTeView.h"
 #include "manager/trading/history/OrderHistoryFrame.h"
@@ -38,6 +40,7 @@ void RegisterTradingWindows(CWindowRegistry& registry) {
   registry.AddKind(CCardedTeFrame::kKind, RUNTIME_CLASS(CCardedTeFrame),
                    RUNTIME_CLASS(CCardedTeView));
   registry.AddKind(CLoeFrame::kKind, RUNTIME_CLASS(CLoeFrame), RUNTIME_CLASS(CLoeView));
+  registry.AddKind(CAoeFrame::kKind, RUNTIME_CLASS(CAoeFrame), RUNTIME_CLASS(CAoeStagedView));
   registry.AddKind(COptionsOeFrame::kKind, RUNTIME_CLASS(COptionsOeFrame),
                    RUNTIME_CLASS(COptionsOeView));
   registry.AddKind(CDomeFrame::kKind, RUNTIME_CLASS(CDomeFrame), RUNTIME_CLASS(CDomeView));

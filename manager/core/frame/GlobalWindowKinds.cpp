@@ -59,6 +59,7 @@ constexpr SKindRow kKinds[] = {
     {WindowKind::kTradeSum, 382, CountRule::Limit, TimerList::None},
     {WindowKind::kLadder, 301, CountRule::Limit, TimerList::Second},
     {WindowKind::kListOe, 343, CountRule::Limit, TimerList::Second},
+    {WindowKind::kAdvancedOe, 352, CountRule::Single, TimerList::None},
     {WindowKind::kCardedTe, 415, CountRule::Limit, TimerList::None},
     {WindowKind::kOptionsChain, 410, CountRule::Limit, TimerList::Second},
     {WindowKind::kOptionsOe, 448, CountRule::Limit, TimerList::Fast},
@@ -510,7 +511,7 @@ CString CGlobal::FrameKindName(int kind) {
       {109, 3020}, {111, 3022}, {112, 3023}, {116, 3019}, {118, 3024}, {119, 3025}, {120, 3026},
       {121, 3030}, {122, 3027}, {123, 2623}, {124, 3028}, {125, 3029}, {126, 3032}, {127, 3031},
       {129, 3017}, {130, 6605}, {131, 6606}, {132, 3043}, {133, 3033}, {134, 3035}, {135, 3034},
-      {136, 3036}, {137, 3037}, {138, 3038}, {139, 3010}, {141, 3011}, {142, 3039}, {143, 3040},
+      {136, 3036}, {137, 9200}, {138, 3038}, {139, 3010}, {141, 3011}, {142, 3039}, {143, 3040},
       {145, 3044}, {146, 3045}, {148, 6607}, {150, 633},  {151, 6608}, {152, 6693}, {153, 6698},
       {156, 3012}, {158, 7455}, {159, 7458}};
   switch (kind) {

@@ -137,6 +137,8 @@ const SOpenCommand kOpenCommands[] = {
     {33471, 158, Arg::None, [](const CGlobal& g) { return g.IsImbMonAllowed(); },
      [](CGlobal& g, const CString&) { g.OpenImbMonWindow(); }},
     {33475, 161, Arg::None, Anyone, [](CGlobal& g, const CString&) { g.OpenScannerWindow(); }},
+    {33480, 137, Arg::None, Anyone,
+     [](CGlobal& g, const CString&) { g.OpenKindWindow(137, {}); }},
 };
 
 constexpr UINT kTextListenPortsCaption = 3354;

@@ -34,6 +34,7 @@ enum : int {
   kOrderEntry = 132,  // an order-entry kind counted with the order windows
   kLadder = 135,
   kListOe = 136,
+  kAdvancedOe = 137,
   kCardedTe = 138,
   kOptionsChain = 139,
   kOptionsMonitor = 140,

@@ -1,0 +1,208 @@
+// The risk windows in a logged-in station against the loopback servers, worked through the
+// presenter: the options risk window opened from the main window's menu lists a row per
+// underlying and account of the demo book's positions with their totals, sorts by a clicked
+// heading and copies the selected rows; the group risk window lists the cache's master groups in
+// the colours of their limit levels and follows groups made and deleted.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "guilib/settings/SettingsSection.h"
+#include "manager/core/cache/MasterGroupStore.h"
+#include "manager/core/cache/PositionStore.h"
+#include "manager/risk/GroupRiskWindow.h"
+#include "manager/risk/OptionsRiskWindow.h"
+#include "manager/rudorar/tests/SessionOnScreen.h"
+#include "platform-qt/tests/ScreenInput.h"
+#include "platform/ui/services/Clipboard.h"
+#include "platform/ui/wrappers/HeaderCtrl.h"
+#include "platform/ui/wrappers/ListCtrl.h"
+
+namespace {
+
+constexpr UINT kCmdOpenOptionsRisk = 33259;
+constexpr UINT kCmdOpenGroupRisk = 33290;
+constexpr int kOptionsRight = 1 << 20;
+
+class RiskWindowsOnScreen : public SessionOnScreen {
+ protected:
+  CMainFrame* LogIn() {
+    UseQuoteServer();
+    COrderServer& server = UseOrderServer();
+    server.SetBook(COrderServer::DemoBook());
+    server.SetStationFeatures(kOptionsRight);
+    GiveCredentials();
+    CMainFrame* frame = MakeMainWindow(CRect(20, 20, 700, 220));
+    if (!frame) return nullptr;
+    frame->StartSession();
+    EXPECT_TRUE(WaitFor([&] { return LoggedIn() && frame->IsStartupComplete(); }));
+    return frame;
+  }
+
+  template <typename Frame>
+  Frame* OpenFromMenu(UINT command) {
+    if (!screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(), command)) {
+      return nullptr;
+    }
+    auto* frame = dynamic_cast<Frame*>(m_global->FindFrameOfKind(Frame::kKind));
+    if (frame) frame->MoveWindow(CRect(10, 240, 760, 520));
+    return frame;
+  }
+
+  // The underlying holders of the cache with a name, as "symbol-account".
+  std::set<CString> HolderKeys() const {
+    std::set<CString> keys;
+    for (const auto& [key, holder] : m_global->Cache.Positions().GetUnderlyingHolders()) {
+      if (holder && !holder->UnderlyingName.IsEmpty()) {
+        keys.insert(holder->UnderlyingName + "-" + holder->AcctName);
+      }
+    }
+    return keys;
+  }
+
+  static std::set<CString> RowKeys(const CRiskListView& view) {
+    std::set<CString> keys;
+    for (int item = 0; item < view.GetItemCount(); ++item) {
+      const SRiskRow* row = view.RowAt(item);
+      if (row && row->holder) keys.insert(row->holder->UnderlyingName + "-" + row->holder->AcctName);
+    }
+    return keys;
+  }
+
+  static CPoint HeaderPoint(CRiskListView& view, int column) {
+    CHeaderCtrl* header = view.GetListCtrl().GetHeaderCtrl();
+    CRect rect;
+    header->GetItemRect(column, &rect);
+    CPoint point = rect.CenterPoint();
+    header->ClientToScreen(&point);
+    return point;
+  }
+
+  static CPoint RowPoint(CRiskListView& view, int item) {
+    CRect rect;
+    view.GetListCtrl().GetItemRect(item, &rect, LVIR_BOUNDS);
+    CPoint point(rect.left + 30, rect.CenterPoint().y);
+    view.GetListCtrl().ClientToScreen(&point);
+    return point;
+  }
+
+  static CString ClipboardText() {
+    CString text;
+    if (!OpenClipboard(nullptr)) return text;
+    ReadTextBlock(GetClipboardData(CF_UNICODETEXT), CF_UNICODETEXT, 1 << 16, text);
+    CloseClipboard();
+    return text;
+  }
+};
+
+TEST_F(RiskWindowsOnScreen, TheOptionsRiskWindowListsEachUnderlyingAndAccountWithTotals) {
+  // The window starts from defaults that show the totals bar under the list with two sums.
+  const CSettingsSection defaults(".\\$OrvLast.ini", "OptionsRisk-0");
+  ASSERT_TRUE(defaults.SetInt("TotalRowPos", 1));
+  ASSERT_TRUE(defaults.SetText("TotalCols", "3 4 -1"));
+  ASSERT_NE(LogIn(), nullptr);
+  ASSERT_TRUE(WaitFor([&] { return HolderKeys().size() == 3u; }))
+      << "the demo book's three positions, each its own underlying and account";
+  auto* frame = OpenFromMenu<COptionsRiskFrame>(kCmdOpenOptionsRisk);
+  ASSERT_NE(frame, nullptr);
+  COptionsRiskView& view = *frame->GetView();
+  EXPECT_EQ(RowKeys(view), HolderKeys());
+  ASSERT_EQ(view.GetItemCount(), 3);
+
+  // Sorted by account first; a click on the symbol heading sorts by symbol.
+  for (int item = 1; item < view.GetItemCount(); ++item) {
+    EXPECT_LE(view.RowAt(item - 1)->holder->AcctName.Compare(view.RowAt(item)->holder->AcctName),
+              0);
+  }
+  ASSERT_TRUE(screen_input::ClickAt(*m_presenter, view.GetSafeHwnd(),
+                                    HeaderPoint(view, view.ColumnIndexOf(kOrSymbol))));
+  std::vector<CString> symbols;
+  for (int item = 0; item < view.GetItemCount(); ++item) {
+    symbols.push_back(view.RowAt(item)->holder->UnderlyingName);
+    EXPECT_EQ(view.RowAt(item)->listIndex, item);
+  }
+  EXPECT_TRUE(std::is_sorted(symbols.begin(), symbols.end()));
+
+  // The totals row sums the listed rows in the chosen columns only.
+  double realized = 0;
+  for (int item = 0; item < view.GetItemCount(); ++item) realized += view.RowAt(item)->holder->Real;
+  EXPECT_DOUBLE_EQ(view.Totals().Real, realized);
+  ASSERT_NE(frame->GetTotalsBar(), nullptr);
+  EXPECT_TRUE(frame->GetTotalsBar()->IsWindowVisible());
+
+  // A click selects a row; Ctrl+C copies the totals line and the row.
+  ASSERT_TRUE(screen_input::ClickAt(*m_presenter, view.GetSafeHwnd(), RowPoint(view, 1)));
+  ASSERT_EQ(view.SelectedCount(), 1);
+  ASSERT_TRUE(screen_input::PressKey(*m_presenter, view.GetSafeHwnd(), Qt::Key_C,
+                                     Qt::ControlModifier));
+  const CString copied = ClipboardText();
+  const int lineBreak = copied.Find("\r\n");
+  ASSERT_GT(lineBreak, 0) << copied.GetString();
+  const CString row = copied.Mid(lineBreak + 2);
+  EXPECT_EQ(row.Left(row.Find('\t')), view.RowAt(1)->holder->UnderlyingName);
+  EXPECT_GE(row.Find(view.RowAt(1)->holder->AcctName), 0);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "options-risk.png");
+
+  // Hidden rows leave the list and the totals, and come back.
+  ASSERT_TRUE(screen_input::PressKey(*m_presenter, view.GetSafeHwnd(), Qt::Key_Insert));
+  EXPECT_EQ(view.GetItemCount(), 4) << "Insert puts a blank line above the selected row";
+  EXPECT_TRUE(view.RowAt(1)->IsBlank());
+  ASSERT_TRUE(screen_input::ClickAt(*m_presenter, view.GetSafeHwnd(),
+                                    HeaderPoint(view, view.ColumnIndexOf(kOrSymbol))));
+  EXPECT_EQ(view.GetItemCount(), 3) << "a sort removes the blank lines";
+}
+
+TEST_F(RiskWindowsOnScreen, TheGroupRiskWindowColoursGroupsByTheirLimitLevels) {
+  const CSettingsSection defaults(".\\$OrvLast.ini", "GroupRisk-0");
+  ASSERT_TRUE(defaults.SetSwitch("HiliteBp", true));
+  ASSERT_NE(LogIn(), nullptr);
+  CMasterGroupStore& groups = m_global->Cache.MasterGroups();
+  CStringList members;
+  members.AddTail("DEMO");
+  groups.SetMasterGroup("Desk A", members, 0, 100000, 0, 0, 0);
+  groups.SetMasterGroup("Desk B", members, 0, 0, 0, 0, 0);
+  auto* frame = OpenFromMenu<CGroupRiskFrame>(kCmdOpenGroupRisk);
+  ASSERT_NE(frame, nullptr);
+  CGroupRiskView& view = *frame->GetView();
+  ASSERT_EQ(view.GetItemCount(), 2);
+  EXPECT_EQ(view.RowAt(0)->group->Name, "Desk A");
+  groups.FindMasterGroup("Desk A")->PeakExposure = 80000;
+  COLORREF back = 0;
+  COLORREF text = 0;
+  ASSERT_TRUE(view.LevelColoursOf(*view.RowAt(0)->group, back, text));
+  EXPECT_EQ(back, view.LevelColours().warningBack);
+  EXPECT_FALSE(view.LevelColoursOf(*view.RowAt(1)->group, back, text)) << "no limit, no level";
+  view.Invalidate(FALSE);
+  const QImage shot =
+      CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "group-risk.png");
+  // The warning row is painted in the warning colours: its background and its text.
+  CRect place;
+  frame->GetWindowRect(&place);
+  CRect cell;
+  view.GetListCtrl().GetItemRect(0, &cell, LVIR_BOUNDS);
+  view.GetListCtrl().ClientToScreen(&cell);
+  cell.OffsetRect(-place.left, -place.top);
+  cell.right = cell.left + 60;
+  int backPixels = 0;
+  int textPixels = 0;
+  for (int y = cell.top; y < cell.bottom; ++y) {
+    for (int x = cell.left + 4; x < cell.right; ++x) {
+      const QRgb pixel = shot.pixel(x, y);
+      const COLORREF colour = RGB(qRed(pixel), qGreen(pixel), qBlue(pixel));
+      if (colour == view.LevelColours().warningBack) ++backPixels;
+      // The text is smoothed: its middle comes near the text colour.
+      if (qRed(pixel) + qGreen(pixel) + qBlue(pixel) < 60) ++textPixels;
+    }
+  }
+  EXPECT_GT(backPixels, cell.Height() * 20);
+  EXPECT_GT(textPixels, 5) << "the group's name in the warning text colour";
+
+  groups.SetMasterGroup("Desk C", members, 0, 0, 0, 0, 0);
+  EXPECT_EQ(view.GetItemCount(), 3) << "a new group shows while no selection is in force";
+  groups.DeleteMasterGroup("Desk A");
+  ASSERT_EQ(view.GetItemCount(), 2);
+  EXPECT_EQ(view.FindRow("Desk A"), nullptr);
+}
+
+}  // namespace

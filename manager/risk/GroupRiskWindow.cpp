@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "guilib/NumberText.h"
+#include "manager/core/frame/FilterColumnDlg.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/MasterGroupStore.h"
@@ -27,9 +28,9 @@ constexpr UINT kTextGroupRiskPrintedAll = 9636;
 constexpr int kGroupRiskShownByDefault = 7;
 
 constexpr SHeaderMenuEntry kGroupRiskHeaderMenu[] = {
-    HeaderPopup(0, 2613),       HeaderPopup(1, 3734),       HeaderSeparator(),
-    HeaderPopup(2, 2614),       HeaderWindowCommands(2615), HeaderSeparator(),
-    HeaderCommand(32905, 2616), HeaderCommand(ID_APP_EXIT, 2617)};
+    HeaderPopup(0, 2613),       HeaderPopup(1, 3804, true), HeaderPopup(2, 3734),
+    HeaderSeparator(),          HeaderPopup(3, 2614),       HeaderWindowCommands(2615),
+    HeaderSeparator(),          HeaderCommand(32905, 2616), HeaderCommand(ID_APP_EXIT, 2617)};
 
 using GroupRiskColumn = SColumn<SRiskRow, SGroupRiskContext>;
 using GroupRiskTable = CColumnTable<SRiskRow, SGroupRiskContext>;
@@ -106,7 +107,8 @@ CGroupRiskView* CGroupRiskFrame::GetView() const {
 void CGroupRiskFrame::OnFrameReady() {
   CString title = LoadResText(kTextGroupRiskTitle);
   if (HasGlobal() && !TheGlobal().GetUserId().IsEmpty()) title += " - " + TheGlobal().GetUserId();
-  SetWindowTitle(title);
+  SetBaseTitle(title);
+  ShowTitleWithFile(CString());
   if (GetView()) GetView()->BuildRows();
 }
 
@@ -265,6 +267,7 @@ void CGroupRiskView::OnGroupChanged(const CString& name, CMasterGroup* group, ch
       row->group = group;
       const bool listed = row->shown;
       const bool passes = PassesFilter(*row) && !row->hidden;
+      row->shown = listed;
       if (listed != passes) {
         Relist();
         return;
@@ -299,7 +302,26 @@ void CGroupRiskView::DetachGroups() {
   if (GetSafeHwnd()) Invalidate(FALSE);
 }
 
-bool CGroupRiskView::PassesFilter(SRiskRow& row) { return row.HasData(); }
+bool CGroupRiskView::FilterCell(const SRiskRow& row, int id, SColumnFilterCell& cell) const {
+  if (!row.group) return false;
+  if (id == kGrName) {
+    cell.SetField(row.group->Name, false);
+  } else if (id > kGrName && id < kGroupRiskColumns) {
+    cell.SetNumber(GroupRiskValue(*row.group, id));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+int CGroupRiskView::FilterKind(int id) const {
+  if (id == kGrName) return CFilterItem::kValueSet;
+  return id > kGrName && id < kGroupRiskColumns ? CFilterItem::kNumber : 0;
+}
+
+int CGroupRiskView::FilterValueList(int id) const {
+  return id == kGrName ? CFilterColumnDlg::kMasterGroups : 0;
+}
 
 std::unique_ptr<SRiskRow> CGroupRiskView::MakeBlankRow() const {
   auto row = std::make_unique<SRiskRow>();
@@ -453,6 +475,7 @@ void CGroupRiskView::OnDoubleClick(NMHDR*, LRESULT* result) {
 void CGroupRiskView::OnRightClick(NMHDR* header, LRESULT* result) {
   *result = 0;
   const auto* click = reinterpret_cast<const NMITEMACTIVATE*>(header);
+  SetClickedCell(click->iItem, ColumnIdAt(click->iSubItem));
   CMenu menu;
   if (!RiskFrame() || !menu.LoadMenu(kRowMenu)) return;
   CMenu* popup = menu.GetSubMenu(0);
@@ -473,3 +496,5 @@ CString CGroupRiskView::PrintedWhat(bool selection) const {
 CString CGroupRiskView::PrintedUser() const {
   return HasGlobal() ? TheGlobal().GetUserId() : CString();
 }
+
+std::vector<CString> CGroupRiskView::LastFilterSections() const { return {"GroupRisk-0"}; }

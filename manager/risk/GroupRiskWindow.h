@@ -93,17 +93,20 @@ class CGroupRiskView : public CRiskListView {
   bool LevelColoursOf(const CMasterGroup& group, COLORREF& back, COLORREF& text) const;
 
   void DrawTotalsRow(CDC& dc, const CRect& rect) override;
+  bool FilterCell(const SRiskRow& row, int id, SColumnFilterCell& cell) const override;
+  int FilterKind(int id) const override;
+  int FilterValueList(int id) const override;
 
  protected:
   void OnInitialUpdate() override;
   void DrawRow(CDC* dc, int item, const CRect& rowRect) override;
-  bool PassesFilter(SRiskRow& row) override;
   std::unique_ptr<SRiskRow> MakeBlankRow() const override;
   void AddRowToTotals(const SRiskRow& row) override;
   void ResetTotals() override;
   CString CountText() const override;
   CString TotalCellText(int id) const override;
   void OnLookChanged() override;
+  std::vector<CString> LastFilterSections() const override;
   void LoadWindowSettings(const CSettingsSection& section) override;
   void SaveWindowSettings(const CSettingsSection& section) override;
   SHeaderMenu HeaderMenu() const override;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "guilib/NumberText.h"
+#include "manager/core/frame/FilterColumnDlg.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
@@ -29,9 +30,9 @@ constexpr int kOptionsRiskShownByDefault = 5;
 
 // The header menu: the window menu's popups, the window's own commands, closing and exit.
 constexpr SHeaderMenuEntry kOptionsRiskHeaderMenu[] = {
-    HeaderPopup(0, 2613),       HeaderPopup(1, 3734),       HeaderSeparator(),
-    HeaderPopup(2, 2614),       HeaderWindowCommands(2615), HeaderSeparator(),
-    HeaderCommand(32905, 2616), HeaderCommand(ID_APP_EXIT, 2617)};
+    HeaderPopup(0, 2613),       HeaderPopup(1, 3804, true), HeaderPopup(2, 3734),
+    HeaderSeparator(),          HeaderPopup(3, 2614),       HeaderWindowCommands(2615),
+    HeaderSeparator(),          HeaderCommand(32905, 2616), HeaderCommand(ID_APP_EXIT, 2617)};
 
 using OptionsRiskColumn = SColumn<SRiskRow, SOptionsRiskContext>;
 using OptionsRiskTable = CColumnTable<SRiskRow, SOptionsRiskContext>;
@@ -103,13 +104,14 @@ COptionsRiskView* COptionsRiskFrame::GetView() const {
 
 void COptionsRiskFrame::OnOpenArgs(const SWindowArgs& args) {
   m_presetAccount = args.Text(0);
-  if (GetView()) GetView()->SetAccountFilter(m_presetAccount);
+  if (GetView() && !m_presetAccount.IsEmpty()) GetView()->SetAccountFilter(m_presetAccount, true);
 }
 
 void COptionsRiskFrame::OnFrameReady() {
   CString title = LoadResText(kTextOptionsRiskTitle);
   if (HasGlobal() && !TheGlobal().GetUserId().IsEmpty()) title += " - " + TheGlobal().GetUserId();
-  SetWindowTitle(title);
+  SetBaseTitle(title);
+  ShowTitleWithFile(CString());
   RegisterForPositions();
   if (GetView()) GetView()->BuildRows();
 }
@@ -203,7 +205,7 @@ COptionsRiskView::~COptionsRiskView() = default;
 void COptionsRiskView::OnInitialUpdate() {
   CRiskListView::OnInitialUpdate();
   auto* frame = dynamic_cast<COptionsRiskFrame*>(RiskFrame());
-  if (frame) m_accountFilter = frame->PresetAccount();
+  if (frame && !frame->PresetAccount().IsEmpty()) SetAccountFilter(frame->PresetAccount(), false);
   // Sorted by account until the trader clicks another heading.
   m_sortIndex = ColumnIndexOf(kOrAccount);
   m_ascending = true;
@@ -212,14 +214,41 @@ void COptionsRiskView::OnInitialUpdate() {
 
 void COptionsRiskView::OnLookChanged() { m_ctx.colours = m_look.colours; }
 
-void COptionsRiskView::SetAccountFilter(const CString& account) {
-  m_accountFilter = account;
-  if (GetSafeHwnd()) Relist();
+void COptionsRiskView::SetAccountFilter(const CString& account, bool relist) {
+  CFilterItem condition;
+  condition.m_kind = CFilterItem::kValueSet;
+  condition.m_text = account;
+  condition.AddValue(account);
+  if (relist) {
+    m_filter.PutCondition(kOrAccount, condition);
+    return;
+  }
+  // Set before the rows are built: they are filtered as they come.
+  m_filter.SetCondition(kOrAccount, condition);
+  m_filter.ShowOnHeaders();
 }
 
-bool COptionsRiskView::PassesFilter(SRiskRow& row) {
-  if (!row.HasData()) return false;
-  return m_accountFilter.IsEmpty() || row.holder->AcctName.CompareNoCase(m_accountFilter) == 0;
+bool COptionsRiskView::FilterCell(const SRiskRow& row, int id, SColumnFilterCell& cell) const {
+  if (!row.holder) return false;
+  if (id == kOrSymbol) {
+    cell.SetField(row.holder->UnderlyingName, true);
+  } else if (id == kOrAccount) {
+    cell.SetField(row.holder->AcctName, false);
+  } else if (id > kOrAccount && id < kOptionsRiskColumns) {
+    cell.SetNumber(OptionsRiskValue(row, id, m_ctx));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+int COptionsRiskView::FilterKind(int id) const {
+  if (id == kOrSymbol || id == kOrAccount) return CFilterItem::kValueSet;
+  return id > kOrAccount && id < kOptionsRiskColumns ? CFilterItem::kNumber : 0;
+}
+
+int COptionsRiskView::FilterValueList(int id) const {
+  return id == kOrAccount ? CFilterColumnDlg::kAccountNames : 0;
 }
 
 std::unique_ptr<SRiskRow> COptionsRiskView::MakeBlankRow() const {
@@ -389,6 +418,7 @@ void COptionsRiskView::OnDoubleClick(NMHDR*, LRESULT* result) {
 void COptionsRiskView::OnRightClick(NMHDR* header, LRESULT* result) {
   *result = 0;
   const auto* click = reinterpret_cast<const NMITEMACTIVATE*>(header);
+  SetClickedCell(click->iItem, ColumnIdAt(click->iSubItem));
   CMenu menu;
   if (!RiskFrame() || !menu.LoadMenu(kRowMenu)) return;
   CMenu* popup = menu.GetSubMenu(0);
@@ -408,4 +438,8 @@ CString COptionsRiskView::PrintedWhat(bool selection) const {
 
 CString COptionsRiskView::PrintedUser() const {
   return HasGlobal() ? TheGlobal().GetUserId() : CString();
+}
+
+std::vector<CString> COptionsRiskView::LastFilterSections() const {
+  return {"OptionsRisk-1", "OptionsRisk-0"};
 }

@@ -70,21 +70,24 @@ class COptionsRiskView : public CRiskListView {
   void DetachHolders();
   void ForgetQuotes();
   void OpenPositionSummary();
-  // Only rows of this account are listed (empty: every account).
-  void SetAccountFilter(const CString& account);
+  // Only rows of this account are listed: a condition on the account column.
+  void SetAccountFilter(const CString& account, bool relist);
 
   void DrawTotalsRow(CDC& dc, const CRect& rect) override;
+  bool FilterCell(const SRiskRow& row, int id, SColumnFilterCell& cell) const override;
+  int FilterKind(int id) const override;
+  int FilterValueList(int id) const override;
 
  protected:
   void OnInitialUpdate() override;
   void DrawRow(CDC* dc, int item, const CRect& rowRect) override;
-  bool PassesFilter(SRiskRow& row) override;
   std::unique_ptr<SRiskRow> MakeBlankRow() const override;
   void AddRowToTotals(const SRiskRow& row) override;
   void ResetTotals() override;
   CString CountText() const override;
   CString TotalCellText(int id) const override;
   void OnLookChanged() override;
+  std::vector<CString> LastFilterSections() const override;
   SHeaderMenu HeaderMenu() const override;
   CString PrintedWhat(bool selection) const override;
   CString PrintedUser() const override;
@@ -105,5 +108,4 @@ class COptionsRiskView : public CRiskListView {
   SRiskRow m_totalsRow;
   // The row of each holder by its key (underlying "-" account).
   std::map<CString, SRiskRow*> m_byKey;
-  CString m_accountFilter;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "guilib/ColumnTable.h"
 #include "guilib/OrvStatusBar.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/frame/FrameShared.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/core/Messages.h"
 #include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/draw/DC.h"
+#include "platform/ui/frames/Dialog.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 
 namespace {
@@ -208,6 +210,10 @@ void CRiskFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
   if (m_view && m_view->GetSafeHwnd()) m_view->Invalidate(FALSE);
 }
 
+void CRiskFrame::ShowTitleWithFile(const CString& fileName) {
+  SetWindowTitle(CReportListView::TitleWithFile(m_baseTitle, fileName));
+}
+
 void CRiskFrame::SetWindowTitle(const CString& text) {
   CBaseFrame::SetWindowTitle(WithInstanceLabel(text));
 }
@@ -256,6 +262,7 @@ void CRiskFrame::SaveSettings() {
 IMPLEMENT_DYNAMIC(CRiskListView, CListWindowView)
 
 BEGIN_MESSAGE_MAP(CRiskListView, CListWindowView)
+ON_WM_DESTROY()
 ON_COMMAND(ID_EDIT_COPY, OnCopy)
 ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateCopy)
 ON_COMMAND(ID_EDIT_SELECT_ALL, OnSelectAll)
@@ -273,6 +280,18 @@ ON_UPDATE_COMMAND_UI(CRiskListView::kCmdHideRows, OnUpdateHideRows)
 ON_COMMAND(CRiskListView::kCmdShowHidden, OnShowHidden)
 ON_UPDATE_COMMAND_UI(CRiskListView::kCmdShowHidden, OnUpdateShowHidden)
 ON_COMMAND(CRiskListView::kCmdToOrderWindow, OnToOrderWindow)
+ON_COMMAND(CListWindowView::kCmdFilterColumn, OnFilterColumn)
+ON_UPDATE_COMMAND_UI(CListWindowView::kCmdFilterColumn, OnUpdateFilterColumn)
+ON_COMMAND(CListWindowView::kCmdClearColumnFilter, OnClearColumnFilter)
+ON_UPDATE_COMMAND_UI(CListWindowView::kCmdClearColumnFilter, OnUpdateClearColumnFilter)
+ON_COMMAND(CRiskListView::kCmdFilterClearAll, OnFilterClearAll)
+ON_UPDATE_COMMAND_UI(CRiskListView::kCmdFilterClearAll, OnUpdateFilterClearAll)
+ON_COMMAND(CRiskListView::kCmdFilterOpen, OnFilterOpen)
+ON_COMMAND(CRiskListView::kCmdFilterSave, OnFilterSave)
+ON_COMMAND(CRiskListView::kCmdFilterSaveAs, OnFilterSaveAs)
+ON_COMMAND(CRiskListView::kCmdFilterToggle, OnFilterToggle)
+ON_COMMAND(CRiskListView::kCmdFilterByCell, OnFilterByCell)
+ON_UPDATE_COMMAND_UI(CRiskListView::kCmdFilterByCell, OnUpdateFilterByCell)
 END_MESSAGE_MAP()
 
 CRiskListView::CRiskListView(int columnCount, int shownByDefault)
@@ -303,6 +322,16 @@ void CRiskListView::OnInitialUpdate() {
   }
   BuildColumns();
   ApplyLook(m_look, m_layout.summed, {});
+  if (!m_startupFilter.IsEmpty()) m_filter.LoadFile(m_startupFilter);
+}
+
+void CRiskListView::OnDestroy() {
+  if (m_frame) {
+    for (const CString& section : LastFilterSections()) {
+      CSettingsSection(m_frame->LayoutFile(), section).SetText("LastFilter", m_filter.GetLastPath());
+    }
+  }
+  CListWindowView::OnDestroy();
 }
 
 void CRiskListView::BuildColumns() {
@@ -643,6 +672,51 @@ void CRiskListView::OnToOrderWindow() {
   if (HasGlobal() && m_frame) TheGlobal().FrameHub.SendToOrderWindow(nullptr, m_frame, CString());
 }
 
+// ---- The filter
+
+std::intptr_t CRiskListView::RunFilterDialog(CDialog& dialog) {
+  return HasGlobal() ? TheGlobal().DoModal(&dialog, false) : dialog.DoModal();
+}
+
+void CRiskListView::ShowFilterFile(const CString& fileName) {
+  if (m_frame) m_frame->ShowTitleWithFile(fileName);
+}
+
+void CRiskListView::FilterByCellValue() {
+  const SRiskRow* row = RowAt(m_clickedItem);
+  const int id = m_clickedColumn;
+  const int kind = FilterKind(id);
+  if (!row || kind == 0) return;
+  const CString text = CellText(m_clickedItem, ColumnIndexOf(id));
+  if (text.IsEmpty()) return;
+  CFilterItem condition;
+  if (const CFilterItem* existing = m_filter.GetCondition(id)) condition = *existing;
+  condition.m_kind = kind;
+  condition.m_text = text;
+  if (kind == CFilterItem::kNumber) {
+    SColumnFilterCell cell;
+    if (FilterCell(*row, id, cell)) condition.m_number = cell.number;
+    condition.m_operator = CFilterItem::kEqual;
+  } else {
+    condition.AddValue(text);
+  }
+  m_filter.PutCondition(id, condition);
+}
+
+void CRiskListView::OnUpdateFilterColumn(CCmdUI* cmd) {
+  cmd->Enable(FilterKind(m_pressedColumn) != 0);
+}
+
+void CRiskListView::OnUpdateClearColumnFilter(CCmdUI* cmd) {
+  cmd->Enable(FilterKind(m_pressedColumn) != 0 && m_filter.GetCondition(m_pressedColumn));
+}
+
+void CRiskListView::OnUpdateFilterClearAll(CCmdUI* cmd) { cmd->Enable(m_filter.HasConditions()); }
+
+void CRiskListView::OnUpdateFilterByCell(CCmdUI* cmd) {
+  cmd->Enable(m_clickedItem >= 0 && m_clickedColumn >= 0);
+}
+
 // ---- Settings
 
 void CRiskListView::LoadSettings(const CSettingsSection& section) {
@@ -660,6 +734,8 @@ void CRiskListView::LoadSettings(const CSettingsSection& section) {
   m_look.totalStatus = section.Switch("TotalStatus", true);
   m_look.incHidden = section.Switch("IncHidden", false);
   m_look.restoreFilter = section.Switch("RestoreFilter", false);
+  m_filter.SetLastPath(section.Text("LastFilter"));
+  m_startupFilter = m_look.restoreFilter ? section.Text("StartupFilter") : CString();
   LOGFONT font{};
   if (section.Font(font, nullptr)) UseListFont(font);
   LoadWindowSettings(section);
@@ -677,6 +753,7 @@ void CRiskListView::SaveSettings(const CSettingsSection& section) {
   section.SetSwitch("TotalStatus", m_look.totalStatus);
   section.SetSwitch("IncHidden", m_look.incHidden);
   section.SetSwitch("RestoreFilter", m_look.restoreFilter);
+  section.SetText("StartupFilter", m_look.restoreFilter ? m_filter.GetPath() : CString());
   if (CFont* font = GetListCtrl().GetFont()) {
     LOGFONT logFont{};
     if (font->GetLogFont(&logFont)) section.SetFont(logFont, nullptr);

@@ -14,9 +14,12 @@
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/core/lists/ListWindowView.h"
 #include "manager/risk/RiskCells.h"
+#include "manager/risk/RiskFilter.h"
 #include "platform/ui/bars/DialogBar.h"
 
+class CDialog;
 class COrvStatusBar;
+struct SColumnFilterCell;
 class CListCtrl;
 class CRiskListView;
 class CSettingsSection;
@@ -65,6 +68,9 @@ class CRiskFrame : public CBaseFrame {
   CString LayoutFile() const;
   // The section of a saved instance: "<Name>-<number>".
   CString InstanceSection(int number) const;
+  // The window's title, followed by the filter file's name while one is in use.
+  void SetBaseTitle(const CString& title) { m_baseTitle = title; }
+  void ShowTitleWithFile(const CString& fileName);
 
   // ---- CBaseFrame
   void OnMailIndicatorChanged() override;
@@ -94,6 +100,7 @@ class CRiskFrame : public CBaseFrame {
   std::unique_ptr<COrvStatusBar> m_statusBar;
   std::unique_ptr<CRiskTotalsBar> m_totalsBar;
   CString m_sectionName;
+  CString m_baseTitle;
   UINT m_menuTemplate = 0;
   bool m_firstOfKind = true;
   bool m_showTitle = true;
@@ -127,12 +134,38 @@ class CRiskListView : public CListWindowView {
   static constexpr UINT kCmdShowHidden = 33205;
   static constexpr UINT kCmdSettings = 33175;
   static constexpr UINT kCmdToOrderWindow = 32851;
+  static constexpr UINT kCmdFilterClearAll = 32841;
+  static constexpr UINT kCmdFilterOpen = 32842;
+  static constexpr UINT kCmdFilterSave = 32843;
+  static constexpr UINT kCmdFilterSaveAs = 32844;
+  static constexpr UINT kCmdFilterToggle = 32880;
+  static constexpr UINT kCmdFilterByCell = 33203;
   static constexpr int kDefaultWidth = 60;
   static constexpr int kFillerWidth = 70;
 
   ~CRiskListView() override;
 
   const SRiskLook& Look() const { return m_look; }
+  int ColumnCount() const { return m_columnCount; }
+  CRiskFilter& Filter() { return m_filter; }
+
+  // ---- The filter's questions
+  // The value a condition on the column tests in the row; false when the column tests none.
+  virtual bool FilterCell(const SRiskRow& row, int id, SColumnFilterCell& cell) const = 0;
+  // The kind of condition a column takes (0: none) and the values its dialog offers.
+  virtual int FilterKind(int id) const = 0;
+  virtual int FilterValueList(int id) const = 0;
+  std::intptr_t RunFilterDialog(CDialog& dialog);
+  void ShowFilterFile(const CString& fileName);
+  // The cell last right-clicked becomes its column's condition.
+  void FilterByCellValue();
+  // The column whose heading the right button last pressed (-1: none), and the cell last
+  // right-clicked.
+  int PressedColumn() const { return m_pressedColumn; }
+  void SetClickedCell(int item, int id) {
+    m_clickedItem = item;
+    m_clickedColumn = id;
+  }
   const SRiskLayout& Layout() const { return m_layout; }
   int GetItemCount() const;
   SRiskRow* RowAt(int item) const;
@@ -179,7 +212,7 @@ class CRiskListView : public CListWindowView {
   CRiskListView(int columnCount, int shownByDefault);
 
   CRiskFrame* RiskFrame() const { return m_frame; }
-  virtual bool PassesFilter(SRiskRow& row) = 0;
+  virtual bool PassesFilter(SRiskRow& row) { return m_filter.RowMatches(row); }
   // A blank row of the window's kind.
   virtual std::unique_ptr<SRiskRow> MakeBlankRow() const = 0;
   virtual void AddRowToTotals(const SRiskRow& row) = 0;
@@ -190,6 +223,8 @@ class CRiskListView : public CListWindowView {
   // The window's own keys besides the shared ones.
   virtual void LoadWindowSettings(const CSettingsSection& /*section*/) {}
   virtual void SaveWindowSettings(const CSettingsSection& /*section*/) {}
+  // The sections the filter's last file is written into when the window closes.
+  virtual std::vector<CString> LastFilterSections() const = 0;
   // Draws a row's cells in `text` (or the column's colour when `byColumn`) over `back`.
   void DrawRowCells(CDC& dc, const CRect& rect, COLORREF back, int listIndex,
                     const std::function<CString(int id)>& textOf,
@@ -201,6 +236,7 @@ class CRiskListView : public CListWindowView {
   void AfterSort() override { RenumberRows(); }
   void OnPaintStart() override;
   CWnd* HeaderWindow() const override;
+  void OnHeaderPressed(int index) override { m_pressedColumn = ColumnIdAt(index); }
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   BOOL PreTranslateMessage(MSG* msg) override;
   int PrintedLeadLines() const override;
@@ -223,6 +259,19 @@ class CRiskListView : public CListWindowView {
   void OnShowHidden() { ShowHiddenRows(); }
   void OnUpdateShowHidden(CCmdUI* cmd);
   void OnToOrderWindow();
+  void OnDestroy();
+  void OnFilterColumn() { m_filter.EditColumn(m_pressedColumn); }
+  void OnUpdateFilterColumn(CCmdUI* cmd);
+  void OnClearColumnFilter() { m_filter.ClearColumn(m_pressedColumn); }
+  void OnUpdateClearColumnFilter(CCmdUI* cmd);
+  void OnFilterClearAll() { m_filter.ClearAll(); }
+  void OnUpdateFilterClearAll(CCmdUI* cmd);
+  void OnFilterOpen() { m_filter.Open(); }
+  void OnFilterSave() { m_filter.Save(); }
+  void OnFilterSaveAs() { m_filter.SaveAs(); }
+  void OnFilterToggle() { m_filter.Toggle(); }
+  void OnFilterByCell() { FilterByCellValue(); }
+  void OnUpdateFilterByCell(CCmdUI* cmd);
   DECLARE_MESSAGE_MAP()
 
   // Settings read by LoadSettings.
@@ -230,6 +279,7 @@ class CRiskListView : public CListWindowView {
   SRiskLayout m_layout;
   std::vector<std::unique_ptr<SRiskRow>> m_rows;
   std::vector<SRiskRow*> m_hidden;
+  CRiskFilter m_filter{*this};
 
  private:
   // Deletes the item; a blank row dies with it.
@@ -242,4 +292,9 @@ class CRiskListView : public CListWindowView {
   int m_columnCount;
   int m_shownByDefault;
   std::vector<std::unique_ptr<SRiskRow>> m_blankRows;
+  // The filter file loaded when the window opens.
+  CString m_startupFilter;
+  int m_pressedColumn = -1;
+  int m_clickedItem = -1;
+  int m_clickedColumn = -1;
 };

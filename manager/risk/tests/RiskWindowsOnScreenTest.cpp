@@ -11,10 +11,12 @@
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/MasterGroupStore.h"
 #include "manager/core/cache/PositionStore.h"
+#include "manager/core/cache/QuoteInfo.h"
 #include "manager/risk/GroupRiskWindow.h"
 #include "manager/risk/OptionsRiskWindow.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "platform-qt/tests/ScreenInput.h"
+#include "platform/profile/Utf16TextWriter.h"
 #include "platform/ui/services/Clipboard.h"
 #include "platform/ui/wrappers/HeaderCtrl.h"
 #include "platform/ui/wrappers/ListCtrl.h"
@@ -151,6 +153,73 @@ TEST_F(RiskWindowsOnScreen, TheOptionsRiskWindowListsEachUnderlyingAndAccountWit
   ASSERT_TRUE(screen_input::ClickAt(*m_presenter, view.GetSafeHwnd(),
                                     HeaderPoint(view, view.ColumnIndexOf(kOrSymbol))));
   EXPECT_EQ(view.GetItemCount(), 3) << "a sort removes the blank lines";
+}
+
+TEST_F(RiskWindowsOnScreen, OpenedForAnAccountTheWindowListsThatAccountsRowsOnly) {
+  ASSERT_NE(LogIn(), nullptr);
+  ASSERT_TRUE(WaitFor([&] { return HolderKeys().size() == 3u; }));
+  auto* frame = dynamic_cast<COptionsRiskFrame*>(m_global->OpenOptionsRiskWindow("DEMO1"));
+  ASSERT_NE(frame, nullptr);
+  COptionsRiskView& view = *frame->GetView();
+  ASSERT_EQ(view.GetItemCount(), 2);
+  for (int item = 0; item < view.GetItemCount(); ++item) {
+    EXPECT_EQ(view.RowAt(item)->holder->AcctName, "DEMO1");
+  }
+  const CString heading = view.GetHeadingText(view.ColumnIndexOf(kOrAccount));
+  EXPECT_GT(heading.GetLength(), CString("Account").GetLength()) << "the condition follows the title";
+  EXPECT_EQ(CRiskFilter::BaseTitle(heading), "Account");
+}
+
+TEST_F(RiskWindowsOnScreen, ConditionsTestTheRawFiguresAndKeepTheirColumnsInTheirFiles) {
+  ASSERT_NE(LogIn(), nullptr);
+  ASSERT_TRUE(WaitFor([&] { return HolderKeys().size() == 3u; }));
+  auto* frame = OpenFromMenu<COptionsRiskFrame>(kCmdOpenOptionsRisk);
+  ASSERT_NE(frame, nullptr);
+  COptionsRiskView& view = *frame->GetView();
+  ASSERT_EQ(view.GetItemCount(), 3);
+  // IBM's volatility shows as 25.00: a condition compares the figure itself, 0.25.
+  CQuoteInfo* ibm = m_global->Cache.FindQuoteInfo("IBM");
+  ASSERT_NE(ibm, nullptr);
+  ibm->ValueD9 = 0.25;
+  CFilterItem above;
+  above.m_kind = CFilterItem::kNumber;
+  above.m_operator = CFilterItem::kGreater;
+  above.m_number = 20;
+  view.Filter().PutCondition(kOrVolatility, above);
+  EXPECT_EQ(view.GetItemCount(), 0) << "25.00 on screen is 0.25, not above 20";
+  above.m_number = 0.2;
+  view.Filter().PutCondition(kOrVolatility, above);
+  ASSERT_EQ(view.GetItemCount(), 1);
+  EXPECT_EQ(view.RowAt(0)->holder->UnderlyingName, "IBM");
+
+  // Saved and read back, the condition keeps its column.
+  const CString path = (Folder() / "risk.ftr").string().c_str();
+  ASSERT_TRUE(view.Filter().SaveFile(path));
+  view.Filter().ClearAll();
+  EXPECT_EQ(view.GetItemCount(), 3);
+  ASSERT_TRUE(view.Filter().LoadFile(path));
+  ASSERT_NE(view.Filter().GetCondition(kOrVolatility), nullptr);
+  EXPECT_EQ(view.GetItemCount(), 1);
+  CString title;
+  frame->GetWindowText(title);
+  EXPECT_NE(title.Find("[risk.ftr]"), -1) << title.GetString();
+
+  // A file without the header line counts its columns from one: its account condition is
+  // column 2 there, and its column 0 lands under -1, kept and saved but never tested.
+  const CString old = (Folder() / "old.ftr").string().c_str();
+  {
+    Utf16TextWriter writer(old.GetString());
+    ASSERT_TRUE(writer.Write("~2,3,1,0,0,DEMO2, , \nDEMO2\n~0,3,1,0,0,ZZZ, , \nZZZ\n"));
+    ASSERT_TRUE(writer.Commit());
+  }
+  ASSERT_TRUE(view.Filter().LoadFile(old));
+  ASSERT_EQ(view.GetItemCount(), 1);
+  EXPECT_EQ(view.RowAt(0)->holder->AcctName, "DEMO2");
+  EXPECT_NE(view.Filter().GetCondition(-1), nullptr);
+  ASSERT_TRUE(view.Filter().SaveFile(path));
+  ASSERT_TRUE(view.Filter().LoadFile(path));
+  EXPECT_NE(view.Filter().GetCondition(-1), nullptr) << "saved again";
+  EXPECT_NE(view.Filter().GetCondition(kOrAccount), nullptr);
 }
 
 TEST_F(RiskWindowsOnScreen, TheGroupRiskWindowColoursGroupsByTheirLimitLevels) {

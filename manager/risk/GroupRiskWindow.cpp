@@ -9,6 +9,8 @@
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/MasterGroupStore.h"
 #include "manager/core/session/Global.h"
+#include "manager/risk/RiskSettings.h"
+#include "platform/ui/bars/PropertySheet.h"
 #include "msglib/admin/AcctItem.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
@@ -26,6 +28,11 @@ constexpr UINT kTextGroupRiskCount = 9631;
 constexpr UINT kTextGroupRiskPrintedSelection = 9635;
 constexpr UINT kTextGroupRiskPrintedAll = 9636;
 constexpr int kGroupRiskShownByDefault = 7;
+constexpr UINT kTextGroupRiskSettings = 9661;
+constexpr int kGroupRiskSummable[] = {kGrBpLimit,     kGrBpUsed,      kGrBpPeak,     kGrRealized,
+                                      kGrVolume,      kGrOrderLimit,  kGrTradedLimit, kGrTotalLimit,
+                                      kGrOrderValue,  kGrOrderPeak,   kGrTradedValue, kGrTradedPeak,
+                                      kGrTotalValue,  kGrTotalPeak};
 
 constexpr SHeaderMenuEntry kGroupRiskHeaderMenu[] = {
     HeaderPopup(0, 2613),       HeaderPopup(1, 3804, true), HeaderPopup(2, 3734),
@@ -149,6 +156,7 @@ ON_NOTIFY_REFLECT(NM_DBLCLK, OnDoubleClick)
 ON_NOTIFY_REFLECT(NM_RCLICK, OnRightClick)
 ON_COMMAND(CGroupRiskView::kCmdMemberPositions, OnMemberPositions)
 ON_UPDATE_COMMAND_UI(CGroupRiskView::kCmdMemberPositions, OnUpdateOneGroup)
+ON_COMMAND(CRiskListView::kCmdSettings, OnSettings)
 END_MESSAGE_MAP()
 
 CGroupRiskView::CGroupRiskView() : CRiskListView(kGroupRiskColumns, kGroupRiskShownByDefault) {
@@ -498,3 +506,29 @@ CString CGroupRiskView::PrintedUser() const {
 }
 
 std::vector<CString> CGroupRiskView::LastFilterSections() const { return {"GroupRisk-0"}; }
+
+void CGroupRiskView::SetNotifications(const SGroupLevels& levels, const SGroupLevelColours& colours,
+                                      const SGroupAlerts& alerts) {
+  m_levels = levels;
+  m_levelColours = colours;
+  m_alerts = alerts;
+  Redraw();
+}
+
+void CGroupRiskView::OnSettings() {
+  CRiskLookPg look;
+  look.captionText = kTextGroupRiskSettings;
+  look.withDarkGrey = false;
+  FillLookPage(*this, look, kGroupRiskSummable);
+  CGrNotifPg notifications;
+  notifications.values = {m_levels, m_levelColours, m_alerts};
+  CPropertySheet sheet(LoadResText(kTextGroupRiskSettings), this);
+  sheet.AddPage(&look);
+  sheet.AddPage(&notifications);
+  const std::intptr_t answer = HasGlobal() ? TheGlobal().DoModalSheet(&sheet) : sheet.DoModal();
+  if (answer != IDOK) return;
+  const SGroupNotifications& values = notifications.values;
+  SetNotifications(values.levels, values.colours, values.alerts);
+  TakeLookPage(*this, look);
+  if (RiskFrame()) RiskFrame()->SaveOwnSettings();
+}

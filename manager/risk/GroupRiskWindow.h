@@ -68,6 +68,9 @@ class CGroupRiskView : public CRiskListView {
   const SGroupLevels& Levels() const { return m_levels; }
   const SGroupLevelColours& LevelColours() const { return m_levelColours; }
   const SGroupAlerts& Alerts() const { return m_alerts; }
+  // What the notification page returned.
+  void SetNotifications(const SGroupLevels& levels, const SGroupLevelColours& colours,
+                        const SGroupAlerts& alerts);
   const CMasterGroup& Totals() const { return m_totals; }
   bool ShowsAll() const { return m_showAll; }
   bool IsModified() const { return m_modified; }
@@ -116,6 +119,7 @@ class CGroupRiskView : public CRiskListView {
   void OnDoubleClick(NMHDR* header, LRESULT* result);
   void OnRightClick(NMHDR* header, LRESULT* result);
   void OnMemberPositions() { OpenMemberPositions(); }
+  void OnSettings();
   void OnUpdateOneGroup(CCmdUI* cmd);
   DECLARE_MESSAGE_MAP()
 

@@ -10,6 +10,8 @@
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/session/FrameHub.h"
 #include "manager/core/session/Global.h"
+#include "manager/risk/RiskSettings.h"
+#include "platform/ui/bars/PropertySheet.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
@@ -27,6 +29,9 @@ constexpr UINT kTextOptionsRiskRows = 9630;
 constexpr UINT kTextOptionsRiskPrintedSelection = 9633;
 constexpr UINT kTextOptionsRiskPrintedAll = 9634;
 constexpr int kOptionsRiskShownByDefault = 5;
+constexpr UINT kTextOptionsRiskSettings = 9669;
+constexpr int kOptionsRiskSummable[] = {kOrDelta,      kOrGamma,   kOrTheta, kOrRealized,
+                                        kOrUnrealized, kOrTotalPnl, kOrDayPnl};
 
 // The header menu: the window menu's popups, the window's own commands, closing and exit.
 constexpr SHeaderMenuEntry kOptionsRiskHeaderMenu[] = {
@@ -174,6 +179,7 @@ ON_NOTIFY_REFLECT(NM_DBLCLK, OnDoubleClick)
 ON_NOTIFY_REFLECT(NM_RCLICK, OnRightClick)
 ON_COMMAND(COptionsRiskView::kCmdPositionSummary, OnPositionSummary)
 ON_UPDATE_COMMAND_UI(COptionsRiskView::kCmdPositionSummary, OnUpdateOneRealRow)
+ON_COMMAND(CRiskListView::kCmdSettings, OnSettings)
 END_MESSAGE_MAP()
 
 COptionsRiskView::COptionsRiskView() : CRiskListView(kOptionsRiskColumns, kOptionsRiskShownByDefault) {
@@ -442,4 +448,17 @@ CString COptionsRiskView::PrintedUser() const {
 
 std::vector<CString> COptionsRiskView::LastFilterSections() const {
   return {"OptionsRisk-1", "OptionsRisk-0"};
+}
+
+void COptionsRiskView::OnSettings() {
+  CRiskLookPg page;
+  page.captionText = kTextOptionsRiskSettings;
+  page.withDarkGrey = true;
+  FillLookPage(*this, page, kOptionsRiskSummable);
+  CPropertySheet sheet(LoadResText(kTextOptionsRiskSettings), this);
+  sheet.AddPage(&page);
+  const std::intptr_t answer = HasGlobal() ? TheGlobal().DoModalSheet(&sheet) : sheet.DoModal();
+  if (answer != IDOK) return;
+  TakeLookPage(*this, page);
+  if (RiskFrame()) RiskFrame()->SaveOwnSettings();
 }

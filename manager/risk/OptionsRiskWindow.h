@@ -95,6 +95,7 @@ class COptionsRiskView : public CRiskListView {
   void OnDoubleClick(NMHDR* header, LRESULT* result);
   void OnRightClick(NMHDR* header, LRESULT* result);
   void OnPositionSummary() { OpenPositionSummary(); }
+  void OnSettings();
   void OnUpdateOneRealRow(CCmdUI* cmd);
   DECLARE_MESSAGE_MAP()
 

@@ -252,6 +252,11 @@ void CRiskFrame::SaveInstance(int number) {
   if (number == 1) WriteSettings(InstanceSection(0));
 }
 
+void CRiskFrame::SaveOwnSettings() {
+  WriteSettings(GetSection());
+  if (GetSection() == InstanceSection(1)) WriteSettings(InstanceSection(0));
+}
+
 void CRiskFrame::SaveSettings() {
   // Closed by the trader: the next new window starts from this one.
   WriteSettings(InstanceSection(0));
@@ -321,7 +326,7 @@ void CRiskListView::OnInitialUpdate() {
     }
   }
   BuildColumns();
-  ApplyLook(m_look, m_layout.summed, {});
+  ApplyLook(m_look, m_layout.summed, std::vector<bool>());
   if (!m_startupFilter.IsEmpty()) m_filter.LoadFile(m_startupFilter);
 }
 
@@ -762,9 +767,11 @@ void CRiskListView::SaveSettings(const CSettingsSection& section) {
 }
 
 void CRiskListView::ApplyLook(const SRiskLook& look, std::span<const int> summed,
-                              std::span<const bool> shown) {
-  m_look = look;
-  m_layout.summed.assign(summed.begin(), summed.end());
+                              const std::vector<bool>& shown) {
+  // Either may be the view's own.
+  std::vector<int> sums(summed.begin(), summed.end());
+  m_look = SRiskLook(look);
+  m_layout.summed = std::move(sums);
   CListCtrl& list = GetListCtrl();
   for (std::size_t id = 0; id < shown.size() && static_cast<int>(id) < m_columnCount; ++id) {
     const int index = ColumnIndexOf(static_cast<int>(id));
@@ -773,7 +780,9 @@ void CRiskListView::ApplyLook(const SRiskLook& look, std::span<const int> summed
     if (!shown[id]) {
       list.SetColumnWidth(index, 0);
     } else if (width <= 0) {
-      list.SetColumnWidth(index, kFillerWidth);
+      // Wide enough for its title.
+      const int title = GetColumns() ? list.GetStringWidth(GetColumns()->Title(static_cast<int>(id))) : 0;
+      list.SetColumnWidth(index, std::max(kFillerWidth, title + 28));
     }
   }
   list.SetBkColor(m_look.colours.second);
@@ -786,4 +795,15 @@ void CRiskListView::ApplyLook(const SRiskLook& look, std::span<const int> summed
   OnLookChanged();
   RecalcTotals();
   Redraw();
+}
+
+void CRiskListView::SetListFont(const LOGFONT& font) {
+  UseListFont(font);
+  if (m_frame) {
+    if (CRiskTotalsBar* bar = m_frame->GetTotalsBar(); bar && bar->GetList()) {
+      bar->GetList()->SetFont(GetListCtrl().GetFont());
+    }
+    m_frame->RecalcLayout();
+  }
+  Invalidate(TRUE);
 }

@@ -62,6 +62,10 @@ class CRiskFrame : public CBaseFrame {
   COrvStatusBar* GetStatusBar() const;
   CRiskTotalsBar* GetTotalsBar() const;
   void SetCountText(const CString& text);
+  // The window's own keys and the view's into `section`.
+  void WriteSettings(const CString& section);
+  // After the settings sheet: the window's section, and the defaults when it is the first window.
+  void SaveOwnSettings();
   // Above the list (0), below it (1), or hidden (any other).
   void PlaceTotalsBar(int position);
   const CString& SectionName() const { return m_sectionName; }
@@ -84,8 +88,6 @@ class CRiskFrame : public CBaseFrame {
   CRiskFrame(int kind, const char* sectionName, UINT menuTemplate);
   ~CRiskFrame() override;
 
-  // The window's own keys and the view's into `section`.
-  void WriteSettings(const CString& section);
 
   int OnCreate(LPCREATESTRUCT cs);
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -206,7 +208,9 @@ class CRiskListView : public CListWindowView {
   void SaveSettings(const CSettingsSection& section);
   // The look after the settings dialog: colours, grid lines, totals bar, summed columns and the
   // shown columns (a column shown again that had no width gets 70 pixels).
-  void ApplyLook(const SRiskLook& look, std::span<const int> summed, std::span<const bool> shown);
+  void ApplyLook(const SRiskLook& look, std::span<const int> summed, const std::vector<bool>& shown);
+  // The list, its header and the totals line in the trader's font.
+  void SetListFont(const LOGFONT& font);
 
  protected:
   CRiskListView(int columnCount, int shownByDefault);

@@ -14,6 +14,8 @@
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/risk/GroupRiskWindow.h"
 #include "manager/risk/OptionsRiskWindow.h"
+#include "manager/risk/RiskSettings.h"
+#include "platform/ui/bars/PropertySheet.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/profile/Utf16TextWriter.h"
@@ -37,6 +39,8 @@ class RiskWindowsOnScreen : public SessionOnScreen {
     GiveCredentials();
     CMainFrame* frame = MakeMainWindow(CRect(20, 20, 700, 220));
     if (!frame) return nullptr;
+    // As the program's settings give it.
+    m_global->Settings.General.Precision = 2;
     frame->StartSession();
     EXPECT_TRUE(WaitFor([&] { return LoggedIn() && frame->IsStartupComplete(); }));
     return frame;
@@ -220,6 +224,77 @@ TEST_F(RiskWindowsOnScreen, ConditionsTestTheRawFiguresAndKeepTheirColumnsInThei
   ASSERT_TRUE(view.Filter().LoadFile(path));
   EXPECT_NE(view.Filter().GetCondition(-1), nullptr) << "saved again";
   EXPECT_NE(view.Filter().GetCondition(kOrAccount), nullptr);
+}
+
+TEST_F(RiskWindowsOnScreen, TheSettingsSheetShowsTheTotalsRowAndKeepsItInTheWindowsSection) {
+  ASSERT_NE(LogIn(), nullptr);
+  ASSERT_TRUE(WaitFor([&] { return HolderKeys().size() == 3u; }));
+  auto* frame = OpenFromMenu<COptionsRiskFrame>(kCmdOpenOptionsRisk);
+  ASSERT_NE(frame, nullptr);
+  COptionsRiskView& view = *frame->GetView();
+  ASSERT_EQ(view.Look().totalRowPos, -1);
+  ASSERT_FALSE(frame->GetTotalsBar()->IsWindowVisible());
+  bool opened = false;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    opened = true;
+    auto* sheet = dynamic_cast<CPropertySheet*>(dialog);
+    ASSERT_NE(sheet, nullptr);
+    CPropertyPage* page = sheet->GetActivePage();
+    ASSERT_NE(page, nullptr);
+    CWnd* place = page->GetDlgItem(CRiskLookPg::kTotalsPlace);
+    EXPECT_FALSE(place->IsWindowEnabled());
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter,
+                                           page->GetDlgItem(CRiskLookPg::kTotalsShown)->GetSafeHwnd()));
+    EXPECT_TRUE(place->IsWindowEnabled()) << "the place wakes with its box, on its first entry";
+    // Every column shown.
+    ASSERT_TRUE(
+        screen_input::ClickControl(*m_presenter, page->GetDlgItem(CRiskLookPg::kAll)->GetSafeHwnd()));
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(),
+                      ScreenshotFolder() / "options-risk-settings.png");
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CRiskListView::kCmdSettings));
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(view.Look().totalRowPos, 0);
+  EXPECT_TRUE(frame->GetTotalsBar()->IsWindowVisible());
+  for (int id = 0; id < kOptionsRiskColumns; ++id) {
+    EXPECT_GT(view.GetListCtrl().GetColumnWidth(view.ColumnIndexOf(id)), 0) << id;
+  }
+  const CSettingsSection own(".\\$OrvLast.ini", frame->GetSection());
+  EXPECT_EQ(own.Int("TotalRowPos", -1), 0);
+  frame->MoveWindow(CRect(10, 240, 1060, 520));
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "options-risk-all.png");
+}
+
+TEST(GroupNotifications, LevelsMustRiseFromInitialToCriticalWhileAHighlightIsOn) {
+  const struct {
+    int initial, warning, critical;
+    bool highlight;
+    bool sound;
+    UINT refusal;
+  } cases[] = {
+      {50, 75, 95, true, false, 0},       {50, 50, 95, true, false, 9664},
+      {50, 95, 95, true, false, 9665},    {50, 75, 101, true, false, 9663},
+      {-5, 75, 95, true, false, 9662},    {50, 75, 100, true, false, 0},
+      {50, 50, 95, false, false, 0},      {-5, 200, 7, false, false, 0},
+      {50, 75, 95, false, true, 9660},
+  };
+  for (const auto& c : cases) {
+    SGroupNotifications values;
+    values.levels.initial = c.initial;
+    values.levels.warning = c.warning;
+    values.levels.critical = c.critical;
+    values.levels.byTotal = c.highlight;
+    values.alerts.sound = c.sound;
+    EXPECT_EQ(CGrNotifPg::Check(values).text, c.refusal)
+        << c.initial << "/" << c.warning << "/" << c.critical;
+  }
+  SGroupNotifications above;
+  above.levels.byBuyingPower = true;
+  above.levels.critical = 101;
+  EXPECT_EQ(CGrNotifPg::Check(above).levelName, 9668u) << "the critical level is named";
+  EXPECT_EQ(CGrNotifPg::Check(above).focus, CGrNotifPg::kCritical);
 }
 
 TEST_F(RiskWindowsOnScreen, TheGroupRiskWindowColoursGroupsByTheirLimitLevels) {

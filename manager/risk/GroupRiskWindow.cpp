@@ -157,6 +157,11 @@ ON_NOTIFY_REFLECT(NM_RCLICK, OnRightClick)
 ON_COMMAND(CGroupRiskView::kCmdMemberPositions, OnMemberPositions)
 ON_UPDATE_COMMAND_UI(CGroupRiskView::kCmdMemberPositions, OnUpdateOneGroup)
 ON_COMMAND(CRiskListView::kCmdSettings, OnSettings)
+ON_COMMAND(CGroupRiskView::kCmdSelectGroups, OnSelectGroups)
+ON_COMMAND(CGroupRiskView::kCmdNewGroupFile, OnNewGroupFile)
+ON_COMMAND(CGroupRiskView::kCmdOpenGroupFile, OnOpenGroupFile)
+ON_COMMAND(CGroupRiskView::kCmdSaveGroupFile, OnSaveGroupFile)
+ON_COMMAND(CGroupRiskView::kCmdSaveGroupFileAs, OnSaveGroupFileAs)
 END_MESSAGE_MAP()
 
 CGroupRiskView::CGroupRiskView() : CRiskListView(kGroupRiskColumns, kGroupRiskShownByDefault) {
@@ -198,9 +203,10 @@ void CGroupRiskView::LoadWindowSettings(const CSettingsSection& section) {
   m_levels.warning = section.Int("BpWarningLevel", 75);
   m_levels.critical = section.Int("BpCriticalLevel", 95);
   if (section.IsTemplate()) return;
-  m_groupFile = section.Text("GroupRiskFile");
+  const CString file = section.Text("GroupRiskFile");
   // Read whole: a selection of many groups is longer than any fixed buffer.
   const CString selected = section.Text("SelectedGroups");
+  if (!file.IsEmpty() && LoadGroupFile(file)) return;
   if (!selected.IsEmpty()) ParseSelectedGroups(selected);
 }
 

@@ -61,6 +61,11 @@ class CGroupRiskView : public CRiskListView {
   static constexpr UINT kRowMenu = 9641;
   // A group name the window keeps (in a group file or "SelectedGroups") is at most this long.
   static constexpr int kMaxGroupName = 127;
+  static constexpr UINT kCmdNewGroupFile = 33360;
+  static constexpr UINT kCmdOpenGroupFile = 33361;
+  static constexpr UINT kCmdSaveGroupFile = 33362;
+  static constexpr UINT kCmdSaveGroupFileAs = 33364;
+  static constexpr UINT kCmdSelectGroups = 33368;
 
   CGroupRiskView();
   ~CGroupRiskView() override;
@@ -89,6 +94,20 @@ class CGroupRiskView : public CRiskListView {
   CString FormatSelectedGroups() const;
   // Shows every group again (no selection in force).
   void SelectAllGroups();
+  // The names of the groups the window knows, in the cache's order.
+  std::vector<CString> GroupNames() const;
+  // The selection dialog's ticks: a ticked group is shown, an unticked one hidden.
+  void ApplyChoices(const std::vector<std::pair<CString, bool>>& choices);
+  void SetGroupFileModified() { m_modified = true; }
+  const CString& GroupFile() const { return m_groupFile; }
+
+  // ---- The group file: UTF-16 text, one group name a line.
+  // The names of the file the cache knows become the selection; false (nothing changed) when
+  // the file cannot be read. Lines that cannot be group names are skipped and told.
+  bool LoadGroupFile(const CString& path);
+  bool SaveGroupFile(const CString& path) const;
+  // Offers to save a changed selection; false when the trader cancelled.
+  bool SaveGroupFileIfModified(bool allowCancel, bool ask);
   // Rows hidden or shown by the selection, listed again.
   void ApplySelection();
   void OpenMemberPositions();
@@ -111,6 +130,7 @@ class CGroupRiskView : public CRiskListView {
   void OnLookChanged() override;
   std::vector<CString> LastFilterSections() const override;
   void LoadWindowSettings(const CSettingsSection& section) override;
+  void SaveFilesIfModified(bool ask) override;
   void SaveWindowSettings(const CSettingsSection& section) override;
   SHeaderMenu HeaderMenu() const override;
   CString PrintedWhat(bool selection) const override;
@@ -120,6 +140,12 @@ class CGroupRiskView : public CRiskListView {
   void OnRightClick(NMHDR* header, LRESULT* result);
   void OnMemberPositions() { OpenMemberPositions(); }
   void OnSettings();
+  void OnSelectGroups();
+  void OnNewGroupFile();
+  void OnOpenGroupFile();
+  void OnSaveGroupFile();
+  void OnSaveGroupFileAs();
+  void UpdateCaption();
   void OnUpdateOneGroup(CCmdUI* cmd);
   DECLARE_MESSAGE_MAP()
 

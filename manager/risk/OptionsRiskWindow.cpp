@@ -9,6 +9,7 @@
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/session/FrameHub.h"
+#include "manager/core/session/HotKeyTable.h"
 #include "manager/core/session/Global.h"
 #include "manager/risk/RiskSettings.h"
 #include "platform/ui/bars/PropertySheet.h"
@@ -29,6 +30,7 @@ constexpr UINT kTextOptionsRiskRows = 9630;
 constexpr UINT kTextOptionsRiskPrintedSelection = 9633;
 constexpr UINT kTextOptionsRiskPrintedAll = 9634;
 constexpr int kOptionsRiskShownByDefault = 5;
+constexpr UINT kTextOptionsRiskHotKeyCaption = 9632;
 constexpr UINT kTextOptionsRiskSettings = 9669;
 constexpr int kOptionsRiskSummable[] = {kOrDelta,      kOrGamma,   kOrTheta, kOrRealized,
                                         kOrUnrealized, kOrTotalPnl, kOrDayPnl};
@@ -461,4 +463,71 @@ void COptionsRiskView::OnSettings() {
   if (answer != IDOK) return;
   TakeLookPage(*this, page);
   if (RiskFrame()) RiskFrame()->SaveOwnSettings();
+}
+
+// --- Hot keys ------------------------------------------------------------------------------------
+
+BOOL COptionsRiskView::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const WORD id = LOWORD(wParam);
+  if (HasGlobal() && lParam == 0) {
+    const CHotKeyTable& keys = TheGlobal().HotKeys;
+    const bool sending = keys.IsAltHotKeyCommand(id);
+    const CHotKeyRow* key = nullptr;
+    if (keys.IsHotKeyCommand(id)) {
+      key = keys.FindRow(id);
+    } else if (sending) {
+      key = keys.FindRow(static_cast<WORD>(id - CHotKeyTable::kAltOffset));
+    }
+    if (key && key->Category == CHotKeyRow::kCategoryWindow) {
+      DoWindowHotKey(*key);
+      return TRUE;
+    }
+    if (key && sending) {
+      SendHotKeyOrders(static_cast<WORD>(id - CHotKeyTable::kAltOffset));
+      return TRUE;
+    }
+  }
+  return CRiskListView::OnCommand(wParam, lParam);
+}
+
+std::optional<hotkeys::SHotKeyLine> COptionsRiskView::SelectedLine() {
+  const SRiskRow* row = RowAt(SingleSelection());
+  if (!row || !row->HasData()) return std::nullopt;
+  hotkeys::SHotKeyLine line;
+  line.quote = const_cast<CQuoteInfo*>(OptionsRiskQuote(*row, m_ctx));
+  line.symbol = row->holder->UnderlyingName;
+  line.orderSymbol = row->holder->UnderlyingName;
+  line.position = row->holder->Position;
+  line.account = row->holder->AcctName;
+  return line;
+}
+
+void COptionsRiskView::SendHotKeyOrders(WORD keyId) {
+  if (!HasGlobal()) return;
+  hotkeys::SLineHotKeyWindow window;
+  window.view = this;
+  window.frame = RiskFrame();
+  window.caption = kTextOptionsRiskHotKeyCaption;
+  // The row is looked up again before every send: a dialog of a send may change the list.
+  hotkeys::SendLineHotKey(TheGlobal(), keyId, window, [this] { return SelectedLine(); });
+}
+
+void COptionsRiskView::DoWindowHotKey(const CHotKeyRow& key) {
+  // The window actions the list runs itself (the numbers the hot-key file stores).
+  constexpr int kActionSendToOrderWindow = 30;
+  constexpr int kActionToggleFilter = 35;
+  switch (key.Action) {
+    case 13:
+    case 14:
+    case 15:
+      return;
+    case kActionSendToOrderWindow:
+      OnToOrderWindow();
+      return;
+    case kActionToggleFilter:
+      m_filter.Toggle();
+      return;
+    default:
+      if (HasGlobal()) TheGlobal().DoWindowHotKey(key, RiskFrame());
+  }
 }

@@ -9,9 +9,13 @@
 #include <map>
 #include <memory>
 
+#include <optional>
+
 #include "guilib/ColumnTable.h"
+#include "manager/trading/hotkeys/LineHotKeys.h"
 #include "manager/risk/RiskWindow.h"
 
+class CHotKeyRow;
 class COptionsRiskView;
 
 class COptionsRiskFrame : public CRiskFrame {
@@ -74,6 +78,12 @@ class COptionsRiskView : public CRiskListView {
   void SetAccountFilter(const CString& account, bool relist);
 
   void DrawTotalsRow(CDC& dc, const CRect& rect) override;
+  // An order hot key for the selected row: its underlying, account and net quantity.
+  void SendHotKeyOrders(WORD keyId);
+  // A window hot key's action.
+  void DoWindowHotKey(const CHotKeyRow& key);
+  // The selected row as a hot key's line; none without one row of figures selected.
+  std::optional<hotkeys::SHotKeyLine> SelectedLine();
   bool FilterCell(const SRiskRow& row, int id, SColumnFilterCell& cell) const override;
   int FilterKind(int id) const override;
   int FilterValueList(int id) const override;
@@ -94,6 +104,7 @@ class COptionsRiskView : public CRiskListView {
 
   void OnDoubleClick(NMHDR* header, LRESULT* result);
   void OnRightClick(NMHDR* header, LRESULT* result);
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnPositionSummary() { OpenPositionSummary(); }
   void OnSettings();
   void OnUpdateOneRealRow(CCmdUI* cmd);

@@ -225,7 +225,13 @@ BOOL CRiskFrame::PreTranslateMessage(MSG* msg) {
 }
 
 BOOL CRiskFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+  // The list's header sends its mouse events to the list's owner, this frame.
+  if (m_view && m_view->TakeHeaderCommand(wParam, lParam)) return TRUE;
   return CBaseFrame::OnCommand(wParam, lParam);
+}
+
+HWND CRiskFrame::HotKeyTarget() {
+  return m_view && m_view->GetSafeHwnd() ? m_view->GetSafeHwnd() : CBaseFrame::HotKeyTarget();
 }
 
 void CRiskFrame::OnToggleMenu() { ToggleMenuBar(m_menuTemplate); }
@@ -247,6 +253,7 @@ void CRiskFrame::WriteSettings(const CString& section) {
 
 void CRiskFrame::SaveInstance(int number) {
   SetSection(InstanceSection(number));
+  if (m_view) m_view->SaveFilesIfModified(false);
   WriteSettings(GetSection());
   // The first window's settings are what a new window starts from.
   if (number == 1) WriteSettings(InstanceSection(0));
@@ -259,6 +266,7 @@ void CRiskFrame::SaveOwnSettings() {
 
 void CRiskFrame::SaveSettings() {
   // Closed by the trader: the next new window starts from this one.
+  if (m_view) m_view->SaveFilesIfModified(true);
   WriteSettings(InstanceSection(0));
 }
 

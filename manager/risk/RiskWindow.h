@@ -83,6 +83,8 @@ class CRiskFrame : public CBaseFrame {
   void SaveSettings() override;
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   BOOL PreTranslateMessage(MSG* msg) override;
+  // Hot keys go to the list, which knows the selected row.
+  HWND HotKeyTarget() override;
 
  protected:
   CRiskFrame(int kind, const char* sectionName, UINT menuTemplate);
@@ -204,6 +206,8 @@ class CRiskListView : public CListWindowView {
   CString CopyText() const;
 
   // ---- Settings
+  // Before the window's settings are saved: its changed files, after asking when `ask`.
+  virtual void SaveFilesIfModified(bool ask) { m_filter.SaveModified(false, ask); }
   void LoadSettings(const CSettingsSection& section);
   void SaveSettings(const CSettingsSection& section);
   // The look after the settings dialog: colours, grid lines, totals bar, summed columns and the

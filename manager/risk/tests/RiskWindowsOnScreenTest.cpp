@@ -12,6 +12,8 @@
 #include "manager/core/cache/MasterGroupStore.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/session/HotKeyTable.h"
+#include "manager/risk/GroupDialogs.h"
 #include "manager/risk/GroupRiskWindow.h"
 #include "manager/risk/OptionsRiskWindow.h"
 #include "manager/risk/RiskSettings.h"
@@ -114,6 +116,11 @@ TEST_F(RiskWindowsOnScreen, TheOptionsRiskWindowListsEachUnderlyingAndAccountWit
   ASSERT_NE(frame, nullptr);
   COptionsRiskView& view = *frame->GetView();
   EXPECT_EQ(RowKeys(view), HolderKeys());
+  // The cache's periodic cycle sums the holders; the window follows it.
+  m_global->Cache.Positions().RecalcAllAccounts();
+  for (int item = 0; item < view.GetItemCount(); ++item) {
+    EXPECT_NE(view.RowAt(item)->holder->Position, 0) << item;
+  }
   ASSERT_EQ(view.GetItemCount(), 3);
 
   // Sorted by account first; a click on the symbol heading sorts by symbol.
@@ -295,6 +302,180 @@ TEST(GroupNotifications, LevelsMustRiseFromInitialToCriticalWhileAHighlightIsOn)
   above.levels.critical = 101;
   EXPECT_EQ(CGrNotifPg::Check(above).levelName, 9668u) << "the critical level is named";
   EXPECT_EQ(CGrNotifPg::Check(above).focus, CGrNotifPg::kCritical);
+}
+
+TEST_F(RiskWindowsOnScreen, OrderHotKeysCloseTheSelectedRowsPositionThroughTheChecks) {
+  ASSERT_NE(LogIn(), nullptr);
+  ASSERT_TRUE(WaitFor([&] { return HolderKeys().size() == 3u; }));
+  const auto key = [](WORD vk, int action) {
+    CHotKeyRow row;
+    row.CommandId = static_cast<WORD>(CHotKeyTable::kFirstCommandId + vk - VK_F2);
+    row.KeyCode = vk;
+    row.Category = CHotKeyRow::kCategoryOrder;
+    row.Action = action;
+    row.Quantity = 100;
+    row.Symbol = CHotKeyTable::MarkerCurrent();
+    row.PriceBase = "150.25";
+    row.Account = CHotKeyTable::MarkerCurrent();
+    row.Destination = "ARCA";
+    row.TimeInForce = "DAY";
+    row.RepeatCount = 1;
+    return row;
+  };
+  std::vector<CHotKeyRow> keys = {key(VK_F2, 7), key(VK_F3, 8), key(VK_F4, 1), key(VK_F5, 1)};
+  keys[2].Account = "DEMO2";
+  // A price the trader is to type: nobody can, so the key is refused before anything is sent.
+  keys[3].PriceBase = CHotKeyTable::MarkerCurrent();
+  ASSERT_TRUE(CHotKeyTable::WriteFile(CHotKeyTable::kFileName, {}, keys));
+  m_global->Settings.HotKeys.Enable = true;
+  m_global->HotKeys.Mode = 1;
+  m_global->HotKeys.BuildAccelerators(true, false);
+  m_main->LoadHotKeyAccelerators();
+  ASSERT_NE(m_global->GetHotKeyAccelerators(), nullptr);
+  m_global->Settings.Misc.RoundUp = false;
+  // The cache's periodic cycle sums the holders the rows show.
+  m_global->Cache.Positions().RecalcAllAccounts();
+  auto* frame = OpenFromMenu<COptionsRiskFrame>(kCmdOpenOptionsRisk);
+  ASSERT_NE(frame, nullptr);
+  COptionsRiskView& view = *frame->GetView();
+  const auto press = [&](const char* symbol, UINT vk) {
+    int item = -1;
+    for (int i = 0; i < view.GetItemCount(); ++i) {
+      if (view.RowAt(i)->holder->UnderlyingName == symbol) item = i;
+    }
+    EXPECT_GE(item, 0) << symbol;
+    screen_input::ClickAt(*m_presenter, view.GetSafeHwnd(), RowPoint(view, item));
+    MSG msg{};
+    msg.hwnd = view.GetSafeHwnd();
+    msg.message = WM_KEYDOWN;
+    msg.wParam = vk;
+    return frame->PreTranslateMessage(&msg) != FALSE;
+  };
+  // IBM is 500 long and MSFT 200 short in DEMO1: the close sells 500, the half buys 100.
+  const struct {
+    const char* symbol;
+    UINT vk;
+    char side;
+    int qty;
+  } sent[] = {{"IBM", VK_F2, 'S', 500}, {"MSFT", VK_F3, 'B', 100}};
+  for (const auto& s : sent) {
+    const int before = m_orderServer->GetOrderCount();
+    ASSERT_TRUE(press(s.symbol, s.vk));
+    ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderCount() == before + 1; })) << s.vk;
+    const auto& order = *m_orderServer->GetOrders().back();
+    EXPECT_EQ(order.Sym, s.symbol);
+    EXPECT_EQ(order.Acct, "DEMO1");
+    EXPECT_EQ(order.Side, s.side);
+    EXPECT_EQ(order.Qty, s.qty);
+  }
+  const int placed = m_orderServer->GetOrderCount();
+  for (const auto& [vk, text] : {std::pair{VK_F4, 6335}, std::pair{VK_F5, 6341}}) {
+    m_dialogs.ExpectMessageBox(IDOK, LoadResText(text));
+    const std::size_t asked = m_dialogs.Boxes().size();
+    ASSERT_TRUE(press("IBM", vk));
+    ASSERT_EQ(m_dialogs.Boxes().size(), asked + 1) << vk;
+  }
+  m_loop->PumpPending();
+  EXPECT_EQ(m_orderServer->GetOrderCount(), placed) << "nothing refused was sent";
+}
+
+TEST_F(RiskWindowsOnScreen, GroupsAreMadeChosenAndDeletedInTheirDialogs) {
+  ASSERT_NE(LogIn(), nullptr);
+  // The accounts' group ids are what a group's members are chosen from.
+  for (auto& [name, account] : m_global->Cache.GetAccounts()) account->GroupId = "DESK-" + name;
+  auto* frame = OpenFromMenu<CGroupRiskFrame>(kCmdOpenGroupRisk);
+  ASSERT_NE(frame, nullptr);
+  CGroupRiskView& view = *frame->GetView();
+  ASSERT_EQ(view.GetItemCount(), 0);
+  CMasterGroupStore& groups = m_global->Cache.MasterGroups();
+  const auto setUp = [&](const char* name, const char* limit) {
+    m_dialogs.OnNextDialog([=](CWnd* setup) {
+      setup->SetDlgItemText(CGrGroupSetupDlg::kName, name);
+      setup->SetDlgItemText(CGrGroupSetupDlg::kBpLimit, limit);
+      auto* members = static_cast<CCheckListBox*>(setup->GetDlgItem(CGrGroupSetupDlg::kMembers));
+      if (members && members->GetCount() > 0) members->SetCheck(0, 1);
+      ASSERT_TRUE(screen_input::ClickControl(*m_presenter, setup->GetDlgItem(IDOK)->GetSafeHwnd()));
+    });
+  };
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    // A name with a comma, and one of 128 characters, are refused.
+    m_dialogs.ExpectMessageBox(IDOK, LoadResText(9691));
+    m_dialogs.OnNextDialog([&](CWnd* setup) {
+      setup->SetDlgItemText(CGrGroupSetupDlg::kName, "Desk, East");
+      ASSERT_TRUE(screen_input::ClickControl(*m_presenter, setup->GetDlgItem(IDOK)->GetSafeHwnd()));
+      EXPECT_TRUE(::IsWindow(setup->GetSafeHwnd()));
+      m_dialogs.ExpectMessageBox(IDOK, LoadResText(9691));
+      setup->SetDlgItemText(CGrGroupSetupDlg::kName, std::string(128, 'x').c_str());
+      ASSERT_TRUE(screen_input::ClickControl(*m_presenter, setup->GetDlgItem(IDOK)->GetSafeHwnd()));
+      m_dialogs.ExpectMessageBox(IDOK, LoadResText(9689));
+      setup->SetDlgItemText(CGrGroupSetupDlg::kName, "Desk A");
+      setup->SetDlgItemText(CGrGroupSetupDlg::kBpLimit, "-1");
+      ASSERT_TRUE(screen_input::ClickControl(*m_presenter, setup->GetDlgItem(IDOK)->GetSafeHwnd()));
+      static_cast<CDialog*>(setup)->EndDialog(IDCANCEL);
+    });
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter,
+                                           dialog->GetDlgItem(CGrSelectGroupsDlg::kNew)->GetSafeHwnd()));
+    setUp("Desk A", "100000");
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter,
+                                           dialog->GetDlgItem(CGrSelectGroupsDlg::kNew)->GetSafeHwnd()));
+    setUp("Desk B", "0");
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter,
+                                           dialog->GetDlgItem(CGrSelectGroupsDlg::kNew)->GetSafeHwnd()));
+    auto* list = static_cast<CCheckListBox*>(dialog->GetDlgItem(CGrSelectGroupsDlg::kGroups));
+    ASSERT_EQ(list->GetCount(), 2);
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(), ScreenshotFolder() / "group-select.png");
+    // Only Desk B stays shown.
+    list->SetCheck(0, 0);
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, dialog->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CGroupRiskView::kCmdSelectGroups));
+  ASSERT_NE(groups.FindMasterGroup("Desk A"), nullptr);
+  EXPECT_DOUBLE_EQ(groups.FindMasterGroup("Desk A")->ExposureLimit, 100000);
+  ASSERT_EQ(view.GetItemCount(), 1);
+  EXPECT_EQ(view.RowAt(0)->group->Name, "Desk B");
+  EXPECT_FALSE(view.ShowsAll());
+  EXPECT_EQ(view.FormatSelectedGroups(), "Desk B,");
+
+  // With a selection in force a new group is not listed until chosen.
+  CStringList members;
+  members.AddTail("X");
+  groups.SetMasterGroup("Desk C", members, 0, 0, 0, 0, 0);
+  EXPECT_EQ(view.GetItemCount(), 1);
+  ASSERT_NE(view.FindRow("Desk C"), nullptr);
+  EXPECT_TRUE(view.FindRow("Desk C")->hidden);
+
+  // The selection kept in a group file comes back; a name too long for a group is skipped and
+  // said, one that is no group is dropped.
+  const CString path = (Folder() / "desks.grp").string().c_str();
+  ASSERT_TRUE(view.SaveGroupFile(path));
+  {
+    Utf16TextWriter writer(path.GetString());
+    ASSERT_TRUE(writer.WriteLine("Desk A"));
+    ASSERT_TRUE(writer.WriteLine(std::string(200, 'y')));
+    ASSERT_TRUE(writer.WriteLine("Nobody"));
+    ASSERT_TRUE(writer.Commit());
+  }
+  m_dialogs.ExpectMessageBox(IDOK, "skipped");
+  ASSERT_TRUE(view.LoadGroupFile(path));
+  view.ApplySelection();
+  ASSERT_EQ(view.GetItemCount(), 1);
+  EXPECT_EQ(view.RowAt(0)->group->Name, "Desk A");
+
+  // Deleting every group leaves no row pointing at a group the cache no longer has.
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    m_dialogs.ExpectMessageBox(IDYES, LoadResText(9685));
+    ASSERT_TRUE(screen_input::ClickControl(
+        *m_presenter, dialog->GetDlgItem(CGrSelectGroupsDlg::kDeleteAll)->GetSafeHwnd()));
+    static_cast<CDialog*>(dialog)->EndDialog(IDCANCEL);
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CGroupRiskView::kCmdSelectGroups));
+  EXPECT_TRUE(groups.GetMasterGroups().empty());
+  EXPECT_EQ(view.GetItemCount(), 0);
+  EXPECT_EQ(view.KnownRows(), 0u);
+  view.Invalidate(FALSE);
+  screen_input::Settle(*m_presenter);
 }
 
 TEST_F(RiskWindowsOnScreen, TheGroupRiskWindowColoursGroupsByTheirLimitLevels) {

@@ -5,6 +5,8 @@
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/WindowRegistry.h"
+#include "manager/risk/GroupRiskWindow.h"
+#include "manager/risk/OptionsRiskWindow.h"
 #include "manager/risk/TarvexExRptDlg.h"
 #include "platform/base/Time.h"
 #include "platform/res/CheckedFormat.h"
@@ -53,5 +55,9 @@ void RunExerciseReport(CGlobal& global, CWnd& mainWindow) {
 }  // namespace
 
 void RegisterRiskWindows(CWindowRegistry& registry) {
+  registry.AddKind(COptionsRiskFrame::kKind, RUNTIME_CLASS(COptionsRiskFrame),
+                   RUNTIME_CLASS(COptionsRiskView));
+  registry.AddKind(CGroupRiskFrame::kKind, RUNTIME_CLASS(CGroupRiskFrame),
+                   RUNTIME_CLASS(CGroupRiskView));
   registry.AddCommand(CMainFrame::kCmdExerciseReport, {RunExerciseReport, nullptr});
 }

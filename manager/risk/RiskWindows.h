@@ -1,5 +1,6 @@
 #pragma once
-// What the risk folder plugs into the station: the main window's exercise report command.
+// What the risk folder plugs into the station: the options risk and group risk windows and the
+// main window's exercise report command.
 
 class CWindowRegistry;
 

@@ -12,6 +12,7 @@ constexpr UINT kTextCaption = 7271;
 constexpr UINT kTextNoCompany = 7272;
 constexpr UINT kTextNoFirm = 7273;
 constexpr UINT kTextFirmTooLong = 7274;
+constexpr UINT kTextCompanyTooLong = 9673;
 constexpr UINT kTextFileFilter = 2754;
 constexpr UINT kTextFileExtension = 2755;
 }  // namespace
@@ -43,6 +44,7 @@ void CTarvexExRptDlg::OnOK() {
   GetDlgItemText(kFirmEdit, m_execFirm);
   if (m_file.IsEmpty()) return Refuse(kTextNoFile, kFileEdit);
   if (m_company.IsEmpty()) return Refuse(kTextNoCompany, kCompanyEdit);
+  if (m_company.GetLength() > kMaxCompanyLength) return Refuse(kTextCompanyTooLong, kCompanyEdit);
   if (m_execFirm.IsEmpty()) return Refuse(kTextNoFirm, kFirmEdit);
   if (m_execFirm.GetLength() > kMaxFirmLength) return Refuse(kTextFirmTooLong, kFirmEdit);
   CDialog::OnOK();

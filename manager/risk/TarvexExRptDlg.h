@@ -13,6 +13,8 @@ class CTarvexExRptDlg : public CDialog {
   static constexpr int kFirmEdit = 2084;
   static constexpr int kBrowse = 1365;
   static constexpr int kMaxFirmLength = 4;
+  // The report's header holds the company in a field of 30 characters.
+  static constexpr int kMaxCompanyLength = 30;
 
   explicit CTarvexExRptDlg(CWnd* parent = nullptr);
 

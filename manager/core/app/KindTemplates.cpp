@@ -1,6 +1,5 @@
 #include "manager/core/app/KindTemplates.h"
 
-#include "manager/core/frame/GroupRiskFrame.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/ZevIdavView.h"
 #include "manager/core/session/WindowRegistry.h"
@@ -21,5 +20,4 @@ std::span<const SKindTemplate> KindTemplates() { return kTemplates; }
 
 void RegisterCoreWindows(CWindowRegistry& registry) {
   registry.AddKind(CMainFrame::kKind, RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CZevIdavView));
-  registry.AddKind(CGroupRiskFrame::kKind, RUNTIME_CLASS(CGroupRiskFrame), nullptr);
 }

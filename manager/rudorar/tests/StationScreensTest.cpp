@@ -33,7 +33,8 @@
 #include "manager/core/frame/BorrowListDialogs.h"
 #include "manager/core/frame/FilterColumnDlg.h"
 #include "manager/core/frame/FirmTableDialogs.h"
-#include "manager/core/frame/GroupRiskFrame.h"
+#include "manager/risk/GroupRiskWindow.h"
+#include "manager/risk/OptionsRiskWindow.h"
 #include "manager/core/frame/MgrHilitePg.h"
 #include "manager/core/frame/RegistrationTableDlg.h"
 #include "manager/core/frame/SymLookupDlg.h"
@@ -176,7 +177,18 @@ const std::map<UINT, std::function<HWND()>>& FrameOpeners() {
   static const std::map<UINT, std::function<HWND()>> openers = {
       {CAcctListFrame::kTemplate, OpenFrame<CAcctListFrame>},
       {CTraderListFrame::kTemplate, OpenFrame<CTraderListFrame>},
-      {CGroupRiskFrame::kTemplate, OpenFrame<CGroupRiskFrame>},
+      {CGroupRiskFrame::kTemplate,
+       [] {
+         CBaseFrame* frame = TheGlobal().OpenGroupRiskWindow();
+         return frame ? frame->GetSafeHwnd() : nullptr;
+       }},
+      {COptionsRiskFrame::kTemplate,
+       [] {
+         // The options risk window comes with the options right.
+         TheGlobal().StationCfg.Features |= 1 << 20;
+         CBaseFrame* frame = TheGlobal().OpenOptionsRiskWindow();
+         return frame ? frame->GetSafeHwnd() : nullptr;
+       }},
       {CSingleMonitorFrame::kTemplate, OpenFrame<CSingleMonitorFrame>},
       {COptionsOeFrame::kTemplate, OpenFrame<COptionsOeFrame>},
       {CStockWatchFrame::kTemplate,

@@ -66,6 +66,24 @@ TEST_F(ExerciseReportCommand, ATooLongFirmIsRefusedThenTheReportIsWrittenAndTheE
   EXPECT_EQ(m_global->Settings.Reports.TarvexExExecFirm, "AB12");
 }
 
+TEST_F(ExerciseReportCommand, ACompanyLongerThanTheReportsFieldIsRefusedAndThirtyFitExactly) {
+  MainFrame();
+  const CString thirty = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123";
+  ASSERT_EQ(thirty.GetLength(), 30);
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    m_dialogs.ExpectMessageBox(IDOK, LoadResText(9673));
+    Fill(dialog, "ex.txt", thirty + "4", "AB12");
+    EXPECT_TRUE(::IsWindow(dialog->GetSafeHwnd())) << "the dialog stays open";
+    Fill(dialog, "ex.txt", thirty, "AB12");
+  });
+  m_dialogs.ExpectMessageBox(IDOK, LoadResText(6850));
+  Run();
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  EXPECT_EQ(m_global->Settings.Reports.TarvexExCompany, thirty);
+  // The header keeps its fixed width with a company of exactly 30 characters.
+  EXPECT_EQ(std::filesystem::file_size("ex.txt"), 2u + 2u * 2u * 152u);
+}
+
 TEST_F(ExerciseReportCommand, AFileThatCannotBeWrittenIsSaidOnce) {
   MainFrame();
   m_dialogs.OnNextDialog(

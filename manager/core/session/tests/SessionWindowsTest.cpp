@@ -10,7 +10,7 @@
 #include "guilib/OrvStatusBar.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/maint/accounts/AcctListFrame.h"
-#include "manager/core/frame/GroupRiskFrame.h"
+#include "manager/risk/GroupRiskWindow.h"
 #include "manager/maint/traders/TraderListFrame.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
 #include "platform/loop/Messaging.h"

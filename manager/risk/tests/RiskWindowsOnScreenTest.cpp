@@ -1,0 +1,533 @@
+// The risk windows in a logged-in station against the loopback servers, worked through the
+// presenter: the options risk window opened from the main window's menu lists a row per
+// underlying and account of the demo book's positions with their totals, sorts by a clicked
+// heading and copies the selected rows; the group risk window lists the cache's master groups in
+// the colours of their limit levels and follows groups made and deleted.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "guilib/settings/SettingsSection.h"
+#include "manager/core/cache/MasterGroupStore.h"
+#include "manager/core/cache/PositionStore.h"
+#include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/session/HotKeyTable.h"
+#include "manager/risk/GroupDialogs.h"
+#include "manager/risk/GroupRiskWindow.h"
+#include "manager/risk/OptionsRiskWindow.h"
+#include "manager/risk/RiskSettings.h"
+#include "platform/ui/bars/PropertySheet.h"
+#include "manager/rudorar/tests/SessionOnScreen.h"
+#include "platform-qt/tests/ScreenInput.h"
+#include "platform/profile/Utf16TextWriter.h"
+#include "platform/ui/services/Clipboard.h"
+#include "platform/ui/wrappers/HeaderCtrl.h"
+#include "platform/ui/wrappers/ListCtrl.h"
+
+namespace {
+
+constexpr UINT kCmdOpenOptionsRisk = 33259;
+constexpr UINT kCmdOpenGroupRisk = 33290;
+constexpr int kOptionsRight = 1 << 20;
+
+class RiskWindowsOnScreen : public SessionOnScreen {
+ protected:
+  CMainFrame* LogIn() {
+    UseQuoteServer();
+    COrderServer& server = UseOrderServer();
+    server.SetBook(COrderServer::DemoBook());
+    server.SetStationFeatures(kOptionsRight);
+    GiveCredentials();
+    CMainFrame* frame = MakeMainWindow(CRect(20, 20, 700, 220));
+    if (!frame) return nullptr;
+    // As the program's settings give it.
+    m_global->Settings.General.Precision = 2;
+    frame->StartSession();
+    EXPECT_TRUE(WaitFor([&] { return LoggedIn() && frame->IsStartupComplete(); }));
+    return frame;
+  }
+
+  template <typename Frame>
+  Frame* OpenFromMenu(UINT command) {
+    if (!screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(), command)) {
+      return nullptr;
+    }
+    auto* frame = dynamic_cast<Frame*>(m_global->FindFrameOfKind(Frame::kKind));
+    if (frame) frame->MoveWindow(CRect(10, 240, 760, 520));
+    return frame;
+  }
+
+  // The underlying holders of the cache with a name, as "symbol-account".
+  std::set<CString> HolderKeys() const {
+    std::set<CString> keys;
+    for (const auto& [key, holder] : m_global->Cache.Positions().GetUnderlyingHolders()) {
+      if (holder && !holder->UnderlyingName.IsEmpty()) {
+        keys.insert(holder->UnderlyingName + "-" + holder->AcctName);
+      }
+    }
+    return keys;
+  }
+
+  static std::set<CString> RowKeys(const CRiskListView& view) {
+    std::set<CString> keys;
+    for (int item = 0; item < view.GetItemCount(); ++item) {
+      const SRiskRow* row = view.RowAt(item);
+      if (row && row->holder) keys.insert(row->holder->UnderlyingName + "-" + row->holder->AcctName);
+    }
+    return keys;
+  }
+
+  static CPoint HeaderPoint(CRiskListView& view, int column) {
+    CHeaderCtrl* header = view.GetListCtrl().GetHeaderCtrl();
+    CRect rect;
+    header->GetItemRect(column, &rect);
+    CPoint point = rect.CenterPoint();
+    header->ClientToScreen(&point);
+    return point;
+  }
+
+  static CPoint RowPoint(CRiskListView& view, int item) {
+    CRect rect;
+    view.GetListCtrl().GetItemRect(item, &rect, LVIR_BOUNDS);
+    CPoint point(rect.left + 30, rect.CenterPoint().y);
+    view.GetListCtrl().ClientToScreen(&point);
+    return point;
+  }
+
+  static CString ClipboardText() {
+    CString text;
+    if (!OpenClipboard(nullptr)) return text;
+    ReadTextBlock(GetClipboardData(CF_UNICODETEXT), CF_UNICODETEXT, 1 << 16, text);
+    CloseClipboard();
+    return text;
+  }
+};
+
+TEST_F(RiskWindowsOnScreen, TheOptionsRiskWindowListsEachUnderlyingAndAccountWithTotals) {
+  // The window starts from defaults that show the totals bar under the list with two sums.
+  const CSettingsSection defaults(".\\$OrvLast.ini", "OptionsRisk-0");
+  ASSERT_TRUE(defaults.SetInt("TotalRowPos", 1));
+  ASSERT_TRUE(defaults.SetText("TotalCols", "3 4 -1"));
+  ASSERT_NE(LogIn(), nullptr);
+  ASSERT_TRUE(WaitFor([&] { return HolderKeys().size() == 3u; }))
+      << "the demo book's three positions, each its own underlying and account";
+  auto* frame = OpenFromMenu<COptionsRiskFrame>(kCmdOpenOptionsRisk);
+  ASSERT_NE(frame, nullptr);
+  COptionsRiskView& view = *frame->GetView();
+  EXPECT_EQ(RowKeys(view), HolderKeys());
+  // The cache's periodic cycle sums the holders; the window follows it.
+  m_global->Cache.Positions().RecalcAllAccounts();
+  for (int item = 0; item < view.GetItemCount(); ++item) {
+    EXPECT_NE(view.RowAt(item)->holder->Position, 0) << item;
+  }
+  ASSERT_EQ(view.GetItemCount(), 3);
+
+  // Sorted by account first; a click on the symbol heading sorts by symbol.
+  for (int item = 1; item < view.GetItemCount(); ++item) {
+    EXPECT_LE(view.RowAt(item - 1)->holder->AcctName.Compare(view.RowAt(item)->holder->AcctName),
+              0);
+  }
+  ASSERT_TRUE(screen_input::ClickAt(*m_presenter, view.GetSafeHwnd(),
+                                    HeaderPoint(view, view.ColumnIndexOf(kOrSymbol))));
+  std::vector<CString> symbols;
+  for (int item = 0; item < view.GetItemCount(); ++item) {
+    symbols.push_back(view.RowAt(item)->holder->UnderlyingName);
+    EXPECT_EQ(view.RowAt(item)->listIndex, item);
+  }
+  EXPECT_TRUE(std::is_sorted(symbols.begin(), symbols.end()));
+
+  // The totals row sums the listed rows in the chosen columns only.
+  double realized = 0;
+  for (int item = 0; item < view.GetItemCount(); ++item) realized += view.RowAt(item)->holder->Real;
+  EXPECT_DOUBLE_EQ(view.Totals().Real, realized);
+  ASSERT_NE(frame->GetTotalsBar(), nullptr);
+  EXPECT_TRUE(frame->GetTotalsBar()->IsWindowVisible());
+
+  // A click selects a row; Ctrl+C copies the totals line and the row.
+  ASSERT_TRUE(screen_input::ClickAt(*m_presenter, view.GetSafeHwnd(), RowPoint(view, 1)));
+  ASSERT_EQ(view.SelectedCount(), 1);
+  ASSERT_TRUE(screen_input::PressKey(*m_presenter, view.GetSafeHwnd(), Qt::Key_C,
+                                     Qt::ControlModifier));
+  const CString copied = ClipboardText();
+  const int lineBreak = copied.Find("\r\n");
+  ASSERT_GT(lineBreak, 0) << copied.GetString();
+  const CString row = copied.Mid(lineBreak + 2);
+  EXPECT_EQ(row.Left(row.Find('\t')), view.RowAt(1)->holder->UnderlyingName);
+  EXPECT_GE(row.Find(view.RowAt(1)->holder->AcctName), 0);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "options-risk.png");
+
+  // Hidden rows leave the list and the totals, and come back.
+  ASSERT_TRUE(screen_input::PressKey(*m_presenter, view.GetSafeHwnd(), Qt::Key_Insert));
+  EXPECT_EQ(view.GetItemCount(), 4) << "Insert puts a blank line above the selected row";
+  EXPECT_TRUE(view.RowAt(1)->IsBlank());
+  ASSERT_TRUE(screen_input::ClickAt(*m_presenter, view.GetSafeHwnd(),
+                                    HeaderPoint(view, view.ColumnIndexOf(kOrSymbol))));
+  EXPECT_EQ(view.GetItemCount(), 3) << "a sort removes the blank lines";
+}
+
+TEST_F(RiskWindowsOnScreen, OpenedForAnAccountTheWindowListsThatAccountsRowsOnly) {
+  ASSERT_NE(LogIn(), nullptr);
+  ASSERT_TRUE(WaitFor([&] { return HolderKeys().size() == 3u; }));
+  auto* frame = dynamic_cast<COptionsRiskFrame*>(m_global->OpenOptionsRiskWindow("DEMO1"));
+  ASSERT_NE(frame, nullptr);
+  COptionsRiskView& view = *frame->GetView();
+  ASSERT_EQ(view.GetItemCount(), 2);
+  for (int item = 0; item < view.GetItemCount(); ++item) {
+    EXPECT_EQ(view.RowAt(item)->holder->AcctName, "DEMO1");
+  }
+  const CString heading = view.GetHeadingText(view.ColumnIndexOf(kOrAccount));
+  EXPECT_GT(heading.GetLength(), CString("Account").GetLength()) << "the condition follows the title";
+  EXPECT_EQ(CRiskFilter::BaseTitle(heading), "Account");
+}
+
+TEST_F(RiskWindowsOnScreen, ConditionsTestTheRawFiguresAndKeepTheirColumnsInTheirFiles) {
+  ASSERT_NE(LogIn(), nullptr);
+  ASSERT_TRUE(WaitFor([&] { return HolderKeys().size() == 3u; }));
+  auto* frame = OpenFromMenu<COptionsRiskFrame>(kCmdOpenOptionsRisk);
+  ASSERT_NE(frame, nullptr);
+  COptionsRiskView& view = *frame->GetView();
+  ASSERT_EQ(view.GetItemCount(), 3);
+  // IBM's volatility shows as 25.00: a condition compares the figure itself, 0.25.
+  CQuoteInfo* ibm = m_global->Cache.FindQuoteInfo("IBM");
+  ASSERT_NE(ibm, nullptr);
+  ibm->ValueD9 = 0.25;
+  CFilterItem above;
+  above.m_kind = CFilterItem::kNumber;
+  above.m_operator = CFilterItem::kGreater;
+  above.m_number = 20;
+  view.Filter().PutCondition(kOrVolatility, above);
+  EXPECT_EQ(view.GetItemCount(), 0) << "25.00 on screen is 0.25, not above 20";
+  above.m_number = 0.2;
+  view.Filter().PutCondition(kOrVolatility, above);
+  ASSERT_EQ(view.GetItemCount(), 1);
+  EXPECT_EQ(view.RowAt(0)->holder->UnderlyingName, "IBM");
+
+  // Saved and read back, the condition keeps its column.
+  const CString path = (Folder() / "risk.ftr").string().c_str();
+  ASSERT_TRUE(view.Filter().SaveFile(path));
+  view.Filter().ClearAll();
+  EXPECT_EQ(view.GetItemCount(), 3);
+  ASSERT_TRUE(view.Filter().LoadFile(path));
+  ASSERT_NE(view.Filter().GetCondition(kOrVolatility), nullptr);
+  EXPECT_EQ(view.GetItemCount(), 1);
+  CString title;
+  frame->GetWindowText(title);
+  EXPECT_NE(title.Find("[risk.ftr]"), -1) << title.GetString();
+
+  // A file without the header line counts its columns from one: its account condition is
+  // column 2 there, and its column 0 lands under -1, kept and saved but never tested.
+  const CString old = (Folder() / "old.ftr").string().c_str();
+  {
+    Utf16TextWriter writer(old.GetString());
+    ASSERT_TRUE(writer.Write("~2,3,1,0,0,DEMO2, , \nDEMO2\n~0,3,1,0,0,ZZZ, , \nZZZ\n"));
+    ASSERT_TRUE(writer.Commit());
+  }
+  ASSERT_TRUE(view.Filter().LoadFile(old));
+  ASSERT_EQ(view.GetItemCount(), 1);
+  EXPECT_EQ(view.RowAt(0)->holder->AcctName, "DEMO2");
+  EXPECT_NE(view.Filter().GetCondition(-1), nullptr);
+  ASSERT_TRUE(view.Filter().SaveFile(path));
+  ASSERT_TRUE(view.Filter().LoadFile(path));
+  EXPECT_NE(view.Filter().GetCondition(-1), nullptr) << "saved again";
+  EXPECT_NE(view.Filter().GetCondition(kOrAccount), nullptr);
+}
+
+TEST_F(RiskWindowsOnScreen, TheSettingsSheetShowsTheTotalsRowAndKeepsItInTheWindowsSection) {
+  ASSERT_NE(LogIn(), nullptr);
+  ASSERT_TRUE(WaitFor([&] { return HolderKeys().size() == 3u; }));
+  auto* frame = OpenFromMenu<COptionsRiskFrame>(kCmdOpenOptionsRisk);
+  ASSERT_NE(frame, nullptr);
+  COptionsRiskView& view = *frame->GetView();
+  ASSERT_EQ(view.Look().totalRowPos, -1);
+  ASSERT_FALSE(frame->GetTotalsBar()->IsWindowVisible());
+  bool opened = false;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    opened = true;
+    auto* sheet = dynamic_cast<CPropertySheet*>(dialog);
+    ASSERT_NE(sheet, nullptr);
+    CPropertyPage* page = sheet->GetActivePage();
+    ASSERT_NE(page, nullptr);
+    CWnd* place = page->GetDlgItem(CRiskLookPg::kTotalsPlace);
+    EXPECT_FALSE(place->IsWindowEnabled());
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter,
+                                           page->GetDlgItem(CRiskLookPg::kTotalsShown)->GetSafeHwnd()));
+    EXPECT_TRUE(place->IsWindowEnabled()) << "the place wakes with its box, on its first entry";
+    // Every column shown.
+    ASSERT_TRUE(
+        screen_input::ClickControl(*m_presenter, page->GetDlgItem(CRiskLookPg::kAll)->GetSafeHwnd()));
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(),
+                      ScreenshotFolder() / "options-risk-settings.png");
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CRiskListView::kCmdSettings));
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(view.Look().totalRowPos, 0);
+  EXPECT_TRUE(frame->GetTotalsBar()->IsWindowVisible());
+  for (int id = 0; id < kOptionsRiskColumns; ++id) {
+    EXPECT_GT(view.GetListCtrl().GetColumnWidth(view.ColumnIndexOf(id)), 0) << id;
+  }
+  const CSettingsSection own(".\\$OrvLast.ini", frame->GetSection());
+  EXPECT_EQ(own.Int("TotalRowPos", -1), 0);
+  frame->MoveWindow(CRect(10, 240, 1060, 520));
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "options-risk-all.png");
+}
+
+TEST(GroupNotifications, LevelsMustRiseFromInitialToCriticalWhileAHighlightIsOn) {
+  const struct {
+    int initial, warning, critical;
+    bool highlight;
+    bool sound;
+    UINT refusal;
+  } cases[] = {
+      {50, 75, 95, true, false, 0},       {50, 50, 95, true, false, 9664},
+      {50, 95, 95, true, false, 9665},    {50, 75, 101, true, false, 9663},
+      {-5, 75, 95, true, false, 9662},    {50, 75, 100, true, false, 0},
+      {50, 50, 95, false, false, 0},      {-5, 200, 7, false, false, 0},
+      {50, 75, 95, false, true, 9660},
+  };
+  for (const auto& c : cases) {
+    SGroupNotifications values;
+    values.levels.initial = c.initial;
+    values.levels.warning = c.warning;
+    values.levels.critical = c.critical;
+    values.levels.byTotal = c.highlight;
+    values.alerts.sound = c.sound;
+    EXPECT_EQ(CGrNotifPg::Check(values).text, c.refusal)
+        << c.initial << "/" << c.warning << "/" << c.critical;
+  }
+  SGroupNotifications above;
+  above.levels.byBuyingPower = true;
+  above.levels.critical = 101;
+  EXPECT_EQ(CGrNotifPg::Check(above).levelName, 9668u) << "the critical level is named";
+  EXPECT_EQ(CGrNotifPg::Check(above).focus, CGrNotifPg::kCritical);
+}
+
+TEST_F(RiskWindowsOnScreen, OrderHotKeysCloseTheSelectedRowsPositionThroughTheChecks) {
+  ASSERT_NE(LogIn(), nullptr);
+  ASSERT_TRUE(WaitFor([&] { return HolderKeys().size() == 3u; }));
+  const auto key = [](WORD vk, int action) {
+    CHotKeyRow row;
+    row.CommandId = static_cast<WORD>(CHotKeyTable::kFirstCommandId + vk - VK_F2);
+    row.KeyCode = vk;
+    row.Category = CHotKeyRow::kCategoryOrder;
+    row.Action = action;
+    row.Quantity = 100;
+    row.Symbol = CHotKeyTable::MarkerCurrent();
+    row.PriceBase = "150.25";
+    row.Account = CHotKeyTable::MarkerCurrent();
+    row.Destination = "ARCA";
+    row.TimeInForce = "DAY";
+    row.RepeatCount = 1;
+    return row;
+  };
+  std::vector<CHotKeyRow> keys = {key(VK_F2, 7), key(VK_F3, 8), key(VK_F4, 1), key(VK_F5, 1)};
+  keys[2].Account = "DEMO2";
+  // A price the trader is to type: nobody can, so the key is refused before anything is sent.
+  keys[3].PriceBase = CHotKeyTable::MarkerCurrent();
+  ASSERT_TRUE(CHotKeyTable::WriteFile(CHotKeyTable::kFileName, {}, keys));
+  m_global->Settings.HotKeys.Enable = true;
+  m_global->HotKeys.Mode = 1;
+  m_global->HotKeys.BuildAccelerators(true, false);
+  m_main->LoadHotKeyAccelerators();
+  ASSERT_NE(m_global->GetHotKeyAccelerators(), nullptr);
+  m_global->Settings.Misc.RoundUp = false;
+  // The cache's periodic cycle sums the holders the rows show.
+  m_global->Cache.Positions().RecalcAllAccounts();
+  auto* frame = OpenFromMenu<COptionsRiskFrame>(kCmdOpenOptionsRisk);
+  ASSERT_NE(frame, nullptr);
+  COptionsRiskView& view = *frame->GetView();
+  const auto press = [&](const char* symbol, UINT vk) {
+    int item = -1;
+    for (int i = 0; i < view.GetItemCount(); ++i) {
+      if (view.RowAt(i)->holder->UnderlyingName == symbol) item = i;
+    }
+    EXPECT_GE(item, 0) << symbol;
+    screen_input::ClickAt(*m_presenter, view.GetSafeHwnd(), RowPoint(view, item));
+    MSG msg{};
+    msg.hwnd = view.GetSafeHwnd();
+    msg.message = WM_KEYDOWN;
+    msg.wParam = vk;
+    return frame->PreTranslateMessage(&msg) != FALSE;
+  };
+  // IBM is 500 long and MSFT 200 short in DEMO1: the close sells 500, the half buys 100.
+  const struct {
+    const char* symbol;
+    UINT vk;
+    char side;
+    int qty;
+  } sent[] = {{"IBM", VK_F2, 'S', 500}, {"MSFT", VK_F3, 'B', 100}};
+  for (const auto& s : sent) {
+    const int before = m_orderServer->GetOrderCount();
+    ASSERT_TRUE(press(s.symbol, s.vk));
+    ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderCount() == before + 1; })) << s.vk;
+    const auto& order = *m_orderServer->GetOrders().back();
+    EXPECT_EQ(order.Sym, s.symbol);
+    EXPECT_EQ(order.Acct, "DEMO1");
+    EXPECT_EQ(order.Side, s.side);
+    EXPECT_EQ(order.Qty, s.qty);
+  }
+  const int placed = m_orderServer->GetOrderCount();
+  for (const auto& [vk, text] : {std::pair{VK_F4, 6335}, std::pair{VK_F5, 6341}}) {
+    m_dialogs.ExpectMessageBox(IDOK, LoadResText(text));
+    const std::size_t asked = m_dialogs.Boxes().size();
+    ASSERT_TRUE(press("IBM", vk));
+    ASSERT_EQ(m_dialogs.Boxes().size(), asked + 1) << vk;
+  }
+  m_loop->PumpPending();
+  EXPECT_EQ(m_orderServer->GetOrderCount(), placed) << "nothing refused was sent";
+}
+
+TEST_F(RiskWindowsOnScreen, GroupsAreMadeChosenAndDeletedInTheirDialogs) {
+  ASSERT_NE(LogIn(), nullptr);
+  // The accounts' group ids are what a group's members are chosen from.
+  for (auto& [name, account] : m_global->Cache.GetAccounts()) account->GroupId = "DESK-" + name;
+  auto* frame = OpenFromMenu<CGroupRiskFrame>(kCmdOpenGroupRisk);
+  ASSERT_NE(frame, nullptr);
+  CGroupRiskView& view = *frame->GetView();
+  ASSERT_EQ(view.GetItemCount(), 0);
+  CMasterGroupStore& groups = m_global->Cache.MasterGroups();
+  const auto setUp = [&](const char* name, const char* limit) {
+    m_dialogs.OnNextDialog([=](CWnd* setup) {
+      setup->SetDlgItemText(CGrGroupSetupDlg::kName, name);
+      setup->SetDlgItemText(CGrGroupSetupDlg::kBpLimit, limit);
+      auto* members = static_cast<CCheckListBox*>(setup->GetDlgItem(CGrGroupSetupDlg::kMembers));
+      if (members && members->GetCount() > 0) members->SetCheck(0, 1);
+      ASSERT_TRUE(screen_input::ClickControl(*m_presenter, setup->GetDlgItem(IDOK)->GetSafeHwnd()));
+    });
+  };
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    // A name with a comma, and one of 128 characters, are refused.
+    m_dialogs.ExpectMessageBox(IDOK, LoadResText(9691));
+    m_dialogs.OnNextDialog([&](CWnd* setup) {
+      setup->SetDlgItemText(CGrGroupSetupDlg::kName, "Desk, East");
+      ASSERT_TRUE(screen_input::ClickControl(*m_presenter, setup->GetDlgItem(IDOK)->GetSafeHwnd()));
+      EXPECT_TRUE(::IsWindow(setup->GetSafeHwnd()));
+      m_dialogs.ExpectMessageBox(IDOK, LoadResText(9691));
+      setup->SetDlgItemText(CGrGroupSetupDlg::kName, std::string(128, 'x').c_str());
+      ASSERT_TRUE(screen_input::ClickControl(*m_presenter, setup->GetDlgItem(IDOK)->GetSafeHwnd()));
+      m_dialogs.ExpectMessageBox(IDOK, LoadResText(9689));
+      setup->SetDlgItemText(CGrGroupSetupDlg::kName, "Desk A");
+      setup->SetDlgItemText(CGrGroupSetupDlg::kBpLimit, "-1");
+      ASSERT_TRUE(screen_input::ClickControl(*m_presenter, setup->GetDlgItem(IDOK)->GetSafeHwnd()));
+      static_cast<CDialog*>(setup)->EndDialog(IDCANCEL);
+    });
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter,
+                                           dialog->GetDlgItem(CGrSelectGroupsDlg::kNew)->GetSafeHwnd()));
+    setUp("Desk A", "100000");
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter,
+                                           dialog->GetDlgItem(CGrSelectGroupsDlg::kNew)->GetSafeHwnd()));
+    setUp("Desk B", "0");
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter,
+                                           dialog->GetDlgItem(CGrSelectGroupsDlg::kNew)->GetSafeHwnd()));
+    auto* list = static_cast<CCheckListBox*>(dialog->GetDlgItem(CGrSelectGroupsDlg::kGroups));
+    ASSERT_EQ(list->GetCount(), 2);
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(), ScreenshotFolder() / "group-select.png");
+    // Only Desk B stays shown.
+    list->SetCheck(0, 0);
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, dialog->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CGroupRiskView::kCmdSelectGroups));
+  ASSERT_NE(groups.FindMasterGroup("Desk A"), nullptr);
+  EXPECT_DOUBLE_EQ(groups.FindMasterGroup("Desk A")->ExposureLimit, 100000);
+  ASSERT_EQ(view.GetItemCount(), 1);
+  EXPECT_EQ(view.RowAt(0)->group->Name, "Desk B");
+  EXPECT_FALSE(view.ShowsAll());
+  EXPECT_EQ(view.FormatSelectedGroups(), "Desk B,");
+
+  // With a selection in force a new group is not listed until chosen.
+  CStringList members;
+  members.AddTail("X");
+  groups.SetMasterGroup("Desk C", members, 0, 0, 0, 0, 0);
+  EXPECT_EQ(view.GetItemCount(), 1);
+  ASSERT_NE(view.FindRow("Desk C"), nullptr);
+  EXPECT_TRUE(view.FindRow("Desk C")->hidden);
+
+  // The selection kept in a group file comes back; a name too long for a group is skipped and
+  // said, one that is no group is dropped.
+  const CString path = (Folder() / "desks.grp").string().c_str();
+  ASSERT_TRUE(view.SaveGroupFile(path));
+  {
+    Utf16TextWriter writer(path.GetString());
+    ASSERT_TRUE(writer.WriteLine("Desk A"));
+    ASSERT_TRUE(writer.WriteLine(std::string(200, 'y')));
+    ASSERT_TRUE(writer.WriteLine("Nobody"));
+    ASSERT_TRUE(writer.Commit());
+  }
+  m_dialogs.ExpectMessageBox(IDOK, "skipped");
+  ASSERT_TRUE(view.LoadGroupFile(path));
+  view.ApplySelection();
+  ASSERT_EQ(view.GetItemCount(), 1);
+  EXPECT_EQ(view.RowAt(0)->group->Name, "Desk A");
+
+  // Deleting every group leaves no row pointing at a group the cache no longer has.
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    m_dialogs.ExpectMessageBox(IDYES, LoadResText(9685));
+    ASSERT_TRUE(screen_input::ClickControl(
+        *m_presenter, dialog->GetDlgItem(CGrSelectGroupsDlg::kDeleteAll)->GetSafeHwnd()));
+    static_cast<CDialog*>(dialog)->EndDialog(IDCANCEL);
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CGroupRiskView::kCmdSelectGroups));
+  EXPECT_TRUE(groups.GetMasterGroups().empty());
+  EXPECT_EQ(view.GetItemCount(), 0);
+  EXPECT_EQ(view.KnownRows(), 0u);
+  view.Invalidate(FALSE);
+  screen_input::Settle(*m_presenter);
+}
+
+TEST_F(RiskWindowsOnScreen, TheGroupRiskWindowColoursGroupsByTheirLimitLevels) {
+  const CSettingsSection defaults(".\\$OrvLast.ini", "GroupRisk-0");
+  ASSERT_TRUE(defaults.SetSwitch("HiliteBp", true));
+  ASSERT_NE(LogIn(), nullptr);
+  CMasterGroupStore& groups = m_global->Cache.MasterGroups();
+  CStringList members;
+  members.AddTail("DEMO");
+  groups.SetMasterGroup("Desk A", members, 0, 100000, 0, 0, 0);
+  groups.SetMasterGroup("Desk B", members, 0, 0, 0, 0, 0);
+  auto* frame = OpenFromMenu<CGroupRiskFrame>(kCmdOpenGroupRisk);
+  ASSERT_NE(frame, nullptr);
+  CGroupRiskView& view = *frame->GetView();
+  ASSERT_EQ(view.GetItemCount(), 2);
+  EXPECT_EQ(view.RowAt(0)->group->Name, "Desk A");
+  groups.FindMasterGroup("Desk A")->PeakExposure = 80000;
+  COLORREF back = 0;
+  COLORREF text = 0;
+  ASSERT_TRUE(view.LevelColoursOf(*view.RowAt(0)->group, back, text));
+  EXPECT_EQ(back, view.LevelColours().warningBack);
+  EXPECT_FALSE(view.LevelColoursOf(*view.RowAt(1)->group, back, text)) << "no limit, no level";
+  view.Invalidate(FALSE);
+  const QImage shot =
+      CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "group-risk.png");
+  // The warning row is painted in the warning colours: its background and its text.
+  CRect place;
+  frame->GetWindowRect(&place);
+  CRect cell;
+  view.GetListCtrl().GetItemRect(0, &cell, LVIR_BOUNDS);
+  view.GetListCtrl().ClientToScreen(&cell);
+  cell.OffsetRect(-place.left, -place.top);
+  cell.right = cell.left + 60;
+  int backPixels = 0;
+  int textPixels = 0;
+  for (int y = cell.top; y < cell.bottom; ++y) {
+    for (int x = cell.left + 4; x < cell.right; ++x) {
+      const QRgb pixel = shot.pixel(x, y);
+      const COLORREF colour = RGB(qRed(pixel), qGreen(pixel), qBlue(pixel));
+      if (colour == view.LevelColours().warningBack) ++backPixels;
+      // The text is smoothed: its middle comes near the text colour.
+      if (qRed(pixel) + qGreen(pixel) + qBlue(pixel) < 60) ++textPixels;
+    }
+  }
+  EXPECT_GT(backPixels, cell.Height() * 20);
+  EXPECT_GT(textPixels, 5) << "the group's name in the warning text colour";
+
+  groups.SetMasterGroup("Desk C", members, 0, 0, 0, 0, 0);
+  EXPECT_EQ(view.GetItemCount(), 3) << "a new group shows while no selection is in force";
+  groups.DeleteMasterGroup("Desk A");
+  ASSERT_EQ(view.GetItemCount(), 2);
+  EXPECT_EQ(view.FindRow("Desk A"), nullptr);
+}
+
+}  // namespace

@@ -470,16 +470,13 @@ void COrderServer::OnOrder(CServerSession& session, CBaseMsg* received) {
   item->GoodTilDate = order.GoodTilDate;
   item->CommName = order.CommName;
   item->Currency = order.Currency;
-<<<<<<< HEAD
   // An option order keeps its terms: underlying, expiry, strike, right, open or close.
   static_cast<COptionTermFields&>(*item) = order;
-=======
   // An algorithmic order keeps its strategy and parameters, and the mark of the window it came
   // from, which that window follows its orders by.
   static_cast<CAdvancedOrderFields&>(*item) = order;
   item->RiskFactor = order.RiskFactor;
   item->OrderFlags |= order.OrderFlags & COrderMsg::kFlagAdvancedEntry;
->>>>>>> h69
   item->Status = OrderStatus::New;
   item->OrderTime = now;
   item->UpdateTime = now;

@@ -387,6 +387,12 @@ void CMainFrame::SendBookUpdate(const BOOKRECORD& row, int exchange) {
   update.EntryText = row.FirstName;
   update.MarketMaker = row.SecondName.IsEmpty() ? bookCode : row.SecondName;
   update.EntryNumber = 0;
-  update.Object.Format("%s@%s-0", m_systemSymbol, bookCode);
+  // "symbol@code-0", each text up to its first NUL as a format's %s takes it: appended, since
+  // a format run would cost a book row as much as the rest of its message.
+  update.Object.Str()
+      .assign(m_systemSymbol.GetString())
+      .append("@")
+      .append(bookCode.GetString())
+      .append("-0");
   SendToManager(update);
 }

@@ -233,7 +233,11 @@ void CMainFrame::SendQuoteUpdate(const QUOTERECORD& record, char marketOverride,
   CQuoteMsg quote;
   quote.Compressed = false;
   quote.Instrument = InstrumentLetter(m_systemSymbol, false);
-  quote.Object = split.base + "@" + (marketOverride ? marketOverride : split.letter);
+  // "base@letter", built in place: every quote of the feed names its object.
+  std::string& object = quote.Object.Str();
+  object.assign(split.base.Str());
+  object += '@';
+  object += marketOverride ? marketOverride : split.letter;
   // The second variant differs from the first only in the letter of a stock.
   quote.QuoteKind = quote.Instrument == 'E' ? 'S' : quote.Instrument;
   quote.Sym = split.base;

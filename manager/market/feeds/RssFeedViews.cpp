@@ -340,12 +340,14 @@ void CRssFeedListView::BuildColumns() {
       const CSettingsSection section(TheGlobal().GetLayoutFileName(), frame->GetSection());
       std::array<int, kColumnCount + 1> order{0, 1, 2, 3, 4};
       const int read = section.IntList("RssColumns", "", order.data(), kColumnCount + 1);
-      if (read >= kColumnCount) {
-        std::array<int, kColumnCount + 1> check = order;
-        std::sort(check.begin(), check.begin() + read);
-        bool valid = true;
-        for (int i = 0; i < read; ++i) valid = valid && check[static_cast<std::size_t>(i)] == i;
-        if (valid) list.SetColumnOrderArray(read, order.data());
+      // Taken only when it names each column once.
+      unsigned seen = 0;
+      for (int i = 0; i < read; ++i) {
+        const int column = order[static_cast<std::size_t>(i)];
+        if (column >= 0 && column <= kColumnCount) seen |= 1u << column;
+      }
+      if (read >= kColumnCount && seen == (1u << read) - 1) {
+        list.SetColumnOrderArray(read, order.data());
       }
     }
   }
@@ -426,32 +428,27 @@ void CRssFeedListView::ShowChannel(CRssChannel* channel) {
   PopWaitCursor();
 }
 
-namespace {
-
-struct SRssSortOrder {
-  int column;
-  bool ascending;
-};
-
-int CompareFeedRows(LPARAM first, LPARAM second, LPARAM order) {
-  const auto* a = reinterpret_cast<const CRssFeedItem*>(first);
-  const auto* b = reinterpret_cast<const CRssFeedItem*>(second);
-  const auto* o = reinterpret_cast<const SRssSortOrder*>(order);
-  int result = 0;
-  if (o->column == CRssFeedListView::kDateColumn) {
-    result = a->published < b->published ? -1 : (a->published > b->published ? 1 : 0);
-  } else if (o->column == CRssFeedListView::kChannelColumn && a->channel && b->channel) {
-    result = a->channel->title.Compare(b->channel->title);
+int CompareFeedItems(const CRssFeedItem& a, const CRssFeedItem& b, int column) {
+  if (column == CRssFeedListView::kDateColumn) {
+    return a.published < b.published ? -1 : (a.published > b.published ? 1 : 0);
   }
-  return o->ascending ? result : -result;
+  if (column == CRssFeedListView::kChannelColumn && a.channel && b.channel) {
+    return a.channel->title.Compare(b.channel->title);
+  }
+  return 0;
 }
 
-}  // namespace
+int CompareFeedRows(LPARAM first, LPARAM second, LPARAM order) {
+  const auto* o = reinterpret_cast<const SFeedSortOrder*>(order);
+  const int result = CompareFeedItems(*reinterpret_cast<const CRssFeedItem*>(first),
+                                      *reinterpret_cast<const CRssFeedItem*>(second), o->column);
+  return o->ascending ? result : -result;
+}
 
 void CRssFeedListView::Sort(int column, bool flip) {
   if (flip) m_ascending = !m_ascending;
   m_sortColumn = column;
-  SRssSortOrder order{column, m_ascending};
+  SFeedSortOrder order{column, m_ascending};
   GetListCtrl().SortItems(CompareFeedRows, reinterpret_cast<DWORD_PTR>(&order));
   if (m_columnsBuilt) ShowSortMark(column, m_ascending);
   Invalidate();

@@ -225,6 +225,17 @@ class COrvHtmlView : public CHtmlView {
   CString GetText() const;
 };
 
+// The list's order of two items by a column: the date, or the channel's title; other columns
+// keep the order (0).
+int CompareFeedItems(const CRssFeedItem& a, const CRssFeedItem& b, int column);
+// The list control's comparison over rows whose data are items; `order` points at the column
+// and direction.
+struct SFeedSortOrder {
+  int column;
+  bool ascending;
+};
+int CompareFeedRows(LPARAM first, LPARAM second, LPARAM order);
+
 // The page of an item as HTML: its texts are escaped, so a feed's markup shows as text.
 CString FeedItemPage(const CRssFeedItem& item, COLORREF text, COLORREF back);
 

@@ -109,12 +109,13 @@ void CSeekingAlphaListView::BuildColumns(const CSettingsSection* section) {
   list.InsertColumn(kColumnCount, "", LVCFMT_LEFT, kNewsServiceFillerWidth);
   // Places not read keep their own column.
   for (int i = std::max(ordered, 0); i < kColumnCount; ++i) order[static_cast<std::size_t>(i)] = i;
-  std::array<int, kColumnCount> check{};
-  std::copy_n(order.begin(), kColumnCount, check.begin());
-  std::sort(check.begin(), check.end());
-  if (check == std::array<int, kColumnCount>{0, 1, 2, 3}) {
-    list.SetColumnOrderArray(kColumnCount + 1, order.data());
+  // Taken only when it names each column once.
+  unsigned seen = 0;
+  for (int i = 0; i < kColumnCount; ++i) {
+    const int column = order[static_cast<std::size_t>(i)];
+    if (column >= 0 && column < kColumnCount) seen |= 1u << column;
   }
+  if (seen == (1u << kColumnCount) - 1) list.SetColumnOrderArray(kColumnCount + 1, order.data());
   m_columnsBuilt = true;
   ShowSortMark(m_sortColumn, m_ascending);
 }

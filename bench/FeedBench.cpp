@@ -1,13 +1,24 @@
 // The news windows' feed path: a feed of 500 items (about 1 MB) parsed and merged into a channel
-// that holds 5,000 items already; the target is under 20 ms a feed.
+// that holds 5,000 items already (target: under 20 ms a feed), and the reader's list refilled
+// and sorted.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/BenchOnce.h"
+#include "manager/market/feeds/FeedFetch.h"
 #include "manager/market/feeds/FeedXml.h"
+#include "manager/market/feeds/RssFeedWindow.h"
+#include "platform/res/ResourceCatalog.h"
+#include "platform/ui/services/HeadlessScreen.h"
+#include "platform/loop/MsgLoop.h"
+#include "platform/ui/wrappers/ListCtrl.h"
+#include "tools/FeedServer.h"
 
 namespace {
 
@@ -44,5 +55,93 @@ void BM_FeedParsedAndMerged(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * feed.size()));
 }
 BENCHMARK(BM_FeedParsedAndMerged)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+struct SFeedListScreen {
+  HeadlessScreen screen{std::make_shared<ResourceCatalog>()};
+};
+
+// The reader's list refilled with 20,000 items of two channels and sorted by date, on the
+// headless screen: the target is under 50 ms.
+void BM_FeedListRefilledAndSorted(benchmark::State& state) {
+  SFeedListScreen screen;
+  CWnd parent;
+  parent.CreateEx(0, nullptr, "News Feeds", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 900, 600),
+                  nullptr, 0);
+  CListCtrl list;
+  list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 880, 400), &parent, 100);
+  for (int column = 0; column < 5; ++column) list.InsertColumn(column, "Column", LVCFMT_LEFT, 120);
+  CRssChannel markets("Markets", "", "http://m/", "", "");
+  CRssChannel economy("Economy", "", "http://e/", "", "");
+  const int count = OrvBenchOnce() ? 200 : 20000;
+  for (int i = 0; i < count; ++i) {
+    auto item = std::make_unique<CRssFeedItem>();
+    item->link = CString("https://example.com/") + std::to_string(i).c_str();
+    item->published = 1767614400 + (i * 7919) % count;
+    (i % 2 ? markets : economy).PutItem(std::move(item));
+  }
+  for (auto _ : state) {
+    list.DeleteAllItems();
+    for (const CRssChannel* channel : {&markets, &economy}) {
+      for (const auto& [link, item] : channel->items) {
+        const int row = list.InsertItem(list.GetItemCount(), "");
+        list.SetItemData(row, reinterpret_cast<DWORD_PTR>(item.get()));
+      }
+    }
+    SFeedSortOrder order{CRssFeedListView::kDateColumn, false};
+    list.SortItems(CompareFeedRows, reinterpret_cast<DWORD_PTR>(&order));
+    benchmark::DoNotOptimize(list.GetItemData(0));
+  }
+}
+BENCHMARK(BM_FeedListRefilledAndSorted)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// A refresh of 50 channels fetched at once from the loopback feed server: each completion is
+// parsed and merged on the loop's thread; "longest_completion_ms" is the longest the loop was
+// held by one of them (target: under 2 ms).
+void BM_FiftyChannelsRefreshed(benchmark::State& state) {
+  CFeedServer server;
+  if (!server.Start()) {
+    state.SkipWithError("no feed server");
+    return;
+  }
+  constexpr int kChannels = 50;
+  for (int i = 0; i < kChannels; ++i) {
+    server.Serve("/f" + std::to_string(i) + ".xml", CFeedServer::DemoRss("Feed", 40, "f" + std::to_string(i)));
+  }
+  CMsgLoop loop;
+  CFeedFetcher fetcher(loop);
+  SFeedReadContext context;
+  context.now = 1767614400;
+  double longest = 0;
+  for (auto _ : state) {
+    std::vector<std::unique_ptr<CRssChannel>> channels;
+    int done = 0;
+    for (int i = 0; i < kChannels; ++i) {
+      const CString url = server.Url("/f" + std::to_string(i) + ".xml").c_str();
+      channels.push_back(std::make_unique<CRssChannel>("Feed", "", url, "", ""));
+      CRssChannel* cached = channels.back().get();
+      fetcher.Fetch(url, [&, cached](const CString& from, SFeedResponse& response) {
+        const auto start = std::chrono::steady_clock::now();
+        if (auto fetched = ReadFeedDocument(response.body, from, context)) {
+          MergeFetchedChannel(*cached, *fetched);
+        }
+        const std::chrono::duration<double, std::milli> held = std::chrono::steady_clock::now() - start;
+        longest = std::max(longest, held.count());
+        ++done;
+      });
+    }
+    loop.PumpUntil([&] { return done == kChannels; }, 30000);
+  }
+  state.counters["longest_completion_ms"] = longest;
+  server.Stop();
+}
+BENCHMARK(BM_FiftyChannelsRefreshed)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

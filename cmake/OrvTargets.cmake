@@ -31,8 +31,10 @@ function(orv_add_tests name)
   # than the tests themselves, above all under the sanitizers.
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  # With a locale path set, the C library keeps a locale's name list to the end once a library
+  # the station links (libcurl's) has looked up the locale: not a leak of the station's.
   set_tests_properties(${name} PROPERTIES LABELS ${name}
-    ENVIRONMENT "LOCPATH=${ORV_TEST_LOCALES}:/usr/lib/locale")
+    ENVIRONMENT "LOCPATH=${ORV_TEST_LOCALES}:/usr/lib/locale;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/platform-qt/tests/lsan.supp")
 endfunction()
 
 # orv_add_test_support(<name> SOURCES <files...> LIBS <targets...>)

@@ -20,57 +20,14 @@ namespace {
 constexpr int kRssWidth = 650;
 constexpr int kRssHeight = 400;
 constexpr int kRssPaneMinimum = 20;
-constexpr UINT kTextRssLinkRefused = 9007;
-constexpr UINT kTextRssCaption = 9008;
 constexpr UINT kTextRssStoreDamaged = 9015;
-constexpr UINT kRssRefreshPeriods[] = {60000, 300000, 600000, 1800000, 3600000};
-
-// An http or https link, in any case of its scheme.
-bool IsWebLink(const CString& link) {
-  CString lower = link;
-  lower.MakeLower();
-  return lower.Find("http://") == 0 || lower.Find("https://") == 0;
-}
 
 }  // namespace
 
-CFont* CUnreadFont::Get(CDC& dc, int style) {
-  if (m_font && m_style == style) return m_font.get();
-  LOGFONT base{};
-  CFont* current = dc.GetCurrentFont();
-  if (!current || !current->GetLogFont(&base)) return nullptr;
-  if (style == 0) {
-    base.lfWeight = FW_BOLD;
-  } else {
-    base.lfItalic = TRUE;
-  }
-  auto font = std::make_unique<CFont>();
-  if (!font->CreateFontIndirect(&base)) return nullptr;
-  m_font = std::move(font);
-  m_style = style;
-  return m_font.get();
-}
+IMPLEMENT_DYNCREATE(CRssFeedFrame, CFeedFrame)
 
-UINT FeedRefreshPeriodMs(int choice) {
-  return choice >= 1 && choice <= 4 ? kRssRefreshPeriods[choice] : kRssRefreshPeriods[0];
-}
-
-bool OpenFeedLink(CWnd* owner, const CString& link) {
-  const HWND h = owner ? owner->GetSafeHwnd() : nullptr;
-  if (!IsWebLink(link)) {
-    XMessageBox(h, LoadResText(kTextRssLinkRefused) + "\n" + link, LoadResText(kTextRssCaption),
-                MB_OK | MB_ICONWARNING, nullptr);
-    return false;
-  }
-  return ShellExecute(h, "open", link, nullptr, nullptr, SW_SHOWNORMAL) > 32;
-}
-
-IMPLEMENT_DYNCREATE(CRssFeedFrame, CMarketFrame)
-
-BEGIN_MESSAGE_MAP(CRssFeedFrame, CMarketFrame)
+BEGIN_MESSAGE_MAP(CRssFeedFrame, CFeedFrame)
 ON_WM_CREATE()
-ON_WM_CLOSE()
-ON_WM_TIMER()
 ON_COMMAND(CRssFeedFrame::kCmdManage, OnManage)
 ON_COMMAND(CRssFeedFrame::kCmdRefresh, OnRefresh)
 ON_COMMAND(CRssFeedFrame::kCmdSettings, OnSettings)
@@ -85,18 +42,18 @@ ON_COMMAND(CRssFeedFrame::kCmdDeleteItems, OnListCommand)
 END_MESSAGE_MAP()
 
 CRssFeedFrame::CRssFeedFrame()
-    : CMarketFrame(kKind, "RSS", kTemplate, CSize(kRssWidth, kRssHeight)) {
-  if (CMsgLoop* loop = CMsgLoop::Current()) m_fetcher = std::make_unique<CFeedFetcher>(*loop);
-}
+    : CFeedFrame(kKind, "RSS", kTemplate, CSize(kRssWidth, kRssHeight), FeedFamily::Reader) {}
 
 CRssFeedFrame::~CRssFeedFrame() = default;
+
+CFeedListView* CRssFeedFrame::FeedList() const { return m_listView; }
 
 CRssChannelMap& CRssFeedFrame::Channels() { return TheGlobal().Cache.RssChannelMap; }
 
 int CRssFeedFrame::OnCreate(LPCREATESTRUCT cs) {
-  if (CMarketFrame::OnCreate(cs) == -1) return -1;
+  if (CFeedFrame::OnCreate(cs) == -1) return -1;
   if (HasGlobal()) ReadSettings(CSettingsSection(TheGlobal().GetLayoutFileName(), GetSection()));
-  SetRefreshTimer();
+  StartRefreshTimer(m_settings.refresh);
   return 0;
 }
 
@@ -154,13 +111,9 @@ void CRssFeedFrame::ReadSettings(const CSettingsSection& section) {
 void CRssFeedFrame::WriteSettings(const CSettingsSection& section) {
   const SRssReaderSettings& s = m_settings;
   if (m_listView) m_listView->SaveLayout(section);
+  WritePlace(section);
   if (!IsIconic()) {
     if (!IsZoomed()) {
-      CRect place;
-      GetWindowRect(&place);
-      CString pos;
-      pos.Format("%d %d %d %d", place.left, place.top, place.right, place.bottom);
-      section.SetText("WindowPos", pos);
       std::array<int, 6> sizes = m_paneSizes;
       int minimum = 0;
       if (m_outer.GetSafeHwnd()) m_outer.GetColumnInfo(0, sizes[0], minimum);
@@ -192,24 +145,12 @@ void CRssFeedFrame::WriteSettings(const CSettingsSection& section) {
   section.SetInt("Topmost", IsTopmost() ? 1 : 0);
 }
 
-void CRssFeedFrame::SetRefreshTimer() {
-  if (GetSafeHwnd()) SetTimer(kRefreshTimer, FeedRefreshPeriodMs(m_settings.refresh), nullptr);
-}
-
-void CRssFeedFrame::OnTimer(UINT_PTR id) {
-  if (id == kRefreshTimer) {
-    RefreshAll();
-    return;
-  }
-  CMarketFrame::OnTimer(id);
-}
-
 void CRssFeedFrame::OnFrameReady() {
-  CMarketFrame::OnFrameReady();
+  CFeedFrame::OnFrameReady();
   PushWaitCursor();
   SetWindowTitle(CString());
   if (HasGlobal() && Channels().empty()) LoadChannels();
-  if (m_listView) m_listView->ApplyColours();
+  if (m_listView) m_listView->ShowColours();
   if (m_treeView) {
     m_treeView->ApplyColours();
     m_treeView->FillTree();
@@ -223,10 +164,7 @@ void CRssFeedFrame::OnFrameReady() {
 void CRssFeedFrame::LoadChannels() {
   CRssChannelMap& channels = Channels();
   channels[kAllChannelsTitle] = std::make_unique<CRssChannel>(kAllChannelsTitle, "", "", "", "");
-  SFeedReadContext context;
-  context.cacheLimit = m_settings.cacheLimit;
-  context.now = GetClock().Now();
-  SFeedStoreLoad load = LoadFeedStoreFile(kReaderStoreFile, context);
+  SFeedStoreLoad load = LoadFeedStoreFile(kReaderStoreFile, ReadContext());
   for (auto& channel : load.channels) {
     if (channel->IsAllChannels()) continue;
     const CString key = channel->link;
@@ -239,45 +177,27 @@ void CRssFeedFrame::LoadChannels() {
   }
 }
 
-void CRssFeedFrame::SaveChannels() {
-  if (!HasGlobal()) return;
-  SFeedReadContext context;
-  context.cacheLimit = m_settings.cacheLimit;
-  context.now = GetClock().Now();
-  SaveFeedStoreFile(kReaderStoreFile, Channels(), context);
-}
-
 std::unique_ptr<CRssChannel> CRssFeedFrame::FetchChannelNow(const CString& url) {
-  if (!m_fetcher) return nullptr;
+  if (!Fetcher()) return nullptr;
   PushWaitCursor();
-  const SFeedResponse response = m_fetcher->FetchAndWait(url);
+  const SFeedResponse response = Fetcher()->FetchAndWait(url);
   PopWaitCursor();
   if (!response.ok) return nullptr;
-  SFeedReadContext context;
-  context.cacheLimit = m_settings.cacheLimit;
-  context.now = GetClock().Now();
-  return ReadFeedDocument(response.body, url, context);
+  return ReadFeedDocument(response.body, url, ReadContext());
 }
 
 void CRssFeedFrame::RefreshAll() {
-  if (!m_fetcher || !HasGlobal()) return;
+  if (!HasGlobal()) return;
   std::vector<CString> links;
   for (const auto& [key, channel] : Channels()) {
     if (key != kAllChannelsTitle) links.push_back(channel->link);
   }
-  for (const CString& link : links) {
-    m_fetcher->Fetch(link, [this](const CString& url, SFeedResponse& response) {
-      OnFetched(url, response);
-    });
-  }
+  for (const CString& link : links) FetchLater(link);
 }
 
 void CRssFeedFrame::OnFetched(const CString& url, const SFeedResponse& response) {
   if (!response.ok || !HasGlobal()) return;
-  SFeedReadContext context;
-  context.cacheLimit = m_settings.cacheLimit;
-  context.now = GetClock().Now();
-  const std::unique_ptr<CRssChannel> fetched = ReadFeedDocument(response.body, url, context);
+  const std::unique_ptr<CRssChannel> fetched = ReadFeedDocument(response.body, url, ReadContext());
   if (!fetched) return;
   const auto cached = Channels().find(url);
   // Removed while the fetch was under way.
@@ -301,27 +221,16 @@ void CRssFeedFrame::ApplySettings(const SRssReaderSettings& settings) {
     m_treeView->UpdateCounts();
   }
   if (m_listView) {
-    const std::array<int, 4> widths = m_listView->ColumnWidths();
-    for (int column = 0; column < CRssFeedListView::kColumnCount; ++column) {
-      const auto at = static_cast<std::size_t>(column);
-      if (!settings.columns[at]) {
-        m_listView->SetColumnWidth(column, 0);
-      } else if (widths[at] == 0) {
-        m_listView->SetColumnWidth(column, 70);
-      }
-    }
-    m_listView->ApplyColours();
+    m_listView->ShowColumns(settings.columns);
+    m_listView->ShowColours();
     m_listView->ShowItem();
   }
-  SetRefreshTimer();
+  StartRefreshTimer(m_settings.refresh);
 }
 
 void CRssFeedFrame::ShowSettings() {
   SRssReaderSettings current = m_settings;
-  if (m_listView) {
-    const std::array<int, 4> widths = m_listView->ColumnWidths();
-    for (std::size_t i = 0; i < widths.size(); ++i) current.columns[i] = widths[i] != 0;
-  }
+  if (m_listView) current.columns = m_listView->ShownColumns();
   CRssSettingsDlg dialog(current, this);
   if (TheGlobal().DoModal(&dialog, true) != IDOK) return;
   ApplySettings(dialog.settings);
@@ -359,40 +268,5 @@ void CRssFeedFrame::OnDeleteChannel() {
 }
 
 void CRssFeedFrame::OnListCommand() {
-  if (!m_listView) return;
-  switch (LOWORD(GetCurrentMessage()->wParam)) {
-    case kCmdOpenLink:
-      m_listView->OpenSelectedLink();
-      break;
-    case kCmdMarkRead:
-      m_listView->MarkSelected(true);
-      break;
-    case kCmdMarkUnread:
-      m_listView->MarkSelected(false);
-      break;
-    case kCmdDeleteItems:
-      m_listView->DeleteSelectedItems();
-      break;
-    default:
-      break;
-  }
-}
-
-void CRssFeedFrame::OnClose() {
-  // The store is written whichever way the window closes.
-  if (!IsSavingInProgress()) SaveChannels();
-  CMarketFrame::OnClose();
-}
-
-void CRssFeedFrame::SaveInstance(int number) {
-  if (!HasGlobal()) return;
-  UseInstanceSection(number);
-  WriteSettings(CSettingsSection(TheGlobal().GetLayoutFileName(), GetSection()));
-}
-
-void CRssFeedFrame::SaveSettings() {
-  // Closed by the trader: the next new window starts from this one.
-  if (!HasGlobal()) return;
-  SetSection(TemplateSection());
-  WriteSettings(CSettingsSection(TheGlobal().GetLayoutFileName(), GetSection()));
+  RunListCommand(LOWORD(GetCurrentMessage()->wParam), {kCmdOpenLink, kCmdMarkRead, kCmdMarkUnread, kCmdDeleteItems});
 }

@@ -25,8 +25,6 @@ constexpr UINT kTextRssDescriptionHeading = 9004;
 constexpr UINT kTextRssOpenArticle = 9006;
 constexpr UINT kTextRssDeleteChannel = 9009;
 constexpr UINT kTextRssDeleteChannelCaption = 9010;
-constexpr int kRssFillerWidth = 70;
-constexpr int kRssCellInset = 4;
 
 // "&", "<", ">" and quotes as entities: a feed's text shows as written.
 CString EscapeFeedHtml(const CString& text) {
@@ -282,14 +280,13 @@ void CRssFeedTreeView::DeleteSelectedChannel() {
 
 // --- The item list -------------------------------------------------------------------------
 
-IMPLEMENT_DYNCREATE(CRssFeedListView, CReportListView)
+IMPLEMENT_DYNCREATE(CRssFeedListView, CFeedListView)
 
-BEGIN_MESSAGE_MAP(CRssFeedListView, CReportListView)
+BEGIN_MESSAGE_MAP(CRssFeedListView, CFeedListView)
 ON_NOTIFY_REFLECT(LVN_ITEMCHANGED, OnItemChanged)
 ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, OnColumnClick)
 ON_NOTIFY_REFLECT(NM_DBLCLK, OnDoubleClick)
 ON_NOTIFY_REFLECT(NM_RCLICK, OnRightClick)
-ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
 CRssFeedListView::CRssFeedListView() = default;
@@ -300,14 +297,24 @@ CRssFeedFrame* CRssFeedListView::Frame() const {
 }
 
 void CRssFeedListView::OnInitialUpdate() {
-  CReportListView::OnInitialUpdate();
+  CFeedListView::OnInitialUpdate();
   SetUpList(false);
+  std::array<int, kColumnCount + 1> order{0, 1, 2, 3, 4};
+  int ordered = 0;
   if (HasGlobal()) {
     if (const CRssFeedFrame* frame = Frame()) {
-      LoadLayout(CSettingsSection(TheGlobal().GetLayoutFileName(), frame->GetSection()));
+      const CSettingsSection section(TheGlobal().GetLayoutFileName(), frame->GetSection());
+      LoadLayout(section);
+      ordered = section.IntList("RssColumns", "", order.data(), kColumnCount + 1);
     }
   }
-  BuildColumns();
+  CRect client;
+  GetClientRect(&client);
+  const int width = std::max(client.Width(), 400);
+  BuildColumns({kTextRssDateHeading, kTextRssChannelHeading, kTextRssTitleHeading,
+                kTextRssDescriptionHeading},
+               {100, 100, (width - 102) / 3, (2 * (width - 2) - 200) / 3}, order.data(),
+               std::min(ordered, static_cast<int>(kColumnCount)));
 }
 
 void CRssFeedListView::LoadLayout(const CSettingsSection& section) {
@@ -318,82 +325,30 @@ void CRssFeedListView::LoadLayout(const CSettingsSection& section) {
   std::copy_n(widths.begin(), kColumnCount, m_widths.begin());
 }
 
-void CRssFeedListView::BuildColumns() {
-  CListCtrl& list = GetListCtrl();
-  CRect client;
-  GetClientRect(&client);
-  const int width = std::max(client.Width(), 400);
-  const std::array<UINT, kColumnCount> headings = {kTextRssDateHeading, kTextRssChannelHeading,
-                                                   kTextRssTitleHeading,
-                                                   kTextRssDescriptionHeading};
-  const std::array<int, kColumnCount> defaults = {100, 100, (width - 102) / 3,
-                                                  (2 * (width - 2) - 200) / 3};
-  for (int column = 0; column < kColumnCount; ++column) {
-    const auto at = static_cast<std::size_t>(column);
-    const int stored = m_widths[at];
-    list.InsertColumn(column, LoadResText(headings[at]), LVCFMT_LEFT,
-                      stored < 0 ? defaults[at] : stored);
-  }
-  list.InsertColumn(kColumnCount, "", LVCFMT_LEFT, kRssFillerWidth);
-  if (HasGlobal()) {
-    if (const CRssFeedFrame* frame = Frame()) {
-      const CSettingsSection section(TheGlobal().GetLayoutFileName(), frame->GetSection());
-      std::array<int, kColumnCount + 1> order{0, 1, 2, 3, 4};
-      const int read = section.IntList("RssColumns", "", order.data(), kColumnCount + 1);
-      if (read >= kColumnCount) {
-        std::array<int, kColumnCount + 1> check = order;
-        std::sort(check.begin(), check.begin() + read);
-        bool valid = true;
-        for (int i = 0; i < read; ++i) valid = valid && check[static_cast<std::size_t>(i)] == i;
-        if (valid) list.SetColumnOrderArray(read, order.data());
-      }
-    }
-  }
-  m_columnsBuilt = true;
-  ShowSortMark(m_sortColumn, m_ascending);
-}
-
-std::array<int, CRssFeedListView::kColumnCount> CRssFeedListView::ColumnWidths() const {
-  std::array<int, kColumnCount> widths = m_widths;
-  if (!m_columnsBuilt) return widths;
-  for (int column = 0; column < kColumnCount; ++column) {
-    widths[static_cast<std::size_t>(column)] = GetListCtrl().GetColumnWidth(column);
-  }
-  return widths;
-}
-
-void CRssFeedListView::SetColumnWidth(int column, int width) {
-  m_widths[static_cast<std::size_t>(column)] = width;
-  if (m_columnsBuilt) GetListCtrl().SetColumnWidth(column, width);
-}
-
 void CRssFeedListView::SaveLayout(const CSettingsSection& section) const {
-  if (!m_columnsBuilt) return;
-  std::array<int, kColumnCount + 1> order{0, 1, 2, 3, 4};
-  GetListCtrl().GetColumnOrderArray(order.data(), kColumnCount + 1);
-  section.SetIntListNonNeg("RssColumns", order.data(), kColumnCount + 1);
-  const std::array<int, kColumnCount> widths = ColumnWidths();
-  section.SetIntList("RssColWidths", widths.data(), kColumnCount);
   if (const CRssFeedFrame* frame = Frame()) {
-    section.SetColour("ItemBg", frame->Settings().itemBg);
-    section.SetColour("ItemText", frame->Settings().itemText);
+    WriteColumns(section, frame->Settings().itemBg, frame->Settings().itemText);
   }
 }
 
-void CRssFeedListView::ApplyColours() {
-  const CRssFeedFrame* frame = Frame();
-  if (!frame) return;
-  GetListCtrl().SetBkColor(frame->Settings().itemBg);
-  GetListCtrl().SetTextBkColor(frame->Settings().itemBg);
-  GetListCtrl().SetTextColor(frame->Settings().itemText);
-  Invalidate();
+void CRssFeedListView::ShowColours() {
+  if (const CRssFeedFrame* frame = Frame()) {
+    ApplyColours(frame->Settings().itemBg, frame->Settings().itemText);
+  }
 }
 
-int CRssFeedListView::GetItemCount() const { return GetListCtrl().GetItemCount(); }
+void CRssFeedListView::RowLook(COLORREF& back, COLORREF& text, int& unreadStyle) const {
+  if (const CRssFeedFrame* frame = Frame()) {
+    back = frame->Settings().itemBg;
+    text = frame->Settings().itemText;
+    unreadStyle = frame->Settings().unreadFont;
+  }
+}
 
-CRssFeedItem* CRssFeedListView::ItemAt(int row) const {
-  if (row < 0 || row >= GetItemCount()) return nullptr;
-  return reinterpret_cast<CRssFeedItem*>(GetListCtrl().GetItemData(row));
+void CRssFeedListView::OnMarksChanged() {
+  if (CRssFeedFrame* frame = Frame(); frame && frame->GetTreeView()) {
+    frame->GetTreeView()->UpdateCounts();
+  }
 }
 
 void CRssFeedListView::Clear() {
@@ -402,10 +357,7 @@ void CRssFeedListView::Clear() {
 }
 
 void CRssFeedListView::AddItem(CRssFeedItem* item) {
-  if (!item || item->deleted) return;
-  CListCtrl& list = GetListCtrl();
-  const int row = list.InsertItem(list.GetItemCount(), "");
-  if (row >= 0) list.SetItemData(row, reinterpret_cast<DWORD_PTR>(item));
+  if (item && !item->deleted) AddRow(item);
 }
 
 void CRssFeedListView::ShowChannel(CRssChannel* channel) {
@@ -426,32 +378,27 @@ void CRssFeedListView::ShowChannel(CRssChannel* channel) {
   PopWaitCursor();
 }
 
-namespace {
-
-struct SRssSortOrder {
-  int column;
-  bool ascending;
-};
-
-int CompareFeedRows(LPARAM first, LPARAM second, LPARAM order) {
-  const auto* a = reinterpret_cast<const CRssFeedItem*>(first);
-  const auto* b = reinterpret_cast<const CRssFeedItem*>(second);
-  const auto* o = reinterpret_cast<const SRssSortOrder*>(order);
-  int result = 0;
-  if (o->column == CRssFeedListView::kDateColumn) {
-    result = a->published < b->published ? -1 : (a->published > b->published ? 1 : 0);
-  } else if (o->column == CRssFeedListView::kChannelColumn && a->channel && b->channel) {
-    result = a->channel->title.Compare(b->channel->title);
+int CompareFeedItems(const CRssFeedItem& a, const CRssFeedItem& b, int column) {
+  if (column == CRssFeedListView::kDateColumn) {
+    return a.published < b.published ? -1 : (a.published > b.published ? 1 : 0);
   }
-  return o->ascending ? result : -result;
+  if (column == CRssFeedListView::kChannelColumn && a.channel && b.channel) {
+    return a.channel->title.Compare(b.channel->title);
+  }
+  return 0;
 }
 
-}  // namespace
+int CompareFeedRows(LPARAM first, LPARAM second, LPARAM order) {
+  const auto* o = reinterpret_cast<const SFeedSortOrder*>(order);
+  const int result = CompareFeedItems(*reinterpret_cast<const CRssFeedItem*>(first),
+                                      *reinterpret_cast<const CRssFeedItem*>(second), o->column);
+  return o->ascending ? result : -result;
+}
 
 void CRssFeedListView::Sort(int column, bool flip) {
   if (flip) m_ascending = !m_ascending;
   m_sortColumn = column;
-  SRssSortOrder order{column, m_ascending};
+  SFeedSortOrder order{column, m_ascending};
   GetListCtrl().SortItems(CompareFeedRows, reinterpret_cast<DWORD_PTR>(&order));
   if (m_columnsBuilt) ShowSortMark(column, m_ascending);
   Invalidate();
@@ -491,42 +438,14 @@ CString CRssFeedListView::CellText(int row, int column) const {
   }
 }
 
-void CRssFeedListView::DrawRow(CDC* dc, int row, const CRect& rowRect) {
-  const CRssFeedItem* item = ItemAt(row);
-  const CRssFeedFrame* frame = Frame();
-  if (!item || !frame) return;
-  const bool selected = (GetListCtrl().GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED) != 0;
-  const COLORREF back = selected ? GetSysColor(COLOR_HIGHLIGHT) : frame->Settings().itemBg;
-  const COLORREF fore = selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : frame->Settings().itemText;
-  dc->FillSolidRect(rowRect, back);
-  CFont* unread = item->read ? nullptr : m_unreadFont.Get(*dc, frame->Settings().unreadFont);
-  CFont* old = unread ? dc->SelectObject(unread) : nullptr;
-  for (const SCell& cell : LayOutCells()) {
-    if (cell.column >= kColumnCount) continue;
-    const CRect rect(rowRect.left + cell.left, rowRect.top, rowRect.left + cell.left + cell.width,
-                     rowRect.bottom);
-    DrawCellText(*dc, rect, CellText(row, cell.column), fore, DT_LEFT, kRssCellInset);
-  }
-  if (old) dc->SelectObject(old);
-}
-
 void CRssFeedListView::OnItemChanged(NMHDR* header, LRESULT* result) {
   *result = 0;
   const auto* change = reinterpret_cast<const NMLISTVIEW*>(header);
-  if (!(change->uChanged & LVIF_STATE)) return;
-  const bool hadFocus = (change->uOldState & LVIS_FOCUSED) != 0;
-  const bool hasFocus = (change->uNewState & LVIS_FOCUSED) != 0;
-  if (hasFocus && !hadFocus) ShowItem();
-  // An item counts as read once the trader has moved off it.
-  if (hadFocus && !hasFocus) {
-    if (CRssFeedItem* item = ItemAt(change->iItem); item && !item->read) {
-      MarkItemRead(*item);
-      InvalidateRect(nullptr);
-      if (CRssFeedFrame* frame = Frame(); frame && frame->GetTreeView()) {
-        frame->GetTreeView()->UpdateCounts();
-      }
-    }
+  if ((change->uChanged & LVIF_STATE) && (change->uNewState & LVIS_FOCUSED) &&
+      !(change->uOldState & LVIS_FOCUSED)) {
+    ShowItem();
   }
+  TakeFocusChange(*change);
 }
 
 void CRssFeedListView::ShowItem() {
@@ -538,73 +457,22 @@ void CRssFeedListView::ShowItem() {
                                  frame->Settings().pageBg);
 }
 
-void CRssFeedListView::OpenSelectedLink() {
+void CRssFeedListView::OpenSelected() {
   const CRssFeedItem* item = ItemAt(GetListCtrl().GetSelectionMark());
   if (item) OpenFeedLink(this, item->link);
 }
 
 void CRssFeedListView::OnDoubleClick(NMHDR*, LRESULT* result) {
   *result = 0;
-  OpenSelectedLink();
+  OpenSelected();
 }
 
-void CRssFeedListView::MarkSelected(bool read) {
-  CListCtrl& list = GetListCtrl();
-  for (int row = list.GetNextItem(-1, LVNI_SELECTED); row >= 0;
-       row = list.GetNextItem(row, LVNI_SELECTED)) {
-    list.SetItemState(row, 0, LVIS_FOCUSED);
-    if (CRssFeedItem* item = ItemAt(row)) {
-      if (read) {
-        MarkItemRead(*item);
-      } else {
-        MarkItemUnread(*item);
-      }
-    }
-  }
-  Invalidate();
-  if (CRssFeedFrame* frame = Frame(); frame && frame->GetTreeView()) {
-    frame->GetTreeView()->UpdateCounts();
-  }
-}
-
-void CRssFeedListView::DeleteSelectedItems() {
-  CListCtrl& list = GetListCtrl();
-  if (list.GetNextItem(-1, LVNI_SELECTED) < 0) return;
-  PushWaitCursor();
-  const int focused = std::max(list.GetNextItem(-1, LVNI_FOCUSED), 0);
-  const OrvTime now = GetClock().Now();
-  for (int row = list.GetNextItem(-1, LVNI_SELECTED); row >= 0;
-       row = list.GetNextItem(row - 1, LVNI_SELECTED)) {
-    CRssFeedItem* item = ItemAt(row);
-    list.DeleteItem(row);
-    if (item) DeleteFeedItem(*item, now, false);
-  }
-  if (list.GetItemCount() > 0) {
-    const int next = std::min(focused, list.GetItemCount() - 1);
-    list.SetItemState(next, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    list.SetSelectionMark(next);
-  }
+void CRssFeedListView::DeleteSelected() {
+  DeleteSelectedRows(false);
   ShowItem();
-  if (CRssFeedFrame* frame = Frame(); frame && frame->GetTreeView()) {
-    frame->GetTreeView()->UpdateCounts();
-  }
-  PopWaitCursor();
 }
 
 void CRssFeedListView::OnRightClick(NMHDR*, LRESULT* result) {
   *result = 0;
-  CMenu menu;
-  if (!menu.LoadMenu(CRssFeedFrame::kContextMenu)) return;
-  CMenu* popup = menu.GetSubMenu(0);
-  CPoint point;
-  GetCursorPos(&point);
-  if (popup) popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, Frame());
-}
-
-void CRssFeedListView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
-  if (key == VK_DELETE) {
-    DeleteSelectedItems();
-    return;
-  }
-  CReportListView::OnKeyDown(key, repeat, flags);
+  ShowRowMenu(CRssFeedFrame::kContextMenu, Frame());
 }

@@ -9,11 +9,9 @@
 #include <vector>
 
 #include "guilib/ColourButton.h"
-#include "guilib/ReportListView.h"
 #include "manager/core/app/OrvTreeView.h"
 #include "manager/core/cache/FeedChannels.h"
-#include "manager/market/MarketFrame.h"
-#include "manager/market/feeds/FeedFetch.h"
+#include "manager/market/feeds/FeedWindowParts.h"
 #include "platform/ui/bars/SplitterWnd.h"
 #include "platform/ui/frames/Dialog.h"
 #include "platform/ui/frames/HtmlView.h"
@@ -38,24 +36,7 @@ struct SRssReaderSettings {
   std::array<bool, 4> columns{true, true, true, true};
 };
 
-// The font of unread rows: the list's own font, bold (style 0) or italic, made at the first
-// paint that needs it and again after the style changes.
-class CUnreadFont {
- public:
-  CFont* Get(CDC& dc, int style);
-
- private:
-  std::unique_ptr<CFont> m_font;
-  int m_style = -1;
-};
-
-// The refresh period of a choice; any other choice is a minute.
-UINT FeedRefreshPeriodMs(int choice);
-// Opens an item's link in the desktop's browser; anything but an http or https link is refused
-// with a message.
-bool OpenFeedLink(CWnd* owner, const CString& link);
-
-class CRssFeedFrame : public CMarketFrame {
+class CRssFeedFrame : public CFeedFrame {
   DECLARE_DYNCREATE(CRssFeedFrame)
 
  public:
@@ -71,7 +52,6 @@ class CRssFeedFrame : public CMarketFrame {
   static constexpr UINT kCmdDeleteChannel = 40015;
   static constexpr UINT kCmdDeleteItems = 40016;
   static constexpr UINT kContextMenu = 105;
-  static constexpr UINT_PTR kRefreshTimer = 1;
 
   CRssFeedFrame();
   ~CRssFeedFrame() override;
@@ -80,33 +60,29 @@ class CRssFeedFrame : public CMarketFrame {
   CRssFeedListView* GetListView() const { return m_listView; }
   COrvHtmlView* GetPageView() const { return m_pageView; }
   const SRssReaderSettings& Settings() const { return m_settings; }
-  CRssChannelMap& Channels();
-  CFeedFetcher* Fetcher() const { return m_fetcher.get(); }
+  CRssChannelMap& Channels() override;
 
   // The channel at `url`, read from an answer waited for (the window keeps drawing), or null.
   std::unique_ptr<CRssChannel> FetchChannelNow(const CString& url);
   // Every channel fetched at once; each answer is merged as it comes.
-  void RefreshAll();
+  void RefreshAll() override;
   // An answer merged into its channel (nothing when the channel has gone meanwhile or the body
   // is no feed); the views show what it added.
-  void OnFetched(const CString& url, const SFeedResponse& response);
+  void OnFetched(const CString& url, const SFeedResponse& response) override;
   void LoadChannels();
-  void SaveChannels();
   void ApplySettings(const SRssReaderSettings& settings);
-  void SetRefreshTimer();
   void ShowSettings();
   void ManageChannels();
 
   // ---- CBaseFrame
   void OnFrameReady() override;
-  void SaveInstance(int number) override;
-  void SaveSettings() override;
 
  protected:
+  int CacheLimit() const override { return m_settings.cacheLimit; }
+  CFeedListView* FeedList() const override;
+  void WriteSettings(const CSettingsSection& section) override;
   BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) override;
   int OnCreate(LPCREATESTRUCT cs);
-  void OnClose();
-  void OnTimer(UINT_PTR id);
   void OnRefresh() { RefreshAll(); }
   void OnSettings() { ShowSettings(); }
   void OnManage() { ManageChannels(); }
@@ -118,7 +94,6 @@ class CRssFeedFrame : public CMarketFrame {
 
  private:
   void ReadSettings(const CSettingsSection& section);
-  void WriteSettings(const CSettingsSection& section);
 
   CSplitterWnd m_outer;
   CSplitterWnd m_inner;
@@ -127,7 +102,6 @@ class CRssFeedFrame : public CMarketFrame {
   COrvHtmlView* m_pageView = nullptr;
   SRssReaderSettings m_settings;
   std::array<int, 6> m_paneSizes{-1, -1, -1, -1, -1, -1};
-  std::unique_ptr<CFeedFetcher> m_fetcher;
 };
 
 class CRssFeedTreeView : public COrvTreeView {
@@ -162,32 +136,25 @@ class CRssFeedTreeView : public COrvTreeView {
   bool m_filling = false;
 };
 
-class CRssFeedListView : public CReportListView {
+class CRssFeedListView : public CFeedListView {
   DECLARE_DYNCREATE(CRssFeedListView)
 
  public:
   enum Column : int { kDateColumn, kChannelColumn, kTitleColumn, kDescriptionColumn };
-  static constexpr int kColumnCount = 4;
 
   CRssFeedListView();
   ~CRssFeedListView() override;
 
   void ShowChannel(CRssChannel* channel);
   void AddItem(CRssFeedItem* item);
-  void Sort(int column, bool ascending);
+  void Sort(int column, bool flip);
   void Clear();
-  int GetItemCount() const;
-  CRssFeedItem* ItemAt(int row) const;
-  CString CellText(int row, int column) const;
-  int SortColumn() const { return m_sortColumn; }
-  void OpenSelectedLink();
-  void MarkSelected(bool read);
-  void DeleteSelectedItems();
+  CString CellText(int row, int column) const override;
+  void OpenSelected() override;
+  void DeleteSelected() override;
   // The focused item on the page (or the blank page).
   void ShowItem();
-  void ApplyColours();
-  std::array<int, kColumnCount> ColumnWidths() const;
-  void SetColumnWidth(int column, int width);
+  void ShowColours();
   void LoadLayout(const CSettingsSection& section);
   void SaveLayout(const CSettingsSection& section) const;
 
@@ -196,23 +163,16 @@ class CRssFeedListView : public CReportListView {
 
  protected:
   void OnInitialUpdate() override;
-  void DrawRow(CDC* dc, int item, const CRect& rowRect) override;
+  void OnMarksChanged() override;
+  void RowLook(COLORREF& back, COLORREF& text, int& unreadStyle) const override;
   void OnItemChanged(NMHDR* header, LRESULT* result);
   void OnColumnClick(NMHDR* header, LRESULT* result);
   void OnDoubleClick(NMHDR* header, LRESULT* result);
   void OnRightClick(NMHDR* header, LRESULT* result);
-  void OnKeyDown(UINT key, UINT repeat, UINT flags);
   DECLARE_MESSAGE_MAP()
 
  private:
   CRssFeedFrame* Frame() const;
-  void BuildColumns();
-
-  std::array<int, kColumnCount> m_widths{-1, -1, -1, -1};
-  int m_sortColumn = 0;
-  bool m_ascending = false;
-  bool m_columnsBuilt = false;
-  CUnreadFont m_unreadFont;
 };
 
 // The item page: the focused item as text, its title bold, its link live.
@@ -224,6 +184,17 @@ class COrvHtmlView : public CHtmlView {
   void OnBeforeNavigate2(const CString& url, BOOL* cancel) override;
   CString GetText() const;
 };
+
+// The list's order of two items by a column: the date, or the channel's title; other columns
+// keep the order (0).
+int CompareFeedItems(const CRssFeedItem& a, const CRssFeedItem& b, int column);
+// The list control's comparison over rows whose data are items; `order` points at the column
+// and direction.
+struct SFeedSortOrder {
+  int column;
+  bool ascending;
+};
+int CompareFeedRows(LPARAM first, LPARAM second, LPARAM order);
 
 // The page of an item as HTML: its texts are escaped, so a feed's markup shows as text.
 CString FeedItemPage(const CRssFeedItem& item, COLORREF text, COLORREF back);

@@ -7,7 +7,6 @@
 #include "manager/core/session/Global.h"
 #include "manager/market/SymbolListDlg.h"
 #include "manager/market/feeds/FeedXml.h"
-#include "manager/market/feeds/RssFeedWindow.h"
 #include "manager/market/feeds/SeekingAlphaWindow.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
@@ -66,12 +65,10 @@ CString NewsServiceChannelKey(const CString& address) {
   return query < 0 ? address : address.Left(query);
 }
 
-IMPLEMENT_DYNCREATE(CSeekingAlphaFrame, CMarketFrame)
+IMPLEMENT_DYNCREATE(CSeekingAlphaFrame, CFeedFrame)
 
-BEGIN_MESSAGE_MAP(CSeekingAlphaFrame, CMarketFrame)
+BEGIN_MESSAGE_MAP(CSeekingAlphaFrame, CFeedFrame)
 ON_WM_CREATE()
-ON_WM_CLOSE()
-ON_WM_TIMER()
 ON_COMMAND(CSeekingAlphaFrame::kCmdRefresh, OnRefresh)
 ON_COMMAND(CSeekingAlphaFrame::kCmdSettings, OnSettings)
 ON_COMMAND(CSeekingAlphaFrame::kCmdOpen, OnListCommand)
@@ -89,12 +86,12 @@ ON_COMMAND(CSeekingAlphaFrame::kCmdToOrderWindow, OnToOrderWindow)
 END_MESSAGE_MAP()
 
 CSeekingAlphaFrame::CSeekingAlphaFrame()
-    : CMarketFrame(kKind, "SeekingAlpha", kTemplate,
-                   CSize(kNewsServiceWidth, kNewsServiceHeight)) {
-  if (CMsgLoop* loop = CMsgLoop::Current()) m_fetcher = std::make_unique<CFeedFetcher>(*loop);
-}
+    : CFeedFrame(kKind, "SeekingAlpha", kTemplate, CSize(kNewsServiceWidth, kNewsServiceHeight),
+                 FeedFamily::NewsService) {}
 
 CSeekingAlphaFrame::~CSeekingAlphaFrame() = default;
+
+CFeedListView* CSeekingAlphaFrame::FeedList() const { return m_listView; }
 
 CRssChannelMap& CSeekingAlphaFrame::Channels() { return TheGlobal().Cache.NewsChannelMap; }
 
@@ -103,7 +100,7 @@ CString CSeekingAlphaFrame::EnteredSymbol() const {
 }
 
 int CSeekingAlphaFrame::OnCreate(LPCREATESTRUCT cs) {
-  if (CMarketFrame::OnCreate(cs) == -1) return -1;
+  if (CFeedFrame::OnCreate(cs) == -1) return -1;
   auto bar = std::make_unique<CNewsFilterBar>();
   if (!bar->Create(this, CNewsFilterBar::kTemplate, CBRS_TOP, CNewsFilterBar::kBarId)) return -1;
   m_filterBar = std::move(bar);
@@ -140,13 +137,7 @@ void CSeekingAlphaFrame::ReadSettings(const CSettingsSection& section) {
 
 void CSeekingAlphaFrame::WriteSettings(const CSettingsSection& section) {
   if (m_listView) m_listView->SaveColumns(section);
-  if (!IsIconic() && !IsZoomed()) {
-    CRect place;
-    GetWindowRect(&place);
-    CString pos;
-    pos.Format("%d %d %d %d", place.left, place.top, place.right, place.bottom);
-    section.SetText("WindowPos", pos);
-  }
+  WritePlace(section);
   section.SetText("ControlBars", ControlBarsText());
   section.SetInt("ShowSymbol", m_filterBar && m_filterBar->IsWindowVisible() ? 1 : 0);
   section.SetText("Symbol", m_appliedSymbol);
@@ -165,25 +156,11 @@ void CSeekingAlphaFrame::WriteSettings(const CSettingsSection& section) {
   section.SetText("SymbolList", list);
 }
 
-void CSeekingAlphaFrame::StartRefreshTimer() {
-  if (GetSafeHwnd()) {
-    SetTimer(kRefreshTimer, FeedRefreshPeriodMs(m_settings.refreshChoice), nullptr);
-  }
-}
-
-void CSeekingAlphaFrame::OnTimer(UINT_PTR id) {
-  if (id == kRefreshTimer) {
-    RefreshAll();
-    return;
-  }
-  CMarketFrame::OnTimer(id);
-}
-
 void CSeekingAlphaFrame::OnFrameReady() {
-  CMarketFrame::OnFrameReady();
+  CFeedFrame::OnFrameReady();
   if (HasGlobal()) ReadSettings(CSettingsSection(TheGlobal().GetLayoutFileName(), GetSection()));
-  StartRefreshTimer();
-  if (m_listView) m_listView->ApplyColours();
+  StartRefreshTimer(m_settings.refreshChoice);
+  if (m_listView) m_listView->ShowColours();
   if (m_filterBar) m_filterBar->SymbolBox().SetFocus();
   PushWaitCursor();
   if (HasGlobal() && Channels().empty()) LoadChannels();
@@ -193,11 +170,7 @@ void CSeekingAlphaFrame::OnFrameReady() {
 }
 
 void CSeekingAlphaFrame::LoadChannels() {
-  SFeedReadContext context;
-  context.family = FeedFamily::NewsService;
-  context.cacheLimit = m_settings.cacheLimit;
-  context.now = GetClock().Now();
-  SFeedStoreLoad load = LoadFeedStoreFile(kNewsStoreFile, context);
+  SFeedStoreLoad load = LoadFeedStoreFile(kNewsStoreFile, ReadContext());
   if (!load.channels.empty()) {
     std::unique_ptr<CRssChannel>& channel = load.channels.front();
     const CString key = channel->link;
@@ -210,34 +183,18 @@ void CSeekingAlphaFrame::LoadChannels() {
   }
 }
 
-void CSeekingAlphaFrame::SaveChannels() {
-  if (!HasGlobal()) return;
-  SFeedReadContext context;
-  context.family = FeedFamily::NewsService;
-  context.cacheLimit = m_settings.cacheLimit;
-  context.now = GetClock().Now();
-  SaveFeedStoreFile(kNewsStoreFile, Channels(), context);
-}
-
 void CSeekingAlphaFrame::RefreshAll() {
-  if (!m_fetcher || !HasGlobal()) return;
+  if (!HasGlobal()) return;
   std::vector<CString> links;
   for (const auto& [key, channel] : Channels()) links.push_back(channel->link);
   for (const CString& link : links) {
-    const CString address = NewsServiceFetchAddress(link, TheGlobal().Cache.newsFetchCounter++);
-    m_fetcher->Fetch(address, [this](const CString& url, SFeedResponse& response) {
-      OnFetched(url, response);
-    });
+    FetchLater(NewsServiceFetchAddress(link, TheGlobal().Cache.newsFetchCounter++));
   }
 }
 
 void CSeekingAlphaFrame::OnFetched(const CString& url, const SFeedResponse& response) {
   if (!response.ok || !HasGlobal()) return;
-  SFeedReadContext context;
-  context.family = FeedFamily::NewsService;
-  context.cacheLimit = m_settings.cacheLimit;
-  context.now = GetClock().Now();
-  const std::unique_ptr<CRssChannel> fetched = ReadFeedDocument(response.body, url, context);
+  const std::unique_ptr<CRssChannel> fetched = ReadFeedDocument(response.body, url, ReadContext());
   if (!fetched) return;
   const auto cached = Channels().find(NewsServiceChannelKey(fetched->link));
   if (cached == Channels().end()) return;
@@ -308,7 +265,7 @@ void CSeekingAlphaFrame::SetWindowTitle(const CString& text) {
   } else if (title.IsEmpty()) {
     title = m_appliedSymbol;
   }
-  CMarketFrame::SetWindowTitle(title);
+  CFeedFrame::SetWindowTitle(title);
 }
 
 void CSeekingAlphaFrame::OnLinkSymbol(const CString& symbol, const CString& second, int group,
@@ -399,41 +356,17 @@ void CSeekingAlphaFrame::OnToOrderWindow() {
 }
 
 void CSeekingAlphaFrame::OnListCommand() {
-  if (!m_listView) return;
-  switch (LOWORD(GetCurrentMessage()->wParam)) {
-    case kCmdOpen:
-      m_listView->OpenSelectedItem();
-      break;
-    case kCmdMarkRead:
-      m_listView->MarkSelected(true);
-      break;
-    case kCmdMarkUnread:
-      m_listView->MarkSelected(false);
-      break;
-    case kCmdDelete:
-      m_listView->DeleteSelected();
-      break;
-    default:
-      break;
-  }
+  RunListCommand(LOWORD(GetCurrentMessage()->wParam), {kCmdOpen, kCmdMarkRead, kCmdMarkUnread, kCmdDelete});
 }
 
 void CSeekingAlphaFrame::ApplySettings(const SNewsServiceSettings& settings) {
   const bool wasMulti = m_settings.multiSymbol;
   m_settings = settings;
   if (m_listView) {
-    const std::array<int, 4> widths = m_listView->ColumnWidths();
-    for (int column = 0; column < CSeekingAlphaListView::kColumnCount; ++column) {
-      const auto at = static_cast<std::size_t>(column);
-      if (!settings.columns[at]) {
-        m_listView->SetColumnWidth(column, 0);
-      } else if (widths[at] == 0) {
-        m_listView->SetColumnWidth(column, 70);
-      }
-    }
-    m_listView->ApplyColours();
+    m_listView->ShowColumns(settings.columns);
+    m_listView->ShowColours();
   }
-  StartRefreshTimer();
+  StartRefreshTimer(settings.refreshChoice);
   if (settings.multiSymbol != wasMulti && m_filterBar) {
     if (settings.multiSymbol) {
       // The symbol applied so far becomes the set's first.
@@ -461,10 +394,7 @@ void CSeekingAlphaFrame::ApplySettings(const SNewsServiceSettings& settings) {
 
 void CSeekingAlphaFrame::OnSettings() {
   SNewsServiceSettings current = m_settings;
-  if (m_listView) {
-    const std::array<int, 4> widths = m_listView->ColumnWidths();
-    for (std::size_t i = 0; i < widths.size(); ++i) current.columns[i] = widths[i] != 0;
-  }
+  if (m_listView) current.columns = m_listView->ShownColumns();
   CSeekingAlphaSettingsDlg dialog(current, this);
   if (TheGlobal().DoModal(&dialog, true) != IDOK) return;
   ApplySettings(dialog.settings);
@@ -490,23 +420,5 @@ BOOL CSeekingAlphaFrame::PreTranslateMessage(MSG* msg) {
       return TRUE;
     }
   }
-  return CMarketFrame::PreTranslateMessage(msg);
-}
-
-void CSeekingAlphaFrame::OnClose() {
-  // The store is written whichever way the window closes.
-  if (!IsSavingInProgress()) SaveChannels();
-  CMarketFrame::OnClose();
-}
-
-void CSeekingAlphaFrame::SaveInstance(int number) {
-  if (!HasGlobal()) return;
-  UseInstanceSection(number);
-  WriteSettings(CSettingsSection(TheGlobal().GetLayoutFileName(), GetSection()));
-}
-
-void CSeekingAlphaFrame::SaveSettings() {
-  if (!HasGlobal()) return;
-  SetSection(TemplateSection());
-  WriteSettings(CSettingsSection(TheGlobal().GetLayoutFileName(), GetSection()));
+  return CFeedFrame::PreTranslateMessage(msg);
 }

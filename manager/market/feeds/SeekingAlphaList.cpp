@@ -4,7 +4,6 @@
 
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/session/Global.h"
-#include "manager/market/feeds/RssFeedWindow.h"
 #include "manager/market/feeds/SeekingAlphaWindow.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/Cursors.h"
@@ -22,8 +21,6 @@ constexpr UINT kTextNewsServiceRefreshChoices[] = {9018, 9019, 9020, 9021, 9022}
 constexpr UINT kTextNewsServiceLimit = 9016;
 constexpr UINT kTextNewsServiceSettingsCaption = 9038;
 constexpr UINT kTextNewsServiceAutomatic = 2600;
-constexpr int kNewsServiceFillerWidth = 70;
-constexpr int kNewsServiceInset = 4;
 
 struct SNewsServiceSortOrder {
   int column;
@@ -56,14 +53,13 @@ int CompareNewsServiceRows(LPARAM first, LPARAM second, LPARAM order) {
 
 }  // namespace
 
-IMPLEMENT_DYNCREATE(CSeekingAlphaListView, CReportListView)
+IMPLEMENT_DYNCREATE(CSeekingAlphaListView, CFeedListView)
 
-BEGIN_MESSAGE_MAP(CSeekingAlphaListView, CReportListView)
+BEGIN_MESSAGE_MAP(CSeekingAlphaListView, CFeedListView)
 ON_NOTIFY_REFLECT(LVN_ITEMCHANGED, OnItemChanged)
 ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, OnColumnClick)
 ON_NOTIFY_REFLECT(NM_DBLCLK, OnDoubleClick)
 ON_NOTIFY_REFLECT(NM_RCLICK, OnRightClick)
-ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
 CSeekingAlphaListView::CSeekingAlphaListView() = default;
@@ -74,104 +70,54 @@ CSeekingAlphaFrame* CSeekingAlphaListView::Frame() const {
 }
 
 void CSeekingAlphaListView::OnInitialUpdate() {
-  CReportListView::OnInitialUpdate();
+  CFeedListView::OnInitialUpdate();
   SetUpList(false);
   CSeekingAlphaFrame* frame = Frame();
   if (frame) frame->SetListView(this);
-  if (frame && HasGlobal()) {
-    const CSettingsSection section(TheGlobal().GetLayoutFileName(), frame->GetSection());
-    BuildColumns(&section);
-  } else {
-    BuildColumns(nullptr);
-  }
-}
-
-void CSeekingAlphaListView::BuildColumns(const CSettingsSection* section) {
   std::array<int, kColumnCount + 1> widths{-1, -1, -1, -1, -1};
   std::array<int, kColumnCount + 1> order{0, 1, 2, 3, 4};
   int ordered = 0;
-  if (section) {
-    section->IntList("ColWidths", "", widths.data(), kColumnCount + 1);
-    section->IntList("RssColWidths", "", widths.data(), kColumnCount + 1);
-    ordered = section->IntList("RssColumns", "", order.data(), kColumnCount);
+  if (frame && HasGlobal()) {
+    const CSettingsSection section(TheGlobal().GetLayoutFileName(), frame->GetSection());
+    section.IntList("ColWidths", "", widths.data(), kColumnCount + 1);
+    section.IntList("RssColWidths", "", widths.data(), kColumnCount + 1);
+    ordered = section.IntList("RssColumns", "", order.data(), kColumnCount);
   }
   std::copy_n(widths.begin(), kColumnCount, m_widths.begin());
   CRect client;
   GetClientRect(&client);
-  const std::array<int, kColumnCount> defaults = {120, 115, 75,
-                                                  std::max(client.Width() - 2 - 310, 150)};
-  CListCtrl& list = GetListCtrl();
-  for (int column = 0; column < kColumnCount; ++column) {
-    const auto at = static_cast<std::size_t>(column);
-    list.InsertColumn(column, LoadResText(kNewsServiceHeadings[at]), LVCFMT_LEFT,
-                      m_widths[at] < 0 ? defaults[at] : m_widths[at]);
-  }
-  list.InsertColumn(kColumnCount, "", LVCFMT_LEFT, kNewsServiceFillerWidth);
-  // Places not read keep their own column.
-  for (int i = std::max(ordered, 0); i < kColumnCount; ++i) order[static_cast<std::size_t>(i)] = i;
-  std::array<int, kColumnCount> check{};
-  std::copy_n(order.begin(), kColumnCount, check.begin());
-  std::sort(check.begin(), check.end());
-  if (check == std::array<int, kColumnCount>{0, 1, 2, 3}) {
-    list.SetColumnOrderArray(kColumnCount + 1, order.data());
-  }
-  m_columnsBuilt = true;
-  ShowSortMark(m_sortColumn, m_ascending);
-}
-
-std::array<int, CSeekingAlphaListView::kColumnCount> CSeekingAlphaListView::ColumnWidths() const {
-  std::array<int, kColumnCount> widths = m_widths;
-  if (!m_columnsBuilt) return widths;
-  for (int column = 0; column < kColumnCount; ++column) {
-    widths[static_cast<std::size_t>(column)] = GetListCtrl().GetColumnWidth(column);
-  }
-  return widths;
-}
-
-void CSeekingAlphaListView::SetColumnWidth(int column, int width) {
-  m_widths[static_cast<std::size_t>(column)] = width;
-  if (m_columnsBuilt) GetListCtrl().SetColumnWidth(column, width);
+  BuildColumns({kNewsServiceHeadings[0], kNewsServiceHeadings[1], kNewsServiceHeadings[2],
+                kNewsServiceHeadings[3]},
+               {120, 115, 75, std::max(client.Width() - 2 - 310, 150)}, order.data(), ordered);
 }
 
 void CSeekingAlphaListView::SaveColumns(const CSettingsSection& section) const {
-  if (!m_columnsBuilt) return;
-  std::array<int, kColumnCount + 1> order{0, 1, 2, 3, 4};
-  GetListCtrl().GetColumnOrderArray(order.data(), kColumnCount + 1);
-  section.SetIntListNonNeg("RssColumns", order.data(), kColumnCount);
-  const std::array<int, kColumnCount> widths = ColumnWidths();
-  section.SetIntList("RssColWidths", widths.data(), kColumnCount);
   if (const CSeekingAlphaFrame* frame = Frame()) {
-    section.SetColour("ItemBg", frame->Settings().itemBg);
-    section.SetColour("ItemText", frame->Settings().itemText);
+    WriteColumns(section, frame->Settings().itemBg, frame->Settings().itemText);
   }
 }
 
-void CSeekingAlphaListView::ApplyColours() {
-  const CSeekingAlphaFrame* frame = Frame();
-  if (!frame) return;
-  GetListCtrl().SetBkColor(frame->Settings().itemBg);
-  GetListCtrl().SetTextBkColor(frame->Settings().itemBg);
-  GetListCtrl().SetTextColor(frame->Settings().itemText);
-  Invalidate();
+void CSeekingAlphaListView::ShowColours() {
+  if (const CSeekingAlphaFrame* frame = Frame()) {
+    ApplyColours(frame->Settings().itemBg, frame->Settings().itemText);
+  }
 }
 
-int CSeekingAlphaListView::GetItemCount() const { return GetListCtrl().GetItemCount(); }
-
-CRssFeedItem* CSeekingAlphaListView::ItemAt(int row) const {
-  if (row < 0 || row >= GetItemCount()) return nullptr;
-  return reinterpret_cast<CRssFeedItem*>(GetListCtrl().GetItemData(row));
+void CSeekingAlphaListView::RowLook(COLORREF& back, COLORREF& text, int& unreadStyle) const {
+  if (const CSeekingAlphaFrame* frame = Frame()) {
+    back = frame->Settings().itemBg;
+    text = frame->Settings().itemText;
+    unreadStyle = frame->Settings().unreadStyle;
+  }
 }
 
 void CSeekingAlphaListView::AddItem(CRssFeedItem* item) {
   const CSeekingAlphaFrame* frame = Frame();
-  if (!item || !frame ||
-      !NewsServiceItemShown(*item, frame->Settings().multiSymbol, frame->EnteredSymbol(),
-                            frame->SymbolSet())) {
-    return;
+  if (item && frame &&
+      NewsServiceItemShown(*item, frame->Settings().multiSymbol, frame->EnteredSymbol(),
+                           frame->SymbolSet())) {
+    AddRow(item);
   }
-  CListCtrl& list = GetListCtrl();
-  const int row = list.InsertItem(list.GetItemCount(), "");
-  if (row >= 0) list.SetItemData(row, reinterpret_cast<DWORD_PTR>(item));
 }
 
 void CSeekingAlphaListView::RefillList() {
@@ -224,55 +170,12 @@ CString CSeekingAlphaListView::CellText(int row, int column) const {
   }
 }
 
-void CSeekingAlphaListView::DrawRow(CDC* dc, int row, const CRect& rowRect) {
-  const CRssFeedItem* item = ItemAt(row);
-  const CSeekingAlphaFrame* frame = Frame();
-  if (!item || !frame) return;
-  const bool selected = (GetListCtrl().GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED) != 0;
-  const COLORREF back = selected ? GetSysColor(COLOR_HIGHLIGHT) : frame->Settings().itemBg;
-  const COLORREF fore = selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : frame->Settings().itemText;
-  dc->FillSolidRect(rowRect, back);
-  CFont* unread = item->read ? nullptr : m_unreadFont.Get(*dc, frame->Settings().unreadStyle);
-  CFont* old = unread ? dc->SelectObject(unread) : nullptr;
-  for (const SCell& cell : LayOutCells()) {
-    if (cell.column >= kColumnCount) continue;
-    const CRect rect(rowRect.left + cell.left, rowRect.top, rowRect.left + cell.left + cell.width,
-                     rowRect.bottom);
-    DrawCellText(*dc, rect, CellText(row, cell.column), fore, DT_LEFT, kNewsServiceInset);
-  }
-  if (old) dc->SelectObject(old);
-}
-
 void CSeekingAlphaListView::OnItemChanged(NMHDR* header, LRESULT* result) {
   *result = 0;
-  const auto* change = reinterpret_cast<const NMLISTVIEW*>(header);
-  if (!(change->uChanged & LVIF_STATE)) return;
-  // Read once the trader has moved off it.
-  if ((change->uOldState & LVIS_FOCUSED) && !(change->uNewState & LVIS_FOCUSED)) {
-    if (CRssFeedItem* item = ItemAt(change->iItem); item && !item->read) {
-      MarkItemRead(*item);
-      Invalidate();
-    }
-  }
+  TakeFocusChange(*reinterpret_cast<const NMLISTVIEW*>(header));
 }
 
-void CSeekingAlphaListView::MarkSelected(bool read) {
-  CListCtrl& list = GetListCtrl();
-  for (int row = list.GetNextItem(-1, LVNI_SELECTED); row >= 0;
-       row = list.GetNextItem(row, LVNI_SELECTED)) {
-    list.SetItemState(row, 0, LVIS_FOCUSED);
-    if (CRssFeedItem* item = ItemAt(row)) {
-      if (read) {
-        MarkItemRead(*item);
-      } else {
-        MarkItemUnread(*item);
-      }
-    }
-  }
-  Invalidate();
-}
-
-void CSeekingAlphaListView::OpenSelectedItem() {
+void CSeekingAlphaListView::OpenSelected() {
   CRssFeedItem* item = ItemAt(GetListCtrl().GetSelectionMark());
   if (!item) return;
   MarkItemRead(*item);
@@ -282,49 +185,12 @@ void CSeekingAlphaListView::OpenSelectedItem() {
 
 void CSeekingAlphaListView::OnDoubleClick(NMHDR*, LRESULT* result) {
   *result = 0;
-  OpenSelectedItem();
-}
-
-void CSeekingAlphaListView::DeleteSelected() {
-  CListCtrl& list = GetListCtrl();
-  if (list.GetNextItem(-1, LVNI_SELECTED) < 0) return;
-  PushWaitCursor();
-  int focusedAt = 0;
-  const OrvTime now = GetClock().Now();
-  for (int row = 0; row < list.GetItemCount();) {
-    const UINT state = list.GetItemState(row, LVIS_SELECTED | LVIS_FOCUSED);
-    if (!(state & LVIS_SELECTED)) {
-      ++row;
-      continue;
-    }
-    if (state & LVIS_FOCUSED) focusedAt = row;
-    CRssFeedItem* item = ItemAt(row);
-    list.DeleteItem(row);
-    if (item) DeleteFeedItem(*item, now, true);
-  }
-  if (focusedAt < list.GetItemCount()) {
-    list.SetItemState(focusedAt, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    list.SetSelectionMark(focusedAt);
-  }
-  PopWaitCursor();
+  OpenSelected();
 }
 
 void CSeekingAlphaListView::OnRightClick(NMHDR*, LRESULT* result) {
   *result = 0;
-  CMenu menu;
-  if (!menu.LoadMenu(CSeekingAlphaFrame::kContextMenu)) return;
-  CMenu* popup = menu.GetSubMenu(0);
-  CPoint point;
-  GetCursorPos(&point);
-  if (popup) popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, Frame());
-}
-
-void CSeekingAlphaListView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
-  if (key == VK_DELETE) {
-    DeleteSelected();
-    return;
-  }
-  CReportListView::OnKeyDown(key, repeat, flags);
+  ShowRowMenu(CSeekingAlphaFrame::kContextMenu, Frame());
 }
 
 // --- Settings ------------------------------------------------------------------------------

@@ -11,11 +11,8 @@
 #include <vector>
 
 #include "guilib/ColourButton.h"
-#include "guilib/ReportListView.h"
 #include "manager/core/cache/FeedChannels.h"
-#include "manager/market/MarketFrame.h"
-#include "manager/market/feeds/FeedFetch.h"
-#include "manager/market/feeds/RssFeedWindow.h"
+#include "manager/market/feeds/FeedWindowParts.h"
 #include "manager/market/news/NewsWindow.h"
 #include "platform/ui/frames/Dialog.h"
 #include "platform/ui/wrappers/CheckListBox.h"
@@ -45,7 +42,7 @@ struct SNewsServiceSettings {
   std::array<bool, 4> columns{true, true, true, true};
 };
 
-class CSeekingAlphaFrame : public CMarketFrame {
+class CSeekingAlphaFrame : public CFeedFrame {
   DECLARE_DYNCREATE(CSeekingAlphaFrame)
 
  public:
@@ -62,7 +59,6 @@ class CSeekingAlphaFrame : public CMarketFrame {
   static constexpr UINT kCmdToggleFilterBar = 40011;
   static constexpr UINT kCmdSymbolList = 40012;
   static constexpr UINT kCmdToOrderWindow = 32851;
-  static constexpr UINT_PTR kRefreshTimer = 1;
 
   CSeekingAlphaFrame();
   ~CSeekingAlphaFrame() override;
@@ -75,12 +71,11 @@ class CSeekingAlphaFrame : public CMarketFrame {
   CString EnteredSymbol() const;
   const std::set<CString>& SymbolSet() const { return m_symbolSet; }
   const CString& CompanyName() const { return m_companyName; }
-  CRssChannelMap& Channels();
+  CRssChannelMap& Channels() override;
 
-  void RefreshAll();
-  void OnFetched(const CString& url, const SFeedResponse& response);
+  void RefreshAll() override;
+  void OnFetched(const CString& url, const SFeedResponse& response) override;
   void LoadChannels();
-  void SaveChannels();
   // The entered symbol applied: the list refilled, the link group told (when `broadcast`) and
   // the company name asked for.
   void ApplyFilter(bool broadcast);
@@ -95,14 +90,13 @@ class CSeekingAlphaFrame : public CMarketFrame {
   void SetWindowTitle(const CString& text) override;
   void OnLinkSymbol(const CString& symbol, const CString& second, int group, bool side,
                     double price, int size) override;
-  void SaveInstance(int number) override;
-  void SaveSettings() override;
   BOOL PreTranslateMessage(MSG* msg) override;
 
  protected:
+  int CacheLimit() const override { return m_settings.cacheLimit; }
+  CFeedListView* FeedList() const override;
+  void WriteSettings(const CSettingsSection& section) override;
   int OnCreate(LPCREATESTRUCT cs);
-  void OnClose();
-  void OnTimer(UINT_PTR id);
   void OnRefresh() { RefreshAll(); }
   void OnSettings();
   void OnListCommand();
@@ -118,8 +112,6 @@ class CSeekingAlphaFrame : public CMarketFrame {
 
  private:
   void ReadSettings(const CSettingsSection& section);
-  void WriteSettings(const CSettingsSection& section);
-  void StartRefreshTimer();
   void AddToSymbolSet(const CString& symbol);
   void ShowCompanyTitle();
   void RequestCompanyName();
@@ -130,15 +122,13 @@ class CSeekingAlphaFrame : public CMarketFrame {
   CString m_appliedSymbol;
   std::set<CString> m_symbolSet;
   CString m_companyName;
-  std::unique_ptr<CFeedFetcher> m_fetcher;
 };
 
-class CSeekingAlphaListView : public CReportListView {
+class CSeekingAlphaListView : public CFeedListView {
   DECLARE_DYNCREATE(CSeekingAlphaListView)
 
  public:
   enum Column : int { kDateColumn, kAuthorColumn, kSymbolsColumn, kTitleColumn };
-  static constexpr int kColumnCount = 4;
 
   CSeekingAlphaListView();
   ~CSeekingAlphaListView() override;
@@ -147,40 +137,25 @@ class CSeekingAlphaListView : public CReportListView {
   void RefillList();
   // Sorted by `column`; `flip` turns the direction first (a heading's click).
   void SortByColumn(int column, bool flip);
-  int SortColumn() const { return m_sortColumn; }
-  bool IsAscending() const { return m_ascending; }
-  int GetItemCount() const;
-  CRssFeedItem* ItemAt(int row) const;
-  CString CellText(int row, int column) const;
-  void MarkSelected(bool read);
-  void DeleteSelected();
-  void OpenSelectedItem();
-  std::array<int, kColumnCount> ColumnWidths() const;
-  void SetColumnWidth(int column, int width);
-  void ApplyColours();
+  CString CellText(int row, int column) const override;
+  void DeleteSelected() override { DeleteSelectedRows(true); }
+  void OpenSelected() override;
+  void ShowColours();
   void SaveColumns(const CSettingsSection& section) const;
 
   static CString DateText(const CRssFeedItem& item);
 
  protected:
   void OnInitialUpdate() override;
-  void DrawRow(CDC* dc, int item, const CRect& rowRect) override;
+  void RowLook(COLORREF& back, COLORREF& text, int& unreadStyle) const override;
   void OnItemChanged(NMHDR* header, LRESULT* result);
   void OnColumnClick(NMHDR* header, LRESULT* result);
   void OnDoubleClick(NMHDR* header, LRESULT* result);
   void OnRightClick(NMHDR* header, LRESULT* result);
-  void OnKeyDown(UINT key, UINT repeat, UINT flags);
   DECLARE_MESSAGE_MAP()
 
  private:
   CSeekingAlphaFrame* Frame() const;
-  void BuildColumns(const CSettingsSection* section);
-
-  std::array<int, kColumnCount> m_widths{-1, -1, -1, -1};
-  int m_sortColumn = 0;
-  bool m_ascending = false;
-  bool m_columnsBuilt = false;
-  CUnreadFont m_unreadFont;
 };
 
 // The list's colours, unread style, columns, refresh period, item age and multi-symbol mode.

@@ -293,6 +293,8 @@ TEST_F(RudorarProgram, TheRunScriptShowsThePasswordInNoCommandLine) {
   EXPECT_TRUE(sawStation);
   EXPECT_EQ(script->Stop(), 0) << script->Output();
   EXPECT_TRUE(fs::exists(m_folder / "run" / "$OrvLog.txt")) << "the run folder is kept";
+  // The news windows' stores start with the run's feed server.
+  EXPECT_NE(ReadFile(m_folder / "run" / "rss.xml").find("/markets.xml</link>"), std::string::npos);
   EXPECT_FALSE(fs::exists(m_folder / "run" / "tls")) << "the run's keys go with it";
 }
 

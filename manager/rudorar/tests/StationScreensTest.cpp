@@ -72,6 +72,8 @@
 #include "manager/market/brokers/BobWindow.h"
 #include "manager/market/chain/OptionsChainWindow.h"
 #include "manager/market/clock/ClockWindow.h"
+#include "manager/market/feeds/RssFeedWindow.h"
+#include "manager/market/feeds/SeekingAlphaWindow.h"
 #include "manager/market/fundamental/FunDataWindow.h"
 #include "manager/market/imbalance/ImbalanceWindow.h"
 #include "manager/market/locate/LocateWindow.h"
@@ -229,6 +231,16 @@ const std::map<UINT, std::function<HWND()>>& FrameOpeners() {
       {CNewsFrame::kTemplate,
        [] {
          CBaseFrame* frame = TheGlobal().OpenNewsWindow();
+         return frame ? frame->GetSafeHwnd() : nullptr;
+       }},
+      {CRssFeedFrame::kTemplate,
+       [] {
+         CBaseFrame* frame = TheGlobal().OpenRssFeedWindow();
+         return frame ? frame->GetSafeHwnd() : nullptr;
+       }},
+      {CSeekingAlphaFrame::kTemplate,
+       [] {
+         CBaseFrame* frame = TheGlobal().OpenSeekingAlphaWindow();
          return frame ? frame->GetSafeHwnd() : nullptr;
        }},
       {CImbMonFrame::kTemplate,

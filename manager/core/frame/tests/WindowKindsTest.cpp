@@ -145,7 +145,7 @@ TEST_F(WindowKinds, RightsAreTestedBeforeAnythingOpensAndAKindWithoutATemplateOp
   m_global->StationCfg.Features = (1u << 20) | 0x8u;
   EXPECT_NE(m_global->OpenOptionsOeWindow(), nullptr);
   EXPECT_NE(m_global->OpenTradeMaintWindow(), nullptr);
-  EXPECT_EQ(m_global->OpenRssFeedWindow(), nullptr) << "no news feed window yet";
+  EXPECT_EQ(m_global->OpenOptionsRiskWindow(CString()), nullptr) << "no options risk window yet";
   EXPECT_EQ(m_global->GetFrameList().size(), 2u);
   EXPECT_TRUE(m_dialogs.Boxes().empty());
 }

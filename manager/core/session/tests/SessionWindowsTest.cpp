@@ -294,8 +294,8 @@ TEST_F(SessionWindows, TheMainWindowShowsTheCommandsOfTheStationsRightsOnce) {
   CMenu* windows = menu->GetSubMenu(4);
   ASSERT_NE(windows, nullptr);
   const std::vector<UINT> windowItems = ids(windows);
-  ASSERT_EQ(windowItems.size(), 25u) << "the options and the book of brokers went";
-  EXPECT_EQ(windowItems[23], 32823u) << "the position summary of all accounts";
+  ASSERT_EQ(windowItems.size(), 27u) << "the options and the book of brokers went";
+  EXPECT_EQ(windowItems[25], 32823u) << "the position summary of all accounts";
   EXPECT_EQ(windowItems.back(), 32875u) << "the trade summary";
   EXPECT_EQ(windowItems[9], 32929u);
   EXPECT_EQ(windowItems[10], 33329u);

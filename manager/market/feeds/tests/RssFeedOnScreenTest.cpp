@@ -145,6 +145,47 @@ TEST_F(RssFeedOnScreen, StoredChannelsAreRefreshedReadAndAddedTo) {
   EXPECT_TRUE(frame->Channels().contains(economy.c_str()));
   EXPECT_EQ(m_feeds.Requests().size(), 2u) << "one refresh, one add";
 
+  // Only web links open; the trader is told why another does not.
+  for (const char* link : {"javascript:alert(1)", "file:///etc/passwd", "/relative/story"}) {
+    m_dialogs.ExpectMessageBox(IDOK, "web links");
+    EXPECT_FALSE(OpenFeedLink(frame, link)) << link;
+  }
+  EXPECT_EQ(m_shell.Requests().size(), 1u);
+  // A description's scripts and pictures never reach the page; its text and links do.
+  CRssFeedItem hostile("Hostile", "<script>alert('x')</script><img src=\"http://h/p.png\">Said "
+                       "<a href=\"https://example.com/more\">more</a>",
+                       "https://example.com/h", "", "", 0, "", 0, false, false);
+  frame->GetPageView()->ShowItem(&hostile, RGB(0, 0, 0), RGB(255, 255, 255));
+  const CString page = frame->GetPageView()->GetText();
+  EXPECT_EQ(page.Find("alert"), -1);
+  EXPECT_EQ(page.Find("p.png"), -1);
+  EXPECT_GE(page.Find("Said more"), 0);
+
+  // An answer for a channel removed meanwhile changes nothing.
+  const std::size_t channelsBefore = frame->Channels().size();
+  SFeedResponse late;
+  late.ok = true;
+  late.body = CFeedServer::DemoRss("Gone", 2, "gone");
+  frame->OnFetched("http://127.0.0.1:1/gone.xml", late);
+  EXPECT_EQ(frame->Channels().size(), channelsBefore);
+
+  // The settings refuse a cache limit of 15 and take 0.
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    const HWND days = dialog->GetDlgItem(CRssSettingsDlg::kCacheEdit)->GetSafeHwnd();
+    const HWND ok = dialog->GetDlgItem(IDOK)->GetSafeHwnd();
+    ASSERT_TRUE(screen_input::ReplaceText(*m_presenter, days, "15"));
+    m_dialogs.ExpectMessageBox(IDOK, "0 to 14");
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, ok));
+    ASSERT_TRUE(dialog->IsWindowVisible()) << "the dialog stays open";
+    ASSERT_TRUE(screen_input::ReplaceText(*m_presenter, days, "0"));
+    screen_input::Settle(*m_presenter);
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(), ScreenshotFolder() / "feed-settings.png");
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, ok));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CRssFeedFrame::kCmdSettings));
+  EXPECT_EQ(frame->Settings().cacheLimit, 0);
+
   // Closing writes the store with the new channel and the read marks.
   frame->SendMessage(WM_CLOSE);
   std::stringstream store;

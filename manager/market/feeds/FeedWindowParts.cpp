@@ -1,0 +1,349 @@
+// What the two news windows share: the fetching frame and the item list.
+
+#include "manager/market/feeds/FeedWindowParts.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "guilib/settings/SettingsSection.h"
+#include "manager/core/session/Global.h"
+#include "platform/loop/MsgLoop.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/core/Cursors.h"
+#include "platform/ui/core/Menu.h"
+#include "platform/ui/core/MessageMap.h"
+#include "platform/ui/draw/DC.h"
+#include "platform/ui/frames/MessageBox.h"
+#include "platform/ui/services/Shell.h"
+
+namespace {
+
+constexpr UINT kTextFeedLinkRefused = 9007;
+constexpr UINT kTextFeedCaption = 9008;
+constexpr UINT kFeedRefreshPeriods[] = {60000, 300000, 600000, 1800000, 3600000};
+constexpr int kFeedFillerWidth = 70;
+// A hidden column shown again comes back this wide, not at its former width.
+constexpr int kFeedShownAgainWidth = 70;
+constexpr int kFeedCellInset = 4;
+
+// An http or https link, in any case of its scheme.
+bool IsWebLink(const CString& link) {
+  CString lower = link;
+  lower.MakeLower();
+  return lower.Find("http://") == 0 || lower.Find("https://") == 0;
+}
+
+}  // namespace
+
+CFont* CUnreadFont::Get(CDC& dc, int style) {
+  if (m_font && m_style == style) return m_font.get();
+  LOGFONT base{};
+  CFont* current = dc.GetCurrentFont();
+  if (!current || !current->GetLogFont(&base)) return nullptr;
+  if (style == 0) {
+    base.lfWeight = FW_BOLD;
+  } else {
+    base.lfItalic = TRUE;
+  }
+  auto font = std::make_unique<CFont>();
+  if (!font->CreateFontIndirect(&base)) return nullptr;
+  m_font = std::move(font);
+  m_style = style;
+  return m_font.get();
+}
+
+UINT FeedRefreshPeriodMs(int choice) {
+  return choice >= 1 && choice <= 4 ? kFeedRefreshPeriods[choice] : kFeedRefreshPeriods[0];
+}
+
+bool OpenFeedLink(CWnd* owner, const CString& link) {
+  const HWND h = owner ? owner->GetSafeHwnd() : nullptr;
+  if (!IsWebLink(link)) {
+    XMessageBox(h, LoadResText(kTextFeedLinkRefused) + "\n" + link, LoadResText(kTextFeedCaption),
+                MB_OK | MB_ICONWARNING, nullptr);
+    return false;
+  }
+  return ShellExecute(h, "open", link, nullptr, nullptr, SW_SHOWNORMAL) > 32;
+}
+
+// --- The frame -----------------------------------------------------------------------------
+
+IMPLEMENT_DYNAMIC(CFeedFrame, CMarketFrame)
+
+BEGIN_MESSAGE_MAP(CFeedFrame, CMarketFrame)
+ON_WM_CLOSE()
+ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+CFeedFrame::CFeedFrame(int kind, const char* name, UINT menuId, CSize size, FeedFamily family)
+    : CMarketFrame(kind, name, menuId, size), m_family(family) {
+  if (CMsgLoop* loop = CMsgLoop::Current()) m_fetcher = std::make_unique<CFeedFetcher>(*loop);
+}
+
+CFeedFrame::~CFeedFrame() = default;
+
+SFeedReadContext CFeedFrame::ReadContext() const {
+  SFeedReadContext context;
+  context.family = m_family;
+  context.cacheLimit = CacheLimit();
+  context.now = GetClock().Now();
+  return context;
+}
+
+void CFeedFrame::SaveChannels() {
+  if (!HasGlobal()) return;
+  SaveFeedStoreFile(m_family == FeedFamily::Reader ? kReaderStoreFile : kNewsStoreFile,
+                    Channels(), ReadContext());
+}
+
+void CFeedFrame::StartRefreshTimer(int choice) {
+  if (GetSafeHwnd()) SetTimer(kRefreshTimer, FeedRefreshPeriodMs(choice), nullptr);
+}
+
+void CFeedFrame::OnTimer(UINT_PTR id) {
+  if (id == kRefreshTimer) {
+    RefreshAll();
+    return;
+  }
+  CMarketFrame::OnTimer(id);
+}
+
+void CFeedFrame::FetchLater(const CString& address) {
+  if (!m_fetcher) return;
+  m_fetcher->Fetch(address, [this](const CString& url, SFeedResponse& response) {
+    OnFetched(url, response);
+  });
+}
+
+void CFeedFrame::RunListCommand(UINT id, const SFeedListCommands& ids) {
+  CFeedListView* list = FeedList();
+  if (!list) return;
+  if (id == ids.open) {
+    list->OpenSelected();
+  } else if (id == ids.markRead || id == ids.markUnread) {
+    list->MarkSelected(id == ids.markRead);
+  } else if (id == ids.remove) {
+    list->DeleteSelected();
+  }
+}
+
+void CFeedFrame::WritePlace(const CSettingsSection& section) const {
+  if (IsIconic() || IsZoomed()) return;
+  CRect place;
+  GetWindowRect(&place);
+  CString pos;
+  pos.Format("%d %d %d %d", place.left, place.top, place.right, place.bottom);
+  section.SetText("WindowPos", pos);
+}
+
+void CFeedFrame::OnClose() {
+  // The store is written whichever way the window closes.
+  if (!IsSavingInProgress()) SaveChannels();
+  CMarketFrame::OnClose();
+}
+
+void CFeedFrame::SaveInstance(int number) {
+  if (!HasGlobal()) return;
+  UseInstanceSection(number);
+  WriteSettings(CSettingsSection(TheGlobal().GetLayoutFileName(), GetSection()));
+}
+
+void CFeedFrame::SaveSettings() {
+  // Closed by the trader: the next new window starts from this one.
+  if (!HasGlobal()) return;
+  SetSection(TemplateSection());
+  WriteSettings(CSettingsSection(TheGlobal().GetLayoutFileName(), GetSection()));
+}
+
+// --- The item list -------------------------------------------------------------------------
+
+IMPLEMENT_DYNAMIC(CFeedListView, CReportListView)
+
+BEGIN_MESSAGE_MAP(CFeedListView, CReportListView)
+ON_WM_KEYDOWN()
+END_MESSAGE_MAP()
+
+CFeedListView::CFeedListView() = default;
+CFeedListView::~CFeedListView() = default;
+
+int CFeedListView::GetItemCount() const { return GetListCtrl().GetItemCount(); }
+
+CRssFeedItem* CFeedListView::ItemAt(int row) const {
+  if (row < 0 || row >= GetItemCount()) return nullptr;
+  return reinterpret_cast<CRssFeedItem*>(GetListCtrl().GetItemData(row));
+}
+
+void CFeedListView::AddRow(CRssFeedItem* item) {
+  CListCtrl& list = GetListCtrl();
+  const int row = list.InsertItem(list.GetItemCount(), "");
+  if (row >= 0) list.SetItemData(row, reinterpret_cast<DWORD_PTR>(item));
+}
+
+void CFeedListView::BuildColumns(const std::array<UINT, kColumnCount>& headings,
+                                 const std::array<int, kColumnCount>& defaults, const int* order,
+                                 int ordered) {
+  CListCtrl& list = GetListCtrl();
+  for (int column = 0; column < kColumnCount; ++column) {
+    const auto at = static_cast<std::size_t>(column);
+    list.InsertColumn(column, LoadResText(headings[at]), LVCFMT_LEFT,
+                      m_widths[at] < 0 ? defaults[at] : m_widths[at]);
+  }
+  list.InsertColumn(kColumnCount, "", LVCFMT_LEFT, kFeedFillerWidth);
+  // Taken only when it names each of the columns once; places not read keep their column.
+  std::array<int, kColumnCount + 1> places{0, 1, 2, 3, 4};
+  unsigned seen = 0;
+  for (int i = 0; i < kColumnCount; ++i) {
+    const int column = i < ordered ? order[i] : i;
+    places[static_cast<std::size_t>(i)] = column;
+    if (column >= 0 && column < kColumnCount) seen |= 1u << column;
+  }
+  if (seen == (1u << kColumnCount) - 1) list.SetColumnOrderArray(kColumnCount + 1, places.data());
+  m_columnsBuilt = true;
+  ShowSortMark(m_sortColumn, m_ascending);
+}
+
+std::array<int, CFeedListView::kColumnCount> CFeedListView::ColumnWidths() const {
+  std::array<int, kColumnCount> widths = m_widths;
+  if (!m_columnsBuilt) return widths;
+  for (int column = 0; column < kColumnCount; ++column) {
+    widths[static_cast<std::size_t>(column)] = GetListCtrl().GetColumnWidth(column);
+  }
+  return widths;
+}
+
+std::array<bool, CFeedListView::kColumnCount> CFeedListView::ShownColumns() const {
+  const std::array<int, kColumnCount> widths = ColumnWidths();
+  std::array<bool, kColumnCount> shown{};
+  for (std::size_t i = 0; i < widths.size(); ++i) shown[i] = widths[i] != 0;
+  return shown;
+}
+
+void CFeedListView::ShowColumns(const std::array<bool, kColumnCount>& shown) {
+  const std::array<int, kColumnCount> widths = ColumnWidths();
+  for (int column = 0; column < kColumnCount; ++column) {
+    const auto at = static_cast<std::size_t>(column);
+    if (!shown[at]) {
+      SetColumnWidth(column, 0);
+    } else if (widths[at] == 0) {
+      SetColumnWidth(column, kFeedShownAgainWidth);
+    }
+  }
+}
+
+void CFeedListView::SetColumnWidth(int column, int width) {
+  m_widths[static_cast<std::size_t>(column)] = width;
+  if (m_columnsBuilt) GetListCtrl().SetColumnWidth(column, width);
+}
+
+void CFeedListView::WriteColumns(const CSettingsSection& section, COLORREF back,
+                                 COLORREF text) const {
+  if (!m_columnsBuilt) return;
+  std::array<int, kColumnCount + 1> order{0, 1, 2, 3, 4};
+  GetListCtrl().GetColumnOrderArray(order.data(), kColumnCount + 1);
+  section.SetIntListNonNeg("RssColumns", order.data(), kColumnCount);
+  const std::array<int, kColumnCount> widths = ColumnWidths();
+  section.SetIntList("RssColWidths", widths.data(), kColumnCount);
+  section.SetColour("ItemBg", back);
+  section.SetColour("ItemText", text);
+}
+
+void CFeedListView::ApplyColours(COLORREF back, COLORREF text) {
+  GetListCtrl().SetBkColor(back);
+  GetListCtrl().SetTextBkColor(back);
+  GetListCtrl().SetTextColor(text);
+  Invalidate();
+}
+
+void CFeedListView::MarkSelected(bool read) {
+  CListCtrl& list = GetListCtrl();
+  for (int row = list.GetNextItem(-1, LVNI_SELECTED); row >= 0;
+       row = list.GetNextItem(row, LVNI_SELECTED)) {
+    list.SetItemState(row, 0, LVIS_FOCUSED);
+    if (CRssFeedItem* item = ItemAt(row)) {
+      if (read) {
+        MarkItemRead(*item);
+      } else {
+        MarkItemUnread(*item);
+      }
+    }
+  }
+  Invalidate();
+  OnMarksChanged();
+}
+
+void CFeedListView::TakeFocusChange(const NMLISTVIEW& change) {
+  if (!(change.uChanged & LVIF_STATE)) return;
+  if ((change.uOldState & LVIS_FOCUSED) && !(change.uNewState & LVIS_FOCUSED)) {
+    if (CRssFeedItem* item = ItemAt(change.iItem); item && !item->read) {
+      MarkItemRead(*item);
+      Invalidate();
+      OnMarksChanged();
+    }
+  }
+}
+
+void CFeedListView::DeleteSelectedRows(bool stampUndated) {
+  CListCtrl& list = GetListCtrl();
+  if (list.GetNextItem(-1, LVNI_SELECTED) < 0) return;
+  PushWaitCursor();
+  int focusedAt = 0;
+  const OrvTime now = GetClock().Now();
+  for (int row = 0; row < list.GetItemCount();) {
+    const UINT state = list.GetItemState(row, LVIS_SELECTED | LVIS_FOCUSED);
+    if (!(state & LVIS_SELECTED)) {
+      ++row;
+      continue;
+    }
+    if (state & LVIS_FOCUSED) focusedAt = row;
+    CRssFeedItem* item = ItemAt(row);
+    list.DeleteItem(row);
+    if (item) DeleteFeedItem(*item, now, stampUndated);
+  }
+  if (focusedAt < list.GetItemCount()) {
+    list.SetItemState(focusedAt, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    list.SetSelectionMark(focusedAt);
+  }
+  Invalidate();
+  OnMarksChanged();
+  PopWaitCursor();
+}
+
+void CFeedListView::DrawRow(CDC* dc, int row, const CRect& rowRect) {
+  const CRssFeedItem* item = ItemAt(row);
+  if (!item) return;
+  COLORREF back = RGB(255, 255, 255);
+  COLORREF fore = RGB(0, 0, 0);
+  int unreadStyle = 0;
+  RowLook(back, fore, unreadStyle);
+  if (GetListCtrl().GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED) {
+    back = GetSysColor(COLOR_HIGHLIGHT);
+    fore = GetSysColor(COLOR_HIGHLIGHTTEXT);
+  }
+  dc->FillSolidRect(rowRect, back);
+  CFont* unread = item->read ? nullptr : m_unreadFont.Get(*dc, unreadStyle);
+  CFont* old = unread ? dc->SelectObject(unread) : nullptr;
+  for (const SCell& cell : LayOutCells()) {
+    if (cell.column >= kColumnCount) continue;
+    const CRect rect(rowRect.left + cell.left, rowRect.top, rowRect.left + cell.left + cell.width,
+                     rowRect.bottom);
+    DrawCellText(*dc, rect, CellText(row, cell.column), fore, DT_LEFT, kFeedCellInset);
+  }
+  if (old) dc->SelectObject(old);
+}
+
+void CFeedListView::ShowRowMenu(UINT menuId, CWnd* owner) {
+  CMenu menu;
+  if (!menu.LoadMenu(menuId)) return;
+  CMenu* popup = menu.GetSubMenu(0);
+  CPoint point;
+  GetCursorPos(&point);
+  if (popup) popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, owner);
+}
+
+void CFeedListView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+  if (key == VK_DELETE) {
+    DeleteSelected();
+    return;
+  }
+  CReportListView::OnKeyDown(key, repeat, flags);
+}

@@ -1,0 +1,141 @@
+#pragma once
+// What the two news windows share: a frame that fetches its channels on a timer and writes its
+// store and settings whichever way it closes, and a list of feed items drawn with the unread
+// ones in the unread font, whose rows are marked, deleted and opened alike.
+
+#include <array>
+#include <memory>
+
+#include "guilib/ReportListView.h"
+#include "manager/core/cache/FeedChannels.h"
+#include "manager/market/MarketFrame.h"
+#include "manager/market/feeds/FeedFetch.h"
+#include "manager/market/feeds/FeedXml.h"
+
+class CFeedListView;
+class CSettingsSection;
+
+// The ids of a window's item commands.
+struct SFeedListCommands {
+  UINT open;
+  UINT markRead;
+  UINT markUnread;
+  UINT remove;
+};
+
+// The font of unread rows: the list's own font, bold (style 0) or italic, made at the first
+// paint that needs it and again after the style changes.
+class CUnreadFont {
+ public:
+  CFont* Get(CDC& dc, int style);
+
+ private:
+  std::unique_ptr<CFont> m_font;
+  int m_style = -1;
+};
+
+// The refresh period of a choice 0 to 4 (1, 5, 10, 30 or 60 minutes); any other is a minute.
+UINT FeedRefreshPeriodMs(int choice);
+// Opens an item's link in the desktop's browser; anything but an http or https link is refused
+// with a message.
+bool OpenFeedLink(CWnd* owner, const CString& link);
+
+class CFeedFrame : public CMarketFrame {
+  DECLARE_DYNAMIC(CFeedFrame)
+
+ public:
+  static constexpr UINT_PTR kRefreshTimer = 1;
+
+  CFeedFrame(int kind, const char* name, UINT menuId, CSize size, FeedFamily family);
+  ~CFeedFrame() override;
+
+  CFeedFetcher* Fetcher() const { return m_fetcher.get(); }
+  virtual CRssChannelMap& Channels() = 0;
+  virtual void RefreshAll() = 0;
+  // The store written from the window's channels.
+  void SaveChannels();
+  // How items are read now, with the window's cache limit.
+  SFeedReadContext ReadContext() const;
+
+  // ---- CBaseFrame
+  void SaveInstance(int number) override;
+  void SaveSettings() override;
+
+ protected:
+  virtual int CacheLimit() const = 0;
+  virtual CFeedListView* FeedList() const = 0;
+  // The item command `id` (one of `ids`) run on the list.
+  void RunListCommand(UINT id, const SFeedListCommands& ids);
+  virtual void WriteSettings(const CSettingsSection& section) = 0;
+  // Timer 1 at the period of `choice`, replacing a running one.
+  void StartRefreshTimer(int choice);
+  // The window's place as "WindowPos" unless it is minimised or maximised.
+  void WritePlace(const CSettingsSection& section) const;
+  // Fetches `address`; the answer comes to OnFetched on the loop's thread while the window lives
+  // (its fetches go with it).
+  void FetchLater(const CString& address);
+  virtual void OnFetched(const CString& url, const SFeedResponse& response) = 0;
+  void OnClose();
+  void OnTimer(UINT_PTR id);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  FeedFamily m_family;
+  std::unique_ptr<CFeedFetcher> m_fetcher;
+};
+
+class CFeedListView : public CReportListView {
+  DECLARE_DYNAMIC(CFeedListView)
+
+ public:
+  static constexpr int kColumnCount = 4;
+
+  ~CFeedListView() override;
+
+  int GetItemCount() const;
+  CRssFeedItem* ItemAt(int row) const;
+  virtual CString CellText(int row, int column) const = 0;
+  void AddRow(CRssFeedItem* item);
+  int SortColumn() const { return m_sortColumn; }
+  bool IsAscending() const { return m_ascending; }
+  std::array<int, kColumnCount> ColumnWidths() const;
+  void SetColumnWidth(int column, int width);
+  void ApplyColours(COLORREF back, COLORREF text);
+  // Which columns have a width; and columns hidden (width 0) or, shown again, 70 wide.
+  std::array<bool, kColumnCount> ShownColumns() const;
+  void ShowColumns(const std::array<bool, kColumnCount>& shown);
+  // Every selected item read or unread; the focus leaves the rows first.
+  void MarkSelected(bool read);
+  virtual void DeleteSelected() = 0;
+  // The item at the selection mark opened in the desktop's browser.
+  virtual void OpenSelected() = 0;
+  // The row that had the focus was left: its item counts as read.
+  void TakeFocusChange(const NMLISTVIEW& change);
+
+ protected:
+  CFeedListView();
+  // The marks of the list's items changed (the tree shows the counts again).
+  virtual void OnMarksChanged() {}
+  // The colours and unread style of the rows.
+  virtual void RowLook(COLORREF& back, COLORREF& text, int& unreadStyle) const = 0;
+  // The columns with the stored widths (negative: `defaults`), the filler after them, and the
+  // stored order when it names each column once.
+  void BuildColumns(const std::array<UINT, kColumnCount>& headings,
+                    const std::array<int, kColumnCount>& defaults, const int* order, int ordered);
+  void WriteColumns(const CSettingsSection& section, COLORREF back, COLORREF text) const;
+  // The selected rows' items deleted (`stampUndated`: an undated item takes the time now); the
+  // row now where the focused one was is selected.
+  void DeleteSelectedRows(bool stampUndated);
+  void ShowRowMenu(UINT menuId, CWnd* owner);
+  void DrawRow(CDC* dc, int item, const CRect& rowRect) override;
+  void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  DECLARE_MESSAGE_MAP()
+
+  std::array<int, kColumnCount> m_widths{-1, -1, -1, -1};
+  int m_sortColumn = 0;
+  bool m_ascending = false;
+  bool m_columnsBuilt = false;
+
+ private:
+  CUnreadFont m_unreadFont;
+};

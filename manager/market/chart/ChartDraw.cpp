@@ -40,7 +40,10 @@ double ChartGridStep(double range, int lines) {
 
 CString ChartNumber(double value, int decimals) {
   CString text;
-  text.Format("%.*f", std::clamp(decimals, 0, 8), value);
+  decimals = std::clamp(decimals, 0, 8);
+  // A value that rounds to nothing is 0, not "-0".
+  if (std::fabs(value) < 0.5 * std::pow(10.0, -decimals)) value = 0;
+  text.Format("%.*f", decimals, value);
   return text;
 }
 
@@ -713,10 +716,12 @@ void CChartPainter::DrawHeader(int panel) {
       const CString when =
           FormatLocalTime(t, m_chart.IntradayAxis ? "%m/%d/%y %H:%M" : "%m/%d/%y").c_str();
       const int d = m_chart.Decimals;
-      caption.Format("%s  %s   O %s  H %s  L %s  C %s  V %s", m_chart.Symbol.GetString(),
+      caption.Format("%s  %s   O %s  H %s  L %s  C %s", m_chart.Symbol.GetString(),
                      when.GetString(), ChartNumber(bar.open, d).GetString(),
                      ChartNumber(bar.high, d).GetString(), ChartNumber(bar.low, d).GetString(),
-                     ChartNumber(bar.close, d).GetString(), ChartVolume(bar.volume).GetString());
+                     ChartNumber(bar.close, d).GetString());
+      // The volume only when the chart holds it.
+      if (Sibling(*close, ".volume")) caption += "  V " + ChartVolume(bar.volume);
     } else {
       caption = m_chart.Symbol;
     }

@@ -40,7 +40,10 @@ double ChartGridStep(double range, int lines) {
 
 CString ChartNumber(double value, int decimals) {
   CString text;
-  text.Format("%.*f", std::clamp(decimals, 0, 8), value);
+  decimals = std::clamp(decimals, 0, 8);
+  // A value that rounds to nothing is 0, not "-0".
+  if (std::fabs(value) < 0.5 * std::pow(10.0, -decimals)) value = 0;
+  text.Format("%.*f", decimals, value);
   return text;
 }
 
@@ -358,12 +361,13 @@ void CChartPainter::DrawPanel(int panel) {
 void CChartPainter::DrawScale(int panel) {
   const CChartControl::SPanelPlace& place = m_chart.m_places[static_cast<std::size_t>(panel)];
   const CRect& plot = place.plot;
-  if (plot.Height() < 8) return;
   const bool left = m_chart.ScaleSide == 1;
   const CRect axis = left ? CRect(m_area.left, plot.top, plot.left, plot.bottom)
                           : CRect(plot.right, plot.top, m_area.right, plot.bottom);
   ChartLine(m_dc, CPoint(left ? plot.left : plot.right, plot.top - kChartPanelHeader),
             CPoint(left ? plot.left : plot.right, plot.bottom + 2), m_chart.GridColor);
+  // Nothing to measure: no scale.
+  if (plot.Height() < 8 || m_chart.m_first < 1) return;
   bool volume = false;
   for (const auto& series : m_chart.m_series) {
     volume = volume || (series->panel == panel && series->type == CChartControl::kTypeVolume);
@@ -375,7 +379,10 @@ void CChartPainter::DrawScale(int panel) {
     if (m_chart.HorzGrid) {
       ChartLine(m_dc, CPoint(plot.left, y), CPoint(plot.right, y), m_chart.GridColor);
     }
-    const int decimals = step >= 1 ? std::min(m_chart.Decimals, 2) : m_chart.Decimals;
+    // As many decimals as the step needs to tell the lines apart.
+    const int needed = step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(step) - 1e-9));
+    const int decimals =
+        step >= 1 ? std::min(m_chart.Decimals, 2) : std::max(m_chart.Decimals, needed);
     const CString label = volume ? ChartVolume(v) : ChartNumber(v, decimals);
     ChartText(m_dc, label, CRect(axis.left + 6, y - 8, axis.right - 6, y + 8), m_chart.AxisColor,
               left ? DT_RIGHT : DT_LEFT);
@@ -709,10 +716,12 @@ void CChartPainter::DrawHeader(int panel) {
       const CString when =
           FormatLocalTime(t, m_chart.IntradayAxis ? "%m/%d/%y %H:%M" : "%m/%d/%y").c_str();
       const int d = m_chart.Decimals;
-      caption.Format("%s  %s   O %s  H %s  L %s  C %s  V %s", m_chart.Symbol.GetString(),
+      caption.Format("%s  %s   O %s  H %s  L %s  C %s", m_chart.Symbol.GetString(),
                      when.GetString(), ChartNumber(bar.open, d).GetString(),
                      ChartNumber(bar.high, d).GetString(), ChartNumber(bar.low, d).GetString(),
-                     ChartNumber(bar.close, d).GetString(), ChartVolume(bar.volume).GetString());
+                     ChartNumber(bar.close, d).GetString());
+      // The volume only when the chart holds it.
+      if (Sibling(*close, ".volume")) caption += "  V " + ChartVolume(bar.volume);
     } else {
       caption = m_chart.Symbol;
     }

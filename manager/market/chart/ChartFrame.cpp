@@ -190,7 +190,13 @@ void CChartFrame::RebuildTitle() {
   if (const CQuoteInfo* record = m_view->GetQuoteRecord()) name = record->Description();
   if (name.IsEmpty()) name = m_view->CompanyName();
   CString title;
-  if (HasGlobal() && TheGlobal().Settings.General.SymOnLeft) {
+  // Before the quote names the company, the title has no place for it.
+  const bool left = HasGlobal() && TheGlobal().Settings.General.SymOnLeft;
+  if (name.IsEmpty() && left) {
+    title.Format("[%s] %s", symbol.GetString(), interval.GetString());
+  } else if (name.IsEmpty()) {
+    title.Format("%s [%s]", interval.GetString(), symbol.GetString());
+  } else if (left) {
     title.Format("[%s] %s - %s", symbol.GetString(), name.GetString(), interval.GetString());
   } else {
     title.Format("%s - %s [%s]", name.GetString(), interval.GetString(), symbol.GetString());

@@ -71,6 +71,7 @@
 #include "manager/market/activity/AmWindow.h"
 #include "manager/market/brokers/BobWindow.h"
 #include "manager/market/chain/OptionsChainWindow.h"
+#include "manager/market/chart/ChartWindow.h"
 #include "manager/market/clock/ClockWindow.h"
 #include "manager/market/feeds/RssFeedWindow.h"
 #include "manager/market/feeds/SeekingAlphaWindow.h"
@@ -337,6 +338,11 @@ const std::map<UINT, std::function<HWND()>>& FrameOpeners() {
          CBaseFrame* frame = TheGlobal().OpenDomeWindow();
          return frame ? frame->GetSafeHwnd() : nullptr;
        }},
+      {CChartFrame::kTemplate,
+       [] {
+         CBaseFrame* frame = TheGlobal().OpenChartWindow("IBM");
+         return frame ? frame->GetSafeHwnd() : nullptr;
+       }},
       {CLoeFrame::kTemplate,
        [] {
          TheGlobal().CmdLine.ListOE = true;
@@ -436,10 +442,11 @@ TEST_F(StationScreens, EveryWindowIsShownAsTheModelPaintsIt) {
     // inside the level 2 window. The messenger's recipient bar is all drawn controls over a
     // bare background, so it too is compared inside its window. The monitor's quick-change box
     // is one line that its opener sizes to the text: its picture is taken open over an order.
-    // The clock's form is an empty page that its view fills with the clocks.
+    // The clock's form is an empty page that its view fills with the clocks. The chart's bar is
+    // buttons and lists edge to edge: it is compared inside the chart window.
     if (id != CL2HkButtonBar::kTemplate && id != CL2DeskBar::kTemplate &&
         id != CMailRecipientDlgBar::kTemplate && id != CTmQuickChangeDlg::kTemplate &&
-        id != CClockView::kTemplate) {
+        id != CClockView::kTemplate && id != CChartBar::kTemplate) {
       Check(dialog.GetSafeHwnd(), "dialog-" + std::to_string(id),
             TitleOf(dialog.GetSafeHwnd()).Str());
     }

@@ -11,6 +11,7 @@
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "platform-qt/QtServices.h"
 #include "platform-qt/tests/ScreenInput.h"
+#include "platform/base/Numbers.h"
 #include "platform/ui/core/WindowManager.h"
 #include "platform/ui/draw/PictureService.h"
 #include "tools/QuoteServer.h"
@@ -89,6 +90,44 @@ TEST_F(ChartOnScreen, ASymbolChartedFromTheMenuWithAnIndicatorAndItsPicture) {
   CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
                     ScreenshotFolder() / "chart-indicators.png");
 
+  // The bar values from the Chart menu: a close typed over in the grid reaches the chart.
+  const int newest = chart.RecordCount();
+  m_dialogs.ChoosePopupCommand(CChartView::kCmdBarValues);
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto* data = dynamic_cast<CChartDataDlg*>(dialog);
+    ASSERT_NE(data, nullptr);
+    CGridCtrl& grid = data->Grid();
+    ASSERT_EQ(grid.GetRowCount(), newest + 1);
+    EXPECT_EQ(grid.GetItemText(0, 5), "Vol");
+    EXPECT_EQ(grid.GetItemText(newest, 4),
+              FormatC("%.2f", chart.GetValue("IBM.close", newest)).c_str());
+    grid.EnsureVisible(newest, 4);
+    grid.SetItemText(newest, 4, "123.45");
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(), ScreenshotFolder() / "chart-data.png");
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, Control(dialog, IDOK)));
+  });
+  ASSERT_TRUE(screen_input::ClickControl(
+      *m_presenter, frame->GetBar()->GetDlgItem(CChartBar::kChart)->GetSafeHwnd()));
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+  EXPECT_EQ(chart.GetValue("IBM.close", newest), 123.45);
+
+  // The settings from the Actions menu: the price scale to the left.
+  m_dialogs.ChoosePopupCommand(CChartView::kCmdSettings);
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    ASSERT_TRUE(
+        screen_input::ClickControl(*m_presenter, Control(dialog, CChartSettingsDlg::kLeftAxis)));
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(),
+                      ScreenshotFolder() / "chart-settings.png");
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, Control(dialog, IDOK)));
+  });
+  ASSERT_TRUE(screen_input::ClickControl(
+      *m_presenter, frame->GetBar()->GetDlgItem(CChartBar::kActions)->GetSafeHwnd()));
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+  EXPECT_TRUE(view->Settings().leftAxis);
+  EXPECT_EQ(chart.ScaleSide, 1);
+  screen_input::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "chart-left.png");
+
   // A letter typed at the chart opens the symbol entry with it.
   CString shown;
   EnterSymbol("SFT", &shown);
@@ -116,8 +155,8 @@ TEST_F(ChartOnScreen, ASymbolChartedFromTheMenuWithAnIndicatorAndItsPicture) {
   chart.GetClientRect(&client);
   EXPECT_EQ(saved.width(), client.Width());
   EXPECT_EQ(saved.height(), client.Height());
-  // The corner above the price scale shows the chart's background.
-  EXPECT_EQ(saved.pixelColor(client.Width() - 3, 3), QColor(12, 12, 12));
+  // The corner above the price scale, on the left now, shows the chart's background.
+  EXPECT_EQ(saved.pixelColor(3, 3), QColor(12, 12, 12));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/market/chart/ChartDates.h"
@@ -235,6 +237,66 @@ TEST_F(ChartWindow, TheDialogsRefuseWhatCannotBeCharted) {
   view.SendMessage(WM_COMMAND, CChartView::kCmdSettings);
   EXPECT_EQ(view.Settings().rangeStart, "160000");
   EXPECT_EQ(view.Settings().rangeEnd, "160000");
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
+TEST_F(ChartWindow, ChartFilesDarvasBoxesAndPictures) {
+  CChartFrame* frame = Open("IBM");
+  ASSERT_NE(frame, nullptr);
+  CChartView& view = *frame->GetView();
+  CChartControl& chart = view.Chart();
+  view.AddIndicator(0, "SMA");
+  chart.SendMessage(WM_KEYDOWN, VK_RETURN);
+  const std::string saved = (Folder() / "ibm.scx").string();
+  m_dialogs.AnswerNextFileDialog(saved.c_str());
+  view.SendMessage(WM_COMMAND, CChartView::kCmdSaveChart);
+  CChartControl reread;
+  ASSERT_EQ(reread.LoadChartFile(saved.c_str()), 1);
+  EXPECT_EQ(reread.Symbol, "IBM");
+  EXPECT_EQ(reread.SavedInterval, 1);
+  EXPECT_EQ(reread.GetSeriesPanel("SMA"), 0);
+  EXPECT_TRUE(reread.ReferenceLines().empty()) << "the file keeps no previous close";
+
+  // Opened again on a five-minute chart of another symbol: the file's symbol and interval.
+  ASSERT_TRUE(Command(*frame, 40609));
+  const std::size_t asked = m_quoteServer->GetChartRequests().size();
+  m_dialogs.AnswerNextFileDialog(saved.c_str());
+  view.SendMessage(WM_COMMAND, CChartView::kCmdOpenChart);
+  ASSERT_TRUE(WaitFor(
+      [&] { return m_quoteServer->GetChartRequests().size() > asked && view.IsDataLoaded(); }));
+  EXPECT_EQ(view.GetInterval(), 1);
+  EXPECT_EQ(m_quoteServer->GetChartRequests().back().interval, 1);
+  EXPECT_EQ(chart.GetSeriesPanel("SMA"), 0);
+  EXPECT_GT(chart.RecordCount(), 0);
+
+  // A file that is no chart is refused and leaves the chart as it was.
+  const std::string broken = (Folder() / "broken.scx").string();
+  {
+    std::ofstream out(broken);
+    out << "ORVCHART 1\npanels 1\nrecords 5\nr 1 2\n";
+  }
+  const int records = chart.RecordCount();
+  m_dialogs.AnswerNextFileDialog(broken.c_str());
+  m_dialogs.ExpectMessageBox(IDOK, "could not be read");
+  view.SendMessage(WM_COMMAND, CChartView::kCmdOpenChart);
+  EXPECT_EQ(chart.RecordCount(), records);
+  EXPECT_EQ(view.GetSymbol(), "IBM");
+
+  // Darvas boxes with the percentage asked for, then off again.
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    dialog->SetDlgItemText(CDarvasBoxDlg::kPercent, "2.5");
+    dialog->SendMessage(WM_COMMAND, IDOK);
+  });
+  view.SendMessage(WM_COMMAND, CChartView::kCmdDarvas);
+  EXPECT_TRUE(chart.DarvasBoxes);
+  EXPECT_DOUBLE_EQ(chart.DarvasFraction, 0.025);
+  view.SendMessage(WM_COMMAND, CChartView::kCmdDarvas);
+  EXPECT_FALSE(chart.DarvasBoxes);
+
+  // Without a painter the picture cannot be written, and the trader is told.
+  m_dialogs.AnswerNextFileDialog((Folder() / "ibm.bmp").string().c_str());
+  m_dialogs.ExpectMessageBox(IDOK, "could not be saved");
+  view.SendMessage(WM_COMMAND, CChartView::kCmdSavePicture);
   EXPECT_TRUE(m_dialogs.Failures().empty());
 }
 

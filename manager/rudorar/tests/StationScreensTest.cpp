@@ -64,6 +64,7 @@
 #include "manager/maint/traders/TraderListFrame.h"
 #include "manager/market/AlertLegendDlg.h"
 #include "manager/market/SpreadDialogs.h"
+#include "manager/market/chain/SpreadPane.h"
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
 #include "manager/market/SwColumns.h"
@@ -412,10 +413,11 @@ TEST_F(StationScreens, EveryWindowIsShownAsTheModelPaintsIt) {
     // inside the level 2 window. The messenger's recipient bar is all drawn controls over a
     // bare background, so it too is compared inside its window. The monitor's quick-change box
     // is one line that its opener sizes to the text: its picture is taken open over an order.
-    // The clock's form is an empty page that its view fills with the clocks.
+    // The clock's form is an empty page that its view fills with the clocks. The options
+    // chain's spread form is buttons over the grid its view makes: compared inside the chain.
     if (id != CL2HkButtonBar::kTemplate && id != CL2DeskBar::kTemplate &&
         id != CMailRecipientDlgBar::kTemplate && id != CTmQuickChangeDlg::kTemplate &&
-        id != CClockView::kTemplate) {
+        id != CClockView::kTemplate && id != COcSpreadView::kFormTemplate) {
       Check(dialog.GetSafeHwnd(), "dialog-" + std::to_string(id),
             TitleOf(dialog.GetSafeHwnd()).Str());
     }

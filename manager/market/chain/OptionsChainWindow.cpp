@@ -1581,6 +1581,16 @@ SSpread COptionsChainView::BuildSpreadFromChain(int type, std::size_t line, bool
   };
   const int p = static_cast<int>(line);
   const bool outwardUp = call;
+  // The picked option and the next three strikes of its column, up or down: the outer two on
+  // the spread's side, the inner two on the other.
+  const auto fourStrikes = [&](bool up) {
+    const int second = nextStrike(p, call, up);
+    const int third = nextStrike(second, call, up);
+    optionLeg(p, call, same, 1);
+    optionLeg(second, call, opposite, 1);
+    optionLeg(third, call, opposite, 1);
+    optionLeg(nextStrike(third, call, up), call, same, 1);
+  };
   switch (SpreadShape(type)) {
     case ESpreadShape::kRatio:
       optionLeg(p, call, opposite, 1);
@@ -1600,15 +1610,9 @@ SSpread COptionsChainView::BuildSpreadFromChain(int type, std::size_t line, bool
       optionLeg(nextStrike(p, !call, true), !call, opposite, 1);
       stockLeg(buy ? 'B' : 'T', 100, false);
       break;
-    case ESpreadShape::kCondor: {
-      const int second = nextStrike(p, call, true);
-      const int third = nextStrike(second, call, true);
-      optionLeg(p, call, same, 1);
-      optionLeg(second, call, opposite, 1);
-      optionLeg(third, call, opposite, 1);
-      optionLeg(nextStrike(third, call, true), call, same, 1);
+    case ESpreadShape::kCondor:
+      fourStrikes(true);
       break;
-    }
     case ESpreadShape::kCoveredCall:
       optionLeg(p, call, opposite, 1);
       stockLeg(same, 100, false);
@@ -1617,15 +1621,9 @@ SSpread COptionsChainView::BuildSpreadFromChain(int type, std::size_t line, bool
       optionLeg(p, call, same, 1);
       optionLeg(laterExpiry(p, call, true), call, opposite, 1);
       break;
-    case ESpreadShape::kIronCondor: {
-      const int second = nextStrike(p, call, outwardUp);
-      const int third = nextStrike(second, call, outwardUp);
-      optionLeg(p, call, same, 1);
-      optionLeg(second, call, opposite, 1);
-      optionLeg(third, call, opposite, 1);
-      optionLeg(nextStrike(third, call, outwardUp), call, same, 1);
+    case ESpreadShape::kIronCondor:
+      fourStrikes(outwardUp);
       break;
-    }
     case ESpreadShape::kStraddle:
       optionLeg(p, call, same, 1);
       optionLeg(p, !call, same, 1);

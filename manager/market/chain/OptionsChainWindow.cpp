@@ -28,6 +28,8 @@
 #include "msglib/marketdata/RegistrationMsgs.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
+#include "platform/ui/core/Cursors.h"
+#include "platform/ui/core/Menu.h"
 #include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/frames/DataExchange.h"
 #include "platform/ui/frames/MessageBox.h"
@@ -39,6 +41,7 @@ constexpr UINT kTextChainUnknownExpiry = 3535;
 constexpr UINT kTextChainNoDividend = 3693;
 constexpr UINT kTextChainAllAccounts = 6265;
 constexpr UINT kTextChainTitle = 3010;
+constexpr UINT kTextRemoveTab = 9322;
 
 // The default headings and widths of the three column sets.
 struct SChainColumnDef {
@@ -375,6 +378,8 @@ ON_WM_SYSCOMMAND()
 ON_WM_SETCURSOR()
 ON_COMMAND(COptionsChainFrame::kCmdToggleMenu, OnToggleMenu)
 ON_UPDATE_COMMAND_UI(COptionsChainFrame::kCmdToggleMenu, OnUpdateToggleMenu)
+ON_COMMAND(COptionsChainFrame::kCmdToggleSpreads, OnToggleSpreads)
+ON_UPDATE_COMMAND_UI(COptionsChainFrame::kCmdToggleSpreads, OnUpdateToggleSpreads)
 ON_COMMAND(COptionsChainFrame::kCmdLinkMode, OnLinkMode)
 END_MESSAGE_MAP()
 
@@ -429,6 +434,29 @@ BOOL COptionsChainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context)
   SetActiveView(m_view);
   return TRUE;
 }
+
+BOOL COptionsChainFrame::OnCmdMsg(UINT id, int code, void* extra, CmdHandlerInfo* handlerInfo) {
+  if (m_view && m_view->OnCmdMsg(id, code, extra, handlerInfo)) return TRUE;
+  if (m_spreadView && m_spreadView->OnCmdMsg(id, code, extra, handlerInfo)) return TRUE;
+  return CBaseFrame::OnCmdMsg(id, code, extra, handlerInfo);
+}
+
+bool COptionsChainFrame::IsSpreadPaneShown() const {
+  if (!m_spreadView || !m_spreadView->GetSafeHwnd()) return false;
+  CRect client;
+  m_spreadView->GetClientRect(&client);
+  return client.Height() > 0 && m_spreadView->IsWindowVisible();
+}
+
+void COptionsChainFrame::OnToggleSpreads() {
+  if (!m_view || !m_splitter.GetSafeHwnd()) return;
+  CRect chain;
+  m_view->GetClientRect(&chain);
+  m_splitter.SetRowInfo(0, IsSpreadPaneShown() ? 99999 : std::max(chain.Height() - 200, 10), 10);
+  m_splitter.RecalcLayout();
+}
+
+void COptionsChainFrame::OnUpdateToggleSpreads(CCmdUI* cmd) { cmd->SetCheck(IsSpreadPaneShown()); }
 
 int COptionsChainFrame::OnCreate(LPCREATESTRUCT cs) {
   if (CBaseFrame::OnCreate(cs) == -1) return -1;
@@ -736,6 +764,7 @@ void COptionsChainFrame::SaveSettings() {
   bars.Format("%d,%d,0,0", (GetStyle() & WS_CAPTION) != 0 ? 1 : 0, GetMenu() != nullptr ? 1 : 0);
   section.SetText("ControlBars", bars);
   m_view->SaveColumns();
+  section.SetText("SymbolList", FormatSymbolList(m_view->SymbolTabTexts()));
   // A window's own spreads; the template of new windows keeps only their look.
   if (m_spreadView) m_spreadView->WriteSettings(section, GetSection().Find("-0") < 0);
   if (!IsIconic() && !IsZoomed()) SaveWindowPos();
@@ -757,6 +786,11 @@ ON_COMMAND(COptionsChainView::kCmdAllAtMoney, OnAllAtMoney)
 ON_COMMAND(COptionsChainView::kCmdAllUnderlying, OnAllUnderlying)
 ON_BN_CLICKED(COptionsChainView::kRecalcButton, OnRecalc)
 ON_NOTIFY(NM_DBLCLK, COptionsChainView::kChainGridId, OnChainDoubleClick)
+ON_NOTIFY(NM_RCLICK, COptionsChainView::kChainGridId, OnChainRightClick)
+ON_NOTIFY(TCN_SELCHANGE, COptionsChainView::kTabsId, OnTabSelected)
+ON_NOTIFY(NM_RCLICK, COptionsChainView::kTabsId, OnTabRightClick)
+ON_COMMAND(COptionsChainView::kCmdRemoveTab, OnRemoveTab)
+ON_COMMAND(COptionsChainView::kCmdRemoveAllTabs, OnRemoveAllTabs)
 ON_COMMAND(COptionsChainView::kCmdOptionOrderEntry, OnOptionOrderEntry)
 ON_UPDATE_COMMAND_UI(COptionsChainView::kCmdOptionOrderEntry, OnUpdateOptionOrderEntry)
 ON_COMMAND(COptionsChainView::kCmdToOrderWindow, OnSendToOrderWindow)
@@ -807,6 +841,7 @@ void COptionsChainView::DoDataExchange(CDataExchange* dx) {
   CFormView::DoDataExchange(dx);
   DDX_Control(dx, kSymbolBoxId, m_symbolBox);
   DDX_Control(dx, kAccountBoxId, m_accountBox);
+  DDX_Control(dx, kTabsId, m_tabs);
 }
 
 CString COptionsChainView::GetSymbolText() const {
@@ -860,6 +895,14 @@ void COptionsChainView::OnInitialUpdate() {
   ReadHighlights();
   BuildLevelOneColumns();
   BuildChainColumns();
+  if (HasGlobal() && m_frame) {
+    m_sortTabs = ColumnSection(m_frame->GetSection(), "SortTabs").Switch("SortTabs", false);
+    // The template of new windows keeps no tabs for them.
+    if (m_frame->GetSection().Find("-0") < 0) {
+      LoadSymbolList(
+          CSettingsSection(TheGlobal().GetLayoutFileName(), m_frame->GetSection()).Text("SymbolList"));
+    }
+  }
   FillAccountCombo();
   CRect client;
   GetClientRect(&client);
@@ -884,8 +927,15 @@ void COptionsChainView::OnSize(UINT, int cx, int cy) {
   const int l1Height = m_l1Grid->GetRowHeight(0) + std::max(m_l1Grid->GetRowHeight(1), 0) +
                        GetSystemMetrics(SM_CYHSCROLL) + 4;
   m_l1Grid->MoveWindow(CRect(0, kTop, std::max(cx, 10), kTop + l1Height));
+  // The symbol tabs along the bottom, the chain between.
+  int bottom = cy;
+  if (m_tabs.GetSafeHwnd()) {
+    constexpr int kTabHeight = 24;
+    bottom = std::max(cy - kTabHeight, kTop + l1Height + 12);
+    m_tabs.MoveWindow(CRect(0, bottom, std::max(cx, 10), bottom + kTabHeight));
+  }
   m_chainGrid->MoveWindow(
-      CRect(0, kTop + l1Height + 2, std::max(cx, 10), std::max(cy, kTop + l1Height + 12)));
+      CRect(0, kTop + l1Height + 2, std::max(cx, 10), std::max(bottom, kTop + l1Height + 12)));
 }
 
 void COptionsChainView::BuildLevelOneColumns() {
@@ -1179,6 +1229,7 @@ void COptionsChainView::OnQuoteReply(const CQuoteRplyMsg& reply) {
     if (m_l1Grid && m_l1Grid->GetSafeHwnd()) m_l1Grid->Invalidate();
     if (COcSpreadView* spreads = m_frame->GetSpreadView())
       spreads->SetSymbolFilter(spreads->GetSymbolFilter());
+    AddSymbolTab(underlying.symbol);
     m_frame->RequestOptionQuotes(root, true);
     return;
   }
@@ -1530,6 +1581,16 @@ SSpread COptionsChainView::BuildSpreadFromChain(int type, std::size_t line, bool
   };
   const int p = static_cast<int>(line);
   const bool outwardUp = call;
+  // The picked option and the next three strikes of its column, up or down: the outer two on
+  // the spread's side, the inner two on the other.
+  const auto fourStrikes = [&](bool up) {
+    const int second = nextStrike(p, call, up);
+    const int third = nextStrike(second, call, up);
+    optionLeg(p, call, same, 1);
+    optionLeg(second, call, opposite, 1);
+    optionLeg(third, call, opposite, 1);
+    optionLeg(nextStrike(third, call, up), call, same, 1);
+  };
   switch (SpreadShape(type)) {
     case ESpreadShape::kRatio:
       optionLeg(p, call, opposite, 1);
@@ -1549,15 +1610,9 @@ SSpread COptionsChainView::BuildSpreadFromChain(int type, std::size_t line, bool
       optionLeg(nextStrike(p, !call, true), !call, opposite, 1);
       stockLeg(buy ? 'B' : 'T', 100, false);
       break;
-    case ESpreadShape::kCondor: {
-      const int second = nextStrike(p, call, true);
-      const int third = nextStrike(second, call, true);
-      optionLeg(p, call, same, 1);
-      optionLeg(second, call, opposite, 1);
-      optionLeg(third, call, opposite, 1);
-      optionLeg(nextStrike(third, call, true), call, same, 1);
+    case ESpreadShape::kCondor:
+      fourStrikes(true);
       break;
-    }
     case ESpreadShape::kCoveredCall:
       optionLeg(p, call, opposite, 1);
       stockLeg(same, 100, false);
@@ -1566,15 +1621,9 @@ SSpread COptionsChainView::BuildSpreadFromChain(int type, std::size_t line, bool
       optionLeg(p, call, same, 1);
       optionLeg(laterExpiry(p, call, true), call, opposite, 1);
       break;
-    case ESpreadShape::kIronCondor: {
-      const int second = nextStrike(p, call, outwardUp);
-      const int third = nextStrike(second, call, outwardUp);
-      optionLeg(p, call, same, 1);
-      optionLeg(second, call, opposite, 1);
-      optionLeg(third, call, opposite, 1);
-      optionLeg(nextStrike(third, call, outwardUp), call, same, 1);
+    case ESpreadShape::kIronCondor:
+      fourStrikes(outwardUp);
       break;
-    }
     case ESpreadShape::kStraddle:
       optionLeg(p, call, same, 1);
       optionLeg(p, !call, same, 1);
@@ -1606,10 +1655,27 @@ void COptionsChainView::OnUpdateCreateSpread(CCmdUI* cmd) {
   const bool focused = FocusedOption(line, call);
   const SChainLine* chosen = focused ? &m_chain.Lines()[line] : nullptr;
   const COcRow* option = chosen ? (call ? chosen->call : chosen->put) : nullptr;
-  cmd->Enable(SpreadShape(static_cast<int>(cmd->m_nID)) != ESpreadShape::kNone && option &&
-                      option->quoteInfo
+  const int type = static_cast<int>(cmd->m_nID);
+  // Complex option orders, or covered calls alone, as the station may send them.
+  const std::uint32_t rights = HasGlobal() ? TheGlobal().StationCfg.Features3 : 0;
+  const bool allowed = (rights & COcSpreadView::kComplexOptions) != 0 ||
+                       ((rights & COcSpreadView::kCoveredCallsOnly) != 0 && IsCoveredCallType(type));
+  cmd->Enable(SpreadShape(type) != ESpreadShape::kNone && allowed && option && option->quoteInfo
                   ? TRUE
                   : FALSE);
+}
+
+void COptionsChainView::OnChainRightClick(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  const auto* click = reinterpret_cast<const NM_GRIDVIEW*>(header);
+  if (click->iRow < 1 || !m_frame) return;
+  CMenu menu;
+  if (!menu.LoadMenu(kOptionMenu)) return;
+  CMenu* popup = menu.GetSubMenu(0);
+  if (!popup) return;
+  CPoint at;
+  GetCursorPos(&at);
+  popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, m_frame);
 }
 
 void COptionsChainView::OnCreateSpread(UINT id) {
@@ -1660,4 +1726,108 @@ void COptionsChainView::OnCreateSpread(UINT id) {
   // A buy pays the ask, a sell takes the bid.
   spread.price = LoadResText(spread.side == 'B' ? 2704 : 2703);
   pane->AddSpread(std::move(spread));
+}
+
+// --- Symbol tabs ---------------------------------------------------------------------------------
+
+std::vector<CString> ParseSymbolList(const CString& text) {
+  std::vector<CString> symbols;
+  int start = 0;
+  for (int comma = text.Find(',', start); comma >= 0; comma = text.Find(',', start)) {
+    if (comma == start) break;  // an empty symbol ends the list
+    symbols.push_back(text.Mid(start, comma - start));
+    start = comma + 1;
+  }
+  return symbols;
+}
+
+CString FormatSymbolList(const std::vector<CString>& symbols) {
+  CString text;
+  for (const CString& symbol : symbols) text += symbol + ",";
+  return text.Left(kMaxSymbolListChars);
+}
+
+int SymbolTabPlace(const std::vector<CString>& tabs, const CString& symbol, bool sorted) {
+  if (sorted) {
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+      if (tabs[i].Str() > symbol.Str()) return static_cast<int>(i);
+    }
+  }
+  return static_cast<int>(tabs.size());
+}
+
+std::vector<CString> COptionsChainView::SymbolTabTexts() const {
+  std::vector<CString> texts;
+  if (!m_tabs.GetSafeHwnd()) return texts;
+  for (int i = 0; i < m_tabs.GetItemCount(); ++i) texts.push_back(m_tabs.GetItemText(i).Left(255));
+  return texts;
+}
+
+void COptionsChainView::AddSymbolTab(const CString& symbol) {
+  if (!m_tabs.GetSafeHwnd() || symbol.IsEmpty()) return;
+  const std::vector<CString> tabs = SymbolTabTexts();
+  const auto found = std::find(tabs.begin(), tabs.end(), symbol);
+  if (found != tabs.end()) {
+    m_tabs.SetCurSel(static_cast<int>(found - tabs.begin()));
+    return;
+  }
+  const int place = SymbolTabPlace(tabs, symbol, m_sortTabs);
+  m_tabs.InsertItem(place, symbol);
+  m_tabs.SetCurSel(place);
+}
+
+void COptionsChainView::LoadSymbolList(const CString& text) {
+  if (!m_tabs.GetSafeHwnd()) return;
+  m_tabs.DeleteAllItems();
+  for (const CString& symbol : ParseSymbolList(text)) AddSymbolTab(symbol);
+}
+
+void COptionsChainView::OnTabSelected(NMHDR*, LRESULT* result) {
+  *result = 0;
+  const int chosen = m_tabs.GetCurSel();
+  if (chosen < 0 || !m_frame) return;
+  m_frame->LoadSymbol(m_tabs.GetItemText(chosen).Left(255), false, true);
+}
+
+void COptionsChainView::OnTabRightClick(NMHDR*, LRESULT* result) {
+  *result = 0;
+  m_contextTab = -1;
+  CMenu menu;
+  if (!menu.LoadMenu(kTabMenu) || !m_frame) return;
+  CMenu* popup = menu.GetSubMenu(0);
+  if (!popup) return;
+  CPoint at;
+  GetCursorPos(&at);
+  for (int i = 0; i < m_tabs.GetItemCount(); ++i) {
+    CRect tab;
+    if (!m_tabs.GetItemRect(i, &tab)) continue;
+    m_tabs.ClientToScreen(&tab);
+    if (tab.PtInRect(at)) {
+      m_contextTab = i;
+      break;
+    }
+  }
+  if (m_contextTab >= 0 && m_contextTab == m_tabs.GetCurSel()) {
+    // The tab shown stays while it is shown.
+    popup->DeleteMenu(kCmdRemoveTab, MF_BYCOMMAND);
+  } else if (m_contextTab >= 0) {
+    popup->ModifyMenu(kCmdRemoveTab, MF_BYCOMMAND | MF_STRING, kCmdRemoveTab,
+                      FormatResText(kTextRemoveTab, m_tabs.GetItemText(m_contextTab).GetString()));
+  }
+  popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, m_frame);
+}
+
+void COptionsChainView::OnRemoveTab() {
+  if (m_contextTab < 0 || m_contextTab >= m_tabs.GetItemCount() ||
+      m_contextTab == m_tabs.GetCurSel()) {
+    return;
+  }
+  m_tabs.DeleteItem(m_contextTab);
+  m_contextTab = -1;
+}
+
+void COptionsChainView::OnRemoveAllTabs() {
+  m_tabs.DeleteAllItems();
+  m_contextTab = -1;
+  if (m_frame) m_frame->LoadSymbol(" ", true, false);
 }

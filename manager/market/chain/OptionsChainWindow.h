@@ -23,6 +23,7 @@
 #include "platform/ui/bars/SplitterWnd.h"
 #include "platform/ui/frames/FormView.h"
 #include "platform/ui/wrappers/ComboBox.h"
+#include "platform/ui/wrappers/TabCtrl.h"
 
 class CGridCtrl;
 class COcSpreadView;
@@ -38,6 +39,7 @@ class COptionsChainFrame : public CBaseFrame {
   static constexpr int kKind = 139;
   static constexpr UINT kTemplate = 410;
   static constexpr UINT kCmdToggleMenu = 32804;
+  static constexpr UINT kCmdToggleSpreads = 1023;
   static constexpr UINT kCmdLinkMode = 32886;
   // The station's right that keeps the chain from cancelling quotes it no longer shows.
   static constexpr std::uint32_t kNoQuoteCancels = 0x20000;
@@ -67,6 +69,7 @@ class COptionsChainFrame : public CBaseFrame {
   // The heights the panes were made with ("ChainSize", "SpreadSize").
   int GetChainHeight() const { return m_chainHeight; }
   int GetSpreadHeight() const { return m_spreadHeight; }
+  bool IsSpreadPaneShown() const;
 
   // ---- CBaseFrame
   void OnOpenArgs(const SWindowArgs& args) override;
@@ -88,6 +91,9 @@ class COptionsChainFrame : public CBaseFrame {
   void SaveSettings() override;
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) override;
+  // The chain's commands reach it, and the spread pane's reach the pane, whichever has the
+  // focus.
+  BOOL OnCmdMsg(UINT id, int code, void* extra, CmdHandlerInfo* handlerInfo) override;
 
  protected:
   int OnCreate(LPCREATESTRUCT cs);
@@ -95,6 +101,9 @@ class COptionsChainFrame : public CBaseFrame {
   void OnActivate(UINT state, CWnd* other, BOOL minimized);
   void OnSysCommand(UINT id, LPARAM lParam);
   void OnToggleMenu() { ToggleMenuBar(kTemplate); }
+  // The spread pane shown below the chain, or the chain taking the whole window.
+  void OnToggleSpreads();
+  void OnUpdateToggleSpreads(CCmdUI* cmd);
   void OnUpdateToggleMenu(CCmdUI* cmd);
   void OnLinkMode();
   BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
@@ -195,6 +204,15 @@ enum : int {
 CString ChainLevelOneText(const COcRow& underlying, int column, const SChainTextFormat& format,
                           const double (&greekSums)[3]);
 
+// The symbols of the chain's tabs as "SymbolList" keeps them: each followed by a comma. Reading
+// stops at the first empty symbol and drops what follows the last comma; writing keeps the
+// first kMaxSymbolListChars characters.
+constexpr int kMaxSymbolListChars = 4000;
+std::vector<CString> ParseSymbolList(const CString& text);
+CString FormatSymbolList(const std::vector<CString>& symbols);
+// Where a new tab of `symbol` goes: at the end, or sorted before the first greater text.
+int SymbolTabPlace(const std::vector<CString>& tabs, const CString& symbol, bool sorted);
+
 class COptionsChainView : public CFormView {
   DECLARE_DYNCREATE(COptionsChainView)
 
@@ -215,6 +233,11 @@ class COptionsChainView : public CFormView {
   // The spread commands, a buy and a sell of each type (spread_type).
   static constexpr UINT kCmdFirstSpread = 40902;
   static constexpr UINT kCmdLastSpread = 40937;
+  static constexpr UINT kOptionMenu = 562;
+  static constexpr UINT kTabsId = 1708;
+  static constexpr UINT kTabMenu = 563;
+  static constexpr UINT kCmdRemoveTab = 33174;
+  static constexpr UINT kCmdRemoveAllTabs = 33176;
   // What a double-click on an option does ("DoubleClkAct").
   enum DoubleClick : int {
     kClickNothing = 0,
@@ -251,6 +274,11 @@ class COptionsChainView : public CFormView {
   // Every account, then all accounts; the first is chosen.
   void FillAccountCombo();
   CComboBox& AccountBox() { return m_accountBox; }
+  CTabCtrl& SymbolTabs() { return m_tabs; }
+  // Selects the tab of `symbol`, made when missing; selecting loads nothing.
+  void AddSymbolTab(const CString& symbol);
+  std::vector<CString> SymbolTabTexts() const;
+  void LoadSymbolList(const CString& text);
   void RecalcAllModels();
   // Every line and option row go; the grid shows nothing.
   void ClearChain();
@@ -299,6 +327,13 @@ class COptionsChainView : public CFormView {
   // A spread of the command's type built from the focused option, named by the trader.
   void OnCreateSpread(UINT id);
   void OnUpdateCreateSpread(CCmdUI* cmd);
+  // A right click on an option: the option's commands and the spreads built from it.
+  void OnChainRightClick(NMHDR* header, LRESULT* result);
+  // A tab clicked loads its underlying; a right click offers to remove tabs.
+  void OnTabSelected(NMHDR* header, LRESULT* result);
+  void OnTabRightClick(NMHDR* header, LRESULT* result);
+  void OnRemoveTab();
+  void OnRemoveAllTabs();
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -334,6 +369,9 @@ class COptionsChainView : public CFormView {
   COcChain m_chain;
   CSymbolCombo m_symbolBox;
   CComboBox m_accountBox;
+  CTabCtrl m_tabs;
+  int m_contextTab = -1;
+  bool m_sortTabs = false;
   std::unique_ptr<CGridCtrl> m_l1Grid;
   std::unique_ptr<CGridCtrl> m_chainGrid;
   std::set<int> m_dirtyRows;

@@ -594,12 +594,8 @@ CString CLegInfo::FormatRecord(char d) const {
   return text.GetLength() > kMaxRecordChars ? CString() : text;
 }
 
-void CLegInfo::ParseLine(const CString& text, char d) {
-  const std::vector<CString> f = SplitFields(text, d);
-  spreadNumber = NumberField(f, 0);
-  name = TextField(f, 1);
-  spreadSide = CharField(f, 2);
-  underlying = TextField(f, 3);
+void CLegInfo::ReadOrderAndLeg(const std::vector<CString>& f) {
+  // Both forms keep the order's fields and the leg's in the same places.
   account = TextField(f, 4);
   destination = TextField(f, 5);
   tif = TextField(f, 6);
@@ -611,6 +607,15 @@ void CLegInfo::ParseLine(const CString& text, char d) {
   legRatio = NumberField(f, 12);
   legSymbol = TextField(f, 13);
   legKind = NumberField(f, 14);
+}
+
+void CLegInfo::ParseLine(const CString& text, char d) {
+  const std::vector<CString> f = SplitFields(text, d);
+  spreadNumber = NumberField(f, 0);
+  name = TextField(f, 1);
+  spreadSide = CharField(f, 2);
+  underlying = TextField(f, 3);
+  ReadOrderAndLeg(f);
   quantity = NumberField(f, 15);
   type = NumberField(f, 16);
   if (quantity <= 0) quantity = 1;
@@ -624,17 +629,7 @@ void CLegInfo::ParseRecord(const CString& text, char d) {
   name = TextField(f, 1);
   underlying = TextField(f, 2);
   quantity = NumberField(f, 3);
-  account = TextField(f, 4);
-  destination = TextField(f, 5);
-  tif = TextField(f, 6);
-  price = TextField(f, 7);
-  orderType = TextField(f, 8);
-  auxPrice = TextField(f, 9);
-  legSide = CharField(f, 10);
-  legOpenClose = CharField(f, 11);
-  legRatio = NumberField(f, 12);
-  legSymbol = TextField(f, 13);
-  legKind = NumberField(f, 14);
+  ReadOrderAndLeg(f);
   MarkOptionSymbol(*this);
 }
 

@@ -182,6 +182,9 @@ class CLegInfo {
   int legRatio = 0;
   CString legSymbol;
   int legKind = 0;  // 0 option, 1 stock, 2 locked stock
+
+ private:
+  void ReadOrderAndLeg(const std::vector<CString>& fields);
 };
 
 // What reading a list gave: the spreads, whether it stopped at kMaxSpreads, and the records it

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "guilib/CodeTables.h"
 #include "guilib/GridCellKinds.h"
@@ -211,12 +212,9 @@ char COcSpreadView::SideCode(const CString& text) const {
   return 0;
 }
 
-CString COcSpreadView::LegSeriesText(const SSpreadLeg& leg) const {
-  const CQuoteInfo* q = leg.quote;
-  if (leg.stock || !q) return leg.symbol;
+CString COcSpreadView::SeriesText(const CString& expiry, double strike, char putCall) {
   static const char* const kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                         "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-  const CString expiry = q->ExpirationDate.GetString();
   CString text;
   if (expiry.GetLength() == 8) {
     const int month = std::clamp(atoi(expiry.Mid(4, 2).GetString()), 1, 12);
@@ -224,11 +222,16 @@ CString COcSpreadView::LegSeriesText(const SSpreadLeg& leg) const {
                 expiry.Mid(2, 2).GetString());
   }
   // At least two decimals, up to six: 50.00, 7.125.
-  std::string strike = FormatFixed(q->StrikePrice, 6);
-  for (int i = 0; i < 4 && strike.back() == '0'; ++i) strike.pop_back();
-  text += strike.c_str();
-  text += " " + LoadResText(q->PutCall == 'C' ? kTextCall : kTextPut);
-  return text;
+  std::string price = FormatFixed(strike, 6);
+  for (int i = 0; i < 4 && price.back() == '0'; ++i) price.pop_back();
+  text += price.c_str();
+  return text + " " + LoadResText(putCall == 'C' ? kTextCall : kTextPut);
+}
+
+CString COcSpreadView::LegSeriesText(const SSpreadLeg& leg) const {
+  const CQuoteInfo* q = leg.quote;
+  if (leg.stock || !q) return leg.symbol;
+  return SeriesText(q->ExpirationDate.GetString(), q->StrikePrice, q->PutCall);
 }
 
 char COcSpreadView::Delimiter() {
@@ -260,8 +263,25 @@ int COcSpreadView::SpreadAtRow(int row) const {
   return m_rows[static_cast<std::size_t>(row)].first;
 }
 
+void COcSpreadView::GatherChoices() {
+  m_accountChoices.clear();
+  m_destChoices.clear();
+  if (!HasGlobal()) return;
+  for (const auto& [key, acct] : TheGlobal().Cache.GetAccounts()) {
+    if (!key.IsEmpty()) m_accountChoices.push_back(key);
+  }
+  for (const auto& dest : TheGlobal().GetDestInfoList()) {
+    if (dest && dest->Instrument == 'O' && dest->Type != 'A' && dest->Dest != "*" &&
+        dest->Enabled &&
+        std::find(m_destChoices.begin(), m_destChoices.end(), dest->Dest) == m_destChoices.end()) {
+      m_destChoices.push_back(dest->Dest);
+    }
+  }
+}
+
 void COcSpreadView::RebuildGrid() {
   if (!m_grid || !m_grid->GetSafeHwnd()) return;
+  GatherChoices();
   CGridCtrl& g = *m_grid;
   g.SetRedraw(FALSE);
   g.DeleteAllItems();
@@ -294,6 +314,7 @@ void COcSpreadView::RebuildGrid() {
   ApplySymbolFilter();
   g.SetRedraw(TRUE, TRUE);
   g.Invalidate();
+  RequestMissingLists();
 }
 
 void COcSpreadView::FormatSpreadRow(int index) {
@@ -344,27 +365,14 @@ void COcSpreadView::FormatSpreadRow(int index) {
   g.SetItemFormat(row, kColAux, DT_RIGHT | kCellFormat);
   g.SetItemFormat(row, kColBidAsk, DT_CENTER | kCellFormat);
   g.SetItemFormat(row, kColMid, DT_CENTER | kCellFormat);
-  std::vector<CString> accounts;
-  std::vector<CString> dests;
-  if (HasGlobal()) {
-    for (const auto& [key, acct] : TheGlobal().Cache.GetAccounts()) {
-      if (!key.IsEmpty()) accounts.push_back(key);
-    }
-    for (const auto& dest : TheGlobal().GetDestInfoList()) {
-      if (dest && dest->Instrument == 'O' && dest->Type != 'A' && dest->Dest != "*" &&
-          dest->Enabled && std::find(dests.begin(), dests.end(), dest->Dest) == dests.end()) {
-        dests.push_back(dest->Dest);
-      }
-    }
-  }
-  const std::pair<int, std::vector<CString>> combos[] = {
-      {kColDest, dests},
-      {kColAcct, accounts},
-      {kColTif, {"DAY", "GTC", "GTX", "IOC", "OPG", "EXT", "NOW", "FOK"}}};
+  static const std::vector<CString> kTifs = {"DAY", "GTC", "GTX", "IOC",
+                                             "OPG", "EXT", "NOW", "FOK"};
+  const std::pair<int, const std::vector<CString>*> combos[] = {
+      {kColDest, &m_destChoices}, {kColAcct, &m_accountChoices}, {kColTif, &kTifs}};
   for (const auto& [col, options] : combos) {
     g.SetCellType(row, col, RUNTIME_CLASS(CGridCellCombo));
     if (auto* combo = dynamic_cast<CGridCellCombo*>(g.GetCell(row, col))) {
-      combo->SetOptions(options);
+      combo->SetOptions(*options);
       combo->SetStyle(CBS_DROPDOWNLIST);
     }
   }
@@ -392,9 +400,22 @@ void COcSpreadView::FormatLegRow(int index, int leg) {
     g.SetItemFgColour(row, col, l.locked ? kLockedText : kText);
     g.SetItemState(row, col, g.GetItemState(row, col) | GVIS_READONLY);
   }
-  g.SetItemText(row, kLegColSeries, "   " + LegSeriesText(l));
+  g.SetItemText(row, kLegColSeries, LegSeriesText(l));
   if (!l.quote) g.SetItemBkColour(row, kLegColSeries, kIncomplete);
   if (!l.quote) g.SetItemFgColour(row, kLegColSeries, RGB(0, 0, 0));
+  // An option leg's series is picked from the underlying's listed options.
+  const auto listed = m_optionLists.find(GetSpread(index).underlying);
+  if (!l.stock && listed != m_optionLists.end()) {
+    std::vector<CString> choices;
+    choices.reserve(listed->second.size());
+    for (const SListedOption& option : listed->second) choices.push_back(option.text);
+    g.SetCellType(row, kLegColSeries, RUNTIME_CLASS(CGridCellCombo));
+    if (auto* series = dynamic_cast<CGridCellCombo*>(g.GetCell(row, kLegColSeries))) {
+      series->SetOptions(choices);
+      series->SetStyle(CBS_DROPDOWNLIST);
+    }
+    g.SetItemState(row, kLegColSeries, g.GetItemState(row, kLegColSeries) & ~GVIS_READONLY);
+  }
   g.SetItemText(row, kLegColSide, SideText(l.side));
   g.SetItemFormat(row, kLegColSide, DT_CENTER | kCellFormat);
   if (!l.locked) {
@@ -607,7 +628,7 @@ void COcSpreadView::RebuildLegIndex() {
   }
 }
 
-void COcSpreadView::RequestLegQuotes(const SSpread& spread) {
+void COcSpreadView::RequestLegQuotes(const std::vector<const SSpread*>& spreads) {
   if (!HasGlobal() || !m_frame) return;
   CGlobal& global = TheGlobal();
   CQuoteRqstMsg request;
@@ -616,25 +637,105 @@ void COcSpreadView::RequestLegQuotes(const SSpread& spread) {
   request.Registering = true;
   request.SnapQuote = true;
   request.FundamentalData = 17;
-  for (const SSpreadLeg& leg : spread.legs) {
-    if (leg.symbol.IsEmpty()) continue;
-    // A record the cache keeps current already (the chain's own options) needs no request.
-    if (leg.quote && (leg.quote->BidPrice > 0 || leg.quote->AskPrice > 0)) continue;
-    CString root;
-    CString shareClass;
-    global.SplitShareClass(leg.symbol, root, shareClass);
-    if (leg.stock) {
-      request.AddSym(root, shareClass.IsEmpty() ? "*" : shareClass.GetString());
-    } else {
-      request.AddSym(root, "O");
+  std::set<CString> asked;
+  for (const SSpread* spread : spreads) {
+    for (const SSpreadLeg& leg : spread->legs) {
+      if (leg.symbol.IsEmpty() || !asked.insert(leg.symbol).second) continue;
+      // A record the cache keeps current already (the chain's own options) needs no request.
+      if (leg.quote && (leg.quote->BidPrice > 0 || leg.quote->AskPrice > 0)) continue;
+      CString root;
+      CString shareClass;
+      global.SplitShareClass(leg.symbol, root, shareClass);
+      if (leg.stock) {
+        request.AddSym(root, shareClass.IsEmpty() ? "*" : shareClass.GetString());
+      } else {
+        request.AddSym(root, "O");
+      }
     }
   }
   if (request.GetSymCount() > 0) global.FrameHub.SendQuoteRequest(request, m_frame, false, false);
 }
 
+void COcSpreadView::TakeSpreads(std::vector<SSpread>& spreads) {
+  m_entries.clear();
+  m_dirty.clear();
+  std::vector<const SSpread*> taken;
+  for (SSpread& spread : spreads) {
+    auto entry = std::make_unique<SEntry>();
+    entry->spread = std::move(spread);
+    UpdateOpenClose(entry->spread);
+    taken.push_back(&entry->spread);
+    m_entries.push_back(std::move(entry));
+  }
+  RequestLegQuotes(taken);
+  RebuildGrid();
+}
+
+void COcSpreadView::RequestOptionList(const CString& underlying) {
+  if (underlying.IsEmpty() || !HasGlobal() || !m_frame) return;
+  if (m_optionLists.count(underlying) || !m_pendingLists.insert(underlying).second) return;
+  CQuoteRqstMsg request;
+  request.RqstId = kRequestId;
+  request.Level = 1;
+  request.SnapQuote = true;
+  request.Instrument = 'O';
+  request.SpecialInst = 2;
+  request.AddSym(underlying, "$");
+  TheGlobal().FrameHub.SendQuoteRequest(request, m_frame, false, false);
+}
+
+void COcSpreadView::RequestMissingLists() {
+  for (const auto& entry : m_entries) {
+    const SSpread& s = entry->spread;
+    if (std::any_of(s.legs.begin(), s.legs.end(),
+                    [](const SSpreadLeg& leg) { return !leg.stock && !leg.quote; })) {
+      RequestOptionList(s.underlying);
+    }
+  }
+}
+
+void COcSpreadView::PickSeries(int index, int leg, const CString& text) {
+  SSpread& s = m_entries[static_cast<std::size_t>(index)]->spread;
+  const auto listed = m_optionLists.find(s.underlying);
+  if (listed == m_optionLists.end()) return;
+  const auto found = std::find_if(listed->second.begin(), listed->second.end(),
+                                  [&](const SListedOption& option) { return option.text == text; });
+  SSpreadLeg& l = s.legs[static_cast<std::size_t>(leg)];
+  l.quote = nullptr;
+  l.symbol = found == listed->second.end() ? CString() : found->symbol;
+  if (!l.symbol.IsEmpty() && HasGlobal()) l.quote = TheGlobal().Cache.FindQuoteInfo(l.symbol);
+  RequestLegQuotes(s);
+  RebuildLegIndex();
+}
+
 void COcSpreadView::OnQuoteReply(const CQuoteRplyMsg& reply) {
-  if (reply.RqstId != kRequestId || !reply.Underlying.IsEmpty() || !HasGlobal()) return;
+  if (reply.RqstId != kRequestId || !HasGlobal()) return;
   CGlobal& global = TheGlobal();
+  if (!reply.Underlying.IsEmpty()) {
+    // The options of an underlying, once: the legs' series lists.
+    const CString underlying = reply.Underlying;
+    m_pendingLists.erase(underlying);
+    if (m_optionLists.count(underlying)) return;
+    std::vector<std::pair<std::tuple<CString, double, char>, SListedOption>> sorted;
+    for (const auto& item : reply.GetQuoteItems()) {
+      const char side = item->PutCall == 'C' ? 'C' : 'P';
+      const CString expiry = item->ExpirationDate.GetString();
+      sorted.push_back({{expiry, item->StrikePrice, side},
+                        {global.JoinShareClass(item->Sym, item->MarketLetter),
+                         SeriesText(expiry, item->StrikePrice, side)}});
+    }
+    std::sort(sorted.begin(), sorted.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<SListedOption>& list = m_optionLists[underlying];
+    for (auto& [key, option] : sorted) list.push_back(std::move(option));
+    if (!m_grid || !m_grid->GetSafeHwnd()) return;
+    for (int i = 0; i < GetSpreadCount(); ++i) {
+      if (GetSpread(i).underlying != underlying) continue;
+      for (int leg = 0; leg < static_cast<int>(GetSpread(i).legs.size()); ++leg) FormatLegRow(i, leg);
+    }
+    m_grid->Invalidate();
+    return;
+  }
   bool changed = false;
   for (const auto& item : reply.GetQuoteItems()) {
     const CString key = global.JoinShareClass(item->Sym, item->MarketLetter);
@@ -764,7 +865,9 @@ void COcSpreadView::OnGridEndEdit(NMHDR* header, LRESULT* result) {
   const int leg = m_rows[static_cast<std::size_t>(edit->iRow)].second;
   if (leg >= 0) {
     SSpreadLeg& l = s.legs[static_cast<std::size_t>(leg)];
-    if (edit->iColumn == kLegColSide) {
+    if (edit->iColumn == kLegColSeries) {
+      PickSeries(index, leg, text);
+    } else if (edit->iColumn == kLegColSide) {
       l.side = SideCode(text);
       if (!l.stock && !l.openCloseFixed) l.openClose = PositionEffect(s, l);
     } else if (edit->iColumn == kLegColRatio) {
@@ -895,16 +998,7 @@ CString COcSpreadView::SpreadListText() const {
 
 void COcSpreadView::LoadSpreadListText(const CString& text) {
   SSpreadListRead read = ParseSpreadListText(text, Delimiter());
-  m_entries.clear();
-  m_dirty.clear();
-  for (SSpread& spread : read.spreads) {
-    auto entry = std::make_unique<SEntry>();
-    entry->spread = std::move(spread);
-    UpdateOpenClose(entry->spread);
-    RequestLegQuotes(entry->spread);
-    m_entries.push_back(std::move(entry));
-  }
-  RebuildGrid();
+  TakeSpreads(read.spreads);
   if (read.cut) Warn("Unable to load entire spread list.  Number of spreads in list exceeds maximum allowable.");
 }
 
@@ -915,16 +1009,7 @@ bool COcSpreadView::LoadSpreadList(const CString& path) {
   if (!ReadSpreadListFile(path, Delimiter(), read, &error)) {
     return Warn(FormatResText(kTextNoRead, path.GetString()) + "\n" + error);
   }
-  m_entries.clear();
-  m_dirty.clear();
-  for (SSpread& spread : read.spreads) {
-    auto entry = std::make_unique<SEntry>();
-    entry->spread = std::move(spread);
-    UpdateOpenClose(entry->spread);
-    RequestLegQuotes(entry->spread);
-    m_entries.push_back(std::move(entry));
-  }
-  RebuildGrid();
+  TakeSpreads(read.spreads);
   OnSelectAll();
   if (GetSpreadCount() > 0) m_grid->SetFocusCell(1, kColName);
   if (read.cut) Warn("Unable to load entire spread list.  Number of spreads in list exceeds maximum allowable.");

@@ -122,6 +122,8 @@ class COcSpreadView : public CFormView {
   // text when a leg cannot go.
   bool BuildSpreadOrder(const SSpread& spread, COrderMsg& order, CString& refusal) const;
 
+  // "JAN 19, 24 50.00 Call": an option's expiry, strike and side as the legs show them.
+  static CString SeriesText(const CString& expiry, double strike, char putCall);
   // The list delimiter ([General] "Delimiter"; "," when it is empty).
   static char Delimiter();
 
@@ -165,13 +167,18 @@ class COcSpreadView : public CFormView {
   };
   // The grid rebuilt from the spreads: rows, cells, texts, heights.
   void RebuildGrid();
+  void GatherChoices();
   void FormatSpreadRow(int index);
   void FormatLegRow(int index, int leg);
   void WritePrices(int index);
   void WriteLegQuote(int index, int leg);
   void ApplyRowHeights(int index);
   void RebuildLegIndex();
-  void RequestLegQuotes(const SSpread& spread);
+  void RequestLegQuotes(const SSpread& spread) { RequestLegQuotes({&spread}); }
+  // One request for the legs of all the spreads that have no quote record yet.
+  void RequestLegQuotes(const std::vector<const SSpread*>& spreads);
+  // The spreads read from a list in place of the pane's.
+  void TakeSpreads(std::vector<SSpread>& spreads);
   // The leg under the last right click: its spread and leg, -1 when it was no leg.
   bool ContextLeg(int& index, int& leg) const;
   void AddLegToFocus(bool stock);
@@ -180,6 +187,10 @@ class COcSpreadView : public CFormView {
   CString SideText(char side) const;
   char SideCode(const CString& text) const;
   CString LegSeriesText(const SSpreadLeg& leg) const;
+  // The options listed for an underlying, asked for once; the legs pick their series there.
+  void RequestOptionList(const CString& underlying);
+  void RequestMissingLists();
+  void PickSeries(int index, int leg, const CString& text);
   // The account lets the trader choose open or close.
   bool AccountChoosesOpenClose(const CString& account) const;
   char PositionEffect(const SSpread& spread, const SSpreadLeg& leg) const;
@@ -197,6 +208,15 @@ class COcSpreadView : public CFormView {
   // Legs by the quote record key of their symbol.
   std::map<CString, std::vector<std::pair<int, int>>> m_legIndex;
   std::set<int> m_dirty;
+  struct SListedOption {
+    CString symbol;
+    CString text;
+  };
+  std::map<CString, std::vector<SListedOption>> m_optionLists;
+  // The account and destination choices of the spread rows, gathered once a rebuild.
+  std::vector<CString> m_accountChoices;
+  std::vector<CString> m_destChoices;
+  std::set<CString> m_pendingLists;
   int m_contextRow = -1;
   bool m_filter = false;
   CString m_listPath;

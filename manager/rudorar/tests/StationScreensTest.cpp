@@ -65,6 +65,7 @@
 #include "manager/maint/traders/TraderListFrame.h"
 #include "manager/market/AlertLegendDlg.h"
 #include "manager/market/SpreadDialogs.h"
+#include "manager/market/chain/SpreadPane.h"
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
 #include "manager/market/SwColumns.h"
@@ -443,10 +444,12 @@ TEST_F(StationScreens, EveryWindowIsShownAsTheModelPaintsIt) {
     // bare background, so it too is compared inside its window. The monitor's quick-change box
     // is one line that its opener sizes to the text: its picture is taken open over an order.
     // The clock's form is an empty page that its view fills with the clocks. The chart's bar is
-    // buttons and lists edge to edge: it is compared inside the chart window.
+    // buttons and lists edge to edge: it is compared inside the chart window. The options
+    // chain's spread form is buttons over the grid its view makes: compared inside the chain.
     if (id != CL2HkButtonBar::kTemplate && id != CL2DeskBar::kTemplate &&
         id != CMailRecipientDlgBar::kTemplate && id != CTmQuickChangeDlg::kTemplate &&
-        id != CClockView::kTemplate && id != CChartBar::kTemplate) {
+        id != CClockView::kTemplate && id != CChartBar::kTemplate &&
+        id != COcSpreadView::kFormTemplate) {
       Check(dialog.GetSafeHwnd(), "dialog-" + std::to_string(id),
             TitleOf(dialog.GetSafeHwnd()).Str());
     }

@@ -549,3 +549,31 @@ TEST(ChainColumns, ADraggedColumnStaysOnItsSideOfTheStrikes) {
 }
 
 }  // namespace
+
+TEST(ChainSymbolTabs, ListsReadUpToTheirFirstEmptySymbolAndTheLastComma) {
+  struct SCase {
+    const char* text;
+    std::vector<CString> symbols;
+  };
+  const SCase cases[] = {
+      {"A,B,C,", {"A", "B", "C"}},
+      {"A,B,C", {"A", "B"}},
+      {",A,", {}},
+      {"A,,B,", {"A"}},
+      {"", {}},
+  };
+  for (const SCase& c : cases) EXPECT_EQ(ParseSymbolList(c.text), c.symbols) << c.text;
+  EXPECT_EQ(FormatSymbolList({"IBM", "MSFT"}), "IBM,MSFT,");
+  const std::vector<CString> many(1000, CString("ABCD"));
+  const CString cut = FormatSymbolList(many);
+  EXPECT_EQ(cut.GetLength(), kMaxSymbolListChars);
+  EXPECT_EQ(ParseSymbolList(cut).size(), 800u) << "the symbol the limit cuts is lost";
+}
+
+TEST(ChainSymbolTabs, ANewTabGoesLastOrInOrder) {
+  const std::vector<CString> tabs = {"AA", "IBM", "ZZ"};
+  EXPECT_EQ(SymbolTabPlace(tabs, "MSFT", false), 3);
+  EXPECT_EQ(SymbolTabPlace(tabs, "MSFT", true), 2);
+  EXPECT_EQ(SymbolTabPlace(tabs, "A", true), 0);
+  EXPECT_EQ(SymbolTabPlace(tabs, "ibm", true), 3) << "compared by character codes";
+}

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "guilib/GridCellKinds.h"
 #include "guilib/GridCtrl.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/QuoteInfo.h"
@@ -684,5 +685,115 @@ TEST_F(ChainWindowOnScreen, AVerticalBuiltFromTheChainGoesOutAsOneOrderWithItsLe
   EXPECT_EQ(pane->GetSpread(0).name, "IBM CALLS");
   ASSERT_TRUE(WaitFor([&] { return pane->GetSpread(0).Complete(); })) << "legs quoted again";
   EXPECT_EQ(pane->SelectedSpreads(), std::vector<int>{0}) << "a loaded list is picked whole";
+
+  // A custom spread of two legs: the clicked call, and a leg whose series the trader picks
+  // from the underlying's listed options.
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    EXPECT_TRUE(dialog->GetDlgItem(COcCustomSpreadDlg::kLegCount)->IsWindowEnabled());
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, dialog->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  // This one from the option's own menu: a right click on the call.
+  m_dialogs.ChoosePopupCommand(spread_type::kCustomBuy);
+  CRect callCell;
+  ASSERT_TRUE(grid.GetCellRect(5, view.GridColumnOf(chain_col::kBid), &callCell));
+  CPoint callAt = callCell.CenterPoint();
+  grid.ClientToScreen(&callAt);
+  Advance(GetDoubleClickTime() + 50);
+  ASSERT_TRUE(screen_input::ClickAt(*m_presenter, grid.GetSafeHwnd(), callAt, Qt::RightButton));
+  ASSERT_EQ(pane->GetSpreadCount(), 2);
+  ASSERT_EQ(pane->GetSpread(1).legs.size(), 2u);
+  EXPECT_EQ(pane->GetSpread(1).legs[1].quote, nullptr);
+  EXPECT_FALSE(pane->GetSpread(1).Complete());
+  const int picked = pane->LegRowOf(1, 1);
+  ASSERT_TRUE(WaitFor([&] {
+    const auto* series = dynamic_cast<CGridCellCombo*>(
+        spreads.GetCell(picked, COcSpreadView::kLegColSeries));
+    return series && !series->GetOptions().empty();
+  })) << "the underlying's options listed";
+  const std::vector<CString> choices =
+      static_cast<CGridCellCombo*>(spreads.GetCell(picked, COcSpreadView::kLegColSeries))
+          ->GetOptions();
+  Advance(GetDoubleClickTime() + 50);
+  ASSERT_TRUE(ClickSpreadCell(*m_presenter, spreads, picked, COcSpreadView::kLegColSeries));
+  Advance(GetDoubleClickTime() + 50);
+  ASSERT_TRUE(ClickSpreadCell(*m_presenter, spreads, picked, COcSpreadView::kLegColSeries));
+  CWnd* seriesList = CWnd::GetFocus();
+  ASSERT_NE(seriesList, nullptr);
+  ASSERT_TRUE(screen_input::PressKey(*m_presenter, seriesList->GetSafeHwnd(), Qt::Key_Down));
+  ASSERT_TRUE(screen_input::PressKey(*m_presenter, seriesList->GetSafeHwnd(), Qt::Key_Return));
+  ASSERT_TRUE(WaitFor([&] { return pane->GetSpread(1).Complete(); })) << "its quote came";
+  // The leg is the option the trader picked from the list.
+  const CQuoteInfo& chosen = *pane->GetSpread(1).legs[1].quote;
+  const CString chosenText = COcSpreadView::SeriesText(chosen.ExpirationDate.GetString(),
+                                                       chosen.StrikePrice, chosen.PutCall);
+  EXPECT_EQ(spreads.GetItemText(picked, COcSpreadView::kLegColSeries), chosenText);
+  EXPECT_NE(std::find(choices.begin(), choices.end(), chosenText), choices.end());
+  Advance(300);
+  screen_input::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "chain-spreads-two.png");
+
+  // The view menu hides the spread pane and brings it back.
+  ASSERT_TRUE(frame->IsSpreadPaneShown());
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              COptionsChainFrame::kCmdToggleSpreads));
+  EXPECT_FALSE(frame->IsSpreadPaneShown());
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              COptionsChainFrame::kCmdToggleSpreads));
+  EXPECT_TRUE(frame->IsSpreadPaneShown());
   EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().GetString();
+}
+
+TEST_F(ChainWindowOnScreen, EachUnderlyingShownGetsATabThatLoadsItAgain) {
+  COptionsChainFrame* frame = OpenWideChain();
+  ASSERT_NE(frame, nullptr);
+  COptionsChainView& view = *frame->GetView();
+  screen_input::Settle(*m_presenter);
+  ASSERT_TRUE(TypeUnderlying(view, "ibm"));
+  ASSERT_TRUE(WaitFor([&] { return view.Chain().Underlying().quoteInfo != nullptr; }));
+  // The trader types over the underlying shown.
+  const auto retype = [&](const char* symbol) {
+    CWnd* edit = view.SymbolBox().GetWindow(GW_CHILD);
+    const HWND field = edit ? edit->GetSafeHwnd() : view.SymbolBox().GetSafeHwnd();
+    return screen_input::ReplaceText(*m_presenter, field, symbol) &&
+           screen_input::PressKey(*m_presenter, field, Qt::Key_Return);
+  };
+  ASSERT_TRUE(retype("msft"));
+  ASSERT_TRUE(WaitFor([&] {
+    return view.Chain().Underlying().symbol == "MSFT" && view.Chain().Underlying().quoteInfo;
+  }));
+  ASSERT_TRUE(retype("ibm"));
+  ASSERT_TRUE(WaitFor([&] {
+    return view.Chain().Underlying().symbol == "IBM" && view.Chain().Underlying().quoteInfo;
+  })) << view.Chain().Underlying().symbol.GetString();
+  CTabCtrl& tabs = view.SymbolTabs();
+  EXPECT_EQ(view.SymbolTabTexts(), (std::vector<CString>{"IBM", "MSFT"})) << "one tab a symbol";
+  EXPECT_EQ(tabs.GetCurSel(), 0);
+  screen_input::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "chain-tabs.png");
+
+  // A click on the MSFT tab loads MSFT again.
+  const auto clickTab = [&](int tab, Qt::MouseButton button) {
+    CRect rect;
+    if (!tabs.GetItemRect(tab, &rect)) return false;
+    CPoint at = rect.CenterPoint();
+    tabs.ClientToScreen(&at);
+    Advance(GetDoubleClickTime() + 50);
+    return screen_input::ClickAt(*m_presenter, tabs.GetSafeHwnd(), at, button);
+  };
+  ASSERT_TRUE(clickTab(1, Qt::LeftButton));
+  ASSERT_TRUE(WaitFor([&] { return view.Chain().Underlying().symbol == "MSFT"; }));
+
+  // The layout keeps the tabs.
+  frame->SaveInstance(1);
+  const CSettingsSection saved(m_global->GetLayoutFileName(), "OptionsChain-1");
+  EXPECT_EQ(saved.Text("SymbolList"), "IBM,MSFT,");
+
+  // The tab menu removes another tab, but never the one shown.
+  m_dialogs.ChoosePopupCommand(COptionsChainView::kCmdRemoveTab);
+  ASSERT_TRUE(clickTab(0, Qt::RightButton));
+  EXPECT_EQ(view.SymbolTabTexts(), std::vector<CString>{"MSFT"});
+  m_dialogs.ChoosePopupCommand(COptionsChainView::kCmdRemoveAllTabs);
+  ASSERT_TRUE(clickTab(0, Qt::RightButton));
+  EXPECT_TRUE(view.SymbolTabTexts().empty());
+  EXPECT_TRUE(view.Chain().Underlying().symbol.IsEmpty()) << "the chain cleared with them";
 }

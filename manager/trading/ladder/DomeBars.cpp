@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "manager/trading/ladder/DomeRules.h"
+
 namespace dome {
 
 SMarkColours ColoursOfMark(QuoteMark mark, COLORREF normal) {
@@ -83,19 +85,7 @@ std::optional<COLORREF> TradeLineColour(const CString& symbol, const CString& tr
                                         COLORREF windowText) {
   if (!OrderLineColour(symbol, tradeSymbol, text, subType, windowText)) return std::nullopt;
   if (subType != 'N') return windowText;
-  switch (side) {
-    case 'B':
-    case 'M':
-      return RGB(0, 0, 255);
-    case 'E':
-    case 'T':
-      return RGB(128, 0, 128);
-    case 'P':
-    case 'S':
-      return RGB(255, 0, 0);
-    default:
-      return windowText;
-  }
+  return SideColour(side, windowText);
 }
 
 }  // namespace dome

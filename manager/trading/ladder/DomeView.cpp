@@ -16,6 +16,7 @@
 #include "manager/core/services/Formatting.h"
 #include "manager/core/services/MsgConversions.h"
 #include "manager/core/session/Global.h"
+#include "manager/trading/hotkeys/HotKeyActions.h"
 #include "manager/trading/hotkeys/HotKeyOrder.h"
 #include "manager/trading/ladder/DomeDialogs.h"
 #include "manager/trading/ladder/DomeFrame.h"
@@ -160,6 +161,12 @@ ON_BN_CLICKED(1208, OnQtyChoiceLast)
 ON_CONTROL(CBN_SELENDOK, CDomeView::kTreeId, OnSymbolTreeSelect)
 ON_CBN_SELCHANGE(CDomeView::kAccountId, OnAccountChanged)
 ON_WM_CTLCOLOR()
+ON_COMMAND(CDomeView::kCmdCancelAll, OnCancelAll)
+ON_COMMAND(CDomeView::kCmdCancelBuys, OnCancelBuys)
+ON_COMMAND(CDomeView::kCmdCancelSells, OnCancelSells)
+ON_UPDATE_COMMAND_UI(CDomeView::kCmdCancelAll, OnUpdateContractCancel)
+ON_UPDATE_COMMAND_UI(CDomeView::kCmdCancelBuys, OnUpdateContractCancel)
+ON_UPDATE_COMMAND_UI(CDomeView::kCmdCancelSells, OnUpdateContractCancel)
 ON_COMMAND(CDomeView::kCmdToggleHeader, OnToggleHeader)
 ON_UPDATE_COMMAND_UI(CDomeView::kCmdToggleHeader, OnUpdateToggleHeader)
 ON_COMMAND(CDomeView::kCmdTogglePositionBar, OnTogglePositionBar)
@@ -1470,6 +1477,10 @@ void CDomeView::OnHotKey(WORD id) {
   if (!m_frame || !HasGlobal()) return;
   m_hotKeyId = id;
   const CHotKeyRow* row = TheGlobal().HotKeys.FindRow(id);
+  if (row && row->Category == CHotKeyRow::kCategoryWindow) {
+    DoSpecialHotKey(*row);
+    return;
+  }
   if (!row || !row->IsOrderKey()) return;
   CString symbol = row->Symbol;
   symbol.Trim();
@@ -1485,6 +1496,80 @@ void CDomeView::OnHotKey(WORD id) {
     if (!symbol.IsEmpty()) return;
   }
   ApplyHotKeyToOrderBar();
+}
+
+void CDomeView::DoSpecialHotKey(const CHotKeyRow& row) {
+  using namespace hotkeys;
+  if (!m_frame || !HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  if (FindSymbolCancel(row.Action)) {
+    CancelContractOrders(row.Action);
+    return;
+  }
+  const CString& symbol = m_frame->GetSymbol();
+  switch (row.Action) {
+    case kActionCancelOrder:
+      // The oldest order, or the newest when the trader cancels last in first out.
+      if (!symbol.IsEmpty()) {
+        global.Cache.CancelNewestOrder(symbol, 'F', m_frame, global.Settings.LevelTwo.CxlSeqLifo);
+      }
+      break;
+    case kActionSendSymbolToLinks:
+      if (m_frame->GetLinkGroup() > 0 && !symbol.IsEmpty()) {
+        global.FrameHub.BroadcastLinkSymbol(symbol, "", m_frame->GetLinkGroup(), nullptr, m_frame,
+                                            false, 0, 0);
+      }
+      break;
+    case kActionNextLinkedWindow:
+      if (m_frame->GetLinkGroup() > 0) {
+        global.FrameHub.ActivateNextLinked(m_frame->GetLinkGroup(), nullptr, m_frame);
+      }
+      break;
+    case kActionQuantityUp:
+    case kActionQuantityDown: {
+      // One step of the quantity edit: the smallest quantity choice.
+      const int step = m_qtyChoices.quantities[5] > 0 ? m_qtyChoices.quantities[5] : 1;
+      const int qty = m_quantityEdit.QtyToNum(GetFieldText(kQuantityId));
+      CString text;
+      text.Format("%d",
+                  dome::AdjustQuantity(qty, row.Action == kActionQuantityUp ? step : -step));
+      SetFieldText(kQuantityId, text);
+      break;
+    }
+    case kActionDestinationForward:
+    case kActionDestinationBack: {
+      const int count = m_destBox.GetCount();
+      if (count <= 0) break;
+      const int at = m_destBox.GetCurSel();
+      const int next = row.Action == kActionDestinationForward
+                           ? (at + 1) % count
+                           : (at <= 0 ? count - 1 : at - 1);
+      m_destBox.SetCurSel(next);
+      break;
+    }
+    default:
+      // The actions every window shares (window switching, the main window's commands).
+      global.DoWindowHotKey(row, m_frame);
+      break;
+  }
+}
+
+void CDomeView::CancelContractOrders(int action) {
+  const hotkeys::SSymbolCancel* cancel = hotkeys::FindSymbolCancel(action);
+  if (!cancel || !m_frame || !HasGlobal() || m_frame->GetSymbol().IsEmpty()) return;
+  CGlobal& global = TheGlobal();
+  // The question may outlive the window: the symbol is copied first.
+  const CString symbol = m_frame->GetSymbol();
+  if (!hotkeys::ConfirmSymbolCancel(global.Settings, *cancel, symbol, this)) return;
+  hotkeys::RunSymbolCancel(global.Cache, *cancel, symbol, 'F');
+}
+
+void CDomeView::OnCancelAll() { CancelContractOrders(hotkeys::kActionCancelAll); }
+void CDomeView::OnCancelBuys() { CancelContractOrders(hotkeys::kActionCancelBuys); }
+void CDomeView::OnCancelSells() { CancelContractOrders(hotkeys::kActionCancelSells); }
+
+void CDomeView::OnUpdateContractCancel(CCmdUI* cmd) {
+  cmd->Enable(m_frame && !m_frame->GetSymbol().IsEmpty());
 }
 
 void CDomeView::ApplyHotKeyToOrderBar() {

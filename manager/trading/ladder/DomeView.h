@@ -155,6 +155,15 @@ class CDomeView : public CFormView {
   // the row's "current" symbol), else the ladder switches to the row's contract and loads it
   // once that contract's depth is in.
   void OnHotKey(WORD id);
+  // A window key: the cancels of the contract's orders, the link and window steps, the order
+  // bar's steps, else what every window does with it.
+  void DoSpecialHotKey(const class CHotKeyRow& row);
+  // The contract's open orders that a cancel action takes, after the question when the trader
+  // asks to confirm multiple cancels.
+  void CancelContractOrders(int action);
+  static constexpr UINT kCmdCancelAll = 1293;
+  static constexpr UINT kCmdCancelBuys = 1294;
+  static constexpr UINT kCmdCancelSells = 1295;
   bool IsHotKeyPending() const { return m_hotKeyPending; }
   // The position of the ladder's contract in the order bar's account.
   int GetPosition() const;
@@ -292,6 +301,10 @@ class CDomeView : public CFormView {
   // The sort keys come off the family's contracts; their paths are recorded in the first tree.
   void FinishContractItems(HTREEITEM family);
   void OnSymbolTreeSelect();
+  void OnCancelAll();
+  void OnCancelBuys();
+  void OnCancelSells();
+  void OnUpdateContractCancel(CCmdUI* cmd);
   void OnToggleHeader();
   void OnUpdateToggleHeader(CCmdUI* cmd);
   void OnTogglePositionBar();

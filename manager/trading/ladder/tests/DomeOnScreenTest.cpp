@@ -709,4 +709,46 @@ TEST_F(DomeHotKeys, APresetForAnotherContractWaitsForItsDepth) {
   EXPECT_EQ(view->GetFieldText(CDomeView::kQuantityId), "125");
 }
 
+TEST_F(DomeHotKeys, WindowKeysAndTheMenuCancelTheContractsOrders) {
+  CHotKeyRow cancelAll = PresetRow(11003, VK_F8, 22, 0);
+  cancelAll.Category = CHotKeyRow::kCategoryWindow;
+  UseRows({cancelAll});
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  m_global->Settings.Misc.MultiCxlConfirm = true;
+  // A buy below the market and a sell above it.
+  const int bidRow = view->Model().GetBestBidRow() + 1;
+  const int askRow = view->Model().GetBestAskRow() - 1;
+  ASSERT_TRUE(si::ClickAt(*m_presenter, view->Grid().GetSafeHwnd(),
+                          CellPoint(*view, bidRow, dome_kind::kBid)));
+  ASSERT_TRUE(WaitFor([&] { return view->Model().OrderAtRow(bidRow) != nullptr; }));
+  Advance(1100);
+  ASSERT_TRUE(si::ClickAt(*m_presenter, view->Grid().GetSafeHwnd(),
+                          CellPoint(*view, askRow, dome_kind::kAsk)));
+  ASSERT_TRUE(WaitFor([&] { return view->Model().OrderAtRow(askRow) != nullptr; }));
+  const int buyNumber = view->Model().OrderAtRow(bidRow)->number;
+  const int sellNumber = view->Model().OrderAtRow(askRow)->number;
+  Advance(1100);
+
+  // The Ladder menu cancels the buys, once the trader says yes to the question.
+  m_dialogs.ExpectMessageBox(IDYES, FormatResText(2864, kContract));
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CDomeView::kCmdCancelBuys));
+  ASSERT_TRUE(WaitFor([&] { return OrdersWith(MsgReasons::Cancel).size() == 1; }));
+  EXPECT_EQ(OrdersWith(MsgReasons::Cancel).front().RecordId, buyNumber);
+  ASSERT_FALSE(m_dialogs.Boxes().empty());
+  EXPECT_EQ(m_dialogs.Boxes().back().style & MB_DEFMASK, static_cast<UINT>(MB_DEFBUTTON2))
+      << "no is the default";
+  ASSERT_TRUE(WaitFor([&] { return view->Model().OrderAtRow(bidRow) == nullptr; }));
+  Advance(1100);
+
+  // The window key cancels the rest; a no first sends nothing.
+  m_dialogs.ExpectMessageBox(IDNO);
+  ASSERT_TRUE(si::PressKey(*m_presenter, Field(*view, CDomeView::kPriceId), Qt::Key_F8));
+  EXPECT_EQ(OrdersWith(MsgReasons::Cancel).size(), 1u);
+  m_dialogs.ExpectMessageBox(IDYES, FormatResText(2863, kContract));
+  ASSERT_TRUE(si::PressKey(*m_presenter, Field(*view, CDomeView::kPriceId), Qt::Key_F8));
+  ASSERT_TRUE(WaitFor([&] { return OrdersWith(MsgReasons::Cancel).size() == 2; }));
+  EXPECT_EQ(OrdersWith(MsgReasons::Cancel).back().RecordId, sellNumber);
+}
+
 }  // namespace

@@ -21,6 +21,7 @@
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/profile/Utf16TextWriter.h"
+#include "platform/res/ResourceModule.h"
 #include "platform/ui/services/Clipboard.h"
 #include "platform/ui/wrappers/HeaderCtrl.h"
 #include "platform/ui/wrappers/ListCtrl.h"
@@ -389,7 +390,7 @@ TEST_F(RiskWindowsOnScreen, GroupsAreMadeChosenAndDeletedInTheirDialogs) {
   ASSERT_EQ(view.GetItemCount(), 0);
   CMasterGroupStore& groups = m_global->Cache.MasterGroups();
   const auto setUp = [&](const char* name, const char* limit) {
-    m_dialogs.OnNextDialog([=](CWnd* setup) {
+    m_dialogs.OnNextDialog([this, name, limit](CWnd* setup) {
       setup->SetDlgItemText(CGrGroupSetupDlg::kName, name);
       setup->SetDlgItemText(CGrGroupSetupDlg::kBpLimit, limit);
       auto* members = static_cast<CCheckListBox*>(setup->GetDlgItem(CGrGroupSetupDlg::kMembers));

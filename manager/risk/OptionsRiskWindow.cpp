@@ -218,9 +218,45 @@ void COptionsRiskView::OnInitialUpdate() {
   m_sortIndex = ColumnIndexOf(kOrAccount);
   m_ascending = true;
   ShowSortMark(m_sortIndex, m_ascending);
+  if (RiskFrame()) RiskFrame()->SetSortInterval(m_sortInterval);
 }
 
 void COptionsRiskView::OnLookChanged() { m_ctx.colours = m_look.colours; }
+
+void COptionsRiskView::LoadWindowSettings(const CSettingsSection& section) {
+  m_doubleClickAction = section.Int("DoubleClkAct", 1);
+  m_sortInterval = section.Int("SortInterval", -1);
+  m_ctx.colorRowBy = section.Int("ColorRowBy", 0);
+  m_ctx.colorRow = section.Switch("ColorRow", false);
+  m_orderConfirm = section.Switch("OrderConfirm", true);
+  m_columnDoubleClick = section.Switch("ColDblClk", false);
+  if (section.IsTemplate()) return;
+  m_requestDialogPlace = section.Text("RqDlgPos");
+  m_orderDialogPlace = section.Text("OeDlgPos");
+}
+
+void COptionsRiskView::SaveWindowSettings(const CSettingsSection& section) {
+  section.SetInt("DoubleClkAct", m_doubleClickAction);
+  section.SetInt("SortInterval", m_sortInterval);
+  section.SetInt("ColorRowBy", m_ctx.colorRowBy);
+  section.SetSwitch("ColorRow", m_ctx.colorRow);
+  section.SetSwitch("OrderConfirm", m_orderConfirm);
+  section.SetSwitch("ColDblClk", m_columnDoubleClick);
+  section.SetInt("ColumnsConverted", 1);
+  if (!section.IsTemplate()) {
+    if (!m_requestDialogPlace.IsEmpty()) section.SetText("RqDlgPos", m_requestDialogPlace);
+    if (!m_orderDialogPlace.IsEmpty()) section.SetText("OeDlgPos", m_orderDialogPlace);
+  }
+  // Keys of the window's older settings, which nothing reads any more.
+  for (const char* key :
+       {"CommRates", "SecFee",   "SecRate",  "EquityComm", "FutureComm", "OptionsComm",
+        "ShowTitle", "ShowMenu", "ShowTool", "ShowStatus", "QtyToOpen",  "QtyToClose",
+        "QtyToInc",  "QtyIsClose", "BuyStp", "SellStp",    "PriceAsNum", "FlatPrice",
+        "BuyInc",    "SellInc",  "BuyPrice", "SellPrice",  "ListAcct",   "ListDest",
+        "ListTif",   "OtcAcct",  "OtcDest",  "OtcTif",     "Tif"}) {
+    section.Remove(key);
+  }
+}
 
 void COptionsRiskView::SetAccountFilter(const CString& account, bool relist) {
   CFilterItem condition;

@@ -97,6 +97,9 @@ class COptionsRiskView : public CRiskListView {
   CString CountText() const override;
   CString TotalCellText(int id) const override;
   void OnLookChanged() override;
+  bool CopiesTitles() const override { return true; }
+  void LoadWindowSettings(const CSettingsSection& section) override;
+  void SaveWindowSettings(const CSettingsSection& section) override;
   std::vector<CString> LastFilterSections() const override;
   SHeaderMenu HeaderMenu() const override;
   CString PrintedWhat(bool selection) const override;
@@ -120,4 +123,11 @@ class COptionsRiskView : public CRiskListView {
   SRiskRow m_totalsRow;
   // The row of each holder by its key (underlying "-" account).
   std::map<CString, SRiskRow*> m_byKey;
+  // Kept for the station's other windows and written back as read.
+  int m_doubleClickAction = 1;
+  int m_sortInterval = -1;
+  bool m_orderConfirm = true;
+  bool m_columnDoubleClick = false;
+  CString m_requestDialogPlace;
+  CString m_orderDialogPlace;
 };

@@ -245,7 +245,7 @@ END_MESSAGE_MAP()
 
 CGrNotifPg::CGrNotifPg() : CPropertyPage(kTemplate) {}
 
-CGrNotifPg::SRefusal CGrNotifPg::Check(const SGroupNotifications& v) {
+CGrNotifPg::SLevelRefusal CGrNotifPg::Check(const SGroupNotifications& v) {
   if (v.alerts.sound && v.alerts.wavFile.IsEmpty()) return {kTextNotifNoSound, kBrowse, 0};
   const SGroupLevels& l = v.levels;
   if (!l.byBuyingPower && !l.byOrders && !l.byTraded && !l.byTotal) return {};
@@ -357,7 +357,7 @@ BOOL CGrNotifPg::OnKillActive() {
   read.alerts.beep = IsChecked(*this, kBeep);
   read.alerts.box = IsChecked(*this, kBox);
   read.alerts.sound = IsChecked(*this, kSound);
-  const SRefusal refusal = Check(read);
+  const SLevelRefusal refusal = Check(read);
   if (refusal.text != 0) {
     const CString text = refusal.levelName != 0
                              ? FormatResText(refusal.text, LoadResText(refusal.levelName).GetString())

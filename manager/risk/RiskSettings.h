@@ -136,13 +136,13 @@ class CGrNotifPg : public CPropertyPage {
 
   // What is wrong with the levels and switches, as the text to show and the control to focus;
   // none (0) when they may be kept.
-  struct SRefusal {
+  struct SLevelRefusal {
     UINT text = 0;
     int focus = 0;
     // The level the text names (0: none).
     UINT levelName = 0;
   };
-  static SRefusal Check(const SGroupNotifications& values);
+  static SLevelRefusal Check(const SGroupNotifications& values);
 
  protected:
   BOOL OnInitDialog() override;

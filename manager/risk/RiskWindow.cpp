@@ -259,6 +259,21 @@ void CRiskFrame::SaveInstance(int number) {
   if (number == 1) WriteSettings(InstanceSection(0));
 }
 
+void CRiskFrame::SetSortInterval(int interval) {
+  static constexpr DWORD kResortHooks[] = {kTimer5s,  kTimer10s, kTimer15s,
+                                           kTimer30s, kTimer60s, kTimer300s};
+  if (interval < 0 || interval > 5) {
+    SetPeriodicFlags(0);
+    return;
+  }
+  SetPeriodicFlags(kResortHooks[interval]);
+  Resort();
+}
+
+void CRiskFrame::Resort() {
+  if (m_view) m_view->ResortNow();
+}
+
 void CRiskFrame::SaveOwnSettings() {
   WriteSettings(GetSection());
   if (GetSection() == InstanceSection(1)) WriteSettings(InstanceSection(0));
@@ -437,6 +452,11 @@ void CRiskListView::RenumberRows() {
   }
 }
 
+void CRiskListView::ResortNow() {
+  if (!GetSafeHwnd() || m_sortIndex < 0) return;
+  SortList(m_sortIndex, m_ascending);
+}
+
 void CRiskListView::RemoveBlankRows() {
   for (int item = GetItemCount() - 1; item >= 0; --item) {
     if (const SRiskRow* row = RowAt(item); row && row->IsBlank()) DeleteItem(item);
@@ -603,6 +623,9 @@ CString CRiskListView::CopyText() const {
     if (!text.IsEmpty()) text += "\r\n";
     text += next;
   };
+  if (CopiesTitles()) {
+    append(line([this](int id) { return GetColumns() ? GetColumns()->Title(id) : CString(); }));
+  }
   if (m_look.totalRowPos >= 0) append(line([this](int id) { return TotalCellText(id); }));
   for (int item = 0; item < list.GetItemCount(); ++item) {
     if ((list.GetItemState(item, LVIS_SELECTED) & LVIS_SELECTED) == 0) continue;

@@ -85,6 +85,14 @@ class CRiskFrame : public CBaseFrame {
   BOOL PreTranslateMessage(MSG* msg) override;
   // Hot keys go to the list, which knows the selected row.
   HWND HotKeyTarget() override;
+  // The periodic re-sort: 0 every 5 s, 1 10 s, 2 15 s, 3 30 s, 4 60 s, 5 300 s, other never.
+  void SetSortInterval(int interval);
+  void OnTimer5s() override { Resort(); }
+  void OnTimer10s() override { Resort(); }
+  void OnTimer15s() override { Resort(); }
+  void OnTimer30s() override { Resort(); }
+  void OnTimer60s() override { Resort(); }
+  void OnTimer300s() override { Resort(); }
 
  protected:
   CRiskFrame(int kind, const char* sectionName, UINT menuTemplate);
@@ -100,6 +108,8 @@ class CRiskFrame : public CBaseFrame {
   DECLARE_MESSAGE_MAP()
 
  private:
+  void Resort();
+
   CRiskListView* m_view = nullptr;
   std::unique_ptr<COrvStatusBar> m_statusBar;
   std::unique_ptr<CRiskTotalsBar> m_totalsBar;
@@ -185,6 +195,8 @@ class CRiskListView : public CListWindowView {
   // Every known row offered to the list again, the totals summed and the sort applied.
   void Relist();
   void RenumberRows();
+  // The list sorted again by its sort column, when it has one.
+  void ResortNow();
   // Removes every blank row from the list (deleting it).
   void RemoveBlankRows();
   void MoveRow(int item, int to);
@@ -228,6 +240,8 @@ class CRiskListView : public CListWindowView {
   virtual CString CountText() const = 0;
   virtual CString TotalCellText(int id) const = 0;
   virtual void OnLookChanged() {}
+  // The copied text starts with the columns' titles.
+  virtual bool CopiesTitles() const { return false; }
   // The window's own keys besides the shared ones.
   virtual void LoadWindowSettings(const CSettingsSection& /*section*/) {}
   virtual void SaveWindowSettings(const CSettingsSection& /*section*/) {}

@@ -21,6 +21,7 @@
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/profile/Utf16TextWriter.h"
+#include "platform/res/ResourceModule.h"
 #include "platform/ui/services/Clipboard.h"
 #include "platform/ui/wrappers/HeaderCtrl.h"
 #include "platform/ui/wrappers/ListCtrl.h"
@@ -149,12 +150,23 @@ TEST_F(RiskWindowsOnScreen, TheOptionsRiskWindowListsEachUnderlyingAndAccountWit
   ASSERT_EQ(view.SelectedCount(), 1);
   ASSERT_TRUE(screen_input::PressKey(*m_presenter, view.GetSafeHwnd(), Qt::Key_C,
                                      Qt::ControlModifier));
+  // The titles, the totals line (the bar shows) and the row, CR LF between them.
   const CString copied = ClipboardText();
-  const int lineBreak = copied.Find("\r\n");
-  ASSERT_GT(lineBreak, 0) << copied.GetString();
-  const CString row = copied.Mid(lineBreak + 2);
-  EXPECT_EQ(row.Left(row.Find('\t')), view.RowAt(1)->holder->UnderlyingName);
-  EXPECT_GE(row.Find(view.RowAt(1)->holder->AcctName), 0);
+  std::vector<CString> lines;
+  int start = 0;
+  for (CString line = copied.Tokenize("\r\n", start); start >= 0;
+       line = copied.Tokenize("\r\n", start)) {
+    lines.push_back(line);
+  }
+  ASSERT_EQ(lines.size(), 3u) << copied.GetString();
+  EXPECT_EQ(lines[0].Left(lines[0].Find('\t')), view.GetColumns()->Title(kOrSymbol));
+  EXPECT_EQ(lines[1].Left(1), "\t") << "the totals line has no symbol";
+  EXPECT_EQ(lines[2].Left(lines[2].Find('\t')), view.RowAt(1)->holder->UnderlyingName);
+  EXPECT_GE(lines[2].Find(view.RowAt(1)->holder->AcctName), 0);
+  // With the symbol column hidden every line starts with a tab.
+  view.GetListCtrl().SetColumnWidth(view.ColumnIndexOf(kOrSymbol), 0);
+  EXPECT_EQ(view.CopyText().Left(1), "\t");
+  view.GetListCtrl().SetColumnWidth(view.ColumnIndexOf(kOrSymbol), 60);
   CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "options-risk.png");
 
   // Hidden rows leave the list and the totals, and come back.
@@ -274,6 +286,29 @@ TEST_F(RiskWindowsOnScreen, TheSettingsSheetShowsTheTotalsRowAndKeepsItInTheWind
   CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "options-risk-all.png");
 }
 
+TEST_F(RiskWindowsOnScreen, SavingTheFirstWindowAlsoSetsTheDefaultsAndDropsOlderKeys) {
+  ASSERT_NE(LogIn(), nullptr);
+  auto* frame = OpenFromMenu<COptionsRiskFrame>(kCmdOpenOptionsRisk);
+  ASSERT_NE(frame, nullptr);
+  const char* file = ".\\$OrvLast.ini";
+  for (const char* section : {"OptionsRisk-1", "OptionsRisk-2"}) {
+    ASSERT_TRUE(CSettingsSection(file, section).SetText("QtyToOpen", "500"));
+  }
+  frame->SaveInstance(2);
+  EXPECT_FALSE(CSettingsSection(file, "OptionsRisk-0").Has("TraderCols")) << "instance 2 alone";
+  EXPECT_TRUE(CSettingsSection(file, "OptionsRisk-2").Has("TraderCols"));
+  EXPECT_FALSE(CSettingsSection(file, "OptionsRisk-2").Has("QtyToOpen"));
+  frame->SaveInstance(1);
+  EXPECT_TRUE(CSettingsSection(file, "OptionsRisk-1").Has("TraderCols"));
+  EXPECT_FALSE(CSettingsSection(file, "OptionsRisk-1").Has("QtyToOpen"));
+  EXPECT_EQ(CSettingsSection(file, "OptionsRisk-0").Text("TraderCols"),
+            CSettingsSection(file, "OptionsRisk-1").Text("TraderCols"));
+  EXPECT_EQ(CSettingsSection(file, "OptionsRisk-1").Int("SortInterval", 7), -1);
+  EXPECT_FALSE(CSettingsSection(file, "OptionsRisk-0").Has("Topmost"))
+      << "a window's own keys stay out of the defaults";
+  EXPECT_TRUE(CSettingsSection(file, "OptionsRisk-1").Has("Topmost"));
+}
+
 TEST(GroupNotifications, LevelsMustRiseFromInitialToCriticalWhileAHighlightIsOn) {
   const struct {
     int initial, warning, critical;
@@ -389,7 +424,7 @@ TEST_F(RiskWindowsOnScreen, GroupsAreMadeChosenAndDeletedInTheirDialogs) {
   ASSERT_EQ(view.GetItemCount(), 0);
   CMasterGroupStore& groups = m_global->Cache.MasterGroups();
   const auto setUp = [&](const char* name, const char* limit) {
-    m_dialogs.OnNextDialog([=](CWnd* setup) {
+    m_dialogs.OnNextDialog([this, name, limit](CWnd* setup) {
       setup->SetDlgItemText(CGrGroupSetupDlg::kName, name);
       setup->SetDlgItemText(CGrGroupSetupDlg::kBpLimit, limit);
       auto* members = static_cast<CCheckListBox*>(setup->GetDlgItem(CGrGroupSetupDlg::kMembers));

@@ -35,7 +35,7 @@ constexpr UINT kTextPictureFilter = 9140;
 constexpr UINT kTextPictureFailed = 9143;
 constexpr UINT kTextChartCaptionWord = 9120;
 constexpr UINT kObjectMenu = 388;
-constexpr UINT kTabMenu = 563;
+constexpr UINT kTabMenu = 9190;
 constexpr int kChartZoomStep = 10;
 // The price overlays: indicators drawn over the prices rather than in a panel of their own.
 constexpr int kPriceOverlays[] = {0, 1, 2, 3, 4, 6, 7, 17, 28, 30, 35, 37, 42, 43, 44, 45, 60};

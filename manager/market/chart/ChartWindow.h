@@ -245,7 +245,7 @@ class CChartView : public CView, public IChartEvents {
   int RightClickedTab() const { return m_rightClickedTab; }
   // Lays the tab bar along the bottom and the chart above it.
   void LayOut();
-  // The menu of the tab bar for a right click at `screen` (menu 563), its remove item as the
+  // The menu of the tab bar for a right click at `screen` (menu 9190), its remove item as the
   // tab under the point asks.
   void ShowTabMenu(CPoint screen);
 

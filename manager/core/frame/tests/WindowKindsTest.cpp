@@ -145,7 +145,8 @@ TEST_F(WindowKinds, RightsAreTestedBeforeAnythingOpensAndAKindWithoutATemplateOp
   m_global->StationCfg.Features = (1u << 20) | 0x8u;
   EXPECT_NE(m_global->OpenOptionsOeWindow(), nullptr);
   EXPECT_NE(m_global->OpenTradeMaintWindow(), nullptr);
-  EXPECT_EQ(m_global->OpenOptionsRiskWindow(CString()), nullptr) << "no options risk window yet";
+  m_global->SetKindTemplate(145, nullptr);
+  EXPECT_EQ(m_global->OpenOptionsRiskWindow(CString()), nullptr) << "a kind without a template";
   EXPECT_EQ(m_global->GetFrameList().size(), 2u);
   EXPECT_TRUE(m_dialogs.Boxes().empty());
 }

@@ -85,6 +85,14 @@ TEST_F(NewsServiceOnScreen, ArticlesAreFetchedFilteredBySymbolAndKept) {
   screen_input::Settle(*m_presenter);
   CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "research.png");
 
+  // A share class linked from the window's group enters as its root; then IBM again.
+  frame->SetLinkGroup(1);
+  m_global->FrameHub.BroadcastLinkSymbol("BRK.B", CString(), 1, nullptr, nullptr, false, 0.0, 0);
+  EXPECT_EQ(frame->AppliedSymbol(), "BRK");
+  EXPECT_EQ(list.GetItemCount(), 0);
+  m_global->FrameHub.BroadcastLinkSymbol("IBM", CString(), 1, nullptr, nullptr, false, 0.0, 0);
+  ASSERT_EQ(list.GetItemCount(), shown);
+
   // The first article deleted with the Delete key stays away from the list.
   CRect line;
   ASSERT_TRUE(list.GetListCtrl().GetItemRect(0, &line, LVIR_BOUNDS));

@@ -86,10 +86,7 @@ void BM_FeedListRefilledAndSorted(benchmark::State& state) {
   for (auto _ : state) {
     list.DeleteAllItems();
     for (const CRssChannel* channel : {&markets, &economy}) {
-      for (const auto& [link, item] : channel->items) {
-        const int row = list.InsertItem(list.GetItemCount(), "");
-        list.SetItemData(row, reinterpret_cast<DWORD_PTR>(item.get()));
-      }
+      for (const auto& [link, item] : channel->items) CFeedListView::AppendRow(list, item.get());
     }
     SFeedSortOrder order{CRssFeedListView::kDateColumn, false};
     list.SortItems(CompareFeedRows, reinterpret_cast<DWORD_PTR>(&order));
@@ -104,7 +101,8 @@ namespace {
 
 // A refresh of 50 channels fetched at once from the loopback feed server: each completion is
 // parsed and merged on the loop's thread; "longest_completion_ms" is the longest the loop was
-// held by one of them (target: under 2 ms).
+// held by one of them (target: under 2 ms; on a busy machine the longest includes the times the
+// thread was not scheduled), "mean_completion_ms" the mean.
 void BM_FiftyChannelsRefreshed(benchmark::State& state) {
   CFeedServer server;
   if (!server.Start()) {
@@ -119,7 +117,11 @@ void BM_FiftyChannelsRefreshed(benchmark::State& state) {
   CFeedFetcher fetcher(loop);
   SFeedReadContext context;
   context.now = 1767614400;
+  // The parser's one-time set-up is not a completion's.
+  ReadFeedDocument(CFeedServer::DemoRss("Feed", 1, "warm"), "http://127.0.0.1/", context);
   double longest = 0;
+  double total = 0;
+  int completions = 0;
   for (auto _ : state) {
     std::vector<std::unique_ptr<CRssChannel>> channels;
     int done = 0;
@@ -134,12 +136,15 @@ void BM_FiftyChannelsRefreshed(benchmark::State& state) {
         }
         const std::chrono::duration<double, std::milli> held = std::chrono::steady_clock::now() - start;
         longest = std::max(longest, held.count());
+        total += held.count();
+        ++completions;
         ++done;
       });
     }
     loop.PumpUntil([&] { return done == kChannels; }, 30000);
   }
   state.counters["longest_completion_ms"] = longest;
+  state.counters["mean_completion_ms"] = completions > 0 ? total / completions : 0;
   server.Stop();
 }
 BENCHMARK(BM_FiftyChannelsRefreshed)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -173,10 +173,13 @@ CRssFeedItem* CFeedListView::ItemAt(int row) const {
   return reinterpret_cast<CRssFeedItem*>(GetListCtrl().GetItemData(row));
 }
 
-void CFeedListView::AddRow(CRssFeedItem* item) {
-  CListCtrl& list = GetListCtrl();
-  const int row = list.InsertItem(list.GetItemCount(), "");
-  if (row >= 0) list.SetItemData(row, reinterpret_cast<DWORD_PTR>(item));
+void CFeedListView::AppendRow(CListCtrl& list, CRssFeedItem* item) {
+  LVITEM row{};
+  row.mask = LVIF_TEXT | LVIF_PARAM;
+  row.iItem = list.GetItemCount();
+  row.pszText = const_cast<char*>("");
+  row.lParam = reinterpret_cast<LPARAM>(item);
+  list.InsertItem(&row);
 }
 
 void CFeedListView::BuildColumns(const std::array<UINT, kColumnCount>& headings,

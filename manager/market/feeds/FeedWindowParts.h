@@ -95,7 +95,9 @@ class CFeedListView : public CReportListView {
   int GetItemCount() const;
   CRssFeedItem* ItemAt(int row) const;
   virtual CString CellText(int row, int column) const = 0;
-  void AddRow(CRssFeedItem* item);
+  void AddRow(CRssFeedItem* item) { AppendRow(GetListCtrl(), item); }
+  // A row for `item` at the end of `list`, in one insertion.
+  static void AppendRow(CListCtrl& list, CRssFeedItem* item);
   int SortColumn() const { return m_sortColumn; }
   bool IsAscending() const { return m_ascending; }
   std::array<int, kColumnCount> ColumnWidths() const;

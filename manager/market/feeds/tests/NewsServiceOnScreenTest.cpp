@@ -10,10 +10,12 @@
 #include <sstream>
 #include <string>
 
+#include "manager/market/SymbolListDlg.h"
 #include "manager/market/feeds/FeedXml.h"
 #include "manager/market/feeds/SeekingAlphaWindow.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "platform-qt/tests/ScreenInput.h"
+#include "platform/ui/wrappers/ListBox.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 #include "tools/FeedServer.h"
 
@@ -83,6 +85,14 @@ TEST_F(NewsServiceOnScreen, ArticlesAreFetchedFilteredBySymbolAndKept) {
   screen_input::Settle(*m_presenter);
   CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "research.png");
 
+  // A share class linked from the window's group enters as its root; then IBM again.
+  frame->SetLinkGroup(1);
+  m_global->FrameHub.BroadcastLinkSymbol("BRK.B", CString(), 1, nullptr, nullptr, false, 0.0, 0);
+  EXPECT_EQ(frame->AppliedSymbol(), "BRK");
+  EXPECT_EQ(list.GetItemCount(), 0);
+  m_global->FrameHub.BroadcastLinkSymbol("IBM", CString(), 1, nullptr, nullptr, false, 0.0, 0);
+  ASSERT_EQ(list.GetItemCount(), shown);
+
   // The first article deleted with the Delete key stays away from the list.
   CRect line;
   ASSERT_TRUE(list.GetListCtrl().GetItemRect(0, &line, LVIR_BOUNDS));
@@ -106,6 +116,40 @@ TEST_F(NewsServiceOnScreen, ArticlesAreFetchedFilteredBySymbolAndKept) {
   EXPECT_TRUE(frame->Settings().multiSymbol);
   EXPECT_EQ(frame->SymbolSet(), (std::set<CString>{"IBM"}));
   EXPECT_EQ(list.GetItemCount(), shown - 1);
+
+  // The symbol list: a symbol typed with blanks joins trimmed, a listed one is refused, Clear All
+  // answered No keeps the list.
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    const auto control = [&](UINT id) { return dialog->GetDlgItem(id)->GetSafeHwnd(); };
+    auto* entries = static_cast<CListBox*>(dialog->GetDlgItem(CSymbolListDlg::kList));
+    ASSERT_EQ(entries->GetCount(), 1);
+    ASSERT_TRUE(screen_input::TypeInto(*m_presenter, control(CSymbolListDlg::kSymbol), " msft "));
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, control(CSymbolListDlg::kAdd)));
+    ASSERT_EQ(entries->GetCount(), 2);
+    ASSERT_TRUE(screen_input::ReplaceText(*m_presenter, control(CSymbolListDlg::kSymbol), "IBM"));
+    m_dialogs.ExpectMessageBox(IDOK, "already");
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, control(CSymbolListDlg::kAdd)));
+    m_dialogs.ExpectMessageBox(IDNO);
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, control(CSymbolListDlg::kClearAll)));
+    EXPECT_EQ(entries->GetCount(), 2);
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(), ScreenshotFolder() / "research-symbols.png");
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, control(IDCANCEL)));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CSeekingAlphaFrame::kCmdSymbolList));
+  EXPECT_EQ(frame->SymbolSet(), (std::set<CString>{"IBM", "MSFT"}));
+  EXPECT_GT(list.GetItemCount(), shown - 1) << "MSFT's articles join";
+
+  // The bar's Clear All: No keeps the set, Yes empties it and every article shows.
+  CNewsFilterBar& bar = *frame->GetFilterBar();
+  const HWND clear = bar.GetDlgItem(CNewsFilterBar::kClearButton)->GetSafeHwnd();
+  m_dialogs.ExpectMessageBox(IDNO);
+  ASSERT_TRUE(screen_input::ClickControl(*m_presenter, clear));
+  EXPECT_EQ(frame->SymbolSet().size(), 2u);
+  m_dialogs.ExpectMessageBox(IDYES);
+  ASSERT_TRUE(screen_input::ClickControl(*m_presenter, clear));
+  EXPECT_TRUE(frame->SymbolSet().empty());
+  EXPECT_EQ(list.GetItemCount(), 11);
 
   frame->SendMessage(WM_CLOSE);
   std::stringstream store;

@@ -87,6 +87,7 @@
 #include "manager/market/tradesum/TradeSumWindow.h"
 #include "manager/quotes/SwStatusIcons.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
+#include "manager/trading/aoe/AoeFrame.h"
 #include "manager/trading/carded/CardedTeFrame.h"
 #include "manager/trading/history/OrderHistoryFrame.h"
 #include "manager/trading/history/OrderHistoryView.h"
@@ -348,6 +349,11 @@ const std::map<UINT, std::function<HWND()>>& FrameOpeners() {
        [] {
          TheGlobal().CmdLine.ListOE = true;
          CBaseFrame* frame = TheGlobal().OpenLoeWindow("Buy", {"IBM", "MSFT"});
+         return frame ? frame->GetSafeHwnd() : nullptr;
+       }},
+      {CAoeFrame::kTemplate,
+       [] {
+         CBaseFrame* frame = TheGlobal().OpenKindWindow(CAoeFrame::kKind, {});
          return frame ? frame->GetSafeHwnd() : nullptr;
        }},
   };

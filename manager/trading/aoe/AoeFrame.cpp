@@ -8,6 +8,7 @@
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/session/Global.h"
+#include "manager/market/MarketFrameParts.h"
 #include "manager/trading/aoe/AoeDialogs.h"
 #include "manager/trading/aoe/AoeOrderView.h"
 #include "manager/trading/aoe/AoeOrders.h"
@@ -304,6 +305,7 @@ void CAoeFrame::OnReplyMsg(CBaseMsg* msg) {
 
 void CAoeFrame::OnSettingsChanged(const SSettingsChange& change) {
   CBaseFrame::OnSettingsChanged(change);
+  if (m_orders) m_orders->ForgetChoices();
   if (m_staged) m_staged->RefreshDestinationChoices();
   if (m_orders) m_orders->Refresh();
 }
@@ -317,7 +319,11 @@ void CAoeFrame::OnOrderListLoaded(char instrument) {
 }
 
 void CAoeFrame::OnAccountsLoaded() {
-  if (m_orders) m_orders->UnlinkRows();
+  if (m_staged) m_staged->ForgetChoices();
+  if (m_orders) {
+    m_orders->ForgetChoices();
+    m_orders->UnlinkRows();
+  }
 }
 
 void CAoeFrame::OnStartupComplete() {
@@ -333,6 +339,19 @@ BOOL CAoeFrame::OnCmdMsg(UINT id, int code, void* extra, CmdHandlerInfo* handler
 }
 
 // --- Commands ------------------------------------------------------------------------------------
+
+BOOL CAoeFrame::PreTranslateMessage(MSG* msg) {
+  // Ctrl+Tab and Ctrl+arrows step to the next or previous window.
+  if (ActivateWindowByKey(*this, msg)) return TRUE;
+  return CBaseFrame::PreTranslateMessage(msg);
+}
+
+BOOL CAoeFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+  // The window keys of the hot-key table, of either range, arrange windows from here too; order
+  // keys have nothing to work on in this window.
+  if (lParam == 0 && RunWindowHotKeyCommand(*this, LOWORD(wParam))) return TRUE;
+  return CBaseFrame::OnCommand(wParam, lParam);
+}
 
 void CAoeFrame::OnToggleMenu() { ToggleMenuBar(kTemplate); }
 

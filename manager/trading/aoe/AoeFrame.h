@@ -54,10 +54,12 @@ class CAoeFrame : public CBaseFrame {
   void OnStartupComplete() override;
   void OnDestinationsChanged() override;
   BOOL OnCmdMsg(UINT id, int code, void* extra, CmdHandlerInfo* handlerInfo) override;
+  BOOL PreTranslateMessage(MSG* msg) override;
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   int OnCreate(LPCREATESTRUCT cs);
   void OnClose();
   void OnSysCommand(UINT id, LPARAM lParam);

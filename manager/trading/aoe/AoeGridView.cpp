@@ -108,12 +108,6 @@ constexpr double kAoeHeaderHeightMulti = 1.44;
 // A time picker showing the time of day.
 constexpr DWORD kAoeTimeStyle = 9;
 
-std::vector<CString> ListTexts(UINT list, int count) {
-  std::vector<CString> texts;
-  for (int i = 0; i < count; ++i) texts.push_back(AoeListItem(list, i));
-  return texts;
-}
-
 std::vector<CString> OptionsOf(EAoeCell cell) {
   std::vector<CString> options;
   switch (cell) {
@@ -144,9 +138,9 @@ std::vector<CString> OptionsOf(EAoeCell cell) {
     case C::Choices2:
       return {"0", "1"};
     case C::PriceTypes:
-      return ListTexts(kTextAoePriceTypes, 3);
+      return AoeListItems(kTextAoePriceTypes);
     case C::Sor:
-      return ListTexts(kTextAoeSorChoices, 2);
+      return AoeListItems(kTextAoeSorChoices);
     case C::YesNo:
       return {LoadResText(AoeText::kYes), LoadResText(AoeText::kNo)};
     case C::Broker:
@@ -240,6 +234,18 @@ BOOL CAoeGridView::PreTranslateMessage(MSG* msg) {
       CWnd::GetFocus() == m_grid.get()) {
     m_grid->SendMessage(WM_KEYDOWN, msg->wParam, msg->lParam);
     return TRUE;
+  }
+  if (msg && m_grid && m_frame && msg->hwnd == m_grid->GetSafeHwnd()) {
+    const CPoint point(static_cast<short>(LOWORD(msg->lParam)),
+                       static_cast<short>(HIWORD(msg->lParam)));
+    CPoint screen = point;
+    m_grid->ClientToScreen(&screen);
+    if (msg->message == WM_RBUTTONDOWN && m_grid->GetCellFromPt(point).row == 0) {
+      m_drag.Press(*m_grid, *m_frame, screen);
+      m_dragging = true;
+      return TRUE;
+    }
+    if (msg->message == WM_MOUSEMOVE && m_dragging) m_drag.Move(screen);
   }
   return CTmView::PreTranslateMessage(msg);
 }
@@ -367,6 +373,21 @@ void CAoeGridView::SetCell(int row, int logical, const CString& text) {
   m_grid->SetItemText(row, col, text);
 }
 
+void CAoeGridView::SetTimeCell(int row, int logical, OrvTime time) {
+  const int col = IndexOf(logical);
+  auto* cell = col >= 0 ? dynamic_cast<CGridCellDateTime*>(m_grid->GetCell(row, col)) : nullptr;
+  if (!cell) return;
+  // No time shows as today's midnight, worked out once a day rather than once a cell.
+  if (time == 0) {
+    const OrvTime now = CTime::GetCurrentTime().GetTime();
+    if (m_midnight == 0 || now < m_midnight || now - m_midnight >= 24 * 60 * 60) {
+      m_midnight = TextToTime("000000");
+    }
+    time = m_midnight;
+  }
+  cell->SetTime(CTime(time));
+}
+
 bool CAoeGridView::IsCellOpen(int row, int logical) const {
   const int col = IndexOf(logical);
   return col >= 0 && m_grid->IsCellEditable(row, col) != FALSE;
@@ -393,7 +414,14 @@ CAoeRowData* CAoeGridView::RowData(int row) const {
 
 int CAoeGridView::InsertRow(int at) {
   CGridCtrl& grid = *m_grid;
-  const int row = grid.InsertRow("", at);
+  // A row added at the end grows the grid by one, which costs the same for the thousandth row as
+  // for the first.
+  int row = -1;
+  if (at < 0 && grid.SetRowCount(grid.GetRowCount() + 1)) {
+    row = grid.GetRowCount() - 1;
+  } else {
+    row = grid.InsertRow("", at);
+  }
   if (row < 0) return row;
   grid.SetRowHeight(row, kAoeDataRowHeight);
   PrepareCells(row);
@@ -401,6 +429,14 @@ int CAoeGridView::InsertRow(int at) {
     grid.SetItemData(row, IndexOf(Side), reinterpret_cast<LPARAM>(new CAoeRowData));
   }
   return row;
+}
+
+const std::vector<CString>& CAoeGridView::ChoicesOf(int cellKind) {
+  auto found = m_choices.find(cellKind);
+  if (found == m_choices.end()) {
+    found = m_choices.emplace(cellKind, OptionsOf(static_cast<EAoeCell>(cellKind))).first;
+  }
+  return found->second;
 }
 
 void CAoeGridView::PrepareCells(int row) {
@@ -438,7 +474,7 @@ void CAoeGridView::PrepareCells(int row) {
       case C::Price:
         grid.SetCellType(row, col, RUNTIME_CLASS(CGridCellComboPrice));
         if (auto* cell = dynamic_cast<CGridCellComboPrice*>(grid.GetCell(row, col))) {
-          cell->SetOptions(OptionsOf(kind.cell));
+          cell->SetOptions(ChoicesOf(static_cast<int>(kind.cell)));
           cell->SetAllowEdit(true);
         }
         break;
@@ -448,7 +484,7 @@ void CAoeGridView::PrepareCells(int row) {
       default:
         grid.SetCellType(row, col, RUNTIME_CLASS(CGridCellCombo));
         if (auto* cell = dynamic_cast<CGridCellCombo*>(grid.GetCell(row, col))) {
-          cell->SetOptions(OptionsOf(kind.cell));
+          cell->SetOptions(ChoicesOf(static_cast<int>(kind.cell)));
           const bool sorted = kind.cell == C::Strategies || kind.cell == C::Accounts ||
                               kind.cell == C::OrderType;
           cell->SetStyle(kind.cell == C::Broker ? CBS_DROPDOWN | CBS_UPPERCASE
@@ -805,13 +841,22 @@ void CAoeGridView::OnHeaderClick(NMHDR*, LRESULT* result) {
 void CAoeGridView::OnGridRightClick(NMHDR* header, LRESULT* result) {
   *result = 0;
   const auto* click = reinterpret_cast<const NM_GRIDVIEW*>(header);
+  CPoint at;
+  GetCursorPos(&at);
+  if (m_dragging) {
+    m_dragging = false;
+    // A press and release in place on the header is a click: the window's menu.
+    static constexpr SClickMenuPopup kAoeMenuPopups[] = {{0, 2613}, {1, 2614}};
+    if (m_drag.Release(at) && click->iRow == 0 && m_frame) {
+      ShowWindowClickMenu(*m_frame, CAoeFrame::kTemplate, kAoeMenuPopups, at);
+    }
+    return;
+  }
   if (click->iRow == 0) return;
   CMenu menu;
   if (!menu.LoadMenu(ContextMenuId())) return;
   CMenu* popup = menu.GetSubMenu(0);
   if (!popup) return;
-  CPoint at;
-  GetCursorPos(&at);
   // The commands come back to this view.
   popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, at.x, at.y, this);
 }

@@ -7,11 +7,14 @@
 // it.
 
 #include <array>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "guilib/settings/OrvColumn.h"
+#include "manager/market/MarketFrameParts.h"
 #include "manager/trading/aoe/AoeRules.h"
+#include "platform/base/Time.h"
 #include "platform/ui/frames/FormView.h"
 
 class CAoeFrame;
@@ -73,6 +76,8 @@ class CAoeGridView : public CTmView {
   int GetRowCount() const;  // the rows below the header
   CString Cell(int row, int logical) const;
   void SetCell(int row, int logical, const CString& text);
+  // A time cell's moment; no time (0) shows as today's midnight.
+  void SetTimeCell(int row, int logical, OrvTime time);
   bool IsCellOpen(int row, int logical) const;
   bool IsChecked(int row) const;
   // Every row below the header, with its record.
@@ -90,6 +95,9 @@ class CAoeGridView : public CTmView {
   void ApplySliceTimingRules(int row);
   void ApplyPriceRules(int row);
   void ApplyAllRules(int row);
+  // The choice lists new rows take (destinations, accounts, times in force ...) are made again
+  // from the station's lists.
+  void ForgetChoices() { m_choices.clear(); }
   // The rules a cell edit calls for: destination, strategy, slices or duration, price.
   void RulesAfterEdit(int row, int logical);
 
@@ -120,6 +128,7 @@ class CAoeGridView : public CTmView {
   // A new row at `at` (-1 the end) with every cell of its kind; the row record attached.
   int InsertRow(int at);
   void PrepareCells(int row);
+  const std::vector<CString>& ChoicesOf(int cellKind);
   void DeleteRowAndRecord(int row);
   void SetSideColour(int row);
   SAoeRowState RowState(int row) const;
@@ -146,6 +155,13 @@ class CAoeGridView : public CTmView {
   UINT m_otherTotalId;
   bool m_staged;
   int m_gridTop = 30;
+  // The header row is a handle the right button moves the window by; a click there opens the
+  // window menu.
+  CRightDragMover m_drag;
+  // The choice list of each cell kind, made once for all the rows.
+  std::map<int, std::vector<CString>> m_choices;
+  OrvTime m_midnight = 0;
+  bool m_dragging = false;
 
   DECLARE_MESSAGE_MAP()
 };

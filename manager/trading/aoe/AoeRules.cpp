@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <map>
+#include <memory>
 
 #include "manager/core/services/CodeTexts.h"
 #include "platform/res/ResourceModule.h"
@@ -156,16 +158,35 @@ bool IsAoeDeltaGroup(EAoeVenue venue) {
   return venue == V::Delta || venue == V::Echo || venue == V::Foxtrot || venue == V::Golf;
 }
 
-CString AoeListItem(UINT listText, int index) {
-  const CString list = LoadResText(listText);
-  int start = 0;
-  for (int i = 0; start <= list.GetLength(); ++i) {
-    int end = list.Find('|', start);
-    if (end < 0) end = list.GetLength();
-    if (i == index) return list.Mid(start, end - start);
-    start = end + 1;
+const std::vector<CString>& AoeListItems(UINT listText) {
+  // The lists are read and split once per pack text: the rules look names up for every row.
+  struct SParsed {
+    std::weak_ptr<const ResourceCatalog> pack;
+    std::vector<CString> items;
+  };
+  static std::map<UINT, SParsed> parsed;
+  const std::shared_ptr<const ResourceCatalog> pack = GetResourceModule();
+  SParsed& entry = parsed[listText];
+  if (entry.pack.lock() != pack || entry.items.empty()) {
+    const CString text = LoadResText(listText);
+    entry.pack = pack;
+    entry.items.clear();
+    int start = 0;
+    while (start <= text.GetLength()) {
+      int end = text.Find('|', start);
+      if (end < 0) end = text.GetLength();
+      entry.items.push_back(text.Mid(start, end - start));
+      start = end + 1;
+    }
   }
-  return {};
+  return entry.items;
+}
+
+CString AoeListItem(UINT listText, int index) {
+  const std::vector<CString>& items = AoeListItems(listText);
+  return index >= 0 && index < static_cast<int>(items.size())
+             ? items[static_cast<std::size_t>(index)]
+             : CString();
 }
 
 CString AoeVenueName(EAoeVenue venue) {
@@ -179,16 +200,18 @@ CString AoeStrategyName(EAoeStrategy strategy) {
 
 EAoeVenue AoeVenueOf(const CString& realDest) {
   if (realDest.IsEmpty()) return V::None;
-  for (int i = 0; i <= static_cast<int>(V::Juliet); ++i) {
-    if (AoeVenueName(static_cast<V>(i)) == realDest) return static_cast<V>(i);
+  const std::vector<CString>& names = AoeListItems(AoeText::kVenueNames);
+  for (int i = 0; i <= static_cast<int>(V::Juliet) && i < static_cast<int>(names.size()); ++i) {
+    if (names[static_cast<std::size_t>(i)] == realDest) return static_cast<V>(i);
   }
   return V::None;
 }
 
 EAoeStrategy AoeStrategyOf(const CString& name) {
   if (name.IsEmpty()) return S::None;
-  for (int i = 0; i < static_cast<int>(S::Count); ++i) {
-    if (AoeStrategyName(static_cast<S>(i)) == name) return static_cast<S>(i);
+  const std::vector<CString>& names = AoeListItems(AoeText::kStrategyNames);
+  for (int i = 0; i < static_cast<int>(S::Count) && i < static_cast<int>(names.size()); ++i) {
+    if (names[static_cast<std::size_t>(i)] == name) return static_cast<S>(i);
   }
   return S::None;
 }
@@ -229,8 +252,15 @@ std::vector<CString> AoeStrategyChoices(const CString& realDest) {
 }
 
 std::vector<CString> AoeAggressionChoices() {
-  std::vector<CString> texts;
-  for (int level = 1; level <= 10; ++level) texts.push_back(CCodeTexts::AggressionLevelToText(level));
+  // Made again only when the pack's words change: every row asks for them.
+  static CString madeFrom;
+  static std::vector<CString> texts;
+  const CString words = CCodeTexts::AggressionLevelToText(1) + CCodeTexts::AggressionLevelToText(10);
+  if (texts.empty() || words != madeFrom) {
+    madeFrom = words;
+    texts.clear();
+    for (int level = 1; level <= 10; ++level) texts.push_back(CCodeTexts::AggressionLevelToText(level));
+  }
   return texts;
 }
 

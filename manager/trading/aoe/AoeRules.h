@@ -153,7 +153,8 @@ constexpr UINT kCloseType = 3064;
 constexpr UINT kNoType = 2681;
 }  // namespace AoeText
 
-// The i-th "|"-separated part of a list text of the pack; empty past its end.
+// The "|"-separated parts of a list text of the pack, and the i-th of them (empty past the end).
+const std::vector<CString>& AoeListItems(UINT listText);
 CString AoeListItem(UINT listText, int index);
 CString AoeVenueName(EAoeVenue venue);
 CString AoeStrategyName(EAoeStrategy strategy);

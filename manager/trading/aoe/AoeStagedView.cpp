@@ -222,10 +222,11 @@ int CAoeStagedView::AddStagedRow(const CStagedOrder& order, const SAoeOrderLine*
   SetCell(row, User, order.User);
   SetCell(row, PegDiff, AoeFixedText(order.PegDiff, 4));
   SetCell(row, Discretion, AoeFixedText(order.Discretion, 4));
-  SetCell(row, StartTime, TimeToText(order.StartTime));
-  SetCell(row, EndTime, TimeToText(order.EndTime));
-  SetCell(row, OrderRcvdTime, TimeToText(order.OrderRcvdTime));
-  SetCell(row, LocateTime, order.LocateTime ? TimeToText(order.LocateTime) : GetCurrentTimeText());
+  SetTimeCell(row, StartTime, order.StartTime);
+  SetTimeCell(row, EndTime, order.EndTime);
+  SetTimeCell(row, OrderRcvdTime, order.OrderRcvdTime);
+  SetTimeCell(row, LocateTime,
+              order.LocateTime ? order.LocateTime : CTime::GetCurrentTime().GetTime());
   SetSideColour(row);
   ApplyAllRules(row);
   return row;
@@ -398,6 +399,7 @@ void CAoeStagedView::OnOrderReply(const COrderMsg& reply) {
 }
 
 void CAoeStagedView::RefreshDestinationChoices() {
+  ForgetChoices();
   const int col = IndexOf(Dest);
   if (col < 0 || !m_grid) return;
   for (int row = 1; row < m_grid->GetRowCount(); ++row) {
@@ -427,6 +429,8 @@ int CAoeStagedView::LoadStagedFile(const CString& path, const SAoeOrderLine* lin
   if (read.stale) return 0;
   std::set<CString> symbols;
   int made = 0;
+  // The rows are drawn once, when they all stand.
+  if (m_grid) m_grid->SetRedraw(FALSE);
   if (line) {
     std::vector<std::unique_ptr<CStagedOrder>> orders;
     std::vector<double> shares;
@@ -453,6 +457,7 @@ int CAoeStagedView::LoadStagedFile(const CString& path, const SAoeOrderLine* lin
       if (!order.Sym.IsEmpty()) symbols.insert(order.Sym);
     }
   }
+  if (m_grid) m_grid->SetRedraw(TRUE, TRUE);
   Resort();
   UpdateTotals();
   if (!line) RequestQuotes(symbols);

@@ -22,6 +22,7 @@
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/profile/Utf16TextReader.h"
 #include "platform/profile/Utf16TextWriter.h"
+#include "platform/ui/bars/PropertySheet.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "utility/DateTimeText.h"
 #include "utility/OrderText.h"
@@ -481,6 +482,133 @@ TEST_F(AoeOnScreen, ARejectedOrderIsStagedAgainAndLiveOrdersCancel) {
   EXPECT_EQ(live.GetRowCount(), 0);
   ASSERT_TRUE(si::ClickControl(*m_presenter, live.GetDlgItem(CAoeOrderView::kShowFinishedId)->GetSafeHwnd()));
   EXPECT_EQ(live.GetRowCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A template saved from the staged rows splits a later parent order by their shares.
+TEST_F(AoeOnScreen, ATemplateSplitsAParentOrderByItsShares) {
+  ASSERT_TRUE(LogInWithAlgoDestination());
+  ASSERT_NE(OpenWindow(), nullptr);
+  ChooseDefaults("150.25");
+  CAoeStagedView& staged = *m_frame->GetStagedView();
+  CreateOrders("IBM", "1000", "1");
+  ASSERT_EQ(staged.GetRowCount(), 1);
+  CreateOrders("IBM", "300", "1");
+  ASSERT_EQ(staged.GetRowCount(), 2);
+  const std::filesystem::path file = std::filesystem::current_path() / "split.txt";
+  m_dialogs.AnswerNextFileDialog(file.string().c_str());
+  ASSERT_TRUE(
+      si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CAoeStagedView::kCmdSaveTemplate));
+  std::vector<CString> lines;
+  ASSERT_TRUE(ReadUtf16TextFile(file.string().c_str(), lines));
+  ASSERT_EQ(lines.size(), 3u);
+  CStagedOrder share;
+  ASSERT_TRUE(share.Decode(lines[1].GetString()));
+  EXPECT_NEAR(share.QtyPercent, 1000 * 100.0 / 1300, 0.001);
+  m_dialogs.ExpectMessageBox(IDYES, "Delete every");
+  ASSERT_TRUE(
+      si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CAoeStagedView::kCmdDeleteAll));
+  ASSERT_EQ(staged.GetRowCount(), 0);
+  // The create dialog's template mode, the template chosen through its file dialog.
+  m_dialogs.AnswerNextFileDialog(file.string().c_str());
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    si::Settle(*m_presenter);
+    Pick(dialog, CAoeCreateOrderDlg::kSide, 2);
+    EXPECT_TRUE(si::TypeInto(*m_presenter, Item(dialog, CAoeCreateOrderDlg::kSymbol), "MSFT"));
+    EXPECT_TRUE(si::TypeInto(*m_presenter, Item(dialog, CAoeCreateOrderDlg::kQuantity), "130"));
+    EXPECT_TRUE(si::ClickControl(*m_presenter, Item(dialog, CAoeCreateOrderDlg::kUseTemplate)));
+    EXPECT_TRUE(si::ClickControl(*m_presenter, Item(dialog, CAoeCreateOrderDlg::kChooseTemplate)));
+    EXPECT_TRUE(si::ClickControl(*m_presenter, Item(dialog, IDOK)));
+  });
+  ASSERT_TRUE(
+      si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CAoeStagedView::kCmdCreate));
+  ASSERT_EQ(staged.GetRowCount(), 2);
+  EXPECT_EQ(staged.Cell(1, Sym), "MSFT");
+  EXPECT_EQ(staged.Cell(1, Side), "Sell");
+  EXPECT_EQ(staged.Cell(1, Qty), "100");
+  EXPECT_EQ(staged.Cell(2, Qty), "30");
+  EXPECT_EQ(staged.Cell(2, Acct), "DEMO1") << "the template's other columns come along";
+  EXPECT_EQ(staged.Cell(2, Strategy), "") << "the parent order names no strategy";
+}
+
+// The destination chooser is reached from the window's menu and wants one destination.
+TEST_F(AoeOnScreen, TheDestinationChooserWantsOneDestination) {
+  ASSERT_TRUE(LogInWithAlgoDestination());
+  ASSERT_NE(OpenWindow(), nullptr);
+  m_dialogs.ExpectMessageBox(IDOK, "at least one");
+  std::vector<CString> chosen;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    si::Settle(*m_presenter);
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(),
+                      ScreenshotFolder() / "advanced-order-entry-destinations.png");
+    EXPECT_TRUE(si::ClickControl(*m_presenter, Item(dialog, IDOK)));
+    EXPECT_TRUE(IsWindow(dialog->GetSafeHwnd())) << "nothing ticked keeps the dialog";
+    EXPECT_TRUE(si::ClickControl(*m_presenter, Item(dialog, CAoeDestDlg::kAll)));
+    EXPECT_TRUE(si::ClickControl(*m_presenter, Item(dialog, IDOK)));
+  });
+  ASSERT_TRUE(
+      si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CAoeFrame::kCmdDestinations));
+  EXPECT_TRUE(m_dialogs.Boxes().size() >= 1u);
+}
+
+// The columns page hides and shows columns of both grids.
+TEST_F(AoeOnScreen, TheColumnsPageShowsTheChosenColumns) {
+  ASSERT_TRUE(LogInWithAlgoDestination());
+  ASSERT_NE(OpenWindow(), nullptr);
+  CAoeStagedView& staged = *m_frame->GetStagedView();
+  ASSERT_EQ(staged.GetGrid()->GetColumnWidth(staged.IndexOf(Urgency)), 0);
+  m_dialogs.OnNextDialog([&](CWnd* sheet) {
+    si::Settle(*m_presenter);
+    auto* property = dynamic_cast<CPropertySheet*>(sheet);
+    ASSERT_NE(property, nullptr);
+    property->SetActivePage(1);
+    si::Settle(*m_presenter);
+    CWnd* page = nullptr;
+    for (CWnd* child = sheet->GetTopWindow(); child; child = child->GetNextWindow()) {
+      if (child->GetDlgItem(CAoeDisplayPg::kStagedList) && child->IsWindowVisible()) page = child;
+    }
+    ASSERT_NE(page, nullptr);
+    // The long column lists show their last row cut by the list's edge, which the checked
+    // screenshot counts as a text leaving its window: the picture is kept unchecked.
+    EXPECT_TRUE(m_presenter->Screenshot(sheet->GetSafeHwnd())
+                    .save(QString::fromStdString(
+                        (ScreenshotFolder() / "advanced-order-entry-columns.png").string())));
+    EXPECT_TRUE(si::ClickControl(*m_presenter, Item(page, CAoeDisplayPg::kStagedAll)));
+    EXPECT_TRUE(si::ClickControl(*m_presenter, Item(page, CAoeDisplayPg::kOrderNone)));
+    EXPECT_TRUE(si::ClickControl(*m_presenter, Item(sheet, IDOK)));
+  });
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CAoeFrame::kCmdSettings));
+  EXPECT_EQ(staged.GetGrid()->GetColumnWidth(staged.IndexOf(Urgency)), CAoeDisplayPg::kShownAgainWidth);
+  EXPECT_EQ(staged.GetGrid()->GetColumnWidth(staged.IndexOf(Strategy)), 70) << "a shown column keeps its width";
+  CAoeOrderView& live = *m_frame->GetOrderView();
+  EXPECT_GT(live.GetGrid()->GetColumnWidth(live.IndexOf(Check)), 0) << "the tick box stays";
+  EXPECT_EQ(live.GetGrid()->GetColumnWidth(live.IndexOf(Sym)), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A right click on a grid's header opens the window's menu; its commands reach the window.
+TEST_F(AoeOnScreen, ARightClickOnTheHeaderOpensTheWindowMenu) {
+  ASSERT_TRUE(LogInWithAlgoDestination());
+  ASSERT_NE(OpenWindow(), nullptr);
+  CAoeStagedView& staged = *m_frame->GetStagedView();
+  CGridCtrl& grid = *staged.GetGrid();
+  CRect cell;
+  ASSERT_TRUE(grid.GetCellRect(0, staged.IndexOf(Strategy), &cell));
+  CPoint at = cell.CenterPoint();
+  grid.ClientToScreen(&at);
+  ASSERT_NE(m_frame->GetMenu(), nullptr);
+  const std::size_t popups = m_dialogs.Popups().size();
+  m_dialogs.ChoosePopupCommand(CAoeFrame::kCmdToggleMenu);
+  ASSERT_TRUE(si::ClickAt(*m_presenter, grid.GetSafeHwnd(), at, Qt::RightButton));
+  ASSERT_EQ(m_dialogs.Popups().size(), popups + 1) << "no window menu";
+  m_loop->PumpPending();
+  EXPECT_EQ(m_frame->GetMenu(), nullptr) << "the menu bar went away";
 }
 
 }  // namespace

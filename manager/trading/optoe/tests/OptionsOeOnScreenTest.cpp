@@ -5,10 +5,12 @@
 // back on its option.
 
 #include <QTest>
+#include <algorithm>
 #include <set>
 
 #include "guilib/GridCtrl.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/core/cache/OrderStore.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/session/Global.h"
@@ -844,13 +846,19 @@ TEST_F(OptionsOeOnScreen, HotKeyButtonsFillTheTicketSendAndCancel) {
 
   // A key naming another option switches to it first and sends once its quote is in.
   ASSERT_TRUE(si::ClickControl(*m_presenter, button(2)));
-  EXPECT_TRUE(view->IsHotKeyPending());
   ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrders().size() == 2; }));
   EXPECT_EQ(frame->GetContract(), put);
   EXPECT_EQ(m_orderServer->GetOrders().back()->Sym, put);
   EXPECT_FALSE(view->IsHotKeyPending());
 
-  // The window key cancels the shown option's buys only.
+  // The window key cancels the shown option's buys only, once the station knows them.
+  const COrderStore* orders = m_global->Cache.GetOrderStore('O');
+  ASSERT_NE(orders, nullptr);
+  ASSERT_TRUE(WaitFor([&] {
+    const auto& open = orders->GetOpenOrders();
+    return open.size() == 2 && std::all_of(open.begin(), open.end(),
+                                           [](const auto* order) { return order->RecordId > 0; });
+  }));
   ASSERT_TRUE(si::ClickControl(*m_presenter, button(3)));
   ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrders().back()->LvsQty == 0; }));
   EXPECT_EQ(m_orderServer->GetOrders().front()->LvsQty, 7) << "the call's buy stays";

@@ -16,6 +16,7 @@
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
+#include "manager/trading/leveltwo/L2Settings.h"
 #include "manager/trading/optoe/OptionsOeFrame.h"
 #include "manager/trading/optoe/OptionsOeStatusBar.h"
 #include "manager/trading/optoe/OptionsOeView.h"
@@ -607,6 +608,29 @@ TEST_F(OptionsOeOnScreen, TheStatusBarShowsThePositionTheOptionsLinesAndTheMail)
   bar->GetDlgItem(COptionsOeStatusBar::kMailId)->GetWindowRect(&mail);
   ASSERT_TRUE(si::DoubleClickAt(*m_presenter, bar->GetSafeHwnd(), mail.CenterPoint()));
   EXPECT_TRUE(WaitFor([&] { return m_global->FindFrameOfKind(108) != nullptr; }));
+}
+
+TEST_F(OptionsOeOnScreen, ANewWindowTakesTheThemeOfTheDefaults) {
+  ASSERT_TRUE(LogIn());
+  // The classic theme and a greek bar, kept as the defaults of new windows.
+  const CSettingsSection defaults(SL2Settings::FileOf("OptionsOe-0", ""), "OptionsOe-0");
+  defaults.SetInt("Theme", 1);
+  defaults.SetText("OptionalBars", "1,1,1,0,1,0,1,1,0");
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  EXPECT_EQ(view->GetLevelBack(0), RGB(255, 255, 0));
+  EXPECT_EQ(view->GetLevelBack(3), RGB(255, 0, 0));
+  EXPECT_TRUE(view->IsBarShown(optoe::kGreekBar));
+  ASSERT_TRUE(TypeUnderlying(*view, "IBM"));
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kExpiryId, 0));
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kStrikeId, 1));
+  ASSERT_TRUE(WaitFor([&] { return !Column(*view->BidGrid(), 0).empty(); }));
+  EXPECT_EQ(view->BidGrid()->GetItemBkColour(1, 0), RGB(255, 255, 0));
+  ASSERT_TRUE(WaitFor([&] { return view->GetDlgItem(1699)->IsWindowVisible(); }));
+  si::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
+                    ScreenshotFolder() / "options-order-entry-classic.png");
 }
 
 TEST_F(OptionsOeOnScreen, BarsHiddenFromTheViewMenuGiveTheirRoomToTheGrids) {

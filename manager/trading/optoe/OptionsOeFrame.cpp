@@ -13,6 +13,7 @@
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/HotKeyTable.h"
 #include "manager/trading/leveltwo/L2Settings.h"
 #include "manager/trading/mini/MiniRules.h"
 #include "manager/trading/optoe/OptionsOeStatusBar.h"
@@ -116,6 +117,23 @@ CString COptionsOeFrame::SettingsFile() const {
 }
 
 // --- Creation, bars and closing ------------------------------------------------------------------
+
+BOOL COptionsOeFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const auto id = static_cast<WORD>(LOWORD(wParam));
+  COptionsOeView* view = GetView();
+  if (view && HasGlobal() && lParam == 0) {
+    const CHotKeyTable& keys = TheGlobal().HotKeys;
+    if (keys.IsHotKeyCommand(id)) {
+      view->OnHotKey(id, false);
+      return TRUE;
+    }
+    if (keys.IsAltHotKeyCommand(id)) {
+      view->OnHotKey(static_cast<WORD>(id - CHotKeyTable::kAltOffset), true);
+      return TRUE;
+    }
+  }
+  return CBaseFrame::OnCommand(wParam, lParam);
+}
 
 BOOL COptionsOeFrame::PreCreateWindow(CREATESTRUCT& cs) {
   cs.cx = kOoeDefaultWidth;

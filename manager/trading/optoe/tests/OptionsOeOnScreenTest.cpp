@@ -816,7 +816,9 @@ TEST_F(OptionsOeOnScreen, HotKeyButtonsFillTheTicketSendAndCancel) {
   CHotKeyRow cancelBuys = OptionOrderRow(11003, 0, "");
   cancelBuys.Category = CHotKeyRow::kCategoryWindow;
   cancelBuys.Action = 23;
-  const std::vector<CHotKeyRow> rows = {OptionOrderRow(11000, 2, CHotKeyTable::MarkerCurrent()),
+  CHotKeyRow byKey = OptionOrderRow(11000, 2, CHotKeyTable::MarkerCurrent());
+  byKey.KeyCode = VK_F2;
+  const std::vector<CHotKeyRow> rows = {byKey,
                                         OptionOrderRow(11001, 1, CHotKeyTable::MarkerCurrent()),
                                         OptionOrderRow(11002, 1, put), cancelBuys};
   ASSERT_TRUE(CHotKeyTable::WriteFile(CHotKeyTable::kFileName, {}, rows));
@@ -847,7 +849,12 @@ TEST_F(OptionsOeOnScreen, HotKeyButtonsFillTheTicketSendAndCancel) {
   CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
                     ScreenshotFolder() / "options-order-entry-hot-keys.png");
 
-  // A loading key fills the ticket and sends nothing.
+  // A loading key, pressed or clicked, fills the ticket and sends nothing.
+  CWnd* priceEdit = view->GetDlgItem(COptionsOeView::kPriceId)->GetWindow(GW_CHILD);
+  ASSERT_NE(priceEdit, nullptr);
+  ASSERT_TRUE(si::PressKey(*m_presenter, priceEdit->GetSafeHwnd(), Qt::Key_F2));
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kQuantityId), "7");
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, Control(*view, COptionsOeView::kQuantityId), "1"));
   ASSERT_TRUE(si::ClickControl(*m_presenter, button(0)));
   EXPECT_EQ(view->GetTicketText(COptionsOeView::kQuantityId), "7");
   EXPECT_EQ(view->GetTicketText(COptionsOeView::kAccountId), "DEMO1");

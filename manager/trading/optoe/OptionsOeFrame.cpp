@@ -14,6 +14,7 @@
 #include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/trading/hotkeys/HotKeyOrder.h"
 #include "manager/trading/leveltwo/L2Settings.h"
 #include "manager/trading/mini/MiniRules.h"
 #include "manager/trading/optoe/OptionsOeStatusBar.h"
@@ -122,13 +123,8 @@ BOOL COptionsOeFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
   const auto id = static_cast<WORD>(LOWORD(wParam));
   COptionsOeView* view = GetView();
   if (view && HasGlobal() && lParam == 0) {
-    const CHotKeyTable& keys = TheGlobal().HotKeys;
-    if (keys.IsHotKeyCommand(id)) {
-      view->OnHotKey(id, false);
-      return TRUE;
-    }
-    if (keys.IsAltHotKeyCommand(id)) {
-      view->OnHotKey(static_cast<WORD>(id - CHotKeyTable::kAltOffset), true);
+    if (const auto key = hotkeys::HotKeyOfCommand(TheGlobal().HotKeys, id)) {
+      view->OnHotKey(key->first, key->second);
       return TRUE;
     }
   }

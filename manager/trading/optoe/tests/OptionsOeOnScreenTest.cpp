@@ -128,6 +128,19 @@ class OptionsOeOnScreen : public SessionOnScreen {
     return WaitFor([&] { return expiries->GetCount() == 2; });
   }
 
+  // IBM typed in and the middle strike of the first expiry picked: its call shown, the book in.
+  bool ShowTheMiddleCall(COptionsOeFrame& frame, COptionsOeView& view) {
+    if (!TypeUnderlying(view, "IBM") || !ChooseItem(view, COptionsOeView::kExpiryId, 0) ||
+        !ChooseItem(view, COptionsOeView::kStrikeId, 1)) {
+      return false;
+    }
+    const CString call = CQuoteServer::OptionSeriesOf("IBM")[2].sym;
+    return WaitFor([&] {
+      return frame.GetContract() == call && !frame.IsSwitchPending() &&
+             !Column(*view.BidGrid(), 0).empty();
+    });
+  }
+
   static std::vector<CString> Column(CGridCtrl& grid, int column) {
     std::vector<CString> texts;
     for (int row = 1; row < grid.GetRowCount(); ++row) {
@@ -622,10 +635,7 @@ TEST_F(OptionsOeOnScreen, ANewWindowTakesTheThemeOfTheDefaults) {
   EXPECT_EQ(view->GetLevelBack(0), RGB(255, 255, 0));
   EXPECT_EQ(view->GetLevelBack(3), RGB(255, 0, 0));
   EXPECT_TRUE(view->IsBarShown(optoe::kGreekBar));
-  ASSERT_TRUE(TypeUnderlying(*view, "IBM"));
-  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kExpiryId, 0));
-  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kStrikeId, 1));
-  ASSERT_TRUE(WaitFor([&] { return !Column(*view->BidGrid(), 0).empty(); }));
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
   EXPECT_EQ(view->BidGrid()->GetItemBkColour(1, 0), RGB(255, 255, 0));
   ASSERT_TRUE(WaitFor([&] { return view->GetDlgItem(1699)->IsWindowVisible(); }));
   si::Settle(*m_presenter);
@@ -709,12 +719,8 @@ TEST_F(OptionsOeOnScreen, AnOrderFromTheTicketReachesTheServerAndIsMarkedInTheBo
   COptionsOeFrame* frame = OpenFromMenu();
   ASSERT_NE(frame, nullptr);
   COptionsOeView* view = frame->GetView();
-  ASSERT_TRUE(TypeUnderlying(*view, "IBM"));
-  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kExpiryId, 0));
-  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kStrikeId, 1));
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
   const CString call = CQuoteServer::OptionSeriesOf("IBM")[2].sym;
-  ASSERT_TRUE(WaitFor([&] { return frame->GetContract() == call; }));
-  ASSERT_TRUE(WaitFor([&] { return !Column(*view->BidGrid(), 0).empty(); }));
 
   // An empty ticket says what it lacks first and sends nothing.
   const std::size_t sentBefore = m_orderServer->GetOrderMsgs().size();
@@ -830,10 +836,7 @@ TEST_F(OptionsOeOnScreen, HotKeyButtonsFillTheTicketSendAndCancel) {
   COptionsOeFrame* frame = OpenFromMenu();
   ASSERT_NE(frame, nullptr);
   COptionsOeView* view = frame->GetView();
-  ASSERT_TRUE(TypeUnderlying(*view, "IBM"));
-  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kExpiryId, 0));
-  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kStrikeId, 1));
-  ASSERT_TRUE(WaitFor([&] { return frame->GetContract() == call && !frame->IsSwitchPending(); }));
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
   for (int slot = 0; slot < 4; ++slot) {
     view->Settings().hkButtons[static_cast<std::size_t>(slot)] =
         SHkButton{static_cast<WORD>(11000 + slot), RGB(0, 96, 0), RGB(255, 255, 255)};

@@ -458,4 +458,12 @@ std::optional<std::vector<CString>> ListDestinations(const CGlobal& global, cons
   return destinations;
 }
 
+std::optional<std::pair<WORD, bool>> HotKeyOfCommand(const CHotKeyTable& keys, WORD id) {
+  if (keys.IsHotKeyCommand(id)) return std::pair{id, false};
+  if (keys.IsAltHotKeyCommand(id)) {
+    return std::pair{static_cast<WORD>(id - CHotKeyTable::kAltOffset), true};
+  }
+  return std::nullopt;
+}
+
 }  // namespace hotkeys

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/base/String.h"
@@ -24,6 +25,7 @@
 class CBaseFrame;
 class CGlobal;
 class CHotKeyRow;
+class CHotKeyTable;
 class COrderMsg;
 class CQuoteInfo;
 class CStringList;
@@ -190,6 +192,10 @@ struct SSendResult {
 // refused or declined order or a destroyed window ends the hot key: no later repetition goes.
 SSendResult SendHotKeyOrders(CGlobal& global, const CHotKeyRow& row, const SHotKeyOrderInput& input,
                              CHotKeyOrderWindow& window);
+
+// A command of the table's loading or sending range, as the frame translates a pressed key: the
+// key's id and whether it sends; none for any other command.
+std::optional<std::pair<WORD, bool>> HotKeyOfCommand(const CHotKeyTable& keys, WORD id);
 
 // How the station's limit of 4 (else 999) destinations counts a list's empty entries: a hot key
 // walks the list's first entries, empty ones included; an order typed into a ticket's fields

@@ -13,6 +13,7 @@
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/trading/hotkeys/HotKeyOrder.h"
 #include "manager/trading/mini/MiniOeView.h"
 #include "manager/trading/mini/MiniRules.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
@@ -70,13 +71,8 @@ BOOL CMiniOeFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
   const WORD id = LOWORD(wParam);
   CMiniOeView* view = GetView();
   if (view && HasGlobal() && lParam == 0) {
-    const CHotKeyTable& keys = TheGlobal().HotKeys;
-    if (keys.IsHotKeyCommand(id)) {
-      view->OnHotKey(id, false);
-      return TRUE;
-    }
-    if (keys.IsAltHotKeyCommand(id)) {
-      view->OnHotKey(static_cast<WORD>(id - CHotKeyTable::kAltOffset), true);
+    if (const auto key = hotkeys::HotKeyOfCommand(TheGlobal().HotKeys, id)) {
+      view->OnHotKey(key->first, key->second);
       return TRUE;
     }
   }

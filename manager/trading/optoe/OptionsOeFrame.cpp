@@ -13,6 +13,8 @@
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/HotKeyTable.h"
+#include "manager/trading/hotkeys/HotKeyOrder.h"
 #include "manager/trading/leveltwo/L2Settings.h"
 #include "manager/trading/mini/MiniRules.h"
 #include "manager/trading/optoe/OptionsOeStatusBar.h"
@@ -116,6 +118,18 @@ CString COptionsOeFrame::SettingsFile() const {
 }
 
 // --- Creation, bars and closing ------------------------------------------------------------------
+
+BOOL COptionsOeFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const auto id = static_cast<WORD>(LOWORD(wParam));
+  COptionsOeView* view = GetView();
+  if (view && HasGlobal() && lParam == 0) {
+    if (const auto key = hotkeys::HotKeyOfCommand(TheGlobal().HotKeys, id)) {
+      view->OnHotKey(key->first, key->second);
+      return TRUE;
+    }
+  }
+  return CBaseFrame::OnCommand(wParam, lParam);
+}
 
 BOOL COptionsOeFrame::PreCreateWindow(CREATESTRUCT& cs) {
   cs.cx = kOoeDefaultWidth;

@@ -115,6 +115,8 @@ class COptionsOeFrame : public CBaseFrame {
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  // A hot key the frame translated goes to the ticket.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   int OnCreate(LPCREATESTRUCT cs);
   void OnClose();
   void OnToggleMenuBar();

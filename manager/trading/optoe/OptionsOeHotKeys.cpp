@@ -145,12 +145,8 @@ BOOL COptionsOeView::OnCommand(WPARAM wParam, LPARAM lParam) {
       }
       return TRUE;
     }
-    if (keys.IsHotKeyCommand(id)) {
-      OnHotKey(id, false);
-      return TRUE;
-    }
-    if (keys.IsAltHotKeyCommand(id)) {
-      OnHotKey(static_cast<WORD>(id - CHotKeyTable::kAltOffset), true);
+    if (const auto key = hotkeys::HotKeyOfCommand(keys, id)) {
+      OnHotKey(key->first, key->second);
       return TRUE;
     }
   }

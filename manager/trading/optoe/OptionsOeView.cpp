@@ -15,6 +15,7 @@
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/Global.h"
+#include "manager/trading/optoe/OoeTheme.h"
 #include "manager/trading/optoe/OptionsOeFrame.h"
 #include "msglib/marketdata/BookItem.h"
 #include "msglib/marketdata/BookMsgs.h"
@@ -835,7 +836,7 @@ void COptionsOeView::ShowRow(CGridCtrl& grid, int gridRow, const optoe::SBookRow
   const int columns = grid.GetColumnCount();
   LPARAM tag = 0;
   CString texts[std::size(kOoeExchColumns)];
-  COLORREF back = GetSysColor(COLOR_WINDOW);
+  COLORREF back = m_gridBack;
   COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
   if (row) {
     const bool exchCode = HasGlobal() && TheGlobal().Settings.Ooe.ExchCode;
@@ -1134,6 +1135,19 @@ void COptionsOeView::LoadSettings() {
   SetDecimalText(m_settings.decimalText);
   m_showSeconds = m_settings.showSeconds;
   SetGreekSlots(m_settings.greeks);
+  ApplyTheme();
+}
+
+void COptionsOeView::ApplyTheme() {
+  const optoe::SThemeColours colours = optoe::ThemeColours(m_settings);
+  std::copy(colours.back.begin(), colours.back.end(), std::begin(m_levelBack));
+  std::copy(colours.text.begin(), colours.text.end(), std::begin(m_levelText));
+  m_gridBack = colours.gridBack;
+  for (CGridCtrl* grid : {m_bidGrid.get(), m_askGrid.get(), m_exchGrid.get()}) {
+    if (!grid || !grid->GetSafeHwnd()) continue;
+    grid->SetGridBkColor(m_gridBack);
+    grid->Invalidate(FALSE);
+  }
 }
 
 void COptionsOeView::SaveSettings() {

@@ -317,6 +317,9 @@ class COptionsOeView : public CFormView {
   void SaveSettings();
   void LoadSettings();
   optoe::SOoeSettings& Settings() { return m_settings; }
+  // The ladders' level colours and the grids' background by the window's theme.
+  void ApplyTheme();
+  COLORREF GetLevelBack(int level) const { return m_levelBack[level]; }
   const optoe::SOoeSettings& Settings() const { return m_settings; }
 
  protected:
@@ -393,6 +396,7 @@ class COptionsOeView : public CFormView {
   char m_shownTick[2] = {0, 0};
   COLORREF m_levelBack[optoe::kLevelColours] = {};
   COLORREF m_levelText[optoe::kLevelColours] = {};
+  COLORREF m_gridBack = RGB(255, 255, 255);
   int m_gridTop = 0;
   struct SBandControl {
     HWND hwnd;

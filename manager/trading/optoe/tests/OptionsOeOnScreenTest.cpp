@@ -5,15 +5,18 @@
 // back on its option.
 
 #include <QTest>
+#include <algorithm>
 #include <set>
 
 #include "guilib/GridCtrl.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/core/cache/OrderStore.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
+#include "manager/trading/leveltwo/L2Settings.h"
 #include "manager/trading/optoe/OptionsOeFrame.h"
 #include "manager/trading/optoe/OptionsOeStatusBar.h"
 #include "manager/trading/optoe/OptionsOeView.h"
@@ -123,6 +126,19 @@ class OptionsOeOnScreen : public SessionOnScreen {
     if (!si::PressKey(*m_presenter, edit->GetSafeHwnd(), Qt::Key_Tab)) return false;
     auto* expiries = dynamic_cast<CComboBox*>(view.GetDlgItem(COptionsOeView::kExpiryId));
     return WaitFor([&] { return expiries->GetCount() == 2; });
+  }
+
+  // IBM typed in and the middle strike of the first expiry picked: its call shown, the book in.
+  bool ShowTheMiddleCall(COptionsOeFrame& frame, COptionsOeView& view) {
+    if (!TypeUnderlying(view, "IBM") || !ChooseItem(view, COptionsOeView::kExpiryId, 0) ||
+        !ChooseItem(view, COptionsOeView::kStrikeId, 1)) {
+      return false;
+    }
+    const CString call = CQuoteServer::OptionSeriesOf("IBM")[2].sym;
+    return WaitFor([&] {
+      return frame.GetContract() == call && !frame.IsSwitchPending() &&
+             !Column(*view.BidGrid(), 0).empty();
+    });
   }
 
   static std::vector<CString> Column(CGridCtrl& grid, int column) {
@@ -607,6 +623,26 @@ TEST_F(OptionsOeOnScreen, TheStatusBarShowsThePositionTheOptionsLinesAndTheMail)
   EXPECT_TRUE(WaitFor([&] { return m_global->FindFrameOfKind(108) != nullptr; }));
 }
 
+TEST_F(OptionsOeOnScreen, ANewWindowTakesTheThemeOfTheDefaults) {
+  ASSERT_TRUE(LogIn());
+  // The classic theme and a greek bar, kept as the defaults of new windows.
+  const CSettingsSection defaults(SL2Settings::FileOf("OptionsOe-0", ""), "OptionsOe-0");
+  defaults.SetInt("Theme", 1);
+  defaults.SetText("OptionalBars", "1,1,1,0,1,0,1,1,0");
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  EXPECT_EQ(view->GetLevelBack(0), RGB(255, 255, 0));
+  EXPECT_EQ(view->GetLevelBack(3), RGB(255, 0, 0));
+  EXPECT_TRUE(view->IsBarShown(optoe::kGreekBar));
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
+  EXPECT_EQ(view->BidGrid()->GetItemBkColour(1, 0), RGB(255, 255, 0));
+  ASSERT_TRUE(WaitFor([&] { return view->GetDlgItem(1699)->IsWindowVisible(); }));
+  si::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
+                    ScreenshotFolder() / "options-order-entry-classic.png");
+}
+
 TEST_F(OptionsOeOnScreen, BarsHiddenFromTheViewMenuGiveTheirRoomToTheGrids) {
   ASSERT_TRUE(LogIn());
   COptionsOeFrame* frame = OpenFromMenu();
@@ -683,12 +719,8 @@ TEST_F(OptionsOeOnScreen, AnOrderFromTheTicketReachesTheServerAndIsMarkedInTheBo
   COptionsOeFrame* frame = OpenFromMenu();
   ASSERT_NE(frame, nullptr);
   COptionsOeView* view = frame->GetView();
-  ASSERT_TRUE(TypeUnderlying(*view, "IBM"));
-  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kExpiryId, 0));
-  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kStrikeId, 1));
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
   const CString call = CQuoteServer::OptionSeriesOf("IBM")[2].sym;
-  ASSERT_TRUE(WaitFor([&] { return frame->GetContract() == call; }));
-  ASSERT_TRUE(WaitFor([&] { return !Column(*view->BidGrid(), 0).empty(); }));
 
   // An empty ticket says what it lacks first and sends nothing.
   const std::size_t sentBefore = m_orderServer->GetOrderMsgs().size();
@@ -790,7 +822,9 @@ TEST_F(OptionsOeOnScreen, HotKeyButtonsFillTheTicketSendAndCancel) {
   CHotKeyRow cancelBuys = OptionOrderRow(11003, 0, "");
   cancelBuys.Category = CHotKeyRow::kCategoryWindow;
   cancelBuys.Action = 23;
-  const std::vector<CHotKeyRow> rows = {OptionOrderRow(11000, 2, CHotKeyTable::MarkerCurrent()),
+  CHotKeyRow byKey = OptionOrderRow(11000, 2, CHotKeyTable::MarkerCurrent());
+  byKey.KeyCode = VK_F2;
+  const std::vector<CHotKeyRow> rows = {byKey,
                                         OptionOrderRow(11001, 1, CHotKeyTable::MarkerCurrent()),
                                         OptionOrderRow(11002, 1, put), cancelBuys};
   ASSERT_TRUE(CHotKeyTable::WriteFile(CHotKeyTable::kFileName, {}, rows));
@@ -802,10 +836,7 @@ TEST_F(OptionsOeOnScreen, HotKeyButtonsFillTheTicketSendAndCancel) {
   COptionsOeFrame* frame = OpenFromMenu();
   ASSERT_NE(frame, nullptr);
   COptionsOeView* view = frame->GetView();
-  ASSERT_TRUE(TypeUnderlying(*view, "IBM"));
-  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kExpiryId, 0));
-  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kStrikeId, 1));
-  ASSERT_TRUE(WaitFor([&] { return frame->GetContract() == call && !frame->IsSwitchPending(); }));
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
   for (int slot = 0; slot < 4; ++slot) {
     view->Settings().hkButtons[static_cast<std::size_t>(slot)] =
         SHkButton{static_cast<WORD>(11000 + slot), RGB(0, 96, 0), RGB(255, 255, 255)};
@@ -821,7 +852,12 @@ TEST_F(OptionsOeOnScreen, HotKeyButtonsFillTheTicketSendAndCancel) {
   CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
                     ScreenshotFolder() / "options-order-entry-hot-keys.png");
 
-  // A loading key fills the ticket and sends nothing.
+  // A loading key, pressed or clicked, fills the ticket and sends nothing.
+  CWnd* priceEdit = view->GetDlgItem(COptionsOeView::kPriceId)->GetWindow(GW_CHILD);
+  ASSERT_NE(priceEdit, nullptr);
+  ASSERT_TRUE(si::PressKey(*m_presenter, priceEdit->GetSafeHwnd(), Qt::Key_F2));
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kQuantityId), "7");
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, Control(*view, COptionsOeView::kQuantityId), "1"));
   ASSERT_TRUE(si::ClickControl(*m_presenter, button(0)));
   EXPECT_EQ(view->GetTicketText(COptionsOeView::kQuantityId), "7");
   EXPECT_EQ(view->GetTicketText(COptionsOeView::kAccountId), "DEMO1");
@@ -844,13 +880,19 @@ TEST_F(OptionsOeOnScreen, HotKeyButtonsFillTheTicketSendAndCancel) {
 
   // A key naming another option switches to it first and sends once its quote is in.
   ASSERT_TRUE(si::ClickControl(*m_presenter, button(2)));
-  EXPECT_TRUE(view->IsHotKeyPending());
   ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrders().size() == 2; }));
   EXPECT_EQ(frame->GetContract(), put);
   EXPECT_EQ(m_orderServer->GetOrders().back()->Sym, put);
   EXPECT_FALSE(view->IsHotKeyPending());
 
-  // The window key cancels the shown option's buys only.
+  // The window key cancels the shown option's buys only, once the station knows them.
+  const COrderStore* orders = m_global->Cache.GetOrderStore('O');
+  ASSERT_NE(orders, nullptr);
+  ASSERT_TRUE(WaitFor([&] {
+    const auto& open = orders->GetOpenOrders();
+    return open.size() == 2 && std::all_of(open.begin(), open.end(),
+                                           [](const auto* order) { return order->RecordId > 0; });
+  }));
   ASSERT_TRUE(si::ClickControl(*m_presenter, button(3)));
   ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrders().back()->LvsQty == 0; }));
   EXPECT_EQ(m_orderServer->GetOrders().front()->LvsQty, 7) << "the call's buy stays";

@@ -1,0 +1,20 @@
+#pragma once
+// The colours the options ticket's ladders give their price levels, by the window's theme: the
+// custom colours, one of the stored colour sets, or the fixed dark set.
+
+#include <array>
+
+#include "manager/trading/optoe/OoeSettings.h"
+#include "platform/base/Types.h"
+
+namespace optoe {
+
+struct SThemeColours {
+  std::array<COLORREF, 6> back{};
+  std::array<COLORREF, 6> text{};
+  // The grids' own background: black under the dark themes.
+  COLORREF gridBack = RGB(255, 255, 255);
+};
+SThemeColours ThemeColours(const SOoeSettings& settings);
+
+}  // namespace optoe

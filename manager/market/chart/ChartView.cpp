@@ -470,7 +470,7 @@ bool CChartView::AddBar(const CChartItem& bar, const CString& cutoff, bool atFro
       return false;
     }
   }
-  const double date = LocalTimeToChartDate(TextToDateTime(bar.BarTime.GetString()));
+  const double date = ChartDateOfText(bar.BarTime);
   m_chart.AddValue(Series(".open"), date, bar.Open, atFront);
   m_chart.AddValue(Series(".high"), date, bar.High, atFront);
   m_chart.AddValue(Series(".low"), date, bar.Low, atFront);

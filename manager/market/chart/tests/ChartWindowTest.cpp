@@ -202,6 +202,31 @@ TEST_F(ChartWindow, IndicatorsTabsAndCommandStates) {
   view.LoadTabList();
   ASSERT_EQ(tabs.GetItemCount(), 1);
   EXPECT_EQ(tabs.GetItemText(0), "ABC");
+
+  // The tab menu: another tab's remove item names it and removes it; the selected tab's menu
+  // has no remove item.
+  for (const char* symbol : {"IBM", "MSFT"}) view.AddSymbolTab(symbol);
+  tabs.SetCurSel(1);
+  auto tabPoint = [&](int tab) {
+    CRect rect;
+    tabs.GetItemRect(tab, &rect);
+    CPoint at = rect.CenterPoint();
+    tabs.ClientToScreen(&at);
+    return at;
+  };
+  ASSERT_EQ(tabs.GetItemText(1), "IBM");
+  m_dialogs.ChoosePopupCommand(CChartView::kCmdRemoveTab);
+  view.ShowTabMenu(tabPoint(1));
+  Advance(100);
+  EXPECT_FALSE(m_dialogs.Failures().empty()) << "the selected tab's menu offers no removal";
+  EXPECT_EQ(tabs.GetItemCount(), 3);
+  m_dialogs.Reset();
+  m_dialogs.ChoosePopupCommand(CChartView::kCmdRemoveTab);
+  view.ShowTabMenu(tabPoint(2));
+  ASSERT_TRUE(WaitFor([&] { return tabs.GetItemCount() == 2; }));
+  EXPECT_EQ(view.RightClickedTab(), -1) << "used up";
+  EXPECT_EQ(tabs.GetItemText(1), "IBM");
+  EXPECT_TRUE(m_dialogs.Failures().empty());
 }
 
 TEST_F(ChartWindow, TheDialogsRefuseWhatCannotBeCharted) {

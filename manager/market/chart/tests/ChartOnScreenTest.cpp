@@ -114,6 +114,14 @@ TEST_F(ChartOnScreen, ASymbolChartedFromTheMenuWithAnIndicatorAndItsPicture) {
   // The settings from the Actions menu: the price scale to the left.
   m_dialogs.ChoosePopupCommand(CChartView::kCmdSettings);
   m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    // Its colours first: a look at them, kept as they are.
+    m_dialogs.OnNextDialog([&](CWnd* colours) {
+      CheckedScreenshot(*m_presenter, colours->GetSafeHwnd(),
+                        ScreenshotFolder() / "chart-colours.png");
+      ASSERT_TRUE(screen_input::ClickControl(*m_presenter, Control(colours, IDOK)));
+    });
+    ASSERT_TRUE(
+        screen_input::ClickControl(*m_presenter, Control(dialog, CChartSettingsDlg::kColours)));
     ASSERT_TRUE(
         screen_input::ClickControl(*m_presenter, Control(dialog, CChartSettingsDlg::kLeftAxis)));
     CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(),

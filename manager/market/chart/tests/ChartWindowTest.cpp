@@ -12,6 +12,7 @@
 #include "manager/market/chart/ChartDialogs.h"
 #include "manager/market/chart/ChartWindow.h"
 #include "msglib/core/QuoteMsg.h"
+#include "msglib/marketdata/ChartMsgs.h"
 #include "platform/loop/Messaging.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/Messages.h"
@@ -323,6 +324,39 @@ TEST_F(ChartWindow, ChartFilesDarvasBoxesAndPictures) {
   m_dialogs.ExpectMessageBox(IDOK, "could not be saved");
   view.SendMessage(WM_COMMAND, CChartView::kCmdSavePicture);
   EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
+TEST_F(ChartWindow, TheDaysHoursLimitIntradayBarsOnly) {
+  CChartFrame* frame = Open("IBM");
+  ASSERT_NE(frame, nullptr);
+  CChartView& view = *frame->GetView();
+  CChartControl& chart = view.Chart();
+  auto reply = [](const char* symbol) {
+    auto msg = std::make_unique<CChartRplyMsg>();
+    msg->Sym = symbol;
+    msg->RqstType = '=';
+    for (const char* time : {"202601060935", "0915"}) {
+      auto bar = std::make_unique<CChartItem>();
+      bar->BarTime = time;
+      bar->Open = bar->High = bar->Low = bar->Close = 100;
+      msg->AddChartItem(std::move(bar));
+    }
+    return msg;
+  };
+  const struct {
+    int interval;
+    int records;
+  } cases[] = {{5, 1}, {500, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.interval);
+    view.SetInterval(c.interval);
+    chart.ClearValues();
+    view.OnChartReply(*reply("IBM@*"));
+    EXPECT_EQ(chart.RecordCount(), c.records);
+  }
+  // A reply for another symbol changes nothing.
+  view.OnChartReply(*reply("XYZ@*"));
+  EXPECT_EQ(chart.RecordCount(), 2);
 }
 
 TEST_F(ChartWindow, IntervalsTextsAndCounts) {

@@ -101,8 +101,17 @@ TEST_F(ChartOnScreen, ASymbolChartedFromTheMenuWithAnIndicatorAndItsPicture) {
     EXPECT_EQ(grid.GetItemText(0, 5), "Vol");
     EXPECT_EQ(grid.GetItemText(newest, 4),
               FormatC("%.2f", chart.GetValue("IBM.close", newest)).c_str());
+    // The newest close double-clicked and typed over.
     grid.EnsureVisible(newest, 4);
-    grid.SetItemText(newest, 4, "123.45");
+    CRect cell;
+    ASSERT_TRUE(grid.GetCellRect(newest, 4, &cell));
+    grid.ClientToScreen(&cell);
+    ASSERT_TRUE(screen_input::DoubleClickAt(*m_presenter, grid.GetSafeHwnd(), cell.CenterPoint()));
+    const HWND editor = ::GetFocus();
+    ASSERT_NE(editor, grid.GetSafeHwnd()) << "an editor took the keys";
+    ASSERT_TRUE(screen_input::ReplaceText(*m_presenter, editor, "123.45"));
+    ASSERT_TRUE(screen_input::PressKey(*m_presenter, editor, Qt::Key_Return));
+    EXPECT_EQ(grid.GetItemText(newest, 4), "123.45");
     CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(), ScreenshotFolder() / "chart-data.png");
     ASSERT_TRUE(screen_input::ClickControl(*m_presenter, Control(dialog, IDOK)));
   });

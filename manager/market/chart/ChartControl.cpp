@@ -136,6 +136,7 @@ ON_WM_KEYDOWN()
 ON_WM_GETDLGCODE()
 ON_WM_SETFOCUS()
 ON_WM_KILLFOCUS()
+ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
 const std::vector<CChartControl::SIndicatorKind>& CChartControl::IndicatorKinds() {
@@ -782,6 +783,12 @@ UINT CChartControl::OnGetDlgCode() { return DLGC_WANTARROWS | DLGC_WANTALLKEYS; 
 void CChartControl::OnSetFocus(CWnd* old) {
   CWnd::OnSetFocus(old);
   if (m_events) m_events->OnActiveStart();
+}
+
+BOOL CChartControl::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
+  if (!Waiting) return CWnd::OnSetCursor(wnd, hitTest, message);
+  SetCursor(LoadStandardCursor(IDC_WAIT));
+  return TRUE;
 }
 
 void CChartControl::OnKillFocus(CWnd* next) {

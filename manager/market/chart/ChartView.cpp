@@ -370,6 +370,7 @@ int CChartView::IntervalLength(bool& days) const {
 void CChartView::RequestChart(char type, int count) {
   if (m_symbol.IsEmpty() || !m_frame || !HasGlobal()) return;
   m_dataLoaded = false;
+  m_chart.Waiting = true;
   CChartRqstMsg request;
   request.Sym = m_symbol + "@*";
   request.Exch = '*';
@@ -484,6 +485,7 @@ void CChartView::OnChartReply(CChartRplyMsg& reply) {
   const CString sym = at < 0 ? reply.Sym : reply.Sym.Left(at);
   if (sym != m_symbol || !HasGlobal()) return;
   m_dataLoaded = true;
+  m_chart.Waiting = false;
   auto& bars = reply.GetChartItems();
   if (bars.empty()) return;
   if (reply.QuoteEntitlement0 != 127 && !TheGlobal().HasMarketPermission(reply.QuoteEntitlement0)) {

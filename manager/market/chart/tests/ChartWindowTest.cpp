@@ -59,6 +59,7 @@ TEST_F(ChartWindow, ASymbolsBarsArriveNewestLastAndTheNewestPageShows) {
   EXPECT_EQ(asked[0].granularity, 3);
   EXPECT_EQ(asked[0].interval, 1);
   EXPECT_EQ(asked[0].endTime, "20260106235959");
+  EXPECT_FALSE(chart.Waiting) << "the reply came";
 
   ASSERT_EQ(chart.RecordCount(), 402);
   for (int r = 2; r <= chart.RecordCount(); ++r) {
@@ -354,9 +355,11 @@ TEST_F(ChartWindow, TheDaysHoursLimitIntradayBarsOnly) {
     view.OnChartReply(*reply("IBM@*"));
     EXPECT_EQ(chart.RecordCount(), c.records);
   }
-  // A reply for another symbol changes nothing.
+  // A reply for another symbol changes nothing, and the chart waits on.
+  chart.Waiting = true;
   view.OnChartReply(*reply("XYZ@*"));
   EXPECT_EQ(chart.RecordCount(), 2);
+  EXPECT_TRUE(chart.Waiting);
 }
 
 TEST_F(ChartWindow, IntervalsTextsAndCounts) {

@@ -315,13 +315,12 @@ int CChartControl::RecordOf(double date, bool make) {
   const int record = static_cast<int>(index) + 1;
   // The visible bars stay the same bars; a view that showed the newest bar follows a new one.
   if (m_first > 0) {
-    if (record <= m_first) {
+    const bool before = record <= m_first;
+    const bool followed = record > m_last && m_last == oldCount;
+    if (before || followed) {
       ++m_first;
       ++m_last;
     } else if (record <= m_last) {
-      ++m_last;
-    } else if (m_last == oldCount) {
-      ++m_first;
       ++m_last;
     }
   }

@@ -648,6 +648,7 @@ void CChartView::AddSymbolTab(const CString& symbol) {
 
 void CChartView::SortSymbolTabs() {
   std::vector<CString> texts;
+  texts.reserve(static_cast<std::size_t>(std::max(m_tabs.GetItemCount(), 0)));
   for (int i = 0; i < m_tabs.GetItemCount(); ++i) texts.push_back(m_tabs.GetItemText(i));
   m_tabs.DeleteAllItems();
   for (const CString& text : texts) AddSymbolTab(text);

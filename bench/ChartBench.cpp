@@ -53,7 +53,7 @@ void TakeReply(CChartControl& chart, std::vector<CChartItem>& bars) {
   CString remembered;
   for (CChartItem& bar : bars) CChartView::FillTimeText(bar.BarTime, remembered);
   for (auto it = bars.rbegin(); it != bars.rend(); ++it) {
-    const double date = LocalTimeToChartDate(TextToDateTime(it->BarTime.GetString()));
+    const double date = ChartDateOfText(it->BarTime);
     chart.AddValue("IBM.open", date, it->Open, false);
     chart.AddValue("IBM.high", date, it->High, false);
     chart.AddValue("IBM.low", date, it->Low, false);

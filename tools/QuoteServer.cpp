@@ -1441,7 +1441,7 @@ OrvTime PreviousChartDay(OrvTime t) {
   LocalTimeParts p = ToLocalParts(t);
   OrvTime day = MakeLocalTime(p.year, p.month, p.day);
   do {
-    p = ToLocalParts(day - 12 * 3600);
+    p = ToLocalParts(day - OrvTime{12} * 3600);
     day = MakeLocalTime(p.year, p.month, p.day);
   } while (IsChartWeekend(day));
   return day;
@@ -1458,7 +1458,7 @@ OrvTime NewestChartBar(OrvTime t, int step, bool days) {
     return PreviousChartDay(midnight) + kChartDayClose - step;
   }
   const int into = std::min(second, kChartDayClose - 1) - kChartDayOpen;
-  return midnight + kChartDayOpen + into / step * step;
+  return midnight + kChartDayOpen + static_cast<OrvTime>(into / step) * step;
 }
 
 }  // namespace
@@ -1493,7 +1493,9 @@ void CQuoteServer::AnswerChart(SClient& client, CBaseMsg* received) {
     const int count = std::clamp(request.MinItems, 1, kMostChartBars);
     for (int i = 0; i < count; ++i) {
       // A price that wanders with the bar's time, so that older bars asked for later match.
-      const double k = static_cast<double>(t / step);
+      // The bar's number since 1970: whole bars, the division meant to drop the rest.
+      const OrvTime barNumber = t / step;
+      const double k = static_cast<double>(barNumber);
       const double open = base + std::sin(k / 9.0) * base * 0.02 + std::sin(k / 2.3) * 0.15;
       const double close = open + std::sin(k * 1.7) * 0.12;
       auto item = std::make_unique<CChartItem>();

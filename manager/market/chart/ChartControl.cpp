@@ -136,6 +136,7 @@ ON_WM_KEYDOWN()
 ON_WM_GETDLGCODE()
 ON_WM_SETFOCUS()
 ON_WM_KILLFOCUS()
+ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
 const std::vector<CChartControl::SIndicatorKind>& CChartControl::IndicatorKinds() {
@@ -314,13 +315,12 @@ int CChartControl::RecordOf(double date, bool make) {
   const int record = static_cast<int>(index) + 1;
   // The visible bars stay the same bars; a view that showed the newest bar follows a new one.
   if (m_first > 0) {
-    if (record <= m_first) {
+    const bool before = record <= m_first;
+    const bool followed = record > m_last && m_last == oldCount;
+    if (before || followed) {
       ++m_first;
       ++m_last;
     } else if (record <= m_last) {
-      ++m_last;
-    } else if (m_last == oldCount) {
-      ++m_first;
       ++m_last;
     }
   }
@@ -782,6 +782,12 @@ UINT CChartControl::OnGetDlgCode() { return DLGC_WANTARROWS | DLGC_WANTALLKEYS; 
 void CChartControl::OnSetFocus(CWnd* old) {
   CWnd::OnSetFocus(old);
   if (m_events) m_events->OnActiveStart();
+}
+
+BOOL CChartControl::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
+  if (!Waiting) return CWnd::OnSetCursor(wnd, hitTest, message);
+  SetCursor(LoadStandardCursor(IDC_WAIT));
+  return TRUE;
 }
 
 void CChartControl::OnKillFocus(CWnd* next) {

@@ -101,6 +101,8 @@ class CChartControl : public CWnd {
   int Decimals = 2;
   int ScaleSide = 2;  // 1 left, 2 right
   int SavedInterval = 1;
+  // Bars were asked for and have not come: the mouse shows the wait cursor over the chart.
+  bool Waiting = false;
   CString Symbol;
   void SymbolNotice(int kind, const CString& symbol, const CString& text);
 
@@ -230,6 +232,7 @@ class CChartControl : public CWnd {
   void OnKeyDown(UINT key, UINT repeat, UINT flags);
   UINT OnGetDlgCode();
   void OnSetFocus(CWnd* old);
+  BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
   void OnKillFocus(CWnd* next);
   DECLARE_MESSAGE_MAP()
 

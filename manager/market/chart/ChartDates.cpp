@@ -1,6 +1,10 @@
 #include "manager/market/chart/ChartDates.h"
 
 #include <cmath>
+#include <string>
+#include <string_view>
+
+#include "platform/base/Numbers.h"
 
 namespace {
 
@@ -24,7 +28,30 @@ void DateOfDayNumber(long long number, int& year, int& month, int& day) {
   year = static_cast<int>(100 * b + d - 4800 + m / 10);
 }
 
+// The reading of `count` characters from `at`, as atoi reads them (an unreadable part is 0).
+int ChartDigits(const std::string& text, std::size_t at, std::size_t count) {
+  return OrvAtoi(std::string_view(text).substr(at, count));
+}
+
+int ChartClampOr(int value, int low, int high, int fallback) {
+  return value < low || value > high ? fallback : value;
+}
+
 }  // namespace
+
+double ChartDateOfText(const CString& text) {
+  const std::string& s = text.Str();
+  if (s.size() < 14) return 0;
+  int year = ChartDigits(s, 0, 4);
+  if (year < 1970 || year > 9999) year = ToLocalParts(GetClock().Now()).year;
+  const int month = ChartClampOr(ChartDigits(s, 4, 2), 1, 12, 1);
+  const int day = ChartClampOr(ChartDigits(s, 6, 2), 1, 31, 1);
+  // The seconds are the last two characters, as the texts of the time type have them.
+  const int hour = ChartClampOr(ChartDigits(s, 8, 2), 0, 23, 0);
+  const int minute = ChartClampOr(ChartDigits(s, 10, 2), 0, 59, 0);
+  const int second = ChartClampOr(ChartDigits(s, s.size() - 2, 2), 0, 59, 0);
+  return ToChartDate(year, month, day, hour, minute, second);
+}
 
 double ToChartDate(int year, int month, int day, int hour, int minute, int second) {
   return static_cast<double>(DayNumberOf(year, month, day)) + (hour - 12) / 24.0 + minute / 1440.0 +

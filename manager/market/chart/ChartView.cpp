@@ -370,6 +370,7 @@ int CChartView::IntervalLength(bool& days) const {
 void CChartView::RequestChart(char type, int count) {
   if (m_symbol.IsEmpty() || !m_frame || !HasGlobal()) return;
   m_dataLoaded = false;
+  m_chart.Waiting = true;
   CChartRqstMsg request;
   request.Sym = m_symbol + "@*";
   request.Exch = '*';
@@ -470,7 +471,7 @@ bool CChartView::AddBar(const CChartItem& bar, const CString& cutoff, bool atFro
       return false;
     }
   }
-  const double date = LocalTimeToChartDate(TextToDateTime(bar.BarTime.GetString()));
+  const double date = ChartDateOfText(bar.BarTime);
   m_chart.AddValue(Series(".open"), date, bar.Open, atFront);
   m_chart.AddValue(Series(".high"), date, bar.High, atFront);
   m_chart.AddValue(Series(".low"), date, bar.Low, atFront);
@@ -484,6 +485,7 @@ void CChartView::OnChartReply(CChartRplyMsg& reply) {
   const CString sym = at < 0 ? reply.Sym : reply.Sym.Left(at);
   if (sym != m_symbol || !HasGlobal()) return;
   m_dataLoaded = true;
+  m_chart.Waiting = false;
   auto& bars = reply.GetChartItems();
   if (bars.empty()) return;
   if (reply.QuoteEntitlement0 != 127 && !TheGlobal().HasMarketPermission(reply.QuoteEntitlement0)) {
@@ -646,6 +648,7 @@ void CChartView::AddSymbolTab(const CString& symbol) {
 
 void CChartView::SortSymbolTabs() {
   std::vector<CString> texts;
+  texts.reserve(static_cast<std::size_t>(std::max(m_tabs.GetItemCount(), 0)));
   for (int i = 0; i < m_tabs.GetItemCount(); ++i) texts.push_back(m_tabs.GetItemText(i));
   m_tabs.DeleteAllItems();
   for (const CString& text : texts) AddSymbolTab(text);

@@ -143,6 +143,13 @@ TEST(ChartDates, JulianDatesAndLocalTimes) {
   }
   EXPECT_GT(checked, 200);
   EXPECT_EQ(ChartDateToLocalTime(std::nan("")), 0);
+
+  // Bar times read straight into chart dates, as the time type reads them.
+  for (const char* text : {"20240115093127", "20240230100000", "19600115093000", "20241315250000",
+                           "2024011509312x", "20240115093100000"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(ChartDateToLocalTime(ChartDateOfText(text)), TextToDateTime(text));
+  }
 }
 
 // --- The control's store ------------------------------------------------------------------------

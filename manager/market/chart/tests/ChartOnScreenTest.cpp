@@ -101,8 +101,17 @@ TEST_F(ChartOnScreen, ASymbolChartedFromTheMenuWithAnIndicatorAndItsPicture) {
     EXPECT_EQ(grid.GetItemText(0, 5), "Vol");
     EXPECT_EQ(grid.GetItemText(newest, 4),
               FormatC("%.2f", chart.GetValue("IBM.close", newest)).c_str());
+    // The newest close double-clicked and typed over.
     grid.EnsureVisible(newest, 4);
-    grid.SetItemText(newest, 4, "123.45");
+    CRect cell;
+    ASSERT_TRUE(grid.GetCellRect(newest, 4, &cell));
+    grid.ClientToScreen(&cell);
+    ASSERT_TRUE(screen_input::DoubleClickAt(*m_presenter, grid.GetSafeHwnd(), cell.CenterPoint()));
+    const HWND editor = ::GetFocus();
+    ASSERT_NE(editor, grid.GetSafeHwnd()) << "an editor took the keys";
+    ASSERT_TRUE(screen_input::ReplaceText(*m_presenter, editor, "123.45"));
+    ASSERT_TRUE(screen_input::PressKey(*m_presenter, editor, Qt::Key_Return));
+    EXPECT_EQ(grid.GetItemText(newest, 4), "123.45");
     CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(), ScreenshotFolder() / "chart-data.png");
     ASSERT_TRUE(screen_input::ClickControl(*m_presenter, Control(dialog, IDOK)));
   });
@@ -114,6 +123,14 @@ TEST_F(ChartOnScreen, ASymbolChartedFromTheMenuWithAnIndicatorAndItsPicture) {
   // The settings from the Actions menu: the price scale to the left.
   m_dialogs.ChoosePopupCommand(CChartView::kCmdSettings);
   m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    // Its colours first: a look at them, kept as they are.
+    m_dialogs.OnNextDialog([&](CWnd* colours) {
+      CheckedScreenshot(*m_presenter, colours->GetSafeHwnd(),
+                        ScreenshotFolder() / "chart-colours.png");
+      ASSERT_TRUE(screen_input::ClickControl(*m_presenter, Control(colours, IDOK)));
+    });
+    ASSERT_TRUE(
+        screen_input::ClickControl(*m_presenter, Control(dialog, CChartSettingsDlg::kColours)));
     ASSERT_TRUE(
         screen_input::ClickControl(*m_presenter, Control(dialog, CChartSettingsDlg::kLeftAxis)));
     CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(),

@@ -12,6 +12,7 @@
 #include "manager/market/chart/ChartDialogs.h"
 #include "manager/market/chart/ChartWindow.h"
 #include "msglib/core/QuoteMsg.h"
+#include "msglib/marketdata/ChartMsgs.h"
 #include "platform/loop/Messaging.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/Messages.h"
@@ -58,6 +59,7 @@ TEST_F(ChartWindow, ASymbolsBarsArriveNewestLastAndTheNewestPageShows) {
   EXPECT_EQ(asked[0].granularity, 3);
   EXPECT_EQ(asked[0].interval, 1);
   EXPECT_EQ(asked[0].endTime, "20260106235959");
+  EXPECT_FALSE(chart.Waiting) << "the reply came";
 
   ASSERT_EQ(chart.RecordCount(), 402);
   for (int r = 2; r <= chart.RecordCount(); ++r) {
@@ -202,6 +204,31 @@ TEST_F(ChartWindow, IndicatorsTabsAndCommandStates) {
   view.LoadTabList();
   ASSERT_EQ(tabs.GetItemCount(), 1);
   EXPECT_EQ(tabs.GetItemText(0), "ABC");
+
+  // The tab menu: another tab's remove item names it and removes it; the selected tab's menu
+  // has no remove item.
+  for (const char* symbol : {"IBM", "MSFT"}) view.AddSymbolTab(symbol);
+  tabs.SetCurSel(1);
+  auto tabPoint = [&](int tab) {
+    CRect rect;
+    tabs.GetItemRect(tab, &rect);
+    CPoint at = rect.CenterPoint();
+    tabs.ClientToScreen(&at);
+    return at;
+  };
+  ASSERT_EQ(tabs.GetItemText(1), "IBM");
+  m_dialogs.ChoosePopupCommand(CChartView::kCmdRemoveTab);
+  view.ShowTabMenu(tabPoint(1));
+  Advance(100);
+  EXPECT_FALSE(m_dialogs.Failures().empty()) << "the selected tab's menu offers no removal";
+  EXPECT_EQ(tabs.GetItemCount(), 3);
+  m_dialogs.Reset();
+  m_dialogs.ChoosePopupCommand(CChartView::kCmdRemoveTab);
+  view.ShowTabMenu(tabPoint(2));
+  ASSERT_TRUE(WaitFor([&] { return tabs.GetItemCount() == 2; }));
+  EXPECT_EQ(view.RightClickedTab(), -1) << "used up";
+  EXPECT_EQ(tabs.GetItemText(1), "IBM");
+  EXPECT_TRUE(m_dialogs.Failures().empty());
 }
 
 TEST_F(ChartWindow, TheDialogsRefuseWhatCannotBeCharted) {
@@ -298,6 +325,41 @@ TEST_F(ChartWindow, ChartFilesDarvasBoxesAndPictures) {
   m_dialogs.ExpectMessageBox(IDOK, "could not be saved");
   view.SendMessage(WM_COMMAND, CChartView::kCmdSavePicture);
   EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
+TEST_F(ChartWindow, TheDaysHoursLimitIntradayBarsOnly) {
+  CChartFrame* frame = Open("IBM");
+  ASSERT_NE(frame, nullptr);
+  CChartView& view = *frame->GetView();
+  CChartControl& chart = view.Chart();
+  auto reply = [](const char* symbol) {
+    auto msg = std::make_unique<CChartRplyMsg>();
+    msg->Sym = symbol;
+    msg->RqstType = '=';
+    for (const char* time : {"202601060935", "0915"}) {
+      auto bar = std::make_unique<CChartItem>();
+      bar->BarTime = time;
+      bar->Open = bar->High = bar->Low = bar->Close = 100;
+      msg->AddChartItem(std::move(bar));
+    }
+    return msg;
+  };
+  const struct {
+    int interval;
+    int records;
+  } cases[] = {{5, 1}, {500, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.interval);
+    view.SetInterval(c.interval);
+    chart.ClearValues();
+    view.OnChartReply(*reply("IBM@*"));
+    EXPECT_EQ(chart.RecordCount(), c.records);
+  }
+  // A reply for another symbol changes nothing, and the chart waits on.
+  chart.Waiting = true;
+  view.OnChartReply(*reply("XYZ@*"));
+  EXPECT_EQ(chart.RecordCount(), 2);
+  EXPECT_TRUE(chart.Waiting);
 }
 
 TEST_F(ChartWindow, IntervalsTextsAndCounts) {

@@ -22,6 +22,7 @@
 #include "platform/base/String.h"
 #include "platform/ui/bars/SplitterWnd.h"
 #include "platform/ui/frames/FormView.h"
+#include "platform/ui/services/OleDropTarget.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/TabCtrl.h"
 
@@ -300,6 +301,10 @@ class COptionsChainView : public CFormView {
 
   void OnInitialUpdate() override;
   BOOL PreTranslateMessage(MSG* msg) override;
+  // A symbol dragged from another window loads its underlying (the row's second text, else its
+  // symbol).
+  DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) override;
+  BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override;
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;
@@ -370,6 +375,7 @@ class COptionsChainView : public CFormView {
   CSymbolCombo m_symbolBox;
   CComboBox m_accountBox;
   CTabCtrl m_tabs;
+  COleDropTarget m_dropTarget;
   int m_contextTab = -1;
   bool m_sortTabs = false;
   std::unique_ptr<CGridCtrl> m_l1Grid;

@@ -767,6 +767,25 @@ TEST_F(ChainWindowOnScreen, AVerticalBuiltFromTheChainGoesOutAsOneOrderWithItsLe
   ASSERT_EQ(pane->GetSpread(1).legs.size(), 1u);
   EXPECT_EQ(pane->GetSpread(1).legs[0].quote, &chosen) << "the picked leg stays";
 
+  // Its menu adds a stock leg: the chain's underlying, since the spread is on it; the stock
+  // leg's menu locks it and unlocks it again.
+  m_dialogs.ChoosePopupCommand(COcSpreadView::kCmdAddStockLeg);
+  Advance(GetDoubleClickTime() + 50);
+  ASSERT_TRUE(ClickSpreadCell(*m_presenter, spreads, pane->SpreadRowOf(1),
+                              COcSpreadView::kColName, Qt::RightButton));
+  ASSERT_EQ(pane->GetSpread(1).legs.size(), 2u);
+  const SSpreadLeg& shares = pane->GetSpread(1).legs[1];
+  EXPECT_TRUE(shares.stock);
+  EXPECT_EQ(shares.quote, view.Chain().Underlying().quoteInfo);
+  EXPECT_EQ(shares.ratio, 1);
+  for (const bool locked : {true, false}) {
+    m_dialogs.ChoosePopupCommand(COcSpreadView::kCmdToggleLock);
+    Advance(GetDoubleClickTime() + 50);
+    ASSERT_TRUE(ClickSpreadCell(*m_presenter, spreads, pane->LegRowOf(1, 1),
+                                COcSpreadView::kLegColRatio, Qt::RightButton));
+    EXPECT_EQ(pane->GetSpread(1).legs[1].locked, locked);
+  }
+
   // The view menu hides the spread pane and brings it back.
   ASSERT_TRUE(frame->IsSpreadPaneShown());
   ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),

@@ -794,6 +794,8 @@ ON_NOTIFY(TCN_SELCHANGE, COptionsChainView::kTabsId, OnTabSelected)
 ON_NOTIFY(NM_RCLICK, COptionsChainView::kTabsId, OnTabRightClick)
 ON_COMMAND(COptionsChainView::kCmdRemoveTab, OnRemoveTab)
 ON_COMMAND(COptionsChainView::kCmdRemoveAllTabs, OnRemoveAllTabs)
+ON_COMMAND(COptionsChainView::kCmdOpenAllExpiries, OnOpenAllExpiries)
+ON_COMMAND(COptionsChainView::kCmdCloseAllExpiries, OnCloseAllExpiries)
 ON_COMMAND(COptionsChainView::kCmdOptionOrderEntry, OnOptionOrderEntry)
 ON_UPDATE_COMMAND_UI(COptionsChainView::kCmdOptionOrderEntry, OnUpdateOptionOrderEntry)
 ON_COMMAND(COptionsChainView::kCmdToOrderWindow, OnSendToOrderWindow)
@@ -1510,6 +1512,20 @@ void COptionsChainView::CountDownHighlights() {
     }
   }
   if (countDown(m_chain.Underlying()) && m_frame) m_frame->MarkGridDirty();
+}
+
+void COptionsChainView::SetAllExpiries(bool open) {
+  if (!m_frame) return;
+  std::vector<CString> symbols;
+  for (std::size_t line = 0; line < m_chain.Lines().size(); ++line) {
+    const SChainLine& l = m_chain.Lines()[line];
+    if (!l.header || l.expanded == open) continue;
+    const std::vector<CString> group = m_chain.ToggleExpiry(line);
+    symbols.insert(symbols.end(), group.begin(), group.end());
+  }
+  if (symbols.empty()) return;
+  ShowLines();
+  m_frame->SendStrikeRequest(symbols, open);
 }
 
 void COptionsChainView::OnChainClick(NMHDR* header, LRESULT* result) {

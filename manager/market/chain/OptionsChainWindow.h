@@ -239,6 +239,8 @@ class COptionsChainView : public CFormView {
   static constexpr UINT kTabMenu = 563;
   static constexpr UINT kCmdRemoveTab = 33174;
   static constexpr UINT kCmdRemoveAllTabs = 33176;
+  static constexpr UINT kCmdOpenAllExpiries = 33179;
+  static constexpr UINT kCmdCloseAllExpiries = 33180;
   // What a double-click on an option does ("DoubleClkAct").
   enum DoubleClick : int {
     kClickNothing = 0,
@@ -339,6 +341,10 @@ class COptionsChainView : public CFormView {
   void OnTabRightClick(NMHDR* header, LRESULT* result);
   void OnRemoveTab();
   void OnRemoveAllTabs();
+  // Every expiry opened (its strikes asked for) or closed (their quotes cancelled).
+  void OnOpenAllExpiries() { SetAllExpiries(true); }
+  void OnCloseAllExpiries() { SetAllExpiries(false); }
+  void SetAllExpiries(bool open);
   DECLARE_MESSAGE_MAP()
 
  private:

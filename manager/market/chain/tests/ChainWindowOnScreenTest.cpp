@@ -861,4 +861,28 @@ TEST_F(ChainWindowOnScreen, EachUnderlyingShownGetsATabThatLoadsItAgain) {
     return view.Chain().Underlying().symbol == "IBM" && view.Chain().Underlying().quoteInfo;
   }));
   EXPECT_EQ(view.SymbolTabTexts(), std::vector<CString>{"IBM"});
+
+  // The chain menu opens every expiry and closes them all.
+  const COcChain& chain = view.Chain();
+  CGridCtrl& grid = *view.GetChainGrid();
+  ASSERT_TRUE(WaitFor([&] { return chain.Lines().size() > 4 && grid.GetRowHeight(5) > 0; }));
+  const auto allAre = [&](bool open) {
+    return std::all_of(chain.Lines().begin(), chain.Lines().end(),
+                       [&](const SChainLine& l) { return !l.header || l.expanded == open; });
+  };
+  ASSERT_FALSE(allAre(true));
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              COptionsChainView::kCmdOpenAllExpiries));
+  EXPECT_TRUE(allAre(true));
+  const auto last = std::find_if(chain.Lines().rbegin(), chain.Lines().rend(),
+                                 [](const SChainLine& l) { return !l.header; });
+  ASSERT_NE(last, chain.Lines().rend());
+  ASSERT_NE(last->call, nullptr);
+  EXPECT_FALSE(RequestsFor(COcChain::WireSymbol(*last->call)).empty())
+      << "the last expiry's strikes asked for";
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              COptionsChainView::kCmdCloseAllExpiries));
+  EXPECT_TRUE(allAre(false));
+  EXPECT_EQ(grid.GetRowHeight(5), 0);
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().GetString();
 }

@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "guilib/GridCtrl.h"
@@ -34,6 +35,8 @@ constexpr int kOptions = 8;
 struct SpreadScene {
   SpreadScene() {
     global.SetKindTemplate(COptionsChainFrame::kKind, &docTemplate);
+    // The station may show options.
+    global.StationCfg.Features |= 1u << 20;
     CQuoteRplyMsg reply;
     reply.Level = 1;
     for (int i = 0; i < kOptions; ++i) {
@@ -63,12 +66,14 @@ struct SpreadScene {
   ~SpreadScene() {
     if (frame) frame->DestroyWindow();
   }
-  bool Ready() const {
-    if (!pane) return false;
+  // Empty when the window and its options are there, else what is missing.
+  std::string Missing() const {
+    if (!frame) return "no chain window";
+    if (!pane) return "no spread pane";
     for (const CQuoteInfo* record : records) {
-      if (!record) return false;
+      if (!record) return "an option's quote record";
     }
-    return true;
+    return {};
   }
   SSpread Condor(int n) const {
     SSpread s;
@@ -104,8 +109,8 @@ struct SpreadScene {
 
 void BM_RefreshDirtySpreads100(benchmark::State& state) {
   SpreadScene scene;
-  if (!scene.Ready()) {
-    state.SkipWithError("the chain window or its options did not come");
+  if (const std::string missing = scene.Missing(); !missing.empty()) {
+    state.SkipWithError(missing.c_str());
     return;
   }
   for (int n = 0; n < 100; ++n) scene.pane->AddSpread(scene.Condor(n));
@@ -140,8 +145,8 @@ CString ListOf5000(const SpreadScene& scene) {
 
 void BM_LoadSpreadList5000(benchmark::State& state) {
   SpreadScene scene;
-  if (!scene.Ready()) {
-    state.SkipWithError("the chain window or its options did not come");
+  if (const std::string missing = scene.Missing(); !missing.empty()) {
+    state.SkipWithError(missing.c_str());
     return;
   }
   const CString text = ListOf5000(scene);
@@ -152,8 +157,8 @@ BENCHMARK(BM_LoadSpreadList5000)->Unit(benchmark::kMillisecond);
 
 void compare_ReadSpreadList5000(benchmark::State& state) {
   SpreadScene scene;
-  if (!scene.Ready()) {
-    state.SkipWithError("the chain window or its options did not come");
+  if (const std::string missing = scene.Missing(); !missing.empty()) {
+    state.SkipWithError(missing.c_str());
     return;
   }
   const CString text = ListOf5000(scene);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "guilib/DragAndDropInfo.h"
 #include "guilib/GridCtrl.h"
 #include "guilib/NumberText.h"
 #include "guilib/settings/SettingsSection.h"
@@ -33,6 +34,8 @@
 #include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/frames/DataExchange.h"
 #include "platform/ui/frames/MessageBox.h"
+#include "platform/ui/services/DragDrop.h"
+#include "platform/ui/services/OleDataObject.h"
 #include "utility/OrderText.h"
 
 namespace {
@@ -791,6 +794,8 @@ ON_NOTIFY(TCN_SELCHANGE, COptionsChainView::kTabsId, OnTabSelected)
 ON_NOTIFY(NM_RCLICK, COptionsChainView::kTabsId, OnTabRightClick)
 ON_COMMAND(COptionsChainView::kCmdRemoveTab, OnRemoveTab)
 ON_COMMAND(COptionsChainView::kCmdRemoveAllTabs, OnRemoveAllTabs)
+ON_COMMAND(COptionsChainView::kCmdOpenAllExpiries, OnOpenAllExpiries)
+ON_COMMAND(COptionsChainView::kCmdCloseAllExpiries, OnCloseAllExpiries)
 ON_COMMAND(COptionsChainView::kCmdOptionOrderEntry, OnOptionOrderEntry)
 ON_UPDATE_COMMAND_UI(COptionsChainView::kCmdOptionOrderEntry, OnUpdateOptionOrderEntry)
 ON_COMMAND(COptionsChainView::kCmdToOrderWindow, OnSendToOrderWindow)
@@ -876,6 +881,8 @@ void COptionsChainView::OnInitialUpdate() {
     const UINT id = grid == &m_l1Grid ? kLevelOneGridId : kChainGridId;
     (*grid)->Create(CRect(0, 30, 200, 200), this, id, WS_CHILD | WS_VISIBLE | WS_TABSTOP);
     CGridCtrl& g = **grid;
+    // A symbol dropped on either grid goes to the view.
+    g.EnableOrvDragAndDrop(TRUE);
     g.SetEditable(FALSE);
     g.SetListMode(TRUE);
     g.SetRowResize(FALSE);
@@ -904,9 +911,27 @@ void COptionsChainView::OnInitialUpdate() {
     }
   }
   FillAccountCombo();
+  m_dropTarget.Register(this);
   CRect client;
   GetClientRect(&client);
   OnSize(0, client.Width(), client.Height());
+}
+
+DROPEFFECT COptionsChainView::OnDragOver(COleDataObject*, DWORD, CPoint) {
+  return DROPEFFECT_COPY;
+}
+
+BOOL COptionsChainView::OnDrop(COleDataObject* data, DROPEFFECT, CPoint) {
+  CString text;
+  if (!data || !data->ReadUnicodeText(text, kMaxExternalDropBytes)) return FALSE;
+  CDragAndDropInfo info;
+  info.DecodeFixString(text);
+  // An option's row names its underlying second: the chain of the underlying loads.
+  CString symbol = info.SecondTexts.IsEmpty() ? CString() : info.SecondTexts.GetHead();
+  if (symbol.Trim().IsEmpty() && !info.Symbols.IsEmpty()) symbol = info.Symbols.GetHead();
+  if (symbol.Trim().IsEmpty() || !m_frame) return TRUE;
+  m_frame->LoadSymbol(symbol, false, true);
+  return TRUE;
 }
 
 BOOL COptionsChainView::PreTranslateMessage(MSG* msg) {
@@ -1487,6 +1512,20 @@ void COptionsChainView::CountDownHighlights() {
     }
   }
   if (countDown(m_chain.Underlying()) && m_frame) m_frame->MarkGridDirty();
+}
+
+void COptionsChainView::SetAllExpiries(bool open) {
+  if (!m_frame) return;
+  std::vector<CString> symbols;
+  for (std::size_t line = 0; line < m_chain.Lines().size(); ++line) {
+    const SChainLine& l = m_chain.Lines()[line];
+    if (!l.header || l.expanded == open) continue;
+    const std::vector<CString> group = m_chain.ToggleExpiry(line);
+    symbols.insert(symbols.end(), group.begin(), group.end());
+  }
+  if (symbols.empty()) return;
+  ShowLines();
+  m_frame->SendStrikeRequest(symbols, open);
 }
 
 void COptionsChainView::OnChainClick(NMHDR* header, LRESULT* result) {

@@ -22,6 +22,7 @@
 #include "platform/base/String.h"
 #include "platform/ui/bars/SplitterWnd.h"
 #include "platform/ui/frames/FormView.h"
+#include "platform/ui/services/OleDropTarget.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/TabCtrl.h"
 
@@ -238,6 +239,8 @@ class COptionsChainView : public CFormView {
   static constexpr UINT kTabMenu = 563;
   static constexpr UINT kCmdRemoveTab = 33174;
   static constexpr UINT kCmdRemoveAllTabs = 33176;
+  static constexpr UINT kCmdOpenAllExpiries = 33179;
+  static constexpr UINT kCmdCloseAllExpiries = 33180;
   // What a double-click on an option does ("DoubleClkAct").
   enum DoubleClick : int {
     kClickNothing = 0,
@@ -300,6 +303,10 @@ class COptionsChainView : public CFormView {
 
   void OnInitialUpdate() override;
   BOOL PreTranslateMessage(MSG* msg) override;
+  // A symbol dragged from another window loads its underlying (the row's second text, else its
+  // symbol).
+  DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) override;
+  BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override;
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;
@@ -334,6 +341,10 @@ class COptionsChainView : public CFormView {
   void OnTabRightClick(NMHDR* header, LRESULT* result);
   void OnRemoveTab();
   void OnRemoveAllTabs();
+  // Every expiry opened (its strikes asked for) or closed (their quotes cancelled).
+  void OnOpenAllExpiries() { SetAllExpiries(true); }
+  void OnCloseAllExpiries() { SetAllExpiries(false); }
+  void SetAllExpiries(bool open);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -370,6 +381,7 @@ class COptionsChainView : public CFormView {
   CSymbolCombo m_symbolBox;
   CComboBox m_accountBox;
   CTabCtrl m_tabs;
+  COleDropTarget m_dropTarget;
   int m_contextTab = -1;
   bool m_sortTabs = false;
   std::unique_ptr<CGridCtrl> m_l1Grid;

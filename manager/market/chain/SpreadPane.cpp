@@ -455,16 +455,17 @@ void COcSpreadView::FormatLegRow(int index, int leg) {
   WriteLegQuote(index, leg);
 }
 
+CString COcSpreadView::LegQuoteText(const CQuoteInfo* quote) {
+  if (!quote || !HasGlobal()) return CString();
+  const CGlobal& global = TheGlobal();
+  const int decimals = PriceDisplayToDecimals(quote->PriceDisplay);
+  return global.FormatPriceEx(quote->BidPrice, decimals) + "/" +
+         global.FormatPriceEx(quote->AskPrice, decimals);
+}
+
 void COcSpreadView::WriteLegQuote(int index, int leg) {
   const SSpreadLeg& l = GetSpread(index).legs[static_cast<std::size_t>(leg)];
-  CString text;
-  if (l.quote && HasGlobal()) {
-    const CGlobal& global = TheGlobal();
-    const int decimals = PriceDisplayToDecimals(l.quote->PriceDisplay);
-    text = global.FormatPriceEx(l.quote->BidPrice, decimals) + "/" +
-           global.FormatPriceEx(l.quote->AskPrice, decimals);
-  }
-  m_grid->SetItemText(LegRowOf(index, leg), kLegColQuote, text);
+  m_grid->SetItemText(LegRowOf(index, leg), kLegColQuote, LegQuoteText(l.quote));
 }
 
 void COcSpreadView::WritePrices(int index) {
@@ -774,17 +775,22 @@ void COcSpreadView::RefreshDirtySpreads() {
     m_dirty.clear();
     return;
   }
+  // Spreads share their legs' options: each option's text is made once a pass.
+  std::map<const CQuoteInfo*, CString> texts;
   for (const int index : m_dirty) {
     if (index >= GetSpreadCount()) continue;
     const SSpread& s = GetSpread(index);
     for (int leg = 0; leg < static_cast<int>(s.legs.size()); ++leg) {
-      WriteLegQuote(index, leg);
-      m_grid->RedrawRow(LegRowOf(index, leg));
+      const CQuoteInfo* quote = s.legs[static_cast<std::size_t>(leg)].quote;
+      auto [text, added] = texts.try_emplace(quote);
+      if (added) text->second = LegQuoteText(quote);
+      m_grid->SetItemText(LegRowOf(index, leg), kLegColQuote, text->second);
     }
     WritePrices(index);
-    m_grid->RedrawRow(SpreadRowOf(index));
   }
   m_dirty.clear();
+  // One repaint of the rows in view, however many spreads changed.
+  m_grid->Invalidate();
 }
 
 // --- Open and close ------------------------------------------------------------------------------

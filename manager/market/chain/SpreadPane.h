@@ -18,6 +18,7 @@ class CCmdUI;
 class CGridCtrl;
 class COptionsChainFrame;
 class COrderMsg;
+class CQuoteInfo;
 class CQuoteMsg;
 class CQuoteRplyMsg;
 class CSettingsSection;
@@ -172,6 +173,8 @@ class COcSpreadView : public CFormView {
   void FormatLegRow(int index, int leg);
   void WritePrices(int index);
   void WriteLegQuote(int index, int leg);
+  // "17.95/18.05": a leg's bid and ask in the option's own decimals.
+  static CString LegQuoteText(const CQuoteInfo* quote);
   void ApplyRowHeights(int index);
   void RebuildLegIndex();
   void RequestLegQuotes(const SSpread& spread) { RequestLegQuotes({&spread}); }

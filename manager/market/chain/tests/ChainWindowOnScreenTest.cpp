@@ -10,9 +10,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "guilib/DragAndDropInfo.h"
 #include "guilib/GridCellKinds.h"
 #include "guilib/GridCtrl.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/OrderStore.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/services/Formatting.h"
 #include "manager/market/chain/ChainVolatility.h"
@@ -663,6 +666,30 @@ TEST_F(ChainWindowOnScreen, AVerticalBuiltFromTheChainGoesOutAsOneOrderWithItsLe
   EXPECT_EQ(parent.PriceType, 5) << "priced at the spread's ask";
   EXPECT_NEAR(parent.LmtPrice, CalcSpreadPrices(pane->GetSpread(0)).ask, 0.0051);
 
+  // With the spread price warning on and a tolerance under nothing, a limit at the ask asks
+  // first; declined, nothing goes and the legs the order checks had filed as pending orders are
+  // taken back.
+  m_global->Settings.Misc.PriceWarnConfirmOpt = true;
+  m_global->Settings.Misc.PriceWarnSpread = true;
+  m_global->Settings.Misc.AboveAskOpt = -0.05;
+  m_global->Settings.Misc.AskUnitOpt = 0;
+  const int pending = m_global->Cache.GetOrderStore('O')->GetPendingCount();
+  const std::size_t sent = m_orderServer->GetOrderMsgs().size();
+  m_dialogs.ExpectMessageBox(IDNO, "above the ask");
+  ASSERT_TRUE(screen_input::ClickControl(*m_presenter, send->GetSafeHwnd()));
+  EXPECT_EQ(m_global->Cache.GetOrderStore('O')->GetPendingCount(), pending);
+  Advance(300);
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), sent);
+  m_global->Settings.Misc.PriceWarnSpread = false;
+
+  // A station without the complex-options right sends no spread.
+  m_global->StationCfg.Features3 &= ~COcSpreadView::kComplexOptions;
+  m_dialogs.ExpectMessageBox(IDOK, "Trader not entitled for complex options.");
+  ASSERT_TRUE(screen_input::ClickControl(*m_presenter, send->GetSafeHwnd()));
+  Advance(300);
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), sent);
+  m_global->StationCfg.Features3 |= COcSpreadView::kComplexOptions;
+
   // The window's settings keep the spread; a list file keeps it too and loads it back.
   frame->SaveInstance(1);
   const CSettingsSection saved(m_global->GetLayoutFileName(), "OptionsChain-1");
@@ -732,6 +759,33 @@ TEST_F(ChainWindowOnScreen, AVerticalBuiltFromTheChainGoesOutAsOneOrderWithItsLe
   screen_input::Settle(*m_presenter);
   CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "chain-spreads-two.png");
 
+  // A right click on a leg of the custom spread deletes that leg.
+  m_dialogs.ChoosePopupCommand(COcSpreadView::kCmdDeleteLeg);
+  Advance(GetDoubleClickTime() + 50);
+  ASSERT_TRUE(ClickSpreadCell(*m_presenter, spreads, pane->LegRowOf(1, 0),
+                              COcSpreadView::kLegColRatio, Qt::RightButton));
+  ASSERT_EQ(pane->GetSpread(1).legs.size(), 1u);
+  EXPECT_EQ(pane->GetSpread(1).legs[0].quote, &chosen) << "the picked leg stays";
+
+  // Its menu adds a stock leg: the chain's underlying, since the spread is on it; the stock
+  // leg's menu locks it and unlocks it again.
+  m_dialogs.ChoosePopupCommand(COcSpreadView::kCmdAddStockLeg);
+  Advance(GetDoubleClickTime() + 50);
+  ASSERT_TRUE(ClickSpreadCell(*m_presenter, spreads, pane->SpreadRowOf(1),
+                              COcSpreadView::kColName, Qt::RightButton));
+  ASSERT_EQ(pane->GetSpread(1).legs.size(), 2u);
+  const SSpreadLeg& shares = pane->GetSpread(1).legs[1];
+  EXPECT_TRUE(shares.stock);
+  EXPECT_EQ(shares.quote, view.Chain().Underlying().quoteInfo);
+  EXPECT_EQ(shares.ratio, 1);
+  for (const bool locked : {true, false}) {
+    m_dialogs.ChoosePopupCommand(COcSpreadView::kCmdToggleLock);
+    Advance(GetDoubleClickTime() + 50);
+    ASSERT_TRUE(ClickSpreadCell(*m_presenter, spreads, pane->LegRowOf(1, 1),
+                                COcSpreadView::kLegColRatio, Qt::RightButton));
+    EXPECT_EQ(pane->GetSpread(1).legs[1].locked, locked);
+  }
+
   // The view menu hides the spread pane and brings it back.
   ASSERT_TRUE(frame->IsSpreadPaneShown());
   ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
@@ -796,4 +850,39 @@ TEST_F(ChainWindowOnScreen, EachUnderlyingShownGetsATabThatLoadsItAgain) {
   ASSERT_TRUE(clickTab(0, Qt::RightButton));
   EXPECT_TRUE(view.SymbolTabTexts().empty());
   EXPECT_TRUE(view.Chain().Underlying().symbol.IsEmpty()) << "the chain cleared with them";
+
+  // An option dragged in from another window loads its underlying's chain.
+  CDragAndDropInfo dragged;
+  dragged.Symbols.AddTail("IBM 260129C00370000.O");
+  dragged.SecondTexts.AddTail("IBM");
+  ASSERT_TRUE(screen_input::DropText(*m_presenter, view.GetSafeHwnd(),
+                                     QString::fromUtf8(dragged.IncodeFixString().GetString())));
+  ASSERT_TRUE(WaitFor([&] {
+    return view.Chain().Underlying().symbol == "IBM" && view.Chain().Underlying().quoteInfo;
+  }));
+  EXPECT_EQ(view.SymbolTabTexts(), std::vector<CString>{"IBM"});
+
+  // The chain menu opens every expiry and closes them all.
+  const COcChain& chain = view.Chain();
+  CGridCtrl& grid = *view.GetChainGrid();
+  ASSERT_TRUE(WaitFor([&] { return chain.Lines().size() > 4 && grid.GetRowHeight(5) > 0; }));
+  const auto allAre = [&](bool open) {
+    return std::all_of(chain.Lines().begin(), chain.Lines().end(),
+                       [&](const SChainLine& l) { return !l.header || l.expanded == open; });
+  };
+  ASSERT_FALSE(allAre(true));
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              COptionsChainView::kCmdOpenAllExpiries));
+  EXPECT_TRUE(allAre(true));
+  const auto last = std::find_if(chain.Lines().rbegin(), chain.Lines().rend(),
+                                 [](const SChainLine& l) { return !l.header; });
+  ASSERT_NE(last, chain.Lines().rend());
+  ASSERT_NE(last->call, nullptr);
+  EXPECT_FALSE(RequestsFor(COcChain::WireSymbol(*last->call)).empty())
+      << "the last expiry's strikes asked for";
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              COptionsChainView::kCmdCloseAllExpiries));
+  EXPECT_TRUE(allAre(false));
+  EXPECT_EQ(grid.GetRowHeight(5), 0);
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().GetString();
 }

@@ -1,6 +1,7 @@
 #include "manager/trading/ladder/DomeView.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "guilib/settings/SettingsSection.h"
@@ -61,6 +62,8 @@ constexpr int kDomeListRowLimit = 51;
 constexpr int kDomeGroupedLevels = 20;
 // The order bar with the contract tree, and the position bar below it.
 constexpr int kDomeBarHeight = 176;
+// A right click on the ladder's header that moved no further than this opens the window menu.
+constexpr int kDomeMenuSlop = 3;
 constexpr int kDomePositionBarHeight = 38;
 constexpr int kDomeQuoteBarHeight = 26;
 constexpr UINT kDomePositionBarIds[] = {1324, 1325, 1326, 1327, 1328, 1329,
@@ -88,8 +91,20 @@ IMPLEMENT_DYNCREATE(CDomeGrid, CGridCtrl)
 BEGIN_MESSAGE_MAP(CDomeGrid, CGridCtrl)
 ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
+ON_WM_RBUTTONDOWN()
 ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
+
+void CDomeGrid::OnRButtonDown(UINT flags, CPoint point) {
+  // The header row moves the window; a click there without moving opens the window menu.
+  if (view && view->Frame() && GetCellFromPt(point).row == 0) {
+    CPoint screen = point;
+    ClientToScreen(&screen);
+    view->Frame()->BeginRightDrag(screen, kDomeMenuSlop);
+    return;
+  }
+  CGridCtrl::OnRButtonDown(flags, point);
+}
 
 BOOL CDomeGrid::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
   if (view && hitTest == HTCLIENT && view->ApplyLadderCursor(m_pressed)) return TRUE;
@@ -126,7 +141,19 @@ IMPLEMENT_DYNCREATE(CDomeListGrid, CGridCtrl)
 
 BEGIN_MESSAGE_MAP(CDomeListGrid, CGridCtrl)
 ON_WM_LBUTTONUP()
+ON_WM_RBUTTONDOWN()
 END_MESSAGE_MAP()
+
+void CDomeListGrid::OnRButtonDown(UINT flags, CPoint point) {
+  // A depth list moves the window; released anywhere, it opens the window menu.
+  if (view && view->Frame()) {
+    CPoint screen = point;
+    ClientToScreen(&screen);
+    view->Frame()->BeginRightDrag(screen, INT_MAX);
+    return;
+  }
+  CGridCtrl::OnRButtonDown(flags, point);
+}
 
 void CDomeListGrid::OnLButtonUp(UINT flags, CPoint point) {
   CGridCtrl::OnLButtonUp(flags, point);
@@ -161,6 +188,7 @@ ON_BN_CLICKED(1208, OnQtyChoiceLast)
 ON_CONTROL(CBN_SELENDOK, CDomeView::kTreeId, OnSymbolTreeSelect)
 ON_CBN_SELCHANGE(CDomeView::kAccountId, OnAccountChanged)
 ON_WM_CTLCOLOR()
+ON_WM_RBUTTONDOWN()
 ON_COMMAND(CDomeView::kCmdCancelAll, OnCancelAll)
 ON_COMMAND(CDomeView::kCmdCancelBuys, OnCancelBuys)
 ON_COMMAND(CDomeView::kCmdCancelSells, OnCancelSells)
@@ -649,6 +677,17 @@ void CDomeView::ApplyHeaderVisibility() {
   m_grid.Invalidate();
   m_bidList.Invalidate();
   m_askList.Invalidate();
+}
+
+void CDomeView::OnRButtonDown(UINT flags, CPoint point) {
+  // The window has no caption to drag when the trader hides it: the form moves it.
+  if (!m_frame) {
+    CFormView::OnRButtonDown(flags, point);
+    return;
+  }
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  m_frame->BeginRightDrag(screen, CDomeFrame::kNoWindowMenu);
 }
 
 void CDomeView::OnToggleHeader() {

@@ -46,6 +46,7 @@ class CDomeGrid : public CGridCtrl {
  protected:
   void OnLButtonDown(UINT flags, CPoint point);
   void OnLButtonUp(UINT flags, CPoint point);
+  void OnRButtonDown(UINT flags, CPoint point);
   BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
 
   CCellID m_pressed;
@@ -74,6 +75,7 @@ class CDomeListGrid : public CGridCtrl {
 
  protected:
   void OnLButtonUp(UINT flags, CPoint point);
+  void OnRButtonDown(UINT flags, CPoint point);
 
   DECLARE_MESSAGE_MAP()
 };
@@ -305,6 +307,7 @@ class CDomeView : public CFormView {
   void OnCancelBuys();
   void OnCancelSells();
   void OnUpdateContractCancel(CCmdUI* cmd);
+  void OnRButtonDown(UINT flags, CPoint point);
   void OnToggleHeader();
   void OnUpdateToggleHeader(CCmdUI* cmd);
   void OnTogglePositionBar();

@@ -12,6 +12,7 @@
 #include "manager/core/checks/OrderChecker.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/FrameShared.h"
+#include "guilib/DragAndDropInfo.h"
 #include "guilib/NumberText.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/services/Formatting.h"
@@ -39,6 +40,8 @@
 #include "platform/ui/draw/SysColorTable.h"
 #include "platform/ui/frames/DataExchange.h"
 #include "platform/ui/frames/MessageBox.h"
+#include "platform/ui/services/DragDrop.h"
+#include "platform/ui/services/OleDataObject.h"
 #include "utility/OrderText.h"
 
 namespace {
@@ -250,6 +253,7 @@ void CDomeView::OnInitialUpdate() {
   m_positionText = m_profitText = GetSysColor(COLOR_WINDOWTEXT);
   ResetQuoteBar();
   ResetPositionBar();
+  m_dropTarget.Register(this);
   FillAccountCombo();
   FillDestCombo();
   ResetOrderBar();
@@ -677,6 +681,26 @@ void CDomeView::ApplyHeaderVisibility() {
   m_grid.Invalidate();
   m_bidList.Invalidate();
   m_askList.Invalidate();
+}
+
+DROPEFFECT CDomeView::OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) {
+  return OnDragOver(data, keyState, point);
+}
+
+DROPEFFECT CDomeView::OnDragOver(COleDataObject*, DWORD, CPoint) { return DROPEFFECT_COPY; }
+
+BOOL CDomeView::OnDrop(COleDataObject* data, DROPEFFECT, CPoint) {
+  CString text;
+  if (!data || !data->ReadUnicodeText(text, kMaxExternalDropBytes)) return FALSE;
+  CDragAndDropInfo info;
+  info.DecodeFixString(text);
+  CString symbol = info.Symbols.IsEmpty() ? CString() : info.Symbols.GetHead();
+  symbol.Trim();
+  // A drop that names no symbol changes nothing.
+  if (symbol.IsEmpty() || !m_frame) return TRUE;
+  SetFieldText(kSymbolId, symbol);
+  m_frame->SetSymbol(symbol, false, true);
+  return TRUE;
 }
 
 void CDomeView::OnRButtonDown(UINT flags, CPoint point) {

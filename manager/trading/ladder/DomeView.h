@@ -22,6 +22,7 @@
 #include "manager/trading/ladder/DomeSettings.h"
 #include "platform/ui/frames/FormView.h"
 #include "platform/ui/draw/GdiObjects.h"
+#include "platform/ui/services/OleDropTarget.h"
 #include "platform/ui/wrappers/ComboBox.h"
 
 class CCmdUI;
@@ -129,6 +130,10 @@ class CDomeView : public CFormView {
   ~CDomeView() override;
 
   void OnInitialUpdate() override;
+  // A symbol dropped from another window loads into the ladder.
+  DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) override;
+  DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) override;
+  BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override;
   BOOL PreTranslateMessage(MSG* msg) override;
 
   CDomeModel& Model() { return m_model; }
@@ -343,6 +348,7 @@ class CDomeView : public CFormView {
   CDomeListGrid m_askList;
   CDomeDepthLists m_depth;
   ComboTree m_tree;
+  COleDropTarget m_dropTarget;
   // The quote fields' marks, by field: last, bid, ask, bid size, ask size.
   std::array<dome::QuoteMark, 5> m_quoteMarks{};
   std::array<CBrush, 4> m_markBrushes;

@@ -5,6 +5,7 @@
 
 #include <QTest>
 
+#include "guilib/DragAndDropInfo.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/RegEntry.h"
 #include "manager/core/cache/RegTable.h"
@@ -505,6 +506,25 @@ TEST_F(DomeOnScreen, TheCursorOverTheLadderTellsWhatAClickWillDo) {
   // Clicks the other way round: the bid side sells.
   m_global->Settings.Foe.LeftClick = 1;
   EXPECT_EQ(cursorOver(dome_kind::kCumBid), 322u);
+}
+
+TEST_F(DomeOnScreen, ASymbolDroppedFromAnotherWindowLoads) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, Field(*view, CDomeView::kSymbolId), "IBM"));
+  ASSERT_TRUE(si::PressKey(*m_presenter, m_frameHwnd, Qt::Key_Return));
+  ASSERT_EQ(m_frame->GetSymbol(), "");
+  CDragAndDropInfo info;
+  info.Symbols.AddTail(kContract);
+  // Dropped on the order bar's symbol box.
+  ASSERT_TRUE(si::DropText(*m_presenter, Field(*view, CDomeView::kSymbolId),
+                           QString::fromUtf8(info.IncodeFixString().GetString())));
+  EXPECT_EQ(m_frame->GetSymbol(), kContract);
+  EXPECT_EQ(view->GetSymbolText(), kContract);
+  EXPECT_TRUE(WaitFor([&] { return view->Model().BestLevel(true) != nullptr; }));
+  // Text that names no symbol leaves the ladder as it is.
+  si::DropText(*m_presenter, Field(*view, CDomeView::kSymbolId), "no symbol here");
+  EXPECT_EQ(m_frame->GetSymbol(), kContract);
 }
 
 // ---- Depth lists --------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/OrderStore.h"
+#include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/AccountRegistration.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/FrameShared.h"
@@ -255,7 +256,13 @@ void CDomeFrame::RefreshView() {
 void CDomeFrame::UpdateTitle() {
   if (!GetSafeHwnd()) return;
   CString title = LoadResText(kTextDomeTitle);
-  if (!m_symbol.IsEmpty()) title = m_symbol + " - " + title;
+  const CDomeView* view = GetView();
+  CString description = view && view->GetQuote() ? view->GetQuote()->Description() : CString();
+  description.Trim();
+  if (!m_symbol.IsEmpty()) {
+    title = dome::TitleOf(m_symbol, description, title,
+                          HasGlobal() && TheGlobal().Settings.General.SymOnLeft);
+  }
   if (GetLinkGroup() > 0) {
     CString link;
     link.Format(" - (%d)", GetLinkGroup());

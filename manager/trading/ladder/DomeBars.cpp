@@ -65,6 +65,12 @@ COLORREF ProfitColour(double profit, COLORREF windowText) {
   return windowText;
 }
 
+CString TitleOf(const CString& symbol, const CString& description, const CString& windowName,
+                bool symbolOnLeft) {
+  if (description.IsEmpty()) return symbol + " - " + windowName;
+  return symbolOnLeft ? "[" + symbol + "] " + description : description + " [" + symbol + "]";
+}
+
 std::optional<COLORREF> LogLineColour(const CString& symbol, const CString& text, char subType,
                                       int flags, COLORREF windowText) {
   if (symbol.IsEmpty() || subType == 'C') return std::nullopt;

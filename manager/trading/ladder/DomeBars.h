@@ -38,6 +38,11 @@ COLORREF PositionColour(int position, COLORREF windowText);
 // A profit green, a loss red, nothing in the window's text colour.
 COLORREF ProfitColour(double profit, COLORREF windowText);
 
+// The window's title for contract `symbol`: with its description, the symbol in brackets before
+// it (`symbolOnLeft`) or after it; without one, the symbol before the window's name.
+CString TitleOf(const CString& symbol, const CString& description, const CString& windowName,
+                bool symbolOnLeft);
+
 // The status bar's line for a message of the ladder's contract `symbol`: the colour of its text,
 // or nothing when the line is not the ladder's (another contract, no text, a correction).
 // A log entry names the contract as a word of its text; a flagged entry is brown.

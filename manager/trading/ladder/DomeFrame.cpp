@@ -1,9 +1,12 @@
 #include "manager/trading/ladder/DomeFrame.h"
 
+#include <algorithm>
+
 #include "guilib/OrvStatusBar.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/OrderStore.h"
+#include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/AccountRegistration.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/FrameShared.h"
@@ -61,6 +64,8 @@ ON_COMMAND(kCmdDomeLinkMode, OnLinkMode)
 ON_COMMAND(kCmdDomeStatusBar, OnToggleStatusBar)
 ON_UPDATE_COMMAND_UI(kCmdDomeStatusBar, OnUpdateToggleStatusBar)
 ON_WM_LBUTTONDBLCLK()
+ON_WM_MOUSEMOVE()
+ON_WM_RBUTTONUP()
 END_MESSAGE_MAP()
 
 CDomeFrame::CDomeFrame() : CBaseFrame(kKind) {
@@ -138,6 +143,28 @@ void CDomeFrame::OnUpdateToggleStatusBar(CCmdUI* cmd) { cmd->SetCheck(IsStatusBa
 void CDomeFrame::OnMailIndicatorChanged() {
   ShowMailMark(m_statusBar && m_statusBar->GetSafeHwnd() ? m_statusBar.get() : nullptr,
                kDomePaneMail);
+}
+
+void CDomeFrame::BeginRightDrag(CPoint screen, int menuSlop) {
+  m_menuSlop = menuSlop;
+  m_rightDrag.Press(*this, screen);
+}
+
+void CDomeFrame::OnMouseMove(UINT flags, CPoint point) {
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  if (!m_rightDrag.Move(*this, screen)) CBaseFrame::OnMouseMove(flags, point);
+}
+
+void CDomeFrame::OnRButtonUp(UINT flags, CPoint point) {
+  if (!m_rightDrag.IsDragging()) {
+    CBaseFrame::OnRButtonUp(flags, point);
+    return;
+  }
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  const bool click = m_rightDrag.Release(*this, screen, std::max(m_menuSlop, 0));
+  if (m_menuSlop != kNoWindowMenu && click) ShowOrderWindowMenu(*this, kTemplate, screen, true);
 }
 
 void CDomeFrame::OnLButtonDblClk(UINT flags, CPoint point) {
@@ -229,7 +256,13 @@ void CDomeFrame::RefreshView() {
 void CDomeFrame::UpdateTitle() {
   if (!GetSafeHwnd()) return;
   CString title = LoadResText(kTextDomeTitle);
-  if (!m_symbol.IsEmpty()) title = m_symbol + " - " + title;
+  const CDomeView* view = GetView();
+  CString description = view && view->GetQuote() ? view->GetQuote()->Description() : CString();
+  description.Trim();
+  if (!m_symbol.IsEmpty()) {
+    title = dome::TitleOf(m_symbol, description, title,
+                          HasGlobal() && TheGlobal().Settings.General.SymOnLeft);
+  }
   if (GetLinkGroup() > 0) {
     CString link;
     link.Format(" - (%d)", GetLinkGroup());

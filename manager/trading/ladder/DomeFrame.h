@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "manager/core/frame/BaseFrame.h"
+#include "manager/trading/ticket/FrameRightDrag.h"
 #include "platform/base/String.h"
 
 class CDomeView;
@@ -67,6 +68,12 @@ class CDomeFrame : public CBaseFrame {
   COLORREF GetStatusColour() const;
   bool IsStatusBarShown() const;
 
+  // A right press at `screen` moves the window with the mouse. Released within `menuSlop` pixels
+  // of the press, it opens the window menu; kNoWindowMenu never does.
+  static constexpr int kNoWindowMenu = -1;
+  void BeginRightDrag(CPoint screen, int menuSlop);
+  bool IsDragging() const { return m_rightDrag.IsDragging(); }
+
   // The frame's keys of a saved ladder: its bars, its place (here and for new ladders) and, for
   // an open window's section, its link and focus keys.
   void SaveFrameKeys(const CString& section);
@@ -87,6 +94,8 @@ class CDomeFrame : public CBaseFrame {
   void OnUpdateToggleStatusBar(CCmdUI* cmd);
   void OnLButtonDblClk(UINT flags, CPoint point);
   void ShowStatusLine(const CString& text, COLORREF colour);
+  void OnMouseMove(UINT flags, CPoint point);
+  void OnRButtonUp(UINT flags, CPoint point);
   void SaveWindowPos(const CString& section);
   void OnOrderUpdate(const CBaseMsg& msg);
   void OnPositionMsg(const CPositionMsg& position);
@@ -104,6 +113,8 @@ class CDomeFrame : public CBaseFrame {
   bool m_showTitle = true;
   bool m_showStatus = true;
   std::unique_ptr<COrvStatusBar> m_statusBar;
+  CFrameRightDrag m_rightDrag;
+  int m_menuSlop = kNoWindowMenu;
 
   DECLARE_MESSAGE_MAP()
 };

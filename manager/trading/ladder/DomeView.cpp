@@ -1,6 +1,7 @@
 #include "manager/trading/ladder/DomeView.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "guilib/settings/SettingsSection.h"
@@ -11,6 +12,7 @@
 #include "manager/core/checks/OrderChecker.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/FrameShared.h"
+#include "guilib/DragAndDropInfo.h"
 #include "guilib/NumberText.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/services/Formatting.h"
@@ -38,6 +40,8 @@
 #include "platform/ui/draw/SysColorTable.h"
 #include "platform/ui/frames/DataExchange.h"
 #include "platform/ui/frames/MessageBox.h"
+#include "platform/ui/services/DragDrop.h"
+#include "platform/ui/services/OleDataObject.h"
 #include "utility/OrderText.h"
 
 namespace {
@@ -61,6 +65,8 @@ constexpr int kDomeListRowLimit = 51;
 constexpr int kDomeGroupedLevels = 20;
 // The order bar with the contract tree, and the position bar below it.
 constexpr int kDomeBarHeight = 176;
+// A right click on the ladder's header that moved no further than this opens the window menu.
+constexpr int kDomeMenuSlop = 3;
 constexpr int kDomePositionBarHeight = 38;
 constexpr int kDomeQuoteBarHeight = 26;
 constexpr UINT kDomePositionBarIds[] = {1324, 1325, 1326, 1327, 1328, 1329,
@@ -88,8 +94,20 @@ IMPLEMENT_DYNCREATE(CDomeGrid, CGridCtrl)
 BEGIN_MESSAGE_MAP(CDomeGrid, CGridCtrl)
 ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
+ON_WM_RBUTTONDOWN()
 ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
+
+void CDomeGrid::OnRButtonDown(UINT flags, CPoint point) {
+  // The header row moves the window; a click there without moving opens the window menu.
+  if (view && view->Frame() && GetCellFromPt(point).row == 0) {
+    CPoint screen = point;
+    ClientToScreen(&screen);
+    view->Frame()->BeginRightDrag(screen, kDomeMenuSlop);
+    return;
+  }
+  CGridCtrl::OnRButtonDown(flags, point);
+}
 
 BOOL CDomeGrid::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
   if (view && hitTest == HTCLIENT && view->ApplyLadderCursor(m_pressed)) return TRUE;
@@ -126,7 +144,19 @@ IMPLEMENT_DYNCREATE(CDomeListGrid, CGridCtrl)
 
 BEGIN_MESSAGE_MAP(CDomeListGrid, CGridCtrl)
 ON_WM_LBUTTONUP()
+ON_WM_RBUTTONDOWN()
 END_MESSAGE_MAP()
+
+void CDomeListGrid::OnRButtonDown(UINT flags, CPoint point) {
+  // A depth list moves the window; released anywhere, it opens the window menu.
+  if (view && view->Frame()) {
+    CPoint screen = point;
+    ClientToScreen(&screen);
+    view->Frame()->BeginRightDrag(screen, INT_MAX);
+    return;
+  }
+  CGridCtrl::OnRButtonDown(flags, point);
+}
 
 void CDomeListGrid::OnLButtonUp(UINT flags, CPoint point) {
   CGridCtrl::OnLButtonUp(flags, point);
@@ -161,6 +191,7 @@ ON_BN_CLICKED(1208, OnQtyChoiceLast)
 ON_CONTROL(CBN_SELENDOK, CDomeView::kTreeId, OnSymbolTreeSelect)
 ON_CBN_SELCHANGE(CDomeView::kAccountId, OnAccountChanged)
 ON_WM_CTLCOLOR()
+ON_WM_RBUTTONDOWN()
 ON_COMMAND(CDomeView::kCmdCancelAll, OnCancelAll)
 ON_COMMAND(CDomeView::kCmdCancelBuys, OnCancelBuys)
 ON_COMMAND(CDomeView::kCmdCancelSells, OnCancelSells)
@@ -222,6 +253,7 @@ void CDomeView::OnInitialUpdate() {
   m_positionText = m_profitText = GetSysColor(COLOR_WINDOWTEXT);
   ResetQuoteBar();
   ResetPositionBar();
+  m_dropTarget.Register(this);
   FillAccountCombo();
   FillDestCombo();
   ResetOrderBar();
@@ -649,6 +681,37 @@ void CDomeView::ApplyHeaderVisibility() {
   m_grid.Invalidate();
   m_bidList.Invalidate();
   m_askList.Invalidate();
+}
+
+DROPEFFECT CDomeView::OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) {
+  return OnDragOver(data, keyState, point);
+}
+
+DROPEFFECT CDomeView::OnDragOver(COleDataObject*, DWORD, CPoint) { return DROPEFFECT_COPY; }
+
+BOOL CDomeView::OnDrop(COleDataObject* data, DROPEFFECT, CPoint) {
+  CString text;
+  if (!data || !data->ReadUnicodeText(text, kMaxExternalDropBytes)) return FALSE;
+  CDragAndDropInfo info;
+  info.DecodeFixString(text);
+  CString symbol = info.Symbols.IsEmpty() ? CString() : info.Symbols.GetHead();
+  symbol.Trim();
+  // A drop that names no symbol changes nothing.
+  if (symbol.IsEmpty() || !m_frame) return TRUE;
+  SetFieldText(kSymbolId, symbol);
+  m_frame->SetSymbol(symbol, false, true);
+  return TRUE;
+}
+
+void CDomeView::OnRButtonDown(UINT flags, CPoint point) {
+  // The window has no caption to drag when the trader hides it: the form moves it.
+  if (!m_frame) {
+    CFormView::OnRButtonDown(flags, point);
+    return;
+  }
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  m_frame->BeginRightDrag(screen, CDomeFrame::kNoWindowMenu);
 }
 
 void CDomeView::OnToggleHeader() {

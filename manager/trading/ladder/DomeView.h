@@ -22,6 +22,7 @@
 #include "manager/trading/ladder/DomeSettings.h"
 #include "platform/ui/frames/FormView.h"
 #include "platform/ui/draw/GdiObjects.h"
+#include "platform/ui/services/OleDropTarget.h"
 #include "platform/ui/wrappers/ComboBox.h"
 
 class CCmdUI;
@@ -46,6 +47,7 @@ class CDomeGrid : public CGridCtrl {
  protected:
   void OnLButtonDown(UINT flags, CPoint point);
   void OnLButtonUp(UINT flags, CPoint point);
+  void OnRButtonDown(UINT flags, CPoint point);
   BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
 
   CCellID m_pressed;
@@ -74,6 +76,7 @@ class CDomeListGrid : public CGridCtrl {
 
  protected:
   void OnLButtonUp(UINT flags, CPoint point);
+  void OnRButtonDown(UINT flags, CPoint point);
 
   DECLARE_MESSAGE_MAP()
 };
@@ -127,6 +130,10 @@ class CDomeView : public CFormView {
   ~CDomeView() override;
 
   void OnInitialUpdate() override;
+  // A symbol dropped from another window loads into the ladder.
+  DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) override;
+  DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) override;
+  BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override;
   BOOL PreTranslateMessage(MSG* msg) override;
 
   CDomeModel& Model() { return m_model; }
@@ -305,6 +312,7 @@ class CDomeView : public CFormView {
   void OnCancelBuys();
   void OnCancelSells();
   void OnUpdateContractCancel(CCmdUI* cmd);
+  void OnRButtonDown(UINT flags, CPoint point);
   void OnToggleHeader();
   void OnUpdateToggleHeader(CCmdUI* cmd);
   void OnTogglePositionBar();
@@ -340,6 +348,7 @@ class CDomeView : public CFormView {
   CDomeListGrid m_askList;
   CDomeDepthLists m_depth;
   ComboTree m_tree;
+  COleDropTarget m_dropTarget;
   // The quote fields' marks, by field: last, bid, ask, bid size, ask size.
   std::array<dome::QuoteMark, 5> m_quoteMarks{};
   std::array<CBrush, 4> m_markBrushes;

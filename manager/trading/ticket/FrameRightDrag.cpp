@@ -42,18 +42,18 @@ bool CFrameRightDrag::Release(CWnd& frame, CPoint screen, int clickSlop) {
   return std::abs(screen.x - m_press.x) <= clickSlop && std::abs(screen.y - m_press.y) <= clickSlop;
 }
 
-void EnableOrderWindowCommands(CMenu& menu, bool minimized, bool maximized) {
+void EnableOrderWindowCommands(CMenu& menu, bool minimized, bool maximized, bool sizable) {
   const auto enable = [&](UINT command, bool on) {
     menu.EnableMenuItem(command, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
   };
-  enable(SC_SIZE, false);
-  enable(SC_MAXIMIZE, false);
+  enable(SC_SIZE, sizable && !minimized && !maximized);
+  enable(SC_MAXIMIZE, sizable && !maximized);
   enable(SC_MOVE, !minimized && !maximized);
   enable(SC_MINIMIZE, !minimized);
   enable(SC_RESTORE, minimized || maximized);
 }
 
-void ShowOrderWindowMenu(CFrameWnd& frame, UINT menuId, CPoint screen) {
+void ShowOrderWindowMenu(CFrameWnd& frame, UINT menuId, CPoint screen, bool sizable) {
   CMenu source;
   if (!source.LoadMenu(menuId)) return;
   CMenu menu;
@@ -78,7 +78,7 @@ void ShowOrderWindowMenu(CFrameWnd& frame, UINT menuId, CPoint screen) {
       window.AppendMenu(MF_STRING, command, LoadResText(text));
     }
   }
-  EnableOrderWindowCommands(window, frame.IsIconic() != FALSE, frame.IsZoomed() != FALSE);
+  EnableOrderWindowCommands(window, frame.IsIconic() != FALSE, frame.IsZoomed() != FALSE, sizable);
   menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(window.Detach()),
                   LoadResText(kTextOrderWindowWindow));
   menu.AppendMenu(MF_SEPARATOR);

@@ -85,4 +85,11 @@ TEST(DomeStatusBar, OnlyTheContractsLinesShowInTheirColours) {
   EXPECT_FALSE(dome::TradeLineColour("ESZ6", "ESZ6", 'S', "Sold 1", 'C', text));
 }
 
+TEST(DomeTitle, TheContractStandsWhereTheTraderWantsIt) {
+  EXPECT_EQ(dome::TitleOf("ESZ6", "E-mini Dec 26", "Depth of Market", true), "[ESZ6] E-mini Dec 26");
+  EXPECT_EQ(dome::TitleOf("ESZ6", "E-mini Dec 26", "Depth of Market", false),
+            "E-mini Dec 26 [ESZ6]");
+  EXPECT_EQ(dome::TitleOf("ESZ6", "", "Depth of Market", true), "ESZ6 - Depth of Market");
+}
+
 }  // namespace

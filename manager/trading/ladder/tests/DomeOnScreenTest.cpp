@@ -5,6 +5,7 @@
 
 #include <QTest>
 
+#include "guilib/DragAndDropInfo.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/RegEntry.h"
 #include "manager/core/cache/RegTable.h"
@@ -507,6 +508,25 @@ TEST_F(DomeOnScreen, TheCursorOverTheLadderTellsWhatAClickWillDo) {
   EXPECT_EQ(cursorOver(dome_kind::kCumBid), 322u);
 }
 
+TEST_F(DomeOnScreen, ASymbolDroppedFromAnotherWindowLoads) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, Field(*view, CDomeView::kSymbolId), "IBM"));
+  ASSERT_TRUE(si::PressKey(*m_presenter, m_frameHwnd, Qt::Key_Return));
+  ASSERT_EQ(m_frame->GetSymbol(), "");
+  CDragAndDropInfo info;
+  info.Symbols.AddTail(kContract);
+  // Dropped on the order bar's symbol box.
+  ASSERT_TRUE(si::DropText(*m_presenter, Field(*view, CDomeView::kSymbolId),
+                           QString::fromUtf8(info.IncodeFixString().GetString())));
+  EXPECT_EQ(m_frame->GetSymbol(), kContract);
+  EXPECT_EQ(view->GetSymbolText(), kContract);
+  EXPECT_TRUE(WaitFor([&] { return view->Model().BestLevel(true) != nullptr; }));
+  // Text that names no symbol leaves the ladder as it is.
+  si::DropText(*m_presenter, Field(*view, CDomeView::kSymbolId), "no symbol here");
+  EXPECT_EQ(m_frame->GetSymbol(), kContract);
+}
+
 // ---- Depth lists --------------------------------------------------------------------------------
 
 class DomeDepthLists : public DomeOnScreen {
@@ -625,6 +645,43 @@ TEST_F(DomeDepthLists, BookChangesEditTheListsByPosition) {
   EXPECT_TRUE(view->Depth().Entries(false).empty());
   EXPECT_EQ(view->ListGrid(false).GetRowCount(), CDomeView::kListRows + 1);
   EXPECT_EQ(view->ListGrid(true).GetRowCount(), CDomeView::kListRows + 1);
+}
+
+TEST_F(DomeDepthLists, ARightDragMovesTheWindowAndARightClickOpensItsMenu) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  const std::size_t popups = m_dialogs.Popups().size();
+  // A right drag on the order bar moves the window by as much as the mouse went.
+  CRect before;
+  m_frame->GetWindowRect(&before);
+  QWidget* form = si::WidgetFor(*m_presenter, view->GetSafeHwnd());
+  ASSERT_NE(form, nullptr);
+  // A point of the form just below the symbol box.
+  CRect symbol;
+  view->GetDlgItem(CDomeView::kSymbolId)->GetWindowRect(&symbol);
+  const QPoint from = form->mapFromGlobal(QPoint(symbol.left + 20, symbol.bottom + 3));
+  QTest::mousePress(form, Qt::RightButton, Qt::NoModifier, from);
+  si::Settle(*m_presenter);
+  ASSERT_TRUE(m_frame->IsDragging());
+  // The mouse is the frame's while it drags.
+  const QPoint grip = form->mapToGlobal(from);
+  CPoint to(grip.x() + 40, grip.y() + 25);
+  m_frame->ScreenToClient(&to);
+  m_frame->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(to.x, to.y));
+  m_frame->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+  CRect after;
+  m_frame->GetWindowRect(&after);
+  EXPECT_EQ(after.TopLeft(), CPoint(before.left + 40, before.top + 25));
+  EXPECT_EQ(after.Size(), before.Size());
+  EXPECT_EQ(m_dialogs.Popups().size(), popups) << "a drag of the form opens no menu";
+
+  // A right click on a list: the window menu, whose Close Window closes the ladder.
+  m_dialogs.ChoosePopupCommand(32905);
+  ASSERT_TRUE(si::ClickAt(*m_presenter, view->ListGrid(true).GetSafeHwnd(),
+                          ListPoint(*view, true, 3, dome_list_kind::kPrice), Qt::RightButton));
+  ASSERT_EQ(m_dialogs.Popups().size(), popups + 1);
+  EXPECT_TRUE(WaitFor([&] { return !IsWindow(m_frameHwnd); }));
+  m_frame = nullptr;
 }
 
 // ---- Hot keys ----------------------------------------------------------------------------------

@@ -182,6 +182,8 @@ ON_NOTIFY_REFLECT(NM_RCLICK, OnRightClick)
 ON_COMMAND(COptionsRiskView::kCmdPositionSummary, OnPositionSummary)
 ON_UPDATE_COMMAND_UI(COptionsRiskView::kCmdPositionSummary, OnUpdateOneRealRow)
 ON_COMMAND(CRiskListView::kCmdSettings, OnSettings)
+ON_COMMAND(COptionsRiskView::kCmdLinkSymbol, OnLinkSymbol)
+ON_UPDATE_COMMAND_UI(COptionsRiskView::kCmdLinkSymbol, OnUpdateLinkSymbol)
 END_MESSAGE_MAP()
 
 COptionsRiskView::COptionsRiskView() : CRiskListView(kOptionsRiskColumns, kOptionsRiskShownByDefault) {
@@ -449,6 +451,22 @@ void COptionsRiskView::OpenPositionSummary() {
   TheGlobal().OpenPositionSummaryWindow(args);
 }
 
+void COptionsRiskView::LinkSelectedSymbol() {
+  const SRiskRow* row = RowAt(SingleSelection());
+  CRiskFrame* frame = RiskFrame();
+  if (!HasGlobal() || !frame || frame->GetLinkGroup() < 1 || !row || !row->HasData()) return;
+  const CQuoteInfo* quote = OptionsRiskQuote(*row, m_ctx);
+  if (!quote) return;
+  const CString& symbol = row->holder->UnderlyingName;
+  TheGlobal().FrameHub.BroadcastLinkSymbol(symbol, symbol, frame->GetLinkGroup(), nullptr, frame,
+                                           false, 0, 0);
+}
+
+void COptionsRiskView::OnUpdateLinkSymbol(CCmdUI* cmd) {
+  const SRiskRow* row = RowAt(SingleSelection());
+  cmd->Enable(RiskFrame() && RiskFrame()->GetLinkGroup() > 0 && row && row->HasData());
+}
+
 void COptionsRiskView::OnUpdateOneRealRow(CCmdUI* cmd) {
   const SRiskRow* row = RowAt(SingleSelection());
   cmd->Enable(row && row->HasData());
@@ -550,12 +568,16 @@ void COptionsRiskView::SendHotKeyOrders(WORD keyId) {
 
 void COptionsRiskView::DoWindowHotKey(const CHotKeyRow& key) {
   // The window actions the list runs itself (the numbers the hot-key file stores).
+  constexpr int kActionLinkSymbol = 27;
   constexpr int kActionSendToOrderWindow = 30;
   constexpr int kActionToggleFilter = 35;
   switch (key.Action) {
     case 13:
     case 14:
     case 15:
+      return;
+    case kActionLinkSymbol:
+      LinkSelectedSymbol();
       return;
     case kActionSendToOrderWindow:
       OnToOrderWindow();

@@ -56,6 +56,7 @@ class COptionsRiskView : public CRiskListView {
 
  public:
   static constexpr UINT kCmdPositionSummary = 33187;
+  static constexpr UINT kCmdLinkSymbol = 32913;
   static constexpr UINT kRowMenu = 9640;
 
   COptionsRiskView();
@@ -74,6 +75,8 @@ class COptionsRiskView : public CRiskListView {
   void DetachHolders();
   void ForgetQuotes();
   void OpenPositionSummary();
+  // The selected row's underlying to the windows of the frame's link group.
+  void LinkSelectedSymbol();
   // Only rows of this account are listed: a condition on the account column.
   void SetAccountFilter(const CString& account, bool relist);
 
@@ -109,6 +112,8 @@ class COptionsRiskView : public CRiskListView {
   void OnRightClick(NMHDR* header, LRESULT* result);
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnPositionSummary() { OpenPositionSummary(); }
+  void OnLinkSymbol() { LinkSelectedSymbol(); }
+  void OnUpdateLinkSymbol(CCmdUI* cmd);
   void OnSettings();
   void OnUpdateOneRealRow(CCmdUI* cmd);
   DECLARE_MESSAGE_MAP()

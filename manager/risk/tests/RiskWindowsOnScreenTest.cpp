@@ -309,6 +309,43 @@ TEST_F(RiskWindowsOnScreen, SavingTheFirstWindowAlsoSetsTheDefaultsAndDropsOlder
   EXPECT_TRUE(CSettingsSection(file, "OptionsRisk-1").Has("Topmost"));
 }
 
+TEST_F(RiskWindowsOnScreen, TheGroupSettingsSheetSetsTheLimitLevelsTheRowsAreColouredBy) {
+  ASSERT_NE(LogIn(), nullptr);
+  auto* frame = OpenFromMenu<CGroupRiskFrame>(kCmdOpenGroupRisk);
+  ASSERT_NE(frame, nullptr);
+  CGroupRiskView& view = *frame->GetView();
+  ASSERT_FALSE(view.Levels().byBuyingPower);
+  bool opened = false;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    opened = true;
+    auto* sheet = dynamic_cast<CPropertySheet*>(dialog);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(sheet->SetActivePage(1));
+    CPropertyPage* page = sheet->GetActivePage();
+    ASSERT_NE(dynamic_cast<CGrNotifPg*>(page), nullptr);
+    const auto item = [&](int id) { return page->GetDlgItem(id)->GetSafeHwnd(); };
+    EXPECT_FALSE(::IsWindowEnabled(item(CGrNotifPg::kWarning))) << "asleep while nothing colours";
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, item(CGrNotifPg::kByBuyingPower)));
+    EXPECT_TRUE(::IsWindowEnabled(item(CGrNotifPg::kWarning)));
+    ASSERT_TRUE(screen_input::ReplaceText(*m_presenter, item(CGrNotifPg::kWarning), "50"));
+    m_dialogs.ExpectMessageBox(IDOK, LoadResText(9664));
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd()));
+    ASSERT_TRUE(::IsWindow(sheet->GetSafeHwnd())) << "the sheet stays open";
+    ASSERT_TRUE(screen_input::ReplaceText(*m_presenter, item(CGrNotifPg::kWarning), "80"));
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(), ScreenshotFolder() / "group-risk-limits.png");
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CRiskListView::kCmdSettings));
+  ASSERT_TRUE(opened);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  EXPECT_TRUE(view.Levels().byBuyingPower);
+  EXPECT_EQ(view.Levels().warning, 80);
+  const CSettingsSection own(".\\$OrvLast.ini", frame->GetSection());
+  EXPECT_EQ(own.Int("BpWarningLevel", 0), 80);
+  EXPECT_TRUE(own.Switch("HiliteBp", false));
+}
+
 TEST(GroupNotifications, LevelsMustRiseFromInitialToCriticalWhileAHighlightIsOn) {
   const struct {
     int initial, warning, critical;

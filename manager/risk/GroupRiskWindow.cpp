@@ -251,6 +251,7 @@ SRiskRow& CGroupRiskView::AddRow(CMasterGroup& group) {
 void CGroupRiskView::BuildRows() {
   if (!GetSafeHwnd()) return;
   GetListCtrl().DeleteAllItems();
+  ForgetRows();
   m_hidden.clear();
   m_byName.clear();
   m_rows.clear();
@@ -291,6 +292,7 @@ void CGroupRiskView::OnGroupChanged(const CString& name, CMasterGroup* group, ch
       if (InsertRow(added) && m_sortIndex >= 0) SortList(m_sortIndex, m_ascending);
     }
   } else if (row) {
+    ForgetRow(row);
     std::erase(m_hidden, row);
     m_selected.erase(name);
     m_byName.erase(name);

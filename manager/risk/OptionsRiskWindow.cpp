@@ -308,6 +308,7 @@ void COptionsRiskView::BuildRows() {
   if (!GetSafeHwnd()) return;
   CListCtrl& list = GetListCtrl();
   list.DeleteAllItems();
+  ForgetRows();
   m_hidden.clear();
   m_byKey.clear();
   m_rows.clear();

@@ -421,6 +421,7 @@ bool CRiskListView::InsertRow(SRiskRow& row) {
 
 void CRiskListView::DeleteItem(int item) {
   SRiskRow* row = RowAt(item);
+  if (row && row->IsBlank()) ForgetRow(row);
   GetListCtrl().DeleteItem(item);
   if (!row) return;
   row->shown = false;
@@ -719,11 +720,15 @@ void CRiskListView::ShowFilterFile(const CString& fileName) {
 }
 
 void CRiskListView::FilterByCellValue() {
-  const SRiskRow* row = RowAt(m_clickedItem);
+  int item = -1;
+  for (int i = 0; m_clickedRow && i < GetItemCount(); ++i) {
+    if (RowAt(i) == m_clickedRow) item = i;
+  }
+  const SRiskRow* row = RowAt(item);
   const int id = m_clickedColumn;
   const int kind = FilterKind(id);
   if (!row || kind == 0) return;
-  const CString text = CellText(m_clickedItem, ColumnIndexOf(id));
+  const CString text = CellText(item, ColumnIndexOf(id));
   if (text.IsEmpty()) return;
   CFilterItem condition;
   if (const CFilterItem* existing = m_filter.GetCondition(id)) condition = *existing;
@@ -750,7 +755,7 @@ void CRiskListView::OnUpdateClearColumnFilter(CCmdUI* cmd) {
 void CRiskListView::OnUpdateFilterClearAll(CCmdUI* cmd) { cmd->Enable(m_filter.HasConditions()); }
 
 void CRiskListView::OnUpdateFilterByCell(CCmdUI* cmd) {
-  cmd->Enable(m_clickedItem >= 0 && m_clickedColumn >= 0);
+  cmd->Enable(m_clickedRow != nullptr && m_clickedColumn >= 0);
 }
 
 // ---- Settings

@@ -177,7 +177,7 @@ class CRiskListView : public CListWindowView {
   // right-clicked.
   int PressedColumn() const { return m_pressedColumn; }
   void SetClickedCell(int item, int id) {
-    m_clickedItem = item;
+    m_clickedRow = RowAt(item);
     m_clickedColumn = id;
   }
   const SRiskLayout& Layout() const { return m_layout; }
@@ -233,6 +233,11 @@ class CRiskListView : public CListWindowView {
 
   CRiskFrame* RiskFrame() const { return m_frame; }
   virtual bool PassesFilter(SRiskRow& row) { return m_filter.RowMatches(row); }
+  // Every row is about to be freed, or this one.
+  void ForgetRows() { m_clickedRow = nullptr; }
+  void ForgetRow(const SRiskRow* row) {
+    if (m_clickedRow == row) m_clickedRow = nullptr;
+  }
   // A blank row of the window's kind.
   virtual std::unique_ptr<SRiskRow> MakeBlankRow() const = 0;
   virtual void AddRowToTotals(const SRiskRow& row) = 0;
@@ -317,6 +322,7 @@ class CRiskListView : public CListWindowView {
   // The filter file loaded when the window opens.
   CString m_startupFilter;
   int m_pressedColumn = -1;
-  int m_clickedItem = -1;
+  // The row last right-clicked; forgotten whenever rows are deleted.
+  const SRiskRow* m_clickedRow = nullptr;
   int m_clickedColumn = -1;
 };

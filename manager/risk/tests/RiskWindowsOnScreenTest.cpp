@@ -215,6 +215,19 @@ TEST_F(RiskWindowsOnScreen, ConditionsTestTheRawFiguresAndKeepTheirColumnsInThei
   ASSERT_EQ(view.GetItemCount(), 1);
   EXPECT_EQ(view.RowAt(0)->holder->UnderlyingName, "IBM");
 
+  // A cell's value becomes its column's condition; a click on a row the list has since freed
+  // does nothing.
+  view.SetClickedCell(0, kOrAccount);
+  view.FilterByCellValue();
+  ASSERT_NE(view.Filter().GetCondition(kOrAccount), nullptr);
+  EXPECT_TRUE(view.Filter().GetCondition(kOrAccount)->HasValue("DEMO1"));
+  view.Filter().ClearColumn(kOrAccount);
+  view.SetClickedCell(0, kOrAccount);
+  view.BuildRows();
+  view.FilterByCellValue();
+  EXPECT_EQ(view.Filter().GetCondition(kOrAccount), nullptr);
+  ASSERT_EQ(view.GetItemCount(), 1);
+
   // Saved and read back, the condition keeps its column.
   const CString path = (Folder() / "risk.ftr").string().c_str();
   ASSERT_TRUE(view.Filter().SaveFile(path));

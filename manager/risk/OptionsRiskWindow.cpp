@@ -388,6 +388,16 @@ void COptionsRiskView::AddRowToTotals(const SRiskRow& row) {
   if (row.holder) AddOptionsRiskTotals(*row.holder, m_totals);
 }
 
+void COptionsRiskView::AddUnlistedToTotals() {
+  if (m_look.totalRowPos < 0 || !m_look.incHidden) return;
+  for (const auto& row : m_rows) {
+    if (row->shown || !row->HasData() || row->holder->Position != 0) continue;
+    // The filter's test marks a row it passes as shown; this one stays unlisted.
+    if (PassesFilter(*row)) AddOptionsRiskTotals(*row->holder, m_totals);
+    row->shown = false;
+  }
+}
+
 CString COptionsRiskView::CountText() const {
   return FormatResText(kTextOptionsRiskRows,
                        FormatQty(static_cast<int>(KnownRows()), true, false).GetString());

@@ -96,6 +96,8 @@ class COptionsRiskView : public CRiskListView {
   void DrawRow(CDC* dc, int item, const CRect& rowRect) override;
   std::unique_ptr<SRiskRow> MakeBlankRow() const override;
   void AddRowToTotals(const SRiskRow& row) override;
+  // With "IncHidden": flat rows that pass the filter but are not listed (hidden by the trader).
+  void AddUnlistedToTotals() override;
   void ResetTotals() override;
   CString CountText() const override;
   CString TotalCellText(int id) const override;

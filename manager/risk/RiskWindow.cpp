@@ -550,6 +550,7 @@ void CRiskListView::RecalcTotals() {
   for (int item = 0; item < GetItemCount(); ++item) {
     if (const SRiskRow* row = RowAt(item); row && row->HasData()) AddRowToTotals(*row);
   }
+  AddUnlistedToTotals();
   if (m_frame) {
     m_frame->SetCountText(m_look.totalStatus ? CountText() : CString());
     if (CRiskTotalsBar* bar = m_frame->GetTotalsBar()) bar->Refresh();

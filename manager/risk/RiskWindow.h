@@ -241,6 +241,8 @@ class CRiskListView : public CListWindowView {
   // A blank row of the window's kind.
   virtual std::unique_ptr<SRiskRow> MakeBlankRow() const = 0;
   virtual void AddRowToTotals(const SRiskRow& row) = 0;
+  // Rows the list does not show that count towards the totals all the same.
+  virtual void AddUnlistedToTotals() {}
   virtual void ResetTotals() = 0;
   virtual CString CountText() const = 0;
   virtual CString TotalCellText(int id) const = 0;

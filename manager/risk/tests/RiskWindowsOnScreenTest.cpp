@@ -169,13 +169,40 @@ TEST_F(RiskWindowsOnScreen, TheOptionsRiskWindowListsEachUnderlyingAndAccountWit
   view.GetListCtrl().SetColumnWidth(view.ColumnIndexOf(kOrSymbol), 60);
   CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "options-risk.png");
 
-  // Hidden rows leave the list and the totals, and come back.
+  ASSERT_EQ(view.SingleSelection(), 1);
   ASSERT_TRUE(screen_input::PressKey(*m_presenter, view.GetSafeHwnd(), Qt::Key_Insert));
   EXPECT_EQ(view.GetItemCount(), 4) << "Insert puts a blank line above the selected row";
   EXPECT_TRUE(view.RowAt(1)->IsBlank());
   ASSERT_TRUE(screen_input::ClickAt(*m_presenter, view.GetSafeHwnd(),
                                     HeaderPoint(view, view.ColumnIndexOf(kOrSymbol))));
   EXPECT_EQ(view.GetItemCount(), 3) << "a sort removes the blank lines";
+
+  // Hidden rows leave the list and the totals; a flat one still counts with "IncHidden".
+  ASSERT_GE(view.SingleSelection(), 0);
+  SRiskRow& flat = *view.RowAt(view.SingleSelection());
+  flat.holder->Position = 0;
+  flat.holder->Real = 123.5;
+  double others = 0;
+  for (int item = 0; item < view.GetItemCount(); ++item) {
+    if (view.RowAt(item) != &flat) others += view.RowAt(item)->holder->Real;
+  }
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CRiskListView::kCmdHideRows));
+  ASSERT_EQ(view.GetItemCount(), 2);
+  EXPECT_DOUBLE_EQ(view.Totals().Real, others);
+  SRiskLook look = view.Look();
+  look.incHidden = true;
+  view.ApplyLook(look, view.Layout().summed, {});
+  EXPECT_DOUBLE_EQ(view.Totals().Real, others + 123.5);
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CRiskListView::kCmdShowHidden));
+  EXPECT_EQ(view.GetItemCount(), 3);
+
+  // A double click opens the position summary of the row's account and underlying.
+  constexpr int kPositionSummaryKind = 106;
+  EXPECT_EQ(m_global->FindFrameOfKind(kPositionSummaryKind), nullptr);
+  ASSERT_TRUE(screen_input::DoubleClickAt(*m_presenter, view.GetSafeHwnd(), RowPoint(view, 0)));
+  EXPECT_NE(m_global->FindFrameOfKind(kPositionSummaryKind), nullptr);
 }
 
 TEST_F(RiskWindowsOnScreen, OpenedForAnAccountTheWindowListsThatAccountsRowsOnly) {

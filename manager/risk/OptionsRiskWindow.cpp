@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "guilib/DragAndDropInfo.h"
 #include "guilib/NumberText.h"
 #include "manager/core/frame/FilterColumnDlg.h"
 #include "manager/core/cache/BaseCache.h"
@@ -599,4 +600,27 @@ void COptionsRiskView::DoWindowHotKey(const CHotKeyRow& key) {
     default:
       if (HasGlobal()) TheGlobal().DoWindowHotKey(key, RiskFrame());
   }
+}
+
+CString COptionsRiskView::BuildDragText() const {
+  CListCtrl& list = GetListCtrl();
+  CDragAndDropInfo info;
+  // The row at the selection mark leads.
+  const int mark = list.GetSelectionMark();
+  std::vector<int> items;
+  if (mark >= 0 && (list.GetItemState(mark, LVIS_SELECTED) & LVIS_SELECTED) != 0) {
+    items.push_back(mark);
+  }
+  for (int item = list.GetNextItem(-1, LVNI_SELECTED); item >= 0;
+       item = list.GetNextItem(item, LVNI_SELECTED)) {
+    if (item != mark) items.push_back(item);
+  }
+  for (const int item : items) {
+    const SRiskRow* row = RowAt(item);
+    if (!row || !row->HasData()) continue;
+    info.Symbols.AddTail(row->holder->UnderlyingName);
+    info.SecondTexts.AddTail(row->holder->UnderlyingName);
+    info.ThirdTexts.AddTail(row->holder->AcctName);
+  }
+  return info.Symbols.IsEmpty() ? CString() : info.IncodeFixString();
 }

@@ -81,6 +81,8 @@ class COptionsRiskView : public CRiskListView {
   void SetAccountFilter(const CString& account, bool relist);
 
   void DrawTotalsRow(CDC& dc, const CRect& rect) override;
+  // The selected rows' underlyings and accounts, for the windows a drag drops them on.
+  CString BuildDragText() const override;
   // An order hot key for the selected row: its underlying, account and net quantity.
   void SendHotKeyOrders(WORD keyId);
   // A window hot key's action.

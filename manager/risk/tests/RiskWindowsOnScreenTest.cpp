@@ -8,6 +8,7 @@
 
 #include <set>
 
+#include "guilib/DragAndDropInfo.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/MasterGroupStore.h"
 #include "manager/core/cache/PositionStore.h"
@@ -163,6 +164,13 @@ TEST_F(RiskWindowsOnScreen, TheOptionsRiskWindowListsEachUnderlyingAndAccountWit
   EXPECT_EQ(lines[1].Left(1), "\t") << "the totals line has no symbol";
   EXPECT_EQ(lines[2].Left(lines[2].Find('\t')), view.RowAt(1)->holder->UnderlyingName);
   EXPECT_GE(lines[2].Find(view.RowAt(1)->holder->AcctName), 0);
+  // A drag carries the selected rows' underlyings and accounts.
+  CDragAndDropInfo dragged;
+  ASSERT_TRUE(dragged.DecodeFixString(view.BuildDragText()));
+  ASSERT_EQ(dragged.Symbols.GetCount(), 1);
+  EXPECT_EQ(dragged.Symbols.GetHead(), view.RowAt(view.SingleSelection())->holder->UnderlyingName);
+  EXPECT_EQ(dragged.ThirdTexts.GetHead(), view.RowAt(view.SingleSelection())->holder->AcctName);
+
   // With the symbol column hidden every line starts with a tab.
   view.GetListCtrl().SetColumnWidth(view.ColumnIndexOf(kOrSymbol), 0);
   EXPECT_EQ(view.CopyText().Left(1), "\t");

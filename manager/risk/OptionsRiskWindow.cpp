@@ -36,11 +36,6 @@ constexpr UINT kTextOptionsRiskSettings = 9669;
 constexpr int kOptionsRiskSummable[] = {kOrDelta,      kOrGamma,   kOrTheta, kOrRealized,
                                         kOrUnrealized, kOrTotalPnl, kOrDayPnl};
 
-// The header menu: the window menu's popups, the window's own commands, closing and exit.
-constexpr SHeaderMenuEntry kOptionsRiskHeaderMenu[] = {
-    HeaderPopup(0, 2613),       HeaderPopup(1, 3804, true), HeaderPopup(2, 3734),
-    HeaderSeparator(),          HeaderPopup(3, 2614),       HeaderWindowCommands(2615),
-    HeaderSeparator(),          HeaderCommand(32905, 2616), HeaderCommand(ID_APP_EXIT, 2617)};
 
 using OptionsRiskColumn = SColumn<SRiskRow, SOptionsRiskContext>;
 using OptionsRiskTable = CColumnTable<SRiskRow, SOptionsRiskContext>;
@@ -116,10 +111,7 @@ void COptionsRiskFrame::OnOpenArgs(const SWindowArgs& args) {
 }
 
 void COptionsRiskFrame::OnFrameReady() {
-  CString title = LoadResText(kTextOptionsRiskTitle);
-  if (HasGlobal() && !TheGlobal().GetUserId().IsEmpty()) title += " - " + TheGlobal().GetUserId();
-  SetBaseTitle(title);
-  ShowTitleWithFile(CString());
+  ShowUserTitle(kTextOptionsRiskTitle);
   RegisterForPositions();
   if (GetView()) GetView()->BuildRows();
 }
@@ -178,10 +170,8 @@ void COptionsRiskFrame::OnCacheReset() {
 IMPLEMENT_DYNCREATE(COptionsRiskView, CRiskListView)
 
 BEGIN_MESSAGE_MAP(COptionsRiskView, CRiskListView)
-ON_NOTIFY_REFLECT(NM_DBLCLK, OnDoubleClick)
-ON_NOTIFY_REFLECT(NM_RCLICK, OnRightClick)
 ON_COMMAND(COptionsRiskView::kCmdPositionSummary, OnPositionSummary)
-ON_UPDATE_COMMAND_UI(COptionsRiskView::kCmdPositionSummary, OnUpdateOneRealRow)
+ON_UPDATE_COMMAND_UI(COptionsRiskView::kCmdPositionSummary, OnUpdateOneDataRow)
 ON_COMMAND(CRiskListView::kCmdSettings, OnSettings)
 ON_COMMAND(COptionsRiskView::kCmdLinkSymbol, OnLinkSymbol)
 ON_UPDATE_COMMAND_UI(COptionsRiskView::kCmdLinkSymbol, OnUpdateLinkSymbol)
@@ -447,14 +437,6 @@ void COptionsRiskView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
   PaintRow(*dc, rowRect, *row, selected, false);
 }
 
-void COptionsRiskView::DrawTotalsRow(CDC& dc, const CRect& rect) {
-  CRect row = rect;
-  // The totals line scrolls sideways with the list.
-  row.OffsetRect(-GetListCtrl().GetScrollPos(SB_HORZ), 0);
-  row.right = std::max(row.right, rect.right);
-  PaintRow(dc, row, m_totalsRow, false, true);
-}
-
 void COptionsRiskView::OpenPositionSummary() {
   const SRiskRow* row = RowAt(SingleSelection());
   if (!HasGlobal() || !row || !row->HasData()) return;
@@ -479,39 +461,8 @@ void COptionsRiskView::OnUpdateLinkSymbol(CCmdUI* cmd) {
   cmd->Enable(RiskFrame() && RiskFrame()->GetLinkGroup() > 0 && row && row->HasData());
 }
 
-void COptionsRiskView::OnUpdateOneRealRow(CCmdUI* cmd) {
-  const SRiskRow* row = RowAt(SingleSelection());
-  cmd->Enable(row && row->HasData());
-}
-
-void COptionsRiskView::OnDoubleClick(NMHDR*, LRESULT* result) {
-  *result = 0;
-  OpenPositionSummary();
-}
-
-void COptionsRiskView::OnRightClick(NMHDR* header, LRESULT* result) {
-  *result = 0;
-  const auto* click = reinterpret_cast<const NMITEMACTIVATE*>(header);
-  SetClickedCell(click->iItem, ColumnIdAt(click->iSubItem));
-  CMenu menu;
-  if (!RiskFrame() || !menu.LoadMenu(kRowMenu)) return;
-  CMenu* popup = menu.GetSubMenu(0);
-  if (!popup) return;
-  CPoint screen = click->ptAction;
-  GetListCtrl().ClientToScreen(&screen);
-  popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, RiskFrame());
-}
-
-SHeaderMenu COptionsRiskView::HeaderMenu() const {
-  return {kOptionsRiskHeaderMenu, COptionsRiskFrame::kTemplate};
-}
-
 CString COptionsRiskView::PrintedWhat(bool selection) const {
   return LoadResText(selection ? kTextOptionsRiskPrintedSelection : kTextOptionsRiskPrintedAll);
-}
-
-CString COptionsRiskView::PrintedUser() const {
-  return HasGlobal() ? TheGlobal().GetUserId() : CString();
 }
 
 std::vector<CString> COptionsRiskView::LastFilterSections() const {
@@ -623,4 +574,8 @@ CString COptionsRiskView::BuildDragText() const {
     info.ThirdTexts.AddTail(row->holder->AcctName);
   }
   return info.Symbols.IsEmpty() ? CString() : info.IncodeFixString();
+}
+
+void COptionsRiskView::PaintTotalsRow(CDC& dc, const CRect& rect) {
+  PaintRow(dc, rect, m_totalsRow, false, true);
 }

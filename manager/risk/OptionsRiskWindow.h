@@ -80,7 +80,7 @@ class COptionsRiskView : public CRiskListView {
   // Only rows of this account are listed: a condition on the account column.
   void SetAccountFilter(const CString& account, bool relist);
 
-  void DrawTotalsRow(CDC& dc, const CRect& rect) override;
+  void PaintTotalsRow(CDC& dc, const CRect& rect) override;
   // The selected rows' underlyings and accounts, for the windows a drag drops them on.
   CString BuildDragText() const override;
   // An order hot key for the selected row: its underlying, account and net quantity.
@@ -108,18 +108,15 @@ class COptionsRiskView : public CRiskListView {
   void LoadWindowSettings(const CSettingsSection& section) override;
   void SaveWindowSettings(const CSettingsSection& section) override;
   std::vector<CString> LastFilterSections() const override;
-  SHeaderMenu HeaderMenu() const override;
+  UINT RowMenu() const override { return kRowMenu; }
+  void OpenRowWindow() override { OpenPositionSummary(); }
   CString PrintedWhat(bool selection) const override;
-  CString PrintedUser() const override;
 
-  void OnDoubleClick(NMHDR* header, LRESULT* result);
-  void OnRightClick(NMHDR* header, LRESULT* result);
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnPositionSummary() { OpenPositionSummary(); }
   void OnLinkSymbol() { LinkSelectedSymbol(); }
   void OnUpdateLinkSymbol(CCmdUI* cmd);
   void OnSettings();
-  void OnUpdateOneRealRow(CCmdUI* cmd);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -375,6 +375,10 @@ void CRiskListView::OnDestroy() {
     for (const CString& section : LastFilterSections()) {
       CSettingsSection(m_frame->LayoutFile(), section).SetText("LastFilter", m_filter.GetLastPath());
     }
+    // The frame and its totals bar outlive the view for a moment: they stop asking it.
+    if (CRiskTotalsBar* bar = m_frame->GetTotalsBar()) bar->SetView(nullptr);
+    m_frame->SetRiskView(nullptr);
+    m_frame = nullptr;
   }
   CListWindowView::OnDestroy();
 }

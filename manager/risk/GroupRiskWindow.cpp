@@ -34,10 +34,6 @@ constexpr int kGroupRiskSummable[] = {kGrBpLimit,     kGrBpUsed,      kGrBpPeak,
                                       kGrOrderValue,  kGrOrderPeak,   kGrTradedValue, kGrTradedPeak,
                                       kGrTotalValue,  kGrTotalPeak};
 
-constexpr SHeaderMenuEntry kGroupRiskHeaderMenu[] = {
-    HeaderPopup(0, 2613),       HeaderPopup(1, 3804, true), HeaderPopup(2, 3734),
-    HeaderSeparator(),          HeaderPopup(3, 2614),       HeaderWindowCommands(2615),
-    HeaderSeparator(),          HeaderCommand(32905, 2616), HeaderCommand(ID_APP_EXIT, 2617)};
 
 using GroupRiskColumn = SColumn<SRiskRow, SGroupRiskContext>;
 using GroupRiskTable = CColumnTable<SRiskRow, SGroupRiskContext>;
@@ -112,10 +108,7 @@ CGroupRiskView* CGroupRiskFrame::GetView() const {
 }
 
 void CGroupRiskFrame::OnFrameReady() {
-  CString title = LoadResText(kTextGroupRiskTitle);
-  if (HasGlobal() && !TheGlobal().GetUserId().IsEmpty()) title += " - " + TheGlobal().GetUserId();
-  SetBaseTitle(title);
-  ShowTitleWithFile(CString());
+  ShowUserTitle(kTextGroupRiskTitle);
   if (GetView()) GetView()->BuildRows();
 }
 
@@ -152,10 +145,8 @@ void CGroupRiskFrame::OnStartupComplete() {
 IMPLEMENT_DYNCREATE(CGroupRiskView, CRiskListView)
 
 BEGIN_MESSAGE_MAP(CGroupRiskView, CRiskListView)
-ON_NOTIFY_REFLECT(NM_DBLCLK, OnDoubleClick)
-ON_NOTIFY_REFLECT(NM_RCLICK, OnRightClick)
 ON_COMMAND(CGroupRiskView::kCmdMemberPositions, OnMemberPositions)
-ON_UPDATE_COMMAND_UI(CGroupRiskView::kCmdMemberPositions, OnUpdateOneGroup)
+ON_UPDATE_COMMAND_UI(CGroupRiskView::kCmdMemberPositions, OnUpdateOneDataRow)
 ON_COMMAND(CRiskListView::kCmdSettings, OnSettings)
 ON_COMMAND(CGroupRiskView::kCmdSelectGroups, OnSelectGroups)
 ON_COMMAND(CGroupRiskView::kCmdNewGroupFile, OnNewGroupFile)
@@ -251,6 +242,7 @@ SRiskRow& CGroupRiskView::AddRow(CMasterGroup& group) {
 void CGroupRiskView::BuildRows() {
   if (!GetSafeHwnd()) return;
   GetListCtrl().DeleteAllItems();
+  ForgetRows();
   m_hidden.clear();
   m_byName.clear();
   m_rows.clear();
@@ -291,6 +283,7 @@ void CGroupRiskView::OnGroupChanged(const CString& name, CMasterGroup* group, ch
       if (InsertRow(added) && m_sortIndex >= 0) SortList(m_sortIndex, m_ascending);
     }
   } else if (row) {
+    ForgetRow(row);
     std::erase(m_hidden, row);
     m_selected.erase(name);
     m_byName.erase(name);
@@ -452,13 +445,6 @@ void CGroupRiskView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
   PaintRow(*dc, rowRect, *row, selected, false);
 }
 
-void CGroupRiskView::DrawTotalsRow(CDC& dc, const CRect& rect) {
-  CRect row = rect;
-  row.OffsetRect(-GetListCtrl().GetScrollPos(SB_HORZ), 0);
-  row.right = std::max(row.right, rect.right);
-  PaintRow(dc, row, m_totalsRow, false, true);
-}
-
 void CGroupRiskView::OpenMemberPositions() {
   const SRiskRow* row = RowAt(SingleSelection());
   if (!HasGlobal() || !row || !row->HasData()) return;
@@ -476,39 +462,8 @@ void CGroupRiskView::OpenMemberPositions() {
   TheGlobal().OpenPositionSummaryWindow(args);
 }
 
-void CGroupRiskView::OnUpdateOneGroup(CCmdUI* cmd) {
-  const SRiskRow* row = RowAt(SingleSelection());
-  cmd->Enable(row && row->HasData());
-}
-
-void CGroupRiskView::OnDoubleClick(NMHDR*, LRESULT* result) {
-  *result = 0;
-  OpenMemberPositions();
-}
-
-void CGroupRiskView::OnRightClick(NMHDR* header, LRESULT* result) {
-  *result = 0;
-  const auto* click = reinterpret_cast<const NMITEMACTIVATE*>(header);
-  SetClickedCell(click->iItem, ColumnIdAt(click->iSubItem));
-  CMenu menu;
-  if (!RiskFrame() || !menu.LoadMenu(kRowMenu)) return;
-  CMenu* popup = menu.GetSubMenu(0);
-  if (!popup) return;
-  CPoint screen = click->ptAction;
-  GetListCtrl().ClientToScreen(&screen);
-  popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, RiskFrame());
-}
-
-SHeaderMenu CGroupRiskView::HeaderMenu() const {
-  return {kGroupRiskHeaderMenu, CGroupRiskFrame::kTemplate};
-}
-
 CString CGroupRiskView::PrintedWhat(bool selection) const {
   return LoadResText(selection ? kTextGroupRiskPrintedSelection : kTextGroupRiskPrintedAll);
-}
-
-CString CGroupRiskView::PrintedUser() const {
-  return HasGlobal() ? TheGlobal().GetUserId() : CString();
 }
 
 std::vector<CString> CGroupRiskView::LastFilterSections() const { return {"GroupRisk-0"}; }
@@ -537,4 +492,8 @@ void CGroupRiskView::OnSettings() {
   SetNotifications(values.levels, values.colours, values.alerts);
   TakeLookPage(*this, look);
   if (RiskFrame()) RiskFrame()->SaveOwnSettings();
+}
+
+void CGroupRiskView::PaintTotalsRow(CDC& dc, const CRect& rect) {
+  PaintRow(dc, rect, m_totalsRow, false, true);
 }

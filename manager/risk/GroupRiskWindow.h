@@ -114,7 +114,7 @@ class CGroupRiskView : public CRiskListView {
   // The level colours a group's row takes, if any.
   bool LevelColoursOf(const CMasterGroup& group, COLORREF& back, COLORREF& text) const;
 
-  void DrawTotalsRow(CDC& dc, const CRect& rect) override;
+  void PaintTotalsRow(CDC& dc, const CRect& rect) override;
   bool FilterCell(const SRiskRow& row, int id, SColumnFilterCell& cell) const override;
   int FilterKind(int id) const override;
   int FilterValueList(int id) const override;
@@ -132,12 +132,10 @@ class CGroupRiskView : public CRiskListView {
   void LoadWindowSettings(const CSettingsSection& section) override;
   void SaveFilesIfModified(bool ask) override;
   void SaveWindowSettings(const CSettingsSection& section) override;
-  SHeaderMenu HeaderMenu() const override;
+  UINT RowMenu() const override { return kRowMenu; }
+  void OpenRowWindow() override { OpenMemberPositions(); }
   CString PrintedWhat(bool selection) const override;
-  CString PrintedUser() const override;
 
-  void OnDoubleClick(NMHDR* header, LRESULT* result);
-  void OnRightClick(NMHDR* header, LRESULT* result);
   void OnMemberPositions() { OpenMemberPositions(); }
   void OnSettings();
   void OnSelectGroups();
@@ -146,7 +144,6 @@ class CGroupRiskView : public CRiskListView {
   void OnSaveGroupFile();
   void OnSaveGroupFileAs();
   void UpdateCaption();
-  void OnUpdateOneGroup(CCmdUI* cmd);
   DECLARE_MESSAGE_MAP()
 
  private:

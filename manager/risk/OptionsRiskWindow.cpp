@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "guilib/DragAndDropInfo.h"
 #include "guilib/NumberText.h"
 #include "manager/core/frame/FilterColumnDlg.h"
 #include "manager/core/cache/BaseCache.h"
@@ -35,11 +36,6 @@ constexpr UINT kTextOptionsRiskSettings = 9669;
 constexpr int kOptionsRiskSummable[] = {kOrDelta,      kOrGamma,   kOrTheta, kOrRealized,
                                         kOrUnrealized, kOrTotalPnl, kOrDayPnl};
 
-// The header menu: the window menu's popups, the window's own commands, closing and exit.
-constexpr SHeaderMenuEntry kOptionsRiskHeaderMenu[] = {
-    HeaderPopup(0, 2613),       HeaderPopup(1, 3804, true), HeaderPopup(2, 3734),
-    HeaderSeparator(),          HeaderPopup(3, 2614),       HeaderWindowCommands(2615),
-    HeaderSeparator(),          HeaderCommand(32905, 2616), HeaderCommand(ID_APP_EXIT, 2617)};
 
 using OptionsRiskColumn = SColumn<SRiskRow, SOptionsRiskContext>;
 using OptionsRiskTable = CColumnTable<SRiskRow, SOptionsRiskContext>;
@@ -115,10 +111,7 @@ void COptionsRiskFrame::OnOpenArgs(const SWindowArgs& args) {
 }
 
 void COptionsRiskFrame::OnFrameReady() {
-  CString title = LoadResText(kTextOptionsRiskTitle);
-  if (HasGlobal() && !TheGlobal().GetUserId().IsEmpty()) title += " - " + TheGlobal().GetUserId();
-  SetBaseTitle(title);
-  ShowTitleWithFile(CString());
+  ShowUserTitle(kTextOptionsRiskTitle);
   RegisterForPositions();
   if (GetView()) GetView()->BuildRows();
 }
@@ -177,11 +170,11 @@ void COptionsRiskFrame::OnCacheReset() {
 IMPLEMENT_DYNCREATE(COptionsRiskView, CRiskListView)
 
 BEGIN_MESSAGE_MAP(COptionsRiskView, CRiskListView)
-ON_NOTIFY_REFLECT(NM_DBLCLK, OnDoubleClick)
-ON_NOTIFY_REFLECT(NM_RCLICK, OnRightClick)
 ON_COMMAND(COptionsRiskView::kCmdPositionSummary, OnPositionSummary)
-ON_UPDATE_COMMAND_UI(COptionsRiskView::kCmdPositionSummary, OnUpdateOneRealRow)
+ON_UPDATE_COMMAND_UI(COptionsRiskView::kCmdPositionSummary, OnUpdateOneDataRow)
 ON_COMMAND(CRiskListView::kCmdSettings, OnSettings)
+ON_COMMAND(COptionsRiskView::kCmdLinkSymbol, OnLinkSymbol)
+ON_UPDATE_COMMAND_UI(COptionsRiskView::kCmdLinkSymbol, OnUpdateLinkSymbol)
 END_MESSAGE_MAP()
 
 COptionsRiskView::COptionsRiskView() : CRiskListView(kOptionsRiskColumns, kOptionsRiskShownByDefault) {
@@ -306,6 +299,7 @@ void COptionsRiskView::BuildRows() {
   if (!GetSafeHwnd()) return;
   CListCtrl& list = GetListCtrl();
   list.DeleteAllItems();
+  ForgetRows();
   m_hidden.clear();
   m_byKey.clear();
   m_rows.clear();
@@ -385,6 +379,16 @@ void COptionsRiskView::AddRowToTotals(const SRiskRow& row) {
   if (row.holder) AddOptionsRiskTotals(*row.holder, m_totals);
 }
 
+void COptionsRiskView::AddUnlistedToTotals() {
+  if (m_look.totalRowPos < 0 || !m_look.incHidden) return;
+  for (const auto& row : m_rows) {
+    if (row->shown || !row->HasData() || row->holder->Position != 0) continue;
+    // The filter's test marks a row it passes as shown; this one stays unlisted.
+    if (PassesFilter(*row)) AddOptionsRiskTotals(*row->holder, m_totals);
+    row->shown = false;
+  }
+}
+
 CString COptionsRiskView::CountText() const {
   return FormatResText(kTextOptionsRiskRows,
                        FormatQty(static_cast<int>(KnownRows()), true, false).GetString());
@@ -433,14 +437,6 @@ void COptionsRiskView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
   PaintRow(*dc, rowRect, *row, selected, false);
 }
 
-void COptionsRiskView::DrawTotalsRow(CDC& dc, const CRect& rect) {
-  CRect row = rect;
-  // The totals line scrolls sideways with the list.
-  row.OffsetRect(-GetListCtrl().GetScrollPos(SB_HORZ), 0);
-  row.right = std::max(row.right, rect.right);
-  PaintRow(dc, row, m_totalsRow, false, true);
-}
-
 void COptionsRiskView::OpenPositionSummary() {
   const SRiskRow* row = RowAt(SingleSelection());
   if (!HasGlobal() || !row || !row->HasData()) return;
@@ -449,39 +445,24 @@ void COptionsRiskView::OpenPositionSummary() {
   TheGlobal().OpenPositionSummaryWindow(args);
 }
 
-void COptionsRiskView::OnUpdateOneRealRow(CCmdUI* cmd) {
+void COptionsRiskView::LinkSelectedSymbol() {
   const SRiskRow* row = RowAt(SingleSelection());
-  cmd->Enable(row && row->HasData());
+  CRiskFrame* frame = RiskFrame();
+  if (!HasGlobal() || !frame || frame->GetLinkGroup() < 1 || !row || !row->HasData()) return;
+  const CQuoteInfo* quote = OptionsRiskQuote(*row, m_ctx);
+  if (!quote) return;
+  const CString& symbol = row->holder->UnderlyingName;
+  TheGlobal().FrameHub.BroadcastLinkSymbol(symbol, symbol, frame->GetLinkGroup(), nullptr, frame,
+                                           false, 0, 0);
 }
 
-void COptionsRiskView::OnDoubleClick(NMHDR*, LRESULT* result) {
-  *result = 0;
-  OpenPositionSummary();
-}
-
-void COptionsRiskView::OnRightClick(NMHDR* header, LRESULT* result) {
-  *result = 0;
-  const auto* click = reinterpret_cast<const NMITEMACTIVATE*>(header);
-  SetClickedCell(click->iItem, ColumnIdAt(click->iSubItem));
-  CMenu menu;
-  if (!RiskFrame() || !menu.LoadMenu(kRowMenu)) return;
-  CMenu* popup = menu.GetSubMenu(0);
-  if (!popup) return;
-  CPoint screen = click->ptAction;
-  GetListCtrl().ClientToScreen(&screen);
-  popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, RiskFrame());
-}
-
-SHeaderMenu COptionsRiskView::HeaderMenu() const {
-  return {kOptionsRiskHeaderMenu, COptionsRiskFrame::kTemplate};
+void COptionsRiskView::OnUpdateLinkSymbol(CCmdUI* cmd) {
+  const SRiskRow* row = RowAt(SingleSelection());
+  cmd->Enable(RiskFrame() && RiskFrame()->GetLinkGroup() > 0 && row && row->HasData());
 }
 
 CString COptionsRiskView::PrintedWhat(bool selection) const {
   return LoadResText(selection ? kTextOptionsRiskPrintedSelection : kTextOptionsRiskPrintedAll);
-}
-
-CString COptionsRiskView::PrintedUser() const {
-  return HasGlobal() ? TheGlobal().GetUserId() : CString();
 }
 
 std::vector<CString> COptionsRiskView::LastFilterSections() const {
@@ -550,12 +531,16 @@ void COptionsRiskView::SendHotKeyOrders(WORD keyId) {
 
 void COptionsRiskView::DoWindowHotKey(const CHotKeyRow& key) {
   // The window actions the list runs itself (the numbers the hot-key file stores).
+  constexpr int kActionLinkSymbol = 27;
   constexpr int kActionSendToOrderWindow = 30;
   constexpr int kActionToggleFilter = 35;
   switch (key.Action) {
     case 13:
     case 14:
     case 15:
+      return;
+    case kActionLinkSymbol:
+      LinkSelectedSymbol();
       return;
     case kActionSendToOrderWindow:
       OnToOrderWindow();
@@ -566,4 +551,31 @@ void COptionsRiskView::DoWindowHotKey(const CHotKeyRow& key) {
     default:
       if (HasGlobal()) TheGlobal().DoWindowHotKey(key, RiskFrame());
   }
+}
+
+CString COptionsRiskView::BuildDragText() const {
+  CListCtrl& list = GetListCtrl();
+  CDragAndDropInfo info;
+  // The row at the selection mark leads.
+  const int mark = list.GetSelectionMark();
+  std::vector<int> items;
+  if (mark >= 0 && (list.GetItemState(mark, LVIS_SELECTED) & LVIS_SELECTED) != 0) {
+    items.push_back(mark);
+  }
+  for (int item = list.GetNextItem(-1, LVNI_SELECTED); item >= 0;
+       item = list.GetNextItem(item, LVNI_SELECTED)) {
+    if (item != mark) items.push_back(item);
+  }
+  for (const int item : items) {
+    const SRiskRow* row = RowAt(item);
+    if (!row || !row->HasData()) continue;
+    info.Symbols.AddTail(row->holder->UnderlyingName);
+    info.SecondTexts.AddTail(row->holder->UnderlyingName);
+    info.ThirdTexts.AddTail(row->holder->AcctName);
+  }
+  return info.Symbols.IsEmpty() ? CString() : info.IncodeFixString();
+}
+
+void COptionsRiskView::PaintTotalsRow(CDC& dc, const CRect& rect) {
+  PaintRow(dc, rect, m_totalsRow, false, true);
 }

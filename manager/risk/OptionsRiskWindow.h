@@ -56,6 +56,7 @@ class COptionsRiskView : public CRiskListView {
 
  public:
   static constexpr UINT kCmdPositionSummary = 33187;
+  static constexpr UINT kCmdLinkSymbol = 32913;
   static constexpr UINT kRowMenu = 9640;
 
   COptionsRiskView();
@@ -74,10 +75,14 @@ class COptionsRiskView : public CRiskListView {
   void DetachHolders();
   void ForgetQuotes();
   void OpenPositionSummary();
+  // The selected row's underlying to the windows of the frame's link group.
+  void LinkSelectedSymbol();
   // Only rows of this account are listed: a condition on the account column.
   void SetAccountFilter(const CString& account, bool relist);
 
-  void DrawTotalsRow(CDC& dc, const CRect& rect) override;
+  void PaintTotalsRow(CDC& dc, const CRect& rect) override;
+  // The selected rows' underlyings and accounts, for the windows a drag drops them on.
+  CString BuildDragText() const override;
   // An order hot key for the selected row: its underlying, account and net quantity.
   void SendHotKeyOrders(WORD keyId);
   // A window hot key's action.
@@ -93,6 +98,8 @@ class COptionsRiskView : public CRiskListView {
   void DrawRow(CDC* dc, int item, const CRect& rowRect) override;
   std::unique_ptr<SRiskRow> MakeBlankRow() const override;
   void AddRowToTotals(const SRiskRow& row) override;
+  // With "IncHidden": flat rows that pass the filter but are not listed (hidden by the trader).
+  void AddUnlistedToTotals() override;
   void ResetTotals() override;
   CString CountText() const override;
   CString TotalCellText(int id) const override;
@@ -101,16 +108,15 @@ class COptionsRiskView : public CRiskListView {
   void LoadWindowSettings(const CSettingsSection& section) override;
   void SaveWindowSettings(const CSettingsSection& section) override;
   std::vector<CString> LastFilterSections() const override;
-  SHeaderMenu HeaderMenu() const override;
+  UINT RowMenu() const override { return kRowMenu; }
+  void OpenRowWindow() override { OpenPositionSummary(); }
   CString PrintedWhat(bool selection) const override;
-  CString PrintedUser() const override;
 
-  void OnDoubleClick(NMHDR* header, LRESULT* result);
-  void OnRightClick(NMHDR* header, LRESULT* result);
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnPositionSummary() { OpenPositionSummary(); }
+  void OnLinkSymbol() { LinkSelectedSymbol(); }
+  void OnUpdateLinkSymbol(CCmdUI* cmd);
   void OnSettings();
-  void OnUpdateOneRealRow(CCmdUI* cmd);
   DECLARE_MESSAGE_MAP()
 
  private:

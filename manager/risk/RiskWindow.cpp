@@ -10,6 +10,7 @@
 #include "manager/core/session/FrameHub.h"
 #include "manager/core/session/Global.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/core/Menu.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/MessageMap.h"
@@ -29,6 +30,13 @@ constexpr int kRiskMailPaneWidth = 15;
 constexpr int kRiskCountPaneWidth = 130;
 constexpr int kRiskBitmapWidth = 6000;
 constexpr int kRiskBitmapHeight = 64;
+
+// The header menu: the window menu's popups (the filter's leads with the clicked column's
+// commands), the window's own commands, closing and exit.
+constexpr SHeaderMenuEntry kRiskHeaderMenu[] = {
+    HeaderPopup(0, 2613),       HeaderPopup(1, 3804, true), HeaderPopup(2, 3734),
+    HeaderSeparator(),          HeaderPopup(3, 2614),       HeaderWindowCommands(2615),
+    HeaderSeparator(),          HeaderCommand(32905, 2616), HeaderCommand(ID_APP_EXIT, 2617)};
 
 }  // namespace
 
@@ -214,6 +222,13 @@ void CRiskFrame::ShowTitleWithFile(const CString& fileName) {
   SetWindowTitle(CReportListView::TitleWithFile(m_baseTitle, fileName));
 }
 
+void CRiskFrame::ShowUserTitle(UINT text) {
+  CString title = LoadResText(text);
+  if (HasGlobal() && !TheGlobal().GetUserId().IsEmpty()) title += " - " + TheGlobal().GetUserId();
+  SetBaseTitle(title);
+  ShowTitleWithFile(CString());
+}
+
 void CRiskFrame::SetWindowTitle(const CString& text) {
   CBaseFrame::SetWindowTitle(WithInstanceLabel(text));
 }
@@ -291,6 +306,8 @@ IMPLEMENT_DYNAMIC(CRiskListView, CListWindowView)
 
 BEGIN_MESSAGE_MAP(CRiskListView, CListWindowView)
 ON_WM_DESTROY()
+ON_NOTIFY_REFLECT(NM_DBLCLK, OnDoubleClick)
+ON_NOTIFY_REFLECT(NM_RCLICK, OnRightClick)
 ON_COMMAND(ID_EDIT_COPY, OnCopy)
 ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateCopy)
 ON_COMMAND(ID_EDIT_SELECT_ALL, OnSelectAll)
@@ -358,6 +375,10 @@ void CRiskListView::OnDestroy() {
     for (const CString& section : LastFilterSections()) {
       CSettingsSection(m_frame->LayoutFile(), section).SetText("LastFilter", m_filter.GetLastPath());
     }
+    // The frame and its totals bar outlive the view for a moment: they stop asking it.
+    if (CRiskTotalsBar* bar = m_frame->GetTotalsBar()) bar->SetView(nullptr);
+    m_frame->SetRiskView(nullptr);
+    m_frame = nullptr;
   }
   CListWindowView::OnDestroy();
 }
@@ -421,6 +442,7 @@ bool CRiskListView::InsertRow(SRiskRow& row) {
 
 void CRiskListView::DeleteItem(int item) {
   SRiskRow* row = RowAt(item);
+  if (row && row->IsBlank()) ForgetRow(row);
   GetListCtrl().DeleteItem(item);
   if (!row) return;
   row->shown = false;
@@ -549,6 +571,7 @@ void CRiskListView::RecalcTotals() {
   for (int item = 0; item < GetItemCount(); ++item) {
     if (const SRiskRow* row = RowAt(item); row && row->HasData()) AddRowToTotals(*row);
   }
+  AddUnlistedToTotals();
   if (m_frame) {
     m_frame->SetCountText(m_look.totalStatus ? CountText() : CString());
     if (CRiskTotalsBar* bar = m_frame->GetTotalsBar()) bar->Refresh();
@@ -645,6 +668,45 @@ void CRiskListView::PrintLeadLines(CRowPrinter& printer) {
 
 CWnd* CRiskListView::HeaderWindow() const { return m_frame; }
 
+SHeaderMenu CRiskListView::HeaderMenu() const {
+  return {kRiskHeaderMenu, m_frame ? m_frame->MenuTemplate() : 0U};
+}
+
+CString CRiskListView::PrintedUser() const {
+  return HasGlobal() ? TheGlobal().GetUserId() : CString();
+}
+
+void CRiskListView::DrawTotalsRow(CDC& dc, const CRect& rect) {
+  CRect row = rect;
+  // The totals line scrolls sideways with the list.
+  row.OffsetRect(-GetListCtrl().GetScrollPos(SB_HORZ), 0);
+  row.right = std::max(row.right, rect.right);
+  PaintTotalsRow(dc, row);
+}
+
+void CRiskListView::OnUpdateOneDataRow(CCmdUI* cmd) {
+  const SRiskRow* row = RowAt(SingleSelection());
+  cmd->Enable(row && row->HasData());
+}
+
+void CRiskListView::OnDoubleClick(NMHDR*, LRESULT* result) {
+  *result = 0;
+  OpenRowWindow();
+}
+
+void CRiskListView::OnRightClick(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  const auto* click = reinterpret_cast<const NMITEMACTIVATE*>(header);
+  SetClickedCell(click->iItem, ColumnIdAt(click->iSubItem));
+  CMenu menu;
+  if (!m_frame || !menu.LoadMenu(RowMenu())) return;
+  CMenu* popup = menu.GetSubMenu(0);
+  if (!popup) return;
+  CPoint screen = click->ptAction;
+  GetListCtrl().ClientToScreen(&screen);
+  popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, m_frame);
+}
+
 BOOL CRiskListView::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (TakeHeaderCommand(wParam, lParam)) return TRUE;
   return CListWindowView::OnCommand(wParam, lParam);
@@ -652,6 +714,10 @@ BOOL CRiskListView::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 BOOL CRiskListView::PreTranslateMessage(MSG* msg) {
   if (msg->message == WM_KEYDOWN && msg->hwnd == GetSafeHwnd()) {
+    if (msg->wParam == VK_RETURN) {
+      OpenRowWindow();
+      return TRUE;
+    }
     if (msg->wParam == VK_INSERT) {
       InsertBlankRow(true);
       return TRUE;
@@ -719,11 +785,15 @@ void CRiskListView::ShowFilterFile(const CString& fileName) {
 }
 
 void CRiskListView::FilterByCellValue() {
-  const SRiskRow* row = RowAt(m_clickedItem);
+  int item = -1;
+  for (int i = 0; m_clickedRow && i < GetItemCount(); ++i) {
+    if (RowAt(i) == m_clickedRow) item = i;
+  }
+  const SRiskRow* row = RowAt(item);
   const int id = m_clickedColumn;
   const int kind = FilterKind(id);
   if (!row || kind == 0) return;
-  const CString text = CellText(m_clickedItem, ColumnIndexOf(id));
+  const CString text = CellText(item, ColumnIndexOf(id));
   if (text.IsEmpty()) return;
   CFilterItem condition;
   if (const CFilterItem* existing = m_filter.GetCondition(id)) condition = *existing;
@@ -750,7 +820,7 @@ void CRiskListView::OnUpdateClearColumnFilter(CCmdUI* cmd) {
 void CRiskListView::OnUpdateFilterClearAll(CCmdUI* cmd) { cmd->Enable(m_filter.HasConditions()); }
 
 void CRiskListView::OnUpdateFilterByCell(CCmdUI* cmd) {
-  cmd->Enable(m_clickedItem >= 0 && m_clickedColumn >= 0);
+  cmd->Enable(m_clickedRow != nullptr && m_clickedColumn >= 0);
 }
 
 // ---- Settings

@@ -74,6 +74,9 @@ class CRiskFrame : public CBaseFrame {
   CString InstanceSection(int number) const;
   // The window's title, followed by the filter file's name while one is in use.
   void SetBaseTitle(const CString& title) { m_baseTitle = title; }
+  // The window's title text with the user's id after it.
+  void ShowUserTitle(UINT text);
+  UINT MenuTemplate() const { return m_menuTemplate; }
   void ShowTitleWithFile(const CString& fileName);
 
   // ---- CBaseFrame
@@ -177,7 +180,7 @@ class CRiskListView : public CListWindowView {
   // right-clicked.
   int PressedColumn() const { return m_pressedColumn; }
   void SetClickedCell(int item, int id) {
-    m_clickedItem = item;
+    m_clickedRow = RowAt(item);
     m_clickedColumn = id;
   }
   const SRiskLayout& Layout() const { return m_layout; }
@@ -211,7 +214,8 @@ class CRiskListView : public CListWindowView {
   // ---- Totals and paint
   // The totals row summed again over the listed rows; the count pane and the totals bar redrawn.
   void RecalcTotals();
-  virtual void DrawTotalsRow(CDC& dc, const CRect& rect) = 0;
+  // The totals line at the bar's item rectangle, scrolled sideways with the list.
+  void DrawTotalsRow(CDC& dc, const CRect& rect);
   void Redraw();
   // Every shown column's text of the totals row and of the selected rows, in display order, tab
   // separated, the totals line first when the totals bar shows.
@@ -233,9 +237,20 @@ class CRiskListView : public CListWindowView {
 
   CRiskFrame* RiskFrame() const { return m_frame; }
   virtual bool PassesFilter(SRiskRow& row) { return m_filter.RowMatches(row); }
+  // Every row is about to be freed, or this one.
+  void ForgetRows() { m_clickedRow = nullptr; }
+  void ForgetRow(const SRiskRow* row) {
+    if (m_clickedRow == row) m_clickedRow = nullptr;
+  }
   // A blank row of the window's kind.
   virtual std::unique_ptr<SRiskRow> MakeBlankRow() const = 0;
   virtual void AddRowToTotals(const SRiskRow& row) = 0;
+  virtual void PaintTotalsRow(CDC& dc, const CRect& rect) = 0;
+  // The menu a right click on a row opens, and what a double click or Enter opens for the row.
+  virtual UINT RowMenu() const = 0;
+  virtual void OpenRowWindow() = 0;
+  // Rows the list does not show that count towards the totals all the same.
+  virtual void AddUnlistedToTotals() {}
   virtual void ResetTotals() = 0;
   virtual CString CountText() const = 0;
   virtual CString TotalCellText(int id) const = 0;
@@ -258,6 +273,8 @@ class CRiskListView : public CListWindowView {
   void AfterSort() override { RenumberRows(); }
   void OnPaintStart() override;
   CWnd* HeaderWindow() const override;
+  SHeaderMenu HeaderMenu() const override;
+  CString PrintedUser() const override;
   void OnHeaderPressed(int index) override { m_pressedColumn = ColumnIdAt(index); }
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   BOOL PreTranslateMessage(MSG* msg) override;
@@ -282,6 +299,10 @@ class CRiskListView : public CListWindowView {
   void OnUpdateShowHidden(CCmdUI* cmd);
   void OnToOrderWindow();
   void OnDestroy();
+  void OnDoubleClick(NMHDR* header, LRESULT* result);
+  void OnRightClick(NMHDR* header, LRESULT* result);
+  // One row with figures selected.
+  void OnUpdateOneDataRow(CCmdUI* cmd);
   void OnFilterColumn() { m_filter.EditColumn(m_pressedColumn); }
   void OnUpdateFilterColumn(CCmdUI* cmd);
   void OnClearColumnFilter() { m_filter.ClearColumn(m_pressedColumn); }
@@ -317,6 +338,7 @@ class CRiskListView : public CListWindowView {
   // The filter file loaded when the window opens.
   CString m_startupFilter;
   int m_pressedColumn = -1;
-  int m_clickedItem = -1;
+  // The row last right-clicked; forgotten whenever rows are deleted.
+  const SRiskRow* m_clickedRow = nullptr;
   int m_clickedColumn = -1;
 };

@@ -8,6 +8,7 @@
 
 #include <set>
 
+#include "guilib/DragAndDropInfo.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/MasterGroupStore.h"
 #include "manager/core/cache/PositionStore.h"
@@ -163,19 +164,53 @@ TEST_F(RiskWindowsOnScreen, TheOptionsRiskWindowListsEachUnderlyingAndAccountWit
   EXPECT_EQ(lines[1].Left(1), "\t") << "the totals line has no symbol";
   EXPECT_EQ(lines[2].Left(lines[2].Find('\t')), view.RowAt(1)->holder->UnderlyingName);
   EXPECT_GE(lines[2].Find(view.RowAt(1)->holder->AcctName), 0);
+  // A drag carries the selected rows' underlyings and accounts.
+  CDragAndDropInfo dragged;
+  ASSERT_TRUE(dragged.DecodeFixString(view.BuildDragText()));
+  ASSERT_EQ(dragged.Symbols.GetCount(), 1);
+  EXPECT_EQ(dragged.Symbols.GetHead(), view.RowAt(view.SingleSelection())->holder->UnderlyingName);
+  EXPECT_EQ(dragged.ThirdTexts.GetHead(), view.RowAt(view.SingleSelection())->holder->AcctName);
+
   // With the symbol column hidden every line starts with a tab.
   view.GetListCtrl().SetColumnWidth(view.ColumnIndexOf(kOrSymbol), 0);
   EXPECT_EQ(view.CopyText().Left(1), "\t");
   view.GetListCtrl().SetColumnWidth(view.ColumnIndexOf(kOrSymbol), 60);
   CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "options-risk.png");
 
-  // Hidden rows leave the list and the totals, and come back.
+  ASSERT_EQ(view.SingleSelection(), 1);
   ASSERT_TRUE(screen_input::PressKey(*m_presenter, view.GetSafeHwnd(), Qt::Key_Insert));
   EXPECT_EQ(view.GetItemCount(), 4) << "Insert puts a blank line above the selected row";
   EXPECT_TRUE(view.RowAt(1)->IsBlank());
   ASSERT_TRUE(screen_input::ClickAt(*m_presenter, view.GetSafeHwnd(),
                                     HeaderPoint(view, view.ColumnIndexOf(kOrSymbol))));
   EXPECT_EQ(view.GetItemCount(), 3) << "a sort removes the blank lines";
+
+  // Hidden rows leave the list and the totals; a flat one still counts with "IncHidden".
+  ASSERT_GE(view.SingleSelection(), 0);
+  SRiskRow& flat = *view.RowAt(view.SingleSelection());
+  flat.holder->Position = 0;
+  flat.holder->Real = 123.5;
+  double others = 0;
+  for (int item = 0; item < view.GetItemCount(); ++item) {
+    if (view.RowAt(item) != &flat) others += view.RowAt(item)->holder->Real;
+  }
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CRiskListView::kCmdHideRows));
+  ASSERT_EQ(view.GetItemCount(), 2);
+  EXPECT_DOUBLE_EQ(view.Totals().Real, others);
+  SRiskLook look = view.Look();
+  look.incHidden = true;
+  view.ApplyLook(look, view.Layout().summed, {});
+  EXPECT_DOUBLE_EQ(view.Totals().Real, others + 123.5);
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CRiskListView::kCmdShowHidden));
+  EXPECT_EQ(view.GetItemCount(), 3);
+
+  // A double click opens the position summary of the row's account and underlying.
+  constexpr int kPositionSummaryKind = 106;
+  EXPECT_EQ(m_global->FindFrameOfKind(kPositionSummaryKind), nullptr);
+  ASSERT_TRUE(screen_input::DoubleClickAt(*m_presenter, view.GetSafeHwnd(), RowPoint(view, 0)));
+  EXPECT_NE(m_global->FindFrameOfKind(kPositionSummaryKind), nullptr);
 }
 
 TEST_F(RiskWindowsOnScreen, OpenedForAnAccountTheWindowListsThatAccountsRowsOnly) {
@@ -214,6 +249,19 @@ TEST_F(RiskWindowsOnScreen, ConditionsTestTheRawFiguresAndKeepTheirColumnsInThei
   view.Filter().PutCondition(kOrVolatility, above);
   ASSERT_EQ(view.GetItemCount(), 1);
   EXPECT_EQ(view.RowAt(0)->holder->UnderlyingName, "IBM");
+
+  // A cell's value becomes its column's condition; a click on a row the list has since freed
+  // does nothing.
+  view.SetClickedCell(0, kOrAccount);
+  view.FilterByCellValue();
+  ASSERT_NE(view.Filter().GetCondition(kOrAccount), nullptr);
+  EXPECT_TRUE(view.Filter().GetCondition(kOrAccount)->HasValue("DEMO1"));
+  view.Filter().ClearColumn(kOrAccount);
+  view.SetClickedCell(0, kOrAccount);
+  view.BuildRows();
+  view.FilterByCellValue();
+  EXPECT_EQ(view.Filter().GetCondition(kOrAccount), nullptr);
+  ASSERT_EQ(view.GetItemCount(), 1);
 
   // Saved and read back, the condition keeps its column.
   const CString path = (Folder() / "risk.ftr").string().c_str();
@@ -307,6 +355,43 @@ TEST_F(RiskWindowsOnScreen, SavingTheFirstWindowAlsoSetsTheDefaultsAndDropsOlder
   EXPECT_FALSE(CSettingsSection(file, "OptionsRisk-0").Has("Topmost"))
       << "a window's own keys stay out of the defaults";
   EXPECT_TRUE(CSettingsSection(file, "OptionsRisk-1").Has("Topmost"));
+}
+
+TEST_F(RiskWindowsOnScreen, TheGroupSettingsSheetSetsTheLimitLevelsTheRowsAreColouredBy) {
+  ASSERT_NE(LogIn(), nullptr);
+  auto* frame = OpenFromMenu<CGroupRiskFrame>(kCmdOpenGroupRisk);
+  ASSERT_NE(frame, nullptr);
+  CGroupRiskView& view = *frame->GetView();
+  ASSERT_FALSE(view.Levels().byBuyingPower);
+  bool opened = false;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    opened = true;
+    auto* sheet = dynamic_cast<CPropertySheet*>(dialog);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(sheet->SetActivePage(1));
+    CPropertyPage* page = sheet->GetActivePage();
+    ASSERT_NE(dynamic_cast<CGrNotifPg*>(page), nullptr);
+    const auto item = [&](int id) { return page->GetDlgItem(id)->GetSafeHwnd(); };
+    EXPECT_FALSE(::IsWindowEnabled(item(CGrNotifPg::kWarning))) << "asleep while nothing colours";
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, item(CGrNotifPg::kByBuyingPower)));
+    EXPECT_TRUE(::IsWindowEnabled(item(CGrNotifPg::kWarning)));
+    ASSERT_TRUE(screen_input::ReplaceText(*m_presenter, item(CGrNotifPg::kWarning), "50"));
+    m_dialogs.ExpectMessageBox(IDOK, LoadResText(9664));
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd()));
+    ASSERT_TRUE(::IsWindow(sheet->GetSafeHwnd())) << "the sheet stays open";
+    ASSERT_TRUE(screen_input::ReplaceText(*m_presenter, item(CGrNotifPg::kWarning), "80"));
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(), ScreenshotFolder() / "group-risk-limits.png");
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CRiskListView::kCmdSettings));
+  ASSERT_TRUE(opened);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  EXPECT_TRUE(view.Levels().byBuyingPower);
+  EXPECT_EQ(view.Levels().warning, 80);
+  const CSettingsSection own(".\\$OrvLast.ini", frame->GetSection());
+  EXPECT_EQ(own.Int("BpWarningLevel", 0), 80);
+  EXPECT_TRUE(own.Switch("HiliteBp", false));
 }
 
 TEST(GroupNotifications, LevelsMustRiseFromInitialToCriticalWhileAHighlightIsOn) {

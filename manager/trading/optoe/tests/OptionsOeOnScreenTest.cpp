@@ -776,6 +776,8 @@ TEST_F(OptionsOeOnScreen, AnOrderFromTheTicketReachesTheServerAndIsMarkedInTheBo
   ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
                                     COptionsOeView::kCmdCancelBuys));
   ASSERT_TRUE(WaitFor([&] { return buy.LvsQty == 0; }));
+  // The server has cancelled it; the window hears of it a moment later.
+  ASSERT_TRUE(WaitFor([&] { return view->FindBookOrder(buy.RecordId) == nullptr; }));
   EXPECT_EQ(sell.LvsQty, 3);
   Advance(125);
   EXPECT_EQ(ownRow(*view->BidGrid()), 0);

@@ -174,10 +174,10 @@ std::string CFeedServer::DemoRss(const std::string& title, int items, const std:
     char date[64];
     std::snprintf(date, sizeof date, "Tue, 10 Jun 2003 %02d:%02d:00 GMT", 4 + i / 60, i % 60);
     const std::string n = std::to_string(i);
-    rss += "<item><title>" + tag + " story " + n + "</title>";
-    rss += "<description>&lt;p&gt;The " + tag + " story number " + n +
-           ", told at length.&lt;/p&gt;</description>";
-    rss += "<link>https://example.com/" + tag + "/" + n + "</link>";
+    rss.append("<item><title>").append(tag).append(" story ").append(n).append("</title>");
+    rss.append("<description>&lt;p&gt;The ").append(tag).append(" story number ").append(n);
+    rss.append(", told at length.&lt;/p&gt;</description>");
+    rss.append("<link>https://example.com/").append(tag).append("/").append(n).append("</link>");
     rss += "<pubDate>" + std::string(date) + "</pubDate></item>";
   }
   rss += "</channel></rss>\n";

@@ -210,8 +210,8 @@ CString OptionsRiskCellText(const SRiskRow& row, int id, const SOptionsRiskConte
       return ctx.number ? ctx.number(quote->Volatility() * 100, 2)
                         : QuoteToString(quote->Volatility() * 100, false, 2, 0, false, false);
     case kOrLast: {
-      const CString price = ctx.price ? ctx.price(quote->LastPrice)
-                                      : QuoteToString(quote->LastPrice, false, 2, 0, false, false);
+      CString price = ctx.price ? ctx.price(quote->LastPrice)
+                                : QuoteToString(quote->LastPrice, false, 2, 0, false, false);
       if (!ctx.showLastTick) return price;
       if (quote->LastTick == 'U') return "+ " + price;
       if (quote->LastTick == 'D') return "- " + price;

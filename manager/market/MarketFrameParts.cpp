@@ -4,8 +4,11 @@
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/core/lists/ListWindowView.h"
 #include "manager/core/services/MsgConversions.h"
+#include "manager/core/session/FrameHub.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "msglib/marketdata/QuoteRplyMsg.h"
+#include "msglib/marketdata/QuoteRqstMsg.h"
 #include "msglib/orders/OrderMaintMsgs.h"
 #include "platform/loop/MsgLoop.h"
 #include "platform/res/ResourceModule.h"
@@ -158,4 +161,18 @@ void SendSpacedCancels(CBaseFrame& frame, std::size_t count, int spacingMs, int 
     request.SourceThreadId = wireId;
     global.SendToServer(&request);
   }
+}
+
+bool TakeSnapshotCompanyName(const CQuoteRplyMsg* reply, const CString& symbol, CBaseFrame& frame,
+                             CString& name) {
+  if (!reply || !HasGlobal() || reply->GetQuoteItems().empty()) return false;
+  const CQuoteItem& item = *reply->GetQuoteItems().front();
+  if (!symbol.IsEmpty() && item.Sym != symbol) return false;
+  name = reply->CompanyName.IsEmpty() ? CString(item.TextS1.Get()) : reply->CompanyName;
+  CQuoteRqstMsg quote;
+  quote.AddSym(symbol.GetString(), "*");
+  quote.Level = 1;
+  quote.FundamentalData = 1;
+  TheGlobal().FrameHub.SendQuoteRequest(quote, &frame, false, false);
+  return true;
 }

@@ -18,6 +18,7 @@ class CBaseFrame;
 class CHotKeyRow;
 class COrderUpdateItem;
 class COrvStatusBar;
+class CQuoteRplyMsg;
 class CWnd;
 
 class CRightDragMover {
@@ -88,3 +89,9 @@ bool RunWindowHotKeyCommand(CBaseFrame& frame, UINT id,
 // goes meanwhile.
 void SendSpacedCancels(CBaseFrame& frame, std::size_t count, int spacingMs, int wireId,
                        const std::function<const COrderUpdateItem*(std::size_t)>& target);
+
+// The company name in the reply to a window's one level-1 snapshot of `symbol` (an empty symbol
+// takes any), into `name`, and the snapshot's registration ended: the window shows the name and
+// does not follow the quote. False when the reply is empty or for another symbol.
+bool TakeSnapshotCompanyName(const CQuoteRplyMsg* reply, const CString& symbol, CBaseFrame& frame,
+                             CString& name);

@@ -5,6 +5,7 @@
 
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/session/Global.h"
+#include "manager/market/MarketFrameParts.h"
 #include "manager/market/SymbolListDlg.h"
 #include "manager/market/feeds/FeedXml.h"
 #include "manager/market/feeds/SeekingAlphaWindow.h"
@@ -236,17 +237,7 @@ void CSeekingAlphaFrame::RequestCompanyName() {
 }
 
 void CSeekingAlphaFrame::OnQuoteReply(CQuoteRplyMsg* reply) {
-  if (!reply || !HasGlobal() || reply->GetQuoteItems().empty()) return;
-  const CQuoteItem& item = *reply->GetQuoteItems().front();
-  if (!m_appliedSymbol.IsEmpty() && item.Sym != m_appliedSymbol) return;
-  m_companyName = reply->CompanyName.IsEmpty() ? CString(item.TextS1.Get()) : reply->CompanyName;
-  ShowCompanyTitle();
-  // One snapshot for the title: the window does not follow the quote.
-  CQuoteRqstMsg quote;
-  quote.AddSym(m_appliedSymbol.GetString(), "*");
-  quote.Level = 1;
-  quote.FundamentalData = 1;
-  TheGlobal().FrameHub.SendQuoteRequest(quote, this, false, false);
+  if (TakeSnapshotCompanyName(reply, m_appliedSymbol, *this, m_companyName)) ShowCompanyTitle();
 }
 
 void CSeekingAlphaFrame::ShowCompanyTitle() {

@@ -9,6 +9,7 @@
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/session/Global.h"
+#include "manager/market/MarketFrameParts.h"
 #include "manager/market/SymbolListDlg.h"
 #include "manager/market/news/NewsSettingsDlg.h"
 #include "msglib/marketdata/NewsMsgs.h"
@@ -570,17 +571,7 @@ void CNewsFrame::OnReplyMsg(CBaseMsg* msg) {
 }
 
 void CNewsFrame::OnQuoteReply(CQuoteRplyMsg* reply) {
-  if (!reply || !HasGlobal() || reply->GetQuoteItems().empty()) return;
-  const CQuoteItem& item = *reply->GetQuoteItems().front();
-  if (!m_symbol.IsEmpty() && item.Sym != m_symbol) return;
-  m_companyName = reply->CompanyName.IsEmpty() ? CString(item.TextS1.Get()) : reply->CompanyName;
-  ShowCompanyTitle();
-  // The window took its one snapshot: it does not follow the quote.
-  CQuoteRqstMsg quote;
-  quote.AddSym(m_symbol.GetString(), "*");
-  quote.Level = 1;
-  quote.FundamentalData = 1;
-  TheGlobal().FrameHub.SendQuoteRequest(quote, this, false, false);
+  if (TakeSnapshotCompanyName(reply, m_symbol, *this, m_companyName)) ShowCompanyTitle();
 }
 
 void CNewsFrame::OnLinkSymbol(const CString& symbol, const CString& second, int group, bool, double,

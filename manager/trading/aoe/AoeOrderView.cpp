@@ -483,8 +483,11 @@ bool CAoeOrderView::CancelRowOrder(int row) {
   return true;
 }
 
-void CAoeOrderView::OnReplaceChecked() {
-  if (!m_grid) return;
+// Asks `question` about the ticked rows and runs `act` on each, newest last; -1 when nothing was
+// ticked, the trader declined or the view went while it ran, else how many rows failed.
+int CAoeOrderView::RunOnCheckedRows(UINT question, UINT caption, UINT defaultButton,
+                                    bool (CAoeOrderView::*act)(int)) {
+  if (!m_grid) return -1;
   m_grid->EndEditing();
   m_errorText.Empty();
   const int count = CountCheckedRows();
@@ -492,23 +495,28 @@ void CAoeOrderView::OnReplaceChecked() {
     XMessageBox(GetSafeHwnd(), LoadResText(kTextAoeNothingTicked),
                 HasGlobal() ? TheGlobal().GetAppTitle() : CString(), MB_ICONEXCLAMATION | MB_OK,
                 nullptr);
-    return;
+    return -1;
   }
-  if (XMessageBox(GetSafeHwnd(), FormatResText(kTextAoeReplaceQuestion, count),
-                  LoadResText(kTextAoeReplaceCaption), MB_ICONQUESTION | MB_YESNO,
-                  nullptr) != IDYES) {
-    return;
+  if (XMessageBox(GetSafeHwnd(), FormatResText(question, count), LoadResText(caption),
+                  MB_ICONQUESTION | MB_YESNO | defaultButton, nullptr) != IDYES) {
+    return -1;
   }
   int failures = 0;
   CWndGuard guard(this);
   for (int row = m_grid->GetRowCount() - 1; row >= 1; --row) {
     if (!IsChecked(row)) continue;
-    const bool sent = ReplaceRowOrder(row);
-    if (!guard.IsAlive()) return;
+    const bool sent = (this->*act)(row);
+    if (!guard.IsAlive()) return -1;
     failures += sent ? 0 : 1;
   }
   ApplyRowBanding();
   UpdateTotals();
+  return failures;
+}
+
+void CAoeOrderView::OnReplaceChecked() {
+  const int failures = RunOnCheckedRows(kTextAoeReplaceQuestion, kTextAoeReplaceCaption, 0,
+                                        &CAoeOrderView::ReplaceRowOrder);
   if (failures > 0) {
     XMessageBox(GetSafeHwnd(), FormatResText(kTextAoeNotReplaced, failures, m_errorText),
                 LoadResText(kTextAoeFailedCaption), MB_ICONEXCLAMATION | MB_OK, nullptr);
@@ -516,31 +524,8 @@ void CAoeOrderView::OnReplaceChecked() {
 }
 
 void CAoeOrderView::OnCancelChecked() {
-  if (!m_grid) return;
-  m_grid->EndEditing();
-  m_errorText.Empty();
-  const int count = CountCheckedRows();
-  if (count == 0) {
-    XMessageBox(GetSafeHwnd(), LoadResText(kTextAoeNothingTicked),
-                HasGlobal() ? TheGlobal().GetAppTitle() : CString(), MB_ICONEXCLAMATION | MB_OK,
-                nullptr);
-    return;
-  }
-  if (XMessageBox(GetSafeHwnd(), FormatResText(kTextAoeCancelQuestion, count),
-                  LoadResText(kTextAoeCancelCaption), MB_ICONQUESTION | MB_YESNO | MB_DEFBUTTON2,
-                  nullptr) != IDYES) {
-    return;
-  }
-  int failures = 0;
-  CWndGuard guard(this);
-  for (int row = m_grid->GetRowCount() - 1; row >= 1; --row) {
-    if (!IsChecked(row)) continue;
-    const bool sent = CancelRowOrder(row);
-    if (!guard.IsAlive()) return;
-    failures += sent ? 0 : 1;
-  }
-  ApplyRowBanding();
-  UpdateTotals();
+  const int failures = RunOnCheckedRows(kTextAoeCancelQuestion, kTextAoeCancelCaption,
+                                        MB_DEFBUTTON2, &CAoeOrderView::CancelRowOrder);
   if (failures > 0) {
     XMessageBox(GetSafeHwnd(), FormatResText(kTextAoeNotCancelled, failures),
                 LoadResText(kTextAoeFailedCaption), MB_ICONEXCLAMATION | MB_OK, nullptr);

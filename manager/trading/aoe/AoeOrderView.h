@@ -60,6 +60,8 @@ class CAoeOrderView : public CAoeGridView {
   void OnEditAndReplace();
 
  protected:
+  int RunOnCheckedRows(UINT question, UINT caption, UINT defaultButton,
+                       bool (CAoeOrderView::*act)(int));
   int ColumnCount() const override { return kColumnCount; }
   UINT ContextMenuId() const override { return kContextMenu; }
   int LogicalOfId(int id) const override;

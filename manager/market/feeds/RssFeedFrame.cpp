@@ -62,9 +62,9 @@ BOOL CRssFeedFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context) {
     const CSettingsSection section(TheGlobal().GetLayoutFileName(), GetSection());
     section.IntList("PaneSizes", "", m_paneSizes.data(), static_cast<int>(m_paneSizes.size()));
   }
-  const auto size = [&](int first, CSize fallback) {
-    const int cx = m_paneSizes[static_cast<std::size_t>(first)];
-    const int cy = m_paneSizes[static_cast<std::size_t>(first + 1)];
+  const auto size = [&](std::size_t first, CSize fallback) {
+    const int cx = m_paneSizes[first];
+    const int cy = m_paneSizes[first + 1];
     return cx < 0 || cy < 0 ? fallback : CSize(cx, cy);
   };
   const CSize treeSize = size(0, CSize(150, 300));

@@ -135,7 +135,7 @@ void CRssFeedTreeView::ApplyColours() {
 }
 
 CString CRssFeedTreeView::EntryText(CRssChannel& channel) const {
-  const CString name = channel.IsAllChannels() ? LoadResText(kTextAllChannels) : channel.title;
+  CString name = channel.IsAllChannels() ? LoadResText(kTextAllChannels) : channel.title;
   const int unread = channel.GetUnreadCount();
   if (unread < 1) return name;
   CString text;

@@ -157,7 +157,7 @@ std::vector<CString> OptionsOf(EAoeCell cell) {
       for (const char* tif : {"DAY", "GTC", "GTX", "IOC", "OPG", "EXT", "NOW", "FOK"}) {
         if (!HasGlobal() || TheGlobal().Settings.TifList.IsEmpty() ||
             TheGlobal().Settings.TifList.Find(tif)) {
-          options.push_back(tif);
+          options.emplace_back(tif);
         }
       }
       break;
@@ -380,7 +380,7 @@ void CAoeGridView::SetTimeCell(int row, int logical, OrvTime time) {
   // No time shows as today's midnight, worked out once a day rather than once a cell.
   if (time == 0) {
     const OrvTime now = CTime::GetCurrentTime().GetTime();
-    if (m_midnight == 0 || now < m_midnight || now - m_midnight >= 24 * 60 * 60) {
+    if (m_midnight == 0 || now < m_midnight || now - m_midnight >= OrvTime{24} * 60 * 60) {
       m_midnight = TextToTime("000000");
     }
     time = m_midnight;

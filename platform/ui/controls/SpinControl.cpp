@@ -100,7 +100,7 @@ LRESULT OnLButtonDown(Msg& c) {
   // Up (or right) increases; down (or left) decreases.
   const int direction = Horizontal(*c.s) ? (pt.x >= client.Width() / 2 ? 1 : -1)
                                          : (pt.y < client.Height() / 2 ? 1 : -1);
-  c.m->pressed = Horizontal(*c.s) ? direction : direction;
+  c.m->pressed = direction;
   WM().SetCapture(c.h);
   WM().Invalidate(c.h, nullptr, false);
   Step(c.h, direction);

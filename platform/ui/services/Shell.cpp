@@ -63,16 +63,13 @@ HINSTANCE ShellExecute(HWND, const char* verb, const char* file, const char* par
 }
 
 bool DesktopShellService::Open(const ShellRequest& request) {
-  std::vector<CString> argv;
-  if (request.isLink) {
-    argv = {"xdg-open", request.file};
-  } else if (IsProgram(request.file)) {
+  // Links and documents go to the desktop's opener; of programs only the text editor runs.
+  std::vector<CString> argv = {"xdg-open", request.file};
+  if (!request.isLink && IsProgram(request.file)) {
     if (request.file.Mid(request.file.ReverseFind('\\') + 1).CompareNoCase("notepad.exe") != 0)
       return false;
     argv = {m_editor};
     if (!request.parameters.IsEmpty()) argv.push_back(request.parameters);
-  } else {
-    argv = {"xdg-open", request.file};
   }
   ChildProcessOptions options;
   options.workingFolder = request.folder;

@@ -54,6 +54,25 @@ std::vector<long long> OoeNumbers(const CString& text, char separator) {
   return numbers;
 }
 
+// A saved column list replaces the whole array, so that a shorter list is not padded with the
+// defaults' kinds; a list naming no column keeps the window's.
+template <std::size_t N>
+void ReadOoeColumns(const CSettingsSection& section, const char* ids, const char* widths,
+                    std::array<COrvColumn, N>& columns) {
+  if (!section.Has(ids)) return;
+  std::array<COrvColumn, N> read{};
+  const int count = section.ColumnIds(ids, "", read.data(), static_cast<int>(N));
+  section.ColumnWidths(widths, read.data(), static_cast<int>(N));
+  if (count > 0) columns = read;
+}
+
+template <std::size_t N>
+void WriteOoeColumns(const CSettingsSection& section, const char* ids, const char* widths,
+                     const std::array<COrvColumn, N>& columns) {
+  section.SetColumnIds(ids, columns.data(), static_cast<int>(N));
+  section.SetColumnWidths(widths, columns.data(), static_cast<int>(N), true);
+}
+
 }  // namespace
 
 void ReadFlagList(const CString& text, bool* flags, const int* placeOf, int count) {
@@ -76,6 +95,22 @@ CString FlagListText(const bool* flags, const int* placeOf, int count) {
 
 SOoeSettings::SOoeSettings() {
   for (int i = 0; i < kColourSets; ++i) colourSets[i] = SL2Settings::kBuiltInThemes[i];
+}
+
+LadderColumns SOoeSettings::DefaultLadder() {
+  LadderColumns columns;
+  for (int kind = 0; kind < kLadderSlots; ++kind) {
+    columns[static_cast<std::size_t>(kind)].Set(kind, kind <= kColQty ? 50 : 0);
+  }
+  return columns;
+}
+
+ExchColumns SOoeSettings::DefaultExch() {
+  ExchColumns columns;
+  for (int kind = 0; kind < kExchSlots; ++kind) {
+    columns[static_cast<std::size_t>(kind)].Set(kind, kind == kExchBrokerName ? 0 : 50);
+  }
+  return columns;
 }
 
 bool SOoeSettings::ExchangeOn(char letter) const {
@@ -126,6 +161,9 @@ void SOoeSettings::Read(const CString& file, const CString& sectionName, bool hi
       greeks.push_back(static_cast<int>(kind));
     }
   }
+  ReadOoeColumns(stored, "BidCols", "BidWidths", bidCols);
+  ReadOoeColumns(stored, "AskCols", "AskWidths", askCols);
+  ReadOoeColumns(stored, "ExchCols", "ExchWidths", exchCols);
 }
 
 void SOoeSettings::Write(const CString& file, const CString& sectionName) const {
@@ -154,6 +192,9 @@ void SOoeSettings::Write(const CString& file, const CString& sectionName) const 
   stored.SetIntListNonNeg("Greeks", greeks.data(), static_cast<int>(greeks.size()));
   stored.SetText("LevelOneHilite", FlagListText(levelOneHilite.data(), kOoeHilitePlaces, 7));
   stored.SetText("Exchanges", FlagListText(exchanges.data(), kOoeExchangePlaces, kExchangeCount));
+  WriteOoeColumns(stored, "BidCols", "BidWidths", bidCols);
+  WriteOoeColumns(stored, "AskCols", "AskWidths", askCols);
+  WriteOoeColumns(stored, "ExchCols", "ExchWidths", exchCols);
 }
 
 }  // namespace optoe

@@ -126,18 +126,7 @@ void COptionsOeView::PlaceGrids() {
   m_bidGrid->ShowWindow(shown && !exch ? SW_SHOW : SW_HIDE);
   m_askGrid->ShowWindow(shown && !exch ? SW_SHOW : SW_HIDE);
   m_exchGrid->ShowWindow(shown && exch ? SW_SHOW : SW_HIDE);
-  // The ladders' columns share their width; the exchange grid's likewise, the last one taking
-  // what the division leaves.
-  for (CGridCtrl* grid : {m_bidGrid.get(), m_askGrid.get(), m_exchGrid.get()}) {
-    CRect inside;
-    grid->GetClientRect(&inside);
-    const int count = grid->GetColumnCount();
-    if (count == 0 || inside.Width() <= 0) continue;
-    const int each = inside.Width() / count;
-    for (int c = 0; c < count; ++c) {
-      grid->SetColumnWidth(c, c + 1 == count ? inside.Width() - each * (count - 1) : each);
-    }
-  }
+  AutoSizeColumns(false);
 }
 
 void COptionsOeView::LayoutHotKeyButtons(int top) {

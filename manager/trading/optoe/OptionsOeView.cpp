@@ -26,6 +26,7 @@
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/draw/DC.h"
+#include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/frames/DataExchange.h"
 #include "platform/ui/wrappers/Static.h"
 
@@ -48,21 +49,12 @@ namespace {
 
 constexpr UINT kTextOoeCall = 2940;
 constexpr UINT kTextOoePut = 2941;
-constexpr UINT kTextOoeMaker = 3505;
-constexpr UINT kTextOoePrice = 2781;
-constexpr UINT kTextOoeSize = 2609;
-constexpr UINT kTextOoeBid = 7333;
-constexpr UINT kTextOoeAsk = 7334;
 constexpr UINT kTextOoeMarketWord = 2879;
-constexpr UINT kTextOoeExchange = 8301;
-constexpr UINT kTextOoeBidSize = 8302;
-constexpr UINT kTextOoeAskSize = 8303;
 constexpr UINT kTextOoeLevelName = 8304;
 // The greek bar's labels, kinds 1 to 9.
 constexpr UINT kTextOoeGreekLabels[COptionsOeView::kGreekKinds] = {8320, 8321, 8322, 8323, 8324,
                                                                    8325, 8326, 8327, 8328};
 
-constexpr int kOoeColumnWidth = 50;
 constexpr int kOoeGreekDecimals = 3;
 constexpr int kOoeVolDecimals = 2;
 constexpr double kOoeLossEdge = -1e-10;
@@ -89,20 +81,6 @@ CString ComboText(const CComboBox& combo) {
   }
   return text;
 }
-
-// The options ticket's column sets: maker, price and size in the ladders; exchange, both prices
-// and both sizes in the exchange grid.
-struct SOoeColumn {
-  UINT heading;
-  UINT format;
-};
-constexpr SOoeColumn kOoeLadderColumns[] = {
-    {kTextOoeMaker, DT_LEFT}, {kTextOoePrice, DT_RIGHT}, {kTextOoeSize, DT_RIGHT}};
-constexpr SOoeColumn kOoeExchColumns[] = {{kTextOoeExchange, DT_LEFT},
-                                          {kTextOoeBid, DT_RIGHT},
-                                          {kTextOoeAsk, DT_RIGHT},
-                                          {kTextOoeBidSize, DT_RIGHT},
-                                          {kTextOoeAskSize, DT_RIGHT}};
 
 }  // namespace
 
@@ -223,6 +201,7 @@ ON_COMMAND_RANGE(COptionsOeView::kCmdCancelTopBuy, COptionsOeView::kCmdCancelTop
 ON_NOTIFY(NM_CLICK, COptionsOeView::kBidGridId, OnBidGridClick)
 ON_NOTIFY(NM_CLICK, COptionsOeView::kAskGridId, OnAskGridClick)
 ON_NOTIFY(NM_CLICK, COptionsOeView::kExchGridId, OnExchGridClick)
+ON_MESSAGE(WM_GRID_COLUMN_DROPPED, OnColumnDropped)
 END_MESSAGE_MAP()
 
 COptionsOeView::COptionsOeView() : CFormView(kTemplate) {
@@ -263,12 +242,13 @@ int COptionsOeView::OnCreate(LPCREATESTRUCT cs) {
   for (const auto& [grid, id] : grids) {
     *grid = std::make_unique<CGridCtrl>(0, 0, 0, 0);
     if (!(*grid)->Create(start, this, id, WS_CHILD | WS_BORDER)) return -1;
-    SetUpGrid(**grid, id == kExchGridId);
+    SetUpGrid(**grid);
   }
+  for (const int which : {kBidRows, kAskRows, kExchRows}) SetupColumns(which);
   return 0;
 }
 
-void COptionsOeView::SetUpGrid(CGridCtrl& grid, bool exch) {
+void COptionsOeView::SetUpGrid(CGridCtrl& grid) {
   grid.SetEditable(FALSE);
   grid.SetListMode(TRUE);
   grid.EnableSelection(FALSE);
@@ -276,26 +256,15 @@ void COptionsOeView::SetUpGrid(CGridCtrl& grid, bool exch) {
   grid.SetGridLines(GVL_NONE);
   grid.SetGridBkColor(GetSysColor(COLOR_WINDOW));
   grid.SetShowScrollBars(FALSE);
+  // A heading dragged elsewhere asks the view to move its column (OnColumnDropped).
+  grid.SetColumnDrag(TRUE);
   grid.EnableTitleTips(!HasGlobal() || TheGlobal().Settings.LevelTwo.TextTips);
-  grid.SetRowCount(1);
-  grid.SetColumnCount(0);
-  grid.SetFixedRowCount(1);
-  const std::span<const SOoeColumn> columns = exch ? std::span<const SOoeColumn>(kOoeExchColumns)
-                                                   : std::span<const SOoeColumn>(kOoeLadderColumns);
-  for (const SOoeColumn& column : columns) {
-    const int at = grid.InsertColumn(LoadResText(column.heading).GetString(),
-                                     column.format | DT_VCENTER | DT_SINGLELINE);
-    grid.SetColumnWidth(at, kOoeColumnWidth);
-  }
-  grid.SetRowCount(kGridRows + 1);
-  for (int row = 1; row <= kGridRows; ++row) {
-    grid.SetCellType(row, 0, RUNTIME_CLASS(COoeMakerCell));
-    // A text too long for its cell ends in an ellipsis rather than running past it.
-    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
-      grid.SetItemFormat(row, c,
-                         columns[static_cast<std::size_t>(c)].format | DT_SINGLELINE | DT_VCENTER |
-                             DT_NOPREFIX | DT_END_ELLIPSIS);
-    }
+}
+
+void COptionsOeView::MarkMakerCells(CGridCtrl& grid, int column) {
+  if (column < 0) return;
+  for (int row = 1; row < grid.GetRowCount(); ++row) {
+    grid.SetCellType(row, column, RUNTIME_CLASS(COoeMakerCell));
   }
 }
 
@@ -833,22 +802,32 @@ void COptionsOeView::ApplyOrderUpdateToBook(const COrderUpdateItem& order, char 
 }
 
 void COptionsOeView::ShowRow(CGridCtrl& grid, int gridRow, const optoe::SBookRow* row, bool exch) {
-  const int columns = grid.GetColumnCount();
+  const int which = &grid == m_bidGrid.get()   ? kBidRows
+                    : &grid == m_askGrid.get() ? kAskRows
+                                               : kExchRows;
   LPARAM tag = 0;
-  CString texts[std::size(kOoeExchColumns)];
+  // By column kind: the ladders' (optoe::LadderColumn) or the exchange grid's (ExchColumn).
+  CString texts[optoe::kLadderKinds];
   COLORREF back = m_gridBack;
   COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
   if (row) {
     const bool exchCode = HasGlobal() && TheGlobal().Settings.Ooe.ExchCode;
-    texts[0] = exchCode && row->exch ? CString(row->exch) : row->name;
+    texts[optoe::kColMaker] = exchCode && row->exch ? CString(row->exch) : row->name;
     if (exch) {
-      texts[1] = PriceText(row->price);
-      texts[2] = PriceText(row->askPrice);
-      texts[3].Format("%d", row->size);
-      texts[4].Format("%d", row->askSize);
+      texts[optoe::kExchBidPrice] = PriceText(row->price);
+      texts[optoe::kExchAskPrice] = PriceText(row->askPrice);
+      texts[optoe::kExchBidQty].Format("%d", row->size);
+      texts[optoe::kExchAskQty].Format("%d", row->askSize);
+      texts[optoe::kExchBrokerName] = row->brokerName;
     } else {
-      texts[1] = row->isMarket ? LoadResText(kTextOoeMarketWord) : PriceText(row->price);
-      texts[2].Format("%d", row->size);
+      texts[optoe::kColPrice] =
+          row->isMarket ? LoadResText(kTextOoeMarketWord) : PriceText(row->price);
+      texts[optoe::kColQty].Format("%d", row->size);
+      texts[optoe::kColTime] = optoe::BookTimeText(row->time, m_showSeconds);
+      if (row->volume > 0 && HasGlobal()) {
+        texts[optoe::kColVolume] = TheGlobal().FormatQuantity(row->volume);
+      }
+      texts[optoe::kColBrokerName] = row->brokerName;
     }
     back = exch ? m_levelBack[0] : m_levelBack[row->level];
     text = m_levelText[exch ? 0 : row->level];
@@ -857,7 +836,7 @@ void COptionsOeView::ShowRow(CGridCtrl& grid, int gridRow, const optoe::SBookRow
       if (order) {
         tag = order->Status == OrderStatusNs::PendingCancel ? COoeMakerCell::kPendingCancelTag
                                                             : COoeMakerCell::kWorkingTag;
-        texts[0] = " " + order->Dest;
+        texts[optoe::kColMaker] = " " + order->Dest;
       }
       if (HasGlobal() && TheGlobal().Settings.Ooe.HiliteOrders && order) {
         back = TheGlobal().Settings.Ooe.OrderBack;
@@ -865,15 +844,15 @@ void COptionsOeView::ShowRow(CGridCtrl& grid, int gridRow, const optoe::SBookRow
       }
     }
   }
+  const int columns = grid.GetColumnCount();
   for (int c = 0; c < columns; ++c) {
-    grid.SetItemText(gridRow, c, texts[c]);
+    const int kind = ColumnKind(which, c);
+    grid.SetItemText(gridRow, c, kind >= 0 ? texts[kind] : CString());
     grid.SetItemBkColour(gridRow, c, back);
     grid.SetItemFgColour(gridRow, c, text);
   }
-  grid.SetItemData(gridRow, 0, tag);
-  const int which = &grid == m_bidGrid.get()   ? kBidRows
-                    : &grid == m_askGrid.get() ? kAskRows
-                                               : kExchRows;
+  const int maker = ColumnIndex(which, optoe::kColMaker);
+  if (maker >= 0) grid.SetItemData(gridRow, maker, tag);
   if (gridRow >= 1 && gridRow <= kGridRows) {
     m_boundRows[static_cast<std::size_t>(which)][static_cast<std::size_t>(gridRow)] = row;
   }
@@ -896,6 +875,7 @@ void COptionsOeView::RefreshLadders() {
   if (!m_bidGrid || !m_bidGrid->GetSafeHwnd()) return;
   BindLadder(*m_bidGrid, optoe::Side::Bid);
   BindLadder(*m_askGrid, optoe::Side::Ask);
+  AutoSizeColumns(false);
 }
 
 void COptionsOeView::RefreshExchGrid() {
@@ -1132,6 +1112,10 @@ void COptionsOeView::LoadSettings() {
   const CString& section = m_frame->GetSection();
   m_settings.Read(file, section, false);
   if (section.Find("-0") < 0) ReadFrameKeys(*m_frame, file, section);
+  LOGFONT font{};
+  CClientDC dc(this);
+  if (CSettingsSection(file, section).Font(font, &dc)) SetGridFont(font);
+  for (const int which : {kBidRows, kAskRows, kExchRows}) SetupColumns(which);
   SetDecimalText(m_settings.decimalText);
   m_showSeconds = m_settings.showSeconds;
   SetGreekSlots(m_settings.greeks);
@@ -1155,9 +1139,14 @@ void COptionsOeView::SaveSettings() {
   m_settings.decimalText = m_decimalText;
   m_settings.showSeconds = m_showSeconds;
   m_settings.greeks = m_greekSlots;
+  ReadAllColumns();
   const CString file = m_frame->SettingsFile();
   m_settings.Write(file, m_frame->GetSection());
   CSettingsSection section(file, m_frame->GetSection());
+  if (m_hasFont) {
+    CClientDC dc(this);
+    section.SetFont(m_gridLogFont, &dc);
+  }
   // The defaults section keeps no symbols: a new window starts empty.
   if (m_frame->GetSection().Find("-0") >= 0) return;
   section.SetText("Symbol", m_frame->GetUnderlying());

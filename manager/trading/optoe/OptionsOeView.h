@@ -75,6 +75,16 @@ struct SGridPlaces {
 };
 SGridPlaces PlaceGrids(const CRect& client, int gridTop, int scrollWidth);
 
+// The exchange grid's widths: its shown columns share the client width, the maker column taking
+// what the division leaves; empty when no column is shown.
+std::vector<int> ExchColumnWidths(const std::vector<int>& kinds, const std::vector<int>& stored,
+                                  int clientWidth);
+// A ladder's widths: each shown column (stored width above 0) takes its kind's measured width
+// from the left while they fit, later ones 0; the last sized one meets the client's edge.
+std::vector<int> LadderColumnWidths(const std::vector<int>& kinds, const std::vector<int>& stored,
+                                    const std::array<int, kLadderKinds>& kindWidths,
+                                    int clientWidth);
+
 // What the ticket holds when an order is sent, trimmed.
 struct STicket {
   CString option;
@@ -225,6 +235,23 @@ class COptionsOeView : public CFormView {
   // A bar switched on or off, as its View menu command does.
   void ToggleBar(optoe::Bar bar);
   bool IsBarShown(optoe::Bar bar) const { return m_settings.bars[bar]; }
+  // ---- Columns
+  // The grid's columns from the window's list for it (grid kBidRows, kAskRows or kExchRows);
+  // the rows are bound again by the next refresh.
+  void SetupColumns(int which);
+  // Where a kind stands in a grid (-1 when the grid lacks it), and the kind of a grid column.
+  int ColumnIndex(int which, int kind) const;
+  int ColumnKind(int which, int column) const;
+  // A heading dragged from grid column `from` and dropped before column `to`.
+  void MoveColumn(int which, int from, int to);
+  // With "AutosizeCols" (or `force`) the columns take the width of what the rows show.
+  void AutoSizeColumns(bool force);
+  // The heading row shows with "ShowHeader", somewhat taller than the rows.
+  void ApplyHeaderRowHeight();
+  // The grids' font: the rows in it, the headings in its bold form; rows grow to hold it.
+  void SetGridFont(const LOGFONT& font);
+  bool HasGridFont() const { return m_hasFont; }
+  const LOGFONT& GetGridFont() const { return m_gridLogFont; }
   // Places the used hot-key buttons on the bar's rows from `top`.
   void LayoutHotKeyButtons(int top);
 
@@ -333,7 +360,15 @@ class COptionsOeView : public CFormView {
   void OnSeriesSelEndOk();
   BOOL PreTranslateMessage(MSG* msg) override;
 
-  void SetUpGrid(CGridCtrl& grid, bool exch);
+  void SetUpGrid(CGridCtrl& grid);
+  CGridCtrl* GridOf(int which) const;
+  // The grid's columns in their on-screen order, as the window's column list keeps them.
+  template <std::size_t N>
+  std::array<COrvColumn, N> ReadColumns(int which) const;
+  void ReadAllColumns();
+  void MarkMakerCells(CGridCtrl& grid, int column);
+  void ApplyRowHeights(CGridCtrl& grid);
+  LRESULT OnColumnDropped(WPARAM id, LPARAM places);
   // Which band each template control belongs to, and how far below the band's top it sits.
   void CollectBands();
   void OnToggleBarCommand(UINT id);
@@ -424,6 +459,13 @@ class COptionsOeView : public CFormView {
   bool m_armedSell = false;
   // The book rows the grid rows show, by grid and grid row; emptied whenever the book is.
   std::array<std::array<const optoe::SBookRow*, kGridRows + 1>, 3> m_boundRows{};
+  // Per grid: the kind of each column and the width its list gave it.
+  std::array<std::vector<int>, 3> m_colKinds;
+  std::array<std::vector<int>, 3> m_colStored;
+  CFont m_gridFont;
+  CFont m_boldFont;
+  LOGFONT m_gridLogFont{};
+  bool m_hasFont = false;
 
   DECLARE_MESSAGE_MAP()
 };

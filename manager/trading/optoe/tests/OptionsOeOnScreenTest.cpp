@@ -6,6 +6,7 @@
 
 #include <QTest>
 #include <algorithm>
+#include <cstring>
 #include <set>
 
 #include "guilib/GridCtrl.h"
@@ -41,6 +42,11 @@ namespace si = screen_input;
 
 constexpr UINT kCmdOpenOptionsOe = 33169;
 constexpr int kOptionsRight = 1 << 20;
+// The ladders' columns as a new window lays them out: the hidden button column, then maker,
+// price and size.
+constexpr int kMakerCol = 1;
+constexpr int kPriceCol = 2;
+constexpr int kSizeCol = 3;
 
 class OptionsOeOnScreen : public SessionOnScreen {
  protected:
@@ -137,7 +143,7 @@ class OptionsOeOnScreen : public SessionOnScreen {
     const CString call = CQuoteServer::OptionSeriesOf("IBM")[2].sym;
     return WaitFor([&] {
       return frame.GetContract() == call && !frame.IsSwitchPending() &&
-             !Column(*view.BidGrid(), 0).empty();
+             !Column(*view.BidGrid(), kMakerCol).empty();
     });
   }
 
@@ -194,13 +200,13 @@ TEST_F(OptionsOeOnScreen, ATraderPicksASeriesAndSeesItsQuotesGreeksAndBook) {
   EXPECT_EQ(view->GetControlText(COptionsOeView::kStrikeId), optoe::StrikeText(series[2].strike));
 
   // The book by exchange: the best bid and the best ask first.
-  ASSERT_TRUE(WaitFor([&] { return Column(*view->BidGrid(), 0).size() == 5; }));
+  ASSERT_TRUE(WaitFor([&] { return Column(*view->BidGrid(), kMakerCol).size() == 5; }));
   const std::vector<CString> byPrice = {"CBOE", "ISE", "PHLX", "AMEX", "NSDQ"};
-  EXPECT_EQ(Column(*view->BidGrid(), 0), byPrice);
-  EXPECT_EQ(Column(*view->AskGrid(), 0), byPrice);
+  EXPECT_EQ(Column(*view->BidGrid(), kMakerCol), byPrice);
+  EXPECT_EQ(Column(*view->AskGrid(), kMakerCol), byPrice);
   const CQuoteMsg best = CQuoteServer::MakeOptionExchangeQuote(call, 0, 0);
-  EXPECT_EQ(view->BidGrid()->GetItemText(1, 1), m_global->FormatPriceEx(best.BidPrice, 2));
-  EXPECT_EQ(view->AskGrid()->GetItemText(1, 1), m_global->FormatPriceEx(best.AskPrice, 2));
+  EXPECT_EQ(view->BidGrid()->GetItemText(1, kPriceCol), m_global->FormatPriceEx(best.BidPrice, 2));
+  EXPECT_EQ(view->AskGrid()->GetItemText(1, kPriceCol), m_global->FormatPriceEx(best.AskPrice, 2));
   // The option's quote and its greeks.
   ASSERT_TRUE(WaitFor([&] { return !view->GetControlText(1037).IsEmpty(); }));
   const CQuoteInfo* option = m_global->Cache.FindQuoteInfo(call, 'O');
@@ -231,8 +237,8 @@ TEST_F(OptionsOeOnScreen, ATraderPicksASeriesAndSeesItsQuotesGreeksAndBook) {
   const CString lastExchange = frame->GetExchangeName(last.BidMarket);
   auto lastShown = [&] {
     for (int row = 1; row <= 5; ++row) {
-      if (view->BidGrid()->GetItemText(row, 0) == lastExchange &&
-          view->BidGrid()->GetItemText(row, 2) == lastSize) {
+      if (view->BidGrid()->GetItemText(row, kMakerCol) == lastExchange &&
+          view->BidGrid()->GetItemText(row, kSizeCol) == lastSize) {
         return true;
       }
     }
@@ -447,27 +453,27 @@ TEST_F(OptionsOeOnScreen, TheDesksOwnOrdersAreMarkedInTheLadder) {
   deliver();
   CGridCtrl& bids = *view->BidGrid();
   // The order bids above every exchange: it heads the ladder, tagged with its destination.
-  EXPECT_EQ(bids.GetItemText(1, 0), " CBOE");
-  EXPECT_EQ(bids.GetItemText(1, 2), "5");
-  EXPECT_EQ(bids.GetItemData(1, 0), 1) << "a working order's red tag";
-  EXPECT_EQ(bids.GetItemText(2, 0), "CBOE");
-  EXPECT_EQ(bids.GetItemData(2, 0), 0);
+  EXPECT_EQ(bids.GetItemText(1, kMakerCol), " CBOE");
+  EXPECT_EQ(bids.GetItemText(1, kSizeCol), "5");
+  EXPECT_EQ(bids.GetItemData(1, kMakerCol), 1) << "a working order's red tag";
+  EXPECT_EQ(bids.GetItemText(2, kMakerCol), "CBOE");
+  EXPECT_EQ(bids.GetItemData(2, kMakerCol), 0);
   CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
                     ScreenshotFolder() / "options-order-entry-own-order.png");
   order.Status = OrderStatusNs::PendingCancel;
   deliver();
-  EXPECT_EQ(bids.GetItemData(1, 0), 2) << "a pending cancel's yellow tag";
+  EXPECT_EQ(bids.GetItemData(1, kMakerCol), 2) << "a pending cancel's yellow tag";
   update.Action = 'D';
   deliver();
-  EXPECT_EQ(bids.GetItemText(1, 0), "CBOE");
-  EXPECT_EQ(Column(bids, 0).size(), 5u);
+  EXPECT_EQ(bids.GetItemText(1, kMakerCol), "CBOE");
+  EXPECT_EQ(Column(bids, kMakerCol).size(), 5u);
   // Without "IncludeOrders" an order update alone repaints nothing.
   m_global->Settings.Ooe.IncludeOrders = false;
   const int repaints = frame->GetBookRepaints();
   update.Action = 'C';
   deliver();
   EXPECT_EQ(frame->GetBookRepaints(), repaints);
-  EXPECT_EQ(bids.GetItemText(1, 0), "CBOE");
+  EXPECT_EQ(bids.GetItemText(1, kMakerCol), "CBOE");
 }
 
 TEST_F(OptionsOeOnScreen, TheStatusBarShowsThePositionTheOptionsLinesAndTheMail) {
@@ -643,6 +649,69 @@ TEST_F(OptionsOeOnScreen, ANewWindowTakesTheThemeOfTheDefaults) {
                     ScreenshotFolder() / "options-order-entry-classic.png");
 }
 
+TEST_F(OptionsOeOnScreen, ColumnsComeFromTheSectionFitTheirTextsAndMoveByTheirHeadings) {
+  ASSERT_TRUE(LogIn());
+  // Maker, price, size and time in the bid ladder, the headings shown, a font of its own.
+  const CSettingsSection defaults(SL2Settings::FileOf("OptionsOe-0", ""), "OptionsOe-0");
+  defaults.SetText("BidCols", "0 1 2 3");
+  defaults.SetText("BidWidths", "50 50 50 50");
+  defaults.SetSwitch("ShowHeader", true);
+  LOGFONT font{};
+  std::strcpy(font.lfFaceName, "DejaVu Sans");
+  font.lfHeight = -15;
+  defaults.SetFont(font, nullptr);
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
+  Advance(125);
+  si::Settle(*m_presenter);
+  EXPECT_TRUE(view->HasGridFont());
+  using namespace optoe;
+  auto kinds = [&](int which) {
+    std::vector<int> shown;
+    CGridCtrl* grid = which == COptionsOeView::kBidRows ? view->BidGrid() : view->AskGrid();
+    for (int c = 0; c < grid->GetColumnCount(); ++c) shown.push_back(view->ColumnKind(which, c));
+    return shown;
+  };
+  EXPECT_EQ(kinds(COptionsOeView::kBidRows),
+            (std::vector<int>{kColButton, kColMaker, kColPrice, kColQty, kColTime}));
+  // The asks keep every kind, those beyond size hidden at width 0.
+  EXPECT_EQ(kinds(COptionsOeView::kAskRows),
+            (std::vector<int>{kColButton, kColMaker, kColPrice, kColQty, kColTime, kColVolume,
+                              kColBrokerName}));
+  CGridCtrl& bids = *view->BidGrid();
+  EXPECT_EQ(bids.GetRowHeight(0), static_cast<int>(bids.GetRowHeight(1) * 1.44));
+  // The columns fill the ladder: the button column hidden, the last one taking what is left.
+  CRect client;
+  bids.GetClientRect(&client);
+  int total = 0;
+  for (int c = 0; c < bids.GetColumnCount(); ++c) total += bids.GetColumnWidth(c);
+  EXPECT_EQ(total, client.Width());
+  EXPECT_EQ(bids.GetColumnWidth(0), 0);
+  EXPECT_GT(bids.GetColumnWidth(view->ColumnIndex(COptionsOeView::kBidRows, kColTime)), 0);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
+                    ScreenshotFolder() / "options-order-entry-columns.png");
+
+  // The time heading dragged onto the maker's: time comes first, the rows follow.
+  auto headingPoint = [&](int kind, int eighths) {
+    CRect cell;
+    EXPECT_TRUE(bids.GetCellRect(0, view->ColumnIndex(COptionsOeView::kBidRows, kind), &cell));
+    bids.ClientToScreen(&cell);
+    return CPoint(cell.left + cell.Width() * eighths / 8, cell.CenterPoint().y);
+  };
+  ASSERT_TRUE(si::DragAt(*m_presenter, bids.GetSafeHwnd(), headingPoint(kColTime, 4),
+                         headingPoint(kColMaker, 1)));
+  EXPECT_EQ(kinds(COptionsOeView::kBidRows),
+            (std::vector<int>{kColButton, kColTime, kColMaker, kColPrice, kColQty}));
+  EXPECT_EQ(bids.GetItemText(1, 2), "CBOE");
+  frame->SaveSettings();
+  const CSettingsSection saved(frame->SettingsFile(), frame->GetSection());
+  EXPECT_EQ(saved.Text("BidCols"), "4 3 0 1 2");
+  EXPECT_EQ(saved.Text("AskCols"), "4 0 1 2 3 5 6");
+  EXPECT_TRUE(saved.Has("Font"));
+}
+
 TEST_F(OptionsOeOnScreen, BarsHiddenFromTheViewMenuGiveTheirRoomToTheGrids) {
   ASSERT_TRUE(LogIn());
   COptionsOeFrame* frame = OpenFromMenu();
@@ -757,7 +826,7 @@ TEST_F(OptionsOeOnScreen, AnOrderFromTheTicketReachesTheServerAndIsMarkedInTheBo
   // The server's news of both marks them in the ladders, tagged with their destination.
   auto ownRow = [&](CGridCtrl& grid) {
     for (int row = 1; row <= COptionsOeView::kGridRows; ++row) {
-      if (grid.GetItemData(row, 0) != 0) return row;
+      if (grid.GetItemData(row, kMakerCol) != 0) return row;
     }
     return 0;
   };
@@ -765,7 +834,7 @@ TEST_F(OptionsOeOnScreen, AnOrderFromTheTicketReachesTheServerAndIsMarkedInTheBo
       [&] { return view->FindBookOrder(buy.RecordId) && view->FindBookOrder(sell.RecordId); }));
   Advance(125);
   EXPECT_GT(ownRow(*view->AskGrid()), 0);
-  EXPECT_EQ(view->BidGrid()->GetItemText(ownRow(*view->BidGrid()), 0), " CBOE");
+  EXPECT_EQ(view->BidGrid()->GetItemText(ownRow(*view->BidGrid()), kMakerCol), " CBOE");
   si::Settle(*m_presenter);
   CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
                     ScreenshotFolder() / "options-order-entry-ticket.png");
@@ -786,7 +855,7 @@ TEST_F(OptionsOeOnScreen, AnOrderFromTheTicketReachesTheServerAndIsMarkedInTheBo
   const int sellRow = ownRow(*view->AskGrid());
   ASSERT_GT(sellRow, 0);
   CRect cell;
-  ASSERT_TRUE(view->AskGrid()->GetCellRect(sellRow, 0, &cell));
+  ASSERT_TRUE(view->AskGrid()->GetCellRect(sellRow, kMakerCol, &cell));
   view->AskGrid()->ClientToScreen(&cell);
   ASSERT_TRUE(si::ClickAt(*m_presenter, view->AskGrid()->GetSafeHwnd(), cell.CenterPoint()));
   ASSERT_TRUE(WaitFor([&] { return sell.LvsQty == 0; }));

@@ -202,6 +202,23 @@ ON_NOTIFY(NM_CLICK, COptionsOeView::kBidGridId, OnBidGridClick)
 ON_NOTIFY(NM_CLICK, COptionsOeView::kAskGridId, OnAskGridClick)
 ON_NOTIFY(NM_CLICK, COptionsOeView::kExchGridId, OnExchGridClick)
 ON_MESSAGE(WM_GRID_COLUMN_DROPPED, OnColumnDropped)
+ON_MESSAGE(WM_VSCROLL, OnGridScroll)
+ON_WM_RBUTTONDOWN()
+ON_WM_MOUSEMOVE()
+ON_WM_RBUTTONUP()
+ON_COMMAND_RANGE(COptionsOeView::kCmdFitColumns, COptionsOeView::kCmdFitColumns, OnViewCommand)
+ON_COMMAND_RANGE(COptionsOeView::kCmdHeaders, COptionsOeView::kCmdHeaders, OnViewCommand)
+ON_COMMAND_RANGE(COptionsOeView::kCmdScrollBar, COptionsOeView::kCmdScrollBar, OnViewCommand)
+ON_COMMAND_RANGE(COptionsOeView::kCmdToolTips, COptionsOeView::kCmdToolTips, OnViewCommand)
+ON_COMMAND_RANGE(COptionsOeView::kCmdSaveDefaults, COptionsOeView::kCmdSaveDefaults,
+                 OnViewCommand)
+ON_COMMAND_RANGE(COptionsOeView::kCmdAddSpecEcn, COptionsOeView::kCmdRemoveSpecEcn, OnViewCommand)
+ON_UPDATE_COMMAND_UI(COptionsOeView::kCmdFitColumns, OnUpdateViewCommand)
+ON_UPDATE_COMMAND_UI(COptionsOeView::kCmdHeaders, OnUpdateViewCommand)
+ON_UPDATE_COMMAND_UI(COptionsOeView::kCmdScrollBar, OnUpdateViewCommand)
+ON_UPDATE_COMMAND_UI(COptionsOeView::kCmdToolTips, OnUpdateViewCommand)
+ON_UPDATE_COMMAND_UI(COptionsOeView::kCmdAddSpecEcn, OnUpdateViewCommand)
+ON_UPDATE_COMMAND_UI(COptionsOeView::kCmdRemoveSpecEcn, OnUpdateViewCommand)
 END_MESSAGE_MAP()
 
 COptionsOeView::COptionsOeView() : CFormView(kTemplate) {
@@ -288,6 +305,10 @@ void COptionsOeView::OnInitialUpdate() {
 }
 
 BOOL COptionsOeView::PreTranslateMessage(MSG* msg) {
+  // A second right press soon after the first is a press all the same.
+  const bool rightPress =
+      msg && (msg->message == WM_RBUTTONDOWN || msg->message == WM_RBUTTONDBLCLK);
+  if (rightPress && PressRightInGrid(*msg)) return TRUE;
   if (msg && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) {
     CWnd* focus = GetFocus();
     const int id = focus ? focus->GetDlgCtrlID() : 0;
@@ -727,6 +748,7 @@ void COptionsOeView::ApplyLadderQuoteItem(const CQuoteItem& item) {
 void COptionsOeView::ClearBook() {
   // The grid rows forget the book's rows before those go back to be used again.
   for (auto& rows : m_boundRows) rows.fill(nullptr);
+  m_clickedRow = nullptr;
   m_book.Clear();
 }
 
@@ -831,6 +853,10 @@ void COptionsOeView::ShowRow(CGridCtrl& grid, int gridRow, const optoe::SBookRow
     }
     back = exch ? m_levelBack[0] : m_levelBack[row->level];
     text = m_levelText[exch ? 0 : row->level];
+    if (m_settings.hiliteSpecEcn && IsSpecEcn(row->name)) {
+      back = m_settings.specEcnBk;
+      text = m_settings.specEcnText;
+    }
     if (row->isOrder) {
       const COrderUpdateItem* order = FindBookOrder(row->orderNo);
       if (order) {
@@ -1119,6 +1145,8 @@ void COptionsOeView::LoadSettings() {
   SetDecimalText(m_settings.decimalText);
   m_showSeconds = m_settings.showSeconds;
   SetGreekSlots(m_settings.greeks);
+  ApplyScrollBars();
+  EnableToolTips(m_settings.toolTips ? TRUE : FALSE);
   ApplyTheme();
 }
 

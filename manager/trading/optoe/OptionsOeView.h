@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "guilib/OrvButton.h"
+#include "manager/market/MarketFrameParts.h"
 #include "manager/trading/optoe/OoeBook.h"
 #include "manager/trading/optoe/OoeSeries.h"
 #include "manager/trading/optoe/OoeSettings.h"
@@ -340,6 +341,28 @@ class COptionsOeView : public CFormView {
   // The book row a grid row shows; null for an empty row.
   const optoe::SBookRow* BoundRow(int grid, int gridRow) const;
 
+  // ---- The window's own commands, the right button and the tips
+  static constexpr UINT kCmdSaveDefaults = 32958;
+  static constexpr UINT kCmdAddSpecEcn = 32927;
+  static constexpr UINT kCmdRemoveSpecEcn = 32928;
+  static constexpr UINT kCmdFitColumns = 7;
+  static constexpr UINT kCmdHeaders = 32917;
+  static constexpr UINT kCmdScrollBar = 33160;
+  static constexpr UINT kCmdToolTips = 32856;
+  // The book row the last right press in a grid came down on; null once the book is emptied.
+  const optoe::SBookRow* ClickedRow() const { return m_clickedRow; }
+  bool IsRightDragging() const { return m_rightDrag.IsPressed(); }
+  // A maker the trader marked ("SpecEcns"); its rows stand out with "HiliteSpecEcn".
+  bool IsSpecEcn(const CString& name) const;
+  bool IsViewCommandEnabled(UINT id) const;
+  void RunViewCommand(UINT id);
+  // The window's settings become those of new windows.
+  void SaveAsDefaults();
+  // The window's menu at a right click: the clicked row's commands, the window's menus and the
+  // window commands.
+  void ShowClickMenu(CPoint screen);
+  CString ToolTipText(UINT id) const;
+
   // The window's section: read once when the form is made, written with the frame's keys.
   void SaveSettings();
   void LoadSettings();
@@ -369,6 +392,17 @@ class COptionsOeView : public CFormView {
   void MarkMakerCells(CGridCtrl& grid, int column);
   void ApplyRowHeights(CGridCtrl& grid);
   LRESULT OnColumnDropped(WPARAM id, LPARAM places);
+  // The ask ladder's scroll bar moves the bids alike.
+  LRESULT OnGridScroll(WPARAM id, LPARAM codeAndPlace);
+  void ApplyScrollBars();
+  // A right press in a grid: the row under it is remembered and the window may be dragged.
+  bool PressRightInGrid(const MSG& msg);
+  void OnRButtonDown(UINT flags, CPoint point);
+  void OnMouseMove(UINT flags, CPoint point);
+  void OnRButtonUp(UINT flags, CPoint point);
+  void OnViewCommand(UINT id);
+  void OnUpdateViewCommand(CCmdUI* cmd);
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   // Which band each template control belongs to, and how far below the band's top it sits.
   void CollectBands();
   void OnToggleBarCommand(UINT id);
@@ -466,6 +500,8 @@ class COptionsOeView : public CFormView {
   CFont m_boldFont;
   LOGFONT m_gridLogFont{};
   bool m_hasFont = false;
+  CRightDragMover m_rightDrag;
+  const optoe::SBookRow* m_clickedRow = nullptr;
 
   DECLARE_MESSAGE_MAP()
 };

@@ -712,6 +712,106 @@ TEST_F(OptionsOeOnScreen, ColumnsComeFromTheSectionFitTheirTextsAndMoveByTheirHe
   EXPECT_TRUE(saved.Has("Font"));
 }
 
+TEST_F(OptionsOeOnScreen, ARightClickOffersTheRowsMenuARightDragMovesTheWindow) {
+  ASSERT_TRUE(LogIn());
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  view->Settings().hiliteSpecEcn = true;
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
+  Advance(125);
+  si::Settle(*m_presenter);
+  CGridCtrl& asks = *view->AskGrid();
+  auto cellPoint = [&](int row) {
+    CRect cell;
+    EXPECT_TRUE(asks.GetCellRect(row, kPriceCol, &cell));
+    asks.ClientToScreen(&cell);
+    return cell.CenterPoint();
+  };
+
+  // A right click on the second ask: its exchange becomes one the trader watches, its rows marked.
+  const CString second = asks.GetItemText(2, kMakerCol);
+  const std::size_t menus = m_dialogs.Popups().size();
+  m_dialogs.ChoosePopupCommand(COptionsOeView::kCmdAddSpecEcn);
+  ASSERT_TRUE(si::ClickAt(*m_presenter, asks.GetSafeHwnd(), cellPoint(2), Qt::RightButton));
+  ASSERT_EQ(m_dialogs.Popups().size(), menus + 1);
+  EXPECT_EQ(view->Settings().specEcns, std::vector<CString>{second});
+  EXPECT_EQ(asks.GetItemBkColour(2, kMakerCol), view->Settings().specEcnBk);
+  EXPECT_NE(asks.GetItemBkColour(1, kMakerCol), view->Settings().specEcnBk);
+  // Marked already, it can only be taken off again.
+  m_dialogs.ChoosePopupCommand(0);
+  ASSERT_TRUE(si::ClickAt(*m_presenter, asks.GetSafeHwnd(), cellPoint(2), Qt::RightButton));
+  EXPECT_FALSE(view->IsViewCommandEnabled(COptionsOeView::kCmdAddSpecEcn));
+  EXPECT_TRUE(view->IsViewCommandEnabled(COptionsOeView::kCmdRemoveSpecEcn));
+
+  // Another option shown: the row clicked before is gone, the command does nothing.
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kStrikeId, 0));
+  ASSERT_TRUE(WaitFor([&] { return !frame->IsSwitchPending(); }));
+  EXPECT_EQ(view->ClickedRow(), nullptr);
+  frame->SendMessage(WM_COMMAND, COptionsOeView::kCmdRemoveSpecEcn);
+  EXPECT_EQ(view->Settings().specEcns, std::vector<CString>{second});
+
+  // Carried 40 right and 30 down with the right button: the window follows and no menu shows.
+  CRect start;
+  frame->GetWindowRect(&start);
+  const CPoint press = cellPoint(1);
+  ASSERT_TRUE(si::DragAt(*m_presenter, asks.GetSafeHwnd(), press,
+                         CPoint(press.x + 40, press.y + 30), Qt::RightButton));
+  CRect moved;
+  frame->GetWindowRect(&moved);
+  EXPECT_EQ(moved.TopLeft(), CPoint(start.left + 40, start.top + 30));
+  EXPECT_EQ(moved.Size(), start.Size());
+  EXPECT_FALSE(view->IsRightDragging());
+  EXPECT_EQ(m_dialogs.Popups().size(), menus + 2);
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
+TEST_F(OptionsOeOnScreen, TheViewMenuSwitchesHeadingsAndTipsAndKeepsTheDefaults) {
+  ASSERT_TRUE(LogIn());
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  frame->SetSection("OptionsOe-3");
+  COptionsOeView* view = frame->GetView();
+  EXPECT_EQ(view->BidGrid()->GetRowHeight(0), 0) << "headings hidden at first";
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                    COptionsOeView::kCmdHeaders));
+  EXPECT_GT(view->BidGrid()->GetRowHeight(0), view->BidGrid()->GetRowHeight(1));
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                    COptionsOeView::kCmdToolTips));
+  EXPECT_TRUE(view->Settings().toolTips);
+  const auto tip = [&](UINT id) {
+    NMTTDISPINFO info{};
+    info.hdr.idFrom = reinterpret_cast<UINT_PTR>(view->GetDlgItem(id)->GetSafeHwnd());
+    info.hdr.code = TTN_NEEDTEXT;
+    info.uFlags = TTF_IDISHWND;
+    view->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+    return CString(info.lpszText ? info.lpszText : "");
+  };
+  const std::pair<UINT, CString> tips[] = {{1024, LoadResText(7811)},
+                                           {1699, LoadResText(2796)},
+                                           {COptionsOeView::kDestId, LoadResText(3560)},
+                                           {COptionsOeView::kSwipeListId, "SWIPE_LIST"}};
+  for (const auto& [id, text] : tips) {
+    EXPECT_EQ(tip(id), text) << id;
+    EXPECT_FALSE(text.IsEmpty()) << id;
+  }
+  // A chosen destination names itself.
+  CWnd* dest = view->GetDlgItem(COptionsOeView::kDestId);
+  CWnd* destEdit = dest->GetWindow(GW_CHILD);
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, (destEdit ? destEdit : dest)->GetSafeHwnd(), "CBOE"));
+  EXPECT_EQ(tip(COptionsOeView::kDestId), "CBOE");
+
+  // Kept as the defaults: new windows start with the headings and the tips.
+  m_dialogs.ExpectMessageBox(IDOK, LoadResText(9509));
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                    COptionsOeView::kCmdSaveDefaults));
+  EXPECT_EQ(frame->GetSection(), "OptionsOe-3");
+  const CSettingsSection defaults(SL2Settings::FileOf("OptionsOe-0", ""), "OptionsOe-0");
+  EXPECT_EQ(defaults.Int("ShowHeader", 0), 1);
+  EXPECT_EQ(defaults.Int("ToolTips", 0), 1);
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
 TEST_F(OptionsOeOnScreen, BarsHiddenFromTheViewMenuGiveTheirRoomToTheGrids) {
   ASSERT_TRUE(LogIn());
   COptionsOeFrame* frame = OpenFromMenu();

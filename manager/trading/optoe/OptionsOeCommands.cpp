@@ -199,7 +199,8 @@ CString COptionsOeView::ToolTipText(UINT id) const {
       return "SWIPE_LIST";
     case kSymbolId: {
       const auto* underlying = static_cast<const CButton*>(GetDlgItem(1060));
-      const bool typedUnderlying = underlying && underlying->GetCheck() == BST_CHECKED;
+      // Without the symbol-kind buttons the box takes underlyings only.
+      const bool typedUnderlying = !underlying || underlying->GetCheck() == BST_CHECKED;
       return LoadResText(typedUnderlying ? kTextOoeUnderlyingTip : kTextOoeSymbolTip);
     }
     default:

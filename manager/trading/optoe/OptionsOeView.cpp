@@ -238,6 +238,7 @@ void COptionsOeView::DoDataExchange(CDataExchange* dx) {
   DDX_Control(dx, kStrikeId, m_strikeCombo);
   DDX_Control(dx, kCallPutId, m_callPutCombo);
   DDX_Control(dx, kBuyId, m_buyButton);
+  DDX_Control(dx, kQuantityId, m_quantityEdit);
   DDX_Control(dx, kSellId, m_sellButton);
   for (std::size_t i = 0; i < kHkButtonIds.size(); ++i) {
     DDX_Control(dx, static_cast<int>(kHkButtonIds[i]), m_hkButtons[i]);
@@ -309,25 +310,7 @@ BOOL COptionsOeView::PreTranslateMessage(MSG* msg) {
   const bool rightPress =
       msg && (msg->message == WM_RBUTTONDOWN || msg->message == WM_RBUTTONDBLCLK);
   if (rightPress && PressRightInGrid(*msg)) return TRUE;
-  if (msg && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) {
-    CWnd* focus = GetFocus();
-    const int id = focus ? focus->GetDlgCtrlID() : 0;
-    const bool inSymbol =
-        focus && (focus == &m_symbolCombo || focus->GetParent() == &m_symbolCombo);
-    if (inSymbol) {
-      EnterUnderlying("");
-      return TRUE;
-    }
-    if (id == static_cast<int>(kOptionSymbolId)) {
-      SelectOptionSymbol("");
-      return TRUE;
-    }
-    if (id == static_cast<int>(kExpiryId) || id == static_cast<int>(kStrikeId) ||
-        id == static_cast<int>(kCallPutId)) {
-      SelectSeries();
-      return TRUE;
-    }
-  }
+  if (msg && TranslateKey(*msg)) return TRUE;
   return CFormView::PreTranslateMessage(msg);
 }
 
@@ -1116,9 +1099,13 @@ HBRUSH COptionsOeView::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
 
 // --- Controls ------------------------------------------------------------------------------------
 
-void COptionsOeView::OnSymbolKillFocus() { EnterUnderlying(""); }
+void COptionsOeView::OnSymbolKillFocus() {
+  m_returnFocus = nullptr;
+  EnterUnderlying("");
+}
 
 void COptionsOeView::OnSymbolChosen() {
+  m_returnFocus = nullptr;
   const int selected = m_symbolCombo.GetCurSel();
   if (selected < 0) return;
   CString text;

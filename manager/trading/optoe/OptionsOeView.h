@@ -23,6 +23,7 @@
 #include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/frames/FormView.h"
 #include "platform/ui/wrappers/ComboBox.h"
+#include "platform/ui/wrappers/Edit.h"
 
 class CBookRplyMsg;
 class CGridCtrl;
@@ -362,6 +363,14 @@ class COptionsOeView : public CFormView {
   // window commands.
   void ShowClickMenu(CPoint screen);
   CString ToolTipText(UINT id) const;
+  // ---- Keys
+  // The window's keys ahead of its controls; true when one was taken.
+  bool TranslateKey(const MSG& msg);
+  // Whether the selectors and the symbol box name the option shown.
+  bool IsChosenSeriesShown() const;
+  // Enter as the send key: the armed side's order goes when the chosen series is the one shown,
+  // else the trader is told why not.
+  void ApplySymbolEntry();
 
   // The window's section: read once when the form is made, written with the frame's keys.
   void SaveSettings();
@@ -403,6 +412,7 @@ class COptionsOeView : public CFormView {
   void OnViewCommand(UINT id);
   void OnUpdateViewCommand(CCmdUI* cmd);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  bool TranslateFieldKey(const MSG& msg);
   // Which band each template control belongs to, and how far below the band's top it sits.
   void CollectBands();
   void OnToggleBarCommand(UINT id);
@@ -502,6 +512,9 @@ class COptionsOeView : public CFormView {
   bool m_hasFont = false;
   CRightDragMover m_rightDrag;
   const optoe::SBookRow* m_clickedRow = nullptr;
+  CEdit m_quantityEdit;
+  // The field a letter left for the symbol box; Enter there gives it the focus back.
+  CWnd* m_returnFocus = nullptr;
 
   DECLARE_MESSAGE_MAP()
 };

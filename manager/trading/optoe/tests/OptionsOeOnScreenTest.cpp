@@ -6,6 +6,7 @@
 
 #include <QTest>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 
@@ -877,6 +878,67 @@ void FillTicket(CPresenter& presenter, COptionsOeView& view, const char* quantit
   ASSERT_TRUE(si::ReplaceText(presenter, edit(COptionsOeView::kPriceId), price));
   ASSERT_TRUE(si::ReplaceText(presenter, edit(COptionsOeView::kAccountId), "DEMO1"));
   ASSERT_TRUE(si::ReplaceText(presenter, edit(COptionsOeView::kDestId), "CBOE"));
+}
+
+TEST_F(OptionsOeOnScreen, TheKeypadFillsTheQuantityAndEnterSendsOnlyTheOptionShown) {
+  ASSERT_TRUE(LogIn());
+  MiscKeys& misc = m_global->Settings.Misc;
+  misc.NumPadQty = true;
+  misc.QuickOeQty = true;
+  misc.TransmitKey = true;
+  m_global->Settings.Ooe.ButtonHilite = 3;
+  // The ticket stays as it was after an order.
+  m_global->Settings.Ooe.AfterAction = 2;
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
+  Advance(125);
+  si::Settle(*m_presenter);
+  // A click on the best ask arms the buy.
+  CRect cell;
+  ASSERT_TRUE(view->AskGrid()->GetCellRect(1, kPriceCol, &cell));
+  view->AskGrid()->ClientToScreen(&cell);
+  ASSERT_TRUE(si::ClickAt(*m_presenter, view->AskGrid()->GetSafeHwnd(), cell.CenterPoint()));
+  ASSERT_EQ(view->SideHiliteText(), LoadResText(2709));
+  FillTicket(*m_presenter, *view, "1", "0.10");
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kTifId, 0));
+  const HWND top = frame->GetSafeHwnd();
+
+  // Keypad 0 typed in the price: ten lots; 3 three lots.
+  HWND price = view->GetDlgItem(COptionsOeView::kPriceId)->GetWindow(GW_CHILD)->GetSafeHwnd();
+  ASSERT_TRUE(si::ClickControl(*m_presenter, price));
+  ASSERT_TRUE(si::PressKey(*m_presenter, top, Qt::Key_0, Qt::KeypadModifier));
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kQuantityId), m_global->FormatLotQuantity(10, false));
+  ASSERT_TRUE(si::PressKey(*m_presenter, top, Qt::Key_3, Qt::KeypadModifier));
+  const CString threeLots = m_global->FormatLotQuantity(3, false);
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kQuantityId), threeLots);
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kPriceId), "0.10") << "the price keeps its text";
+
+
+  // Another underlying typed but not loaded: the keypad's Enter refuses and sends nothing.
+  const std::size_t sent = m_orderServer->GetOrderMsgs().size();
+  HWND symbol = view->SymbolCombo().GetWindow(GW_CHILD)->GetSafeHwnd();
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, symbol, "MSFT"));
+  m_dialogs.ExpectMessageBox(IDOK, LoadResText(9512));
+  ASSERT_TRUE(si::PressKey(*m_presenter, top, Qt::Key_Enter, Qt::KeypadModifier));
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), sent);
+  // Plain Enter in the box loads what it names; the keypad's Enter alone sends.
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, symbol, "IBM"));
+  ASSERT_TRUE(si::PressKey(*m_presenter, top, Qt::Key_Enter, Qt::KeypadModifier));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == sent + 1; }));
+  const COrderMsg& order = m_orderServer->GetOrderMsgs().back();
+  EXPECT_EQ(order.Side, 'B');
+  EXPECT_EQ(order.Qty, std::atoi(threeLots.GetString()));
+  EXPECT_EQ(order.Sym, CQuoteServer::OptionSeriesOf("IBM")[2].sym);
+
+  // Without the send key setting the keypad's Enter is a plain Enter: nothing goes.
+  misc.TransmitKey = false;
+  ASSERT_TRUE(si::ClickControl(*m_presenter, price));
+  ASSERT_TRUE(si::PressKey(*m_presenter, top, Qt::Key_Enter, Qt::KeypadModifier));
+  Advance(125);
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), sent + 1);
+  EXPECT_TRUE(m_dialogs.Failures().empty());
 }
 
 TEST_F(OptionsOeOnScreen, AnOrderFromTheTicketReachesTheServerAndIsMarkedInTheBook) {

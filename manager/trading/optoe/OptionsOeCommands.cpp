@@ -7,6 +7,8 @@
 
 #include "guilib/GridCtrl.h"
 #include "manager/core/session/Global.h"
+#include "manager/quotes/SwSettingsSheet.h"
+#include "manager/trading/optoe/OoeSettingsPages.h"
 #include "manager/trading/optoe/OptionsOeFrame.h"
 #include "manager/trading/optoe/OptionsOeView.h"
 #include "platform/res/ResourceModule.h"
@@ -103,6 +105,9 @@ void COptionsOeView::RunViewCommand(UINT id) {
     case kCmdSaveDefaults:
       SaveAsDefaults();
       break;
+    case kCmdSettings:
+      EditSettings();
+      break;
     default:
       break;
   }
@@ -145,6 +150,85 @@ LRESULT COptionsOeView::OnGridScroll(WPARAM id, LPARAM codeAndPlace) {
   }
   m_bidGrid->PostMessage(WM_VSCROLL, MAKEWPARAM(code, HIWORD(codeAndPlace)), 0);
   return 0;
+}
+
+std::vector<COrvColumn> COptionsOeView::GridColumns(int which) const {
+  const CGridCtrl* grid = GridOf(which);
+  const auto& stored = m_colStored[static_cast<std::size_t>(which)];
+  std::vector<COrvColumn> columns;
+  for (int c = 0; grid && c < grid->GetColumnCount(); ++c) {
+    int width = grid->GetColumnWidth(c);
+    const auto at = static_cast<std::size_t>(c);
+    if (width == 0 && at < stored.size() && stored[at] > 0) width = stored[at];
+    COrvColumn column;
+    column.Set(ColumnKind(which, c), width);
+    columns.push_back(column);
+  }
+  return columns;
+}
+
+void COptionsOeView::EditSettings() {
+  if (!m_frame) return;
+  CWndGuard guard(this);
+  optoe::SOoeSettings edited = m_settings;
+  edited.decimalText = m_decimalText;
+  edited.showSeconds = m_showSeconds;
+  const std::array<std::vector<COrvColumn>, 3> grids = {
+      GridColumns(kBidRows), GridColumns(kAskRows), GridColumns(kExchRows)};
+  COoeGeneralPg look(edited, grids, m_frame->IsExchView());
+  look.hasFont = m_hasFont;
+  look.font = m_gridLogFont;
+  if (CFont* shown = m_bidGrid ? m_bidGrid->GetFont() : nullptr) {
+    look.hasDefaultFont = shown->GetLogFont(&look.defaultFont) != 0;
+  }
+  if (!look.hasFont && look.hasDefaultFont) {
+    look.font = look.defaultFont;
+    look.hasFont = true;
+  }
+  COoeBookPg book(edited);
+  CSwSettingsSheet sheet(kTextOoeSettingsCaption, m_frame);
+  sheet.AddPage(&look);
+  sheet.AddPage(&book);
+  const bool ok = (HasGlobal() ? TheGlobal().DoModalSheet(&sheet) : sheet.DoModal()) == IDOK;
+  if (!guard.IsAlive() || !ok) return;
+  // The shown option is asked for again once the window shows what was chosen.
+  const CString contract = m_frame->GetContract();
+  if (!contract.IsEmpty()) {
+    m_frame->SubscribeContract(contract, false);
+    m_frame->SubscribeOptionBook(contract, false);
+  }
+  ClearBook();
+  const std::array<std::vector<COrvColumn>*, 3> chosen = {&look.columns[0], &look.columns[1],
+                                                          &look.columns[2]};
+  m_settings = edited;
+  auto take = [](const std::vector<COrvColumn>& from, auto& to) {
+    for (std::size_t i = 0; i < to.size(); ++i) {
+      if (i < from.size()) {
+        to[i] = from[i];
+      } else {
+        to[i].Reset();
+      }
+    }
+  };
+  // A page never shown leaves its grids as they were.
+  if (!chosen[0]->empty()) take(*chosen[0], m_settings.bidCols);
+  if (!chosen[1]->empty()) take(*chosen[1], m_settings.askCols);
+  if (!chosen[2]->empty()) take(*chosen[2], m_settings.exchCols);
+  SetDecimalText(m_settings.decimalText);
+  m_showSeconds = m_settings.showSeconds;
+  if (look.hasFont) SetGridFont(look.font);
+  for (const int which : {kBidRows, kAskRows, kExchRows}) SetupColumns(which);
+  ReadAllColumns();
+  ApplyTheme();
+  ApplyHeaderRowHeight();
+  LayoutPanes();
+  ClearPanelTexts();
+  RefreshLadders();
+  RefreshExchGrid();
+  if (!contract.IsEmpty()) {
+    m_frame->SubscribeContract(contract, true);
+    m_frame->SubscribeOptionBook(contract, true);
+  }
 }
 
 // --- The right button ----------------------------------------------------------------------------

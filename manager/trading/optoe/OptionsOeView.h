@@ -343,6 +343,13 @@ class COptionsOeView : public CFormView {
   const optoe::SBookRow* BoundRow(int grid, int gridRow) const;
 
   // ---- The window's own commands, the right button and the tips
+  static constexpr UINT kCmdSettings = 32821;
+  // The settings sheet; after OK the window shows what the trader chose and asks for the shown
+  // option again.
+  void EditSettings();
+  // A grid's columns as shown, in grid order (kind and width; a squeezed column keeps the width
+  // it was given).
+  std::vector<COrvColumn> GridColumns(int which) const;
   static constexpr UINT kCmdSaveDefaults = 32958;
   static constexpr UINT kCmdAddSpecEcn = 32927;
   static constexpr UINT kCmdRemoveSpecEcn = 32928;

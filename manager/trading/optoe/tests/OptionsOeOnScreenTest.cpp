@@ -18,7 +18,9 @@
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
+#include "manager/quotes/SwSettingsSheet.h"
 #include "manager/trading/leveltwo/L2Settings.h"
+#include "manager/trading/optoe/OoeSettingsPages.h"
 #include "manager/trading/optoe/OptionsOeFrame.h"
 #include "manager/trading/optoe/OptionsOeStatusBar.h"
 #include "manager/trading/optoe/OptionsOeView.h"
@@ -34,6 +36,7 @@
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/WindowManager.h"
+#include "platform/ui/wrappers/CheckListBox.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/Static.h"
 
@@ -811,6 +814,100 @@ TEST_F(OptionsOeOnScreen, TheViewMenuSwitchesHeadingsAndTipsAndKeepsTheDefaults)
   EXPECT_EQ(defaults.Int("ShowHeader", 0), 1);
   EXPECT_EQ(defaults.Int("ToolTips", 0), 1);
   EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
+TEST_F(OptionsOeOnScreen, TheSettingsSheetChangesTheLookColumnsAndExchangesOnlyAfterOk) {
+  ASSERT_TRUE(LogIn());
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
+  const CString call = frame->GetContract();
+  auto page = [](CSwSettingsSheet& sheet, int index) {
+    sheet.SetActivePage(index);
+    sheet.RefreshActivePage();
+    return sheet.GetActivePage();
+  };
+  auto choose = [](CSwSettingsSheet& sheet, CWnd* on, int id, const CString& text) {
+    static_cast<CComboBox*>(on->GetDlgItem(id))->SelectString(-1, text);
+    on->SendMessage(WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
+                    reinterpret_cast<LPARAM>(on->GetDlgItem(id)->GetSafeHwnd()));
+    sheet.RefreshActivePage();
+  };
+  auto button = [](CWnd* on, int id) -> CColourButton& {
+    return *static_cast<CColourButton*>(
+        CWnd::FromHandlePermanent(on->GetDlgItem(id)->GetSafeHwnd()));
+  };
+  auto list = [](CWnd* on, int id) {
+    return static_cast<CCheckListBox*>(CWnd::FromHandlePermanent(on->GetDlgItem(id)->GetSafeHwnd()));
+  };
+  // Cancel leaves the window as it was, whatever was changed.
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto* sheet = dynamic_cast<CSwSettingsSheet*>(dialog);
+    ASSERT_NE(sheet, nullptr);
+    choose(*sheet, page(*sheet, 0), COoeGeneralPg::kTheme, LoadResText(3490));
+    sheet->SendMessage(WM_COMMAND, IDCANCEL);
+  });
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                    COptionsOeView::kCmdSettings));
+  EXPECT_EQ(view->Settings().theme, 4);
+
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto* sheet = dynamic_cast<CSwSettingsSheet*>(dialog);
+    ASSERT_NE(sheet, nullptr);
+    CWnd* look = page(*sheet, 0);
+    auto* decimals = static_cast<CComboBox*>(look->GetDlgItem(COoeGeneralPg::kDecimals));
+    CString shown;
+    decimals->GetLBText(decimals->GetCurSel(), shown);
+    EXPECT_EQ(shown, LoadResText(3485)) << "no decimals of its own: the program's";
+    choose(*sheet, look, COoeGeneralPg::kDecimals, "4");
+    // The fixed theme's colours cannot be edited; the ocean's can.
+    choose(*sheet, look, COoeGeneralPg::kTheme, LoadResText(3491));
+    EXPECT_FALSE(look->GetDlgItem(COoeGeneralPg::kColourButtons[0])->IsWindowEnabled());
+    choose(*sheet, look, COoeGeneralPg::kTheme, LoadResText(3492));
+    EXPECT_TRUE(look->GetDlgItem(COoeGeneralPg::kColourButtons[0])->IsWindowEnabled());
+    button(look, COoeGeneralPg::kColourButtons[0]).SetColor(RGB(1, 2, 3));
+    // The price stays shown; the time is ticked in.
+    CCheckListBox* bids = list(look, COoeGeneralPg::kBidColumns);
+    const int price = bids->FindStringExact(-1, LoadResText(2781));
+    const int time = bids->FindStringExact(-1, LoadResText(2679));
+    ASSERT_GE(price, 0);
+    ASSERT_GE(time, 0);
+    bids->SetCheck(price, 0);
+    look->SendMessage(WM_COMMAND, MAKEWPARAM(COoeGeneralPg::kBidColumns, CLBN_CHKCHANGE),
+                      reinterpret_cast<LPARAM>(bids->GetSafeHwnd()));
+    EXPECT_EQ(bids->GetCheck(price), 1);
+    bids->SetCheck(time, 1);
+    EXPECT_FALSE(list(look, COoeGeneralPg::kExchColumns)->IsWindowVisible());
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(),
+                      ScreenshotFolder() / "options-order-entry-settings-look.png");
+    // The book page: Z goes, M stays, though the two lists hold them in other places.
+    CWnd* book = page(*sheet, 1);
+    ASSERT_NE(book, look);
+    book->CheckDlgButton(2027, BST_UNCHECKED);
+    book->CheckDlgButton(COoeBookPg::kShowSeconds, BST_CHECKED);
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(),
+                      ScreenshotFolder() / "options-order-entry-settings-book.png");
+    sheet->SendMessage(WM_COMMAND, IDOK);
+  });
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                    COptionsOeView::kCmdSettings));
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+  EXPECT_EQ(view->GetDecimals(), 4);
+  EXPECT_EQ(view->Settings().theme, 6);
+  EXPECT_EQ(view->GetLevelBack(0), RGB(1, 2, 3));
+  EXPECT_TRUE(view->Settings().showSeconds);
+  EXPECT_FALSE(view->Settings().ExchangeOn('Z'));
+  EXPECT_TRUE(view->Settings().ExchangeOn('M'));
+  const int timeColumn = view->ColumnIndex(COptionsOeView::kBidRows, optoe::kColTime);
+  ASSERT_GT(timeColumn, 0);
+  EXPECT_GT(view->BidGrid()->GetColumnWidth(timeColumn), 0);
+  // The option is asked for again and its book comes back; one subscription of each kind.
+  ASSERT_TRUE(WaitFor([&] {
+    return frame->GetContract() == call && !Column(*view->BidGrid(), kMakerCol).empty();
+  }));
+  const std::map<CString, int> expected = {{"L1 IBM", 1}, {"OPT " + call, 1}, {"BOOK " + call, 1}};
+  EXPECT_EQ(frame->GetSubscriptions(), expected);
 }
 
 TEST_F(OptionsOeOnScreen, BarsHiddenFromTheViewMenuGiveTheirRoomToTheGrids) {

@@ -8,6 +8,7 @@
 #include "guilib/GridCtrl.h"
 #include "manager/core/session/Global.h"
 #include "manager/quotes/SwSettingsSheet.h"
+#include "manager/trading/optoe/OoeGreekBarDlg.h"
 #include "manager/trading/optoe/OoeSettingsPages.h"
 #include "manager/trading/optoe/OptionsOeFrame.h"
 #include "manager/trading/optoe/OptionsOeView.h"
@@ -108,6 +109,9 @@ void COptionsOeView::RunViewCommand(UINT id) {
     case kCmdSettings:
       EditSettings();
       break;
+    case kCmdGreekBar:
+      EditGreekBar();
+      break;
     default:
       break;
   }
@@ -150,6 +154,17 @@ LRESULT COptionsOeView::OnGridScroll(WPARAM id, LPARAM codeAndPlace) {
   }
   m_bidGrid->PostMessage(WM_VSCROLL, MAKEWPARAM(code, HIWORD(codeAndPlace)), 0);
   return 0;
+}
+
+void COptionsOeView::EditGreekBar() {
+  std::vector<int> greeks = m_greekSlots;
+  COoeGreekBarDlg dialog(greeks, this);
+  const auto result = HasGlobal() ? TheGlobal().DoModal(&dialog, true) : dialog.DoModal();
+  if (result != IDOK) return;
+  SetGreekSlots(greeks);
+  m_settings.greeks = greeks;
+  LayoutGreekBar();
+  UpdateGreekBar(false);
 }
 
 std::vector<COrvColumn> COptionsOeView::GridColumns(int which) const {

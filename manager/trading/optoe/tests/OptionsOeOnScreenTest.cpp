@@ -20,6 +20,7 @@
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "manager/quotes/SwSettingsSheet.h"
 #include "manager/trading/leveltwo/L2Settings.h"
+#include "manager/trading/optoe/OoeGreekBarDlg.h"
 #include "manager/trading/optoe/OoeSettingsPages.h"
 #include "manager/trading/optoe/OptionsOeFrame.h"
 #include "manager/trading/optoe/OptionsOeStatusBar.h"
@@ -908,6 +909,73 @@ TEST_F(OptionsOeOnScreen, TheSettingsSheetChangesTheLookColumnsAndExchangesOnlyA
   }));
   const std::map<CString, int> expected = {{"L1 IBM", 1}, {"OPT " + call, 1}, {"BOOK " + call, 1}};
   EXPECT_EQ(frame->GetSubscriptions(), expected);
+}
+
+TEST_F(OptionsOeOnScreen, TheGreekBarShowsTheFieldsChosenInItsDialogInTheirOrder) {
+  ASSERT_TRUE(LogIn());
+  const CSettingsSection defaults(SL2Settings::FileOf("OptionsOe-0", ""), "OptionsOe-0");
+  defaults.SetText("OptionalBars", "1,1,1,0,1,0,1,1,0");
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  auto texts = [](CListBox& list) {
+    std::vector<CString> all;
+    for (int i = 0; i < list.GetCount(); ++i) {
+      CString text;
+      list.GetText(i, text);
+      all.push_back(text);
+    }
+    return all;
+  };
+  auto pick = [](CListBox& list, UINT text) {
+    list.SetCurSel(list.FindStringExact(-1, LoadResText(text)));
+  };
+  auto enabled = [](CWnd* dialog, int id) {
+    dialog->UpdateDialogControls(dialog, FALSE);
+    return dialog->GetDlgItem(id)->IsWindowEnabled() != 0;
+  };
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& available = *static_cast<CListBox*>(dialog->GetDlgItem(COoeGreekBarDlg::kAvailable));
+    auto& chosen = *static_cast<CListBox*>(dialog->GetDlgItem(COoeGreekBarDlg::kChosen));
+    EXPECT_EQ(texts(chosen), (std::vector<CString>{LoadResText(8320), LoadResText(8321),
+                                                   LoadResText(8322), LoadResText(8323),
+                                                   LoadResText(8324)}));
+    EXPECT_EQ(available.GetCount(), 4);
+    // None chosen: the dialog says so and stays.
+    while (chosen.GetCount() > 0) {
+      chosen.SetCurSel(0);
+      dialog->SendMessage(WM_COMMAND, COoeGreekBarDlg::kRemove);
+    }
+    m_dialogs.ExpectMessageBox(IDOK, LoadResText(9513));
+    dialog->SendMessage(WM_COMMAND, IDOK);
+    ASSERT_TRUE(dialog->IsWindowVisible());
+    // Net change first, then delta and the rest up to seven fields.
+    for (const UINT text : {8328u, 8320u, 8321u, 8322u, 8323u, 8324u, 8327u}) {
+      pick(available, text);
+      dialog->SendMessage(WM_COMMAND, COoeGreekBarDlg::kAdd);
+    }
+    EXPECT_EQ(chosen.GetCount(), COoeGreekBarDlg::kMaxChosen);
+    pick(available, 8325);
+    EXPECT_FALSE(enabled(dialog, COoeGreekBarDlg::kAdd)) << "seven is the most";
+    dialog->SendMessage(WM_COMMAND, COoeGreekBarDlg::kAdd);
+    EXPECT_EQ(chosen.GetCount(), COoeGreekBarDlg::kMaxChosen);
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(),
+                      ScreenshotFolder() / "options-order-entry-greek-bar.png");
+    dialog->SendMessage(WM_COMMAND, IDOK);
+  });
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                    COptionsOeView::kCmdGreekBar));
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+  EXPECT_EQ(view->Settings().greeks, (std::vector<int>{9, 1, 2, 3, 4, 5, 8}));
+  // The net change leads the bar.
+  auto left = [&](UINT id) {
+    CRect r;
+    view->GetDlgItem(id)->GetWindowRect(&r);
+    return r.left;
+  };
+  EXPECT_TRUE(view->GetDlgItem(1704)->IsWindowVisible());
+  EXPECT_LT(left(1704), left(1699));
+  EXPECT_LT(left(1699), left(1696));
 }
 
 TEST_F(OptionsOeOnScreen, BarsHiddenFromTheViewMenuGiveTheirRoomToTheGrids) {

@@ -160,7 +160,11 @@ void COptionsOeView::ToggleBar(optoe::Bar bar) {
 void COptionsOeView::OnToggleBarCommand(UINT id) {
   for (int bar = 0; bar < optoe::kBarCount; ++bar) {
     // The desk-order bar comes and goes with desk orders only.
-    if (kOoeBarCommands[bar] == id && bar != optoe::kDeskOrderBar) {
+    if (kOoeBarCommands[bar] != id) continue;
+    // Desk mode starts with a desk order; the command only leaves it.
+    if (bar == optoe::kDeskOrderBar) {
+      if (IsDeskMode()) SetDeskMode(false);
+    } else {
       ToggleBar(static_cast<optoe::Bar>(bar));
     }
   }
@@ -169,7 +173,7 @@ void COptionsOeView::OnToggleBarCommand(UINT id) {
 void COptionsOeView::OnUpdateBar(CCmdUI* cmd) {
   for (int bar = 0; bar < optoe::kBarCount; ++bar) {
     if (kOoeBarCommands[bar] != cmd->m_nID) continue;
-    cmd->Enable(bar != optoe::kDeskOrderBar);
+    cmd->Enable(bar != optoe::kDeskOrderBar || IsDeskMode());
     cmd->SetCheck(m_settings.bars[static_cast<std::size_t>(bar)] ? 1 : 0);
   }
 }

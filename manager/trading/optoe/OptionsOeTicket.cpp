@@ -379,9 +379,11 @@ bool COptionsOeView::SendOrder(const CString& sideText) {
   // A nested wait (the confirmation, the send-rate wait) may close the window.
   CWndGuard guard(this);
   if (!COrderConfirmDlg::ConfirmIfAsked(&order, m_frame) || !guard.IsAlive()) return false;
+  if (!LinkDeskOrder(order) || !guard.IsAlive()) return false;
   global.FrameHub.SendOrder(&order, m_frame, record, true);
   if (!guard.IsAlive()) return false;
-  if (!m_sendingList) AfterSend();
+  // In desk mode the ticket keeps the desk order's terms for its next child.
+  if (!m_sendingList && !IsDeskMode()) AfterSend();
   return true;
 }
 

@@ -192,6 +192,7 @@ ON_BN_CLICKED(COptionsOeView::kBuyId, OnBuy)
 ON_BN_CLICKED(COptionsOeView::kSellId, OnSell)
 ON_BN_CLICKED(COptionsOeView::kClearId, OnClear)
 ON_CBN_SELCHANGE(COptionsOeView::kAccountId, OnAccountChosen)
+ON_CBN_SELCHANGE(COptionsOeView::kDeskOrdersId, OnDeskOrderChosen)
 ON_COMMAND_RANGE(COptionsOeView::kCmdCancelAll, COptionsOeView::kCmdCancelAll, OnCancelCommand)
 ON_COMMAND_RANGE(COptionsOeView::kCmdCancelBuys, COptionsOeView::kCmdCancelSells, OnCancelCommand)
 ON_COMMAND_RANGE(COptionsOeView::kCmdCancelTopBoth, COptionsOeView::kCmdCancelTopBoth,
@@ -241,6 +242,7 @@ void COptionsOeView::DoDataExchange(CDataExchange* dx) {
   DDX_Control(dx, kCallPutId, m_callPutCombo);
   DDX_Control(dx, kBuyId, m_buyButton);
   DDX_Control(dx, kQuantityId, m_quantityEdit);
+  DDX_Control(dx, kDeskOrdersId, m_deskCombo);
   DDX_Control(dx, kSellId, m_sellButton);
   for (std::size_t i = 0; i < kHkButtonIds.size(); ++i) {
     DDX_Control(dx, static_cast<int>(kHkButtonIds[i]), m_hkButtons[i]);
@@ -298,6 +300,8 @@ void COptionsOeView::OnInitialUpdate() {
   m_symbolCombo.LimitText(30);
   for (int i = 0; i < 3; ++i) m_tickBitmaps[i].LoadBitmap(kOoeTickBitmaps[i]);
   CollectBands();
+  // Desk orders and symbols are dropped on the form.
+  m_dropTarget.Register(this);
   FillTicketLists();
   SetSide("");
   ClearOrderFields(false);
@@ -549,6 +553,7 @@ void COptionsOeView::CompleteOptionSwitch() {
   SetControlText(kOptionSymbolId, contract);
   LoadOrdersIntoBook();
   m_frame->UpdatePosition(m_frame->GetAccount(), true, false);
+  if (m_deskFillPending) FillFromDeskOrder();
   CompletePendingHotKey();
 }
 

@@ -17,15 +17,18 @@
 
 #include "guilib/OrvButton.h"
 #include "manager/market/MarketFrameParts.h"
+#include "manager/trading/leveltwo/L2DeskOrders.h"
 #include "manager/trading/optoe/OoeBook.h"
 #include "manager/trading/optoe/OoeSeries.h"
 #include "manager/trading/optoe/OoeSettings.h"
 #include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/frames/FormView.h"
+#include "platform/ui/services/OleDropTarget.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/Edit.h"
 
 class CBookRplyMsg;
+class COrderMsg;
 class CGridCtrl;
 class CHotKeyRow;
 class COptionsOeFrame;
@@ -373,6 +376,25 @@ class COptionsOeView : public CFormView {
   // window commands.
   void ShowClickMenu(CPoint screen);
   CString ToolTipText(UINT id) const;
+  // ---- Desk orders
+  static constexpr UINT kDeskOrdersId = 1015;
+  // While on, the desk-order bar shows and the window's orders are children of the chosen one.
+  bool IsDeskMode() const { return m_settings.bars[optoe::kDeskOrderBar]; }
+  void SetDeskMode(bool on);
+  // The cache's order `recordId` listed (once) and chosen: the window shows its option and the
+  // ticket takes its terms; an order the cache lacks, or no option order, is refused.
+  bool SelectDeskOrder(int recordId);
+  const COrderUpdateItem* CurrentDeskOrder() const;
+  void FillFromDeskOrder();
+  // The quantity a desk order's child starts with: all that is left with "DragQty" 1, else the
+  // ticket's default, never more than is left.
+  int DeskQuantity(int leaves) const;
+  // In desk mode an order must be a child of the chosen desk order (same option, same side):
+  // it gets the child marks; false (after telling the trader) when it may not go.
+  bool LinkDeskOrder(COrderMsg& order);
+  // A listed desk order changed: its line follows; once done, the window lets go of it.
+  void OnDeskOrderUpdate(const COrderUpdateItem& order, int leaves);
+  int GetDeskOrderCount() const { return m_deskCombo.GetCount(); }
   // ---- Keys
   // The window's keys ahead of its controls; true when one was taken.
   bool TranslateKey(const MSG& msg);
@@ -423,6 +445,11 @@ class COptionsOeView : public CFormView {
   void OnUpdateViewCommand(CCmdUI* cmd);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   bool TranslateFieldKey(const MSG& msg);
+  DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) override;
+  DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) override;
+  BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override;
+  void OnDeskOrderChosen();
+  void ShowDeskOrder(const COrderUpdateItem& order);
   // Which band each template control belongs to, and how far below the band's top it sits.
   void CollectBands();
   void OnToggleBarCommand(UINT id);
@@ -523,6 +550,12 @@ class COptionsOeView : public CFormView {
   CRightDragMover m_rightDrag;
   const optoe::SBookRow* m_clickedRow = nullptr;
   CEdit m_quantityEdit;
+  // Desk orders: what their drop texts said, by record id; the chosen one's record id.
+  std::map<int, SDeskInfo> m_deskLinks;
+  int m_deskOrderId = 0;
+  bool m_deskFillPending = false;
+  CComboBox m_deskCombo;
+  COleDropTarget m_dropTarget;
   // The field a letter left for the symbol box; Enter there gives it the focus back.
   CWnd* m_returnFocus = nullptr;
 

@@ -1209,6 +1209,74 @@ CHotKeyRow OptionOrderRow(WORD id, int style, const CString& symbol) {
   return row;
 }
 
+TEST_F(OptionsOeOnScreen, ADroppedDeskOrderFillsTheTicketAndItsChildrenCarryItsMarks) {
+  ASSERT_TRUE(LogIn());
+  m_global->Settings.Desk.DragQty = 1;
+  m_global->Settings.Ooe.AfterAction = 2;
+  m_orderServer->SetFillAtOnce(false);
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
+  const CString call = frame->GetContract();
+  // The desk's order: a buy of 20 resting far below the market.
+  FillTicket(*m_presenter, *view, "20", "0.05");
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kTifId, 0));
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Control(*view, COptionsOeView::kBuyId)));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrders().size() == 1; }));
+  const COrderUpdateItem& parent = *m_orderServer->GetOrders()[0];
+  ASSERT_TRUE(WaitFor([&] { return m_global->Cache.FindOrderByNumber(parent.RecordId); }));
+  // The ticket changed since: the desk order's terms come back with the drop.
+  FillTicket(*m_presenter, *view, "1", "0.50");
+
+  // A text out of form puts the window in desk mode but lists nothing.
+  const QString overlong(52, QChar('A'));
+  ASSERT_TRUE(si::DropText(*m_presenter, view->GetSafeHwnd(),
+                           QString("_ORV~a~b~0.05~0~%1~%2~1~DAY~").arg(overlong).arg(parent.RecordId)));
+  EXPECT_TRUE(view->IsDeskMode());
+  EXPECT_EQ(view->GetDeskOrderCount(), 0);
+  EXPECT_EQ(m_dialogs.Boxes().size(), 0u);
+
+  const QString text = QString("_ORV~a~b~0.07~0~DEMO1~%1~1~DAY~").arg(parent.RecordId);
+  ASSERT_TRUE(si::DropText(*m_presenter, view->GetSafeHwnd(), text));
+  ASSERT_TRUE(si::DropText(*m_presenter, view->GetSafeHwnd(), text));
+  EXPECT_EQ(view->GetDeskOrderCount(), 1) << "a second drop of the same order adds no line";
+  EXPECT_TRUE(view->GetDlgItem(COptionsOeView::kDeskOrdersId)->IsWindowVisible());
+  EXPECT_FALSE(view->GetDlgItem(COptionsOeView::kSymbolId)->IsWindowEnabled());
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kQuantityId), "20");
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kPriceId), "0.07");
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kAccountId), "DEMO1");
+  si::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
+                    ScreenshotFolder() / "options-order-entry-desk-order.png");
+
+  // A sell is no child of a buy: refused, nothing sent.
+  const std::size_t sent = m_orderServer->GetOrderMsgs().size();
+  m_dialogs.ExpectMessageBox(IDOK, "Side does not match");
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Control(*view, COptionsOeView::kSellId)));
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), sent);
+  // A buy goes, marked as the desk order's child.
+  ASSERT_TRUE(si::ReplaceText(
+      *m_presenter, view->GetDlgItem(COptionsOeView::kQuantityId)->GetSafeHwnd(), "5"));
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Control(*view, COptionsOeView::kBuyId)));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == sent + 1; }));
+  const COrderMsg child = m_orderServer->GetOrderMsgs().back();
+  EXPECT_EQ(child.Sym, call);
+  EXPECT_EQ(child.Qty, 5);
+  EXPECT_EQ(child.OrderFlags & 0x1000100, 0x1000100);
+  EXPECT_EQ(child.ParentRecordId, parent.RecordId);
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kPriceId), "0.07") << "kept for the next child";
+
+  // The desk order done: its line goes and the window lets go of its option.
+  m_global->Settings.Misc.MultiCxlConfirm = false;
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                    COptionsOeView::kCmdCancelAll));
+  ASSERT_TRUE(WaitFor([&] { return view->GetDeskOrderCount() == 0; }));
+  EXPECT_EQ(view->CurrentDeskOrder(), nullptr);
+  EXPECT_TRUE(frame->GetContract().IsEmpty());
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
 TEST_F(OptionsOeOnScreen, HotKeyButtonsFillTheTicketSendAndCancel) {
   ASSERT_TRUE(LogIn());
   m_orderServer->SetFillAtOnce(false);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "guilib/TextLists.h"
+#include "guilib/settings/ColumnLayout.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/trading/leveltwo/L2Settings.h"
 #include "platform/base/Numbers.h"
@@ -52,25 +53,6 @@ std::vector<long long> OoeNumbers(const CString& text, char separator) {
     start = end + 1;
   }
   return numbers;
-}
-
-// A saved column list replaces the whole array, so that a shorter list is not padded with the
-// defaults' kinds; a list naming no column keeps the window's.
-template <std::size_t N>
-void ReadOoeColumns(const CSettingsSection& section, const char* ids, const char* widths,
-                    std::array<COrvColumn, N>& columns) {
-  if (!section.Has(ids)) return;
-  std::array<COrvColumn, N> read{};
-  const int count = section.ColumnIds(ids, "", read.data(), static_cast<int>(N));
-  section.ColumnWidths(widths, read.data(), static_cast<int>(N));
-  if (count > 0) columns = read;
-}
-
-template <std::size_t N>
-void WriteOoeColumns(const CSettingsSection& section, const char* ids, const char* widths,
-                     const std::array<COrvColumn, N>& columns) {
-  section.SetColumnIds(ids, columns.data(), static_cast<int>(N));
-  section.SetColumnWidths(widths, columns.data(), static_cast<int>(N), true);
 }
 
 }  // namespace
@@ -161,9 +143,9 @@ void SOoeSettings::Read(const CString& file, const CString& sectionName, bool hi
       greeks.push_back(static_cast<int>(kind));
     }
   }
-  ReadOoeColumns(stored, "BidCols", "BidWidths", bidCols);
-  ReadOoeColumns(stored, "AskCols", "AskWidths", askCols);
-  ReadOoeColumns(stored, "ExchCols", "ExchWidths", exchCols);
+  ReadColumnLayout(stored, "BidCols", "BidWidths", bidCols);
+  ReadColumnLayout(stored, "AskCols", "AskWidths", askCols);
+  ReadColumnLayout(stored, "ExchCols", "ExchWidths", exchCols);
 }
 
 void SOoeSettings::Write(const CString& file, const CString& sectionName) const {
@@ -192,9 +174,9 @@ void SOoeSettings::Write(const CString& file, const CString& sectionName) const 
   stored.SetIntListNonNeg("Greeks", greeks.data(), static_cast<int>(greeks.size()));
   stored.SetText("LevelOneHilite", FlagListText(levelOneHilite.data(), kOoeHilitePlaces, 7));
   stored.SetText("Exchanges", FlagListText(exchanges.data(), kOoeExchangePlaces, kExchangeCount));
-  WriteOoeColumns(stored, "BidCols", "BidWidths", bidCols);
-  WriteOoeColumns(stored, "AskCols", "AskWidths", askCols);
-  WriteOoeColumns(stored, "ExchCols", "ExchWidths", exchCols);
+  WriteColumnLayout(stored, "BidCols", "BidWidths", bidCols);
+  WriteColumnLayout(stored, "AskCols", "AskWidths", askCols);
+  WriteColumnLayout(stored, "ExchCols", "ExchWidths", exchCols);
 }
 
 }  // namespace optoe

@@ -39,15 +39,11 @@ DROPEFFECT COptionsOeView::OnDragOver(COleDataObject*, DWORD, CPoint) { return D
 
 BOOL COptionsOeView::OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) {
   if (!data || !m_frame) return FALSE;
-  const bool wide = data->IsDataAvailable(CF_UNICODETEXT);
-  if (!wide && !data->IsDataAvailable(CF_TEXT)) return CFormView::OnDrop(data, effect, point);
-  const UINT format = wide ? CF_UNICODETEXT : CF_TEXT;
-  HGLOBAL block = data->GetGlobalData(format);
-  if (!block) return TRUE;
+  if (!data->IsDataAvailable(CF_UNICODETEXT) && !data->IsDataAvailable(CF_TEXT)) {
+    return CFormView::OnDrop(data, effect, point);
+  }
   CString text;
-  const bool read = ReadTextBlock(block, format, kMaxExternalDropBytes, text);
-  GlobalFree(block);
-  if (!read) return TRUE;
+  if (!data->ReadText(text, kMaxExternalDropBytes)) return TRUE;
   if (IsDeskOrderText(text)) {
     // Desk mode first, so that even a text naming no order leaves the window ready for one; a
     // text out of form is read no further.

@@ -67,8 +67,13 @@ struct SClickMenuPopup {
 // The click menu at `screen`, its commands going to `frame`: the popups, each followed by a
 // separator, the window commands (greyed as the frame's state says), then close window (32905)
 // and exit.
+// A command of the window's own at the head of the click menu: its id and its text's number.
+struct SClickMenuItem {
+  UINT command;
+  UINT text;
+};
 void ShowWindowClickMenu(CBaseFrame& frame, UINT menuId, std::span<const SClickMenuPopup> popups,
-                         CPoint screen);
+                         CPoint screen, std::span<const SClickMenuItem> leading = {});
 
 // A status bar with a stretching message pane and the mail pane (1); null when it failed.
 std::unique_ptr<COrvStatusBar> MakeMailStatusBar(CWnd& frame);

@@ -75,18 +75,18 @@ bool DoubleClickAt(CPresenter& presenter, HWND h, CPoint screen) {
   return true;
 }
 
-bool DragAt(CPresenter& presenter, HWND h, CPoint from, CPoint to) {
+bool DragAt(CPresenter& presenter, HWND h, CPoint from, CPoint to, Qt::MouseButton button) {
   QWidget* widget = WidgetFor(presenter, h);
   if (!widget) return false;
   const QPoint start = LocalPoint(*widget, from);
   const QPoint end = LocalPoint(*widget, to);
   QTest::mouseMove(widget, start);
   Settle(presenter);
-  QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, start);
+  QTest::mousePress(widget, button, Qt::NoModifier, start);
   Settle(presenter);
   QTest::mouseMove(widget, end);
   Settle(presenter);
-  QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, end);
+  QTest::mouseRelease(widget, button, Qt::NoModifier, end);
   Settle(presenter);
   return true;
 }

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "guilib/settings/ColumnLayout.h"
 #include "guilib/settings/SettingsSection.h"
 #include "guilib/settings/SettingsTable.h"
 
@@ -96,24 +97,6 @@ constexpr DomeKey kDomeWindowKeys[] = {
     DomeKey("Symbol", &SDomeSettings::symbol).Room(255).KeepWhenEmpty(),
 };
 
-template <std::size_t N>
-void ReadDomeColumns(const CSettingsSection& section, const char* ids, const char* widths,
-                     std::array<COrvColumn, N>& columns) {
-  if (!section.Has(ids)) return;
-  std::array<COrvColumn, N> read{};
-  const int count = section.ColumnIds(ids, "", read.data(), static_cast<int>(N));
-  section.ColumnWidths(widths, read.data(), static_cast<int>(N));
-  // A saved layout that names no column keeps the one the window has.
-  if (count > 0) columns = read;
-}
-
-template <std::size_t N>
-void WriteDomeColumns(const CSettingsSection& section, const char* ids, const char* widths,
-                      const std::array<COrvColumn, N>& columns) {
-  section.SetColumnIds(ids, columns.data(), static_cast<int>(N));
-  section.SetColumnWidths(widths, columns.data(), static_cast<int>(N), true);
-}
-
 }  // namespace
 
 void SDomeSettings::TakeOwnTheme() {
@@ -138,9 +121,9 @@ void LoadDomeSettings(const CSettingsSection& section, SDomeSettings& settings) 
   settings.TakeOwnTheme();
   ReadSettings(section, SettingsTable<SDomeSettings>(kDomeViewKeys), settings);
   if (section.Has("HkButtons")) ParseHotKeyButtons(section.Text("HkButtons"), settings.hotKeyButtons);
-  ReadDomeColumns(section, "Cols", "Widths", settings.ladderColumns);
-  ReadDomeColumns(section, "BidCols", "BidWidths", settings.bidColumns);
-  ReadDomeColumns(section, "AskCols", "AskWidths", settings.askColumns);
+  ReadColumnLayout(section, "Cols", "Widths", settings.ladderColumns);
+  ReadColumnLayout(section, "BidCols", "BidWidths", settings.bidColumns);
+  ReadColumnLayout(section, "AskCols", "AskWidths", settings.askColumns);
   ReadSettings(section, SettingsTable<SDomeSettings>(kDomeWindowKeys), settings);
 }
 
@@ -151,9 +134,9 @@ void SaveDomeSettings(const CSettingsSection& section, const CSettingsSection& b
   if (frameKeys) frameKeys();
   WriteSettings(section, SettingsTable<SDomeSettings>(kDomeColourKeys), settings);
   buttonSection.SetText("HkButtons", FormatHotKeyButtons(settings.hotKeyButtons));
-  WriteDomeColumns(section, "Cols", "Widths", settings.ladderColumns);
-  WriteDomeColumns(section, "BidCols", "BidWidths", settings.bidColumns);
-  WriteDomeColumns(section, "AskCols", "AskWidths", settings.askColumns);
+  WriteColumnLayout(section, "Cols", "Widths", settings.ladderColumns);
+  WriteColumnLayout(section, "BidCols", "BidWidths", settings.bidColumns);
+  WriteColumnLayout(section, "AskCols", "AskWidths", settings.askColumns);
 }
 
 void ParseHotKeyButtons(const CString& text, std::array<SDomeHotKeyButton, 12>& buttons) {

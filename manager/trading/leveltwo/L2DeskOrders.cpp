@@ -258,15 +258,11 @@ DROPEFFECT CLevelTwoView::OnDragOver(COleDataObject*, DWORD, CPoint) { return DR
 
 BOOL CLevelTwoView::OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) {
   if (!data || !m_frame) return FALSE;
-  const bool wide = data->IsDataAvailable(CF_UNICODETEXT);
-  if (!wide && !data->IsDataAvailable(CF_TEXT)) return CView::OnDrop(data, effect, point);
-  const UINT format = wide ? CF_UNICODETEXT : CF_TEXT;
-  HGLOBAL block = data->GetGlobalData(format);
-  if (!block) return TRUE;
+  if (!data->IsDataAvailable(CF_UNICODETEXT) && !data->IsDataAvailable(CF_TEXT)) {
+    return CView::OnDrop(data, effect, point);
+  }
   CString text;
-  const bool read = ReadTextBlock(block, format, kMaxExternalDropBytes, text);
-  GlobalFree(block);
-  if (!read) return TRUE;
+  if (!data->ReadText(text, kMaxExternalDropBytes)) return TRUE;
   if (IsDeskOrderText(text)) {
     // A desk-order text out of form is taken and ignored: the window stays as it was.
     if (const std::optional<SDeskDrop> desk = ParseDeskOrderText(text))

@@ -1272,16 +1272,7 @@ BOOL CLevelTwoFrame::PreTranslateMessage(MSG* msg) {
 }
 
 bool CLevelTwoFrame::TranslateWindowSwitchKey(const MSG& msg) {
-  if (msg.message != WM_KEYDOWN || !HasGlobal() || !IsKeyDown(VK_CONTROL)) return false;
-  if (msg.wParam != VK_TAB && msg.wParam != VK_LEFT && msg.wParam != VK_RIGHT) return false;
-  CFrameHub& hub = TheGlobal().FrameHub;
-  const bool back = msg.wParam == VK_LEFT || (msg.wParam == VK_TAB && IsKeyDown(VK_SHIFT));
-  if (back) {
-    hub.ActivatePrevWindow(nullptr, this);
-  } else {
-    hub.ActivateNextWindow(nullptr, this, 0, false);
-  }
-  return true;
+  return ::TranslateWindowSwitchKey(msg, *this);
 }
 
 bool CLevelTwoFrame::TranslateTransmitKey(const MSG& msg, bool fromSymbolBox) {

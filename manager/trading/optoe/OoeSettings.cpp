@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "guilib/TextLists.h"
+#include "guilib/settings/ColumnLayout.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/trading/leveltwo/L2Settings.h"
 #include "platform/base/Numbers.h"
@@ -78,6 +79,22 @@ SOoeSettings::SOoeSettings() {
   for (int i = 0; i < kColourSets; ++i) colourSets[i] = SL2Settings::kBuiltInThemes[i];
 }
 
+LadderColumns SOoeSettings::DefaultLadder() {
+  LadderColumns columns;
+  for (int kind = 0; kind < kLadderSlots; ++kind) {
+    columns[static_cast<std::size_t>(kind)].Set(kind, kind <= kColQty ? 50 : 0);
+  }
+  return columns;
+}
+
+ExchColumns SOoeSettings::DefaultExch() {
+  ExchColumns columns;
+  for (int kind = 0; kind < kExchSlots; ++kind) {
+    columns[static_cast<std::size_t>(kind)].Set(kind, kind == kExchBrokerName ? 0 : 50);
+  }
+  return columns;
+}
+
 bool SOoeSettings::ExchangeOn(char letter) const {
   const char* at = letter ? std::strchr(kExchangeLetters, letter) : nullptr;
   return at && exchanges[static_cast<std::size_t>(at - kExchangeLetters)];
@@ -126,6 +143,9 @@ void SOoeSettings::Read(const CString& file, const CString& sectionName, bool hi
       greeks.push_back(static_cast<int>(kind));
     }
   }
+  ReadColumnLayout(stored, "BidCols", "BidWidths", bidCols);
+  ReadColumnLayout(stored, "AskCols", "AskWidths", askCols);
+  ReadColumnLayout(stored, "ExchCols", "ExchWidths", exchCols);
 }
 
 void SOoeSettings::Write(const CString& file, const CString& sectionName) const {
@@ -154,6 +174,9 @@ void SOoeSettings::Write(const CString& file, const CString& sectionName) const 
   stored.SetIntListNonNeg("Greeks", greeks.data(), static_cast<int>(greeks.size()));
   stored.SetText("LevelOneHilite", FlagListText(levelOneHilite.data(), kOoeHilitePlaces, 7));
   stored.SetText("Exchanges", FlagListText(exchanges.data(), kOoeExchangePlaces, kExchangeCount));
+  WriteColumnLayout(stored, "BidCols", "BidWidths", bidCols);
+  WriteColumnLayout(stored, "AskCols", "AskWidths", askCols);
+  WriteColumnLayout(stored, "ExchCols", "ExchWidths", exchCols);
 }
 
 }  // namespace optoe

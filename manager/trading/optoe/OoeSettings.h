@@ -10,6 +10,7 @@
 #include <array>
 #include <vector>
 
+#include "guilib/settings/OrvColumn.h"
 #include "manager/trading/hotkeys/HkButtonBarDlg.h"
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
@@ -34,6 +35,33 @@ enum Bar {
 constexpr int kExchangeCount = 14;
 inline constexpr char kExchangeLetters[kExchangeCount + 1] = "ABCWINXQTMZHJE";
 inline constexpr char kExchangeFileLetters[kExchangeCount + 1] = "ABCINXQZWTMHJE";
+
+// Column kinds of the ladders ("BidCols", "AskCols"); the button column is always the grid's
+// first, of width 0, whatever the list says.
+enum LadderColumn {
+  kColMaker,
+  kColPrice,
+  kColQty,
+  kColTime,
+  kColButton,
+  kColVolume,
+  kColBrokerName,
+  kLadderKinds
+};
+// Column kinds of the exchange grid ("ExchCols").
+enum ExchColumn {
+  kExchMaker,
+  kExchBidPrice,
+  kExchAskPrice,
+  kExchBidQty,
+  kExchAskQty,
+  kExchBrokerName,
+  kExchKinds
+};
+constexpr int kLadderSlots = 7;
+constexpr int kExchSlots = 6;
+using LadderColumns = std::array<COrvColumn, kLadderSlots>;
+using ExchColumns = std::array<COrvColumn, kExchSlots>;
 
 struct SOoeSettings {
   static constexpr int kColourSets = 9;
@@ -65,6 +93,10 @@ struct SOoeSettings {
   CHkButtonBar hkButtons{};
   int hkButtonRows = 1;
   std::vector<int> greeks{1, 2, 3, 4, 5};
+  // Kind and width per slot in grid order; a width of 0 keeps the column hidden.
+  LadderColumns bidCols = DefaultLadder();
+  LadderColumns askCols = DefaultLadder();
+  ExchColumns exchCols = DefaultExch();
 
   SOoeSettings();
 
@@ -75,6 +107,8 @@ struct SOoeSettings {
   bool ExchangeOn(char letter) const;
 
  private:
+  static LadderColumns DefaultLadder();
+  static ExchColumns DefaultExch();
   template <int N>
   static constexpr std::array<bool, N> AllOn() {
     std::array<bool, N> on{};

@@ -1,5 +1,7 @@
 #include "manager/trading/optoe/OoeTheme.h"
 
+#include <type_traits>
+
 namespace optoe {
 
 namespace {
@@ -34,6 +36,29 @@ SThemeColours ThemeColours(const SOoeSettings& settings) {
   }
   if (theme == 2 || theme == kOoeFixedTheme) colours.gridBack = RGB(0, 0, 0);
   return colours;
+}
+
+namespace {
+
+// Both forms of ThemeColour: `S` is the settings, const or not.
+template <class S>
+auto* ThemeColourIn(S& settings, int theme, int slot) {
+  using Colour = std::remove_reference_t<decltype(settings.customColours[0])>;
+  if (theme < 0 || theme > 10) theme = kOoeDefaultTheme;
+  if (theme == kOoeFixedTheme || slot < 0 || slot > 6) return static_cast<Colour*>(nullptr);
+  const auto at = static_cast<std::size_t>(slot);
+  if (theme == kOoeCustomTheme) return &settings.customColours[at];
+  return &settings.colourSets[static_cast<std::size_t>(kOoeThemeSets[theme])][at];
+}
+
+}  // namespace
+
+const COLORREF* ThemeColour(const SOoeSettings& settings, int theme, int slot) {
+  return ThemeColourIn(settings, theme, slot);
+}
+
+COLORREF* ThemeColour(SOoeSettings& settings, int theme, int slot) {
+  return ThemeColourIn(settings, theme, slot);
 }
 
 }  // namespace optoe

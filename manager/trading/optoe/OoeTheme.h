@@ -16,5 +16,9 @@ struct SThemeColours {
   COLORREF gridBack = RGB(255, 255, 255);
 };
 SThemeColours ThemeColours(const SOoeSettings& settings);
+// Where a theme keeps the colour of `slot` (0 to 5 the levels, 6 the text): the custom colours
+// or the theme's stored set; null for the fixed dark theme or a slot outside them.
+const COLORREF* ThemeColour(const SOoeSettings& settings, int theme, int slot);
+COLORREF* ThemeColour(SOoeSettings& settings, int theme, int slot);
 
 }  // namespace optoe

@@ -579,6 +579,7 @@ void COptionsOeFrame::OnBookUpdate(const CBookUpdateMsg& update) {
 void COptionsOeFrame::OnOptionsOrderUpdate(const COrderUpdateMsg& update,
                                            const COrderUpdateItem* order) {
   if (!order || CSymbolTests::IsComplexOrderLeg(order)) return;
+  if (COptionsOeView* view = GetView()) view->OnDeskOrderUpdate(*order, update.LvsQty);
   if (update.Sym != m_contract) return;
   m_ordersDirty = true;
   if (COptionsOeView* view = GetView()) {

@@ -117,7 +117,8 @@ class COptionsOeView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
             ? (covered && covered->GetCheck() == BST_CHECKED ? 'C' : 'U')
             : (m_global.Settings.Ooe.Covered == LoadResText(kTextHotKeyCovered) ? 'C' : 'U');
     return optoe::IsWireSafe(order.Acct) && optoe::IsWireSafe(order.Dest) &&
-           optoe::IsWireSafe(order.Currency) && optoe::IsWireSafe(order.ExecBroker);
+           optoe::IsWireSafe(order.Currency) && optoe::IsWireSafe(order.ExecBroker) &&
+           m_view.LinkDeskOrder(order);
   }
 
  private:

@@ -126,18 +126,7 @@ void COptionsOeView::PlaceGrids() {
   m_bidGrid->ShowWindow(shown && !exch ? SW_SHOW : SW_HIDE);
   m_askGrid->ShowWindow(shown && !exch ? SW_SHOW : SW_HIDE);
   m_exchGrid->ShowWindow(shown && exch ? SW_SHOW : SW_HIDE);
-  // The ladders' columns share their width; the exchange grid's likewise, the last one taking
-  // what the division leaves.
-  for (CGridCtrl* grid : {m_bidGrid.get(), m_askGrid.get(), m_exchGrid.get()}) {
-    CRect inside;
-    grid->GetClientRect(&inside);
-    const int count = grid->GetColumnCount();
-    if (count == 0 || inside.Width() <= 0) continue;
-    const int each = inside.Width() / count;
-    for (int c = 0; c < count; ++c) {
-      grid->SetColumnWidth(c, c + 1 == count ? inside.Width() - each * (count - 1) : each);
-    }
-  }
+  AutoSizeColumns(false);
 }
 
 void COptionsOeView::LayoutHotKeyButtons(int top) {
@@ -171,7 +160,11 @@ void COptionsOeView::ToggleBar(optoe::Bar bar) {
 void COptionsOeView::OnToggleBarCommand(UINT id) {
   for (int bar = 0; bar < optoe::kBarCount; ++bar) {
     // The desk-order bar comes and goes with desk orders only.
-    if (kOoeBarCommands[bar] == id && bar != optoe::kDeskOrderBar) {
+    if (kOoeBarCommands[bar] != id) continue;
+    // Desk mode starts with a desk order; the command only leaves it.
+    if (bar == optoe::kDeskOrderBar) {
+      if (IsDeskMode()) SetDeskMode(false);
+    } else {
       ToggleBar(static_cast<optoe::Bar>(bar));
     }
   }
@@ -180,7 +173,7 @@ void COptionsOeView::OnToggleBarCommand(UINT id) {
 void COptionsOeView::OnUpdateBar(CCmdUI* cmd) {
   for (int bar = 0; bar < optoe::kBarCount; ++bar) {
     if (kOoeBarCommands[bar] != cmd->m_nID) continue;
-    cmd->Enable(bar != optoe::kDeskOrderBar);
+    cmd->Enable(bar != optoe::kDeskOrderBar || IsDeskMode());
     cmd->SetCheck(m_settings.bars[static_cast<std::size_t>(bar)] ? 1 : 0);
   }
 }

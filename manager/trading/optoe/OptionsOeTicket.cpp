@@ -379,9 +379,11 @@ bool COptionsOeView::SendOrder(const CString& sideText) {
   // A nested wait (the confirmation, the send-rate wait) may close the window.
   CWndGuard guard(this);
   if (!COrderConfirmDlg::ConfirmIfAsked(&order, m_frame) || !guard.IsAlive()) return false;
+  if (!LinkDeskOrder(order) || !guard.IsAlive()) return false;
   global.FrameHub.SendOrder(&order, m_frame, record, true);
   if (!guard.IsAlive()) return false;
-  if (!m_sendingList) AfterSend();
+  // In desk mode the ticket keeps the desk order's terms for its next child.
+  if (!m_sendingList && !IsDeskMode()) AfterSend();
   return true;
 }
 
@@ -510,14 +512,15 @@ void COptionsOeView::OnGridClick(int grid, int gridRow, int column) {
   if (!row || !HasGlobal()) return;
   const OoeKeys& keys = TheGlobal().Settings.Ooe;
   const bool exch = grid == kExchRows;
-  // Column kinds: the ladders show maker, price, size; the exchange grid maker, bid, ask, bid
-  // size, ask size.
-  if (!exch && row->isOrder && column == 0) {
+  const int kind = ColumnKind(grid, column);
+  if (!exch && row->isOrder && kind == optoe::kColMaker) {
     CancelOwnOrder(row->orderNo);
     return;
   }
-  const bool bidSide = exch ? (column == 1 || column == 3) : grid == kBidRows;
-  const bool askSide = exch ? (column == 2 || column == 4) : grid == kAskRows;
+  const bool bidSide =
+      exch ? (kind == optoe::kExchBidPrice || kind == optoe::kExchBidQty) : grid == kBidRows;
+  const bool askSide =
+      exch ? (kind == optoe::kExchAskPrice || kind == optoe::kExchAskQty) : grid == kAskRows;
   const CString joinTake = keys.JoinTake.IsEmpty() ? LoadResText(4606) : keys.JoinTake;
   const bool takes = joinTake == LoadResText(4606);
   const bool joins = joinTake == LoadResText(6295);
@@ -540,7 +543,8 @@ void COptionsOeView::OnGridClick(int grid, int gridRow, int column) {
   if (keys.ClickUsePrice && (bidSide || askSide)) {
     SelectOrType(m_priceCombo, PriceText(exch && askSide ? row->askPrice : row->price));
   }
-  const bool sizeColumn = exch ? column >= 3 : column == 2;
+  const bool sizeColumn =
+      exch ? (kind == optoe::kExchBidQty || kind == optoe::kExchAskQty) : kind == optoe::kColQty;
   if (keys.ClickUseQty && (bidSide || askSide) && (!keys.ClickUseQtyClicked || sizeColumn)) {
     PutQuantity(exch && askSide ? row->askSize : row->size);
   }

@@ -26,6 +26,7 @@
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/draw/DC.h"
+#include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/frames/DataExchange.h"
 #include "platform/ui/wrappers/Static.h"
 
@@ -48,21 +49,12 @@ namespace {
 
 constexpr UINT kTextOoeCall = 2940;
 constexpr UINT kTextOoePut = 2941;
-constexpr UINT kTextOoeMaker = 3505;
-constexpr UINT kTextOoePrice = 2781;
-constexpr UINT kTextOoeSize = 2609;
-constexpr UINT kTextOoeBid = 7333;
-constexpr UINT kTextOoeAsk = 7334;
 constexpr UINT kTextOoeMarketWord = 2879;
-constexpr UINT kTextOoeExchange = 8301;
-constexpr UINT kTextOoeBidSize = 8302;
-constexpr UINT kTextOoeAskSize = 8303;
 constexpr UINT kTextOoeLevelName = 8304;
 // The greek bar's labels, kinds 1 to 9.
 constexpr UINT kTextOoeGreekLabels[COptionsOeView::kGreekKinds] = {8320, 8321, 8322, 8323, 8324,
                                                                    8325, 8326, 8327, 8328};
 
-constexpr int kOoeColumnWidth = 50;
 constexpr int kOoeGreekDecimals = 3;
 constexpr int kOoeVolDecimals = 2;
 constexpr double kOoeLossEdge = -1e-10;
@@ -89,20 +81,6 @@ CString ComboText(const CComboBox& combo) {
   }
   return text;
 }
-
-// The options ticket's column sets: maker, price and size in the ladders; exchange, both prices
-// and both sizes in the exchange grid.
-struct SOoeColumn {
-  UINT heading;
-  UINT format;
-};
-constexpr SOoeColumn kOoeLadderColumns[] = {
-    {kTextOoeMaker, DT_LEFT}, {kTextOoePrice, DT_RIGHT}, {kTextOoeSize, DT_RIGHT}};
-constexpr SOoeColumn kOoeExchColumns[] = {{kTextOoeExchange, DT_LEFT},
-                                          {kTextOoeBid, DT_RIGHT},
-                                          {kTextOoeAsk, DT_RIGHT},
-                                          {kTextOoeBidSize, DT_RIGHT},
-                                          {kTextOoeAskSize, DT_RIGHT}};
 
 }  // namespace
 
@@ -214,6 +192,7 @@ ON_BN_CLICKED(COptionsOeView::kBuyId, OnBuy)
 ON_BN_CLICKED(COptionsOeView::kSellId, OnSell)
 ON_BN_CLICKED(COptionsOeView::kClearId, OnClear)
 ON_CBN_SELCHANGE(COptionsOeView::kAccountId, OnAccountChosen)
+ON_CBN_SELCHANGE(COptionsOeView::kDeskOrdersId, OnDeskOrderChosen)
 ON_COMMAND_RANGE(COptionsOeView::kCmdCancelAll, COptionsOeView::kCmdCancelAll, OnCancelCommand)
 ON_COMMAND_RANGE(COptionsOeView::kCmdCancelBuys, COptionsOeView::kCmdCancelSells, OnCancelCommand)
 ON_COMMAND_RANGE(COptionsOeView::kCmdCancelTopBoth, COptionsOeView::kCmdCancelTopBoth,
@@ -223,6 +202,26 @@ ON_COMMAND_RANGE(COptionsOeView::kCmdCancelTopBuy, COptionsOeView::kCmdCancelTop
 ON_NOTIFY(NM_CLICK, COptionsOeView::kBidGridId, OnBidGridClick)
 ON_NOTIFY(NM_CLICK, COptionsOeView::kAskGridId, OnAskGridClick)
 ON_NOTIFY(NM_CLICK, COptionsOeView::kExchGridId, OnExchGridClick)
+ON_MESSAGE(WM_GRID_COLUMN_DROPPED, OnColumnDropped)
+ON_MESSAGE(WM_VSCROLL, OnGridScroll)
+ON_WM_RBUTTONDOWN()
+ON_WM_MOUSEMOVE()
+ON_WM_RBUTTONUP()
+ON_COMMAND_RANGE(COptionsOeView::kCmdFitColumns, COptionsOeView::kCmdFitColumns, OnViewCommand)
+ON_COMMAND_RANGE(COptionsOeView::kCmdHeaders, COptionsOeView::kCmdHeaders, OnViewCommand)
+ON_COMMAND_RANGE(COptionsOeView::kCmdScrollBar, COptionsOeView::kCmdScrollBar, OnViewCommand)
+ON_COMMAND_RANGE(COptionsOeView::kCmdToolTips, COptionsOeView::kCmdToolTips, OnViewCommand)
+ON_COMMAND_RANGE(COptionsOeView::kCmdSaveDefaults, COptionsOeView::kCmdSaveDefaults,
+                 OnViewCommand)
+ON_COMMAND_RANGE(COptionsOeView::kCmdAddSpecEcn, COptionsOeView::kCmdRemoveSpecEcn, OnViewCommand)
+ON_COMMAND_RANGE(COptionsOeView::kCmdSettings, COptionsOeView::kCmdSettings, OnViewCommand)
+ON_COMMAND_RANGE(COptionsOeView::kCmdGreekBar, COptionsOeView::kCmdGreekBar, OnViewCommand)
+ON_UPDATE_COMMAND_UI(COptionsOeView::kCmdFitColumns, OnUpdateViewCommand)
+ON_UPDATE_COMMAND_UI(COptionsOeView::kCmdHeaders, OnUpdateViewCommand)
+ON_UPDATE_COMMAND_UI(COptionsOeView::kCmdScrollBar, OnUpdateViewCommand)
+ON_UPDATE_COMMAND_UI(COptionsOeView::kCmdToolTips, OnUpdateViewCommand)
+ON_UPDATE_COMMAND_UI(COptionsOeView::kCmdAddSpecEcn, OnUpdateViewCommand)
+ON_UPDATE_COMMAND_UI(COptionsOeView::kCmdRemoveSpecEcn, OnUpdateViewCommand)
 END_MESSAGE_MAP()
 
 COptionsOeView::COptionsOeView() : CFormView(kTemplate) {
@@ -242,6 +241,8 @@ void COptionsOeView::DoDataExchange(CDataExchange* dx) {
   DDX_Control(dx, kStrikeId, m_strikeCombo);
   DDX_Control(dx, kCallPutId, m_callPutCombo);
   DDX_Control(dx, kBuyId, m_buyButton);
+  DDX_Control(dx, kQuantityId, m_quantityEdit);
+  DDX_Control(dx, kDeskOrdersId, m_deskCombo);
   DDX_Control(dx, kSellId, m_sellButton);
   for (std::size_t i = 0; i < kHkButtonIds.size(); ++i) {
     DDX_Control(dx, static_cast<int>(kHkButtonIds[i]), m_hkButtons[i]);
@@ -263,12 +264,13 @@ int COptionsOeView::OnCreate(LPCREATESTRUCT cs) {
   for (const auto& [grid, id] : grids) {
     *grid = std::make_unique<CGridCtrl>(0, 0, 0, 0);
     if (!(*grid)->Create(start, this, id, WS_CHILD | WS_BORDER)) return -1;
-    SetUpGrid(**grid, id == kExchGridId);
+    SetUpGrid(**grid);
   }
+  for (const int which : {kBidRows, kAskRows, kExchRows}) SetupColumns(which);
   return 0;
 }
 
-void COptionsOeView::SetUpGrid(CGridCtrl& grid, bool exch) {
+void COptionsOeView::SetUpGrid(CGridCtrl& grid) {
   grid.SetEditable(FALSE);
   grid.SetListMode(TRUE);
   grid.EnableSelection(FALSE);
@@ -276,26 +278,15 @@ void COptionsOeView::SetUpGrid(CGridCtrl& grid, bool exch) {
   grid.SetGridLines(GVL_NONE);
   grid.SetGridBkColor(GetSysColor(COLOR_WINDOW));
   grid.SetShowScrollBars(FALSE);
+  // A heading dragged elsewhere asks the view to move its column (OnColumnDropped).
+  grid.SetColumnDrag(TRUE);
   grid.EnableTitleTips(!HasGlobal() || TheGlobal().Settings.LevelTwo.TextTips);
-  grid.SetRowCount(1);
-  grid.SetColumnCount(0);
-  grid.SetFixedRowCount(1);
-  const std::span<const SOoeColumn> columns = exch ? std::span<const SOoeColumn>(kOoeExchColumns)
-                                                   : std::span<const SOoeColumn>(kOoeLadderColumns);
-  for (const SOoeColumn& column : columns) {
-    const int at = grid.InsertColumn(LoadResText(column.heading).GetString(),
-                                     column.format | DT_VCENTER | DT_SINGLELINE);
-    grid.SetColumnWidth(at, kOoeColumnWidth);
-  }
-  grid.SetRowCount(kGridRows + 1);
-  for (int row = 1; row <= kGridRows; ++row) {
-    grid.SetCellType(row, 0, RUNTIME_CLASS(COoeMakerCell));
-    // A text too long for its cell ends in an ellipsis rather than running past it.
-    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
-      grid.SetItemFormat(row, c,
-                         columns[static_cast<std::size_t>(c)].format | DT_SINGLELINE | DT_VCENTER |
-                             DT_NOPREFIX | DT_END_ELLIPSIS);
-    }
+}
+
+void COptionsOeView::MarkMakerCells(CGridCtrl& grid, int column) {
+  if (column < 0) return;
+  for (int row = 1; row < grid.GetRowCount(); ++row) {
+    grid.SetCellType(row, column, RUNTIME_CLASS(COoeMakerCell));
   }
 }
 
@@ -309,6 +300,8 @@ void COptionsOeView::OnInitialUpdate() {
   m_symbolCombo.LimitText(30);
   for (int i = 0; i < 3; ++i) m_tickBitmaps[i].LoadBitmap(kOoeTickBitmaps[i]);
   CollectBands();
+  // Desk orders and symbols are dropped on the form.
+  m_dropTarget.Register(this);
   FillTicketLists();
   SetSide("");
   ClearOrderFields(false);
@@ -319,25 +312,11 @@ void COptionsOeView::OnInitialUpdate() {
 }
 
 BOOL COptionsOeView::PreTranslateMessage(MSG* msg) {
-  if (msg && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) {
-    CWnd* focus = GetFocus();
-    const int id = focus ? focus->GetDlgCtrlID() : 0;
-    const bool inSymbol =
-        focus && (focus == &m_symbolCombo || focus->GetParent() == &m_symbolCombo);
-    if (inSymbol) {
-      EnterUnderlying("");
-      return TRUE;
-    }
-    if (id == static_cast<int>(kOptionSymbolId)) {
-      SelectOptionSymbol("");
-      return TRUE;
-    }
-    if (id == static_cast<int>(kExpiryId) || id == static_cast<int>(kStrikeId) ||
-        id == static_cast<int>(kCallPutId)) {
-      SelectSeries();
-      return TRUE;
-    }
-  }
+  // A second right press soon after the first is a press all the same.
+  const bool rightPress =
+      msg && (msg->message == WM_RBUTTONDOWN || msg->message == WM_RBUTTONDBLCLK);
+  if (rightPress && PressRightInGrid(*msg)) return TRUE;
+  if (msg && TranslateKey(*msg)) return TRUE;
   return CFormView::PreTranslateMessage(msg);
 }
 
@@ -574,6 +553,7 @@ void COptionsOeView::CompleteOptionSwitch() {
   SetControlText(kOptionSymbolId, contract);
   LoadOrdersIntoBook();
   m_frame->UpdatePosition(m_frame->GetAccount(), true, false);
+  if (m_deskFillPending) FillFromDeskOrder();
   CompletePendingHotKey();
 }
 
@@ -758,6 +738,7 @@ void COptionsOeView::ApplyLadderQuoteItem(const CQuoteItem& item) {
 void COptionsOeView::ClearBook() {
   // The grid rows forget the book's rows before those go back to be used again.
   for (auto& rows : m_boundRows) rows.fill(nullptr);
+  m_clickedRow = nullptr;
   m_book.Clear();
 }
 
@@ -833,31 +814,45 @@ void COptionsOeView::ApplyOrderUpdateToBook(const COrderUpdateItem& order, char 
 }
 
 void COptionsOeView::ShowRow(CGridCtrl& grid, int gridRow, const optoe::SBookRow* row, bool exch) {
-  const int columns = grid.GetColumnCount();
+  const int which = &grid == m_bidGrid.get()   ? kBidRows
+                    : &grid == m_askGrid.get() ? kAskRows
+                                               : kExchRows;
   LPARAM tag = 0;
-  CString texts[std::size(kOoeExchColumns)];
+  // By column kind: the ladders' (optoe::LadderColumn) or the exchange grid's (ExchColumn).
+  CString texts[optoe::kLadderKinds];
   COLORREF back = m_gridBack;
   COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
   if (row) {
     const bool exchCode = HasGlobal() && TheGlobal().Settings.Ooe.ExchCode;
-    texts[0] = exchCode && row->exch ? CString(row->exch) : row->name;
+    texts[optoe::kColMaker] = exchCode && row->exch ? CString(row->exch) : row->name;
     if (exch) {
-      texts[1] = PriceText(row->price);
-      texts[2] = PriceText(row->askPrice);
-      texts[3].Format("%d", row->size);
-      texts[4].Format("%d", row->askSize);
+      texts[optoe::kExchBidPrice] = PriceText(row->price);
+      texts[optoe::kExchAskPrice] = PriceText(row->askPrice);
+      texts[optoe::kExchBidQty].Format("%d", row->size);
+      texts[optoe::kExchAskQty].Format("%d", row->askSize);
+      texts[optoe::kExchBrokerName] = row->brokerName;
     } else {
-      texts[1] = row->isMarket ? LoadResText(kTextOoeMarketWord) : PriceText(row->price);
-      texts[2].Format("%d", row->size);
+      texts[optoe::kColPrice] =
+          row->isMarket ? LoadResText(kTextOoeMarketWord) : PriceText(row->price);
+      texts[optoe::kColQty].Format("%d", row->size);
+      texts[optoe::kColTime] = optoe::BookTimeText(row->time, m_showSeconds);
+      if (row->volume > 0 && HasGlobal()) {
+        texts[optoe::kColVolume] = TheGlobal().FormatQuantity(row->volume);
+      }
+      texts[optoe::kColBrokerName] = row->brokerName;
     }
     back = exch ? m_levelBack[0] : m_levelBack[row->level];
     text = m_levelText[exch ? 0 : row->level];
+    if (m_settings.hiliteSpecEcn && IsSpecEcn(row->name)) {
+      back = m_settings.specEcnBk;
+      text = m_settings.specEcnText;
+    }
     if (row->isOrder) {
       const COrderUpdateItem* order = FindBookOrder(row->orderNo);
       if (order) {
         tag = order->Status == OrderStatusNs::PendingCancel ? COoeMakerCell::kPendingCancelTag
                                                             : COoeMakerCell::kWorkingTag;
-        texts[0] = " " + order->Dest;
+        texts[optoe::kColMaker] = " " + order->Dest;
       }
       if (HasGlobal() && TheGlobal().Settings.Ooe.HiliteOrders && order) {
         back = TheGlobal().Settings.Ooe.OrderBack;
@@ -865,15 +860,15 @@ void COptionsOeView::ShowRow(CGridCtrl& grid, int gridRow, const optoe::SBookRow
       }
     }
   }
+  const int columns = grid.GetColumnCount();
   for (int c = 0; c < columns; ++c) {
-    grid.SetItemText(gridRow, c, texts[c]);
+    const int kind = ColumnKind(which, c);
+    grid.SetItemText(gridRow, c, kind >= 0 ? texts[kind] : CString());
     grid.SetItemBkColour(gridRow, c, back);
     grid.SetItemFgColour(gridRow, c, text);
   }
-  grid.SetItemData(gridRow, 0, tag);
-  const int which = &grid == m_bidGrid.get()   ? kBidRows
-                    : &grid == m_askGrid.get() ? kAskRows
-                                               : kExchRows;
+  const int maker = ColumnIndex(which, optoe::kColMaker);
+  if (maker >= 0) grid.SetItemData(gridRow, maker, tag);
   if (gridRow >= 1 && gridRow <= kGridRows) {
     m_boundRows[static_cast<std::size_t>(which)][static_cast<std::size_t>(gridRow)] = row;
   }
@@ -896,6 +891,7 @@ void COptionsOeView::RefreshLadders() {
   if (!m_bidGrid || !m_bidGrid->GetSafeHwnd()) return;
   BindLadder(*m_bidGrid, optoe::Side::Bid);
   BindLadder(*m_askGrid, optoe::Side::Ask);
+  AutoSizeColumns(false);
 }
 
 void COptionsOeView::RefreshExchGrid() {
@@ -1110,9 +1106,13 @@ HBRUSH COptionsOeView::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
 
 // --- Controls ------------------------------------------------------------------------------------
 
-void COptionsOeView::OnSymbolKillFocus() { EnterUnderlying(""); }
+void COptionsOeView::OnSymbolKillFocus() {
+  m_returnFocus = nullptr;
+  EnterUnderlying("");
+}
 
 void COptionsOeView::OnSymbolChosen() {
+  m_returnFocus = nullptr;
   const int selected = m_symbolCombo.GetCurSel();
   if (selected < 0) return;
   CString text;
@@ -1132,9 +1132,15 @@ void COptionsOeView::LoadSettings() {
   const CString& section = m_frame->GetSection();
   m_settings.Read(file, section, false);
   if (section.Find("-0") < 0) ReadFrameKeys(*m_frame, file, section);
+  LOGFONT font{};
+  CClientDC dc(this);
+  if (CSettingsSection(file, section).Font(font, &dc)) SetGridFont(font);
+  for (const int which : {kBidRows, kAskRows, kExchRows}) SetupColumns(which);
   SetDecimalText(m_settings.decimalText);
   m_showSeconds = m_settings.showSeconds;
   SetGreekSlots(m_settings.greeks);
+  ApplyScrollBars();
+  EnableToolTips(m_settings.toolTips ? TRUE : FALSE);
   ApplyTheme();
 }
 
@@ -1155,9 +1161,14 @@ void COptionsOeView::SaveSettings() {
   m_settings.decimalText = m_decimalText;
   m_settings.showSeconds = m_showSeconds;
   m_settings.greeks = m_greekSlots;
+  ReadAllColumns();
   const CString file = m_frame->SettingsFile();
   m_settings.Write(file, m_frame->GetSection());
   CSettingsSection section(file, m_frame->GetSection());
+  if (m_hasFont) {
+    CClientDC dc(this);
+    section.SetFont(m_gridLogFont, &dc);
+  }
   // The defaults section keeps no symbols: a new window starts empty.
   if (m_frame->GetSection().Find("-0") >= 0) return;
   section.SetText("Symbol", m_frame->GetUnderlying());

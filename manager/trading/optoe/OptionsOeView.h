@@ -16,14 +16,19 @@
 #include <vector>
 
 #include "guilib/OrvButton.h"
+#include "manager/market/MarketFrameParts.h"
+#include "manager/trading/leveltwo/L2DeskOrders.h"
 #include "manager/trading/optoe/OoeBook.h"
 #include "manager/trading/optoe/OoeSeries.h"
 #include "manager/trading/optoe/OoeSettings.h"
 #include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/frames/FormView.h"
+#include "platform/ui/services/OleDropTarget.h"
 #include "platform/ui/wrappers/ComboBox.h"
+#include "platform/ui/wrappers/Edit.h"
 
 class CBookRplyMsg;
+class COrderMsg;
 class CGridCtrl;
 class CHotKeyRow;
 class COptionsOeFrame;
@@ -74,6 +79,16 @@ struct SGridPlaces {
   CRect exch;
 };
 SGridPlaces PlaceGrids(const CRect& client, int gridTop, int scrollWidth);
+
+// The exchange grid's widths: its shown columns share the client width, the maker column taking
+// what the division leaves; empty when no column is shown.
+std::vector<int> ExchColumnWidths(const std::vector<int>& kinds, const std::vector<int>& stored,
+                                  int clientWidth);
+// A ladder's widths: each shown column (stored width above 0) takes its kind's measured width
+// from the left while they fit, later ones 0; the last sized one meets the client's edge.
+std::vector<int> LadderColumnWidths(const std::vector<int>& kinds, const std::vector<int>& stored,
+                                    const std::array<int, kLadderKinds>& kindWidths,
+                                    int clientWidth);
 
 // What the ticket holds when an order is sent, trimmed.
 struct STicket {
@@ -225,6 +240,23 @@ class COptionsOeView : public CFormView {
   // A bar switched on or off, as its View menu command does.
   void ToggleBar(optoe::Bar bar);
   bool IsBarShown(optoe::Bar bar) const { return m_settings.bars[bar]; }
+  // ---- Columns
+  // The grid's columns from the window's list for it (grid kBidRows, kAskRows or kExchRows);
+  // the rows are bound again by the next refresh.
+  void SetupColumns(int which);
+  // Where a kind stands in a grid (-1 when the grid lacks it), and the kind of a grid column.
+  int ColumnIndex(int which, int kind) const;
+  int ColumnKind(int which, int column) const;
+  // A heading dragged from grid column `from` and dropped before column `to`.
+  void MoveColumn(int which, int from, int to);
+  // With "AutosizeCols" (or `force`) the columns take the width of what the rows show.
+  void AutoSizeColumns(bool force);
+  // The heading row shows with "ShowHeader", somewhat taller than the rows.
+  void ApplyHeaderRowHeight();
+  // The grids' font: the rows in it, the headings in its bold form; rows grow to hold it.
+  void SetGridFont(const LOGFONT& font);
+  bool HasGridFont() const { return m_hasFont; }
+  const LOGFONT& GetGridFont() const { return m_gridLogFont; }
   // Places the used hot-key buttons on the bar's rows from `top`.
   void LayoutHotKeyButtons(int top);
 
@@ -313,6 +345,65 @@ class COptionsOeView : public CFormView {
   // The book row a grid row shows; null for an empty row.
   const optoe::SBookRow* BoundRow(int grid, int gridRow) const;
 
+  // ---- The window's own commands, the right button and the tips
+  static constexpr UINT kCmdSettings = 32821;
+  static constexpr UINT kCmdGreekBar = 33265;
+  // The greek bar's fields chosen in their dialog; after OK the bar shows them.
+  void EditGreekBar();
+  // The settings sheet; after OK the window shows what the trader chose and asks for the shown
+  // option again.
+  void EditSettings();
+  // A grid's columns as shown, in grid order (kind and width; a squeezed column keeps the width
+  // it was given).
+  std::vector<COrvColumn> GridColumns(int which) const;
+  static constexpr UINT kCmdSaveDefaults = 32958;
+  static constexpr UINT kCmdAddSpecEcn = 32927;
+  static constexpr UINT kCmdRemoveSpecEcn = 32928;
+  static constexpr UINT kCmdFitColumns = 7;
+  static constexpr UINT kCmdHeaders = 32917;
+  static constexpr UINT kCmdScrollBar = 33160;
+  static constexpr UINT kCmdToolTips = 32856;
+  // The book row the last right press in a grid came down on; null once the book is emptied.
+  const optoe::SBookRow* ClickedRow() const { return m_clickedRow; }
+  bool IsRightDragging() const { return m_rightDrag.IsPressed(); }
+  // A maker the trader marked ("SpecEcns"); its rows stand out with "HiliteSpecEcn".
+  bool IsSpecEcn(const CString& name) const;
+  bool IsViewCommandEnabled(UINT id) const;
+  void RunViewCommand(UINT id);
+  // The window's settings become those of new windows.
+  void SaveAsDefaults();
+  // The window's menu at a right click: the clicked row's commands, the window's menus and the
+  // window commands.
+  void ShowClickMenu(CPoint screen);
+  CString ToolTipText(UINT id) const;
+  // ---- Desk orders
+  static constexpr UINT kDeskOrdersId = 1015;
+  // While on, the desk-order bar shows and the window's orders are children of the chosen one.
+  bool IsDeskMode() const { return m_settings.bars[optoe::kDeskOrderBar]; }
+  void SetDeskMode(bool on);
+  // The cache's order `recordId` listed (once) and chosen: the window shows its option and the
+  // ticket takes its terms; an order the cache lacks, or no option order, is refused.
+  bool SelectDeskOrder(int recordId);
+  const COrderUpdateItem* CurrentDeskOrder() const;
+  void FillFromDeskOrder();
+  // The quantity a desk order's child starts with: all that is left with "DragQty" 1, else the
+  // ticket's default, never more than is left.
+  int DeskQuantity(int leaves) const;
+  // In desk mode an order must be a child of the chosen desk order (same option, same side):
+  // it gets the child marks; false (after telling the trader) when it may not go.
+  bool LinkDeskOrder(COrderMsg& order);
+  // A listed desk order changed: its line follows; once done, the window lets go of it.
+  void OnDeskOrderUpdate(const COrderUpdateItem& order, int leaves);
+  int GetDeskOrderCount() const { return m_deskCombo.GetCount(); }
+  // ---- Keys
+  // The window's keys ahead of its controls; true when one was taken.
+  bool TranslateKey(const MSG& msg);
+  // Whether the selectors and the symbol box name the option shown.
+  bool IsChosenSeriesShown() const;
+  // Enter as the send key: the armed side's order goes when the chosen series is the one shown,
+  // else the trader is told why not.
+  void ApplySymbolEntry();
+
   // The window's section: read once when the form is made, written with the frame's keys.
   void SaveSettings();
   void LoadSettings();
@@ -333,7 +424,32 @@ class COptionsOeView : public CFormView {
   void OnSeriesSelEndOk();
   BOOL PreTranslateMessage(MSG* msg) override;
 
-  void SetUpGrid(CGridCtrl& grid, bool exch);
+  void SetUpGrid(CGridCtrl& grid);
+  CGridCtrl* GridOf(int which) const;
+  // The grid's columns in their on-screen order, as the window's column list keeps them.
+  template <std::size_t N>
+  std::array<COrvColumn, N> ReadColumns(int which) const;
+  void ReadAllColumns();
+  void MarkMakerCells(CGridCtrl& grid, int column);
+  void ApplyRowHeights(CGridCtrl& grid);
+  LRESULT OnColumnDropped(WPARAM id, LPARAM places);
+  // The ask ladder's scroll bar moves the bids alike.
+  LRESULT OnGridScroll(WPARAM id, LPARAM codeAndPlace);
+  void ApplyScrollBars();
+  // A right press in a grid: the row under it is remembered and the window may be dragged.
+  bool PressRightInGrid(const MSG& msg);
+  void OnRButtonDown(UINT flags, CPoint point);
+  void OnMouseMove(UINT flags, CPoint point);
+  void OnRButtonUp(UINT flags, CPoint point);
+  void OnViewCommand(UINT id);
+  void OnUpdateViewCommand(CCmdUI* cmd);
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  bool TranslateFieldKey(const MSG& msg);
+  DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) override;
+  DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) override;
+  BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override;
+  void OnDeskOrderChosen();
+  void ShowDeskOrder(const COrderUpdateItem& order);
   // Which band each template control belongs to, and how far below the band's top it sits.
   void CollectBands();
   void OnToggleBarCommand(UINT id);
@@ -424,6 +540,24 @@ class COptionsOeView : public CFormView {
   bool m_armedSell = false;
   // The book rows the grid rows show, by grid and grid row; emptied whenever the book is.
   std::array<std::array<const optoe::SBookRow*, kGridRows + 1>, 3> m_boundRows{};
+  // Per grid: the kind of each column and the width its list gave it.
+  std::array<std::vector<int>, 3> m_colKinds;
+  std::array<std::vector<int>, 3> m_colStored;
+  CFont m_gridFont;
+  CFont m_boldFont;
+  LOGFONT m_gridLogFont{};
+  bool m_hasFont = false;
+  CRightDragMover m_rightDrag;
+  const optoe::SBookRow* m_clickedRow = nullptr;
+  CEdit m_quantityEdit;
+  // Desk orders: what their drop texts said, by record id; the chosen one's record id.
+  std::map<int, SDeskInfo> m_deskLinks;
+  int m_deskOrderId = 0;
+  bool m_deskFillPending = false;
+  CComboBox m_deskCombo;
+  COleDropTarget m_dropTarget;
+  // The field a letter left for the symbol box; Enter there gives it the focus back.
+  CWnd* m_returnFocus = nullptr;
 
   DECLARE_MESSAGE_MAP()
 };

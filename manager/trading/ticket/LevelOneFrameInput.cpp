@@ -17,7 +17,6 @@
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/draw/GdiObjects.h"
-#include "platform/ui/services/Clipboard.h"
 #include "platform/ui/services/DragDrop.h"
 #include "platform/ui/services/GlobalMemory.h"
 #include "platform/ui/services/OleDataObject.h"
@@ -211,13 +210,8 @@ HBRUSH CLevelOneFrame::GetSymbolBoxBrush() const {
 std::optional<CString> CLevelOneFrame::DroppedSymbol(COleDataObject* data) {
   if (!data) return std::nullopt;
   // The program's windows drag Unicode text; plain text from elsewhere is taken too.
-  const UINT format = data->IsDataAvailable(CF_UNICODETEXT) ? CF_UNICODETEXT : CF_TEXT;
-  HGLOBAL block = data->GetGlobalData(format);
-  if (!block) return std::nullopt;
   CString text;
-  const bool read = ReadTextBlock(block, format, kMaxExternalDropBytes, text);
-  GlobalFree(block);
-  if (!read) return std::nullopt;
+  if (!data->ReadText(text, kMaxExternalDropBytes)) return std::nullopt;
   CDragAndDropInfo info;
   info.DecodeFixString(text);
   CString symbol = info.SecondTexts.IsEmpty() ? CString() : info.SecondTexts.GetHead();

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "manager/core/frame/BaseFrame.h"
 #include "manager/core/session/Global.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/wrappers/ComboBox.h"
@@ -32,6 +33,19 @@ void StepDestinationBox(CComboBox& box, bool next) {
   if (count <= 0) return;
   const int at = box.GetCurSel();
   box.SetCurSel(next ? (at + 1) % count : (at <= 0 ? count - 1 : at - 1));
+}
+
+bool TranslateWindowSwitchKey(const MSG& msg, CBaseFrame& frame) {
+  if (msg.message != WM_KEYDOWN || !HasGlobal() || !KeyHeld(VK_CONTROL)) return false;
+  if (msg.wParam != VK_TAB && msg.wParam != VK_LEFT && msg.wParam != VK_RIGHT) return false;
+  CFrameHub& hub = TheGlobal().FrameHub;
+  const bool back = msg.wParam == VK_LEFT || (msg.wParam == VK_TAB && KeyHeld(VK_SHIFT));
+  if (back) {
+    hub.ActivatePrevWindow(nullptr, &frame);
+  } else {
+    hub.ActivateNextWindow(nullptr, &frame, 0, false);
+  }
+  return true;
 }
 
 int KeypadLots(WPARAM key) {

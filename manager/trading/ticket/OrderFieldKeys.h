@@ -7,6 +7,7 @@
 
 #include "platform/ui/core/Wnd.h"
 
+class CBaseFrame;
 class CComboBox;
 class CEdit;
 
@@ -31,3 +32,7 @@ void StepDestinationBox(CComboBox& box, bool next);
 // Runs the keys above for a message on its way to the window. True when the message was taken;
 // `returnFocus` becomes the field a letter left, for the symbol box to give the focus back to.
 bool TranslateOrderFieldKey(const MSG& msg, const SOrderFieldKeys& fields, CWnd** returnFocus);
+
+// Ctrl+Tab and Ctrl+Right bring the next window up, Ctrl+Shift+Tab and Ctrl+Left the one before.
+// True when the message was such a key.
+bool TranslateWindowSwitchKey(const MSG& msg, CBaseFrame& frame);

@@ -18,9 +18,14 @@ BOOL COleDataObject::IsDataAvailable(UINT format) const {
 }
 
 bool COleDataObject::ReadUnicodeText(CString& text, std::size_t maxBytes) const {
-  HGLOBAL block = GetGlobalData(CF_UNICODETEXT);
+  return IsDataAvailable(CF_UNICODETEXT) && ReadText(text, maxBytes);
+}
+
+bool COleDataObject::ReadText(CString& text, std::size_t maxBytes) const {
+  const UINT format = IsDataAvailable(CF_UNICODETEXT) ? CF_UNICODETEXT : CF_TEXT;
+  HGLOBAL block = GetGlobalData(format);
   if (!block) return false;
-  const bool read = ReadTextBlock(block, CF_UNICODETEXT, maxBytes, text);
+  const bool read = ReadTextBlock(block, format, maxBytes, text);
   GlobalFree(block);
   return read;
 }

@@ -26,6 +26,9 @@ class COleDataObject {
   std::vector<UINT> GetFormats() const;
   // The Unicode text it carries, at most `maxBytes` of it; false when it carries none or more.
   bool ReadUnicodeText(CString& text, std::size_t maxBytes) const;
+  // Its Unicode text, else its plain text, at most `maxBytes`; false when it carries neither or
+  // the block cannot be read.
+  bool ReadText(CString& text, std::size_t maxBytes) const;
   // The data itself (null when nothing is attached).
   const FormatData* Data() const { return m_data.get(); }
 

@@ -53,4 +53,38 @@ TEST(OoeLayout, TheLaddersShareTheWidthWithATwoPixelGap) {
   EXPECT_EQ(scrolled.ask.left - scrolled.bid.right, 2);
 }
 
+TEST(OoeLayout, TheExchangeGridsShownColumnsShareItsWidth) {
+  using namespace optoe;
+  const std::vector<int> kinds{kExchBidPrice, kExchMaker, kExchAskPrice, kExchBrokerName};
+  // Three shown columns in 301 pixels: the maker column takes the pixel left over.
+  EXPECT_EQ(ExchColumnWidths(kinds, {50, 50, 50, 0}, 301), (std::vector<int>{100, 101, 100, 0}));
+  EXPECT_TRUE(ExchColumnWidths(kinds, {0, 0, 0, 0}, 301).empty()) << "nothing shown: unchanged";
+}
+
+TEST(OoeLayout, LadderColumnsTakeTheirMeasuredWidthsAndMeetTheEdge) {
+  using namespace optoe;
+  std::array<int, kLadderKinds> measured{};
+  measured[kColMaker] = 40;
+  measured[kColPrice] = 50;
+  measured[kColQty] = 30;
+  measured[kColTime] = 60;
+  const std::vector<int> kinds{kColButton, kColMaker, kColPrice, kColQty, kColTime};
+  struct SCase {
+    const char* what;
+    std::vector<int> stored;
+    int client;
+    std::vector<int> widths;
+  };
+  const SCase cases[] = {
+      {"room to spare goes to the last shown column", {0, 50, 50, 50, 0}, 200, {0, 40, 50, 110, 0}},
+      {"a hidden column stays hidden", {0, 50, 0, 50, 50}, 200, {0, 40, 0, 30, 130}},
+      // 40 + 50 + 30 = 120 is past 100: time starts beyond the edge, size is cut back to it.
+      {"columns past the edge close up", {0, 50, 50, 50, 50}, 100, {0, 40, 50, 10, 0}},
+      {"nothing shown sizes nothing", {0, 0, 0, 0, 0}, 100, {0, 0, 0, 0, 0}},
+  };
+  for (const SCase& c : cases) {
+    EXPECT_EQ(LadderColumnWidths(kinds, c.stored, measured, c.client), c.widths) << c.what;
+  }
+}
+
 }  // namespace

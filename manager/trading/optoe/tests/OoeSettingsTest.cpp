@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string_view>
 
 #include "guilib/settings/SettingsSection.h"
@@ -87,6 +88,29 @@ TEST(OoeSettingsKeys, ColoursButtonsAndGreeksReadTheirTextForms) {
             (std::vector<int>{8, 0, 2, 1, 3, 4, 5}));
 }
 
+TEST(OoeSettingsKeys, ColumnListsReplaceTheDefaultsWhole) {
+  CWorkFolder folder;
+  const SOoeSettings untouched = ReadWith("Theme", "4");
+  EXPECT_EQ(untouched.bidCols[2].ColumnId, optoe::kColQty);
+  EXPECT_EQ(untouched.bidCols[2].Width, 50);
+  EXPECT_EQ(untouched.bidCols[3].Width, 0) << "time is hidden until asked for";
+  EXPECT_EQ(untouched.exchCols[4].Width, 50);
+  EXPECT_EQ(untouched.exchCols[5].Width, 0);
+  // A shorter saved list is not padded with the defaults' kinds.
+  const CSettingsSection section(kFile, "OptionsOe-1");
+  section.RemoveAll();
+  section.SetText("AskCols", "3 1");
+  section.SetText("AskWidths", "40 60");
+  SOoeSettings s;
+  s.Read(kFile, "OptionsOe-1", false);
+  EXPECT_EQ(s.askCols[0].ColumnId, optoe::kColTime);
+  EXPECT_EQ(s.askCols[0].Width, 40);
+  EXPECT_EQ(s.askCols[1].ColumnId, optoe::kColPrice);
+  EXPECT_EQ(s.askCols[1].Width, 60);
+  EXPECT_EQ(s.askCols[2].ColumnId, -1);
+  EXPECT_EQ(s.bidCols[2].ColumnId, optoe::kColQty) << "the other lists keep theirs";
+}
+
 TEST(OoeSettingsKeys, AWrittenSectionReadsBackAsItWas) {
   CWorkFolder folder;
   SOoeSettings s;
@@ -105,6 +129,8 @@ TEST(OoeSettingsKeys, AWrittenSectionReadsBackAsItWas) {
   s.hkButtons[4] = SHkButton{2207, RGB(0, 128, 0), RGB(255, 255, 255)};
   s.hkButtonRows = 3;
   s.greeks = {8, 0, 1};
+  s.bidCols[3].Width = 35;
+  std::swap(s.exchCols[0], s.exchCols[5]);
   s.Write(kFile, "OptionsOe-2");
 
   SOoeSettings back;
@@ -123,6 +149,11 @@ TEST(OoeSettingsKeys, AWrittenSectionReadsBackAsItWas) {
   EXPECT_EQ(back.hkButtons, s.hkButtons);
   EXPECT_EQ(back.hkButtonRows, 3);
   EXPECT_EQ(back.greeks, s.greeks);
+  auto same = [](const COrvColumn& a, const COrvColumn& b) {
+    return a.ColumnId == b.ColumnId && a.Width == b.Width;
+  };
+  EXPECT_TRUE(std::equal(back.bidCols.begin(), back.bidCols.end(), s.bidCols.begin(), same));
+  EXPECT_TRUE(std::equal(back.exchCols.begin(), back.exchCols.end(), s.exchCols.begin(), same));
   const CSettingsSection stored(kFile, "OptionsOe-2");
   EXPECT_EQ(stored.Text("Exchanges"), "0,0,0,0,0,0,0,0,1,0,0,0,0,0");
   EXPECT_EQ(stored.Text("OptionalBars"), "0,1,1,1,0,1,1,0,0");

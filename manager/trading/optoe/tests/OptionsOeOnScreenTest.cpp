@@ -6,6 +6,8 @@
 
 #include <QTest>
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <set>
 
 #include "guilib/GridCtrl.h"
@@ -16,7 +18,10 @@
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
+#include "manager/quotes/SwSettingsSheet.h"
 #include "manager/trading/leveltwo/L2Settings.h"
+#include "manager/trading/optoe/OoeGreekBarDlg.h"
+#include "manager/trading/optoe/OoeSettingsPages.h"
 #include "manager/trading/optoe/OptionsOeFrame.h"
 #include "manager/trading/optoe/OptionsOeStatusBar.h"
 #include "manager/trading/optoe/OptionsOeView.h"
@@ -32,6 +37,7 @@
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/WindowManager.h"
+#include "platform/ui/wrappers/CheckListBox.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/Static.h"
 
@@ -41,6 +47,11 @@ namespace si = screen_input;
 
 constexpr UINT kCmdOpenOptionsOe = 33169;
 constexpr int kOptionsRight = 1 << 20;
+// The ladders' columns as a new window lays them out: the hidden button column, then maker,
+// price and size.
+constexpr int kMakerCol = 1;
+constexpr int kPriceCol = 2;
+constexpr int kSizeCol = 3;
 
 class OptionsOeOnScreen : public SessionOnScreen {
  protected:
@@ -137,7 +148,7 @@ class OptionsOeOnScreen : public SessionOnScreen {
     const CString call = CQuoteServer::OptionSeriesOf("IBM")[2].sym;
     return WaitFor([&] {
       return frame.GetContract() == call && !frame.IsSwitchPending() &&
-             !Column(*view.BidGrid(), 0).empty();
+             !Column(*view.BidGrid(), kMakerCol).empty();
     });
   }
 
@@ -194,13 +205,13 @@ TEST_F(OptionsOeOnScreen, ATraderPicksASeriesAndSeesItsQuotesGreeksAndBook) {
   EXPECT_EQ(view->GetControlText(COptionsOeView::kStrikeId), optoe::StrikeText(series[2].strike));
 
   // The book by exchange: the best bid and the best ask first.
-  ASSERT_TRUE(WaitFor([&] { return Column(*view->BidGrid(), 0).size() == 5; }));
+  ASSERT_TRUE(WaitFor([&] { return Column(*view->BidGrid(), kMakerCol).size() == 5; }));
   const std::vector<CString> byPrice = {"CBOE", "ISE", "PHLX", "AMEX", "NSDQ"};
-  EXPECT_EQ(Column(*view->BidGrid(), 0), byPrice);
-  EXPECT_EQ(Column(*view->AskGrid(), 0), byPrice);
+  EXPECT_EQ(Column(*view->BidGrid(), kMakerCol), byPrice);
+  EXPECT_EQ(Column(*view->AskGrid(), kMakerCol), byPrice);
   const CQuoteMsg best = CQuoteServer::MakeOptionExchangeQuote(call, 0, 0);
-  EXPECT_EQ(view->BidGrid()->GetItemText(1, 1), m_global->FormatPriceEx(best.BidPrice, 2));
-  EXPECT_EQ(view->AskGrid()->GetItemText(1, 1), m_global->FormatPriceEx(best.AskPrice, 2));
+  EXPECT_EQ(view->BidGrid()->GetItemText(1, kPriceCol), m_global->FormatPriceEx(best.BidPrice, 2));
+  EXPECT_EQ(view->AskGrid()->GetItemText(1, kPriceCol), m_global->FormatPriceEx(best.AskPrice, 2));
   // The option's quote and its greeks.
   ASSERT_TRUE(WaitFor([&] { return !view->GetControlText(1037).IsEmpty(); }));
   const CQuoteInfo* option = m_global->Cache.FindQuoteInfo(call, 'O');
@@ -231,8 +242,8 @@ TEST_F(OptionsOeOnScreen, ATraderPicksASeriesAndSeesItsQuotesGreeksAndBook) {
   const CString lastExchange = frame->GetExchangeName(last.BidMarket);
   auto lastShown = [&] {
     for (int row = 1; row <= 5; ++row) {
-      if (view->BidGrid()->GetItemText(row, 0) == lastExchange &&
-          view->BidGrid()->GetItemText(row, 2) == lastSize) {
+      if (view->BidGrid()->GetItemText(row, kMakerCol) == lastExchange &&
+          view->BidGrid()->GetItemText(row, kSizeCol) == lastSize) {
         return true;
       }
     }
@@ -447,27 +458,27 @@ TEST_F(OptionsOeOnScreen, TheDesksOwnOrdersAreMarkedInTheLadder) {
   deliver();
   CGridCtrl& bids = *view->BidGrid();
   // The order bids above every exchange: it heads the ladder, tagged with its destination.
-  EXPECT_EQ(bids.GetItemText(1, 0), " CBOE");
-  EXPECT_EQ(bids.GetItemText(1, 2), "5");
-  EXPECT_EQ(bids.GetItemData(1, 0), 1) << "a working order's red tag";
-  EXPECT_EQ(bids.GetItemText(2, 0), "CBOE");
-  EXPECT_EQ(bids.GetItemData(2, 0), 0);
+  EXPECT_EQ(bids.GetItemText(1, kMakerCol), " CBOE");
+  EXPECT_EQ(bids.GetItemText(1, kSizeCol), "5");
+  EXPECT_EQ(bids.GetItemData(1, kMakerCol), 1) << "a working order's red tag";
+  EXPECT_EQ(bids.GetItemText(2, kMakerCol), "CBOE");
+  EXPECT_EQ(bids.GetItemData(2, kMakerCol), 0);
   CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
                     ScreenshotFolder() / "options-order-entry-own-order.png");
   order.Status = OrderStatusNs::PendingCancel;
   deliver();
-  EXPECT_EQ(bids.GetItemData(1, 0), 2) << "a pending cancel's yellow tag";
+  EXPECT_EQ(bids.GetItemData(1, kMakerCol), 2) << "a pending cancel's yellow tag";
   update.Action = 'D';
   deliver();
-  EXPECT_EQ(bids.GetItemText(1, 0), "CBOE");
-  EXPECT_EQ(Column(bids, 0).size(), 5u);
+  EXPECT_EQ(bids.GetItemText(1, kMakerCol), "CBOE");
+  EXPECT_EQ(Column(bids, kMakerCol).size(), 5u);
   // Without "IncludeOrders" an order update alone repaints nothing.
   m_global->Settings.Ooe.IncludeOrders = false;
   const int repaints = frame->GetBookRepaints();
   update.Action = 'C';
   deliver();
   EXPECT_EQ(frame->GetBookRepaints(), repaints);
-  EXPECT_EQ(bids.GetItemText(1, 0), "CBOE");
+  EXPECT_EQ(bids.GetItemText(1, kMakerCol), "CBOE");
 }
 
 TEST_F(OptionsOeOnScreen, TheStatusBarShowsThePositionTheOptionsLinesAndTheMail) {
@@ -643,6 +654,330 @@ TEST_F(OptionsOeOnScreen, ANewWindowTakesTheThemeOfTheDefaults) {
                     ScreenshotFolder() / "options-order-entry-classic.png");
 }
 
+TEST_F(OptionsOeOnScreen, ColumnsComeFromTheSectionFitTheirTextsAndMoveByTheirHeadings) {
+  ASSERT_TRUE(LogIn());
+  // Maker, price, size and time in the bid ladder, the headings shown, a font of its own.
+  const CSettingsSection defaults(SL2Settings::FileOf("OptionsOe-0", ""), "OptionsOe-0");
+  defaults.SetText("BidCols", "0 1 2 3");
+  defaults.SetText("BidWidths", "50 50 50 50");
+  defaults.SetSwitch("ShowHeader", true);
+  LOGFONT font{};
+  std::strcpy(font.lfFaceName, "DejaVu Sans");
+  font.lfHeight = -15;
+  defaults.SetFont(font, nullptr);
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
+  Advance(125);
+  si::Settle(*m_presenter);
+  EXPECT_TRUE(view->HasGridFont());
+  using namespace optoe;
+  auto kinds = [&](int which) {
+    std::vector<int> shown;
+    CGridCtrl* grid = which == COptionsOeView::kBidRows ? view->BidGrid() : view->AskGrid();
+    for (int c = 0; c < grid->GetColumnCount(); ++c) shown.push_back(view->ColumnKind(which, c));
+    return shown;
+  };
+  EXPECT_EQ(kinds(COptionsOeView::kBidRows),
+            (std::vector<int>{kColButton, kColMaker, kColPrice, kColQty, kColTime}));
+  // The asks keep every kind, those beyond size hidden at width 0.
+  EXPECT_EQ(kinds(COptionsOeView::kAskRows),
+            (std::vector<int>{kColButton, kColMaker, kColPrice, kColQty, kColTime, kColVolume,
+                              kColBrokerName}));
+  CGridCtrl& bids = *view->BidGrid();
+  EXPECT_EQ(bids.GetRowHeight(0), static_cast<int>(bids.GetRowHeight(1) * 1.44));
+  // The columns fill the ladder: the button column hidden, the last one taking what is left.
+  CRect client;
+  bids.GetClientRect(&client);
+  int total = 0;
+  for (int c = 0; c < bids.GetColumnCount(); ++c) total += bids.GetColumnWidth(c);
+  EXPECT_EQ(total, client.Width());
+  EXPECT_EQ(bids.GetColumnWidth(0), 0);
+  EXPECT_GT(bids.GetColumnWidth(view->ColumnIndex(COptionsOeView::kBidRows, kColTime)), 0);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
+                    ScreenshotFolder() / "options-order-entry-columns.png");
+
+  // The time heading dragged onto the maker's: time comes first, the rows follow.
+  auto headingPoint = [&](int kind, int eighths) {
+    CRect cell;
+    EXPECT_TRUE(bids.GetCellRect(0, view->ColumnIndex(COptionsOeView::kBidRows, kind), &cell));
+    bids.ClientToScreen(&cell);
+    return CPoint(cell.left + cell.Width() * eighths / 8, cell.CenterPoint().y);
+  };
+  ASSERT_TRUE(si::DragAt(*m_presenter, bids.GetSafeHwnd(), headingPoint(kColTime, 4),
+                         headingPoint(kColMaker, 1)));
+  EXPECT_EQ(kinds(COptionsOeView::kBidRows),
+            (std::vector<int>{kColButton, kColTime, kColMaker, kColPrice, kColQty}));
+  EXPECT_EQ(bids.GetItemText(1, 2), "CBOE");
+  frame->SaveSettings();
+  const CSettingsSection saved(frame->SettingsFile(), frame->GetSection());
+  EXPECT_EQ(saved.Text("BidCols"), "4 3 0 1 2");
+  EXPECT_EQ(saved.Text("AskCols"), "4 0 1 2 3 5 6");
+  EXPECT_TRUE(saved.Has("Font"));
+}
+
+TEST_F(OptionsOeOnScreen, ARightClickOffersTheRowsMenuARightDragMovesTheWindow) {
+  ASSERT_TRUE(LogIn());
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  view->Settings().hiliteSpecEcn = true;
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
+  Advance(125);
+  si::Settle(*m_presenter);
+  CGridCtrl& asks = *view->AskGrid();
+  auto cellPoint = [&](int row) {
+    CRect cell;
+    EXPECT_TRUE(asks.GetCellRect(row, kPriceCol, &cell));
+    asks.ClientToScreen(&cell);
+    return cell.CenterPoint();
+  };
+
+  // A right click on the second ask: its exchange becomes one the trader watches, its rows marked.
+  const CString second = asks.GetItemText(2, kMakerCol);
+  const std::size_t menus = m_dialogs.Popups().size();
+  m_dialogs.ChoosePopupCommand(COptionsOeView::kCmdAddSpecEcn);
+  ASSERT_TRUE(si::ClickAt(*m_presenter, asks.GetSafeHwnd(), cellPoint(2), Qt::RightButton));
+  ASSERT_EQ(m_dialogs.Popups().size(), menus + 1);
+  EXPECT_EQ(view->Settings().specEcns, std::vector<CString>{second});
+  EXPECT_EQ(asks.GetItemBkColour(2, kMakerCol), view->Settings().specEcnBk);
+  EXPECT_NE(asks.GetItemBkColour(1, kMakerCol), view->Settings().specEcnBk);
+  // Marked already, it can only be taken off again.
+  m_dialogs.ChoosePopupCommand(0);
+  ASSERT_TRUE(si::ClickAt(*m_presenter, asks.GetSafeHwnd(), cellPoint(2), Qt::RightButton));
+  EXPECT_FALSE(view->IsViewCommandEnabled(COptionsOeView::kCmdAddSpecEcn));
+  EXPECT_TRUE(view->IsViewCommandEnabled(COptionsOeView::kCmdRemoveSpecEcn));
+
+  // Another option shown: the row clicked before is gone, the command does nothing.
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kStrikeId, 0));
+  ASSERT_TRUE(WaitFor([&] { return !frame->IsSwitchPending(); }));
+  EXPECT_EQ(view->ClickedRow(), nullptr);
+  frame->SendMessage(WM_COMMAND, COptionsOeView::kCmdRemoveSpecEcn);
+  EXPECT_EQ(view->Settings().specEcns, std::vector<CString>{second});
+
+  // Carried 40 right and 30 down with the right button: the window follows and no menu shows.
+  CRect start;
+  frame->GetWindowRect(&start);
+  const CPoint press = cellPoint(1);
+  ASSERT_TRUE(si::DragAt(*m_presenter, asks.GetSafeHwnd(), press,
+                         CPoint(press.x + 40, press.y + 30), Qt::RightButton));
+  CRect moved;
+  frame->GetWindowRect(&moved);
+  EXPECT_EQ(moved.TopLeft(), CPoint(start.left + 40, start.top + 30));
+  EXPECT_EQ(moved.Size(), start.Size());
+  EXPECT_FALSE(view->IsRightDragging());
+  EXPECT_EQ(m_dialogs.Popups().size(), menus + 2);
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
+TEST_F(OptionsOeOnScreen, TheViewMenuSwitchesHeadingsAndTipsAndKeepsTheDefaults) {
+  ASSERT_TRUE(LogIn());
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  frame->SetSection("OptionsOe-3");
+  COptionsOeView* view = frame->GetView();
+  EXPECT_EQ(view->BidGrid()->GetRowHeight(0), 0) << "headings hidden at first";
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                    COptionsOeView::kCmdHeaders));
+  EXPECT_GT(view->BidGrid()->GetRowHeight(0), view->BidGrid()->GetRowHeight(1));
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                    COptionsOeView::kCmdToolTips));
+  EXPECT_TRUE(view->Settings().toolTips);
+  const auto tip = [&](UINT id) {
+    NMTTDISPINFO info{};
+    info.hdr.idFrom = reinterpret_cast<UINT_PTR>(view->GetDlgItem(id)->GetSafeHwnd());
+    info.hdr.code = TTN_NEEDTEXT;
+    info.uFlags = TTF_IDISHWND;
+    view->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+    return CString(info.lpszText ? info.lpszText : "");
+  };
+  const std::pair<UINT, CString> tips[] = {{1024, LoadResText(7811)},
+                                           {1699, LoadResText(2796)},
+                                           {COptionsOeView::kDestId, LoadResText(3560)},
+                                           {COptionsOeView::kSwipeListId, "SWIPE_LIST"}};
+  for (const auto& [id, text] : tips) {
+    EXPECT_EQ(tip(id), text) << id;
+    EXPECT_FALSE(text.IsEmpty()) << id;
+  }
+  // A chosen destination names itself.
+  CWnd* dest = view->GetDlgItem(COptionsOeView::kDestId);
+  CWnd* destEdit = dest->GetWindow(GW_CHILD);
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, (destEdit ? destEdit : dest)->GetSafeHwnd(), "CBOE"));
+  EXPECT_EQ(tip(COptionsOeView::kDestId), "CBOE");
+
+  // Kept as the defaults: new windows start with the headings and the tips.
+  m_dialogs.ExpectMessageBox(IDOK, LoadResText(9509));
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                    COptionsOeView::kCmdSaveDefaults));
+  EXPECT_EQ(frame->GetSection(), "OptionsOe-3");
+  const CSettingsSection defaults(SL2Settings::FileOf("OptionsOe-0", ""), "OptionsOe-0");
+  EXPECT_EQ(defaults.Int("ShowHeader", 0), 1);
+  EXPECT_EQ(defaults.Int("ToolTips", 0), 1);
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
+TEST_F(OptionsOeOnScreen, TheSettingsSheetChangesTheLookColumnsAndExchangesOnlyAfterOk) {
+  ASSERT_TRUE(LogIn());
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
+  const CString call = frame->GetContract();
+  auto page = [](CSwSettingsSheet& sheet, int index) {
+    sheet.SetActivePage(index);
+    sheet.RefreshActivePage();
+    return sheet.GetActivePage();
+  };
+  auto choose = [](CSwSettingsSheet& sheet, CWnd* on, int id, const CString& text) {
+    static_cast<CComboBox*>(on->GetDlgItem(id))->SelectString(-1, text);
+    on->SendMessage(WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
+                    reinterpret_cast<LPARAM>(on->GetDlgItem(id)->GetSafeHwnd()));
+    sheet.RefreshActivePage();
+  };
+  auto button = [](CWnd* on, int id) -> CColourButton& {
+    return *static_cast<CColourButton*>(
+        CWnd::FromHandlePermanent(on->GetDlgItem(id)->GetSafeHwnd()));
+  };
+  auto list = [](CWnd* on, int id) {
+    return static_cast<CCheckListBox*>(CWnd::FromHandlePermanent(on->GetDlgItem(id)->GetSafeHwnd()));
+  };
+  // Cancel leaves the window as it was, whatever was changed.
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto* sheet = dynamic_cast<CSwSettingsSheet*>(dialog);
+    ASSERT_NE(sheet, nullptr);
+    choose(*sheet, page(*sheet, 0), COoeGeneralPg::kTheme, LoadResText(3490));
+    sheet->SendMessage(WM_COMMAND, IDCANCEL);
+  });
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                    COptionsOeView::kCmdSettings));
+  EXPECT_EQ(view->Settings().theme, 4);
+
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto* sheet = dynamic_cast<CSwSettingsSheet*>(dialog);
+    ASSERT_NE(sheet, nullptr);
+    CWnd* look = page(*sheet, 0);
+    auto* decimals = static_cast<CComboBox*>(look->GetDlgItem(COoeGeneralPg::kDecimals));
+    CString shown;
+    decimals->GetLBText(decimals->GetCurSel(), shown);
+    EXPECT_EQ(shown, LoadResText(3485)) << "no decimals of its own: the program's";
+    choose(*sheet, look, COoeGeneralPg::kDecimals, "4");
+    // The fixed theme's colours cannot be edited; the ocean's can.
+    choose(*sheet, look, COoeGeneralPg::kTheme, LoadResText(3491));
+    EXPECT_FALSE(look->GetDlgItem(COoeGeneralPg::kColourButtons[0])->IsWindowEnabled());
+    choose(*sheet, look, COoeGeneralPg::kTheme, LoadResText(3492));
+    EXPECT_TRUE(look->GetDlgItem(COoeGeneralPg::kColourButtons[0])->IsWindowEnabled());
+    button(look, COoeGeneralPg::kColourButtons[0]).SetColor(RGB(1, 2, 3));
+    // The price stays shown; the time is ticked in.
+    CCheckListBox* bids = list(look, COoeGeneralPg::kBidColumns);
+    const int price = bids->FindStringExact(-1, LoadResText(2781));
+    const int time = bids->FindStringExact(-1, LoadResText(2679));
+    ASSERT_GE(price, 0);
+    ASSERT_GE(time, 0);
+    bids->SetCheck(price, 0);
+    look->SendMessage(WM_COMMAND, MAKEWPARAM(COoeGeneralPg::kBidColumns, CLBN_CHKCHANGE),
+                      reinterpret_cast<LPARAM>(bids->GetSafeHwnd()));
+    EXPECT_EQ(bids->GetCheck(price), 1);
+    bids->SetCheck(time, 1);
+    EXPECT_FALSE(list(look, COoeGeneralPg::kExchColumns)->IsWindowVisible());
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(),
+                      ScreenshotFolder() / "options-order-entry-settings-look.png");
+    // The book page: Z goes, M stays, though the two lists hold them in other places.
+    CWnd* book = page(*sheet, 1);
+    ASSERT_NE(book, look);
+    book->CheckDlgButton(2027, BST_UNCHECKED);
+    book->CheckDlgButton(COoeBookPg::kShowSeconds, BST_CHECKED);
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(),
+                      ScreenshotFolder() / "options-order-entry-settings-book.png");
+    sheet->SendMessage(WM_COMMAND, IDOK);
+  });
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                    COptionsOeView::kCmdSettings));
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+  EXPECT_EQ(view->GetDecimals(), 4);
+  EXPECT_EQ(view->Settings().theme, 6);
+  EXPECT_EQ(view->GetLevelBack(0), RGB(1, 2, 3));
+  EXPECT_TRUE(view->Settings().showSeconds);
+  EXPECT_FALSE(view->Settings().ExchangeOn('Z'));
+  EXPECT_TRUE(view->Settings().ExchangeOn('M'));
+  const int timeColumn = view->ColumnIndex(COptionsOeView::kBidRows, optoe::kColTime);
+  ASSERT_GT(timeColumn, 0);
+  EXPECT_GT(view->BidGrid()->GetColumnWidth(timeColumn), 0);
+  // The option is asked for again and its book comes back; one subscription of each kind.
+  ASSERT_TRUE(WaitFor([&] {
+    return frame->GetContract() == call && !Column(*view->BidGrid(), kMakerCol).empty();
+  }));
+  const std::map<CString, int> expected = {{"L1 IBM", 1}, {"OPT " + call, 1}, {"BOOK " + call, 1}};
+  EXPECT_EQ(frame->GetSubscriptions(), expected);
+}
+
+TEST_F(OptionsOeOnScreen, TheGreekBarShowsTheFieldsChosenInItsDialogInTheirOrder) {
+  ASSERT_TRUE(LogIn());
+  const CSettingsSection defaults(SL2Settings::FileOf("OptionsOe-0", ""), "OptionsOe-0");
+  defaults.SetText("OptionalBars", "1,1,1,0,1,0,1,1,0");
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  auto texts = [](CListBox& list) {
+    std::vector<CString> all;
+    for (int i = 0; i < list.GetCount(); ++i) {
+      CString text;
+      list.GetText(i, text);
+      all.push_back(text);
+    }
+    return all;
+  };
+  auto pick = [](CListBox& list, UINT text) {
+    list.SetCurSel(list.FindStringExact(-1, LoadResText(text)));
+  };
+  auto enabled = [](CWnd* dialog, int id) {
+    dialog->UpdateDialogControls(dialog, FALSE);
+    return dialog->GetDlgItem(id)->IsWindowEnabled() != 0;
+  };
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& available = *static_cast<CListBox*>(dialog->GetDlgItem(COoeGreekBarDlg::kAvailable));
+    auto& chosen = *static_cast<CListBox*>(dialog->GetDlgItem(COoeGreekBarDlg::kChosen));
+    EXPECT_EQ(texts(chosen), (std::vector<CString>{LoadResText(8320), LoadResText(8321),
+                                                   LoadResText(8322), LoadResText(8323),
+                                                   LoadResText(8324)}));
+    EXPECT_EQ(available.GetCount(), 4);
+    // None chosen: the dialog says so and stays.
+    while (chosen.GetCount() > 0) {
+      chosen.SetCurSel(0);
+      dialog->SendMessage(WM_COMMAND, COoeGreekBarDlg::kRemove);
+    }
+    m_dialogs.ExpectMessageBox(IDOK, LoadResText(9513));
+    dialog->SendMessage(WM_COMMAND, IDOK);
+    ASSERT_TRUE(dialog->IsWindowVisible());
+    // Net change first, then delta and the rest up to seven fields.
+    for (const UINT text : {8328u, 8320u, 8321u, 8322u, 8323u, 8324u, 8327u}) {
+      pick(available, text);
+      dialog->SendMessage(WM_COMMAND, COoeGreekBarDlg::kAdd);
+    }
+    EXPECT_EQ(chosen.GetCount(), COoeGreekBarDlg::kMaxChosen);
+    pick(available, 8325);
+    EXPECT_FALSE(enabled(dialog, COoeGreekBarDlg::kAdd)) << "seven is the most";
+    dialog->SendMessage(WM_COMMAND, COoeGreekBarDlg::kAdd);
+    EXPECT_EQ(chosen.GetCount(), COoeGreekBarDlg::kMaxChosen);
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(),
+                      ScreenshotFolder() / "options-order-entry-greek-bar.png");
+    dialog->SendMessage(WM_COMMAND, IDOK);
+  });
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                    COptionsOeView::kCmdGreekBar));
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+  EXPECT_EQ(view->Settings().greeks, (std::vector<int>{9, 1, 2, 3, 4, 5, 8}));
+  // The net change leads the bar.
+  auto left = [&](UINT id) {
+    CRect r;
+    view->GetDlgItem(id)->GetWindowRect(&r);
+    return r.left;
+  };
+  EXPECT_TRUE(view->GetDlgItem(1704)->IsWindowVisible());
+  EXPECT_LT(left(1704), left(1699));
+  EXPECT_LT(left(1699), left(1696));
+}
+
 TEST_F(OptionsOeOnScreen, BarsHiddenFromTheViewMenuGiveTheirRoomToTheGrids) {
   ASSERT_TRUE(LogIn());
   COptionsOeFrame* frame = OpenFromMenu();
@@ -710,6 +1045,67 @@ void FillTicket(CPresenter& presenter, COptionsOeView& view, const char* quantit
   ASSERT_TRUE(si::ReplaceText(presenter, edit(COptionsOeView::kDestId), "CBOE"));
 }
 
+TEST_F(OptionsOeOnScreen, TheKeypadFillsTheQuantityAndEnterSendsOnlyTheOptionShown) {
+  ASSERT_TRUE(LogIn());
+  MiscKeys& misc = m_global->Settings.Misc;
+  misc.NumPadQty = true;
+  misc.QuickOeQty = true;
+  misc.TransmitKey = true;
+  m_global->Settings.Ooe.ButtonHilite = 3;
+  // The ticket stays as it was after an order.
+  m_global->Settings.Ooe.AfterAction = 2;
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
+  Advance(125);
+  si::Settle(*m_presenter);
+  // A click on the best ask arms the buy.
+  CRect cell;
+  ASSERT_TRUE(view->AskGrid()->GetCellRect(1, kPriceCol, &cell));
+  view->AskGrid()->ClientToScreen(&cell);
+  ASSERT_TRUE(si::ClickAt(*m_presenter, view->AskGrid()->GetSafeHwnd(), cell.CenterPoint()));
+  ASSERT_EQ(view->SideHiliteText(), LoadResText(2709));
+  FillTicket(*m_presenter, *view, "1", "0.10");
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kTifId, 0));
+  const HWND top = frame->GetSafeHwnd();
+
+  // Keypad 0 typed in the price: ten lots; 3 three lots.
+  HWND price = view->GetDlgItem(COptionsOeView::kPriceId)->GetWindow(GW_CHILD)->GetSafeHwnd();
+  ASSERT_TRUE(si::ClickControl(*m_presenter, price));
+  ASSERT_TRUE(si::PressKey(*m_presenter, top, Qt::Key_0, Qt::KeypadModifier));
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kQuantityId), m_global->FormatLotQuantity(10, false));
+  ASSERT_TRUE(si::PressKey(*m_presenter, top, Qt::Key_3, Qt::KeypadModifier));
+  const CString threeLots = m_global->FormatLotQuantity(3, false);
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kQuantityId), threeLots);
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kPriceId), "0.10") << "the price keeps its text";
+
+
+  // Another underlying typed but not loaded: the keypad's Enter refuses and sends nothing.
+  const std::size_t sent = m_orderServer->GetOrderMsgs().size();
+  HWND symbol = view->SymbolCombo().GetWindow(GW_CHILD)->GetSafeHwnd();
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, symbol, "MSFT"));
+  m_dialogs.ExpectMessageBox(IDOK, LoadResText(9512));
+  ASSERT_TRUE(si::PressKey(*m_presenter, top, Qt::Key_Enter, Qt::KeypadModifier));
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), sent);
+  // Plain Enter in the box loads what it names; the keypad's Enter alone sends.
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, symbol, "IBM"));
+  ASSERT_TRUE(si::PressKey(*m_presenter, top, Qt::Key_Enter, Qt::KeypadModifier));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == sent + 1; }));
+  const COrderMsg& order = m_orderServer->GetOrderMsgs().back();
+  EXPECT_EQ(order.Side, 'B');
+  EXPECT_EQ(order.Qty, std::atoi(threeLots.GetString()));
+  EXPECT_EQ(order.Sym, CQuoteServer::OptionSeriesOf("IBM")[2].sym);
+
+  // Without the send key setting the keypad's Enter is a plain Enter: nothing goes.
+  misc.TransmitKey = false;
+  ASSERT_TRUE(si::ClickControl(*m_presenter, price));
+  ASSERT_TRUE(si::PressKey(*m_presenter, top, Qt::Key_Enter, Qt::KeypadModifier));
+  Advance(125);
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), sent + 1);
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
 TEST_F(OptionsOeOnScreen, AnOrderFromTheTicketReachesTheServerAndIsMarkedInTheBook) {
   ASSERT_TRUE(LogIn());
   m_global->Settings.Ooe.IncludeOrders = true;
@@ -757,7 +1153,7 @@ TEST_F(OptionsOeOnScreen, AnOrderFromTheTicketReachesTheServerAndIsMarkedInTheBo
   // The server's news of both marks them in the ladders, tagged with their destination.
   auto ownRow = [&](CGridCtrl& grid) {
     for (int row = 1; row <= COptionsOeView::kGridRows; ++row) {
-      if (grid.GetItemData(row, 0) != 0) return row;
+      if (grid.GetItemData(row, kMakerCol) != 0) return row;
     }
     return 0;
   };
@@ -765,7 +1161,7 @@ TEST_F(OptionsOeOnScreen, AnOrderFromTheTicketReachesTheServerAndIsMarkedInTheBo
       [&] { return view->FindBookOrder(buy.RecordId) && view->FindBookOrder(sell.RecordId); }));
   Advance(125);
   EXPECT_GT(ownRow(*view->AskGrid()), 0);
-  EXPECT_EQ(view->BidGrid()->GetItemText(ownRow(*view->BidGrid()), 0), " CBOE");
+  EXPECT_EQ(view->BidGrid()->GetItemText(ownRow(*view->BidGrid()), kMakerCol), " CBOE");
   si::Settle(*m_presenter);
   CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
                     ScreenshotFolder() / "options-order-entry-ticket.png");
@@ -786,7 +1182,7 @@ TEST_F(OptionsOeOnScreen, AnOrderFromTheTicketReachesTheServerAndIsMarkedInTheBo
   const int sellRow = ownRow(*view->AskGrid());
   ASSERT_GT(sellRow, 0);
   CRect cell;
-  ASSERT_TRUE(view->AskGrid()->GetCellRect(sellRow, 0, &cell));
+  ASSERT_TRUE(view->AskGrid()->GetCellRect(sellRow, kMakerCol, &cell));
   view->AskGrid()->ClientToScreen(&cell);
   ASSERT_TRUE(si::ClickAt(*m_presenter, view->AskGrid()->GetSafeHwnd(), cell.CenterPoint()));
   ASSERT_TRUE(WaitFor([&] { return sell.LvsQty == 0; }));
@@ -811,6 +1207,74 @@ CHotKeyRow OptionOrderRow(WORD id, int style, const CString& symbol) {
   row.RepeatCount = 1;
   row.Label.Format("Key %d", id);
   return row;
+}
+
+TEST_F(OptionsOeOnScreen, ADroppedDeskOrderFillsTheTicketAndItsChildrenCarryItsMarks) {
+  ASSERT_TRUE(LogIn());
+  m_global->Settings.Desk.DragQty = 1;
+  m_global->Settings.Ooe.AfterAction = 2;
+  m_orderServer->SetFillAtOnce(false);
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
+  const CString call = frame->GetContract();
+  // The desk's order: a buy of 20 resting far below the market.
+  FillTicket(*m_presenter, *view, "20", "0.05");
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kTifId, 0));
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Control(*view, COptionsOeView::kBuyId)));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrders().size() == 1; }));
+  const COrderUpdateItem& parent = *m_orderServer->GetOrders()[0];
+  ASSERT_TRUE(WaitFor([&] { return m_global->Cache.FindOrderByNumber(parent.RecordId); }));
+  // The ticket changed since: the desk order's terms come back with the drop.
+  FillTicket(*m_presenter, *view, "1", "0.50");
+
+  // A text out of form puts the window in desk mode but lists nothing.
+  const QString overlong(52, QChar('A'));
+  ASSERT_TRUE(si::DropText(*m_presenter, view->GetSafeHwnd(),
+                           QString("_ORV~a~b~0.05~0~%1~%2~1~DAY~").arg(overlong).arg(parent.RecordId)));
+  EXPECT_TRUE(view->IsDeskMode());
+  EXPECT_EQ(view->GetDeskOrderCount(), 0);
+  EXPECT_EQ(m_dialogs.Boxes().size(), 0u);
+
+  const QString text = QString("_ORV~a~b~0.07~0~DEMO1~%1~1~DAY~").arg(parent.RecordId);
+  ASSERT_TRUE(si::DropText(*m_presenter, view->GetSafeHwnd(), text));
+  ASSERT_TRUE(si::DropText(*m_presenter, view->GetSafeHwnd(), text));
+  EXPECT_EQ(view->GetDeskOrderCount(), 1) << "a second drop of the same order adds no line";
+  EXPECT_TRUE(view->GetDlgItem(COptionsOeView::kDeskOrdersId)->IsWindowVisible());
+  EXPECT_FALSE(view->GetDlgItem(COptionsOeView::kSymbolId)->IsWindowEnabled());
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kQuantityId), "20");
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kPriceId), "0.07");
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kAccountId), "DEMO1");
+  si::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
+                    ScreenshotFolder() / "options-order-entry-desk-order.png");
+
+  // A sell is no child of a buy: refused, nothing sent.
+  const std::size_t sent = m_orderServer->GetOrderMsgs().size();
+  m_dialogs.ExpectMessageBox(IDOK, "Side does not match");
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Control(*view, COptionsOeView::kSellId)));
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), sent);
+  // A buy goes, marked as the desk order's child.
+  ASSERT_TRUE(si::ReplaceText(
+      *m_presenter, view->GetDlgItem(COptionsOeView::kQuantityId)->GetSafeHwnd(), "5"));
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Control(*view, COptionsOeView::kBuyId)));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == sent + 1; }));
+  const COrderMsg child = m_orderServer->GetOrderMsgs().back();
+  EXPECT_EQ(child.Sym, call);
+  EXPECT_EQ(child.Qty, 5);
+  EXPECT_EQ(child.OrderFlags & 0x1000100, 0x1000100);
+  EXPECT_EQ(child.ParentRecordId, parent.RecordId);
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kPriceId), "0.07") << "kept for the next child";
+
+  // The desk order done: its line goes and the window lets go of its option.
+  m_global->Settings.Misc.MultiCxlConfirm = false;
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                    COptionsOeView::kCmdCancelAll));
+  ASSERT_TRUE(WaitFor([&] { return view->GetDeskOrderCount() == 0; }));
+  EXPECT_EQ(view->CurrentDeskOrder(), nullptr);
+  EXPECT_TRUE(frame->GetContract().IsEmpty());
+  EXPECT_TRUE(m_dialogs.Failures().empty());
 }
 
 TEST_F(OptionsOeOnScreen, HotKeyButtonsFillTheTicketSendAndCancel) {

@@ -1,0 +1,327 @@
+// The view's own commands (specific exchanges, headings, scroll bar, tips, fitting the columns,
+// keeping the window as the defaults), the right button (a drag moves the window, a click opens
+// its menu) and the controls' tips.
+
+#include <algorithm>
+#include <cstdio>
+
+#include "guilib/GridCtrl.h"
+#include "manager/core/session/Global.h"
+#include "manager/quotes/SwSettingsSheet.h"
+#include "manager/trading/optoe/OoeGreekBarDlg.h"
+#include "manager/trading/optoe/OoeSettingsPages.h"
+#include "manager/trading/optoe/OptionsOeFrame.h"
+#include "manager/trading/optoe/OptionsOeView.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/frames/MessageBox.h"
+
+namespace {
+
+constexpr UINT kTextOoeSettingsCaption = 9500;
+constexpr UINT kTextOoeSavedAsDefaults = 9509;
+constexpr UINT kTextOoeHistoryTip = 9510;
+constexpr UINT kTextOoeAccountTip = 3552;
+constexpr UINT kTextOoeDestTip = 3560;
+constexpr UINT kTextOoeUnderlyingTip = 3830;
+constexpr UINT kTextOoeSymbolTip = 3519;
+constexpr std::size_t kOoeTipRoom = 80;
+
+constexpr SClickMenuItem kOoeClickItems[] = {
+    {COptionsOeView::kCmdAddSpecEcn, 3540},
+    {COptionsOeView::kCmdRemoveSpecEcn, 3541},
+    {COptionsOeView::kCmdFitColumns, 7},
+};
+constexpr SClickMenuPopup kOoeClickPopups[] = {{0, 2613}, {1, 2614}};
+
+// The controls' tips by control id; the account, destination and symbol boxes say more.
+struct SOoeTip {
+  UINT control;
+  UINT text;
+};
+constexpr SOoeTip kOoeTips[] = {
+    {1024, 7811}, {1037, 7811}, {1025, 7812}, {1041, 7812}, {1028, 8405}, {1124, 8405},
+    {1031, 8404}, {1123, 8404}, {1035, 7810}, {1737, 7810}, {1039, 3478}, {1499, 3478},
+    {1042, 7813}, {1738, 7813}, {1022, 3524}, {1656, 3524}, {1704, 3524}, {1032, 2840},
+    {1686, 2840}, {1139, 2782}, {1206, 3553}, {1013, kTextOoeHistoryTip},
+    {1161, 3563}, {1256, 3831}, {1317, 3554}, {1716, 5021}, {1787, 3832}, {1699, 2796},
+    {1700, 6270}, {1652, 6271}, {1703, 6272}, {1694, 6273}, {1697, 8325}, {1651, 8326},
+    {1696, 8327}, {1607, 3557}, {1682, 2783}, {1683, 2913}, {1880, 3561}, {1881, 3833},
+    {2179, 4604},
+};
+
+}  // namespace
+
+bool COptionsOeView::IsSpecEcn(const CString& name) const {
+  return !name.IsEmpty() && std::find(m_settings.specEcns.begin(), m_settings.specEcns.end(),
+                                      name) != m_settings.specEcns.end();
+}
+
+bool COptionsOeView::IsViewCommandEnabled(UINT id) const {
+  switch (id) {
+    case kCmdAddSpecEcn:
+      return m_settings.hiliteSpecEcn && m_clickedRow && !m_clickedRow->name.IsEmpty() &&
+             !IsSpecEcn(m_clickedRow->name);
+    case kCmdRemoveSpecEcn:
+      return m_settings.hiliteSpecEcn && m_clickedRow && IsSpecEcn(m_clickedRow->name);
+    case kCmdFitColumns:
+      return !m_frame || !m_frame->IsExchView();
+    default:
+      return true;
+  }
+}
+
+void COptionsOeView::RunViewCommand(UINT id) {
+  if (!IsViewCommandEnabled(id)) return;
+  switch (id) {
+    case kCmdAddSpecEcn:
+    case kCmdRemoveSpecEcn: {
+      const CString name = m_clickedRow->name;
+      if (id == kCmdAddSpecEcn) {
+        m_settings.specEcns.push_back(name);
+      } else {
+        m_settings.specEcns.erase(
+            std::find(m_settings.specEcns.begin(), m_settings.specEcns.end(), name));
+      }
+      RefreshLadders();
+      RefreshExchGrid();
+      if (CWnd* price = GetDlgItem(kPriceId)) price->SetFocus();
+      break;
+    }
+    case kCmdFitColumns:
+      AutoSizeColumns(true);
+      break;
+    case kCmdHeaders:
+      m_settings.showHeader = !m_settings.showHeader;
+      ApplyHeaderRowHeight();
+      break;
+    case kCmdScrollBar:
+      m_settings.showScroll = !m_settings.showScroll;
+      ApplyScrollBars();
+      PlaceGrids();
+      break;
+    case kCmdToolTips:
+      m_settings.toolTips = !m_settings.toolTips;
+      EnableToolTips(m_settings.toolTips ? TRUE : FALSE);
+      break;
+    case kCmdSaveDefaults:
+      SaveAsDefaults();
+      break;
+    case kCmdSettings:
+      EditSettings();
+      break;
+    case kCmdGreekBar:
+      EditGreekBar();
+      break;
+    default:
+      break;
+  }
+}
+
+void COptionsOeView::OnViewCommand(UINT id) { RunViewCommand(id); }
+
+void COptionsOeView::OnUpdateViewCommand(CCmdUI* cmd) {
+  cmd->Enable(IsViewCommandEnabled(cmd->m_nID) ? TRUE : FALSE);
+  const bool* checked = cmd->m_nID == kCmdHeaders     ? &m_settings.showHeader
+                        : cmd->m_nID == kCmdScrollBar ? &m_settings.showScroll
+                        : cmd->m_nID == kCmdToolTips  ? &m_settings.toolTips
+                                                      : nullptr;
+  if (checked) cmd->SetCheck(*checked ? 1 : 0);
+}
+
+void COptionsOeView::SaveAsDefaults() {
+  if (!m_frame) return;
+  const CString own = m_frame->GetSection();
+  m_frame->SetSection("OptionsOe-0");
+  SaveSettings();
+  m_frame->SetSection(own);
+  XMessageBox(m_frame->GetSafeHwnd(), LoadResText(kTextOoeSavedAsDefaults),
+              LoadResText(kTextOoeSettingsCaption), MB_OK | MB_ICONINFORMATION, nullptr);
+}
+
+void COptionsOeView::ApplyScrollBars() {
+  // The ask ladder's bar scrolls the bids too (OnGridScroll); the exchange grid has its own.
+  for (CGridCtrl* grid : {m_askGrid.get(), m_exchGrid.get()}) {
+    if (grid) grid->SetShowScrollBars(m_settings.showScroll ? TRUE : FALSE);
+  }
+}
+
+LRESULT COptionsOeView::OnGridScroll(WPARAM id, LPARAM codeAndPlace) {
+  if (id != kAskGridId || !m_bidGrid || !m_bidGrid->GetSafeHwnd()) return 0;
+  const UINT code = LOWORD(codeAndPlace);
+  if (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) {
+    m_bidGrid->SetScrollPos32(SB_VERT, HIWORD(codeAndPlace));
+    m_bidGrid->Invalidate();
+  }
+  m_bidGrid->PostMessage(WM_VSCROLL, MAKEWPARAM(code, HIWORD(codeAndPlace)), 0);
+  return 0;
+}
+
+void COptionsOeView::EditGreekBar() {
+  std::vector<int> greeks = m_greekSlots;
+  COoeGreekBarDlg dialog(greeks, this);
+  const auto result = HasGlobal() ? TheGlobal().DoModal(&dialog, true) : dialog.DoModal();
+  if (result != IDOK) return;
+  SetGreekSlots(greeks);
+  m_settings.greeks = greeks;
+  LayoutGreekBar();
+  UpdateGreekBar(false);
+}
+
+std::vector<COrvColumn> COptionsOeView::GridColumns(int which) const {
+  const CGridCtrl* grid = GridOf(which);
+  const auto& stored = m_colStored[static_cast<std::size_t>(which)];
+  std::vector<COrvColumn> columns;
+  for (int c = 0; grid && c < grid->GetColumnCount(); ++c) {
+    int width = grid->GetColumnWidth(c);
+    const auto at = static_cast<std::size_t>(c);
+    if (width == 0 && at < stored.size() && stored[at] > 0) width = stored[at];
+    COrvColumn column;
+    column.Set(ColumnKind(which, c), width);
+    columns.push_back(column);
+  }
+  return columns;
+}
+
+void COptionsOeView::EditSettings() {
+  if (!m_frame) return;
+  CWndGuard guard(this);
+  optoe::SOoeSettings edited = m_settings;
+  edited.decimalText = m_decimalText;
+  edited.showSeconds = m_showSeconds;
+  const std::array<std::vector<COrvColumn>, 3> grids = {
+      GridColumns(kBidRows), GridColumns(kAskRows), GridColumns(kExchRows)};
+  COoeGeneralPg look(edited, grids, m_frame->IsExchView());
+  look.hasFont = m_hasFont;
+  look.font = m_gridLogFont;
+  if (CFont* shown = m_bidGrid ? m_bidGrid->GetFont() : nullptr) {
+    look.hasDefaultFont = shown->GetLogFont(&look.defaultFont) != 0;
+  }
+  if (!look.hasFont && look.hasDefaultFont) {
+    look.font = look.defaultFont;
+    look.hasFont = true;
+  }
+  COoeBookPg book(edited);
+  CSwSettingsSheet sheet(kTextOoeSettingsCaption, m_frame);
+  sheet.AddPage(&look);
+  sheet.AddPage(&book);
+  const bool ok = (HasGlobal() ? TheGlobal().DoModalSheet(&sheet) : sheet.DoModal()) == IDOK;
+  if (!guard.IsAlive() || !ok) return;
+  // The shown option is asked for again once the window shows what was chosen.
+  const CString contract = m_frame->GetContract();
+  if (!contract.IsEmpty()) {
+    m_frame->SubscribeContract(contract, false);
+    m_frame->SubscribeOptionBook(contract, false);
+  }
+  ClearBook();
+  const std::array<std::vector<COrvColumn>*, 3> chosen = {&look.columns[0], &look.columns[1],
+                                                          &look.columns[2]};
+  m_settings = edited;
+  auto take = [](const std::vector<COrvColumn>& from, auto& to) {
+    for (std::size_t i = 0; i < to.size(); ++i) {
+      if (i < from.size()) {
+        to[i] = from[i];
+      } else {
+        to[i].Reset();
+      }
+    }
+  };
+  // A page never shown leaves its grids as they were.
+  if (!chosen[0]->empty()) take(*chosen[0], m_settings.bidCols);
+  if (!chosen[1]->empty()) take(*chosen[1], m_settings.askCols);
+  if (!chosen[2]->empty()) take(*chosen[2], m_settings.exchCols);
+  SetDecimalText(m_settings.decimalText);
+  m_showSeconds = m_settings.showSeconds;
+  if (look.hasFont) SetGridFont(look.font);
+  for (const int which : {kBidRows, kAskRows, kExchRows}) SetupColumns(which);
+  ReadAllColumns();
+  ApplyTheme();
+  ApplyHeaderRowHeight();
+  LayoutPanes();
+  ClearPanelTexts();
+  RefreshLadders();
+  RefreshExchGrid();
+  if (!contract.IsEmpty()) {
+    m_frame->SubscribeContract(contract, true);
+    m_frame->SubscribeOptionBook(contract, true);
+  }
+}
+
+// --- The right button ----------------------------------------------------------------------------
+
+bool COptionsOeView::PressRightInGrid(const MSG& msg) {
+  for (const int which : {kBidRows, kAskRows, kExchRows}) {
+    CGridCtrl* grid = GridOf(which);
+    if (!grid || msg.hwnd != grid->GetSafeHwnd()) continue;
+    CPoint point(static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam)));
+    m_clickedRow = BoundRow(which, grid->GetCellFromPt(point).row);
+    grid->ClientToScreen(&point);
+    if (m_frame) m_rightDrag.Press(*this, *m_frame, point);
+    return true;
+  }
+  return false;
+}
+
+void COptionsOeView::OnRButtonDown(UINT, CPoint point) {
+  m_clickedRow = nullptr;
+  ClientToScreen(&point);
+  if (m_frame) m_rightDrag.Press(*this, *m_frame, point);
+}
+
+void COptionsOeView::OnMouseMove(UINT, CPoint point) {
+  ClientToScreen(&point);
+  m_rightDrag.Move(point);
+}
+
+void COptionsOeView::OnRButtonUp(UINT, CPoint point) {
+  ClientToScreen(&point);
+  if (m_rightDrag.Release(point)) ShowClickMenu(point);
+}
+
+void COptionsOeView::ShowClickMenu(CPoint screen) {
+  if (m_frame) {
+    ShowWindowClickMenu(*m_frame, COptionsOeFrame::kTemplate, kOoeClickPopups, screen,
+                        kOoeClickItems);
+  }
+}
+
+// --- Tips ----------------------------------------------------------------------------------------
+
+CString COptionsOeView::ToolTipText(UINT id) const {
+  switch (id) {
+    case kAccountId:
+    case kDestId: {
+      const CString text = GetTicketText(id);
+      return text.IsEmpty() ? LoadResText(id == kAccountId ? kTextOoeAccountTip : kTextOoeDestTip)
+                            : text;
+    }
+    case kSwipeListId:
+      return "SWIPE_LIST";
+    case kSymbolId: {
+      const auto* underlying = static_cast<const CButton*>(GetDlgItem(1060));
+      // Without the symbol-kind buttons the box takes underlyings only.
+      const bool typedUnderlying = !underlying || underlying->GetCheck() == BST_CHECKED;
+      return LoadResText(typedUnderlying ? kTextOoeUnderlyingTip : kTextOoeSymbolTip);
+    }
+    default:
+      break;
+  }
+  for (const SOoeTip& tip : kOoeTips) {
+    if (tip.control == id) return LoadResText(tip.text);
+  }
+  return "";
+}
+
+BOOL COptionsOeView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  auto* header = reinterpret_cast<NMHDR*>(lParam);
+  auto* tip = reinterpret_cast<NMTTDISPINFO*>(lParam);
+  // Only a tip asked for a control by its window.
+  if (!header || header->code != TTN_NEEDTEXT || (tip->uFlags & TTF_IDISHWND) == 0) {
+    return CFormView::OnNotify(wParam, lParam, result);
+  }
+  const auto id = static_cast<UINT>(::GetDlgCtrlID(reinterpret_cast<HWND>(header->idFrom)));
+  std::snprintf(tip->szText, std::min(sizeof tip->szText, kOoeTipRoom), "%s",
+                ToolTipText(id).GetString());
+  tip->lpszText = tip->szText;
+  if (result) *result = 0;
+  return TRUE;
+}

@@ -20,13 +20,17 @@
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/HotKeyActionIds.h"
+#include "manager/core/session/HotKeyTable.h"
 #include "manager/market/chain/ChainVolatility.h"
 #include "manager/market/chain/SpreadPane.h"
+#include "msglib/admin/AcctMaintRqstMsg.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
+#include "msglib/orders/PositionMsgs.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/Cursors.h"
@@ -438,6 +442,23 @@ BOOL COptionsChainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context)
   return TRUE;
 }
 
+BOOL COptionsChainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const WORD id = LOWORD(wParam);
+  // The station's window hot keys come from the accelerators, with no control; their alternate
+  // range does the same here.
+  if (m_view && HasGlobal() && lParam == 0) {
+    const CHotKeyTable& keys = TheGlobal().HotKeys;
+    const CHotKeyRow* key = nullptr;
+    if (keys.IsHotKeyCommand(id)) {
+      key = keys.FindRow(id);
+    } else if (keys.IsAltHotKeyCommand(id)) {
+      key = keys.FindRow(static_cast<WORD>(id - CHotKeyTable::kAltOffset));
+    }
+    if (key && m_view->OnWindowHotKey(*key)) return TRUE;
+  }
+  return CBaseFrame::OnCommand(wParam, lParam);
+}
+
 BOOL COptionsChainFrame::OnCmdMsg(UINT id, int code, void* extra, CmdHandlerInfo* handlerInfo) {
   if (m_view && m_view->OnCmdMsg(id, code, extra, handlerInfo)) return TRUE;
   if (m_spreadView && m_spreadView->OnCmdMsg(id, code, extra, handlerInfo)) return TRUE;
@@ -630,8 +651,15 @@ void COptionsChainFrame::OnUpdateMsg(CBaseMsg* msg, void*) {
     m_view->OnQuoteMsg(*static_cast<CQuoteMsg*>(msg));
     if (m_spreadView) m_spreadView->OnQuoteUpdate(*static_cast<CQuoteMsg*>(msg));
   }
-  // A position: the rows of its symbol find its totals and are drawn again.
-  if (msg->MsgType == MsgTypes::PositionMsg) m_view->RecalcPositions();
+  // A position: the rows of its symbol find its totals and are drawn again; the spreads of its
+  // account open or close their legs by it.
+  if (msg->MsgType == MsgTypes::PositionMsg) {
+    m_view->RecalcPositions();
+    if (m_spreadView) m_spreadView->OnAccountChanged(static_cast<CPositionMsg*>(msg)->Acct);
+  }
+  // An account changed at the desk may now let the trader choose open or close, or no longer.
+  if (msg->MsgType == MsgTypes::AcctUpdateMsg && m_spreadView)
+    m_spreadView->OnAccountChanged(static_cast<CAcctMaintRqstMsg*>(msg)->Acct);
 }
 
 void COptionsChainFrame::OnReplyMsg(CBaseMsg* msg) {
@@ -796,6 +824,10 @@ ON_COMMAND(COptionsChainView::kCmdRemoveTab, OnRemoveTab)
 ON_COMMAND(COptionsChainView::kCmdRemoveAllTabs, OnRemoveAllTabs)
 ON_COMMAND(COptionsChainView::kCmdOpenAllExpiries, OnOpenAllExpiries)
 ON_COMMAND(COptionsChainView::kCmdCloseAllExpiries, OnCloseAllExpiries)
+ON_COMMAND(COptionsChainView::kCmdReopenAllStrikes, OnReopenAllStrikes)
+ON_COMMAND(COptionsChainView::kCmdReopenExpiry, OnReopenExpiry)
+ON_UPDATE_COMMAND_UI(COptionsChainView::kCmdReopenAllStrikes, OnUpdateReopenExpiry)
+ON_UPDATE_COMMAND_UI(COptionsChainView::kCmdReopenExpiry, OnUpdateReopenExpiry)
 ON_COMMAND(COptionsChainView::kCmdOptionOrderEntry, OnOptionOrderEntry)
 ON_UPDATE_COMMAND_UI(COptionsChainView::kCmdOptionOrderEntry, OnUpdateOptionOrderEntry)
 ON_COMMAND(COptionsChainView::kCmdToOrderWindow, OnSendToOrderWindow)
@@ -1146,6 +1178,16 @@ void COptionsChainView::ReadHighlights() {
   m_palette.inTheMoney =
       ColumnSection(own, "InTheMoneyColor").Colour("InTheMoneyColor", m_palette.inTheMoney);
   m_doubleClick = ColumnSection(own, "DoubleClkAct").Int("DoubleClkAct", m_doubleClick);
+  settings.strikes = ColumnSection(own, "Strikes").Int("Strikes", settings.strikes);
+  settings.expanded = ColumnSection(own, "Expanded").Int("Expanded", settings.expanded);
+  settings.spotDelta = ColumnSection(own, "SpotDelta").Amount("SpotDelta", settings.spotDelta);
+  settings.showZeroBids =
+      ColumnSection(own, "ShowZeroBids").Switch("ShowZeroBids", settings.showZeroBids);
+  settings.symRoot = ColumnSection(own, "SymRoot").Switch("SymRoot", settings.symRoot);
+  settings.miniOptions =
+      ColumnSection(own, "MiniOptions").Switch("MiniOptions", settings.miniOptions);
+  settings.jumboOptions =
+      ColumnSection(own, "JumboOptions").Switch("JumboOptions", settings.jumboOptions);
 }
 
 COLORREF COptionsChainView::StripeColour(int gridRow) const {
@@ -1526,6 +1568,39 @@ void COptionsChainView::SetAllExpiries(bool open) {
   if (symbols.empty()) return;
   ShowLines();
   m_frame->SendStrikeRequest(symbols, open);
+}
+
+void COptionsChainView::ReopenFocusedExpiry(bool all) {
+  if (!m_frame || !m_chainGrid) return;
+  const CCellID focus = m_chainGrid->GetFocusCell();
+  if (focus.row < 1) return;
+  const std::size_t header = m_chain.HeaderOf(static_cast<std::size_t>(focus.row - 1));
+  if (header == std::string::npos) return;
+  std::vector<CString> cancels;
+  const std::vector<CString> wanted = m_chain.ReopenExpiry(header, all, cancels);
+  // A strike asked for again is not cancelled: its new snapshot shows it again.
+  std::erase_if(cancels, [&](const CString& sym) {
+    return std::find(wanted.begin(), wanted.end(), sym) != wanted.end();
+  });
+  ShowLines();
+  m_frame->SendStrikeRequest(cancels, false);
+  m_frame->SendStrikeRequest(wanted, true);
+}
+
+void COptionsChainView::OnUpdateReopenExpiry(CCmdUI* cmd) {
+  const int row = m_chainGrid ? m_chainGrid->GetFocusCell().row : -1;
+  cmd->Enable(row >= 1 && m_chain.HeaderOf(static_cast<std::size_t>(row - 1)) != std::string::npos);
+}
+
+bool COptionsChainView::OnWindowHotKey(const CHotKeyRow& key) {
+  if (key.Category != CHotKeyRow::kCategoryWindow || !HasGlobal()) return false;
+  if (key.Action == hotkeys::kActionBackToSender) {
+    // Here the key sends the focused option, as the chain's menu does.
+    OnSendToOrderWindow();
+  } else {
+    TheGlobal().DoWindowHotKey(key, m_frame);
+  }
+  return true;
 }
 
 void COptionsChainView::OnChainClick(NMHDR* header, LRESULT* result) {

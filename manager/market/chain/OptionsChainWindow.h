@@ -27,6 +27,7 @@
 #include "platform/ui/wrappers/TabCtrl.h"
 
 class CGridCtrl;
+class CHotKeyRow;
 class COcSpreadView;
 class COptionsChainView;
 class CQuoteMsg;
@@ -95,6 +96,8 @@ class COptionsChainFrame : public CBaseFrame {
   // The chain's commands reach it, and the spread pane's reach the pane, whichever has the
   // focus.
   BOOL OnCmdMsg(UINT id, int code, void* extra, CmdHandlerInfo* handlerInfo) override;
+  // The station's window hot keys act on the chain's focused option.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
  protected:
   int OnCreate(LPCREATESTRUCT cs);
@@ -241,6 +244,9 @@ class COptionsChainView : public CFormView {
   static constexpr UINT kCmdRemoveAllTabs = 33176;
   static constexpr UINT kCmdOpenAllExpiries = 33179;
   static constexpr UINT kCmdCloseAllExpiries = 33180;
+  // The focused line's expiry opened afresh: every strike, or "Strikes" of them.
+  static constexpr UINT kCmdReopenAllStrikes = 33185;
+  static constexpr UINT kCmdReopenExpiry = 33186;
   // What a double-click on an option does ("DoubleClkAct").
   enum DoubleClick : int {
     kClickNothing = 0,
@@ -303,6 +309,8 @@ class COptionsChainView : public CFormView {
 
   void OnInitialUpdate() override;
   BOOL PreTranslateMessage(MSG* msg) override;
+  // A window hot key pressed on the chain; false for a key of another kind.
+  bool OnWindowHotKey(const CHotKeyRow& key);
   // A symbol dragged from another window loads its underlying (the row's second text, else its
   // symbol).
   DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) override;
@@ -345,6 +353,10 @@ class COptionsChainView : public CFormView {
   void OnOpenAllExpiries() { SetAllExpiries(true); }
   void OnCloseAllExpiries() { SetAllExpiries(false); }
   void SetAllExpiries(bool open);
+  void OnReopenAllStrikes() { ReopenFocusedExpiry(true); }
+  void OnReopenExpiry() { ReopenFocusedExpiry(false); }
+  void ReopenFocusedExpiry(bool all);
+  void OnUpdateReopenExpiry(CCmdUI* cmd);
   DECLARE_MESSAGE_MAP()
 
  private:

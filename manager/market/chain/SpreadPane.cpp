@@ -425,9 +425,7 @@ void COcSpreadView::FormatLegRow(int index, int leg) {
   ratio.Format("%d", l.ratio);
   g.SetItemText(row, kLegColRatio, ratio);
   g.SetItemFormat(row, kLegColRatio, DT_RIGHT | kCellFormat);
-  g.SetItemText(row, kLegColOpenClose,
-                l.openClose == 'O' ? LoadResText(kTextOpen)
-                                   : (l.openClose == 'C' ? LoadResText(kTextClose) : CString()));
+  g.SetItemText(row, kLegColOpenClose, OpenCloseText(l.openClose));
   // The trader picks the side and ratio of a leg that is not locked, and open or close where
   // the account lets the trader choose.
   if (!l.locked) {
@@ -823,6 +821,32 @@ void COcSpreadView::UpdateOpenClose(SSpread& spread) {
       leg.openClose = PositionEffect(spread, leg);
     }
   }
+}
+
+CString COcSpreadView::OpenCloseText(char effect) {
+  if (effect == 'O') return LoadResText(kTextOpen);
+  return effect == 'C' ? LoadResText(kTextClose) : CString();
+}
+
+void COcSpreadView::OnAccountChanged(const CString& account) {
+  if (!m_grid || !m_grid->GetSafeHwnd()) return;
+  bool changed = false;
+  for (int index = 0; index < GetSpreadCount(); ++index) {
+    SSpread& s = m_entries[static_cast<std::size_t>(index)]->spread;
+    if (!account.IsEmpty() && s.account != account) continue;
+    std::vector<char> before;
+    before.reserve(s.legs.size());
+    for (const SSpreadLeg& leg : s.legs) before.push_back(leg.openClose);
+    UpdateOpenClose(s);
+    // Only the legs whose effect moved are written: positions arrive in bursts.
+    for (std::size_t leg = 0; leg < s.legs.size(); ++leg) {
+      if (s.legs[leg].openClose == before[leg]) continue;
+      m_grid->SetItemText(LegRowOf(index, static_cast<int>(leg)), kLegColOpenClose,
+                          OpenCloseText(s.legs[leg].openClose));
+      changed = true;
+    }
+  }
+  if (changed) m_grid->Invalidate();
 }
 
 // --- Clicks and edits ----------------------------------------------------------------------------

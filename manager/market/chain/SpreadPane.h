@@ -103,6 +103,9 @@ class COcSpreadView : public CFormView {
 
   void OnQuoteReply(const CQuoteRplyMsg& reply);
   void OnQuoteUpdate(const CQuoteMsg& update);
+  // A position or an account of `account` (empty: of any) changed: the legs that open or close
+  // by the position held show it anew; a leg the trader set stays as set.
+  void OnAccountChanged(const CString& account);
   // The spreads whose legs were quoted since the last call: their prices and legs drawn again.
   void RefreshDirtySpreads();
   bool HasDirtySpreads() const { return !m_dirty.empty(); }
@@ -175,6 +178,7 @@ class COcSpreadView : public CFormView {
   void WriteLegQuote(int index, int leg);
   // "17.95/18.05": a leg's bid and ask in the option's own decimals.
   static CString LegQuoteText(const CQuoteInfo* quote);
+  static CString OpenCloseText(char effect);
   void ApplyRowHeights(int index);
   void RebuildLegIndex();
   void RequestLegQuotes(const SSpread& spread) { RequestLegQuotes({&spread}); }

@@ -53,6 +53,10 @@ class CListRightDrag {
   bool Release(CWnd& view, CPoint point, std::optional<CPoint>& click);
   bool HeaderCommand(CWnd& header, CWnd* frame, WPARAM wParam, LPARAM lParam,
                      std::optional<CPoint>& click);
+  // A message on its way to `child` (a grid that notifies its own clicks): a right press
+  // starts a move, a release away from the press only ends it (true: the child must not see
+  // it, so no menu opens), a left press ends it.
+  bool TrackChild(CWnd& child, CWnd* frame, const MSG& msg);
 
  private:
   CRightDragMover m_drag;

@@ -21,8 +21,8 @@
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyActionIds.h"
-#include "manager/core/session/HotKeyTable.h"
 #include "manager/market/chain/ChainVolatility.h"
+#include "manager/market/MarketFrameParts.h"
 #include "manager/market/chain/SpreadPane.h"
 #include "msglib/admin/AcctMaintRqstMsg.h"
 #include "msglib/core/QuoteMsg.h"
@@ -39,7 +39,9 @@
 #include "platform/ui/frames/DataExchange.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/services/DragDrop.h"
+#include "platform/ui/services/Clipboard.h"
 #include "platform/ui/services/OleDataObject.h"
+#include "platform/ui/services/OleDataSource.h"
 #include "utility/OrderText.h"
 
 namespace {
@@ -49,6 +51,9 @@ constexpr UINT kTextChainNoDividend = 3693;
 constexpr UINT kTextChainAllAccounts = 6265;
 constexpr UINT kTextChainTitle = 3010;
 constexpr UINT kTextRemoveTab = 9322;
+// The click menu's popups of the chain's own menu.
+constexpr UINT kTextClickCommands = 2613;
+constexpr UINT kTextClickView = 2614;
 
 // The default headings and widths of the three column sets.
 struct SChainColumnDef {
@@ -443,18 +448,11 @@ BOOL COptionsChainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context)
 }
 
 BOOL COptionsChainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
-  const WORD id = LOWORD(wParam);
-  // The station's window hot keys come from the accelerators, with no control; their alternate
-  // range does the same here.
-  if (m_view && HasGlobal() && lParam == 0) {
-    const CHotKeyTable& keys = TheGlobal().HotKeys;
-    const CHotKeyRow* key = nullptr;
-    if (keys.IsHotKeyCommand(id)) {
-      key = keys.FindRow(id);
-    } else if (keys.IsAltHotKeyCommand(id)) {
-      key = keys.FindRow(static_cast<WORD>(id - CHotKeyTable::kAltOffset));
-    }
-    if (key && m_view->OnWindowHotKey(*key)) return TRUE;
+  // The station's window hot keys come from the accelerators, with no control.
+  if (m_view && lParam == 0 &&
+      RunWindowHotKeyCommand(*this, LOWORD(wParam),
+                             [this](int action) { return m_view->RunOwnHotKey(action); })) {
+    return TRUE;
   }
   return CBaseFrame::OnCommand(wParam, lParam);
 }
@@ -807,6 +805,9 @@ IMPLEMENT_DYNCREATE(COptionsChainView, CFormView)
 
 BEGIN_MESSAGE_MAP(COptionsChainView, CFormView)
 ON_WM_SIZE()
+ON_WM_RBUTTONDOWN()
+ON_WM_MOUSEMOVE()
+ON_WM_RBUTTONUP()
 ON_NOTIFY(NM_CLICK, COptionsChainView::kChainGridId, OnChainClick)
 ON_MESSAGE(WM_GRID_COLUMN_DROPPED, OnColumnDropped)
 ON_CBN_SELCHANGE(COptionsChainView::kAccountBoxId, OnAccountChosen)
@@ -818,6 +819,7 @@ ON_COMMAND(COptionsChainView::kCmdAllUnderlying, OnAllUnderlying)
 ON_BN_CLICKED(COptionsChainView::kRecalcButton, OnRecalc)
 ON_NOTIFY(NM_DBLCLK, COptionsChainView::kChainGridId, OnChainDoubleClick)
 ON_NOTIFY(NM_RCLICK, COptionsChainView::kChainGridId, OnChainRightClick)
+ON_NOTIFY(LVN_BEGINDRAG, COptionsChainView::kChainGridId, OnChainBeginDrag)
 ON_NOTIFY(TCN_SELCHANGE, COptionsChainView::kTabsId, OnTabSelected)
 ON_NOTIFY(NM_RCLICK, COptionsChainView::kTabsId, OnTabRightClick)
 ON_COMMAND(COptionsChainView::kCmdRemoveTab, OnRemoveTab)
@@ -931,6 +933,8 @@ void COptionsChainView::OnInitialUpdate() {
       fixed->SetTextClr(RGB(255, 255, 255));
     }
   }
+  // One option is picked at a time; pressed and moved, it is dragged out of the chain.
+  m_chainGrid->SetSingleRowSelection(TRUE);
   ReadHighlights();
   BuildLevelOneColumns();
   BuildChainColumns();
@@ -967,6 +971,11 @@ BOOL COptionsChainView::OnDrop(COleDataObject* data, DROPEFFECT, CPoint) {
 }
 
 BOOL COptionsChainView::PreTranslateMessage(MSG* msg) {
+  // The right button dragged over either grid moves the window; released where it went down it
+  // is a click, which the grid reports.
+  for (CGridCtrl* grid : {m_chainGrid.get(), m_l1Grid.get()}) {
+    if (grid && m_mouse.TrackChild(*grid, m_frame, *msg)) return TRUE;
+  }
   // Enter in the symbol box loads the typed underlying (before the form takes it as its OK).
   const HWND box = m_symbolBox.GetSafeHwnd();
   if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && m_frame && box &&
@@ -1351,15 +1360,48 @@ void COptionsChainView::SetChainMode(int mode) {
   RecalcAllModels();
 }
 
+bool COptionsChainView::OptionAt(int row, int col, std::size_t& line, bool& call) const {
+  if (row < 1 || col < 0 || col == kDescColumn) return false;
+  line = static_cast<std::size_t>(row - 1);
+  if (line >= m_chain.Lines().size() || m_chain.Lines()[line].header) return false;
+  call = col < kDescColumn;
+  const SChainLine& chosen = m_chain.Lines()[line];
+  return (call ? chosen.call : chosen.put) != nullptr;
+}
+
 bool COptionsChainView::FocusedOption(std::size_t& line, bool& call) const {
   if (!m_chainGrid || !m_chainGrid->GetSafeHwnd()) return false;
   const CCellID focus = m_chainGrid->GetFocusCell();
-  if (focus.row < 1 || focus.col < 0 || focus.col == kDescColumn) return false;
-  line = static_cast<std::size_t>(focus.row - 1);
-  if (line >= m_chain.Lines().size() || m_chain.Lines()[line].header) return false;
-  call = focus.col < kDescColumn;
+  return OptionAt(focus.row, focus.col, line, call);
+}
+
+CString COptionsChainView::OptionDragText(int row, int col) const {
+  std::size_t line = 0;
+  bool call = true;
+  if (!OptionAt(row, col, line, call)) return {};
   const SChainLine& chosen = m_chain.Lines()[line];
-  return (call ? chosen.call : chosen.put) != nullptr;
+  const COcRow* option = call ? chosen.call : chosen.put;
+  if (!option->quoteInfo || option->symbol.IsEmpty()) return {};
+  CString underlying = option->quoteInfo->Underlying;
+  underlying.Trim();
+  CDragAndDropInfo info;
+  info.Symbols.AddTail(option->symbol);
+  info.SecondTexts.AddTail(underlying.IsEmpty() ? option->symbol : underlying);
+  return info.IncodeFixString();
+}
+
+void COptionsChainView::OnChainBeginDrag(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  const auto* drag = reinterpret_cast<const NM_GRIDVIEW*>(header);
+  // The row the grid names, the column under the pointer: the option the trader pressed on.
+  CPoint at;
+  GetCursorPos(&at);
+  m_chainGrid->ScreenToClient(&at);
+  const CString text = OptionDragText(drag->iRow, m_chainGrid->GetCellFromPt(at).col);
+  if (text.IsEmpty()) return;
+  COleDataSource source;
+  if (!source.CacheGlobalData(CF_UNICODETEXT, GlobalAllocUnicodeText(text))) return;
+  source.DoDragDrop(DROPEFFECT_COPY);
 }
 
 COptionsChainView::SPickedOption COptionsChainView::PickedOption() const {
@@ -1592,14 +1634,10 @@ void COptionsChainView::OnUpdateReopenExpiry(CCmdUI* cmd) {
   cmd->Enable(row >= 1 && m_chain.HeaderOf(static_cast<std::size_t>(row - 1)) != std::string::npos);
 }
 
-bool COptionsChainView::OnWindowHotKey(const CHotKeyRow& key) {
-  if (key.Category != CHotKeyRow::kCategoryWindow || !HasGlobal()) return false;
-  if (key.Action == hotkeys::kActionBackToSender) {
-    // Here the key sends the focused option, as the chain's menu does.
-    OnSendToOrderWindow();
-  } else {
-    TheGlobal().DoWindowHotKey(key, m_frame);
-  }
+bool COptionsChainView::RunOwnHotKey(int action) {
+  // Here the key sends the focused option, as the chain's menu does.
+  if (action != hotkeys::kActionBackToSender) return false;
+  OnSendToOrderWindow();
   return true;
 }
 
@@ -1779,9 +1817,35 @@ void COptionsChainView::OnUpdateCreateSpread(CCmdUI* cmd) {
                   : FALSE);
 }
 
+void COptionsChainView::ShowWindowMenu(CPoint screen) {
+  // The chain's commands and its view menu, then the window's own commands.
+  constexpr SClickMenuPopup kPopups[] = {{0, kTextClickCommands}, {2, kTextClickView}};
+  if (m_frame) ShowWindowClickMenu(*m_frame, COptionsChainFrame::kTemplate, kPopups, screen);
+}
+
+void COptionsChainView::OnRButtonDown(UINT flags, CPoint point) {
+  if (!m_mouse.Press(*this, m_frame, point)) CFormView::OnRButtonDown(flags, point);
+}
+
+void COptionsChainView::OnMouseMove(UINT flags, CPoint point) {
+  if (!m_mouse.Move(*this, point)) CFormView::OnMouseMove(flags, point);
+}
+
+void COptionsChainView::OnRButtonUp(UINT flags, CPoint point) {
+  std::optional<CPoint> click;
+  if (!m_mouse.Release(*this, point, click)) CFormView::OnRButtonUp(flags, point);
+  if (click) ShowWindowMenu(*click);
+}
+
 void COptionsChainView::OnChainRightClick(NMHDR* header, LRESULT* result) {
   *result = 0;
   const auto* click = reinterpret_cast<const NM_GRIDVIEW*>(header);
+  if (click->iRow == 0) {
+    CPoint at;
+    GetCursorPos(&at);
+    ShowWindowMenu(at);
+    return;
+  }
   if (click->iRow < 1 || !m_frame) return;
   CMenu menu;
   if (!menu.LoadMenu(kOptionMenu)) return;

@@ -17,6 +17,7 @@
 #include "guilib/OrderCombos.h"
 #include "guilib/settings/OrvColumn.h"
 #include "manager/core/frame/BaseFrame.h"
+#include "manager/market/MarketFrameParts.h"
 #include "manager/market/chain/ChainModel.h"
 #include "manager/market/chain/SpreadModel.h"
 #include "platform/base/String.h"
@@ -27,7 +28,6 @@
 #include "platform/ui/wrappers/TabCtrl.h"
 
 class CGridCtrl;
-class CHotKeyRow;
 class COcSpreadView;
 class COptionsChainView;
 class CQuoteMsg;
@@ -309,8 +309,8 @@ class COptionsChainView : public CFormView {
 
   void OnInitialUpdate() override;
   BOOL PreTranslateMessage(MSG* msg) override;
-  // A window hot key pressed on the chain; false for a key of another kind.
-  bool OnWindowHotKey(const CHotKeyRow& key);
+  // A window hot key's action the chain runs itself; false for the station's to run.
+  bool RunOwnHotKey(int action);
   // A symbol dragged from another window loads its underlying (the row's second text, else its
   // symbol).
   DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) override;
@@ -357,6 +357,13 @@ class COptionsChainView : public CFormView {
   void OnReopenExpiry() { ReopenFocusedExpiry(false); }
   void ReopenFocusedExpiry(bool all);
   void OnUpdateReopenExpiry(CCmdUI* cmd);
+  // The right button moves the window; a click opens the window's menu.
+  void OnRButtonDown(UINT flags, CPoint point);
+  void OnMouseMove(UINT flags, CPoint point);
+  void OnRButtonUp(UINT flags, CPoint point);
+  void ShowWindowMenu(CPoint screen);
+  // An option dragged out of the chain carries its symbol and its underlying.
+  void OnChainBeginDrag(NMHDR* header, LRESULT* result);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -365,6 +372,8 @@ class COptionsChainView : public CFormView {
   void ApplyChainColumns(const std::vector<COrvColumn>& calls, const std::vector<COrvColumn>& puts);
   void ApplyLevelOneColumns(const std::vector<COrvColumn>& columns);
   void SetChainMode(int mode);
+  // The line and side of the option in the chain grid's cell; false when it shows none.
+  bool OptionAt(int row, int col, std::size_t& line, bool& call) const;
   // The focused option cell's line and side; false when the focus is on no option.
   bool FocusedOption(std::size_t& line, bool& call) const;
   // The focused option cell's option; a bid cell also gives the bid's price and market, an ask
@@ -376,6 +385,8 @@ class COptionsChainView : public CFormView {
     int market = 0;
   };
   SPickedOption PickedOption() const;
+  // The drag text of the option in the chain grid's cell; empty when it shows none quoted.
+  CString OptionDragText(int row, int col) const;
   double UnderlyingVolatility() const;
  public:
   // The legs of a spread of `type` from the option of `line` on the `call` side, by the type's
@@ -394,6 +405,7 @@ class COptionsChainView : public CFormView {
   CComboBox m_accountBox;
   CTabCtrl m_tabs;
   COleDropTarget m_dropTarget;
+  CListRightDrag m_mouse;
   int m_contextTab = -1;
   bool m_sortTabs = false;
   std::unique_ptr<CGridCtrl> m_l1Grid;

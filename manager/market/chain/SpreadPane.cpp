@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "guilib/CodeTables.h"
+#include "guilib/DragAndDropInfo.h"
 #include "guilib/GridCellKinds.h"
 #include "guilib/GridCtrl.h"
 #include "guilib/NumberText.h"
@@ -35,7 +36,9 @@
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/frames/DataExchange.h"
 #include "platform/ui/frames/MessageBox.h"
+#include "platform/ui/services/DragDrop.h"
 #include "platform/ui/services/FileDialog.h"
+#include "platform/ui/services/OleDataObject.h"
 #include "utility/OrderText.h"
 
 namespace {
@@ -140,6 +143,8 @@ void COcSpreadView::OnInitialUpdate() {
   if (m_frame) m_frame->SetSpreadView(this);
   m_grid = std::make_unique<CGridCtrl>(0, 0, 0, 0);
   m_grid->Create(CRect(0, 0, 200, 100), this, kSpreadGridId, WS_CHILD | WS_VISIBLE | WS_TABSTOP);
+  // An option dropped on a leg becomes that leg.
+  m_grid->EnableOrvDragAndDrop(TRUE);
   CGridCtrl& g = *m_grid;
   g.SetEditable(TRUE);
   g.SetListMode(TRUE);
@@ -699,12 +704,50 @@ void COcSpreadView::PickSeries(int index, int leg, const CString& text) {
   if (listed == m_optionLists.end()) return;
   const auto found = std::find_if(listed->second.begin(), listed->second.end(),
                                   [&](const SListedOption& option) { return option.text == text; });
+  SetLegSymbol(index, leg, found == listed->second.end() ? CString() : found->symbol);
+}
+
+void COcSpreadView::SetLegSymbol(int index, int leg, const CString& symbol) {
+  SSpread& s = m_entries[static_cast<std::size_t>(index)]->spread;
   SSpreadLeg& l = s.legs[static_cast<std::size_t>(leg)];
   l.quote = nullptr;
-  l.symbol = found == listed->second.end() ? CString() : found->symbol;
+  l.symbol = symbol;
   if (!l.symbol.IsEmpty() && HasGlobal()) l.quote = TheGlobal().Cache.FindQuoteInfo(l.symbol);
   RequestLegQuotes(s);
   RebuildLegIndex();
+}
+
+DROPEFFECT COcSpreadView::OnDragOver(COleDataObject*, DWORD, CPoint) { return DROPEFFECT_COPY; }
+
+BOOL COcSpreadView::OnDrop(COleDataObject* data, DROPEFFECT, CPoint point) {
+  CString text;
+  if (!data || !m_grid || !data->ReadUnicodeText(text, kMaxExternalDropBytes)) return FALSE;
+  CDragAndDropInfo info;
+  info.DecodeFixString(text);
+  CString symbol = info.Symbols.IsEmpty() ? CString() : info.Symbols.GetHead();
+  const CString underlying = info.SecondTexts.IsEmpty() ? CString() : info.SecondTexts.GetHead();
+  symbol.Trim();
+  // The grid hands on the point in its own client area.
+  const int row = m_grid->GetCellFromPt(point).row;
+  const int index = SpreadAtRow(row);
+  if (index < 0 || row < 1 || row >= static_cast<int>(m_rows.size())) return TRUE;
+  const int leg = m_rows[static_cast<std::size_t>(row)].second;
+  // Only an option leg of the dropped option's underlying takes it: a stock leg stays the
+  // underlying, and a spread is on one underlying.
+  if (leg >= 0 && !symbol.IsEmpty() && !GetSpread(index).legs[static_cast<std::size_t>(leg)].stock &&
+      GetSpread(index).underlying == underlying) {
+    // Option records are kept under the symbol and the options market's letter.
+    if (symbol.Find('.') < 0) symbol += ".O";
+    SetLegSymbol(index, leg, symbol);
+    UpdateOpenClose(m_entries[static_cast<std::size_t>(index)]->spread);
+    FormatLegRow(index, leg);
+    WritePrices(index);
+  }
+  const int spreadRow = SpreadRowOf(index);
+  m_grid->SetFocusCell(spreadRow, kColName);
+  m_grid->SetSelectedRange(spreadRow, 0, spreadRow, kColumnCount - 1, TRUE, TRUE);
+  m_grid->Invalidate();
+  return TRUE;
 }
 
 void COcSpreadView::OnQuoteReply(const CQuoteRplyMsg& reply) {

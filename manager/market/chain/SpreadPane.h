@@ -132,6 +132,10 @@ class COcSpreadView : public CFormView {
   static char Delimiter();
 
   void OnInitialUpdate() override;
+  // An option dragged from the chain (or any window) onto an option leg of its underlying's
+  // spread becomes that leg.
+  DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) override;
+  BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override;
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;
@@ -198,6 +202,8 @@ class COcSpreadView : public CFormView {
   void RequestOptionList(const CString& underlying);
   void RequestMissingLists();
   void PickSeries(int index, int leg, const CString& text);
+  // The leg becomes the option or shares of `symbol` (a quote record key), asked for when new.
+  void SetLegSymbol(int index, int leg, const CString& symbol);
   // The account lets the trader choose open or close.
   bool AccountChoosesOpenClose(const CString& account) const;
   char PositionEffect(const SSpread& spread, const SSpreadLeg& leg) const;

@@ -26,7 +26,9 @@
 #include "manager/market/chain/OptionsChainWindow.h"
 #include "manager/market/chain/SpreadPane.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
+#include "platform/ui/core/Input.h"
 #include "platform/ui/core/SysMetrics.h"
+#include "platform/ui/services/ScriptedDragDrop.h"
 #include "manager/trading/optoe/OptionsOeFrame.h"
 #include "msglib/orders/PositionMsgs.h"
 #include "platform-qt/tests/ScreenInput.h"
@@ -1100,6 +1102,116 @@ TEST_F(ChainWindowOnScreen, ASpreadLegClosesOnceItsAccountHoldsTheOption) {
   ASSERT_TRUE(WaitFor([&] { return pane.GetSpread(0).legs[1].openClose == 'C'; }));
   EXPECT_EQ(pane.GetSpread(0).legs[0].openClose, 'O') << "the bought call still opens";
   EXPECT_NE(spreads.GetItemText(sold, COcSpreadView::kLegColOpenClose), opens);
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().GetString();
+}
+
+TEST_F(ChainWindowOnScreen, AnOptionDraggedOntoALegBecomesItAndTheRightButtonMovesTheWindow) {
+  COptionsChainFrame* frame = OpenSpreadChain();
+  ASSERT_NE(frame, nullptr);
+  m_global->StationCfg.Features3 |= COcSpreadView::kComplexOptions;
+  COptionsChainView& view = *frame->GetView();
+  COcSpreadView& pane = *frame->GetSpreadView();
+  CGridCtrl& spreads = *pane.GetSpreadGrid();
+  screen_input::Settle(*m_presenter);
+  ASSERT_TRUE(LoadIbm(view));
+  const COcChain& chain = view.Chain();
+  CGridCtrl& grid = *view.GetChainGrid();
+  const int bid = view.GridColumnOf(chain_col::kBid);
+  // A custom spread whose second leg has no series yet.
+  ASSERT_TRUE(ClickCell(grid, 5, bid, 10));
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    screen_input::ClickControl(*m_presenter, dialog->GetDlgItem(IDOK)->GetSafeHwnd());
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              spread_type::kCustomBuy));
+  ASSERT_EQ(pane.GetSpreadCount(), 1);
+  ASSERT_EQ(pane.GetSpread(0).legs.size(), 2u);
+  ASSERT_EQ(pane.GetSpread(0).legs[1].quote, nullptr);
+
+  // The trader drags the call a strike up out of the chain onto that leg.
+  const SChainLine& dragged = chain.Lines()[5];
+  ASSERT_NE(dragged.call, nullptr);
+  ASSERT_NE(dragged.call->quoteInfo, nullptr);
+  auto* drags = dynamic_cast<ScriptedDragDrop*>(&GetDragDropService());
+  ASSERT_NE(drags, nullptr);
+  drags->Reset();
+  CRect legCell;
+  ASSERT_TRUE(spreads.GetCellRect(pane.LegRowOf(0, 1), COcSpreadView::kLegColSeries, &legCell));
+  const CPoint into = ClientToScreenPoint(&spreads, legCell.CenterPoint());
+  drags->OnNextDrag([into] {
+    InjectMouseMove(into);
+    InjectMouseUp(into);
+  });
+  ASSERT_TRUE(ClickCell(grid, 6, bid, 10));
+  CRect callCell;
+  ASSERT_TRUE(grid.GetCellRect(6, bid, &callCell));
+  const CPoint press = ClientToScreenPoint(&grid, callCell.CenterPoint());
+  InjectMouseDown(press);
+  InjectMouseMove(CPoint(press.x + 1, press.y + 1));
+  InjectMouseMove(CPoint(press.x + 12, press.y));
+  Advance(300);
+  EXPECT_EQ(drags->DragsRun(), 1);
+  EXPECT_TRUE(drags->Failures().empty());
+  ASSERT_TRUE(WaitFor([&] { return pane.GetSpread(0).legs[1].quote == dragged.call->quoteInfo; }));
+  EXPECT_TRUE(pane.GetSpread(0).Complete());
+  EXPECT_EQ(pane.SelectedSpreads(), std::vector<int>{0}) << "the spread picked";
+  EXPECT_EQ(spreads.GetItemText(pane.LegRowOf(0, 1), COcSpreadView::kLegColSeries),
+            COcSpreadView::SeriesText(dragged.call->quoteInfo->ExpirationDate.GetString(),
+                                      dragged.call->quoteInfo->StrikePrice, 'C'));
+  // An option of another underlying is not taken.
+  CDragAndDropInfo other;
+  other.Symbols.AddTail("MSFT 260129C00450000.O");
+  other.SecondTexts.AddTail("MSFT");
+  ASSERT_TRUE(screen_input::DropText(*m_presenter, spreads.GetSafeHwnd(),
+                                     QString::fromUtf8(other.IncodeFixString().GetString())));
+  EXPECT_EQ(pane.GetSpread(0).legs[1].quote, dragged.call->quoteInfo);
+
+  // A right press dragged over the chain's surface or its grid moves the window and opens no
+  // menu.
+  QWidget* widget = screen_input::WidgetFor(*m_presenter, frame->GetSafeHwnd());
+  ASSERT_NE(widget, nullptr);
+  const auto rightDrag = [&](CPoint from, CPoint by) {
+    const auto inWidget = [&](CPoint screen) {
+      return QPoint(screen.x, screen.y) - widget->geometry().topLeft();
+    };
+    const CPoint to(from.x + by.x, from.y + by.y);
+    QTest::mousePress(widget, Qt::RightButton, Qt::NoModifier, inWidget(from));
+    m_loop->PumpPending();
+    QTest::mouseMove(widget, inWidget(to));
+    m_loop->PumpPending();
+    QTest::mouseRelease(widget, Qt::RightButton, Qt::NoModifier, inWidget(to));
+    m_loop->PumpPending();
+  };
+  const std::size_t popups = m_dialogs.Popups().size();
+  CRect before;
+  frame->GetWindowRect(&before);
+  CRect recalc;
+  view.GetDlgItem(COptionsChainView::kRecalcButton)->GetWindowRect(&recalc);
+  rightDrag(CPoint(recalc.right + 40, recalc.CenterPoint().y), CPoint(20, 10));
+  CRect after;
+  frame->GetWindowRect(&after);
+  EXPECT_EQ(after.TopLeft(), CPoint(before.left + 20, before.top + 10));
+  rightDrag(ClientToScreenPoint(&grid, callCell.CenterPoint()), CPoint(-30, 15));
+  frame->GetWindowRect(&after);
+  EXPECT_EQ(after.TopLeft(), CPoint(before.left - 10, before.top + 25));
+  EXPECT_EQ(m_dialogs.Popups().size(), popups) << "a drag opens no menu";
+
+  // A right click on the grid's heading opens the window's menu; its commands reach the chain.
+  ASSERT_FALSE(chain.Lines().back().header);
+  const auto allOpen = [&] {
+    return std::all_of(chain.Lines().begin(), chain.Lines().end(),
+                       [](const SChainLine& l) { return !l.header || l.expanded; });
+  };
+  ASSERT_FALSE(allOpen());
+  m_dialogs.ChoosePopupCommand(COptionsChainView::kCmdOpenAllExpiries);
+  Advance(GetDoubleClickTime() + 50);
+  CRect heading;
+  ASSERT_TRUE(grid.GetCellRect(0, bid, &heading));
+  ASSERT_TRUE(screen_input::ClickAt(*m_presenter, grid.GetSafeHwnd(),
+                                    ClientToScreenPoint(&grid, heading.CenterPoint()),
+                                    Qt::RightButton));
+  ASSERT_EQ(m_dialogs.Popups().size(), popups + 1);
+  EXPECT_TRUE(allOpen());
   EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().GetString();
 }
 

@@ -21,6 +21,7 @@
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyActionIds.h"
+#include "manager/market/chain/ChainSettings.h"
 #include "manager/market/chain/ChainVolatility.h"
 #include "manager/market/MarketFrameParts.h"
 #include "manager/market/chain/SpreadPane.h"
@@ -93,18 +94,7 @@ UINT ChainColumnAlignment(int id) {
 
 constexpr UINT kChainCellFormat = DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
 
-// The colours of the window until its settings page lands: the section's defaults.
-constexpr COLORREF kChainFirstColour = RGB(0, 0, 0);
-constexpr COLORREF kChainSecondColour = RGB(24, 24, 24);
-constexpr COLORREF kChainGridColour = RGB(45, 45, 45);
-constexpr SChainPalette kChainDefaultPalette{};
-constexpr COLORREF kChainTextColour = kChainDefaultPalette.text;
-constexpr COLORREF kChainDescBack = RGB(68, 68, 68);
-constexpr COLORREF kChainDescText = RGB(230, 230, 230);
-constexpr COLORREF kChainPosColour = kChainDefaultPalette.pos;
-constexpr COLORREF kChainNegColour = kChainDefaultPalette.neg;
-constexpr COLORREF kChainUnknownBack = kChainDefaultPalette.unknown;
-constexpr COLORREF kChainAccentColour = kChainDefaultPalette.accent;
+constexpr COLORREF kChainUnknownBack = SChainPalette{}.unknown;
 
 // The window's own section when it lists the columns, else the template of new windows.
 CSettingsSection ColumnSection(const CString& own, const char* key) {
@@ -299,8 +289,9 @@ CString COcCpDescCell::HeaderText(const CString& expiry, int kind) {
 BOOL COcCpDescCell::Draw(CDC* dc, int, int, CRect rect, BOOL, BOOL) {
   rect = ChainVisibleCell(*this, rect);
   if (!dc || rect.Width() <= 0 || rect.Height() <= 0) return FALSE;
-  COLORREF back = kChainDescBack;
-  COLORREF text = kChainDescText;
+  const SChainLook look = view ? view->Look() : SChainLook{};
+  COLORREF back = look.descBack;
+  COLORREF text = look.descText;
   if (header && displayText == LoadResText(kTextChainUnknownExpiry)) {
     back = kChainUnknownBack;
     text = RGB(0, 0, 0);
@@ -353,24 +344,25 @@ BOOL COcL1Cell::Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd, BOO
   }
   SetText(ChainLevelOneText(underlying, columnId, view->TextFormat(), sums));
   const COLORREF savedText = GetTextClr();
-  COLORREF text = kChainTextColour;
+  const SChainPalette& palette = view->Palette();
+  COLORREF text = palette.text;
   int position = 0;
   double pnl = 0;
   if (underlying.quoteInfo && columnId == chain_l1::kChange) {
     const double change = underlying.quoteInfo->NetChange;
-    if (change > 0) text = kChainPosColour;
-    if (change < 0) text = kChainNegColour;
+    if (change > 0) text = palette.pos;
+    if (change < 0) text = palette.neg;
   } else if (columnId == chain_l1::kPosition && ChainRowPosition(underlying, position) &&
              position != 0) {
-    text = position > 0 ? kChainAccentColour : kChainNegColour;
+    text = position > 0 ? palette.accent : palette.neg;
   } else if (columnId >= chain_l1::kRealized && columnId <= chain_l1::kTotalPnl &&
              ChainRowPnl(underlying, columnId, pnl) && pnl != 0) {
-    text = pnl > 0 ? kChainPosColour : kChainNegColour;
+    text = pnl > 0 ? palette.pos : palette.neg;
   } else if (underlying.quoteInfo && (columnId == chain_l1::kBid || columnId == chain_l1::kAsk)) {
     const char tick =
         columnId == chain_l1::kBid ? underlying.quoteInfo->BidTick : underlying.quoteInfo->AskTick;
-    if (tick == 'U') text = kChainPosColour;
-    if (tick == 'D') text = kChainNegColour;
+    if (tick == 'U') text = palette.pos;
+    if (tick == 'D') text = palette.neg;
   }
   SetTextClr(text);
   const BOOL drawn = CGridCell::Draw(dc, row, col, rect, eraseBkgnd, selectFont);
@@ -792,6 +784,7 @@ void COptionsChainFrame::SaveSettings() {
   CString bars;
   bars.Format("%d,%d,0,0", (GetStyle() & WS_CAPTION) != 0 ? 1 : 0, GetMenu() != nullptr ? 1 : 0);
   section.SetText("ControlBars", bars);
+  WriteChainLook(section, m_view->Look());
   m_view->SaveColumns();
   section.SetText("SymbolList", FormatSymbolList(m_view->SymbolTabTexts()));
   // A window's own spreads; the template of new windows keeps only their look.
@@ -920,13 +913,7 @@ void COptionsChainView::OnInitialUpdate() {
     g.SetEditable(FALSE);
     g.SetListMode(TRUE);
     g.SetRowResize(FALSE);
-    g.SetGridBkColor(kChainSecondColour);
-    g.SetGridLineColor(kChainGridColour);
-    g.SetGridLines(GVL_BOTH);
-    CGridDefaultCell* normal = g.GetDefaultCell(FALSE, FALSE);
-    normal->SetBackClr(kChainSecondColour);
-    normal->SetTextClr(kChainTextColour);
-    normal->SetFormat(DT_RIGHT | kChainCellFormat);
+    g.GetDefaultCell(FALSE, FALSE)->SetFormat(DT_RIGHT | kChainCellFormat);
     for (const BOOL fixedCol : {FALSE, TRUE}) {
       CGridDefaultCell* fixed = g.GetDefaultCell(TRUE, fixedCol);
       fixed->SetBackClr(RGB(0, 0, 0));
@@ -935,11 +922,10 @@ void COptionsChainView::OnInitialUpdate() {
   }
   // One option is picked at a time; pressed and moved, it is dragged out of the chain.
   m_chainGrid->SetSingleRowSelection(TRUE);
-  ReadHighlights();
+  ReadLook();
   BuildLevelOneColumns();
   BuildChainColumns();
   if (HasGlobal() && m_frame) {
-    m_sortTabs = ColumnSection(m_frame->GetSection(), "SortTabs").Switch("SortTabs", false);
     // The template of new windows keeps no tabs for them.
     if (m_frame->GetSection().Find("-0") < 0) {
       LoadSymbolList(
@@ -1169,34 +1155,44 @@ void COptionsChainView::SaveColumns() const {
   section.SetInt("DescWidth", m_chainGrid->GetColumnWidth(kDescColumn));
 }
 
-void COptionsChainView::ReadHighlights() {
+void COptionsChainView::ReadLook() {
   if (!m_frame || !HasGlobal()) return;
-  const CString& own = m_frame->GetSection();
-  SChainSettings& settings = m_chain.Settings();
   // Each key from the window's section, else from the template of new windows.
-  settings.showInTheMoney =
-      ColumnSection(own, "ShowInTheMoney").Switch("ShowInTheMoney", settings.showInTheMoney);
-  settings.hiliteLast = ColumnSection(own, "HiliteLast").Switch("HiliteLast", settings.hiliteLast);
-  settings.hiliteBidAsk =
-      ColumnSection(own, "HiliteBidAsk").Switch("HiliteBidAsk", settings.hiliteBidAsk);
-  settings.finiteHilite =
-      ColumnSection(own, "FiniteHilite").Switch("FiniteHilite", settings.finiteHilite);
-  settings.hiliteStyle = ColumnSection(own, "Hilite").Int("Hilite", settings.hiliteStyle);
-  settings.hiliteDuration =
-      ColumnSection(own, "HiliteDuration").Int("HiliteDuration", settings.hiliteDuration);
-  m_palette.inTheMoney =
-      ColumnSection(own, "InTheMoneyColor").Colour("InTheMoneyColor", m_palette.inTheMoney);
-  m_doubleClick = ColumnSection(own, "DoubleClkAct").Int("DoubleClkAct", m_doubleClick);
-  settings.strikes = ColumnSection(own, "Strikes").Int("Strikes", settings.strikes);
-  settings.expanded = ColumnSection(own, "Expanded").Int("Expanded", settings.expanded);
-  settings.spotDelta = ColumnSection(own, "SpotDelta").Amount("SpotDelta", settings.spotDelta);
-  settings.showZeroBids =
-      ColumnSection(own, "ShowZeroBids").Switch("ShowZeroBids", settings.showZeroBids);
-  settings.symRoot = ColumnSection(own, "SymRoot").Switch("SymRoot", settings.symRoot);
-  settings.miniOptions =
-      ColumnSection(own, "MiniOptions").Switch("MiniOptions", settings.miniOptions);
-  settings.jumboOptions =
-      ColumnSection(own, "JumboOptions").Switch("JumboOptions", settings.jumboOptions);
+  const CString file = TheGlobal().GetLayoutFileName();
+  const CSettingsSection templateSection(file, ChainSectionName(0));
+  ReadChainLook(templateSection, m_look);
+  if (m_frame->GetSection() != templateSection.Name())
+    ReadChainLook(CSettingsSection(file, m_frame->GetSection()), m_look);
+  SetLook(m_look);
+}
+
+void COptionsChainView::SetLook(const SChainLook& look) {
+  const bool sortNow = look.sortTabs && !m_sortTabs;
+  m_look = look;
+  ApplyChainLook(m_look, m_chain.Settings(), m_palette);
+  m_doubleClick = m_look.doubleClick;
+  m_sortTabs = m_look.sortTabs;
+  if (sortNow && m_tabs.GetSafeHwnd()) {
+    // The tabs sorted at once, the shown symbol's tab still chosen.
+    std::vector<CString> tabs = SymbolTabTexts();
+    std::sort(tabs.begin(), tabs.end());
+    LoadSymbolList(FormatSymbolList(tabs));
+    if (!m_chain.Underlying().symbol.IsEmpty()) AddSymbolTab(m_chain.Underlying().symbol);
+  }
+  ApplyColours();
+}
+
+void COptionsChainView::ApplyColours() {
+  for (CGridCtrl* grid : {m_l1Grid.get(), m_chainGrid.get()}) {
+    if (!grid || !grid->GetSafeHwnd()) continue;
+    grid->SetGridBkColor(m_look.second);
+    grid->SetGridLineColor(m_look.grid);
+    grid->SetGridLines(m_look.gridLines ? GVL_BOTH : GVL_NONE);
+    CGridDefaultCell* normal = grid->GetDefaultCell(FALSE, FALSE);
+    normal->SetBackClr(m_look.second);
+    normal->SetTextClr(m_look.text);
+    grid->Invalidate();
+  }
 }
 
 COLORREF COptionsChainView::StripeColour(int gridRow) const {
@@ -1206,7 +1202,7 @@ COLORREF COptionsChainView::StripeColour(int gridRow) const {
   for (int row = 1; row <= gridRow && row <= static_cast<int>(lines.size()); ++row) {
     if (lines[static_cast<std::size_t>(row - 1)].shown) ++shown;
   }
-  return shown % 2 == 0 ? kChainFirstColour : kChainSecondColour;
+  return shown % 2 == 0 ? m_look.first : m_look.second;
 }
 
 void COptionsChainView::SetupChainRow(int gridRow, const SChainLine& line) {

@@ -19,6 +19,7 @@
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/market/MarketFrameParts.h"
 #include "manager/market/chain/ChainModel.h"
+#include "manager/market/chain/ChainSettings.h"
 #include "manager/market/chain/SpreadModel.h"
 #include "platform/base/String.h"
 #include "platform/ui/bars/SplitterWnd.h"
@@ -269,6 +270,11 @@ class COptionsChainView : public CFormView {
   const SChainTextFormat& TextFormat() const { return m_format; }
   COLORREF StripeColour(int gridRow) const;
   const SChainPalette& Palette() const { return m_palette; }
+  const SChainLook& Look() const { return m_look; }
+  // A new look (from the settings sheet): colours, highlights and the chain's own settings.
+  void SetLook(const SChainLook& look);
+  // The look's colours and grid lines into both grids.
+  void ApplyColours();
 
   // The underlying's snapshot, the series or an option-quotes reply.
   void OnQuoteReply(const CQuoteRplyMsg& reply);
@@ -396,8 +402,8 @@ class COptionsChainView : public CFormView {
 
  private:
   void ReadTextFormat();
-  // The highlight rules and the in-the-money colour the window's section keeps.
-  void ReadHighlights();
+  // The look the window's section keeps, over that of the template of new windows.
+  void ReadLook();
 
   COptionsChainFrame* m_frame = nullptr;
   COcChain m_chain;
@@ -413,6 +419,7 @@ class COptionsChainView : public CFormView {
   std::set<int> m_dirtyRows;
   SChainTextFormat m_format;
   SChainPalette m_palette;
+  SChainLook m_look;
   // Grid column by column id: the call ids, then the put ids less 100.
   std::vector<int> m_callColumns;
   std::vector<int> m_putColumns;

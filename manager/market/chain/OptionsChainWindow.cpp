@@ -22,6 +22,8 @@
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyActionIds.h"
 #include "manager/market/chain/ChainSettings.h"
+#include "manager/market/chain/ChainSettingsSheet.h"
+#include "manager/quotes/SwSettingsSheet.h"
 #include "manager/market/chain/ChainVolatility.h"
 #include "manager/market/MarketFrameParts.h"
 #include "manager/market/chain/SpreadPane.h"
@@ -819,6 +821,7 @@ ON_COMMAND(COptionsChainView::kCmdRemoveTab, OnRemoveTab)
 ON_COMMAND(COptionsChainView::kCmdRemoveAllTabs, OnRemoveAllTabs)
 ON_COMMAND(COptionsChainView::kCmdOpenAllExpiries, OnOpenAllExpiries)
 ON_COMMAND(COptionsChainView::kCmdCloseAllExpiries, OnCloseAllExpiries)
+ON_COMMAND(COptionsChainView::kCmdSettings, OnChainSettings)
 ON_COMMAND(COptionsChainView::kCmdReopenAllStrikes, OnReopenAllStrikes)
 ON_COMMAND(COptionsChainView::kCmdReopenExpiry, OnReopenExpiry)
 ON_UPDATE_COMMAND_UI(COptionsChainView::kCmdReopenAllStrikes, OnUpdateReopenExpiry)
@@ -1180,6 +1183,22 @@ void COptionsChainView::SetLook(const SChainLook& look) {
     if (!m_chain.Underlying().symbol.IsEmpty()) AddSymbolTab(m_chain.Underlying().symbol);
   }
   ApplyColours();
+}
+
+void COptionsChainView::OnChainSettings() {
+  if (!HasGlobal() || !m_frame) return;
+  SChainLook look = m_look;
+  CSwSettingsSheet sheet(ChainSettingsTitle().GetString(), this);
+  COcGeneralPg general(look);
+  COcMiscPg misc(look);
+  sheet.AddPage(&general);
+  sheet.AddPage(&misc);
+  CWndGuard guard(this);
+  if (TheGlobal().DoModalSheet(&sheet) != IDOK || !guard.IsAlive()) return;
+  SetLook(look);
+  // Loaded again: the expiries and strikes it opens and the options it asks for may differ.
+  const CString symbol = m_chain.Underlying().symbol;
+  if (!symbol.IsEmpty()) m_frame->LoadSymbol(symbol, true, false);
 }
 
 void COptionsChainView::ApplyColours() {

@@ -248,6 +248,7 @@ class COptionsChainView : public CFormView {
   // The focused line's expiry opened afresh: every strike, or "Strikes" of them.
   static constexpr UINT kCmdReopenAllStrikes = 33185;
   static constexpr UINT kCmdReopenExpiry = 33186;
+  static constexpr UINT kCmdSettings = 33172;
   // What a double-click on an option does ("DoubleClkAct").
   enum DoubleClick : int {
     kClickNothing = 0,
@@ -363,6 +364,8 @@ class COptionsChainView : public CFormView {
   void OnReopenExpiry() { ReopenFocusedExpiry(false); }
   void ReopenFocusedExpiry(bool all);
   void OnUpdateReopenExpiry(CCmdUI* cmd);
+  // The settings sheet: the look edited, then the chain loaded again.
+  void OnChainSettings();
   // The right button moves the window; a click opens the window's menu.
   void OnRButtonDown(UINT flags, CPoint point);
   void OnMouseMove(UINT flags, CPoint point);

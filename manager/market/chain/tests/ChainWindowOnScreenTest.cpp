@@ -22,10 +22,12 @@
 #include "manager/core/session/HotKeyActionIds.h"
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/core/session/OrderConfirmDlg.h"
+#include "manager/market/chain/ChainSettingsSheet.h"
 #include "manager/market/chain/ChainVolatility.h"
 #include "manager/market/chain/OptionsChainWindow.h"
 #include "manager/market/chain/SpreadPane.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
+#include "platform/ui/bars/PropertySheet.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/services/ScriptedDragDrop.h"
@@ -1212,6 +1214,67 @@ TEST_F(ChainWindowOnScreen, AnOptionDraggedOntoALegBecomesItAndTheRightButtonMov
                                     Qt::RightButton));
   ASSERT_EQ(m_dialogs.Popups().size(), popups + 1);
   EXPECT_TRUE(allOpen());
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().GetString();
+}
+
+TEST_F(ChainWindowOnScreen, ItsSettingsSheetChangesTheStrikesAndTheLookAndTheLayoutKeepsThem) {
+  COptionsChainFrame* frame = OpenWideChain();
+  ASSERT_NE(frame, nullptr);
+  COptionsChainView& view = *frame->GetView();
+  screen_input::Settle(*m_presenter);
+  ASSERT_TRUE(LoadIbm(view));
+  const COcChain& chain = view.Chain();
+  const auto shownStrikes = [&] {
+    return std::count_if(chain.Lines().begin(), chain.Lines().end(),
+                         [](const SChainLine& line) { return !line.header && line.shown; });
+  };
+  ASSERT_TRUE(WaitFor([&] { return shownStrikes() == 7; }));
+  EXPECT_EQ(view.GetChainGrid()->GetGridLines(), GVL_BOTH);
+
+  // The trader turns the grid lines off, asks for one strike each way and a spot move of 0,
+  // which is refused, then of 0.5.
+  bool opened = false;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    opened = true;
+    auto* sheet = dynamic_cast<CPropertySheet*>(dialog);
+    ASSERT_NE(sheet, nullptr);
+    CPropertyPage* colours = sheet->GetActivePage();
+    ASSERT_NE(dynamic_cast<COcGeneralPg*>(colours), nullptr);
+    ASSERT_TRUE(screen_input::ClickControl(
+        *m_presenter, colours->GetDlgItem(COcGeneralPg::kGridLines)->GetSafeHwnd()));
+    ASSERT_TRUE(sheet->SetActivePage(1));
+    CPropertyPage* misc = sheet->GetActivePage();
+    ASSERT_NE(dynamic_cast<COcMiscPg*>(misc), nullptr);
+    CWnd* strikes = misc->GetDlgItem(COcMiscPg::kStrikes);
+    CWnd* strikesEdit = strikes->GetWindow(GW_CHILD);
+    ASSERT_TRUE(screen_input::ReplaceText(
+        *m_presenter, (strikesEdit ? strikesEdit : strikes)->GetSafeHwnd(), "1"));
+    const HWND spot = misc->GetDlgItem(COcMiscPg::kSpotDelta)->GetSafeHwnd();
+    ASSERT_TRUE(screen_input::ReplaceText(*m_presenter, spot, "0"));
+    m_dialogs.ExpectMessageBox(IDOK, "spot move");
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd()));
+    ASSERT_TRUE(::IsWindow(sheet->GetSafeHwnd())) << "the sheet stays open";
+    ASSERT_TRUE(screen_input::ReplaceText(*m_presenter, spot, "0.5"));
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(), ScreenshotFolder() / "chain-settings.png");
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              COptionsChainView::kCmdSettings));
+  ASSERT_TRUE(opened);
+  EXPECT_FALSE(view.Look().gridLines);
+  EXPECT_EQ(view.GetChainGrid()->GetGridLines(), GVL_NONE);
+  EXPECT_EQ(view.Look().strikes, 1);
+  EXPECT_DOUBLE_EQ(view.Look().spotDelta, 0.5);
+  // The chain loads again with the strike on each side of the money.
+  ASSERT_TRUE(WaitFor([&] { return shownStrikes() == 2; })) << shownStrikes();
+  Advance(300);
+  screen_input::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "chain-one-strike.png");
+  frame->SaveInstance(1);
+  const CSettingsSection saved(m_global->GetLayoutFileName(), "OptionsChain-1");
+  EXPECT_EQ(saved.Int("Strikes", 5), 1);
+  EXPECT_EQ(saved.Int("GridLines", 1), 0);
+  EXPECT_EQ(saved.Text("SpotDelta"), "0.5");
   EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().GetString();
 }
 

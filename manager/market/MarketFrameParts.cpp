@@ -63,10 +63,14 @@ bool CRightDragMover::InClickBox(CPoint press, CPoint release) {
 }
 
 void ShowWindowClickMenu(CBaseFrame& frame, UINT menuId, std::span<const SClickMenuPopup> popups,
-                         CPoint screen) {
+                         CPoint screen, std::span<const SClickMenuCommand> leading) {
   CMenu source;
   CMenu menu;
   if (!source.LoadMenu(menuId) || !menu.CreatePopupMenu()) return;
+  for (const SClickMenuCommand& item : leading) {
+    menu.AppendMenu(MF_STRING, item.command, LoadResText(item.text));
+  }
+  if (!leading.empty()) menu.AppendMenu(MF_SEPARATOR);
   for (const SClickMenuPopup& popup : popups) {
     CMenu* sub = source.GetSubMenu(popup.position);
     if (!sub) continue;

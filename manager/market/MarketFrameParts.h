@@ -68,11 +68,16 @@ struct SClickMenuPopup {
   int position;
   UINT text;
 };
-// The click menu at `screen`, its commands going to `frame`: the popups, each followed by a
-// separator, the window commands (greyed as the frame's state says), then close window (32905)
-// and exit.
+// A command of the click menu above its popups, under its text.
+struct SClickMenuCommand {
+  UINT command;
+  UINT text;
+};
+// The click menu at `screen`, its commands going to `frame`: the leading commands and a
+// separator when there are any, the popups, each followed by a separator, the window commands
+// (greyed as the frame's state says), then close window (32905) and exit.
 void ShowWindowClickMenu(CBaseFrame& frame, UINT menuId, std::span<const SClickMenuPopup> popups,
-                         CPoint screen);
+                         CPoint screen, std::span<const SClickMenuCommand> leading = {});
 
 // A status bar with a stretching message pane and the mail pane (1); null when it failed.
 std::unique_ptr<COrvStatusBar> MakeMailStatusBar(CWnd& frame);

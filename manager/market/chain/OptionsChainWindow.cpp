@@ -57,6 +57,8 @@ constexpr UINT kTextRemoveTab = 9322;
 // The click menu's popups of the chain's own menu.
 constexpr UINT kTextClickCommands = 2613;
 constexpr UINT kTextClickView = 2614;
+constexpr UINT kTextOpenAll = 3694;
+constexpr UINT kTextCloseAll = 3695;
 
 // The default headings and widths of the three column sets.
 struct SChainColumnDef {
@@ -967,9 +969,12 @@ BOOL COptionsChainView::PreTranslateMessage(MSG* msg) {
   }
   // Enter in the symbol box loads the typed underlying (before the form takes it as its OK).
   const HWND box = m_symbolBox.GetSafeHwnd();
-  if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && m_frame && box &&
-      (msg->hwnd == box || ::IsChild(box, msg->hwnd))) {
-    m_frame->LoadSymbol(CString(), false, true);
+  const bool inBox = box && (msg->hwnd == box || ::IsChild(box, msg->hwnd));
+  // Backspace starts a new symbol: the box empties, then the key goes on as typed.
+  if (msg->message == WM_KEYDOWN && msg->wParam == VK_BACK && inBox) m_symbolBox.SetWindowText("");
+  if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && m_frame && inBox) {
+    // Enter held down loads once.
+    if ((msg->lParam & 0x40000000) == 0) m_frame->LoadSymbol(CString(), false, true);
     return TRUE;
   }
   return CFormView::PreTranslateMessage(msg);
@@ -1832,10 +1837,16 @@ void COptionsChainView::OnUpdateCreateSpread(CCmdUI* cmd) {
                   : FALSE);
 }
 
-void COptionsChainView::ShowWindowMenu(CPoint screen) {
-  // The chain's commands and its view menu, then the window's own commands.
+void COptionsChainView::ShowWindowMenu(CPoint screen, bool expiries) {
+  // The chain's commands and its view menu, then the window's own commands; over the strikes'
+  // heading, opening and closing every expiry first.
   constexpr SClickMenuPopup kPopups[] = {{0, kTextClickCommands}, {2, kTextClickView}};
-  if (m_frame) ShowWindowClickMenu(*m_frame, COptionsChainFrame::kTemplate, kPopups, screen);
+  constexpr SClickMenuCommand kExpiries[] = {{kCmdOpenAllExpiries, kTextOpenAll},
+                                             {kCmdCloseAllExpiries, kTextCloseAll}};
+  if (!m_frame) return;
+  ShowWindowClickMenu(*m_frame, COptionsChainFrame::kTemplate, kPopups, screen,
+                      expiries ? std::span<const SClickMenuCommand>(kExpiries)
+                               : std::span<const SClickMenuCommand>());
 }
 
 void COptionsChainView::OnRButtonDown(UINT flags, CPoint point) {
@@ -1849,7 +1860,7 @@ void COptionsChainView::OnMouseMove(UINT flags, CPoint point) {
 void COptionsChainView::OnRButtonUp(UINT flags, CPoint point) {
   std::optional<CPoint> click;
   if (!m_mouse.Release(*this, point, click)) CFormView::OnRButtonUp(flags, point);
-  if (click) ShowWindowMenu(*click);
+  if (click) ShowWindowMenu(*click, false);
 }
 
 void COptionsChainView::OnChainRightClick(NMHDR* header, LRESULT* result) {
@@ -1858,7 +1869,7 @@ void COptionsChainView::OnChainRightClick(NMHDR* header, LRESULT* result) {
   if (click->iRow == 0) {
     CPoint at;
     GetCursorPos(&at);
-    ShowWindowMenu(at);
+    ShowWindowMenu(at, click->iColumn == kDescColumn);
     return;
   }
   if (click->iRow < 1 || !m_frame) return;

@@ -370,7 +370,7 @@ class COptionsChainView : public CFormView {
   void OnRButtonDown(UINT flags, CPoint point);
   void OnMouseMove(UINT flags, CPoint point);
   void OnRButtonUp(UINT flags, CPoint point);
-  void ShowWindowMenu(CPoint screen);
+  void ShowWindowMenu(CPoint screen, bool expiries);
   // An option dragged out of the chain carries its symbol and its underlying.
   void OnChainBeginDrag(NMHDR* header, LRESULT* result);
   DECLARE_MESSAGE_MAP()

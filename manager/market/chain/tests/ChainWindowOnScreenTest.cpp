@@ -1214,6 +1214,15 @@ TEST_F(ChainWindowOnScreen, AnOptionDraggedOntoALegBecomesItAndTheRightButtonMov
                                     Qt::RightButton));
   ASSERT_EQ(m_dialogs.Popups().size(), popups + 1);
   EXPECT_TRUE(allOpen());
+  // Over the strikes' heading the menu closes every expiry.
+  m_dialogs.ChoosePopupCommand(COptionsChainView::kCmdCloseAllExpiries);
+  Advance(GetDoubleClickTime() + 50);
+  ASSERT_TRUE(grid.GetCellRect(0, COptionsChainView::kDescColumn, &heading));
+  ASSERT_TRUE(screen_input::ClickAt(*m_presenter, grid.GetSafeHwnd(),
+                                    ClientToScreenPoint(&grid, heading.CenterPoint()),
+                                    Qt::RightButton));
+  EXPECT_TRUE(std::all_of(chain.Lines().begin(), chain.Lines().end(),
+                          [](const SChainLine& l) { return !l.header || !l.expanded; }));
   EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().GetString();
 }
 
@@ -1295,6 +1304,12 @@ TEST_F(ChainWindowOnScreen, EachUnderlyingShownGetsATabThatLoadsItAgain) {
   })) << view.Chain().Underlying().symbol.GetString();
   CTabCtrl& tabs = view.SymbolTabs();
   EXPECT_EQ(view.SymbolTabTexts(), (std::vector<CString>{"IBM", "MSFT"})) << "one tab a symbol";
+  // Backspace in the box starts a new symbol in one stroke.
+  CWnd* boxEdit = view.SymbolBox().GetWindow(GW_CHILD);
+  ASSERT_TRUE(screen_input::PressKey(
+      *m_presenter, (boxEdit ? boxEdit : &view.SymbolBox())->GetSafeHwnd(), Qt::Key_Backspace));
+  EXPECT_TRUE(view.GetSymbolText().IsEmpty());
+  EXPECT_EQ(view.Chain().Underlying().symbol, "IBM") << "nothing loaded";
   EXPECT_EQ(tabs.GetCurSel(), 0);
   screen_input::Settle(*m_presenter);
   CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "chain-tabs.png");

@@ -90,3 +90,15 @@ int ChainCountOf(const CString& text, const CString& all) {
   if (trimmed == all) return -1;
   return static_cast<int>(std::strtol(trimmed.GetString(), nullptr, 10));
 }
+
+void ApplyColumnChoices(std::vector<COrvColumn>& columns, std::span<const int> shown) {
+  constexpr int kNewColumnWidth = 50;
+  for (std::size_t i = 0; i < columns.size() && i < shown.size(); ++i) {
+    COrvColumn& column = columns[i];
+    if (shown[i] <= 0) {
+      column.Width = 0;
+    } else if (column.Width <= 0) {
+      column.Width = kNewColumnWidth;
+    }
+  }
+}

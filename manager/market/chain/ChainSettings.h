@@ -4,6 +4,10 @@
 // options it asks for and what a double click does. The keys are read and written in one order,
 // the window's own section over the template of new windows ("OptionsChain-0").
 
+#include <span>
+#include <vector>
+
+#include "guilib/settings/OrvColumn.h"
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 
@@ -56,3 +60,7 @@ void ApplyChainLook(const SChainLook& look, SChainSettings& settings, SChainPale
 CString ChainCountText(int count, const CString& all);
 // -1 for the word for all, else the text's leading integer (0 without one).
 int ChainCountOf(const CString& text, const CString& all);
+
+// Columns ticked or not in a settings list, in their order: a column newly shown takes its
+// width, or 50 when it had none; one not shown gets 0.
+void ApplyColumnChoices(std::vector<COrvColumn>& columns, std::span<const int> shown);

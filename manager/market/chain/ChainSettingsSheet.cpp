@@ -76,7 +76,23 @@ CString ChainSettingsTitle() { return LoadResText(kTextChainSettings); }
 
 // --- Colours -------------------------------------------------------------------------------------
 
+BEGIN_MESSAGE_MAP(COcGeneralPg, CPropertyPage)
+// The All and None buttons of the three lists.
+ON_COMMAND_RANGE(1123, 1124, OnMarkAll)
+ON_COMMAND_RANGE(1151, 1151, OnMarkAll)
+ON_COMMAND_RANGE(1153, 1153, OnMarkAll)
+ON_COMMAND_RANGE(1242, 1243, OnMarkAll)
+END_MESSAGE_MAP()
+
 COcGeneralPg::COcGeneralPg(SChainLook& look) : CPropertyPage(kTemplate), m_look(look) {}
+
+void COcGeneralPg::OnMarkAll(UINT id) {
+  for (std::size_t i = 0; i < m_lists.size(); ++i) {
+    const bool all = static_cast<int>(id) == kAllButtons[i];
+    if ((all || static_cast<int>(id) == kNoneButtons[i]) && m_lists[i].GetSafeHwnd())
+      m_lists[i].CheckAll(all);
+  }
+}
 
 std::array<COLORREF*, 8> COcGeneralPg::Colours() {
   return {&m_look.first,    &m_look.second,   &m_look.text, &m_look.grid,
@@ -93,6 +109,13 @@ BOOL COcGeneralPg::OnInitDialog() {
     m_buttons[i].SetColor(*colours[i]);
   }
   CheckChain(*this, kGridLines, m_look.gridLines);
+  for (std::size_t i = 0; i < m_lists.size(); ++i) {
+    if (!m_lists[i].Attach(kColumnLists[i], this)) continue;
+    std::vector<int> shown;
+    shown.reserve(columns[i].size());
+    for (const COrvColumn& column : columns[i]) shown.push_back(column.Width > 0 ? 1 : 0);
+    m_lists[i].ShowChoices(titles[i], shown);
+  }
   return TRUE;
 }
 
@@ -102,6 +125,12 @@ BOOL COcGeneralPg::OnKillActive() {
     if (m_buttons[i].GetSafeHwnd()) *colours[i] = m_buttons[i].GetColor();
   }
   m_look.gridLines = ChainChecked(*this, kGridLines);
+  for (std::size_t i = 0; i < m_lists.size(); ++i) {
+    if (!m_lists[i].GetSafeHwnd()) continue;
+    std::vector<int> shown(columns[i].size());
+    m_lists[i].ReadChoices(shown);
+    ApplyColumnChoices(columns[i], shown);
+  }
   return CPropertyPage::OnKillActive();
 }
 

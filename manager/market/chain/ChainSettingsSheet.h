@@ -5,8 +5,10 @@
 // back after OK.
 
 #include <array>
+#include <vector>
 
 #include "guilib/ColourButton.h"
+#include "manager/core/lists/ColumnChoiceList.h"
 #include "manager/market/chain/ChainSettings.h"
 #include "platform/ui/bars/PropertyPage.h"
 
@@ -17,17 +19,31 @@ class COcGeneralPg : public CPropertyPage {
   // First, second, text, grid, strike background, strike text, up and down colours.
   static constexpr int kColourButtons[8] = {1024, 1025, 1003, 1060, 1026, 1235, 1004, 1005};
 
+  // The column lists of the level-1 line, the calls and the puts, with their All and None
+  // buttons.
+  static constexpr int kColumnLists[3] = {1709, 1710, 1711};
+  static constexpr int kAllButtons[3] = {1151, 1242, 1123};
+  static constexpr int kNoneButtons[3] = {1153, 1243, 1124};
+
   explicit COcGeneralPg(SChainLook& look);
+
+  // Each list's columns in the grid's order with their widths and headings; after OK the
+  // widths of the columns left out are 0.
+  std::array<std::vector<COrvColumn>, 3> columns;
+  std::array<std::vector<CString>, 3> titles;
 
  protected:
   BOOL OnInitDialog() override;
   BOOL OnKillActive() override;
+  void OnMarkAll(UINT id);
+  DECLARE_MESSAGE_MAP()
 
  private:
   std::array<COLORREF*, 8> Colours();
 
   SChainLook& m_look;
   std::array<CColourButton, 8> m_buttons;
+  std::array<CColumnChoiceList, 3> m_lists;
 };
 
 class COcMiscPg : public CPropertyPage {

@@ -1195,11 +1195,28 @@ void COptionsChainView::OnChainSettings() {
   SChainLook look = m_look;
   CSwSettingsSheet sheet(ChainSettingsTitle().GetString(), this);
   COcGeneralPg general(look);
+  general.columns = {CurrentLevelOneColumns(), CurrentSideColumns(false), CurrentSideColumns(true)};
+  // Each list shows its grid's headings in the grid's order.
+  const auto headings = [](const CGridCtrl& grid, int first, std::size_t count) {
+    std::vector<CString> texts;
+    for (std::size_t i = 0; i < count; ++i)
+      texts.push_back(grid.GetItemText(0, first + static_cast<int>(i)));
+    return texts;
+  };
+  general.titles = {headings(*m_l1Grid, 0, general.columns[0].size()),
+                    headings(*m_chainGrid, 0, general.columns[1].size()),
+                    headings(*m_chainGrid, kDescColumn + 1, general.columns[2].size())};
   COcMiscPg misc(look);
   sheet.AddPage(&general);
   sheet.AddPage(&misc);
   CWndGuard guard(this);
   if (TheGlobal().DoModalSheet(&sheet) != IDOK || !guard.IsAlive()) return;
+  ApplyLevelOneColumns(general.columns[0]);
+  m_descWidth = m_chainGrid->GetColumnWidth(kDescColumn);
+  ApplyChainColumns(general.columns[1], general.columns[2]);
+  CRect client;
+  GetClientRect(&client);
+  OnSize(0, client.Width(), client.Height());
   SetLook(look);
   // Loaded again: the expiries and strikes it opens and the options it asks for may differ.
   const CString symbol = m_chain.Underlying().symbol;

@@ -90,4 +90,17 @@ TEST(ChainLook, CountsReadAsTheWordForAllOrTheirLeadingNumber) {
   EXPECT_EQ(ChainCountText(7, all), "7");
 }
 
+TEST(ChainLook, ColumnsLeftOutGetNoWidthAndNewOnesFifty) {
+  std::vector<COrvColumn> columns(3);
+  columns[0].Set(4, 64);
+  columns[1].Set(5, 0);
+  columns[2].Set(6, 70);
+  const int shown[] = {1, 1, 0};
+  ApplyColumnChoices(columns, shown);
+  EXPECT_EQ(columns[0].Width, 64) << "kept";
+  EXPECT_EQ(columns[1].Width, 50) << "newly shown";
+  EXPECT_EQ(columns[2].Width, 0) << "left out";
+  EXPECT_EQ(columns[2].ColumnId, 6) << "still listed";
+}
+
 }  // namespace

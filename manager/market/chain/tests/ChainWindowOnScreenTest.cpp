@@ -1251,6 +1251,10 @@ TEST_F(ChainWindowOnScreen, ItsSettingsSheetChangesTheStrikesAndTheLookAndTheLay
     ASSERT_NE(dynamic_cast<COcGeneralPg*>(colours), nullptr);
     ASSERT_TRUE(screen_input::ClickControl(
         *m_presenter, colours->GetDlgItem(COcGeneralPg::kGridLines)->GetSafeHwnd()));
+    // The puts' columns all hidden with their list's None button.
+    ASSERT_TRUE(screen_input::ClickControl(
+        *m_presenter, colours->GetDlgItem(COcGeneralPg::kNoneButtons[2])->GetSafeHwnd()));
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(), ScreenshotFolder() / "chain-settings-colours.png");
     ASSERT_TRUE(sheet->SetActivePage(1));
     CPropertyPage* misc = sheet->GetActivePage();
     ASSERT_NE(dynamic_cast<COcMiscPg*>(misc), nullptr);
@@ -1274,6 +1278,10 @@ TEST_F(ChainWindowOnScreen, ItsSettingsSheetChangesTheStrikesAndTheLookAndTheLay
   EXPECT_EQ(view.GetChainGrid()->GetGridLines(), GVL_NONE);
   EXPECT_EQ(view.Look().strikes, 1);
   EXPECT_DOUBLE_EQ(view.Look().spotDelta, 0.5);
+  for (int id = chain_col::kPutBase; id < chain_col::kPutBase + chain_col::kSideCount; ++id) {
+    EXPECT_EQ(view.GetChainGrid()->GetColumnWidth(view.GridColumnOf(id)), 0) << id;
+  }
+  EXPECT_GT(view.GetChainGrid()->GetColumnWidth(view.GridColumnOf(chain_col::kBid)), 0);
   // The chain loads again with the strike on each side of the money.
   ASSERT_TRUE(WaitFor([&] { return shownStrikes() == 2; })) << shownStrikes();
   Advance(300);

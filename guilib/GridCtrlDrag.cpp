@@ -108,7 +108,11 @@ DROPEFFECT CGridCtrl::OnDragOver(COleDataObject* data, DWORD, CPoint point) {
 DROPEFFECT CGridCtrl::TextEffect(COleDataObject* data, CPoint point) {
   // The standard kind drops text on the editable cell under the pointer.
   m_CurrentDragCell = GetCellFromPt(point, FALSE);
-  if (!data || !data->IsDataAvailable(CF_TEXT)) return DROPEFFECT_NONE;
+  if (!data) return DROPEFFECT_NONE;
+  const bool plain = data->IsDataAvailable(CF_TEXT) != FALSE;
+  // The station's windows drag their symbols as UTF-16 text alone.
+  if (!plain && !(m_bOrvDragAndDrop && data->IsDataAvailable(CF_UNICODETEXT)))
+    return DROPEFFECT_NONE;
   if (m_bOrvDragAndDrop) {
     // The view takes the drop, so it says how; a view that does not say gets a move.
     CView* view = DropView();

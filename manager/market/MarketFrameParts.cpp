@@ -12,6 +12,7 @@
 #include "msglib/orders/OrderMaintMsgs.h"
 #include "platform/loop/MsgLoop.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/core/Input.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/WindowManager.h"
@@ -134,6 +135,29 @@ bool CListRightDrag::HeaderCommand(CWnd& header, CWnd* frame, WPARAM wParam, LPA
   if (!header.GetSafeHwnd() || !frame || LOWORD(wParam) != header.GetDlgCtrlID()) return false;
   return m_headerDrag.OnHeaderMouse(
       HIWORD(wParam), CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)), header, frame, &click);
+}
+
+bool CListRightDrag::TrackChild(CWnd& child, CWnd* frame, const MSG& msg) {
+  if (!child.GetSafeHwnd() || msg.hwnd != child.GetSafeHwnd()) return false;
+  const CPoint point(GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam));
+  std::optional<CPoint> click;
+  switch (msg.message) {
+    case WM_RBUTTONDOWN:
+      // The child still takes the press (focus, its click notification on release). A press
+      // whose release was served first (the click activated the window) starts no move: the
+      // mouse would stay captured.
+      if ((GetKeyState(VK_RBUTTON) & 0x8000) != 0) Press(child, frame, point);
+      return false;
+    case WM_MOUSEMOVE:
+      return Move(child, point);
+    case WM_LBUTTONDOWN:
+      Release(child, point, click);
+      return false;
+    case WM_RBUTTONUP:
+      return Release(child, point, click) && !click;
+    default:
+      return false;
+  }
 }
 
 void SendSpacedCancels(CBaseFrame& frame, std::size_t count, int spacingMs, int wireId,

@@ -53,6 +53,10 @@ class CListRightDrag {
   bool Release(CWnd& view, CPoint point, std::optional<CPoint>& click);
   bool HeaderCommand(CWnd& header, CWnd* frame, WPARAM wParam, LPARAM lParam,
                      std::optional<CPoint>& click);
+  // A message on its way to `child` (a grid that notifies its own clicks): a right press
+  // starts a move, a release away from the press only ends it (true: the child must not see
+  // it, so no menu opens), a left press ends it.
+  bool TrackChild(CWnd& child, CWnd* frame, const MSG& msg);
 
  private:
   CRightDragMover m_drag;
@@ -64,14 +68,14 @@ struct SClickMenuPopup {
   int position;
   UINT text;
 };
-// The click menu at `screen`, its commands going to `frame`: the popups, each followed by a
-// separator, the window commands (greyed as the frame's state says), then close window (32905)
-// and exit.
-// A command of the window's own at the head of the click menu: its id and its text's number.
+// A command of the click menu above its popups, under its text.
 struct SClickMenuItem {
   UINT command;
   UINT text;
 };
+// The click menu at `screen`, its commands going to `frame`: the leading commands and a
+// separator when there are any, the popups, each followed by a separator, the window commands
+// (greyed as the frame's state says), then close window (32905) and exit.
 void ShowWindowClickMenu(CBaseFrame& frame, UINT menuId, std::span<const SClickMenuPopup> popups,
                          CPoint screen, std::span<const SClickMenuItem> leading = {});
 

@@ -949,31 +949,8 @@ void CBobView::DragCurrentSymbol() {
   if (guard.IsAlive()) m_draggingSymbol = false;
 }
 
-bool CBobView::TrackGridRightDrag(const MSG& msg) {
-  if (!m_grid || msg.hwnd != m_grid->GetSafeHwnd()) return false;
-  const CPoint point(GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam));
-  std::optional<CPoint> click;
-  switch (msg.message) {
-    case WM_RBUTTONDOWN:
-      // The grid still takes the press (focus, its click notification on release).
-      m_mouse.Press(*m_grid, m_frame, point);
-      return false;
-    case WM_MOUSEMOVE:
-      return m_mouse.Move(*m_grid, point);
-    case WM_LBUTTONDOWN:
-      // A left press ends a move without a menu.
-      m_mouse.Release(*m_grid, point, click);
-      return false;
-    case WM_RBUTTONUP:
-      // A release away from the press only ends the move: the grid hears nothing, so no menu.
-      return m_mouse.Release(*m_grid, point, click) && !click;
-    default:
-      return false;
-  }
-}
-
 BOOL CBobView::PreTranslateMessage(MSG* msg) {
-  if (TrackGridRightDrag(*msg)) return TRUE;
+  if (m_grid && m_mouse.TrackChild(*m_grid, m_frame, *msg)) return TRUE;
   if (m_symbolDrag.Track(*msg, m_symbolBox.GetSafeHwnd(), [this] { DragCurrentSymbol(); })) {
     return TRUE;
   }

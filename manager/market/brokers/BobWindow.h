@@ -240,8 +240,6 @@ class CBobView : public CFormView {
   void UpdateSymbolBoxColour();
   // The symbol shown, dragged out of the symbol box.
   void DragCurrentSymbol();
-  // The right button held on the grid moves the window; true when `msg` was used up for it.
-  bool TrackGridRightDrag(const MSG& msg);
   // The window's click menu at `screen`.
   void ShowWindowMenu(CPoint screen);
   // The text a drag out of the grid carries: by broker the selected symbols, by symbol the

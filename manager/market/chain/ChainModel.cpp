@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <string>
 #include <utility>
 
 #include "guilib/NumberText.h"
@@ -242,6 +243,21 @@ std::vector<CString> COcChain::CollapseExpiry(std::size_t header) {
     }
   }
   return cancels;
+}
+
+std::size_t COcChain::HeaderOf(std::size_t line) const {
+  for (std::size_t i = std::min(line + 1, m_lines.size()); i > 0; --i) {
+    if (m_lines[i - 1].header) return i - 1;
+  }
+  return std::string::npos;
+}
+
+std::vector<CString> COcChain::ReopenExpiry(std::size_t header, bool all,
+                                            std::vector<CString>& cancels) {
+  if (header >= m_lines.size() || !m_lines[header].header) return {};
+  cancels = CollapseExpiry(header);
+  m_lines[header].expanded = true;
+  return StrikeSymbols(header, all);
 }
 
 std::vector<CString> COcChain::ToggleExpiry(std::size_t header) {

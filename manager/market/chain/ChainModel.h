@@ -131,6 +131,11 @@ class COcChain {
   // (its lines hidden, their quotes detached).
   std::vector<CString> ToggleExpiry(std::size_t header);
   std::vector<CString> CollapseExpiry(std::size_t header);
+  // The header of the group `line` stands in (itself when it is a header); npos for none.
+  std::size_t HeaderOf(std::size_t line) const;
+  // The group closed and opened again: `cancels` gets what it showed, the result is what to
+  // ask for, every strike with `all`, else "Strikes" of them around the money.
+  std::vector<CString> ReopenExpiry(std::size_t header, bool all, std::vector<CString>& cancels);
   // Every option's quote detached and its wire symbol, to cancel them all.
   std::vector<CString> DetachAll();
 

@@ -20,13 +20,20 @@
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/HotKeyActionIds.h"
+#include "manager/market/chain/ChainSettings.h"
+#include "manager/market/chain/ChainSettingsSheet.h"
+#include "manager/quotes/SwSettingsSheet.h"
 #include "manager/market/chain/ChainVolatility.h"
+#include "manager/market/MarketFrameParts.h"
 #include "manager/market/chain/SpreadPane.h"
+#include "msglib/admin/AcctMaintRqstMsg.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
+#include "msglib/orders/PositionMsgs.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/Cursors.h"
@@ -35,7 +42,9 @@
 #include "platform/ui/frames/DataExchange.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/services/DragDrop.h"
+#include "platform/ui/services/Clipboard.h"
 #include "platform/ui/services/OleDataObject.h"
+#include "platform/ui/services/OleDataSource.h"
 #include "utility/OrderText.h"
 
 namespace {
@@ -45,6 +54,11 @@ constexpr UINT kTextChainNoDividend = 3693;
 constexpr UINT kTextChainAllAccounts = 6265;
 constexpr UINT kTextChainTitle = 3010;
 constexpr UINT kTextRemoveTab = 9322;
+// The click menu's popups of the chain's own menu.
+constexpr UINT kTextClickCommands = 2613;
+constexpr UINT kTextClickView = 2614;
+constexpr UINT kTextOpenAll = 3694;
+constexpr UINT kTextCloseAll = 3695;
 
 // The default headings and widths of the three column sets.
 struct SChainColumnDef {
@@ -84,18 +98,7 @@ UINT ChainColumnAlignment(int id) {
 
 constexpr UINT kChainCellFormat = DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
 
-// The colours of the window until its settings page lands: the section's defaults.
-constexpr COLORREF kChainFirstColour = RGB(0, 0, 0);
-constexpr COLORREF kChainSecondColour = RGB(24, 24, 24);
-constexpr COLORREF kChainGridColour = RGB(45, 45, 45);
-constexpr SChainPalette kChainDefaultPalette{};
-constexpr COLORREF kChainTextColour = kChainDefaultPalette.text;
-constexpr COLORREF kChainDescBack = RGB(68, 68, 68);
-constexpr COLORREF kChainDescText = RGB(230, 230, 230);
-constexpr COLORREF kChainPosColour = kChainDefaultPalette.pos;
-constexpr COLORREF kChainNegColour = kChainDefaultPalette.neg;
-constexpr COLORREF kChainUnknownBack = kChainDefaultPalette.unknown;
-constexpr COLORREF kChainAccentColour = kChainDefaultPalette.accent;
+constexpr COLORREF kChainUnknownBack = SChainPalette{}.unknown;
 
 // The window's own section when it lists the columns, else the template of new windows.
 CSettingsSection ColumnSection(const CString& own, const char* key) {
@@ -290,8 +293,9 @@ CString COcCpDescCell::HeaderText(const CString& expiry, int kind) {
 BOOL COcCpDescCell::Draw(CDC* dc, int, int, CRect rect, BOOL, BOOL) {
   rect = ChainVisibleCell(*this, rect);
   if (!dc || rect.Width() <= 0 || rect.Height() <= 0) return FALSE;
-  COLORREF back = kChainDescBack;
-  COLORREF text = kChainDescText;
+  const SChainLook look = view ? view->Look() : SChainLook{};
+  COLORREF back = look.descBack;
+  COLORREF text = look.descText;
   if (header && displayText == LoadResText(kTextChainUnknownExpiry)) {
     back = kChainUnknownBack;
     text = RGB(0, 0, 0);
@@ -344,24 +348,25 @@ BOOL COcL1Cell::Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd, BOO
   }
   SetText(ChainLevelOneText(underlying, columnId, view->TextFormat(), sums));
   const COLORREF savedText = GetTextClr();
-  COLORREF text = kChainTextColour;
+  const SChainPalette& palette = view->Palette();
+  COLORREF text = palette.text;
   int position = 0;
   double pnl = 0;
   if (underlying.quoteInfo && columnId == chain_l1::kChange) {
     const double change = underlying.quoteInfo->NetChange;
-    if (change > 0) text = kChainPosColour;
-    if (change < 0) text = kChainNegColour;
+    if (change > 0) text = palette.pos;
+    if (change < 0) text = palette.neg;
   } else if (columnId == chain_l1::kPosition && ChainRowPosition(underlying, position) &&
              position != 0) {
-    text = position > 0 ? kChainAccentColour : kChainNegColour;
+    text = position > 0 ? palette.accent : palette.neg;
   } else if (columnId >= chain_l1::kRealized && columnId <= chain_l1::kTotalPnl &&
              ChainRowPnl(underlying, columnId, pnl) && pnl != 0) {
-    text = pnl > 0 ? kChainPosColour : kChainNegColour;
+    text = pnl > 0 ? palette.pos : palette.neg;
   } else if (underlying.quoteInfo && (columnId == chain_l1::kBid || columnId == chain_l1::kAsk)) {
     const char tick =
         columnId == chain_l1::kBid ? underlying.quoteInfo->BidTick : underlying.quoteInfo->AskTick;
-    if (tick == 'U') text = kChainPosColour;
-    if (tick == 'D') text = kChainNegColour;
+    if (tick == 'U') text = palette.pos;
+    if (tick == 'D') text = palette.neg;
   }
   SetTextClr(text);
   const BOOL drawn = CGridCell::Draw(dc, row, col, rect, eraseBkgnd, selectFont);
@@ -436,6 +441,16 @@ BOOL COptionsChainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context)
   if (!m_view || !m_spreadView) return FALSE;
   SetActiveView(m_view);
   return TRUE;
+}
+
+BOOL COptionsChainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+  // The station's window hot keys come from the accelerators, with no control.
+  if (m_view && lParam == 0 &&
+      RunWindowHotKeyCommand(*this, LOWORD(wParam),
+                             [this](int action) { return m_view->RunOwnHotKey(action); })) {
+    return TRUE;
+  }
+  return CBaseFrame::OnCommand(wParam, lParam);
 }
 
 BOOL COptionsChainFrame::OnCmdMsg(UINT id, int code, void* extra, CmdHandlerInfo* handlerInfo) {
@@ -630,8 +645,15 @@ void COptionsChainFrame::OnUpdateMsg(CBaseMsg* msg, void*) {
     m_view->OnQuoteMsg(*static_cast<CQuoteMsg*>(msg));
     if (m_spreadView) m_spreadView->OnQuoteUpdate(*static_cast<CQuoteMsg*>(msg));
   }
-  // A position: the rows of its symbol find its totals and are drawn again.
-  if (msg->MsgType == MsgTypes::PositionMsg) m_view->RecalcPositions();
+  // A position: the rows of its symbol find its totals and are drawn again; the spreads of its
+  // account open or close their legs by it.
+  if (msg->MsgType == MsgTypes::PositionMsg) {
+    m_view->RecalcPositions();
+    if (m_spreadView) m_spreadView->OnAccountChanged(static_cast<CPositionMsg*>(msg)->Acct);
+  }
+  // An account changed at the desk may now let the trader choose open or close, or no longer.
+  if (msg->MsgType == MsgTypes::AcctUpdateMsg && m_spreadView)
+    m_spreadView->OnAccountChanged(static_cast<CAcctMaintRqstMsg*>(msg)->Acct);
 }
 
 void COptionsChainFrame::OnReplyMsg(CBaseMsg* msg) {
@@ -766,6 +788,7 @@ void COptionsChainFrame::SaveSettings() {
   CString bars;
   bars.Format("%d,%d,0,0", (GetStyle() & WS_CAPTION) != 0 ? 1 : 0, GetMenu() != nullptr ? 1 : 0);
   section.SetText("ControlBars", bars);
+  WriteChainLook(section, m_view->Look());
   m_view->SaveColumns();
   section.SetText("SymbolList", FormatSymbolList(m_view->SymbolTabTexts()));
   // A window's own spreads; the template of new windows keeps only their look.
@@ -779,6 +802,9 @@ IMPLEMENT_DYNCREATE(COptionsChainView, CFormView)
 
 BEGIN_MESSAGE_MAP(COptionsChainView, CFormView)
 ON_WM_SIZE()
+ON_WM_RBUTTONDOWN()
+ON_WM_MOUSEMOVE()
+ON_WM_RBUTTONUP()
 ON_NOTIFY(NM_CLICK, COptionsChainView::kChainGridId, OnChainClick)
 ON_MESSAGE(WM_GRID_COLUMN_DROPPED, OnColumnDropped)
 ON_CBN_SELCHANGE(COptionsChainView::kAccountBoxId, OnAccountChosen)
@@ -790,12 +816,18 @@ ON_COMMAND(COptionsChainView::kCmdAllUnderlying, OnAllUnderlying)
 ON_BN_CLICKED(COptionsChainView::kRecalcButton, OnRecalc)
 ON_NOTIFY(NM_DBLCLK, COptionsChainView::kChainGridId, OnChainDoubleClick)
 ON_NOTIFY(NM_RCLICK, COptionsChainView::kChainGridId, OnChainRightClick)
+ON_NOTIFY(LVN_BEGINDRAG, COptionsChainView::kChainGridId, OnChainBeginDrag)
 ON_NOTIFY(TCN_SELCHANGE, COptionsChainView::kTabsId, OnTabSelected)
 ON_NOTIFY(NM_RCLICK, COptionsChainView::kTabsId, OnTabRightClick)
 ON_COMMAND(COptionsChainView::kCmdRemoveTab, OnRemoveTab)
 ON_COMMAND(COptionsChainView::kCmdRemoveAllTabs, OnRemoveAllTabs)
 ON_COMMAND(COptionsChainView::kCmdOpenAllExpiries, OnOpenAllExpiries)
 ON_COMMAND(COptionsChainView::kCmdCloseAllExpiries, OnCloseAllExpiries)
+ON_COMMAND(COptionsChainView::kCmdSettings, OnChainSettings)
+ON_COMMAND(COptionsChainView::kCmdReopenAllStrikes, OnReopenAllStrikes)
+ON_COMMAND(COptionsChainView::kCmdReopenExpiry, OnReopenExpiry)
+ON_UPDATE_COMMAND_UI(COptionsChainView::kCmdReopenAllStrikes, OnUpdateReopenExpiry)
+ON_UPDATE_COMMAND_UI(COptionsChainView::kCmdReopenExpiry, OnUpdateReopenExpiry)
 ON_COMMAND(COptionsChainView::kCmdOptionOrderEntry, OnOptionOrderEntry)
 ON_UPDATE_COMMAND_UI(COptionsChainView::kCmdOptionOrderEntry, OnUpdateOptionOrderEntry)
 ON_COMMAND(COptionsChainView::kCmdToOrderWindow, OnSendToOrderWindow)
@@ -886,24 +918,19 @@ void COptionsChainView::OnInitialUpdate() {
     g.SetEditable(FALSE);
     g.SetListMode(TRUE);
     g.SetRowResize(FALSE);
-    g.SetGridBkColor(kChainSecondColour);
-    g.SetGridLineColor(kChainGridColour);
-    g.SetGridLines(GVL_BOTH);
-    CGridDefaultCell* normal = g.GetDefaultCell(FALSE, FALSE);
-    normal->SetBackClr(kChainSecondColour);
-    normal->SetTextClr(kChainTextColour);
-    normal->SetFormat(DT_RIGHT | kChainCellFormat);
+    g.GetDefaultCell(FALSE, FALSE)->SetFormat(DT_RIGHT | kChainCellFormat);
     for (const BOOL fixedCol : {FALSE, TRUE}) {
       CGridDefaultCell* fixed = g.GetDefaultCell(TRUE, fixedCol);
       fixed->SetBackClr(RGB(0, 0, 0));
       fixed->SetTextClr(RGB(255, 255, 255));
     }
   }
-  ReadHighlights();
+  // One option is picked at a time; pressed and moved, it is dragged out of the chain.
+  m_chainGrid->SetSingleRowSelection(TRUE);
+  ReadLook();
   BuildLevelOneColumns();
   BuildChainColumns();
   if (HasGlobal() && m_frame) {
-    m_sortTabs = ColumnSection(m_frame->GetSection(), "SortTabs").Switch("SortTabs", false);
     // The template of new windows keeps no tabs for them.
     if (m_frame->GetSection().Find("-0") < 0) {
       LoadSymbolList(
@@ -935,11 +962,19 @@ BOOL COptionsChainView::OnDrop(COleDataObject* data, DROPEFFECT, CPoint) {
 }
 
 BOOL COptionsChainView::PreTranslateMessage(MSG* msg) {
+  // The right button dragged over either grid moves the window; released where it went down it
+  // is a click, which the grid reports.
+  for (CGridCtrl* grid : {m_chainGrid.get(), m_l1Grid.get()}) {
+    if (grid && m_mouse.TrackChild(*grid, m_frame, *msg)) return TRUE;
+  }
   // Enter in the symbol box loads the typed underlying (before the form takes it as its OK).
   const HWND box = m_symbolBox.GetSafeHwnd();
-  if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && m_frame && box &&
-      (msg->hwnd == box || ::IsChild(box, msg->hwnd))) {
-    m_frame->LoadSymbol(CString(), false, true);
+  const bool inBox = box && (msg->hwnd == box || ::IsChild(box, msg->hwnd));
+  // Backspace starts a new symbol: the box empties, then the key goes on as typed.
+  if (msg->message == WM_KEYDOWN && msg->wParam == VK_BACK && inBox) m_symbolBox.SetWindowText("");
+  if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && m_frame && inBox) {
+    // Enter held down loads once.
+    if ((msg->lParam & 0x40000000) == 0) m_frame->LoadSymbol(CString(), false, true);
     return TRUE;
   }
   return CFormView::PreTranslateMessage(msg);
@@ -1128,24 +1163,77 @@ void COptionsChainView::SaveColumns() const {
   section.SetInt("DescWidth", m_chainGrid->GetColumnWidth(kDescColumn));
 }
 
-void COptionsChainView::ReadHighlights() {
+void COptionsChainView::ReadLook() {
   if (!m_frame || !HasGlobal()) return;
-  const CString& own = m_frame->GetSection();
-  SChainSettings& settings = m_chain.Settings();
   // Each key from the window's section, else from the template of new windows.
-  settings.showInTheMoney =
-      ColumnSection(own, "ShowInTheMoney").Switch("ShowInTheMoney", settings.showInTheMoney);
-  settings.hiliteLast = ColumnSection(own, "HiliteLast").Switch("HiliteLast", settings.hiliteLast);
-  settings.hiliteBidAsk =
-      ColumnSection(own, "HiliteBidAsk").Switch("HiliteBidAsk", settings.hiliteBidAsk);
-  settings.finiteHilite =
-      ColumnSection(own, "FiniteHilite").Switch("FiniteHilite", settings.finiteHilite);
-  settings.hiliteStyle = ColumnSection(own, "Hilite").Int("Hilite", settings.hiliteStyle);
-  settings.hiliteDuration =
-      ColumnSection(own, "HiliteDuration").Int("HiliteDuration", settings.hiliteDuration);
-  m_palette.inTheMoney =
-      ColumnSection(own, "InTheMoneyColor").Colour("InTheMoneyColor", m_palette.inTheMoney);
-  m_doubleClick = ColumnSection(own, "DoubleClkAct").Int("DoubleClkAct", m_doubleClick);
+  const CString file = TheGlobal().GetLayoutFileName();
+  const CSettingsSection templateSection(file, ChainSectionName(0));
+  ReadChainLook(templateSection, m_look);
+  if (m_frame->GetSection() != templateSection.Name())
+    ReadChainLook(CSettingsSection(file, m_frame->GetSection()), m_look);
+  SetLook(m_look);
+}
+
+void COptionsChainView::SetLook(const SChainLook& look) {
+  const bool sortNow = look.sortTabs && !m_sortTabs;
+  m_look = look;
+  ApplyChainLook(m_look, m_chain.Settings(), m_palette);
+  m_doubleClick = m_look.doubleClick;
+  m_sortTabs = m_look.sortTabs;
+  if (sortNow && m_tabs.GetSafeHwnd()) {
+    // The tabs sorted at once, the shown symbol's tab still chosen.
+    std::vector<CString> tabs = SymbolTabTexts();
+    std::sort(tabs.begin(), tabs.end());
+    LoadSymbolList(FormatSymbolList(tabs));
+    if (!m_chain.Underlying().symbol.IsEmpty()) AddSymbolTab(m_chain.Underlying().symbol);
+  }
+  ApplyColours();
+}
+
+void COptionsChainView::OnChainSettings() {
+  if (!HasGlobal() || !m_frame) return;
+  SChainLook look = m_look;
+  CSwSettingsSheet sheet(ChainSettingsTitle().GetString(), this);
+  COcGeneralPg general(look);
+  general.columns = {CurrentLevelOneColumns(), CurrentSideColumns(false), CurrentSideColumns(true)};
+  // Each list shows its grid's headings in the grid's order.
+  const auto headings = [](const CGridCtrl& grid, int first, std::size_t count) {
+    std::vector<CString> texts;
+    for (std::size_t i = 0; i < count; ++i)
+      texts.push_back(grid.GetItemText(0, first + static_cast<int>(i)));
+    return texts;
+  };
+  general.titles = {headings(*m_l1Grid, 0, general.columns[0].size()),
+                    headings(*m_chainGrid, 0, general.columns[1].size()),
+                    headings(*m_chainGrid, kDescColumn + 1, general.columns[2].size())};
+  COcMiscPg misc(look);
+  sheet.AddPage(&general);
+  sheet.AddPage(&misc);
+  CWndGuard guard(this);
+  if (TheGlobal().DoModalSheet(&sheet) != IDOK || !guard.IsAlive()) return;
+  ApplyLevelOneColumns(general.columns[0]);
+  m_descWidth = m_chainGrid->GetColumnWidth(kDescColumn);
+  ApplyChainColumns(general.columns[1], general.columns[2]);
+  CRect client;
+  GetClientRect(&client);
+  OnSize(0, client.Width(), client.Height());
+  SetLook(look);
+  // Loaded again: the expiries and strikes it opens and the options it asks for may differ.
+  const CString symbol = m_chain.Underlying().symbol;
+  if (!symbol.IsEmpty()) m_frame->LoadSymbol(symbol, true, false);
+}
+
+void COptionsChainView::ApplyColours() {
+  for (CGridCtrl* grid : {m_l1Grid.get(), m_chainGrid.get()}) {
+    if (!grid || !grid->GetSafeHwnd()) continue;
+    grid->SetGridBkColor(m_look.second);
+    grid->SetGridLineColor(m_look.grid);
+    grid->SetGridLines(m_look.gridLines ? GVL_BOTH : GVL_NONE);
+    CGridDefaultCell* normal = grid->GetDefaultCell(FALSE, FALSE);
+    normal->SetBackClr(m_look.second);
+    normal->SetTextClr(m_look.text);
+    grid->Invalidate();
+  }
 }
 
 COLORREF COptionsChainView::StripeColour(int gridRow) const {
@@ -1155,7 +1243,7 @@ COLORREF COptionsChainView::StripeColour(int gridRow) const {
   for (int row = 1; row <= gridRow && row <= static_cast<int>(lines.size()); ++row) {
     if (lines[static_cast<std::size_t>(row - 1)].shown) ++shown;
   }
-  return shown % 2 == 0 ? kChainFirstColour : kChainSecondColour;
+  return shown % 2 == 0 ? m_look.first : m_look.second;
 }
 
 void COptionsChainView::SetupChainRow(int gridRow, const SChainLine& line) {
@@ -1309,15 +1397,48 @@ void COptionsChainView::SetChainMode(int mode) {
   RecalcAllModels();
 }
 
+bool COptionsChainView::OptionAt(int row, int col, std::size_t& line, bool& call) const {
+  if (row < 1 || col < 0 || col == kDescColumn) return false;
+  line = static_cast<std::size_t>(row - 1);
+  if (line >= m_chain.Lines().size() || m_chain.Lines()[line].header) return false;
+  call = col < kDescColumn;
+  const SChainLine& chosen = m_chain.Lines()[line];
+  return (call ? chosen.call : chosen.put) != nullptr;
+}
+
 bool COptionsChainView::FocusedOption(std::size_t& line, bool& call) const {
   if (!m_chainGrid || !m_chainGrid->GetSafeHwnd()) return false;
   const CCellID focus = m_chainGrid->GetFocusCell();
-  if (focus.row < 1 || focus.col < 0 || focus.col == kDescColumn) return false;
-  line = static_cast<std::size_t>(focus.row - 1);
-  if (line >= m_chain.Lines().size() || m_chain.Lines()[line].header) return false;
-  call = focus.col < kDescColumn;
+  return OptionAt(focus.row, focus.col, line, call);
+}
+
+CString COptionsChainView::OptionDragText(int row, int col) const {
+  std::size_t line = 0;
+  bool call = true;
+  if (!OptionAt(row, col, line, call)) return {};
   const SChainLine& chosen = m_chain.Lines()[line];
-  return (call ? chosen.call : chosen.put) != nullptr;
+  const COcRow* option = call ? chosen.call : chosen.put;
+  if (!option->quoteInfo || option->symbol.IsEmpty()) return {};
+  CString underlying = option->quoteInfo->Underlying;
+  underlying.Trim();
+  CDragAndDropInfo info;
+  info.Symbols.AddTail(option->symbol);
+  info.SecondTexts.AddTail(underlying.IsEmpty() ? option->symbol : underlying);
+  return info.IncodeFixString();
+}
+
+void COptionsChainView::OnChainBeginDrag(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  const auto* drag = reinterpret_cast<const NM_GRIDVIEW*>(header);
+  // The row the grid names, the column under the pointer: the option the trader pressed on.
+  CPoint at;
+  GetCursorPos(&at);
+  m_chainGrid->ScreenToClient(&at);
+  const CString text = OptionDragText(drag->iRow, m_chainGrid->GetCellFromPt(at).col);
+  if (text.IsEmpty()) return;
+  COleDataSource source;
+  if (!source.CacheGlobalData(CF_UNICODETEXT, GlobalAllocUnicodeText(text))) return;
+  source.DoDragDrop(DROPEFFECT_COPY);
 }
 
 COptionsChainView::SPickedOption COptionsChainView::PickedOption() const {
@@ -1528,6 +1649,35 @@ void COptionsChainView::SetAllExpiries(bool open) {
   m_frame->SendStrikeRequest(symbols, open);
 }
 
+void COptionsChainView::ReopenFocusedExpiry(bool all) {
+  if (!m_frame || !m_chainGrid) return;
+  const CCellID focus = m_chainGrid->GetFocusCell();
+  if (focus.row < 1) return;
+  const std::size_t header = m_chain.HeaderOf(static_cast<std::size_t>(focus.row - 1));
+  if (header == std::string::npos) return;
+  std::vector<CString> cancels;
+  const std::vector<CString> wanted = m_chain.ReopenExpiry(header, all, cancels);
+  // A strike asked for again is not cancelled: its new snapshot shows it again.
+  std::erase_if(cancels, [&](const CString& sym) {
+    return std::find(wanted.begin(), wanted.end(), sym) != wanted.end();
+  });
+  ShowLines();
+  m_frame->SendStrikeRequest(cancels, false);
+  m_frame->SendStrikeRequest(wanted, true);
+}
+
+void COptionsChainView::OnUpdateReopenExpiry(CCmdUI* cmd) {
+  const int row = m_chainGrid ? m_chainGrid->GetFocusCell().row : -1;
+  cmd->Enable(row >= 1 && m_chain.HeaderOf(static_cast<std::size_t>(row - 1)) != std::string::npos);
+}
+
+bool COptionsChainView::RunOwnHotKey(int action) {
+  // Here the key sends the focused option, as the chain's menu does.
+  if (action != hotkeys::kActionBackToSender) return false;
+  OnSendToOrderWindow();
+  return true;
+}
+
 void COptionsChainView::OnChainClick(NMHDR* header, LRESULT* result) {
   *result = 0;
   const auto* click = reinterpret_cast<const NM_GRIDVIEW*>(header);
@@ -1704,9 +1854,41 @@ void COptionsChainView::OnUpdateCreateSpread(CCmdUI* cmd) {
                   : FALSE);
 }
 
+void COptionsChainView::ShowWindowMenu(CPoint screen, bool expiries) {
+  // The chain's commands and its view menu, then the window's own commands; over the strikes'
+  // heading, opening and closing every expiry first.
+  constexpr SClickMenuPopup kPopups[] = {{0, kTextClickCommands}, {2, kTextClickView}};
+  constexpr SClickMenuItem kExpiries[] = {{kCmdOpenAllExpiries, kTextOpenAll},
+                                             {kCmdCloseAllExpiries, kTextCloseAll}};
+  if (!m_frame) return;
+  ShowWindowClickMenu(*m_frame, COptionsChainFrame::kTemplate, kPopups, screen,
+                      expiries ? std::span<const SClickMenuItem>(kExpiries)
+                               : std::span<const SClickMenuItem>());
+}
+
+void COptionsChainView::OnRButtonDown(UINT flags, CPoint point) {
+  if (!m_mouse.Press(*this, m_frame, point)) CFormView::OnRButtonDown(flags, point);
+}
+
+void COptionsChainView::OnMouseMove(UINT flags, CPoint point) {
+  if (!m_mouse.Move(*this, point)) CFormView::OnMouseMove(flags, point);
+}
+
+void COptionsChainView::OnRButtonUp(UINT flags, CPoint point) {
+  std::optional<CPoint> click;
+  if (!m_mouse.Release(*this, point, click)) CFormView::OnRButtonUp(flags, point);
+  if (click) ShowWindowMenu(*click, false);
+}
+
 void COptionsChainView::OnChainRightClick(NMHDR* header, LRESULT* result) {
   *result = 0;
   const auto* click = reinterpret_cast<const NM_GRIDVIEW*>(header);
+  if (click->iRow == 0) {
+    CPoint at;
+    GetCursorPos(&at);
+    ShowWindowMenu(at, click->iColumn == kDescColumn);
+    return;
+  }
   if (click->iRow < 1 || !m_frame) return;
   CMenu menu;
   if (!menu.LoadMenu(kOptionMenu)) return;

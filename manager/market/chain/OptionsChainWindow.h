@@ -17,7 +17,9 @@
 #include "guilib/OrderCombos.h"
 #include "guilib/settings/OrvColumn.h"
 #include "manager/core/frame/BaseFrame.h"
+#include "manager/market/MarketFrameParts.h"
 #include "manager/market/chain/ChainModel.h"
+#include "manager/market/chain/ChainSettings.h"
 #include "manager/market/chain/SpreadModel.h"
 #include "platform/base/String.h"
 #include "platform/ui/bars/SplitterWnd.h"
@@ -95,6 +97,8 @@ class COptionsChainFrame : public CBaseFrame {
   // The chain's commands reach it, and the spread pane's reach the pane, whichever has the
   // focus.
   BOOL OnCmdMsg(UINT id, int code, void* extra, CmdHandlerInfo* handlerInfo) override;
+  // The station's window hot keys act on the chain's focused option.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
  protected:
   int OnCreate(LPCREATESTRUCT cs);
@@ -241,6 +245,10 @@ class COptionsChainView : public CFormView {
   static constexpr UINT kCmdRemoveAllTabs = 33176;
   static constexpr UINT kCmdOpenAllExpiries = 33179;
   static constexpr UINT kCmdCloseAllExpiries = 33180;
+  // The focused line's expiry opened afresh: every strike, or "Strikes" of them.
+  static constexpr UINT kCmdReopenAllStrikes = 33185;
+  static constexpr UINT kCmdReopenExpiry = 33186;
+  static constexpr UINT kCmdSettings = 33172;
   // What a double-click on an option does ("DoubleClkAct").
   enum DoubleClick : int {
     kClickNothing = 0,
@@ -263,6 +271,11 @@ class COptionsChainView : public CFormView {
   const SChainTextFormat& TextFormat() const { return m_format; }
   COLORREF StripeColour(int gridRow) const;
   const SChainPalette& Palette() const { return m_palette; }
+  const SChainLook& Look() const { return m_look; }
+  // A new look (from the settings sheet): colours, highlights and the chain's own settings.
+  void SetLook(const SChainLook& look);
+  // The look's colours and grid lines into both grids.
+  void ApplyColours();
 
   // The underlying's snapshot, the series or an option-quotes reply.
   void OnQuoteReply(const CQuoteRplyMsg& reply);
@@ -303,6 +316,8 @@ class COptionsChainView : public CFormView {
 
   void OnInitialUpdate() override;
   BOOL PreTranslateMessage(MSG* msg) override;
+  // A window hot key's action the chain runs itself; false for the station's to run.
+  bool RunOwnHotKey(int action);
   // A symbol dragged from another window loads its underlying (the row's second text, else its
   // symbol).
   DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) override;
@@ -345,6 +360,19 @@ class COptionsChainView : public CFormView {
   void OnOpenAllExpiries() { SetAllExpiries(true); }
   void OnCloseAllExpiries() { SetAllExpiries(false); }
   void SetAllExpiries(bool open);
+  void OnReopenAllStrikes() { ReopenFocusedExpiry(true); }
+  void OnReopenExpiry() { ReopenFocusedExpiry(false); }
+  void ReopenFocusedExpiry(bool all);
+  void OnUpdateReopenExpiry(CCmdUI* cmd);
+  // The settings sheet: the look edited, then the chain loaded again.
+  void OnChainSettings();
+  // The right button moves the window; a click opens the window's menu.
+  void OnRButtonDown(UINT flags, CPoint point);
+  void OnMouseMove(UINT flags, CPoint point);
+  void OnRButtonUp(UINT flags, CPoint point);
+  void ShowWindowMenu(CPoint screen, bool expiries);
+  // An option dragged out of the chain carries its symbol and its underlying.
+  void OnChainBeginDrag(NMHDR* header, LRESULT* result);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -353,6 +381,8 @@ class COptionsChainView : public CFormView {
   void ApplyChainColumns(const std::vector<COrvColumn>& calls, const std::vector<COrvColumn>& puts);
   void ApplyLevelOneColumns(const std::vector<COrvColumn>& columns);
   void SetChainMode(int mode);
+  // The line and side of the option in the chain grid's cell; false when it shows none.
+  bool OptionAt(int row, int col, std::size_t& line, bool& call) const;
   // The focused option cell's line and side; false when the focus is on no option.
   bool FocusedOption(std::size_t& line, bool& call) const;
   // The focused option cell's option; a bid cell also gives the bid's price and market, an ask
@@ -364,6 +394,8 @@ class COptionsChainView : public CFormView {
     int market = 0;
   };
   SPickedOption PickedOption() const;
+  // The drag text of the option in the chain grid's cell; empty when it shows none quoted.
+  CString OptionDragText(int row, int col) const;
   double UnderlyingVolatility() const;
  public:
   // The legs of a spread of `type` from the option of `line` on the `call` side, by the type's
@@ -373,8 +405,8 @@ class COptionsChainView : public CFormView {
 
  private:
   void ReadTextFormat();
-  // The highlight rules and the in-the-money colour the window's section keeps.
-  void ReadHighlights();
+  // The look the window's section keeps, over that of the template of new windows.
+  void ReadLook();
 
   COptionsChainFrame* m_frame = nullptr;
   COcChain m_chain;
@@ -382,6 +414,7 @@ class COptionsChainView : public CFormView {
   CComboBox m_accountBox;
   CTabCtrl m_tabs;
   COleDropTarget m_dropTarget;
+  CListRightDrag m_mouse;
   int m_contextTab = -1;
   bool m_sortTabs = false;
   std::unique_ptr<CGridCtrl> m_l1Grid;
@@ -389,6 +422,7 @@ class COptionsChainView : public CFormView {
   std::set<int> m_dirtyRows;
   SChainTextFormat m_format;
   SChainPalette m_palette;
+  SChainLook m_look;
   // Grid column by column id: the call ids, then the put ids less 100.
   std::vector<int> m_callColumns;
   std::vector<int> m_putColumns;

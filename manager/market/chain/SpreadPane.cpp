@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "guilib/CodeTables.h"
+#include "guilib/DragAndDropInfo.h"
 #include "guilib/GridCellKinds.h"
 #include "guilib/GridCtrl.h"
 #include "guilib/NumberText.h"
@@ -35,7 +36,9 @@
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/frames/DataExchange.h"
 #include "platform/ui/frames/MessageBox.h"
+#include "platform/ui/services/DragDrop.h"
 #include "platform/ui/services/FileDialog.h"
+#include "platform/ui/services/OleDataObject.h"
 #include "utility/OrderText.h"
 
 namespace {
@@ -140,6 +143,8 @@ void COcSpreadView::OnInitialUpdate() {
   if (m_frame) m_frame->SetSpreadView(this);
   m_grid = std::make_unique<CGridCtrl>(0, 0, 0, 0);
   m_grid->Create(CRect(0, 0, 200, 100), this, kSpreadGridId, WS_CHILD | WS_VISIBLE | WS_TABSTOP);
+  // An option dropped on a leg becomes that leg.
+  m_grid->EnableOrvDragAndDrop(TRUE);
   CGridCtrl& g = *m_grid;
   g.SetEditable(TRUE);
   g.SetListMode(TRUE);
@@ -425,9 +430,7 @@ void COcSpreadView::FormatLegRow(int index, int leg) {
   ratio.Format("%d", l.ratio);
   g.SetItemText(row, kLegColRatio, ratio);
   g.SetItemFormat(row, kLegColRatio, DT_RIGHT | kCellFormat);
-  g.SetItemText(row, kLegColOpenClose,
-                l.openClose == 'O' ? LoadResText(kTextOpen)
-                                   : (l.openClose == 'C' ? LoadResText(kTextClose) : CString()));
+  g.SetItemText(row, kLegColOpenClose, OpenCloseText(l.openClose));
   // The trader picks the side and ratio of a leg that is not locked, and open or close where
   // the account lets the trader choose.
   if (!l.locked) {
@@ -701,12 +704,50 @@ void COcSpreadView::PickSeries(int index, int leg, const CString& text) {
   if (listed == m_optionLists.end()) return;
   const auto found = std::find_if(listed->second.begin(), listed->second.end(),
                                   [&](const SListedOption& option) { return option.text == text; });
+  SetLegSymbol(index, leg, found == listed->second.end() ? CString() : found->symbol);
+}
+
+void COcSpreadView::SetLegSymbol(int index, int leg, const CString& symbol) {
+  SSpread& s = m_entries[static_cast<std::size_t>(index)]->spread;
   SSpreadLeg& l = s.legs[static_cast<std::size_t>(leg)];
   l.quote = nullptr;
-  l.symbol = found == listed->second.end() ? CString() : found->symbol;
+  l.symbol = symbol;
   if (!l.symbol.IsEmpty() && HasGlobal()) l.quote = TheGlobal().Cache.FindQuoteInfo(l.symbol);
   RequestLegQuotes(s);
   RebuildLegIndex();
+}
+
+DROPEFFECT COcSpreadView::OnDragOver(COleDataObject*, DWORD, CPoint) { return DROPEFFECT_COPY; }
+
+BOOL COcSpreadView::OnDrop(COleDataObject* data, DROPEFFECT, CPoint point) {
+  CString text;
+  if (!data || !m_grid || !data->ReadUnicodeText(text, kMaxExternalDropBytes)) return FALSE;
+  CDragAndDropInfo info;
+  info.DecodeFixString(text);
+  CString symbol = info.Symbols.IsEmpty() ? CString() : info.Symbols.GetHead();
+  const CString underlying = info.SecondTexts.IsEmpty() ? CString() : info.SecondTexts.GetHead();
+  symbol.Trim();
+  // The grid hands on the point in its own client area.
+  const int row = m_grid->GetCellFromPt(point).row;
+  const int index = SpreadAtRow(row);
+  if (index < 0 || row < 1 || row >= static_cast<int>(m_rows.size())) return TRUE;
+  const int leg = m_rows[static_cast<std::size_t>(row)].second;
+  // Only an option leg of the dropped option's underlying takes it: a stock leg stays the
+  // underlying, and a spread is on one underlying.
+  if (leg >= 0 && !symbol.IsEmpty() && !GetSpread(index).legs[static_cast<std::size_t>(leg)].stock &&
+      GetSpread(index).underlying == underlying) {
+    // Option records are kept under the symbol and the options market's letter.
+    if (symbol.Find('.') < 0) symbol += ".O";
+    SetLegSymbol(index, leg, symbol);
+    UpdateOpenClose(m_entries[static_cast<std::size_t>(index)]->spread);
+    FormatLegRow(index, leg);
+    WritePrices(index);
+  }
+  const int spreadRow = SpreadRowOf(index);
+  m_grid->SetFocusCell(spreadRow, kColName);
+  m_grid->SetSelectedRange(spreadRow, 0, spreadRow, kColumnCount - 1, TRUE, TRUE);
+  m_grid->Invalidate();
+  return TRUE;
 }
 
 void COcSpreadView::OnQuoteReply(const CQuoteRplyMsg& reply) {
@@ -823,6 +864,32 @@ void COcSpreadView::UpdateOpenClose(SSpread& spread) {
       leg.openClose = PositionEffect(spread, leg);
     }
   }
+}
+
+CString COcSpreadView::OpenCloseText(char effect) {
+  if (effect == 'O') return LoadResText(kTextOpen);
+  return effect == 'C' ? LoadResText(kTextClose) : CString();
+}
+
+void COcSpreadView::OnAccountChanged(const CString& account) {
+  if (!m_grid || !m_grid->GetSafeHwnd()) return;
+  bool changed = false;
+  for (int index = 0; index < GetSpreadCount(); ++index) {
+    SSpread& s = m_entries[static_cast<std::size_t>(index)]->spread;
+    if (!account.IsEmpty() && s.account != account) continue;
+    std::vector<char> before;
+    before.reserve(s.legs.size());
+    for (const SSpreadLeg& leg : s.legs) before.push_back(leg.openClose);
+    UpdateOpenClose(s);
+    // Only the legs whose effect moved are written: positions arrive in bursts.
+    for (std::size_t leg = 0; leg < s.legs.size(); ++leg) {
+      if (s.legs[leg].openClose == before[leg]) continue;
+      m_grid->SetItemText(LegRowOf(index, static_cast<int>(leg)), kLegColOpenClose,
+                          OpenCloseText(s.legs[leg].openClose));
+      changed = true;
+    }
+  }
+  if (changed) m_grid->Invalidate();
 }
 
 // --- Clicks and edits ----------------------------------------------------------------------------

@@ -103,6 +103,9 @@ class COcSpreadView : public CFormView {
 
   void OnQuoteReply(const CQuoteRplyMsg& reply);
   void OnQuoteUpdate(const CQuoteMsg& update);
+  // A position or an account of `account` (empty: of any) changed: the legs that open or close
+  // by the position held show it anew; a leg the trader set stays as set.
+  void OnAccountChanged(const CString& account);
   // The spreads whose legs were quoted since the last call: their prices and legs drawn again.
   void RefreshDirtySpreads();
   bool HasDirtySpreads() const { return !m_dirty.empty(); }
@@ -129,6 +132,10 @@ class COcSpreadView : public CFormView {
   static char Delimiter();
 
   void OnInitialUpdate() override;
+  // An option dragged from the chain (or any window) onto an option leg of its underlying's
+  // spread becomes that leg.
+  DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) override;
+  BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override;
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;
@@ -175,6 +182,7 @@ class COcSpreadView : public CFormView {
   void WriteLegQuote(int index, int leg);
   // "17.95/18.05": a leg's bid and ask in the option's own decimals.
   static CString LegQuoteText(const CQuoteInfo* quote);
+  static CString OpenCloseText(char effect);
   void ApplyRowHeights(int index);
   void RebuildLegIndex();
   void RequestLegQuotes(const SSpread& spread) { RequestLegQuotes({&spread}); }
@@ -194,6 +202,8 @@ class COcSpreadView : public CFormView {
   void RequestOptionList(const CString& underlying);
   void RequestMissingLists();
   void PickSeries(int index, int leg, const CString& text);
+  // The leg becomes the option or shares of `symbol` (a quote record key), asked for when new.
+  void SetLegSymbol(int index, int leg, const CString& symbol);
   // The account lets the trader choose open or close.
   bool AccountChoosesOpenClose(const CString& account) const;
   char PositionEffect(const SSpread& spread, const SSpreadLeg& leg) const;

@@ -145,6 +145,35 @@ TEST_F(ChainModel, OpensTheFirstExpiryAndAsksForTheStrikesAroundTheMoney) {
   EXPECT_EQ(chain.Lines()[1].call->quoteInfo, nullptr);
 }
 
+TEST_F(ChainModel, AReopenedExpiryAsksForAllItsStrikesOrThoseAroundTheMoney) {
+  for (const double strike : {80.0, 90.0, 100.0, 110.0, 120.0}) Option("20261218", 'C', strike);
+  Option("20270115", 'C', 100);
+  chain.Settings().strikes = 1;
+  chain.TakeSeries(Series());
+  chain.FinishBuild();
+  AttachAll();
+  // Lines: 0 header, 1-5 the strikes, 6 the second header, 7 its strike.
+  EXPECT_EQ(chain.HeaderOf(0), 0u);
+  EXPECT_EQ(chain.HeaderOf(4), 0u);
+  EXPECT_EQ(chain.HeaderOf(7), 6u);
+  const struct {
+    bool all;
+    std::size_t asked;
+  } cases[] = {{true, 5}, {false, 2}};
+  for (const auto& c : cases) {
+    std::vector<CString> cancels;
+    const std::vector<CString> wanted = chain.ReopenExpiry(chain.HeaderOf(3), c.all, cancels);
+    EXPECT_EQ(wanted.size(), c.asked) << c.all;
+    EXPECT_EQ(cancels.size(), 5u) << "every strike it showed";
+    EXPECT_TRUE(chain.Lines()[0].expanded);
+    EXPECT_FALSE(chain.Lines()[3].shown) << "until its quote comes again";
+    EXPECT_EQ(chain.Lines()[3].call->quoteInfo, nullptr);
+    EXPECT_NE(chain.Lines()[7].call->quoteInfo, nullptr) << "other expiries untouched";
+  }
+  std::vector<CString> cancels;
+  EXPECT_TRUE(chain.ReopenExpiry(3, true, cancels).empty()) << "a strike line is no header";
+}
+
 TEST_F(ChainModel, AtTheMoneyTieGoesToTheLowerStrike) {
   for (const double strike : {95.0, 100.0, 102.0, 105.0}) Option("20261218", 'C', strike);
   Option("20261218", 'P', 100);

@@ -17,19 +17,38 @@
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/OrderStore.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/core/services/Formatting.h"
+#include "manager/core/session/HotKeyActionIds.h"
+#include "manager/core/session/HotKeyTable.h"
+#include "manager/core/session/OrderConfirmDlg.h"
+#include "manager/market/chain/ChainSettingsSheet.h"
 #include "manager/market/chain/ChainVolatility.h"
 #include "manager/market/chain/OptionsChainWindow.h"
 #include "manager/market/chain/SpreadPane.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
+#include "platform/ui/bars/PropertySheet.h"
+#include "platform/ui/core/Input.h"
 #include "platform/ui/core/SysMetrics.h"
+#include "platform/ui/services/ScriptedDragDrop.h"
 #include "manager/trading/optoe/OptionsOeFrame.h"
+#include "msglib/orders/PositionMsgs.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "testsupport/TempFolder.h"
 #include "tools/OrderServer.h"
 #include "tools/QuoteServer.h"
 
 namespace {
+
+// The grid's cell clicked where a trader would, `button` the mouse button.
+bool ClickSpreadCell(CPresenter& presenter, CGridCtrl& grid, int row, int column,
+                     Qt::MouseButton button = Qt::LeftButton) {
+  CRect cell;
+  if (!grid.GetCellRect(row, column, &cell)) return false;
+  CPoint at = cell.CenterPoint();
+  grid.ClientToScreen(&at);
+  return screen_input::ClickAt(presenter, grid.GetSafeHwnd(), at, button);
+}
 
 class ChainWindowOnScreen : public SessionOnScreen {
  protected:
@@ -63,6 +82,14 @@ class ChainWindowOnScreen : public SessionOnScreen {
            screen_input::PressKey(*m_presenter, field, Qt::Key_Return);
   }
 
+  // The trader types over the underlying shown and presses Enter.
+  bool RetypeUnderlying(COptionsChainView& view, const char* symbol) {
+    CWnd* edit = view.SymbolBox().GetWindow(GW_CHILD);
+    const HWND field = edit ? edit->GetSafeHwnd() : view.SymbolBox().GetSafeHwnd();
+    return screen_input::ReplaceText(*m_presenter, field, symbol) &&
+           screen_input::PressKey(*m_presenter, field, Qt::Key_Return);
+  }
+
   // The chain of IBM typed into the window's box, its first expiry's options quoted and priced.
   bool LoadIbm(COptionsChainView& view) {
     if (!TypeUnderlying(view, "ibm")) return false;
@@ -79,6 +106,59 @@ class ChainWindowOnScreen : public SessionOnScreen {
   COptionsChainFrame* OpenWideChain() {
     if (!LogInMainWindow(CRect(0, 0, 1300, 200))) return nullptr;
     COptionsChainFrame* frame = OpenChain();
+    if (frame) frame->MoveWindow(CRect(10, 210, 1290, 760));
+    return frame;
+  }
+
+  // A list cell of the spread grid opened with two clicks; the trader steps `down` entries
+  // down its list and takes that one with Enter.
+  bool PickFromList(CGridCtrl& spreads, int row, int column, int down) {
+    for (int click = 0; click < 2; ++click) {
+      Advance(GetDoubleClickTime() + 50);  // two clicks, not a double click
+      if (!ClickSpreadCell(*m_presenter, spreads, row, column)) return false;
+    }
+    CWnd* list = CWnd::GetFocus();
+    if (!list) return false;
+    for (int step = 0; step < down; ++step) {
+      if (!screen_input::PressKey(*m_presenter, list->GetSafeHwnd(), Qt::Key_Down)) return false;
+    }
+    return screen_input::PressKey(*m_presenter, list->GetSafeHwnd(), Qt::Key_Return);
+  }
+
+  // The leg's series picked from the underlying's listed options, once they are listed: the
+  // entry `down` places below the first.
+  bool PickListedSeries(COcSpreadView& pane, int index, int leg, int down) {
+    CGridCtrl& spreads = *pane.GetSpreadGrid();
+    const int row = pane.LegRowOf(index, leg);
+    const bool listed = WaitFor([&] {
+      const auto* series =
+          dynamic_cast<CGridCellCombo*>(spreads.GetCell(row, COcSpreadView::kLegColSeries));
+      return series && !series->GetOptions().empty();
+    });
+    return listed && PickFromList(spreads, row, COcSpreadView::kLegColSeries, down) &&
+           WaitFor([&] { return pane.GetSpread(index).legs[static_cast<std::size_t>(leg)].quote; });
+  }
+
+  // A logged-in station whose firm routes options to one destination (listed after the login)
+  // and whose accounts may write options (0x40 of Flags2: a spread's sold leg opens a short
+  // option), with a chain window of 330 pixels above its spread pane.
+  COptionsChainFrame* OpenSpreadChain() {
+    UseQuoteServer();
+    COrderServer::SBook book = COrderServer::DemoBook();
+    CPropDestItem options;
+    options.Dest = "CBOE";
+    options.Instrument = 'O';
+    options.RealDest = "CBOE";
+    options.DestType = "EXCH";
+    book.destinations.push_back(options);
+    for (CAcctItem& account : book.accounts) account.Flags2 |= 0x40 | m_accountFlags2;
+    UseOrderServer().SetBook(book);
+    GiveCredentials();
+    CMainFrame* main = MakeMainWindow(CRect(0, 0, 1300, 200));
+    if (!main) return nullptr;
+    main->StartSession();
+    if (!WaitFor([&] { return LoggedIn() && main->IsStartupComplete(); })) return nullptr;
+    COptionsChainFrame* frame = OpenChain(330);
     if (frame) frame->MoveWindow(CRect(10, 210, 1290, 760));
     return frame;
   }
@@ -102,10 +182,16 @@ class ChainWindowOnScreen : public SessionOnScreen {
     defaults.SetText("PutWidths", "50 50 50 50 150 50 0 0 0 0 0 0 0 0");
     defaults.SetInt("ShowInTheMoney", 1);
     defaults.SetText("InTheMoneyColor", "0 96 160");
+    for (const auto& [key, value] : m_layout) defaults.SetText(key, value);
     // The station may show options.
     m_global->StationCfg.Features |= 1u << 20;
     return dynamic_cast<COptionsChainFrame*>(m_global->OpenOptionsChainWindow());
   }
+
+  // Keys the template of new chain windows gives besides those above.
+  std::vector<std::pair<const char*, CString>> m_layout;
+  // Flags the accounts of the spread tests have besides writing options.
+  int m_accountFlags2 = 0;
 };
 
 TEST_F(ChainWindowOnScreen, ATypedUnderlyingFillsItsChainAndAMoveReprices) {
@@ -492,41 +578,10 @@ TEST_F(ChainWindowOnScreen, ADoubleClickSetToNothingOpensNothing) {
 
 }  // namespace
 
-namespace {
-
-// The grid's cell clicked where a trader would, `button` the mouse button.
-bool ClickSpreadCell(CPresenter& presenter, CGridCtrl& grid, int row, int column,
-                     Qt::MouseButton button = Qt::LeftButton) {
-  CRect cell;
-  if (!grid.GetCellRect(row, column, &cell)) return false;
-  CPoint at = cell.CenterPoint();
-  grid.ClientToScreen(&at);
-  return screen_input::ClickAt(presenter, grid.GetSafeHwnd(), at, button);
-}
-
-}  // namespace
 
 TEST_F(ChainWindowOnScreen, AVerticalBuiltFromTheChainGoesOutAsOneOrderWithItsLegs) {
-  // The firm routes options to one destination, which the station lists after its login.
-  UseQuoteServer();
-  COrderServer::SBook book = COrderServer::DemoBook();
-  CPropDestItem options;
-  options.Dest = "CBOE";
-  options.Instrument = 'O';
-  options.RealDest = "CBOE";
-  options.DestType = "EXCH";
-  book.destinations.push_back(options);
-  // Its accounts may write options (0x40 of Flags2): a spread's sold leg opens a short option.
-  for (CAcctItem& account : book.accounts) account.Flags2 |= 0x40;
-  UseOrderServer().SetBook(book);
-  GiveCredentials();
-  CMainFrame* main = MakeMainWindow(CRect(0, 0, 1300, 200));
-  ASSERT_NE(main, nullptr);
-  main->StartSession();
-  ASSERT_TRUE(WaitFor([&] { return LoggedIn() && main->IsStartupComplete(); }));
-  COptionsChainFrame* frame = OpenChain(330);
+  COptionsChainFrame* frame = OpenSpreadChain();
   ASSERT_NE(frame, nullptr);
-  frame->MoveWindow(CRect(10, 210, 1290, 760));
   // The station may send complex option orders.
   m_global->StationCfg.Features3 |= COcSpreadView::kComplexOptions;
   COptionsChainView& view = *frame->GetView();
@@ -632,14 +687,7 @@ TEST_F(ChainWindowOnScreen, AVerticalBuiltFromTheChainGoesOutAsOneOrderWithItsLe
   m_dialogs.ExpectMessageBox(IDOK, "destination");
   ASSERT_TRUE(screen_input::ClickControl(
       *m_presenter, pane->GetDlgItem(COcSpreadView::kSendButton)->GetSafeHwnd()));
-  Advance(GetDoubleClickTime() + 50);
-  ASSERT_TRUE(ClickSpreadCell(*m_presenter, spreads, row, COcSpreadView::kColDest));
-  Advance(GetDoubleClickTime() + 50);
-  ASSERT_TRUE(ClickSpreadCell(*m_presenter, spreads, row, COcSpreadView::kColDest));
-  CWnd* list = CWnd::GetFocus();
-  ASSERT_NE(list, nullptr);
-  ASSERT_TRUE(screen_input::PressKey(*m_presenter, list->GetSafeHwnd(), Qt::Key_Down));
-  ASSERT_TRUE(screen_input::PressKey(*m_presenter, list->GetSafeHwnd(), Qt::Key_Return));
+  ASSERT_TRUE(PickFromList(spreads, row, COcSpreadView::kColDest, 1));
   EXPECT_EQ(pane->GetSpread(0).destination, "CBOE");
   EXPECT_EQ(spreads.GetItemText(row, COcSpreadView::kColDest), "CBOE");
   Advance(GetDoubleClickTime() + 50);
@@ -732,22 +780,10 @@ TEST_F(ChainWindowOnScreen, AVerticalBuiltFromTheChainGoesOutAsOneOrderWithItsLe
   EXPECT_EQ(pane->GetSpread(1).legs[1].quote, nullptr);
   EXPECT_FALSE(pane->GetSpread(1).Complete());
   const int picked = pane->LegRowOf(1, 1);
-  ASSERT_TRUE(WaitFor([&] {
-    const auto* series = dynamic_cast<CGridCellCombo*>(
-        spreads.GetCell(picked, COcSpreadView::kLegColSeries));
-    return series && !series->GetOptions().empty();
-  })) << "the underlying's options listed";
+  ASSERT_TRUE(PickListedSeries(*pane, 1, 1, 1)) << "the underlying's options listed";
   const std::vector<CString> choices =
       static_cast<CGridCellCombo*>(spreads.GetCell(picked, COcSpreadView::kLegColSeries))
           ->GetOptions();
-  Advance(GetDoubleClickTime() + 50);
-  ASSERT_TRUE(ClickSpreadCell(*m_presenter, spreads, picked, COcSpreadView::kLegColSeries));
-  Advance(GetDoubleClickTime() + 50);
-  ASSERT_TRUE(ClickSpreadCell(*m_presenter, spreads, picked, COcSpreadView::kLegColSeries));
-  CWnd* seriesList = CWnd::GetFocus();
-  ASSERT_NE(seriesList, nullptr);
-  ASSERT_TRUE(screen_input::PressKey(*m_presenter, seriesList->GetSafeHwnd(), Qt::Key_Down));
-  ASSERT_TRUE(screen_input::PressKey(*m_presenter, seriesList->GetSafeHwnd(), Qt::Key_Return));
   ASSERT_TRUE(WaitFor([&] { return pane->GetSpread(1).Complete(); })) << "its quote came";
   // The leg is the option the trader picked from the list.
   const CQuoteInfo& chosen = *pane->GetSpread(1).legs[1].quote;
@@ -797,6 +833,468 @@ TEST_F(ChainWindowOnScreen, AVerticalBuiltFromTheChainGoesOutAsOneOrderWithItsLe
   EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().GetString();
 }
 
+TEST_F(ChainWindowOnScreen, TheSpreadMenuWorksOnEverySpreadAndSendsAskAsTheStationSays) {
+  // The trader had dragged the name and bid/ask columns wide.
+  m_layout.emplace_back("SpreadWidths", "30 240 60 40 60 84 84 84 150 80 80 80 60");
+  COptionsChainFrame* frame = OpenSpreadChain();
+  ASSERT_NE(frame, nullptr);
+  m_global->StationCfg.Features3 |= COcSpreadView::kComplexOptions;
+  COptionsChainView& view = *frame->GetView();
+  COcSpreadView& pane = *frame->GetSpreadView();
+  CGridCtrl& spreads = *pane.GetSpreadGrid();
+  EXPECT_EQ(spreads.GetColumnWidth(COcSpreadView::kColName), 240) << "the layout's widths";
+  screen_input::Settle(*m_presenter);
+  ASSERT_TRUE(LoadIbm(view));
+  CGridCtrl& grid = *view.GetChainGrid();
+  const int bid = view.GridColumnOf(chain_col::kBid);
+  // A spread of `type` built from the call of the first strike, named as the dialog offers.
+  const auto buildFromCall = [&](UINT type, int optionLegs) {
+    Advance(GetDoubleClickTime() + 50);
+    if (!ClickCell(grid, 5, bid, 10)) return false;
+    m_dialogs.OnNextDialog([&](CWnd* dialog) {
+      if (optionLegs > 0) {
+        CString count;
+        count.Format("%d", optionLegs);
+        screen_input::ReplaceText(*m_presenter,
+                                  dialog->GetDlgItem(COcCustomSpreadDlg::kLegCount)->GetSafeHwnd(),
+                                  count.GetString());
+      }
+      screen_input::ClickControl(*m_presenter, dialog->GetDlgItem(IDOK)->GetSafeHwnd());
+    });
+    return screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(), type);
+  };
+  const auto rightClickSpread = [&](int index, UINT command) {
+    m_dialogs.ChoosePopupCommand(command);
+    Advance(GetDoubleClickTime() + 50);
+    return ClickSpreadCell(*m_presenter, spreads, pane.SpreadRowOf(index), COcSpreadView::kColName,
+                           Qt::RightButton);
+  };
+
+  // A custom spread of one option leg; its menu adds a second, whose series the trader picks.
+  ASSERT_TRUE(buildFromCall(spread_type::kCustomBuy, 1));
+  ASSERT_EQ(pane.GetSpreadCount(), 1);
+  ASSERT_EQ(pane.GetSpread(0).legs.size(), 1u);
+  ASSERT_TRUE(rightClickSpread(0, COcSpreadView::kCmdAddOptionLeg));
+  ASSERT_EQ(pane.GetSpread(0).legs.size(), 2u);
+  EXPECT_FALSE(pane.GetSpread(0).Complete()) << "the new leg has no series yet";
+  EXPECT_GT(spreads.GetRowHeight(pane.LegRowOf(0, 1)), 0) << "shown under its spread";
+  ASSERT_TRUE(PickListedSeries(pane, 0, 1, 2));
+  ASSERT_TRUE(WaitFor([&] { return pane.GetSpread(0).Complete(); }));
+  // And a vertical beside it.
+  ASSERT_TRUE(buildFromCall(spread_type::kVerticalBuy, 0));
+  ASSERT_EQ(pane.GetSpreadCount(), 2);
+  const auto legHeights = [&](bool shown) {
+    for (int index = 0; index < pane.GetSpreadCount(); ++index) {
+      for (std::size_t leg = 0; leg < pane.GetSpread(index).legs.size(); ++leg) {
+        if ((spreads.GetRowHeight(pane.LegRowOf(index, static_cast<int>(leg))) > 0) != shown)
+          return false;
+      }
+    }
+    return true;
+  };
+
+  // Collapse All folds every spread's legs away, Expand All brings them all back.
+  ASSERT_TRUE(legHeights(true));
+  ASSERT_TRUE(rightClickSpread(1, COcSpreadView::kCmdCollapseAll));
+  EXPECT_TRUE(legHeights(false));
+  EXPECT_GT(spreads.GetRowHeight(pane.SpreadRowOf(1)), 0) << "the spreads stay";
+  ASSERT_TRUE(rightClickSpread(0, COcSpreadView::kCmdExpandAll));
+  EXPECT_TRUE(legHeights(true));
+
+  // A right click picks its spread alone; Select All picks every spread.
+  ASSERT_TRUE(rightClickSpread(0, 0));
+  EXPECT_EQ(pane.SelectedSpreads(), std::vector<int>{0});
+  ASSERT_TRUE(rightClickSpread(0, COcSpreadView::kCmdSelectAll));
+  EXPECT_EQ(pane.SelectedSpreads(), (std::vector<int>{0, 1}));
+
+  // Default Column Widths undoes the trader's widths.
+  ASSERT_TRUE(rightClickSpread(0, COcSpreadView::kCmdDefaultWidths));
+  const std::vector<int> defaults = {17, 160, 60, 40, 60, 84, 84, 84, 120, 80, 80, 80, 60};
+  std::vector<int> widths;
+  for (int col = 0; col < COcSpreadView::kColumnCount; ++col)
+    widths.push_back(spreads.GetColumnWidth(col));
+  EXPECT_EQ(widths, defaults);
+
+  // With MSFT shown, "This underlying only" hides the IBM spreads; clicked again, they return.
+  ASSERT_TRUE(RetypeUnderlying(view, "msft"));
+  ASSERT_TRUE(WaitFor([&] {
+    return view.Chain().Underlying().symbol == "MSFT" && view.Chain().Underlying().quoteInfo;
+  }));
+  CWnd* filter = pane.GetDlgItem(COcSpreadView::kFilterCheck);
+  ASSERT_NE(filter, nullptr);
+  ASSERT_TRUE(screen_input::ClickControl(*m_presenter, filter->GetSafeHwnd()));
+  EXPECT_TRUE(pane.GetSymbolFilter());
+  EXPECT_EQ(spreads.GetRowHeight(pane.SpreadRowOf(0)), 0);
+  EXPECT_EQ(spreads.GetRowHeight(pane.LegRowOf(1, 0)), 0);
+  EXPECT_TRUE(pane.SelectedSpreads().empty()) << "hidden spreads are not sent";
+  Advance(300);
+  screen_input::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "chain-spreads-filtered.png");
+  frame->SaveInstance(1);
+  EXPECT_EQ(CSettingsSection(m_global->GetLayoutFileName(), "OptionsChain-1").Int("FilterBySym", 0), 1);
+  ASSERT_TRUE(screen_input::ClickControl(*m_presenter, filter->GetSafeHwnd()));
+  EXPECT_FALSE(pane.GetSymbolFilter());
+  EXPECT_GT(spreads.GetRowHeight(pane.SpreadRowOf(0)), 0);
+  EXPECT_TRUE(legHeights(true));
+
+  // With confirmations on, the vertical goes only once the trader confirms it; declined,
+  // nothing goes and its legs are no longer pending.
+  ASSERT_TRUE(PickFromList(spreads, pane.SpreadRowOf(1), COcSpreadView::kColDest, 1));
+  ASSERT_EQ(pane.GetSpread(1).destination, "CBOE");
+  Advance(GetDoubleClickTime() + 50);
+  ASSERT_TRUE(ClickSpreadCell(*m_presenter, spreads, pane.SpreadRowOf(1), COcSpreadView::kColName));
+  ASSERT_EQ(pane.SelectedSpreads(), std::vector<int>{1});
+  m_global->Settings.Misc.OrderConfirm = true;
+  const int pending = m_global->Cache.GetOrderStore('O')->GetPendingCount();
+  const std::size_t sent = m_orderServer->GetOrderMsgs().size();
+  CWnd* send = pane.GetDlgItem(COcSpreadView::kSendButton);
+  ASSERT_NE(send, nullptr);
+  const auto confirmNext = [&](int button) {
+    m_dialogs.OnNextDialog([&, button](CWnd* dialog) {
+      CString summary;
+      dialog->GetDlgItemText(COrderConfirmDlg::kSummary, summary);
+      EXPECT_NE(summary.Find(pane.GetSpread(1).name), -1) << summary.GetString();
+      screen_input::ClickControl(*m_presenter, dialog->GetDlgItem(button)->GetSafeHwnd());
+    });
+  };
+  confirmNext(IDCANCEL);
+  ASSERT_TRUE(screen_input::ClickControl(*m_presenter, send->GetSafeHwnd()));
+  EXPECT_EQ(m_dialogs.DialogsRun(), 3) << "two names and the confirmation";
+  EXPECT_EQ(m_global->Cache.GetOrderStore('O')->GetPendingCount(), pending);
+  Advance(300);
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), sent);
+  confirmNext(IDOK);
+  ASSERT_TRUE(screen_input::ClickControl(*m_presenter, send->GetSafeHwnd()));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() > sent; }));
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().back().Sym, pane.GetSpread(1).name);
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().back().Legs.size(), 2u);
+
+  // A station entitled to covered calls alone sends no vertical, but builds and sends a
+  // covered call: the call sold against shares bought.
+  m_global->StationCfg.Features3 &= ~COcSpreadView::kComplexOptions;
+  m_global->StationCfg.Features3 |= COcSpreadView::kCoveredCallsOnly;
+  m_dialogs.ExpectMessageBox(IDOK, "Trader entitled for Covered Calls only.");
+  ASSERT_TRUE(screen_input::ClickControl(*m_presenter, send->GetSafeHwnd()));
+  Advance(300);
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), sent + 1);
+  ASSERT_TRUE(buildFromCall(spread_type::kCoveredCallBuy, 0));
+  ASSERT_EQ(pane.GetSpreadCount(), 3);
+  const SSpread& covered = pane.GetSpread(2);
+  ASSERT_EQ(covered.legs.size(), 2u);
+  EXPECT_EQ(covered.legs[0].side, 'S');
+  EXPECT_TRUE(covered.legs[1].stock);
+  EXPECT_EQ(covered.legs[1].side, 'B');
+  ASSERT_TRUE(PickFromList(spreads, pane.SpreadRowOf(2), COcSpreadView::kColDest, 1));
+  Advance(GetDoubleClickTime() + 50);
+  ASSERT_TRUE(ClickSpreadCell(*m_presenter, spreads, pane.SpreadRowOf(2), COcSpreadView::kColName));
+  ASSERT_EQ(pane.SelectedSpreads(), std::vector<int>{2});
+  m_global->Settings.Misc.OrderConfirm = false;
+  ASSERT_TRUE(screen_input::ClickControl(*m_presenter, send->GetSafeHwnd()));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() > sent + 1; }))
+      << (m_dialogs.Boxes().empty() ? CString() : m_dialogs.Boxes().back().text).GetString();
+  const COrderMsg& coveredOrder = m_orderServer->GetOrderMsgs().back();
+  EXPECT_EQ(coveredOrder.SpreadId, BuildSpreadKey(covered));
+  ASSERT_EQ(coveredOrder.Legs.size(), 2u);
+  EXPECT_EQ(coveredOrder.Legs[1]->LegInstrument, 'E');
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().GetString();
+}
+
+TEST_F(ChainWindowOnScreen, AnExpiryReopensWithEveryStrikeAndAWindowKeySendsTheFocusedOption) {
+  // One strike each way of the money: the first expiry opens with two of its seven.
+  m_layout.emplace_back("Strikes", "1");
+  COptionsChainFrame* frame = OpenWideChain();
+  ASSERT_NE(frame, nullptr);
+  COptionsChainView& view = *frame->GetView();
+  screen_input::Settle(*m_presenter);
+  ASSERT_TRUE(TypeUnderlying(view, "ibm"));
+  const COcChain& chain = view.Chain();
+  const auto shownStrikes = [&] {
+    const std::size_t second = chain.HeaderOf(chain.Lines().size() - 1);
+    return std::count_if(chain.Lines().begin(), chain.Lines().begin() + static_cast<long>(second),
+                         [](const SChainLine& line) { return !line.header && line.shown; });
+  };
+  ASSERT_TRUE(WaitFor([&] { return chain.Lines().size() > 9 && shownStrikes() == 2; }));
+  Advance(300);
+  // The trader clicks a shown call's bid and reopens its expiry with all its strikes.
+  std::size_t picked = 0;
+  while (picked < chain.Lines().size() &&
+         (chain.Lines()[picked].header || !chain.Lines()[picked].shown)) {
+    ++picked;
+  }
+  ASSERT_LT(picked, chain.Lines().size());
+  CGridCtrl& grid = *view.GetChainGrid();
+  ASSERT_TRUE(ClickCell(grid, static_cast<int>(picked) + 1, view.GridColumnOf(chain_col::kBid), 10));
+  const std::size_t asked = m_quoteServer->GetQuoteRequests().size();
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              COptionsChainView::kCmdReopenAllStrikes));
+  ASSERT_TRUE(WaitFor([&] { return shownStrikes() == 7; })) << shownStrikes();
+  const auto& requests = m_quoteServer->GetQuoteRequests();
+  ASSERT_GT(requests.size(), asked);
+  EXPECT_TRUE(std::any_of(requests.begin() + static_cast<long>(asked), requests.end(),
+                          [](const auto& r) { return r.registering && r.syms.size() == 14; }))
+      << "the seven strikes' calls and puts";
+  // Near the money again: the two strikes come back, the rest are cancelled.
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              COptionsChainView::kCmdReopenExpiry));
+  ASSERT_TRUE(WaitFor([&] { return shownStrikes() == 2; })) << shownStrikes();
+  EXPECT_TRUE(std::any_of(requests.begin() + static_cast<long>(asked), requests.end(),
+                          [](const auto& r) { return !r.registering && r.syms.size() == 10; }))
+      << "the five strikes no longer shown cancelled";
+  EXPECT_TRUE(chain.Lines()[0].expanded);
+
+  // A window hot key sends the focused option to the order window, as its menu does.
+  CHotKeyRow key;
+  key.CommandId = CHotKeyTable::kFirstCommandId;
+  key.KeyCode = VK_F6;
+  key.Category = CHotKeyRow::kCategoryWindow;
+  key.Action = hotkeys::kActionBackToSender;
+  const std::vector<CHotKeyRow> keys = {key};
+  ASSERT_TRUE(CHotKeyTable::WriteFile(CHotKeyTable::kFileName, {}, keys));
+  m_global->Settings.HotKeys.Enable = true;
+  m_global->HotKeys.BuildAccelerators(true, false);
+  m_main->LoadHotKeyAccelerators();
+  ASSERT_NE(m_global->GetHotKeyAccelerators(), nullptr);
+  auto* orderWindow = new CRecordingFrame;
+  ASSERT_TRUE(WaitFor([&] { return chain.Lines()[picked].call->quoteInfo != nullptr; }));
+  Advance(300);
+  ASSERT_TRUE(ClickCell(grid, static_cast<int>(picked) + 1, view.GridColumnOf(chain_col::kBid), 10));
+  ASSERT_TRUE(screen_input::PressKey(*m_presenter, grid.GetSafeHwnd(), Qt::Key_F6));
+  const std::string heard = "to order window " + chain.Lines()[picked].call->symbol.Str();
+  EXPECT_NE(std::find(orderWindow->events.begin(), orderWindow->events.end(), heard),
+            orderWindow->events.end());
+  orderWindow->DestroyWindow();
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().GetString();
+}
+
+TEST_F(ChainWindowOnScreen, ASpreadLegClosesOnceItsAccountHoldsTheOption) {
+  // The accounts let the trader open or close each leg (0x200 of Flags2).
+  m_accountFlags2 = 0x200;
+  COptionsChainFrame* frame = OpenSpreadChain();
+  ASSERT_NE(frame, nullptr);
+  m_global->StationCfg.Features3 |= COcSpreadView::kComplexOptions;
+  COptionsChainView& view = *frame->GetView();
+  COcSpreadView& pane = *frame->GetSpreadView();
+  screen_input::Settle(*m_presenter);
+  ASSERT_TRUE(LoadIbm(view));
+  ASSERT_TRUE(ClickCell(*view.GetChainGrid(), 5, view.GridColumnOf(chain_col::kBid), 10));
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    screen_input::ClickControl(*m_presenter, dialog->GetDlgItem(IDOK)->GetSafeHwnd());
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              spread_type::kVerticalBuy));
+  ASSERT_EQ(pane.GetSpreadCount(), 1);
+  const SSpread& spread = pane.GetSpread(0);
+  ASSERT_EQ(spread.legs.size(), 2u);
+  ASSERT_NE(spread.legs[1].quote, nullptr);
+  CGridCtrl& spreads = *pane.GetSpreadGrid();
+  const int sold = pane.LegRowOf(0, 1);
+  EXPECT_EQ(spread.legs[1].openClose, 'O') << "nothing held: the sold call opens a short";
+  const CString opens = spreads.GetItemText(sold, COcSpreadView::kLegColOpenClose);
+  EXPECT_FALSE(opens.IsEmpty());
+
+  // The desk books three of the sold call into the spread's account: selling now closes.
+  CPositionMsg held;
+  held.Acct = spread.account;
+  held.Sym = spread.legs[1].quote->Sym;
+  held.Instrument = 'O';
+  held.OpeningPosition = 3;
+  held.DayOpeningPos = 3;
+  held.RecordId = 7101;
+  m_orderServer->HoldPosition(held);
+  ASSERT_TRUE(WaitFor([&] { return pane.GetSpread(0).legs[1].openClose == 'C'; }));
+  EXPECT_EQ(pane.GetSpread(0).legs[0].openClose, 'O') << "the bought call still opens";
+  EXPECT_NE(spreads.GetItemText(sold, COcSpreadView::kLegColOpenClose), opens);
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().GetString();
+}
+
+TEST_F(ChainWindowOnScreen, AnOptionDraggedOntoALegBecomesItAndTheRightButtonMovesTheWindow) {
+  COptionsChainFrame* frame = OpenSpreadChain();
+  ASSERT_NE(frame, nullptr);
+  m_global->StationCfg.Features3 |= COcSpreadView::kComplexOptions;
+  COptionsChainView& view = *frame->GetView();
+  COcSpreadView& pane = *frame->GetSpreadView();
+  CGridCtrl& spreads = *pane.GetSpreadGrid();
+  screen_input::Settle(*m_presenter);
+  ASSERT_TRUE(LoadIbm(view));
+  const COcChain& chain = view.Chain();
+  CGridCtrl& grid = *view.GetChainGrid();
+  const int bid = view.GridColumnOf(chain_col::kBid);
+  // A custom spread whose second leg has no series yet.
+  ASSERT_TRUE(ClickCell(grid, 5, bid, 10));
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    screen_input::ClickControl(*m_presenter, dialog->GetDlgItem(IDOK)->GetSafeHwnd());
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              spread_type::kCustomBuy));
+  ASSERT_EQ(pane.GetSpreadCount(), 1);
+  ASSERT_EQ(pane.GetSpread(0).legs.size(), 2u);
+  ASSERT_EQ(pane.GetSpread(0).legs[1].quote, nullptr);
+
+  // The trader drags the call a strike up out of the chain onto that leg.
+  const SChainLine& dragged = chain.Lines()[5];
+  ASSERT_NE(dragged.call, nullptr);
+  ASSERT_NE(dragged.call->quoteInfo, nullptr);
+  auto* drags = dynamic_cast<ScriptedDragDrop*>(&GetDragDropService());
+  ASSERT_NE(drags, nullptr);
+  drags->Reset();
+  CRect legCell;
+  ASSERT_TRUE(spreads.GetCellRect(pane.LegRowOf(0, 1), COcSpreadView::kLegColSeries, &legCell));
+  const CPoint into = ClientToScreenPoint(&spreads, legCell.CenterPoint());
+  drags->OnNextDrag([into] {
+    InjectMouseMove(into);
+    InjectMouseUp(into);
+  });
+  ASSERT_TRUE(ClickCell(grid, 6, bid, 10));
+  CRect callCell;
+  ASSERT_TRUE(grid.GetCellRect(6, bid, &callCell));
+  const CPoint press = ClientToScreenPoint(&grid, callCell.CenterPoint());
+  InjectMouseDown(press);
+  InjectMouseMove(CPoint(press.x + 1, press.y + 1));
+  InjectMouseMove(CPoint(press.x + 12, press.y));
+  Advance(300);
+  EXPECT_EQ(drags->DragsRun(), 1);
+  EXPECT_TRUE(drags->Failures().empty());
+  ASSERT_TRUE(WaitFor([&] { return pane.GetSpread(0).legs[1].quote == dragged.call->quoteInfo; }));
+  EXPECT_TRUE(pane.GetSpread(0).Complete());
+  EXPECT_EQ(pane.SelectedSpreads(), std::vector<int>{0}) << "the spread picked";
+  EXPECT_EQ(spreads.GetItemText(pane.LegRowOf(0, 1), COcSpreadView::kLegColSeries),
+            COcSpreadView::SeriesText(dragged.call->quoteInfo->ExpirationDate.GetString(),
+                                      dragged.call->quoteInfo->StrikePrice, 'C'));
+  // An option of another underlying is not taken.
+  CDragAndDropInfo other;
+  other.Symbols.AddTail("MSFT 260129C00450000.O");
+  other.SecondTexts.AddTail("MSFT");
+  ASSERT_TRUE(screen_input::DropText(*m_presenter, spreads.GetSafeHwnd(),
+                                     QString::fromUtf8(other.IncodeFixString().GetString())));
+  EXPECT_EQ(pane.GetSpread(0).legs[1].quote, dragged.call->quoteInfo);
+
+  // A right press dragged over the chain's surface or its grid moves the window and opens no
+  // menu.
+  QWidget* widget = screen_input::WidgetFor(*m_presenter, frame->GetSafeHwnd());
+  ASSERT_NE(widget, nullptr);
+  const auto rightDrag = [&](CPoint from, CPoint by) {
+    const auto inWidget = [&](CPoint screen) {
+      return QPoint(screen.x, screen.y) - widget->geometry().topLeft();
+    };
+    const CPoint to(from.x + by.x, from.y + by.y);
+    QTest::mousePress(widget, Qt::RightButton, Qt::NoModifier, inWidget(from));
+    m_loop->PumpPending();
+    QTest::mouseMove(widget, inWidget(to));
+    m_loop->PumpPending();
+    QTest::mouseRelease(widget, Qt::RightButton, Qt::NoModifier, inWidget(to));
+    m_loop->PumpPending();
+  };
+  const std::size_t popups = m_dialogs.Popups().size();
+  CRect before;
+  frame->GetWindowRect(&before);
+  CRect recalc;
+  view.GetDlgItem(COptionsChainView::kRecalcButton)->GetWindowRect(&recalc);
+  rightDrag(CPoint(recalc.right + 40, recalc.CenterPoint().y), CPoint(20, 10));
+  CRect after;
+  frame->GetWindowRect(&after);
+  EXPECT_EQ(after.TopLeft(), CPoint(before.left + 20, before.top + 10));
+  rightDrag(ClientToScreenPoint(&grid, callCell.CenterPoint()), CPoint(-30, 15));
+  frame->GetWindowRect(&after);
+  EXPECT_EQ(after.TopLeft(), CPoint(before.left - 10, before.top + 25));
+  EXPECT_EQ(m_dialogs.Popups().size(), popups) << "a drag opens no menu";
+
+  // A right click on the grid's heading opens the window's menu; its commands reach the chain.
+  ASSERT_FALSE(chain.Lines().back().header);
+  const auto allOpen = [&] {
+    return std::all_of(chain.Lines().begin(), chain.Lines().end(),
+                       [](const SChainLine& l) { return !l.header || l.expanded; });
+  };
+  ASSERT_FALSE(allOpen());
+  m_dialogs.ChoosePopupCommand(COptionsChainView::kCmdOpenAllExpiries);
+  Advance(GetDoubleClickTime() + 50);
+  CRect heading;
+  ASSERT_TRUE(grid.GetCellRect(0, bid, &heading));
+  ASSERT_TRUE(screen_input::ClickAt(*m_presenter, grid.GetSafeHwnd(),
+                                    ClientToScreenPoint(&grid, heading.CenterPoint()),
+                                    Qt::RightButton));
+  ASSERT_EQ(m_dialogs.Popups().size(), popups + 1);
+  EXPECT_TRUE(allOpen());
+  // Over the strikes' heading the menu closes every expiry.
+  m_dialogs.ChoosePopupCommand(COptionsChainView::kCmdCloseAllExpiries);
+  Advance(GetDoubleClickTime() + 50);
+  ASSERT_TRUE(grid.GetCellRect(0, COptionsChainView::kDescColumn, &heading));
+  ASSERT_TRUE(screen_input::ClickAt(*m_presenter, grid.GetSafeHwnd(),
+                                    ClientToScreenPoint(&grid, heading.CenterPoint()),
+                                    Qt::RightButton));
+  EXPECT_TRUE(std::all_of(chain.Lines().begin(), chain.Lines().end(),
+                          [](const SChainLine& l) { return !l.header || !l.expanded; }));
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().GetString();
+}
+
+TEST_F(ChainWindowOnScreen, ItsSettingsSheetChangesTheStrikesAndTheLookAndTheLayoutKeepsThem) {
+  COptionsChainFrame* frame = OpenWideChain();
+  ASSERT_NE(frame, nullptr);
+  COptionsChainView& view = *frame->GetView();
+  screen_input::Settle(*m_presenter);
+  ASSERT_TRUE(LoadIbm(view));
+  const COcChain& chain = view.Chain();
+  const auto shownStrikes = [&] {
+    return std::count_if(chain.Lines().begin(), chain.Lines().end(),
+                         [](const SChainLine& line) { return !line.header && line.shown; });
+  };
+  ASSERT_TRUE(WaitFor([&] { return shownStrikes() == 7; }));
+  EXPECT_EQ(view.GetChainGrid()->GetGridLines(), GVL_BOTH);
+
+  // The trader turns the grid lines off, asks for one strike each way and a spot move of 0,
+  // which is refused, then of 0.5.
+  bool opened = false;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    opened = true;
+    auto* sheet = dynamic_cast<CPropertySheet*>(dialog);
+    ASSERT_NE(sheet, nullptr);
+    CPropertyPage* colours = sheet->GetActivePage();
+    ASSERT_NE(dynamic_cast<COcGeneralPg*>(colours), nullptr);
+    ASSERT_TRUE(screen_input::ClickControl(
+        *m_presenter, colours->GetDlgItem(COcGeneralPg::kGridLines)->GetSafeHwnd()));
+    // The puts' columns all hidden with their list's None button.
+    ASSERT_TRUE(screen_input::ClickControl(
+        *m_presenter, colours->GetDlgItem(COcGeneralPg::kNoneButtons[2])->GetSafeHwnd()));
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(), ScreenshotFolder() / "chain-settings-colours.png");
+    ASSERT_TRUE(sheet->SetActivePage(1));
+    CPropertyPage* misc = sheet->GetActivePage();
+    ASSERT_NE(dynamic_cast<COcMiscPg*>(misc), nullptr);
+    CWnd* strikes = misc->GetDlgItem(COcMiscPg::kStrikes);
+    CWnd* strikesEdit = strikes->GetWindow(GW_CHILD);
+    ASSERT_TRUE(screen_input::ReplaceText(
+        *m_presenter, (strikesEdit ? strikesEdit : strikes)->GetSafeHwnd(), "1"));
+    const HWND spot = misc->GetDlgItem(COcMiscPg::kSpotDelta)->GetSafeHwnd();
+    ASSERT_TRUE(screen_input::ReplaceText(*m_presenter, spot, "0"));
+    m_dialogs.ExpectMessageBox(IDOK, "spot move");
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd()));
+    ASSERT_TRUE(::IsWindow(sheet->GetSafeHwnd())) << "the sheet stays open";
+    ASSERT_TRUE(screen_input::ReplaceText(*m_presenter, spot, "0.5"));
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(), ScreenshotFolder() / "chain-settings.png");
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              COptionsChainView::kCmdSettings));
+  ASSERT_TRUE(opened);
+  EXPECT_FALSE(view.Look().gridLines);
+  EXPECT_EQ(view.GetChainGrid()->GetGridLines(), GVL_NONE);
+  EXPECT_EQ(view.Look().strikes, 1);
+  EXPECT_DOUBLE_EQ(view.Look().spotDelta, 0.5);
+  for (int id = chain_col::kPutBase; id < chain_col::kPutBase + chain_col::kSideCount; ++id) {
+    EXPECT_EQ(view.GetChainGrid()->GetColumnWidth(view.GridColumnOf(id)), 0) << id;
+  }
+  EXPECT_GT(view.GetChainGrid()->GetColumnWidth(view.GridColumnOf(chain_col::kBid)), 0);
+  // The chain loads again with the strike on each side of the money.
+  ASSERT_TRUE(WaitFor([&] { return shownStrikes() == 2; })) << shownStrikes();
+  Advance(300);
+  screen_input::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "chain-one-strike.png");
+  frame->SaveInstance(1);
+  const CSettingsSection saved(m_global->GetLayoutFileName(), "OptionsChain-1");
+  EXPECT_EQ(saved.Int("Strikes", 5), 1);
+  EXPECT_EQ(saved.Int("GridLines", 1), 0);
+  EXPECT_EQ(saved.Text("SpotDelta"), "0.5");
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().GetString();
+}
+
 TEST_F(ChainWindowOnScreen, EachUnderlyingShownGetsATabThatLoadsItAgain) {
   COptionsChainFrame* frame = OpenWideChain();
   ASSERT_NE(frame, nullptr);
@@ -804,23 +1302,22 @@ TEST_F(ChainWindowOnScreen, EachUnderlyingShownGetsATabThatLoadsItAgain) {
   screen_input::Settle(*m_presenter);
   ASSERT_TRUE(TypeUnderlying(view, "ibm"));
   ASSERT_TRUE(WaitFor([&] { return view.Chain().Underlying().quoteInfo != nullptr; }));
-  // The trader types over the underlying shown.
-  const auto retype = [&](const char* symbol) {
-    CWnd* edit = view.SymbolBox().GetWindow(GW_CHILD);
-    const HWND field = edit ? edit->GetSafeHwnd() : view.SymbolBox().GetSafeHwnd();
-    return screen_input::ReplaceText(*m_presenter, field, symbol) &&
-           screen_input::PressKey(*m_presenter, field, Qt::Key_Return);
-  };
-  ASSERT_TRUE(retype("msft"));
+  ASSERT_TRUE(RetypeUnderlying(view, "msft"));
   ASSERT_TRUE(WaitFor([&] {
     return view.Chain().Underlying().symbol == "MSFT" && view.Chain().Underlying().quoteInfo;
   }));
-  ASSERT_TRUE(retype("ibm"));
+  ASSERT_TRUE(RetypeUnderlying(view, "ibm"));
   ASSERT_TRUE(WaitFor([&] {
     return view.Chain().Underlying().symbol == "IBM" && view.Chain().Underlying().quoteInfo;
   })) << view.Chain().Underlying().symbol.GetString();
   CTabCtrl& tabs = view.SymbolTabs();
   EXPECT_EQ(view.SymbolTabTexts(), (std::vector<CString>{"IBM", "MSFT"})) << "one tab a symbol";
+  // Backspace in the box starts a new symbol in one stroke.
+  CWnd* boxEdit = view.SymbolBox().GetWindow(GW_CHILD);
+  ASSERT_TRUE(screen_input::PressKey(
+      *m_presenter, (boxEdit ? boxEdit : &view.SymbolBox())->GetSafeHwnd(), Qt::Key_Backspace));
+  EXPECT_TRUE(view.GetSymbolText().IsEmpty());
+  EXPECT_EQ(view.Chain().Underlying().symbol, "IBM") << "nothing loaded";
   EXPECT_EQ(tabs.GetCurSel(), 0);
   screen_input::Settle(*m_presenter);
   CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "chain-tabs.png");

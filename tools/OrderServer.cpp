@@ -1665,6 +1665,15 @@ COrderServer::SBook COrderServer::DemoBook() {
     item.DestType = "ECN";
     book.destinations.push_back(item);
   }
+  // An algorithmic destination: only the advanced order entry lists destinations of its kind.
+  CPropDestItem algo;
+  algo.Dest = "ALGOS";
+  algo.Instrument = 'E';
+  algo.Type = 'A';
+  algo.RealDest = "ALPHA";
+  algo.Description = "Algorithms (demo)";
+  algo.DestType = "BROKER";
+  book.destinations.push_back(algo);
   CRoutingItem bullet;
   bullet.Dest = "ARCA";
   bullet.Giveup = "<BRT>";

@@ -1592,6 +1592,17 @@ void COrderServer::OnCommissionChange(CServerSession& session, CBaseMsg* receive
   session.Send(reply);
 }
 
+CPropDestItem COrderServer::DemoAlgoDestination() {
+  CPropDestItem algo;
+  algo.Dest = "ALGOS";
+  algo.Instrument = 'E';
+  algo.Type = 'A';
+  algo.RealDest = "ALPHA";
+  algo.Description = "Algorithms (demo)";
+  algo.DestType = "BROKER";
+  return algo;
+}
+
 COrderServer::SBook COrderServer::DemoBook() {
   SBook book;
   const struct {
@@ -1665,15 +1676,6 @@ COrderServer::SBook COrderServer::DemoBook() {
     item.DestType = "ECN";
     book.destinations.push_back(item);
   }
-  // An algorithmic destination: only the advanced order entry lists destinations of its kind.
-  CPropDestItem algo;
-  algo.Dest = "ALGOS";
-  algo.Instrument = 'E';
-  algo.Type = 'A';
-  algo.RealDest = "ALPHA";
-  algo.Description = "Algorithms (demo)";
-  algo.DestType = "BROKER";
-  book.destinations.push_back(algo);
   CRoutingItem bullet;
   bullet.Dest = "ARCA";
   bullet.Giveup = "<BRT>";

@@ -61,6 +61,15 @@ class RssFeedOnScreen : public SessionOnScreen {
     return dynamic_cast<CRssFeedFrame*>(m_global->FindFrameOfKind(CRssFeedFrame::kKind));
   }
 
+  // Logged in, the reader opened from the menu over the store and placed on the screen.
+  CRssFeedFrame* OpenWithStore() {
+    WriteStore();
+    if (!LogInMainWindow(CRect(20, 20, 700, 220))) return nullptr;
+    CRssFeedFrame* frame = OpenFromMenu();
+    if (frame) frame->MoveWindow(CRect(40, 240, 900, 760));
+    return frame;
+  }
+
   CPoint RowPoint(CRssFeedListView& list, int row) {
     CRect line;
     EXPECT_TRUE(list.GetListCtrl().GetItemRect(row, &line, LVIR_BOUNDS));
@@ -80,11 +89,8 @@ class RssFeedOnScreen : public SessionOnScreen {
 };
 
 TEST_F(RssFeedOnScreen, StoredChannelsAreRefreshedReadAndAddedTo) {
-  WriteStore();
-  ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
-  CRssFeedFrame* frame = OpenFromMenu();
+  CRssFeedFrame* frame = OpenWithStore();
   ASSERT_NE(frame, nullptr);
-  frame->MoveWindow(CRect(40, 240, 900, 760));
   CRssFeedTreeView& tree = *frame->GetTreeView();
   CRssFeedListView& list = *frame->GetListView();
 
@@ -198,11 +204,8 @@ TEST_F(RssFeedOnScreen, StoredChannelsAreRefreshedReadAndAddedTo) {
 }
 
 TEST_F(RssFeedOnScreen, ChannelsAreRenamedAndDeletedFromTheTreeAndTheHeaderMovesTheWindow) {
-  WriteStore();
-  ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
-  CRssFeedFrame* frame = OpenFromMenu();
+  CRssFeedFrame* frame = OpenWithStore();
   ASSERT_NE(frame, nullptr);
-  frame->MoveWindow(CRect(40, 240, 900, 760));
   CRssFeedListView& list = *frame->GetListView();
   CTreeCtrl& channels = frame->GetTreeView()->GetTreeCtrl();
   ASSERT_TRUE(WaitFor([&] { return list.GetItemCount() == 2; }));
@@ -275,11 +278,8 @@ TEST_F(RssFeedOnScreen, ChannelsAreRenamedAndDeletedFromTheTreeAndTheHeaderMoves
 }
 
 TEST_F(RssFeedOnScreen, TheSettingsChooseTheTreeAndListFonts) {
-  WriteStore();
-  ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
-  CRssFeedFrame* frame = OpenFromMenu();
+  CRssFeedFrame* frame = OpenWithStore();
   ASSERT_NE(frame, nullptr);
-  frame->MoveWindow(CRect(40, 240, 900, 760));
   LOGFONT chosen{};
   std::strcpy(chosen.lfFaceName, "DejaVu Serif");
   chosen.lfHeight = -16;

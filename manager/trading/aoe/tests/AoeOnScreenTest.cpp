@@ -45,10 +45,12 @@ class AoeOnScreen : public SessionOnScreen {
     SessionOnScreen::TearDown();
   }
 
-  // Logged in to the demo book, which offers one algorithmic destination.
+  // Logged in to the demo book with the demo algorithmic destination.
   bool LogInWithAlgoDestination() {
     UseQuoteServer();
-    UseOrderServer().SetBook(COrderServer::DemoBook());
+    COrderServer::SBook book = COrderServer::DemoBook();
+    book.destinations.push_back(COrderServer::DemoAlgoDestination());
+    UseOrderServer().SetBook(book);
     GiveCredentials();
     m_main = MakeMainWindow(CRect(0, 0, 1000, 300));
     if (!m_main) return false;

@@ -1592,6 +1592,17 @@ void COrderServer::OnCommissionChange(CServerSession& session, CBaseMsg* receive
   session.Send(reply);
 }
 
+CPropDestItem COrderServer::DemoAlgoDestination() {
+  CPropDestItem algo;
+  algo.Dest = "ALGOS";
+  algo.Instrument = 'E';
+  algo.Type = 'A';
+  algo.RealDest = "ALPHA";
+  algo.Description = "Algorithms (demo)";
+  algo.DestType = "BROKER";
+  return algo;
+}
+
 COrderServer::SBook COrderServer::DemoBook() {
   SBook book;
   const struct {

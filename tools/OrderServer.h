@@ -115,6 +115,10 @@ class COrderServer {
   // A few accounts with positions, risk limits and margin tiers, and the firm's tables, for
   // trying the station out; the same on every run.
   static SBook DemoBook();
+  // An algorithmic destination (kind 'A', reaching the venue "ALPHA"), which only the advanced
+  // order entry lists. The demo book leaves it out: the firm tables and route lists show every
+  // destination, and what they show of the demo book stays as it was.
+  static CPropDestItem DemoAlgoDestination();
 
   COrderServer(CMsgLoop& loop, SSL_CTX* tls, const CString& user, const CString& password);
   ~COrderServer();

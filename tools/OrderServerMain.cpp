@@ -28,7 +28,9 @@ int main(int argc, char** argv) {
   CMsgLoop loop;
   if (!StopOnSignalOrParentExit(loop)) return 1;
   COrderServer server(loop, tls.get(), options.user, options.password);
-  server.SetBook(COrderServer::DemoBook());
+  COrderServer::SBook book = COrderServer::DemoBook();
+  book.destinations.push_back(COrderServer::DemoAlgoDestination());
+  server.SetBook(book);
   if (options.marketPort != 0) server.RestOnMarket(options.marketHost, options.marketPort);
   if (!server.Listen(options.port)) {
     std::fprintf(stderr, "order server: %s\n", server.GetLastErrorText().GetString());

@@ -79,14 +79,16 @@ bool DragAt(CPresenter& presenter, HWND h, CPoint from, CPoint to, Qt::MouseButt
   QWidget* widget = WidgetFor(presenter, h);
   if (!widget) return false;
   const QPoint start = LocalPoint(*widget, from);
-  const QPoint end = LocalPoint(*widget, to);
   QTest::mouseMove(widget, start);
   Settle(presenter);
   QTest::mousePress(widget, button, Qt::NoModifier, start);
   Settle(presenter);
-  QTest::mouseMove(widget, end);
+  QTest::mouseMove(widget, LocalPoint(*widget, to));
   Settle(presenter);
-  QTest::mouseRelease(widget, button, Qt::NoModifier, end);
+  // A drag that moved the window is released over the window where it is now.
+  widget = WidgetFor(presenter, h);
+  if (!widget) return false;
+  QTest::mouseRelease(widget, button, Qt::NoModifier, LocalPoint(*widget, to));
   Settle(presenter);
   return true;
 }

@@ -29,8 +29,9 @@ CPoint MiddleOf(HWND h);
 bool ClickAt(CPresenter& presenter, HWND h, CPoint screen, Qt::MouseButton button = Qt::LeftButton,
              Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 bool DoubleClickAt(CPresenter& presenter, HWND h, CPoint screen);
-// A button (the left one unless told) pressed at one screen point of the top-level window of
-// `h`, the mouse moved to another and released there; false when the window is not on screen.
+// The left (or another) button pressed at one screen point of the top-level window of `h`, the
+// mouse moved to another and released there, where the window is then; false when the window is
+// not on screen.
 bool DragAt(CPresenter& presenter, HWND h, CPoint from, CPoint to,
             Qt::MouseButton button = Qt::LeftButton);
 // A click on the middle of a control: a button, a box, a field.

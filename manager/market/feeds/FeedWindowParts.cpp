@@ -3,17 +3,26 @@
 #include "manager/market/feeds/FeedWindowParts.h"
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 #include <utility>
 
+#include <langinfo.h>
+#include <locale.h>
+
+#include "guilib/GuiText.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/session/Global.h"
+#include "manager/market/clock/ClockSettings.h"
 #include "platform/loop/MsgLoop.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/draw/DC.h"
+#include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/frames/MessageBox.h"
+#include "platform/ui/services/FontDialog.h"
 #include "platform/ui/services/Shell.h"
 
 namespace {
@@ -33,13 +42,19 @@ bool IsWebLink(const CString& link) {
   return lower.Find("http://") == 0 || lower.Find("https://") == 0;
 }
 
+bool SameFont(const LOGFONT& a, const LOGFONT& b) {
+  return a.lfHeight == b.lfHeight && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic &&
+         std::strcmp(a.lfFaceName, b.lfFaceName) == 0;
+}
+
 }  // namespace
 
 CFont* CUnreadFont::Get(CDC& dc, int style) {
-  if (m_font && m_style == style) return m_font.get();
   LOGFONT base{};
   CFont* current = dc.GetCurrentFont();
   if (!current || !current->GetLogFont(&base)) return nullptr;
+  if (m_font && m_style == style && SameFont(m_base, base)) return m_font.get();
+  m_base = base;
   if (style == 0) {
     base.lfWeight = FW_BOLD;
   } else {
@@ -50,6 +65,110 @@ CFont* CUnreadFont::Get(CDC& dc, int style) {
   m_font = std::move(font);
   m_style = style;
   return m_font.get();
+}
+
+SFeedFont FontOfWindow(const CWnd& window) {
+  SFeedFont font;
+  const CFont* current = window.GetFont();
+  // A window never given a font draws with the stock one.
+  if (!current) current = CFont::FromHandle(reinterpret_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+  font.has = current && current->GetLogFont(&font.font) != 0;
+  return font;
+}
+
+SFeedFont ReadFeedFont(const CSettingsSection& section, CWnd& window, const char* prefix,
+                       const SFeedFont& fallback) {
+  SFeedFont read = fallback;
+  CClientDC dc(&window);
+  if (section.Font(read.font, &dc, prefix)) {
+    read.has = true;
+    return read;
+  }
+  return fallback;
+}
+
+void WriteFeedFont(const CSettingsSection& section, CWnd& window, const char* prefix,
+                   const SFeedFont& font) {
+  if (!font.has) return;
+  CClientDC dc(&window);
+  section.SetFont(font.font, &dc, prefix);
+}
+
+void ShowFeedFontText(CWnd& dialog, UINT textId, const SFeedFont& font) {
+  dialog.SetDlgItemText(textId, font.has ? FontDescriptionText(font.font, FontPoints(font.font))
+                                         : CString());
+}
+
+bool ChooseFeedFont(CWnd& dialog, UINT textId, SFeedFont& font) {
+  CFontDialog chooser(font.has ? &font.font : nullptr,
+                      CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_FORCEFONTEXIST | CF_NOSCRIPTSEL,
+                      nullptr, &dialog);
+  if (chooser.DoModal() != IDOK) return false;
+  chooser.GetCurrentFont(&font.font);
+  font.has = true;
+  ShowFeedFontText(dialog, textId, font);
+  return true;
+}
+
+SFeedLocale::DateOrder DateOrderOfFormat(const CString& format) {
+  using Order = SFeedLocale::DateOrder;
+  // Where each of day, month and year first shows in the format.
+  int day = -1;
+  int month = -1;
+  int year = -1;
+  const auto note = [](int& at, int position) {
+    if (at < 0) at = position;
+  };
+  const char* text = format.GetString();
+  for (int i = 0; text[i]; ++i) {
+    if (text[i] != '%' || !text[i + 1]) continue;
+    char code = text[++i];
+    // Modifiers: "%Ey", "%Od", "%-d".
+    while ((code == 'E' || code == 'O' || code == '-' || code == '_' || code == '0') && text[i + 1]) {
+      code = text[++i];
+    }
+    switch (code) {
+      case 'd': case 'e': note(day, i); break;
+      case 'm': case 'b': case 'B': case 'h': note(month, i); break;
+      case 'y': case 'Y': case 'C': case 'G': note(year, i); break;
+      case 'D': note(month, i); note(day, i + 1); note(year, i + 2); break;
+      case 'F': note(year, i); note(month, i + 1); note(day, i + 2); break;
+      default: break;
+    }
+  }
+  if (day < 0 || month < 0 || year < 0) return Order::None;
+  if (year < month && month < day) return Order::YearMonthDay;
+  if (year < day && day < month) return Order::YearDayMonth;
+  if (day < month) return Order::DayMonthYear;
+  return Order::MonthDayYear;
+}
+
+const SFeedLocale& UserFeedLocale() {
+  static const SFeedLocale locale = [] {
+    SFeedLocale read;
+    locale_t user = newlocale(LC_TIME_MASK, "", static_cast<locale_t>(nullptr));
+    if (user == static_cast<locale_t>(nullptr)) return read;
+    read.order = DateOrderOfFormat(CString(nl_langinfo_l(D_FMT, user)));
+    read.hours12 = !TimeFormatShows24Hours(CString(nl_langinfo_l(T_FMT, user)));
+    freelocale(user);
+    return read;
+  }();
+  return locale;
+}
+
+CString FeedDateText(OrvTime time, SFeedLocale::DateOrder order) {
+  using Order = SFeedLocale::DateOrder;
+  const char* format = order == Order::DayMonthYear   ? "%d/%m/%Y"
+                       : order == Order::YearMonthDay ? "%Y/%m/%d"
+                       : order == Order::YearDayMonth ? "%Y/%d/%m"
+                                                      : "%m/%d/%Y";
+  return CString(FormatLocalTime(time, format).c_str());
+}
+
+CString FeedClockText(OrvTime time, bool hours12) {
+  if (!hours12) return CString(FormatLocalTime(time, "%H:%M").c_str());
+  const char* half = ToLocalParts(time).hour >= 12 ? " PM" : " AM";
+  return CString(FormatLocalTime(time, "%I:%M").c_str()) + half;
 }
 
 UINT FeedRefreshPeriodMs(int choice) {
@@ -166,6 +285,11 @@ END_MESSAGE_MAP()
 CFeedListView::CFeedListView() = default;
 CFeedListView::~CFeedListView() = default;
 
+void CFeedListView::SetUpFeedList() {
+  SetUpList(false);
+  m_header.SetIsListCtrl(false);
+}
+
 int CFeedListView::GetItemCount() const { return GetListCtrl().GetItemCount(); }
 
 CRssFeedItem* CFeedListView::ItemAt(int row) const {
@@ -257,6 +381,10 @@ void CFeedListView::ApplyColours(COLORREF back, COLORREF text) {
   Invalidate();
 }
 
+void CFeedListView::ApplyFont(const SFeedFont& font) {
+  if (font.has && UseListFont(font.font)) Invalidate();
+}
+
 void CFeedListView::MarkSelected(bool read) {
   CListCtrl& list = GetListCtrl();
   for (int row = list.GetNextItem(-1, LVNI_SELECTED); row >= 0;
@@ -341,6 +469,22 @@ void CFeedListView::ShowRowMenu(UINT menuId, CWnd* owner) {
   CPoint point;
   GetCursorPos(&point);
   if (popup) popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, owner);
+}
+
+void CFeedListView::ShowHeaderMenu(UINT menuId, std::span<const SClickMenuPopup> popups,
+                                   CPoint screen) {
+  if (auto* frame = dynamic_cast<CBaseFrame*>(GetParentFrame())) {
+    ShowWindowClickMenu(*frame, menuId, popups, screen);
+  }
+}
+
+BOOL CFeedListView::OnCommand(WPARAM wParam, LPARAM lParam) {
+  std::optional<CPoint> click;
+  if (m_headerMouse.HeaderCommand(m_header, GetParentFrame(), wParam, lParam, click)) {
+    if (click) OnHeaderClick(*click);
+    return TRUE;
+  }
+  return CReportListView::OnCommand(wParam, lParam);
 }
 
 void CFeedListView::OnKeyDown(UINT key, UINT repeat, UINT flags) {

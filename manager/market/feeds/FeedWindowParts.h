@@ -5,10 +5,12 @@
 
 #include <array>
 #include <memory>
+#include <span>
 
 #include "guilib/ReportListView.h"
 #include "manager/core/cache/FeedChannels.h"
 #include "manager/market/MarketFrame.h"
+#include "manager/market/MarketFrameParts.h"
 #include "manager/market/feeds/FeedFetch.h"
 #include "manager/market/feeds/FeedXml.h"
 
@@ -24,15 +26,50 @@ struct SFeedListCommands {
 };
 
 // The font of unread rows: the list's own font, bold (style 0) or italic, made at the first
-// paint that needs it and again after the style changes.
+// paint that needs it and again after the style or the list's font changes.
 class CUnreadFont {
  public:
   CFont* Get(CDC& dc, int style);
 
  private:
   std::unique_ptr<CFont> m_font;
+  LOGFONT m_base{};
   int m_style = -1;
 };
+
+// A font of a news window's settings; none until the window has read or chosen one.
+struct SFeedFont {
+  LOGFONT font{};
+  bool has = false;
+};
+// The font `window` draws with now.
+SFeedFont FontOfWindow(const CWnd& window);
+// The font stored under `prefix` in `section`, else `fallback`.
+SFeedFont ReadFeedFont(const CSettingsSection& section, CWnd& window, const char* prefix,
+                       const SFeedFont& fallback);
+void WriteFeedFont(const CSettingsSection& section, CWnd& window, const char* prefix,
+                   const SFeedFont& font);
+// A settings dialog's font choice: the description in `textId`; the font dialog started from the
+// font, and the description shown again when the trader took one.
+void ShowFeedFontText(CWnd& dialog, UINT textId, const SFeedFont& font);
+bool ChooseFeedFont(CWnd& dialog, UINT textId, SFeedFont& font);
+
+// How the user's locale writes dates and times in the lists' date columns.
+struct SFeedLocale {
+  enum class DateOrder { None, DayMonthYear, MonthDayYear, YearMonthDay, YearDayMonth };
+  DateOrder order = DateOrder::None;
+  bool hours12 = false;
+};
+// The order of day, month and year in a date format of the C library ("%d.%m.%Y", "%D", "%F");
+// None when it names no day, month and year.
+SFeedLocale::DateOrder DateOrderOfFormat(const CString& format);
+// The locale of the environment, read once.
+const SFeedLocale& UserFeedLocale();
+// `time` as a local date: "%d/%m/%Y", "%m/%d/%Y", "%Y/%m/%d" or "%Y/%d/%m" by the order (month
+// first when there is none).
+CString FeedDateText(OrvTime time, SFeedLocale::DateOrder order);
+// `time` as a local clock time: "%I:%M" with " AM" or " PM" in 12-hour form, else "%H:%M".
+CString FeedClockText(OrvTime time, bool hours12);
 
 // The refresh period of a choice 0 to 4 (1, 5, 10, 30 or 60 minutes); any other is a minute.
 UINT FeedRefreshPeriodMs(int choice);
@@ -103,6 +140,8 @@ class CFeedListView : public CReportListView {
   std::array<int, kColumnCount> ColumnWidths() const;
   void SetColumnWidth(int column, int width);
   void ApplyColours(COLORREF back, COLORREF text);
+  // The rows in `font` (unread ones in its bold or italic form).
+  void ApplyFont(const SFeedFont& font);
   // Which columns have a width; and columns hidden (width 0) or, shown again, 70 wide.
   std::array<bool, kColumnCount> ShownColumns() const;
   void ShowColumns(const std::array<bool, kColumnCount>& shown);
@@ -116,6 +155,9 @@ class CFeedListView : public CReportListView {
 
  protected:
   CFeedListView();
+  // The list's look, with the header's right button handed to this view (not to the splitter
+  // the list sits in).
+  void SetUpFeedList();
   // The marks of the list's items changed (the tree shows the counts again).
   virtual void OnMarksChanged() {}
   // The colours and unread style of the rows.
@@ -129,6 +171,12 @@ class CFeedListView : public CReportListView {
   // row now where the focused one was is selected.
   void DeleteSelectedRows(bool stampUndated);
   void ShowRowMenu(UINT menuId, CWnd* owner);
+  // The window's menu at `screen`, opened by a right click on the header (the caption may be
+  // hidden): the frame's menu `menuId` with `popups`, and the window commands.
+  void ShowHeaderMenu(UINT menuId, std::span<const SClickMenuPopup> popups, CPoint screen);
+  virtual void OnHeaderClick(CPoint screen) = 0;
+  // The header hands on its right button: a drag moves the window, a click opens its menu.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void DrawRow(CDC* dc, int item, const CRect& rowRect) override;
   void OnKeyDown(UINT key, UINT repeat, UINT flags);
   DECLARE_MESSAGE_MAP()
@@ -140,4 +188,5 @@ class CFeedListView : public CReportListView {
 
  private:
   CUnreadFont m_unreadFont;
+  CListRightDrag m_headerMouse;
 };

@@ -190,6 +190,8 @@ void CRssFeedManageDlg::OnDelete() {
 
 BEGIN_MESSAGE_MAP(CRssSettingsDlg, CDialog)
 ON_BN_CLICKED(CRssSettingsDlg::kDefaults, OnDefaults)
+ON_BN_CLICKED(CRssSettingsDlg::kChannelFont, OnChannelFont)
+ON_BN_CLICKED(CRssSettingsDlg::kItemFont, OnItemFont)
 END_MESSAGE_MAP()
 
 CRssSettingsDlg::CRssSettingsDlg(const SRssReaderSettings& current, CWnd* parent)
@@ -224,11 +226,16 @@ BOOL CRssSettingsDlg::OnInitDialog() {
   }
   SetDlgItemInt(kCacheEdit, static_cast<UINT>(settings.cacheLimit), FALSE);
   CheckRadioButton(kBold, kItalic, settings.unreadFont == 0 ? kBold : kItalic);
+  ShowFeedFontText(*this, kChannelFontText, settings.channelFont);
+  ShowFeedFontText(*this, kItemFontText, settings.itemFont);
   return TRUE;
 }
 
 void CRssSettingsDlg::OnDefaults() {
   for (CColourButton& button : m_buttons) button.SetColor(button.GetDefaultColor());
+  if (settings.defaultFont.has) settings.channelFont = settings.itemFont = settings.defaultFont;
+  ShowFeedFontText(*this, kChannelFontText, settings.channelFont);
+  ShowFeedFontText(*this, kItemFontText, settings.itemFont);
 }
 
 void CRssSettingsDlg::OnOK() {

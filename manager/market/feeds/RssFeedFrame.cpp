@@ -52,9 +52,25 @@ CRssChannelMap& CRssFeedFrame::Channels() { return TheGlobal().Cache.RssChannelM
 
 int CRssFeedFrame::OnCreate(LPCREATESTRUCT cs) {
   if (CFeedFrame::OnCreate(cs) == -1) return -1;
+  if (m_listView) m_settings.defaultFont = FontOfWindow(*m_listView);
+  m_settings.itemFont = m_settings.defaultFont;
+  if (m_treeView) m_settings.channelFont = FontOfWindow(*m_treeView);
   if (HasGlobal()) ReadSettings(CSettingsSection(TheGlobal().GetLayoutFileName(), GetSection()));
+  ApplyFonts();
   StartRefreshTimer(m_settings.refresh);
   return 0;
+}
+
+void CRssFeedFrame::ApplyFonts() {
+  if (m_listView) m_listView->ApplyFont(m_settings.itemFont);
+  if (m_treeView && m_settings.channelFont.has) {
+    auto font = std::make_unique<CFont>();
+    if (font->CreateFontIndirect(&m_settings.channelFont.font)) {
+      m_treeView->SetFont(font.get());
+      // The tree drew with the old font until the line above; only now may it go.
+      m_treeFont = std::move(font);
+    }
+  }
 }
 
 BOOL CRssFeedFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context) {
@@ -106,11 +122,17 @@ void CRssFeedFrame::ReadSettings(const CSettingsSection& section) {
   s.channelText = section.Colour("ChannelText", "0 0 0");
   s.itemBg = section.Colour("ItemBg", "255 255 255");
   s.itemText = section.Colour("ItemText", "0 0 0");
+  if (m_treeView) s.channelFont = ReadFeedFont(section, *m_treeView, "Channels", s.channelFont);
+  if (m_listView) s.itemFont = ReadFeedFont(section, *m_listView, "Items", s.itemFont);
 }
 
 void CRssFeedFrame::WriteSettings(const CSettingsSection& section) {
   const SRssReaderSettings& s = m_settings;
-  if (m_listView) m_listView->SaveLayout(section);
+  if (m_listView) {
+    m_listView->SaveLayout(section);
+    WriteFeedFont(section, *m_listView, "Channels", s.channelFont);
+    WriteFeedFont(section, *m_listView, "Items", s.itemFont);
+  }
   WritePlace(section);
   if (!IsIconic()) {
     if (!IsZoomed()) {
@@ -216,6 +238,7 @@ void CRssFeedFrame::OnFetched(const CString& url, const SFeedResponse& response)
 
 void CRssFeedFrame::ApplySettings(const SRssReaderSettings& settings) {
   m_settings = settings;
+  ApplyFonts();
   if (m_treeView) {
     m_treeView->ApplyColours();
     m_treeView->UpdateCounts();

@@ -25,6 +25,11 @@ constexpr UINT kTextRssDescriptionHeading = 9004;
 constexpr UINT kTextRssOpenArticle = 9006;
 constexpr UINT kTextRssDeleteChannel = 9009;
 constexpr UINT kTextRssDeleteChannelCaption = 9010;
+constexpr UINT kTextRssFeedsMenu = 9039;
+constexpr UINT kTextRssItemsMenu = 9040;
+constexpr UINT kTextRssViewMenu = 2614;
+constexpr SClickMenuPopup kRssHeaderMenu[] = {
+    {0, kTextRssFeedsMenu}, {1, kTextRssItemsMenu}, {2, kTextRssViewMenu}};
 
 // "&", "<", ">" and quotes as entities: a feed's text shows as written.
 CString EscapeFeedHtml(const CString& text) {
@@ -189,6 +194,8 @@ void CRssFeedTreeView::UpdateCounts() {
     auto* channel = reinterpret_cast<CRssChannel*>(tree.GetItemData(entry));
     if (channel) {
       tree.SetItemText(entry, EntryText(*channel));
+      // A channel with unread items stands out in bold.
+      tree.SetItemState(entry, channel->GetUnreadCount() > 0 ? TVIS_BOLD : 0, TVIS_BOLD);
     }
     HTREEITEM next = tree.GetChildItem(entry);
     if (!next) next = tree.GetNextSiblingItem(entry);
@@ -298,7 +305,7 @@ CRssFeedFrame* CRssFeedListView::Frame() const {
 
 void CRssFeedListView::OnInitialUpdate() {
   CFeedListView::OnInitialUpdate();
-  SetUpList(false);
+  SetUpFeedList();
   std::array<int, kColumnCount + 1> order{0, 1, 2, 3, 4};
   int ordered = 0;
   if (HasGlobal()) {
@@ -410,12 +417,13 @@ void CRssFeedListView::OnColumnClick(NMHDR* header, LRESULT* result) {
   if (view->iSubItem < kColumnCount) Sort(view->iSubItem, true);
 }
 
-CString CRssFeedListView::DateText(const CRssFeedItem& item, OrvTime now) {
+CString CRssFeedListView::DateText(const CRssFeedItem& item, OrvTime now,
+                                   const SFeedLocale& locale) {
   if (item.published == UndatedTime()) return item.pubDate;
   if (ToLocalParts(item.published).day == ToLocalParts(now).day) {
-    return CString(FormatLocalTime(item.published, "%H:%M").c_str()) + " " + item.timeZone;
+    return FeedClockText(item.published, locale.hours12) + " " + item.timeZone;
   }
-  return CString(FormatLocalTime(item.published, "%m/%d/%Y").c_str());
+  return FeedDateText(item.published, locale.order);
 }
 
 CString CRssFeedListView::CellText(int row, int column) const {
@@ -423,7 +431,7 @@ CString CRssFeedListView::CellText(int row, int column) const {
   if (!item) return CString();
   switch (column) {
     case kDateColumn:
-      return DateText(*item, GetClock().Now());
+      return DateText(*item, GetClock().Now(), UserFeedLocale());
     case kChannelColumn:
       return item->channel ? item->channel->title : CString();
     case kTitleColumn:
@@ -470,6 +478,10 @@ void CRssFeedListView::OnDoubleClick(NMHDR*, LRESULT* result) {
 void CRssFeedListView::DeleteSelected() {
   DeleteSelectedRows(false);
   ShowItem();
+}
+
+void CRssFeedListView::OnHeaderClick(CPoint screen) {
+  ShowHeaderMenu(CRssFeedFrame::kTemplate, kRssHeaderMenu, screen);
 }
 
 void CRssFeedListView::OnRightClick(NMHDR*, LRESULT* result) {

@@ -34,6 +34,9 @@ struct SRssReaderSettings {
   COLORREF pageText = RGB(0, 0, 0);
   COLORREF pageBg = RGB(255, 255, 255);
   std::array<bool, 4> columns{true, true, true, true};
+  SFeedFont channelFont;  // the tree's
+  SFeedFont itemFont;     // the list's
+  SFeedFont defaultFont;  // the station's list font, which the dialog's defaults restore
 };
 
 class CRssFeedFrame : public CFeedFrame {
@@ -94,6 +97,7 @@ class CRssFeedFrame : public CFeedFrame {
 
  private:
   void ReadSettings(const CSettingsSection& section);
+  void ApplyFonts();
 
   CSplitterWnd m_outer;
   CSplitterWnd m_inner;
@@ -102,6 +106,7 @@ class CRssFeedFrame : public CFeedFrame {
   COrvHtmlView* m_pageView = nullptr;
   SRssReaderSettings m_settings;
   std::array<int, 6> m_paneSizes{-1, -1, -1, -1, -1, -1};
+  std::unique_ptr<CFont> m_treeFont;
 };
 
 class CRssFeedTreeView : public COrvTreeView {
@@ -126,7 +131,6 @@ class CRssFeedTreeView : public COrvTreeView {
  protected:
   void OnInitialUpdate() override;
   void OnSelChanged(NMHDR* header, LRESULT* result);
-  void OnCustomDraw(NMHDR* header, LRESULT* result);
   void OnRButtonDown(UINT flags, CPoint point);
   void OnKeyDown(UINT key, UINT repeat, UINT flags);
   DECLARE_MESSAGE_MAP()
@@ -158,8 +162,9 @@ class CRssFeedListView : public CFeedListView {
   void LoadLayout(const CSettingsSection& section);
   void SaveLayout(const CSettingsSection& section) const;
 
-  // The date column's text: the time on the item's day of the month, else the date.
-  static CString DateText(const CRssFeedItem& item, OrvTime now);
+  // The date column's text: the time on the item's day of the month, else the date, as the
+  // locale writes them.
+  static CString DateText(const CRssFeedItem& item, OrvTime now, const SFeedLocale& locale);
 
  protected:
   void OnInitialUpdate() override;
@@ -169,6 +174,7 @@ class CRssFeedListView : public CFeedListView {
   void OnColumnClick(NMHDR* header, LRESULT* result);
   void OnDoubleClick(NMHDR* header, LRESULT* result);
   void OnRightClick(NMHDR* header, LRESULT* result);
+  void OnHeaderClick(CPoint screen) override;
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -266,6 +272,10 @@ class CRssSettingsDlg : public CDialog {
   static constexpr UINT kBold = 1020;
   static constexpr UINT kItalic = 1021;
   static constexpr UINT kDefaults = 1041;
+  static constexpr UINT kChannelFont = 1009;
+  static constexpr UINT kItemFont = 1010;
+  static constexpr UINT kChannelFontText = 1015;
+  static constexpr UINT kItemFontText = 1016;
   // Tree text and background, list text and background, page text and background.
   static constexpr std::array<UINT, 6> kColourButtons = {1003, 1004, 1005, 1006, 1007, 1008};
 
@@ -276,6 +286,8 @@ class CRssSettingsDlg : public CDialog {
   BOOL OnInitDialog() override;
   void OnOK() override;
   void OnDefaults();
+  void OnChannelFont() { ChooseFeedFont(*this, kChannelFontText, settings.channelFont); }
+  void OnItemFont() { ChooseFeedFont(*this, kItemFontText, settings.itemFont); }
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -129,6 +129,11 @@ void CSeekingAlphaFrame::ReadSettings(const CSettingsSection& section) {
   if (s.cacheLimit < 0 || s.cacheLimit > 14) s.cacheLimit = 5;
   s.itemBg = section.Colour("ItemBg", "255 255 255");
   s.itemText = section.Colour("ItemText", "0 0 0");
+  if (m_listView) {
+    s.defaultFont = FontOfWindow(*m_listView);
+    s.itemsFont = ReadFeedFont(section, *m_listView, "Items", s.defaultFont);
+    m_listView->ApplyFont(s.itemsFont);
+  }
   if (m_filterBar) {
     m_filterBar->ShowListButtons(s.multiSymbol);
     if (!s.multiSymbol) m_filterBar->SetSymbolText(section.Text("Symbol"));
@@ -137,7 +142,10 @@ void CSeekingAlphaFrame::ReadSettings(const CSettingsSection& section) {
 }
 
 void CSeekingAlphaFrame::WriteSettings(const CSettingsSection& section) {
-  if (m_listView) m_listView->SaveColumns(section);
+  if (m_listView) {
+    m_listView->SaveColumns(section);
+    WriteFeedFont(section, *m_listView, "Items", m_settings.itemsFont);
+  }
   WritePlace(section);
   section.SetText("ControlBars", ControlBarsText());
   section.SetInt("ShowSymbol", m_filterBar && m_filterBar->IsWindowVisible() ? 1 : 0);
@@ -354,6 +362,7 @@ void CSeekingAlphaFrame::ApplySettings(const SNewsServiceSettings& settings) {
   const bool wasMulti = m_settings.multiSymbol;
   m_settings = settings;
   if (m_listView) {
+    m_listView->ApplyFont(settings.itemsFont);
     m_listView->ShowColumns(settings.columns);
     m_listView->ShowColours();
   }

@@ -21,6 +21,7 @@ constexpr UINT kTextNewsServiceRefreshChoices[] = {9018, 9019, 9020, 9021, 9022}
 constexpr UINT kTextNewsServiceLimit = 9016;
 constexpr UINT kTextNewsServiceSettingsCaption = 9038;
 constexpr UINT kTextNewsServiceAutomatic = 2600;
+constexpr SClickMenuPopup kNewsServiceHeaderMenu[] = {{0, 2613}, {1, 2614}};
 
 struct SNewsServiceSortOrder {
   int column;
@@ -71,7 +72,7 @@ CSeekingAlphaFrame* CSeekingAlphaListView::Frame() const {
 
 void CSeekingAlphaListView::OnInitialUpdate() {
   CFeedListView::OnInitialUpdate();
-  SetUpList(false);
+  SetUpFeedList();
   CSeekingAlphaFrame* frame = Frame();
   if (frame) frame->SetListView(this);
   std::array<int, kColumnCount + 1> widths{-1, -1, -1, -1, -1};
@@ -148,9 +149,10 @@ void CSeekingAlphaListView::OnColumnClick(NMHDR* header, LRESULT* result) {
   if (view->iSubItem < kColumnCount) SortByColumn(view->iSubItem, true);
 }
 
-CString CSeekingAlphaListView::DateText(const CRssFeedItem& item) {
+CString CSeekingAlphaListView::DateText(const CRssFeedItem& item, const SFeedLocale& locale) {
   if (item.published == UndatedTime()) return item.pubDate;
-  return CString(FormatLocalTime(item.published, "%m/%d/%Y %H:%M ").c_str());
+  return FeedDateText(item.published, locale.order) +
+         CString(FormatLocalTime(item.published, " %H:%M ").c_str());
 }
 
 CString CSeekingAlphaListView::CellText(int row, int column) const {
@@ -158,7 +160,7 @@ CString CSeekingAlphaListView::CellText(int row, int column) const {
   if (!item) return CString();
   switch (column) {
     case kDateColumn:
-      return DateText(*item);
+      return DateText(*item, UserFeedLocale());
     case kAuthorColumn:
       return item->author;
     case kSymbolsColumn:
@@ -188,6 +190,10 @@ void CSeekingAlphaListView::OnDoubleClick(NMHDR*, LRESULT* result) {
   OpenSelected();
 }
 
+void CSeekingAlphaListView::OnHeaderClick(CPoint screen) {
+  ShowHeaderMenu(CSeekingAlphaFrame::kTemplate, kNewsServiceHeaderMenu, screen);
+}
+
 void CSeekingAlphaListView::OnRightClick(NMHDR*, LRESULT* result) {
   *result = 0;
   ShowRowMenu(CSeekingAlphaFrame::kContextMenu, Frame());
@@ -197,6 +203,7 @@ void CSeekingAlphaListView::OnRightClick(NMHDR*, LRESULT* result) {
 
 BEGIN_MESSAGE_MAP(CSeekingAlphaSettingsDlg, CDialog)
 ON_BN_CLICKED(CSeekingAlphaSettingsDlg::kDefaults, OnDefaults)
+ON_BN_CLICKED(CSeekingAlphaSettingsDlg::kFont, OnFont)
 END_MESSAGE_MAP()
 
 CSeekingAlphaSettingsDlg::CSeekingAlphaSettingsDlg(const SNewsServiceSettings& current,
@@ -235,6 +242,7 @@ void CSeekingAlphaSettingsDlg::ShowValues() {
   SetDlgItemInt(kCacheEdit, static_cast<UINT>(settings.cacheLimit), FALSE);
   CheckRadioButton(kBold, kItalic, settings.unreadStyle == 0 ? kBold : kItalic);
   CheckDlgButton(kMultiSymbol, settings.multiSymbol ? BST_CHECKED : BST_UNCHECKED);
+  ShowFeedFontText(*this, kFontText, settings.itemsFont);
 }
 
 void CSeekingAlphaSettingsDlg::OnDefaults() {
@@ -245,6 +253,7 @@ void CSeekingAlphaSettingsDlg::OnDefaults() {
   settings.unreadStyle = 0;
   settings.multiSymbol = false;
   settings.cacheLimit = 5;
+  if (settings.defaultFont.has) settings.itemsFont = settings.defaultFont;
   ShowValues();
 }
 

@@ -40,6 +40,8 @@ struct SNewsServiceSettings {
   COLORREF itemBg = RGB(255, 255, 255);
   COLORREF itemText = RGB(0, 0, 0);
   std::array<bool, 4> columns{true, true, true, true};
+  SFeedFont itemsFont;
+  SFeedFont defaultFont;  // the station's list font, which the dialog's defaults restore
 };
 
 class CSeekingAlphaFrame : public CFeedFrame {
@@ -143,7 +145,7 @@ class CSeekingAlphaListView : public CFeedListView {
   void ShowColours();
   void SaveColumns(const CSettingsSection& section) const;
 
-  static CString DateText(const CRssFeedItem& item);
+  static CString DateText(const CRssFeedItem& item, const SFeedLocale& locale);
 
  protected:
   void OnInitialUpdate() override;
@@ -152,6 +154,7 @@ class CSeekingAlphaListView : public CFeedListView {
   void OnColumnClick(NMHDR* header, LRESULT* result);
   void OnDoubleClick(NMHDR* header, LRESULT* result);
   void OnRightClick(NMHDR* header, LRESULT* result);
+  void OnHeaderClick(CPoint screen) override;
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -172,6 +175,8 @@ class CSeekingAlphaSettingsDlg : public CDialog {
   static constexpr UINT kCacheSpin = 1024;
   static constexpr UINT kMultiSymbol = 1022;
   static constexpr UINT kDefaults = 1041;
+  static constexpr UINT kFont = 1006;
+  static constexpr UINT kFontText = 1015;
 
   CSeekingAlphaSettingsDlg(const SNewsServiceSettings& settings, CWnd* parent);
   SNewsServiceSettings settings;
@@ -180,6 +185,7 @@ class CSeekingAlphaSettingsDlg : public CDialog {
   BOOL OnInitDialog() override;
   void OnOK() override;
   void OnDefaults();
+  void OnFont() { ChooseFeedFont(*this, kFontText, settings.itemsFont); }
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -94,12 +94,15 @@ void FillStrategies(CWnd& dialog, const CString& strategy) {
   if (!strategy.IsEmpty()) box->SelectString(-1, strategy);
 }
 
+std::vector<CString> PermittedPriceWords() {
+  return AoePriceWordChoices(HasGlobal() ? &TheGlobal().Settings.PriceList : nullptr);
+}
+
 // The defaults into the shared controls, and back.
 void ShowValues(CWnd& dialog, const SAoeRowDefaults& values) {
   Fill(dialog, ids::kDest, AlgoDestinations(), values.dest);
   FillStrategies(dialog, values.strategy);
-  Fill(dialog, ids::kPrice, {LoadResText(AoeText::kMarketWord), LoadResText(AoeText::kMarketCloseWord)},
-       values.price);
+  Fill(dialog, ids::kPrice, PermittedPriceWords(), values.price);
   Fill(dialog, ids::kAcct, Accounts(), values.acct);
   Fill(dialog, ids::kAggression, AoeAggressionChoices(), values.aggression);
   Fill(dialog, ids::kMarketStructure, {"0", "1", "2", "3"}, values.marketStructure);
@@ -368,9 +371,7 @@ BOOL CAoeEditOrderDlg::OnInitDialog() {
         Fill(*this, id, brokers, m_texts[logical]);
         break;
       case Price:
-        Fill(*this, id,
-             {LoadResText(AoeText::kMarketWord), LoadResText(AoeText::kMarketCloseWord)},
-             m_texts[logical]);
+        Fill(*this, id, PermittedPriceWords(), m_texts[logical]);
         break;
       default:
         SetDlgItemText(static_cast<int>(id), m_texts[logical]);

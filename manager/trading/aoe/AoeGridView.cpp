@@ -149,9 +149,9 @@ std::vector<CString> OptionsOf(EAoeCell cell) {
       }
       break;
     case C::Price:
-      return {LoadResText(AoeText::kMarketWord), LoadResText(AoeText::kMarketCloseWord)};
+      return AoePriceWordChoices(HasGlobal() ? &TheGlobal().Settings.PriceList : nullptr);
     case C::OrderType:
-      return {LoadResText(AoeText::kCloseType), LoadResText(AoeText::kNoType)};
+      return AoeOrderTypeChoices(HasGlobal() ? &TheGlobal().Settings.TypeList : nullptr);
     case C::Tif:
       if (HasGlobal() && TheGlobal().GetStationType() == 'L') return {"DAY"};
       for (const char* tif : {"DAY", "GTC", "GTX", "IOC", "OPG", "EXT", "NOW", "FOK"}) {
@@ -196,6 +196,9 @@ CString AoeYesNoText(bool on) { return LoadResText(on ? AoeText::kYes : AoeText:
 
 BEGIN_MESSAGE_MAP(CAoeGridView, CTmView)
 ON_WM_SIZE()
+ON_WM_RBUTTONDOWN()
+ON_WM_MOUSEMOVE()
+ON_WM_RBUTTONUP()
 END_MESSAGE_MAP()
 
 CAoeGridView::CAoeGridView(UINT templateId, UINT gridId, UINT buyTotalId, UINT otherTotalId,
@@ -269,6 +272,31 @@ void CAoeGridView::SetUpGrid() {
 }
 
 void CAoeGridView::OnSize(UINT, int, int) { FitGrid(); }
+
+void CAoeGridView::OnRButtonDown(UINT flags, CPoint point) {
+  if (!m_frame) {
+    CTmView::OnRButtonDown(flags, point);
+    return;
+  }
+  ClientToScreen(&point);
+  m_drag.Press(*this, *m_frame, point);
+}
+
+void CAoeGridView::OnMouseMove(UINT flags, CPoint point) {
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  if (!m_drag.Move(screen)) CTmView::OnMouseMove(flags, point);
+}
+
+void CAoeGridView::OnRButtonUp(UINT flags, CPoint point) {
+  // The header's drag ends at the grid; only the margin's ends here.
+  if (!m_drag.IsPressed() || m_dragging) {
+    CTmView::OnRButtonUp(flags, point);
+    return;
+  }
+  ClientToScreen(&point);
+  m_drag.Release(point);
+}
 
 void CAoeGridView::FitGrid() {
   if (!m_grid || !m_grid->GetSafeHwnd()) return;

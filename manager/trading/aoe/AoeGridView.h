@@ -115,6 +115,11 @@ class CAoeGridView : public CTmView {
   void OnInitialUpdate() override;
   BOOL PreTranslateMessage(MSG* msg) override;
   void OnSize(UINT type, int cx, int cy);
+  // The view's margin outside the grid is a handle too: a right drag there moves the window
+  // (no menu).
+  void OnRButtonDown(UINT flags, CPoint point);
+  void OnMouseMove(UINT flags, CPoint point);
+  void OnRButtonUp(UINT flags, CPoint point);
   void FitGrid();
   // The grid's look and comparison, set once.
   void SetUpGrid();

@@ -251,6 +251,23 @@ std::vector<CString> AoeStrategyChoices(const CString& realDest) {
   return names;
 }
 
+std::vector<CString> AoePriceWordChoices(const CStringList* prices) {
+  std::vector<CString> words;
+  for (const UINT id : {AoeText::kMarketWord, AoeText::kMarketCloseWord}) {
+    const CString word = LoadResText(id);
+    if (!prices || prices->Find(word)) words.push_back(word);
+  }
+  return words;
+}
+
+std::vector<CString> AoeOrderTypeChoices(const CStringList* types) {
+  std::vector<CString> words;
+  const CString close = LoadResText(AoeText::kCloseType);
+  if (!types || types->Find(close)) words.push_back(close);
+  words.push_back(LoadResText(AoeText::kNoType));
+  return words;
+}
+
 std::vector<CString> AoeAggressionChoices() {
   // Made again only when the pack's words change: every row asks for them.
   static CString madeFrom;

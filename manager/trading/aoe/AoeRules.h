@@ -169,6 +169,11 @@ std::vector<CString> AoeStrategyChoices(const CString& realDest);
 
 // The ten aggression texts, 1 to 10.
 std::vector<CString> AoeAggressionChoices();
+// The price words of the Price cell (market, market on close) that the station's price list
+// holds; and the order types of the OrderType cell: on close when its type list holds it, then
+// none. A null list permits every word.
+std::vector<CString> AoePriceWordChoices(const CStringList* prices);
+std::vector<CString> AoeOrderTypeChoices(const CStringList* types);
 
 // What a row is, for the rules.
 struct SAoeRowState {

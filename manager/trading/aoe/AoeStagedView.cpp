@@ -101,7 +101,18 @@ CAoeStagedView::CAoeStagedView()
 
 CAoeStagedView::~CAoeStagedView() = default;
 
-void CAoeStagedView::OnInitialUpdate() { CAoeGridView::OnInitialUpdate(); }
+void CAoeStagedView::OnInitialUpdate() {
+  CAoeGridView::OnInitialUpdate();
+  m_dropTarget.Register(this);
+}
+
+DROPEFFECT CAoeStagedView::OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) {
+  return OnDragOver(data, keyState, point);
+}
+
+DROPEFFECT CAoeStagedView::OnDragOver(COleDataObject*, DWORD, CPoint) { return DROPEFFECT_COPY; }
+
+BOOL CAoeStagedView::OnDrop(COleDataObject*, DROPEFFECT, CPoint) { return FALSE; }
 
 std::vector<COrvColumn> CAoeStagedView::DefaultLayout() {
   std::vector<COrvColumn> layout(kColumnCount);

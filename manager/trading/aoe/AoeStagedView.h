@@ -10,6 +10,7 @@
 
 #include "manager/trading/aoe/AoeGridView.h"
 #include "manager/trading/aoe/AoeOrders.h"
+#include "platform/ui/services/OleDropTarget.h"
 
 class CStagedOrder;
 struct SAoeOrderLine;
@@ -88,12 +89,18 @@ class CAoeStagedView : public CAoeGridView {
   int m_slices = 0;             // "Slices", kept only
   int m_verifyQty = 1;          // "VerifyQty", kept only
   bool m_templateMode = false;  // "SplitType" 1
+  COleDropTarget m_dropTarget;
 
  protected:
   int ColumnCount() const override { return kColumnCount; }
   UINT ContextMenuId() const override { return kContextMenu; }
   int LogicalOfId(int id) const override { return id >= 0 && id < kColumnCount ? id : -1; }
   void OnInitialUpdate() override;
+  // A symbol dragged across the staged orders meets a drop target that offers a copy, as the
+  // station's other order windows do; dropped, it is taken by nothing.
+  DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) override;
+  DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) override;
+  BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override;
   void FillRowFromDefaults(int row, const SAoeRowDefaults& values);
   void CollectStagedOrders(std::vector<std::unique_ptr<CStagedOrder>>& orders) const;
   void ReportNotSent(int failures);

@@ -10,6 +10,7 @@
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/core/Wnd.h"
 #include "platform/ui/draw/DC.h"
+#include "platform/ui/draw/FontMetrics.h"
 #include "platform/ui/draw/ImageList.h"
 #include "platform/ui/draw/PaintDC.h"
 
@@ -129,7 +130,10 @@ CRect LabelRect(HWND h, const WindowState& s, TreeControl& m, TreeNode* node, in
                 : !l.stateIcon.IsRectEmpty()
                     ? l.stateIcon.right + 2
                     : Depth(node) * m.indent + ((s.style & TVS_LINESATROOT) ? m.indent : 0);
-  const int width = ControlTextWidth(h, node->text.Str()) + 4;
+  // A bold label is painted wider than the control's font measures it.
+  LOGFONT font = ControlLogFont(h);
+  if (node->state & TVIS_BOLD) font.lfWeight = FW_BOLD;
+  const int width = GetFontMetrics().TextWidth(font, node->text.Str()) + 4;
   return CRect(x, l.row.top, x + width, l.row.bottom);
 }
 

@@ -8,7 +8,9 @@
 #include "platform/ui/bars/PropertyPage.h"
 #include "platform/ui/bars/PropertySheet.h"
 #include "platform/ui/core/Input.h"
+#include "platform/ui/controls/ControlSupport.h"
 #include "platform/ui/core/WindowManager.h"
+#include "platform/ui/draw/FontMetrics.h"
 #include "platform/ui/frames/DataExchange.h"
 #include "platform/ui/services/ScriptedDialogService.h"
 #include "platform/ui/tests/ControlsTest.h"
@@ -210,6 +212,25 @@ TEST_F(TreeAndTab, DeletingABranchTellsEveryItemChildrenFirstAndMovesTheSelectio
   EXPECT_EQ(t.tree.GetSelectedItem(), t.locked) << "the next sibling of the deleted branch";
   EXPECT_EQ(t.tree.GetItemText(gone), "") << "a handle kept after its item went finds nothing";
   EXPECT_EQ(t.tree.GetCount(), 2u);
+}
+
+TEST_F(TreeAndTab, ABoldLabelIsMeasuredInItsBoldFont) {
+  CWnd* window = Make("SysTreeView32", TVS_HASBUTTONS, CRect(0, 0, 400, 200), kTreeId);
+  SettingsTree t(window);
+  const char* text = "Markets and Economy (128)";
+  t.tree.SetItemText(t.general, text);
+  t.tree.SetItemState(t.general, TVIS_BOLD, TVIS_BOLD);
+  LOGFONT bold = ControlLogFont(window->GetSafeHwnd());
+  bold.lfWeight = FW_BOLD;
+  const int boldWidth = GetFontMetrics().TextWidth(bold, text);
+  ASSERT_GT(boldWidth, ControlTextWidth(window->GetSafeHwnd(), text));
+  CRect label;
+  ASSERT_TRUE(t.tree.GetItemRect(t.general, &label, TRUE));
+  // The painted text starts 2 pixels into the label and must end inside it.
+  EXPECT_GE(label.Width(), boldWidth + 2);
+  UINT flags = 0;
+  EXPECT_EQ(t.tree.HitTest(CPoint(label.left + boldWidth, label.CenterPoint().y), &flags), t.general);
+  EXPECT_EQ(flags, TVHT_ONITEMLABEL) << "the end of the bold text is on the label";
 }
 
 // An owner-drawn tab control that writes down what it was asked to draw.

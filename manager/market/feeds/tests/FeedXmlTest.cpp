@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include "manager/market/feeds/FeedXml.h"
+#include "manager/market/feeds/RssFeedWindow.h"
+#include "manager/market/feeds/SeekingAlphaWindow.h"
 
 namespace {
 
@@ -309,6 +311,53 @@ TEST_F(FeedXml, AStoreThatDoesNotLoadCompletelyIsKeptBesideItself) {
   EXPECT_FALSE(none.incomplete);
   EXPECT_TRUE(none.channels.empty());
   std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FeedXml, TheDateColumnsFollowTheLocalesDateOrderAndClock) {
+  using Order = SFeedLocale::DateOrder;
+  struct SFormat {
+    const char* format;
+    Order order;
+  };
+  for (const SFormat& c : {SFormat{"%m/%d/%y", Order::MonthDayYear},
+                           SFormat{"%d.%m.%Y", Order::DayMonthYear},
+                           SFormat{"%d/%m/%Y", Order::DayMonthYear},
+                           SFormat{"%Y-%m-%d", Order::YearMonthDay},
+                           SFormat{"%Y/%d/%m", Order::YearDayMonth},
+                           SFormat{"%D", Order::MonthDayYear}, SFormat{"%F", Order::YearMonthDay},
+                           SFormat{"%e %B %Ey", Order::DayMonthYear},
+                           SFormat{"%A", Order::None}, SFormat{"", Order::None}}) {
+    EXPECT_EQ(DateOrderOfFormat(c.format), c.order) << c.format;
+  }
+
+  CRssFeedItem item;
+  item.published = MakeLocalTime(2014, 6, 3, 16, 5);
+  item.timeZone = "GMT";
+  struct SText {
+    Order order;
+    const char* date;
+  };
+  for (const SText& c : {SText{Order::DayMonthYear, "03/06/2014"},
+                         SText{Order::MonthDayYear, "06/03/2014"},
+                         SText{Order::YearMonthDay, "2014/06/03"},
+                         SText{Order::YearDayMonth, "2014/03/06"}, SText{Order::None, "06/03/2014"}}) {
+    const SFeedLocale locale{c.order, false};
+    EXPECT_EQ(CRssFeedListView::DateText(item, MakeLocalTime(2014, 7, 1, 12), locale), c.date);
+    EXPECT_EQ(CSeekingAlphaListView::DateText(item, locale), CString(c.date) + " 16:05 ");
+  }
+  // On the item's day of the month the reader shows the time, in the locale's clock.
+  const OrvTime sameDay = MakeLocalTime(2014, 7, 3, 9);
+  EXPECT_EQ(CRssFeedListView::DateText(item, sameDay, {Order::DayMonthYear, false}), "16:05 GMT");
+  EXPECT_EQ(CRssFeedListView::DateText(item, sameDay, {Order::DayMonthYear, true}),
+            "04:05 PM GMT");
+  item.published = MakeLocalTime(2014, 6, 3, 0, 30);
+  EXPECT_EQ(CRssFeedListView::DateText(item, sameDay, {Order::None, true}), "12:30 AM GMT");
+  item.published = MakeLocalTime(2014, 6, 3, 12, 0);
+  EXPECT_EQ(CRssFeedListView::DateText(item, sameDay, {Order::None, true}), "12:00 PM GMT");
 }
 
 }  // namespace

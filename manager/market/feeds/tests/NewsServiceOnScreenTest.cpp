@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -103,10 +104,20 @@ TEST_F(NewsServiceOnScreen, ArticlesAreFetchedFilteredBySymbolAndKept) {
   ASSERT_TRUE(screen_input::PressKey(*m_presenter, list.GetSafeHwnd(), Qt::Key_Delete));
   EXPECT_EQ(list.GetItemCount(), shown - 1);
 
-  // Several symbols, chosen in the settings: IBM stays the set's one symbol.
+  // Several symbols and another font, chosen in the settings: IBM stays the set's one symbol.
+  LOGFONT chosen{};
+  std::strcpy(chosen.lfFaceName, "DejaVu Serif");
+  chosen.lfHeight = -13;
+  chosen.lfItalic = TRUE;
   m_dialogs.OnNextDialog([&](CWnd* dialog) {
     ASSERT_TRUE(screen_input::ClickControl(
         *m_presenter, dialog->GetDlgItem(CSeekingAlphaSettingsDlg::kMultiSymbol)->GetSafeHwnd()));
+    m_dialogs.AnswerNextFontDialog(chosen, 100);
+    ASSERT_TRUE(screen_input::ClickControl(
+        *m_presenter, dialog->GetDlgItem(CSeekingAlphaSettingsDlg::kFont)->GetSafeHwnd()));
+    CString described;
+    dialog->GetDlgItemText(CSeekingAlphaSettingsDlg::kFontText, described);
+    EXPECT_EQ(described, "DejaVu Serif, 10 pt, italic");
     screen_input::Settle(*m_presenter);
     CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(), ScreenshotFolder() / "research-settings.png");
     ASSERT_TRUE(screen_input::ClickControl(*m_presenter, dialog->GetDlgItem(IDOK)->GetSafeHwnd()));
@@ -115,6 +126,11 @@ TEST_F(NewsServiceOnScreen, ArticlesAreFetchedFilteredBySymbolAndKept) {
                                               CSeekingAlphaFrame::kCmdSettings));
   EXPECT_TRUE(frame->Settings().multiSymbol);
   EXPECT_EQ(frame->SymbolSet(), (std::set<CString>{"IBM"}));
+  LOGFONT used{};
+  ASSERT_NE(list.GetListCtrl().GetFont(), nullptr);
+  list.GetListCtrl().GetFont()->GetLogFont(&used);
+  EXPECT_STREQ(used.lfFaceName, "DejaVu Serif");
+  EXPECT_TRUE(used.lfItalic);
   EXPECT_EQ(list.GetItemCount(), shown - 1);
 
   // The symbol list: a symbol typed with blanks joins trimmed, a listed one is refused, Clear All
@@ -150,6 +166,16 @@ TEST_F(NewsServiceOnScreen, ArticlesAreFetchedFilteredBySymbolAndKept) {
   ASSERT_TRUE(screen_input::ClickControl(*m_presenter, clear));
   EXPECT_TRUE(frame->SymbolSet().empty());
   EXPECT_EQ(list.GetItemCount(), 11);
+
+  // A right click on the list's header opens the window's menu; its commands reach the window.
+  CRect heading;
+  ASSERT_TRUE(list.GetHeader().GetItemRect(CSeekingAlphaListView::kTitleColumn, &heading));
+  list.GetHeader().ClientToScreen(&heading);
+  m_dialogs.ChoosePopupCommand(CSeekingAlphaFrame::kCmdToggleFilterBar);
+  ASSERT_TRUE(screen_input::ClickAt(*m_presenter, list.GetHeader().GetSafeHwnd(),
+                                    heading.CenterPoint(), Qt::RightButton));
+  m_loop->PumpPending();
+  EXPECT_FALSE(bar.IsWindowVisible()) << "the menu's command hid the symbol bar";
 
   frame->SendMessage(WM_CLOSE);
   std::stringstream store;

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "guilib/settings/SettingsSection.h"
 #include "manager/market/feeds/RssFeedWindow.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "platform-qt/tests/ScreenInput.h"
@@ -59,6 +61,15 @@ class RssFeedOnScreen : public SessionOnScreen {
     return dynamic_cast<CRssFeedFrame*>(m_global->FindFrameOfKind(CRssFeedFrame::kKind));
   }
 
+  // Logged in, the reader opened from the menu over the store and placed on the screen.
+  CRssFeedFrame* OpenWithStore() {
+    WriteStore();
+    if (!LogInMainWindow(CRect(20, 20, 700, 220))) return nullptr;
+    CRssFeedFrame* frame = OpenFromMenu();
+    if (frame) frame->MoveWindow(CRect(40, 240, 900, 760));
+    return frame;
+  }
+
   CPoint RowPoint(CRssFeedListView& list, int row) {
     CRect line;
     EXPECT_TRUE(list.GetListCtrl().GetItemRect(row, &line, LVIR_BOUNDS));
@@ -78,11 +89,8 @@ class RssFeedOnScreen : public SessionOnScreen {
 };
 
 TEST_F(RssFeedOnScreen, StoredChannelsAreRefreshedReadAndAddedTo) {
-  WriteStore();
-  ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
-  CRssFeedFrame* frame = OpenFromMenu();
+  CRssFeedFrame* frame = OpenWithStore();
   ASSERT_NE(frame, nullptr);
-  frame->MoveWindow(CRect(40, 240, 900, 760));
   CRssFeedTreeView& tree = *frame->GetTreeView();
   CRssFeedListView& list = *frame->GetListView();
 
@@ -192,6 +200,117 @@ TEST_F(RssFeedOnScreen, StoredChannelsAreRefreshedReadAndAddedTo) {
   store << std::ifstream(Folder() / "rss.xml").rdbuf();
   EXPECT_NE(store.str().find("<title>Economy</title>"), std::string::npos);
   EXPECT_NE(store.str().find("<link>https://example.com/markets/3</link>"), std::string::npos);
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
+TEST_F(RssFeedOnScreen, ChannelsAreRenamedAndDeletedFromTheTreeAndTheHeaderMovesTheWindow) {
+  CRssFeedFrame* frame = OpenWithStore();
+  ASSERT_NE(frame, nullptr);
+  CRssFeedListView& list = *frame->GetListView();
+  CTreeCtrl& channels = frame->GetTreeView()->GetTreeCtrl();
+  ASSERT_TRUE(WaitFor([&] { return list.GetItemCount() == 2; }));
+
+  // The channel with an unread story and the pseudo channel stand out in bold, whole.
+  const HTREEITEM all = channels.GetRootItem();
+  const HTREEITEM markets = channels.GetChildItem(all);
+  ASSERT_NE(markets, nullptr);
+  EXPECT_EQ(channels.GetItemText(markets), "Markets (1)");
+  EXPECT_EQ(channels.GetItemState(markets, TVIS_BOLD), TVIS_BOLD);
+  EXPECT_EQ(channels.GetItemState(all, TVIS_BOLD), TVIS_BOLD);
+  screen_input::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "feed-tree.png");
+  const auto labelPoint = [&](HTREEITEM entry) {
+    CRect label;
+    EXPECT_TRUE(channels.GetItemRect(entry, &label, TRUE));
+    channels.ClientToScreen(&label);
+    return label.CenterPoint();
+  };
+
+  // Renamed from the tree's menu: the title changes, the link stays.
+  m_dialogs.ChoosePopupCommand(CRssFeedFrame::kCmdEditChannel);
+  m_dialogs.OnNextDialog([&](CWnd* edit) {
+    const HWND title = edit->GetDlgItem(CRssFeedEditDlg::kTitle)->GetSafeHwnd();
+    ASSERT_TRUE(screen_input::ReplaceText(*m_presenter, title, "World Markets"));
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, edit->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ClickAt(*m_presenter, channels.GetSafeHwnd(), labelPoint(markets),
+                                    Qt::RightButton));
+  ASSERT_TRUE(WaitFor([&] { return m_dialogs.DialogsRun() > 0; }));
+  const CString link = m_feeds.Url("/markets.xml").c_str();
+  ASSERT_TRUE(frame->Channels().contains(link));
+  EXPECT_EQ(frame->Channels().at(link)->title, "World Markets");
+  EXPECT_EQ(channels.GetItemText(channels.GetChildItem(all)), "World Markets (1)");
+  EXPECT_EQ(list.CellText(0, CRssFeedListView::kChannelColumn), "World Markets");
+
+  // Deleted from the tree's menu after the question: the channel and its items go.
+  m_dialogs.ChoosePopupCommand(CRssFeedFrame::kCmdDeleteChannel);
+  m_dialogs.ExpectMessageBox(IDYES, "Delete this channel");
+  ASSERT_TRUE(screen_input::ClickAt(*m_presenter, channels.GetSafeHwnd(),
+                                    labelPoint(channels.GetChildItem(all)), Qt::RightButton));
+  ASSERT_TRUE(WaitFor([&] { return !frame->Channels().contains(link); }));
+  EXPECT_EQ(channels.GetChildItem(all), nullptr);
+  EXPECT_EQ(channels.GetItemState(all, TVIS_BOLD), 0u) << "nothing unread is left";
+  EXPECT_EQ(list.GetItemCount(), 0);
+
+  // A right drag on the list's header moves the window; a right click there opens its menu.
+  CRect heading;
+  ASSERT_TRUE(list.GetHeader().GetItemRect(CRssFeedListView::kTitleColumn, &heading));
+  list.GetHeader().ClientToScreen(&heading);
+  const CPoint from = heading.CenterPoint();
+  CRect before;
+  frame->GetWindowRect(&before);
+  ASSERT_TRUE(screen_input::DragAt(*m_presenter, list.GetHeader().GetSafeHwnd(), from,
+                                   CPoint(from.x + 30, from.y - 20), Qt::RightButton));
+  CRect after;
+  frame->GetWindowRect(&after);
+  EXPECT_EQ(after.TopLeft(), CPoint(before.left + 30, before.top - 20));
+  const std::size_t popups = m_dialogs.Popups().size();
+  ASSERT_NE(frame->GetMenu(), nullptr);
+  m_dialogs.ChoosePopupCommand(CRssFeedFrame::kCmdToggleMenu);
+  list.GetHeader().GetItemRect(CRssFeedListView::kTitleColumn, &heading);
+  list.GetHeader().ClientToScreen(&heading);
+  ASSERT_TRUE(screen_input::ClickAt(*m_presenter, list.GetHeader().GetSafeHwnd(),
+                                    heading.CenterPoint(), Qt::RightButton));
+  ASSERT_EQ(m_dialogs.Popups().size(), popups + 1) << "no window menu";
+  m_loop->PumpPending();
+  EXPECT_EQ(frame->GetMenu(), nullptr) << "the menu bar went away";
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
+TEST_F(RssFeedOnScreen, TheSettingsChooseTheTreeAndListFonts) {
+  CRssFeedFrame* frame = OpenWithStore();
+  ASSERT_NE(frame, nullptr);
+  LOGFONT chosen{};
+  std::strcpy(chosen.lfFaceName, "DejaVu Serif");
+  chosen.lfHeight = -16;
+  chosen.lfWeight = FW_BOLD;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    const auto control = [&](UINT id) { return dialog->GetDlgItem(id)->GetSafeHwnd(); };
+    CString shown;
+    dialog->GetDlgItemText(CRssSettingsDlg::kItemFontText, shown);
+    EXPECT_FALSE(shown.IsEmpty()) << "the list's font is described";
+    m_dialogs.AnswerNextFontDialog(chosen, 120);
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, control(CRssSettingsDlg::kItemFont)));
+    dialog->GetDlgItemText(CRssSettingsDlg::kItemFontText, shown);
+    EXPECT_EQ(shown, "DejaVu Serif, 12 pt, bold");
+    m_dialogs.AnswerNextFontDialog(chosen, 120);
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, control(CRssSettingsDlg::kChannelFont)));
+    screen_input::Settle(*m_presenter);
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(), ScreenshotFolder() / "feed-fonts.png");
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, control(IDOK)));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CRssFeedFrame::kCmdSettings));
+  LOGFONT used{};
+  ASSERT_NE(frame->GetListView()->GetListCtrl().GetFont(), nullptr);
+  frame->GetListView()->GetListCtrl().GetFont()->GetLogFont(&used);
+  EXPECT_STREQ(used.lfFaceName, "DejaVu Serif");
+  ASSERT_NE(frame->GetTreeView()->GetFont(), nullptr);
+  frame->GetTreeView()->GetFont()->GetLogFont(&used);
+  EXPECT_STREQ(used.lfFaceName, "DejaVu Serif");
+  const CSettingsSection section(m_global->GetLayoutFileName(), frame->GetSection());
+  EXPECT_EQ(section.Text("ItemsFont").Left(13), "DejaVu Serif,");
+  EXPECT_EQ(section.Text("ChannelsFont").Left(13), "DejaVu Serif,");
   EXPECT_TRUE(m_dialogs.Failures().empty());
 }
 

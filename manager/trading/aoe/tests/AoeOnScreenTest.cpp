@@ -4,6 +4,8 @@
 // live orders followed below and one of them replaced by editing its quantity.
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QMimeData>
 #include <QTest>
 
 #include <filesystem>
@@ -33,9 +35,8 @@ namespace si = screen_input;
 using namespace AoeCol;
 
 constexpr UINT kCmdOpenAoe = 33480;
-// The test server's algorithmic destination and the venue it reaches.
+// The test server's algorithmic destination.
 constexpr const char* kAlgoDest = "ALGOS";
-constexpr const char* kAlgoVenue = "ALPHA";
 
 class AoeOnScreen : public SessionOnScreen {
  protected:
@@ -44,18 +45,11 @@ class AoeOnScreen : public SessionOnScreen {
     SessionOnScreen::TearDown();
   }
 
-  // Logged in to a server whose book offers one algorithmic destination.
+  // Logged in to the demo book with the demo algorithmic destination.
   bool LogInWithAlgoDestination() {
     UseQuoteServer();
     COrderServer::SBook book = COrderServer::DemoBook();
-    CPropDestItem algo;
-    algo.Dest = kAlgoDest;
-    algo.Instrument = 'E';
-    algo.Type = 'A';
-    algo.RealDest = kAlgoVenue;
-    algo.Description = "Algorithms (demo)";
-    algo.DestType = "BROKER";
-    book.destinations.push_back(algo);
+    book.destinations.push_back(COrderServer::DemoAlgoDestination());
     UseOrderServer().SetBook(book);
     GiveCredentials();
     m_main = MakeMainWindow(CRect(0, 0, 1000, 300));
@@ -609,6 +603,68 @@ TEST_F(AoeOnScreen, ARightClickOnTheHeaderOpensTheWindowMenu) {
   ASSERT_EQ(m_dialogs.Popups().size(), popups + 1) << "no window menu";
   m_loop->PumpPending();
   EXPECT_EQ(m_frame->GetMenu(), nullptr) << "the menu bar went away";
+}
+
+}  // namespace
+
+namespace {
+
+// The margin of a pane moves the window by a right drag; the staged pane answers a dragged
+// symbol with the copy cursor and takes nothing from its drop; the price words a staged row
+// offers are those the station permits.
+TEST_F(AoeOnScreen, TheMarginsMoveTheWindowAndRowsOfferOnlyPermittedPriceWords) {
+  ASSERT_TRUE(LogInWithAlgoDestination());
+  CStringList& prices = m_global->Settings.PriceList;
+  prices.RemoveAll();
+  prices.AddTail("LMT");
+  prices.AddTail("MKT");
+  m_global->Settings.TypeList.RemoveAll();
+  ASSERT_NE(OpenWindow(), nullptr);
+  CAoeStagedView& staged = *m_frame->GetStagedView();
+
+  // A right drag beside the totals, outside the grid, moves the window and opens no menu.
+  CRect grid;
+  staged.GetGrid()->GetWindowRect(&grid);
+  const CPoint margin(grid.right - 40, grid.top - 12);
+  CRect before;
+  m_frame->GetWindowRect(&before);
+  const std::size_t popups = m_dialogs.Popups().size();
+  ASSERT_TRUE(si::DragAt(*m_presenter, staged.GetSafeHwnd(), margin,
+                         CPoint(margin.x - 25, margin.y + 30), Qt::RightButton));
+  CRect after;
+  m_frame->GetWindowRect(&after);
+  EXPECT_EQ(after.TopLeft(), CPoint(before.left - 25, before.top + 30));
+  EXPECT_EQ(m_dialogs.Popups().size(), popups) << "the margin has no menu";
+
+  // A symbol dragged over the staged pane is offered a copy; its drop stages nothing.
+  m_presenter->Refresh();
+  QWidget* window = m_presenter->WidgetOf(m_frameHwnd);
+  ASSERT_NE(window, nullptr);
+  staged.GetGrid()->GetWindowRect(&grid);
+  const QPoint over = QPoint(grid.right - 40, grid.top - 12) - window->geometry().topLeft();
+  QMimeData symbol;
+  symbol.setText("MSFT");
+  QDragEnterEvent enter(over, Qt::CopyAction, &symbol, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+  QDropEvent dropped(QPointF(over), Qt::CopyAction, &symbol, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window, &dropped);
+  si::Settle(*m_presenter);
+  EXPECT_FALSE(dropped.isAccepted());
+  EXPECT_EQ(staged.GetRowCount(), 0);
+
+  // Market is permitted, market on close and the on-close type are not.
+  ChooseDefaults("150.25");
+  CreateOrders("IBM", "100", "1");
+  ASSERT_EQ(staged.GetRowCount(), 1);
+  const auto options = [&](int logical) {
+    auto* cell = dynamic_cast<CGridCellCombo*>(staged.GetGrid()->GetCell(1, staged.IndexOf(logical)));
+    return cell ? cell->GetOptions() : std::vector<CString>{};
+  };
+  EXPECT_EQ(options(Price), std::vector<CString>{"MKT"});
+  EXPECT_EQ(options(OrderType), std::vector<CString>{"None"});
+  EXPECT_TRUE(m_dialogs.Failures().empty());
 }
 
 }  // namespace

@@ -188,6 +188,27 @@ TEST_F(AoeRules, APriceWordClearsTheOrderType) {
   EXPECT_FALSE(AoePriceTakesOrderType(""));
 }
 
+TEST_F(AoeRules, PriceWordsAndTheOnCloseTypeAreOfferedOnlyWhenTheStationPermitsThem) {
+  CStringList prices;
+  CStringList types;
+  struct SCase {
+    std::vector<const char*> prices, types;
+    std::vector<CString> priceChoices, typeChoices;
+  };
+  for (const SCase& c : {SCase{{"MKT", "MKT CLO", "LMT"}, {"CLO", "STP"}, {"MKT", "MKT CLO"}, {"CLO", "None"}},
+                         SCase{{"MKT CLO"}, {"STP"}, {"MKT CLO"}, {"None"}},
+                         SCase{{"LMT"}, {}, {}, {"None"}}}) {
+    prices.RemoveAll();
+    types.RemoveAll();
+    for (const char* word : c.prices) prices.AddTail(word);
+    for (const char* word : c.types) types.AddTail(word);
+    EXPECT_EQ(AoePriceWordChoices(&prices), c.priceChoices);
+    EXPECT_EQ(AoeOrderTypeChoices(&types), c.typeChoices);
+  }
+  EXPECT_EQ(AoePriceWordChoices(nullptr), (std::vector<CString>{"MKT", "MKT CLO"}));
+  EXPECT_EQ(AoeOrderTypeChoices(nullptr), (std::vector<CString>{"CLO", "None"}));
+}
+
 TEST_F(AoeRules, OnlySomeStrategiesHaveAParameterDialog) {
   EXPECT_NE(AoeParameterDialog(AoeStrategyName(S::Vwap), AoeVenueName(V::Alpha)), 0u);
   EXPECT_NE(AoeParameterDialog(AoeStrategyName(S::Scale), AoeVenueName(V::Alpha)), 0u);

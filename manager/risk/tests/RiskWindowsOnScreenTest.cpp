@@ -912,13 +912,17 @@ TEST_F(RiskWindowsOnScreen, PrintedPagesCarryTheTotalsFirstAndEveryRowOnce) {
       for (const TextHit& hit : page.AllTexts()) {
         if (hit.text == totalText) totalTop = std::min(totalTop.value_or(hit.rect.top), hit.rect.top);
       }
-      if (p == 0) EXPECT_TRUE(totalTop.has_value()) << "the totals on page 1";
+      if (p == 0) {
+        EXPECT_TRUE(totalTop.has_value()) << "the totals on page 1";
+      }
       for (const TextHit& hit : page.AllTexts()) {
         for (int item = 0; item < view.GetItemCount(); ++item) {
           if (hit.text != view.CellText(item, view.ColumnIndexOf(0))) continue;
           ++rows[hit.text];
           EXPECT_EQ(hit.font.face, w.face);
-          if (p == 0) EXPECT_GT(hit.rect.top, totalTop.value_or(0)) << "rows under the totals";
+          if (p == 0) {
+            EXPECT_GT(hit.rect.top, totalTop.value_or(0)) << "rows under the totals";
+          }
         }
       }
     }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchAccounts.h"
 #include "manager/core/app/BaseDoc.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/PositionStore.h"
@@ -17,8 +18,6 @@
 #include "manager/core/session/Global.h"
 #include "manager/trading/positions/PositionSummaryFrame.h"
 #include "manager/trading/positions/PositionSummaryView.h"
-#include "msglib/admin/AcctItem.h"
-#include "msglib/admin/AcctMsgs.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/orders/PositionMsgs.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
@@ -55,15 +54,7 @@ struct Summary {
       : docTemplate(CPositionSummaryFrame::kTemplate, RUNTIME_CLASS(CBaseDoc),
                     RUNTIME_CLASS(CPositionSummaryFrame), RUNTIME_CLASS(CPositionSummaryView)) {
     global.SetKindTemplate(CPositionSummaryFrame::kKind, &docTemplate);
-    CAcctRplyMsg accounts;
-    accounts.LastAcct = "more";
-    for (int a = 0; a < kAccounts; ++a) {
-      auto acct = std::make_unique<CAcctItem>();
-      acct->Acct.Format("ACCT%d", a);
-      accounts.Accts.push_back(std::move(acct));
-    }
-    CString last;
-    global.Cache.Positions().ApplyAccountReply(accounts, last);
+    LoadBenchAccounts(global.Cache, kAccounts);
     CQuoteRplyMsg quotes;
     for (int s = 0; s < kSymbols; ++s) {
       auto item = std::make_unique<CQuoteItem>();

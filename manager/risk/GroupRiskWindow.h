@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "guilib/ColumnTable.h"
@@ -19,7 +20,8 @@ struct SGroupRiskContext {
   SRiskColours colours;
 };
 
-// The buying-power alert switches: edited and kept, raising nothing.
+// The alerts a group raises when its row reaches the warning or the critical level: a beep, a
+// box that does not wait for an answer, a sound file played.
 struct SGroupAlerts {
   bool beep = false;
   bool box = false;
@@ -111,6 +113,9 @@ class CGroupRiskView : public CRiskListView {
   // Rows hidden or shown by the selection, listed again.
   void ApplySelection();
   void OpenMemberPositions();
+  // The listed groups whose level rose to warning or critical since they were last looked at
+  // raise the window's alerts once; a group that falls back may raise them again.
+  void RaiseAlerts();
   // The level colours a group's row takes, if any.
   bool LevelColoursOf(const CMasterGroup& group, COLORREF& back, COLORREF& text) const;
 
@@ -135,6 +140,7 @@ class CGroupRiskView : public CRiskListView {
   UINT RowMenu() const override { return kRowMenu; }
   void OpenRowWindow() override { OpenMemberPositions(); }
   CString PrintedWhat(bool selection) const override;
+  const char* PrintFontFace() const override { return "Arial"; }
 
   void OnMemberPositions() { OpenMemberPositions(); }
   void OnSettings();
@@ -158,6 +164,8 @@ class CGroupRiskView : public CRiskListView {
   CMasterGroup m_totals;
   SRiskRow m_totalsRow;
   std::map<CString, SRiskRow*> m_byName;
+  // Each group's level when the alerts last looked at it, by name (rows come and go).
+  std::map<CString, LimitLevel> m_alertLevels;
   std::map<CString, CMasterGroup*> m_selected;
   bool m_showAll = true;
   bool m_modified = false;

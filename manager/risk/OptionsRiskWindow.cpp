@@ -417,7 +417,7 @@ void COptionsRiskView::PaintRow(CDC& dc, const CRect& rect, const SRiskRow& row,
   if (totals) back = c.total;
   if (selected) back = GetSysColor(COLOR_HIGHLIGHT);
   DrawRowCells(
-      dc, rect, back, row.listIndex,
+      dc, rect, back, row,
       [&](int id) {
         return totals ? TotalCellText(id) : OptionsRiskCellText(row, id, m_ctx);
       },

@@ -35,6 +35,9 @@ struct SRiskRow {
   bool shown = false;
   // Hidden by the trader (options risk) or not among the chosen groups (group risk).
   bool hidden = false;
+  // A row dragged with Alt would drop here: above the row, or below it when it is the last.
+  bool dropTarget = false;
+  bool dropAfter = false;
 
   bool IsBlank() const { return ownHolder != nullptr || ownGroup != nullptr; }
   // A row with figures: its holder has an underlying name, or its group a name.

@@ -9,6 +9,7 @@
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/session/FrameHub.h"
 #include "manager/core/session/Global.h"
+#include "platform/loop/Messaging.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/CmdUI.h"
@@ -235,6 +236,9 @@ void CRiskFrame::SetWindowTitle(const CString& text) {
 
 BOOL CRiskFrame::PreTranslateMessage(MSG* msg) {
   if (ActivateWindowByKey(*this, msg)) return TRUE;
+  if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE && m_view && m_view->CancelGesture()) {
+    return TRUE;
+  }
   if (EndLinkModeByEscape(msg)) return TRUE;
   return CBaseFrame::PreTranslateMessage(msg);
 }
@@ -306,6 +310,9 @@ IMPLEMENT_DYNAMIC(CRiskListView, CListWindowView)
 
 BEGIN_MESSAGE_MAP(CRiskListView, CListWindowView)
 ON_WM_DESTROY()
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONUP()
+ON_WM_RBUTTONDOWN()
 ON_NOTIFY_REFLECT(NM_DBLCLK, OnDoubleClick)
 ON_NOTIFY_REFLECT(NM_RCLICK, OnRightClick)
 ON_COMMAND(ID_EDIT_COPY, OnCopy)
@@ -594,10 +601,9 @@ void CRiskListView::OnPaintStart() {
   }
 }
 
-void CRiskListView::DrawRowCells(CDC& dc, const CRect& rect, COLORREF back, int listIndex,
+void CRiskListView::DrawRowCells(CDC& dc, const CRect& rect, COLORREF back, const SRiskRow& row,
                                  const std::function<CString(int id)>& textOf,
                                  const std::function<COLORREF(int id)>& colourOf) {
-  (void)listIndex;
   dc.FillSolidRect(rect, back);
   dc.FillSolidRect(CRect(rect.left, rect.top, rect.left + kRiskEdge, rect.bottom),
                    m_look.colours.first);
@@ -625,6 +631,12 @@ void CRiskListView::DrawRowCells(CDC& dc, const CRect& rect, COLORREF back, int 
     grid.AddVertical(rect.left, rect.top, rect.bottom);
     grid.AddHorizontal(rect.left, rect.right, rect.bottom - 1);
     grid.Draw(dc, m_look.colours.grid);
+  }
+  if (row.dropTarget) {
+    // The text colour with its blue turned over stands out on either row colour.
+    const int y = row.dropAfter ? rect.bottom - 1 : rect.top;
+    dc.FillSolidRect(CRect(rect.left + kRiskEdge, y, rect.right, y + 1),
+                     m_look.colours.text ^ 0xFF0000);
   }
   if (old) dc.SelectObject(old);
 }
@@ -673,7 +685,14 @@ SHeaderMenu CRiskListView::HeaderMenu() const {
 }
 
 CString CRiskListView::PrintedUser() const {
-  return HasGlobal() ? TheGlobal().GetUserId() : CString();
+  if (!HasGlobal()) return {};
+  // The station as its main window names it.
+  if (const HWND main = TheGlobal().GetMainWnd(); main && ::IsWindow(main)) {
+    CString title;
+    CWnd::FromHandle(main)->GetWindowText(title);
+    if (!title.IsEmpty()) return title;
+  }
+  return TheGlobal().GetUserId();
 }
 
 void CRiskListView::DrawTotalsRow(CDC& dc, const CRect& rect) {

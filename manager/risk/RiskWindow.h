@@ -16,6 +16,7 @@
 #include "manager/risk/RiskCells.h"
 #include "manager/risk/RiskFilter.h"
 #include "platform/ui/bars/DialogBar.h"
+#include "platform/ui/draw/ImageList.h"
 
 class CDialog;
 class COrvStatusBar;
@@ -211,6 +212,16 @@ class CRiskListView : public CListWindowView {
   void HideSelectedRows();
   void ShowHiddenRows();
 
+  // ---- Dragging on the list (RiskDrag.cpp): with Alt the one selected row moves to where it is
+  // dropped; else, with Ctrl up and "ClickDrag" 1, a band selects the rows it crosses; with Ctrl
+  // held or "ClickDrag" 0 the selection leaves as the window's drag text.
+  void OnRowDrag(int item, CPoint point) override;
+  bool IsMovingRow() const { return m_rowDragging; }
+  bool IsBandSelecting() const { return m_bandSelecting; }
+  // Escape: a row drag ends where it started, a band leaves no row selected. False when neither
+  // was under way.
+  bool CancelGesture();
+
   // ---- Totals and paint
   // The totals row summed again over the listed rows; the count pane and the totals bar redrawn.
   void RecalcTotals();
@@ -220,6 +231,8 @@ class CRiskListView : public CListWindowView {
   // Every shown column's text of the totals row and of the selected rows, in display order, tab
   // separated, the totals line first when the totals bar shows.
   CString CopyText() const;
+  // A cell of the totals row: empty unless the column is summed.
+  virtual CString TotalCellText(int id) const = 0;
 
   // ---- Settings
   // Before the window's settings are saved: its changed files, after asking when `ask`.
@@ -253,7 +266,6 @@ class CRiskListView : public CListWindowView {
   virtual void AddUnlistedToTotals() {}
   virtual void ResetTotals() = 0;
   virtual CString CountText() const = 0;
-  virtual CString TotalCellText(int id) const = 0;
   virtual void OnLookChanged() {}
   // The copied text starts with the columns' titles.
   virtual bool CopiesTitles() const { return false; }
@@ -262,8 +274,8 @@ class CRiskListView : public CListWindowView {
   virtual void SaveWindowSettings(const CSettingsSection& /*section*/) {}
   // The sections the filter's last file is written into when the window closes.
   virtual std::vector<CString> LastFilterSections() const = 0;
-  // Draws a row's cells in `text` (or the column's colour when `byColumn`) over `back`.
-  void DrawRowCells(CDC& dc, const CRect& rect, COLORREF back, int listIndex,
+  // Draws a row's cells in each column's colour over `back`, and the row's drop mark.
+  void DrawRowCells(CDC& dc, const CRect& rect, COLORREF back, const SRiskRow& row,
                     const std::function<CString(int id)>& textOf,
                     const std::function<COLORREF(int id)>& colourOf);
   bool IsFrameActive() const;
@@ -280,6 +292,7 @@ class CRiskListView : public CListWindowView {
   BOOL PreTranslateMessage(MSG* msg) override;
   int PrintedLeadLines() const override;
   void PrintLeadLines(CRowPrinter& printer) override;
+  bool PrintsTitleRules() const override { return true; }
 
   void OnCopy();
   void OnUpdateCopy(CCmdUI* cmd);
@@ -299,6 +312,9 @@ class CRiskListView : public CListWindowView {
   void OnUpdateShowHidden(CCmdUI* cmd);
   void OnToOrderWindow();
   void OnDestroy();
+  void OnMouseMove(UINT flags, CPoint point);
+  void OnLButtonUp(UINT flags, CPoint point);
+  void OnRButtonDown(UINT flags, CPoint point);
   void OnDoubleClick(NMHDR* header, LRESULT* result);
   void OnRightClick(NMHDR* header, LRESULT* result);
   // One row with figures selected.
@@ -330,6 +346,9 @@ class CRiskListView : public CListWindowView {
   void BuildColumns();
   // The column widths and order as the list shows them now.
   void CaptureColumns();
+  void MarkDropRow(int item, bool on, bool below);
+  void EndRowDrag();
+  void StartDragImage(int item, CPoint point);
 
   CRiskFrame* m_frame = nullptr;
   int m_columnCount;
@@ -341,4 +360,11 @@ class CRiskListView : public CListWindowView {
   // The row last right-clicked; forgotten whenever rows are deleted.
   const SRiskRow* m_clickedRow = nullptr;
   int m_clickedColumn = -1;
+  bool m_rowDragging = false;
+  bool m_bandSelecting = false;
+  int m_dragItem = -1;
+  int m_dropItem = -1;
+  int m_prevDropItem = -1;
+  CPoint m_bandStart;
+  std::unique_ptr<CImageList> m_dragImage;
 };

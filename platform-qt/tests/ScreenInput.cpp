@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
 
@@ -89,6 +90,31 @@ bool DragAt(CPresenter& presenter, HWND h, CPoint from, CPoint to, Qt::MouseButt
   widget = WidgetFor(presenter, h);
   if (!widget) return false;
   QTest::mouseRelease(widget, button, Qt::NoModifier, LocalPoint(*widget, to));
+  Settle(presenter);
+  return true;
+}
+
+bool DragHolding(CPresenter& presenter, HWND h, CPoint from, CPoint to,
+                 Qt::KeyboardModifiers modifiers, const std::function<void()>& held) {
+  QWidget* widget = WidgetFor(presenter, h);
+  if (!widget) return false;
+  const QPoint start = LocalPoint(*widget, from);
+  const QPoint end = LocalPoint(*widget, to);
+  // QTest moves the mouse without keys; a hand holding one moves with it held.
+  const auto moveTo = [&](QPoint at) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(widget->mapToGlobal(at)),
+                     Qt::NoButton, Qt::LeftButton, modifiers);
+    QApplication::sendEvent(widget, &move);
+    Settle(presenter);
+  };
+  QTest::mouseMove(widget, start);
+  Settle(presenter);
+  QTest::mousePress(widget, Qt::LeftButton, modifiers, start);
+  Settle(presenter);
+  moveTo((start + end) / 2);
+  moveTo(end);
+  if (held) held();
+  QTest::mouseRelease(widget, Qt::LeftButton, modifiers, end);
   Settle(presenter);
   return true;
 }

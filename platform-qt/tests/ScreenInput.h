@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <Qt>
+#include <functional>
 #include <initializer_list>
 
 #include "platform/base/Types.h"
@@ -34,6 +35,10 @@ bool DoubleClickAt(CPresenter& presenter, HWND h, CPoint screen);
 // not on screen.
 bool DragAt(CPresenter& presenter, HWND h, CPoint from, CPoint to,
             Qt::MouseButton button = Qt::LeftButton);
+// As DragAt with `modifiers` held throughout: the mouse goes halfway first (where a list starts
+// its drag) and then to `to`; `held` runs there before the release, the button still down.
+bool DragHolding(CPresenter& presenter, HWND h, CPoint from, CPoint to,
+                 Qt::KeyboardModifiers modifiers, const std::function<void()>& held = {});
 // A click on the middle of a control: a button, a box, a field.
 bool ClickControl(CPresenter& presenter, HWND control, Qt::MouseButton button = Qt::LeftButton,
                   Qt::KeyboardModifiers modifiers = Qt::NoModifier);

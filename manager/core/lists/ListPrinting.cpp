@@ -69,7 +69,7 @@ void CListWindowView::OnBeginPrinting(CDC* dc, CPrintInfo* info) {
   if (!m_printFont) {
     LOGFONT font{};
     font.lfHeight = -MulDiv(kPrintFontPoints, dc->GetDeviceCaps(LOGPIXELSY), 72);
-    std::snprintf(font.lfFaceName, sizeof(font.lfFaceName), "%s", "Microsoft Sans Serif");
+    std::snprintf(font.lfFaceName, sizeof(font.lfFaceName), "%s", PrintFontFace());
     m_printFont = std::make_unique<CFont>();
     m_printFont->CreateFontIndirect(&font);
   }

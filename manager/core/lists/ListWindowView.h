@@ -268,6 +268,8 @@ class CListWindowView : public CReportListView {
   virtual UINT PrintedAlign(int index) const;
   // Whether rules stand between the column titles.
   virtual bool PrintsTitleRules() const { return false; }
+  // The face of the printed text, 8 points high.
+  virtual const char* PrintFontFace() const { return "Microsoft Sans Serif"; }
 
   void OnGetDispInfo(NMHDR* header, LRESULT* result);
   void OnColumnClick(NMHDR* header, LRESULT* result);

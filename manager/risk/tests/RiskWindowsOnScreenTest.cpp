@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <optional>
 #include <set>
 
 #include "guilib/DragAndDropInfo.h"
@@ -13,6 +16,7 @@
 #include "manager/core/cache/MasterGroupStore.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/session/ExeReportDlg.h"
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/risk/GroupDialogs.h"
 #include "manager/risk/GroupRiskWindow.h"
@@ -22,8 +26,12 @@
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/profile/Utf16TextWriter.h"
+#include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/sys/Sound.h"
+#include "platform/ui/draw/DisplayList.h"
 #include "platform/ui/services/Clipboard.h"
+#include "platform/ui/services/PrintService.h"
 #include "platform/ui/wrappers/HeaderCtrl.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 
@@ -648,6 +656,280 @@ TEST_F(RiskWindowsOnScreen, TheGroupRiskWindowColoursGroupsByTheirLimitLevels) {
   groups.DeleteMasterGroup("Desk A");
   ASSERT_EQ(view.GetItemCount(), 2);
   EXPECT_EQ(view.FindRow("Desk A"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<const SRiskRow*> ListedRows(const CRiskListView& view) {
+  std::vector<const SRiskRow*> rows;
+  for (int item = 0; item < view.GetItemCount(); ++item) rows.push_back(view.RowAt(item));
+  return rows;
+}
+
+std::vector<int> SelectedItems(CRiskListView& view) {
+  std::vector<int> items;
+  for (int item = 0; item < view.GetItemCount(); ++item) {
+    if (view.GetListCtrl().GetItemState(item, LVIS_SELECTED) & LVIS_SELECTED) items.push_back(item);
+  }
+  return items;
+}
+
+// With Alt held the selected row goes where it is let go, the row it would land on marked on the
+// way; Escape ends such a drag where it began; with "ClickDrag" 1 a plain drag selects the rows
+// it crosses.
+TEST_F(RiskWindowsOnScreen, AnAltDragMovesARowAndAPlainDragSelectsTheRowsItCrosses) {
+  ASSERT_NE(LogIn(), nullptr);
+  ASSERT_TRUE(WaitFor([&] { return HolderKeys().size() == 3u; }));
+  auto* frame = OpenFromMenu<COptionsRiskFrame>(kCmdOpenOptionsRisk);
+  ASSERT_NE(frame, nullptr);
+  COptionsRiskView& view = *frame->GetView();
+  ASSERT_EQ(view.GetItemCount(), 3);
+  const HWND list = view.GetSafeHwnd();
+  // A blank line above the second row, dragged below the last row (the press selects it).
+  ASSERT_TRUE(screen_input::ClickAt(*m_presenter, list, RowPoint(view, 1)));
+  ASSERT_TRUE(screen_input::PressKey(*m_presenter, list, Qt::Key_Insert));
+  ASSERT_EQ(view.GetItemCount(), 4);
+  const std::vector<const SRiskRow*> before = ListedRows(view);
+  ASSERT_TRUE(before[1]->IsBlank());
+  CRect last;
+  view.GetListCtrl().GetItemRect(3, &last, LVIR_BOUNDS);
+  CPoint below(last.left + 30, last.bottom + 20);
+  view.GetListCtrl().ClientToScreen(&below);
+  QImage shot;
+  bool marked = false;
+  // Away from the click that chose the row before, so that the press is no double click.
+  const CPoint blank(RowPoint(view, 1).x + 60, RowPoint(view, 1).y);
+  ASSERT_TRUE(screen_input::DragHolding(*m_presenter, list, blank, below, Qt::AltModifier, [&] {
+                                          EXPECT_TRUE(view.IsMovingRow());
+                                          marked = view.RowAt(3)->dropTarget &&
+                                                   view.RowAt(3)->dropAfter;
+                                          shot = CheckedScreenshot(
+                                              *m_presenter, frame->GetSafeHwnd(),
+                                              ScreenshotFolder() / "options-risk-row-drag.png");
+                                        }));
+  EXPECT_TRUE(marked) << "past the last row the drop goes below it";
+  // The mark is a line along the last row's bottom in the text colour with its blue turned over.
+  CRect place;
+  frame->GetWindowRect(&place);
+  CRect mark = last;
+  view.GetListCtrl().ClientToScreen(&mark);
+  mark.OffsetRect(-place.left, -place.top);
+  const QRgb pixel = shot.pixel(mark.left + 60, mark.bottom - 1);
+  EXPECT_EQ(RGB(qRed(pixel), qGreen(pixel), qBlue(pixel)), view.Look().colours.text ^ 0xFF0000);
+  EXPECT_FALSE(view.IsMovingRow());
+  const std::vector<const SRiskRow*> moved{before[0], before[2], before[3], before[1]};
+  EXPECT_EQ(ListedRows(view), moved) << "the blank line moved to the end and stays blank";
+  EXPECT_EQ(view.SingleSelection(), 3);
+  for (int item = 0; item < view.GetItemCount(); ++item) {
+    EXPECT_FALSE(view.RowAt(item)->dropTarget) << item;
+    EXPECT_EQ(view.RowAt(item)->listIndex, item);
+  }
+
+  // Escape while the button is still down: nothing moves and no mark stays.
+  ASSERT_TRUE(screen_input::DragHolding(*m_presenter, list, RowPoint(view, 0), below,
+                                        Qt::AltModifier, [&] {
+                                          ASSERT_TRUE(view.RowAt(3)->dropTarget);
+                                          ASSERT_TRUE(screen_input::PressKey(*m_presenter, list,
+                                                                             Qt::Key_Escape));
+                                          EXPECT_FALSE(view.IsMovingRow());
+                                        }));
+  EXPECT_EQ(ListedRows(view), moved);
+  EXPECT_FALSE(view.RowAt(3)->dropTarget);
+
+  // A plain drag from the third row up to the first selects the three.
+  m_global->Settings.General.ClickDrag = 1;
+  ASSERT_TRUE(screen_input::DragHolding(*m_presenter, list, RowPoint(view, 2), RowPoint(view, 0),
+                                        Qt::NoModifier));
+  EXPECT_FALSE(view.IsBandSelecting());
+  EXPECT_EQ(SelectedItems(view), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(ListedRows(view), moved) << "a band moves nothing";
+}
+
+// The alert boxes on screen, by their main line.
+std::map<CString, HWND> GroupAlerts() {
+  struct SSearch {
+    std::map<CString, HWND> boxes;
+  } search;
+  EnumWindows(
+      [](HWND h, LPARAM param) -> BOOL {
+        auto& found = *reinterpret_cast<SSearch*>(param);
+        auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(h));
+        if (!dialog || dialog->GetTemplateId() != CExeReportDlg::kTemplate ||
+            !dialog->IsWindowVisible()) {
+          return TRUE;
+        }
+        CString line;
+        dialog->GetDlgItemText(CExeReportDlg::kMainText, line);
+        found.boxes[line] = h;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.boxes;
+}
+
+// A group whose highest buying power reaches the warning or the critical level of its limit
+// beeps, plays the chosen sound and shows a box that waits for nobody, once per level reached.
+TEST_F(RiskWindowsOnScreen, AGroupReachingAHigherLevelRaisesTheChosenAlertsOnce) {
+  const CSettingsSection defaults(".\\$OrvLast.ini", "GroupRisk-0");
+  ASSERT_TRUE(defaults.SetSwitch("HiliteBp", true));
+  ASSERT_TRUE(defaults.SetSwitch("BpBeep", true));
+  ASSERT_TRUE(defaults.SetSwitch("BpBox", true));
+  ASSERT_TRUE(defaults.SetSwitch("BpSound", true));
+  ASSERT_TRUE(defaults.SetText("BpWavFile", "C:\\Sounds\\limit.wav"));
+  ASSERT_NE(LogIn(), nullptr);
+  CMasterGroupStore& groups = m_global->Cache.MasterGroups();
+  CStringList members;
+  members.AddTail("DEMO");
+  groups.SetMasterGroup("Desk A", members, 0, 100000, 0, 0, 0);
+  groups.SetMasterGroup("Desk B", members, 0, 100000, 0, 0, 0);
+  auto* frame = OpenFromMenu<CGroupRiskFrame>(kCmdOpenGroupRisk);
+  ASSERT_NE(frame, nullptr);
+  std::vector<SoundRequest> sounds;
+  SetSoundPlayer([&sounds](const SoundRequest& request) {
+    sounds.push_back(request);
+    return true;
+  });
+  const auto recalculate = [&](const char* name, double highest) {
+    groups.FindMasterGroup(name)->PeakExposure = highest;
+    m_global->Cache.Positions().RecalcAllAccounts();
+    screen_input::Settle(*m_presenter);
+  };
+  const auto beeps = [&] {
+    return std::count_if(sounds.begin(), sounds.end(), [](const SoundRequest& r) {
+      return r.kind == SoundRequest::Kind::kBeep;
+    });
+  };
+  const auto played = [&] {
+    return std::count_if(sounds.begin(), sounds.end(), [](const SoundRequest& r) {
+      return r.kind == SoundRequest::Kind::kFile && r.fileName == "C:\\Sounds\\limit.wav";
+    });
+  };
+  recalculate("Desk A", 60000);
+  EXPECT_TRUE(sounds.empty()) << "the initial level raises nothing";
+  EXPECT_TRUE(GroupAlerts().empty());
+
+  recalculate("Desk A", 80000);
+  EXPECT_EQ(beeps(), 1);
+  EXPECT_EQ(played(), 1);
+  const std::map<CString, HWND> warned = GroupAlerts();
+  ASSERT_EQ(warned.size(), 1u);
+  EXPECT_EQ(warned.begin()->first, FormatResText(9642, "Desk A", LoadResText(9667).GetString()));
+  EXPECT_TRUE(frame->IsWindowEnabled()) << "the box waits for nobody";
+  CheckedScreenshot(*m_presenter, warned.begin()->second,
+                    ScreenshotFolder() / "group-risk-alert.png");
+
+  recalculate("Desk A", 80000);
+  EXPECT_EQ(beeps(), 1) << "a level raises its alerts once";
+  EXPECT_EQ(GroupAlerts().size(), 1u);
+
+  // Two groups rise together: one beep, one sound and one box naming the first.
+  groups.FindMasterGroup("Desk B")->PeakExposure = 99000;
+  recalculate("Desk A", 96000);
+  EXPECT_EQ(beeps(), 2);
+  EXPECT_EQ(played(), 2);
+  const std::map<CString, HWND> critical = GroupAlerts();
+  ASSERT_EQ(critical.size(), 2u);
+  EXPECT_EQ(critical.count(FormatResText(9642, "Desk A", LoadResText(9668).GetString())), 1u);
+  SetSoundPlayer({});
+}
+
+// Both windows print through the station's print path: a header with the page count, the station
+// and what is printed, ruled column titles, the totals line first on page 1 and then every listed
+// row once, in the window's own print face.
+TEST_F(RiskWindowsOnScreen, PrintedPagesCarryTheTotalsFirstAndEveryRowOnce) {
+  for (const char* section : {"OptionsRisk-0", "GroupRisk-0"}) {
+    const CSettingsSection defaults(".\\$OrvLast.ini", section);
+    ASSERT_TRUE(defaults.SetInt("TotalRowPos", 0));
+    ASSERT_TRUE(defaults.SetText("TotalCols", "1 3 -1"));
+  }
+  ASSERT_NE(LogIn(), nullptr);
+  ASSERT_TRUE(WaitFor([&] { return HolderKeys().size() == 3u; }));
+  CStringList members;
+  members.AddTail("DEMO");
+  for (int i = 0; i < 150; ++i) {
+    CString name;
+    name.Format("Desk %03d", i);
+    m_global->Cache.MasterGroups().SetMasterGroup(name, members, 0, 1000.0 * (i + 1), 0, 0, 0);
+  }
+  RecordingPrintService printer;
+  SetPrintService(&printer);
+  CString station;
+  m_main->GetWindowText(station);
+  const struct {
+    UINT open;
+    int kind;
+    const char* face;
+    UINT allRows;
+    int summed;
+    bool pagesMany;
+  } windows[] = {{kCmdOpenOptionsRisk, COptionsRiskFrame::kKind, "Microsoft Sans Serif", 9634, kOrRealized,
+                  false},
+                 {kCmdOpenGroupRisk, CGroupRiskFrame::kKind, "Arial", 9636, kGrBpLimit, true}};
+  for (const auto& w : windows) {
+    SCOPED_TRACE(w.face);
+    ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(),
+                                                w.open));
+    auto* frame = dynamic_cast<CRiskFrame*>(m_global->FindFrameOfKind(w.kind));
+    ASSERT_NE(frame, nullptr);
+    // Clear of the main window's menu bar for the next window's opening.
+    frame->MoveWindow(CRect(10, 240, 760, 520));
+    CRiskListView& view = *frame->GetRiskView();
+    const std::size_t before = printer.Printed().size();
+    m_dialogs.AnswerNextPrintDialog(PrintChoice{});
+    ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                                ID_FILE_PRINT));
+    const auto printed = printer.Printed();
+    ASSERT_EQ(printed.size(), before + 1);
+    const auto& pages = printed.back()->pages;
+    EXPECT_EQ(pages.size() > 1, w.pagesMany);
+    const int count = static_cast<int>(pages.size());
+    int shownColumns = 0;
+    for (int id = 0; id < view.ColumnCount(); ++id) {
+      if (view.GetListCtrl().GetColumnWidth(view.ColumnIndexOf(id)) > 0) ++shownColumns;
+    }
+    std::map<CString, int> rows;
+    for (int p = 0; p < count; ++p) {
+      const DisplayList& page = *pages[static_cast<std::size_t>(p)];
+      EXPECT_TRUE(page.FindText(FormatResText(3737, p + 1, count))) << p;
+      EXPECT_TRUE(page.FindText(station)) << "the station as its window names it";
+      CString what = LoadResText(w.allRows);
+      if (p > 0) what += LoadResText(3741);
+      EXPECT_TRUE(page.FindText(what)) << p;
+      // A rule before each column title and after the last.
+      int rules = 0;
+      for (const DrawOp& op : page.Ops()) {
+        if (op.kind == DrawOpKind::Line && op.pen.width == 4 && op.points.size() == 2 &&
+            op.points[0].x == op.points[1].x) {
+          ++rules;
+        }
+      }
+      EXPECT_EQ(rules, shownColumns + 1) << p;
+      // The totals line is the highest line with the summed figure (a row may show it too).
+      const CString totalText = view.TotalCellText(w.summed);
+      std::optional<int> totalTop;
+      for (const TextHit& hit : page.AllTexts()) {
+        if (hit.text == totalText) totalTop = std::min(totalTop.value_or(hit.rect.top), hit.rect.top);
+      }
+      if (p == 0) {
+        EXPECT_TRUE(totalTop.has_value()) << "the totals on page 1";
+      }
+      for (const TextHit& hit : page.AllTexts()) {
+        for (int item = 0; item < view.GetItemCount(); ++item) {
+          if (hit.text != view.CellText(item, view.ColumnIndexOf(0))) continue;
+          ++rows[hit.text];
+          EXPECT_EQ(hit.font.face, w.face);
+          if (p == 0) {
+            EXPECT_GT(hit.rect.top, totalTop.value_or(0)) << "rows under the totals";
+          }
+        }
+      }
+    }
+    EXPECT_EQ(static_cast<int>(rows.size()), view.GetItemCount());
+    for (const auto& [text, times] : rows) EXPECT_EQ(times, 1) << text.Str();
+  }
+  SetPrintService(nullptr);
 }
 
 }  // namespace

@@ -81,7 +81,11 @@ class DomeOnScreen : public SessionOnScreen {
     orders.SetStationFeatures(kLadderRight);
     orders.SetStationFeatures4(kChangeRight | (m_depthLists ? 0 : kLadderDisplay));
     // Orders rest where the trader put them.
-    orders.SetFillAtOnce(false);
+    orders.SetFillAtOnce(m_fillAtOnce);
+    // The station's own defaults: the order bar takes its defaults again after a send, and an
+    // order is for one contract unless the trader says otherwise.
+    m_global->Settings.Foe.AfterAction = 3;
+    m_global->Settings.Foe.DefQty = 1;
     GiveCredentials();
     m_main = MakeMainWindow(CRect(0, 0, 900, 260));
     if (!m_main) return nullptr;
@@ -150,6 +154,8 @@ class DomeOnScreen : public SessionOnScreen {
   int m_heldContracts = 0;
   // The station shows the book as depth lists.
   bool m_depthLists = false;
+  // The order server fills every order as it comes.
+  bool m_fillAtOnce = false;
   CDomeFrame* m_frame = nullptr;
   HWND m_frameHwnd = nullptr;
 };
@@ -508,6 +514,58 @@ TEST_F(DomeOnScreen, TheCursorOverTheLadderTellsWhatAClickWillDo) {
   EXPECT_EQ(cursorOver(dome_kind::kCumBid), 322u);
 }
 
+TEST_F(DomeOnScreen, ALetterTypedIntoTheQuantityStartsASymbol) {
+  m_global->Settings.Misc.AlphaSym = true;
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  const HWND quantity = Field(*view, CDomeView::kQuantityId);
+  const HWND price = Field(*view, CDomeView::kPriceId);
+  const HWND symbol = Field(*view, CDomeView::kSymbolId);
+  const auto typeOn = [&](HWND field, const char* keys) {
+    QTest::keyClicks(si::WidgetFor(*m_presenter, field), keys);
+    si::Settle(*m_presenter);
+  };
+  // A digit stays where it is typed.
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, quantity, "2"));
+  EXPECT_EQ(view->GetFieldText(CDomeView::kQuantityId), "2");
+  EXPECT_EQ(view->GetSymbolText(), kContract);
+
+  // A letter becomes, upper case, the whole symbol; Enter goes back to the quantity, whose
+  // text is selected, and the typed symbol loads (a stock: the ladder shows none). The trader
+  // keeps the order bar across symbols.
+  m_global->Settings.Foe.SymAcctChg = 1;
+  typeOn(quantity, "i");
+  EXPECT_EQ(view->GetSymbolText(), "I");
+  ASSERT_EQ(::GetFocus(), symbol);
+  typeOn(symbol, "BM");
+  EXPECT_EQ(view->GetSymbolText(), "IBM");
+  ASSERT_TRUE(si::PressKey(*m_presenter, symbol, Qt::Key_Return));
+  EXPECT_EQ(::GetFocus(), quantity);
+  DWORD from = 0;
+  DWORD to = 0;
+  ::SendMessage(quantity, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+  EXPECT_EQ(from, 0u);
+  EXPECT_EQ(to, 1u);
+  EXPECT_EQ(view->GetFieldText(CDomeView::kQuantityId), "2");
+  EXPECT_TRUE(m_frame->GetSymbol().IsEmpty());
+
+  // The same from the price field brings the contract back, this time with the bar's defaults.
+  m_global->Settings.Foe.SymAcctChg = 0;
+  typeOn(price, "e");
+  EXPECT_EQ(::GetFocus(), symbol);
+  typeOn(symbol, "SZ6");
+  ASSERT_TRUE(si::PressKey(*m_presenter, symbol, Qt::Key_Return));
+  EXPECT_EQ(m_frame->GetSymbol(), kContract);
+  EXPECT_EQ(view->GetFieldText(CDomeView::kQuantityId), "1");
+  EXPECT_TRUE(WaitFor([&] { return view->Model().BestLevel(true) != nullptr; }));
+
+  // Without the preference a letter is the field's own business.
+  m_global->Settings.Misc.AlphaSym = false;
+  typeOn(quantity, "x");
+  EXPECT_EQ(view->GetSymbolText(), kContract);
+  EXPECT_EQ(::GetFocus(), quantity);
+}
+
 TEST_F(DomeOnScreen, ASymbolDroppedFromAnotherWindowLoads) {
   CDomeView* view = OpenLadder();
   ASSERT_NE(view, nullptr);
@@ -705,6 +763,8 @@ class DomeHotKeys : public DomeOnScreen {
     row.Action = action;
     row.Symbol = symbol;
     row.Quantity = quantity;
+    // The bar's own account, route and time in force stay.
+    row.Account = row.Destination = row.TimeInForce = CHotKeyTable::MarkerCurrent();
     return row;
   }
   CDomeView* OpenHolding(int contracts) {

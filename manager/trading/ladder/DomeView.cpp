@@ -260,7 +260,6 @@ void CDomeView::DoDataExchange(CDataExchange* dx) {
 
 void CDomeView::OnInitialUpdate() {
   CFormView::OnInitialUpdate();
-  RememberFormPlaces();
   m_frame = dynamic_cast<CDomeFrame*>(GetParentFrame());
   m_listMode = HasGlobal() && !TheGlobal().IsLadderDisplay();
   m_grid.view = this;
@@ -301,6 +300,7 @@ void CDomeView::OnInitialUpdate() {
                              kHotKeyButtonIds[slot]);
   }
   if (m_tree.SubclassDlgItem(kTreeId, this)) m_tree.SetDroppedHeight(260);
+  RememberFormPlaces();
   SetupListColumns();
   ResetDepthLists(false);
   LoadSettings(true, 0xFFFFFFFFu);
@@ -475,6 +475,13 @@ void CDomeView::OnSize(UINT type, int cx, int cy) {
 void CDomeView::RememberFormPlaces() {
   m_formPlaces.clear();
   for (CWnd* child = GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT)) {
+    // The grids and the hot-key buttons are placed by the layout itself.
+    const UINT id = static_cast<UINT>(child->GetDlgCtrlID());
+    if (id == kGridId || id == kBidListId || id == kAskListId ||
+        std::find(std::begin(kHotKeyButtonIds), std::end(kHotKeyButtonIds), id) !=
+            std::end(kHotKeyButtonIds)) {
+      continue;
+    }
     CRect place;
     child->GetWindowRect(&place);
     ScreenToClient(&place);
@@ -521,7 +528,8 @@ void CDomeView::LayoutControls() {
                   [](const COrvButton& b) { return b.GetSafeHwnd() && b.IsWindowVisible(); })) {
     CRect flatten;
     m_barButtons[0].GetWindowRect(&flatten);
-    width = std::max(0, width - flatten.Width() - kDomeMargin);
+    ScreenToClient(&flatten);
+    width = std::max(0, std::min(width, flatten.left - 2 * kDomeMargin));
   }
   if (m_listMode) {
     for (std::size_t i = 0; i < std::size(kDomeQuoteIds); ++i) {
@@ -1453,7 +1461,10 @@ void CDomeView::SendLadderOrder(char side, const CString& priceText, bool stop) 
     order.Tif = TifStringToCode(GetFieldText(kTifId).Trim().GetString());
   } else {
     order.Qty = GetOrderQty();
-    order.Tif = TifStringToCode(global.GetDestInfoTif(order.Dest, 'F').Trim().GetString());
+    CString tif = global.GetDestInfoTif(order.Dest, 'F').Trim();
+    // As the bar: a destination without a default trades for the day.
+    if (tif.IsEmpty()) tif = "DAY";
+    order.Tif = TifStringToCode(tif.GetString());
   }
   const CString price = priceText.IsEmpty() ? GetFieldText(kPriceId).Trim() : priceText;
   if (price.IsEmpty() && order.Dest != "SWIPE") {

@@ -7,6 +7,8 @@
 
 #include "guilib/DragAndDropInfo.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/maint/NumpadDlg.h"
+#include "manager/trading/hotkeys/HkButtonBarDlg.h"
 #include "manager/core/cache/RegEntry.h"
 #include "manager/core/cache/RegTable.h"
 #include "manager/core/session/tests/HotKeyRows.h"
@@ -20,7 +22,9 @@
 #include "msglib/orders/OrderMsg.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/sys/Sound.h"
 #include "platform/ui/core/Cursors.h"
+#include "platform/ui/wrappers/ListBox.h"
 #include "tools/QuoteServer.h"
 #include "utility/MsgEnums.h"
 
@@ -566,6 +570,94 @@ TEST_F(DomeOnScreen, ALetterTypedIntoTheQuantityStartsASymbol) {
   EXPECT_EQ(::GetFocus(), quantity);
 }
 
+TEST_F(DomeOnScreen, TheTradeMenuOfARowSendsAtItsPrice) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  CDomeModel& model = view->Model();
+  const int bidRow = model.GetBestBidRow() + 1;
+  const int askRow = model.GetBestAskRow() - 1;
+  // On a bid the menu's lower half buys; on an ask the same items sell, and a stop is a stop.
+  m_dialogs.ChoosePopupCommand(32943);
+  ASSERT_TRUE(si::ClickAt(*m_presenter, view->Grid().GetSafeHwnd(),
+                          CellPoint(*view, bidRow, dome_kind::kBid), Qt::RightButton));
+  ASSERT_TRUE(WaitFor([&] { return OrdersWith(MsgReasons::Create).size() == 1; }));
+  const COrderMsg bought = OrdersWith(MsgReasons::Create).back();
+  EXPECT_EQ(bought.Side, 'B');
+  EXPECT_EQ(bought.PriceType, static_cast<int>(PriceTypes::Lmt));
+  EXPECT_EQ(model.Scale(bought.LmtPrice), model.PriceOfRow(bidRow));
+  Advance(1100);
+  m_dialogs.ChoosePopupCommand(32944);
+  ASSERT_TRUE(si::ClickAt(*m_presenter, view->Grid().GetSafeHwnd(),
+                          CellPoint(*view, askRow, dome_kind::kAsk), Qt::RightButton));
+  ASSERT_TRUE(WaitFor([&] { return OrdersWith(MsgReasons::Create).size() == 2; }));
+  const COrderMsg stop = OrdersWith(MsgReasons::Create).back();
+  EXPECT_EQ(stop.Side, 'S');
+  EXPECT_EQ(stop.PriceType, static_cast<int>(PriceTypes::LmtStp));
+  EXPECT_EQ(model.Scale(stop.StpPrice), model.PriceOfRow(askRow));
+  EXPECT_DOUBLE_EQ(stop.LmtPrice, 0.0);
+}
+
+TEST_F(DomeOnScreen, PadsSpinAndTheHiddenOrderBar) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  const HWND quantity = Field(*view, CDomeView::kQuantityId);
+  // The quantity pad's keys fill the quantity; the spin steps it by the smallest choice.
+  m_dialogs.OnNextDialog([](CWnd* pad) {
+    for (int key : {CNumpadDlg::kClear, 1175, 1172}) pad->SendMessage(WM_COMMAND, key, 0);
+    pad->SendMessage(WM_COMMAND, IDOK, 0);
+  });
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Field(*view, CDomeView::kQtyPadId)));
+  EXPECT_EQ(view->GetFieldText(CDomeView::kQuantityId), "25");
+  CRect spin;
+  CWnd::FromHandle(Field(*view, CDomeView::kQtySpinId))->GetWindowRect(&spin);
+  ASSERT_TRUE(si::ClickAt(*m_presenter, Field(*view, CDomeView::kQtySpinId),
+                          CPoint(spin.CenterPoint().x, spin.top + 3)));
+  EXPECT_EQ(view->GetFieldText(CDomeView::kQuantityId), "26");
+
+  // Hidden, the order bar gives the ladder its rows and its own quantity no longer counts.
+  CRect before;
+  view->Grid().GetWindowRect(&before);
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                    CDomeView::kCmdToggleOrderBar));
+  EXPECT_FALSE(::IsWindowVisible(quantity));
+  CRect after;
+  view->Grid().GetWindowRect(&after);
+  EXPECT_LT(after.top, before.top);
+  Tick();
+  CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "ladder-no-order-bar.png");
+  const int bidRow = view->Model().GetBestBidRow() + 1;
+  ASSERT_TRUE(si::ClickAt(*m_presenter, view->Grid().GetSafeHwnd(),
+                          CellPoint(*view, bidRow, dome_kind::kBid)));
+  ASSERT_TRUE(WaitFor([&] { return OrdersWith(MsgReasons::Create).size() == 1; }));
+  EXPECT_EQ(OrdersWith(MsgReasons::Create).front().Qty, 1);
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                    CDomeView::kCmdToggleOrderBar));
+  EXPECT_TRUE(::IsWindowVisible(quantity));
+}
+
+TEST_F(DomeOnScreen, AFilledOrderOfTheContractSoundsWhenAsked) {
+  // The trader's choice from the ladder's section, with no file: the warning beep.
+  const CString file = m_global->GetLayoutFileName();
+  CSettingsSection(file, "Dome-0").SetText("TradeSound", "1");
+  std::vector<SoundRequest> sounds;
+  SetSoundPlayer([&](const SoundRequest& request) {
+    sounds.push_back(request);
+    return true;
+  });
+  m_fillAtOnce = true;
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  const int askRow = view->Model().GetBestAskRow();
+  ASSERT_TRUE(si::ClickAt(*m_presenter, view->Grid().GetSafeHwnd(),
+                          CellPoint(*view, askRow, dome_kind::kAsk)));
+  const bool sounded = WaitFor([&] { return !sounds.empty(); });
+  SetSoundPlayer(nullptr);
+  ASSERT_TRUE(sounded) << "no sound for the fill in " << m_frame->GetSection().GetString()
+                       << ": " << m_frame->GetStatusText().GetString();
+  EXPECT_EQ(sounds.front().kind, SoundRequest::Kind::kBeep);
+  EXPECT_EQ(sounds.front().beepType, static_cast<UINT>(MB_ICONEXCLAMATION));
+}
+
 TEST_F(DomeOnScreen, ASymbolDroppedFromAnotherWindowLoads) {
   CDomeView* view = OpenLadder();
   ASSERT_NE(view, nullptr);
@@ -866,6 +958,116 @@ TEST_F(DomeHotKeys, WindowKeysAndTheMenuCancelTheContractsOrders) {
   ASSERT_TRUE(si::PressKey(*m_presenter, Field(*view, CDomeView::kPriceId), Qt::Key_F8));
   ASSERT_TRUE(WaitFor([&] { return OrdersWith(MsgReasons::Cancel).size() == 2; }));
   EXPECT_EQ(OrdersWith(MsgReasons::Cancel).back().RecordId, sellNumber);
+}
+
+TEST_F(DomeHotKeys, ButtonsFromTheEditorSendAtOnceOrLoadTheBar) {
+  // A key that sends two at a price to the ladder's default route and account, and a sell
+  // preset that only loads the bar.
+  CHotKeyRow sends = PresetRow(11000, VK_F5, 1, 2);
+  sends.Label = "Buy 2";
+  sends.ExecStyle = 1;
+  sends.PriceBase = "4499.5";
+  sends.Account = sends.Destination = sends.TimeInForce = CHotKeyTable::MarkerDefault();
+  CHotKeyRow loads = PresetRow(11001, VK_F6, 2, 3);
+  loads.Label = "Sell 3";
+  loads.ExecStyle = 2;
+  UseRows({sends, loads});
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  m_dialogs.OnNextDialog([](CWnd* dialog) {
+    auto* editor = dynamic_cast<CHkButtonBarDlg*>(dialog);
+    ASSERT_NE(editor, nullptr);
+    for (int i = 0; i < 2; ++i) {
+      static_cast<CListBox*>(editor->GetDlgItem(CHkButtonBarDlg::kKeys))->SetCurSel(0);
+      editor->Add();
+    }
+    editor->SendMessage(WM_COMMAND, IDOK, 0);
+  });
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                    CDomeView::kCmdEditHotKeyButtons));
+  COrvButton& first = view->HotKeyButton(0);
+  ASSERT_TRUE(first.IsWindowVisible());
+  CString label;
+  first.GetWindowText(label);
+  EXPECT_EQ(label, "Buy 2");
+  EXPECT_FALSE(view->HotKeyButton(2).IsWindowVisible());
+  // Stacked under the flatten button, clear of the ladder.
+  CRect flatten;
+  CRect button;
+  CRect grid;
+  CWnd::FromHandle(Field(*view, CDomeView::kFlattenId))->GetWindowRect(&flatten);
+  first.GetWindowRect(&button);
+  view->Grid().GetWindowRect(&grid);
+  EXPECT_EQ(button.left, flatten.left);
+  EXPECT_GT(button.top, flatten.bottom);
+  EXPECT_LE(grid.right, button.left);
+  CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "ladder-hotkey-buttons.png");
+
+  ASSERT_TRUE(si::ClickControl(*m_presenter, first.GetSafeHwnd()));
+  ASSERT_TRUE(WaitFor([&] { return OrdersWith(MsgReasons::Create).size() == 1; }))
+      << (m_dialogs.Boxes().empty() ? CString("no box") : m_dialogs.Boxes().back().text);
+  const COrderMsg sent = OrdersWith(MsgReasons::Create).front();
+  EXPECT_EQ(sent.Side, 'B');
+  EXPECT_EQ(sent.Qty, 2);
+  EXPECT_DOUBLE_EQ(sent.LmtPrice, 4499.5);
+  EXPECT_EQ(sent.Dest, "CME");
+  EXPECT_EQ(sent.Acct, "DEMOF");
+  EXPECT_EQ(sent.Source, 'C');
+  EXPECT_EQ(sent.Instrument, 'F');
+
+  ASSERT_TRUE(si::ClickControl(*m_presenter, view->HotKeyButton(1).GetSafeHwnd()));
+  EXPECT_EQ(view->GetFieldText(CDomeView::kQuantityId), "3");
+  EXPECT_EQ(OrdersWith(MsgReasons::Create).size(), 1u);
+}
+
+TEST_F(DomeHotKeys, AnOrderKeyForAnotherContractSendsOnceItsDepthIsIn) {
+  CHotKeyRow sends = PresetRow(11000, VK_F5, 2, 1, kContract);
+  sends.PriceBase = "4501";
+  sends.ExecStyle = 1;
+  UseRows({sends});
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  // The ladder shows another symbol first (a stock it does not take: none).
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, Field(*view, CDomeView::kSymbolId), "IBM"));
+  ASSERT_TRUE(si::PressKey(*m_presenter, m_frameHwnd, Qt::Key_Return));
+  ASSERT_TRUE(m_frame->GetSymbol().IsEmpty());
+  // The key as the accelerators hand over the sending range: nothing leaves before the depth.
+  m_frame->SendMessage(WM_COMMAND, 11000 + CHotKeyTable::kAltOffset, 0);
+  EXPECT_EQ(m_frame->GetSymbol(), kContract);
+  EXPECT_TRUE(view->IsHotKeyArmed());
+  EXPECT_TRUE(OrdersWith(MsgReasons::Create).empty());
+  // Another press while it waits is ignored.
+  m_frame->SendMessage(WM_COMMAND, 11000 + CHotKeyTable::kAltOffset, 0);
+  ASSERT_TRUE(WaitFor([&] { return OrdersWith(MsgReasons::Create).size() == 1; }));
+  EXPECT_FALSE(view->IsHotKeyArmed());
+  const COrderMsg sent = OrdersWith(MsgReasons::Create).front();
+  EXPECT_EQ(sent.Sym, kContract);
+  EXPECT_EQ(sent.Side, 'S');
+  Advance(1100);
+  EXPECT_EQ(OrdersWith(MsgReasons::Create).size(), 1u);
+}
+
+TEST_F(DomeHotKeys, FlattenClosesThePositionAtTheMarketAfterTheQuestion) {
+  CDomeView* view = OpenHolding(5);
+  ASSERT_NE(view, nullptr);
+  m_global->Settings.Misc.MultiCoverConfirm = true;
+  m_dialogs.ExpectMessageBox(IDNO, kContract);
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Field(*view, CDomeView::kFlattenId)));
+  ASSERT_FALSE(m_dialogs.Boxes().empty());
+  EXPECT_EQ(m_dialogs.Boxes().back().style & MB_DEFMASK, static_cast<UINT>(MB_DEFBUTTON2));
+  EXPECT_TRUE(OrdersWith(MsgReasons::Create).empty());
+  m_dialogs.ExpectMessageBox(IDYES, kContract);
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CDomeView::kFlattenId));
+  ASSERT_TRUE(WaitFor([&] { return OrdersWith(MsgReasons::Create).size() == 1; }))
+      << (m_dialogs.Boxes().empty() ? CString("no box") : m_dialogs.Boxes().back().text);
+  const COrderMsg closing = OrdersWith(MsgReasons::Create).front();
+  EXPECT_EQ(closing.Side, 'S');
+  EXPECT_EQ(closing.Qty, 5);
+  EXPECT_EQ(closing.Sym, kContract);
+  EXPECT_EQ(closing.Instrument, 'F');
+  EXPECT_EQ(closing.Acct, "DEMOF");
+  EXPECT_EQ(closing.Dest, "CME");
+  EXPECT_EQ(closing.PriceType, static_cast<int>(PriceTypes::Mkt));
 }
 
 }  // namespace

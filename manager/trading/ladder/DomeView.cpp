@@ -27,6 +27,7 @@
 #include "manager/trading/ladder/DomeDialogs.h"
 #include "manager/trading/ladder/DomeFrame.h"
 #include "manager/trading/ladder/DomeRules.h"
+#include "manager/trading/ladder/DomeSettingsDlg.h"
 #include "manager/trading/ladder/DomeTree.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/BookItem.h"
@@ -232,6 +233,7 @@ ON_UPDATE_COMMAND_UI(CDomeView::kCmdToggleOrderBar, OnUpdateToggleOrderBar)
 ON_COMMAND(CDomeView::kCmdToggleScroll, OnToggleScroll)
 ON_UPDATE_COMMAND_UI(CDomeView::kCmdToggleScroll, OnUpdateToggleScroll)
 ON_COMMAND(CDomeView::kCmdEditHotKeyButtons, OnEditHotKeyButtons)
+ON_COMMAND(CDomeView::kCmdSettings, OnSettings)
 ON_COMMAND_RANGE(32940, 32945, OnTradeMenuCommand)
 ON_COMMAND(CDomeView::kCmdChangeOrders, OnChangeRowOrders)
 ON_COMMAND(CDomeView::kCmdCancelOrders, OnCancelRowOrders)
@@ -359,6 +361,43 @@ void CDomeView::LoadSettings(bool fromSection, unsigned changeMask) {
   m_grid.Invalidate();
   m_bidList.Invalidate();
   m_askList.Invalidate();
+}
+
+void CDomeView::OnSettings() {
+  if (!HasGlobal()) return;
+  std::vector<CDomeSettingsDlg::SColumn> columns;
+  for (int col = 0; col < m_grid.GetColumnCount(); ++col) {
+    columns.push_back({KindOfColumn(col), m_grid.GetItemText(0, col), m_grid.GetColumnWidth(col)});
+  }
+  SDomeSettings current = m_settings;
+  current.qty = m_qtyChoices;
+  current.showHeader = m_showHeader;
+  CDomeSettingsDlg dialog(current, std::move(columns), this);
+  CWndGuard guard(this);
+  if (TheGlobal().DoModal(&dialog, true) != IDOK || !guard.IsAlive()) return;
+  m_settings = dialog.Settings();
+  m_qtyChoices = m_settings.qty;
+  LabelQtyChoices();
+  LoadColours();
+  SetupColumns();
+  SetTheme(m_settings.theme);
+  for (bool ask : {false, true}) {
+    ListGrid(ask).SetGridLineColor(m_settings.gridLines);
+    ListGrid(ask).SetGridLines(m_settings.showGrid ? GVL_BOTH : GVL_NONE);
+  }
+  for (std::size_t i = 0; i < m_quoteMarks.size(); ++i) {
+    // A field whose mark the trader switched off shows plain again.
+    if (!m_settings.hilite[static_cast<std::size_t>(kDomeQuoteHilite[i])]) {
+      m_quoteMarks[i] = dome::QuoteMark::Normal;
+    }
+  }
+  m_askList.SetShowScrollBars(m_settings.showScroll);
+  ResetOrderBar(true);
+  ResetDepthLists(false);
+  LayoutControls();
+  RefreshDepthLists();
+  RefreshLadder();
+  SaveSettings(false);
 }
 
 void CDomeView::SaveSettings(bool asDefaults) {

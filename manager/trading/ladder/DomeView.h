@@ -367,6 +367,8 @@ class CDomeView : public CFormView {
   void OnUpdateContractCancel(CCmdUI* cmd);
   void OnRButtonDown(UINT flags, CPoint point);
   void OnToggleHeader();
+  // The settings dialog; on OK the ladder takes, shows and saves what the trader chose.
+  void OnSettings();
   void OnToggleOrderBar();
   void OnUpdateToggleOrderBar(CCmdUI* cmd);
   void OnToggleScroll();

@@ -15,6 +15,7 @@
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "manager/trading/ladder/DomeDialogs.h"
 #include "manager/trading/ladder/DomeFrame.h"
+#include "manager/trading/ladder/DomeSettingsDlg.h"
 #include "manager/trading/ladder/DomeView.h"
 #include "msglib/marketdata/BookItem.h"
 #include "msglib/marketdata/BookMsgs.h"
@@ -656,6 +657,55 @@ TEST_F(DomeOnScreen, AFilledOrderOfTheContractSoundsWhenAsked) {
                        << ": " << m_frame->GetStatusText().GetString();
   EXPECT_EQ(sounds.front().kind, SoundRequest::Kind::kBeep);
   EXPECT_EQ(sounds.front().beepType, static_cast<UINT>(MB_ICONEXCLAMATION));
+}
+
+TEST_F(DomeOnScreen, TheSettingsDialogChangesQuantitiesThemeAndColumns) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  const CString file = m_global->GetLayoutFileName();
+  int dialogs = 0;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    ++dialogs;
+    auto* settings = dynamic_cast<CDomeSettingsDlg*>(dialog);
+    ASSERT_NE(settings, nullptr);
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(), ScreenshotFolder() / "ladder-settings.png");
+    // A negative quantity button is refused and keeps the dialog open.
+    dialog->SetDlgItemText(CDomeSettingsDlg::kQtyEdits[0], "-1");
+    m_dialogs.ExpectMessageBox(IDOK, LoadResText(9402));
+    dialog->SendMessage(WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(dialog->IsWindowVisible());
+    dialog->SetDlgItemText(CDomeSettingsDlg::kQtyEdits[0], "40");
+    // The dark theme's colours are the trader's to change; the built-in ones are not.
+    auto* themes = static_cast<CComboBox*>(dialog->GetDlgItem(CDomeSettingsDlg::kTheme));
+    themes->SetCurSel(3);
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CDomeSettingsDlg::kTheme, CBN_SELCHANGE),
+                        reinterpret_cast<LPARAM>(themes->GetSafeHwnd()));
+    EXPECT_FALSE(settings->ColourButton(CDomeSettingsDlg::kLevelButtons[0]).IsWindowEnabled());
+    themes->SetCurSel(2);
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CDomeSettingsDlg::kTheme, CBN_SELCHANGE),
+                        reinterpret_cast<LPARAM>(themes->GetSafeHwnd()));
+    EXPECT_TRUE(settings->ColourButton(CDomeSettingsDlg::kLevelButtons[0]).IsWindowEnabled());
+    // The last trade's size column goes; the price column cannot.
+    CDragCheckListBox& columns = settings->ColumnList();
+    for (int i = 0; i < columns.GetCount(); ++i) {
+      const int kind = static_cast<int>(columns.GetItemData(i));
+      if (kind == dome_kind::kLastSize || kind == dome_kind::kPrice) columns.SetCheck(i, 0);
+    }
+    dialog->SendMessage(WM_COMMAND, IDOK, 0);
+  });
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CDomeView::kCmdSettings));
+  EXPECT_EQ(dialogs, 1);
+  CString label;
+  CWnd::FromHandle(Field(*view, CDomeView::kQtyChoiceIds[0]))->GetWindowText(label);
+  EXPECT_EQ(label, "40");
+  EXPECT_EQ(view->GetSettings().theme, 2);
+  EXPECT_EQ(view->Grid().GetColumnWidth(view->ColumnOfKind(dome_kind::kLastSize)), 0);
+  EXPECT_GT(view->Grid().GetColumnWidth(view->ColumnOfKind(dome_kind::kPrice)), 0);
+  EXPECT_EQ(CSettingsSection(file, m_frame->GetSection()).Text("QtyButtons"), "40,50,20,10,5,5,1");
+  // Cancel changes nothing.
+  m_dialogs.AnswerNextDialog(IDCANCEL);
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CDomeView::kCmdSettings));
+  EXPECT_EQ(view->GetSettings().theme, 2);
 }
 
 TEST_F(DomeOnScreen, ASymbolDroppedFromAnotherWindowLoads) {

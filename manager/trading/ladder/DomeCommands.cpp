@@ -398,7 +398,7 @@ void CDomeView::OnTradeMenuCommand(UINT id) {
 
 // --- The symbol dragged out ----------------------------------------------------------------------
 
-bool CDomeView::DragSymbolOut(CPoint /*screen*/) {
+bool CDomeView::DragSymbolOut() {
   if (!m_frame || m_frame->GetSymbol().IsEmpty()) return false;
   CDragAndDropInfo info;
   info.Symbols.AddTail(m_frame->GetSymbol());

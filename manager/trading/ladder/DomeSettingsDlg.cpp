@@ -267,6 +267,7 @@ void CDomeSettingsDlg::OnOK() {
   read.textColor = own[6];
   KeepPriceShown();
   std::vector<dome::SColumnEntry> entries;
+  entries.reserve(static_cast<std::size_t>(std::max(0, m_columnList.GetCount())));
   for (int i = 0; i < m_columnList.GetCount(); ++i) {
     entries.push_back({static_cast<int>(m_columnList.GetItemData(i)), m_columnList.GetCheck(i) != 0});
   }

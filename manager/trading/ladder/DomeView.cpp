@@ -183,6 +183,36 @@ void CDomeListGrid::OnLButtonUp(UINT flags, CPoint point) {
   if (view && cell.IsValid()) view->OnListClick(ask, cell.row);
 }
 
+BEGIN_MESSAGE_MAP(CDomeSymbolEdit, CUpperEdit)
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_MOUSEMOVE()
+END_MESSAGE_MAP()
+
+void CDomeSymbolEdit::OnLButtonDown(UINT flags, CPoint point) {
+  m_press = point;
+  m_pressed = true;
+  CUpperEdit::OnLButtonDown(flags, point);
+}
+
+void CDomeSymbolEdit::OnLButtonUp(UINT flags, CPoint point) {
+  m_pressed = false;
+  CUpperEdit::OnLButtonUp(flags, point);
+}
+
+void CDomeSymbolEdit::OnMouseMove(UINT flags, CPoint point) {
+  // Only the contract shown is dragged, not a symbol being typed.
+  if (m_pressed && (flags & MK_LBUTTON) != 0 && view && view->Frame() &&
+      view->GetSymbolText() == view->Frame()->GetSymbol() &&
+      (std::abs(point.x - m_press.x) > kDomeMenuSlop ||
+       std::abs(point.y - m_press.y) > kDomeMenuSlop)) {
+    m_pressed = false;
+    if (GetCapture() == this) ReleaseCapture();
+    if (view->DragSymbolOut()) return;
+  }
+  CUpperEdit::OnMouseMove(flags, point);
+}
+
 IMPLEMENT_DYNCREATE(CDomeListCell, CGridCell)
 
 BOOL CDomeListCell::Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd, BOOL selectFont) {
@@ -265,6 +295,7 @@ void CDomeView::OnInitialUpdate() {
   m_frame = dynamic_cast<CDomeFrame*>(GetParentFrame());
   m_listMode = HasGlobal() && !TheGlobal().IsLadderDisplay();
   m_grid.view = this;
+  m_symbolEdit.view = this;
   if (!m_grid.Create(CRect(0, kDomeBarHeight, 300, 400), this, kGridId,
                      WS_CHILD | (m_listMode ? 0 : WS_VISIBLE) | WS_BORDER | WS_TABSTOP)) {
     return;
@@ -366,6 +397,7 @@ void CDomeView::LoadSettings(bool fromSection, unsigned changeMask) {
 void CDomeView::OnSettings() {
   if (!HasGlobal()) return;
   std::vector<CDomeSettingsDlg::SColumn> columns;
+  columns.reserve(static_cast<std::size_t>(std::max(0, m_grid.GetColumnCount())));
   for (int col = 0; col < m_grid.GetColumnCount(); ++col) {
     columns.push_back({KindOfColumn(col), m_grid.GetItemText(0, col), m_grid.GetColumnWidth(col)});
   }
@@ -1926,27 +1958,6 @@ BOOL CDomeView::PreTranslateMessage(MSG* msg) {
       m_frame->SetSymbol(CString(), false, true);
     }
     return TRUE;
-  }
-  // A press on the symbol field that moves on drags the loaded contract out to other windows;
-  // a plain click still places the caret.
-  if (msg && msg->hwnd == m_symbolEdit.GetSafeHwnd()) {
-    if (msg->message == WM_LBUTTONDOWN) {
-      m_symbolPress = CPoint(GET_X_LPARAM(msg->lParam), GET_Y_LPARAM(msg->lParam));
-      m_symbolPressed = true;
-    } else if (msg->message == WM_LBUTTONUP) {
-      m_symbolPressed = false;
-    } else if (msg->message == WM_MOUSEMOVE && m_symbolPressed && (msg->wParam & MK_LBUTTON) &&
-               m_frame && GetSymbolText() == m_frame->GetSymbol()) {
-      const CPoint at(GET_X_LPARAM(msg->lParam), GET_Y_LPARAM(msg->lParam));
-      if (std::abs(at.x - m_symbolPress.x) > kDomeMenuSlop ||
-          std::abs(at.y - m_symbolPress.y) > kDomeMenuSlop) {
-        m_symbolPressed = false;
-        if (::GetCapture() == m_symbolEdit.GetSafeHwnd()) ReleaseCapture();
-        CPoint screen = at;
-        m_symbolEdit.ClientToScreen(&screen);
-        if (DragSymbolOut(screen)) return TRUE;
-      }
-    }
   }
   // A letter typed into the quantity or price starts a symbol: the trader stays on the keys.
   if (msg && msg->message == WM_CHAR && m_frame && HasGlobal() &&

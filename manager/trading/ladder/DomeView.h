@@ -95,6 +95,23 @@ class CDomeListCell : public CGridCell {
             BOOL selectFont = TRUE) override;
 };
 
+// The symbol field: a press that moves on drags the loaded contract out to other windows; a
+// plain click still places the caret.
+class CDomeSymbolEdit : public CUpperEdit {
+ public:
+  CDomeView* view = nullptr;
+
+ protected:
+  void OnLButtonDown(UINT flags, CPoint point);
+  void OnLButtonUp(UINT flags, CPoint point);
+  void OnMouseMove(UINT flags, CPoint point);
+
+  CPoint m_press;
+  bool m_pressed = false;
+
+  DECLARE_MESSAGE_MAP()
+};
+
 // The depth lists' column kinds.
 namespace dome_list_kind {
 constexpr int kPrice = 0;
@@ -231,8 +248,8 @@ class CDomeView : public CFormView {
   // A right click on a price row opens the trade menu; false when the row is none.
   bool OpenTradeMenu(int row, int col, CPoint screen);
   void OnTradeMenuCommand(UINT id);
-  // A left press on the symbol field drags the contract out to other windows.
-  bool DragSymbolOut(CPoint screen);
+  // The loaded contract dragged out to other windows; false without one.
+  bool DragSymbolOut();
   // The trade sound for a trade of `symbol` when the trader wants one.
   void PlayTradeSound(const CString& symbol) const;
 
@@ -438,7 +455,7 @@ class CDomeView : public CFormView {
   dome::SLevelColours m_levelColours;
   int m_theme = 4;
   bool m_listMode = false;
-  CUpperEdit m_symbolEdit;
+  CDomeSymbolEdit m_symbolEdit;
   CQtyEdit m_quantityEdit;
   CPriceEdit m_priceEdit;
   CComboBox m_accountBox;
@@ -460,9 +477,6 @@ class CDomeView : public CFormView {
   bool m_menuBuy = false;
   CString m_menuPrice;
   std::vector<std::pair<HWND, CRect>> m_formPlaces;
-  // A left press on the symbol field, which a move turns into a drag of the contract.
-  CPoint m_symbolPress;
-  bool m_symbolPressed = false;
   class CHotKeySource;
   bool m_showHeader = false;
 

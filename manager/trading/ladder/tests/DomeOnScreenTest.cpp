@@ -847,6 +847,31 @@ TEST_F(DomeDepthLists, BookChangesEditTheListsByPosition) {
   EXPECT_EQ(view->ListGrid(true).GetRowCount(), CDomeView::kListRows + 1);
 }
 
+TEST_F(DomeDepthLists, TheScrollBarToggleGivesTheAskListItsBar) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  CRect bidBefore;
+  CRect askBefore;
+  view->ListGrid(false).GetWindowRect(&bidBefore);
+  view->ListGrid(true).GetWindowRect(&askBefore);
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                    CDomeView::kCmdToggleScroll));
+  EXPECT_TRUE(view->GetSettings().showScroll);
+  CRect bidAfter;
+  CRect askAfter;
+  view->ListGrid(false).GetWindowRect(&bidAfter);
+  view->ListGrid(true).GetWindowRect(&askAfter);
+  // Half the bar's width comes from the bids: the lists' rows stay level.
+  EXPECT_LT(bidAfter.Width(), bidBefore.Width());
+  EXPECT_GT(askAfter.Width(), askBefore.Width());
+  EXPECT_EQ(bidAfter.Width() + askAfter.Width(), bidBefore.Width() + askBefore.Width());
+  Tick();
+  CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "ladder-lists-scroll.png");
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                    CDomeView::kCmdToggleScroll));
+  EXPECT_FALSE(view->GetSettings().showScroll);
+}
+
 TEST_F(DomeDepthLists, ARightDragMovesTheWindowAndARightClickOpensItsMenu) {
   CDomeView* view = OpenLadder();
   ASSERT_NE(view, nullptr);

@@ -710,6 +710,8 @@ void COrderServer::Fill(COrderUpdateItem& stored, CServerSession* origin, double
   CTradeUpdateMsg fill;
   static_cast<CTradeUpdateFields&>(fill) = *trade;
   fill.Instrument = trade->Instrument;
+  // Futures fills go as futures trades, as futures orders go as futures order updates.
+  if (fill.Instrument == 'F') fill.MsgType = MsgTypes::FuturesTradeUpdateMsg;
   fill.SubType = 'N';
   fill.LogMsg.Format("%s %d %s @ %.2f", stored.Side == 'B' ? "Bought" : "Sold", stored.Qty,
                      stored.Sym.GetString(), price);

@@ -12,6 +12,7 @@
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/HotKeyTable.h"
 #include "manager/core/session/WindowArgs.h"
 #include "manager/trading/ladder/DomeView.h"
 #include "msglib/core/QuoteMsg.h"
@@ -249,7 +250,8 @@ void CDomeFrame::OnFrameReady() {
 }
 
 void CDomeFrame::RefreshView() {
-  // Data asked for again keeps the window as it is.
+  // Data asked for again keeps the window as it is, its order bar too.
+  m_orderBarReset = false;
   if (m_replyReceived && !m_symbol.IsEmpty()) SubscribeSymbol(m_symbol, true);
 }
 
@@ -284,12 +286,21 @@ void CDomeFrame::SetSymbol(const CString& textArg, bool force, bool broadcast) {
   if (view) view->SetFieldText(CDomeView::kSymbolId, text);
   SubscribeSymbol(m_symbol, false);
   if (view) view->ForgetSymbol();
+  m_orderBarReset = true;
+  if (view) {
+    // A reload keeps the trader's choices; a new symbol takes the defaults unless the trader
+    // keeps the bar across symbols.
+    if (force) {
+      view->ResetOrderBar(false);
+    } else if (!HasGlobal() || TheGlobal().Settings.Foe.SymAcctChg == 0) {
+      view->ResetOrderBar(true);
+    }
+  }
   SubscribeSymbol(text, true);
   if (view) {
-    view->ResetOrderBar();
     // The tree shows where the symbol sits among the contracts.
     view->ShowTreePath(view->GetTreePath(m_symbol));
-    view->RefreshPosition();
+    view->RefreshPosition(false, true);
   }
   UpdateTitle();
   if (broadcast && GetLinkGroup() > 0 && HasGlobal() && !m_symbol.IsEmpty()) {
@@ -407,6 +418,7 @@ void CDomeFrame::OnUpdateMsg(CBaseMsg* msg, void* context) {
                                       trade.SubType, GetSysColor(COLOR_WINDOWTEXT))) {
           ShowStatusLine(trade.LogMsg, *colour);
         }
+        view->PlayTradeSound(trade.Sym);
         break;
       }
       case MsgTypes::LogMsg: {
@@ -428,12 +440,12 @@ void CDomeFrame::OnPositionMsg(const CPositionMsg& position) {
   CDomeView* view = GetView();
   // Only the contract in the account the order bar shows.
   if (view && position.Sym == m_symbol && position.Acct == view->GetAccount()) {
-    view->RefreshPosition();
+    view->RefreshPosition(true, false);
   }
 }
 
 void CDomeFrame::OnAccountsRecalculated() {
-  if (CDomeView* view = GetView()) view->RefreshPosition();
+  if (CDomeView* view = GetView()) view->RefreshPosition(false, false);
 }
 
 void CDomeFrame::OnOrderUpdate(const CBaseMsg& msg) {
@@ -505,6 +517,10 @@ BOOL CDomeFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
   // The station's hot keys come as commands from the accelerators, with no control.
   if (view && HasGlobal() && lParam == 0 && TheGlobal().HotKeys.IsHotKeyCommand(id)) {
     view->OnHotKey(id);
+    return TRUE;
+  }
+  if (view && HasGlobal() && lParam == 0 && TheGlobal().HotKeys.IsAltHotKeyCommand(id)) {
+    view->OnOrderHotKey(static_cast<WORD>(id - CHotKeyTable::kAltOffset));
     return TRUE;
   }
   return CBaseFrame::OnCommand(wParam, lParam);

@@ -83,6 +83,14 @@ class CDomeFrame : public CBaseFrame {
   void MarkDataChanged() { m_dataChanged = true; }
   bool HasReply() const { return m_replyReceived; }
 
+  // The order bar is set up for a new symbol (and its destinations refilled) only while this
+  // holds: every symbol change sets it, data asked for again clears it.
+  bool IsOrderBarReset() const { return m_orderBarReset; }
+  // The quantity or price field whose typed letter went into the symbol field: Enter there
+  // returns to it. Null once a symbol is chosen.
+  HWND GetTypedLetterField() const { return m_typedLetterField; }
+  void SetTypedLetterField(HWND field) { m_typedLetterField = field; }
+
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   int OnCreate(LPCREATESTRUCT cs);
@@ -109,6 +117,8 @@ class CDomeFrame : public CBaseFrame {
   bool m_dataChanged = false;
   bool m_ownOrdersChanged = false;
   bool m_firstOfKind = true;
+  bool m_orderBarReset = true;
+  HWND m_typedLetterField = nullptr;
   bool m_showMenu = true;
   bool m_showTitle = true;
   bool m_showStatus = true;

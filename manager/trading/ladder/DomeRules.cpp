@@ -131,4 +131,23 @@ void ParseQtyChoices(const CString& text, SQtyChoices& choices) {
 
 int AdjustQuantity(int qty, int step) { return qty + step < 0 ? 0 : qty + step; }
 
+std::array<STradeMenuItem, 6> TradeMenuItems(bool bidSide) {
+  // Opened on the bids the menu buys at its last three items and sells at its first three.
+  const char first = bidSide ? 'S' : 'B';
+  const char second = bidSide ? 'B' : 'S';
+  return {{{32940, first, false, false},
+           {32941, first, true, false},
+           {32942, first, false, true},
+           {32943, second, false, false},
+           {32944, second, true, false},
+           {32945, second, false, true}}};
+}
+
+CString TradeMenuLabel(const STradeMenuItem& item, const CString& price) {
+  CString label = item.side == 'B' ? "Buy @ " : "Sell @ ";
+  label += item.market ? CString("MKT") : price;
+  if (item.stop) label += " STP";
+  return label;
+}
+
 }  // namespace dome

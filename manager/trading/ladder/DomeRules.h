@@ -106,4 +106,18 @@ void ParseQtyChoices(const CString& text, SQtyChoices& choices);
 // The quantity after a step, never below 0.
 int AdjustQuantity(int qty, int step);
 
+// One order of a ladder row's trade menu: its command, side, and whether it is a stop or goes
+// at the market (else a limit at the row's price).
+struct STradeMenuItem {
+  UINT command = 0;
+  char side = 0;
+  bool stop = false;
+  bool market = false;
+};
+// The six orders of the menu opened on a bid-side column (else an ask-side one): the menu's
+// first three take the side a click there would not, the last three the other.
+std::array<STradeMenuItem, 6> TradeMenuItems(bool bidSide);
+// "Buy @ 101.25", "Sell @ 101.25 STP", "Buy @ MKT".
+CString TradeMenuLabel(const STradeMenuItem& item, const CString& price);
+
 }  // namespace dome

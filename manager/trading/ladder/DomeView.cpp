@@ -1,10 +1,14 @@
 #include "manager/trading/ladder/DomeView.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 
 #include "guilib/settings/SettingsSection.h"
+#include "platform/loop/Messaging.h"
+#include "platform/ui/core/SysMetrics.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/OrderStore.h"
 #include "manager/core/cache/PositionStore.h"
@@ -23,6 +27,7 @@
 #include "manager/trading/ladder/DomeDialogs.h"
 #include "manager/trading/ladder/DomeFrame.h"
 #include "manager/trading/ladder/DomeRules.h"
+#include "manager/trading/ladder/DomeSettingsDlg.h"
 #include "manager/trading/ladder/DomeTree.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/BookItem.h"
@@ -63,11 +68,20 @@ constexpr int kDomePriceLevelEntry = 4;
 constexpr int kDomeListRowLimit = 51;
 // Levels a book symbol's ladder takes from its grouped lists.
 constexpr int kDomeGroupedLevels = 20;
-// The order bar with the contract tree, and the position bar below it.
-constexpr int kDomeBarHeight = 176;
+// The order bar, the quantity choices, the position bar and the contract tree.
+constexpr int kDomeBarHeight = 210;
+// The order bar's rows under the symbol (top of the first, top of what follows them).
+constexpr int kDomeOrderRowsTop = 52;
+constexpr int kDomeOrderRowsEnd = 114;
+// The contract tree's row, under the position bar.
+constexpr int kDomeTreeRowTop = 182;
+// What the order bar toggle hides: the order's fields, buttons, pads and cancel buttons.
+constexpr UINT kDomeOrderBarIds[] = {1156, 1054, 1055, 1254, 1255, 1260, 1262, 1317, 1278,
+                                     1319, 1320, 1268, 1168, 1169, 1293, 1294, 1295};
 // A right click on the ladder's header that moved no further than this opens the window menu.
 constexpr int kDomeMenuSlop = 3;
-constexpr int kDomePositionBarHeight = 38;
+constexpr int kDomePositionRowTop = 142;
+constexpr int kDomePositionBarHeight = kDomeTreeRowTop - kDomePositionRowTop;
 constexpr int kDomeQuoteBarHeight = 26;
 constexpr UINT kDomePositionBarIds[] = {1324, 1325, 1326, 1327, 1328, 1329,
                                         1314, 1316, 1311, 1312, 1313, 1315};
@@ -106,6 +120,11 @@ void CDomeGrid::OnRButtonDown(UINT flags, CPoint point) {
     view->Frame()->BeginRightDrag(screen, kDomeMenuSlop);
     return;
   }
+  // A price row offers its orders.
+  const CCellID cell = GetCellFromPt(point);
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  if (view && cell.IsValid() && view->OpenTradeMenu(cell.row, cell.col, screen)) return;
   CGridCtrl::OnRButtonDown(flags, point);
 }
 
@@ -164,6 +183,36 @@ void CDomeListGrid::OnLButtonUp(UINT flags, CPoint point) {
   if (view && cell.IsValid()) view->OnListClick(ask, cell.row);
 }
 
+BEGIN_MESSAGE_MAP(CDomeSymbolEdit, CUpperEdit)
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_MOUSEMOVE()
+END_MESSAGE_MAP()
+
+void CDomeSymbolEdit::OnLButtonDown(UINT flags, CPoint point) {
+  m_press = point;
+  m_pressed = true;
+  CUpperEdit::OnLButtonDown(flags, point);
+}
+
+void CDomeSymbolEdit::OnLButtonUp(UINT flags, CPoint point) {
+  m_pressed = false;
+  CUpperEdit::OnLButtonUp(flags, point);
+}
+
+void CDomeSymbolEdit::OnMouseMove(UINT flags, CPoint point) {
+  // Only the contract shown is dragged, not a symbol being typed.
+  if (m_pressed && (flags & MK_LBUTTON) != 0 && view && view->Frame() &&
+      view->GetSymbolText() == view->Frame()->GetSymbol() &&
+      (std::abs(point.x - m_press.x) > kDomeMenuSlop ||
+       std::abs(point.y - m_press.y) > kDomeMenuSlop)) {
+    m_pressed = false;
+    if (GetCapture() == this) ReleaseCapture();
+    if (view->DragSymbolOut()) return;
+  }
+  CUpperEdit::OnMouseMove(flags, point);
+}
+
 IMPLEMENT_DYNCREATE(CDomeListCell, CGridCell)
 
 BOOL CDomeListCell::Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd, BOOL selectFont) {
@@ -190,6 +239,7 @@ ON_CONTROL_RANGE(BN_CLICKED, 1302, 1306, OnQtyChoice)
 ON_BN_CLICKED(1208, OnQtyChoiceLast)
 ON_CONTROL(CBN_SELENDOK, CDomeView::kTreeId, OnSymbolTreeSelect)
 ON_CBN_SELCHANGE(CDomeView::kAccountId, OnAccountChanged)
+ON_EN_KILLFOCUS(CDomeView::kSymbolId, OnSymbolKillFocus)
 ON_WM_CTLCOLOR()
 ON_WM_RBUTTONDOWN()
 ON_COMMAND(CDomeView::kCmdCancelAll, OnCancelAll)
@@ -202,6 +252,19 @@ ON_COMMAND(CDomeView::kCmdToggleHeader, OnToggleHeader)
 ON_UPDATE_COMMAND_UI(CDomeView::kCmdToggleHeader, OnUpdateToggleHeader)
 ON_COMMAND(CDomeView::kCmdTogglePositionBar, OnTogglePositionBar)
 ON_UPDATE_COMMAND_UI(CDomeView::kCmdTogglePositionBar, OnUpdateTogglePositionBar)
+ON_COMMAND(CDomeView::kFlattenId, OnFlatten)
+ON_UPDATE_COMMAND_UI(CDomeView::kFlattenId, OnUpdateFlatten)
+ON_CONTROL_RANGE(BN_CLICKED, CDomeView::kQtyPadId, CDomeView::kPricePadId, OnPad)
+ON_CONTROL_RANGE(BN_CLICKED, 2168, 2177, OnHotKeyButtonClicked)
+ON_CONTROL_RANGE(BN_CLICKED, 1878, 1879, OnHotKeyButtonClicked)
+ON_NOTIFY(UDN_DELTAPOS, CDomeView::kQtySpinId, OnQtySpin)
+ON_COMMAND(CDomeView::kCmdToggleOrderBar, OnToggleOrderBar)
+ON_UPDATE_COMMAND_UI(CDomeView::kCmdToggleOrderBar, OnUpdateToggleOrderBar)
+ON_COMMAND(CDomeView::kCmdToggleScroll, OnToggleScroll)
+ON_UPDATE_COMMAND_UI(CDomeView::kCmdToggleScroll, OnUpdateToggleScroll)
+ON_COMMAND(CDomeView::kCmdEditHotKeyButtons, OnEditHotKeyButtons)
+ON_COMMAND(CDomeView::kCmdSettings, OnSettings)
+ON_COMMAND_RANGE(32940, 32945, OnTradeMenuCommand)
 ON_COMMAND(CDomeView::kCmdChangeOrders, OnChangeRowOrders)
 ON_COMMAND(CDomeView::kCmdCancelOrders, OnCancelRowOrders)
 ON_UPDATE_COMMAND_UI(CDomeView::kCmdChangeOrders, OnUpdateRowOrders)
@@ -220,6 +283,11 @@ void CDomeView::DoDataExchange(CDataExchange* dx) {
   DDX_Control(dx, kAccountId, m_accountBox);
   DDX_Control(dx, kDestId, m_destBox);
   DDX_Control(dx, kTifId, m_tifBox);
+  DDX_Control(dx, kQtySpinId, m_qtySpin);
+  DDX_Control(dx, kFlattenId, m_barButtons[0]);
+  DDX_Control(dx, kCmdCancelAll, m_barButtons[1]);
+  DDX_Control(dx, kCmdCancelBuys, m_barButtons[2]);
+  DDX_Control(dx, kCmdCancelSells, m_barButtons[3]);
 }
 
 void CDomeView::OnInitialUpdate() {
@@ -227,6 +295,7 @@ void CDomeView::OnInitialUpdate() {
   m_frame = dynamic_cast<CDomeFrame*>(GetParentFrame());
   m_listMode = HasGlobal() && !TheGlobal().IsLadderDisplay();
   m_grid.view = this;
+  m_symbolEdit.view = this;
   if (!m_grid.Create(CRect(0, kDomeBarHeight, 300, 400), this, kGridId,
                      WS_CHILD | (m_listMode ? 0 : WS_VISIBLE) | WS_BORDER | WS_TABSTOP)) {
     return;
@@ -245,7 +314,26 @@ void CDomeView::OnInitialUpdate() {
         [](double price, int decimals) { return TheGlobal().FormatNumber(price, decimals); });
   }
   m_quantityEdit.LimitText(9);
+  // Every click of the spin moves the quantity one step: it never reaches an end.
+  m_qtySpin.SetRange32(0, 32767);
+  m_qtySpin.SetPos32(16383);
+  // Buy-side cancels in blue, sell-side in red, flatten white on grey.
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  const std::array<std::pair<COLORREF, COLORREF>, 4> barColours = {
+      {{RGB(96, 96, 96), RGB(255, 255, 255)},
+       {face, GetSysColor(COLOR_BTNTEXT)},
+       {face, RGB(0, 0, 255)},
+       {face, RGB(255, 0, 0)}}};
+  for (std::size_t i = 0; i < m_barButtons.size(); ++i) {
+    m_barButtons[i].m_faceColor = barColours[i].first;
+    m_barButtons[i].m_textColor = barColours[i].second;
+  }
+  for (std::size_t slot = 0; slot < m_hkButtons.size(); ++slot) {
+    m_hkButtons[slot].Create("", WS_CHILD | BS_PUSHBUTTON | BS_OWNERDRAW, CRect(0, 0, 0, 0), this,
+                             kHotKeyButtonIds[slot]);
+  }
   if (m_tree.SubclassDlgItem(kTreeId, this)) m_tree.SetDroppedHeight(260);
+  RememberFormPlaces();
   SetupListColumns();
   ResetDepthLists(false);
   LoadSettings(true, 0xFFFFFFFFu);
@@ -256,7 +344,7 @@ void CDomeView::OnInitialUpdate() {
   m_dropTarget.Register(this);
   FillAccountCombo();
   FillDestCombo();
-  ResetOrderBar();
+  ResetOrderBar(true);
   LayoutControls();
 }
 
@@ -304,6 +392,44 @@ void CDomeView::LoadSettings(bool fromSection, unsigned changeMask) {
   m_grid.Invalidate();
   m_bidList.Invalidate();
   m_askList.Invalidate();
+}
+
+void CDomeView::OnSettings() {
+  if (!HasGlobal()) return;
+  std::vector<CDomeSettingsDlg::SColumn> columns;
+  columns.reserve(static_cast<std::size_t>(std::max(0, m_grid.GetColumnCount())));
+  for (int col = 0; col < m_grid.GetColumnCount(); ++col) {
+    columns.push_back({KindOfColumn(col), m_grid.GetItemText(0, col), m_grid.GetColumnWidth(col)});
+  }
+  SDomeSettings current = m_settings;
+  current.qty = m_qtyChoices;
+  current.showHeader = m_showHeader;
+  CDomeSettingsDlg dialog(current, std::move(columns), this);
+  CWndGuard guard(this);
+  if (TheGlobal().DoModal(&dialog, true) != IDOK || !guard.IsAlive()) return;
+  m_settings = dialog.Settings();
+  m_qtyChoices = m_settings.qty;
+  LabelQtyChoices();
+  LoadColours();
+  SetupColumns();
+  SetTheme(m_settings.theme);
+  for (bool ask : {false, true}) {
+    ListGrid(ask).SetGridLineColor(m_settings.gridLines);
+    ListGrid(ask).SetGridLines(m_settings.showGrid ? GVL_BOTH : GVL_NONE);
+  }
+  for (std::size_t i = 0; i < m_quoteMarks.size(); ++i) {
+    // A field whose mark the trader switched off shows plain again.
+    if (!m_settings.hilite[static_cast<std::size_t>(kDomeQuoteHilite[i])]) {
+      m_quoteMarks[i] = dome::QuoteMark::Normal;
+    }
+  }
+  m_askList.SetShowScrollBars(m_settings.showScroll);
+  ResetOrderBar(true);
+  ResetDepthLists(false);
+  LayoutControls();
+  RefreshDepthLists();
+  RefreshLadder();
+  SaveSettings(false);
 }
 
 void CDomeView::SaveSettings(bool asDefaults) {
@@ -417,16 +543,65 @@ void CDomeView::OnSize(UINT type, int cx, int cy) {
   LayoutControls();
 }
 
+void CDomeView::RememberFormPlaces() {
+  m_formPlaces.clear();
+  for (CWnd* child = GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT)) {
+    // The grids and the hot-key buttons are placed by the layout itself.
+    const UINT id = static_cast<UINT>(child->GetDlgCtrlID());
+    if (id == kGridId || id == kBidListId || id == kAskListId ||
+        std::find(std::begin(kHotKeyButtonIds), std::end(kHotKeyButtonIds), id) !=
+            std::end(kHotKeyButtonIds)) {
+      continue;
+    }
+    CRect place;
+    child->GetWindowRect(&place);
+    ScreenToClient(&place);
+    m_formPlaces.emplace_back(child->GetSafeHwnd(), place);
+  }
+}
+
 void CDomeView::LayoutControls() {
   if (!m_grid.GetSafeHwnd()) return;
   CRect client;
   GetClientRect(&client);
-  const int width = std::max(0, client.Width() - 2 * kDomeMargin);
-  // Without the position bar the grids take its place.
-  for (UINT id : kDomePositionBarIds) {
-    if (CWnd* field = GetDlgItem(id)) field->ShowWindow(m_settings.posBar ? SW_SHOW : SW_HIDE);
+  const bool oeBar = m_settings.oeBar;
+  const bool posBar = m_settings.posBar;
+  const int orderRows = oeBar ? 0 : kDomeOrderRowsEnd - kDomeOrderRowsTop;
+  const int positionRows = posBar ? 0 : kDomePositionBarHeight;
+  // The bars below a hidden one move up into its place.
+  for (const auto& [hwnd, place] : m_formPlaces) {
+    CWnd* control = CWnd::FromHandle(hwnd);
+    const int id = control ? control->GetDlgCtrlID() : 0;
+    if (!control || std::find(std::begin(kDomeQuoteIds), std::end(kDomeQuoteIds),
+                              static_cast<UINT>(id)) != std::end(kDomeQuoteIds)) {
+      continue;
+    }
+    bool shown = true;
+    if (std::find(std::begin(kDomeOrderBarIds), std::end(kDomeOrderBarIds),
+                  static_cast<UINT>(id)) != std::end(kDomeOrderBarIds)) {
+      shown = oeBar;
+    }
+    if (std::find(std::begin(kDomePositionBarIds), std::end(kDomePositionBarIds),
+                  static_cast<UINT>(id)) != std::end(kDomePositionBarIds)) {
+      shown = posBar;
+    }
+    CRect moved = place;
+    if (place.top >= kDomeOrderRowsEnd) moved.OffsetRect(0, -orderRows);
+    if (place.top >= kDomeTreeRowTop) moved.OffsetRect(0, -positionRows);
+    control->MoveWindow(moved);
+    control->ShowWindow(shown ? SW_SHOW : SW_HIDE);
   }
-  int top = kDomeBarHeight - (m_settings.posBar ? 0 : kDomePositionBarHeight);
+  int top = kDomeBarHeight - orderRows - positionRows;
+  int width = std::max(0, client.Width() - 2 * kDomeMargin);
+  // The hot-key buttons take a column at the right, under the flatten button.
+  LayoutHotKeyButtons();
+  if (std::any_of(m_hkButtons.begin(), m_hkButtons.end(),
+                  [](const COrvButton& b) { return b.GetSafeHwnd() && b.IsWindowVisible(); })) {
+    CRect flatten;
+    m_barButtons[0].GetWindowRect(&flatten);
+    ScreenToClient(&flatten);
+    width = std::max(0, std::min(width, flatten.left - 2 * kDomeMargin));
+  }
   if (m_listMode) {
     for (std::size_t i = 0; i < std::size(kDomeQuoteIds); ++i) {
       if (CWnd* field = GetDlgItem(kDomeQuoteIds[i])) {
@@ -436,8 +611,10 @@ void CDomeView::LayoutControls() {
     }
     top += kDomeQuoteBarHeight;
     const int height = std::max(0, client.Height() - top - kDomeMargin);
-    // Bids on the left, asks on the right, each half the width.
-    const int half = width / 2;
+    // Bids on the left, asks on the right, each half the width; the ask list's scroll bar
+    // takes half its width from the bids.
+    int half = width / 2;
+    if (m_settings.showScroll) half -= GetSystemMetrics(SM_CXVSCROLL) / 2;
     m_bidList.MoveWindow(kDomeMargin, top, half, height);
     m_askList.MoveWindow(kDomeMargin + half, top, width - half, height);
     FitListColumns();
@@ -817,13 +994,32 @@ void CDomeView::UpdatePositionBar(const CPositionItemEx* record) {
   }
 }
 
-void CDomeView::RefreshPosition() {
+void CDomeView::RefreshPosition(bool afterPositionMsg, bool afterChange) {
   if (!m_frame || !HasGlobal() || m_frame->GetSymbol().IsEmpty()) {
     ResetPositionBar();
-    return;
+  } else {
+    UpdatePositionBar(
+        TheGlobal().Cache.Positions().FindPositionItem(m_frame->GetSymbol(), GetAccount(), 'F'));
   }
-  UpdatePositionBar(
-      TheGlobal().Cache.Positions().FindPositionItem(m_frame->GetSymbol(), GetAccount(), 'F'));
+  if (!HasGlobal()) return;
+  // The quantity follows the position unless the trader keeps it across such changes.
+  const auto& foe = TheGlobal().Settings.Foe;
+  if ((afterPositionMsg && foe.PosChg == 0) || (afterChange && foe.SymAcctChg == 0)) {
+    ShowOrderQty();
+  }
+}
+
+void CDomeView::ShowOrderQty() {
+  CString qty;
+  qty.Format("%d", GetOrderQty());
+  SetFieldText(kQuantityId, qty);
+}
+
+void CDomeView::OnSymbolKillFocus() {
+  if (!m_frame || !m_frame->GetSafeHwnd()) return;
+  // Leaving the field loads what was typed there.
+  m_frame->SetTypedLetterField(nullptr);
+  m_frame->SetSymbol(CString(), false, true);
 }
 
 void CDomeView::OnAccountChanged() {
@@ -833,7 +1029,7 @@ void CDomeView::OnAccountChanged() {
     m_accountBox.GetLBText(sel, account);
     m_accountBox.SetWindowText(account);
   }
-  RefreshPosition();
+  RefreshPosition(false, true);
 }
 
 HBRUSH CDomeView::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
@@ -1170,8 +1366,12 @@ void CDomeView::FillQuoteFromDepth() {
 }
 
 void CDomeView::RunDeferredWork() {
-  // A preset that switched to this contract waited for its depth.
+  // A preset or an order key that switched to this contract waited for its depth.
   if (m_hotKeyPending) ApplyHotKeyToOrderBar();
+  if (m_hotKeyArmed) {
+    m_hotKeyArmed = false;
+    ExecuteHotKeyOrder();
+  }
 }
 
 void CDomeView::OnBookReply(const CBookRplyMsg& reply) {
@@ -1324,10 +1524,19 @@ void CDomeView::SendLadderOrder(char side, const CString& priceText, bool stop) 
   order.Instrument = 'F';
   order.Side = side;
   order.Sym = m_frame->GetSymbol();
-  order.Qty = m_quantityEdit.QtyToNum(GetFieldText(kQuantityId));
   order.Dest = GetFieldText(kDestId).Trim();
   order.Acct = GetFieldText(kAccountId).Trim();
-  order.Tif = TifStringToCode(GetFieldText(kTifId).Trim().GetString());
+  // A hidden bar's quantity and time in force are not the trader's: the defaults are.
+  if (m_settings.oeBar) {
+    order.Qty = m_quantityEdit.QtyToNum(GetFieldText(kQuantityId));
+    order.Tif = TifStringToCode(GetFieldText(kTifId).Trim().GetString());
+  } else {
+    order.Qty = GetOrderQty();
+    CString tif = global.GetDestInfoTif(order.Dest, 'F').Trim();
+    // As the bar: a destination without a default trades for the day.
+    if (tif.IsEmpty()) tif = "DAY";
+    order.Tif = TifStringToCode(tif.GetString());
+  }
   const CString price = priceText.IsEmpty() ? GetFieldText(kPriceId).Trim() : priceText;
   if (price.IsEmpty() && order.Dest != "SWIPE") {
     ShowInputError(dome::kTextBadPrice, kPriceId);
@@ -1362,17 +1571,25 @@ void CDomeView::SendLadderOrder(char side, const CString& priceText, bool stop) 
 }
 
 void CDomeView::AfterSend() {
-  if (!HasGlobal()) return;
-  switch (TheGlobal().Settings.Foe.AfterAction) {
+  if (!HasGlobal() || !m_frame) return;
+  const auto& foe = TheGlobal().Settings.Foe;
+  switch (foe.AfterAction) {
+    case 0:
+      // The ladder empties for the next symbol.
+      SetFieldText(kSymbolId, "");
+      m_frame->SetSymbol(CString(), true, true);
+      break;
     case 1:
+      SetFieldText(kQuantityId, "");
       SetFieldText(kPriceId, "");
       break;
     case 3:
-      ResetOrderBar();
+      ResetOrderBar(true);
       break;
     default:
       break;
   }
+  if (CWnd* field = GetDlgItem(foe.AfterFocus == 1 ? kPriceId : kSymbolId)) field->SetFocus();
 }
 
 void CDomeView::CancelOrdersAtRow(int row) {
@@ -1492,7 +1709,9 @@ void CDomeView::FillAccountCombo() {
 }
 
 void CDomeView::FillDestCombo() {
-  if (!m_destBox.GetSafeHwnd() || !HasGlobal()) return;
+  if (!m_destBox.GetSafeHwnd() || !HasGlobal() || (m_frame && !m_frame->IsOrderBarReset())) {
+    return;
+  }
   m_destBox.ResetContent();
   for (const auto& info : TheGlobal().GetDestInfoList()) {
     if (!info || info->Instrument != 'F' || info->Dest == "*" || info->Type == 'A' ||
@@ -1507,27 +1726,28 @@ void CDomeView::FillDestCombo() {
   }
 }
 
-void CDomeView::ResetOrderBar() {
-  if (!HasGlobal()) return;
+void CDomeView::ResetOrderBar(bool applyDefaults) {
+  if (!HasGlobal() || (m_frame && !m_frame->IsOrderBarReset())) return;
   CGlobal& global = TheGlobal();
-  CString qty;
-  qty.Format("%d", GetOrderQty());
-  SetFieldText(kQuantityId, qty);
   SetFieldText(kPriceId, "");
-  if (m_destBox.GetCount() > 0 && m_destBox.GetCurSel() < 0) m_destBox.SetCurSel(0);
-  const CString dest = GetFieldText(kDestId);
-  CString account = dest.IsEmpty() ? CString() : global.GetDestInfoText(dest, 'F');
-  account.Trim();
-  // Without a default of the destination that the station knows, the first futures account.
-  if (!global.Cache.FindAccount(account)) account.Empty();
-  for (const auto& [name, acct] : global.Cache.GetAccounts()) {
-    if (!account.IsEmpty()) break;
-    if (acct && acct->Instrument == 'F') account = name;
+  if (!applyDefaults) {
+    // The same symbol again: the trader's account, route and time in force stay.
+    SetFieldText(kQuantityId, "");
+    RefreshPosition(false, true);
+    return;
   }
+  ShowOrderQty();
+  if (const CString fallback = GetDefaultDest(); m_destBox.SelectString(-1, fallback) < 0 &&
+                                                 m_destBox.GetCount() > 0) {
+    m_destBox.SetCurSel(0);
+  }
+  const CString dest = GetFieldText(kDestId);
+  const CString account = DefaultAccountFor(dest);
   if (m_accountBox.SelectString(-1, account) < 0) m_accountBox.SetWindowText(account);
   CString tif = dest.IsEmpty() ? CString() : global.GetDestInfoTif(dest, 'F');
   if (tif.IsEmpty()) tif = "DAY";
   if (m_tifBox.SelectString(-1, tif) < 0) m_tifBox.SelectString(-1, "DAY");
+  RefreshPosition(false, true);
 }
 
 int CDomeView::GetPosition() const {
@@ -1589,16 +1809,9 @@ void CDomeView::DoSpecialHotKey(const CHotKeyRow& row) {
       }
       break;
     case kActionQuantityUp:
-    case kActionQuantityDown: {
-      // One step of the quantity edit: the smallest quantity choice.
-      const int step = m_qtyChoices.quantities[5] > 0 ? m_qtyChoices.quantities[5] : 1;
-      const int qty = m_quantityEdit.QtyToNum(GetFieldText(kQuantityId));
-      CString text;
-      text.Format("%d",
-                  dome::AdjustQuantity(qty, row.Action == kActionQuantityUp ? step : -step));
-      SetFieldText(kQuantityId, text);
+    case kActionQuantityDown:
+      StepQuantity(row.Action == kActionQuantityUp ? 1 : -1);
       break;
-    }
     case kActionDestinationForward:
     case kActionDestinationBack: {
       const int count = m_destBox.GetCount();
@@ -1641,30 +1854,73 @@ void CDomeView::ApplyHotKeyToOrderBar() {
   CGlobal& global = TheGlobal();
   const CHotKeyRow* row = global.HotKeys.FindRow(m_hotKeyId);
   if (!row) return;
+  using hotkeys::RowSource;
+  // Each field: the row's text, the bar's default (marker 2600) or as it is (marker 6101).
+  const auto select = [](CComboBox& box, const CString& text) {
+    if (text.IsEmpty() || box.SelectString(-1, text) < 0) box.SetCurSel(-1);
+  };
+  if (const RowSource from = hotkeys::SourceOf(row->Destination); from != RowSource::Current) {
+    select(m_destBox, from == RowSource::Default ? GetDefaultDest()
+                                                 : CString(row->Destination).Trim());
+  }
+  const CString dest = GetFieldText(kDestId).Trim();
+  if (const RowSource from = hotkeys::SourceOf(row->TimeInForce); from != RowSource::Current) {
+    select(m_tifBox, from == RowSource::Default ? global.GetDestInfoTif(dest, 'F').Trim()
+                                                : CString(row->TimeInForce).Trim());
+  }
+  if (const RowSource from = hotkeys::SourceOf(row->Account); from != RowSource::Current) {
+    const CString account =
+        from == RowSource::Default ? DefaultAccountFor(dest) : CString(row->Account).Trim();
+    if (m_accountBox.SelectString(-1, account) < 0) m_accountBox.SetWindowText(account);
+    RefreshPosition(false, false);
+  }
   const int position = GetPosition();
   // Closing actions face the side that reduces the position.
   const int action = row->Action;
   const bool closing = action == 7 || action == 8 || action == 64;
-  UINT sideButton = 0;
-  if (action == 1 || (closing && position < 0)) sideButton = kBuyId;
-  if (action == 2 || (closing && position > 0)) sideButton = kSellId;
-  if (CWnd* button = sideButton ? GetDlgItem(sideButton) : nullptr) button->SetFocus();
-  if (row->Quantity == -3) return;
-  std::optional<int> qty;
-  if (action == 63) {
-    qty = QuarterQuantity(position, global.Settings.Misc.RoundUp);
-  } else {
-    hotkeys::SHotKeyQuantitySources from = hotkeys::PositionQuantities(global, position);
-    from.defaultQuantity = [this] { return GetOrderQty(); };
-    qty = hotkeys::HotKeyQuantity(action, row->Quantity, from);
+  char side = 0;
+  if (action == 1 || (closing && position < 0)) side = 'B';
+  if (action == 2 || (closing && position > 0)) side = 'S';
+  if (CWnd* button = side ? GetDlgItem(side == 'B' ? kBuyId : kSellId) : nullptr) {
+    button->SetFocus();
   }
-  if (!qty) return;
-  CString text;
-  text.Format("%d", *qty);
-  SetFieldText(kQuantityId, text);
+  if (row->Quantity != CHotKeyRow::kQtyCurrent) {
+    std::optional<int> qty;
+    if (action == 63) {
+      qty = QuarterQuantity(position, global.Settings.Misc.RoundUp);
+    } else {
+      hotkeys::SHotKeyQuantitySources from = hotkeys::PositionQuantities(global, position);
+      from.defaultQuantity = [this] { return GetOrderQty(); };
+      qty = hotkeys::HotKeyQuantity(action, row->Quantity, from);
+    }
+    if (qty) {
+      CString text;
+      text.Format("%d", *qty);
+      SetFieldText(kQuantityId, text);
+    }
+  }
+  const RowSource priceFrom = hotkeys::SourceOf(row->PriceBase);
+  if (priceFrom == RowSource::Current) return;
+  CString price;
+  if (priceFrom == RowSource::Default) {
+    if (const auto defaults = DefaultPriceOf(side ? side : 'B')) {
+      price = PriceAndIncToStr(defaults->keyword, defaults->offset);
+    }
+  } else {
+    price = PriceAndIncToStr(CString(row->PriceBase).Trim(), row->PriceOffset);
+  }
+  // The trader may want the number a price word stands for now.
+  if (global.Settings.VurGeneral.PriceAsNum && !price.IsEmpty() &&
+      !CFormatting::IsNumericPriceText(price)) {
+    const double value = global.ParsePriceText(price, m_quote, nullptr);
+    if (value > 0) price = DoubleToString(value, false);
+  }
+  SetFieldText(kPriceId, price);
 }
 
 int CDomeView::GetOrderQty() const {
+  // Depth lists have no quantity choices: the default, else what closes the position.
+  if (m_listMode) return m_settings.defQty > 0 ? m_settings.defQty : std::abs(GetPosition());
   return m_qtyChoices.quantities[static_cast<std::size_t>(m_qtyChoices.picked)];
 }
 
@@ -1683,18 +1939,36 @@ void CDomeView::OnQtyChoice(UINT id) {
     if (kQtyChoiceIds[i] == id) m_qtyChoices.picked = static_cast<int>(i);
   }
   LabelQtyChoices();
-  CString qty;
-  qty.Format("%d", GetOrderQty());
-  SetFieldText(kQuantityId, qty);
+  ShowOrderQty();
 }
 
 BOOL CDomeView::PreTranslateMessage(MSG* msg) {
   // The form's own key handling would take the station's hot keys first.
   if (m_frame && m_frame->TranslateHotKey(msg)) return TRUE;
-  // Enter in the symbol field loads the typed symbol and tells the link group.
+  // Enter in the symbol field loads the typed symbol and tells the link group; after a letter
+  // typed into the quantity or price it goes back there, and leaving the field loads it.
   if (msg && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && m_frame &&
       (msg->lParam & (1 << 30)) == 0 && ::GetFocus() == m_symbolEdit.GetSafeHwnd()) {
-    m_frame->SetSymbol(CString(), false, true);
+    const HWND back = m_frame->GetTypedLetterField();
+    if (back && IsWindow(back)) {
+      CWnd* field = CWnd::FromHandle(back);
+      field->SendMessage(EM_SETSEL, 0, -1);
+      field->SetFocus();
+    } else {
+      m_frame->SetSymbol(CString(), false, true);
+    }
+    return TRUE;
+  }
+  // A letter typed into the quantity or price starts a symbol: the trader stays on the keys.
+  if (msg && msg->message == WM_CHAR && m_frame && HasGlobal() &&
+      TheGlobal().Settings.Misc.AlphaSym && msg->wParam < 0x80 &&
+      std::isalpha(static_cast<int>(msg->wParam)) != 0 &&
+      (msg->hwnd == m_quantityEdit.GetSafeHwnd() || msg->hwnd == m_priceEdit.GetSafeHwnd())) {
+    m_frame->SetTypedLetterField(msg->hwnd);
+    m_symbolEdit.SetFocus();
+    const char letter[2] = {static_cast<char>(std::toupper(static_cast<int>(msg->wParam))), 0};
+    m_symbolEdit.SetWindowText(letter);
+    m_symbolEdit.SetSel(99, 99);
     return TRUE;
   }
   return CFormView::PreTranslateMessage(msg);

@@ -10,11 +10,15 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "guilib/ComboTree.h"
 #include "guilib/GridCtrl.h"
 #include "guilib/OrderEdits.h"
+#include "guilib/OrvButton.h"
+#include "manager/trading/hotkeys/HotKeyOrder.h"
 #include "manager/trading/ladder/DomeBars.h"
 #include "manager/trading/ladder/DomeDepth.h"
 #include "manager/trading/ladder/DomeModel.h"
@@ -24,6 +28,7 @@
 #include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/services/OleDropTarget.h"
 #include "platform/ui/wrappers/ComboBox.h"
+#include "platform/ui/wrappers/SpinButtonCtrl.h"
 
 class CCmdUI;
 class CDomeChangeDlg;
@@ -88,6 +93,23 @@ class CDomeListCell : public CGridCell {
  public:
   BOOL Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd = TRUE,
             BOOL selectFont = TRUE) override;
+};
+
+// The symbol field: a press that moves on drags the loaded contract out to other windows; a
+// plain click still places the caret.
+class CDomeSymbolEdit : public CUpperEdit {
+ public:
+  CDomeView* view = nullptr;
+
+ protected:
+  void OnLButtonDown(UINT flags, CPoint point);
+  void OnLButtonUp(UINT flags, CPoint point);
+  void OnMouseMove(UINT flags, CPoint point);
+
+  CPoint m_press;
+  bool m_pressed = false;
+
+  DECLARE_MESSAGE_MAP()
 };
 
 // The depth lists' column kinds.
@@ -172,6 +194,28 @@ class CDomeView : public CFormView {
   static constexpr UINT kCmdCancelBuys = 1294;
   static constexpr UINT kCmdCancelSells = 1295;
   bool IsHotKeyPending() const { return m_hotKeyPending; }
+  // A hot key of the sending range: the row's orders go at once for this contract (or the
+  // row's "current" symbol), else once the row's contract's depth is in. Ignored while an
+  // earlier one waits.
+  void OnOrderHotKey(WORD id);
+  // The orders of the hot key `m_hotKeyId`, built from the row and the order bar.
+  void ExecuteHotKeyOrder();
+  bool IsHotKeyArmed() const { return m_hotKeyArmed; }
+  // A click on hot-key button `slot` (0-11): its key loads the order bar or sends, as the row
+  // and the table say.
+  void OnHotKeyButton(int slot);
+  // The buttons with a key stack under the flatten button, the grids give them the room.
+  void LayoutHotKeyButtons();
+  COrvButton& HotKeyButton(int slot) { return m_hkButtons[static_cast<std::size_t>(slot)]; }
+  static constexpr UINT kHotKeyButtonIds[12] = {2168, 2169, 2170, 2171, 2172, 2173,
+                                                2174, 2175, 2176, 2177, 1878, 1879};
+  static constexpr UINT kCmdEditHotKeyButtons = 33218;
+  // Closes the contract's positions at the market, after the question when the trader asks.
+  void OnFlatten();
+  static constexpr UINT kFlattenId = 1296;
+  static constexpr UINT kQtyPadId = 1168;
+  static constexpr UINT kPricePadId = 1169;
+  static constexpr UINT kQtySpinId = 1255;
   // The position of the ladder's contract in the order bar's account.
   int GetPosition() const;
 
@@ -195,6 +239,19 @@ class CDomeView : public CFormView {
   bool ApplyLadderCursor(CCellID pressed);
   static constexpr UINT kCmdToggleHeader = 32917;
   static constexpr UINT kCmdTogglePositionBar = 32934;
+  static constexpr UINT kCmdToggleOrderBar = 32933;
+  static constexpr UINT kCmdToggleScroll = 33160;
+  static constexpr UINT kCmdSettings = 32935;
+  // The trade menu of a ladder row (menu 354): limit, stop and market on the clicked side's
+  // opposite, then the same on the clicked side.
+  static constexpr UINT kTradeMenu = 354;
+  // A right click on a price row opens the trade menu; false when the row is none.
+  bool OpenTradeMenu(int row, int col, CPoint screen);
+  void OnTradeMenuCommand(UINT id);
+  // The loaded contract dragged out to other windows; false without one.
+  bool DragSymbolOut();
+  // The trade sound for a trade of `symbol` when the trader wants one.
+  void PlayTradeSound(const CString& symbol) const;
 
   // ---- The quote and position bars
   // The quote fields from the quote record (depth lists only show them).
@@ -203,9 +260,19 @@ class CDomeView : public CFormView {
   // The position of the ladder's contract in `record` (null: none) when it is the account shown.
   void UpdatePositionBar(const class CPositionItemEx* record);
   void ResetPositionBar();
-  // The position record of the contract in the order bar's account, shown in the bar.
-  void RefreshPosition();
+  // The position record of the contract in the order bar's account, shown in the bar; the
+  // quantity follows after a position message or a symbol or account change unless the trader
+  // keeps it ("PosChg", "SymAcctChg").
+  void RefreshPosition(bool afterPositionMsg, bool afterChange);
+  // The quantity field shows the quantity of a new order.
+  void ShowOrderQty();
   CString GetAccount() const;
+  // The destination new orders take: the futures exchange's, else the bar's first.
+  CString GetDefaultDest() const;
+  // The destination's default account when the station knows it, else the first futures one.
+  CString DefaultAccountFor(const CString& dest) const;
+  // The trader's default price of a side (none while default prices are off).
+  std::optional<hotkeys::SDefaultPrice> DefaultPriceOf(char side) const;
   static constexpr UINT kLastId = 1499;
   static constexpr UINT kBidId = 1024;
   static constexpr UINT kAskId = 1025;
@@ -271,7 +338,10 @@ class CDomeView : public CFormView {
   void ChangeOrdersAtRow(int row, const dome::SChangeValues& values, bool increaseOnly);
 
   // ---- The order bar
-  void ResetOrderBar();
+  // The order bar for a new symbol: with `applyDefaults` the destination's account, time in
+  // force and the order quantity, else the trader's choices stay and only quantity and price
+  // empty. Nothing while the frame does not reset its bar.
+  void ResetOrderBar(bool applyDefaults);
   void FillDestCombo();
   void FillAccountCombo();
   CString GetFieldText(UINT id) const;
@@ -314,6 +384,22 @@ class CDomeView : public CFormView {
   void OnUpdateContractCancel(CCmdUI* cmd);
   void OnRButtonDown(UINT flags, CPoint point);
   void OnToggleHeader();
+  // The settings dialog; on OK the ladder takes, shows and saves what the trader chose.
+  void OnSettings();
+  void OnToggleOrderBar();
+  void OnUpdateToggleOrderBar(CCmdUI* cmd);
+  void OnToggleScroll();
+  void OnUpdateToggleScroll(CCmdUI* cmd);
+  void OnEditHotKeyButtons();
+  void OnHotKeyButtonClicked(UINT id);
+  void OnPad(UINT id);
+  // The quantity one step (the smallest quantity choice) up or down.
+  void StepQuantity(int direction);
+  void OnQtySpin(NMHDR* header, LRESULT* result);
+  void OnUpdateFlatten(CCmdUI* cmd);
+  // Where each of the form's controls was placed by the template; the bars move them up when
+  // the bars above them are hidden.
+  void RememberFormPlaces();
   void OnUpdateToggleHeader(CCmdUI* cmd);
   void OnTogglePositionBar();
   void OnUpdateTogglePositionBar(CCmdUI* cmd);
@@ -321,6 +407,7 @@ class CDomeView : public CFormView {
   void ApplyHeaderVisibility();
   HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
   void OnAccountChanged();
+  void OnSymbolKillFocus();
   // One quote field's text and colours.
   void ShowQuoteField(UINT id, const CString& text, dome::QuoteMark mark);
   void LoadColours();
@@ -330,7 +417,8 @@ class CDomeView : public CFormView {
   // best rows).
   std::vector<int> WorkingOrdersAtRow(int row) const;
   void AfterSend();
-  // The quantity of a new order: the picked choice's.
+  // The quantity of a new order: the picked choice's; in depth-list mode the default quantity,
+  // else the size of the position.
   int GetOrderQty() const;
   void ApplyHotKeyToOrderBar();
   // The change dialog as a row's orders open it; false without a working order there.
@@ -367,7 +455,7 @@ class CDomeView : public CFormView {
   dome::SLevelColours m_levelColours;
   int m_theme = 4;
   bool m_listMode = false;
-  CUpperEdit m_symbolEdit;
+  CDomeSymbolEdit m_symbolEdit;
   CQtyEdit m_quantityEdit;
   CPriceEdit m_priceEdit;
   CComboBox m_accountBox;
@@ -380,6 +468,16 @@ class CDomeView : public CFormView {
   dome::SQtyChoices m_qtyChoices;
   WORD m_hotKeyId = 0;
   bool m_hotKeyPending = false;
+  bool m_hotKeyArmed = false;
+  std::array<COrvButton, 12> m_hkButtons;
+  // Flatten, then the three cancel buttons.
+  std::array<COrvButton, 4> m_barButtons;
+  CSpinButtonCtrl m_qtySpin;
+  // The side and price of the last trade menu.
+  bool m_menuBuy = false;
+  CString m_menuPrice;
+  std::vector<std::pair<HWND, CRect>> m_formPlaces;
+  class CHotKeySource;
   bool m_showHeader = false;
 
   DECLARE_MESSAGE_MAP()

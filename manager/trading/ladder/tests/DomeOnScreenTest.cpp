@@ -7,12 +7,15 @@
 
 #include "guilib/DragAndDropInfo.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/maint/NumpadDlg.h"
+#include "manager/trading/hotkeys/HkButtonBarDlg.h"
 #include "manager/core/cache/RegEntry.h"
 #include "manager/core/cache/RegTable.h"
 #include "manager/core/session/tests/HotKeyRows.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "manager/trading/ladder/DomeDialogs.h"
 #include "manager/trading/ladder/DomeFrame.h"
+#include "manager/trading/ladder/DomeSettingsDlg.h"
 #include "manager/trading/ladder/DomeView.h"
 #include "msglib/marketdata/BookItem.h"
 #include "msglib/marketdata/BookMsgs.h"
@@ -20,7 +23,9 @@
 #include "msglib/orders/OrderMsg.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/sys/Sound.h"
 #include "platform/ui/core/Cursors.h"
+#include "platform/ui/wrappers/ListBox.h"
 #include "tools/QuoteServer.h"
 #include "utility/MsgEnums.h"
 
@@ -81,7 +86,11 @@ class DomeOnScreen : public SessionOnScreen {
     orders.SetStationFeatures(kLadderRight);
     orders.SetStationFeatures4(kChangeRight | (m_depthLists ? 0 : kLadderDisplay));
     // Orders rest where the trader put them.
-    orders.SetFillAtOnce(false);
+    orders.SetFillAtOnce(m_fillAtOnce);
+    // The station's own defaults: the order bar takes its defaults again after a send, and an
+    // order is for one contract unless the trader says otherwise.
+    m_global->Settings.Foe.AfterAction = 3;
+    m_global->Settings.Foe.DefQty = 1;
     GiveCredentials();
     m_main = MakeMainWindow(CRect(0, 0, 900, 260));
     if (!m_main) return nullptr;
@@ -150,6 +159,8 @@ class DomeOnScreen : public SessionOnScreen {
   int m_heldContracts = 0;
   // The station shows the book as depth lists.
   bool m_depthLists = false;
+  // The order server fills every order as it comes.
+  bool m_fillAtOnce = false;
   CDomeFrame* m_frame = nullptr;
   HWND m_frameHwnd = nullptr;
 };
@@ -508,6 +519,195 @@ TEST_F(DomeOnScreen, TheCursorOverTheLadderTellsWhatAClickWillDo) {
   EXPECT_EQ(cursorOver(dome_kind::kCumBid), 322u);
 }
 
+TEST_F(DomeOnScreen, ALetterTypedIntoTheQuantityStartsASymbol) {
+  m_global->Settings.Misc.AlphaSym = true;
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  const HWND quantity = Field(*view, CDomeView::kQuantityId);
+  const HWND price = Field(*view, CDomeView::kPriceId);
+  const HWND symbol = Field(*view, CDomeView::kSymbolId);
+  const auto typeOn = [&](HWND field, const char* keys) {
+    QTest::keyClicks(si::WidgetFor(*m_presenter, field), keys);
+    si::Settle(*m_presenter);
+  };
+  // A digit stays where it is typed.
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, quantity, "2"));
+  EXPECT_EQ(view->GetFieldText(CDomeView::kQuantityId), "2");
+  EXPECT_EQ(view->GetSymbolText(), kContract);
+
+  // A letter becomes, upper case, the whole symbol; Enter goes back to the quantity, whose
+  // text is selected, and the typed symbol loads (a stock: the ladder shows none). The trader
+  // keeps the order bar across symbols.
+  m_global->Settings.Foe.SymAcctChg = 1;
+  typeOn(quantity, "i");
+  EXPECT_EQ(view->GetSymbolText(), "I");
+  ASSERT_EQ(::GetFocus(), symbol);
+  typeOn(symbol, "BM");
+  EXPECT_EQ(view->GetSymbolText(), "IBM");
+  ASSERT_TRUE(si::PressKey(*m_presenter, symbol, Qt::Key_Return));
+  EXPECT_EQ(::GetFocus(), quantity);
+  DWORD from = 0;
+  DWORD to = 0;
+  ::SendMessage(quantity, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+  EXPECT_EQ(from, 0u);
+  EXPECT_EQ(to, 1u);
+  EXPECT_EQ(view->GetFieldText(CDomeView::kQuantityId), "2");
+  EXPECT_TRUE(m_frame->GetSymbol().IsEmpty());
+
+  // The same from the price field brings the contract back, this time with the bar's defaults.
+  m_global->Settings.Foe.SymAcctChg = 0;
+  typeOn(price, "e");
+  EXPECT_EQ(::GetFocus(), symbol);
+  typeOn(symbol, "SZ6");
+  ASSERT_TRUE(si::PressKey(*m_presenter, symbol, Qt::Key_Return));
+  EXPECT_EQ(m_frame->GetSymbol(), kContract);
+  EXPECT_EQ(view->GetFieldText(CDomeView::kQuantityId), "1");
+  EXPECT_TRUE(WaitFor([&] { return view->Model().BestLevel(true) != nullptr; }));
+
+  // Without the preference a letter is the field's own business.
+  m_global->Settings.Misc.AlphaSym = false;
+  typeOn(quantity, "x");
+  EXPECT_EQ(view->GetSymbolText(), kContract);
+  EXPECT_EQ(::GetFocus(), quantity);
+}
+
+TEST_F(DomeOnScreen, TheTradeMenuOfARowSendsAtItsPrice) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  CDomeModel& model = view->Model();
+  const int bidRow = model.GetBestBidRow() + 1;
+  const int askRow = model.GetBestAskRow() - 1;
+  // On a bid the menu's lower half buys; on an ask the same items sell, and a stop is a stop.
+  m_dialogs.ChoosePopupCommand(32943);
+  ASSERT_TRUE(si::ClickAt(*m_presenter, view->Grid().GetSafeHwnd(),
+                          CellPoint(*view, bidRow, dome_kind::kBid), Qt::RightButton));
+  ASSERT_TRUE(WaitFor([&] { return OrdersWith(MsgReasons::Create).size() == 1; }));
+  const COrderMsg bought = OrdersWith(MsgReasons::Create).back();
+  EXPECT_EQ(bought.Side, 'B');
+  EXPECT_EQ(bought.PriceType, static_cast<int>(PriceTypes::Lmt));
+  EXPECT_EQ(model.Scale(bought.LmtPrice), model.PriceOfRow(bidRow));
+  Advance(1100);
+  m_dialogs.ChoosePopupCommand(32944);
+  ASSERT_TRUE(si::ClickAt(*m_presenter, view->Grid().GetSafeHwnd(),
+                          CellPoint(*view, askRow, dome_kind::kAsk), Qt::RightButton));
+  ASSERT_TRUE(WaitFor([&] { return OrdersWith(MsgReasons::Create).size() == 2; }));
+  const COrderMsg stop = OrdersWith(MsgReasons::Create).back();
+  EXPECT_EQ(stop.Side, 'S');
+  EXPECT_EQ(stop.PriceType, static_cast<int>(PriceTypes::LmtStp));
+  EXPECT_EQ(model.Scale(stop.StpPrice), model.PriceOfRow(askRow));
+  EXPECT_DOUBLE_EQ(stop.LmtPrice, 0.0);
+}
+
+TEST_F(DomeOnScreen, PadsSpinAndTheHiddenOrderBar) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  const HWND quantity = Field(*view, CDomeView::kQuantityId);
+  // The quantity pad's keys fill the quantity; the spin steps it by the smallest choice.
+  m_dialogs.OnNextDialog([](CWnd* pad) {
+    for (int key : {CNumpadDlg::kClear, 1175, 1172}) pad->SendMessage(WM_COMMAND, key, 0);
+    pad->SendMessage(WM_COMMAND, IDOK, 0);
+  });
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Field(*view, CDomeView::kQtyPadId)));
+  EXPECT_EQ(view->GetFieldText(CDomeView::kQuantityId), "25");
+  CRect spin;
+  CWnd::FromHandle(Field(*view, CDomeView::kQtySpinId))->GetWindowRect(&spin);
+  ASSERT_TRUE(si::ClickAt(*m_presenter, Field(*view, CDomeView::kQtySpinId),
+                          CPoint(spin.CenterPoint().x, spin.top + 3)));
+  EXPECT_EQ(view->GetFieldText(CDomeView::kQuantityId), "26");
+
+  // Hidden, the order bar gives the ladder its rows and its own quantity no longer counts.
+  CRect before;
+  view->Grid().GetWindowRect(&before);
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                    CDomeView::kCmdToggleOrderBar));
+  EXPECT_FALSE(::IsWindowVisible(quantity));
+  CRect after;
+  view->Grid().GetWindowRect(&after);
+  EXPECT_LT(after.top, before.top);
+  Tick();
+  CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "ladder-no-order-bar.png");
+  const int bidRow = view->Model().GetBestBidRow() + 1;
+  ASSERT_TRUE(si::ClickAt(*m_presenter, view->Grid().GetSafeHwnd(),
+                          CellPoint(*view, bidRow, dome_kind::kBid)));
+  ASSERT_TRUE(WaitFor([&] { return OrdersWith(MsgReasons::Create).size() == 1; }));
+  EXPECT_EQ(OrdersWith(MsgReasons::Create).front().Qty, 1);
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                    CDomeView::kCmdToggleOrderBar));
+  EXPECT_TRUE(::IsWindowVisible(quantity));
+}
+
+TEST_F(DomeOnScreen, AFilledOrderOfTheContractSoundsWhenAsked) {
+  // The trader's choice from the ladder's section, with no file: the warning beep.
+  const CString file = m_global->GetLayoutFileName();
+  CSettingsSection(file, "Dome-0").SetText("TradeSound", "1");
+  std::vector<SoundRequest> sounds;
+  SetSoundPlayer([&](const SoundRequest& request) {
+    sounds.push_back(request);
+    return true;
+  });
+  m_fillAtOnce = true;
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  const int askRow = view->Model().GetBestAskRow();
+  ASSERT_TRUE(si::ClickAt(*m_presenter, view->Grid().GetSafeHwnd(),
+                          CellPoint(*view, askRow, dome_kind::kAsk)));
+  const bool sounded = WaitFor([&] { return !sounds.empty(); });
+  SetSoundPlayer(nullptr);
+  ASSERT_TRUE(sounded) << "no sound for the fill in " << m_frame->GetSection().GetString()
+                       << ": " << m_frame->GetStatusText().GetString();
+  EXPECT_EQ(sounds.front().kind, SoundRequest::Kind::kBeep);
+  EXPECT_EQ(sounds.front().beepType, static_cast<UINT>(MB_ICONEXCLAMATION));
+}
+
+TEST_F(DomeOnScreen, TheSettingsDialogChangesQuantitiesThemeAndColumns) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  const CString file = m_global->GetLayoutFileName();
+  int dialogs = 0;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    ++dialogs;
+    auto* settings = dynamic_cast<CDomeSettingsDlg*>(dialog);
+    ASSERT_NE(settings, nullptr);
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(), ScreenshotFolder() / "ladder-settings.png");
+    // A negative quantity button is refused and keeps the dialog open.
+    dialog->SetDlgItemText(CDomeSettingsDlg::kQtyEdits[0], "-1");
+    m_dialogs.ExpectMessageBox(IDOK, LoadResText(9402));
+    dialog->SendMessage(WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(dialog->IsWindowVisible());
+    dialog->SetDlgItemText(CDomeSettingsDlg::kQtyEdits[0], "40");
+    // The dark theme's colours are the trader's to change; the built-in ones are not.
+    auto* themes = static_cast<CComboBox*>(dialog->GetDlgItem(CDomeSettingsDlg::kTheme));
+    themes->SetCurSel(3);
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CDomeSettingsDlg::kTheme, CBN_SELCHANGE),
+                        reinterpret_cast<LPARAM>(themes->GetSafeHwnd()));
+    EXPECT_FALSE(settings->ColourButton(CDomeSettingsDlg::kLevelButtons[0]).IsWindowEnabled());
+    themes->SetCurSel(2);
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CDomeSettingsDlg::kTheme, CBN_SELCHANGE),
+                        reinterpret_cast<LPARAM>(themes->GetSafeHwnd()));
+    EXPECT_TRUE(settings->ColourButton(CDomeSettingsDlg::kLevelButtons[0]).IsWindowEnabled());
+    // The last trade's size column goes; the price column cannot.
+    CDragCheckListBox& columns = settings->ColumnList();
+    for (int i = 0; i < columns.GetCount(); ++i) {
+      const int kind = static_cast<int>(columns.GetItemData(i));
+      if (kind == dome_kind::kLastSize || kind == dome_kind::kPrice) columns.SetCheck(i, 0);
+    }
+    dialog->SendMessage(WM_COMMAND, IDOK, 0);
+  });
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CDomeView::kCmdSettings));
+  EXPECT_EQ(dialogs, 1);
+  CString label;
+  CWnd::FromHandle(Field(*view, CDomeView::kQtyChoiceIds[0]))->GetWindowText(label);
+  EXPECT_EQ(label, "40");
+  EXPECT_EQ(view->GetSettings().theme, 2);
+  EXPECT_EQ(view->Grid().GetColumnWidth(view->ColumnOfKind(dome_kind::kLastSize)), 0);
+  EXPECT_GT(view->Grid().GetColumnWidth(view->ColumnOfKind(dome_kind::kPrice)), 0);
+  EXPECT_EQ(CSettingsSection(file, m_frame->GetSection()).Text("QtyButtons"), "40,50,20,10,5,5,1");
+  // Cancel changes nothing.
+  m_dialogs.AnswerNextDialog(IDCANCEL);
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CDomeView::kCmdSettings));
+  EXPECT_EQ(view->GetSettings().theme, 2);
+}
+
 TEST_F(DomeOnScreen, ASymbolDroppedFromAnotherWindowLoads) {
   CDomeView* view = OpenLadder();
   ASSERT_NE(view, nullptr);
@@ -647,6 +847,31 @@ TEST_F(DomeDepthLists, BookChangesEditTheListsByPosition) {
   EXPECT_EQ(view->ListGrid(true).GetRowCount(), CDomeView::kListRows + 1);
 }
 
+TEST_F(DomeDepthLists, TheScrollBarToggleGivesTheAskListItsBar) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  CRect bidBefore;
+  CRect askBefore;
+  view->ListGrid(false).GetWindowRect(&bidBefore);
+  view->ListGrid(true).GetWindowRect(&askBefore);
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                    CDomeView::kCmdToggleScroll));
+  EXPECT_TRUE(view->GetSettings().showScroll);
+  CRect bidAfter;
+  CRect askAfter;
+  view->ListGrid(false).GetWindowRect(&bidAfter);
+  view->ListGrid(true).GetWindowRect(&askAfter);
+  // Half the bar's width comes from the bids: the lists' rows stay level.
+  EXPECT_LT(bidAfter.Width(), bidBefore.Width());
+  EXPECT_GT(askAfter.Width(), askBefore.Width());
+  EXPECT_EQ(bidAfter.Width() + askAfter.Width(), bidBefore.Width() + askBefore.Width());
+  Tick();
+  CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "ladder-lists-scroll.png");
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                    CDomeView::kCmdToggleScroll));
+  EXPECT_FALSE(view->GetSettings().showScroll);
+}
+
 TEST_F(DomeDepthLists, ARightDragMovesTheWindowAndARightClickOpensItsMenu) {
   CDomeView* view = OpenLadder();
   ASSERT_NE(view, nullptr);
@@ -705,6 +930,8 @@ class DomeHotKeys : public DomeOnScreen {
     row.Action = action;
     row.Symbol = symbol;
     row.Quantity = quantity;
+    // The bar's own account, route and time in force stay.
+    row.Account = row.Destination = row.TimeInForce = CHotKeyTable::MarkerCurrent();
     return row;
   }
   CDomeView* OpenHolding(int contracts) {
@@ -806,6 +1033,116 @@ TEST_F(DomeHotKeys, WindowKeysAndTheMenuCancelTheContractsOrders) {
   ASSERT_TRUE(si::PressKey(*m_presenter, Field(*view, CDomeView::kPriceId), Qt::Key_F8));
   ASSERT_TRUE(WaitFor([&] { return OrdersWith(MsgReasons::Cancel).size() == 2; }));
   EXPECT_EQ(OrdersWith(MsgReasons::Cancel).back().RecordId, sellNumber);
+}
+
+TEST_F(DomeHotKeys, ButtonsFromTheEditorSendAtOnceOrLoadTheBar) {
+  // A key that sends two at a price to the ladder's default route and account, and a sell
+  // preset that only loads the bar.
+  CHotKeyRow sends = PresetRow(11000, VK_F5, 1, 2);
+  sends.Label = "Buy 2";
+  sends.ExecStyle = 1;
+  sends.PriceBase = "4499.5";
+  sends.Account = sends.Destination = sends.TimeInForce = CHotKeyTable::MarkerDefault();
+  CHotKeyRow loads = PresetRow(11001, VK_F6, 2, 3);
+  loads.Label = "Sell 3";
+  loads.ExecStyle = 2;
+  UseRows({sends, loads});
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  m_dialogs.OnNextDialog([](CWnd* dialog) {
+    auto* editor = dynamic_cast<CHkButtonBarDlg*>(dialog);
+    ASSERT_NE(editor, nullptr);
+    for (int i = 0; i < 2; ++i) {
+      static_cast<CListBox*>(editor->GetDlgItem(CHkButtonBarDlg::kKeys))->SetCurSel(0);
+      editor->Add();
+    }
+    editor->SendMessage(WM_COMMAND, IDOK, 0);
+  });
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                    CDomeView::kCmdEditHotKeyButtons));
+  COrvButton& first = view->HotKeyButton(0);
+  ASSERT_TRUE(first.IsWindowVisible());
+  CString label;
+  first.GetWindowText(label);
+  EXPECT_EQ(label, "Buy 2");
+  EXPECT_FALSE(view->HotKeyButton(2).IsWindowVisible());
+  // Stacked under the flatten button, clear of the ladder.
+  CRect flatten;
+  CRect button;
+  CRect grid;
+  CWnd::FromHandle(Field(*view, CDomeView::kFlattenId))->GetWindowRect(&flatten);
+  first.GetWindowRect(&button);
+  view->Grid().GetWindowRect(&grid);
+  EXPECT_EQ(button.left, flatten.left);
+  EXPECT_GT(button.top, flatten.bottom);
+  EXPECT_LE(grid.right, button.left);
+  CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "ladder-hotkey-buttons.png");
+
+  ASSERT_TRUE(si::ClickControl(*m_presenter, first.GetSafeHwnd()));
+  ASSERT_TRUE(WaitFor([&] { return OrdersWith(MsgReasons::Create).size() == 1; }))
+      << (m_dialogs.Boxes().empty() ? CString("no box") : m_dialogs.Boxes().back().text);
+  const COrderMsg sent = OrdersWith(MsgReasons::Create).front();
+  EXPECT_EQ(sent.Side, 'B');
+  EXPECT_EQ(sent.Qty, 2);
+  EXPECT_DOUBLE_EQ(sent.LmtPrice, 4499.5);
+  EXPECT_EQ(sent.Dest, "CME");
+  EXPECT_EQ(sent.Acct, "DEMOF");
+  EXPECT_EQ(sent.Source, 'C');
+  EXPECT_EQ(sent.Instrument, 'F');
+
+  ASSERT_TRUE(si::ClickControl(*m_presenter, view->HotKeyButton(1).GetSafeHwnd()));
+  EXPECT_EQ(view->GetFieldText(CDomeView::kQuantityId), "3");
+  EXPECT_EQ(OrdersWith(MsgReasons::Create).size(), 1u);
+}
+
+TEST_F(DomeHotKeys, AnOrderKeyForAnotherContractSendsOnceItsDepthIsIn) {
+  CHotKeyRow sends = PresetRow(11000, VK_F5, 2, 1, kContract);
+  sends.PriceBase = "4501";
+  sends.ExecStyle = 1;
+  UseRows({sends});
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  // The ladder shows another symbol first (a stock it does not take: none).
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, Field(*view, CDomeView::kSymbolId), "IBM"));
+  ASSERT_TRUE(si::PressKey(*m_presenter, m_frameHwnd, Qt::Key_Return));
+  ASSERT_TRUE(m_frame->GetSymbol().IsEmpty());
+  // The key as the accelerators hand over the sending range: nothing leaves before the depth.
+  m_frame->SendMessage(WM_COMMAND, 11000 + CHotKeyTable::kAltOffset, 0);
+  EXPECT_EQ(m_frame->GetSymbol(), kContract);
+  EXPECT_TRUE(view->IsHotKeyArmed());
+  EXPECT_TRUE(OrdersWith(MsgReasons::Create).empty());
+  // Another press while it waits is ignored.
+  m_frame->SendMessage(WM_COMMAND, 11000 + CHotKeyTable::kAltOffset, 0);
+  ASSERT_TRUE(WaitFor([&] { return OrdersWith(MsgReasons::Create).size() == 1; }));
+  EXPECT_FALSE(view->IsHotKeyArmed());
+  const COrderMsg sent = OrdersWith(MsgReasons::Create).front();
+  EXPECT_EQ(sent.Sym, kContract);
+  EXPECT_EQ(sent.Side, 'S');
+  Advance(1100);
+  EXPECT_EQ(OrdersWith(MsgReasons::Create).size(), 1u);
+}
+
+TEST_F(DomeHotKeys, FlattenClosesThePositionAtTheMarketAfterTheQuestion) {
+  CDomeView* view = OpenHolding(5);
+  ASSERT_NE(view, nullptr);
+  m_global->Settings.Misc.MultiCoverConfirm = true;
+  m_dialogs.ExpectMessageBox(IDNO, kContract);
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Field(*view, CDomeView::kFlattenId)));
+  ASSERT_FALSE(m_dialogs.Boxes().empty());
+  EXPECT_EQ(m_dialogs.Boxes().back().style & MB_DEFMASK, static_cast<UINT>(MB_DEFBUTTON2));
+  EXPECT_TRUE(OrdersWith(MsgReasons::Create).empty());
+  m_dialogs.ExpectMessageBox(IDYES, kContract);
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CDomeView::kFlattenId));
+  ASSERT_TRUE(WaitFor([&] { return OrdersWith(MsgReasons::Create).size() == 1; }))
+      << (m_dialogs.Boxes().empty() ? CString("no box") : m_dialogs.Boxes().back().text);
+  const COrderMsg closing = OrdersWith(MsgReasons::Create).front();
+  EXPECT_EQ(closing.Side, 'S');
+  EXPECT_EQ(closing.Qty, 5);
+  EXPECT_EQ(closing.Sym, kContract);
+  EXPECT_EQ(closing.Instrument, 'F');
+  EXPECT_EQ(closing.Acct, "DEMOF");
+  EXPECT_EQ(closing.Dest, "CME");
+  EXPECT_EQ(closing.PriceType, static_cast<int>(PriceTypes::Mkt));
 }
 
 }  // namespace

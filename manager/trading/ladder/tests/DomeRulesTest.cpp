@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "manager/trading/ladder/DomeModel.h"
@@ -191,6 +192,30 @@ TEST(DomeClicks, TheCursorTellsWhatAClickWillDo) {
   for (const SCase& c : cases) {
     EXPECT_EQ(dome::ClickCursor(c.kind, c.leftClick, c.mineCxl, c.recentre), c.cursor)
         << c.kind << " " << c.leftClick;
+  }
+}
+
+TEST(DomeTradeMenu, ItemsAndLabelsFollowTheClickedSide) {
+  struct SCase {
+    bool bidSide;
+    UINT command;
+    const char* label;
+  };
+  const SCase cases[] = {
+      {true, 32940, "Sell @ 101.25"},      {true, 32941, "Sell @ 101.25 STP"},
+      {true, 32942, "Sell @ MKT"},         {true, 32943, "Buy @ 101.25"},
+      {true, 32944, "Buy @ 101.25 STP"},   {true, 32945, "Buy @ MKT"},
+      {false, 32940, "Buy @ 101.25"},      {false, 32943, "Sell @ 101.25"},
+      {false, 32944, "Sell @ 101.25 STP"}, {false, 32945, "Sell @ MKT"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    const auto items = dome::TradeMenuItems(c.bidSide);
+    const auto* item = std::find_if(items.begin(), items.end(), [&](const auto& i) {
+      return i.command == c.command;
+    });
+    ASSERT_NE(item, items.end());
+    EXPECT_EQ(dome::TradeMenuLabel(*item, "101.25"), c.label);
   }
 }
 

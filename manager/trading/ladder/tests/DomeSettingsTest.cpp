@@ -6,6 +6,7 @@
 
 #include "guilib/settings/SettingsSection.h"
 #include "manager/trading/ladder/DomeSettings.h"
+#include "manager/trading/ladder/DomeSettingsDlg.h"
 #include "testsupport/TempFolder.h"
 
 namespace {
@@ -149,6 +150,34 @@ TEST(DomeSettings, SavedTextsAreReadWithinTheirBounds) {
   EXPECT_EQ(choices.quantities, (std::array<int, 6>{100, 50, 20, 10, 5, 1}));
   EXPECT_EQ(choices.picked, 5);
   EXPECT_EQ(FormatQtyChoices(choices), "100,50,20,10,5,5,1");
+}
+
+TEST(DomeSettingsDialog, ThemeNamesPickTheirNumbersAndTables) {
+  struct SCase {
+    int theme;
+    UINT text;
+    int table;
+  };
+  const SCase cases[] = {{0, 2692, 0}, {2, 3490, 3}, {3, 3491, -1}, {4, 3489, 2},
+                         {10, 2685, 5}, {11, 3489, 2}, {-1, 3489, 2}};
+  for (const SCase& c : cases) {
+    EXPECT_EQ(dome::ThemeNameOf(c.theme).text, c.text) << c.theme;
+    EXPECT_EQ(dome::ThemeNameOf(c.theme).table, c.table) << c.theme;
+  }
+}
+
+TEST(DomeSettingsDialog, ColumnsTakeTheListsOrderAndKeepTheirWidths) {
+  // The price column dragged first, the own orders switched off, the last size switched on
+  // though it had no width.
+  const std::array<int, 7> widths = {50, 40, 60, 40, 50, 40, 0};
+  const auto columns = dome::ColumnsFromList(
+      {{2, true}, {0, true}, {1, true}, {3, true}, {4, true}, {5, false}, {6, true}}, widths);
+  const int kinds[] = {2, 0, 1, 3, 4, 5, 6};
+  const int expected[] = {60, 50, 40, 40, 50, 0, 50};
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    EXPECT_EQ(columns[i].ColumnId, kinds[i]) << i;
+    EXPECT_EQ(columns[i].Width, expected[i]) << i;
+  }
 }
 
 }  // namespace

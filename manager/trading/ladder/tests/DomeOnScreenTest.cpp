@@ -1035,6 +1035,23 @@ TEST_F(DomeHotKeys, WindowKeysAndTheMenuCancelTheContractsOrders) {
   EXPECT_EQ(OrdersWith(MsgReasons::Cancel).back().RecordId, sellNumber);
 }
 
+TEST_F(DomeHotKeys, PriceKeysStepThePriceByTheContractsTick) {
+  CHotKeyRow up = PresetRow(11004, VK_F9, 50, 0);
+  up.Category = CHotKeyRow::kCategoryWindow;
+  CHotKeyRow down = PresetRow(11005, VK_F11, 51, 0);
+  down.Category = CHotKeyRow::kCategoryWindow;
+  UseRows({up, down});
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  const HWND price = Field(*view, CDomeView::kPriceId);
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, price, "4500.00"));
+  ASSERT_TRUE(si::PressKey(*m_presenter, price, Qt::Key_F9));
+  EXPECT_EQ(view->GetFieldText(CDomeView::kPriceId), "4500.25");
+  ASSERT_TRUE(si::PressKey(*m_presenter, price, Qt::Key_F11));
+  ASSERT_TRUE(si::PressKey(*m_presenter, price, Qt::Key_F11));
+  EXPECT_EQ(view->GetFieldText(CDomeView::kPriceId), "4499.75");
+}
+
 TEST_F(DomeHotKeys, ButtonsFromTheEditorSendAtOnceOrLoadTheBar) {
   // A key that sends two at a price to the ladder's default route and account, and a sell
   // preset that only loads the bar.

@@ -556,16 +556,19 @@ TEST_F(DomeOnScreen, ALetterTypedIntoTheQuantityStartsASymbol) {
 
   // The same from the price field brings the contract back, this time with the bar's defaults.
   m_global->Settings.Foe.SymAcctChg = 0;
+  ASSERT_TRUE(si::ClickControl(*m_presenter, price));
   typeOn(price, "e");
   EXPECT_EQ(::GetFocus(), symbol);
   typeOn(symbol, "SZ6");
   ASSERT_TRUE(si::PressKey(*m_presenter, symbol, Qt::Key_Return));
+  EXPECT_EQ(::GetFocus(), price);
   EXPECT_EQ(m_frame->GetSymbol(), kContract);
   EXPECT_EQ(view->GetFieldText(CDomeView::kQuantityId), "1");
   EXPECT_TRUE(WaitFor([&] { return view->Model().BestLevel(true) != nullptr; }));
 
   // Without the preference a letter is the field's own business.
   m_global->Settings.Misc.AlphaSym = false;
+  ASSERT_TRUE(si::ClickControl(*m_presenter, quantity));
   typeOn(quantity, "x");
   EXPECT_EQ(view->GetSymbolText(), kContract);
   EXPECT_EQ(::GetFocus(), quantity);

@@ -326,6 +326,7 @@ void CDomeFrame::SubscribeSymbol(const CString& textArg, bool subscribe) {
     int decimals = 0;
     global.GetFuturesTickInfo(text, tick, decimals);
     view->Model().SetScale(decimals, tick);
+    view->SetPriceStep(tick, decimals);
   }
   CQuoteRqstMsg request;
   request.Level = 1;

@@ -1009,6 +1009,11 @@ void CDomeView::RefreshPosition(bool afterPositionMsg, bool afterChange) {
   }
 }
 
+void CDomeView::SetPriceStep(double tick, int decimals) {
+  m_priceEdit.SetIncAmt(tick);
+  m_priceEdit.SetPrecision(decimals);
+}
+
 void CDomeView::ShowOrderQty() {
   CString qty;
   qty.Format("%d", GetOrderQty());
@@ -1811,6 +1816,11 @@ void CDomeView::DoSpecialHotKey(const CHotKeyRow& row) {
     case kActionQuantityUp:
     case kActionQuantityDown:
       StepQuantity(row.Action == kActionQuantityUp ? 1 : -1);
+      break;
+    case kActionPriceStepUp:
+    case kActionPriceStepDown:
+      // One tick of the contract.
+      m_priceEdit.IncrementPrice(row.Action == kActionPriceStepUp ? 1 : -1, true, false, false);
       break;
     case kActionDestinationForward:
     case kActionDestinationBack: {

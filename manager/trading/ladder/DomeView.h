@@ -266,6 +266,8 @@ class CDomeView : public CFormView {
   void RefreshPosition(bool afterPositionMsg, bool afterChange);
   // The quantity field shows the quantity of a new order.
   void ShowOrderQty();
+  // The price field steps by the contract's tick.
+  void SetPriceStep(double tick, int decimals);
   CString GetAccount() const;
   // The destination new orders take: the futures exchange's, else the bar's first.
   CString GetDefaultDest() const;

@@ -556,16 +556,19 @@ TEST_F(DomeOnScreen, ALetterTypedIntoTheQuantityStartsASymbol) {
 
   // The same from the price field brings the contract back, this time with the bar's defaults.
   m_global->Settings.Foe.SymAcctChg = 0;
+  ASSERT_TRUE(si::ClickControl(*m_presenter, price));
   typeOn(price, "e");
   EXPECT_EQ(::GetFocus(), symbol);
   typeOn(symbol, "SZ6");
   ASSERT_TRUE(si::PressKey(*m_presenter, symbol, Qt::Key_Return));
+  EXPECT_EQ(::GetFocus(), price);
   EXPECT_EQ(m_frame->GetSymbol(), kContract);
   EXPECT_EQ(view->GetFieldText(CDomeView::kQuantityId), "1");
   EXPECT_TRUE(WaitFor([&] { return view->Model().BestLevel(true) != nullptr; }));
 
   // Without the preference a letter is the field's own business.
   m_global->Settings.Misc.AlphaSym = false;
+  ASSERT_TRUE(si::ClickControl(*m_presenter, quantity));
   typeOn(quantity, "x");
   EXPECT_EQ(view->GetSymbolText(), kContract);
   EXPECT_EQ(::GetFocus(), quantity);
@@ -1033,6 +1036,23 @@ TEST_F(DomeHotKeys, WindowKeysAndTheMenuCancelTheContractsOrders) {
   ASSERT_TRUE(si::PressKey(*m_presenter, Field(*view, CDomeView::kPriceId), Qt::Key_F8));
   ASSERT_TRUE(WaitFor([&] { return OrdersWith(MsgReasons::Cancel).size() == 2; }));
   EXPECT_EQ(OrdersWith(MsgReasons::Cancel).back().RecordId, sellNumber);
+}
+
+TEST_F(DomeHotKeys, PriceKeysStepThePriceByTheContractsTick) {
+  CHotKeyRow up = PresetRow(11004, VK_F9, 50, 0);
+  up.Category = CHotKeyRow::kCategoryWindow;
+  CHotKeyRow down = PresetRow(11005, VK_F11, 51, 0);
+  down.Category = CHotKeyRow::kCategoryWindow;
+  UseRows({up, down});
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  const HWND price = Field(*view, CDomeView::kPriceId);
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, price, "4500.00"));
+  ASSERT_TRUE(si::PressKey(*m_presenter, price, Qt::Key_F9));
+  EXPECT_EQ(view->GetFieldText(CDomeView::kPriceId), "4500.25");
+  ASSERT_TRUE(si::PressKey(*m_presenter, price, Qt::Key_F11));
+  ASSERT_TRUE(si::PressKey(*m_presenter, price, Qt::Key_F11));
+  EXPECT_EQ(view->GetFieldText(CDomeView::kPriceId), "4499.75");
 }
 
 TEST_F(DomeHotKeys, ButtonsFromTheEditorSendAtOnceOrLoadTheBar) {

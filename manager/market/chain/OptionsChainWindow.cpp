@@ -788,11 +788,17 @@ void COptionsChainFrame::SaveSettings() {
   CString bars;
   bars.Format("%d,%d,0,0", (GetStyle() & WS_CAPTION) != 0 ? 1 : 0, GetMenu() != nullptr ? 1 : 0);
   section.SetText("ControlBars", bars);
-  WriteChainLook(section, m_view->Look());
-  m_view->SaveColumns();
   section.SetText("SymbolList", FormatSymbolList(m_view->SymbolTabTexts()));
-  // A window's own spreads; the template of new windows keeps only their look.
-  if (m_spreadView) m_spreadView->WriteSettings(section, GetSection().Find("-0") < 0);
+  // The first window also gives new windows its look and columns (never its spreads).
+  std::vector<CSettingsSection> sections = {section};
+  if (GetSection() == ChainSectionName(1))
+    sections.emplace_back(TheGlobal().GetLayoutFileName(), ChainSectionName(0));
+  for (const CSettingsSection& to : sections) {
+    WriteChainLook(to, m_view->Look());
+    m_view->SaveColumns(to);
+    // A window's own spreads; the template of new windows keeps only their look.
+    if (m_spreadView) m_spreadView->WriteSettings(to, !to.IsTemplate());
+  }
   if (!IsIconic() && !IsZoomed()) SaveWindowPos();
 }
 
@@ -1148,9 +1154,8 @@ LRESULT COptionsChainView::OnColumnDropped(WPARAM id, LPARAM places) {
   return 0;
 }
 
-void COptionsChainView::SaveColumns() const {
-  if (!HasGlobal() || !m_frame || !m_chainGrid || !m_chainGrid->GetSafeHwnd()) return;
-  const CSettingsSection section(TheGlobal().GetLayoutFileName(), m_frame->GetSection());
+void COptionsChainView::SaveColumns(const CSettingsSection& section) const {
+  if (!m_chainGrid || !m_chainGrid->GetSafeHwnd()) return;
   const std::vector<COrvColumn> calls = CurrentSideColumns(false);
   const std::vector<COrvColumn> puts = CurrentSideColumns(true);
   const std::vector<COrvColumn> levelOne = CurrentLevelOneColumns();

@@ -30,6 +30,7 @@
 
 class CGridCtrl;
 class COcSpreadView;
+class CSettingsSection;
 class COptionsChainView;
 class CQuoteMsg;
 class CQuoteRplyMsg;
@@ -309,7 +310,7 @@ class COptionsChainView : public CFormView {
   // The columns as the section lists them (the Part's defaults where it lists none).
   void BuildChainColumns();
   void BuildLevelOneColumns();
-  void SaveColumns() const;
+  void SaveColumns(const CSettingsSection& section) const;
   // The columns as the grids show them now, in grid order with their widths.
   std::vector<COrvColumn> CurrentSideColumns(bool put) const;
   std::vector<COrvColumn> CurrentLevelOneColumns() const;

@@ -1292,6 +1292,11 @@ TEST_F(ChainWindowOnScreen, ItsSettingsSheetChangesTheStrikesAndTheLookAndTheLay
   EXPECT_EQ(saved.Int("Strikes", 5), 1);
   EXPECT_EQ(saved.Int("GridLines", 1), 0);
   EXPECT_EQ(saved.Text("SpotDelta"), "0.5");
+  // The first window's look is that of new windows too.
+  const CSettingsSection defaults(m_global->GetLayoutFileName(), "OptionsChain-0");
+  EXPECT_EQ(defaults.Int("Strikes", 5), 1);
+  EXPECT_EQ(defaults.Text("PutWidths"), saved.Text("PutWidths"));
+  EXPECT_FALSE(defaults.Has("SpreadList"));
   EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().GetString();
 }
 

@@ -9,7 +9,6 @@
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/frames/MessageBox.h"
-#include "platform/ui/services/FontDialog.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/Edit.h"
 #include "platform/ui/wrappers/SpinButtonCtrl.h"
@@ -90,14 +89,11 @@ END_MESSAGE_MAP()
 COcGeneralPg::COcGeneralPg(SChainLook& look) : CPropertyPage(kTemplate), m_look(look) {}
 
 void COcGeneralPg::OnChooseFont() {
-  CFontDialog dialog(hasFont ? &font : nullptr,
-                     CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_FORCEFONTEXIST | CF_NOSCRIPTSEL,
-                     nullptr, this);
-  if (dialog.DoModal() != IDOK) return;
-  dialog.GetCurrentFont(&font);
+  int points = 0;
+  if (!CSwGeneralPg::PickFont(this, font, hasFont, points)) return;
   hasFont = true;
   fontChosen = true;
-  SetDlgItemText(kFontText, CSwGeneralPg::FontDescription(font, dialog.GetSize() / 10));
+  SetDlgItemText(kFontText, CSwGeneralPg::FontDescription(font, points));
 }
 
 void COcGeneralPg::OnMarkAll(UINT id) {

@@ -242,14 +242,21 @@ LRESULT CSwGeneralPg::OnColourAccepted(WPARAM, LPARAM) {
   return 0;
 }
 
-void CSwGeneralPg::OnChooseFont() {
+bool CSwGeneralPg::PickFont(CWnd* parent, LOGFONT& font, bool hasFont, int& points) {
   CFontDialog dialog(hasFont ? &font : nullptr,
                      CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_FORCEFONTEXIST | CF_NOSCRIPTSEL,
-                     nullptr, this);
-  if (dialog.DoModal() != IDOK) return;
+                     nullptr, parent);
+  if (dialog.DoModal() != IDOK) return false;
   dialog.GetCurrentFont(&font);
+  points = dialog.GetSize() / 10;
+  return true;
+}
+
+void CSwGeneralPg::OnChooseFont() {
+  int points = 0;
+  if (!PickFont(this, font, hasFont, points)) return;
   hasFont = true;
-  SetDlgItemText(kFontText, FontDescription(font, dialog.GetSize() / 10));
+  SetDlgItemText(kFontText, FontDescription(font, points));
 }
 
 void CSwGeneralPg::OnCheckAll() { m_columnList.CheckAll(true); }

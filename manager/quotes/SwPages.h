@@ -50,6 +50,9 @@ class CSwGeneralPg : public CPropertyPage {
   static int ThemeOfText(const CString& text);
   // "Face, 10 pt" and the bold and italic marks; `points` in whole points.
   static CString FontDescription(const LOGFONT& font, int points);
+  // The font dialog on `font` (or the system's when `hasFont` is false); false when cancelled,
+  // else the chosen font and its size in whole points.
+  static bool PickFont(CWnd* parent, LOGFONT& font, bool hasFont, int& points);
 
   CSwGeneralPg();
 

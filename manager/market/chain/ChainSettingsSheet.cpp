@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "manager/quotes/SwPages.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/CmdUI.h"
@@ -82,9 +83,18 @@ ON_COMMAND_RANGE(1123, 1124, OnMarkAll)
 ON_COMMAND_RANGE(1151, 1151, OnMarkAll)
 ON_COMMAND_RANGE(1153, 1153, OnMarkAll)
 ON_COMMAND_RANGE(1242, 1243, OnMarkAll)
+ON_BN_CLICKED(COcGeneralPg::kFontButton, OnChooseFont)
 END_MESSAGE_MAP()
 
 COcGeneralPg::COcGeneralPg(SChainLook& look) : CPropertyPage(kTemplate), m_look(look) {}
+
+void COcGeneralPg::OnChooseFont() {
+  int points = 0;
+  if (!CSwGeneralPg::PickFont(this, font, hasFont, points)) return;
+  hasFont = true;
+  fontChosen = true;
+  SetDlgItemText(kFontText, CSwGeneralPg::FontDescription(font, points));
+}
 
 void COcGeneralPg::OnMarkAll(UINT id) {
   for (std::size_t i = 0; i < m_lists.size(); ++i) {
@@ -109,6 +119,11 @@ BOOL COcGeneralPg::OnInitDialog() {
     m_buttons[i].SetColor(*colours[i]);
   }
   CheckChain(*this, kGridLines, m_look.gridLines);
+  if (hasFont) {
+    constexpr int kScreenPixelsPerInch = 96;
+    SetDlgItemText(kFontText, CSwGeneralPg::FontDescription(
+                                  font, std::abs(font.lfHeight) * 72 / kScreenPixelsPerInch));
+  }
   for (std::size_t i = 0; i < m_lists.size(); ++i) {
     if (!m_lists[i].Attach(kColumnLists[i], this)) continue;
     std::vector<int> shown;

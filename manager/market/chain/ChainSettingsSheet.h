@@ -24,6 +24,8 @@ class COcGeneralPg : public CPropertyPage {
   static constexpr int kColumnLists[3] = {1709, 1710, 1711};
   static constexpr int kAllButtons[3] = {1151, 1242, 1123};
   static constexpr int kNoneButtons[3] = {1153, 1243, 1124};
+  static constexpr int kFontText = 1219;
+  static constexpr int kFontButton = 1065;
 
   explicit COcGeneralPg(SChainLook& look);
 
@@ -31,11 +33,16 @@ class COcGeneralPg : public CPropertyPage {
   // widths of the columns left out are 0.
   std::array<std::vector<COrvColumn>, 3> columns;
   std::array<std::vector<CString>, 3> titles;
+  // The chain's font; `fontChosen` once the trader picked another.
+  bool hasFont = false;
+  LOGFONT font{};
+  bool fontChosen = false;
 
  protected:
   BOOL OnInitDialog() override;
   BOOL OnKillActive() override;
   void OnMarkAll(UINT id);
+  void OnChooseFont();
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -42,6 +42,8 @@
 #include "platform/ui/frames/DataExchange.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/services/DragDrop.h"
+#include "platform/ui/draw/GdiObjects.h"
+#include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/services/Clipboard.h"
 #include "platform/ui/services/OleDataObject.h"
 #include "platform/ui/services/OleDataSource.h"
@@ -788,11 +790,19 @@ void COptionsChainFrame::SaveSettings() {
   CString bars;
   bars.Format("%d,%d,0,0", (GetStyle() & WS_CAPTION) != 0 ? 1 : 0, GetMenu() != nullptr ? 1 : 0);
   section.SetText("ControlBars", bars);
-  WriteChainLook(section, m_view->Look());
-  m_view->SaveColumns();
   section.SetText("SymbolList", FormatSymbolList(m_view->SymbolTabTexts()));
-  // A window's own spreads; the template of new windows keeps only their look.
-  if (m_spreadView) m_spreadView->WriteSettings(section, GetSection().Find("-0") < 0);
+  // The first window also gives new windows its look and columns (never its spreads).
+  std::vector<CSettingsSection> sections = {section};
+  if (GetSection() == ChainSectionName(1))
+    sections.emplace_back(TheGlobal().GetLayoutFileName(), ChainSectionName(0));
+  for (const CSettingsSection& to : sections) {
+    WriteChainLook(to, m_view->Look());
+    LOGFONT font{};
+    if (m_view->HasOwnFont() && m_view->GetChainFont(font)) to.SetFont(font, nullptr);
+    m_view->SaveColumns(to);
+    // A window's own spreads; the template of new windows keeps only their look.
+    if (m_spreadView) m_spreadView->WriteSettings(to, !to.IsTemplate());
+  }
   if (!IsIconic() && !IsZoomed()) SaveWindowPos();
 }
 
@@ -1148,9 +1158,8 @@ LRESULT COptionsChainView::OnColumnDropped(WPARAM id, LPARAM places) {
   return 0;
 }
 
-void COptionsChainView::SaveColumns() const {
-  if (!HasGlobal() || !m_frame || !m_chainGrid || !m_chainGrid->GetSafeHwnd()) return;
-  const CSettingsSection section(TheGlobal().GetLayoutFileName(), m_frame->GetSection());
+void COptionsChainView::SaveColumns(const CSettingsSection& section) const {
+  if (!m_chainGrid || !m_chainGrid->GetSafeHwnd()) return;
   const std::vector<COrvColumn> calls = CurrentSideColumns(false);
   const std::vector<COrvColumn> puts = CurrentSideColumns(true);
   const std::vector<COrvColumn> levelOne = CurrentLevelOneColumns();
@@ -1172,6 +1181,39 @@ void COptionsChainView::ReadLook() {
   if (m_frame->GetSection() != templateSection.Name())
     ReadChainLook(CSettingsSection(file, m_frame->GetSection()), m_look);
   SetLook(m_look);
+  // The chain's font, when the section keeps one.
+  LOGFONT font{};
+  bool found = templateSection.Font(font, nullptr);
+  if (m_frame->GetSection() != templateSection.Name())
+    found = CSettingsSection(file, m_frame->GetSection()).Font(font, nullptr) || found;
+  if (found) SetChainFont(font);
+}
+
+bool COptionsChainView::GetChainFont(LOGFONT& font) const {
+  if (!m_chainGrid || !m_chainGrid->GetSafeHwnd()) return false;
+  CFont* object = m_chainGrid->GetDefaultCell(FALSE, FALSE)->GetFontObject();
+  return object && object->GetLogFont(&font);
+}
+
+void COptionsChainView::SetChainFont(const LOGFONT& font) {
+  if (!m_chainGrid || !m_chainGrid->GetSafeHwnd()) return;
+  m_hasFont = true;
+  CGridCtrl& grid = *m_chainGrid;
+  grid.GetDefaultCell(FALSE, FALSE)->SetFont(&font);
+  LOGFONT bold = font;
+  bold.lfWeight = FW_BOLD;
+  grid.GetDefaultCell(TRUE, FALSE)->SetFont(&bold);
+  // The rows as high as the font's text, the heading a little higher.
+  CFont made;
+  made.CreateFontIndirect(&font);
+  CClientDC dc(&grid);
+  CFont* old = dc.SelectObject(&made);
+  TEXTMETRIC metrics{};
+  dc.GetTextMetrics(&metrics);
+  dc.SelectObject(old);
+  m_rowHeight = metrics.tmHeight + metrics.tmExternalLeading + 4;
+  grid.SetRowHeight(0, m_rowHeight * 144 / 100);
+  ShowLines();
 }
 
 void COptionsChainView::SetLook(const SChainLook& look) {
@@ -1206,6 +1248,7 @@ void COptionsChainView::OnChainSettings() {
   general.titles = {headings(*m_l1Grid, 0, general.columns[0].size()),
                     headings(*m_chainGrid, 0, general.columns[1].size()),
                     headings(*m_chainGrid, kDescColumn + 1, general.columns[2].size())};
+  general.hasFont = GetChainFont(general.font);
   COcMiscPg misc(look);
   sheet.AddPage(&general);
   sheet.AddPage(&misc);
@@ -1214,6 +1257,7 @@ void COptionsChainView::OnChainSettings() {
   ApplyLevelOneColumns(general.columns[0]);
   m_descWidth = m_chainGrid->GetColumnWidth(kDescColumn);
   ApplyChainColumns(general.columns[1], general.columns[2]);
+  if (general.fontChosen) SetChainFont(general.font);
   CRect client;
   GetClientRect(&client);
   OnSize(0, client.Width(), client.Height());
@@ -1283,7 +1327,9 @@ void COptionsChainView::ShowLines() {
   const auto& lines = m_chain.Lines();
   grid.SetRedraw(FALSE);
   grid.SetRowCount(static_cast<int>(lines.size()) + 1);
-  const int height = m_l1Grid && m_l1Grid->GetRowCount() > 1 ? m_l1Grid->GetRowHeight(1) : 20;
+  const int height = m_rowHeight > 0 ? m_rowHeight
+                     : m_l1Grid && m_l1Grid->GetRowCount() > 1 ? m_l1Grid->GetRowHeight(1)
+                                                               : 20;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const int gridRow = static_cast<int>(i) + 1;
     SetupChainRow(gridRow, lines[i]);

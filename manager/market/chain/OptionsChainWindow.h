@@ -30,6 +30,7 @@
 
 class CGridCtrl;
 class COcSpreadView;
+class CSettingsSection;
 class COptionsChainView;
 class CQuoteMsg;
 class CQuoteRplyMsg;
@@ -276,6 +277,11 @@ class COptionsChainView : public CFormView {
   void SetLook(const SChainLook& look);
   // The look's colours and grid lines into both grids.
   void ApplyColours();
+  // The chain grid's font (its heading's in bold) and the rows' height that fits it.
+  void SetChainFont(const LOGFONT& font);
+  bool GetChainFont(LOGFONT& font) const;
+  // Whether the trader or the layout gave the chain a font of its own.
+  bool HasOwnFont() const { return m_hasFont; }
 
   // The underlying's snapshot, the series or an option-quotes reply.
   void OnQuoteReply(const CQuoteRplyMsg& reply);
@@ -309,7 +315,7 @@ class COptionsChainView : public CFormView {
   // The columns as the section lists them (the Part's defaults where it lists none).
   void BuildChainColumns();
   void BuildLevelOneColumns();
-  void SaveColumns() const;
+  void SaveColumns(const CSettingsSection& section) const;
   // The columns as the grids show them now, in grid order with their widths.
   std::vector<COrvColumn> CurrentSideColumns(bool put) const;
   std::vector<COrvColumn> CurrentLevelOneColumns() const;
@@ -423,6 +429,8 @@ class COptionsChainView : public CFormView {
   SChainTextFormat m_format;
   SChainPalette m_palette;
   SChainLook m_look;
+  bool m_hasFont = false;
+  int m_rowHeight = 0;
   // Grid column by column id: the call ids, then the put ids less 100.
   std::vector<int> m_callColumns;
   std::vector<int> m_putColumns;

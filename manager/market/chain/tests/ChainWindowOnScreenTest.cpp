@@ -9,6 +9,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "guilib/DragAndDropInfo.h"
 #include "guilib/GridCellKinds.h"
@@ -1251,6 +1252,16 @@ TEST_F(ChainWindowOnScreen, ItsSettingsSheetChangesTheStrikesAndTheLookAndTheLay
     ASSERT_NE(dynamic_cast<COcGeneralPg*>(colours), nullptr);
     ASSERT_TRUE(screen_input::ClickControl(
         *m_presenter, colours->GetDlgItem(COcGeneralPg::kGridLines)->GetSafeHwnd()));
+    // A larger font for the chain.
+    LOGFONT chosen{};
+    std::strcpy(chosen.lfFaceName, "DejaVu Sans");
+    chosen.lfHeight = -19;
+    m_dialogs.AnswerNextFontDialog(chosen, 140);
+    ASSERT_TRUE(screen_input::ClickControl(
+        *m_presenter, colours->GetDlgItem(COcGeneralPg::kFontButton)->GetSafeHwnd()));
+    CString described;
+    colours->GetDlgItemText(COcGeneralPg::kFontText, described);
+    EXPECT_EQ(described, "DejaVu Sans, 14 pt");
     // The puts' columns all hidden with their list's None button.
     ASSERT_TRUE(screen_input::ClickControl(
         *m_presenter, colours->GetDlgItem(COcGeneralPg::kNoneButtons[2])->GetSafeHwnd()));
@@ -1284,6 +1295,15 @@ TEST_F(ChainWindowOnScreen, ItsSettingsSheetChangesTheStrikesAndTheLookAndTheLay
   EXPECT_GT(view.GetChainGrid()->GetColumnWidth(view.GridColumnOf(chain_col::kBid)), 0);
   // The chain loads again with the strike on each side of the money.
   ASSERT_TRUE(WaitFor([&] { return shownStrikes() == 2; })) << shownStrikes();
+  LOGFONT font{};
+  ASSERT_TRUE(view.GetChainFont(font));
+  EXPECT_STREQ(font.lfFaceName, "DejaVu Sans");
+  const auto shownLine = std::find_if(chain.Lines().begin(), chain.Lines().end(),
+                                      [](const SChainLine& l) { return !l.header && l.shown; });
+  ASSERT_NE(shownLine, chain.Lines().end());
+  EXPECT_GT(view.GetChainGrid()->GetRowHeight(static_cast<int>(shownLine - chain.Lines().begin()) + 1),
+            view.GetLevelOneGrid()->GetRowHeight(1))
+      << "rows as high as the larger font";
   Advance(300);
   screen_input::Settle(*m_presenter);
   CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "chain-one-strike.png");
@@ -1292,6 +1312,14 @@ TEST_F(ChainWindowOnScreen, ItsSettingsSheetChangesTheStrikesAndTheLookAndTheLay
   EXPECT_EQ(saved.Int("Strikes", 5), 1);
   EXPECT_EQ(saved.Int("GridLines", 1), 0);
   EXPECT_EQ(saved.Text("SpotDelta"), "0.5");
+  LOGFONT kept{};
+  ASSERT_TRUE(saved.Font(kept, nullptr));
+  EXPECT_STREQ(kept.lfFaceName, "DejaVu Sans");
+  // The first window's look is that of new windows too.
+  const CSettingsSection defaults(m_global->GetLayoutFileName(), "OptionsChain-0");
+  EXPECT_EQ(defaults.Int("Strikes", 5), 1);
+  EXPECT_EQ(defaults.Text("PutWidths"), saved.Text("PutWidths"));
+  EXPECT_FALSE(defaults.Has("SpreadList"));
   EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().GetString();
 }
 

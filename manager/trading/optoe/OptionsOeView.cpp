@@ -216,6 +216,9 @@ ON_COMMAND_RANGE(COptionsOeView::kCmdSaveDefaults, COptionsOeView::kCmdSaveDefau
 ON_COMMAND_RANGE(COptionsOeView::kCmdAddSpecEcn, COptionsOeView::kCmdRemoveSpecEcn, OnViewCommand)
 ON_COMMAND_RANGE(COptionsOeView::kCmdSettings, COptionsOeView::kCmdSettings, OnViewCommand)
 ON_COMMAND_RANGE(COptionsOeView::kCmdGreekBar, COptionsOeView::kCmdGreekBar, OnViewCommand)
+ON_COMMAND_RANGE(COptionsOeView::kCmdHkButtonEditor, COptionsOeView::kCmdHkButtonEditor,
+                 OnViewCommand)
+ON_UPDATE_COMMAND_UI(COptionsOeView::kCmdHkButtonEditor, OnUpdateViewCommand)
 ON_UPDATE_COMMAND_UI(COptionsOeView::kCmdFitColumns, OnUpdateViewCommand)
 ON_UPDATE_COMMAND_UI(COptionsOeView::kCmdHeaders, OnUpdateViewCommand)
 ON_UPDATE_COMMAND_UI(COptionsOeView::kCmdScrollBar, OnUpdateViewCommand)

@@ -348,6 +348,9 @@ class COptionsOeView : public CFormView {
   // ---- The window's own commands, the right button and the tips
   static constexpr UINT kCmdSettings = 32821;
   static constexpr UINT kCmdGreekBar = 33265;
+  static constexpr UINT kCmdHkButtonEditor = 33218;
+  // The hot-key buttons chosen in the shared editor; after OK the bar shows them.
+  void EditHkButtons();
   // The greek bar's fields chosen in their dialog; after OK the bar shows them.
   void EditGreekBar();
   // The settings sheet; after OK the window shows what the trader chose and asks for the shown

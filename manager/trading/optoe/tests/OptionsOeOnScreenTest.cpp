@@ -1108,6 +1108,36 @@ TEST_F(OptionsOeOnScreen, TheKeypadFillsTheQuantityAndEnterSendsOnlyTheOptionSho
   EXPECT_TRUE(m_dialogs.Failures().empty());
 }
 
+TEST_F(OptionsOeOnScreen, TheSpinButtonsStepTheQuantityAndTheStopPrice) {
+  ASSERT_TRUE(LogIn());
+  m_global->Settings.VurGeneral.OptQtyInc = 5;
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, Control(*view, COptionsOeView::kQuantityId), "1"));
+  auto click = [&](UINT spin, bool up) {
+    CRect arrows;
+    view->GetDlgItem(spin)->GetWindowRect(&arrows);
+    const CPoint at(arrows.CenterPoint().x,
+                    up ? arrows.top + arrows.Height() / 4 : arrows.bottom - arrows.Height() / 4);
+    EXPECT_TRUE(si::ClickAt(*m_presenter, Control(*view, spin), at));
+    // Apart, so that no two clicks are a double click.
+    EXPECT_TRUE(si::ClickControl(*m_presenter, Control(*view, COptionsOeView::kOptionSymbolId)));
+  };
+  const struct {
+    bool up;
+    const char* quantity;
+  } steps[] = {{true, "6"}, {true, "11"}, {false, "6"}, {false, "1"}, {false, "1"}};
+  for (const auto& step : steps) {
+    click(COptionsOeView::kQuantitySpinId, step.up);
+    EXPECT_EQ(view->GetTicketText(COptionsOeView::kQuantityId), step.quantity);
+  }
+  // The price bar shown, its stop price steps by a cent.
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(), 32789));
+  click(COptionsOeView::kStopPriceSpinId, true);
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kStopPriceId), "0.01");
+}
+
 TEST_F(OptionsOeOnScreen, AnOrderFromTheTicketReachesTheServerAndIsMarkedInTheBook) {
   ASSERT_TRUE(LogIn());
   m_global->Settings.Ooe.IncludeOrders = true;

@@ -50,6 +50,11 @@ class CSwGeneralPg : public CPropertyPage {
   static int ThemeOfText(const CString& text);
   // "Face, 10 pt" and the bold and italic marks; `points` in whole points.
   static CString FontDescription(const LOGFONT& font, int points);
+  // The same with the height taken in points of `page`'s screen.
+  static CString FontDescription(CWnd& page, const LOGFONT& font);
+  // The font dialog for a grid font, starting from `font` when `hasFont`; true once the trader
+  // chose one (then in `font`).
+  static bool ChooseGridFont(CWnd* parent, LOGFONT& font, bool hasFont);
 
   CSwGeneralPg();
 

@@ -11,6 +11,7 @@
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/StationMessages.h"
 #include "platform/ui/frames/MessageBox.h"
+#include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/services/FontDialog.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/Edit.h"
@@ -149,6 +150,13 @@ CString CSwGeneralPg::FontDescription(const LOGFONT& lf, int points) {
   if (lf.lfWeight == FW_BOLD) text += LoadResText(kTextBold);
   if (lf.lfItalic) text += LoadResText(kTextItalic);
   return text;
+}
+
+CString CSwGeneralPg::FontDescription(CWnd& page, const LOGFONT& font) {
+  CClientDC dc(&page);
+  const int perInch = std::max(1, dc.GetDeviceCaps(LOGPIXELSY));
+  const int points = (std::abs(font.lfHeight) * 72 + perInch / 2) / perInch;
+  return FontDescription(font, points);
 }
 
 BOOL CSwGeneralPg::OnInitDialog() {

@@ -243,19 +243,12 @@ void CL2GeneralPg::OnUpdateThemeColour(CCmdUI* cmd) {
 }
 
 void CL2GeneralPg::ShowFont() {
-  if (!hasFont) return;
-  CClientDC dc(this);
-  const int perInch = std::max(1, dc.GetDeviceCaps(LOGPIXELSY));
-  const int points = (std::abs(font.lfHeight) * 72 + perInch / 2) / perInch;
-  SetDlgItemText(kFontText, CSwGeneralPg::FontDescription(font, points));
+  if (hasFont) SetDlgItemText(kFontText, CSwGeneralPg::FontDescription(*this, font));
 }
 
 void CL2GeneralPg::OnChooseFont() {
-  CFontDialog dialog(hasFont ? &font : nullptr,
-                     CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_FORCEFONTEXIST | CF_NOSCRIPTSEL,
-                     nullptr, this);
-  if (dialog.DoModal() != IDOK) return;
-  dialog.GetCurrentFont(&font);
+  int points = 0;
+  if (!CSwGeneralPg::PickFont(this, font, hasFont, points)) return;
   hasFont = true;
   ShowFont();
 }

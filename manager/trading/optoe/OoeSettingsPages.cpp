@@ -1,7 +1,6 @@
 #include "manager/trading/optoe/OoeSettingsPages.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <span>
 
@@ -12,8 +11,6 @@
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/MessageMap.h"
-#include "platform/ui/draw/PaintDC.h"
-#include "platform/ui/services/FontDialog.h"
 #include "platform/ui/wrappers/ComboBox.h"
 
 namespace {
@@ -164,22 +161,12 @@ void COoeGeneralPg::OnUpdateThemeColour(CCmdUI* cmd) {
 }
 
 void COoeGeneralPg::ShowFont() {
-  if (!hasFont) {
-    SetDlgItemText(kFontText, "");
-    return;
-  }
-  CClientDC dc(this);
-  const int perInch = std::max(1, dc.GetDeviceCaps(LOGPIXELSY));
-  const int points = (std::abs(font.lfHeight) * 72 + perInch / 2) / perInch;
-  SetDlgItemText(kFontText, CSwGeneralPg::FontDescription(font, points));
+  SetDlgItemText(kFontText, hasFont ? CSwGeneralPg::FontDescription(*this, font) : CString());
 }
 
 void COoeGeneralPg::OnChooseFont() {
-  CFontDialog dialog(hasFont ? &font : nullptr,
-                     CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_FORCEFONTEXIST | CF_NOSCRIPTSEL,
-                     nullptr, this);
-  if (dialog.DoModal() != IDOK) return;
-  dialog.GetCurrentFont(&font);
+  int points = 0;
+  if (!CSwGeneralPg::PickFont(this, font, hasFont, points)) return;
   hasFont = true;
   ShowFont();
 }

@@ -65,6 +65,8 @@ bool COptionsOeView::IsViewCommandEnabled(UINT id) const {
       return m_settings.hiliteSpecEcn && m_clickedRow && IsSpecEcn(m_clickedRow->name);
     case kCmdFitColumns:
       return !m_frame || !m_frame->IsExchView();
+    case kCmdHkButtonEditor:
+      return HasGlobal();
     default:
       return true;
   }
@@ -111,6 +113,9 @@ void COptionsOeView::RunViewCommand(UINT id) {
       break;
     case kCmdGreekBar:
       EditGreekBar();
+      break;
+    case kCmdHkButtonEditor:
+      EditHkButtons();
       break;
     default:
       break;
@@ -165,6 +170,19 @@ void COptionsOeView::EditGreekBar() {
   m_settings.greeks = greeks;
   LayoutGreekBar();
   UpdateGreekBar(false);
+}
+
+void COptionsOeView::EditHkButtons() {
+  CHkButtonBar slots = m_settings.hkButtons;
+  CHkButtonBarDlg dialog(slots, m_settings.hkButtonRows, false, this);
+  CWndGuard guard(this);
+  const auto result = TheGlobal().DoModal(&dialog, false);
+  if (result != IDOK || !guard.IsAlive()) return;
+  m_settings.hkButtons = slots;
+  m_settings.hkButtonRows = std::max(1, dialog.GetRows());
+  // The trader chose buttons to use them: the bar shows.
+  m_settings.bars[optoe::kHkButtonBar] = true;
+  LayoutPanes();
 }
 
 std::vector<COrvColumn> COptionsOeView::GridColumns(int which) const {

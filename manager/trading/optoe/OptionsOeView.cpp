@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <span>
 
 #include "guilib/CodeTables.h"
@@ -58,6 +59,8 @@ constexpr UINT kTextOoeGreekLabels[COptionsOeView::kGreekKinds] = {8320, 8321, 8
 constexpr int kOoeGreekDecimals = 3;
 constexpr int kOoeVolDecimals = 2;
 constexpr double kOoeLossEdge = -1e-10;
+// The stop price's spin step without an options step of the trader's.
+constexpr double kOoePriceStep = 0.01;
 // The soft theme the ladders colour their price levels with.
 constexpr COLORREF kOoeSoftLevels[optoe::kLevelColours] = {0x60ffff, 0x60ff60, 0xffff80,
                                                            0x6060ff, 0xff8080, 0xff60ff};
@@ -193,6 +196,8 @@ ON_BN_CLICKED(COptionsOeView::kSellId, OnSell)
 ON_BN_CLICKED(COptionsOeView::kClearId, OnClear)
 ON_CBN_SELCHANGE(COptionsOeView::kAccountId, OnAccountChosen)
 ON_CBN_SELCHANGE(COptionsOeView::kDeskOrdersId, OnDeskOrderChosen)
+ON_NOTIFY(UDN_DELTAPOS, COptionsOeView::kQuantitySpinId, OnQuantitySpin)
+ON_NOTIFY(UDN_DELTAPOS, COptionsOeView::kStopPriceSpinId, OnStopPriceSpin)
 ON_COMMAND_RANGE(COptionsOeView::kCmdCancelAll, COptionsOeView::kCmdCancelAll, OnCancelCommand)
 ON_COMMAND_RANGE(COptionsOeView::kCmdCancelBuys, COptionsOeView::kCmdCancelSells, OnCancelCommand)
 ON_COMMAND_RANGE(COptionsOeView::kCmdCancelTopBoth, COptionsOeView::kCmdCancelTopBoth,
@@ -216,6 +221,9 @@ ON_COMMAND_RANGE(COptionsOeView::kCmdSaveDefaults, COptionsOeView::kCmdSaveDefau
 ON_COMMAND_RANGE(COptionsOeView::kCmdAddSpecEcn, COptionsOeView::kCmdRemoveSpecEcn, OnViewCommand)
 ON_COMMAND_RANGE(COptionsOeView::kCmdSettings, COptionsOeView::kCmdSettings, OnViewCommand)
 ON_COMMAND_RANGE(COptionsOeView::kCmdGreekBar, COptionsOeView::kCmdGreekBar, OnViewCommand)
+ON_COMMAND_RANGE(COptionsOeView::kCmdHkButtonEditor, COptionsOeView::kCmdHkButtonEditor,
+                 OnViewCommand)
+ON_UPDATE_COMMAND_UI(COptionsOeView::kCmdHkButtonEditor, OnUpdateViewCommand)
 ON_UPDATE_COMMAND_UI(COptionsOeView::kCmdFitColumns, OnUpdateViewCommand)
 ON_UPDATE_COMMAND_UI(COptionsOeView::kCmdHeaders, OnUpdateViewCommand)
 ON_UPDATE_COMMAND_UI(COptionsOeView::kCmdScrollBar, OnUpdateViewCommand)
@@ -242,6 +250,7 @@ void COptionsOeView::DoDataExchange(CDataExchange* dx) {
   DDX_Control(dx, kCallPutId, m_callPutCombo);
   DDX_Control(dx, kBuyId, m_buyButton);
   DDX_Control(dx, kQuantityId, m_quantityEdit);
+  DDX_Control(dx, kStopPriceId, m_stopPriceEdit);
   DDX_Control(dx, kDeskOrdersId, m_deskCombo);
   DDX_Control(dx, kSellId, m_sellButton);
   for (std::size_t i = 0; i < kHkButtonIds.size(); ++i) {
@@ -1141,7 +1150,34 @@ void COptionsOeView::LoadSettings() {
   SetGreekSlots(m_settings.greeks);
   ApplyScrollBars();
   EnableToolTips(m_settings.toolTips ? TRUE : FALSE);
+  ApplyFieldSteps();
   ApplyTheme();
+}
+
+void COptionsOeView::ApplyFieldSteps() {
+  if (!HasGlobal()) return;
+  const VurGeneralKeys& general = TheGlobal().Settings.VurGeneral;
+  m_quantityEdit.SetIncAmt(general.OptQtyInc > 0 ? general.OptQtyInc : 1);
+  m_quantityEdit.SetMinMax(1, std::numeric_limits<int>::max());
+  m_stopPriceEdit.SetIncAmt(general.OptPriceInc > 0 ? general.OptPriceInc : kOoePriceStep);
+  m_stopPriceEdit.SetIncAmtLR(general.OptPriceIncLR);
+  m_stopPriceEdit.SetShiftIncAmt(general.OptPriceIncShift);
+  m_stopPriceEdit.SetShiftIncAmtLR(general.OptPriceIncLRShift);
+}
+
+void COptionsOeView::OnQuantitySpin(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  const int delta = reinterpret_cast<const NMUPDOWN*>(header)->iDelta;
+  const int step = HasGlobal() && TheGlobal().Settings.VurGeneral.OptQtyInc > 0
+                       ? TheGlobal().Settings.VurGeneral.OptQtyInc
+                       : 1;
+  if (delta != 0) m_quantityEdit.IncrementQty(delta > 0 ? 1 : -1, step, step);
+}
+
+void COptionsOeView::OnStopPriceSpin(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  const int delta = reinterpret_cast<const NMUPDOWN*>(header)->iDelta;
+  if (delta != 0) m_stopPriceEdit.IncrementPrice(delta > 0 ? 1 : -1, true, false, false);
 }
 
 void COptionsOeView::ApplyTheme() {

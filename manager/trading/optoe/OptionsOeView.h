@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "guilib/OrderEdits.h"
 #include "guilib/OrvButton.h"
 #include "manager/market/MarketFrameParts.h"
 #include "manager/trading/leveltwo/L2DeskOrders.h"
@@ -290,6 +291,8 @@ class COptionsOeView : public CFormView {
   static constexpr UINT kAonId = 1683;
   static constexpr UINT kCoveredId = 2179;
   static constexpr UINT kClearId = 1206;
+  static constexpr UINT kQuantitySpinId = 1620;
+  static constexpr UINT kStopPriceSpinId = 1692;
   // Cancels of the option's open orders, all or by side; the most aggressive of a side.
   static constexpr UINT kCmdCancelAll = 32961;
   static constexpr UINT kCmdCancelBuys = 32966;
@@ -348,6 +351,9 @@ class COptionsOeView : public CFormView {
   // ---- The window's own commands, the right button and the tips
   static constexpr UINT kCmdSettings = 32821;
   static constexpr UINT kCmdGreekBar = 33265;
+  static constexpr UINT kCmdHkButtonEditor = 33218;
+  // The hot-key buttons chosen in the shared editor; after OK the bar shows them.
+  void EditHkButtons();
   // The greek bar's fields chosen in their dialog; after OK the bar shows them.
   void EditGreekBar();
   // The settings sheet; after OK the window shows what the trader chose and asks for the shown
@@ -449,6 +455,10 @@ class COptionsOeView : public CFormView {
   DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) override;
   BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override;
   void OnDeskOrderChosen();
+  // The spin buttons step the quantity and the stop price by the options steps.
+  void OnQuantitySpin(NMHDR* header, LRESULT* result);
+  void OnStopPriceSpin(NMHDR* header, LRESULT* result);
+  void ApplyFieldSteps();
   void ShowDeskOrder(const COrderUpdateItem& order);
   // Which band each template control belongs to, and how far below the band's top it sits.
   void CollectBands();
@@ -549,7 +559,8 @@ class COptionsOeView : public CFormView {
   bool m_hasFont = false;
   CRightDragMover m_rightDrag;
   const optoe::SBookRow* m_clickedRow = nullptr;
-  CEdit m_quantityEdit;
+  CQtyEdit m_quantityEdit;
+  CPriceEdit m_stopPriceEdit;
   // Desk orders: what their drop texts said, by record id; the chosen one's record id.
   std::map<int, SDeskInfo> m_deskLinks;
   int m_deskOrderId = 0;

@@ -20,6 +20,7 @@
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "manager/quotes/SwSettingsSheet.h"
 #include "manager/trading/leveltwo/L2Settings.h"
+#include "manager/trading/hotkeys/HkButtonBarDlg.h"
 #include "manager/trading/optoe/OoeGreekBarDlg.h"
 #include "manager/trading/optoe/OoeSettingsPages.h"
 #include "manager/trading/optoe/OptionsOeFrame.h"
@@ -39,6 +40,7 @@
 #include "platform/ui/core/WindowManager.h"
 #include "platform/ui/wrappers/CheckListBox.h"
 #include "platform/ui/wrappers/ComboBox.h"
+#include "platform/ui/wrappers/ListBox.h"
 #include "platform/ui/wrappers/Static.h"
 
 namespace {
@@ -1106,6 +1108,36 @@ TEST_F(OptionsOeOnScreen, TheKeypadFillsTheQuantityAndEnterSendsOnlyTheOptionSho
   EXPECT_TRUE(m_dialogs.Failures().empty());
 }
 
+TEST_F(OptionsOeOnScreen, TheSpinButtonsStepTheQuantityAndTheStopPrice) {
+  ASSERT_TRUE(LogIn());
+  m_global->Settings.VurGeneral.OptQtyInc = 5;
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, Control(*view, COptionsOeView::kQuantityId), "1"));
+  auto click = [&](UINT spin, bool up) {
+    CRect arrows;
+    view->GetDlgItem(spin)->GetWindowRect(&arrows);
+    const CPoint at(arrows.CenterPoint().x,
+                    up ? arrows.top + arrows.Height() / 4 : arrows.bottom - arrows.Height() / 4);
+    EXPECT_TRUE(si::ClickAt(*m_presenter, Control(*view, spin), at));
+    // Apart, so that no two clicks are a double click.
+    EXPECT_TRUE(si::ClickControl(*m_presenter, Control(*view, COptionsOeView::kOptionSymbolId)));
+  };
+  const struct {
+    bool up;
+    const char* quantity;
+  } steps[] = {{true, "6"}, {true, "11"}, {false, "6"}, {false, "1"}, {false, "1"}};
+  for (const auto& step : steps) {
+    click(COptionsOeView::kQuantitySpinId, step.up);
+    EXPECT_EQ(view->GetTicketText(COptionsOeView::kQuantityId), step.quantity);
+  }
+  // The price bar shown, its stop price steps by a cent.
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(), 32789));
+  click(COptionsOeView::kStopPriceSpinId, true);
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kStopPriceId), "0.01");
+}
+
 TEST_F(OptionsOeOnScreen, AnOrderFromTheTicketReachesTheServerAndIsMarkedInTheBook) {
   ASSERT_TRUE(LogIn());
   m_global->Settings.Ooe.IncludeOrders = true;
@@ -1275,6 +1307,42 @@ TEST_F(OptionsOeOnScreen, ADroppedDeskOrderFillsTheTicketAndItsChildrenCarryItsM
   EXPECT_EQ(view->CurrentDeskOrder(), nullptr);
   EXPECT_TRUE(frame->GetContract().IsEmpty());
   EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
+TEST_F(OptionsOeOnScreen, HotKeyButtonsChosenInTheEditorShowOnTheBar) {
+  ASSERT_TRUE(LogIn());
+  const std::vector<CHotKeyRow> rows = {OptionOrderRow(11000, 2, CHotKeyTable::MarkerCurrent()),
+                                        OptionOrderRow(11001, 1, CHotKeyTable::MarkerCurrent())};
+  ASSERT_TRUE(CHotKeyTable::WriteFile(CHotKeyTable::kFileName, {}, rows));
+  m_global->Settings.HotKeys.Enable = true;
+  m_global->HotKeys.Mode = 0;
+  m_global->HotKeys.BuildAccelerators(true, false);
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  EXPECT_FALSE(view->IsBarShown(optoe::kHkButtonBar));
+  WORD chosen = 0;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto* editor = dynamic_cast<CHkButtonBarDlg*>(dialog);
+    ASSERT_NE(editor, nullptr);
+    static_cast<CListBox*>(editor->GetDlgItem(CHkButtonBarDlg::kKeys))->SetCurSel(0);
+    editor->Add();
+    ASSERT_EQ(editor->Entries().size(), 1u);
+    chosen = editor->Entries()[0].CommandId;
+    editor->SendMessage(WM_COMMAND, IDOK);
+  });
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                    COptionsOeView::kCmdHkButtonEditor));
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+  EXPECT_EQ(view->Settings().hkButtons[0].CommandId, chosen);
+  EXPECT_TRUE(view->IsBarShown(optoe::kHkButtonBar));
+  CWnd* first = view->GetDlgItem(COptionsOeView::kHkButtonIds[0]);
+  EXPECT_TRUE(first->IsWindowVisible());
+  CString label;
+  first->GetWindowText(label);
+  EXPECT_EQ(label, m_global->HotKeys.FindRow(chosen)->Label);
+  EXPECT_FALSE(label.IsEmpty());
+  EXPECT_FALSE(view->GetDlgItem(COptionsOeView::kHkButtonIds[1])->IsWindowVisible());
 }
 
 TEST_F(OptionsOeOnScreen, HotKeyButtonsFillTheTicketSendAndCancel) {

@@ -53,7 +53,7 @@ class CSwGeneralPg : public CPropertyPage {
   // The font dialog on `font` (or the system's when `hasFont` is false); false when cancelled,
   // else the chosen font and its size in whole points.
   static bool PickFont(CWnd* parent, LOGFONT& font, bool hasFont, int& points);
-  // The same with the height taken in points of `page`'s screen.
+  // FontDescription with the height taken in points of `page`'s screen.
   static CString FontDescription(CWnd& page, const LOGFONT& font);
 
   CSwGeneralPg();

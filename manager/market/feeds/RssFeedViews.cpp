@@ -190,12 +190,14 @@ void CRssFeedTreeView::UpdateCounts() {
     all->second->SetUnreadCount(total);
   }
   CTreeCtrl& tree = GetTreeCtrl();
+  const UINT unread = frame->Settings().unreadFont != 0 ? TVIS_ITALIC : TVIS_BOLD;
   for (HTREEITEM entry = tree.GetRootItem(); entry;) {
     auto* channel = reinterpret_cast<CRssChannel*>(tree.GetItemData(entry));
     if (channel) {
       tree.SetItemText(entry, EntryText(*channel));
-      // A channel with unread items stands out in bold.
-      tree.SetItemState(entry, channel->GetUnreadCount() > 0 ? TVIS_BOLD : 0, TVIS_BOLD);
+      // A channel with unread items stands out in the unread style of the settings.
+      tree.SetItemState(entry, channel->GetUnreadCount() > 0 ? unread : 0,
+                        TVIS_BOLD | TVIS_ITALIC);
     }
     HTREEITEM next = tree.GetChildItem(entry);
     if (!next) next = tree.GetNextSiblingItem(entry);

@@ -355,6 +355,9 @@ constexpr UINT TVIS_BOLD = 0x0010;
 constexpr UINT TVIS_EXPANDED = 0x0020;
 constexpr UINT TVIS_EXPANDEDONCE = 0x0040;
 constexpr UINT TVIS_STATEIMAGEMASK = 0xF000;
+// This platform's own state bit, above the standard ones: the label in italic, as an owner's
+// font would draw it.
+constexpr UINT TVIS_ITALIC = 0x10000;
 
 inline HTREEITEM const TVI_ROOT = reinterpret_cast<HTREEITEM>(static_cast<std::intptr_t>(-0x10000));
 inline HTREEITEM const TVI_FIRST = reinterpret_cast<HTREEITEM>(static_cast<std::intptr_t>(-0xFFFF));

@@ -124,15 +124,22 @@ CString NodeText(HWND h, TreeNode* node) {
   return CString(info.item.pszText);
 }
 
+// The control's font as a node's bold and italic states change it.
+LOGFONT LabelFont(HWND h, const TreeNode& node) {
+  LOGFONT font = ControlLogFont(h);
+  if (node.state & TVIS_BOLD) font.lfWeight = FW_BOLD;
+  if (node.state & TVIS_ITALIC) font.lfItalic = TRUE;
+  return font;
+}
+
 CRect LabelRect(HWND h, const WindowState& s, TreeControl& m, TreeNode* node, int row) {
   const ItemLayout l = LayoutOf(h, s, m, node, row);
   const int x = !l.icon.IsRectEmpty() ? l.icon.right + 1
                 : !l.stateIcon.IsRectEmpty()
                     ? l.stateIcon.right + 2
                     : Depth(node) * m.indent + ((s.style & TVS_LINESATROOT) ? m.indent : 0);
-  // A bold label is painted wider than the control's font measures it.
-  LOGFONT font = ControlLogFont(h);
-  if (node->state & TVIS_BOLD) font.lfWeight = FW_BOLD;
+  // A bold (or italic) label is painted wider than the control's font measures it.
+  const LOGFONT font = LabelFont(h, *node);
   const int width = GetFontMetrics().TextWidth(font, node->text.Str()) + 4;
   return CRect(x, l.row.top, x + width, l.row.bottom);
 }
@@ -414,7 +421,8 @@ void PaintTreeButtonAndState(const TreePaintContext& p, const TreeControl& m, Tr
   }
 }
 
-// A node's label: highlighted when selected (or the drop target), bold where the node asks.
+// A node's label: highlighted when selected (or the drop target), bold or italic where the node
+// asks.
 void PaintTreeLabel(const TreePaintContext& p, const WindowState& s, const TreeControl& m,
                     TreeNode* node, bool selected, CRect label, const CString& text) {
   const bool dropTarget = node == m.dropHilite;
@@ -425,12 +433,11 @@ void PaintTreeLabel(const TreePaintContext& p, const WindowState& s, const TreeC
   }
   p.dc.SetBkMode(TRANSPARENT);
   p.dc.SetTextColor(highlight && p.focused ? GetSysColor(COLOR_HIGHLIGHTTEXT) : p.textColor);
-  CFont bold;
-  if (node->state & TVIS_BOLD) {
-    LOGFONT lf = ControlLogFont(p.h);
-    lf.lfWeight = FW_BOLD;
-    bold.CreateFontIndirect(&lf);
-    p.dc.SelectObject(&bold);
+  CFont styled;
+  if (node->state & (TVIS_BOLD | TVIS_ITALIC)) {
+    const LOGFONT lf = LabelFont(p.h, *node);
+    styled.CreateFontIndirect(&lf);
+    p.dc.SelectObject(&styled);
   }
   label.left += 2;
   p.dc.DrawText(text, &label, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);

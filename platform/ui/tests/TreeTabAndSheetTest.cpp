@@ -214,23 +214,29 @@ TEST_F(TreeAndTab, DeletingABranchTellsEveryItemChildrenFirstAndMovesTheSelectio
   EXPECT_EQ(t.tree.GetCount(), 2u);
 }
 
-TEST_F(TreeAndTab, ABoldLabelIsMeasuredInItsBoldFont) {
+TEST_F(TreeAndTab, ABoldOrItalicLabelIsMeasuredInItsOwnFont) {
   CWnd* window = Make("SysTreeView32", TVS_HASBUTTONS, CRect(0, 0, 400, 200), kTreeId);
   SettingsTree t(window);
   const char* text = "Markets and Economy (128)";
   t.tree.SetItemText(t.general, text);
-  t.tree.SetItemState(t.general, TVIS_BOLD, TVIS_BOLD);
-  LOGFONT bold = ControlLogFont(window->GetSafeHwnd());
-  bold.lfWeight = FW_BOLD;
-  const int boldWidth = GetFontMetrics().TextWidth(bold, text);
-  ASSERT_GT(boldWidth, ControlTextWidth(window->GetSafeHwnd(), text));
-  CRect label;
-  ASSERT_TRUE(t.tree.GetItemRect(t.general, &label, TRUE));
-  // The painted text starts 2 pixels into the label and must end inside it.
-  EXPECT_GE(label.Width(), boldWidth + 2);
-  UINT flags = 0;
-  EXPECT_EQ(t.tree.HitTest(CPoint(label.left + boldWidth, label.CenterPoint().y), &flags), t.general);
-  EXPECT_EQ(flags, TVHT_ONITEMLABEL) << "the end of the bold text is on the label";
+  for (const UINT style : {TVIS_BOLD, TVIS_ITALIC}) {
+    SCOPED_TRACE(style);
+    t.tree.SetItemState(t.general, style, TVIS_BOLD | TVIS_ITALIC);
+    EXPECT_EQ(t.tree.GetItemState(t.general, TVIS_BOLD | TVIS_ITALIC), style);
+    LOGFONT styled = ControlLogFont(window->GetSafeHwnd());
+    if (style == TVIS_BOLD) styled.lfWeight = FW_BOLD;
+    if (style == TVIS_ITALIC) styled.lfItalic = TRUE;
+    const int styledWidth = GetFontMetrics().TextWidth(styled, text);
+    if (style == TVIS_BOLD) ASSERT_GT(styledWidth, ControlTextWidth(window->GetSafeHwnd(), text));
+    CRect label;
+    ASSERT_TRUE(t.tree.GetItemRect(t.general, &label, TRUE));
+    // The painted text starts 2 pixels into the label and must end inside it.
+    EXPECT_GE(label.Width(), styledWidth + 2);
+    UINT flags = 0;
+    EXPECT_EQ(t.tree.HitTest(CPoint(label.left + styledWidth, label.CenterPoint().y), &flags),
+              t.general);
+    EXPECT_EQ(flags, TVHT_ONITEMLABEL) << "the end of the styled text is on the label";
+  }
 }
 
 // An owner-drawn tab control that writes down what it was asked to draw.

@@ -219,6 +219,21 @@ TEST_F(RssFeedOnScreen, ChannelsAreRenamedAndDeletedFromTheTreeAndTheHeaderMoves
   EXPECT_EQ(channels.GetItemState(all, TVIS_BOLD), TVIS_BOLD);
   screen_input::Settle(*m_presenter);
   CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "feed-tree.png");
+
+  // The italic unread style of the settings turns them italic instead.
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    ASSERT_TRUE(screen_input::ClickControl(
+        *m_presenter, dialog->GetDlgItem(CRssSettingsDlg::kItalic)->GetSafeHwnd()));
+    ASSERT_TRUE(
+        screen_input::ClickControl(*m_presenter, dialog->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CRssFeedFrame::kCmdSettings));
+  EXPECT_EQ(channels.GetItemState(markets, TVIS_BOLD | TVIS_ITALIC), TVIS_ITALIC);
+  EXPECT_EQ(channels.GetItemState(all, TVIS_BOLD | TVIS_ITALIC), TVIS_ITALIC);
+  screen_input::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
+                    ScreenshotFolder() / "feed-tree-italic.png");
   const auto labelPoint = [&](HTREEITEM entry) {
     CRect label;
     EXPECT_TRUE(channels.GetItemRect(entry, &label, TRUE));
@@ -249,7 +264,7 @@ TEST_F(RssFeedOnScreen, ChannelsAreRenamedAndDeletedFromTheTreeAndTheHeaderMoves
                                     labelPoint(channels.GetChildItem(all)), Qt::RightButton));
   ASSERT_TRUE(WaitFor([&] { return !frame->Channels().contains(link); }));
   EXPECT_EQ(channels.GetChildItem(all), nullptr);
-  EXPECT_EQ(channels.GetItemState(all, TVIS_BOLD), 0u) << "nothing unread is left";
+  EXPECT_EQ(channels.GetItemState(all, TVIS_BOLD | TVIS_ITALIC), 0u) << "nothing unread is left";
   EXPECT_EQ(list.GetItemCount(), 0);
 
   // A right drag on the list's header moves the window; a right click there opens its menu.

@@ -16,6 +16,7 @@
 #include "manager/core/cache/MasterGroupStore.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/filter/FilterItem.h"
 #include "manager/core/session/ExeReportDlg.h"
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/risk/GroupDialogs.h"
@@ -745,6 +746,45 @@ TEST_F(RiskWindowsOnScreen, AnAltDragMovesARowAndAPlainDragSelectsTheRowsItCross
   EXPECT_FALSE(view.IsBandSelecting());
   EXPECT_EQ(SelectedItems(view), (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(ListedRows(view), moved) << "a band moves nothing";
+}
+
+// After the accounts' recalculation every row is tested again by its new figures: rows that stop
+// meeting a condition leave the list and the totals, rows that start meeting it join them.
+TEST_F(RiskWindowsOnScreen, RecalculatedRowsLeaveAndJoinTheListByTheirConditions) {
+  ASSERT_NE(LogIn(), nullptr);
+  ASSERT_TRUE(WaitFor([&] { return HolderKeys().size() == 3u; }));
+  auto* frame = OpenFromMenu<COptionsRiskFrame>(kCmdOpenOptionsRisk);
+  ASSERT_NE(frame, nullptr);
+  COptionsRiskView& view = *frame->GetView();
+  ASSERT_EQ(view.GetItemCount(), 3);
+  std::vector<CItemInfo*> holders;
+  for (int item = 0; item < view.GetItemCount(); ++item) holders.push_back(view.RowAt(item)->holder);
+  CFilterItem gain;
+  gain.m_kind = CFilterItem::kNumber;
+  gain.m_operator = CFilterItem::kGreater;
+  gain.m_number = 0;
+  view.Filter().PutCondition(kOrRealized, gain);
+  const struct {
+    double real[3];
+    std::set<int> listed;
+  } steps[] = {{{5, -5, 7}, {0, 2}}, {{-5, 3, 7}, {1, 2}}, {{-1, -1, -1}, {}}, {{2, 2, 2}, {0, 1, 2}}};
+  for (const auto& step : steps) {
+    double total = 0;
+    for (std::size_t i = 0; i < holders.size(); ++i) {
+      holders[i]->Real = step.real[i];
+      if (step.real[i] > 0) total += step.real[i];
+    }
+    frame->OnAccountsRecalculated();
+    std::set<int> listed;
+    for (int item = 0; item < view.GetItemCount(); ++item) {
+      const SRiskRow* row = view.RowAt(item);
+      EXPECT_EQ(row->listIndex, item);
+      listed.insert(static_cast<int>(std::find(holders.begin(), holders.end(), row->holder) -
+                                     holders.begin()));
+    }
+    EXPECT_EQ(listed, step.listed) << step.real[0] << " " << step.real[1] << " " << step.real[2];
+    EXPECT_DOUBLE_EQ(view.Totals().Real, total);
+  }
 }
 
 // The alert boxes on screen, by their main line.

@@ -33,16 +33,10 @@ void CStockWatchView::OnMouseMove(UINT flags, CPoint point) {
 }
 
 void CStockWatchView::OnLButtonUp(UINT flags, CPoint point) {
-  const bool moving = m_rowDrag.IsMoving();
-  const int dragged = m_rowDrag.DraggedItem();
-  int target = -1;
-  if (!m_rowDrag.Release(point, target)) {
+  const auto move = [this](int dragged, int target) { MoveDraggedRow(dragged, target); };
+  if (!m_rowDrag.Release(point, move)) {
     CListWindowView::OnLButtonUp(flags, point);
-    return;
   }
-  if (!moving) return;
-  if (target >= 0) MoveDraggedRow(dragged, target);
-  Invalidate(FALSE);
 }
 
 void CStockWatchView::MoveDraggedRow(int dragged, int target) {

@@ -31,16 +31,13 @@ void CRiskListView::OnMouseMove(UINT flags, CPoint point) {
 
 void CRiskListView::OnLButtonUp(UINT flags, CPoint point) {
   const bool moving = m_rowDrag.IsMoving();
-  const int dragged = m_rowDrag.DraggedItem();
-  int target = -1;
-  if (!m_rowDrag.Release(point, target)) {
-    CListWindowView::OnLButtonUp(flags, point);
-    return;
-  }
-  if (!moving) return;
-  ClearDropMarks();
   // A blank row moves as it is: the list's new item shows the same row.
-  if (target >= 0) MoveRow(dragged, target);
+  const auto move = [this](int dragged, int target) { MoveRow(dragged, target); };
+  if (!m_rowDrag.Release(point, move)) {
+    CListWindowView::OnLButtonUp(flags, point);
+  } else if (moving) {
+    ClearDropMarks();
+  }
 }
 
 void CRiskListView::OnRButtonDown(UINT flags, CPoint point) {

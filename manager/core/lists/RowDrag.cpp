@@ -83,8 +83,7 @@ void CRowDrag::EndMove() {
   m_dropItem = m_prevDropItem = -1;
 }
 
-bool CRowDrag::Release(CPoint point, int& dropped) {
-  dropped = -1;
+bool CRowDrag::Release(CPoint point, const Move& move) {
   if (m_banding) {
     m_banding = false;
     ::ReleaseCapture();
@@ -100,8 +99,9 @@ bool CRowDrag::Release(CPoint point, int& dropped) {
   if (!at || (at != m_window.GetSafeHwnd() && (!header || at != header->GetSafeHwnd()))) {
     return true;
   }
-  dropped = DropRowAt(m_list, point);
-  if (dropped < 0) dropped = m_list.GetItemCount();
+  int target = DropRowAt(m_list, point);
+  if (target < 0) target = m_list.GetItemCount();
+  move(m_dragItem, target);
   return true;
 }
 

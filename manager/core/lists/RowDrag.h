@@ -42,10 +42,10 @@ class CRowDrag {
 
   // A mouse move at a client point: true when a drag took it.
   bool Follow(CPoint point);
-  // The button let go at a client point: true when a drag took it. `dropped` is the item a moved
-  // row goes before (the item count past the last row), or -1 when it was let go elsewhere than
-  // over the list or its header.
-  bool Release(CPoint point, int& dropped);
+  // The button let go at a client point: true when a drag took it. A moved row let go over the
+  // list or its header goes to `move` with the item it goes before (the item count: the end).
+  using Move = std::function<void(int dragged, int target)>;
+  bool Release(CPoint point, const Move& move);
   // Escape or a right press: a moved row stays where it was, a band leaves no row selected.
   // False when no drag was under way.
   bool Cancel();

@@ -484,6 +484,8 @@ class CPositionSummaryView : public CListWindowView, public ITmFilterHost {
   int m_rclickPos = -1;
   CPosRow* m_rclickRow = nullptr;
   void MarkDropTarget(int item, bool on, bool after);
+  // The dragged item goes before item `target` (the item count: to the end).
+  void MoveDraggedRow(int dragged, int target);
   // A row moved with the mouse, or a band of rows selected with it.
   CRowDrag m_rowDrag{*this, GetListCtrl(),
                      [this](int item, bool on, bool after) { MarkDropTarget(item, on, after); }};

@@ -594,15 +594,13 @@ void CPositionSummaryView::OnMouseMove(UINT flags, CPoint point) {
 }
 
 void CPositionSummaryView::OnLButtonUp(UINT flags, CPoint point) {
-  const bool moving = m_rowDrag.IsMoving();
-  const int dragged = m_rowDrag.DraggedItem();
-  int target = -1;
-  if (!m_rowDrag.Release(point, target)) {
+  const auto move = [this](int dragged, int target) { MoveDraggedRow(dragged, target); };
+  if (!m_rowDrag.Release(point, move)) {
     CListWindowView::OnLButtonUp(flags, point);
-    return;
   }
-  // Dropped on the list or its header: the row takes its new place.
-  if (!moving || target < 0) return;
+}
+
+void CPositionSummaryView::MoveDraggedRow(int dragged, int target) {
   CPosRow* row = RowAt(dragged);
   if (!row || target == dragged) return;
   CListCtrl& list = GetListCtrl();

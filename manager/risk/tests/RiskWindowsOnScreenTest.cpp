@@ -59,6 +59,25 @@ class RiskWindowsOnScreen : public SessionOnScreen {
     return frame;
   }
 
+  // Logged in, the demo book's three positions in the cache (each its own underlying and
+  // account), and the options risk window open from the menu; null when any of it failed.
+  COptionsRiskFrame* OpenOptionsRisk() {
+    if (!LogIn() || !WaitFor([&] { return HolderKeys().size() == 3u; })) return nullptr;
+    return OpenFromMenu<COptionsRiskFrame>(kCmdOpenOptionsRisk);
+  }
+
+  // Logged in with groups "Desk A" and "Desk B" of the demo account, buying-power limits as
+  // given, and the group risk window open.
+  CGroupRiskFrame* OpenTwoGroups(double limitA, double limitB) {
+    if (!LogIn()) return nullptr;
+    CMasterGroupStore& groups = m_global->Cache.MasterGroups();
+    CStringList members;
+    members.AddTail("DEMO");
+    groups.SetMasterGroup("Desk A", members, 0, limitA, 0, 0, 0);
+    groups.SetMasterGroup("Desk B", members, 0, limitB, 0, 0, 0);
+    return OpenFromMenu<CGroupRiskFrame>(kCmdOpenGroupRisk);
+  }
+
   template <typename Frame>
   Frame* OpenFromMenu(UINT command) {
     if (!screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(), command)) {
@@ -238,9 +257,7 @@ TEST_F(RiskWindowsOnScreen, OpenedForAnAccountTheWindowListsThatAccountsRowsOnly
 }
 
 TEST_F(RiskWindowsOnScreen, ConditionsTestTheRawFiguresAndKeepTheirColumnsInTheirFiles) {
-  ASSERT_NE(LogIn(), nullptr);
-  ASSERT_TRUE(WaitFor([&] { return HolderKeys().size() == 3u; }));
-  auto* frame = OpenFromMenu<COptionsRiskFrame>(kCmdOpenOptionsRisk);
+  auto* frame = OpenOptionsRisk();
   ASSERT_NE(frame, nullptr);
   COptionsRiskView& view = *frame->GetView();
   ASSERT_EQ(view.GetItemCount(), 3);
@@ -303,9 +320,7 @@ TEST_F(RiskWindowsOnScreen, ConditionsTestTheRawFiguresAndKeepTheirColumnsInThei
 }
 
 TEST_F(RiskWindowsOnScreen, TheSettingsSheetShowsTheTotalsRowAndKeepsItInTheWindowsSection) {
-  ASSERT_NE(LogIn(), nullptr);
-  ASSERT_TRUE(WaitFor([&] { return HolderKeys().size() == 3u; }));
-  auto* frame = OpenFromMenu<COptionsRiskFrame>(kCmdOpenOptionsRisk);
+  auto* frame = OpenOptionsRisk();
   ASSERT_NE(frame, nullptr);
   COptionsRiskView& view = *frame->GetView();
   ASSERT_EQ(view.Look().totalRowPos, -1);
@@ -610,14 +625,11 @@ TEST_F(RiskWindowsOnScreen, GroupsAreMadeChosenAndDeletedInTheirDialogs) {
 TEST_F(RiskWindowsOnScreen, TheGroupRiskWindowColoursGroupsByTheirLimitLevels) {
   const CSettingsSection defaults(".\\$OrvLast.ini", "GroupRisk-0");
   ASSERT_TRUE(defaults.SetSwitch("HiliteBp", true));
-  ASSERT_NE(LogIn(), nullptr);
+  auto* frame = OpenTwoGroups(100000, 0);
+  ASSERT_NE(frame, nullptr);
   CMasterGroupStore& groups = m_global->Cache.MasterGroups();
   CStringList members;
   members.AddTail("DEMO");
-  groups.SetMasterGroup("Desk A", members, 0, 100000, 0, 0, 0);
-  groups.SetMasterGroup("Desk B", members, 0, 0, 0, 0, 0);
-  auto* frame = OpenFromMenu<CGroupRiskFrame>(kCmdOpenGroupRisk);
-  ASSERT_NE(frame, nullptr);
   CGroupRiskView& view = *frame->GetView();
   ASSERT_EQ(view.GetItemCount(), 2);
   EXPECT_EQ(view.RowAt(0)->group->Name, "Desk A");
@@ -681,9 +693,7 @@ std::vector<int> SelectedItems(CRiskListView& view) {
 // way; Escape ends such a drag where it began; with "ClickDrag" 1 a plain drag selects the rows
 // it crosses.
 TEST_F(RiskWindowsOnScreen, AnAltDragMovesARowAndAPlainDragSelectsTheRowsItCrosses) {
-  ASSERT_NE(LogIn(), nullptr);
-  ASSERT_TRUE(WaitFor([&] { return HolderKeys().size() == 3u; }));
-  auto* frame = OpenFromMenu<COptionsRiskFrame>(kCmdOpenOptionsRisk);
+  auto* frame = OpenOptionsRisk();
   ASSERT_NE(frame, nullptr);
   COptionsRiskView& view = *frame->GetView();
   ASSERT_EQ(view.GetItemCount(), 3);
@@ -751,9 +761,7 @@ TEST_F(RiskWindowsOnScreen, AnAltDragMovesARowAndAPlainDragSelectsTheRowsItCross
 // After the accounts' recalculation every row is tested again by its new figures: rows that stop
 // meeting a condition leave the list and the totals, rows that start meeting it join them.
 TEST_F(RiskWindowsOnScreen, RecalculatedRowsLeaveAndJoinTheListByTheirConditions) {
-  ASSERT_NE(LogIn(), nullptr);
-  ASSERT_TRUE(WaitFor([&] { return HolderKeys().size() == 3u; }));
-  auto* frame = OpenFromMenu<COptionsRiskFrame>(kCmdOpenOptionsRisk);
+  auto* frame = OpenOptionsRisk();
   ASSERT_NE(frame, nullptr);
   COptionsRiskView& view = *frame->GetView();
   ASSERT_EQ(view.GetItemCount(), 3);
@@ -818,14 +826,9 @@ TEST_F(RiskWindowsOnScreen, AGroupReachingAHigherLevelRaisesTheChosenAlertsOnce)
   ASSERT_TRUE(defaults.SetSwitch("BpBox", true));
   ASSERT_TRUE(defaults.SetSwitch("BpSound", true));
   ASSERT_TRUE(defaults.SetText("BpWavFile", "C:\\Sounds\\limit.wav"));
-  ASSERT_NE(LogIn(), nullptr);
-  CMasterGroupStore& groups = m_global->Cache.MasterGroups();
-  CStringList members;
-  members.AddTail("DEMO");
-  groups.SetMasterGroup("Desk A", members, 0, 100000, 0, 0, 0);
-  groups.SetMasterGroup("Desk B", members, 0, 100000, 0, 0, 0);
-  auto* frame = OpenFromMenu<CGroupRiskFrame>(kCmdOpenGroupRisk);
+  auto* frame = OpenTwoGroups(100000, 100000);
   ASSERT_NE(frame, nullptr);
+  CMasterGroupStore& groups = m_global->Cache.MasterGroups();
   std::vector<SoundRequest> sounds;
   SetSoundPlayer([&sounds](const SoundRequest& request) {
     sounds.push_back(request);

@@ -15,6 +15,7 @@
 
 #include "guilib/OrvHeaderCtrl.h"
 #include "manager/core/lists/ListWindowView.h"
+#include "manager/core/lists/RowDrag.h"
 #include "manager/market/SwColumns.h"
 #include "manager/market/SwSettings.h"
 #include "manager/quotes/SwRow.h"
@@ -246,12 +247,13 @@ class CStockWatchView : public CListWindowView {
   // A drag that starts on a row: with Alt the row moves, with "ClickDrag" 1 a rubber band
   // selects, with Ctrl (or "ClickDrag" 0) the selected symbols go to other windows.
   void BeginDrag(int item, CPoint point);
-  void MoveDraggedRow();
+  // The dragged item goes before item `target` (the item count: to the end).
+  void MoveDraggedRow(int dragged, int target);
   // Each false when nothing of its kind was in progress.
-  bool CancelRowDrag();
-  bool CancelRubberBand();
-  bool IsMovingRow() const { return m_rowDragging; }
-  bool HasDragImage() const { return m_dragImage != nullptr; }
+  bool CancelRowDrag() { return m_rowDrag.IsMoving() && m_rowDrag.Cancel(); }
+  bool CancelRubberBand() { return m_rowDrag.IsBanding() && m_rowDrag.Cancel(); }
+  bool IsMovingRow() const { return m_rowDrag.IsMoving(); }
+  bool HasDragImage() const { return m_rowDrag.HasImage(); }
   DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) override;
   DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) override;
   BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override;
@@ -326,8 +328,6 @@ class CStockWatchView : public CListWindowView {
   void OnMouseMove(UINT flags, CPoint point);
   void OnLButtonUp(UINT flags, CPoint point);
   void MarkDropRow(int item, bool on, bool below);
-  void StartDragImage(int item, CPoint point);
-  void EndDragImage();
   LRESULT OnBeginEditMessage(WPARAM wParam, LPARAM lParam);
   void OnNewList();
   void OnOpenList();
@@ -429,18 +429,9 @@ class CStockWatchView : public CListWindowView {
   long long m_repainted = 0;
   bool m_modified = false;
   COleDropTarget m_dropTarget;
-  // An Alt-drag of a row: the dragged item, the drop item shown and the one before it, and
-  // the pointer's last point.
-  bool m_rowDragging = false;
-  int m_dragItem = -1;
-  int m_dropItem = -1;
-  int m_prevDropItem = -1;
-  CPoint m_dragPoint;
-  // The dragged row's picture, following the pointer on the desktop.
-  std::unique_ptr<CImageList> m_dragImage;
-  bool m_bandSelecting = false;
-  CPoint m_bandStart;
-  CPoint m_bandCurrent;
+  // An Alt-drag of a row (its picture following the pointer on the desktop), or a band.
+  CRowDrag m_rowDrag{*this, GetListCtrl(),
+                     [this](int item, bool on, bool below) { MarkDropRow(item, on, below); }};
   CFont m_font;
   // The list's own font, before the user chose one.
   bool m_hasDefaultFont = false;

@@ -1,6 +1,7 @@
 #include "manager/risk/OptionsRiskWindow.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "guilib/DragAndDropInfo.h"
@@ -341,19 +342,33 @@ void COptionsRiskView::AddHolderRow(CItemInfo& holder) {
 
 void COptionsRiskView::RefreshAll() {
   if (!GetSafeHwnd()) return;
-  bool appended = false;
-  for (int item = GetItemCount() - 1; item >= 0; --item) {
-    SRiskRow* row = RowAt(item);
-    if (row && !row->IsBlank() && !PassesFilter(*row)) {
-      GetListCtrl().DeleteItem(item);
-      row->shown = false;
+  // Every listed row is tested again by its own figures; the rows know their places, so the
+  // list is asked only for the items that go.
+  std::vector<std::pair<int, const SRiskRow*>> failing;
+  for (const auto& row : m_rows) {
+    if (row->shown && !PassesFilter(*row)) failing.emplace_back(row->listIndex, row.get());
+  }
+  std::sort(failing.begin(), failing.end());
+  const bool changed = !failing.empty();
+  for (auto place = failing.rbegin(); place != failing.rend(); ++place) {
+    if (RowAt(place->first) == place->second) {
+      GetListCtrl().DeleteItem(place->first);
+      continue;
+    }
+    // A place gone stale: the list is searched for the row instead.
+    for (int item = GetItemCount() - 1; item >= 0; --item) {
+      if (RowAt(item) == place->second) GetListCtrl().DeleteItem(item);
     }
   }
+  bool appended = false;
   for (const auto& row : m_rows) {
     if (!row->shown && !row->hidden && InsertRow(*row)) appended = true;
   }
-  if (appended && m_sortIndex >= 0) SortList(m_sortIndex, m_ascending);
-  RenumberRows();
+  if (appended && m_sortIndex >= 0) {
+    SortList(m_sortIndex, m_ascending);
+  } else if (changed || appended) {
+    RenumberRows();
+  }
   RecalcTotals();
   Redraw();
 }

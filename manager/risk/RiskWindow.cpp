@@ -416,7 +416,8 @@ void CRiskListView::CaptureColumns() {
 int CRiskListView::GetItemCount() const { return GetListCtrl().GetItemCount(); }
 
 SRiskRow* CRiskListView::RowAt(int item) const {
-  if (item < 0 || item >= GetItemCount()) return nullptr;
+  // An item the list does not have gives no data.
+  if (item < 0) return nullptr;
   return reinterpret_cast<SRiskRow*>(GetListCtrl().GetItemData(item));
 }
 
@@ -487,6 +488,7 @@ void CRiskListView::ResortNow() {
 }
 
 void CRiskListView::RemoveBlankRows() {
+  if (m_blankRows.empty()) return;
   for (int item = GetItemCount() - 1; item >= 0; --item) {
     if (const SRiskRow* row = RowAt(item); row && row->IsBlank()) DeleteItem(item);
   }
@@ -575,8 +577,9 @@ void CRiskListView::ShowHiddenRows() {
 
 void CRiskListView::RecalcTotals() {
   ResetTotals();
-  for (int item = 0; item < GetItemCount(); ++item) {
-    if (const SRiskRow* row = RowAt(item); row && row->HasData()) AddRowToTotals(*row);
+  // The listed rows are the shown ones (blank rows add nothing): no need to ask the list.
+  for (const auto& row : m_rows) {
+    if (row->shown && row->HasData()) AddRowToTotals(*row);
   }
   AddUnlistedToTotals();
   if (m_frame) {

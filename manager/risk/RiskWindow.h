@@ -13,10 +13,10 @@
 
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/core/lists/ListWindowView.h"
+#include "manager/core/lists/RowDrag.h"
 #include "manager/risk/RiskCells.h"
 #include "manager/risk/RiskFilter.h"
 #include "platform/ui/bars/DialogBar.h"
-#include "platform/ui/draw/ImageList.h"
 
 class CDialog;
 class COrvStatusBar;
@@ -216,8 +216,8 @@ class CRiskListView : public CListWindowView {
   // dropped; else, with Ctrl up and "ClickDrag" 1, a band selects the rows it crosses; with Ctrl
   // held or "ClickDrag" 0 the selection leaves as the window's drag text.
   void OnRowDrag(int item, CPoint point) override;
-  bool IsMovingRow() const { return m_rowDragging; }
-  bool IsBandSelecting() const { return m_bandSelecting; }
+  bool IsMovingRow() const { return m_rowDrag.IsMoving(); }
+  bool IsBandSelecting() const { return m_rowDrag.IsBanding(); }
   // Escape: a row drag ends where it started, a band leaves no row selected. False when neither
   // was under way.
   bool CancelGesture();
@@ -347,8 +347,8 @@ class CRiskListView : public CListWindowView {
   // The column widths and order as the list shows them now.
   void CaptureColumns();
   void MarkDropRow(int item, bool on, bool below);
-  void EndRowDrag();
-  void StartDragImage(int item, CPoint point);
+  // No row keeps a drop mark, however the rows were listed meanwhile.
+  void ClearDropMarks();
 
   CRiskFrame* m_frame = nullptr;
   int m_columnCount;
@@ -360,11 +360,6 @@ class CRiskListView : public CListWindowView {
   // The row last right-clicked; forgotten whenever rows are deleted.
   const SRiskRow* m_clickedRow = nullptr;
   int m_clickedColumn = -1;
-  bool m_rowDragging = false;
-  bool m_bandSelecting = false;
-  int m_dragItem = -1;
-  int m_dropItem = -1;
-  int m_prevDropItem = -1;
-  CPoint m_bandStart;
-  std::unique_ptr<CImageList> m_dragImage;
+  CRowDrag m_rowDrag{*this, GetListCtrl(),
+                     [this](int item, bool on, bool below) { MarkDropRow(item, on, below); }};
 };

@@ -16,6 +16,7 @@
 #include "manager/core/cache/MasterGroupStore.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/filter/FilterItem.h"
 #include "manager/core/session/ExeReportDlg.h"
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/risk/GroupDialogs.h"
@@ -56,6 +57,25 @@ class RiskWindowsOnScreen : public SessionOnScreen {
     frame->StartSession();
     EXPECT_TRUE(WaitFor([&] { return LoggedIn() && frame->IsStartupComplete(); }));
     return frame;
+  }
+
+  // Logged in, the demo book's three positions in the cache (each its own underlying and
+  // account), and the options risk window open from the menu; null when any of it failed.
+  COptionsRiskFrame* OpenOptionsRisk() {
+    if (!LogIn() || !WaitFor([&] { return HolderKeys().size() == 3u; })) return nullptr;
+    return OpenFromMenu<COptionsRiskFrame>(kCmdOpenOptionsRisk);
+  }
+
+  // Logged in with groups "Desk A" and "Desk B" of the demo account, buying-power limits as
+  // given, and the group risk window open.
+  CGroupRiskFrame* OpenTwoGroups(double limitA, double limitB) {
+    if (!LogIn()) return nullptr;
+    CMasterGroupStore& groups = m_global->Cache.MasterGroups();
+    CStringList members;
+    members.AddTail("DEMO");
+    groups.SetMasterGroup("Desk A", members, 0, limitA, 0, 0, 0);
+    groups.SetMasterGroup("Desk B", members, 0, limitB, 0, 0, 0);
+    return OpenFromMenu<CGroupRiskFrame>(kCmdOpenGroupRisk);
   }
 
   template <typename Frame>
@@ -237,9 +257,7 @@ TEST_F(RiskWindowsOnScreen, OpenedForAnAccountTheWindowListsThatAccountsRowsOnly
 }
 
 TEST_F(RiskWindowsOnScreen, ConditionsTestTheRawFiguresAndKeepTheirColumnsInTheirFiles) {
-  ASSERT_NE(LogIn(), nullptr);
-  ASSERT_TRUE(WaitFor([&] { return HolderKeys().size() == 3u; }));
-  auto* frame = OpenFromMenu<COptionsRiskFrame>(kCmdOpenOptionsRisk);
+  auto* frame = OpenOptionsRisk();
   ASSERT_NE(frame, nullptr);
   COptionsRiskView& view = *frame->GetView();
   ASSERT_EQ(view.GetItemCount(), 3);
@@ -302,9 +320,7 @@ TEST_F(RiskWindowsOnScreen, ConditionsTestTheRawFiguresAndKeepTheirColumnsInThei
 }
 
 TEST_F(RiskWindowsOnScreen, TheSettingsSheetShowsTheTotalsRowAndKeepsItInTheWindowsSection) {
-  ASSERT_NE(LogIn(), nullptr);
-  ASSERT_TRUE(WaitFor([&] { return HolderKeys().size() == 3u; }));
-  auto* frame = OpenFromMenu<COptionsRiskFrame>(kCmdOpenOptionsRisk);
+  auto* frame = OpenOptionsRisk();
   ASSERT_NE(frame, nullptr);
   COptionsRiskView& view = *frame->GetView();
   ASSERT_EQ(view.Look().totalRowPos, -1);
@@ -609,14 +625,11 @@ TEST_F(RiskWindowsOnScreen, GroupsAreMadeChosenAndDeletedInTheirDialogs) {
 TEST_F(RiskWindowsOnScreen, TheGroupRiskWindowColoursGroupsByTheirLimitLevels) {
   const CSettingsSection defaults(".\\$OrvLast.ini", "GroupRisk-0");
   ASSERT_TRUE(defaults.SetSwitch("HiliteBp", true));
-  ASSERT_NE(LogIn(), nullptr);
+  auto* frame = OpenTwoGroups(100000, 0);
+  ASSERT_NE(frame, nullptr);
   CMasterGroupStore& groups = m_global->Cache.MasterGroups();
   CStringList members;
   members.AddTail("DEMO");
-  groups.SetMasterGroup("Desk A", members, 0, 100000, 0, 0, 0);
-  groups.SetMasterGroup("Desk B", members, 0, 0, 0, 0, 0);
-  auto* frame = OpenFromMenu<CGroupRiskFrame>(kCmdOpenGroupRisk);
-  ASSERT_NE(frame, nullptr);
   CGroupRiskView& view = *frame->GetView();
   ASSERT_EQ(view.GetItemCount(), 2);
   EXPECT_EQ(view.RowAt(0)->group->Name, "Desk A");
@@ -680,9 +693,7 @@ std::vector<int> SelectedItems(CRiskListView& view) {
 // way; Escape ends such a drag where it began; with "ClickDrag" 1 a plain drag selects the rows
 // it crosses.
 TEST_F(RiskWindowsOnScreen, AnAltDragMovesARowAndAPlainDragSelectsTheRowsItCrosses) {
-  ASSERT_NE(LogIn(), nullptr);
-  ASSERT_TRUE(WaitFor([&] { return HolderKeys().size() == 3u; }));
-  auto* frame = OpenFromMenu<COptionsRiskFrame>(kCmdOpenOptionsRisk);
+  auto* frame = OpenOptionsRisk();
   ASSERT_NE(frame, nullptr);
   COptionsRiskView& view = *frame->GetView();
   ASSERT_EQ(view.GetItemCount(), 3);
@@ -747,6 +758,43 @@ TEST_F(RiskWindowsOnScreen, AnAltDragMovesARowAndAPlainDragSelectsTheRowsItCross
   EXPECT_EQ(ListedRows(view), moved) << "a band moves nothing";
 }
 
+// After the accounts' recalculation every row is tested again by its new figures: rows that stop
+// meeting a condition leave the list and the totals, rows that start meeting it join them.
+TEST_F(RiskWindowsOnScreen, RecalculatedRowsLeaveAndJoinTheListByTheirConditions) {
+  auto* frame = OpenOptionsRisk();
+  ASSERT_NE(frame, nullptr);
+  COptionsRiskView& view = *frame->GetView();
+  ASSERT_EQ(view.GetItemCount(), 3);
+  std::vector<CItemInfo*> holders;
+  for (int item = 0; item < view.GetItemCount(); ++item) holders.push_back(view.RowAt(item)->holder);
+  CFilterItem gain;
+  gain.m_kind = CFilterItem::kNumber;
+  gain.m_operator = CFilterItem::kGreater;
+  gain.m_number = 0;
+  view.Filter().PutCondition(kOrRealized, gain);
+  const struct {
+    double real[3];
+    std::set<int> listed;
+  } steps[] = {{{5, -5, 7}, {0, 2}}, {{-5, 3, 7}, {1, 2}}, {{-1, -1, -1}, {}}, {{2, 2, 2}, {0, 1, 2}}};
+  for (const auto& step : steps) {
+    double total = 0;
+    for (std::size_t i = 0; i < holders.size(); ++i) {
+      holders[i]->Real = step.real[i];
+      if (step.real[i] > 0) total += step.real[i];
+    }
+    frame->OnAccountsRecalculated();
+    std::set<int> listed;
+    for (int item = 0; item < view.GetItemCount(); ++item) {
+      const SRiskRow* row = view.RowAt(item);
+      EXPECT_EQ(row->listIndex, item);
+      listed.insert(static_cast<int>(std::find(holders.begin(), holders.end(), row->holder) -
+                                     holders.begin()));
+    }
+    EXPECT_EQ(listed, step.listed) << step.real[0] << " " << step.real[1] << " " << step.real[2];
+    EXPECT_DOUBLE_EQ(view.Totals().Real, total);
+  }
+}
+
 // The alert boxes on screen, by their main line.
 std::map<CString, HWND> GroupAlerts() {
   struct SSearch {
@@ -778,14 +826,9 @@ TEST_F(RiskWindowsOnScreen, AGroupReachingAHigherLevelRaisesTheChosenAlertsOnce)
   ASSERT_TRUE(defaults.SetSwitch("BpBox", true));
   ASSERT_TRUE(defaults.SetSwitch("BpSound", true));
   ASSERT_TRUE(defaults.SetText("BpWavFile", "C:\\Sounds\\limit.wav"));
-  ASSERT_NE(LogIn(), nullptr);
-  CMasterGroupStore& groups = m_global->Cache.MasterGroups();
-  CStringList members;
-  members.AddTail("DEMO");
-  groups.SetMasterGroup("Desk A", members, 0, 100000, 0, 0, 0);
-  groups.SetMasterGroup("Desk B", members, 0, 100000, 0, 0, 0);
-  auto* frame = OpenFromMenu<CGroupRiskFrame>(kCmdOpenGroupRisk);
+  auto* frame = OpenTwoGroups(100000, 100000);
   ASSERT_NE(frame, nullptr);
+  CMasterGroupStore& groups = m_global->Cache.MasterGroups();
   std::vector<SoundRequest> sounds;
   SetSoundPlayer([&sounds](const SoundRequest& request) {
     sounds.push_back(request);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "manager/core/lists/ListWindowView.h"
+#include "manager/core/lists/RowDrag.h"
 #include "manager/trading/hotkeys/LineHotKeys.h"
 #include "manager/trading/monitor/TmFilter.h"
 #include "manager/trading/positions/PosRow.h"
@@ -294,7 +295,7 @@ class CPositionSummaryView : public CListWindowView, public ITmFilterHost {
   CString BuildDragText() const override;
   // Ends a row move or a band selection under way (Escape, a right click); false without one.
   bool CancelGesture();
-  bool IsMovingRow() const { return m_dragging; }
+  bool IsMovingRow() const { return m_rowDrag.IsMoving(); }
   int GetHiddenCount() const { return static_cast<int>(m_hiddenRows.size()); }
   int GetSeparatorCount() const { return static_cast<int>(m_separators.size()); }
   // The cell of the last right click on a row: item, header position.
@@ -482,18 +483,12 @@ class CPositionSummaryView : public CListWindowView, public ITmFilterHost {
   int m_rclickItem = -1;
   int m_rclickPos = -1;
   CPosRow* m_rclickRow = nullptr;
-  // A row moved with the mouse: its item, the item under the cursor now and before.
-  bool m_dragging = false;
-  int m_dragItem = -1;
-  int m_dropItem = -1;
-  int m_prevDropItem = -1;
-  // A band of rows selected with the mouse, in client points.
-  bool m_bandSelecting = false;
-  CPoint m_bandStart;
-  CPoint m_bandCurrent;
-  // The item a move would drop before: the one at the cursor lowered a little, -1 past the end.
-  int DropTargetAt(CPoint point) const;
   void MarkDropTarget(int item, bool on, bool after);
+  // The dragged item goes before item `target` (the item count: to the end).
+  void MoveDraggedRow(int dragged, int target);
+  // A row moved with the mouse, or a band of rows selected with it.
+  CRowDrag m_rowDrag{*this, GetListCtrl(),
+                     [this](int item, bool on, bool after) { MarkDropTarget(item, on, after); }};
   // The list font before the trader chose one: the settings' defaults button offers it.
   bool m_hasDefaultFont = false;
   LOGFONT m_defaultFont{};

@@ -340,7 +340,7 @@ void CPositionSummaryView::OnRightClick(NMHDR* header, LRESULT* result) {
 void CPositionSummaryView::OnRButtonDown(UINT flags, CPoint point) {
   CListWindowView::OnRButtonDown(flags, point);
   // A right click abandons a row move.
-  if (m_dragging) CancelGesture();
+  if (m_rowDrag.IsMoving()) CancelGesture();
   LVHITTESTINFO hit{};
   hit.pt = point;
   GetListCtrl().SubItemHitTest(&hit);
@@ -557,26 +557,13 @@ void CPositionSummaryView::OnBeginDrag(NMHDR* header, LRESULT* result) {
 
 void CPositionSummaryView::BeginDrag(int item, CPoint point) {
   CListCtrl& list = GetListCtrl();
-  const bool alt = (GetKeyState(VK_MENU) & 0x8000) != 0;
-  const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
-  if (alt) {
-    if (list.GetSelectedCount() != 1 || item < 0) return;
-    m_dragItem = item;
-    m_dropItem = m_prevDropItem = -1;
-    m_dragging = true;
-    SetCapture();
-    return;
-  }
+  const bool movable = list.GetSelectedCount() == 1 && item >= 0;
+  // Alt without a single row to move starts nothing.
+  if (IsKeyDown(VK_MENU) && !movable) return;
   const int clickDrag = m_global ? m_global->Settings.General.ClickDrag : 0;
-  if (!ctrl && clickDrag != 0) {
-    if (clickDrag != 1) return;
-    m_bandSelecting = true;
-    m_bandStart = m_bandCurrent = point;
-    SetCapture();
-    return;
+  if (m_rowDrag.Begin(item, point, movable, clickDrag, false) && list.GetSelectedCount() > 0) {
+    DragRowsAsText();
   }
-  if (list.GetSelectedCount() == 0) return;
-  DragRowsAsText();
 }
 
 CString CPositionSummaryView::BuildDragText() const {
@@ -594,10 +581,6 @@ CString CPositionSummaryView::BuildDragText() const {
   return info.Symbols.IsEmpty() ? CString() : info.IncodeFixString();
 }
 
-int CPositionSummaryView::DropTargetAt(CPoint point) const {
-  return DropRowAt(GetListCtrl(), point);
-}
-
 void CPositionSummaryView::MarkDropTarget(int item, bool on, bool after) {
   CPosRow* row = RowAt(item);
   if (!row) return;
@@ -607,51 +590,29 @@ void CPositionSummaryView::MarkDropTarget(int item, bool on, bool after) {
 }
 
 void CPositionSummaryView::OnMouseMove(UINT flags, CPoint point) {
-  if (m_dragging) {
-    FollowRowDrag(GetListCtrl(), point, m_dropItem, m_prevDropItem,
-                  [this](int item, bool on, bool after) { MarkDropTarget(item, on, after); });
-    return;
-  }
-  if (m_bandSelecting) {
-    m_bandCurrent = point;
-    SelectRowsInBand(GetListCtrl(), m_bandStart, m_bandCurrent);
-    return;
-  }
-  CListWindowView::OnMouseMove(flags, point);
+  if (!m_rowDrag.Follow(point)) CListWindowView::OnMouseMove(flags, point);
 }
 
 void CPositionSummaryView::OnLButtonUp(UINT flags, CPoint point) {
-  if (m_bandSelecting) {
-    m_bandSelecting = false;
-    ::ReleaseCapture();
-    return;
-  }
-  if (!m_dragging) {
+  const auto move = [this](int dragged, int target) { MoveDraggedRow(dragged, target); };
+  if (!m_rowDrag.Release(point, move)) {
     CListWindowView::OnLButtonUp(flags, point);
-    return;
   }
-  m_dragging = false;
-  ::ReleaseCapture();
-  if (m_dropItem >= 0) MarkDropTarget(m_dropItem, false, false);
-  // Dropped on the list or its header: the row takes its new place.
-  CPoint screen = point;
-  ClientToScreen(&screen);
-  const CWnd* under = CWnd::WindowFromPoint(screen);
-  if (under != this && (!m_header.GetSafeHwnd() || under != &m_header)) return;
-  int target = DropTargetAt(point);
-  if (target < 0) target = GetItemCount();
-  CPosRow* row = RowAt(m_dragItem);
-  if (!row || target == m_dragItem) return;
+}
+
+void CPositionSummaryView::MoveDraggedRow(int dragged, int target) {
+  CPosRow* row = RowAt(dragged);
+  if (!row || target == dragged) return;
   CListCtrl& list = GetListCtrl();
   if (list.InsertItem(LVIF_TEXT | LVIF_PARAM, target, LPSTR_TEXTCALLBACK, 0, 0, 0,
                       reinterpret_cast<LPARAM>(row)) < 0) {
     return;
   }
   m_items.insert(m_items.begin() + target, row);
-  const int old = target <= m_dragItem ? m_dragItem + 1 : m_dragItem;
+  const int old = target <= dragged ? dragged + 1 : dragged;
   // The old item goes; a blank line moved stays alive, since a new item shows it.
   DeleteItem(old);
-  const int placed = target > m_dragItem ? target - 1 : target;
+  const int placed = target > dragged ? target - 1 : target;
   list.SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
   list.SetItemState(placed, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
   list.SetSelectionMark(placed);
@@ -660,21 +621,7 @@ void CPositionSummaryView::OnLButtonUp(UINT flags, CPoint point) {
   RepaintView(false);
 }
 
-bool CPositionSummaryView::CancelGesture() {
-  if (m_dragging) {
-    m_dragging = false;
-    ::ReleaseCapture();
-    if (m_dropItem >= 0) MarkDropTarget(m_dropItem, false, false);
-    return true;
-  }
-  if (m_bandSelecting) {
-    m_bandSelecting = false;
-    ::ReleaseCapture();
-    GetListCtrl().SetItemState(-1, 0, LVIS_SELECTED);
-    return true;
-  }
-  return false;
-}
+bool CPositionSummaryView::CancelGesture() { return m_rowDrag.Cancel(); }
 
 // --- Hot keys ------------------------------------------------------------------------------------
 

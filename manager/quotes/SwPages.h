@@ -55,6 +55,20 @@ class CSwGeneralPg : public CPropertyPage {
   static bool PickFont(CWnd* parent, LOGFONT& font, bool hasFont, int& points);
   // FontDescription with the height taken in points of `page`'s screen.
   static CString FontDescription(CWnd& page, const LOGFONT& font);
+  // A font page's fields from the window's chosen font (`hasFont`), else from the font `grid`
+  // shows, which is also the page's default.
+  template <class Page>
+  static void StartPageFont(Page& page, bool hasFont, const LOGFONT& font, CWnd* grid) {
+    page.hasFont = hasFont;
+    page.font = font;
+    if (CFont* shown = grid ? grid->GetFont() : nullptr) {
+      page.hasDefaultFont = shown->GetLogFont(&page.defaultFont) != 0;
+    }
+    if (!page.hasFont && page.hasDefaultFont) {
+      page.font = page.defaultFont;
+      page.hasFont = true;
+    }
+  }
 
   CSwGeneralPg();
 

@@ -24,6 +24,7 @@
 #include "manager/core/services/Formatting.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/OrderConfirmDlg.h"
+#include "manager/quotes/SwPages.h"
 #include "manager/quotes/SwSettingsSheet.h"
 #include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/L2QuoteBars.h"
@@ -528,15 +529,7 @@ void CLevelTwoView::EditSettings() {
   m_settings.askCols = ReadColumns(true);
   SL2Settings edited = m_settings;
   CL2GeneralPg look(edited);
-  look.hasFont = m_hasFont;
-  look.font = m_font;
-  if (CFont* shown = m_bidGrid ? m_bidGrid->GetFont() : nullptr) {
-    look.hasDefaultFont = shown->GetLogFont(&look.defaultFont) != 0;
-  }
-  if (!look.hasFont && look.hasDefaultFont) {
-    look.font = look.defaultFont;
-    look.hasFont = true;
-  }
+  CSwGeneralPg::StartPageFont(look, m_hasFont, m_font, m_bidGrid.get());
   CL2LevelTwoPg makers(edited);
   CSwSettingsSheet sheet(kTextSettingsCaption, m_frame);
   sheet.AddPage(&look);

@@ -7,6 +7,7 @@
 
 #include "guilib/GridCtrl.h"
 #include "manager/core/session/Global.h"
+#include "manager/quotes/SwPages.h"
 #include "manager/quotes/SwSettingsSheet.h"
 #include "manager/trading/optoe/OoeGreekBarDlg.h"
 #include "manager/trading/optoe/OoeSettingsPages.h"
@@ -209,15 +210,7 @@ void COptionsOeView::EditSettings() {
   const std::array<std::vector<COrvColumn>, 3> grids = {
       GridColumns(kBidRows), GridColumns(kAskRows), GridColumns(kExchRows)};
   COoeGeneralPg look(edited, grids, m_frame->IsExchView());
-  look.hasFont = m_hasFont;
-  look.font = m_gridLogFont;
-  if (CFont* shown = m_bidGrid ? m_bidGrid->GetFont() : nullptr) {
-    look.hasDefaultFont = shown->GetLogFont(&look.defaultFont) != 0;
-  }
-  if (!look.hasFont && look.hasDefaultFont) {
-    look.font = look.defaultFont;
-    look.hasFont = true;
-  }
+  CSwGeneralPg::StartPageFont(look, m_hasFont, m_gridLogFont, m_bidGrid.get());
   COoeBookPg book(edited);
   CSwSettingsSheet sheet(kTextOoeSettingsCaption, m_frame);
   sheet.AddPage(&look);

@@ -227,7 +227,9 @@ TEST_F(TreeAndTab, ABoldOrItalicLabelIsMeasuredInItsOwnFont) {
     if (style == TVIS_BOLD) styled.lfWeight = FW_BOLD;
     if (style == TVIS_ITALIC) styled.lfItalic = TRUE;
     const int styledWidth = GetFontMetrics().TextWidth(styled, text);
-    if (style == TVIS_BOLD) ASSERT_GT(styledWidth, ControlTextWidth(window->GetSafeHwnd(), text));
+    if (style == TVIS_BOLD) {
+      ASSERT_GT(styledWidth, ControlTextWidth(window->GetSafeHwnd(), text));
+    }
     CRect label;
     ASSERT_TRUE(t.tree.GetItemRect(t.general, &label, TRUE));
     // The painted text starts 2 pixels into the label and must end inside it.

@@ -8,14 +8,12 @@
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/MasterGroupStore.h"
-#include "manager/core/session/ExeReport.h"
 #include "manager/core/session/Global.h"
 #include "manager/risk/RiskSettings.h"
 #include "platform/ui/bars/PropertySheet.h"
 #include "msglib/admin/AcctItem.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
-#include "platform/sys/Sound.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
@@ -31,13 +29,7 @@ constexpr UINT kTextGroupRiskPrintedSelection = 9635;
 constexpr UINT kTextGroupRiskPrintedAll = 9636;
 constexpr int kGroupRiskShownByDefault = 7;
 constexpr UINT kTextGroupRiskSettings = 9661;
-constexpr UINT kTextGroupAlertLine = 9642;
-constexpr UINT kTextGroupAlertMore = 9643;
-constexpr UINT kTextGroupAlertCaption = 9644;
 // The level names of the notification page: warning, critical.
-constexpr UINT kTextGroupLevelWarning = 9667;
-constexpr UINT kTextGroupLevelCritical = 9668;
-constexpr int kGroupAlertImage = 199;
 constexpr int kGroupRiskSummable[] = {kGrBpLimit,     kGrBpUsed,      kGrBpPeak,     kGrRealized,
                                       kGrVolume,      kGrOrderLimit,  kGrTradedLimit, kGrTotalLimit,
                                       kGrOrderValue,  kGrOrderPeak,   kGrTradedValue, kGrTradedPeak,
@@ -271,7 +263,6 @@ void CGroupRiskView::BuildRows() {
     }
   }
   Relist();
-  RaiseAlerts();
 }
 
 void CGroupRiskView::OnGroupChanged(const CString& name, CMasterGroup* group, char action) {
@@ -286,7 +277,6 @@ void CGroupRiskView::OnGroupChanged(const CString& name, CMasterGroup* group, ch
       row->shown = listed;
       if (listed != passes) {
         Relist();
-        RaiseAlerts();
         return;
       }
     } else {
@@ -298,7 +288,6 @@ void CGroupRiskView::OnGroupChanged(const CString& name, CMasterGroup* group, ch
     std::erase(m_hidden, row);
     m_selected.erase(name);
     m_byName.erase(name);
-    m_alertLevels.erase(name);
     CListCtrl& list = GetListCtrl();
     for (int item = list.GetItemCount() - 1; item >= 0; --item) {
       if (RowAt(item) == row) list.DeleteItem(item);
@@ -308,48 +297,11 @@ void CGroupRiskView::OnGroupChanged(const CString& name, CMasterGroup* group, ch
   RenumberRows();
   RecalcTotals();
   Redraw();
-  RaiseAlerts();
 }
 
 void CGroupRiskView::RefreshAll() {
   if (!GetSafeHwnd()) return;
   Relist();
-  RaiseAlerts();
-}
-
-void CGroupRiskView::RaiseAlerts() {
-  std::vector<std::pair<CString, LimitLevel>> risen;
-  for (int item = 0; item < GetItemCount(); ++item) {
-    const SRiskRow* row = RowAt(item);
-    if (!row || row->IsBlank() || !row->HasData()) continue;
-    const LimitLevel level = GroupLimitLevel(*row->group, m_levels);
-    LimitLevel& known = m_alertLevels[row->group->Name];
-    if (level > known && level >= LimitLevel::kWarning) risen.emplace_back(row->group->Name, level);
-    known = level;
-  }
-  if (risen.empty()) return;
-  if (m_alerts.beep) MessageBeep(MB_ICONWARNING);
-  if (m_alerts.sound) {
-    if (m_alerts.wavFile.IsEmpty()) {
-      MessageBeep(MB_ICONWARNING);
-    } else {
-      PlaySound(m_alerts.wavFile);
-    }
-  }
-  if (!m_alerts.box || !HasGlobal()) return;
-  // The box tells of the first group; a trader sees the others by their colours.
-  const auto& [name, level] = risen.front();
-  SExeReportPopup popup;
-  popup.Caption = LoadResText(kTextGroupAlertCaption);
-  popup.FirstLine = FormatResText(
-      kTextGroupAlertLine, name.GetString(),
-      LoadResText(level == LimitLevel::kCritical ? kTextGroupLevelCritical : kTextGroupLevelWarning)
-          .GetString());
-  if (risen.size() > 1) {
-    popup.SecondLine = FormatResText(kTextGroupAlertMore, static_cast<int>(risen.size() - 1));
-  }
-  popup.Image = kGroupAlertImage;
-  TheGlobal().ShowExeReport(popup, nullptr, RiskFrame());
 }
 
 void CGroupRiskView::DetachGroups() {

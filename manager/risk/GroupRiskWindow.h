@@ -113,9 +113,6 @@ class CGroupRiskView : public CRiskListView {
   // Rows hidden or shown by the selection, listed again.
   void ApplySelection();
   void OpenMemberPositions();
-  // The listed groups whose level rose to warning or critical since they were last looked at
-  // raise the window's alerts once; a group that falls back may raise them again.
-  void RaiseAlerts();
   // The level colours a group's row takes, if any.
   bool LevelColoursOf(const CMasterGroup& group, COLORREF& back, COLORREF& text) const;
 
@@ -164,8 +161,6 @@ class CGroupRiskView : public CRiskListView {
   CMasterGroup m_totals;
   SRiskRow m_totalsRow;
   std::map<CString, SRiskRow*> m_byName;
-  // Each group's level when the alerts last looked at it, by name (rows come and go).
-  std::map<CString, LimitLevel> m_alertLevels;
   std::map<CString, CMasterGroup*> m_selected;
   bool m_showAll = true;
   bool m_modified = false;

@@ -819,7 +819,9 @@ std::map<CString, HWND> GroupAlerts() {
 
 // A group whose highest buying power reaches the warning or the critical level of its limit
 // beeps, plays the chosen sound and shows a box that waits for nobody, once per level reached.
-TEST_F(RiskWindowsOnScreen, AGroupReachingAHigherLevelRaisesTheChosenAlertsOnce) {
+// The alert switches are kept with the window's settings but trigger nothing: a group climbing
+// through its levels only changes colour.
+TEST_F(RiskWindowsOnScreen, GroupsClimbingTheirLevelsRaiseNoAlertWhateverTheSwitches) {
   const CSettingsSection defaults(".\\$OrvLast.ini", "GroupRisk-0");
   ASSERT_TRUE(defaults.SetSwitch("HiliteBp", true));
   ASSERT_TRUE(defaults.SetSwitch("BpBeep", true));
@@ -834,47 +836,13 @@ TEST_F(RiskWindowsOnScreen, AGroupReachingAHigherLevelRaisesTheChosenAlertsOnce)
     sounds.push_back(request);
     return true;
   });
-  const auto recalculate = [&](const char* name, double highest) {
-    groups.FindMasterGroup(name)->PeakExposure = highest;
+  for (const double highest : {60000.0, 80000.0, 96000.0}) {
+    groups.FindMasterGroup("Desk A")->PeakExposure = highest;
     m_global->Cache.Positions().RecalcAllAccounts();
     screen_input::Settle(*m_presenter);
-  };
-  const auto beeps = [&] {
-    return std::count_if(sounds.begin(), sounds.end(), [](const SoundRequest& r) {
-      return r.kind == SoundRequest::Kind::kBeep;
-    });
-  };
-  const auto played = [&] {
-    return std::count_if(sounds.begin(), sounds.end(), [](const SoundRequest& r) {
-      return r.kind == SoundRequest::Kind::kFile && r.fileName == "C:\\Sounds\\limit.wav";
-    });
-  };
-  recalculate("Desk A", 60000);
-  EXPECT_TRUE(sounds.empty()) << "the initial level raises nothing";
+  }
+  EXPECT_TRUE(sounds.empty());
   EXPECT_TRUE(GroupAlerts().empty());
-
-  recalculate("Desk A", 80000);
-  EXPECT_EQ(beeps(), 1);
-  EXPECT_EQ(played(), 1);
-  const std::map<CString, HWND> warned = GroupAlerts();
-  ASSERT_EQ(warned.size(), 1u);
-  EXPECT_EQ(warned.begin()->first, FormatResText(9642, "Desk A", LoadResText(9667).GetString()));
-  EXPECT_TRUE(frame->IsWindowEnabled()) << "the box waits for nobody";
-  CheckedScreenshot(*m_presenter, warned.begin()->second,
-                    ScreenshotFolder() / "group-risk-alert.png");
-
-  recalculate("Desk A", 80000);
-  EXPECT_EQ(beeps(), 1) << "a level raises its alerts once";
-  EXPECT_EQ(GroupAlerts().size(), 1u);
-
-  // Two groups rise together: one beep, one sound and one box naming the first.
-  groups.FindMasterGroup("Desk B")->PeakExposure = 99000;
-  recalculate("Desk A", 96000);
-  EXPECT_EQ(beeps(), 2);
-  EXPECT_EQ(played(), 2);
-  const std::map<CString, HWND> critical = GroupAlerts();
-  ASSERT_EQ(critical.size(), 2u);
-  EXPECT_EQ(critical.count(FormatResText(9642, "Desk A", LoadResText(9668).GetString())), 1u);
   SetSoundPlayer({});
 }
 

@@ -130,6 +130,8 @@ class CGroupRiskView : public CRiskListView {
   CString CountText() const override;
   CString TotalCellText(int id) const override;
   void OnLookChanged() override;
+  // The group file keeps the rows' order.
+  void OnRowsRearranged() override { SetGroupFileModified(); }
   std::vector<CString> LastFilterSections() const override;
   void LoadWindowSettings(const CSettingsSection& section) override;
   void SaveFilesIfModified(bool ask) override;

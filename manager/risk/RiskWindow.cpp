@@ -511,12 +511,16 @@ void CRiskListView::MoveRow(int item, int to) {
 
 void CRiskListView::MoveSelectedUp() {
   const int item = SingleSelection();
-  if (item > 0) MoveRow(item, item - 1);
+  if (item <= 0) return;
+  MoveRow(item, item - 1);
+  OnRowsRearranged();
 }
 
 void CRiskListView::MoveSelectedDown() {
   const int item = SingleSelection();
-  if (item >= 0 && item + 1 < GetItemCount()) MoveRow(item, item + 2);
+  if (item < 0 || item + 1 >= GetItemCount()) return;
+  MoveRow(item, item + 2);
+  OnRowsRearranged();
 }
 
 void CRiskListView::InsertBlankRow(bool anywhere) {
@@ -540,6 +544,7 @@ void CRiskListView::DeleteBlankRow() {
   DeleteItem(item);
   RenumberRows();
   Invalidate(FALSE);
+  OnRowsRearranged();
 }
 
 void CRiskListView::HideSelectedRows() {

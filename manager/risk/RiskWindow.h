@@ -267,6 +267,8 @@ class CRiskListView : public CListWindowView {
   virtual void ResetTotals() = 0;
   virtual CString CountText() const = 0;
   virtual void OnLookChanged() {}
+  // A row moved by command or a blank row deleted (not a drag, not an insert).
+  virtual void OnRowsRearranged() {}
   // The copied text starts with the columns' titles.
   virtual bool CopiesTitles() const { return false; }
   // The window's own keys besides the shared ones.

@@ -622,6 +622,29 @@ TEST_F(RiskWindowsOnScreen, GroupsAreMadeChosenAndDeletedInTheirDialogs) {
   screen_input::Settle(*m_presenter);
 }
 
+// The group file keeps the rows' order: a line moved by its command changes it, a blank line
+// inserted does not.
+TEST_F(RiskWindowsOnScreen, ALineMovedByItsCommandChangesTheGroupFile) {
+  auto* frame = OpenTwoGroups(100000, 100000);
+  ASSERT_NE(frame, nullptr);
+  CGroupRiskView& view = *frame->GetView();
+  ASSERT_EQ(view.GetItemCount(), 2);
+  const HWND list = view.GetSafeHwnd();
+  ASSERT_FALSE(view.IsModified());
+  ASSERT_TRUE(screen_input::ClickAt(*m_presenter, list, RowPoint(view, 1)));
+  ASSERT_TRUE(screen_input::PressKey(*m_presenter, list, Qt::Key_Insert));
+  ASSERT_EQ(view.GetItemCount(), 3);
+  EXPECT_FALSE(view.IsModified()) << "a blank line inserted";
+  ASSERT_TRUE(view.RowAt(1)->IsBlank());
+  // Away from the click before, so that this one is no double click.
+  const CPoint blank(RowPoint(view, 1).x + 60, RowPoint(view, 1).y);
+  ASSERT_TRUE(screen_input::ClickAt(*m_presenter, list, blank));
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CRiskListView::kCmdMoveDown));
+  EXPECT_TRUE(view.RowAt(2)->IsBlank());
+  EXPECT_TRUE(view.IsModified()) << "a line moved by the command";
+}
+
 TEST_F(RiskWindowsOnScreen, TheGroupRiskWindowColoursGroupsByTheirLimitLevels) {
   const CSettingsSection defaults(".\\$OrvLast.ini", "GroupRisk-0");
   ASSERT_TRUE(defaults.SetSwitch("HiliteBp", true));

@@ -43,6 +43,7 @@
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/services/DragDrop.h"
 #include "platform/ui/draw/GdiObjects.h"
+#include "platform/ui/draw/GdiTable.h"
 #include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/services/Clipboard.h"
 #include "platform/ui/services/OleDataObject.h"
@@ -54,6 +55,9 @@ namespace {
 constexpr UINT kTextChainUnknownExpiry = 3535;
 constexpr UINT kTextChainNoDividend = 3693;
 constexpr UINT kTextChainAllAccounts = 6265;
+// The spread pane button's pictures: the pane shows (a click hides it), or is hidden.
+constexpr UINT kIconSpreadPaneShown = 9330;
+constexpr UINT kIconSpreadPaneHidden = 9331;
 constexpr UINT kTextChainTitle = 3010;
 constexpr UINT kTextRemoveTab = 9322;
 // The click menu's popups of the chain's own menu.
@@ -824,6 +828,9 @@ ON_COMMAND(COptionsChainView::kCmdAllImplied, OnAllImplied)
 ON_COMMAND(COptionsChainView::kCmdAllAtMoney, OnAllAtMoney)
 ON_COMMAND(COptionsChainView::kCmdAllUnderlying, OnAllUnderlying)
 ON_BN_CLICKED(COptionsChainView::kRecalcButton, OnRecalc)
+ON_BN_CLICKED(COptionsChainView::kSpreadPaneButton, OnSpreadPaneButton)
+ON_UPDATE_COMMAND_UI(COptionsChainView::kSpreadPaneButton, OnUpdateSpreadPaneButton)
+ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
 ON_NOTIFY(NM_DBLCLK, COptionsChainView::kChainGridId, OnChainDoubleClick)
 ON_NOTIFY(NM_RCLICK, COptionsChainView::kChainGridId, OnChainRightClick)
 ON_NOTIFY(LVN_BEGINDRAG, COptionsChainView::kChainGridId, OnChainBeginDrag)
@@ -1002,10 +1009,51 @@ void COptionsChainView::OnSize(UINT, int cx, int cy) {
   if (m_tabs.GetSafeHwnd()) {
     constexpr int kTabHeight = 24;
     bottom = std::max(cy - kTabHeight, kTop + l1Height + 12);
-    m_tabs.MoveWindow(CRect(0, bottom, std::max(cx, 10), bottom + kTabHeight));
+    // The spread pane button keeps its size in the bottom-right corner, the tabs beside it.
+    int tabsRight = std::max(cx, 10);
+    if (CWnd* button = GetDlgItem(kSpreadPaneButton)) {
+      CRect size;
+      button->GetWindowRect(&size);
+      button->MoveWindow(CRect(cx - size.Width() - 1, cy - size.Height() + 1, cx - 1, cy + 1));
+      tabsRight = std::max(cx - size.Width() - 1, 10);
+      ShowSpreadPaneButtonIcon();
+    }
+    m_tabs.MoveWindow(CRect(0, bottom, tabsRight, bottom + kTabHeight));
   }
   m_chainGrid->MoveWindow(
       CRect(0, kTop + l1Height + 2, std::max(cx, 10), std::max(bottom, kTop + l1Height + 12)));
+}
+
+void COptionsChainView::OnSpreadPaneButton() {
+  if (!m_frame) return;
+  m_frame->OnToggleSpreads();
+  ShowSpreadPaneButtonIcon();
+}
+
+LRESULT COptionsChainView::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
+  UpdateDialogControls(this, FALSE);
+  return 0;
+}
+
+void COptionsChainView::OnUpdateSpreadPaneButton(CCmdUI* cmd) {
+  if (!m_frame) return;
+  if (cmd->m_pOther) {
+    // A splitter dragged shut hides the pane too.
+    ShowSpreadPaneButtonIcon();
+    return;
+  }
+  // The View menu's item of the same number.
+  cmd->SetCheck(m_frame->IsSpreadPaneShown());
+}
+
+void COptionsChainView::ShowSpreadPaneButtonIcon() {
+  auto* button = static_cast<CButton*>(GetDlgItem(kSpreadPaneButton));
+  if (!button || !m_frame) return;
+  // Set only when it changes: the update pass runs whenever the window is idle.
+  const UINT icon = m_frame->IsSpreadPaneShown() ? kIconSpreadPaneShown : kIconSpreadPaneHidden;
+  if (icon == m_spreadButtonIcon) return;
+  m_spreadButtonIcon = icon;
+  button->SetIcon(LoadResIcon(icon));
 }
 
 void COptionsChainView::BuildLevelOneColumns() {

@@ -74,6 +74,8 @@ class COptionsChainFrame : public CBaseFrame {
   int GetChainHeight() const { return m_chainHeight; }
   int GetSpreadHeight() const { return m_spreadHeight; }
   bool IsSpreadPaneShown() const;
+  // The spread pane shown below the chain, or the chain taking the whole window.
+  void OnToggleSpreads();
 
   // ---- CBaseFrame
   void OnOpenArgs(const SWindowArgs& args) override;
@@ -107,8 +109,6 @@ class COptionsChainFrame : public CBaseFrame {
   void OnActivate(UINT state, CWnd* other, BOOL minimized);
   void OnSysCommand(UINT id, LPARAM lParam);
   void OnToggleMenu() { ToggleMenuBar(kTemplate); }
-  // The spread pane shown below the chain, or the chain taking the whole window.
-  void OnToggleSpreads();
   void OnUpdateToggleSpreads(CCmdUI* cmd);
   void OnUpdateToggleMenu(CCmdUI* cmd);
   void OnLinkMode();
@@ -241,6 +241,8 @@ class COptionsChainView : public CFormView {
   static constexpr UINT kCmdLastSpread = 40937;
   static constexpr UINT kOptionMenu = 562;
   static constexpr UINT kTabsId = 1708;
+  // Beside the tabs: shows or hides the spread pane, its picture saying which.
+  static constexpr UINT kSpreadPaneButton = 1023;
   static constexpr UINT kTabMenu = 563;
   static constexpr UINT kCmdRemoveTab = 33174;
   static constexpr UINT kCmdRemoveAllTabs = 33176;
@@ -345,6 +347,10 @@ class COptionsChainView : public CFormView {
   void OnAllAtMoney() { SetChainMode(kVolAtMoney); }
   void OnAllUnderlying() { SetChainMode(kVolUnderlying); }
   void OnRecalc() { RecalcAllModels(); }
+  void OnSpreadPaneButton();
+  void OnUpdateSpreadPaneButton(CCmdUI* cmd);
+  LRESULT OnIdleUpdateCmdUI(WPARAM, LPARAM);
+  void ShowSpreadPaneButtonIcon();
   void OnChainDoubleClick(NMHDR* header, LRESULT* result);
   // The focused option: an order entry window on it, the order window, or the link group.
   void OnOptionOrderEntry();
@@ -419,6 +425,8 @@ class COptionsChainView : public CFormView {
   CSymbolCombo m_symbolBox;
   CComboBox m_accountBox;
   CTabCtrl m_tabs;
+  // The picture the spread pane button shows: 0 none yet, else its icon's number.
+  UINT m_spreadButtonIcon = 0;
   COleDropTarget m_dropTarget;
   CListRightDrag m_mouse;
   int m_contextTab = -1;

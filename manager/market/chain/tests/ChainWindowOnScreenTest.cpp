@@ -831,6 +831,21 @@ TEST_F(ChainWindowOnScreen, AVerticalBuiltFromTheChainGoesOutAsOneOrderWithItsLe
   ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
                                               COptionsChainFrame::kCmdToggleSpreads));
   EXPECT_TRUE(frame->IsSpreadPaneShown());
+  // So does the button beside the symbol tabs, its picture saying which a click does.
+  auto* paneButton =
+      static_cast<CButton*>(view.GetDlgItem(COptionsChainView::kSpreadPaneButton));
+  ASSERT_NE(paneButton, nullptr);
+  screen_input::Settle(*m_presenter);
+  const HICON whileShown = paneButton->GetIcon();
+  EXPECT_NE(whileShown, nullptr);
+  ASSERT_TRUE(screen_input::ClickControl(*m_presenter, paneButton->GetSafeHwnd()));
+  EXPECT_FALSE(frame->IsSpreadPaneShown());
+  screen_input::Settle(*m_presenter);
+  EXPECT_NE(paneButton->GetIcon(), whileShown);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
+                    ScreenshotFolder() / "chain-spread-pane-hidden.png");
+  ASSERT_TRUE(screen_input::ClickControl(*m_presenter, paneButton->GetSafeHwnd()));
+  EXPECT_TRUE(frame->IsSpreadPaneShown());
   EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().GetString();
 }
 

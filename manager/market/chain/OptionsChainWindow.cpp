@@ -729,6 +729,10 @@ void COptionsChainFrame::OnInterestRatesChanged(const std::map<CString, double>&
 
 void COptionsChainFrame::OnSettingsChanged(const SSettingsChange&) {
   if (!m_view) return;
+  // Destinations may have been switched on or off; the chain's own look stays as it was kept,
+  // only re-applied.
+  if (m_spreadView) m_spreadView->RefreshDestinationChoices();
+  m_view->ApplyColours();
   m_view->RecalcAllModels();
   UpdateTitle();
 }

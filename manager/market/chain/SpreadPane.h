@@ -27,6 +27,8 @@ class COcSpreadView : public CFormView {
   DECLARE_DYNCREATE(COcSpreadView)
 
  public:
+  // The destination and account choices gathered again after the station's settings changed.
+  void RefreshDestinationChoices() { RebuildGrid(); }
   static constexpr UINT kFormTemplate = 300;
   static constexpr UINT kSpreadGridId = 1019;
   static constexpr UINT kSendButton = 1002;

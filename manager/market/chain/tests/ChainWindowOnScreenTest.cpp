@@ -651,6 +651,27 @@ TEST_F(ChainWindowOnScreen, AVerticalBuiltFromTheChainGoesOutAsOneOrderWithItsLe
   screen_input::Settle(*m_presenter);
   CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "chain-spread-pane.png");
 
+  // A destination switched off in the station's settings leaves the rows' choices, and comes
+  // back when switched on again.
+  const auto offersCboe = [&] {
+    const auto* combo =
+        dynamic_cast<const CGridCellCombo*>(spreads.GetCell(row, COcSpreadView::kColDest));
+    if (!combo) return false;
+    const std::vector<CString>& options = combo->GetOptions();
+    return std::find(options.begin(), options.end(), CString("CBOE")) != options.end();
+  };
+  const auto enableCboe = [&](bool enabled) {
+    for (const auto& dest : m_global->GetDestInfoList()) {
+      if (dest && dest->Dest == "CBOE") dest->Enabled = enabled;
+    }
+    m_global->FrameHub.BroadcastSettingsChanged({});
+  };
+  ASSERT_TRUE(offersCboe());
+  enableCboe(false);
+  EXPECT_FALSE(offersCboe());
+  enableCboe(true);
+  ASSERT_TRUE(offersCboe());
+
   // Its Flip button sells the spread: the prices negated and swapped; a second flip buys again.
   ASSERT_TRUE(ClickSpreadCell(*m_presenter, spreads, row, COcSpreadView::kColFlip));
   EXPECT_EQ(pane->GetSpread(0).side, 'S');

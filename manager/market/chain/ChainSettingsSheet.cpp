@@ -180,6 +180,13 @@ BOOL COcMiscPg::OnInitDialog() {
   const int action = m_look.doubleClick;
   FillChainCombo(*this, kDoubleClick, kDoubleClickTexts, std::size(kDoubleClickTexts),
                  action >= 0 && action < 4 ? action : -1);
+  // The actions' words are longer than the box is wide.
+  if (auto* actions = static_cast<CComboBox*>(GetDlgItem(kDoubleClick))) {
+    actions->SetDroppedWidth(static_cast<UINT>(actions->GetDroppedWidth() * 4 / 3));
+  }
+  m_spotDelta.SubclassDlgItem(kSpotDelta, this);
+  m_spotDelta.SetNegative(false);
+  m_spotDelta.SetPrecision(4);
   CString spot;
   spot.Format("%.4f", m_look.spotDelta);
   SetDlgItemText(kSpotDelta, spot);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "guilib/ColourButton.h"
+#include "guilib/OrderEdits.h"
 #include "manager/core/lists/ColumnChoiceList.h"
 #include "manager/market/chain/ChainSettings.h"
 #include "platform/ui/bars/PropertyPage.h"
@@ -89,6 +90,8 @@ class COcMiscPg : public CPropertyPage {
 
   SChainLook& m_look;
   CColourButton m_inTheMoney;
+  // The spot move: no negatives, four decimals.
+  CDoubleEdit m_spotDelta;
 };
 
 // The sheet's title and the caption of its warnings.

@@ -1310,6 +1310,11 @@ TEST_F(ChainWindowOnScreen, ItsSettingsSheetChangesTheStrikesAndTheLookAndTheLay
     ASSERT_TRUE(screen_input::ReplaceText(
         *m_presenter, (strikesEdit ? strikesEdit : strikes)->GetSafeHwnd(), "1"));
     const HWND spot = misc->GetDlgItem(COcMiscPg::kSpotDelta)->GetSafeHwnd();
+    // The spot move takes no sign and four decimals at most.
+    ASSERT_TRUE(screen_input::ReplaceText(*m_presenter, spot, "-0.12345"));
+    CString typed;
+    misc->GetDlgItemText(COcMiscPg::kSpotDelta, typed);
+    EXPECT_EQ(typed, "0.1234");
     ASSERT_TRUE(screen_input::ReplaceText(*m_presenter, spot, "0"));
     m_dialogs.ExpectMessageBox(IDOK, "spot move");
     ASSERT_TRUE(screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd()));

@@ -392,8 +392,6 @@ ON_WM_SYSCOMMAND()
 ON_WM_SETCURSOR()
 ON_COMMAND(COptionsChainFrame::kCmdToggleMenu, OnToggleMenu)
 ON_UPDATE_COMMAND_UI(COptionsChainFrame::kCmdToggleMenu, OnUpdateToggleMenu)
-ON_COMMAND(COptionsChainFrame::kCmdToggleSpreads, OnToggleSpreads)
-ON_UPDATE_COMMAND_UI(COptionsChainFrame::kCmdToggleSpreads, OnUpdateToggleSpreads)
 ON_COMMAND(COptionsChainFrame::kCmdLinkMode, OnLinkMode)
 END_MESSAGE_MAP()
 
@@ -479,8 +477,6 @@ void COptionsChainFrame::OnToggleSpreads() {
   m_splitter.SetRowInfo(0, IsSpreadPaneShown() ? 99999 : std::max(chain.Height() - 200, 10), 10);
   m_splitter.RecalcLayout();
 }
-
-void COptionsChainFrame::OnUpdateToggleSpreads(CCmdUI* cmd) { cmd->SetCheck(IsSpreadPaneShown()); }
 
 int COptionsChainFrame::OnCreate(LPCREATESTRUCT cs) {
   if (CBaseFrame::OnCreate(cs) == -1) return -1;

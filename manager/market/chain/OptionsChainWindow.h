@@ -109,7 +109,6 @@ class COptionsChainFrame : public CBaseFrame {
   void OnActivate(UINT state, CWnd* other, BOOL minimized);
   void OnSysCommand(UINT id, LPARAM lParam);
   void OnToggleMenu() { ToggleMenuBar(kTemplate); }
-  void OnUpdateToggleSpreads(CCmdUI* cmd);
   void OnUpdateToggleMenu(CCmdUI* cmd);
   void OnLinkMode();
   BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
@@ -241,8 +240,9 @@ class COptionsChainView : public CFormView {
   static constexpr UINT kCmdLastSpread = 40937;
   static constexpr UINT kOptionMenu = 562;
   static constexpr UINT kTabsId = 1708;
-  // Beside the tabs: shows or hides the spread pane, its picture saying which.
-  static constexpr UINT kSpreadPaneButton = 1023;
+  // Beside the tabs: shows or hides the spread pane, its picture saying which. It and the View
+  // menu's item of the same number are both handled by the view.
+  static constexpr UINT kSpreadPaneButton = COptionsChainFrame::kCmdToggleSpreads;
   static constexpr UINT kTabMenu = 563;
   static constexpr UINT kCmdRemoveTab = 33174;
   static constexpr UINT kCmdRemoveAllTabs = 33176;

@@ -17,6 +17,8 @@
 #include "manager/trading/ladder/DomeFrame.h"
 #include "manager/trading/ladder/DomeSettingsDlg.h"
 #include "manager/trading/ladder/DomeView.h"
+#include "manager/trading/ticket/LevelOneFrame.h"
+#include "manager/trading/ticket/LevelOneView.h"
 #include "msglib/marketdata/BookItem.h"
 #include "msglib/marketdata/BookMsgs.h"
 #include "msglib/marketdata/BookUpdateMsg.h"
@@ -25,6 +27,8 @@
 #include "platform/res/ResourceModule.h"
 #include "platform/sys/Sound.h"
 #include "platform/ui/core/Cursors.h"
+#include "platform/ui/core/Input.h"
+#include "platform/ui/services/ScriptedDragDrop.h"
 #include "platform/ui/wrappers/ListBox.h"
 #include "tools/QuoteServer.h"
 #include "utility/MsgEnums.h"
@@ -728,6 +732,45 @@ TEST_F(DomeOnScreen, ASymbolDroppedFromAnotherWindowLoads) {
   // Text that names no symbol leaves the ladder as it is.
   si::DropText(*m_presenter, Field(*view, CDomeView::kSymbolId), "no symbol here");
   EXPECT_EQ(m_frame->GetSymbol(), kContract);
+}
+
+TEST_F(DomeOnScreen, TheContractDraggedOutOfTheSymbolFieldLoadsInAnotherWindow) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  auto* ticket = dynamic_cast<CLevelOneFrame*>(m_global->OpenLevelOneWindow(SWindowArgs()));
+  ASSERT_NE(ticket, nullptr);
+  ticket->SetWindowPos(static_cast<const CWnd*>(nullptr), 20, 300, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER);
+  ticket->ShowWindow(SW_SHOW);
+  m_frame->BringToFront();
+  si::Settle(*m_presenter);
+  const CPoint into = si::MiddleOf(ticket->GetView()->GetSafeHwnd());
+  // The drag loop's moves come from a script: the screen's own input waits while it runs.
+  DragDropService* screenDrags = &GetDragDropService();
+  ScriptedDragDrop drags;
+  SetDragDropService(&drags);
+  drags.OnNextDrag([into] {
+    InjectMouseMove(into);
+    InjectMouseUp(into);
+  });
+  const HWND symbol = Field(*view, CDomeView::kSymbolId);
+  CRect box;
+  CWnd::FromHandle(symbol)->GetWindowRect(&box);
+  const CPoint from(box.left + 6, box.CenterPoint().y);
+  // A press that barely moves places the caret; one that goes on drags the contract.
+  const bool clicked = si::DragAt(*m_presenter, symbol, from, CPoint(from.x + 1, from.y));
+  const int afterClick = drags.DragsRun();
+  Advance(1000);
+  const bool dragged = si::DragAt(*m_presenter, symbol, from, CPoint(from.x + 20, from.y + 12));
+  SetDragDropService(screenDrags);
+  ASSERT_TRUE(clicked && dragged);
+  EXPECT_EQ(afterClick, 0);
+  ASSERT_EQ(drags.DragsRun(), 1);
+  EXPECT_TRUE(drags.Failures().empty());
+  EXPECT_TRUE(WaitFor([&] { return ticket->GetView()->GetSymbolText() == kContract; }))
+      << ticket->GetView()->GetSymbolText().Str();
+  EXPECT_EQ(m_frame->GetSymbol(), kContract) << "the ladder keeps its contract";
+  ticket->DestroyWindow();
 }
 
 // ---- Depth lists --------------------------------------------------------------------------------

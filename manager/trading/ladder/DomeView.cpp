@@ -138,6 +138,15 @@ void CDomeGrid::OnLButtonDown(UINT flags, CPoint point) {
   CGridCtrl::OnLButtonDown(flags, point);
 }
 
+bool CDomeGrid::CancelPress() {
+  if (!m_pressed.IsValid()) return false;
+  m_pressed = CCellID();
+  SetMouseMode(GridMouse::Nothing);
+  SetLeftClickDownCell(CCellID(-1, -1));
+  if (GetCapture() == this) ReleaseCapture();
+  return true;
+}
+
 void CDomeGrid::OnLButtonUp(UINT flags, CPoint point) {
   const CCellID pressed = m_pressed;
   m_pressed = CCellID();
@@ -829,7 +838,7 @@ bool CDomeView::ApplyLadderCursor(CCellID pressed) {
   const bool buttonDown = (GetKeyState(VK_LBUTTON) & 0x8000) != 0;
   int cursor = dome::ClickCursor(KindOfColumn(cell.col), foe.LeftClick, foe.MineCxl,
                                  foe.PriceRecenter);
-  if (buttonDown && pressed.IsValid() && (pressed.row != cell.row || pressed.col != cell.col)) {
+  if (buttonDown && (pressed.row != cell.row || pressed.col != cell.col)) {
     cursor = dome::kCursorArrow;
   }
   HCURSOR shape = nullptr;
@@ -1952,7 +1961,18 @@ void CDomeView::OnQtyChoice(UINT id) {
   ShowOrderQty();
 }
 
+bool CDomeView::CancelMouseAction() {
+  if (!HasGlobal() || !TheGlobal().Settings.Foe.CursorClick || !m_grid.CancelPress()) return false;
+  ApplyLadderCursor(CCellID());
+  return true;
+}
+
 BOOL CDomeView::PreTranslateMessage(MSG* msg) {
+  // Esc ends link mode first, else a press under way on the ladder.
+  if (msg && msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE &&
+      (EndLinkModeByEscape(msg) || CancelMouseAction())) {
+    return TRUE;
+  }
   // The form's own key handling would take the station's hot keys first.
   if (m_frame && m_frame->TranslateHotKey(msg)) return TRUE;
   // Enter in the symbol field loads the typed symbol and tells the link group; after a letter

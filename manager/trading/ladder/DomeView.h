@@ -49,6 +49,9 @@ class CDomeGrid : public CGridCtrl {
  public:
   CDomeView* view = nullptr;
 
+  // Forgets the press under way, so that its release clicks nothing; false without one.
+  bool CancelPress();
+
  protected:
   void OnLButtonDown(UINT flags, CPoint point);
   void OnLButtonUp(UINT flags, CPoint point);
@@ -237,6 +240,9 @@ class CDomeView : public CFormView {
   // The cursor over the ladder shows what a left click will do (with "CursorClick"); false when
   // the grid's own cursor stays.
   bool ApplyLadderCursor(CCellID pressed);
+  // Esc during a press on the ladder: the press ends without a click or a drag; false when no
+  // press was under way or the click cursors are off.
+  bool CancelMouseAction();
   static constexpr UINT kCmdToggleHeader = 32917;
   static constexpr UINT kCmdTogglePositionBar = 32934;
   static constexpr UINT kCmdToggleOrderBar = 32933;

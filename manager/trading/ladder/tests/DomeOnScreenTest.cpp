@@ -241,6 +241,34 @@ TEST_F(DomeOnScreen, ATraderBuysOnABidRowMovesTheOrderAndCancelsIt) {
   EXPECT_TRUE(WaitFor([&] { return model.OrderAtRow(lowerRow) == nullptr; }));
 }
 
+TEST_F(DomeOnScreen, EscEndsAPressOnTheLadderWithoutAnOrder) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  // The station's default: the cursor tells what a click will do.
+  m_global->Settings.Foe.CursorClick = true;
+  CDomeModel& model = view->Model();
+  const int bidRow = model.GetBestBidRow() + 2;
+  const HWND grid = view->Grid().GetSafeHwnd();
+  const CPoint bid = CellPoint(*view, bidRow, dome_kind::kBid);
+  const auto escape = [&] { EXPECT_TRUE(si::PressKey(*m_presenter, grid, Qt::Key_Escape)); };
+  // Pressed on a bid row, Esc, released there: nothing is sent; the click itself buys.
+  ASSERT_TRUE(si::DragHolding(*m_presenter, grid, bid, bid, Qt::NoModifier, escape));
+  EXPECT_FALSE(WaitFor([&] { return !OrdersWith(MsgReasons::Create).empty(); }, 1500));
+  Advance(1000);
+  ASSERT_TRUE(si::ClickAt(*m_presenter, grid, bid));
+  ASSERT_TRUE(WaitFor([&] { return OrdersWith(MsgReasons::Create).size() == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return model.OrderAtRow(bidRow) != nullptr; }));
+  Tick();
+  // The order dragged a row down and Esc before letting go: it stays where it was.
+  Advance(1100);
+  ASSERT_TRUE(si::DragHolding(*m_presenter, grid, CellPoint(*view, bidRow, dome_kind::kMine),
+                              CellPoint(*view, bidRow + 1, dome_kind::kMine), Qt::NoModifier,
+                              escape));
+  EXPECT_FALSE(WaitFor([&] { return !OrdersWith(MsgReasons::Replace).empty(); }, 1500));
+  EXPECT_NE(model.OrderAtRow(bidRow), nullptr);
+  EXPECT_TRUE(m_frame && IsWindow(m_frameHwnd)) << "Esc closes nothing";
+}
+
 TEST_F(DomeOnScreen, TheConfirmationSendsTheOtherSideWhenAsked) {
   CDomeView* view = OpenLadder();
   ASSERT_NE(view, nullptr);

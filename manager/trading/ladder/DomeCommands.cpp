@@ -367,6 +367,14 @@ void CDomeView::OnToggleScroll() {
 
 void CDomeView::OnUpdateToggleScroll(CCmdUI* cmd) { cmd->SetCheck(m_settings.showScroll); }
 
+void CDomeView::OnFitColumns() {
+  if (!m_listMode) return;
+  FitListColumns();
+  for (bool ask : {false, true}) ListGrid(ask).Invalidate();
+}
+
+void CDomeView::OnUpdateFitColumns(CCmdUI* cmd) { cmd->Enable(m_listMode); }
+
 // --- The trade menu ------------------------------------------------------------------------------
 
 bool CDomeView::OpenTradeMenu(int row, int col, CPoint screen) {

@@ -247,6 +247,9 @@ class CDomeView : public CFormView {
   static constexpr UINT kCmdTogglePositionBar = 32934;
   static constexpr UINT kCmdToggleOrderBar = 32933;
   static constexpr UINT kCmdToggleScroll = 33160;
+  // Fits the depth lists' columns to their width (the lists' window menu).
+  static constexpr UINT kCmdFitColumns = 7;
+  static constexpr UINT kTextFitColumns = 7;
   static constexpr UINT kCmdSettings = 32935;
   // The trade menu of a ladder row (menu 354): limit, stop and market on the clicked side's
   // opposite, then the same on the clicked side.
@@ -397,6 +400,8 @@ class CDomeView : public CFormView {
   void OnToggleOrderBar();
   void OnUpdateToggleOrderBar(CCmdUI* cmd);
   void OnToggleScroll();
+  void OnFitColumns();
+  void OnUpdateFitColumns(CCmdUI* cmd);
   void OnUpdateToggleScroll(CCmdUI* cmd);
   void OnEditHotKeyButtons();
   void OnHotKeyButtonClicked(UINT id);

@@ -946,6 +946,37 @@ TEST_F(DomeDepthLists, TheScrollBarToggleGivesTheAskListItsBar) {
   EXPECT_FALSE(view->GetSettings().showScroll);
 }
 
+TEST_F(DomeDepthLists, FitColumnsOfTheWindowMenuEvensTheListsColumns) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  CDomeListGrid& bids = view->ListGrid(false);
+  const int even = bids.GetColumnWidth(dome_list_kind::kPrice);
+  ASSERT_GT(even, 0);
+  EXPECT_EQ(bids.GetColumnWidth(dome_list_kind::kSize), even);
+  // The trader shows the column headers and widens the price column by its header's divider.
+  if (!view->GetSettings().showHeader) {
+    ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                      CDomeView::kCmdToggleHeader));
+  }
+  CRect header;
+  bids.GetCellRect(0, dome_list_kind::kPrice, &header);
+  CPoint divider(header.right, header.CenterPoint().y);
+  bids.ClientToScreen(&divider);
+  ASSERT_TRUE(si::DragAt(*m_presenter, bids.GetSafeHwnd(), divider,
+                         CPoint(divider.x + 30, divider.y)));
+  ASSERT_GT(bids.GetColumnWidth(dome_list_kind::kPrice), even + 20);
+  // Fit Columns leads the lists' window menu and evens them out again.
+  m_dialogs.ChoosePopupCommand(CDomeView::kCmdFitColumns);
+  const std::size_t popups = m_dialogs.Popups().size();
+  ASSERT_TRUE(si::ClickAt(*m_presenter, bids.GetSafeHwnd(),
+                          ListPoint(*view, false, 3, dome_list_kind::kSize), Qt::RightButton));
+  ASSERT_EQ(m_dialogs.Popups().size(), popups + 1);
+  EXPECT_EQ(m_dialogs.Popups().back().chosen, CDomeView::kCmdFitColumns);
+  EXPECT_EQ(bids.GetColumnWidth(dome_list_kind::kPrice), even);
+  EXPECT_EQ(bids.GetColumnWidth(dome_list_kind::kSize), even);
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
 TEST_F(DomeDepthLists, ARightDragMovesTheWindowAndARightClickOpensItsMenu) {
   CDomeView* view = OpenLadder();
   ASSERT_NE(view, nullptr);

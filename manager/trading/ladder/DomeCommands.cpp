@@ -4,6 +4,7 @@
 // dragged out of the symbol field, and the trade sound.
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 #include "guilib/DragAndDropInfo.h"
@@ -26,6 +27,7 @@
 #include "platform/res/ResourceModule.h"
 #include "platform/sys/Sound.h"
 #include "platform/ui/core/CmdUI.h"
+#include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/services/Clipboard.h"
@@ -366,6 +368,23 @@ void CDomeView::OnToggleScroll() {
 }
 
 void CDomeView::OnUpdateToggleScroll(CCmdUI* cmd) { cmd->SetCheck(m_settings.showScroll); }
+
+BOOL CDomeView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  auto* header = reinterpret_cast<NMHDR*>(lParam);
+  auto* tip = reinterpret_cast<NMTTDISPINFO*>(lParam);
+  // Only a tip asked for a control by its window.
+  if (!header || header->code != TTN_NEEDTEXT || (tip->uFlags & TTF_IDISHWND) == 0) {
+    return CFormView::OnNotify(wParam, lParam, result);
+  }
+  const auto id = static_cast<UINT>(::GetDlgCtrlID(reinterpret_cast<HWND>(header->idFrom)));
+  // A tip holds 79 characters; other controls have none.
+  constexpr std::size_t kTipRoom = 80;
+  const CString text = id == kAccountId || id == kDestId ? GetFieldText(id) : CString();
+  std::snprintf(tip->szText, std::min(sizeof tip->szText, kTipRoom), "%s", text.GetString());
+  tip->lpszText = tip->szText;
+  if (result) *result = 0;
+  return TRUE;
+}
 
 void CDomeView::OnFitColumns() {
   if (!m_listMode) return;

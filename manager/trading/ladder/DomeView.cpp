@@ -303,6 +303,7 @@ void CDomeView::DoDataExchange(CDataExchange* dx) {
 
 void CDomeView::OnInitialUpdate() {
   CFormView::OnInitialUpdate();
+  EnableToolTips(TRUE);
   m_frame = dynamic_cast<CDomeFrame*>(GetParentFrame());
   m_listMode = HasGlobal() && !TheGlobal().IsLadderDisplay();
   m_grid.view = this;

@@ -160,6 +160,8 @@ class CDomeView : public CFormView {
   DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) override;
   BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override;
   BOOL PreTranslateMessage(MSG* msg) override;
+  // The account and route boxes' tips show their whole text, which a narrow box cuts.
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
   CDomeModel& Model() { return m_model; }
   CDomeGrid& Grid() { return m_grid; }

@@ -26,6 +26,7 @@
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/sys/Sound.h"
+#include "platform/ui/controls/ToolTipControl.h"
 #include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/services/ScriptedDragDrop.h"
@@ -799,6 +800,31 @@ TEST_F(DomeOnScreen, TheContractDraggedOutOfTheSymbolFieldLoadsInAnotherWindow) 
       << ticket->GetView()->GetSymbolText().Str();
   EXPECT_EQ(m_frame->GetSymbol(), kContract) << "the ladder keeps its contract";
   ticket->DestroyWindow();
+}
+
+TEST_F(DomeOnScreen, TheAccountAndRouteBoxesShowTheirTextAsTips) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  // The tip the mouse resting on a control brings up; empty while none shows.
+  const auto tipOver = [&](UINT id) {
+    const HWND control = Field(*view, id);
+    QWidget* form = si::WidgetFor(*m_presenter, control);
+    if (!form) return CString("no window");
+    CRect box;
+    CWnd::FromHandle(control)->GetWindowRect(&box);
+    QTest::mouseMove(form, form->mapFromGlobal(QPoint(box.left + 5, box.CenterPoint().y)));
+    si::Settle(*m_presenter);
+    Advance(300);
+    si::Settle(*m_presenter);
+    CString text;
+    const HWND tip = SharedToolTipWindow();
+    if (tip && CWnd::FromHandle(tip)->IsWindowVisible()) CWnd::FromHandle(tip)->GetWindowText(text);
+    return text;
+  };
+  const std::pair<UINT, const char*> tips[] = {{CDomeView::kAccountId, "DEMOF"},
+                                               {CDomeView::kDestId, "CME"},
+                                               {CDomeView::kQuantityId, ""}};
+  for (const auto& [id, text] : tips) EXPECT_EQ(tipOver(id), text) << id;
 }
 
 // ---- Depth lists --------------------------------------------------------------------------------

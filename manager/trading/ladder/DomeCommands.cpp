@@ -386,6 +386,22 @@ BOOL CDomeView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   return TRUE;
 }
 
+LRESULT CDomeView::OnColumnDropped(WPARAM id, LPARAM places) {
+  if (id != kGridId) return 0;
+  std::array<int, dome_kind::kCount> order{};
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+  if (!dome::MoveColumn(order, m_grid.GetColumnCount(), LOWORD(places), HIWORD(places))) return 0;
+  const auto before = CurrentColumns();
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    m_settings.ladderColumns[i] = before[static_cast<std::size_t>(order[i])];
+  }
+  // The grid is built again in the new order; the rows refill from the book.
+  SetupColumns();
+  LayoutControls();
+  RefreshLadder();
+  return 0;
+}
+
 void CDomeView::OnFitColumns() {
   if (!m_listMode) return;
   FitListColumns();

@@ -271,6 +271,7 @@ ON_COMMAND(CDomeView::kCmdToggleOrderBar, OnToggleOrderBar)
 ON_UPDATE_COMMAND_UI(CDomeView::kCmdToggleOrderBar, OnUpdateToggleOrderBar)
 ON_COMMAND(CDomeView::kCmdToggleScroll, OnToggleScroll)
 ON_COMMAND(CDomeView::kCmdFitColumns, OnFitColumns)
+ON_MESSAGE(WM_GRID_COLUMN_DROPPED, OnColumnDropped)
 ON_UPDATE_COMMAND_UI(CDomeView::kCmdFitColumns, OnUpdateFitColumns)
 ON_UPDATE_COMMAND_UI(CDomeView::kCmdToggleScroll, OnUpdateToggleScroll)
 ON_COMMAND(CDomeView::kCmdEditHotKeyButtons, OnEditHotKeyButtons)
@@ -462,19 +463,24 @@ void CDomeView::SaveSettingsTo(const CString& sectionName) {
   m_settings.qty = m_qtyChoices;
   m_settings.showHeader = m_showHeader;
   m_settings.symbol = m_frame->GetSymbol();
-  // The ladder's columns as they are now: their kinds in grid order and their widths.
-  for (std::size_t col = 0; col < m_settings.ladderColumns.size(); ++col) {
-    const int c = static_cast<int>(col);
-    if (c < m_grid.GetColumnCount()) {
-      m_settings.ladderColumns[col].Set(KindOfColumn(c), m_grid.GetColumnWidth(c));
-    } else {
-      m_settings.ladderColumns[col].Reset();
-    }
-  }
+  m_settings.ladderColumns = CurrentColumns();
   const CSettingsSection buttons(file, m_frame->GetSection());
   SaveDomeSettings(section, buttons, m_settings, [&] {
     m_frame->SaveFrameKeys(sectionName);
   });
+}
+
+std::array<COrvColumn, dome_kind::kCount> CDomeView::CurrentColumns() const {
+  std::array<COrvColumn, dome_kind::kCount> columns{};
+  for (std::size_t col = 0; col < columns.size(); ++col) {
+    const int c = static_cast<int>(col);
+    if (c < m_grid.GetColumnCount()) {
+      columns[col].Set(KindOfColumn(c), m_grid.GetColumnWidth(c));
+    } else {
+      columns[col].Reset();
+    }
+  }
+  return columns;
 }
 
 void CDomeView::SetupColumns() {
@@ -493,6 +499,8 @@ void CDomeView::SetupColumns() {
   m_grid.SetTextColor(m_colours.gridText);
   m_grid.SetRowResize(FALSE);
   m_grid.SetHeaderSort(FALSE);
+  // A header dragged elsewhere moves its column (OnColumnDropped).
+  m_grid.SetColumnDrag(TRUE);
   m_columnOfKind.fill(-1);
   // The saved columns in their order; a kind saved twice or unknown is left out.
   int columns = 0;
@@ -526,7 +534,7 @@ void CDomeView::SetupColumns() {
                          kind == dome_kind::kLastSize ? DT_CENTER | DT_VCENTER | DT_SINGLELINE
                                                       : DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
   }
-  if (!m_showHeader) m_grid.SetRowHeight(0, 0);
+  m_grid.SetRowHeight(0, HeaderHeight());
 }
 
 int CDomeView::KindOfColumn(int col) const {
@@ -651,7 +659,12 @@ int CDomeView::VisibleRows() const {
   CRect client;
   m_grid.GetClientRect(&client);
   const int height = std::max(1, m_grid.GetDefCellHeight());
-  return client.Height() / height;
+  // Rows under the headings, none of them cut by the bottom edge.
+  return std::max(0, client.Height() - HeaderHeight()) / height;
+}
+
+int CDomeView::HeaderHeight() const {
+  return m_showHeader ? m_grid.GetDefCellHeight() * 144 / 100 : 0;
 }
 
 // --- Rows ----------------------------------------------------------------------------------------
@@ -660,7 +673,7 @@ void CDomeView::SyncGridRows() {
   const int wanted = m_model.GetRowCount() + 1;
   if (m_grid.GetRowCount() != wanted) {
     m_grid.SetRowCount(wanted);
-    if (!m_showHeader) m_grid.SetRowHeight(0, 0);
+    m_grid.SetRowHeight(0, HeaderHeight());
     for (int row = 1; row < wanted; ++row) {
       for (int col = 0; col < m_grid.GetColumnCount(); ++col) {
         m_grid.SetItemFormat(row, col,
@@ -864,7 +877,7 @@ bool CDomeView::ApplyLadderCursor(CCellID pressed) {
 }
 
 void CDomeView::ApplyHeaderVisibility() {
-  const int header = m_showHeader ? m_grid.GetDefCellHeight() * 144 / 100 : 0;
+  const int header = HeaderHeight();
   m_grid.SetRowHeight(0, header);
   for (bool ask : {false, true}) ListGrid(ask).SetRowHeight(0, header);
   m_grid.Invalidate();

@@ -164,6 +164,8 @@ class CDomeView : public CFormView {
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
   CDomeModel& Model() { return m_model; }
+  // The heading row's height: 1.44 rows when the headings show, else none.
+  int HeaderHeight() const;
   CDomeGrid& Grid() { return m_grid; }
   CDomeListGrid& ListGrid(bool ask) { return ask ? m_askList : m_bidList; }
   CDomeDepthLists& Depth() { return m_depth; }
@@ -403,6 +405,9 @@ class CDomeView : public CFormView {
   void OnUpdateToggleOrderBar(CCmdUI* cmd);
   void OnToggleScroll();
   void OnFitColumns();
+  LRESULT OnColumnDropped(WPARAM id, LPARAM places);
+  // The ladder's columns as they are now, left to right: kinds and widths.
+  std::array<COrvColumn, dome_kind::kCount> CurrentColumns() const;
   void OnUpdateFitColumns(CCmdUI* cmd);
   void OnUpdateToggleScroll(CCmdUI* cmd);
   void OnEditHotKeyButtons();

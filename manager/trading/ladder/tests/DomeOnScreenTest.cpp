@@ -462,6 +462,60 @@ TEST_F(DomeOnScreen, TheLadderKeepsItsSettingsInItsSection) {
   next->DestroyWindow();
 }
 
+TEST_F(DomeOnScreen, AHeaderDraggedMovesItsColumnAndNewLaddersKeepTheOrder) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  const auto kinds = [](CDomeView& ladder) {
+    std::vector<int> order;
+    for (int col = 0; col < ladder.Grid().GetColumnCount(); ++col) {
+      for (int kind = 0; kind < dome_kind::kCount; ++kind) {
+        if (ladder.ColumnOfKind(kind) == col) order.push_back(kind);
+      }
+    }
+    return order;
+  };
+  ASSERT_EQ(kinds(*view), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+  const int priceWidth = view->Grid().GetColumnWidth(view->ColumnOfKind(dome_kind::kPrice));
+  // With the headings shown, the price heading dragged onto the left half of the first one.
+  if (!view->GetSettings().showHeader) {
+    ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                      CDomeView::kCmdToggleHeader));
+  }
+  CRect price;
+  CRect first;
+  view->Grid().GetCellRect(0, view->ColumnOfKind(dome_kind::kPrice), &price);
+  view->Grid().GetCellRect(0, 0, &first);
+  CPoint from = price.CenterPoint();
+  CPoint to(first.left + first.Width() / 4, first.CenterPoint().y);
+  view->Grid().ClientToScreen(&from);
+  view->Grid().ClientToScreen(&to);
+  ASSERT_TRUE(si::DragAt(*m_presenter, view->Grid().GetSafeHwnd(), from, to));
+  EXPECT_EQ(kinds(*view), (std::vector<int>{2, 0, 1, 3, 4, 5, 6}));
+  EXPECT_EQ(view->Grid().GetColumnWidth(0), priceWidth) << "the column keeps its width";
+  // The rows still show the book under their headings.
+  const int bidRow = view->Model().GetBestBidRow();
+  EXPECT_EQ(view->LookAt(bidRow, 0).text,
+            view->Model().FormatPrice(view->Model().Unscale(view->Model().PriceOfRow(bidRow))));
+  EXPECT_TRUE(OrdersWith(MsgReasons::Create).empty()) << "a heading is no row to trade";
+  // Headings hidden again: the rows fill the grid whole, the order stays.
+  ASSERT_TRUE(
+      si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CDomeView::kCmdToggleHeader));
+  EXPECT_EQ(kinds(*view), (std::vector<int>{2, 0, 1, 3, 4, 5, 6}));
+  Tick();
+  CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "ladder-moved-column.png");
+
+  // Kept as the defaults, a ladder opened now has the same order.
+  m_frame->SaveInstance(1);
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(), kCmdOpenLadder));
+  CDomeFrame* next = nullptr;
+  for (CBaseFrame* frame : m_global->GetFrameList()) {
+    if (frame != m_frame && frame->GetKind() == CDomeFrame::kKind) next = dynamic_cast<CDomeFrame*>(frame);
+  }
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(kinds(*next->GetView()), (std::vector<int>{2, 0, 1, 3, 4, 5, 6}));
+  next->DestroyWindow();
+}
+
 TEST_F(DomeOnScreen, AContractIsPickedFromTheTree) {
   CDomeView* view = OpenLadder();
   ASSERT_NE(view, nullptr);

@@ -219,4 +219,30 @@ TEST(DomeTradeMenu, ItemsAndLabelsFollowTheClickedSide) {
   }
 }
 
+TEST(DomeColumnMove, AHeaderDroppedBeforeAnotherTakesItsPlace) {
+  struct SCase {
+    int from;
+    int to;
+    bool moved;
+    std::array<int, 7> order;
+  };
+  const SCase cases[] = {
+      {2, 0, true, {2, 0, 1, 3, 4, 5, 6}},   {0, 3, true, {1, 2, 0, 3, 4, 5, 6}},
+      {0, 7, true, {1, 2, 3, 4, 5, 6, 0}},   {6, 5, true, {0, 1, 2, 3, 4, 6, 5}},
+      {3, 3, false, {0, 1, 2, 3, 4, 5, 6}},  {3, 4, false, {0, 1, 2, 3, 4, 5, 6}},
+      {7, 0, false, {0, 1, 2, 3, 4, 5, 6}},  {0, 8, false, {0, 1, 2, 3, 4, 5, 6}},
+      {-1, 2, false, {0, 1, 2, 3, 4, 5, 6}},
+  };
+  for (const SCase& c : cases) {
+    std::array<int, 7> order{0, 1, 2, 3, 4, 5, 6};
+    EXPECT_EQ(dome::MoveColumn(order, 7, c.from, c.to), c.moved) << c.from << " to " << c.to;
+    EXPECT_EQ(order, c.order) << c.from << " to " << c.to;
+  }
+  // A grid of fewer columns moves only among them.
+  std::array<int, 7> order{0, 1, 2, 3, 4, 5, 6};
+  EXPECT_FALSE(dome::MoveColumn(order, 3, 4, 0));
+  EXPECT_TRUE(dome::MoveColumn(order, 3, 0, 3));
+  EXPECT_EQ(order, (std::array<int, 7>{1, 2, 0, 3, 4, 5, 6}));
+}
+
 }  // namespace

@@ -406,6 +406,8 @@ class CDomeView : public CFormView {
   void OnToggleScroll();
   void OnFitColumns();
   LRESULT OnColumnDropped(WPARAM id, LPARAM places);
+  // The ask list scrolled (its bar is the only one): the bids follow it.
+  LRESULT OnListVScroll(WPARAM id, LPARAM codeAndPlace);
   // The ladder's columns as they are now, left to right: kinds and widths.
   std::array<COrvColumn, dome_kind::kCount> CurrentColumns() const;
   void OnUpdateFitColumns(CCmdUI* cmd);

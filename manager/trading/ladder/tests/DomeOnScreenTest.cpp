@@ -29,6 +29,7 @@
 #include "platform/ui/controls/ToolTipControl.h"
 #include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/Input.h"
+#include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/services/ScriptedDragDrop.h"
 #include "platform/ui/wrappers/ListBox.h"
 #include "tools/QuoteServer.h"
@@ -1024,6 +1025,35 @@ TEST_F(DomeDepthLists, TheScrollBarToggleGivesTheAskListItsBar) {
   ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
                                     CDomeView::kCmdToggleScroll));
   EXPECT_FALSE(view->GetSettings().showScroll);
+}
+
+TEST_F(DomeDepthLists, TheBidListScrollsWithTheAskListsBar) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                    CDomeView::kCmdToggleScroll));
+  CDomeListGrid& bids = view->ListGrid(false);
+  CDomeListGrid& asks = view->ListGrid(true);
+  const auto top = [](CDomeListGrid& list) { return list.GetTopleftNonFixedCell(TRUE).row; };
+  const int first = top(asks);
+  ASSERT_EQ(top(bids), first);
+  CRect bar;
+  asks.GetWindowRect(&bar);
+  const int arrow = GetSystemMetrics(SM_CYVSCROLL);
+  const int x = bar.right - GetSystemMetrics(SM_CXVSCROLL) / 2;
+  // The thumb, at the top of its track, dragged down; then two clicks on the up arrow.
+  const CPoint thumb(x, bar.top + arrow + 3);
+  ASSERT_TRUE(si::DragAt(*m_presenter, asks.GetSafeHwnd(), thumb,
+                         CPoint(x, bar.top + bar.Height() / 2)));
+  const int dragged = top(asks);
+  EXPECT_GT(dragged, first + 2);
+  EXPECT_EQ(top(bids), dragged);
+  const CPoint up(x, bar.top + arrow / 2 + 1);
+  for (int click = 0; click < 2; ++click) {
+    ASSERT_TRUE(si::ClickAt(*m_presenter, asks.GetSafeHwnd(), up));
+  }
+  EXPECT_EQ(top(asks), dragged - 2);
+  EXPECT_EQ(top(bids), top(asks));
 }
 
 TEST_F(DomeDepthLists, FitColumnsOfTheWindowMenuEvensTheListsColumns) {

@@ -42,6 +42,7 @@
 #include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/MessageMap.h"
+#include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/draw/SysColorTable.h"
 #include "platform/ui/frames/DataExchange.h"
 #include "platform/ui/frames/MessageBox.h"
@@ -390,6 +391,7 @@ void CDomeView::LoadSettings(bool fromSection, unsigned changeMask) {
     m_qtyChoices = m_settings.qty;
     LabelQtyChoices();
     LoadColours();
+    ApplyGridFont();
     SetupColumns();
     SetTheme(m_settings.theme);
     for (bool ask : {false, true}) {
@@ -418,6 +420,8 @@ void CDomeView::OnSettings() {
   SDomeSettings current = m_settings;
   current.qty = m_qtyChoices;
   current.showHeader = m_showHeader;
+  // Without a font of the trader's the dialog describes the one the ladder shows.
+  if (!current.hasFont && m_grid.GetFont()) m_grid.GetFont()->GetLogFont(&current.font);
   CDomeSettingsDlg dialog(current, std::move(columns), this);
   CWndGuard guard(this);
   if (TheGlobal().DoModal(&dialog, true) != IDOK || !guard.IsAlive()) return;
@@ -425,6 +429,16 @@ void CDomeView::OnSettings() {
   m_qtyChoices = m_settings.qty;
   LabelQtyChoices();
   LoadColours();
+  const int cellWidth = m_grid.GetDefaultCell(FALSE, FALSE)->GetWidth();
+  ApplyGridFont();
+  // A wider font widens the columns as much, so that no price is cut short.
+  const int fontWidth = m_grid.GetDefaultCell(FALSE, FALSE)->GetWidth();
+  if (cellWidth > 0 && fontWidth > cellWidth) {
+    for (COrvColumn& column : m_settings.ladderColumns) {
+      if (column.Width > 0) column.Width = column.Width * fontWidth / cellWidth;
+    }
+  }
+  WidenPriceColumn();
   SetupColumns();
   SetTheme(m_settings.theme);
   for (bool ask : {false, true}) {
@@ -469,6 +483,45 @@ void CDomeView::SaveSettingsTo(const CString& sectionName) {
   SaveDomeSettings(section, buttons, m_settings, [&] {
     m_frame->SaveFrameKeys(sectionName);
   });
+}
+
+void CDomeView::WidenPriceColumn() {
+  if (m_model.GetRowCount() < 1 || !m_grid.GetSafeHwnd()) return;
+  CGridDefaultCell* cells = m_grid.GetDefaultCell(FALSE, FALSE);
+  CClientDC dc(&m_grid);
+  CFont* old = cells->GetFontObject() ? dc.SelectObject(cells->GetFontObject()) : nullptr;
+  int needed = 0;
+  // The top and bottom rows' prices are the longest texts the column shows now.
+  for (int row : {1, m_model.GetRowCount()}) {
+    const CString text = m_model.FormatPrice(m_model.Unscale(m_model.PriceOfRow(row)));
+    needed = std::max(needed, dc.GetTextExtent(text).cx);
+  }
+  if (old) dc.SelectObject(old);
+  needed += 3 * static_cast<int>(cells->GetMargin());
+  for (COrvColumn& column : m_settings.ladderColumns) {
+    if (column.ColumnId == dome_kind::kPrice && column.Width > 0) {
+      column.Width = std::max(column.Width, needed);
+    }
+  }
+}
+
+void CDomeView::ApplyGridFont() {
+  if (!m_settings.hasFont) return;
+  m_gridFont.DeleteObject();
+  if (!m_gridFont.CreateFontIndirect(&m_settings.font)) return;
+  LOGFONT bold = m_settings.font;
+  bold.lfWeight = FW_BOLD;
+  bold.lfItalic = 0;
+  for (CGridCtrl* grid : {static_cast<CGridCtrl*>(&m_grid), static_cast<CGridCtrl*>(&m_bidList),
+                          static_cast<CGridCtrl*>(&m_askList)}) {
+    if (!grid->GetSafeHwnd()) continue;
+    grid->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_gridFont.GetSafeHandle()), FALSE);
+    grid->GetDefaultCell(FALSE, FALSE)->SetFont(&bold);
+    // The rows take the font's height.
+    const int height = grid->GetDefCellHeight();
+    for (int row = 1; row < grid->GetRowCount(); ++row) grid->SetRowHeight(row, height);
+    grid->Invalidate();
+  }
 }
 
 std::array<COrvColumn, dome_kind::kCount> CDomeView::CurrentColumns() const {

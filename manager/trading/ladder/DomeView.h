@@ -379,6 +379,10 @@ class CDomeView : public CFormView {
   void LabelQtyChoices();
   void LayoutControls();
   void SetupColumns();
+  // The trader's font into the three grids (their data cells bold); nothing without one.
+  void ApplyGridFont();
+  // The price column in the settings at least as wide as the prices the rows show now.
+  void WidenPriceColumn();
   void SetupListColumns();
   void FitListColumns();
   // The depth of a snapshot is about to replace the lists' entries.
@@ -454,6 +458,8 @@ class CDomeView : public CFormView {
   CDomeFrame* m_frame = nullptr;
   CDomeModel m_model;
   CDomeGrid m_grid;
+  // The trader's grid font (the data cells take it bold).
+  CFont m_gridFont;
   CDomeListGrid m_bidList;
   CDomeListGrid m_askList;
   CDomeDepthLists m_depth;

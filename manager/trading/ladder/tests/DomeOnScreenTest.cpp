@@ -799,6 +799,71 @@ TEST_F(DomeOnScreen, TheSettingsDialogChangesQuantitiesThemeAndColumns) {
   EXPECT_EQ(view->GetSettings().theme, 2);
 }
 
+TEST_F(DomeOnScreen, TheGridFontChosenInTheSettingsIsTheLaddersAndKept) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  LOGFONT chosen{};
+  std::snprintf(chosen.lfFaceName, sizeof chosen.lfFaceName, "%s", "Courier New");
+  chosen.lfHeight = -16;
+  m_dialogs.AnswerNextFontDialog(chosen, 120);
+  CString before;
+  CString described;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    dialog->GetDlgItemText(CDomeSettingsDlg::kFontText, before);
+    EXPECT_TRUE(si::ClickControl(*m_presenter,
+                                 dialog->GetDlgItem(CDomeSettingsDlg::kFontButton)->GetSafeHwnd()));
+    dialog->GetDlgItemText(CDomeSettingsDlg::kFontText, described);
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(),
+                      ScreenshotFolder() / "ladder-settings-font.png");
+    EXPECT_TRUE(si::ClickControl(*m_presenter, dialog->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CDomeView::kCmdSettings));
+  EXPECT_FALSE(before.IsEmpty()) << "the dialog names the font the ladder shows";
+  EXPECT_EQ(described, "Courier New, 12 pt");
+  // The three grids take it, their data cells bold.
+  for (CGridCtrl* grid : {static_cast<CGridCtrl*>(&view->Grid()),
+                          static_cast<CGridCtrl*>(&view->ListGrid(false)),
+                          static_cast<CGridCtrl*>(&view->ListGrid(true))}) {
+    LOGFONT shown{};
+    ASSERT_NE(grid->GetFont(), nullptr);
+    grid->GetFont()->GetLogFont(&shown);
+    EXPECT_STREQ(shown.lfFaceName, "Courier New");
+    const LOGFONT* cells = grid->GetDefaultCell(FALSE, FALSE)->GetFont();
+    ASSERT_NE(cells, nullptr);
+    EXPECT_STREQ(cells->lfFaceName, "Courier New");
+    EXPECT_EQ(cells->lfWeight, FW_BOLD);
+  }
+  // The wider columns want a wider window: the trader widens it to see them all.
+  int columns = 0;
+  for (int col = 0; col < view->Grid().GetColumnCount(); ++col) {
+    columns += view->Grid().GetColumnWidth(col);
+  }
+  CRect place;
+  m_frame->GetWindowRect(&place);
+  m_frame->SetWindowPos(static_cast<const CWnd*>(nullptr), 0, 0,
+                        columns + GetSystemMetrics(SM_CXVSCROLL) + 40, place.Height(),
+                        SWP_NOMOVE | SWP_NOZORDER);
+  Tick();
+  CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "ladder-font.png");
+  // Kept in the window's section, a ladder saved as the defaults gives new ones the font.
+  EXPECT_EQ(CSettingsSection(m_global->GetLayoutFileName(), m_frame->GetSection())
+                .Text("Font")
+                .Left(15),
+            "Courier New,12,");
+  m_frame->SaveInstance(1);
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(), kCmdOpenLadder));
+  CDomeFrame* next = nullptr;
+  for (CBaseFrame* frame : m_global->GetFrameList()) {
+    if (frame != m_frame && frame->GetKind() == CDomeFrame::kKind) next = dynamic_cast<CDomeFrame*>(frame);
+  }
+  ASSERT_NE(next, nullptr);
+  LOGFONT inNext{};
+  ASSERT_NE(next->GetView()->Grid().GetFont(), nullptr);
+  next->GetView()->Grid().GetFont()->GetLogFont(&inNext);
+  EXPECT_STREQ(inNext.lfFaceName, "Courier New");
+  next->DestroyWindow();
+}
+
 TEST_F(DomeOnScreen, ASymbolDroppedFromAnotherWindowLoads) {
   CDomeView* view = OpenLadder();
   ASSERT_NE(view, nullptr);

@@ -79,11 +79,13 @@ class CDomeView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
     return m_view.m_quantityEdit.QtyToNum(m_view.GetFieldText(kQuantityId));
   }
   std::optional<CString> CurrentPrice() override { return m_view.GetFieldText(kPriceId).Trim(); }
-  // The bar has no limit field: a row's current limit is none.
-  std::optional<CString> CurrentSecondPrice() override { return CString(); }
-  // Nor a currency box: the symbol's currency at the destination.
+  std::optional<CString> CurrentSecondPrice() override {
+    return m_view.GetFieldText(kLimitId).Trim();
+  }
+  // The bar's currency, else the symbol's at the destination.
   std::optional<CString> CurrentCurrency(const CString& dest) override {
-    return m_global.GetSymbolCurrency(dest, 'F', m_view.m_quote);
+    const CString shown = m_view.GetFieldText(kCurrencyId).Trim();
+    return shown.IsEmpty() ? m_global.GetSymbolCurrency(dest, 'F', m_view.m_quote) : shown;
   }
   std::optional<char> CurrentTif(const CString& dest) override {
     const char tif = TifStringToCode(m_view.GetFieldText(kTifId).Trim().GetString());
@@ -324,13 +326,13 @@ void CDomeView::OnUpdateFlatten(CCmdUI* cmd) {
 }
 
 void CDomeView::OnPad(UINT id) {
-  const UINT field = id == kQtyPadId ? kQuantityId : kPriceId;
+  const UINT field = id == kQtyPadId ? kQuantityId : id == kLimitPadId ? kLimitId : kPriceId;
   CWnd* edit = GetDlgItem(field);
   if (!edit || !HasGlobal()) return;
   CRect anchor;
   edit->GetWindowRect(&anchor);
   CWndGuard guard(this);
-  CNumpadDlg pad(anchor, field == kPriceId, this);
+  CNumpadDlg pad(anchor, field != kQuantityId, this);
   if (TheGlobal().DoModal(&pad, true) != IDOK || !guard.IsAlive()) return;
   SetFieldText(field, pad.entered);
 }
@@ -348,6 +350,50 @@ void CDomeView::OnQtySpin(NMHDR* header, LRESULT* result) {
   *result = 0;
   const auto* change = reinterpret_cast<const NMUPDOWN*>(header);
   if (change && change->iDelta != 0) StepQuantity(change->iDelta > 0 ? 1 : -1);
+}
+
+void CDomeView::OnLimitSpin(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  const auto* change = reinterpret_cast<const NMUPDOWN*>(header);
+  // One tick of the contract a click.
+  if (change && change->iDelta != 0 && m_limitEdit.IsWindowEnabled()) {
+    m_limitEdit.IncrementPrice(change->iDelta > 0 ? 1 : -1, true, false, false);
+  }
+}
+
+void CDomeView::FillTypeCombo() {
+  if (!m_typeBox.GetSafeHwnd()) return;
+  const CString kept = GetFieldText(kTypeId);
+  m_typeBox.ResetContent();
+  // A station of type L sends plain orders only.
+  if (!HasGlobal() || TheGlobal().GetStationType() != 'L') {
+    m_typeBox.AddString(LoadResText(dome::kTextStop));
+    m_typeBox.AddString(LoadResText(dome::kTextStopLimit));
+    m_typeBox.AddString(LoadResText(dome::kTextLimitType));
+  }
+  if (kept.IsEmpty() || m_typeBox.SelectString(-1, kept) < 0) m_typeBox.SetCurSel(-1);
+}
+
+void CDomeView::UpdateOrderTypeFields() {
+  if (!m_typeBox.GetSafeHwnd() || !m_limitEdit.GetSafeHwnd()) return;
+  const bool number = GetFieldText(kPriceId).FindOneOf("(0123456789)") >= 0;
+  m_typeBox.EnableWindow(number);
+  if (!number) m_typeBox.SetCurSel(-1);
+  const CString type = GetFieldText(kTypeId);
+  const bool stopLimit =
+      type == LoadResText(dome::kTextStopLimit) || type == LoadResText(dome::kTextStopLimitOnQuote);
+  for (UINT id : {kLimitId, kLimitSpinId, kLimitPadId}) {
+    if (CWnd* control = GetDlgItem(id)) control->EnableWindow(stopLimit);
+  }
+  if (!stopLimit && GetFieldText(kLimitId) != "0") SetFieldText(kLimitId, "0");
+}
+
+void CDomeView::SelectDestCurrency() {
+  if (!m_currencyBox.GetSafeHwnd() || !HasGlobal()) return;
+  m_currencyBox.SetCurSel(-1);
+  const CString dest = GetFieldText(kDestId).Trim();
+  if (dest.IsEmpty()) return;
+  m_currencyBox.SelectString(-1, TheGlobal().GetSymbolCurrency(dest, 'F', m_quote));
 }
 
 // --- Toggles -------------------------------------------------------------------------------------

@@ -70,18 +70,19 @@ constexpr int kDomeListRowLimit = 51;
 // Levels a book symbol's ladder takes from its grouped lists.
 constexpr int kDomeGroupedLevels = 20;
 // The order bar, the quantity choices, the position bar and the contract tree.
-constexpr int kDomeBarHeight = 210;
+constexpr int kDomeBarHeight = 240;
 // The order bar's rows under the symbol (top of the first, top of what follows them).
 constexpr int kDomeOrderRowsTop = 52;
-constexpr int kDomeOrderRowsEnd = 114;
+constexpr int kDomeOrderRowsEnd = 144;
 // The contract tree's row, under the position bar.
-constexpr int kDomeTreeRowTop = 182;
+constexpr int kDomeTreeRowTop = 212;
 // What the order bar toggle hides: the order's fields, buttons, pads and cancel buttons.
 constexpr UINT kDomeOrderBarIds[] = {1156, 1054, 1055, 1254, 1255, 1260, 1262, 1317, 1278,
-                                     1319, 1320, 1268, 1168, 1169, 1293, 1294, 1295};
+                                     1319, 1320, 1268, 1330, 1159, 1331, 1309, 1257, 1170,
+                                     1161, 1168, 1169, 1293, 1294, 1295};
 // A right click on the ladder's header that moved no further than this opens the window menu.
 constexpr int kDomeMenuSlop = 3;
-constexpr int kDomePositionRowTop = 142;
+constexpr int kDomePositionRowTop = 172;
 constexpr int kDomePositionBarHeight = kDomeTreeRowTop - kDomePositionRowTop;
 constexpr int kDomeQuoteBarHeight = 26;
 constexpr UINT kDomePositionBarIds[] = {1324, 1325, 1326, 1327, 1328, 1329,
@@ -264,7 +265,11 @@ ON_COMMAND(CDomeView::kCmdTogglePositionBar, OnTogglePositionBar)
 ON_UPDATE_COMMAND_UI(CDomeView::kCmdTogglePositionBar, OnUpdateTogglePositionBar)
 ON_COMMAND(CDomeView::kFlattenId, OnFlatten)
 ON_UPDATE_COMMAND_UI(CDomeView::kFlattenId, OnUpdateFlatten)
-ON_CONTROL_RANGE(BN_CLICKED, CDomeView::kQtyPadId, CDomeView::kPricePadId, OnPad)
+ON_CONTROL_RANGE(BN_CLICKED, CDomeView::kQtyPadId, CDomeView::kLimitPadId, OnPad)
+ON_NOTIFY(UDN_DELTAPOS, CDomeView::kLimitSpinId, OnLimitSpin)
+ON_EN_CHANGE(CDomeView::kPriceId, UpdateOrderTypeFields)
+ON_CBN_SELCHANGE(CDomeView::kTypeId, UpdateOrderTypeFields)
+ON_CBN_SELCHANGE(CDomeView::kDestId, SelectDestCurrency)
 ON_CONTROL_RANGE(BN_CLICKED, 2168, 2177, OnHotKeyButtonClicked)
 ON_CONTROL_RANGE(BN_CLICKED, 1878, 1879, OnHotKeyButtonClicked)
 ON_NOTIFY(UDN_DELTAPOS, CDomeView::kQtySpinId, OnQtySpin)
@@ -298,6 +303,10 @@ void CDomeView::DoDataExchange(CDataExchange* dx) {
   DDX_Control(dx, kDestId, m_destBox);
   DDX_Control(dx, kTifId, m_tifBox);
   DDX_Control(dx, kQtySpinId, m_qtySpin);
+  DDX_Control(dx, kTypeId, m_typeBox);
+  DDX_Control(dx, kLimitId, m_limitEdit);
+  DDX_Control(dx, kLimitSpinId, m_limitSpin);
+  DDX_Control(dx, kCurrencyId, m_currencyBox);
   DDX_Control(dx, kFlattenId, m_barButtons[0]);
   DDX_Control(dx, kCmdCancelAll, m_barButtons[1]);
   DDX_Control(dx, kCmdCancelBuys, m_barButtons[2]);
@@ -332,6 +341,12 @@ void CDomeView::OnInitialUpdate() {
   // Every click of the spin moves the quantity one step: it never reaches an end.
   m_qtySpin.SetRange32(0, 32767);
   m_qtySpin.SetPos32(16383);
+  m_limitSpin.SetRange32(0, 32767);
+  m_limitSpin.SetPos32(16383);
+  FillTypeCombo();
+  m_currencyBox.Fill();
+  SetFieldText(kLimitId, "0");
+  UpdateOrderTypeFields();
   // Buy-side cancels in blue, sell-side in red, flatten white on grey.
   const COLORREF face = GetSysColor(COLOR_BTNFACE);
   const std::array<std::pair<COLORREF, COLORREF>, 4> barColours = {
@@ -1091,6 +1106,8 @@ void CDomeView::RefreshPosition(bool afterPositionMsg, bool afterChange) {
 void CDomeView::SetPriceStep(double tick, int decimals) {
   m_priceEdit.SetIncAmt(tick);
   m_priceEdit.SetPrecision(decimals);
+  m_limitEdit.SetIncAmt(tick);
+  m_limitEdit.SetPrecision(decimals);
 }
 
 void CDomeView::ShowOrderQty() {
@@ -1621,19 +1638,28 @@ void CDomeView::SendLadderOrder(char side, const CString& priceText, bool stop) 
     if (tif.IsEmpty()) tif = "DAY";
     order.Tif = TifStringToCode(tif.GetString());
   }
-  const CString price = priceText.IsEmpty() ? GetFieldText(kPriceId).Trim() : priceText;
-  if (price.IsEmpty() && order.Dest != "SWIPE") {
+  // The bar's currency, order type and limit price go only with the bar, and only for the price
+  // it holds: a row's price is a limit (or a stop) of its own.
+  const bool fromBar = priceText.IsEmpty();
+  const CString price = fromBar ? GetFieldText(kPriceId).Trim() : priceText;
+  CString type = stop ? LoadResText(kTextDomeStopWord) : CString();
+  double limit = 0.0;
+  if (fromBar && m_settings.oeBar) {
+    type = GetFieldText(kTypeId).Trim();
+    limit = std::atof(GetFieldText(kLimitId).GetString());
+  }
+  if (m_settings.oeBar) order.Currency = GetFieldText(kCurrencyId).Trim();
+  if (fromBar && !IsValidPrice(price, limit != 0.0) && order.Dest != "SWIPE") {
     ShowInputError(dome::kTextBadPrice, kPriceId);
     return;
   }
-  global.OrderChecker.ApplyOrderTypeText(
-      &order, price, stop ? LoadResText(kTextDomeStopWord) : CString(), 0.0, m_quote);
+  global.OrderChecker.ApplyOrderTypeText(&order, price, type, limit, m_quote);
   const bool known = global.Cache.FindAccount(order.Acct) != nullptr;
   if (const auto failure = dome::ValidateLadderOrder(order, known)) {
     static constexpr std::pair<dome::Field, UINT> kFieldControls[] = {
         {dome::Field::Quantity, kQuantityId}, {dome::Field::Symbol, kSymbolId},
         {dome::Field::Account, kAccountId},   {dome::Field::Dest, kDestId},
-        {dome::Field::Tif, kTifId},           {dome::Field::LimitPrice, kPriceId}};
+        {dome::Field::Tif, kTifId},           {dome::Field::LimitPrice, kLimitId}};
     UINT control = kPriceId;
     for (const auto& [field, id] : kFieldControls) {
       if (field == failure->field) control = id;
@@ -1814,6 +1840,8 @@ void CDomeView::ResetOrderBar(bool applyDefaults) {
   if (!HasGlobal() || (m_frame && !m_frame->IsOrderBarReset())) return;
   CGlobal& global = TheGlobal();
   SetFieldText(kPriceId, "");
+  m_typeBox.SetCurSel(-1);
+  SetFieldText(kLimitId, "0");
   if (!applyDefaults) {
     // The same symbol again: the trader's account, route and time in force stay.
     SetFieldText(kQuantityId, "");
@@ -1831,6 +1859,7 @@ void CDomeView::ResetOrderBar(bool applyDefaults) {
   CString tif = dest.IsEmpty() ? CString() : global.GetDestInfoTif(dest, 'F');
   if (tif.IsEmpty()) tif = "DAY";
   if (m_tifBox.SelectString(-1, tif) < 0) m_tifBox.SelectString(-1, "DAY");
+  SelectDestCurrency();
   RefreshPosition(false, true);
 }
 

@@ -16,6 +16,7 @@
 
 #include "guilib/ComboTree.h"
 #include "guilib/GridCtrl.h"
+#include "guilib/OrderCombos.h"
 #include "guilib/OrderEdits.h"
 #include "guilib/OrvButton.h"
 #include "manager/trading/hotkeys/HotKeyOrder.h"
@@ -223,6 +224,12 @@ class CDomeView : public CFormView {
   static constexpr UINT kQtyPadId = 1168;
   static constexpr UINT kPricePadId = 1169;
   static constexpr UINT kQtySpinId = 1255;
+  // The order type, the stop limit's limit price (with its spin and pad) and the currency.
+  static constexpr UINT kTypeId = 1159;
+  static constexpr UINT kLimitId = 1309;
+  static constexpr UINT kLimitSpinId = 1257;
+  static constexpr UINT kLimitPadId = 1170;
+  static constexpr UINT kCurrencyId = 1161;
   // The position of the ladder's contract in the order bar's account.
   int GetPosition() const;
 
@@ -422,6 +429,12 @@ class CDomeView : public CFormView {
   // The quantity one step (the smallest quantity choice) up or down.
   void StepQuantity(int direction);
   void OnQtySpin(NMHDR* header, LRESULT* result);
+  void OnLimitSpin(NMHDR* header, LRESULT* result);
+  // A price word takes no order type, and only a stop limit a limit price.
+  void UpdateOrderTypeFields();
+  // The route's currency for the contract.
+  void SelectDestCurrency();
+  void FillTypeCombo();
   void OnUpdateFlatten(CCmdUI* cmd);
   // Where each of the form's controls was placed by the template; the bars move them up when
   // the bars above them are hidden.
@@ -489,6 +502,10 @@ class CDomeView : public CFormView {
   CComboBox m_accountBox;
   CComboBox m_destBox;
   CComboBox m_tifBox;
+  CComboBox m_typeBox;
+  CPriceEdit m_limitEdit;
+  CCurrencyCombo m_currencyBox;
+  CSpinButtonCtrl m_limitSpin;
   SDomeColours m_colours;
   // Grid column of each column kind, -1 when not shown.
   std::array<int, dome_kind::kCount> m_columnOfKind{};

@@ -922,6 +922,58 @@ TEST_F(DomeOnScreen, TheContractDraggedOutOfTheSymbolFieldLoadsInAnotherWindow) 
   ticket->DestroyWindow();
 }
 
+TEST_F(DomeOnScreen, TheOrderBarSendsAStopLimitWithItsLimitAndCurrency) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  // A drop list's item as a trader picks it: opened by a click, stepped down, taken.
+  const auto pick = [&](UINT id, int downs) {
+    const HWND box = Field(*view, id);
+    ASSERT_TRUE(si::ClickControl(*m_presenter, box));
+    for (int i = 0; i < downs; ++i) ASSERT_TRUE(si::PressKey(*m_presenter, box, Qt::Key_Down));
+    ASSERT_TRUE(si::PressKey(*m_presenter, box, Qt::Key_Return));
+  };
+  const auto enabled = [&](UINT id) { return ::IsWindowEnabled(Field(*view, id)) != FALSE; };
+  // Without a price there is no order type, and without a stop limit no limit price.
+  EXPECT_FALSE(enabled(CDomeView::kTypeId));
+  EXPECT_FALSE(enabled(CDomeView::kLimitId));
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, Field(*view, CDomeView::kPriceId), "4499.00"));
+  EXPECT_TRUE(enabled(CDomeView::kTypeId));
+  pick(CDomeView::kTypeId, 2);
+  EXPECT_EQ(view->GetFieldText(CDomeView::kTypeId), LoadResText(2712));
+  EXPECT_TRUE(enabled(CDomeView::kLimitId));
+  EXPECT_TRUE(enabled(CDomeView::kLimitPadId));
+  // The limit typed, then one tick up by the spin's upper half.
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, Field(*view, CDomeView::kLimitId), "4498.50"));
+  CRect spin;
+  CWnd::FromHandle(Field(*view, CDomeView::kLimitSpinId))->GetWindowRect(&spin);
+  ASSERT_TRUE(si::ClickAt(*m_presenter, m_frameHwnd, CPoint(spin.CenterPoint().x, spin.top + 4)));
+  EXPECT_EQ(view->GetFieldText(CDomeView::kLimitId), "4498.75");
+  pick(CDomeView::kCurrencyId, 1);
+  EXPECT_EQ(view->GetFieldText(CDomeView::kCurrencyId), "USD");
+  CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "ladder-stop-limit.png");
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Field(*view, CDomeView::kBuyId)));
+  ASSERT_TRUE(WaitFor([&] { return OrdersWith(MsgReasons::Create).size() == 1; }));
+  const COrderMsg sent = OrdersWith(MsgReasons::Create).front();
+  EXPECT_EQ(sent.Side, 'B');
+  EXPECT_EQ(sent.PriceType, static_cast<int>(PriceTypes::LmtStpLmt));
+  EXPECT_DOUBLE_EQ(sent.StpPrice, 4499.0);
+  EXPECT_DOUBLE_EQ(sent.LmtPrice, 4498.75);
+  EXPECT_EQ(sent.Currency, "USD");
+  // The bar takes its defaults again: no type, no limit.
+  EXPECT_EQ(view->GetFieldText(CDomeView::kTypeId), "");
+  EXPECT_EQ(view->GetFieldText(CDomeView::kLimitId), "0");
+
+  // A stop limit without its limit is refused, the limit field focused.
+  Advance(1100);
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, Field(*view, CDomeView::kPriceId), "4499.00"));
+  pick(CDomeView::kTypeId, 2);
+  m_dialogs.ExpectMessageBox(IDOK, LoadResText(3978));
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Field(*view, CDomeView::kBuyId)));
+  EXPECT_EQ(::GetFocus(), Field(*view, CDomeView::kLimitId));
+  EXPECT_FALSE(WaitFor([&] { return OrdersWith(MsgReasons::Create).size() > 1; }, 1000));
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
 TEST_F(DomeOnScreen, TheAccountAndRouteBoxesShowTheirTextAsTips) {
   CDomeView* view = OpenLadder();
   ASSERT_NE(view, nullptr);

@@ -1992,6 +1992,15 @@ void CDomeView::ApplyHotKeyToOrderBar() {
     if (m_accountBox.SelectString(-1, account) < 0) m_accountBox.SetWindowText(account);
     RefreshPosition(false, false);
   }
+  // Without the station's currency right every row takes the route's currency.
+  constexpr std::uint32_t kCurrencyRight = 0x8000;
+  const CString currency = (global.StationCfg.Features2 & kCurrencyRight) != 0
+                               ? row->Currency
+                               : CHotKeyTable::MarkerDefault();
+  if (const RowSource from = hotkeys::SourceOf(currency); from != RowSource::Current) {
+    select(m_currencyBox, from == RowSource::Default ? global.GetSymbolCurrency(dest, 'F', m_quote)
+                                                     : CString(currency).Trim());
+  }
   const int position = GetPosition();
   // Closing actions face the side that reduces the position.
   const int action = row->Action;
@@ -2017,23 +2026,45 @@ void CDomeView::ApplyHotKeyToOrderBar() {
       SetFieldText(kQuantityId, text);
     }
   }
+  m_typeBox.SetCurSel(-1);
   const RowSource priceFrom = hotkeys::SourceOf(row->PriceBase);
-  if (priceFrom == RowSource::Current) return;
-  CString price;
-  if (priceFrom == RowSource::Default) {
-    if (const auto defaults = DefaultPriceOf(side ? side : 'B')) {
-      price = PriceAndIncToStr(defaults->keyword, defaults->offset);
-    }
-  } else {
-    price = PriceAndIncToStr(CString(row->PriceBase).Trim(), row->PriceOffset);
+  if (priceFrom != RowSource::Current) SetFieldText(kPriceId, PresetPrice(*row, side));
+  // The row's order kind: stop, stop on quote, stop limit, stop limit on quote, trailing stop.
+  static constexpr UINT kKindTexts[] = {dome::kTextStop, 2824, dome::kTextStopLimit,
+                                        dome::kTextStopLimitOnQuote, 2714};
+  if (row->OrderType >= 1 && row->OrderType <= static_cast<int>(std::size(kKindTexts))) {
+    select(m_typeBox, LoadResText(kKindTexts[row->OrderType - 1]));
   }
+  UpdateOrderTypeFields();
+  if (row->OrderType >= 3 && row->OrderType <= 5 &&
+      hotkeys::SourceOf(row->SecondPriceBase) != RowSource::Current) {
+    SetFieldText(kLimitId, PriceAsNumber(PriceAndIncToStr(CString(row->SecondPriceBase).Trim(),
+                                                          row->SecondPriceOffset)));
+  }
+}
+
+CString CDomeView::PriceAsNumber(const CString& price) const {
+  if (!HasGlobal()) return price;
+  CGlobal& global = TheGlobal();
   // The trader may want the number a price word stands for now.
   if (global.Settings.VurGeneral.PriceAsNum && !price.IsEmpty() &&
       !CFormatting::IsNumericPriceText(price)) {
     const double value = global.ParsePriceText(price, m_quote, nullptr);
-    if (value > 0) price = DoubleToString(value, false);
+    if (value > 0) return DoubleToString(value, false);
   }
-  SetFieldText(kPriceId, price);
+  return price;
+}
+
+CString CDomeView::PresetPrice(const CHotKeyRow& row, char side) const {
+  CString price;
+  if (hotkeys::SourceOf(row.PriceBase) == hotkeys::RowSource::Default) {
+    if (const auto defaults = DefaultPriceOf(side ? side : 'B')) {
+      price = PriceAndIncToStr(defaults->keyword, defaults->offset);
+    }
+  } else {
+    price = PriceAndIncToStr(CString(row.PriceBase).Trim(), row.PriceOffset);
+  }
+  return PriceAsNumber(price);
 }
 
 int CDomeView::GetOrderQty() const {

@@ -435,6 +435,10 @@ class CDomeView : public CFormView {
   // The route's currency for the contract.
   void SelectDestCurrency();
   void FillTypeCombo();
+  // A bar preset's price: the row's, or the side's default price; a number when the trader
+  // wants price words as numbers.
+  CString PresetPrice(const CHotKeyRow& row, char side) const;
+  CString PriceAsNumber(const CString& price) const;
   void OnUpdateFlatten(CCmdUI* cmd);
   // Where each of the form's controls was placed by the template; the bars move them up when
   // the bars above them are hidden.

@@ -1306,6 +1306,44 @@ TEST_F(DomeHotKeys, AKeyLoadsTheOrderBarWithAShareOfThePositionAndItsSide) {
   }
 }
 
+TEST_F(DomeHotKeys, APresetLoadsTheOrderTypeLimitAndCurrencyOfItsRow) {
+  CHotKeyRow stopLimit = PresetRow(11000, VK_F5, 1, 2);
+  stopLimit.PriceBase = "4499";
+  stopLimit.OrderType = 3;
+  stopLimit.SecondPriceBase = "4498.5";
+  stopLimit.Currency = "EUR";
+  CHotKeyRow plain = PresetRow(11001, VK_F6, 2, 2);
+  plain.PriceBase = "4501";
+  plain.Currency = "EUR";
+  UseRows({stopLimit, plain});
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  // The currency right lets a row name its currency; without it the route's goes.
+  constexpr int kCurrencyRight = 0x8000;
+  struct SCase {
+    Qt::Key key;
+    bool currencyRight;
+    const char* price;
+    const char* type;
+    const char* limit;
+    const char* currency;
+  };
+  const SCase cases[] = {
+      {Qt::Key_F5, true, "4499", "STP LMT", "4498.5", "EUR"},
+      {Qt::Key_F6, true, "4501", "", "0", "EUR"},
+      {Qt::Key_F5, false, "4499", "STP LMT", "4498.5", ""},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.price);
+    m_global->StationCfg.Features2 = c.currencyRight ? kCurrencyRight : 0;
+    ASSERT_TRUE(si::PressKey(*m_presenter, Field(*view, CDomeView::kQuantityId), c.key));
+    EXPECT_EQ(view->GetFieldText(CDomeView::kPriceId), c.price);
+    EXPECT_EQ(view->GetFieldText(CDomeView::kTypeId), c.type);
+    EXPECT_EQ(view->GetFieldText(CDomeView::kLimitId), c.limit);
+    EXPECT_EQ(view->GetFieldText(CDomeView::kCurrencyId), c.currency);
+  }
+}
+
 TEST_F(DomeHotKeys, APresetForAnotherContractWaitsForItsDepth) {
   UseRows({PresetRow(11000, VK_F5, 0, -4, kContract), PresetRow(11001, VK_F6, 0, -4, "IBM")});
   CDomeView* view = OpenHolding(250);

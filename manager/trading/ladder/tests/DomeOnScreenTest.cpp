@@ -132,6 +132,19 @@ class DomeOnScreen : public SessionOnScreen {
     return view;
   }
 
+  // A second ladder opened from the main window's menu, as it starts from the saved defaults.
+  CDomeFrame* OpenAnotherLadder() {
+    if (!si::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(), kCmdOpenLadder)) {
+      return nullptr;
+    }
+    for (CBaseFrame* frame : m_global->GetFrameList()) {
+      if (frame != m_frame && frame->GetKind() == CDomeFrame::kKind) {
+        return dynamic_cast<CDomeFrame*>(frame);
+      }
+    }
+    return nullptr;
+  }
+
   // The frame's 250 ms tick, as the main window's timer gives it.
   void Tick() {
     Advance(300);
@@ -452,11 +465,7 @@ TEST_F(DomeOnScreen, TheLadderKeepsItsSettingsInItsSection) {
   EXPECT_TRUE(CSettingsSection(file, "Dome-1").Has("HkButtons"));
 
   // A ladder opened now picks the same quantity.
-  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(), kCmdOpenLadder));
-  CDomeFrame* next = nullptr;
-  for (CBaseFrame* frame : m_global->GetFrameList()) {
-    if (frame != m_frame && frame->GetKind() == CDomeFrame::kKind) next = dynamic_cast<CDomeFrame*>(frame);
-  }
+  CDomeFrame* next = OpenAnotherLadder();
   ASSERT_NE(next, nullptr);
   EXPECT_EQ(next->GetView()->GetFieldText(CDomeView::kQuantityId), "20");
   EXPECT_EQ(next->GetLinkGroup(), 0) << "the link group is the window's own";
@@ -507,11 +516,7 @@ TEST_F(DomeOnScreen, AHeaderDraggedMovesItsColumnAndNewLaddersKeepTheOrder) {
 
   // Kept as the defaults, a ladder opened now has the same order.
   m_frame->SaveInstance(1);
-  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(), kCmdOpenLadder));
-  CDomeFrame* next = nullptr;
-  for (CBaseFrame* frame : m_global->GetFrameList()) {
-    if (frame != m_frame && frame->GetKind() == CDomeFrame::kKind) next = dynamic_cast<CDomeFrame*>(frame);
-  }
+  CDomeFrame* next = OpenAnotherLadder();
   ASSERT_NE(next, nullptr);
   EXPECT_EQ(kinds(*next->GetView()), (std::vector<int>{2, 0, 1, 3, 4, 5, 6}));
   next->DestroyWindow();
@@ -851,11 +856,7 @@ TEST_F(DomeOnScreen, TheGridFontChosenInTheSettingsIsTheLaddersAndKept) {
                 .Left(15),
             "Courier New,12,");
   m_frame->SaveInstance(1);
-  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(), kCmdOpenLadder));
-  CDomeFrame* next = nullptr;
-  for (CBaseFrame* frame : m_global->GetFrameList()) {
-    if (frame != m_frame && frame->GetKind() == CDomeFrame::kKind) next = dynamic_cast<CDomeFrame*>(frame);
-  }
+  CDomeFrame* next = OpenAnotherLadder();
   ASSERT_NE(next, nullptr);
   LOGFONT inNext{};
   ASSERT_NE(next->GetView()->Grid().GetFont(), nullptr);

@@ -308,6 +308,7 @@ void CDomeFrame::SetSymbol(const CString& textArg, bool force, bool broadcast) {
     view->RefreshPosition(false, true);
   }
   UpdateTitle();
+  if (view) view->UpdateSymbolHighlight();
   if (broadcast && GetLinkGroup() > 0 && HasGlobal() && !m_symbol.IsEmpty()) {
     TheGlobal().FrameHub.BroadcastLinkSymbol(m_symbol, "", GetLinkGroup(), nullptr, this, false, 0,
                                              0);

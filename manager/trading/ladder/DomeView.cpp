@@ -268,6 +268,7 @@ ON_UPDATE_COMMAND_UI(CDomeView::kFlattenId, OnUpdateFlatten)
 ON_CONTROL_RANGE(BN_CLICKED, CDomeView::kQtyPadId, CDomeView::kLimitPadId, OnPad)
 ON_NOTIFY(UDN_DELTAPOS, CDomeView::kLimitSpinId, OnLimitSpin)
 ON_EN_CHANGE(CDomeView::kPriceId, UpdateOrderTypeFields)
+ON_EN_CHANGE(CDomeView::kSymbolId, UpdateSymbolHighlight)
 ON_CBN_SELCHANGE(CDomeView::kTypeId, UpdateOrderTypeFields)
 ON_CBN_SELCHANGE(CDomeView::kDestId, SelectDestCurrency)
 ON_CONTROL_RANGE(BN_CLICKED, 2168, 2177, OnHotKeyButtonClicked)
@@ -498,6 +499,13 @@ void CDomeView::SaveSettingsTo(const CString& sectionName) {
   SaveDomeSettings(section, buttons, m_settings, [&] {
     m_frame->SaveFrameKeys(sectionName);
   });
+}
+
+void CDomeView::UpdateSymbolHighlight() {
+  const bool marked = m_frame && GetSymbolText() != m_frame->GetSymbol();
+  if (marked == m_symbolMarked) return;
+  m_symbolMarked = marked;
+  if (m_symbolEdit.GetSafeHwnd()) m_symbolEdit.Invalidate();
 }
 
 void CDomeView::WidenPriceColumn() {
@@ -1137,6 +1145,11 @@ HBRUSH CDomeView::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
   HBRUSH brush = CFormView::OnCtlColor(dc, wnd, ctlColor);
   if (!dc || !wnd) return brush;
   const UINT id = static_cast<UINT>(wnd->GetDlgCtrlID());
+  if (id == kSymbolId && m_symbolMarked) {
+    dc->SetTextColor(GetSysColor(COLOR_HIGHLIGHTTEXT));
+    dc->SetBkColor(GetSysColor(COLOR_HIGHLIGHT));
+    return GetSysColorBrush(COLOR_HIGHLIGHT);
+  }
   if ((id == kPositionId || id == kProfitId || id == kBoughtId || id == kSoldId ||
        id == kAvgBuyId || id == kAvgSellId) &&
       m_whiteBrush.GetSafeHandle()) {

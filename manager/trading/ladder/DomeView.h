@@ -254,6 +254,9 @@ class CDomeView : public CFormView {
   // Esc during a press on the ladder: the press ends without a click or a drag; false when no
   // press was under way or the click cursors are off.
   bool CancelMouseAction();
+  // The symbol field in highlight colours while its text is not the contract loaded.
+  void UpdateSymbolHighlight();
+  bool IsSymbolMarked() const { return m_symbolMarked; }
   static constexpr UINT kCmdToggleHeader = 32917;
   static constexpr UINT kCmdTogglePositionBar = 32934;
   static constexpr UINT kCmdToggleOrderBar = 32933;
@@ -510,6 +513,7 @@ class CDomeView : public CFormView {
   CPriceEdit m_limitEdit;
   CCurrencyCombo m_currencyBox;
   CSpinButtonCtrl m_limitSpin;
+  bool m_symbolMarked = false;
   SDomeColours m_colours;
   // Grid column of each column kind, -1 when not shown.
   std::array<int, dome_kind::kCount> m_columnOfKind{};

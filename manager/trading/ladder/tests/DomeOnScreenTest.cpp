@@ -975,6 +975,40 @@ TEST_F(DomeOnScreen, TheOrderBarSendsAStopLimitWithItsLimitAndCurrency) {
   EXPECT_TRUE(m_dialogs.Failures().empty());
 }
 
+TEST_F(DomeOnScreen, ATypedSymbolIsMarkedUntilItLoads) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  const HWND symbol = Field(*view, CDomeView::kSymbolId);
+  // The colour the field shows near its right edge, on the screen.
+  const auto shown = [&] {
+    si::Settle(*m_presenter);
+    const QImage shot = m_presenter->Screenshot(m_frameHwnd);
+    CRect frame;
+    CRect box;
+    m_frame->GetWindowRect(&frame);
+    CWnd::FromHandle(symbol)->GetWindowRect(&box);
+    const QColor at = shot.pixelColor(box.right - 4 - frame.left, box.top + 3 - frame.top);
+    return RGB(at.red(), at.green(), at.blue());
+  };
+  EXPECT_FALSE(view->IsSymbolMarked());
+  const COLORREF plain = shown();
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, symbol, "ESH"));
+  EXPECT_TRUE(view->IsSymbolMarked());
+  EXPECT_EQ(shown(), GetSysColor(COLOR_HIGHLIGHT));
+  CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "ladder-typed-symbol.png");
+  // Not a contract: nothing loads and the mark stays.
+  ASSERT_TRUE(si::PressKey(*m_presenter, symbol, Qt::Key_Return));
+  EXPECT_EQ(m_frame->GetSymbol(), "");
+  EXPECT_TRUE(view->IsSymbolMarked());
+  // The contract typed and loaded: the field is plain again.
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, symbol, kContract));
+  EXPECT_TRUE(view->IsSymbolMarked());
+  ASSERT_TRUE(si::PressKey(*m_presenter, symbol, Qt::Key_Return));
+  EXPECT_EQ(m_frame->GetSymbol(), kContract);
+  EXPECT_FALSE(view->IsSymbolMarked());
+  EXPECT_EQ(shown(), plain);
+}
+
 TEST_F(DomeOnScreen, TheAccountAndRouteBoxesShowTheirTextAsTips) {
   CDomeView* view = OpenLadder();
   ASSERT_NE(view, nullptr);

@@ -178,6 +178,7 @@ ON_WM_RBUTTONDOWN()
 END_MESSAGE_MAP()
 
 void CDomeListGrid::OnRButtonDown(UINT flags, CPoint point) {
+  if (view && view->TakeListPriceToButton(ask, GetCellFromPt(point).row)) return;
   // A depth list moves the window; released anywhere, it opens the window menu.
   if (view && view->Frame()) {
     CPoint screen = point;
@@ -1422,6 +1423,18 @@ SDomeLook CDomeView::ListLookAt(bool ask, int row, int col) const {
       break;
   }
   return look;
+}
+
+bool CDomeView::TakeListPriceToButton(bool ask, int row) {
+  if (!HasGlobal() || !TheGlobal().Settings.Foe.RClickCursor || !m_settings.oeBar) return false;
+  OnListClick(ask, row);
+  // An ask is bought and a bid sold: the mouse waits on that button.
+  CWnd* button = GetDlgItem(ask ? kBuyId : kSellId);
+  if (!button) return true;
+  CRect place;
+  button->GetWindowRect(&place);
+  SetCursorPos(place.CenterPoint().x, place.CenterPoint().y);
+  return true;
 }
 
 void CDomeView::OnListClick(bool ask, int row) {

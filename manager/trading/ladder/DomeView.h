@@ -342,6 +342,9 @@ class CDomeView : public CFormView {
   int ListKindOfColumn(int col) const { return col >= 0 && col < dome_list_kind::kCount ? col : -1; }
   // A click on a depth-list row: its price goes into the order bar.
   void OnListClick(bool ask, int row);
+  // With "RClickCursor" and the order bar shown, a right click on a list row takes its price and
+  // puts the mouse on the button that trades against it; false when the preference is off.
+  bool TakeListPriceToButton(bool ask, int row);
   void SetTheme(int theme);
   const dome::SLevelColours& GetLevelColours() const { return m_levelColours; }
 

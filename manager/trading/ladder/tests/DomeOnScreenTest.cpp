@@ -1239,6 +1239,37 @@ TEST_F(DomeDepthLists, FitColumnsOfTheWindowMenuEvensTheListsColumns) {
   EXPECT_TRUE(m_dialogs.Failures().empty());
 }
 
+TEST_F(DomeDepthLists, WithTheCursorPreferenceARightClickTakesThePriceToItsButton) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  m_global->Settings.Foe.RClickCursor = true;
+  const std::size_t popups = m_dialogs.Popups().size();
+  // An ask is bought, a bid sold: the mouse goes to that button.
+  const std::pair<bool, UINT> cases[] = {{true, CDomeView::kBuyId}, {false, CDomeView::kSellId}};
+  for (const auto& [ask, button] : cases) {
+    SCOPED_TRACE(ask ? "asks" : "bids");
+    QWidget* form = si::WidgetFor(*m_presenter, view->ListGrid(ask).GetSafeHwnd());
+    ASSERT_NE(form, nullptr);
+    const CPoint row = ListPoint(*view, ask, 2, dome_list_kind::kSize);
+    QTest::mousePress(form, Qt::RightButton, Qt::NoModifier,
+                      form->mapFromGlobal(QPoint(row.x, row.y)));
+    si::Settle(*m_presenter);
+    EXPECT_EQ(view->Model().Scale(std::atof(view->GetFieldText(CDomeView::kPriceId).GetString())),
+              view->Depth().Entries(ask)[1]->price);
+    CRect place;
+    CWnd::FromHandle(Field(*view, button))->GetWindowRect(&place);
+    CPoint cursor;
+    GetCursorPos(&cursor);
+    EXPECT_EQ(cursor, place.CenterPoint());
+    // The button is let go where the mouse is now.
+    QTest::mouseRelease(form, Qt::RightButton, Qt::NoModifier,
+                        form->mapFromGlobal(QPoint(cursor.x, cursor.y)));
+    si::Settle(*m_presenter);
+  }
+  EXPECT_EQ(m_dialogs.Popups().size(), popups) << "no window menu";
+  EXPECT_FALSE(m_frame->IsDragging());
+}
+
 TEST_F(DomeDepthLists, ARightDragMovesTheWindowAndARightClickOpensItsMenu) {
   CDomeView* view = OpenLadder();
   ASSERT_NE(view, nullptr);

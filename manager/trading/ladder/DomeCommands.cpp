@@ -9,6 +9,7 @@
 
 #include "guilib/DragAndDropInfo.h"
 #include "guilib/NumberText.h"
+#include "guilib/settings/ColumnLayout.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/FlattenParams.h"
 #include "manager/core/cache/QuoteInfo.h"
@@ -436,7 +437,9 @@ LRESULT CDomeView::OnColumnDropped(WPARAM id, LPARAM places) {
   if (id != kGridId) return 0;
   std::array<int, dome_kind::kCount> order{};
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
-  if (!dome::MoveColumn(order, m_grid.GetColumnCount(), LOWORD(places), HIWORD(places))) return 0;
+  if (!MoveDroppedColumn(order, m_grid.GetColumnCount(), LOWORD(places), HIWORD(places))) {
+    return 0;
+  }
   const auto before = CurrentColumns();
   for (std::size_t i = 0; i < order.size(); ++i) {
     m_settings.ladderColumns[i] = before[static_cast<std::size_t>(order[i])];

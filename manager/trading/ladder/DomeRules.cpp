@@ -1,6 +1,5 @@
 #include "manager/trading/ladder/DomeRules.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 #include "manager/trading/ladder/DomeModel.h"
@@ -142,21 +141,6 @@ std::array<STradeMenuItem, 6> TradeMenuItems(bool bidSide) {
            {32943, second, false, false},
            {32944, second, true, false},
            {32945, second, false, true}}};
-}
-
-bool MoveColumn(std::array<int, 7>& kinds, int count, int from, int to) {
-  count = std::min(count, static_cast<int>(kinds.size()));
-  if (from < 0 || from >= count || to < 0 || to > count) return false;
-  // The drop place counts the dragged column itself when it lies to the right of it.
-  const int place = to > from ? to - 1 : to;
-  if (place == from) return false;
-  const auto first = kinds.begin();
-  if (place < from) {
-    std::rotate(first + place, first + from, first + from + 1);
-  } else {
-    std::rotate(first + from, first + from + 1, first + place + 1);
-  }
-  return true;
 }
 
 CString TradeMenuLabel(const STradeMenuItem& item, const CString& price) {

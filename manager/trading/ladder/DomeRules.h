@@ -121,9 +121,4 @@ std::array<STradeMenuItem, 6> TradeMenuItems(bool bidSide);
 // "Buy @ 101.25", "Sell @ 101.25 STP", "Buy @ MKT".
 CString TradeMenuLabel(const STradeMenuItem& item, const CString& price);
 
-// The first `count` of `kinds` with the one at `from` dropped before the one at `to` (`count`
-// drops it after the last); false, and nothing moved, when the drop leaves it where it was or a
-// place lies outside them.
-bool MoveColumn(std::array<int, 7>& kinds, int count, int from, int to);
-
 }  // namespace dome

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "guilib/settings/ColumnLayout.h"
 #include "manager/trading/ladder/DomeModel.h"
 #include "manager/trading/ladder/DomeRules.h"
 #include "msglib/orders/OrderMsg.h"
@@ -235,13 +236,13 @@ TEST(DomeColumnMove, AHeaderDroppedBeforeAnotherTakesItsPlace) {
   };
   for (const SCase& c : cases) {
     std::array<int, 7> order{0, 1, 2, 3, 4, 5, 6};
-    EXPECT_EQ(dome::MoveColumn(order, 7, c.from, c.to), c.moved) << c.from << " to " << c.to;
+    EXPECT_EQ(MoveDroppedColumn(order, 7, c.from, c.to), c.moved) << c.from << " to " << c.to;
     EXPECT_EQ(order, c.order) << c.from << " to " << c.to;
   }
   // A grid of fewer columns moves only among them.
   std::array<int, 7> order{0, 1, 2, 3, 4, 5, 6};
-  EXPECT_FALSE(dome::MoveColumn(order, 3, 4, 0));
-  EXPECT_TRUE(dome::MoveColumn(order, 3, 0, 3));
+  EXPECT_FALSE(MoveDroppedColumn(order, 3, 4, 0));
+  EXPECT_TRUE(MoveDroppedColumn(order, 3, 0, 3));
   EXPECT_EQ(order, (std::array<int, 7>{1, 2, 0, 3, 4, 5, 6}));
 }
 

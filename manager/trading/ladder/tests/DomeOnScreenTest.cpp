@@ -892,7 +892,6 @@ TEST_F(DomeOnScreen, TheContractDraggedOutOfTheSymbolFieldLoadsInAnotherWindow) 
   ticket->SetWindowPos(static_cast<const CWnd*>(nullptr), 20, 300, 0, 0,
                        SWP_NOSIZE | SWP_NOZORDER);
   ticket->ShowWindow(SW_SHOW);
-  m_frame->BringToFront();
   si::Settle(*m_presenter);
   const CPoint into = si::MiddleOf(ticket->GetView()->GetSafeHwnd());
   // The drag loop's moves come from a script: the screen's own input waits while it runs.

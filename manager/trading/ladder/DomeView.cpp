@@ -613,6 +613,7 @@ void CDomeView::SetupColumns() {
                                                       : DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
   }
   m_grid.SetRowHeight(0, HeaderHeight());
+  FitHeadings();
 }
 
 int CDomeView::KindOfColumn(int col) const {
@@ -954,7 +955,23 @@ bool CDomeView::ApplyLadderCursor(CCellID pressed) {
   return true;
 }
 
+void CDomeView::FitHeadings() {
+  if (!m_showHeader || !m_grid.GetSafeHwnd()) return;
+  CGridDefaultCell* heading = m_grid.GetDefaultCell(TRUE, FALSE);
+  CClientDC dc(&m_grid);
+  CFont* old = heading->GetFontObject() ? dc.SelectObject(heading->GetFontObject()) : nullptr;
+  // A shown column is at least as wide as its heading: a cut heading names no column.
+  for (int col = 0; col < m_grid.GetColumnCount(); ++col) {
+    const int width = m_grid.GetColumnWidth(col);
+    const int needed =
+        dc.GetTextExtent(m_grid.GetItemText(0, col)).cx + 2 * static_cast<int>(heading->GetMargin());
+    if (width > 0 && width < needed) m_grid.SetColumnWidth(col, needed);
+  }
+  if (old) dc.SelectObject(old);
+}
+
 void CDomeView::ApplyHeaderVisibility() {
+  FitHeadings();
   const int header = HeaderHeight();
   m_grid.SetRowHeight(0, header);
   for (bool ask : {false, true}) ListGrid(ask).SetRowHeight(0, header);

@@ -394,6 +394,8 @@ class CDomeView : public CFormView {
   void SetupColumns();
   // The trader's font into the three grids (their data cells bold); nothing without one.
   void ApplyGridFont();
+  // Shown columns widened to their headings while the headings show.
+  void FitHeadings();
   // The price column in the settings at least as wide as the prices the rows show now.
   void WidenPriceColumn();
   void SetupListColumns();

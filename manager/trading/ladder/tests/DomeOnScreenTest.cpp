@@ -30,6 +30,7 @@
 #include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/SysMetrics.h"
+#include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/services/ScriptedDragDrop.h"
 #include "platform/ui/wrappers/ListBox.h"
 #include "tools/QuoteServer.h"
@@ -490,6 +491,19 @@ TEST_F(DomeOnScreen, AHeaderDraggedMovesItsColumnAndNewLaddersKeepTheOrder) {
   if (!view->GetSettings().showHeader) {
     ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
                                       CDomeView::kCmdToggleHeader));
+  }
+  {
+    // No heading is cut by its column: the grid draws it inside a margin each side.
+    CClientDC dc(&view->Grid());
+    CGridDefaultCell* headings = view->Grid().GetDefaultCell(TRUE, FALSE);
+    CFont* old = dc.SelectObject(headings->GetFontObject());
+    const int margins = 2 * static_cast<int>(headings->GetMargin());
+    for (int col = 0; col < view->Grid().GetColumnCount(); ++col) {
+      const CString heading = view->Grid().GetItemText(0, col);
+      EXPECT_GE(view->Grid().GetColumnWidth(col), dc.GetTextExtent(heading).cx + margins)
+          << heading.Str();
+    }
+    dc.SelectObject(old);
   }
   CRect price;
   CRect first;

@@ -77,7 +77,7 @@ void COptionsOeView::SetDeskMode(bool on) {
   m_settings.bars[optoe::kDeskOrderBar] = on;
   if (!on) m_deskOrderId = 0;
   // The window's option is the desk order's while it takes its children.
-  for (const UINT id : {kOptionSymbolId, kSymbolId}) {
+  for (const UINT id : {kOptionSymbolId, kSymbolId, kHistoryButtonId}) {
     if (CWnd* control = GetDlgItem(id)) control->EnableWindow(on ? FALSE : TRUE);
   }
   CWnd* focus = GetFocus();

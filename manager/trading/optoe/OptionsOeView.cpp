@@ -24,6 +24,7 @@
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/core/Input.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/draw/DC.h"
@@ -194,6 +195,7 @@ ON_UPDATE_COMMAND_UI(33170, OnUpdateBar)
 ON_BN_CLICKED(COptionsOeView::kBuyId, OnBuy)
 ON_BN_CLICKED(COptionsOeView::kSellId, OnSell)
 ON_BN_CLICKED(COptionsOeView::kClearId, OnClear)
+ON_BN_CLICKED(COptionsOeView::kHistoryButtonId, OnHistoryButton)
 ON_CBN_SELCHANGE(COptionsOeView::kAccountId, OnAccountChosen)
 ON_CBN_SELCHANGE(COptionsOeView::kDeskOrdersId, OnDeskOrderChosen)
 ON_NOTIFY(UDN_DELTAPOS, COptionsOeView::kQuantitySpinId, OnQuantitySpin)
@@ -253,6 +255,8 @@ void COptionsOeView::DoDataExchange(CDataExchange* dx) {
   DDX_Control(dx, kStopPriceId, m_stopPriceEdit);
   DDX_Control(dx, kDeskOrdersId, m_deskCombo);
   DDX_Control(dx, kSellId, m_sellButton);
+  DDX_Control(dx, kHistoryButtonId, m_historyButton);
+  DDX_Control(dx, kHistoryListId, m_historyList);
   for (std::size_t i = 0; i < kHkButtonIds.size(); ++i) {
     DDX_Control(dx, static_cast<int>(kHkButtonIds[i]), m_hkButtons[i]);
   }
@@ -307,6 +311,11 @@ void COptionsOeView::OnInitialUpdate() {
   m_callPutCombo.AddString(LoadResText(kTextOoePut));
   m_callPutCombo.SetCurSel(0);
   m_symbolCombo.LimitText(30);
+  // The arrow meets the option box beside it.
+  CRect arrow;
+  m_historyButton.GetWindowRect(&arrow);
+  ScreenToClient(&arrow);
+  m_historyButton.MoveWindow(arrow.left, arrow.top, arrow.Width() - 1, arrow.Height());
   for (int i = 0; i < 3; ++i) m_tickBitmaps[i].LoadBitmap(kOoeTickBitmaps[i]);
   CollectBands();
   // Desk orders and symbols are dropped on the form.
@@ -560,10 +569,38 @@ void COptionsOeView::CompleteOptionSwitch() {
   }
   m_frame->SetContract(contract, expiry, strike, callPut);
   SetControlText(kOptionSymbolId, contract);
+  // The history keeps each option once, the latest on top.
+  if (!contract.IsEmpty() && m_historyList.GetSafeHwnd()) {
+    const std::vector<CString> entries = HistoryEntries();
+    const auto listed = std::find(entries.begin(), entries.end(), contract);
+    if (listed != entries.end()) {
+      m_historyList.DeleteString(static_cast<UINT>(listed - entries.begin()));
+    }
+    m_historyList.InsertString(0, contract);
+  }
   LoadOrdersIntoBook();
   m_frame->UpdatePosition(m_frame->GetAccount(), true, false);
   if (m_deskFillPending) FillFromDeskOrder();
   CompletePendingHotKey();
+}
+
+std::vector<CString> COptionsOeView::HistoryEntries() const {
+  std::vector<CString> entries;
+  for (int i = 0; m_historyList.GetSafeHwnd() && i < m_historyList.GetCount(); ++i) {
+    CString text;
+    m_historyList.GetText(i, text);
+    entries.push_back(text);
+  }
+  return entries;
+}
+
+void COptionsOeView::StampHistoryClosed() { m_historyClosedTick = GetTickCount(); }
+
+void COptionsOeView::OnHistoryButton() {
+  constexpr DWORD kReopenGuardMs = 251;
+  if (!m_frame) return;
+  if (m_historyClosedTick && GetTickCount() - *m_historyClosedTick < kReopenGuardMs) return;
+  COoeHistoryDlg::Open(*m_frame);
 }
 
 void COptionsOeView::RestoreSavedSymbols() {

@@ -20,6 +20,7 @@
 #include "manager/market/MarketFrameParts.h"
 #include "manager/trading/leveltwo/L2DeskOrders.h"
 #include "manager/trading/optoe/OoeBook.h"
+#include "manager/trading/optoe/OoeHistoryDlg.h"
 #include "manager/trading/optoe/OoeSeries.h"
 #include "manager/trading/optoe/OoeSettings.h"
 #include "platform/ui/draw/GdiObjects.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/services/OleDropTarget.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/Edit.h"
+#include "platform/ui/wrappers/ListBox.h"
 
 class CBookRplyMsg;
 class COrderMsg;
@@ -213,6 +215,18 @@ class COptionsOeView : public CFormView {
   void SelectSeries();
   // The requested option answered: it is the one shown.
   void CompleteOptionSwitch();
+  // ---- History of the options shown
+  static constexpr UINT kHistoryButtonId = 1013;
+  static constexpr UINT kHistoryListId = 1018;
+  // The options the window showed, the latest first, each once.
+  std::vector<CString> HistoryEntries() const;
+  // The history button: the list of the options shown drops down, unless it closed just now
+  // (the click that closed it lands on the button too).
+  void OnHistoryButton();
+  // The history list lost the activation now.
+  void StampHistoryClosed();
+  // Enter in the symbol box no longer gives a field the keyboard back.
+  void ClearReturnFocus() { m_returnFocus = nullptr; }
   // Before any reply: the saved option, else the saved underlying.
   void RestoreSavedSymbols();
 
@@ -569,6 +583,10 @@ class COptionsOeView : public CFormView {
   COleDropTarget m_dropTarget;
   // The field a letter left for the symbol box; Enter there gives it the focus back.
   CWnd* m_returnFocus = nullptr;
+  COoeHistoryButton m_historyButton;
+  CListBox m_historyList;
+  // When the history list last closed by losing the activation; none before it first did.
+  std::optional<DWORD> m_historyClosedTick;
 
   DECLARE_MESSAGE_MAP()
 };

@@ -4,6 +4,7 @@
 // repainting once a tick; a typed option bringing its underlying along; a saved window coming
 // back on its option.
 
+#include <QPainter>
 #include <QTest>
 #include <algorithm>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include "manager/trading/leveltwo/L2Settings.h"
 #include "manager/trading/hotkeys/HkButtonBarDlg.h"
 #include "manager/trading/optoe/OoeGreekBarDlg.h"
+#include "manager/trading/optoe/OoeHistoryDlg.h"
 #include "manager/trading/optoe/OoeSettingsPages.h"
 #include "manager/trading/optoe/OptionsOeFrame.h"
 #include "manager/trading/optoe/OptionsOeStatusBar.h"
@@ -1275,6 +1277,7 @@ TEST_F(OptionsOeOnScreen, ADroppedDeskOrderFillsTheTicketAndItsChildrenCarryItsM
   EXPECT_EQ(view->GetDeskOrderCount(), 1) << "a second drop of the same order adds no line";
   EXPECT_TRUE(view->GetDlgItem(COptionsOeView::kDeskOrdersId)->IsWindowVisible());
   EXPECT_FALSE(view->GetDlgItem(COptionsOeView::kSymbolId)->IsWindowEnabled());
+  EXPECT_FALSE(view->GetDlgItem(COptionsOeView::kHistoryButtonId)->IsWindowEnabled());
   EXPECT_EQ(view->GetTicketText(COptionsOeView::kQuantityId), "20");
   EXPECT_EQ(view->GetTicketText(COptionsOeView::kPriceId), "0.07");
   EXPECT_EQ(view->GetTicketText(COptionsOeView::kAccountId), "DEMO1");
@@ -1431,6 +1434,116 @@ TEST_F(OptionsOeOnScreen, HotKeyButtonsFillTheTicketSendAndCancel) {
   ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrders().back()->LvsQty == 0; }));
   EXPECT_EQ(m_orderServer->GetOrders().front()->LvsQty, 7) << "the call's buy stays";
   EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
+
+// The history drop-down open now, found among the screen's windows; null when none is.
+COoeHistoryDlg* OpenHistory() {
+  for (HWND h : WindowManager::Get().TopLevelWindows()) {
+    if (auto* dialog = dynamic_cast<COoeHistoryDlg*>(CWnd::FromHandlePermanent(h))) {
+      if (dialog->IsWindowVisible()) return dialog;
+    }
+  }
+  return nullptr;
+}
+
+TEST_F(OptionsOeOnScreen, TheHistoryButtonDropsTheOptionsShownAndLoadsTheOneChosen) {
+  ASSERT_TRUE(LogIn());
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
+  const auto series = CQuoteServer::OptionSeriesOf("IBM");
+  const CString call = series[2].sym;
+  const CString put = series[3].sym;
+  // Call, put, call again: each option once, the latest on top.
+  for (const auto& step : {std::pair{1, put}, std::pair{0, call}}) {
+    ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kCallPutId, step.first));
+    ASSERT_TRUE(
+        WaitFor([&] { return frame->GetContract() == step.second && !frame->IsSwitchPending(); }));
+  }
+  EXPECT_EQ(view->HistoryEntries(), (std::vector<CString>{call, put}));
+
+  const HWND button = Control(*view, COptionsOeView::kHistoryButtonId);
+  ASSERT_TRUE(si::ClickControl(*m_presenter, button));
+  COoeHistoryDlg* history = OpenHistory();
+  ASSERT_NE(history, nullptr);
+  CListCtrl& list = history->List();
+  ASSERT_EQ(list.GetItemCount(), 2);
+  EXPECT_EQ(list.GetItemText(1, 0), put);
+  EXPECT_EQ(list.GetSelectionMark(), 0) << "the option shown is highlighted";
+  // Two entries are less than the list's room: it opens as tall as they are, under the button.
+  CRect place;
+  history->GetWindowRect(&place);
+  CRect at;
+  view->GetDlgItem(COptionsOeView::kHistoryButtonId)->GetWindowRect(&at);
+  CRect item;
+  ASSERT_TRUE(list.GetItemRect(0, &item, LVIR_BOUNDS));
+  EXPECT_EQ(place.TopLeft(), CPoint(at.left, at.bottom));
+  EXPECT_EQ(place.Height(), 2 * item.Height() + 2);
+  si::Settle(*m_presenter);
+  {
+    // The window and its drop-down as the trader sees them.
+    QImage shot = CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
+                                    ScreenshotFolder() / "options-order-entry-history.png");
+    const QImage drop = m_presenter->Screenshot(history->GetSafeHwnd());
+    EXPECT_TRUE(TextsOutside(history->GetSafeHwnd()).empty());
+    CRect window;
+    frame->GetWindowRect(&window);
+    QPainter painter(&shot);
+    painter.drawImage(QPoint(place.left - window.left, place.top - window.top), drop);
+    painter.end();
+    shot.save(
+        QString::fromStdString((ScreenshotFolder() / "options-order-entry-history.png").string()));
+  }
+
+  // A click on the put loads it; the keyboard goes back to the window.
+  CRect putRow;
+  ASSERT_TRUE(list.GetItemRect(1, &putRow, LVIR_BOUNDS));
+  list.ClientToScreen(&putRow);
+  ASSERT_TRUE(si::ClickAt(*m_presenter, history->GetSafeHwnd(), putRow.CenterPoint()));
+  ASSERT_TRUE(WaitFor([&] { return frame->GetContract() == put && !frame->IsSwitchPending(); }));
+  EXPECT_EQ(OpenHistory(), nullptr);
+  EXPECT_TRUE(frame->IsChild(CWnd::GetFocus()) || CWnd::GetFocus() == frame);
+  EXPECT_EQ(view->HistoryEntries(), (std::vector<CString>{put, call}));
+
+  // Enter on the entry the arrow keys highlight loads it, as a click does.
+  Advance(251);
+  ASSERT_TRUE(si::ClickControl(*m_presenter, button));
+  history = OpenHistory();
+  ASSERT_NE(history, nullptr);
+  ASSERT_TRUE(si::PressKey(*m_presenter, history->GetSafeHwnd(), Qt::Key_Down));
+  ASSERT_TRUE(si::PressKey(*m_presenter, history->GetSafeHwnd(), Qt::Key_Return));
+  ASSERT_TRUE(WaitFor([&] { return frame->GetContract() == call && !frame->IsSwitchPending(); }));
+  EXPECT_EQ(OpenHistory(), nullptr);
+
+  // Escape closes the list and loads nothing.
+  Advance(251);
+  ASSERT_TRUE(si::ClickControl(*m_presenter, button));
+  ASSERT_NE(OpenHistory(), nullptr);
+  ASSERT_TRUE(si::PressKey(*m_presenter, OpenHistory()->GetSafeHwnd(), Qt::Key_Escape));
+  EXPECT_EQ(OpenHistory(), nullptr);
+  EXPECT_EQ(frame->GetContract(), call);
+
+  // The button closes the list it opened: the click takes the activation away first, and the
+  // list does not open again for the next 250 ms.
+  Advance(251);
+  ASSERT_TRUE(si::ClickControl(*m_presenter, button));
+  ASSERT_NE(OpenHistory(), nullptr);
+  ASSERT_TRUE(si::ClickControl(*m_presenter, button));
+  EXPECT_EQ(OpenHistory(), nullptr);
+  Advance(250);
+  ASSERT_TRUE(si::ClickControl(*m_presenter, button));
+  EXPECT_EQ(OpenHistory(), nullptr);
+  Advance(1);
+  ASSERT_TRUE(si::ClickControl(*m_presenter, button));
+  EXPECT_NE(OpenHistory(), nullptr);
+  // A click elsewhere in the window closes it too, leaving the keyboard where it went.
+  const HWND quantity = Control(*view, COptionsOeView::kQuantityId);
+  ASSERT_TRUE(si::ClickControl(*m_presenter, quantity));
+  EXPECT_EQ(OpenHistory(), nullptr);
+  EXPECT_EQ(CWnd::GetFocus()->GetSafeHwnd(), quantity);
+  EXPECT_EQ(frame->GetContract(), call);
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ BOOL COptionsOeView::OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint poin
     if (root != m_frame->GetContract()) SelectOptionSymbol(root);
   } else if (symbol != m_frame->GetUnderlying()) {
     m_symbolCombo.SetWindowText(symbol);
-    LoadUnderlying(symbol, false);
+    LoadUnderlying(symbol, false, true);
   }
   m_frame->BringToFront();
   return TRUE;

@@ -115,6 +115,13 @@ class COptionsOeFrame : public CBaseFrame {
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  // Escape ends the link mode running before the window's keys see it.
+  BOOL PreTranslateMessage(MSG* msg) override;
+  // Activated while link mode runs, the window joins the link group and takes its symbol.
+  void OnActivate(UINT state, CWnd* other, BOOL minimized);
+  // The window's own link command: link mode starts with the option shown (as an option key)
+  // and its underlying, or with the underlying alone.
+  void OnStartLink();
   // A hot key the frame translated goes to the ticket.
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   int OnCreate(LPCREATESTRUCT cs);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "guilib/GuiHelpers.h"
+#include "manager/core/frame/FrameShared.h"
 #include "manager/core/session/Global.h"
 #include "manager/trading/optoe/OptionsOeFrame.h"
 #include "manager/trading/optoe/OptionsOeView.h"
@@ -43,6 +44,8 @@ bool COptionsOeView::TranslateFieldKey(const MSG& msg) {
 
 bool COptionsOeView::TranslateKey(const MSG& msg) {
   if (!m_frame || !HasGlobal()) return false;
+  // Escape ends a link mode before the form takes it for its cancel button.
+  if (EndLinkModeByEscape(&msg)) return true;
   if (TranslateFieldKey(msg)) return true;
   if (msg.message != WM_KEYDOWN) return false;
   if (TranslateWindowSwitchKey(msg, *m_frame)) return true;

@@ -214,6 +214,7 @@ ON_MESSAGE(WM_VSCROLL, OnGridScroll)
 ON_WM_RBUTTONDOWN()
 ON_WM_MOUSEMOVE()
 ON_WM_RBUTTONUP()
+ON_WM_LBUTTONDOWN()
 ON_COMMAND_RANGE(COptionsOeView::kCmdFitColumns, COptionsOeView::kCmdFitColumns, OnViewCommand)
 ON_COMMAND_RANGE(COptionsOeView::kCmdHeaders, COptionsOeView::kCmdHeaders, OnViewCommand)
 ON_COMMAND_RANGE(COptionsOeView::kCmdScrollBar, COptionsOeView::kCmdScrollBar, OnViewCommand)
@@ -318,6 +319,11 @@ void COptionsOeView::OnInitialUpdate() {
   m_historyButton.MoveWindow(arrow.left, arrow.top, arrow.Width() - 1, arrow.Height());
   for (int i = 0; i < 3; ++i) m_tickBitmaps[i].LoadBitmap(kOoeTickBitmaps[i]);
   CollectBands();
+  m_buyButton.GetWindowRect(&m_buyButtonRect);
+  ScreenToClient(&m_buyButtonRect);
+  m_sellButton.GetWindowRect(&m_sellButtonRect);
+  ScreenToClient(&m_sellButtonRect);
+  PlaceSideButtons();
   // Desk orders and symbols are dropped on the form.
   m_dropTarget.Register(this);
   FillTicketLists();
@@ -396,7 +402,7 @@ CString COptionsOeView::PriceText(int units) const {
 
 // --- Underlying and series -----------------------------------------------------------------------
 
-void COptionsOeView::LoadUnderlying(const CString& symbolArg, bool force) {
+void COptionsOeView::LoadUnderlying(const CString& symbolArg, bool force, bool broadcast) {
   if (!m_frame) return;
   CString symbol = symbolArg.IsEmpty() ? GetControlText(kSymbolId) : symbolArg;
   symbol.Trim();
@@ -427,6 +433,11 @@ void COptionsOeView::LoadUnderlying(const CString& symbolArg, bool force) {
     m_frame->SubscribeUnderlying(symbol, true);
   }
   m_frame->UpdateTitle();
+  // The windows linked to this one follow the trader's underlying.
+  if (broadcast && !symbol.IsEmpty() && m_frame->GetLinkGroup() > 0 && HasGlobal()) {
+    TheGlobal().FrameHub.BroadcastLinkSymbol(symbol, "", m_frame->GetLinkGroup(), nullptr,
+                                             m_frame, false, 0.0, 0);
+  }
 }
 
 void COptionsOeView::EnterUnderlying(const CString& textArg) {
@@ -435,7 +446,7 @@ void COptionsOeView::EnterUnderlying(const CString& textArg) {
   text.Trim();
   text.MakeUpper();
   if (text.IsEmpty()) ClearPanelTexts();
-  if (text != m_frame->GetUnderlying()) LoadUnderlying(text, false);
+  if (text != m_frame->GetUnderlying()) LoadUnderlying(text, false, true);
 }
 
 void COptionsOeView::SelectOptionSymbol(const CString& symbolArg) {

@@ -201,7 +201,7 @@ class COptionsOeView : public CFormView {
   // ---- Underlying and series
   // Switches to the underlying `symbol` (the symbol box's text when empty): the old one's
   // subscriptions end, the series, panels and book are emptied.
-  void LoadUnderlying(const CString& symbol, bool force);
+  void LoadUnderlying(const CString& symbol, bool force, bool broadcast = false);
   // The symbol box left or a symbol chosen: a different text loads it.
   void EnterUnderlying(const CString& text);
   // Switches to a typed option (the option box's text when empty): its book comes first and
@@ -215,6 +215,12 @@ class COptionsOeView : public CFormView {
   void SelectSeries();
   // The requested option answered: it is the one shown.
   void CompleteOptionSwitch();
+  // ---- The option carried out of the window
+  // The text a drag of the option carries: the option as an option key, then its underlying;
+  // empty while either is missing.
+  CString OptionDragText() const;
+  // The Buy and Sell buttons in their places, swapped with "SellOnLeft".
+  void PlaceSideButtons();
   // ---- History of the options shown
   static constexpr UINT kHistoryButtonId = 1013;
   static constexpr UINT kHistoryListId = 1018;
@@ -461,6 +467,8 @@ class COptionsOeView : public CFormView {
   void OnRButtonDown(UINT flags, CPoint point);
   void OnMouseMove(UINT flags, CPoint point);
   void OnRButtonUp(UINT flags, CPoint point);
+  // A press on the symbol box while it is disabled (desk mode) drags the option out.
+  void OnLButtonDown(UINT flags, CPoint point);
   void OnViewCommand(UINT id);
   void OnUpdateViewCommand(CCmdUI* cmd);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
@@ -583,6 +591,9 @@ class COptionsOeView : public CFormView {
   COleDropTarget m_dropTarget;
   // The field a letter left for the symbol box; Enter there gives it the focus back.
   CWnd* m_returnFocus = nullptr;
+  // Where the form puts the Buy and Sell buttons, side by side.
+  CRect m_buyButtonRect;
+  CRect m_sellButtonRect;
   COoeHistoryButton m_historyButton;
   CListBox m_historyList;
   // When the history list last closed by losing the activation; none before it first did.

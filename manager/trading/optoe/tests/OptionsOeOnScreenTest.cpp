@@ -11,6 +11,7 @@
 #include <cstring>
 #include <set>
 
+#include "guilib/DragAndDropInfo.h"
 #include "guilib/GridCtrl.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/OrderStore.h"
@@ -18,6 +19,7 @@
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/trading/hotkeys/OeSettingsSheet.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "manager/quotes/SwSettingsSheet.h"
 #include "manager/trading/leveltwo/L2Settings.h"
@@ -39,10 +41,12 @@
 #include "msglib/orders/TradeUpdateMsg.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/core/Input.h"
 #include "platform/ui/core/WindowManager.h"
 #include "platform/ui/wrappers/CheckListBox.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/ListBox.h"
+#include "platform/ui/services/ScriptedDragDrop.h"
 #include "platform/ui/wrappers/Static.h"
 
 namespace {
@@ -1544,6 +1548,133 @@ TEST_F(OptionsOeOnScreen, TheHistoryButtonDropsTheOptionsShownAndLoadsTheOneChos
   EXPECT_EQ(OpenHistory(), nullptr);
   EXPECT_EQ(CWnd::GetFocus()->GetSafeHwnd(), quantity);
   EXPECT_EQ(frame->GetContract(), call);
+}
+
+TEST_F(OptionsOeOnScreen, SellOnLeftFromThePreferencesSwapsTheSideButtons) {
+  ASSERT_TRUE(LogIn());
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  auto placeOf = [&](UINT id) {
+    CRect r;
+    view->GetDlgItem(id)->GetWindowRect(&r);
+    view->ScreenToClient(&r);
+    return r;
+  };
+  const CRect buy = placeOf(COptionsOeView::kBuyId);
+  const CRect sell = placeOf(COptionsOeView::kSellId);
+  ASSERT_LT(buy.left, sell.left);
+  // The trader ticks the options page's switch in the station's preferences.
+  m_global->Settings.Ooe.ButtonHilite = 3;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto* sheet = dynamic_cast<COeSettingsSheet*>(dialog);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(ClickTreeItemText(sheet->GetPageTreeControl(), "Options"));
+    ASSERT_EQ(sheet->GetActivePage(), &sheet->m_optionsPage);
+    ASSERT_TRUE(
+        si::ClickControl(*m_presenter, ::GetDlgItem(sheet->m_optionsPage.GetSafeHwnd(), 1027)));
+    ASSERT_TRUE(si::ClickControl(*m_presenter, ::GetDlgItem(sheet->GetSafeHwnd(), IDOK)));
+  });
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(),
+                                    CMainFrame::kCmdSettings));
+  ASSERT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+  ASSERT_TRUE(m_global->Settings.Ooe.SellOnLeft);
+  EXPECT_EQ(placeOf(COptionsOeView::kSellId), buy);
+  EXPECT_EQ(placeOf(COptionsOeView::kBuyId), sell);
+  // The swap survives the bars moving the order bar up.
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(), 32803));
+  const CRect raised = placeOf(COptionsOeView::kSellId);
+  EXPECT_EQ(raised.left, buy.left);
+  EXPECT_LT(raised.top, buy.top);
+  EXPECT_EQ(placeOf(COptionsOeView::kBuyId).left, sell.left);
+  si::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
+                    ScreenshotFolder() / "options-order-entry-sell-on-left.png");
+}
+
+TEST_F(OptionsOeOnScreen, TheOptionIsDraggedOutOfTheDisabledSymbolBoxIntoAnotherWindow) {
+  ASSERT_TRUE(LogIn());
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
+  const CString call = frame->GetContract();
+  // A second window, empty, beside the first.
+  ASSERT_TRUE(m_global->OpenWindowOfKind(COptionsOeFrame::kKind));
+  COptionsOeFrame* other = nullptr;
+  for (CBaseFrame* f : m_global->GetFrameList()) {
+    if (auto* oe = dynamic_cast<COptionsOeFrame*>(f); oe && oe != frame) other = oe;
+  }
+  ASSERT_NE(other, nullptr);
+  other->SetWindowPos(static_cast<const CWnd*>(nullptr), 500, 320, 440, 420, SWP_NOZORDER);
+  other->ShowWindow(SW_SHOW);
+  si::Settle(*m_presenter);
+  // The text carries the option's key and its underlying.
+  CDragAndDropInfo carried;
+  ASSERT_TRUE(carried.DecodeFixString(view->OptionDragText()));
+  ASSERT_EQ(carried.Symbols.GetCount(), 1);
+  EXPECT_EQ(carried.Symbols.GetHead(), m_global->JoinShareClass(call, 'O'));
+  EXPECT_EQ(carried.SecondTexts.GetHead(), "IBM");
+  // In desk mode the symbol box is disabled and a press on it takes the option along.
+  ASSERT_TRUE(si::DropText(*m_presenter, view->GetSafeHwnd(), "_ORV~a~b~0.05~0~X~999999~1~DAY~"));
+  ASSERT_TRUE(view->IsDeskMode());
+  DragDropService* screenDrags = &GetDragDropService();
+  ScriptedDragDrop drags;
+  SetDragDropService(&drags);
+  const CPoint into = si::MiddleOf(other->GetView()->GetSafeHwnd());
+  drags.OnNextDrag([into] {
+    InjectMouseMove(into);
+    InjectMouseUp(into);
+  });
+  const CPoint from = si::MiddleOf(view->SymbolCombo().GetWindow(GW_CHILD)->GetSafeHwnd());
+  const bool dragged =
+      si::DragAt(*m_presenter, view->GetSafeHwnd(), from, CPoint(from.x + 20, from.y + 20));
+  SetDragDropService(screenDrags);
+  ASSERT_TRUE(dragged);
+  EXPECT_EQ(drags.DragsRun(), 1);
+  EXPECT_TRUE(drags.Failures().empty());
+  ASSERT_TRUE(WaitFor([&] { return other->GetContract() == call && !other->IsSwitchPending(); }));
+  EXPECT_EQ(other->GetUnderlying(), "IBM");
+  EXPECT_EQ(frame->GetContract(), call) << "the window dragged from keeps its option";
+}
+
+TEST_F(OptionsOeOnScreen, LinkWindowsStartsWithTheOptionAndAWindowClickedJoins) {
+  ASSERT_TRUE(LogIn());
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
+  const CString call = frame->GetContract();
+  ASSERT_TRUE(m_global->OpenWindowOfKind(COptionsOeFrame::kKind));
+  COptionsOeFrame* other = nullptr;
+  for (CBaseFrame* f : m_global->GetFrameList()) {
+    if (auto* oe = dynamic_cast<COptionsOeFrame*>(f); oe && oe != frame) other = oe;
+  }
+  ASSERT_NE(other, nullptr);
+  other->SetWindowPos(static_cast<const CWnd*>(nullptr), 500, 320, 440, 420, SWP_NOZORDER);
+  other->ShowWindow(SW_SHOW);
+  si::Settle(*m_presenter);
+  // The link command starts link mode with the option as an option key and its underlying.
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(), 32886));
+  ASSERT_TRUE(m_main->IsLinkMode());
+  EXPECT_EQ(m_main->GetLinkSymbol(), m_global->JoinShareClass(call, 'O'));
+  EXPECT_EQ(m_main->GetLinkText(), "IBM");
+  const int group = frame->GetLinkGroup();
+  ASSERT_GT(group, 0);
+  // The other window clicked joins the group and takes the option.
+  ASSERT_TRUE(si::ClickAt(*m_presenter, other->GetSafeHwnd(),
+                          si::MiddleOf(other->GetView()->BidGrid()->GetSafeHwnd())));
+  EXPECT_EQ(other->GetLinkGroup(), group);
+  ASSERT_TRUE(WaitFor([&] { return other->GetContract() == call && !other->IsSwitchPending(); }));
+  // Escape ends link mode.
+  ASSERT_TRUE(si::PressKey(*m_presenter, other->GetSafeHwnd(), Qt::Key_Escape));
+  EXPECT_FALSE(m_main->IsLinkMode());
+  // An underlying typed into the first window goes to the group.
+  CWnd* edit = view->SymbolCombo().GetWindow(GW_CHILD);
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, edit->GetSafeHwnd(), "MSFT"));
+  ASSERT_TRUE(si::PressKey(*m_presenter, edit->GetSafeHwnd(), Qt::Key_Tab));
+  ASSERT_TRUE(WaitFor([&] { return other->GetUnderlying() == "MSFT"; }));
+  EXPECT_TRUE(other->GetContract().IsEmpty());
 }
 
 }  // namespace

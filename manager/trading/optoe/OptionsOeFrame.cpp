@@ -253,7 +253,10 @@ void COptionsOeFrame::RequestData() {
   }
 }
 
-void COptionsOeFrame::RefreshView() { RequestData(); }
+void COptionsOeFrame::RefreshView() {
+  RequestData();
+  m_applyDefaults = false;
+}
 
 void COptionsOeFrame::SaveInstance(int number) {
   CString section;

@@ -85,6 +85,8 @@ class COptionsOeFrame : public CBaseFrame {
   void SetSwitchPending(bool pending) { m_switchPending = pending; }
   bool IsExchView() const { return m_exchView; }
   bool IsBrazil() const { return m_isBrazil; }
+  // The ticket takes its destination's currency until the station refreshes its windows.
+  bool AppliesDefaults() const { return m_applyDefaults; }
   // The shown option and the selector texts that belong to it.
   void SetContract(const CString& contract, const CString& expiry, const CString& strike,
                    const CString& callPut);
@@ -165,6 +167,7 @@ class COptionsOeFrame : public CBaseFrame {
   bool m_underlyingDirty = false;
   bool m_optionDirty = false;
   bool m_firstOfKind = true;
+  bool m_applyDefaults = true;
   bool m_showTitle = true;
   bool m_showMenu = true;
   bool m_showStatus = true;

@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "guilib/OrderCombos.h"
 #include "guilib/OrderEdits.h"
 #include "guilib/OrvButton.h"
 #include "manager/market/MarketFrameParts.h"
@@ -124,6 +125,10 @@ bool IsWireSafe(const CString& text);
 // Opening or closing for a side, by the position in the option: a buy closes a short position, a
 // sell a long one; without a side only a flat position says opening.
 CString DefaultOpenCloseText(const CString& side, int position);
+// The order type takes a price with a number or a quote reference in it (a digit, the decimal
+// separator, a bracket), never on the swipe destination; the stop price only a stop limit type.
+bool TakesOrderType(const CString& price, const CString& dest);
+bool TakesStopPrice(const CString& type, const CString& dest);
 }  // namespace optoe
 
 class COptionsOeView : public CFormView {
@@ -329,6 +334,10 @@ class COptionsOeView : public CFormView {
   void ApplyDestDefaults(const CString& dest);
   // The price the ticket proposes for the new option.
   void SetDefaultPrice();
+  // The currency of the option for the destination: the underlying's, else the destination's.
+  void SelectSymbolCurrency(const CString& dest);
+  // The order type and stop price fields are open as far as the price and destination allow.
+  void UpdateOrderControls();
   // A quantity into the ticket's quantity field (the position clicked in the status bar).
   void PutQuantity(int quantity);
   int DefaultQuantity() const;
@@ -496,6 +505,8 @@ class COptionsOeView : public CFormView {
   void OnAskGridClick(NMHDR* header, LRESULT* result);
   void OnExchGridClick(NMHDR* header, LRESULT* result);
   void OnAccountChosen();
+  void OnDestChosen();
+  LRESULT OnIdleUpdate(WPARAM, LPARAM);
   void AfterSend();
   bool ShowValidationError(UINT text, UINT focus);
   void SelectOrType(CComboBox& combo, const CString& text);
@@ -562,7 +573,7 @@ class COptionsOeView : public CFormView {
   CComboBox m_displayCombo;
   CComboBox m_typeCombo;
   CComboBox m_swipeListCombo;
-  CComboBox m_currencyCombo;
+  CCurrencyCombo m_currencyCombo;
   // An order of a multi-destination list is on its way: the after-send step waits for the last.
   bool m_sendingList = false;
   WORD m_lastHotKey = 0;

@@ -19,11 +19,11 @@
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
-#include "manager/trading/hotkeys/OeSettingsSheet.h"
-#include "manager/rudorar/tests/SessionOnScreen.h"
 #include "manager/quotes/SwSettingsSheet.h"
-#include "manager/trading/leveltwo/L2Settings.h"
+#include "manager/rudorar/tests/SessionOnScreen.h"
 #include "manager/trading/hotkeys/HkButtonBarDlg.h"
+#include "manager/trading/hotkeys/OeSettingsSheet.h"
+#include "manager/trading/leveltwo/L2Settings.h"
 #include "manager/trading/optoe/OoeGreekBarDlg.h"
 #include "manager/trading/optoe/OoeHistoryDlg.h"
 #include "manager/trading/optoe/OoeSettingsPages.h"
@@ -42,11 +42,12 @@
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/Input.h"
+#include "platform/ui/core/WinApp.h"
 #include "platform/ui/core/WindowManager.h"
+#include "platform/ui/services/ScriptedDragDrop.h"
 #include "platform/ui/wrappers/CheckListBox.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/ListBox.h"
-#include "platform/ui/services/ScriptedDragDrop.h"
 #include "platform/ui/wrappers/Static.h"
 
 namespace {
@@ -81,6 +82,7 @@ class OptionsOeOnScreen : public SessionOnScreen {
     cboe.RealDest = "CBOE";
     cboe.DestType = "EXCH";
     book.destinations.push_back(cboe);
+    for (const CPropDestItem& extra : m_extraDests) book.destinations.push_back(extra);
     // The first account may write (sell) options it does not hold.
     book.accounts.front().Flags2 |= 0x40;
     UseOrderServer().SetBook(book);
@@ -112,6 +114,9 @@ class OptionsOeOnScreen : public SessionOnScreen {
     return frame;
   }
 
+  // Destinations the order server offers besides the exchange the desk sends to.
+  std::vector<CPropDestItem> m_extraDests;
+
   static HWND Control(COptionsOeView& view, UINT id) {
     CWnd* control = view.GetDlgItem(id);
     return control ? control->GetSafeHwnd() : nullptr;
@@ -120,7 +125,15 @@ class OptionsOeOnScreen : public SessionOnScreen {
   // The list of a combo dropped with a click, and its row `index` clicked.
   bool ChooseItem(COptionsOeView& view, UINT id, int index) {
     auto* combo = dynamic_cast<CComboBox*>(view.GetDlgItem(id));
-    if (!combo || !si::ClickControl(*m_presenter, combo->GetSafeHwnd())) return false;
+    if (!combo) return false;
+    // A box the trader may type into drops its list from its arrow.
+    CRect box;
+    combo->GetWindowRect(&box);
+    const bool typed = (combo->GetStyle() & 0x3) != CBS_DROPDOWNLIST;
+    if (!si::ClickAt(*m_presenter, combo->GetSafeHwnd(),
+                     typed ? CPoint(box.right - 6, box.CenterPoint().y) : box.CenterPoint())) {
+      return false;
+    }
     if (!combo->GetDroppedState()) return false;
     HWND list = nullptr;
     for (HWND h : WindowManager::Get().TopLevelWindows()) {
@@ -848,7 +861,8 @@ TEST_F(OptionsOeOnScreen, TheSettingsSheetChangesTheLookColumnsAndExchangesOnlyA
         CWnd::FromHandlePermanent(on->GetDlgItem(id)->GetSafeHwnd()));
   };
   auto list = [](CWnd* on, int id) {
-    return static_cast<CCheckListBox*>(CWnd::FromHandlePermanent(on->GetDlgItem(id)->GetSafeHwnd()));
+    return static_cast<CCheckListBox*>(
+        CWnd::FromHandlePermanent(on->GetDlgItem(id)->GetSafeHwnd()));
   };
   // Cancel leaves the window as it was, whatever was changed.
   m_dialogs.OnNextDialog([&](CWnd* dialog) {
@@ -945,9 +959,9 @@ TEST_F(OptionsOeOnScreen, TheGreekBarShowsTheFieldsChosenInItsDialogInTheirOrder
   m_dialogs.OnNextDialog([&](CWnd* dialog) {
     auto& available = *static_cast<CListBox*>(dialog->GetDlgItem(COoeGreekBarDlg::kAvailable));
     auto& chosen = *static_cast<CListBox*>(dialog->GetDlgItem(COoeGreekBarDlg::kChosen));
-    EXPECT_EQ(texts(chosen), (std::vector<CString>{LoadResText(8320), LoadResText(8321),
-                                                   LoadResText(8322), LoadResText(8323),
-                                                   LoadResText(8324)}));
+    EXPECT_EQ(texts(chosen),
+              (std::vector<CString>{LoadResText(8320), LoadResText(8321), LoadResText(8322),
+                                    LoadResText(8323), LoadResText(8324)}));
     EXPECT_EQ(available.GetCount(), 4);
     // None chosen: the dialog says so and stays.
     while (chosen.GetCount() > 0) {
@@ -1082,12 +1096,12 @@ TEST_F(OptionsOeOnScreen, TheKeypadFillsTheQuantityAndEnterSendsOnlyTheOptionSho
   HWND price = view->GetDlgItem(COptionsOeView::kPriceId)->GetWindow(GW_CHILD)->GetSafeHwnd();
   ASSERT_TRUE(si::ClickControl(*m_presenter, price));
   ASSERT_TRUE(si::PressKey(*m_presenter, top, Qt::Key_0, Qt::KeypadModifier));
-  EXPECT_EQ(view->GetTicketText(COptionsOeView::kQuantityId), m_global->FormatLotQuantity(10, false));
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kQuantityId),
+            m_global->FormatLotQuantity(10, false));
   ASSERT_TRUE(si::PressKey(*m_presenter, top, Qt::Key_3, Qt::KeypadModifier));
   const CString threeLots = m_global->FormatLotQuantity(3, false);
   EXPECT_EQ(view->GetTicketText(COptionsOeView::kQuantityId), threeLots);
   EXPECT_EQ(view->GetTicketText(COptionsOeView::kPriceId), "0.10") << "the price keeps its text";
-
 
   // Another underlying typed but not loaded: the keypad's Enter refuses and sends nothing.
   const std::size_t sent = m_orderServer->GetOrderMsgs().size();
@@ -1269,8 +1283,9 @@ TEST_F(OptionsOeOnScreen, ADroppedDeskOrderFillsTheTicketAndItsChildrenCarryItsM
 
   // A text out of form puts the window in desk mode but lists nothing.
   const QString overlong(52, QChar('A'));
-  ASSERT_TRUE(si::DropText(*m_presenter, view->GetSafeHwnd(),
-                           QString("_ORV~a~b~0.05~0~%1~%2~1~DAY~").arg(overlong).arg(parent.RecordId)));
+  ASSERT_TRUE(
+      si::DropText(*m_presenter, view->GetSafeHwnd(),
+                   QString("_ORV~a~b~0.05~0~%1~%2~1~DAY~").arg(overlong).arg(parent.RecordId)));
   EXPECT_TRUE(view->IsDeskMode());
   EXPECT_EQ(view->GetDeskOrderCount(), 0);
   EXPECT_EQ(m_dialogs.Boxes().size(), 0u);
@@ -1295,8 +1310,8 @@ TEST_F(OptionsOeOnScreen, ADroppedDeskOrderFillsTheTicketAndItsChildrenCarryItsM
   ASSERT_TRUE(si::ClickControl(*m_presenter, Control(*view, COptionsOeView::kSellId)));
   EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), sent);
   // A buy goes, marked as the desk order's child.
-  ASSERT_TRUE(si::ReplaceText(
-      *m_presenter, view->GetDlgItem(COptionsOeView::kQuantityId)->GetSafeHwnd(), "5"));
+  ASSERT_TRUE(si::ReplaceText(*m_presenter,
+                              view->GetDlgItem(COptionsOeView::kQuantityId)->GetSafeHwnd(), "5"));
   ASSERT_TRUE(si::ClickControl(*m_presenter, Control(*view, COptionsOeView::kBuyId)));
   ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == sent + 1; }));
   const COrderMsg child = m_orderServer->GetOrderMsgs().back();
@@ -1439,7 +1454,6 @@ TEST_F(OptionsOeOnScreen, HotKeyButtonsFillTheTicketSendAndCancel) {
   EXPECT_EQ(m_orderServer->GetOrders().front()->LvsQty, 7) << "the call's buy stays";
   EXPECT_TRUE(m_dialogs.Failures().empty());
 }
-
 
 // The history drop-down open now, found among the screen's windows; null when none is.
 COoeHistoryDlg* OpenHistory() {
@@ -1675,6 +1689,66 @@ TEST_F(OptionsOeOnScreen, LinkWindowsStartsWithTheOptionAndAWindowClickedJoins) 
   ASSERT_TRUE(si::PressKey(*m_presenter, edit->GetSafeHwnd(), Qt::Key_Tab));
   ASSERT_TRUE(WaitFor([&] { return other->GetUnderlying() == "MSFT"; }));
   EXPECT_TRUE(other->GetContract().IsEmpty());
+}
+
+TEST_F(OptionsOeOnScreen, ThePriceOpensTheOrderTypeTheTypeTheStopPriceAndTheDestTheCurrency) {
+  // An options exchange that trades in Canadian dollars.
+  CPropDestItem tsx;
+  tsx.Dest = "TSXO";
+  tsx.Instrument = 'O';
+  tsx.RealDest = "TSXO";
+  tsx.DestType = "EXCH";
+  tsx.Currency = "CAD";
+  m_extraDests.push_back(tsx);
+  ASSERT_TRUE(LogIn());
+  // The program's idle passes, which keep the fields open or closed (the session runs without
+  // an application object).
+  CWinApp app("Rudorar");
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
+  // The price bar shown from the View menu.
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(), 32789));
+  ASSERT_TRUE(view->IsBarShown(optoe::kPriceBar));
+  auto enabled = [&](UINT id) { return view->GetDlgItem(id)->IsWindowEnabled() != FALSE; };
+  auto* type = dynamic_cast<CComboBox*>(view->GetDlgItem(COptionsOeView::kTypeId));
+  ASSERT_NE(type, nullptr);
+  // A number typed as the price opens the order type; a stop limit opens the stop price.
+  FillTicket(*m_presenter, *view, "1", "0.25");
+  EXPECT_TRUE(enabled(COptionsOeView::kTypeId));
+  EXPECT_FALSE(enabled(COptionsOeView::kStopPriceId));
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kTypeId, 1));
+  ASSERT_EQ(view->GetTicketText(COptionsOeView::kTypeId), LoadResText(2712));
+  si::Settle(*m_presenter);
+  EXPECT_TRUE(enabled(COptionsOeView::kStopPriceId));
+  EXPECT_TRUE(enabled(COptionsOeView::kStopPriceSpinId));
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kTypeId, 0));
+  si::Settle(*m_presenter);
+  EXPECT_FALSE(enabled(COptionsOeView::kStopPriceId));
+  EXPECT_FALSE(enabled(COptionsOeView::kStopPriceSpinId));
+  // A price word takes no order type: the type chosen goes and the box closes.
+  CWnd* priceEdit = view->GetDlgItem(COptionsOeView::kPriceId)->GetWindow(GW_CHILD);
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, priceEdit->GetSafeHwnd(),
+                              QString::fromUtf8(LoadResText(2879).GetString())));
+  si::Settle(*m_presenter);
+  EXPECT_FALSE(enabled(COptionsOeView::kTypeId));
+  EXPECT_EQ(type->GetCurSel(), -1);
+  si::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
+                    ScreenshotFolder() / "options-order-entry-price-words.png");
+
+  // The destination chosen brings its currency; one without a currency leaves none chosen.
+  auto* dests = dynamic_cast<CComboBox*>(view->GetDlgItem(COptionsOeView::kDestId));
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kDestId, dests->FindStringExact(-1, "TSXO")));
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kCurrencyId), "CAD");
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kDestId, dests->FindStringExact(-1, "CBOE")));
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kCurrencyId), "");
+  // Once the station refreshed its windows the trader's currency stays.
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kDestId, dests->FindStringExact(-1, "TSXO")));
+  frame->RefreshView();
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kDestId, dests->FindStringExact(-1, "CBOE")));
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kCurrencyId), "CAD");
 }
 
 }  // namespace

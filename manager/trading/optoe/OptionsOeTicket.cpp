@@ -294,9 +294,15 @@ void COptionsOeView::UpdateOrderControls() {
   if (!typed && m_typeCombo.GetCurSel() >= 0) m_typeCombo.SetCurSel(-1);
   if ((m_typeCombo.IsWindowEnabled() != FALSE) != typed) m_typeCombo.EnableWindow(typed);
   const bool stop = optoe::TakesStopPrice(GetTicketText(kTypeId), dest);
-  for (const UINT id : {kStopPriceId, kStopPriceSpinId}) {
+  const bool series = !IsDeskMode();
+  const std::pair<UINT, bool> rules[] = {{kStopPriceId, stop},
+                                         {kStopPriceSpinId, stop},
+                                         {kExpiryId, series},
+                                         {kStrikeId, series},
+                                         {kCallPutId, series}};
+  for (const auto& [id, open] : rules) {
     CWnd* control = GetDlgItem(id);
-    if (control && (control->IsWindowEnabled() != FALSE) != stop) control->EnableWindow(stop);
+    if (control && (control->IsWindowEnabled() != FALSE) != open) control->EnableWindow(open);
   }
 }
 

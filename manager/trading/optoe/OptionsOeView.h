@@ -336,7 +336,8 @@ class COptionsOeView : public CFormView {
   void SetDefaultPrice();
   // The currency of the option for the destination: the underlying's, else the destination's.
   void SelectSymbolCurrency(const CString& dest);
-  // The order type and stop price fields are open as far as the price and destination allow.
+  // The order type and stop price fields are open as far as the price and destination allow;
+  // the series selectors unless the window takes a desk order's children.
   void UpdateOrderControls();
   // A quantity into the ticket's quantity field (the position clicked in the status bar).
   void PutQuantity(int quantity);

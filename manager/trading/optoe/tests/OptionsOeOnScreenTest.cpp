@@ -1629,9 +1629,15 @@ TEST_F(OptionsOeOnScreen, TheOptionIsDraggedOutOfTheDisabledSymbolBoxIntoAnother
   ASSERT_EQ(carried.Symbols.GetCount(), 1);
   EXPECT_EQ(carried.Symbols.GetHead(), m_global->JoinShareClass(call, 'O'));
   EXPECT_EQ(carried.SecondTexts.GetHead(), "IBM");
-  // In desk mode the symbol box is disabled and a press on it takes the option along.
+  // In desk mode the symbol box is disabled and a press on it takes the option along; the
+  // series stay as they are (the idle pass closes their boxes).
+  CWinApp app("Rudorar");
   ASSERT_TRUE(si::DropText(*m_presenter, view->GetSafeHwnd(), "_ORV~a~b~0.05~0~X~999999~1~DAY~"));
   ASSERT_TRUE(view->IsDeskMode());
+  for (const UINT id :
+       {COptionsOeView::kExpiryId, COptionsOeView::kStrikeId, COptionsOeView::kCallPutId}) {
+    EXPECT_FALSE(view->GetDlgItem(id)->IsWindowEnabled()) << id;
+  }
   DragDropService* screenDrags = &GetDragDropService();
   ScriptedDragDrop drags;
   SetDragDropService(&drags);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "guilib/CodeTables.h"
+#include "guilib/NumberText.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/OrderStore.h"
 #include "manager/core/cache/QuoteInfo.h"
@@ -41,7 +42,11 @@ constexpr UINT kTextTicketCancelCaption = 2752;
 // The price words the price box offers, and the stop types of the type box.
 constexpr UINT kTicketPriceWords[] = {2702, 2703, 2704, 2879, 2880};
 constexpr UINT kTextTicketStopLimit = 2712;
-constexpr UINT kTicketTypeWords[] = {2823, kTextTicketStopLimit, 2681};
+constexpr UINT kTextTicketStop = 2823;
+constexpr UINT kTextTicketSyntheticStop = 2824;
+constexpr UINT kTextTicketLast = 2702;
+constexpr UINT kTextTicketClosePrice = 2705;
+constexpr UINT kTicketTypeWords[] = {kTextTicketStop, kTextTicketStopLimit, 2681};
 constexpr const char* kTicketTifs[] = {"DAY", "IOC", "GTC", "FOK", "OPG"};
 
 // The ticket's faults: their texts and the controls that fix them.
@@ -306,7 +311,48 @@ void COptionsOeView::UpdateOrderControls() {
   }
 }
 
-void COptionsOeView::SetDefaultPrice() {}
+void COptionsOeView::SetDefaultPrice() {
+  if (!m_frame || !m_frame->AppliesDefaults() || !HasGlobal() || !m_priceCombo.GetSafeHwnd()) {
+    return;
+  }
+  CGlobal& global = TheGlobal();
+  const OoeKeys& keys = global.Settings.Ooe;
+  m_priceCombo.SetCurSel(-1);
+  m_priceCombo.SetWindowText("0");
+  if (keys.PriceDef != 0) {
+    const CQuoteInfo* option = OptionRecord();
+    const CString buyText = PriceAndIncToStr(keys.BuyPrice, keys.BuyInc);
+    const CString sellText = PriceAndIncToStr(keys.SellPrice, keys.SellInc);
+    CString text;
+    int stop = 0;
+    if (m_armedBuy) {
+      text = buyText;
+      stop = keys.BuyStp;
+    } else if (m_armedSell) {
+      text = sellText;
+      stop = keys.SellStp;
+    } else if (buyText == sellText && keys.BuyStp == keys.SellStp) {
+      text = buyText;
+      stop = keys.BuyStp;
+    } else if (option) {
+      // Configured apart for the two sides: the option's last trade, else its close.
+      text = option->LastPrice > 0    ? LoadResText(kTextTicketLast)
+             : option->ClosePrice > 0 ? LoadResText(kTextTicketClosePrice)
+                                      : CString();
+    }
+    if (stop == 1 || stop == 2) {
+      SelectOrType(m_typeCombo,
+                   LoadResText(stop == 1 ? kTextTicketStop : kTextTicketSyntheticStop));
+    }
+    // A quote reference becomes the number it stands for now; a market or peg word stays.
+    if (CFormatting::IsNumericPriceText(text)) {
+      text = DoubleToDisplayString(global.ParsePriceText(text, option, nullptr));
+    }
+    m_priceCombo.SetWindowText(text);
+  }
+  CWnd* edit = m_priceCombo.GetWindow(GW_CHILD);
+  if (edit && GetFocus() == edit) edit->SendMessage(EM_SETSEL, 0, -1);
+}
 
 void COptionsOeView::OnAccountChosen() {
   if (!m_frame || !HasGlobal()) return;

@@ -13,6 +13,7 @@
 
 #include "guilib/DragAndDropInfo.h"
 #include "guilib/GridCtrl.h"
+#include "guilib/NumberText.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/OrderStore.h"
 #include "manager/core/cache/PositionStore.h"
@@ -1755,6 +1756,43 @@ TEST_F(OptionsOeOnScreen, ThePriceOpensTheOrderTypeTheTypeTheStopPriceAndTheDest
   frame->RefreshView();
   ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kDestId, dests->FindStringExact(-1, "CBOE")));
   EXPECT_EQ(view->GetTicketText(COptionsOeView::kCurrencyId), "CAD");
+}
+
+TEST_F(OptionsOeOnScreen, ANewOptionProposesTheDefaultPriceOfTheSettings) {
+  ASSERT_TRUE(LogIn());
+  OoeKeys& keys = m_global->Settings.Ooe;
+  // Both sides alike: the ask and five cents, as a stop.
+  keys.PriceDef = 1;
+  keys.BuyPrice = keys.SellPrice = LoadResText(2704);
+  keys.BuyInc = keys.SellInc = 0.05;
+  keys.BuyStp = keys.SellStp = 1;
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(), 32789));
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
+  const auto series = CQuoteServer::OptionSeriesOf("IBM");
+  const CQuoteInfo* call = m_global->Cache.FindQuoteInfo(series[2].sym, 'O');
+  ASSERT_NE(call, nullptr);
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kPriceId),
+            DoubleToDisplayString(call->AskPrice + 0.05));
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kTypeId), LoadResText(2823));
+  // The sides set apart: the new option's last trade, no stop type.
+  keys.SellPrice = LoadResText(2703);
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kCallPutId, 1));
+  ASSERT_TRUE(
+      WaitFor([&] { return frame->GetContract() == series[3].sym && !frame->IsSwitchPending(); }));
+  const CQuoteInfo* put = m_global->Cache.FindQuoteInfo(series[3].sym, 'O');
+  ASSERT_NE(put, nullptr);
+  ASSERT_GT(put->LastPrice, 0);
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kPriceId), DoubleToDisplayString(put->LastPrice));
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kTypeId), "");
+  // Without a default price the box says 0.
+  keys.PriceDef = 0;
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kCallPutId, 0));
+  ASSERT_TRUE(
+      WaitFor([&] { return frame->GetContract() == series[2].sym && !frame->IsSwitchPending(); }));
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kPriceId), "0");
 }
 
 }  // namespace

@@ -105,6 +105,11 @@ bool COptionsOeView::TranslateKey(const MSG& msg) {
 
 bool COptionsOeView::IsChosenSeriesShown() const {
   if (!m_frame || m_frame->GetContract().IsEmpty()) return false;
+  return SelectorsMatchShown();
+}
+
+bool COptionsOeView::SelectorsMatchShown() const {
+  if (!m_frame) return true;
   CString symbol = GetControlText(kSymbolId);
   symbol.Trim();
   symbol.MakeUpper();
@@ -113,6 +118,19 @@ bool COptionsOeView::IsChosenSeriesShown() const {
          GetControlText(kCallPutId) == m_frame->GetContractCallPut() &&
          symbol == m_frame->GetUnderlying() &&
          GetControlText(kOptionSymbolId) == m_frame->GetContract();
+}
+
+void COptionsOeView::HiliteSeriesControls() {
+  const bool hilite = !SelectorsMatchShown();
+  if (hilite == m_seriesHilited) return;
+  m_seriesHilited = hilite;
+  for (CWnd* combo : {static_cast<CWnd*>(&m_symbolCombo), static_cast<CWnd*>(&m_expiryCombo),
+                      static_cast<CWnd*>(&m_strikeCombo), static_cast<CWnd*>(&m_callPutCombo)}) {
+    if (!combo->GetSafeHwnd()) continue;
+    combo->Invalidate(FALSE);
+    if (CWnd* edit = combo->GetWindow(GW_CHILD)) edit->Invalidate(FALSE);
+    combo->UpdateWindow();
+  }
 }
 
 void COptionsOeView::ApplySymbolEntry() {

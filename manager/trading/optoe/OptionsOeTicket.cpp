@@ -288,6 +288,7 @@ void COptionsOeView::OnDestChosen() {
 }
 
 LRESULT COptionsOeView::OnIdleUpdate(WPARAM, LPARAM) {
+  HiliteSeriesControls();
   UpdateOrderControls();
   return 0;
 }

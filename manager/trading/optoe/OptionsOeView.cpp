@@ -437,8 +437,8 @@ void COptionsOeView::LoadUnderlying(const CString& symbolArg, bool force, bool b
   m_frame->UpdateTitle();
   // The windows linked to this one follow the trader's underlying.
   if (broadcast && !symbol.IsEmpty() && m_frame->GetLinkGroup() > 0 && HasGlobal()) {
-    TheGlobal().FrameHub.BroadcastLinkSymbol(symbol, "", m_frame->GetLinkGroup(), nullptr,
-                                             m_frame, false, 0.0, 0);
+    TheGlobal().FrameHub.BroadcastLinkSymbol(symbol, "", m_frame->GetLinkGroup(), nullptr, m_frame,
+                                             false, 0.0, 0);
   }
 }
 
@@ -582,6 +582,7 @@ void COptionsOeView::CompleteOptionSwitch() {
   }
   m_frame->SetContract(contract, expiry, strike, callPut);
   SetControlText(kOptionSymbolId, contract);
+  HiliteSeriesControls();
   // The history keeps each option once, the latest on top.
   if (!contract.IsEmpty() && m_historyList.GetSafeHwnd()) {
     const std::vector<CString> entries = HistoryEntries();
@@ -1152,6 +1153,17 @@ void COptionsOeView::LayoutGreekBar() {
 HBRUSH COptionsOeView::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
   HBRUSH brush = CFormView::OnCtlColor(dc, wnd, ctlColor);
   if (!wnd || !dc) return brush;
+  if (m_seriesHilited) {
+    const HWND h = wnd->GetSafeHwnd();
+    const bool series = h == m_symbolCombo.GetSafeHwnd() || h == m_expiryCombo.GetSafeHwnd() ||
+                        h == m_strikeCombo.GetSafeHwnd() || h == m_callPutCombo.GetSafeHwnd() ||
+                        ::GetParent(h) == m_symbolCombo.GetSafeHwnd();
+    if (series) {
+      dc->SetTextColor(GetSysColor(COLOR_HIGHLIGHTTEXT));
+      dc->SetBkColor(GetSysColor(COLOR_HIGHLIGHT));
+      return GetSysColorBrush(COLOR_HIGHLIGHT);
+    }
+  }
   const auto found = m_fieldColours.find(static_cast<UINT>(wnd->GetDlgCtrlID()));
   if (found == m_fieldColours.end()) return brush;
   const auto [back, text] = found->second;

@@ -436,6 +436,10 @@ class COptionsOeView : public CFormView {
   bool TranslateKey(const MSG& msg);
   // Whether the selectors and the symbol box name the option shown.
   bool IsChosenSeriesShown() const;
+  // The symbol box and the series selectors stand out while they name another option than the
+  // one shown (and the option box with them); repainted only when that changes.
+  void HiliteSeriesControls();
+  bool IsSeriesHilited() const { return m_seriesHilited; }
   // Enter as the send key: the armed side's order goes when the chosen series is the one shown,
   // else the trader is told why not.
   void ApplySymbolEntry();
@@ -483,6 +487,8 @@ class COptionsOeView : public CFormView {
   void OnUpdateViewCommand(CCmdUI* cmd);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   bool TranslateFieldKey(const MSG& msg);
+  // The five boxes name the option shown (the symbol box as typed, in capitals).
+  bool SelectorsMatchShown() const;
   DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) override;
   DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) override;
   BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override;
@@ -606,6 +612,7 @@ class COptionsOeView : public CFormView {
   // Where the form puts the Buy and Sell buttons, side by side.
   CRect m_buyButtonRect;
   CRect m_sellButtonRect;
+  bool m_seriesHilited = false;
   COoeHistoryButton m_historyButton;
   CListBox m_historyList;
   // When the history list last closed by losing the activation; none before it first did.

@@ -1795,4 +1795,33 @@ TEST_F(OptionsOeOnScreen, ANewOptionProposesTheDefaultPriceOfTheSettings) {
   EXPECT_EQ(view->GetTicketText(COptionsOeView::kPriceId), "0");
 }
 
+TEST_F(OptionsOeOnScreen, TheSeriesBoxesStandOutWhileTheyNameAnotherOption) {
+  ASSERT_TRUE(LogIn());
+  CWinApp app("Rudorar");
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
+  si::Settle(*m_presenter);
+  EXPECT_FALSE(view->IsSeriesHilited());
+  // Another option typed but not loaded: the boxes stand out in the highlight colours.
+  const HWND option = Control(*view, COptionsOeView::kOptionSymbolId);
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, option, "IBMXYZ"));
+  EXPECT_TRUE(view->IsSeriesHilited());
+  const QImage shot =
+      CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
+                        ScreenshotFolder() / "options-order-entry-series-typed.png");
+  CRect strike;
+  view->GetDlgItem(COptionsOeView::kStrikeId)->GetWindowRect(&strike);
+  CRect window;
+  frame->GetWindowRect(&window);
+  const QColor inside =
+      shot.pixelColor(strike.left - window.left + 4, strike.CenterPoint().y - window.top);
+  EXPECT_EQ(RGB(inside.red(), inside.green(), inside.blue()), GetSysColor(COLOR_HIGHLIGHT));
+  // The option shown typed again: back to the window's colours.
+  ASSERT_TRUE(
+      si::ReplaceText(*m_presenter, option, QString::fromUtf8(frame->GetContract().GetString())));
+  EXPECT_FALSE(view->IsSeriesHilited());
+}
+
 }  // namespace

@@ -326,15 +326,14 @@ void COptionsOeView::SetDefaultPrice() {
     const CString sellText = PriceAndIncToStr(keys.SellPrice, keys.SellInc);
     CString text;
     int stop = 0;
-    if (m_armedBuy) {
+    // Neither side armed: a price both sides agree on is the buy side's.
+    const bool sidesAgree = buyText == sellText && keys.BuyStp == keys.SellStp;
+    if (m_armedBuy || (!m_armedSell && sidesAgree)) {
       text = buyText;
       stop = keys.BuyStp;
     } else if (m_armedSell) {
       text = sellText;
       stop = keys.SellStp;
-    } else if (buyText == sellText && keys.BuyStp == keys.SellStp) {
-      text = buyText;
-      stop = keys.BuyStp;
     } else if (option) {
       // Configured apart for the two sides: the option's last trade, else its close.
       text = option->LastPrice > 0    ? LoadResText(kTextTicketLast)

@@ -716,6 +716,16 @@ void COptionsOeView::OnQuoteReply(const CQuoteRplyMsg& reply) {
     RefreshLadders();
   }
   if (!m_frame->IsSwitchPending()) CompleteOptionSwitch();
+  BroadcastShownOption();
+}
+
+void COptionsOeView::BroadcastShownOption() {
+  const int group = m_frame ? m_frame->GetLinkGroup() : 0;
+  if (group <= 0 || !HasGlobal() || m_frame->GetBookSymbol().IsEmpty()) return;
+  CGlobal& global = TheGlobal();
+  global.FrameHub.BroadcastLinkSymbol(m_frame->GetUnderlying(),
+                                      global.JoinShareClass(m_frame->GetBookSymbol(), 'O'), group,
+                                      nullptr, m_frame, false, 0.0, 0);
 }
 
 void COptionsOeView::OnBookReply(const CBookRplyMsg& reply) {
@@ -749,6 +759,7 @@ void COptionsOeView::OnBookReply(const CBookRplyMsg& reply) {
   }
   RefreshLadders();
   if (!m_frame->IsSwitchPending()) CompleteOptionSwitch();
+  BroadcastShownOption();
 }
 
 // --- The book ------------------------------------------------------------------------------------

@@ -244,6 +244,9 @@ class COptionsOeView : public CFormView {
   // ---- Replies
   void OnQuoteReply(const CQuoteRplyMsg& reply);
   void OnBookReply(const CBookRplyMsg& reply);
+  // The option's book answered: its underlying (with the option's key as the second text) goes
+  // to the window's link group.
+  void BroadcastShownOption();
 
   // ---- The book
   void ApplyExchQuoteItem(const CQuoteItem& item);

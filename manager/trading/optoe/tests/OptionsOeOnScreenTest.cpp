@@ -1824,4 +1824,28 @@ TEST_F(OptionsOeOnScreen, TheSeriesBoxesStandOutWhileTheyNameAnotherOption) {
   EXPECT_FALSE(view->IsSeriesHilited());
 }
 
+TEST_F(OptionsOeOnScreen, ATypedOptionsUnderlyingReachesTheLinkedWindows) {
+  ASSERT_TRUE(LogIn());
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(m_global->OpenWindowOfKind(COptionsOeFrame::kKind));
+  COptionsOeFrame* other = nullptr;
+  for (CBaseFrame* f : m_global->GetFrameList()) {
+    if (auto* oe = dynamic_cast<COptionsOeFrame*>(f); oe && oe != frame) other = oe;
+  }
+  ASSERT_NE(other, nullptr);
+  frame->SetLinkGroup(3);
+  other->SetLinkGroup(3);
+  // The option typed brings its underlying, which the linked window loads.
+  const CString wanted = CQuoteServer::OptionSeriesOf("IBM")[7].sym;
+  const HWND option = Control(*view, COptionsOeView::kOptionSymbolId);
+  ASSERT_TRUE(si::TypeInto(*m_presenter, option, QString::fromUtf8(wanted.GetString())));
+  ASSERT_TRUE(si::PressKey(*m_presenter, option, Qt::Key_Return));
+  ASSERT_TRUE(WaitFor([&] { return frame->GetContract() == wanted && !frame->IsSwitchPending(); }));
+  ASSERT_TRUE(WaitFor([&] { return other->GetUnderlying() == "IBM"; }));
+  EXPECT_TRUE(other->GetContract().IsEmpty());
+  EXPECT_EQ(frame->GetContract(), wanted);
+}
+
 }  // namespace

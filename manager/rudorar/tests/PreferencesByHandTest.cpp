@@ -51,24 +51,7 @@ class PreferencesByHand : public SessionOnScreen {
   bool Click(CWnd* dialog, int id) { return si::ClickControl(*m_presenter, Item(dialog, id)); }
   // A click on the tree item captioned `text` (under any group), as the trader picks a page.
   bool ClickTreeItem(COeSettingsSheet& sheet, const char* text) {
-    COrvTreeCtrl* tree = sheet.GetPageTreeControl();
-    if (!tree) return false;
-    std::vector<HTREEITEM> items{tree->GetRootItem()};
-    while (!items.empty()) {
-      HTREEITEM item = items.back();
-      items.pop_back();
-      if (!item) continue;
-      items.push_back(tree->GetNextSiblingItem(item));
-      items.push_back(tree->GetChildItem(item));
-      if (tree->GetItemText(item) != text) continue;
-      CRect place;
-      if (!tree->GetItemRect(item, &place, TRUE)) return false;
-      const CPoint origin = WindowManager::Get().ClientOrigin(tree->GetSafeHwnd());
-      return si::ClickAt(
-          *m_presenter, tree->GetSafeHwnd(),
-          CPoint(origin.x + place.CenterPoint().x, origin.y + place.CenterPoint().y));
-    }
-    return false;
+    return ClickTreeItemText(sheet.GetPageTreeControl(), text);
   }
   // The main window's Settings command picked from its menu bar; the sheet runs its script.
   void ChooseSettingsFromTheMenu() {

@@ -3,7 +3,9 @@
 // QT_QPA_PLATFORM names another: the model's own screens and scripted services stay in place.
 
 #include <memory>
+#include <vector>
 
+#include "guilib/OrvTreeCtrl.h"
 #include "manager/core/app/BaseDoc.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/ZevIdavView.h"
@@ -11,7 +13,9 @@
 #include "manager/core/session/tests/SessionTestSupport.h"
 #include "platform-qt/Presenter.h"
 #include "platform-qt/tests/QtTestSupport.h"
+#include "platform-qt/tests/ScreenInput.h"
 #include "platform/loop/Messaging.h"
+#include "platform/ui/core/WindowManager.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
 #include "tools/OrderServer.h"
 
@@ -58,6 +62,28 @@ class SessionOnScreen : public SessionTest {
     frame->StartSession();
     EXPECT_TRUE(WaitFor([&] { return LoggedIn() && frame->IsStartupComplete(); }));
     return frame;
+  }
+
+  // A click on the item of `tree` captioned `text` (under any parent), as the trader picks a
+  // page of a settings sheet; false when no item says it.
+  bool ClickTreeItemText(COrvTreeCtrl* tree, const char* text) {
+    if (!tree) return false;
+    std::vector<HTREEITEM> items{tree->GetRootItem()};
+    while (!items.empty()) {
+      HTREEITEM item = items.back();
+      items.pop_back();
+      if (!item) continue;
+      items.push_back(tree->GetNextSiblingItem(item));
+      items.push_back(tree->GetChildItem(item));
+      if (tree->GetItemText(item) != text) continue;
+      CRect place;
+      if (!tree->GetItemRect(item, &place, TRUE)) return false;
+      const CPoint origin = WindowManager::Get().ClientOrigin(tree->GetSafeHwnd());
+      return screen_input::ClickAt(
+          *m_presenter, tree->GetSafeHwnd(),
+          CPoint(origin.x + place.CenterPoint().x, origin.y + place.CenterPoint().y));
+    }
+    return false;
   }
 
   std::unique_ptr<CPresenter> m_presenter;

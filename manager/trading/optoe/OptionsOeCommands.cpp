@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "guilib/DragAndDropInfo.h"
 #include "guilib/GridCtrl.h"
 #include "manager/core/session/Global.h"
 #include "manager/quotes/SwPages.h"
@@ -15,6 +16,8 @@
 #include "manager/trading/optoe/OptionsOeView.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/frames/MessageBox.h"
+#include "platform/ui/services/Clipboard.h"
+#include "platform/ui/services/OleDataSource.h"
 
 namespace {
 
@@ -292,6 +295,55 @@ void COptionsOeView::ShowClickMenu(CPoint screen) {
   if (m_frame) {
     ShowWindowClickMenu(*m_frame, COptionsOeFrame::kTemplate, kOoeClickPopups, screen,
                         kOoeClickItems);
+  }
+}
+
+// --- The option dragged out, the side buttons ---------------------------------------------------
+
+CString COptionsOeView::OptionDragText() const {
+  CString option = GetControlText(kOptionSymbolId).Trim();
+  const CString underlying = GetControlText(kSymbolId).Trim();
+  if (option.IsEmpty() || underlying.IsEmpty()) return {};
+  // Other windows know an option by its option key.
+  if (option.Find(".O") < 0 && HasGlobal()) option = TheGlobal().JoinShareClass(option, 'O');
+  CDragAndDropInfo info;
+  info.Symbols.AddTail(option);
+  info.SecondTexts.AddTail(underlying);
+  return info.IncodeFixString();
+}
+
+void COptionsOeView::OnLButtonDown(UINT flags, CPoint point) {
+  // The symbol box takes its own presses while it is enabled; disabled, a press on it takes
+  // the option along.
+  CWnd* edit = m_symbolCombo.GetWindow(GW_CHILD);
+  CRect box;
+  if (edit) {
+    edit->GetWindowRect(&box);
+    ScreenToClient(&box);
+  }
+  const CString text = edit && box.PtInRect(point) ? OptionDragText() : CString();
+  if (text.IsEmpty()) {
+    CFormView::OnLButtonDown(flags, point);
+    return;
+  }
+  COleDataSource source;
+  if (source.CacheGlobalData(CF_UNICODETEXT, GlobalAllocUnicodeText(text))) {
+    source.DoDragDrop(DROPEFFECT_COPY);
+  }
+}
+
+void COptionsOeView::PlaceSideButtons() {
+  const bool sellOnLeft = HasGlobal() && TheGlobal().Settings.Ooe.SellOnLeft;
+  const std::pair<COrvButton*, const CRect*> places[] = {
+      {&m_buyButton, sellOnLeft ? &m_sellButtonRect : &m_buyButtonRect},
+      {&m_sellButton, sellOnLeft ? &m_buyButtonRect : &m_sellButtonRect}};
+  for (const auto& [button, place] : places) {
+    if (!button->GetSafeHwnd() || place->IsRectEmpty()) continue;
+    // The bars may have moved the order bar: only the sides change places.
+    CRect now;
+    button->GetWindowRect(&now);
+    ScreenToClient(&now);
+    button->MoveWindow(place->left, now.top, place->Width(), now.Height());
   }
 }
 

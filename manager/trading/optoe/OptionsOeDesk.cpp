@@ -67,7 +67,7 @@ BOOL COptionsOeView::OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint poin
     if (root != m_frame->GetContract()) SelectOptionSymbol(root);
   } else if (symbol != m_frame->GetUnderlying()) {
     m_symbolCombo.SetWindowText(symbol);
-    LoadUnderlying(symbol, false);
+    LoadUnderlying(symbol, false, true);
   }
   m_frame->BringToFront();
   return TRUE;
@@ -77,7 +77,7 @@ void COptionsOeView::SetDeskMode(bool on) {
   m_settings.bars[optoe::kDeskOrderBar] = on;
   if (!on) m_deskOrderId = 0;
   // The window's option is the desk order's while it takes its children.
-  for (const UINT id : {kOptionSymbolId, kSymbolId}) {
+  for (const UINT id : {kOptionSymbolId, kSymbolId, kHistoryButtonId}) {
     if (CWnd* control = GetDlgItem(id)) control->EnableWindow(on ? FALSE : TRUE);
   }
   CWnd* focus = GetFocus();

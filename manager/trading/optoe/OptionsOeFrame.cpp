@@ -10,6 +10,7 @@
 #include "manager/core/frame/AccountRegistration.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/FrameShared.h"
+#include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/Global.h"
@@ -35,6 +36,7 @@
 #include "msglib/orders/TradeUpdateMsg.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
+#include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/frames/CreateContext.h"
@@ -45,6 +47,7 @@ namespace {
 constexpr UINT kCmdOoeMenuBar = 32804;
 constexpr UINT kCmdOoeTitleBar = 32920;
 constexpr UINT kCmdOoeStatusBar = 59393;
+constexpr UINT kCmdOoeLinkMode = 32886;
 // A log line the trader is warned by.
 constexpr COLORREF kOoeWarningLine = RGB(196, 98, 0);
 constexpr UINT kTextOoeCaption = 3011;
@@ -81,6 +84,8 @@ BEGIN_MESSAGE_MAP(COptionsOeFrame, CBaseFrame)
 ON_WM_CREATE()
 ON_WM_CLOSE()
 ON_WM_GETMINMAXINFO()
+ON_WM_ACTIVATE()
+ON_COMMAND(kCmdOoeLinkMode, OnStartLink)
 ON_COMMAND(kCmdOoeMenuBar, OnToggleMenuBar)
 ON_UPDATE_COMMAND_UI(kCmdOoeMenuBar, OnUpdateToggleMenuBar)
 ON_COMMAND(kCmdOoeTitleBar, OnToggleTitle)
@@ -248,7 +253,10 @@ void COptionsOeFrame::RequestData() {
   }
 }
 
-void COptionsOeFrame::RefreshView() { RequestData(); }
+void COptionsOeFrame::RefreshView() {
+  RequestData();
+  m_applyDefaults = false;
+}
 
 void COptionsOeFrame::SaveInstance(int number) {
   CString section;
@@ -287,6 +295,7 @@ void COptionsOeFrame::OnSettingsChanged(const SSettingsChange& change) {
   view->SetDecimalText(view->GetDecimalText());
   view->UpdateUnderlyingPanel();
   view->UpdateOptionPanel();
+  view->PlaceSideButtons();
   view->LayoutPanes();
   m_bookDirty = true;
 }
@@ -318,6 +327,36 @@ void COptionsOeFrame::OnLinkSymbol(const CString& symbol, const CString&, int gr
   if (underlying.IsEmpty() || underlying == m_underlying) return;
   view->SymbolCombo().SetWindowText(underlying);
   view->LoadUnderlying(underlying, false);
+}
+
+BOOL COptionsOeFrame::PreTranslateMessage(MSG* msg) {
+  if (EndLinkModeByEscape(msg)) return TRUE;
+  return CBaseFrame::PreTranslateMessage(msg);
+}
+
+void COptionsOeFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
+  CBaseFrame::OnActivate(state, other, minimized);
+  CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;
+  if (state == WA_INACTIVE || !main || !main->IsLinkMode()) return;
+  SetLinkGroup(TheGlobal().GetLinkGroup());
+  UpdateTitle();
+  OnLinkSymbol(main->GetLinkSymbol(), "", GetLinkGroup(), false, 0.0, 0);
+}
+
+void COptionsOeFrame::OnStartLink() {
+  if (!HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  CMainFrame* main = global.GetMainWindow();
+  if (main && main->IsLinkMode()) global.FrameHub.EndLinkMode();
+  SetLinkPending(true);
+  if (!m_contract.IsEmpty()) {
+    global.FrameHub.BeginLinkMode(global.JoinShareClass(m_contract, 'O'), m_underlying);
+  } else if (!m_underlying.IsEmpty()) {
+    // The windows that join take the underlying as their symbol.
+    global.FrameHub.BeginLinkMode(m_underlying, CString());
+  }
+  UpdateTitle();
+  if (HCURSOR cursor = LoadResCursor(kLinkCursor)) SetCursor(cursor);
 }
 
 // --- Subscriptions -------------------------------------------------------------------------------

@@ -85,6 +85,8 @@ class COptionsOeFrame : public CBaseFrame {
   void SetSwitchPending(bool pending) { m_switchPending = pending; }
   bool IsExchView() const { return m_exchView; }
   bool IsBrazil() const { return m_isBrazil; }
+  // The ticket takes its destination's currency until the station refreshes its windows.
+  bool AppliesDefaults() const { return m_applyDefaults; }
   // The shown option and the selector texts that belong to it.
   void SetContract(const CString& contract, const CString& expiry, const CString& strike,
                    const CString& callPut);
@@ -115,6 +117,13 @@ class COptionsOeFrame : public CBaseFrame {
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  // Escape ends the link mode running before the window's keys see it.
+  BOOL PreTranslateMessage(MSG* msg) override;
+  // Activated while link mode runs, the window joins the link group and takes its symbol.
+  void OnActivate(UINT state, CWnd* other, BOOL minimized);
+  // The window's own link command: link mode starts with the option shown (as an option key)
+  // and its underlying, or with the underlying alone.
+  void OnStartLink();
   // A hot key the frame translated goes to the ticket.
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   int OnCreate(LPCREATESTRUCT cs);
@@ -158,6 +167,7 @@ class COptionsOeFrame : public CBaseFrame {
   bool m_underlyingDirty = false;
   bool m_optionDirty = false;
   bool m_firstOfKind = true;
+  bool m_applyDefaults = true;
   bool m_showTitle = true;
   bool m_showMenu = true;
   bool m_showStatus = true;

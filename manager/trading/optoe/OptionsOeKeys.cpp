@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "guilib/GuiHelpers.h"
+#include "manager/core/frame/FrameShared.h"
 #include "manager/core/session/Global.h"
 #include "manager/trading/optoe/OptionsOeFrame.h"
 #include "manager/trading/optoe/OptionsOeView.h"
@@ -43,6 +44,8 @@ bool COptionsOeView::TranslateFieldKey(const MSG& msg) {
 
 bool COptionsOeView::TranslateKey(const MSG& msg) {
   if (!m_frame || !HasGlobal()) return false;
+  // Escape ends a link mode before the form takes it for its cancel button.
+  if (EndLinkModeByEscape(&msg)) return true;
   if (TranslateFieldKey(msg)) return true;
   if (msg.message != WM_KEYDOWN) return false;
   if (TranslateWindowSwitchKey(msg, *m_frame)) return true;
@@ -102,6 +105,11 @@ bool COptionsOeView::TranslateKey(const MSG& msg) {
 
 bool COptionsOeView::IsChosenSeriesShown() const {
   if (!m_frame || m_frame->GetContract().IsEmpty()) return false;
+  return SelectorsMatchShown();
+}
+
+bool COptionsOeView::SelectorsMatchShown() const {
+  if (!m_frame) return true;
   CString symbol = GetControlText(kSymbolId);
   symbol.Trim();
   symbol.MakeUpper();
@@ -110,6 +118,19 @@ bool COptionsOeView::IsChosenSeriesShown() const {
          GetControlText(kCallPutId) == m_frame->GetContractCallPut() &&
          symbol == m_frame->GetUnderlying() &&
          GetControlText(kOptionSymbolId) == m_frame->GetContract();
+}
+
+void COptionsOeView::HiliteSeriesControls() {
+  const bool hilite = !SelectorsMatchShown();
+  if (hilite == m_seriesHilited) return;
+  m_seriesHilited = hilite;
+  for (CWnd* combo : {static_cast<CWnd*>(&m_symbolCombo), static_cast<CWnd*>(&m_expiryCombo),
+                      static_cast<CWnd*>(&m_strikeCombo), static_cast<CWnd*>(&m_callPutCombo)}) {
+    if (!combo->GetSafeHwnd()) continue;
+    combo->Invalidate(FALSE);
+    if (CWnd* edit = combo->GetWindow(GW_CHILD)) edit->Invalidate(FALSE);
+    combo->UpdateWindow();
+  }
 }
 
 void COptionsOeView::ApplySymbolEntry() {

@@ -63,8 +63,9 @@ void COptionsOeView::CollectBands() {
   for (auto& controls : m_bandControls) controls.clear();
   for (CWnd* child = GetWindow(GW_CHILD); child; child = child->GetNextWindow(GW_HWNDNEXT)) {
     const int id = child->GetDlgCtrlID();
+    // The history list is never shown: the history button drops its entries down.
     if (id == static_cast<int>(kBidGridId) || id == static_cast<int>(kAskGridId) ||
-        id == static_cast<int>(kExchGridId)) {
+        id == static_cast<int>(kExchGridId) || id == static_cast<int>(kHistoryListId)) {
       continue;
     }
     CRect r;

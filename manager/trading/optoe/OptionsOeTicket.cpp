@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "guilib/CodeTables.h"
+#include "guilib/NumberText.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/OrderStore.h"
 #include "manager/core/cache/QuoteInfo.h"
@@ -17,6 +18,7 @@
 #include "manager/trading/optoe/OptionsOeView.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
+#include "platform/base/Numbers.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/wrappers/Button.h"
@@ -39,7 +41,12 @@ constexpr UINT kTextTicketCancelQuestion = 2942;
 constexpr UINT kTextTicketCancelCaption = 2752;
 // The price words the price box offers, and the stop types of the type box.
 constexpr UINT kTicketPriceWords[] = {2702, 2703, 2704, 2879, 2880};
-constexpr UINT kTicketTypeWords[] = {2823, 2712, 2681};
+constexpr UINT kTextTicketStopLimit = 2712;
+constexpr UINT kTextTicketStop = 2823;
+constexpr UINT kTextTicketSyntheticStop = 2824;
+constexpr UINT kTextTicketLast = 2702;
+constexpr UINT kTextTicketClosePrice = 2705;
+constexpr UINT kTicketTypeWords[] = {kTextTicketStop, kTextTicketStopLimit, 2681};
 constexpr const char* kTicketTifs[] = {"DAY", "IOC", "GTC", "FOK", "OPG"};
 
 // The ticket's faults: their texts and the controls that fix them.
@@ -119,6 +126,16 @@ bool IsWireSafe(const CString& text) {
   return text.Str().find('~') == std::string::npos && text.Str().find('\0') == std::string::npos;
 }
 
+bool TakesOrderType(const CString& price, const CString& dest) {
+  CString priceChars = "()0123456789";
+  priceChars += GetDisplaySeparators().decimal;
+  return dest != "SWIPE" && price.FindOneOf(priceChars) >= 0;
+}
+
+bool TakesStopPrice(const CString& type, const CString& dest) {
+  return dest != "SWIPE" && type == LoadResText(kTextTicketStopLimit);
+}
+
 CString DefaultOpenCloseText(const CString& side, int position) {
   const CString open = LoadResText(kTextTicketOpen);
   const CString close = LoadResText(kTextTicketClose);
@@ -175,6 +192,7 @@ void COptionsOeView::FillTicketLists() {
   for (const UINT word : kTicketTypeWords) m_typeCombo.AddString(LoadResText(word));
   m_displayCombo.ResetContent();
   m_displayCombo.AddString(LoadResText(kTextTicketAll));
+  m_currencyCombo.Fill();
   m_tifCombo.ResetContent();
   m_accountCombo.ResetContent();
   m_destCombo.ResetContent();
@@ -215,8 +233,9 @@ void COptionsOeView::ClearOrderFields(bool withDefaults) {
   if (!m_priceCombo.GetSafeHwnd()) return;
   SetControlText(kQuantityId, "0");
   SelectOrType(m_priceCombo, "");
-  for (CComboBox* combo : {&m_openCloseCombo, &m_tifCombo, &m_accountCombo, &m_destCombo,
-                           &m_typeCombo, &m_swipeListCombo, &m_currencyCombo}) {
+  for (CComboBox* combo :
+       {&m_openCloseCombo, &m_tifCombo, &m_accountCombo, &m_destCombo, &m_typeCombo,
+        &m_swipeListCombo, static_cast<CComboBox*>(&m_currencyCombo)}) {
     SelectOrType(*combo, "");
   }
   SelectOrType(m_displayCombo, LoadResText(kTextTicketAll));
@@ -249,10 +268,91 @@ void COptionsOeView::ApplyDestDefaults(const CString& destArg) {
                           : BST_UNCHECKED);
   }
   if (!global.Settings.Ooe.PrefillOpenClose) SelectOrType(m_openCloseCombo, "");
+  SelectSymbolCurrency(dest);
   OnAccountChosen();
 }
 
-void COptionsOeView::SetDefaultPrice() {}
+void COptionsOeView::SelectSymbolCurrency(const CString& dest) {
+  if (!m_frame || !m_frame->AppliesDefaults() || !HasGlobal()) return;
+  m_currencyCombo.SetCurSel(-1);
+  const CString currency = TheGlobal().GetSymbolCurrency(dest, 'O', UnderlyingRecord());
+  if (!currency.IsEmpty()) m_currencyCombo.SelectString(-1, currency);
+}
+
+void COptionsOeView::OnDestChosen() {
+  // The entry chosen: the box's own text still shows the one before.
+  const int chosen = m_destCombo.GetCurSel();
+  CString dest;
+  if (chosen >= 0) m_destCombo.GetLBText(chosen, dest);
+  SelectSymbolCurrency(dest);
+}
+
+LRESULT COptionsOeView::OnIdleUpdate(WPARAM, LPARAM) {
+  HiliteSeriesControls();
+  UpdateOrderControls();
+  return 0;
+}
+
+void COptionsOeView::UpdateOrderControls() {
+  if (!m_typeCombo.GetSafeHwnd()) return;
+  const CString dest = GetTicketText(kDestId);
+  const bool typed = optoe::TakesOrderType(GetTicketText(kPriceId), dest);
+  if (!typed && m_typeCombo.GetCurSel() >= 0) m_typeCombo.SetCurSel(-1);
+  if ((m_typeCombo.IsWindowEnabled() != FALSE) != typed) m_typeCombo.EnableWindow(typed);
+  const bool stop = optoe::TakesStopPrice(GetTicketText(kTypeId), dest);
+  const bool series = !IsDeskMode();
+  const std::pair<UINT, bool> rules[] = {{kStopPriceId, stop},
+                                         {kStopPriceSpinId, stop},
+                                         {kExpiryId, series},
+                                         {kStrikeId, series},
+                                         {kCallPutId, series}};
+  for (const auto& [id, open] : rules) {
+    CWnd* control = GetDlgItem(id);
+    if (control && (control->IsWindowEnabled() != FALSE) != open) control->EnableWindow(open);
+  }
+}
+
+void COptionsOeView::SetDefaultPrice() {
+  if (!m_frame || !m_frame->AppliesDefaults() || !HasGlobal() || !m_priceCombo.GetSafeHwnd()) {
+    return;
+  }
+  CGlobal& global = TheGlobal();
+  const OoeKeys& keys = global.Settings.Ooe;
+  m_priceCombo.SetCurSel(-1);
+  m_priceCombo.SetWindowText("0");
+  if (keys.PriceDef != 0) {
+    const CQuoteInfo* option = OptionRecord();
+    const CString buyText = PriceAndIncToStr(keys.BuyPrice, keys.BuyInc);
+    const CString sellText = PriceAndIncToStr(keys.SellPrice, keys.SellInc);
+    CString text;
+    int stop = 0;
+    // Neither side armed: a price both sides agree on is the buy side's.
+    const bool sidesAgree = buyText == sellText && keys.BuyStp == keys.SellStp;
+    if (m_armedBuy || (!m_armedSell && sidesAgree)) {
+      text = buyText;
+      stop = keys.BuyStp;
+    } else if (m_armedSell) {
+      text = sellText;
+      stop = keys.SellStp;
+    } else if (option) {
+      // Configured apart for the two sides: the option's last trade, else its close.
+      text = option->LastPrice > 0    ? LoadResText(kTextTicketLast)
+             : option->ClosePrice > 0 ? LoadResText(kTextTicketClosePrice)
+                                      : CString();
+    }
+    if (stop == 1 || stop == 2) {
+      SelectOrType(m_typeCombo,
+                   LoadResText(stop == 1 ? kTextTicketStop : kTextTicketSyntheticStop));
+    }
+    // A quote reference becomes the number it stands for now; a market or peg word stays.
+    if (CFormatting::IsNumericPriceText(text)) {
+      text = DoubleToDisplayString(global.ParsePriceText(text, option, nullptr));
+    }
+    m_priceCombo.SetWindowText(text);
+  }
+  CWnd* edit = m_priceCombo.GetWindow(GW_CHILD);
+  if (edit && GetFocus() == edit) edit->SendMessage(EM_SETSEL, 0, -1);
+}
 
 void COptionsOeView::OnAccountChosen() {
   if (!m_frame || !HasGlobal()) return;

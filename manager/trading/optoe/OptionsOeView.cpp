@@ -24,6 +24,7 @@
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/core/Input.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/draw/DC.h"
@@ -194,7 +195,10 @@ ON_UPDATE_COMMAND_UI(33170, OnUpdateBar)
 ON_BN_CLICKED(COptionsOeView::kBuyId, OnBuy)
 ON_BN_CLICKED(COptionsOeView::kSellId, OnSell)
 ON_BN_CLICKED(COptionsOeView::kClearId, OnClear)
+ON_BN_CLICKED(COptionsOeView::kHistoryButtonId, OnHistoryButton)
 ON_CBN_SELCHANGE(COptionsOeView::kAccountId, OnAccountChosen)
+ON_CBN_SELCHANGE(COptionsOeView::kDestId, OnDestChosen)
+ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdate)
 ON_CBN_SELCHANGE(COptionsOeView::kDeskOrdersId, OnDeskOrderChosen)
 ON_NOTIFY(UDN_DELTAPOS, COptionsOeView::kQuantitySpinId, OnQuantitySpin)
 ON_NOTIFY(UDN_DELTAPOS, COptionsOeView::kStopPriceSpinId, OnStopPriceSpin)
@@ -212,6 +216,7 @@ ON_MESSAGE(WM_VSCROLL, OnGridScroll)
 ON_WM_RBUTTONDOWN()
 ON_WM_MOUSEMOVE()
 ON_WM_RBUTTONUP()
+ON_WM_LBUTTONDOWN()
 ON_COMMAND_RANGE(COptionsOeView::kCmdFitColumns, COptionsOeView::kCmdFitColumns, OnViewCommand)
 ON_COMMAND_RANGE(COptionsOeView::kCmdHeaders, COptionsOeView::kCmdHeaders, OnViewCommand)
 ON_COMMAND_RANGE(COptionsOeView::kCmdScrollBar, COptionsOeView::kCmdScrollBar, OnViewCommand)
@@ -253,6 +258,8 @@ void COptionsOeView::DoDataExchange(CDataExchange* dx) {
   DDX_Control(dx, kStopPriceId, m_stopPriceEdit);
   DDX_Control(dx, kDeskOrdersId, m_deskCombo);
   DDX_Control(dx, kSellId, m_sellButton);
+  DDX_Control(dx, kHistoryButtonId, m_historyButton);
+  DDX_Control(dx, kHistoryListId, m_historyList);
   for (std::size_t i = 0; i < kHkButtonIds.size(); ++i) {
     DDX_Control(dx, static_cast<int>(kHkButtonIds[i]), m_hkButtons[i]);
   }
@@ -307,8 +314,18 @@ void COptionsOeView::OnInitialUpdate() {
   m_callPutCombo.AddString(LoadResText(kTextOoePut));
   m_callPutCombo.SetCurSel(0);
   m_symbolCombo.LimitText(30);
+  // The arrow meets the option box beside it.
+  CRect arrow;
+  m_historyButton.GetWindowRect(&arrow);
+  ScreenToClient(&arrow);
+  m_historyButton.MoveWindow(arrow.left, arrow.top, arrow.Width() - 1, arrow.Height());
   for (int i = 0; i < 3; ++i) m_tickBitmaps[i].LoadBitmap(kOoeTickBitmaps[i]);
   CollectBands();
+  m_buyButton.GetWindowRect(&m_buyButtonRect);
+  ScreenToClient(&m_buyButtonRect);
+  m_sellButton.GetWindowRect(&m_sellButtonRect);
+  ScreenToClient(&m_sellButtonRect);
+  PlaceSideButtons();
   // Desk orders and symbols are dropped on the form.
   m_dropTarget.Register(this);
   FillTicketLists();
@@ -387,7 +404,7 @@ CString COptionsOeView::PriceText(int units) const {
 
 // --- Underlying and series -----------------------------------------------------------------------
 
-void COptionsOeView::LoadUnderlying(const CString& symbolArg, bool force) {
+void COptionsOeView::LoadUnderlying(const CString& symbolArg, bool force, bool broadcast) {
   if (!m_frame) return;
   CString symbol = symbolArg.IsEmpty() ? GetControlText(kSymbolId) : symbolArg;
   symbol.Trim();
@@ -418,6 +435,11 @@ void COptionsOeView::LoadUnderlying(const CString& symbolArg, bool force) {
     m_frame->SubscribeUnderlying(symbol, true);
   }
   m_frame->UpdateTitle();
+  // The windows linked to this one follow the trader's underlying.
+  if (broadcast && !symbol.IsEmpty() && m_frame->GetLinkGroup() > 0 && HasGlobal()) {
+    TheGlobal().FrameHub.BroadcastLinkSymbol(symbol, "", m_frame->GetLinkGroup(), nullptr, m_frame,
+                                             false, 0.0, 0);
+  }
 }
 
 void COptionsOeView::EnterUnderlying(const CString& textArg) {
@@ -426,7 +448,7 @@ void COptionsOeView::EnterUnderlying(const CString& textArg) {
   text.Trim();
   text.MakeUpper();
   if (text.IsEmpty()) ClearPanelTexts();
-  if (text != m_frame->GetUnderlying()) LoadUnderlying(text, false);
+  if (text != m_frame->GetUnderlying()) LoadUnderlying(text, false, true);
 }
 
 void COptionsOeView::SelectOptionSymbol(const CString& symbolArg) {
@@ -560,10 +582,39 @@ void COptionsOeView::CompleteOptionSwitch() {
   }
   m_frame->SetContract(contract, expiry, strike, callPut);
   SetControlText(kOptionSymbolId, contract);
+  HiliteSeriesControls();
+  // The history keeps each option once, the latest on top.
+  if (!contract.IsEmpty() && m_historyList.GetSafeHwnd()) {
+    const std::vector<CString> entries = HistoryEntries();
+    const auto listed = std::find(entries.begin(), entries.end(), contract);
+    if (listed != entries.end()) {
+      m_historyList.DeleteString(static_cast<UINT>(listed - entries.begin()));
+    }
+    m_historyList.InsertString(0, contract);
+  }
   LoadOrdersIntoBook();
   m_frame->UpdatePosition(m_frame->GetAccount(), true, false);
   if (m_deskFillPending) FillFromDeskOrder();
   CompletePendingHotKey();
+}
+
+std::vector<CString> COptionsOeView::HistoryEntries() const {
+  std::vector<CString> entries;
+  for (int i = 0; m_historyList.GetSafeHwnd() && i < m_historyList.GetCount(); ++i) {
+    CString text;
+    m_historyList.GetText(i, text);
+    entries.push_back(text);
+  }
+  return entries;
+}
+
+void COptionsOeView::StampHistoryClosed() { m_historyClosedTick = GetTickCount(); }
+
+void COptionsOeView::OnHistoryButton() {
+  constexpr DWORD kReopenGuardMs = 251;
+  if (!m_frame) return;
+  if (m_historyClosedTick && GetTickCount() - *m_historyClosedTick < kReopenGuardMs) return;
+  COoeHistoryDlg::Open(*m_frame);
 }
 
 void COptionsOeView::RestoreSavedSymbols() {
@@ -665,6 +716,16 @@ void COptionsOeView::OnQuoteReply(const CQuoteRplyMsg& reply) {
     RefreshLadders();
   }
   if (!m_frame->IsSwitchPending()) CompleteOptionSwitch();
+  BroadcastShownOption();
+}
+
+void COptionsOeView::BroadcastShownOption() {
+  const int group = m_frame ? m_frame->GetLinkGroup() : 0;
+  if (group <= 0 || !HasGlobal() || m_frame->GetBookSymbol().IsEmpty()) return;
+  CGlobal& global = TheGlobal();
+  global.FrameHub.BroadcastLinkSymbol(m_frame->GetUnderlying(),
+                                      global.JoinShareClass(m_frame->GetBookSymbol(), 'O'), group,
+                                      nullptr, m_frame, false, 0.0, 0);
 }
 
 void COptionsOeView::OnBookReply(const CBookRplyMsg& reply) {
@@ -698,6 +759,7 @@ void COptionsOeView::OnBookReply(const CBookRplyMsg& reply) {
   }
   RefreshLadders();
   if (!m_frame->IsSwitchPending()) CompleteOptionSwitch();
+  BroadcastShownOption();
 }
 
 // --- The book ------------------------------------------------------------------------------------
@@ -1102,6 +1164,17 @@ void COptionsOeView::LayoutGreekBar() {
 HBRUSH COptionsOeView::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
   HBRUSH brush = CFormView::OnCtlColor(dc, wnd, ctlColor);
   if (!wnd || !dc) return brush;
+  if (m_seriesHilited) {
+    const HWND h = wnd->GetSafeHwnd();
+    const bool series = h == m_symbolCombo.GetSafeHwnd() || h == m_expiryCombo.GetSafeHwnd() ||
+                        h == m_strikeCombo.GetSafeHwnd() || h == m_callPutCombo.GetSafeHwnd() ||
+                        ::GetParent(h) == m_symbolCombo.GetSafeHwnd();
+    if (series) {
+      dc->SetTextColor(GetSysColor(COLOR_HIGHLIGHTTEXT));
+      dc->SetBkColor(GetSysColor(COLOR_HIGHLIGHT));
+      return GetSysColorBrush(COLOR_HIGHLIGHT);
+    }
+  }
   const auto found = m_fieldColours.find(static_cast<UINT>(wnd->GetDlgCtrlID()));
   if (found == m_fieldColours.end()) return brush;
   const auto [back, text] = found->second;

@@ -15,11 +15,13 @@
 #include <optional>
 #include <vector>
 
+#include "guilib/OrderCombos.h"
 #include "guilib/OrderEdits.h"
 #include "guilib/OrvButton.h"
 #include "manager/market/MarketFrameParts.h"
 #include "manager/trading/leveltwo/L2DeskOrders.h"
 #include "manager/trading/optoe/OoeBook.h"
+#include "manager/trading/optoe/OoeHistoryDlg.h"
 #include "manager/trading/optoe/OoeSeries.h"
 #include "manager/trading/optoe/OoeSettings.h"
 #include "platform/ui/draw/GdiObjects.h"
@@ -27,6 +29,7 @@
 #include "platform/ui/services/OleDropTarget.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/Edit.h"
+#include "platform/ui/wrappers/ListBox.h"
 
 class CBookRplyMsg;
 class COrderMsg;
@@ -122,6 +125,10 @@ bool IsWireSafe(const CString& text);
 // Opening or closing for a side, by the position in the option: a buy closes a short position, a
 // sell a long one; without a side only a flat position says opening.
 CString DefaultOpenCloseText(const CString& side, int position);
+// The order type takes a price with a number or a quote reference in it (a digit, the decimal
+// separator, a bracket), never on the swipe destination; the stop price only a stop limit type.
+bool TakesOrderType(const CString& price, const CString& dest);
+bool TakesStopPrice(const CString& type, const CString& dest);
 }  // namespace optoe
 
 class COptionsOeView : public CFormView {
@@ -199,7 +206,7 @@ class COptionsOeView : public CFormView {
   // ---- Underlying and series
   // Switches to the underlying `symbol` (the symbol box's text when empty): the old one's
   // subscriptions end, the series, panels and book are emptied.
-  void LoadUnderlying(const CString& symbol, bool force);
+  void LoadUnderlying(const CString& symbol, bool force, bool broadcast = false);
   // The symbol box left or a symbol chosen: a different text loads it.
   void EnterUnderlying(const CString& text);
   // Switches to a typed option (the option box's text when empty): its book comes first and
@@ -213,12 +220,33 @@ class COptionsOeView : public CFormView {
   void SelectSeries();
   // The requested option answered: it is the one shown.
   void CompleteOptionSwitch();
+  // ---- The option carried out of the window
+  // The text a drag of the option carries: the option as an option key, then its underlying;
+  // empty while either is missing.
+  CString OptionDragText() const;
+  // The Buy and Sell buttons in their places, swapped with "SellOnLeft".
+  void PlaceSideButtons();
+  // ---- History of the options shown
+  static constexpr UINT kHistoryButtonId = 1013;
+  static constexpr UINT kHistoryListId = 1018;
+  // The options the window showed, the latest first, each once.
+  std::vector<CString> HistoryEntries() const;
+  // The history button: the list of the options shown drops down, unless it closed just now
+  // (the click that closed it lands on the button too).
+  void OnHistoryButton();
+  // The history list lost the activation now.
+  void StampHistoryClosed();
+  // Enter in the symbol box no longer gives a field the keyboard back.
+  void ClearReturnFocus() { m_returnFocus = nullptr; }
   // Before any reply: the saved option, else the saved underlying.
   void RestoreSavedSymbols();
 
   // ---- Replies
   void OnQuoteReply(const CQuoteRplyMsg& reply);
   void OnBookReply(const CBookRplyMsg& reply);
+  // The option's book answered: its underlying (with the option's key as the second text) goes
+  // to the window's link group.
+  void BroadcastShownOption();
 
   // ---- The book
   void ApplyExchQuoteItem(const CQuoteItem& item);
@@ -309,6 +337,11 @@ class COptionsOeView : public CFormView {
   void ApplyDestDefaults(const CString& dest);
   // The price the ticket proposes for the new option.
   void SetDefaultPrice();
+  // The currency of the option for the destination: the underlying's, else the destination's.
+  void SelectSymbolCurrency(const CString& dest);
+  // The order type and stop price fields are open as far as the price and destination allow;
+  // the series selectors unless the window takes a desk order's children.
+  void UpdateOrderControls();
   // A quantity into the ticket's quantity field (the position clicked in the status bar).
   void PutQuantity(int quantity);
   int DefaultQuantity() const;
@@ -406,6 +439,10 @@ class COptionsOeView : public CFormView {
   bool TranslateKey(const MSG& msg);
   // Whether the selectors and the symbol box name the option shown.
   bool IsChosenSeriesShown() const;
+  // The symbol box and the series selectors stand out while they name another option than the
+  // one shown (and the option box with them); repainted only when that changes.
+  void HiliteSeriesControls();
+  bool IsSeriesHilited() const { return m_seriesHilited; }
   // Enter as the send key: the armed side's order goes when the chosen series is the one shown,
   // else the trader is told why not.
   void ApplySymbolEntry();
@@ -447,10 +484,14 @@ class COptionsOeView : public CFormView {
   void OnRButtonDown(UINT flags, CPoint point);
   void OnMouseMove(UINT flags, CPoint point);
   void OnRButtonUp(UINT flags, CPoint point);
+  // A press on the symbol box while it is disabled (desk mode) drags the option out.
+  void OnLButtonDown(UINT flags, CPoint point);
   void OnViewCommand(UINT id);
   void OnUpdateViewCommand(CCmdUI* cmd);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   bool TranslateFieldKey(const MSG& msg);
+  // The five boxes name the option shown (the symbol box as typed, in capitals).
+  bool SelectorsMatchShown() const;
   DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) override;
   DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) override;
   BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override;
@@ -474,6 +515,8 @@ class COptionsOeView : public CFormView {
   void OnAskGridClick(NMHDR* header, LRESULT* result);
   void OnExchGridClick(NMHDR* header, LRESULT* result);
   void OnAccountChosen();
+  void OnDestChosen();
+  LRESULT OnIdleUpdate(WPARAM, LPARAM);
   void AfterSend();
   bool ShowValidationError(UINT text, UINT focus);
   void SelectOrType(CComboBox& combo, const CString& text);
@@ -540,7 +583,7 @@ class COptionsOeView : public CFormView {
   CComboBox m_displayCombo;
   CComboBox m_typeCombo;
   CComboBox m_swipeListCombo;
-  CComboBox m_currencyCombo;
+  CCurrencyCombo m_currencyCombo;
   // An order of a multi-destination list is on its way: the after-send step waits for the last.
   bool m_sendingList = false;
   WORD m_lastHotKey = 0;
@@ -569,6 +612,14 @@ class COptionsOeView : public CFormView {
   COleDropTarget m_dropTarget;
   // The field a letter left for the symbol box; Enter there gives it the focus back.
   CWnd* m_returnFocus = nullptr;
+  // Where the form puts the Buy and Sell buttons, side by side.
+  CRect m_buyButtonRect;
+  CRect m_sellButtonRect;
+  bool m_seriesHilited = false;
+  COoeHistoryButton m_historyButton;
+  CListBox m_historyList;
+  // When the history list last closed by losing the activation; none before it first did.
+  std::optional<DWORD> m_historyClosedTick;
 
   DECLARE_MESSAGE_MAP()
 };

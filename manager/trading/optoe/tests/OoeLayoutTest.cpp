@@ -87,4 +87,37 @@ TEST(OoeLayout, LadderColumnsTakeTheirMeasuredWidthsAndMeetTheEdge) {
   }
 }
 
+TEST(OoeLayout, TheHistoryListOpensAsTallAsItsEntriesWithinItsTemplate) {
+  struct SCase {
+    int entries;
+    int height;
+    bool scrolls;
+  };
+  // Rows of 16 pixels in a list of 120: seven fit below it, from the eighth the list scrolls.
+  const SCase cases[] = {{0, 120, false}, {2, 34, false}, {7, 114, false}, {8, 120, true}};
+  for (const SCase& c : cases) {
+    const optoe::SHistoryFit fit = optoe::FitHistoryList(c.entries, 16, 120);
+    EXPECT_EQ(fit.height, c.height) << c.entries;
+    EXPECT_EQ(fit.scrolls, c.scrolls) << c.entries;
+  }
+}
+
+TEST(OoeLayout, TheHistoryListStaysOnTheScreenBesideItsButton) {
+  const CRect screen(0, 0, 1000, 800);
+  struct SCase {
+    const char* what;
+    CRect button;
+    CPoint at;
+  };
+  const SCase cases[] = {
+      {"under the button, from its left edge", CRect(300, 100, 317, 122), CPoint(300, 122)},
+      {"shifted left at the right edge", CRect(950, 100, 967, 122), CPoint(1000 - 90, 122)},
+      {"above the button at the bottom", CRect(300, 700, 317, 722), CPoint(300, 700 - 120)},
+      {"both near the bottom right corner", CRect(990, 750, 1000, 772), CPoint(910, 630)},
+  };
+  for (const SCase& c : cases) {
+    EXPECT_EQ(optoe::PlaceHistoryList(c.button, screen, 90, 120), c.at) << c.what;
+  }
+}
+
 }  // namespace

@@ -111,4 +111,25 @@ TEST_F(OoeTicketRules, TheSideAndThePositionSayOpeningOrClosing) {
   }
 }
 
+TEST_F(OoeTicketRules, ThePriceOpensTheOrderTypeAndAStopLimitTheStopPrice) {
+  struct SCase {
+    CString price;
+    CString dest;
+    bool typed;
+  };
+  const SCase cases[] = {
+      {"1.25", "CBOE", true},        {".5", "CBOE", true},
+      {"(Ask) + .05", "CBOE", true}, {LoadResText(2879), "CBOE", false},
+      {"", "CBOE", false},           {"1.25", "SWIPE", false},
+  };
+  for (const SCase& c : cases) {
+    EXPECT_EQ(optoe::TakesOrderType(c.price, c.dest), c.typed)
+        << c.price.GetString() << " " << c.dest.GetString();
+  }
+  EXPECT_TRUE(optoe::TakesStopPrice(LoadResText(2712), "CBOE"));
+  EXPECT_FALSE(optoe::TakesStopPrice(LoadResText(2712), "SWIPE"));
+  EXPECT_FALSE(optoe::TakesStopPrice(LoadResText(2823), "CBOE"));
+  EXPECT_FALSE(optoe::TakesStopPrice("", "CBOE"));
+}
+
 }  // namespace

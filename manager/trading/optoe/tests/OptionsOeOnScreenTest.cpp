@@ -4,24 +4,29 @@
 // repainting once a tick; a typed option bringing its underlying along; a saved window coming
 // back on its option.
 
+#include <QPainter>
 #include <QTest>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <set>
 
+#include "guilib/DragAndDropInfo.h"
 #include "guilib/GridCtrl.h"
+#include "guilib/NumberText.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/OrderStore.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
-#include "manager/rudorar/tests/SessionOnScreen.h"
 #include "manager/quotes/SwSettingsSheet.h"
-#include "manager/trading/leveltwo/L2Settings.h"
+#include "manager/rudorar/tests/SessionOnScreen.h"
 #include "manager/trading/hotkeys/HkButtonBarDlg.h"
+#include "manager/trading/hotkeys/OeSettingsSheet.h"
+#include "manager/trading/leveltwo/L2Settings.h"
 #include "manager/trading/optoe/OoeGreekBarDlg.h"
+#include "manager/trading/optoe/OoeHistoryDlg.h"
 #include "manager/trading/optoe/OoeSettingsPages.h"
 #include "manager/trading/optoe/OptionsOeFrame.h"
 #include "manager/trading/optoe/OptionsOeStatusBar.h"
@@ -37,7 +42,10 @@
 #include "msglib/orders/TradeUpdateMsg.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/core/Input.h"
+#include "platform/ui/core/WinApp.h"
 #include "platform/ui/core/WindowManager.h"
+#include "platform/ui/services/ScriptedDragDrop.h"
 #include "platform/ui/wrappers/CheckListBox.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/ListBox.h"
@@ -75,6 +83,7 @@ class OptionsOeOnScreen : public SessionOnScreen {
     cboe.RealDest = "CBOE";
     cboe.DestType = "EXCH";
     book.destinations.push_back(cboe);
+    for (const CPropDestItem& extra : m_extraDests) book.destinations.push_back(extra);
     // The first account may write (sell) options it does not hold.
     book.accounts.front().Flags2 |= 0x40;
     UseOrderServer().SetBook(book);
@@ -106,6 +115,9 @@ class OptionsOeOnScreen : public SessionOnScreen {
     return frame;
   }
 
+  // Destinations the order server offers besides the exchange the desk sends to.
+  std::vector<CPropDestItem> m_extraDests;
+
   static HWND Control(COptionsOeView& view, UINT id) {
     CWnd* control = view.GetDlgItem(id);
     return control ? control->GetSafeHwnd() : nullptr;
@@ -114,7 +126,15 @@ class OptionsOeOnScreen : public SessionOnScreen {
   // The list of a combo dropped with a click, and its row `index` clicked.
   bool ChooseItem(COptionsOeView& view, UINT id, int index) {
     auto* combo = dynamic_cast<CComboBox*>(view.GetDlgItem(id));
-    if (!combo || !si::ClickControl(*m_presenter, combo->GetSafeHwnd())) return false;
+    if (!combo) return false;
+    // A box the trader may type into drops its list from its arrow.
+    CRect box;
+    combo->GetWindowRect(&box);
+    const bool typed = (combo->GetStyle() & 0x3) != CBS_DROPDOWNLIST;
+    if (!si::ClickAt(*m_presenter, combo->GetSafeHwnd(),
+                     typed ? CPoint(box.right - 6, box.CenterPoint().y) : box.CenterPoint())) {
+      return false;
+    }
     if (!combo->GetDroppedState()) return false;
     HWND list = nullptr;
     for (HWND h : WindowManager::Get().TopLevelWindows()) {
@@ -842,7 +862,8 @@ TEST_F(OptionsOeOnScreen, TheSettingsSheetChangesTheLookColumnsAndExchangesOnlyA
         CWnd::FromHandlePermanent(on->GetDlgItem(id)->GetSafeHwnd()));
   };
   auto list = [](CWnd* on, int id) {
-    return static_cast<CCheckListBox*>(CWnd::FromHandlePermanent(on->GetDlgItem(id)->GetSafeHwnd()));
+    return static_cast<CCheckListBox*>(
+        CWnd::FromHandlePermanent(on->GetDlgItem(id)->GetSafeHwnd()));
   };
   // Cancel leaves the window as it was, whatever was changed.
   m_dialogs.OnNextDialog([&](CWnd* dialog) {
@@ -939,9 +960,9 @@ TEST_F(OptionsOeOnScreen, TheGreekBarShowsTheFieldsChosenInItsDialogInTheirOrder
   m_dialogs.OnNextDialog([&](CWnd* dialog) {
     auto& available = *static_cast<CListBox*>(dialog->GetDlgItem(COoeGreekBarDlg::kAvailable));
     auto& chosen = *static_cast<CListBox*>(dialog->GetDlgItem(COoeGreekBarDlg::kChosen));
-    EXPECT_EQ(texts(chosen), (std::vector<CString>{LoadResText(8320), LoadResText(8321),
-                                                   LoadResText(8322), LoadResText(8323),
-                                                   LoadResText(8324)}));
+    EXPECT_EQ(texts(chosen),
+              (std::vector<CString>{LoadResText(8320), LoadResText(8321), LoadResText(8322),
+                                    LoadResText(8323), LoadResText(8324)}));
     EXPECT_EQ(available.GetCount(), 4);
     // None chosen: the dialog says so and stays.
     while (chosen.GetCount() > 0) {
@@ -1076,12 +1097,12 @@ TEST_F(OptionsOeOnScreen, TheKeypadFillsTheQuantityAndEnterSendsOnlyTheOptionSho
   HWND price = view->GetDlgItem(COptionsOeView::kPriceId)->GetWindow(GW_CHILD)->GetSafeHwnd();
   ASSERT_TRUE(si::ClickControl(*m_presenter, price));
   ASSERT_TRUE(si::PressKey(*m_presenter, top, Qt::Key_0, Qt::KeypadModifier));
-  EXPECT_EQ(view->GetTicketText(COptionsOeView::kQuantityId), m_global->FormatLotQuantity(10, false));
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kQuantityId),
+            m_global->FormatLotQuantity(10, false));
   ASSERT_TRUE(si::PressKey(*m_presenter, top, Qt::Key_3, Qt::KeypadModifier));
   const CString threeLots = m_global->FormatLotQuantity(3, false);
   EXPECT_EQ(view->GetTicketText(COptionsOeView::kQuantityId), threeLots);
   EXPECT_EQ(view->GetTicketText(COptionsOeView::kPriceId), "0.10") << "the price keeps its text";
-
 
   // Another underlying typed but not loaded: the keypad's Enter refuses and sends nothing.
   const std::size_t sent = m_orderServer->GetOrderMsgs().size();
@@ -1263,8 +1284,9 @@ TEST_F(OptionsOeOnScreen, ADroppedDeskOrderFillsTheTicketAndItsChildrenCarryItsM
 
   // A text out of form puts the window in desk mode but lists nothing.
   const QString overlong(52, QChar('A'));
-  ASSERT_TRUE(si::DropText(*m_presenter, view->GetSafeHwnd(),
-                           QString("_ORV~a~b~0.05~0~%1~%2~1~DAY~").arg(overlong).arg(parent.RecordId)));
+  ASSERT_TRUE(
+      si::DropText(*m_presenter, view->GetSafeHwnd(),
+                   QString("_ORV~a~b~0.05~0~%1~%2~1~DAY~").arg(overlong).arg(parent.RecordId)));
   EXPECT_TRUE(view->IsDeskMode());
   EXPECT_EQ(view->GetDeskOrderCount(), 0);
   EXPECT_EQ(m_dialogs.Boxes().size(), 0u);
@@ -1275,6 +1297,7 @@ TEST_F(OptionsOeOnScreen, ADroppedDeskOrderFillsTheTicketAndItsChildrenCarryItsM
   EXPECT_EQ(view->GetDeskOrderCount(), 1) << "a second drop of the same order adds no line";
   EXPECT_TRUE(view->GetDlgItem(COptionsOeView::kDeskOrdersId)->IsWindowVisible());
   EXPECT_FALSE(view->GetDlgItem(COptionsOeView::kSymbolId)->IsWindowEnabled());
+  EXPECT_FALSE(view->GetDlgItem(COptionsOeView::kHistoryButtonId)->IsWindowEnabled());
   EXPECT_EQ(view->GetTicketText(COptionsOeView::kQuantityId), "20");
   EXPECT_EQ(view->GetTicketText(COptionsOeView::kPriceId), "0.07");
   EXPECT_EQ(view->GetTicketText(COptionsOeView::kAccountId), "DEMO1");
@@ -1288,8 +1311,8 @@ TEST_F(OptionsOeOnScreen, ADroppedDeskOrderFillsTheTicketAndItsChildrenCarryItsM
   ASSERT_TRUE(si::ClickControl(*m_presenter, Control(*view, COptionsOeView::kSellId)));
   EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), sent);
   // A buy goes, marked as the desk order's child.
-  ASSERT_TRUE(si::ReplaceText(
-      *m_presenter, view->GetDlgItem(COptionsOeView::kQuantityId)->GetSafeHwnd(), "5"));
+  ASSERT_TRUE(si::ReplaceText(*m_presenter,
+                              view->GetDlgItem(COptionsOeView::kQuantityId)->GetSafeHwnd(), "5"));
   ASSERT_TRUE(si::ClickControl(*m_presenter, Control(*view, COptionsOeView::kBuyId)));
   ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == sent + 1; }));
   const COrderMsg child = m_orderServer->GetOrderMsgs().back();
@@ -1431,6 +1454,398 @@ TEST_F(OptionsOeOnScreen, HotKeyButtonsFillTheTicketSendAndCancel) {
   ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrders().back()->LvsQty == 0; }));
   EXPECT_EQ(m_orderServer->GetOrders().front()->LvsQty, 7) << "the call's buy stays";
   EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
+// The history drop-down open now, found among the screen's windows; null when none is.
+COoeHistoryDlg* OpenHistory() {
+  for (HWND h : WindowManager::Get().TopLevelWindows()) {
+    if (auto* dialog = dynamic_cast<COoeHistoryDlg*>(CWnd::FromHandlePermanent(h))) {
+      if (dialog->IsWindowVisible()) return dialog;
+    }
+  }
+  return nullptr;
+}
+
+TEST_F(OptionsOeOnScreen, TheHistoryButtonDropsTheOptionsShownAndLoadsTheOneChosen) {
+  ASSERT_TRUE(LogIn());
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
+  const auto series = CQuoteServer::OptionSeriesOf("IBM");
+  const CString call = series[2].sym;
+  const CString put = series[3].sym;
+  // Call, put, call again: each option once, the latest on top.
+  for (const auto& step : {std::pair{1, put}, std::pair{0, call}}) {
+    ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kCallPutId, step.first));
+    ASSERT_TRUE(
+        WaitFor([&] { return frame->GetContract() == step.second && !frame->IsSwitchPending(); }));
+  }
+  EXPECT_EQ(view->HistoryEntries(), (std::vector<CString>{call, put}));
+
+  const HWND button = Control(*view, COptionsOeView::kHistoryButtonId);
+  ASSERT_TRUE(si::ClickControl(*m_presenter, button));
+  COoeHistoryDlg* history = OpenHistory();
+  ASSERT_NE(history, nullptr);
+  CListCtrl& list = history->List();
+  ASSERT_EQ(list.GetItemCount(), 2);
+  EXPECT_EQ(list.GetItemText(1, 0), put);
+  EXPECT_EQ(list.GetSelectionMark(), 0) << "the option shown is highlighted";
+  // Two entries are less than the list's room: it opens as tall as they are, under the button.
+  CRect place;
+  history->GetWindowRect(&place);
+  CRect at;
+  view->GetDlgItem(COptionsOeView::kHistoryButtonId)->GetWindowRect(&at);
+  CRect item;
+  ASSERT_TRUE(list.GetItemRect(0, &item, LVIR_BOUNDS));
+  EXPECT_EQ(place.TopLeft(), CPoint(at.left, at.bottom));
+  EXPECT_EQ(place.Height(), 2 * item.Height() + 2);
+  si::Settle(*m_presenter);
+  {
+    // The window and its drop-down as the trader sees them.
+    QImage shot = CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
+                                    ScreenshotFolder() / "options-order-entry-history.png");
+    const QImage drop = m_presenter->Screenshot(history->GetSafeHwnd());
+    EXPECT_TRUE(TextsOutside(history->GetSafeHwnd()).empty());
+    CRect window;
+    frame->GetWindowRect(&window);
+    QPainter painter(&shot);
+    painter.drawImage(QPoint(place.left - window.left, place.top - window.top), drop);
+    painter.end();
+    shot.save(
+        QString::fromStdString((ScreenshotFolder() / "options-order-entry-history.png").string()));
+  }
+
+  // A click on the put loads it; the keyboard goes back to the window.
+  CRect putRow;
+  ASSERT_TRUE(list.GetItemRect(1, &putRow, LVIR_BOUNDS));
+  list.ClientToScreen(&putRow);
+  ASSERT_TRUE(si::ClickAt(*m_presenter, history->GetSafeHwnd(), putRow.CenterPoint()));
+  ASSERT_TRUE(WaitFor([&] { return frame->GetContract() == put && !frame->IsSwitchPending(); }));
+  EXPECT_EQ(OpenHistory(), nullptr);
+  EXPECT_TRUE(frame->IsChild(CWnd::GetFocus()) || CWnd::GetFocus() == frame);
+  EXPECT_EQ(view->HistoryEntries(), (std::vector<CString>{put, call}));
+
+  // Enter on the entry the arrow keys highlight loads it, as a click does.
+  Advance(251);
+  ASSERT_TRUE(si::ClickControl(*m_presenter, button));
+  history = OpenHistory();
+  ASSERT_NE(history, nullptr);
+  ASSERT_TRUE(si::PressKey(*m_presenter, history->GetSafeHwnd(), Qt::Key_Down));
+  ASSERT_TRUE(si::PressKey(*m_presenter, history->GetSafeHwnd(), Qt::Key_Return));
+  ASSERT_TRUE(WaitFor([&] { return frame->GetContract() == call && !frame->IsSwitchPending(); }));
+  EXPECT_EQ(OpenHistory(), nullptr);
+
+  // Escape closes the list and loads nothing.
+  Advance(251);
+  ASSERT_TRUE(si::ClickControl(*m_presenter, button));
+  ASSERT_NE(OpenHistory(), nullptr);
+  ASSERT_TRUE(si::PressKey(*m_presenter, OpenHistory()->GetSafeHwnd(), Qt::Key_Escape));
+  EXPECT_EQ(OpenHistory(), nullptr);
+  EXPECT_EQ(frame->GetContract(), call);
+
+  // The button closes the list it opened: the click takes the activation away first, and the
+  // list does not open again for the next 250 ms.
+  Advance(251);
+  ASSERT_TRUE(si::ClickControl(*m_presenter, button));
+  ASSERT_NE(OpenHistory(), nullptr);
+  ASSERT_TRUE(si::ClickControl(*m_presenter, button));
+  EXPECT_EQ(OpenHistory(), nullptr);
+  Advance(250);
+  ASSERT_TRUE(si::ClickControl(*m_presenter, button));
+  EXPECT_EQ(OpenHistory(), nullptr);
+  Advance(1);
+  ASSERT_TRUE(si::ClickControl(*m_presenter, button));
+  EXPECT_NE(OpenHistory(), nullptr);
+  // A click elsewhere in the window closes it too, leaving the keyboard where it went.
+  const HWND quantity = Control(*view, COptionsOeView::kQuantityId);
+  ASSERT_TRUE(si::ClickControl(*m_presenter, quantity));
+  EXPECT_EQ(OpenHistory(), nullptr);
+  EXPECT_EQ(CWnd::GetFocus()->GetSafeHwnd(), quantity);
+  EXPECT_EQ(frame->GetContract(), call);
+}
+
+TEST_F(OptionsOeOnScreen, SellOnLeftFromThePreferencesSwapsTheSideButtons) {
+  ASSERT_TRUE(LogIn());
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  auto placeOf = [&](UINT id) {
+    CRect r;
+    view->GetDlgItem(id)->GetWindowRect(&r);
+    view->ScreenToClient(&r);
+    return r;
+  };
+  const CRect buy = placeOf(COptionsOeView::kBuyId);
+  const CRect sell = placeOf(COptionsOeView::kSellId);
+  ASSERT_LT(buy.left, sell.left);
+  // The trader ticks the options page's switch in the station's preferences.
+  m_global->Settings.Ooe.ButtonHilite = 3;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto* sheet = dynamic_cast<COeSettingsSheet*>(dialog);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(ClickTreeItemText(sheet->GetPageTreeControl(), "Options"));
+    ASSERT_EQ(sheet->GetActivePage(), &sheet->m_optionsPage);
+    ASSERT_TRUE(
+        si::ClickControl(*m_presenter, ::GetDlgItem(sheet->m_optionsPage.GetSafeHwnd(), 1027)));
+    ASSERT_TRUE(si::ClickControl(*m_presenter, ::GetDlgItem(sheet->GetSafeHwnd(), IDOK)));
+  });
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(),
+                                    CMainFrame::kCmdSettings));
+  ASSERT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+  ASSERT_TRUE(m_global->Settings.Ooe.SellOnLeft);
+  EXPECT_EQ(placeOf(COptionsOeView::kSellId), buy);
+  EXPECT_EQ(placeOf(COptionsOeView::kBuyId), sell);
+  // The swap survives the bars moving the order bar up.
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(), 32803));
+  const CRect raised = placeOf(COptionsOeView::kSellId);
+  EXPECT_EQ(raised.left, buy.left);
+  EXPECT_LT(raised.top, buy.top);
+  EXPECT_EQ(placeOf(COptionsOeView::kBuyId).left, sell.left);
+  si::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
+                    ScreenshotFolder() / "options-order-entry-sell-on-left.png");
+}
+
+TEST_F(OptionsOeOnScreen, TheOptionIsDraggedOutOfTheDisabledSymbolBoxIntoAnotherWindow) {
+  ASSERT_TRUE(LogIn());
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
+  const CString call = frame->GetContract();
+  // A second window, empty, beside the first.
+  ASSERT_TRUE(m_global->OpenWindowOfKind(COptionsOeFrame::kKind));
+  COptionsOeFrame* other = nullptr;
+  for (CBaseFrame* f : m_global->GetFrameList()) {
+    if (auto* oe = dynamic_cast<COptionsOeFrame*>(f); oe && oe != frame) other = oe;
+  }
+  ASSERT_NE(other, nullptr);
+  other->SetWindowPos(static_cast<const CWnd*>(nullptr), 500, 320, 440, 420, SWP_NOZORDER);
+  other->ShowWindow(SW_SHOW);
+  si::Settle(*m_presenter);
+  // The text carries the option's key and its underlying.
+  CDragAndDropInfo carried;
+  ASSERT_TRUE(carried.DecodeFixString(view->OptionDragText()));
+  ASSERT_EQ(carried.Symbols.GetCount(), 1);
+  EXPECT_EQ(carried.Symbols.GetHead(), m_global->JoinShareClass(call, 'O'));
+  EXPECT_EQ(carried.SecondTexts.GetHead(), "IBM");
+  // In desk mode the symbol box is disabled and a press on it takes the option along; the
+  // series stay as they are (the idle pass closes their boxes).
+  CWinApp app("Rudorar");
+  ASSERT_TRUE(si::DropText(*m_presenter, view->GetSafeHwnd(), "_ORV~a~b~0.05~0~X~999999~1~DAY~"));
+  ASSERT_TRUE(view->IsDeskMode());
+  for (const UINT id :
+       {COptionsOeView::kExpiryId, COptionsOeView::kStrikeId, COptionsOeView::kCallPutId}) {
+    EXPECT_FALSE(view->GetDlgItem(id)->IsWindowEnabled()) << id;
+  }
+  DragDropService* screenDrags = &GetDragDropService();
+  ScriptedDragDrop drags;
+  SetDragDropService(&drags);
+  const CPoint into = si::MiddleOf(other->GetView()->GetSafeHwnd());
+  drags.OnNextDrag([into] {
+    InjectMouseMove(into);
+    InjectMouseUp(into);
+  });
+  const CPoint from = si::MiddleOf(view->SymbolCombo().GetWindow(GW_CHILD)->GetSafeHwnd());
+  const bool dragged =
+      si::DragAt(*m_presenter, view->GetSafeHwnd(), from, CPoint(from.x + 20, from.y + 20));
+  SetDragDropService(screenDrags);
+  ASSERT_TRUE(dragged);
+  EXPECT_EQ(drags.DragsRun(), 1);
+  EXPECT_TRUE(drags.Failures().empty());
+  ASSERT_TRUE(WaitFor([&] { return other->GetContract() == call && !other->IsSwitchPending(); }));
+  EXPECT_EQ(other->GetUnderlying(), "IBM");
+  EXPECT_EQ(frame->GetContract(), call) << "the window dragged from keeps its option";
+}
+
+TEST_F(OptionsOeOnScreen, LinkWindowsStartsWithTheOptionAndAWindowClickedJoins) {
+  ASSERT_TRUE(LogIn());
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
+  const CString call = frame->GetContract();
+  ASSERT_TRUE(m_global->OpenWindowOfKind(COptionsOeFrame::kKind));
+  COptionsOeFrame* other = nullptr;
+  for (CBaseFrame* f : m_global->GetFrameList()) {
+    if (auto* oe = dynamic_cast<COptionsOeFrame*>(f); oe && oe != frame) other = oe;
+  }
+  ASSERT_NE(other, nullptr);
+  other->SetWindowPos(static_cast<const CWnd*>(nullptr), 500, 320, 440, 420, SWP_NOZORDER);
+  other->ShowWindow(SW_SHOW);
+  si::Settle(*m_presenter);
+  // The link command starts link mode with the option as an option key and its underlying.
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(), 32886));
+  ASSERT_TRUE(m_main->IsLinkMode());
+  EXPECT_EQ(m_main->GetLinkSymbol(), m_global->JoinShareClass(call, 'O'));
+  EXPECT_EQ(m_main->GetLinkText(), "IBM");
+  const int group = frame->GetLinkGroup();
+  ASSERT_GT(group, 0);
+  // The other window clicked joins the group and takes the option.
+  ASSERT_TRUE(si::ClickAt(*m_presenter, other->GetSafeHwnd(),
+                          si::MiddleOf(other->GetView()->BidGrid()->GetSafeHwnd())));
+  EXPECT_EQ(other->GetLinkGroup(), group);
+  ASSERT_TRUE(WaitFor([&] { return other->GetContract() == call && !other->IsSwitchPending(); }));
+  // Escape ends link mode.
+  ASSERT_TRUE(si::PressKey(*m_presenter, other->GetSafeHwnd(), Qt::Key_Escape));
+  EXPECT_FALSE(m_main->IsLinkMode());
+  // An underlying typed into the first window goes to the group.
+  CWnd* edit = view->SymbolCombo().GetWindow(GW_CHILD);
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, edit->GetSafeHwnd(), "MSFT"));
+  ASSERT_TRUE(si::PressKey(*m_presenter, edit->GetSafeHwnd(), Qt::Key_Tab));
+  ASSERT_TRUE(WaitFor([&] { return other->GetUnderlying() == "MSFT"; }));
+  EXPECT_TRUE(other->GetContract().IsEmpty());
+}
+
+TEST_F(OptionsOeOnScreen, ThePriceOpensTheOrderTypeTheTypeTheStopPriceAndTheDestTheCurrency) {
+  // An options exchange that trades in Canadian dollars.
+  CPropDestItem tsx;
+  tsx.Dest = "TSXO";
+  tsx.Instrument = 'O';
+  tsx.RealDest = "TSXO";
+  tsx.DestType = "EXCH";
+  tsx.Currency = "CAD";
+  m_extraDests.push_back(tsx);
+  ASSERT_TRUE(LogIn());
+  // The program's idle passes, which keep the fields open or closed (the session runs without
+  // an application object).
+  CWinApp app("Rudorar");
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
+  // The price bar shown from the View menu.
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(), 32789));
+  ASSERT_TRUE(view->IsBarShown(optoe::kPriceBar));
+  auto enabled = [&](UINT id) { return view->GetDlgItem(id)->IsWindowEnabled() != FALSE; };
+  auto* type = dynamic_cast<CComboBox*>(view->GetDlgItem(COptionsOeView::kTypeId));
+  ASSERT_NE(type, nullptr);
+  // A number typed as the price opens the order type; a stop limit opens the stop price.
+  FillTicket(*m_presenter, *view, "1", "0.25");
+  EXPECT_TRUE(enabled(COptionsOeView::kTypeId));
+  EXPECT_FALSE(enabled(COptionsOeView::kStopPriceId));
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kTypeId, 1));
+  ASSERT_EQ(view->GetTicketText(COptionsOeView::kTypeId), LoadResText(2712));
+  si::Settle(*m_presenter);
+  EXPECT_TRUE(enabled(COptionsOeView::kStopPriceId));
+  EXPECT_TRUE(enabled(COptionsOeView::kStopPriceSpinId));
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kTypeId, 0));
+  si::Settle(*m_presenter);
+  EXPECT_FALSE(enabled(COptionsOeView::kStopPriceId));
+  EXPECT_FALSE(enabled(COptionsOeView::kStopPriceSpinId));
+  // A price word takes no order type: the type chosen goes and the box closes.
+  CWnd* priceEdit = view->GetDlgItem(COptionsOeView::kPriceId)->GetWindow(GW_CHILD);
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, priceEdit->GetSafeHwnd(),
+                              QString::fromUtf8(LoadResText(2879).GetString())));
+  si::Settle(*m_presenter);
+  EXPECT_FALSE(enabled(COptionsOeView::kTypeId));
+  EXPECT_EQ(type->GetCurSel(), -1);
+  si::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
+                    ScreenshotFolder() / "options-order-entry-price-words.png");
+
+  // The destination chosen brings its currency; one without a currency leaves none chosen.
+  auto* dests = dynamic_cast<CComboBox*>(view->GetDlgItem(COptionsOeView::kDestId));
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kDestId, dests->FindStringExact(-1, "TSXO")));
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kCurrencyId), "CAD");
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kDestId, dests->FindStringExact(-1, "CBOE")));
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kCurrencyId), "");
+  // Once the station refreshed its windows the trader's currency stays.
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kDestId, dests->FindStringExact(-1, "TSXO")));
+  frame->RefreshView();
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kDestId, dests->FindStringExact(-1, "CBOE")));
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kCurrencyId), "CAD");
+}
+
+TEST_F(OptionsOeOnScreen, ANewOptionProposesTheDefaultPriceOfTheSettings) {
+  ASSERT_TRUE(LogIn());
+  OoeKeys& keys = m_global->Settings.Ooe;
+  // Both sides alike: the ask and five cents, as a stop.
+  keys.PriceDef = 1;
+  keys.BuyPrice = keys.SellPrice = LoadResText(2704);
+  keys.BuyInc = keys.SellInc = 0.05;
+  keys.BuyStp = keys.SellStp = 1;
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(), 32789));
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
+  const auto series = CQuoteServer::OptionSeriesOf("IBM");
+  const CQuoteInfo* call = m_global->Cache.FindQuoteInfo(series[2].sym, 'O');
+  ASSERT_NE(call, nullptr);
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kPriceId),
+            DoubleToDisplayString(call->AskPrice + 0.05));
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kTypeId), LoadResText(2823));
+  // The sides set apart: the new option's last trade, no stop type.
+  keys.SellPrice = LoadResText(2703);
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kCallPutId, 1));
+  ASSERT_TRUE(
+      WaitFor([&] { return frame->GetContract() == series[3].sym && !frame->IsSwitchPending(); }));
+  const CQuoteInfo* put = m_global->Cache.FindQuoteInfo(series[3].sym, 'O');
+  ASSERT_NE(put, nullptr);
+  ASSERT_GT(put->LastPrice, 0);
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kPriceId), DoubleToDisplayString(put->LastPrice));
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kTypeId), "");
+  // Without a default price the box says 0.
+  keys.PriceDef = 0;
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kCallPutId, 0));
+  ASSERT_TRUE(
+      WaitFor([&] { return frame->GetContract() == series[2].sym && !frame->IsSwitchPending(); }));
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kPriceId), "0");
+}
+
+TEST_F(OptionsOeOnScreen, TheSeriesBoxesStandOutWhileTheyNameAnotherOption) {
+  ASSERT_TRUE(LogIn());
+  CWinApp app("Rudorar");
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
+  si::Settle(*m_presenter);
+  EXPECT_FALSE(view->IsSeriesHilited());
+  // Another option typed but not loaded: the boxes stand out in the highlight colours.
+  const HWND option = Control(*view, COptionsOeView::kOptionSymbolId);
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, option, "IBMXYZ"));
+  EXPECT_TRUE(view->IsSeriesHilited());
+  const QImage shot =
+      CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
+                        ScreenshotFolder() / "options-order-entry-series-typed.png");
+  CRect strike;
+  view->GetDlgItem(COptionsOeView::kStrikeId)->GetWindowRect(&strike);
+  CRect window;
+  frame->GetWindowRect(&window);
+  const QColor inside =
+      shot.pixelColor(strike.left - window.left + 4, strike.CenterPoint().y - window.top);
+  EXPECT_EQ(RGB(inside.red(), inside.green(), inside.blue()), GetSysColor(COLOR_HIGHLIGHT));
+  // The option shown typed again: back to the window's colours.
+  ASSERT_TRUE(
+      si::ReplaceText(*m_presenter, option, QString::fromUtf8(frame->GetContract().GetString())));
+  EXPECT_FALSE(view->IsSeriesHilited());
+}
+
+TEST_F(OptionsOeOnScreen, ATypedOptionsUnderlyingReachesTheLinkedWindows) {
+  ASSERT_TRUE(LogIn());
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(m_global->OpenWindowOfKind(COptionsOeFrame::kKind));
+  COptionsOeFrame* other = nullptr;
+  for (CBaseFrame* f : m_global->GetFrameList()) {
+    if (auto* oe = dynamic_cast<COptionsOeFrame*>(f); oe && oe != frame) other = oe;
+  }
+  ASSERT_NE(other, nullptr);
+  frame->SetLinkGroup(3);
+  other->SetLinkGroup(3);
+  // The option typed brings its underlying, which the linked window loads.
+  const CString wanted = CQuoteServer::OptionSeriesOf("IBM")[7].sym;
+  const HWND option = Control(*view, COptionsOeView::kOptionSymbolId);
+  ASSERT_TRUE(si::TypeInto(*m_presenter, option, QString::fromUtf8(wanted.GetString())));
+  ASSERT_TRUE(si::PressKey(*m_presenter, option, Qt::Key_Return));
+  ASSERT_TRUE(WaitFor([&] { return frame->GetContract() == wanted && !frame->IsSwitchPending(); }));
+  ASSERT_TRUE(WaitFor([&] { return other->GetUnderlying() == "IBM"; }));
+  EXPECT_TRUE(other->GetContract().IsEmpty());
+  EXPECT_EQ(frame->GetContract(), wanted);
 }
 
 }  // namespace

@@ -84,13 +84,13 @@ class CBenchChain {
         auto record = std::make_unique<CQuoteInfo>();
         record->Sym = sym;
         record->PutCall = side;
-        record->StrikePrice = strike;
+        record->SetStrikePrice(strike);
         record->ExpirationDate = "20270115";
         const double value = side == 'C' ? C::BsCall(100, strike, 0.05, 0.3, 0.1)
                                          : C::BsPut(100, strike, 0.05, 0.3, 0.1);
         record->BidPrice = value;
         record->AskPrice = value + 0.05;
-        record->DivAmount1 = 0.5;
+        record->SetDivAmount1(0.5);
         record->SetText(CQuoteItem::TextField::DivDate1, "20261230");
         m_records[sym] = std::move(record);
         auto item = std::make_unique<CQuoteItem>();

@@ -46,7 +46,7 @@ struct SpreadScene {
       item->Instrument = 'O';
       item->Underlying = "XYZ";
       item->PutCall = 'C';
-      item->StrikePrice = 50 + 5 * i;
+      item->SetStrikePrice(50 + 5 * i);
       item->ExpirationDate = CCompactText(CString("20240119"));
       item->BidPrice = 10 - i;
       item->AskPrice = 10.2 - i;

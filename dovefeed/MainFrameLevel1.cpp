@@ -309,7 +309,7 @@ void CMainFrame::ReplyQuoteRqst(const QUOTEEXTRA* extra, const CQuoteRqstMsg& re
   item->Sym = split.base;
   item->MarketLetter = split.letter;
   if (values.AltLastSelected()) {
-    item->AltLastPrice = values.Price(Q::kAltLastAt);
+    item->SetAltLastPrice(values.Price(Q::kAltLastAt));
     item->Presence[1] |= CQuoteItem::kHasAltLast;
   }
   if (values.Has(Q::kHasLast)) {
@@ -358,12 +358,12 @@ void CMainFrame::ReplyQuoteRqst(const QUOTEEXTRA* extra, const CQuoteRqstMsg& re
     item->SetText(CQuoteItem::TextField::TextS2, CleanFeedText(extra->Text));
     item->High52Week = values.PriceOf(extra->Price1);
     item->Low52Week = values.PriceOf(extra->Price2);
-    item->PriceP3 = extra->Value1;
-    item->NumberI1 = extra->Integer2;
-    item->DivFreq = extra->Integer1;
-    item->PriceP5 = extra->Value3;
-    item->NumberI4 = SaturatedInt(extra->Value4);
-    item->DivAmount1 = extra->Value2;
+    item->SetPriceP3(extra->Value1);
+    item->SetNumberI1(extra->Integer2);
+    item->SetDivFreq(extra->Integer1);
+    item->SetPriceP5(extra->Value3);
+    item->SetNumberI4(SaturatedInt(extra->Value4));
+    item->SetDivAmount1(extra->Value2);
     if (extra->Date > 0) item->SetText(CQuoteItem::TextField::DateT1, LocalDateText(extra->Date));
   }
   reply.AddQuoteItem(std::move(item));

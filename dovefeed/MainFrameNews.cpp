@@ -344,7 +344,7 @@ void CMainFrame::AddChainRecords(const CString& feedSymbol, const SChainInfo& ch
     item->SetText(CQuoteItem::TextField::ExpirationDate,
                   CleanFeedText((row.century + row.expiry).Str()));
     item->PutCall = row.putCall;
-    item->StrikePrice = row.strike;
+    item->SetStrikePrice(row.strike);
     item->Presence[1] |= CQuoteItem::kStrikeValid;
     found->second->AddQuoteItem(std::move(item));
   }

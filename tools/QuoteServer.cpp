@@ -121,14 +121,14 @@ std::unique_ptr<CQuoteItem> MakeQuoteItem(const CString& sym, int tick, char sha
   item->Presence[1] |= CQuoteItem::kFundamentalsValid;
   item->High52Week = q.HighPrice + 10;
   item->Low52Week = q.LowPrice - 5;
-  item->NumberI1 = f.avgVolume;
-  item->PriceP3 = f.refPrices[0];
-  item->PriceP4 = f.refPrices[1];
-  item->PriceP5 = f.refPrices[2];
-  item->NumberI13 = f.quoteNumber;
+  item->SetNumberI1(f.avgVolume);
+  item->SetPriceP3(f.refPrices[0]);
+  item->SetPriceP4(f.refPrices[1]);
+  item->SetPriceP5(f.refPrices[2]);
+  item->SetNumberI13(f.quoteNumber);
   if (sym == CQuoteServer::kBoardLotSymbol) {
-    item->NumberI6 = CQuoteServer::kBoardLot;
-    item->NumberI8 = CQuoteServer::kLotSize;
+    item->SetNumberI6(CQuoteServer::kBoardLot);
+    item->SetNumberI8(CQuoteServer::kLotSize);
   }
   return item;
 }
@@ -142,11 +142,11 @@ std::unique_ptr<CQuoteItem> MakeOptionItem(const CString& sym, const CQuoteServe
   item->Underlying = option.underlying;
   item->ExpirationDate = option.expiry;
   item->PutCall = option.call ? 'C' : 'P';
-  item->StrikePrice = option.strike;
+  item->SetStrikePrice(option.strike);
   item->Presence[1] |= CQuoteItem::kStrikeValid;
   item->NumberI10 = 100;                                              // shares a contract
-  item->NumberI12 = 100;                                              // the contract's multiplier
-  item->NumberI4 = 1000 + static_cast<int>(option.strike) * 7 % 900;  // open interest
+  item->SetNumberI12(100);                                            // the contract's multiplier
+  item->SetNumberI4(1000 + static_cast<int>(option.strike) * 7 % 900);  // open interest
   item->Presence[0] |= CQuoteItem::kNumberI4Valid;
   return item;
 }
@@ -532,7 +532,7 @@ void CQuoteServer::OnQuoteRequest(SClient& client, CBaseMsg* received) {
     }
     auto item = MakeQuoteItem(sym, tick, ShareClassOf(wire));
     if (auto status = m_status.find(sym); status != m_status.end()) {
-      item->NumberI11 = status->second;
+      item->SetNumberI11(status->second);
     }
     if (auto edit = m_itemEdits.find(sym); edit != m_itemEdits.end()) edit->second(*item);
     // Asked with the fundamentals, the snapshot names the company too.
@@ -660,7 +660,7 @@ std::unique_ptr<CQuoteItem> CQuoteServer::MakeDepthItem(const CString& sym, int 
   item->MarketLetter = '*';
   item->MarketCode = q.MarketCode;
   // The level's number travels in the depth quote's level field.
-  item->NumberI5 = level;
+  item->SetNumberI5(level);
   item->BidPrice = q.BidPrice - kFuturesTick * level;
   item->AskPrice = q.AskPrice + kFuturesTick * level;
   item->BidSize = 10 * (level + 1) + tick % 5;
@@ -1028,8 +1028,8 @@ void CQuoteServer::AnswerBrokerBook(SClient& client, CBaseMsg* received) {
     item->AskPrice = day.sold > 0 ? day.soldValue / day.sold : 0;
     item->SetText(CQuoteItem::TextField::TextS10, FormatC("%.2f", day.boughtValue).c_str());
     item->SetText(CQuoteItem::TextField::TextS12, FormatC("%.2f", day.soldValue).c_str());
-    item->NumberI12 = day.buys;
-    item->NumberI13 = day.sells;
+    item->SetNumberI12(day.buys);
+    item->SetNumberI13(day.sells);
     item->Presence[0] = CQuoteItem::kHasBid | CQuoteItem::kHasAsk;
     reply.AddQuoteItem(std::move(item));
   }
@@ -1184,10 +1184,10 @@ std::unique_ptr<CQuoteItem> MakeOptionItem(const CQuoteServer::SOptionSeriesEntr
   item->MarketLetter = 'O';
   item->MarketCode = u.MarketCode;
   item->Underlying = underlying;
-  item->StrikePrice = entry.strike;
+  item->SetStrikePrice(entry.strike);
   item->ExpirationDate = entry.expiry;
   item->PutCall = entry.call ? 'C' : 'P';
-  item->NumberI12 = kOptionMultiplier;
+  item->SetNumberI12(kOptionMultiplier);
   item->LastPrice = price;
   item->LastSize = 5;
   item->BidPrice = price - 0.05;

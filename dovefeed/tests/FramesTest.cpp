@@ -832,7 +832,7 @@ TEST_F(BridgeFrames, AChainIsOneReplyOfItsOptions) {
     item->Sym = sym;
     item->SetText(CQuoteItem::TextField::ExpirationDate, "20261218");
     item->PutCall = putCall;
-    item->StrikePrice = strike;
+    item->SetStrikePrice(strike);
     item->Presence[1] = CQuoteItem::kStrikeValid;
     reply.AddQuoteItem(std::move(item));
   }

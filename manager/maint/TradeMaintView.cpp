@@ -463,7 +463,7 @@ void CTradeMaintView::TakeQuotedOption(const CQuoteItem& item) {
   option.underlying = item.Underlying;
   option.maturity = item.ExpirationDate.Get();
   option.putCall = item.PutCall;
-  option.strike = item.StrikePrice;
+  option.strike = item.StrikePrice();
   m_quoted = option;
 }
 

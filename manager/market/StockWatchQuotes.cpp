@@ -204,12 +204,11 @@ void CStockWatchView::ApplyRangeParts(CSwRow& row, const CQuoteMsg& quote,
     FormatPercent(row.texts[CSwRow::kTxtChangePct1], record.OpenChangePct);
   }
   if (quote.Volume >= 0) row.texts[CSwRow::kTxtVolume] = m_global->FormatQuantity(record.Volume);
-  const double* statistics[] = {&record.ValueD2, &record.ValueD3, &record.ValueD4};
+  const double statistics[] = {record.ValueD2(), record.ValueD3(), record.ValueD4()};
   const BYTE statisticBits[] = {CQuoteMsg::kHasD2, CQuoteMsg::kHasD3, CQuoteMsg::kHasD4};
   for (int i = 0; i < 3; ++i) {
     if (quote.Presence[1] & statisticBits[i]) {
-      row.texts[CSwRow::kTxtAmount1 + i] =
-          m_global->FormatNumberGrouped(*statistics[i], 2, 2, true);
+      row.texts[CSwRow::kTxtAmount1 + i] = m_global->FormatNumberGrouped(statistics[i], 2, 2, true);
     }
   }
 }
@@ -282,10 +281,9 @@ void CStockWatchView::FormatRowTexts(CSwRow& row) {
   row.texts[CSwRow::kTxtChange4] = Change(record.OpenGap);
   FormatPercent(row.texts[CSwRow::kTxtChangePct4], record.OpenGapPct);
   if (m_global) {
-    const double* statistics[] = {&record.ValueD2, &record.ValueD3, &record.ValueD4};
+    const double statistics[] = {record.ValueD2(), record.ValueD3(), record.ValueD4()};
     for (int i = 0; i < 3; ++i) {
-      row.texts[CSwRow::kTxtAmount1 + i] =
-          m_global->FormatNumberGrouped(*statistics[i], 2, 2, true);
+      row.texts[CSwRow::kTxtAmount1 + i] = m_global->FormatNumberGrouped(statistics[i], 2, 2, true);
     }
   }
   CString& avgVolume = row.texts[CSwRow::kTxtAvgVolume];

@@ -102,14 +102,14 @@ CQuote2Msg::CQuote2Msg(const CQuoteItem* item) : CBaseMsg(MsgTypes::Quote2Msg) {
   TradedValue = item->TradedValue;
   TradeVsQuote = item->TradeVsQuote;
   ConditionCode[0] = static_cast<char>(item->ConditionCode & 0xFF);
-  NumberI5 = item->NumberI5;
-  NumberI7 = item->NumberI7;
-  NumberI11 = item->NumberI11;
+  NumberI5 = item->NumberI5();
+  NumberI7 = item->NumberI7();
+  NumberI11 = item->NumberI11();
   TextS4 = item->TextS4;
   TextS5 = item->GetText(CQuoteItem::TextField::TextS5);
   TextS10 = item->GetText(CQuoteItem::TextField::TextS10);
   TextS12 = item->GetText(CQuoteItem::TextField::TextS12);
-  PriceP6 = item->PriceP6;
+  PriceP6 = item->PriceP6();
 }
 
 void CQuote2Msg::Clear() {

@@ -50,17 +50,17 @@ bool Read52Week(CQuoteItem& q, CBinReader& in, int) {
 }
 
 // Price P4 carries its own display code in front of it.
-bool HasP4(const CQuoteItem& q) { return q.PriceP4 != 0; }
+bool HasP4(const CQuoteItem& q) { return q.PriceP4() != 0; }
 bool WriteP4(const CQuoteItem& q, CBinWriter& out, int) {
-  return CBinCode::EncodeByte(out, q.P4Display) &&
-         CBinCode::EncodeInt32(out, EncodePrice(q.PriceP4, q.P4Display));
+  return CBinCode::EncodeByte(out, q.P4Display()) &&
+         CBinCode::EncodeInt32(out, EncodePrice(q.PriceP4(), q.P4Display()));
 }
 bool ReadP4(CQuoteItem& q, CBinReader& in, int) {
   BYTE code = 0;
   int value = 0;
   if (!CBinCode::DecodeByte(in, code) || !CBinCode::DecodeInt32(in, value)) return false;
-  q.P4Display = code;
-  q.PriceP4 = DecodePrice(value, code);
+  q.SetP4Display(code);
+  q.SetPriceP4(DecodePrice(value, code));
   return true;
 }
 
@@ -132,6 +132,68 @@ CBinFieldSpec<CQuoteItem> PriceField(int bit) {
   return Bin(bit, BinForm::Price32, Price).ScaledBy(&CQuoteItem::PriceDisplay);
 }
 
+// A number the item keeps out of line, reached through its accessors: written and read as Bin()
+// writes and reads a member of the same form (prices scaled by the item's display code), and
+// sent when it is not 0 unless `sent` decides.
+template <auto Get>
+bool ExtraNotZero(const CQuoteItem& q) {
+  return static_cast<double>((q.*Get)()) != 0;
+}
+template <auto Get>
+bool ExtraNonNegative(const CQuoteItem& q) {
+  return (q.*Get)() >= 0;
+}
+
+template <auto Get, BinForm Form>
+bool WriteExtra(const CQuoteItem& q, CBinWriter& out, int) {
+  const auto value = (q.*Get)();
+  if constexpr (Form == BinForm::Double) {
+    return CBinCode::EncodeDouble(out, value);
+  } else if constexpr (Form == BinForm::Price32) {
+    return CBinCode::EncodeInt32(out, EncodePrice(value, q.PriceDisplay));
+  } else if constexpr (Form == BinForm::Int32) {
+    return CBinCode::EncodeInt32(out, value);
+  } else if constexpr (Form == BinForm::Int16) {
+    return CBinCode::EncodeInt16(out, value);
+  } else if constexpr (Form == BinForm::Byte) {
+    return CBinCode::EncodeByte(out, value);
+  } else {
+    static_assert(Form == BinForm::StopBitInt);
+    return CBinCode::EncodeInt(out, value);
+  }
+}
+
+template <auto Get, auto Set, BinForm Form>
+bool ReadExtra(CQuoteItem& q, CBinReader& in, int) {
+  decltype((q.*Get)()) value{};
+  bool ok = false;
+  if constexpr (Form == BinForm::Double) {
+    ok = CBinCode::DecodeDouble(in, value);
+  } else if constexpr (Form == BinForm::Price32) {
+    int scaled = 0;
+    ok = CBinCode::DecodeInt32(in, scaled);
+    if (ok) value = DecodePrice(scaled, q.PriceDisplay);
+  } else if constexpr (Form == BinForm::Int32) {
+    ok = CBinCode::DecodeInt32(in, value);
+  } else if constexpr (Form == BinForm::Int16) {
+    ok = CBinCode::DecodeUInt16(in, value);
+  } else if constexpr (Form == BinForm::Byte) {
+    BYTE byte = 0;
+    ok = CBinCode::DecodeByte(in, byte);
+    value = byte;
+  } else {
+    static_assert(Form == BinForm::StopBitInt);
+    ok = CBinCode::DecodeInt(in, value);
+  }
+  if (ok) (q.*Set)(value);
+  return ok;
+}
+
+template <auto Get, auto Set, BinForm Form>
+CBinFieldSpec<CQuoteItem> ExtraField(int bit, bool (*sent)(const CQuoteItem&) = ExtraNotZero<Get>) {
+  return BinCustom<CQuoteItem>(bit, WriteExtra<Get, Form>, ReadExtra<Get, Set, Form>, sent);
+}
+
 const CBinFieldTable<CQuoteItem> kQuoteItemBits = {
     Bin(0, BinForm::Byte, &CQuoteItem::MarketCode).Send(BinSend::Always),
     Bin(1, BinForm::Byte, &CQuoteItem::PriceDisplay).Default(14),
@@ -169,49 +231,50 @@ const CBinFieldTable<CQuoteItem> kQuoteItemBits = {
     CountedBytes<&CQuoteItem::Status>(26),
     TextRow<CQuoteItem::TextField::TextS2>(27, BinForm::ShortText),
     BinCustom<CQuoteItem>(28, Write52Week, Read52Week, Has52Week),
-    PriceField<&CQuoteItem::PriceP3>(29),
-    Bin(30, BinForm::Int32, &CQuoteItem::NumberI1),
-    Bin(31, BinForm::Int16, &CQuoteItem::NumberI2),
+    ExtraField<&CQuoteItem::PriceP3, &CQuoteItem::SetPriceP3, BinForm::Price32>(29),
+    ExtraField<&CQuoteItem::NumberI1, &CQuoteItem::SetNumberI1, BinForm::Int32>(30),
+    ExtraField<&CQuoteItem::NumberI2, &CQuoteItem::SetNumberI2, BinForm::Int16>(31),
     BinCustom<CQuoteItem>(32, WriteP4, ReadP4, HasP4),
     TextRow<CQuoteItem::TextField::DateT1>(33, BinForm::Date),
-    Bin(34, BinForm::Byte, &CQuoteItem::DivFreq),
-    PriceField<&CQuoteItem::PriceP5>(35),
-    Bin(36, BinForm::Int32, &CQuoteItem::NumberI4),
+    ExtraField<&CQuoteItem::DivFreq, &CQuoteItem::SetDivFreq, BinForm::Byte>(34),
+    ExtraField<&CQuoteItem::PriceP5, &CQuoteItem::SetPriceP5, BinForm::Price32>(35),
+    ExtraField<&CQuoteItem::NumberI4, &CQuoteItem::SetNumberI4, BinForm::Int32>(36),
     TextRow<CQuoteItem::TextField::TextS3>(37, BinForm::ShortText),
     CountedBytes<&CQuoteItem::Presence>(38),
     TextRow<CQuoteItem::TextField::Country>(39, BinForm::ShortText).DefaultText("US"),
-    Bin(40, BinForm::Int16, &CQuoteItem::NumberI5),
-    Bin(41, BinForm::Int32, &CQuoteItem::NumberI6),
+    ExtraField<&CQuoteItem::NumberI5, &CQuoteItem::SetNumberI5, BinForm::Int16>(40),
+    ExtraField<&CQuoteItem::NumberI6, &CQuoteItem::SetNumberI6, BinForm::Int32>(41),
     Bin(42, BinForm::Double, &CQuoteItem::TradedValue),
     Bin(43, BinForm::Byte, &CQuoteItem::CharC2),
-    Bin(44, BinForm::Double, &CQuoteItem::ValueD2)
-        .When(HasFlag<&CQuoteItem::Presence, 1, CQuoteItem::kHasD2>),
-    Bin(45, BinForm::Double, &CQuoteItem::ValueD3)
-        .When(HasFlag<&CQuoteItem::Presence, 1, CQuoteItem::kHasD3>),
-    Bin(46, BinForm::Double, &CQuoteItem::ValueD4)
-        .When(HasFlag<&CQuoteItem::Presence, 1, CQuoteItem::kHasD4>),
+    ExtraField<&CQuoteItem::ValueD2, &CQuoteItem::SetValueD2, BinForm::Double>(
+        44, HasFlag<&CQuoteItem::Presence, 1, CQuoteItem::kHasD2>),
+    ExtraField<&CQuoteItem::ValueD3, &CQuoteItem::SetValueD3, BinForm::Double>(
+        45, HasFlag<&CQuoteItem::Presence, 1, CQuoteItem::kHasD3>),
+    ExtraField<&CQuoteItem::ValueD4, &CQuoteItem::SetValueD4, BinForm::Double>(
+        46, HasFlag<&CQuoteItem::Presence, 1, CQuoteItem::kHasD4>),
     Bin(47, BinForm::ShortText, &CQuoteItem::Underlying),
     TextRow<CQuoteItem::TextField::ExpirationDate>(48, BinForm::Date),
-    Bin(49, BinForm::Double, &CQuoteItem::StrikePrice),
-    Bin(50, BinForm::Int32, &CQuoteItem::NumberI7),
+    ExtraField<&CQuoteItem::StrikePrice, &CQuoteItem::SetStrikePrice, BinForm::Double>(49),
+    ExtraField<&CQuoteItem::NumberI7, &CQuoteItem::SetNumberI7, BinForm::Int32>(50),
     Bin(51, BinForm::Byte, &CQuoteItem::Instrument).Default('E'),
     TextRow<CQuoteItem::TextField::TextS4>(52, BinForm::ShortText),
-    Bin(53, BinForm::StopBitInt, &CQuoteItem::NumberI8),
-    Bin(54, BinForm::Double, &CQuoteItem::DivAmount1),
-    Bin(55, BinForm::Double, &CQuoteItem::DivAmount2),
-    Bin(56, BinForm::Double, &CQuoteItem::DivAmount3),
-    Bin(57, BinForm::Double, &CQuoteItem::DivAmount4),
+    ExtraField<&CQuoteItem::NumberI8, &CQuoteItem::SetNumberI8, BinForm::StopBitInt>(53),
+    ExtraField<&CQuoteItem::DivAmount1, &CQuoteItem::SetDivAmount1, BinForm::Double>(54),
+    ExtraField<&CQuoteItem::DivAmount2, &CQuoteItem::SetDivAmount2, BinForm::Double>(55),
+    ExtraField<&CQuoteItem::DivAmount3, &CQuoteItem::SetDivAmount3, BinForm::Double>(56),
+    ExtraField<&CQuoteItem::DivAmount4, &CQuoteItem::SetDivAmount4, BinForm::Double>(57),
     TextRow<CQuoteItem::TextField::DivDate1>(58, BinForm::Date),
     TextRow<CQuoteItem::TextField::DivDate2>(59, BinForm::Date),
     TextRow<CQuoteItem::TextField::DivDate3>(60, BinForm::Date),
     TextRow<CQuoteItem::TextField::DivDate4>(61, BinForm::Date),
-    Bin(62, BinForm::Double, &CQuoteItem::ValueD9),
+    ExtraField<&CQuoteItem::ValueD9, &CQuoteItem::SetValueD9, BinForm::Double>(62),
     Bin(63, BinForm::Byte, &CQuoteItem::AltLastMarket),
-    PriceField<&CQuoteItem::AltLastPrice>(64).When(
-        HasFlag<&CQuoteItem::Presence, 1, CQuoteItem::kHasAltLast>),
-    Bin(65, BinForm::Int32, &CQuoteItem::AltLastSize).Send(BinSend::NonNegative),
+    ExtraField<&CQuoteItem::AltLastPrice, &CQuoteItem::SetAltLastPrice, BinForm::Price32>(
+        64, HasFlag<&CQuoteItem::Presence, 1, CQuoteItem::kHasAltLast>),
+    ExtraField<&CQuoteItem::AltLastSize, &CQuoteItem::SetAltLastSize, BinForm::Int32>(
+        65, ExtraNonNegative<&CQuoteItem::AltLastSize>),
     Bin(66, BinForm::Byte, &CQuoteItem::AltTradeVsQuote),
-    Bin(67, BinForm::Byte, &CQuoteItem::NumberI9),
+    ExtraField<&CQuoteItem::NumberI9, &CQuoteItem::SetNumberI9, BinForm::Byte>(67),
     TextRow<CQuoteItem::TextField::TextS5>(68, BinForm::ShortText),
     Bin(69, BinForm::Byte, &CQuoteItem::PutCall),
     Bin(70, BinForm::Int32, &CQuoteItem::NumberI10),
@@ -223,16 +286,18 @@ const CBinFieldTable<CQuoteItem> kQuoteItemBits = {
     TextRow<CQuoteItem::TextField::TextS11>(76, BinForm::ShortText),
     TextRow<CQuoteItem::TextField::TextS12>(77, BinForm::ShortText),
     TextRow<CQuoteItem::TextField::TextS13>(78, BinForm::ShortText),
-    Bin(79, BinForm::Int32, &CQuoteItem::NumberI11),
-    Bin(80, BinForm::Int32, &CQuoteItem::NumberI12),
-    Bin(81, BinForm::Int32, &CQuoteItem::NumberI13),
-    PriceField<&CQuoteItem::PriceP6>(82).When(
-        HasFlag<&CQuoteItem::Presence, 2, CQuoteItem::kHasP6>),
+    ExtraField<&CQuoteItem::NumberI11, &CQuoteItem::SetNumberI11, BinForm::Int32>(79),
+    ExtraField<&CQuoteItem::NumberI12, &CQuoteItem::SetNumberI12, BinForm::Int32>(80),
+    ExtraField<&CQuoteItem::NumberI13, &CQuoteItem::SetNumberI13, BinForm::Int32>(81),
+    ExtraField<&CQuoteItem::PriceP6, &CQuoteItem::SetPriceP6, BinForm::Price32>(
+        82, HasFlag<&CQuoteItem::Presence, 2, CQuoteItem::kHasP6>),
     TextRow<CQuoteItem::TextField::TextS14>(83, BinForm::ShortText),
-    Bin(84, BinForm::Int32, &CQuoteItem::NumberI14),
+    ExtraField<&CQuoteItem::NumberI14, &CQuoteItem::SetNumberI14, BinForm::Int32>(84),
 };
 
 }  // namespace
+
+const CQuoteItem::SExtras CQuoteItem::kNoExtras;
 
 int CQuoteItem::OrvEncode(CString& out) { return Encode(out, kForm1); }
 int CQuoteItem::OrvEncode2(CString& out) { return Encode(out, kForm2); }
@@ -254,8 +319,8 @@ int CQuoteItem::Encode(CString& out, int prefixBytes) {
       {(Presence[0] & kHasClose) != 0, ClosePrice},
       {High52Week != 0, High52Week},
       {Low52Week != 0, Low52Week},
-      {(Presence[1] & kHasAltLast) != 0, AltLastPrice},
-      {(Presence[2] & kHasP6) != 0, PriceP6},
+      {(Presence[1] & kHasAltLast) != 0, AltLastPrice()},
+      {(Presence[2] & kHasP6) != 0, PriceP6()},
   };
   for (const auto& p : scaled) {
     if (p.sent) AdjustPriceDisplay(p.price, PriceDisplay);
@@ -341,19 +406,19 @@ void CQuoteItem::FillQuoteMsg(CQuoteMsg& quote) const {
   quote.TradeVsQuote = TradeVsQuote;
   quote.ConditionCode = ConditionCode;
   quote.Country = GetText(TextField::Country);
-  quote.NumberI5 = NumberI5;
+  quote.NumberI5 = NumberI5();
   quote.TradedValue = TradedValue;
-  quote.ValueD2 = ValueD2;
-  quote.ValueD3 = ValueD3;
-  quote.ValueD4 = ValueD4;
-  quote.NumberI7 = NumberI7;
+  quote.ValueD2 = ValueD2();
+  quote.ValueD3 = ValueD3();
+  quote.ValueD4 = ValueD4();
+  quote.NumberI7 = NumberI7();
   quote.TextS4 = TextS4;
   quote.TextS5 = GetText(TextField::TextS5);
   quote.TextS10 = GetText(TextField::TextS10);
   quote.TextS11 = GetText(TextField::TextS11);
   quote.TextS12 = GetText(TextField::TextS12);
   quote.TextS13 = GetText(TextField::TextS13);
-  quote.NumberI11 = NumberI11;
-  quote.PriceP6 = PriceP6;
+  quote.NumberI11 = NumberI11();
+  quote.PriceP6 = PriceP6();
   quote.Level = 0;
 }

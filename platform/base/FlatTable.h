@@ -365,8 +365,16 @@ class CFlatTable {
   std::uint32_t NextChunkCapacity() const {
     const std::uint32_t last = m_chunks.back().capacity;
     const std::uint32_t doubled = std::min(kLastChunk, last * 2);
-    if (doubled <= kSmallChunk || m_size >= kBigChunkShare * doubled) return doubled;
+    if (doubled <= kSmallChunk || m_size >= kBigChunkShare * doubled) return FillPages(doubled);
     return std::max(last, std::min(doubled, kSmallChunk));
+  }
+  // A chunk mapped on its own takes whole huge pages: it holds as many cells as fill them, where
+  // the rest of its last page would lie unused (half the mapping, for a chunk of 1 MiB).
+  static std::uint32_t FillPages(std::uint32_t capacity) {
+    if (!IsLargeChunk(capacity)) return capacity;
+    const std::size_t pages = (capacity * sizeof(SCell) + kHugePageBytes - 1) / kHugePageBytes;
+    return static_cast<std::uint32_t>(
+        std::min<std::size_t>(std::size_t{1} << kOffsetBits, pages * kHugePageBytes / sizeof(SCell)));
   }
 
   void MarkOccupied(std::uint32_t ref, bool occupied) {

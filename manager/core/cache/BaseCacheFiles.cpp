@@ -234,8 +234,9 @@ void CBaseCache::AttachSpreadLegs(CSpreadInfo& spread) {
   for (int i = 0; i < 2; ++i) {
     if (syms[i]->IsEmpty()) continue;
     CQuoteInfo& record = MakeQuoteInfo(*syms[i]);
-    if (std::find(record.Spreads.begin(), record.Spreads.end(), &spread) == record.Spreads.end()) {
-      record.Spreads.push_back(&spread);
+    const auto& spreads = record.Spreads();
+    if (std::find(spreads.begin(), spreads.end(), &spread) == spreads.end()) {
+      record.EditRare().Spreads.push_back(&spread);
     }
     legs[i] = &record;
   }
@@ -245,7 +246,7 @@ void CBaseCache::AttachSpreadLegs(CSpreadInfo& spread) {
 
 void CBaseCache::DetachSpreadLegs(CSpreadInfo& spread) {
   for (CQuoteInfo* leg : {spread.Leg1, spread.Leg2}) {
-    if (leg) std::erase(leg->Spreads, &spread);
+    if (leg && leg->HasSpreads()) std::erase(leg->EditRare().Spreads, &spread);
   }
   spread.Leg1 = nullptr;
   spread.Leg2 = nullptr;

@@ -195,8 +195,7 @@ CQuoteInfo* CBaseCache::ApplyQuote(CQuoteMsg* msg) {
   if (record == nullptr) return nullptr;
   record->ApplyQuote(*msg, *this);
   // Few symbols are a spread's leg: the others ask nothing more.
-  if (!record->Spreads.empty() &&
-      (m_host == nullptr || m_host->HasMarketPermission(msg->MarketCode))) {
+  if (record->HasSpreads() && (m_host == nullptr || m_host->HasMarketPermission(msg->MarketCode))) {
     record->UpdateSpreads(false, m_host);
   }
   return record;
@@ -211,9 +210,8 @@ void CBaseCache::PrefetchQuote(const CQuoteMsg& quote, int step) const {
     m_quoteInfos.PrefetchSlots(hash);
   } else {
     // The record's first line is its key's.
-    const bool rangeLine = CQuoteInfo::WritesRangeLine(quote);
-    m_quoteInfos.ForFirstCandidate(
-        hash, [rangeLine](const auto& entry) { entry.second.PrefetchForQuote(rangeLine); });
+    m_quoteInfos.ForFirstCandidate(hash,
+                                   [](const auto& entry) { entry.second.PrefetchForQuote(); });
   }
 }
 
@@ -284,7 +282,7 @@ void CBaseCache::RemoveQuoteInfo(const CString& key) {
   auto it = m_quoteInfos.find(key);
   if (it == m_quoteInfos.end()) return;
   CQuoteInfo* record = &it->second;
-  for (CSpreadInfo* spread : record->Spreads) {
+  for (CSpreadInfo* spread : record->Spreads()) {
     if (spread->Leg1 == record) spread->Leg1 = nullptr;
     if (spread->Leg2 == record) spread->Leg2 = nullptr;
   }

@@ -37,11 +37,12 @@ int TreeSteps(int setting) {
 SOptionInputs OptionInputsOf(const CQuoteInfo& option) {
   using Text = CQuoteItem::TextField;
   SOptionInputs in;
-  in.strike = option.StrikePrice;
+  in.strike = option.StrikePrice();
   in.call = option.PutCall == 'C';
   in.price = GetQuoteRefPrice(&option);
   in.expiry = option.ExpirationDate;
-  in.divAmounts = {option.DivAmount1, option.DivAmount2, option.DivAmount3, option.DivAmount4};
+  in.divAmounts = {option.DivAmount1(), option.DivAmount2(), option.DivAmount3(),
+                   option.DivAmount4()};
   in.divDates = {option.GetText(Text::DivDate1), option.GetText(Text::DivDate2),
                  option.GetText(Text::DivDate3), option.GetText(Text::DivDate4)};
   return in;

@@ -37,11 +37,20 @@ char ResolveTick(char tick, double newPrice, double oldPrice, char oldTick) {
 
 double Percent(double change, double base) { return base != 0 ? change / base * 100.0 : 0.0; }
 
-// The item's further counters, taken when above 0.
-constexpr int CQuoteItem::*kCounters[] = {
-    &CQuoteItem::NumberI5,  &CQuoteItem::NumberI6,  &CQuoteItem::NumberI7,  &CQuoteItem::NumberI8,
-    &CQuoteItem::NumberI9,  &CQuoteItem::NumberI10, &CQuoteItem::NumberI11, &CQuoteItem::NumberI12,
-    &CQuoteItem::NumberI13, &CQuoteItem::NumberI14,
+// The item's further counters but I10 (a member of its own), taken when above 0.
+constexpr struct {
+  int (CQuoteItem::*get)() const;
+  void (CQuoteItem::*set)(int);
+} kCounters[] = {
+    {&CQuoteItem::NumberI5, &CQuoteItem::SetNumberI5},
+    {&CQuoteItem::NumberI6, &CQuoteItem::SetNumberI6},
+    {&CQuoteItem::NumberI7, &CQuoteItem::SetNumberI7},
+    {&CQuoteItem::NumberI8, &CQuoteItem::SetNumberI8},
+    {&CQuoteItem::NumberI9, &CQuoteItem::SetNumberI9},
+    {&CQuoteItem::NumberI11, &CQuoteItem::SetNumberI11},
+    {&CQuoteItem::NumberI12, &CQuoteItem::SetNumberI12},
+    {&CQuoteItem::NumberI13, &CQuoteItem::SetNumberI13},
+    {&CQuoteItem::NumberI14, &CQuoteItem::SetNumberI14},
 };
 // Character codes taken when not 0.
 constexpr char CQuoteItem::*kCodes[] = {
@@ -66,23 +75,19 @@ constexpr struct {
 };
 
 // In the cache's table, whose entries start on a cache line, the key's line also holds last,
-// bid and ask, and the rest of what a pushed quote changes (high price to spreads) starts a line
-// and fills four (CQuoteInfo::PrefetchForQuote asks for those). An entry keeps to 12 lines.
+// bid and ask, and the rest of what a pushed quote changes (high price to the rare values'
+// pointer, which says whether spreads use the record) starts a line and fills four
+// (CQuoteInfo::PrefetchForQuote asks for those); the open gap follows them. An entry keeps to
+// eight lines (the table starts each on a line).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
 using QuoteEntry = std::pair<CString, CQuoteInfo>;
 constexpr std::size_t kRecordInEntry = offsetof(QuoteEntry, second);
 constexpr std::size_t kQuoteFirst = kRecordInEntry + offsetof(CQuoteInfo, HighPrice);
-constexpr std::size_t kQuoteEnd =
-    kRecordInEntry + offsetof(CQuoteInfo, Spreads) + sizeof(decltype(CQuoteInfo::Spreads));
+constexpr std::size_t kQuoteEnd = kRecordInEntry + offsetof(CQuoteInfo, OpenGap);
 static_assert(kRecordInEntry + offsetof(CQuoteInfo, AskPrice) + sizeof(double) <= 64);
 static_assert(kQuoteFirst % 64 == 0 && kQuoteEnd - kQuoteFirst <= CQuoteInfo::kQuoteLines * 64);
-static_assert(sizeof(QuoteEntry) <= std::size_t{11} * 64);
-// Whole lines, so that each entry of a chunk starts a line as the first does.
-static_assert(sizeof(QuoteEntry) % 64 == 0);
-// The 52-week range and values D2 to D4 share the line after the key's.
-static_assert((kRecordInEntry + offsetof(CQuoteInfo, High52Week)) / 64 == 1 &&
-              (kRecordInEntry + offsetof(CQuoteInfo, ValueD4)) / 64 == 1);
+static_assert(sizeof(QuoteEntry) <= std::size_t{8} * 64);
 #pragma GCC diagnostic pop
 
 }  // namespace
@@ -128,9 +133,7 @@ void CQuoteInfo::Init() {
   RecalcCycle = 0;
   MarketPermitted = MarketPermitted2 = false;
   MarkValid = false;
-  MarkPriceCopy = 0;
   m_rare.reset();
-  Spreads.clear();
 }
 
 void CQuoteInfo::ClampPrices() {
@@ -159,8 +162,8 @@ void CQuoteInfo::ApplyUpdate(const CQuoteItem& item, CBaseCache& cache) {
   Instrument = host ? host->GetSymbolInstrument(item.Sym, item.Instrument) : item.Instrument;
 
   if ((b & kHasAltLast) != 0 && cache.IsPrePostTrades()) {
-    LastPrice = item.AltLastPrice;
-    if (item.AltLastSize >= 0) LastSize = item.AltLastSize;
+    LastPrice = item.AltLastPrice();
+    if (item.AltLastSize() >= 0) LastSize = item.AltLastSize();
     if (item.AltLastMarket != 0) LastMarket = item.AltLastMarket;
     if (item.AltTradeVsQuote != 0) TradeVsQuote = item.AltTradeVsQuote;
   } else {
@@ -190,7 +193,7 @@ void CQuoteInfo::ApplyUpdate(const CQuoteItem& item, CBaseCache& cache) {
   if ((b & kTradedValueValid) != 0) TradedValue = item.TradedValue;
   if ((item.Presence[2] & kHasP6) != 0) {
     // The item has no presence byte of its own for a valid mark: its mark bit stands for both.
-    PriceP6 = item.PriceP6;
+    SetPriceP6(item.PriceP6());
     MarkValid = true;
   }
 
@@ -199,12 +202,14 @@ void CQuoteInfo::ApplyUpdate(const CQuoteItem& item, CBaseCache& cache) {
         &CQuoteItem::PriceDisplay, &CQuoteItem::ConditionCode}) {
     if (item.*field >= 0) this->*field = item.*field;
   }
-  for (int CQuoteItem::*field : kCounters) {
-    if (item.*field > 0) this->*field = item.*field;
+  for (const auto& counter : kCounters) {
+    const int value = (item.*counter.get)();
+    if (value > 0) (this->*counter.set)(value);
   }
-  if (item.ValueD9 > 0) ValueD9 = item.ValueD9;
-  if (item.NumberI12 > 0) FuturesMultiplier = item.NumberI12;
-  if (item.NumberI11 > 0) cache.SetMdxStatus(Sym.IsEmpty() ? item.Sym : Sym, item.NumberI11);
+  if (item.NumberI10 > 0) NumberI10 = item.NumberI10;
+  if (item.ValueD9() > 0) SetValueD9(item.ValueD9());
+  if (item.NumberI12() > 0) FuturesMultiplier = item.NumberI12();
+  if (item.NumberI11() > 0) cache.SetMdxStatus(Sym.IsEmpty() ? item.Sym : Sym, item.NumberI11());
 
   for (char CQuoteItem::*field : kCodes) {
     if (item.*field != 0) this->*field = item.*field;
@@ -223,29 +228,29 @@ void CQuoteInfo::ApplyUpdate(const CQuoteItem& item, CBaseCache& cache) {
     ExpirationDate = pool.Intern(std::string_view("99999999"));
   }
 
-  if ((b & kHasD2) != 0) ValueD2 = item.ValueD2;
-  if ((b & kHasD3) != 0) ValueD3 = item.ValueD3;
-  if ((b & kHasD4) != 0) ValueD4 = item.ValueD4;
-  if ((b & kStrikeValid) != 0) StrikePrice = item.StrikePrice;
-  if ((a & kNumberI4Valid) != 0 || (b & kFundamentalsValid) != 0) NumberI4 = item.NumberI4;
+  if ((b & kHasD2) != 0) SetValueD2(item.ValueD2());
+  if ((b & kHasD3) != 0) SetValueD3(item.ValueD3());
+  if ((b & kHasD4) != 0) SetValueD4(item.ValueD4());
+  if ((b & kStrikeValid) != 0) SetStrikePrice(item.StrikePrice());
+  if ((a & kNumberI4Valid) != 0 || (b & kFundamentalsValid) != 0) SetNumberI4(item.NumberI4());
   if ((b & (k52WeekValid | kFundamentalsValid)) != 0) {
     High52Week = item.High52Week;
     Low52Week = item.Low52Week;
   }
   if ((b & kFundamentalsValid) != 0) {
-    PriceP3 = item.PriceP3;
-    PriceP4 = item.PriceP4;
-    P4Display = item.P4Display;
-    PriceP5 = item.PriceP5;
-    NumberI1 = item.NumberI1;
-    NumberI2 = item.NumberI2;
-    DivFreq = item.DivFreq;
+    SetPriceP3(item.PriceP3());
+    SetPriceP4(item.PriceP4());
+    SetP4Display(item.P4Display());
+    SetPriceP5(item.PriceP5());
+    SetNumberI1(item.NumberI1());
+    SetNumberI2(item.NumberI2());
+    SetDivFreq(item.DivFreq());
   }
 
-  DivAmount1 = item.DivAmount1;
-  DivAmount2 = item.DivAmount2;
-  DivAmount3 = item.DivAmount3;
-  DivAmount4 = item.DivAmount4;
+  SetDivAmount1(item.DivAmount1());
+  SetDivAmount2(item.DivAmount2());
+  SetDivAmount3(item.DivAmount3());
+  SetDivAmount4(item.DivAmount4());
   for (Text date : {Text::DivDate1, Text::DivDate2, Text::DivDate3, Text::DivDate4}) {
     const CCompactText* sent = item.FindSharedText(date);
     if (sent && !sent->IsEmpty()) {
@@ -294,9 +299,8 @@ void CQuoteInfo::ApplyQuote(CQuoteMsg& msg, CBaseCache& cache) {
 
   const bool mark = (flags2 & CQuoteMsg::kHasP6) != 0;
   if (mark) {
-    MarkPriceCopy = msg.PriceP6;
     MarkValid = true;
-    PriceP6 = msg.PriceP6;
+    SetPriceP6(msg.PriceP6);
   }
 
   const bool regularLast = (flags & CQuoteMsg::kHasLast) != 0;
@@ -305,10 +309,7 @@ void CQuoteInfo::ApplyQuote(CQuoteMsg& msg, CBaseCache& cache) {
       regularLast || ((flags & CQuoteMsg::kHasAltLast) != 0 && cache.IsPrePostTrades());
   bool newOpen = false;
   if (lastTrade) {
-    if (!mark) {
-      MarkPriceCopy = 0;
-      MarkValid = false;
-    }
+    if (!mark) MarkValid = false;
     if (!(ConditionCode == kClosePriceStatus && cache.IsUseClosePrice())) {
       msg.LastTick = ResolveTick(msg.LastTick, msg.LastPrice, LastPrice, LastTick);
       PrevLastPrice = LastPrice;
@@ -379,12 +380,12 @@ void CQuoteInfo::ApplyQuote(CQuoteMsg& msg, CBaseCache& cache) {
     TradedValue = msg.TradedValue;
     volumeOrValue = true;
   }
-  if ((flags2 & CQuoteMsg::kHasD2) != 0) ValueD2 = msg.ValueD2;
-  if ((flags2 & CQuoteMsg::kHasD3) != 0) ValueD3 = msg.ValueD3;
-  if ((flags2 & CQuoteMsg::kHasD4) != 0) ValueD4 = msg.ValueD4;
-  if (msg.NumberI7 > 0) NumberI7 = msg.NumberI7;
+  if ((flags2 & CQuoteMsg::kHasD2) != 0) SetValueD2(msg.ValueD2);
+  if ((flags2 & CQuoteMsg::kHasD3) != 0) SetValueD3(msg.ValueD3);
+  if ((flags2 & CQuoteMsg::kHasD4) != 0) SetValueD4(msg.ValueD4);
+  if (msg.NumberI7 > 0) SetNumberI7(msg.NumberI7);
   if (msg.NumberI11 > 0) {
-    NumberI11 = msg.NumberI11;
+    SetNumberI11(msg.NumberI11);
     cache.SetMdxStatus(Sym, msg.NumberI11);
   }
 
@@ -400,8 +401,8 @@ void CQuoteInfo::ApplyQuoteItem(const CQuoteItem& item, const CQuoteRplyMsg* rep
   ApplyUpdate(item, cache);
   ClampPrices();
   // The lots travel with the symbol's quote, never with a pushed one.
-  if (item.NumberI6 > 0) UserValue1 = item.NumberI6;
-  if (item.NumberI8 > 0) UserValue2 = item.NumberI8;
+  if (item.NumberI6() > 0) UserValue1 = item.NumberI6();
+  if (item.NumberI8() > 0) UserValue2 = item.NumberI8();
   const bool permitted = host == nullptr || host->HasMarketPermission(MarketCode);
   MarketPermitted = MarketPermitted2 = permitted;
   if (Underlying.IsEmpty()) {
@@ -415,7 +416,6 @@ void CQuoteInfo::ApplyQuoteItem(const CQuoteItem& item, const CQuoteRplyMsg* rep
   if (NumberI10 <= 0) NumberI10 = Instrument == 'O' ? 100 : 1;
   if (FuturesMultiplier <= 0) FuturesMultiplier = NumberI10;
   UpdateTime = LastTime;
-  MarkPriceCopy = MarkValid ? PriceP6 : 0;
   NetChange = LastPrice - ClosePrice;
   NetChangePct = Percent(NetChange, ClosePrice);
   RecalcDerived(true, true, true, true, true);
@@ -432,7 +432,7 @@ void CQuoteInfo::RecalcDerived(bool lastTrade, bool newOpen, bool newHigh, bool 
                                bool volumeOrValue) {
   MidPrice = (BidPrice + AskPrice) / 2;
   Spread = AskPrice - BidPrice;
-  RefPrice = MarkPriceCopy > 0 ? MarkPriceCopy : LastPrice;
+  RefPrice = MarkPriceCopy() > 0 ? MarkPriceCopy() : LastPrice;
   if (volumeOrValue) AvgPrice = Volume > 0 ? TradedValue / Volume : 0;
   if (newOpen) {
     OpenGap = OpenPrice - ClosePrice;
@@ -459,7 +459,7 @@ void CQuoteInfo::BuildDescription(CBaseCache& cache) {
   description.Replace("&", "&&");
   if (Instrument == 'O') {
     const int month = OrvAtoi(ExpirationDate.Mid(4, 2).Str());
-    const CString strike = DoubleToString(StrikePrice, false);
+    const CString strike = DoubleToString(StrikePrice(), false);
     DisplayDescription.Format("%s %s-%s %s %s", Underlying,
                               host ? host->MonthName(month) : CString(), ExpirationDate.Mid(2, 2),
                               strike, LoadResText(PutCall == 'C' ? kCallText : kPutText));
@@ -494,7 +494,7 @@ void CQuoteInfo::BuildDescription(CBaseCache& cache) {
 }
 
 void CQuoteInfo::UpdateSpreads(bool recalculateClose, CCacheHost* host) {
-  for (CSpreadInfo* spread : Spreads) {
+  for (CSpreadInfo* spread : Spreads()) {
     if (recalculateClose) spread->CalcCloseValue(host);
     spread->CalcValue(host);
     if (host) host->NotifySpreadChanged(*spread);

@@ -25,8 +25,9 @@ class CMsgSubscriber;
 class CQuoteRplyMsg;
 class CSpreadInfo;
 
-// What few records hold: the option values, which only an option's pricing run sets, and the
-// texts a trader keeps for a symbol. A record without them reads these defaults.
+// What few records hold: the option values, which only an option's pricing run sets, the
+// texts a trader keeps for a symbol and the spreads that use it. A record without them reads
+// these defaults.
 struct SQuoteRareValues {
   double Delta = 1.0;
   double Gamma = 0;
@@ -37,6 +38,8 @@ struct SQuoteRareValues {
   double ImpliedVol = 0;
   CCompactText UserText1;
   CCompactText UserText2;
+  // Owned by the cache's spread map.
+  std::vector<CSpreadInfo*> Spreads;
 };
 
 class CQuoteInfo : public CQuoteItem {
@@ -61,21 +64,13 @@ class CQuoteInfo : public CQuoteItem {
   void ApplyUpdate(const CQuoteItem& item, CBaseCache& cache);
   // Asks for the lines a pushed quote merges into, ahead of ApplyQuote. In the cache's table
   // last, bid and ask lie on one line with the entry's key, and the rest starts a line at the
-  // high price and fills kQuoteLines (QuoteInfo.cpp checks). A quote that carries a high, a low
-  // or values D2 to D4 also writes the next line, with the 52-week range: `rangeLine` asks for
-  // that one too.
+  // high price and fills kQuoteLines (QuoteInfo.cpp checks).
   static constexpr std::size_t kQuoteLines = 4;
-  void PrefetchForQuote(bool rangeLine) const {
+  void PrefetchForQuote() const {
     PrefetchLine<true>(&LastPrice);
-    if (rangeLine) PrefetchLine<true>(&High52Week);
     const char* first = reinterpret_cast<const char*>(&HighPrice);
 #pragma GCC unroll 4
     for (std::size_t line = 0; line < kQuoteLines; ++line) PrefetchLine<true>(first + line * 64);
-  }
-  // Whether ApplyQuote writes the 52-week range's line for `msg` (PrefetchForQuote).
-  static bool WritesRangeLine(const CQuoteMsg& msg) {
-    return (msg.Presence[0] & (CQuoteMsg::kHasHigh | CQuoteMsg::kHasLow)) != 0 ||
-           (msg.Presence[1] & (CQuoteMsg::kHasD2 | CQuoteMsg::kHasD3 | CQuoteMsg::kHasD4)) != 0;
   }
   // Merges a pushed quote. Amends the message where the windows must see what the record
   // made of it: a '?' tick resolved, the first trade's price as the open, the current time.
@@ -95,27 +90,27 @@ class CQuoteInfo : public CQuoteItem {
   // ---- Item fields by meaning
   const CString& Description() const { return TextS1; }
   int ContractSize() const { return NumberI10; }
-  int Multiplier() const { return NumberI12; }
-  int StatusCounter() const { return NumberI11; }
-  double Volatility() const { return ValueD9; }
-  double MarkPrice() const { return PriceP6; }
+  int Multiplier() const { return NumberI12(); }
+  int StatusCounter() const { return NumberI11(); }
+  double Volatility() const { return ValueD9(); }
+  double MarkPrice() const { return PriceP6(); }
   char ShareClass() const { return MarketLetter; }
   const CString& MarketMaker() const { return TextS4; }
   // The market's figures the watch lists show beside the prices: the average daily volume in
   // thousands and the reference prices 1-3 come with the symbol's fundamentals, the quote
   // number with the quote; reference price 4 is the valid mark price.
-  int AvgVolume() const { return NumberI1; }
-  int QuoteNumber() const { return NumberI13; }
+  int AvgVolume() const { return NumberI1(); }
+  int QuoteNumber() const { return NumberI13(); }
   double ReferencePrice(int which) const {
     switch (which) {
       case 1:
-        return PriceP3;
+        return PriceP3();
       case 2:
-        return PriceP4;
+        return PriceP4();
       case 3:
-        return PriceP5;
+        return PriceP5();
       case 4:
-        return MarkPriceCopy;
+        return MarkPriceCopy();
       default:
         return 0;
     }
@@ -132,9 +127,12 @@ class CQuoteInfo : public CQuoteItem {
   // ask, so they read those rather than take room on the lines a quote touches.
   double BidCopy() const { return BidPrice; }
   double AskCopy() const { return AskPrice; }
+  // The mark price copy, likewise: the mark price while the record holds a valid one, else 0.
+  double MarkPriceCopy() const { return MarkValid ? PriceP6() : 0; }
 
   // ---- Own fields. Those a pushed quote changes come first, continuing the item's (its last
-  // fields): with the record's key, a merge touches five cache lines of the entry.
+  // fields): with the record's key, a merge touches five cache lines of the entry (six with a
+  // new open).
   char PrevLastTick = 0;
   double NetChange = 0;
   double NetChangePct = 0;
@@ -148,7 +146,6 @@ class CQuoteInfo : public CQuoteItem {
   double MidPrice = 0;
   double Spread = 0;
   double RefPrice = 0;
-  double MarkPriceCopy = 0;
   double PrevLastPrice = 0;
   CCompactText UpdateTime;
   int PrevLastSize = 0;
@@ -159,9 +156,13 @@ class CQuoteInfo : public CQuoteItem {
   // The quote type letter of the last reply item of the record's own symbol, 0 included (the
   // merged QuoteKind keeps the last letter that was not 0); the cache's quote type look-up.
   char ReplyQuoteType = 0;
-  // The spreads that use the symbol; owned by the cache's spread map.
-  std::vector<CSpreadInfo*> Spreads;
 
+ private:
+  // Null until a value is set: most records never hold one. A pushed quote asks it whether
+  // spreads use the record.
+  std::unique_ptr<SQuoteRareValues> m_rare;
+
+ public:
   // ---- Past what a pushed quote changes as a rule: the open gap changes only with a new open.
   double OpenGap = 0;
   double OpenGapPct = 0;
@@ -169,7 +170,8 @@ class CQuoteInfo : public CQuoteItem {
   CMsgSubscriber* Owner = nullptr;  // the quote connection whose reply loaded the record last
   double FuturesMultiplier = 0;
 
-  // The option values and the trader's texts, read here and changed through EditRare.
+  // The option values, the trader's texts and the spreads, read here and changed through
+  // EditRare.
   double Delta() const { return Rare().Delta; }
   double Gamma() const { return Rare().Gamma; }
   double Theta() const { return Rare().Theta; }
@@ -179,6 +181,9 @@ class CQuoteInfo : public CQuoteItem {
   double ImpliedVol() const { return Rare().ImpliedVol; }
   const CString& UserText1() const { return Rare().UserText1; }
   const CString& UserText2() const { return Rare().UserText2; }
+  // The spreads that use the symbol.
+  const std::vector<CSpreadInfo*>& Spreads() const { return Rare().Spreads; }
+  bool HasSpreads() const { return m_rare && !m_rare->Spreads.empty(); }
   const SQuoteRareValues& Rare() const { return m_rare ? *m_rare : kNoRareValues; }
   // The values to change; the record takes room for them.
   SQuoteRareValues& EditRare();
@@ -204,8 +209,6 @@ class CQuoteInfo : public CQuoteItem {
 
  private:
   static const SQuoteRareValues kNoRareValues;
-  // Null until a value is set: most records never hold one.
-  std::unique_ptr<SQuoteRareValues> m_rare;
 
   void RecalcDerived(bool lastTrade, bool newOpen, bool newHigh, bool newLow, bool volumeOrValue);
 };

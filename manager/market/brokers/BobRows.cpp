@@ -84,10 +84,10 @@ void SBobRow::AddTrade(bool buy, int size, double price) {
 }
 
 void SBobRow::TakeReplyFigures(const CQuoteItem& item) {
-  buyTrades = item.NumberI12;
+  buyTrades = item.NumberI12();
   buyValue = OrvAtof(item.GetText(CQuoteItem::TextField::TextS10).Str());
   buyAverage = item.BidPrice > 0 ? item.BidPrice : 0.0;
-  sellTrades = item.NumberI13;
+  sellTrades = item.NumberI13();
   sellValue = OrvAtof(item.GetText(CQuoteItem::TextField::TextS12).Str());
   sellAverage = item.AskPrice > 0 ? item.AskPrice : 0.0;
   buyVolume = std::max(item.BidSize, 0);

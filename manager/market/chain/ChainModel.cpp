@@ -46,8 +46,8 @@ bool ChainSideCounts(const COcRow* row) { return row != nullptr && row->quoteInf
 
 }  // namespace
 
-int OptionOpenInterest(const CQuoteInfo& record) { return record.NumberI4; }
-int OptionExpiryKind(const CQuoteInfo& record) { return record.NumberI9; }
+int OptionOpenInterest(const CQuoteInfo& record) { return record.NumberI4(); }
+int OptionExpiryKind(const CQuoteInfo& record) { return record.NumberI9(); }
 
 COcChain::COcChain(SChainServices services) : m_services(std::move(services)) {}
 
@@ -84,7 +84,7 @@ void COcChain::TakeSeries(const std::vector<const CQuoteItem*>& items) {
     const CString expiry = record->ExpirationDate;
     if (expiry < m_today) continue;
     row->Set(CSwRow::kHiliteSymbol, m_settings.finiteHilite);
-    const CString key = row->symbolRoot + expiry + ChainFixed(record->StrikePrice, 4);
+    const CString key = row->symbolRoot + expiry + ChainFixed(record->StrikePrice(), 4);
     // The record is attached when its strike's quotes arrive.
     auto& rows = keyed[key];
     if (rows.empty()) order.push_back(key);
@@ -96,7 +96,7 @@ void COcChain::TakeSeries(const std::vector<const CQuoteItem*>& items) {
     if (rows.size() > 2) continue;
     SChainLine line;
     const CQuoteInfo* first = m_services.findQuote(rows.front()->symbol);
-    line.strike = first->StrikePrice;
+    line.strike = first->StrikePrice();
     line.expiry = first->ExpirationDate;
     COcRow* one = rows.front().get();
     COcRow* other = rows.size() > 1 ? rows.back().get() : nullptr;
@@ -395,7 +395,7 @@ int COcChain::FindAtmLine(std::size_t header) const {
   for (std::size_t i = header + 1; i < m_lines.size() && !m_lines[i].header; ++i) {
     const SChainLine& line = m_lines[i];
     if (!line.shown || !ChainSideCounts(line.call)) continue;
-    const double d = std::fabs(line.call->quoteInfo->StrikePrice - spot);
+    const double d = std::fabs(line.call->quoteInfo->StrikePrice() - spot);
     if (d < best) {
       best = d;
       found = static_cast<int>(i);
@@ -415,14 +415,14 @@ void COcChain::AtmImpliedVolatilities(std::size_t header, double& call, double& 
     const SChainLine& line = m_lines[i];
     if (!line.shown) continue;
     if (ChainSideCounts(line.call)) {
-      const double d = std::fabs(line.call->quoteInfo->StrikePrice - spot);
+      const double d = std::fabs(line.call->quoteInfo->StrikePrice() - spot);
       if (d < bestCall) {
         bestCall = d;
         call = line.call->HasImpliedVol() ? line.call->impliedVol : 0;
       }
     }
     if (ChainSideCounts(line.put)) {
-      const double d = std::fabs(line.put->quoteInfo->StrikePrice - spot);
+      const double d = std::fabs(line.put->quoteInfo->StrikePrice() - spot);
       if (d < bestPut) {
         bestPut = d;
         put = line.put->HasImpliedVol() ? line.put->impliedVol : 0;
@@ -545,7 +545,7 @@ SChainCellLook ChainCellLook(const COcRow* side, const COcRow& underlying, int c
   // At the money exactly neither side is in the money.
   if (settings.showInTheMoney && q && underlying.quoteInfo) {
     const double spot = underlying.quoteInfo->LastPrice;
-    if (call ? q->StrikePrice < spot : q->StrikePrice > spot) look.back = palette.inTheMoney;
+    if (call ? q->StrikePrice() < spot : q->StrikePrice() > spot) look.back = palette.inTheMoney;
   }
   if (!q) return look;
   const int id = column % chain_col::kPutBase;

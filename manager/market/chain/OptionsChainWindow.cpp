@@ -221,7 +221,8 @@ CString ChainLevelOneText(const COcRow& underlying, int column, const SChainText
     default:
       if (column >= kDividend1 && column <= kDividend4) {
         const int slot = column - kDividend1;
-        const double amounts[] = {q->DivAmount1, q->DivAmount2, q->DivAmount3, q->DivAmount4};
+        const double amounts[] = {q->DivAmount1(), q->DivAmount2(), q->DivAmount3(),
+                                  q->DivAmount4()};
         const CQuoteItem::TextField dates[] = {
             CQuoteItem::TextField::DivDate1, CQuoteItem::TextField::DivDate2,
             CQuoteItem::TextField::DivDate3, CQuoteItem::TextField::DivDate4};

@@ -73,7 +73,7 @@ struct SLegSummary {
     if (leg.quote) {
       putCall = leg.quote->PutCall;
       expiry = leg.quote->ExpirationDate.GetString();
-      strike = leg.quote->StrikePrice;
+      strike = leg.quote->StrikePrice();
     }
   }
 };
@@ -521,7 +521,7 @@ CString BuildSpreadKey(const SSpread& spread) {
     const char type = static_cast<char>(std::toupper(static_cast<unsigned char>(leg->quote->PutCall)));
     if (type != lastType) types += type;
     lastType = type;
-    const CString strike = KeyStrike(leg->quote->StrikePrice);
+    const CString strike = KeyStrike(leg->quote->StrikePrice());
     if (strike != lastStrike) strikes += strike;
     lastStrike = strike;
   }

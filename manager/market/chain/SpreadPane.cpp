@@ -236,7 +236,7 @@ CString COcSpreadView::SeriesText(const CString& expiry, double strike, char put
 CString COcSpreadView::LegSeriesText(const SSpreadLeg& leg) const {
   const CQuoteInfo* q = leg.quote;
   if (leg.stock || !q) return leg.symbol;
-  return SeriesText(q->ExpirationDate.GetString(), q->StrikePrice, q->PutCall);
+  return SeriesText(q->ExpirationDate.GetString(), q->StrikePrice(), q->PutCall);
 }
 
 char COcSpreadView::Delimiter() {
@@ -762,9 +762,9 @@ void COcSpreadView::OnQuoteReply(const CQuoteRplyMsg& reply) {
     for (const auto& item : reply.GetQuoteItems()) {
       const char side = item->PutCall == 'C' ? 'C' : 'P';
       const CString expiry = item->ExpirationDate.GetString();
-      sorted.push_back({{expiry, item->StrikePrice, side},
+      sorted.push_back({{expiry, item->StrikePrice(), side},
                         {global.JoinShareClass(item->Sym, item->MarketLetter),
-                         SeriesText(expiry, item->StrikePrice, side)}});
+                         SeriesText(expiry, item->StrikePrice(), side)}});
     }
     std::sort(sorted.begin(), sorted.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -1207,7 +1207,7 @@ bool COcSpreadView::BuildSpreadOrder(const SSpread& s, COrderMsg& order, CString
     item->LegInstrument = leg.stock ? 'E' : 'O';
     item->LegSym = q->Sym;
     item->LegMaturity = q->ExpirationDate.GetString();
-    item->LegStrikePrice = q->StrikePrice;
+    item->LegStrikePrice = q->StrikePrice();
     item->LegPutCall = q->PutCall;
     item->LastPrice = q->LastPrice;
     item->BidPrice = q->BidPrice;

@@ -70,19 +70,19 @@ void CFunDataCells::Make(int cell, const CQuoteInfo& r) {
       text = price(r.Low52Week);
       break;
     case kWholeFigure:
-      text = FormatCurrency(r.NumberI1, false, false) + LoadResText(kTextFunThousands);
+      text = FormatCurrency(r.NumberI1(), false, false) + LoadResText(kTextFunThousands);
       break;
     case kThreeDecimals:
-      text = QuoteToString(r.ValueD2, false, kFunThreeDecimals, 0, false, false);
+      text = QuoteToString(r.ValueD2(), false, kFunThreeDecimals, 0, false, false);
       break;
     case kDate:
       text = DateText(r.GetText(CQuoteItem::TextField::DateT1));
       break;
     case kFourDecimals:
-      text = QuoteToString(r.ValueD3, false, kFunFourDecimals, 0, false, false);
+      text = QuoteToString(r.ValueD3(), false, kFunFourDecimals, 0, false, false);
       break;
     case kFrequency:
-      text = FrequencyText(r.DivFreq);
+      text = FrequencyText(r.DivFreq());
       break;
     case kMarket:
       text = CCodeTexts::GetMarketText(&r, false);
@@ -128,7 +128,7 @@ void CFunDataCells::Make(int cell, const CQuoteInfo& r) {
       text = m_formatting->FormatQuantity(r.Volume);
       break;
     case kDerived:
-      text = price(r.PriceP3);
+      text = price(r.PriceP3());
       break;
     default:
       break;

@@ -421,7 +421,7 @@ TEST_F(StockWatchSession, ReloadedSpreadsMoveToTheirNewLegsAndLeaveTheOldOnes) {
   ASSERT_TRUE(WaitFor([&] { return gone.Value != 0 && moved.Value != 0; }));
   CQuoteInfo* orcl = m_global->Cache.FindQuoteInfo("ORCL");
   ASSERT_NE(orcl, nullptr);
-  ASSERT_EQ(orcl->Spreads.size(), 2u);
+  ASSERT_EQ(orcl->Spreads().size(), 2u);
 
   // MOVED now pairs INTC with MSFT; GONE is deleted in the editor and the file saved.
   ASSERT_TRUE(WriteUtf16TextFile(CSpreadInfo::kSpreadsFile,
@@ -435,7 +435,7 @@ TEST_F(StockWatchSession, ReloadedSpreadsMoveToTheirNewLegsAndLeaveTheOldOnes) {
     editor->SendMessage(WM_COMMAND, IDOK, 0);
   });
   MainFrame().SendMessage(WM_COMMAND, CMainFrame::kCmdSpreadList);
-  EXPECT_TRUE(orcl->Spreads.empty()) << "neither spread uses ORCL any more";
+  EXPECT_TRUE(orcl->Spreads().empty()) << "neither spread uses ORCL any more";
   EXPECT_EQ(gone.Leg1, nullptr);
   EXPECT_EQ(gone.Value, 0);
   ASSERT_NE(moved.Leg2, nullptr);
@@ -450,7 +450,7 @@ TEST_F(StockWatchSession, ReloadedSpreadsMoveToTheirNewLegsAndLeaveTheOldOnes) {
   ASSERT_EQ(view.GetRowCount(), 0);
   for (const char* sym : {"IBM", "ORCL", "INTC", "MSFT"}) {
     if (const CQuoteInfo* leg = m_global->Cache.FindQuoteInfo(sym)) {
-      EXPECT_TRUE(leg->Spreads.empty()) << sym;
+      EXPECT_TRUE(leg->Spreads().empty()) << sym;
     }
   }
   // The old legs' next quotes recompute no spread.

@@ -148,7 +148,7 @@ TEST(SymbolRow, AHaltedRecordAloneGivesAStatus) {
   CQuoteInfo record;
   row.quoteInfo = &record;
   EXPECT_FALSE(row.HasStatus());
-  record.NumberI11 = 1;
+  record.SetNumberI11(1);
   EXPECT_TRUE(row.HasStatus());
 }
 
@@ -190,7 +190,7 @@ TEST(SymbolRow, EachStatusValueHasItsOwnIconInTheOrderOfTheColumn) {
     SCOPED_TRACE(testing::Message() << c.bits << "/" << c.bits2 << "/" << int(c.flags));
     CSwRow row;
     CQuoteInfo record;
-    record.NumberI11 = c.recordStatus;
+    record.SetNumberI11(c.recordStatus);
     row.quoteInfo = &record;
     row.statusBits = c.bits;
     row.statusBits2 = c.bits2;

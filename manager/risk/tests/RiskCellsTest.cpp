@@ -46,7 +46,7 @@ class OptionsRiskCells : public ::testing::Test {
     quote.LastPrice = 12.34;
     quote.LastTick = 'U';
     quote.NetChange = -0.5;
-    quote.ValueD9 = 0.25;
+    quote.SetValueD9(0.25);
     row.holder = &holder;
     ctx.findQuote = [this](const CString& sym) { return sym == "IBM" ? &quote : nullptr; };
   }

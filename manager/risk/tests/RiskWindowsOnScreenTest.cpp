@@ -264,7 +264,7 @@ TEST_F(RiskWindowsOnScreen, ConditionsTestTheRawFiguresAndKeepTheirColumnsInThei
   // IBM's volatility shows as 25.00: a condition compares the figure itself, 0.25.
   CQuoteInfo* ibm = m_global->Cache.FindQuoteInfo("IBM");
   ASSERT_NE(ibm, nullptr);
-  ibm->ValueD9 = 0.25;
+  ibm->SetValueD9(0.25);
   CFilterItem above;
   above.m_kind = CFilterItem::kNumber;
   above.m_operator = CFilterItem::kGreater;

@@ -913,11 +913,11 @@ TEST_F(StationScreens, TheStockWatchShowsTheMarketsFiguresAndThePositionsResults
     item->Presence[0] =
         CQuoteItem::kHasLast | CQuoteItem::kHasBid | CQuoteItem::kHasAsk | CQuoteItem::kHasClose;
     item->Presence[1] = CQuoteItem::kFundamentalsValid;
-    item->NumberI1 = f.avgVolume;
-    item->PriceP3 = f.refPrices[0];
-    item->PriceP4 = f.refPrices[1];
-    item->PriceP5 = f.refPrices[2];
-    item->NumberI13 = f.quoteNumber;
+    item->SetNumberI1(f.avgVolume);
+    item->SetPriceP3(f.refPrices[0]);
+    item->SetPriceP4(f.refPrices[1]);
+    item->SetPriceP5(f.refPrices[2]);
+    item->SetNumberI13(f.quoteNumber);
     CQuoteRplyMsg reply;
     reply.Level = 1;
     reply.AddQuoteItem(std::move(item));

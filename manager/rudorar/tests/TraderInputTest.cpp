@@ -923,7 +923,7 @@ TEST_F(TraderInput, ThreePutsExercisedFromTheRowMenuBookTheOptionsAndTheShares) 
   item.Instrument = 'O';
   item.MarketLetter = '*';
   item.Underlying = "IBM";
-  item.StrikePrice = 50;
+  item.SetStrikePrice(50);
   item.Presence[1] |= CQuoteItem::kStrikeValid;
   item.PutCall = 'P';
   item.NumberI10 = 100;
@@ -946,7 +946,7 @@ TEST_F(TraderInput, ThreePutsExercisedFromTheRowMenuBookTheOptionsAndTheShares) 
   const char* key = "IBMX50-DEMO1-O";
   ASSERT_TRUE(WaitFor([&] {
     const CPosRow* row = view.FindRow(key);
-    return row && row->QuoteInfo && row->QuoteInfo->StrikePrice == 50;
+    return row && row->QuoteInfo && row->QuoteInfo->StrikePrice() == 50;
   }));
   const HWND top = frame->GetSafeHwnd();
   const CPoint at = CellPoint(view.GetListCtrl(), view.FindRow(key)->Index, 1);

@@ -283,7 +283,7 @@ class CHotKeyOrderFill {
     const CQuoteInfo& quote = *m_input.quote;
     m_order.Underlying = quote.Underlying;
     m_order.Maturity = quote.ExpirationDate.GetString();
-    m_order.StrikePrice = quote.StrikePrice;
+    m_order.StrikePrice = quote.StrikePrice();
     m_order.PutCall = quote.PutCall;
     m_order.CoverUncover = m_global.Settings.Ooe.Covered == LoadResText(kTextCovered) ? 'C' : 'U';
     const bool closing = IsBuyOrder(m_order.Side) ? m_position < 0 : m_position > 0;

@@ -848,7 +848,7 @@ void CDomeView::OnQuoteReply(const CQuoteRplyMsg& reply, bool snapshotUpdate) {
   }
   if (m_model.GetLast().allowed) {
     for (const auto& item : items) {
-      const int level = item->NumberI5;
+      const int level = item->NumberI5();
       const bool bid = (item->Presence[0] & CQuoteItem::kHasBid) != 0;
       const bool ask = (item->Presence[0] & CQuoteItem::kHasAsk) != 0;
       if (m_listMode) {

@@ -107,7 +107,7 @@ class COptionsOeView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
     order.Instrument = 'O';
     order.Underlying = m_quote->Underlying;
     order.Maturity = m_quote->ExpirationDate;
-    order.StrikePrice = m_quote->StrikePrice;
+    order.StrikePrice = m_quote->StrikePrice();
     order.PutCall = m_quote->PutCall;
     const int position = m_view.m_frame->GetPosition();
     order.OpenClose = (IsBuyOrder(order.Side) ? position < 0 : position > 0) ? 'C' : 'O';

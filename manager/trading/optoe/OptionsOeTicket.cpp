@@ -450,7 +450,7 @@ bool COptionsOeView::SendOrder(const CString& sideText) {
   order.Acct = GetTicketText(kAccountId);
   order.Dest = GetTicketText(kDestId);
   order.Maturity = record->ExpirationDate;
-  order.StrikePrice = record->StrikePrice;
+  order.StrikePrice = record->StrikePrice();
   order.PutCall = record->PutCall;
   CString openClose = GetTicketText(kOpenCloseId);
   openClose.MakeUpper();

@@ -669,7 +669,7 @@ void COptionsOeView::OnQuoteReply(const CQuoteRplyMsg& reply) {
       entry.sym = item->Sym;
       entry.underlying = reply.Underlying;
       entry.expiry = item->ExpirationDate;
-      entry.strike = item->StrikePrice;
+      entry.strike = item->StrikePrice();
       entry.call = item->PutCall == 'C';
       entry.symRoot = HasGlobal() ? TheGlobal().GetSymbolRoot(item->Sym) : reply.Underlying;
       if (m_frame->IsSwitchPending() && entry.sym == m_frame->GetBookSymbol()) {

@@ -350,8 +350,9 @@ bool DescriptionFilter(const CPosRow& row, const SPsContext&, SColumnFilterCell&
 }
 
 CString StrikeText(const CPosRow& row, const SPsContext& ctx) {
-  return ConditionsHold(row, kQ | kP | kO, ctx) ? DoubleToString(row.QuoteInfo->StrikePrice, false)
-                                                : CString();
+  return ConditionsHold(row, kQ | kP | kO, ctx)
+             ? DoubleToString(row.QuoteInfo->StrikePrice(), false)
+             : CString();
 }
 
 CString PutCallText(const CPosRow& row, const SPsContext& ctx) {

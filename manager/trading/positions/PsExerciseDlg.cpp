@@ -60,7 +60,7 @@ void BuildPsExerciseRequests(const CPositionItemEx& record, const CQuoteInfo& op
   optionSide.Instrument = 'O';
   optionSide.Underlying = option.Underlying;
   optionSide.Maturity = option.ExpirationDate.Get();
-  optionSide.StrikePrice = option.StrikePrice;
+  optionSide.StrikePrice = option.StrikePrice();
   optionSide.PutCall = option.PutCall;
   optionSide.OpenClose = 'C';
   optionSide.CoverUncover = cover;
@@ -70,7 +70,7 @@ void BuildPsExerciseRequests(const CPositionItemEx& record, const CQuoteInfo& op
   // A record without its contract size holds the usual 100 shares a contract: booking no shares
   // would leave the exercise half done.
   stockSide.Qty = contracts * static_cast<int>(option.PositionMultiplier());
-  stockSide.ExecPrice = option.StrikePrice;
-  stockSide.LmtPrice = option.StrikePrice;
+  stockSide.ExecPrice = option.StrikePrice();
+  stockSide.LmtPrice = option.StrikePrice();
   stockSide.Instrument = 'E';
 }

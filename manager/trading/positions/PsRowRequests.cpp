@@ -583,7 +583,7 @@ void CPositionSummaryView::SendSpreadOrder(const CPosRow& group, RowPart part) {
     item->LegInstrument = leg->Instrument;
     item->LegSym = quote->Sym;
     item->LegMaturity = quote->ExpirationDate.GetString();
-    item->LegStrikePrice = quote->StrikePrice;
+    item->LegStrikePrice = quote->StrikePrice();
     item->LegPutCall = quote->PutCall;
     item->LastPrice = quote->LastPrice;
     item->BidPrice = quote->BidPrice;

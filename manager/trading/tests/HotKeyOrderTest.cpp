@@ -433,7 +433,7 @@ TEST_F(HotKeyOrderBuilder, OrderTypesSecondPricesTrailingStopsAndOptions) {
        [&](Row&, Window& w, Input& in) {
          in.instrument = 'O';
          m_quote.Underlying = "IBM";
-         m_quote.StrikePrice = 150;
+         m_quote.SetStrikePrice(150);
          m_quote.PutCall = 'C';
          w.position = -5;
        },

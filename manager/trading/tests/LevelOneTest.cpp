@@ -213,7 +213,7 @@ TEST_F(LevelOneCells, EachColumnShowsItsValue) {
 TEST_F(LevelOneCells, TextsNeedARecordAndTheirMarketPermission) {
   quote.ClosePrice = 0;
   EXPECT_EQ(CellText(row, kColPercent, format), "0.00");
-  quote.AltLastPrice = 151.6;
+  quote.SetAltLastPrice(151.6);
   EXPECT_EQ(CellText(row, kColLast, format), "151.60*");
   format.showLastTick = true;
   EXPECT_EQ(CellText(row, kColLast, format), "+ 151.60*");

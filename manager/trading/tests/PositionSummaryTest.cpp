@@ -1561,7 +1561,7 @@ TEST(PositionExercise, TheOptionsGoBackAndTheSharesTradeAtTheStrike) {
   CQuoteInfo option;
   option.Instrument = 'O';
   option.Underlying = "IBM";
-  option.StrikePrice = 50;
+  option.SetStrikePrice(50);
   option.ExpirationDate = "20270115";
   struct SCase {
     char putCall;

@@ -71,7 +71,7 @@ CString Volume(int volume, const SFormat& format) {
 }
 
 double DisplayedLast(const CQuoteInfo& record) {
-  return record.AltLastPrice > 0 ? record.AltLastPrice : record.LastPrice;
+  return record.AltLastPrice() > 0 ? record.AltLastPrice() : record.LastPrice;
 }
 
 // The colours of a tick in the configured style.
@@ -182,7 +182,7 @@ constexpr std::array<QuoteCellTextOf, kQuoteColumns> kQuoteCellTexts = [] {
     CString text = Price(DisplayedLast(q), q, format);
     if (format.showLastTick && q.LastTick == 'D') text = "- " + text;
     if (format.showLastTick && q.LastTick == 'U') text = "+ " + text;
-    if (q.AltLastPrice > 0) text += '*';
+    if (q.AltLastPrice() > 0) text += '*';
     return text;
   };
   t[kColNetChange] = [](const CSwRow&, const CQuoteInfo& q, const SFormat& format) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
 #include <string>
 
 #include "msglib/core/QuoteMsg.h"
@@ -48,20 +50,20 @@ TEST(QuoteItem, WidePriceLowersTheDisplayCodeForEveryPrice) {
 TEST(QuoteItem, PriceP4KeepsItsOwnDisplayCode) {
   CQuoteItem item;
   item.PriceDisplay = 12;
-  item.PriceP4 = 1.234;
+  item.SetPriceP4(1.234);
   CString out;
   ASSERT_GT(item.OrvEncode(out), 0);
   CQuoteItem back;
-  back.P4Display = 0;
+  back.SetP4Display(0);
   ASSERT_GT(Decode(back, out.Str(), CQuoteItem::kForm1), 0);
-  EXPECT_EQ(back.P4Display, 13);
-  EXPECT_DOUBLE_EQ(back.PriceP4, 1.234);  // the item's two decimals would have cut it
+  EXPECT_EQ(back.P4Display(), 13);
+  EXPECT_DOUBLE_EQ(back.PriceP4(), 1.234);  // the item's two decimals would have cut it
 }
 
 TEST(QuoteItem, FormOneIgnoresTheFormTwoFieldsWithoutReadingThem) {
   CQuoteItem item;
   item.SetText(Text::TextS14, "20240105");
-  item.NumberI14 = 9;
+  item.SetNumberI14(9);
   item.TextS1 = "S1";
   CString form2;
   ASSERT_GT(item.OrvEncode2(form2), 0);
@@ -71,7 +73,7 @@ TEST(QuoteItem, FormOneIgnoresTheFormTwoFieldsWithoutReadingThem) {
   CQuoteItem back;
   EXPECT_EQ(Decode(back, record, CQuoteItem::kForm1), static_cast<int>(record.size()));
   EXPECT_EQ(back.GetText(Text::TextS14), "");
-  EXPECT_EQ(back.NumberI14, 0);
+  EXPECT_EQ(back.NumberI14(), 0);
   EXPECT_EQ(back.TextS1, "S1");
   EXPECT_EQ(back.GetText(Text::TextS5), "S1");  // absent S5 takes S1
   ASSERT_NE(back.FindSharedText(Text::TextS5), nullptr);
@@ -153,6 +155,86 @@ TEST(QuoteItem, EveryTextReadsAlikeByNameMemberCopyAndWire) {
   EXPECT_EQ(back.GetText(Text::Country), "");
 }
 
+// The numbers an item keeps out of line, each with a value a test sets.
+const struct {
+  double (CQuoteItem::*get)() const;
+  void (CQuoteItem::*set)(double);
+  double value;
+} kRarePrices[] = {
+    {&CQuoteItem::PriceP3, &CQuoteItem::SetPriceP3, 3.25},
+    {&CQuoteItem::PriceP4, &CQuoteItem::SetPriceP4, 4.25},  // two decimals under code 12
+    {&CQuoteItem::PriceP5, &CQuoteItem::SetPriceP5, 5.5},
+    {&CQuoteItem::ValueD2, &CQuoteItem::SetValueD2, 2.0625},
+    {&CQuoteItem::ValueD3, &CQuoteItem::SetValueD3, -3.75},
+    {&CQuoteItem::ValueD4, &CQuoteItem::SetValueD4, 4e9},
+    {&CQuoteItem::StrikePrice, &CQuoteItem::SetStrikePrice, 105.5},
+    {&CQuoteItem::DivAmount1, &CQuoteItem::SetDivAmount1, 0.25},
+    {&CQuoteItem::DivAmount2, &CQuoteItem::SetDivAmount2, 0.5},
+    {&CQuoteItem::DivAmount3, &CQuoteItem::SetDivAmount3, 0.75},
+    {&CQuoteItem::DivAmount4, &CQuoteItem::SetDivAmount4, 1.25},
+    {&CQuoteItem::ValueD9, &CQuoteItem::SetValueD9, 0.3125},
+    {&CQuoteItem::AltLastPrice, &CQuoteItem::SetAltLastPrice, 44.25},
+    {&CQuoteItem::PriceP6, &CQuoteItem::SetPriceP6, 66.5},
+};
+const struct {
+  int (CQuoteItem::*get)() const;
+  void (CQuoteItem::*set)(int);
+  int value;
+  int unset;
+} kRareNumbers[] = {
+    {&CQuoteItem::NumberI1, &CQuoteItem::SetNumberI1, 100001, 0},
+    {&CQuoteItem::NumberI2, &CQuoteItem::SetNumberI2, 60000, 0},
+    {&CQuoteItem::DivFreq, &CQuoteItem::SetDivFreq, 4, 0},
+    {&CQuoteItem::NumberI4, &CQuoteItem::SetNumberI4, -4, 0},
+    {&CQuoteItem::NumberI5, &CQuoteItem::SetNumberI5, 555, 0},
+    {&CQuoteItem::NumberI6, &CQuoteItem::SetNumberI6, 600, 0},
+    {&CQuoteItem::NumberI7, &CQuoteItem::SetNumberI7, 7000007, 0},
+    {&CQuoteItem::NumberI8, &CQuoteItem::SetNumberI8, 80000, 0},
+    {&CQuoteItem::AltLastSize, &CQuoteItem::SetAltLastSize, 300, 0},
+    {&CQuoteItem::NumberI9, &CQuoteItem::SetNumberI9, 199, 0},
+    {&CQuoteItem::NumberI11, &CQuoteItem::SetNumberI11, 11, 0},
+    {&CQuoteItem::NumberI12, &CQuoteItem::SetNumberI12, 100, 0},
+    {&CQuoteItem::NumberI13, &CQuoteItem::SetNumberI13, 1313, 0},
+    {&CQuoteItem::NumberI14, &CQuoteItem::SetNumberI14, 14, 0},
+    {&CQuoteItem::P4Display, &CQuoteItem::SetP4Display, 12, 13},
+};
+
+TEST(QuoteItem, RareNumbersTakeRoomOnlyOnceOneIsSet) {
+  CQuoteItem item;
+  for (const auto& p : kRarePrices) (item.*p.set)(0);
+  for (const auto& n : kRareNumbers) (item.*n.set)(n.unset);
+  EXPECT_FALSE(item.HasExtras()) << "values at their defaults take no room";
+  item.SetStrikePrice(-0.0);  // kept as it came, to the sign
+  EXPECT_TRUE(item.HasExtras());
+  EXPECT_TRUE(std::signbit(item.StrikePrice()));
+  item.Clear();
+  EXPECT_FALSE(item.HasExtras());
+
+  for (const auto& p : kRarePrices) (item.*p.set)(p.value);
+  for (const auto& n : kRareNumbers) (item.*n.set)(n.value);
+  item.Presence[1] =
+      CQuoteItem::kHasD2 | CQuoteItem::kHasD3 | CQuoteItem::kHasD4 | CQuoteItem::kHasAltLast;
+  item.Presence[2] = CQuoteItem::kHasP6;
+  CQuoteItem copy(&item);
+  item.Clear();
+  for (const auto& p : kRarePrices) EXPECT_EQ((item.*p.get)(), 0);
+  for (const auto& n : kRareNumbers) EXPECT_EQ((item.*n.get)(), n.unset);
+  CString form2;
+  ASSERT_GT(copy.OrvEncode2(form2), 0);
+  CQuoteItem back;
+  ASSERT_EQ(Decode(back, form2.Str(), CQuoteItem::kForm2), form2.GetLength());
+  for (std::size_t i = 0; i < std::size(kRarePrices); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ((copy.*kRarePrices[i].get)(), kRarePrices[i].value);
+    EXPECT_EQ((back.*kRarePrices[i].get)(), kRarePrices[i].value);
+  }
+  for (std::size_t i = 0; i < std::size(kRareNumbers); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ((copy.*kRareNumbers[i].get)(), kRareNumbers[i].value);
+    EXPECT_EQ((back.*kRareNumbers[i].get)(), kRareNumbers[i].value);
+  }
+}
+
 TEST(QuoteItem, FillsAQuoteMessageWithItsValues) {
   CQuoteItem item;
   item.Sym = "ABC";
@@ -160,7 +242,7 @@ TEST(QuoteItem, FillsAQuoteMessageWithItsValues) {
   item.BidPrice = 10.25;
   item.BidSize = 500;
   item.SetText(Text::TextS13, "s13");
-  item.PriceP6 = 1.5;
+  item.SetPriceP6(1.5);
   CQuoteMsg quote;
   quote.Level = 2;
   quote.Presence[0] = 0xFF;

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/base/FlatTable.h"
@@ -153,7 +154,8 @@ TEST(FlatTable, LargeTablesLieInHugePagesAndGiveThemBack) {
     CFlatMap<int, Record> table;
     for (int i = 0; i < 60000; ++i) table.try_emplace(i).first->second.id = i;
     const std::size_t mapped = LargeArrayBytesInUse() - before;
-    EXPECT_GE(mapped, 58000 * sizeof(Record));
+    // The chunks after the first 16,384 entries (up to 1,024 a chunk) hold the rest.
+    EXPECT_GE(mapped, (60000 - 16384) * sizeof(Record));
     EXPECT_EQ(mapped % kHugePageBytes, 0u);
     // Every entry found, itself, on its line, in one piece.
     for (int i = 0; i < 60000; i += 7) {
@@ -172,6 +174,23 @@ TEST(FlatTable, LargeTablesLieInHugePagesAndGiveThemBack) {
     EXPECT_EQ(table.Find(1), nullptr);
   }
   EXPECT_EQ(LargeArrayBytesInUse(), before);
+}
+
+TEST(FlatTable, ChunksMappedOnTheirOwnFillTheirPages) {
+  // Entries of eight lines: a chunk of 2,048 of them is 1 MiB, mapped in a page of 2 MiB.
+  struct Record {
+    int id;
+    char bytes[504];
+  };
+  static_assert(sizeof(std::pair<int, Record>) == 512);
+  CFlatMap<int, Record> table;
+  table.reserve(60000);  // the slots stay as they are from here on
+  for (int i = 0; i < 40000; ++i) table.try_emplace(i);
+  const std::size_t before = LargeArrayBytesInUse();
+  for (int i = 40000; i < 60000; ++i) table.try_emplace(i).first->second.id = i;
+  // What the added entries take, and at most one chunk's pages that are not full yet.
+  EXPECT_LE(LargeArrayBytesInUse() - before, 20000 * 512 + kHugePageBytes);
+  EXPECT_EQ(table.Find(59999)->second.id, 59999);
 }
 
 TEST(LargeArray, IsZeroedAndAlignedToAHugePage) {

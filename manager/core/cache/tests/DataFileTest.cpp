@@ -329,9 +329,9 @@ TEST_F(DataFiles, AReloadedSpreadLeavesTheLegsItHadAndAsksForItsNewOnes) {
   WriteBytes("$OrvSpreads.dat", Utf16File({"PAIR,A,D,0,0,0,0,0,0,1.000000,0.000000,0.000000"}));
   cache->ReloadSpreads();
   CSpreadInfo& moved = *cache->GetSpreads()["PAIR"];
-  EXPECT_TRUE(b->Spreads.empty());
-  EXPECT_TRUE(c->Spreads.empty());
-  EXPECT_EQ(cache->FindQuoteInfo("A")->Spreads, std::vector<CSpreadInfo*>{&moved});
+  EXPECT_TRUE(b->Spreads().empty());
+  EXPECT_TRUE(c->Spreads().empty());
+  EXPECT_EQ(cache->FindQuoteInfo("A")->Spreads(), std::vector<CSpreadInfo*>{&moved});
   ASSERT_NE(moved.Leg2, nullptr);
   EXPECT_EQ(moved.Leg2, cache->FindQuoteInfo("D"));
   EXPECT_EQ(cache->GetSpreads()["GONE"]->Leg1, nullptr);
@@ -341,7 +341,7 @@ TEST_F(DataFiles, AReloadedSpreadLeavesTheLegsItHadAndAsksForItsNewOnes) {
   // Dropping them now leaves no record with a freed spread.
   cache->ClearSpreads();
   for (const char* sym : {"A", "B", "C", "D"})
-    EXPECT_TRUE(cache->FindQuoteInfo(sym)->Spreads.empty());
+    EXPECT_TRUE(cache->FindQuoteInfo(sym)->Spreads().empty());
 }
 
 TEST(TickSizes, BuiltInTablesHoldElevenRowsInOrderAndRebuildWithoutDuplicates) {

@@ -47,7 +47,7 @@ class OptionGreeks : public ::testing::Test {
     item.Sym = "IBM";
     item.Instrument = 'E';
     item.LastPrice = last;
-    item.ValueD9 = volatility;
+    item.SetValueD9(volatility);
     item.Presence[0] = CQuoteItem::kHasLast;
     return Load(item);
   }
@@ -60,7 +60,7 @@ class OptionGreeks : public ::testing::Test {
     item.Instrument = 'O';
     item.Underlying = "IBM";
     item.ExpirationDate = expiry;
-    item.StrikePrice = kStrike;
+    item.SetStrikePrice(kStrike);
     item.PutCall = putCall;
     item.LastPrice = price;
     item.BidPrice = price - 0.05;
@@ -92,12 +92,12 @@ TEST_F(OptionGreeks, BlackScholesRecoversTheVolatilityOfTheQuoteFromTheDividendR
                               : COptionCalc::BsPut(S, kStrike, kExpiryRate, 0.25, kT);
     const std::string sym = "IBM" + std::to_string(index++);
     CQuoteItem item = Option(sym.c_str(), c.putCall, price);
-    item.DivAmount1 = c.dividend;
+    item.SetDivAmount1(c.dividend);
     item.SetText(CQuoteItem::TextField::DivDate1, "20260601");
     // Dividends before the pricing date or after the expiry do not count.
-    item.DivAmount2 = 7;
+    item.SetDivAmount2(7);
     item.SetText(CQuoteItem::TextField::DivDate2, "20260301");
-    item.DivAmount3 = 7;
+    item.SetDivAmount3(7);
     item.SetText(CQuoteItem::TextField::DivDate3, "20261001");
     CQuoteInfo* record = Load(item);
     ASSERT_NE(record, nullptr);
@@ -122,7 +122,7 @@ TEST_F(OptionGreeks, BinomialModelSearchesTheDividendTreeAndValuesOnTheFullSpot)
   const double price = COptionCalc::EqualProbTreeCallDiv(kSpot, kStrike, kExpiryRate, 0.3, kT, 40,
                                                          {kDivTime}, {1.5});
   CQuoteItem item = Option("IBMC", 'C', price);
-  item.DivAmount1 = 1.5;
+  item.SetDivAmount1(1.5);
   item.SetText(CQuoteItem::TextField::DivDate1, "20260601");
   CQuoteInfo* record = Load(item);
   ASSERT_NE(record, nullptr);
@@ -142,13 +142,14 @@ TEST_F(OptionGreeks, DividendSlotsInAnyOrderPriceTheSame) {
   host.settings.General.BinomSteps = 30;
   LoadUnderlying();
   CQuoteItem inOrder = Option("IBMA", 'P', 4.2);
-  inOrder.DivAmount1 = 1.0;
+  inOrder.SetDivAmount1(1.0);
   inOrder.SetText(CQuoteItem::TextField::DivDate1, "20260415");
-  inOrder.DivAmount2 = 1.5;
+  inOrder.SetDivAmount2(1.5);
   inOrder.SetText(CQuoteItem::TextField::DivDate2, "20260715");
   CQuoteItem reversed = inOrder;
   reversed.Sym = "IBMB";
-  std::swap(reversed.DivAmount1, reversed.DivAmount2);
+  reversed.SetDivAmount1(inOrder.DivAmount2());
+  reversed.SetDivAmount2(inOrder.DivAmount1());
   reversed.SetText(CQuoteItem::TextField::DivDate1,
                    inOrder.GetText(CQuoteItem::TextField::DivDate2));
   reversed.SetText(CQuoteItem::TextField::DivDate2,
@@ -209,7 +210,7 @@ TEST_F(OptionGreeks, MissingInputsKeepTheValuesPendingAndUnchanged) {
     const std::string sym = "OPT" + std::to_string(index++);
     CQuoteItem item = Option(sym.c_str(), 'C', 8, c.expiry);
     item.Underlying = c.underlying;
-    item.StrikePrice = c.strike;
+    item.SetStrikePrice(c.strike);
     CQuoteInfo* record = Load(item);
     ASSERT_NE(record, nullptr);
     EXPECT_TRUE(record->GreeksPending);

@@ -125,7 +125,7 @@ TEST_F(QuoteRecords, TradeWithoutAMarkPriceResetsTheMarkAndTheReferencePrice) {
   EXPECT_EQ(record->RefPrice, 10);
   CQuoteMsg trade = Trade("IBM", 11);
   cache->ApplyQuote(&trade);
-  EXPECT_EQ(record->MarkPriceCopy, 0);
+  EXPECT_EQ(record->MarkPriceCopy(), 0);
   EXPECT_EQ(record->RefPrice, 11);
 }
 
@@ -144,8 +144,8 @@ TEST_F(QuoteRecords, ContractSizeDefaultsByInstrumentAndFeedsTheMultiplier) {
 
 TEST_F(QuoteRecords, TheLotsComeWithTheQuoteReplyAndStayThroughLaterQuotes) {
   CQuoteItem item = Equity("5.HK", 60);
-  item.NumberI6 = 400;
-  item.NumberI8 = 2000;
+  item.SetNumberI6(400);
+  item.SetNumberI8(2000);
   CQuoteInfo* record = Load(item);
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->BoardLot(), 400);
@@ -169,7 +169,7 @@ TEST_F(QuoteRecords, DescriptionShowsOneAmpersandPerEntityAndOptionsTheirTerms) 
   option.Instrument = 'O';
   option.Underlying = "IBM";
   option.ExpirationDate = "20260320";
-  option.StrikePrice = 100;
+  option.SetStrikePrice(100);
   option.Presence[1] |= CQuoteItem::kStrikeValid;
   option.PutCall = 'C';
   EXPECT_EQ(Load(option)->DisplayDescription, "IBM Mar-26 100 Call");

@@ -625,7 +625,7 @@ TEST_F(OrderRules, LossLimitsWarnOrRefuseAsTheAccountsActionSays) {
 
 TEST_F(OrderRules, SymbolLimitsOfTheAccountAreVerdictsOnTheQuote) {
   CQuoteInfo& quote = Quote("IBM", 9.99, 10.01, 10);
-  quote.NumberI1 = 2000;
+  quote.SetNumberI1(2000);
   const struct {
     double minPrice;
     double maxPrice;
@@ -724,13 +724,13 @@ TEST_F(OrderRules, EquityLimitsOfTheRiskItem) {
       {"a symbol traded too thinly",
        [](OrderRules& t, COrderMsg&) {
          t.Acct().MinAvgDailyVol = 2000;
-         t.Quote("IBM", 9.99, 10.01, 10).NumberI1 = 1999;
+         t.Quote("IBM", 9.99, 10.01, 10).SetNumberI1(1999);
        },
        "The symbol's average daily volume is below the account's minimum."},
       {"a symbol traded at the minimum",
        [](OrderRules& t, COrderMsg&) {
          t.Acct().MinAvgDailyVol = 2000;
-         t.Quote("IBM", 9.99, 10.01, 10).NumberI1 = 2000;
+         t.Quote("IBM", 9.99, 10.01, 10).SetNumberI1(2000);
        },
        ""},
   };

@@ -23,8 +23,8 @@ CQuoteItem BrokerItem(const char* sym, const char* code, int bidSize, double bid
   item.AskPrice = askPrice;
   item.SetText(CQuoteItem::TextField::TextS10, "1000.50");
   item.SetText(CQuoteItem::TextField::TextS12, "not a number");
-  item.NumberI12 = 3;
-  item.NumberI13 = 4;
+  item.SetNumberI12(3);
+  item.SetNumberI13(4);
   item.Presence[0] = CQuoteItem::kHasBid | CQuoteItem::kHasAsk;
   return item;
 }

@@ -57,7 +57,7 @@ class ChainModel : public ::testing::Test {
     auto record = std::make_unique<CQuoteInfo>();
     record->Sym = sym;
     record->PutCall = side;
-    record->StrikePrice = strike;
+    record->SetStrikePrice(strike);
     record->ExpirationDate = expiry;
     record->BidPrice = bid;
     record->AskPrice = bid + 0.1;
@@ -225,11 +225,11 @@ TEST_F(ChainModel, BlackScholesSpotLosesTheDividendsPresentValue) {
   AttachAll();
   CQuoteInfo& record = *records.begin()->second;
   // One due today (time 0), one in 30 days at the month's rate; one after the expiry counts not.
-  record.DivAmount1 = 1.0;
+  record.SetDivAmount1(1.0);
   record.SetText(CQuoteItem::TextField::DivDate1, "20261216");
-  record.DivAmount2 = 1.0;
+  record.SetDivAmount2(1.0);
   record.SetText(CQuoteItem::TextField::DivDate2, "20270115");
-  record.DivAmount3 = 5.0;
+  record.SetDivAmount3(5.0);
   record.SetText(CQuoteItem::TextField::DivDate3, "20270116");
   rates["202701"] = 0.05;
   COcRow& row = *chain.Line(1).call;
@@ -326,10 +326,10 @@ TEST_F(ChainModel, HeadersTakeTheKindOfTheirTopmostQuotedCall) {
   ASSERT_TRUE(chain.Lines()[0].header && chain.Lines()[3].header);
   const int built = chain.Lines()[3].expiryKind;
   // The quotes name the kinds: the topmost call wins, a kind of 0 or a put counts for nothing.
-  records["XYZ 270115C00100000.O"]->NumberI9 = 6;
-  records["XYZ 270115C00105000.O"]->NumberI9 = 7;
-  records["XYZ 270115P00105000.O"]->NumberI9 = 8;
-  records["XYZ 270122C00100000.O"]->NumberI9 = 0;
+  records["XYZ 270115C00100000.O"]->SetNumberI9(6);
+  records["XYZ 270115C00105000.O"]->SetNumberI9(7);
+  records["XYZ 270115P00105000.O"]->SetNumberI9(8);
+  records["XYZ 270122C00100000.O"]->SetNumberI9(0);
   AttachAll();
   chain.RefreshExpiryHeaders();
   EXPECT_EQ(chain.Lines()[0].expiryKind, 6);
@@ -494,7 +494,7 @@ TEST_F(ChainModel, PositionGreeksWeighTheGreekByContractsAndMultiplier) {
       {0, 0, "(2.50)", "(0.10)", "0.15"},
   };
   for (const SWeight& w : weights) {
-    record.NumberI12 = w.multiplier;
+    record.SetNumberI12(w.multiplier);
     record.NumberI10 = w.contractSize;
     EXPECT_EQ(text(chain_col::kPosDelta), w.delta) << w.multiplier << "/" << w.contractSize;
     EXPECT_EQ(text(chain_col::kPosGamma), w.gamma) << w.multiplier << "/" << w.contractSize;
@@ -518,7 +518,7 @@ TEST_F(ChainModel, LevelOneLine) {
   underlying.PriceDisplay = 12;  // two decimals
   underlying.LastTick = 'D';
   underlying.NetChange = -1.5;
-  underlying.DivAmount2 = 0.5;
+  underlying.SetDivAmount2(0.5);
   underlying.SetText(CQuoteItem::TextField::DivDate2, "20261218");
   CItemInfo totals;
   totals.Position = 300;

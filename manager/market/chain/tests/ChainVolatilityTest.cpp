@@ -49,7 +49,7 @@ class ChainVolatility : public ::testing::Test {
     auto record = std::make_unique<CQuoteInfo>();
     record->Sym = sym;
     record->PutCall = side;
-    record->StrikePrice = strike;
+    record->SetStrikePrice(strike);
     record->ExpirationDate = expiry;
     records[sym] = std::move(record);
     auto item = std::make_unique<CQuoteItem>();

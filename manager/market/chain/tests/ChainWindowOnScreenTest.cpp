@@ -810,7 +810,7 @@ TEST_F(ChainWindowOnScreen, AVerticalBuiltFromTheChainGoesOutAsOneOrderWithItsLe
   // The leg is the option the trader picked from the list.
   const CQuoteInfo& chosen = *pane->GetSpread(1).legs[1].quote;
   const CString chosenText = COcSpreadView::SeriesText(chosen.ExpirationDate.GetString(),
-                                                       chosen.StrikePrice, chosen.PutCall);
+                                                       chosen.StrikePrice(), chosen.PutCall);
   EXPECT_EQ(spreads.GetItemText(picked, COcSpreadView::kLegColSeries), chosenText);
   EXPECT_NE(std::find(choices.begin(), choices.end(), chosenText), choices.end());
   Advance(300);
@@ -1196,7 +1196,7 @@ TEST_F(ChainWindowOnScreen, AnOptionDraggedOntoALegBecomesItAndTheRightButtonMov
   EXPECT_EQ(pane.SelectedSpreads(), std::vector<int>{0}) << "the spread picked";
   EXPECT_EQ(spreads.GetItemText(pane.LegRowOf(0, 1), COcSpreadView::kLegColSeries),
             COcSpreadView::SeriesText(dragged.call->quoteInfo->ExpirationDate.GetString(),
-                                      dragged.call->quoteInfo->StrikePrice, 'C'));
+                                      dragged.call->quoteInfo->StrikePrice(), 'C'));
   // An option of another underlying is not taken.
   CDragAndDropInfo other;
   other.Symbols.AddTail("MSFT 260129C00450000.O");

@@ -26,7 +26,7 @@ class SpreadModel : public ::testing::Test {
     record->Underlying = "XYZ";
     record->Instrument = 'O';
     record->PutCall = putCall;
-    record->StrikePrice = strike;
+    record->SetStrikePrice(strike);
     record->ExpirationDate = expiry;
     record->BidPrice = bid;
     record->AskPrice = ask;

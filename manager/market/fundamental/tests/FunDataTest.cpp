@@ -94,8 +94,8 @@ TEST_F(FunData, CellsReadAsTheSettingsSay) {
   // The record's figures in their lines; a change of nothing paints as a gain.
   m_quoteServer->EditQuoteItems("IBM", [](CQuoteItem& item) {
     item.Presence[1] |= CQuoteItem::kHasD2;
-    item.ValueD2 = 1.23456;
-    item.DivFreq = 5;
+    item.SetValueD2(1.23456);
+    item.SetDivFreq(5);
     item.SetText(CQuoteItem::TextField::DateT1, "20240315");
   });
   ASSERT_TRUE(Load(*frame, "IBM"));

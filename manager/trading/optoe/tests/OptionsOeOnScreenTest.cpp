@@ -328,7 +328,7 @@ TEST_F(OptionsOeOnScreen, OfSeveralMatchingOptionsOnlyTheLastStaysSubscribed) {
     item->MarketLetter = 'O';
     item->Underlying = "IBM";
     item->ExpirationDate = series[0].expiry;
-    item->StrikePrice = series[0].strike;
+    item->SetStrikePrice(series[0].strike);
     item->PutCall = 'C';
     reply.AddQuoteItem(std::move(item));
   }

@@ -545,22 +545,13 @@ bool CBaseMsg::OrvDecodeObject2(const char* objectPart, int available, CString& 
 }
 
 int CBaseMsg::RoutingTag(int field) {
-  return kRoutingFields.Fields()[static_cast<std::size_t>(field)].tag;
+  const auto& fields = kRoutingFields.Fields();
+  if (field < 0 || static_cast<std::size_t>(field) >= fields.size()) return -1;
+  return fields[static_cast<std::size_t>(field)].tag;
 }
 
 bool CBaseMsg::StartsWithWrittenHeader(int maxLen) const {
   return m_raw && m_rawLen >= kTextHeaderLen && maxLen >= 6 && OrvIsWrittenHeader(m_raw.get());
-}
-
-bool CBaseMsg::BodyInFrame(BodyStart start) const {
-  if (!m_raw) return false;
-  return start == BodyStart::FrameStart || (ParsePos >= 0 && ParsePos <= m_rawLen);
-}
-
-CFieldReader CBaseMsg::BodyReader(BodyStart start, int maxLen) const {
-  if (!BodyInFrame(start)) return CFieldReader(std::string_view(), maxLen);
-  std::size_t first = start == BodyStart::FrameStart ? 0 : static_cast<std::size_t>(ParsePos);
-  return CFieldReader(RawView().substr(first), maxLen);
 }
 
 bool CBaseMsg::OrvAppendBody(CString& out, std::string_view body, int level) {

@@ -178,7 +178,11 @@ class CBaseMsg {
   // its end. Without a frame, or with ParsePos outside it, the reader is empty (BodyInFrame
   // tells the two apart).
   CFieldReader BodyReader(BodyStart start = BodyStart::ParsePos,
-                          int maxLen = kDefaultMaxValueLen) const;
+                          int maxLen = kDefaultMaxValueLen) const {
+    if (!BodyInFrame(start)) return CFieldReader(std::string_view(), maxLen);
+    std::size_t first = start == BodyStart::FrameStart ? 0 : static_cast<std::size_t>(ParsePos);
+    return CFieldReader(RawView().substr(first), maxLen);
+  }
 
   // The standard body decoder: every field from the reader; the tags `table` knows set their
   // members, the rest go to `hook` (a callable taking the CFieldReader and returning 1 handled,
@@ -293,7 +297,10 @@ class CBaseMsg {
   EarlyDecode Early = EarlyDecode::None;
 
   // True when there is a received frame and the start lies within it.
-  bool BodyInFrame(BodyStart start = BodyStart::ParsePos) const;
+  bool BodyInFrame(BodyStart start = BodyStart::ParsePos) const {
+    if (!m_raw) return false;
+    return start == BodyStart::FrameStart || (ParsePos >= 0 && ParsePos <= m_rawLen);
+  }
   // True when the received frame begins with the header as senders write it, two well-formed
   // fields "1=" six digits "~2=" four digits "~", whose values a reader limited to `maxLen`
   // takes.
@@ -304,14 +311,31 @@ class CBaseMsg {
   template <class T>
   bool RoutingReadAgainChangesNothing(const CFieldTable<T>& table) const {
     if (m_routingRead == 0 || table.MaxValueLen() < kDefaultMaxValueLen) return false;
-    for (std::uint32_t held = m_routingRead >> kRoutingEndBits; held != 0; held &= held - 1) {
-      if (table.Reads(RoutingTag(std::countr_zero(held)))) return false;
-    }
-    return true;
+    return ((m_routingRead >> kRoutingEndBits) & RoutingFieldsReadBy(table)) == 0;
   }
+  // The fields of the routing table that `table` reads too, as bits by field number; worked out
+  // once for each table (several threads may do so at once, to the same result).
+  template <class T>
+  static std::uint32_t RoutingFieldsReadBy(const CFieldTable<T>& table) {
+    const std::uint32_t note = table.RoutingNote().load(std::memory_order_relaxed);
+    if (note & kRoutingNoteWorkedOut) return note & ~kRoutingNoteWorkedOut;
+    return WorkOutRoutingNote(table);
+  }
+  template <class T>
+  [[gnu::cold, gnu::noinline]] static std::uint32_t WorkOutRoutingNote(
+      const CFieldTable<T>& table) {
+    std::uint32_t note = 0;
+    for (int field = 0; field < 32 - kRoutingEndBits; ++field) {
+      const int tag = RoutingTag(field);
+      if (tag >= 0 && table.Reads(tag)) note |= 1u << field;
+    }
+    table.RoutingNote().store(note | kRoutingNoteWorkedOut, std::memory_order_relaxed);
+    return note;
+  }
+  static constexpr std::uint32_t kRoutingNoteWorkedOut = 1u << 31;
   // Where the routing part ends when RoutingReadAgainChangesNothing is true.
   int RoutingEnd() const { return static_cast<int>(m_routingRead & kRoutingEndMask); }
-  // The tag of the routing table's field number `field`.
+  // The tag of the routing table's field number `field`; -1 beyond its last field.
   static int RoutingTag(int field);
 
  private:

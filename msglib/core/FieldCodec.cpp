@@ -47,13 +47,28 @@ int OrvParseField(const char* text, const char* end, int& tag, std::string_view&
 
 const CTagKeys::SEntry CTagKeys::kNoEntries[2] = {};
 
-CTagKeys::CTagKeys(const std::vector<std::pair<int, int>>& tagSlots) {
+namespace {
+
+std::vector<CTagKeys::SEntry> PlainTags(const std::vector<std::pair<int, int>>& tagSlots) {
+  std::vector<CTagKeys::SEntry> tags;
+  tags.reserve(tagSlots.size());
+  for (const auto& [tag, slot] : tagSlots) tags.push_back({0, tag, slot, 0, 0});
+  return tags;
+}
+
+}  // namespace
+
+CTagKeys::CTagKeys(const std::vector<std::pair<int, int>>& tagSlots)
+    : CTagKeys(PlainTags(tagSlots)) {}
+
+CTagKeys::CTagKeys(const std::vector<SEntry>& tags) {
   std::size_t size = 16;
-  while (size < 4 * tagSlots.size()) size *= 2;
+  while (size < 4 * tags.size()) size *= 2;
   m_entries.assign(size, SEntry{});
   const std::size_t mask = size - 1;
   m_shift = 64 - std::countr_zero(size);
-  for (const auto& [tag, slot] : tagSlots) {
+  for (const SEntry& given : tags) {
+    const int tag = given.tag;
     if (tag < 0 || tag > 999999) continue;
     char text[8] = {};
     const int length = static_cast<int>(std::to_chars(text, text + sizeof text, tag).ptr - text);
@@ -66,7 +81,8 @@ CTagKeys::CTagKeys(const std::vector<std::pair<int, int>>& tagSlots) {
     const std::uint64_t key = Key(characters, length);
     std::size_t at = static_cast<std::size_t>((key * kSpread) >> m_shift);
     while (m_entries[at].key != 0 && m_entries[at].key != key) at = (at + 1) & mask;
-    m_entries[at] = SEntry{key, tag, slot};
+    m_entries[at] = given;
+    m_entries[at].key = key;
   }
 }
 

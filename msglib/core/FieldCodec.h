@@ -129,6 +129,10 @@ class CTagKeys {
     std::uint64_t key = 0;  // 0: a free place
     int tag = 0;
     int slot = -1;
+    // What the table's decoder keeps for the tag (a member's offset and how it is read), so
+    // that a field found by its text reaches its member without a second look-up.
+    std::int32_t member = 0;
+    std::uint8_t step = 0;
   };
   // What a search needs, to be held where it is searched; by default a table that holds no tag,
   // so that a search needs no test for a missing table.
@@ -152,6 +156,8 @@ class CTagKeys {
   CTagKeys() : CTagKeys(std::vector<std::pair<int, int>>()) {}
   // The tags (0 to 999999) of `tagSlots` with the table's slot of each.
   explicit CTagKeys(const std::vector<std::pair<int, int>>& tagSlots);
+  // The same with the decoder's note on each (`key` is worked out here).
+  explicit CTagKeys(const std::vector<SEntry>& tags);
 
   SView View() const { return SView{m_entries.data(), m_entries.size() - 1, m_shift}; }
   // `characters`: the tag's characters from the lowest byte on, its "=" next.
@@ -168,7 +174,7 @@ class CTagKeys {
 
 // The eight digit characters of `text` (the first in the lowest byte) as a number: each pair of
 // digits, then each four, then all eight, summed in place.
-inline int OrvEightDigits(std::uint64_t text) {
+[[gnu::always_inline]] inline int OrvEightDigits(std::uint64_t text) {
   std::uint64_t digits = text - 0x3030303030303030ull;
   digits = (digits * 10 + (digits >> 8)) & 0x00FF00FF00FF00FFull;
   digits = (digits * 100 + (digits >> 16)) & 0x0000FFFF0000FFFFull;
@@ -203,7 +209,8 @@ inline int OrvEightDigits(std::uint64_t text) {
       if (OrvWordDigits(text, length, number)) return number;
     }
   }
-  return OrvFieldToIntAt(value);
+  // The same rules out of line: a decoding loop that inlines this keeps its code short.
+  return OrvFieldToInt(value);
 }
 
 // OrvFieldToReal for a value that has eight bytes to read from its start before `readable`: one
@@ -279,21 +286,23 @@ class CFieldReader {
     if (m_pos == m_end && m_end) {
       m_tag = 0;
       m_value = {};
-      m_slot = -1;
+      m_known = nullptr;
       return 0;
     }
     // Through values, not through this reader, so that a reader kept in registers stays there.
     const SFieldByRules field = ReadByRules(m_pos, m_end, m_maxLen);
     m_tag = field.tag;
     m_value = field.value;
-    m_slot = -1;
+    m_known = nullptr;
     if (field.consumed <= 0) return field.consumed;
     m_pos += field.consumed;
     return 1;
   }
   // The slot of the field's tag in the table of ReadFor, or -1 when it was not found by its
   // text (the tag may still be one the table reads, written with leading zeros).
-  int Slot() const { return m_slot; }
+  int Slot() const { return m_known ? m_known->slot : -1; }
+  // The table's entry of the field's tag when it was found by its text, else null.
+  const CTagKeys::SEntry* Known() const { return m_known; }
   int Tag() const { return m_tag; }
   std::string_view Value() const { return m_value; }
 
@@ -362,12 +371,12 @@ class CFieldReader {
     const std::uint64_t key = CTagKeys::Key(characters, tagLength);
     if (const CTagKeys::SEntry* known = m_keys.Find(key)) {
       m_tag = known->tag;
-      m_slot = known->slot;
+      m_known = known;
     } else {
       const int tag = TagOf(characters, tagLength);
       if (tag < 0) return false;
       m_tag = tag;
-      m_slot = -1;
+      m_known = nullptr;
     }
     m_value = std::string_view(first, static_cast<std::size_t>(length));
     m_pos = first + length + 1;
@@ -389,7 +398,7 @@ class CFieldReader {
   const char* m_pos = nullptr;
   const char* m_end = nullptr;
   CTagKeys::SView m_keys;
-  int m_slot = -1;
+  const CTagKeys::SEntry* m_known = nullptr;
   int m_maxLen = kDefaultMaxValueLen;
   int m_tag = 0;
   std::string_view m_value;

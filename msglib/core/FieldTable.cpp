@@ -194,11 +194,21 @@ CFieldCoder::CFieldCoder(std::vector<CFieldDecl> fields, int maxValueLen)
     m_slots.push_back(Compile(f));
     if (m_fields.size() <= kMaxMarkedSlots) AddCheck(m_slots.back(), i);
   }
-  std::vector<std::pair<int, int>> tagSlots;
+  std::vector<CTagKeys::SEntry> tags;
   for (std::size_t tag = 0; tag < m_byTag.size(); ++tag) {
-    if (m_byTag[tag] != kNone) tagSlots.emplace_back(static_cast<int>(tag), m_byTag[tag]);
+    if (m_byTag[tag] == kNone) continue;
+    const CFieldSlot& slot = m_slots[m_byTag[tag]];
+    CTagKeys::SEntry entry{0, static_cast<int>(tag), m_byTag[tag], 0,
+                           static_cast<std::uint8_t>(slot.decode)};
+    // A member too far out for the entry is read through its declaration.
+    if (slot.member >= 0 && slot.member <= INT32_MAX) {
+      entry.member = static_cast<std::int32_t>(slot.member);
+    } else {
+      entry.step = static_cast<std::uint8_t>(FieldDecodeStep::Declared);
+    }
+    tags.push_back(entry);
   }
-  m_keys = CTagKeys(tagSlots);
+  m_keys = CTagKeys(tags);
 }
 
 // Writes one field when its rule says so; false when its value cannot travel.

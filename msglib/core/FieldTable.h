@@ -49,6 +49,7 @@
 // limit as the table's second argument: CFieldTable<CGeneralMsg> kFields({...}, 131072).
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <charconv>
 #include <cstdint>
@@ -380,10 +381,25 @@ class CFieldCoder {
     [[gnu::always_inline]] bool Decode(void* obj, int tag, std::string_view value) const {
       return Decode(obj, tag, value, value.data() + value.size());
     }
-    // The field a reader given the table's keys found (CFieldReader::Slot), or else by its tag.
+    // The field a reader given the table's keys found (CFieldReader::Known), or else by its
+    // tag. Either way one copy of the decoding steps follows.
     [[gnu::always_inline]] bool Decode(void* obj, const CFieldReader& reader) const {
-      if (reader.Slot() < 0) return Decode(obj, reader.Tag(), reader.Value(), reader.End());
-      DecodeSlot(obj, static_cast<std::size_t>(reader.Slot()), reader.Value(), reader.End());
+      FieldDecodeStep step;
+      std::ptrdiff_t member;
+      std::size_t i;
+      if (const CTagKeys::SEntry* known = reader.Known()) {
+        step = static_cast<FieldDecodeStep>(known->step);
+        member = known->member;
+        i = static_cast<std::size_t>(known->slot);
+      } else {
+        const int tag = reader.Tag();
+        if (static_cast<std::size_t>(static_cast<unsigned>(tag)) >= m_tags) return false;
+        i = m_byTag[static_cast<std::size_t>(tag)];
+        if (i == kNone) return false;
+        step = m_slots[i].decode;
+        member = m_slots[i].member;
+      }
+      DecodeAs(obj, step, member, i, reader.Value(), reader.End());
       return true;
     }
 
@@ -394,19 +410,21 @@ class CFieldCoder {
       if (static_cast<std::size_t>(static_cast<unsigned>(tag)) >= m_tags) return false;
       const std::uint16_t i = m_byTag[static_cast<std::size_t>(tag)];
       if (i == kNone) return false;
-      DecodeSlot(obj, i, value, readable);
+      const CFieldSlot& slot = m_slots[i];
+      DecodeAs(obj, slot.decode, slot.member, i, value, readable);
       return true;
     }
-    [[gnu::always_inline]] void DecodeSlot(void* obj, std::size_t i, std::string_view value,
-                                           const char* readable) const {
-      const CFieldSlot& slot = m_slots[i];
+    // Field `i` of the table, read as `step` into the member at `member`.
+    [[gnu::always_inline]] void DecodeAs(void* obj, FieldDecodeStep step, std::ptrdiff_t member,
+                                         std::size_t i, std::string_view value,
+                                         const char* readable) const {
       char* const base = static_cast<char*>(obj);
-      if (slot.decode > FieldDecodeStep::Declared) __builtin_unreachable();
-      switch (slot.decode) {
+      if (step > FieldDecodeStep::Declared) __builtin_unreachable();
+      switch (step) {
         case FieldDecodeStep::Text: {
           // A received message's texts start empty, and appending skips assign's overlap
           // checks.
-          std::string& text = reinterpret_cast<CString*>(base + slot.member)->Str();
+          std::string& text = reinterpret_cast<CString*>(base + member)->Str();
           if (text.empty()) {
             text.append(value.data(), value.size());
           } else {
@@ -415,26 +433,26 @@ class CFieldCoder {
           break;
         }
         case FieldDecodeStep::Int:
-          *reinterpret_cast<int*>(base + slot.member) = OrvFieldToIntWithin(value, readable);
+          *reinterpret_cast<int*>(base + member) = OrvFieldToIntWithin(value, readable);
           break;
         case FieldDecodeStep::UInt:
-          *reinterpret_cast<int*>(base + slot.member) =
+          *reinterpret_cast<int*>(base + member) =
               static_cast<int>(static_cast<std::uint32_t>(OrvStrtoll(value, 10)));
           break;
         case FieldDecodeStep::Char:
-          *reinterpret_cast<char*>(base + slot.member) = value.empty() ? '\0' : value[0];
+          *reinterpret_cast<char*>(base + member) = value.empty() ? '\0' : value[0];
           break;
         case FieldDecodeStep::FlagPresent:
-          *reinterpret_cast<bool*>(base + slot.member) = true;
+          *reinterpret_cast<bool*>(base + member) = true;
           break;
         case FieldDecodeStep::FlagEqualsOne:
-          *reinterpret_cast<bool*>(base + slot.member) = value == "1";
+          *reinterpret_cast<bool*>(base + member) = value == "1";
           break;
         case FieldDecodeStep::FlagStartsWithOne:
-          *reinterpret_cast<bool*>(base + slot.member) = !value.empty() && value[0] == '1';
+          *reinterpret_cast<bool*>(base + member) = !value.empty() && value[0] == '1';
           break;
         case FieldDecodeStep::Real:
-          *reinterpret_cast<double*>(base + slot.member) = OrvFieldToRealWithin(value, readable);
+          *reinterpret_cast<double*>(base + member) = OrvFieldToRealWithin(value, readable);
           break;
         case FieldDecodeStep::Declared:
           DecodeOne(obj, m_coder.m_fields[i], value);
@@ -515,6 +533,9 @@ class CFieldTable {
   bool Reads(int tag) const { return m_coder.Reads(tag); }
   const CTagKeys& Keys() const { return m_coder.Keys(); }
   const std::vector<CFieldSpec<T>>& Fields() const { return m_fields; }
+  // Which fields of the base message's routing part this table reads too, worked out by the
+  // base message the first time it asks and kept here (0 until then); any thread may ask.
+  std::atomic<std::uint32_t>& RoutingNote() const { return m_routingNote; }
 
   // Appends every field of `obj` that is to be written, in table order. On false nothing is
   // appended: a value could not travel.
@@ -555,6 +576,7 @@ class CFieldTable {
 
   std::vector<CFieldSpec<T>> m_fields;
   CFieldCoder m_coder;
+  mutable std::atomic<std::uint32_t> m_routingNote{0};
 };
 
 // The tag that closes a list item: EndListItem (26), or EndListItem2 (657) for an item inside

@@ -26,6 +26,35 @@ int DecodeItem(Item& item, const std::string& text) {
   return item.OrvDecode(text.data(), text.data() + text.size());
 }
 
+// The decoder reads from the frame's first byte: a routing field the class reads too (VezNo)
+// sets its own member unless the body carries one; a frame whose routing part holds none of
+// them is read from behind it. Each frame is decoded twice, as the second message of a kind
+// goes by what the first one learnt of its table.
+TEST(OrderUpdateDecode, TakesTheRoutingPartsVezNoUnlessTheBodyHasOne) {
+  struct Case {
+    const char* routingAndBody;
+    int own;
+    int base;
+  };
+  const Case cases[] = {
+      {"3=A1~239=5~12=1~146=C~60=100~", 5, 5},
+      {"3=A1~239=5~12=1~146=C~239=7~60=100~", 7, 5},
+      {"3=A1~690=2~12=1~146=C~60=100~", 0, 0},
+      {"3=A1~12=1~146=C~239=9~60=100~", 9, 0},
+  };
+  for (const Case& c : cases) {
+    for (int round = 0; round < 2; ++round) {
+      const CString frame(Frame(MsgTypes::OrderUpdateMsg, c.routingAndBody));
+      auto m = Receive<COrderUpdateMsg>(frame);
+      ASSERT_TRUE(m) << c.routingAndBody;
+      EXPECT_EQ(m->VezNo, c.own) << c.routingAndBody;
+      EXPECT_EQ(m->CBaseMsg::VezNo, c.base) << c.routingAndBody;
+      EXPECT_EQ(m->Object, "A1") << c.routingAndBody;
+      EXPECT_EQ(m->Qty, 100) << c.routingAndBody;
+    }
+  }
+}
+
 TEST(UpdateDefaults, MessagesSendTheirActionAloneAndItemsNothing) {
   COrderUpdateMsg order;
   EXPECT_EQ(EncodedBody(order), "146=C~");

@@ -185,8 +185,9 @@ class CTagKeys {
 // when each of them is a digit; what lies above them in the word is not looked at.
 [[gnu::always_inline]] inline bool OrvWordDigits(std::uint64_t word, std::size_t count,
                                                  int& number) {
-  // The characters moved up to the word's top, zeros ahead of them.
-  const std::uint64_t zeros = count == 8 ? 0 : 0x3030303030303030ull >> (8 * count);
+  // The characters moved up to the word's top, zeros ahead of them (none for eight: the shift
+  // in two steps stays below the word's width).
+  const std::uint64_t zeros = (0x3030303030303030ull >> (8 * count - 1)) >> 1;
   const std::uint64_t text = (word << (64 - 8 * count)) | zeros;
   // Each byte a digit: above '0' - 1 and, with 6 added, still below ':' + 6.
   const std::uint64_t above = text - 0x3030303030303030ull;
@@ -250,8 +251,9 @@ class CTagKeys {
 class CFieldReader {
  public:
   CFieldReader() = default;
+  // A negative `maxLen` reads as 0, as the field parser takes it: no value is short enough.
   CFieldReader(const char* begin, const char* end, int maxLen = kDefaultMaxValueLen)
-      : m_begin(begin), m_pos(begin), m_end(end), m_maxLen(maxLen) {}
+      : m_begin(begin), m_pos(begin), m_end(end), m_maxLen(maxLen < 0 ? 0 : maxLen) {}
   CFieldReader(std::string_view text, int maxLen = kDefaultMaxValueLen)
       : CFieldReader(text.data(), text.data() + text.size(), maxLen) {}
 
@@ -269,7 +271,8 @@ class CFieldReader {
       // is a tag when the table's keys hold its text, or when its characters are digits.
       // Anything else, faults included, goes by the full rules below. No load reaches outside
       // the text: within its last sixteen bytes, those sixteen are loaded.
-      if (m_end && m_maxLen > 0) {
+      // A limit of 0 lets no value through the check below either.
+      if (m_end) {
         const std::ptrdiff_t left = m_end - m_pos;
         if (left >= 16) {
           if (ReadShort(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m_pos)), 0, left)) {

@@ -142,6 +142,26 @@ TEST(FieldReader, ReadsEveryTextAsTheFieldParserDoes) {
   EXPECT_GT(found, 500);
 }
 
+// A limit below 1 lets no value through, a negative one as well as 0, on the quick path for
+// texts of sixteen bytes and more as on the rules' path for shorter ones.
+TEST(FieldReader, ALimitBelowOneReadsNoField) {
+  std::vector<std::pair<int, int>> tagSlots = {{55, 0}, {60, 1}};
+  const CTagKeys keys(tagSlots);
+  for (const std::string text : {"55=A~", "55=ABCDEFGHIJKLMNOPQRST~60=1~", "60=1~55=ABCDEFGH~"}) {
+    for (const int maxLen : {-1, 0}) {
+      for (const bool keyed : {false, true}) {
+        int tag = 0;
+        std::string_view value;
+        ASSERT_EQ(OrvParseField(text.data(), text.data() + text.size(), tag, value, maxLen), -1);
+        CFieldReader reader(text, maxLen);
+        if (keyed) reader.ReadFor(&keys);
+        EXPECT_EQ(reader.Next(), -1) << text << " limit " << maxLen;
+        EXPECT_EQ(reader.Pos(), text.data()) << text << " limit " << maxLen;
+      }
+    }
+  }
+}
+
 TEST(FieldWriters, TextThatWouldInjectFieldsIsRefused) {
   CString out = "12=1~";
   EXPECT_FALSE(OrvAppendText(out, 54, "A1~55=9"));

@@ -530,10 +530,17 @@ void CDomeView::WidenPriceColumn() {
 }
 
 void CDomeView::ApplyGridFont() {
-  if (!m_settings.hasFont) return;
+  // Without a font of the trader's the grids use the system's interface font, bold.
+  LOGFONT chosen{};
+  if (m_settings.hasFont) {
+    chosen = m_settings.font;
+  } else {
+    ::GetObject(GetStockObject(DEFAULT_GUI_FONT), sizeof(LOGFONT), &chosen);
+    chosen.lfWeight = FW_BOLD;
+  }
   m_gridFont.DeleteObject();
-  if (!m_gridFont.CreateFontIndirect(&m_settings.font)) return;
-  LOGFONT bold = m_settings.font;
+  if (!m_gridFont.CreateFontIndirect(&chosen)) return;
+  LOGFONT bold = chosen;
   bold.lfWeight = FW_BOLD;
   bold.lfItalic = 0;
   for (CGridCtrl* grid : {static_cast<CGridCtrl*>(&m_grid), static_cast<CGridCtrl*>(&m_bidList),

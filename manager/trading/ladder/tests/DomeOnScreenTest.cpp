@@ -1081,7 +1081,9 @@ TEST_F(DomeOnScreen, TheScrollButtonsMoveTheLadderARowAndGrowItAtItsEnds) {
       EXPECT_EQ(after.first, before.first + step) << click;
       EXPECT_EQ(after.second, before.second + step) << click;
       EXPECT_EQ(model.GetRowCount(), rows + (atEnd ? 1 : 0)) << click;
-      if (atEnd) EXPECT_EQ(model.PriceOfRow(down ? rows + 1 : 1), end + step);
+      if (atEnd) {
+        EXPECT_EQ(model.PriceOfRow(down ? rows + 1 : 1), end + step);
+      }
       grew = atEnd;
     }
     EXPECT_TRUE(grew) << "the ladder never reached its end";

@@ -300,6 +300,37 @@ void CDomeView::OnEditHotKeyButtons() {
 
 // --- Order-bar buttons ---------------------------------------------------------------------------
 
+void CDomeView::OnScrollUp() {
+  if (m_listMode || m_model.GetRowCount() == 0) return;
+  const CCellRange visible = m_grid.GetVisibleNonFixedCellRange();
+  if (visible.GetMinRow() > 1) {
+    m_grid.EnsureVisible(visible.GetMinRow() - 1, 0);
+  } else {
+    // The top row shows: the ladder grows a tick upwards (nothing for a contract without a tick).
+    const int row = m_model.ExtendUp();
+    if (row < 0) return;
+    RefreshLadder();
+    m_grid.EnsureVisible(row, 0);
+  }
+  m_grid.Invalidate();
+}
+
+void CDomeView::OnScrollDown() {
+  if (m_listMode || m_model.GetRowCount() == 0) return;
+  const CCellRange visible = m_grid.GetVisibleNonFixedCellRange();
+  if (visible.GetMaxRow() < m_model.GetRowCount()) {
+    m_grid.EnsureVisible(visible.GetMaxRow() + 1, 0);
+  } else {
+    const int row = m_model.ExtendDown();
+    if (row < 0) return;
+    RefreshLadder();
+    m_grid.EnsureVisible(row, 0);
+  }
+  // The row under the first one shown stays in sight.
+  m_grid.EnsureVisible(visible.GetMinRow() + 1, 0);
+  m_grid.Invalidate();
+}
+
 void CDomeView::OnFlatten() {
   if (!m_frame || !HasGlobal() || m_frame->GetSymbol().IsEmpty()) return;
   CGlobal& global = TheGlobal();
@@ -426,7 +457,11 @@ BOOL CDomeView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   const auto id = static_cast<UINT>(::GetDlgCtrlID(reinterpret_cast<HWND>(header->idFrom)));
   // A tip holds 79 characters; other controls have none.
   constexpr std::size_t kTipRoom = 80;
-  const CString text = id == kAccountId || id == kDestId ? GetFieldText(id) : CString();
+  CString text;
+  if (id == kAccountId || id == kDestId) text = GetFieldText(id);
+  if (id == kScrollUpId || id == kScrollDownId) {
+    text = LoadResText(kScrollTipTexts[id == kScrollUpId ? 0 : 1]);
+  }
   std::snprintf(tip->szText, std::min(sizeof tip->szText, kTipRoom), "%s", text.GetString());
   tip->lpszText = tip->szText;
   if (result) *result = 0;

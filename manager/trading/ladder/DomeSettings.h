@@ -60,7 +60,7 @@ struct SDomeSettings {
   CString tradeWavFile;
   dome::SQtyChoices qty;
   std::array<SDomeHotKeyButton, 12> hotKeyButtons{};
-  // The grids' font when the trader chose one ("Font"); without it they keep their own.
+  // The grids' font when the trader chose one ("Font"); without it the interface font, bold.
   bool hasFont = false;
   LOGFONT font{};
   std::array<COrvColumn, 7> ladderColumns{};

@@ -9,6 +9,7 @@
 #include "guilib/settings/SettingsSection.h"
 #include "platform/loop/Messaging.h"
 #include "platform/ui/core/SysMetrics.h"
+#include "platform/ui/draw/GdiTable.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/OrderStore.h"
 #include "manager/core/cache/PositionStore.h"
@@ -94,6 +95,9 @@ constexpr int kDomeQuoteHilite[5] = {2, 3, 1, 4, 0};
 constexpr int kDomeQuoteLeft[5] = {140, 68, 216, 4, 288};
 constexpr int kDomeQuoteWidth[5] = {72, 68, 68, 60, 60};
 constexpr int kDomeMargin = 4;
+// The scroll buttons' pictures, and their square's side beside the ladder.
+constexpr UINT kDomeScrollIcons[2] = {9404, 9405};
+constexpr int kDomeScrollSide = 24;
 // A price as orders and the price field take it: plain digits, no separators.
 CString DomePlainPrice(double price, int decimals) {
   char text[48];
@@ -247,6 +251,8 @@ ON_WM_SIZE()
 ON_BN_CLICKED(CDomeView::kBuyId, OnBuy)
 ON_BN_CLICKED(CDomeView::kSellId, OnSell)
 ON_BN_CLICKED(CDomeView::kRecentreId, OnRecentre)
+ON_BN_CLICKED(CDomeView::kScrollUpId, OnScrollUp)
+ON_BN_CLICKED(CDomeView::kScrollDownId, OnScrollDown)
 ON_CONTROL_RANGE(BN_CLICKED, 1302, 1306, OnQtyChoice)
 ON_BN_CLICKED(1208, OnQtyChoiceLast)
 ON_CONTROL(CBN_SELENDOK, CDomeView::kTreeId, OnSymbolTreeSelect)
@@ -326,6 +332,8 @@ void CDomeView::OnInitialUpdate() {
                      WS_CHILD | (m_listMode ? 0 : WS_VISIBLE) | WS_BORDER | WS_TABSTOP)) {
     return;
   }
+  // The ladder moves by its row buttons and the wheel; a bar beside them would only take room.
+  m_grid.SetShowVertScrollBar(FALSE);
   for (bool ask : {false, true}) {
     CDomeListGrid& list = ListGrid(ask);
     list.view = this;
@@ -363,6 +371,14 @@ void CDomeView::OnInitialUpdate() {
   for (std::size_t slot = 0; slot < m_hkButtons.size(); ++slot) {
     m_hkButtons[slot].Create("", WS_CHILD | BS_PUSHBUTTON | BS_OWNERDRAW, CRect(0, 0, 0, 0), this,
                              kHotKeyButtonIds[slot]);
+  }
+  for (std::size_t i = 0; i < m_scrollButtons.size(); ++i) {
+    // Only the ladder moves by rows; the depth lists have their own scroll bar.
+    CThemedImageButton& button = m_scrollButtons[i];
+    if (button.Create("", WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON | BS_ICON | (m_listMode ? 0 : WS_VISIBLE),
+                      CRect(0, 0, 0, 0), this, i == 0 ? kScrollUpId : kScrollDownId)) {
+      button.SetIcon(LoadResIcon(kDomeScrollIcons[i]));
+    }
   }
   if (m_tree.SubclassDlgItem(kTreeId, this)) m_tree.SetDroppedHeight(260);
   RememberFormPlaces();
@@ -530,10 +546,17 @@ void CDomeView::WidenPriceColumn() {
 }
 
 void CDomeView::ApplyGridFont() {
-  if (!m_settings.hasFont) return;
+  // Without a font of the trader's the grids use the system's interface font, bold.
+  LOGFONT chosen{};
+  if (m_settings.hasFont) {
+    chosen = m_settings.font;
+  } else {
+    ::GetObject(GetStockObject(DEFAULT_GUI_FONT), sizeof(LOGFONT), &chosen);
+    chosen.lfWeight = FW_BOLD;
+  }
   m_gridFont.DeleteObject();
-  if (!m_gridFont.CreateFontIndirect(&m_settings.font)) return;
-  LOGFONT bold = m_settings.font;
+  if (!m_gridFont.CreateFontIndirect(&chosen)) return;
+  LOGFONT bold = chosen;
   bold.lfWeight = FW_BOLD;
   bold.lfItalic = 0;
   for (CGridCtrl* grid : {static_cast<CGridCtrl*>(&m_grid), static_cast<CGridCtrl*>(&m_bidList),
@@ -647,7 +670,8 @@ void CDomeView::RememberFormPlaces() {
   for (CWnd* child = GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT)) {
     // The grids and the hot-key buttons are placed by the layout itself.
     const UINT id = static_cast<UINT>(child->GetDlgCtrlID());
-    if (id == kGridId || id == kBidListId || id == kAskListId ||
+    if (id == kGridId || id == kBidListId || id == kAskListId || id == kScrollUpId ||
+        id == kScrollDownId ||
         std::find(std::begin(kHotKeyButtonIds), std::end(kHotKeyButtonIds), id) !=
             std::end(kHotKeyButtonIds)) {
       continue;
@@ -720,12 +744,19 @@ void CDomeView::LayoutControls() {
     return;
   }
   const int height = std::max(0, client.Height() - top - kDomeMargin);
+  // The scroll buttons stand in a column at the ladder's right edge: up at its top, down at its
+  // bottom, where the rows they bring in appear.
+  width = std::max(0, width - kDomeScrollSide - kDomeMargin);
+  const int buttonsLeft = kDomeMargin + width + kDomeMargin;
+  m_scrollButtons[0].MoveWindow(buttonsLeft, top, kDomeScrollSide, kDomeScrollSide);
   m_grid.MoveWindow(kDomeMargin, top, width, height);
   // Whole rows only: a row cut by the grid's edge would show half a price.
   CRect inside;
   m_grid.GetClientRect(&inside);
   const int cut = inside.Height() % std::max(1, m_grid.GetDefCellHeight());
   if (cut > 0) m_grid.MoveWindow(kDomeMargin, top, width, height - cut);
+  m_scrollButtons[1].MoveWindow(buttonsLeft, top + std::max(kDomeScrollSide, height - cut) - kDomeScrollSide,
+                                kDomeScrollSide, kDomeScrollSide);
   // The ladder fills the window it has.
   if (m_model.GetRowCount() > 0) {
     m_model.FillRows(VisibleRows());

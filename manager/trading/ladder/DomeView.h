@@ -19,6 +19,7 @@
 #include "guilib/OrderCombos.h"
 #include "guilib/OrderEdits.h"
 #include "guilib/OrvButton.h"
+#include "guilib/ThemedButtons.h"
 #include "manager/trading/hotkeys/HotKeyOrder.h"
 #include "manager/trading/ladder/DomeBars.h"
 #include "manager/trading/ladder/DomeDepth.h"
@@ -246,6 +247,14 @@ class CDomeView : public CFormView {
   int KindOfColumn(int col) const;
   int ColumnOfKind(int kind) const;
   SDomeLook LookAt(int row, int col) const;
+
+  // ---- The scroll buttons beside the ladder: one row up or down; at the ladder's end a row one
+  // tick beyond is added and shown.
+  static constexpr UINT kScrollUpId = 1291;
+  static constexpr UINT kScrollDownId = 1292;
+  static constexpr UINT kScrollTipTexts[2] = {9406, 9407};
+  void OnScrollUp();
+  void OnScrollDown();
 
   // ---- Mouse and toggles
   // The cursor over the ladder shows what a left click will do (with "CursorClick"); false when
@@ -530,6 +539,8 @@ class CDomeView : public CFormView {
   std::array<COrvButton, 12> m_hkButtons;
   // Flatten, then the three cancel buttons.
   std::array<COrvButton, 4> m_barButtons;
+  // Up, then down.
+  std::array<CThemedImageButton, 2> m_scrollButtons;
   CSpinButtonCtrl m_qtySpin;
   // The side and price of the last trade menu.
   bool m_menuBuy = false;

@@ -1043,8 +1043,55 @@ TEST_F(DomeOnScreen, TheAccountAndRouteBoxesShowTheirTextAsTips) {
   };
   const std::pair<UINT, const char*> tips[] = {{CDomeView::kAccountId, "DEMOF"},
                                                {CDomeView::kDestId, "CME"},
-                                               {CDomeView::kQuantityId, ""}};
+                                               {CDomeView::kQuantityId, ""},
+                                               {CDomeView::kScrollUpId, "Scroll up one row"}};
   for (const auto& [id, text] : tips) EXPECT_EQ(tipOver(id), text) << id;
+}
+
+TEST_F(DomeOnScreen, TheScrollButtonsMoveTheLadderARowAndGrowItAtItsEnds) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  CDomeModel& model = view->Model();
+  const std::int64_t tick = model.ScaledTick();
+  ASSERT_GT(tick, 0);
+  CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "ladder-scroll-buttons.png");
+  // The buttons take the place of the grid's bar: all columns fit without a bar of their own.
+  EXPECT_FALSE(view->Grid().IsVisibleVScroll());
+  EXPECT_FALSE(view->Grid().IsVisibleHScroll());
+  // The prices at the top and the bottom of the ladder's window.
+  const auto shown = [&] {
+    const CCellRange range = view->Grid().GetVisibleNonFixedCellRange();
+    return std::pair(model.PriceOfRow(range.GetMinRow()), model.PriceOfRow(range.GetMaxRow()));
+  };
+  // Each click moves the window a tick; past the last row (first row) the ladder gains one.
+  for (const bool down : {true, false}) {
+    SCOPED_TRACE(down ? "down" : "up");
+    const HWND button = Field(*view, down ? CDomeView::kScrollDownId : CDomeView::kScrollUpId);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(CWnd::FromHandle(button)->IsWindowVisible());
+    bool grew = false;
+    for (int click = 0; click < 40 && !grew; ++click) {
+      const auto before = shown();
+      const int rows = model.GetRowCount();
+      const std::int64_t end = model.PriceOfRow(down ? rows : 1);
+      const bool atEnd = (down ? before.second : before.first) == end;
+      ASSERT_TRUE(si::ClickControl(*m_presenter, button));
+      const auto after = shown();
+      const std::int64_t step = down ? -tick : tick;
+      EXPECT_EQ(after.first, before.first + step) << click;
+      EXPECT_EQ(after.second, before.second + step) << click;
+      EXPECT_EQ(model.GetRowCount(), rows + (atEnd ? 1 : 0)) << click;
+      if (atEnd) {
+        EXPECT_EQ(model.PriceOfRow(down ? rows + 1 : 1), end + step);
+      }
+      grew = atEnd;
+    }
+    EXPECT_TRUE(grew) << "the ladder never reached its end";
+  }
+  // The book's levels keep their prices' rows after the ladder grew above them.
+  const SDomeLevel* best = model.BestLevel(true);
+  ASSERT_NE(best, nullptr);
+  EXPECT_EQ(model.PriceOfRow(model.GetBestBidRow()), best->price);
 }
 
 // ---- Depth lists --------------------------------------------------------------------------------
@@ -1071,6 +1118,10 @@ TEST_F(DomeDepthLists, TheBookShowsAsTwoListsAndAClickedPriceIsBought) {
   EXPECT_FALSE(view->Grid().IsWindowVisible());
   EXPECT_TRUE(view->ListGrid(false).IsWindowVisible());
   EXPECT_TRUE(view->ListGrid(true).IsWindowVisible());
+  // The lists scroll by their own bar: the ladder's row buttons are not shown.
+  for (const UINT id : {CDomeView::kScrollUpId, CDomeView::kScrollDownId}) {
+    EXPECT_FALSE(::IsWindowVisible(Field(*view, id))) << id;
+  }
   ASSERT_TRUE(WaitFor([&] { return view->Depth().Entries(true).size() == 5; }));
   Tick();
   // The best bid first, the next a tick lower, in the colours of their levels.

@@ -115,6 +115,20 @@ class OptionsOeOnScreen : public SessionOnScreen {
     return frame;
   }
 
+  // A second options window, empty, on screen beside the first.
+  COptionsOeFrame* OpenSecondWindow(const COptionsOeFrame& first) {
+    if (!m_global->OpenWindowOfKind(COptionsOeFrame::kKind)) return nullptr;
+    COptionsOeFrame* other = nullptr;
+    for (CBaseFrame* f : m_global->GetFrameList()) {
+      if (auto* oe = dynamic_cast<COptionsOeFrame*>(f); oe && oe != &first) other = oe;
+    }
+    if (!other) return nullptr;
+    other->SetWindowPos(static_cast<const CWnd*>(nullptr), 500, 320, 440, 420, SWP_NOZORDER);
+    other->ShowWindow(SW_SHOW);
+    si::Settle(*m_presenter);
+    return other;
+  }
+
   // Destinations the order server offers besides the exchange the desk sends to.
   std::vector<CPropDestItem> m_extraDests;
 
@@ -1614,16 +1628,8 @@ TEST_F(OptionsOeOnScreen, TheOptionIsDraggedOutOfTheDisabledSymbolBoxIntoAnother
   COptionsOeView* view = frame->GetView();
   ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
   const CString call = frame->GetContract();
-  // A second window, empty, beside the first.
-  ASSERT_TRUE(m_global->OpenWindowOfKind(COptionsOeFrame::kKind));
-  COptionsOeFrame* other = nullptr;
-  for (CBaseFrame* f : m_global->GetFrameList()) {
-    if (auto* oe = dynamic_cast<COptionsOeFrame*>(f); oe && oe != frame) other = oe;
-  }
+  COptionsOeFrame* other = OpenSecondWindow(*frame);
   ASSERT_NE(other, nullptr);
-  other->SetWindowPos(static_cast<const CWnd*>(nullptr), 500, 320, 440, 420, SWP_NOZORDER);
-  other->ShowWindow(SW_SHOW);
-  si::Settle(*m_presenter);
   // The text carries the option's key and its underlying.
   CDragAndDropInfo carried;
   ASSERT_TRUE(carried.DecodeFixString(view->OptionDragText()));
@@ -1666,15 +1672,8 @@ TEST_F(OptionsOeOnScreen, LinkWindowsStartsWithTheOptionAndAWindowClickedJoins) 
   COptionsOeView* view = frame->GetView();
   ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
   const CString call = frame->GetContract();
-  ASSERT_TRUE(m_global->OpenWindowOfKind(COptionsOeFrame::kKind));
-  COptionsOeFrame* other = nullptr;
-  for (CBaseFrame* f : m_global->GetFrameList()) {
-    if (auto* oe = dynamic_cast<COptionsOeFrame*>(f); oe && oe != frame) other = oe;
-  }
+  COptionsOeFrame* other = OpenSecondWindow(*frame);
   ASSERT_NE(other, nullptr);
-  other->SetWindowPos(static_cast<const CWnd*>(nullptr), 500, 320, 440, 420, SWP_NOZORDER);
-  other->ShowWindow(SW_SHOW);
-  si::Settle(*m_presenter);
   // The link command starts link mode with the option as an option key and its underlying.
   ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(), 32886));
   ASSERT_TRUE(m_main->IsLinkMode());
@@ -1829,11 +1828,7 @@ TEST_F(OptionsOeOnScreen, ATypedOptionsUnderlyingReachesTheLinkedWindows) {
   COptionsOeFrame* frame = OpenFromMenu();
   ASSERT_NE(frame, nullptr);
   COptionsOeView* view = frame->GetView();
-  ASSERT_TRUE(m_global->OpenWindowOfKind(COptionsOeFrame::kKind));
-  COptionsOeFrame* other = nullptr;
-  for (CBaseFrame* f : m_global->GetFrameList()) {
-    if (auto* oe = dynamic_cast<COptionsOeFrame*>(f); oe && oe != frame) other = oe;
-  }
+  COptionsOeFrame* other = OpenSecondWindow(*frame);
   ASSERT_NE(other, nullptr);
   frame->SetLinkGroup(3);
   other->SetLinkGroup(3);

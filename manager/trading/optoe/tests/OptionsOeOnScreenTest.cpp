@@ -132,6 +132,14 @@ class OptionsOeOnScreen : public SessionOnScreen {
   // Destinations the order server offers besides the exchange the desk sends to.
   std::vector<CPropDestItem> m_extraDests;
 
+  // Where a control of the form stands, in the form's coordinates.
+  static CRect PlaceOf(COptionsOeView& view, UINT id) {
+    CRect r;
+    view.GetDlgItem(id)->GetWindowRect(&r);
+    view.ScreenToClient(&r);
+    return r;
+  }
+
   static HWND Control(COptionsOeView& view, UINT id) {
     CWnd* control = view.GetDlgItem(id);
     return control ? control->GetSafeHwnd() : nullptr;
@@ -1020,12 +1028,7 @@ TEST_F(OptionsOeOnScreen, BarsHiddenFromTheViewMenuGiveTheirRoomToTheGrids) {
   COptionsOeFrame* frame = OpenFromMenu();
   ASSERT_NE(frame, nullptr);
   COptionsOeView* view = frame->GetView();
-  auto placeOf = [&](UINT id) {
-    CRect r;
-    view->GetDlgItem(id)->GetWindowRect(&r);
-    view->ScreenToClient(&r);
-    return r;
-  };
+  auto placeOf = [&](UINT id) { return PlaceOf(*view, id); };
   constexpr UINT kBelowOrderBar[] = {COptionsOeView::kExpiryId, 1037, 1024, 1607, 1262};
   std::map<UINT, CRect> before;
   for (const UINT id : kBelowOrderBar) before[id] = placeOf(id);
@@ -1584,12 +1587,7 @@ TEST_F(OptionsOeOnScreen, SellOnLeftFromThePreferencesSwapsTheSideButtons) {
   COptionsOeFrame* frame = OpenFromMenu();
   ASSERT_NE(frame, nullptr);
   COptionsOeView* view = frame->GetView();
-  auto placeOf = [&](UINT id) {
-    CRect r;
-    view->GetDlgItem(id)->GetWindowRect(&r);
-    view->ScreenToClient(&r);
-    return r;
-  };
+  auto placeOf = [&](UINT id) { return PlaceOf(*view, id); };
   const CRect buy = placeOf(COptionsOeView::kBuyId);
   const CRect sell = placeOf(COptionsOeView::kSellId);
   ASSERT_LT(buy.left, sell.left);

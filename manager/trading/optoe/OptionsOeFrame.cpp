@@ -85,6 +85,7 @@ ON_WM_CREATE()
 ON_WM_CLOSE()
 ON_WM_GETMINMAXINFO()
 ON_WM_ACTIVATE()
+ON_WM_SETCURSOR()
 ON_COMMAND(kCmdOoeLinkMode, OnStartLink)
 ON_COMMAND(kCmdOoeMenuBar, OnToggleMenuBar)
 ON_UPDATE_COMMAND_UI(kCmdOoeMenuBar, OnUpdateToggleMenuBar)
@@ -341,6 +342,10 @@ void COptionsOeFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
   SetLinkGroup(TheGlobal().GetLinkGroup());
   UpdateTitle();
   OnLinkSymbol(main->GetLinkSymbol(), "", GetLinkGroup(), false, 0.0, 0);
+}
+
+BOOL COptionsOeFrame::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
+  return ShowLinkCursor() ? TRUE : CBaseFrame::OnSetCursor(wnd, hitTest, message);
 }
 
 void COptionsOeFrame::OnStartLink() {

@@ -42,6 +42,7 @@
 #include "msglib/orders/TradeUpdateMsg.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/WinApp.h"
 #include "platform/ui/core/WindowManager.h"
@@ -1693,6 +1694,82 @@ TEST_F(OptionsOeOnScreen, LinkWindowsStartsWithTheOptionAndAWindowClickedJoins) 
   ASSERT_TRUE(si::PressKey(*m_presenter, edit->GetSafeHwnd(), Qt::Key_Tab));
   ASSERT_TRUE(WaitFor([&] { return other->GetUnderlying() == "MSFT"; }));
   EXPECT_TRUE(other->GetContract().IsEmpty());
+}
+
+TEST_F(OptionsOeOnScreen, WhileLinkModeRunsThePointerOverTheWindowIsTheLinkCursor) {
+  ASSERT_TRUE(LogIn());
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
+  ASSERT_NE(LoadResCursor(CBaseFrame::kLinkCursor), nullptr) << "the pack has it";
+  // Whether the pointer, moved onto the middle of a part of the window, shows the link cursor.
+  const auto linkShownOver = [&](HWND part) {
+    SetCursor(LoadStandardCursor(IDC_ARROW));
+    QWidget* widget = si::WidgetFor(*m_presenter, part);
+    if (!widget) return false;
+    const CPoint middle = si::MiddleOf(part);
+    QTest::mouseMove(widget, widget->mapFromGlobal(QPoint(middle.x, middle.y)));
+    si::Settle(*m_presenter);
+    bool standard = true;
+    UINT id = 0;
+    return DescribeCursor(GetCursor(), &standard, &id) && !standard &&
+           id == CBaseFrame::kLinkCursor;
+  };
+  // The books fill most of the window; the order bar's buttons stand for the rest.
+  const HWND parts[] = {view->BidGrid()->GetSafeHwnd(), view->AskGrid()->GetSafeHwnd(),
+                        view->GetDlgItem(1319)->GetSafeHwnd()};
+  for (const HWND part : parts) EXPECT_FALSE(linkShownOver(part)) << "before link mode";
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(), 32886));
+  ASSERT_TRUE(m_main->IsLinkMode());
+  for (const HWND part : parts) EXPECT_TRUE(linkShownOver(part)) << "during link mode";
+  ASSERT_TRUE(si::PressKey(*m_presenter, view->BidGrid()->GetSafeHwnd(), Qt::Key_Escape));
+  ASSERT_FALSE(m_main->IsLinkMode());
+  for (const HWND part : parts) EXPECT_FALSE(linkShownOver(part)) << "after link mode";
+}
+
+TEST_F(OptionsOeOnScreen, TheQuantityDefaultsComeWithAnUnderlyingButNotAfterARefresh) {
+  ASSERT_TRUE(LogIn());
+  m_global->Settings.Ooe.DefQty = 7;
+  // The exchange shows five of an order by default.
+  for (const auto& record : m_global->GetDestInfoList()) {
+    if (record && record->Instrument == 'O' && record->Dest == "CBOE") record->DisplayQty = 5;
+  }
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
+  const auto ticket = [&] {
+    return std::pair(view->GetTicketText(COptionsOeView::kQuantityId),
+                     view->GetTicketText(COptionsOeView::kDisplayId));
+  };
+  auto* dests = dynamic_cast<CComboBox*>(view->GetDlgItem(COptionsOeView::kDestId));
+  ASSERT_NE(dests, nullptr);
+  const CString all = LoadResText(3537);
+  EXPECT_EQ(ticket(), std::pair(CString("7"), all));
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kDestId, dests->FindStringExact(-1, "CBOE")));
+  EXPECT_EQ(ticket(), std::pair(CString("7"), CString("5")));
+  // Once the station refreshed its windows a new option clears the ticket but proposes nothing,
+  // and the destination chosen leaves the trader's display quantity.
+  frame->RefreshView();
+  const auto ibm = CQuoteServer::OptionSeriesOf("IBM");
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kCallPutId, 1));
+  ASSERT_TRUE(
+      WaitFor([&] { return frame->GetContract() == ibm[3].sym && !frame->IsSwitchPending(); }));
+  EXPECT_EQ(ticket(), std::pair(CString("0"), all));
+  CWnd* display = view->GetDlgItem(COptionsOeView::kDisplayId)->GetWindow(GW_CHILD);
+  ASSERT_NE(display, nullptr);
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, display->GetSafeHwnd(), "9"));
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kDestId, dests->FindStringExact(-1, "CBOE")));
+  EXPECT_EQ(ticket(), std::pair(CString("0"), CString("9")));
+  // A new underlying typed brings the defaults back.
+  CWnd* symbol = view->SymbolCombo().GetWindow(GW_CHILD);
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, symbol->GetSafeHwnd(), "MSFT"));
+  ASSERT_TRUE(si::PressKey(*m_presenter, symbol->GetSafeHwnd(), Qt::Key_Tab));
+  ASSERT_TRUE(WaitFor([&] { return frame->GetUnderlying() == "MSFT"; }));
+  EXPECT_EQ(ticket(), std::pair(CString("7"), all));
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kDestId, dests->FindStringExact(-1, "CBOE")));
+  EXPECT_EQ(ticket(), std::pair(CString("7"), CString("5")));
 }
 
 TEST_F(OptionsOeOnScreen, ThePriceOpensTheOrderTypeTheTypeTheStopPriceAndTheDestTheCurrency) {

@@ -378,10 +378,31 @@ void COptionsOeView::SetDefaultPrice() {
 void COptionsOeView::OnAccountChosen() {
   if (!m_frame || !HasGlobal()) return;
   const CString account = GetTicketText(kAccountId);
-  if (const CAcctItem* known = TheGlobal().Cache.FindAccount(account)) {
-    m_openCloseCombo.EnableWindow((known->Flags2 & kAcctOpenCloseFlag) != 0);
-  }
+  UpdateOpenCloseCombo();
   m_frame->UpdatePosition(account.IsEmpty() ? CString(" ") : account, false, true);
+}
+
+void COptionsOeView::UpdateOpenCloseCombo() {
+  if (!HasGlobal() || !m_openCloseCombo.GetSafeHwnd()) return;
+  CGlobal& global = TheGlobal();
+  // An account that leaves open/close to the firm takes no choice; an unknown one changes nothing.
+  if (const CAcctItem* known = global.Cache.FindAccount(GetTicketText(kAccountId))) {
+    if ((known->Flags2 & kAcctOpenCloseFlag) == 0) {
+      m_openCloseCombo.SetCurSel(-1);
+      m_openCloseCombo.EnableWindow(FALSE);
+      return;
+    }
+    m_openCloseCombo.EnableWindow(TRUE);
+  }
+  if (!global.Settings.Ooe.PrefillOpenClose) return;
+  const CString side = SideHiliteText();
+  const CString entry =
+      side.IsEmpty() ? CString() : optoe::DefaultOpenCloseText(side, m_frame->GetPosition());
+  if (entry.IsEmpty()) {
+    m_openCloseCombo.SetCurSel(-1);
+  } else {
+    m_openCloseCombo.SelectString(-1, entry);
+  }
 }
 
 // --- Sending -------------------------------------------------------------------------------------
@@ -614,6 +635,7 @@ void COptionsOeView::SetSide(const CString& sideText) {
     b.button.m_textColor = b.armed ? RGB(255, 255, 255) : GetSysColor(COLOR_MENUTEXT);
     if (b.button.GetSafeHwnd()) b.button.Invalidate();
   }
+  UpdateOpenCloseCombo();
 }
 
 CString COptionsOeView::SideHiliteText() const {

@@ -345,6 +345,8 @@ class COptionsOeView : public CFormView {
   void SetDisplayQuantityText(int display);
   // The default quantity into the quantity field.
   void SetDefaultQuantity();
+  // Enables the open/close box by the account and pre-selects it by the armed side and position.
+  void UpdateOpenCloseCombo();
   // The order type and stop price fields are open as far as the price and destination allow;
   // the series selectors unless the window takes a desk order's children.
   void UpdateOrderControls();

@@ -86,7 +86,7 @@ class OptionsOeOnScreen : public SessionOnScreen {
     book.destinations.push_back(cboe);
     for (const CPropDestItem& extra : m_extraDests) book.destinations.push_back(extra);
     // The first account may write (sell) options it does not hold.
-    book.accounts.front().Flags2 |= 0x40;
+    book.accounts.front().Flags2 |= 0x40 | m_firstAccountFlags2;
     UseOrderServer().SetBook(book);
     m_orderServer->SetStationFeatures(kOptionsRight);
     GiveCredentials();
@@ -132,6 +132,7 @@ class OptionsOeOnScreen : public SessionOnScreen {
 
   // Destinations the order server offers besides the exchange the desk sends to.
   std::vector<CPropDestItem> m_extraDests;
+  unsigned m_firstAccountFlags2 = 0;
 
   // Where a control of the form stands, in the form's coordinates.
   static CRect PlaceOf(COptionsOeView& view, UINT id) {
@@ -1770,6 +1771,56 @@ TEST_F(OptionsOeOnScreen, TheQuantityDefaultsComeWithAnUnderlyingButNotAfterARef
   EXPECT_EQ(ticket(), std::pair(CString("7"), all));
   ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kDestId, dests->FindStringExact(-1, "CBOE")));
   EXPECT_EQ(ticket(), std::pair(CString("7"), CString("5")));
+}
+
+TEST_F(OptionsOeOnScreen, TheQuantityAndOpenCloseFollowThePositionAsTheSettingsSay) {
+  m_firstAccountFlags2 = 0x200;  // the first account chooses open or close on its orders
+  ASSERT_TRUE(LogIn());
+  OoeKeys& keys = m_global->Settings.Ooe;
+  keys.UsePosAsDefQty = true;
+  keys.ButtonHilite = 3;
+  keys.PrefillOpenClose = 1;
+  keys.PosChg = 0;
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
+  const CString account = "DEMO1";  // the book's first account
+  auto* accounts = dynamic_cast<CComboBox*>(view->GetDlgItem(COptionsOeView::kAccountId));
+  ASSERT_NE(accounts, nullptr);
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kAccountId, accounts->FindStringExact(-1, account)));
+  EXPECT_TRUE(view->GetDlgItem(COptionsOeView::kOpenCloseId)->IsWindowEnabled());
+  Advance(125);
+  si::Settle(*m_presenter);
+  CRect cell;
+  ASSERT_TRUE(view->AskGrid()->GetCellRect(1, kPriceCol, &cell));
+  view->AskGrid()->ClientToScreen(&cell);
+  ASSERT_TRUE(si::ClickAt(*m_presenter, view->AskGrid()->GetSafeHwnd(), cell.CenterPoint()));
+  ASSERT_EQ(view->SideHiliteText(), LoadResText(2709));
+  FillTicket(*m_presenter, *view, "5", "0.10");
+
+  // Short 300 arrives: the quantity becomes the position and a buy closes it.
+  const auto deliverShort = [&](int shares) {
+    CPositionMsg position;
+    position.MsgType = MsgTypes::PositionMsg;
+    position.Acct = account;
+    position.Sym = frame->GetContract();
+    position.Instrument = 'O';
+    position.SharesSld = shares;
+    m_global->Cache.Positions().ApplyPositionReply(position);
+    frame->OnUpdateMsg(&position, nullptr);
+  };
+  deliverShort(300);
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kQuantityId), "300");
+  const CString closing = optoe::DefaultOpenCloseText(LoadResText(2709), -300);
+  ASSERT_FALSE(closing.IsEmpty());
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kOpenCloseId), closing);
+  // With "PosChg" set the trader's quantity stays whatever the position does.
+  keys.PosChg = 1;
+  FillTicket(*m_presenter, *view, "4", "0.10");
+  deliverShort(200);
+  EXPECT_EQ(frame->GetPosition(), -200);
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kQuantityId), "4");
 }
 
 TEST_F(OptionsOeOnScreen, ThePriceOpensTheOrderTypeTheTypeTheStopPriceAndTheDestTheCurrency) {

@@ -248,6 +248,8 @@ class CGridCtrl : public CWnd {
   void SetAutoSizeStyle(UINT style = GVS_BOTH) { m_nAutoSizeColumnStyle = style; }
   UINT GetAutoSizeStyle() const { return m_nAutoSizeColumnStyle; }
   void SetShowScrollBars(BOOL show) { m_bShowScrollBars = show; }
+  // Rows still scroll (wheel, keys, code) without the vertical bar; its room goes to the columns.
+  void SetShowVertScrollBar(BOOL show) { m_bShowVertBar = show; }
   // Sends the UTF-16 forms of the begin and end edit, display request and end track codes,
   // for an owner built for wide text. Both forms are taken from editors and child grids.
   void SetWideNotifications(BOOL on = TRUE) { m_bWideNotifications = on; }
@@ -682,6 +684,7 @@ class CGridCtrl : public CWnd {
   BOOL m_bHighlightDropRow = FALSE;
   UINT m_nAutoSizeColumnStyle = GVS_BOTH;
   BOOL m_bShowScrollBars = TRUE;
+  BOOL m_bShowVertBar = TRUE;
   double m_dHeightMulti = 1.33;
   int m_nSortColumn = -1;
   BOOL m_bAscending = TRUE;

@@ -520,17 +520,17 @@ void CGridCtrl::ResetBars() {
   const long nonFixedHeight = GetVirtualHeight() - fixedHeight;
   const long nonFixedWidth = GetVirtualWidth() - fixedWidth;
   CRect usable = client;
-  if (nonFixedHeight > usable.Height() - fixedHeight)
-    usable.right -= GetSystemMetrics(SM_CXVSCROLL);
+  const int vertBar = m_bShowVertBar ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+  if (nonFixedHeight > usable.Height() - fixedHeight) usable.right -= vertBar;
   if (nonFixedWidth > usable.Width() - fixedWidth) usable.bottom -= GetSystemMetrics(SM_CYHSCROLL);
   if (nonFixedHeight > usable.Height() - fixedHeight && usable.right == client.right)
-    usable.right -= GetSystemMetrics(SM_CXVSCROLL);
+    usable.right -= vertBar;
   m_nBarState = 0;
   m_nVScrollMax = 0;
   m_nHScrollMax = 0;
   if (nonFixedHeight > usable.Height() - fixedHeight) {
     m_nVScrollMax = static_cast<int>(nonFixedHeight - 1);
-    if (m_bShowScrollBars) m_nBarState |= 2;
+    if (m_bShowScrollBars && m_bShowVertBar) m_nBarState |= 2;
   }
   if (nonFixedWidth > usable.Width() - fixedWidth) {
     m_nHScrollMax = static_cast<int>(nonFixedWidth - 1);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "guilib/settings/ColumnLayout.h"
 #include "guilib/settings/SettingsSection.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/QuoteItem.h"
@@ -107,16 +108,7 @@ TasColumnLayout TasDefaultColumns() {
 }
 
 bool MoveTasColumn(TasColumnLayout& columns, int from, int to) {
-  if (from < 0 || from >= kTasColumnCount || to < 0 || to > kTasColumnCount) return false;
-  const int place = to > from ? to - 1 : to;
-  if (place == from) return false;
-  const auto first = columns.begin();
-  if (place < from) {
-    std::rotate(first + place, first + from, first + from + 1);
-  } else {
-    std::rotate(first + from, first + from + 1, first + place + 1);
-  }
-  return true;
+  return MoveDroppedColumn(columns, kTasColumnCount, from, to);
 }
 
 std::array<int, kTasColumnCount> TasColumnsForMode(int mode) {

@@ -4,10 +4,12 @@
 // dragged out of the symbol field, and the trade sound.
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 #include "guilib/DragAndDropInfo.h"
 #include "guilib/NumberText.h"
+#include "guilib/settings/ColumnLayout.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/FlattenParams.h"
 #include "manager/core/cache/QuoteInfo.h"
@@ -26,6 +28,7 @@
 #include "platform/res/ResourceModule.h"
 #include "platform/sys/Sound.h"
 #include "platform/ui/core/CmdUI.h"
+#include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/services/Clipboard.h"
@@ -77,11 +80,13 @@ class CDomeView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
     return m_view.m_quantityEdit.QtyToNum(m_view.GetFieldText(kQuantityId));
   }
   std::optional<CString> CurrentPrice() override { return m_view.GetFieldText(kPriceId).Trim(); }
-  // The bar has no limit field: a row's current limit is none.
-  std::optional<CString> CurrentSecondPrice() override { return CString(); }
-  // Nor a currency box: the symbol's currency at the destination.
+  std::optional<CString> CurrentSecondPrice() override {
+    return m_view.GetFieldText(kLimitId).Trim();
+  }
+  // The bar's currency, else the symbol's at the destination.
   std::optional<CString> CurrentCurrency(const CString& dest) override {
-    return m_global.GetSymbolCurrency(dest, 'F', m_view.m_quote);
+    const CString shown = m_view.GetFieldText(kCurrencyId).Trim();
+    return shown.IsEmpty() ? m_global.GetSymbolCurrency(dest, 'F', m_view.m_quote) : shown;
   }
   std::optional<char> CurrentTif(const CString& dest) override {
     const char tif = TifStringToCode(m_view.GetFieldText(kTifId).Trim().GetString());
@@ -295,6 +300,37 @@ void CDomeView::OnEditHotKeyButtons() {
 
 // --- Order-bar buttons ---------------------------------------------------------------------------
 
+void CDomeView::OnScrollUp() {
+  if (m_listMode || m_model.GetRowCount() == 0) return;
+  const CCellRange visible = m_grid.GetVisibleNonFixedCellRange();
+  if (visible.GetMinRow() > 1) {
+    m_grid.EnsureVisible(visible.GetMinRow() - 1, 0);
+  } else {
+    // The top row shows: the ladder grows a tick upwards (nothing for a contract without a tick).
+    const int row = m_model.ExtendUp();
+    if (row < 0) return;
+    RefreshLadder();
+    m_grid.EnsureVisible(row, 0);
+  }
+  m_grid.Invalidate();
+}
+
+void CDomeView::OnScrollDown() {
+  if (m_listMode || m_model.GetRowCount() == 0) return;
+  const CCellRange visible = m_grid.GetVisibleNonFixedCellRange();
+  if (visible.GetMaxRow() < m_model.GetRowCount()) {
+    m_grid.EnsureVisible(visible.GetMaxRow() + 1, 0);
+  } else {
+    const int row = m_model.ExtendDown();
+    if (row < 0) return;
+    RefreshLadder();
+    m_grid.EnsureVisible(row, 0);
+  }
+  // The row under the first one shown stays in sight.
+  m_grid.EnsureVisible(visible.GetMinRow() + 1, 0);
+  m_grid.Invalidate();
+}
+
 void CDomeView::OnFlatten() {
   if (!m_frame || !HasGlobal() || m_frame->GetSymbol().IsEmpty()) return;
   CGlobal& global = TheGlobal();
@@ -322,13 +358,13 @@ void CDomeView::OnUpdateFlatten(CCmdUI* cmd) {
 }
 
 void CDomeView::OnPad(UINT id) {
-  const UINT field = id == kQtyPadId ? kQuantityId : kPriceId;
+  const UINT field = id == kQtyPadId ? kQuantityId : id == kLimitPadId ? kLimitId : kPriceId;
   CWnd* edit = GetDlgItem(field);
   if (!edit || !HasGlobal()) return;
   CRect anchor;
   edit->GetWindowRect(&anchor);
   CWndGuard guard(this);
-  CNumpadDlg pad(anchor, field == kPriceId, this);
+  CNumpadDlg pad(anchor, field != kQuantityId, this);
   if (TheGlobal().DoModal(&pad, true) != IDOK || !guard.IsAlive()) return;
   SetFieldText(field, pad.entered);
 }
@@ -346,6 +382,50 @@ void CDomeView::OnQtySpin(NMHDR* header, LRESULT* result) {
   *result = 0;
   const auto* change = reinterpret_cast<const NMUPDOWN*>(header);
   if (change && change->iDelta != 0) StepQuantity(change->iDelta > 0 ? 1 : -1);
+}
+
+void CDomeView::OnLimitSpin(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  const auto* change = reinterpret_cast<const NMUPDOWN*>(header);
+  // One tick of the contract a click.
+  if (change && change->iDelta != 0 && m_limitEdit.IsWindowEnabled()) {
+    m_limitEdit.IncrementPrice(change->iDelta > 0 ? 1 : -1, true, false, false);
+  }
+}
+
+void CDomeView::FillTypeCombo() {
+  if (!m_typeBox.GetSafeHwnd()) return;
+  const CString kept = GetFieldText(kTypeId);
+  m_typeBox.ResetContent();
+  // A station of type L sends plain orders only.
+  if (!HasGlobal() || TheGlobal().GetStationType() != 'L') {
+    m_typeBox.AddString(LoadResText(dome::kTextStop));
+    m_typeBox.AddString(LoadResText(dome::kTextStopLimit));
+    m_typeBox.AddString(LoadResText(dome::kTextLimitType));
+  }
+  if (kept.IsEmpty() || m_typeBox.SelectString(-1, kept) < 0) m_typeBox.SetCurSel(-1);
+}
+
+void CDomeView::UpdateOrderTypeFields() {
+  if (!m_typeBox.GetSafeHwnd() || !m_limitEdit.GetSafeHwnd()) return;
+  const bool number = GetFieldText(kPriceId).FindOneOf("(0123456789)") >= 0;
+  m_typeBox.EnableWindow(number);
+  if (!number) m_typeBox.SetCurSel(-1);
+  const CString type = GetFieldText(kTypeId);
+  const bool stopLimit =
+      type == LoadResText(dome::kTextStopLimit) || type == LoadResText(dome::kTextStopLimitOnQuote);
+  for (UINT id : {kLimitId, kLimitSpinId, kLimitPadId}) {
+    if (CWnd* control = GetDlgItem(id)) control->EnableWindow(stopLimit);
+  }
+  if (!stopLimit && GetFieldText(kLimitId) != "0") SetFieldText(kLimitId, "0");
+}
+
+void CDomeView::SelectDestCurrency() {
+  if (!m_currencyBox.GetSafeHwnd() || !HasGlobal()) return;
+  m_currencyBox.SetCurSel(-1);
+  const CString dest = GetFieldText(kDestId).Trim();
+  if (dest.IsEmpty()) return;
+  m_currencyBox.SelectString(-1, TheGlobal().GetSymbolCurrency(dest, 'F', m_quote));
 }
 
 // --- Toggles -------------------------------------------------------------------------------------
@@ -366,6 +446,66 @@ void CDomeView::OnToggleScroll() {
 }
 
 void CDomeView::OnUpdateToggleScroll(CCmdUI* cmd) { cmd->SetCheck(m_settings.showScroll); }
+
+BOOL CDomeView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  auto* header = reinterpret_cast<NMHDR*>(lParam);
+  auto* tip = reinterpret_cast<NMTTDISPINFO*>(lParam);
+  // Only a tip asked for a control by its window.
+  if (!header || header->code != TTN_NEEDTEXT || (tip->uFlags & TTF_IDISHWND) == 0) {
+    return CFormView::OnNotify(wParam, lParam, result);
+  }
+  const auto id = static_cast<UINT>(::GetDlgCtrlID(reinterpret_cast<HWND>(header->idFrom)));
+  // A tip holds 79 characters; other controls have none.
+  constexpr std::size_t kTipRoom = 80;
+  CString text;
+  if (id == kAccountId || id == kDestId) text = GetFieldText(id);
+  if (id == kScrollUpId || id == kScrollDownId) {
+    text = LoadResText(kScrollTipTexts[id == kScrollUpId ? 0 : 1]);
+  }
+  std::snprintf(tip->szText, std::min(sizeof tip->szText, kTipRoom), "%s", text.GetString());
+  tip->lpszText = tip->szText;
+  if (result) *result = 0;
+  return TRUE;
+}
+
+LRESULT CDomeView::OnColumnDropped(WPARAM id, LPARAM places) {
+  if (id != kGridId) return 0;
+  std::array<int, dome_kind::kCount> order{};
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+  if (!MoveDroppedColumn(order, m_grid.GetColumnCount(), LOWORD(places), HIWORD(places))) {
+    return 0;
+  }
+  const auto before = CurrentColumns();
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    m_settings.ladderColumns[i] = before[static_cast<std::size_t>(order[i])];
+  }
+  // The grid is built again in the new order; the rows refill from the book.
+  SetupColumns();
+  LayoutControls();
+  RefreshLadder();
+  return 0;
+}
+
+LRESULT CDomeView::OnListVScroll(WPARAM id, LPARAM codeAndPlace) {
+  // Scroll messages of other controls (a spin's) take their usual way.
+  if (id != kAskListId) return Default();
+  if (!m_bidList.GetSafeHwnd()) return 0;
+  const UINT code = LOWORD(codeAndPlace);
+  if (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) {
+    m_bidList.SetScrollPos32(SB_VERT, HIWORD(codeAndPlace));
+    m_bidList.Invalidate();
+  }
+  m_bidList.PostMessage(WM_VSCROLL, MAKEWPARAM(code, HIWORD(codeAndPlace)), 0);
+  return 0;
+}
+
+void CDomeView::OnFitColumns() {
+  if (!m_listMode) return;
+  FitListColumns();
+  for (bool ask : {false, true}) ListGrid(ask).Invalidate();
+}
+
+void CDomeView::OnUpdateFitColumns(CCmdUI* cmd) { cmd->Enable(m_listMode); }
 
 // --- The trade menu ------------------------------------------------------------------------------
 

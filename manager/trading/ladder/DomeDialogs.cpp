@@ -46,7 +46,7 @@ void CDomeConfirmDlg::OnReverse() {
 
 namespace {
 constexpr UINT kTextDomeChangeCaption = 3980;
-constexpr UINT kDomeChangeTypes[] = {2823, dome::kTextStopLimit, dome::kTextLimitType};
+constexpr UINT kDomeChangeTypes[] = {dome::kTextStop, dome::kTextStopLimit, dome::kTextLimitType};
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDomeChangeDlg, CDialog)

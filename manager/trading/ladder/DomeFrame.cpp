@@ -165,7 +165,12 @@ void CDomeFrame::OnRButtonUp(UINT flags, CPoint point) {
   CPoint screen = point;
   ClientToScreen(&screen);
   const bool click = m_rightDrag.Release(*this, screen, std::max(m_menuSlop, 0));
-  if (m_menuSlop != kNoWindowMenu && click) ShowOrderWindowMenu(*this, kTemplate, screen, true);
+  if (m_menuSlop == kNoWindowMenu || !click) return;
+  // The depth lists' menu leads with fitting their columns.
+  const CDomeView* view = GetView();
+  const bool lists = view && view->IsListMode();
+  ShowOrderWindowMenu(*this, kTemplate, screen, true, lists ? CDomeView::kCmdFitColumns : 0,
+                      CDomeView::kTextFitColumns);
 }
 
 void CDomeFrame::OnLButtonDblClk(UINT flags, CPoint point) {
@@ -303,6 +308,7 @@ void CDomeFrame::SetSymbol(const CString& textArg, bool force, bool broadcast) {
     view->RefreshPosition(false, true);
   }
   UpdateTitle();
+  if (view) view->UpdateSymbolHighlight();
   if (broadcast && GetLinkGroup() > 0 && HasGlobal() && !m_symbol.IsEmpty()) {
     TheGlobal().FrameHub.BroadcastLinkSymbol(m_symbol, "", GetLinkGroup(), nullptr, this, false, 0,
                                              0);

@@ -26,7 +26,8 @@ constexpr UINT kTextNoStopLimit = 3978;
 constexpr UINT kTextBadPrice = 2903;
 constexpr UINT kTextBelowFilled = 3976;
 constexpr UINT kTextNothingChanged = 3979;
-// The stop-limit order types, and the plain-limit type the change dialog sends as no type.
+// The stop, the stop-limit order types, and the plain-limit type sent as no type.
+constexpr UINT kTextStop = 2823;
 constexpr UINT kTextStopLimit = 2712;
 constexpr UINT kTextStopLimitOnQuote = 2713;
 constexpr UINT kTextLimitType = 2701;

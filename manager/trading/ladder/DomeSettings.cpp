@@ -121,6 +121,12 @@ void LoadDomeSettings(const CSettingsSection& section, SDomeSettings& settings) 
   settings.TakeOwnTheme();
   ReadSettings(section, SettingsTable<SDomeSettings>(kDomeViewKeys), settings);
   if (section.Has("HkButtons")) ParseHotKeyButtons(section.Text("HkButtons"), settings.hotKeyButtons);
+  // Points become a height on the screen's resolution.
+  LOGFONT font{};
+  if (section.Font(font, nullptr)) {
+    settings.font = font;
+    settings.hasFont = true;
+  }
   ReadColumnLayout(section, "Cols", "Widths", settings.ladderColumns);
   ReadColumnLayout(section, "BidCols", "BidWidths", settings.bidColumns);
   ReadColumnLayout(section, "AskCols", "AskWidths", settings.askColumns);
@@ -134,6 +140,7 @@ void SaveDomeSettings(const CSettingsSection& section, const CSettingsSection& b
   if (frameKeys) frameKeys();
   WriteSettings(section, SettingsTable<SDomeSettings>(kDomeColourKeys), settings);
   buttonSection.SetText("HkButtons", FormatHotKeyButtons(settings.hotKeyButtons));
+  if (settings.hasFont) section.SetFont(settings.font, nullptr);
   WriteColumnLayout(section, "Cols", "Widths", settings.ladderColumns);
   WriteColumnLayout(section, "BidCols", "BidWidths", settings.bidColumns);
   WriteColumnLayout(section, "AskCols", "AskWidths", settings.askColumns);

@@ -13,6 +13,7 @@
 #include "manager/trading/ladder/DomeRules.h"
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
+#include "platform/ui/draw/GdiTable.h"
 
 class CSettingsSection;
 
@@ -59,6 +60,9 @@ struct SDomeSettings {
   CString tradeWavFile;
   dome::SQtyChoices qty;
   std::array<SDomeHotKeyButton, 12> hotKeyButtons{};
+  // The grids' font when the trader chose one ("Font"); without it the interface font, bold.
+  bool hasFont = false;
+  LOGFONT font{};
   std::array<COrvColumn, 7> ladderColumns{};
   std::array<COrvColumn, 5> bidColumns{};
   std::array<COrvColumn, 5> askColumns{};

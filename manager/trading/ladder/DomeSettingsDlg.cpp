@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "manager/quotes/SwPages.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/StationMessages.h"
@@ -84,6 +85,7 @@ BEGIN_MESSAGE_MAP(CDomeSettingsDlg, CDialog)
 ON_CBN_SELCHANGE(CDomeSettingsDlg::kTheme, OnThemeChange)
 ON_BN_CLICKED(CDomeSettingsDlg::kBrowse, OnBrowseSound)
 ON_BN_CLICKED(CDomeSettingsDlg::kTradeSound, OnTradeSoundClicked)
+ON_BN_CLICKED(CDomeSettingsDlg::kFontButton, OnChooseFont)
 ON_MESSAGE(WM_ORV_COLOUR_ACCEPTED, OnColourAccepted)
 END_MESSAGE_MAP()
 
@@ -151,7 +153,19 @@ BOOL CDomeSettingsDlg::OnInitDialog() {
     themes->SetCurSel(static_cast<int>(&shown - dome::kThemeNames.data()));
   }
   ShowThemeColours();
+  if (s.font.lfFaceName[0] != 0) {
+    SetDlgItemText(kFontText, CSwGeneralPg::FontDescription(*this, s.font));
+  }
   return TRUE;
+}
+
+void CDomeSettingsDlg::OnChooseFont() {
+  int points = 0;
+  if (!CSwGeneralPg::PickFont(this, m_settings.font, m_settings.font.lfFaceName[0] != 0, points)) {
+    return;
+  }
+  m_settings.hasFont = true;
+  SetDlgItemText(kFontText, CSwGeneralPg::FontDescription(m_settings.font, points));
 }
 
 int CDomeSettingsDlg::SelectedTheme() const {

@@ -1,8 +1,8 @@
 #pragma once
 // CDomeSettingsDlg: the ladder's own settings as the trader edits them: the quantity choices and
 // the default quantity, the colour theme of the depth levels with its colours, the grid colours,
-// the quote bar's marks, the lists' grid lines and broker columns, the trade sound and which
-// ladder columns show in which order. The dialog edits a copy; the view takes it back on OK.
+// the quote bar's marks, the lists' grid lines and broker columns, the trade sound, the grids'
+// font and which ladder columns show in which order. The dialog edits a copy; the view takes it back on OK.
 
 #include <array>
 #include <vector>
@@ -49,6 +49,8 @@ class CDomeSettingsDlg : public CDialog {
   static constexpr int kTradeSound = 1067;
   static constexpr int kBrowse = 1152;
   static constexpr int kSoundFile = 1069;
+  static constexpr int kFontText = 1219;
+  static constexpr int kFontButton = 1065;
   static constexpr std::array<int, 6> kQtyEdits = {1336, 1337, 1339, 1340, 1341, 1242};
   static constexpr std::array<int, 6> kLevelButtons = {1980, 1981, 1982, 1983, 1984, 1985};
   // Grid back, text, lines; last back, text; bid back, text; ask back, text.
@@ -76,6 +78,7 @@ class CDomeSettingsDlg : public CDialog {
   void OnThemeChange();
   void OnBrowseSound();
   void OnTradeSoundClicked();
+  void OnChooseFont();
   LRESULT OnColourAccepted(WPARAM, LPARAM);
   // The level and text buttons' colours into the stored table of the theme they show.
   void KeepThemeColours();

@@ -9,6 +9,7 @@
 #include "guilib/settings/SettingsSection.h"
 #include "platform/loop/Messaging.h"
 #include "platform/ui/core/SysMetrics.h"
+#include "platform/ui/draw/GdiTable.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/OrderStore.h"
 #include "manager/core/cache/PositionStore.h"
@@ -42,6 +43,7 @@
 #include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/MessageMap.h"
+#include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/draw/SysColorTable.h"
 #include "platform/ui/frames/DataExchange.h"
 #include "platform/ui/frames/MessageBox.h"
@@ -69,18 +71,19 @@ constexpr int kDomeListRowLimit = 51;
 // Levels a book symbol's ladder takes from its grouped lists.
 constexpr int kDomeGroupedLevels = 20;
 // The order bar, the quantity choices, the position bar and the contract tree.
-constexpr int kDomeBarHeight = 210;
+constexpr int kDomeBarHeight = 240;
 // The order bar's rows under the symbol (top of the first, top of what follows them).
 constexpr int kDomeOrderRowsTop = 52;
-constexpr int kDomeOrderRowsEnd = 114;
+constexpr int kDomeOrderRowsEnd = 144;
 // The contract tree's row, under the position bar.
-constexpr int kDomeTreeRowTop = 182;
+constexpr int kDomeTreeRowTop = 212;
 // What the order bar toggle hides: the order's fields, buttons, pads and cancel buttons.
 constexpr UINT kDomeOrderBarIds[] = {1156, 1054, 1055, 1254, 1255, 1260, 1262, 1317, 1278,
-                                     1319, 1320, 1268, 1168, 1169, 1293, 1294, 1295};
+                                     1319, 1320, 1268, 1330, 1159, 1331, 1309, 1257, 1170,
+                                     1161, 1168, 1169, 1293, 1294, 1295};
 // A right click on the ladder's header that moved no further than this opens the window menu.
 constexpr int kDomeMenuSlop = 3;
-constexpr int kDomePositionRowTop = 142;
+constexpr int kDomePositionRowTop = 172;
 constexpr int kDomePositionBarHeight = kDomeTreeRowTop - kDomePositionRowTop;
 constexpr int kDomeQuoteBarHeight = 26;
 constexpr UINT kDomePositionBarIds[] = {1324, 1325, 1326, 1327, 1328, 1329,
@@ -92,6 +95,9 @@ constexpr int kDomeQuoteHilite[5] = {2, 3, 1, 4, 0};
 constexpr int kDomeQuoteLeft[5] = {140, 68, 216, 4, 288};
 constexpr int kDomeQuoteWidth[5] = {72, 68, 68, 60, 60};
 constexpr int kDomeMargin = 4;
+// The scroll buttons' pictures, and their square's side beside the ladder.
+constexpr UINT kDomeScrollIcons[2] = {9404, 9405};
+constexpr int kDomeScrollSide = 24;
 // A price as orders and the price field take it: plain digits, no separators.
 CString DomePlainPrice(double price, int decimals) {
   char text[48];
@@ -138,6 +144,15 @@ void CDomeGrid::OnLButtonDown(UINT flags, CPoint point) {
   CGridCtrl::OnLButtonDown(flags, point);
 }
 
+bool CDomeGrid::CancelPress() {
+  if (!m_pressed.IsValid()) return false;
+  m_pressed = CCellID();
+  SetMouseMode(GridMouse::Nothing);
+  SetLeftClickDownCell(CCellID(-1, -1));
+  if (GetCapture() == this) ReleaseCapture();
+  return true;
+}
+
 void CDomeGrid::OnLButtonUp(UINT flags, CPoint point) {
   const CCellID pressed = m_pressed;
   m_pressed = CCellID();
@@ -167,6 +182,7 @@ ON_WM_RBUTTONDOWN()
 END_MESSAGE_MAP()
 
 void CDomeListGrid::OnRButtonDown(UINT flags, CPoint point) {
+  if (view && view->TakeListPriceToButton(ask, GetCellFromPt(point).row)) return;
   // A depth list moves the window; released anywhere, it opens the window menu.
   if (view && view->Frame()) {
     CPoint screen = point;
@@ -235,6 +251,8 @@ ON_WM_SIZE()
 ON_BN_CLICKED(CDomeView::kBuyId, OnBuy)
 ON_BN_CLICKED(CDomeView::kSellId, OnSell)
 ON_BN_CLICKED(CDomeView::kRecentreId, OnRecentre)
+ON_BN_CLICKED(CDomeView::kScrollUpId, OnScrollUp)
+ON_BN_CLICKED(CDomeView::kScrollDownId, OnScrollDown)
 ON_CONTROL_RANGE(BN_CLICKED, 1302, 1306, OnQtyChoice)
 ON_BN_CLICKED(1208, OnQtyChoiceLast)
 ON_CONTROL(CBN_SELENDOK, CDomeView::kTreeId, OnSymbolTreeSelect)
@@ -254,13 +272,22 @@ ON_COMMAND(CDomeView::kCmdTogglePositionBar, OnTogglePositionBar)
 ON_UPDATE_COMMAND_UI(CDomeView::kCmdTogglePositionBar, OnUpdateTogglePositionBar)
 ON_COMMAND(CDomeView::kFlattenId, OnFlatten)
 ON_UPDATE_COMMAND_UI(CDomeView::kFlattenId, OnUpdateFlatten)
-ON_CONTROL_RANGE(BN_CLICKED, CDomeView::kQtyPadId, CDomeView::kPricePadId, OnPad)
+ON_CONTROL_RANGE(BN_CLICKED, CDomeView::kQtyPadId, CDomeView::kLimitPadId, OnPad)
+ON_NOTIFY(UDN_DELTAPOS, CDomeView::kLimitSpinId, OnLimitSpin)
+ON_EN_CHANGE(CDomeView::kPriceId, UpdateOrderTypeFields)
+ON_EN_CHANGE(CDomeView::kSymbolId, UpdateSymbolHighlight)
+ON_CBN_SELCHANGE(CDomeView::kTypeId, UpdateOrderTypeFields)
+ON_CBN_SELCHANGE(CDomeView::kDestId, SelectDestCurrency)
 ON_CONTROL_RANGE(BN_CLICKED, 2168, 2177, OnHotKeyButtonClicked)
 ON_CONTROL_RANGE(BN_CLICKED, 1878, 1879, OnHotKeyButtonClicked)
 ON_NOTIFY(UDN_DELTAPOS, CDomeView::kQtySpinId, OnQtySpin)
 ON_COMMAND(CDomeView::kCmdToggleOrderBar, OnToggleOrderBar)
 ON_UPDATE_COMMAND_UI(CDomeView::kCmdToggleOrderBar, OnUpdateToggleOrderBar)
 ON_COMMAND(CDomeView::kCmdToggleScroll, OnToggleScroll)
+ON_COMMAND(CDomeView::kCmdFitColumns, OnFitColumns)
+ON_MESSAGE(WM_GRID_COLUMN_DROPPED, OnColumnDropped)
+ON_MESSAGE(WM_VSCROLL, OnListVScroll)
+ON_UPDATE_COMMAND_UI(CDomeView::kCmdFitColumns, OnUpdateFitColumns)
 ON_UPDATE_COMMAND_UI(CDomeView::kCmdToggleScroll, OnUpdateToggleScroll)
 ON_COMMAND(CDomeView::kCmdEditHotKeyButtons, OnEditHotKeyButtons)
 ON_COMMAND(CDomeView::kCmdSettings, OnSettings)
@@ -284,6 +311,10 @@ void CDomeView::DoDataExchange(CDataExchange* dx) {
   DDX_Control(dx, kDestId, m_destBox);
   DDX_Control(dx, kTifId, m_tifBox);
   DDX_Control(dx, kQtySpinId, m_qtySpin);
+  DDX_Control(dx, kTypeId, m_typeBox);
+  DDX_Control(dx, kLimitId, m_limitEdit);
+  DDX_Control(dx, kLimitSpinId, m_limitSpin);
+  DDX_Control(dx, kCurrencyId, m_currencyBox);
   DDX_Control(dx, kFlattenId, m_barButtons[0]);
   DDX_Control(dx, kCmdCancelAll, m_barButtons[1]);
   DDX_Control(dx, kCmdCancelBuys, m_barButtons[2]);
@@ -292,6 +323,7 @@ void CDomeView::DoDataExchange(CDataExchange* dx) {
 
 void CDomeView::OnInitialUpdate() {
   CFormView::OnInitialUpdate();
+  EnableToolTips(TRUE);
   m_frame = dynamic_cast<CDomeFrame*>(GetParentFrame());
   m_listMode = HasGlobal() && !TheGlobal().IsLadderDisplay();
   m_grid.view = this;
@@ -300,6 +332,8 @@ void CDomeView::OnInitialUpdate() {
                      WS_CHILD | (m_listMode ? 0 : WS_VISIBLE) | WS_BORDER | WS_TABSTOP)) {
     return;
   }
+  // The ladder moves by its row buttons and the wheel; a bar beside them would only take room.
+  m_grid.SetShowVertScrollBar(FALSE);
   for (bool ask : {false, true}) {
     CDomeListGrid& list = ListGrid(ask);
     list.view = this;
@@ -317,6 +351,12 @@ void CDomeView::OnInitialUpdate() {
   // Every click of the spin moves the quantity one step: it never reaches an end.
   m_qtySpin.SetRange32(0, 32767);
   m_qtySpin.SetPos32(16383);
+  m_limitSpin.SetRange32(0, 32767);
+  m_limitSpin.SetPos32(16383);
+  FillTypeCombo();
+  m_currencyBox.Fill();
+  SetFieldText(kLimitId, "0");
+  UpdateOrderTypeFields();
   // Buy-side cancels in blue, sell-side in red, flatten white on grey.
   const COLORREF face = GetSysColor(COLOR_BTNFACE);
   const std::array<std::pair<COLORREF, COLORREF>, 4> barColours = {
@@ -331,6 +371,14 @@ void CDomeView::OnInitialUpdate() {
   for (std::size_t slot = 0; slot < m_hkButtons.size(); ++slot) {
     m_hkButtons[slot].Create("", WS_CHILD | BS_PUSHBUTTON | BS_OWNERDRAW, CRect(0, 0, 0, 0), this,
                              kHotKeyButtonIds[slot]);
+  }
+  for (std::size_t i = 0; i < m_scrollButtons.size(); ++i) {
+    // Only the ladder moves by rows; the depth lists have their own scroll bar.
+    CThemedImageButton& button = m_scrollButtons[i];
+    if (button.Create("", WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON | BS_ICON | (m_listMode ? 0 : WS_VISIBLE),
+                      CRect(0, 0, 0, 0), this, i == 0 ? kScrollUpId : kScrollDownId)) {
+      button.SetIcon(LoadResIcon(kDomeScrollIcons[i]));
+    }
   }
   if (m_tree.SubclassDlgItem(kTreeId, this)) m_tree.SetDroppedHeight(260);
   RememberFormPlaces();
@@ -376,6 +424,7 @@ void CDomeView::LoadSettings(bool fromSection, unsigned changeMask) {
     m_qtyChoices = m_settings.qty;
     LabelQtyChoices();
     LoadColours();
+    ApplyGridFont();
     SetupColumns();
     SetTheme(m_settings.theme);
     for (bool ask : {false, true}) {
@@ -404,6 +453,8 @@ void CDomeView::OnSettings() {
   SDomeSettings current = m_settings;
   current.qty = m_qtyChoices;
   current.showHeader = m_showHeader;
+  // Without a font of the trader's the dialog describes the one the ladder shows.
+  if (!current.hasFont && m_grid.GetFont()) m_grid.GetFont()->GetLogFont(&current.font);
   CDomeSettingsDlg dialog(current, std::move(columns), this);
   CWndGuard guard(this);
   if (TheGlobal().DoModal(&dialog, true) != IDOK || !guard.IsAlive()) return;
@@ -411,6 +462,16 @@ void CDomeView::OnSettings() {
   m_qtyChoices = m_settings.qty;
   LabelQtyChoices();
   LoadColours();
+  const int cellWidth = m_grid.GetDefaultCell(FALSE, FALSE)->GetWidth();
+  ApplyGridFont();
+  // A wider font widens the columns as much, so that no price is cut short.
+  const int fontWidth = m_grid.GetDefaultCell(FALSE, FALSE)->GetWidth();
+  if (cellWidth > 0 && fontWidth > cellWidth) {
+    for (COrvColumn& column : m_settings.ladderColumns) {
+      if (column.Width > 0) column.Width = column.Width * fontWidth / cellWidth;
+    }
+  }
+  WidenPriceColumn();
   SetupColumns();
   SetTheme(m_settings.theme);
   for (bool ask : {false, true}) {
@@ -450,19 +511,77 @@ void CDomeView::SaveSettingsTo(const CString& sectionName) {
   m_settings.qty = m_qtyChoices;
   m_settings.showHeader = m_showHeader;
   m_settings.symbol = m_frame->GetSymbol();
-  // The ladder's columns as they are now: their kinds in grid order and their widths.
-  for (std::size_t col = 0; col < m_settings.ladderColumns.size(); ++col) {
-    const int c = static_cast<int>(col);
-    if (c < m_grid.GetColumnCount()) {
-      m_settings.ladderColumns[col].Set(KindOfColumn(c), m_grid.GetColumnWidth(c));
-    } else {
-      m_settings.ladderColumns[col].Reset();
-    }
-  }
+  m_settings.ladderColumns = CurrentColumns();
   const CSettingsSection buttons(file, m_frame->GetSection());
   SaveDomeSettings(section, buttons, m_settings, [&] {
     m_frame->SaveFrameKeys(sectionName);
   });
+}
+
+void CDomeView::UpdateSymbolHighlight() {
+  const bool marked = m_frame && GetSymbolText() != m_frame->GetSymbol();
+  if (marked == m_symbolMarked) return;
+  m_symbolMarked = marked;
+  if (m_symbolEdit.GetSafeHwnd()) m_symbolEdit.Invalidate();
+}
+
+void CDomeView::WidenPriceColumn() {
+  if (m_model.GetRowCount() < 1 || !m_grid.GetSafeHwnd()) return;
+  CGridDefaultCell* cells = m_grid.GetDefaultCell(FALSE, FALSE);
+  CClientDC dc(&m_grid);
+  CFont* old = cells->GetFontObject() ? dc.SelectObject(cells->GetFontObject()) : nullptr;
+  int needed = 0;
+  // The top and bottom rows' prices are the longest texts the column shows now.
+  for (int row : {1, m_model.GetRowCount()}) {
+    const CString text = m_model.FormatPrice(m_model.Unscale(m_model.PriceOfRow(row)));
+    needed = std::max(needed, dc.GetTextExtent(text).cx);
+  }
+  if (old) dc.SelectObject(old);
+  needed += 3 * static_cast<int>(cells->GetMargin());
+  for (COrvColumn& column : m_settings.ladderColumns) {
+    if (column.ColumnId == dome_kind::kPrice && column.Width > 0) {
+      column.Width = std::max(column.Width, needed);
+    }
+  }
+}
+
+void CDomeView::ApplyGridFont() {
+  // Without a font of the trader's the grids use the system's interface font, bold.
+  LOGFONT chosen{};
+  if (m_settings.hasFont) {
+    chosen = m_settings.font;
+  } else {
+    ::GetObject(GetStockObject(DEFAULT_GUI_FONT), sizeof(LOGFONT), &chosen);
+    chosen.lfWeight = FW_BOLD;
+  }
+  m_gridFont.DeleteObject();
+  if (!m_gridFont.CreateFontIndirect(&chosen)) return;
+  LOGFONT bold = chosen;
+  bold.lfWeight = FW_BOLD;
+  bold.lfItalic = 0;
+  for (CGridCtrl* grid : {static_cast<CGridCtrl*>(&m_grid), static_cast<CGridCtrl*>(&m_bidList),
+                          static_cast<CGridCtrl*>(&m_askList)}) {
+    if (!grid->GetSafeHwnd()) continue;
+    grid->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_gridFont.GetSafeHandle()), FALSE);
+    grid->GetDefaultCell(FALSE, FALSE)->SetFont(&bold);
+    // The rows take the font's height.
+    const int height = grid->GetDefCellHeight();
+    for (int row = 1; row < grid->GetRowCount(); ++row) grid->SetRowHeight(row, height);
+    grid->Invalidate();
+  }
+}
+
+std::array<COrvColumn, dome_kind::kCount> CDomeView::CurrentColumns() const {
+  std::array<COrvColumn, dome_kind::kCount> columns{};
+  for (std::size_t col = 0; col < columns.size(); ++col) {
+    const int c = static_cast<int>(col);
+    if (c < m_grid.GetColumnCount()) {
+      columns[col].Set(KindOfColumn(c), m_grid.GetColumnWidth(c));
+    } else {
+      columns[col].Reset();
+    }
+  }
+  return columns;
 }
 
 void CDomeView::SetupColumns() {
@@ -481,6 +600,8 @@ void CDomeView::SetupColumns() {
   m_grid.SetTextColor(m_colours.gridText);
   m_grid.SetRowResize(FALSE);
   m_grid.SetHeaderSort(FALSE);
+  // A header dragged elsewhere moves its column (OnColumnDropped).
+  m_grid.SetColumnDrag(TRUE);
   m_columnOfKind.fill(-1);
   // The saved columns in their order; a kind saved twice or unknown is left out.
   int columns = 0;
@@ -514,7 +635,8 @@ void CDomeView::SetupColumns() {
                          kind == dome_kind::kLastSize ? DT_CENTER | DT_VCENTER | DT_SINGLELINE
                                                       : DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
   }
-  if (!m_showHeader) m_grid.SetRowHeight(0, 0);
+  m_grid.SetRowHeight(0, HeaderHeight());
+  FitHeadings();
 }
 
 int CDomeView::KindOfColumn(int col) const {
@@ -548,7 +670,8 @@ void CDomeView::RememberFormPlaces() {
   for (CWnd* child = GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT)) {
     // The grids and the hot-key buttons are placed by the layout itself.
     const UINT id = static_cast<UINT>(child->GetDlgCtrlID());
-    if (id == kGridId || id == kBidListId || id == kAskListId ||
+    if (id == kGridId || id == kBidListId || id == kAskListId || id == kScrollUpId ||
+        id == kScrollDownId ||
         std::find(std::begin(kHotKeyButtonIds), std::end(kHotKeyButtonIds), id) !=
             std::end(kHotKeyButtonIds)) {
       continue;
@@ -621,12 +744,19 @@ void CDomeView::LayoutControls() {
     return;
   }
   const int height = std::max(0, client.Height() - top - kDomeMargin);
+  // The scroll buttons stand in a column at the ladder's right edge: up at its top, down at its
+  // bottom, where the rows they bring in appear.
+  width = std::max(0, width - kDomeScrollSide - kDomeMargin);
+  const int buttonsLeft = kDomeMargin + width + kDomeMargin;
+  m_scrollButtons[0].MoveWindow(buttonsLeft, top, kDomeScrollSide, kDomeScrollSide);
   m_grid.MoveWindow(kDomeMargin, top, width, height);
   // Whole rows only: a row cut by the grid's edge would show half a price.
   CRect inside;
   m_grid.GetClientRect(&inside);
   const int cut = inside.Height() % std::max(1, m_grid.GetDefCellHeight());
   if (cut > 0) m_grid.MoveWindow(kDomeMargin, top, width, height - cut);
+  m_scrollButtons[1].MoveWindow(buttonsLeft, top + std::max(kDomeScrollSide, height - cut) - kDomeScrollSide,
+                                kDomeScrollSide, kDomeScrollSide);
   // The ladder fills the window it has.
   if (m_model.GetRowCount() > 0) {
     m_model.FillRows(VisibleRows());
@@ -639,7 +769,12 @@ int CDomeView::VisibleRows() const {
   CRect client;
   m_grid.GetClientRect(&client);
   const int height = std::max(1, m_grid.GetDefCellHeight());
-  return client.Height() / height;
+  // Rows under the headings, none of them cut by the bottom edge.
+  return std::max(0, client.Height() - HeaderHeight()) / height;
+}
+
+int CDomeView::HeaderHeight() const {
+  return m_showHeader ? m_grid.GetDefCellHeight() * 144 / 100 : 0;
 }
 
 // --- Rows ----------------------------------------------------------------------------------------
@@ -648,7 +783,7 @@ void CDomeView::SyncGridRows() {
   const int wanted = m_model.GetRowCount() + 1;
   if (m_grid.GetRowCount() != wanted) {
     m_grid.SetRowCount(wanted);
-    if (!m_showHeader) m_grid.SetRowHeight(0, 0);
+    m_grid.SetRowHeight(0, HeaderHeight());
     for (int row = 1; row < wanted; ++row) {
       for (int col = 0; col < m_grid.GetColumnCount(); ++col) {
         m_grid.SetItemFormat(row, col,
@@ -829,7 +964,7 @@ bool CDomeView::ApplyLadderCursor(CCellID pressed) {
   const bool buttonDown = (GetKeyState(VK_LBUTTON) & 0x8000) != 0;
   int cursor = dome::ClickCursor(KindOfColumn(cell.col), foe.LeftClick, foe.MineCxl,
                                  foe.PriceRecenter);
-  if (buttonDown && pressed.IsValid() && (pressed.row != cell.row || pressed.col != cell.col)) {
+  if (buttonDown && (pressed.row != cell.row || pressed.col != cell.col)) {
     cursor = dome::kCursorArrow;
   }
   HCURSOR shape = nullptr;
@@ -851,8 +986,24 @@ bool CDomeView::ApplyLadderCursor(CCellID pressed) {
   return true;
 }
 
+void CDomeView::FitHeadings() {
+  if (!m_showHeader || !m_grid.GetSafeHwnd()) return;
+  CGridDefaultCell* heading = m_grid.GetDefaultCell(TRUE, FALSE);
+  CClientDC dc(&m_grid);
+  CFont* old = heading->GetFontObject() ? dc.SelectObject(heading->GetFontObject()) : nullptr;
+  // A shown column is at least as wide as its heading: a cut heading names no column.
+  for (int col = 0; col < m_grid.GetColumnCount(); ++col) {
+    const int width = m_grid.GetColumnWidth(col);
+    const int needed =
+        dc.GetTextExtent(m_grid.GetItemText(0, col)).cx + 2 * static_cast<int>(heading->GetMargin());
+    if (width > 0 && width < needed) m_grid.SetColumnWidth(col, needed);
+  }
+  if (old) dc.SelectObject(old);
+}
+
 void CDomeView::ApplyHeaderVisibility() {
-  const int header = m_showHeader ? m_grid.GetDefCellHeight() * 144 / 100 : 0;
+  FitHeadings();
+  const int header = HeaderHeight();
   m_grid.SetRowHeight(0, header);
   for (bool ask : {false, true}) ListGrid(ask).SetRowHeight(0, header);
   m_grid.Invalidate();
@@ -1012,6 +1163,8 @@ void CDomeView::RefreshPosition(bool afterPositionMsg, bool afterChange) {
 void CDomeView::SetPriceStep(double tick, int decimals) {
   m_priceEdit.SetIncAmt(tick);
   m_priceEdit.SetPrecision(decimals);
+  m_limitEdit.SetIncAmt(tick);
+  m_limitEdit.SetPrecision(decimals);
 }
 
 void CDomeView::ShowOrderQty() {
@@ -1041,6 +1194,11 @@ HBRUSH CDomeView::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
   HBRUSH brush = CFormView::OnCtlColor(dc, wnd, ctlColor);
   if (!dc || !wnd) return brush;
   const UINT id = static_cast<UINT>(wnd->GetDlgCtrlID());
+  if (id == kSymbolId && m_symbolMarked) {
+    dc->SetTextColor(GetSysColor(COLOR_HIGHLIGHTTEXT));
+    dc->SetBkColor(GetSysColor(COLOR_HIGHLIGHT));
+    return GetSysColorBrush(COLOR_HIGHLIGHT);
+  }
   if ((id == kPositionId || id == kProfitId || id == kBoughtId || id == kSoldId ||
        id == kAvgBuyId || id == kAvgSellId) &&
       m_whiteBrush.GetSafeHandle()) {
@@ -1315,6 +1473,18 @@ SDomeLook CDomeView::ListLookAt(bool ask, int row, int col) const {
   return look;
 }
 
+bool CDomeView::TakeListPriceToButton(bool ask, int row) {
+  if (!HasGlobal() || !TheGlobal().Settings.Foe.RClickCursor || !m_settings.oeBar) return false;
+  OnListClick(ask, row);
+  // An ask is bought and a bid sold: the mouse waits on that button.
+  CWnd* button = GetDlgItem(ask ? kBuyId : kSellId);
+  if (!button) return true;
+  CRect place;
+  button->GetWindowRect(&place);
+  SetCursorPos(place.CenterPoint().x, place.CenterPoint().y);
+  return true;
+}
+
 void CDomeView::OnListClick(bool ask, int row) {
   const auto& rows = ask ? m_askRows : m_bidRows;
   if (row < 1 || static_cast<std::size_t>(row) > rows.size()) return;
@@ -1542,19 +1712,28 @@ void CDomeView::SendLadderOrder(char side, const CString& priceText, bool stop) 
     if (tif.IsEmpty()) tif = "DAY";
     order.Tif = TifStringToCode(tif.GetString());
   }
-  const CString price = priceText.IsEmpty() ? GetFieldText(kPriceId).Trim() : priceText;
-  if (price.IsEmpty() && order.Dest != "SWIPE") {
+  // The bar's currency, order type and limit price go only with the bar, and only for the price
+  // it holds: a row's price is a limit (or a stop) of its own.
+  const bool fromBar = priceText.IsEmpty();
+  const CString price = fromBar ? GetFieldText(kPriceId).Trim() : priceText;
+  CString type = stop ? LoadResText(kTextDomeStopWord) : CString();
+  double limit = 0.0;
+  if (fromBar && m_settings.oeBar) {
+    type = GetFieldText(kTypeId).Trim();
+    limit = std::atof(GetFieldText(kLimitId).GetString());
+  }
+  if (m_settings.oeBar) order.Currency = GetFieldText(kCurrencyId).Trim();
+  if (fromBar && !IsValidPrice(price, limit != 0.0) && order.Dest != "SWIPE") {
     ShowInputError(dome::kTextBadPrice, kPriceId);
     return;
   }
-  global.OrderChecker.ApplyOrderTypeText(
-      &order, price, stop ? LoadResText(kTextDomeStopWord) : CString(), 0.0, m_quote);
+  global.OrderChecker.ApplyOrderTypeText(&order, price, type, limit, m_quote);
   const bool known = global.Cache.FindAccount(order.Acct) != nullptr;
   if (const auto failure = dome::ValidateLadderOrder(order, known)) {
     static constexpr std::pair<dome::Field, UINT> kFieldControls[] = {
         {dome::Field::Quantity, kQuantityId}, {dome::Field::Symbol, kSymbolId},
         {dome::Field::Account, kAccountId},   {dome::Field::Dest, kDestId},
-        {dome::Field::Tif, kTifId},           {dome::Field::LimitPrice, kPriceId}};
+        {dome::Field::Tif, kTifId},           {dome::Field::LimitPrice, kLimitId}};
     UINT control = kPriceId;
     for (const auto& [field, id] : kFieldControls) {
       if (field == failure->field) control = id;
@@ -1735,6 +1914,8 @@ void CDomeView::ResetOrderBar(bool applyDefaults) {
   if (!HasGlobal() || (m_frame && !m_frame->IsOrderBarReset())) return;
   CGlobal& global = TheGlobal();
   SetFieldText(kPriceId, "");
+  m_typeBox.SetCurSel(-1);
+  SetFieldText(kLimitId, "0");
   if (!applyDefaults) {
     // The same symbol again: the trader's account, route and time in force stay.
     SetFieldText(kQuantityId, "");
@@ -1752,6 +1933,7 @@ void CDomeView::ResetOrderBar(bool applyDefaults) {
   CString tif = dest.IsEmpty() ? CString() : global.GetDestInfoTif(dest, 'F');
   if (tif.IsEmpty()) tif = "DAY";
   if (m_tifBox.SelectString(-1, tif) < 0) m_tifBox.SelectString(-1, "DAY");
+  SelectDestCurrency();
   RefreshPosition(false, true);
 }
 
@@ -1884,6 +2066,15 @@ void CDomeView::ApplyHotKeyToOrderBar() {
     if (m_accountBox.SelectString(-1, account) < 0) m_accountBox.SetWindowText(account);
     RefreshPosition(false, false);
   }
+  // Without the station's currency right every row takes the route's currency.
+  constexpr std::uint32_t kCurrencyRight = 0x8000;
+  const CString currency = (global.StationCfg.Features2 & kCurrencyRight) != 0
+                               ? row->Currency
+                               : CHotKeyTable::MarkerDefault();
+  if (const RowSource from = hotkeys::SourceOf(currency); from != RowSource::Current) {
+    select(m_currencyBox, from == RowSource::Default ? global.GetSymbolCurrency(dest, 'F', m_quote)
+                                                     : CString(currency).Trim());
+  }
   const int position = GetPosition();
   // Closing actions face the side that reduces the position.
   const int action = row->Action;
@@ -1909,23 +2100,45 @@ void CDomeView::ApplyHotKeyToOrderBar() {
       SetFieldText(kQuantityId, text);
     }
   }
+  m_typeBox.SetCurSel(-1);
   const RowSource priceFrom = hotkeys::SourceOf(row->PriceBase);
-  if (priceFrom == RowSource::Current) return;
-  CString price;
-  if (priceFrom == RowSource::Default) {
-    if (const auto defaults = DefaultPriceOf(side ? side : 'B')) {
-      price = PriceAndIncToStr(defaults->keyword, defaults->offset);
-    }
-  } else {
-    price = PriceAndIncToStr(CString(row->PriceBase).Trim(), row->PriceOffset);
+  if (priceFrom != RowSource::Current) SetFieldText(kPriceId, PresetPrice(*row, side));
+  // The row's order kind: stop, stop on quote, stop limit, stop limit on quote, trailing stop.
+  static constexpr UINT kKindTexts[] = {dome::kTextStop, 2824, dome::kTextStopLimit,
+                                        dome::kTextStopLimitOnQuote, 2714};
+  if (row->OrderType >= 1 && row->OrderType <= static_cast<int>(std::size(kKindTexts))) {
+    select(m_typeBox, LoadResText(kKindTexts[row->OrderType - 1]));
   }
+  UpdateOrderTypeFields();
+  if (row->OrderType >= 3 && row->OrderType <= 5 &&
+      hotkeys::SourceOf(row->SecondPriceBase) != RowSource::Current) {
+    SetFieldText(kLimitId, PriceAsNumber(PriceAndIncToStr(CString(row->SecondPriceBase).Trim(),
+                                                          row->SecondPriceOffset)));
+  }
+}
+
+CString CDomeView::PriceAsNumber(const CString& price) const {
+  if (!HasGlobal()) return price;
+  CGlobal& global = TheGlobal();
   // The trader may want the number a price word stands for now.
   if (global.Settings.VurGeneral.PriceAsNum && !price.IsEmpty() &&
       !CFormatting::IsNumericPriceText(price)) {
     const double value = global.ParsePriceText(price, m_quote, nullptr);
-    if (value > 0) price = DoubleToString(value, false);
+    if (value > 0) return DoubleToString(value, false);
   }
-  SetFieldText(kPriceId, price);
+  return price;
+}
+
+CString CDomeView::PresetPrice(const CHotKeyRow& row, char side) const {
+  CString price;
+  if (hotkeys::SourceOf(row.PriceBase) == hotkeys::RowSource::Default) {
+    if (const auto defaults = DefaultPriceOf(side ? side : 'B')) {
+      price = PriceAndIncToStr(defaults->keyword, defaults->offset);
+    }
+  } else {
+    price = PriceAndIncToStr(CString(row.PriceBase).Trim(), row.PriceOffset);
+  }
+  return PriceAsNumber(price);
 }
 
 int CDomeView::GetOrderQty() const {
@@ -1952,7 +2165,18 @@ void CDomeView::OnQtyChoice(UINT id) {
   ShowOrderQty();
 }
 
+bool CDomeView::CancelMouseAction() {
+  if (!HasGlobal() || !TheGlobal().Settings.Foe.CursorClick || !m_grid.CancelPress()) return false;
+  ApplyLadderCursor(CCellID());
+  return true;
+}
+
 BOOL CDomeView::PreTranslateMessage(MSG* msg) {
+  // Esc ends link mode first, else a press under way on the ladder.
+  if (msg && msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE &&
+      (EndLinkModeByEscape(msg) || CancelMouseAction())) {
+    return TRUE;
+  }
   // The form's own key handling would take the station's hot keys first.
   if (m_frame && m_frame->TranslateHotKey(msg)) return TRUE;
   // Enter in the symbol field loads the typed symbol and tells the link group; after a letter

@@ -16,8 +16,10 @@
 
 #include "guilib/ComboTree.h"
 #include "guilib/GridCtrl.h"
+#include "guilib/OrderCombos.h"
 #include "guilib/OrderEdits.h"
 #include "guilib/OrvButton.h"
+#include "guilib/ThemedButtons.h"
 #include "manager/trading/hotkeys/HotKeyOrder.h"
 #include "manager/trading/ladder/DomeBars.h"
 #include "manager/trading/ladder/DomeDepth.h"
@@ -48,6 +50,9 @@ class CDomeGrid : public CGridCtrl {
 
  public:
   CDomeView* view = nullptr;
+
+  // Forgets the press under way, so that its release clicks nothing; false without one.
+  bool CancelPress();
 
  protected:
   void OnLButtonDown(UINT flags, CPoint point);
@@ -157,8 +162,12 @@ class CDomeView : public CFormView {
   DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) override;
   BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override;
   BOOL PreTranslateMessage(MSG* msg) override;
+  // The account and route boxes' tips show their whole text, which a narrow box cuts.
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
   CDomeModel& Model() { return m_model; }
+  // The heading row's height: 1.44 rows when the headings show, else none.
+  int HeaderHeight() const;
   CDomeGrid& Grid() { return m_grid; }
   CDomeListGrid& ListGrid(bool ask) { return ask ? m_askList : m_bidList; }
   CDomeDepthLists& Depth() { return m_depth; }
@@ -216,6 +225,12 @@ class CDomeView : public CFormView {
   static constexpr UINT kQtyPadId = 1168;
   static constexpr UINT kPricePadId = 1169;
   static constexpr UINT kQtySpinId = 1255;
+  // The order type, the stop limit's limit price (with its spin and pad) and the currency.
+  static constexpr UINT kTypeId = 1159;
+  static constexpr UINT kLimitId = 1309;
+  static constexpr UINT kLimitSpinId = 1257;
+  static constexpr UINT kLimitPadId = 1170;
+  static constexpr UINT kCurrencyId = 1161;
   // The position of the ladder's contract in the order bar's account.
   int GetPosition() const;
 
@@ -233,14 +248,31 @@ class CDomeView : public CFormView {
   int ColumnOfKind(int kind) const;
   SDomeLook LookAt(int row, int col) const;
 
+  // ---- The scroll buttons beside the ladder: one row up or down; at the ladder's end a row one
+  // tick beyond is added and shown.
+  static constexpr UINT kScrollUpId = 1291;
+  static constexpr UINT kScrollDownId = 1292;
+  static constexpr UINT kScrollTipTexts[2] = {9406, 9407};
+  void OnScrollUp();
+  void OnScrollDown();
+
   // ---- Mouse and toggles
   // The cursor over the ladder shows what a left click will do (with "CursorClick"); false when
   // the grid's own cursor stays.
   bool ApplyLadderCursor(CCellID pressed);
+  // Esc during a press on the ladder: the press ends without a click or a drag; false when no
+  // press was under way or the click cursors are off.
+  bool CancelMouseAction();
+  // The symbol field in highlight colours while its text is not the contract loaded.
+  void UpdateSymbolHighlight();
+  bool IsSymbolMarked() const { return m_symbolMarked; }
   static constexpr UINT kCmdToggleHeader = 32917;
   static constexpr UINT kCmdTogglePositionBar = 32934;
   static constexpr UINT kCmdToggleOrderBar = 32933;
   static constexpr UINT kCmdToggleScroll = 33160;
+  // Fits the depth lists' columns to their width (the lists' window menu).
+  static constexpr UINT kCmdFitColumns = 7;
+  static constexpr UINT kTextFitColumns = 7;
   static constexpr UINT kCmdSettings = 32935;
   // The trade menu of a ladder row (menu 354): limit, stop and market on the clicked side's
   // opposite, then the same on the clicked side.
@@ -319,6 +351,9 @@ class CDomeView : public CFormView {
   int ListKindOfColumn(int col) const { return col >= 0 && col < dome_list_kind::kCount ? col : -1; }
   // A click on a depth-list row: its price goes into the order bar.
   void OnListClick(bool ask, int row);
+  // With "RClickCursor" and the order bar shown, a right click on a list row takes its price and
+  // puts the mouse on the button that trades against it; false when the preference is off.
+  bool TakeListPriceToButton(bool ask, int row);
   void SetTheme(int theme);
   const dome::SLevelColours& GetLevelColours() const { return m_levelColours; }
 
@@ -366,6 +401,12 @@ class CDomeView : public CFormView {
   void LabelQtyChoices();
   void LayoutControls();
   void SetupColumns();
+  // The trader's font into the three grids (their data cells bold); nothing without one.
+  void ApplyGridFont();
+  // Shown columns widened to their headings while the headings show.
+  void FitHeadings();
+  // The price column in the settings at least as wide as the prices the rows show now.
+  void WidenPriceColumn();
   void SetupListColumns();
   void FitListColumns();
   // The depth of a snapshot is about to replace the lists' entries.
@@ -391,6 +432,13 @@ class CDomeView : public CFormView {
   void OnToggleOrderBar();
   void OnUpdateToggleOrderBar(CCmdUI* cmd);
   void OnToggleScroll();
+  void OnFitColumns();
+  LRESULT OnColumnDropped(WPARAM id, LPARAM places);
+  // The ask list scrolled (its bar is the only one): the bids follow it.
+  LRESULT OnListVScroll(WPARAM id, LPARAM codeAndPlace);
+  // The ladder's columns as they are now, left to right: kinds and widths.
+  std::array<COrvColumn, dome_kind::kCount> CurrentColumns() const;
+  void OnUpdateFitColumns(CCmdUI* cmd);
   void OnUpdateToggleScroll(CCmdUI* cmd);
   void OnEditHotKeyButtons();
   void OnHotKeyButtonClicked(UINT id);
@@ -398,6 +446,16 @@ class CDomeView : public CFormView {
   // The quantity one step (the smallest quantity choice) up or down.
   void StepQuantity(int direction);
   void OnQtySpin(NMHDR* header, LRESULT* result);
+  void OnLimitSpin(NMHDR* header, LRESULT* result);
+  // A price word takes no order type, and only a stop limit a limit price.
+  void UpdateOrderTypeFields();
+  // The route's currency for the contract.
+  void SelectDestCurrency();
+  void FillTypeCombo();
+  // A bar preset's price: the row's, or the side's default price; a number when the trader
+  // wants price words as numbers.
+  CString PresetPrice(const CHotKeyRow& row, char side) const;
+  CString PriceAsNumber(const CString& price) const;
   void OnUpdateFlatten(CCmdUI* cmd);
   // Where each of the form's controls was placed by the template; the bars move them up when
   // the bars above them are hidden.
@@ -434,6 +492,8 @@ class CDomeView : public CFormView {
   CDomeFrame* m_frame = nullptr;
   CDomeModel m_model;
   CDomeGrid m_grid;
+  // The trader's grid font (the data cells take it bold).
+  CFont m_gridFont;
   CDomeListGrid m_bidList;
   CDomeListGrid m_askList;
   CDomeDepthLists m_depth;
@@ -463,6 +523,11 @@ class CDomeView : public CFormView {
   CComboBox m_accountBox;
   CComboBox m_destBox;
   CComboBox m_tifBox;
+  CComboBox m_typeBox;
+  CPriceEdit m_limitEdit;
+  CCurrencyCombo m_currencyBox;
+  CSpinButtonCtrl m_limitSpin;
+  bool m_symbolMarked = false;
   SDomeColours m_colours;
   // Grid column of each column kind, -1 when not shown.
   std::array<int, dome_kind::kCount> m_columnOfKind{};
@@ -474,6 +539,8 @@ class CDomeView : public CFormView {
   std::array<COrvButton, 12> m_hkButtons;
   // Flatten, then the three cancel buttons.
   std::array<COrvButton, 4> m_barButtons;
+  // Up, then down.
+  std::array<CThemedImageButton, 2> m_scrollButtons;
   CSpinButtonCtrl m_qtySpin;
   // The side and price of the last trade menu.
   bool m_menuBuy = false;

@@ -53,11 +53,16 @@ void EnableOrderWindowCommands(CMenu& menu, bool minimized, bool maximized, bool
   enable(SC_RESTORE, minimized || maximized);
 }
 
-void ShowOrderWindowMenu(CFrameWnd& frame, UINT menuId, CPoint screen, bool sizable) {
+void ShowOrderWindowMenu(CFrameWnd& frame, UINT menuId, CPoint screen, bool sizable,
+                         UINT leadCommand, UINT leadText) {
   CMenu source;
   if (!source.LoadMenu(menuId)) return;
   CMenu menu;
   menu.CreatePopupMenu();
+  if (leadCommand != 0) {
+    menu.AppendMenu(MF_STRING, leadCommand, LoadResText(leadText));
+    menu.AppendMenu(MF_SEPARATOR);
+  }
   // The ticket's two menus move over to the popup, which then owns them.
   for (UINT text : {kTextOrderWindowOrders, kTextOrderWindowView}) {
     HMENU sub = ::GetSubMenu(source, 0);

@@ -29,8 +29,10 @@ class CMenu;
 
 // The small order windows' click menu: the two popups of menu `menuId` under the texts 2613 and
 // 2614, the window commands (restore, move, size, minimise, maximise, close), then close ticket
-// (32905) and exit. A `sizable` window offers size and maximise too.
-void ShowOrderWindowMenu(CFrameWnd& frame, UINT menuId, CPoint screen, bool sizable = false);
+// (32905) and exit. A `sizable` window offers size and maximise too; a `leadCommand` comes first,
+// labelled with text `leadText`, above a separator.
+void ShowOrderWindowMenu(CFrameWnd& frame, UINT menuId, CPoint screen, bool sizable = false,
+                         UINT leadCommand = 0, UINT leadText = 0);
 // The window commands an order window offers in its state (size and maximise only when it is
 // `sizable`).
 void EnableOrderWindowCommands(CMenu& menu, bool minimized, bool maximized, bool sizable = false);

@@ -17,6 +17,8 @@
 #include "manager/trading/ladder/DomeFrame.h"
 #include "manager/trading/ladder/DomeSettingsDlg.h"
 #include "manager/trading/ladder/DomeView.h"
+#include "manager/trading/ticket/LevelOneFrame.h"
+#include "manager/trading/ticket/LevelOneView.h"
 #include "msglib/marketdata/BookItem.h"
 #include "msglib/marketdata/BookMsgs.h"
 #include "msglib/marketdata/BookUpdateMsg.h"
@@ -24,7 +26,12 @@
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/sys/Sound.h"
+#include "platform/ui/controls/ToolTipControl.h"
 #include "platform/ui/core/Cursors.h"
+#include "platform/ui/core/Input.h"
+#include "platform/ui/core/SysMetrics.h"
+#include "platform/ui/draw/PaintDC.h"
+#include "platform/ui/services/ScriptedDragDrop.h"
 #include "platform/ui/wrappers/ListBox.h"
 #include "tools/QuoteServer.h"
 #include "utility/MsgEnums.h"
@@ -124,6 +131,19 @@ class DomeOnScreen : public SessionOnScreen {
     })) << "the book never filled the rows";
     Tick();
     return view;
+  }
+
+  // A second ladder opened from the main window's menu, as it starts from the saved defaults.
+  CDomeFrame* OpenAnotherLadder() {
+    if (!si::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(), kCmdOpenLadder)) {
+      return nullptr;
+    }
+    for (CBaseFrame* frame : m_global->GetFrameList()) {
+      if (frame != m_frame && frame->GetKind() == CDomeFrame::kKind) {
+        return dynamic_cast<CDomeFrame*>(frame);
+      }
+    }
+    return nullptr;
   }
 
   // The frame's 250 ms tick, as the main window's timer gives it.
@@ -235,6 +255,34 @@ TEST_F(DomeOnScreen, ATraderBuysOnABidRowMovesTheOrderAndCancelsIt) {
       << m_dialogs.Boxes().size() << " boxes";
   EXPECT_EQ(OrdersWith(MsgReasons::Cancel).front().RecordId, moved.RecordId);
   EXPECT_TRUE(WaitFor([&] { return model.OrderAtRow(lowerRow) == nullptr; }));
+}
+
+TEST_F(DomeOnScreen, EscEndsAPressOnTheLadderWithoutAnOrder) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  // The station's default: the cursor tells what a click will do.
+  m_global->Settings.Foe.CursorClick = true;
+  CDomeModel& model = view->Model();
+  const int bidRow = model.GetBestBidRow() + 2;
+  const HWND grid = view->Grid().GetSafeHwnd();
+  const CPoint bid = CellPoint(*view, bidRow, dome_kind::kBid);
+  const auto escape = [&] { EXPECT_TRUE(si::PressKey(*m_presenter, grid, Qt::Key_Escape)); };
+  // Pressed on a bid row, Esc, released there: nothing is sent; the click itself buys.
+  ASSERT_TRUE(si::DragHolding(*m_presenter, grid, bid, bid, Qt::NoModifier, escape));
+  EXPECT_FALSE(WaitFor([&] { return !OrdersWith(MsgReasons::Create).empty(); }, 1500));
+  Advance(1000);
+  ASSERT_TRUE(si::ClickAt(*m_presenter, grid, bid));
+  ASSERT_TRUE(WaitFor([&] { return OrdersWith(MsgReasons::Create).size() == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return model.OrderAtRow(bidRow) != nullptr; }));
+  Tick();
+  // The order dragged a row down and Esc before letting go: it stays where it was.
+  Advance(1100);
+  ASSERT_TRUE(si::DragHolding(*m_presenter, grid, CellPoint(*view, bidRow, dome_kind::kMine),
+                              CellPoint(*view, bidRow + 1, dome_kind::kMine), Qt::NoModifier,
+                              escape));
+  EXPECT_FALSE(WaitFor([&] { return !OrdersWith(MsgReasons::Replace).empty(); }, 1500));
+  EXPECT_NE(model.OrderAtRow(bidRow), nullptr);
+  EXPECT_TRUE(m_frame && IsWindow(m_frameHwnd)) << "Esc closes nothing";
 }
 
 TEST_F(DomeOnScreen, TheConfirmationSendsTheOtherSideWhenAsked) {
@@ -418,14 +466,73 @@ TEST_F(DomeOnScreen, TheLadderKeepsItsSettingsInItsSection) {
   EXPECT_TRUE(CSettingsSection(file, "Dome-1").Has("HkButtons"));
 
   // A ladder opened now picks the same quantity.
-  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(), kCmdOpenLadder));
-  CDomeFrame* next = nullptr;
-  for (CBaseFrame* frame : m_global->GetFrameList()) {
-    if (frame != m_frame && frame->GetKind() == CDomeFrame::kKind) next = dynamic_cast<CDomeFrame*>(frame);
-  }
+  CDomeFrame* next = OpenAnotherLadder();
   ASSERT_NE(next, nullptr);
   EXPECT_EQ(next->GetView()->GetFieldText(CDomeView::kQuantityId), "20");
   EXPECT_EQ(next->GetLinkGroup(), 0) << "the link group is the window's own";
+  next->DestroyWindow();
+}
+
+TEST_F(DomeOnScreen, AHeaderDraggedMovesItsColumnAndNewLaddersKeepTheOrder) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  const auto kinds = [](CDomeView& ladder) {
+    std::vector<int> order;
+    for (int col = 0; col < ladder.Grid().GetColumnCount(); ++col) {
+      for (int kind = 0; kind < dome_kind::kCount; ++kind) {
+        if (ladder.ColumnOfKind(kind) == col) order.push_back(kind);
+      }
+    }
+    return order;
+  };
+  ASSERT_EQ(kinds(*view), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+  const int priceWidth = view->Grid().GetColumnWidth(view->ColumnOfKind(dome_kind::kPrice));
+  // With the headings shown, the price heading dragged onto the left half of the first one.
+  if (!view->GetSettings().showHeader) {
+    ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                      CDomeView::kCmdToggleHeader));
+  }
+  {
+    // No heading is cut by its column: the grid draws it inside a margin each side.
+    CClientDC dc(&view->Grid());
+    CGridDefaultCell* headings = view->Grid().GetDefaultCell(TRUE, FALSE);
+    CFont* old = dc.SelectObject(headings->GetFontObject());
+    const int margins = 2 * static_cast<int>(headings->GetMargin());
+    for (int col = 0; col < view->Grid().GetColumnCount(); ++col) {
+      const CString heading = view->Grid().GetItemText(0, col);
+      EXPECT_GE(view->Grid().GetColumnWidth(col), dc.GetTextExtent(heading).cx + margins)
+          << heading.Str();
+    }
+    dc.SelectObject(old);
+  }
+  CRect price;
+  CRect first;
+  view->Grid().GetCellRect(0, view->ColumnOfKind(dome_kind::kPrice), &price);
+  view->Grid().GetCellRect(0, 0, &first);
+  CPoint from = price.CenterPoint();
+  CPoint to(first.left + first.Width() / 4, first.CenterPoint().y);
+  view->Grid().ClientToScreen(&from);
+  view->Grid().ClientToScreen(&to);
+  ASSERT_TRUE(si::DragAt(*m_presenter, view->Grid().GetSafeHwnd(), from, to));
+  EXPECT_EQ(kinds(*view), (std::vector<int>{2, 0, 1, 3, 4, 5, 6}));
+  EXPECT_EQ(view->Grid().GetColumnWidth(0), priceWidth) << "the column keeps its width";
+  // The rows still show the book under their headings.
+  const int bidRow = view->Model().GetBestBidRow();
+  EXPECT_EQ(view->LookAt(bidRow, 0).text,
+            view->Model().FormatPrice(view->Model().Unscale(view->Model().PriceOfRow(bidRow))));
+  EXPECT_TRUE(OrdersWith(MsgReasons::Create).empty()) << "a heading is no row to trade";
+  // Headings hidden again: the rows fill the grid whole, the order stays.
+  ASSERT_TRUE(
+      si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CDomeView::kCmdToggleHeader));
+  EXPECT_EQ(kinds(*view), (std::vector<int>{2, 0, 1, 3, 4, 5, 6}));
+  Tick();
+  CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "ladder-moved-column.png");
+
+  // Kept as the defaults, a ladder opened now has the same order.
+  m_frame->SaveInstance(1);
+  CDomeFrame* next = OpenAnotherLadder();
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(kinds(*next->GetView()), (std::vector<int>{2, 0, 1, 3, 4, 5, 6}));
   next->DestroyWindow();
 }
 
@@ -711,6 +818,67 @@ TEST_F(DomeOnScreen, TheSettingsDialogChangesQuantitiesThemeAndColumns) {
   EXPECT_EQ(view->GetSettings().theme, 2);
 }
 
+TEST_F(DomeOnScreen, TheGridFontChosenInTheSettingsIsTheLaddersAndKept) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  LOGFONT chosen{};
+  std::snprintf(chosen.lfFaceName, sizeof chosen.lfFaceName, "%s", "Courier New");
+  chosen.lfHeight = -16;
+  m_dialogs.AnswerNextFontDialog(chosen, 120);
+  CString before;
+  CString described;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    dialog->GetDlgItemText(CDomeSettingsDlg::kFontText, before);
+    EXPECT_TRUE(si::ClickControl(*m_presenter,
+                                 dialog->GetDlgItem(CDomeSettingsDlg::kFontButton)->GetSafeHwnd()));
+    dialog->GetDlgItemText(CDomeSettingsDlg::kFontText, described);
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(),
+                      ScreenshotFolder() / "ladder-settings-font.png");
+    EXPECT_TRUE(si::ClickControl(*m_presenter, dialog->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CDomeView::kCmdSettings));
+  EXPECT_FALSE(before.IsEmpty()) << "the dialog names the font the ladder shows";
+  EXPECT_EQ(described, "Courier New, 12 pt");
+  // The three grids take it, their data cells bold.
+  for (CGridCtrl* grid : {static_cast<CGridCtrl*>(&view->Grid()),
+                          static_cast<CGridCtrl*>(&view->ListGrid(false)),
+                          static_cast<CGridCtrl*>(&view->ListGrid(true))}) {
+    LOGFONT shown{};
+    ASSERT_NE(grid->GetFont(), nullptr);
+    grid->GetFont()->GetLogFont(&shown);
+    EXPECT_STREQ(shown.lfFaceName, "Courier New");
+    const LOGFONT* cells = grid->GetDefaultCell(FALSE, FALSE)->GetFont();
+    ASSERT_NE(cells, nullptr);
+    EXPECT_STREQ(cells->lfFaceName, "Courier New");
+    EXPECT_EQ(cells->lfWeight, FW_BOLD);
+  }
+  // The wider columns want a wider window: the trader widens it to see them all.
+  int columns = 0;
+  for (int col = 0; col < view->Grid().GetColumnCount(); ++col) {
+    columns += view->Grid().GetColumnWidth(col);
+  }
+  CRect place;
+  m_frame->GetWindowRect(&place);
+  m_frame->SetWindowPos(static_cast<const CWnd*>(nullptr), 0, 0,
+                        columns + GetSystemMetrics(SM_CXVSCROLL) + 40, place.Height(),
+                        SWP_NOMOVE | SWP_NOZORDER);
+  Tick();
+  CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "ladder-font.png");
+  // Kept in the window's section, a ladder saved as the defaults gives new ones the font.
+  EXPECT_EQ(CSettingsSection(m_global->GetLayoutFileName(), m_frame->GetSection())
+                .Text("Font")
+                .Left(15),
+            "Courier New,12,");
+  m_frame->SaveInstance(1);
+  CDomeFrame* next = OpenAnotherLadder();
+  ASSERT_NE(next, nullptr);
+  LOGFONT inNext{};
+  ASSERT_NE(next->GetView()->Grid().GetFont(), nullptr);
+  next->GetView()->Grid().GetFont()->GetLogFont(&inNext);
+  EXPECT_STREQ(inNext.lfFaceName, "Courier New");
+  next->DestroyWindow();
+}
+
 TEST_F(DomeOnScreen, ASymbolDroppedFromAnotherWindowLoads) {
   CDomeView* view = OpenLadder();
   ASSERT_NE(view, nullptr);
@@ -728,6 +896,202 @@ TEST_F(DomeOnScreen, ASymbolDroppedFromAnotherWindowLoads) {
   // Text that names no symbol leaves the ladder as it is.
   si::DropText(*m_presenter, Field(*view, CDomeView::kSymbolId), "no symbol here");
   EXPECT_EQ(m_frame->GetSymbol(), kContract);
+}
+
+TEST_F(DomeOnScreen, TheContractDraggedOutOfTheSymbolFieldLoadsInAnotherWindow) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  auto* ticket = dynamic_cast<CLevelOneFrame*>(m_global->OpenLevelOneWindow(SWindowArgs()));
+  ASSERT_NE(ticket, nullptr);
+  ticket->SetWindowPos(static_cast<const CWnd*>(nullptr), 20, 300, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER);
+  ticket->ShowWindow(SW_SHOW);
+  si::Settle(*m_presenter);
+  const CPoint into = si::MiddleOf(ticket->GetView()->GetSafeHwnd());
+  // The drag loop's moves come from a script: the screen's own input waits while it runs.
+  DragDropService* screenDrags = &GetDragDropService();
+  ScriptedDragDrop drags;
+  SetDragDropService(&drags);
+  drags.OnNextDrag([into] {
+    InjectMouseMove(into);
+    InjectMouseUp(into);
+  });
+  const HWND symbol = Field(*view, CDomeView::kSymbolId);
+  CRect box;
+  CWnd::FromHandle(symbol)->GetWindowRect(&box);
+  const CPoint from(box.left + 6, box.CenterPoint().y);
+  // A press that barely moves places the caret; one that goes on drags the contract.
+  const bool clicked = si::DragAt(*m_presenter, symbol, from, CPoint(from.x + 1, from.y));
+  const int afterClick = drags.DragsRun();
+  Advance(1000);
+  const bool dragged = si::DragAt(*m_presenter, symbol, from, CPoint(from.x + 20, from.y + 12));
+  SetDragDropService(screenDrags);
+  ASSERT_TRUE(clicked && dragged);
+  EXPECT_EQ(afterClick, 0);
+  ASSERT_EQ(drags.DragsRun(), 1);
+  EXPECT_TRUE(drags.Failures().empty());
+  EXPECT_TRUE(WaitFor([&] { return ticket->GetView()->GetSymbolText() == kContract; }))
+      << ticket->GetView()->GetSymbolText().Str();
+  EXPECT_EQ(m_frame->GetSymbol(), kContract) << "the ladder keeps its contract";
+  ticket->DestroyWindow();
+}
+
+TEST_F(DomeOnScreen, TheOrderBarSendsAStopLimitWithItsLimitAndCurrency) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  // A drop list's item as a trader picks it: opened by a click, stepped down, taken.
+  const auto pick = [&](UINT id, int downs) {
+    const HWND box = Field(*view, id);
+    ASSERT_TRUE(si::ClickControl(*m_presenter, box));
+    for (int i = 0; i < downs; ++i) ASSERT_TRUE(si::PressKey(*m_presenter, box, Qt::Key_Down));
+    ASSERT_TRUE(si::PressKey(*m_presenter, box, Qt::Key_Return));
+  };
+  const auto enabled = [&](UINT id) { return ::IsWindowEnabled(Field(*view, id)) != FALSE; };
+  // Without a price there is no order type, and without a stop limit no limit price.
+  EXPECT_FALSE(enabled(CDomeView::kTypeId));
+  EXPECT_FALSE(enabled(CDomeView::kLimitId));
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, Field(*view, CDomeView::kPriceId), "4499.00"));
+  EXPECT_TRUE(enabled(CDomeView::kTypeId));
+  pick(CDomeView::kTypeId, 2);
+  EXPECT_EQ(view->GetFieldText(CDomeView::kTypeId), LoadResText(2712));
+  EXPECT_TRUE(enabled(CDomeView::kLimitId));
+  EXPECT_TRUE(enabled(CDomeView::kLimitPadId));
+  // The limit typed, then one tick up by the spin's upper half.
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, Field(*view, CDomeView::kLimitId), "4498.50"));
+  CRect spin;
+  CWnd::FromHandle(Field(*view, CDomeView::kLimitSpinId))->GetWindowRect(&spin);
+  ASSERT_TRUE(si::ClickAt(*m_presenter, m_frameHwnd, CPoint(spin.CenterPoint().x, spin.top + 4)));
+  EXPECT_EQ(view->GetFieldText(CDomeView::kLimitId), "4498.75");
+  pick(CDomeView::kCurrencyId, 1);
+  EXPECT_EQ(view->GetFieldText(CDomeView::kCurrencyId), "USD");
+  CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "ladder-stop-limit.png");
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Field(*view, CDomeView::kBuyId)));
+  ASSERT_TRUE(WaitFor([&] { return OrdersWith(MsgReasons::Create).size() == 1; }));
+  const COrderMsg sent = OrdersWith(MsgReasons::Create).front();
+  EXPECT_EQ(sent.Side, 'B');
+  EXPECT_EQ(sent.PriceType, static_cast<int>(PriceTypes::LmtStpLmt));
+  EXPECT_DOUBLE_EQ(sent.StpPrice, 4499.0);
+  EXPECT_DOUBLE_EQ(sent.LmtPrice, 4498.75);
+  EXPECT_EQ(sent.Currency, "USD");
+  // The bar takes its defaults again: no type, no limit.
+  EXPECT_EQ(view->GetFieldText(CDomeView::kTypeId), "");
+  EXPECT_EQ(view->GetFieldText(CDomeView::kLimitId), "0");
+
+  // A stop limit without its limit is refused, the limit field focused.
+  Advance(1100);
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, Field(*view, CDomeView::kPriceId), "4499.00"));
+  pick(CDomeView::kTypeId, 2);
+  m_dialogs.ExpectMessageBox(IDOK, LoadResText(3978));
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Field(*view, CDomeView::kBuyId)));
+  EXPECT_EQ(::GetFocus(), Field(*view, CDomeView::kLimitId));
+  EXPECT_FALSE(WaitFor([&] { return OrdersWith(MsgReasons::Create).size() > 1; }, 1000));
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
+TEST_F(DomeOnScreen, ATypedSymbolIsMarkedUntilItLoads) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  const HWND symbol = Field(*view, CDomeView::kSymbolId);
+  // The colour the field shows near its right edge, on the screen.
+  const auto shown = [&] {
+    si::Settle(*m_presenter);
+    const QImage shot = m_presenter->Screenshot(m_frameHwnd);
+    CRect frame;
+    CRect box;
+    m_frame->GetWindowRect(&frame);
+    CWnd::FromHandle(symbol)->GetWindowRect(&box);
+    const QColor at = shot.pixelColor(box.right - 4 - frame.left, box.top + 3 - frame.top);
+    return RGB(at.red(), at.green(), at.blue());
+  };
+  EXPECT_FALSE(view->IsSymbolMarked());
+  const COLORREF plain = shown();
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, symbol, "ESH"));
+  EXPECT_TRUE(view->IsSymbolMarked());
+  EXPECT_EQ(shown(), GetSysColor(COLOR_HIGHLIGHT));
+  CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "ladder-typed-symbol.png");
+  // Not a contract: nothing loads and the mark stays.
+  ASSERT_TRUE(si::PressKey(*m_presenter, symbol, Qt::Key_Return));
+  EXPECT_EQ(m_frame->GetSymbol(), "");
+  EXPECT_TRUE(view->IsSymbolMarked());
+  // The contract typed and loaded: the field is plain again.
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, symbol, kContract));
+  EXPECT_TRUE(view->IsSymbolMarked());
+  ASSERT_TRUE(si::PressKey(*m_presenter, symbol, Qt::Key_Return));
+  EXPECT_EQ(m_frame->GetSymbol(), kContract);
+  EXPECT_FALSE(view->IsSymbolMarked());
+  EXPECT_EQ(shown(), plain);
+}
+
+TEST_F(DomeOnScreen, TheAccountAndRouteBoxesShowTheirTextAsTips) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  // The tip the mouse resting on a control brings up; empty while none shows.
+  const auto tipOver = [&](UINT id) {
+    const HWND control = Field(*view, id);
+    QWidget* form = si::WidgetFor(*m_presenter, control);
+    if (!form) return CString("no window");
+    CRect box;
+    CWnd::FromHandle(control)->GetWindowRect(&box);
+    QTest::mouseMove(form, form->mapFromGlobal(QPoint(box.left + 5, box.CenterPoint().y)));
+    si::Settle(*m_presenter);
+    Advance(300);
+    si::Settle(*m_presenter);
+    CString text;
+    const HWND tip = SharedToolTipWindow();
+    if (tip && CWnd::FromHandle(tip)->IsWindowVisible()) CWnd::FromHandle(tip)->GetWindowText(text);
+    return text;
+  };
+  const std::pair<UINT, const char*> tips[] = {{CDomeView::kAccountId, "DEMOF"},
+                                               {CDomeView::kDestId, "CME"},
+                                               {CDomeView::kQuantityId, ""},
+                                               {CDomeView::kScrollUpId, "Scroll up one row"}};
+  for (const auto& [id, text] : tips) EXPECT_EQ(tipOver(id), text) << id;
+}
+
+TEST_F(DomeOnScreen, TheScrollButtonsMoveTheLadderARowAndGrowItAtItsEnds) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  CDomeModel& model = view->Model();
+  const std::int64_t tick = model.ScaledTick();
+  ASSERT_GT(tick, 0);
+  CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "ladder-scroll-buttons.png");
+  // The buttons take the place of the grid's bar: all columns fit without a bar of their own.
+  EXPECT_FALSE(view->Grid().IsVisibleVScroll());
+  EXPECT_FALSE(view->Grid().IsVisibleHScroll());
+  // The prices at the top and the bottom of the ladder's window.
+  const auto shown = [&] {
+    const CCellRange range = view->Grid().GetVisibleNonFixedCellRange();
+    return std::pair(model.PriceOfRow(range.GetMinRow()), model.PriceOfRow(range.GetMaxRow()));
+  };
+  // Each click moves the window a tick; past the last row (first row) the ladder gains one.
+  for (const bool down : {true, false}) {
+    SCOPED_TRACE(down ? "down" : "up");
+    const HWND button = Field(*view, down ? CDomeView::kScrollDownId : CDomeView::kScrollUpId);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(CWnd::FromHandle(button)->IsWindowVisible());
+    bool grew = false;
+    for (int click = 0; click < 40 && !grew; ++click) {
+      const auto before = shown();
+      const int rows = model.GetRowCount();
+      const std::int64_t end = model.PriceOfRow(down ? rows : 1);
+      const bool atEnd = (down ? before.second : before.first) == end;
+      ASSERT_TRUE(si::ClickControl(*m_presenter, button));
+      const auto after = shown();
+      const std::int64_t step = down ? -tick : tick;
+      EXPECT_EQ(after.first, before.first + step) << click;
+      EXPECT_EQ(after.second, before.second + step) << click;
+      EXPECT_EQ(model.GetRowCount(), rows + (atEnd ? 1 : 0)) << click;
+      if (atEnd) {
+        EXPECT_EQ(model.PriceOfRow(down ? rows + 1 : 1), end + step);
+      }
+      grew = atEnd;
+    }
+    EXPECT_TRUE(grew) << "the ladder never reached its end";
+  }
+  // The book's levels keep their prices' rows after the ladder grew above them.
+  const SDomeLevel* best = model.BestLevel(true);
+  ASSERT_NE(best, nullptr);
+  EXPECT_EQ(model.PriceOfRow(model.GetBestBidRow()), best->price);
 }
 
 // ---- Depth lists --------------------------------------------------------------------------------
@@ -754,6 +1118,10 @@ TEST_F(DomeDepthLists, TheBookShowsAsTwoListsAndAClickedPriceIsBought) {
   EXPECT_FALSE(view->Grid().IsWindowVisible());
   EXPECT_TRUE(view->ListGrid(false).IsWindowVisible());
   EXPECT_TRUE(view->ListGrid(true).IsWindowVisible());
+  // The lists scroll by their own bar: the ladder's row buttons are not shown.
+  for (const UINT id : {CDomeView::kScrollUpId, CDomeView::kScrollDownId}) {
+    EXPECT_FALSE(::IsWindowVisible(Field(*view, id))) << id;
+  }
   ASSERT_TRUE(WaitFor([&] { return view->Depth().Entries(true).size() == 5; }));
   Tick();
   // The best bid first, the next a tick lower, in the colours of their levels.
@@ -875,6 +1243,97 @@ TEST_F(DomeDepthLists, TheScrollBarToggleGivesTheAskListItsBar) {
   EXPECT_FALSE(view->GetSettings().showScroll);
 }
 
+TEST_F(DomeDepthLists, TheBidListScrollsWithTheAskListsBar) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                    CDomeView::kCmdToggleScroll));
+  CDomeListGrid& bids = view->ListGrid(false);
+  CDomeListGrid& asks = view->ListGrid(true);
+  const auto top = [](CDomeListGrid& list) { return list.GetTopleftNonFixedCell(TRUE).row; };
+  const int first = top(asks);
+  ASSERT_EQ(top(bids), first);
+  CRect bar;
+  asks.GetWindowRect(&bar);
+  const int arrow = GetSystemMetrics(SM_CYVSCROLL);
+  const int x = bar.right - GetSystemMetrics(SM_CXVSCROLL) / 2;
+  // The thumb, at the top of its track, dragged down; then two clicks on the up arrow.
+  const CPoint thumb(x, bar.top + arrow + 3);
+  ASSERT_TRUE(si::DragAt(*m_presenter, asks.GetSafeHwnd(), thumb,
+                         CPoint(x, bar.top + bar.Height() / 2)));
+  const int dragged = top(asks);
+  EXPECT_GT(dragged, first + 2);
+  EXPECT_EQ(top(bids), dragged);
+  const CPoint up(x, bar.top + arrow / 2 + 1);
+  for (int click = 0; click < 2; ++click) {
+    ASSERT_TRUE(si::ClickAt(*m_presenter, asks.GetSafeHwnd(), up));
+  }
+  EXPECT_EQ(top(asks), dragged - 2);
+  EXPECT_EQ(top(bids), top(asks));
+}
+
+TEST_F(DomeDepthLists, FitColumnsOfTheWindowMenuEvensTheListsColumns) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  CDomeListGrid& bids = view->ListGrid(false);
+  const int even = bids.GetColumnWidth(dome_list_kind::kPrice);
+  ASSERT_GT(even, 0);
+  EXPECT_EQ(bids.GetColumnWidth(dome_list_kind::kSize), even);
+  // The trader shows the column headers and widens the price column by its header's divider.
+  if (!view->GetSettings().showHeader) {
+    ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                      CDomeView::kCmdToggleHeader));
+  }
+  CRect header;
+  bids.GetCellRect(0, dome_list_kind::kPrice, &header);
+  CPoint divider(header.right, header.CenterPoint().y);
+  bids.ClientToScreen(&divider);
+  ASSERT_TRUE(si::DragAt(*m_presenter, bids.GetSafeHwnd(), divider,
+                         CPoint(divider.x + 30, divider.y)));
+  ASSERT_GT(bids.GetColumnWidth(dome_list_kind::kPrice), even + 20);
+  // Fit Columns leads the lists' window menu and evens them out again.
+  m_dialogs.ChoosePopupCommand(CDomeView::kCmdFitColumns);
+  const std::size_t popups = m_dialogs.Popups().size();
+  ASSERT_TRUE(si::ClickAt(*m_presenter, bids.GetSafeHwnd(),
+                          ListPoint(*view, false, 3, dome_list_kind::kSize), Qt::RightButton));
+  ASSERT_EQ(m_dialogs.Popups().size(), popups + 1);
+  EXPECT_EQ(m_dialogs.Popups().back().chosen, CDomeView::kCmdFitColumns);
+  EXPECT_EQ(bids.GetColumnWidth(dome_list_kind::kPrice), even);
+  EXPECT_EQ(bids.GetColumnWidth(dome_list_kind::kSize), even);
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
+TEST_F(DomeDepthLists, WithTheCursorPreferenceARightClickTakesThePriceToItsButton) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  m_global->Settings.Foe.RClickCursor = true;
+  const std::size_t popups = m_dialogs.Popups().size();
+  // An ask is bought, a bid sold: the mouse goes to that button.
+  const std::pair<bool, UINT> cases[] = {{true, CDomeView::kBuyId}, {false, CDomeView::kSellId}};
+  for (const auto& [ask, button] : cases) {
+    SCOPED_TRACE(ask ? "asks" : "bids");
+    QWidget* form = si::WidgetFor(*m_presenter, view->ListGrid(ask).GetSafeHwnd());
+    ASSERT_NE(form, nullptr);
+    const CPoint row = ListPoint(*view, ask, 2, dome_list_kind::kSize);
+    QTest::mousePress(form, Qt::RightButton, Qt::NoModifier,
+                      form->mapFromGlobal(QPoint(row.x, row.y)));
+    si::Settle(*m_presenter);
+    EXPECT_EQ(view->Model().Scale(std::atof(view->GetFieldText(CDomeView::kPriceId).GetString())),
+              view->Depth().Entries(ask)[1]->price);
+    CRect place;
+    CWnd::FromHandle(Field(*view, button))->GetWindowRect(&place);
+    CPoint cursor;
+    GetCursorPos(&cursor);
+    EXPECT_EQ(cursor, place.CenterPoint());
+    // The button is let go where the mouse is now.
+    QTest::mouseRelease(form, Qt::RightButton, Qt::NoModifier,
+                        form->mapFromGlobal(QPoint(cursor.x, cursor.y)));
+    si::Settle(*m_presenter);
+  }
+  EXPECT_EQ(m_dialogs.Popups().size(), popups) << "no window menu";
+  EXPECT_FALSE(m_frame->IsDragging());
+}
+
 TEST_F(DomeDepthLists, ARightDragMovesTheWindowAndARightClickOpensItsMenu) {
   CDomeView* view = OpenLadder();
   ASSERT_NE(view, nullptr);
@@ -974,6 +1433,44 @@ TEST_F(DomeHotKeys, AKeyLoadsTheOrderBarWithAShareOfThePositionAndItsSide) {
     ASSERT_TRUE(si::PressKey(*m_presenter, Field(*view, CDomeView::kPriceId), c.key));
     EXPECT_EQ(view->GetFieldText(CDomeView::kQuantityId), c.shown);
     EXPECT_EQ(::GetFocus(), Field(*view, c.focused));
+  }
+}
+
+TEST_F(DomeHotKeys, APresetLoadsTheOrderTypeLimitAndCurrencyOfItsRow) {
+  CHotKeyRow stopLimit = PresetRow(11000, VK_F5, 1, 2);
+  stopLimit.PriceBase = "4499";
+  stopLimit.OrderType = 3;
+  stopLimit.SecondPriceBase = "4498.5";
+  stopLimit.Currency = "EUR";
+  CHotKeyRow plain = PresetRow(11001, VK_F6, 2, 2);
+  plain.PriceBase = "4501";
+  plain.Currency = "EUR";
+  UseRows({stopLimit, plain});
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  // The currency right lets a row name its currency; without it the route's goes.
+  constexpr int kCurrencyRight = 0x8000;
+  struct SCase {
+    Qt::Key key;
+    bool currencyRight;
+    const char* price;
+    const char* type;
+    const char* limit;
+    const char* currency;
+  };
+  const SCase cases[] = {
+      {Qt::Key_F5, true, "4499", "STP LMT", "4498.5", "EUR"},
+      {Qt::Key_F6, true, "4501", "", "0", "EUR"},
+      {Qt::Key_F5, false, "4499", "STP LMT", "4498.5", ""},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.price);
+    m_global->StationCfg.Features2 = c.currencyRight ? kCurrencyRight : 0;
+    ASSERT_TRUE(si::PressKey(*m_presenter, Field(*view, CDomeView::kQuantityId), c.key));
+    EXPECT_EQ(view->GetFieldText(CDomeView::kPriceId), c.price);
+    EXPECT_EQ(view->GetFieldText(CDomeView::kTypeId), c.type);
+    EXPECT_EQ(view->GetFieldText(CDomeView::kLimitId), c.limit);
+    EXPECT_EQ(view->GetFieldText(CDomeView::kCurrencyId), c.currency);
   }
 }
 

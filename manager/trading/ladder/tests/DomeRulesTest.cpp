@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "guilib/settings/ColumnLayout.h"
 #include "manager/trading/ladder/DomeModel.h"
 #include "manager/trading/ladder/DomeRules.h"
 #include "msglib/orders/OrderMsg.h"
@@ -217,6 +218,32 @@ TEST(DomeTradeMenu, ItemsAndLabelsFollowTheClickedSide) {
     ASSERT_NE(item, items.end());
     EXPECT_EQ(dome::TradeMenuLabel(*item, "101.25"), c.label);
   }
+}
+
+TEST(DomeColumnMove, AHeaderDroppedBeforeAnotherTakesItsPlace) {
+  struct SCase {
+    int from;
+    int to;
+    bool moved;
+    std::array<int, 7> order;
+  };
+  const SCase cases[] = {
+      {2, 0, true, {2, 0, 1, 3, 4, 5, 6}},   {0, 3, true, {1, 2, 0, 3, 4, 5, 6}},
+      {0, 7, true, {1, 2, 3, 4, 5, 6, 0}},   {6, 5, true, {0, 1, 2, 3, 4, 6, 5}},
+      {3, 3, false, {0, 1, 2, 3, 4, 5, 6}},  {3, 4, false, {0, 1, 2, 3, 4, 5, 6}},
+      {7, 0, false, {0, 1, 2, 3, 4, 5, 6}},  {0, 8, false, {0, 1, 2, 3, 4, 5, 6}},
+      {-1, 2, false, {0, 1, 2, 3, 4, 5, 6}},
+  };
+  for (const SCase& c : cases) {
+    std::array<int, 7> order{0, 1, 2, 3, 4, 5, 6};
+    EXPECT_EQ(MoveDroppedColumn(order, 7, c.from, c.to), c.moved) << c.from << " to " << c.to;
+    EXPECT_EQ(order, c.order) << c.from << " to " << c.to;
+  }
+  // A grid of fewer columns moves only among them.
+  std::array<int, 7> order{0, 1, 2, 3, 4, 5, 6};
+  EXPECT_FALSE(MoveDroppedColumn(order, 3, 4, 0));
+  EXPECT_TRUE(MoveDroppedColumn(order, 3, 0, 3));
+  EXPECT_EQ(order, (std::array<int, 7>{1, 2, 0, 3, 4, 5, 6}));
 }
 
 }  // namespace

@@ -56,6 +56,10 @@ TEST(DomeSettings, EveryKeyRoundTripsInItsOrder) {
   changed.defQty = 12;
   changed.treePath = "CME|Equity|ES";
   changed.symbol = "ESZ6";
+  changed.hasFont = true;
+  std::snprintf(changed.font.lfFaceName, sizeof changed.font.lfFaceName, "%s", "Courier New");
+  changed.font.lfHeight = -16;
+  changed.font.lfWeight = FW_BOLD;
   const CSettingsSection section(kLayout, "Dome-2");
   bool frameCalled = false;
   SaveDomeSettings(section, section, changed, [&] {
@@ -71,7 +75,7 @@ TEST(DomeSettings, EveryKeyRoundTripsInItsOrder) {
       "GridLastText", "GridBidBack", "GridBidText", "GridAskBack", "GridAskText", "Theme",
       "FirstColor", "SecondColor", "ThirdColor", "FourthColor", "FifthColor", "SixthColor",
       "TextColor", "ClassicColors", "SoftColors", "DarkColors", "OceanColors", "StormColors",
-      "FogColors", "CopperColors", "GoldColors", "LavaColors", "BboHilite", "HkButtons", "Cols",
+      "FogColors", "CopperColors", "GoldColors", "LavaColors", "BboHilite", "HkButtons", "Font", "Cols",
       "Widths", "BidCols", "BidWidths", "AskCols", "AskWidths"};
   EXPECT_EQ(keys, expected);
   EXPECT_EQ(section.Text("QtyButtons"), "7,6,5,4,3,2,2");
@@ -100,6 +104,10 @@ TEST(DomeSettings, EveryKeyRoundTripsInItsOrder) {
   EXPECT_EQ(read.defQty, 12);
   EXPECT_EQ(read.treePath, changed.treePath);
   EXPECT_EQ(read.symbol, "ESZ6");
+  EXPECT_TRUE(read.hasFont);
+  EXPECT_STREQ(read.font.lfFaceName, "Courier New");
+  EXPECT_EQ(read.font.lfHeight, -16);
+  EXPECT_EQ(read.font.lfWeight, FW_BOLD);
 }
 
 TEST(DomeSettings, TheDefaultsSectionKeepsNoWindowKeys) {

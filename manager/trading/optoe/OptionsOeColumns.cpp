@@ -5,6 +5,7 @@
 #include <span>
 
 #include "guilib/GridCtrl.h"
+#include "guilib/settings/ColumnLayout.h"
 #include "manager/core/session/Global.h"
 #include "manager/trading/leveltwo/L2Settings.h"
 #include "manager/trading/optoe/OptionsOeView.h"
@@ -167,26 +168,16 @@ void COptionsOeView::MoveColumn(int which, int from, int to) {
   CGridCtrl* grid = GridOf(which);
   if (!grid) return;
   const int count = grid->GetColumnCount();
-  if (from < 0 || from >= count || to < 0 || to > count) return;
-  // The drop place counts the dragged column itself when it lies to the right of it.
-  const int place = to > from ? to - 1 : to;
-  if (place == from) return;
-  auto rotate = [&](auto columns) {
-    const auto first = columns.begin();
-    if (place < from) {
-      std::rotate(first + place, first + from, first + from + 1);
-    } else {
-      std::rotate(first + from, first + from + 1, first + place + 1);
-    }
-    return columns;
-  };
   if (which == kExchRows) {
     if (count > optoe::kExchSlots) return;
-    m_settings.exchCols = rotate(ReadColumns<optoe::kExchSlots>(which));
+    auto columns = ReadColumns<optoe::kExchSlots>(which);
+    if (!MoveDroppedColumn(columns, count, from, to)) return;
+    m_settings.exchCols = columns;
   } else {
     if (count > optoe::kLadderSlots) return;
-    (which == kBidRows ? m_settings.bidCols : m_settings.askCols) =
-        rotate(ReadColumns<optoe::kLadderSlots>(which));
+    auto columns = ReadColumns<optoe::kLadderSlots>(which);
+    if (!MoveDroppedColumn(columns, count, from, to)) return;
+    (which == kBidRows ? m_settings.bidCols : m_settings.askCols) = columns;
   }
   SetupColumns(which);
   if (which == kExchRows) {

@@ -152,7 +152,10 @@ void COptionsOeView::FillFromDeskOrder() {
   }
   if (!order || !info || !m_frame || !HasGlobal()) return;
   // Without a default destination for the option the trader's choice stays.
-  if (const CString dest = DefaultOptionsDest(); !dest.IsEmpty()) SelectOrType(m_destCombo, dest);
+  if (const CString dest = DefaultOptionsDest(); !dest.IsEmpty()) {
+    SelectOrType(m_destCombo, dest);
+    SetDestQuantityText(dest);
+  }
   m_symbolCombo.SetWindowText(order->Underlying);
   SelectOrType(m_accountCombo, info->account);
   m_frame->UpdatePosition(info->account, false, true);

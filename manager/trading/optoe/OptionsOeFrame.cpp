@@ -85,6 +85,7 @@ ON_WM_CREATE()
 ON_WM_CLOSE()
 ON_WM_GETMINMAXINFO()
 ON_WM_ACTIVATE()
+ON_WM_SETCURSOR()
 ON_COMMAND(kCmdOoeLinkMode, OnStartLink)
 ON_COMMAND(kCmdOoeMenuBar, OnToggleMenuBar)
 ON_UPDATE_COMMAND_UI(kCmdOoeMenuBar, OnUpdateToggleMenuBar)
@@ -341,6 +342,10 @@ void COptionsOeFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
   SetLinkGroup(TheGlobal().GetLinkGroup());
   UpdateTitle();
   OnLinkSymbol(main->GetLinkSymbol(), "", GetLinkGroup(), false, 0.0, 0);
+}
+
+BOOL COptionsOeFrame::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
+  return ShowLinkCursor() ? TRUE : CBaseFrame::OnSetCursor(wnd, hitTest, message);
 }
 
 void COptionsOeFrame::OnStartLink() {
@@ -651,7 +656,8 @@ void COptionsOeFrame::ShowStatusText(const CString& text, COLORREF colour) {
   if (m_statusBar) m_statusBar->ShowStatus(text, colour);
 }
 
-void COptionsOeFrame::UpdatePosition(const CString& account, bool positionChanged, bool) {
+void COptionsOeFrame::UpdatePosition(const CString& account, bool positionChanged,
+                                     bool accountChanged) {
   m_account = account.IsEmpty() ? CString(" ") : account;
   m_position = 0;
   if (HasGlobal() && !m_contract.IsEmpty()) {
@@ -664,6 +670,15 @@ void COptionsOeFrame::UpdatePosition(const CString& account, bool positionChange
   if (COptionsOeView* view = GetView()) {
     view->SetPosition(m_position);
     view->UpdateGreekBar(positionChanged);
+    // "PosChg" and "SymAcctChg" at 0 let the quantity follow the position and the account.
+    const bool follows =
+        HasGlobal() && !view->IsDeskMode() &&
+        ((positionChanged && TheGlobal().Settings.Ooe.PosChg == 0) ||
+         (accountChanged && TheGlobal().Settings.Ooe.SymAcctChg == 0));
+    if (follows) {
+      view->SetDefaultQuantity();
+      view->UpdateOpenCloseCombo();
+    }
   }
   UpdateTitle();
 }

@@ -85,8 +85,10 @@ class COptionsOeFrame : public CBaseFrame {
   void SetSwitchPending(bool pending) { m_switchPending = pending; }
   bool IsExchView() const { return m_exchView; }
   bool IsBrazil() const { return m_isBrazil; }
-  // The ticket takes its destination's currency until the station refreshes its windows.
+  // The ticket takes its defaults (quantity, display quantity, currency, price) from a new
+  // underlying on until the station refreshes its windows, which keeps what the trader left.
   bool AppliesDefaults() const { return m_applyDefaults; }
+  void ArmDefaults() { m_applyDefaults = true; }
   // The shown option and the selector texts that belong to it.
   void SetContract(const CString& contract, const CString& expiry, const CString& strike,
                    const CString& callPut);
@@ -121,6 +123,8 @@ class COptionsOeFrame : public CBaseFrame {
   BOOL PreTranslateMessage(MSG* msg) override;
   // Activated while link mode runs, the window joins the link group and takes its symbol.
   void OnActivate(UINT state, CWnd* other, BOOL minimized);
+  // While link mode runs the pointer over the window is the link cursor.
+  BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
   // The window's own link command: link mode starts with the option shown (as an option key)
   // and its underlying, or with the underlying alone.
   void OnStartLink();

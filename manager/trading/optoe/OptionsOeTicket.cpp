@@ -6,6 +6,7 @@
 
 #include "guilib/CodeTables.h"
 #include "guilib/NumberText.h"
+#include "manager/admin/PropDestItemEx.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/OrderStore.h"
 #include "manager/core/cache/QuoteInfo.h"
@@ -244,7 +245,7 @@ void COptionsOeView::ClearOrderFields(bool withDefaults) {
     if (auto* box = dynamic_cast<CButton*>(GetDlgItem(check))) box->SetCheck(BST_UNCHECKED);
   }
   if (!withDefaults) return;
-  if (const int quantity = DefaultQuantity(); quantity > 0) PutQuantity(quantity);
+  SetDefaultQuantity();
   ApplyDestDefaults("");
   SetDefaultPrice();
 }
@@ -268,6 +269,7 @@ void COptionsOeView::ApplyDestDefaults(const CString& destArg) {
                           : BST_UNCHECKED);
   }
   if (!global.Settings.Ooe.PrefillOpenClose) SelectOrType(m_openCloseCombo, "");
+  SetDestQuantityText(dest);
   SelectSymbolCurrency(dest);
   OnAccountChosen();
 }
@@ -279,11 +281,30 @@ void COptionsOeView::SelectSymbolCurrency(const CString& dest) {
   if (!currency.IsEmpty()) m_currencyCombo.SelectString(-1, currency);
 }
 
+void COptionsOeView::SetDestQuantityText(const CString& dest) {
+  if (!m_frame || !m_frame->AppliesDefaults() || !HasGlobal()) return;
+  const CPropDestItemEx* info = TheGlobal().FindDestInfo(dest, 'O');
+  SetDisplayQuantityText(info ? info->DisplayQty : -1);
+}
+
+void COptionsOeView::SetDisplayQuantityText(int display) {
+  if (!m_frame || !m_frame->AppliesDefaults()) return;
+  CString text = LoadResText(kTextTicketAll);
+  if (display >= 0) text.Format("%d", display);
+  SelectOrType(m_displayCombo, text);
+}
+
+void COptionsOeView::SetDefaultQuantity() {
+  if (!m_frame || !m_frame->AppliesDefaults()) return;
+  if (const int quantity = DefaultQuantity(); quantity > 0) PutQuantity(quantity);
+}
+
 void COptionsOeView::OnDestChosen() {
   // The entry chosen: the box's own text still shows the one before.
   const int chosen = m_destCombo.GetCurSel();
   CString dest;
   if (chosen >= 0) m_destCombo.GetLBText(chosen, dest);
+  SetDestQuantityText(dest);
   SelectSymbolCurrency(dest);
 }
 
@@ -357,10 +378,31 @@ void COptionsOeView::SetDefaultPrice() {
 void COptionsOeView::OnAccountChosen() {
   if (!m_frame || !HasGlobal()) return;
   const CString account = GetTicketText(kAccountId);
-  if (const CAcctItem* known = TheGlobal().Cache.FindAccount(account)) {
-    m_openCloseCombo.EnableWindow((known->Flags2 & kAcctOpenCloseFlag) != 0);
-  }
+  UpdateOpenCloseCombo();
   m_frame->UpdatePosition(account.IsEmpty() ? CString(" ") : account, false, true);
+}
+
+void COptionsOeView::UpdateOpenCloseCombo() {
+  if (!HasGlobal() || !m_openCloseCombo.GetSafeHwnd()) return;
+  CGlobal& global = TheGlobal();
+  // An account that leaves open/close to the firm takes no choice; an unknown one changes nothing.
+  if (const CAcctItem* known = global.Cache.FindAccount(GetTicketText(kAccountId))) {
+    if ((known->Flags2 & kAcctOpenCloseFlag) == 0) {
+      m_openCloseCombo.SetCurSel(-1);
+      m_openCloseCombo.EnableWindow(FALSE);
+      return;
+    }
+    m_openCloseCombo.EnableWindow(TRUE);
+  }
+  if (!global.Settings.Ooe.PrefillOpenClose) return;
+  const CString side = SideHiliteText();
+  const CString entry =
+      side.IsEmpty() ? CString() : optoe::DefaultOpenCloseText(side, m_frame->GetPosition());
+  if (entry.IsEmpty()) {
+    m_openCloseCombo.SetCurSel(-1);
+  } else {
+    m_openCloseCombo.SelectString(-1, entry);
+  }
 }
 
 // --- Sending -------------------------------------------------------------------------------------
@@ -593,6 +635,7 @@ void COptionsOeView::SetSide(const CString& sideText) {
     b.button.m_textColor = b.armed ? RGB(255, 255, 255) : GetSysColor(COLOR_MENUTEXT);
     if (b.button.GetSafeHwnd()) b.button.Invalidate();
   }
+  UpdateOpenCloseCombo();
 }
 
 CString COptionsOeView::SideHiliteText() const {

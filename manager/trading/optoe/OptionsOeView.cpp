@@ -47,6 +47,23 @@ class COoeMakerCell : public CGridCell {
 
 IMPLEMENT_DYNCREATE(COoeMakerCell, CGridCell)
 
+// The books fill most of the window, so during link mode they show the link cursor too: the
+// window asks to be linked wherever the pointer is.
+class COoeLinkGrid : public CGridCtrl {
+ protected:
+  BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
+    auto* frame = dynamic_cast<CBaseFrame*>(GetParentFrame());
+    if (hitTest == HTCLIENT && frame && frame->ShowLinkCursor()) return TRUE;
+    return CGridCtrl::OnSetCursor(wnd, hitTest, message);
+  }
+
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(COoeLinkGrid, CGridCtrl)
+ON_WM_SETCURSOR()
+END_MESSAGE_MAP()
+
 namespace {
 
 constexpr UINT kTextOoeCall = 2940;
@@ -278,7 +295,7 @@ int COptionsOeView::OnCreate(LPCREATESTRUCT cs) {
   const std::pair<std::unique_ptr<CGridCtrl>*, UINT> grids[] = {
       {&m_bidGrid, kBidGridId}, {&m_askGrid, kAskGridId}, {&m_exchGrid, kExchGridId}};
   for (const auto& [grid, id] : grids) {
-    *grid = std::make_unique<CGridCtrl>(0, 0, 0, 0);
+    *grid = std::make_unique<COoeLinkGrid>();
     if (!(*grid)->Create(start, this, id, WS_CHILD | WS_BORDER)) return -1;
     SetUpGrid(**grid);
   }
@@ -421,6 +438,7 @@ void COptionsOeView::LoadUnderlying(const CString& symbolArg, bool force, bool b
     m_frame->SubscribeOptionBook(pending, false);
   }
   m_frame->SetSwitchPending(false);
+  m_frame->ArmDefaults();
   m_series.Clear();
   ResetSeriesCombos();
   ClearPanelTexts();

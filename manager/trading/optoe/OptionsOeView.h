@@ -339,6 +339,14 @@ class COptionsOeView : public CFormView {
   void SetDefaultPrice();
   // The currency of the option for the destination: the underlying's, else the destination's.
   void SelectSymbolCurrency(const CString& dest);
+  // The destination's default display quantity (all of the order without one), and a display
+  // quantity written as the ticket shows it (all of the order below 0).
+  void SetDestQuantityText(const CString& dest);
+  void SetDisplayQuantityText(int display);
+  // The default quantity into the quantity field.
+  void SetDefaultQuantity();
+  // Enables the open/close box by the account and pre-selects it by the armed side and position.
+  void UpdateOpenCloseCombo();
   // The order type and stop price fields are open as far as the price and destination allow;
   // the series selectors unless the window takes a desk order's children.
   void UpdateOrderControls();

@@ -42,6 +42,7 @@
 #include "msglib/orders/TradeUpdateMsg.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/WinApp.h"
 #include "platform/ui/core/WindowManager.h"
@@ -85,7 +86,7 @@ class OptionsOeOnScreen : public SessionOnScreen {
     book.destinations.push_back(cboe);
     for (const CPropDestItem& extra : m_extraDests) book.destinations.push_back(extra);
     // The first account may write (sell) options it does not hold.
-    book.accounts.front().Flags2 |= 0x40;
+    book.accounts.front().Flags2 |= 0x40 | m_firstAccountFlags2;
     UseOrderServer().SetBook(book);
     m_orderServer->SetStationFeatures(kOptionsRight);
     GiveCredentials();
@@ -115,8 +116,31 @@ class OptionsOeOnScreen : public SessionOnScreen {
     return frame;
   }
 
+  // A second options window, empty, on screen beside the first.
+  COptionsOeFrame* OpenSecondWindow(const COptionsOeFrame& first) {
+    if (!m_global->OpenWindowOfKind(COptionsOeFrame::kKind)) return nullptr;
+    COptionsOeFrame* other = nullptr;
+    for (CBaseFrame* f : m_global->GetFrameList()) {
+      if (auto* oe = dynamic_cast<COptionsOeFrame*>(f); oe && oe != &first) other = oe;
+    }
+    if (!other) return nullptr;
+    other->SetWindowPos(static_cast<const CWnd*>(nullptr), 500, 320, 440, 420, SWP_NOZORDER);
+    other->ShowWindow(SW_SHOW);
+    si::Settle(*m_presenter);
+    return other;
+  }
+
   // Destinations the order server offers besides the exchange the desk sends to.
   std::vector<CPropDestItem> m_extraDests;
+  unsigned m_firstAccountFlags2 = 0;
+
+  // Where a control of the form stands, in the form's coordinates.
+  static CRect PlaceOf(COptionsOeView& view, UINT id) {
+    CRect r;
+    view.GetDlgItem(id)->GetWindowRect(&r);
+    view.ScreenToClient(&r);
+    return r;
+  }
 
   static HWND Control(COptionsOeView& view, UINT id) {
     CWnd* control = view.GetDlgItem(id);
@@ -1006,12 +1030,7 @@ TEST_F(OptionsOeOnScreen, BarsHiddenFromTheViewMenuGiveTheirRoomToTheGrids) {
   COptionsOeFrame* frame = OpenFromMenu();
   ASSERT_NE(frame, nullptr);
   COptionsOeView* view = frame->GetView();
-  auto placeOf = [&](UINT id) {
-    CRect r;
-    view->GetDlgItem(id)->GetWindowRect(&r);
-    view->ScreenToClient(&r);
-    return r;
-  };
+  auto placeOf = [&](UINT id) { return PlaceOf(*view, id); };
   constexpr UINT kBelowOrderBar[] = {COptionsOeView::kExpiryId, 1037, 1024, 1607, 1262};
   std::map<UINT, CRect> before;
   for (const UINT id : kBelowOrderBar) before[id] = placeOf(id);
@@ -1570,12 +1589,7 @@ TEST_F(OptionsOeOnScreen, SellOnLeftFromThePreferencesSwapsTheSideButtons) {
   COptionsOeFrame* frame = OpenFromMenu();
   ASSERT_NE(frame, nullptr);
   COptionsOeView* view = frame->GetView();
-  auto placeOf = [&](UINT id) {
-    CRect r;
-    view->GetDlgItem(id)->GetWindowRect(&r);
-    view->ScreenToClient(&r);
-    return r;
-  };
+  auto placeOf = [&](UINT id) { return PlaceOf(*view, id); };
   const CRect buy = placeOf(COptionsOeView::kBuyId);
   const CRect sell = placeOf(COptionsOeView::kSellId);
   ASSERT_LT(buy.left, sell.left);
@@ -1614,16 +1628,8 @@ TEST_F(OptionsOeOnScreen, TheOptionIsDraggedOutOfTheDisabledSymbolBoxIntoAnother
   COptionsOeView* view = frame->GetView();
   ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
   const CString call = frame->GetContract();
-  // A second window, empty, beside the first.
-  ASSERT_TRUE(m_global->OpenWindowOfKind(COptionsOeFrame::kKind));
-  COptionsOeFrame* other = nullptr;
-  for (CBaseFrame* f : m_global->GetFrameList()) {
-    if (auto* oe = dynamic_cast<COptionsOeFrame*>(f); oe && oe != frame) other = oe;
-  }
+  COptionsOeFrame* other = OpenSecondWindow(*frame);
   ASSERT_NE(other, nullptr);
-  other->SetWindowPos(static_cast<const CWnd*>(nullptr), 500, 320, 440, 420, SWP_NOZORDER);
-  other->ShowWindow(SW_SHOW);
-  si::Settle(*m_presenter);
   // The text carries the option's key and its underlying.
   CDragAndDropInfo carried;
   ASSERT_TRUE(carried.DecodeFixString(view->OptionDragText()));
@@ -1666,15 +1672,8 @@ TEST_F(OptionsOeOnScreen, LinkWindowsStartsWithTheOptionAndAWindowClickedJoins) 
   COptionsOeView* view = frame->GetView();
   ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
   const CString call = frame->GetContract();
-  ASSERT_TRUE(m_global->OpenWindowOfKind(COptionsOeFrame::kKind));
-  COptionsOeFrame* other = nullptr;
-  for (CBaseFrame* f : m_global->GetFrameList()) {
-    if (auto* oe = dynamic_cast<COptionsOeFrame*>(f); oe && oe != frame) other = oe;
-  }
+  COptionsOeFrame* other = OpenSecondWindow(*frame);
   ASSERT_NE(other, nullptr);
-  other->SetWindowPos(static_cast<const CWnd*>(nullptr), 500, 320, 440, 420, SWP_NOZORDER);
-  other->ShowWindow(SW_SHOW);
-  si::Settle(*m_presenter);
   // The link command starts link mode with the option as an option key and its underlying.
   ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(), 32886));
   ASSERT_TRUE(m_main->IsLinkMode());
@@ -1696,6 +1695,132 @@ TEST_F(OptionsOeOnScreen, LinkWindowsStartsWithTheOptionAndAWindowClickedJoins) 
   ASSERT_TRUE(si::PressKey(*m_presenter, edit->GetSafeHwnd(), Qt::Key_Tab));
   ASSERT_TRUE(WaitFor([&] { return other->GetUnderlying() == "MSFT"; }));
   EXPECT_TRUE(other->GetContract().IsEmpty());
+}
+
+TEST_F(OptionsOeOnScreen, WhileLinkModeRunsThePointerOverTheWindowIsTheLinkCursor) {
+  ASSERT_TRUE(LogIn());
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
+  ASSERT_NE(LoadResCursor(CBaseFrame::kLinkCursor), nullptr) << "the pack has it";
+  // Whether the pointer, moved onto the middle of a part of the window, shows the link cursor.
+  const auto linkShownOver = [&](HWND part) {
+    SetCursor(LoadStandardCursor(IDC_ARROW));
+    QWidget* widget = si::WidgetFor(*m_presenter, part);
+    if (!widget) return false;
+    const CPoint middle = si::MiddleOf(part);
+    QTest::mouseMove(widget, widget->mapFromGlobal(QPoint(middle.x, middle.y)));
+    si::Settle(*m_presenter);
+    bool standard = true;
+    UINT id = 0;
+    return DescribeCursor(GetCursor(), &standard, &id) && !standard &&
+           id == CBaseFrame::kLinkCursor;
+  };
+  // The books fill most of the window; the order bar's buttons stand for the rest.
+  const HWND parts[] = {view->BidGrid()->GetSafeHwnd(), view->AskGrid()->GetSafeHwnd(),
+                        view->GetDlgItem(1319)->GetSafeHwnd()};
+  for (const HWND part : parts) EXPECT_FALSE(linkShownOver(part)) << "before link mode";
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(), 32886));
+  ASSERT_TRUE(m_main->IsLinkMode());
+  for (const HWND part : parts) EXPECT_TRUE(linkShownOver(part)) << "during link mode";
+  ASSERT_TRUE(si::PressKey(*m_presenter, view->BidGrid()->GetSafeHwnd(), Qt::Key_Escape));
+  ASSERT_FALSE(m_main->IsLinkMode());
+  for (const HWND part : parts) EXPECT_FALSE(linkShownOver(part)) << "after link mode";
+}
+
+TEST_F(OptionsOeOnScreen, TheQuantityDefaultsComeWithAnUnderlyingButNotAfterARefresh) {
+  ASSERT_TRUE(LogIn());
+  m_global->Settings.Ooe.DefQty = 7;
+  // The exchange shows five of an order by default.
+  for (const auto& record : m_global->GetDestInfoList()) {
+    if (record && record->Instrument == 'O' && record->Dest == "CBOE") record->DisplayQty = 5;
+  }
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
+  const auto ticket = [&] {
+    return std::pair(view->GetTicketText(COptionsOeView::kQuantityId),
+                     view->GetTicketText(COptionsOeView::kDisplayId));
+  };
+  auto* dests = dynamic_cast<CComboBox*>(view->GetDlgItem(COptionsOeView::kDestId));
+  ASSERT_NE(dests, nullptr);
+  const CString all = LoadResText(3537);
+  EXPECT_EQ(ticket(), std::pair(CString("7"), all));
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kDestId, dests->FindStringExact(-1, "CBOE")));
+  EXPECT_EQ(ticket(), std::pair(CString("7"), CString("5")));
+  // Once the station refreshed its windows a new option clears the ticket but proposes nothing,
+  // and the destination chosen leaves the trader's display quantity.
+  frame->RefreshView();
+  const auto ibm = CQuoteServer::OptionSeriesOf("IBM");
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kCallPutId, 1));
+  ASSERT_TRUE(
+      WaitFor([&] { return frame->GetContract() == ibm[3].sym && !frame->IsSwitchPending(); }));
+  EXPECT_EQ(ticket(), std::pair(CString("0"), all));
+  CWnd* display = view->GetDlgItem(COptionsOeView::kDisplayId)->GetWindow(GW_CHILD);
+  ASSERT_NE(display, nullptr);
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, display->GetSafeHwnd(), "9"));
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kDestId, dests->FindStringExact(-1, "CBOE")));
+  EXPECT_EQ(ticket(), std::pair(CString("0"), CString("9")));
+  // A new underlying typed brings the defaults back.
+  CWnd* symbol = view->SymbolCombo().GetWindow(GW_CHILD);
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, symbol->GetSafeHwnd(), "MSFT"));
+  ASSERT_TRUE(si::PressKey(*m_presenter, symbol->GetSafeHwnd(), Qt::Key_Tab));
+  ASSERT_TRUE(WaitFor([&] { return frame->GetUnderlying() == "MSFT"; }));
+  EXPECT_EQ(ticket(), std::pair(CString("7"), all));
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kDestId, dests->FindStringExact(-1, "CBOE")));
+  EXPECT_EQ(ticket(), std::pair(CString("7"), CString("5")));
+}
+
+TEST_F(OptionsOeOnScreen, TheQuantityAndOpenCloseFollowThePositionAsTheSettingsSay) {
+  m_firstAccountFlags2 = 0x200;  // the first account chooses open or close on its orders
+  ASSERT_TRUE(LogIn());
+  OoeKeys& keys = m_global->Settings.Ooe;
+  keys.UsePosAsDefQty = true;
+  keys.ButtonHilite = 3;
+  keys.PrefillOpenClose = 1;
+  keys.PosChg = 0;
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
+  const CString account = "DEMO1";  // the book's first account
+  auto* accounts = dynamic_cast<CComboBox*>(view->GetDlgItem(COptionsOeView::kAccountId));
+  ASSERT_NE(accounts, nullptr);
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kAccountId, accounts->FindStringExact(-1, account)));
+  EXPECT_TRUE(view->GetDlgItem(COptionsOeView::kOpenCloseId)->IsWindowEnabled());
+  Advance(125);
+  si::Settle(*m_presenter);
+  CRect cell;
+  ASSERT_TRUE(view->AskGrid()->GetCellRect(1, kPriceCol, &cell));
+  view->AskGrid()->ClientToScreen(&cell);
+  ASSERT_TRUE(si::ClickAt(*m_presenter, view->AskGrid()->GetSafeHwnd(), cell.CenterPoint()));
+  ASSERT_EQ(view->SideHiliteText(), LoadResText(2709));
+  FillTicket(*m_presenter, *view, "5", "0.10");
+
+  // Short 300 arrives: the quantity becomes the position and a buy closes it.
+  const auto deliverShort = [&](int shares) {
+    CPositionMsg position;
+    position.MsgType = MsgTypes::PositionMsg;
+    position.Acct = account;
+    position.Sym = frame->GetContract();
+    position.Instrument = 'O';
+    position.SharesSld = shares;
+    m_global->Cache.Positions().ApplyPositionReply(position);
+    frame->OnUpdateMsg(&position, nullptr);
+  };
+  deliverShort(300);
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kQuantityId), "300");
+  const CString closing = optoe::DefaultOpenCloseText(LoadResText(2709), -300);
+  ASSERT_FALSE(closing.IsEmpty());
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kOpenCloseId), closing);
+  // With "PosChg" set the trader's quantity stays whatever the position does.
+  keys.PosChg = 1;
+  FillTicket(*m_presenter, *view, "4", "0.10");
+  deliverShort(200);
+  EXPECT_EQ(frame->GetPosition(), -200);
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kQuantityId), "4");
 }
 
 TEST_F(OptionsOeOnScreen, ThePriceOpensTheOrderTypeTheTypeTheStopPriceAndTheDestTheCurrency) {
@@ -1829,11 +1954,7 @@ TEST_F(OptionsOeOnScreen, ATypedOptionsUnderlyingReachesTheLinkedWindows) {
   COptionsOeFrame* frame = OpenFromMenu();
   ASSERT_NE(frame, nullptr);
   COptionsOeView* view = frame->GetView();
-  ASSERT_TRUE(m_global->OpenWindowOfKind(COptionsOeFrame::kKind));
-  COptionsOeFrame* other = nullptr;
-  for (CBaseFrame* f : m_global->GetFrameList()) {
-    if (auto* oe = dynamic_cast<COptionsOeFrame*>(f); oe && oe != frame) other = oe;
-  }
+  COptionsOeFrame* other = OpenSecondWindow(*frame);
   ASSERT_NE(other, nullptr);
   frame->SetLinkGroup(3);
   other->SetLinkGroup(3);

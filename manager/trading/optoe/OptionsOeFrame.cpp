@@ -1,6 +1,7 @@
 #include "manager/trading/optoe/OptionsOeFrame.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "guilib/settings/SettingsSection.h"
 #include "manager/admin/SettingsChange.h"
@@ -219,6 +220,40 @@ void COptionsOeFrame::OnOpenArgs(const SWindowArgs& args) {
     if (args.instrument == 'O') m_bookSymbol = root;
   }
   if (args.linkGroup > 0) SetLinkGroup(args.linkGroup);
+  m_openSide = args.side;
+  m_openPrice = args.price;
+  // A price clicked in another window comes with the side of the quote and its exchange.
+  if (args.numbers.size() >= 2) {
+    m_openOnBid = args.numbers[0] != 0;
+    m_openExch = static_cast<char>(args.numbers[1]);
+  }
+  m_openAccount = args.account;
+  m_openQty = args.quantity;
+}
+
+void COptionsOeFrame::ApplyOpening() {
+  COptionsOeView* view = GetView();
+  if (!view || !HasGlobal()) return;
+  if (!m_openSide.IsEmpty()) {
+    view->SetSide(m_openSide);
+    m_openApplied = true;
+  } else if (std::atof(m_openPrice.GetString()) != 0.0) {
+    const auto& keys = TheGlobal().Settings.Ooe;
+    const CString joinTake = keys.JoinTake.IsEmpty() ? LoadResText(4606) : keys.JoinTake;
+    const bool takes = joinTake == LoadResText(4606);
+    const bool joins = joinTake == LoadResText(6295);
+    // Taking a bid sells to it, joining it buys beside it; the ask the other way round.
+    if ((m_openOnBid && takes) || (!m_openOnBid && joins)) {
+      view->SetSide(LoadResText(2710));
+    } else if ((m_openOnBid && joins) || (!m_openOnBid && takes)) {
+      view->SetSide(LoadResText(2709));
+    }
+    view->ApplyOpeningPrice(GetExchangeName(m_openExch), m_openPrice);
+    m_openApplied = true;
+  } else if (!m_openAccount.IsEmpty()) {
+    m_openApplied = true;
+  }
+  if (m_openApplied) view->ApplyOpeningAccount(m_openAccount);
 }
 
 void COptionsOeFrame::OnFrameReady() {
@@ -230,6 +265,7 @@ void COptionsOeFrame::OnFrameReady() {
   } else {
     RequestData();
   }
+  ApplyOpening();
   if (view && !m_switchPending) view->SymbolCombo().SetFocus();
   if (HasGlobal()) TheGlobal().RunIdleOnce();
 }

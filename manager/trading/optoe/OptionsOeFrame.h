@@ -82,7 +82,13 @@ class COptionsOeFrame : public CBaseFrame {
   const CString& GetBookSymbol() const { return m_bookSymbol; }
   const CString& GetContract() const { return m_contract; }
   bool IsSwitchPending() const { return m_switchPending; }
-  void SetSwitchPending(bool pending) { m_switchPending = pending; }
+  // A finished switch also ends what the opener's side, price and account asked of the ticket.
+  void SetSwitchPending(bool pending) {
+    m_switchPending = pending;
+    if (!pending) m_openApplied = false;
+  }
+  // The opener's quantity while its parameters hold, else 0.
+  int OpeningQuantity() const { return m_openApplied ? m_openQty : 0; }
   bool IsExchView() const { return m_exchView; }
   bool IsBrazil() const { return m_isBrazil; }
   // The ticket takes its defaults (quantity, display quantity, currency, price) from a new
@@ -148,10 +154,20 @@ class COptionsOeFrame : public CBaseFrame {
   void OnStatusMsg(CBaseMsg* msg);
   // Before the first reply: the saved option or underlying; after it: what is loaded, again.
   void RequestData();
+  void ApplyOpening();
   void CountSubscription(const char* kind, const CString& symbol, bool on);
   void DropSubscriptions();
 
   CString m_openSymbol;
+  // What the opener proposed: a side, or a price clicked on a bid or ask with its exchange, an
+  // account and a quantity. Applied once the window is ready.
+  CString m_openSide;
+  CString m_openPrice;
+  bool m_openOnBid = false;
+  char m_openExch = 0;
+  CString m_openAccount;
+  int m_openQty = 0;
+  bool m_openApplied = false;
   CString m_underlying;
   CString m_underlyingRoot;
   CString m_bookSymbol;

@@ -296,7 +296,22 @@ void COptionsOeView::SetDisplayQuantityText(int display) {
 
 void COptionsOeView::SetDefaultQuantity() {
   if (!m_frame || !m_frame->AppliesDefaults()) return;
-  if (const int quantity = DefaultQuantity(); quantity > 0) PutQuantity(quantity);
+  const int opening = m_frame->OpeningQuantity();
+  if (const int quantity = opening >= 1 ? opening : DefaultQuantity(); quantity > 0) {
+    PutQuantity(quantity);
+  }
+}
+
+void COptionsOeView::ApplyOpeningPrice(const CString& exchange, const CString& price) {
+  if (!exchange.IsEmpty()) m_destCombo.SelectString(-1, exchange);
+  SelectOrType(m_priceCombo, price);
+}
+
+void COptionsOeView::ApplyOpeningAccount(const CString& account) {
+  SetDefaultQuantity();
+  if (account.IsEmpty()) return;
+  SelectOrType(m_accountCombo, account);
+  OnAccountChosen();
 }
 
 void COptionsOeView::OnDestChosen() {

@@ -378,6 +378,9 @@ class COptionsOeView : public CFormView {
   CString GetTicketText(UINT id) const;
   // The side a click armed on the Buy and Sell buttons (with "ButtonHilite" 3), empty for none.
   void SetSide(const CString& sideText);
+  // The opener's parameters: a clicked price with its exchange, and an account with its quantity.
+  void ApplyOpeningPrice(const CString& exchange, const CString& price);
+  void ApplyOpeningAccount(const CString& account);
   CString SideHiliteText() const;
   // A click on a grid's row: a cancel of one's own order in a ladder's maker column, else the
   // ticket takes the row's side, and by the settings its destination, price and size. Grid 0 is

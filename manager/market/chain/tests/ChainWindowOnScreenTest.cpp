@@ -33,6 +33,7 @@
 #include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/services/ScriptedDragDrop.h"
 #include "manager/trading/optoe/OptionsOeFrame.h"
+#include "manager/trading/optoe/OptionsOeView.h"
 #include "msglib/orders/PositionMsgs.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "testsupport/TempFolder.h"
@@ -483,7 +484,10 @@ TEST_F(ChainWindowOnScreen, ItsButtonRepricesAndADoubleClickOnABidOpensTheOrderE
   m_dialogs.Reset();
   EXPECT_EQ(m_global->FindFrameOfKind(COptionsOeFrame::kKind), nullptr);
 
-  // A double-click on a call's bid opens the options order entry on that call.
+  // A double-click on a call's bid opens the options order entry on that call, selling at the bid
+  // where it is quoted (the option's own reply then keeps the ticket as opened).
+  m_global->Settings.Ooe.SymAcctChg = 1;
+  m_global->Settings.Ooe.ButtonHilite = 3;
   const SChainLine& line = chain.Lines()[4];
   CRect cell;
   ASSERT_TRUE(grid.GetCellRect(5, view.GridColumnOf(chain_col::kBid), &cell));
@@ -496,6 +500,15 @@ TEST_F(ChainWindowOnScreen, ItsButtonRepricesAndADoubleClickOnABidOpensTheOrderE
   CString shareClass;
   m_global->SplitShareClass(line.call->symbol, root, shareClass);
   EXPECT_EQ(entry->GetBookSymbol(), root);
+  const CQuoteInfo* quoted = line.call->quoteInfo;
+  ASSERT_NE(quoted, nullptr);
+  ASSERT_GT(quoted->BidPrice, 0.0);
+  COptionsOeView* ticket = entry->GetView();
+  ASSERT_NE(ticket, nullptr);
+  EXPECT_EQ(ticket->SideHiliteText(), LoadResText(2710)) << "taking the bid sells";
+  EXPECT_EQ(ticket->GetTicketText(COptionsOeView::kPriceId), m_global->FormatPrice(quoted->BidPrice));
+  const CString exchange = entry->GetExchangeName(quoted->BidMarket);
+  if (!exchange.IsEmpty()) EXPECT_EQ(ticket->GetTicketText(COptionsOeView::kDestId), exchange);
   entry->SendMessage(WM_CLOSE);
 
   // The same from the menu bar, now that an option has the focus.

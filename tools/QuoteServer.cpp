@@ -148,6 +148,9 @@ std::unique_ptr<CQuoteItem> MakeOptionItem(const CString& sym, const CQuoteServe
   item->SetNumberI12(100);                                            // the contract's multiplier
   item->SetNumberI4(1000 + static_cast<int>(option.strike) * 7 % 900);  // open interest
   item->Presence[0] |= CQuoteItem::kNumberI4Valid;
+  // The inside market is the first venue's quote (the books' rank 0).
+  item->BidMarket = CQuoteServer::OptionExchanges().front();
+  item->AskMarket = item->BidMarket;
   return item;
 }
 

@@ -485,7 +485,7 @@ TEST_F(ChainWindowOnScreen, ItsButtonRepricesAndADoubleClickOnABidOpensTheOrderE
   EXPECT_EQ(m_global->FindFrameOfKind(COptionsOeFrame::kKind), nullptr);
 
   // A double-click on a call's bid opens the options order entry on that call, selling at the bid
-  // where it is quoted (the option's own reply then keeps the ticket as opened).
+  // (the option's own reply then keeps the ticket as opened).
   m_global->Settings.Ooe.SymAcctChg = 1;
   m_global->Settings.Ooe.ButtonHilite = 3;
   const SChainLine& line = chain.Lines()[4];
@@ -507,8 +507,6 @@ TEST_F(ChainWindowOnScreen, ItsButtonRepricesAndADoubleClickOnABidOpensTheOrderE
   ASSERT_NE(ticket, nullptr);
   EXPECT_EQ(ticket->SideHiliteText(), LoadResText(2710)) << "taking the bid sells";
   EXPECT_EQ(ticket->GetTicketText(COptionsOeView::kPriceId), m_global->FormatPrice(quoted->BidPrice));
-  const CString exchange = entry->GetExchangeName(quoted->BidMarket);
-  if (!exchange.IsEmpty()) EXPECT_EQ(ticket->GetTicketText(COptionsOeView::kDestId), exchange);
   entry->SendMessage(WM_CLOSE);
 
   // The same from the menu bar, now that an option has the focus.

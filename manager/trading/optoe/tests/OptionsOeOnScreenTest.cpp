@@ -28,6 +28,7 @@
 #include "manager/trading/optoe/OoeGreekBarDlg.h"
 #include "manager/trading/optoe/OoeHistoryDlg.h"
 #include "manager/trading/optoe/OoeSettingsPages.h"
+#include "manager/core/session/WindowArgs.h"
 #include "manager/trading/optoe/OptionsOeFrame.h"
 #include "manager/trading/optoe/OptionsOeStatusBar.h"
 #include "manager/trading/optoe/OptionsOeView.h"
@@ -1821,6 +1822,28 @@ TEST_F(OptionsOeOnScreen, TheQuantityAndOpenCloseFollowThePositionAsTheSettingsS
   deliverShort(200);
   EXPECT_EQ(frame->GetPosition(), -200);
   EXPECT_EQ(view->GetTicketText(COptionsOeView::kQuantityId), "4");
+}
+
+TEST_F(OptionsOeOnScreen, AWindowOpenedOnAClickedAskTakesItsSidePriceExchangeAccountAndQuantity) {
+  ASSERT_TRUE(LogIn());
+  m_global->Settings.Ooe.ButtonHilite = 3;
+  m_global->Settings.Ooe.SymAcctChg = 1;  // the option's reply keeps the ticket as opened
+  SWindowArgs args;
+  args.symbol = CQuoteServer::OptionSeriesOf("IBM")[2].sym;
+  args.instrument = 'O';
+  args.price = "0.55";
+  args.numbers = {0, 'C'};  // the ask, quoted on the first venue
+  args.account = "DEMO2";
+  args.quantity = 3;
+  auto* frame = dynamic_cast<COptionsOeFrame*>(m_global->OpenOptionsOeWindow(args));
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(WaitFor([&] { return !frame->GetContract().IsEmpty() && !frame->IsSwitchPending(); }));
+  EXPECT_EQ(view->SideHiliteText(), LoadResText(2709)) << "taking the ask buys";
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kDestId), "CBOE");
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kPriceId), "0.55");
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kAccountId), "DEMO2");
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kQuantityId), "3");
 }
 
 TEST_F(OptionsOeOnScreen, ThePriceOpensTheOrderTypeTheTypeTheStopPriceAndTheDestTheCurrency) {

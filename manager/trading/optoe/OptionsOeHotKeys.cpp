@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 #include "guilib/NumberText.h"
 #include "manager/core/cache/BaseCache.h"
@@ -221,6 +222,17 @@ void COptionsOeView::FillTicketFromHotKey() {
                                  ? CString(global.GetDestInfoTif(dest, 'O')).Trim()
                                  : CString(row.TimeInForce).Trim());
   }
+  // Without the currency right a row's own currency counts as the default.
+  const bool currencyRight = (global.StationCfg.Features2 & 0x8000u) != 0;
+  if (const RowSource from = currencyRight ? hotkeys::SourceOf(row.Currency) : RowSource::Default;
+      from != RowSource::Current) {
+    const CString currency = from == RowSource::Default
+                                 ? TheGlobal().GetSymbolCurrency(dest, 'O', UnderlyingRecord())
+                                 : CString(row.Currency).Trim();
+    if (currency.IsEmpty() || m_currencyCombo.SelectString(-1, currency) < 0) {
+      m_currencyCombo.SetCurSel(-1);
+    }
+  }
   if (const RowSource from = hotkeys::SourceOf(row.Account); from != RowSource::Current) {
     SelectOrType(m_accountCombo, from == RowSource::Default
                                      ? CString(global.GetDestInfoText(dest, 'O')).Trim()
@@ -264,6 +276,28 @@ void COptionsOeView::FillTicketFromHotKey() {
       price = global.FormatPriceEx(global.EvalPriceKeyword(price, 0, quote), m_decimals);
     }
     SelectOrType(m_priceCombo, price);
+  }
+  static constexpr std::pair<int, UINT> kOoeHkTypeTexts[] = {
+      {1, 2823}, {2, 2824}, {3, 2712}, {4, 2713}, {5, 2714}};
+  for (const auto& [type, text] : kOoeHkTypeTexts) {
+    if (row.OrderType == type) SelectOrType(m_typeCombo, LoadResText(text));
+  }
+  // Stop types take their stop price from the row's second price.
+  if (row.OrderType >= 3 && row.OrderType <= 5 &&
+      hotkeys::SourceOf(row.SecondPriceBase) != RowSource::Current) {
+    CString stop = PriceAndIncToStr(CString(row.SecondPriceBase).Trim(), row.SecondPriceOffset);
+    if (!stop.IsEmpty() && global.IsNumericPriceText(stop)) {
+      stop = global.FormatPriceEx(global.EvalPriceKeyword(stop, 0, quote), m_decimals);
+    }
+    m_stopPriceEdit.SetWindowText(stop);
+  }
+  // The display quantity: kept, the destination's, or the row's ("All" below 0).
+  if (row.SecondQuantity == -2) {
+    SetDestQuantityText(dest);
+  } else if (row.SecondQuantity != CHotKeyRow::kQtyCurrent) {
+    CString display = LoadResText(3537);
+    if (row.SecondQuantity >= 0) display.Format("%d", row.SecondQuantity);
+    SelectOrType(m_displayCombo, display);
   }
   m_priceCombo.SetFocus();
 }

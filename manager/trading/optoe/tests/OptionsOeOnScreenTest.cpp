@@ -1401,6 +1401,9 @@ TEST_F(OptionsOeOnScreen, HotKeyButtonsFillTheTicketSendAndCancel) {
   cancelBuys.Action = 23;
   CHotKeyRow byKey = OptionOrderRow(11000, 2, CHotKeyTable::MarkerCurrent());
   byKey.KeyCode = VK_F2;
+  byKey.OrderType = 3;  // a stop limit, its stop from the second price
+  byKey.SecondPriceBase = "0.20";
+  byKey.SecondQuantity = 4;  // shown four at a time
   const std::vector<CHotKeyRow> rows = {byKey,
                                         OptionOrderRow(11001, 1, CHotKeyTable::MarkerCurrent()),
                                         OptionOrderRow(11002, 1, put), cancelBuys};
@@ -1441,6 +1444,9 @@ TEST_F(OptionsOeOnScreen, HotKeyButtonsFillTheTicketSendAndCancel) {
   EXPECT_EQ(view->GetTicketText(COptionsOeView::kDestId), "CBOE");
   EXPECT_EQ(view->GetTicketText(COptionsOeView::kTifId), "DAY");
   EXPECT_DOUBLE_EQ(atof(view->GetTicketText(COptionsOeView::kPriceId).GetString()), 0.10);
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kTypeId), LoadResText(2712));
+  EXPECT_DOUBLE_EQ(atof(view->GetControlText(COptionsOeView::kStopPriceId).GetString()), 0.20);
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kDisplayId), "4");
   EXPECT_TRUE(m_orderServer->GetOrderMsgs().empty());
 
   // A sending key sends the option's order straight from the row.

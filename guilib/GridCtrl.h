@@ -342,6 +342,9 @@ class CGridCtrl : public CWnd {
   void ResetScrollBars();
   int GetScrollPos32(int bar, BOOL getTrackPos = FALSE);
   BOOL SetScrollPos32(int bar, int pos, BOOL redraw = TRUE);
+  // Moves with another grid: repeats a vertical scroll that grid told its owner (the code and the
+  // place packed as the told WM_VSCROLL's LPARAM), so that two grids scroll as one.
+  void FollowVertScroll(LPARAM codeAndPlace);
   // Shows (enable) or hides a bar (SB_HORZ, SB_VERT or SB_BOTH) and keeps the bar state.
   void EnableScrollBars(int bar, BOOL enable = TRUE);
   BOOL IsVisibleVScroll() const { return (m_nBarState & 2) != 0; }

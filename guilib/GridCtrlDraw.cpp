@@ -573,6 +573,16 @@ void CGridCtrl::OnSize(UINT type, int cx, int cy) {
 void CGridCtrl::OnHScroll(UINT code, UINT, CScrollBar*) { DoHScroll(code); }
 void CGridCtrl::OnVScroll(UINT code, UINT, CScrollBar*) { DoVScroll(code); }
 
+void CGridCtrl::FollowVertScroll(LPARAM codeAndPlace) {
+  if (!GetSafeHwnd()) return;
+  const UINT code = LOWORD(codeAndPlace);
+  if (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) {
+    SetScrollPos32(SB_VERT, HIWORD(codeAndPlace));
+    Invalidate();
+  }
+  PostMessage(WM_VSCROLL, MAKEWPARAM(code, HIWORD(codeAndPlace)), 0);
+}
+
 namespace {
 // The scroll request on to the owner: the control id, the code and for the thumb the position.
 void TellOwner(HWND owner, UINT msg, int id, UINT code, int pos) {

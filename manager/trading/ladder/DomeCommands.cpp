@@ -489,13 +489,7 @@ LRESULT CDomeView::OnColumnDropped(WPARAM id, LPARAM places) {
 LRESULT CDomeView::OnListVScroll(WPARAM id, LPARAM codeAndPlace) {
   // Scroll messages of other controls (a spin's) take their usual way.
   if (id != kAskListId) return Default();
-  if (!m_bidList.GetSafeHwnd()) return 0;
-  const UINT code = LOWORD(codeAndPlace);
-  if (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) {
-    m_bidList.SetScrollPos32(SB_VERT, HIWORD(codeAndPlace));
-    m_bidList.Invalidate();
-  }
-  m_bidList.PostMessage(WM_VSCROLL, MAKEWPARAM(code, HIWORD(codeAndPlace)), 0);
+  m_bidList.FollowVertScroll(codeAndPlace);
   return 0;
 }
 

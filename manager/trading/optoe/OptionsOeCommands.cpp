@@ -155,13 +155,8 @@ void COptionsOeView::ApplyScrollBars() {
 }
 
 LRESULT COptionsOeView::OnGridScroll(WPARAM id, LPARAM codeAndPlace) {
-  if (id != kAskGridId || !m_bidGrid || !m_bidGrid->GetSafeHwnd()) return 0;
-  const UINT code = LOWORD(codeAndPlace);
-  if (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) {
-    m_bidGrid->SetScrollPos32(SB_VERT, HIWORD(codeAndPlace));
-    m_bidGrid->Invalidate();
-  }
-  m_bidGrid->PostMessage(WM_VSCROLL, MAKEWPARAM(code, HIWORD(codeAndPlace)), 0);
+  if (id != kAskGridId || !m_bidGrid) return 0;
+  m_bidGrid->FollowVertScroll(codeAndPlace);
   return 0;
 }
 

@@ -147,8 +147,16 @@ bool CChartFileReader::Read(std::string_view text) {
     std::size_t end = text.find('\n', at);
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(at, end - at);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     at = end + 1;
+    // Carriage returns are never written, so one read anywhere in a line means nothing: two
+    // names that differ only there are one name, and the file read is the file written.
+    std::string plain;
+    if (line.find('\r') != std::string_view::npos) {
+      for (const char c : line) {
+        if (c != '\r') plain += c;
+      }
+      line = plain;
+    }
     if (line.empty()) continue;
     if (m_ended || !Line(line)) return false;
   }

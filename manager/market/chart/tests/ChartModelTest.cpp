@@ -361,6 +361,8 @@ TEST_F(ChartStore, ABrokenFileFailsAndChangesNothing) {
          return s;
        }()},
       {"a huge count", "ORVCHART 1\npanels 1\nrecords 999999999\nend\n"},
+      {"two series named alike but for a carriage return",
+       "ORVCHART 1\npanels 1\nseries 0 1 0 1 1 -1 A\rB\nseries 0 1 0 1 1 -1 AB\nrecords 0\nend\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -369,6 +371,18 @@ TEST_F(ChartStore, ABrokenFileFailsAndChangesNothing) {
   }
   EXPECT_EQ(other.LoadChartFile("no such file.scx"), 0);
   EXPECT_TRUE(other.LoadChartText(good));
+
+  // A carriage return anywhere in a line is dropped on reading as on writing, so the file read
+  // comes back the same.
+  ASSERT_TRUE(other.LoadChartText(
+      "ORVCHART 1\nsymbol \r I\rBM\npanels 1\nseries 0 1 0 1 1 -1 I\rBM.close\nrecords 0\nend\n"));
+  EXPECT_EQ(other.Symbol, CString("IBM"));
+  ASSERT_EQ(other.SeriesCount(), 1);
+  EXPECT_EQ(other.SeriesName(0), CString("IBM.close"));
+  const CString written = other.ChartText();
+  CChartControl again;
+  ASSERT_TRUE(again.LoadChartText(written));
+  EXPECT_EQ(again.ChartText(), written);
 }
 
 TEST_F(ChartStore, TheDrawingShowsBarsVolumeAndAnOverlayInTheirPanels) {

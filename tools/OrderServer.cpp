@@ -1594,6 +1594,31 @@ void COrderServer::OnCommissionChange(CServerSession& session, CBaseMsg* receive
   session.Send(reply);
 }
 
+COrderServer::SStationRights COrderServer::DemoStationRights() {
+  SStationRights rights;
+  // Maintenance windows and cancels from the activity and locate monitors, good-till-cancel,
+  // flagged stops, the ladder, allocations, trailing stops, sweeps, buy to cover, options,
+  // back-office groups and give-ups, repeated hot keys, options on the ticket.
+  rights.features = 0x8 | 0x20 | 0x100 | 0x1000 | 0x4000 | 0x10000 | 0x20000 | 0x80000 |
+                    0x100000 | 0x1000000 | 0x2000000 | 0x40000000;
+  // Named destinations and swipe lists, exercise, locates, the supervisor's logs, currencies,
+  // the locate monitor.
+  rights.features2 = 0x1 | 0x10 | 0x40 | 0x1000 | 0x8000 | 0x80000;
+  // Setting the traders' routing, markets abroad, complex options, on-close orders,
+  // one-cancels-other.
+  rights.features3 = 0x1000 | 0x4000 | 0x8000 | 0x40000 | 0x80000;
+  // Openings in the position summary, the ladder display, opening orders, changes.
+  rights.features4 = 0x4 | 0x01000000 | 0x20000000 | 0x40000000;
+  return rights;
+}
+
+void COrderServer::SetStationRights(const SStationRights& rights) {
+  m_stationFeatures = rights.features;
+  m_stationFeatures2 = rights.features2;
+  m_stationFeatures3 = rights.features3;
+  m_stationFeatures4 = rights.features4;
+}
+
 CPropDestItem COrderServer::DemoAlgoDestination() {
   CPropDestItem algo;
   algo.Dest = "ALGOS";

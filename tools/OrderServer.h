@@ -119,6 +119,18 @@ class COrderServer {
   // order entry lists. The demo book leaves it out: the firm tables and route lists show every
   // destination, and what they show of the demo book stays as it was.
   static CPropDestItem DemoAlgoDestination();
+  // The station's four feature words.
+  struct SStationRights {
+    int features = 0;
+    int features2 = 0;
+    int features3 = 0;
+    int features4 = 0;
+  };
+  // What the server program lets its demo station do: every window and order kind the station
+  // offers, on the full layout and the ladder display, and none of the bits that limit a
+  // station (a quote limit, a price wanted for every order, a lighter layout).
+  static SStationRights DemoStationRights();
+  void SetStationRights(const SStationRights& rights);
 
   COrderServer(CMsgLoop& loop, SSL_CTX* tls, const CString& user, const CString& password);
   ~COrderServer();

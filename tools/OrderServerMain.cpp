@@ -1,6 +1,7 @@
 // The loopback order server: prints its port as the first line, serves until a signal or the
 // end of the program that started it. The password it accepts comes from ORV_TEST_PASSWORD. It
-// serves the demo book, so that a station logged in to it has accounts and positions to show.
+// serves the demo book, so that a station logged in to it has accounts and positions to show,
+// and gives the station the demo rights, so that every window and order kind can be tried.
 // Orders fill at once, or, with "--market HOST:PORT", rest until the market of that quote server
 // crosses them.
 
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
   COrderServer::SBook book = COrderServer::DemoBook();
   book.destinations.push_back(COrderServer::DemoAlgoDestination());
   server.SetBook(book);
+  server.SetStationRights(COrderServer::DemoStationRights());
   if (options.marketPort != 0) server.RestOnMarket(options.marketHost, options.marketPort);
   if (!server.Listen(options.port)) {
     std::fprintf(stderr, "order server: %s\n", server.GetLastErrorText().GetString());

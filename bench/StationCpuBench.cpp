@@ -7,10 +7,13 @@
 // - SixWindowsStreaming: the main window, a ticket, a level 2 window, the monitor, a stock watch
 //   and the position summary, with 10 symbols streaming at 20 quotes a second each. Goal: under
 //   15% of a core.
+// - EveryWindowIdle: one window of every kind a layout can hold open at once, no quote changing.
+//   Goal: under 2% of a core.
 // - KeystrokeToScreen: in that station, a key typed into the ticket's quantity until the ticket's
 //   window has painted it on screen. Goal: under 30 ms.
 //
-// ORV_BENCH_SECONDS sets the stretch measured (10 s by default).
+// ORV_BENCH_SECONDS sets the stretch measured (10 s by default, 1 s in a run once).
+// ORV_BENCH_EACH_WINDOW=ms also measures each window kind's idle use as EveryWindowIdle opens it.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -20,6 +23,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -27,6 +31,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchOnce.h"
+#include "manager/core/app/KindTemplates.h"
 #include "manager/core/app/ZevIdavApp.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
@@ -52,7 +58,8 @@ constexpr const char* kSymbols[] = {"IBM",  "MSFT", "AAPL", "GOOG", "AMZN",
 std::int64_t MeasuredMs() {
   const char* seconds = std::getenv("ORV_BENCH_SECONDS");
   const int value = seconds ? std::atoi(seconds) : 0;
-  return 1000LL * (value > 0 ? value : 10);
+  if (value > 0) return 1000LL * value;
+  return OrvBenchOnce() ? 1000 : 10000;
 }
 
 double CpuSeconds(int who) {
@@ -206,6 +213,31 @@ void BM_MainWindowIdle(benchmark::State& state) {
   ReportCpu(state, station);
 }
 BENCHMARK(BM_MainWindowIdle)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_EveryWindowIdle(benchmark::State& state) {
+  CStationOnScreen station(0);
+  if (!station.Ready()) {
+    state.SkipWithError("the station did not log in");
+    return;
+  }
+  int opened = 0;
+  for (const SKindTemplate& kind : KindTemplates()) {
+    const std::size_t before = station.Global().GetFrameList().size();
+    station.Global().OpenWindowOfKind(kind.kind);
+    station.Loop().PumpWait(200);
+    if (station.Global().GetFrameList().size() > before) ++opened;
+    if (const char* each = std::getenv("ORV_BENCH_EACH_WINDOW")) {
+      const int ms = std::atoi(each) > 0 ? std::atoi(each) : 2000;
+      const CStationOnScreen::SUse use = station.Measure(ms);
+      std::fprintf(stderr, "kind %d: %.2f%% cpu, %.1f composes/s\n", kind.kind, use.process,
+                   use.composes);
+    }
+  }
+  station.Loop().PumpWait(2000);
+  ReportCpu(state, station);
+  state.counters["windows"] = opened;
+}
+BENCHMARK(BM_EveryWindowIdle)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 // 10 symbols at 20 quotes a second each: the server's 200 a second go round the symbols.
 constexpr int kStreamRate = 200;

@@ -420,7 +420,11 @@ void CChartPainter::DrawTimeAxis() {
       }
     }
     ChartLine(m_dc, CPoint(x, bottom), CPoint(x, bottom + 4), m_chart.AxisColor);
-    ChartText(m_dc, label, CRect(x - 45, axis.top + 3, x + 45, axis.bottom), m_chart.AxisColor,
+    // Centred under its bar, but kept inside the chart: the first bar's label would otherwise
+    // be cut at the chart's left edge.
+    const int width = m_dc.GetTextExtent(label).cx + 2;
+    const int left = std::max(m_area.left, std::min(x - width / 2, m_area.right - width));
+    ChartText(m_dc, label, CRect(left, axis.top + 3, left + width, axis.bottom), m_chart.AxisColor,
               DT_CENTER);
   }
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/services/WindowKinds.h"
@@ -72,6 +74,12 @@ TEST_F(DemoStation, EveryWindowOfTheMenusOpensFromAClick) {
     if (auto* ladder = dynamic_cast<CDomeFrame*>(frame)) {
       EXPECT_FALSE(ladder->GetView()->IsListMode());
     }
+    // Each as the demo station shows it, with what its rights add.
+    frame->ShowWindow(SW_SHOW);
+    WaitFor([] { return false; }, 300);
+    si::Settle(*m_presenter);
+    CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
+                      ScreenshotFolder() / ("demo-station-" + std::to_string(window.kind) + ".png"));
     frame->DestroyWindow();
     si::Settle(*m_presenter);
   }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "manager/core/frame/BaseFrame.h"
@@ -20,22 +21,39 @@ namespace {
 
 namespace si = screen_input;
 
-class DemoStation : public SessionOnScreen {};
+class DemoStation : public SessionOnScreen {
+ protected:
+  // Logged in as the server program serves: the demo book and the demo rights.
+  CMainFrame* LogInAsDemo() {
+    UseQuoteServer();
+    COrderServer& orders = UseOrderServer();
+    orders.SetBook(COrderServer::DemoBook());
+    orders.SetStationRights(COrderServer::DemoStationRights());
+    m_global->CmdLine.ListOE = true;
+    // The settings as a first run reads them: every value its default.
+    m_global->Settings.LoadAll(false);
+    GiveCredentials();
+    CMainFrame* main = MakeMainWindow(CRect(0, 0, 1000, 800));
+    if (!main) return nullptr;
+    main->StartSession();
+    EXPECT_TRUE(WaitFor([&] { return LoggedIn() && main->IsStartupComplete(); }));
+    main->ShowWindow(SW_SHOW);
+    si::Settle(*m_presenter);
+    return main;
+  }
+  // The window's picture, checked against its model, saved as demo-station-<name>.png.
+  void Shoot(CBaseFrame& frame, const std::string& name) {
+    frame.ShowWindow(SW_SHOW);
+    WaitFor([] { return false; }, 300);
+    si::Settle(*m_presenter);
+    CheckedScreenshot(*m_presenter, frame.GetSafeHwnd(),
+                      ScreenshotFolder() / ("demo-station-" + name + ".png"));
+  }
+};
 
 TEST_F(DemoStation, EveryWindowOfTheMenusOpensFromAClick) {
-  // As the server program serves: the demo book and the demo rights.
-  UseQuoteServer();
-  COrderServer& orders = UseOrderServer();
-  orders.SetBook(COrderServer::DemoBook());
-  orders.SetStationRights(COrderServer::DemoStationRights());
-  m_global->CmdLine.ListOE = true;
-  GiveCredentials();
-  CMainFrame* main = MakeMainWindow(CRect(0, 0, 1000, 800));
+  CMainFrame* main = LogInAsDemo();
   ASSERT_NE(main, nullptr);
-  main->StartSession();
-  ASSERT_TRUE(WaitFor([&] { return LoggedIn() && main->IsStartupComplete(); }));
-  main->ShowWindow(SW_SHOW);
-  si::Settle(*m_presenter);
   // The tool bars show the buttons of the rights too.
   CheckedScreenshot(*m_presenter, main->GetSafeHwnd(), ScreenshotFolder() / "demo-station.png");
   namespace k = WindowKind;
@@ -75,14 +93,40 @@ TEST_F(DemoStation, EveryWindowOfTheMenusOpensFromAClick) {
       EXPECT_FALSE(ladder->GetView()->IsListMode());
     }
     // Each as the demo station shows it, with what its rights add.
-    frame->ShowWindow(SW_SHOW);
-    WaitFor([] { return false; }, 300);
-    si::Settle(*m_presenter);
-    CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
-                      ScreenshotFolder() / ("demo-station-" + std::to_string(window.kind) + ".png"));
+    Shoot(*frame, std::to_string(window.kind));
     frame->DestroyWindow();
     si::Settle(*m_presenter);
   }
+}
+
+// The windows of one symbol, showing IBM with every right the demo station has.
+TEST_F(DemoStation, TheSymbolsWindowsShowItWithEveryRight) {
+  ASSERT_NE(LogInAsDemo(), nullptr);
+  SWindowArgs args;
+  args.symbol = "IBM";
+  const struct {
+    const char* name;
+    std::function<CBaseFrame*()> open;
+  } windows[] = {
+      {"ticket", [&] { return m_global->OpenLevelOneWindow(args); }},
+      {"level2", [&] { return m_global->OpenLevelTwoWindow(args); }},
+      {"mini", [&] { return m_global->OpenMiniOeWindow("IBM", "DEMO1"); }},
+      {"tape", [&] { return m_global->OpenTasWindow("IBM"); }},
+      {"chain", [&] { return m_global->OpenOptionsChainWindow("IBM"); }},
+      {"options", [&] { return m_global->OpenOptionsOeWindow(args); }},
+      {"chart", [&] { return m_global->OpenChartWindow("IBM"); }},
+  };
+  for (const auto& window : windows) {
+    SCOPED_TRACE(window.name);
+    CBaseFrame* frame = window.open();
+    ASSERT_NE(frame, nullptr);
+    WaitFor([] { return false; }, 1500);
+    Shoot(*frame, window.name);
+    frame->DestroyWindow();
+    si::Settle(*m_presenter);
+  }
+  EXPECT_TRUE(m_dialogs.Failures().empty())
+      << (m_dialogs.Failures().empty() ? "" : m_dialogs.Failures().front().Str());
 }
 
 }  // namespace

@@ -418,7 +418,9 @@ TEST_F(DemoTrading, AnOptionChosenByExpiryAndStrikeIsBought) {
   ASSERT_TRUE(Replace(EditOf(form, COptionsOeView::kQuantityId), "5"));
   ASSERT_TRUE(Replace(EditOf(form, COptionsOeView::kPriceId), "1.25"));
   ASSERT_TRUE(Replace(EditOf(form, COptionsOeView::kAccountId), "DEMO1"));
-  ASSERT_TRUE(Replace(EditOf(form, COptionsOeView::kDestId), "CBOE"));
+  // The options exchange is picked from the destinations the box offers.
+  ASSERT_TRUE(
+      ChooseItem(*static_cast<CComboBox*>(form.GetDlgItem(COptionsOeView::kDestId)), "CBOE"));
   ASSERT_TRUE(ChooseItem(*static_cast<CComboBox*>(form.GetDlgItem(COptionsOeView::kTifId)), "DAY"));
   ShootAs(*frame, "options");
   const std::size_t before = Received();

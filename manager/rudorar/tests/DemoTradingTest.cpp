@@ -293,7 +293,9 @@ TEST_F(DemoTrading, TheTicketsOrdersAreChangedAndCancelledFromTheMonitor) {
     fill("100", s.price);
     ASSERT_TRUE(ChooseItem(form->TifBox(), "DAY"));
     ASSERT_TRUE(ChooseItem(form->TypeBox(), s.type));
-    if (*s.stop) ASSERT_TRUE(Replace(form->StopField().GetSafeHwnd(), s.stop));
+    if (*s.stop) {
+      ASSERT_TRUE(Replace(form->StopField().GetSafeHwnd(), s.stop));
+    }
     ShootAs(*ticket, std::string("ticket-") + s.type);
     before = Received();
     ASSERT_TRUE(Click(form->SendButton().GetSafeHwnd()));

@@ -14,6 +14,7 @@
 #include "manager/core/frame/ZevIdavView.h"
 #include "manager/core/session/Global.h"
 #include "manager/rudorar/tests/DemoStation.h"
+#include "manager/rudorar/tests/TraderHands.h"
 #include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
@@ -53,10 +54,12 @@ constexpr UINT kDemoMenuMini = 32881;
 constexpr UINT kDemoMenuOptionsOe = 33169;
 constexpr UINT kDemoMenuListOe = 33103;
 constexpr UINT kDemoMenuPositions = 32823;
+// Where the windows open: below the main window's tool bar.
+constexpr CPoint kDemoPlace(20, 60);
 // The ticket's menu command that shows its extended layout.
 constexpr UINT kDemoCmdExtendedTicket = 32789;
 
-class DemoTrading : public DemoStation {
+class DemoTrading : public WithTraderHands<DemoStation> {
  protected:
   // Logged in as the demo station; orders rest at the server until changed or cancelled.
   bool LogIn() {
@@ -64,44 +67,6 @@ class DemoTrading : public DemoStation {
     if (!m_main) return false;
     m_orderServer->SetFillAtOnce(false);
     return true;
-  }
-
-  // The window of `Frame` the main window's menu command opened, placed below the main window.
-  template <class Frame>
-  Frame* OpenFromMenu(UINT command) {
-    if (!si::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(), command)) {
-      ADD_FAILURE() << "no menu of the main window holds command " << command;
-      return nullptr;
-    }
-    auto* frame = dynamic_cast<Frame*>(m_global->FindFrameOfKind(Frame::kKind));
-    if (!frame) {
-      ADD_FAILURE() << "command " << command << " opened no window of kind " << Frame::kKind;
-      return nullptr;
-    }
-    frame->SetWindowPos(static_cast<const CWnd*>(nullptr), 20, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    frame->ShowWindow(SW_SHOW);
-    frame->BringWindowToTop();
-    si::Settle(*m_presenter);
-    return frame;
-  }
-
-  // A trader's clicks come apart in time, so that two on one spot are not a double click.
-  bool Click(HWND control) {
-    Advance(GetDoubleClickTime() + 1);
-    return si::ClickControl(*m_presenter, control);
-  }
-  bool ClickAt(HWND top, CPoint screen, Qt::MouseButton button = Qt::LeftButton) {
-    Advance(GetDoubleClickTime() + 1);
-    return si::ClickAt(*m_presenter, top, screen, button);
-  }
-  bool Replace(HWND field, const QString& text) {
-    Advance(GetDoubleClickTime() + 1);
-    return si::ReplaceText(*m_presenter, field, text);
-  }
-  bool Press(HWND h, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    const bool pressed = si::PressKey(*m_presenter, h, key, modifiers);
-    si::Settle(*m_presenter);
-    return pressed;
   }
 
   // The list of `combo` dropped by a click and the row saying `text` clicked; false when the
@@ -145,15 +110,6 @@ class DemoTrading : public DemoStation {
     return combo.GetCurSel() == index;
   }
 
-  // The screen point of a cell of a list.
-  static CPoint CellPoint(CListCtrl& list, int item, int column) {
-    CRect cell;
-    list.GetSubItemRect(item, column, LVIR_BOUNDS, cell);
-    CPoint at = cell.CenterPoint();
-    list.ClientToScreen(&at);
-    return at;
-  }
-
   // The edit a trader types into: the control itself, or the edit of its combo box.
   static HWND EditOf(CWnd& parent, UINT id) {
     CWnd* control = parent.GetDlgItem(id);
@@ -178,8 +134,6 @@ class DemoTrading : public DemoStation {
     CheckedScreenshot(*m_presenter, frame.GetSafeHwnd(),
                       ScreenshotFolder() / ("demo-trading-" + name + ".png"));
   }
-
-  CMainFrame* m_main = nullptr;
 };
 
 // The extended ticket: a good-till-cancel buy of IBM at a limit, changed in quantity and price
@@ -187,7 +141,7 @@ class DemoTrading : public DemoStation {
 // demo station's rights offer in the ticket's type box.
 TEST_F(DemoTrading, TheTicketsOrdersAreChangedAndCancelledFromTheMonitor) {
   ASSERT_TRUE(LogIn());
-  auto* ticket = OpenFromMenu<CLevelOneFrame>(kDemoMenuLevelOne);
+  auto* ticket = OpenFromMenu<CLevelOneFrame>(kDemoMenuLevelOne, kDemoPlace);
   ASSERT_NE(ticket, nullptr);
   const HWND top = ticket->GetSafeHwnd();
   ASSERT_TRUE(si::TypeInto(*m_presenter, ticket->GetView()->SymbolBox().GetSafeHwnd(), "ibm"));
@@ -203,9 +157,9 @@ TEST_F(DemoTrading, TheTicketsOrdersAreChangedAndCancelledFromTheMonitor) {
     ASSERT_TRUE(Click(form->QuantityField().GetSafeHwnd()));
     ASSERT_TRUE(Press(top, Qt::Key_Tab, Qt::ShiftModifier));
     ASSERT_TRUE(Press(top, Qt::Key_B));
-    ASSERT_TRUE(Replace(form->QuantityField().GetSafeHwnd(), qty));
-    ASSERT_TRUE(Replace(form->PriceBox().GetCombo().GetEdit().GetSafeHwnd(), price));
-    ASSERT_TRUE(Replace(form->AccountBox().GetSafeHwnd(), "DEMO1"));
+    ASSERT_TRUE(ReplaceText(form->QuantityField().GetSafeHwnd(), qty));
+    ASSERT_TRUE(ReplaceText(form->PriceBox().GetCombo().GetEdit().GetSafeHwnd(), price));
+    ASSERT_TRUE(ReplaceText(form->AccountBox().GetSafeHwnd(), "DEMO1"));
     ASSERT_TRUE(Press(top, Qt::Key_Tab));
     for (const char key : {'A', 'R', 'C', 'A'}) Press(top, static_cast<Qt::Key>(key));
   };
@@ -225,7 +179,7 @@ TEST_F(DemoTrading, TheTicketsOrdersAreChangedAndCancelledFromTheMonitor) {
   EXPECT_EQ(buy.Tif, 'G');
 
   // The monitor lists it; its row menu's Change Order opens the change dialog.
-  auto* monitor = OpenFromMenu<CSingleMonitorFrame>(CMainFrame::kCmdOpenMonitor);
+  auto* monitor = OpenFromMenu<CSingleMonitorFrame>(CMainFrame::kCmdOpenMonitor, kDemoPlace);
   ASSERT_NE(monitor, nullptr);
   // Below the ticket, which stays in sight.
   monitor->SetWindowPos(static_cast<const CWnd*>(nullptr), 20, 340, 0, 0,
@@ -242,9 +196,9 @@ TEST_F(DemoTrading, TheTicketsOrdersAreChangedAndCancelledFromTheMonitor) {
   ASSERT_TRUE(ClickAt(monitorTop, cell()));
   m_dialogs.OnNextDialog([&](CWnd* dlg) {
     const auto item = [&](int id) { return dlg->GetDlgItem(id)->GetSafeHwnd(); };
-    ASSERT_TRUE(Replace(item(CTmOrderChangeDlg::kQtyId), "300"));
+    ASSERT_TRUE(ReplaceText(item(CTmOrderChangeDlg::kQtyId), "300"));
     auto* priceBox = static_cast<CPriceSpinCombo*>(dlg->GetDlgItem(CTmOrderChangeDlg::kPriceId));
-    ASSERT_TRUE(Replace(priceBox->GetCombo().GetEdit().GetSafeHwnd(), "150.50"));
+    ASSERT_TRUE(ReplaceText(priceBox->GetCombo().GetEdit().GetSafeHwnd(), "150.50"));
     si::Settle(*m_presenter);
     CheckedScreenshot(*m_presenter, dlg->GetSafeHwnd(),
                       ScreenshotFolder() / "demo-trading-change.png");
@@ -294,7 +248,7 @@ TEST_F(DemoTrading, TheTicketsOrdersAreChangedAndCancelledFromTheMonitor) {
     ASSERT_TRUE(ChooseItem(form->TifBox(), "DAY"));
     ASSERT_TRUE(ChooseItem(form->TypeBox(), s.type));
     if (*s.stop) {
-      ASSERT_TRUE(Replace(form->StopField().GetSafeHwnd(), s.stop));
+      ASSERT_TRUE(ReplaceText(form->StopField().GetSafeHwnd(), s.stop));
     }
     ShootAs(*ticket, std::string("ticket-") + s.type);
     before = Received();
@@ -319,7 +273,7 @@ TEST_F(DemoTrading, TheTicketsOrdersAreChangedAndCancelledFromTheMonitor) {
 // Cxl Last cancels it.
 TEST_F(DemoTrading, AnOrderFromTheBookIsCancelledByCxlLast) {
   ASSERT_TRUE(LogIn());
-  auto* book = OpenFromMenu<CLevelTwoFrame>(kDemoMenuLevelTwo);
+  auto* book = OpenFromMenu<CLevelTwoFrame>(kDemoMenuLevelTwo, kDemoPlace);
   ASSERT_NE(book, nullptr);
   const HWND top = book->GetSafeHwnd();
   CL2LevelOneBar& quoteBar = *book->GetLevelOneBar();
@@ -332,7 +286,7 @@ TEST_F(DemoTrading, AnOrderFromTheBookIsCancelledByCxlLast) {
   }));
   // The account first: a new account proposes the order its position calls for.
   COrderEntryDlgBar& bar = *book->GetOrderBar();
-  ASSERT_TRUE(Replace(EditOf(bar, COrderEntryDlgBar::kAccountId), "DEMO1"));
+  ASSERT_TRUE(ReplaceText(EditOf(bar, COrderEntryDlgBar::kAccountId), "DEMO1"));
   si::Settle(*m_presenter);
   CGridCtrl& bids = *view.GetBidGrid();
   CRect cell;
@@ -343,7 +297,7 @@ TEST_F(DemoTrading, AnOrderFromTheBookIsCancelledByCxlLast) {
   const CString clicked = view.CellText(false, 1, CLevelTwoView::kColPrice);
   EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kPriceId), clicked);
   EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kDestinationId), "ARCA") << "the row's venue";
-  ASSERT_TRUE(Replace(EditOf(bar, COrderEntryDlgBar::kQuantityId), "200"));
+  ASSERT_TRUE(ReplaceText(EditOf(bar, COrderEntryDlgBar::kQuantityId), "200"));
   ShootAs(*book, "level2");
   std::size_t before = Received();
   ASSERT_TRUE(Click(bar.GetDlgItem(COrderEntryDlgBar::kBuyId)->GetSafeHwnd()));
@@ -374,17 +328,17 @@ TEST_F(DemoTrading, AnOrderFromTheBookIsCancelledByCxlLast) {
 // The mini ticket: IBM typed in, the order typed and sent from its menu.
 TEST_F(DemoTrading, TheMiniTicketSendsAnOrder) {
   ASSERT_TRUE(LogIn());
-  auto* ticket = OpenFromMenu<CMiniOeFrame>(kDemoMenuMini);
+  auto* ticket = OpenFromMenu<CMiniOeFrame>(kDemoMenuMini, kDemoPlace);
   ASSERT_NE(ticket, nullptr);
   const HWND top = ticket->GetSafeHwnd();
   CMiniOeView& form = *ticket->GetView();
   ASSERT_TRUE(si::TypeInto(*m_presenter, EditOf(form, CMiniOeView::kSymbolId), "IBM"));
   ASSERT_TRUE(Press(top, Qt::Key_Tab));
   ASSERT_TRUE(WaitFor([&] { return ticket->GetRow().quoteInfo != nullptr; }));
-  ASSERT_TRUE(Replace(EditOf(form, CMiniOeView::kAccountId), "DEMO1"));
-  ASSERT_TRUE(Replace(EditOf(form, CMiniOeView::kDestId), "ARCA"));
-  ASSERT_TRUE(Replace(EditOf(form, CMiniOeView::kQuantityId), "100"));
-  ASSERT_TRUE(Replace(EditOf(form, CMiniOeView::kPriceId), "150.25"));
+  ASSERT_TRUE(ReplaceText(EditOf(form, CMiniOeView::kAccountId), "DEMO1"));
+  ASSERT_TRUE(ReplaceText(EditOf(form, CMiniOeView::kDestId), "ARCA"));
+  ASSERT_TRUE(ReplaceText(EditOf(form, CMiniOeView::kQuantityId), "100"));
+  ASSERT_TRUE(ReplaceText(EditOf(form, CMiniOeView::kPriceId), "150.25"));
   ShootAs(*ticket, "mini");
   const std::size_t before = Received();
   ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, top, CMiniOeView::kCmdTransmit));
@@ -403,7 +357,7 @@ TEST_F(DemoTrading, TheMiniTicketSendsAnOrder) {
 TEST_F(DemoTrading, AnOptionChosenByExpiryAndStrikeIsBought) {
   ASSERT_TRUE(LogIn());
   m_quoteServer->ServeOptions(true);
-  auto* frame = OpenFromMenu<COptionsOeFrame>(kDemoMenuOptionsOe);
+  auto* frame = OpenFromMenu<COptionsOeFrame>(kDemoMenuOptionsOe, kDemoPlace);
   ASSERT_NE(frame, nullptr);
   frame->SetWindowPos(static_cast<const CWnd*>(nullptr), 20, 60, 440, 420, SWP_NOZORDER);
   COptionsOeView& form = *frame->GetView();
@@ -417,9 +371,9 @@ TEST_F(DemoTrading, AnOptionChosenByExpiryAndStrikeIsBought) {
   ASSERT_TRUE(ChooseRow(strikes, 1));
   const CString call = CQuoteServer::OptionSeriesOf("IBM")[2].sym;
   ASSERT_TRUE(WaitFor([&] { return frame->GetContract() == call && !frame->IsSwitchPending(); }));
-  ASSERT_TRUE(Replace(EditOf(form, COptionsOeView::kQuantityId), "5"));
-  ASSERT_TRUE(Replace(EditOf(form, COptionsOeView::kPriceId), "1.25"));
-  ASSERT_TRUE(Replace(EditOf(form, COptionsOeView::kAccountId), "DEMO1"));
+  ASSERT_TRUE(ReplaceText(EditOf(form, COptionsOeView::kQuantityId), "5"));
+  ASSERT_TRUE(ReplaceText(EditOf(form, COptionsOeView::kPriceId), "1.25"));
+  ASSERT_TRUE(ReplaceText(EditOf(form, COptionsOeView::kAccountId), "DEMO1"));
   // The options exchange is picked from the destinations the box offers.
   ASSERT_TRUE(
       ChooseItem(*static_cast<CComboBox*>(form.GetDlgItem(COptionsOeView::kDestId)), "CBOE"));
@@ -445,7 +399,7 @@ TEST_F(DemoTrading, AnOptionChosenByExpiryAndStrikeIsBought) {
 TEST_F(DemoTrading, AListSentByItsButtonIsFilledAndTheFillsAreShown) {
   ASSERT_TRUE(LogIn());
   m_orderServer->SetFillAtOnce(true);
-  auto* frame = OpenFromMenu<CLoeFrame>(kDemoMenuListOe);
+  auto* frame = OpenFromMenu<CLoeFrame>(kDemoMenuListOe, kDemoPlace);
   ASSERT_NE(frame, nullptr);
   CLoeView& list = *frame->GetView();
   for (const char* symbol : {"IBM", "MSFT"}) {
@@ -453,10 +407,10 @@ TEST_F(DemoTrading, AListSentByItsButtonIsFilledAndTheFillsAreShown) {
     ASSERT_TRUE(Press(EditOf(list, CLoeView::kAddSymbolId), Qt::Key_Return));
   }
   ASSERT_EQ(list.Rows().size(), 2u);
-  ASSERT_TRUE(Replace(EditOf(list, CLoeView::kQuantityId), "100"));
-  ASSERT_TRUE(Replace(EditOf(list, CLoeView::kPriceId), "150.25"));
-  ASSERT_TRUE(Replace(EditOf(list, CLoeView::kAccountId), "DEMO1"));
-  ASSERT_TRUE(Replace(EditOf(list, CLoeView::kDestId), "ARCA"));
+  ASSERT_TRUE(ReplaceText(EditOf(list, CLoeView::kQuantityId), "100"));
+  ASSERT_TRUE(ReplaceText(EditOf(list, CLoeView::kPriceId), "150.25"));
+  ASSERT_TRUE(ReplaceText(EditOf(list, CLoeView::kAccountId), "DEMO1"));
+  ASSERT_TRUE(ReplaceText(EditOf(list, CLoeView::kDestId), "ARCA"));
   ShootAs(*frame, "list");
   const std::size_t before = Received();
   ASSERT_TRUE(Click(EditOf(list, CLoeView::kCmdSendAll)));
@@ -471,7 +425,7 @@ TEST_F(DemoTrading, AListSentByItsButtonIsFilledAndTheFillsAreShown) {
   }
 
   // The demo book holds DEMO1 long 500 IBM and short 200 MSFT: each is 100 more now.
-  auto* summary = OpenFromMenu<CPositionSummaryFrame>(kDemoMenuPositions);
+  auto* summary = OpenFromMenu<CPositionSummaryFrame>(kDemoMenuPositions, kDemoPlace);
   ASSERT_NE(summary, nullptr);
   CPositionSummaryView& positions = *summary->GetView();
   const auto position = [&](const char* key) {
@@ -484,6 +438,8 @@ TEST_F(DemoTrading, AListSentByItsButtonIsFilledAndTheFillsAreShown) {
     return position("IBM-DEMO1-E") == "600" && position("MSFT-DEMO1-E") == "(100)";
   })) << position("IBM-DEMO1-E").Str()
       << " " << position("MSFT-DEMO1-E").Str();
+  // The figures the quotes give are worked out on the station's recalculation period.
+  Advance(2000);
   ShootAs(*summary, "positions");
 
   // The account list counts the shares bought and the two tickets.

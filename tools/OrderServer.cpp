@@ -1630,6 +1630,16 @@ CPropDestItem COrderServer::DemoAlgoDestination() {
   return algo;
 }
 
+CPropDestItem COrderServer::DemoOptionsDestination() {
+  CPropDestItem exchange;
+  exchange.Dest = "CBOE";
+  exchange.Instrument = 'O';
+  exchange.RealDest = "CBOE";
+  exchange.Description = "Options exchange (demo)";
+  exchange.DestType = "EXCH";
+  return exchange;
+}
+
 COrderServer::SBook COrderServer::DemoBook() {
   SBook book;
   const struct {

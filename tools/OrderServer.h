@@ -119,6 +119,9 @@ class COrderServer {
   // order entry lists. The demo book leaves it out: the firm tables and route lists show every
   // destination, and what they show of the demo book stays as it was.
   static CPropDestItem DemoAlgoDestination();
+  // An options exchange, where the demo station's option orders go: without one the options
+  // order entry offers no destination. Kept out of the demo book for the same reason.
+  static CPropDestItem DemoOptionsDestination();
   // The station's four feature words.
   struct SStationRights {
     int features = 0;

@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
   COrderServer server(loop, tls.get(), options.user, options.password);
   COrderServer::SBook book = COrderServer::DemoBook();
   book.destinations.push_back(COrderServer::DemoAlgoDestination());
+  book.destinations.push_back(COrderServer::DemoOptionsDestination());
   server.SetBook(book);
   server.SetStationRights(COrderServer::DemoStationRights());
   if (options.marketPort != 0) server.RestOnMarket(options.marketHost, options.marketPort);

@@ -11,7 +11,7 @@
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/services/WindowKinds.h"
 #include "manager/core/session/Global.h"
-#include "manager/rudorar/tests/SessionOnScreen.h"
+#include "manager/rudorar/tests/DemoStation.h"
 #include "manager/trading/ladder/DomeFrame.h"
 #include "manager/trading/ladder/DomeView.h"
 #include "platform-qt/tests/ScreenInput.h"
@@ -20,36 +20,6 @@
 namespace {
 
 namespace si = screen_input;
-
-class DemoStation : public SessionOnScreen {
- protected:
-  // Logged in as the server program serves: the demo book and the demo rights.
-  CMainFrame* LogInAsDemo() {
-    UseQuoteServer();
-    COrderServer& orders = UseOrderServer();
-    orders.SetBook(COrderServer::DemoBook());
-    orders.SetStationRights(COrderServer::DemoStationRights());
-    m_global->CmdLine.ListOE = true;
-    // The settings as a first run reads them: every value its default.
-    m_global->Settings.LoadAll(false);
-    GiveCredentials();
-    CMainFrame* main = MakeMainWindow(CRect(0, 0, 1000, 800));
-    if (!main) return nullptr;
-    main->StartSession();
-    EXPECT_TRUE(WaitFor([&] { return LoggedIn() && main->IsStartupComplete(); }));
-    main->ShowWindow(SW_SHOW);
-    si::Settle(*m_presenter);
-    return main;
-  }
-  // The window's picture, checked against its model, saved as demo-station-<name>.png.
-  void Shoot(CBaseFrame& frame, const std::string& name) {
-    frame.ShowWindow(SW_SHOW);
-    WaitFor([] { return false; }, 300);
-    si::Settle(*m_presenter);
-    CheckedScreenshot(*m_presenter, frame.GetSafeHwnd(),
-                      ScreenshotFolder() / ("demo-station-" + name + ".png"));
-  }
-};
 
 TEST_F(DemoStation, EveryWindowOfTheMenusOpensFromAClick) {
   CMainFrame* main = LogInAsDemo();

@@ -24,6 +24,7 @@
 #include "manager/market/SwColumns.h"
 #include "manager/rudorar/StationWindows.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
+#include "manager/rudorar/tests/TraderHands.h"
 #include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/L2SettingsPages.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
@@ -80,7 +81,7 @@ constexpr UINT kMenuPositionSummary = 32823;
 constexpr UINT kMenuTradeMaintenance = 32829;
 constexpr UINT kMenuActivityLog = 33223;
 
-class TraderInput : public SessionOnScreen {
+class TraderInput : public WithTraderHands<SessionOnScreen> {
  protected:
   void SetUp() override {
     SessionOnScreen::SetUp();
@@ -121,51 +122,6 @@ class TraderInput : public SessionOnScreen {
     SessionOnScreen::TearDown();
   }
 
-  // The frame of `kind` the main window's menu command opened, on screen.
-  template <class Frame>
-  Frame* OpenFromMenu(UINT command) {
-    if (!si::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(), command)) {
-      ADD_FAILURE() << "no menu of the main window holds command " << command;
-      return nullptr;
-    }
-    auto* frame = dynamic_cast<Frame*>(m_global->FindFrameOfKind(Frame::kKind));
-    if (!frame) {
-      ADD_FAILURE() << "command " << command << " opened no window of kind " << Frame::kKind;
-      return nullptr;
-    }
-    // Below the main window, in its own size.
-    frame->SetWindowPos(static_cast<const CWnd*>(nullptr), 20, 320, 0, 0,
-                        SWP_NOSIZE | SWP_NOZORDER);
-    frame->ShowWindow(SW_SHOW);
-    frame->BringWindowToTop();
-    EXPECT_NE(si::WidgetFor(*m_presenter, frame->GetSafeHwnd()), nullptr);
-    return frame;
-  }
-
-  // A trader's clicks come apart in time: the manual clock is moved past the double-click time
-  // first, so that two clicks on one spot are not taken for a double click.
-  bool Click(HWND control, Qt::MouseButton button = Qt::LeftButton) {
-    Advance(GetDoubleClickTime() + 1);
-    return si::ClickControl(*m_presenter, control, button);
-  }
-  bool ClickAt(HWND top, CPoint screen, Qt::MouseButton button = Qt::LeftButton) {
-    Advance(GetDoubleClickTime() + 1);
-    return si::ClickAt(*m_presenter, top, screen, button);
-  }
-  bool TypeInto(HWND field, const QString& text) {
-    Advance(GetDoubleClickTime() + 1);
-    return si::TypeInto(*m_presenter, field, text);
-  }
-  bool ReplaceText(HWND field, const QString& text) {
-    Advance(GetDoubleClickTime() + 1);
-    return si::ReplaceText(*m_presenter, field, text);
-  }
-  // The next key comes after what the windows posted in answer to this one.
-  bool Press(HWND h, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    const bool pressed = si::PressKey(*m_presenter, h, key, modifiers);
-    si::Settle(*m_presenter);
-    return pressed;
-  }
   // Capitals and digits typed key by key into whatever has the keyboard in `h`'s window.
   void PressKeys(HWND h, const char* keys) {
     for (const char* k = keys; *k; ++k) Press(h, static_cast<Qt::Key>(*k));
@@ -177,14 +133,6 @@ class TraderInput : public SessionOnScreen {
     return focus &&
            (focus == control || WindowManager::Get().GetParent(focus) == control ||
             WindowManager::Get().GetParent(WindowManager::Get().GetParent(focus)) == control);
-  }
-  // A screen point of a cell of a list.
-  static CPoint CellPoint(CListCtrl& list, int item, int column) {
-    CRect cell;
-    list.GetSubItemRect(item, column, LVIR_BOUNDS, cell);
-    CPoint at = cell.CenterPoint();
-    list.ClientToScreen(&at);
-    return at;
   }
 
   // A limit buy of 100 IBM sent from the monitor, resting at the server and listed: its record
@@ -241,7 +189,6 @@ class TraderInput : public SessionOnScreen {
   DisplaySeparators m_separators = GetDisplaySeparators();
   std::string m_cs, m_qcs, m_pid;
   std::unique_ptr<CZevIdavApp> m_app;
-  CMainFrame* m_main = nullptr;
 };
 
 TEST_F(TraderInput, TheMenuBarOpensEveryTradingWindow) {

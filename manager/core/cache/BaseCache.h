@@ -415,8 +415,6 @@ class CBaseCache {
                         const COrderMsg* changing, std::vector<COrderUpdateItem*>* collected);
   void CancelMostAggressiveOrders(const CString& sym, char instrument, int selector);
   void CancelLeastAggressiveOrders(const CString& sym, char instrument);
-  // The newest (or, with `newest` clear, the oldest) open order of the symbol, asked about
-  // first when single cancels are confirmed, is cancelled.
   void CancelNewestOrder(const CString& sym, char instrument, CBaseFrame* window, bool newest);
   void CancelClassOrders(char instrument);
   void CancelAllInstrumentOrders();
@@ -514,7 +512,6 @@ class CBaseCache {
   void CancelAggressiveOrders(const CString& sym, char instrument, bool most, bool buys,
                               bool sells);
   bool IsCancelConfirmOn() const;
-  const COrderUpdateItem* NewestOpenOrder(const CString& sym, char instrument, bool newest) const;
   bool ConfirmCancel(CMsgSubscriber* program, CBaseFrame* window, const CString& text,
                      const CString& caption);
   CLevelTwoItem* ChooseSwipeVenue(CSwipeOrder& swipe, const CQuoteInfo& quote, CLevelTwoInfo& info,

@@ -6,14 +6,12 @@
 #include <cmath>
 #include <vector>
 
-#include "guilib/CodeTables.h"
 #include "manager/admin/AppSettings.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/CacheHost.h"
 #include "manager/core/cache/OrderSender.h"
 #include "manager/core/cache/OrderServiceHost.h"
 #include "manager/core/cache/OrderSides.h"
-#include "manager/core/services/Formatting.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/orders/OrderMsg.h"
 #include "platform/res/CheckedFormat.h"
@@ -34,8 +32,6 @@ constexpr UINT kCancelOrdersText = 2936;
 constexpr UINT kCancelOrdersCaption = 2937;
 constexpr UINT kCancelAllText = 2938;
 constexpr UINT kCancelAllCaption = 2939;
-constexpr UINT kCancelOrderText = 2942;
-constexpr UINT kCancelOrderCaption = 2752;
 
 // The side words of a local program's cancel request, by its mode 60 to 63; 59 takes a blank.
 constexpr UINT kModeWords[] = {2976, 2977, 2978, 2979};
@@ -158,35 +154,8 @@ void CBaseCache::CancelLeastAggressiveOrders(const CString& sym, char instrument
   CancelAggressiveOrders(sym, instrument, false, true, true);
 }
 
-const COrderUpdateItem* CBaseCache::NewestOpenOrder(const CString& sym, char instrument,
-                                                    bool newest) const {
-  const COrderUpdateItem* chosen = nullptr;
-  // In the server's numbering: the last of the symbol is the newest, the first the oldest.
-  for (const COrderUpdateItem* order : CancellableOrders(instrument)) {
-    if (order->Sym != sym) continue;
-    if (!chosen || newest) chosen = order;
-  }
-  return chosen;
-}
-
-void CBaseCache::CancelNewestOrder(const CString& sym, char instrument, CBaseFrame* window,
-                                   bool newest) {
-  const COrderUpdateItem* order = NewestOpenOrder(sym, instrument, newest);
-  if (order == nullptr) return;
-  const CAppSettings* settings = m_host ? m_host->GetSettings() : nullptr;
-  if (settings != nullptr && settings->Misc.CxlConfirm) {
-    if (m_orderHost == nullptr) return;
-    const int recordId = order->RecordId;
-    const CString text = FormatResText(
-        kCancelOrderText, OrvGuiOrderSideCodeToString(order->Side).GetString(), order->Qty,
-        order->Sym.GetString(), " ", CFormatting::OrderItemPriceText(*order, true).GetString(),
-        order->Dest.GetString(), order->ExecBroker.GetString());
-    if (!m_orderHost->AskYesNo(nullptr, window, text, LoadResText(kCancelOrderCaption))) return;
-    // The order may have filled or gone while the question was up.
-    order = NewestOpenOrder(sym, instrument, newest);
-    if (order == nullptr || order->RecordId != recordId) return;
-  }
-  CancelOrder(order, instrument);
+void CBaseCache::CancelNewestOrder(const CString&, char, CBaseFrame*, bool) {
+  // The station offers no cancel of the newest order: callers get none.
 }
 
 void CBaseCache::CancelClassOrders(char instrument) {

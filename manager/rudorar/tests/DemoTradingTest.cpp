@@ -269,9 +269,9 @@ TEST_F(DemoTrading, TheTicketsOrdersAreChangedAndCancelledFromTheMonitor) {
   EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
 }
 
-// Level 2: a click on the best bid fills the order bar with its price; Buy sends the order and
-// Cxl Last cancels it.
-TEST_F(DemoTrading, AnOrderFromTheBookIsCancelledByCxlLast) {
+// Level 2: a click on the best bid fills the order bar with its price and venue; Buy sends the
+// order, which rests at the server.
+TEST_F(DemoTrading, AnOrderIsSentFromTheBook) {
   ASSERT_TRUE(LogIn());
   auto* book = OpenFromMenu<CLevelTwoFrame>(kDemoMenuLevelTwo, kDemoPlace);
   ASSERT_NE(book, nullptr);
@@ -311,16 +311,7 @@ TEST_F(DemoTrading, AnOrderFromTheBookIsCancelledByCxlLast) {
   EXPECT_NEAR(buy.LmtPrice, std::atof(clicked.GetString()), 1e-9);
   ASSERT_TRUE(WaitFor([&] { return !m_orderServer->GetOrders().empty(); }));
   const int recordId = m_orderServer->GetOrders().back()->RecordId;
-  ASSERT_TRUE(WaitFor([&] { return m_global->Cache.FindOrderByNumber(recordId) != nullptr; }));
-
-  // Cxl Last asks first, describing the order, when single cancels are confirmed.
-  if (m_global->Settings.Misc.CxlConfirm) m_dialogs.ExpectMessageBox(IDYES, "200 IBM");
-  before = Received();
-  ASSERT_TRUE(Click(bar.GetDlgItem(COrderEntryDlgBar::kCancelLastId)->GetSafeHwnd()));
-  ASSERT_TRUE(AwaitReceived(before + 1));
-  const COrderMsg cancel = m_orderServer->GetOrderMsgs()[before];
-  EXPECT_TRUE(cancel.IsReason(MsgReasons::Cancel));
-  EXPECT_EQ(cancel.RecordId, recordId);
+  EXPECT_TRUE(WaitFor([&] { return m_global->Cache.FindOrderByNumber(recordId) != nullptr; }));
   EXPECT_FALSE(m_dialogs.HasUnusedScript());
   EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
 }

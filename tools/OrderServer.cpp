@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <set>
+#include <utility>
 
 #include "msglib/admin/AcctMaintRplyMsg.h"
 #include "msglib/admin/AcctMaintRqstMsg.h"
@@ -1617,6 +1618,14 @@ void COrderServer::SetStationRights(const SStationRights& rights) {
   m_stationFeatures2 = rights.features2;
   m_stationFeatures3 = rights.features3;
   m_stationFeatures4 = rights.features4;
+}
+
+void COrderServer::ServeDemo() {
+  SBook book = DemoBook();
+  book.destinations.push_back(DemoAlgoDestination());
+  book.destinations.push_back(DemoOptionsDestination());
+  SetBook(std::move(book));
+  SetStationRights(DemoStationRights());
 }
 
 CPropDestItem COrderServer::DemoAlgoDestination() {

@@ -134,6 +134,9 @@ class COrderServer {
   // station (a quote limit, a price wanted for every order, a lighter layout).
   static SStationRights DemoStationRights();
   void SetStationRights(const SStationRights& rights);
+  // What the server program serves: the demo book with the algorithmic and options
+  // destinations, and the demo station's rights.
+  void ServeDemo();
 
   COrderServer(CMsgLoop& loop, SSL_CTX* tls, const CString& user, const CString& password);
   ~COrderServer();

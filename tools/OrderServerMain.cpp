@@ -29,11 +29,7 @@ int main(int argc, char** argv) {
   CMsgLoop loop;
   if (!StopOnSignalOrParentExit(loop)) return 1;
   COrderServer server(loop, tls.get(), options.user, options.password);
-  COrderServer::SBook book = COrderServer::DemoBook();
-  book.destinations.push_back(COrderServer::DemoAlgoDestination());
-  book.destinations.push_back(COrderServer::DemoOptionsDestination());
-  server.SetBook(book);
-  server.SetStationRights(COrderServer::DemoStationRights());
+  server.ServeDemo();
   if (options.marketPort != 0) server.RestOnMarket(options.marketHost, options.marketPort);
   if (!server.Listen(options.port)) {
     std::fprintf(stderr, "order server: %s\n", server.GetLastErrorText().GetString());

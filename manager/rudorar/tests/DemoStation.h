@@ -18,12 +18,7 @@ class DemoStation : public SessionOnScreen {
   // Logged in as the server program serves: the demo book and the demo rights.
   CMainFrame* LogInAsDemo() {
     UseQuoteServer();
-    COrderServer& orders = UseOrderServer();
-    COrderServer::SBook book = COrderServer::DemoBook();
-    book.destinations.push_back(COrderServer::DemoAlgoDestination());
-    book.destinations.push_back(COrderServer::DemoOptionsDestination());
-    orders.SetBook(book);
-    orders.SetStationRights(COrderServer::DemoStationRights());
+    UseOrderServer().ServeDemo();
     m_global->CmdLine.ListOE = true;
     // The settings as a first run reads them: every value its default.
     m_global->Settings.LoadAll(false);

@@ -196,6 +196,9 @@ class CGridCtrl : public CWnd {
   BOOL GetListMode() const { return m_bListMode; }
   void SetSingleRowSelection(BOOL single = TRUE) { m_bSingleRowSelection = single; }
   BOOL GetSingleRowSelection() const { return m_bSingleRowSelection && m_bListMode; }
+  // A press moved on drags what it pressed (LVN_BEGINDRAG) rather than selecting further rows:
+  // rows are added to the selection by Ctrl and Shift clicks only.
+  void SetDragOnPress(BOOL drag = TRUE) { m_bDragOnPress = drag; }
   void SetSingleColSelection(BOOL single = TRUE) { m_bSingleColSelection = single; }
   BOOL GetSingleColSelection() const { return m_bSingleColSelection; }
   void EnableSelection(BOOL enable = TRUE);
@@ -371,6 +374,9 @@ class CGridCtrl : public CWnd {
 
   // --- Editing and clipboard ---
   virtual void EndEditing();
+  // The bytes the cell editor about to open takes at most: the owner says so when it is told
+  // that an edit begins, and it holds for that edit only.
+  void LimitNextEdit(int bytes) { m_nextEditLimit = bytes; }
   void ClearCells(CCellRange range);
   virtual void CutSelectedText();
   virtual COleDataSource* CopyTextFromGrid();
@@ -392,6 +398,10 @@ class CGridCtrl : public CWnd {
   // rows kept in theirs. A key that is not a number sorts below every number.
   BOOL SortItemsByKey(PFNGRIDSORTKEY key, LPARAM data, BOOL ascending);
   BOOL SortItemsByText(BOOL ascending);
+  // Rows first..last move `by` places down (up when negative), those pushed past one end coming
+  // round to the other: a tape's rows move along without a cell made or its text copied. What
+  // belongs to a place, not to its text (selection, focus, drop highlight), stays where it is.
+  BOOL RotateRows(int first, int last, int by);
   // Marks for columns 0 to 99; others are refused.
   BOOL SetFiltered(int col, bool filtered);
   bool GetFiltered(int col) const;
@@ -654,7 +664,9 @@ class CGridCtrl : public CWnd {
 
   BOOL m_bEditable = TRUE;
   BOOL m_bListMode = FALSE;
+  int m_nextEditLimit = 0;
   BOOL m_bSingleRowSelection = FALSE;
+  BOOL m_bDragOnPress = FALSE;
   BOOL m_bSingleColSelection = FALSE;
   BOOL m_bEnableSelection = TRUE;
   BOOL m_bFixedRowSelection = TRUE;

@@ -2,6 +2,7 @@
 // passes through the memory DC, the scroll bars and the sizing operations.
 
 #include <algorithm>
+#include <vector>
 
 #include "guilib/GridCtrl.h"
 #include "guilib/GridMemDC.h"
@@ -347,13 +348,51 @@ BOOL CGridCtrl::RedrawCell(int row, int col, CDC* dc) {
 BOOL CGridCtrl::RedrawRow(int row) { return RedrawBlock(row, row, 0, m_nCols - 1); }
 BOOL CGridCtrl::RedrawColumn(int col) { return RedrawBlock(0, m_nRows - 1, col, col); }
 
-// Every cell of the block through one window DC; whether all of them redrew.
+// Every cell of the block through one window DC; whether all of them redrew. The cells draw as
+// RedrawCell draws them, their lines after each row's cells with one pen, a row's bottom line
+// once across the cells that join: a changed row is one drawing of few pieces.
 BOOL CGridCtrl::RedrawBlock(int row0, int row1, int col0, int col1) {
   if (!GetSafeHwnd()) return FALSE;
   CClientDC dc(this);
   BOOL all = TRUE;
-  for (int row = row0; row <= row1; ++row)
-    for (int col = col0; col <= col1; ++col) all = RedrawCell(row, col, &dc) && all;
+  CPen pen;
+  pen.CreatePen(PS_SOLID, 0, m_crGridLineColour);
+  const bool horizontal = m_nGridLines == GVL_HORZ || m_nGridLines == GVL_BOTH;
+  const bool vertical = m_nGridLines == GVL_VERT || m_nGridLines == GVL_BOTH;
+  std::vector<CRect> lined;
+  for (int row = row0; row <= row1; ++row) {
+    lined.clear();
+    for (int col = col0; col <= col1; ++col) {
+      CRect rect;
+      CGridCellBase* cell = nullptr;
+      if (!m_bAllowDraw || !IsCellVisible(row, col) || !GetCellRect(row, col, &rect) ||
+          (cell = GetCell(row, col)) == nullptr) {
+        all = FALSE;
+        continue;
+      }
+      cell->SetCoords(row, col);
+      cell->Draw(&dc, row, col, rect, TRUE, TRUE);
+      if (!IsCellFixed(row, col)) lined.push_back(rect);
+    }
+    if (lined.empty() || (!horizontal && !vertical)) continue;
+    CPen* old = dc.SelectObject(&pen);
+    if (vertical) {
+      for (const CRect& rect : lined) {
+        dc.MoveTo(rect.right, rect.top);
+        dc.LineTo(rect.right, rect.bottom + 1);
+      }
+    }
+    for (std::size_t first = 0; horizontal && first < lined.size();) {
+      std::size_t last = first;
+      while (last + 1 < lined.size() && lined[last + 1].left == lined[last].right + 1 &&
+             lined[last + 1].bottom == lined[first].bottom)
+        ++last;
+      dc.MoveTo(lined[first].left, lined[first].bottom);
+      dc.LineTo(lined[last].right + 1, lined[first].bottom);
+      first = last + 1;
+    }
+    dc.SelectObject(old);
+  }
   return all;
 }
 
@@ -399,7 +438,11 @@ void CGridCtrl::OnDraw(CDC* dc) {
 
 void CGridCtrl::DrawCells(CDC* dc) {
   CRect clip;
-  dc->GetClipBox(&clip);
+  const bool scattered = dc->GetClipBox(&clip) == COMPLEXREGION;
+  const auto inClip = [dc](int left, int top, int right, int bottom) {
+    const CRect cell(left, top, right + 1, bottom + 1);
+    return dc->RectVisible(&cell) != FALSE;
+  };
   CRect visibleRect;
   const CCellRange visible = GetVisibleNonFixedCellRange(&visibleRect);
   SendCacheHint(visible);
@@ -432,7 +475,10 @@ void CGridCtrl::DrawCells(CDC* dc) {
           if (width <= 0) continue;
           const int right = left + width - 1;
           if (clipTest && left > clip.right) break;
-          if (!clipTest || right >= clip.left) paint(row, col, CRect(left, top, right, bottom));
+          // Scattered cells repainted together clip to many small areas: only the cells in one
+          // of them are drawn, not every cell of their bounds.
+          if (!clipTest || (right >= clip.left && (!scattered || inClip(left, top, right, bottom))))
+            paint(row, col, CRect(left, top, right, bottom));
           left = right + 1;
         }
       }

@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "guilib/GridCtrl.h"
 #include "guilib/InPlaceEdit.h"
@@ -25,10 +26,15 @@ void CGridCtrl::OnEditCell(int row, int col, CPoint point, UINT ch) {
   EnsureVisible(row, col);
   CRect rect;
   if (!IsCellVisible(row, col) || !GetCellRect(row, col, &rect)) return;
+  m_nextEditLimit = 0;
   if (SendMessageToParent(row, col, static_cast<int>(LVN_BEGINLABELEDIT)) < 0) return;
+  const int limit = std::exchange(m_nextEditLimit, 0);
   CGridCellBase* cell = GetCell(row, col);
   if (!cell) return;
   cell->Edit(row, col, rect, point, IDC_INPLACE_CONTROL, ch);
+  if (auto* edit = limit > 0 ? dynamic_cast<CEdit*>(cell->GetEditWnd()) : nullptr) {
+    edit->SetLimitText(static_cast<UINT>(limit));
+  }
 }
 
 void CGridCtrl::EndEditing() {
@@ -407,6 +413,36 @@ BOOL CGridCtrl::SortItemsByText(BOOL ascending) {
     return a.rest && b.rest && std::strcmp(a.rest, b.rest) < 0;
   };
   return SortRowsByKeys<Entry>(make, less, ascending);
+}
+
+BOOL CGridCtrl::RotateRows(int first, int last, int by) {
+  if (m_bVirtualMode || first < m_nFixedRows || last >= m_nRows || first > last) return FALSE;
+  const int count = last - first + 1;
+  const int shift = ((by % count) + count) % count;
+  if (shift == 0) return TRUE;
+  constexpr UINT kPlaceStates = GVIS_FOCUSED | GVIS_SELECTED | GVIS_DROPHILITED;
+  auto placeState = [&](int row, int col) {
+    const CGridCellBase* cell =
+        m_RowData[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+    return cell ? cell->GetState() & kPlaceStates : 0U;
+  };
+  // Only the places that hold such a state are put back; most rows hold none.
+  std::vector<std::pair<CCellID, UINT>> held;
+  for (int row = first; row <= last; ++row)
+    for (int col = 0; col < m_nCols; ++col)
+      if (const UINT state = placeState(row, col)) held.emplace_back(CCellID(row, col), state);
+  const auto begin = m_RowData.begin() + first;
+  std::rotate(begin, begin + (count - shift), begin + count);
+  const auto heights = m_arRowHeights.begin() + first;
+  std::rotate(heights, heights + (count - shift), heights + count);
+  auto setPlaceState = [&](int row, int col, UINT state) {
+    CGridCellBase* cell = m_RowData[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+    if (cell) cell->SetState((cell->GetState() & ~kPlaceStates) | state);
+  };
+  for (const auto& [at, state] : held)
+    setPlaceState(first + (at.row - first + shift) % count, at.col, 0);
+  for (const auto& [at, state] : held) setPlaceState(at.row, at.col, state);
+  return TRUE;
 }
 
 void CGridCtrl::MoveRowsInto(int low, std::vector<int>& rows) {

@@ -442,7 +442,7 @@ void CGridCtrl::ContinueMouseGesture(CPoint point) {
     case GridMouse::SelectCol:
     case GridMouse::SelectRow:
     case GridMouse::SelectCells: {
-      if (GetSingleRowSelection() || m_bDragAndDrop) {
+      if (GetSingleRowSelection() || m_bDragAndDrop || m_bDragOnPress) {
         m_MouseMode = GridMouse::PrepareDrag;
         break;
       }

@@ -37,6 +37,18 @@ namespace {
 
 bool ShiftHeld() { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; }
 
+// A key that types a character, Shift held or not: a letter, a digit, the space, the keypad's
+// digits and signs, or a punctuation key.
+bool TypesCharacter(UINT vk) {
+  if ((GetKeyState(VK_CONTROL) | GetKeyState(VK_MENU)) & 0x8000) return false;
+  constexpr UINT kFirstPunctuation = 0xBA, kLastPunctuation = 0xC0;
+  constexpr UINT kFirstBracket = 0xDB, kLastBracket = 0xDF, kBackslash102 = 0xE2;
+  return (vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z') || vk == VK_SPACE ||
+         (vk >= VK_NUMPAD0 && vk <= VK_DIVIDE) ||
+         (vk >= kFirstPunctuation && vk <= kLastPunctuation) ||
+         (vk >= kFirstBracket && vk <= kLastBracket) || vk == kBackslash102;
+}
+
 // The reference prices a letter picks in a price list.
 const char* ReferenceFor(UINT ch) {
   switch (ch | 0x20) {
@@ -62,8 +74,13 @@ const char* ReferenceFor(UINT ch) {
 // --- The edit part ---
 
 BOOL CComboEdit::PreTranslateMessage(MSG* msg) {
-  // Alt with a key stays out of the edit; key presses are handled before any accelerator.
+  // Alt with a key stays out of the edit; key presses are handled before any accelerator,
+  // except those that type a character: a press taken here would make none.
   if (msg->message == WM_SYSCHAR) return TRUE;
+  if (msg->message == WM_KEYDOWN && msg->hwnd == m_hWnd &&
+      TypesCharacter(static_cast<UINT>(msg->wParam))) {
+    return CEdit::PreTranslateMessage(msg);
+  }
   if ((msg->message == WM_KEYDOWN || msg->message == WM_KEYUP) && msg->hwnd == m_hWnd) {
     SendMessage(msg->message, msg->wParam, msg->lParam);
     return TRUE;

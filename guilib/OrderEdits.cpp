@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "guilib/GuiHelpers.h"
+#include "guilib/GuiText.h"
 #include "guilib/NumberText.h"
 #include "platform/base/Numbers.h"
 #include "platform/loop/Messaging.h"
@@ -12,8 +13,15 @@
 #include "platform/ui/controls/ControlSupport.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/MessageMap.h"
+#include "platform/ui/wrappers/ToolTipCtrl.h"
 
 namespace {
+
+// What the tip of a refused character says, by the kind of value the edit holds.
+constexpr UINT kTextRefusedChar = 9942;
+constexpr UINT kTextRefusedForNumber = 9943;
+constexpr UINT kTextRefusedForQuantity = 9944;
+constexpr UINT kTextRefusedForName = 9945;
 
 // Ctrl+C, Backspace, Ctrl+V and Ctrl+X: typed in every edit that lists them.
 bool IsEditingKey(UINT ch) { return ch == 3 || ch == 8 || ch == 22 || ch == 24; }
@@ -46,7 +54,10 @@ void GoToNextControl(CWnd* control) {
   }
   if (!parent) return;
   CWnd* next = parent->GetNextDlgTabItem(control);
-  if (next && next->m_hWnd != control->m_hWnd) next->SetFocus();
+  if (!next || next->m_hWnd == control->m_hWnd) return;
+  next->SetFocus();
+  // Reached from the keyboard, an edit's text is selected so that typing replaces it.
+  if (next->SendMessage(WM_GETDLGCODE) & DLGC_HASSETSEL) next->SendMessage(EM_SETSEL, 0, -1);
 }
 
 // ---- COrvEdit
@@ -55,17 +66,62 @@ IMPLEMENT_DYNAMIC(COrvEdit, CEdit)
 
 BEGIN_MESSAGE_MAP(COrvEdit, CEdit)
 ON_WM_SETFOCUS()
+ON_WM_KILLFOCUS()
 END_MESSAGE_MAP()
+
+COrvEdit::COrvEdit() = default;
+COrvEdit::~COrvEdit() = default;
+
+LRESULT COrvEdit::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  constexpr WPARAM kCtrlA = 1;
+  if (msg == WM_CHAR && wParam == kCtrlA) {
+    SetSel(0, -1);
+    return 0;
+  }
+  return CEdit::WindowProc(msg, wParam, lParam);
+}
 
 void COrvEdit::TypeChar(UINT ch, UINT repeat, UINT) {
   DefWindowProc(WM_CHAR, ch, static_cast<LPARAM>(repeat));
+}
+
+void COrvEdit::SetTypedText(const CString& text) {
+  SetWindowText(text);
+  SetModify(TRUE);
 }
 
 void COrvEdit::PassOn(UINT ch) {
   if (CWnd* parent = GetParent()) parent->PostMessage(WM_CHAR, ch, 0);
 }
 
-void COrvEdit::RefuseChar() { MessageBeep(0); }
+void COrvEdit::RefuseChar() {
+  MessageBeep(0);
+  if (!GetSafeHwnd()) return;
+  const CString text = RefusedCharText();
+  if (!m_refusalTip) {
+    auto tip = std::make_unique<CToolTipCtrl>();
+    if (!tip->Create(this)) return;
+    m_refusalTip = std::move(tip);
+  }
+  m_refusalTip->AddTool(this, text.GetString());
+  CRect box;
+  GetWindowRect(&box);
+  m_refusalTip->TrackPosition(CPoint(box.left, box.bottom + 2));
+  m_refusalTip->TrackActivate(this, TRUE);
+}
+
+CString COrvEdit::RefusedCharText() const {
+  return GuiWord(kTextRefusedChar, "That character cannot be typed here.");
+}
+
+void COrvEdit::HideRefusal() {
+  if (m_refusalTip && m_refusalTip->GetSafeHwnd()) m_refusalTip->TrackActivate(this, FALSE);
+}
+
+void COrvEdit::OnKillFocus(CWnd* newWnd) {
+  HideRefusal();
+  CEdit::OnKillFocus(newWnd);
+}
 
 void COrvEdit::OnSetFocus(CWnd* oldWnd) {
   CEdit::OnSetFocus(oldWnd);
@@ -89,6 +145,10 @@ END_MESSAGE_MAP()
 
 bool CAcctEdit::Accepts(UINT ch) const {
   return IsLetter(ch) || IsDigit(ch) || IsEditingKey(ch) || ch == '\r' || ch == '_';
+}
+
+CString CAcctEdit::RefusedCharText() const {
+  return GuiWord(kTextRefusedForName, "Only letters and digits can be typed here.");
 }
 
 bool CTraderEdit::Accepts(UINT ch) const { return IsLetter(ch) || IsDigit(ch) || IsEditingKey(ch); }
@@ -206,6 +266,10 @@ void CDoubleEdit::OnChar(UINT ch, UINT repeat, UINT flags) {
   TypeChar(ch, repeat, flags);
 }
 
+CString CDoubleEdit::RefusedCharText() const {
+  return GuiWord(kTextRefusedForNumber, "Only a number can be typed here.");
+}
+
 void CDoubleEdit::SetValue(double value) {
   // The default precision allows any number of decimals; such an edit shows what the value has.
   constexpr int kMostDecimals = 10;
@@ -221,7 +285,7 @@ double CDoubleEdit::GetValue() const { return DisplayTextToDouble(Text()); }
 void CDoubleEdit::IncrementAmt(int direction) {
   double value = GetValue() + (direction > 0 ? m_step : -m_step);
   if (value < 0 && !m_negative) value = 0;
-  SetWindowText(DoubleToDisplayString(value));
+  SetTypedText(DoubleToDisplayString(value));
   SetSel(0, -1);
 }
 
@@ -289,6 +353,10 @@ void CPriceEdit::OnChar(UINT ch, UINT repeat, UINT flags) {
   TypeChar(ch, repeat, flags);
 }
 
+CString CPriceEdit::RefusedCharText() const {
+  return GuiWord(kTextRefusedForNumber, "Only a number can be typed here.");
+}
+
 void CPriceEdit::OnKeyDown(UINT vk, UINT repeat, UINT flags) {
   if (m_arrows) {
     const bool shift = IsKeyDown(VK_SHIFT);
@@ -319,7 +387,7 @@ void CPriceEdit::IncrementPrice(int direction, bool upDown, bool shift, bool tak
   if (takeFocus) SetFocus();
   CString text = Text();
   const bool reference = text.Trim().Left(1) == "(";
-  if (StepPriceText(text, change, m_allowEdit, m_negative, m_minPrice)) SetWindowText(text);
+  if (StepPriceText(text, change, m_allowEdit, m_negative, m_minPrice)) SetTypedText(text);
   if (!reference && m_allowEdit) {
     if (takeFocus || GetFocus() == this) {
       SetSel(0, -1);
@@ -351,7 +419,16 @@ int CQtyEdit::QtyToNum(const CString& text) const {
   return OrvAtoi(digits.Str());
 }
 
-void CQtyEdit::Regroup() { SetWindowText(FormatQty(QtyToNum(Text()), true, false)); }
+void CQtyEdit::Regroup() {
+  // Only the separators change: typed or not, the quantity stays as it was.
+  const BOOL typed = GetModify();
+  SetWindowText(FormatQty(QtyToNum(Text()), true, false));
+  SetModify(typed);
+}
+
+CString CQtyEdit::RefusedCharText() const {
+  return GuiWord(kTextRefusedForQuantity, "Only a quantity can be typed here.");
+}
 
 void CQtyEdit::OnChar(UINT ch, UINT repeat, UINT flags) {
   const CString text = Text();
@@ -359,20 +436,20 @@ void CQtyEdit::OnChar(UINT ch, UINT repeat, UINT flags) {
   bool moveOn = false;
   switch (ToUpper(ch)) {
     case 'F':
-      SetWindowText("500");
+      SetTypedText("500");
       moveOn = true;
       break;
     case 'H':
     case 'K':
       if (startsWithCount) {
-        SetWindowText(text + (ToUpper(ch) == 'H' ? "00" : "000"));
+        SetTypedText(text + (ToUpper(ch) == 'H' ? "00" : "000"));
         moveOn = true;
       } else {
         RefuseChar();
       }
       break;
     case 'M':
-      SetWindowText("1000");
+      SetTypedText("1000");
       moveOn = true;
       break;
     default:
@@ -409,7 +486,7 @@ void CQtyEdit::IncrementQty(int direction, int amount, int fallback) {
   qty = std::clamp<long long>(qty, m_min, m_max);
   CString number;
   number.Format("%lld", qty);
-  SetWindowText(number);
+  SetTypedText(number);
   SetSel(0, -1);
   SendMessage(EM_SCROLLCARET);
   PostMessage(WM_ORV_QTY_REFORMAT, 1, 0);

@@ -4,9 +4,13 @@
 // value with keys where that makes sense, and some pass each typed character on to their parent
 // (a posted WM_CHAR), which is how the order-entry combos around them learn of typing.
 
+#include <memory>
+
 #include "platform/base/String.h"
 #include "platform/ui/core/StationMessages.h"  // WM_ORV_QTY_REFORMAT, the quantity edit's own
 #include "platform/ui/wrappers/Edit.h"
+
+class CToolTipCtrl;
 
 // Moves the focus to the control after `control` in its dialog's tab order; for the edit part
 // of a combo box, after the combo. Nothing when there is none.
@@ -15,20 +19,41 @@ void GoToNextControl(CWnd* control);
 class COrvEdit : public CEdit {
   DECLARE_DYNAMIC(COrvEdit)
 
+ public:
+  COrvEdit();
+  ~COrvEdit() override;
+  // The tip that told of the last character the edit refused; null before the first.
+  CToolTipCtrl* GetRefusalTip() const { return m_refusalTip.get(); }
+
  protected:
+  // Ctrl+A selects the whole text, as in every desktop edit, before an edit's character filter
+  // could refuse it.
+  LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
   // Types `ch` as if the user had typed it.
   void TypeChar(UINT ch, UINT repeat, UINT flags);
+  // A text a key of the user's put in (a quantity letter, a step): the edit counts as typed in,
+  // which a text set in code does not.
+  void SetTypedText(const CString& text);
   // Posts `ch` to the parent as a character message.
   void PassOn(UINT ch);
-  // A character the edit will not take: the platform's beep tells the user it was not taken.
-  static void RefuseChar();
+  // A character the edit will not take: the platform's beep, and a tip below the edit saying
+  // what it takes, so that what was typed never changes unseen. The tip stays a few seconds,
+  // or until the edit loses the focus.
+  void RefuseChar();
+  // What that tip says.
+  virtual CString RefusedCharText() const;
   void OnSetFocus(CWnd* oldWnd);
+  void OnKillFocus(CWnd* newWnd);
   // The selection, as text positions.
   void Selection(int& start, int& end) const { GetSel(start, end); }
   CString Text() const;
   // The account, price, quantity and upper-case edits select their whole text on focus.
   bool m_selectAllOnFocus = false;
   DECLARE_MESSAGE_MAP()
+
+ private:
+  void HideRefusal();
+  std::unique_ptr<CToolTipCtrl> m_refusalTip;
 };
 
 // Letters, digits and the editing keys; for accounts also Enter and "_".
@@ -40,6 +65,7 @@ class CAcctEdit : public COrvEdit {
   void SetNotifyParent(bool notify) { m_notifyParent = notify; }
 
  protected:
+  CString RefusedCharText() const override;
   void OnChar(UINT ch, UINT repeat, UINT flags);
   virtual bool Accepts(UINT ch) const;
   bool m_notifyParent = true;
@@ -115,6 +141,7 @@ class CDoubleEdit : public COrvEdit {
   void IncrementAmt(int direction);
 
  protected:
+  CString RefusedCharText() const override;
   void OnChar(UINT ch, UINT repeat, UINT flags);
   int m_precision = 99;
   bool m_negative = false;
@@ -154,6 +181,7 @@ class CPriceEdit : public COrvEdit {
   void IncrementPrice(int direction, bool upDown, bool shift, bool takeFocus);
 
  protected:
+  CString RefusedCharText() const override;
   void OnChar(UINT ch, UINT repeat, UINT flags);
   void OnKeyDown(UINT vk, UINT repeat, UINT flags);
   bool SeparatorFits(const CString& text, int start, int end) const;
@@ -195,6 +223,7 @@ class CQtyEdit : public COrvEdit {
   void GoToNextCtrl() { GoToNextControl(this); }
 
  protected:
+  CString RefusedCharText() const override;
   void OnChar(UINT ch, UINT repeat, UINT flags);
   void OnKeyDown(UINT vk, UINT repeat, UINT flags);
   LRESULT OnReformat(WPARAM selectAll, LPARAM);

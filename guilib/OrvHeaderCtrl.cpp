@@ -131,8 +131,9 @@ CString COrvHeaderCtrl::GetItemText(int index) const {
 }
 
 void COrvHeaderCtrl::SetItemText(int index, const CString& text) {
-  std::vector<char> buffer(text.Str().begin(), text.Str().end());
-  buffer.resize(std::min<std::size_t>(buffer.size(), 255));
+  // The item holds 255 bytes of text at most, cut between characters.
+  const CString shown = text.LeftWhole(255);
+  std::vector<char> buffer(shown.Str().begin(), shown.Str().end());
   buffer.push_back('\0');
   HDITEM item;
   item.mask = HDI_TEXT;

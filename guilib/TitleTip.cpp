@@ -114,12 +114,15 @@ void CTitleTip::PassOn(UINT msg, WPARAM wParam, CPoint screen) {
   if (!target) return;
   if (target == m_hWnd && m_pParentWnd) target = m_pParentWnd->GetSafeHwnd();
   const LRESULT hit = ::SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+  // Handed on at once: the release that follows a press comes straight from the input, and a
+  // press handed on later would reach the window after its own release, leaving the mouse
+  // captured and the next click lost.
   if (hit == HTCLIENT) {
     CPoint client = screen;
     CWnd::FromHandle(target)->ScreenToClient(&client);
-    ::PostMessage(target, msg, wParam, MAKELPARAM(client.x, client.y));
+    ::SendMessage(target, msg, wParam, MAKELPARAM(client.x, client.y));
   } else {
-    ::PostMessage(target, msg - kNonClientMouseOffset, static_cast<WPARAM>(hit),
+    ::SendMessage(target, msg - kNonClientMouseOffset, static_cast<WPARAM>(hit),
                   MAKELPARAM(screen.x, screen.y));
   }
 }

@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -34,11 +35,63 @@
 #include "platform/ui/core/Wnd.h"
 #include "platform/ui/draw/GdiTable.h"
 
+#if ORV_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
+
 namespace {
 
 CPresenter* g_current = nullptr;
 
 bool IsOffscreenPlatform() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
+
+#if ORV_HAVE_XCB
+// The window a property of `window` names, or 0 (a missing window answers with an error).
+xcb_window_t NamedWindow(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property) {
+  xcb_generic_error_t* error = nullptr;
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      c, xcb_get_property(c, 0, window, property, XCB_ATOM_WINDOW, 0, 1), &error);
+  std::free(error);
+  xcb_window_t named = 0;
+  if (reply && reply->type == XCB_ATOM_WINDOW && reply->format == 32 &&
+      xcb_get_property_value_length(reply) >= static_cast<int>(sizeof named)) {
+    std::memcpy(&named, xcb_get_property_value(reply), sizeof named);
+  }
+  std::free(reply);
+  return named;
+}
+
+// A window manager names a window of its own on the root window, which names itself again; a
+// manager that ended leaves a name whose window is gone.
+bool X11WindowManagerRuns() {
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  if (!c) return false;
+  static constexpr char kCheck[] = "_NET_SUPPORTING_WM_CHECK";
+  xcb_generic_error_t* error = nullptr;
+  xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+      c, xcb_intern_atom(c, 1, static_cast<uint16_t>(sizeof kCheck - 1), kCheck), &error);
+  std::free(error);
+  const xcb_atom_t check = atom ? atom->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+  std::free(atom);
+  if (check == XCB_ATOM_NONE) return false;
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  if (!screen) return false;
+  const xcb_window_t manager = NamedWindow(c, screen->root, check);
+  return manager != 0 && NamedWindow(c, manager, check) == manager;
+}
+#endif
+
+// Whether the desktop keeps minimised windows where the user finds them again: a window manager
+// on X11, any Wayland compositor; never Qt's offscreen platform.
+bool DesktopHasWindowManager() {
+  const QString platform = QGuiApplication::platformName();
+  if (platform.startsWith(QLatin1String("wayland"))) return true;
+#if ORV_HAVE_XCB
+  if (platform == QLatin1String("xcb")) return X11WindowManagerRuns();
+#endif
+  return false;
+}
 
 // A frame at most every 16 ms: invalidations in between are painted together.
 constexpr int kFrameMs = 16;
@@ -129,6 +182,8 @@ class CPresenter::Impl : public ModelObserver, public CPresenterHost {
         return true;
       });
     }
+    m_windowManager = m_options.windowManager.value_or(DesktopHasWindowManager());
+    SetDesktopRestoresMinimized(m_windowManager);
     WindowManager::Get().AddObserver(this);
     // Windows that exist already are shown as if just made.
     for (HWND h : WindowManager::Get().TopLevelWindows()) m_dirtyAll.insert(h);
@@ -145,6 +200,7 @@ class CPresenter::Impl : public ModelObserver, public CPresenterHost {
       SetDragDropService(m_previousDrags);
     }
     WindowManager::Get().RemoveObserver(this);
+    SetDesktopRestoresMinimized(true);
     m_windows.clear();
   }
 
@@ -231,6 +287,13 @@ class CPresenter::Impl : public ModelObserver, public CPresenterHost {
     return QGuiApplication::platformName() == QLatin1String("xcb");
   }
   void InputHandled() override { Schedule(); }
+  void DesktopRestored(HWND hwnd) override {
+    // The desktop gave a minimised window back (its task bar, Alt+Tab): the model restores it
+    // too, to its whole place.
+    if (!WindowManager::Get().IsIconic(hwnd)) return;
+    ::SendMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+    Structure();
+  }
   // A press gives the keyboard, also to the window the model has active already.
   void Pressed(HWND) override { ReclaimKeyboard(); }
 
@@ -270,6 +333,8 @@ class CPresenter::Impl : public ModelObserver, public CPresenterHost {
     for (auto& [top, region] : dirty) {
       auto it = m_windows.find(top);
       if (it == m_windows.end() || region.isEmpty()) continue;
+      // The picture of a minimised window stays as it was until the window comes back whole.
+      if (wm.IsIconic(top)) continue;
       Compose(*it->second, region);
     }
     m_inFrame = false;
@@ -332,8 +397,7 @@ class CPresenter::Impl : public ModelObserver, public CPresenterHost {
     for (auto it = m_windows.begin(); it != m_windows.end();) {
       if (!live.count(it->first) || !wm.IsVisible(it->first)) {
         // The window may be handling the event that ended its model window.
-        it->second->hide();
-        it->second.release()->deleteLater();
+        it->second.release()->Retire();
         m_asked.erase(it->first);
         it = m_windows.erase(it);
       } else {
@@ -351,7 +415,10 @@ class CPresenter::Impl : public ModelObserver, public CPresenterHost {
         m_dirtyAll.insert(h);
       }
       CScreenWindow& w = *it->second;
-      const QRect rect = ToQRect(wm.GetWindowRect(h));
+      const bool iconic = wm.IsIconic(h);
+      // A minimised window keeps its whole place and picture on the desktop, so that the
+      // desktop shows and gives back the window as it was, not the model's small icon far off.
+      const QRect rect = ToQRect(iconic ? s->normalRect : wm.GetWindowRect(h));
       if (w.Picture().size() != rect.size()) {
         w.Picture() = QImage(rect.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
         m_dirtyAll.insert(h);
@@ -373,9 +440,18 @@ class CPresenter::Impl : public ModelObserver, public CPresenterHost {
             w.windowHandle()->setTransientParent(owner->second->windowHandle());
         }
       }
-      if (wm.IsIconic(h)) {
-        if (!w.isMinimized()) w.showMinimized();
-      } else if (!w.isVisible() || w.isMinimized()) {
+      if (iconic) {
+        // Without a window manager nothing would give it back: it leaves the screen until the
+        // station restores it.
+        if (!m_windowManager) {
+          w.hide();
+        } else if (!w.isMinimized()) {
+          w.showMinimized();
+        }
+        continue;
+      }
+      if (!w.isVisible() || w.isMinimized()) {
+        m_dirtyAll.insert(h);
         // Qt's offscreen platform activates every window it shows, also one shown without
         // activating; that activation is the platform's, not the user's, and is not passed on.
         if (h != wm.GetActive() && !(s->exStyle & WS_EX_NOACTIVATE) && IsOffscreenPlatform()) {
@@ -479,7 +555,9 @@ class CPresenter::Impl : public ModelObserver, public CPresenterHost {
   std::set<HWND> m_asked;         // activations asked of (or made by) Qt not reported yet
   std::vector<HWND> m_stacking;
   bool m_structure = false;
-  bool m_reclaimKeyboard = false;  // the active window asks for the keyboard even if Qt has it so
+  bool m_reclaimKeyboard = false;
+  bool m_windowManager = false;  // the desktop keeps minimised windows and gives them back  // the
+                                 // active window asks for the keyboard even if Qt has it so
   bool m_inFrame = false;
   std::uint64_t m_composes = 0;
   QTimer m_frame;

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/loop/Handle.h"
@@ -35,6 +36,9 @@ class CPresenter {
     bool installServices = true;
     // Where documents printed to the PDF printer go; empty: the working folder.
     std::string pdfFolder;
+    // Whether a window manager keeps minimised windows and gives them back; unset: as the
+    // display says (never on Qt's offscreen platform).
+    std::optional<bool> windowManager;
   };
 
   CPresenter();

@@ -251,6 +251,14 @@ void CScreenWindow::keyPressEvent(QKeyEvent* event) {
     m_host.InputHandled();
     return;
   }
+  // Control with a letter types the letter's control character (Ctrl+A selects all in an edit),
+  // as the desktop's keyboard makes it, whatever text the event carries.
+  const Qt::KeyboardModifiers held = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+  if (held == Qt::ControlModifier && key.vk >= 'A' && key.vk <= 'Z') {
+    InjectChar(static_cast<char32_t>(key.vk - 'A' + 1));
+    m_host.InputHandled();
+    return;
+  }
   // A key press makes no character in the model by itself: the committed text does.
   const std::string text = event->text().toStdString();
   for (std::size_t i = 0; i < text.size() && IsWindow(m_hwnd);) InjectChar(NextCodePoint(text, i));
@@ -293,9 +301,32 @@ void CScreenWindow::resizeEvent(QResizeEvent* event) {
   if (event->spontaneous()) DesktopPlaced();
 }
 
+void CScreenWindow::changeEvent(QEvent* event) {
+  // The presenter minimises only a window the model has minimised, and shows it again only
+  // after the model restored it: a window no longer minimised while the model's still is came
+  // back by the desktop.
+  if (event->type() == QEvent::WindowStateChange && IsWindow(m_hwnd) && !isMinimized()) {
+    m_host.DesktopRestored(m_hwnd);
+  }
+  QWidget::changeEvent(event);
+}
+
 bool CScreenWindow::event(QEvent* event) {
+  // The delete deletes this window: nothing of it is touched after.
+  if (event->type() == QEvent::DeferredDelete) return QWidget::event(event);
+  ++m_handling;
   if (event->type() == QEvent::WindowActivate && IsWindow(m_hwnd)) m_host.DesktopActivated(m_hwnd);
-  return QWidget::event(event);
+  const bool handled = QWidget::event(event);
+  if (--m_handling == 0 && m_retired) deleteLater();
+  return handled;
+}
+
+void CScreenWindow::Retire() {
+  hide();
+  m_retired = true;
+  // A deferred delete posted from a nested loop is carried out by that loop, while the handler
+  // that ran it may still be on the stack: a handling window goes once its handler is done.
+  if (m_handling == 0) deleteLater();
 }
 
 void CScreenWindow::DragOver(QDropEvent* event, bool drop) {

@@ -21,6 +21,9 @@ class CScreenWindow : public QWidget {
   QImage& Picture() { return m_picture; }
   // The window's position as the model has it; moves made to follow the model are not news.
   void Place(const QRect& rect);
+  // Hidden, and deleted once no event of its own is being handled: input the window hands to
+  // the model may run a nested loop that ends its model window.
+  void Retire();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -35,6 +38,7 @@ class CScreenWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
   bool event(QEvent* event) override;
   bool focusNextPrevChild(bool) override { return false; }
   // Drops from other programs, bounded by the model.
@@ -65,6 +69,8 @@ class CScreenWindow : public QWidget {
   int m_hit = 0;
   CPoint m_dragStart;
   CRect m_dragRect;
+  int m_handling = 0;  // events of this window under way, nested ones counted
+  bool m_retired = false;
 };
 
 // What a screen window needs of the presenter.
@@ -79,4 +85,6 @@ class CPresenterHost {
   virtual void InputHandled() = 0;
   // A mouse button went down on the window (the user wants the keyboard there).
   virtual void Pressed(HWND hwnd) = 0;
+  // The desktop showed a minimised window again.
+  virtual void DesktopRestored(HWND hwnd) = 0;
 };

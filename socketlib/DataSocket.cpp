@@ -32,6 +32,11 @@
 
 namespace {
 
+// A TLS server that refuses a client says why in an alert; one that just closes most likely does
+// not speak TLS at all, as a plain server on a port taken for TLS.
+constexpr const char* kClosedInHandshake =
+    "the server closed the connection during the TLS handshake: it may not speak TLS on this port";
+
 // Every connection that exists, with the serial it was born with: a connection deleted inside a
 // callback and a new one made at the same address are told apart.
 struct SLiveMap {
@@ -348,7 +353,7 @@ void CDataSocket::OnSocketEvent(UINT events) {
   }
   if (m_ssl && !m_handshakeDone) {
     if (events & LoopIo::Close) {
-      m_lastErrorText = "the server closed the connection during the TLS handshake";
+      m_lastErrorText = kClosedInHandshake;
       HandshakeFailed();
     } else if (ContinueHandshake() < 0) {
       HandshakeFailed();
@@ -769,8 +774,15 @@ int CDataSocket::ContinueHandshake() {
     const CString host = m_tlsHost.IsEmpty() ? m_connectHost : m_tlsHost;
     m_lastErrorText.Format("TLS certificate verification failed for %s: %s", host.GetString(),
                            X509_verify_cert_error_string(verify));
-  } else if (error == SSL_ERROR_SYSCALL && r == 0) {
-    m_lastErrorText = "the peer closed the connection during the TLS handshake";
+  } else if (const int reason = ERR_GET_REASON(ERR_peek_error());
+             (error == SSL_ERROR_SYSCALL && r == 0) || reason == SSL_R_UNEXPECTED_EOF_WHILE_READING) {
+    // Older libraries report a bare close as a syscall error, newer ones as an unexpected end.
+    ERR_clear_error();
+    m_lastErrorText = kClosedInHandshake;
+  } else if (reason == SSL_R_WRONG_VERSION_NUMBER || reason == SSL_R_PACKET_LENGTH_TOO_LONG) {
+    // What came back was no TLS record at all: a plain server listens on a port taken for TLS.
+    m_lastErrorText = CString("the server does not speak TLS on this port (") +
+                      TakeTlsErrorText("no detail") + ")";
   } else {
     m_lastErrorText = CString("TLS handshake failed: ") + TakeTlsErrorText("no detail");
   }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/base/Numbers.h"
+#include "platform/profile/FileReplace.h"
 
 namespace {
 
@@ -59,9 +60,9 @@ bool CSeqNo::Open(const char* path, int startValue) {
       return false;
     }
   }
-  m_fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
-  struct stat st;
-  if (m_fd >= 0 && (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(m_fd, 0) != 0)) {
+  // A link is followed only within its own folder, never out to another file of the machine.
+  m_fd = OpenFileToWrite(path, false);
+  if (m_fd >= 0 && ::ftruncate(m_fd, 0) != 0) {
     ::close(m_fd);
     m_fd = -1;
   }

@@ -13,6 +13,7 @@
 #include "platform/profile/Profile.h"
 #include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/draw/DC.h"
+#include "platform/ui/draw/GdiTable.h"
 
 namespace {
 
@@ -40,18 +41,6 @@ constexpr const char* kOldFontKeys[] = {
 int Dpi(const CDC* dc) {
   const int dpi = dc ? dc->GetDeviceCaps(LOGPIXELSY) : kScreenDpi;
   return dpi > 0 ? dpi : kScreenDpi;
-}
-
-// The record holds at most 31 bytes of face name; a longer name is cut between characters.
-void SetFaceName(LOGFONT& font, const CString& name) {
-  constexpr std::size_t kMaxBytes = sizeof(font.lfFaceName) - 1;
-  std::size_t length = std::min<std::size_t>(name.Str().size(), kMaxBytes);
-  while (length > 0 && length < name.Str().size() &&
-         (static_cast<unsigned char>(name.Str()[length]) & 0xC0) == 0x80) {
-    --length;
-  }
-  std::memcpy(font.lfFaceName, name.GetString(), length);
-  font.lfFaceName[length] = '\0';
 }
 
 int PointsToHeight(int points, int dpi) {
@@ -185,7 +174,7 @@ bool CSettingsSection::Font(LOGFONT& font, const CDC* dc, const char* prefix) co
   const CString p(prefix ? prefix : "");
   const int dpi = Dpi(dc);
   auto number = [&](const char* key) { return Int(p + key, 0); };
-  SetFaceName(font, Words(p + "FontName", "", kMaxFaceNameChars));
+  SetLogFontFace(font, Words(p + "FontName", "", kMaxFaceNameChars));
   const int oldSize = number("FontSize");
   if (font.lfFaceName[0] && oldSize > 0) {
     font.lfHeight = PointsToHeight(oldSize, dpi);
@@ -211,7 +200,7 @@ bool CSettingsSection::Font(LOGFONT& font, const CDC* dc, const char* prefix) co
   if (ScanIntegers(value.Mid(comma + 1).Str(), ',', fields, 13) != 13 || fields[0] <= 0) {
     return false;
   }
-  SetFaceName(font, value.Left(comma));
+  SetLogFontFace(font, value.Left(comma));
   font.lfHeight = PointsToHeight(fields[0], dpi);
   font.lfWeight = fields[1] ? FW_BOLD : FW_NORMAL;
   font.lfItalic = LowByte(fields[2]);

@@ -83,11 +83,7 @@ CString CutToChars(const CString& text, int maxChars) {
 }
 
 CString CutToBytes(const CString& text, int bytes) {
-  const std::string& s = text.Str();
-  if (bytes <= 0 || s.size() <= static_cast<std::size_t>(bytes)) return text;
-  std::size_t length = static_cast<std::size_t>(bytes);
-  while (length > 0 && (static_cast<unsigned char>(s[length]) & 0xC0) == 0x80) --length;
-  return CString(std::string_view(s).substr(0, length));
+  return bytes <= 0 ? text : text.LeftWhole(bytes);
 }
 
 int ScanIntegers(std::string_view text, char separator, int* out, int n) {

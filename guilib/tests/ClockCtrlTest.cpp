@@ -53,27 +53,53 @@ TEST_F(AnalogClocks, AtHalfPastThreeTheHourHandPointsAtSeventeen) {
   EXPECT_EQ(hands[1]->points, m_clock.GetHandPoints(30, CClockCtrl::Hand::Minute));
 }
 
+// Each tick draws the old second hand again by inversion, which takes it away, then the new
+// one: the picture holds the one hand the clock shows, however long it runs.
 TEST_F(AnalogClocks, EachSecondErasesTheOldSecondHandAndDrawsTheNew) {
   Make(200, 200);
   Picture(&m_clock);
-  const std::size_t before = m_screen->Screen(&m_clock)->Size();
   Advance(1000);
   EXPECT_EQ(m_clock.GetSecond(), 1);
   const DisplayList after = *m_screen->Screen(&m_clock);
-  int lines = 0;
-  for (std::size_t i = before; i < after.Ops().size(); ++i)
-    lines += after.Ops()[i].kind == DrawOpKind::Line && after.Ops()[i].rop2 == R2_NOTXORPEN;
-  EXPECT_EQ(lines, 2 * 5) << "each of five ticks: the old line again, then the new one";
+  EXPECT_EQ(SecondLines(after), 1);
+  for (const DrawOp& op : after.Ops()) {
+    if (op.kind == DrawOpKind::Line && op.rop2 == R2_NOTXORPEN) {
+      EXPECT_EQ(op.points, m_clock.GetHandPoints(1, CClockCtrl::Hand::Second));
+    }
+  }
 
+  // A new minute erases the minute and hour hands and draws them anew.
   m_screen->Clock().SetNow(MakeLocalTime(2026, 3, 2, 15, 31, 0));
-  const std::size_t mark = m_screen->Screen(&m_clock)->Size();
   Advance(200);
   const DisplayList moved = *m_screen->Screen(&m_clock);
+  const std::vector<CPoint> left = m_clock.GetHandPoints(30, CClockCtrl::Hand::Minute);
   int erased = 0;
-  for (std::size_t i = mark; i < moved.Ops().size(); ++i)
-    erased += moved.Ops()[i].kind == DrawOpKind::Polygon &&
-              moved.Ops()[i].brush.color == m_clock.GetBackgroundColor();
-  EXPECT_EQ(erased, 2) << "a new minute erases the minute and hour hands";
+  for (const DrawOp& op : moved.Ops()) {
+    erased += op.kind == DrawOpKind::Polygon && op.brush.color == m_clock.GetBackgroundColor() &&
+              op.points == left;
+  }
+  EXPECT_EQ(erased, 1) << "the minute hand's old place";
+  const std::vector<const DrawOp*> hands = Hands(moved, m_clock.GetHourMinutesHandColor());
+  ASSERT_EQ(hands.size(), 2u);
+  EXPECT_EQ(hands[0]->points, m_clock.GetHandPoints(17, CClockCtrl::Hand::Hour));
+  EXPECT_EQ(hands[1]->points, m_clock.GetHandPoints(31, CClockCtrl::Hand::Minute));
+}
+
+// Hours of ticks, the hands erased and drawn anew each second and minute: the picture keeps
+// the hands shown and an erasure for each place a hand left, so a clock left open does not
+// fill the memory.
+TEST_F(AnalogClocks, HoursOfTicksKeepThePictureToWhatTheHandsLeft) {
+  Make(200, 200);
+  Picture(&m_clock);
+  const auto hours = [this](int count) {
+    for (int minute = 0; minute < 60 * count; ++minute) Advance(60 * 1000);
+    return m_screen->Screen(&m_clock)->Size();
+  };
+  const std::size_t first = hours(1);
+  EXPECT_EQ(m_clock.GetHour(), 4);
+  // The minute hand has left every place by now; the hour hand leaves five more an hour.
+  EXPECT_LE(hours(2), first + 2 * 5);
+  EXPECT_EQ(SecondLines(*m_screen->Screen(&m_clock)), 1);
 }
 
 TEST_F(AnalogClocks, WithoutSecondsTheFaceHasNoSecondHand) {

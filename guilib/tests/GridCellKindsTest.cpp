@@ -262,6 +262,18 @@ TEST_F(GridComboCells, APriceListStepsPricesAndReferencesAndKeepsTypedPricesWell
   EXPECT_EQ(m_grid->GetItemText(2, 1), DoubleToString(0.01, false));
 }
 
+TEST_F(GridComboCells, KeysPressedInAnOpenListTypeTheirCharacters) {
+  Make(5, 4);
+  PriceCell("(Ask)");
+  ASSERT_NE(OpenByClicks(2, 1), nullptr);
+  // Whole key presses, as a keyboard gives them: each makes its character.
+  for (const UINT key : {UINT('1'), UINT('2'), UINT('5')}) PressKey(key);
+  EXPECT_EQ(EditText(), CString("125")) << "a typed price replaces the reference";
+  PressKey(VK_RETURN);
+  Pump();
+  EXPECT_EQ(m_grid->GetItemText(2, 1), CString("125"));
+}
+
 TEST_F(GridComboCells, AQuantityListTakesTheShortcutsAndDigitsOnly) {
   Make(5, 4);
   m_grid->SetCellType(3, 2, RUNTIME_CLASS(CGridCellComboQty));

@@ -203,13 +203,22 @@ TEST_F(GridDrag, TheTitleTipShowsACutTextWholeWhileThePointerStaysOnIt) {
   EXPECT_FALSE(tip.IsWindowVisible());
   EXPECT_EQ(WindowManager::Get().GetCapture(), nullptr);
 
-  // A click on the tip reaches the grid under it.
+  // A click on the tip reaches the grid under it, its press before its release: the grid hears
+  // the click and holds the mouse no longer, so the next click counts too.
   InjectMouseMove(CellCentre(2, 1));
   ASSERT_TRUE(tip.IsWindowVisible());
+  m_owner.notes.clear();
   InjectClick(CellCentre(2, 1));
   Pump();
   EXPECT_FALSE(tip.IsWindowVisible());
   EXPECT_EQ(m_grid->GetFocusCell(), CCellID(2, 1));
+  EXPECT_EQ(m_owner.Count(NM_CLICK), 1);
+  EXPECT_EQ(WindowManager::Get().GetCapture(), nullptr);
+  Later();
+  InjectClick(CellCentre(3, 2));
+  Pump();
+  EXPECT_EQ(m_grid->GetFocusCell(), CCellID(3, 2));
+  EXPECT_EQ(m_owner.Count(NM_CLICK), 2);
 
   // Nothing shows while the application has no focus.
   Later();

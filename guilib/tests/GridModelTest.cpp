@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -572,6 +573,85 @@ TEST_F(GridModel, SelectedRowsSurviveInsertsAndDeletes) {
   std::vector<int> rows;
   m_grid->SaveSelectedRows(rows);
   EXPECT_TRUE(rows.empty());
+}
+
+// Scattered cells changed and repainted together: each shows its new text and every other cell
+// still shows its own. A row redrawn at once draws its lines as a repaint does.
+TEST_F(GridModel, ChangedCellsRepaintedTogetherOrAsARowShowTheirTextsAndLines) {
+  Make(12, 6, 1, 1);
+  Fill();
+  Picture();
+  const CCellID changed[] = {{2, 1}, {7, 4}, {10, 2}, {4, 5}};
+  for (const CCellID& cell : changed) {
+    m_grid->SetItemText(cell.row, cell.col, "new");
+    m_grid->InvalidateCellRect(cell.row, cell.col);
+  }
+  const auto picture = Picture();
+  for (int r = 0; r < m_grid->GetRowCount(); ++r) {
+    for (int c = 0; c < m_grid->GetColumnCount(); ++c) {
+      CRect cell;
+      ASSERT_TRUE(m_grid->GetCellRect(r, c, &cell));
+      const auto hits = picture->TextsIn(cell);
+      ASSERT_EQ(hits.size(), 1u) << r << ":" << c;
+      EXPECT_EQ(hits.front().text, m_grid->GetItemText(r, c)) << r << ":" << c;
+    }
+  }
+  // A row redrawn at once shows its new texts and the same lines as the repaint left.
+  std::vector<std::pair<CPoint, std::optional<COLORREF>>> lines;
+  for (int c = 1; c < m_grid->GetColumnCount(); ++c) {
+    CRect cell;
+    ASSERT_TRUE(m_grid->GetCellRect(5, c, &cell));
+    for (const CPoint at : {CPoint(cell.left, cell.bottom), CPoint(cell.right, cell.top + 3),
+                            CPoint(cell.right, cell.bottom), CPoint(cell.left + 7, cell.bottom)})
+      lines.emplace_back(at, picture->ColorAt(at));
+    m_grid->SetItemText(5, c, "row");
+  }
+  ASSERT_TRUE(m_grid->RedrawRow(5));
+  const auto redrawn = Picture();
+  for (const auto& [at, colour] : lines)
+    EXPECT_EQ(redrawn->ColorAt(at), colour) << at.x << "," << at.y;
+  for (int c = 1; c < m_grid->GetColumnCount(); ++c) {
+    CRect cell;
+    ASSERT_TRUE(m_grid->GetCellRect(5, c, &cell));
+    const auto hits = redrawn->TextsIn(cell);
+    ASSERT_EQ(hits.size(), 1u) << c;
+    EXPECT_EQ(hits.front().text, "row") << c;
+  }
+}
+
+// The rows of a tape move along: texts and heights go with their rows, what belongs to a place
+// (the focus, the selection) stays where it was.
+TEST_F(GridModel, RotatedRowsTakeTheirTextsAndLeaveFocusAndSelectionInPlace) {
+  struct Case {
+    int by;
+    std::vector<int> rows;  // the row each place 1..7 shows after
+  };
+  const Case cases[] = {
+      {2, {6, 7, 1, 2, 3, 4, 5}},
+      {-3, {4, 5, 6, 7, 1, 2, 3}},
+      {7, {1, 2, 3, 4, 5, 6, 7}},
+      {-8, {2, 3, 4, 5, 6, 7, 1}},
+  };
+  for (const Case& c : cases) {
+    Make(8, 3, 1, 0);
+    Fill();
+    m_grid->SetRowHeight(6, 30);
+    m_grid->SetItemState(2, 1, m_grid->GetItemState(2, 1) | GVIS_FOCUSED);
+    m_grid->SetItemState(5, 0, m_grid->GetItemState(5, 0) | GVIS_SELECTED);
+    ASSERT_TRUE(m_grid->RotateRows(1, 7, c.by));
+    for (int place = 1; place <= 7; ++place) {
+      const int row = c.rows[static_cast<std::size_t>(place - 1)];
+      CString text;
+      text.Format("%d:2", row);
+      EXPECT_EQ(m_grid->GetItemText(place, 2), text) << "by " << c.by << ", place " << place;
+      EXPECT_EQ(m_grid->GetRowHeight(place), row == 6 ? 30 : 20) << "by " << c.by;
+      EXPECT_EQ((m_grid->GetItemState(place, 1) & GVIS_FOCUSED) != 0, place == 2) << c.by;
+      EXPECT_EQ((m_grid->GetItemState(place, 0) & GVIS_SELECTED) != 0, place == 5) << c.by;
+    }
+    EXPECT_EQ(m_grid->GetItemText(0, 2), "0:2") << "the fixed row stays";
+  }
+  EXPECT_FALSE(m_grid->RotateRows(0, 7, 1)) << "fixed rows do not move";
+  EXPECT_FALSE(m_grid->RotateRows(1, 8, 1)) << "past the last row";
 }
 
 TEST_F(GridModel, TextFileBothWays) {

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -14,6 +15,15 @@ constexpr DWORD kEditStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES
 
 class OrderEdits : public GuiControlsTest {
  protected:
+  ~OrderEdits() override { SetSoundPlayer(nullptr); }
+  // The sounds played from now on (beeps of refused characters) go into m_heard.
+  void HearSounds() {
+    SetSoundPlayer([this](const SoundRequest& request) {
+      m_heard.push_back(request);
+      return true;
+    });
+  }
+  std::vector<SoundRequest> m_heard;
   // Makes `edit` a child of the parent with `text`, focused, caret at the end.
   template <typename Edit>
   void Place(Edit& edit, const char* text, UINT id = 51) {
@@ -276,11 +286,7 @@ TEST_F(OrderEdits, DecimalNumbersAndTheirSteps) {
 }
 
 TEST_F(OrderEdits, ACharacterAnEditRefusesBeepsAndOneItTakesDoesNot) {
-  std::vector<SoundRequest> heard;
-  SetSoundPlayer([&heard](const SoundRequest& request) {
-    heard.push_back(request);
-    return true;
-  });
+  HearSounds();
   const struct {
     const char* what;
     std::function<std::unique_ptr<COrvEdit>()> make;
@@ -301,14 +307,83 @@ TEST_F(OrderEdits, ACharacterAnEditRefusesBeepsAndOneItTakesDoesNot) {
   for (const auto& c : cases) {
     const std::unique_ptr<COrvEdit> edit = c.make();
     Place(*edit, c.start);
-    heard.clear();
+    m_heard.clear();
     TypeText(c.keys);
     EXPECT_EQ(TextOf(*edit), c.text) << c.what;
-    EXPECT_EQ(static_cast<int>(heard.size()), c.beeps) << c.what;
-    for (const SoundRequest& sound : heard) EXPECT_EQ(sound.kind, SoundRequest::Kind::kBeep);
+    EXPECT_EQ(static_cast<int>(m_heard.size()), c.beeps) << c.what;
+    for (const SoundRequest& sound : m_heard) EXPECT_EQ(sound.kind, SoundRequest::Kind::kBeep);
     edit->DestroyWindow();
   }
-  SetSoundPlayer(nullptr);
+}
+
+TEST_F(OrderEdits, CtrlASelectsTheWholeTextSoThatTypingReplacesIt) {
+  HearSounds();
+  const struct {
+    const char* what;
+    std::function<std::unique_ptr<COrvEdit>()> make;
+    const char* start;
+    const char* typed;
+  } cases[] = {
+      {"price", [] { return std::make_unique<CPriceEdit>(); }, "372.23", "37"},
+      {"quantity", [] { return std::make_unique<CQtyEdit>(); }, "1000", "100"},
+      {"symbol", [] { return std::make_unique<CSymbolEdit>(); }, "MSFT", "F"},
+      {"account", [] { return std::make_unique<CAcctEdit>(); }, "DEMO2", "DEMO1"},
+      {"destination", [] { return std::make_unique<CUpperEdit>(); }, "ARCA", "NYSE"},
+      {"number", [] { return std::make_unique<CDoubleEdit>(); }, "0.0075", "5"},
+  };
+  for (const auto& c : cases) {
+    const std::unique_ptr<COrvEdit> edit = c.make();
+    Place(*edit, c.start);
+    m_heard.clear();
+    TypeText("\x01");
+    EXPECT_EQ(Sel(*edit), std::make_pair(0, static_cast<int>(std::strlen(c.start)))) << c.what;
+    TypeText(c.typed);
+    EXPECT_EQ(TextOf(*edit), c.typed) << c.what;
+    EXPECT_TRUE(m_heard.empty()) << c.what << ": Ctrl+A is no refused character";
+    edit->DestroyWindow();
+  }
+}
+
+TEST_F(OrderEdits, WhatTheUsersKeysPutInCountsAsTypedAndTextSetInCodeDoesNot) {
+  CQtyEdit qty;
+  CPriceEdit price;
+  Place(price, "150.25", 52);
+  Place(qty, "", 51);
+  qty.SetCommas(true);
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    bool typed;
+  } steps[] = {
+      {"a default", [&] { qty.SetWindowText("1000"); }, false},
+      {"regrouped", [&] { qty.SendMessage(WM_ORV_QTY_REFORMAT, 1, 0); }, false},
+      {"a letter", [&] { TypeText("m"); }, true},
+      {"set again", [&] { qty.SetWindowText("200"); }, false},
+      {"an arrow", [&] { qty.IncrementQty(1, 100, 100); }, true},
+      {"a digit", [&] { qty.SetWindowText("5"), qty.SetFocus(), TypeText("0"); }, true},
+      {"regrouped after", [&] { qty.SendMessage(WM_ORV_QTY_REFORMAT, 1, 0); }, true},
+  };
+  for (const auto& step : steps) {
+    step.act();
+    Pump();
+    EXPECT_EQ(qty.GetModify() != FALSE, step.typed) << step.what;
+  }
+  EXPECT_FALSE(price.GetModify());
+  price.IncrementPrice(1, true, false, false);
+  EXPECT_TRUE(price.GetModify()) << "a price stepped by the user's key";
+}
+
+TEST_F(OrderEdits, AFieldReachedFromTheKeyboardHasItsTextSelected) {
+  CQtyEdit qty;
+  CEdit note;
+  Place(qty, "", 51);
+  Place(note, "first words", 52);
+  qty.SetFocus();
+  // M fills in 1000 and moves on: what is typed next replaces the next field's text.
+  TypeText("m");
+  ASSERT_EQ(CWnd::GetFocus(), &note);
+  TypeText("new");
+  EXPECT_EQ(TextOf(note), "new");
 }
 
 TEST_F(OrderEdits, AccountsAndTradersTakeLettersAndDigits) {

@@ -20,10 +20,7 @@ const CFieldTable<CRiskItem> kRiskFields = {
     Field(MsgTags::DayMulti, &CRiskItem::DayMulti),
     Field(MsgTags::NightMulti, &CRiskItem::NightMulti),
     Field(MsgTags::PositionCostLmt, &CRiskItem::PositionCostLmt),
-    // Always written, so that a limit of 0 still travels although a missing one means none.
-    Field(MsgTags::OpenOrderLmt, &CRiskItem::OpenOrderLmt)
-        .Default(CRiskItem::kNoOpenOrderLmt)
-        .Send(FieldSend::Always),
+    Field(MsgTags::OpenOrderLmt, &CRiskItem::OpenOrderLmt),
 };
 
 }  // namespace

@@ -37,9 +37,9 @@ class CRiskItem {
   double DayMulti = 0;
   double NightMulti = 0;
   double PositionCostLmt = kNoPositionCostLmt;  // written whenever it is not 0, so by default
-  // A server that does not know the limit leaves it out: that reads as no limit.
-  int OpenOrderLmt = kNoOpenOrderLmt;
+  // Most open orders in the symbol; 0 (what a row left unset and a server that does not know
+  // the limit give) or negative is no limit.
+  int OpenOrderLmt = 0;
 
   static constexpr double kNoPositionCostLmt = -2;
-  static constexpr int kNoOpenOrderLmt = -1;
 };

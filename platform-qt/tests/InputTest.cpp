@@ -252,6 +252,28 @@ TEST_F(QtInput, CapitalsTypedThroughTheScreenStayCapitals) {
   }
 }
 
+TEST_F(QtInput, CtrlAOrATripleClickSelectsTheTextThatTypingThenReplaces) {
+  namespace si = screen_input;
+  const HWND edit = Item(1006);
+  CWnd::FromHandle(edit)->SetWindowText("1000");
+  // A click leaves the caret where it lands; Ctrl+A then takes the whole text.
+  ASSERT_TRUE(si::ClickControl(*m_presenter, edit));
+  ASSERT_TRUE(si::PressKey(*m_presenter, edit, Qt::Key_A, Qt::ControlModifier));
+  QTest::keyClicks(Widget(m_hwnd), "100");
+  Show();
+  EXPECT_EQ(Text(edit), "100");
+  // Three clicks on one spot in quick succession, a while after the click before.
+  CWnd::FromHandle(edit)->SetWindowText("372.23");
+  m_screen->Advance(GetDoubleClickTime() + 1);
+  for (int i = 0; i < 3; ++i) {
+    QTest::mouseClick(m_widget, Qt::LeftButton, Qt::NoModifier, Middle(edit));
+  }
+  Show();
+  QTest::keyClicks(m_widget, "37");
+  Show();
+  EXPECT_EQ(Text(edit), "37");
+}
+
 // A frame that keeps the commands its menu sends.
 class CCommandFrame : public CFrameWnd {
  public:

@@ -33,12 +33,14 @@ std::shared_ptr<const ResourceCatalog> PackFromText(const char* text) {
   return pack;
 }
 
-std::unique_ptr<CPresenter> MakeTestPresenter(std::string packFolder) {
+std::unique_ptr<CPresenter> MakeTestPresenter(std::string packFolder,
+                                              std::optional<bool> windowManager) {
   EnsureQtApplication();
   CPresenter::Options options;
   options.adoptScreens = false;
   options.installServices = false;
   options.packFolder = std::move(packFolder);
+  options.windowManager = windowManager;
   return std::make_unique<CPresenter>(options);
 }
 

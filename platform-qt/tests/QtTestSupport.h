@@ -7,6 +7,7 @@
 #include <QImage>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,10 @@
 void EnsureQtApplication();
 
 // A presenter for a test: Qt's application made first; the model keeps its own screens and the
-// test's scripted services. `packFolder` as in CPresenter::Options.
-std::unique_ptr<CPresenter> MakeTestPresenter(std::string packFolder = {});
+// test's scripted services. `packFolder` and `windowManager` as in CPresenter::Options (Qt's
+// offscreen platform has no window manager of its own).
+std::unique_ptr<CPresenter> MakeTestPresenter(std::string packFolder = {},
+                                              std::optional<bool> windowManager = std::nullopt);
 
 // A language pack read from `text` (the pack file format); a failure fails the test.
 std::shared_ptr<const ResourceCatalog> PackFromText(const char* text);

@@ -10,6 +10,11 @@
 // Entries live in chunks that never move, so a reference or an iterator stays valid until its
 // own entry is erased, whatever else is added or erased (as with the standard unordered
 // containers). Iteration walks the chunks in order. Erasing while iterating: `it = erase(it)`.
+// An erased entry's cell goes to the next entry added: a pointer kept past the erase reads that
+// entry, not an error. The sanitizer build poisons a cell while it is free, so such a read
+// fails there. Whoever keeps an entry beyond the call that found it keeps a handle instead
+// (tables made with FlatHandles::Kept): the cell with the generation of the entry that took it,
+// which resolves to nothing once that entry is erased or the table cleared.
 //
 // A large table's slots and chunks lie in huge pages (LargeArray.h): a look-up among a million
 // entries then misses the cache without also missing the address translation.
@@ -36,9 +41,32 @@
 #include "platform/base/FlatHash.h"
 #include "platform/base/LargeArray.h"
 #include "platform/base/Prefetch.h"
+#include "platform/base/Sanitizer.h"
 #include "platform/base/String.h"
 
-template <class Entry, class Traits>
+#ifdef ORV_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
+// Whether a table hands out handles to its entries. Those that do keep a generation for each
+// cell beside the cells, written when an entry comes or goes; the others keep nothing.
+enum class FlatHandles { None, Kept };
+
+// A table's handle of one entry: the entry's cell and the generation the entry took it in.
+// Compares equal to another handle of the same entry; the empty handle names none.
+struct SFlatHandle {
+  std::uint32_t ref = 0;
+  std::uint64_t generation = 0;
+  friend bool operator==(const SFlatHandle&, const SFlatHandle&) = default;
+};
+// Handles as keys of a standard unordered container.
+struct SFlatHandleHash {
+  std::size_t operator()(const SFlatHandle& handle) const {
+    return static_cast<std::size_t>((handle.generation * 0x9E3779B97F4A7C15ull) ^ handle.ref);
+  }
+};
+
+template <class Entry, class Traits, FlatHandles kHandles = FlatHandles::None>
 class CFlatTable {
   template <bool Const>
   class Iter;
@@ -48,6 +76,8 @@ class CFlatTable {
   using value_type = Entry;
   using iterator = Iter<false>;
   using const_iterator = Iter<true>;
+  using Handle = SFlatHandle;
+  static constexpr bool kKeepsHandles = kHandles == FlatHandles::Kept;
 
   CFlatTable() = default;
   CFlatTable(const CFlatTable&) = delete;
@@ -131,6 +161,40 @@ class CFlatTable {
     }
   }
 
+  // The handle of the live entry whose cell holds `within` (the entry itself or one of its
+  // members); the empty handle when no live entry of this table does.
+  Handle HandleOf(const void* within) const requires kKeepsHandles {
+    const auto* at = static_cast<const unsigned char*>(within);
+    // The last chunk that starts at or before the address.
+    auto after = std::upper_bound(
+        m_chunksByAddress.begin(), m_chunksByAddress.end(), at,
+        [](const unsigned char* a, const SChunkPlace& place) { return a < place.start; });
+    if (after == m_chunksByAddress.begin()) return {};
+    const SChunkPlace& place = *(after - 1);
+    const SChunk& chunk = m_chunks[place.chunk];
+    const auto offset = static_cast<std::size_t>(at - place.start) / sizeof(SCell);
+    if (offset >= chunk.capacity || !IsOccupied(chunk, static_cast<std::uint32_t>(offset)))
+      return {};
+    return {RefOf(place.chunk, static_cast<std::uint32_t>(offset)), chunk.generations[offset]};
+  }
+  Handle HandleOf(const_iterator it) const requires kKeepsHandles {
+    if (it == end()) return {};
+    return {RefOf(it.m_chunk, it.m_offset), m_chunks[it.m_chunk].generations[it.m_offset]};
+  }
+  // The entry of the handle, or null once it was erased (or the table cleared). Reads nothing
+  // of a cell that is not the handle's entry's.
+  Entry* Resolve(const Handle& handle) requires kKeepsHandles {
+    return const_cast<Entry*>(std::as_const(*this).Resolve(handle));
+  }
+  const Entry* Resolve(const Handle& handle) const requires kKeepsHandles {
+    if (handle.ref == 0) return nullptr;
+    const std::size_t chunk = ChunkOf(handle.ref);
+    const std::uint32_t offset = OffsetOf(handle.ref);
+    if (chunk >= m_chunks.size() || offset >= m_chunks[chunk].capacity) return nullptr;
+    if (m_chunks[chunk].generations[offset] != handle.generation) return nullptr;
+    return &At(handle.ref);
+  }
+
   // The entry of `key`; one made from `args` when there is none (then `second` is true).
   template <class... Args>
   std::pair<iterator, bool> Emplace(const Key& key, Args&&... args) {
@@ -142,6 +206,8 @@ class CFlatTable {
     const std::uint32_t ref = TakeCell();
     ::new (static_cast<void*>(&At(ref))) Entry(std::forward<Args>(args)...);
     MarkOccupied(ref, true);
+    // Never 0, never one an earlier entry had, whatever was cleared meanwhile.
+    if constexpr (kKeepsHandles) GenerationOf(ref) = ++m_generation;
     std::size_t at = hash >> m_shift;
     while (m_slots[at].ref != 0) at = (at + 1) & (m_slots.size() - 1);
     m_slots[at] = SSlot{hash, ref};
@@ -237,6 +303,13 @@ class CFlatTable {
     SCell* cells = nullptr;
     std::uint32_t capacity = 0;
     std::unique_ptr<std::uint64_t[]> occupied;
+    // The generation of each cell's entry, 0 while it is free (tables that keep handles only).
+    std::unique_ptr<std::uint64_t[]> generations;
+  };
+  // Where a chunk starts, for finding an entry's cell from its address.
+  struct SChunkPlace {
+    const unsigned char* start;
+    std::size_t chunk;
   };
 
   template <bool Const>
@@ -318,6 +391,30 @@ class CFlatTable {
     return EntryIn(m_chunks[ChunkOf(ref)].cells[OffsetOf(ref)]);
   }
   iterator IterOf(std::uint32_t ref) { return iterator(this, ChunkOf(ref), OffsetOf(ref)); }
+  std::uint64_t& GenerationOf(std::uint32_t ref) {
+    return m_chunks[ChunkOf(ref)].generations[OffsetOf(ref)];
+  }
+  static bool IsOccupied(const SChunk& chunk, std::uint32_t offset) {
+    return (chunk.occupied[offset / 64] >> (offset % 64) & 1) != 0;
+  }
+
+  // A free cell is off limits to the sanitizer (the free list's link in it too), so that a
+  // pointer kept past its entry's erase fails on its first read.
+  static void PoisonCell(SCell& cell) {
+#ifdef ORV_ASAN
+    ASAN_POISON_MEMORY_REGION(&cell, sizeof(SCell));
+#else
+    static_cast<void>(cell);
+#endif
+  }
+  static void UnpoisonCells(SCell* cells, std::size_t count) {
+#ifdef ORV_ASAN
+    ASAN_UNPOISON_MEMORY_REGION(cells, count * sizeof(SCell));
+#else
+    static_cast<void>(cells);
+    static_cast<void>(count);
+#endif
+  }
 
   std::uint32_t FindRef(const Key& key, std::uint32_t hash) const {
     if (m_size == 0) return 0;
@@ -348,6 +445,7 @@ class CFlatTable {
     static_assert(sizeof(Entry) >= sizeof(std::uint32_t) && kLastChunk <= (1u << kOffsetBits));
     if (m_freeCells != 0) {
       const std::uint32_t ref = m_freeCells;
+      UnpoisonCells(&m_chunks[ChunkOf(ref)].cells[OffsetOf(ref)], 1);
       std::memcpy(&m_freeCells, static_cast<void*>(&At(ref)), sizeof m_freeCells);
       return ref;
     }
@@ -356,6 +454,16 @@ class CFlatTable {
       chunk.capacity = m_chunks.empty() ? kFirstChunk : NextChunkCapacity();
       chunk.cells = AllocateCells(chunk.capacity);
       chunk.occupied = std::make_unique<std::uint64_t[]>((chunk.capacity + 63) / 64);
+      if constexpr (kKeepsHandles) {
+        chunk.generations = std::make_unique<std::uint64_t[]>(chunk.capacity);
+        const SChunkPlace place{reinterpret_cast<const unsigned char*>(chunk.cells),
+                                m_chunks.size()};
+        m_chunksByAddress.insert(
+            std::upper_bound(
+                m_chunksByAddress.begin(), m_chunksByAddress.end(), place.start,
+                [](const unsigned char* a, const SChunkPlace& p) { return a < p.start; }),
+            place);
+      }
       m_chunks.push_back(std::move(chunk));
       m_lastUsed = 0;
     }
@@ -402,15 +510,22 @@ class CFlatTable {
     m_slots[hole] = SSlot{};
     entry.~Entry();
     MarkOccupied(ref, false);
+    if constexpr (kKeepsHandles) GenerationOf(ref) = 0;
     std::memcpy(static_cast<void*>(&entry), &m_freeCells, sizeof m_freeCells);
+    PoisonCell(m_chunks[ChunkOf(ref)].cells[OffsetOf(ref)]);
     m_freeCells = ref;
     --m_size;
   }
 
   void DestroyAll() {
     for (auto it = begin(); it != end(); ++it) it->~Entry();
-    for (SChunk& chunk : m_chunks) FreeCells(chunk.cells, chunk.capacity);
+    for (SChunk& chunk : m_chunks) {
+      // What is mapped again later must not come poisoned.
+      UnpoisonCells(chunk.cells, chunk.capacity);
+      FreeCells(chunk.cells, chunk.capacity);
+    }
     m_chunks.clear();
+    m_chunksByAddress.clear();
     m_lastUsed = 0;
     m_freeCells = 0;
     m_size = 0;
@@ -419,9 +534,11 @@ class CFlatTable {
   CSlots m_slots;
   unsigned m_shift = 32;
   std::vector<SChunk> m_chunks;
+  std::vector<SChunkPlace> m_chunksByAddress;  // by start (tables that keep handles only)
   std::uint32_t m_lastUsed = 0;   // cells of the last chunk handed out
   std::uint32_t m_freeCells = 0;  // the first free cell given back, 0 for none
   std::size_t m_size = 0;
+  std::uint64_t m_generation = 0;  // the last one given; never goes back
 };
 
 template <class K, class V, class HashFn, class EqFn>
@@ -436,9 +553,10 @@ struct FlatMapTraits {
 
 // A map of keys to values whose entries read as pairs (`first` the key, never to be changed
 // in place, and `second` the value), as those of std::unordered_map do.
-template <class K, class V, class Hash = FlatHash<K>, class Eq = FlatEqual<K>>
-class CFlatMap : public CFlatTable<std::pair<K, V>, FlatMapTraits<K, V, Hash, Eq>> {
-  using Base = CFlatTable<std::pair<K, V>, FlatMapTraits<K, V, Hash, Eq>>;
+template <class K, class V, class Hash = FlatHash<K>, class Eq = FlatEqual<K>,
+          FlatHandles kHandles = FlatHandles::None>
+class CFlatMap : public CFlatTable<std::pair<K, V>, FlatMapTraits<K, V, Hash, Eq>, kHandles> {
+  using Base = CFlatTable<std::pair<K, V>, FlatMapTraits<K, V, Hash, Eq>, kHandles>;
 
  public:
   using key_type = K;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/base/Utf.h"
+
 namespace {
 
 constexpr const char* kBlanks = " \t\r\n\v\f";
@@ -41,6 +43,11 @@ void CString::SetAt(int index, char ch) {
 CString CString::Left(int count) const {
   count = std::clamp(count, 0, GetLength());
   return CString(m_s.substr(0, static_cast<std::size_t>(count)));
+}
+
+CString CString::LeftWhole(int maxBytes) const {
+  return CString(
+      m_s.substr(0, Utf8PrefixLength(m_s, static_cast<std::size_t>(std::max(maxBytes, 0)))));
 }
 
 CString CString::Mid(int first) const { return Mid(first, GetLength()); }
@@ -94,9 +101,7 @@ int CString::FindOneOf(const char* charSet) const {
   return -1;
 }
 
-int CString::Compare(const char* other) const {
-  return Sign(m_s.compare(other ? other : ""));
-}
+int CString::Compare(const char* other) const { return Sign(m_s.compare(other ? other : "")); }
 
 int CString::CompareNoCase(const char* other) const {
   if (!other) other = "";

@@ -40,6 +40,9 @@ class CString {
   char operator[](std::size_t index) const { return GetAt(static_cast<int>(index)); }
 
   CString Left(int count) const;
+  // The head of at most `maxBytes` bytes that ends at a whole character: where a text is cut to
+  // fit a field, a file or a cell, no character is cut in two.
+  CString LeftWhole(int maxBytes) const;
   CString Mid(int first) const;
   CString Mid(int first, int count) const;
   CString Right(int count) const;

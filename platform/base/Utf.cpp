@@ -106,3 +106,35 @@ bool IsValidUtf8(std::string_view in) {
   }
   return true;
 }
+
+std::string PrintableText(std::string_view in) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(in.size());
+  auto escape = [&](unsigned char byte) {
+    out += "\\x";
+    out += kHex[byte >> 4];
+    out += kHex[byte & 0xF];
+  };
+  std::size_t i = 0;
+  while (i < in.size()) {
+    const std::size_t at = i;
+    char32_t cp;
+    if (!NextCodePoint(in, i, cp)) {
+      escape(static_cast<unsigned char>(in[at]));
+      i = at + 1;
+    } else if ((cp < 0x20 && cp != '\n' && cp != '\t') || (cp >= 0x7F && cp < 0xA0)) {
+      for (std::size_t k = at; k < i; ++k) escape(static_cast<unsigned char>(in[k]));
+    } else {
+      out.append(in.substr(at, i - at));
+    }
+  }
+  return out;
+}
+
+std::size_t Utf8PrefixLength(std::string_view text, std::size_t maxBytes) {
+  if (maxBytes >= text.size()) return text.size();
+  std::size_t n = maxBytes;
+  while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  return n;
+}

@@ -530,6 +530,12 @@ bool CMsgLoop::ShouldStop(const SStop& stop) const {
   return (stop.onQuit && m_quit.load()) || (stop.run && stop.run->IsEnded());
 }
 
+bool CMsgLoop::IsTimerDue(std::int64_t now) const {
+  std::lock_guard lock(m_mutex);
+  return std::any_of(m_timers.begin(), m_timers.end(),
+                     [now](const STimer& t) { return t.due <= now; });
+}
+
 bool CMsgLoop::HasWorkNow() const {
   const std::int64_t now = Now();
   std::lock_guard lock(m_mutex);
@@ -583,6 +589,15 @@ int CMsgLoop::DispatchRound(const std::vector<pollfd>& ready, std::uint64_t poll
       ++count;
     } else if (FireOneTimer(now)) {
       ++count;
+      // A timer behind its deadlines fires every missed one in this round; a handler slower than
+      // its period keeps it behind. The sockets are looked at between such ticks, so that what
+      // they bring (a signal to end the program among them) never waits for the whole burst.
+      if (IsTimerDue(now)) {
+        std::vector<pollfd> fds;
+        FillWatchedDescriptors(fds);
+        const std::uint64_t seq = Poll(fds, 0, false);
+        count += DispatchSockets(fds, seq, stop);
+      }
       std::lock_guard lock(m_mutex);
       limit = m_postSerial;
     } else {

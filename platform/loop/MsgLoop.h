@@ -197,6 +197,7 @@ class CMsgLoop {
   int DispatchSockets(const std::vector<pollfd>& ready, std::uint64_t pollSeq, const SStop& stop);
   bool DispatchOneQueued(std::uint64_t limit);
   bool FireOneTimer(std::int64_t now);
+  bool IsTimerDue(std::int64_t now) const;
   void DeliverToTarget(const MSG& queued, PostDropFn onDrop);
   void RunIdle(const SStop& stop);
   bool ShouldStop(const SStop& stop) const;

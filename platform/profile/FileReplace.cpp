@@ -13,8 +13,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <set>
+#include <sstream>
+#include <utility>
 
 namespace {
 
@@ -41,6 +46,42 @@ bool Refuse(std::string* error, const std::string& text) {
 }
 
 // The process id in a temporary file's name (".name.tmp-PID-N"), or 0 when it is not one.
+// Whether process `pid` may still be writing a temporary file last changed at `changedAt`. A
+// process that is ending (its descriptors closing, or waiting for its parent to collect it) will
+// rename nothing any more, and one that began after the file's last change holds a number taken
+// again: neither is the file's writer. Without a look at the process, a live one is taken for it.
+bool WriterMayLive(long pid, const timespec& changedAt) {
+  if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) return false;
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The command name, in brackets, may hold blanks and brackets of its own.
+  const std::size_t close = stat.rfind(')');
+  if (close == std::string::npos) return true;
+  std::istringstream fields(stat.substr(close + 1));
+  char state = 0;
+  unsigned long long field = 0, flags = 0, startTicks = 0;
+  fields >> state;
+  // Fields 4 to 8, then the flags (9), then 10 to 21, then the start (22).
+  for (int i = 4; i <= 8; ++i) fields >> field;
+  fields >> flags;
+  for (int i = 10; i <= 21; ++i) fields >> field;
+  fields >> startTicks;
+  if (!fields) return true;
+  constexpr unsigned long long kExiting = 0x4;  // the kernel's PF_EXITING
+  if (state == 'Z' || state == 'X' || (flags & kExiting) != 0) return false;
+  std::ifstream uptimeIn("/proc/uptime");
+  double uptime = 0;
+  const long ticks = ::sysconf(_SC_CLK_TCK);
+  if (!(uptimeIn >> uptime) || ticks <= 0) return true;
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const double started = static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9 - uptime +
+                         static_cast<double>(startTicks) / static_cast<double>(ticks);
+  const double changed = static_cast<double>(changedAt.tv_sec) + changedAt.tv_nsec / 1e9;
+  // A second's leeway for the clock ticks the start is counted in.
+  return started <= changed + 1.0;
+}
+
 long TempFileOwner(const char* name) {
   if (name[0] != '.') return 0;
   const char* mark = std::strstr(name + 1, kTempMark);
@@ -81,6 +122,7 @@ class FileDescriptor {
     if (m_fd >= 0) ::close(m_fd);
   }
   int Get() const { return m_fd; }
+  int Release() { return std::exchange(m_fd, -1); }
   // Closes now, so that a failing close can be reported.
   int Close() {
     int result = ::close(m_fd);
@@ -264,6 +306,37 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::s
   return true;
 }
 
+int OpenFileToWrite(const std::string& path, bool append, std::string* error, int mode) {
+  if (path.empty()) {
+    if (error) *error = "no file name";
+    return -1;
+  }
+  std::string target;
+  if (!ReplacedPath(path, target, error)) return -1;
+  // O_NOFOLLOW: a link put in the checked path's place meanwhile is refused, not followed.
+  const int flags =
+      O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | (append ? O_APPEND : 0);
+  FileDescriptor fd(::open(target.c_str(), flags, static_cast<mode_t>(mode & 07777)));
+  if (fd.Get() < 0) {
+    if (errno == ELOOP) {
+      Refuse(error, "can't write " + path + ": it is a link");
+      return -1;
+    }
+    Fail(error, "can't open", path, errno);
+    return -1;
+  }
+  struct stat st;
+  if (::fstat(fd.Get(), &st) != 0) {
+    Fail(error, "can't look at", path, errno);
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    Refuse(error, "can't write " + path + ": it is not a regular file");
+    return -1;
+  }
+  return fd.Release();
+}
+
 int RemoveStaleTemporaryFiles(const std::string& folder) {
   DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
   if (!dir) return 0;
@@ -272,11 +345,9 @@ int RemoveStaleTemporaryFiles(const std::string& folder) {
   while (dirent* entry = ::readdir(dir)) {
     const long pid = TempFileOwner(entry->d_name);
     if (pid <= 0 || pid == static_cast<long>(::getpid())) continue;
-    // A process of that number may be a live writer; a reused number only delays the clean-up.
-    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
     struct stat st;
     if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+        !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || WriterMayLive(pid, st.st_mtim)) {
       continue;
     }
     if (::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) {
@@ -288,6 +359,14 @@ int RemoveStaleTemporaryFiles(const std::string& folder) {
   }
   ::closedir(dir);
   return removed;
+}
+
+bool KeepCopyOfFile(const std::string& path, const std::string& copy, std::size_t maxBytes,
+                    std::string* error) {
+  std::string bytes;
+  FileStamp stamp;
+  return ReadFileBytes(path, maxBytes, bytes, stamp, error) &&
+         ReplaceFileContents(copy, bytes, error);
 }
 
 void SetFileProblemReporter(FileProblemReporter reporter) { g_reporter.store(reporter); }

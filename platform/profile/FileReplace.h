@@ -39,9 +39,23 @@ bool ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& b
 bool ReplaceFileContents(const std::string& path, std::string_view bytes,
                          std::string* error = nullptr, int mode = -1);
 
+// Keeps a file that could not be read as `copy` (replaced when there), so that what it held
+// survives the program's next save over it. False, with the reason, when it could not be kept.
+bool KeepCopyOfFile(const std::string& path, const std::string& copy, std::size_t maxBytes,
+                    std::string* error = nullptr);
+
+// Opens `path` for writing in place (appending with `append`), creating it with `mode` (less the
+// umask) when missing, under the rule of ReplaceFileContents: a link is followed only to a
+// regular file in its own folder or below, and a link to nothing, a FIFO, device or folder is
+// refused. Never waits for a reader. The descriptor, or -1 with the failure reported and `error`
+// saying why.
+int OpenFileToWrite(const std::string& path, bool append, std::string* error = nullptr,
+                    int mode = 0666);
+
 // Removes, from `folder`, the temporary files of replacements that a killed program left behind:
-// regular files of this user named as ReplaceFileContents names them, whose process is gone.
-// How many were removed.
+// regular files of this user named as ReplaceFileContents names them, whose process is gone, is
+// ending (a run killed a moment ago), or began after the file was last written (its number was
+// taken again). How many were removed.
 int RemoveStaleTemporaryFiles(const std::string& folder);
 
 // Where a file the program cannot read or write is told (the program's log); null: to stderr.

@@ -27,6 +27,8 @@ struct LoadedProfile {
   std::string error;
   TextEncoding encoding = TextEncoding::kUtf8;  // what a new file gets
   IniDocument doc;
+  // Changed while writes are held, and not written yet: the file's contents for this program.
+  bool held = false;
 };
 
 // The station reads hundreds of keys from a handful of files at start-up, from the GUI thread
@@ -35,6 +37,8 @@ std::mutex g_mutex;
 std::unordered_map<std::string, LoadedProfile> g_profiles;
 unsigned long long g_loadCount = 0;
 unsigned long long g_writeCount = 0;
+// How many CProfileWritesHeld live.
+int g_holders = 0;
 thread_local std::string t_lastError;
 
 LoadedProfile ReadProfile(const std::string& path, const FileStamp& stamp) {
@@ -84,6 +88,7 @@ const LoadedProfile& LoadLocked(const std::string& path) {
     cached.error = error;
     return cached;
   }
+  if (cached.held) return cached;
   if (cached.lookAgain || cached.stamp != now) cached = ReadProfile(path, now);
   return cached;
 }
@@ -193,22 +198,11 @@ bool CheckKey(LPCSTR key, std::string& error) {
   return true;
 }
 
-// Applies `change` to the file's document and replaces the file when anything changed.
-bool ModifyProfile(LPCSTR file, const std::function<bool(IniDocument&)>& change,
-                   std::string& error) {
-  const std::string path = LocalFilePath(file).Str();
-  if (path.empty()) return Refuse(error, "no file name");
-  std::lock_guard lock(g_mutex);
-  const LoadedProfile& current = LoadLocked(path);
-  if (!current.readable) {
-    Refuse(error, "won't rewrite an unreadable file: " + current.error);
-    ReportFileProblem("can't save settings in " + path + ": " + error);
-    return false;
-  }
-  IniDocument doc = current.doc;
-  if (!change(doc)) return true;
+// Replaces the file with `doc` in `encoding` and keeps it as the file's parsed copy. Caller holds
+// g_mutex.
+bool WriteLocked(const std::string& path, TextEncoding encoding, IniDocument doc,
+                 std::string& error) {
   const std::string text = doc.Serialize();
-  TextEncoding encoding = current.encoding;
   std::string bytes;
   if (!EncodeText(text, encoding, bytes)) {
     // An 8-bit file can't hold every character; it becomes UTF-8 rather than lose one.
@@ -226,6 +220,29 @@ bool ModifyProfile(LPCSTR file, const std::function<bool(IniDocument&)>& change,
     g_profiles.erase(path);
   }
   return true;
+}
+
+// Applies `change` to the file's document and replaces the file when anything changed.
+bool ModifyProfile(LPCSTR file, const std::function<bool(IniDocument&)>& change,
+                   std::string& error) {
+  const std::string path = LocalFilePath(file).Str();
+  if (path.empty()) return Refuse(error, "no file name");
+  std::lock_guard lock(g_mutex);
+  const LoadedProfile& current = LoadLocked(path);
+  if (!current.readable) {
+    Refuse(error, "won't rewrite an unreadable file: " + current.error);
+    ReportFileProblem("can't save settings in " + path + ": " + error);
+    return false;
+  }
+  IniDocument doc = current.doc;
+  if (!change(doc)) return true;
+  if (g_holders > 0) {
+    LoadedProfile& held = g_profiles[path];
+    held.doc = std::move(doc);
+    held.held = true;
+    return true;
+  }
+  return WriteLocked(path, current.encoding, std::move(doc), error);
 }
 
 bool WriteString(LPCSTR file, LPCSTR section, LPCSTR key, LPCSTR value, std::string& error) {
@@ -447,10 +464,33 @@ bool CheckProfileFile(LPCSTR file, CString* error) {
 
 void ForgetCachedProfile(LPCSTR file) {
   std::lock_guard lock(g_mutex);
+  // What is held is not on disk yet: it is kept.
   if (file) {
-    g_profiles.erase(LocalFilePath(file).Str());
+    const auto found = g_profiles.find(LocalFilePath(file).Str());
+    if (found != g_profiles.end() && !found->second.held) g_profiles.erase(found);
   } else {
-    g_profiles.clear();
+    std::erase_if(g_profiles, [](const auto& entry) { return !entry.second.held; });
+  }
+}
+
+CProfileWritesHeld::CProfileWritesHeld() {
+  std::lock_guard lock(g_mutex);
+  ++g_holders;
+}
+
+CProfileWritesHeld::~CProfileWritesHeld() {
+  std::lock_guard lock(g_mutex);
+  if (--g_holders > 0) return;
+  std::vector<std::string> paths;
+  for (const auto& [path, loaded] : g_profiles) {
+    if (loaded.held) paths.push_back(path);
+  }
+  for (const std::string& path : paths) {
+    LoadedProfile& held = g_profiles[path];
+    held.held = false;
+    std::string error;
+    // A failed replacement told its reason; the file keeps what it held before.
+    if (!WriteLocked(path, held.encoding, held.doc, error)) g_profiles.erase(path);
   }
 }
 

@@ -90,6 +90,20 @@ class CProfileBatch {
   std::vector<std::pair<CString, std::vector<ProfileValue>>> m_files;
 };
 
+// While one lives, the profile writes of every thread change the files' parsed copies only,
+// which the reads see, and each file changed is replaced once when the last one ends. A burst of
+// writes, as the station's windows saving themselves on its way out, then costs one flush to the
+// disk a file rather than one a key. A write is refused at once as ever; a replacement that fails
+// at the end is told, and its file keeps what it held. Files read other than through these
+// functions see the held changes only after the end.
+class CProfileWritesHeld {
+ public:
+  CProfileWritesHeld();
+  ~CProfileWritesHeld();
+  CProfileWritesHeld(const CProfileWritesHeld&) = delete;
+  CProfileWritesHeld& operator=(const CProfileWritesHeld&) = delete;
+};
+
 // True when the file is missing or readable as a profile; otherwise `error` says why its
 // reads give defaults.
 bool CheckProfileFile(LPCSTR file, CString* error = nullptr);

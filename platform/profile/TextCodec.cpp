@@ -146,10 +146,3 @@ bool SplitTextLines(std::string_view text, TextLines& out, std::string* error) {
   if (text.empty()) out.endsWithLineEnd = true;
   return true;
 }
-
-std::size_t Utf8PrefixLength(std::string_view text, std::size_t maxBytes) {
-  if (maxBytes >= text.size()) return text.size();
-  std::size_t n = maxBytes;
-  while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-  return n;
-}

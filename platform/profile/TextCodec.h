@@ -39,7 +39,3 @@ struct TextLines {
 // Splits at LF, dropping a CR before it. False, with the line number, when a line is longer
 // than kMaxTextLineBytes. The views point into `text`.
 bool SplitTextLines(std::string_view text, TextLines& out, std::string* error = nullptr);
-
-// The longest prefix of `text` of at most `maxBytes` bytes that does not end inside a UTF-8
-// sequence.
-std::size_t Utf8PrefixLength(std::string_view text, std::size_t maxBytes);

@@ -37,6 +37,8 @@ class CSingleInstanceGuard {
   Claim TryClaim();
   bool IsFirst() const { return m_lockFd >= 0; }
   const CString& GetError() const { return m_error; }
+  // The lock file that tells a running instance (after TryClaim).
+  const CString& GetLockPath() const { return m_lockPath; }
 
   // First instance only: accepts requests of later instances from now on. False when this
   // instance does not hold the name or the socket can't be opened.

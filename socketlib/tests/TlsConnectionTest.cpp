@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <condition_variable>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -211,6 +212,47 @@ TEST_F(TlsConnection, AServerThatCannotBeVerifiedIsAFailedConnect) {
         << client->GetLastErrorText().GetString();
     EXPECT_FALSE(client->IsHandshakeDone());
     EXPECT_TRUE(serverWindow.received.empty());
+  }
+}
+
+TEST_F(TlsConnection, APeerThatAnswersWithoutTlsIsSaidNotToSpeakIt) {
+  // A plain peer: it closes at once, or answers the hello with bytes of its own protocol.
+  for (const char* answer : {"", "0003~10=1~\n0003~10=1~\n0003~10=1~\n"}) {
+    SCOPED_TRACE(*answer ? "answers" : "closes");
+    sockaddr_in address{};
+    const int listening = ListenOnLoopback(address);
+    ASSERT_GE(listening, 0);
+    std::thread peer([&] {
+      const int fd = ::accept(listening, nullptr, nullptr);
+      if (fd < 0) return;
+      char hello[512];
+      (void)::recv(fd, hello, sizeof hello, 0);
+      (void)::send(fd, answer, std::strlen(answer), MSG_NOSIGNAL);
+      ::close(fd);
+    });
+    // The peer is let go however the checks below end.
+    struct SJoin {
+      std::thread& peer;
+      int listening;
+      ~SJoin() {
+        ::shutdown(listening, SHUT_RDWR);
+        peer.join();
+        ::close(listening);
+      }
+    } join{peer, listening};
+    TlsContextPtr ctx = CreateTlsClientContext(certs.CaFile().c_str());
+    ASSERT_TRUE(ctx);
+    clientWindow.events.clear();
+    client = std::make_unique<CDataSocket>(clientWindow.Handle());
+    ASSERT_TRUE(client->Connect("127.0.0.1", ntohs(address.sin_port)));
+    ASSERT_TRUE(PumpUntil(loop, [&] { return clientWindow.Count(WM_SOCKET_CONNECT) > 0; }));
+    // A peer quick to answer ends the handshake within the call that starts it.
+    if (client->StartSsl(ctx.get())) {
+      ASSERT_TRUE(PumpUntil(loop, [&] { return clientWindow.Count(WM_SOCKET_CONNECT) == 2; }));
+      EXPECT_EQ(clientWindow.Last(WM_SOCKET_CONNECT)->lParam, kTlsHandshakeFailed);
+    }
+    EXPECT_NE(client->GetLastErrorText().Find("not speak TLS on this port"), -1)
+        << client->GetLastErrorText().GetString();
   }
 }
 

@@ -17,24 +17,23 @@ std::string Encoded(const Item& item) {
   return out.Str();
 }
 
-TEST(RiskItem, PositionCostAndOpenOrderLimitsStartAsNoLimitAndTravel) {
-  EXPECT_EQ(Encoded(CRiskItem()), "576=-2~600=-1~");
-  // An item from a server that knows neither limit limits neither.
+TEST(RiskItem, ADefaultRowCarriesOnlyItsPositionCostLimitAndNoOpenOrderLimit) {
+  EXPECT_EQ(Encoded(CRiskItem()), "576=-2~");
+  // An item from a server that knows neither limit: both read as none.
   CRiskItem item;
   EXPECT_EQ(item.OrvDecode("54=A1~26=31~"), 12);
   EXPECT_EQ(item.PositionCostLmt, CRiskItem::kNoPositionCostLmt);
-  EXPECT_EQ(item.OpenOrderLmt, CRiskItem::kNoOpenOrderLmt);
+  EXPECT_EQ(item.OpenOrderLmt, 0);
+  item.OpenOrderLmt = 7;
   item.Clear();
-  EXPECT_EQ(item.OpenOrderLmt, CRiskItem::kNoOpenOrderLmt);
+  EXPECT_EQ(item.OpenOrderLmt, 0);
   item.Margin = 0.5;
   item.MarginAdj = 3;
   item.PositionCostLmt = 0;
-  // A limit of no open orders at all is written, and read back as such.
-  item.OpenOrderLmt = 0;
-  EXPECT_EQ(Encoded(item), "389=0.5~390=3~600=0~");
+  EXPECT_EQ(Encoded(item), "389=0.5~390=3~");
+  item.OpenOrderLmt = 3;
+  EXPECT_EQ(Encoded(item), "389=0.5~390=3~600=3~");
   CRiskItem back;
-  back.OrvDecode("600=0~26=31~");
-  EXPECT_EQ(back.OpenOrderLmt, 0);
   back.OrvDecode("600=3~26=31~");
   EXPECT_EQ(back.OpenOrderLmt, 3);
 }

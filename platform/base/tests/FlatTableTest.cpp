@@ -11,7 +11,12 @@
 
 #include "platform/base/FlatTable.h"
 #include "platform/base/LargeArray.h"
+#include "platform/base/Sanitizer.h"
 #include "platform/base/String.h"
+
+#ifdef ORV_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace {
 
@@ -192,6 +197,79 @@ TEST(FlatTable, ChunksMappedOnTheirOwnFillTheirPages) {
   EXPECT_LE(LargeArrayBytesInUse() - before, 20000 * 512 + kHugePageBytes);
   EXPECT_EQ(table.Find(59999)->second.id, 59999);
 }
+
+// Records of a kilobyte, as quote records are, in a table that hands out handles.
+struct Held {
+  int id = 0;
+  char bytes[1020] = {};
+};
+using CHeldTable =
+    CFlatMap<CString, Held, FlatHash<CString>, FlatEqual<CString>, FlatHandles::Kept>;
+
+CString KeyOf(int i) {
+  CString key;
+  key.Format("K%d", i);
+  return key;
+}
+
+TEST(FlatTableHandles, ResolveToTheirEntryUntilItIsErasedAndNeverToTheNextInItsCell) {
+  CHeldTable table;
+  std::vector<SFlatHandle> handles;
+  for (int i = 0; i < 3000; ++i) {
+    auto [it, added] = table.try_emplace(KeyOf(i));
+    it->second.id = i;
+    // From the entry, from a member of it, and from the iterator alike.
+    const SFlatHandle handle = table.HandleOf(&it->second.bytes[500]);
+    ASSERT_EQ(handle, table.HandleOf(&*it)) << i;
+    ASSERT_EQ(handle, table.HandleOf(CHeldTable::const_iterator(it))) << i;
+    handles.push_back(handle);
+  }
+  for (int i = 0; i < 3000; i += 2) table.erase(KeyOf(i));
+  // The erased entries' cells go to these.
+  for (int i = 3000; i < 4500; ++i) table.try_emplace(KeyOf(i)).first->second.id = i;
+  for (int i = 0; i < 3000; ++i) {
+    const auto* entry = table.Resolve(handles[static_cast<std::size_t>(i)]);
+    if (i % 2 == 0) {
+      EXPECT_EQ(entry, nullptr) << i;
+    } else {
+      ASSERT_NE(entry, nullptr) << i;
+      EXPECT_EQ(entry->second.id, i);
+    }
+  }
+  // An entry added again under an erased key is another entry.
+  table.try_emplace(KeyOf(0));
+  EXPECT_EQ(table.Resolve(handles[0]), nullptr);
+  table.clear();
+  for (int i = 0; i < 100; ++i) table.try_emplace(KeyOf(i));
+  for (const SFlatHandle& handle : handles) EXPECT_EQ(table.Resolve(handle), nullptr);
+}
+
+TEST(FlatTableHandles, NameNothingForWhatIsNoLiveEntryOfTheTable) {
+  CHeldTable table;
+  const Held elsewhere;
+  EXPECT_EQ(table.HandleOf(&elsewhere), SFlatHandle{});
+  EXPECT_EQ(table.Resolve(SFlatHandle{}), nullptr);
+  Held* first = &table.try_emplace("A").first->second;
+  table.erase("A");
+  EXPECT_EQ(table.HandleOf(first), SFlatHandle{});
+  EXPECT_EQ(table.HandleOf(table.end()), SFlatHandle{});
+}
+
+#ifdef ORV_ASAN
+TEST(FlatTable, AFreeCellIsOffLimitsToTheSanitizerUntilItIsTakenAgain) {
+  CFlatMap<int, Held> table;
+  for (int i = 0; i < 50; ++i) table.try_emplace(i);
+  const Held* erased = &table.Find(7)->second;
+  const Held* kept = &table.Find(8)->second;
+  table.erase(7);
+  EXPECT_TRUE(__asan_address_is_poisoned(erased));
+  EXPECT_TRUE(__asan_address_is_poisoned(&erased->bytes[1000]));
+  EXPECT_FALSE(__asan_address_is_poisoned(kept));
+  const Held* next = &table.try_emplace(100).first->second;
+  ASSERT_EQ(next, erased);
+  EXPECT_FALSE(__asan_address_is_poisoned(&next->bytes[1000]));
+}
+#endif
 
 TEST(LargeArray, IsZeroedAndAlignedToAHugePage) {
   const std::size_t before = LargeArrayBytesInUse();

@@ -22,6 +22,28 @@ TEST(CStringSlicing, OutOfRangeCountsClampInsteadOfThrowing) {
   EXPECT_EQ(s.GetAt(6), '\0');
 }
 
+TEST(CStringSlicing, AWholeCharacterCutNeverEndsInsideACharacter) {
+  // "é" is two bytes, "€" three.
+  const struct {
+    const char* text;
+    int maxBytes;
+    const char* head;
+  } cases[] = {
+      {"abc", 2, "ab"},
+      {"ab\xC3\xA9", 3, "ab"},
+      {"ab\xC3\xA9", 4, "ab\xC3\xA9"},
+      {"\xE2\x82\xAC"
+       "1",
+       2, ""},
+      {"\xE2\x82\xAC"
+       "1",
+       3, "\xE2\x82\xAC"},
+      {"abc", -1, ""},
+      {"abc", 99, "abc"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CString(c.text).LeftWhole(c.maxBytes), c.head) << c.text;
+}
+
 TEST(CStringSearch, MissesReturnMinusOne) {
   CString s("IBM.N~TAG");
   EXPECT_EQ(s.Find('.'), 3);

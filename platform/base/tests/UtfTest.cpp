@@ -28,3 +28,19 @@ TEST(UtfConversion, RefusesInvalidInputWithAReason) {
   EXPECT_FALSE(Utf16ToUtf8(std::u16string{char16_t(0xDC00), u'a'}, narrow, &error));
   EXPECT_NE(error.find("surrogate"), std::string::npos);
 }
+
+TEST(PrintableText, EscapesWhatATerminalWouldObeyAndKeepsTheRest) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"IBM 372.10\tok\n", "IBM 372.10\tok\n"},
+      {"Preço 价格 \xF0\x9F\x93\x88", "Preço 价格 \xF0\x9F\x93\x88"},
+      {"\x1B]0;owned\x07", "\\x1B]0;owned\\x07"},
+      {"a\rb\x7F", "a\\x0Db\\x7F"},
+      {"\xC2\x9B"
+       "2J",
+       "\\xC2\\x9B2J"},  // C1 introducer, as UTF-8
+      {"\x9B"
+       "2J \xC3",
+       "\\x9B2J \\xC3"},  // raw bytes of no sequence
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(PrintableText(in), out) << in;
+}

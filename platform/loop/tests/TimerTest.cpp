@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <string>
 #include <tuple>
 
 #include "platform/loop/ManualClockPump.h"
@@ -59,6 +62,39 @@ TEST_F(TimerOrder, OneJumpOfTheClockStillFiresEveryMissedTickInOrder) {
   std::vector<UINT_PTR> expected;
   for (const auto& [due, id] : ExpectedTicks(kMainTimers, 0, 20000)) expected.push_back(id);
   EXPECT_EQ(ids, expected);
+}
+
+// A timer whose handler is slower than its period stays behind and fires every missed tick in
+// one round; a socket that becomes readable meanwhile (a signal to end, say) is served between
+// those ticks, not after the whole burst.
+TEST_F(TimerOrder, ASocketReadyDuringABurstOfMissedTicksIsServedBetweenThem) {
+  int pair[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, pair), 0);
+  std::vector<char> order;
+  ASSERT_TRUE(loop.WatchSocket(pair[0], LoopIo::Read, [&](int fd, UINT) {
+    char byte = 0;
+    while (::read(fd, &byte, 1) == 1) {
+    }
+    order.push_back('S');
+  }));
+  CRecorder frame(loop);
+  frame.onMessage = [&](UINT msg, WPARAM, LPARAM) {
+    if (msg != WM_TIMER) return 0;
+    order.push_back('T');
+    if (order.size() == 1) {
+      EXPECT_EQ(::write(pair[1], "x", 1), 1);
+    }
+    return 0;
+  };
+  SetTimer(frame.Handle(), 5, 10);
+
+  clock.AdvanceMs(100);
+  loop.PumpPending();
+
+  EXPECT_EQ(std::string(order.begin(), order.end()), "TSTTTTTTTTT");
+  loop.Unwatch(pair[0]);
+  ::close(pair[0]);
+  ::close(pair[1]);
 }
 
 TEST_F(TimerOrder, MessagesPostedByATimerAreServedBeforeTheNextTick) {

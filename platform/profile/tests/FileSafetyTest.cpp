@@ -3,6 +3,7 @@
 // more users than the file it replaces, and the temporary file of a write that was killed is
 // cleared away at the next start.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -172,4 +173,88 @@ TEST_F(FileSafety, AKilledWriteLeavesACopyNoWiderThanTheFileWhichTheNextStartRem
   ::umask(oldMask);
 }
 
+// A restart a moment after a kill comes while the killed run is still ending, before whoever
+// started it collected it: its copy is removed all the same. So is one whose process number a
+// later process took again; the copy of a live writer stays.
+TEST_F(FileSafety, TheNextStartRemovesTheCopyOfARunStillEndingOrOfANumberTakenAgain) {
+  const pid_t killed = ::fork();
+  ASSERT_GE(killed, 0);
+  if (killed == 0) {
+    rlimit limit{4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ReplaceFileContents("Layout.ini", std::string(1 << 20, 's'));
+    ::_exit(0);
+  }
+  // Not collected yet: the killed writer stays in the process table until its parent waits.
+  siginfo_t info{};
+  ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(killed), &info, WEXITED | WNOWAIT), 0);
+  ASSERT_EQ(info.si_status, SIGXFSZ);
+  ASSERT_EQ(TemporaryFiles().size(), 1u);
+  EXPECT_EQ(RemoveStaleTemporaryFiles("."), 1);
+  EXPECT_TRUE(TemporaryFiles().empty());
+  ASSERT_EQ(::waitpid(killed, nullptr, 0), killed);
+
+  const pid_t live = ::fork();
+  ASSERT_GE(live, 0);
+  if (live == 0) {
+    ::pause();
+    ::_exit(0);
+  }
+  const std::string writing = ".Layout.ini.tmp-" + std::to_string(live) + "-0";
+  const std::string older = ".Chart.ini.tmp-" + std::to_string(live) + "-1";
+  WriteBytes(writing, "x");
+  WriteBytes(older, "x");
+  // Last written an hour before this process number's process began.
+  timespec times[2];
+  ::clock_gettime(CLOCK_REALTIME, &times[0]);
+  times[0].tv_sec -= 3600;
+  times[1] = times[0];
+  ASSERT_EQ(::utimensat(AT_FDCWD, older.c_str(), times, 0), 0);
+  EXPECT_EQ(RemoveStaleTemporaryFiles("."), 1);
+  EXPECT_TRUE(std::filesystem::exists(writing));
+  EXPECT_FALSE(std::filesystem::exists(older));
+  ::kill(live, SIGKILL);
+  ::waitpid(live, nullptr, 0);
+  std::filesystem::remove(writing);
+}
+
 }  // namespace
+
+TEST_F(FileSafety, AWriteInPlaceFollowsALinkOnlyToAFileOfItsOwnFolder) {
+  // Outside the working folder: a file of another user, as a link planted for root would aim.
+  const std::filesystem::path outside =
+      m_folder.parent_path() / (m_folder.filename().string() + "-outside");
+  WriteBytes(outside.string(), "not the station's");
+  struct Link {
+    const char* to;
+    const char* told;  // empty: followed
+  };
+  const std::string outsideFile = outside.string();
+  const std::string nowhere = outside.string() + "-missing";
+  const Link links[] = {{outsideFile.c_str(), "it is a link out of its folder"},
+                        {nowhere.c_str(), "it is a link to nothing"},
+                        {"kept.log", ""}};
+  WriteBytes("kept.log", "kept ");
+  for (bool append : {true, false}) {
+    for (const Link& link : links) {
+      SCOPED_TRACE(std::string(link.to) + (append ? " appended" : " in place"));
+      ::unlink("Written.log");
+      ASSERT_EQ(::symlink(link.to, "Written.log"), 0);
+      std::string error;
+      const int fd = OpenFileToWrite("Written.log", append, &error);
+      if (*link.told) {
+        EXPECT_EQ(fd, -1);
+        EXPECT_NE(error.find(link.told), std::string::npos) << error;
+        EXPECT_EQ(ToldAbout(link.told), 1);
+        continue;
+      }
+      ASSERT_GE(fd, 0) << error;
+      EXPECT_EQ(::write(fd, "x", 1), 1);
+      ::close(fd);
+    }
+  }
+  EXPECT_EQ(ReadBytes(outsideFile), "not the station's");
+  EXPECT_FALSE(std::filesystem::exists(nowhere)) << "a link to nothing made a file outside";
+  EXPECT_EQ(ReadBytes("kept.log"), "xept x") << "appended once, then written at the start";
+  std::filesystem::remove(outside);
+}

@@ -179,6 +179,41 @@ TEST_F(ProfileWrite, ValuesReadBackAsWrittenThroughTheCache) {
   EXPECT_TRUE(GetProfileSectionNames(kIni).empty());
 }
 
+// Writes held together are read back at once and reach the disk in one replacement of each
+// file, when the last holder ends; a write that would break the file is refused at once as ever.
+TEST_F(ProfileWrite, WritesHeldTogetherReachTheDiskOnceAFileAtTheEnd) {
+  WriteBytes(kLocalIni, "[A]\nx=1\n");
+  const unsigned long long writesBefore = GetProfileFileWriteCount();
+  {
+    CProfileWritesHeld outer;
+    {
+      CProfileWritesHeld inner;
+      for (int i = 0; i < 50; ++i) {
+        const std::string key = "k" + std::to_string(i);
+        EXPECT_TRUE(WritePrivateProfileString("A", key.c_str(), "v", kIni));
+      }
+      EXPECT_TRUE(WritePrivateProfileString("B", "y", "2", "Other.ini"));
+      EXPECT_FALSE(WritePrivateProfileString("A", "bad\nkey", "v", kIni));
+    }
+    EXPECT_TRUE(DeleteProfileKey(kIni, "A", "x"));
+    // Dropping the parsed copies keeps what is not on disk yet.
+    ForgetCachedProfile(nullptr);
+    EXPECT_EQ(GetProfileText(kIni, "A", "k49"), "v");
+    EXPECT_EQ(GetProfileText(kIni, "A", "x", "gone"), "gone");
+    EXPECT_EQ(ReadBytes(kLocalIni), "[A]\nx=1\n");
+    EXPECT_FALSE(std::filesystem::exists("Other.ini"));
+  }
+  EXPECT_EQ(GetProfileFileWriteCount() - writesBefore, 2u);
+  const std::string written = ReadBytes(kLocalIni);
+  EXPECT_EQ(written.find("x=1"), std::string::npos);
+  EXPECT_NE(written.find("k0=v\n"), std::string::npos);
+  EXPECT_NE(written.find("k49=v\n"), std::string::npos);
+  EXPECT_EQ(ReadBytes("Other.ini"), "[B]\ny=2\n");
+  // Nothing is held any more: a write goes to the disk at once.
+  EXPECT_TRUE(WritePrivateProfileString("A", "now", "1", kIni));
+  EXPECT_NE(ReadBytes(kLocalIni).find("now=1"), std::string::npos);
+}
+
 TEST_F(ProfileWrite, WholeSectionWriteReplacesTheKeysOfTheSection) {
   WriteBytes(kLocalIni, "[Inst]\nold=1\n; gone too\n\n[Other]\nk=v\n");
   EXPECT_TRUE(WritePrivateProfileSection("inst", "TitleLabel=Desk 2\0ActiveColor=1 2 3\0", kIni));

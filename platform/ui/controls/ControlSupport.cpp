@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/base/Utf.h"
 #include "platform/loop/Messaging.h"
 #include "platform/ui/core/DefaultPainting.h"
 #include "platform/ui/core/WindowClass.h"
@@ -162,9 +163,7 @@ std::size_t PrevCharBoundary(const std::string& text, std::size_t pos) {
 }
 
 std::size_t CharBoundaryAt(const std::string& text, std::size_t pos) {
-  pos = std::min(pos, text.size());
-  while (pos > 0 && pos < text.size() && IsContinuation(text[pos])) --pos;
-  return pos;
+  return Utf8PrefixLength(text, pos);
 }
 
 std::string EncodeUtf8(char32_t ch) {

@@ -1,7 +1,9 @@
 #include "platform/ui/controls/EditControl.h"
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "platform/base/Time.h"
 #include "platform/loop/Messaging.h"
 #include "platform/sys/Sound.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
@@ -9,6 +11,7 @@
 #include "platform/ui/core/Caret.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/SysColors.h"
+#include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/core/Wnd.h"
 #include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/services/Clipboard.h"
@@ -515,11 +518,30 @@ LRESULT OnKeyDown(Msg& c) {
   return 0;
 }
 
+// A press soon after a double click, near where it was: the third click of a triple click.
+bool IsThirdClick(EditControl& m, CPoint at) {
+  const std::int64_t since = GetClock().TickMs() - m.doubleClickTick;
+  const bool third =
+      m.doubleClickTick >= 0 && since >= 0 &&
+      since <= static_cast<std::int64_t>(GetDoubleClickTime()) &&
+      std::abs(at.x - m.doubleClickPoint.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+      std::abs(at.y - m.doubleClickPoint.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+  m.doubleClickTick = -1;
+  return third;
+}
+
 LRESULT OnLButtonDown(Msg& c) {
   if (WM().GetFocus() != c.h) WM().SetFocus(c.h);
-  if (!(c.s = WM().Find(c.h))) return 0;
-  const std::size_t pos =
-      CharFromPoint(c.h, *c.s, *c.m, CPoint(GET_X_LPARAM(c.lParam), GET_Y_LPARAM(c.lParam)));
+  if (!(c.s = WM().Find(c.h)) || !(c.m = ControlModel<EditControl>(c.h))) return 0;
+  const CPoint at(GET_X_LPARAM(c.lParam), GET_Y_LPARAM(c.lParam));
+  if (IsThirdClick(*c.m, at)) {
+    // A triple click selects the line, which is the whole text of a single-line edit.
+    const auto lines = ComputeLines(c.h, *c.s, *c.m);
+    const EditLine& line = lines[static_cast<std::size_t>(LineOf(lines, c.m->caret))];
+    SetSelection(c.h, *c.s, *c.m, line.start, line.end);
+    return 0;
+  }
+  const std::size_t pos = CharFromPoint(c.h, *c.s, *c.m, at);
   SetSelection(c.h, *c.s, *c.m, (c.wParam & MK_SHIFT) ? c.m->anchor : pos, pos);
   c.m->tracking = true;
   WM().SetCapture(c.h);
@@ -551,6 +573,8 @@ LRESULT OnLButtonDblClk(Msg& c) {
   while (start > 0 && IsWordChar(text[start - 1])) start = PrevCharBoundary(text, start);
   while (end < text.size() && IsWordChar(text[end])) end = NextCharBoundary(text, end);
   SetSelection(c.h, *c.s, *c.m, start, end);
+  c.m->doubleClickTick = GetClock().TickMs();
+  c.m->doubleClickPoint = CPoint(GET_X_LPARAM(c.lParam), GET_Y_LPARAM(c.lParam));
   return 0;
 }
 

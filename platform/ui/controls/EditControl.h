@@ -10,6 +10,7 @@
 // Single-line edits scroll sideways to keep the caret in view; multi-line edits break lines at
 // CRLF and, without ES_AUTOHSCROLL, wrap at word boundaries.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/base/String.h"
@@ -29,6 +30,10 @@ class EditControl : public WindowExtension {
   int scrollX = 0;    // pixels scrolled left (single-line)
   int firstLine = 0;  // first visible line (multi-line)
   bool tracking = false;
+  // Where and when the last double click was: a press soon after on the same spot is a triple
+  // click.
+  std::int64_t doubleClickTick = -1;
+  CPoint doubleClickPoint;
   // One step of undo: the text and selection before the last change.
   bool canUndo = false;
   CString undoText;

@@ -91,22 +91,27 @@ void Pop(HWND tip) {
   }
 }
 
-void Show(HWND tip) {
+// Shows the text of `tool` with the tip's top left at `at`.
+void ShowTool(HWND tip, int tool, CPoint at) {
   ToolTipControl* m = ControlModel<ToolTipControl>(tip);
-  if (!m || !m->active || m->hover < 0 || m->hover >= static_cast<int>(m->tools.size())) return;
-  const int tool = m->hover;
+  if (!m || tool < 0 || tool >= static_cast<int>(m->tools.size())) return;
   const CString text = ToolTipTextOf(tip, tool);
   if (!(m = ControlModel<ToolTipControl>(tip)) || text.IsEmpty()) return;
   ::SendMessage(tip, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.GetString()));
   const TEXTMETRIC tm = ControlTextMetrics(tip);
   int width = ControlTextWidth(tip, text.Str()) + 8;
   if (m->maxWidth > 0) width = std::min(width, m->maxWidth);
-  const CPoint at(m->cursor.x, m->cursor.y + 20);
   WM().SetWindowPos(tip, HWND_TOPMOST, at.x, at.y, width, tm.tmHeight + 6,
                     SWP_NOACTIVATE | SWP_SHOWWINDOW);
   m->shown = tool;
   ::SetTimer(tip, kPopTimer, m->autoPopDelay);
   Notify(tip, m->tools[static_cast<std::size_t>(tool)], TTN_SHOW);
+}
+
+void Show(HWND tip) {
+  ToolTipControl* m = ControlModel<ToolTipControl>(tip);
+  if (!m || !m->active || m->hover < 0) return;
+  ShowTool(tip, m->hover, CPoint(m->cursor.x, m->cursor.y + 20));
 }
 
 void Relay(HWND tip, const MSG& msg) {
@@ -271,6 +276,22 @@ LRESULT OnGetText(Msg& c) {
   return 0;
 }
 
+LRESULT OnTrackActivate(Msg& c) {
+  const auto* info = reinterpret_cast<const TOOLINFO*>(c.lParam);
+  const int index = info ? FindTool(*c.m, *info) : -1;
+  if (c.wParam && index >= 0) {
+    ShowTool(c.h, index, c.m->trackAt);
+  } else if (c.m->shown == index || !info) {
+    Pop(c.h);
+  }
+  return 0;
+}
+
+LRESULT OnTrackPosition(Msg& c) {
+  c.m->trackAt = CPoint(GET_X_LPARAM(c.lParam), GET_Y_LPARAM(c.lParam));
+  return 0;
+}
+
 LRESULT OnSetMaxTipWidth(Msg& c) {
   const int old = c.m->maxWidth;
   c.m->maxWidth = static_cast<int>(c.lParam);
@@ -328,6 +349,10 @@ LRESULT Dispatch(Msg& c) {
     case TTM_POP:
       Pop(c.h);
       return 0;
+    case TTM_TRACKACTIVATE:
+      return OnTrackActivate(c);
+    case TTM_TRACKPOSITION:
+      return OnTrackPosition(c);
     case TTM_UPDATE:
       return OnUpdate(c);
     default:

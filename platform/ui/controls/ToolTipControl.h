@@ -3,7 +3,9 @@
 // text asked on demand. Mouse messages relayed to it (TTM_RELAYEVENT) start the initial delay
 // on a tool; when it passes the tip shows below the cursor without taking activation, and a
 // press, leaving the tool or the automatic pop delay hides it. Texts on demand are asked of the
-// tool's window with TTN_NEEDTEXT; what comes back is cut to 79 characters.
+// tool's window with TTN_NEEDTEXT; what comes back is cut to 79 characters. A tracking tip
+// (TTM_TRACKACTIVATE) shows its tool's text at the place TTM_TRACKPOSITION gave, whatever the
+// mouse does, until it is deactivated or its automatic pop delay passes.
 
 #include <vector>
 
@@ -32,6 +34,7 @@ class ToolTipControl : public WindowExtension {
   int hover = -1;  // the tool under the mouse
   int shown = -1;  // the tool whose tip shows
   CPoint cursor;
+  CPoint trackAt;  // where a tracking tip shows, in screen coordinates
 };
 
 LRESULT ToolTipControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

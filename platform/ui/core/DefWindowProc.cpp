@@ -201,6 +201,7 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return reinterpret_cast<LRESULT>(wParam == ICON_BIG ? s->bigIcon : s->smallIcon);
     case WM_SETREDRAW:
       s->redraw = wParam != 0;
+      if (s->redraw) wm.MarkPaintMayBePending();
       return 0;
     case WM_CLOSE:
       wm.Destroy(h);

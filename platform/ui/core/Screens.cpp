@@ -18,6 +18,8 @@ std::vector<MONITORINFO>& Screens() {
   return screens;
 }
 
+bool g_desktopRestoresMinimized = true;
+
 // Monitor handles are 1-based screen indexes.
 HMONITOR ToHandle(std::size_t index) { return reinterpret_cast<HMONITOR>(index + 1); }
 
@@ -59,6 +61,9 @@ CRect GetVirtualScreenRect() {
   for (const auto& screen : Screens()) all.UnionRect(all, screen.rcMonitor);
   return all;
 }
+
+void SetDesktopRestoresMinimized(bool restores) { g_desktopRestoresMinimized = restores; }
+bool DesktopRestoresMinimized() { return g_desktopRestoresMinimized; }
 
 HMONITOR MonitorFromPoint(CPoint pt, DWORD flags) {
   for (std::size_t i = 0; i < Screens().size(); ++i) {

@@ -25,6 +25,12 @@ const MONITORINFO& GetPrimaryScreen();
 // The union of every screen.
 CRect GetVirtualScreenRect();
 
+// Whether the desktop gives a minimised window back (from its task bar or window switcher). The
+// model's own screen does; a desktop without a window manager has nowhere to keep one, and the
+// presenter says so.
+void SetDesktopRestoresMinimized(bool restores);
+bool DesktopRestoresMinimized();
+
 HMONITOR MonitorFromPoint(CPoint pt, DWORD flags);
 HMONITOR MonitorFromRect(const CRect& rc, DWORD flags);
 BOOL GetMonitorInfo(HMONITOR monitor, MONITORINFO* info);

@@ -153,31 +153,37 @@ void WindowManager::PlaceNewTopLevel(WindowState& state) {
 }
 
 CPoint WindowManager::DefaultPlace(CSize size) const {
-  // Cascaded a caption and a border apart from below the main window's caption and menu bar,
-  // so that those stay in reach; from the work area's corner before there is a main window.
-  const int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
+  // Cascaded from below the main window's caption and menu bar, so that those stay in reach;
+  // from the work area's corner before there is a main window.
   CWnd* mainWnd = GetMainWnd();
   const HWND main = mainWnd ? mainWnd->GetSafeHwnd() : nullptr;
   const bool fromMain = main && IsVisible(main) && !IsIconic(main);
-  const CRect mainRect = fromMain ? GetWindowRect(main) : CRect();
-  MONITORINFO screen = GetPrimaryScreen();
-  if (fromMain) GetMonitorInfo(MonitorFromRect(mainRect, MONITOR_DEFAULTTOPRIMARY), &screen);
+  if (!fromMain) {
+    const CRect work = GetPrimaryScreen().rcWork;
+    return CascadePlace(work.TopLeft(), size);
+  }
+  const int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
+  return CascadePlace(CPoint(GetWindowRect(main).left + step, ClientOrigin(main).y), size);
+}
+
+CPoint WindowManager::CascadePlace(CPoint from, CSize size, HWND except) const {
+  const int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
+  MONITORINFO screen;
+  GetMonitorInfo(MonitorFromPoint(from, MONITOR_DEFAULTTONEAREST), &screen);
   const CRect work = screen.rcWork;
-  const CPoint origin =
-      fromMain ? CPoint(mainRect.left + step, ClientOrigin(main).y) : CPoint(work.left, work.top);
-  auto taken = [this](CPoint at) {
-    return std::any_of(m_topLevel.begin(), m_topLevel.end(), [this, at](HWND h) {
+  auto taken = [this, except](CPoint at) {
+    return std::any_of(m_topLevel.begin(), m_topLevel.end(), [this, at, except](HWND h) {
       const WindowState* s = Find(h);
-      return s && (s->style & WS_VISIBLE) && s->rect.TopLeft() == at;
+      return h != except && s && (s->style & WS_VISIBLE) && s->rect.TopLeft() == at;
     });
   };
   // The first place no window holds, as long as the window still fits the work area.
   for (int k = 0; k < 10; ++k) {
-    const CPoint at(origin.x + k * step, origin.y + k * step);
+    const CPoint at(from.x + k * step, from.y + k * step);
     if (k > 0 && (at.x + size.cx > work.right || at.y + size.cy > work.bottom)) break;
     if (!taken(at)) return at;
   }
-  return origin;
+  return from;
 }
 
 HWND WindowManager::Create(const CREATESTRUCT& csIn, CWnd* wrapper) {
@@ -444,6 +450,7 @@ HWND WindowManager::SetParent(HWND h, HWND newParent) {
     s->style &= ~WS_CHILD;
     PlaceNewTopLevel(*s);
   }
+  m_paintMayBePending = true;
   Notify([h, newParent](ModelObserver& o) { o.OnWindowReparented(h, newParent); });
   return old;
 }
@@ -610,6 +617,7 @@ BOOL WindowManager::SetWindowPos(HWND h, HWND insertAfter, int x, int y, int cx,
   if (!(pos.flags & SWP_NOZORDER)) changed |= MoveInZOrder(h, *s, insertAfter);
   if (pos.flags & SWP_FRAMECHANGED) changed |= WindowChange::Style;
   changed |= ShowOrHideByFlags(*s, pos.flags);
+  if (changed & WindowChange::Visible) m_paintMayBePending = true;
   if (changed) NotifyChanged(h, changed);
   if (!(pos.flags & SWP_NOACTIVATE) && !s->parent && (s->style & WS_VISIBLE) && m_active != h &&
       !(flags & SWP_NOZORDER)) {
@@ -692,6 +700,7 @@ BOOL WindowManager::ShowWindow(HWND h, int cmd) {
     if ((s = Find(h)) == nullptr) return wasVisible;
     if (show) {
       s->style |= WS_VISIBLE;
+      m_paintMayBePending = true;
     } else {
       s->style &= ~WS_VISIBLE;
     }
@@ -927,6 +936,7 @@ void WindowManager::Invalidate(HWND h, const CRect* rect, bool erase) {
   // Many scattered invalid cells (a grid updating fast) repaint as one area.
   s->invalid.Coarsen(kMaxInvalidRects);
   if (erase) s->erasePending = true;
+  m_paintMayBePending = true;
   Notify([h, &added](ModelObserver& o) { o.OnInvalidated(h, added); });
 }
 
@@ -934,6 +944,7 @@ void WindowManager::InvalidateFrame(HWND h) {
   WindowState* s = Find(h);
   if (!s || s->framePending || NonClientInsets(h) == CRect()) return;
   s->framePending = true;
+  m_paintMayBePending = true;
   Notify([h](ModelObserver& o) { o.OnFrameInvalidated(h); });
 }
 
@@ -988,6 +999,9 @@ void WindowManager::PaintOne(HWND h) {
 void WindowManager::UpdateWindow(HWND h) { PaintOne(h); }
 
 int WindowManager::PaintPending() {
+  // An idle station calls this many times a second with dozens of windows open: it walks them
+  // only when something was invalidated or became paintable since the last pass that settled.
+  if (!m_paintMayBePending) return 0;
   int painted = 0;
   // Parents before children, front windows first; repeated while painting invalidates more.
   for (int round = 0; round < 8; ++round) {
@@ -1005,7 +1019,12 @@ int WindowManager::PaintPending() {
       }
     }
     painted += thisRound;
-    if (thisRound == 0) break;
+    if (thisRound == 0) {
+      // What is still invalid is hidden or has drawing turned off: showing it or turning
+      // drawing on sets the mark again.
+      m_paintMayBePending = false;
+      break;
+    }
   }
   return painted;
 }
@@ -1019,17 +1038,17 @@ Region OpaqueCover(const DisplayList& record) {
   return covered;
 }
 
-// Adds to `to` the part of `clip` inside `rect`, without a copy of a clip of one rectangle (most
-// are).
-void AddClipped(Region& to, const Region& clip, const CRect& rect) {
+// Adds to `to` the pieces of `clip` inside `rect`, without a copy of a clip of one rectangle
+// (most are).
+void AddClipped(std::vector<CRect>& to, const Region& clip, const CRect& rect) {
   if (clip.Rects().size() == 1) {
     CRect overlap;
-    if (overlap.IntersectRect(clip.Rects().front(), rect)) to.Add(overlap);
+    if (overlap.IntersectRect(clip.Rects().front(), rect)) to.push_back(overlap);
     return;
   }
   Region area = clip;
   area.Intersect(rect);
-  to.Add(area);
+  to.insert(to.end(), area.Rects().begin(), area.Rects().end());
 }
 
 // The picture for writing: copied first when a reader still holds it.
@@ -1049,8 +1068,12 @@ void WindowManager::StoreDrawing(HWND h, std::shared_ptr<DisplayList> record,
   WindowState* s = Find(h);
   if (!s || !record) return;
   const Region cover = paintRegion.IsEmpty() ? OpaqueCover(*record) : paintRegion;
+  // A row of cells with their lines is many small pieces: added all at once.
+  std::vector<CRect> pieces;
+  pieces.reserve(record->Ops().size());
+  for (const DrawOp& op : record->Ops()) AddClipped(pieces, op.clip, op.rect);
   Region touched = cover;
-  for (const DrawOp& op : record->Ops()) AddClipped(touched, op.clip, op.rect);
+  touched.AddAll(pieces);
   if (!frame) {
     ++s->paintSerial;
     if (!paintRegion.IsEmpty()) s->lastPaint = record;
@@ -1059,9 +1082,11 @@ void WindowManager::StoreDrawing(HWND h, std::shared_ptr<DisplayList> record,
   }
   // Lines and shapes given by points reach as far as their pen.
   Region drawn = touched;
+  pieces.clear();
   for (const DrawOp& op : record->Ops()) {
-    if (!op.points.empty()) AddClipped(drawn, op.clip, DrawOpReach(op));
+    if (!op.points.empty()) AddClipped(pieces, op.clip, DrawOpReach(op));
   }
+  drawn.AddAll(pieces);
   // A drawing that hides all it draws over, the same as the one stored last, leaves the picture
   // as it is: a timer that repaints what did not change changes nothing on screen.
   Region beyond = drawn;

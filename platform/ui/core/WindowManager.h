@@ -66,6 +66,10 @@ class WindowManager {
   bool IsIconic(HWND h) const;
   bool IsZoomed(HWND h) const;
   HWND WindowFromPoint(CPoint screen) const;
+  // The first place of a cascade from `from`, a caption and a border apart each step, where no
+  // visible top-level window but `except` stands, while a window of `size` still fits the work
+  // area; `from` when every such place is held.
+  CPoint CascadePlace(CPoint from, CSize size, HWND except = nullptr) const;
   HWND ChildWindowFromPoint(HWND parent, CPoint client) const;
 
   // --- Styles and text ---
@@ -94,6 +98,8 @@ class WindowManager {
   // Paints every window with an invalid area now (the presenter and tests call this; painting
   // never happens on its own). Returns how many windows painted.
   int PaintPending();
+  // A window may have become paintable without an invalidation (drawing turned back on).
+  void MarkPaintMayBePending() { m_paintMayBePending = true; }
   // Paints one window now when it has an invalid area.
   void UpdateWindow(HWND h);
   // Called by the window DCs when they finish: a paint (non-empty `paintRegion`) repaints its
@@ -166,6 +172,7 @@ class WindowManager {
   void PlaceNewTopLevel(WindowState& state);
   // Where a top-level window of `size` that was given no place opens.
   CPoint DefaultPlace(CSize size) const;
+
   void BringToFront(HWND h);
   std::vector<HWND>* SiblingList(WindowState& state);
   CRect MaximizedRect(const WindowState& state) const;
@@ -189,6 +196,7 @@ class WindowManager {
   PreTranslateFn m_preTranslate;
   PreTranslateFn m_inputFilter;
   IdleFn m_idle;
+  bool m_paintMayBePending = true;
 };
 
 // The plain window procedure: what a window does with a message nobody handled.

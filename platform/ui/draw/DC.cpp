@@ -687,7 +687,12 @@ BOOL CDC::PtVisible(int x, int y) const {
 }
 
 BOOL CDC::RectVisible(const CRect* rect) const {
-  return rect && Visible().Intersects(ToDevice(*rect)) ? TRUE : FALSE;
+  if (!rect) return FALSE;
+  // Asked for every cell of a grid painting scattered cells: no copy of the area unless a clip
+  // narrows it.
+  const CRect device = ToDevice(*rect);
+  if (!m_state.clipSet) return m_base.Intersects(device) ? TRUE : FALSE;
+  return Visible().Intersects(device) ? TRUE : FALSE;
 }
 
 // --- Recording helpers ---

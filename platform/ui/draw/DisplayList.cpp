@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/ui/draw/DC.h"
+#include "platform/ui/draw/GdiTable.h"
 
 namespace {
 
@@ -268,9 +269,12 @@ void DisplayList::ClipAway(const Region& area, const CRect& bounds) {
   m_trimBounds = bounds;
   // Only the operations whose clip reaches into the area change.
   const CRect areaBounds = area.Bounds();
+  // Scattered cells repainted together make an area whose bounds hold most of the picture.
+  const bool scattered = area.Rects().size() > 1;
   for (std::size_t i = 0; i < m_ops.size(); ++i) {
     CRect overlap;
     if (!overlap.IntersectRect(m_extents[i], areaBounds)) continue;
+    if (scattered && !area.Intersects(m_extents[i])) continue;
     Region& clip = m_ops[i].clip;
     clip.Subtract(area);
     m_extents[i] = clip.Bounds();
@@ -292,8 +296,84 @@ void DisplayList::ClipAway(const Region& area, const CRect& bounds) {
   m_trimmed = m_ops.size();
 }
 
+namespace {
+
+// Drawn a second time the same way, it gives the pixels back as they were.
+bool UndoesItself(const DrawOp& op) {
+  return op.rop2 == R2_XORPEN || op.rop2 == R2_NOTXORPEN || op.rop2 == R2_NOT;
+}
+
+// `earlier` is `op` drawn before, over no more than `op` takes in.
+bool IsTwinOf(const DrawOp& earlier, const DrawOp& op) {
+  DrawOp same = op;
+  same.clip = earlier.clip;
+  if (!(same == earlier)) return false;
+  Region beyond = earlier.clip;
+  beyond.Subtract(op.clip);
+  return beyond.IsEmpty();
+}
+
+// A closed shape painted over the pixels it takes, outline and inside.
+bool PaintsOverItsShape(const DrawOp& op) {
+  const bool shape = op.kind == DrawOpKind::Polygon || op.kind == DrawOpKind::Rectangle ||
+                     op.kind == DrawOpKind::Ellipse;
+  return shape && op.rop2 == R2_COPYPEN && op.pen.style == PS_SOLID &&
+         op.brush.kind != BrushDesc::Kind::Null && op.brush.kind != BrushDesc::Kind::Hatch;
+}
+
+// `earlier` drew the same shape as `op` in the same pen, inside what `op` takes in: `op` hides
+// every pixel of it.
+bool IsHiddenBy(const DrawOp& earlier, const DrawOp& op) {
+  if (!PaintsOverItsShape(earlier) || earlier.kind != op.kind || earlier.rect != op.rect ||
+      earlier.points != op.points || earlier.pen.width != op.pen.width) {
+    return false;
+  }
+  Region beyond = earlier.clip;
+  beyond.Subtract(op.clip);
+  return beyond.IsEmpty();
+}
+
+}  // namespace
+
+void DisplayList::Remove(std::size_t i) {
+  m_ops.erase(m_ops.begin() + static_cast<std::ptrdiff_t>(i));
+  if (i < m_extents.size()) m_extents.erase(m_extents.begin() + static_cast<std::ptrdiff_t>(i));
+  if (i < m_trimmed) --m_trimmed;
+}
+
+void DisplayList::DropHiddenBy(const DrawOp& op) {
+  for (std::size_t i = m_ops.size(); i-- > 0;) {
+    if (!IsHiddenBy(m_ops[i], op)) continue;
+    Remove(i);
+    return;
+  }
+}
+
+bool DisplayList::TakeBackTwin(const DrawOp& op) {
+  const CRect reach = DrawOpReach(op);
+  for (std::size_t i = m_ops.size(); i-- > 0;) {
+    const DrawOp& earlier = m_ops[i];
+    if (UndoesItself(earlier)) {
+      if (!IsTwinOf(earlier, op)) continue;  // such drawings commute: the search goes on
+      Remove(i);
+      return true;
+    }
+    CRect overlap;
+    if (overlap.IntersectRect(earlier.clip.Bounds(), reach)) return false;
+  }
+  return false;
+}
+
 void DisplayList::Append(const DisplayList& other) {
-  m_ops.insert(m_ops.end(), other.m_ops.begin(), other.m_ops.end());
+  for (const DrawOp& op : other.m_ops) {
+    // A line drawn by inversion and drawn again (a clock's second hand, each tick) leaves
+    // nothing: kept, the picture of a window that draws so would grow with every tick.
+    if (UndoesItself(op) && TakeBackTwin(op)) continue;
+    // So does a shape painted again over itself (the clock's hands, erased in the background's
+    // colour and drawn anew where they go).
+    if (PaintsOverItsShape(op)) DropHiddenBy(op);
+    m_ops.push_back(op);
+  }
 }
 
 DisplayList DisplayList::Flatten() const {

@@ -156,7 +156,10 @@ class DisplayList {
   // left with nothing to draw: what a repaint of that area leaves of a picture of `bounds`
   // before it draws.
   void ClipAway(const Region& area, const CRect& bounds);
-  // Appends another list's operations.
+  // Appends another list's operations. One drawn by inversion (or XOR) over a twin drawn so
+  // before, with nothing else drawn over that one since, takes the twin away instead: together
+  // they leave the pixels as they were. A filled shape drops the last one of the same shape
+  // it paints over whole.
   void Append(const DisplayList& other);
   // Both hold the same operations in the same order (pictures copied in compared by what they
   // hold).
@@ -180,6 +183,11 @@ class DisplayList {
 
  private:
   void FlattenInto(DisplayList& out, CPoint offset, const Region* clip, int depth) const;
+  // Removes the last twin of `op` its drawing would undo; false when there is none.
+  bool TakeBackTwin(const DrawOp& op);
+  // Removes the last operation `op` hides whole.
+  void DropHiddenBy(const DrawOp& op);
+  void Remove(std::size_t i);
   std::vector<DrawOp> m_ops;
   // What ClipAway left of the first m_trimmed operations: each is cut to what it can show inside
   // m_trimBounds, and m_extents holds the bounds of its clip, so that a later area passes over

@@ -105,14 +105,14 @@ BOOL CFont::CreateFont(int height, int width, int escapement, int orientation, i
   lf.lfClipPrecision = clipPrecision;
   lf.lfQuality = quality;
   lf.lfPitchAndFamily = pitchAndFamily;
-  if (face) std::strncpy(lf.lfFaceName, face, sizeof(lf.lfFaceName) - 1);
+  if (face) SetLogFontFace(lf, face);
   return CreateFontIndirect(&lf);
 }
 
 BOOL CFont::CreatePointFont(int pointSize, const char* face, CDC* dc) {
   LOGFONT lf;
   lf.lfHeight = pointSize;
-  if (face) std::strncpy(lf.lfFaceName, face, sizeof(lf.lfFaceName) - 1);
+  if (face) SetLogFontFace(lf, face);
   return CreatePointFontIndirect(&lf, dc);
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/base/ObjectTable.h"
+#include "platform/base/Utf.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/draw/SysColorTable.h"
 #include "platform/ui/draw/SysMetricTable.h"
@@ -13,11 +14,6 @@ namespace {
 ObjectTable<GdiObject>& Table() {
   static ObjectTable<GdiObject>* table = new ObjectTable<GdiObject>;
   return *table;
-}
-
-void SetFace(LOGFONT& lf, const char* face) {
-  std::strncpy(lf.lfFaceName, face, sizeof(lf.lfFaceName) - 1);
-  lf.lfFaceName[sizeof(lf.lfFaceName) - 1] = '\0';
 }
 
 HGDIOBJ MakeStock(int index) {
@@ -60,7 +56,7 @@ HGDIOBJ MakeStock(int index) {
       o->kind = GdiKind::Font;
       o->font.lfHeight = index == SYSTEM_FONT ? 16 : -11;
       o->font.lfWeight = index == SYSTEM_FONT ? FW_BOLD : FW_NORMAL;
-      SetFace(o->font, index == SYSTEM_FONT ? "System" : "MS Shell Dlg");
+      SetLogFontFace(o->font, index == SYSTEM_FONT ? "System" : "MS Shell Dlg");
       break;
     default:
       return nullptr;
@@ -69,6 +65,12 @@ HGDIOBJ MakeStock(int index) {
 }
 
 }  // namespace
+
+void SetLogFontFace(LOGFONT& font, std::string_view face) {
+  const std::size_t length = Utf8PrefixLength(face, sizeof(font.lfFaceName) - 1);
+  std::memcpy(font.lfFaceName, face.data(), length);
+  font.lfFaceName[length] = '\0';
+}
 
 HGDIOBJ AddGdiObject(std::unique_ptr<GdiObject> object) {
   return object ? ToHandle<HGDIOBJ>(Table().Add(std::move(object))) : nullptr;

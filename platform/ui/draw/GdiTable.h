@@ -4,6 +4,7 @@
 // number) and regions. Deleting an object kills its handle; stock objects are never deleted.
 
 #include <memory>
+#include <string_view>
 
 #include "platform/base/String.h"
 #include "platform/ui/draw/DisplayList.h"
@@ -27,6 +28,8 @@ struct LOGFONT {
   char lfFaceName[32] = {};  // at most 31 bytes and the terminating NUL
 };
 using LPLOGFONT = LOGFONT*;
+// Puts `face` into the record; a name longer than the record holds is cut between characters.
+void SetLogFontFace(LOGFONT& font, std::string_view face);
 
 constexpr LONG FW_NORMAL = 400;
 constexpr LONG FW_BOLD = 700;

@@ -205,6 +205,27 @@ void Region::Add(const CRect& rect) {
   Combine(Op::Union, &rect, &rect + 1);
 }
 
+void Region::AddAll(std::vector<CRect>& rects) {
+  std::erase_if(rects, [this](const CRect& r) { return r.IsRectEmpty() || Covers(r); });
+  std::sort(rects.begin(), rects.end(), [](const CRect& a, const CRect& b) {
+    return std::tie(a.top, a.bottom, a.left) < std::tie(b.top, b.bottom, b.left);
+  });
+  std::vector<CRect> band;
+  for (std::size_t i = 0; i < rects.size();) {
+    // The pieces of one row span, joined where they overlap or touch: one band.
+    band.clear();
+    const CRect& first = rects[i];
+    for (; i < rects.size() && rects[i].top == first.top && rects[i].bottom == first.bottom; ++i) {
+      if (!band.empty() && rects[i].left <= band.back().right) {
+        band.back().right = std::max(band.back().right, rects[i].right);
+      } else {
+        band.push_back(rects[i]);
+      }
+    }
+    Combine(Op::Union, band.data(), band.data() + band.size());
+  }
+}
+
 void Region::Add(const Region& other) {
   if (other.m_rects.size() == 1) {
     Add(other.m_rects.front());

@@ -27,6 +27,10 @@ class Region {
   void Clear() { m_rects.clear(); }
   void Add(const CRect& rect);
   void Add(const Region& other);
+  // Many rectangles at once (reordered in place): those the area holds already are left out and
+  // the rest go in a band at a time, so a drawing of many small pieces costs a pass for each
+  // band it has rather than for each piece.
+  void AddAll(std::vector<CRect>& rects);
   void Subtract(const CRect& rect);
   void Subtract(const Region& other);
   void Intersect(const CRect& rect);

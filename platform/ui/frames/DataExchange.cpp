@@ -9,6 +9,7 @@
 #include "platform/res/CheckedFormat.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/controls/ControlSupport.h"
+#include "platform/ui/core/WindowManager.h"
 #include "platform/ui/core/Wnd.h"
 #include "platform/ui/frames/MessageBox.h"
 
@@ -27,6 +28,7 @@ constexpr FrameworkText kTexts[] = {
     {IDP_PARSE_STRING_SIZE, "Please enter no more than %d characters."},
     {IDP_PARSE_RADIO_BUTTON, "Please select a button."},
     {IDP_PARSE_UINT, "Please enter a positive integer."},
+    {IDP_PARSE_FIELD, "%s: %s"},
 };
 
 CString FrameworkFormat(UINT id) {
@@ -38,11 +40,32 @@ CString FrameworkFormat(UINT id) {
   return CString();
 }
 
+// The label a dialog shows before a field (the static text just ahead of it), without its
+// mnemonic and colon; empty when the field has none.
+CString FieldLabel(CDataExchange* dx) {
+  if (!dx->m_pDlgWnd) return CString();
+  HWND field = ::GetDlgItem(dx->m_pDlgWnd->GetSafeHwnd(), static_cast<int>(dx->m_idLastControl));
+  HWND label = field ? WindowManager::Get().GetWindow(field, GW_HWNDPREV) : nullptr;
+  if (!label || !IsClassOf(label, "STATIC")) return CString();
+  CString text;
+  if (CWnd* wnd = CWnd::FromHandle(label)) wnd->GetWindowText(text);
+  text.Remove('&');
+  text.Trim();
+  text.TrimRight(':');
+  text.Trim();
+  return text;
+}
+
 template <typename... Args>
 void FailWithBox(CDataExchange* dx, UINT id, const Args&... args) {
   const CString format = FrameworkFormat(id);
   CString text;
   if (!FormatChecked(text, format.Str(), args...)) text = format;
+  // A dialog of many fields names the one it means.
+  if (const CString label = FieldLabel(dx); !label.IsEmpty()) {
+    CString named;
+    if (FormatChecked(named, FrameworkFormat(IDP_PARSE_FIELD).Str(), label, text)) text = named;
+  }
   AppMessageBox(text, MB_ICONEXCLAMATION);
   dx->Fail();
 }

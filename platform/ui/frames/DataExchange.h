@@ -21,6 +21,8 @@ constexpr UINT IDP_PARSE_REAL_RANGE = 61715;
 constexpr UINT IDP_PARSE_STRING_SIZE = 61716;
 constexpr UINT IDP_PARSE_RADIO_BUTTON = 61717;
 constexpr UINT IDP_PARSE_UINT = 61719;
+// The field's label, then what it wants: "%s: %s".
+constexpr UINT IDP_PARSE_FIELD = 61720;
 
 class CDataExchange {
  public:

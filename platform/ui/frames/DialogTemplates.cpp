@@ -8,6 +8,7 @@
 #include "platform/ui/core/WindowManager.h"
 #include "platform/ui/core/Wnd.h"
 #include "platform/ui/draw/FontMetrics.h"
+#include "platform/ui/draw/GdiTable.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ LONG DialogFontHeight(int points) { return -((points * kScreenDpi + 36) / 72); }
 CSize DialogBaseUnits(const char* face, int points) {
   LOGFONT lf;
   lf.lfHeight = DialogFontHeight(points);
-  std::strncpy(lf.lfFaceName, face ? face : "MS Shell Dlg", sizeof(lf.lfFaceName) - 1);
+  SetLogFontFace(lf, face ? face : "MS Shell Dlg");
   const FontMetricsProvider& fm = GetFontMetrics();
   // The average width of the letters, rounded, as dialog layout has always measured it.
   const char* letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";

@@ -659,3 +659,49 @@ TEST(PictureColors, AgreeWithThePlainLookupEverywhere) {
     EXPECT_GT(coloured, 0) << picture.name;
   }
 }
+
+// Painting settles, then a window left invalid while it could not paint becomes paintable with
+// no new invalidation: the next pass still paints it.
+TEST_F(Drawing, AWindowInvalidWhileItCouldNotPaintPaintsOnceItCan) {
+  WindowManager& wm = WindowManager::Get();
+  int paints = 0;
+  m_canvas.m_draw = [&paints](CDC&) { ++paints; };
+  CCanvas hidden;
+  ASSERT_TRUE(hidden.CreateEx(0, nullptr, "", WS_CHILD, CRect(0, 0, 50, 50), &m_canvas, 1));
+  int hiddenPaints = 0;
+  hidden.m_draw = [&hiddenPaints](CDC&) { ++hiddenPaints; };
+  wm.PaintPending();
+  paints = 0;
+
+  struct Case {
+    const char* what;
+    std::function<void()> stop;
+    std::function<void()> resume;
+    int* counter;
+  };
+  const Case cases[] = {
+      {"drawing turned off, then on", [&] { m_canvas.SetRedraw(FALSE); },
+       [&] { m_canvas.SetRedraw(TRUE); }, &paints},
+      {"parent hidden, then shown", [&] { m_canvas.ShowWindow(SW_HIDE); },
+       [&] {
+         m_canvas.SetWindowPos(static_cast<const CWnd*>(nullptr), 0, 0, 0, 0,
+                               SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+       },
+       &paints},
+      {"child hidden, then shown", [] {}, [&] { hidden.ShowWindow(SW_SHOWNA); }, &hiddenPaints},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.stop();
+    wm.PaintPending();
+    *c.counter = 0;
+    (c.counter == &paints ? static_cast<CWnd&>(m_canvas) : hidden).Invalidate();
+    EXPECT_EQ(wm.PaintPending(), 0);
+    EXPECT_EQ(*c.counter, 0);
+    c.resume();
+    wm.PaintPending();
+    EXPECT_GE(*c.counter, 1);
+    EXPECT_EQ(wm.PaintPending(), 0) << "settled";
+  }
+  hidden.DestroyWindow();
+}

@@ -148,6 +148,33 @@ TEST(RegionOps, OneAreaHasOneFormWhateverTheOrderItWasBuiltIn) {
   EXPECT_EQ(cross.Rects(), rows.Rects());
 }
 
+TEST(RegionOps, ManyRectanglesAddedAtOnceGiveWhatAddingEachGives) {
+  std::mt19937 rng(31);
+  for (int round = 0; round < 400; ++round) {
+    Pixels pixels;
+    Region start = RandomRegion(rng, pixels);
+    Region each = start;
+    std::vector<CRect> rects;
+    const int count = std::uniform_int_distribution<int>(0, 30)(rng);
+    for (int i = 0; i < count; ++i) {
+      // Rows of pieces sharing their top and bottom, as a row of cells and its lines make.
+      CRect r = RandomRect(rng);
+      if (i % 3 && !rects.empty()) {
+        r.top = rects.back().top;
+        r.bottom = rects.back().bottom;
+      }
+      rects.push_back(r);
+      each.Add(r);
+      pixels |= PixelsOf(r);
+    }
+    Region all = start;
+    all.AddAll(rects);
+    ASSERT_TRUE(Banded(all)) << round;
+    EXPECT_EQ(all, each) << round;
+    EXPECT_EQ(PixelsOf(all), pixels) << round;
+  }
+}
+
 DrawOp FillOf(const CRect& rect, COLORREF color) {
   DrawOp op;
   op.kind = DrawOpKind::FillRect;

@@ -81,3 +81,13 @@ int CToolTipCtrl::SetMaxTipWidth(int width) {
 int CToolTipCtrl::GetToolCount() const { return static_cast<int>(SendMessage(TTM_GETTOOLCOUNT)); }
 void CToolTipCtrl::Pop() { SendMessage(TTM_POP); }
 void CToolTipCtrl::Update() { SendMessage(TTM_UPDATE); }
+
+void CToolTipCtrl::TrackPosition(CPoint screen) {
+  SendMessage(TTM_TRACKPOSITION, 0, MAKELPARAM(screen.x, screen.y));
+}
+
+void CToolTipCtrl::TrackActivate(CWnd* wnd, BOOL activate, UINT_PTR toolId) {
+  const CRect none;
+  TOOLINFO info = ToolFor(wnd, toolId ? &none : nullptr, toolId);
+  SendMessage(TTM_TRACKACTIVATE, activate, reinterpret_cast<LPARAM>(&info));
+}

@@ -28,6 +28,9 @@ class CToolTipCtrl : public CWnd {
   int GetToolCount() const;
   void Pop();
   void Update();
+  // A tracking tip: its tool's text shown at a screen point until deactivated.
+  void TrackPosition(CPoint screen);
+  void TrackActivate(CWnd* wnd, BOOL activate, UINT_PTR toolId = 0);
 
  private:
   TOOLINFO ToolFor(CWnd* wnd, const CRect* rect, UINT_PTR toolId) const;

@@ -150,6 +150,7 @@ void CFeedServer::Handle(int fd) {
     answer.contentType = "text/plain";
     answer.body = "no such feed\n";
   }
+  if (answer.onRequest) answer.onRequest();
   // A slow answer waits in small steps so that Stop is not held up for long.
   for (int waited = 0; waited < answer.delayMs && !m_stop; waited += 20) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -159,8 +160,17 @@ void CFeedServer::Handle(int fd) {
                      "\r\nContent-Length: " + std::to_string(answer.body.size()) +
                      "\r\nConnection: close\r\n";
   if (!answer.location.empty()) head += "Location: " + answer.location + "\r\n";
+  if (!answer.contentEncoding.empty())
+    head += "Content-Encoding: " + answer.contentEncoding + "\r\n";
   head += "\r\n";
-  if (SendAll(fd, head)) SendAll(fd, answer.body);
+  if (SendAll(fd, head)) {
+    const bool trickle = answer.trickleMs > 0;
+    for (std::size_t at = 0; at < answer.body.size() && !m_stop;
+         at += trickle ? 1 : answer.body.size()) {
+      if (!SendAll(fd, trickle ? answer.body.substr(at, 1) : answer.body)) break;
+      if (trickle) std::this_thread::sleep_for(std::chrono::milliseconds(answer.trickleMs));
+    }
+  }
   ::shutdown(fd, SHUT_WR);
   ::close(fd);
 }

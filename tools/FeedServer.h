@@ -1,11 +1,12 @@
 #pragma once
 // A small loopback HTTP server for the news windows: it answers GET with the documents it was
-// given, by path (the query is ignored but recorded), and can answer slowly, redirect, or send
-// a body larger than a fetch accepts. It runs on a thread of its own so that a test's GUI loop
-// can wait on it. A test tool, not part of the station.
+// given, by path (the query is ignored but recorded), and can answer slowly or a byte at a time,
+// redirect, or send a body larger than a fetch accepts or compressed. It runs on a thread of its
+// own so that a test's GUI loop can wait on it. A test tool, not part of the station.
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -18,8 +19,13 @@ class CFeedServer {
     int status = 200;
     std::string contentType = "application/rss+xml";
     std::string body;
-    std::string location;  // a redirect's target
-    int delayMs = 0;       // before the answer starts
+    std::string location;         // a redirect's target
+    int delayMs = 0;              // before the answer starts
+    std::string contentEncoding;  // "gzip": the body is sent as it is, compressed
+    int trickleMs = 0;            // the body a byte at a time, this far apart
+    // Called on the server's thread as the request comes, before the answer (a test's way to
+    // make something happen while a fetch waits).
+    std::function<void()> onRequest;
   };
 
   CFeedServer();

@@ -46,7 +46,7 @@ void CMarketWatch::OnConnect(int error) {
   hello.ProcessType = ProcessTypes::ConnectServer;
   if (!m_connection->Send(&hello)) return;
   m_connected = true;
-  for (const CString& sym : m_watched) Register(sym);
+  for (const auto& [sym, instrument] : m_watched) Register(sym, instrument);
 }
 
 void CMarketWatch::Lost() {
@@ -65,15 +65,15 @@ LRESULT CMarketWatch::OnLoopMessage(UINT msg, WPARAM wParam, LPARAM) {
   return 0;
 }
 
-void CMarketWatch::Watch(const CString& sym) {
-  if (m_watched.insert(sym).second) Register(sym);
+void CMarketWatch::Watch(const CString& sym, char instrument) {
+  if (m_watched.emplace(sym, instrument).second) Register(sym, instrument);
 }
 
-void CMarketWatch::Register(const CString& sym) {
+void CMarketWatch::Register(const CString& sym, char instrument) {
   // A failed send may have lost the connection already.
   if (!m_connected) return;
   CQuoteRqstMsg request;
-  request.AddSym(sym.GetString(), "*");
+  request.AddSym(sym.GetString(), instrument == 'O' ? "O" : "*");
   request.Registering = true;
   request.SnapQuote = true;
   request.RqstId = m_nextRequest++;

@@ -36,7 +36,8 @@ class CMarketWatch : public CMsgTarget {
 
   // The quote server at `host`:`port`; false when the connect cannot even start (it is retried).
   bool Connect(const CString& host, unsigned port);
-  void Watch(const CString& sym);
+  // An option (instrument 'O') is asked for under the options' name for its level 1.
+  void Watch(const CString& sym, char instrument);
   // The symbol's last quote; null before its first.
   const SQuote* Find(const CString& sym) const;
   // The quote server answered that it does not quote the symbol.
@@ -49,7 +50,7 @@ class CMarketWatch : public CMsgTarget {
   void OnConnect(int error);
   void OnMessage(CBaseMsg* received);
   void Lost();
-  void Register(const CString& sym);
+  void Register(const CString& sym, char instrument);
 
   HWND m_hwnd;
   QuoteCallback m_onQuote;
@@ -57,7 +58,8 @@ class CMarketWatch : public CMsgTarget {
   unsigned m_port = 0;
   std::unique_ptr<CDataSocket> m_connection;
   bool m_connected = false;
-  std::set<CString> m_watched;
+  // The symbols watched, with their instrument.
+  std::map<CString, char> m_watched;
   std::map<CString, SQuote> m_quotes;
   std::set<CString> m_unquoted;
   // The symbol each request still unanswered asked for.

@@ -34,6 +34,7 @@
 #include "msglib/orders/TradeUpdateMsg.h"
 #include "platform/base/Time.h"
 #include "platform/loop/MsgLoop.h"
+#include "tools/QuoteServer.h"
 #include "utility/DateTimeText.h"
 
 namespace {
@@ -93,8 +94,19 @@ void COrderServer::Drop(CDataSocket* connection) {
   m_dropped.Release(std::move(dropped));
 }
 
+void COrderServer::ReleaseHeldRequests() {
+  m_heldTypes.clear();
+  auto held = std::move(m_heldRequests);
+  CDeferredRelease<CServerSession>::CScope scope(m_dropped);
+  for (auto& [connection, request] : held) OnMessage(connection, request.release());
+}
+
 void COrderServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
   std::unique_ptr<CBaseMsg> owned(received);
+  if (received && m_heldTypes.count(static_cast<int>(received->MsgType)) != 0) {
+    m_heldRequests.emplace_back(connection, std::move(owned));
+    return;
+  }
   ++m_receivedCount;
   auto it = m_clients.find(connection);
   if (it == m_clients.end()) return;
@@ -481,16 +493,19 @@ void COrderServer::OnOrder(CServerSession& session, CBaseMsg* received) {
   item->Status = OrderStatus::New;
   item->OrderTime = now;
   item->UpdateTime = now;
-  COrderUpdateItem& stored = *item;
-  m_orders.push_back(std::move(item));
+  COrderUpdateItem& stored = KeepOrder(std::move(item));
   CAckMsg ack = AckOf(order, stored, 'N', now);
   session.Send(ack);
+  if (order.Instrument == 'O' && (order.OrderFlags2 & COrderMsg::kFlag2ComplexOption)) {
+    TakeSpread(session, order, stored);
+    return;
+  }
   PublishOrder(stored, &session);
   if (stored.Instrument == 'B') {
     OfferLocate(stored, &session);
   } else if (m_market) {
     // It rests until the market crosses it; a quote known already may do so at once.
-    m_market->Watch(stored.Sym);
+    m_market->Watch(stored.Sym, stored.Instrument);
     OnMarket(stored.Sym);
   } else if (m_fillAtOnce) {
     Fill(stored, &session, LimitOr100(stored));
@@ -594,6 +609,7 @@ void COrderServer::OnCancel(CServerSession& session, COrderMsg& order) {
     resting->Status = OrderStatus::Canceled;
     resting->LvsQty = 0;
     PublishOrder(*resting, &session);
+    EndSpreadLegs(*resting);
     return;
   }
   resting->Status = OrderStatus::Replaced;
@@ -615,7 +631,11 @@ void COrderServer::OnCancel(CServerSession& session, COrderMsg& order) {
 bool COrderServer::FillOrder(int recordId) {
   for (auto& o : m_orders) {
     if (o->RecordId == recordId && IsResting(*o)) {
-      Fill(*o, nullptr, LimitOr100(*o));
+      if (IsSpreadParent(*o)) {
+        FillSpread(*o, nullptr, {});
+      } else {
+        Fill(*o, nullptr, LimitOr100(*o));
+      }
       return true;
     }
   }
@@ -663,15 +683,20 @@ void COrderServer::OnMarket(const CString& sym) {
   CDeferredRelease<CServerSession>::CScope scope(m_dropped);
   const CMarketWatch::SQuote* quote = m_market->Find(sym);
   const bool unquoted = m_market->IsUnquoted(sym);
-  for (auto& o : m_orders) {
-    if (o->Sym != sym || !IsResting(*o)) continue;
+  auto orders = m_ordersBySym.find(sym);
+  // By index: a fill may keep orders of its own.
+  for (std::size_t i = 0; orders != m_ordersBySym.end() && i < orders->second.size(); ++i) {
+    COrderUpdateItem& o = *orders->second[i];
+    // A spread's legs fill, rest or are rejected with it.
+    if (!IsResting(o) || IsSpreadLeg(o) || IsSpreadParent(o)) continue;
     if (unquoted) {
-      RejectUnknownSymbol(*o);
+      RejectUnknownSymbol(o);
       continue;
     }
     double price = 0;
-    if (quote && Crosses(*o, *quote, price)) Fill(*o, nullptr, price);
+    if (quote && Crosses(o, *quote, price)) Fill(o, nullptr, price);
   }
+  OnSpreadMarket(sym);
 }
 
 void COrderServer::RejectUnknownSymbol(COrderUpdateItem& order) {
@@ -792,8 +817,14 @@ void AppendCopies(const std::vector<Item>& rows, std::vector<std::unique_ptr<Ite
 int COrderServer::AddDayOrder(COrderUpdateItem order, const CString& station) {
   order.Station = station;
   order.RecordId = m_nextRecordId++;
-  m_orders.push_back(std::make_unique<COrderUpdateItem>(std::move(order)));
-  return m_orders.back()->RecordId;
+  return KeepOrder(std::make_unique<COrderUpdateItem>(std::move(order))).RecordId;
+}
+
+COrderUpdateItem& COrderServer::KeepOrder(std::unique_ptr<COrderUpdateItem> order) {
+  COrderUpdateItem& kept = *order;
+  m_orders.push_back(std::move(order));
+  m_ordersBySym[kept.Sym].push_back(&kept);
+  return kept;
 }
 
 void COrderServer::OnOrderList(CServerSession& session, CBaseMsg* received) {
@@ -911,6 +942,7 @@ void COrderServer::OnTradeMaint(CServerSession& session, CBaseMsg* received) {
   } else if (found == m_trades.end() || (request.Action != 'C' && request.Action != 'D')) {
     reply.AddRejectReason(MsgRejectReasons::Unknown);
   } else if (request.Action == 'D') {
+    PublishTrade(**found, 'D', session);
     m_trades.erase(found);
   } else {
     CopyTradeFields(**found, request);
@@ -918,6 +950,26 @@ void COrderServer::OnTradeMaint(CServerSession& session, CBaseMsg* received) {
   }
   reply.GetDestFromSource(&request);
   session.Send(reply);
+  // The trade as it is kept now reaches the stations' monitors, as a fill's does.
+  if (!reply.IsReject() && request.Action != 'D') {
+    const auto kept = std::find_if(m_trades.begin(), m_trades.end(), [&](const auto& trade) {
+      return trade->RecordId == reply.RecordId;
+    });
+    if (kept != m_trades.end()) PublishTrade(**kept, 'C', session);
+  }
+}
+
+void COrderServer::PublishTrade(const CTradeUpdateItem& trade, char action,
+                                CServerSession& origin) {
+  CTradeUpdateMsg msg;
+  static_cast<CTradeUpdateFields&>(msg) = trade;
+  msg.Instrument = trade.Instrument;
+  if (msg.Instrument == 'F') msg.MsgType = MsgTypes::FuturesTradeUpdateMsg;
+  msg.Action = action;
+  // Every station that may see the account's trades: the one that booked it, and the trade's.
+  Publish(msg, origin.user, &origin);
+  if (!trade.Station.IsEmpty() && trade.Station != origin.user)
+    Publish(msg, trade.Station, nullptr);
 }
 
 namespace {
@@ -1179,12 +1231,13 @@ void COrderServer::OnNewMail(CServerSession& session, CBaseMsg* received) {
   mail.StationType = kept.StationType;
   mail.OriginPid = kept.OriginPid;
   mail.StationList = sent.Stations;
-  // One station's mail reaches that station's sessions only.
+  // One station's mail reaches that station's sessions only, and the sender's, whose messenger
+  // shows the conversation as the server keeps it.
   const bool toOne = sent.StationType == 'T';
   std::vector<CServerSession*> to;
   for (auto& [key, other] : m_clients) {
     if (!other->loggedIn) continue;
-    if (!toOne ||
+    if (!toOne || other->user == session.user ||
         std::find(sent.Stations.begin(), sent.Stations.end(), other->user) != sent.Stations.end()) {
       to.push_back(other.get());
     }
@@ -1385,8 +1438,15 @@ void COrderServer::OnStationList(CServerSession& session, CBaseMsg* received) {
     for (const auto& [key, client] : m_clients) {
       if (client->loggedIn) names.insert(client->user);
     }
+    // One station's record is that station's alone, never a page of the list.
+    if (oneRecord) {
+      reply.Flags = request.Flags;
+      reply.Station = request.Station;
+      names =
+          names.count(request.Station) ? std::set<CString>{request.Station} : std::set<CString>{};
+    }
     for (const CString& name : names) {
-      if (name <= request.LastStation) continue;
+      if (!oneRecord && name <= request.LastStation) continue;
       auto item = std::make_unique<CStationItem>();
       item->Station = name;
       item->StationType = 'T';
@@ -1394,7 +1454,7 @@ void COrderServer::OnStationList(CServerSession& session, CBaseMsg* received) {
       reply.AddStationItem(std::move(item));
     }
     // One page holds everyone: it is the last.
-    reply.RecordCnt = kStationPageSize;
+    reply.RecordCnt = oneRecord ? 1 : kStationPageSize;
     reply.GetDestFromSource(received);
     session.Send(reply);
     return;
@@ -1599,15 +1659,16 @@ COrderServer::SStationRights COrderServer::DemoStationRights() {
   SStationRights rights;
   // Maintenance windows and cancels from the activity and locate monitors, good-till-cancel,
   // flagged stops, the ladder, allocations, trailing stops, sweeps, buy to cover, options,
-  // back-office groups and give-ups, repeated hot keys, options on the ticket.
-  rights.features = 0x8 | 0x20 | 0x100 | 0x1000 | 0x4000 | 0x10000 | 0x20000 | 0x80000 |
-                    0x100000 | 0x1000000 | 0x2000000 | 0x40000000;
+  // back-office groups and give-ups, repeated hot keys, options on the ticket; the account
+  // settings with their risk limits and margin tiers.
+  rights.features = 0x8 | 0x20 | 0x40 | 0x100 | 0x1000 | 0x4000 | 0x10000 | 0x20000 | 0x80000 |
+                    0x100000 | 0x400000 | 0x1000000 | 0x2000000 | 0x40000000;
   // Named destinations and swipe lists, exercise, locates, the supervisor's logs, currencies,
-  // the locate monitor.
-  rights.features2 = 0x1 | 0x10 | 0x40 | 0x1000 | 0x8000 | 0x80000;
-  // Setting the traders' routing, markets abroad, complex options, on-close orders,
-  // one-cancels-other.
-  rights.features3 = 0x1000 | 0x4000 | 0x8000 | 0x40000 | 0x80000;
+  // the locate monitor; the account list's commands, maximum loss and the traders' firms.
+  rights.features2 = 0x1 | 0x4 | 0x10 | 0x40 | 0x200 | 0x1000 | 0x8000 | 0x10000 | 0x80000;
+  // Setting the traders' routing, the accounts' fees, markets abroad, complex options, on-close
+  // orders, one-cancels-other.
+  rights.features3 = 0x1000 | 0x2000 | 0x4000 | 0x8000 | 0x40000 | 0x80000;
   // Openings in the position summary, the ladder display, opening orders, changes.
   rights.features4 = 0x4 | 0x01000000 | 0x20000000 | 0x40000000;
   return rights;
@@ -1624,8 +1685,10 @@ void COrderServer::ServeDemo() {
   SBook book = DemoBook();
   book.destinations.push_back(DemoAlgoDestination());
   book.destinations.push_back(DemoOptionsDestination());
+  AddDemoFutures(book);
   SetBook(std::move(book));
   SetStationRights(DemoStationRights());
+  ServeDemoFirm();
 }
 
 CPropDestItem COrderServer::DemoAlgoDestination() {
@@ -1647,6 +1710,27 @@ CPropDestItem COrderServer::DemoOptionsDestination() {
   exchange.Description = "Options exchange (demo)";
   exchange.DestType = "EXCH";
   return exchange;
+}
+
+void COrderServer::AddDemoFutures(SBook& book) {
+  CPropDestItem exchange;
+  exchange.Dest = "CME";
+  exchange.Instrument = 'F';
+  exchange.RealDest = "CME";
+  exchange.Description = "Futures exchange (demo)";
+  exchange.DestType = "EXCH";
+  book.destinations.push_back(exchange);
+  CRiskItem risk;
+  risk.Acct = "DEMOF";
+  risk.Product = CQuoteServer::kFuturesRoot;
+  risk.Type = 'F';
+  risk.QtyLmt = 100;
+  risk.PosLmt = 1000;
+  risk.DollarLmt = 100000000;
+  // Negative (and 0 open orders): no limit of that kind.
+  risk.DayMulti = risk.NightMulti = -1;
+  risk.PositionCostLmt = -1;
+  book.riskItems.push_back(risk);
 }
 
 COrderServer::SBook COrderServer::DemoBook() {
@@ -1695,8 +1779,7 @@ COrderServer::SBook COrderServer::DemoBook() {
     risk.QtyLmt = 25000;
     risk.PosLmt = 100000;
     risk.DollarLmt = 10000000;
-    // Negative: no limit of that kind.
-    risk.OpenOrderLmt = -1;
+    // Negative (and 0 open orders): no limit of that kind.
     risk.DayMulti = risk.NightMulti = -1;
     risk.PositionCostLmt = -1;
     book.riskItems.push_back(risk);
@@ -1739,6 +1822,7 @@ COrderServer::SBook COrderServer::DemoBook() {
   CCommItem perShare;
   perShare.CommName = "DEMO";
   perShare.Description = "Demo schedule";
+  perShare.CommGroupId = "RETAIL";
   perShare.Rate = 0.005;
   perShare.Unit = 'C';
   perShare.Min = 1;
@@ -1776,6 +1860,7 @@ void COrderServer::OnLogin(CServerSession& session, CBaseMsg* received) {
   CLoginMsg login(received);
   if (!login.OrvDecode()) return;
   ++m_loginCount;
+  if (m_ignoreLogins) return;
   m_lastLoginFlags = login.LoginFlags;
   // A new password from a session already in: the password change.
   if (session.loggedIn && (login.LoginFlags & 0x44) == 0x44 && login.Pid == session.user) {

@@ -31,6 +31,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "msglib/admin/AcctItem.h"
@@ -122,6 +123,11 @@ class COrderServer {
   // An options exchange, where the demo station's option orders go: without one the options
   // order entry offers no destination. Kept out of the demo book for the same reason.
   static CPropDestItem DemoOptionsDestination();
+  // What the ladder needs to trade the quote server's futures contract: a futures exchange, CME
+  // (the ladder lists futures destinations only), and the futures account's limits in the
+  // contract's root (the order checks refuse a futures order without them). Kept out of the
+  // demo book for the same reason.
+  static void AddDemoFutures(SBook& book);
   // The station's four feature words.
   struct SStationRights {
     int features = 0;
@@ -134,9 +140,12 @@ class COrderServer {
   // station (a quote limit, a price wanted for every order, a lighter layout).
   static SStationRights DemoStationRights();
   void SetStationRights(const SStationRights& rights);
-  // What the server program serves: the demo book with the algorithmic and options
-  // destinations, and the demo station's rights.
+  // What the server program serves: the demo book with the algorithmic, options and futures
+  // destinations, the demo station's rights and the firm's side a supervisor maintains.
   void ServeDemo();
+  // The traders a firm's server keeps: the server's own user, a supervisor, and two traders of
+  // the demo accounts, each with the firms a new trader copies.
+  static std::vector<CStationRecordFields> DemoStationRecords(const CString& supervisor);
 
   COrderServer(CMsgLoop& loop, SSL_CTX* tls, const CString& user, const CString& password);
   ~COrderServer();
@@ -153,6 +162,8 @@ class COrderServer {
   void SetServerList(std::vector<CLoginServerItem> servers) { m_servers = std::move(servers); }
   // A silent server echoes no pings and so seems gone to its clients.
   void SetSilent(bool silent) { m_silent = silent; }
+  // Takes the connection and the TLS handshake, then never answers a login.
+  void SetIgnoreLogins(bool ignore) { m_ignoreLogins = ignore; }
   // The pings of the clients connected.
   CServerSession::SPings GetPings() const;
   // The accounts of the account list, in the order given.
@@ -303,6 +314,10 @@ class COrderServer {
   void SetStationAccts(const CString& station, std::vector<CString> accts) {
     m_stationAccts[station] = std::move(accts);
   }
+  // Requests of `type` wait, unanswered, until ReleaseHeldRequests answers them in the order they
+  // came, as a slow server's would.
+  void HoldRequests(MsgTypes type) { m_heldTypes.insert(static_cast<int>(type)); }
+  void ReleaseHeldRequests();
   // A station's routing, sent with its full record.
   void SetStationRouting(const CString& station, std::vector<CRoutingItem> routing) {
     m_stationRouting[station] = std::move(routing);
@@ -369,6 +384,8 @@ class COrderServer {
   void OnStationChange(CServerSession& session, CBaseMsg* received);
   // A supervisor's add, change or delete of a kept station: answered, and pushed as an update.
   void OnStationMaint(CServerSession& session, CStationMaintRqstMsg& request);
+  // A trade kept or changed by hand ('C'), or deleted ('D'), to the stations that follow it.
+  void PublishTrade(const CTradeUpdateItem& trade, char action, CServerSession& origin);
   // The login a connected session of the station holds, on its record.
   void FillStationLogin(CStationItem& item) const;
   void OnRateTable(CServerSession& session, CBaseMsg* received);
@@ -381,10 +398,25 @@ class COrderServer {
   // A quote of `sym` came: the resting orders it crosses fill. When the quote server does not
   // quote `sym`, they are rejected.
   void OnMarket(const CString& sym);
+  // Every order is kept here, so that a quote looks only at its own symbol's orders.
+  COrderUpdateItem& KeepOrder(std::unique_ptr<COrderUpdateItem> order);
   // Whether the quote fills the resting order, and at what price; a stop it reaches is
   // triggered.
   bool Crosses(COrderUpdateItem& order, const CMarketWatch::SQuote& quote, double& price);
   void RejectUnknownSymbol(COrderUpdateItem& order);
+  // A multi-leg option order (OrderServerSpreads.cpp): its legs kept and published as orders of
+  // their own, marked as legs and carrying the parent's batch id and the temporary ids the
+  // station gave them; filled at once, resting until its legs' market crosses its limit, or
+  // rejected, with all its legs. A cancelled parent takes its open legs with it.
+  static bool IsSpreadParent(const COrderUpdateItem& order);
+  static bool IsSpreadLeg(const COrderUpdateItem& order);
+  std::vector<COrderUpdateItem*> LegsOf(const COrderUpdateItem& parent);
+  void TakeSpread(CServerSession& session, const COrderMsg& order, COrderUpdateItem& parent);
+  void FillSpread(COrderUpdateItem& parent, CServerSession* origin,
+                  const std::map<CString, double>& legPrices);
+  // The open legs end as their parent did: cancelled or rejected.
+  void EndSpreadLegs(const COrderUpdateItem& parent);
+  void OnSpreadMarket(const CString& sym);
   void PublishOrder(const COrderUpdateItem& order, CServerSession* origin);
   // Sends to every logged-in session of `user`, `first` first (it may be null).
   void Publish(CBaseMsg& msg, const CString& user, CServerSession* first);
@@ -402,6 +434,8 @@ class COrderServer {
   std::map<CDataSocket*, std::unique_ptr<CServerSession>> m_clients;
   CDeferredRelease<CServerSession> m_dropped;
   std::vector<std::unique_ptr<COrderUpdateItem>> m_orders;
+  // The same orders by symbol (a symbol is never changed once kept).
+  std::unordered_map<CString, std::vector<COrderUpdateItem*>> m_ordersBySym;
   std::vector<COrderMsg> m_orderMsgs;
   std::vector<std::unique_ptr<CTradeUpdateItem>> m_trades;
   std::vector<CTradeMaintRqstMsg> m_tradeMaintMsgs;
@@ -427,6 +461,8 @@ class COrderServer {
   std::map<CString, std::vector<CString>> m_stationCommNames;
   std::map<CString, std::vector<CString>> m_stationAccts;
   std::map<CString, std::vector<CRoutingItem>> m_stationRouting;
+  std::set<int> m_heldTypes;
+  std::vector<std::pair<CDataSocket*, std::unique_ptr<CBaseMsg>>> m_heldRequests;
   std::map<CString, std::vector<CString>> m_entitledStations;
   bool m_fillAtOnce = true;
   std::unique_ptr<CMarketWatch> m_market;
@@ -452,10 +488,14 @@ class COrderServer {
   // The user's station configuration with the profile it holds.
   // To `session` as the answer to `login`; without one, to every login of the user.
   void SendStationConfig(const CString& user, CServerSession* session, CBaseMsg* login);
+  // The demo's traders, a day-trading account that may borrow and the locate desk, and the
+  // supervisor's account maintenance.
+  void ServeDemoFirm();
   int m_rateTablesReceived = 0;
   // Last: it sweeps the clients above.
   CPeerSweep m_sweep;
   bool m_silent = false;
+  bool m_ignoreLogins = false;
   int m_receivedCount = 0;
   int m_loginCount = 0;
   int m_lastLoginFlags = 0;

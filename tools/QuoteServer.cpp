@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <functional>
 #include <vector>
@@ -27,12 +28,20 @@
 #include "platform/base/Numbers.h"
 #include "platform/loop/Messaging.h"
 #include "platform/loop/MsgLoop.h"
+#include "tools/DemoMarket.h"
 #include "utility/DateTimeText.h"
 
 namespace {
 
 constexpr UINT_PTR kStreamTimer = 1;
+constexpr UINT_PTR kDemoMarketTimer = 2;
 constexpr UINT kStreamStepMs = 10;
+// A client whose send queue stands above the first mark reads slower than its stream comes: its
+// stream waits until the queue is down to the second. Every update is the whole quote (a book's
+// changes are made against the client's own copy), so what it then gets is current, and it is
+// never dropped only for being slow, as the queue's limit would.
+constexpr int kLaggingChunks = CDataSocket::kQueueLimit / 4;
+constexpr int kCaughtUpChunks = 4;
 
 double BasePrice(const CString& sym) {
   const std::size_t h = std::hash<std::string>()(sym.Str());
@@ -95,6 +104,66 @@ int WalkCents(const CString& sym, int tick) {
   return walk.sums[at] - walk.sums[static_cast<std::size_t>(start)];
 }
 
+// A number between 0 and 1 that stays with the symbol, one for each `what`.
+double SymbolShare(const CString& sym, const char* what) {
+  return static_cast<double>(std::hash<std::string>()(sym.Str() + what) % 10007) / 10006;
+}
+
+// The symbols of the demo listing that trade at their 52-week high today.
+bool AtYearHigh(const CString& sym) { return sym == "AAPL"; }
+
+double PriceStep(const CString& sym) {
+  return CQuoteServer::IsFutures(sym) ? CQuoteServer::kFuturesTick : 0.01;
+}
+
+// The day's range the quotes give: the whole walk's.
+double DayRange(const CString& sym) {
+  return (PriceWalk().highest - PriceWalk().lowest) * PriceStep(sym);
+}
+
+// The close of the session before: the open less the night's move, up to three days' ranges
+// either way (a symbol at its 52-week high opened above it).
+double PreviousClose(const CString& sym, double open) {
+  const double step = PriceStep(sym);
+  double night = std::round((SymbolShare(sym, "@night") * 2 - 1) * 3 * DayRange(sym) / step) * step;
+  // Never less than two steps: its history's session before stays below today's high.
+  if (AtYearHigh(sym)) night = std::max(std::fabs(night), 2 * step);
+  return open - night;
+}
+
+// The facts of the symbol's walk its history goes by, but for the walk's prices.
+CChartHistory::SWalk WalkFacts(const CString& sym, double open) {
+  CChartHistory::SWalk walk;
+  walk.open = open;
+  walk.beforeOpen = open + WalkCents(sym, kWalkSteps - 1) * PriceStep(sym);
+  walk.range = DayRange(sym);
+  walk.previousClose = PreviousClose(sym, open);
+  walk.step = PriceStep(sym);
+  walk.atYearHigh = AtYearHigh(sym);
+  return walk;
+}
+
+// The figures of the fundamental data: the earnings a share (the price over a ratio of 12 to 40),
+// the dividend yield in percent and the next dividend's date, for those that pay one.
+void AddFundamentalFigures(CQuoteItem& item, const CString& sym, double price) {
+  const demo_market::SListing& listing = demo_market::ListingOf(sym);
+  item.TextS4 = listing.exchange;
+  item.SetText(CQuoteItem::TextField::TextS2, demo_market::CurrencyOf(sym));
+  item.SetText(CQuoteItem::TextField::TextS6, listing.sector);
+  if (CQuoteServer::IsFutures(sym)) return;
+  item.Presence[1] |= CQuoteItem::kHasD2 | CQuoteItem::kHasD3;
+  item.SetValueD2(std::round(price / (12 + 28 * SymbolShare(sym, "@pe")) * 100) / 100);
+  if (listing.dividends == 0) return;
+  item.SetValueD3(std::round((0.4 + 4 * SymbolShare(sym, "@yield")) * 100) / 100);
+  item.SetDivFreq(listing.dividends);
+  // The next one, on the 15th of next month.
+  const LocalTimeParts today = ToLocalParts(GetClock().Now());
+  const int month = today.month % 12 + 1;
+  CString date;
+  date.Format("%04d%02d15", today.year + (month == 1 ? 1 : 0), month);
+  item.SetText(CQuoteItem::TextField::DateT1, date);
+}
+
 // A snapshot record of the symbol's quote, of share class `shareClass` ('*' none).
 std::unique_ptr<CQuoteItem> MakeQuoteItem(const CString& sym, int tick, char shareClass) {
   const CQuoteMsg q = CQuoteServer::MakeQuote(sym, tick);
@@ -112,20 +181,24 @@ std::unique_ptr<CQuoteItem> MakeQuoteItem(const CString& sym, int tick, char sha
   item->HighPrice = q.HighPrice;
   item->LowPrice = q.LowPrice;
   item->OpenPrice = q.OpenPrice;
-  item->ClosePrice = q.OpenPrice;
+  item->ClosePrice = PreviousClose(sym, q.OpenPrice);
   item->Volume = q.Volume;
   item->Presence[0] = CQuoteItem::kHasLast | CQuoteItem::kHasBid | CQuoteItem::kHasAsk |
                       CQuoteItem::kHasOpen | CQuoteItem::kHasHigh | CQuoteItem::kHasLow |
                       CQuoteItem::kHasClose;
   const CQuoteServer::SFundamentals f = CQuoteServer::MakeFundamentals(sym);
   item->Presence[1] |= CQuoteItem::kFundamentalsValid;
-  item->High52Week = q.HighPrice + 10;
-  item->Low52Week = q.LowPrice - 5;
+  // The 52 weeks of the history the charts show, of which today's range is the newest part.
+  const auto [yearLow, yearHigh] = CChartHistory::YearRange(
+      sym, WalkFacts(sym, q.OpenPrice), q.LowPrice, q.HighPrice, GetClock().Now());
+  item->High52Week = yearHigh;
+  item->Low52Week = yearLow;
   item->SetNumberI1(f.avgVolume);
   item->SetPriceP3(f.refPrices[0]);
   item->SetPriceP4(f.refPrices[1]);
   item->SetPriceP5(f.refPrices[2]);
   item->SetNumberI13(f.quoteNumber);
+  AddFundamentalFigures(*item, sym, q.LastPrice);
   if (sym == CQuoteServer::kBoardLotSymbol) {
     item->SetNumberI6(CQuoteServer::kBoardLot);
     item->SetNumberI8(CQuoteServer::kLotSize);
@@ -144,8 +217,8 @@ std::unique_ptr<CQuoteItem> MakeOptionItem(const CString& sym, const CQuoteServe
   item->PutCall = option.call ? 'C' : 'P';
   item->SetStrikePrice(option.strike);
   item->Presence[1] |= CQuoteItem::kStrikeValid;
-  item->NumberI10 = 100;                                              // shares a contract
-  item->SetNumberI12(100);                                            // the contract's multiplier
+  item->NumberI10 = 100;                                                // shares a contract
+  item->SetNumberI12(100);                                              // the contract's multiplier
   item->SetNumberI4(1000 + static_cast<int>(option.strike) * 7 % 900);  // open interest
   item->Presence[0] |= CQuoteItem::kNumberI4Valid;
   // The inside market is the first venue's quote (the books' rank 0).
@@ -275,7 +348,18 @@ CQuoteServer::~CQuoteServer() {
 bool CQuoteServer::Listen(unsigned port) {
   if (!m_listener.Listen(port)) return false;
   if (m_rate > 0 || m_bookRate > 0) CMsgLoop::SetTimer(m_hwnd, kStreamTimer, kStreamStepMs);
+  if (m_demoMarket) CMsgLoop::SetTimer(m_hwnd, kDemoMarketTimer, kDemoMarketStepMs);
   return true;
+}
+
+void CQuoteServer::ServeDemoMarket(bool serve) {
+  m_demoMarket = serve;
+  if (m_listener.GetPort() == 0) return;
+  if (serve) {
+    CMsgLoop::SetTimer(m_hwnd, kDemoMarketTimer, kDemoMarketStepMs);
+  } else {
+    CMsgLoop::KillTimer(m_hwnd, kDemoMarketTimer);
+  }
 }
 
 CQuoteServer::SFundamentals CQuoteServer::MakeFundamentals(const CString& sym) {
@@ -526,9 +610,11 @@ void CQuoteServer::OnQuoteRequest(SClient& client, CBaseMsg* received) {
         auto print = MakeQuoteItem(sym, t, '*');
         print->LastMarket = kTapeMarkets[t % 4];
         print->TradeVsQuote = static_cast<char>('1' + t % 5);
+        print->PriceDisplay = 12;
         print->LastTime = UpdateTime();
         print->TextS1 = TapeBroker(t, 0);
         print->TextS4 = TapeBroker(t, 1);
+        if (auto edit = m_recordEdits.find(sym); edit != m_recordEdits.end()) edit->second(*print);
         reply.AddQuoteItem(std::move(print));
       }
       continue;
@@ -694,22 +780,26 @@ void CQuoteServer::PushDepthLevel(const CString& sym) {
     if (!client.depthSymbols.count(sym)) return;
     // The levels take turns changing their sizes.
     const int level = static_cast<int>(client.nextDepth++ % kDepthLevels);
-    const std::unique_ptr<CQuoteItem> item = MakeDepthItem(sym, level, GetTick(sym));
-    CQuoteMsg quote;
-    quote.Level = 2;
-    quote.Instrument = 'F';
-    quote.Sym = sym;
-    quote.MarketLetter = '*';
-    quote.Object = sym + "@2";
-    quote.NumberI5 = level;
-    quote.BidPrice = item->BidPrice;
-    quote.BidSize = item->BidSize + static_cast<int>(client.nextDepth % 7);
-    quote.AskPrice = item->AskPrice;
-    quote.AskSize = item->AskSize;
-    quote.UpdateTime = UpdateTime();
-    quote.Presence[0] = CQuoteMsg::kHasBid | CQuoteMsg::kHasAsk;
-    client.session->Send(quote);
+    SendDepthLevel(client, sym, level, static_cast<int>(client.nextDepth % 7));
   });
+}
+
+void CQuoteServer::SendDepthLevel(SClient& client, const CString& sym, int level, int extraSize) {
+  const std::unique_ptr<CQuoteItem> item = MakeDepthItem(sym, level, GetTick(sym));
+  CQuoteMsg quote;
+  quote.Level = 2;
+  quote.Instrument = 'F';
+  quote.Sym = sym;
+  quote.MarketLetter = '*';
+  quote.Object = sym + "@2";
+  quote.NumberI5 = level;
+  quote.BidPrice = item->BidPrice;
+  quote.BidSize = item->BidSize + extraSize;
+  quote.AskPrice = item->AskPrice;
+  quote.AskSize = item->AskSize;
+  quote.UpdateTime = UpdateTime();
+  quote.Presence[0] = CQuoteMsg::kHasBid | CQuoteMsg::kHasAsk;
+  client.session->Send(quote);
 }
 
 void CQuoteServer::OnBookRequest(SClient& client, CBaseMsg* received) {
@@ -830,10 +920,17 @@ void CQuoteServer::FollowBook(SClient& client, const SBookKey& book, int& bookTi
 
 void CQuoteServer::Trade(const CString& sym) {
   ++m_ticks[sym];
+  m_history.Trade(sym, GetClock().Now(), m_ticks[sym]);
   ForEachClient([&](CDataSocket*, SClient& client) {
+    // A client held back keeps its copies' ticks: it gets what changed once it caught up.
+    if (client.lagging) return;
     FollowMakers(client, sym);
     for (auto& [book, tick] : client.books) {
       if (book.sym == sym) FollowBook(client, book, tick);
+    }
+    // A contract's depth stands on its last trade: every level moves with it.
+    if (client.depthSymbols.count(sym)) {
+      for (int level = 0; level < kDepthLevels; ++level) SendDepthLevel(client, sym, level, 0);
     }
   });
 }
@@ -930,12 +1027,29 @@ void CQuoteServer::AnswerHistory(SClient& client, CBaseMsg* received) {
       auto print = MakeQuoteItem(sym, n, '*');
       print->LastMarket = kTapeMarkets[n % 4];
       print->TradeVsQuote = static_cast<char>('1' + n % 5);
+      print->PriceDisplay = 12;
       print->LastTime = timeOf(n);
+      if (auto edit = m_recordEdits.find(sym); edit != m_recordEdits.end()) edit->second(*print);
       reply.AddQuoteItem(std::move(print));
     }
   }
   client.session->Send(reply);
 }
+
+namespace {
+
+// The day's listed headlines of a symbol: its number n (from 1), time and text.
+constexpr const char* kDemoStoryTitles[] = {" opens higher", " names a new chief",
+                                            " raises its dividend"};
+
+CQuoteServer::SHeadline ListedHeadline(const CString& sym, const CString& date, int n) {
+  CQuoteServer::SHeadline headline;
+  headline.time.Format("%s09%02d00", date.GetString(), 29 + n);
+  headline.text = sym + kDemoStoryTitles[n - 1];
+  return headline;
+}
+
+}  // namespace
 
 void CQuoteServer::PushHeadline(const CString& sym, const CString& text) {
   CDeferredRelease<SClient>::CScope scope(m_dropped);
@@ -947,6 +1061,8 @@ void CQuoteServer::PushHeadline(const CString& sym, const CString& text) {
   headline.Time.Format("%s1000%02d", headline.Date.GetString(), m_pushedHeadlines % 60);
   headline.Key.push_back(sym);
   headline.Text = text;
+  // Its story comes with the same time and headline.
+  m_pushedStories[headline.SeqNo] = {headline.Time, headline.Text};
   ForEachClient([&](CDataSocket*, SClient& client) {
     if (client.news) client.session->Send(headline);
   });
@@ -960,17 +1076,16 @@ void CQuoteServer::AnswerHeadlines(SClient& client, CBaseMsg* received) {
   reply.Key = request.Key;
   reply.Date = request.Date;
   reply.RqstRecordCnt = request.RqstRecordCnt;
-  static constexpr const char* kStoryTitles[] = {" opens higher", " names a new chief",
-                                                 " raises its dividend"};
   if (IsListed(request.Key)) {
-    for (int i = 0; i < static_cast<int>(std::size(kStoryTitles)); ++i) {
+    for (int n = 1; n <= static_cast<int>(std::size(kDemoStoryTitles)); ++n) {
+      const SHeadline listed = ListedHeadline(request.Key, request.Date, n);
       auto item = std::make_unique<CNewsHeadlineItem>();
-      item->Service = i == 1 ? "RT" : "DJ";
+      item->Service = n == 2 ? "RT" : "DJ";
       item->Date = request.Date;
-      item->SeqNo.Format("%s-%d", request.Key.GetString(), i + 1);
-      item->Time.Format("%s09%02d00", request.Date.GetString(), 30 + i);
+      item->SeqNo.Format("%s-%d", request.Key.GetString(), n);
+      item->Time = listed.time;
       item->Key.push_back(request.Key);
-      item->Text = request.Key + kStoryTitles[i];
+      item->Text = listed.text;
       reply.AddItem(std::move(item));
     }
   }
@@ -985,14 +1100,25 @@ void CQuoteServer::AnswerStory(SClient& client, CBaseMsg* received) {
   reply.Service = request.Service;
   reply.Date = request.Date;
   reply.SeqNo = request.SeqNo;
-  reply.Time = request.Date + "093000";
-  const CString sym = request.SeqNo.Left(std::max(0, request.SeqNo.Find('-')));
+  const int dash = request.SeqNo.ReverseFind('-');
+  const CString sym = request.SeqNo.Left(std::max(0, dash));
+  // The story of a headline the server gave, told at the headline's time under its headline.
+  SHeadline headline{request.Date + "093000", sym + " news"};
+  if (const auto pushed = m_pushedStories.find(request.SeqNo); pushed != m_pushedStories.end()) {
+    headline = pushed->second;
+  } else if (const int n = std::atoi(request.SeqNo.Mid(dash + 1).GetString());
+             dash > 0 && n >= 1 && n <= static_cast<int>(std::size(kDemoStoryTitles))) {
+    headline = ListedHeadline(sym, request.Date, n);
+  }
+  reply.Time = headline.time;
   reply.Key.push_back(sym);
+  // In characters, not bytes.
+  reply.HeadlineLen = 0;
+  for (const char c : headline.text.Str()) reply.HeadlineLen += (c & 0xC0) != 0x80 ? 1 : 0;
   // Sent as UTF-8, as the feeds with accented names send their stories.
-  const CString headline = sym + " news from Z\xC3\xBCrich";
-  reply.HeadlineLen = headline.GetLength() - 1;  // characters: the two bytes are one
   reply.Flags = 2;
-  reply.Text = headline + "More at https://example.com/" + sym + " today.";
+  reply.Text =
+      headline.text + "Reported from Z\xC3\xBCrich. More at https://example.com/" + sym + " today.";
   client.session->Send(reply);
 }
 
@@ -1006,9 +1132,12 @@ void CQuoteServer::SendTapePrint(SClient& client, const CString& sym, char lette
   print.AskMarket = 'N';
   print.TradeVsQuote = static_cast<char>('1' + tick % 5);
   print.TradeIndicator = 'X';
+  // The tape's prints and records are in cents.
+  print.PriceDisplay = 12;
   print.TextS1 = TapeBroker(tick, 0);
   print.TextS4 = TapeBroker(tick, 1);
   print.Presence[0] = CQuoteMsg::kHasLast | CQuoteMsg::kHasBid | CQuoteMsg::kHasAsk;
+  if (auto edit = m_printEdits.find(sym); edit != m_printEdits.end()) edit->second(print);
   client.session->Send(print);
 }
 
@@ -1063,7 +1192,8 @@ void CQuoteServer::PushBrokerTrade(const CString& sym, const CString& buyer, con
 }
 
 void CQuoteServer::SendQuote(SClient& client, const CString& sym) {
-  CQuoteMsg quote = MakeQuote(sym, GetTick(sym), UpdateTime());
+  CQuoteMsg quote = MakeListedOptionQuote(sym).value_or(MakeQuote(sym, GetTick(sym)));
+  quote.UpdateTime = UpdateTime();
   if (m_binary) {
     BYTE frame[kMaxFrame2Len];
     const int length = quote.OrvEncode2(frame, sizeof frame);
@@ -1097,6 +1227,7 @@ void CQuoteServer::StreamUpdates() {
     auto it = m_clients.find(key);
     if (it == m_clients.end() || it->second->symbols.empty()) continue;
     SClient& client = *it->second;
+    if (!TakesStream(client, count)) continue;
     for (int i = 0; i < count && m_clients.count(key); ++i) {
       auto sym = client.symbols.begin();
       std::advance(sym, static_cast<long>(client.nextSymbol++ % client.symbols.size()));
@@ -1107,12 +1238,32 @@ void CQuoteServer::StreamUpdates() {
   }
 }
 
+bool CQuoteServer::TakesStream(SClient& client, int updates) {
+  CDataSocket& connection = client.session->Connection();
+  const int waiting = connection.GetQueuedChunks();
+  if (!client.lagging && waiting > kLaggingChunks) {
+    client.lagging = true;
+    std::fprintf(stderr,
+                 "client %s:%d reads slower than its stream (%d KiB waiting): updates held back "
+                 "until it catches up\n",
+                 connection.GetPeerIp().GetString(), connection.GetPeerPort(), waiting * 64);
+  } else if (client.lagging && waiting <= kCaughtUpChunks) {
+    client.lagging = false;
+    std::fprintf(stderr, "client %s:%d caught up: %lld updates were held back\n",
+                 connection.GetPeerIp().GetString(), connection.GetPeerPort(), client.heldBack);
+    client.heldBack = 0;
+  }
+  if (client.lagging) client.heldBack += updates;
+  return !client.lagging;
+}
+
 void CQuoteServer::StreamDepth() {
   m_bookCredit += m_bookRate * static_cast<int>(kStreamStepMs);
   const int count = m_bookCredit / 1000;
   m_bookCredit %= 1000;
   if (count == 0) return;
   ForEachClient([&](CDataSocket* key, SClient& client) {
+    if (!TakesStream(client, count)) return;
     for (int i = 0; i < count && m_clients.count(key); ++i) {
       // Maker quotes and book changes take turns.
       if (i % 2 == 0 && !client.makerSymbols.empty()) {
@@ -1132,6 +1283,7 @@ LRESULT CQuoteServer::OnLoopMessage(UINT msg, WPARAM wParam, LPARAM) {
     StreamUpdates();
     StreamDepth();
   }
+  if (msg == WM_TIMER && wParam == kDemoMarketTimer) DemoMarketStep();
   return 0;
 }
 
@@ -1282,6 +1434,36 @@ void CQuoteServer::PushOptionExchangeQuote(const CString& option) {
   });
 }
 
+std::optional<CQuoteMsg> CQuoteServer::MakeListedOptionQuote(const CString& sym) const {
+  const CString underlying = m_servesOptions ? ListedOptionUnderlying(sym) : CString();
+  if (underlying.IsEmpty()) return std::nullopt;
+  std::size_t expiry = 0;
+  const std::vector<SOptionSeriesEntry> series = OptionSeriesOf(underlying);
+  const SOptionSeriesEntry* entry = FindOptionEntry(series, sym, &expiry);
+  if (!entry) return std::nullopt;
+  const std::unique_ptr<CQuoteItem> item = MakeOptionItem(*entry, underlying, expiry, GetTick(sym));
+  CQuoteMsg quote;
+  quote.Sym = sym;
+  quote.Object = sym + "@O";
+  quote.MarketLetter = 'O';
+  quote.QuoteKind = 'O';
+  quote.Instrument = 'O';
+  quote.MarketCode = item->MarketCode;
+  quote.LastPrice = item->LastPrice;
+  quote.LastSize = item->LastSize;
+  quote.BidPrice = item->BidPrice;
+  quote.BidSize = item->BidSize;
+  quote.AskPrice = item->AskPrice;
+  quote.AskSize = item->AskSize;
+  quote.OpenPrice = item->OpenPrice;
+  quote.HighPrice = item->HighPrice;
+  quote.LowPrice = item->LowPrice;
+  quote.Volume = item->Volume;
+  quote.Presence[0] = CQuoteMsg::kHasLast | CQuoteMsg::kHasBid | CQuoteMsg::kHasAsk |
+                      CQuoteMsg::kHasOpen | CQuoteMsg::kHasHigh | CQuoteMsg::kHasLow;
+  return quote;
+}
+
 bool CQuoteServer::AnswerOptionsTicketRequest(SClient& client, const CQuoteRqstMsg& request,
                                               CQuoteRplyMsg& reply) {
   const std::vector<CString>& syms = request.GetSyms();
@@ -1357,10 +1539,52 @@ void CQuoteServer::SetTopTenList(const CString& code, std::vector<CString> ranki
   m_topTenLists[code] = std::move(ranking);
 }
 
-const std::vector<CString>& CQuoteServer::TopTenRanking(const CString& code) const {
+std::vector<CString> CQuoteServer::TopTenRanking(const CString& code) const {
   static const std::vector<CString> kAnyList = {"IBM", "MSFT", "AAPL"};
-  const auto found = m_topTenLists.find(code);
-  return found == m_topTenLists.end() ? kAnyList : found->second;
+  if (const auto found = m_topTenLists.find(code); found != m_topTenLists.end()) {
+    return found->second;
+  }
+  if (m_demoMarket && demo_market::IsTopTenList(code)) return DemoRanking(code);
+  return kAnyList;
+}
+
+std::vector<CString> CQuoteServer::DemoRanking(const CString& code) const {
+  std::set<CString> symbols = DemoListing();
+  symbols.insert(m_listed.begin(), m_listed.end());
+  std::vector<demo_market::SRankedQuote> quotes;
+  for (const CString& sym : symbols) {
+    const CQuoteMsg quote = MakeQuote(sym, GetTick(sym));
+    quotes.push_back({sym, quote.LastPrice, PreviousClose(sym, quote.OpenPrice), quote.Volume,
+                      MakeFundamentals(sym).avgVolume});
+  }
+  return demo_market::RankTopTen(code, quotes);
+}
+
+void CQuoteServer::DemoMarketStep() {
+  CDeferredRelease<SClient>::CScope scope(m_dropped);
+  // The rankings move with the quotes: a list someone follows goes out again when it changed.
+  std::set<CString> followed;
+  for (const auto& [key, client] : m_clients) {
+    followed.insert(client->topTenLists.begin(), client->topTenLists.end());
+  }
+  for (const CString& code : followed) {
+    if (m_topTenLists.count(code) != 0 || !demo_market::IsTopTenList(code)) continue;
+    std::vector<CString> ranking = DemoRanking(code);
+    if (ranking == m_demoRankings[code]) continue;
+    m_demoRankings[code] = ranking;
+    CTopTenMsg update;
+    update.Sym = code;
+    update.SymList = std::move(ranking);
+    ForEachClient([&](CDataSocket*, SClient& client) {
+      if (client.topTenLists.count(code) != 0) client.session->Send(update);
+    });
+  }
+  if (++m_demoSteps % kDemoStepsPerStatusEvent != 0) return;
+  int alertType = 0;
+  const CAlert2Msg event =
+      demo_market::StatusEventOf(m_demoEvents++, GetClock().Now(), alertType,
+                                 [](const CString& sym) { return MakeQuote(sym, 0).OpenPrice; });
+  PushAlert(alertType, event);
 }
 
 void CQuoteServer::AnswerTopTen(SClient& client, CBaseMsg* received) {
@@ -1374,6 +1598,7 @@ void CQuoteServer::AnswerTopTen(SClient& client, CBaseMsg* received) {
   reply.GetDestFromSource(&request);
   reply.Sym = request.Sym;
   reply.SymList = TopTenRanking(request.Sym);
+  if (m_demoMarket) m_demoRankings[request.Sym] = reply.SymList;
   client.session->Send(reply);
 }
 
@@ -1392,16 +1617,23 @@ void CQuoteServer::PushTopTen(const CString& code, std::vector<CString> ranking)
 
 CScannerItem CQuoteServer::MakeScannerEvent(const CString& sym, BYTE flags, int lastSize) {
   const CQuoteMsg quote = MakeQuote(sym, m_ticks[sym]);
+  const OrvTime now = GetClock().Now();
+  const CChartHistory::SWalk& walk = WalkOf(sym);
   CScannerItem event;
   event.Symbol = sym;
   event.Value1 = quote.HighPrice;
   event.Value2 = quote.LowPrice;
   // The 52-week extremes the snapshots give.
-  event.Value3 = quote.HighPrice + 10;
-  event.Value4 = quote.LowPrice - 5;
+  std::tie(event.Value4, event.Value3) =
+      CChartHistory::YearRange(sym, walk, quote.LowPrice, quote.HighPrice, now);
   event.ValueFlags = flags;
   event.Count = lastSize;
-  event.Text = UpdateTime();
+  // Stamped when the day's trades first reached the price the event is about.
+  const bool high = (flags & (CScannerItem::kHasValue1 | CScannerItem::kHasValue3)) != 0;
+  const bool low = (flags & (CScannerItem::kHasValue2 | CScannerItem::kHasValue4)) != 0;
+  const double reached = high ? quote.HighPrice : low ? quote.LowPrice : quote.LastPrice;
+  const OrvTime when = m_history.FirstTimeAt(sym, walk, reached, now);
+  event.Text = when != 0 ? TimeToText(when) : UpdateTime();
   return event;
 }
 
@@ -1419,6 +1651,10 @@ void CQuoteServer::AnswerScanner(SClient& client, CBaseMsg* received) {
         MakeScannerEvent("IBM", CScannerItem::kHasValue1, 0),
         MakeScannerEvent("MSFT", CScannerItem::kHasValue2, 0),
         MakeScannerEvent("AAPL", CScannerItem::kHasValue1 | CScannerItem::kHasValue3, 25000)};
+    // Newest first, as they are listed.
+    std::stable_sort(
+        m_scannerSnapshot->begin(), m_scannerSnapshot->end(),
+        [](const CScannerItem& a, const CScannerItem& b) { return a.Text.Str() > b.Text.Str(); });
   }
   CScannerRplyMsg reply;
   reply.GetDestFromSource(&request);
@@ -1430,41 +1666,22 @@ void CQuoteServer::AnswerScanner(SClient& client, CBaseMsg* received) {
 
 namespace {
 
-constexpr int kChartDayOpen = 9 * 3600 + 30 * 60;
-constexpr int kChartDayClose = 16 * 3600;
 constexpr int kMostChartBars = 5000;
 
-bool IsChartWeekend(OrvTime t) {
-  const int day = ToLocalParts(t).dayOfWeek;
-  return day == 0 || day == 6;
-}
-
-// Midnight of the weekday before `t`'s day.
-OrvTime PreviousChartDay(OrvTime t) {
-  LocalTimeParts p = ToLocalParts(t);
-  OrvTime day = MakeLocalTime(p.year, p.month, p.day);
-  do {
-    p = ToLocalParts(day - OrvTime{12} * 3600);
-    day = MakeLocalTime(p.year, p.month, p.day);
-  } while (IsChartWeekend(day));
-  return day;
-}
-
-// The start of the newest bar of `step` seconds that has begun by `t`: within a trading day
-// the bar holding `t`, otherwise the last bar of the trading day before.
-OrvTime NewestChartBar(OrvTime t, int step, bool days) {
-  const LocalTimeParts p = ToLocalParts(t);
-  const OrvTime midnight = MakeLocalTime(p.year, p.month, p.day);
-  if (days) return IsChartWeekend(midnight) ? PreviousChartDay(midnight) : midnight;
-  const int second = p.hour * 3600 + p.minute * 60 + p.second;
-  if (IsChartWeekend(midnight) || second < kChartDayOpen) {
-    return PreviousChartDay(midnight) + kChartDayClose - step;
-  }
-  const int into = std::min(second, kChartDayClose - 1) - kChartDayOpen;
-  return midnight + kChartDayOpen + static_cast<OrvTime>(into / step) * step;
-}
-
 }  // namespace
+
+const CChartHistory::SWalk& CQuoteServer::WalkOf(const CString& sym) {
+  if (const auto found = m_walks.find(sym); found != m_walks.end()) return found->second;
+  const CQuoteMsg first = MakeQuote(sym, 0);
+  CChartHistory::SWalk walk = WalkFacts(sym, first.OpenPrice);
+  // Tick 0 trades a single lot.
+  walk.lot = first.LastSize;
+  walk.prices.reserve(kWalkSteps);
+  for (int tick = 0; tick < kWalkSteps; ++tick) {
+    walk.prices.push_back(first.LastPrice + WalkCents(sym, tick) * walk.step);
+  }
+  return m_walks.emplace(sym, std::move(walk)).first->second;
+}
 
 void CQuoteServer::AnswerChart(SClient& client, CBaseMsg* received) {
   CChartRqstMsg request(received);
@@ -1480,48 +1697,31 @@ void CQuoteServer::AnswerChart(SClient& client, CBaseMsg* received) {
   reply.MinItems = request.MinItems;
   reply.RqstType = request.RqstType;
   reply.EndTime = request.EndTime;
-  const int at = request.Sym.Find('@');
-  const CString sym = at < 0 ? request.Sym : request.Sym.Left(at);
+  const CString sym = BareSymbol(request.Sym);
   if (IsListed(sym)) {
-    const bool days = request.Granularity >= 5;
-    const int dayStep = request.Granularity == 6 ? 7 : request.Granularity == 7 ? 30 : 1;
+    using Span = CChartHistory::Span;
+    const OrvTime now = GetClock().Now();
+    m_history.Anchor(sym, now);
+    const Span span = request.Granularity == 5   ? Span::kDays
+                      : request.Granularity == 6 ? Span::kWeeks
+                      : request.Granularity == 7 ? Span::kMonths
+                                                 : Span::kMinutes;
     const int minutes = request.Granularity == 4 ? 60 * std::max(1, request.Interval)
                                                  : std::max(1, request.Interval);
-    const int step = days ? 86400 : std::min(60 * minutes, kChartDayClose - kChartDayOpen);
-    OrvTime end =
-        request.EndTime.IsEmpty() ? GetClock().Now() : TextToDateTime(request.EndTime.GetString());
-    end = std::min(end, GetClock().Now());
-    OrvTime t = NewestChartBar(end, step, days);
-    const double base = BasePrice(sym);
+    const OrvTime end =
+        request.EndTime.IsEmpty() ? now : TextToDateTime(request.EndTime.GetString());
     const int count = std::clamp(request.MinItems, 1, kMostChartBars);
-    for (int i = 0; i < count; ++i) {
-      // A price that wanders with the bar's time, so that older bars asked for later match.
-      // The bar's number since 1970: whole bars, the division meant to drop the rest.
-      const OrvTime barNumber = t / step;
-      const double k = static_cast<double>(barNumber);
-      const double open = base + std::sin(k / 9.0) * base * 0.02 + std::sin(k / 2.3) * 0.15;
-      const double close = open + std::sin(k * 1.7) * 0.12;
+    for (const CChartHistory::SBar& bar :
+         m_history.Bars(sym, WalkOf(sym), span, minutes, end, count, now)) {
       auto item = std::make_unique<CChartItem>();
-      item->Open = std::round(open * 100) / 100;
-      item->Close = std::round(close * 100) / 100;
-      item->High = std::max(item->Open, item->Close) + 0.05 + std::fabs(std::sin(k)) * 0.1;
-      item->Low = std::min(item->Open, item->Close) - 0.05 - std::fabs(std::cos(k)) * 0.1;
-      item->High = std::round(item->High * 100) / 100;
-      item->Low = std::round(item->Low * 100) / 100;
-      item->Volume = 1000 + static_cast<int>(std::fabs(std::sin(k * 0.7)) * 9000);
-      item->BarTime = FormatLocalTime(t, "%Y%m%d%H%M").c_str();
+      item->Open = bar.open;
+      item->High = bar.high;
+      item->Low = bar.low;
+      item->Close = bar.close;
+      item->Volume = bar.volume;
+      item->BarTime = FormatLocalTime(bar.start, "%Y%m%d%H%M").c_str();
       item->BarText = item->BarTime;
       reply.AddChartItem(std::move(item));
-      if (days) {
-        for (int d = 0; d < dayStep; ++d) t = PreviousChartDay(t);
-        continue;
-      }
-      t -= step;
-      const LocalTimeParts p = ToLocalParts(t);
-      if (p.hour * 3600 + p.minute * 60 + p.second < kChartDayOpen || IsChartWeekend(t) ||
-          ToLocalParts(t + step).day != p.day) {
-        t = PreviousChartDay(t + step) + kChartDayClose - step;
-      }
     }
   }
   client.session->Send(reply);
@@ -1611,9 +1811,18 @@ void CQuoteServer::AnswerImbalanceList(SClient& client, CBaseMsg* received) {
       reply.Items.push_back(std::move(item));
     }
   }
-  if (const auto status = m_statusEntries.find(type); status != m_statusEntries.end()) {
+  const auto status = m_statusEntries.find(type);
+  if (status != m_statusEntries.end()) {
     reply.ListName = status->second.market;
     for (const CMdx2Item& entry : status->second.entries) {
+      reply.Items.push_back(std::make_unique<CMdx2Item>(entry));
+    }
+  }
+  if (m_demoMarket && listed == m_imbalances.end() && status == m_statusEntries.end()) {
+    const demo_market::SStatusList day = demo_market::StatusListOf(
+        type, GetClock().Now(), [](const CString& sym) { return MakeQuote(sym, 0).OpenPrice; });
+    if (!day.entries.empty()) reply.ListName = day.market;
+    for (const CMdx2Item& entry : day.entries) {
       reply.Items.push_back(std::make_unique<CMdx2Item>(entry));
     }
   }

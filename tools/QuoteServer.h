@@ -33,6 +33,7 @@
 #include "platform/loop/MsgTarget.h"
 #include "socketlib/ListenSocket.h"
 #include "socketlib/TlsContext.h"
+#include "tools/ChartHistory.h"
 #include "tools/DeferredRelease.h"
 #include "tools/PeerSweep.h"
 #include "tools/ServerSession.h"
@@ -50,7 +51,8 @@ class CQuoteServer : public CMsgTarget {
   static constexpr const char* kQuotesObject = "-QUOTES-";
   // The quotes of markets it serves besides the home one, under the market-suffixed names the
   // station asks for them by.
-  static constexpr const char* kMarketQuotesObjects[] = {"-QUOTES.BR-", "-QUOTES.HK-"};
+  static constexpr const char* kMarketQuotesObjects[] = {"-QUOTES.BR-", "-QUOTES.HK-",
+                                                         "-QUOTES.TO-"};
   // Options: the series of a listed underlying ("IBM@$" with the options instrument) and the
   // quotes of its options ("IBM 261218C00100000@O"), under the name the station asks for them by.
   static constexpr const char* kOptionsObject = "-QUOTES.OPT-";
@@ -79,8 +81,9 @@ class CQuoteServer : public CMsgTarget {
   // The scanner requests' registering values, in order.
   const std::vector<int>& GetScannerRequests() const { return m_scannerRequests; }
 
-  // Chart requests as they came; the answer holds bars of the trading day (09:30 to 16:00 on
-  // weekdays) up to the request's end or the clock's time, whichever is earlier, newest first.
+  // Chart requests as they came; the answer holds the symbol's bars up to the request's end or
+  // the clock's time, whichever is earlier, newest first, cut from the price walk its quotes
+  // take (CChartHistory).
   struct SChartRequest {
     CString sym;
     char type = 0;
@@ -114,6 +117,13 @@ class CQuoteServer : public CMsgTarget {
   void PushAlert(int alertType, const CAlert2Msg& alert);
   // The types of the list requests a requester (its source thread) sent, in order.
   std::vector<int> GetImbalanceListRequests(int requester) const;
+  // The demo market, as the server program serves it: top-ten lists ranked from the quotes and
+  // pushed as the ranking changes, the day's market status lists and, every
+  // kDemoStepsPerStatusEvent steps, the next status event, wherever a test set no list of its
+  // own.
+  static constexpr unsigned kDemoMarketStepMs = 5000;
+  static constexpr int kDemoStepsPerStatusEvent = 9;
+  void ServeDemoMarket(bool serve);
   // The book of brokers (under the Brazilian quotes' name): a request by symbol (special
   // instruction 32) is answered with the day's figures of each broker that traded the symbol, one
   // by broker (64) with those of each symbol the broker traded, from the entries set here.
@@ -213,8 +223,13 @@ class CQuoteServer : public CMsgTarget {
   // Tells every client that the feed `quoteId` (a book's origin) went up or down.
   void PushQuoteStatus(const CString& quoteId, bool up);
   // A new headline about `sym` to every client registered for the news, numbered on from the
-  // ones its headline list answers.
+  // ones its headline list answers. A story asked for comes at its headline's time, under its
+  // headline.
   void PushHeadline(const CString& sym, const CString& text);
+  struct SHeadline {
+    CString time;  // 14 digits
+    CString text;
+  };
   // A keep-alive of the server's own to every client, and the pings of the clients connected.
   void PingClients();
   CServerSession::SPings GetPings() const;
@@ -223,6 +238,14 @@ class CQuoteServer : public CMsgTarget {
   // Changes the snapshots of `sym` from now on (a description, an option's attributes).
   void EditQuoteItems(const CString& sym, std::function<void(CQuoteItem&)> edit) {
     m_itemEdits[sym] = std::move(edit);
+  }
+  // Changes the tape of `sym` from now on: each print pushed, and each record of a tape reply or
+  // a history page (a price, a size, a condition, the market that printed it).
+  void EditTapePrints(const CString& sym, std::function<void(CQuoteMsg&)> edit) {
+    m_printEdits[sym] = std::move(edit);
+  }
+  void EditTapeRecords(const CString& sym, std::function<void(CQuoteItem&)> edit) {
+    m_recordEdits[sym] = std::move(edit);
   }
   // A symbol lookup lists the quoted symbols that begin with the text ('S') or whose company
   // name holds it ('C'), ignoring case; every symbol's company is CompanyOf it. Held lookups wait
@@ -321,6 +344,9 @@ class CQuoteServer : public CMsgTarget {
     std::set<CString> optionBooks;
     std::set<CString> topTenLists;
     bool scanner = false;  // registered for the scanner's events
+    // Reading slower than its stream comes: the stream waits (see TakesStream).
+    bool lagging = false;
+    long long heldBack = 0;
   };
 
   void OnAccept();
@@ -337,14 +363,23 @@ class CQuoteServer : public CMsgTarget {
   void AnswerTopTen(SClient& client, CBaseMsg* received);
   void AnswerScanner(SClient& client, CBaseMsg* received);
   void AnswerChart(SClient& client, CBaseMsg* received);
-  const std::vector<CString>& TopTenRanking(const CString& code) const;
+  std::vector<CString> TopTenRanking(const CString& code) const;
+  // The demo market's ranking of a list code it knows.
+  std::vector<CString> DemoRanking(const CString& code) const;
+  void DemoMarketStep();
   // A page of the day's prints of a symbol, one a minute from the open.
   void AnswerHistory(SClient& client, CBaseMsg* received);
   void AnswerLookup(CDataSocket* connection, const CSymLookupRqstMsg& request);
-  // The next trade of `sym`: its tick moves on, and every client's books and maker quotes of it
-  // follow.
+  // The next trade of `sym`: its tick moves on, and every client's books, maker quotes and
+  // depth of it follow.
   void Trade(const CString& sym);
+  // Whether the client takes its stream's next `updates` now; a client whose send queue backs up
+  // is held back (and the server says so) until it caught up.
+  bool TakesStream(SClient& client, int updates);
   void SendQuote(SClient& client, const CString& sym);
+  // The level 1 update of an option of the ticket's series, quoted as its snapshot is; none for
+  // any other symbol.
+  std::optional<CQuoteMsg> MakeListedOptionQuote(const CString& sym) const;
   // The symbol's current trade as a tape print on the stream `letter`.
   void SendTapePrint(SClient& client, const CString& sym, char letter);
   void AnswerHeadlines(SClient& client, CBaseMsg* received);
@@ -356,6 +391,8 @@ class CQuoteServer : public CMsgTarget {
   // A maker's quote of `sym` at its quote, its bid `extraSize` larger.
   void SendMaker(SClient& client, const CString& sym, std::size_t rank, int extraSize);
   void SendMakerQuote(SClient& client, const CString& sym);
+  // Level `level` of the contract's depth as it stands, its bid `extraSize` larger.
+  void SendDepthLevel(SClient& client, const CString& sym, int level, int extraSize);
   void SendBookEntry(SClient& client, const SBookKey& book, const CBookItem& entry, char action);
   void SendBookUpdate(SClient& client, const SBookKey& book);
   // Moves the client's copy of the maker quotes or of the book from the symbol's tick it stands
@@ -369,6 +406,8 @@ class CQuoteServer : public CMsgTarget {
   void StreamDepth();
   // The time of day the quotes carry, formatted once a second.
   const CString& UpdateTime();
+  // One turn of the symbol's price walk, as its quotes and its history take it.
+  const CChartHistory::SWalk& WalkOf(const CString& sym);
 
   HWND m_hwnd;
   SSL_CTX* m_tls;
@@ -377,8 +416,12 @@ class CQuoteServer : public CMsgTarget {
   // Moves the sizes of the books and maker quotes along.
   int m_tick = 0;
   std::map<CString, int> m_ticks;
+  CChartHistory m_history;
+  std::map<CString, CChartHistory::SWalk> m_walks;
   std::set<CString> m_listed;
   std::map<CString, std::function<void(CQuoteItem&)>> m_itemEdits;
+  std::map<CString, std::function<void(CQuoteMsg&)>> m_printEdits;
+  std::map<CString, std::function<void(CQuoteItem&)>> m_recordEdits;
   bool m_holdLookups = false;
   int m_lookups = 0;
   std::vector<std::pair<CDataSocket*, CSymLookupRqstMsg>> m_heldLookups;
@@ -395,6 +438,11 @@ class CQuoteServer : public CMsgTarget {
   std::vector<SQuoteRequest> m_requests;
   std::vector<STopTenRequest> m_topTenRequests;
   std::map<CString, std::vector<CString>> m_topTenLists;
+  bool m_demoMarket = false;
+  int m_demoSteps = 0;
+  int m_demoEvents = 0;
+  // The demo rankings as last sent.
+  std::map<CString, std::vector<CString>> m_demoRankings;
   std::vector<int> m_scannerRequests;
   std::vector<SChartRequest> m_chartRequests;
   std::optional<std::vector<CScannerItem>> m_scannerSnapshot;
@@ -403,6 +451,7 @@ class CQuoteServer : public CMsgTarget {
   std::map<CString, int> m_optionTicks;
   bool m_servesOptions = false;
   int m_pushedHeadlines = 0;
+  std::map<CString, SHeadline> m_pushedStories;  // by sequence number
   std::map<int, std::vector<SImbalance>> m_imbalances;
   std::vector<SBrokerDay> m_brokerBook;
   struct SStatusList {

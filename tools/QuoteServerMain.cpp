@@ -27,6 +27,8 @@ int main(int argc, char** argv) {
   CQuoteServer server(loop, tls.get(), options.rate, options.binary);
   server.ServeOptions(options.options);
   server.ServeFutures(options.futures);
+  // The program is the demo: its market windows show a market that moves.
+  server.ServeDemoMarket(true);
   if (!server.Listen(options.port)) {
     std::fprintf(stderr, "quote server: %s\n", server.GetLastErrorText().GetString());
     return 1;

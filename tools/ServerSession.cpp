@@ -1,5 +1,6 @@
 #include "tools/ServerSession.h"
 
+#include <cstdio>
 #include <string>
 
 #include "msglib/core/BaseMsg.h"
@@ -81,7 +82,13 @@ std::unique_ptr<CServerSession> AcceptServerSession(
   if (tls && !connection->StartSslAccept(tls)) return nullptr;
   connection->SetMsgCallback(std::move(onMessage));
   connection->SetCloseCallback([onDrop](CDataSocket* c, const char*) { onDrop(c); });
-  connection->SetErrorCallback([onDrop](CDataSocket* c, const char*) { onDrop(c); });
+  connection->SetErrorCallback([onDrop](CDataSocket* c, const char* why) {
+    // The server drops the client: the log says why (the client's own close needs no word).
+    std::fprintf(stderr, "dropped client %s:%d: %s%s\n", c->GetPeerIp().GetString(),
+                 c->GetPeerPort(), why ? why : "connection failed",
+                 c->GetQueuedChunks() > 0 ? " (it reads slower than it is sent to)" : "");
+    onDrop(c);
+  });
   connection->SetConnectCallback([onDrop](CDataSocket* c, int error) {
     if (error != 0) onDrop(c);
   });

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <map>
@@ -22,6 +23,7 @@
 #include "msglib/admin/MarginTierMsgs.h"
 #include "msglib/admin/PropDestMsgs.h"
 #include "msglib/admin/RiskListMsgs.h"
+#include "msglib/admin/StationListMsgs.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/BookMsgs.h"
 #include "msglib/marketdata/BookUpdateMsg.h"
@@ -36,6 +38,7 @@
 #include "msglib/orders/OrderTradeListMsgs.h"
 #include "msglib/orders/OrderUpdateMsg.h"
 #include "msglib/orders/PositionMsgs.h"
+#include "msglib/orders/TradeMaintMsgs.h"
 #include "msglib/orders/TradeUpdateMsg.h"
 #include "platform/base/Time.h"
 #include "platform/loop/ManualClockPump.h"
@@ -495,6 +498,58 @@ TEST(TestServerSweep, AFrameNotCompletedInAMinuteOrTenMinutesOfSilenceDropTheCli
   SetClock(nullptr);
 }
 
+// A client that reads slower than its stream comes is held back, said so on stderr, and kept:
+// once it has read what waits its stream resumes. Only the queue's limit would have dropped it.
+TEST(TestServerSlowReader, IsHeldBackAndKeptNotDropped) {
+  ManualClock clock;
+  SetClock(&clock);
+  {
+    CMsgLoop loop;
+    CQuoteServer server(loop, nullptr, 1000000, false);
+    ASSERT_TRUE(server.Listen(0));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(server.GetPort()));
+    const int reader = ConnectTo(address);
+    ASSERT_TRUE(PumpUntil(loop, [&] { return server.GetClientCount() == 1; }));
+    CIdentifyMsg hello;
+    hello.Pid = "Rudorar";
+    hello.ProcessType = ProcessTypes::Rudorar;
+    CQuoteRqstMsg request = QuoteRequest("IBM", true);
+    for (CBaseMsg* msg : {static_cast<CBaseMsg*>(&hello), static_cast<CBaseMsg*>(&request)}) {
+      CString frame;
+      ASSERT_TRUE(msg->OrvEncode(frame));
+      ASSERT_TRUE(WriteAll(reader, frame.Str()));
+    }
+    ASSERT_TRUE(PumpUntil(loop, [&] { return !server.GetQuoteRequests().empty(); }));
+    // Ten thousand updates a step, far more than the queue's limit in all, and nothing read.
+    ::testing::internal::CaptureStderr();
+    for (int step = 0; step < 60; ++step) ASSERT_TRUE(AdvanceAndPump(loop, clock, 10));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(server.GetClientCount(), 1) << said;
+    EXPECT_NE(said.find("reads slower than its stream"), std::string::npos) << said;
+
+    // It reads what waits: the server says it caught up, and the stream comes again.
+    std::string later;
+    std::size_t read = 0;
+    char chunk[65536];
+    for (int round = 0; round < 1000 && later.find("caught up") == std::string::npos; ++round) {
+      ::testing::internal::CaptureStderr();
+      ssize_t n = 0;
+      while ((n = ::recv(reader, chunk, sizeof chunk, MSG_DONTWAIT)) > 0) read += n;
+      const bool pumped = AdvanceAndPump(loop, clock, 10);
+      later += ::testing::internal::GetCapturedStderr();
+      ASSERT_TRUE(pumped);
+    }
+    EXPECT_NE(later.find("caught up"), std::string::npos) << later;
+    EXPECT_EQ(server.GetClientCount(), 1);
+    EXPECT_GT(read, 20u * 64 * 1024);
+    ::close(reader);
+  }
+  SetClock(nullptr);
+}
+
 TEST_F(QuoteServerTest, ABookRequestIsAnsweredOverTls) {
   CTestCertificates certs;
   ASSERT_TRUE(certs.Ok());
@@ -939,6 +994,73 @@ TEST_F(OrderServerTest, TheBooksListsAreAnsweredFromItAndATestPushesAnything) {
   server.Push(pushed);
   ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 10; }));
   EXPECT_EQ(window.received[9]->MsgType, MsgTypes::LogoutMsg);
+}
+
+// Without records of its own the server names the stations of its accounts; one station's full
+// record is still that station's alone, answered as such, never a page of the whole list.
+TEST_F(OrderServerTest, OneStationsRecordComesAloneWithoutKeptRecords) {
+  server.SetBook(COrderServer::DemoBook());
+  Login("trader1", "s3cret");
+  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 3; }));
+  CStationListRqstMsg whole;
+  CStationListRqstMsg one;
+  one.Station = "TRADER2";
+  one.Flags = CStationListRqstMsg::kFlagsFullRecord;
+  for (CStationListRqstMsg* request : {&whole, &one}) ASSERT_TRUE(client->Send(request));
+  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 5; }));
+  CStationListRplyMsg page(window.received[3].get());
+  ASSERT_TRUE(page.OrvDecode());
+  EXPECT_GE(page.GetStationItemCount(), 2);
+  EXPECT_EQ(page.Flags & 0x2, 0);
+  CStationListRplyMsg record(window.received[4].get());
+  ASSERT_TRUE(record.OrvDecode());
+  EXPECT_NE(record.Flags & 0x2, 0) << "answered as a full record";
+  EXPECT_EQ(record.Station, "TRADER2");
+  ASSERT_EQ(record.GetStationItemCount(), 1);
+  EXPECT_EQ(record.Stations.front()->Station, "TRADER2");
+}
+
+// A trade booked, corrected or deleted by hand reaches the station that keeps it as a trade
+// update, as a fill's trade does, so that its monitor follows it.
+TEST_F(OrderServerTest, TradesMaintainedByHandAreHeardAsTradeUpdates) {
+  server.SetBook(COrderServer::DemoBook());
+  Login("trader1", "s3cret");
+  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 3; }));
+  const struct {
+    char action;
+    int qty;
+  } steps[] = {{'A', 100}, {'C', 250}, {'D', 250}};
+  int recordId = 0;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.action);
+    const std::size_t before = window.received.size();
+    CTradeMaintRqstMsg request;
+    request.Action = step.action;
+    request.RecordId = recordId;
+    request.Station = "trader1";
+    request.Acct = "DEMO1";
+    request.Sym = "IBM";
+    request.Side = 'B';
+    request.Qty = step.qty;
+    request.ExecPrice = 150.5;
+    ASSERT_TRUE(client->Send(&request));
+    // A message decodes once: the first trade update heard is kept.
+    std::unique_ptr<CTradeUpdateMsg> update;
+    ASSERT_TRUE(PumpUntil(loop, [&] {
+      for (std::size_t i = before; !update && i < window.received.size(); ++i) {
+        if (window.received[i]->MsgType != MsgTypes::TradeUpdateMsg) continue;
+        update = std::make_unique<CTradeUpdateMsg>(window.received[i].get());
+        if (!update->OrvDecode()) update.reset();
+      }
+      return update != nullptr;
+    }));
+    if (recordId == 0) recordId = update->RecordId;
+    EXPECT_EQ(update->RecordId, recordId);
+    EXPECT_EQ(update->Qty, step.qty);
+    EXPECT_EQ(update->Sym, "IBM");
+    EXPECT_EQ(update->Action, step.action == 'D' ? 'D' : 'C');
+  }
+  EXPECT_TRUE(server.GetTrades().empty());
 }
 
 // --- The programs

@@ -66,7 +66,7 @@ bool SplitName(const CString& line, CString& name, CString& rest) {
 }  // namespace
 
 void CAppSettings::SkipMalformedLine(const char* file, const CString& line) {
-  m_host.WriteLog(CString(file) + ": a malformed line was skipped: " + line.Left(64));
+  m_host.WriteLog(CString(file) + ": a malformed line was skipped: " + line.LeftWhole(64));
 }
 
 bool CAppSettings::CommitDataFile(const char* file, const std::vector<CString>& lines) {

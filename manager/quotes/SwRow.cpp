@@ -26,7 +26,7 @@ int OpeningSideCode(char side) {
 CSwRow::CSwRow() { Reset(); }
 
 void CSwRow::Reset() {
-  quoteInfo = nullptr;
+  quoteInfo.reset();
   spreadInfo = nullptr;
   itemInfo = nullptr;
   positionItem = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
-// CSwRow: one symbol line of a quote window. It borrows the cache records that describe its
-// symbol, keeps the few quote values the window needs for itself (the sale before the last, the
+// CSwRow: one symbol line of a quote window. It holds the symbol's quote record by a handle
+// (empty once the cache let the record go) and borrows the other cache records that describe
+// it, keeps the few quote values the window needs for itself (the sale before the last, the
 // tick colour histories, highlight countdowns), the market status the alerts announced, and
 // ready-formatted cell texts, so that painting a line copies texts and formats nothing.
 //
@@ -10,6 +11,7 @@
 #include <array>
 #include <cstdint>
 
+#include "manager/core/cache/RecordRefs.h"
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 
@@ -17,7 +19,6 @@ class CAlert2Msg;
 class CItemInfo;
 class CMdxInfo;
 class CPositionItemEx;
-class CQuoteInfo;
 class CSpreadInfo;
 
 class CSwRow {
@@ -112,7 +113,7 @@ class CSwRow {
   // A symbol row: neither text nor spread, with a quote record.
   bool IsQuoted() const { return quoteInfo && !(rowFlags & (kTextLine | kSpreadRow)); }
 
-  CQuoteInfo* quoteInfo = nullptr;
+  CQuoteRef quoteInfo;
   CSpreadInfo* spreadInfo = nullptr;
   CItemInfo* itemInfo = nullptr;
   CPositionItemEx* positionItem = nullptr;

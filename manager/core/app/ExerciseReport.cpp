@@ -17,8 +17,8 @@ constexpr UINT kCodedDestinations[] = {3239, 3233, 3238, 3237, 3243, 3242};
 CString CExerciseReport::HeaderLine(const CString& date, const CString& time,
                                     const CString& company) {
   CString line;
-  line.Format("%-2s%-8s%-6s%-4s%-30s%-100s", "", date.Left(8), time.Left(6), "", company.Left(30),
-              "");
+  line.Format("%-2s%-8s%-6s%-4s%-30s%-100s", "", date.Left(8), time.Left(6), "",
+              company.LeftWhole(30), "");
   return line;
 }
 
@@ -37,9 +37,9 @@ CString CExerciseReport::DetailLine(const CString& execFirm, const SExerciseTrad
   const double whole = std::floor(trade.strike);
   const int fraction = static_cast<int>((trade.strike - whole) * 1000000 + 0.0000000001);
   CString line;
-  line.Format("%-4s%c%-10s%-4s%-10s%011d%c%-10s%s%s%05d%06d%s%s%s%-78s", execFirm.Left(4),
-              trade.origin ? trade.origin : ' ', trade.boAcct.Left(10), "", "", trade.qty,
-              trade.putCall ? trade.putCall : ' ', trade.root.Left(10),
+  line.Format("%-4s%c%-10s%-4s%-10s%011d%c%-10s%s%s%05d%06d%s%s%s%-78s", execFirm.LeftWhole(4),
+              trade.origin ? trade.origin : ' ', trade.boAcct.LeftWhole(10), "", "", trade.qty,
+              trade.putCall ? trade.putCall : ' ', trade.root.LeftWhole(10),
               (trade.maturity.Left(4) + "    ").Left(4), (trade.maturity.Mid(4, 2) + "  ").Left(2),
               static_cast<int>(whole), fraction, "S", DestinationCode(trade.dest), " ", "");
   return line;

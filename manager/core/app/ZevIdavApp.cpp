@@ -105,7 +105,12 @@ bool CZevIdavApp::AdmitInstance() {
   m_guard = std::make_unique<CSingleInstanceGuard>(kInstanceName, m_instanceFolder);
   const CSingleInstanceGuard::Claim claim = m_guard->TryClaim();
   if (claim == CSingleInstanceGuard::Claim::kAlreadyRunning) {
-    m_guard->ActivateRunningInstance(kActivateRequest);
+    // Without a word a script would see only a status of 0 and wonder where the station went.
+    const bool raised = m_guard->ActivateRunningInstance(kActivateRequest);
+    std::fprintf(stderr,
+                 "Rudorar already runs for this user (%s holds its lock)%s; this start ends. "
+                 "/Multi starts another beside it.\n",
+                 m_guard->GetLockPath().GetString(), raised ? " and was brought to the front" : "");
     m_guard.reset();
     return false;
   }
@@ -158,7 +163,8 @@ void CZevIdavApp::RecordSpecialValues() {
 
 void CZevIdavApp::RegisterTemplates() {
   const auto rows = KindTemplates();
-  for (std::size_t i = 0; i < rows.size() && i < m_slots.size(); ++i) {
+  m_slots.assign(rows.size(), SSlot{});
+  for (std::size_t i = 0; i < rows.size(); ++i) {
     const SKindTemplate& row = rows[i];
     m_slots[i].kind = row.kind;
     const CWindowRegistry::SKindClasses classes = m_global.WindowRegistry.KindClasses(row.kind);

@@ -9,9 +9,9 @@
 // brings the first one's main window forward, "OrvAppShutdown" closes it without questions
 // (the external shutdown; the channel admits the same user only).
 
-#include <array>
 #include <atomic>
 #include <memory>
+#include <vector>
 
 #include "platform/base/String.h"
 #include "platform/ui/core/WinApp.h"
@@ -28,7 +28,6 @@ class CZevIdavApp : public CWinApp {
   static constexpr const char* kInstanceName = "QXManager-Base";
   static constexpr const char* kActivateRequest = "activate";
   static constexpr const char* kShutdownRequest = "OrvAppShutdown";
-  static constexpr int kTemplateCount = 37;
 
   // A language pack: the number of "Language", the code and the library's name.
   struct SLanguage {
@@ -90,7 +89,8 @@ class CZevIdavApp : public CWinApp {
     int kind = 0;
     CDocTemplate* docTemplate = nullptr;
   };
-  std::array<SSlot, kTemplateCount> m_slots{};
+  // One for each row of the kind table, however many it holds.
+  std::vector<SSlot> m_slots;
   int m_argc = 0;
   const char* const* m_argv = nullptr;
 };

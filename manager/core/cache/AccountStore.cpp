@@ -53,6 +53,12 @@ const CString* CAccountStore::FindAccountGroup(const CString& acct) const {
 void CAccountStore::ClearAccounts() {
   m_accounts.clear();
   m_retired.clear();
+  ++m_recordsEpoch;
+}
+
+const CAcctItem* CAccountStore::FindAccount(const CString& acct) const {
+  auto it = m_accounts.find(acct);
+  return it == m_accounts.end() ? nullptr : it->second.get();
 }
 
 void CAccountStore::RetireAccount(const CString& acct) {
@@ -77,7 +83,7 @@ void CAccountStore::LoadLocalAccts() {
   const CacheDataFileLines file = ReadCacheDataFile(kLocalAcctFile);
   const CString today = DateOfLine(TodayDateLine());
   for (const CString& whole : file.lines) {
-    const CString line = whole.Left(kMaxLineChars);
+    const CString line = whole.LeftWhole(kMaxLineChars);
     if (line.IsEmpty()) continue;
     if (line[0] == '~') {
       // Peaks of another day are no longer the day's: the records after that date stay unread.

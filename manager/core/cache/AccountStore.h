@@ -6,6 +6,7 @@
 //
 // GUI thread only.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -36,7 +37,12 @@ class CAccountStore {
   const CString* FindAccountGroup(const CString& acct) const;
   std::map<CString, CString>& GetAccountGroups() { return m_groups; }
   std::map<CString, CStringList>& GetStationLists() { return m_stations; }
+  // Frees every account record, retired ones too: the only way an account record goes.
   void ClearAccounts();
+  // Counts the times ClearAccounts freed the records.
+  std::uint64_t RecordsEpoch() const { return m_recordsEpoch; }
+  // The record of an account, or null.
+  const CAcctItem* FindAccount(const CString& acct) const;
   // Takes a deleted account out of the map; its record lives on, for whoever still points at
   // it, until the accounts are cleared.
   void RetireAccount(const CString& acct);
@@ -68,6 +74,7 @@ class CAccountStore {
  private:
   CAccountMap& m_accounts;
   std::vector<std::unique_ptr<CAcctItem>> m_retired;
+  std::uint64_t m_recordsEpoch = 1;
   std::map<CString, CString> m_groups;
   std::map<CString, CStringList> m_stations;
   std::map<CString, std::unique_ptr<CLocalAcctInfo>> m_local;

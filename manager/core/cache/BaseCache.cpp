@@ -215,8 +215,7 @@ CString CBaseCache::GetSymbolCurrency(const CString& sym) const {
 }
 
 const CAcctItem* CBaseCache::FindAccount(const CString& acct) const {
-  auto it = m_accounts.find(acct);
-  return it == m_accounts.end() ? nullptr : it->second.get();
+  return m_acctStore->FindAccount(acct);
 }
 
 void CBaseCache::PurgeQuoteRequestTimes() {

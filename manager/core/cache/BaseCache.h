@@ -5,9 +5,12 @@
 // the two subscription registries (windows and local programs) and the cache's data files.
 //
 // One instance lives inside the central object for the whole run. It is used on the GUI
-// thread only and takes no lock. It owns every record it holds; lookups lend raw pointers that
-// stay valid until the record's store is cleared. Records that the server deletes move to the
-// deleted lists instead of being freed, so a window's pointer never dangles.
+// thread only and takes no lock. It owns every record it holds; look-ups lend raw pointers for
+// the call that made them. A removed quote record's memory goes to the next record, and an
+// account reload or a new login frees every order and account record: whoever keeps a record
+// beyond the call keeps a handle of it (RecordRefs.h, HoldQuote and the like). Order records
+// that the server deletes move to the deleted list and stay readable until the order records
+// are freed all at once.
 
 #include <array>
 #include <cstddef>
@@ -26,6 +29,7 @@
 #include "manager/core/cache/OldRegistration.h"
 #include "manager/core/cache/OrderStore.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/cache/RecordRefs.h"
 #include "manager/core/cache/RegTable.h"
 #include "manager/core/cache/SpreadInfo.h"
 #include "manager/core/cache/SpreadTradeRow.h"
@@ -118,6 +122,16 @@ class CBaseCache {
   CRegTable RegTable;
   COldRegistration OldRegistration;
 
+  // ---- Handles of records ---------------------------------------------------------------------
+
+  // A handle of the record that reads as empty once the record is gone (RecordRefs.h); the
+  // empty handle for null or for what is none of the cache's records.
+  CQuoteRef HoldQuote(const CQuoteInfo* record) const;
+  COrderRef HoldOrder(const COrderUpdateItem* order) const;
+  CAcctRef HoldAccount(const CAcctItem* acct) const;
+  // Counts the times every order record was freed (a new list, the cache's end).
+  std::uint64_t OrderRecordsEpoch() const { return m_orderRecordsEpoch; }
+
   // ---- Orders ---------------------------------------------------------------------------------
 
   // The store of an order class ('E', 'F', 'O', 'X', 'B'); null for any other letter.
@@ -163,6 +177,7 @@ class CBaseCache {
   void RequestTradeList(int firstRecordId, char instrument);
   ListState* GetOrderListState(char instrument);
   ListState* GetTradeListState(char instrument);
+  // Free the class's order records, or the deleted ones: the only ways an order record goes.
   void ClearOrders(char instrument);
   void ClearDeletedOrders();
 
@@ -249,7 +264,7 @@ class CBaseCache {
   void ApplyInterestRates();
   void ReloadMdxLists();
   int GetQuoteInfoCount() const { return static_cast<int>(m_quoteInfos.size()); }
-  const CFlatMap<CString, CQuoteInfo>& GetQuoteInfos() const { return m_quoteInfos; }
+  const CQuoteTable& GetQuoteInfos() const { return m_quoteInfos; }
   // The quote type letter the last reply gave the symbol, as a text; empty when it gave none.
   CString GetQuoteType(const CString& sym) const;
   // The texts that many quote records repeat (times, exchanges, currencies, dates), kept once.
@@ -531,6 +546,7 @@ class CBaseCache {
   // Orders and trades.
   std::unique_ptr<COrderStore> m_orderStores[std::size(kOrderClasses)];
   std::vector<COrderStore::Slot> m_deletedOrders;
+  std::uint64_t m_orderRecordsEpoch = 1;
   ListState m_orderLists[std::size(kOrderClasses)];
   CTradeMap m_trades[std::size(kTradeClasses)];
   std::vector<std::unique_ptr<CTradeUpdateItem>> m_deletedTrades;
@@ -544,7 +560,7 @@ class CBaseCache {
 
   // Quotes.
   // The records live in the table itself: a look-up reads the key and the record together.
-  CFlatMap<CString, CQuoteInfo> m_quoteInfos;
+  CQuoteTable m_quoteInfos;
   std::map<CString, std::vector<std::unique_ptr<CQuoteItem>>> m_quoteItemLists;
   // Quote type letters of symbols whose letter their record does not keep: the record is filed
   // under a share class, or was dropped. Looked at before the record.

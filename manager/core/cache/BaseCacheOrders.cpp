@@ -369,10 +369,16 @@ COrderUpdateItem* CBaseCache::FindRecentDuplicateOrder(COrderMsg* msg) const {
 }
 
 void CBaseCache::ClearOrders(char instrument) {
-  if (COrderStore* store = GetOrderStore(instrument)) store->Clear();
+  COrderStore* store = GetOrderStore(instrument);
+  if (store == nullptr) return;
+  store->Clear();
+  ++m_orderRecordsEpoch;
 }
 
-void CBaseCache::ClearDeletedOrders() { m_deletedOrders.clear(); }
+void CBaseCache::ClearDeletedOrders() {
+  m_deletedOrders.clear();
+  ++m_orderRecordsEpoch;
+}
 
 void CBaseCache::RequestOrderList(int firstRecordId, char instrument) {
   COrderListRqstMsg request;

@@ -98,11 +98,8 @@ bool WriteCacheDataFile(const char* path, const std::vector<CString>& lines, CSt
   if (current.damaged) {
     const std::string localPath = LocalFilePath(path).Str();
     const std::string kept = localPath + ".damaged";
-    std::string bytes;
     std::string reason;
-    FileStamp stamp;
-    if (!ReadFileBytes(localPath, kMaxTextFileBytes, bytes, stamp, &reason) ||
-        !ReplaceFileContents(kept, bytes, &reason)) {
+    if (!KeepCopyOfFile(localPath, kept, kMaxTextFileBytes, &reason)) {
       if (error) *error = CString(reason);
       return false;
     }

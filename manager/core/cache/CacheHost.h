@@ -47,6 +47,9 @@ class CCacheHost {
 
   // The main order connection is there.
   virtual bool HasMainConnection() const = 0;
+  // An order written now reaches the order server: the main connection is there and logged in
+  // (a connection still logging in again drops what it is given).
+  virtual bool CanCarryOrders() const { return HasMainConnection(); }
   // Stamps the routing source fields of `msg` from the main connection.
   virtual void StampFromMainConnection(CBaseMsg& msg) = 0;
   virtual bool SendToServer(CBaseMsg& msg) = 0;

@@ -1,5 +1,7 @@
 #include "manager/core/cache/FeedChannels.h"
 
+#include <algorithm>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -61,6 +63,16 @@ CRssFeedItem* CRssChannel::FindItem(const CString& link_) const {
 
 void CRssChannel::RemoveItem(const CString& link_) { items.erase(link_); }
 
+std::unique_ptr<CRssFeedItem> CRssChannel::TakeItem(const CString& link_) {
+  const auto it = items.find(link_);
+  if (it == items.end()) return nullptr;
+  std::unique_ptr<CRssFeedItem> item = std::move(it->second);
+  items.erase(it);
+  if (!item->read) DecrementUnread();
+  item->channel = nullptr;
+  return item;
+}
+
 OrvTime UndatedTime() { return MakeLocalTime(1970, 1, 1); }
 
 void MarkItemRead(CRssFeedItem& item) {
@@ -83,13 +95,51 @@ bool ItemRetained(OrvTime timeAdded, OrvTime now, int cacheLimit) {
   return ItemAgeDays(timeAdded, now) <= cacheLimit;
 }
 
-std::vector<CRssFeedItem*> MergeFetchedChannel(CRssChannel& cached, const CRssChannel& fetched) {
+std::size_t ItemTextBytes(const CRssFeedItem& item) {
+  std::size_t bytes = 0;
+  for (const CString* text : {&item.title, &item.description, &item.link, &item.author,
+                              &item.pubDate, &item.timeZone, &item.symbolText}) {
+    bytes += text->Str().size();
+  }
+  for (const CString& symbol : item.symbols) bytes += symbol.Str().size();
+  return bytes;
+}
+
+std::vector<std::unique_ptr<CRssFeedItem>> TrimChannel(CRssChannel& channel) {
+  std::vector<std::unique_ptr<CRssFeedItem>> dropped;
+  std::size_t bytes = 0;
+  for (const auto& [link, item] : channel.items) bytes += ItemTextBytes(*item);
+  if (channel.items.size() <= kChannelMaxItems && bytes <= kChannelMaxTextBytes) return dropped;
+  std::vector<const CRssFeedItem*> byAge;
+  byAge.reserve(channel.items.size());
+  for (const auto& [link, item] : channel.items) byAge.push_back(item.get());
+  std::sort(byAge.begin(), byAge.end(), [](const CRssFeedItem* a, const CRssFeedItem* b) {
+    if (a->timeAdded != b->timeAdded) return a->timeAdded < b->timeAdded;
+    return a->published < b->published;
+  });
+  for (const CRssFeedItem* oldest : byAge) {
+    if (channel.items.size() <= kChannelMaxItems && bytes <= kChannelMaxTextBytes) break;
+    bytes -= ItemTextBytes(*oldest);
+    dropped.push_back(channel.TakeItem(CString(oldest->link)));
+  }
+  return dropped;
+}
+
+std::vector<CRssFeedItem*> MergeFetchedChannel(
+    CRssChannel& cached, const CRssChannel& fetched,
+    std::vector<std::unique_ptr<CRssFeedItem>>& dropped) {
   std::vector<CRssFeedItem*> added;
   for (const auto& [link, item] : fetched.items) {
     if (cached.items.contains(link)) continue;
     auto copy = std::make_unique<CRssFeedItem>(*item);
     copy->read = false;
     added.push_back(cached.PutItem(std::move(copy)));
+  }
+  dropped = TrimChannel(cached);
+  if (!dropped.empty()) {
+    std::unordered_set<const CRssFeedItem*> gone;
+    for (const auto& item : dropped) gone.insert(item.get());
+    std::erase_if(added, [&](const CRssFeedItem* item) { return gone.contains(item); });
   }
   return added;
 }

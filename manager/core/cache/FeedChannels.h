@@ -17,6 +17,10 @@ class CRssChannel;
 
 // The title of the feed reader's pseudo channel that stands for all channels.
 inline constexpr const char* kAllChannelsTitle = "All Channels";
+// What one channel holds at the most, whatever its feed sends and however long items are kept:
+// beyond either, its oldest items go.
+inline constexpr std::size_t kChannelMaxItems = 5000;
+inline constexpr std::size_t kChannelMaxTextBytes = std::size_t{8} << 20;
 
 class CRssFeedItem {
  public:
@@ -65,6 +69,8 @@ class CRssChannel {
   CRssFeedItem* FindItem(const CString& link) const;
   // Removes and destroys the item of `link`.
   void RemoveItem(const CString& link);
+  // Takes the item of `link` out (its unread mark leaves the count); null when there is none.
+  std::unique_ptr<CRssFeedItem> TakeItem(const CString& link);
 
   CString title;
   CString description;
@@ -72,6 +78,8 @@ class CRssChannel {
   CString pubDate;
   CString lastBuildDate;
   ItemMap items;
+  // Why the last fetch of the channel brought nothing; empty when it was read.
+  CString fetchProblem;
 
  private:
   std::mutex m_lock;
@@ -92,9 +100,20 @@ std::int64_t ItemAgeDays(OrvTime timeAdded, OrvTime now);
 // Kept while the item's age is at most `cacheLimit` days.
 bool ItemRetained(OrvTime timeAdded, OrvTime now, int cacheLimit);
 
+// The bytes of an item's texts, as a channel's bound counts them.
+std::size_t ItemTextBytes(const CRssFeedItem& item);
+
+// Takes the oldest items (first seen earliest, then published earliest) out of `channel` until
+// it holds at most kChannelMaxItems items of at most kChannelMaxTextBytes; they are handed back
+// so that the views can let go of them before they are destroyed.
+std::vector<std::unique_ptr<CRssFeedItem>> TrimChannel(CRssChannel& channel);
+
 // Puts the items of `fetched` that `cached` does not know into `cached`, unread. Known links
 // (tombstones included) are left as they are. Returns the items added, now owned by `cached`.
-std::vector<CRssFeedItem*> MergeFetchedChannel(CRssChannel& cached, const CRssChannel& fetched);
+// The channel is then trimmed (TrimChannel) into `dropped`; an item added now may be among them
+// only when the fetch alone was over the bound.
+std::vector<CRssFeedItem*> MergeFetchedChannel(CRssChannel& cached, const CRssChannel& fetched,
+                                               std::vector<std::unique_ptr<CRssFeedItem>>& dropped);
 
 // The trader deletes `item`: marked read and deleted; `stampUndated` (the news service) gives an
 // undated item the time now. Within two days of being added it stays as an empty tombstone, else

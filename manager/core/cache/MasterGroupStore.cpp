@@ -220,7 +220,7 @@ void CMasterGroupStore::LoadMasterGroups() {
   const CString today = DateOfLine(TodayDateLine());
   bool isToday = false;
   for (const CString& whole : file.lines) {
-    const CString line = whole.Left(kMasterGroupStoreMaxLineChars);
+    const CString line = whole.LeftWhole(kMasterGroupStoreMaxLineChars);
     if (line.IsEmpty()) continue;
     if (line[0] == '~') {
       isToday = DateOfLine(line) == today;

@@ -141,6 +141,12 @@ class COrderServiceHost {
 
   // The identity an order carries so that its answers find the window again; 0 for none.
   virtual int GetFrameId(CBaseFrame* /*window*/) const { return 0; }
+  // The identity of whoever asked for an order, which the server's answers to it (the
+  // acknowledgement, an order it returns) carry back: the window's, else the local program's own
+  // (the thread id it identified itself with), else 0.
+  virtual int GetRequesterId(CMsgSubscriber* /*program*/, CBaseFrame* window) const {
+    return GetFrameId(window);
+  }
   // The window is still open (a question or a wait may have let the user close it).
   virtual bool IsFrameOpen(CBaseFrame* /*window*/) const { return true; }
   // The send's rate wait: shows text `textId` in the main window's status bar, dispatches window
@@ -175,6 +181,20 @@ class COrderServiceHost {
   virtual const SClosingPriceDefaults* GetClosingPriceDefaults() const { return nullptr; }
   // The beep or sound of a refused order, as the user's settings want it.
   virtual void SignalReject() {}
+  // An order the station could not send, for want of an order server to take it: said over the
+  // requester, in one report that a burst of them (a cancel of every order) keeps up to date
+  // rather than piling up boxes, and written to the log.
+  virtual void ReportUnsent(CMsgSubscriber* program, CBaseFrame* window, const COrderMsg& order,
+                            const CString& text, const CString& summary) {
+    SOrderNotice notice;
+    notice.form = SOrderNotice::Form::Report;
+    notice.text = text;
+    ShowNotice(notice, program, window, order, summary, true);
+  }
+  // A local program's order that did not go comes back to it refused with `text`, as the order
+  // server returns the orders it refuses, so that the program is not left waiting for it.
+  virtual void ReturnToProgram(CMsgSubscriber* /*program*/, const COrderMsg& /*order*/,
+                               const CString& /*text*/) {}
   // The exchange-rules confirmation of an order the server returned; 1 (OK) sends it again.
   virtual int RunServerRuleDialog(CMsgSubscriber* /*program*/, CBaseFrame* /*window*/,
                                   const COrderMsg& /*order*/) {

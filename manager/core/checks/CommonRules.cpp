@@ -404,9 +404,12 @@ SVerdict ImmediateNeedsOptionsRight(const SRuleContext& context, SOrderCase& /*i
                                            : checks::RefuseWithReport(CommonText::kNoOptionsRight);
 }
 
-// A close-only account's order must reduce its position.
+// A close-only account's order must reduce its position. A window's spread has sent each of
+// its legs through the checks, which weigh this for every leg; the spread's own symbol holds no
+// position to weigh.
 SVerdict CloseOnlyAccount(const SRuleContext& context, SOrderCase& item) {
   const CAcctItem* acct = item.acct;
+  if (item.program == nullptr) return SVerdict::Pass();
   if (acct == nullptr || acct->AcctStatus != kCommonCloseOnlyStatus) return SVerdict::Pass();
   COrderMsg& order = item.order;
   const bool futures = order.Instrument == 'F';

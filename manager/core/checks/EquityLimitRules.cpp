@@ -117,7 +117,9 @@ SEquityLimits WeighEquityLimits(const SRuleContext& context, COrderMsg& order,
   if (risk == nullptr) return limits;
   if (risk->QtyLmt >= 0) limits.quantity = risk->QtyLmt;
   if (risk->PosLmt >= 0) limits.position = risk->PosLmt;
-  if (risk->OpenOrderLmt >= 0) limits.openOrders = risk->OpenOrderLmt;
+  // A row that leaves the open-order limit at 0 has none: every row the station and the servers
+  // send unset carries 0, and a limit of no open orders would refuse every order in the symbol.
+  if (risk->OpenOrderLmt > 0) limits.openOrders = risk->OpenOrderLmt;
   if (risk->DollarLmt >= 0) limits.value = risk->DollarLmt;
   if (risk->PositionCostLmt >= 0) limits.cost = risk->PositionCostLmt;
   if (risk->DayMulti >= 0) {

@@ -1,6 +1,8 @@
 // The order checker's sequences after the common checks: the position data they share, and
 // the limits of futures, equities and options, each refusing with its own text.
 
+#include <algorithm>
+
 #include "manager/admin/AppSettings.h"
 #include "manager/admin/StationCfg.h"
 #include "manager/core/cache/AcctFlags.h"
@@ -53,6 +55,7 @@ constexpr UINT kOptionNoPriceText = 3294;
 constexpr UINT kOptionNoPriceCaption = 3295;
 constexpr UINT kChildPriceText = 7477;
 constexpr UINT kChildPriceCaption = 7478;
+constexpr UINT kPieceLeftText = 7729;
 
 using checks::BaseEquity;
 using checks::GrowsPast;
@@ -136,14 +139,39 @@ SVerdict CheckFuturesOrderLimits(const SRuleContext& context, COrderMsg& order,
 
 using checks::ExposureAllowance;
 
+namespace {
+
+// What a verdict shows and does, by which a pass run again on reloaded records knows it was
+// shown (and answered Yes) or done already.
+CString DeedOf(const SVerdict& verdict) {
+  CString deed;
+  deed.Format("%d %d|", static_cast<int>(verdict.notice.form), verdict.cancelSales);
+  return deed + verdict.notice.caption + "|" + verdict.notice.text;
+}
+
+}  // namespace
+
 bool COrderChecker::Act(const SVerdict& verdict, checks::SOrderCase& item,
                         const SPositionData* data) {
   COrderMsg& order = item.order;
+  const bool deed = verdict.notice.form != SOrderNotice::Form::None || verdict.cancelSales != 0;
+  const bool goesOnAfter =
+      verdict.kind == SVerdict::Kind::Pass || verdict.kind == SVerdict::Kind::Ask;
+  const CString done = deed && goesOnAfter ? DeedOf(verdict) : CString();
+  if (!done.IsEmpty() && item.shown &&
+      std::find(item.shown->begin(), item.shown->end(), done) != item.shown->end()) {
+    return true;
+  }
   if (verdict.cancelSales) {
     m_cache.CancelOpenOrders(order.Sym, verdict.cancelSales, order.Acct, 'E', &order, nullptr);
   }
   if (verdict.kind != SVerdict::Kind::Split) {
-    return checks::ActOnVerdict(m_host, *this, verdict, order, item.program, item.window);
+    const bool goOn =
+        checks::ActOnVerdict(m_host, *this, verdict, order, item.program, item.window);
+    if (!goOn || !deed) return goOn;
+    if (item.shown && !done.IsEmpty()) item.shown->push_back(done);
+    // What was shown let messages in: the records the rest of the pass reads are found again.
+    return RecordsStillThere(item);
   }
   SendSplit(*verdict.split, item, data);
   if (verdict.notice.form != SOrderNotice::Form::None) {
@@ -155,18 +183,30 @@ bool COrderChecker::Act(const SVerdict& verdict, checks::SOrderCase& item,
 
 void COrderChecker::SendSplit(const SOrderSplit& split, checks::SOrderCase& item,
                               const SPositionData* data) {
-  const CAcctItem& acct = *item.acct;
+  // Once a piece may have gone the pass cannot start again on reloaded records: what is left
+  // stays, with a word why.
+  const auto leftOver = [&](const COrderMsg& piece) {
+    Refuse(item.program, item.window, kPieceLeftText, piece);
+  };
   // A piece meets the option limits with its own copy of the window: a question there does not
   // decide about the window the next piece goes with.
   auto passes = [&](COrderMsg& piece, bool closing, int qty) {
     if (!split.optionLimits || data == nullptr) return true;
     checks::SOrderCase pieceCase{piece, item.acct, item.program, item.window};
-    return PassesOptionLimits(pieceCase, closing, qty, *data);
+    pieceCase.quoteKey = item.quoteKey;
+    pieceCase.quote = item.quote;
+    pieceCase.holder = item.holder;
+    pieceCase.holderRead = item.holderRead;
+    pieceCase.risk = item.risk;
+    pieceCase.riskRead = item.riskRead;
+    if (PassesOptionLimits(pieceCase, closing, qty, *data)) return true;
+    if (pieceCase.recordsReplaced) leftOver(piece);
+    return false;
   };
   COrderMsg first = split.first;
   if (!passes(first, split.firstClosing, split.firstQty)) return;
   if (split.sendFirst) {
-    SendPiece(first, acct, item.program, item.window);
+    SendPiece(first, item.program, item.window);
     item.window = StillOpen(item.window);
   }
   if (!split.restGoes) {
@@ -175,14 +215,17 @@ void COrderChecker::SendSplit(const SOrderSplit& split, checks::SOrderCase& item
   }
   COrderMsg rest = split.rest;
   if (split.optionLimits && rest.Qty <= 0) return;
-  if (passes(rest, split.restClosing, split.restQty)) {
-    SendPiece(rest, acct, item.program, item.window);
+  // The first piece's send may have let messages in.
+  if (!RecordsStillThere(item)) {
+    if (item.recordsReplaced) leftOver(rest);
+    item.recordsReplaced = false;
+    return;
   }
+  if (passes(rest, split.restClosing, split.restQty)) SendPiece(rest, item.program, item.window);
 }
 
-void COrderChecker::SendPiece(COrderMsg piece, const CAcctItem& acct, CMsgSubscriber* program,
-                              CBaseFrame* window) {
-  if (!SendChecked(&piece, &acct, program, window, true).IsEmpty()) ++m_sentInPass;
+void COrderChecker::SendPiece(COrderMsg piece, CMsgSubscriber* program, CBaseFrame* window) {
+  if (!SendChecked(&piece, nullptr, program, window, true).IsEmpty()) ++m_sentInPass;
 }
 
 bool COrderChecker::PassesLossLimits(checks::SOrderCase& item, const SPositionData& data) {
@@ -236,6 +279,8 @@ bool COrderChecker::RunInstrumentChecks(checks::SOrderCase& item) {
   const CAcctItem& acct = *item.acct;
   SPositionData data = GatherPositionData(&order, acct);
   data.valueFound = item.valueFound;
+  item.holder = data.holder;
+  item.holderRead = true;
   if (!Act(checks::CheckCloseOnly(order, acct, data.closing), item)) return false;
   const checks::SRuleContext context{m_cache, m_host};
   switch (order.Instrument) {
@@ -307,6 +352,8 @@ bool COrderChecker::PassesEquityLimits(checks::SOrderCase& item, const SPosition
   const checks::SRuleContext context{m_cache, m_host};
   const checks::SEquityLimits limits =
       checks::WeighEquityLimits(context, order, acct, data.position);
+  item.risk = limits.risk;
+  item.riskRead = true;
   if (!Act(checks::CheckEquityOrderLimits(context, order, acct, limits, data.valueFound), item)) {
     return false;
   }
@@ -340,8 +387,13 @@ bool COrderChecker::PassesOptionLimits(checks::SOrderCase& item, bool closing, i
                                        const SPositionData& data) {
   COrderMsg& order = item.order;
   const CAcctItem& acct = *item.acct;
-  const SVerdict verdict =
-      checks::CheckOptionOrderLimits(order, acct, closing, qty, data.position + data.openExposure);
+  // A leg of the spread whose legs are passing may be covered by the spread's purchases.
+  const CQuoteInfo* quote = m_checkedSpread ? FindQuote(order) : nullptr;
+  const int sharesPerContract = quote && quote->ContractSize() > 0 ? quote->ContractSize() : 100;
+  const bool covered =
+      m_checkedSpread && checks::SpreadCoversSale(*m_checkedSpread, order, sharesPerContract);
+  const SVerdict verdict = checks::CheckOptionOrderLimits(
+      order, acct, closing, qty, data.position + data.openExposure, covered);
   if (!Act(verdict, item)) return false;
   if (closing) return true;
   if (!PassesLossLimits(item, data)) return false;

@@ -17,6 +17,7 @@
 #include "manager/core/cache/OrderSides.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/cache/RiskItemStore.h"
 #include "manager/core/checks/OrderRules.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/orders/OrderMsg.h"
@@ -33,6 +34,14 @@ constexpr UINT kNoSuchSwipeListText = 3297;
 
 constexpr UINT kOneChangePerSecondText = 3298;
 constexpr UINT kRecordIdText = 3299;
+constexpr UINT kQuoteOfAnotherSymbolText = 7725;
+constexpr UINT kNoOrderServerText = 7726;
+constexpr UINT kAccountGoneText = 7727;
+constexpr UINT kQuoteGoneText = 7728;
+constexpr UINT kRecordsKeptChangingText = 7729;
+// How often a pass starts again on records a reload replaced under its questions before it
+// gives up.
+constexpr int kPassRounds = 3;
 constexpr UINT kRateWaitCancelText = 7419;
 constexpr UINT kRateWaitOrderText = 7420;
 
@@ -171,23 +180,6 @@ bool ActOnVerdict(COrderServiceHost& host, const COrderChecker& checker, const S
 
 }  // namespace checks
 
-namespace {
-
-// Runs the rules in their order and acts on each verdict; false at the first that stops the
-// order.
-bool PassesRules(std::span<const checks::Rule> rules, const checks::SRuleContext& context,
-                 COrderServiceHost& host, const COrderChecker& checker, checks::SOrderCase& item) {
-  for (const checks::Rule rule : rules) {
-    if (!checks::ActOnVerdict(host, checker, rule(context, item), item.order, item.program,
-                              item.window)) {
-      return false;
-    }
-  }
-  return true;
-}
-
-}  // namespace
-
 CString CTempIdMaker::Make(const CString& login, OrvTime now) {
   const CTime time(now);
   char stamp[32];
@@ -243,17 +235,17 @@ CString COrderChecker::RunPass(COrderMsg* order, CMsgSubscriber* program, CBaseF
     SShareClassHint& saved;
     ~SRestore() { std::swap(target, saved); }
   } restore{m_classHint, hint};
-  const CAcctItem* acct = Prepare(order, window, attributes);
-
-  if (order->OrderFlags2 & COrderMsg::kFlag2ComplexOption) {
-    // A program's order is held to the rights and the rate a station has; the station's own
-    // windows take the path as it is.
-    if (program && !CheckImmediateFromProgram(order, acct, program)) return CString();
-    if (program) TakeSendSlot(*order, window);
-    order->SourceThreadId = m_host.GetFrameId(StillOpen(window));
-    WriteToServer(order);
-    ++m_sentInPass;
+  const CAcctItem* acct = Prepare(order, program, window, attributes);
+  // An order judged by another symbol's quote would pass or fail checks that are not its own.
+  if (quote != nullptr && !QuoteIsTheOrders(*order, *quote)) {
+    Refuse(program, window,
+           FormatResText(kQuoteOfAnotherSymbolText, order->Sym.GetString(),
+                         m_cache.QuoteKey(quote->Sym, quote->ShareClass()).GetString()),
+           *order, CString());
     return CString();
+  }
+  if (order->OrderFlags2 & COrderMsg::kFlag2ComplexOption) {
+    return SendImmediate(order, acct, program, window, transmit);
   }
 
   const bool create = order->IsReason(MsgReasons::Create);
@@ -264,8 +256,14 @@ CString COrderChecker::RunPass(COrderMsg* order, CMsgSubscriber* program, CBaseF
   return SendChecked(order, acct, program, window, transmit);
 }
 
-const CAcctItem* COrderChecker::Prepare(COrderMsg* order, CBaseFrame* window,
-                                        const SOrderAttributes* attributes) {
+bool COrderChecker::QuoteIsTheOrders(const COrderMsg& order, const CQuoteInfo& quote) const {
+  // The tickets send the root of a share class (BRK for BRK.B), which is the record's symbol.
+  if (quote.Sym == order.Sym) return true;
+  return m_cache.QuoteKey(quote.Sym, quote.ShareClass()) == order.Sym || FindQuote(order) == &quote;
+}
+
+const CAcctItem* COrderChecker::Prepare(COrderMsg* order, CMsgSubscriber* program,
+                                        CBaseFrame* window, const SOrderAttributes* attributes) {
   order->Sym.Trim();
   order->Acct.Trim();
   if (CCacheHost* session = m_cache.GetHost()) {
@@ -275,7 +273,9 @@ const CAcctItem* COrderChecker::Prepare(COrderMsg* order, CBaseFrame* window,
   CString trader = m_host.GetTraderName();
   if (trader.IsEmpty() && m_cache.GetHost()) trader = m_cache.GetHost()->GetUserId();
   order->OriginPid = trader;
-  order->SourceThreadId = m_host.GetFrameId(window);
+  // A program's order carries the program's identity, so that what the server answers to it
+  // (the acknowledgement, an order it returns) is relayed back to the program.
+  order->SourceThreadId = m_host.GetRequesterId(program, window);
   if (order->Source == 0) order->Source = 'M';
   // Stamped once the symbol and instrument are settled: the destination's defaults and the
   // quote are looked up by them.
@@ -390,22 +390,96 @@ void COrderChecker::StampAttributes(COrderMsg* order, const SOrderAttributes* mi
   StampDisplay(order, mine, dest);
 }
 
-bool COrderChecker::CheckImmediateFromProgram(COrderMsg* order, const CAcctItem* acct,
-                                              CMsgSubscriber* program) {
-  checks::SOrderCase item{*order, acct, program};
-  return PassesRules(checks::ImmediatePathRules(), {m_cache, m_host}, m_host, *this, item);
+CString COrderChecker::SendImmediate(COrderMsg* order, const CAcctItem* acct,
+                                     CMsgSubscriber* program, CBaseFrame* window, bool transmit) {
+  // A window's spread is held to what a program's is: the station's rights, the account's
+  // state, one change a second and the send rate, as every other order a window sends.
+  checks::SOrderCase item{*order, acct, program, window};
+  if (!PassesRules(checks::ImmediatePathRules(), item)) return CString();
+  window = StillOpen(item.window);
+  if (!transmit) return CString();
+  if (!ServerTakes(*order, program, window)) return CString();
+  if (!order->IsReason(MsgReasons::Create) && IsSecondRequest(*order, program, window)) {
+    return CString();
+  }
+  TakeSendSlot(*order, window);
+  order->SourceThreadId = m_host.GetRequesterId(program, window);
+  if (!WriteToServer(order)) {
+    ReportNotSent(*order, program, StillOpen(window));
+    return CString();
+  }
+  ++m_sentInPass;
+  return CString();
 }
 
-bool COrderChecker::RunChecks(COrderMsg* order, const CAcctItem* acct, CMsgSubscriber* program,
+bool COrderChecker::PassesRules(std::span<const checks::Rule> rules, checks::SOrderCase& item) {
+  const checks::SRuleContext context{m_cache, m_host};
+  for (const checks::Rule rule : rules) {
+    if (!Act(rule(context, item), item)) return false;
+  }
+  return true;
+}
+
+bool COrderChecker::RunChecks(COrderMsg* order, const CAcctItem*& acct, CMsgSubscriber* program,
                               CBaseFrame*& window, CQuoteInfo* quote, bool transmit) {
-  // The tick test wants a quote the window gave; a looked-up one does not count.
-  checks::SOrderCase item{*order, acct, program, window, quote, quote != nullptr};
-  item.transmit = transmit;
-  if (item.quote == nullptr) item.quote = checks::FindQuote(m_cache, *order);
-  const bool passed = PassesRules(checks::CommonRules(), {m_cache, m_host}, m_host, *this, item) &&
-                      RunInstrumentChecks(item);
-  window = item.window;
-  return passed;
+  // The rules complete the order as they go: a pass that starts again starts from the order as
+  // it came.
+  const COrderMsg asGiven = *order;
+  const bool quoteGiven = quote != nullptr;
+  // The window's quote is followed by its key while it is the cache's record; a record of the
+  // window's own stays the window's.
+  CString givenKey = quote ? m_cache.QuoteKey(quote->Sym, quote->ShareClass()) : CString();
+  if (quote && m_cache.FindQuoteInfo(givenKey) != quote) givenKey.Empty();
+  std::vector<CString> shown;
+  for (int round = 0; round < kPassRounds; ++round) {
+    if (round > 0) {
+      *order = asGiven;
+      acct = m_cache.FindAccount(order->Acct);
+      if (!givenKey.IsEmpty()) quote = m_cache.FindQuoteInfo(givenKey);
+    }
+    // The tick test wants a quote the window gave; a looked-up one does not count.
+    checks::SOrderCase item{*order, acct, program, window, quote, quoteGiven};
+    item.transmit = transmit;
+    item.shown = &shown;
+    if (!quoteGiven) {
+      item.quote = checks::FindQuote(m_cache, *order);
+      if (item.quote) item.quoteKey = m_cache.AddInstrumentSuffix(order->Sym, order->Instrument);
+    } else {
+      item.quoteKey = givenKey;
+    }
+    const bool passed = PassesRules(checks::CommonRules(), item) && RunInstrumentChecks(item);
+    window = item.window;
+    acct = item.acct;
+    if (!item.recordsReplaced) return passed;
+    // Nothing of it went yet: a piece sent ends the pass before any record is looked at again.
+  }
+  Refuse(program, window, kRecordsKeptChangingText, *order);
+  return false;
+}
+
+bool COrderChecker::RecordsStillThere(checks::SOrderCase& item) {
+  const COrderMsg& order = item.order;
+  const CAcctItem* acct = m_cache.FindAccount(order.Acct);
+  if (item.acct != nullptr && acct == nullptr) {
+    Refuse(item.program, item.window, FormatResText(kAccountGoneText, order.Acct.GetString()),
+           order, CString());
+    return false;
+  }
+  CQuoteInfo* quote = item.quoteKey.IsEmpty() ? nullptr : m_cache.FindQuoteInfo(item.quoteKey);
+  if (!item.quoteKey.IsEmpty() && quote == nullptr) {
+    Refuse(item.program, item.window, FormatResText(kQuoteGoneText, item.quoteKey.GetString()),
+           order, CString());
+    return false;
+  }
+  const CItemInfo* holder =
+      item.holderRead ? m_cache.Positions().FindAccountHolder(order.Acct) : nullptr;
+  const CRiskItem* risk =
+      item.riskRead ? m_cache.RiskItems().FindRiskItem(order, order.Sym, false) : nullptr;
+  if (acct != item.acct || quote != item.quote || holder != item.holder || risk != item.risk) {
+    item.recordsReplaced = true;
+    return false;
+  }
+  return true;
 }
 
 // --- The send ------------------------------------------------------------------------------------
@@ -413,6 +487,9 @@ bool COrderChecker::RunChecks(COrderMsg* order, const CAcctItem* acct, CMsgSubsc
 CString COrderChecker::SendChecked(COrderMsg* order, const CAcctItem* acct, CMsgSubscriber* program,
                                    CBaseFrame* window, bool transmit) {
   if (order == nullptr) return CString();
+  // Nothing is filed or counted for an order that cannot leave: it would wait for nothing, and
+  // the next login's reload would take it without a word.
+  if (transmit && !ServerTakes(*order, program, window)) return CString();
   if (acct == nullptr) acct = m_cache.FindAccount(order->Acct);
   if (order->IsReason(MsgReasons::Cancel) || order->IsReason(MsgReasons::Replace)) {
     if (order->IsReason(MsgReasons::Replace)) order->SetReason(MsgReasons::Replace);
@@ -488,14 +565,73 @@ void COrderChecker::TakeSendSlot(const COrderMsg& order, CBaseFrame*& window) {
   if (waited) window = StillOpen(window);
 }
 
-void COrderChecker::WriteToServer(COrderMsg* order) {
+bool COrderChecker::WriteToServer(COrderMsg* order) {
   CCacheHost* session = m_cache.GetHost();
-  if (session == nullptr || !session->HasMainConnection()) return;
+  if (session == nullptr || !session->CanCarryOrders()) return false;
   session->StampFromMainConnection(*order);
   order->OriginPid = session->GetUserId();
   order->OriginHostName = order->SourceHostName;
   order->OriginIp = order->SourceIp;
-  session->SendToServer(*order);
+  if (!session->SendToServer(*order)) return false;
+  ++m_passedToServer;
+  return true;
+}
+
+bool COrderChecker::ServerTakes(const COrderMsg& order, CMsgSubscriber* program,
+                                CBaseFrame* window) {
+  const CCacheHost* session = m_cache.GetHost();
+  if (session && session->CanCarryOrders()) return true;
+  ReportNotSent(order, program, window);
+  return false;
+}
+
+void COrderChecker::ReportNotSent(const COrderMsg& order, CMsgSubscriber* program,
+                                  CBaseFrame* window) {
+  const CString text = LoadResText(kNoOrderServerText);
+  m_host.ReportUnsent(program, window, order, text, FormatOrderSummary(order));
+  if (program) m_host.ReturnToProgram(program, order, text);
+}
+
+bool COrderChecker::IsSecondRequest(const COrderMsg& order, CMsgSubscriber* program,
+                                    CBaseFrame* window) {
+  if (CanRequestNow(order.RecordId, CString())) return false;
+  const COrderUpdateItem* held = m_cache.FindOrderByNumber(order.RecordId);
+  CString summary;
+  if (held) {
+    summary = FormatSummaryLine(held->Side, held->Qty, held->Sym, m_host.OrderMsgPriceText(order),
+                                held->Dest, held->Acct);
+  } else {
+    summary.Format("%s%d", LoadResText(kRecordIdText).GetString(), order.RecordId);
+  }
+  SOrderNotice notice;
+  notice.form = SOrderNotice::Form::Report;
+  notice.text = LoadResText(kOneChangePerSecondText);
+  notice.caption = m_host.GetAppTitle();
+  m_host.ShowNotice(notice, program, window, order, summary, true);
+  return true;
+}
+
+COrderChecker::RecordRequest COrderChecker::AdmitRecordRequest(const COrderUpdateItem& order,
+                                                               CBaseFrame* window) {
+  COrderMsg request;
+  request.AddReason(MsgReasons::Cancel);
+  request.RecordId = order.RecordId;
+  request.Instrument = order.Instrument;
+  request.Side = order.Side;
+  request.Qty = order.Qty;
+  request.Sym = order.Sym;
+  request.Dest = order.Dest;
+  request.Acct = order.Acct;
+  request.LmtPrice = order.LmtPrice;
+  request.StpPrice = order.StpPrice;
+  request.PriceType = order.PriceType;
+  if (!ServerTakes(request, nullptr, window)) return RecordRequest::Unreachable;
+  if (IsSecondRequest(request, nullptr, window)) return RecordRequest::Refused;
+  TakeSendSlot(request, window);
+  // The wait may have outlasted the connection.
+  if (!ServerTakes(request, nullptr, window)) return RecordRequest::Unreachable;
+  ++m_passedToServer;
+  return RecordRequest::Go;
 }
 
 CString COrderChecker::SendSwipeOrder(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window,
@@ -529,25 +665,17 @@ CString COrderChecker::SendSwipeOrder(COrderMsg* order, CMsgSubscriber* program,
   } else if (order->IsReason(MsgReasons::Replace)) {
     if (order->Display < 0 || order->Display > order->LvsQty) order->Display = order->LvsQty;
   }
-  if (!create && !CanRequestNow(order->RecordId, CString())) {
-    const COrderUpdateItem* held = m_cache.FindOrderByNumber(order->RecordId);
-    CString summary;
-    if (held) {
-      summary = FormatSummaryLine(held->Side, held->Qty, held->Sym,
-                                  m_host.OrderMsgPriceText(*order), held->Dest, held->Acct);
-    } else {
-      summary.Format("%s%d", LoadResText(kRecordIdText).GetString(), order->RecordId);
-    }
-    SOrderNotice notice;
-    notice.form = SOrderNotice::Form::Report;
-    notice.text = LoadResText(kOneChangePerSecondText);
-    notice.caption = m_host.GetAppTitle();
-    m_host.ShowNotice(notice, program, window, *order, summary, true);
-    return CString();
-  }
-  if (session && transmit && session->HasMainConnection()) {
+  if (!create && IsSecondRequest(*order, program, window)) return CString();
+  if (transmit) {
     TakeSendSlot(*order, window);
-    WriteToServer(order);
+    // The connection may have gone while the order waited its turn: it goes nowhere then, and
+    // is said to have gone nowhere.
+    if (!WriteToServer(order)) {
+      if (create) m_cache.RemovePendingOrder(order);
+      order->TempId.Empty();
+      ReportNotSent(*order, program, StillOpen(window));
+      return CString();
+    }
     if (create) SendOrderUpdate(m_cache.FindOrderByKey(order->TempId), 'A');
   }
   CString tempId = order->TempId;

@@ -9,6 +9,7 @@
 // a first one waits: everything shared between them is a field here, read again after the wait.
 
 #include <cstdint>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -65,6 +66,23 @@ class COrderChecker : public COrderSender {
   // pass; the next one replaces it.
   bool LastPassSent() const { return m_lastPassSent; }
 
+  // The spread whose legs pass the checks one by one, each as an order of its own, while this
+  // lives: an option leg it sells is covered by the legs it buys (the option-writing rule).
+  class CSpreadLegsScope {
+   public:
+    CSpreadLegsScope(COrderChecker& checker, const COrderMsg& spread)
+        : m_checker(checker), m_outer(checker.m_checkedSpread) {
+      checker.m_checkedSpread = &spread;
+    }
+    ~CSpreadLegsScope() { m_checker.m_checkedSpread = m_outer; }
+    CSpreadLegsScope(const CSpreadLegsScope&) = delete;
+    CSpreadLegsScope& operator=(const CSpreadLegsScope&) = delete;
+
+   private:
+    COrderChecker& m_checker;
+    const COrderMsg* m_outer;
+  };
+
   // The send of an order that passed (or needs no checks): the cancel and change bookkeeping,
   // the locate confirmation of a short sale, then SendSwipeOrder.
   CString SendChecked(COrderMsg* order, const CAcctItem* acct, CMsgSubscriber* program,
@@ -77,6 +95,12 @@ class COrderChecker : public COrderSender {
   // or empty when the send refused it; the order's TempId is emptied.
   CString SendSwipeOrder(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window,
                          bool transmit);
+
+  // The gate of a request that corrects an order's record at the server (the monitors' batch
+  // adjustments): one request per order a clock second, the station's send rate, and an order
+  // server to take it. What became of it; the requester was told when it may not go.
+  enum class RecordRequest { Go, Refused, Unreachable };
+  RecordRequest AdmitRecordRequest(const COrderUpdateItem& order, CBaseFrame* window);
 
   // The last, bid and ask of the order's quote record into the order; nothing without one. A
   // stock's record is looked up by its symbol, or, when that has none, in the share-class form
@@ -174,6 +198,10 @@ class COrderChecker : public COrderSender {
   // a box of its own for it); the stamping turns it back on.
   bool minQtyFull = true;
 
+  // The orders, and the record corrections, the checker has let through to the order server
+  // since the program started.
+  int PassedToServer() const { return m_passedToServer; }
+
   // The rate limit: orders sent during the clock second `sendSecond`.
   int SendCount() const { return m_sendCount; }
   OrvTime SendSecond() const { return m_sendSecond; }
@@ -181,24 +209,43 @@ class COrderChecker : public COrderSender {
  private:
   // The preparation (trimmed fields, instrument, origin, the attributes and defaults of a new
   // order, the symbol's last quantity); the account record or null.
-  const CAcctItem* Prepare(COrderMsg* order, CBaseFrame* window,
+  const CAcctItem* Prepare(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window,
                            const SOrderAttributes* attributes);
+  // The quote the window gave is the order's own: its symbol, or the share class or option form
+  // of it.
+  bool QuoteIsTheOrders(const COrderMsg& order, const CQuoteInfo& quote) const;
+  // A complex option order: the rights and the account's state the immediate path weighs, the
+  // one change a second and the send rate, then straight to the order server.
+  CString SendImmediate(COrderMsg* order, const CAcctItem* acct, CMsgSubscriber* program,
+                        CBaseFrame* window, bool transmit);
+  // The order server can take an order now; otherwise the requester is told the order did not
+  // go (a program gets it back) and false.
+  bool ServerTakes(const COrderMsg& order, CMsgSubscriber* program, CBaseFrame* window);
+  void ReportNotSent(const COrderMsg& order, CMsgSubscriber* program, CBaseFrame* window);
+  // A second change or cancel of the order within its clock second: refused with a report.
+  bool IsSecondRequest(const COrderMsg& order, CMsgSubscriber* program, CBaseFrame* window);
   // The pass itself, inside CheckAndSend's bookkeeping of what it sent.
   CString RunPass(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window, bool transmit,
                   CQuoteInfo* quote, const SOrderAttributes* attributes);
   // The chosen attributes (null: none) and the destination's defaults of a new order.
   void StampAttributes(COrderMsg* order, const SOrderAttributes* mine);
-  // The checks of a complex option order a local program sends for the immediate path; false,
-  // with the program told why, when one refuses it.
-  bool CheckImmediateFromProgram(COrderMsg* order, const CAcctItem* acct, CMsgSubscriber* program);
   // The common rules of a create or replace, acted on one verdict at a time, then its
-  // instrument's sequence; false when the order does not go on.
-  bool RunChecks(COrderMsg* order, const CAcctItem* acct, CMsgSubscriber* program,
+  // instrument's sequence; false when the order does not go on. The account as the checks last
+  // found it into `acct`.
+  bool RunChecks(COrderMsg* order, const CAcctItem*& acct, CMsgSubscriber* program,
                  CBaseFrame*& window, CQuoteInfo* quote, bool transmit);
+  // Runs `rules` in their order and acts on each verdict; false at the first that stops the
+  // order.
+  bool PassesRules(std::span<const checks::Rule> rules, checks::SOrderCase& item);
+  // After a question: the account, the quote and the totals holder found again. False when one
+  // is gone (the order refused with a word why) or is another record now (the case marked to
+  // run again).
+  bool RecordsStillThere(checks::SOrderCase& item);
   // Waits, pumping, until the current second has room for one more order and takes it.
   void TakeSendSlot(const COrderMsg& order, CBaseFrame*& window);
-  // Writes the order to the main connection with the login as its origin.
-  void WriteToServer(COrderMsg* order);
+  // Writes the order to the main connection with the login as its origin; false when the
+  // connection did not take it.
+  bool WriteToServer(COrderMsg* order);
   // The swipe step of a new order: its limit and its list (which it takes); false, with the
   // user told why, when the order is refused.
   bool CheckSwipeOrder(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window);
@@ -232,8 +279,7 @@ class COrderChecker : public COrderSender {
   // The position rules of an equity order.
   bool PassesSaleRules(checks::SOrderCase& item, int position);
   // A piece of a split order through the send, transmitted.
-  void SendPiece(COrderMsg piece, const CAcctItem& acct, CMsgSubscriber* program,
-                 CBaseFrame* window);
+  void SendPiece(COrderMsg piece, CMsgSubscriber* program, CBaseFrame* window);
   // The quote record of the order's symbol.
   CQuoteInfo* FindQuote(const COrderMsg& order) const;
   double CurrencyRate(const COrderMsg& order, const CAcctItem* acct, const CQuoteInfo* quote) const;
@@ -357,4 +403,7 @@ class COrderChecker : public COrderSender {
   // own and gives the outer one's back.
   int m_sentInPass = 0;
   bool m_lastPassSent = false;
+  // The spread whose legs are passing (CSpreadLegsScope), null for none.
+  const COrderMsg* m_checkedSpread = nullptr;
+  int m_passedToServer = 0;
 };

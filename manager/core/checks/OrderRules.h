@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "manager/core/checks/OrderVerdict.h"
 #include "msglib/orders/OrderMsg.h"
@@ -51,6 +52,18 @@ struct SOrderCase {
   bool boundAsked = false;      // a Yes to the quote's bound answered for the last price too
   bool valueFound = false;      // the order could be valued
   bool transmit = true;         // the order is written to the server, not only checked and filed
+
+  // A question lets messages in, and an account reload or a quote cancelled meanwhile frees the
+  // records above: after each one the checker finds them again by what it found them under.
+  CString quoteKey = CString();       // the quote's record key; empty when there was no quote
+  const CItemInfo* holder = nullptr;  // the account's totals holder the position data read
+  bool holderRead = false;
+  const CRiskItem* risk = nullptr;  // the symbol's risk item the equity limits read
+  bool riskRead = false;
+  // Found again as other records: the pass runs again on them.
+  bool recordsReplaced = false;
+  // What the pass has shown and had answered Yes, which a pass run again does not show again.
+  std::vector<CString>* shown = nullptr;
 };
 
 // What the checker knows of the account's position in the order's symbol once the common checks
@@ -128,9 +141,16 @@ SVerdict CheckEquityOrderLimits(const SRuleContext& context, COrderMsg& order,
 
 // The limits of an option order that is `closing` (as the open/close rules judged it), of
 // quantity `qty`, against the position `held` with the open orders that count; an order that
-// closes meets only the close-only state. Sets CoverPos by the order's close code.
+// closes meets only the close-only state. Sets CoverPos by the order's close code. A sale
+// `covered` by the other legs of its spread is no writing.
 SVerdict CheckOptionOrderLimits(COrderMsg& order, const CAcctItem& acct, bool closing, int qty,
-                                int held);
+                                int held, bool covered = false);
+
+// Whether `leg`, an option sale that is one of the legs of `spread` (a multi-leg order), is
+// covered by the legs the spread buys: bought options of the same right (call or put) that
+// expire with it or later, or, for a call, shares bought (for a put, shares sold short),
+// `sharesPerContract` a contract. What a purchase covers it covers once.
+bool SpreadCoversSale(const COrderMsg& spread, const COrderMsg& leg, int sharesPerContract);
 
 // The order's quantity (the leaves of a change), negative for a sale.
 int SignedOrderQty(const COrderMsg& order);

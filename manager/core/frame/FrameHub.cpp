@@ -103,9 +103,9 @@ void CFrameHub::NotifyMainAccountsLoaded() {
   if (CMainFrame* main = m_global.GetMainWindow()) main->GetMsgHandler().OnAccountsLoaded();
 }
 
-void CFrameHub::ResetRegisteredQuoteServers() {
+void CFrameHub::ResetRegisteredQuoteServers(int already) {
   if (CMainFrame* main = m_global.GetMainWindow()) {
-    main->GetMsgHandler().ResetRegisteredQuoteServers();
+    main->GetMsgHandler().ResetRegisteredQuoteServers(already);
   }
 }
 

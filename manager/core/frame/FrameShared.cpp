@@ -67,6 +67,12 @@ void ApplyControlBars(CBaseFrame& frame, bool title, bool menu, COrvStatusBar* s
   if (HasGlobal() && TheGlobal().CmdLine.Multi && title) frame.ShowInstanceCaption();
 }
 
+void ShowStationCaption(CBaseFrame& frame) {
+  if (HasGlobal() && TheGlobal().CmdLine.Multi && (frame.GetStyle() & WS_CAPTION) != 0) {
+    frame.ShowInstanceCaption();
+  }
+}
+
 std::unique_ptr<COrvStatusBar> MakeStretchedStatusBar(CWnd& frame) {
   auto status = std::make_unique<COrvStatusBar>();
   if (!status->Create(&frame)) return nullptr;

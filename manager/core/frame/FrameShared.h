@@ -32,6 +32,10 @@ void WriteFrameKeys(const CBaseFrame& frame, const CString& file, const CString&
 
 // `title` with this instance's label in front when several stations run side by side.
 CString WithInstanceLabel(const CString& title);
+// With several stations side by side, the frame's caption (when it shows one) in this station's
+// colours: installed at the first call, coloured again and repainted at later ones, as after a
+// change of the settings.
+void ShowStationCaption(CBaseFrame& frame);
 // After creation: takes the caption and the menu away when they are not to show, hides the
 // status bar when it is not, and paints the caption in this instance's colours when several
 // stations run side by side.

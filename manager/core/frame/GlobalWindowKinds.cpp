@@ -16,6 +16,7 @@
 #include "platform/base/ClockWait.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/Messages.h"
+#include "platform/ui/core/WindowManager.h"
 #include "platform/ui/core/Wnd.h"
 #include "platform/ui/frames/DocTemplate.h"
 #include "platform/ui/frames/Document.h"
@@ -240,6 +241,19 @@ bool OpenCompanions(CGlobal& global, int kind, CBaseFrame& frame, const CString&
   return guard.IsAlive();
 }
 
+// A new window that took the place kept by the last one of its kind moves on along the cascade
+// where another window stands there now, rather than hide it.
+void StepOffHeldPlace(CBaseFrame& frame) {
+  if (frame.IsIconic() || frame.IsZoomed()) return;
+  CRect place;
+  frame.GetWindowRect(&place);
+  const CPoint free =
+      WindowManager::Get().CascadePlace(place.TopLeft(), place.Size(), frame.GetSafeHwnd());
+  if (free == place.TopLeft()) return;
+  frame.SetWindowPos(static_cast<const CWnd*>(nullptr), free.x, free.y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace
 
 void CGlobal::SetKindTemplate(int kind, CDocTemplate* docTemplate) {
@@ -297,6 +311,7 @@ CBaseFrame* CGlobal::OpenKindWindow(int kind, SWindowArgs args) {
   if (!argsFirst && guard.IsAlive()) frame->OnOpenArgs(args);
   if (args.restoredInstance > 0 && guard.IsAlive()) frame->LoadInstance(args.restoredInstance);
   if (!guard.IsAlive()) return nullptr;
+  if (args.restoredInstance <= 0) StepOffHeldPlace(*frame);
   if (!args.noCompanions && !OpenCompanions(*this, kind, *frame, args.symbol, guard)) {
     return nullptr;
   }

@@ -82,6 +82,7 @@ std::intptr_t CGlobal::DoModalSheet(CPropertySheet* sheet) {
 }
 
 void CGlobal::EndModalRuns() {
+  m_serverModals.Clear();
   if (CDialog* dialog = std::exchange(m_modalDialog, nullptr)) dialog->EndDialog(IDCANCEL);
   if (CPropertySheet* sheet = std::exchange(m_modalSheet, nullptr)) sheet->EndDialog(IDCANCEL);
 }

@@ -18,6 +18,7 @@
 #include "msglib/core/BaseMsg.h"
 #include "platform/loop/Messaging.h"
 #include "platform/profile/LocalPath.h"
+#include "platform/profile/Profile.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/bars/ToolBar.h"
@@ -86,6 +87,7 @@ ON_MESSAGE(WM_ORV_ACTIVATE_INSTANCE, OnActivateInstance)
 ON_REGISTERED_MESSAGE(g_shutdownMessage, OnExternalShutdown)
 ON_WM_TIMER()
 ON_WM_CLOSE()
+ON_WM_DESTROY()
 ON_WM_SYSCOMMAND()
 ON_WM_GETMINMAXINFO()
 ON_WM_LBUTTONDBLCLK()
@@ -96,7 +98,7 @@ ON_COMMAND(kCmdImportConnectionFile, OnImportConnectionFile)
 ON_MESSAGE(WM_SOCKET_CONNECT, OnSocketConnect)
 ON_MESSAGE(WM_SOCKET_RECEIVED, OnSocketReceived)
 ON_MESSAGE(WM_SOCKET_CLOSED, OnSocketClosed)
-ON_MESSAGE(WM_SOCKET_FAILED, OnSocketClosed)
+ON_MESSAGE(WM_SOCKET_FAILED, OnSocketFailed)
 ON_MESSAGE(WM_SOCKET_ACCEPT, OnSocketAccept)
 ON_MESSAGE(WM_SOCKET_ACCEPT_ERROR, OnSocketAcceptError)
 ON_MESSAGE(WM_DRAIN_RECEIVED_QUEUE, OnDrainQueue)
@@ -254,6 +256,9 @@ BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
 void CMainFrame::OnSysCommand(UINT id, LPARAM lParam) {
   // The rectangle kept is the one the window has when it is neither minimised nor maximised.
   const UINT command = id & 0xFFF0;
+  // A desktop without a window manager could not give the main window back: it stays, and its
+  // menu restores the others.
+  if (command == SC_MINIMIZE && !DesktopRestoresMinimized()) return;
   if ((command == SC_MINIMIZE || command == SC_MAXIMIZE) && !IsIconic() && !IsZoomed()) {
     SaveWindowPos();
   }
@@ -487,6 +492,9 @@ void CMainFrame::OnTimer(UINT_PTR id) {
     case CGlobal::kQuoteStartTimer:
       m_global.OnQuoteStartTimer();
       break;
+    case CGlobal::kQuoteRetryTimer:
+      m_global.OnQuoteRetryTimer();
+      break;
     case CGlobal::kFastTimer:
       RunFastTick();
       break;
@@ -600,6 +608,12 @@ void CMainFrame::RequestDueListPages() {
   }
 }
 
+void CMainFrame::OnDestroy() {
+  // The tracing thread posts its end to this window: it ends while the window is still here.
+  m_global.StopTraceRoute();
+  CBaseFrame::OnDestroy();
+}
+
 void CMainFrame::OnClose() {
   if (!m_global.IsCloseConfirm()) {
     // The second close, after the windows were saved: the program ends.
@@ -628,13 +642,18 @@ void CMainFrame::OnClose() {
                       kMailBlinkTimer, kRecalcTimer, CZevIdavView::kSortTimer}) {
     KillTimer(id);
   }
-  if (m_mainList) {
-    m_mainList->GetFilter().SaveModified(false);
-    m_mainList->SaveSettings();
+  {
+    // The settings of every window go to their files together, each file written once: key by
+    // key, twenty windows took seconds to end.
+    CProfileWritesHeld together;
+    if (m_mainList) {
+      m_mainList->GetFilter().SaveModified(false);
+      m_mainList->SaveSettings();
+    }
+    if (!IsIconic() && !IsZoomed()) SaveWindowPos();
+    // The open programs and windows are saved, then the posted exit closes for good.
+    m_global.CloseApplication();
   }
-  if (!IsIconic() && !IsZoomed()) SaveWindowPos();
-  // The open programs and windows are saved, then the posted exit closes for good.
-  m_global.CloseApplication();
   if (m_global.Settings.General.SaveExitLayout) m_global.CopyLayoutToNamed();
   m_closeUnderWay = false;
 }
@@ -672,6 +691,11 @@ LRESULT CMainFrame::OnSocketReceived(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CMainFrame::OnSocketClosed(WPARAM wParam, LPARAM) {
   m_global.OnSocketClosed(reinterpret_cast<void*>(wParam));
+  return 0;
+}
+
+LRESULT CMainFrame::OnSocketFailed(WPARAM wParam, LPARAM) {
+  m_global.OnSocketClosed(reinterpret_cast<void*>(wParam), true);
   return 0;
 }
 

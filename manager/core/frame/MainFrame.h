@@ -250,6 +250,7 @@ class CMainFrame : public CBaseFrame {
   int OnCreate(LPCREATESTRUCT cs);
   void OnTimer(UINT_PTR id);
   void OnClose();
+  void OnDestroy();
   void OnActivate(UINT state, CWnd* other, BOOL minimized);
   // A later instance asked this one to come forward.
   LRESULT OnActivateInstance(WPARAM wParam, LPARAM lParam);
@@ -262,6 +263,7 @@ class CMainFrame : public CBaseFrame {
   LRESULT OnSocketConnect(WPARAM wParam, LPARAM lParam);
   LRESULT OnSocketReceived(WPARAM wParam, LPARAM lParam);
   LRESULT OnSocketClosed(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSocketFailed(WPARAM wParam, LPARAM lParam);
   LRESULT OnSocketAccept(WPARAM wParam, LPARAM lParam);
   LRESULT OnSocketAcceptError(WPARAM wParam, LPARAM lParam);
   LRESULT OnDrainQueue(WPARAM wParam, LPARAM lParam);

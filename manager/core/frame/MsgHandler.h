@@ -75,7 +75,7 @@ class CMsgHandler {
   bool IsStationConfigReceived() const { return m_stationConfigReceived; }
   // How many quote servers announced their destinations since the quote start.
   int GetRegisteredQuoteServers() const { return m_registeredQuoteServers; }
-  void ResetRegisteredQuoteServers() { m_registeredQuoteServers = 0; }
+  void ResetRegisteredQuoteServers(int already = 0) { m_registeredQuoteServers = already; }
 
   // --- Login and connections -----------------------------------------------------------------
   // The login reply on the main connection, checked in the session's order: a password change's

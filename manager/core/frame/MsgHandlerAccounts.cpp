@@ -260,8 +260,8 @@ void CMsgHandler::OnInterestRateMaintReply(CInterestRateMaintRplyMsg& reply, con
   if (!FromOrderServer(reply, from)) return;
   m_global.RequestInterestRates();
   if (reply.Result < 0) {
-    XMessageBox(m_global.GetMainWnd(), LoadResText(kTextRateChangeFailed),
-                LoadResText(kTextErrorCaption), MB_OK | MB_ICONWARNING, nullptr);
+    m_global.ShowServerMessage(LoadResText(kTextRateChangeFailed), LoadResText(kTextErrorCaption),
+                               MB_OK | MB_ICONWARNING);
   }
 }
 
@@ -357,9 +357,9 @@ void CMsgHandler::OnEpMaintReply(CEpMaintRplyMsg& reply, const SSender& from) {
   for (const SEpActionText& entry : kEpActionTexts) {
     if (entry.action == reply.Action) actionText = entry.text;
   }
-  XMessageBox(m_global.GetMainWnd(),
-              FormatResText(kTextEpChangeFailed, LoadResText(actionText).GetString()),
-              m_global.GetAppTitle(), MB_OK | MB_ICONWARNING, nullptr);
+  m_global.ShowServerMessage(
+      FormatResText(kTextEpChangeFailed, LoadResText(actionText).GetString()),
+      m_global.GetAppTitle(), MB_OK | MB_ICONWARNING);
 }
 
 void CMsgHandler::OnHtbMaintReply(CHtbMaintRplyMsg& reply, const SSender& from) {
@@ -412,7 +412,8 @@ void CMsgHandler::OnMail(CMailMsg& msg, const SSender& from) {
     popup.Caption.Format("Message From %s", msg.OriginPid.GetString());
     popup.Image = kWarningImage;
     popup.Modal = true;
-    g.ShowExeReport(popup, nullptr, nullptr);
+    g.ServerModals().Run([&g, popup] { g.ShowExeReport(popup, nullptr, nullptr); },
+                         popup.Caption + ": " + popup.FirstLine);
     return;
   }
   g.BroadcastRawToKind(&msg, kMessengerKind, nullptr, 0);

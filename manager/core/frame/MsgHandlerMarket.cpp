@@ -136,7 +136,7 @@ void CMsgHandler::ForwardLocalRequest(CQuoteRqstMsg& request, const SSender& fro
         }
       }
     }
-    if (removed && !m_global.IsQuotesWanted()) m_global.FrameHub.BroadcastQuoteRecordsRemoved();
+    if (removed) m_global.FrameHub.BroadcastQuoteRecordsRemoved();
   } else {
     m_global.EnforceQuoteLimit(request, nullptr);
     if (request.RqstId == kFromCacheRequest) {

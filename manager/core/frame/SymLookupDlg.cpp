@@ -151,7 +151,7 @@ void CSymLookupDlg::OnBeginDrag(NMHDR*, LRESULT* result) {
   const int row = list ? list->GetNextItem(-1, LVNI_SELECTED) : -1;
   if (row < 0) return;
   CDragAndDropInfo info;
-  info.Symbols.AddTail(list->GetItemText(row, 0).Left(kLongestSymbol));
+  info.Symbols.AddTail(list->GetItemText(row, 0).LeftWhole(kLongestSymbol));
   COleDataSource source;
   source.CacheGlobalData(CF_UNICODETEXT, GlobalAllocUnicodeText(info.IncodeFixString()));
   source.DoDragDrop(DROPEFFECT_COPY);

@@ -14,7 +14,7 @@ void CColumnChoiceList::ShowChoices(std::span<const CString> titles, std::span<c
   m_columns.clear();
   const std::size_t count = std::min(titles.size(), shown.size());
   for (std::size_t i = 0; i < count; ++i) {
-    const int item = AddString(titleChars >= 0 ? titles[i].Left(titleChars) : titles[i]);
+    const int item = AddString(titleChars >= 0 ? titles[i].LeftWhole(titleChars) : titles[i]);
     SetCheck(item, shown[i] > 0 ? 1 : 0);
   }
 }

@@ -84,6 +84,10 @@ void CExeReportDlg::SetReport(const CString& text) {
                  ToTimeDisplayGui(stamp.Mid(8)).GetString());
   m_captions.push_back(caption);
   m_texts.push_back(text);
+  if (m_texts.size() > kMaxReports) {
+    m_texts.erase(m_texts.begin());
+    m_captions.erase(m_captions.begin());
+  }
   if (!GetSafeHwnd()) return;
   SetWindowText(caption);
   SetDlgItemText(kMainText, text);
@@ -154,7 +158,7 @@ HBRUSH CExeReportDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) {
 // --- The session's popups --------------------------------------------------------------------
 
 CExeReportPopups::~CExeReportPopups() {
-  if (m_shared) m_shared->m_onGone = nullptr;
+  for (CExeReportDlg* dialog : m_open) dialog->m_onGone = nullptr;
 }
 
 void CExeReportPopups::Show(const SExeReportPopup& popup, CDataSocket* connection, CWnd* window) {
@@ -177,6 +181,10 @@ void CExeReportPopups::Show(const SExeReportPopup& popup, CDataSocket* connectio
     m_shared->SetReport(popup.FirstLine);
     return;
   }
+  if (m_open.size() >= kMaxOpen) {
+    m_open.back()->SetReport(popup.FirstLine);
+    return;
+  }
   // Where the trader was working: a notice over the main window must not take the keys away.
   const HWND working = ::GetForegroundWindow();
   auto* dialog = new CExeReportDlg(owner, report, true, now);
@@ -184,12 +192,12 @@ void CExeReportPopups::Show(const SExeReportPopup& popup, CDataSocket* connectio
     delete dialog;
     return;
   }
-  if (popup.ReuseShared) {
-    m_shared = dialog;
-    dialog->m_onGone = [this, dialog] {
-      if (m_shared == dialog) m_shared = nullptr;
-    };
-  }
+  if (popup.ReuseShared) m_shared = dialog;
+  m_open.push_back(dialog);
+  dialog->m_onGone = [this, dialog] {
+    if (m_shared == dialog) m_shared = nullptr;
+    std::erase(m_open, dialog);
+  };
   dialog->ShowWindow(SW_SHOW);
   const CWnd* main = m_global.GetMainOwner();
   if (popup.ReturnFocus && main && owner == main && working && ::IsWindow(working) &&

@@ -24,6 +24,8 @@ class CExeReportDlg : public CDialog {
   static constexpr int kIcon = 1088;
   // The background at which the statics keep their own text colours.
   static constexpr COLORREF kLightYellow = RGB(255, 255, 64);
+  // The reports a popup keeps to step back through; the oldest go first.
+  static constexpr std::size_t kMaxReports = 100;
 
   struct SReport {
     CString SecondText;
@@ -72,13 +74,18 @@ class CGlobal;
 
 class CExeReportPopups : public CExeReportPresenter {
  public:
+  // Modeless popups open at once; beyond them a server's notices stack into the newest, so that
+  // a flood of them costs a bounded number of windows.
+  static constexpr std::size_t kMaxOpen = 20;
   explicit CExeReportPopups(CGlobal& global) : m_global(global) {}
   ~CExeReportPopups() override;
   void Show(const SExeReportPopup& popup, CDataSocket* connection, CWnd* window) override;
   // The popup that reused reports stack into; null when none is open.
   CExeReportDlg* Shared() const { return m_shared; }
+  std::size_t OpenCount() const { return m_open.size(); }
 
  private:
   CGlobal& m_global;
   CExeReportDlg* m_shared = nullptr;
+  std::vector<CExeReportDlg*> m_open;
 };

@@ -79,7 +79,8 @@ class CFrameHub {
   void NotifyMainConnectionOpened();
   void NotifyMainAccountsLoaded();
   // The quote servers' registrations are forgotten: each is asked again when next needed.
-  void ResetRegisteredQuoteServers();
+  // `already`: quote servers kept from before, registered without a new register message.
+  void ResetRegisteredQuoteServers(int already = 0);
   // The main window's wire id; 0 without one.
   int MainWireId() const;
   // The wire id a request of `requester` goes out with: the main window's for none.

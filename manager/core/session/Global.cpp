@@ -13,6 +13,7 @@
 #include "msglib/marketdata/LoginMsg.h"
 #include "platform/loop/Messaging.h"
 #include "platform/profile/FileReplace.h"
+#include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/WinApp.h"
 #include "platform/ui/frames/MessageBox.h"
@@ -81,6 +82,7 @@ constexpr SKeyword kKeywords[] = {
 };
 
 constexpr UINT kTextAppTitle = 3259;
+constexpr UINT kTextServerMessagesNotShown = 9990;
 // The framework's own text for a window it could not open.
 // The main window's section of the layout file.
 constexpr char kMainSection[] = "ZevIdav";
@@ -213,6 +215,19 @@ void CGlobal::PostExit(bool confirm) {
 }
 
 CString CGlobal::GetAppTitle() const { return LoadResText(kTextAppTitle); }
+
+void CGlobal::ShowServerMessage(const CString& text, const CString& caption, UINT type) {
+  m_serverModals.Run(
+      [this, text, caption, type] { XMessageBox(GetMainWnd(), text, caption, type, nullptr); },
+      caption + ": " + text);
+}
+
+void CGlobal::LogUnshownServerMessage(const CString& text) { WriteLog("Not shown: " + text); }
+
+void CGlobal::TellUnshownServerMessages(std::size_t count) {
+  XMessageBox(GetMainWnd(), FormatResText(kTextServerMessagesNotShown, static_cast<int>(count)),
+              GetAppTitle(), MB_OK | MB_ICONWARNING, nullptr);
+}
 
 // --- Settings host ------------------------------------------------------------------------------
 

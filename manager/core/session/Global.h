@@ -46,6 +46,7 @@
 #include "manager/core/session/GlobalServiceHost.h"
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/core/session/LogFile.h"
+#include "manager/core/session/ServerModals.h"
 #include "manager/core/session/SharedDrawing.h"
 #include "manager/core/session/StationParts.h"
 #include "manager/core/session/ThreadSafeList.h"
@@ -153,6 +154,10 @@ class CGlobal : public CSettingsHost,
   static constexpr UINT_PTR kPingTimer = 8;
   static constexpr UINT_PTR kFuturesTimer = 12;
   static constexpr UINT_PTR kSungardTimer = 14;
+  // A lost quote server is tried again soon, not only at the next ten-second check.
+  static constexpr UINT_PTR kQuoteRetryTimer = 16;
+  static constexpr UINT kQuoteRetryFirstMs = 1000;
+  static constexpr UINT kQuoteRetryLongestMs = 4000;
   // Order-server silence: late past this many seconds, lost past the second.
   static constexpr OrvTime kLateAfterSeconds = 40;
   static constexpr OrvTime kLostAfterSeconds = 240;
@@ -406,12 +411,14 @@ class CGlobal : public CSettingsHost,
   // A connect of the main connection or of a quote connection finished.
   void OnConnectResult(void* connection, int error);
   // A connection of any kind closed or failed.
-  void OnSocketClosed(void* connection);
+  // `failed`: the connection broke (an error), rather than being closed by its peer.
+  void OnSocketClosed(void* connection, bool failed = false);
   // Directory mode: on to the next directory server.
   void RetryDataSocket();
   void StartQuoteConnections();
   void ConnectQuoteSocket(const CString& host, int port, CSocketThread* old);
-  void ReconnectQuoteSockets();
+  // `onlyLost`: only the entries whose connection is gone, not those still connecting.
+  void ReconnectQuoteSockets(bool onlyLost = false);
   bool AreQuoteConnectionsUp() const;
   bool IsQuoteConnection(const void* connection) const;
   void RemoveQuoteConnection(CSocketThread* connection, int reason = 0);
@@ -442,6 +449,8 @@ class CGlobal : public CSettingsHost,
   void OnReconnectTimer();
   // Timer 2: the quote side's start-up, then the reconnect of lost quote servers.
   void OnQuoteStartTimer();
+  // The quick retry of a lost quote server while the session is in service.
+  void OnQuoteRetryTimer();
   bool IsEsignalQuotes() const { return m_esignalMode; }
   void SetEsignalQuotes(bool on) { m_esignalMode = on; }
   CDataSocket* GetMainConnection() const { return m_mainConnection.get(); }
@@ -470,8 +479,9 @@ class CGlobal : public CSettingsHost,
   // What a received-message list's fill means to the workers.
   static Room RoomOf(CThreadSafeList::Fill fill);
   CThreadSafeList& GetReceivedQueue() { return m_receivedQueue; }
-  // Closes every quote connection and deletes every queued message.
-  void FlushMsgQueue();
+  // Closes every quote connection but those in `keep` (with their routes) and deletes every
+  // queued message.
+  void FlushMsgQueue(const std::set<CSocketThread*>& keep = {});
   // The main loop's drain takes the queue's head, one at a time; false when it is empty. The
   // entries come out of the shared queue a batch at a time, so the workers rarely wait for the
   // GUI thread's lock.
@@ -516,6 +526,10 @@ class CGlobal : public CSettingsHost,
   void SetExeReportPresenter(CExeReportPresenter* presenter) { m_exePresenter = presenter; }
   // The session's own popups (the presenter unless a test put another in).
   CExeReportPopups& ExeReports() { return m_exeReports; }
+  // The modal windows that servers' messages open: one at a time, never one inside another.
+  CServerModals& ServerModals() { return m_serverModals; }
+  // A message box over the main window that a server's message asks for, through ServerModals.
+  void ShowServerMessage(const CString& text, const CString& caption, UINT type);
   // A quote server identified itself: its name, address and provider; it is in service.
   void OnQuoteServerIdentified(CSocketThread* connection, const CIdentifyMsg& identify);
   bool IsQuoteServerIdentified() const { return m_quoteIdentified; }
@@ -813,6 +827,7 @@ class CGlobal : public CSettingsHost,
     return StationCfg.HasMarketPermission(marketCode);
   }
   bool HasMainConnection() const override { return m_mainConnection != nullptr; }
+  bool CanCarryOrders() const override { return m_mainConnection != nullptr && m_loggedIn; }
   void StampFromMainConnection(CBaseMsg& msg) override;
   bool SendToServer(CBaseMsg& msg) override;
   bool SendToQuoteServer(CBaseMsg& msg, const CString& object, CBaseFrame* requester,
@@ -888,6 +903,8 @@ class CGlobal : public CSettingsHost,
   void RestartTimer(UINT_PTR id, UINT ms);
   void StopTimer(UINT_PTR id);
   void PostExit(bool confirm);
+  void LogUnshownServerMessage(const CString& text);
+  void TellUnshownServerMessages(std::size_t count);
   // A new progress window over the main window, of 1000 in steps of `step`.
   void ShowProgress(const CString& text, int step);
   // Each open frame saves itself as the next instance of its kind, and with `close` closes;
@@ -901,6 +918,15 @@ class CGlobal : public CSettingsHost,
   // The connection dialog on the first server list; false when the user gave up.
   bool ChooseServers();
   SOCKETINFO* EntryOf(CSocketThread* connection);
+  // Quote connections a new login may keep: up, and what they serve announced.
+  std::set<CSocketThread*> HealthyQuoteConnections() const;
+  // Whether the server list (or the chosen server) still offers that server for the region.
+  bool IsQuoteServerOffered(const CString& region, const CString& host, int port) const;
+  // Logged in, the quote side started: a lost quote server is retried.
+  bool IsQuoteSideInService() const;
+  void ScheduleQuoteRetry();
+  // A local program's connection the station fails, with why, in the log.
+  void LogLocalClientDropped(const CDataSocket& connection);
 
   // Connections and listen sockets.
   std::unique_ptr<CDataSocket> m_mainConnection;
@@ -968,6 +994,7 @@ class CGlobal : public CSettingsHost,
   bool m_directoryMode = false;
   bool m_quoteStart = false;
   bool m_quoteReconnect = false;
+  UINT m_quoteRetryMs = kQuoteRetryFirstMs;
   bool m_esignalMode = false;
   bool m_sungardDone = false;
   bool m_cacheReady = false;
@@ -1031,6 +1058,8 @@ class CGlobal : public CSettingsHost,
   bool m_modeNotice = false;
   CExeReportPopups m_exeReports{*this};
   CExeReportPresenter* m_exePresenter = &m_exeReports;
+  CServerModals m_serverModals{[this](const CString& text) { LogUnshownServerMessage(text); },
+                               [this](std::size_t count) { TellUnshownServerMessages(count); }};
   std::map<int, WindowOpener> m_windowOpeners;
   int m_futuresListsAsked = 0;
   int m_futuresListsAnswered = 0;

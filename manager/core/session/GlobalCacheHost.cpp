@@ -127,8 +127,9 @@ void CGlobal::LogMsgToItem(CLogItem& to, const CLogMsg& from) const {
   CMsgConversions::LogMsgToItem(&to, &from);
 }
 
+// The cache warns of what the servers' data brought about: as any window a server's message opens.
 void CGlobal::ShowWarning(const CString& text) {
-  XMessageBox(GetMainWnd(), text, GetAppTitle(), MB_OK | MB_ICONWARNING, nullptr);
+  ShowServerMessage(text, GetAppTitle(), MB_OK | MB_ICONWARNING);
 }
 
 void CGlobal::DistributeToSubscribers(CBaseMsg* msg, void* source) {

@@ -176,9 +176,11 @@ void CGlobal::OnConnectResult(void* connection, int error) {
     WriteLog(line);
     AddLoginProgress(line);
     RemoveQuoteConnection(quote);
+    ScheduleQuoteRetry();
     return;
   }
   if (SOCKETINFO* entry = EntryOf(quote)) entry->Connected = true;
+  if (AreQuoteConnectionsUp()) m_quoteRetryMs = kQuoteRetryFirstMs;
   CIdentifyMsg identify;
   identify.AddReason(MsgReasons::PropagateRegistration);
   identify.Encoding = '2';
@@ -199,20 +201,48 @@ void CGlobal::OnConnectResult(void* connection, int error) {
   quote->Send(&identify);
 }
 
-void CGlobal::OnSocketClosed(void* connection) {
+void CGlobal::OnSocketClosed(void* connection, bool failed) {
   if (!connection) return;
+  // The first trace of a lost connection would otherwise be the retry, seconds later.
+  auto cause = [failed](const CString& error) {
+    if (!failed) return CString("the server closed it");
+    return error.IsEmpty() ? CString("it broke") : error;
+  };
+  CString line;
   if (connection == m_mainConnection.get()) {
+    line.Format("CS connection lost(%s:%d): %s", m_mainConnection->GetPeerIp().GetString(),
+                m_mainConnection->GetPeerPort(),
+                cause(m_mainConnection->GetLastErrorText()).GetString());
+    WriteLog(line);
     CloseMainConnection(LogoutReason::Closed, -1, true, CString());
   } else if (IsQuoteConnection(connection)) {
-    RemoveQuoteConnection(static_cast<CSocketThread*>(connection));
+    auto* quote = static_cast<CSocketThread*>(connection);
+    line.Format("QCS connection lost(%s:%d): %s", quote->GetPeerHost().GetString(),
+                quote->GetPeerPort(), cause(quote->GetLastErrorText()).GetString());
+    WriteLog(line);
+    RemoveQuoteConnection(quote);
+    ScheduleQuoteRetry();
   } else if (connection == m_esignalConnection.get()) {
     // A bridge closed while the station ends is not started again: nothing would stop it.
     if (m_mainFrame) StartEsignalFeed();
   } else if (connection == m_sungardConnection.get()) {
     if (m_mainFrame) StartSungardFeed();
-  } else {
-    RemoveLocalClient(static_cast<CDataSocket*>(connection));
+  } else if (IsLocalClient(connection)) {
+    auto* local = static_cast<CDataSocket*>(connection);
+    // A program that hung up needs no word; one the station gave up on (it took too long to
+    // read what it was sent, say) does.
+    if (failed) LogLocalClientDropped(*local);
+    RemoveLocalClient(local);
   }
+}
+
+void CGlobal::LogLocalClientDropped(const CDataSocket& connection) {
+  const CString& error = connection.GetLastErrorText();
+  CString line;
+  line.Format("Local program dropped(%s:%d): %s%s", connection.GetPeerIp().GetString(),
+              connection.GetPeerPort(), error.IsEmpty() ? "it broke" : error.GetString(),
+              connection.GetQueuedChunks() > 0 ? " (it reads slower than the station sends)" : "");
+  WriteLog(line);
 }
 
 void CGlobal::RetryDataSocket() {
@@ -232,14 +262,38 @@ void CGlobal::StartQuoteConnections() {
     StartEsignalFeed();
     return;
   }
-  FrameHub.ResetRegisteredQuoteServers();
-  FlushMsgQueue();
+  // A login retry keeps the quote servers that still answer: only what failed is made anew, and
+  // a healthy connection is not dropped every few seconds while the order server is away.
+  const std::set<CSocketThread*> healthy = HealthyQuoteConnections();
+  struct SKept {
+    CSocketThread* connection;
+    CString address, region, redirectedAddress;
+    int port, redirectedPort;
+  };
+  std::vector<SKept> kept;
+  for (const auto& entry : Settings.SocketInfoList) {
+    if (healthy.count(entry->Connection) == 0) continue;
+    kept.push_back({entry->Connection, entry->Address, entry->Region, entry->RedirectedAddress,
+                    entry->Port, entry->RedirectedPort});
+  }
+  FlushMsgQueue(healthy);
   Settings.ClearSocketInfoList();
-  auto addEntry = [this](const CString& host, int port, const CString& region) {
+  int reused = 0;
+  auto addEntry = [this, &kept, &reused](const CString& host, int port, const CString& region) {
     auto entry = std::make_unique<SOCKETINFO>();
     entry->Address = host;
     entry->Port = port;
     entry->Region = region;
+    for (SKept& k : kept) {
+      if (!k.connection || k.region != region || k.address != host || k.port != port) continue;
+      entry->Connection = k.connection;
+      entry->Connected = true;
+      entry->RedirectedAddress = k.redirectedAddress;
+      entry->RedirectedPort = k.redirectedPort;
+      k.connection = nullptr;
+      ++reused;
+      break;
+    }
     Settings.SocketInfoList.push_back(std::move(entry));
   };
   if (CmdLine.ServerParams) {
@@ -258,13 +312,26 @@ void CGlobal::StartQuoteConnections() {
     for (const char* region : kQuoteRegions) {
       if (!present.count(region)) continue;
       if (CString(region) == "OPT" && !IsOptionsOeAllowed()) continue;
+      // The region's server that still answers, while the lookup could pick it again.
+      const auto same = std::find_if(kept.begin(), kept.end(), [&](const SKept& k) {
+        return k.connection && k.region == region &&
+               IsQuoteServerOffered(region, k.address, k.port);
+      });
       CString host;
       int port = 0;
-      if (LookupServerAddress(kQuoteSection, region, host, port)) addEntry(host, port, region);
+      if (same != kept.end()) {
+        addEntry(same->address, same->port, region);
+      } else if (LookupServerAddress(kQuoteSection, region, host, port)) {
+        addEntry(host, port, region);
+      }
     }
     m_avoidedHost.Empty();
     m_avoidedPort = 0;
   }
+  for (const SKept& k : kept) {
+    if (k.connection) RemoveQuoteConnection(k.connection);
+  }
+  FrameHub.ResetRegisteredQuoteServers(reused);
   RestartTimer(kQuoteStartTimer, 10000);
   m_quoteStart = true;
   if (Settings.SocketInfoList.empty()) {
@@ -276,12 +343,51 @@ void CGlobal::StartQuoteConnections() {
     AddLoginProgress(line);
     return;
   }
+  if (reused == static_cast<int>(Settings.SocketInfoList.size())) {
+    // No register message is coming: the quote side is ready now, and the order server follows.
+    CString line;
+    line.Format("Quote servers still connected (%d): the order server follows", reused);
+    WriteLog(line);
+    FrameHub.RefreshAllWindows();
+    return;
+  }
   // The list may change while connecting (a failed connect removes nothing from it, but stay
   // safe): walk the entries by index.
   std::vector<std::pair<CString, int>> targets;
-  for (const auto& entry : Settings.SocketInfoList)
-    targets.emplace_back(entry->Address, entry->Port);
+  for (const auto& entry : Settings.SocketInfoList) {
+    if (!entry->Connection) targets.emplace_back(entry->Address, entry->Port);
+  }
   for (const auto& [host, port] : targets) ConnectQuoteSocket(host, port, nullptr);
+}
+
+std::set<CSocketThread*> CGlobal::HealthyQuoteConnections() const {
+  std::set<CSocketThread*> healthy;
+  if (m_esignalMode) return healthy;
+  std::set<CSocketThread*> routed;
+  for (const auto& [name, connections] : m_quoteRoutes) {
+    routed.insert(connections.begin(), connections.end());
+  }
+  for (const auto& entry : Settings.SocketInfoList) {
+    CSocketThread* connection = entry->Connection;
+    // Up, with what it serves announced: a connection still starting is simply made again.
+    if (entry->Connected && connection && routed.count(connection) != 0 &&
+        connection->GetState() != LinkStates::Bad && IsQuoteConnection(connection)) {
+      healthy.insert(connection);
+    }
+  }
+  return healthy;
+}
+
+bool CGlobal::IsQuoteServerOffered(const CString& region, const CString& host, int port) const {
+  auto chosen = m_chosenServers.find(region);
+  if (chosen != m_chosenServers.end() && !chosen->second.first.IsEmpty()) {
+    return chosen->second.first == host && chosen->second.second == port;
+  }
+  for (const CLoginServerItem* item :
+       ServerCandidates(kQuoteSection, region, m_avoidedHost, m_avoidedPort)) {
+    if (item->Ip == host && item->Port == port) return true;
+  }
+  return false;
 }
 
 SOCKETINFO* CGlobal::EntryOf(CSocketThread* connection) {
@@ -313,12 +419,12 @@ void CGlobal::ConnectQuoteSocket(const CString& host, int port, CSocketThread* o
   m_quoteConnections.push_back(std::move(connection));
 }
 
-void CGlobal::ReconnectQuoteSockets() {
+void CGlobal::ReconnectQuoteSockets(bool onlyLost) {
   if (m_esignalMode) return;
   std::vector<SOCKETINFO*> entries;
   for (auto& entry : Settings.SocketInfoList) entries.push_back(entry.get());
   for (SOCKETINFO* entry : entries) {
-    if (entry->Connected) continue;
+    if (entry->Connected || (onlyLost && entry->Connection)) continue;
     if (!entry->Region.IsEmpty()) {
       CString host;
       int port = 0;
@@ -332,6 +438,7 @@ void CGlobal::ReconnectQuoteSockets() {
     entry->Connection = nullptr;
     ConnectQuoteSocket(entry->Address, entry->Port, old);
   }
+  if (onlyLost) return;
   m_avoidedHost.Empty();
   m_avoidedPort = 0;
 }
@@ -486,6 +593,11 @@ void CGlobal::OnPingTimer() {
     const OrvTime last = std::max(m_mainConnection->GetLastReceiveTime(), m_mainConnectTime);
     const OrvTime silent = now - last;
     if (silent > kLostAfterSeconds) {
+      CString line;
+      line.Format("CS connection lost(%s:%d): nothing received for %lld s",
+                  m_mainConnection->GetPeerIp().GetString(), m_mainConnection->GetPeerPort(),
+                  static_cast<long long>(silent));
+      WriteLog(line);
       CloseMainConnection(LogoutReason::Silent, -1, true, LoadResText(kTextServerSilent));
     } else if (silent > kLateAfterSeconds) {
       m_sessionState = 2;
@@ -506,6 +618,8 @@ void CGlobal::OnReconnectTimer() {
       ReportMainConnectFailure("no answer within 6 s");
     } else if (m_mainConnection->IsSsl() && !m_mainConnection->IsHandshakeDone()) {
       ReportMainConnectFailure("the TLS handshake got no answer within 6 s");
+    } else if (m_mainConnection->GetState() == LinkStates::Connected) {
+      ReportMainConnectFailure("the login got no answer within 6 s");
     }
   };
   if (m_directoryMode) {
@@ -517,7 +631,8 @@ void CGlobal::OnReconnectTimer() {
   if (m_quoteStart) return;
   reportSilence();
   CloseMainConnection(LogoutReason::ReconnectTimer, -1, true, CString());
-  FlushMsgQueue();
+  // The quote servers that answer stay for the next login (StartQuoteConnections).
+  FlushMsgQueue(HealthyQuoteConnections());
   FrameHub.ResetCacheAndNotify();
   m_quoteReconnect = false;
   StartLoginProcess();
@@ -529,9 +644,27 @@ void CGlobal::OnQuoteStartTimer() {
     m_quoteReconnect = true;
     return;
   }
-  const bool inService = m_mainConnection && m_mainConnection->GetState() == LinkStates::Ok;
-  if (!m_directoryMode && inService && !AreQuoteConnectionsUp()) {
+  if (IsQuoteSideInService() && !AreQuoteConnectionsUp()) {
     m_quoteReconnect = true;
     ReconnectQuoteSockets();
   }
+}
+
+bool CGlobal::IsQuoteSideInService() const {
+  const bool inService = m_mainConnection && m_mainConnection->GetState() == LinkStates::Ok;
+  return !m_directoryMode && !m_esignalMode && !m_quoteStart && inService;
+}
+
+void CGlobal::ScheduleQuoteRetry() {
+  if (!IsQuoteSideInService()) return;
+  RestartTimer(kQuoteRetryTimer, m_quoteRetryMs);
+  // A server still away is asked less often, but never as seldom as the ten-second check.
+  m_quoteRetryMs = std::min(m_quoteRetryMs * 2, kQuoteRetryLongestMs);
+}
+
+void CGlobal::OnQuoteRetryTimer() {
+  StopTimer(kQuoteRetryTimer);
+  if (!IsQuoteSideInService() || AreQuoteConnectionsUp()) return;
+  m_quoteReconnect = true;
+  ReconnectQuoteSockets(true);
 }

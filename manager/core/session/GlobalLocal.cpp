@@ -14,6 +14,7 @@
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "platform/loop/Messaging.h"
 #include "platform/profile/LocalPath.h"
+#include "platform/profile/Profile.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/sys/ChildProcess.h"
@@ -396,6 +397,8 @@ void CGlobal::CopyLayoutToNamed() {
 void CGlobal::CloseFramesWithoutSaving() { FrameHub.CloseFramesWithoutSaving(); }
 
 void CGlobal::SaveFrameInstances(bool close) {
+  // Each window writes its settings key by key; together, each file goes to the disk once.
+  CProfileWritesHeld together;
   const std::vector<CBaseFrame*> frames = m_frames;
   for (CBaseFrame* frame : frames) {
     if (!HasFrame(frame)) continue;

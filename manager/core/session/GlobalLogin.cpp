@@ -246,6 +246,8 @@ void CGlobal::PromptLoginAndConnect(bool forceDialog) {
         PostExit(!m_localClients.empty() && !m_frames.empty());
         return;
       }
+      // Quote connections identified another user: none of them is kept.
+      if (dialog.m_userName != CmdLine.Pid) FlushMsgQueue();
       CmdLine.Pid = dialog.m_userName;
       CString line;
       line.Format("PID:%s", CmdLine.Pid.GetString());
@@ -492,13 +494,17 @@ CString CGlobal::ImportConnectionFile() {
 
 void CGlobal::OnPasswordChangeReply(const CLoginMsg& reply) {
   if (reply.IsReject() || (reply.Flags & 0x10) != 0) {
-    XMessageBox(GetMainWnd(), reply.Text1, GetAppTitle(), MB_OK | MB_ICONWARNING, nullptr);
-    ChangePassword();
+    const CString refusal = reply.Text1;
+    m_serverModals.Run(
+        [this, refusal] {
+          XMessageBox(GetMainWnd(), refusal, GetAppTitle(), MB_OK | MB_ICONWARNING, nullptr);
+          ChangePassword();
+        },
+        GetAppTitle() + ": " + refusal);
     return;
   }
   m_storedPassword.Set(reply.Password);
-  XMessageBox(GetMainWnd(), "Password changed successfully.", GetAppTitle(),
-              MB_OK | MB_ICONINFORMATION, nullptr);
+  ShowServerMessage("Password changed successfully.", GetAppTitle(), MB_OK | MB_ICONINFORMATION);
 }
 
 void CGlobal::OnServerListReceived(const CLoginMsg& reply) {
@@ -546,8 +552,7 @@ void CGlobal::OnLoginAccepted(const CLoginMsg& reply) {
     return;
   }
   if (!reply.Text.IsEmpty()) {
-    XMessageBox(GetMainWnd(), reply.Text, LoadResText(kTextNoticeCaption), MB_OK | MB_ICONWARNING,
-                nullptr);
+    ShowServerMessage(reply.Text, LoadResText(kTextNoticeCaption), MB_OK | MB_ICONWARNING);
   }
   if (const OrvTime server = TextToDateTime(reply.Time); server != 0) {
     m_serverTimeOffset = server - GetClock().Now();

@@ -90,6 +90,14 @@ int CGlobalOrderHost::GetFrameId(CBaseFrame* window) const {
   return m_global.FrameHub.WireIdOf(window);
 }
 
+int CGlobalOrderHost::GetRequesterId(CMsgSubscriber* program, CBaseFrame* window) const {
+  if (window) return GetFrameId(window);
+  auto* connection = dynamic_cast<CDataSocket*>(program);
+  if (connection && m_global.IsLocalClient(connection))
+    return static_cast<int>(connection->ThreadId);
+  return 0;
+}
+
 bool CGlobalOrderHost::IsFrameOpen(CBaseFrame* window) const {
   if (window == nullptr) return false;
   if (window == m_global.FrameHub.MainFrame()) return true;
@@ -188,6 +196,32 @@ void CGlobalOrderHost::ShowOrderReport(CMsgSubscriber* program, CBaseFrame* wind
   auto* connection = dynamic_cast<CDataSocket*>(program);
   if (program && !m_global.IsLocalClient(connection)) connection = nullptr;
   m_global.ShowExeReport(popup, connection, LiveWindowOf(window));
+}
+
+void CGlobalOrderHost::ReportUnsent(CMsgSubscriber* program, CBaseFrame* window,
+                                    const COrderMsg& /*order*/, const CString& text,
+                                    const CString& summary) {
+  m_global.WriteLog(text + " " + summary);
+  SExeReportPopup popup;
+  popup.FirstLine = summary;
+  popup.SecondLine = text;
+  popup.Caption = m_global.GetAppTitle();
+  popup.Image = kRefusalIcon;
+  popup.ReuseShared = true;
+  auto* connection = dynamic_cast<CDataSocket*>(program);
+  if (program && !m_global.IsLocalClient(connection)) connection = nullptr;
+  m_global.ShowExeReport(popup, connection, LiveWindowOf(window));
+}
+
+void CGlobalOrderHost::ReturnToProgram(CMsgSubscriber* program, const COrderMsg& order,
+                                       const CString& text) {
+  auto* connection = dynamic_cast<CDataSocket*>(program);
+  if (!connection || !m_global.IsLocalClient(connection)) return;
+  COrderMsg returned = order;
+  returned.AddRejectReason(MsgRejectReasons::CannotRoute);
+  returned.Text = text;
+  returned.DestThreadId = static_cast<int>(connection->ThreadId);
+  connection->Send(&returned, false);
 }
 
 void CGlobalOrderHost::ReportSwipeEnd(int requester, const CString& text, const CString& summary) {

@@ -36,6 +36,8 @@ class CGlobalOrderHost : public COrderServiceHost {
                           const CQuoteInfo* quote) const override;
   bool IsDayBuyingPower() const override;
   int GetFrameId(CBaseFrame* window) const override;
+  // A connected program's identity is the thread id of its identification.
+  int GetRequesterId(CMsgSubscriber* program, CBaseFrame* window) const override;
   bool IsFrameOpen(CBaseFrame* window) const override;
   // Pumps the thread's loop until the clock second changes (at most a little over a second).
   void WaitForNextSecond(unsigned textId) override;
@@ -55,6 +57,13 @@ class CGlobalOrderHost : public COrderServiceHost {
                       const CString& caption);
   // The settings' reject beep and sound.
   void SignalReject() override;
+  // The shared report popup, not modal, and a line in the log.
+  void ReportUnsent(CMsgSubscriber* program, CBaseFrame* window, const COrderMsg& order,
+                    const CString& text, const CString& summary) override;
+  // The order back on the program's connection, addressed to it, with reject reason
+  // CannotRoute.
+  void ReturnToProgram(CMsgSubscriber* program, const COrderMsg& order,
+                       const CString& text) override;
   int RunPositionRuleDialog(CMsgSubscriber* program, CBaseFrame* window, const CString& text,
                             const CString& summary, const CString& caption, bool strict);
   bool ConfirmOpenSell(CMsgSubscriber* program, CBaseFrame* window, const COrderMsg& order);

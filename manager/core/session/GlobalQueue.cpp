@@ -206,11 +206,17 @@ void CGlobal::LookAhead() {
   }
 }
 
-void CGlobal::FlushMsgQueue() {
-  m_quoteRoutes.clear();
-  while (!m_quoteConnections.empty()) {
-    std::unique_ptr<CSocketThread> connection = std::move(m_quoteConnections.front());
-    m_quoteConnections.erase(m_quoteConnections.begin());
+void CGlobal::FlushMsgQueue(const std::set<CSocketThread*>& keep) {
+  for (auto route = m_quoteRoutes.begin(); route != m_quoteRoutes.end();) {
+    std::erase_if(route->second, [&keep](CSocketThread* c) { return keep.count(c) == 0; });
+    route = route->second.empty() ? m_quoteRoutes.erase(route) : std::next(route);
+  }
+  std::vector<std::unique_ptr<CSocketThread>> closing;
+  for (auto& connection : m_quoteConnections) {
+    if (keep.count(connection.get()) == 0) closing.push_back(std::move(connection));
+  }
+  std::erase(m_quoteConnections, nullptr);
+  for (std::unique_ptr<CSocketThread>& connection : closing) {
     if (SOCKETINFO* entry = EntryOf(connection.get())) {
       entry->Connected = false;
       entry->Connection = nullptr;
@@ -237,6 +243,7 @@ SRelayTarget CGlobal::RelayToLocalClient(CBaseMsg* msg) {
     if (connection->Send(msg, false)) {
       target.localClient = connection;
     } else {
+      LogLocalClientDropped(*connection);
       RemoveLocalClient(connection);
     }
     return target;

@@ -56,15 +56,14 @@ bool CLogFile::Open(const char* path, const CString& commandLine) {
     struct stat st;
     if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) std::remove(file.c_str());
   }
-  // Never waits: a FIFO in the log's place would hold the open until a reader came.
-  const int fd =
-      ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+  // A link in the log's place is followed only within the working folder: appending as root
+  // through a planted link would write into any file of the machine.
+  std::string error;
+  const int fd = OpenFileToWrite(file, true, &error);
   struct stat st;
-  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const int error = errno;
+  if (fd < 0 || ::fstat(fd, &st) != 0) {
     if (fd >= 0) ::close(fd);
-    ReportFileProblem("can't open the log " + file + ": " +
-                      (fd >= 0 ? std::string("it is not a regular file") : std::strerror(error)));
+    ReportFileProblem("can't open the log: " + error);
     return false;
   }
   m_file = ::fdopen(fd, "ab");
@@ -97,7 +96,8 @@ void CLogFile::Write(const CString& text) {
     record.Format("[%s %s] %s", time.GetString(), m_label.GetString(), text.GetString());
   }
   if (m_echo) {
-    std::fprintf(m_echo, "%s\n", record.GetString());
+    // Records carry servers' texts; a terminal must not take their escape sequences.
+    std::fprintf(m_echo, "%s\n", PrintableText(record.Str()).c_str());
     std::fflush(m_echo);
   }
   if (!m_file) {

@@ -130,7 +130,7 @@ void CProfileDlg::OnOK() {
   for (CString* text : {&typed.Name, &typed.Email, &typed.City, &typed.Country, &typed.State}) {
     text->Trim();
   }
-  typed.State = typed.State.Left(kMaxText);
+  typed.State = typed.State.LeftWhole(kMaxText);
   if (typed.Name.IsEmpty()) return Refuse("Please enter your name.", kName);
   if (typed.Email.IsEmpty()) return Refuse("Please enter your e-mail address.", kEmail);
   if (typed.Country.IsEmpty()) return Refuse("Please select your country.", kCountry);

@@ -19,6 +19,9 @@ struct SWindowArgs {
   CString price;
   // The quantity an order window proposes; 0 for its default.
   int quantity = 0;
+  // The destination and time in force an order window proposes; empty for its defaults.
+  CString destination;
+  CString timeInForce;
   // How many times an order window sends its order (a hot-key row's repeat); 0 for once.
   int count = 0;
   std::vector<CString> texts;

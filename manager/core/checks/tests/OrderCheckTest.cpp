@@ -498,61 +498,76 @@ TEST_F(OrderChecks, OneChangePerOrderPerSecond) {
   EXPECT_TRUE(checker->CanRequestNow(0, CString()));
 }
 
-TEST_F(OrderChecks, ImmediatePathOfAProgramPassesTheRightsAndTheRate) {
+// A complex option order goes straight to the server, but not past the station's rights and
+// the account's state, whether a program or one of the station's windows sends it.
+TEST_F(OrderChecks, ImmediatePathOfAWindowOrAProgramPassesTheRightsAndTheRate) {
   auto* program = reinterpret_cast<CMsgSubscriber*>(Window(3));
-  COrderMsg windowOrder = NewOrder();
-  windowOrder.OrderFlags2 |= 0x8;
-  windowOrder.Acct = "ZZ";
-  orderHost.station = CStationCfg();
-  orderHost.optionsAllowed = false;
-  EXPECT_EQ(Send(windowOrder, Window(1)), "");
-  ASSERT_EQ(ServerOrders().size(), 1u) << "the station's own windows keep the path";
-  EXPECT_EQ(ServerOrders()[0]->OriginPid, host.userId);
-
   const struct {
     const char* name;
     std::function<void(OrderChecks&, COrderMsg&)> arrange;
     const char* text;
   } cases[] = {
-      {"change without the right", [](OrderChecks& t, COrderMsg& o) { o = t.Replace(); },
-       "Trader not enabled for Order Change"},
-      {"no options right", [](OrderChecks&, COrderMsg&) {},
-       "This station may not send option orders."},
-      {"unknown account",
+      {"change without the right",
        [](OrderChecks& t, COrderMsg& o) {
-         t.orderHost.optionsAllowed = true;
-         o.Acct = "ZZ";
+         o = t.Replace();
+         t.orderHost.station.Features4 &= ~0x40000000u;
        },
+       "Trader not enabled for Order Change"},
+      {"no options right", [](OrderChecks& t, COrderMsg&) { t.orderHost.optionsAllowed = false; },
+       "This station may not send option orders."},
+      {"unknown account", [](OrderChecks&, COrderMsg& o) { o.Acct = "ZZ"; },
        "The account is not known."},
-      {"close-only account",
+      // A window's spread sent each of its legs through the checks first, close-only state and
+      // all.
+      {"close-only account from a program",
        [](OrderChecks& t, COrderMsg&) {
-         t.orderHost.optionsAllowed = true;
          const_cast<CAcctItem*>(t.cache->FindAccount("A1"))->AcctStatus = 2;
        },
        "The account may only close positions."},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    orderHost.reports.clear();
-    host.sent.clear();
-    orderHost.optionsAllowed = false;
-    const_cast<CAcctItem*>(cache->FindAccount("A1"))->AcctStatus = 0;
-    COrderMsg order = NewOrder();
-    order.Instrument = 'O';
-    c.arrange(*this, order);
-    order.OrderFlags2 |= 0x8;
-    Send(order, nullptr, program);
-    EXPECT_TRUE(ServerOrders().empty());
-    ASSERT_EQ(orderHost.reports.size(), 1u);
-    EXPECT_EQ(orderHost.reports[0], c.text);
+  for (const bool fromWindow : {true, false}) {
+    for (const auto& c : cases) {
+      if (fromWindow && std::string(c.name).find("program") != std::string::npos) continue;
+      SCOPED_TRACE(std::string(c.name) + (fromWindow ? " from a window" : " from a program"));
+      orderHost.reports.clear();
+      host.sent.clear();
+      orderHost.optionsAllowed = true;
+      orderHost.station.Features4 |= 0x40000000u;
+      const_cast<CAcctItem*>(cache->FindAccount("A1"))->AcctStatus = 0;
+      COrderMsg order = NewOrder();
+      order.Instrument = 'O';
+      c.arrange(*this, order);
+      order.OrderFlags2 |= 0x8;
+      Send(order, fromWindow ? Window(1) : nullptr, fromWindow ? nullptr : program);
+      EXPECT_TRUE(ServerOrders().empty());
+      ASSERT_EQ(orderHost.reports.size(), 1u);
+      EXPECT_EQ(orderHost.reports[0], c.text);
+    }
   }
+  orderHost.reports.clear();
   orderHost.optionsAllowed = true;
   const_cast<CAcctItem*>(cache->FindAccount("A1"))->AcctStatus = 0;
   COrderMsg order = NewOrder();
   order.OrderFlags2 |= 0x8;
   order.Instrument = 'O';
-  Send(order, nullptr, program);
-  EXPECT_EQ(ServerOrders().size(), 1u);
+  EXPECT_EQ(Send(order, Window(1)), "");
+  EXPECT_TRUE(checker->LastPassSent());
+  ASSERT_EQ(ServerOrders().size(), 1u);
+  EXPECT_EQ(ServerOrders()[0]->OriginPid, host.userId);
+  EXPECT_EQ(ServerOrders()[0]->SourceThreadId, orderHost.GetFrameId(Window(1)));
+
+  // A change of a spread is one a second, as any other order's.
+  COrderMsg change = Replace(42);
+  change.OrderFlags2 |= 0x8;
+  change.Instrument = 'O';
+  Send(change, Window(1));
+  COrderMsg again = Replace(42);
+  again.OrderFlags2 |= 0x8;
+  again.Instrument = 'O';
+  Send(again, Window(1));
+  EXPECT_EQ(ServerOrders().size(), 2u);
+  ASSERT_EQ(orderHost.reports.size(), 1u);
+  EXPECT_EQ(orderHost.reports[0], "The order was already changed or cancelled this second.");
 }
 
 TEST_F(OrderChecks, RefusedOrderLeavesNoPendingRecordAndClosedWindowIsLeftAlone) {
@@ -572,6 +587,152 @@ TEST_F(OrderChecks, RefusedOrderLeavesNoPendingRecordAndClosedWindowIsLeftAlone)
   ASSERT_EQ(orderHost.reportWindows.size(), 2u);
   EXPECT_EQ(orderHost.reportWindows[1], nullptr);
   EXPECT_TRUE(ServerOrders().empty());
+}
+
+// The quote a window gives with an order is weighed only as the order's own quote.
+TEST_F(OrderChecks, AQuoteOfAnotherSymbolRefusesTheOrderAndTheOrdersOwnFormsPass) {
+  CQuoteInfo& ibm = cache->MakeQuoteInfo("IBM");
+  ibm.Sym = "IBM";
+  CQuoteInfo& brk = cache->MakeQuoteInfo("BRK.B");
+  brk.Sym = "BRK";
+  brk.MarketLetter = 'B';
+  CQuoteInfo& call = cache->MakeQuoteInfo("IBMAC.O");
+  call.Sym = "IBMAC";
+  call.MarketLetter = 'O';
+  const struct {
+    const char* sym;
+    char instrument;
+    CQuoteInfo* quote;
+    const char* refusal;  // empty: sent
+  } cases[] = {
+      {"IBM", 'E', &ibm, ""},
+      {"BRK", 'E', &brk, ""},  // the tickets send a share class's root
+      {"BRK.B", 'E', &brk, ""},
+      {"IBMAC", 'O', &call, ""},
+      {"MSFT", 'E', &ibm, "The order for MSFT came with the quote of IBM."},
+      {"IBMAC", 'O', &ibm, "The order for IBMAC came with the quote of IBM."},
+      {"IBM", 'E', &brk, "The order for IBM came with the quote of BRK.B."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sym);
+    host.sent.clear();
+    orderHost.reports.clear();
+    clock.AdvanceMs(1000);
+    COrderMsg order = NewOrder(100, 'B', c.sym);
+    order.Instrument = c.instrument;
+    checker->CheckAndSend(&order, nullptr, Window(1), true, c.quote);
+    if (*c.refusal) {
+      EXPECT_TRUE(ServerOrders().empty());
+      EXPECT_EQ(orderHost.reports, std::vector<CString>{c.refusal});
+    } else {
+      EXPECT_EQ(ServerOrders().size(), 1u);
+      EXPECT_TRUE(orderHost.reports.empty()) << orderHost.reports.front().Str();
+    }
+  }
+}
+
+// An order that cannot reach an order server is not filed to wait for one: the requester is
+// told at once, a program gets its order back, and only an order checked without being sent
+// (a spread's leg) is filed as before.
+TEST_F(OrderChecks, WithoutAnOrderServerNothingWaitsAndTheRequesterIsTold) {
+  const CString unsent = "No order server is connected: the order was not sent.";
+  auto* program = reinterpret_cast<CMsgSubscriber*>(Window(3));
+  host.mainConnection = false;
+  COrderMsg order = NewOrder();
+  order.TempId = "MINE";
+  EXPECT_EQ(Send(order, Window(1)), "");
+  EXPECT_FALSE(checker->LastPassSent());
+  EXPECT_EQ(cache->FindOrderByKey("MINE"), nullptr);
+  ASSERT_EQ(orderHost.reports, std::vector<CString>{unsent});
+  EXPECT_EQ(orderHost.reportWindows[0], Window(1));
+
+  COrderMsg fromProgram = NewOrder(100, 'B', "MSFT");
+  Send(fromProgram, nullptr, program);
+  ASSERT_EQ(orderHost.returned.size(), 1u);
+  EXPECT_EQ(orderHost.returned[0].program, program);
+  EXPECT_EQ(orderHost.returned[0].sym, "MSFT");
+  EXPECT_EQ(orderHost.returned[0].text, unsent);
+
+  COrderMsg cancel;
+  cancel.AddReason(MsgReasons::Cancel);
+  cancel.RecordId = 42;
+  cancel.Acct = "A1";
+  Send(cancel, Window(1));
+  COrderMsg spread = NewOrder();
+  spread.Instrument = 'O';
+  spread.OrderFlags2 |= 0x8;
+  Send(spread, Window(1));
+  EXPECT_EQ(orderHost.reports.size(), 4u);
+  EXPECT_EQ(orderHost.reports.back(), unsent);
+
+  COrderMsg leg = NewOrder();
+  leg.TempId = "LEG";
+  EXPECT_EQ(checker->CheckAndSend(&leg, nullptr, Window(1), false, nullptr), "LEG");
+  EXPECT_NE(cache->FindOrderByKey("LEG"), nullptr);
+  EXPECT_EQ(orderHost.reports.size(), 4u);
+  EXPECT_TRUE(ServerOrders().empty());
+
+  // The connection goes while an order waits for its second: it is taken back and said so.
+  host.mainConnection = true;
+  for (int i = 0; i < 25; ++i) {
+    COrderMsg filler = NewOrder(100 + i);
+    Send(filler, Window(1));
+  }
+  orderHost.duringWait = [this] { host.mainConnection = false; };
+  COrderMsg late = NewOrder(999);
+  late.TempId = "LATE";
+  EXPECT_EQ(Send(late, Window(1)), "");
+  EXPECT_EQ(cache->FindOrderByKey("LATE"), nullptr);
+  EXPECT_EQ(orderHost.reports.back(), unsent);
+  EXPECT_EQ(ServerOrders().size(), 25u);
+}
+
+// A question lets messages in, and an account reload frees the records the pass read: after it
+// the pass finds them again, runs again on new ones without asking again what was answered,
+// and refuses with a word why when one is gone.
+TEST_F(OrderChecks, RecordsReloadedWhileAQuestionIsOpenAreFoundAgain) {
+  const auto reload = [this](int status) {
+    auto acct = std::make_unique<CAcctItem>();
+    acct->Acct = "A1";
+    acct->AcctStatus = status;
+    cache->GetAccounts()["A1"] = std::move(acct);
+  };
+  // Reloaded as closing only: the new record refuses, and the soft limit was asked once.
+  orderHost.duringQuestion = [&] { reload(2); };
+  COrderMsg big = NewOrder(20000);
+  Send(big, Window(1));
+  EXPECT_EQ(orderHost.questions.size(), 1u);
+  EXPECT_EQ(orderHost.reports, std::vector<CString>{"The account may only close positions."});
+  EXPECT_TRUE(ServerOrders().empty());
+
+  // Reloaded as it was: sent after the one question.
+  reload(0);
+  orderHost.reports.clear();
+  orderHost.duringQuestion = [&] { reload(0); };
+  COrderMsg again = NewOrder(20000);
+  Send(again, Window(1));
+  EXPECT_EQ(orderHost.questions.size(), 2u);
+  EXPECT_TRUE(orderHost.reports.empty());
+  ASSERT_EQ(ServerOrders().size(), 1u);
+  EXPECT_EQ(ServerOrders()[0]->Qty, 20000);
+
+  // Gone.
+  orderHost.duringQuestion = [this] { cache->GetAccounts().erase("A1"); };
+  COrderMsg orphan = NewOrder(20000);
+  Send(orphan, Window(1));
+  EXPECT_EQ(orderHost.reports, std::vector<CString>{"The account A1 is no longer known."});
+  EXPECT_EQ(ServerOrders().size(), 1u);
+
+  // The window's quote cancelled meanwhile.
+  reload(0);
+  orderHost.reports.clear();
+  CQuoteInfo& quote = cache->MakeQuoteInfo("IBM");
+  quote.Sym = "IBM";
+  orderHost.duringQuestion = [this] { cache->RemoveQuoteInfo("IBM"); };
+  COrderMsg quoted = NewOrder(20000);
+  checker->CheckAndSend(&quoted, nullptr, Window(1), true, &quote);
+  EXPECT_EQ(orderHost.reports, std::vector<CString>{"The quote of IBM is no longer kept."});
+  EXPECT_EQ(ServerOrders().size(), 1u);
 }
 
 TEST(TempIds, LoginLocalTimeAndACounterThatWraps) {

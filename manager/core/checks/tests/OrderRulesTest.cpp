@@ -696,6 +696,13 @@ TEST_F(OrderRules, EquityLimitsOfTheRiskItem) {
          for (int id : {1, 2, 3}) t.AddOpenOrder(id, "IBM", 'B');
        },
        "The account has reached its open order limit in this symbol."},
+      // What a row left unset carries: no limit, as a negative one.
+      {"an open-order limit of 0 is none",
+       [](OrderRules& t, COrderMsg&) {
+         t.Risk("IBM").OpenOrderLmt = 0;
+         for (int id : {1, 2, 3}) t.AddOpenOrder(id, "IBM", 'B');
+       },
+       ""},
       {"a change is not a new open order",
        [](OrderRules& t, COrderMsg& o) {
          t.Risk("IBM").OpenOrderLmt = 3;

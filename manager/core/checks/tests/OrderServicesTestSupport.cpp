@@ -91,6 +91,11 @@ void InstallOrderServiceTexts() {
       {2712, "STP LMT"},
       {2714, "T-STP"},
       {2824, "S-STP"},
+      {7725, "The order for %s came with the quote of %s."},
+      {7726, "No order server is connected: the order was not sent."},
+      {7727, "The account %s is no longer known."},
+      {7728, "The quote of %s is no longer kept."},
+      {7729, "The account's records were reloaded."},
   };
   for (const auto& t : texts) pack->AddText(t.id, t.text);
   SetResourceModule(pack);

@@ -41,7 +41,17 @@ class TestOrderServiceHost : public COrderServiceHost {
   bool AskYesNo(CMsgSubscriber*, CBaseFrame*, const CString& text,
                 const CString& caption) override {
     questions.push_back({text, caption});
+    // What happens while the question is open (messages served meanwhile).
+    if (duringQuestion) {
+      auto hook = std::move(duringQuestion);
+      duringQuestion = nullptr;
+      hook();
+    }
     return answerYes;
+  }
+  void ReturnToProgram(CMsgSubscriber* program, const COrderMsg& order,
+                       const CString& text) override {
+    returned.push_back({program, order.Sym, text});
   }
   void SendGeneralMsgToLocal(int action, CMsgSubscriber*) override {
     generalActions.push_back(action);
@@ -216,6 +226,13 @@ class TestOrderServiceHost : public COrderServiceHost {
   std::vector<CString> locateShown;
   std::vector<COrderMsg> windowOrders;
   std::vector<CQuoteInfo*> windowQuotes;
+  std::function<void()> duringQuestion;
+  struct Returned {
+    CMsgSubscriber* program = nullptr;
+    CString sym;
+    CString text;
+  };
+  std::vector<Returned> returned;
 };
 
 // The language texts the services use; the fixture installs them while it lives.

@@ -73,6 +73,7 @@ class CRecordingFrame : public CBaseFrame {
   void ClearOrderTarget() override { events.push_back("order target cleared"); }
   void RefreshView() override { events.push_back("refresh"); }
   void OnCacheReset() override { events.push_back("cache reset"); }
+  void OnQuoteRecordsRemoved() override { events.push_back("quote records removed"); }
   void OnDestinationsChanged() override { events.push_back("destinations"); }
   void OnCommissionRatesChanged() override { events.push_back("commissions"); }
   void OnInterestRatesChanged(const std::map<CString, double>&) override {

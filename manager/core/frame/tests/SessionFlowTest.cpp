@@ -1,9 +1,13 @@
 // The station end to end against the test order server, as a user drives it: the login and the
 // lists that follow it, an order from a window acknowledged, re-keyed, filled and moving the
 // position, a cancel, updates the server pushes, a local program's quote subscription, and a bad
-// frame from a local program that costs nothing but itself.
+// frame from a local program that costs nothing but itself, and the route tracing stopped before
+// the main window goes.
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <thread>
 
 #include "manager/admin/DestInfoList.h"
 #include "manager/core/cache/BaseCache.h"
@@ -12,6 +16,7 @@
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/RiskItemStore.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
+#include "manager/core/services/RouteProber.h"
 #include "manager/core/session/ExeReportDlg.h"
 #include "manager/core/session/OrderRuleDialogs.h"
 #include "msglib/admin/AcctMaintRqstMsg.h"
@@ -307,6 +312,57 @@ TEST_F(SessionFlow, ALocalProgramsQuotesAreRegisteredStreamedAndCancelledAfterTh
   windowCancel.AddSym("ORCL", "*");
   m_global->FrameHub.SendQuoteRequest(windowCancel, &window, false, false);
   ASSERT_TRUE(WaitFor([&] { return cancels() == 1; }));
+}
+
+TEST_F(SessionFlow, AQuoteRecordALocalProgramsCancelRemovesIsToldToTheWindowsWithQuotesOn) {
+  LogIn();
+  ASSERT_TRUE(m_global->IsQuotesWanted());
+  CLocalProgramStub program(*m_loop, *m_global, 118, 9003);
+  CQuoteRqstMsg subscribe;
+  subscribe.Registering = true;
+  subscribe.AddSym("ORCL", "*");
+  ASSERT_TRUE(program.Send(subscribe));
+  ASSERT_TRUE(WaitFor([&] { return m_global->Cache.FindQuoteInfo("ORCL") != nullptr; }));
+  // A window that keeps the record without showing the symbol.
+  CRecordingFrame window;
+  const CQuoteRef kept = m_global->Cache.HoldQuote(m_global->Cache.FindQuoteInfo("ORCL"));
+  CQuoteRqstMsg cancel;
+  cancel.AddSym("ORCL", "*");
+  ASSERT_TRUE(program.Send(cancel));
+  ASSERT_TRUE(WaitFor([&] { return m_global->Cache.FindQuoteInfo("ORCL") == nullptr; }));
+  EXPECT_FALSE(kept);
+  EXPECT_EQ(std::count(window.events.begin(), window.events.end(), "quote records removed"), 1);
+}
+
+// A network whose first probe waits until the tracing is told to stop.
+class CHeldProber : public CRouteProber {
+ public:
+  explicit CHeldProber(std::atomic<bool>& probing) : m_probing(probing) {}
+  bool Open() override { return true; }
+  SProbeAnswer Probe(std::uint32_t, int, int, const std::atomic<bool>& stop) override {
+    m_probing = true;
+    while (!stop) std::this_thread::yield();
+    return {};
+  }
+
+ private:
+  std::atomic<bool>& m_probing;
+};
+
+// The tracing thread posts to the main window: it is stopped before the window goes, not left
+// running to the central object's end.
+TEST_F(SessionFlow, TheRouteTracingStopsBeforeTheMainWindowGoes) {
+  LogIn();
+  // The quote server's address, as one that announces it gives it.
+  ASSERT_FALSE(m_global->GetQuoteConnections().empty());
+  m_global->GetQuoteConnections().front()->Text1 = "127.0.0.1";
+  std::atomic<bool> probing{false};
+  m_global->SetRouteProber(std::make_unique<CHeldProber>(probing));
+  m_global->StartTraceRoute();
+  ASSERT_TRUE(WaitFor([&] { return probing.load(); })) << "a server address is traced";
+  ASSERT_TRUE(m_global->IsTraceRunning());
+  MainFrame().DestroyWindow();
+  EXPECT_FALSE(m_global->IsTraceRunning());
 }
 
 TEST_F(SessionFlow, ABadFrameFromALocalProgramLeavesTheSessionLoggedIn) {

@@ -335,6 +335,28 @@ TEST_F(LocalPrograms, ConnectsThatFindNoDescriptorLeftAreLoggedAndTakenLaterWith
   for (int fd : programs) ::close(fd);
 }
 
+TEST_F(LocalPrograms, AProgramThatReadsTooSlowlyIsDroppedWithWhyInTheLog) {
+  m_global->OpenLogFile();
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(m_global->GetListenPort()));
+  const int program = sockettest::ConnectTo(address);
+  ASSERT_TRUE(WaitFor([&] { return m_global->GetLocalClients().size() == 1; }));
+  CDataSocket* client = m_global->GetLocalClients().front().get();
+  // The station sends on; the program reads nothing.
+  const std::string block(64 * 1024, 'x');
+  bool taken = true;
+  for (int i = 0; i < 1000 && taken; ++i) {
+    taken = client->Send(block.data(), static_cast<int>(block.size()), true);
+  }
+  EXPECT_FALSE(taken) << "the send queue has a limit";
+  ASSERT_TRUE(WaitFor([&] { return m_global->GetLocalClients().empty(); }));
+  EXPECT_TRUE(LogHas("Local program dropped(127.0.0.1:"));
+  EXPECT_TRUE(LogHas("Msg queue too long (it reads slower than the station sends)"));
+  ::close(program);
+}
+
 // The resident memory of the test program, in KiB.
 long long ResidentKiB() {
   std::ifstream status("/proc/self/status");

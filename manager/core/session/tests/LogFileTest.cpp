@@ -90,11 +90,33 @@ TEST_F(LogFile, TheConsoleGetsEveryRecordEvenWithoutALogFile) {
   m_global->CmdLine.Quasmire = true;
   Open();
   m_global->WriteLog("No password given");
+  m_global->WriteLog("Mail: \x1B]0;owned\x07");
   m_global->GetLog().SetEcho(nullptr);
   EXPECT_FALSE(Exists());
   std::rewind(console);
   char line[100] = {};
   ASSERT_NE(std::fgets(line, sizeof line, console), nullptr);
   EXPECT_STREQ(line, "[14:02:07] No password given\n");
+  ASSERT_NE(std::fgets(line, sizeof line, console), nullptr);
+  EXPECT_STREQ(line, "[14:02:07] Mail: \\x1B]0;owned\\x07\n") << "a server's text, not obeyed";
   std::fclose(console);
+}
+
+TEST_F(LogFile, ALinkInTheLogsPlaceIsNotWrittenThroughOutOfTheFolder) {
+  const std::filesystem::path outside =
+      Folder().parent_path() / (Folder().filename().string() + "-outside");
+  std::ofstream(outside, std::ios::binary) << "not the station's";
+  const std::filesystem::path nowhere = outside.string() + "-missing";
+  for (const std::filesystem::path& target : {outside, nowhere}) {
+    SCOPED_TRACE(target);
+    std::filesystem::remove(Folder() / "$OrvLog.txt");
+    std::filesystem::create_symlink(target, Folder() / "$OrvLog.txt");
+    Open();
+    m_global->WriteLog("a record");
+    EXPECT_TRUE(std::filesystem::is_symlink(Folder() / "$OrvLog.txt"));
+  }
+  std::ifstream in(outside, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not the station's");
+  EXPECT_FALSE(std::filesystem::exists(nowhere));
+  std::filesystem::remove(outside);
 }

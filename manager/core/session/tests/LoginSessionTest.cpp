@@ -272,6 +272,94 @@ TEST_F(SessionTest, APlainServerSilentOnATlsPortIsLoggedAsAHandshakeWithoutAnswe
   ::close(silent);
 }
 
+TEST_F(SessionTest, APlainServerOnATlsPortIsSaidNotToSpeakTls) {
+  UseQuoteServer();
+  UseOrderServer(false);
+  m_global->SetSecurePortBase(CGlobal::kSecurePortBase);
+  GiveCredentials();
+  StartSession();
+  EXPECT_TRUE(WaitFor([&] { return LogHas("it may not speak TLS on this port"); }));
+  EXPECT_FALSE(LoggedIn());
+}
+
+TEST_F(SessionTest, ALoginWithoutAnswerAndALostConnectionAreLoggedWithWhy) {
+  UseQuoteServer();
+  COrderServer& server = UseOrderServer();
+  server.SetIgnoreLogins(true);
+  GiveCredentials();
+  StartSession();
+  ASSERT_TRUE(WaitFor([&] { return server.GetLoginCount() == 1; }));
+  Advance(6000);
+  EXPECT_TRUE(WaitFor([&] { return LogHas("the login got no answer within 6 s"); }));
+
+  server.SetIgnoreLogins(false);
+  Advance(6000);
+  ASSERT_TRUE(WaitFor([&] { return LoggedIn() && m_global->AreQuoteConnectionsUp(); }));
+  m_quoteServer.reset();
+  EXPECT_TRUE(WaitFor([&] { return LogHas("QCS connection lost(127.0.0.1:"); }));
+  m_orderServer.reset();
+  EXPECT_TRUE(WaitFor([&] { return LogHas("CS connection lost(127.0.0.1:"); }));
+  EXPECT_TRUE(LogHas("): the server closed it"));
+}
+
+namespace {
+
+std::size_t CountLines(const std::vector<std::string>& lines, const std::string& part) {
+  return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const auto& l) {
+    return l.find(part) != std::string::npos;
+  }));
+}
+
+}  // namespace
+
+TEST_F(SessionTest, WhileTheOrderServerIsAwayTheQuoteConnectionThatAnswersIsKept) {
+  UseQuoteServer();
+  // Nothing listens on port 1: every login attempt fails, the quote server answers throughout.
+  m_global->CmdLine.ServerIp = "127.0.0.1";
+  m_global->CmdLine.ServerPort = 1;
+  GiveCredentials();
+  StartSession();
+  const std::string refused = "Order server 127.0.0.1:1: ";
+  ASSERT_TRUE(WaitFor([&] { return LogHas(refused); }));
+  for (std::size_t attempt = 2; attempt <= 4; ++attempt) {
+    Advance(6000);
+    ASSERT_TRUE(WaitFor([&] { return CountLines(LogLines(), refused) >= attempt; }));
+  }
+  EXPECT_EQ(CountLines(LogLines(), "ConnectQuoteSocket("), 1u);
+  EXPECT_TRUE(m_global->AreQuoteConnectionsUp());
+
+  // The order server comes: the next attempt logs in over the same quote connection.
+  UseOrderServer();
+  Advance(6000);
+  ASSERT_TRUE(WaitFor([&] { return LoggedIn(); }));
+  EXPECT_EQ(CountLines(LogLines(), "ConnectQuoteSocket("), 1u);
+  ASSERT_EQ(m_global->GetQuoteConnections().size(), 1u);
+  EXPECT_NE(m_global->FindQuoteRoute(CQuoteServer::kQuotesObject), nullptr);
+}
+
+TEST_F(SessionTest, ALostQuoteServerIsConnectedAgainSecondsAfterItIsBack) {
+  const unsigned port = UseQuoteServer().GetPort();
+  UseOrderServer();
+  GiveCredentials();
+  StartSession();
+  ASSERT_TRUE(WaitFor([&] { return LoggedIn() && m_global->AreQuoteConnectionsUp(); }));
+  m_quoteServer.reset();
+  ASSERT_TRUE(WaitFor([&] { return LogHas("QCS connection lost(127.0.0.1:"); }));
+  // Still away at the first retry, a second later.
+  Advance(1000);
+  ASSERT_TRUE(WaitFor([&] { return LogHas("Quote server 127.0.0.1:" + std::to_string(port)); }));
+
+  m_quoteServer = std::make_unique<CQuoteServer>(*m_loop, nullptr, 0, false);
+  ASSERT_TRUE(m_quoteServer->Listen(port));
+  // Back: the next retry, two seconds on, finds it; the ten-second check is far off.
+  Advance(2000);
+  EXPECT_TRUE(WaitFor([&] {
+    return m_global->AreQuoteConnectionsUp() &&
+           m_global->FindQuoteRoute(CQuoteServer::kQuotesObject) != nullptr;
+  }));
+  EXPECT_EQ(CountLines(LogLines(), "ConnectQuoteSocket("), 3u);
+}
+
 namespace {
 
 // Without a screen no one answers: what would ask ends the program with its reason and status.

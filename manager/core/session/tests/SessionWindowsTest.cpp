@@ -9,10 +9,10 @@
 #include "guilib/Caption.h"
 #include "guilib/OrvStatusBar.h"
 #include "guilib/settings/SettingsSection.h"
-#include "manager/maint/accounts/AcctListFrame.h"
-#include "manager/risk/GroupRiskWindow.h"
-#include "manager/maint/traders/TraderListFrame.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
+#include "manager/maint/accounts/AcctListFrame.h"
+#include "manager/maint/traders/TraderListFrame.h"
+#include "manager/risk/GroupRiskWindow.h"
 #include "platform/loop/Messaging.h"
 #include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
@@ -294,13 +294,14 @@ TEST_F(SessionWindows, TheMainWindowShowsTheCommandsOfTheStationsRightsOnce) {
   CMenu* windows = menu->GetSubMenu(4);
   ASSERT_NE(windows, nullptr);
   const std::vector<UINT> windowItems = ids(windows);
-  ASSERT_EQ(windowItems.size(), 27u) << "the options and the book of brokers went";
-  EXPECT_EQ(windowItems[25], 32823u) << "the position summary of all accounts";
+  ASSERT_EQ(windowItems.size(), 28u) << "the options and the book of brokers went";
+  EXPECT_EQ(windowItems[26], 32823u) << "the position summary of all accounts";
   EXPECT_EQ(windowItems.back(), 32875u) << "the trade summary";
   EXPECT_EQ(windowItems[9], 32929u);
   EXPECT_EQ(windowItems[10], 33329u);
   EXPECT_EQ(windowItems[11], 32781u) << "the stock watch stays";
-  EXPECT_EQ(windowItems[12], 33471u) << "the imbalance monitor, which the station may open";
+  EXPECT_EQ(windowItems[12], 32808u) << "time and sales, below the stock watch";
+  EXPECT_EQ(windowItems[13], 33471u) << "the imbalance monitor, which the station may open";
   CString locate;
   windows->GetMenuString(33329, locate, MF_BYCOMMAND);
   EXPECT_EQ(locate, LoadResText(633));

@@ -266,7 +266,7 @@ void CAoeCreateOrderDlg::OnChooseTemplate() {
 
 void CAoeCreateOrderDlg::OnOK() {
   m_side = ItemText(*this, kSide);
-  m_symbol = ItemText(*this, kSymbol).Left(50).Trim();
+  m_symbol = ItemText(*this, kSymbol).LeftWhole(50).Trim();
   m_symbol.MakeUpper();
   m_total = std::atoi(ItemText(*this, kQuantity).GetString());
   m_count = std::atoi(ItemText(*this, kCount).GetString());

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "guilib/settings/OrvColumn.h"
+#include "manager/core/cache/RecordRefs.h"
 #include "manager/market/MarketFrameParts.h"
 #include "manager/trading/aoe/AoeRules.h"
 #include "platform/base/Time.h"
@@ -32,10 +33,10 @@ class CTmView : public CFormView {
   explicit CTmView(UINT templateId) : CFormView(templateId) {}
 };
 
-// What a row carries besides its cells: the live order it shows (none for a staged row) and the
-// order fields no cell shows.
+// What a row carries besides its cells: the live order it shows (none for a staged row, or once
+// the cache let it go) and the order fields no cell shows.
 struct CAoeRowData {
-  const COrderUpdateItem* order = nullptr;
+  COrderRef order;
   CString user;
   CString batchId;
   int parentRecordId = 0;

@@ -150,7 +150,7 @@ bool CAoeOrderView::PassesFilter(const COrderUpdateItem& order) const {
 int CAoeOrderView::FindOrderRow(const COrderUpdateItem* order) const {
   for (int row = 1; m_grid && order && row < m_grid->GetRowCount(); ++row) {
     const CAoeRowData* data = RowData(row);
-    if (data && data->order == order) return row;
+    if (data && data->order.Holds(order)) return row;
   }
   return -1;
 }
@@ -285,7 +285,7 @@ void CAoeOrderView::FillOrderRow(int row, const COrderUpdateItem& order) {
   }
   CAoeRowData* data = RowData(row);
   if (data) {
-    data->order = &order;
+    data->order = HasGlobal() ? TheGlobal().Cache.HoldOrder(&order) : COrderRef();
     data->user = order.User;
     data->batchId = order.BatchId;
     data->parentRecordId = order.ParentRecordId;
@@ -343,8 +343,8 @@ void CAoeOrderView::OnOrderId(const COrderIdMsg& msg) {
     const CAoeRowData* data = RowData(row);
     if (!data || !data->order || data->order->RecordId != msg.RecordId) continue;
     if (const int col = ColumnOfId(kStatusId); col >= 0) {
-      m_grid->SetItemText(row, col, CCodeTexts::OrderStatusText(data->order));
-      m_grid->SetItemFgColour(row, col, CGlobal::GetOrderStatusColor(data->order, 0));
+      m_grid->SetItemText(row, col, CCodeTexts::OrderStatusText(data->order.get()));
+      m_grid->SetItemFgColour(row, col, CGlobal::GetOrderStatusColor(data->order.get(), 0));
     }
     m_grid->RedrawRow(row);
     return;
@@ -386,7 +386,7 @@ void CAoeOrderView::ReloadOrders() {
 
 void CAoeOrderView::UnlinkRows() {
   for (int row = 1; m_grid && row < m_grid->GetRowCount(); ++row) {
-    if (CAoeRowData* data = RowData(row)) data->order = nullptr;
+    if (CAoeRowData* data = RowData(row)) data->order.reset();
   }
 }
 
@@ -431,7 +431,7 @@ bool CAoeOrderView::ReplaceRowOrder(int row) {
   if (!HasGlobal() || !m_frame) return false;
   CGlobal& global = TheGlobal();
   const CAoeRowData* data = RowData(row);
-  const COrderUpdateItem* live = data ? data->order : nullptr;
+  const COrderUpdateItem* live = data ? data->order.get() : nullptr;
   if ((global.StationCfg.Features4 & kAoeChangeRight) == 0 || !live || live->LvsQty < 1) {
     return false;
   }
@@ -473,7 +473,7 @@ bool CAoeOrderView::ReplaceRowOrder(int row) {
 bool CAoeOrderView::CancelRowOrder(int row) {
   if (!HasGlobal() || !m_frame) return false;
   const CAoeRowData* data = RowData(row);
-  const COrderUpdateItem* live = data ? data->order : nullptr;
+  const COrderUpdateItem* live = data ? data->order.get() : nullptr;
   if (!live || live->LvsQty < 1) return false;
   COrderMsg cancel;
   cancel.AddReason(MsgReasons::Cancel);

@@ -21,10 +21,10 @@
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
-#include "platform/ui/core/MessageMap.h"
-#include "platform/ui/services/FileDialog.h"
-#include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/core/Menu.h"
+#include "platform/ui/core/MessageMap.h"
+#include "platform/ui/frames/MessageBox.h"
+#include "platform/ui/services/FileDialog.h"
 #include "utility/DateTimeText.h"
 #include "utility/MsgEnums.h"
 #include "utility/OrderText.h"
@@ -44,14 +44,16 @@ constexpr UINT kTextAoeListUnreadable = 9238;
 constexpr UINT kTextAoeOneNotSent = 9239;
 constexpr UINT kTextAoeFewerRows = 9240;
 constexpr UINT kTextAoeNoTilde = 9241;
+constexpr UINT kTextAoeRowTooLong = 9270;
+constexpr UINT kTextAoeRowsNotKept = 9271;
 constexpr UINT kTextAoeFileNotWritten = 4749;
 constexpr UINT kTextAoeErrorCaption = 2923;
 constexpr UINT kTextAoeSaveTemplateFilter = 9257;
 constexpr UINT kTextAoeSaveTemplateExtension = 9258;
 
 // The staged grid's default widths: a column of width 0 is hidden.
-constexpr int kAoeStagedWidths[][2] = {{Check, 24}, {Side, 60}, {Sym, 60}, {Qty, 60}, {Dest, 70},
-                                       {Strategy, 70}, {Price, 70}, {Acct, 70}};
+constexpr int kAoeStagedWidths[][2] = {{Check, 24}, {Side, 60},     {Sym, 60},   {Qty, 60},
+                                       {Dest, 70},  {Strategy, 70}, {Price, 70}, {Acct, 70}};
 
 int StagedInt(const CString& text) { return std::atoi(text.GetString()); }
 double StagedReal(const CString& text) { return std::atof(text.GetString()); }
@@ -90,6 +92,7 @@ ON_UPDATE_COMMAND_UI(CAoeStagedView::kCmdSaveTemplate, OnUpdateHasRows)
 ON_UPDATE_COMMAND_UI(CAoeStagedView::kCmdDeleteChecked, OnUpdateHasChecked)
 ON_UPDATE_COMMAND_UI(CAoeStagedView::kCmdRelease, OnUpdateHasChecked)
 ON_UPDATE_COMMAND_UI(CAoeStagedView::kCmdReleaseFocused, OnUpdateReleaseFocused)
+ON_NOTIFY(LVN_BEGINLABELEDIT, CAoeStagedView::kGridId, OnBeginEdit)
 ON_NOTIFY(LVN_ENDLABELEDIT, CAoeStagedView::kGridId, OnEndEdit)
 ON_NOTIFY(LVN_COLUMNCLICK, CAoeStagedView::kGridId, OnHeaderClick)
 ON_NOTIFY(NM_RCLICK, CAoeStagedView::kGridId, OnGridRightClick)
@@ -117,7 +120,8 @@ BOOL CAoeStagedView::OnDrop(COleDataObject*, DROPEFFECT, CPoint) { return FALSE;
 std::vector<COrvColumn> CAoeStagedView::DefaultLayout() {
   std::vector<COrvColumn> layout(kColumnCount);
   for (int i = 0; i < kColumnCount; ++i) layout[static_cast<std::size_t>(i)].Set(i, 0);
-  for (const auto& [col, width] : kAoeStagedWidths) layout[static_cast<std::size_t>(col)].Width = width;
+  for (const auto& [col, width] : kAoeStagedWidths)
+    layout[static_cast<std::size_t>(col)].Width = width;
   return layout;
 }
 
@@ -400,7 +404,8 @@ void CAoeStagedView::OnOrderReply(const COrderMsg& reply) {
   const OrvTime end = TextToDateTime(reply.EndTime.GetString());
   SetCell(row, StartTime, start ? TimeToText(start) : CString("000000"));
   SetCell(row, EndTime, end ? TimeToText(end) : CString("000000"));
-  SetCell(row, OrderRcvdTime, reply.OrderRcvdTime.IsEmpty() ? CString("000000") : reply.OrderRcvdTime.Right(6));
+  SetCell(row, OrderRcvdTime,
+          reply.OrderRcvdTime.IsEmpty() ? CString("000000") : reply.OrderRcvdTime.Right(6));
   const OrvTime locate = TextToDateTime(reply.LocateTime.GetString());
   SetCell(row, LocateTime, locate ? TimeToText(locate) : GetCurrentTimeText());
   SetSideColour(row);
@@ -477,18 +482,29 @@ int CAoeStagedView::LoadStagedFile(const CString& path, const SAoeOrderLine* lin
 
 bool CAoeStagedView::SaveStagedFile(const CString& path, int total) {
   std::vector<CString> rows;
+  int notKept = 0;
   for (int row = 1; m_grid && row < m_grid->GetRowCount(); ++row) {
     CStagedOrder order;
     CString text;
-    if (RowToStagedOrder(order, row, total) && order.Encode(text)) rows.push_back(text);
+    if (!RowToStagedOrder(order, row, total)) continue;
+    if (order.Encode(text)) {
+      rows.push_back(text);
+    } else {
+      ++notKept;
+    }
   }
+  const CString caption = HasGlobal() ? TheGlobal().GetAppTitle() : CString();
   CString error;
   if (!WriteUtf16TextFile(path.GetString(), AoeStagedFileLines(GetCurrentDateText(), rows),
                           &error)) {
-    XMessageBox(GetSafeHwnd(), FormatResText(kTextAoeFileNotWritten, path),
-                HasGlobal() ? TheGlobal().GetAppTitle() : CString(), MB_ICONEXCLAMATION | MB_OK,
-                nullptr);
+    XMessageBox(GetSafeHwnd(), FormatResText(kTextAoeFileNotWritten, path), caption,
+                MB_ICONEXCLAMATION | MB_OK, nullptr);
     return false;
+  }
+  // An order that came in too long (from the defaults, a list or a reply) is not lost unsaid.
+  if (notKept > 0) {
+    XMessageBox(GetSafeHwnd(), FormatResText(kTextAoeRowsNotKept, notKept), caption,
+                MB_ICONEXCLAMATION | MB_OK, nullptr);
   }
   return true;
 }
@@ -767,15 +783,44 @@ void CAoeStagedView::OnSaveTemplate() {
 
 // --- Grid notices --------------------------------------------------------------------------------
 
+std::size_t CAoeStagedView::StagedTextLength(int row, int logical, const char* text) {
+  CGridCellBase* cell = text && m_grid ? m_grid->GetCell(row, IndexOf(logical)) : nullptr;
+  const CString kept = cell ? CString(cell->GetText()) : CString();
+  // The cell's text is put in for the reckoning only: the grid is not told.
+  if (cell) cell->SetText(text);
+  CStagedOrder order;
+  const bool read = RowToStagedOrder(order, row, 0);
+  if (cell) cell->SetText(kept);
+  return read ? order.TextLength() : 0;
+}
+
+void CAoeStagedView::OnBeginEdit(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  const auto* cell = reinterpret_cast<const NM_GRIDVIEW*>(header);
+  if (!m_grid) return;
+  // The line with one character in the cell, less that character, is what the others take.
+  const int others =
+      static_cast<int>(StagedTextLength(cell->iRow, LogicalOf(cell->iColumn), "1")) - 1;
+  m_grid->LimitNextEdit(std::max(CStagedOrder::kMaxTextLength - others, 1));
+}
+
 void CAoeStagedView::OnEndEdit(NMHDR* header, LRESULT* result) {
   *result = 0;
   const auto* cell = reinterpret_cast<const NM_GRIDVIEW*>(header);
   const int logical = LogicalOf(cell->iColumn);
+  const CString caption = HasGlobal() ? TheGlobal().GetAppTitle() : CString();
   // A "~" would end the value in the staged-order file: refused where it is typed.
   if (IsTextColumn(logical) && Cell(cell->iRow, logical).Find('~') >= 0) {
     *result = -1;
-    XMessageBox(GetSafeHwnd(), LoadResText(kTextAoeNoTilde),
-                HasGlobal() ? TheGlobal().GetAppTitle() : CString(), MB_ICONEXCLAMATION | MB_OK,
+    XMessageBox(GetSafeHwnd(), LoadResText(kTextAoeNoTilde), caption, MB_ICONEXCLAMATION | MB_OK,
+                nullptr);
+    return;
+  }
+  // A line longer than the file holds would be left out of it: the order would be gone after a
+  // restart.
+  if (StagedTextLength(cell->iRow) > static_cast<std::size_t>(CStagedOrder::kMaxTextLength)) {
+    *result = -1;
+    XMessageBox(GetSafeHwnd(), LoadResText(kTextAoeRowTooLong), caption, MB_ICONEXCLAMATION | MB_OK,
                 nullptr);
     return;
   }

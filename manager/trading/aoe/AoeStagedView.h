@@ -15,7 +15,6 @@
 class CStagedOrder;
 struct SAoeOrderLine;
 
-
 class CAoeStagedView : public CAoeGridView {
   DECLARE_DYNCREATE(CAoeStagedView)
 
@@ -83,7 +82,7 @@ class CAoeStagedView : public CAoeGridView {
   SAoeRowDefaults m_importValues;
   CString m_importFile;
   CString m_templatePath;
-  bool m_longLines = false;     // "StrUser"
+  bool m_longLines = false;      // "StrUser"
   bool m_keepOtherDays = false;  // "SaveStage"
   bool m_gtc = false;
   int m_slices = 0;             // "Slices", kept only
@@ -106,7 +105,12 @@ class CAoeStagedView : public CAoeGridView {
   void ReportNotSent(int failures);
   void RequestQuotes(const std::set<CString>& symbols);
 
+  // A cell's editor takes no more than the row's line in the staged-order file has room for; an
+  // edit that would still make the line too long is refused.
+  void OnBeginEdit(NMHDR* header, LRESULT* result);
   void OnEndEdit(NMHDR* header, LRESULT* result);
+  // The length of the row's staged text, with the cell of `logical` holding `text` when given.
+  std::size_t StagedTextLength(int row, int logical = -1, const char* text = nullptr);
   void OnRowDeleted(NMHDR* header, LRESULT* result);
   void OnUpdateHasRows(CCmdUI* cmd);
   void OnUpdateHasChecked(CCmdUI* cmd);

@@ -157,12 +157,12 @@ BOOL CCardedTeView::OnEditListCommand(UINT command) {
 void CCardedTeView::LoadSettings() {
   if (!HasGlobal() || !m_frame) return;
   const CSettingsSection section(TheGlobal().GetLayoutFileName(), m_frame->GetSection());
-  defaults.quantity = section.Text("DefQty").Left(255);
-  defaults.symbol = section.Text("DefSym").Left(255);
-  defaults.contra = section.Text("DefContra").Left(255);
-  defaults.acronym = section.Text("DefAck").Left(255);
-  defaults.account = section.Text("DefAcct").Left(255);
-  FillAcronymCombo(section.Text("Acronym").Left(1023));
+  defaults.quantity = section.Text("DefQty").LeftWhole(255);
+  defaults.symbol = section.Text("DefSym").LeftWhole(255);
+  defaults.contra = section.Text("DefContra").LeftWhole(255);
+  defaults.acronym = section.Text("DefAck").LeftWhole(255);
+  defaults.account = section.Text("DefAcct").LeftWhole(255);
+  FillAcronymCombo(section.Text("Acronym").LeftWhole(1023));
   if (!section.IsTemplate()) {
     m_frame->SetTabStop(section.Switch("Tabstop", false));
     m_frame->SetTopmost(section.Switch("Topmost", false));

@@ -74,6 +74,6 @@ const SRowsCancel* RowsCancelAt(int index) {
   return &kRowsCancels[index];
 }
 
-CString RowsKindText(UINT text) { return text ? LoadResText(text) : CString(" "); }
+CString RowsKindText(UINT text) { return text ? LoadResText(text) : CString(); }
 
 }  // namespace hotkeys

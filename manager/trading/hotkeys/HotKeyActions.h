@@ -57,7 +57,7 @@ struct SRowsCancel {
   UINT kindText;
 };
 const SRowsCancel* RowsCancelAt(int index);
-// The word those questions put in: a blank for none.
+// The word those questions put in (with its leading blank), empty for none.
 CString RowsKindText(UINT text);
 
 }  // namespace hotkeys

@@ -207,7 +207,7 @@ class CHotKeyOrderFill {
       TakeShown(m_window.CurrentCurrency(m_order.Dest), m_order.Currency, kTextOpenCurrency);
     } else if (IsDefault(currency)) {
       m_order.Currency =
-          m_global.GetSymbolCurrency(m_order.Dest, m_input.instrument, m_input.quote);
+          m_global.GetSymbolCurrency(m_order.Dest, m_input.instrument, m_input.quote.get());
     } else {
       m_order.Currency = TrimmedRowText(currency);
     }
@@ -255,7 +255,7 @@ class CHotKeyOrderFill {
       m_order.ExecInst.Trim();
     }
     m_global.OrderChecker.ApplyOrderTypeText(&m_order, PriceAndIncToStr(keyword, offset), typeText,
-                                             SecondPrice(), m_input.quote);
+                                             SecondPrice(), m_input.quote.get());
   }
   double SecondPrice() {
     CString keyword = TrimmedRowText(m_row.SecondPriceBase);
@@ -429,7 +429,7 @@ SSendResult SendHotKeyOrders(CGlobal& global, const CHotKeyRow& rowIn,
       return result;
     }
     if (!window.BeforeSend(order)) return result;
-    const CString id = global.FrameHub.SendOrder(&order, input.frame, input.quote, true);
+    const CString id = global.FrameHub.SendOrder(&order, input.frame, input.quote.get(), true);
     if (!guard.IsAlive()) {
       result.lastId = id;
       return result;

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "manager/core/cache/RecordRefs.h"
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 
@@ -127,7 +128,7 @@ struct SHotKeyOrderInput {
   CString symbol;
   char instrument = 'E';
   char listingExch = 0;
-  CQuoteInfo* quote = nullptr;
+  CQuoteRef quote;
   // A destination of the multi-destination list the row names, in place of the row's.
   CString destination;
   // A position's account: a row whose account is another is refused (text 6335).

@@ -438,7 +438,7 @@ void CHotkeysPage::Print() {
     m_printFont = std::make_unique<CFont>();
     m_printFont->CreateFontIndirect(&font);
   }
-  if (dc.StartDoc(LoadResText(kPrintDocument).Left(31)) <= 0) return;
+  if (dc.StartDoc(LoadResText(kPrintDocument).LeftWhole(31)) <= 0) return;
   CFont* old = dc.SelectObject(m_printFont.get());
   TEXTMETRIC metrics{};
   dc.GetTextMetrics(&metrics);

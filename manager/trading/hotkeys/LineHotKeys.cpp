@@ -63,7 +63,7 @@ class CLineOrderSource final : public hotkeys::CHotKeyOrderWindow {
     return m_global.Cache.Positions().GetPosition(Quote().Sym, account, Quote().Instrument, true);
   }
   double EvalPrice(const CString& keyword, double offset) override {
-    return m_global.EvalPriceKeyword(keyword, offset, m_line->quote);
+    return m_global.EvalPriceKeyword(keyword, offset, m_line->quote.get());
   }
   bool Check(COrderMsg& order) override {
     const UINT failed = hotkeys::CheckHotKeyOrder(m_global, order).text;
@@ -171,7 +171,7 @@ bool SendLineHotKeyOrder(CGlobal& global, const CHotKeyRow* key, const SHotKeyLi
   input.symbol = source.OrderSymbol();
   input.instrument = quote.Instrument;
   input.listingExch = QuoteTypeOf(quote);
-  input.quote = &quote;
+  input.quote = line->quote;
   input.destination = destination;
   input.onlyAccount = line->account;
   input.refuseOpenFields = !global.Settings.HotKeys.LevelOne;

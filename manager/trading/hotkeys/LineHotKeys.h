@@ -23,7 +23,7 @@ namespace hotkeys {
 
 // The selected line an order of a key is built from.
 struct SHotKeyLine {
-  CQuoteInfo* quote = nullptr;
+  CQuoteRef quote;
   // The symbol the line shows: the key's own symbol must name it or the quote's.
   CString symbol;
   // The symbol the order goes out for; the quote's when empty.

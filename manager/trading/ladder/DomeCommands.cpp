@@ -86,7 +86,7 @@ class CDomeView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
   // The bar's currency, else the symbol's at the destination.
   std::optional<CString> CurrentCurrency(const CString& dest) override {
     const CString shown = m_view.GetFieldText(kCurrencyId).Trim();
-    return shown.IsEmpty() ? m_global.GetSymbolCurrency(dest, 'F', m_view.m_quote) : shown;
+    return shown.IsEmpty() ? m_global.GetSymbolCurrency(dest, 'F', m_view.m_quote.get()) : shown;
   }
   std::optional<char> CurrentTif(const CString& dest) override {
     const char tif = TifStringToCode(m_view.GetFieldText(kTifId).Trim().GetString());
@@ -104,12 +104,13 @@ class CDomeView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
   int DefaultQuantity(char /*side*/, int /*position*/) override { return m_view.GetOrderQty(); }
   int Position(const CString& /*account*/) override { return m_view.GetPosition(); }
   double EvalPrice(const CString& keyword, double offset) override {
-    return m_global.EvalPriceKeyword(keyword, offset, m_view.m_quote);
+    return m_global.EvalPriceKeyword(keyword, offset, m_view.m_quote.get());
   }
   void AccountChosen(const CString& /*account*/) override {
     m_view.RefreshPosition(false, false);
   }
   bool Check(COrderMsg& order) override {
+    if (m_view.RefusesSide(order.Side)) return false;
     const hotkeys::SOrderFault fault = hotkeys::CheckHotKeyOrder(m_global, order);
     if (fault.text == 0) return true;
     m_view.ShowInputError(fault.text, ControlOf(fault.field));
@@ -120,7 +121,7 @@ class CDomeView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
   }
   // The ladder's own confirmation, which may send the order the other way round.
   bool BeforeSend(COrderMsg& order) override {
-    if (!m_global.Settings.Foe.DomeConfirm) return true;
+    if (!m_view.AsksToConfirm()) return true;
     CWndGuard guard(&m_view);
     CDomeConfirmDlg confirm(&order, &m_view);
     const auto answer = m_global.DoModal(&confirm, true);
@@ -397,10 +398,12 @@ void CDomeView::FillTypeCombo() {
   if (!m_typeBox.GetSafeHwnd()) return;
   const CString kept = GetFieldText(kTypeId);
   m_typeBox.ResetContent();
-  // A station of type L sends plain orders only.
+  // A station of type L sends plain orders only; the stops only where the trader allows them.
   if (!HasGlobal() || TheGlobal().GetStationType() != 'L') {
-    m_typeBox.AddString(LoadResText(dome::kTextStop));
-    m_typeBox.AddString(LoadResText(dome::kTextStopLimit));
+    for (const UINT stop : {dome::kTextStop, dome::kTextStopLimit}) {
+      const CString word = LoadResText(stop);
+      if (!HasGlobal() || TheGlobal().Settings.TypeList.Find(word)) m_typeBox.AddString(word);
+    }
     m_typeBox.AddString(LoadResText(dome::kTextLimitType));
   }
   if (kept.IsEmpty() || m_typeBox.SelectString(-1, kept) < 0) m_typeBox.SetCurSel(-1);
@@ -425,7 +428,7 @@ void CDomeView::SelectDestCurrency() {
   m_currencyBox.SetCurSel(-1);
   const CString dest = GetFieldText(kDestId).Trim();
   if (dest.IsEmpty()) return;
-  m_currencyBox.SelectString(-1, TheGlobal().GetSymbolCurrency(dest, 'F', m_quote));
+  m_currencyBox.SelectString(-1, TheGlobal().GetSymbolCurrency(dest, 'F', m_quote.get()));
 }
 
 // --- Toggles -------------------------------------------------------------------------------------

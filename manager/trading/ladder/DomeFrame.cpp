@@ -14,7 +14,9 @@
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/core/session/WindowArgs.h"
+#include "manager/trading/ladder/DomeBars.h"
 #include "manager/trading/ladder/DomeView.h"
+#include "msglib/admin/LogMsgs.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/BookMsgs.h"
 #include "msglib/marketdata/BookUpdateMsg.h"
@@ -25,8 +27,7 @@
 #include "msglib/orders/OrderUpdateMsg.h"
 #include "msglib/orders/PositionMsgs.h"
 #include "msglib/orders/TradeUpdateMsg.h"
-#include "msglib/admin/LogMsgs.h"
-#include "manager/trading/ladder/DomeBars.h"
+#include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/Menu.h"
@@ -43,6 +44,10 @@ constexpr UINT kCmdDomeStatusBar = 32932;
 constexpr int kDomePaneLine = 0;
 constexpr int kDomePaneMail = 1;
 constexpr UINT kTextDomeTitle = 3034;
+constexpr UINT kTextNotFutures = 9410;
+// The side text of an opener that buys.
+constexpr UINT kTextOpenerBuys = 3752;
+constexpr COLORREF kDomeNoteColour = RGB(196, 98, 0);
 constexpr int kDomeDefaultWidth = 366;
 constexpr int kDomeDefaultHeight = 540;
 // The request id of the first level 1 request, whose reply the view leaves alone.
@@ -234,21 +239,35 @@ void CDomeFrame::OnLinkMode() { StartLinkMode(m_symbol); }
 void CDomeFrame::OnOpenArgs(const SWindowArgs& args) {
   m_handedSymbol = args.symbol;
   m_handedSymbol.Trim();
+  m_openerSide = args.side;
+  m_openerSide.Trim();
+  m_openerAcct = args.account;
+  m_openerAcct.Trim();
+  m_openerQty = args.quantity;
   if (args.linkGroup > 0) SetLinkGroup(args.linkGroup);
 }
 
 void CDomeFrame::OnFrameReady() {
   UpdateTitle();
+  if (CDomeView* view = GetView(); view && m_openerQty > 0) view->TakeDefaultQuantity(m_openerQty);
   if (CDomeView* view = GetView()) view->BuildSymbolTree();
   CString symbol = m_handedSymbol;
   // A saved ladder comes back with its symbol; the template section has none.
   if (symbol.IsEmpty() && GetSection().Find("-0") < 0 && HasGlobal()) {
-    symbol =
-        CSettingsSection(TheGlobal().GetLayoutFileName(), GetSection()).Text("Symbol").Left(255);
+    symbol = CSettingsSection(TheGlobal().GetLayoutFileName(), GetSection())
+                 .Text("Symbol")
+                 .LeftWhole(255);
   }
   if (CDomeView* view = GetView(); view && !symbol.IsEmpty()) {
     view->SetFieldText(CDomeView::kSymbolId, symbol);
     SetSymbol(symbol, true, false);
+  }
+  if (CDomeView* view = GetView()) {
+    // The opener's account and quantity are the order bar's defaults.
+    if (!m_openerAcct.IsEmpty() || m_openerQty > 0) view->ResetOrderBar(true);
+    if (!m_openerSide.IsEmpty()) {
+      view->KeepToSide(m_openerSide.Find(LoadResText(kTextOpenerBuys)) >= 0 ? 'B' : 'S');
+    }
   }
   RegisterUpdates(true);
   if (HasGlobal()) TheGlobal().RunIdleOnce();
@@ -302,6 +321,14 @@ void CDomeFrame::SetSymbol(const CString& textArg, bool force, bool broadcast) {
     }
   }
   SubscribeSymbol(text, true);
+  // The ladder shows futures only: a symbol it does not take leaves it empty, and says so.
+  if (!text.IsEmpty() && m_symbol.IsEmpty()) {
+    ShowStatusLine(FormatResText(kTextNotFutures, text), kDomeNoteColour);
+    m_notFuturesShown = true;
+  } else if (m_notFuturesShown) {
+    ShowStatusLine(CString(), GetSysColor(COLOR_WINDOWTEXT));
+    m_notFuturesShown = false;
+  }
   if (view) {
     // The tree shows where the symbol sits among the contracts.
     view->ShowTreePath(view->GetTreePath(m_symbol));
@@ -558,4 +585,29 @@ void CDomeFrame::OnAccountsLoaded() {
 
 void CDomeFrame::OnDestinationsChanged() {
   if (CDomeView* view = GetView()) view->FillDestCombo();
+}
+
+void CDomeFrame::OnBrokerCodesChanged() {
+  if (CDomeView* view = GetView()) view->RefreshBrokerNames();
+}
+
+void CDomeFrame::OnSettingsChanged(const SSettingsChange& change) {
+  CBaseFrame::OnSettingsChanged(change);
+  CDomeView* view = GetView();
+  if (!view) return;
+  view->LoadSettings(false, change.pushedDefaults.Bits());
+  // The trader answered Yes to giving the open ladders the new quantity: new orders take it.
+  if (change.pushedDefaults.Has(OrderDefault::LadderQty) && view->GetDefQty() > 0) {
+    view->TakeDefaultQuantity(view->GetDefQty());
+  }
+  view->LayoutHotKeyButtons();
+  view->FillDestCombo();
+  view->FillTifCombo();
+  view->FillTypeCombo();
+}
+
+void CDomeFrame::OnSendToOrderWindow(CDataSocket*, CBaseFrame*, const CString& symbol) {
+  if (!IsOrderTarget()) return;
+  BringToFront();
+  if (!symbol.IsEmpty()) SetSymbol(symbol, false, true);
 }

@@ -6,9 +6,9 @@
 // window, the 250 ms tick repaints once. Its settings live in its own section ("Dome-%d";
 // "Dome-0" is the template new ladders start from).
 //
-// The station's hot keys reach the view as commands; order presets load its order bar. Still to
-// come with the ladder's second part: the status bar, the quote and position bars, the hot keys'
-// special actions, order sending and buttons, the symbol tree and the settings dialog.
+// The station's hot keys reach the view as commands; order presets load its order bar. As the
+// order target it loads the symbols other windows send to the order window; a change of the
+// program's settings refills its lists (and a pushed ladder quantity becomes its quantity).
 
 #include <memory>
 
@@ -45,6 +45,10 @@ class CDomeFrame : public CBaseFrame {
   void OnAccountsRecalculated() override;
   void OnMailIndicatorChanged() override;
   void OnDestinationsChanged() override;
+  void OnBrokerCodesChanged() override;
+  void OnSettingsChanged(const SSettingsChange& change) override;
+  void OnSendToOrderWindow(CDataSocket* source, CBaseFrame* sourceFrame,
+                           const CString& symbol) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void SaveInstance(int number) override;
   void SaveSettings() override;
@@ -54,6 +58,11 @@ class CDomeFrame : public CBaseFrame {
 
   CDomeView* GetView() const;
   const CString& GetSymbol() const { return m_symbol; }
+  // What the window that opened the ladder for one order (the position summary's closing
+  // order) handed over: its side, account and quantity. With a side the ladder closes after its
+  // first order.
+  bool IsOpenedForOneOrder() const { return !m_openerSide.IsEmpty(); }
+  const CString& GetOpenerAccount() const { return m_openerAcct; }
 
   // Loads `text` (the symbol field's text when empty) into the ladder: the old symbol is
   // unsubscribed and forgotten, the new one subscribed. Nothing when it is loaded already,
@@ -113,6 +122,11 @@ class CDomeFrame : public CBaseFrame {
 
   CString m_symbol;
   CString m_handedSymbol;
+  CString m_openerSide;
+  CString m_openerAcct;
+  int m_openerQty = 0;
+  // The status line says the last symbol typed is no futures contract.
+  bool m_notFuturesShown = false;
   bool m_replyReceived = false;
   bool m_dataChanged = false;
   bool m_ownOrdersChanged = false;

@@ -6,20 +6,18 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "guilib/DragAndDropInfo.h"
+#include "guilib/NumberText.h"
 #include "guilib/settings/SettingsSection.h"
-#include "platform/loop/Messaging.h"
-#include "platform/ui/core/SysMetrics.h"
-#include "platform/ui/draw/GdiTable.h"
 #include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/OrderSides.h"
 #include "manager/core/cache/OrderStore.h"
+#include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/checks/OrderChecker.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/FrameShared.h"
-#include "guilib/DragAndDropInfo.h"
-#include "guilib/NumberText.h"
-#include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/services/Formatting.h"
 #include "manager/core/services/MsgConversions.h"
 #include "manager/core/session/Global.h"
@@ -38,11 +36,14 @@
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
+#include "platform/loop/Messaging.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/MessageMap.h"
+#include "platform/ui/core/SysMetrics.h"
+#include "platform/ui/draw/GdiTable.h"
 #include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/draw/SysColorTable.h"
 #include "platform/ui/frames/DataExchange.h"
@@ -61,6 +62,10 @@ constexpr UINT kTextDomeCaption = 2862;
 constexpr UINT kTextDomeStopWord = 2823;
 constexpr UINT kTextDomeCancelAsk = 4668;
 constexpr UINT kTextDomeCancelCaption = 4669;
+// A ladder opened for one side's order refuses the other side.
+constexpr UINT kTextOnlyBuys = 9408;
+constexpr UINT kTextOnlySells = 9409;
+constexpr UINT kCmdCloseWindow = 32905;
 // The station's right to change working orders (configuration word 4).
 constexpr std::uint32_t kDomeChangeRight = 0x40000000u;
 constexpr UINT kDomeListHeaderTexts[dome_list_kind::kCount] = {2781, 2609, 3755, 7429, 5721};
@@ -354,6 +359,7 @@ void CDomeView::OnInitialUpdate() {
   m_limitSpin.SetRange32(0, 32767);
   m_limitSpin.SetPos32(16383);
   FillTypeCombo();
+  FillTifCombo();
   m_currencyBox.Fill();
   SetFieldText(kLimitId, "0");
   UpdateOrderTypeFields();
@@ -833,7 +839,7 @@ void CDomeView::ResetLadder() {
 }
 
 void CDomeView::ForgetSymbol() {
-  m_quote = nullptr;
+  m_quote.reset();
   m_model.SetLast({});
   m_model.ClearLevels();
   m_model.ClearRows();
@@ -856,7 +862,7 @@ void CDomeView::OnQuoteReply(const CQuoteRplyMsg& reply, bool snapshotUpdate) {
   if (reply.Level != 2) {
     if (snapshotUpdate || reply.RqstId == -3) return;
     if (!items.empty() && items.front()->Sym == symbol) {
-      m_quote = global.Cache.FindQuoteInfo(symbol);
+      m_quote = global.Cache.HoldQuote(global.Cache.FindQuoteInfo(symbol));
       if (m_quote) {
         const int market = items.front()->MarketCode;
         const bool allowed = market == 127 || global.HasMarketPermission(market);
@@ -1493,6 +1499,17 @@ void CDomeView::OnListClick(bool ask, int row) {
   SetFieldText(kPriceId, DomePlainPrice(m_model.Unscale(entry->price), m_model.GetDecimals()));
 }
 
+void CDomeView::RefreshBrokerNames() {
+  if (!m_frame || !HasGlobal()) return;
+  const CString& symbol = m_frame->GetSymbol();
+  for (bool ask : {false, true}) {
+    for (const auto& entry : m_depth.Entries(ask)) {
+      entry->brokerName = TheGlobal().LookupBrokerName(symbol, entry->key);
+    }
+  }
+  if (m_listMode) RefreshDepthLists();
+}
+
 void CDomeView::ClearListsForSnapshot() {
   const bool brazil =
       m_frame && HasGlobal() && TheGlobal().IsBrazilSymbol(m_frame->GetSymbol(), true);
@@ -1692,7 +1709,7 @@ bool CDomeView::ShowInputError(UINT textId, UINT controlId) {
 }
 
 void CDomeView::SendLadderOrder(char side, const CString& priceText, bool stop) {
-  if (!m_frame || !HasGlobal()) return;
+  if (!m_frame || !HasGlobal() || RefusesSide(side)) return;
   CGlobal& global = TheGlobal();
   COrderMsg order;
   order.AddReason(MsgReasons::Create);
@@ -1727,7 +1744,7 @@ void CDomeView::SendLadderOrder(char side, const CString& priceText, bool stop) 
     ShowInputError(dome::kTextBadPrice, kPriceId);
     return;
   }
-  global.OrderChecker.ApplyOrderTypeText(&order, price, type, limit, m_quote);
+  global.OrderChecker.ApplyOrderTypeText(&order, price, type, limit, m_quote.get());
   const bool known = global.Cache.FindAccount(order.Acct) != nullptr;
   if (const auto failure = dome::ValidateLadderOrder(order, known)) {
     static constexpr std::pair<dome::Field, UINT> kFieldControls[] = {
@@ -1743,15 +1760,40 @@ void CDomeView::SendLadderOrder(char side, const CString& priceText, bool stop) 
   }
   // A nested wait (the confirmation, the send-rate wait) may close the ladder.
   CWndGuard guard(this);
-  if (global.Settings.Foe.DomeConfirm) {
+  if (AsksToConfirm()) {
     // The dialog may send the order the other way round.
     CDomeConfirmDlg confirm(&order, this);
     const auto answer = global.DoModal(&confirm, true);
     if (!guard.IsAlive() || answer != IDOK) return;
   }
-  global.FrameHub.SendOrder(&order, m_frame, m_quote, true);
+  global.FrameHub.SendOrder(&order, m_frame, m_quote.get(), true);
   if (!guard.IsAlive()) return;
+  // A ladder opened for one order has done its work, whatever the checks made of it.
+  if (m_frame->IsOpenedForOneOrder()) {
+    m_frame->PostMessage(WM_COMMAND, kCmdCloseWindow, 0);
+    return;
+  }
   AfterSend();
+}
+
+bool CDomeView::AsksToConfirm() const {
+  if (!HasGlobal()) return false;
+  const auto& settings = TheGlobal().Settings;
+  return m_listMode ? settings.Misc.OrderConfirm : settings.Foe.DomeConfirm;
+}
+
+void CDomeView::KeepToSide(char side) {
+  m_onlySide = side;
+  CWnd* other = GetDlgItem(side == 'B' ? kSellId : kBuyId);
+  if (other) other->EnableWindow(FALSE);
+  if (CWnd* own = GetDlgItem(side == 'B' ? kBuyId : kSellId)) own->SetFocus();
+}
+
+bool CDomeView::RefusesSide(char side) {
+  if (m_onlySide == 0 || IsBuyOrder(side) == (m_onlySide == 'B')) return false;
+  ShowInputError(m_onlySide == 'B' ? kTextOnlyBuys : kTextOnlySells,
+                 m_onlySide == 'B' ? kBuyId : kSellId);
+  return true;
 }
 
 void CDomeView::AfterSend() {
@@ -1839,8 +1881,8 @@ void CDomeView::ChangeOrdersAtRow(int row, const dome::SChangeValues& values, bo
     CMsgConversions::OrderItemToMsg(&change, order);
     dome::BuildReplace(change, *order, values.qty, increaseOnly);
     global.OrderChecker.ApplyOrderTypeText(&change, values.price, values.type, values.limit,
-                                           m_quote);
-    global.FrameHub.SendOrder(&change, m_frame, m_quote, true);
+                                           m_quote.get());
+    global.FrameHub.SendOrder(&change, m_frame, m_quote.get(), true);
     if (!guard.IsAlive()) return;
   }
 }
@@ -1904,10 +1946,25 @@ void CDomeView::FillDestCombo() {
     }
     m_destBox.AddString(info->Dest);
   }
-  if (m_destBox.GetCount() > 0) m_destBox.SetCurSel(0);
-  if (m_tifBox.GetSafeHwnd() && m_tifBox.GetCount() == 0) {
-    for (const char* word : {"DAY", "GTC", "IOC", "FOK"}) m_tifBox.AddString(word);
+  if (const CString fallback = GetDefaultDest();
+      m_destBox.SelectString(-1, fallback) < 0 && m_destBox.GetCount() > 0) {
+    m_destBox.SetCurSel(0);
   }
+}
+
+void CDomeView::FillTifCombo() {
+  if (!m_tifBox.GetSafeHwnd() || !HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  const CString kept = GetFieldText(kTifId);
+  m_tifBox.ResetContent();
+  if (global.GetStationType() == 'L') {
+    m_tifBox.AddString("DAY");
+  } else {
+    for (const char* tif : {"DAY", "OPG", "IOC", "GTC", "GTX", "EXT", "NOW", "FOK"}) {
+      if (global.Settings.TifList.Find(tif)) m_tifBox.AddString(tif);
+    }
+  }
+  if (kept.IsEmpty() || m_tifBox.SelectString(-1, kept) < 0) m_tifBox.SetCurSel(-1);
 }
 
 void CDomeView::ResetOrderBar(bool applyDefaults) {
@@ -1928,7 +1985,10 @@ void CDomeView::ResetOrderBar(bool applyDefaults) {
     m_destBox.SetCurSel(0);
   }
   const CString dest = GetFieldText(kDestId);
-  const CString account = DefaultAccountFor(dest);
+  // The account of the position the ladder was opened to close, else the route's.
+  const CString account = m_frame && !m_frame->GetOpenerAccount().IsEmpty()
+                              ? m_frame->GetOpenerAccount()
+                              : DefaultAccountFor(dest);
   if (m_accountBox.SelectString(-1, account) < 0) m_accountBox.SetWindowText(account);
   CString tif = dest.IsEmpty() ? CString() : global.GetDestInfoTif(dest, 'F');
   if (tif.IsEmpty()) tif = "DAY";
@@ -2072,8 +2132,9 @@ void CDomeView::ApplyHotKeyToOrderBar() {
                                ? row->Currency
                                : CHotKeyTable::MarkerDefault();
   if (const RowSource from = hotkeys::SourceOf(currency); from != RowSource::Current) {
-    select(m_currencyBox, from == RowSource::Default ? global.GetSymbolCurrency(dest, 'F', m_quote)
-                                                     : CString(currency).Trim());
+    select(m_currencyBox, from == RowSource::Default
+                              ? global.GetSymbolCurrency(dest, 'F', m_quote.get())
+                              : CString(currency).Trim());
   }
   const int position = GetPosition();
   // Closing actions face the side that reduces the position.
@@ -2123,7 +2184,7 @@ CString CDomeView::PriceAsNumber(const CString& price) const {
   // The trader may want the number a price word stands for now.
   if (global.Settings.VurGeneral.PriceAsNum && !price.IsEmpty() &&
       !CFormatting::IsNumericPriceText(price)) {
-    const double value = global.ParsePriceText(price, m_quote, nullptr);
+    const double value = global.ParsePriceText(price, m_quote.get(), nullptr);
     if (value > 0) return DoubleToString(value, false);
   }
   return price;
@@ -2144,7 +2205,20 @@ CString CDomeView::PresetPrice(const CHotKeyRow& row, char side) const {
 int CDomeView::GetOrderQty() const {
   // Depth lists have no quantity choices: the default, else what closes the position.
   if (m_listMode) return m_settings.defQty > 0 ? m_settings.defQty : std::abs(GetPosition());
-  return m_qtyChoices.quantities[static_cast<std::size_t>(m_qtyChoices.picked)];
+  const int picked = m_qtyChoices.picked;
+  if (picked < 0 || picked >= static_cast<int>(m_qtyChoices.quantities.size())) {
+    return m_settings.defQty;
+  }
+  return m_qtyChoices.quantities[static_cast<std::size_t>(picked)];
+}
+
+void CDomeView::TakeDefaultQuantity(int qty) {
+  m_settings.defQty = qty;
+  if (!m_listMode) {
+    m_qtyChoices.picked = -1;
+    LabelQtyChoices();
+  }
+  ShowOrderQty();
 }
 
 void CDomeView::LabelQtyChoices() {

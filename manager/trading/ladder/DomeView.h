@@ -339,6 +339,9 @@ class CDomeView : public CFormView {
   void SaveSettingsTo(const CString& section);
   const SDomeSettings& GetSettings() const { return m_settings; }
   int GetDefQty() const { return m_settings.defQty; }
+  // The default quantity takes `qty` and the quantity field shows it: in price-ladder mode no
+  // quantity choice stays picked, so that new orders take it until the trader picks one.
+  void TakeDefaultQuantity(int qty);
 
   // ---- Depth lists
   // Every row of both lists goes, with the entries when `clearData`; then each list has its
@@ -351,6 +354,8 @@ class CDomeView : public CFormView {
   int ListKindOfColumn(int col) const { return col >= 0 && col < dome_list_kind::kCount ? col : -1; }
   // A click on a depth-list row: its price goes into the order bar.
   void OnListClick(bool ask, int row);
+  // The entries' broker names looked up again (the broker codes changed).
+  void RefreshBrokerNames();
   // With "RClickCursor" and the order bar shown, a right click on a list row takes its price and
   // puts the mouse on the button that trades against it; false when the preference is off.
   bool TakeListPriceToButton(bool ask, int row);
@@ -365,8 +370,17 @@ class CDomeView : public CFormView {
   // A click pressed on one cell and released on another (the same for a click).
   void OnLadderClick(CCellID pressed, CCellID released);
   // One new order: `side` 'B' or 'S', at `priceText` (empty: the order bar's price), a stop
-  // at it with `stop`. Nothing leaves when a check fails or the trader does not confirm.
+  // at it with `stop`. Nothing leaves when a check fails or the trader does not confirm. A
+  // ladder opened for one order closes once it is sent.
   void SendLadderOrder(char side, const CString& priceText, bool stop);
+  // The trader asked to confirm each order: in price-ladder mode by the ladder's own preference,
+  // with depth lists by the one of every order window.
+  bool AsksToConfirm() const;
+  // A ladder opened for one side's order sends nothing of the other side: the button of the
+  // other side is disabled and the side's own has the focus.
+  void KeepToSide(char side);
+  // True (after saying so) when the ladder was opened for the other side than `side`.
+  bool RefusesSide(char side);
   // Cancels of every working order at a row.
   void CancelOrdersAtRow(int row);
   // The working orders of `fromRow` replaced at the price of `toRow`.
@@ -381,13 +395,17 @@ class CDomeView : public CFormView {
   void ResetOrderBar(bool applyDefaults);
   void FillDestCombo();
   void FillAccountCombo();
+  // The times in force and order types the trader allows (a station of type L: the day only,
+  // and no order types).
+  void FillTifCombo();
+  void FillTypeCombo();
   CString GetFieldText(UINT id) const;
   void SetFieldText(UINT id, const CString& text);
   CString GetSymbolText() const { return GetFieldText(kSymbolId); }
   // The row's price as the price field and orders take it.
   CString RowPriceText(int row) const;
 
-  const CQuoteInfo* GetQuote() const { return m_quote; }
+  const CQuoteInfo* GetQuote() const { return m_quote.get(); }
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;
@@ -451,7 +469,6 @@ class CDomeView : public CFormView {
   void UpdateOrderTypeFields();
   // The route's currency for the contract.
   void SelectDestCurrency();
-  void FillTypeCombo();
   // A bar preset's price: the row's, or the side's default price; a number when the trader
   // wants price words as numbers.
   CString PresetPrice(const CHotKeyRow& row, char side) const;
@@ -531,7 +548,7 @@ class CDomeView : public CFormView {
   SDomeColours m_colours;
   // Grid column of each column kind, -1 when not shown.
   std::array<int, dome_kind::kCount> m_columnOfKind{};
-  CQuoteInfo* m_quote = nullptr;
+  CQuoteRef m_quote;
   dome::SQtyChoices m_qtyChoices;
   WORD m_hotKeyId = 0;
   bool m_hotKeyPending = false;
@@ -542,6 +559,8 @@ class CDomeView : public CFormView {
   // Up, then down.
   std::array<CThemedImageButton, 2> m_scrollButtons;
   CSpinButtonCtrl m_qtySpin;
+  // The only side a ladder opened for one order sends; 0 for both.
+  char m_onlySide = 0;
   // The side and price of the last trade menu.
   bool m_menuBuy = false;
   CString m_menuPrice;

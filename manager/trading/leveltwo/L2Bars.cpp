@@ -71,31 +71,33 @@ constexpr int kDatesRegion = 0x8;
 
 // --- The symbol box ------------------------------------------------------------------------------
 
-BEGIN_MESSAGE_MAP(CL2SymbolBox, CEdit)
+BEGIN_MESSAGE_MAP(CL2SymbolBox, CBaseCombo)
 ON_WM_CHAR()
 END_MESSAGE_MAP()
 
-void CL2SymbolBox::AddToHistory(const CString& symbol) {
-  if (symbol.IsEmpty() || (symbol[0] >= 'a' && symbol[0] <= 'z')) return;
-  std::erase(m_history, symbol);
-  m_history.insert(m_history.begin(), symbol);
+bool CL2SymbolBox::HistoryAccepts(const CString& text) const {
+  return !text.IsEmpty() && !(text[0] >= 'a' && text[0] <= 'z');
 }
 
-void CL2SymbolBox::OnChar(UINT ch, UINT, UINT) {
-  Default();
-  if (!m_autoComplete || ch == 8 || ch == '\r') return;
-  CString text;
-  GetWindowText(text);
-  if (text.IsEmpty()) return;
-  const auto found = std::find_if(m_history.begin(), m_history.end(), [&text](const CString& s) {
-    return s.GetLength() > text.GetLength() && s.Left(text.GetLength()) == text;
-  });
-  if (found == m_history.end()) return;
-  int start = 0;
-  int end = 0;
-  GetSel(start, end);
-  SetWindowText(*found);
-  SetSel(start, -1);
+void CL2SymbolBox::AddToHistory(const CString& symbol) {
+  if (!GetSafeHwnd() || !HistoryAccepts(symbol)) return;
+  const int old = FindStringExact(-1, symbol);
+  if (old >= 0) DeleteString(static_cast<UINT>(old));
+  InsertString(0, symbol);
+}
+
+std::vector<CString> CL2SymbolBox::History() const {
+  std::vector<CString> symbols;
+  for (int i = 0; GetSafeHwnd() && i < GetCount(); ++i) {
+    CString symbol;
+    GetLBText(i, symbol);
+    symbols.push_back(symbol);
+  }
+  return symbols;
+}
+
+bool CL2SymbolBox::Holds(HWND h) const {
+  return h && GetSafeHwnd() && (h == GetSafeHwnd() || ::IsChild(GetSafeHwnd(), h));
 }
 
 // --- The level 1 bar -----------------------------------------------------------------------------
@@ -195,6 +197,7 @@ BOOL CL2LevelOneBar::Create(CWnd* parent, UINT templateId, UINT style, UINT barI
   if (!CDialogBar::Create(parent, templateId, style, barId)) return FALSE;
   m_arrow.SubclassDlgItem(kTickArrowId, this);
   m_symbolBox.SubclassDlgItem(kSymbolId, this);
+  m_symbolBox.TakeOverEdit();
   return TRUE;
 }
 
@@ -219,8 +222,10 @@ void CL2LevelOneBar::ShowSizeChange(UINT id, int change, bool hilite) {
   }
 }
 
-void CL2LevelOneBar::ShowPriceTick(UINT id, char tick, bool hilite) {
-  if (hilite && (tick == '+' || tick == 'U')) {
+void CL2LevelOneBar::ShowPriceTick(UINT id, char tick, bool hilite, bool indication) {
+  if (indication) {
+    SetFieldColors(id, RGB(0, 0, 0), RGB(255, 255, 0));
+  } else if (hilite && (tick == '+' || tick == 'U')) {
     SetFieldColors(id, RGB(0, 0, 0), RGB(0, 255, 0));
   } else if (hilite && (tick == '-' || tick == 'D')) {
     SetFieldColors(id, RGB(255, 255, 255), RGB(255, 0, 0));
@@ -265,7 +270,7 @@ void CL2LevelOneBar::ShowQuickMode(bool on) {
 
 HBRUSH CL2LevelOneBar::OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) {
   HBRUSH brush = CDialogBar::OnCtlColor(dc, wnd, kind);
-  if (m_quickMode && wnd && wnd->GetDlgCtrlID() == static_cast<int>(kSymbolId)) {
+  if (m_quickMode && wnd && m_symbolBox.Holds(wnd->GetSafeHwnd())) {
     dc->SetTextColor(RGB(255, 255, 255));
     dc->SetBkColor(RGB(0, 0, 0));
     return m_quickBrush;

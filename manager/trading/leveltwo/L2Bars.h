@@ -41,25 +41,23 @@ class CL2TickArrow : public CStatic {
   char m_direction = '?';
 };
 
-// The symbol box: with auto-completion on, a typed character completes the text to the newest
-// symbol the window showed that begins with it, the completed part selected so that typing on
-// replaces it. Backspace and Enter never complete.
-class CL2SymbolBox : public CEdit {
+// The symbol box: a symbol typed in capitals, and in its drop-down the symbols the window
+// showed, newest first (the one chosen loads). With auto-completion on, a typed character
+// completes the text to the newest of them that begins with it, the completed part selected so
+// that typing on replaces it. Backspace and Enter never complete.
+class CL2SymbolBox : public CHistoryCombo<CUpperEdit> {
  public:
-  void SetAutoComplete(bool on) { m_autoComplete = on; }
-  bool GetAutoComplete() const { return m_autoComplete; }
   // The symbol goes to the top of the history; a text that begins with a lower-case letter (a
-  // keyword, not a symbol) stays out.
+  // keyword, not a symbol) stays out. The text typed in the box stays.
   void AddToHistory(const CString& symbol);
-  const std::vector<CString>& History() const { return m_history; }
+  std::vector<CString> History() const;
+  // Whether `h` is the box or the edit the trader types into.
+  bool Holds(HWND h) const;
 
  protected:
-  void OnChar(UINT ch, UINT repeat, UINT flags);
+  bool HistoryAccepts(const CString& text) const override;
+  void OnChar(UINT ch, UINT, UINT) { CompleteAfter(ch); }
   DECLARE_MESSAGE_MAP()
-
- private:
-  std::vector<CString> m_history;
-  bool m_autoComplete = false;
 };
 
 class CL2LevelOneBar : public CDialogBar {
@@ -97,8 +95,9 @@ class CL2LevelOneBar : public CDialogBar {
   // green, a fall white on red; otherwise the default.
   void ShowSizeChange(UINT id, int change, bool hilite);
   // A price's tick ('+'/'U' up, '-'/'D' down) for the bid, ask or last, with highlighting on:
-  // up black on green, down white on red.
-  void ShowPriceTick(UINT id, char tick, bool hilite);
+  // up black on green, down white on red. While an opening indication stands before the open
+  // (`indication`), black on yellow.
+  void ShowPriceTick(UINT id, char tick, bool hilite, bool indication = false);
   // The symbol box white on black while quick order entry is on.
   void ShowQuickMode(bool on);
   bool IsQuickModeShown() const { return m_quickMode; }

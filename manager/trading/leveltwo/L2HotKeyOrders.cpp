@@ -550,7 +550,7 @@ CString CLevelTwoView::BuildHotKeyOrder(const CHotKeyRow& row, const CString& de
   m_lastHotKeyRepeat = hotkeys::RepeatCount(row, *m_global);
   hotkeys::SHotKeyOrderInput input;
   input.symbol = root;
-  input.quote = GetQuoteRecord();
+  input.quote = m_global->Cache.HoldQuote(GetQuoteRecord());
   input.destination = dest;
   input.book = hotkeys::BookMarker::FromBook;
   input.view = this;

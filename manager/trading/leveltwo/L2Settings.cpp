@@ -582,17 +582,17 @@ std::vector<int> FitColumnWidths(const std::vector<SL2FitColumn>& columns,
 void CopyOrderDefaults(SL2Settings& s, const VurGeneralKeys& g, COrderDefaults defaults) {
   using enum OrderDefault;
   if (defaults.Has(QtyToOpen)) s.qtyToOpen = g.QtyToOpen;
-  if (defaults.Has(FlatPrice)) s.flatPrice = g.FlatPrice.Left(15);
+  if (defaults.Has(FlatPrice)) s.flatPrice = g.FlatPrice.LeftWhole(15);
   if (defaults.Has(QtyToInc)) s.qtyToInc = g.QtyToInc;
   if (defaults.Has(QtyToClose)) s.qtyToClose = g.QtyToClose;
   if (defaults.Has(QtyIsClose)) s.qtyIsClose = g.QtyIsClose;
   if (defaults.Has(BuyPrice)) {
-    s.buyPrice = g.BuyPrice.Left(15);
+    s.buyPrice = g.BuyPrice.LeftWhole(15);
     s.buyInc = g.BuyInc;
     s.buyStp = g.BuyStp;
   }
   if (defaults.Has(SellPrice)) {
-    s.sellPrice = g.SellPrice.Left(15);
+    s.sellPrice = g.SellPrice.LeftWhole(15);
     s.sellInc = g.SellInc;
     s.sellStp = g.SellStp;
   }

@@ -11,7 +11,9 @@
 #include "guilib/OrvStatusBar.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/MdxInfo.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/checks/OrderChecker.h"
 #include "manager/core/frame/AccountRegistration.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/FrameShared.h"
@@ -99,6 +101,7 @@ ON_COMMAND(COrderEntryDlgBar::kClearId, OnClearTicket)
 ON_COMMAND(COrderEntryDlgBar::kPositionId, OnPositionButton)
 ON_COMMAND(COrderEntryDlgBar::kCancelLastId, OnCancelLast)
 ON_UPDATE_COMMAND_UI(COrderEntryDlgBar::kCancelLastId, OnUpdateCancelLast)
+ON_CBN_SELENDOK(CL2LevelOneBar::kSymbolId, OnSymbolChosen)
 ON_COMMAND(CL2LevelOneBar::kBidId, OnBidClicked)
 ON_COMMAND(CL2LevelOneBar::kAskId, OnAskClicked)
 ON_COMMAND(CL2LevelOneBar::kLastId, OnLastClicked)
@@ -215,7 +218,8 @@ int CLevelTwoFrame::OnCreate(LPCREATESTRUCT cs) {
   status->SetPaneInfo(kPaneMessage, 0, SBPS_STRETCH | SBPS_NOBORDERS, 0);
   status->SetPaneInfo(kPanePosition, 0, SBPS_NORMAL, 96);
   status->SetPaneInfo(kPaneMarket, 0, SBPS_NORMAL, 56);
-  status->SetPaneInfo(kPaneMarks, 0, SBPS_NORMAL, 72);
+  // Room for all three marks: "ETB SSR TPP".
+  status->SetPaneInfo(kPaneMarks, 0, SBPS_NORMAL, 90);
   status->SetPaneInfo(kPaneMail, 0, SBPS_NORMAL, 15);
   status->SetTextFormat(kPanePosition, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   m_statusBar = std::move(status);
@@ -534,12 +538,25 @@ void CLevelTwoFrame::OnEtbReply(CBaseMsg* msg) {
   if (m_view) m_view->SetPriceIncrements();
 }
 
+bool CLevelTwoFrame::IsShortSaleRestricted() const {
+  if (!HasGlobal() || m_bookSymbol.IsEmpty()) return false;
+  const CMdxInfo* status = TheGlobal().Cache.FindMdxInfo(m_bookSymbol);
+  // The state as the quote rows show it: the status value's three bits.
+  return status && COrderChecker::IsShortSaleRestricted(status->Status & 0x7);
+}
+
 void CLevelTwoFrame::ShowBorrowFlags() {
   if (!m_statusBar || !m_statusBar->GetSafeHwnd()) return;
-  // The marks the ticket shows: easy to borrow, tick pilot.
-  CString text = m_etbFlag ? "ETB" : "";
-  if (m_tickPilotFlag) text += text.IsEmpty() ? "TPP" : " TPP";
-  m_statusBar->SetPaneText(kPaneMarks, text);
+  // The marks: easy to borrow, a short-sale restriction of the symbol, tick pilot.
+  CString text;
+  for (const auto& [on, mark] :
+       {std::pair{m_etbFlag, "ETB"}, std::pair{IsShortSaleRestricted(), "SSR"},
+        std::pair{m_tickPilotFlag, "TPP"}}) {
+    if (!on) continue;
+    if (!text.IsEmpty()) text += " ";
+    text += mark;
+  }
+  if (m_statusBar->GetPaneText(kPaneMarks) != text) m_statusBar->SetPaneText(kPaneMarks, text);
 }
 
 void CLevelTwoFrame::ShowPosition() {
@@ -651,6 +668,7 @@ void CLevelTwoFrame::OnUpdateMsg(CBaseMsg* msg, void* context) {
     case MsgTypes::TmxAlertMsg:
     case MsgTypes::ArcaAlertMsg:
       if (auto* alert = dynamic_cast<CAlert2Msg*>(msg)) m_view->OnMarketAlert(*alert);
+      ShowBorrowFlags();
       return;
     case MsgTypes::PositionMsg:
       if (auto* position = dynamic_cast<CPositionMsg*>(msg)) OnPositionMsg(*position);
@@ -750,6 +768,8 @@ void CLevelTwoFrame::OnTimer5s() {
 
 void CLevelTwoFrame::OnFastTimer() {
   if (!m_view) return;
+  // The symbol's short-sale state changes with the market's status, whatever message told it.
+  ShowBorrowFlags();
   if (m_quoteDirty) {
     m_quoteDirty = false;
     m_view->UpdateQuoteFigures();
@@ -1079,8 +1099,10 @@ void CLevelTwoFrame::OnLinkSymbol(const CString& symbol, const CString& second, 
   const CString chosen = symbol.Find(".O") >= 0 ? second : symbol;
   if (m_levelOneBar) m_levelOneBar->SetSymbolText(chosen);
   // A trader about to type over the box finds the linked symbol selected.
-  CWnd* box = m_levelOneBar ? m_levelOneBar->GetDlgItem(CL2LevelOneBar::kSymbolId) : nullptr;
-  if (box && CWnd::GetFocus() == box) box->SendMessage(EM_SETSEL, 0, -1);
+  CWnd* focus = CWnd::GetFocus();
+  if (m_levelOneBar && focus && m_levelOneBar->SymbolBox().Holds(focus->GetSafeHwnd())) {
+    m_levelOneBar->SymbolBox().SetEditSel(0, -1);
+  }
   m_view->LoadSymbol(chosen, false, false);
 }
 
@@ -1142,6 +1164,18 @@ void CLevelTwoFrame::OnClearTicket() {
     m_view->ApplyBarDefaults();
   }
   if (CWnd* box = m_levelOneBar->GetDlgItem(CL2LevelOneBar::kSymbolId)) box->SetFocus();
+}
+
+void CLevelTwoFrame::OnSymbolChosen() {
+  if (!m_view || !m_levelOneBar) return;
+  // The symbol chosen from the box's list of the symbols shown.
+  CL2SymbolBox& box = m_levelOneBar->SymbolBox();
+  const int chosen = box.GetCurSel();
+  if (chosen < 0) return;
+  CString symbol;
+  box.GetLBText(chosen, symbol);
+  m_levelOneBar->SetSymbolText(symbol);
+  m_view->LoadSymbol(symbol, false);
 }
 
 void CLevelTwoFrame::ApplySymbolEntry() {
@@ -1258,12 +1292,13 @@ BOOL CLevelTwoFrame::PreTranslateMessage(MSG* msg) {
   if (TranslateTabKey(*msg)) return TRUE;
   if (TranslateWindowSwitchKey(*msg)) return TRUE;
   if (TranslateFieldKey(*msg)) return TRUE;
-  CWnd* box = m_levelOneBar ? m_levelOneBar->GetDlgItem(CL2LevelOneBar::kSymbolId) : nullptr;
-  const bool fromBox = box && msg->hwnd == box->GetSafeHwnd();
+  const bool fromBox = m_levelOneBar && m_levelOneBar->SymbolBox().Holds(msg->hwnd);
   if (TranslateTransmitKey(*msg, fromBox)) return TRUE;
   if (SendFromSideButton(*msg)) return TRUE;
-  // Enter in the symbol box loads the typed symbol.
+  // Enter in the symbol box closes its list and loads the typed (or chosen) symbol.
   if (keyDown && msg->wParam == VK_RETURN && fromBox) {
+    CL2SymbolBox& box = m_levelOneBar->SymbolBox();
+    if (box.GetDroppedState()) box.ShowDropDown(FALSE);
     if (!ReturnFocusAfterSymbol()) ApplySymbolEntry();
     return TRUE;
   }
@@ -1346,12 +1381,12 @@ bool CLevelTwoFrame::TranslateFieldKey(const MSG& msg) {
   fields.priceEdit = &m_orderBar->PriceField();
   if (CWnd* show = m_orderBar->GetDlgItem(COrderEntryDlgBar::kShowQtyId))
     fields.showQuantity = show;
-  CWnd* box = m_levelOneBar->GetDlgItem(CL2LevelOneBar::kSymbolId);
+  CL2SymbolBox* box = &m_levelOneBar->SymbolBox();
   fields.typeSymbol = [box](const CString& letter) {
-    if (!box) return;
+    if (!box->GetSafeHwnd()) return;
     box->SetFocus();
     box->SetWindowText(letter);
-    box->SendMessage(EM_SETSEL, 1, 1);
+    box->SetEditSel(1, 1);
   };
   return TranslateOrderFieldKey(msg, fields, &m_returnFocus);
 }

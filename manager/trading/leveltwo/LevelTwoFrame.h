@@ -269,6 +269,8 @@ class CLevelTwoFrame : public CBaseFrame {
   // check mark while it shows.
   void OnUpdateHkButtonBar(CCmdUI* ui);
   // Clicks on the level 1 bar's bid, ask and last fill the ticket.
+  // A symbol chosen from the symbol box's list loads.
+  void OnSymbolChosen();
   void OnBidClicked();
   void OnAskClicked();
   void OnLastClicked();
@@ -305,7 +307,10 @@ class CLevelTwoFrame : public CBaseFrame {
   // An order of the trader's: the desk orders bar, and the book's status line for its symbol.
   void OnOrderUpdate(const COrderUpdateMsg& update);
   void OnEtbReply(CBaseMsg* msg);
+  // The marks of the status bar: "ETB", "SSR" while the book symbol's market status restricts
+  // short sales, "TPP".
   void ShowBorrowFlags();
+  bool IsShortSaleRestricted() const;
   CString LayoutFile() const;
   // The hot-key bar (L2HkButtonBar.cpp): made with the other bars, its buttons read and
   // written with the window's settings.

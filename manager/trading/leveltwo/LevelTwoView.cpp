@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <tuple>
 
 #include "guilib/GridCell.h"
@@ -134,6 +135,11 @@ constexpr UINT kLevelTwoViewOnClose = 3064;
 constexpr UINT kLevelTwoViewNoCommission = 2861;
 constexpr UINT kTextBuy = 2709;
 constexpr UINT kTextSell = 2710;
+// The route table's keys for any stock and for any other symbol, and its value that names the
+// symbol's own destination.
+constexpr UINT kTextRouteAnyStock = 5708;
+constexpr UINT kTextRouteAnyOther = 5709;
+constexpr UINT kTextRouteDefault = 2600;
 constexpr UINT kLevelTwoViewShort = 2711;
 // A right press released within this many pixels of where it went down is a click.
 constexpr int kDragSlop = 3;
@@ -665,8 +671,10 @@ void CLevelTwoView::SaveAsDefault() {
 }
 
 // A right click the grid reports itself: a drag that ends where it starts, so the menu shows.
+// With "L1Click" the press opened a ticket instead.
 void CLevelTwoView::OnBidRightClick(NMHDR* header, LRESULT* result) {
   *result = 0;
+  if (m_global && m_global->Settings.LevelTwo.L1Click) return;
   SetContextRow(false, reinterpret_cast<NM_GRIDVIEW*>(header)->iRow);
   CPoint at;
   GetCursorPos(&at);
@@ -676,6 +684,7 @@ void CLevelTwoView::OnBidRightClick(NMHDR* header, LRESULT* result) {
 
 void CLevelTwoView::OnAskRightClick(NMHDR* header, LRESULT* result) {
   *result = 0;
+  if (m_global && m_global->Settings.LevelTwo.L1Click) return;
   SetContextRow(true, reinterpret_cast<NM_GRIDVIEW*>(header)->iRow);
   CPoint at;
   GetCursorPos(&at);
@@ -684,19 +693,86 @@ void CLevelTwoView::OnAskRightClick(NMHDR* header, LRESULT* result) {
 }
 
 BOOL CLevelTwoView::PreTranslateMessage(MSG* msg) {
-  if (msg->message == WM_RBUTTONDOWN && m_bidGrid && m_askGrid) {
+  const bool left = msg->message == WM_LBUTTONDOWN;
+  if ((left || msg->message == WM_RBUTTONDOWN) && m_bidGrid && m_askGrid) {
     const bool ask = msg->hwnd == m_askGrid->GetSafeHwnd();
     if (ask || msg->hwnd == m_bidGrid->GetSafeHwnd()) {
       CGridCtrl& grid = ask ? *m_askGrid : *m_bidGrid;
       CPoint point(static_cast<short>(LOWORD(msg->lParam)),
                    static_cast<short>(HIWORD(msg->lParam)));
-      SetContextRow(ask, grid.GetCellFromPt(point).row);
+      const int gridRow = grid.GetCellFromPt(point).row;
+      // With "L1Click" a row's left click opens a buying ticket on it, a right click a selling
+      // one; the click is the ticket's.
+      const bool l1Click = m_global && m_global->Settings.LevelTwo.L1Click;
+      if (left) {
+        const CBidAskRow* row = RowOfGrid(ask, gridRow);
+        if (!l1Click || !row) return CView::PreTranslateMessage(msg);
+        OpenLevelOneForRow(*row, kTextBuy);
+        return TRUE;
+      }
+      SetContextRow(ask, gridRow);
+      if (l1Click && m_contextRow) {
+        OpenLevelOneForRow(*m_contextRow, kTextSell);
+        return TRUE;
+      }
       grid.ClientToScreen(&point);
       BeginRightDrag(point);
       return TRUE;
     }
   }
   return CView::PreTranslateMessage(msg);
+}
+
+const CBidAskRow* CLevelTwoView::RowOfGrid(bool ask, int gridRow) const {
+  const std::vector<CL2Row*>& rows = ask ? m_askRows : m_bidRows;
+  return gridRow >= 1 && gridRow <= static_cast<int>(rows.size())
+             ? rows[static_cast<std::size_t>(gridRow - 1)]->Row
+             : nullptr;
+}
+
+void CLevelTwoView::OpenLevelOneForRow(const CBidAskRow& row, UINT sideText) {
+  if (!m_global || !m_frame) return;
+  SWindowArgs args;
+  args.symbol = m_symbol;
+  args.side = LoadResText(sideText);
+  if (row.Price > 0 && row.Price != kMissingL2Price) {
+    args.price = m_global->FormatPriceEx(ScaledToDouble(row.Price, row.Precision),
+                                         m_settings.LocalPrecision());
+  }
+  args.quantity = std::max(0, row.TotalSize);
+  CString dest = row.Maker;
+  MakerToDestination(dest, CString());
+  if (row.NoExtraText || IsKnownDestination(dest)) {
+    args.destination = m_global->ValidateDestName(dest, 'E');
+  }
+  if (COrderEntryDlgBar* bar = m_frame->GetOrderBar()) {
+    args.account = bar->GetText(COrderEntryDlgBar::kAccountId);
+    args.timeInForce = bar->GetText(COrderEntryDlgBar::kTifId);
+  }
+  args.linkSource = m_frame;
+  m_global->OpenLevelOneWindow(args);
+}
+
+bool CLevelTwoView::RouteForMaker(CString& maker) const {
+  if (!m_global) return false;
+  const std::map<CString, CString>& routes = m_global->Settings.LevelTwoRoutes;
+  if (routes.empty()) return false;
+  auto found = routes.find(maker);
+  if (found == routes.end()) {
+    // A maker the table does not name takes the entry for the symbol's kind, when there is one.
+    const bool stock = m_global->IsStockSymbol(m_symbol, GetQuoteRecord());
+    found = routes.find(LoadResText(stock ? kTextRouteAnyStock : kTextRouteAnyOther));
+    if (found == routes.end()) return false;
+  }
+  if (found->second == LoadResText(kTextRouteDefault)) {
+    CString root;
+    CString shareClass;
+    m_global->SplitShareClass(m_symbol, root, shareClass);
+    maker = DestinationForSymbol(root);
+  } else {
+    maker = found->second;
+  }
+  return true;
 }
 
 void CLevelTwoView::OnRButtonDown(UINT, CPoint point) {
@@ -1077,9 +1153,13 @@ void CLevelTwoView::FillGrid(bool ask) {
   grid->Invalidate(FALSE);
 }
 
+bool CLevelTwoView::IsMarketTextU() const {
+  return m_frame && m_frame->GetPaneText(CLevelTwoFrame::kPaneMarket) == "u";
+}
+
 void CLevelTwoView::HideDuplicatedBookRows() {
   if (!m_global || (m_global->StationCfg.Features4 & kSplitBooksRight) == 0) return;
-  if (m_global->HasMarketSuffix(m_symbol, false)) return;
+  if (m_global->HasMarketSuffix(m_symbol, false) || IsMarketTextU()) return;
   struct SVenue {
     bool SL2Settings::*shown;
     const char* quoteMaker;
@@ -1105,7 +1185,7 @@ int CLevelTwoView::RemoveCrossedEntries() {
   if (!m_global || !m_global->CmdLine.FixCross || m_symbol.IsEmpty()) return 0;
   const bool suffix = m_global->HasMarketSuffix(m_symbol, false);
   if ((m_global->StationCfg.Features4 & kSplitBooksRight) != 0 && !suffix) return 0;
-  if (m_global->IsBrazilSymbol(m_symbol, false)) return 0;
+  if (IsMarketTextU() || m_global->IsBrazilSymbol(m_symbol, false)) return 0;
   const CQuoteInfo* quote = GetQuoteRecord();
   const bool open = quote && quote->OpenPrice != 0;
   if (m_global->IsCanadaSymbol(m_symbol, false) && !open) return 0;
@@ -1162,12 +1242,15 @@ CString CLevelTwoView::CellText(bool ask, int gridRow, Column column) const {
 
 void CLevelTwoView::OnQuoteReply(const CQuoteRplyMsg& reply) {
   if (reply.Level == 2) {
+    if (!m_global || !m_frame || reply.GetQuoteItems().empty()) return;
+    const auto ours = [this](const CString& sym) {
+      return sym == m_frame->GetBookSymbol() ||
+             (!m_frame->GetAltBookSymbol().IsEmpty() && sym == m_frame->GetAltBookSymbol());
+    };
+    // The first item says whose reply it is: another symbol's adds nothing to this book.
+    if (!ours(reply.GetQuoteItems().front()->Sym)) return;
     for (const auto& item : reply.GetQuoteItems()) {
-      if (!m_global || !m_frame) break;
-      if (item->Sym != m_frame->GetBookSymbol() && item->Sym != m_frame->GetAltBookSymbol()) {
-        continue;
-      }
-      if (!m_global->HasMarketPermission(item->MarketCode)) continue;
+      if (!ours(item->Sym) || !m_global->HasMarketPermission(item->MarketCode)) continue;
       m_book.AddBidQuoteItem(*item);
       m_book.AddAskQuoteItem(*item);
     }
@@ -1377,14 +1460,15 @@ void CLevelTwoView::ShowQuoteFigures(const CQuoteInfo& record, CL2LevelOneBar& b
   }
   bar.SetField(CL2LevelOneBar::kChangeId, change);
   bar.ShowDirection(net > 0 ? 'U' : net < 0 ? 'D' : '?');
-  // Before the open an indication's prices stay in the bid and ask fields.
-  if (!(l2.DisplayOpenBidAsk && record.OpenPrice == 0 && m_indicationShown)) {
+  // Before the open an indication's prices stay in the bid and ask fields, marked as such.
+  const bool indication = l2.DisplayOpenBidAsk && record.OpenPrice == 0 && m_indicationShown;
+  if (!indication) {
     bar.SetField(CL2LevelOneBar::kBidId, price(record.BidPrice));
     bar.SetField(CL2LevelOneBar::kAskId, price(record.AskPrice));
   }
-  bar.ShowPriceTick(CL2LevelOneBar::kLastId, tick, m_settings.bboHilite[2]);
-  bar.ShowPriceTick(CL2LevelOneBar::kBidId, tick, m_settings.bboHilite[3]);
-  bar.ShowPriceTick(CL2LevelOneBar::kAskId, tick, m_settings.bboHilite[1]);
+  bar.ShowPriceTick(CL2LevelOneBar::kLastId, tick, m_settings.bboHilite[2], indication);
+  bar.ShowPriceTick(CL2LevelOneBar::kBidId, tick, m_settings.bboHilite[3], indication);
+  bar.ShowPriceTick(CL2LevelOneBar::kAskId, tick, m_settings.bboHilite[1], indication);
   bar.SetField(CL2LevelOneBar::kBidSizeId, size(record.BidSize));
   bar.SetField(CL2LevelOneBar::kAskSizeId, size(record.AskSize));
   bar.ShowSizeChange(CL2LevelOneBar::kBidSizeId, record.BidSize - m_prevBidSize,
@@ -1452,6 +1536,8 @@ void CLevelTwoView::OnMarketAlert(const CAlert2Msg& alert) {
     if (!open && bar) {
       bar->SetField(side.field, m_global->FormatPriceEx(side.price, precision));
       m_indicationShown = true;
+      for (UINT field : {CL2LevelOneBar::kLastId, CL2LevelOneBar::kBidId, CL2LevelOneBar::kAskId})
+        bar->ShowPriceTick(field, 0, false, true);
     }
     if (open && l2.RmvWhenOpen) continue;
     // The open to come takes these rows out again.
@@ -1538,10 +1624,19 @@ void CLevelTwoView::FillBarFromRow(bool ask, int gridRow) {
   COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
   if (!row || !bar || !m_global) return;
   if (!row->Maker.IsEmpty()) {
-    // A book named by its code routes to the venue the code stands for.
-    CString dest = CBaseCache::TranslateBookName(row->Maker);
-    dest = m_global->ValidateDestName(dest, 'E');
-    if (!dest.IsEmpty()) bar->SelectText(COrderEntryDlgBar::kDestinationId, dest);
+    CString dest = row->Maker;
+    if (m_global->Settings.LevelTwo.RouteType == 1) {
+      // The trader's route table says where each participant's orders go.
+      if (RouteForMaker(dest)) bar->SelectText(COrderEntryDlgBar::kDestinationId, dest);
+    } else {
+      // A participant that is a venue (or a book named by its code) routes to that venue.
+      MakerToDestination(dest, CString());
+      if (row->NoExtraText || IsKnownDestination(dest))
+        dest = m_global->ValidateDestName(dest, 'E');
+      else
+        dest.Empty();
+      if (!dest.IsEmpty()) bar->SelectText(COrderEntryDlgBar::kDestinationId, dest);
+    }
   }
   const LevelTwoKeys& keys = m_global->Settings.LevelTwo;
   if (!keys.DisableQty && row->TotalSize > 0) {

@@ -128,6 +128,9 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   bool ShowsWholeBook() const;
   // Hides for the next fill the book rows a venue's own maker quote shows already.
   void HideDuplicatedBookRows();
+  // The status bar shows the symbol's market as "u": the book is left as it comes, neither
+  // thinned of venue rows nor of crossed entries.
+  bool IsMarketTextU() const;
   // Removes stale entries that leave the book crossed (see CL2Book::RemoveCrossedEntries),
   // where the station and the symbol's market call for it. The number removed.
   int RemoveCrossedEntries();
@@ -224,8 +227,17 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   // "SymAcctChg" is set the defaults follow it.
   void OnOrderAccountChanged(const CString& account);
   // A click on grid row `gridRow` (from 1) of a side: the bar takes the row's price and
-  // destination and selects the side that takes it.
+  // destination (by the route table with "RouteType" 1) and selects the side that takes it.
   void FillBarFromRow(bool ask, int gridRow);
+  // The book row a grid row (from 1) shows; none outside the rows.
+  const CBidAskRow* RowOfGrid(bool ask, int gridRow) const;
+  // A level 1 ticket on a book row ("L1Click"): the window's symbol, the side, the row's price
+  // and size, its venue as the destination, and the bar's account and time in force.
+  void OpenLevelOneForRow(const CBidAskRow& row, UINT sideText);
+  // The destination the route table gives a participant (its own entry, else the entry for any
+  // stock or any other symbol; "<Default>" the symbol's destination), into `maker`; false when
+  // the table gives none.
+  bool RouteForMaker(CString& maker) const;
   // A double click on grid row `gridRow` of a side: the price field takes the focus, and with
   // "DoubleClickAct" 1 a level 1 ticket opens on the row's price and the side that takes it.
   void OnRowDoubleClick(bool ask, int gridRow);

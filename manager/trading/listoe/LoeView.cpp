@@ -1040,6 +1040,8 @@ void CLoeView::SendAll() {
   }
   m_sent.Reset();
   int failures = 0;
+  // Rows the order checker refused or the trader declined: reported by the checker, not counted.
+  int unsent = 0;
   CWndGuard guard(this);
   // A copy: a send may pump messages that change the rows.
   const std::vector<SLoeRow> rows = m_rows;
@@ -1055,12 +1057,15 @@ void CLoeView::SendAll() {
     }
     global.FrameHub.SendOrder(&order, m_frame, global.Cache.FindQuoteInfo(row.symbol), true);
     if (!guard.IsAlive()) return;
+    if (!global.OrderChecker.LastPassSent()) ++unsent;
   }
   if (failures > 0 && m_notSentBox) {
     XMessageBox(GetSafeHwnd(), FormatResText(kTextLoeNotSent, failures),
                 LoadResText(kTextLoeNotSentCaption), MB_ICONWARNING, nullptr);
   }
-  if (!IsKept()) m_frame->PostMessage(WM_COMMAND, 32905, 0);
+  // The window closes once its rows went; a row that did not go keeps it open, with every row,
+  // for the trader to mend and send again.
+  if (!IsKept() && failures == 0 && unsent == 0) m_frame->PostMessage(WM_COMMAND, 32905, 0);
 }
 
 void CLoeView::AddSentOrder(int recordId, const CString& account, const CString& symbol) {
@@ -1375,12 +1380,12 @@ void CLoeView::LoadFields() {
   if (!m_frame || !HasGlobal()) return;
   const CSettingsSection keys(TheGlobal().GetLayoutFileName(), m_frame->GetSection());
   m_settingPanel = true;
-  const CString account = keys.Text("Acct").Left(511);
+  const CString account = keys.Text("Acct").LeftWhole(511);
   if (!account.IsEmpty()) m_accountBox.SelectString(-1, account);
   SLoePanelFields fields;
   fields.side = GetPanelText(kSideId);
   fields.quantity = m_quantityEdit.QtyToNum(GetPanelText(kQuantityId));
-  if (ReadLoeFields(keys.Text("Fields").Left(511), fields)) {
+  if (ReadLoeFields(keys.Text("Fields").LeftWhole(511), fields)) {
     m_sideBox.SelectString(-1, fields.side);
     ShowSideOnSendButton();
     CString qty;

@@ -186,10 +186,10 @@ void CStagedOrder::Reset() {
   Tif = "DAY";
 }
 
-bool CStagedOrder::Encode(CString& text) const {
+std::string CStagedOrder::TextForm(bool& sound) const {
   std::string out;
   out.reserve(512);
-  bool sound = true;
+  sound = true;
   for (const SStagedField& field : kStagedFields) {
     std::visit(
         [&](auto member) {
@@ -218,6 +218,17 @@ bool CStagedOrder::Encode(CString& text) const {
         },
         field.member);
   }
+  return out;
+}
+
+std::size_t CStagedOrder::TextLength() const {
+  bool sound = true;
+  return TextForm(sound).size();
+}
+
+bool CStagedOrder::Encode(CString& text) const {
+  bool sound = true;
+  std::string out = TextForm(sound);
   if (!sound || out.size() > static_cast<std::size_t>(kMaxTextLength)) {
     text.Empty();
     return false;

@@ -4,7 +4,9 @@
 // ("tag=value~"), so a row can be kept in a settings value or a line of a data file. The tags
 // are the record's own numbering, unrelated to the message tags.
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/base/String.h"
 #include "platform/base/Time.h"
@@ -26,6 +28,8 @@ class CStagedOrder {
   // The text form. False, with `text` empty, when a text value holds "~" (it would end the value)
   // or the form would be longer than kMaxTextLength.
   bool Encode(CString& text) const;
+  // The length the text form has, whether or not it is too long to be kept.
+  std::size_t TextLength() const;
 
   bool Chosen = false;             // 1: the row's tick box
   int Qty = 0;                     // 2
@@ -97,4 +101,8 @@ class CStagedOrder {
   double AuxPrice = 0;             // 26: the order type's second price (the stop, say)
   CString PriceOrderType;          // 27: the list price cell's order type, empty for plain
   CString Tif;                     // 28: "DAY", "GTC" ...
+
+ private:
+  // The text form, however long; `sound` turns false when a text value holds "~".
+  std::string TextForm(bool& sound) const;
 };

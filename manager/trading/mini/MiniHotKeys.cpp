@@ -10,6 +10,7 @@
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/services/Formatting.h"
+#include "manager/core/services/QuoteFields.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/trading/hotkeys/HotKeyActions.h"
@@ -49,7 +50,7 @@ class CMiniOeView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
   std::optional<hotkeys::SDefaultPrice> DefaultPrice(char side) override {
     const mini::STicketSettings& s = m_view.m_settings;
     if (!s.priceDef) return std::nullopt;
-    const bool opened = m_quote && GetQuoteRefPrice(m_quote) != 0;
+    const bool opened = m_quote && GetQuoteRefPrice(m_quote.get()) != 0;
     const auto& general = m_global.Settings.VurGeneral;
     if (mini::IsBuySide(side)) {
       return hotkeys::SDefaultPrice{opened ? s.prices.buy : s.buyPricePre,
@@ -65,7 +66,7 @@ class CMiniOeView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
   }
   int Position(const CString& /*account*/) override { return m_view.m_frame->GetPosition(); }
   double EvalPrice(const CString& keyword, double offset) override {
-    return m_global.EvalPriceKeyword(keyword, offset, m_quote);
+    return m_global.EvalPriceKeyword(keyword, offset, m_quote.get());
   }
   void AccountChosen(const CString& account) override {
     m_view.m_frame->SetAccountContext(m_root, account, false);
@@ -82,7 +83,7 @@ class CMiniOeView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
   CMiniOeView& m_view;
   CGlobal& m_global;
   CString m_root;
-  CQuoteInfo* m_quote;
+  CQuoteRef m_quote;
 };
 
 char CMiniOeView::DestinationTif(const CString& dest) const {
@@ -212,6 +213,7 @@ bool CMiniOeView::SendHotKeyOrder(const CHotKeyRow& row, const CString& destinat
   hotkeys::SHotKeyOrderInput input;
   input.symbol = root;
   input.quote = m_frame->GetRow().quoteInfo;
+  input.listingExch = input.quote ? QuoteTypeOf(*input.quote) : 0;
   input.destination = destination;
   input.view = this;
   input.questionOwner = this;
@@ -223,7 +225,7 @@ bool CMiniOeView::SendHotKeyOrder(const CHotKeyRow& row, const CString& destinat
 void CMiniOeView::DoWindowAction(const CHotKeyRow& row) {
   using namespace hotkeys;
   CGlobal& global = TheGlobal();
-  const CQuoteInfo* quote = m_frame->GetRow().quoteInfo;
+  const CQuoteInfo* quote = m_frame->GetRow().quoteInfo.get();
   if (const SSymbolCancel* cancel = FindSymbolCancel(row.Action)) {
     if (!quote) return;
     const CString symbol = quote->Sym;
@@ -284,7 +286,7 @@ void CMiniOeView::DoWindowAction(const CHotKeyRow& row) {
       const CString dest = GetFieldText(kDestId);
       const CString next = row.Action == kActionDestinationForward ? global.GetNextListEntry(dest)
                                                                    : global.GetPrevListEntry(dest);
-      if (!next.IsEmpty()) SetFieldText(kDestId, next);
+      if (!next.IsEmpty()) SetTypedText(kDestId, next);
       break;
     }
     default:

@@ -239,8 +239,9 @@ void CMiniOeFrame::OnFrameReady() {
     // A layout being restored keeps each ticket's own mode.
     TakeSymbol(!HasGlobal() || TheGlobal().GetInstanceNumber(kKind) <= 0);
   } else if (view && GetSection().Find("-0") < 0 && HasGlobal()) {
-    const CString saved =
-        CSettingsSection(TheGlobal().GetLayoutFileName(), GetSection()).Text("Symbol").Left(255);
+    const CString saved = CSettingsSection(TheGlobal().GetLayoutFileName(), GetSection())
+                              .Text("Symbol")
+                              .LeftWhole(255);
     if (!saved.IsEmpty()) {
       view->SetFieldText(CMiniOeView::kSymbolId, saved);
       LoadSymbol("", false);
@@ -286,6 +287,8 @@ void CMiniOeFrame::LoadSymbol(const CString& symbolArg, bool force, bool link) {
   m_position = 0;
   if (view) {
     view->ClearQuoteFields();
+    // A new symbol is a new order: the ticket proposes every field for it.
+    view->ForgetTyping();
     if (force) view->ClearOrderFields(true);
     view->UpdateSymbolColours();
   }
@@ -305,7 +308,7 @@ void CMiniOeFrame::RequestQuote(const CString& symbolArg, bool subscribe) {
   }
   if (subscribe) m_row.symbol = symbol;
   CLevelOneFrame::SendLevelOneRequest(this, symbol, subscribe);
-  if (!subscribe) m_row.quoteInfo = nullptr;
+  if (!subscribe) m_row.quoteInfo.reset();
   UpdateTitle();
 }
 

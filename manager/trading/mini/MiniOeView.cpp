@@ -16,6 +16,7 @@
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/services/DestServices.h"
 #include "manager/core/services/Formatting.h"
+#include "manager/core/services/QuoteFields.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/OrderAttribDlg.h"
 #include "manager/core/session/OrderConfirmDlg.h"
@@ -181,7 +182,7 @@ bool CMiniOeView::TranslateQuickKey(const MSG& msg) {
                     : msg.wParam == 'T' ? kTextMiniShortWord
                                         : 0;
   if (side != 0) {
-    SetFieldText(kSideId, LoadResText(side));
+    SetTypedText(kSideId, LoadResText(side));
   } else if (HasGlobal()) {
     TheGlobal().HandleQtyFieldKey(msg, &m_quantityEdit, &m_priceEdit, m_frame, nullptr, &m_destEdit,
                                   m_frame->GetPosition(), nullptr);
@@ -468,7 +469,7 @@ CString CMiniOeView::DefaultDestination(const CString& symbol) const {
   if (!HasGlobal() || !m_frame) return CString();
   CGlobal& global = TheGlobal();
   CString dest = global.GetSymbolDest(symbol);
-  if (dest.IsEmpty()) dest = global.GetListExchDest(m_frame->GetRow().quoteInfo, 'E');
+  if (dest.IsEmpty()) dest = global.GetListExchDest(m_frame->GetRow().quoteInfo.get(), 'E');
   return dest;
 }
 
@@ -498,18 +499,23 @@ int CMiniOeView::DefaultQuantity(const CString& sideText, const CString& symbol)
                              rule, sources);
 }
 
+CString CMiniOeView::DefaultPriceWords(char side) const {
+  if (!m_frame) return CString();
+  const CQuoteInfo* quote = m_frame->GetRow().quoteInfo.get();
+  const bool opened = quote && GetQuoteRefPrice(quote) != 0;
+  return mini::DefaultPriceText(side, opened, m_settings);
+}
+
 CString CMiniOeView::DefaultPriceFor(char side) const {
   if (!HasGlobal() || !m_frame) return CString();
-  const CQuoteInfo* quote = m_frame->GetRow().quoteInfo;
-  const bool opened = quote && GetQuoteRefPrice(quote) != 0;
-  return NumberOrKeyword(mini::DefaultPriceText(side, opened, m_settings));
+  return NumberOrKeyword(DefaultPriceWords(side));
 }
 
 CString CMiniOeView::NumberOrKeyword(const CString& text) const {
   if (text.IsEmpty() || !HasGlobal() || !CFormatting::IsNumericPriceText(text)) return text;
   // A plain number with an offset is shown as the number it makes.
-  const double value =
-      TheGlobal().ParsePriceText(text, m_frame ? m_frame->GetRow().quoteInfo : nullptr, nullptr);
+  const double value = TheGlobal().ParsePriceText(
+      text, m_frame ? m_frame->GetRow().quoteInfo.get() : nullptr, nullptr);
   return value > 0 ? DoubleToDisplayString(value) : text;
 }
 
@@ -518,6 +524,44 @@ void CMiniOeView::ShowDefaultQuantity(int quantity) {
   text.Format("%d", std::max(0, quantity));
   SetFieldText(kQuantityId, text);
   m_quantityEdit.SendMessage(WM_ORV_QTY_REFORMAT, 0, 0);
+}
+
+COrvEdit* CMiniOeView::OrderField(UINT id) {
+  switch (id) {
+    case kSideId:
+      return &m_sideEdit;
+    case kQuantityId:
+      return &m_quantityEdit;
+    case kPriceId:
+      return &m_priceEdit;
+    case kAccountId:
+      return &m_accountEdit;
+    case kDestId:
+      return &m_destEdit;
+    default:
+      return nullptr;
+  }
+}
+
+bool CMiniOeView::IsTyped(UINT id) {
+  // The edit knows: typing marks it, a text set in code does not.
+  const COrvEdit* field = OrderField(id);
+  return field && field->GetSafeHwnd() && field->GetModify();
+}
+
+void CMiniOeView::Propose(UINT id, const CString& text) {
+  if (!IsTyped(id)) SetFieldText(id, text);
+}
+
+void CMiniOeView::SetTypedText(UINT id, const CString& text) {
+  SetFieldText(id, text);
+  if (COrvEdit* field = OrderField(id); field && field->GetSafeHwnd()) field->SetModify(TRUE);
+}
+
+void CMiniOeView::ForgetTyping() {
+  for (UINT id : {kSideId, kQuantityId, kPriceId, kAccountId, kDestId}) {
+    if (COrvEdit* field = OrderField(id); field && field->GetSafeHwnd()) field->SetModify(FALSE);
+  }
 }
 
 void CMiniOeView::SelectFocusedField() {
@@ -529,10 +573,14 @@ void CMiniOeView::SelectFocusedField() {
 void CMiniOeView::ResetRouting(bool useSide, bool skipDefaults, CString dest) {
   if (!HasLoadedSymbol()) return;
   const CString symbol = GetSymbolText().Trim();
-  if (dest.IsEmpty()) dest = DefaultDestination(symbol);
-  SetFieldText(kDestId, dest);
+  if (!dest.IsEmpty()) {
+    SetFieldText(kDestId, dest);
+  } else {
+    Propose(kDestId, DefaultDestination(symbol));
+    dest = GetFieldText(kDestId).Trim();
+  }
   const CString handed = m_frame->GetHandedAccount();
-  SetFieldText(kAccountId, handed.IsEmpty() ? DefaultAccount(symbol, dest) : handed);
+  Propose(kAccountId, handed.IsEmpty() ? DefaultAccount(symbol, dest) : handed);
   if (!skipDefaults) {
     if (useSide) {
       ApplySideDefaults(GetFieldText(kSideId), false);
@@ -544,8 +592,13 @@ void CMiniOeView::ResetRouting(bool useSide, bool skipDefaults, CString dest) {
 }
 
 void CMiniOeView::ApplyPositionDefaults() {
-  const CQuoteInfo* quote = m_frame ? m_frame->GetRow().quoteInfo : nullptr;
+  const CQuoteInfo* quote = m_frame ? m_frame->GetRow().quoteInfo.get() : nullptr;
   if (!HasLoadedSymbol() || !quote || quote->Sym.IsEmpty() || !HasGlobal()) return;
+  // A side the trader chose is kept: the quantity and price follow it instead of the position.
+  if (IsTyped(kSideId)) {
+    ApplySideDefaults(GetFieldText(kSideId), false);
+    return;
+  }
   CGlobal& global = TheGlobal();
   const bool flatBuys = m_settings.prices.flat == LoadResText(kTextMiniFlatBuys);
   const l1::SQuantityRule rule = mini::QuantityRuleOf(m_settings, [&global](int position) {
@@ -564,17 +617,19 @@ void CMiniOeView::ApplyPositionDefaults() {
   } else if (const int round = global.GetSymbolRoundLot(symbol); round >= 1) {
     quantity = round;
   }
-  SetFieldText(kSideId, mini::SideWordOf(pick.side));
-  ShowDefaultQuantity(quantity);
-  if (m_settings.priceDef) SetFieldText(kPriceId, DefaultPriceFor(pick.side));
+  Propose(kSideId, mini::SideWordOf(pick.side));
+  if (!IsTyped(kQuantityId)) ShowDefaultQuantity(quantity);
+  if (m_settings.priceDef) Propose(kPriceId, DefaultPriceFor(pick.side));
   SelectFocusedField();
 }
 
 void CMiniOeView::ApplySideDefaults(const CString& sideText, bool keepQuantity) {
-  const CQuoteInfo* quote = m_frame ? m_frame->GetRow().quoteInfo : nullptr;
+  const CQuoteInfo* quote = m_frame ? m_frame->GetRow().quoteInfo.get() : nullptr;
   if (!HasLoadedSymbol() || !quote) return;
-  if (!keepQuantity) ShowDefaultQuantity(DefaultQuantity(sideText, quote->Sym));
-  if (m_settings.priceDef) SetFieldText(kPriceId, DefaultPriceFor(mini::SideCodeOf(sideText)));
+  if (!keepQuantity && !IsTyped(kQuantityId)) {
+    ShowDefaultQuantity(DefaultQuantity(sideText, quote->Sym));
+  }
+  if (m_settings.priceDef) Propose(kPriceId, DefaultPriceFor(mini::SideCodeOf(sideText)));
   SelectFocusedField();
 }
 
@@ -598,7 +653,7 @@ bool CMiniOeView::ApplyQuoteReply(const CQuoteRplyMsg& reply) {
   const CString key = global.JoinShareClass(item.Sym, itemClass);
   row.symbol = global.JoinShareClass(item.Sym, shareClass[0] == '*' ? 0 : itemClass);
   row.symbolKey = key;
-  row.quoteInfo = global.Cache.FindQuoteInfo(key);
+  row.quoteInfo = global.Cache.HoldQuote(global.Cache.FindQuoteInfo(key));
   SetFieldText(kSymbolId, row.symbol);
   if (GetFocus() == &m_symbolEdit) m_symbolEdit.SetSel(0, -1);
   if (!global.Settings.LevelTwo.SymAcctChg) {
@@ -614,7 +669,7 @@ bool CMiniOeView::ApplyQuoteReply(const CQuoteRplyMsg& reply) {
 void CMiniOeView::ShowQuoteTexts() { ShowQuoteFields(true, true, true, true); }
 
 void CMiniOeView::ShowQuoteFields(bool bid, bool ask, bool bidSize, bool askSize) {
-  const CQuoteInfo* quote = m_frame ? m_frame->GetRow().quoteInfo : nullptr;
+  const CQuoteInfo* quote = m_frame ? m_frame->GetRow().quoteInfo.get() : nullptr;
   if (!quote || !HasGlobal()) return;
   CGlobal& global = TheGlobal();
   const bool hundreds = global.Settings.General.SizeHundreds;
@@ -639,7 +694,7 @@ void CMiniOeView::ShowQuoteField(UINT id, const CString& text) {
 }
 
 void CMiniOeView::ApplyQuoteUpdate(const CQuoteMsg& quote) {
-  const CQuoteInfo* record = m_frame ? m_frame->GetRow().quoteInfo : nullptr;
+  const CQuoteInfo* record = m_frame ? m_frame->GetRow().quoteInfo.get() : nullptr;
   if (!record || !HasGlobal()) return;
   if (quote.MarketCode != 127 && !TheGlobal().HasMarketPermission(quote.MarketCode)) return;
   const char letter = quote.MarketLetter ? quote.MarketLetter : '*';
@@ -676,10 +731,19 @@ bool CMiniOeView::ValidateFields() {
   if (symbol.IsEmpty()) return ShowOrderError(kTextMiniNoSymbol, &m_symbolEdit);
   if (GetFieldText(kDestId) != "SWIPE") {
     const CString price = GetFieldText(kPriceId).Trim();
-    if (price == LoadResText(kTextMiniOpeningOnly)) {
+    // No price: the side's default price is taken as its words, evaluated when the order is
+    // built. Without one (a side that neither buys nor sells, no price word) the price is
+    // refused below rather than sent empty.
+    const CString fallback = (price.IsEmpty() || price == "0") && m_settings.priceDef
+                                 ? DefaultPriceWords(mini::SideCodeOf(side))
+                                 : CString();
+    if (!fallback.IsEmpty()) {
+      SetFieldText(kPriceId, fallback);
+    } else if (price == LoadResText(kTextMiniOpeningOnly)) {
       return ShowOrderError(kTextMiniOpeningPrice, &m_priceEdit);
+    } else if (!IsValidPrice(price, false)) {
+      return ShowOrderError(kTextMiniBadPrice, &m_priceEdit);
     }
-    if (!IsValidPrice(price, false)) return ShowOrderError(kTextMiniBadPrice, &m_priceEdit);
   }
   if (account.IsEmpty()) return ShowOrderError(kTextMiniNoAccount, &m_accountEdit);
   if (HasGlobal() && !TheGlobal().Cache.FindAccount(account)) {
@@ -718,7 +782,7 @@ bool CMiniOeView::SendFromFields() {
   CString shareClass;
   global.SplitShareClass(GetSymbolText().Trim(), root, shareClass);
   const CString dest = GetFieldText(kDestId).Trim();
-  const CQuoteInfo* quote = m_frame->GetRow().quoteInfo;
+  const CQuoteInfo* quote = m_frame->GetRow().quoteInfo.get();
   COrderMsg order;
   order.AddReason(MsgReasons::Create);
   order.Side = mini::SideCodeOf(GetFieldText(kSideId));
@@ -727,6 +791,7 @@ bool CMiniOeView::SendFromFields() {
   order.Dest = dest;
   order.Tif = DestinationTif(dest);
   order.Acct = GetFieldText(kAccountId).Trim();
+  order.ListingExch = quote ? QuoteTypeOf(*quote) : 0;
   global.OrderChecker.ApplyOrderTypeText(&order, GetFieldText(kPriceId).Trim(), "", 0.0, quote);
   // Attributes another window chose are not this ticket's.
   const SOrderAttributes* attributes = global.FrameHub.OrderAttributes.For(m_frame);
@@ -740,7 +805,7 @@ bool CMiniOeView::SendFromFields() {
   // A nested wait (the confirmation, the send-rate wait) may close the ticket.
   CWndGuard guard(this);
   if (!COrderConfirmDlg::ConfirmIfAsked(&order, m_frame) || !guard.IsAlive()) return false;
-  global.FrameHub.SendOrder(&order, m_frame, m_frame->GetRow().quoteInfo, true);
+  global.FrameHub.SendOrder(&order, m_frame, m_frame->GetRow().quoteInfo.get(), true);
   if (!guard.IsAlive()) return false;
   if (!global.OrderChecker.LastPassSent()) return false;
   if (!m_multiSendActive) AfterSend();
@@ -761,6 +826,7 @@ void CMiniOeView::AfterSend() {
       break;
     case 3:
       // The next order starts from what the ticket proposes for the symbol and position.
+      ForgetTyping();
       ResetRouting(false, false, "");
       break;
     default:
@@ -780,7 +846,7 @@ void CMiniOeView::OnOrderAttributes() {
   dialog.m_trailingAllowed = (global.StationCfg.Features & kMiniTrailingRight) != 0;
   dialog.m_ownerPosition = &m_frame->requestDlgPos;
   dialog.FillDefaults(global, m_quantityEdit.QtyToNum(GetFieldText(kQuantityId)),
-                      m_frame->GetRow().quoteInfo);
+                      m_frame->GetRow().quoteInfo.get());
   CWndGuard guard(this);
   dialog.RunFor(global, m_frame, [&] {
     if (guard.IsAlive()) Transmit();

@@ -93,6 +93,9 @@ class CMiniOeView : public CFormView {
   void SaveSettings(bool unsubscribe, bool toTemplate, bool defaultsOnly);
   const mini::STicketSettings& GetSettings() const { return m_settings; }
 
+  // The next order starts afresh: the fields the trader typed in take proposals again.
+  void ForgetTyping();
+
   // Quick order entry: keys make the order; the symbol field shows white on black.
   void ToggleQuickOeMode();
   bool IsQuickOeMode() const { return m_quickOeMode; }
@@ -148,12 +151,21 @@ class CMiniOeView : public CFormView {
   void DoWindowAction(const CHotKeyRow& row);
   // In quick mode every key is the ticket's: B, S, T pick the side, the rest fill the order.
   bool TranslateQuickKey(const MSG& msg);
-  // The default price for a side, a text without price words evaluated to its number.
+  // The default price for a side: its price words and offset, and as shown, a text without
+  // price words evaluated to its number.
+  CString DefaultPriceWords(char side) const;
   CString DefaultPriceFor(char side) const;
   CString NumberOrKeyword(const CString& text) const;
   // The destination's time in force; the day's where it names none.
   char DestinationTif(const CString& dest) const;
   void ShowDefaultQuantity(int quantity);
+  // The trader's typing stands: what the ticket proposes fills only the order fields the trader
+  // left alone since the symbol loaded or the last order went.
+  COrvEdit* OrderField(UINT id);
+  bool IsTyped(UINT id);
+  void Propose(UINT id, const CString& text);
+  // A key of the trader's that fills a field counts as typing there.
+  void SetTypedText(UINT id, const CString& text);
   // A focused quantity or price field keeps its new text selected.
   void SelectFocusedField();
   bool HasLoadedSymbol() const;

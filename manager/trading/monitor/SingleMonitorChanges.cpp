@@ -63,8 +63,8 @@ void CSingleMonitorView::QuickChange() {
   const CString symbol = row->order->Sym;
   m_frame->SubscribeSymbolQuote(symbol, true);
   const bool stop = row->order->PriceType == kStopPriceType;
-  CTmQuickChangeDlg box(m_global, *row->order, stop ? row->order->StpPrice : row->order->LmtPrice,
-                        this);
+  CTmQuickChangeDlg box(m_global, *row->order.get(),
+                        stop ? row->order->StpPrice : row->order->LmtPrice, this);
   CRect rect;
   GetListCtrl().GetItemRect(FocusedItem(), &rect, LVIR_BOUNDS);
   GetListCtrl().ClientToScreen(&rect);
@@ -78,7 +78,7 @@ void CSingleMonitorView::QuickChange() {
   // The frame's own symbol is what it keeps subscribed.
   if (m_frame) m_frame->SubscribeSymbolQuote(m_frame->GetQuoteSymbol(), false);
   row = FindOrderRow(recordId);
-  if (!ok || !row || !row->order) return;
+  if (!ok || !row || !row->order.get()) return;
   const COrderUpdateItem& order = *row->order;
   const double oldPrice = stop ? order.StpPrice : order.LmtPrice;
   if (box.GetQty() == order.Qty && box.GetPrice() == oldPrice) {
@@ -289,15 +289,15 @@ bool CSingleMonitorView::ReplaceLegs(const COrderUpdateItem& parent, int parentL
   // Record ids first: a send may pump messages that change the leg store.
   std::vector<int> legIds;
   for (const CTmOrderRow* leg : found->second) {
-    if (leg && leg->order) legIds.push_back(leg->order->RecordId);
+    if (leg && leg->order.get()) legIds.push_back(leg->order->RecordId);
   }
   CWndGuard guard(this);
   for (int legId : legIds) {
     if (!guard.IsAlive()) return false;
     const CTmOrderRow* leg = FindOrderRow(legId);
-    if (!leg || !leg->order) continue;
+    if (!leg || !leg->order.get()) continue;
     COrderMsg replace;
-    CMsgConversions::OrderItemToMsg(&replace, leg->order);
+    CMsgConversions::OrderItemToMsg(&replace, leg->order.get());
     replace.AddReason(MsgReasons::Replace);
     replace.LvsQty = leg->order->LegRatioQty * parentLeaves;
     if (m_global->FrameHub.SendOrder(&replace, m_frame, nullptr, false).IsEmpty()) return false;
@@ -310,7 +310,7 @@ void CSingleMonitorView::SubscribeLegSymbols(const COrderUpdateItem& parent, boo
   if (found == m_legs.end() || !m_frame) return;
   std::vector<CString> symbols;
   for (const CTmOrderRow* leg : found->second) {
-    if (leg && leg->order) {
+    if (leg && leg->order.get()) {
       symbols.push_back(
           m_global->Cache.AddInstrumentSuffix(leg->order->Sym, leg->order->Instrument));
     }
@@ -324,11 +324,11 @@ void CSingleMonitorView::ChangeOrder(bool fromProgram, int mode) {
   if (!row || !row->order || row->order->LvsQty <= 0) return;
   if ((row->order->OrderFlags & kFlagNoChange) != 0) return;
   const int recordId = row->order->RecordId;
-  const bool complex = CSymbolTests::IsComplexOptionOrder(row->order);
+  const bool complex = CSymbolTests::IsComplexOptionOrder(row->order.get());
   m_frame->SubscribeSymbolQuote(row->order->Sym, true);
-  if (complex) SubscribeLegSymbols(*row->order, true);
+  if (complex) SubscribeLegSymbols(*row->order.get(), true);
   CTmOrderChangeDlg dialog(m_global, mode, m_settings.changeDlgPos, m_frame);
-  FillChangeDialog(dialog.values, *row->order);
+  FillChangeDialog(dialog.values, *row->order.get());
   dialog.SnapshotOriginal();
   CWndGuard guard(this);
   m_changeDlg = &dialog;
@@ -339,15 +339,15 @@ void CSingleMonitorView::ChangeOrder(bool fromProgram, int mode) {
   row = FindOrderRow(recordId);
   if (ok && row && row->order && row->order->LvsQty > 0) {
     COrderMsg replace;
-    BuildChangeReplace(replace, *row->order, dialog);
-    if (!complex || ReplaceLegs(*row->order, replace.LvsQty)) {
+    BuildChangeReplace(replace, *row->order.get(), dialog);
+    if (!complex || ReplaceLegs(*row->order.get(), replace.LvsQty)) {
       if (guard.IsAlive()) m_global->FrameHub.SendOrder(&replace, m_frame, nullptr, true);
     }
   }
   if (!guard.IsAlive() || !m_frame) return;
   m_frame->SubscribeSymbolQuote(m_frame->GetQuoteSymbol(), false);
   row = FindOrderRow(recordId);
-  if (complex && row && row->order) SubscribeLegSymbols(*row->order, false);
+  if (complex && row && row->order.get()) SubscribeLegSymbols(*row->order.get(), false);
 }
 
 void CSingleMonitorView::OnUpdateChangeOrder(CCmdUI* cmd) {
@@ -435,7 +435,7 @@ bool CSingleMonitorView::ChangeOneSelected(const COrderUpdateItem& order) {
 }
 
 bool CSingleMonitorView::ApplyPendingAction(const CTmOrderRow* row) {
-  return row && row->order && ChangeOneSelected(*row->order);
+  return row && row->order && ChangeOneSelected(*row->order.get());
 }
 
 void CSingleMonitorView::AskQuotesForPending(const std::vector<CString>& symbols) {
@@ -451,7 +451,7 @@ void CSingleMonitorView::AskQuotesForPending(const std::vector<CString>& symbols
 
 void CSingleMonitorView::RepriceWithQuote(const CTmOrderRow* row) {
   if (!row || !row->order || !m_global || !m_frame) return;
-  if (m_actionCode == 0 || CSymbolTests::IsComplexOptionOrder(row->order)) {
+  if (m_actionCode == 0 || CSymbolTests::IsComplexOptionOrder(row->order.get())) {
     ApplyPendingAction(row);
     return;
   }
@@ -485,7 +485,7 @@ void CSingleMonitorView::ChangeSelected() {
   for (int recordId : selectedOpen()) {
     const CTmOrderRow* row = FindOrderRow(recordId);
     m_pendingChanges.push_back(recordId);
-    if (CSymbolTests::IsComplexOptionOrder(row->order)) continue;
+    if (CSymbolTests::IsComplexOptionOrder(row->order.get())) continue;
     if (std::find(symbols.begin(), symbols.end(), row->order->Sym) == symbols.end()) {
       symbols.push_back(row->order->Sym);
     }
@@ -508,16 +508,16 @@ void CSingleMonitorView::ApplyChangeSelected(bool quotesArrived) {
     if (i >= m_pendingChanges.size()) continue;
     const int recordId = m_pendingChanges[i];
     const CTmOrderRow* row = FindOrderRow(recordId);
-    if (!row || !row->order) {
+    if (!row || !row->order.get()) {
       // The order went while it waited: nothing is left to change.
       m_pendingChanges.erase(m_pendingChanges.begin() + static_cast<std::ptrdiff_t>(i));
       continue;
     }
-    const bool ready = !quotesArrived || CSymbolTests::IsComplexOptionOrder(row->order) ||
+    const bool ready = !quotesArrived || CSymbolTests::IsComplexOptionOrder(row->order.get()) ||
                        m_global->Cache.FindQuoteInfo(row->order->Sym) != nullptr;
     if (!ready) continue;
     m_pendingChanges.erase(m_pendingChanges.begin() + static_cast<std::ptrdiff_t>(i));
-    if (!ChangeOneSelected(*row->order)) ++failures;
+    if (!ChangeOneSelected(*row->order.get())) ++failures;
   }
   if (failures > 0 && guard.IsAlive()) {
     XMessageBox(GetSafeHwnd(), FormatResText(kTextNotChangedCount, failures),

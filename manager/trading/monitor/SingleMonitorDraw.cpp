@@ -47,7 +47,7 @@ COLORREF CSingleMonitorView::CellTextColor(int item, int columnId) const {
   COLORREF colour = c.text;
   if (IsOrderKind()) {
     const auto& row = *reinterpret_cast<const CTmOrderRow*>(data);
-    const COrderUpdateItem* o = row.order;
+    const COrderUpdateItem* o = row.order.get();
     if (!o) return c.text;
     // In the open list the partial and side rules colour the whole row, but its cancel button.
     const bool wholeRow = m_kind == kOpen && columnId != TmColumns::kOrderCancel;
@@ -102,7 +102,7 @@ void CSingleMonitorView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
     }
     if (id == TmColumns::kOrderCancel && IsOrderKind()) {
       const auto& row = *reinterpret_cast<const CTmOrderRow*>(data);
-      if (HasCancelCell(row)) DrawCancelCell(dc, cell, *row.order);
+      if (HasCancelCell(row)) DrawCancelCell(dc, cell, *row.order.get());
       continue;
     }
     if (id < 0) continue;
@@ -155,9 +155,9 @@ void CSingleMonitorView::DrawCancelCell(CDC* dc, const CRect& cell, const COrder
 
 void CSingleMonitorView::DrawExpander(CDC* dc, const CRect& cell, const CTmOrderRow& row,
                                       COLORREF back) {
-  if (!row.order) return;
-  const bool parent = CSymbolTests::IsComplexOptionOrder(row.order);
-  const bool leg = CSymbolTests::IsComplexOrderLeg(row.order);
+  if (!row.order.get()) return;
+  const bool parent = CSymbolTests::IsComplexOptionOrder(row.order.get());
+  const bool leg = CSymbolTests::IsComplexOrderLeg(row.order.get());
   if (!parent && !leg) return;
   CRect r = cell;
   r.left -= 3;
@@ -183,7 +183,7 @@ void CSingleMonitorView::DrawExpander(CDC* dc, const CRect& cell, const CTmOrder
 }
 
 bool CSingleMonitorView::HasCancelCell(const CTmOrderRow& row) {
-  return row.order && row.order->LvsQty > 0 && !CSymbolTests::IsComplexOrderLeg(row.order);
+  return row.order && row.order->LvsQty > 0 && !CSymbolTests::IsComplexOrderLeg(row.order.get());
 }
 
 CString CSingleMonitorView::PrintedCell(int item, int index) const {

@@ -52,7 +52,7 @@ void CSingleMonitorView::SendMaintenance(Request& request, const CString& origin
 
 bool CSingleMonitorView::MayQuickFill(const CTmOrderRow* row) const {
   return IsOrderKind() && row && row->order && row->order->LvsQty > 0 &&
-         !CSymbolTests::IsComplexOptionOrder(row->order);
+         !CSymbolTests::IsComplexOptionOrder(row->order.get());
 }
 
 void CSingleMonitorView::QuickFill() {
@@ -66,7 +66,7 @@ void CSingleMonitorView::QuickFill() {
   const bool ok = m_global->DoModal(&dialog, true) == IDOK;
   if (!guard.IsAlive() || !ok) return;
   row = FindOrderRow(recordId);
-  if (!row || !row->order) return;
+  if (!row || !row->order.get()) return;
   const COrderUpdateItem& order = *row->order;
   CTradeMaintRqstMsg request;
   request.Action = 'A';
@@ -139,7 +139,7 @@ std::vector<const CTmOrderRow*> CSingleMonitorView::SelectedOrderRows() const {
 
 bool CSingleMonitorView::MayGroupRow(const CTmOrderRow* row) const {
   return IsCancelable(row) && row->order->OcoId < 1 &&
-         !CSymbolTests::IsComplexOptionOrder(row->order);
+         !CSymbolTests::IsComplexOptionOrder(row->order.get());
 }
 
 bool CSingleMonitorView::MayUseOcoGroups() const {
@@ -247,8 +247,16 @@ void CSingleMonitorView::AdjustOrders() {
         (flags & (kOrderFlagServerStop | kOrderFlagTrailing)) != 0) {
       continue;
     }
+    // One request an order a second and the station's send rate hold for these as for every
+    // cancel; without an order server the rest stay, which the trader is told once.
+    const auto admitted = m_global->OrderChecker.AdmitRecordRequest(*row->order, m_frame);
+    if (admitted == COrderChecker::RecordRequest::Unreachable) return;
+    if (admitted == COrderChecker::RecordRequest::Refused) continue;
+    // The rate's wait lets messages in.
+    row = guard.IsAlive() ? FindOrderRow(recordId) : nullptr;
+    if (!IsCancelable(row)) continue;
     COrderMaintRqstMsg request;
-    CMsgConversions::OrderItemToMaintRqst(&request, row->order);
+    CMsgConversions::OrderItemToMaintRqst(&request, row->order.get());
     request.Action = 'C';
     request.Status = kAdjustedStatus;
     request.LvsQty = 0;
@@ -282,7 +290,7 @@ void CSingleMonitorView::AllocateTrades() {
   if (m_kind != kAll || !m_global || !m_frame) return;
   std::set<int> orderIds[2];
   for (const CTmOrderRow* row : SelectedOrderRows()) {
-    const COrderUpdateItem* order = row ? row->order : nullptr;
+    const COrderUpdateItem* order = row ? row->order.get() : nullptr;
     if (!order || order->CumExecQty <= 0) continue;
     if (order->Instrument == 'E' || order->Instrument == 'O') {
       orderIds[order->Instrument == 'O' ? 1 : 0].insert(order->RecordId);

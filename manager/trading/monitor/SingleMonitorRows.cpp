@@ -54,11 +54,11 @@ constexpr int kAppend = 0x7FFFFFFF;
 // --- Visibility ----------------------------------------------------------------------------------
 
 bool CSingleMonitorView::IsLeg(const CTmOrderRow* row) const {
-  return row && row->order && CSymbolTests::IsComplexOrderLeg(row->order);
+  return row && row->order && CSymbolTests::IsComplexOrderLeg(row->order.get());
 }
 
 bool CSingleMonitorView::IsParent(const CTmOrderRow* row) const {
-  return row && row->order && CSymbolTests::IsComplexOptionOrder(row->order);
+  return row && row->order && CSymbolTests::IsComplexOptionOrder(row->order.get());
 }
 
 bool CSingleMonitorView::PassesVisibility(CTmOrderRow& row) const {
@@ -268,7 +268,8 @@ void CSingleMonitorView::ResortIfLive() {
 // --- Loading and showing -----------------------------------------------------------------------
 
 CTmOrderRow* CSingleMonitorView::StoreNewOrderRow(COrderUpdateItem* record, const CAcctItem& acct) {
-  auto row = std::make_unique<CTmOrderRow>(CTmOrderRow::Make(record, acct));
+  auto row = std::make_unique<CTmOrderRow>(
+      CTmOrderRow::Make(m_global ? m_global->Cache.HoldOrder(record) : COrderRef(), acct));
   CTmOrderRow* stored = row.get();
   if (record->RecordId >= 1) {
     m_orderRows[record->RecordId] = std::move(row);
@@ -442,8 +443,8 @@ void CSingleMonitorView::ClearPriorTradeRows() {
 }
 
 void CSingleMonitorView::DropRecords() {
-  for (auto& [id, row] : m_orderRows) row->order = nullptr;
-  for (auto& [id, row] : m_pendingRows) row->order = nullptr;
+  for (auto& [id, row] : m_orderRows) row->order.reset();
+  for (auto& [id, row] : m_pendingRows) row->order.reset();
   for (auto& [id, row] : m_tradeRows) row->trade = nullptr;
   for (auto& [id, prior] : m_priorRows) {
     prior->row.trade = nullptr;
@@ -475,7 +476,7 @@ CTmTradeRow* CSingleMonitorView::FindPriorRow(int recordId) const {
 }
 
 void CSingleMonitorView::ForgetOrderRow(CTmOrderRow* row) {
-  const COrderUpdateItem* order = row->order;
+  const COrderUpdateItem* order = row->order.get();
   if (order) {
     auto parent = m_parents.find(order->BatchId);
     if (parent != m_parents.end() && parent->second == row) m_parents.erase(parent);
@@ -516,9 +517,9 @@ void CSingleMonitorView::OnOrderUpdate(const COrderUpdateMsg& msg, COrderUpdateI
   }
   CTmOrderRow* row =
       msg.RecordId >= 1 ? FindOrderRow(msg.RecordId) : FindPendingOrderRow(msg.TempId);
-  if (row && !row->order) {
+  if (row && !row->order.get()) {
     // A row that let go of its record takes the cache's again.
-    row->order = record;
+    if (record) row->order = m_global->Cache.HoldOrder(record);
     if (!record) row = nullptr;
   }
   if (row) {
@@ -529,7 +530,7 @@ void CSingleMonitorView::OnOrderUpdate(const COrderUpdateMsg& msg, COrderUpdateI
       auto parent = m_parents.find(batch);
       if (parent != m_parents.end() && !parent->second) m_parents.erase(parent);
     } else {
-      if (record) row->order = record;
+      if (record && !row->order.Holds(record)) row->order = m_global->Cache.HoldOrder(record);
       row->statused = msg.Status == kStatused;
       RefreshOrderRow(row, false);
       ReevaluateOrderRow(row);
@@ -636,7 +637,7 @@ void CSingleMonitorView::OnOrderId(const COrderIdMsg& msg) {
   if (m_quickChange) m_quickChange->CloseIfOrder(msg.RecordId);
   if (m_changeDlg) m_changeDlg->CloseIfOrder(msg.RecordId);
   CTmOrderRow* row = FindOrderRow(msg.RecordId);
-  if (!row || !row->order) return;
+  if (!row || !row->order.get()) return;
   RefreshOrderRow(row, false);
   ReevaluateOrderRow(row);
   CheckOpenList(row);
@@ -645,7 +646,7 @@ void CSingleMonitorView::OnOrderId(const COrderIdMsg& msg) {
 void CSingleMonitorView::OnGeneralEvent(const CGeneralEventMsg& msg) {
   if ((msg.ValidFields & 0x03) != 0x03) return;
   CTmOrderRow* row = FindOrderRow(msg.OrderRecordId);
-  if (!row || !row->order) return;
+  if (!row || !row->order.get()) return;
   RefreshOrderRow(row, false);
   ReevaluateOrderRow(row);
   CheckOpenList(row);
@@ -681,10 +682,10 @@ void CSingleMonitorView::OnAcctUpdate(const CString& acct, const CAcctItem& reco
 void CSingleMonitorView::RecalcParent(const CString& batchId, bool redraw) {
   auto parent = m_parents.find(batchId);
   auto legs = m_legs.find(batchId);
-  if (parent == m_parents.end() || legs == m_legs.end() || !parent->second->order) return;
+  if (parent == m_parents.end() || legs == m_legs.end() || !parent->second->order.get()) return;
   long long leaves = 0, executed = 0, ratios = 0;
   for (const CTmOrderRow* leg : legs->second) {
-    if (!leg->order) continue;
+    if (!leg->order.get()) continue;
     leaves += leg->order->LvsQty;
     executed += leg->order->CumExecQty;
     ratios += leg->order->LegRatioQty;
@@ -697,7 +698,7 @@ void CSingleMonitorView::RecalcParent(const CString& batchId, bool redraw) {
     if (!redraw) RecountChanged(*row);
     if (m_global) {
       if (COrderStore* store = m_global->Cache.GetOrderStore(row->order->Instrument)) {
-        store->UpdateOpen(row->order);
+        store->UpdateOpen(row->order.get());
       }
     }
   }
@@ -833,7 +834,7 @@ CString CSingleMonitorView::HeaderTotalsText(int columnId) const {
     const DWORD_PTR data = list.GetItemData(item);
     if (!data) continue;
     if (orders) {
-      const COrderUpdateItem* o = reinterpret_cast<const CTmOrderRow*>(data)->order;
+      const COrderUpdateItem* o = reinterpret_cast<const CTmOrderRow*>(data)->order.get();
       if (!o) continue;
       qty += o->Qty;
       leaves += o->LvsQty;
@@ -866,5 +867,5 @@ CString CSingleMonitorView::HeaderTotalsText(int columnId) const {
 
 bool CSingleMonitorView::MayCancelRow(const CTmOrderRow* row) const {
   if (!row || !row->order || row->order->LvsQty <= 0 || IsLeg(row)) return false;
-  return row->order->Status != OrderStatusNs::PendingCancel || IsOldEnough(row->order);
+  return row->order->Status != OrderStatusNs::PendingCancel || IsOldEnough(row->order.get());
 }

@@ -804,7 +804,7 @@ void CSingleMonitorView::OpenOrderHistory() {
   if (!data) return;
   SWindowArgs args;
   if (IsOrderKind()) {
-    const COrderUpdateItem* order = reinterpret_cast<const CTmOrderRow*>(data)->order;
+    const COrderUpdateItem* order = reinterpret_cast<const CTmOrderRow*>(data)->order.get();
     if (!order) return;
     args.numbers = {order->RecordId};
     args.instrument = order->Instrument;
@@ -824,7 +824,7 @@ void CSingleMonitorView::OpenMaintenance() {
   const DWORD_PTR data = list.GetItemData(list.GetNextSelectedItem(pos));
   if (!data) return;
   if (IsOrderKind()) {
-    const COrderUpdateItem* order = reinterpret_cast<const CTmOrderRow*>(data)->order;
+    const COrderUpdateItem* order = reinterpret_cast<const CTmOrderRow*>(data)->order.get();
     if (order) m_global->OpenOrderMaintWindow(order->RecordId, order->Acct, order->Instrument);
     return;
   }
@@ -851,7 +851,7 @@ CString CSingleMonitorView::BuildDragText() const {
     CString sym, underlying;
     char instrument = 0;
     if (IsOrderKind()) {
-      const COrderUpdateItem* o = reinterpret_cast<const CTmOrderRow*>(data)->order;
+      const COrderUpdateItem* o = reinterpret_cast<const CTmOrderRow*>(data)->order.get();
       if (!o) continue;
       sym = o->Sym;
       underlying = o->Underlying;

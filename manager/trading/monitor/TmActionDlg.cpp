@@ -5,11 +5,24 @@
 #include "manager/trading/monitor/TmRows.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "platform/ui/core/MessageMap.h"
+#include "platform/ui/draw/GdiTable.h"
+#include "platform/ui/wrappers/Button.h"
 
 namespace {
 
 constexpr int kComplexFlag = 0x08;
 constexpr int kTrailingFlag = 0x8;
+
+// The pictures of the step buttons and the cancel button.
+struct SPaletteIcon {
+  int button;
+  UINT icon;
+};
+constexpr SPaletteIcon kPaletteIcons[] = {
+    {CTmActionDlg::kUp1, 8820},    {CTmActionDlg::kUp2, 8821},   {CTmActionDlg::kUp5, 8822},
+    {CTmActionDlg::kDown1, 8823},  {CTmActionDlg::kDown2, 8824}, {CTmActionDlg::kDown5, 8825},
+    {CTmActionDlg::kCancel, 8826},
+};
 
 bool IsMarketType(int priceType) {
   return priceType == 1 || priceType == 2 || priceType == 3 || priceType == 4 || priceType == 15;
@@ -30,8 +43,18 @@ CTmActionDlg::CTmActionDlg(CSingleMonitorFrame* frame)
 
 CSingleMonitorView* CTmActionDlg::View() const { return m_frame ? m_frame->GetView() : nullptr; }
 
+BOOL CTmActionDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  for (const SPaletteIcon& picture : kPaletteIcons) {
+    if (auto* button = static_cast<CButton*>(GetDlgItem(picture.button))) {
+      button->SetIcon(LoadResIcon(picture.icon));
+    }
+  }
+  return TRUE;
+}
+
 void CTmActionDlg::SetOrder(const CTmOrderRow* row) {
-  const COrderUpdateItem* order = row ? row->order : nullptr;
+  const COrderUpdateItem* order = row ? row->order.get() : nullptr;
   m_recordId = order ? order->RecordId : 0;
   m_tempId = order ? order->TempId : CString();
 }
@@ -53,7 +76,7 @@ bool CTmActionDlg::MayCancel() const {
 
 bool CTmActionDlg::MayReprice() const {
   if (!MayCancel()) return false;
-  const COrderUpdateItem* order = GetRow()->order;
+  const COrderUpdateItem* order = GetRow()->order.get();
   return !(order->OrderFlags & kTrailingFlag) && !IsMarketType(order->PriceType) &&
          !View()->HasRowsWaitingForQuote();
 }

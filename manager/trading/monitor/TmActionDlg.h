@@ -33,6 +33,7 @@ class CTmActionDlg : public CDialog {
   void SetHideOnDeactivate(bool on) { m_hideOnDeactivate = on; }
 
  protected:
+  BOOL OnInitDialog() override;
   void OnActivate(UINT state, CWnd* other, BOOL minimized);
   void OnClose();
   void OnStep(UINT id);

@@ -76,7 +76,7 @@ void CTmChgSelectedTradesDlg::FillContras() {
   fileOneField = layout.Switch("FileOneField", false);
   if (loadContra) {
     std::vector<int> skipped;
-    const CString path = layout.Text("ContraFile", "").Left(1023);
+    const CString path = layout.Text("ContraFile", "").LeftWhole(1023);
     for (const SContraEntry& entry : ReadContraFile(path, fileOneField, &skipped)) {
       contras->AddString(entry.display);
       if (!fileOneField) contraCodes[entry.display] = entry.code;
@@ -84,7 +84,7 @@ void CTmChgSelectedTradesDlg::FillContras() {
     return;
   }
   const CSettingsSection global(CAppSettings::kGlobalFile, CTradeMaintFrame::kSection);
-  for (const CString& entry : SplitCommaList(global.Text("Contra", "").Left(1023))) {
+  for (const CString& entry : SplitCommaList(global.Text("Contra", "").LeftWhole(1023))) {
     contras->AddString(entry);
   }
 }

@@ -448,13 +448,13 @@ CString OrderTifText(const OR& row, const STmTextContext& ctx) {
 constexpr OrderCells kOrderTifCells = Shown(Made<OR, &OrderTifCode>(), &OrderTifText);
 
 CString OrderStatusText(const OR& row, const STmTextContext&) {
-  return CCodeTexts::OrderStatusText(row.order);
+  return CCodeTexts::OrderStatusText(row.order.get());
 }
 // Orders the server has not numbered are orange; a statused order keeps magenta.
 bool OrderStatusColour(const OR& row, const STmTextContext& ctx, COLORREF& colour) {
   if (!ctx.colours) return false;
   const int theme = ctx.colours->theme;
-  const COrderUpdateItem* o = row.order;
+  const COrderUpdateItem* o = row.order.get();
   if (o->RecordId <= 0) {
     colour = UnnumberedColour(theme);
   } else if (!row.statused) {
@@ -542,7 +542,7 @@ CString MinCrossQtyText(const OR& row, const STmTextContext&) {
 // An algorithm's figure, empty while the order has none (negative).
 template <auto F>
 CString AlgoFigure(const OR& row, const STmTextContext&) {
-  const double value = row.order->*F;
+  const double value = row.order.get()->*F;
   return value >= 0 ? DoubleToString(value, false) : CString();
 }
 template <auto F>
@@ -560,7 +560,7 @@ CString OrderInstrumentText(const OR& row, const STmTextContext&) {
   return CCodeTexts::InstrumentCodeToString(row.order->Instrument);
 }
 CString SettlementText(const OR& row, const STmTextContext&) {
-  return CCodeTexts::GetSettlementText(row.order);
+  return CCodeTexts::GetSettlementText(row.order.get());
 }
 CString ModeText(const OR& row, const STmTextContext&) {
   return CCodeTexts::AlgoStyleText(row.order->Mode);

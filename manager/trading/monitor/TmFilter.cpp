@@ -64,7 +64,7 @@ bool CTmFilter::Holds(int id, const CFilterItem& condition,
 
 bool CTmFilter::FilterOrderRow(CTmOrderRow& row) const {
   bool result = row.order != nullptr;
-  if (result && !CSymbolTests::IsComplexOrderLeg(row.order) && !m_conditions.empty()) {
+  if (result && !CSymbolTests::IsComplexOrderLeg(row.order.get()) && !m_conditions.empty()) {
     TmColumns::SFilterCell cell;
     for (const auto& [id, condition] : m_conditions) {
       if (!result) break;

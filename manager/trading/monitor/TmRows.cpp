@@ -109,7 +109,7 @@ std::vector<TmLegendEntry> TmAttributeLegend(bool trades) {
   return legend;
 }
 
-CTmOrderRow CTmOrderRow::Make(COrderUpdateItem* order, const CAcctItem& acct) {
+CTmOrderRow CTmOrderRow::Make(const COrderRef& order, const CAcctItem& acct) {
   CTmOrderRow row;
   row.order = order;
   row.groupId = acct.GroupId;

@@ -1,11 +1,13 @@
 #pragma once
-// The rows of the order and trade monitor: one small object per order or trade that points at
-// the cache's record and adds what the record lacks, the account's group and back-office texts,
-// a trade's value and the row's display marks. A row never owns the cache's record; a row of
-// the prior-date list owns its own, which the view frees with it.
+// The rows of the order and trade monitor: one small object per order or trade that holds the
+// cache's record (an order by a handle, empty once the cache let it go) and adds what the record
+// lacks, the account's group and back-office texts, a trade's value and the row's display
+// marks. A row never owns the cache's record; a row of the prior-date list owns its own, which
+// the view frees with it.
 
 #include <vector>
 
+#include "manager/core/cache/RecordRefs.h"
 #include "platform/base/String.h"
 
 class CAcctItem;
@@ -29,7 +31,7 @@ class CTmOrderRow {
   virtual ~CTmOrderRow() = default;
 
   // The row of an order of `acct`: the back-office account is the order's own when it has one.
-  static CTmOrderRow Make(COrderUpdateItem* order, const CAcctItem& acct);
+  static CTmOrderRow Make(const COrderRef& order, const CAcctItem& acct);
 
   // One letter per order flag that is set, in the legend's order; empty without a record.
   CString GetAttributeText() const;
@@ -43,7 +45,7 @@ class CTmOrderRow {
   CString groupId;
   CString boGroupId;
   CString boAcct;
-  COrderUpdateItem* order = nullptr;
+  COrderRef order;
   // What the list's counts hold for this row while it is listed (its leaves then).
   int countedLeaves = 0;
   // The row's key for the sort under way, when the sort column's values are numbers.

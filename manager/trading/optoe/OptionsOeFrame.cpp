@@ -179,6 +179,7 @@ void COptionsOeFrame::OnGetMinMaxInfo(MINMAXINFO* info) {
 }
 
 void COptionsOeFrame::OnClose() {
+  m_closing = true;
   DropSubscriptions();
   CBaseFrame::OnClose();
 }
@@ -597,7 +598,9 @@ void COptionsOeFrame::OnUpdateMsg(CBaseMsg* msg, void* context) {
 
 void COptionsOeFrame::OnQuoteMsg(const CQuoteMsg& quote) {
   if (!OoeMaySee(quote.MarketCode)) return;
-  if (quote.Level == 1) {
+  // The text form leaves a level 1 quote's level out: whatever is not level 2 is level 1, as the
+  // station's own quote handling takes it.
+  if (quote.Level != 2) {
     if (quote.Sym == m_underlyingRoot) {
       m_underlyingDirty = true;
     } else if (quote.Sym == m_bookSymbol) {
@@ -606,7 +609,7 @@ void COptionsOeFrame::OnQuoteMsg(const CQuoteMsg& quote) {
     return;
   }
   COptionsOeView* view = GetView();
-  if (quote.Level != 2 || quote.Sym != m_bookSymbol || !view) return;
+  if (quote.Sym != m_bookSymbol || !view) return;
   m_bookDirty = true;
   ++m_bookQuotes;
   const CString bidName = GetExchangeName(quote.BidMarket);

@@ -6,6 +6,7 @@
 // what to repaint; the 125 ms fast timer repaints from those marks, so a busy series costs one
 // repaint a tick. The form, COptionsOeView, holds the controls, the book and the series.
 
+#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -82,6 +83,8 @@ class COptionsOeFrame : public CBaseFrame {
   const CString& GetBookSymbol() const { return m_bookSymbol; }
   const CString& GetContract() const { return m_contract; }
   bool IsSwitchPending() const { return m_switchPending; }
+  // The window is closing: a control losing the keyboard now asks for nothing.
+  bool IsClosing() const { return m_closing; }
   // A finished switch also ends what the opener's side, price and account asked of the ticket.
   void SetSwitchPending(bool pending) {
     m_switchPending = pending;
@@ -89,6 +92,10 @@ class COptionsOeFrame : public CBaseFrame {
   }
   // The opener's quantity while its parameters hold, else 0.
   int OpeningQuantity() const { return m_openApplied ? m_openQty : 0; }
+  // The window opened on a price another window gave (a clicked bid or ask), still in force.
+  bool OpenedAtPrice() const {
+    return m_openApplied && m_openSide.IsEmpty() && std::atof(m_openPrice.GetString()) != 0.0;
+  }
   bool IsExchView() const { return m_exchView; }
   bool IsBrazil() const { return m_isBrazil; }
   // The ticket takes its defaults (quantity, display quantity, currency, price) from a new
@@ -181,6 +188,7 @@ class COptionsOeFrame : public CBaseFrame {
   bool m_isBrazil = false;
   bool m_exchView = false;
   bool m_switchPending = false;
+  bool m_closing = false;
   bool m_haveReply = false;
   bool m_bookDirty = false;
   bool m_ordersDirty = false;

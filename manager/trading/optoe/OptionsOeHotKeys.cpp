@@ -55,7 +55,7 @@ UINT ControlOfField(hotkeys::Field field) {
 class COptionsOeView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
  public:
   CHotKeySource(COptionsOeView& view, CQuoteInfo* quote)
-      : m_view(view), m_global(TheGlobal()), m_quote(quote) {}
+      : m_view(view), m_global(TheGlobal()), m_quote(m_global.Cache.HoldQuote(quote)) {}
 
   std::optional<CString> CurrentDestination() override { return m_view.GetTicketText(kDestId); }
   std::optional<CString> CurrentAccount() override { return m_view.GetTicketText(kAccountId); }
@@ -92,7 +92,7 @@ class COptionsOeView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
   int DefaultQuantity(char, int) override { return m_view.DefaultQuantity(); }
   int Position(const CString&) override { return m_view.m_frame->GetPosition(); }
   double EvalPrice(const CString& keyword, double offset) override {
-    return m_global.EvalPriceKeyword(keyword, offset, m_quote);
+    return m_global.EvalPriceKeyword(keyword, offset, m_quote.get());
   }
   void AccountChosen(const CString& account) override {
     m_view.m_frame->UpdatePosition(account, false, true);
@@ -125,7 +125,8 @@ class COptionsOeView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
  private:
   COptionsOeView& m_view;
   CGlobal& m_global;
-  CQuoteInfo* m_quote;
+  // The option the key was pressed for, which its questions may let go.
+  CQuoteRef m_quote;
 };
 
 CString COptionsOeView::DefaultOptionsDest() const {
@@ -176,6 +177,7 @@ void COptionsOeView::OnHotKey(WORD id, bool send) {
       root != m_frame->GetContract()) {
     // Another option: the key runs once that option's own quote is in.
     (send ? m_hotKeySendPending : m_hotKeyFillPending) = true;
+    m_hotKeyOption = root;
     SelectOptionSymbol(root);
     return;
   }
@@ -190,6 +192,12 @@ bool COptionsOeView::CompletePendingHotKey() {
   // The option is in once its quote ended the switch and it is the one shown.
   if (!m_frame || m_frame->IsSwitchPending() || m_frame->GetContract().IsEmpty() ||
       m_frame->GetContract() != m_frame->GetBookSymbol()) {
+    return false;
+  }
+  // The trader went on to another option before the key's came: the key is not for this one.
+  if (IsHotKeyPending() && m_frame->GetContract() != m_hotKeyOption) {
+    m_hotKeyFillPending = false;
+    m_hotKeySendPending = false;
     return false;
   }
   if (m_hotKeyFillPending) {
@@ -323,7 +331,7 @@ void COptionsOeView::SendHotKeyOrders() {
     hotkeys::SHotKeyOrderInput input;
     input.symbol = m_frame->GetContract();
     input.instrument = 'O';
-    input.quote = quote;
+    input.quote = global.Cache.HoldQuote(quote);
     input.destination = entry;
     input.view = this;
     input.questionOwner = this;

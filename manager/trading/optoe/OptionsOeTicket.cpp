@@ -48,6 +48,8 @@ constexpr UINT kTextTicketSyntheticStop = 2824;
 constexpr UINT kTextTicketLast = 2702;
 constexpr UINT kTextTicketClosePrice = 2705;
 constexpr UINT kTicketTypeWords[] = {kTextTicketStop, kTextTicketStopLimit, 2681};
+// The exchanges whose orders go to a destination of their own, by code letter, with its name.
+constexpr std::pair<char, UINT> kTicketOwnRoutes[] = {{'B', 6300}, {'N', 6301}};
 constexpr const char* kTicketTifs[] = {"DAY", "IOC", "GTC", "FOK", "OPG"};
 
 // The ticket's faults: their texts and the controls that fix them.
@@ -67,6 +69,8 @@ constexpr UINT kTextNoTif = 3539;
 constexpr UINT kTextNoAccount = 2904;
 constexpr UINT kTextUnknownAccount = 2895;
 constexpr UINT kTextNoDest = 2896;
+constexpr UINT kTextOptionNotShown = 9515;
+constexpr UINT kTextOptionGone = 9516;
 
 // Bit of an account's second flags: its orders say whether they open or close.
 constexpr int kAcctOpenCloseFlag = 0x200;
@@ -80,6 +84,22 @@ constexpr std::pair<UINT, int> kTicketCancelActions[] = {
     {COptionsOeView::kCmdCancelTopBuy, hotkeys::kActionCancelMostAggressiveBuys},
     {COptionsOeView::kCmdCancelTopSell, hotkeys::kActionCancelMostAggressiveSells},
 };
+
+// An options destination the ticket offers by its name.
+bool IsOfferedOptionsDest(const CPropDestItemEx* info) {
+  return info && info->Instrument == 'O' && info->Dest != "*" && info->Type != 'A' && info->Enabled;
+}
+
+// The options destination when the station offers exactly one; empty otherwise.
+CString SoleOptionsDest(CGlobal& global) {
+  CString sole;
+  for (const auto& info : global.GetDestInfoList()) {
+    if (!IsOfferedOptionsDest(info.get())) continue;
+    if (!sole.IsEmpty()) return {};
+    sole = info->Dest;
+  }
+  return sole;
+}
 
 bool IsTicketNumber(const CString& text) {
   if (text.IsEmpty()) return false;
@@ -103,7 +123,7 @@ std::optional<STicketFault> CheckTicket(const STicket& t) {
       {t.expiry.IsEmpty(), {kTextNoExpiry, Id::kExpiryId}},
       {t.strike.IsEmpty(), {kTextNoStrike, Id::kStrikeId}},
       {t.callPut.IsEmpty(), {kTextNoRight, Id::kCallPutId}},
-      {t.side.IsEmpty(), {kTextNoSide, Id::kBuyId}},
+      {t.side.IsEmpty(), {kTextNoSide, Id::kSideId}},
       {t.quantity <= 0, {kTextNoQuantity, Id::kQuantityId}},
       {t.display < 0, {kTextNegativeDisplay, Id::kDisplayId}},
       {t.dest == "SWIPE" && t.price == LoadResText(kTextTicketOpeningOnly),
@@ -209,11 +229,7 @@ void COptionsOeView::FillTicketLists() {
     if (!name.IsEmpty()) m_accountCombo.AddString(name);
   }
   for (const auto& info : global.GetDestInfoList()) {
-    if (!info || info->Instrument != 'O' || info->Dest == "*" || info->Type == 'A' ||
-        !info->Enabled) {
-      continue;
-    }
-    m_destCombo.AddString(info->Dest);
+    if (IsOfferedOptionsDest(info.get())) m_destCombo.AddString(info->Dest);
   }
   if ((global.StationCfg.Features2 & 0x1u) != 0) global.FillBracketedNameCombo(&m_destCombo, 'O');
   for (const auto& [name, list] : global.Settings.OptMultiLists) {
@@ -232,6 +248,8 @@ int COptionsOeView::DefaultQuantity() const {
 
 void COptionsOeView::ClearOrderFields(bool withDefaults) {
   if (!m_priceCombo.GetSafeHwnd()) return;
+  // The side box keeps only a side still armed on the buttons.
+  ShowSideInBox(SideHiliteText());
   SetControlText(kQuantityId, "0");
   SelectOrType(m_priceCombo, "");
   for (CComboBox* combo :
@@ -253,16 +271,18 @@ void COptionsOeView::ClearOrderFields(bool withDefaults) {
 void COptionsOeView::ApplyDestDefaults(const CString& destArg) {
   if (!m_frame || !HasGlobal() || !m_destCombo.GetSafeHwnd()) return;
   CGlobal& global = TheGlobal();
-  CString dest = destArg;
-  if (dest.IsEmpty()) {
-    const CQuoteInfo* option = OptionRecord();
-    dest = option ? global.GetListExchDest(option, 'O') : CString();
-    dest.Trim();
-  }
-  if (dest.IsEmpty()) return;
-  SelectOrType(m_destCombo, dest);
-  SelectOrType(m_tifCombo, CString(global.GetDestInfoTif(dest, 'O')).Trim());
-  SelectOrType(m_accountCombo, CString(global.GetDestInfoText(dest, 'O')).Trim());
+  // A station whose settings name no destination, time in force or account for options still
+  // proposes what a trader expects: its only options destination, the day, and the account
+  // last used in the window.
+  CString dest = destArg.IsEmpty() ? DefaultOptionsDest() : destArg;
+  if (dest.IsEmpty()) dest = SoleOptionsDest(global);
+  if (!dest.IsEmpty()) SelectOrType(m_destCombo, dest);
+  CString tif = CString(global.GetDestInfoTif(dest, 'O')).Trim();
+  if (tif.IsEmpty() || tif == "*") tif = kTicketTifs[0];
+  SelectOrType(m_tifCombo, tif);
+  CString account = CString(global.GetDestInfoText(dest, 'O')).Trim();
+  if (account.IsEmpty() || account == "*") account = CString(m_frame->GetAccount()).Trim();
+  SelectOrType(m_accountCombo, account);
   if (auto* covered = dynamic_cast<CButton*>(GetDlgItem(kCoveredId))) {
     covered->SetCheck(global.Settings.Ooe.Covered == LoadResText(kTextTicketCovered)
                           ? BST_CHECKED
@@ -410,7 +430,7 @@ void COptionsOeView::UpdateOpenCloseCombo() {
     m_openCloseCombo.EnableWindow(TRUE);
   }
   if (!global.Settings.Ooe.PrefillOpenClose) return;
-  const CString side = SideHiliteText();
+  const CString side = ChosenSideText();
   const CString entry =
       side.IsEmpty() ? CString() : optoe::DefaultOpenCloseText(side, m_frame->GetPosition());
   if (entry.IsEmpty()) {
@@ -463,6 +483,8 @@ void COptionsOeView::OnBuy() { SendToDestinations(LoadResText(kTextTicketBuy)); 
 
 void COptionsOeView::OnSell() { SendToDestinations(LoadResText(kTextTicketSell)); }
 
+void COptionsOeView::OnSendChosenSide() { SendToDestinations(ChosenSideText()); }
+
 void COptionsOeView::SendToDestinations(const CString& sideText) {
   if (!m_frame || !HasGlobal()) return;
   CGlobal& global = TheGlobal();
@@ -491,24 +513,57 @@ void COptionsOeView::SendToDestinations(const CString& sideText) {
   if (global.Settings.Ooe.AfterAction == 2) SelectOrType(m_destCombo, dest);
 }
 
+UINT COptionsOeView::FirstUnshownSelector() const {
+  if (!m_frame) return kOptionSymbolId;
+  CString underlying = GetControlText(kSymbolId);
+  underlying.Trim();
+  underlying.MakeUpper();
+  const std::pair<UINT, bool> boxes[] = {
+      {kOptionSymbolId, GetControlText(kOptionSymbolId) == m_frame->GetContract()},
+      {kSymbolId, underlying == m_frame->GetUnderlying()},
+      {kExpiryId, GetControlText(kExpiryId) == m_frame->GetContractExpiry()},
+      {kStrikeId, GetControlText(kStrikeId) == m_frame->GetContractStrike()},
+      {kCallPutId, GetControlText(kCallPutId) == m_frame->GetContractCallPut()}};
+  for (const auto& [id, shown] : boxes) {
+    if (!shown) return id;
+  }
+  return 0;
+}
+
+namespace {
+
+// The option's own terms, from the record the order is sent with.
+void TakeOptionTerms(COrderMsg& order, const CQuoteInfo& record) {
+  order.Underlying = record.Underlying;
+  order.Maturity = record.ExpirationDate;
+  order.StrikePrice = record.StrikePrice();
+  order.PutCall = record.PutCall;
+}
+
+}  // namespace
+
 bool COptionsOeView::SendOrder(const CString& sideText) {
   if (!CheckOrderFields(sideText)) return false;
+  // The order is for the option shown, whose record gives its terms: another option typed or
+  // chosen in the boxes has no record yet.
+  if (!IsChosenSeriesShown()) {
+    const UINT box = FirstUnshownSelector();
+    return ShowValidationError(kTextOptionNotShown, box ? box : kOptionSymbolId);
+  }
   CGlobal& global = TheGlobal();
-  CQuoteInfo* record = global.Cache.FindQuoteInfo(m_frame->GetContract(), 'O');
+  const CString option = m_frame->GetContract();
+  CQuoteInfo* record = global.Cache.FindQuoteInfo(option, 'O');
   if (!record) return false;
   COrderMsg order;
   order.AddReason(MsgReasons::Create);
   order.Instrument = 'O';
   order.Side = OrvGuiOrderSideStringToCode(sideText);
   order.Qty = atoi(GetTicketText(kQuantityId).GetString());
-  order.Sym = GetControlText(kOptionSymbolId).Trim();
-  order.Underlying = record->Underlying;
+  order.Sym = option;
   order.Tif = TifStringToCode(GetTicketText(kTifId).GetString());
   order.Acct = GetTicketText(kAccountId);
   order.Dest = GetTicketText(kDestId);
-  order.Maturity = record->ExpirationDate;
-  order.StrikePrice = record->StrikePrice();
-  order.PutCall = record->PutCall;
+  TakeOptionTerms(order, *record);
   CString openClose = GetTicketText(kOpenCloseId);
   openClose.MakeUpper();
   order.OpenClose = openClose.Find("CLOSE") >= 0 ? 'C' : 'O';
@@ -537,6 +592,11 @@ bool COptionsOeView::SendOrder(const CString& sideText) {
   CWndGuard guard(this);
   if (!COrderConfirmDlg::ConfirmIfAsked(&order, m_frame) || !guard.IsAlive()) return false;
   if (!LinkDeskOrder(order) || !guard.IsAlive()) return false;
+  // The questions wait in a loop, where the option's record may go (the window switched to
+  // another option meanwhile): the order goes with the record held now, or not at all.
+  record = global.Cache.FindQuoteInfo(option, 'O');
+  if (!record) return ShowValidationError(kTextOptionGone, 0);
+  TakeOptionTerms(order, *record);
   global.FrameHub.SendOrder(&order, m_frame, record, true);
   if (!guard.IsAlive()) return false;
   // In desk mode the ticket keeps the desk order's terms for its next child.
@@ -604,6 +664,10 @@ void COptionsOeView::CancelOwnOrder(int recordId) {
     const int answer = XMessageBox(GetSafeHwnd(), question, LoadResText(kTextTicketCancelCaption),
                                    MB_YESNO | MB_ICONQUESTION, nullptr);
     if (answer != IDYES || !guard.IsAlive()) return;
+    // The question served messages: the order may have ended, or its record been freed by a
+    // reload, meanwhile.
+    order = FindBookOrder(recordId);
+    if (!order || order->LvsQty <= 0 || order->Status == OrderStatusNs::PendingCancel) return;
   }
   COrderMsg cancel;
   cancel.AddReason(MsgReasons::Cancel);
@@ -650,7 +714,35 @@ void COptionsOeView::SetSide(const CString& sideText) {
     b.button.m_textColor = b.armed ? RGB(255, 255, 255) : GetSysColor(COLOR_MENUTEXT);
     if (b.button.GetSafeHwnd()) b.button.Invalidate();
   }
+  // The side box shows the side armed, so that the window never shows two sides.
+  ShowSideInBox(SideHiliteText());
   UpdateOpenCloseCombo();
+}
+
+void COptionsOeView::ShowSideInBox(const CString& sideText) {
+  if (!m_sideCombo.GetSafeHwnd()) return;
+  const int at = sideText.IsEmpty() ? -1 : m_sideCombo.FindStringExact(-1, sideText);
+  if (m_sideCombo.GetCurSel() != at) m_sideCombo.SetCurSel(at);
+  const char shown = at < 0                                     ? 0
+                     : sideText == LoadResText(kTextTicketBuy)  ? 'B'
+                     : sideText == LoadResText(kTextTicketSell) ? 'S'
+                                                                : 0;
+  if (shown == m_sideShown) return;
+  m_sideShown = shown;
+  m_sideCombo.Invalidate(FALSE);
+  m_sideCombo.UpdateWindow();
+}
+
+void COptionsOeView::OnSideChosen() {
+  CString side;
+  if (const int at = m_sideCombo.GetCurSel(); at >= 0) m_sideCombo.GetLBText(at, side);
+  ShowSideInBox(side);
+  // With armed buttons the box arms its side; SetSide also brings the open/close choice.
+  if (HasGlobal() && TheGlobal().Settings.Ooe.ButtonHilite == 3) {
+    SetSide(side);
+  } else {
+    UpdateOpenCloseCombo();
+  }
 }
 
 CString COptionsOeView::SideHiliteText() const {
@@ -658,6 +750,14 @@ CString COptionsOeView::SideHiliteText() const {
   if (m_armedBuy) return LoadResText(kTextTicketBuy);
   if (m_armedSell) return LoadResText(kTextTicketSell);
   return {};
+}
+
+CString COptionsOeView::ChosenSideText() const {
+  CString side = SideHiliteText();
+  if (side.IsEmpty() && m_sideCombo.GetSafeHwnd() && m_sideCombo.GetCurSel() >= 0) {
+    m_sideCombo.GetLBText(m_sideCombo.GetCurSel(), side);
+  }
+  return side;
 }
 
 const optoe::SBookRow* COptionsOeView::BoundRow(int grid, int gridRow) const {
@@ -691,7 +791,15 @@ void COptionsOeView::OnGridClick(int grid, int gridRow, int column) {
   if (keys.ClickUseDest) {
     CString dest;
     if (keys.RouteType == 0) {
-      dest = TheGlobal().ValidateDestName(row->name, 'O');
+      // Two exchanges take their orders through a destination of their own name.
+      for (const auto& [code, route] : kTicketOwnRoutes) {
+        if (m_frame && !m_frame->IsBrazil() && row->name == m_frame->GetExchangeName(code)) {
+          dest = TheGlobal().ValidateDestName(LoadResText(route), 'O');
+        }
+      }
+      if (dest.IsEmpty() || m_destCombo.FindString(-1, dest) < 0) {
+        dest = TheGlobal().ValidateDestName(row->name, 'O');
+      }
     } else if (keys.RouteType == 1) {
       const auto route = TheGlobal().Settings.OptionRoutes.find(row->name);
       if (route != TheGlobal().Settings.OptionRoutes.end()) dest = route->second;
@@ -725,4 +833,15 @@ void COptionsOeView::OnExchGridClick(NMHDR* header, LRESULT* result) {
   const auto* at = reinterpret_cast<NM_GRIDVIEW*>(header);
   OnGridClick(kExchRows, at->iRow, at->iColumn);
   *result = 0;
+}
+
+// A double click on a ladder's row only hands the keyboard to the price: its first click did the
+// rest.
+void COptionsOeView::OnBidGridDoubleClick(NMHDR* header, LRESULT* result) {
+  if (reinterpret_cast<NM_GRIDVIEW*>(header)->iRow >= 1) m_priceCombo.SetFocus();
+  *result = 0;
+}
+
+void COptionsOeView::OnAskGridDoubleClick(NMHDR* header, LRESULT* result) {
+  OnBidGridDoubleClick(header, result);
 }

@@ -68,6 +68,8 @@ namespace {
 
 constexpr UINT kTextOoeCall = 2940;
 constexpr UINT kTextOoePut = 2941;
+constexpr UINT kTextOoeBuy = 2709;
+constexpr UINT kTextOoeSell = 2710;
 constexpr UINT kTextOoeMarketWord = 2879;
 constexpr UINT kTextOoeLevelName = 8304;
 // The greek bar's labels, kinds 1 to 9.
@@ -85,6 +87,8 @@ constexpr COLORREF kOoeSoftLevels[optoe::kLevelColours] = {0x60ffff, 0x60ff60, 0
 constexpr COLORREF kOoeUpBack = RGB(0, 255, 0);
 constexpr COLORREF kOoeDownBack = RGB(255, 0, 0);
 constexpr COLORREF kOoeYellowBack = RGB(255, 255, 0);
+// The side box on a buy.
+constexpr COLORREF kOoeBuyBack = RGB(0, 0, 255);
 // The tick pictures by tick code: up, down, unchanged.
 constexpr UINT kOoeTickBitmaps[3] = {8329, 8330, 8331};
 static_assert(optoe::kTickUp == 1 && optoe::kTickDown == 2 && optoe::kTickNone == 3);
@@ -192,6 +196,10 @@ ON_CBN_SELENDOK(COptionsOeView::kSymbolId, OnSymbolChosen)
 ON_CBN_SELENDOK(COptionsOeView::kExpiryId, OnExpirySelEndOk)
 ON_CBN_SELENDOK(COptionsOeView::kStrikeId, OnSeriesSelEndOk)
 ON_CBN_SELENDOK(COptionsOeView::kCallPutId, OnSeriesSelEndOk)
+ON_CBN_KILLFOCUS(COptionsOeView::kExpiryId, OnExpiryLeft)
+ON_CBN_KILLFOCUS(COptionsOeView::kStrikeId, OnSeriesLeft)
+ON_CBN_KILLFOCUS(COptionsOeView::kCallPutId, OnSeriesLeft)
+ON_CBN_SELCHANGE(COptionsOeView::kSideId, OnSideChosen)
 ON_COMMAND_RANGE(32803, 32803, OnToggleBarCommand)
 ON_COMMAND_RANGE(33146, 33146, OnToggleBarCommand)
 ON_COMMAND_RANGE(59149, 59149, OnToggleBarCommand)
@@ -211,6 +219,7 @@ ON_UPDATE_COMMAND_UI(40102, OnUpdateBar)
 ON_UPDATE_COMMAND_UI(33170, OnUpdateBar)
 ON_BN_CLICKED(COptionsOeView::kBuyId, OnBuy)
 ON_BN_CLICKED(COptionsOeView::kSellId, OnSell)
+ON_BN_CLICKED(COptionsOeView::kCmdSendChosenSide, OnSendChosenSide)
 ON_BN_CLICKED(COptionsOeView::kClearId, OnClear)
 ON_BN_CLICKED(COptionsOeView::kHistoryButtonId, OnHistoryButton)
 ON_CBN_SELCHANGE(COptionsOeView::kAccountId, OnAccountChosen)
@@ -228,6 +237,8 @@ ON_COMMAND_RANGE(COptionsOeView::kCmdCancelTopBuy, COptionsOeView::kCmdCancelTop
 ON_NOTIFY(NM_CLICK, COptionsOeView::kBidGridId, OnBidGridClick)
 ON_NOTIFY(NM_CLICK, COptionsOeView::kAskGridId, OnAskGridClick)
 ON_NOTIFY(NM_CLICK, COptionsOeView::kExchGridId, OnExchGridClick)
+ON_NOTIFY(NM_DBLCLK, COptionsOeView::kBidGridId, OnBidGridDoubleClick)
+ON_NOTIFY(NM_DBLCLK, COptionsOeView::kAskGridId, OnAskGridDoubleClick)
 ON_MESSAGE(WM_GRID_COLUMN_DROPPED, OnColumnDropped)
 ON_MESSAGE(WM_VSCROLL, OnGridScroll)
 ON_WM_RBUTTONDOWN()
@@ -238,8 +249,7 @@ ON_COMMAND_RANGE(COptionsOeView::kCmdFitColumns, COptionsOeView::kCmdFitColumns,
 ON_COMMAND_RANGE(COptionsOeView::kCmdHeaders, COptionsOeView::kCmdHeaders, OnViewCommand)
 ON_COMMAND_RANGE(COptionsOeView::kCmdScrollBar, COptionsOeView::kCmdScrollBar, OnViewCommand)
 ON_COMMAND_RANGE(COptionsOeView::kCmdToolTips, COptionsOeView::kCmdToolTips, OnViewCommand)
-ON_COMMAND_RANGE(COptionsOeView::kCmdSaveDefaults, COptionsOeView::kCmdSaveDefaults,
-                 OnViewCommand)
+ON_COMMAND_RANGE(COptionsOeView::kCmdSaveDefaults, COptionsOeView::kCmdSaveDefaults, OnViewCommand)
 ON_COMMAND_RANGE(COptionsOeView::kCmdAddSpecEcn, COptionsOeView::kCmdRemoveSpecEcn, OnViewCommand)
 ON_COMMAND_RANGE(COptionsOeView::kCmdSettings, COptionsOeView::kCmdSettings, OnViewCommand)
 ON_COMMAND_RANGE(COptionsOeView::kCmdGreekBar, COptionsOeView::kCmdGreekBar, OnViewCommand)
@@ -259,6 +269,7 @@ COptionsOeView::COptionsOeView() : CFormView(kTemplate) {
   m_upBrush.CreateSolidBrush(kOoeUpBack);
   m_downBrush.CreateSolidBrush(kOoeDownBack);
   m_yellowBrush.CreateSolidBrush(kOoeYellowBack);
+  m_buyBrush.CreateSolidBrush(kOoeBuyBack);
   SetDecimalText("");
 }
 
@@ -275,6 +286,7 @@ void COptionsOeView::DoDataExchange(CDataExchange* dx) {
   DDX_Control(dx, kStopPriceId, m_stopPriceEdit);
   DDX_Control(dx, kDeskOrdersId, m_deskCombo);
   DDX_Control(dx, kSellId, m_sellButton);
+  DDX_Control(dx, kSideId, m_sideCombo);
   DDX_Control(dx, kHistoryButtonId, m_historyButton);
   DDX_Control(dx, kHistoryListId, m_historyList);
   for (std::size_t i = 0; i < kHkButtonIds.size(); ++i) {
@@ -330,6 +342,9 @@ void COptionsOeView::OnInitialUpdate() {
   m_callPutCombo.AddString(LoadResText(kTextOoeCall));
   m_callPutCombo.AddString(LoadResText(kTextOoePut));
   m_callPutCombo.SetCurSel(0);
+  m_sideCombo.ResetContent();
+  m_sideCombo.AddString(LoadResText(kTextOoeBuy));
+  m_sideCombo.AddString(LoadResText(kTextOoeSell));
   m_symbolCombo.LimitText(30);
   // The arrow meets the option box beside it.
   CRect arrow;
@@ -638,13 +653,13 @@ void COptionsOeView::OnHistoryButton() {
 void COptionsOeView::RestoreSavedSymbols() {
   if (!m_frame || !HasGlobal() || m_frame->GetSection().Find("-0") >= 0) return;
   const CSettingsSection section(m_frame->SettingsFile(), m_frame->GetSection());
-  const CString contract = section.Text("ContractSymbol").Left(255);
+  const CString contract = section.Text("ContractSymbol").LeftWhole(255);
   if (!contract.IsEmpty()) {
     m_frame->SetSwitchPending(true);
     m_frame->SubscribeOptionBook(contract, true);
     return;
   }
-  const CString symbol = section.Text("Symbol").Left(255);
+  const CString symbol = section.Text("Symbol").LeftWhole(255);
   if (symbol.IsEmpty()) return;
   m_symbolCombo.SetWindowText(symbol);
   LoadUnderlying("", false);
@@ -668,9 +683,13 @@ void COptionsOeView::OnQuoteReply(const CQuoteRplyMsg& reply) {
       UpdateGreekBar(false);
       m_frame->UpdateTitle();
     } else if (first.Sym == m_frame->GetBookSymbol()) {
-      // The option's own quote ends a switch.
+      // The option's own quote ends a switch. A price the window was opened on (the bid or ask
+      // the trader clicked elsewhere) is what the trader asked for: no default replaces it.
+      const bool openedAtPrice = m_frame->OpenedAtPrice();
       m_frame->SetSwitchPending(false);
-      if (HasGlobal() && TheGlobal().Settings.Ooe.SymAcctChg == 0) SetDefaultPrice();
+      if (HasGlobal() && TheGlobal().Settings.Ooe.SymAcctChg == 0 && !openedAtPrice) {
+        SetDefaultPrice();
+      }
       UpdateOptionPanel();
       UpdateGreekBar(false);
       CompletePendingHotKey();
@@ -833,7 +852,7 @@ void COptionsOeView::ClearBook() {
 
 const COrderUpdateItem* COptionsOeView::FindBookOrder(int recordId) const {
   const auto found = m_bookOrders.find(recordId);
-  return found == m_bookOrders.end() ? nullptr : found->second;
+  return found == m_bookOrders.end() ? nullptr : found->second.get();
 }
 
 namespace {
@@ -875,7 +894,7 @@ void COptionsOeView::LoadOrdersIntoBook() {
         !ShowsInBook(*order)) {
       continue;
     }
-    m_bookOrders[order->RecordId] = order;
+    m_bookOrders[order->RecordId] = global.Cache.HoldOrder(order);
     m_book.AddOrder(BookOrderOf(*order, order->LvsQty, *m_frame));
   }
   RefreshLadders();
@@ -890,7 +909,7 @@ void COptionsOeView::ApplyOrderUpdateToBook(const COrderUpdateItem& order, char 
   if (m_bookOrders.count(order.RecordId) != 0) {
     if (live) {
       m_book.UpdateOrder(shown);
-      m_bookOrders[order.RecordId] = &order;
+      m_bookOrders[order.RecordId] = TheGlobal().Cache.HoldOrder(&order);
     } else {
       m_book.RemoveOrder(order.RecordId, shown.buy);
       m_bookOrders.erase(order.RecordId);
@@ -898,7 +917,7 @@ void COptionsOeView::ApplyOrderUpdateToBook(const COrderUpdateItem& order, char 
     return;
   }
   if (!live) return;
-  m_bookOrders[order.RecordId] = &order;
+  m_bookOrders[order.RecordId] = TheGlobal().Cache.HoldOrder(&order);
   m_book.AddOrder(shown);
 }
 
@@ -1182,6 +1201,12 @@ void COptionsOeView::LayoutGreekBar() {
 HBRUSH COptionsOeView::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
   HBRUSH brush = CFormView::OnCtlColor(dc, wnd, ctlColor);
   if (!wnd || !dc) return brush;
+  if (m_sideShown != 0 && wnd->GetSafeHwnd() == m_sideCombo.GetSafeHwnd()) {
+    const bool buy = m_sideShown == 'B';
+    dc->SetTextColor(RGB(255, 255, 255));
+    dc->SetBkColor(buy ? kOoeBuyBack : kOoeDownBack);
+    return buy ? m_buyBrush : m_downBrush;
+  }
   if (m_seriesHilited) {
     const HWND h = wnd->GetSafeHwnd();
     const bool series = h == m_symbolCombo.GetSafeHwnd() || h == m_expiryCombo.GetSafeHwnd() ||
@@ -1223,6 +1248,20 @@ void COptionsOeView::OnSymbolChosen() {
 void COptionsOeView::OnExpirySelEndOk() { OnExpiryChosen(); }
 
 void COptionsOeView::OnSeriesSelEndOk() { SelectSeries(); }
+
+void COptionsOeView::OnExpiryLeft() {
+  // An expiry left as it was changes nothing: an empty one, or the shown option's.
+  const CString expiry = GetControlText(kExpiryId);
+  if (!m_frame || m_frame->IsClosing() || expiry.IsEmpty() ||
+      expiry == m_frame->GetContractExpiry()) {
+    return;
+  }
+  OnExpiryChosen();
+}
+
+void COptionsOeView::OnSeriesLeft() {
+  if (m_frame && !m_frame->IsClosing()) SelectSeries();
+}
 
 // --- Settings ------------------------------------------------------------------------------------
 

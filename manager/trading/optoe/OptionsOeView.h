@@ -18,6 +18,7 @@
 #include "guilib/OrderCombos.h"
 #include "guilib/OrderEdits.h"
 #include "guilib/OrvButton.h"
+#include "manager/core/cache/RecordRefs.h"
 #include "manager/market/MarketFrameParts.h"
 #include "manager/trading/leveltwo/L2DeskOrders.h"
 #include "manager/trading/optoe/OoeBook.h"
@@ -147,6 +148,9 @@ class COptionsOeView : public CFormView {
   static constexpr UINT kQuantityId = 1607;
   static constexpr UINT kBuyId = 1319;
   static constexpr UINT kSellId = 1320;
+  static constexpr UINT kSideId = 1719;
+  // Sends the order of the side chosen (the armed button's, else the side box's).
+  static constexpr UINT kCmdSendChosenSide = 1002;
   static constexpr std::array<UINT, 12> kHkButtonIds = {2168, 2169, 2170, 2171, 2172, 2173,
                                                         2174, 2175, 2176, 2177, 1878, 1879};
   // The panels' fields: last, net change, percent change, volume, bid size, bid, ask, ask size,
@@ -359,6 +363,9 @@ class COptionsOeView : public CFormView {
   bool SendOrder(const CString& sideText);
   // The ticket's rules in order; the first broken one is shown and takes the focus.
   bool CheckOrderFields(const CString& sideText);
+  // The first of the option box, the symbol box and the series selectors that names another
+  // option than the one shown; 0 when all name it.
+  UINT FirstUnshownSelector() const;
   // A click on one of the trader's own orders in the book cancels it.
   void CancelOwnOrder(int recordId);
   // The option's open orders by side (the cancel commands), after the trader agrees.
@@ -367,7 +374,8 @@ class COptionsOeView : public CFormView {
   // A key of the loading range (`send` false) fills the ticket, one of the sending range sends
   // its orders; a key naming another option runs once that option's quote is in.
   void OnHotKey(WORD id, bool send);
-  // The key waiting for the option it named, run now; false when none waited.
+  // The key waiting for the option it named, run now that the option is shown; false when none
+  // waited. Another option shown instead ends the wait: the key is dropped.
   bool CompletePendingHotKey();
   bool IsHotKeyPending() const { return m_hotKeyFillPending || m_hotKeySendPending; }
   void FillTicketFromHotKey();
@@ -382,6 +390,8 @@ class COptionsOeView : public CFormView {
   void ApplyOpeningPrice(const CString& exchange, const CString& price);
   void ApplyOpeningAccount(const CString& account);
   CString SideHiliteText() const;
+  // The side the trader chose: the armed button's, else the side box's; empty for none.
+  CString ChosenSideText() const;
   // A click on a grid's row: a cancel of one's own order in a ladder's maker column, else the
   // ticket takes the row's side, and by the settings its destination, price and size. Grid 0 is
   // the bid ladder, 1 the ask ladder, 2 the exchange grid.
@@ -517,6 +527,16 @@ class COptionsOeView : public CFormView {
   void OnToggleBarCommand(UINT id);
   void OnBuy();
   void OnSell();
+  void OnSendChosenSide();
+  // A side chosen in the side box: it stands out in the side's colour and arms that side.
+  void OnSideChosen();
+  // The side box shows the side armed, in its colours.
+  void ShowSideInBox(const CString& sideText);
+  // Leaving a series selector takes what it shows, as choosing from its list does.
+  void OnExpiryLeft();
+  void OnSeriesLeft();
+  void OnBidGridDoubleClick(NMHDR* header, LRESULT* result);
+  void OnAskGridDoubleClick(NMHDR* header, LRESULT* result);
   void OnClear();
   void OnCancelCommand(UINT id);
   class CHotKeySource;
@@ -554,8 +574,9 @@ class COptionsOeView : public CFormView {
   optoe::COoeBook m_book;
   optoe::COoeSeries m_series;
   optoe::SOoeSettings m_settings;
-  // The desk's orders shown in the book, by record id (the cache's records).
-  std::map<int, const COrderUpdateItem*> m_bookOrders;
+  // The orders shown in the book, by record id: handles, as an account reload or a new login
+  // frees the cache's order records.
+  std::map<int, COrderRef> m_bookOrders;
   CString m_decimalText;
   int m_decimals = 2;
   optoe::SPriceScale m_priceScale;
@@ -587,6 +608,10 @@ class COptionsOeView : public CFormView {
   COrvButton m_sellButton;
   std::array<COrvButton, 12> m_hkButtons;
   CComboBox m_priceCombo;
+  CBuySellCombo m_sideCombo;
+  // The side box's colours: the buy's, the sell's, or the window's (0).
+  char m_sideShown = 0;
+  CBrush m_buyBrush;
   CComboBox m_openCloseCombo;
   CComboBox m_tifCombo;
   CComboBox m_accountCombo;
@@ -600,6 +625,8 @@ class COptionsOeView : public CFormView {
   WORD m_lastHotKey = 0;
   bool m_hotKeyFillPending = false;
   bool m_hotKeySendPending = false;
+  // The option a pending key named: it runs for that option only.
+  CString m_hotKeyOption;
   bool m_armedBuy = false;
   bool m_armedSell = false;
   // The book rows the grid rows show, by grid and grid row; emptied whenever the book is.

@@ -6,15 +6,16 @@
 // the cache), the totals row and blank separator rows.
 //
 // A row owns its record only when it is a group row. Leg rows borrow the cache's spread rows:
-// they never outlive the cache's spread map entry they were made from.
+// they never outlive the cache's spread map entry they were made from. The quote record is held
+// by a handle, empty once the cache let it go.
 
 #include <vector>
 
+#include "manager/core/cache/RecordRefs.h"
 #include "platform/base/String.h"
 
 class CBaseCache;
 class CPositionItemEx;
-class CQuoteInfo;
 class CSpreadTradeRow;
 class CTradeUpdateItem;
 
@@ -39,7 +40,7 @@ class CPosRow {
   bool IsSeparator() const;
 
   // The links first: the walks over every row read them and the flags, one cache line.
-  CQuoteInfo* QuoteInfo = nullptr;
+  CQuoteRef QuoteInfo;
   CPositionItemEx* PosItem = nullptr;
   // The cache's spread row a leg row shows; null for every other row.
   CSpreadTradeRow* Leg = nullptr;

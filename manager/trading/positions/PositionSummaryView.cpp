@@ -538,7 +538,7 @@ void CPositionSummaryView::ExpandGroupRow(int item) {
     }
     const CPositionItemEx& p = *row->PosItem;
     row->QuoteSymbol = cache.AddInstrumentSuffix(p.Sym, p.Instrument);
-    row->QuoteInfo = cache.FindQuoteInfo(row->QuoteSymbol);
+    row->QuoteInfo = cache.HoldQuote(cache.FindQuoteInfo(row->QuoteSymbol));
     AddRowToList(row, item + 1);
     if (std::find(symbols.begin(), symbols.end(), row->QuoteSymbol) == symbols.end()) {
       symbols.push_back(row->QuoteSymbol);
@@ -628,7 +628,7 @@ void CPositionSummaryView::OnPositionMsg(const CString& sym, const CString& acct
   CPosRow* row = NewPositionRow(key, record);
   if (!row) return;
   row->QuoteSymbol = m_global->Cache.AddInstrumentSuffix(record->Sym, record->Instrument);
-  row->QuoteInfo = m_global->Cache.FindQuoteInfo(row->QuoteSymbol);
+  row->QuoteInfo = m_global->Cache.HoldQuote(m_global->Cache.FindQuoteInfo(row->QuoteSymbol));
   if (AddRowToList(row, -1)) ReindexRows();
   if (!m_managerMode) RecalcTotals(true);
   if (m_frame) m_frame->RequestQuote(record->Sym, true, record->Instrument);
@@ -636,7 +636,7 @@ void CPositionSummaryView::OnPositionMsg(const CString& sym, const CString& acct
 
 void CPositionSummaryView::OnQuoteMsg(const CQuoteInfo* quote) {
   if (m_managerMode || !quote) return;
-  auto it = m_symbolIndex.find(quote);
+  auto it = m_symbolIndex.find(m_global->Cache.HoldQuote(quote).Key());
   if (it == m_symbolIndex.end()) return;
   for (int item : it->second) {
     const auto at = static_cast<std::size_t>(item);
@@ -729,7 +729,7 @@ void CPositionSummaryView::RebuildRowMaps() {
   m_rowsOfQuote.clear();
   for (CPosRow* row : m_rowList) {
     if (row->PosItem) m_rowOfRecord[row->PosItem] = row;
-    if (row->QuoteInfo) m_rowsOfQuote[row->QuoteInfo].push_back(row);
+    if (row->QuoteInfo) m_rowsOfQuote[row->QuoteInfo.Key()].push_back(row);
   }
   m_rowMapsStale = false;
 }
@@ -746,10 +746,12 @@ void CPositionSummaryView::RefreshChangedRows() {
     }
   }
   for (const CQuoteInfo* quote : cache.GetRecalculatedQuotes()) {
-    auto it = m_rowsOfQuote.find(quote);
+    // A record removed since it was marked has no handle, or another record's: its rows then
+    // hold nothing there.
+    auto it = m_rowsOfQuote.find(cache.HoldQuote(quote).Key());
     if (it == m_rowsOfQuote.end()) continue;
     for (CPosRow* row : it->second) {
-      if (row->QuoteInfo == quote && cache.IsRecalculated(*quote)) RefreshRow(*row);
+      if (row->QuoteInfo.Holds(quote) && cache.IsRecalculated(*quote)) RefreshRow(*row);
     }
   }
 }
@@ -775,12 +777,13 @@ void CPositionSummaryView::ReindexRows() {
     const CPositionItemEx* p = row->PosItem;
     // A row shows a symbol's quote through the record of its symbol: the index goes by it.
     if (!p || p->Sym.IsEmpty() || p->Acct.IsEmpty() || !row->QuoteInfo) continue;
-    m_symbolIndex[row->QuoteInfo].push_back(item);
+    m_symbolIndex[row->QuoteInfo.Key()].push_back(item);
   }
 }
 
 const std::vector<int>* CPositionSummaryView::FindIndexed(const CQuoteInfo* quote) const {
-  auto it = m_symbolIndex.find(quote);
+  if (!m_global) return nullptr;
+  auto it = m_symbolIndex.find(m_global->Cache.HoldQuote(quote).Key());
   return it == m_symbolIndex.end() ? nullptr : &it->second;
 }
 
@@ -958,7 +961,9 @@ void CPositionSummaryView::RelinkQuotes() {
     if (row->PosItem) {
       row->QuoteSymbol = cache.AddInstrumentSuffix(row->PosItem->Sym, row->PosItem->Instrument);
     }
-    row->QuoteInfo = row->QuoteSymbol.IsEmpty() ? nullptr : cache.FindQuoteInfo(row->QuoteSymbol);
+    row->QuoteInfo = row->QuoteSymbol.IsEmpty()
+                         ? CQuoteRef()
+                         : cache.HoldQuote(cache.FindQuoteInfo(row->QuoteSymbol));
   }
   ReindexRows();
 }

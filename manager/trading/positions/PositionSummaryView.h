@@ -462,11 +462,12 @@ class CPositionSummaryView : public CListWindowView, public ITmFilterHost {
   std::vector<CPosRow*> m_items;
   bool m_deletingAll = false;
   std::vector<std::pair<int, int>> m_paintColumns;
-  std::unordered_map<const CQuoteInfo*, std::vector<int>> m_symbolIndex;
+  // The items of each quote record's rows, by the record's handle.
+  std::unordered_map<SFlatHandle, std::vector<int>, SFlatHandleHash> m_symbolIndex;
   // Every position row by its record and by its quote record, listed or not; rebuilt when rows
   // or their links change.
   std::unordered_map<const CPositionItemEx*, CPosRow*> m_rowOfRecord;
-  std::unordered_map<const CQuoteInfo*, std::vector<CPosRow*>> m_rowsOfQuote;
+  std::unordered_map<SFlatHandle, std::vector<CPosRow*>, SFlatHandleHash> m_rowsOfQuote;
   bool m_rowMapsStale = true;
   // The items to repaint at the next fast tick, each once: a list and a mark per item.
   std::vector<int> m_dirty;

@@ -91,7 +91,7 @@ CString Format(double value, Fmt fmt, const SPsContext& ctx, int priceCode) {
 
 bool ConditionsHold(const CPosRow& row, unsigned char cond, const SPsContext& ctx) {
   if (!cond) return true;
-  const CQuoteInfo* q = row.QuoteInfo;
+  const CQuoteInfo* q = row.QuoteInfo.get();
   if (!q) return false;
   if ((cond & kL) && !HasLastTrade(row)) return false;
   if ((cond & kB) && !HasBidAsk(row)) return false;
@@ -386,7 +386,7 @@ CString ImpliedVolText(const CPosRow& row, const SPsContext& ctx) {
 
 // The change from the open is tested as the last less the open, as the record has it.
 bool OpenChangeFilter(const CPosRow& row, const SPsContext&, SColumnFilterCell& cell) {
-  const CQuoteInfo* q = row.QuoteInfo;
+  const CQuoteInfo* q = row.QuoteInfo.get();
   cell.SetNumber(q ? q->LastPrice - q->OpenPrice : 0);
   return true;
 }
@@ -600,12 +600,12 @@ int DefaultWidth(int id) {
 ColumnAlign AlignOfPosition(int position) { return kPsTable.Align(position - 1); }
 
 bool HasLastTrade(const CPosRow& row) {
-  const CQuoteInfo* q = row.QuoteInfo;
+  const CQuoteInfo* q = row.QuoteInfo.get();
   return q && ((q->Presence[0] & CQuoteItem::kHasLast) || q->LastPrice > 0);
 }
 
 bool HasBidAsk(const CPosRow& row) {
-  const CQuoteInfo* q = row.QuoteInfo;
+  const CQuoteInfo* q = row.QuoteInfo.get();
   return q && q->BidPrice > 0 && q->AskPrice > 0 && q->AskPrice != CQuoteInfo::kNoAsk;
 }
 

@@ -202,7 +202,7 @@ void CPositionSummaryView::FlattenSelected(UINT kind, int percent, bool confirm,
     request.Dest = m_global->GetSymbolDest(record->Sym);
     if (request.Dest.IsEmpty()) request.Dest = m_global->GetSymbolDest(row->QuoteInfo->Sym);
     if (request.Dest.IsEmpty()) {
-      request.Dest = m_global->GetListExchAltDest(row->QuoteInfo, row->QuoteInfo->Instrument);
+      request.Dest = m_global->GetListExchAltDest(row->QuoteInfo.get(), row->QuoteInfo->Instrument);
     }
     request.Tif = "DAY";
     request.Percent = percent;
@@ -611,7 +611,11 @@ void CPositionSummaryView::SendSpreadOrder(const CPosRow& group, RowPart part) {
     }
     sent += (sent.IsEmpty() ? "" : ", ") + leg->LegSym;
   }
-  PsSendStamped(global, order, m_managerMode, *m_frame);
+  // The spread itself passes the checks a spread meets, as every order of a window does.
+  global.FrameHub.SendOrder(&order, m_frame, nullptr, true);
+  if (!guard.IsAlive() || global.OrderChecker.LastPassSent() || sent.IsEmpty()) return;
+  XMessageBox(GetSafeHwnd(), FormatResText(kTextLegsLeftLive, sent.GetString()),
+              LoadResText(kTextLegsLeftCaption), MB_OK | MB_ICONWARNING, nullptr);
 }
 
 // --- Opening positions ---------------------------------------------------------------------------

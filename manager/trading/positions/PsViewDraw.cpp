@@ -411,7 +411,7 @@ std::u16string CPositionSummaryView::BuildCopyText() {
   auto line = [&](auto textOf) {
     for (const auto& [slot, position] : included) AppendCell(out, textOf(position), slot == 0);
   };
-  line([this](int position) { return GetHeaderText(position).Left(256); });
+  line([this](int position) { return GetHeaderText(position).LeftWhole(256); });
   if (!out.empty()) out += u"\r\n";
   if (ShowsTotals()) {
     line([this](int position) { return GetCellText(&m_totals, position); });

@@ -82,7 +82,7 @@ const SGroup kGroups[] = {
 CString CurrencySign() {
   const std::lconv* conv = std::localeconv();
   const CString sign = conv && conv->currency_symbol ? CString(conv->currency_symbol) : CString();
-  return sign.IsEmpty() ? CString("$") : sign.Left(4);
+  return sign.IsEmpty() ? CString("$") : sign.LeftWhole(4);
 }
 
 }  // namespace

@@ -24,6 +24,9 @@ constexpr UINT kTextNoRouteDest = 4464;
 constexpr UINT kTextRouteKeyTaken = 4465;
 constexpr UINT kTextRouteKeyChars = 8519;
 constexpr UINT kTextDefaultRoute = 2600;
+// The keys of every stock and of every other symbol the table does not name.
+constexpr UINT kTextAnyStock = 5708;
+constexpr UINT kTextAnyOther = 5709;
 
 // A route's key becomes a key of the layout file: nothing that would end, split or comment it.
 bool IsRouteKeyWritable(const CString& key) {
@@ -168,6 +171,8 @@ BOOL CAddEditRouteDlg::OnInitDialog() {
     keys->AddString(offered);
     dests->AddString(offered);
   }
+  keys->AddString(LoadResText(kTextAnyStock));
+  keys->AddString(LoadResText(kTextAnyOther));
   dests->AddString(LoadResText(kTextDefaultRoute));
   keys->SetWindowText(key);
   dests->SetCurSel(dests->FindStringExact(-1, dest));

@@ -11,6 +11,7 @@
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/cache/tests/TestRecords.h"
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/core/session/tests/HotKeyRows.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
@@ -108,7 +109,7 @@ class HotKeyOrderBuilder : public SessionTest {
   hotkeys::SHotKeyOrderInput ForTheQuote() {
     hotkeys::SHotKeyOrderInput input;
     input.symbol = "IBM";
-    input.quote = &m_quote;
+    input.quote = m_quoteRecords.Hold(&m_quote);
     return input;
   }
 
@@ -141,7 +142,9 @@ class HotKeyOrderBuilder : public SessionTest {
     }
   }
 
-  CQuoteInfo m_quote;
+  CTestQuoteRecords m_quoteRecords;
+
+  CQuoteInfo& m_quote = m_quoteRecords.Add("R");
   // The markers in the language pack's words.
   CString m_current;
   CString m_default;

@@ -10,6 +10,7 @@
 #include "guilib/settings/SettingsSection.h"
 #include "guilib/tests/WorkFolder.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/cache/tests/TestRecords.h"
 #include "manager/quotes/SwRow.h"
 #include "manager/trading/ticket/L1QuoteCells.h"
 #include "manager/trading/ticket/L1Rules.h"
@@ -185,7 +186,7 @@ class LevelOneCells : public ::testing::Test {
     quote.AskTick = 'U';
     quote.UpdateTime = CString("093005");
     row.symbol = "IBM";
-    row.quoteInfo = &quote;
+    row.quoteInfo = quoteRecords.Hold(&quote);
     row.prevLastPrice = 151.25;
     row.prevLastSize = 100;
     row.texts[CSwRow::kTxtBandLow] = "136.35";
@@ -193,7 +194,8 @@ class LevelOneCells : public ::testing::Test {
     row.netChangeTick = 'U';
     row.altChangeTick = 'U';
   }
-  CQuoteInfo quote;
+  CTestQuoteRecords quoteRecords;
+  CQuoteInfo& quote = quoteRecords.Add("R");
   CSwRow row;
   SFormat format;
 };
@@ -224,7 +226,7 @@ TEST_F(LevelOneCells, TextsNeedARecordAndTheirMarketPermission) {
   row.Set(CSwRow::kQuotesPermitted, false);
   EXPECT_EQ(CellText(row, kColHigh, format), "");
   EXPECT_EQ(CellText(row, kColSymbol, format), "IBM");
-  row.quoteInfo = nullptr;
+  row.quoteInfo.reset();
   EXPECT_EQ(CellText(row, kColSymbol, format), "");
 }
 

@@ -125,7 +125,7 @@ TEST_F(MonitorSession, AnOrderFromATicketShowsAndItsFillMovesToTheTrades) {
   const auto side = painted->FindText(OrvGuiOrderSideCodeToString('B'));
   ASSERT_TRUE(side);
   EXPECT_EQ(side->textColor, theme.buy);
-  const COrderUpdateItem* record = view.FindOrderRow(recordId)->order;
+  const COrderUpdateItem* record = view.FindOrderRow(recordId)->order.get();
   const auto status = painted->FindText(view.CellText(0, view.ColumnIndexOf(17)));
   ASSERT_TRUE(status);
   EXPECT_EQ(status->textColor, CGlobal::GetOrderStatusColor(record, view.m_settings.theme));
@@ -172,7 +172,7 @@ TEST_F(MonitorSession, TheStatusBarCountsFollowAFill) {
   ASSERT_TRUE(WaitFor([&] { return status->GetPaneText(2) == FormatResText(3890, "1"); }));
   EXPECT_EQ(status->GetPaneText(1), FormatResText(3889, "1"));
 
-  const COrderUpdateItem* record = view.FindOrderRow(recordId)->order;
+  const COrderUpdateItem* record = view.FindOrderRow(recordId)->order.get();
   ASSERT_TRUE(m_orderServer->FillOrder(recordId));
   ASSERT_TRUE(WaitFor([&] { return record->LvsQty == 0; }));
   EXPECT_EQ(status->GetPaneText(2), FormatResText(3890, "0"));

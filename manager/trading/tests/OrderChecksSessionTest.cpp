@@ -10,6 +10,7 @@
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/session/ExeReportDlg.h"
+#include "manager/core/session/tests/RefusalReport.h"
 #include "manager/trading/tests/TicketKeys.h"
 #include "manager/trading/tests/TicketSession.h"
 #include "msglib/orders/OrderMsg.h"
@@ -50,18 +51,10 @@ class OrderChecksSession : public TicketSession {
     view.SetPriceText(price);
     view.AccountBox().SetWindowText(acct);
     view.DestBox().SelectString(-1, "ARCA");
-    CString reason;
-    m_dialogs.OnNextDialog([&](CWnd* report) {
-      EXPECT_EQ(static_cast<CDialog*>(report)->GetTemplateId(), CExeReportDlg::kTemplate);
-      report->GetDlgItemText(CExeReportDlg::kSecondText, reason);
-      ::SendMessage(report->GetSafeHwnd(), WM_COMMAND, IDOK, 0);
+    return RefusalReasonOf(m_dialogs, [&] {
+      view.SendMessage(WM_COMMAND, MAKEWPARAM(CLevelOneView::kSendId, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(view.SendButton().GetSafeHwnd()));
     });
-    const int reports = m_dialogs.DialogsRun();
-    view.SendMessage(WM_COMMAND, MAKEWPARAM(CLevelOneView::kSendId, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(view.SendButton().GetSafeHwnd()));
-    // No report: the script stays for nobody.
-    if (m_dialogs.DialogsRun() == reports) m_dialogs.Reset();
-    return reason;
   }
   // The next order the server receives, once it has.
   const COrderMsg* NextServerOrder(std::size_t before) {
@@ -91,7 +84,7 @@ class CStatusWatcher : public CBaseFrame {
 TEST_F(OrderChecksSession, TheTwentySixthOrderOfASecondWaitsWithItsReasonInTheStatusBar) {
   LogInWithBook();
   OpenTicketOn("IBM");
-  CQuoteInfo* quote = m_frame->GetRow().quoteInfo;
+  CQuoteInfo* quote = m_frame->GetRow().quoteInfo.get();
   auto* watcher = new CStatusWatcher(MainFrame());
   const std::size_t before = m_orderServer->GetOrderMsgs().size();
   // The session's clock stands still: every order falls in one second.
@@ -344,13 +337,9 @@ TEST_F(OrderChecksSession, ABoardLotSymbolsQuoteBringsItsLotsToTheTicketAndTheCh
     order.Acct = "DEMO2";
     order.Dest = "ARCA";
     order.Tif = 'D';
-    m_dialogs.OnNextDialog([&](CWnd* report) {
-      report->GetDlgItemText(CExeReportDlg::kSecondText, reason);
-      ::SendMessage(report->GetSafeHwnd(), WM_COMMAND, IDOK, 0);
-    });
-    const int reports = m_dialogs.DialogsRun();
-    const CString sent = m_global->FrameHub.SendOrder(&order, m_frame, nullptr, true);
-    if (m_dialogs.DialogsRun() == reports) m_dialogs.Reset();
+    CString sent;
+    reason = RefusalReasonOf(
+        m_dialogs, [&] { sent = m_global->FrameHub.SendOrder(&order, m_frame, nullptr, true); });
     return sent;
   };
   const std::size_t before = m_orderServer->GetOrderMsgs().size();

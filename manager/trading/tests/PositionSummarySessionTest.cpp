@@ -20,6 +20,7 @@
 #include "manager/trading/positions/PositionSummaryFrame.h"
 #include "manager/trading/positions/PositionSummaryView.h"
 #include "manager/trading/positions/PsPages.h"
+#include "manager/trading/tests/ClosableSpread.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/orders/OrderMsg.h"
@@ -74,6 +75,29 @@ class PositionSummarySession : public LoggedInSession {
   HWND m_frameHwnd = nullptr;
 };
 
+// A fill in a symbol the window had no row of: the new row asks for the symbol's quotes, which
+// then reach the window and mark the row.
+TEST_F(PositionSummarySession, ANewPositionsRowFollowsItsQuotes) {
+  LogIn();
+  ASSERT_TRUE(WaitFor([&] { return m_global->Cache.PositionsLoaded; }));
+  CPositionSummaryView& view = OpenPositions();
+  ASSERT_TRUE(WaitFor([&] { return view.GetListCtrl().GetItemCount() == 3; }));
+  CRecordingFrame ticket(101);
+  COrderMsg order = DemoLimitOrder();
+  order.Sym = "ORCL";
+  ASSERT_FALSE(m_global->FrameHub.SendOrder(&order, &ticket, nullptr, true).IsEmpty());
+  ASSERT_TRUE(WaitFor([&] { return !m_orderServer->GetOrders().empty(); }));
+  ASSERT_TRUE(m_orderServer->FillOrder(m_orderServer->GetOrders().front()->RecordId));
+  ASSERT_TRUE(WaitFor([&] {
+    const CPosRow* row = view.FindRow("ORCL-DEMO1-E");
+    return row && row->QuoteInfo;
+  }));
+  m_frame->OnFastTimer2();
+  ASSERT_EQ(view.GetDirtyCount(), 0);
+  m_quoteServer->PushQuote("ORCL");
+  ASSERT_TRUE(WaitFor([&] { return view.GetDirtyCount() == 1; }));
+}
+
 TEST_F(PositionSummarySession, ServerPositionsListAndAFillAndQuotesMoveThem) {
   LogIn();
   ASSERT_TRUE(WaitFor([&] { return m_global->Cache.PositionsLoaded; }));
@@ -104,7 +128,7 @@ TEST_F(PositionSummarySession, ServerPositionsListAndAFillAndQuotesMoveThem) {
   }));
   m_frame->OnFastTimer2();
   for (int i = 0; i < 40; ++i) m_quoteServer->PushQuote("IBM");
-  const CQuoteInfo* quote = view.FindRow("IBM-DEMO1-E")->QuoteInfo;
+  const CQuoteInfo* quote = view.FindRow("IBM-DEMO1-E")->QuoteInfo.get();
   ASSERT_TRUE(WaitFor([&] { return view.GetDirtyCount() > 0; }));
   EXPECT_EQ(view.GetDirtyCount(), 1) << "one row shows IBM: one mark however many quotes";
   m_frame->OnFastTimer2();
@@ -460,53 +484,9 @@ TEST_F(PositionSummarySession, ASpreadStoppedAtARefusedLegNamesTheLegsThatWentAl
   m_global->StationCfg.Features |= 0x100000;
   // Sold 10 of the first leg, which the closing order buys back; bought 10 of the second, whose
   // sale the checks refuse: the account may not sell options to open.
-  const struct {
-    const char* sym;
-    char side;
-  } legs[] = {{"IBM 130119C100", 'S'}, {"IBM 130119C110", 'B'}};
-  int id = 9001;
-  CQuoteRplyMsg quotes;
-  for (const auto& leg : legs) {
-    COrderUpdateMsg order;
-    order.RecordId = id;
-    order.Acct = "DEMO1";
-    order.Sym = leg.sym;
-    order.LegRatioQty = 1;
-    order.OpenClose = 'C';
-    order.Dest = "CBOE";
-    order.Tif = '0';
-    cache.UpdateOrder(&order, 'O');
-    CTradeUpdateMsg trade;
-    trade.RecordId = id;
-    trade.OrderRecordId = id;
-    trade.Acct = "DEMO1";
-    trade.Sym = leg.sym;
-    trade.Instrument = 'O';
-    trade.Side = leg.side;
-    trade.Qty = 10;
-    trade.ExecPrice = 1.5;
-    trade.SpreadId = "X_O_DEMO1_1";
-    cache.UpdateTrade(&trade);
-    auto quote = std::make_unique<CQuoteItem>();
-    quote->Sym = cache.AddInstrumentSuffix(leg.sym, 'O');
-    quote->Instrument = 'O';
-    quote->MarketLetter = '*';
-    quote->LastPrice = 1.5;
-    quote->Presence[0] = CQuoteItem::kHasLast;
-    quotes.AddQuoteItem(std::move(quote));
-    ++id;
-  }
-  cache.LoadQuoteList(&quotes, nullptr);
-  // The spread's own order names its symbol.
-  COrderUpdateMsg parent;
-  parent.RecordId = id;
-  parent.Acct = "DEMO1";
-  parent.Sym = "IBM 130119C100 130119C110";
-  parent.OrderFlags2 = 0x8;
-  parent.SpreadId = "X_O_DEMO1_1";
-  cache.UpdateOrder(&parent, 'O');
-  for (const auto& leg : legs) {
-    ASSERT_NE(cache.FindQuoteInfo(cache.AddInstrumentSuffix(leg.sym, 'O')), nullptr) << leg.sym;
+  AddClosableSpread(cache);
+  for (const char* leg : kClosableSpreadLegs) {
+    ASSERT_NE(cache.FindQuoteInfo(cache.AddInstrumentSuffix(leg, 'O')), nullptr) << leg;
   }
   CPositionSummaryView& view = OpenPositions();
   ASSERT_NE(m_frame, nullptr);

@@ -16,6 +16,7 @@
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/cache/tests/TestRecords.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/core/session/Global.h"
@@ -163,7 +164,8 @@ class PositionColumns : public ::testing::Test {
   CString Cell(int id) { return PsColumns::CellText(m_row, id, m_ctx); }
 
   CPositionItemEx m_record;
-  CQuoteInfo m_quote;
+  CTestQuoteRecords m_quoteRecords;
+  CQuoteInfo& m_quote = m_quoteRecords.Add("R");
   CPosRow m_row;
   SPsContext m_ctx;
 };
@@ -188,7 +190,7 @@ TEST_F(PositionColumns, CellsFormatTheirValues) {
 }
 
 TEST_F(PositionColumns, QuoteCellsFollowTheirConditions) {
-  m_row.QuoteInfo = &m_quote;
+  m_row.QuoteInfo = m_quoteRecords.Hold(&m_quote);
   m_quote.LastPrice = 10.25;
   m_quote.Presence[0] = CQuoteItem::kHasLast;
   m_quote.LastTick = 'U';
@@ -492,7 +494,7 @@ TEST_F(PositionSummary, QuotesOnlyMarkTheirRowsUntilTheFastTick) {
   CQuoteInfo* ibm = Quote("IBM", 11, 10.9, 11.1);
   CQuoteInfo* other = Quote("ORCL", 5, 4.9, 5.1);
   m_view->OnQuoteReply();
-  EXPECT_EQ(m_view->FindRow("IBM-A1-E")->QuoteInfo, ibm);
+  EXPECT_EQ(m_view->FindRow("IBM-A1-E")->QuoteInfo.get(), ibm);
   for (int i = 0; i < 50; ++i) m_view->OnQuoteMsg(ibm);
   m_view->OnQuoteMsg(other);
   EXPECT_EQ(m_view->GetDirtyCount(), 2) << "both IBM rows, once each";
@@ -1472,10 +1474,10 @@ TEST_F(PositionSummaryActions, CloseAndCancelQuestionsNameTheKindAndTheShare) {
     const char* text;
     const char* caption;
   } const cases[] = {
-      {CPositionSummaryView::kCmdFlatten75, "Close all  positions (75%) of",
-       "Confirm Close All  Positions (75%)"},
-      {CPositionSummaryView::kCmdFlatten, "Close all  positions of",
-       "Confirm Close All  Positions"},
+      {CPositionSummaryView::kCmdFlatten75, "Close all positions (75%) of",
+       "Confirm Close All Positions (75%)"},
+      {CPositionSummaryView::kCmdFlatten, "Close all positions of",
+       "Confirm Close All Positions"},
       {CPositionSummaryView::kCmdFlattenAllLong, "Close all long positions of",
        "Confirm Close All long Positions"},
       {CPositionSummaryView::kCmdCancelBuys, "Cancel all buy orders", "Cancel All buy Orders"},
@@ -1558,7 +1560,8 @@ TEST(PositionExercise, TheOptionsGoBackAndTheSharesTradeAtTheStrike) {
   record.Acct = "A1";
   record.Sym = "IBMX50";
   record.Instrument = 'O';
-  CQuoteInfo option;
+  CTestQuoteRecords optionRecords;
+  CQuoteInfo& option = optionRecords.Add("R");
   option.Instrument = 'O';
   option.Underlying = "IBM";
   option.SetStrikePrice(50);
@@ -1621,7 +1624,8 @@ TEST_F(PositionSummaryActions, ExerciseTakesOneUpToTheLongOptionPositionsContrac
   Push(held);
   CPosRow* row = m_view->FindRow("IBMX50-A1-O");
   ASSERT_NE(row, nullptr);
-  CQuoteInfo option;
+  CTestQuoteRecords optionRecords;
+  CQuoteInfo& option = optionRecords.Add("R");
   option.Instrument = 'O';
   option.PutCall = 'P';
   const auto enabled = [&] {
@@ -1631,7 +1635,7 @@ TEST_F(PositionSummaryActions, ExerciseTakesOneUpToTheLongOptionPositionsContrac
   };
   Select({row->Index});
   EXPECT_FALSE(enabled()) << "not without the option's quote record";
-  row->QuoteInfo = &option;
+  row->QuoteInfo = optionRecords.Hold(&option);
   EXPECT_TRUE(enabled());
   Select({m_view->FindRow("IBM-A1-E")->Index});
   EXPECT_FALSE(enabled()) << "not on shares";
@@ -1656,7 +1660,7 @@ TEST_F(PositionSummaryActions, ExerciseTakesOneUpToTheLongOptionPositionsContrac
   EXPECT_EQ(dialogs.DialogsRun(), 1);
   EXPECT_EQ(shown, "3");
   EXPECT_TRUE(stayedOpen);
-  row->QuoteInfo = nullptr;
+  row->QuoteInfo.reset();
 }
 
 // The order windows of a row: the side's, or one that closes the whole position, half or a
@@ -1723,7 +1727,7 @@ TEST_F(PositionSummaryActions, WindowKeysCloseEveryRowOfTheirKind) {
   const struct {
     int action;
     const char* caption;
-  } keys[] = {{19, "Confirm Close All  Positions"},
+  } keys[] = {{19, "Confirm Close All Positions"},
               {20, "Confirm Close All long Positions"},
               {21, "Confirm Close All short sale Positions"},
               {58, "Confirm Close All puts Positions"},

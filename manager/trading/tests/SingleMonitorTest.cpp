@@ -357,7 +357,7 @@ TEST_F(Monitor, ParentOfComplexOrderTakesItsLegsSumsByRatio) {
   Push(parent, 'O');
   Push(leg(51, 1, 100), 'O');
   Push(leg(52, 2, 200), 'O');
-  const COrderUpdateItem* record = m_view->FindOrderRow(50)->order;
+  const COrderUpdateItem* record = m_view->FindOrderRow(50)->order.get();
   EXPECT_EQ(record->LvsQty, 100);
   EXPECT_EQ(record->CumExecQty, 2);
   EXPECT_EQ(ListedIds(), std::vector<int>({50}));
@@ -631,7 +631,7 @@ TEST_F(Monitor, RowsAlternateAndStatusesTakeTheirColours) {
     }
     return COLORREF(0x12345678);
   };
-  COrderUpdateItem* numbered = m_view->FindOrderRow(80)->order;
+  COrderUpdateItem* numbered = m_view->FindOrderRow(80)->order.get();
   EXPECT_EQ(statusIn(first), CGlobal::GetOrderStatusColor(numbered, 9));
   EXPECT_EQ(statusIn(second), RGB(255, 169, 83)) << "an order not yet numbered shows orange";
   const int x = m_view->GetListCtrl().GetColumnWidth(0) + 40;

@@ -10,6 +10,7 @@
 
 #include "guilib/CodeTables.h"
 #include "guilib/ColourButton.h"
+#include "manager/core/cache/tests/TestRecords.h"
 #include "manager/core/session/Global.h"
 #include "manager/trading/monitor/FilterColSymDlg.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
@@ -109,11 +110,12 @@ TEST_F(FilterDialogs, SideTickedInTheListKeepsTheRowsOfThatSide) {
   Edit(5);
   CTmFilter& filter = m_view->GetFilter();
   ASSERT_NE(filter.GetCondition(52), nullptr);
+  CTestCacheRecords orders;
   for (char side : {'S', 'B'}) {
-    COrderUpdateItem order;
+    COrderUpdateItem& order = orders.AddOrder();
     order.Side = side;
     CTmOrderRow orderRow;
-    orderRow.order = &order;
+    orderRow.order = orders.Hold(&order);
     EXPECT_EQ(filter.FilterOrderRow(orderRow), side == 'S') << side;
     CTradeUpdateItem trade;
     trade.Side = side;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "guilib/CodeTables.h"
+#include "manager/core/cache/tests/TestRecords.h"
 #include "manager/trading/monitor/TmFilter.h"
 #include "manager/trading/monitor/TmRows.h"
 #include "msglib/admin/AcctItem.h"
@@ -35,7 +36,7 @@ class MonitorFilter : public TempFolderTest {
     m_order.Acct = "acc1";
     m_order.Sym = "IBM";
     m_order.Dest = "NSDQ";
-    m_orderRow.order = &m_order;
+    m_orderRow.order = m_orders.Hold(&m_order);
     m_trade.Acct = "acc1";
     m_trade.Sym = "IBM";
     m_tradeRow.trade = &m_trade;
@@ -60,7 +61,8 @@ class MonitorFilter : public TempFolderTest {
 
   ScriptedDialogService m_dialogs;
   CTmFilter m_filter;
-  COrderUpdateItem m_order;
+  CTestCacheRecords m_orders;
+  COrderUpdateItem& m_order = m_orders.AddOrder();
   CTradeUpdateItem m_trade;
   CTmOrderRow m_orderRow;
   CTmTradeRow m_tradeRow;

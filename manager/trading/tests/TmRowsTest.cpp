@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "manager/core/cache/tests/TestRecords.h"
 #include "manager/trading/monitor/TmColumns.h"
 #include "manager/trading/monitor/TmRows.h"
 #include "msglib/admin/AcctItem.h"
@@ -17,7 +18,7 @@ class MonitorRows : public ::testing::Test {
   void SetUp() override { SetDisplaySeparators(SeparatorsFromLocaleTexts(".", ",")); }
   CTmOrderRow OrderRow() {
     CTmOrderRow row;
-    row.order = &m_order;
+    row.order = m_orders.Hold(&m_order);
     return row;
   }
   CTmTradeRow TradeRow() {
@@ -26,7 +27,8 @@ class MonitorRows : public ::testing::Test {
     row.ComputeValue();
     return row;
   }
-  COrderUpdateItem m_order;
+  CTestCacheRecords m_orders;
+  COrderUpdateItem& m_order = m_orders.AddOrder();
   CTradeUpdateItem m_trade;
   STmTextContext m_ctx;
 };
@@ -127,15 +129,15 @@ TEST_F(MonitorRows, RowOfAnAccountTakesItsTextsAndOwnBackOfficeAccount) {
   acct.GroupId = "G1";
   acct.BoGroupId = "BG";
   acct.BoAcct = "BO-ACCT";
-  EXPECT_EQ(CTmOrderRow::Make(&m_order, acct).boAcct, "BO-ACCT");
+  EXPECT_EQ(CTmOrderRow::Make(m_orders.Hold(&m_order), acct).boAcct, "BO-ACCT");
   m_order.BoAcct = "OWN";
-  const CTmOrderRow row = CTmOrderRow::Make(&m_order, acct);
+  const CTmOrderRow row = CTmOrderRow::Make(m_orders.Hold(&m_order), acct);
   EXPECT_EQ(row.boAcct, "OWN");
   EXPECT_EQ(row.groupId, "G1");
   EXPECT_EQ(CTmTradeRow::Make(&m_trade, acct).boAcct, "BO-ACCT");
   // A copy shares the record.
   const CTmOrderRow copy(row);
-  EXPECT_EQ(copy.order, &m_order);
+  EXPECT_EQ(copy.order.get(), &m_order);
 }
 
 TEST_F(MonitorRows, SortCodesNameEveryColumnOfBothFamilies) {
@@ -149,12 +151,12 @@ TEST_F(MonitorRows, SortCodesNameEveryColumnOfBothFamilies) {
 }
 
 TEST_F(MonitorRows, EqualTimesBreakByRecordIdAndEqualIdsCompareEqual) {
-  COrderUpdateItem other;
+  COrderUpdateItem& other = m_orders.AddOrder();
   m_order.OrderTime = other.OrderTime = "20261214093000";
   m_order.RecordId = 5;
   other.RecordId = 9;
   CTmOrderRow b;
-  b.order = &other;
+  b.order = m_orders.Hold(&other);
   EXPECT_LT(TmColumns::CompareOrderRows(OrderRow(), b, 1, m_ctx), 0);
   EXPECT_GT(TmColumns::CompareOrderRows(b, OrderRow(), 1, m_ctx), 0);
   other.RecordId = 5;

@@ -31,7 +31,7 @@ BOOL CL1Settings::OnInitDialog() {
   CL1QuoteDlgBar* bar = m_frame ? m_frame->GetQuoteBar() : nullptr;
   for (int column = 0; column < l1::kQuoteColumns; ++column) {
     const l1::SColumnDef& def = l1::ColumnDef(column);
-    const CString title = (def.header ? LoadResText(def.header) : CString(def.text)).Left(159);
+    const CString title = (def.header ? LoadResText(def.header) : CString(def.text)).LeftWhole(159);
     const int index = m_list.AddString(title);
     const int width = bar ? bar->GetList().GetColumnWidth(column) : 0;
     m_list.SetCheck(index, width > 0 ? 1 : 0);

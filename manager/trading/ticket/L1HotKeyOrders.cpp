@@ -59,9 +59,13 @@ void CLevelOneFrame::OnHotKey(WORD id, bool send) {
   if (row->Category != CHotKeyRow::kCategoryOrder) return;
   CString symbol = row->Symbol;
   symbol.Trim();
-  if (!symbol.IsEmpty() && symbol != CHotKeyTable::MarkerCurrent() &&
-      symbol != view->GetSymbolText()) {
-    view->SetSymbolText(symbol);
+  const bool ownSymbol = !symbol.IsEmpty() && symbol != CHotKeyTable::MarkerCurrent();
+  // A row of the ticket's symbol whose box names another than the one shown (typed over, not
+  // loaded yet) loads it first too: the order goes with the quote of what it sends.
+  const CString typed = view->GetSymbolText().Trim();
+  if ((ownSymbol && symbol != view->GetSymbolText()) ||
+      (!ownSymbol && !typed.IsEmpty() && typed != m_row.symbol)) {
+    if (ownSymbol) view->SetSymbolText(symbol);
     (send ? submitHotKeyOnQuote : applyHotKeyOnQuote) = true;
     LoadSymbol("", false, true);
     return;
@@ -201,7 +205,8 @@ CString CLevelOneView::HotKeyPriceText(const CString& keyword, double offset) co
   CString price = PriceAndIncToStr(keyword, offset);
   if (m_frame && m_frame->priceAsNum && HasGlobal() && !price.IsEmpty() &&
       !CFormatting::IsNumericPriceText(price)) {
-    const double value = TheGlobal().ParsePriceText(price, m_frame->GetRow().quoteInfo, nullptr);
+    const double value =
+        TheGlobal().ParsePriceText(price, m_frame->GetRow().quoteInfo.get(), nullptr);
     if (value > 0) price = DoubleToString(value, false);
   }
   return price;
@@ -245,7 +250,7 @@ void CLevelOneView::LoadPendingHotKey() {
     if (needsType) return handOver();
     SetPriceText(price);
   }
-  const CQuoteInfo* quote = m_frame->GetRow().quoteInfo;
+  const CQuoteInfo* quote = m_frame->GetRow().quoteInfo.get();
   const auto named = [](const CString& text) {
     return hotkeys::SourceOf(text) == hotkeys::RowSource::Own;
   };
@@ -291,7 +296,7 @@ class CLevelOneView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
         m_frame(*view.m_frame),
         m_global(TheGlobal()),
         m_root(root),
-        m_quote(m_frame.GetRow().quoteInfo),
+        m_quote(TheGlobal().Cache.HoldQuote(view.SentSymbolQuote())),
         m_shown(view.ExtendedTexts()) {}
 
   std::optional<CString> CurrentDestination() override {
@@ -316,11 +321,11 @@ class CLevelOneView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
   }
   std::optional<CString> CurrentBroker() override {
     if (m_shown) return m_shown->broker;
-    return m_global.IsStockSymbol(m_root, m_quote) ? m_frame.defListed : m_frame.defOtc;
+    return m_global.IsStockSymbol(m_root, m_quote.get()) ? m_frame.defListed : m_frame.defOtc;
   }
   std::optional<CString> CurrentCurrency(const CString& dest) override {
     if (m_shown) return m_shown->currency;
-    return m_global.GetSymbolCurrency(dest, 'E', m_quote);
+    return m_global.GetSymbolCurrency(dest, 'E', m_quote.get());
   }
   std::optional<char> CurrentTif(const CString& dest) override {
     if (m_shown) return TifStringToCode(m_shown->tif.GetString());
@@ -346,7 +351,7 @@ class CLevelOneView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
   // The frame follows the account the order goes to with its position.
   int Position(const CString& /*account*/) override { return m_frame.GetPosition(); }
   double EvalPrice(const CString& keyword, double offset) override {
-    return m_global.EvalPriceKeyword(keyword, offset, m_quote);
+    return m_global.EvalPriceKeyword(keyword, offset, m_quote.get());
   }
   void AccountChosen(const CString& account) override {
     m_frame.SetAccountContext(false, m_root, account);
@@ -365,7 +370,7 @@ class CLevelOneView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
   CLevelOneFrame& m_frame;
   CGlobal& m_global;
   CString m_root;
-  CQuoteInfo* m_quote;
+  CQuoteRef m_quote;
   // The extended layout's own boxes stand for the rows' current values.
   std::optional<SExtendedTexts> m_shown;
 };
@@ -410,7 +415,7 @@ bool CLevelOneView::SendHotKeyOrder(const CHotKeyRow& row, const CString& overri
   global.SplitShareClass(GetSymbolText(), root, shareClass);
   hotkeys::SHotKeyOrderInput input;
   input.symbol = root;
-  input.quote = m_frame->GetRow().quoteInfo;
+  input.quote = global.Cache.HoldQuote(SentSymbolQuote());
   input.destination = override;
   input.blankTifIsDefault = true;
   input.view = this;

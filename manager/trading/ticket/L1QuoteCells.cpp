@@ -305,7 +305,7 @@ std::array<int, kAllColumns> DefaultWidths(int listWidth, int edge) {
 }
 
 CString CellText(const CSwRow& row, int column, const SFormat& format) {
-  const CQuoteInfo* quote = row.quoteInfo;
+  const CQuoteInfo* quote = row.quoteInfo.get();
   if (!quote || row.symbol.IsEmpty()) return CString();
   if (column == kColSymbol) return row.symbol;
   const bool permitted = IsBookColumn(column) ? (row.rowFlags2 & CSwRow::kQuotesPermitted2) != 0
@@ -347,7 +347,7 @@ void FormatCells(const CSwRow& row, const SFormat& format, std::uint32_t cells, 
 
 SCellColors CellColors(const CSwRow& row, int column, const SHilite& hilite) {
   SCellColors colors;
-  const CQuoteInfo* quote = row.quoteInfo;
+  const CQuoteInfo* quote = row.quoteInfo.get();
   if (!quote) return colors;
   const CQuoteInfo& q = *quote;
   const bool overridable = column != kColGraph && column != kColGraph2 && column != kFillerColumn;

@@ -93,6 +93,7 @@ constexpr SCancelCommand kCancelCommands[] = {
 };
 constexpr UINT kTextNoSymbol = 2664;
 constexpr UINT kTextTicketCaption = 2862;
+constexpr UINT kTextUnknownSymbol = 9761;
 constexpr UINT kLevelOneFrameFlatBuys = 2821;
 
 char SignTick(double value) { return value > 0 ? 'U' : value < 0 ? 'D' : '?'; }
@@ -226,9 +227,9 @@ void CLevelOneFrame::LoadInstanceSettings(const CSettingsSection& section) {
     sellStp = section.Int("SellStp", sellStp);
     priceAsNum = section.Switch("PriceAsNum", priceAsNum);
     priceDef = true;
-    flatPrice = section.Text("FlatPrice", flatPrice).Left(255);
-    buyPrice = section.Text("BuyPrice", buyPrice).Left(255);
-    sellPrice = section.Text("SellPrice", sellPrice).Left(255);
+    flatPrice = section.Text("FlatPrice", flatPrice).LeftWhole(255);
+    buyPrice = section.Text("BuyPrice", buyPrice).LeftWhole(255);
+    sellPrice = section.Text("SellPrice", sellPrice).LeftWhole(255);
     return;
   }
   l1::SDefQuantities quantities{quantityRule.qtyToOpen, quantityRule.qtyToClose,
@@ -239,8 +240,8 @@ void CLevelOneFrame::LoadInstanceSettings(const CSettingsSection& section) {
     quantityRule.qtyToInc = quantities.toInc;
     quantityRule.qtyIsClose = quantities.isClose;
   }
-  defAcct = section.Text("DefAcct", "*").Left(255);
-  defDest = section.Text("DefDest", "*").Left(255);
+  defAcct = section.Text("DefAcct", "*").LeftWhole(255);
+  defDest = section.Text("DefDest", "*").LeftWhole(255);
   priceDef = section.Switch("PriceDef", priceDef);
   l1::SDefPrices prices = CurrentPrices();
   if (l1::ParseDefPrices(section.Text("DefPrices"), prices)) {
@@ -448,6 +449,8 @@ void CLevelOneFrame::OnOpenArgs(const SWindowArgs& args) {
   openerAccount = args.account;
   openerSide = args.side;
   openerPrice = args.price;
+  openerDest = args.destination;
+  openerTif = args.timeInForce;
   if (args.count > 0) openerCount = args.count;
   if (args.quantity > 0) openerQuantity = args.quantity;
   changeOrderNumber = args.Number(0);
@@ -524,7 +527,8 @@ void CLevelOneFrame::RefreshSymbol() {
       LoadSymbol("", false, true);
     }
   } else if (m_row.symbol.IsEmpty() && view && GetSection().Find("-0") < 0) {
-    const CString saved = CSettingsSection(LayoutFile(), GetSection()).Text("Symbol").Left(255);
+    const CString saved =
+        CSettingsSection(LayoutFile(), GetSection()).Text("Symbol").LeftWhole(255);
     if (!saved.IsEmpty()) {
       view->SetSymbolText(saved);
       useOpenerTexts = true;
@@ -599,17 +603,23 @@ void CLevelOneFrame::RequestQuote(const CString& symbolArg, bool subscribe) {
     UpdateTitle("");
     return;
   }
-  if (subscribe) m_row.symbol = symbol;
-  SendLevelOneRequest(this, symbol, subscribe);
+  if (subscribe) {
+    m_row.symbol = symbol;
+    // Numbered per ticket and request, never 0 (a reply that names no request).
+    static int lastRequestId = 0;
+    lastRequestId = lastRequestId % 1000000 + 1;
+    m_quoteRequestId = lastRequestId;
+  }
+  SendLevelOneRequest(this, symbol, subscribe, subscribe ? m_quoteRequestId : 0);
   if (!subscribe) {
-    m_row.quoteInfo = nullptr;
+    m_row.quoteInfo.reset();
     m_dirtyCells = l1::kAllCells;
   }
   UpdateTitle("");
 }
 
 void CLevelOneFrame::SendLevelOneRequest(CBaseFrame* requester, const CString& symbol,
-                                         bool subscribe) {
+                                         bool subscribe, int requestId) {
   if (!HasGlobal()) return;
   CGlobal& global = TheGlobal();
   CString root;
@@ -620,6 +630,7 @@ void CLevelOneFrame::SendLevelOneRequest(CBaseFrame* requester, const CString& s
   request.Registering = subscribe;
   request.SnapQuote = subscribe;
   request.FundamentalData = 1;
+  request.RqstId = requestId;
   request.AddSym(root, shareClass);
   global.FrameHub.SendQuoteRequest(request, requester, subscribe, subscribe);
 }
@@ -684,6 +695,7 @@ void CLevelOneFrame::OnReplyMsg(CBaseMsg* msg) {
   m_rowDirty = true;
   switch (msg->MsgType) {
     case MsgTypes::QuoteRplyMsg: {
+      if (ShowUnknownSymbol(*static_cast<CQuoteRplyMsg*>(msg))) break;
       ApplyQuoteReply(*static_cast<CQuoteRplyMsg*>(msg));
       m_quoteReplied = true;
       if (CLevelOneView* view = GetView()) view->SymbolBox().AddStringToHistory();
@@ -726,6 +738,22 @@ void CLevelOneFrame::OnReplyMsg(CBaseMsg* msg) {
   }
 }
 
+bool CLevelOneFrame::ShowUnknownSymbol(const CQuoteRplyMsg& reply) {
+  if (reply.GetQuoteItemCount() > 0 || m_quoteRequestId == 0 || reply.RqstId != m_quoteRequestId ||
+      m_row.quoteInfo) {
+    return false;
+  }
+  m_quoteReplied = true;
+  // What waited for the symbol's quote has nothing to trade.
+  submitOnQuote = false;
+  applyHotKeyOnQuote = false;
+  submitHotKeyOnQuote = false;
+  ShowLine(FormatResText(kTextUnknownSymbol, m_row.symbol.GetString()), RGB(255, 0, 0));
+  PaintSymbolBox();
+  UpdateTitle("");
+  return true;
+}
+
 void CLevelOneFrame::ApplyQuoteReply(const CQuoteRplyMsg& reply) {
   if (!HasGlobal() || reply.GetQuoteItems().empty()) return;
   CGlobal& global = TheGlobal();
@@ -747,7 +775,7 @@ void CLevelOneFrame::ApplyQuoteReply(const CQuoteRplyMsg& reply) {
   m_row.symbolKey = key;
   CLevelOneView* view = GetView();
   if (view) view->SetSymbolText(m_row.symbol);
-  m_row.quoteInfo = global.Cache.FindQuoteInfo(key);
+  m_row.quoteInfo = global.Cache.HoldQuote(global.Cache.FindQuoteInfo(key));
   if (m_row.quoteInfo) {
     m_row.netChangeTick = SignTick(m_row.quoteInfo->NetChange);
     m_row.altChangeTick = SignTick(m_row.quoteInfo->OpenChange);
@@ -776,7 +804,7 @@ void CLevelOneFrame::ApplyQuoteReply(const CQuoteRplyMsg& reply) {
 void CLevelOneFrame::OnUpdateMsg(CBaseMsg* msg, void* context) {
   if (!msg) return;
   m_rowDirty = true;
-  const CQuoteInfo* record = m_row.quoteInfo;
+  const CQuoteInfo* record = m_row.quoteInfo.get();
   switch (msg->MsgType) {
     case MsgTypes::QuoteMsg:
       ApplyQuoteUpdate(*static_cast<CQuoteMsg*>(msg));
@@ -1327,7 +1355,7 @@ void CLevelOneFrame::ApplyOrderRecord() {
   GetOrderItemPriceFields(*record, o.price, o.secondPrice, o.type);
   if (!openerPrice.IsEmpty()) o.price = openerPrice;
   o.quantity = record->Qty;
-  o.dest = global.GetListExchDest(m_row.quoteInfo, 'E');
+  o.dest = global.GetListExchDest(m_row.quoteInfo.get(), 'E');
   if (o.dest.IsEmpty()) o.dest = record->Dest;
   o.side = record->Side;
   o.tif = openerTif.IsEmpty() ? CString(TifCodeToString(record->Tif, 0, 0)) : openerTif;
@@ -1454,7 +1482,7 @@ CString CLevelOneFrame::GetDefaultDest(const CString& symbol) const {
   CGlobal& global = TheGlobal();
   CString own = global.GetSymbolDest(symbol);
   if (!own.IsEmpty()) return own;
-  if (defDest == "*") return global.GetListExchDest(m_row.quoteInfo, 'E');
+  if (defDest == "*") return global.GetListExchDest(m_row.quoteInfo.get(), 'E');
   return defDest;
 }
 
@@ -1496,7 +1524,7 @@ void CLevelOneFrame::SelectDefaults() {
   CComboBox& accountBox = view->AccountBox();
   if (accountBox.SelectString(-1, account) < 0) accountBox.SetWindowText(account);
   if (CLevelOneViewEx* extended = GetViewEx(); extended && HasGlobal()) {
-    const bool stock = TheGlobal().IsStockSymbol(symbol, m_row.quoteInfo);
+    const bool stock = TheGlobal().IsStockSymbol(symbol, m_row.quoteInfo.get());
     extended->BrokerField().SetWindowText(stock ? defListed : defOtc);
     extended->StationBox().SetCurSel(-1);
     extended->UpdateTifDefault();
@@ -1544,7 +1572,7 @@ void CLevelOneFrame::ApplyDefaultPrice(const CString& sideTextArg) {
 int CLevelOneFrame::WriteDefaultPrice(bool buy) {
   CLevelOneView* view = GetView();
   if (!view) return 0;
-  const bool quoted = m_row.quoteInfo && GetQuoteRefPrice(m_row.quoteInfo) != 0;
+  const bool quoted = m_row.quoteInfo && GetQuoteRefPrice(m_row.quoteInfo.get()) != 0;
   CString keyword;
   double offset = 0;
   int stop = 0;
@@ -1567,7 +1595,7 @@ int CLevelOneFrame::WriteDefaultPrice(bool buy) {
   CString text = PriceAndIncToStr(keyword, offset);
   if (useOpenerTexts && !openerPrice.IsEmpty()) text = openerPrice;
   if (priceAsNum && HasGlobal() && !text.IsEmpty() && !CFormatting::IsNumericPriceText(text)) {
-    const double value = TheGlobal().ParsePriceText(text, m_row.quoteInfo, nullptr);
+    const double value = TheGlobal().ParsePriceText(text, m_row.quoteInfo.get(), nullptr);
     if (value > 0) text = DoubleToDisplayString(value);
   }
   view->SetPriceText(text);
@@ -1776,7 +1804,8 @@ bool CLevelOneFrame::SwitchLayout(const CRuntimeClass* viewClass) {
     extended->UpdateAllOrNoneDefault();
     extended->UpdateTifDefault();
     extended->UpdateCurrencyDefault();
-    const bool stock = HasGlobal() && TheGlobal().IsStockSymbol(symbol.Trim(), m_row.quoteInfo);
+    const bool stock =
+        HasGlobal() && TheGlobal().IsStockSymbol(symbol.Trim(), m_row.quoteInfo.get());
     extended->BrokerField().SetWindowText(stock ? defListed : defOtc);
     if (pendingTypeChoice == 1 || pendingTypeChoice == 2) {
       extended->SelectType(LoadResText(pendingTypeChoice == 1 ? 2823 : 2824));

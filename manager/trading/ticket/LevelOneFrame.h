@@ -108,8 +108,9 @@ class CLevelOneFrame : public CBaseFrame {
   void ApplySymbolIfChanged(const CString& text);
   void RequestQuote(const CString& symbol, bool subscribe);
   // Asks for the level-1 quote of `symbol` (share class split off) for `requester`, with its
-  // snapshot and subscription, or ends them.
-  static void SendLevelOneRequest(CBaseFrame* requester, const CString& symbol, bool subscribe);
+  // snapshot and subscription, or ends them. The reply carries `requestId` back.
+  static void SendLevelOneRequest(CBaseFrame* requester, const CString& symbol, bool subscribe,
+                                  int requestId = 0);
   void RegisterForUpdates(bool on);
   // The symbol again after a refresh (its quote requested anew), else the opener's symbol or the
   // one the window's section kept.
@@ -329,6 +330,9 @@ class CLevelOneFrame : public CBaseFrame {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // A reply without a record to the symbol's own request: the quote server does not know the
+  // symbol, which the status line says. False for any other reply.
+  bool ShowUnknownSymbol(const CQuoteRplyMsg& reply);
   void ApplyQuoteReply(const CQuoteRplyMsg& reply);
   void ApplyQuoteUpdate(const CQuoteMsg& quote);
   // The tick colours and hilite countdowns of the quote's fields (`trade`: a last sale came).
@@ -367,6 +371,9 @@ class CLevelOneFrame : public CBaseFrame {
   UINT m_lastOrderFault = 0;
   bool m_quoteReplied = false;
   bool m_firstReply = true;
+  // The request of the symbol's quote: its reply without a record says the quote server does
+  // not know the symbol (an earlier symbol's reply carries another number).
+  int m_quoteRequestId = 0;
   bool m_rowDirty = false;
   bool m_borrowFlag1 = false;
   bool m_borrowFlag2 = false;

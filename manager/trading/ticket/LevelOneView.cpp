@@ -281,7 +281,7 @@ CLevelOneView::SDefaultPrice CLevelOneView::DefaultPrice(char side) const {
   SDefaultPrice price;
   if (!m_frame || !HasGlobal()) return price;
   const auto& general = TheGlobal().Settings.VurGeneral;
-  const CQuoteInfo* quote = m_frame->GetRow().quoteInfo;
+  const CQuoteInfo* quote = m_frame->GetRow().quoteInfo.get();
   const bool opened = quote && quote->OpenPrice != 0 && quote->OpenPrice != -1.0;
   const bool buy = IsBuyOrder(side);
   price.keyword = opened ? (buy ? m_frame->buyPrice : m_frame->sellPrice)
@@ -428,7 +428,8 @@ bool CLevelOneView::SendOneRound(const CString& root) {
   // is then stamped only on an order without it. The basic form keeps the full stamping, so the
   // attributes the trader chose apply.
   if (HasOwnAllOrNone()) checker.minQtyFull = false;
-  global.FrameHub.SendOrder(&order, m_frame, m_frame->GetRow().quoteInfo, true);
+  // Judged by the quote of what goes, which a symbol typed over the shown one is not.
+  global.FrameHub.SendOrder(&order, m_frame, SentSymbolQuote(), true);
   // A refusal or a No to one of the checks' questions ends the send like a No here: the form
   // keeps what the trader typed.
   return checker.LastPassSent();
@@ -440,12 +441,21 @@ void CLevelOneView::ApplyLayoutFields(COrderMsg& order, const CString& root) {
   // The basic form has no time-in-force box: a destination without a default trades for the day
   // rather than being refused for a field the trader cannot fill here.
   if (order.Tif == '?' || order.Tif == 0) order.Tif = 'D';
-  const CQuoteInfo* quote = m_frame->GetRow().quoteInfo;
+  const CQuoteInfo* quote = SentSymbolQuote();
   order.ExecBroker = global.IsStockSymbol(root, quote) ? m_frame->defListed : m_frame->defOtc;
   if (const CAcctItem* acct = global.Cache.FindAccount(m_accountText)) {
     order.CommName = acct->CommName;
   }
   global.OrderChecker.ApplyOrderTypeText(&order, GetPriceText().Trim(), "", 0.0, quote);
+}
+
+CQuoteInfo* CLevelOneView::SentSymbolQuote() const {
+  if (!m_frame || !HasGlobal()) return nullptr;
+  CBaseCache& cache = TheGlobal().Cache;
+  const CString typed = GetSymbolText().Trim();
+  CQuoteInfo* shown = m_frame->GetRow().quoteInfo.get();
+  if (shown && cache.QuoteKey(shown->Sym, shown->ShareClass()) == typed) return shown;
+  return cache.FindQuoteInfo(typed);
 }
 
 void CLevelOneView::AfterSend() {

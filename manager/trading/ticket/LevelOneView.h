@@ -151,6 +151,9 @@ class CLevelOneView : public CFormView {
   // The fields of a form order that depend on the layout (time in force, broker, commission and
   // in the extended layout the instructions, station and date), then the price and type.
   virtual void ApplyLayoutFields(COrderMsg& order, const CString& root);
+  // The quote record of the symbol the form sends: the shown one while the symbol box names
+  // it, else the cache's record of what was typed (none when the station has no quote of it).
+  CQuoteInfo* SentSymbolQuote() const;
   // Whether the layout carries an all-or-none box of its own (the extended form).
   virtual bool HasOwnAllOrNone() const { return false; }
   // The tip of a control that has one of its own (the extended layout's instruction boxes).

@@ -219,7 +219,7 @@ void CLevelOneViewEx::UpdateAllOrNoneDefault() {
 void CLevelOneViewEx::UpdateCurrencyDefault() {
   if (!HasGlobal() || !m_frame) return;
   SelectStarting(m_currencyBox, TheGlobal().GetSymbolCurrency(BoxText(m_destBox).Trim(), 'E',
-                                                              m_frame->GetRow().quoteInfo));
+                                                              m_frame->GetRow().quoteInfo.get()));
 }
 
 void CLevelOneViewEx::UpdateTifDefault() {
@@ -323,7 +323,7 @@ void CLevelOneViewEx::ApplyLayoutFields(COrderMsg& order, const CString&) {
     order.GoodTilDate = DateToText(date.GetTime());
   }
   global.OrderChecker.ApplyOrderTypeText(&order, GetPriceText().Trim(), m_typeText,
-                                         StringToDouble(m_stopText), m_frame->GetRow().quoteInfo);
+                                         StringToDouble(m_stopText), SentSymbolQuote());
 }
 
 // --- Clearing and defaults -----------------------------------------------------------------------
@@ -368,11 +368,12 @@ bool CLevelOneViewEx::CanSwitchToBasic() {
   CGlobal& global = TheGlobal();
   const CString dest = BoxText(m_destBox).Trim();
   if (BoxText(m_tifBox) != global.GetDestInfoTif(dest, 'E').Trim()) return false;
-  if (BoxText(m_currencyBox) != global.GetSymbolCurrency(dest, 'E', m_frame->GetRow().quoteInfo)) {
+  if (BoxText(m_currencyBox) !=
+      global.GetSymbolCurrency(dest, 'E', m_frame->GetRow().quoteInfo.get())) {
     return false;
   }
   const CString symbol = GetSymbolText().Trim();
-  const CString broker = global.IsStockSymbol(symbol, m_frame->GetRow().quoteInfo)
+  const CString broker = global.IsStockSymbol(symbol, m_frame->GetRow().quoteInfo.get())
                              ? m_frame->defListed
                              : m_frame->defOtc;
   if (BoxText(m_brokerField) != broker) return false;
@@ -546,10 +547,10 @@ void CLevelOneViewEx::LoadPendingHotKey() {
   CString currency = row->Currency;
   if ((global.StationCfg.Features2 & kCurrencyRight) == 0) currency = byDefault;
   if (!IsMarker(currency, current)) {
-    SelectStarting(m_currencyBox,
-                   IsMarker(currency, byDefault)
-                       ? global.GetSymbolCurrency(destination, 'E', m_frame->GetRow().quoteInfo)
-                       : CString(currency).Trim());
+    SelectStarting(m_currencyBox, IsMarker(currency, byDefault)
+                                      ? global.GetSymbolCurrency(destination, 'E',
+                                                                 m_frame->GetRow().quoteInfo.get())
+                                      : CString(currency).Trim());
   }
   if (!IsMarker(row->UpperCode, current))
     m_brokerField.SetWindowText(CString(row->UpperCode).Trim());

@@ -7,7 +7,6 @@
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QTest>
-
 #include <filesystem>
 #include <fstream>
 
@@ -25,7 +24,9 @@
 #include "platform/profile/Utf16TextReader.h"
 #include "platform/profile/Utf16TextWriter.h"
 #include "platform/ui/bars/PropertySheet.h"
+#include "platform/ui/services/Clipboard.h"
 #include "platform/ui/wrappers/ComboBox.h"
+#include "platform/ui/wrappers/Edit.h"
 #include "utility/DateTimeText.h"
 #include "utility/OrderText.h"
 
@@ -665,6 +666,58 @@ TEST_F(AoeOnScreen, TheMarginsMoveTheWindowAndRowsOfferOnlyPermittedPriceWords) 
   EXPECT_EQ(options(Price), std::vector<CString>{"MKT"});
   EXPECT_EQ(options(OrderType), std::vector<CString>{"None"});
   EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Nothing a trader stages is lost: a cell's editor takes no more than the row's line in the
+// staged-order file has room for, a longer value pasted in is refused with a message, and the row
+// comes back whole when the window opens again.
+TEST_F(AoeOnScreen, AStagedOrderIsNeverTooLongToKeep) {
+  ASSERT_TRUE(LogInWithAlgoDestination());
+  ASSERT_NE(OpenWindow(), nullptr);
+  ChooseDefaults("150.25");
+  CreateOrders("IBM", "100", "1");
+  CAoeStagedView& staged = *m_frame->GetStagedView();
+  ASSERT_EQ(staged.GetRowCount(), 1);
+  CGridCtrl& grid = *staged.GetGrid();
+  const int priceCol = staged.IndexOf(Price);
+  CRect cell;
+  ASSERT_TRUE(grid.GetCellRect(1, priceCol, &cell));
+  CPoint at = cell.CenterPoint();
+  grid.ClientToScreen(&at);
+  ASSERT_TRUE(si::ClickAt(*m_presenter, grid.GetSafeHwnd(), at));
+  CStagedOrder order;
+  CString line;
+  ASSERT_TRUE(staged.RowToStagedOrder(order, 1, 0) && order.Encode(line));
+  const int others = line.GetLength() - CString("150.25").GetLength();
+
+  // The price's editor, opened with F2, takes what the line has room for.
+  ASSERT_TRUE(si::PressKey(*m_presenter, grid.GetSafeHwnd(), Qt::Key_F2));
+  ASSERT_TRUE(grid.IsItemEditing(1, priceCol));
+  auto* editor = dynamic_cast<CEdit*>(grid.GetCell(1, priceCol)->GetEditWnd());
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(static_cast<int>(editor->GetLimitText()), CStagedOrder::kMaxTextLength - others);
+  ASSERT_TRUE(si::PressKey(*m_presenter, grid.GetSafeHwnd(), Qt::Key_Escape));
+  ASSERT_FALSE(grid.IsItemEditing(1, priceCol));
+
+  // A price pasted in that would make the line too long: the trader is told, the price stays.
+  Clipboard::SetText(CString('1', CStagedOrder::kMaxTextLength));
+  m_dialogs.ExpectMessageBox(IDOK, "too long");
+  ASSERT_TRUE(si::PressKey(*m_presenter, grid.GetSafeHwnd(), Qt::Key_V, Qt::ControlModifier));
+  EXPECT_FALSE(m_dialogs.HasUnusedScript()) << "the paste was refused without a word";
+  EXPECT_EQ(staged.Cell(1, Price), "150.25");
+
+  // Closed and opened again: the order is there as it was.
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, 32905));
+  m_loop->PumpPending();
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(m_frameHwnd); }));
+  ASSERT_NE(OpenWindow(), nullptr);
+  CAoeStagedView& again = *m_frame->GetStagedView();
+  ASSERT_EQ(again.GetRowCount(), 1);
+  EXPECT_EQ(again.Cell(1, Price), "150.25");
 }
 
 }  // namespace

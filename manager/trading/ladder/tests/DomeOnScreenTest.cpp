@@ -6,17 +6,25 @@
 #include <QTest>
 
 #include "guilib/DragAndDropInfo.h"
+#include "guilib/OrderCombos.h"
 #include "guilib/settings/SettingsSection.h"
-#include "manager/maint/NumpadDlg.h"
-#include "manager/trading/hotkeys/HkButtonBarDlg.h"
 #include "manager/core/cache/RegEntry.h"
 #include "manager/core/cache/RegTable.h"
+#include "manager/core/frame/FirmTableDialogs.h"
 #include "manager/core/session/tests/HotKeyRows.h"
+#include "manager/maint/NumpadDlg.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
+#include "manager/trading/hotkeys/HkButtonBarDlg.h"
+#include "manager/trading/hotkeys/OeSettingsSheet.h"
 #include "manager/trading/ladder/DomeDialogs.h"
 #include "manager/trading/ladder/DomeFrame.h"
 #include "manager/trading/ladder/DomeSettingsDlg.h"
 #include "manager/trading/ladder/DomeView.h"
+#include "manager/trading/positions/PositionSummaryFrame.h"
+#include "manager/trading/positions/PositionSummaryView.h"
+#include "manager/trading/settings/FoePg.h"
+#include "manager/trading/settings/PriceTypesPg.h"
+#include "manager/trading/settings/VurDestPg.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneView.h"
 #include "msglib/marketdata/BookItem.h"
@@ -24,14 +32,17 @@
 #include "msglib/marketdata/BookUpdateMsg.h"
 #include "msglib/orders/OrderMsg.h"
 #include "platform-qt/tests/ScreenInput.h"
+#include "platform/profile/Utf16TextWriter.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/sys/Sound.h"
 #include "platform/ui/controls/ToolTipControl.h"
 #include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/SysMetrics.h"
+#include "platform/ui/core/WindowManager.h"
 #include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/services/ScriptedDragDrop.h"
+#include "platform/ui/wrappers/CheckListBox.h"
 #include "platform/ui/wrappers/ListBox.h"
 #include "tools/QuoteServer.h"
 #include "utility/MsgEnums.h"
@@ -41,6 +52,8 @@ namespace {
 namespace si = screen_input;
 
 constexpr UINT kCmdOpenLadder = 32929;
+constexpr UINT kCmdOpenPositions = 32823;
+constexpr UINT kCmdOrderTarget = 32931;
 // The station's rights: the ladder (features) and changes of working orders (features 4).
 constexpr int kLadderRight = 1 << 12;
 constexpr int kChangeRight = 0x40000000;
@@ -57,28 +70,56 @@ class DomeOnScreen : public SessionOnScreen {
   // Logged in to servers that trade futures, the contract list in, the ladder opened from the
   // main window's menu with the contract typed in and its book shown.
   CDomeView* OpenLadder() {
+    if (!LogIn()) return nullptr;
+    if (!si::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(), kCmdOpenLadder)) {
+      ADD_FAILURE() << "no menu of the main window opens the ladder";
+      return nullptr;
+    }
+    m_frame = dynamic_cast<CDomeFrame*>(m_global->FindFrameOfKind(CDomeFrame::kKind));
+    if (!m_frame) {
+      ADD_FAILURE() << "the command opened no ladder";
+      return nullptr;
+    }
+    CDomeView* view = ShowLadder();
+    EXPECT_TRUE(si::TypeInto(*m_presenter, Field(*view, CDomeView::kSymbolId), kContract));
+    EXPECT_TRUE(si::PressKey(*m_presenter, m_frameHwnd, Qt::Key_Return));
+    EXPECT_TRUE(AwaitBook(*view)) << "the book never filled the rows";
+    return view;
+  }
+
+  // The ladder (m_frame) on screen beside the main window.
+  CDomeView* ShowLadder() {
+    m_frameHwnd = m_frame->GetSafeHwnd();
+    m_frame->SetWindowPos(static_cast<const CWnd*>(nullptr), 920, 0, 0, 0,
+                          SWP_NOSIZE | SWP_NOZORDER);
+    m_frame->ShowWindow(SW_SHOW);
+    si::Settle(*m_presenter);
+    return m_frame->GetView();
+  }
+
+  bool AwaitBook(CDomeView& view) {
+    EXPECT_EQ(view.IsListMode(), m_depthLists);
+    const bool filled = WaitFor([&] {
+      if (m_depthLists) return !view.Depth().Entries(false).empty();
+      const SDomeLevel* best = view.Model().BestLevel(true);
+      return best && view.Model().GetBestBidRow() >= 1 && view.Model().GetRowCount() > 10;
+    });
+    Tick();
+    return filled;
+  }
+
+  // Logged in to servers that trade futures, the contract list in and the main window shown.
+  bool LogIn() {
     UseQuoteServer().ServeFutures(true);
     COrderServer& orders = UseOrderServer();
     COrderServer::SBook book = COrderServer::DemoBook();
-    CPropDestItem futures;
-    futures.Dest = "CME";
-    futures.Instrument = 'F';
-    futures.RealDest = "CME";
-    futures.Description = "CME (demo)";
-    futures.DestType = "EXCH";
-    book.destinations.push_back(futures);
-    // The futures account trades the contract's root within limits of its own.
-    CRiskItem risk;
-    risk.Acct = "DEMOF";
-    risk.Product = CQuoteServer::kFuturesRoot;
-    risk.Type = 'F';
-    risk.QtyLmt = 100;
-    risk.PosLmt = 1000;
-    risk.DollarLmt = 100000000;
-    risk.OpenOrderLmt = -1;
-    risk.DayMulti = risk.NightMulti = -1;
-    risk.PositionCostLmt = -1;
-    book.riskItems.push_back(risk);
+    COrderServer::AddDemoFutures(book);
+    if (m_secondRoute) {
+      CPropDestItem futures = book.destinations.back();
+      futures.Dest = futures.RealDest = "ICE";
+      futures.Description = "ICE (demo)";
+      book.destinations.push_back(futures);
+    }
     if (m_heldContracts != 0) {
       CPositionItem held;
       held.Acct = "DEMOF";
@@ -98,39 +139,48 @@ class DomeOnScreen : public SessionOnScreen {
     // order is for one contract unless the trader says otherwise.
     m_global->Settings.Foe.AfterAction = 3;
     m_global->Settings.Foe.DefQty = 1;
+    // The order types and times in force a first run offers.
+    m_global->Settings.LoadPriceTypes();
     GiveCredentials();
     m_main = MakeMainWindow(CRect(0, 0, 900, 260));
-    if (!m_main) return nullptr;
+    if (!m_main) return false;
     m_main->StartSession();
     EXPECT_TRUE(WaitFor([&] { return LoggedIn() && m_main->IsStartupComplete(); }));
     EXPECT_TRUE(WaitFor([&] { return m_global->IsFuturesSymbol(kContract, true); }))
         << "the futures list never came";
     m_main->ShowWindow(SW_SHOW);
-    if (!si::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(), kCmdOpenLadder)) {
-      ADD_FAILURE() << "no menu of the main window opens the ladder";
-      return nullptr;
+    return true;
+  }
+
+  // The position summary opened from the main window's menu, the futures account's row of the
+  // contract right-clicked and `command` chosen from the row's menu.
+  bool ChooseFromThePositionRow(UINT command) {
+    if (!si::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(), kCmdOpenPositions)) {
+      return false;
     }
-    m_frame = dynamic_cast<CDomeFrame*>(m_global->FindFrameOfKind(CDomeFrame::kKind));
-    if (!m_frame) {
-      ADD_FAILURE() << "the command opened no ladder";
-      return nullptr;
-    }
-    m_frameHwnd = m_frame->GetSafeHwnd();
-    m_frame->SetWindowPos(static_cast<const CWnd*>(nullptr), 920, 0, 0, 0,
+    auto* summary = dynamic_cast<CPositionSummaryFrame*>(
+        m_global->FindFrameOfKind(CPositionSummaryFrame::kKind));
+    if (!summary) return false;
+    summary->SetWindowPos(static_cast<const CWnd*>(nullptr), 0, 300, 0, 0,
                           SWP_NOSIZE | SWP_NOZORDER);
-    m_frame->ShowWindow(SW_SHOW);
-    si::Settle(*m_presenter);
-    CDomeView* view = m_frame->GetView();
-    EXPECT_TRUE(si::TypeInto(*m_presenter, Field(*view, CDomeView::kSymbolId), kContract));
-    EXPECT_TRUE(si::PressKey(*m_presenter, m_frameHwnd, Qt::Key_Return));
-    EXPECT_EQ(view->IsListMode(), m_depthLists);
-    EXPECT_TRUE(WaitFor([&] {
-      if (m_depthLists) return !view->Depth().Entries(false).empty();
-      const SDomeLevel* best = view->Model().BestLevel(true);
-      return best && view->Model().GetBestBidRow() >= 1 && view->Model().GetRowCount() > 10;
-    })) << "the book never filled the rows";
-    Tick();
-    return view;
+    summary->ShowWindow(SW_SHOW);
+    CPositionSummaryView& positions = *summary->GetView();
+    const CString key = CString(kContract) + "-DEMOF-F";
+    if (!WaitFor([&] {
+          Advance(250);
+          const CPosRow* row = positions.FindRow(key);
+          return row && row->Index >= 0;
+        })) {
+      return false;
+    }
+    CListCtrl& list = positions.GetListCtrl();
+    CRect cell;
+    list.GetSubItemRect(positions.FindRow(key)->Index, 1, LVIR_BOUNDS, cell);
+    CPoint at = cell.CenterPoint();
+    list.ClientToScreen(&at);
+    if (!si::ClickAt(*m_presenter, summary->GetSafeHwnd(), at)) return false;
+    m_dialogs.ChoosePopupCommand(command);
+    return si::ClickAt(*m_presenter, summary->GetSafeHwnd(), at, Qt::RightButton);
   }
 
   // A second ladder opened from the main window's menu, as it starts from the saved defaults.
@@ -181,6 +231,8 @@ class DomeOnScreen : public SessionOnScreen {
   bool m_depthLists = false;
   // The order server fills every order as it comes.
   bool m_fillAtOnce = false;
+  // A second futures destination besides the first, CME.
+  bool m_secondRoute = false;
   CDomeFrame* m_frame = nullptr;
   HWND m_frameHwnd = nullptr;
 };
@@ -338,6 +390,133 @@ TEST_F(DomeOnScreen, ALadderClosedDuringItsConfirmationSendsNothing) {
   si::Settle(*m_presenter);
   EXPECT_TRUE(OrdersWith(MsgReasons::Create).empty());
   EXPECT_EQ(m_global->FindFrameOfKind(CDomeFrame::kKind), nullptr);
+}
+
+TEST_F(DomeOnScreen, ACloseOrderFromThePositionSummaryOpensALadderForThatOrder) {
+  m_heldContracts = -3;
+  ASSERT_TRUE(LogIn());
+  // Close Position on the futures account's row of its short three contracts.
+  ASSERT_TRUE(ChooseFromThePositionRow(CPositionSummaryView::kCmdCloseWindow));
+  m_frame = dynamic_cast<CDomeFrame*>(m_global->FindFrameOfKind(CDomeFrame::kKind));
+  ASSERT_NE(m_frame, nullptr) << "the command opened no ladder";
+  CDomeView& view = *ShowLadder();
+  ASSERT_TRUE(AwaitBook(view));
+  EXPECT_EQ(m_frame->GetSymbol(), kContract);
+  EXPECT_EQ(view.GetFieldText(CDomeView::kQuantityId), "3");
+  EXPECT_EQ(view.GetAccount(), "DEMOF");
+  // It buys them back: Sell is off and Buy has the focus.
+  EXPECT_TRUE(::IsWindowEnabled(Field(view, CDomeView::kBuyId)));
+  EXPECT_FALSE(::IsWindowEnabled(Field(view, CDomeView::kSellId)));
+  EXPECT_EQ(::GetFocus(), Field(view, CDomeView::kBuyId));
+  CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "ladder-closing-order.png");
+
+  // A click that would sell is refused; a click on a bid row buys the three back.
+  const CDomeModel& model = view.Model();
+  const HWND grid = view.Grid().GetSafeHwnd();
+  m_dialogs.ExpectMessageBox(IDOK, "opened for a buy order");
+  ASSERT_TRUE(
+      si::ClickAt(*m_presenter, grid, CellPoint(view, model.GetBestAskRow(), dome_kind::kAsk)));
+  EXPECT_TRUE(OrdersWith(MsgReasons::Create).empty());
+  EXPECT_TRUE(IsWindow(m_frameHwnd));
+  ASSERT_TRUE(
+      si::ClickAt(*m_presenter, grid, CellPoint(view, model.GetBestBidRow(), dome_kind::kBid)));
+  ASSERT_TRUE(WaitFor([&] { return OrdersWith(MsgReasons::Create).size() == 1; }));
+  const COrderMsg bought = OrdersWith(MsgReasons::Create).front();
+  EXPECT_EQ(bought.Sym, kContract);
+  EXPECT_EQ(bought.Side, 'B');
+  EXPECT_EQ(bought.Qty, 3);
+  EXPECT_EQ(bought.Acct, "DEMOF");
+  // Its one order sent, the ladder closes.
+  EXPECT_TRUE(WaitFor([&] { return !IsWindow(m_frameHwnd); }));
+  m_frame = nullptr;
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}
+
+TEST_F(DomeOnScreen, AsTheOrderTargetTheLadderLoadsTheContractSentToTheOrderWindow) {
+  m_heldContracts = 2;
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  // A stock typed in leaves the ladder empty, and the status line says why.
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, Field(*view, CDomeView::kSymbolId), "IBM"));
+  ASSERT_TRUE(si::PressKey(*m_presenter, m_frameHwnd, Qt::Key_Return));
+  EXPECT_EQ(m_frame->GetSymbol(), "");
+  EXPECT_EQ(m_frame->GetStatusText(),
+            "IBM is not a futures contract: the ladder shows futures contracts only.");
+  // The ladder's menu makes it the order target; the position summary's row sends the contract.
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, kCmdOrderTarget));
+  EXPECT_TRUE(m_frame->IsOrderTarget());
+  ASSERT_TRUE(ChooseFromThePositionRow(CPositionSummaryView::kCmdSendToOrderWindow));
+  EXPECT_TRUE(WaitFor([&] { return m_frame->GetSymbol() == kContract; }));
+  EXPECT_EQ(view->GetSymbolText(), kContract);
+  EXPECT_EQ(m_frame->GetStatusText(), "");
+  EXPECT_TRUE(AwaitBook(*view));
+}
+
+TEST_F(DomeOnScreen, TheSettingsSheetsChangesReachAnOpenLadder) {
+  m_secondRoute = true;
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  // The trader has the sheet offer its new order defaults to the open windows.
+  m_global->Settings.VurGeneral.Propagate = true;
+  auto& routes = *static_cast<CComboBox*>(view->GetDlgItem(CDomeView::kDestId));
+  auto& tifs = *static_cast<CComboBox*>(view->GetDlgItem(CDomeView::kTifId));
+  ASSERT_GE(routes.FindStringExact(-1, "CME"), 0);
+  ASSERT_GE(tifs.FindStringExact(-1, "GTC"), 0);
+  EXPECT_EQ(view->GetFieldText(CDomeView::kQuantityId), "1");
+  const auto clickAt = [&](HWND h, const CRect& place) {
+    const CPoint origin = WindowManager::Get().ClientOrigin(h);
+    return si::ClickAt(*m_presenter, h,
+                       CPoint(origin.x + place.CenterPoint().x, origin.y + place.CenterPoint().y));
+  };
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& sheet = *dynamic_cast<COeSettingsSheet*>(dialog);
+    // A ladder quantity of 25.
+    ASSERT_TRUE(ClickTreeItemText(sheet.GetPageTreeControl(), "Price Ladder"));
+    auto* qty = dynamic_cast<CQtyCombo*>(sheet.m_ladderPage.GetDlgItem(CFoePg::kDefQty));
+    ASSERT_NE(qty, nullptr);
+    EXPECT_TRUE(si::ReplaceText(*m_presenter, qty->GetEdit().GetSafeHwnd(), "25"));
+    // CME turned off.
+    ASSERT_TRUE(ClickTreeItemText(sheet.GetPageTreeControl(), "Destinations"));
+    CGridCtrl& grid = *sheet.m_destPage.Grid();
+    int cme = -1;
+    for (int row = 1; row < grid.GetRowCount(); ++row) {
+      if (grid.GetItemText(row, 1) == "CME") cme = row;
+    }
+    ASSERT_GT(cme, 0);
+    CRect box;
+    ASSERT_TRUE(grid.GetCellRect(cme, 0, &box));
+    EXPECT_TRUE(clickAt(grid.GetSafeHwnd(), box));
+    // Good-till-cancel no longer offered.
+    ASSERT_TRUE(ClickTreeItemText(sheet.GetPageTreeControl(), "Price Types"));
+    auto& offered =
+        *static_cast<CCheckListBox*>(sheet.m_priceTypesPage.GetDlgItem(CPriceTypesPg::kTifs));
+    const int gtc = offered.FindStringExact(-1, "GTC");
+    ASSERT_GE(gtc, 0);
+    CRect item;
+    offered.GetItemRect(gtc, &item);
+    EXPECT_TRUE(
+        clickAt(offered.GetSafeHwnd(), CRect(item.left, item.top, item.left + 8, item.bottom)));
+    EXPECT_EQ(offered.GetCheck(gtc), 0);
+    m_dialogs.ExpectMessageBox(IDYES, "order windows that are open");
+    EXPECT_TRUE(si::ClickControl(*m_presenter, ::GetDlgItem(sheet.GetSafeHwnd(), IDOK)));
+  });
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(),
+                                    CMainFrame::kCmdSettings));
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  EXPECT_EQ(view->GetFieldText(CDomeView::kQuantityId), "25");
+  EXPECT_LT(routes.FindStringExact(-1, "CME"), 0);
+  EXPECT_EQ(view->GetFieldText(CDomeView::kDestId), "ICE");
+  EXPECT_LT(tifs.FindStringExact(-1, "GTC"), 0);
+  EXPECT_GE(tifs.FindStringExact(-1, "DAY"), 0);
+
+  // A click on a bid row buys 25 on the route left.
+  const int bidRow = view->Model().GetBestBidRow() + 1;
+  ASSERT_TRUE(si::ClickAt(*m_presenter, view->Grid().GetSafeHwnd(),
+                          CellPoint(*view, bidRow, dome_kind::kBid)));
+  ASSERT_TRUE(WaitFor([&] { return OrdersWith(MsgReasons::Create).size() == 1; }));
+  EXPECT_EQ(OrdersWith(MsgReasons::Create).front().Qty, 25);
+  EXPECT_EQ(OrdersWith(MsgReasons::Create).front().Dest, "ICE");
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
 }
 
 TEST_F(DomeOnScreen, TheChangeDialogRaisesAWorkingOrdersQuantity) {
@@ -1159,6 +1338,70 @@ TEST_F(DomeDepthLists, TheBookShowsAsTwoListsAndAClickedPriceIsBought) {
   const COrderMsg bought = OrdersWith(MsgReasons::Create).front();
   EXPECT_EQ(bought.Side, 'B');
   EXPECT_EQ(model.Scale(bought.LmtPrice), clicked);
+}
+
+TEST_F(DomeDepthLists, TheOrderConfirmationPreferenceAsksBeforeAnOrderLeaves) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  // The question of every order window, not the price ladder's own.
+  m_global->Settings.Misc.OrderConfirm = true;
+  m_global->Settings.Foe.DomeConfirm = false;
+  ASSERT_TRUE(si::ClickAt(*m_presenter, view->ListGrid(false).GetSafeHwnd(),
+                          ListPoint(*view, false, 1, dome_list_kind::kPrice)));
+  bool asked = false;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    asked = dynamic_cast<CDomeConfirmDlg*>(dialog) != nullptr;
+    ASSERT_TRUE(asked);
+    EXPECT_TRUE(
+        si::ClickControl(*m_presenter, dialog->GetDlgItem(CDomeConfirmDlg::kSend)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Field(*view, CDomeView::kBuyId)));
+  ASSERT_TRUE(WaitFor([&] { return OrdersWith(MsgReasons::Create).size() == 1; }));
+  EXPECT_TRUE(asked) << "the order left without the question";
+  EXPECT_EQ(OrdersWith(MsgReasons::Create).front().Side, 'B');
+}
+
+TEST_F(DomeDepthLists, BrokerNamesFollowAnEditOfTheBrokerCodes) {
+  ASSERT_TRUE(WriteUtf16TextFile("$OrvBrokerCodes.dat", {"HK,XP,XP Investimentos"}));
+  m_global->Cache.LoadBrokerCodes();
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  // A station of the Hong Kong market names the brokers of its books.
+  m_global->Settings.General.CountryCode = "HK";
+  CBookRplyMsg reply;
+  reply.Sym = kContract;
+  reply.Origin = "BMFBF";
+  auto entry = std::make_unique<CBookItem>();
+  entry->Side = 'B';
+  entry->Price = 4500.0;
+  entry->Size = 3;
+  entry->MarketMaker = "XP";
+  entry->Time = "093000";
+  reply.AddBookItem(std::move(entry));
+  m_frame->OnReplyMsg(&reply);
+  Tick();
+  EXPECT_EQ(view->ListLookAt(false, 1, dome_list_kind::kBrokerName).text, "XP Investimentos");
+
+  // The trader renames XP in the broker codes: the open ladder shows the new name.
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& codes = *dynamic_cast<CBrokerCodeListDlg*>(dialog);
+    ASSERT_EQ(codes.GetRowCount(), 1);
+    codes.List().SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    codes.List().SetSelectionMark(0);
+    m_dialogs.OnNextDialog([&](CWnd* form) {
+      EXPECT_TRUE(si::ReplaceText(
+          *m_presenter, form->GetDlgItem(CBrokerCodeDlg::kName)->GetSafeHwnd(), "XP Corretora"));
+      EXPECT_TRUE(si::ClickControl(*m_presenter, ::GetDlgItem(form->GetSafeHwnd(), IDOK)));
+    });
+    EXPECT_TRUE(si::ClickControl(*m_presenter,
+                                 dialog->GetDlgItem(CBrokerCodeListDlg::kEdit)->GetSafeHwnd()));
+    EXPECT_TRUE(si::ClickControl(*m_presenter, ::GetDlgItem(dialog->GetSafeHwnd(), IDOK)));
+  });
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(),
+                                    CMainFrame::kCmdBrokerCodes));
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  Tick();
+  EXPECT_EQ(view->ListLookAt(false, 1, dome_list_kind::kBrokerName).text, "XP Corretora");
 }
 
 TEST_F(DomeDepthLists, BookChangesEditTheListsByPosition) {

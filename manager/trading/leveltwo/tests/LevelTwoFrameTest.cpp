@@ -201,6 +201,113 @@ TEST_F(LevelTwoFrameTest, RepliesOfAnotherSymbolOrAMarketNotSeenAreIgnored) {
   EXPECT_EQ(view->CellText(false, 1, CLevelTwoView::kColPrice), "150.00");
 }
 
+TEST_F(LevelTwoFrameTest, AMakersReplyIsTheWindowsOnlyWhenItsFirstItemIs) {
+  view->LoadSymbol("IBM", true);
+  ASSERT_TRUE(WaitFor([&] { return QuoteShown(); }));
+  const auto makers = [](std::initializer_list<std::pair<const char*, const char*>> quotes) {
+    auto reply = std::make_unique<CQuoteRplyMsg>();
+    reply->Level = 2;
+    for (const auto& [sym, maker] : quotes) {
+      auto item = std::make_unique<CQuoteItem>();
+      item->Sym = sym;
+      item->MarketLetter = '*';
+      item->TextS1 = maker;
+      item->Presence[0] |= CQuoteItem::kHasBid;
+      item->BidPrice = 150.05;
+      item->BidSize = 300;
+      reply->AddQuoteItem(std::move(item));
+    }
+    return reply;
+  };
+  // Another symbol's reply, even one that holds this symbol further down, adds nothing.
+  auto foreign = makers({{"MSFT", "MMAA"}, {"IBM", "MMBB"}});
+  frame->OnReplyMsg(foreign.get());
+  EXPECT_EQ(view->Book().FindBid("MMAA"), nullptr);
+  EXPECT_EQ(view->Book().FindBid("MMBB"), nullptr);
+  // The window's own reply fills its makers' rows.
+  auto own = makers({{"IBM", "MMCC"}});
+  frame->OnReplyMsg(own.get());
+  EXPECT_NE(view->Book().FindBid("MMCC"), nullptr);
+}
+
+TEST_F(LevelTwoFrameTest, ASymbolWhoseMarketShowsAsULeavesItsBookAsItComes) {
+  m_global->StationCfg.Features4 |= 0x40000;
+  view->Settings().bookArca = true;
+  view->LoadSymbol("IBM", true);
+  ASSERT_TRUE(WaitFor([&] { return QuoteShown(); }));
+  CL2Book& book = view->Book();
+  book.Clear();
+  // A maker's quote of 100 on one side at a price in ten-thousandths, at a time.
+  const auto quote = [&book](const char* maker, bool ask, std::int64_t price, const char* time) {
+    CL2QuoteMsg quote;
+    quote.Maker = maker;
+    quote.PresenceBits = ask ? CL2QuoteMsg::kAskPresent : CL2QuoteMsg::kBidPresent;
+    (ask ? quote.AskPrice : quote.BidPrice) = price;
+    (ask ? quote.AskSize : quote.BidSize) = 100;
+    quote.Time = time;
+    ask ? book.ApplyAskQuote(quote, maker) : book.ApplyBidQuote(quote, maker);
+  };
+  // ARCA quotes 150.00 as a maker; its own book shows the same price, and one below.
+  quote("ARCA", false, 1500000, "093000");
+  CBookRplyMsg arcaBook;
+  arcaBook.Sym = "IBM";
+  arcaBook.Origin = "ARB";
+  for (double price : {150.00, 149.90}) {
+    auto item = Item('B', price, 100);
+    item->MarketMaker = "ARB";
+    arcaBook.AddBookItem(std::move(item));
+  }
+  frame->OnReplyMsg(&arcaBook);
+  // The ARCA book's rows the bid grid shows.
+  const auto visibleArb = [&] {
+    int shown = 0;
+    for (const CL2Row* row : view->GridRows(false)) shown += row->Row && row->Row->Maker == "ARB";
+    return shown;
+  };
+  struct Case {
+    const char* market;
+    int shown;
+  };
+  for (const Case& c : {Case{"NYSE", 1}, Case{"u", 2}}) {
+    view->GetQuoteRecord()->TextS4 = c.market;
+    view->UpdateQuoteFigures();
+    ASSERT_EQ(frame->GetPaneText(CLevelTwoFrame::kPaneMarket), CString(c.market));
+    view->RefreshBook();
+    EXPECT_EQ(visibleArb(), c.shown) << c.market;
+  }
+  // Nor is a crossed book cleaned: a bid above the ask, from well before it.
+  m_global->CmdLine.FixCross = true;
+  m_global->StationCfg.Features4 &= ~0x40000u;
+  book.Clear();
+  quote("MMXX", false, 1510000, "093000");
+  quote("MMYY", true, 1505000, "093010");
+  EXPECT_EQ(view->RemoveCrossedEntries(), 0) << "the market shows as u";
+  view->GetQuoteRecord()->TextS4 = "NYSE";
+  view->UpdateQuoteFigures();
+  EXPECT_EQ(view->RemoveCrossedEntries(), 1);
+}
+
+TEST_F(LevelTwoFrameTest, TheStatusBarMarksAShortSaleRestrictionOfTheSymbol) {
+  view->LoadSymbol("IBM", true);
+  ASSERT_TRUE(WaitFor([&] { return QuoteShown(); }));
+  EXPECT_EQ(frame->GetPaneText(CLevelTwoFrame::kPaneMarks).Find("SSR"), -1);
+  struct Case {
+    int state;
+    bool restricted;
+  };
+  // The market's short-sale states 2, 3 and 5 restrict; the others do not.
+  for (const Case& c : {Case{2, true}, Case{1, false}, Case{5, true}, Case{4, false}}) {
+    CAlert2Msg alert;
+    alert.MsgType = MsgTypes::Alert2Msg;
+    alert.Symbol = "IBM";
+    alert.Number4 = c.state;
+    m_global->Cache.UpdateMdxInfo(&alert, false);
+    frame->OnUpdateMsg(&alert, nullptr);
+    EXPECT_EQ(frame->GetPaneText(CLevelTwoFrame::kPaneMarks).Find("SSR") >= 0, c.restricted)
+        << c.state;
+  }
+}
+
 TEST_F(LevelTwoFrameTest, AGrownGridShrinksBackWhenTheFirstBookDataOfASymbolArrives) {
   view->LoadSymbol("IBM", true);
   view->AddGridRow(false);
@@ -539,7 +646,9 @@ TEST_F(LevelTwoFrameTest, TheStatusBarShowsThePositionInItsColoursAndTheSymbolsM
     EXPECT_EQ(status.GetBkgrndColor(CLevelTwoFrame::kPanePosition), c.back) << c.text;
   }
   view->LoadSymbol("MSFT", true);
-  EXPECT_EQ(frame->GetPaneText(CLevelTwoFrame::kPaneMarket), CString()) << "a new symbol clears it";
+  ASSERT_TRUE(WaitFor([&] { return QuoteShown() && view->GetQuoteRecord()->Sym == "MSFT"; }));
+  EXPECT_EQ(frame->GetPaneText(CLevelTwoFrame::kPaneMarket), CString("NASDAQ"))
+      << "a new symbol shows its own market";
 }
 
 TEST_F(LevelTwoFrameTest, TheLevelOneBarShowsTheDaysDirectionAndTheBestPricesMoves) {
@@ -808,7 +917,8 @@ TEST_F(LevelTwoFrameTest, KeypadDigitsAreQuantitiesAndALetterStartsASymbol) {
   ASSERT_TRUE(WaitFor([&] { return QuoteShown(); }));
   COrderEntryDlgBar& bar = *frame->GetOrderBar();
   CWnd& price = bar.PriceField();
-  CWnd& box = *frame->GetLevelOneBar()->GetDlgItem(CL2LevelOneBar::kSymbolId);
+  // The symbol box's edit, where the trader types.
+  CWnd& box = frame->GetLevelOneBar()->SymbolBox().GetEdit();
   auto key = [&](CWnd& from, UINT message, WPARAM key) {
     MSG msg{};
     msg.hwnd = from.GetSafeHwnd();
@@ -1336,7 +1446,8 @@ TEST_F(LevelTwoFrameTest, QuickOrderEntryTakesEveryKeyForTheTicketUntilSwitchedO
   ASSERT_TRUE(WaitFor([&] { return QuoteShown(); }));
   COrderEntryDlgBar& bar = *frame->GetOrderBar();
   CL2LevelOneBar& levelOne = *frame->GetLevelOneBar();
-  CWnd& box = *levelOne.GetDlgItem(CL2LevelOneBar::kSymbolId);
+  // The symbol box's edit, where the trader types.
+  CWnd& box = levelOne.SymbolBox().GetEdit();
   auto key = [&](UINT vk) {
     MSG msg{};
     msg.hwnd = bar.QuantityField().GetSafeHwnd();
@@ -1587,7 +1698,7 @@ TEST_F(LevelTwoFrameTest, ALinkedSymbolLoadsHereAndTheMenuBarComesAndGoes) {
   EXPECT_EQ(frame->GetLevelOneBar()->GetSymbolText(), "MSFT");
   EXPECT_EQ(frame->GetLinkStepSymbol(), "MSFT");
   // With the focus in the symbol box the linked symbol stands selected there.
-  CWnd* box = frame->GetLevelOneBar()->GetDlgItem(CL2LevelOneBar::kSymbolId);
+  CWnd* box = &frame->GetLevelOneBar()->SymbolBox().GetEdit();
   box->SetFocus();
   box->SendMessage(EM_SETSEL, 0, 0);
   frame->OnLinkSymbol("AAPL", "", 2, false, 0, 0);
@@ -1679,9 +1790,15 @@ TEST_F(LevelTwoFrameTest, AnOpeningIndicationShowsHeldRowsUntilTheSymbolOpens) {
   EXPECT_EQ(ask->Price, 1503000);
   EXPECT_EQ(bar.GetField(CL2LevelOneBar::kBidId), m_global->FormatPriceEx(150.10, 2));
   EXPECT_TRUE(frame->IsBookDirty());
-  // Quotes before the open leave the indicated prices in the bar.
+  // The indicated prices show black on yellow.
+  const std::pair<COLORREF, COLORREF> marked{RGB(0, 0, 0), RGB(255, 255, 0)};
+  for (UINT id : {CL2LevelOneBar::kBidId, CL2LevelOneBar::kAskId, CL2LevelOneBar::kLastId}) {
+    EXPECT_EQ(bar.GetFieldColors(id), marked) << id;
+  }
+  // Quotes before the open leave the indicated prices in the bar, and their look.
   view->UpdateQuoteFigures();
   EXPECT_EQ(bar.GetField(CL2LevelOneBar::kAskId), m_global->FormatPriceEx(150.30, 2));
+  EXPECT_EQ(bar.GetFieldColors(CL2LevelOneBar::kAskId), marked);
   EXPECT_NE(view->Book().FindBid(indication), nullptr);
   // Rounded to the window's two decimals the bid goes down and the ask up; else four decimals.
   ASSERT_EQ(view->Settings().LocalPrecision(), 2);
@@ -1701,6 +1818,7 @@ TEST_F(LevelTwoFrameTest, AnOpeningIndicationShowsHeldRowsUntilTheSymbolOpens) {
   EXPECT_EQ(view->Book().FindBid(indication), nullptr);
   EXPECT_EQ(view->Book().FindAsk(indication), nullptr);
   EXPECT_NE(bar.GetField(CL2LevelOneBar::kAskId), m_global->FormatPriceEx(150.30, 2));
+  EXPECT_NE(bar.GetFieldColors(CL2LevelOneBar::kAskId), marked) << "open, the ask is a quote";
 }
 
 TEST_F(LevelTwoFrameTest, TheTicketStepsBySymbolTickSizeAndRoundLot) {
@@ -1756,7 +1874,8 @@ TEST_F(LevelTwoFrameTest, TheTabOrderTableOrdersTheBarAndWrapsAroundTheSymbolBox
   m_global->Settings.LoadLevelTwoTabOrder();
   view->ApplyTabOrder();
   COrderEntryDlgBar& bar = *frame->GetOrderBar();
-  CWnd& box = *frame->GetLevelOneBar()->GetDlgItem(CL2LevelOneBar::kSymbolId);
+  // The symbol box's edit, where the trader types.
+  CWnd& box = frame->GetLevelOneBar()->SymbolBox().GetEdit();
   auto tab = [&](CWnd& from, bool shift) {
     if (shift) SetKeyState(VK_SHIFT, true, false);
     MSG msg{};

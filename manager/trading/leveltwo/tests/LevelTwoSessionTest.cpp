@@ -1203,7 +1203,7 @@ TEST_F(LevelTwoSession, ClearRenewsTheTicketOrLetsTheSymbolGoAndTheSidePriceFoll
   EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kAccountId), "DEMO2");
   EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kDestinationId), "NSDQ");
   EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kTifId), "DAY");
-  EXPECT_EQ(CWnd::GetFocus(), quoteBar.GetDlgItem(CL2LevelOneBar::kSymbolId));
+  EXPECT_EQ(CWnd::GetFocus(), &quoteBar.SymbolBox().GetEdit());
 
   // "ClearAction" 0: the window lets go of its symbol and its book.
   m_global->Settings.LevelTwo.ClearAction = 0;
@@ -1519,6 +1519,94 @@ TEST_F(LevelTwoSession, ADoubleClickOpensATicketOnTheRowsPriceWhenTheTraderAsksF
   EXPECT_EQ(view.DoubleClickSide(false), LoadResText(2710));
 }
 
+TEST_F(LevelTwoSession, WithL1ClickARowsClickOpensATicketOnItInsteadOfFillingTheBar) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  TypeSymbol("IBM");
+  COrderEntryDlgBar& bar = FillTicket(view, "100", "150.25");
+  m_global->Settings.LevelTwo.L1Click = true;
+  auto ticket = [&] {
+    return dynamic_cast<CLevelOneFrame*>(m_global->FindFrameOfKind(CLevelOneFrame::kKind));
+  };
+  // The grid row (from 1) of a side whose participant is `maker`; 0 when none shows.
+  const auto rowOf = [&](bool ask, const char* maker) {
+    const std::vector<CL2Row*>& rows = view.GridRows(ask);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i]->Row && rows[i]->Row->Maker == maker) return static_cast<int>(i) + 1;
+    }
+    return 0;
+  };
+  const int price = view.ColumnIndex(true, CLevelTwoView::kColPrice);
+  struct Case {
+    bool ask;
+    MouseButton button;
+    UINT side;
+  };
+  // A left click buys, a right click sells; both at the venue's row with its price and size.
+  for (const Case& c :
+       {Case{false, MouseButton::Left, 2709}, Case{true, MouseButton::Right, 2710}}) {
+    const int row = rowOf(c.ask, "ARCA");
+    ASSERT_GT(row, 0) << "the ARCA book shows";
+    const CString rowPrice = view.CellText(c.ask, row, CLevelTwoView::kColPrice);
+    const int rowSize = view.GridRows(c.ask)[static_cast<std::size_t>(row - 1)]->Row->TotalSize;
+    const std::size_t menus = m_dialogs.Popups().size();
+    Advance(1000);
+    ClickCell(c.ask ? *view.GetAskGrid() : *view.GetBidGrid(), row, price, c.button);
+    ASSERT_TRUE(WaitFor([&] { return ticket() && ticket()->GetView(); })) << c.side;
+    CLevelOneFrame& opened = *ticket();
+    ASSERT_TRUE(WaitFor([&] { return opened.GetView()->GetPriceText() == rowPrice; })) << c.side;
+    CString side;
+    opened.GetView()->SideBox().GetWindowText(side);
+    EXPECT_EQ(side, LoadResText(c.side));
+    CString quantity;
+    opened.GetView()->QuantityField().GetWindowText(quantity);
+    EXPECT_EQ(opened.GetView()->QuantityField().QtyToNum(quantity), rowSize);
+    CString dest;
+    opened.GetView()->DestBox().GetWindowText(dest);
+    EXPECT_EQ(dest, "ARCA");
+    EXPECT_EQ(m_dialogs.Popups().size(), menus) << "the click opens no menu";
+    EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kPriceId), "150.25") << "the bar stays";
+    opened.DestroyWindow();
+  }
+}
+
+TEST_F(LevelTwoSession, TheRouteTableSaysWhereARowsClickSendsTheBarsOrder) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  TypeSymbol("IBM");
+  COrderEntryDlgBar& bar = FillTicket(view, "100", "150.25");
+  const auto rowOf = [&](const char* maker) {
+    const std::vector<CL2Row*>& rows = view.GridRows(false);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i]->Row && rows[i]->Row->Maker == maker) return static_cast<int>(i) + 1;
+    }
+    return 0;
+  };
+  const int price = view.ColumnIndex(false, CLevelTwoView::kColPrice);
+  const auto clickMaker = [&](const char* maker) {
+    const int row = rowOf(maker);
+    EXPECT_GT(row, 0) << maker;
+    Advance(1000);
+    ClickCell(*view.GetBidGrid(), row, price);
+    return bar.GetText(COrderEntryDlgBar::kDestinationId);
+  };
+  m_global->Settings.LevelTwo.RouteType = 1;
+  m_global->Settings.LevelTwoRoutes = {{"GSCO", "NYSE"}, {LoadResText(5708), "NSDQ"}};
+  struct Case {
+    const char* maker;
+    const char* dest;
+  };
+  // A participant the table names, then one it does not: IBM is a stock.
+  for (const Case& c : {Case{"GSCO", "NYSE"}, Case{"MSCO", "NSDQ"}, Case{"GSCO", "NYSE"}}) {
+    EXPECT_EQ(clickMaker(c.maker), c.dest) << c.maker;
+  }
+  // Without the route table a market maker's row leaves the destination alone.
+  m_global->Settings.LevelTwo.RouteType = 0;
+  bar.SelectText(COrderEntryDlgBar::kDestinationId, "NSDQ");
+  EXPECT_EQ(clickMaker("GSCO"), "NSDQ");
+  EXPECT_EQ(clickMaker("ARCA"), "ARCA");
+}
+
 TEST_F(LevelTwoSession, TheBidsFollowTheAsksScrollAndADraggedColumnRefillsBothGrids) {
   LogIn();
   CLevelTwoView& view = Open();
@@ -1691,7 +1779,7 @@ TEST_F(LevelTwoSession, ActivatedInLinkModeTheWindowJoinsTheGroupAndLoadsItsSymb
   ASSERT_TRUE(WaitFor([&] { return view.GetSymbol() == "MSFT"; }));
   EXPECT_GE(m_frame->GetLinkGroup(), 1);
   EXPECT_EQ(m_frame->GetLinkGroup(), m_global->GetLinkGroup());
-  EXPECT_EQ(CWnd::GetFocus(), m_frame->GetLevelOneBar()->GetDlgItem(CL2LevelOneBar::kSymbolId));
+  EXPECT_EQ(CWnd::GetFocus(), &m_frame->GetLevelOneBar()->SymbolBox().GetEdit());
   // Its books are asked for, and the grids fill with them.
   ASSERT_TRUE(WaitFor([&] {
     return BookRequests("MSFT").second > 0 &&

@@ -24,6 +24,7 @@
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/SysColors.h"
+#include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/services/Clipboard.h"
 #include "platform/ui/services/DragDrop.h"
 #include "platform/ui/services/FormatData.h"
@@ -41,7 +42,8 @@ class MiniOeOnScreen : public SessionOnScreen {
     SessionOnScreen::TearDown();
   }
 
-  // The ticket the main window's menu opened, with `symbol` typed in and its quote loaded.
+  // The ticket the main window's menu opened, with `symbol` (unless null) typed in and its quote
+  // loaded.
   CMiniOeView* OpenTicketOn(const char* symbol) {
     // Flat, the ticket proposes a buy, as the program's defaults have it.
     m_global->Settings.VurGeneral.FlatPrice = LoadResText(2821);
@@ -52,6 +54,11 @@ class MiniOeOnScreen : public SessionOnScreen {
                           SWP_NOSIZE | SWP_NOZORDER);
     m_frame->ShowWindow(SW_SHOW);
     si::Settle(*m_presenter);
+    return symbol ? TypeSymbol(symbol) : m_frame->GetView();
+  }
+
+  // `symbol` typed into the open ticket, and its quote loaded.
+  CMiniOeView* TypeSymbol(const char* symbol) {
     CMiniOeView* view = m_frame->GetView();
     // Typed, then the trader moves on with Tab: the symbol loads.
     EXPECT_TRUE(si::TypeInto(*m_presenter, Field(*view, CMiniOeView::kSymbolId), symbol));
@@ -100,6 +107,20 @@ class MiniOeOnScreen : public SessionOnScreen {
   static HWND Field(CMiniOeView& view, UINT id) {
     CWnd* field = view.GetDlgItem(id);
     return field ? field->GetSafeHwnd() : nullptr;
+  }
+
+  // Order > Send Order from the ticket's menu bar: the order the test server received (an empty
+  // one, the failure reported, when none came).
+  COrderMsg SendFromMenu() {
+    const std::size_t before = m_orderServer->GetOrderMsgs().size();
+    EXPECT_TRUE(
+        si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CMiniOeView::kCmdTransmit));
+    if (!WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == before + 1; })) {
+      ADD_FAILURE() << "nothing sent: "
+                    << (m_dialogs.Boxes().empty() ? "" : m_dialogs.Boxes().back().text.Str());
+      return COrderMsg();
+    }
+    return m_orderServer->GetOrderMsgs().back();
   }
 
   void FillOrder(CMiniOeView& view, const char* qty, const char* price, const char* account,
@@ -184,6 +205,90 @@ TEST_F(MiniOeOnScreen, ATraderTypesAnOrderAndSendsItFromTheMenu) {
       << (m_dialogs.Boxes().empty() ? "" : m_dialogs.Boxes().back().text.Str());
   EXPECT_EQ(m_orderServer->GetOrderMsgs().back().Side, 'S');
   EXPECT_EQ(m_orderServer->GetOrderMsgs().back().Qty, 200);
+}
+
+TEST_F(MiniOeOnScreen, WhatTheTraderTypedIsSentWhateverTheAccountProposes) {
+  // The program's defaults: 1000 to open, 1000 more on a position, buys at the ask and sells at
+  // the bid.
+  auto& general = m_global->Settings.VurGeneral;
+  general.QtyToOpen = 1000;
+  general.QtyToInc = 1000;
+  general.PriceDef = true;
+  general.BuyPrice = LoadResText(2704);
+  general.SellPrice = LoadResText(2703);
+  m_global->Settings.LevelTwo.AfterAction = 3;
+  // As a new user orders: the symbol, Tab, the quantity, then account and destination.
+  CMiniOeView* view = OpenTicketOn("IBM");
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, Field(*view, CMiniOeView::kQuantityId), "100"));
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, Field(*view, CMiniOeView::kAccountId), "DEMO1"));
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, Field(*view, CMiniOeView::kDestId), "NYSE"));
+  // DEMO1's position proposes its own quantity; a field the trader typed in keeps what was typed.
+  EXPECT_EQ(m_frame->GetPosition(), 500);
+  EXPECT_EQ(view->GetFieldText(CMiniOeView::kQuantityId), "100");
+  const COrderMsg bought = SendFromMenu();
+  EXPECT_EQ(bought.Side, 'B');
+  EXPECT_EQ(bought.Qty, 100);
+  EXPECT_EQ(bought.Acct, "DEMO1");
+  EXPECT_EQ(bought.Dest, "NYSE");
+
+  // The next order: a side typed before the account stays too.
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, Field(*view, CMiniOeView::kSideId),
+                              LoadResText(3753).GetString()));
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, Field(*view, CMiniOeView::kQuantityId), "200"));
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, Field(*view, CMiniOeView::kAccountId), "DEMO1"));
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, Field(*view, CMiniOeView::kDestId), "NYSE"));
+  const COrderMsg sold = SendFromMenu();
+  EXPECT_EQ(sold.Side, 'S');
+  EXPECT_EQ(sold.Qty, 200);
+}
+
+TEST_F(MiniOeOnScreen, AnEmptyPriceTakesTheDefaultPriceAndTheOrderItsListingExchange) {
+  auto& general = m_global->Settings.VurGeneral;
+  general.PriceDef = true;
+  general.BuyPrice = "(Ask)";
+  general.BuyInc = 0;
+  ASSERT_NE(OpenTicketOn(nullptr), nullptr);
+  // The symbol's record names its listing exchange.
+  m_quoteServer->EditQuoteItems("ORCL", [](CQuoteItem& item) { item.QuoteKind = 'Q'; });
+  CMiniOeView* view = TypeSymbol("ORCL");
+  FillOrder(*view, "100", "", "DEMO1", "ARCA");
+  ASSERT_EQ(view->GetFieldText(CMiniOeView::kPriceId), "");
+  // The ask as the ticket shows it: the record is not read past the send, which runs messages.
+  ASSERT_TRUE(m_frame->GetRow().quoteInfo);
+  const double ask = m_frame->GetRow().quoteInfo->AskPrice;
+  const COrderMsg sent = SendFromMenu();
+  EXPECT_TRUE(m_dialogs.Boxes().empty()) << m_dialogs.Boxes().front().text.Str();
+  EXPECT_EQ(sent.Side, 'B');
+  EXPECT_NEAR(sent.LmtPrice, ask, 1e-9) << "the buy side's default price";
+  EXPECT_EQ(sent.ListingExch, 'Q');
+}
+
+TEST_F(MiniOeOnScreen, CtrlAOrATripleClickLetsTheTraderTypeOverAField) {
+  CMiniOeView* view = OpenTicketOn("IBM");
+  ASSERT_NE(view, nullptr);
+  FillOrder(*view, "1000", "372.23", "DEMO1", "ARCA");
+  const HWND qty = Field(*view, CMiniOeView::kQuantityId);
+  const HWND price = Field(*view, CMiniOeView::kPriceId);
+  const auto type = [&](HWND field, const char* text) {
+    QTest::keyClicks(si::WidgetFor(*m_presenter, field), text);
+    si::Settle(*m_presenter);
+  };
+  // A click puts the caret in the middle; Ctrl+A takes the whole quantity.
+  Advance(GetDoubleClickTime() + 1);
+  ASSERT_TRUE(si::ClickControl(*m_presenter, qty));
+  ASSERT_TRUE(si::PressKey(*m_presenter, qty, Qt::Key_A, Qt::ControlModifier));
+  type(qty, "100");
+  EXPECT_EQ(view->GetFieldText(CMiniOeView::kQuantityId), "100");
+  // Three quick clicks take the whole price.
+  Advance(GetDoubleClickTime() + 1);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(si::ClickControl(*m_presenter, price));
+  type(price, "151.5");
+  EXPECT_EQ(view->GetFieldText(CMiniOeView::kPriceId), "151.5");
+
+  const COrderMsg sent = SendFromMenu();
+  EXPECT_EQ(sent.Qty, 100);
+  EXPECT_DOUBLE_EQ(sent.LmtPrice, 151.5);
 }
 
 TEST_F(MiniOeOnScreen, ATicketOpensAtTheTemplatesSavedPlace) {
@@ -603,6 +708,11 @@ TEST_F(MiniOeOnScreen, TheFirstFaultIsShownAndNothingIsSent) {
     const char* shown;
     UINT focus;
   };
+  // Without the default price an empty price is refused.
+  m_global->Settings.VurGeneral.PriceDef = false;
+  SSettingsChange change;
+  change.pushedDefaults = mini::AllTicketDefaults();
+  m_frame->OnSettingsChanged(change);
   const SCase cases[] = {
       {"0", "150", "DEMO1", "ARCA", "quantity", CMiniOeView::kQuantityId},
       {"100", "", "DEMO1", "ARCA", "valid price", CMiniOeView::kPriceId},
@@ -813,6 +923,20 @@ TEST_F(MiniOeHotKeys, AKeySendsTheRowsOrderAndWithCtrlStagesItInTheFields) {
   EXPECT_EQ(view->GetFieldText(CMiniOeView::kSideId), LoadResText(3754));
   EXPECT_EQ(view->GetFieldText(CMiniOeView::kQuantityId), "0");
   EXPECT_EQ(Sent(), before + 1);
+}
+
+TEST_F(MiniOeHotKeys, AKeysOrderNamesTheSymbolsListingExchange) {
+  UseRows({OrderRow(11000, VK_F2, 1, 100, "ARCA")});
+  ASSERT_NE(OpenTicketOn(nullptr), nullptr);
+  m_quoteServer->EditQuoteItems("ORCL", [](CQuoteItem& item) { item.QuoteKind = 'Q'; });
+  CMiniOeView* view = TypeSymbol("ORCL");
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, Field(*view, CMiniOeView::kAccountId), "DEMO1"));
+  const std::size_t before = Sent();
+  ASSERT_TRUE(Press(*view, Qt::Key_F2));
+  ASSERT_TRUE(WaitFor([&] { return Sent() == before + 1; }))
+      << (m_dialogs.Boxes().empty() ? "" : m_dialogs.Boxes().back().text.Str());
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().back().Sym, "ORCL");
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().back().ListingExch, 'Q');
 }
 
 TEST_F(MiniOeHotKeys, ARowOfAnotherSymbolLoadsItAndSendsWhenItsQuoteArrives) {

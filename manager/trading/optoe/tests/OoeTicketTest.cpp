@@ -44,7 +44,7 @@ TEST_F(OoeTicketRules, TheFirstBrokenRuleIsShownWithTheControlToFix) {
       {"no expiry", [](STicket& t) { t.expiry = ""; }, {9503, V::kExpiryId}},
       {"no strike", [](STicket& t) { t.strike = ""; }, {9504, V::kStrikeId}},
       {"no right", [](STicket& t) { t.callPut = ""; }, {9505, V::kCallPutId}},
-      {"no side", [](STicket& t) { t.side = ""; }, {9506, V::kBuyId}},
+      {"no side", [](STicket& t) { t.side = ""; }, {9506, V::kSideId}},
       {"no quantity", [](STicket& t) { t.quantity = 0; }, {2893, V::kQuantityId}},
       {"negative display", [](STicket& t) { t.display = -1; }, {3538, V::kDisplayId}},
       {"opening price to the sweep",

@@ -20,6 +20,7 @@
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/core/session/WindowArgs.h"
 #include "manager/quotes/SwSettingsSheet.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "manager/trading/hotkeys/HkButtonBarDlg.h"
@@ -28,7 +29,6 @@
 #include "manager/trading/optoe/OoeGreekBarDlg.h"
 #include "manager/trading/optoe/OoeHistoryDlg.h"
 #include "manager/trading/optoe/OoeSettingsPages.h"
-#include "manager/core/session/WindowArgs.h"
 #include "manager/trading/optoe/OptionsOeFrame.h"
 #include "manager/trading/optoe/OptionsOeStatusBar.h"
 #include "manager/trading/optoe/OptionsOeView.h"
@@ -52,6 +52,7 @@
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/ListBox.h"
 #include "platform/ui/wrappers/Static.h"
+#include "utility/OrderText.h"
 
 namespace {
 
@@ -79,12 +80,7 @@ class OptionsOeOnScreen : public SessionOnScreen {
     UseQuoteServer().ServeOptions(true);
     COrderServer::SBook book = COrderServer::DemoBook();
     // The exchange the desk sends its option orders to.
-    CPropDestItem cboe;
-    cboe.Dest = "CBOE";
-    cboe.Instrument = 'O';
-    cboe.RealDest = "CBOE";
-    cboe.DestType = "EXCH";
-    book.destinations.push_back(cboe);
+    book.destinations.push_back(OptionsExchange("CBOE"));
     for (const CPropDestItem& extra : m_extraDests) book.destinations.push_back(extra);
     // The first account may write (sell) options it does not hold.
     book.accounts.front().Flags2 |= 0x40 | m_firstAccountFlags2;
@@ -129,6 +125,16 @@ class OptionsOeOnScreen : public SessionOnScreen {
     other->ShowWindow(SW_SHOW);
     si::Settle(*m_presenter);
     return other;
+  }
+
+  // An options exchange the order server offers under its own name.
+  static CPropDestItem OptionsExchange(const char* name) {
+    CPropDestItem exchange;
+    exchange.Dest = name;
+    exchange.Instrument = 'O';
+    exchange.RealDest = name;
+    exchange.DestType = "EXCH";
+    return exchange;
   }
 
   // Destinations the order server offers besides the exchange the desk sends to.
@@ -1262,6 +1268,55 @@ TEST_F(OptionsOeOnScreen, AnOrderFromTheTicketReachesTheServerAndIsMarkedInTheBo
   EXPECT_TRUE(m_dialogs.Failures().empty());
 }
 
+// An account reload frees every order record while the book shows the trader's order and its
+// cancel question is open: the book and the cancel find the order again by its number, never
+// through the freed record.
+TEST_F(OptionsOeOnScreen, TheBooksOrdersOutliveAReloadOfTheOrderRecords) {
+  ASSERT_TRUE(LogIn());
+  m_global->Settings.Ooe.IncludeOrders = true;
+  m_global->Settings.Ooe.AfterAction = 2;
+  m_global->Settings.Misc.CxlConfirm = true;
+  m_orderServer->SetFillAtOnce(false);
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
+  const CString call = frame->GetContract();
+  CString high;
+  high.Format("%.2f", CQuoteServer::MakeOptionExchangeQuote(call, 0, 0).AskPrice * 3);
+  FillTicket(*m_presenter, *view, "3", high.GetString());
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kTifId, 0));
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Control(*view, COptionsOeView::kSellId)));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrders().size() == 1; }));
+  const int recordId = m_orderServer->GetOrders()[0]->RecordId;
+  ASSERT_TRUE(WaitFor([&] { return view->FindBookOrder(recordId) != nullptr; }));
+  Advance(125);
+  int tagRow = 0;
+  for (int row = 1; row <= COptionsOeView::kGridRows && tagRow == 0; ++row) {
+    if (view->AskGrid()->GetItemData(row, kMakerCol) != 0) tagRow = row;
+  }
+  ASSERT_GT(tagRow, 0);
+
+  // Clicked, and the records freed while the question is open: nothing is cancelled.
+  const std::size_t sent = m_orderServer->GetOrderMsgs().size();
+  m_dialogs.OnNextMessageBox([&](const MessageBoxRequest&) {
+    m_global->Cache.ClearOrders('O');
+    return IDYES;
+  });
+  CRect cell;
+  ASSERT_TRUE(view->AskGrid()->GetCellRect(tagRow, kMakerCol, &cell));
+  view->AskGrid()->ClientToScreen(&cell);
+  ASSERT_TRUE(si::ClickAt(*m_presenter, view->AskGrid()->GetSafeHwnd(), cell.CenterPoint()));
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), sent) << "a cancel from a freed record";
+  EXPECT_EQ(view->FindBookOrder(recordId), nullptr);
+  // The book repaints without the record.
+  Advance(125);
+  si::Settle(*m_presenter);
+  EXPECT_EQ(m_orderServer->GetOrders()[0]->LvsQty, 3);
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
 // An order row of the hot-key file on the shown option: a buy of 7 at 0.10 for DEMO1 to CBOE,
 // loading the ticket (style 2) or sending at once (style 1).
 CHotKeyRow OptionOrderRow(WORD id, int style, const CString& symbol) {
@@ -1479,6 +1534,52 @@ TEST_F(OptionsOeOnScreen, HotKeyButtonsFillTheTicketSendAndCancel) {
   ASSERT_TRUE(si::ClickControl(*m_presenter, button(3)));
   ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrders().back()->LvsQty == 0; }));
   EXPECT_EQ(m_orderServer->GetOrders().front()->LvsQty, 7) << "the call's buy stays";
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
+TEST_F(OptionsOeOnScreen, ASendingKeyWaitingForItsOptionSendsForNoOtherOption) {
+  ASSERT_TRUE(LogIn());
+  m_orderServer->SetFillAtOnce(false);
+  m_global->Settings.Ooe.AfterAction = 2;
+  // A sending key for an option the quote server does not quote, so that it waits, and one for
+  // the option shown.
+  const std::vector<CHotKeyRow> rows = {OptionOrderRow(11000, 1, "IBMZZC"),
+                                        OptionOrderRow(11001, 1, CHotKeyTable::MarkerCurrent())};
+  ASSERT_TRUE(CHotKeyTable::WriteFile(CHotKeyTable::kFileName, {}, rows));
+  m_global->Settings.HotKeys.Enable = true;
+  m_global->HotKeys.Mode = 0;
+  m_global->HotKeys.BuildAccelerators(true, false);
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
+  for (std::size_t slot = 0; slot < rows.size(); ++slot) {
+    view->Settings().hkButtons[slot] =
+        SHkButton{static_cast<WORD>(11000 + slot), RGB(0, 96, 0), RGB(255, 255, 255)};
+  }
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(), 33220));
+  const auto button = [&](std::size_t slot) {
+    return Control(*view, COptionsOeView::kHkButtonIds[slot]);
+  };
+  ASSERT_TRUE(si::ClickControl(*m_presenter, button(0)));
+  ASSERT_TRUE(view->IsHotKeyPending());
+
+  // The trader loads the put meanwhile: the waiting key sends nothing for it and waits no more.
+  const CString put = CQuoteServer::OptionSeriesOf("IBM")[3].sym;
+  const HWND optionBox = Control(*view, COptionsOeView::kOptionSymbolId);
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, optionBox, QString::fromUtf8(put.GetString())));
+  ASSERT_TRUE(si::PressKey(*m_presenter, optionBox, Qt::Key_Return));
+  ASSERT_TRUE(WaitFor([&] {
+    return frame->GetContract() == put && !frame->IsSwitchPending() &&
+           !view->GetControlText(1037).IsEmpty();
+  }));
+  Advance(125);
+  EXPECT_TRUE(m_orderServer->GetOrderMsgs().empty());
+  EXPECT_FALSE(view->IsHotKeyPending());
+  // The next sending key is not held back by it.
+  ASSERT_TRUE(si::ClickControl(*m_presenter, button(1)));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == 1; }));
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().front().Sym, put);
   EXPECT_TRUE(m_dialogs.Failures().empty());
 }
 
@@ -1737,6 +1838,8 @@ TEST_F(OptionsOeOnScreen, WhileLinkModeRunsThePointerOverTheWindowIsTheLinkCurso
 }
 
 TEST_F(OptionsOeOnScreen, TheQuantityDefaultsComeWithAnUnderlyingButNotAfterARefresh) {
+  // A second options exchange, so that the ticket proposes neither until the trader chooses.
+  m_extraDests.push_back(OptionsExchange("PHLX"));
   ASSERT_TRUE(LogIn());
   m_global->Settings.Ooe.DefQty = 7;
   // The exchange shows five of an order by default.
@@ -1795,7 +1898,8 @@ TEST_F(OptionsOeOnScreen, TheQuantityAndOpenCloseFollowThePositionAsTheSettingsS
   const CString account = "DEMO1";  // the book's first account
   auto* accounts = dynamic_cast<CComboBox*>(view->GetDlgItem(COptionsOeView::kAccountId));
   ASSERT_NE(accounts, nullptr);
-  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kAccountId, accounts->FindStringExact(-1, account)));
+  ASSERT_TRUE(
+      ChooseItem(*view, COptionsOeView::kAccountId, accounts->FindStringExact(-1, account)));
   EXPECT_TRUE(view->GetDlgItem(COptionsOeView::kOpenCloseId)->IsWindowEnabled());
   Advance(125);
   si::Settle(*m_presenter);
@@ -1844,7 +1948,8 @@ TEST_F(OptionsOeOnScreen, AWindowOpenedOnAClickedAskTakesItsSidePriceExchangeAcc
   auto* frame = dynamic_cast<COptionsOeFrame*>(m_global->OpenOptionsOeWindow(args));
   ASSERT_NE(frame, nullptr);
   COptionsOeView* view = frame->GetView();
-  ASSERT_TRUE(WaitFor([&] { return !frame->GetContract().IsEmpty() && !frame->IsSwitchPending(); }));
+  ASSERT_TRUE(
+      WaitFor([&] { return !frame->GetContract().IsEmpty() && !frame->IsSwitchPending(); }));
   EXPECT_EQ(view->SideHiliteText(), LoadResText(2709)) << "taking the ask buys";
   EXPECT_EQ(view->GetTicketText(COptionsOeView::kDestId), "CBOE");
   EXPECT_EQ(view->GetTicketText(COptionsOeView::kPriceId), "0.55");
@@ -1854,11 +1959,7 @@ TEST_F(OptionsOeOnScreen, AWindowOpenedOnAClickedAskTakesItsSidePriceExchangeAcc
 
 TEST_F(OptionsOeOnScreen, ThePriceOpensTheOrderTypeTheTypeTheStopPriceAndTheDestTheCurrency) {
   // An options exchange that trades in Canadian dollars.
-  CPropDestItem tsx;
-  tsx.Dest = "TSXO";
-  tsx.Instrument = 'O';
-  tsx.RealDest = "TSXO";
-  tsx.DestType = "EXCH";
+  CPropDestItem tsx = OptionsExchange("TSXO");
   tsx.Currency = "CAD";
   m_extraDests.push_back(tsx);
   ASSERT_TRUE(LogIn());
@@ -1996,6 +2097,308 @@ TEST_F(OptionsOeOnScreen, ATypedOptionsUnderlyingReachesTheLinkedWindows) {
   ASSERT_TRUE(WaitFor([&] { return other->GetUnderlying() == "IBM"; }));
   EXPECT_TRUE(other->GetContract().IsEmpty());
   EXPECT_EQ(frame->GetContract(), wanted);
+}
+
+TEST_F(OptionsOeOnScreen, TheQuoteLinesFollowTheUnderlyingAndTheOptionAsTheyTrade) {
+  ASSERT_TRUE(LogIn());
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
+  Advance(125);
+  const struct {
+    const char* line;
+    CString sym;
+    char instrument;
+    UINT last;
+  } lines[] = {{"underlying", "IBM", 0, 1499}, {"option", frame->GetContract(), 'O', 1039}};
+  for (const auto& line : lines) {
+    const auto record = [&] { return m_global->Cache.FindQuoteInfo(line.sym, line.instrument); };
+    ASSERT_NE(record(), nullptr);
+    const double before = record()->LastPrice;
+    const CString shown = view->GetControlText(line.last);
+    EXPECT_EQ(shown, m_global->FormatPriceEx(before, 2)) << line.line;
+    m_quoteServer->PushQuote(line.sym);
+    ASSERT_TRUE(WaitFor([&] { return record() && record()->LastPrice != before; })) << line.line;
+    Advance(125);
+    EXPECT_EQ(view->GetControlText(line.last), m_global->FormatPriceEx(record()->LastPrice, 2))
+        << "the " << line.line << " line stayed at " << shown.Str();
+  }
+}
+
+TEST_F(OptionsOeOnScreen, OnTheMarketAnOptionOrderRestsBelowItAndFillsAtItsAsk) {
+  ASSERT_TRUE(LogIn());
+  m_global->Settings.Ooe.AfterAction = 2;
+  ASSERT_TRUE(m_orderServer->RestOnMarket("127.0.0.1", m_quoteServer->GetPort()));
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
+  const CQuoteInfo* option = m_global->Cache.FindQuoteInfo(frame->GetContract(), 'O');
+  ASSERT_NE(option, nullptr);
+  const double ask = option->AskPrice;
+  CString above;
+  above.Format("%.2f", ask + 1);
+
+  // A bid far below the market rests; one above the ask takes it.
+  FillTicket(*m_presenter, *view, "1", "0.05");
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kTifId, 0));
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Control(*view, COptionsOeView::kBuyId)));
+  FillTicket(*m_presenter, *view, "2", above.GetString());
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Control(*view, COptionsOeView::kBuyId)));
+  const auto& orders = m_orderServer->GetOrders();
+  ASSERT_TRUE(
+      WaitFor([&] { return orders.size() == 2 && orders[1]->Status != OrderStatusNs::New; }));
+  EXPECT_EQ(orders[1]->Status, OrderStatusNs::Filled);
+  EXPECT_DOUBLE_EQ(orders[1]->AvgExecPrice, ask);
+  EXPECT_EQ(orders[0]->Status, OrderStatusNs::New) << "the option is quoted: its bid rests";
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
+TEST_F(OptionsOeOnScreen, BuyAndSellSendOnlyTheOptionShownWithItsOwnTerms) {
+  ASSERT_TRUE(LogIn());
+  m_global->Settings.Ooe.AfterAction = 2;
+  m_orderServer->SetFillAtOnce(false);
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
+  // The put of the lower strike: another right and another strike than the call shown.
+  const CQuoteServer::SOptionSeriesEntry put = CQuoteServer::OptionSeriesOf("IBM")[1];
+  FillTicket(*m_presenter, *view, "2", "0.10");
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kTifId, 0));
+
+  // The put typed into the option box but not loaded: neither button sends.
+  const HWND optionBox = Control(*view, COptionsOeView::kOptionSymbolId);
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, optionBox, QString::fromUtf8(put.sym.GetString())));
+  for (const UINT button : {COptionsOeView::kBuyId, COptionsOeView::kSellId}) {
+    m_dialogs.ExpectMessageBox(IDOK, LoadResText(9515));
+    ASSERT_TRUE(si::ClickControl(*m_presenter, Control(*view, button)));
+  }
+  Advance(125);
+  EXPECT_TRUE(m_orderServer->GetOrderMsgs().empty());
+
+  // Loaded with Enter, the put is bought with its own strike, right and expiry.
+  ASSERT_TRUE(si::PressKey(*m_presenter, optionBox, Qt::Key_Return));
+  ASSERT_TRUE(
+      WaitFor([&] { return frame->GetContract() == put.sym && !frame->IsSwitchPending(); }));
+  FillTicket(*m_presenter, *view, "2", "0.10");
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kTifId, 0));
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Control(*view, COptionsOeView::kBuyId)));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == 1; }));
+  const COrderMsg& sent = m_orderServer->GetOrderMsgs().front();
+  EXPECT_EQ(sent.Sym, put.sym);
+  EXPECT_EQ(sent.PutCall, 'P');
+  EXPECT_DOUBLE_EQ(sent.StrikePrice, put.strike);
+  EXPECT_EQ(sent.Maturity, put.expiry);
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
+TEST_F(OptionsOeOnScreen, AnOptionWhoseRecordGoesWhileItsOrderAwaitsConfirmationIsNotSent) {
+  ASSERT_TRUE(LogIn());
+  m_global->Settings.Ooe.AfterAction = 2;
+  m_global->Settings.Misc.OrderConfirm = true;
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
+  FillTicket(*m_presenter, *view, "2", "0.10");
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kTifId, 0));
+  // While the trader reads the confirmation, the cache lets the option's record go, as it does
+  // once nothing subscribes it any more.
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    m_global->Cache.RemoveQuoteInfo(m_global->Cache.QuoteKey(frame->GetContract(), 'O'));
+    m_global->FrameHub.BroadcastQuoteRecordsRemoved();
+    EXPECT_TRUE(si::ClickControl(*m_presenter, dialog->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  m_dialogs.ExpectMessageBox(IDOK, LoadResText(9516));
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Control(*view, COptionsOeView::kBuyId)));
+  Advance(125);
+  EXPECT_TRUE(m_orderServer->GetOrderMsgs().empty());
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
+TEST_F(OptionsOeOnScreen, LeavingASeriesSelectorLoadsTheOptionItNames) {
+  ASSERT_TRUE(LogIn());
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
+  const auto series = CQuoteServer::OptionSeriesOf("IBM");
+  // Each selector stepped on with the arrow key, its list closed, and left with Tab: the put,
+  // then the put of the higher strike, then that put of the later expiry.
+  const struct {
+    UINT box;
+    std::size_t option;
+  } steps[] = {{COptionsOeView::kCallPutId, 3},
+               {COptionsOeView::kStrikeId, 5},
+               {COptionsOeView::kExpiryId, 11}};
+  for (const auto& step : steps) {
+    const HWND box = Control(*view, step.box);
+    const CString wanted = series[step.option].sym;
+    ASSERT_TRUE(si::ClickControl(*m_presenter, box));
+    ASSERT_TRUE(si::PressKey(*m_presenter, box, Qt::Key_Escape));
+    ASSERT_TRUE(si::PressKey(*m_presenter, box, Qt::Key_Down));
+    EXPECT_NE(frame->GetBookSymbol(), wanted) << "the arrow alone asks for nothing";
+    ASSERT_TRUE(si::PressKey(*m_presenter, box, Qt::Key_Tab));
+    EXPECT_TRUE(WaitFor([&] {
+      return frame->GetContract() == wanted && !frame->IsSwitchPending();
+    })) << "selector "
+        << step.box << " shows " << view->GetControlText(step.box).Str();
+  }
+}
+
+TEST_F(OptionsOeOnScreen, TheSideBoxShowsTheSideChosenAndSendOrderSendsIt) {
+  ASSERT_TRUE(LogIn());
+  CWinApp app("Rudorar");
+  m_global->Settings.Ooe.ButtonHilite = 3;
+  m_global->Settings.Ooe.AfterAction = 2;
+  m_orderServer->SetFillAtOnce(false);
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
+  FillTicket(*m_presenter, *view, "3", "0.10");
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kTifId, 0));
+  const HWND top = frame->GetSafeHwnd();
+  // The side box's colour, seen on screen with the keyboard elsewhere.
+  const auto sideColour = [&] {
+    EXPECT_TRUE(si::ClickControl(*m_presenter, Control(*view, COptionsOeView::kQuantityId)));
+    const QImage shot =
+        CheckedScreenshot(*m_presenter, top, ScreenshotFolder() / "options-order-entry-side.png");
+    CRect box;
+    view->GetDlgItem(COptionsOeView::kSideId)->GetWindowRect(&box);
+    CRect window;
+    frame->GetWindowRect(&window);
+    // Above the text, inside the sunken edge.
+    const QColor inside = shot.pixelColor(box.left - window.left + 6, box.top - window.top + 3);
+    return RGB(inside.red(), inside.green(), inside.blue());
+  };
+
+  // No side yet: Send Order asks for one, in the side box.
+  m_dialogs.ExpectMessageBox(IDOK, LoadResText(9506));
+  ASSERT_TRUE(
+      si::ChooseMenuCommand(*m_presenter, m_dialogs, top, COptionsOeView::kCmdSendChosenSide));
+  EXPECT_EQ(CWnd::GetFocus(), view->GetDlgItem(COptionsOeView::kSideId));
+  EXPECT_TRUE(m_orderServer->GetOrderMsgs().empty());
+
+  // Sell chosen in the box: the box turns red, the Sell button is armed, Send Order sells.
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kSideId, 1));
+  EXPECT_EQ(view->SideHiliteText(), LoadResText(2710));
+  EXPECT_EQ(sideColour(), RGB(255, 0, 0));
+  ASSERT_TRUE(
+      si::ChooseMenuCommand(*m_presenter, m_dialogs, top, COptionsOeView::kCmdSendChosenSide));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == 1; }));
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().back().Side, 'S');
+
+  // A click on the best ask arms the buy, and the box follows in blue.
+  Advance(125);
+  si::Settle(*m_presenter);
+  CRect cell;
+  ASSERT_TRUE(view->AskGrid()->GetCellRect(1, kPriceCol, &cell));
+  view->AskGrid()->ClientToScreen(&cell);
+  ASSERT_TRUE(si::ClickAt(*m_presenter, view->AskGrid()->GetSafeHwnd(), cell.CenterPoint()));
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kSideId), LoadResText(2709));
+  EXPECT_EQ(sideColour(), RGB(0, 0, 255));
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
+TEST_F(OptionsOeOnScreen, AClickOnTheBoxOrArcaRowRoutesToTheirOwnDestinations) {
+  for (const char* name : {"BOXO", "ARCO"}) m_extraDests.push_back(OptionsExchange(name));
+  ASSERT_TRUE(LogIn());
+  OoeKeys& keys = m_global->Settings.Ooe;
+  keys.ClickUseDest = true;
+  keys.RouteType = 0;
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
+  // BOX and ARCA quote the call too, below the other exchanges.
+  const CString call = frame->GetContract();
+  for (const char code : {'B', 'N'}) {
+    CQuoteMsg quote = CQuoteServer::MakeOptionExchangeQuote(call, 5, 0);
+    quote.BidMarket = quote.AskMarket = code;
+    quote.BidPrice -= code == 'B' ? 0.05 : 0.10;
+    frame->OnUpdateMsg(&quote, nullptr);
+  }
+  Advance(125);
+  si::Settle(*m_presenter);
+  const struct {
+    const char* row;
+    const char* dest;
+  } clicks[] = {{"BOX", "BOXO"}, {"ARCA", "ARCO"}, {"CBOE", "CBOE"}};
+  for (const auto& click : clicks) {
+    const std::vector<CString> makers = Column(*view->BidGrid(), kMakerCol);
+    const auto found = std::find(makers.begin(), makers.end(), CString(click.row));
+    ASSERT_NE(found, makers.end()) << click.row << " has no row";
+    CRect cell;
+    ASSERT_TRUE(view->BidGrid()->GetCellRect(static_cast<int>(found - makers.begin()) + 1,
+                                             kPriceCol, &cell));
+    view->BidGrid()->ClientToScreen(&cell);
+    ASSERT_TRUE(si::ClickAt(*m_presenter, view->BidGrid()->GetSafeHwnd(), cell.CenterPoint()));
+    EXPECT_EQ(view->GetTicketText(COptionsOeView::kDestId), click.dest) << click.row;
+    // Apart, so that no two clicks are a double click.
+    Advance(1000);
+  }
+}
+
+TEST_F(OptionsOeOnScreen, ADoubleClickOnALadderRowHandsTheKeyboardToThePrice) {
+  ASSERT_TRUE(LogIn());
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
+  Advance(125);
+  si::Settle(*m_presenter);
+  // A row below the exchanges' quotes: a click there leaves the keyboard in the ladder.
+  for (CGridCtrl* ladder : {view->BidGrid(), view->AskGrid()}) {
+    ASSERT_TRUE(si::ClickControl(*m_presenter, Control(*view, COptionsOeView::kQuantityId)));
+    CRect cell;
+    ASSERT_TRUE(ladder->GetCellRect(8, kPriceCol, &cell));
+    ladder->ClientToScreen(&cell);
+    ASSERT_TRUE(si::DoubleClickAt(*m_presenter, ladder->GetSafeHwnd(), cell.CenterPoint()));
+    EXPECT_EQ(CWnd::GetFocus(), view->GetDlgItem(COptionsOeView::kPriceId)->GetWindow(GW_CHILD));
+  }
+}
+
+TEST_F(OptionsOeOnScreen, ANewOptionProposesTheExchangeTheDayAndTheAccountLastUsed) {
+  // A station whose settings name no options destination, time in force or account.
+  ASSERT_TRUE(LogIn());
+  m_global->Settings.Ooe.AfterAction = 2;
+  m_orderServer->SetFillAtOnce(false);
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
+  const auto ticket = [&] {
+    return std::vector<CString>{view->GetTicketText(COptionsOeView::kDestId),
+                                view->GetTicketText(COptionsOeView::kTifId),
+                                view->GetTicketText(COptionsOeView::kAccountId)};
+  };
+  // The only options destination and the day; the account is the trader's to choose.
+  EXPECT_EQ(ticket(), (std::vector<CString>{"CBOE", "DAY", ""}));
+  auto* accounts = dynamic_cast<CComboBox*>(view->GetDlgItem(COptionsOeView::kAccountId));
+  ASSERT_NE(accounts, nullptr);
+  ASSERT_TRUE(
+      ChooseItem(*view, COptionsOeView::kAccountId, accounts->FindStringExact(-1, "DEMO2")));
+
+  // The put picked next keeps the account chosen; the order goes without a question.
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kCallPutId, 1));
+  const CString put = CQuoteServer::OptionSeriesOf("IBM")[3].sym;
+  ASSERT_TRUE(WaitFor([&] { return frame->GetContract() == put && !frame->IsSwitchPending(); }));
+  EXPECT_EQ(ticket(), (std::vector<CString>{"CBOE", "DAY", "DEMO2"}));
+  CWnd* quantity = view->GetDlgItem(COptionsOeView::kQuantityId);
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, quantity->GetSafeHwnd(), "4"));
+  CWnd* price = view->GetDlgItem(COptionsOeView::kPriceId)->GetWindow(GW_CHILD);
+  ASSERT_TRUE(si::ReplaceText(*m_presenter, price->GetSafeHwnd(), "0.10"));
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Control(*view, COptionsOeView::kBuyId)));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == 1; }));
+  const COrderMsg& sent = m_orderServer->GetOrderMsgs().front();
+  EXPECT_EQ(sent.Sym, put);
+  EXPECT_EQ(sent.Dest, "CBOE");
+  EXPECT_EQ(sent.Acct, "DEMO2");
+  EXPECT_EQ(sent.Tif, TifStringToCode("DAY"));
+  EXPECT_TRUE(m_dialogs.Boxes().empty()) << m_dialogs.Boxes().front().text.Str();
 }
 
 }  // namespace

@@ -87,10 +87,7 @@ void CMarketFrame::OnLButtonDblClk(UINT flags, CPoint point) {
 
 void CMarketFrame::OnSettingsChanged(const SSettingsChange& change) {
   CBaseFrame::OnSettingsChanged(change);
-  // Side by side with other stations the caption shows this one's colours.
-  if (HasGlobal() && TheGlobal().CmdLine.Multi && (GetStyle() & WS_CAPTION) != 0) {
-    ShowInstanceCaption();
-  }
+  ShowStationCaption(*this);
 }
 
 void CMarketFrame::OnClose() {

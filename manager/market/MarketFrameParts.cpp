@@ -174,6 +174,20 @@ void SendSpacedCancels(CBaseFrame& frame, std::size_t count, int spacingMs, int 
     if (!WindowManager::Get().IsAlive(self)) return;
     stepStart = clock.TickMs();
     const COrderUpdateItem* order = target(i);
+    if (!order) continue;
+    // One request an order a second and the station's send rate hold for these as for every
+    // cancel; without an order server the batch ends, which the trader is told once.
+    switch (global.OrderChecker.AdmitRecordRequest(*order, &frame)) {
+      case COrderChecker::RecordRequest::Unreachable:
+        return;
+      case COrderChecker::RecordRequest::Refused:
+        continue;
+      case COrderChecker::RecordRequest::Go:
+        break;
+    }
+    // The rate's wait lets messages in.
+    if (!WindowManager::Get().IsAlive(self)) return;
+    order = target(i);
     CDataSocket* main = global.GetMainConnection();
     if (!order || !main) continue;
     COrderMaintRqstMsg request;

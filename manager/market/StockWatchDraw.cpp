@@ -62,7 +62,7 @@ bool CStockWatchView::GetRowColors(const CSwRow& row, COLORREF* text, COLORREF* 
   switch (m_settings.basedOn) {
     case SSwSettings::kBasedOnLastTick:
       if (!row.quoteInfo) return false;
-      if (!SwQuoteOpened(row.quoteInfo)) {
+      if (!SwQuoteOpened(row.quoteInfo.get())) {
         *text = SwInvertBlue(m_settings.textColor);
         return true;
       }
@@ -124,7 +124,7 @@ bool CStockWatchView::StatusColors(const CSwRow& row, int column, COLORREF& text
       {s.hiliteAlerts && row.alertCountdown > 0, s.alertColorTxt, s.alertColorBg},
       {s.hiliteBuy && reg == 1, RGB(255, 255, 255), s.buyColor},
       {s.hiliteSell && reg == 2, RGB(255, 255, 255), s.sellColor},
-      {s.hiliteOpgInd && row.Indication() && !SwQuoteOpened(row.quoteInfo), RGB(0, 0, 0),
+      {s.hiliteOpgInd && row.Indication() && !SwQuoteOpened(row.quoteInfo.get()), RGB(0, 0, 0),
        s.opgIndColor},
       {s.hiliteBuyDay && info == 1, RGB(255, 255, 255), s.dayBuyColor},
       {s.hiliteSellDay && info == 2, RGB(255, 255, 255), s.daySellColor},

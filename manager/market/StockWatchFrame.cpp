@@ -190,7 +190,7 @@ void CStockWatchFrame::OnUpdateToggleMenu(CCmdUI* cmd) { cmd->SetCheck(GetMenu()
 const CQuoteInfo* CStockWatchFrame::SelectedRecord() const {
   if (!m_view || !m_view->GetSafeHwnd() || !m_view->IsSingleQuotedRowSelected()) return nullptr;
   const CSwRow* row = m_view->GetRow(m_view->GetListCtrl().GetSelectionMark());
-  return row ? row->quoteInfo : nullptr;
+  return row ? row->quoteInfo.get() : nullptr;
 }
 
 void CStockWatchFrame::OnUpdateSymbolWindow(CCmdUI* cmd) {
@@ -343,7 +343,9 @@ void CStockWatchFrame::OnSharedListChanged() {
 }
 
 void CStockWatchFrame::OnFastTimer2() {
-  if (m_view) m_view->RepaintChangedRows();
+  if (!m_view) return;
+  m_view->QueueStaleOptionRows();
+  m_view->RepaintChangedRows();
 }
 
 void CStockWatchFrame::OnTimer1s() {

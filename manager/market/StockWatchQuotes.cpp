@@ -106,7 +106,7 @@ void CStockWatchView::ApplyQuoteReply(const CQuoteRplyMsg& reply) {
       row->symbol =
           m_global->JoinShareClass(displayRoot, displayClass.IsEmpty() ? 0 : displayClass[0]);
       row->keyRoot = root;
-      row->quoteInfo = m_global->Cache.FindQuoteInfo(row->symbolKey);
+      row->quoteInfo = m_global->Cache.HoldQuote(m_global->Cache.FindQuoteInfo(row->symbolKey));
       // Every other matching row has the same key: none of them can bind either.
       if (!row->quoteInfo) break;
       MapBoundRow(*row);
@@ -384,13 +384,6 @@ void CStockWatchView::MarkPositionRowsChanged() {
   }
 }
 
-void CStockWatchView::MarkOptionRowsChanged() {
-  for (int i = 0, count = GetRowCount(); i < count; ++i) {
-    CSwRow* row = GetRow(i);
-    if (row && row->IsQuoted() && row->quoteInfo->Instrument == 'O') QueueChanged(*row);
-  }
-}
-
 // --- Highlighting -----------------------------------------------------------------------------
 
 void CStockWatchView::UpdateHiliteFlags() {
@@ -455,6 +448,18 @@ void CStockWatchView::QueueChanged(const CSwRow& row) {
 bool CStockWatchView::IsQueued(int item) const {
   return item >= 0 && static_cast<std::size_t>(item) < m_queued.size() &&
          m_queued[static_cast<std::size_t>(item)] != 0;
+}
+
+void CStockWatchView::QueueStaleOptionRows() {
+  if (!m_optionRowsStale) return;
+  m_optionRowsStale = false;
+  // The bound lines, from the map rather than the list, which a line at a time answers slowly.
+  if (m_symbolMapsStale) RebuildSymbolMaps();
+  for (const auto& [sym, rows] : m_rowsByQuoteSymbol) {
+    for (CSwRow* row : rows) {
+      if (row->IsQuoted() && row->quoteInfo->Instrument == 'O') QueueChanged(*row);
+    }
+  }
 }
 
 void CStockWatchView::RepaintChangedRows() {

@@ -458,13 +458,19 @@ bool CStockWatchView::LoadListFile(const CString& path, bool clear, bool insert)
   while (reader.ReadLine(line)) {
     if (line.IsEmpty()) continue;
     CSwRow row;
-    if (line == kBlankLineText) {
+    // Told apart as a typed line is, past the blanks before it: otherwise " *Tech" would be read
+    // as the symbol "*Tech" and saved as the text line "Tech".
+    CString lead = line;
+    lead.TrimLeft();
+    CString trimmed = lead;
+    trimmed.TrimRight();
+    if (trimmed == kBlankLineText) {
       // A blank separator.
-    } else if (line[0] == kTextLinePrefix) {
+    } else if (!lead.IsEmpty() && lead[0] == kTextLinePrefix) {
       row.Set(CSwRow::kTextLine, true);
-      row.symbol = row.symbolKey = line.Mid(1);
+      row.symbol = row.symbolKey = lead.Mid(1);
     } else {
-      line.Trim();
+      line = trimmed;
       if (++symbolLines > limit) {
         Warn(kTextFileLimit);
         break;

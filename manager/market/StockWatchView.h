@@ -149,7 +149,11 @@ class CStockWatchView : public CListWindowView {
   void UpdateQuoteSubscriptions(bool subscribe);
   void UpdateSpreadRows(CSpreadInfo* spread);
   void MarkPositionRowsChanged();
-  void MarkOptionRowsChanged();
+  // The option rows are queued for a repaint at the next repaint tick (QueueStaleOptionRows):
+  // quote replies come in bursts, and each reply walking every row made a long list's load cost
+  // its rows squared.
+  void MarkOptionRowsChanged() { m_optionRowsStale = true; }
+  void QueueStaleOptionRows();
   void FormatRowTexts(CSwRow& row);
   void ReformatAllRows();
   void UpdateHiliteFlags();
@@ -423,6 +427,7 @@ class CStockWatchView : public CListWindowView {
   std::unordered_map<CString, std::vector<CSwRow*>> m_rowsByRoot;
   // Lines came, went or changed their symbol since the maps were built.
   bool m_symbolMapsStale = false;
+  bool m_optionRowsStale = false;
   // Rows waiting for a repaint: their indexes once each, and a mark per index.
   std::vector<int> m_changed;
   std::vector<char> m_queued;

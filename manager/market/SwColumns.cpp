@@ -274,7 +274,7 @@ bool CellHighlights(const Ctx& ctx) {
 }
 
 bool SymbolColour(const Row& row, const Ctx& ctx, COLORREF& text) {
-  const CQuoteInfo* q = row.quoteInfo;
+  const CQuoteInfo* q = row.quoteInfo.get();
   if (q && q->Instrument == 'O' && !q->ExpiryValid) {
     // An option past its expiry.
     text = RGB(0, 0, 0);
@@ -291,7 +291,7 @@ bool SymbolColour(const Row& row, const Ctx& ctx, COLORREF& text) {
 enum class TickCell { kLast, kBid, kAsk };
 template <TickCell Cell>
 bool TickColour(const Row& row, const Ctx& ctx, COLORREF& text) {
-  const CQuoteInfo* q = row.quoteInfo;
+  const CQuoteInfo* q = row.quoteInfo.get();
   if (!CellHighlights(ctx) || row.Is(CSwRow::kSpreadRow) || !q) return true;
   const SSwSettings& s = *ctx.settings;
   const bool last = Cell == TickCell::kLast;

@@ -180,8 +180,10 @@ END_MESSAGE_MAP()
 
 COptionsRiskView::COptionsRiskView() : CRiskListView(kOptionsRiskColumns, kOptionsRiskShownByDefault) {
   m_totalsRow.holder = &m_totals;
-  m_ctx.findQuote = [](const CString& underlying) -> const CQuoteInfo* {
-    return HasGlobal() ? TheGlobal().Cache.FindQuoteInfo(underlying) : nullptr;
+  m_ctx.findQuote = [](const CString& underlying) {
+    if (!HasGlobal()) return CQuoteRef();
+    const CBaseCache& cache = TheGlobal().Cache;
+    return cache.HoldQuote(cache.FindQuoteInfo(underlying));
   };
   m_ctx.price = [](double price) {
     return HasGlobal() ? TheGlobal().FormatPrice(price)
@@ -328,7 +330,7 @@ void COptionsRiskView::AddHolderRow(CItemInfo& holder) {
   if (const auto found = m_byKey.find(key); found != m_byKey.end()) {
     // The cache made the holder anew: the row points at it.
     found->second->holder = &holder;
-    found->second->quote = nullptr;
+    found->second->quote.reset();
     Redraw();
     return;
   }
@@ -376,18 +378,18 @@ void COptionsRiskView::RefreshAll() {
 void COptionsRiskView::DetachHolders() {
   for (const auto& row : m_rows) {
     row->holder = nullptr;
-    row->quote = nullptr;
+    row->quote.reset();
   }
   if (GetSafeHwnd()) Invalidate(FALSE);
 }
 
 void COptionsRiskView::ForgetQuotes() {
-  for (const auto& row : m_rows) row->quote = nullptr;
+  for (const auto& row : m_rows) row->quote.reset();
 }
 
 void COptionsRiskView::ResetTotals() {
   m_totals.ResetTotals();
-  m_totalsRow.quote = nullptr;
+  m_totalsRow.quote.reset();
 }
 
 void COptionsRiskView::AddRowToTotals(const SRiskRow& row) {
@@ -526,7 +528,7 @@ std::optional<hotkeys::SHotKeyLine> COptionsRiskView::SelectedLine() {
   const SRiskRow* row = RowAt(SingleSelection());
   if (!row || !row->HasData()) return std::nullopt;
   hotkeys::SHotKeyLine line;
-  line.quote = const_cast<CQuoteInfo*>(OptionsRiskQuote(*row, m_ctx));
+  line.quote = TheGlobal().Cache.HoldQuote(OptionsRiskQuote(*row, m_ctx));
   line.symbol = row->holder->UnderlyingName;
   line.orderSymbol = row->holder->UnderlyingName;
   line.position = row->holder->Position;

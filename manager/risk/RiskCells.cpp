@@ -157,7 +157,7 @@ const CQuoteInfo* OptionsRiskQuote(const SRiskRow& row, const SOptionsRiskContex
   if (!row.quote && row.holder && ctx.findQuote && !row.holder->UnderlyingName.IsEmpty()) {
     row.quote = ctx.findQuote(row.holder->UnderlyingName);
   }
-  return row.quote;
+  return row.quote.get();
 }
 
 double OptionsRiskFigure(const CItemInfo& holder, int id) {

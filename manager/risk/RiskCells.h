@@ -5,7 +5,8 @@
 // group), their cell texts, text colours, sort order, the values a filter condition tests, their
 // totals, the colour themes of both windows and the limit levels that colour a group's row.
 //
-// GUI thread only: rows borrow the cache's holders, quote records and groups.
+// GUI thread only: rows borrow the cache's holders and groups, and hold the underlyings' quote
+// records by handles.
 
 #include <array>
 #include <functional>
@@ -15,6 +16,7 @@
 
 #include "manager/core/cache/ItemInfo.h"
 #include "manager/core/cache/MasterGroup.h"
+#include "manager/core/cache/RecordRefs.h"
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 
@@ -26,8 +28,9 @@ class CSettingsSection;
 struct SRiskRow {
   CItemInfo* holder = nullptr;
   CMasterGroup* group = nullptr;
-  // The underlying's quote record, looked up when a cell first needs it.
-  mutable const CQuoteInfo* quote = nullptr;
+  // The underlying's quote record, looked up when a cell first needs it and again once the
+  // cache let it go (the window does not subscribe it).
+  mutable CQuoteRef quote;
   std::unique_ptr<CItemInfo> ownHolder;
   std::unique_ptr<CMasterGroup> ownGroup;
   int listIndex = -1;
@@ -104,8 +107,8 @@ enum OptionsRiskColumn : int {
 
 // What the options risk cells read besides the row.
 struct SOptionsRiskContext {
-  // The quote record of an underlying symbol, or null.
-  std::function<const CQuoteInfo*(const CString& underlying)> findQuote;
+  // The quote record of an underlying symbol; empty when there is none.
+  std::function<CQuoteRef(const CString& underlying)> findQuote;
   // A last price as the station writes prices, and a number with so many decimals.
   std::function<CString(double)> price;
   std::function<CString(double, int)> number;

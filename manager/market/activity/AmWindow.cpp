@@ -420,6 +420,11 @@ void CAmFrame::OnFastTimer2() {
   m_top->Refresh();
 }
 
+void CAmFrame::OnSettingsChanged(const SSettingsChange& change) {
+  CBaseFrame::OnSettingsChanged(change);
+  ShowStationCaption(*this);
+}
+
 void CAmFrame::OnTimer1s() {
   // Waiting orders come into sight as the seconds pass, so a pane with any is looked at again.
   if (!m_bottom || (!m_bottomChanged && m_bottomList.Size() == 0)) return;

@@ -106,6 +106,7 @@ class CAmFrame : public CBaseFrame {
   void OnUpdateMsg(CBaseMsg* msg, void* context) override;
   void OnFastTimer2() override;
   void OnTimer1s() override;
+  void OnSettingsChanged(const SSettingsChange& change) override;
   void SaveInstance(int number) override;
   void SaveSettings() override;
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;

@@ -56,6 +56,11 @@ COcRow* COcChain::FindRow(const CString& sym) const {
   return found == m_rows.end() ? nullptr : found->second;
 }
 
+bool COcChain::Shows(const CString& key) const {
+  const COcRow* row = FindRow(key);
+  return row && row->quoteInfo;
+}
+
 void COcChain::SetToday(OrvTime now) {
   m_baseTime = now;
   m_today = DateToText(now);
@@ -77,8 +82,12 @@ void COcChain::TakeSeries(const std::vector<const CQuoteItem*>& items) {
     row->symbolKey = item->Sym;
     row->symbol =
         m_services.joinClass ? m_services.joinClass(item->Sym, item->MarketLetter) : item->Sym;
+    // A call and a put of one strike share a line by their root: "XYZ" of "XYZ 261218C00100000"
+    // and of the exchange's "XYZAAC" alike.
     const int blank = item->Sym.Find(' ');
-    row->symbolRoot = blank < 0 ? item->Sym : item->Sym.Left(blank);
+    row->symbolRoot = m_services.root ? m_services.root(row->symbol)
+                      : blank < 0     ? item->Sym
+                                      : item->Sym.Left(blank);
     CQuoteInfo* record = m_services.findQuote ? m_services.findQuote(row->symbol) : nullptr;
     if (record == nullptr) continue;
     const CString expiry = record->ExpirationDate;
@@ -139,7 +148,7 @@ void COcChain::RefreshExpiryHeaders() {
     SChainLine& line = m_lines[i];
     if (!line.header) {
       if (line.call && line.call->quoteInfo && OptionExpiryKind(*line.call->quoteInfo) > 0)
-        kindOf = line.call->quoteInfo;
+        kindOf = line.call->quoteInfo.get();
     } else if (kindOf) {
       line.expiryKind = OptionExpiryKind(*kindOf);
       kindOf = nullptr;
@@ -238,7 +247,7 @@ std::vector<CString> COcChain::CollapseExpiry(std::size_t header) {
     line.shown = false;
     for (COcRow* row : {line.call, line.put}) {
       if (!row) continue;
-      row->quoteInfo = nullptr;
+      row->quoteInfo.reset();
       cancels.push_back(WireSymbol(*row));
     }
   }
@@ -272,14 +281,14 @@ std::vector<CString> COcChain::DetachAll() {
   for (SChainLine& line : m_lines) {
     for (COcRow* row : {line.call, line.put}) {
       if (!row || row->symbolKey.IsEmpty()) continue;
-      row->quoteInfo = nullptr;
+      row->quoteInfo.reset();
       cancels.push_back(WireSymbol(*row));
     }
   }
   return cancels;
 }
 
-bool COcChain::AttachQuote(const CString& sym, CQuoteInfo* record) {
+bool COcChain::AttachQuote(const CString& sym, const CQuoteRef& record) {
   if (!record) return false;
   COcRow* row = FindRow(sym);
   if (!row || row->rowIndex < 1) return false;
@@ -300,7 +309,7 @@ std::vector<CString> COcChain::DropZeroBids() {
       ++dropped;
       if (!row) continue;
       if (row->quoteInfo) cancels.push_back(WireSymbol(*row));
-      row->quoteInfo = nullptr;
+      row->quoteInfo.reset();
     }
     if (dropped == 2) line.shown = false;
   }
@@ -432,7 +441,7 @@ void COcChain::AtmImpliedVolatilities(std::size_t header, double& call, double& 
 }
 
 bool COcChain::PriceRow(COcRow& row, bool call, int model, int steps) {
-  CQuoteInfo* q = row.quoteInfo;
+  CQuoteInfo* q = row.quoteInfo.get();
   if (!q || !m_underlying.quoteInfo) return false;
   const CString expiry = q->ExpirationDate;
   q->ExpiryValid = m_services.isDate ? m_services.isDate(expiry) : expiry.GetLength() == 8;
@@ -541,7 +550,7 @@ SChainCellLook ChainCellLook(const COcRow* side, const COcRow& underlying, int c
                              COLORREF stripe) {
   SChainCellLook look{palette.text, stripe, 0, false};
   const bool call = column < chain_col::kPutBase;
-  const CQuoteInfo* q = side ? side->quoteInfo : nullptr;
+  const CQuoteInfo* q = side ? side->quoteInfo.get() : nullptr;
   // At the money exactly neither side is in the money.
   if (settings.showInTheMoney && q && underlying.quoteInfo) {
     const double spot = underlying.quoteInfo->LastPrice;
@@ -587,7 +596,7 @@ CString ExpiryKindSuffix(int kind) {
 CString ChainCellText(const COcRow& row, const COcRow& underlying, int column,
                       const SChainTextFormat& format) {
   using namespace chain_col;
-  const CQuoteInfo* q = row.quoteInfo;
+  const CQuoteInfo* q = row.quoteInfo.get();
   const int id = column >= kPutBase ? column - kPutBase : column;
   if (!q) return CString();
   const bool p1 = row.Is(CSwRow::kQuotesPermitted);
@@ -689,6 +698,6 @@ CString ChainCellText(const COcRow& row, const COcRow& underlying, int column,
       break;
   }
   // A symbol or a figure longer than a cell takes is cut, never written past its room.
-  if (text.GetLength() > kChainCellChars) text = text.Left(kChainCellChars);
+  text = text.LeftWhole(kChainCellChars);
   return text;
 }

@@ -79,6 +79,9 @@ struct SChainServices {
   std::function<CQuoteInfo*(const CString& key)> findQuote;
   // A symbol joined with its class letter ('*' or 0: none).
   std::function<CString(const CString& sym, char letter)> joinClass;
+  // The root of an option's symbol (joined with its class letter): its text before a blank,
+  // else the part before its market letter less the three letters of the series.
+  std::function<CString(const CString& sym)> root;
   std::function<bool(const CString& date)> isDate;
   // The yearly rate of a "YYYYMM" month.
   std::function<double(const CString& month)> rateOfMonth;
@@ -106,6 +109,8 @@ class COcChain {
   const std::vector<SChainLine>& Lines() const { return m_lines; }
   SChainLine& Line(std::size_t index) { return m_lines[index]; }
   COcRow* FindRow(const CString& sym) const;
+  // The chain shows the option of quote record `key`: its quote is attached to its line.
+  bool Shows(const CString& key) const;
   std::size_t RowCount() const { return m_rows.size(); }
   const CString& Today() const { return m_today; }
   OrvTime BaseTime() const { return m_baseTime; }
@@ -146,7 +151,7 @@ class COcChain {
   // ---- Quotes
   // An option-quotes reply's item: its record attached to the first line that holds it, and
   // the line shown. False when no line holds it.
-  bool AttachQuote(const CString& sym, CQuoteInfo* record);
+  bool AttachQuote(const CString& sym, const CQuoteRef& record);
   // After the option-quotes reply with "ShowZeroBids" off: options without a bid are
   // detached, their lines hidden when both sides went; the wire symbols to cancel.
   std::vector<CString> DropZeroBids();

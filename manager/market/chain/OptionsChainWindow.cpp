@@ -21,12 +21,12 @@
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyActionIds.h"
+#include "manager/market/MarketFrameParts.h"
 #include "manager/market/chain/ChainSettings.h"
 #include "manager/market/chain/ChainSettingsSheet.h"
-#include "manager/quotes/SwSettingsSheet.h"
 #include "manager/market/chain/ChainVolatility.h"
-#include "manager/market/MarketFrameParts.h"
 #include "manager/market/chain/SpreadPane.h"
+#include "manager/quotes/SwSettingsSheet.h"
 #include "msglib/admin/AcctMaintRqstMsg.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/QuoteItem.h"
@@ -39,13 +39,13 @@
 #include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/SysMetrics.h"
-#include "platform/ui/frames/DataExchange.h"
-#include "platform/ui/frames/MessageBox.h"
-#include "platform/ui/services/DragDrop.h"
 #include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/draw/GdiTable.h"
 #include "platform/ui/draw/PaintDC.h"
+#include "platform/ui/frames/DataExchange.h"
+#include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/services/Clipboard.h"
+#include "platform/ui/services/DragDrop.h"
 #include "platform/ui/services/OleDataObject.h"
 #include "platform/ui/services/OleDataSource.h"
 #include "utility/OrderText.h"
@@ -71,9 +71,10 @@ struct SChainColumnDef {
   UINT header;
   int width;
 };
-// Sizes, volumes and their headings take a little more than a price.
+// Sizes, volumes and their headings take a little more than a price; a series' symbol and a
+// price of four decimals take more than the fifty pixels a narrower font was given.
 constexpr SChainColumnDef kChainSideColumns[chain_col::kSideCount] = {
-    {2619, 50}, {8200, 50}, {2843, 64}, {2853, 64}, {7333, 50}, {7334, 50}, {2854, 64}, {2840, 64},
+    {2619, 76}, {8200, 60}, {2843, 64}, {2853, 64}, {7333, 60}, {7334, 60}, {2854, 64}, {2840, 64},
     {6266, 64}, {6267, 32}, {6268, 44}, {6269, 56}, {2796, 0},  {6270, 0},  {6271, 0},  {6272, 0},
     {6273, 0},  {6274, 0},  {6275, 0},  {6264, 0},  {8203, 0},  {2612, 0},  {2835, 0},  {8201, 0},
     {8202, 0},  {6279, 0},  {8204, 0},  {6280, 0},  {6281, 0},  {8205, 0}};
@@ -149,7 +150,7 @@ bool ChainRowPnl(const COcRow& row, int column, double& pnl) {
 CString ChainLevelOneText(const COcRow& underlying, int column, const SChainTextFormat& format,
                           const double (&greekSums)[3]) {
   using namespace chain_l1;
-  const CQuoteInfo* q = underlying.quoteInfo;
+  const CQuoteInfo* q = underlying.quoteInfo.get();
   if (!q) return CString();
   const bool last = (q->Presence[0] & CQuoteItem::kHasLast) != 0;
   auto price = [&](double value) {
@@ -237,7 +238,7 @@ CString ChainLevelOneText(const COcRow& underlying, int column, const SChainText
       }
       break;
   }
-  if (text.GetLength() > kChainCellChars) text = text.Left(kChainCellChars);
+  text = text.LeftWhole(kChainCellChars);
   return text;
 }
 
@@ -450,9 +451,9 @@ BOOL COptionsChainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context)
 
 BOOL COptionsChainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
   // The station's window hot keys come from the accelerators, with no control.
-  if (m_view && lParam == 0 &&
-      RunWindowHotKeyCommand(*this, LOWORD(wParam),
-                             [this](int action) { return m_view->RunOwnHotKey(action); })) {
+  if (m_view && lParam == 0 && RunWindowHotKeyCommand(*this, LOWORD(wParam), [this](int action) {
+        return m_view->RunOwnHotKey(action);
+      })) {
     return TRUE;
   }
   return CBaseFrame::OnCommand(wParam, lParam);
@@ -533,8 +534,9 @@ void COptionsChainFrame::RefreshView() {
   }
   CString symbol = m_startSymbol;
   if (symbol.IsEmpty() && current.IsEmpty() && HasGlobal() && GetSection().Find("-0") < 0) {
-    symbol =
-        CSettingsSection(TheGlobal().GetLayoutFileName(), GetSection()).Text("Symbol").Left(255);
+    symbol = CSettingsSection(TheGlobal().GetLayoutFileName(), GetSection())
+                 .Text("Symbol")
+                 .LeftWhole(255);
   }
   m_startSymbol.Empty();
   if (symbol.IsEmpty()) return;
@@ -577,17 +579,22 @@ void COptionsChainFrame::SubscribeUnderlying(const CString& text, bool subscribe
   } else {
     underlying.Reset();
     underlying.symbol.Empty();
-    underlying.quoteInfo = nullptr;
+    underlying.quoteInfo.reset();
     RequestOptionQuotes(CString(), false);
-    // The spread pane's legs will keep an underlying they use subscribed here.
   }
-  CQuoteRqstMsg request;
-  request.Level = 1;
-  request.Registering = subscribe;
-  request.SnapQuote = subscribe;
-  request.FundamentalData = 17;
-  request.AddSym(root, shareClass.IsEmpty() ? "*" : shareClass.GetString());
-  if (subscribe || CancelsAllowed()) global.FrameHub.SendQuoteRequest(request, this, false, false);
+  const CString wire = root + "@" + (shareClass.IsEmpty() ? CString("*") : shareClass);
+  if (!subscribe) {
+    // A spread leg of the underlying's shares keeps the window's subscription.
+    CancelQuotes({wire});
+  } else {
+    CQuoteRqstMsg request;
+    request.Level = 1;
+    request.Registering = true;
+    request.SnapQuote = true;
+    request.FundamentalData = 17;
+    request.AddSym(wire, "");
+    global.FrameHub.SendQuoteRequest(request, this, false, false);
+  }
   // The underlying's name comes with its snapshot.
   SetWindowTitle(subscribe ? symbol : LoadResText(kTextChainTitle));
 }
@@ -613,14 +620,31 @@ void COptionsChainFrame::RequestOptionQuotes(const CString& text, bool subscribe
 void COptionsChainFrame::SendStrikeRequest(const std::vector<CString>& wireSymbols,
                                            bool subscribe) {
   if (!HasGlobal() || wireSymbols.empty()) return;
-  if (!subscribe && !CancelsAllowed()) return;
+  if (!subscribe) return CancelQuotes(wireSymbols);
   CQuoteRqstMsg request;
   request.Level = 1;
-  request.Registering = subscribe;
-  request.SnapQuote = subscribe;
+  request.Registering = true;
+  request.SnapQuote = true;
   request.FundamentalData = 1;
   for (const CString& sym : wireSymbols) request.AddSym(sym, "");
   TheGlobal().FrameHub.SendQuoteRequest(request, this, false, false);
+}
+
+void COptionsChainFrame::CancelQuotes(const std::vector<CString>& wireSymbols) {
+  if (!HasGlobal() || wireSymbols.empty() || !CancelsAllowed()) return;
+  CGlobal& global = TheGlobal();
+  CQuoteRqstMsg request;
+  request.Level = 1;
+  request.Registering = false;
+  request.SnapQuote = false;
+  request.FundamentalData = 1;
+  for (const CString& wire : wireSymbols) {
+    const CString key = CFrameHub::RecordKeyOf(global, wire);
+    if (m_spreadView && m_spreadView->UsesQuote(key)) continue;
+    if (m_view && m_view->Chain().Shows(key)) continue;
+    request.AddSym(wire, "");
+  }
+  if (request.GetSymCount() > 0) global.FrameHub.SendQuoteRequest(request, this, false, false);
 }
 
 void COptionsChainFrame::QueueCancel(const std::vector<CString>& wireSymbols) {
@@ -651,7 +675,7 @@ void COptionsChainFrame::OnUpdateMsg(CBaseMsg* msg, void*) {
   // A position: the rows of its symbol find its totals and are drawn again; the spreads of its
   // account open or close their legs by it.
   if (msg->MsgType == MsgTypes::PositionMsg) {
-    m_view->RecalcPositions();
+    m_view->OnPositionMsg(*static_cast<CPositionMsg*>(msg));
     if (m_spreadView) m_spreadView->OnAccountChanged(static_cast<CPositionMsg*>(msg)->Acct);
   }
   // An account changed at the desk may now let the trader choose open or close, or no longer.
@@ -823,6 +847,8 @@ ON_WM_RBUTTONUP()
 ON_NOTIFY(NM_CLICK, COptionsChainView::kChainGridId, OnChainClick)
 ON_MESSAGE(WM_GRID_COLUMN_DROPPED, OnColumnDropped)
 ON_CBN_SELCHANGE(COptionsChainView::kAccountBoxId, OnAccountChosen)
+ON_CBN_SELENDOK(COptionsChainView::kSymbolBoxId, OnSymbolChosen)
+ON_CBN_KILLFOCUS(COptionsChainView::kSymbolBoxId, OnSymbolBoxKillFocus)
 ON_COMMAND(COptionsChainView::kCmdSetVolatility, OnSetVolatility)
 ON_UPDATE_COMMAND_UI(COptionsChainView::kCmdSetVolatility, OnUpdateSetVolatility)
 ON_COMMAND(COptionsChainView::kCmdAllImplied, OnAllImplied)
@@ -867,6 +893,9 @@ SChainServices ChainServicesOfStation() {
   };
   services.joinClass = [](const CString& sym, char letter) {
     return HasGlobal() ? TheGlobal().JoinShareClass(sym, letter) : sym;
+  };
+  services.root = [](const CString& sym) {
+    return HasGlobal() ? TheGlobal().GetSymbolRoot(sym) : sym;
   };
   services.isDate = [](const CString& date) {
     return HasGlobal() && TheGlobal().IsValidDateText(date);
@@ -943,16 +972,17 @@ void COptionsChainView::OnInitialUpdate() {
       fixed->SetTextClr(RGB(255, 255, 255));
     }
   }
-  // One option is picked at a time; pressed and moved, it is dragged out of the chain.
-  m_chainGrid->SetSingleRowSelection(TRUE);
+  // Ctrl and Shift clicks pick several lines; an option pressed and moved is dragged out of the
+  // chain.
+  m_chainGrid->SetDragOnPress(TRUE);
   ReadLook();
   BuildLevelOneColumns();
   BuildChainColumns();
   if (HasGlobal() && m_frame) {
     // The template of new windows keeps no tabs for them.
     if (m_frame->GetSection().Find("-0") < 0) {
-      LoadSymbolList(
-          CSettingsSection(TheGlobal().GetLayoutFileName(), m_frame->GetSection()).Text("SymbolList"));
+      LoadSymbolList(CSettingsSection(TheGlobal().GetLayoutFileName(), m_frame->GetSection())
+                         .Text("SymbolList"));
     }
   }
   FillAccountCombo();
@@ -962,9 +992,7 @@ void COptionsChainView::OnInitialUpdate() {
   OnSize(0, client.Width(), client.Height());
 }
 
-DROPEFFECT COptionsChainView::OnDragOver(COleDataObject*, DWORD, CPoint) {
-  return DROPEFFECT_COPY;
-}
+DROPEFFECT COptionsChainView::OnDragOver(COleDataObject*, DWORD, CPoint) { return DROPEFFECT_COPY; }
 
 BOOL COptionsChainView::OnDrop(COleDataObject* data, DROPEFFECT, CPoint) {
   CString text;
@@ -1376,7 +1404,7 @@ void COptionsChainView::ShowLines() {
   const auto& lines = m_chain.Lines();
   grid.SetRedraw(FALSE);
   grid.SetRowCount(static_cast<int>(lines.size()) + 1);
-  const int height = m_rowHeight > 0 ? m_rowHeight
+  const int height = m_rowHeight > 0                           ? m_rowHeight
                      : m_l1Grid && m_l1Grid->GetRowCount() > 1 ? m_l1Grid->GetRowHeight(1)
                                                                : 20;
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -1423,7 +1451,7 @@ void COptionsChainView::OnQuoteReply(const CQuoteRplyMsg& reply) {
   if (first.Sym == root && first.Instrument != 'O' && itemLetter == letter) {
     // The underlying's snapshot: its record, then the series.
     underlying.symbol = global.JoinShareClass(root, letter);
-    underlying.quoteInfo = global.Cache.FindQuoteInfo(underlying.symbol);
+    underlying.quoteInfo = global.Cache.HoldQuote(global.Cache.FindQuoteInfo(underlying.symbol));
     bool p1 = false;
     bool p2 = false;
     const int code = first.MarketCode;
@@ -1433,6 +1461,8 @@ void COptionsChainView::OnQuoteReply(const CQuoteRplyMsg& reply) {
     if (underlying.quoteInfo) m_chain.SetSpotReference(underlying.quoteInfo->LastPrice);
     RecalcPositions();
     SetSymbolText(underlying.symbol);
+    // The box's list keeps the underlyings shown, the latest first.
+    if (m_symbolBox.GetSafeHwnd()) m_symbolBox.AddStringToHistory();
     m_frame->UpdateTitle();
     if (m_l1Grid && m_l1Grid->GetSafeHwnd()) m_l1Grid->Invalidate();
     if (COcSpreadView* spreads = m_frame->GetSpreadView())
@@ -1455,7 +1485,7 @@ void COptionsChainView::OnQuoteReply(const CQuoteRplyMsg& reply) {
     row->Set(CSwRow::kQuotesPermitted, p1);
     row->rowFlags2 = static_cast<BYTE>(p2 ? (row->rowFlags2 | CSwRow::kQuotesPermitted2)
                                           : (row->rowFlags2 & ~CSwRow::kQuotesPermitted2));
-    attached = m_chain.AttachQuote(sym, record) || attached;
+    attached = m_chain.AttachQuote(sym, global.Cache.HoldQuote(record)) || attached;
   }
   if (!attached) return;
   ShowLines();
@@ -1473,7 +1503,7 @@ void COptionsChainView::PostReplyPass() {
 }
 
 double COptionsChainView::UnderlyingVolatility() const {
-  const CQuoteInfo* q = m_chain.Underlying().quoteInfo;
+  const CQuoteInfo* q = m_chain.Underlying().quoteInfo.get();
   return q ? q->Volatility() : 0;
 }
 
@@ -1545,7 +1575,7 @@ COptionsChainView::SPickedOption COptionsChainView::PickedOption() const {
   picked.option = call ? chosen.call : chosen.put;
   const CCellID focus = m_chainGrid->GetFocusCell();
   const auto* cell = dynamic_cast<const COcCpCell*>(m_chainGrid->GetCell(focus.row, focus.col));
-  const CQuoteInfo* quote = picked.option->quoteInfo;
+  const CQuoteInfo* quote = picked.option->quoteInfo.get();
   if (!cell || !quote) return picked;
   const int id = cell->columnId % chain_col::kPutBase;
   if (id == chain_col::kBidSize || id == chain_col::kBid || id == chain_col::kLastMarket) {
@@ -1665,6 +1695,39 @@ void COptionsChainView::OnQuoteMsg(const CQuoteMsg& update) {
     target.hiliteBid = settings.hiliteDuration;
   if (expire && (update.Presence[0] & CQuoteMsg::kHasAsk))
     target.hiliteAsk = settings.hiliteDuration;
+}
+
+void COptionsChainView::OnPositionMsg(const CPositionMsg& position) {
+  RecalcPositions();
+  if (!HasGlobal()) return;
+  // A row linked before shows the new figure only once drawn again.
+  const char letter = position.Instrument == 'O' ? 'O' : 0;
+  const COcRow* row = m_chain.FindRow(TheGlobal().JoinShareClass(position.Sym, letter));
+  if (row && row->rowIndex > 0 && (row->itemInfo || row->positionItem)) {
+    m_dirtyRows.insert(row->rowIndex);
+  }
+  const COcRow& underlying = m_chain.Underlying();
+  if (underlying.quoteInfo && underlying.quoteInfo->Sym == position.Sym && m_frame)
+    m_frame->MarkGridDirty();
+}
+
+void COptionsChainView::OnSymbolChosen() {
+  const int chosen = m_symbolBox.GetCurSel();
+  if (chosen < 0 || !m_frame) return;
+  CString symbol;
+  m_symbolBox.GetLBText(chosen, symbol);
+  if (symbol.IsEmpty()) return;
+  m_frame->LoadSymbol(symbol, false, true);
+}
+
+void COptionsChainView::OnSymbolBoxKillFocus() {
+  if (!m_frame) return;
+  // A box left empty shows again what the chain shows: leaving it is no request for nothing.
+  if (GetSymbolText().IsEmpty()) {
+    SetSymbolText(m_chain.Underlying().symbol);
+    return;
+  }
+  m_frame->LoadSymbol(CString(), false, true);
 }
 
 void COptionsChainView::RecalcPositions() {
@@ -1790,16 +1853,6 @@ void COptionsChainView::OnChainClick(NMHDR* header, LRESULT* result) {
 
 // --- Spreads from the chain ----------------------------------------------------------------------
 
-namespace {
-
-// The root of an option's symbol: its text before the first blank.
-CString ChainSymbolRoot(const COcRow& row) {
-  const int blank = row.symbol.Find(' ');
-  return blank < 0 ? row.symbol : row.symbol.Left(blank);
-}
-
-}  // namespace
-
 SSpread COptionsChainView::BuildSpreadFromChain(int type, std::size_t line, bool call,
                                                 int optionLegs, bool stock) const {
   const std::vector<SChainLine>& lines = m_chain.Lines();
@@ -1810,8 +1863,9 @@ SSpread COptionsChainView::BuildSpreadFromChain(int type, std::size_t line, bool
     return !l.header && row && row->quoteInfo ? row : nullptr;
   };
   const COcRow* picked = side(static_cast<int>(line), call);
-  const CString root = picked ? ChainSymbolRoot(*picked) : CString();
-  const auto sameRoot = [&](const COcRow* row) { return row && ChainSymbolRoot(*row) == root; };
+  // The neighbours are options of the picked one's root (the chain's lines pair by it).
+  const CString root = picked ? picked->symbolRoot : CString();
+  const auto sameRoot = [&](const COcRow* row) { return row && row->symbolRoot == root; };
   // The next option of a column with a strike above (or below) that of line `from`, within its
   // expiry.
   const auto nextStrike = [&](int from, bool calls, bool up) {
@@ -1847,10 +1901,7 @@ SSpread COptionsChainView::BuildSpreadFromChain(int type, std::size_t line, bool
     SSpreadLeg leg;
     leg.side = legSide;
     leg.ratio = ratio;
-    if (const COcRow* row = side(at, calls)) {
-      leg.symbol = row->symbol;
-      leg.quote = row->quoteInfo;
-    }
+    if (const COcRow* row = side(at, calls)) leg.symbol = row->symbol;
     spread.legs.push_back(leg);
   };
   const auto stockLeg = [&](char legSide, int ratio, bool locked) {
@@ -1860,7 +1911,6 @@ SSpread COptionsChainView::BuildSpreadFromChain(int type, std::size_t line, bool
     leg.stock = true;
     leg.locked = locked;
     leg.symbol = m_chain.Underlying().symbol;
-    leg.quote = m_chain.Underlying().quoteInfo;
     spread.legs.push_back(leg);
   };
   const int p = static_cast<int>(line);
@@ -1942,8 +1992,9 @@ void COptionsChainView::OnUpdateCreateSpread(CCmdUI* cmd) {
   const int type = static_cast<int>(cmd->m_nID);
   // Complex option orders, or covered calls alone, as the station may send them.
   const std::uint32_t rights = HasGlobal() ? TheGlobal().StationCfg.Features3 : 0;
-  const bool allowed = (rights & COcSpreadView::kComplexOptions) != 0 ||
-                       ((rights & COcSpreadView::kCoveredCallsOnly) != 0 && IsCoveredCallType(type));
+  const bool allowed =
+      (rights & COcSpreadView::kComplexOptions) != 0 ||
+      ((rights & COcSpreadView::kCoveredCallsOnly) != 0 && IsCoveredCallType(type));
   cmd->Enable(SpreadShape(type) != ESpreadShape::kNone && allowed && option && option->quoteInfo
                   ? TRUE
                   : FALSE);
@@ -1954,11 +2005,11 @@ void COptionsChainView::ShowWindowMenu(CPoint screen, bool expiries) {
   // heading, opening and closing every expiry first.
   constexpr SClickMenuPopup kPopups[] = {{0, kTextClickCommands}, {2, kTextClickView}};
   constexpr SClickMenuItem kExpiries[] = {{kCmdOpenAllExpiries, kTextOpenAll},
-                                             {kCmdCloseAllExpiries, kTextCloseAll}};
+                                          {kCmdCloseAllExpiries, kTextCloseAll}};
   if (!m_frame) return;
-  ShowWindowClickMenu(*m_frame, COptionsChainFrame::kTemplate, kPopups, screen,
-                      expiries ? std::span<const SClickMenuItem>(kExpiries)
-                               : std::span<const SClickMenuItem>());
+  ShowWindowClickMenu(
+      *m_frame, COptionsChainFrame::kTemplate, kPopups, screen,
+      expiries ? std::span<const SClickMenuItem>(kExpiries) : std::span<const SClickMenuItem>());
 }
 
 void COptionsChainView::OnRButtonDown(UINT flags, CPoint point) {
@@ -2023,7 +2074,7 @@ void COptionsChainView::OnCreateSpread(UINT id) {
   SSpread spread = BuildSpreadFromChain(type, line, call, dialog.legCount, dialog.stock != FALSE);
   spread.name = dialog.name;
   spread.quantity = 1;
-  const CQuoteInfo* underlying = m_chain.Underlying().quoteInfo;
+  const CQuoteInfo* underlying = m_chain.Underlying().quoteInfo.get();
   CString dest = global.GetListExchDest(underlying, 'S');
   dest.Trim();
   if (dest.IsEmpty()) dest = global.GetListExchDest(underlying, 'O');
@@ -2060,7 +2111,7 @@ std::vector<CString> ParseSymbolList(const CString& text) {
 CString FormatSymbolList(const std::vector<CString>& symbols) {
   CString text;
   for (const CString& symbol : symbols) text += symbol + ",";
-  return text.Left(kMaxSymbolListChars);
+  return text.LeftWhole(kMaxSymbolListChars);
 }
 
 int SymbolTabPlace(const std::vector<CString>& tabs, const CString& symbol, bool sorted) {
@@ -2075,7 +2126,9 @@ int SymbolTabPlace(const std::vector<CString>& tabs, const CString& symbol, bool
 std::vector<CString> COptionsChainView::SymbolTabTexts() const {
   std::vector<CString> texts;
   if (!m_tabs.GetSafeHwnd()) return texts;
-  for (int i = 0; i < m_tabs.GetItemCount(); ++i) texts.push_back(m_tabs.GetItemText(i).Left(255));
+  for (int i = 0; i < m_tabs.GetItemCount(); ++i) {
+    texts.push_back(m_tabs.GetItemText(i).LeftWhole(255));
+  }
   return texts;
 }
 
@@ -2102,7 +2155,7 @@ void COptionsChainView::OnTabSelected(NMHDR*, LRESULT* result) {
   *result = 0;
   const int chosen = m_tabs.GetCurSel();
   if (chosen < 0 || !m_frame) return;
-  m_frame->LoadSymbol(m_tabs.GetItemText(chosen).Left(255), false, true);
+  m_frame->LoadSymbol(m_tabs.GetItemText(chosen).LeftWhole(255), false, true);
 }
 
 void COptionsChainView::OnTabRightClick(NMHDR*, LRESULT* result) {

@@ -32,6 +32,7 @@ class CGridCtrl;
 class COcSpreadView;
 class CSettingsSection;
 class COptionsChainView;
+class CPositionMsg;
 class CQuoteMsg;
 class CQuoteRplyMsg;
 class CQuoteRqstMsg;
@@ -62,6 +63,9 @@ class COptionsChainFrame : public CBaseFrame {
   void RequestOptionQuotes(const CString& underlying, bool subscribe);
   // Wire symbols of options asked for (or cancelled): one request of level 1.
   void SendStrikeRequest(const std::vector<CString>& wireSymbols, bool subscribe);
+  // The chain and the spread pane share the window's one subscription of a symbol: a quote is
+  // cancelled only once neither uses it (a spread's leg, an option the chain shows).
+  void CancelQuotes(const std::vector<CString>& wireSymbols);
   void MarkModelsDue() { m_modelsDue = true; }
   void MarkGridDirty() { m_gridDirty = true; }
   void MarkReplyPost() { m_replyPost = true; }
@@ -294,6 +298,8 @@ class COptionsChainView : public CFormView {
   void LoadVolatilities();
   // The rows find the position totals of their symbols; or forget them.
   void RecalcPositions();
+  // A position pushed: its row is linked when it was not, and drawn again either way.
+  void OnPositionMsg(const CPositionMsg& position);
   void ForgetPositions();
   // Every account, then all accounts; the first is chosen.
   void FillAccountCombo();
@@ -339,6 +345,9 @@ class COptionsChainView : public CFormView {
   // A heading dragged elsewhere: its column moves, within its side of the strikes.
   LRESULT OnColumnDropped(WPARAM id, LPARAM places);
   void OnAccountChosen();
+  // A symbol picked from the box's list, or the box left: its text loads.
+  void OnSymbolChosen();
+  void OnSymbolBoxKillFocus();
   // The volatility commands: one option's (or its expiry's, or every expiry's) fixed in the
   // dialog, or one mode for the whole chain.
   void OnSetVolatility();

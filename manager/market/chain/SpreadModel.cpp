@@ -26,29 +26,89 @@ struct SSpreadTypeRow {
 
 // Default ratios beyond those listed are 1; the stock legs' 100 shares come with the shapes.
 const SSpreadTypeRow kSpreadTypes[] = {
-    {"CALENDAR", spread_type::kCalendarBuy, spread_type::kCalendarSell, 'C', 2,
-     ESpreadShape::kCalendar, {1, 1, 1}},
-    {"BACKSPREAD/RATIO", spread_type::kRatioBuy, spread_type::kRatioSell, 'A', 2,
-     ESpreadShape::kRatio, {1, 2, 1}},
-    {"BUTTERFLY", spread_type::kButterflyBuy, spread_type::kButterflySell, 'B', 3,
-     ESpreadShape::kButterfly, {1, 2, 1}},
-    {"COLLAR/COMBINATION", spread_type::kCollarBuy, spread_type::kCollarSell, 'D', 2,
-     ESpreadShape::kCollar, {1, 1, 100}},
-    {"CONDOR", spread_type::kCondorBuy, spread_type::kCondorSell, 'E', 4, ESpreadShape::kCondor,
+    {"CALENDAR",
+     spread_type::kCalendarBuy,
+     spread_type::kCalendarSell,
+     'C',
+     2,
+     ESpreadShape::kCalendar,
      {1, 1, 1}},
-    {"COVERED CALL", spread_type::kCoveredCallBuy, spread_type::kCoveredCallSell, 'F', 1,
-     ESpreadShape::kCoveredCall, {1, 100, 1}},
-    {"DIAGONAL", spread_type::kDiagonalBuy, spread_type::kDiagonalSell, 'G', 2,
-     ESpreadShape::kDiagonal, {1, 1, 1}},
-    {"IRON CONDOR", spread_type::kIronCondorBuy, spread_type::kIronCondorSell, 'H', 4,
-     ESpreadShape::kIronCondor, {1, 1, 1}},
-    {"STRADDLE", spread_type::kStraddleBuy, spread_type::kStraddleSell, 'I', 2,
-     ESpreadShape::kStraddle, {1, 1, 1}},
-    {"STRANGLE", spread_type::kStrangleBuy, spread_type::kStrangleSell, 'J', 2,
-     ESpreadShape::kStrangle, {1, 1, 100}},
-    {"VERTICAL", spread_type::kVerticalBuy, spread_type::kVerticalSell, 'K', 2,
-     ESpreadShape::kVertical, {1, 1, 1}},
-    {"CUSTOM", spread_type::kCustomBuy, spread_type::kCustomSell, 'X', 2, ESpreadShape::kCustom,
+    {"BACKSPREAD/RATIO",
+     spread_type::kRatioBuy,
+     spread_type::kRatioSell,
+     'A',
+     2,
+     ESpreadShape::kRatio,
+     {1, 2, 1}},
+    {"BUTTERFLY",
+     spread_type::kButterflyBuy,
+     spread_type::kButterflySell,
+     'B',
+     3,
+     ESpreadShape::kButterfly,
+     {1, 2, 1}},
+    {"COLLAR/COMBINATION",
+     spread_type::kCollarBuy,
+     spread_type::kCollarSell,
+     'D',
+     2,
+     ESpreadShape::kCollar,
+     {1, 1, 100}},
+    {"CONDOR",
+     spread_type::kCondorBuy,
+     spread_type::kCondorSell,
+     'E',
+     4,
+     ESpreadShape::kCondor,
+     {1, 1, 1}},
+    {"COVERED CALL",
+     spread_type::kCoveredCallBuy,
+     spread_type::kCoveredCallSell,
+     'F',
+     1,
+     ESpreadShape::kCoveredCall,
+     {1, 100, 1}},
+    {"DIAGONAL",
+     spread_type::kDiagonalBuy,
+     spread_type::kDiagonalSell,
+     'G',
+     2,
+     ESpreadShape::kDiagonal,
+     {1, 1, 1}},
+    {"IRON CONDOR",
+     spread_type::kIronCondorBuy,
+     spread_type::kIronCondorSell,
+     'H',
+     4,
+     ESpreadShape::kIronCondor,
+     {1, 1, 1}},
+    {"STRADDLE",
+     spread_type::kStraddleBuy,
+     spread_type::kStraddleSell,
+     'I',
+     2,
+     ESpreadShape::kStraddle,
+     {1, 1, 1}},
+    {"STRANGLE",
+     spread_type::kStrangleBuy,
+     spread_type::kStrangleSell,
+     'J',
+     2,
+     ESpreadShape::kStrangle,
+     {1, 1, 100}},
+    {"VERTICAL",
+     spread_type::kVerticalBuy,
+     spread_type::kVerticalSell,
+     'K',
+     2,
+     ESpreadShape::kVertical,
+     {1, 1, 1}},
+    {"CUSTOM",
+     spread_type::kCustomBuy,
+     spread_type::kCustomSell,
+     'X',
+     2,
+     ESpreadShape::kCustom,
      {1, 1, 1}},
 };
 
@@ -59,6 +119,21 @@ const SSpreadTypeRow* FindSpreadType(int command) {
   return nullptr;
 }
 
+// A leg with the way to its quote record, which is looked up at each read and never kept.
+struct SQuotedLeg {
+  const SSpreadLeg* leg;
+  const LegQuoteLookup* quotes;
+  const CQuoteInfo* Quote() const { return *quotes ? (*quotes)(*leg) : nullptr; }
+};
+using QuotedLegs = std::vector<SQuotedLeg>;
+
+QuotedLegs QuoteLegs(const SSpread& spread, const LegQuoteLookup& quotes) {
+  QuotedLegs legs;
+  legs.reserve(spread.legs.size());
+  for (const SSpreadLeg& leg : spread.legs) legs.push_back({&leg, &quotes});
+  return legs;
+}
+
 // What the leg rules compare of one leg.
 struct SLegSummary {
   char side = 0;
@@ -67,13 +142,13 @@ struct SLegSummary {
   double strike = 0;
   int ratio = 0;
   bool Taken() const { return putCall != 0; }
-  void Fill(const SSpreadLeg& leg) {
-    side = leg.side;
-    ratio = leg.ratio;
-    if (leg.quote) {
-      putCall = leg.quote->PutCall;
-      expiry = leg.quote->ExpirationDate.GetString();
-      strike = leg.quote->StrikePrice();
+  void Fill(const SQuotedLeg& quoted) {
+    side = quoted.leg->side;
+    ratio = quoted.leg->ratio;
+    if (const CQuoteInfo* q = quoted.Quote()) {
+      putCall = q->PutCall;
+      expiry = q->ExpirationDate.GetString();
+      strike = q->StrikePrice();
     }
   }
 };
@@ -82,14 +157,16 @@ bool Below(double a, double b) { return b - a > kStrikeEpsilon; }
 bool Above(double a, double b) { return a - b > kStrikeEpsilon; }
 bool Equal(double a, double b) { return std::fabs(a - b) < kStrikeEpsilon; }
 
-bool OnSide(const SSpreadLeg& leg, bool buy) { return buy ? leg.Buys() : leg.Sells(); }
+bool OnSide(const SQuotedLeg& quoted, bool buy) {
+  return buy ? quoted.leg->Buys() : quoted.leg->Sells();
+}
 
 // A fills from the first leg on `firstBuy`'s side while it is not taken; every other leg
 // overwrites B, so the last one counts.
-void FirstAndLast(const std::vector<SSpreadLeg>& legs, bool firstBuy, SLegSummary& a,
-                  SLegSummary& b, bool optionsOnly = false) {
-  for (const SSpreadLeg& leg : legs) {
-    if (optionsOnly && leg.stock) continue;
+void FirstAndLast(const QuotedLegs& legs, bool firstBuy, SLegSummary& a, SLegSummary& b,
+                  bool optionsOnly = false) {
+  for (const SQuotedLeg& leg : legs) {
+    if (optionsOnly && leg.leg->stock) continue;
     if (OnSide(leg, firstBuy) && !a.Taken()) {
       a.Fill(leg);
     } else {
@@ -98,10 +175,10 @@ void FirstAndLast(const std::vector<SSpreadLeg>& legs, bool firstBuy, SLegSummar
   }
 }
 
-const SSpreadLeg* LastStockLeg(const std::vector<SSpreadLeg>& legs) {
+const SSpreadLeg* LastStockLeg(const QuotedLegs& legs) {
   const SSpreadLeg* stock = nullptr;
-  for (const SSpreadLeg& leg : legs) {
-    if (leg.stock) stock = &leg;
+  for (const SQuotedLeg& quoted : legs) {
+    if (quoted.leg->stock) stock = quoted.leg;
   }
   return stock;
 }
@@ -110,14 +187,14 @@ bool SameSeries(const SLegSummary& a, const SLegSummary& b) {
   return a.putCall == b.putCall && a.expiry == b.expiry && a.ratio == b.ratio;
 }
 
-bool MatchVertical(const std::vector<SSpreadLeg>& legs, bool buy) {
+bool MatchVertical(const QuotedLegs& legs, bool buy) {
   SLegSummary a, b;
   FirstAndLast(legs, buy, a, b);
   if (a.side == b.side || !SameSeries(a, b)) return false;
   return a.putCall == 'C' ? Below(a.strike, b.strike) : Above(a.strike, b.strike);
 }
 
-bool MatchRatio(const std::vector<SSpreadLeg>& legs, bool buy) {
+bool MatchRatio(const QuotedLegs& legs, bool buy) {
   SLegSummary a, b;
   FirstAndLast(legs, !buy, a, b);
   if (a.side == b.side || a.putCall != b.putCall || a.expiry != b.expiry) return false;
@@ -125,9 +202,9 @@ bool MatchRatio(const std::vector<SSpreadLeg>& legs, bool buy) {
   return a.putCall == 'C' ? Below(a.strike, b.strike) : Above(a.strike, b.strike);
 }
 
-bool MatchButterfly(const std::vector<SSpreadLeg>& legs, bool buy) {
+bool MatchButterfly(const QuotedLegs& legs, bool buy) {
   SLegSummary m, w1, w2;
-  for (const SSpreadLeg& leg : legs) {
+  for (const SQuotedLeg& leg : legs) {
     if (OnSide(leg, !buy) && !m.Taken()) {
       m.Fill(leg);
     } else if (!w1.Taken()) {
@@ -142,14 +219,14 @@ bool MatchButterfly(const std::vector<SSpreadLeg>& legs, bool buy) {
          m.expiry == w1.expiry && m.ratio == 2 * w1.ratio && m.ratio == 2 * w2.ratio;
 }
 
-bool MatchCalendar(const std::vector<SSpreadLeg>& legs, bool buy) {
+bool MatchCalendar(const QuotedLegs& legs, bool buy) {
   SLegSummary a, b;
   FirstAndLast(legs, !buy, a, b);
-  return a.side != b.side && a.putCall == b.putCall && a.expiry < b.expiry &&
-         a.ratio == b.ratio && Equal(a.strike, b.strike);
+  return a.side != b.side && a.putCall == b.putCall && a.expiry < b.expiry && a.ratio == b.ratio &&
+         Equal(a.strike, b.strike);
 }
 
-bool MatchCollar(const std::vector<SSpreadLeg>& legs, bool buy) {
+bool MatchCollar(const QuotedLegs& legs, bool buy) {
   SLegSummary a, b;
   FirstAndLast(legs, buy, a, b, true);
   if (const SSpreadLeg* s = LastStockLeg(legs); s && !s->locked) {
@@ -157,13 +234,13 @@ bool MatchCollar(const std::vector<SSpreadLeg>& legs, bool buy) {
     const bool shorted = a.side == 'S' && s->side == 'T';
     if (!bought && !shorted) return false;
   }
-  return a.side != b.side && a.putCall != b.putCall && a.expiry == b.expiry &&
-         a.ratio == b.ratio && Below(a.strike, b.strike);
+  return a.side != b.side && a.putCall != b.putCall && a.expiry == b.expiry && a.ratio == b.ratio &&
+         Below(a.strike, b.strike);
 }
 
-bool MatchCondor(const std::vector<SSpreadLeg>& legs, bool buy) {
+bool MatchCondor(const QuotedLegs& legs, bool buy) {
   SLegSummary o1, o2, i1, i2;
-  for (const SSpreadLeg& leg : legs) {
+  for (const SQuotedLeg& leg : legs) {
     SLegSummary& first = OnSide(leg, buy) ? o1 : i1;
     SLegSummary& second = OnSide(leg, buy) ? o2 : i2;
     if (!first.Taken()) {
@@ -183,26 +260,26 @@ bool MatchCondor(const std::vector<SSpreadLeg>& legs, bool buy) {
          i1.putCall == o1.putCall;
 }
 
-bool MatchCoveredCall(const std::vector<SSpreadLeg>& legs, bool buy) {
+bool MatchCoveredCall(const QuotedLegs& legs, bool buy) {
   const SSpreadLeg* s = LastStockLeg(legs);
   if (!s || s->locked) return false;
   SLegSummary o;
-  for (const SSpreadLeg& leg : legs) {
-    if (!leg.stock && OnSide(leg, !buy) && !o.Taken()) o.Fill(leg);
+  for (const SQuotedLeg& leg : legs) {
+    if (!leg.leg->stock && OnSide(leg, !buy) && !o.Taken()) o.Fill(leg);
   }
   return o.putCall != 0 && o.side != s->side;
 }
 
-bool MatchDiagonal(const std::vector<SSpreadLeg>& legs, bool buy) {
+bool MatchDiagonal(const QuotedLegs& legs, bool buy) {
   SLegSummary a, b;
   FirstAndLast(legs, buy, a, b);
-  return a.side != b.side && a.putCall == b.putCall && a.expiry < b.expiry &&
-         a.ratio == b.ratio && Below(a.strike, b.strike);
+  return a.side != b.side && a.putCall == b.putCall && a.expiry < b.expiry && a.ratio == b.ratio &&
+         Below(a.strike, b.strike);
 }
 
-bool MatchIronCondor(const std::vector<SSpreadLeg>& legs) {
+bool MatchIronCondor(const QuotedLegs& legs) {
   SLegSummary l[4];
-  for (const SSpreadLeg& leg : legs) {
+  for (const SQuotedLeg& leg : legs) {
     int slot = 3;
     for (int i = 0; i < 3; ++i) {
       if (!l[i].Taken()) {
@@ -226,22 +303,22 @@ bool MatchIronCondor(const std::vector<SSpreadLeg>& legs) {
   return true;
 }
 
-bool MatchStraddle(const std::vector<SSpreadLeg>& legs, bool buy) {
+bool MatchStraddle(const QuotedLegs& legs, bool buy) {
   SLegSummary a, b;
   FirstAndLast(legs, buy, a, b);
-  return a.side == b.side && a.putCall != b.putCall && a.expiry == b.expiry &&
-         a.ratio == b.ratio && Equal(a.strike, b.strike);
+  return a.side == b.side && a.putCall != b.putCall && a.expiry == b.expiry && a.ratio == b.ratio &&
+         Equal(a.strike, b.strike);
 }
 
-bool MatchStrangle(const std::vector<SSpreadLeg>& legs, bool buy) {
+bool MatchStrangle(const QuotedLegs& legs, bool buy) {
   SLegSummary a, b;
   FirstAndLast(legs, buy, a, b, true);
   if (const SSpreadLeg* s = LastStockLeg(legs);
       s && !s->locked && !buy && s->side != 0 && s->side == a.side) {
     return false;
   }
-  return a.side == b.side && a.putCall != b.putCall && a.expiry == b.expiry &&
-         a.ratio == b.ratio && a.strike != b.strike;
+  return a.side == b.side && a.putCall != b.putCall && a.expiry == b.expiry && a.ratio == b.ratio &&
+         a.strike != b.strike;
 }
 
 // "50", "52.5", "1,250.125": up to 4 decimals, trailing zeros and a trailing point dropped.
@@ -301,8 +378,8 @@ void MarkOptionSymbol(CLegInfo& info) {
 }
 
 bool SpreadTextsFit(const SSpread& s, char d) {
-  for (const CString* text : {&s.name, &s.underlying, &s.account, &s.destination, &s.tif,
-                              &s.price, &s.orderType, &s.auxPrice}) {
+  for (const CString* text : {&s.name, &s.underlying, &s.account, &s.destination, &s.tif, &s.price,
+                              &s.orderType, &s.auxPrice}) {
     if (!SpreadTextFits(*text, d)) return false;
   }
   for (const SSpreadLeg& leg : s.legs) {
@@ -413,14 +490,15 @@ bool SpreadTypeHasStock(int command) {
          command == spread_type::kStrangleSell;
 }
 
-bool SSpread::Complete() const {
-  return std::all_of(legs.begin(), legs.end(),
-                     [](const SSpreadLeg& leg) { return leg.locked || leg.quote != nullptr; });
+bool SSpread::Complete(const LegQuoteLookup& quotes) const {
+  return std::all_of(legs.begin(), legs.end(), [&](const SSpreadLeg& leg) {
+    return leg.locked || (quotes && quotes(leg) != nullptr);
+  });
 }
 
 bool SSpread::CanAddLeg(bool stock) const {
-  const auto stocks = std::count_if(legs.begin(), legs.end(),
-                                    [](const SSpreadLeg& leg) { return leg.stock; });
+  const auto stocks =
+      std::count_if(legs.begin(), legs.end(), [](const SSpreadLeg& leg) { return leg.stock; });
   if (stock) return stocks == 0;
   return static_cast<int>(legs.size() - static_cast<std::size_t>(stocks)) < kMaxSpreadOptionLegs;
 }
@@ -441,13 +519,14 @@ void SSpread::Flip() {
   }
 }
 
-SSpreadPrices CalcSpreadPrices(const SSpread& spread) {
+SSpreadPrices CalcSpreadPrices(const SSpread& spread, const LegQuoteLookup& quotes) {
   double bidSum = 0;
   double askSum = 0;
   int optionSize = 0;
   bool agree = true;
-  for (const SSpreadLeg& leg : spread.legs) {
-    const CQuoteInfo* q = leg.quote;
+  for (const SQuotedLeg& quoted : QuoteLegs(spread, quotes)) {
+    const SSpreadLeg& leg = *quoted.leg;
+    const CQuoteInfo* q = quoted.Quote();
     if (!q || leg.locked || leg.side == 0) continue;
     const double r = leg.ratio;
     const double bidPart = leg.Buys() ? q->BidPrice * r : -(q->AskPrice * r);
@@ -489,39 +568,41 @@ CString SpreadMidText(const SSpreadPrices& prices) {
   return text;
 }
 
-CString BuildSpreadKey(const SSpread& spread) {
-  std::vector<const SSpreadLeg*> legs;
-  for (const SSpreadLeg& leg : spread.legs) {
-    if (leg.quote) legs.push_back(&leg);
+CString BuildSpreadKey(const SSpread& spread, const LegQuoteLookup& quotes) {
+  QuotedLegs legs;
+  for (const SQuotedLeg& quoted : QuoteLegs(spread, quotes)) {
+    if (quoted.Quote()) legs.push_back(quoted);
   }
   if (legs.empty()) return CString();
-  std::stable_sort(legs.begin(), legs.end(), [](const SSpreadLeg* a, const SSpreadLeg* b) {
-    return a->quote->Sym < b->quote->Sym;
+  std::stable_sort(legs.begin(), legs.end(), [](const SQuotedLeg& a, const SQuotedLeg& b) {
+    return a.Quote()->Sym < b.Quote()->Sym;
   });
-  const CQuoteInfo& first = *legs.front()->quote;
+  const CQuoteInfo& first = *legs.front().Quote();
   CString key = (first.Underlying.IsEmpty() ? first.Sym : first.Underlying) + "_" +
                 CString(SpreadTypeLetter(spread.type)) + "_" + spread.account + "_";
   CString sides = "_";
   CString ratios, expiries, types, strikes;
   CString lastRatio, lastExpiry, lastStrike;
   char lastType = 0;
-  for (const SSpreadLeg* leg : legs) {
-    sides += IsBuyOrder(leg->side) ? 'B' : 'S';
+  for (const SQuotedLeg& quoted : legs) {
+    const SSpreadLeg& leg = *quoted.leg;
+    const CQuoteInfo* q = quoted.Quote();
+    sides += IsBuyOrder(leg.side) ? 'B' : 'S';
     CString ratio;
-    ratio.Format("%d", leg->ratio);
+    ratio.Format("%d", leg.ratio);
     if (ratio != lastRatio && ratio != "1") ratios += ratio;
     lastRatio = ratio;
-    if (leg->stock) {
+    if (leg.stock) {
       key += "E";
       continue;
     }
-    const CString expiry = KeyExpiry(leg->quote->ExpirationDate.GetString());
+    const CString expiry = KeyExpiry(q->ExpirationDate.GetString());
     if (expiry != lastExpiry) expiries += expiry;
     lastExpiry = expiry;
-    const char type = static_cast<char>(std::toupper(static_cast<unsigned char>(leg->quote->PutCall)));
+    const char type = static_cast<char>(std::toupper(static_cast<unsigned char>(q->PutCall)));
     if (type != lastType) types += type;
     lastType = type;
-    const CString strike = KeyStrike(leg->quote->StrikePrice());
+    const CString strike = KeyStrike(q->StrikePrice());
     if (strike != lastStrike) strikes += strike;
     lastStrike = strike;
   }
@@ -538,9 +619,9 @@ CString BuildSpreadKey(const SSpread& spread) {
   return key;
 }
 
-bool LegsMatchType(const SSpread& spread) {
+bool LegsMatchType(const SSpread& spread, const LegQuoteLookup& quotes) {
   const bool buy = spread.side == 'B';
-  const std::vector<SSpreadLeg>& legs = spread.legs;
+  const QuotedLegs legs = QuoteLegs(spread, quotes);
   switch (SpreadShape(spread.type)) {
     case ESpreadShape::kCalendar:
       return MatchCalendar(legs, buy);
@@ -577,20 +658,19 @@ bool SpreadTextFits(const CString& text, char delimiter) {
 
 CString CLegInfo::FormatLine(char d) const {
   CString text;
-  text.Format("%d%c%s%c%s%c%s%c%s%c%s%c%s%c%s%c%s%c%s%c%s%c%s%c%d%c%s%c%d%c%d%c%d%c",
-              spreadNumber, d, name, d, CharText(spreadSide), d, underlying, d, account, d,
-              destination, d, tif, d, price, d, orderType, d, auxPrice, d, CharText(legSide), d,
-              CharText(legOpenClose), d, legRatio, d, legSymbol, d, legKind, d, quantity, d,
-              type, d);
+  text.Format("%d%c%s%c%s%c%s%c%s%c%s%c%s%c%s%c%s%c%s%c%s%c%s%c%d%c%s%c%d%c%d%c%d%c", spreadNumber,
+              d, name, d, CharText(spreadSide), d, underlying, d, account, d, destination, d, tif,
+              d, price, d, orderType, d, auxPrice, d, CharText(legSide), d, CharText(legOpenClose),
+              d, legRatio, d, legSymbol, d, legKind, d, quantity, d, type, d);
   return text.GetLength() > kMaxRecordChars ? CString() : text;
 }
 
 CString CLegInfo::FormatRecord(char d) const {
   CString text;
-  text.Format("%d%c%s%c%s%c%d%c%s%c%s%c%s%c%s%c%s%c%s%c%s%c%s%c%d%c%s%c%d%c~", type, d, name,
-              d, underlying, d, quantity, d, account, d, destination, d, tif, d, price, d,
-              orderType, d, auxPrice, d, CharText(legSide), d, CharText(legOpenClose), d,
-              legRatio, d, legSymbol, d, legKind, d);
+  text.Format("%d%c%s%c%s%c%d%c%s%c%s%c%s%c%s%c%s%c%s%c%s%c%s%c%d%c%s%c%d%c~", type, d, name, d,
+              underlying, d, quantity, d, account, d, destination, d, tif, d, price, d, orderType,
+              d, auxPrice, d, CharText(legSide), d, CharText(legOpenClose), d, legRatio, d,
+              legSymbol, d, legKind, d);
   return text.GetLength() > kMaxRecordChars ? CString() : text;
 }
 
@@ -633,8 +713,8 @@ void CLegInfo::ParseRecord(const CString& text, char d) {
   MarkOptionSymbol(*this);
 }
 
-bool FormatSpreadListLines(const std::vector<SSpread>& spreads, char d,
-                           std::vector<CString>& lines, CString* refused) {
+bool FormatSpreadListLines(const std::vector<SSpread>& spreads, char d, std::vector<CString>& lines,
+                           CString* refused) {
   int number = 0;
   for (const SSpread& s : spreads) {
     ++number;

@@ -7,6 +7,7 @@
 // settings, and the price warning of a spread order.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/base/String.h"
@@ -94,14 +95,18 @@ struct SSpreadLeg {
   // 'O' open, 'C' close, 0 derived from the account's position.
   char openClose = 0;
   bool openCloseFixed = false;
-  // The symbol the leg shows and is saved with; its quote record once known (the cache's).
+  // The symbol the leg shows and is saved with: the key of its quote record in the cache. The
+  // leg keeps no record: the cache removes and reuses records between two calls, so each call
+  // looks it up again (LegQuoteLookup).
   CString symbol;
-  const CQuoteInfo* quote = nullptr;
 
   bool Buys() const { return side == 'B'; }
   // A short sale is a sale.
   bool Sells() const { return side == 'S' || side == 'T'; }
 };
+
+// The quote record of a leg, looked up for the length of one call; null while none is known.
+using LegQuoteLookup = std::function<const CQuoteInfo*(const SSpreadLeg& leg)>;
 
 struct SSpread {
   int type = 0;
@@ -119,7 +124,7 @@ struct SSpread {
   bool expanded = true;
 
   // Every leg the spread trades (not a locked one) has its quote.
-  bool Complete() const;
+  bool Complete(const LegQuoteLookup& quotes) const;
   // Room for one more leg of the kind: 12 option legs and one stock leg.
   bool CanAddLeg(bool stock) const;
   // Reverses the direction and every leg's side: a bought stock leg becomes a short sale.
@@ -134,16 +139,16 @@ struct SSpreadPrices {
   double ask = 0;
   double mid = 0;
 };
-SSpreadPrices CalcSpreadPrices(const SSpread& spread);
+SSpreadPrices CalcSpreadPrices(const SSpread& spread, const LegQuoteLookup& quotes);
 // "1.40/1.70" and "1.550": plain numbers, a minus sign for credits, never parentheses.
 CString SpreadBidAskText(const SSpreadPrices& prices);
 CString SpreadMidText(const SSpreadPrices& prices);
 
 // The key that names a spread whatever its direction ("XYZ_K_ACC1_11924C5055_BS_SB").
-CString BuildSpreadKey(const SSpread& spread);
+CString BuildSpreadKey(const SSpread& spread, const LegQuoteLookup& quotes);
 
 // Whether the legs fit the spread's type (always for the custom commands and unknown ids).
-bool LegsMatchType(const SSpread& spread);
+bool LegsMatchType(const SSpread& spread, const LegQuoteLookup& quotes);
 
 // A spread name or text the list records can hold: neither the delimiter nor "~".
 bool SpreadTextFits(const CString& text, char delimiter);

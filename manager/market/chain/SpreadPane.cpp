@@ -11,11 +11,14 @@
 #include "guilib/NumberText.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/admin/AppSettings.h"
+#include "manager/core/cache/PositionItemEx.h"
+#include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/services/Formatting.h"
 #include "manager/core/services/MsgConversions.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/OrderConfirmDlg.h"
 #include "manager/market/chain/OptionsChainWindow.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/QuoteItem.h"
@@ -23,15 +26,13 @@
 #include "msglib/marketdata/QuoteRqstMsg.h"
 #include "msglib/orders/OrderLegItem.h"
 #include "msglib/orders/OrderMsg.h"
-#include "manager/core/cache/PositionItemEx.h"
-#include "manager/core/cache/PositionStore.h"
-#include "manager/core/session/OrderConfirmDlg.h"
 #include "platform/base/Numbers.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/Cursors.h"
+#include "platform/ui/core/Input.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/frames/DataExchange.h"
@@ -39,6 +40,7 @@
 #include "platform/ui/services/DragDrop.h"
 #include "platform/ui/services/FileDialog.h"
 #include "platform/ui/services/OleDataObject.h"
+#include "utility/DateTimeText.h"
 #include "utility/OrderText.h"
 
 namespace {
@@ -63,6 +65,7 @@ constexpr UINT kTextAboveAsk = 3301;
 constexpr UINT kTextWarnCaption = 3302;
 constexpr UINT kTextBelowBid = 3303;
 constexpr UINT kTextCovered = 4604;
+constexpr UINT kTextNotConnected = 6907;
 // The pane's own texts.
 constexpr UINT kTextHeadName = 2792;
 constexpr UINT kTextHeadBidAsk = 9301;
@@ -117,7 +120,7 @@ ON_COMMAND(COcSpreadView::kCmdExpandAll, OnExpandAll)
 ON_COMMAND(COcSpreadView::kCmdCollapseAll, OnCollapseAll)
 ON_COMMAND(COcSpreadView::kCmdSelectAll, OnSelectAll)
 ON_COMMAND(COcSpreadView::kCmdDefaultWidths, OnDefaultWidths)
-ON_UPDATE_COMMAND_UI(COcSpreadView::kSendButton, OnUpdateFocusCmd)
+ON_UPDATE_COMMAND_UI(COcSpreadView::kSendButton, OnUpdateSend)
 ON_UPDATE_COMMAND_UI(COcSpreadView::kCmdDeleteSpread, OnUpdateFocusCmd)
 ON_UPDATE_COMMAND_UI(COcSpreadView::kCmdDeleteAll, OnUpdateDeleteAll)
 ON_UPDATE_COMMAND_UI(COcSpreadView::kLoadButton, OnUpdateListCmd)
@@ -234,7 +237,7 @@ CString COcSpreadView::SeriesText(const CString& expiry, double strike, char put
 }
 
 CString COcSpreadView::LegSeriesText(const SSpreadLeg& leg) const {
-  const CQuoteInfo* q = leg.quote;
+  const CQuoteInfo* q = FindLegQuote(leg);
   if (leg.stock || !q) return leg.symbol;
   return SeriesText(q->ExpirationDate.GetString(), q->StrikePrice(), q->PutCall);
 }
@@ -330,7 +333,7 @@ void COcSpreadView::FormatSpreadRow(int index) {
   if (auto* node = dynamic_cast<CGridCellNode*>(g.GetCell(row, kColNode))) {
     node->m_bShowExpander = !s.legs.empty();
     node->m_bExpanded = s.expanded;
-    node->m_crBoxFill = s.Complete() ? RGB(255, 255, 255) : kIncomplete;
+    node->m_crBoxFill = s.Complete(Quotes()) ? RGB(255, 255, 255) : kIncomplete;
   }
   g.SetItemText(row, kColName, s.name);
   g.SetItemData(row, kColName, s.type);
@@ -406,8 +409,10 @@ void COcSpreadView::FormatLegRow(int index, int leg) {
     g.SetItemState(row, col, g.GetItemState(row, col) | GVIS_READONLY);
   }
   g.SetItemText(row, kLegColSeries, LegSeriesText(l));
-  if (!l.quote) g.SetItemBkColour(row, kLegColSeries, kIncomplete);
-  if (!l.quote) g.SetItemFgColour(row, kLegColSeries, RGB(0, 0, 0));
+  if (!FindLegQuote(l)) {
+    g.SetItemBkColour(row, kLegColSeries, kIncomplete);
+    g.SetItemFgColour(row, kLegColSeries, RGB(0, 0, 0));
+  }
   // An option leg's series is picked from the underlying's listed options.
   const auto listed = m_optionLists.find(GetSpread(index).underlying);
   if (!l.stock && listed != m_optionLists.end()) {
@@ -468,17 +473,17 @@ CString COcSpreadView::LegQuoteText(const CQuoteInfo* quote) {
 
 void COcSpreadView::WriteLegQuote(int index, int leg) {
   const SSpreadLeg& l = GetSpread(index).legs[static_cast<std::size_t>(leg)];
-  m_grid->SetItemText(LegRowOf(index, leg), kLegColQuote, LegQuoteText(l.quote));
+  m_grid->SetItemText(LegRowOf(index, leg), kLegColQuote, LegQuoteText(FindLegQuote(l)));
 }
 
 void COcSpreadView::WritePrices(int index) {
   const SSpread& s = GetSpread(index);
-  const SSpreadPrices prices = CalcSpreadPrices(s);
+  const SSpreadPrices prices = CalcSpreadPrices(s, Quotes());
   const int row = SpreadRowOf(index);
   m_grid->SetItemText(row, kColBidAsk, SpreadBidAskText(prices));
   m_grid->SetItemText(row, kColMid, SpreadMidText(prices));
   if (auto* node = dynamic_cast<CGridCellNode*>(m_grid->GetCell(row, kColNode)))
-    node->m_crBoxFill = s.Complete() ? RGB(255, 255, 255) : kIncomplete;
+    node->m_crBoxFill = s.Complete(Quotes()) ? RGB(255, 255, 255) : kIncomplete;
 }
 
 void COcSpreadView::ApplyRowHeights(int index) {
@@ -498,7 +503,6 @@ int COcSpreadView::AddSpread(SSpread spread) {
   UpdateOpenClose(spread);
   auto entry = std::make_unique<SEntry>();
   entry->spread = std::move(spread);
-  RequestLegQuotes(entry->spread);
   m_entries.push_back(std::move(entry));
   RebuildGrid();
   const int index = GetSpreadCount() - 1;
@@ -577,7 +581,7 @@ std::vector<int> COcSpreadView::SelectedSpreads() const {
   if (!m_grid || !m_grid->GetSafeHwnd()) return chosen;
   for (int i = 0; i < GetSpreadCount(); ++i) {
     const SEntry& entry = *m_entries[static_cast<std::size_t>(i)];
-    if (entry.shown && !entry.spread.legs.empty() && entry.spread.Complete() &&
+    if (entry.shown && !entry.spread.legs.empty() && entry.spread.Complete(Quotes()) &&
         m_grid->IsCellSelected(entry.row, kColName)) {
       chosen.push_back(i);
     }
@@ -605,21 +609,36 @@ void COcSpreadView::AddLegToFocus(bool stock) {
   SSpreadLeg leg;
   leg.side = 'B';
   leg.stock = stock;
-  if (stock) {
-    // The chain's underlying when the spread is on it: its quote is kept there.
-    const COcRow* underlying =
-        m_frame && m_frame->GetView() ? &m_frame->GetView()->Chain().Underlying() : nullptr;
-    leg.symbol = s.underlying;
-    if (underlying && underlying->quoteInfo && underlying->symbol == s.underlying)
-      leg.quote = underlying->quoteInfo;
-  }
+  // A stock leg is the spread's underlying.
+  if (stock) leg.symbol = s.underlying;
   s.legs.push_back(leg);
-  if (!leg.quote) RequestLegQuotes(s);
   s.expanded = true;
   RebuildGrid();
 }
 
 // --- Quotes --------------------------------------------------------------------------------------
+
+const CQuoteInfo* COcSpreadView::FindLegQuote(const SSpreadLeg& leg) const {
+  if (leg.symbol.IsEmpty() || !HasGlobal()) return nullptr;
+  const CQuoteInfo* record = TheGlobal().Cache.FindQuoteInfo(leg.symbol);
+  // An option that has expired trades no more.
+  if (record && record->Instrument == 'O' && !record->ExpirationDate.IsEmpty() &&
+      CString(record->ExpirationDate) < DateToText(GetClock().Now())) {
+    return nullptr;
+  }
+  return record;
+}
+
+const CQuoteInfo* COcSpreadView::LegQuote(int index, int leg) const {
+  if (index < 0 || index >= GetSpreadCount()) return nullptr;
+  const SSpread& s = GetSpread(index);
+  if (leg < 0 || leg >= static_cast<int>(s.legs.size())) return nullptr;
+  return FindLegQuote(s.legs[static_cast<std::size_t>(leg)]);
+}
+
+LegQuoteLookup COcSpreadView::Quotes() const {
+  return [this](const SSpreadLeg& leg) { return FindLegQuote(leg); };
+}
 
 void COcSpreadView::RebuildLegIndex() {
   m_legIndex.clear();
@@ -630,48 +649,58 @@ void COcSpreadView::RebuildLegIndex() {
       if (!symbol.IsEmpty()) m_legIndex[symbol].emplace_back(i, leg);
     }
   }
+  SyncLegSubscriptions();
 }
 
-void COcSpreadView::RequestLegQuotes(const std::vector<const SSpread*>& spreads) {
+void COcSpreadView::SyncLegSubscriptions() {
   if (!HasGlobal() || !m_frame) return;
   CGlobal& global = TheGlobal();
+  // A stock leg is asked for under its share class (none: any), an option leg under the
+  // options market.
+  const auto wire = [&](const CString& key, bool stock) {
+    CString root;
+    CString shareClass;
+    global.SplitShareClass(key, root, shareClass);
+    if (!stock) return root + "@O";
+    return root + "@" + (shareClass.IsEmpty() ? CString("*") : shareClass);
+  };
   CQuoteRqstMsg request;
   request.RqstId = kRequestId;
   request.Level = 1;
   request.Registering = true;
   request.SnapQuote = true;
   request.FundamentalData = 17;
-  std::set<CString> asked;
-  for (const SSpread* spread : spreads) {
-    for (const SSpreadLeg& leg : spread->legs) {
-      if (leg.symbol.IsEmpty() || !asked.insert(leg.symbol).second) continue;
-      // A record the cache keeps current already (the chain's own options) needs no request.
-      if (leg.quote && (leg.quote->BidPrice > 0 || leg.quote->AskPrice > 0)) continue;
-      CString root;
-      CString shareClass;
-      global.SplitShareClass(leg.symbol, root, shareClass);
-      if (leg.stock) {
-        request.AddSym(root, shareClass.IsEmpty() ? "*" : shareClass.GetString());
-      } else {
-        request.AddSym(root, "O");
-      }
+  for (const auto& [key, legs] : m_legIndex) {
+    if (!m_subscribed.insert(key).second) continue;
+    const auto [index, leg] = legs.front();
+    request.AddSym(wire(key, GetSpread(index).legs[static_cast<std::size_t>(leg)].stock), "");
+  }
+  std::vector<CString> dropped;
+  for (auto it = m_subscribed.begin(); it != m_subscribed.end();) {
+    if (m_legIndex.count(*it)) {
+      ++it;
+      continue;
     }
+    // Shares are asked for as the underlying's symbol; anything else a leg took was an option.
+    CString root;
+    CString shareClass;
+    global.SplitShareClass(*it, root, shareClass);
+    dropped.push_back(shareClass == "O" ? root + "@O" : wire(*it, true));
+    it = m_subscribed.erase(it);
   }
   if (request.GetSymCount() > 0) global.FrameHub.SendQuoteRequest(request, m_frame, false, false);
+  if (!dropped.empty()) m_frame->CancelQuotes(dropped);
 }
 
 void COcSpreadView::TakeSpreads(std::vector<SSpread>& spreads) {
   m_entries.clear();
   m_dirty.clear();
-  std::vector<const SSpread*> taken;
   for (SSpread& spread : spreads) {
     auto entry = std::make_unique<SEntry>();
     entry->spread = std::move(spread);
     UpdateOpenClose(entry->spread);
-    taken.push_back(&entry->spread);
     m_entries.push_back(std::move(entry));
   }
-  RequestLegQuotes(taken);
   RebuildGrid();
 }
 
@@ -692,7 +721,7 @@ void COcSpreadView::RequestMissingLists() {
   for (const auto& entry : m_entries) {
     const SSpread& s = entry->spread;
     if (std::any_of(s.legs.begin(), s.legs.end(),
-                    [](const SSpreadLeg& leg) { return !leg.stock && !leg.quote; })) {
+                    [&](const SSpreadLeg& leg) { return !leg.stock && !FindLegQuote(leg); })) {
       RequestOptionList(s.underlying);
     }
   }
@@ -709,11 +738,7 @@ void COcSpreadView::PickSeries(int index, int leg, const CString& text) {
 
 void COcSpreadView::SetLegSymbol(int index, int leg, const CString& symbol) {
   SSpread& s = m_entries[static_cast<std::size_t>(index)]->spread;
-  SSpreadLeg& l = s.legs[static_cast<std::size_t>(leg)];
-  l.quote = nullptr;
-  l.symbol = symbol;
-  if (!l.symbol.IsEmpty() && HasGlobal()) l.quote = TheGlobal().Cache.FindQuoteInfo(l.symbol);
-  RequestLegQuotes(s);
+  s.legs[static_cast<std::size_t>(leg)].symbol = symbol;
   RebuildLegIndex();
 }
 
@@ -778,16 +803,14 @@ void COcSpreadView::OnQuoteReply(const CQuoteRplyMsg& reply) {
     m_grid->Invalidate();
     return;
   }
+  // A leg's quote came: its spreads find it, by the leg's symbol, from now on.
   bool changed = false;
   for (const auto& item : reply.GetQuoteItems()) {
     const CString key = global.JoinShareClass(item->Sym, item->MarketLetter);
-    CQuoteInfo* record = global.Cache.FindQuoteInfo(key);
     const auto legs = m_legIndex.find(key);
-    if (!record || legs == m_legIndex.end()) continue;
+    if (!global.Cache.FindQuoteInfo(key) || legs == m_legIndex.end()) continue;
     for (const auto& [index, leg] : legs->second) {
-      SSpread& s = m_entries[static_cast<std::size_t>(index)]->spread;
-      s.legs[static_cast<std::size_t>(leg)].quote = record;
-      UpdateOpenClose(s);
+      UpdateOpenClose(m_entries[static_cast<std::size_t>(index)]->spread);
       m_dirty.insert(index);
       changed = true;
     }
@@ -805,9 +828,7 @@ void COcSpreadView::OnQuoteUpdate(const CQuoteMsg& update) {
   if (update.MarketCode != 127 && !global.HasMarketPermission(update.MarketCode)) return;
   const auto legs = m_legIndex.find(global.JoinShareClass(update.Sym, update.MarketLetter));
   if (legs == m_legIndex.end()) return;
-  for (const auto& [index, leg] : legs->second) {
-    if (GetSpread(index).legs[static_cast<std::size_t>(leg)].quote) m_dirty.insert(index);
-  }
+  for (const auto& [index, leg] : legs->second) m_dirty.insert(index);
 }
 
 void COcSpreadView::RefreshDirtySpreads() {
@@ -817,14 +838,14 @@ void COcSpreadView::RefreshDirtySpreads() {
     return;
   }
   // Spreads share their legs' options: each option's text is made once a pass.
-  std::map<const CQuoteInfo*, CString> texts;
+  std::map<CString, CString> texts;
   for (const int index : m_dirty) {
     if (index >= GetSpreadCount()) continue;
     const SSpread& s = GetSpread(index);
     for (int leg = 0; leg < static_cast<int>(s.legs.size()); ++leg) {
-      const CQuoteInfo* quote = s.legs[static_cast<std::size_t>(leg)].quote;
-      auto [text, added] = texts.try_emplace(quote);
-      if (added) text->second = LegQuoteText(quote);
+      const SSpreadLeg& l = s.legs[static_cast<std::size_t>(leg)];
+      auto [text, added] = texts.try_emplace(l.symbol);
+      if (added) text->second = LegQuoteText(FindLegQuote(l));
       m_grid->SetItemText(LegRowOf(index, leg), kLegColQuote, text->second);
     }
     WritePrices(index);
@@ -845,9 +866,10 @@ bool COcSpreadView::AccountChoosesOpenClose(const CString& account) const {
 }
 
 char COcSpreadView::PositionEffect(const SSpread& spread, const SSpreadLeg& leg) const {
-  if (!leg.quote || !HasGlobal()) return 0;
+  const CQuoteInfo* quote = FindLegQuote(leg);
+  if (!quote) return 0;
   const CPositionItemEx* item = TheGlobal().Cache.Positions().FindPositionItem(
-      leg.quote->Sym, spread.account, leg.stock ? 'E' : 'O');
+      quote->Sym, spread.account, leg.stock ? 'E' : 'O');
   const int position = item ? item->Position : 0;
   if (leg.side == 'B') return position >= 0 ? 'O' : 'C';
   if (leg.side == 'S') return position <= 0 ? 'O' : 'C';
@@ -901,10 +923,28 @@ void COcSpreadView::OnGridClick(NMHDR* header, LRESULT* result) {
   if (index < 0) return;
   const int row = SpreadRowOf(index);
   if (click->iRow != row) {
-    // A click on a leg picks its spread.
-    m_grid->SetSelectedRange(row, 0, row, kColumnCount - 1, TRUE, TRUE);
+    // A click on a leg picks its spread: with Ctrl beside (or out of) the spreads picked
+    // already, with Shift every spread from the focused one to it, else alone.
+    const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    m_grid->SelectRow(click->iRow, FALSE);
+    if (ctrl) {
+      m_grid->SelectRow(row, m_grid->IsCellSelected(row, kColName) ? FALSE : TRUE);
+    } else if (shift && m_anchorSpread >= 0 && m_anchorSpread < GetSpreadCount()) {
+      const int from = std::min(m_anchorSpread, index);
+      const int to = std::max(m_anchorSpread, index);
+      m_grid->ResetSelectedRange();
+      for (int i = from; i <= to; ++i) {
+        if (m_entries[static_cast<std::size_t>(i)]->shown) m_grid->SelectRow(SpreadRowOf(i), TRUE);
+      }
+    } else {
+      m_grid->SetSelectedRange(row, 0, row, kColumnCount - 1, TRUE, TRUE);
+    }
+    if (!shift) m_anchorSpread = index;
+    m_grid->Invalidate();
     return;
   }
+  if (!(GetKeyState(VK_SHIFT) & 0x8000)) m_anchorSpread = index;
   if (click->iColumn == kColNode) ToggleSpread(index);
   if (click->iColumn == kColFlip) FlipSpread(index);
 }
@@ -1034,6 +1074,11 @@ void COcSpreadView::OnDefaultWidths() {
 
 void COcSpreadView::OnUpdateFocusCmd(CCmdUI* cmd) { cmd->Enable(FocusSpread() >= 0); }
 
+void COcSpreadView::OnUpdateSend(CCmdUI* cmd) {
+  // Only a spread that can go: picked, shown and with every leg's series quoted.
+  cmd->Enable(!SelectedSpreads().empty());
+}
+
 void COcSpreadView::OnUpdateDeleteAll(CCmdUI* cmd) { cmd->Enable(GetSpreadCount() > 0); }
 
 void COcSpreadView::OnUpdateListCmd(CCmdUI* cmd) {
@@ -1152,7 +1197,7 @@ void COcSpreadView::WriteSettings(const CSettingsSection& section, bool own) con
 
 bool COcSpreadView::BuildSpreadOrder(const SSpread& s, COrderMsg& order, CString& refusal) const {
   CGlobal& global = TheGlobal();
-  const SSpreadPrices prices = CalcSpreadPrices(s);
+  const SSpreadPrices prices = CalcSpreadPrices(s, Quotes());
   order.AddReason(MsgReasons::Create);
   order.OrderFlags2 |= COrderMsg::kFlag2ComplexOption;
   order.Source = global.CmdLine.StartedByManager ? 'M' : 'S';
@@ -1166,12 +1211,12 @@ bool COcSpreadView::BuildSpreadOrder(const SSpread& s, COrderMsg& order, CString
   order.TifSeconds = TifCodeToSeconds(order.Tif);
   order.Qty = s.quantity;
   order.Display = s.quantity;
-  order.SpreadId = BuildSpreadKey(s);
+  order.SpreadId = BuildSpreadKey(s, Quotes());
   order.CoverUncover = global.Settings.Ooe.Covered == LoadResText(kTextCovered) ? 'C' : 'U';
   const COcRow* underlying =
       m_frame && m_frame->GetView() ? &m_frame->GetView()->Chain().Underlying() : nullptr;
   order.Currency = global.GetSymbolCurrency(s.destination, 'O',
-                                            underlying ? underlying->quoteInfo : nullptr);
+                                            underlying ? underlying->quoteInfo.get() : nullptr);
   // The spread's own numbers: a credit shown in parentheses is still a credit.
   order.BidPrice = prices.bid;
   order.AskPrice = prices.ask;
@@ -1189,7 +1234,7 @@ bool COcSpreadView::BuildSpreadOrder(const SSpread& s, COrderMsg& order, CString
   const bool choose = AccountChoosesOpenClose(s.account);
   for (const SSpreadLeg& leg : s.legs) {
     if (leg.locked) continue;
-    const CQuoteInfo* q = leg.quote;
+    const CQuoteInfo* q = FindLegQuote(leg);
     if (!q) {
       refusal = "No quote associated with leg.";
       return false;
@@ -1237,7 +1282,7 @@ void COcSpreadView::SendSpreadOrder(int index) {
   CGlobal& global = TheGlobal();
   SSpread& s = m_entries[static_cast<std::size_t>(index)]->spread;
   const CString caption = LoadResText(kTextCaption);
-  if (!LegsMatchType(s)) {
+  if (!LegsMatchType(s, Quotes())) {
     const int answer = XMessageBox(GetSafeHwnd(), "The legs do not match the spread type selected.\n\nWould you like to change the spread type to CUSTOM and continue order?", caption,
                                    MB_YESNO | MB_ICONWARNING, nullptr);
     if (answer != IDYES) return;
@@ -1264,20 +1309,24 @@ void COcSpreadView::SendSpreadOrder(int index) {
   COrderMsg order;
   CString refusal;
   if (!BuildSpreadOrder(s, order, refusal)) return static_cast<void>(Warn(refusal));
-  // Each leg passes the firm's checks as an order of its own, filed but not sent.
+  // Each leg passes the firm's checks as an order of its own, filed but not sent; the options
+  // the spread sells are covered by those it buys.
   CWndGuard guard(this);
   double amount = 0;
-  for (const auto& leg : order.Legs) {
-    COrderMsg legOrder;
-    CMsgConversions::LegToOrderMsg(&legOrder, leg.get(), &order);
-    const CString tempId = global.FrameHub.SendOrder(&legOrder, m_frame, nullptr, false);
-    if (!guard.IsAlive()) return;
-    if (tempId.IsEmpty()) {
-      DropPendingLegs(order);
-      return;
+  {
+    COrderChecker::CSpreadLegsScope spreadLegs(global.OrderChecker, order);
+    for (const auto& leg : order.Legs) {
+      COrderMsg legOrder;
+      CMsgConversions::LegToOrderMsg(&legOrder, leg.get(), &order);
+      const CString tempId = global.FrameHub.SendOrder(&legOrder, m_frame, nullptr, false);
+      if (!guard.IsAlive()) return;
+      if (tempId.IsEmpty()) {
+        DropPendingLegs(order);
+        return;
+      }
+      leg->LegTempId = tempId;
+      amount += legOrder.ApproxPrice;
     }
-    leg->LegTempId = tempId;
-    amount += legOrder.ApproxPrice;
   }
   const MiscKeys& misc = global.Settings.Misc;
   if (misc.OrderConfirm) {
@@ -1308,16 +1357,13 @@ void COcSpreadView::SendSpreadOrder(int index) {
   }
   if (!global.HasMainConnection()) {
     DropPendingLegs(order);
+    Warn(LoadResText(kTextNotConnected));
     return;
   }
-  global.StampFromMainConnection(order);
-  order.OriginPid = global.CmdLine.StartedByManager && !global.CmdLine.OriginPid.IsEmpty()
-                        ? global.CmdLine.OriginPid
-                        : global.CmdLine.Pid;
-  order.OriginHostName = order.SourceHostName.Get();
-  order.OriginIp = order.SourceIp.Get();
-  order.SourceThreadId = m_frame->GetWireId();
-  global.SendToServer(order);
+  // The spread goes out through the order checker, as every order a window sends; what it
+  // refuses takes its legs' pending orders with it.
+  global.FrameHub.SendOrder(&order, m_frame, nullptr, true);
+  if (guard.IsAlive() && !global.OrderChecker.LastPassSent()) DropPendingLegs(order);
 }
 
 void COcSpreadView::OnSend() {

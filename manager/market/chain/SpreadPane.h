@@ -81,6 +81,16 @@ class COcSpreadView : public CFormView {
 
   int GetSpreadCount() const { return static_cast<int>(m_entries.size()); }
   const SSpread& GetSpread(int index) const { return m_entries[static_cast<std::size_t>(index)]->spread; }
+  // The quote record of a spread's leg, found again by the leg's symbol at each call: the cache
+  // removes and reuses records, so none is kept. Null while the cache has none (an expired
+  // option counts as none).
+  const CQuoteInfo* LegQuote(int index, int leg) const;
+  const CQuoteInfo* FindLegQuote(const SSpreadLeg& leg) const;
+  // The look-up the spread's prices, key and type rules read their legs' quotes with.
+  LegQuoteLookup Quotes() const;
+  bool IsComplete(int index) const { return GetSpread(index).Complete(Quotes()); }
+  // A leg uses the quote record `key`: the window keeps its subscription.
+  bool UsesQuote(const CString& key) const { return m_legIndex.count(key) > 0; }
   CGridCtrl* GetSpreadGrid() const { return m_grid.get(); }
   // The grid row of a spread, and of one of its legs; -1 out of range.
   int SpreadRowOf(int index) const;
@@ -161,6 +171,7 @@ class COcSpreadView : public CFormView {
   void OnSelectAll();
   void OnDefaultWidths();
   void OnUpdateFocusCmd(CCmdUI* cmd);
+  void OnUpdateSend(CCmdUI* cmd);
   void OnUpdateDeleteAll(CCmdUI* cmd);
   void OnUpdateListCmd(CCmdUI* cmd);
   void OnUpdateAddLeg(CCmdUI* cmd);
@@ -186,10 +197,11 @@ class COcSpreadView : public CFormView {
   static CString LegQuoteText(const CQuoteInfo* quote);
   static CString OpenCloseText(char effect);
   void ApplyRowHeights(int index);
+  // The index of the legs by symbol, and the subscriptions that follow it: each symbol a leg
+  // uses is subscribed once, and one no leg uses any more is cancelled (unless the chain above
+  // shows it).
   void RebuildLegIndex();
-  void RequestLegQuotes(const SSpread& spread) { RequestLegQuotes({&spread}); }
-  // One request for the legs of all the spreads that have no quote record yet.
-  void RequestLegQuotes(const std::vector<const SSpread*>& spreads);
+  void SyncLegSubscriptions();
   // The spreads read from a list in place of the pane's.
   void TakeSpreads(std::vector<SSpread>& spreads);
   // The leg under the last right click: its spread and leg, -1 when it was no leg.
@@ -232,7 +244,11 @@ class COcSpreadView : public CFormView {
   std::vector<CString> m_accountChoices;
   std::vector<CString> m_destChoices;
   std::set<CString> m_pendingLists;
+  // The quote record keys the pane subscribed for its legs.
+  std::set<CString> m_subscribed;
   int m_contextRow = -1;
+  // The spread a Shift click on a leg picks the spreads from.
+  int m_anchorSpread = -1;
   bool m_filter = false;
   CString m_listPath;
   int m_widths[kColumnCount];

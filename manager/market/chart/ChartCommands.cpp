@@ -11,6 +11,8 @@
 #include "manager/market/chart/ChartDialogs.h"
 #include "manager/market/chart/ChartWindow.h"
 #include "manager/market/news/NewsWindow.h"
+#include "platform/profile/FileReplace.h"
+#include "platform/profile/LocalPath.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
@@ -34,6 +36,7 @@ constexpr UINT kTextChartFilter = 9139;
 constexpr UINT kTextPictureFilter = 9140;
 constexpr UINT kTextPictureFailed = 9143;
 constexpr UINT kTextChartCaptionWord = 9120;
+constexpr UINT kTextChartFileKept = 9148;
 constexpr UINT kObjectMenu = 388;
 constexpr UINT kTabMenu = 9190;
 constexpr int kChartZoomStep = 10;
@@ -575,14 +578,35 @@ void CChartView::OnOpenChart() {
                      LoadResText(kTextChartFilter).GetString(), m_frame);
   if (dialog.DoModal() != IDOK || dialog.GetPathName().IsEmpty() || !m_frame) return;
   m_frame->ApplySymbol(m_symbol, false);
-  if (m_chart.LoadChartFile(dialog.GetPathName()) < 1) {
+  if (LoadChartFileTelling(dialog.GetPathName(), false) < 1) {
     // The chart as it was: ask for its symbol again.
-    XMessageBox(GetSafeHwnd(), LoadResText(9144), LoadResText(kTextChartCaptionWord),
-                MB_OK | MB_ICONWARNING, nullptr);
     m_frame->ApplySymbol(m_symbol, true);
     return;
   }
   TakeOverChart(true);
+}
+
+int CChartView::LoadChartFileTelling(const CString& path, bool keepCopy) {
+  CString problem;
+  const int loaded = m_chart.LoadChartFile(path, &problem);
+  if (loaded >= 0) return loaded;
+  const std::string local = LocalFilePath(path).Str();
+  std::string kept = local + ".damaged";
+  std::string why;
+  if (keepCopy && !KeepCopyOfFile(local, kept, CChartControl::kFileMaxBytes, &why)) {
+    kept = "nowhere (" + why + ")";
+    m_fileUntouchable = true;
+  }
+  CString text;
+  if (keepCopy) {
+    text = FormatResText(kTextChartFileKept, local.c_str(), problem.GetString(), kept.c_str());
+  } else {
+    text.Format("%s %s: %s", LoadResText(9144).GetString(), local.c_str(), problem.GetString());
+  }
+  ReportFileProblem(text.Str());
+  XMessageBox(GetSafeHwnd(), text, LoadResText(kTextChartCaptionWord), MB_OK | MB_ICONWARNING,
+              nullptr);
+  return loaded;
 }
 
 void CChartView::OnSaveChart() {

@@ -184,12 +184,14 @@ class CChartControl : public CWnd {
   // --- Files
   // 1 when written; 0 when the file could not be written.
   int SaveChartFile(const CString& path) const;
-  // 1 when loaded; 0 for a missing, unreadable or malformed file, which leaves the chart as it
+  // 1 when loaded; 0 for a missing file, -1 for one that could not be read whole, with the
+  // reason (which line and why) in `problem`. A file that does not load leaves the chart as it
   // was.
-  int LoadChartFile(const CString& path);
+  int LoadChartFile(const CString& path, CString* problem = nullptr);
+  static constexpr std::size_t kFileMaxBytes = 64u << 20;
   // The chart as the text a file holds, and back (false, the chart as it was, on bad text).
   CString ChartText() const;
-  bool LoadChartText(const CString& text);
+  bool LoadChartText(const CString& text, CString* problem = nullptr);
   // Draws the chart as it shows now into a picture file of the platform's picture service.
   bool SavePicture(const CString& path);
 

@@ -34,7 +34,7 @@ void RefuseInDialog(CDialog& dialog, UINT text, UINT caption, UINT focus) {
 
 CString ChartDataTime(double date) {
   const CString text = DateTimeToText(ChartDateToLocalTime(date));
-  return (ToDateDisplayGui(text) + " " + ToTimeDisplayGui(text)).Left(14);
+  return (ToDateDisplayGui(text) + " " + ToTimeDisplayGui(text)).LeftWhole(14);
 }
 
 }  // namespace

@@ -16,19 +16,20 @@
 // they are computed again from the bars. A file is untrusted input: every count and number is
 // checked, and a file that is not whole leaves the chart as it was.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
 
 #include "manager/market/chart/ChartControl.h"
 #include "platform/base/Numbers.h"
+#include "platform/base/Utf.h"
 #include "platform/profile/FileReplace.h"
 
 namespace {
 
 constexpr const char* kChartFileMagic = "ORVCHART";
 constexpr int kChartFileVersion = 1;
-constexpr std::size_t kChartFileMaxBytes = 64u << 20;
 constexpr int kChartFileMaxPanels = 64;
 constexpr int kChartFileMaxSeries = 256;
 constexpr int kChartFileMaxRecords = 1 << 20;
@@ -129,6 +130,8 @@ class CChartFileReader {
  public:
   explicit CChartFileReader(CChartControl& into) : m_into(into) {}
   bool Read(std::string_view text);
+  // Why the last Read failed: the line and what was wrong with it.
+  const std::string& Problem() const { return m_problem; }
 
  private:
   bool Line(std::string_view line);
@@ -139,11 +142,18 @@ class CChartFileReader {
   double m_lastDate = -HUGE_VAL;
   bool m_ended = false;
   bool m_headed = false;
+  std::string m_problem;
 };
 
 bool CChartFileReader::Read(std::string_view text) {
+  if (text.empty()) {
+    m_problem = "the file is empty";
+    return false;
+  }
   std::size_t at = 0;
+  int number = 0;
   while (at < text.size()) {
+    ++number;
     std::size_t end = text.find('\n', at);
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(at, end - at);
@@ -158,9 +168,26 @@ bool CChartFileReader::Read(std::string_view text) {
       line = plain;
     }
     if (line.empty()) continue;
-    if (m_ended || !Line(line)) return false;
+    if (m_ended) {
+      m_problem = FormatC("line %d follows the end line", number);
+      return false;
+    }
+    if (!Line(line)) {
+      m_problem = !m_headed ? FormatC("line %d is not a chart file's heading", number)
+                            : FormatC("line %d can't be read: ", number) +
+                                  std::string(line.substr(0, Utf8PrefixLength(line, 40)));
+      return false;
+    }
   }
-  return m_ended && m_readRecords == m_records;
+  if (!m_ended) {
+    m_problem = FormatC("the file ends at line %d without its end line", number);
+    return false;
+  }
+  if (m_readRecords != m_records) {
+    m_problem = FormatC("it holds %d of its %d records", m_readRecords, m_records);
+    return false;
+  }
+  return true;
 }
 
 bool CChartFileReader::Line(std::string_view line) {
@@ -318,13 +345,16 @@ CString CChartControl::ChartText() const {
   return CString(out.c_str());
 }
 
-bool CChartControl::LoadChartText(const CString& text) {
+bool CChartControl::LoadChartText(const CString& text, CString* problem) {
   // Read into a control of its own: a file that is not whole changes nothing here.
   CChartControl loaded;
   loaded.AxisColor = AxisColor;
   loaded.SavedInterval = 1;
   CChartFileReader reader(loaded);
-  if (!reader.Read(text.Str())) return false;
+  if (!reader.Read(text.Str())) {
+    if (problem) *problem = PrintableText(reader.Problem()).c_str();
+    return false;
+  }
   m_series = std::move(loaded.m_series);
   m_dates = std::move(loaded.m_dates);
   m_panelCount = loaded.m_panelCount;
@@ -351,13 +381,22 @@ int CChartControl::SaveChartFile(const CString& path) const {
   return ReplaceFileContents(path.Str(), ChartText().Str()) ? 1 : 0;
 }
 
-int CChartControl::LoadChartFile(const CString& path) {
+int CChartControl::LoadChartFile(const CString& path, CString* problem) {
   std::string bytes;
   FileStamp stamp;
-  if (path.IsEmpty() || !GetFileStamp(path.Str(), stamp) || !stamp.exists ||
-      !ReadFileBytes(path.Str(), kChartFileMaxBytes, bytes, stamp)) {
-    return 0;
+  if (path.IsEmpty() || !GetFileStamp(path.Str(), stamp) || !stamp.exists) return 0;
+  std::string reason;
+  if (!ReadFileBytes(path.Str(), CChartControl::kFileMaxBytes, bytes, stamp, &reason)) {
+    if (problem) *problem = reason.c_str();
+    return -1;
   }
-  if (bytes.find('\0') != std::string::npos) return 0;
-  return LoadChartText(CString(bytes.c_str())) ? 1 : 0;
+  if (const std::size_t nul = bytes.find('\0'); nul != std::string::npos) {
+    // UTF-16 text or a file filled with NULs: no chart file holds one.
+    if (problem) {
+      problem->Format("line %d holds a NUL character",
+                      1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + nul, '\n')));
+    }
+    return -1;
+  }
+  return LoadChartText(CString(bytes.c_str()), problem) ? 1 : -1;
 }

@@ -132,6 +132,16 @@ void CChartFrame::OnFrameReady() {
 
 void CChartFrame::ApplySymbol(const CString& typed, bool registering) {
   if (!HasGlobal()) return;
+  if (!registering && m_view) {
+    // The symbol is dropped: so is the line of its previous close, and its quote record, while
+    // the record is there (the cancel below may let it go).
+    if (CQuoteInfo* record = m_view->GetQuoteRecord()) {
+      if (m_view->Settings().prevCloseLine) {
+        m_view->Chart().RemoveReferenceLine(m_view->GetPricePanel(), record->ClosePrice);
+      }
+    }
+    m_view->ForgetQuoteRecord();
+  }
   CString text = typed;
   text.Trim();
   CGlobal& global = TheGlobal();
@@ -151,14 +161,6 @@ void CChartFrame::ApplySymbol(const CString& typed, bool registering) {
     if (global.Settings.General.UseClosePrice) request.SpecialInst = 1;
     global.FrameHub.SendQuoteRequest(request, this, true, false);
   }
-  if (registering || !m_view) return;
-  // The symbol is dropped: so is the line of its previous close, and its quote record.
-  if (CQuoteInfo* record = m_view->GetQuoteRecord()) {
-    if (m_view->Settings().prevCloseLine) {
-      m_view->Chart().RemoveReferenceLine(m_view->GetPricePanel(), record->ClosePrice);
-    }
-  }
-  m_view->ForgetQuoteRecord();
 }
 
 void CChartFrame::RefreshView() {
@@ -175,7 +177,7 @@ void CChartFrame::RefreshView() {
     return;
   }
   // Opened by path, from the working folder: nothing changes the folder.
-  if (m_view->Chart().LoadChartFile(GetSection() + ".scx") < 1) {
+  if (m_view->LoadChartFileTelling(GetSection() + ".scx", true) < 1) {
     m_view->PostMessage(WM_COMMAND, CChartView::kCmdSymbolEntry, 0);
     return;
   }
@@ -220,6 +222,9 @@ void CChartFrame::OnReplyMsg(CBaseMsg* msg) {
     if (const auto* reply = dynamic_cast<const CQuoteRplyMsg*>(msg)) m_view->OnQuoteReply(*reply);
   } else if (msg->MsgType == MsgTypes::ChartRplyMsg) {
     if (auto* reply = dynamic_cast<CChartRplyMsg*>(msg)) m_view->OnChartReply(*reply);
+    // The bars decide what the bar's lists and the menus offer, and a reply from the network
+    // starts no idle update of its own: without one they would stay as the empty chart left them.
+    if (HasGlobal()) TheGlobal().RunIdleOnce();
   }
 }
 

@@ -243,7 +243,7 @@ void CChartView::SaveSettings(bool asDefault) {
   section.SetText("RangeStart", s.rangeStart);
   section.SetText("RangeEnd", s.rangeEnd);
   SaveTabList();
-  if (asDefault || !section.IsTemplate()) {
+  if ((asDefault || !section.IsTemplate()) && !m_fileUntouchable) {
     // The file keeps no line of a previous close: it would be stale when loaded.
     if (m_record) m_chart.RemoveReferenceLine(m_pricePanel, m_record->ClosePrice);
     m_chart.SavedInterval = IntervalNumber(m_interval);
@@ -346,7 +346,7 @@ void CChartView::OnQuoteReply(const CQuoteRplyMsg& reply) {
   if (item.MarketCode != 127 && !global.HasMarketPermission(item.MarketCode)) return;
   CQuoteInfo* record = global.Cache.FindQuoteInfo(m_symbol);
   if (!record) return;
-  m_record = record;
+  m_record = global.Cache.HoldQuote(record);
   m_companyName = reply.CompanyName;
   RequestChart('=', m_requestedCount);
   AddSymbolTab(m_symbol);
@@ -657,7 +657,7 @@ void CChartView::SortSymbolTabs() {
 void CChartView::LoadTabList() {
   if (!HasGlobal()) return;
   const CSettingsSection section(TheGlobal().GetLayoutFileName(), Section());
-  CString text = section.Text("SymbolList").Left(kTabListReadBytes);
+  CString text = section.Text("SymbolList").LeftWhole(kTabListReadBytes);
   for (int comma = text.Find(','); comma >= 1; comma = text.Find(',')) {
     AddSymbolTab(text.Left(comma));
     text = text.Mid(comma + 1);
@@ -669,7 +669,7 @@ void CChartView::SaveTabList() {
   CString list;
   for (int i = 0; i < m_tabs.GetItemCount(); ++i) list += m_tabs.GetItemText(i) + ",";
   const CSettingsSection section(TheGlobal().GetLayoutFileName(), Section());
-  section.SetText("SymbolList", list.Left(kMostTabListBytes));
+  section.SetText("SymbolList", list.LeftWhole(kMostTabListBytes));
 }
 
 // --- What the chart tells ------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 
+#include "manager/core/cache/RecordRefs.h"
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/market/chart/BarItem.h"
 #include "manager/market/chart/ChartControl.h"
@@ -195,6 +196,10 @@ class CChartView : public CView, public IChartEvents {
   // Takes over what the control holds: after a chart file was loaded (`fromFile`), or after the
   // frame applied the symbol again.
   void TakeOverChart(bool fromFile);
+  // Loads the chart file at `path` (1 loaded, 0 missing, -1 unreadable). An unreadable file is
+  // logged with its line and reason and the trader is told; with `keepCopy` (the window's own
+  // file, which its next save replaces) it is first kept beside itself as "<file>.damaged".
+  int LoadChartFileTelling(const CString& path, bool keepCopy);
   void OnQuoteReply(const CQuoteRplyMsg& reply);
   void OnChartReply(CChartRplyMsg& reply);
   void OnQuoteUpdate(const CQuoteMsg& quote);
@@ -234,10 +239,10 @@ class CChartView : public CView, public IChartEvents {
   bool HasVolume() const { return m_hasVolume; }
   bool IsDataLoaded() const { return m_dataLoaded; }
   const CBarItem& CurrentBar() const { return m_currentBar; }
-  CQuoteInfo* GetQuoteRecord() const { return m_record; }
+  CQuoteInfo* GetQuoteRecord() const { return m_record.get(); }
   // The company's name as the symbol's quote reply gave it.
   const CString& CompanyName() const { return m_companyName; }
-  void ForgetQuoteRecord() { m_record = nullptr; }
+  void ForgetQuoteRecord() { m_record.reset(); }
   int GetPricePanel() const { return m_pricePanel; }
   void SetTypedChar(char typed) { m_typed = typed; }
   const std::map<int, CString>& IndicatorTable() const { return m_indicators; }
@@ -339,12 +344,14 @@ class CChartView : public CView, public IChartEvents {
   CString Series(const char* suffix) const { return m_symbol + suffix; }
 
   CChartFrame* m_frame = nullptr;
-  CQuoteInfo* m_record = nullptr;
+  CQuoteRef m_record;
   CTabCtrl m_tabs;
   CChartControl m_chart;
   COleDropTarget m_dropTarget;
   int m_pricePanel = 0;
   bool m_dataLoaded = false;
+  // The window's own file could not be read nor kept: no save replaces it.
+  bool m_fileUntouchable = false;
   bool m_editDataPending = false;
   int m_rightClickedTab = -1;
   bool m_styleChanged = false;

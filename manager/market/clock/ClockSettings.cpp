@@ -7,10 +7,10 @@
 #include <cstring>
 
 #include "guilib/settings/SettingsSection.h"
-#include "platform/profile/TextCodec.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
+#include "platform/ui/draw/GdiTable.h"
 #include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/services/FontDialog.h"
 
@@ -21,12 +21,6 @@ constexpr UINT kTextClockBold = 2601;
 constexpr UINT kTextClockItalic = 2602;
 constexpr UINT kTextClockFontFormat = 2603;
 constexpr LONG kClockBoldWeight = 700;
-
-void PutClockFace(LOGFONT& font, const CString& face) {
-  const std::size_t length = Utf8PrefixLength(face.Str(), sizeof(font.lfFaceName) - 1);
-  std::memcpy(font.lfFaceName, face.GetString(), length);
-  font.lfFaceName[length] = '\0';
-}
 
 }  // namespace
 
@@ -89,7 +83,7 @@ LOGFONT ClockFont(const SClockSettings& settings, int dpi, const LOGFONT& listFo
   font.lfHeight = ClockFontHeight(settings.points, dpi);
   font.lfWeight = settings.bold ? kClockBoldWeight : FW_NORMAL;
   font.lfItalic = settings.italic ? 1 : 0;
-  PutClockFace(font, settings.faceName);
+  SetLogFontFace(font, settings.faceName);
   return font;
 }
 

@@ -82,10 +82,7 @@ void CClockFrame::OnLButtonDblClk(UINT flags, CPoint point) {
 
 void CClockFrame::OnSettingsChanged(const SSettingsChange& change) {
   CBaseFrame::OnSettingsChanged(change);
-  // Side by side with other stations the caption shows this one's colours.
-  if (HasGlobal() && TheGlobal().CmdLine.Multi && (GetStyle() & WS_CAPTION) != 0) {
-    ShowInstanceCaption();
-  }
+  ShowStationCaption(*this);
 }
 
 void CClockFrame::OnServerTimeOffsetChanged() {

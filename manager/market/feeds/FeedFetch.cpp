@@ -17,6 +17,33 @@ constexpr UINT_PTR kFetchTimer = 1;
 constexpr UINT kFetchDriveNow = WM_APP + 64;
 constexpr long kMaxRedirects = 5;
 
+// Why a transfer failed, in the words of the log and the window.
+CString FailureText(CURLcode code, const SFeedFetchLimits& limits) {
+  CString text;
+  switch (code) {
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      return "only http and https addresses are fetched";
+    case CURLE_URL_MALFORMAT:
+      return "the address is no web address";
+    case CURLE_TOO_MANY_REDIRECTS:
+      text.Format("it redirects more than %ld times", kMaxRedirects);
+      return text;
+    case CURLE_OPERATION_TIMEDOUT:
+      text.Format("no complete answer within %ld s", limits.requestTimeoutMs / 1000);
+      return text;
+    case CURLE_COULDNT_RESOLVE_HOST:
+      return "the server's name is not known";
+    case CURLE_COULDNT_CONNECT:
+      return "the server cannot be reached";
+    case CURLE_BAD_CONTENT_ENCODING:
+      return "its compressed answer cannot be unpacked";
+    case CURLE_PEER_FAILED_VERIFICATION:
+      return "the server's certificate is not trusted";
+    default:
+      return curl_easy_strerror(code);
+  }
+}
+
 void PrepareCurl() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -211,9 +238,14 @@ void CFeedFetcher::Complete() {
     curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &response.status);
     const CURLcode code = info->data.result;
     if (transfer->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-      response.error = "the answer is larger than the fetch allows";
+      const std::size_t mb = m_limits.maxBodyBytes >> 20;
+      if (mb > 0) {
+        response.error.Format("the answer is larger than %zu MB", mb);
+      } else {
+        response.error.Format("the answer is larger than %zu bytes", m_limits.maxBodyBytes);
+      }
     } else if (code != CURLE_OK) {
-      response.error = curl_easy_strerror(code);
+      response.error = FailureText(code, m_limits);
     } else {
       response.ok = true;
     }

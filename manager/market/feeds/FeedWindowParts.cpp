@@ -2,13 +2,14 @@
 
 #include "manager/market/feeds/FeedWindowParts.h"
 
+#include <langinfo.h>
+#include <locale.h>
+
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <utility>
-
-#include <langinfo.h>
-#include <locale.h>
 
 #include "guilib/GuiText.h"
 #include "guilib/settings/SettingsSection.h"
@@ -196,10 +197,48 @@ END_MESSAGE_MAP()
 
 CFeedFrame::CFeedFrame(int kind, const char* name, UINT menuId, CSize size, FeedFamily family)
     : CMarketFrame(kind, name, menuId, size), m_family(family) {
-  if (CMsgLoop* loop = CMsgLoop::Current()) m_fetcher = std::make_unique<CFeedFetcher>(*loop);
+  if (CMsgLoop* loop = CMsgLoop::Current()) {
+    m_fetcher = std::make_unique<CFeedFetcher>(*loop);
+    m_worker = std::make_unique<CFeedWorker>(*loop);
+  }
 }
 
-CFeedFrame::~CFeedFrame() = default;
+namespace {
+// The families whose store a window is reading (GUI thread only).
+std::set<FeedFamily>& StoresLoading() {
+  static std::set<FeedFamily> loading;
+  return loading;
+}
+}  // namespace
+
+CFeedFrame::~CFeedFrame() {
+  // The answer will not come: another window may read the store again.
+  if (m_loadingStore) StoresLoading().erase(m_family);
+}
+
+bool CFeedFrame::IsStoreLoading(FeedFamily family) { return StoresLoading().contains(family); }
+
+void CFeedFrame::LoadStoreLater() {
+  if (IsStoreLoading(m_family)) return;
+  const std::string path = m_family == FeedFamily::Reader ? kReaderStoreFile : kNewsStoreFile;
+  const SFeedReadContext context = ReadContext();
+  if (!m_worker) {
+    SFeedStoreLoad load = LoadFeedStoreFile(path, context);
+    TakeStore(load);
+    return;
+  }
+  StoresLoading().insert(m_family);
+  m_loadingStore = true;
+  // A store of tens of megabytes takes seconds to read.
+  m_worker->Run([this, path, context]() -> CFeedWorker::Then {
+    auto load = std::make_shared<SFeedStoreLoad>(LoadFeedStoreFile(path, context));
+    return [this, load] {
+      StoresLoading().erase(m_family);
+      m_loadingStore = false;
+      TakeStore(*load);
+    };
+  });
+}
 
 SFeedReadContext CFeedFrame::ReadContext() const {
   SFeedReadContext context;
@@ -210,9 +249,10 @@ SFeedReadContext CFeedFrame::ReadContext() const {
 }
 
 void CFeedFrame::SaveChannels() {
-  if (!HasGlobal()) return;
-  SaveFeedStoreFile(m_family == FeedFamily::Reader ? kReaderStoreFile : kNewsStoreFile,
-                    Channels(), ReadContext());
+  // Written now, the store would lose what is still being read from it.
+  if (!HasGlobal() || IsStoreLoading(m_family)) return;
+  SaveFeedStoreFile(m_family == FeedFamily::Reader ? kReaderStoreFile : kNewsStoreFile, Channels(),
+                    ReadContext());
 }
 
 void CFeedFrame::StartRefreshTimer(int choice) {
@@ -229,9 +269,72 @@ void CFeedFrame::OnTimer(UINT_PTR id) {
 
 void CFeedFrame::FetchLater(const CString& address) {
   if (!m_fetcher) return;
-  m_fetcher->Fetch(address, [this](const CString& url, SFeedResponse& response) {
-    OnFetched(url, response);
+  const int id = m_fetcher->Fetch(
+      address, [this](const CString& url, SFeedResponse& response) { OnFetched(url, response); });
+  if (id == 0) NoteFetch(address, "the fetch could not start");
+}
+
+void CFeedFrame::OnFetched(const CString& url, const SFeedResponse& response) {
+  if (!HasGlobal()) return;
+  if (!response.ok) {
+    NoteFetch(url, response.error.IsEmpty() ? CString("the fetch failed") : response.error);
+    return;
+  }
+  const long status = response.status;
+  const auto read = [url, status, context = ReadContext()](const std::string& body,
+                                                           CString& problem) {
+    std::unique_ptr<CRssChannel> channel = ReadFeedDocument(body, url, context, &problem);
+    // An error page is no feed; the status says more than the page's markup.
+    if (!channel && status >= 400) problem.Format("the server answered %ld", status);
+    return channel;
+  };
+  const auto take = [this, url](const std::shared_ptr<CRssChannel>& channel,
+                                const CString& problem) {
+    NoteFetch(url, channel ? CString() : problem);
+    if (channel) MergeFetched(url, *channel);
+  };
+  if (!m_worker) {
+    CString problem;
+    take(read(response.body, problem), problem);
+    return;
+  }
+  // A feed of megabytes takes longer to read than the windows may stand still.
+  m_worker->Run([read, take, body = response.body]() -> CFeedWorker::Then {
+    auto problem = std::make_shared<CString>();
+    std::shared_ptr<CRssChannel> channel = read(body, *problem);
+    return [take, channel, problem] { take(channel, *problem); };
   });
+}
+
+void CFeedFrame::NoteFetch(const CString& url, const CString& problem) {
+  if (!HasGlobal()) return;
+  const auto found = Channels().find(ChannelKeyOf(url));
+  if (found == Channels().end() || !found->second) return;
+  CRssChannel& channel = *found->second;
+  if (channel.fetchProblem == problem) return;
+  // Told once when it starts failing, again when the reason changes and when it is read again.
+  CString line;
+  if (problem.IsEmpty()) {
+    line.Format("News feed \"%s\" (%s) is read again", channel.title.GetString(),
+                channel.link.GetString());
+  } else {
+    line.Format("News feed \"%s\" (%s) not fetched: %s", channel.title.GetString(),
+                channel.link.GetString(), problem.GetString());
+  }
+  TheGlobal().WriteLog(line);
+  channel.fetchProblem = problem;
+  ShowFetchProblems();
+}
+
+void CFeedFrame::LetGoOfItems(const std::vector<std::unique_ptr<CRssFeedItem>>& items) {
+  if (items.empty() || !HasGlobal()) return;
+  std::unordered_set<const CRssFeedItem*> gone;
+  for (const auto& item : items) gone.insert(item.get());
+  for (CBaseFrame* frame : TheGlobal().GetFrameList()) {
+    auto* feeds = dynamic_cast<CFeedFrame*>(frame);
+    if (!feeds || feeds->m_family != m_family) continue;
+    if (CFeedListView* list = feeds->FeedList()) list->RemoveRowsOf(gone);
+  }
 }
 
 void CFeedFrame::RunListCommand(UINT id, const SFeedListCommands& ids) {
@@ -295,6 +398,18 @@ int CFeedListView::GetItemCount() const { return GetListCtrl().GetItemCount(); }
 CRssFeedItem* CFeedListView::ItemAt(int row) const {
   if (row < 0 || row >= GetItemCount()) return nullptr;
   return reinterpret_cast<CRssFeedItem*>(GetListCtrl().GetItemData(row));
+}
+
+void CFeedListView::RemoveRowsOf(const std::unordered_set<const CRssFeedItem*>& items) {
+  CListCtrl& list = GetListCtrl();
+  bool removed = false;
+  for (int row = list.GetItemCount() - 1; row >= 0; --row) {
+    if (items.contains(ItemAt(row))) {
+      list.DeleteItem(row);
+      removed = true;
+    }
+  }
+  if (removed) OnMarksChanged();
 }
 
 void CFeedListView::AppendRow(CListCtrl& list, CRssFeedItem* item) {

@@ -6,12 +6,15 @@
 #include <array>
 #include <memory>
 #include <span>
+#include <unordered_set>
+#include <vector>
 
 #include "guilib/ReportListView.h"
 #include "manager/core/cache/FeedChannels.h"
 #include "manager/market/MarketFrame.h"
 #include "manager/market/MarketFrameParts.h"
 #include "manager/market/feeds/FeedFetch.h"
+#include "manager/market/feeds/FeedWorker.h"
 #include "manager/market/feeds/FeedXml.h"
 
 class CFeedListView;
@@ -87,12 +90,26 @@ class CFeedFrame : public CMarketFrame {
   ~CFeedFrame() override;
 
   CFeedFetcher* Fetcher() const { return m_fetcher.get(); }
+  CFeedWorker* Worker() const { return m_worker.get(); }
   virtual CRssChannelMap& Channels() = 0;
   virtual void RefreshAll() = 0;
-  // The store written from the window's channels.
+  // The store written from the window's channels; not while it is being read.
   void SaveChannels();
+  // The store read off the GUI thread; the channels go to TakeStore on the GUI thread. Nothing
+  // when another window of the family is reading it already.
+  void LoadStoreLater();
+  // True while a window of `family` reads its store.
+  static bool IsStoreLoading(FeedFamily family);
   // How items are read now, with the window's cache limit.
   SFeedReadContext ReadContext() const;
+  // An answer for `url`: read off the GUI thread, then merged into its channel (MergeFetched);
+  // a failed fetch or an answer that is no feed is noted on the channel instead (NoteFetch).
+  void OnFetched(const CString& url, const SFeedResponse& response);
+  // The channel fetched from `url` read (`problem` empty) or not: a change is logged with the
+  // channel and the reason, and the window shows it. Nothing when the channel has gone.
+  void NoteFetch(const CString& url, const CString& problem);
+  // Every window of this family lets go of `items` (taken out of their channel) before they go.
+  void LetGoOfItems(const std::vector<std::unique_ptr<CRssFeedItem>>& items);
 
   // ---- CBaseFrame
   void SaveInstance(int number) override;
@@ -111,7 +128,15 @@ class CFeedFrame : public CMarketFrame {
   // Fetches `address`; the answer comes to OnFetched on the loop's thread while the window lives
   // (its fetches go with it).
   void FetchLater(const CString& address);
-  virtual void OnFetched(const CString& url, const SFeedResponse& response) = 0;
+  // The key in Channels() of the channel fetched from `url`.
+  virtual CString ChannelKeyOf(const CString& url) const { return url; }
+  // A channel read from the answer for `url`, merged into the cached one; the views show what it
+  // added.
+  virtual void MergeFetched(const CString& url, const CRssChannel& fetched) = 0;
+  // A channel's fetch problem changed: shown again.
+  virtual void ShowFetchProblems() = 0;
+  // The store's channels, read: put into Channels() and shown.
+  virtual void TakeStore(SFeedStoreLoad& load) = 0;
   void OnClose();
   void OnTimer(UINT_PTR id);
   DECLARE_MESSAGE_MAP()
@@ -119,6 +144,9 @@ class CFeedFrame : public CMarketFrame {
  private:
   FeedFamily m_family;
   std::unique_ptr<CFeedFetcher> m_fetcher;
+  std::unique_ptr<CFeedWorker> m_worker;
+  // This window reads the family's store now.
+  bool m_loadingStore = false;
 };
 
 class CFeedListView : public CReportListView {
@@ -150,6 +178,8 @@ class CFeedListView : public CReportListView {
   virtual void DeleteSelected() = 0;
   // The item at the selection mark opened in the desktop's browser.
   virtual void OpenSelected() = 0;
+  // The rows of `items` removed (their items are about to go).
+  void RemoveRowsOf(const std::unordered_set<const CRssFeedItem*>& items);
   // The row that had the focus was left: its item counts as read.
   void TakeFocusChange(const NMLISTVIEW& change);
 

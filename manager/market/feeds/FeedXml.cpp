@@ -177,13 +177,73 @@ struct SXmlDocFree {
 };
 using XmlDocPtr = std::unique_ptr<xmlDoc, SXmlDocFree>;
 
-XmlDocPtr ParseFeedXml(std::string_view bytes) {
+// The most attributes any start tag of `bytes` carries, counted as '=' signs outside quoted
+// values (comments and character data may hold more: an over-count only refuses sooner). Stops
+// counting beyond `limit`.
+int MostAttributes(std::string_view bytes, int limit) {
+  int most = 0;
+  int inTag = 0;
+  char quote = 0;
+  bool tag = false;
+  for (const char c : bytes) {
+    if (!tag) {
+      if (c == '<') {
+        tag = true;
+        inTag = 0;
+      }
+      continue;
+    }
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '=') {
+      if (++inTag > most && (most = inTag) > limit) return most;
+    } else if (c == '>') {
+      tag = false;
+    }
+  }
+  return most;
+}
+
+struct SXmlCtxtFree {
+  void operator()(xmlParserCtxt* ctxt) const { xmlFreeParserCtxt(ctxt); }
+};
+
+// Why libxml2 refused the document, in a line of the log.
+CString XmlProblem(const xmlError* error) {
+  if (!error || !error->message) return "it is no well-formed XML";
+  std::string message = error->message;
+  while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+  if (message.size() > 200) message.resize(200);
+  CString text;
+  text.Format("it is no well-formed XML (line %d: %s)", error->line, message.c_str());
+  return text;
+}
+
+XmlDocPtr ParseFeedXml(std::string_view bytes, CString* problem = nullptr) {
   PrepareLibXml();
-  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return nullptr;
+  const auto refuse = [&](const CString& why) {
+    if (problem) *problem = why;
+    return nullptr;
+  };
+  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return refuse("it is too large");
+  if (MostAttributes(bytes, kFeedMaxAttributes) > kFeedMaxAttributes) {
+    return refuse("an element has more attributes than a feed has");
+  }
+  std::unique_ptr<xmlParserCtxt, SXmlCtxtFree> ctxt(xmlNewParserCtxt());
+  if (!ctxt) return refuse("no memory to read it");
   // No network, no DTD load, no entity substitution, no default attributes from a DTD.
   constexpr int kOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-  return XmlDocPtr(xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
-                                 kOptions));
+  XmlDocPtr doc(xmlCtxtReadMemory(ctxt.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr,
+                                  nullptr, kOptions));
+  if (!doc) return refuse(XmlProblem(xmlCtxtGetLastError(ctxt.get())));
+  // Entities of the document's own are never expanded; a feed that relies on them is refused
+  // rather than shown with holes.
+  if (doc->intSubset && doc->intSubset->entities) {
+    return refuse("it declares entities of its own, which are not read");
+  }
+  return doc;
 }
 
 const char* Chars(const xmlChar* text) { return reinterpret_cast<const char*>(text); }
@@ -252,17 +312,21 @@ bool ParseTimeAdded(const std::string& text, OrvTime& timeAdded) {
   return true;
 }
 
-// One channel element; null when an item's stored date is broken.
+// One channel element, at most `maxItems` of its items; null when an item's stored date is
+// broken.
 std::unique_ptr<CRssChannel> ReadChannelElement(xmlNode* element, const CString* link,
-                                                const SFeedReadContext& context) {
+                                                const SFeedReadContext& context,
+                                                std::size_t maxItems) {
   const OrvTime now = context.now;
   auto channel = std::make_unique<CRssChannel>(
       ChildText(element, "title"), ChildText(element, "description"),
       link ? *link : ChildText(element, "link"), ChildText(element, "pubDate"),
       ChildText(element, "lastBuildDate"));
   const bool news = context.family == FeedFamily::NewsService;
-  for (xmlNode* node = element->children; node; node = node->next) {
+  std::size_t taken = 0;
+  for (xmlNode* node = element->children; node && taken < maxItems; node = node->next) {
     if (!IsNamed(node, "item", nullptr)) continue;
+    ++taken;
     const bool read = AttributeIsTrue(node, "read");
     const bool deleted = AttributeIsTrue(node, "deleted");
     OrvTime timeAdded = now;
@@ -393,12 +457,22 @@ int ParseNewsFeedDate(std::string_view text, OrvTime& published, OrvTime now) {
 }
 
 std::unique_ptr<CRssChannel> ReadFeedDocument(std::string_view bytes, const CString& link,
-                                              const SFeedReadContext& context) {
-  XmlDocPtr doc = ParseFeedXml(bytes);
+                                              const SFeedReadContext& context, CString* problem) {
+  const auto refuse = [&](const CString& why) {
+    if (problem) *problem = why;
+    return nullptr;
+  };
+  if (bytes.empty()) return refuse("the answer is empty");
+  CString parseProblem;
+  XmlDocPtr doc = ParseFeedXml(bytes, &parseProblem);
+  if (!doc) return refuse(parseProblem);
   xmlNode* root = RssRoot(doc.get());
-  xmlNode* channel = root ? ChildNamed(root, "channel") : nullptr;
-  if (!channel) return nullptr;
-  return ReadChannelElement(channel, &link, context);
+  if (!root) return refuse("it is XML but no RSS feed");
+  xmlNode* channel = ChildNamed(root, "channel");
+  if (!channel) return refuse("the feed has no channel");
+  auto read = ReadChannelElement(channel, &link, context, kFeedMaxItemsRead);
+  if (!read) return refuse("an item of the channel cannot be read");
+  return read;
 }
 
 SFeedStoreLoad ReadFeedStore(std::string_view bytes, const SFeedReadContext& context) {
@@ -411,7 +485,8 @@ SFeedStoreLoad ReadFeedStore(std::string_view bytes, const SFeedReadContext& con
   }
   for (xmlNode* node = root->children; node; node = node->next) {
     if (!IsNamed(node, "channel", nullptr)) continue;
-    auto channel = ReadChannelElement(node, nullptr, context);
+    auto channel = ReadChannelElement(node, nullptr, context, SIZE_MAX);
+    if (channel) TrimChannel(*channel);
     if (!channel) {
       load.channelFailed = true;
       load.incomplete = true;
@@ -456,7 +531,8 @@ std::string WriteFeedStore(const CRssChannelMap& channels, const SFeedReadContex
 std::string KeptStoreName(const std::string& path) {
   std::string name = path + ".unread";
   struct stat info {};
-  for (int n = 2; n <= 9 && ::stat(name.c_str(), &info) == 0; ++n) {
+  // lstat: a link of that name is taken too, whatever it points at.
+  for (int n = 2; ::lstat(name.c_str(), &info) == 0; ++n) {
     name = path + ".unread-" + std::to_string(n);
   }
   return name;
@@ -473,12 +549,14 @@ SFeedStoreLoad LoadFeedStoreFile(const std::string& path, const SFeedReadContext
     SFeedStoreLoad load;
     load.incomplete = true;
     if (std::rename(path.c_str(), kept.c_str()) == 0) {
+      load.keptAs = kept;
       ReportFileProblem(path + ": " + error + "; the file is kept as " + kept);
     }
     return load;
   }
   SFeedStoreLoad load = ReadFeedStore(bytes, context);
   if (load.incomplete && ReplaceFileContents(kept, bytes, &error)) {
+    load.keptAs = kept;
     ReportFileProblem(path + ": not every channel could be read; the file is kept as " + kept);
   }
   return load;

@@ -24,6 +24,11 @@ inline constexpr const char* kReaderStoreFile = "rss.xml";
 inline constexpr const char* kNewsStoreFile = "SeekingAlpha.xml";
 // Stores larger than this are not read.
 inline constexpr std::size_t kFeedStoreMaxBytes = std::size_t{64} << 20;
+// Items read from one channel element; a feed's first ones (the newest, as feeds list them).
+inline constexpr std::size_t kFeedMaxItemsRead = kChannelMaxItems;
+// An element with more attributes than this is no feed (the XML library's cost grows with the
+// square of their number).
+inline constexpr int kFeedMaxAttributes = 256;
 
 struct SFeedReadContext {
   FeedFamily family = FeedFamily::Reader;
@@ -40,9 +45,10 @@ int ParseNewsFeedDate(std::string_view text, OrvTime& published, OrvTime now);
 
 // The first channel of a fetched RSS document, its link the address it came from (for the news
 // service, the address with its suffix). Null when the bytes are no RSS document or the channel
-// can't be read.
+// can't be read; then `problem` (when given) says why, for the log and the window.
 std::unique_ptr<CRssChannel> ReadFeedDocument(std::string_view bytes, const CString& link,
-                                              const SFeedReadContext& context);
+                                              const SFeedReadContext& context,
+                                              CString* problem = nullptr);
 
 struct SFeedStoreLoad {
   std::vector<std::unique_ptr<CRssChannel>> channels;
@@ -50,6 +56,8 @@ struct SFeedStoreLoad {
   bool channelFailed = false;
   // The bytes were no well-formed RSS store, or a channel failed: not all of them was taken.
   bool incomplete = false;
+  // Where the file was kept when it did not load completely (empty: it was not kept).
+  std::string keptAs;
 };
 
 // The channels of a store (the reader's: all of them up to the first it cannot read; the news
@@ -65,5 +73,5 @@ SFeedStoreLoad LoadFeedStoreFile(const std::string& path, const SFeedReadContext
 bool SaveFeedStoreFile(const std::string& path, const CRssChannelMap& channels,
                        const SFeedReadContext& context);
 // Where an incompletely read store is kept: "<path>.unread", else the first free
-// "<path>.unread-N" (N up to 9, then the last is replaced).
+// "<path>.unread-N" (N from 2). A kept copy is never replaced.
 std::string KeptStoreName(const std::string& path);

@@ -144,17 +144,25 @@ void CRssFeedManageDlg::OnDoubleClick(NMHDR*, LRESULT* result) {
 }
 
 void CRssFeedManageDlg::OnAdd() {
+  // The questions and the fetch serve every message while they wait: the reader may close
+  // meanwhile, and this dialog with it.
+  const CWndGuard frameAlive(&m_frame);
+  const CWndGuard alive(this);
   CRssFeedAddDlg add(this);
   if (TheGlobal().DoModal(&add, true) != IDOK) return;
+  if (!frameAlive.IsAlive() || !alive.IsAlive()) return;
   CRssChannelMap& channels = m_frame.Channels();
   if (channels.contains(add.address)) {
     XMessageBox(GetSafeHwnd(), LoadResText(kTextRssFeedKnown), LoadResText(kTextRssFeedCaption),
                 MB_OK | MB_ICONINFORMATION, nullptr);
     return;
   }
-  std::unique_ptr<CRssChannel> channel = m_frame.FetchChannelNow(add.address);
+  CString problem;
+  std::unique_ptr<CRssChannel> channel = m_frame.FetchChannelNow(add.address, problem);
+  if (!frameAlive.IsAlive() || !alive.IsAlive()) return;
   if (!channel) {
-    XMessageBox(GetSafeHwnd(), LoadResText(kTextRssFeedUnreadable) + "\n" + add.address,
+    XMessageBox(GetSafeHwnd(),
+                LoadResText(kTextRssFeedUnreadable) + "\n" + add.address + "\n(" + problem + ")",
                 LoadResText(kTextRssFeedCaption), MB_OK | MB_ICONWARNING, nullptr);
   } else {
     const CString key = channel->link;
@@ -176,9 +184,12 @@ void CRssFeedManageDlg::OnEdit() {
 void CRssFeedManageDlg::OnDelete() {
   CRssChannel* channel = SelectedChannel();
   if (!channel) return;
+  const CWndGuard frameAlive(&m_frame);
+  const CWndGuard alive(this);
   if (XMessageBox(GetSafeHwnd(), LoadResText(kTextRssDeleteChannelQuestion),
                   LoadResText(kTextRssDeleteChannelTitle), MB_YESNO | MB_ICONQUESTION,
-                  nullptr) != IDYES) {
+                  nullptr) != IDYES ||
+      !frameAlive.IsAlive() || !alive.IsAlive()) {
     return;
   }
   if (m_frame.GetListView()) m_frame.GetListView()->Clear();

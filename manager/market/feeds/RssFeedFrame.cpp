@@ -169,43 +169,81 @@ void CRssFeedFrame::WriteSettings(const CSettingsSection& section) {
 
 void CRssFeedFrame::OnFrameReady() {
   CFeedFrame::OnFrameReady();
-  PushWaitCursor();
   SetWindowTitle(CString());
-  if (HasGlobal() && Channels().empty()) LoadChannels();
-  if (m_listView) m_listView->ShowColours();
-  if (m_treeView) {
-    m_treeView->ApplyColours();
-    m_treeView->FillTree();
-    const auto all = Channels().find(kAllChannelsTitle);
-    m_treeView->SelectChannel(all == Channels().end() ? nullptr : all->second.get());
+  const bool load = HasGlobal() && Channels().empty();
+  if (load) {
+    Channels()[kAllChannelsTitle] =
+        std::make_unique<CRssChannel>(kAllChannelsTitle, "", "", "", "");
   }
-  PopWaitCursor();
-  RefreshAll();
+  if (m_listView) m_listView->ShowColours();
+  if (m_treeView) m_treeView->ApplyColours();
+  ShowChannels();
+  // The channels are shown and fetched once the store is read.
+  if (load) {
+    LoadStoreLater();
+  } else {
+    RefreshAll();
+  }
 }
 
-void CRssFeedFrame::LoadChannels() {
+void CRssFeedFrame::ShowChannels() {
+  if (!m_treeView || !HasGlobal()) return;
+  m_treeView->FillTree();
+  const auto all = Channels().find(kAllChannelsTitle);
+  m_treeView->SelectChannel(all == Channels().end() ? nullptr : all->second.get());
+}
+
+void CRssFeedFrame::TakeStore(SFeedStoreLoad& load) {
+  if (!HasGlobal()) return;
   CRssChannelMap& channels = Channels();
-  channels[kAllChannelsTitle] = std::make_unique<CRssChannel>(kAllChannelsTitle, "", "", "", "");
-  SFeedStoreLoad load = LoadFeedStoreFile(kReaderStoreFile, ReadContext());
+  if (!channels.contains(kAllChannelsTitle)) {
+    channels[kAllChannelsTitle] = std::make_unique<CRssChannel>(kAllChannelsTitle, "", "", "", "");
+  }
   for (auto& channel : load.channels) {
     if (channel->IsAllChannels()) continue;
     const CString key = channel->link;
-    channels[key] = std::move(channel);
+    // A channel added while the store was read stays as the trader added it.
+    if (!channels.contains(key)) channels[key] = std::move(channel);
   }
+  // Every window of the reader shows the channels now.
+  for (CBaseFrame* frame : TheGlobal().GetFrameList()) {
+    if (auto* reader = dynamic_cast<CRssFeedFrame*>(frame)) reader->ShowChannels();
+  }
+  RefreshAll();
   if (load.incomplete) {
-    XMessageBox(GetSafeHwnd(),
-                LoadResText(kTextRssStoreDamaged) + "\n" + KeptStoreName(kReaderStoreFile).c_str(),
-                "", MB_OK | MB_ICONWARNING, nullptr);
+    XMessageBox(GetSafeHwnd(), LoadResText(kTextRssStoreDamaged) + "\n" + load.keptAs.c_str(), "",
+                MB_OK | MB_ICONWARNING, nullptr);
   }
 }
 
-std::unique_ptr<CRssChannel> CRssFeedFrame::FetchChannelNow(const CString& url) {
-  if (!Fetcher()) return nullptr;
+std::unique_ptr<CRssChannel> CRssFeedFrame::FetchChannelNow(const CString& url, CString& problem) {
+  if (!Fetcher()) {
+    problem = "no fetch can start";
+    return nullptr;
+  }
+  // The wait serves every message: the window may close meanwhile.
+  const CWndGuard alive(this);
   PushWaitCursor();
   const SFeedResponse response = Fetcher()->FetchAndWait(url);
   PopWaitCursor();
-  if (!response.ok) return nullptr;
-  return ReadFeedDocument(response.body, url, ReadContext());
+  if (!alive.IsAlive()) {
+    problem = "the window closed";
+    return nullptr;
+  }
+  std::unique_ptr<CRssChannel> channel;
+  if (!response.ok) {
+    problem = response.error;
+  } else {
+    channel = ReadFeedDocument(response.body, url, ReadContext(), &problem);
+    if (!channel && response.status >= 400)
+      problem.Format("the server answered %ld", response.status);
+  }
+  if (!channel && HasGlobal()) {
+    CString line;
+    line.Format("News feed %s not added: %s", url.GetString(), problem.GetString());
+    TheGlobal().WriteLog(line);
+  }
+  return channel;
 }
 
 void CRssFeedFrame::RefreshAll() {
@@ -217,23 +255,27 @@ void CRssFeedFrame::RefreshAll() {
   for (const CString& link : links) FetchLater(link);
 }
 
-void CRssFeedFrame::OnFetched(const CString& url, const SFeedResponse& response) {
-  if (!response.ok || !HasGlobal()) return;
-  const std::unique_ptr<CRssChannel> fetched = ReadFeedDocument(response.body, url, ReadContext());
-  if (!fetched) return;
+void CRssFeedFrame::MergeFetched(const CString& url, const CRssChannel& fetched) {
   const auto cached = Channels().find(url);
   // Removed while the fetch was under way.
   if (cached == Channels().end() || cached->second->IsAllChannels()) return;
-  const std::vector<CRssFeedItem*> added = MergeFetchedChannel(*cached->second, *fetched);
-  if (added.empty()) return;
+  std::vector<std::unique_ptr<CRssFeedItem>> dropped;
+  const std::vector<CRssFeedItem*> added = MergeFetchedChannel(*cached->second, fetched, dropped);
+  LetGoOfItems(dropped);
+  if (added.empty() && dropped.empty()) return;
   CRssChannel* shown = m_treeView ? m_treeView->GetSelectedChannel() : nullptr;
   bool listChanged = false;
   if (m_listView && shown && (shown == cached->second.get() || shown->IsAllChannels())) {
     for (CRssFeedItem* item : added) m_listView->AddItem(item);
-    listChanged = true;
+    listChanged = !added.empty();
   }
   if (m_treeView) m_treeView->UpdateCounts();
   if (listChanged) m_listView->Sort(m_listView->SortColumn(), false);
+}
+
+void CRssFeedFrame::ShowFetchProblems() {
+  if (m_treeView) m_treeView->UpdateCounts();
+  if (m_listView) m_listView->ShowItem();
 }
 
 void CRssFeedFrame::ApplySettings(const SRssReaderSettings& settings) {
@@ -266,8 +308,9 @@ void CRssFeedFrame::ManageChannels() {
   const CString link = selected ? selected->link : CString();
   const bool all = selected && selected->IsAllChannels();
   CRssFeedManageDlg dialog(*this, this);
+  const CWndGuard alive(this);
   TheGlobal().DoModal(&dialog, true);
-  if (!m_treeView) return;
+  if (!alive.IsAlive() || !m_treeView) return;
   m_treeView->FillTree();
   // The channel chosen before, found again by its link; gone: nothing chosen.
   const CRssChannel* again = nullptr;

@@ -18,6 +18,8 @@
 namespace {
 
 constexpr UINT kTextAllChannels = 9000;
+constexpr UINT kTextFailed = 9041;
+constexpr UINT kTextNotFetched = 9043;
 constexpr UINT kTextRssDateHeading = 9001;
 constexpr UINT kTextRssChannelHeading = 9002;
 constexpr UINT kTextRssTitleHeading = 9003;
@@ -68,6 +70,13 @@ CString FeedItemPage(const CRssFeedItem& item, COLORREF text, COLORREF back) {
 // --- The item page -------------------------------------------------------------------------
 
 IMPLEMENT_DYNCREATE(COrvHtmlView, CHtmlView)
+
+void COrvHtmlView::ShowNotice(const CString& notice, COLORREF text, COLORREF back) {
+  if (!GetSafeHwnd()) return;
+  GetRichEditCtrl().SetBackgroundColor(FALSE, back);
+  LoadFromString("<body bgcolor=\"" + RgbText(back) + "\"><font color=\"" + RgbText(text) + "\">" +
+                 EscapeFeedHtml(notice) + "</font></body>");
+}
 
 void COrvHtmlView::ShowItem(const CRssFeedItem* item, COLORREF text, COLORREF back) {
   if (!GetSafeHwnd()) return;
@@ -142,9 +151,14 @@ void CRssFeedTreeView::ApplyColours() {
 CString CRssFeedTreeView::EntryText(CRssChannel& channel) const {
   CString name = channel.IsAllChannels() ? LoadResText(kTextAllChannels) : channel.title;
   const int unread = channel.GetUnreadCount();
-  if (unread < 1) return name;
-  CString text;
-  text.Format("%s (%d)", name.GetString(), unread);
+  CString text = name;
+  if (unread >= 1) text.Format("%s (%d)", name.GetString(), unread);
+  // The entry says when the channel's feed was not fetched; the page says why.
+  if (!channel.fetchProblem.IsEmpty()) {
+    CString failed;
+    failed.Format(LoadResText(kTextFailed).GetString(), text.GetString());
+    return failed;
+  }
   return text;
 }
 
@@ -463,8 +477,18 @@ void CRssFeedListView::ShowItem() {
   if (!frame || !frame->GetPageView()) return;
   const int focused = GetListCtrl().GetNextItem(-1, LVNI_FOCUSED);
   const int row = focused >= 0 ? focused : GetListCtrl().GetSelectionMark();
-  frame->GetPageView()->ShowItem(ItemAt(row), frame->Settings().pageText,
-                                 frame->Settings().pageBg);
+  const CRssFeedItem* item = ItemAt(row);
+  const CRssChannel* channel =
+      frame->GetTreeView() ? frame->GetTreeView()->GetSelectedChannel() : nullptr;
+  if (!item && channel && !channel->fetchProblem.IsEmpty()) {
+    // No item to show: the page says why the chosen channel's feed was not fetched.
+    CString notice;
+    notice.Format(LoadResText(kTextNotFetched).GetString(), channel->title.GetString(),
+                  channel->fetchProblem.GetString());
+    frame->GetPageView()->ShowNotice(notice, frame->Settings().pageText, frame->Settings().pageBg);
+    return;
+  }
+  frame->GetPageView()->ShowItem(item, frame->Settings().pageText, frame->Settings().pageBg);
 }
 
 void CRssFeedListView::OpenSelected() {

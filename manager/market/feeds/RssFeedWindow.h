@@ -65,14 +65,20 @@ class CRssFeedFrame : public CFeedFrame {
   const SRssReaderSettings& Settings() const { return m_settings; }
   CRssChannelMap& Channels() override;
 
-  // The channel at `url`, read from an answer waited for (the window keeps drawing), or null.
-  std::unique_ptr<CRssChannel> FetchChannelNow(const CString& url);
+  // The channel at `url`, read from an answer waited for (the window keeps drawing), or null
+  // with `problem` saying why (and logged).
+  std::unique_ptr<CRssChannel> FetchChannelNow(const CString& url, CString& problem);
   // Every channel fetched at once; each answer is merged as it comes.
   void RefreshAll() override;
-  // An answer merged into its channel (nothing when the channel has gone meanwhile or the body
-  // is no feed); the views show what it added.
-  void OnFetched(const CString& url, const SFeedResponse& response) override;
-  void LoadChannels();
+  // A fetched channel merged into the cached one (nothing when it has gone meanwhile); the views
+  // show what it added and let go of what it pushed out.
+  void MergeFetched(const CString& url, const CRssChannel& fetched) override;
+  void ShowFetchProblems() override;
+  // The store's channels put into the map (a channel added meanwhile is kept) and shown in
+  // every reader window, then fetched.
+  void TakeStore(SFeedStoreLoad& load) override;
+  // The tree filled again with the pseudo channel chosen.
+  void ShowChannels();
   void ApplySettings(const SRssReaderSettings& settings);
   void ShowSettings();
   void ManageChannels();
@@ -187,6 +193,8 @@ class COrvHtmlView : public CHtmlView {
 
  public:
   void ShowItem(const CRssFeedItem* item, COLORREF text, COLORREF back);
+  // A line of the window's own in place of an item.
+  void ShowNotice(const CString& notice, COLORREF text, COLORREF back);
   void OnBeforeNavigate2(const CString& url, BOOL* cancel) override;
   CString GetText() const;
 };

@@ -29,6 +29,7 @@ constexpr UINT kTextNewsServiceClear = 9034;
 constexpr UINT kTextNewsServiceClearCaption = 9035;
 constexpr UINT kTextNewsServiceSymbolsCaption = 9037;
 constexpr UINT kTextNewsServiceStoreDamaged = 9015;
+constexpr UINT kTextNewsServiceNotFetched = 9042;
 
 }  // namespace
 
@@ -171,24 +172,31 @@ void CSeekingAlphaFrame::OnFrameReady() {
   StartRefreshTimer(m_settings.refreshChoice);
   if (m_listView) m_listView->ShowColours();
   if (m_filterBar) m_filterBar->SymbolBox().SetFocus();
-  PushWaitCursor();
-  if (HasGlobal() && Channels().empty()) LoadChannels();
   ApplyFilter(false);
-  PopWaitCursor();
-  RefreshAll();
+  // The channel is shown and fetched once the store is read.
+  if (HasGlobal() && Channels().empty()) {
+    LoadStoreLater();
+  } else {
+    RefreshAll();
+  }
 }
 
-void CSeekingAlphaFrame::LoadChannels() {
-  SFeedStoreLoad load = LoadFeedStoreFile(kNewsStoreFile, ReadContext());
+void CSeekingAlphaFrame::TakeStore(SFeedStoreLoad& load) {
+  if (!HasGlobal()) return;
   if (!load.channels.empty()) {
     std::unique_ptr<CRssChannel>& channel = load.channels.front();
     const CString key = channel->link;
-    Channels()[key] = std::move(channel);
+    if (!Channels().contains(key)) Channels()[key] = std::move(channel);
   }
+  for (CBaseFrame* frame : TheGlobal().GetFrameList()) {
+    auto* news = dynamic_cast<CSeekingAlphaFrame*>(frame);
+    if (news && news->m_listView) news->m_listView->RefillList();
+  }
+  RefreshAll();
   if (load.incomplete) {
     XMessageBox(GetSafeHwnd(),
-                LoadResText(kTextNewsServiceStoreDamaged) + "\n" + KeptStoreName(kNewsStoreFile).c_str(),
-                "", MB_OK | MB_ICONWARNING, nullptr);
+                LoadResText(kTextNewsServiceStoreDamaged) + "\n" + load.keptAs.c_str(), "",
+                MB_OK | MB_ICONWARNING, nullptr);
   }
 }
 
@@ -201,17 +209,18 @@ void CSeekingAlphaFrame::RefreshAll() {
   }
 }
 
-void CSeekingAlphaFrame::OnFetched(const CString& url, const SFeedResponse& response) {
-  if (!response.ok || !HasGlobal()) return;
-  const std::unique_ptr<CRssChannel> fetched = ReadFeedDocument(response.body, url, ReadContext());
-  if (!fetched) return;
-  const auto cached = Channels().find(NewsServiceChannelKey(fetched->link));
+void CSeekingAlphaFrame::MergeFetched(const CString&, const CRssChannel& fetched) {
+  const auto cached = Channels().find(NewsServiceChannelKey(fetched.link));
   if (cached == Channels().end()) return;
-  const std::vector<CRssFeedItem*> added = MergeFetchedChannel(*cached->second, *fetched);
+  std::vector<std::unique_ptr<CRssFeedItem>> dropped;
+  const std::vector<CRssFeedItem*> added = MergeFetchedChannel(*cached->second, fetched, dropped);
+  LetGoOfItems(dropped);
   if (!m_listView || added.empty()) return;
   for (CRssFeedItem* item : added) m_listView->AddItem(item);
   m_listView->SortByColumn(m_listView->SortColumn(), false);
 }
+
+void CSeekingAlphaFrame::ShowFetchProblems() { SetWindowTitle(m_titleText); }
 
 void CSeekingAlphaFrame::AddToSymbolSet(const CString& symbol) {
   if (!symbol.IsEmpty()) m_symbolSet.insert(symbol);
@@ -256,6 +265,7 @@ void CSeekingAlphaFrame::ShowCompanyTitle() {
 }
 
 void CSeekingAlphaFrame::SetWindowTitle(const CString& text) {
+  m_titleText = text;
   CString title = text;
   if (m_settings.multiSymbol) {
     title = LoadResText(kTextNewsServiceSeveral);
@@ -263,6 +273,17 @@ void CSeekingAlphaFrame::SetWindowTitle(const CString& text) {
     title = LoadResText(kTextNewsServiceAll);
   } else if (title.IsEmpty()) {
     title = m_appliedSymbol;
+  }
+  // The window has one channel: its title says when the feed was not fetched, and why.
+  if (HasGlobal()) {
+    for (const auto& [key, channel] : Channels()) {
+      if (!channel || channel->fetchProblem.IsEmpty()) continue;
+      CString failed;
+      failed.Format(LoadResText(kTextNewsServiceNotFetched).GetString(), title.GetString(),
+                    channel->fetchProblem.GetString());
+      title = failed;
+      break;
+    }
   }
   CFeedFrame::SetWindowTitle(title);
 }
@@ -321,20 +342,11 @@ void CSeekingAlphaFrame::OnClearSymbols() {
 void CSeekingAlphaFrame::OnSymbolList() {
   if (!m_settings.multiSymbol) return;
   // The set is edited in the dialog and taken whole on OK.
-  std::vector<CString> edited(m_symbolSet.begin(), m_symbolSet.end());
-  CSymbolListDlg::SActions actions;
-  actions.symbols = [&edited] { return edited; };
-  actions.add = [&edited](const CString& symbol) {
-    edited.push_back(symbol);
-    return true;
-  };
-  actions.remove = [&edited](const CString& symbol) { std::erase(edited, symbol); };
-  actions.clear = [&edited] { edited.clear(); };
-  CSymbolListDlg dialog(kSymbolListTemplate, std::move(actions), SIZE_MAX,
-                        kTextNewsServiceSymbolsCaption, this);
-  TheGlobal().DoModal(&dialog, true);
+  CSymbolListDlg dialog(kSymbolListTemplate, SIZE_MAX, kTextNewsServiceSymbolsCaption, this);
+  dialog.SetSymbols(std::vector<CString>(m_symbolSet.begin(), m_symbolSet.end()));
+  if (TheGlobal().DoModal(&dialog, true) != IDOK) return;
   ClearSymbols();
-  for (const CString& symbol : edited) AddToSymbolSet(symbol);
+  for (const CString& symbol : dialog.GetSymbols()) AddToSymbolSet(symbol);
   if (m_listView) m_listView->RefillList();
 }
 

@@ -76,8 +76,11 @@ class CSeekingAlphaFrame : public CFeedFrame {
   CRssChannelMap& Channels() override;
 
   void RefreshAll() override;
-  void OnFetched(const CString& url, const SFeedResponse& response) override;
-  void LoadChannels();
+  void MergeFetched(const CString& url, const CRssChannel& fetched) override;
+  void ShowFetchProblems() override;
+  CString ChannelKeyOf(const CString& url) const override { return NewsServiceChannelKey(url); }
+  // The store's channel put into the map and shown in every news window, then fetched.
+  void TakeStore(SFeedStoreLoad& load) override;
   // The entered symbol applied: the list refilled, the link group told (when `broadcast`) and
   // the company name asked for.
   void ApplyFilter(bool broadcast);
@@ -124,6 +127,8 @@ class CSeekingAlphaFrame : public CFeedFrame {
   CString m_appliedSymbol;
   std::set<CString> m_symbolSet;
   CString m_companyName;
+  // The title last given, before a fetch problem is added to it.
+  CString m_titleText;
 };
 
 class CSeekingAlphaListView : public CFeedListView {

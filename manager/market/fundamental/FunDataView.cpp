@@ -288,7 +288,9 @@ void CFunDataView::ClearValues() {
 void CFunDataView::FillValues() {
   m_cells.SetFormat(Format());
   m_cells.Clear();
-  if (m_record) m_cells.Fill(*m_record, m_quotesPermitted, m_quotesPermitted);
+  if (const CQuoteInfo* record = m_record.get()) {
+    m_cells.Fill(*record, m_quotesPermitted, m_quotesPermitted);
+  }
   if (GetSafeHwnd()) Invalidate();
 }
 
@@ -299,7 +301,7 @@ void CFunDataView::OnQuoteReply(const CQuoteRplyMsg& reply) {
   CQuoteInfo* record = global.Cache.FindQuoteInfo(
       global.JoinShareClass(item->Sym, item->MarketLetter == '*' ? 0 : item->MarketLetter));
   if (!record) return;
-  m_record = record;
+  m_record = global.Cache.HoldQuote(record);
   m_frame->SetShareClass(item->MarketLetter);
   m_companyName = reply.CompanyName;
   m_frame->ShowCompanyTitle(m_companyName);
@@ -321,7 +323,7 @@ void CFunDataView::OnQuoteUpdate(const CQuoteMsg& quote, CQuoteInfo* record) {
       quote.MarketLetter != m_frame->GetShareClass()) {
     return;
   }
-  m_record = record;
+  if (!m_record.Holds(record)) m_record = TheGlobal().Cache.HoldQuote(record);
   m_cells.SetFormat(Format());
   const std::array<bool, CFunDataCells::kLines> changed = m_cells.Update(quote, *record);
   if (!GetSafeHwnd()) return;

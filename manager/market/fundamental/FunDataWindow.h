@@ -10,6 +10,7 @@
 
 #include "guilib/OrderCombos.h"
 #include "guilib/ReportListView.h"
+#include "manager/core/cache/RecordRefs.h"
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/market/MarketFrameParts.h"
 #include "manager/market/fundamental/FunDataCells.h"
@@ -163,7 +164,7 @@ class CFunDataView : public CReportListView {
   // Every cell of the record afresh, and a repaint.
   void FillValues();
   void ClearValues();
-  void ForgetRecord() { m_record = nullptr; }
+  void ForgetRecord() { m_record.reset(); }
   const CFunDataCells& Cells() const { return m_cells; }
   const CString& CompanyName() const { return m_companyName; }
   // The text of a list cell (line, list column).
@@ -205,7 +206,7 @@ class CFunDataView : public CReportListView {
   void ShowMenu(CPoint screen);
 
   CFunDataFrame* m_frame = nullptr;
-  CQuoteInfo* m_record = nullptr;
+  CQuoteRef m_record;
   CFunDataCells m_cells;
   CString m_companyName;
   bool m_quotesPermitted = false;

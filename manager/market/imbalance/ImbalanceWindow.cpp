@@ -143,6 +143,13 @@ int CImbMonFrame::OnCreate(LPCREATESTRUCT cs) {
   return 0;
 }
 
+void CImbMonFrame::OnSettingsChanged(const SSettingsChange& change) {
+  CBaseFrame::OnSettingsChanged(change);
+  // The prices and sizes are drawn in the trader's formats, which may have changed.
+  if (m_view && m_view->GetSafeHwnd()) m_view->Invalidate(FALSE);
+  ShowStationCaption(*this);
+}
+
 void CImbMonFrame::ColourTotals(const SImbLook& look) {
   if (!m_statusBar) return;
   // The bars meet between the two panes: the buy bar fills from its right edge.

@@ -65,6 +65,7 @@ class CImbMonFrame : public CBaseFrame {
   void OnStationConfig() override;
   void OnCacheReset() override;
   void OnMailIndicatorChanged() override;
+  void OnSettingsChanged(const SSettingsChange& change) override;
   void OnTimer1s() override;
   void SaveInstance(int number) override;
   void SaveSettings() override;

@@ -13,11 +13,10 @@ CString LocateRowKey(int recordId, const CString& tempId) {
   return tempId;
 }
 
-void CLocateRows::Fill(const std::vector<const COrderUpdateItem*>& orders,
-                       const AccountTest& known) {
+void CLocateRows::Fill(const std::vector<COrderRef>& orders, const AccountTest& known) {
   m_byKey.clear();
   m_shown.clear();
-  for (const COrderUpdateItem* order : orders) {
+  for (const COrderRef& order : orders) {
     if (!order || !known(order->Acct)) continue;
     CString key = LocateRowKey(order->RecordId, order->TempId);
     if (m_byKey.contains(key)) continue;
@@ -28,7 +27,7 @@ void CLocateRows::Fill(const std::vector<const COrderUpdateItem*>& orders,
 }
 
 CLocateRows::Change CLocateRows::Apply(int recordId, const CString& tempId, char action,
-                                       const COrderUpdateItem* record, const AccountTest& known) {
+                                       const COrderRef& record, const AccountTest& known) {
   const CString key = LocateRowKey(recordId, tempId);
   if (key != tempId && !tempId.IsEmpty()) {
     auto moving = m_byKey.find(tempId);
@@ -57,7 +56,7 @@ CLocateRows::Change CLocateRows::Apply(int recordId, const CString& tempId, char
 }
 
 void CLocateRows::ForgetRecords() {
-  for (auto& [key, row] : m_byKey) row->order = nullptr;
+  for (auto& [key, row] : m_byKey) row->order.reset();
 }
 
 void CLocateRows::Sort(int column, bool descending, const StatusText& status) {
@@ -75,7 +74,7 @@ const SLocateRow* CLocateRows::Find(const CString& key) const {
 const COrderUpdateItem* CLocateRows::CancelTarget(const CString& key) const {
   const SLocateRow* row = Find(key);
   if (!row || !row->order || !AmMayCancel(*row->order)) return nullptr;
-  return row->order;
+  return row->order.get();
 }
 
 std::int64_t CLocateRows::ExecutedQty() const {

@@ -1,7 +1,7 @@
 #pragma once
 // The locate monitor's rows without their window. A row stands for one locate order of the
-// desk's accounts and points at the cache's record of it (the cache owns the record; a row
-// whose record the cache dropped shows empty cells until the next fill). Rows are keyed by the
+// desk's accounts and holds the cache's record of it by a handle (the cache owns the record; a
+// row whose record the cache dropped shows empty cells until the next fill). Rows are keyed by the
 // order's record id, or by its temporary id until the server gives one, and are kept in the
 // order the window shows them: new orders on top, or sorted by a column.
 //
@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "manager/core/cache/RecordRefs.h"
 #include "platform/base/String.h"
 
 class COrderMsg;
@@ -22,7 +23,7 @@ class COrderUpdateItem;
 
 struct SLocateRow {
   CString key;
-  const COrderUpdateItem* order = nullptr;
+  COrderRef order;
 };
 
 // Record id as "%d" once the server gave one, else the temporary id.
@@ -48,11 +49,11 @@ class CLocateRows {
 
   // Every row again from the cache's locate orders whose account the desk holds, in the
   // cache's order; a key met twice keeps its first row.
-  void Fill(const std::vector<const COrderUpdateItem*>& orders, const AccountTest& known);
+  void Fill(const std::vector<COrderRef>& orders, const AccountTest& known);
   // An update the cache has already applied to `record` (null when the cache holds none).
   // A row under the temporary id moves to the record id first; 'D' removes the row; a new
   // order of a held account goes on top.
-  Change Apply(int recordId, const CString& tempId, char action, const COrderUpdateItem* record,
+  Change Apply(int recordId, const CString& tempId, char action, const COrderRef& record,
                const AccountTest& known);
   // The cache dropped its records: the rows stay, empty, until the next fill.
   void ForgetRecords();

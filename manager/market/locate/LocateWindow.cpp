@@ -67,7 +67,7 @@ CString LocateCellOf(const SLocateRow& row, const SLocateContext& ctx) {
 }
 
 bool LocateStatusColour(const SLocateRow& row, const SLocateContext&, COLORREF& colour) {
-  colour = CGlobal::GetOrderStatusColor(row.order, 100);
+  colour = CGlobal::GetOrderStatusColor(row.order.get(), 100);
   return true;
 }
 
@@ -316,10 +316,11 @@ void CLocateFrame::FillRows() {
   m_filled = false;
   if (!HasGlobal()) return;
   CBaseCache& cache = TheGlobal().Cache;
-  std::vector<const COrderUpdateItem*> orders;
+  std::vector<COrderRef> orders;
   const CBaseCache::ListState* state = cache.GetOrderListState('B');
   if (const COrderStore* store = cache.GetOrderStore('B'); store && state && state->ListLoaded) {
-    store->ForEachOrder([&](const COrderUpdateItem* order) { orders.push_back(order); });
+    store->ForEachOrder(
+        [&](const COrderUpdateItem* order) { orders.push_back(cache.HoldOrder(order)); });
   }
   m_rows.Fill(orders, &LocateAccountKnown);
   if (m_view) m_view->Relist();
@@ -330,7 +331,8 @@ void CLocateFrame::FillRows() {
 void CLocateFrame::ApplyUpdate(const COrderUpdateMsg& update, const COrderUpdateItem* record) {
   if (!m_filled) return;
   const CLocateRows::Change change =
-      m_rows.Apply(update.RecordId, update.TempId, update.Action, record, &LocateAccountKnown);
+      m_rows.Apply(update.RecordId, update.TempId, update.Action,
+                   TheGlobal().Cache.HoldOrder(record), &LocateAccountKnown);
   if (change == CLocateRows::Change::kNone) return;
   if (m_view) m_view->ShowChange(change, LocateRowKey(update.RecordId, update.TempId));
   ShowCounts();

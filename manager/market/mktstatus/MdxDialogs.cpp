@@ -103,20 +103,9 @@ ON_BN_CLICKED(CMdxSymbolListDlg::kImport, OnImport)
 ON_BN_CLICKED(CMdxSymbolListDlg::kExport, OnExport)
 END_MESSAGE_MAP()
 
-CMdxSymbolListDlg::CMdxSymbolListDlg(SActions actions,
-                                     std::function<void(const std::vector<CString>&)> import,
-                                     std::function<bool(const CString&)> isSpread, CWnd* parent)
-    : CSymbolListDlg(kTemplate, actions, SIZE_MAX, kTextMdxSymbolListCaption, parent),
-      m_mdxActions(std::move(actions)),
-      m_import(std::move(import)),
+CMdxSymbolListDlg::CMdxSymbolListDlg(std::function<bool(const CString&)> isSpread, CWnd* parent)
+    : CSymbolListDlg(kTemplate, SIZE_MAX, kTextMdxSymbolListCaption, parent),
       m_isSpread(std::move(isSpread)) {}
-
-void CMdxSymbolListDlg::ShowSymbols() {
-  auto* list = static_cast<CListBox*>(GetDlgItem(kList));
-  if (!list || !m_mdxActions.symbols) return;
-  list->ResetContent();
-  for (const CString& symbol : m_mdxActions.symbols()) list->AddString(symbol);
-}
 
 void CMdxSymbolListDlg::WarnFile(const CString& path) {
   XMessageBox(GetSafeHwnd(), FormatResText(kTextMdxFileNotOpened, path),
@@ -134,8 +123,7 @@ void CMdxSymbolListDlg::OnImport() {
   const CString path = dialog.GetPathName();
   const auto symbols = ReadMdxSymbolFile(path, m_isSpread);
   if (!symbols) return WarnFile(path);
-  if (m_import) m_import(*symbols);
-  ShowSymbols();
+  ShowSymbols(*symbols);
 }
 
 void CMdxSymbolListDlg::OnExport() {
@@ -147,7 +135,5 @@ void CMdxSymbolListDlg::OnExport() {
                      this);
   if (dialog.DoModal() != IDOK) return;
   const CString path = dialog.GetPathName();
-  const std::vector<CString> symbols =
-      m_mdxActions.symbols ? m_mdxActions.symbols() : std::vector<CString>();
-  if (!WriteMdxSymbolFile(path, symbols)) WarnFile(path);
+  if (!WriteMdxSymbolFile(path, ListedSymbols())) WarnFile(path);
 }

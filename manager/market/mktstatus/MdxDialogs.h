@@ -65,9 +65,9 @@ class CMdxSymbolListDlg : public CSymbolListDlg {
   static constexpr UINT kImport = 1965;
   static constexpr UINT kExport = 1967;
 
-  // `import` takes a file's symbols in place of the set.
-  CMdxSymbolListDlg(SActions actions, std::function<void(const std::vector<CString>&)> import,
-                    std::function<bool(const CString&)> isSpread, CWnd* parent);
+  // An import lists a file's symbols in place of those listed; `isSpread` tells the spreads
+  // among them.
+  CMdxSymbolListDlg(std::function<bool(const CString&)> isSpread, CWnd* parent);
 
  protected:
   void OnImport();
@@ -75,10 +75,7 @@ class CMdxSymbolListDlg : public CSymbolListDlg {
   DECLARE_MESSAGE_MAP()
 
  private:
-  void ShowSymbols();
   void WarnFile(const CString& path);
 
-  SActions m_mdxActions;
-  std::function<void(const std::vector<CString>&)> m_import;
   std::function<bool(const CString&)> m_isSpread;
 };

@@ -802,7 +802,7 @@ void CMdxView::LoadSymbols(const CString& initial) {
         }
       }
     } else if (!section.IsTemplate()) {
-      symbol = section.Text("Symbol").Left(255);
+      symbol = section.Text("Symbol").LeftWhole(255);
     }
   }
   if (symbol.IsEmpty()) return;
@@ -916,35 +916,21 @@ void CMdxView::SendSymbolToOrderWindow() {
 
 void CMdxView::RunSymbolList() {
   if (!m_look.multiSym || !m_frame) return;
-  CSymbolListDlg::SActions actions;
-  actions.symbols = [this] { return m_symbols; };
-  actions.add = [this](const CString& symbol) {
-    if (CMdxFilterBar* bar = m_frame->GetFilterBar()) bar->SetSymbolText(symbol);
-    m_frame->SetSymbol(symbol, false);
-    return true;
-  };
-  actions.remove = [this](const CString& symbol) {
-    RemoveSymbol(symbol);
-    Refilter();
-  };
-  actions.clear = [this] {
-    ClearSymbols();
-    Refilter();
-  };
-  const auto import = [this](const std::vector<CString>& symbols) {
-    ClearSymbols();
-    for (const CString& symbol : symbols) AddSymbol(symbol);
-    Refilter();
-  };
   const auto isSpread = [](const CString& name) {
     return HasGlobal() && TheGlobal().Cache.IsSpreadName(name);
   };
-  CMdxSymbolListDlg dialog(std::move(actions), import, isSpread, m_frame);
-  if (HasGlobal()) {
-    TheGlobal().DoModal(&dialog, true);
-  } else {
-    dialog.DoModal();
+  const std::vector<CString> before = m_symbols;
+  CMdxSymbolListDlg dialog(isSpread, m_frame);
+  dialog.SetSymbols(before);
+  const std::intptr_t result = HasGlobal() ? TheGlobal().DoModal(&dialog, true) : dialog.DoModal();
+  if (result != IDOK) return;
+  const SSymbolListChange change = SymbolListChange(before, dialog.GetSymbols());
+  for (const CString& symbol : change.removed) RemoveSymbol(symbol);
+  for (const CString& symbol : change.added) {
+    if (CMdxFilterBar* bar = m_frame->GetFilterBar()) bar->SetSymbolText(symbol);
+    m_frame->SetSymbol(symbol, false);
   }
+  Refilter();
 }
 
 void CMdxView::OnUpdateSymbolList(CCmdUI* cmd) { cmd->Enable(m_look.multiSym ? TRUE : FALSE); }

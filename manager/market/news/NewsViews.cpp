@@ -43,7 +43,7 @@ using NewsTable = CColumnTable<SNewsRow, SNewsListContext>;
 
 // "date hh:mm" of a headline's time stamp.
 CString NewsWhenText(const CString& time) {
-  return ToDateDisplayGui(time) + " " + ToTimeDisplayGui(time).Left(5);
+  return ToDateDisplayGui(time) + " " + ToTimeDisplayGui(time).LeftWhole(5);
 }
 
 CString NewsTimeCell(const SNewsRow& row, const SNewsListContext&) {
@@ -119,6 +119,7 @@ const NewsTable& NewsColumnTable() {
 IMPLEMENT_DYNCREATE(CNewsHeadlineView, CListWindowView)
 
 BEGIN_MESSAGE_MAP(CNewsHeadlineView, CListWindowView)
+ON_NOTIFY_REFLECT(NM_CLICK, OnClick)
 ON_NOTIFY_REFLECT(NM_DBLCLK, OnDoubleClick)
 ON_WM_KEYDOWN()
 ON_WM_SIZE()
@@ -352,8 +353,16 @@ void CNewsHeadlineView::OnUpdateCopy(CCmdUI* cmd) {
   cmd->Enable(GetSafeHwnd() && GetListCtrl().GetSelectedCount() > 0);
 }
 
+void CNewsHeadlineView::OnClick(NMHDR*, LRESULT* result) {
+  // With the story pane beside the list a click shows the headline's story there; with one pane
+  // at a time the double click swaps the list for the story.
+  if (m_frame && m_frame->ShowsBothPanes()) OpenSelectedStory();
+  *result = 0;
+}
+
 void CNewsHeadlineView::OnDoubleClick(NMHDR*, LRESULT* result) {
-  OpenSelectedStory();
+  // Both panes shown: its first click asked for the story already.
+  if (!m_frame || !m_frame->ShowsBothPanes()) OpenSelectedStory();
   *result = 0;
 }
 

@@ -472,21 +472,20 @@ void CNewsFrame::TakeDroppedSymbol(const CString& symbol) {
 
 void CNewsFrame::OnSymbolList() {
   if (!m_several || !m_filterBar) return;
-  CSymbolListDlg::SActions actions;
-  actions.symbols = [this] { return m_symbolSet; };
-  actions.add = [this](const CString& symbol) {
+  const std::vector<CString> before = m_symbolSet;
+  CSymbolListDlg dialog(kSymbolListTemplate, SIZE_MAX, kTextNewsSeveralSymbols, this);
+  dialog.SetSymbols(before);
+  const std::intptr_t result = HasGlobal() ? TheGlobal().DoModal(&dialog, true) : dialog.DoModal();
+  if (result != IDOK) return;
+  if (dialog.GetSymbols().empty()) {
+    ClearSymbols(true);
+    return;
+  }
+  const SSymbolListChange change = SymbolListChange(before, dialog.GetSymbols());
+  for (const CString& symbol : change.removed) RemoveSymbol(symbol);
+  for (const CString& symbol : change.added) {
     m_filterBar->SetSymbolText(symbol);
     AddSymbol();
-    return std::find(m_symbolSet.begin(), m_symbolSet.end(), symbol) != m_symbolSet.end();
-  };
-  actions.remove = [this](const CString& symbol) { RemoveSymbol(symbol); };
-  actions.clear = [this] { ClearSymbols(true); };
-  CSymbolListDlg dialog(kSymbolListTemplate, std::move(actions), SIZE_MAX, kTextNewsSeveralSymbols,
-                        this);
-  if (HasGlobal()) {
-    TheGlobal().DoModal(&dialog, true);
-  } else {
-    dialog.DoModal();
   }
 }
 

@@ -211,6 +211,7 @@ class CNewsHeadlineView : public CListWindowView {
  protected:
   void DrawRow(CDC* dc, int item, const CRect& rowRect) override;
   bool CanSortBy(int) const override { return false; }
+  void OnClick(NMHDR* header, LRESULT* result);
   void OnDoubleClick(NMHDR* header, LRESULT* result);
   void OnKeyDown(UINT key, UINT repeat, UINT flags);
   void OnSize(UINT type, int cx, int cy);

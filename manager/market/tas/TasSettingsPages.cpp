@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "guilib/GuiText.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/frames/MessageBox.h"
+#include "platform/ui/services/FontDialog.h"
 
 namespace {
 
@@ -26,6 +28,7 @@ CString TasColumnTitle(int id) {
 
 BEGIN_MESSAGE_MAP(CTasGeneralPage, CPropertyPage)
 ON_BN_CLICKED(CTasGeneralPage::kDefaults, OnDefaults)
+ON_BN_CLICKED(CTasGeneralPage::kFontButton, OnChooseFont)
 ON_CONTROL_RANGE(BN_CLICKED, CTasGeneralPage::kModeRadios[0], CTasGeneralPage::kModeRadios[2],
                  OnModeClicked)
 ON_UPDATE_COMMAND_UI(CTasGeneralPage::kMarketList, OnUpdateMarketList)
@@ -52,7 +55,22 @@ BOOL CTasGeneralPage::OnInitDialog() {
   }
   m_columnList.ShowChoices(titles, widths);
   Show();
+  ShowFont(FontPoints(font));
   return TRUE;
+}
+
+void CTasGeneralPage::ShowFont(int points) {
+  SetDlgItemText(kFontText, FontDescriptionText(font, points));
+}
+
+void CTasGeneralPage::OnChooseFont() {
+  // Screen fonts that exist, from the cells' font; no effects, no script.
+  CFontDialog dialog(&font,
+                     CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_FORCEFONTEXIST | CF_NOSCRIPTSEL,
+                     nullptr, this);
+  if (dialog.DoModal() != IDOK) return;
+  dialog.GetCurrentFont(&font);
+  ShowFont(dialog.GetSize() / 10);
 }
 
 void CTasGeneralPage::MarkColumnsForMode(int mode) {
@@ -143,7 +161,9 @@ void CTasGeneralPage::OnDefaults() {
   settings.options &=
       ~(STasSettings::kSeveralSymbols | STasSettings::kSizeFilter | STasSettings::kMixedLotFilter |
         STasSettings::kIrregularFilter | STasSettings::kNewestAtBottom);
+  font = defaultFont;
   Show();
+  ShowFont(FontPoints(font));
   MarkColumnsForMode(settings.mode);
 }
 

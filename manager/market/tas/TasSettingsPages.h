@@ -10,6 +10,7 @@
 #include "manager/market/tas/TasTape.h"
 #include "platform/base/String.h"
 #include "platform/ui/bars/PropertyPage.h"
+#include "platform/ui/draw/GdiTable.h"
 
 class CCmdUI;
 
@@ -29,6 +30,8 @@ class CTasGeneralPage : public CPropertyPage {
   static constexpr UINT kNewestAtBottom = 1752;
   static constexpr UINT kDefaults = 1041;
   static constexpr UINT kColumnList = 1244;
+  static constexpr UINT kFontButton = 1065;
+  static constexpr UINT kFontText = 1219;
 
   CTasGeneralPage();
 
@@ -36,11 +39,15 @@ class CTasGeneralPage : public CPropertyPage {
   STasSettings settings;
   // The columns ticked when the page was left, by column id (1 shown).
   std::array<int, kTasColumnCount> columnsShown{};
+  // The cells' font, and the one the defaults button gives back.
+  LOGFONT font{};
+  LOGFONT defaultFont{};
 
  protected:
   BOOL OnInitDialog() override;
   BOOL OnKillActive() override;
   void OnDefaults();
+  void OnChooseFont();
   // A mode shows its columns and hides those it has no values for.
   void OnModeClicked(UINT id);
   void OnUpdateMarketList(CCmdUI* cmd);
@@ -51,6 +58,7 @@ class CTasGeneralPage : public CPropertyPage {
 
  private:
   void Show();
+  void ShowFont(int points);
   void MarkColumnsForMode(int mode);
   bool Checked(UINT id) const { return IsDlgButtonChecked(id) == BST_CHECKED; }
   CColumnChoiceList m_columnList;

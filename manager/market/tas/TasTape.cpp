@@ -283,8 +283,11 @@ bool PassesTasModeFilter(const STasRow& row, int mode) {
 }
 
 bool PassesTasFilters(const STasRow& row, const STasSettings& settings, char windowLetter) {
-  if (!PassesTasMarketFilter(row, settings, windowLetter)) return false;
-  if (!PassesTasModeFilter(row, settings.mode)) return false;
+  return PassesTasMarketFilter(row, settings, windowLetter) &&
+         PassesTasModeFilter(row, settings.mode) && PassesTasPrintFilters(row, settings);
+}
+
+bool PassesTasPrintFilters(const STasRow& row, const STasSettings& settings) {
   if (settings.Has(STasSettings::kIrregularFilter) &&
       IsIrregularTrade(row.condition, row.instrument)) {
     const bool exempt =
@@ -463,18 +466,33 @@ STasRow& CTasRows::Next() { return m_ring[(m_newest + 1) % kMaxRows]; }
 void CTasRows::Commit() {
   m_newest = (m_newest + 1) % kMaxRows;
   m_size = std::min(m_size + 1, kMaxRows);
+  ++m_commits;
 }
 
 const STasRow& CTasRows::At(std::size_t index) const {
   return m_ring[(m_newest + kMaxRows - index % kMaxRows) % kMaxRows];
 }
 
+bool CTasTape::Permitted(int marketCode) const { return !m_permitted || m_permitted(marketCode); }
+
+void CTasTape::BlankUnpermitted(STasRow& row, int marketCode) const {
+  if (Permitted(marketCode)) return;
+  BlankTapePart(row, STasRow::kHasTrade, row.tradePrice, row.tradeSize, row.tradeMarket);
+  BlankTapePart(row, STasRow::kHasBid, row.bidPrice, row.bidSize, row.bidMarket);
+  BlankTapePart(row, STasRow::kHasAsk, row.askPrice, row.askSize, row.askMarket);
+}
+
 bool CTasTape::Push(const CQuoteMsg& quote, const CString& root, char windowLetter) {
+  if (!Permitted(quote.MarketCode)) return false;
   STasRow& row = m_rows.Next();
   row.Assign(quote);
   m_marketQuotes.Update(row, root);
-  if (!PassesTasFilters(row, m_settings, windowLetter)) return false;
+  if (!PassesTasMarketFilter(row, m_settings, windowLetter)) return false;
+  // Every print of the window's market centres moves the tick, also one the mode, size,
+  // mixed-lot or irregular-trade filter keeps off the tape.
+  const bool shown = PassesTasModeFilter(row, m_settings.mode);
   m_tick.Mark(row);
+  if (!shown || !PassesTasPrintFilters(row, m_settings)) return false;
   CTasMarketQuotes::BlankForeignParts(row, m_settings, windowLetter, false);
   m_marketQuotes.CompleteOneSided(row, root, m_settings, windowLetter, false);
   NameBrokers(row);
@@ -496,6 +514,8 @@ void CTasTape::Fill(const std::vector<const CQuoteItem*>& newestFirst, const CSt
   for (auto item = taken.rbegin(); item != taken.rend(); ++item) {
     STasRow& row = m_rows.Next();
     row.Assign(**item);
+    // A record of a market the station may not see keeps its row, without its prices.
+    BlankUnpermitted(row, (*item)->MarketCode);
     m_tick.Mark(row);
     m_marketQuotes.Update(row, root);
     CTasMarketQuotes::BlankForeignParts(row, m_settings, windowLetter, false);
@@ -506,6 +526,7 @@ void CTasTape::Fill(const std::vector<const CQuoteItem*>& newestFirst, const CSt
 }
 
 bool CTasTape::Push(const CQuoteMsg& quote, CTasSymbolSet& symbols) {
+  if (!Permitted(quote.MarketCode)) return false;
   const CString* letters = symbols.Letters(quote.Sym);
   if (!letters || letters->IsEmpty()) return false;
   STasRow& row = m_rows.Next();
@@ -518,13 +539,15 @@ bool CTasTape::Push(const CQuoteMsg& quote, CTasSymbolSet& symbols) {
   for (int i = 0; !taken && i < letters->GetLength(); ++i) {
     taken = PassesTasMarketFilter(row, m_settings, (*letters)[i]);
   }
-  if (!taken || !PassesTasFilters(row, m_settings, '*')) return false;
+  if (!taken) return false;
+  const bool shown = PassesTasModeFilter(row, m_settings.mode);
   CString symbol = quote.Sym;
   symbol += '.';
   symbol += row.tradeMarket;
   for (CTasTickState* tick : {symbols.Tick(symbol), symbols.Tick(quote.Sym)}) {
     if (tick) tick->Mark(row);
   }
+  if (!shown || !PassesTasPrintFilters(row, m_settings)) return false;
   CTasMarketQuotes::BlankForeignParts(row, m_settings, windowLetter, false);
   m_marketQuotes.CompleteOneSided(row, quote.Sym, m_settings, windowLetter, false);
   row.sym = symbols.TypedRoot(quote.Sym);
@@ -641,6 +664,7 @@ void CTasTape::ShowHistory(const std::vector<const CQuoteItem*>& newestFirst) {
   for (std::size_t i = shown; i-- > 0;) {
     STasRow& row = m_rows.Next();
     row.Assign(*newestFirst[i]);
+    BlankUnpermitted(row, newestFirst[i]->MarketCode);
     m_tick.Mark(row);
     NameBrokers(row);
     m_rows.Commit();

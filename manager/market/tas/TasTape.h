@@ -166,6 +166,8 @@ bool PassesTasMarketFilter(const STasRow& row, const STasSettings& settings, cha
 bool PassesTasModeFilter(const STasRow& row, int mode);
 // Market, mode, irregular-trade, size and mixed-lot filters in turn.
 bool PassesTasFilters(const STasRow& row, const STasSettings& settings, char windowLetter);
+// The irregular-trade, size and mixed-lot filters alone: those a print passes after its tick.
+bool PassesTasPrintFilters(const STasRow& row, const STasSettings& settings);
 
 // The last trade of one symbol, to mark each next trade's direction.
 class CTasTickState {
@@ -225,6 +227,8 @@ class CTasRows {
   // Shows the row Next handed out as the newest.
   void Commit();
   std::size_t Size() const { return m_size; }
+  // Rows committed since the tape was made; clearing does not set it back.
+  std::uint64_t Commits() const { return m_commits; }
   // Row 0 is the newest.
   const STasRow& At(std::size_t index) const;
   void Clear() { m_size = 0; }
@@ -233,6 +237,7 @@ class CTasRows {
   std::vector<STasRow> m_ring;
   std::size_t m_newest = 0;  // index in the ring of the newest row
   std::size_t m_size = 0;
+  std::uint64_t m_commits = 0;
 };
 
 // The symbols of a several-symbol tape, at most 100: for each root the market letters of its
@@ -320,7 +325,8 @@ class CTasHistory {
 // the newest row.
 class CTasTape {
  public:
-  // False when the filters dropped it (the market quotes still take its sides).
+  // False when the filters dropped it (the market quotes still take its sides, and a print of
+  // the window's market centres its tick).
   bool Push(const CQuoteMsg& quote, const CString& root, char windowLetter);
   // A print of one of the set's symbols: its root's letters filter it, its symbol's tick record
   // marks it, and the row shows the root as typed.
@@ -339,6 +345,11 @@ class CTasTape {
   // they arrive. Without it rows carry codes only.
   using BrokerNames = CString (*)(const CString& symbol, const CString& code);
   void SetBrokerNames(BrokerNames names) { m_brokerNames = names; }
+  // Whether the station may see quotes of a market code. A push of another market is dropped;
+  // a record of a reply or a history page keeps its row without its prices and sizes. Without
+  // it every market is seen.
+  using MarketPermission = bool (*)(int marketCode);
+  void SetMarketPermission(MarketPermission permitted) { m_permitted = permitted; }
   STasSettings& Settings() { return m_settings; }
   const STasSettings& Settings() const { return m_settings; }
 
@@ -348,8 +359,11 @@ class CTasTape {
   CTasTickState m_tick;
   CTasMarketQuotes m_marketQuotes;
   BrokerNames m_brokerNames = nullptr;
+  MarketPermission m_permitted = nullptr;
 
   void NameBrokers(STasRow& row) const;
+  bool Permitted(int marketCode) const;
+  void BlankUnpermitted(STasRow& row, int marketCode) const;
 };
 
 // The requests for a symbol: the level-1 snapshot of its root and letter, and the tape stream

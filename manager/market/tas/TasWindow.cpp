@@ -7,12 +7,17 @@
 #include "guilib/DragAndDropInfo.h"
 #include "guilib/GridCell.h"
 #include "guilib/GridCtrl.h"
+#include "guilib/NumberText.h"
+#include "guilib/OrvStatusBar.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/admin/AppSettings.h"
 #include "manager/core/frame/FrameHub.h"
+#include "manager/core/frame/FrameShared.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/WindowArgs.h"
+#include "manager/core/services/Formatting.h"
 #include "manager/core/session/Global.h"
+#include "manager/market/MarketFrameParts.h"
 #include "manager/market/SymbolListDlg.h"
 #include "manager/market/tas/TasSettingsPages.h"
 #include "manager/quotes/SwSettingsSheet.h"
@@ -25,6 +30,8 @@
 #include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/Menu.h"
+#include "platform/ui/draw/GdiTable.h"
+#include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/services/Clipboard.h"
 #include "platform/ui/services/DragDrop.h"
@@ -62,13 +69,52 @@ UINT TasColumnAlignment(int id) {
   }
 }
 
+constexpr const char* kTasTemplateSection = "TimeAndSales-0";
+
+// The section a tape reads: its own in the layout once it saved there, else the template new
+// windows start from, which the save-as-default command keeps in the defaults file.
+CSettingsSection TasReadSection(const CString& name) {
+  if (HasGlobal() && name.Find("-0") < 0) {
+    CSettingsSection own(TheGlobal().GetLayoutFileName(), name);
+    if (own.Has("Mode")) return own;
+  }
+  return CSettingsSection(CAppSettings::kDefaultsFile, kTasTemplateSection);
+}
+
+// "left top right bottom" of a window in its normal place; empty when it is minimised,
+// maximised or not made.
+CString NormalPlaceText(const CWnd& window) {
+  if (!window.GetSafeHwnd() || window.IsIconic() || window.IsZoomed()) return {};
+  CRect rect;
+  window.GetWindowRect(&rect);
+  CString place;
+  place.Format("%d %d %d %d", rect.left, rect.top, rect.right, rect.bottom);
+  return place;
+}
+
+bool TasMarketPermitted(int marketCode) {
+  return !HasGlobal() || TheGlobal().HasMarketPermission(marketCode);
+}
+
 CString TasBrokerName(const CString& symbol, const CString& code) {
   return HasGlobal() ? TheGlobal().LookupBrokerName(symbol, code) : CString();
 }
 
-// A price as the tape shows it: cents, or four places under a dollar.
-void FormatTapePrice(char* out, std::size_t size, double price) {
-  std::snprintf(out, size, price > 0 && price < 1 ? "%.4f" : "%.2f", price);
+// A price as the trader reads prices everywhere: the decimals of the quote's price display code,
+// in the trader's decimal sign.
+CString TapePrice(double price, int priceDisplay) {
+  const int decimals = PriceDisplayToDecimals(priceDisplay);
+  if (HasGlobal()) return TheGlobal().FormatPriceEx(price, decimals);
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*f", decimals, price);
+  return text;
+}
+
+// A size in round lots of a hundred when the trader reads them so ("5" for 500, "150*" for an
+// odd 150), else as it is.
+CString TapeSize(int size) {
+  const bool hundreds = !HasGlobal() || TheGlobal().Settings.General.SizeHundreds;
+  return ConvertSize(size, hundreds, false);
 }
 
 }  // namespace
@@ -117,6 +163,8 @@ IMPLEMENT_DYNCREATE(CTasFrame, CBaseFrame)
 BEGIN_MESSAGE_MAP(CTasFrame, CBaseFrame)
 ON_WM_CREATE()
 ON_WM_CLOSE()
+ON_WM_SYSCOMMAND()
+ON_WM_LBUTTONDBLCLK()
 ON_COMMAND(CTasFrame::kCmdToggleSymbolBar, OnToggleSymbolBar)
 ON_UPDATE_COMMAND_UI(CTasFrame::kCmdToggleSymbolBar, OnUpdateToggleSymbolBar)
 ON_COMMAND(CTasFrame::kCmdToggleMenu, OnToggleMenu)
@@ -138,6 +186,8 @@ CTasFrame::CTasFrame() : CBaseFrame(kKind) {
     CGlobal& global = TheGlobal();
     section.Format("TimeAndSales-%d", global.GetInstanceNumber(kKind));
     if (const SWindowArgs* args = global.GetOpeningArgs()) m_startSymbol = args->symbol;
+    // The base has listed this window already.
+    m_firstOfKind = global.CountWindows(kKind) <= 1;
   }
   SetSection(section);
   m_saveOnClose = false;
@@ -145,8 +195,25 @@ CTasFrame::CTasFrame() : CBaseFrame(kKind) {
 
 CTasFrame::~CTasFrame() = default;
 
+BOOL CTasFrame::PreCreateWindow(CREATESTRUCT& cs) {
+  if (HasGlobal()) {
+    const CSettingsSection section = TasReadSection(GetSection());
+    TakeSavedPlace(cs, section.File(), section.Name(), m_firstOfKind);
+    const SControlBars bars = ReadControlBars(section.File(), section.Name());
+    m_showTitle = bars.title;
+    m_showMenu = bars.menu;
+    // Without the packed key the status bar stays hidden unless asked for.
+    m_showStatus = section.Has("ControlBars") ? bars.status : section.Switch("ShowStatus", false);
+  }
+  return CBaseFrame::PreCreateWindow(cs);
+}
+
 int CTasFrame::OnCreate(LPCREATESTRUCT cs) {
   if (CBaseFrame::OnCreate(cs) == -1) return -1;
+  m_statusBar = MakeMailStatusBar(*this);
+  if (!m_statusBar) return -1;
+  OnMailIndicatorChanged();
+  ApplyControlBars(*this, m_showTitle, m_showMenu, m_statusBar.get(), m_showStatus);
   auto bar = std::make_unique<CTasSymbolBar>();
   if (!bar->Create(this, kSymbolBarTemplate, CBRS_TOP, kSymbolBarId)) return -1;
   m_symbolBar = std::move(bar);
@@ -172,6 +239,45 @@ void CTasFrame::OnOpenArgs(const SWindowArgs& args) {
   if (!args.symbol.IsEmpty()) m_startSymbol = args.symbol;
 }
 
+void CTasFrame::OnSysCommand(UINT id, LPARAM lParam) {
+  if (LeavesNormalPlace(*this, id)) SaveWindowPos();
+  CBaseFrame::OnSysCommand(id, lParam);
+}
+
+void CTasFrame::OnMailIndicatorChanged() { ShowMailMark(m_statusBar.get(), kMarketMailPane); }
+
+void CTasFrame::OnLButtonDblClk(UINT flags, CPoint point) {
+  if (!OpenMailFromPane(m_statusBar.get(), kMarketMailPane, point)) {
+    CBaseFrame::OnLButtonDblClk(flags, point);
+  }
+}
+
+void CTasFrame::SaveWindowPos() const {
+  // A new window's place is kept by the save-as-default command only.
+  if (!HasGlobal() || GetSection().Find("-0") >= 0) return;
+  const CString place = NormalPlaceText(*this);
+  if (!place.IsEmpty()) {
+    CSettingsSection(TheGlobal().GetLayoutFileName(), GetSection()).SetText("WindowPos", place);
+  }
+}
+
+void CTasFrame::WriteFrameKeys(const CSettingsSection& section, bool asDefaults) const {
+  CString bars;
+  bars.Format("%d,%d,0,%d", (GetStyle() & WS_CAPTION) != 0 ? 1 : 0, GetMenu() ? 1 : 0,
+              m_statusBar && m_statusBar->IsWindowVisible() ? 1 : 0);
+  section.SetText("ControlBars", bars);
+  section.SetSwitch("ShowSymbol", m_symbolBar && m_symbolBar->IsWindowVisible());
+  if (!asDefaults) {
+    if (!m_root.IsEmpty()) section.SetText("Symbol", GlobalDisplaySymbol(m_root, m_letter));
+    section.SetSwitch("Tabstop", IsTabStop());
+    section.SetSwitch("Topmost", IsTopmost());
+    section.SetInt("LinkGroup", GetLinkGroup());
+  }
+  if (const CString place = NormalPlaceText(*this); !place.IsEmpty()) {
+    section.SetText("WindowPos", place);
+  }
+}
+
 void CTasFrame::OnFrameReady() {
   if (m_symbolBar) {
     if (CWnd* box = m_symbolBar->GetDlgItem(CTasSymbolBar::kSymbolId)) box->SetFocus();
@@ -182,6 +288,12 @@ void CTasFrame::OnFrameReady() {
     ResubscribeAll(true);
   } else if (!m_startSymbol.IsEmpty()) {
     ApplySymbol(m_startSymbol);
+  } else if (m_root.IsEmpty() && HasGlobal() && GetSection().Find("-0") < 0) {
+    // A tape the layout kept comes back with its symbol.
+    const CString saved = CSettingsSection(TheGlobal().GetLayoutFileName(), GetSection())
+                              .Text("Symbol")
+                              .LeftWhole(255);
+    if (!saved.IsEmpty()) ApplySymbol(saved);
   }
   ShowTitle();
 }
@@ -496,7 +608,7 @@ void CTasFrame::OnQuoteReply(CQuoteRplyMsg* reply) {
 void CTasFrame::OnFastTimer() {
   if (!m_dataArrived || !m_view || m_history) return;
   m_dataArrived = false;
-  m_view->FlushRows();
+  m_view->FlushNewRows();
 }
 
 void CTasFrame::SaveInstance(int number) {
@@ -605,6 +717,7 @@ int CTasView::OnCreate(LPCREATESTRUCT cs) {
   // A heading dragged elsewhere asks the view to move its column (OnColumnDropped).
   grid.SetColumnDrag(TRUE);
   m_tape.SetBrokerNames(&TasBrokerName);
+  m_tape.SetMarketPermission(&TasMarketPermitted);
   BuildColumns();
   return 0;
 }
@@ -730,11 +843,31 @@ BOOL CTasView::OnDrop(COleDataObject* data, DROPEFFECT, CPoint) {
 
 void CTasView::LoadSettings() {
   if (!m_frame || !HasGlobal()) return;
-  const CSettingsSection own(TheGlobal().GetLayoutFileName(), m_frame->GetSection());
-  const bool saved = !own.IsTemplate() && own.Has("Mode");
-  ReadTasSettings(saved ? own : CSettingsSection(CAppSettings::kDefaultsFile, "TimeAndSales-0"),
-                  m_tape.Settings(), m_colours);
+  const CSettingsSection section = TasReadSection(m_frame->GetSection());
+  ReadTasSettings(section, m_tape.Settings(), m_colours);
+  if (!section.IsTemplate()) ReadFrameKeys(*m_frame, section.File(), section.Name());
+  if (CTasSymbolBar* bar = m_frame->GetSymbolBar(); bar && !section.Switch("ShowSymbol", true)) {
+    m_frame->ShowControlBar(bar, FALSE, FALSE);
+  }
+  ::GetObject(GetStockObject(DEFAULT_GUI_FONT), sizeof(LOGFONT), &m_font);
+  CClientDC dc(this);
+  if (LOGFONT font{}; section.Font(font, &dc)) m_font = font;
+  ApplyFont();
   ApplyColours();
+}
+
+void CTasView::ApplyFont() {
+  if (!m_grid || !m_grid->GetSafeHwnd()) return;
+  CGridCtrl& grid = *m_grid;
+  grid.GetDefaultCell(FALSE, FALSE)->SetFont(&m_font);
+  LOGFONT bold = m_font;
+  bold.lfWeight = FW_BOLD;
+  for (const auto& [fixedRow, fixedCol] : {std::pair{TRUE, FALSE}, {TRUE, TRUE}, {FALSE, TRUE}}) {
+    grid.GetDefaultCell(fixedRow, fixedCol)->SetFont(&bold);
+  }
+  const int height = grid.GetDefCellHeight();
+  for (int row = 1; row < grid.GetRowCount(); ++row) grid.SetRowHeight(row, height);
+  ApplyGridLook();
 }
 
 void CTasView::ApplyColours() {
@@ -754,19 +887,24 @@ void CTasView::ApplyColours() {
 void CTasView::SaveSettings() const {
   // The template of new windows is written only by the save-as-default command.
   if (!m_frame || !HasGlobal() || m_frame->GetSection().Find("-0") >= 0) return;
-  const CSettingsSection section(TheGlobal().GetLayoutFileName(), m_frame->GetSection());
-  STasSettings settings = m_tape.Settings();
-  settings.columns = CurrentColumns();
-  WriteTasSettings(section, settings, m_colours);
-  section.SetText("SymbolList",
-                  CTasSymbolSet::ListText(m_symbols.TypedSymbols(&CTasFrame::GlobalDisplaySymbol)));
+  WriteSettings(CSettingsSection(TheGlobal().GetLayoutFileName(), m_frame->GetSection()), false);
 }
 
 void CTasView::SaveAsDefaults() const {
+  WriteSettings(CSettingsSection(CAppSettings::kDefaultsFile, kTasTemplateSection), true);
+}
+
+void CTasView::WriteSettings(const CSettingsSection& section, bool asDefaults) const {
   STasSettings settings = m_tape.Settings();
   settings.columns = CurrentColumns();
-  WriteTasSettings(CSettingsSection(CAppSettings::kDefaultsFile, "TimeAndSales-0"), settings,
-                   m_colours);
+  WriteTasSettings(section, settings, m_colours);
+  if (!asDefaults) {
+    section.SetText("SymbolList", CTasSymbolSet::ListText(
+                                      m_symbols.TypedSymbols(&CTasFrame::GlobalDisplaySymbol)));
+  }
+  if (m_frame) m_frame->WriteFrameKeys(section, asDefaults);
+  CClientDC dc(const_cast<CTasView*>(this));
+  section.SetFont(m_font, &dc);
 }
 
 void CTasView::OnDraw(CDC*) {}
@@ -843,54 +981,72 @@ void CTasView::FillFromReply(const CQuoteRplyMsg& reply) {
 }
 
 CString CTasView::CellText(const STasRow& row, int column) {
-  char text[32] = {};
+  CString text;
   switch (column) {
     case kTasSymbol:
-      return row.sym;
+      return row.sym.LeftWhole(kTasCellChars);
     case kTasTime:
       if (row.time.GetLength() >= 6) {
-        std::snprintf(text, sizeof text, "%.2s:%.2s:%.2s", row.time.GetString(),
-                      row.time.GetString() + 2, row.time.GetString() + 4);
+        text.Format("%.2s:%.2s:%.2s", row.time.GetString(), row.time.GetString() + 2,
+                    row.time.GetString() + 4);
       }
       break;
     case kTasPrice:
-      if (row.HasTrade()) FormatTapePrice(text, sizeof text, row.tradePrice);
+      if (row.tradeMarket != 0 && row.HasTrade())
+        text = TapePrice(row.tradePrice, row.priceDisplay);
       break;
     case kTasSize:
-      if (row.HasTrade() && row.tradeSize >= 0)
-        std::snprintf(text, sizeof text, "%d", row.tradeSize);
+      if (row.tradeMarket != 0 && row.tradeSize >= 0) text = TapeSize(row.tradeSize);
       break;
     case kTasMarket:
-      text[0] = row.HasTrade() ? row.tradeMarket : row.bidMarket;
-      break;
-    case kTasCondition:
-      if (row.condition > 0) std::snprintf(text, sizeof text, "%c", row.condition);
-      break;
-    case kTasBid:
-      if ((row.presence & STasRow::kHasBid) != 0) FormatTapePrice(text, sizeof text, row.bidPrice);
-      break;
-    case kTasAsk:
-      if ((row.presence & STasRow::kHasAsk) != 0) FormatTapePrice(text, sizeof text, row.askPrice);
-      break;
-    case kTasBidAskSize:
-      if (row.bidSize >= 0 || row.askSize >= 0) {
-        std::snprintf(text, sizeof text, "%d x %d", row.bidSize < 0 ? 0 : row.bidSize,
-                      row.askSize < 0 ? 0 : row.askSize);
+      // A print names the centre that printed it; a quote its bid's and its ask's.
+      if (row.tradeMarket != 0) {
+        text.Format("%c", row.tradeMarket);
+      } else if (row.bidMarket != 0 || row.askMarket != 0) {
+        if (row.bidMarket != 0) text += row.bidMarket;
+        text += 'x';
+        if (row.askMarket != 0) text += row.askMarket;
       }
       break;
+    case kTasCondition:
+      // Options carry a letter, the other instruments a number.
+      if (row.condition > 0 && row.instrument == 'O') {
+        text.Format("%c", row.condition);
+      } else if (row.condition > 0) {
+        text.Format("%d", row.condition);
+      }
+      break;
+    case kTasBid:
+      if (row.bidMarket != 0 && (row.presence & STasRow::kHasBid) != 0) {
+        text = TapePrice(row.bidPrice, row.priceDisplay);
+      }
+      break;
+    case kTasAsk:
+      if (row.askMarket != 0 && (row.presence & STasRow::kHasAsk) != 0) {
+        text = TapePrice(row.askPrice, row.priceDisplay);
+      }
+      break;
+    case kTasBidAskSize: {
+      const CString bid =
+          row.bidMarket != 0 && row.bidSize >= 0 ? TapeSize(row.bidSize) : CString();
+      const CString ask =
+          row.askMarket != 0 && row.askSize >= 0 ? TapeSize(row.askSize) : CString();
+      if (!bid.IsEmpty() || !ask.IsEmpty()) text = bid + "x" + ask;
+      break;
+    }
     // Names come from the broker-code file and may be of any length.
     case kTasBroker1Name:
-      return row.broker1Name.Left(kTasCellChars);
+      return row.broker1Name.LeftWhole(kTasCellChars);
     case kTasBroker1Code:
-      return row.broker1Code.Left(kTasCellChars);
+      return row.broker1Code.LeftWhole(kTasCellChars);
     case kTasBroker2Name:
-      return row.broker2Name.Left(kTasCellChars);
+      return row.broker2Name.LeftWhole(kTasCellChars);
     case kTasBroker2Code:
-      return row.broker2Code.Left(kTasCellChars);
+      return row.broker2Code.LeftWhole(kTasCellChars);
     default:
       break;
   }
-  return text;
+  return text.LeftWhole(kTasCellChars);
 }
 
 void CTasView::ApplyGridLook() {
@@ -949,6 +1105,8 @@ void CTasView::OnSettings() {
   CTasGeneralPage general;
   general.settings = m_tape.Settings();
   general.settings.columns = CurrentColumns();
+  general.font = m_font;
+  ::GetObject(GetStockObject(DEFAULT_GUI_FONT), sizeof(LOGFONT), &general.defaultFont);
   CTasColourPage colour;
   colour.colours = m_colours;
   colour.byTick = m_tape.Settings().Has(STasSettings::kColourByTick);
@@ -967,26 +1125,25 @@ void CTasView::OnSettings() {
   }
   edited.gridLines = colour.gridLines;
   m_colours = colour.colours;
+  m_font = general.font;
+  ApplyFont();
   m_frame->ApplySettings(edited);
 }
 
 void CTasView::OnSymbolList() {
   if (!m_frame || !m_frame->IsSeveralSymbols()) return;
-  CTasFrame& frame = *m_frame;
-  CSymbolListDlg::SActions actions;
-  actions.symbols = [this] { return m_symbols.TypedSymbols(&CTasFrame::GlobalDisplaySymbol); };
-  actions.add = [&frame](const CString& symbol) {
-    if (CTasSymbolBar* bar = frame.GetSymbolBar()) bar->SetSymbolText(symbol);
-    return frame.AddListSymbol(symbol);
-  };
-  actions.remove = [&frame](const CString& symbol) { frame.RemoveListSymbol(symbol); };
-  actions.clear = [&frame] { frame.ClearListSymbols(); };
-  CSymbolListDlg dialog(kSymbolListTemplate, std::move(actions), CTasSymbolSet::kMaxSymbols,
-                        kTextTasSeveralSymbols, this);
-  if (HasGlobal()) {
-    TheGlobal().DoModal(&dialog, true);
-  } else {
-    dialog.DoModal();
+  const std::vector<CString> before = m_symbols.TypedSymbols(&CTasFrame::GlobalDisplaySymbol);
+  CSymbolListDlg dialog(kSymbolListTemplate, CTasSymbolSet::kMaxSymbols, kTextTasSeveralSymbols,
+                        this);
+  dialog.SetSymbols(before);
+  const std::intptr_t result = HasGlobal() ? TheGlobal().DoModal(&dialog, true) : dialog.DoModal();
+  if (result != IDOK || !m_frame) return;
+  // The tape gives up the symbols taken off the list and follows those put on it.
+  const SSymbolListChange change = SymbolListChange(before, dialog.GetSymbols());
+  for (const CString& symbol : change.removed) m_frame->RemoveListSymbol(symbol);
+  for (const CString& symbol : change.added) {
+    if (CTasSymbolBar* bar = m_frame->GetSymbolBar()) bar->SetSymbolText(symbol);
+    m_frame->AddListSymbol(symbol);
   }
 }
 
@@ -1017,25 +1174,66 @@ void CTasView::ScrollToNewest() {
   }
 }
 
-void CTasView::FlushRows() {
-  if (!m_grid || !m_grid->GetSafeHwnd()) return;
+void CTasView::FillGridRow(int gridRow, int age) {
   CGridCtrl& grid = *m_grid;
   const int shown = static_cast<int>(m_shown.size());
-  const int kept = static_cast<int>(m_tape.Rows().Size());
-  const int lines = static_cast<int>(CTasRows::kMaxRows);
-  for (int gridRow = 1; gridRow <= lines; ++gridRow) {
-    const int age = PrintAgeOfRow(gridRow);
-    const bool filled = age >= 0 && age < kept;
-    for (int index = 0; index < shown; ++index) {
-      const int id = m_shown[static_cast<std::size_t>(index)];
-      if (!filled) {
-        grid.SetItemText(gridRow, index, "");
-        continue;
-      }
-      const STasRow& row = m_tape.Rows().At(static_cast<std::size_t>(age));
-      grid.SetItemText(gridRow, index, CellText(row, id));
-      grid.SetItemFgColour(gridRow, index, TasTextColour(row, id, m_colours, m_tape.Settings()));
+  const bool filled = age >= 0 && age < static_cast<int>(m_tape.Rows().Size());
+  for (int index = 0; index < shown; ++index) {
+    const int id = m_shown[static_cast<std::size_t>(index)];
+    if (!filled) {
+      grid.SetItemText(gridRow, index, "");
+      continue;
     }
+    const STasRow& row = m_tape.Rows().At(static_cast<std::size_t>(age));
+    grid.SetItemText(gridRow, index, CellText(row, id));
+    grid.SetItemFgColour(gridRow, index, TasTextColour(row, id, m_colours, m_tape.Settings()));
   }
-  grid.Invalidate();
+}
+
+void CTasView::FlushRows() {
+  m_flushed.valid = false;
+  if (!m_grid || !m_grid->GetSafeHwnd()) return;
+  const int lines = static_cast<int>(CTasRows::kMaxRows);
+  for (int gridRow = 1; gridRow <= lines; ++gridRow) FillGridRow(gridRow, PrintAgeOfRow(gridRow));
+  m_grid->Invalidate();
+  // A history page is not moved along by prints.
+  if (m_frame && m_frame->IsHistoryMode()) return;
+  m_flushed = {true,
+               m_tape.Rows().Commits(),
+               m_tape.Rows().Size(),
+               m_tape.Settings().Has(STasSettings::kNewestAtBottom),
+               m_shown,
+               m_colours};
+}
+
+void CTasView::FlushNewRows() {
+  if (!m_grid || !m_grid->GetSafeHwnd()) return;
+  const CTasRows& rows = m_tape.Rows();
+  const std::uint64_t added = rows.Commits() - m_flushed.commits;
+  const int lines = static_cast<int>(CTasRows::kMaxRows);
+  const bool newestAtBottom = m_tape.Settings().Has(STasSettings::kNewestAtBottom);
+  // Only prints added to the rows shown last (nothing cleared, no new columns or colours) move
+  // along; a burst that replaces most of the page is as cheap written afresh.
+  const bool onlyPrints =
+      m_flushed.valid && !(m_frame && m_frame->IsHistoryMode()) &&
+      added < static_cast<std::uint64_t>(lines / 2) &&
+      std::min<std::size_t>(m_flushed.size + added, CTasRows::kMaxRows) == rows.Size() &&
+      m_flushed.newestAtBottom == newestAtBottom && m_flushed.shown == m_shown &&
+      m_flushed.colours.colour == m_colours.colour && m_grid->GetRowCount() == lines + 1;
+  if (!onlyPrints) {
+    FlushRows();
+    return;
+  }
+  if (added == 0) return;
+  const int count = static_cast<int>(added);
+  // Newest at the top, the rows move down and the oldest come round to the top for the new
+  // prints; newest at the bottom, the other way.
+  m_grid->RotateRows(1, lines, newestAtBottom ? -count : count);
+  for (int age = 0; age < count; ++age) {
+    const int gridRow = newestAtBottom ? lines - age : 1 + age;
+    FillGridRow(gridRow, age);
+  }
+  m_grid->Invalidate();
+  m_flushed.commits = rows.Commits();
+  m_flushed.size = rows.Size();
 }

@@ -14,7 +14,9 @@
 #include "platform/ui/services/OleDropTarget.h"
 
 class CGridCtrl;
+class COrvStatusBar;
 class CQuoteMsg;
+class CSettingsSection;
 class CQuoteRplyMsg;
 class CTasView;
 
@@ -79,6 +81,11 @@ class CTasFrame : public CBaseFrame {
   void ApplySettings(const STasSettings& edited);
   // The symbol as the trader types it: the root, and ".letter" for one market centre.
   static CString GlobalDisplaySymbol(const CString& root, char letter);
+  // The frame's own keys in a section: its bars, its place and symbol and, unless it is the
+  // template of new windows, its link group and stacking. The view writes the rest.
+  void WriteFrameKeys(const CSettingsSection& section, bool asDefaults) const;
+  // The place the window has now, kept before it is minimised or maximised.
+  void SaveWindowPos() const;
 
   // ---- CBaseFrame
   void OnOpenArgs(const SWindowArgs& args) override;
@@ -86,6 +93,7 @@ class CTasFrame : public CBaseFrame {
   void OnUpdateMsg(CBaseMsg* msg, void* context) override;
   void OnQuoteReply(CQuoteRplyMsg* reply) override;
   void OnFastTimer() override;
+  void OnMailIndicatorChanged() override;
   // A symbol chosen in a window of the same link group becomes the tape's.
   void OnLinkSymbol(const CString& symbol, const CString& second, int group, bool side,
                     double price, int size) override;
@@ -94,8 +102,11 @@ class CTasFrame : public CBaseFrame {
   BOOL PreTranslateMessage(MSG* msg) override;
 
  protected:
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   int OnCreate(LPCREATESTRUCT cs);
   void OnClose();
+  void OnSysCommand(UINT id, LPARAM param);
+  void OnLButtonDblClk(UINT flags, CPoint point);
   void OnToggleSymbolBar();
   void OnUpdateToggleSymbolBar(CCmdUI* cmd);
   void OnToggleMenu() { ToggleMenuBar(kTemplate); }
@@ -124,7 +135,13 @@ class CTasFrame : public CBaseFrame {
   void SendTapeRequest(const CString& root, char letter, bool subscribe, bool several);
 
   std::unique_ptr<CTasSymbolBar> m_symbolBar;
+  std::unique_ptr<COrvStatusBar> m_statusBar;
   CTasView* m_view = nullptr;
+  // Read before the window is made: whether another tape was open, and the bars to show.
+  bool m_firstOfKind = true;
+  bool m_showTitle = true;
+  bool m_showMenu = true;
+  bool m_showStatus = false;
   CString m_root;
   CString m_startSymbol;
   CString m_description;
@@ -178,6 +195,9 @@ class CTasView : public CView {
   void ResetTape();
   // The rows kept, shown in the grid: newest first, or read down to the newest.
   void FlushRows();
+  // The prints added since the last flush shown: the rows already shown move along and only
+  // the new ones are written; anything else that changed shows the tape afresh.
+  void FlushNewRows();
   // The grid row of the newest print, and the grid scrolled to show it.
   int NewestGridRow() const;
   // Which print a grid row shows: 0 the newest, 1 the one before; out of the kept rows: none.
@@ -188,6 +208,8 @@ class CTasView : public CView {
   void LoadSettings();
   void SaveSettings() const;
   void SaveAsDefaults() const;
+  // What the view keeps of a section: the tape's settings, its font and its symbol list.
+  void WriteSettings(const CSettingsSection& section, bool asDefaults) const;
   // The text of a row's cell.
   static CString CellText(const STasRow& row, int column);
   // Every row under the header as the clipboard takes it: the shown columns' texts, each but
@@ -209,6 +231,9 @@ class CTasView : public CView {
   void ShowSymbolColumn();
   // The grid in the tape's colours, lines, headings and scroll bars.
   void ApplyColours();
+  // The cells in the trader's font, the headings in it bold, and the rows as tall as it needs.
+  void ApplyFont();
+  const LOGFONT& GetFont() const { return m_font; }
 
  protected:
   void OnInitialUpdate() override;
@@ -242,7 +267,19 @@ class CTasView : public CView {
   CTasSymbolSet m_symbols;
   CTasHistory m_history;
   std::vector<int> m_shown;  // the column ids the grid shows, in order
+  // What the grid showed after the last flush: a tick moves it along when only prints came.
+  struct SFlushed {
+    bool valid = false;
+    std::uint64_t commits = 0;
+    std::size_t size = 0;
+    bool newestAtBottom = false;
+    std::vector<int> shown;
+    STasColours colours;
+  };
+  SFlushed m_flushed;
+  void FillGridRow(int gridRow, int age);
   STasColours m_colours;
+  LOGFONT m_font{};
   CString m_clickedSymbol;
   COleDropTarget m_dropTarget;
 };

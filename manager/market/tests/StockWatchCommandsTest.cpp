@@ -576,10 +576,10 @@ TEST_F(StockWatchCommands, CancelAndCloseQuestionsNameTheSideOrTheKind) {
     UINT id;
     const char* caption;
   } cases[] = {
-      {V::kCmdCancelAll, "Confirm Cancel All  Orders"},
+      {V::kCmdCancelAll, "Confirm Cancel All Orders"},
       {V::kCmdCancelBuys, "Confirm Cancel All buy Orders"},
       {V::kCmdCancelSellsAndShorts, "Confirm Cancel All sell and short sale Orders"},
-      {V::kCmdClose, "Confirm Close All  Positions"},
+      {V::kCmdClose, "Confirm Close All Positions"},
   };
   for (const auto& c : cases) {
     m_dialogs.Reset();

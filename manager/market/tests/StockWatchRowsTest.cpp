@@ -197,6 +197,25 @@ TEST_F(StockWatchRows, ManyUpdatesOfARowWithinATickRepaintItOnce) {
   EXPECT_EQ(m_view->QueuedCount(), 0);
 }
 
+// Quote records created or their greeks recalculated repaint the option lines once, at the next
+// tick: a burst of replies does not walk the lines once per reply.
+TEST_F(StockWatchRows, RecalculatedOptionRecordsRepaintTheOptionLinesAtTheNextTick) {
+  OpenWindow();
+  Type({"IBM", "IBMAAC"});
+  Reply({"IBM"});
+  Reply({"IBMAAC"}, '*', 127, [](CQuoteItem& item) { item.Instrument = 'O'; });
+  ASSERT_TRUE(Row(1).IsQuoted());
+  ASSERT_EQ(Row(1).quoteInfo->Instrument, 'O');
+  m_frame->OnFastTimer2();
+  const long long before = m_view->GetRepaintedRowCount();
+  for (int i = 0; i < 50; ++i) m_frame->OnQuoteRecordsUpdated();
+  EXPECT_EQ(m_view->QueuedCount(), 0) << "nothing is walked before the tick";
+  m_frame->OnFastTimer2();
+  EXPECT_EQ(m_view->GetRepaintedRowCount() - before, 1) << "the option line alone, once";
+  m_frame->OnFastTimer2();
+  EXPECT_EQ(m_view->GetRepaintedRowCount() - before, 1);
+}
+
 TEST_F(StockWatchRows, QuotesOfAMarketTheStationMayNotSeeReachNoRow) {
   OpenWindow();
   Type({"IBM"});
@@ -258,6 +277,29 @@ TEST_F(StockWatchRows, AListFileKeepsBlankTextSymbolAndSpreadLines) {
   EXPECT_TRUE(Row(2).Is(CSwRow::kTextLine));
   EXPECT_EQ(Row(2).symbol, "Tech");
   EXPECT_EQ(Row(3).symbol, "BRK.B");
+}
+
+// Blanks before a line's mark do not make a text or blank line a symbol, which a save would write
+// back as something else (a list file found by fuzzing).
+TEST_F(StockWatchRows, AListFileReadsTheSameAfterItIsSaved) {
+  OpenWindow();
+  ASSERT_TRUE(WriteUtf16TextFile("typed.lst", {"\t*Tech", " ~~~ ", "  IBM ", "*  note  "}));
+  ASSERT_TRUE(m_view->LoadListFile("typed.lst", true, true));
+  ASSERT_EQ(m_view->GetRowCount(), 4);
+  EXPECT_TRUE(Row(0).Is(CSwRow::kTextLine));
+  EXPECT_EQ(Row(0).symbol, "Tech");
+  EXPECT_TRUE(Row(1).symbol.IsEmpty());
+  EXPECT_EQ(Row(2).symbol, "IBM");
+  EXPECT_EQ(Row(3).symbol, "  note  ");
+  ASSERT_TRUE(m_view->SaveListFile("saved.lst"));
+  ASSERT_TRUE(m_view->LoadListFile("saved.lst", true, true));
+  ASSERT_EQ(m_view->GetRowCount(), 4);
+  EXPECT_TRUE(Row(0).Is(CSwRow::kTextLine));
+  EXPECT_EQ(Row(0).symbol, "Tech");
+  EXPECT_TRUE(Row(1).symbol.IsEmpty());
+  EXPECT_FALSE(Row(1).Is(CSwRow::kTextLine));
+  EXPECT_EQ(Row(2).symbol, "IBM");
+  EXPECT_EQ(Row(3).symbol, "  note  ");
 }
 
 TEST_F(StockWatchRows, AnUnreadableFileChangesNothing) {

@@ -200,7 +200,7 @@ TEST_F(StockWatchSession, TheMarketsFiguresAndThePositionsResultsFillTheirColumn
   // An imbalance on the sell side shows its size.
   CAlert2Msg alert;
   alert.Symbol = "IBM";
-  alert.ListName = CCodeTexts::GetMarketText(ibm.quoteInfo, false);
+  alert.ListName = CCodeTexts::GetMarketText(ibm.quoteInfo.get(), false);
   alert.StatusBits = 2;
   alert.Qty4 = 25000;
   m_global->Cache.UpdateExchAlert(&alert);
@@ -212,7 +212,7 @@ TEST_F(StockWatchSession, TheMarketsFiguresAndThePositionsResultsFillTheirColumn
   EXPECT_EQ(view.GetRow(0)->symbol, "IBM");
   CAlert2Msg buy;
   buy.Symbol = "ORCL";
-  buy.ListName = CCodeTexts::GetMarketText(view.GetRow(1)->quoteInfo, false);
+  buy.ListName = CCodeTexts::GetMarketText(view.GetRow(1)->quoteInfo.get(), false);
   buy.StatusBits = 1;
   buy.Qty3 = 4000;
   m_global->Cache.UpdateExchAlert(&buy);

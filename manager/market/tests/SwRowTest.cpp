@@ -5,6 +5,7 @@
 
 #include "manager/core/cache/MdxInfo.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/cache/tests/TestRecords.h"
 #include "manager/quotes/SwRow.h"
 #include "manager/quotes/SwStatusIcons.h"
 #include "msglib/marketdata/Alert2Msg.h"
@@ -13,8 +14,9 @@ namespace {
 
 TEST(SymbolRow, ResetLeavesOnlyThePermissionsAndKeepsForeignStatusBits) {
   CSwRow row;
-  CQuoteInfo record;
-  row.quoteInfo = &record;
+  CTestQuoteRecords recordRecords;
+  CQuoteInfo& record = recordRecords.Add("R");
+  row.quoteInfo = recordRecords.Hold(&record);
   row.symbol = "IBM";
   row.rowFlags = 0xFF;
   row.rowFlags2 = 0x02;
@@ -145,8 +147,9 @@ TEST(SymbolRow, TheCachedStatusAppliesOneRule) {
 
 TEST(SymbolRow, AHaltedRecordAloneGivesAStatus) {
   CSwRow row;
-  CQuoteInfo record;
-  row.quoteInfo = &record;
+  CTestQuoteRecords recordRecords;
+  CQuoteInfo& record = recordRecords.Add("R");
+  row.quoteInfo = recordRecords.Hold(&record);
   EXPECT_FALSE(row.HasStatus());
   record.SetNumberI11(1);
   EXPECT_TRUE(row.HasStatus());
@@ -189,9 +192,10 @@ TEST(SymbolRow, EachStatusValueHasItsOwnIconInTheOrderOfTheColumn) {
   for (const SCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.bits << "/" << c.bits2 << "/" << int(c.flags));
     CSwRow row;
-    CQuoteInfo record;
+    CTestQuoteRecords recordRecords;
+    CQuoteInfo& record = recordRecords.Add("R");
     record.SetNumberI11(c.recordStatus);
-    row.quoteInfo = &record;
+    row.quoteInfo = recordRecords.Hold(&record);
     row.statusBits = c.bits;
     row.statusBits2 = c.bits2;
     row.rowFlags |= c.flags;

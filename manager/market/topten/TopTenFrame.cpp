@@ -57,7 +57,9 @@ void CTopTenFrame::SelectList(const CString& code, bool subscribe) {
   if (!subscribe) SubscribeQuotes(shown, false);
   if (!code.IsEmpty()) {
     CTopTenRqstMsg request;
-    request.Object = TopTenObject(code);
+    // A list of the home market keeps the request's own quote server: an empty name would
+    // route the request nowhere.
+    if (const CString object = TopTenObject(code); !object.IsEmpty()) request.Object = object;
     request.Sym = code;
     request.Registering = subscribe ? 1 : 0;
     request.SnapQuote = subscribe;

@@ -164,7 +164,7 @@ CString TopTenHundredsText(int size) {
 std::pair<COLORREF, COLORREF> TopTenCellColours(const STopTenSettings& s, const CSwRow& row,
                                                 int column, COLORREF rowBack) {
   const std::pair<COLORREF, COLORREF> plain{s.textColor, rowBack};
-  const CQuoteInfo* record = row.quoteInfo;
+  const CQuoteInfo* record = row.quoteInfo.get();
   const auto bySign = [&](char tick) -> std::pair<COLORREF, COLORREF> {
     if (tick == 'D') return {s.negColor, rowBack};
     if (tick == 'U') return {s.posColor, rowBack};
@@ -217,7 +217,7 @@ std::pair<COLORREF, COLORREF> TopTenCellColours(const STopTenSettings& s, const 
 
 std::vector<STopTenFrame> TopTenHighlightFrames(const STopTenSettings& s, const CSwRow& row) {
   std::vector<STopTenFrame> frames;
-  const CQuoteInfo* record = row.quoteInfo;
+  const CQuoteInfo* record = row.quoteInfo.get();
   if (s.hilite != 1 || !record) return frames;
   const auto byTick = [&frames](int column, char tick) {
     if (tick == 'D') frames.push_back({column, RGB(255, 0, 0)});

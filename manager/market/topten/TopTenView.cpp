@@ -296,7 +296,7 @@ void CTopTenView::OnQuoteReply(const CQuoteRplyMsg& reply) {
     row->Set(CSwRow::kQuotesPermitted, global.HasMarketPermission(item->MarketCode));
     row->rowFlags2 = global.HasMarketPermission(item->MarketCode) ? CSwRow::kQuotesPermitted2 : 0;
     row->symbol = item->Sym;
-    row->quoteInfo = global.Cache.FindQuoteInfo(item->Sym);
+    row->quoteInfo = global.Cache.HoldQuote(global.Cache.FindQuoteInfo(item->Sym));
     if (!row->quoteInfo) continue;
     row->Set(CSwRow::kHiliteSymbol, m_settings.hiliteType != 1 && m_settings.finiteHilite);
     FillRowTexts(*row);
@@ -367,7 +367,7 @@ void CTopTenView::OnQuoteUpdate(const CQuoteMsg& quote, CQuoteInfo* record) {
   if (quote.MarketCode != 127 && !global.HasMarketPermission(quote.MarketCode)) return;
   CSwRow* row = m_rows.Find(quote.Sym);
   if (!row || row->Is(CSwRow::kSpreadRow)) return;
-  row->quoteInfo = record;
+  if (!row->quoteInfo.Holds(record)) row->quoteInfo = global.Cache.HoldQuote(record);
   m_dirty.insert(row->refreshKey);
   const BYTE presence = quote.Presence[0];
   const bool prePost = global.Settings.General.PrePostTrades;
@@ -457,7 +457,7 @@ CString CTopTenView::CellText(int position, int column) const {
   if (position < 0 || position >= CTopTenRows::kRows) return {};
   const CSwRow& row = m_rows.At(position);
   if (column == 0) return row.symbol;
-  const CQuoteInfo* r = row.quoteInfo;
+  const CQuoteInfo* r = row.quoteInfo.get();
   if (!r || !HasGlobal()) return {};
   const CGlobal& global = TheGlobal();
   const bool quotes = row.Is(CSwRow::kQuotesPermitted);
@@ -539,7 +539,7 @@ void CTopTenView::DrawPicture(CDC& dc, const CSwRow& row, int column, const CRec
 }
 
 void CTopTenView::DrawSizes(CDC& dc, const CSwRow& row, const CRect& box, COLORREF colour) const {
-  const CQuoteInfo* r = row.quoteInfo;
+  const CQuoteInfo* r = row.quoteInfo.get();
   if (!r || (row.rowFlags2 & CSwRow::kQuotesPermitted2) == 0 || !HasGlobal()) return;
   const bool hundreds = TheGlobal().Settings.General.SizeHundreds;
   const CString bid = TopTenSizeText(r->BidSize, hundreds);

@@ -8,6 +8,7 @@
 
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/cache/tests/TestRecords.h"
 #include "manager/risk/RiskCells.h"
 #include "testsupport/TempFolder.h"
 
@@ -48,11 +49,12 @@ class OptionsRiskCells : public ::testing::Test {
     quote.NetChange = -0.5;
     quote.SetValueD9(0.25);
     row.holder = &holder;
-    ctx.findQuote = [this](const CString& sym) { return sym == "IBM" ? &quote : nullptr; };
+    ctx.findQuote = [this](const CString& sym) { return records.Hold(records.Find(sym)); };
   }
 
   CItemInfo holder;
-  CQuoteInfo quote;
+  CTestQuoteRecords records;
+  CQuoteInfo& quote = records.Add("IBM");
   SRiskRow row;
   SOptionsRiskContext ctx;
 };
@@ -76,7 +78,7 @@ TEST_F(OptionsRiskCells, TheLastTickMarksTheLastPriceWhenAsked) {
 }
 
 TEST_F(OptionsRiskCells, WithoutAQuoteRecordTheQuoteColumnsAreEmptyAndCompareEqual) {
-  ctx.findQuote = [](const CString&) -> const CQuoteInfo* { return nullptr; };
+  ctx.findQuote = [](const CString&) { return CQuoteRef(); };
   for (const int id : {kOrVolatility, kOrLast, kOrChange}) {
     EXPECT_EQ(OptionsRiskCellText(row, id, ctx), "") << id;
   }
@@ -85,6 +87,23 @@ TEST_F(OptionsRiskCells, WithoutAQuoteRecordTheQuoteColumnsAreEmptyAndCompareEqu
   otherHolder.UnderlyingName = "AAPL";
   other.holder = &otherHolder;
   EXPECT_EQ(CompareOptionsRiskRows(row, other, kOrLast), 0);
+}
+
+// The window does not subscribe the underlyings: a record the cache lets go is looked up again,
+// and its cell, which the next symbol takes, is never read as the underlying's.
+TEST_F(OptionsRiskCells, AnUnderlyingsRecordLetGoIsLookedUpAgainNotReadInItsCell) {
+  ASSERT_EQ(OptionsRiskCellText(row, kOrLast, ctx), "12.34");
+  const CQuoteInfo* before = &quote;
+  records.Remove("IBM");
+  CQuoteInfo& other = records.Add("XYZ");
+  ASSERT_EQ(&other, before) << "the next record takes the cell";
+  other.LastPrice = 7.25;
+  EXPECT_EQ(OptionsRiskQuote(row, ctx), nullptr);
+  EXPECT_EQ(OptionsRiskCellText(row, kOrLast, ctx), "");
+  CQuoteInfo& again = records.Add("IBM");
+  again.LastPrice = 12.5;
+  EXPECT_EQ(OptionsRiskQuote(row, ctx), &again);
+  EXPECT_EQ(OptionsRiskCellText(row, kOrLast, ctx), "12.50");
 }
 
 TEST_F(OptionsRiskCells, BlankAndDetachedRowsShowNothingAndCompareEqual) {

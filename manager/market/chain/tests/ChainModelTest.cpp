@@ -14,6 +14,7 @@
 #include "manager/core/cache/OptionPricing.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/cache/tests/TestRecords.h"
 #include "manager/market/chain/ChainModel.h"
 #include "manager/market/chain/OptionsChainWindow.h"
 #include "msglib/marketdata/QuoteItem.h"
@@ -30,17 +31,26 @@ class ChainModel : public ::testing::Test {
     chain.SetToday(kNoon);
     underlying.LastPrice = 101;
     underlying.Presence[0] = CQuoteItem::kHasLast;
-    chain.Underlying().quoteInfo = &underlying;
+    chain.Underlying().quoteInfo = quotes.Hold(&underlying);
   }
 
   SChainServices Services() {
     SChainServices services;
     services.findQuote = [this](const CString& key) -> CQuoteInfo* {
       const auto found = records.find(key);
-      return found == records.end() ? nullptr : found->second.get();
+      return found == records.end() ? nullptr : found->second;
     };
     services.joinClass = [](const CString& sym, char letter) {
       return letter == 0 || letter == '*' ? sym : sym + "." + CString(letter);
+    };
+    // The station's rule: the text before a blank, else the part before the market letter less
+    // the series' three letters.
+    services.root = [](const CString& sym) {
+      const int blank = sym.Find(' ');
+      if (blank >= 0) return sym.Left(blank);
+      const int dot = sym.Find('.');
+      const CString part = dot < 0 ? sym : sym.Left(dot);
+      return part.Left(part.GetLength() - 3);
     };
     services.rateOfMonth = [this](const CString& month) {
       const auto found = rates.find(month);
@@ -49,12 +59,16 @@ class ChainModel : public ::testing::Test {
     return services;
   }
 
-  // An option the cache holds, and the series item that names it.
-  const CQuoteItem* Option(const char* expiry, char side, double strike, double bid = 1.0) {
-    CString sym;
-    sym.Format("XYZ %s%c%08d", CString(expiry).Mid(2, 6).GetString(), side,
-               static_cast<int>(std::lround(strike * 1000)));
-    auto record = std::make_unique<CQuoteInfo>();
+  // An option the cache holds, and the series item that names it (by its series' letters, as
+  // an exchange names it, when `name` is given).
+  const CQuoteItem* Option(const char* expiry, char side, double strike, double bid = 1.0,
+                           const char* name = nullptr) {
+    CString sym = name ? CString(name) : CString();
+    if (!name) {
+      sym.Format("XYZ %s%c%08d", CString(expiry).Mid(2, 6).GetString(), side,
+                 static_cast<int>(std::lround(strike * 1000)));
+    }
+    CQuoteInfo* record = &quotes.Add(sym + ".O");
     record->Sym = sym;
     record->PutCall = side;
     record->SetStrikePrice(strike);
@@ -62,7 +76,7 @@ class ChainModel : public ::testing::Test {
     record->BidPrice = bid;
     record->AskPrice = bid + 0.1;
     record->LastPrice = bid;
-    records[sym + ".O"] = std::move(record);
+    records[sym + ".O"] = record;
     auto item = std::make_unique<CQuoteItem>();
     item->Sym = sym;
     item->MarketLetter = 'O';
@@ -79,13 +93,15 @@ class ChainModel : public ::testing::Test {
   // Every option of the chain with its quote attached.
   void AttachAll() {
     for (const auto& item : items)
-      chain.AttachQuote(item->Sym + ".O", records[item->Sym + ".O"].get());
+      chain.AttachQuote(item->Sym + ".O", quotes.Hold(records[item->Sym + ".O"]));
   }
 
-  std::map<CString, std::unique_ptr<CQuoteInfo>> records;
+  CTestQuoteRecords quotes;
+
+  std::map<CString, CQuoteInfo*> records;
   std::vector<std::unique_ptr<CQuoteItem>> items;
   std::map<CString, double> rates;
-  CQuoteInfo underlying;
+  CQuoteInfo& underlying = quotes.Add("XYZ");
   COcChain chain;
 };
 
@@ -118,8 +134,28 @@ TEST_F(ChainModel, SeriesBuildsOneLineAStrikeUnderAHeaderAnExpiry) {
   EXPECT_EQ(chain.RowCount(), 4u);
   // Strike lines stay hidden until their quotes come.
   EXPECT_FALSE(lines[1].shown);
-  EXPECT_TRUE(chain.AttachQuote("XYZ 261218C00095000.O", records["XYZ 261218C00095000.O"].get()));
+  EXPECT_TRUE(
+      chain.AttachQuote("XYZ 261218C00095000.O", quotes.Hold(records["XYZ 261218C00095000.O"])));
   EXPECT_TRUE(chain.Lines()[1].shown);
+}
+
+TEST_F(ChainModel, AnExchangesLetteredSeriesPairsCallAndPutByTheirRoot) {
+  Option("20270115", 'C', 100, 1.0, "XYZAAC");
+  Option("20270115", 'P', 100, 1.0, "XYZAAP");
+  Option("20270115", 'P', 105, 1.0, "XYZABP");
+  Option("20270115", 'C', 105, 1.0, "XYZABC");
+  chain.TakeSeries(Series());
+  chain.FinishBuild();
+  const auto& lines = chain.Lines();
+  ASSERT_EQ(lines.size(), 3u) << "one line a strike";
+  for (std::size_t line = 1; line < 3; ++line) {
+    ASSERT_NE(lines[line].call, nullptr);
+    ASSERT_NE(lines[line].put, nullptr);
+    EXPECT_EQ(lines[line].call->symbolRoot, "XYZ");
+  }
+  EXPECT_EQ(lines[1].call->symbol, "XYZAAC.O");
+  EXPECT_EQ(lines[1].put->symbol, "XYZAAP.O");
+  EXPECT_EQ(lines[2].call->symbol, "XYZABC.O");
 }
 
 TEST_F(ChainModel, OpensTheFirstExpiryAndAsksForTheStrikesAroundTheMoney) {
@@ -335,7 +371,7 @@ TEST_F(ChainModel, HeadersTakeTheKindOfTheirTopmostQuotedCall) {
   EXPECT_EQ(chain.Lines()[0].expiryKind, 6);
   EXPECT_EQ(chain.Lines()[3].expiryKind, built);
   // Without its topmost call quoted, the next call down names the kind.
-  chain.Line(1).call->quoteInfo = nullptr;
+  chain.Line(1).call->quoteInfo.reset();
   chain.RefreshExpiryHeaders();
   EXPECT_EQ(chain.Lines()[0].expiryKind, 7);
 }
@@ -448,7 +484,7 @@ TEST_F(ChainModel, RowsShowTheirSymbolsPositionTotals) {
   linked.TakeSeries(Series());
   linked.FinishBuild();
   for (const auto& item : items)
-    linked.AttachQuote(item->Sym + ".O", records[item->Sym + ".O"].get());
+    linked.AttachQuote(item->Sym + ".O", quotes.Hold(records[item->Sym + ".O"]));
   for (const auto& [key, record] : records) record->Instrument = 'O';
   EXPECT_EQ(linked.LinkPositions(), std::vector<int>{2});
   EXPECT_TRUE(linked.LinkPositions().empty()) << "linked once";
@@ -544,7 +580,7 @@ TEST_F(ChainModel, LevelOneLine) {
   for (const SCell& cell : cells) {
     EXPECT_EQ(ChainLevelOneText(row, cell.column, format, sums), cell.text) << cell.column;
   }
-  row.quoteInfo = nullptr;
+  row.quoteInfo.reset();
   EXPECT_EQ(ChainLevelOneText(row, chain_l1::kPosition, format, sums), "") << "before its quote";
 }
 

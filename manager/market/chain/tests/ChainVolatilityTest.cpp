@@ -8,6 +8,7 @@
 
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/cache/tests/TestRecords.h"
 #include "manager/market/chain/ChainVolatility.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "testsupport/TempFolder.h"
@@ -20,7 +21,7 @@ class ChainVolatility : public ::testing::Test {
   ChainVolatility() : chain(Services()), section(kVolatilityFile, "XYZ") {
     chain.SetToday(TextToDate("20261216") + 12 * 3600);
     underlying.LastPrice = 100;
-    chain.Underlying().quoteInfo = &underlying;
+    chain.Underlying().quoteInfo = quotes.Hold(&underlying);
     std::vector<const CQuoteItem*> series;
     // Two expiries of one month share their keys; a third month has its own.
     for (const char* expiry : {"20261218", "20261224", "20270115"}) {
@@ -30,14 +31,14 @@ class ChainVolatility : public ::testing::Test {
     }
     chain.TakeSeries(series);
     chain.FinishBuild();
-    for (auto& [key, record] : records) chain.AttachQuote(key, record.get());
+    for (auto& [key, record] : records) chain.AttachQuote(key, quotes.Hold(record));
   }
 
   SChainServices Services() {
     SChainServices services;
     services.findQuote = [this](const CString& key) -> CQuoteInfo* {
       const auto found = records.find(key);
-      return found == records.end() ? nullptr : found->second.get();
+      return found == records.end() ? nullptr : found->second;
     };
     return services;
   }
@@ -46,12 +47,12 @@ class ChainVolatility : public ::testing::Test {
     CString sym;
     sym.Format("XYZ %s%c%08d", CString(expiry).Mid(2, 6).GetString(), side,
                static_cast<int>(strike * 1000));
-    auto record = std::make_unique<CQuoteInfo>();
+    CQuoteInfo* record = &quotes.Add(sym);
     record->Sym = sym;
     record->PutCall = side;
     record->SetStrikePrice(strike);
     record->ExpirationDate = expiry;
-    records[sym] = std::move(record);
+    records[sym] = record;
     auto item = std::make_unique<CQuoteItem>();
     item->Sym = sym;
     items.push_back(std::move(item));
@@ -72,9 +73,10 @@ class ChainVolatility : public ::testing::Test {
   }
 
   CWorkFolder work{"orv-chain-vol"};
-  std::map<CString, std::unique_ptr<CQuoteInfo>> records;
+  CTestQuoteRecords quotes;
+  std::map<CString, CQuoteInfo*> records;
   std::vector<std::unique_ptr<CQuoteItem>> items;
-  CQuoteInfo underlying;
+  CQuoteInfo& underlying = quotes.Add("XYZ");
   COcChain chain;
   CSettingsSection section;
 };

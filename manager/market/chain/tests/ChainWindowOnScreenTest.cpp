@@ -138,7 +138,7 @@ class ChainWindowOnScreen : public SessionOnScreen {
       return series && !series->GetOptions().empty();
     });
     return listed && PickFromList(spreads, row, COcSpreadView::kLegColSeries, down) &&
-           WaitFor([&] { return pane.GetSpread(index).legs[static_cast<std::size_t>(leg)].quote; });
+           WaitFor([&] { return pane.LegQuote(index, leg) != nullptr; });
   }
 
   // A logged-in station whose firm routes options to one destination (listed after the login)
@@ -500,7 +500,7 @@ TEST_F(ChainWindowOnScreen, ItsButtonRepricesAndADoubleClickOnABidOpensTheOrderE
   CString shareClass;
   m_global->SplitShareClass(line.call->symbol, root, shareClass);
   EXPECT_EQ(entry->GetBookSymbol(), root);
-  const CQuoteInfo* quoted = line.call->quoteInfo;
+  const CQuoteInfo* quoted = line.call->quoteInfo.get();
   ASSERT_NE(quoted, nullptr);
   ASSERT_GT(quoted->BidPrice, 0.0);
   COptionsOeView* ticket = entry->GetView();
@@ -638,22 +638,23 @@ TEST_F(ChainWindowOnScreen, AVerticalBuiltFromTheChainGoesOutAsOneOrderWithItsLe
   EXPECT_TRUE(spread.destination.IsEmpty()) << "the underlying's exchange routes no options";
   EXPECT_EQ(spread.tif, "DAY") << "the destinations' default";
   ASSERT_EQ(spread.legs.size(), 2u);
-  EXPECT_EQ(spread.legs[0].quote, line.call->quoteInfo) << "the clicked call, bought";
+  EXPECT_EQ(pane->LegQuote(0, 0), line.call->quoteInfo.get()) << "the clicked call, bought";
   EXPECT_EQ(spread.legs[0].side, 'B');
-  ASSERT_NE(spread.legs[1].quote, nullptr);
-  EXPECT_EQ(spread.legs[1].quote, chain.Lines()[5].call->quoteInfo) << "the next strike, sold";
+  ASSERT_NE(pane->LegQuote(0, 1), nullptr);
+  EXPECT_EQ(pane->LegQuote(0, 1), chain.Lines()[5].call->quoteInfo.get())
+      << "the next strike, sold";
   EXPECT_EQ(spread.legs[1].side, 'S');
-  EXPECT_TRUE(spread.Complete());
-  EXPECT_TRUE(LegsMatchType(spread));
+  EXPECT_TRUE(pane->IsComplete(0));
+  EXPECT_TRUE(LegsMatchType(spread, pane->Quotes()));
   CGridCtrl& spreads = *pane->GetSpreadGrid();
   const int row = pane->SpreadRowOf(0);
-  const SSpreadPrices prices = CalcSpreadPrices(spread);
+  const SSpreadPrices prices = CalcSpreadPrices(spread, pane->Quotes());
   ASSERT_TRUE(prices.valid);
   EXPECT_GT(prices.ask, 0) << "a bought call spread costs";
   EXPECT_EQ(spreads.GetItemText(row, COcSpreadView::kColBidAsk), SpreadBidAskText(prices));
   EXPECT_EQ(spreads.GetItemText(row, COcSpreadView::kColMid), SpreadMidText(prices));
   EXPECT_EQ(spreads.GetItemText(pane->LegRowOf(0, 1), COcSpreadView::kLegColSide), "Sell");
-  const CQuoteInfo& sold = *spread.legs[1].quote;
+  const CQuoteInfo& sold = *pane->LegQuote(0, 1);
   EXPECT_EQ(spreads.GetItemText(pane->LegRowOf(0, 1), COcSpreadView::kLegColQuote),
             m_global->FormatPriceEx(sold.BidPrice, PriceDisplayToDecimals(sold.PriceDisplay)) +
                 "/" +
@@ -686,7 +687,7 @@ TEST_F(ChainWindowOnScreen, AVerticalBuiltFromTheChainGoesOutAsOneOrderWithItsLe
   // Its Flip button sells the spread: the prices negated and swapped; a second flip buys again.
   ASSERT_TRUE(ClickSpreadCell(*m_presenter, spreads, row, COcSpreadView::kColFlip));
   EXPECT_EQ(pane->GetSpread(0).side, 'S');
-  const SSpreadPrices flipped = CalcSpreadPrices(pane->GetSpread(0));
+  const SSpreadPrices flipped = CalcSpreadPrices(pane->GetSpread(0), pane->Quotes());
   EXPECT_NEAR(flipped.bid, -prices.ask, 1e-9);
   EXPECT_EQ(spreads.GetItemText(row, COcSpreadView::kColBidAsk), SpreadBidAskText(flipped));
   Advance(GetDoubleClickTime() + 50);  // two clicks, not a double click
@@ -710,7 +711,7 @@ TEST_F(ChainWindowOnScreen, AVerticalBuiltFromTheChainGoesOutAsOneOrderWithItsLe
   Advance(300);
   EXPECT_FALSE(pane->HasDirtySpreads());
   EXPECT_EQ(spreads.GetItemText(row, COcSpreadView::kColBidAsk),
-            SpreadBidAskText(CalcSpreadPrices(pane->GetSpread(0))));
+            SpreadBidAskText(CalcSpreadPrices(pane->GetSpread(0), pane->Quotes())));
 
   // Picked with a click and sent: the order server receives the parent with its two legs.
   // Without a destination the send is refused; the trader picks one from the row's list.
@@ -738,14 +739,14 @@ TEST_F(ChainWindowOnScreen, AVerticalBuiltFromTheChainGoesOutAsOneOrderWithItsLe
   EXPECT_EQ(parent.Sym, "IBM CALLS");
   EXPECT_EQ(parent.Side, 'B');
   EXPECT_EQ(parent.Qty, 1);
-  EXPECT_EQ(parent.SpreadId, BuildSpreadKey(pane->GetSpread(0)));
+  EXPECT_EQ(parent.SpreadId, BuildSpreadKey(pane->GetSpread(0), pane->Quotes()));
   ASSERT_EQ(parent.Legs.size(), 2u);
   EXPECT_EQ(parent.Legs[0]->LegSym, line.call->quoteInfo->Sym);
   EXPECT_EQ(parent.Legs[0]->LegSide, 'B');
   EXPECT_EQ(parent.Legs[1]->LegSide, 'S');
   EXPECT_FALSE(parent.Legs[0]->LegTempId.IsEmpty()) << "each leg passed the order checks";
   EXPECT_EQ(parent.PriceType, 5) << "priced at the spread's ask";
-  EXPECT_NEAR(parent.LmtPrice, CalcSpreadPrices(pane->GetSpread(0)).ask, 0.0051);
+  EXPECT_NEAR(parent.LmtPrice, CalcSpreadPrices(pane->GetSpread(0), pane->Quotes()).ask, 0.0051);
 
   // With the spread price warning on and a tolerance under nothing, a limit at the ask asks
   // first; declined, nothing goes and the legs the order checks had filed as pending orders are
@@ -791,7 +792,7 @@ TEST_F(ChainWindowOnScreen, AVerticalBuiltFromTheChainGoesOutAsOneOrderWithItsLe
                                          pane->GetDlgItem(COcSpreadView::kLoadButton)->GetSafeHwnd()));
   ASSERT_EQ(pane->GetSpreadCount(), 1);
   EXPECT_EQ(pane->GetSpread(0).name, "IBM CALLS");
-  ASSERT_TRUE(WaitFor([&] { return pane->GetSpread(0).Complete(); })) << "legs quoted again";
+  ASSERT_TRUE(WaitFor([&] { return pane->IsComplete(0); })) << "legs quoted again";
   EXPECT_EQ(pane->SelectedSpreads(), std::vector<int>{0}) << "a loaded list is picked whole";
 
   // A custom spread of two legs: the clicked call, and a leg whose series the trader picks
@@ -810,16 +811,16 @@ TEST_F(ChainWindowOnScreen, AVerticalBuiltFromTheChainGoesOutAsOneOrderWithItsLe
   ASSERT_TRUE(screen_input::ClickAt(*m_presenter, grid.GetSafeHwnd(), callAt, Qt::RightButton));
   ASSERT_EQ(pane->GetSpreadCount(), 2);
   ASSERT_EQ(pane->GetSpread(1).legs.size(), 2u);
-  EXPECT_EQ(pane->GetSpread(1).legs[1].quote, nullptr);
-  EXPECT_FALSE(pane->GetSpread(1).Complete());
+  EXPECT_EQ(pane->LegQuote(1, 1), nullptr);
+  EXPECT_FALSE(pane->IsComplete(1));
   const int picked = pane->LegRowOf(1, 1);
   ASSERT_TRUE(PickListedSeries(*pane, 1, 1, 1)) << "the underlying's options listed";
   const std::vector<CString> choices =
       static_cast<CGridCellCombo*>(spreads.GetCell(picked, COcSpreadView::kLegColSeries))
           ->GetOptions();
-  ASSERT_TRUE(WaitFor([&] { return pane->GetSpread(1).Complete(); })) << "its quote came";
+  ASSERT_TRUE(WaitFor([&] { return pane->IsComplete(1); })) << "its quote came";
   // The leg is the option the trader picked from the list.
-  const CQuoteInfo& chosen = *pane->GetSpread(1).legs[1].quote;
+  const CQuoteInfo& chosen = *pane->LegQuote(1, 1);
   const CString chosenText = COcSpreadView::SeriesText(chosen.ExpirationDate.GetString(),
                                                        chosen.StrikePrice(), chosen.PutCall);
   EXPECT_EQ(spreads.GetItemText(picked, COcSpreadView::kLegColSeries), chosenText);
@@ -834,7 +835,7 @@ TEST_F(ChainWindowOnScreen, AVerticalBuiltFromTheChainGoesOutAsOneOrderWithItsLe
   ASSERT_TRUE(ClickSpreadCell(*m_presenter, spreads, pane->LegRowOf(1, 0),
                               COcSpreadView::kLegColRatio, Qt::RightButton));
   ASSERT_EQ(pane->GetSpread(1).legs.size(), 1u);
-  EXPECT_EQ(pane->GetSpread(1).legs[0].quote, &chosen) << "the picked leg stays";
+  EXPECT_EQ(pane->LegQuote(1, 0), &chosen) << "the picked leg stays";
 
   // Its menu adds a stock leg: the chain's underlying, since the spread is on it; the stock
   // leg's menu locks it and unlocks it again.
@@ -845,7 +846,7 @@ TEST_F(ChainWindowOnScreen, AVerticalBuiltFromTheChainGoesOutAsOneOrderWithItsLe
   ASSERT_EQ(pane->GetSpread(1).legs.size(), 2u);
   const SSpreadLeg& shares = pane->GetSpread(1).legs[1];
   EXPECT_TRUE(shares.stock);
-  EXPECT_EQ(shares.quote, view.Chain().Underlying().quoteInfo);
+  EXPECT_EQ(pane->LegQuote(1, 1), view.Chain().Underlying().quoteInfo.get());
   EXPECT_EQ(shares.ratio, 1);
   for (const bool locked : {true, false}) {
     m_dialogs.ChoosePopupCommand(COcSpreadView::kCmdToggleLock);
@@ -924,10 +925,10 @@ TEST_F(ChainWindowOnScreen, TheSpreadMenuWorksOnEverySpreadAndSendsAskAsTheStati
   ASSERT_EQ(pane.GetSpread(0).legs.size(), 1u);
   ASSERT_TRUE(rightClickSpread(0, COcSpreadView::kCmdAddOptionLeg));
   ASSERT_EQ(pane.GetSpread(0).legs.size(), 2u);
-  EXPECT_FALSE(pane.GetSpread(0).Complete()) << "the new leg has no series yet";
+  EXPECT_FALSE(pane.IsComplete(0)) << "the new leg has no series yet";
   EXPECT_GT(spreads.GetRowHeight(pane.LegRowOf(0, 1)), 0) << "shown under its spread";
   ASSERT_TRUE(PickListedSeries(pane, 0, 1, 2));
-  ASSERT_TRUE(WaitFor([&] { return pane.GetSpread(0).Complete(); }));
+  ASSERT_TRUE(WaitFor([&] { return pane.IsComplete(0); }));
   // And a vertical beside it.
   ASSERT_TRUE(buildFromCall(spread_type::kVerticalBuy, 0));
   ASSERT_EQ(pane.GetSpreadCount(), 2);
@@ -1041,7 +1042,7 @@ TEST_F(ChainWindowOnScreen, TheSpreadMenuWorksOnEverySpreadAndSendsAskAsTheStati
   ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() > sent + 1; }))
       << (m_dialogs.Boxes().empty() ? CString() : m_dialogs.Boxes().back().text).GetString();
   const COrderMsg& coveredOrder = m_orderServer->GetOrderMsgs().back();
-  EXPECT_EQ(coveredOrder.SpreadId, BuildSpreadKey(covered));
+  EXPECT_EQ(coveredOrder.SpreadId, BuildSpreadKey(covered, pane.Quotes()));
   ASSERT_EQ(coveredOrder.Legs.size(), 2u);
   EXPECT_EQ(coveredOrder.Legs[1]->LegInstrument, 'E');
   EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().GetString();
@@ -1133,7 +1134,7 @@ TEST_F(ChainWindowOnScreen, ASpreadLegClosesOnceItsAccountHoldsTheOption) {
   ASSERT_EQ(pane.GetSpreadCount(), 1);
   const SSpread& spread = pane.GetSpread(0);
   ASSERT_EQ(spread.legs.size(), 2u);
-  ASSERT_NE(spread.legs[1].quote, nullptr);
+  ASSERT_NE(pane.LegQuote(0, 1), nullptr);
   CGridCtrl& spreads = *pane.GetSpreadGrid();
   const int sold = pane.LegRowOf(0, 1);
   EXPECT_EQ(spread.legs[1].openClose, 'O') << "nothing held: the sold call opens a short";
@@ -1143,7 +1144,7 @@ TEST_F(ChainWindowOnScreen, ASpreadLegClosesOnceItsAccountHoldsTheOption) {
   // The desk books three of the sold call into the spread's account: selling now closes.
   CPositionMsg held;
   held.Acct = spread.account;
-  held.Sym = spread.legs[1].quote->Sym;
+  held.Sym = pane.LegQuote(0, 1)->Sym;
   held.Instrument = 'O';
   held.OpeningPosition = 3;
   held.DayOpeningPos = 3;
@@ -1176,7 +1177,7 @@ TEST_F(ChainWindowOnScreen, AnOptionDraggedOntoALegBecomesItAndTheRightButtonMov
                                               spread_type::kCustomBuy));
   ASSERT_EQ(pane.GetSpreadCount(), 1);
   ASSERT_EQ(pane.GetSpread(0).legs.size(), 2u);
-  ASSERT_EQ(pane.GetSpread(0).legs[1].quote, nullptr);
+  ASSERT_EQ(pane.LegQuote(0, 1), nullptr);
 
   // The trader drags the call a strike up out of the chain onto that leg.
   const SChainLine& dragged = chain.Lines()[5];
@@ -1202,8 +1203,8 @@ TEST_F(ChainWindowOnScreen, AnOptionDraggedOntoALegBecomesItAndTheRightButtonMov
   Advance(300);
   EXPECT_EQ(drags->DragsRun(), 1);
   EXPECT_TRUE(drags->Failures().empty());
-  ASSERT_TRUE(WaitFor([&] { return pane.GetSpread(0).legs[1].quote == dragged.call->quoteInfo; }));
-  EXPECT_TRUE(pane.GetSpread(0).Complete());
+  ASSERT_TRUE(WaitFor([&] { return pane.LegQuote(0, 1) == dragged.call->quoteInfo.get(); }));
+  EXPECT_TRUE(pane.IsComplete(0));
   EXPECT_EQ(pane.SelectedSpreads(), std::vector<int>{0}) << "the spread picked";
   EXPECT_EQ(spreads.GetItemText(pane.LegRowOf(0, 1), COcSpreadView::kLegColSeries),
             COcSpreadView::SeriesText(dragged.call->quoteInfo->ExpirationDate.GetString(),
@@ -1214,7 +1215,7 @@ TEST_F(ChainWindowOnScreen, AnOptionDraggedOntoALegBecomesItAndTheRightButtonMov
   other.SecondTexts.AddTail("MSFT");
   ASSERT_TRUE(screen_input::DropText(*m_presenter, spreads.GetSafeHwnd(),
                                      QString::fromUtf8(other.IncodeFixString().GetString())));
-  EXPECT_EQ(pane.GetSpread(0).legs[1].quote, dragged.call->quoteInfo);
+  EXPECT_EQ(pane.LegQuote(0, 1), dragged.call->quoteInfo.get());
 
   // A right press dragged over the chain's surface or its grid moves the window and opens no
   // menu.

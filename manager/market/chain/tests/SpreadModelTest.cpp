@@ -31,21 +31,32 @@ class SpreadModel : public ::testing::Test {
     record->BidPrice = bid;
     record->AskPrice = ask;
     record->NumberI10 = contractSize;
-    records.push_back(std::move(record));
-    return records.back().get();
+    return File(record->Sym + ".O", std::move(record));
   }
   const CQuoteInfo* Stock(double bid, double ask) {
     auto record = std::make_unique<CQuoteInfo>();
     record->Sym = "XYZ";
     record->BidPrice = bid;
     record->AskPrice = ask;
+    return File("XYZ", std::move(record));
+  }
+  // Filed under the key its legs name it by, as the cache files records: a record made later
+  // for the same key takes the place of the first.
+  const CQuoteInfo* File(const CString& key, std::unique_ptr<CQuoteInfo> record) {
     records.push_back(std::move(record));
+    bySymbol[key] = records.back().get();
     return records.back().get();
+  }
+  // The legs' quotes as the pane finds them: by the leg's symbol, at each call.
+  LegQuoteLookup Quotes() const {
+    return [this](const SSpreadLeg& leg) -> const CQuoteInfo* {
+      const auto found = bySymbol.find(leg.symbol);
+      return found == bySymbol.end() ? nullptr : found->second;
+    };
   }
   static SSpreadLeg Leg(char side, const CQuoteInfo* quote, int ratio = 1) {
     SSpreadLeg leg;
     leg.side = side;
-    leg.quote = quote;
     leg.ratio = ratio;
     leg.symbol = quote ? quote->Sym + ".O" : CString();
     return leg;
@@ -72,18 +83,19 @@ class SpreadModel : public ::testing::Test {
   }
 
   std::vector<std::unique_ptr<CQuoteInfo>> records;
+  std::map<CString, const CQuoteInfo*> bySymbol;
 };
 
 TEST_F(SpreadModel, BoughtCallVerticalIsADebitAndItsFlipACredit) {
   SSpread vertical = Spread(spread_type::kVerticalBuy, {Leg('B', Option('C', 50, 2.00, 2.20)),
                                                         Leg('S', Option('C', 55, 0.50, 0.60))});
-  SSpreadPrices prices = CalcSpreadPrices(vertical);
+  SSpreadPrices prices = CalcSpreadPrices(vertical, Quotes());
   EXPECT_EQ(SpreadBidAskText(prices), "1.40/1.70");
   EXPECT_EQ(SpreadMidText(prices), "1.550");
   vertical.Flip();
   EXPECT_EQ(vertical.side, 'S');
   EXPECT_EQ(vertical.type, spread_type::kVerticalSell) << "the list keeps the direction";
-  prices = CalcSpreadPrices(vertical);
+  prices = CalcSpreadPrices(vertical, Quotes());
   EXPECT_EQ(SpreadBidAskText(prices), "-1.70/-1.40");
   EXPECT_DOUBLE_EQ(prices.bid, -1.70) << "the numbers, not a cell's text, price the order";
 }
@@ -103,7 +115,8 @@ TEST_F(SpreadModel, DivisorIsTheOptionsCommonContractSize) {
   for (const SCase& c : cases) {
     const SSpread s = Spread(spread_type::kCustomBuy, {Leg('B', Option('C', 50, 1, 1.1, "20240119", c.first)),
                                                        Leg('B', Option('C', 55, 1, 1.1, "20240119", c.second))});
-    EXPECT_EQ(SpreadBidAskText(CalcSpreadPrices(s)), c.text) << c.first << "/" << c.second;
+    EXPECT_EQ(SpreadBidAskText(CalcSpreadPrices(s, Quotes())), c.text)
+        << c.first << "/" << c.second;
   }
 }
 
@@ -111,26 +124,28 @@ TEST_F(SpreadModel, CoveredCallCountsItsSharesAndALockedLegNothing) {
   SSpread covered = Spread(spread_type::kCoveredCallBuy,
                            {Leg('S', Option('C', 50, 1.00, 1.10)), StockLeg('B', Stock(48, 48.1))});
   // 100 shares at 48/48.1 less one call sold at 1.00/1.10, per 100.
-  EXPECT_EQ(SpreadBidAskText(CalcSpreadPrices(covered)), "46.90/47.10");
+  EXPECT_EQ(SpreadBidAskText(CalcSpreadPrices(covered, Quotes())), "46.90/47.10");
   covered.legs[1].locked = true;
-  EXPECT_EQ(SpreadBidAskText(CalcSpreadPrices(covered)), "-1.10/-1.00");
-  EXPECT_TRUE(covered.Complete());
-  covered.legs[0].quote = nullptr;
-  EXPECT_FALSE(covered.Complete()) << "an option leg without its quote";
+  EXPECT_EQ(SpreadBidAskText(CalcSpreadPrices(covered, Quotes())), "-1.10/-1.00");
+  EXPECT_TRUE(covered.Complete(Quotes()));
+  // The cache removed the call's record: the leg finds none.
+  bySymbol.erase(covered.legs[0].symbol);
+  EXPECT_FALSE(covered.Complete(Quotes())) << "an option leg without its quote";
+  EXPECT_EQ(SpreadBidAskText(CalcSpreadPrices(covered, Quotes())), "") << "no option priced";
 }
 
 TEST_F(SpreadModel, KeyNamesTheSpreadWhateverItsDirection) {
   SSpread vertical = Spread(spread_type::kVerticalBuy, {Leg('B', Option('C', 50, 2, 2.2)),
                                                         Leg('S', Option('C', 55, 0.5, 0.6))});
-  EXPECT_EQ(BuildSpreadKey(vertical), "XYZ_K_ACC1_11924C5055_BS_SB");
+  EXPECT_EQ(BuildSpreadKey(vertical, Quotes()), "XYZ_K_ACC1_11924C5055_BS_SB");
   vertical.Flip();
-  EXPECT_EQ(BuildSpreadKey(vertical), "XYZ_K_ACC1_11924C5055_BS_SB");
+  EXPECT_EQ(BuildSpreadKey(vertical, Quotes()), "XYZ_K_ACC1_11924C5055_BS_SB");
   const SSpread ratio = Spread(spread_type::kRatioBuy, {Leg('S', Option('P', 52.5, 1, 1.1, "20241220")),
                                                         Leg('B', Option('P', 1250, 1, 1.1, "20241220"), 2)});
-  EXPECT_EQ(BuildSpreadKey(ratio), "XYZ_A_ACC1_2122024P52.51,250_BS_SB");
+  EXPECT_EQ(BuildSpreadKey(ratio, Quotes()), "XYZ_A_ACC1_2122024P52.51,250_BS_SB");
   const SSpread covered = Spread(spread_type::kCoveredCallBuy,
                                  {Leg('S', Option('C', 50, 1, 1.1)), StockLeg('B', Stock(48, 48.1))});
-  EXPECT_EQ(BuildSpreadKey(covered), "XYZ_F_ACC1_E10011924C50_BS_SB");
+  EXPECT_EQ(BuildSpreadKey(covered, Quotes()), "XYZ_F_ACC1_E10011924C50_BS_SB");
 }
 
 TEST_F(SpreadModel, LegRules) {
@@ -194,13 +209,14 @@ TEST_F(SpreadModel, LegRules) {
       {"strangle of one strike", Spread(kStrangleBuy, {Leg('B', c50), Leg('B', p50)}), false},
       {"custom", Spread(kCustomBuy, {Leg('B', c55), Leg('S', c50)}), true},
   };
-  for (const SCase& c : cases) EXPECT_EQ(LegsMatchType(c.spread), c.fits) << c.what;
+  for (const SCase& c : cases) EXPECT_EQ(LegsMatchType(c.spread, Quotes()), c.fits) << c.what;
   // Falling strikes from a put first leg make an iron condor, whatever the direction.
   const CQuoteInfo* p40 = Option('P', 40, 1, 1.1);
   const CQuoteInfo* c35 = Option('C', 35, 1, 1.1);
   const CQuoteInfo* c30 = Option('C', 30, 1, 1.1);
   EXPECT_TRUE(LegsMatchType(
-      Spread(kIronCondorSell, {Leg('B', p50), Leg('S', p40), Leg('S', c35), Leg('B', c30)})));
+      Spread(kIronCondorSell, {Leg('B', p50), Leg('S', p40), Leg('S', c35), Leg('B', c30)}),
+      Quotes()));
 }
 
 TEST_F(SpreadModel, TypesTheirNamesLettersSidesAndRatios) {

@@ -2,8 +2,11 @@
 // records and series, its view state, its files and what it draws.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "manager/market/chart/BarItem.h"
 #include "manager/market/chart/ChartControl.h"
@@ -11,6 +14,7 @@
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/ChartItem.h"
 #include "platform/base/Time.h"
+#include "platform/profile/FileReplace.h"
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/draw/PictureService.h"
 #include "testsupport/TempFolder.h"
@@ -372,6 +376,37 @@ TEST_F(ChartStore, ABrokenFileFailsAndChangesNothing) {
   EXPECT_EQ(other.LoadChartFile("no such file.scx"), 0);
   EXPECT_TRUE(other.LoadChartText(good));
 
+  // A damaged file on disk is told apart from a missing one, with the line and what is wrong.
+  const CTempFolder dir;
+  std::string utf16;
+  for (const char c : whole) utf16 += std::string{c, '\0'};
+  std::string badLine = whole;
+  const std::size_t firstRecord = badLine.find("\nr ") + 1;
+  badLine.replace(firstRecord, 1, "x");
+  const std::string badLineProblem =
+      "line " + std::to_string(1 + std::count(whole.begin(), whole.begin() + firstRecord, '\n')) +
+      " can't be read: x ";
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string problem;
+  } damaged[] = {
+      {"cut off", whole.substr(0, whole.rfind("end")), "without its end line"},
+      {"cut in a line", whole.substr(0, whole.size() / 2), "can't be read"},
+      {"filled with NULs", std::string(300, '\0'), "line 1 holds a NUL"},
+      {"UTF-16", utf16, "holds a NUL"},
+      {"one bad line", badLine, badLineProblem},
+      {"empty", "", "empty"},
+  };
+  for (const auto& c : damaged) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir.Path() + "/damaged.scx";
+    ASSERT_TRUE(ReplaceFileContents(path, c.bytes));
+    CString problem;
+    EXPECT_EQ(other.LoadChartFile(path.c_str(), &problem), -1);
+    EXPECT_NE(problem.Find(c.problem.c_str()), -1) << problem.GetString();
+  }
+
   // A carriage return anywhere in a line is dropped on reading as on writing, so the file read
   // comes back the same.
   ASSERT_TRUE(other.LoadChartText(
@@ -383,6 +418,22 @@ TEST_F(ChartStore, ABrokenFileFailsAndChangesNothing) {
   CChartControl again;
   ASSERT_TRUE(again.LoadChartText(written));
   EXPECT_EQ(again.ChartText(), written);
+}
+
+TEST_F(ChartStore, ASaveWritesNoFileOutOfItsFolderThroughALink) {
+  MakePriceSeries();
+  AddBars(1, 3, false);
+  const CTempFolder dir;
+  const CTempFolder elsewhere;
+  const std::string outside = elsewhere.Path() + "/other.txt";
+  ASSERT_TRUE(ReplaceFileContents(outside, "not the station's"));
+  const std::string link = dir.Path() + "/linked.scx";
+  ASSERT_EQ(::symlink(outside.c_str(), link.c_str()), 0);
+  EXPECT_EQ(m_chart.SaveChartFile(link.c_str()), 0);
+  std::string bytes;
+  FileStamp stamp;
+  ASSERT_TRUE(ReadFileBytes(outside, 1024, bytes, stamp));
+  EXPECT_EQ(bytes, "not the station's");
 }
 
 TEST_F(ChartStore, TheDrawingShowsBarsVolumeAndAnOverlayInTheirPanels) {

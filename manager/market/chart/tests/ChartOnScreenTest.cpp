@@ -32,21 +32,33 @@ class ChartOnScreen : public SessionOnScreen {
       ASSERT_TRUE(screen_input::ClickControl(*m_presenter, Control(dialog, IDOK)));
     });
   }
+  // Logged in on a Tuesday morning of trading.
+  bool LogInOnTuesday() {
+    if (!LogInMainWindow(CRect(20, 20, 700, 220))) return false;
+    m_clock.SetNow(MakeLocalTime(2026, 1, 6, 10, 2, 30));
+    return true;
+  }
+  // A chart of `symbol` opened from the main window's menu, which asks for the symbol; null when
+  // it did not open.
+  CChartFrame* OpenChart(const char* symbol) {
+    EnterSymbol(symbol);
+    if (!screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(),
+                                         kMainChartCommand)) {
+      return nullptr;
+    }
+    auto* frame = dynamic_cast<CChartFrame*>(m_global->FindFrameOfKind(CChartFrame::kKind));
+    return frame && frame->GetView() ? frame : nullptr;
+  }
 };
 
 TEST_F(ChartOnScreen, ASymbolChartedFromTheMenuWithAnIndicatorAndItsPicture) {
-  ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
-  m_clock.SetNow(MakeLocalTime(2026, 1, 6, 10, 2, 30));
+  ASSERT_TRUE(LogInOnTuesday());
   m_global->Settings.General.Precision = 2;
 
   // A chart opened without a symbol asks for one.
-  EnterSymbol("IBM");
-  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(),
-                                              kMainChartCommand));
-  auto* frame = dynamic_cast<CChartFrame*>(m_global->FindFrameOfKind(CChartFrame::kKind));
+  CChartFrame* frame = OpenChart("IBM");
   ASSERT_NE(frame, nullptr);
   CChartView* view = frame->GetView();
-  ASSERT_NE(view, nullptr);
   CChartControl& chart = view->Chart();
   ASSERT_TRUE(WaitFor([&] { return chart.RecordCount() > 0; }));
   EXPECT_TRUE(m_dialogs.Failures().empty());
@@ -174,6 +186,28 @@ TEST_F(ChartOnScreen, ASymbolChartedFromTheMenuWithAnIndicatorAndItsPicture) {
   EXPECT_EQ(saved.height(), client.Height());
   // The corner above the price scale, on the left now, shows the chart's background.
   EXPECT_EQ(saved.pixelColor(3, 3), QColor(12, 12, 12));
+}
+
+// A symbol nobody else shows is let go when the trader types another: its previous close line
+// leaves the chart first, read from its record while the record is there.
+TEST_F(ChartOnScreen, TypingAnotherSymbolTakesThePreviousCloseLineOffTheChart) {
+  ASSERT_TRUE(LogInOnTuesday());
+  CChartFrame* frame = OpenChart("ORCL");
+  ASSERT_NE(frame, nullptr);
+  CChartView* view = frame->GetView();
+  CChartControl& chart = view->Chart();
+  ASSERT_TRUE(WaitFor([&] { return chart.RecordCount() > 0 && view->GetQuoteRecord(); }));
+  ASSERT_TRUE(view->Settings().prevCloseLine);
+  const double orclClose = view->GetQuoteRecord()->ClosePrice;
+
+  EnterSymbol("SFT");
+  ASSERT_TRUE(screen_input::ClickControl(*m_presenter, chart.GetSafeHwnd()));
+  ASSERT_TRUE(screen_input::PressKey(*m_presenter, chart.GetSafeHwnd(), Qt::Key_M));
+  ASSERT_TRUE(WaitFor([&] { return view->GetSymbol() == "MSFT" && view->GetQuoteRecord(); }));
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+  EXPECT_EQ(m_global->Cache.FindQuoteInfo("ORCL"), nullptr) << "nobody shows ORCL any more";
+  ASSERT_NE(view->GetQuoteRecord()->ClosePrice, orclClose);
+  for (const auto& line : chart.ReferenceLines()) EXPECT_NE(line.value, orclClose);
 }
 
 }  // namespace

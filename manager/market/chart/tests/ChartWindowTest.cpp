@@ -8,12 +8,14 @@
 
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
+#include "manager/core/services/WindowKinds.h"
 #include "manager/market/chart/ChartDates.h"
 #include "manager/market/chart/ChartDialogs.h"
 #include "manager/market/chart/ChartWindow.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/ChartMsgs.h"
 #include "platform/loop/Messaging.h"
+#include "platform/profile/LocalPath.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/Messages.h"
 #include "tools/QuoteServer.h"
@@ -325,6 +327,45 @@ TEST_F(ChartWindow, ChartFilesDarvasBoxesAndPictures) {
   m_dialogs.ExpectMessageBox(IDOK, "could not be saved");
   view.SendMessage(WM_COMMAND, CChartView::kCmdSavePicture);
   EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
+TEST_F(ChartWindow, ADamagedFileOfItsOwnIsKeptLoggedAndTold) {
+  CChartFrame* first = Open("IBM");
+  ASSERT_NE(first, nullptr);
+  // Saved with the layout as the first chart.
+  first->SaveInstance(1);
+  const std::string file = (Folder() / (first->GetSection() + ".scx").GetString()).string();
+  first->DestroyWindow();
+  // Cut off in the middle of a record, as a crash during a copy leaves it.
+  std::string bytes;
+  {
+    std::ifstream in(file, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_GT(bytes.size(), 40u);
+  bytes.resize(bytes.size() / 2);
+  {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+  }
+
+  // The same window opened again reads its own file: the trader is told, the log names the line.
+  m_global->SetInstanceNumber(WindowKind::kChart, 1);
+  m_dialogs.ExpectMessageBox(IDOK, "could not be read");
+  // The empty chart then asks for a symbol.
+  m_dialogs.OnNextDialog([](CWnd* dialog) { dialog->SendMessage(WM_COMMAND, IDCANCEL); });
+  auto* again = dynamic_cast<CChartFrame*>(m_global->OpenChartWindow(""));
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->GetSection() + ".scx", FileNameOf(file.c_str()));
+  EXPECT_TRUE(WaitFor([&] { return !m_dialogs.HasUnusedScript(); }));
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+  EXPECT_TRUE(LogHas("StockChart-1.scx could not be read (line ")) << "the log says which line";
+
+  // What the file held survives the window's next save over it.
+  again->SaveInstance(1);
+  again->DestroyWindow();
+  std::ifstream kept(file + ".damaged", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), bytes);
 }
 
 TEST_F(ChartWindow, TheDaysHoursLimitIntradayBarsOnly) {

@@ -1,6 +1,7 @@
 // Fetches against the loopback feed server, on a GUI loop that keeps running meanwhile.
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <vector>
 
@@ -119,6 +120,68 @@ TEST_F(FeedFetch, AnUnreachableAddressFailsAndAGoneFetcherCallsNothing) {
   }
   m_loop.PumpWait(300);
   EXPECT_FALSE(called);
+}
+
+}  // namespace
+
+namespace {
+
+// `size` zero bytes compressed in gzip's form: a few kilobytes that unpack to megabytes.
+std::string GzipOfZeros(std::size_t size) {
+  z_stream deflater{};
+  EXPECT_EQ(deflateInit2(&deflater, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY),
+            Z_OK);
+  std::string zeros(size, '\0');
+  std::string out(deflateBound(&deflater, zeros.size()), '\0');
+  deflater.next_in = reinterpret_cast<Bytef*>(zeros.data());
+  deflater.avail_in = static_cast<uInt>(zeros.size());
+  deflater.next_out = reinterpret_cast<Bytef*>(out.data());
+  deflater.avail_out = static_cast<uInt>(out.size());
+  EXPECT_EQ(deflate(&deflater, Z_FINISH), Z_STREAM_END);
+  out.resize(deflater.total_out);
+  deflateEnd(&deflater);
+  return out;
+}
+
+// Each way a fetch fails says why, in words the log and the window show.
+TEST_F(FeedFetch, EachFailureSaysWhy) {
+  CFeedServer::SAnswer loop;
+  loop.status = 302;
+  loop.location = m_server.Url("/loop.xml");
+  m_server.Answer("/loop.xml", loop);
+  m_server.Serve("/big.xml", std::string(5000, 'x'));
+  CFeedServer::SAnswer bomb;
+  bomb.contentEncoding = "gzip";
+  bomb.body = GzipOfZeros(std::size_t{64} << 20);
+  m_server.Answer("/bomb.xml", bomb);
+  CFeedServer::SAnswer trickle;
+  trickle.body = CFeedServer::DemoRss("Slow", 3, "s");
+  trickle.trickleMs = 50;
+  m_server.Answer("/trickle.xml", trickle);
+
+  SFeedFetchLimits limits;
+  limits.maxBodyBytes = 4096;
+  limits.requestTimeoutMs = 1000;
+  CFeedFetcher fetcher(m_loop, limits);
+  const struct {
+    std::string url;
+    const char* why;
+  } cases[] = {
+      {m_server.Url("/big.xml"), "the answer is larger than 4096 bytes"},
+      {m_server.Url("/bomb.xml"), "the answer is larger than 4096 bytes"},
+      {m_server.Url("/loop.xml"), "it redirects more than 5 times"},
+      {m_server.Url("/trickle.xml"), "no complete answer within 1 s"},
+      {"file:///etc/passwd", "only http and https addresses are fetched"},
+      {"gopher://127.0.0.1/", "only http and https addresses are fetched"},
+      {"dict://127.0.0.1/", "only http and https addresses are fetched"},
+      {"ftp://127.0.0.1/feed.xml", "only http and https addresses are fetched"},
+  };
+  for (const auto& c : cases) {
+    const SFeedResponse response = fetcher.FetchAndWait(c.url.c_str());
+    EXPECT_FALSE(response.ok) << c.url;
+    EXPECT_EQ(response.error, c.why) << c.url;
+    EXPECT_TRUE(response.body.empty()) << c.url;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "manager/core/cache/FeedChannels.h"
 
@@ -27,8 +29,10 @@ TEST(FeedModel, AMergeAddsOnlyUnknownLinksAndCountsThemUnread) {
   fetched.PutItem(Item("a"));
   fetched.PutItem(Item("b"));
   fetched.PutItem(Item("c"));
-  const auto added = MergeFetchedChannel(cached, fetched);
+  std::vector<std::unique_ptr<CRssFeedItem>> dropped;
+  const auto added = MergeFetchedChannel(cached, fetched, dropped);
   ASSERT_EQ(added.size(), 1u);
+  EXPECT_TRUE(dropped.empty());
   EXPECT_EQ(added[0]->link, "c");
   EXPECT_EQ(added[0]->channel, &cached);
   EXPECT_EQ(cached.GetUnreadCount(), 1);
@@ -107,6 +111,48 @@ TEST(FeedModel, AnItemIsKeptWhileItsAgeInWholeDaysIsWithinTheLimit) {
                          SCase{14 * kDay, 14, true}, SCase{15 * kDay, 14, false}}) {
     EXPECT_EQ(ItemRetained(kNow - c.age, kNow, c.limit), c.kept) << c.age << " " << c.limit;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A channel holds a bounded number of items and bytes however much its feed sends: the oldest
+// (first seen earliest, then published earliest) go, their unread marks with them.
+TEST(FeedModel, AChannelKeepsItsNewestItemsWithinItsBound) {
+  CRssChannel cached("Cached", "", "http://feed/", "", "");
+  for (std::size_t i = 0; i < kChannelMaxItems; ++i) {
+    const std::string link = "old" + std::to_string(i);
+    auto item = Item(link.c_str(), i % 2 == 0, kNow - kDay);
+    item->published = static_cast<OrvTime>(i);
+    cached.PutItem(std::move(item));
+  }
+  const int unreadBefore = cached.GetUnreadCount();
+  CRssChannel fetched("Fetched", "", "http://feed/", "", "");
+  for (const char* link : {"new1", "new2", "new3"}) fetched.PutItem(Item(link));
+  std::vector<std::unique_ptr<CRssFeedItem>> dropped;
+  const auto added = MergeFetchedChannel(cached, fetched, dropped);
+  EXPECT_EQ(added.size(), 3u);
+  ASSERT_EQ(dropped.size(), 3u);
+  EXPECT_EQ(cached.items.size(), kChannelMaxItems);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(dropped[static_cast<std::size_t>(i)]->link, ("old" + std::to_string(i)).c_str());
+    EXPECT_EQ(cached.FindItem(("old" + std::to_string(i)).c_str()), nullptr);
+  }
+  // old1 was unread; old0 and old2 were read. Three new unread came in.
+  EXPECT_EQ(cached.GetUnreadCount(), unreadBefore - 1 + 3);
+
+  // Bytes bound it too: three items of 3 MiB keep the two newest.
+  CRssChannel large("Large", "", "http://large/", "", "");
+  for (int i = 0; i < 3; ++i) {
+    auto item = Item(("big" + std::to_string(i)).c_str(), false, kNow - (3 - i) * kDay);
+    item->description = CString(std::string(std::size_t{3} << 20, 'x'));
+    large.PutItem(std::move(item));
+  }
+  const auto trimmed = TrimChannel(large);
+  ASSERT_EQ(trimmed.size(), 1u);
+  EXPECT_EQ(trimmed[0]->link, "big0");
+  EXPECT_EQ(large.GetUnreadCount(), 2);
 }
 
 }  // namespace

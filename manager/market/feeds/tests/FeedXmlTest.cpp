@@ -112,7 +112,8 @@ TEST_F(FeedXml, AFetchedDocumentGivesItsFirstChannelUnderTheFetchedAddress) {
   const std::string body = Rss(
       "<item><title>One &amp; only</title><description><![CDATA[<b>bold</b>]]></description>"
       "<link>http://a/1</link><author>Ann</author><pubDate>Tue, 10 Jun 2003 04:00:00 GMT</pubDate>"
-      "</item><item><title>Undated</title><link>http://a/2</link><pubDate>yesterday</pubDate></item>"
+      "</item><item><title>Undated</title><link>http://a/2</link><pubDate>yesterday</pubDate></"
+      "item>"
       "<item><title>Again</title><link>http://a/1</link></item>",
       "Mon, 09 Jun 2003 00:00:00 GMT");
   const auto context = Context(FeedFamily::Reader, 0);
@@ -140,20 +141,52 @@ TEST_F(FeedXml, AFetchedDocumentGivesItsFirstChannelUnderTheFetchedAddress) {
   }
 }
 
-TEST_F(FeedXml, NoEntityIsFetchedFromOutsideTheDocument) {
+// A document that is no feed is refused with the reason; no entity is ever fetched from outside
+// the document or expanded.
+TEST_F(FeedXml, ADocumentThatIsNoFeedSaysWhy) {
   const std::filesystem::path secret =
       std::filesystem::temp_directory_path() / "orv-feed-secret.txt";
   std::ofstream(secret) << "SECRET-CONTENT";
-  const std::string body = "<?xml version=\"1.0\"?><!DOCTYPE rss [<!ENTITY leak SYSTEM \"file://" +
-                           secret.string() +
-                           "\">]><rss><channel><title>&leak;</title><item><title>t&leak;</title>"
-                           "<link>l</link></item></channel></rss>";
-  const auto channel = ReadFeedDocument(body, "u", Context(FeedFamily::Reader));
+  std::string laughs = "<?xml version=\"1.0\"?><!DOCTYPE rss [<!ENTITY l0 \"ha\">";
+  for (int i = 1; i < 10; ++i) {
+    laughs += "<!ENTITY l" + std::to_string(i) + " \"";
+    for (int j = 0; j < 10; ++j) laughs += "&l" + std::to_string(i - 1) + ";";
+    laughs += "\">";
+  }
+  laughs += "]><rss><channel><title>&l9;</title><item><link>l</link></item></channel></rss>";
+  std::string attributes = "<rss><channel><item";
+  for (int i = 0; i < 300; ++i) attributes += " a" + std::to_string(i) + "=\"1\"";
+  attributes += "/></channel></rss>";
+  const struct {
+    const char* name;
+    std::string body;
+    const char* why;
+  } cases[] = {
+      {"external entity",
+       "<?xml version=\"1.0\"?><!DOCTYPE rss [<!ENTITY leak SYSTEM \"file://" + secret.string() +
+           "\">]><rss><channel><title>&leak;</title><item><title>t&leak;</title>"
+           "<link>l</link></item></channel></rss>",
+       "it declares entities of its own, which are not read"},
+      // Refused by the parser's own guard or ours, whichever comes first; either names entities.
+      {"entity expansion", laughs, "ntit"},
+      {"invalid UTF-8", Rss("<item><title>\xff\xfe</title><link>l</link></item>"),
+       "it is no well-formed XML (line 1: Input is not proper UTF-8"},
+      {"cut short", "<rss><channel><title>Cut", "it is no well-formed XML (line 1:"},
+      {"attributes", attributes, "an element has more attributes than a feed has"},
+      {"no RSS", "<feed><entry/></feed>", "it is XML but no RSS feed"},
+      {"no channel", "<rss/>", "the feed has no channel"},
+      {"empty", "", "the answer is empty"},
+      {"broken store date",
+       "<rss><channel><item timeAdded=\"13/01/2014\"><link>l</link></item></channel></rss>",
+       "an item of the channel cannot be read"},
+  };
+  for (const auto& c : cases) {
+    CString why;
+    EXPECT_EQ(ReadFeedDocument(c.body, "u", Context(FeedFamily::Reader), &why), nullptr) << c.name;
+    EXPECT_GE(why.Find(c.why), 0) << c.name << ": " << why.GetString();
+    EXPECT_EQ(why.Find("SECRET"), -1) << c.name;
+  }
   std::filesystem::remove(secret);
-  ASSERT_NE(channel, nullptr);
-  EXPECT_EQ(channel->title.Find("SECRET"), -1);
-  ASSERT_NE(channel->FindItem("l"), nullptr);
-  EXPECT_EQ(channel->FindItem("l")->title, "t");
 }
 
 TEST_F(FeedXml, TheReaderStoreIsWrittenByteForByteAndReadBack) {
@@ -171,17 +204,19 @@ TEST_F(FeedXml, TheReaderStoreIsWrittenByteForByteAndReadBack) {
   channels["http://g/"] = std::make_unique<CRssChannel>("Empty", "", "http://g/", "", "");
 
   const std::string bytes = WriteFeedStore(channels, context);
-  EXPECT_EQ(bytes,
-            "<rss>\n\t<channel>\n\t\t<title>Markets &amp; more</title>\n\t\t<link>http://f/</link>"
-            "\n\t\t<description>Desc</description>"
-            "\n\t\t<item timeAdded=\"06/30/2014\" read=\"true\" deleted=\"false\">"
-            "\n\t\t\t<title>A &lt;b&gt;</title>\n\t\t\t<description>&lt;p&gt;x&lt;/p&gt;</description>"
-            "\n\t\t\t<link>http://f/a</link>\n\t\t\t<pubDate>Tue, 10 Jun 2003 04:00:00 GMT</pubDate></item>"
-            "\n\t\t<item timeAdded=\"06/29/2014\" read=\"true\" deleted=\"true\">"
-            "\n\t\t\t<title/>\n\t\t\t<description/>\n\t\t\t<link>http://f/b</link>"
-            "\n\t\t\t<pubDate>Tue</pubDate></item></channel>"
-            "\n\t<channel>\n\t\t<title>Empty</title>\n\t\t<link>http://g/</link>\n\t\t<description/>"
-            "</channel>\n</rss>");
+  EXPECT_EQ(
+      bytes,
+      "<rss>\n\t<channel>\n\t\t<title>Markets &amp; more</title>\n\t\t<link>http://f/</link>"
+      "\n\t\t<description>Desc</description>"
+      "\n\t\t<item timeAdded=\"06/30/2014\" read=\"true\" deleted=\"false\">"
+      "\n\t\t\t<title>A &lt;b&gt;</title>\n\t\t\t<description>&lt;p&gt;x&lt;/p&gt;</description>"
+      "\n\t\t\t<link>http://f/a</link>\n\t\t\t<pubDate>Tue, 10 Jun 2003 04:00:00 "
+      "GMT</pubDate></item>"
+      "\n\t\t<item timeAdded=\"06/29/2014\" read=\"true\" deleted=\"true\">"
+      "\n\t\t\t<title/>\n\t\t\t<description/>\n\t\t\t<link>http://f/b</link>"
+      "\n\t\t\t<pubDate>Tue</pubDate></item></channel>"
+      "\n\t<channel>\n\t\t<title>Empty</title>\n\t\t<link>http://g/</link>\n\t\t<description/>"
+      "</channel>\n</rss>");
 
   const SFeedStoreLoad load = ReadFeedStore(bytes, context);
   EXPECT_FALSE(load.incomplete);
@@ -301,7 +336,17 @@ TEST_F(FeedXml, AStoreThatDoesNotLoadCompletelyIsKeptBesideItself) {
   std::stringstream kept;
   kept << std::ifstream(path + ".unread").rdbuf();
   EXPECT_EQ(kept.str(), broken);
+  EXPECT_EQ(load.keptAs, path + ".unread");
   EXPECT_EQ(KeptStoreName(path), path + ".unread-2") << "an earlier copy is not replaced";
+  // However many copies are kept, none is replaced.
+  for (int n = 2; n <= 12; ++n) std::ofstream(path + ".unread-" + std::to_string(n)) << n;
+  EXPECT_EQ(KeptStoreName(path), path + ".unread-13");
+  std::ofstream(path, std::ios::trunc) << broken;
+  EXPECT_EQ(LoadFeedStoreFile(path, Context(FeedFamily::Reader)).keptAs, path + ".unread-13");
+  std::stringstream ninth;
+  ninth << std::ifstream(path + ".unread-9").rdbuf();
+  EXPECT_EQ(ninth.str(), "9");
+  for (int n = 2; n <= 13; ++n) std::filesystem::remove(path + ".unread-" + std::to_string(n));
 
   // A store that is no XML at all is kept too; a missing one is simply empty.
   std::ofstream(path, std::ios::trunc) << "garbage";

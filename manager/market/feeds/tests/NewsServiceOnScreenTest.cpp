@@ -149,7 +149,7 @@ TEST_F(NewsServiceOnScreen, ArticlesAreFetchedFilteredBySymbolAndKept) {
     ASSERT_TRUE(screen_input::ClickControl(*m_presenter, control(CSymbolListDlg::kClearAll)));
     EXPECT_EQ(entries->GetCount(), 2);
     CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(), ScreenshotFolder() / "research-symbols.png");
-    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, control(IDCANCEL)));
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, control(IDOK)));
   });
   ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
                                               CSeekingAlphaFrame::kCmdSymbolList));
@@ -183,6 +183,38 @@ TEST_F(NewsServiceOnScreen, ArticlesAreFetchedFilteredBySymbolAndKept) {
   EXPECT_NE(store.str().find("<sa:symbol>MSFT</sa:symbol>"), std::string::npos);
   const std::string tombstone = "deleted=\"true\">\n\t\t\t<title/>";
   EXPECT_NE(store.str().find(tombstone), std::string::npos);
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The research window's one channel: its title says when the feed was not fetched and why, the
+// log names the feed, and both clear when it is read again.
+TEST_F(NewsServiceOnScreen, AFeedThatFailsIsNamedInTheTitleAndTheLog) {
+  m_feeds.Serve("/research.xml", "<rss><channel><title>Cut");
+  WriteStore();
+  ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
+  CSeekingAlphaFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  const auto title = [&] {
+    CString text;
+    frame->GetWindowText(text);
+    return std::string(text.GetString());
+  };
+  ASSERT_TRUE(WaitFor([&] {
+    return title().find(" - feed not fetched: it is no well-formed XML (line 1:") != std::string::npos;
+  })) << title();
+  const std::string url = m_feeds.Url("/research.xml");
+  EXPECT_TRUE(LogHas("News feed \"Research\" (" + url + ") not fetched: it is no well-formed XML"));
+
+  m_feeds.Serve("/research.xml", CFeedServer::DemoNewsRss(3));
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CSeekingAlphaFrame::kCmdRefresh));
+  ASSERT_TRUE(WaitFor([&] { return frame->GetListView()->GetItemCount() == 3; }));
+  EXPECT_EQ(title().find("not fetched"), std::string::npos) << title();
+  EXPECT_TRUE(LogHas("News feed \"Research\" (" + url + ") is read again"));
   EXPECT_TRUE(m_dialogs.Failures().empty());
 }
 

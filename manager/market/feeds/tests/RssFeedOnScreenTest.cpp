@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -49,7 +50,8 @@ class RssFeedOnScreen : public SessionOnScreen {
         << "\n\t\t\t<link>https://example.com/markets/1</link>"
         << "\n\t\t\t<pubDate>Tue, 10 Jun 2003 04:01:00 GMT</pubDate></item>"
         << "\n\t\t<item timeAdded=\"" << today << "\" read=\"true\" deleted=\"true\">"
-        << "\n\t\t\t<title/>\n\t\t\t<description/>\n\t\t\t<link>https://example.com/markets/2</link>"
+        << "\n\t\t\t<title/>\n\t\t\t<description/>\n\t\t\t<link>https://example.com/markets/2</"
+           "link>"
         << "\n\t\t\t<pubDate/></item></channel>\n</rss>";
   }
 
@@ -292,6 +294,95 @@ TEST_F(RssFeedOnScreen, ChannelsAreRenamedAndDeletedFromTheTreeAndTheHeaderMoves
   EXPECT_TRUE(m_dialogs.Failures().empty());
 }
 
+// A channel whose feed fails says so in its tree entry, the page of the chosen channel and the
+// log, with the reason, for a server's error and for a document that is no feed alike, until it
+// is read again.
+TEST_F(RssFeedOnScreen, AFeedThatFailsIsNamedInTheTreeThePageAndTheLogUntilItIsReadAgain) {
+  CFeedServer::SAnswer missing;
+  missing.status = 404;
+  missing.contentType = "text/html";
+  missing.body = "<html><body>Not here</body></html>";
+  m_feeds.Answer("/markets.xml", missing);
+  CRssFeedFrame* frame = OpenWithStore();
+  ASSERT_NE(frame, nullptr);
+  CTreeCtrl& channels = frame->GetTreeView()->GetTreeCtrl();
+  const auto markets = [&] { return channels.GetChildItem(channels.GetRootItem()); };
+  const auto entry = [&] {
+    return markets() ? std::string(channels.GetItemText(markets()).GetString()) : std::string();
+  };
+  const auto page = [&] { return std::string(frame->GetPageView()->GetText().GetString()); };
+  const std::string url = m_feeds.Url("/markets.xml");
+  ASSERT_TRUE(WaitFor([&] { return entry() == "Markets - failed"; })) << entry();
+  EXPECT_TRUE(LogHas("News feed \"Markets\" (" + url + ") not fetched: the server answered 404"));
+
+  // The trader picks the channel: the page says why.
+  CRect label;
+  ASSERT_TRUE(channels.GetItemRect(markets(), &label, TRUE));
+  channels.ClientToScreen(&label);
+  ASSERT_TRUE(screen_input::ClickAt(*m_presenter, channels.GetSafeHwnd(), label.CenterPoint()));
+  ASSERT_TRUE(WaitFor([&] {
+    return page().find("The channel Markets could not be fetched: the server answered 404") !=
+           std::string::npos;
+  })) << page();
+  screen_input::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "feed-failed.png");
+
+  m_feeds.Serve("/markets.xml",
+                "<?xml version=\"1.0\"?><!DOCTYPE rss [<!ENTITY a \"aaaa\">]><rss><channel>"
+                "<title>&a;</title></channel></rss>");
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CRssFeedFrame::kCmdRefresh));
+  ASSERT_TRUE(WaitFor([&] { return page().find("declares entities") != std::string::npos; }))
+      << page();
+  EXPECT_EQ(entry(), "Markets - failed");
+  EXPECT_TRUE(
+      LogHas("(" + url + ") not fetched: it declares entities of its own, which are not read"));
+
+  m_feeds.Serve("/markets.xml", CFeedServer::DemoRss("Markets", 3, "markets"));
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CRssFeedFrame::kCmdRefresh));
+  ASSERT_TRUE(WaitFor([&] { return entry() == "Markets (1)"; })) << entry();
+  EXPECT_EQ(page().find("could not be fetched"), std::string::npos) << page();
+  EXPECT_TRUE(LogHas("News feed \"Markets\" (" + url + ") is read again"));
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
+// A feed that sends more than a channel holds pushes its oldest items out; the list lets go of
+// their rows and shows the newest.
+TEST_F(RssFeedOnScreen, AChannelKeepsItsNewestItemsAndTheListFollows) {
+  const std::string yesterday = FormatLocalTime(m_clock.Now() - 86400, "%m/%d/%Y");
+  {
+    std::ofstream store(Folder() / "rss.xml");
+    store << "<rss>\n\t<channel>\n\t\t<title>Markets</title>\n\t\t<link>"
+          << m_feeds.Url("/markets.xml") << "</link>\n\t\t<description/>";
+    for (std::size_t i = 0; i < kChannelMaxItems; ++i) {
+      char date[64];
+      std::snprintf(date, sizeof date, "%02zu Jun 2003 %02zu:%02zu:00 GMT", 1 + i / 1440,
+                    i / 60 % 24, i % 60);
+      store << "\n\t\t<item timeAdded=\"" << yesterday << "\" read=\"true\" deleted=\"false\">"
+            << "<title>old " << i << "</title><description/><link>https://example.com/old/" << i
+            << "</link><pubDate>" << date << "</pubDate></item>";
+    }
+    store << "</channel>\n</rss>";
+  }
+  ASSERT_TRUE(LogInMainWindow(CRect(20, 20, 700, 220)));
+  CRssFeedFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  CRssFeedListView& list = *frame->GetListView();
+  ASSERT_TRUE(WaitFor([&] { return RowOf(list, "https://example.com/markets/3") >= 0; }, 30000));
+  EXPECT_EQ(list.GetItemCount(), static_cast<int>(kChannelMaxItems));
+  EXPECT_EQ(RowOf(list, "https://example.com/old/0"), -1);
+  EXPECT_EQ(RowOf(list, "https://example.com/old/2"), -1);
+  EXPECT_GE(RowOf(list, "https://example.com/old/3"), 0);
+  // Every row still has its item: drawing them reads each one.
+  for (int row = 0; row < list.GetItemCount(); ++row) {
+    ASSERT_FALSE(list.CellText(row, CRssFeedListView::kTitleColumn).IsEmpty()) << row;
+  }
+  CTreeCtrl& channels = frame->GetTreeView()->GetTreeCtrl();
+  EXPECT_EQ(channels.GetItemText(channels.GetChildItem(channels.GetRootItem())), "Markets (3)");
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
 TEST_F(RssFeedOnScreen, TheSettingsChooseTheTreeAndListFonts) {
   CRssFeedFrame* frame = OpenWithStore();
   ASSERT_NE(frame, nullptr);
@@ -327,6 +418,34 @@ TEST_F(RssFeedOnScreen, TheSettingsChooseTheTreeAndListFonts) {
   EXPECT_EQ(section.Text("ItemsFont").Left(13), "DejaVu Serif,");
   EXPECT_EQ(section.Text("ChannelsFont").Left(13), "DejaVu Serif,");
   EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
+// The reader closes while the channel manager waits for a feed the trader is adding: the wait
+// ends with it, and nothing of the reader or its manager is used after.
+TEST_F(RssFeedOnScreen, TheReaderClosedWhileAnAddedFeedIsFetchedIsNotUsedAfter) {
+  CRssFeedFrame* frame = OpenWithStore();
+  ASSERT_NE(frame, nullptr);
+  const HWND reader = frame->GetSafeHwnd();
+  CFeedServer::SAnswer slow;
+  slow.body = CFeedServer::DemoRss("Slow", 1, "slow");
+  slow.delayMs = 2000;
+  slow.onRequest = [reader] { ::PostMessage(reader, WM_CLOSE, 0, 0); };
+  m_feeds.Answer("/slow.xml", slow);
+  const std::string address = m_feeds.Url("/slow.xml");
+  m_dialogs.OnNextDialog([&](CWnd* manager) {
+    m_dialogs.OnNextDialog([&](CWnd* add) {
+      ASSERT_TRUE(screen_input::TypeInto(
+          *m_presenter, add->GetDlgItem(CRssFeedAddDlg::kAddress)->GetSafeHwnd(), address.c_str()));
+      ASSERT_TRUE(screen_input::ClickControl(*m_presenter, add->GetDlgItem(IDOK)->GetSafeHwnd()));
+    });
+    screen_input::ClickControl(*m_presenter,
+                               manager->GetDlgItem(CRssFeedManageDlg::kAdd)->GetSafeHwnd());
+  });
+  screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, reader, CRssFeedFrame::kCmdManage);
+  EXPECT_FALSE(::IsWindow(reader));
+  EXPECT_EQ(m_global->FindFrameOfKind(CRssFeedFrame::kKind), nullptr);
+  EXPECT_TRUE(m_dialogs.Boxes().empty()) << "nothing is told of a fetch the reader left";
+  EXPECT_TRUE(LoggedIn());
 }
 
 }  // namespace

@@ -97,6 +97,7 @@ TEST_F(FunData, CellsReadAsTheSettingsSay) {
     item.SetValueD2(1.23456);
     item.SetDivFreq(5);
     item.SetText(CQuoteItem::TextField::DateT1, "20240315");
+    item.ClosePrice = item.LastPrice;
   });
   ASSERT_TRUE(Load(*frame, "IBM"));
   const CFunDataView& view = *frame->GetView();

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <set>
 
+#include "manager/core/cache/tests/TestRecords.h"
 #include "manager/market/locate/LocateRows.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
@@ -12,8 +12,9 @@ namespace {
 
 class LocateRowsTest : public ::testing::Test {
  protected:
+  // A record of the cache that names these numbers, whatever it is filed under.
   COrderUpdateItem& Order(int recordId, const char* tempId, const char* acct = "ACC1") {
-    COrderUpdateItem& order = m_orders.emplace_back();
+    COrderUpdateItem& order = m_orders.AddOrder('B');
     order.RecordId = recordId;
     order.TempId = tempId;
     order.Acct = acct;
@@ -26,29 +27,31 @@ class LocateRowsTest : public ::testing::Test {
     return keys;
   }
 
-  std::deque<COrderUpdateItem> m_orders;
+  COrderRef Hold(const COrderUpdateItem& order) const { return m_orders.Hold(&order); }
+
+  CTestCacheRecords m_orders;
   CLocateRows m_rows;
   CLocateRows::AccountTest m_known = [](const CString& acct) { return acct == "ACC1"; };
   CLocateRows::StatusText m_status = [](const COrderUpdateItem&) { return CString("Open"); };
 };
 
 TEST_F(LocateRowsTest, FillKeepsHeldAccountsOnceEach) {
-  const std::vector<const COrderUpdateItem*> orders = {&Order(57, "T1"), &Order(0, "T2"),
-                                                       &Order(58, "T3", "OTHER"), &Order(57, "T9")};
+  const std::vector<COrderRef> orders = {Hold(Order(57, "T1")), Hold(Order(0, "T2")),
+                                         Hold(Order(58, "T3", "OTHER")), Hold(Order(57, "T9"))};
   m_rows.Fill(orders, m_known);
   EXPECT_EQ(Keys(), (std::vector<CString>{"57", "T2"}));
-  EXPECT_EQ(m_rows.Find("57")->order, orders[0]);
+  EXPECT_EQ(m_rows.Find("57")->order.get(), orders[0].get());
 }
 
 TEST_F(LocateRowsTest, UpdatesReKeyRemoveAndInsertOnTop) {
-  m_rows.Fill({&Order(5, "")}, m_known);
+  m_rows.Fill({Hold(Order(5, ""))}, m_known);
   COrderUpdateItem& pending = Order(0, "T1");
-  EXPECT_EQ(m_rows.Apply(0, "T1", 'C', &pending, m_known), CLocateRows::Change::kAdded);
+  EXPECT_EQ(m_rows.Apply(0, "T1", 'C', Hold(pending), m_known), CLocateRows::Change::kAdded);
   EXPECT_EQ(Keys(), (std::vector<CString>{"T1", "5"}));
 
   // The server's record id arrives: still one row, now under "57".
   pending.RecordId = 57;
-  EXPECT_EQ(m_rows.Apply(57, "T1", 'C', &pending, m_known), CLocateRows::Change::kChanged);
+  EXPECT_EQ(m_rows.Apply(57, "T1", 'C', Hold(pending), m_known), CLocateRows::Change::kChanged);
   EXPECT_EQ(Keys(), (std::vector<CString>{"57", "5"}));
   EXPECT_EQ(m_rows.Find("T1"), nullptr);
 
@@ -67,8 +70,9 @@ TEST_F(LocateRowsTest, UpdatesReKeyRemoveAndInsertOnTop) {
   };
   for (const Case& c : cases) {
     COrderUpdateItem& order = Order(c.recordId, "", c.acct);
-    EXPECT_EQ(m_rows.Apply(c.recordId, "", c.action, c.withRecord ? &order : nullptr, m_known),
-              c.change)
+    EXPECT_EQ(
+        m_rows.Apply(c.recordId, "", c.action, c.withRecord ? Hold(order) : COrderRef(), m_known),
+        c.change)
         << c.recordId;
   }
   EXPECT_EQ(Keys(), (std::vector<CString>{"57"}));
@@ -78,17 +82,17 @@ TEST_F(LocateRowsTest, ForgottenRecordsLeaveEmptyRows) {
   COrderUpdateItem& big = Order(5, "");
   COrderUpdateItem& other = Order(6, "");
   big.CumExecQty = 2'000'000'000, other.CumExecQty = 2'000'000'000;
-  m_rows.Fill({&big, &other}, m_known);
+  m_rows.Fill({Hold(big), Hold(other)}, m_known);
   EXPECT_EQ(m_rows.ExecutedQty(), 4'000'000'000);
-  m_rows.Apply(6, "", 'D', &other, m_known);
+  m_rows.Apply(6, "", 'D', Hold(other), m_known);
   m_rows.ForgetRecords();
   EXPECT_EQ(m_rows.ExecutedQty(), 0);
   ASSERT_EQ(m_rows.Size(), 1);
-  EXPECT_EQ(m_rows.Shown()[0]->order, nullptr);
+  EXPECT_EQ(m_rows.Shown()[0]->order.get(), nullptr);
   // An update before the next fill finds the row again and hands it the record.
   COrderUpdateItem& again = Order(5, "");
-  EXPECT_EQ(m_rows.Apply(5, "", 'C', &again, m_known), CLocateRows::Change::kChanged);
-  EXPECT_EQ(m_rows.Shown()[0]->order, &again);
+  EXPECT_EQ(m_rows.Apply(5, "", 'C', Hold(again), m_known), CLocateRows::Change::kChanged);
+  EXPECT_EQ(m_rows.Shown()[0]->order.get(), &again);
 }
 
 TEST_F(LocateRowsTest, CancelJudgesEachRowAtItsTurn) {
@@ -98,10 +102,10 @@ TEST_F(LocateRowsTest, CancelJudgesEachRowAtItsTurn) {
   COrderUpdateItem& leaving = Order(4, "");
   open.LvsQty = kept.LvsQty = leaving.LvsQty = 100;
   kept.OrderFlags = 0x4;
-  m_rows.Fill({&open, &done, &kept, &leaving}, m_known);
+  m_rows.Fill({Hold(open), Hold(done), Hold(kept), Hold(leaving)}, m_known);
   // The trader marked all four; during the first wait the server deletes the last one.
   EXPECT_EQ(m_rows.CancelTarget("1"), &open);
-  m_rows.Apply(4, "", 'D', &leaving, m_known);
+  m_rows.Apply(4, "", 'D', Hold(leaving), m_known);
   EXPECT_EQ(m_rows.CancelTarget("2"), nullptr);  // no leaves
   EXPECT_EQ(m_rows.CancelTarget("3"), nullptr);  // its flags keep it
   EXPECT_EQ(m_rows.CancelTarget("4"), nullptr);  // gone meanwhile
@@ -116,7 +120,7 @@ TEST_F(LocateRowsTest, SortsStablyByColumnEitherWay) {
   a.Qty = 300, b.Qty = 100, c.Qty = 300;
   a.OrderTime = b.OrderTime = "09:30:00", c.OrderTime = "09:29:59";
   a.Sym = "msft", b.Sym = "MSFT", c.Sym = "IBM";
-  m_rows.Fill({&a, &b, &c}, m_known);
+  m_rows.Fill({Hold(a), Hold(b), Hold(c)}, m_known);
   // Equal quantities compare equal and keep their order in both directions.
   m_rows.Sort(kLocQtyColumn, false, m_status);
   EXPECT_EQ(Keys(), (std::vector<CString>{"2", "1", "3"}));
@@ -130,12 +134,14 @@ TEST_F(LocateRowsTest, SortsStablyByColumnEitherWay) {
 }
 
 TEST(LocateRowOrder, IsStrictWeakOnEveryColumn) {
-  std::deque<COrderUpdateItem> orders(4);
-  orders[0].Qty = 100, orders[1].Qty = 100, orders[2].OfferPrice = 1.5;
-  orders[3].Sym = "A", orders[0].OrderTime = orders[1].OrderTime = "10:00:00";
+  CTestCacheRecords records;
+  std::vector<COrderUpdateItem*> orders;
+  for (int i = 0; i < 4; ++i) orders.push_back(&records.AddOrder('B'));
+  orders[0]->Qty = 100, orders[1]->Qty = 100, orders[2]->OfferPrice = 1.5;
+  orders[3]->Sym = "A", orders[0]->OrderTime = orders[1]->OrderTime = "10:00:00";
   std::vector<SLocateRow> rows;
-  for (auto& order : orders) rows.push_back({"", &order});
-  rows.push_back({"", nullptr});
+  for (COrderUpdateItem* order : orders) rows.push_back({"", records.Hold(order)});
+  rows.push_back({"", COrderRef()});
   const CLocateRows::StatusText status = [](const COrderUpdateItem& o) { return o.Sym; };
   for (int column = kLocTimeColumn; column <= kLocUserColumn; ++column) {
     for (const SLocateRow& x : rows) {

@@ -339,7 +339,7 @@ TEST_F(MdxOnScreen, SeveralSymbolsComeFromAFile) {
     EXPECT_EQ(list->GetCount(), 3);
     CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(),
                       ScreenshotFolder() / "market-status-symbols.png");
-    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, control(IDCANCEL)));
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, control(IDOK)));
   });
   ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
                                               CMdxView::kCmdSymbolList));

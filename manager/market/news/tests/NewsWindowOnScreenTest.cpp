@@ -146,6 +146,46 @@ TEST_F(NewsWindowOnScreen, ATypedSymbolsHeadlinesAndAStoryWithItsLink) {
   EXPECT_FALSE(defaults.Has("Symbol"));
 }
 
+// With the story pane beside the list, a single click on a headline shows its story, told at the
+// time and under the headline the list shows: listed and pushed headlines alike.
+TEST_F(NewsWindowOnScreen, AClickOnAHeadlineShowsItsStoryAtTheHeadlinesTime) {
+  ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
+  CNewsFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  frame->MoveWindow(CRect(40, 240, 700, 700));
+  ASSERT_TRUE(frame->ShowsBothPanes());
+  HWND box = frame->GetFilterBar()->SymbolBox().GetEdit().GetSafeHwnd();
+  ASSERT_TRUE(screen_input::TypeInto(*m_presenter, box, "IBM"));
+  ASSERT_TRUE(screen_input::PressKey(*m_presenter, box, Qt::Key_Return));
+  CNewsHeadlineView& list = *frame->GetHeadlineView();
+  ASSERT_TRUE(WaitFor([&] { return list.GetItemCount() == 3; }));
+  ASSERT_TRUE(WaitFor([&] { return m_global->Cache.RegTable.IsKeyRegistered("-NEWS-"); }));
+  m_quoteServer->PushHeadline("IBM", "IBM wins a contract");
+  ASSERT_TRUE(WaitFor([&] { return list.GetItemCount() == 4; }));
+
+  CNewsArticleView& story = *frame->GetArticleView();
+  const int timeColumn = list.ColumnIndexOf(CNewsHeadlineView::kTimeColumn);
+  for (int item : {2, 0}) {
+    const CString headline = list.RowAt(item)->headline;
+    SCOPED_TRACE(headline.Str());
+    CRect line;
+    ASSERT_TRUE(list.GetListCtrl().GetItemRect(item, &line, LVIR_BOUNDS));
+    list.ClientToScreen(&line);
+    Advance(1000);
+    ASSERT_TRUE(screen_input::ClickAt(*m_presenter, list.GetSafeHwnd(),
+                                      CPoint(line.left + 150, line.CenterPoint().y)));
+    ASSERT_TRUE(WaitFor([&] { return story.GetText().Find(headline) >= 0; }))
+        << "the click showed no story of the headline";
+    const CString text = story.GetText();
+    EXPECT_EQ(text.Find(list.CellText(item, timeColumn)), 0)
+        << "story told at " << text.Left(16).Str() << ", its headline at "
+        << list.CellText(item, timeColumn).Str();
+    EXPECT_LT(text.Find(headline), text.Find("---")) << "the headline heads the story";
+  }
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
+                    ScreenshotFolder() / "news-story-of-a-click.png");
+}
+
 TEST_F(NewsWindowOnScreen, SeveralSymbolsTakeTheHeadlinesOfEachSymbolOfTheSet) {
   ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
   CNewsFrame* frame = OpenFromMenu();
@@ -189,7 +229,7 @@ TEST_F(NewsWindowOnScreen, SeveralSymbolsTakeTheHeadlinesOfEachSymbolOfTheSet) {
     ASSERT_TRUE(screen_input::ClickAt(*m_presenter, entries->GetSafeHwnd(), first.CenterPoint()));
     ASSERT_TRUE(screen_input::ClickControl(*m_presenter, control(CSymbolListDlg::kRemove)));
     CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(), ScreenshotFolder() / "news-symbols.png");
-    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, control(IDCANCEL)));
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, control(IDOK)));
   });
   ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
                                               CNewsFrame::kCmdSymbolList));

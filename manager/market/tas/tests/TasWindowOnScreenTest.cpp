@@ -6,21 +6,28 @@
 
 #include <QTest>
 #include <QWidget>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "guilib/DragAndDropInfo.h"
 #include "guilib/GridCtrl.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/admin/AppSettings.h"
+#include "manager/admin/StationCfg.h"
 #include "manager/market/SymbolListDlg.h"
 #include "manager/market/tas/TasSettingsPages.h"
 #include "manager/market/tas/TasWindow.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
+#include "msglib/core/QuoteMsg.h"
+#include "msglib/marketdata/QuoteItem.h"
 #include "platform-qt/tests/ScreenInput.h"
+#include "platform/base/Numbers.h"
 #include "platform/ui/bars/PropertySheet.h"
 #include "platform/ui/core/WindowManager.h"
 #include "platform/ui/services/Clipboard.h"
+#include "platform/ui/services/ScriptedDialogService.h"
 #include "platform/ui/wrappers/CheckListBox.h"
 #include "platform/ui/wrappers/ListBox.h"
 
@@ -56,13 +63,32 @@ class TasWindowOnScreen : public SessionOnScreen {
                                                 CTasView::kCmdSettings));
     ASSERT_TRUE(shown);
   }
-  // A tape of IBM in a new window with the plain defaults, its tape asked for.
-  CTasFrame* OpenIbmTape() {
-    WriteTasSettings(CSettingsSection(CAppSettings::kDefaultsFile, "TimeAndSales-0"),
-                     STasSettings(), STasColours());
+  // A tape of IBM in a new window with these defaults, its tape asked for.
+  CTasFrame* OpenIbmTape(const STasSettings& defaults = STasSettings()) {
+    WriteTasSettings(CSettingsSection(CAppSettings::kDefaultsFile, "TimeAndSales-0"), defaults,
+                     STasColours());
     auto* frame = dynamic_cast<CTasFrame*>(m_global->OpenTasWindow("IBM"));
-    if (frame && !WaitFor([&] { return AskedForTape("IBM@t"); })) return nullptr;
+    const char* wire = defaults.mode == STasSettings::kTradesOnly ? "IBM@t" : "IBM@&";
+    if (frame && !WaitFor([&] { return AskedForTape(wire); })) return nullptr;
     return frame;
+  }
+  // The quote server's next prints of IBM are these, one a push, and the tape keeps `rows` once
+  // they came (the server sends them in order, so the last shown one comes after the others).
+  bool PushPrints(CTasView& view, const std::vector<std::function<void(CQuoteMsg&)>>& prints,
+                  std::size_t rows) {
+    for (const auto& shape : prints) {
+      m_quoteServer->EditTapePrints("IBM", shape);
+      m_quoteServer->PushQuote("IBM");
+    }
+    m_quoteServer->EditTapePrints("IBM", {});
+    const bool came = WaitFor([&] { return view.Rows().Size() == rows; });
+    Advance(200);
+    screen_input::Settle(*m_presenter);
+    return came;
+  }
+  // The text a grid row shows in the column of `id`.
+  static CString Shown(CTasView& view, int gridRow, int id) {
+    return view.GetGrid()->GetItemText(gridRow, view.GridColumnOf(id));
   }
 };
 
@@ -230,23 +256,30 @@ TEST_F(TasWindowOnScreen, SeveralSymbolsShareOneTape) {
       *m_presenter, bar.GetDlgItem(CTasSymbolBar::kRemoveButton)->GetSafeHwnd()));
   ASSERT_TRUE(WaitFor([&] { return AskedForTape("IBM@t", false); }));
   EXPECT_FALSE(AskedForTape("MSFT@t", false));
-  // The symbol list shows what the tape follows and adds to it.
-  m_dialogs.OnNextDialog([&](CWnd* dialog) {
-    auto* entries = static_cast<CListBox*>(dialog->GetDlgItem(CSymbolListDlg::kList));
-    ASSERT_EQ(entries->GetCount(), 1);
-    CString first;
-    entries->GetText(0, first);
-    EXPECT_EQ(first, "MSFT");
-    ASSERT_TRUE(screen_input::TypeInto(
-        *m_presenter, dialog->GetDlgItem(CSymbolListDlg::kSymbol)->GetSafeHwnd(), "ibm.n"));
-    ASSERT_TRUE(screen_input::ClickControl(
-        *m_presenter, dialog->GetDlgItem(CSymbolListDlg::kAdd)->GetSafeHwnd()));
-    EXPECT_EQ(entries->GetCount(), 2);
-    ASSERT_TRUE(
-        screen_input::ClickControl(*m_presenter, dialog->GetDlgItem(IDCANCEL)->GetSafeHwnd()));
-  });
-  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
-                                              CTasView::kCmdSymbolList));
+  // The symbol list shows what the tape follows and edits a copy: Cancel leaves the tape as it
+  // was, OK makes the tape follow the list.
+  const auto editList = [&](UINT ending) {
+    m_dialogs.OnNextDialog([&, ending](CWnd* dialog) {
+      const auto control = [&](UINT id) { return dialog->GetDlgItem(id)->GetSafeHwnd(); };
+      auto* entries = static_cast<CListBox*>(dialog->GetDlgItem(CSymbolListDlg::kList));
+      ASSERT_EQ(entries->GetCount(), 1);
+      CString first;
+      entries->GetText(0, first);
+      EXPECT_EQ(first, "MSFT");
+      ASSERT_TRUE(screen_input::TypeInto(*m_presenter, control(CSymbolListDlg::kSymbol), "ibm.n"));
+      ASSERT_TRUE(
+          screen_input::PressKey(*m_presenter, control(CSymbolListDlg::kSymbol), Qt::Key_Return));
+      EXPECT_EQ(entries->GetCount(), 2) << "Enter adds the symbol typed";
+      ASSERT_TRUE(screen_input::ClickControl(*m_presenter, control(ending)));
+    });
+    ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                                CTasView::kCmdSymbolList));
+  };
+  editList(IDCANCEL);
+  const CString* ibm = view.Symbols().Letters("IBM");
+  EXPECT_TRUE(!ibm || ibm->IsEmpty());
+  EXPECT_EQ(view.Symbols().Size(), 1u);
+  editList(IDOK);
   ASSERT_NE(view.Symbols().Letters("IBM"), nullptr);
   EXPECT_EQ(*view.Symbols().Letters("IBM"), "N");
   frame->SaveInstance(6);
@@ -382,6 +415,203 @@ TEST_F(TasWindowOnScreen, LinkedTapesFollowTheSymbolTypedInTheirGroup) {
                                          0.0, 0);
   EXPECT_EQ(linked->GetRoot(), "MSFT");
   for (CTasFrame* frame : {typed, linked, other}) frame->SendMessage(WM_CLOSE);
+}
+
+TEST_F(TasWindowOnScreen, ATapeSavedWithTheLayoutComesBackAsItWas) {
+  ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
+  CTasFrame* frame = OpenIbmTape();
+  ASSERT_NE(frame, nullptr);
+  const CRect place(70, 250, 470, 610);
+  frame->MoveWindow(place);
+  frame->SetLinkGroup(3);
+  // The trader picks the cells' font on the settings sheet.
+  LOGFONT chosen{};
+  std::snprintf(chosen.lfFaceName, sizeof chosen.lfFaceName, "%s", "DejaVu Sans Mono");
+  chosen.lfWeight = FW_NORMAL;
+  chosen.lfHeight = -16;
+  m_dialogs.AnswerNextFontDialog(chosen, 120);
+  CString described;
+  RunSettingsSheet(*frame, [&](CPropertySheet&, CWnd& general) {
+    CWnd* button = general.GetDlgItem(CTasGeneralPage::kFontButton);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter, button->GetSafeHwnd()));
+    general.GetDlgItemText(CTasGeneralPage::kFontText, described);
+  });
+  EXPECT_NE(described.Find("DejaVu Sans Mono"), -1) << described.GetString();
+  CGridCtrl& grid = *frame->GetView()->GetGrid();
+  const LOGFONT* cells = grid.GetDefaultCell(FALSE, FALSE)->GetFont();
+  ASSERT_NE(cells, nullptr);
+  EXPECT_STREQ(cells->lfFaceName, "DejaVu Sans Mono");
+  const LOGFONT* headings = grid.GetDefaultCell(TRUE, FALSE)->GetFont();
+  ASSERT_NE(headings, nullptr);
+  EXPECT_EQ(headings->lfWeight, FW_BOLD) << "the headings in the same font, bold";
+  // The symbol bar and then the menu bar put away from the menu.
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CTasFrame::kCmdToggleSymbolBar));
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
+                                              CTasFrame::kCmdToggleMenu));
+  ASSERT_EQ(frame->GetMenu(), nullptr);
+
+  // Saved as a layout saves its windows, closed, and opened again from the layout.
+  frame->SaveInstance(1);
+  frame->DestroyWindow();
+  m_global->ResetWindowInstanceNumbers();
+  ASSERT_TRUE(m_global->OpenWindowOfKind(CTasFrame::kKind));
+  auto* back = dynamic_cast<CTasFrame*>(m_global->FindFrameOfKind(CTasFrame::kKind));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->GetSection(), "TimeAndSales-1");
+  EXPECT_EQ(back->GetRoot(), "IBM") << "the tape's symbol";
+  CTasView& view = *back->GetView();
+  EXPECT_TRUE(WaitFor([&] { return view.Rows().Size() > 0; })) << "and its prints";
+  EXPECT_EQ(back->GetLinkGroup(), 3);
+  CRect now;
+  back->GetWindowRect(&now);
+  EXPECT_EQ(now, place);
+  EXPECT_FALSE(back->GetSymbolBar()->IsWindowVisible());
+  EXPECT_EQ(back->GetMenu(), nullptr);
+  const LOGFONT* font = view.GetGrid()->GetDefaultCell(FALSE, FALSE)->GetFont();
+  ASSERT_NE(font, nullptr);
+  EXPECT_STREQ(font->lfFaceName, "DejaVu Sans Mono");
+  Advance(200);
+  screen_input::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, back->GetSafeHwnd(), ScreenshotFolder() / "tas-restored.png");
+  back->SendMessage(WM_CLOSE);
+}
+
+TEST_F(TasWindowOnScreen, TheCellsShowSizesConditionsCentresAndPricesAsTheTraderReadsThem) {
+  ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
+  const DisplaySeparators separators = GetDisplaySeparators();
+  SetDisplaySeparators(SeparatorsFromLocaleTexts(",", "."));
+  m_global->Settings.General.SizeHundreds = true;
+  STasSettings every;
+  every.mode = STasSettings::kTradesAndQuotes;
+  every.marketFilter = STasSettings::kAllMarkets;
+  for (COrvColumn& column : every.columns) {
+    if (column.ColumnId != kTasSymbol) column.Width = 60;
+  }
+  CTasFrame* frame = OpenIbmTape(every);
+  ASSERT_NE(frame, nullptr);
+  frame->MoveWindow(CRect(20, 240, 900, 560));
+  CTasView& view = *frame->GetView();
+  ASSERT_TRUE(WaitFor([&] { return view.Rows().Size() > 0; }));
+  const auto trade = [](double price, int size, int condition, char market, int display) {
+    return [=](CQuoteMsg& q) {
+      q.Presence[0] = CQuoteMsg::kHasLast;
+      q.LastPrice = price;
+      q.LastSize = size;
+      q.ConditionCode = condition;
+      q.LastMarket = market;
+      q.BidMarket = q.AskMarket = 0;
+      q.BidSize = q.AskSize = -1;
+      q.PriceDisplay = display;
+    };
+  };
+  const std::size_t before = view.Rows().Size();
+  ASSERT_TRUE(PushPrints(view,
+                         {
+                             trade(150.5, 500, 'F', 'N', 13),
+                             trade(150.25, 150, 0, 'P', 12),
+                             [](CQuoteMsg& q) {
+                               q.Presence[0] = CQuoteMsg::kHasBid | CQuoteMsg::kHasAsk;
+                               q.LastMarket = 0;
+                               q.LastSize = -1;
+                               q.BidMarket = 'N';
+                               q.AskMarket = 'P';
+                               q.BidPrice = 150.2;
+                               q.AskPrice = 150.3;
+                               q.BidSize = 300;
+                               q.AskSize = 450;
+                               q.PriceDisplay = 12;
+                             },
+                         },
+                         before + 3));
+  // Newest on top: the quote, the odd lot, the round lot printed with condition F.
+  EXPECT_EQ(Shown(view, 1, kTasMarket), "NxP");
+  EXPECT_EQ(Shown(view, 1, kTasBid), "150,20");
+  EXPECT_EQ(Shown(view, 1, kTasAsk), "150,30");
+  EXPECT_EQ(Shown(view, 1, kTasBidAskSize), "3x450*");
+  EXPECT_EQ(Shown(view, 1, kTasSize), "");
+  EXPECT_EQ(Shown(view, 2, kTasSize), "150*");
+  EXPECT_EQ(Shown(view, 2, kTasPrice), "150,25");
+  EXPECT_EQ(Shown(view, 2, kTasCondition), "");
+  EXPECT_EQ(Shown(view, 3, kTasSize), "5");
+  EXPECT_EQ(Shown(view, 3, kTasPrice), "150,500") << "the price display code's decimals";
+  EXPECT_EQ(Shown(view, 3, kTasCondition), "70");
+  EXPECT_EQ(Shown(view, 3, kTasMarket), "N");
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "tas-cells.png");
+  // Sizes as they are when the trader does not read them in hundreds.
+  m_global->Settings.General.SizeHundreds = false;
+  ASSERT_TRUE(PushPrints(view, {trade(150.1, 500, 0, 'Q', 12)}, before + 4));
+  EXPECT_EQ(Shown(view, 1, kTasSize), "500");
+  SetDisplaySeparators(separators);
+  frame->SendMessage(WM_CLOSE);
+}
+
+TEST_F(TasWindowOnScreen, PrintsOfMarketsTheStationMayNotSeeShowNothing) {
+  ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
+  // The exchange that printed IBM's trades is one the station has no right to.
+  constexpr int kMarket = 9;
+  m_quoteServer->EditTapeRecords("IBM", [](CQuoteItem& item) { item.MarketCode = kMarket; });
+  CStationCfg& station = m_global->StationCfg;
+  station.QuoteEntitlement0 = station.QuoteEntitlement1 = 0;
+  station.QuoteEntitlement2 = station.QuoteEntitlement3 = 0;
+  for (int i = 0; i < 4; ++i) m_quoteServer->PushQuote("IBM");
+  CTasFrame* frame = OpenIbmTape();
+  ASSERT_NE(frame, nullptr);
+  frame->MoveWindow(CRect(60, 240, 360, 560));
+  CTasView& view = *frame->GetView();
+  // The day's prints so far keep their rows and times, without their prices and sizes.
+  ASSERT_TRUE(WaitFor([&] { return view.Rows().Size() == 5; }));
+  Advance(200);
+  screen_input::Settle(*m_presenter);
+  EXPECT_FALSE(Shown(view, 1, kTasTime).IsEmpty());
+  EXPECT_EQ(Shown(view, 1, kTasPrice), "");
+  EXPECT_EQ(Shown(view, 1, kTasSize), "");
+  // A new print of the market is not shown at all; one of no market is.
+  const auto priced = [](double price, int market) {
+    return [=](CQuoteMsg& q) {
+      q.LastPrice = price;
+      q.MarketCode = market;
+    };
+  };
+  ASSERT_TRUE(PushPrints(view, {priced(11.11, kMarket), priced(22.22, 127)}, 6));
+  EXPECT_DOUBLE_EQ(view.Rows().At(0).tradePrice, 22.22);
+  EXPECT_NE(view.Rows().At(1).tradePrice, 11.11);
+  // Once the station may see the market, its prints come.
+  station.QuoteEntitlement0 = 1u << kMarket;
+  ASSERT_TRUE(PushPrints(view, {priced(33.33, kMarket)}, 7));
+  EXPECT_EQ(Shown(view, 1, kTasPrice), "33.33");
+  frame->SendMessage(WM_CLOSE);
+}
+
+TEST_F(TasWindowOnScreen, APrintTheSizeFilterHidesStillMovesTheTick) {
+  ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
+  STasSettings filtered;
+  filtered.options = STasSettings::kSizeFilter | STasSettings::kColourByTick;
+  filtered.sizeThreshold = 100;
+  CTasFrame* frame = OpenIbmTape(filtered);
+  ASSERT_NE(frame, nullptr);
+  frame->MoveWindow(CRect(60, 240, 360, 560));
+  CTasView& view = *frame->GetView();
+  ASSERT_TRUE(WaitFor([&] { return view.Rows().Size() > 0; }));
+  const auto trade = [](double price, int size) {
+    return [=](CQuoteMsg& q) {
+      q.LastPrice = price;
+      q.LastSize = size;
+      q.ConditionCode = 0;
+    };
+  };
+  const std::size_t before = view.Rows().Size();
+  ASSERT_TRUE(
+      PushPrints(view, {trade(10.00, 100), trade(10.10, 50), trade(10.10, 200)}, before + 2))
+      << "the print of 50 is hidden";
+  // The last print is at the price of the hidden one: a zero-plus tick, not an up-tick.
+  EXPECT_EQ(view.Rows().At(0).tick, '+');
+  const int price = view.GridColumnOf(kTasPrice);
+  EXPECT_EQ(view.GetGrid()->GetItemFgColour(1, price),
+            view.Colours().colour[STasColours::kNeutralPlus]);
+  EXPECT_EQ(view.Rows().At(1).tick, 'D');
+  frame->SendMessage(WM_CLOSE);
 }
 
 }  // namespace
@@ -622,4 +852,50 @@ TEST_F(TasWindowOnScreen, TheNewestPrintAtTheBottomIsReadDownToAndLinksItsOwnRow
       Qt::RightButton));
   EXPECT_EQ(view.GetClickedSymbol(), "IBM");
   frame->SendMessage(WM_CLOSE);
+}
+
+// Prints arrive in bursts between the fast ticks, past a full tape: after every tick each row
+// shows its own print, newest first or read down to the newest.
+TEST_F(TasWindowOnScreen, EveryTickShowsEachRowsOwnPrintPastAFullTape) {
+  ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
+  for (const bool newestAtBottom : {false, true}) {
+    SCOPED_TRACE(newestAtBottom ? "newest at the bottom" : "newest on top");
+    STasSettings settings;
+    settings.options = newestAtBottom ? STasSettings::kNewestAtBottom : 0;
+    WriteTasSettings(CSettingsSection(CAppSettings::kDefaultsFile, "TimeAndSales-0"), settings,
+                     STasColours());
+    auto* frame = dynamic_cast<CTasFrame*>(m_global->OpenTasWindow("IBM"));
+    ASSERT_NE(frame, nullptr);
+    frame->MoveWindow(CRect(60, 240, 420, 640));
+    CTasView& view = *frame->GetView();
+    ASSERT_TRUE(WaitFor([&] { return m_global->Cache.RegTable.IsKeyRegistered("IBM@t"); }));
+    CGridCtrl& grid = *view.GetGrid();
+    const int lines = static_cast<int>(CTasRows::kMaxRows);
+    const int time = view.GridColumnOf(kTasTime);
+    const int price = view.GridColumnOf(kTasPrice);
+    const int size = view.GridColumnOf(kTasSize);
+    const int bursts[] = {1, 3, 2, 7, 40, 60, 1, 5, 90, 2};
+    for (const int burst : bursts) {
+      const std::uint64_t before = view.Rows().Commits();
+      for (int i = 0; i < burst; ++i) m_quoteServer->PushQuote("IBM");
+      ASSERT_TRUE(WaitFor([&] { return view.Rows().Commits() >= before + burst; }));
+      Advance(200);
+      const int kept = static_cast<int>(view.Rows().Size());
+      for (int gridRow = 1; gridRow <= lines; ++gridRow) {
+        const int age = newestAtBottom ? lines - gridRow : gridRow - 1;
+        for (const int column : {time, price, size}) {
+          const int id = column == time ? kTasTime : column == price ? kTasPrice : kTasSize;
+          const CString expected =
+              age < kept ? CTasView::CellText(view.Rows().At(static_cast<std::size_t>(age)), id)
+                         : CString();
+          ASSERT_EQ(grid.GetItemText(gridRow, column), expected)
+              << "after a burst of " << burst << ", grid row " << gridRow;
+        }
+      }
+    }
+    EXPECT_EQ(view.Rows().Size(), CTasRows::kMaxRows);
+    screen_input::Settle(*m_presenter);
+    frame->SendMessage(WM_CLOSE);
+    screen_input::Settle(*m_presenter);
+  }
 }

@@ -7,6 +7,7 @@
 
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/cache/tests/TestRecords.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/market/topten/TopTenWindow.h"
 #include "msglib/core/QuoteMsg.h"
@@ -132,12 +133,13 @@ TEST(TopTenLook, CellColoursFollowTheHighlightSettings) {
     s.hiliteType = c.hiliteType;
     s.hilite = c.hilite;
     s.basedOn = c.basedOn;
-    CQuoteInfo record;
+    CTestQuoteRecords recordRecords;
+    CQuoteInfo& record = recordRecords.Add("R");
     record.OpenPrice = c.open;
     record.BidTick = c.bidTick;
     record.LastTick = 'U';
     CSwRow row;
-    row.quoteInfo = &record;
+    row.quoteInfo = recordRecords.Hold(&record);
     row.netChangeTick = c.netTick;
     const auto [text, background] = TopTenCellColours(s, row, c.column, back);
     EXPECT_EQ(text, c.text);
@@ -176,11 +178,12 @@ TEST(TopTenLook, FramesOnlyInTheWhiteOnDarkStyle) {
     s.hilite = c.hilite;
     s.hiliteHiLow = c.hiLow;
     s.finiteHilite = c.finite;
-    CQuoteInfo record;
+    CTestQuoteRecords recordRecords;
+    CQuoteInfo& record = recordRecords.Add("R");
     record.BidTick = 'U';
     record.AskTick = 'D';
     CSwRow row;
-    row.quoteInfo = &record;
+    row.quoteInfo = recordRecords.Hold(&record);
     row.netChangeTick = 'D';
     row.hiliteBid = c.hiliteBid;
     row.hiliteHigh = c.hiliteHigh;
@@ -204,7 +207,8 @@ TEST(TopTenLook, StatusIconsLeaveOutTheOpeningImbalance) {
 }
 
 TEST(TopTenLook, AClickOnTheStatusCellTakesTheIconUnderIt) {
-  CQuoteInfo record;
+  CTestQuoteRecords recordRecords;
+  CQuoteInfo& record = recordRecords.Add("R");
   const struct {
     const char* name;
     bool quoted;
@@ -223,7 +227,7 @@ TEST(TopTenLook, AClickOnTheStatusCellTakesTheIconUnderIt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     CSwRow row;
-    row.quoteInfo = c.quoted ? &record : nullptr;
+    row.quoteInfo = c.quoted ? recordRecords.Hold(&record) : CQuoteRef();
     row.Set(CSwRow::kNewsMark, true);
     row.Set(CSwRow::kNotifyMark, true);
     row.SetHalt(1);
@@ -233,7 +237,7 @@ TEST(TopTenLook, AClickOnTheStatusCellTakesTheIconUnderIt) {
     EXPECT_EQ(row.Halt(), c.haltAfter);
   }
   CSwRow plain;
-  plain.quoteInfo = &record;
+  plain.quoteInfo = recordRecords.Hold(&record);
   EXPECT_EQ(ClickTopTenStatus(plain, 5), TopTenStatusClick::kNothing) << "no status, no window";
 }
 
@@ -419,7 +423,7 @@ TEST_F(TopTen, ANewHighIsMarkedForAtLeastFiveTicks) {
   high.Sym = "MSFT";
   high.Presence[0] = CQuoteMsg::kHasHigh;
   high.LastSize = -1;
-  view->OnQuoteUpdate(high, row.quoteInfo);
+  view->OnQuoteUpdate(high, row.quoteInfo.get());
   EXPECT_TRUE(view->IsDirty(row.refreshKey));
   view->RepaintDirtyRows();
   EXPECT_FALSE(view->IsDirty(row.refreshKey));

@@ -164,6 +164,16 @@ TEST_F(TradeSumOnScreen, SumsTheDaysFillsAndIsWorkedByHand) {
   EXPECT_EQ(totals.Row(STradeSumTotals::kSell).shares, 100);
   EXPECT_EQ(totals.CellText(STradeSumTotals::kTotal, 1), "300");
   EXPECT_EQ(totals.CellText(STradeSumTotals::kTotal, 2), "") << "the Total row has no amount";
+  // A new window's columns show their texts whole, the cell's insets included.
+  for (int id : {kTsAcctColumn, kTsSideColumn, kTsSymbolColumn, kTsSharesColumn, kTsAvgPriceColumn,
+                 kTsAmountColumn}) {
+    for (int item = 0; item < view.GetItemCount(); ++item) {
+      const CString text = view.CellText(item, id);
+      EXPECT_LE(view.GetListCtrl().GetStringWidth(text.GetString()) + 8,
+                view.GetListCtrl().GetColumnWidth(id))
+          << text.GetString();
+    }
+  }
   screen_input::Settle(*m_presenter);
   CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "tradesum.png");
 

@@ -177,9 +177,7 @@ bool RowFromMessage(const CBaseMsg& msg, bool notification, OrvTime serverTime, 
   return true;
 }
 
-void CutMsg(CLogItem& row) {
-  if (row.LogMsg.GetLength() > kMaxMsgLen) row.LogMsg = row.LogMsg.Left(kMaxMsgLen);
-}
+void CutMsg(CLogItem& row) { row.LogMsg = row.LogMsg.LeftWhole(kMaxMsgLen); }
 
 int CompareRows(const CLogItem& a, const CLogItem& b) {
   const int byTime = std::strcmp(a.Time.GetString(), b.Time.GetString());

@@ -146,6 +146,11 @@ void CLogWindowFrame::OnLButtonDblClk(UINT flags, CPoint point) {
   }
 }
 
+void CLogWindowFrame::OnSettingsChanged(const SSettingsChange& change) {
+  CBaseFrame::OnSettingsChanged(change);
+  ShowStationCaption(*this);
+}
+
 void CLogWindowFrame::OnSysCommand(UINT id, LPARAM lParam) {
   // The place the window had before it was minimised or maximised is the one kept.
   if (LeavesNormalPlace(*this, id)) SaveWindowPos();

@@ -61,6 +61,7 @@ class CLogWindowFrame : public CBaseFrame {
 
   // ---- CBaseFrame
   void OnMailIndicatorChanged() override;
+  void OnSettingsChanged(const SSettingsChange& change) override;
   void SaveInstance(int number) override;
   void SaveSettings() override;
   BOOL PreTranslateMessage(MSG* msg) override;

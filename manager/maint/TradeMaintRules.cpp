@@ -37,7 +37,7 @@ constexpr SWireText kTradeMaintWireTexts[] = {
 };
 
 CString CutContraPart(CString text) {
-  if (text.GetLength() > kContraPartMax) text = text.Left(kContraPartMax);
+  text = text.LeftWhole(kContraPartMax);
   text.TrimLeft();
   return text;
 }

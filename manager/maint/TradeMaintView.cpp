@@ -606,7 +606,7 @@ void CTradeMaintView::LoadContraLists() {
   const CSettingsSection layout(LayoutFile(), CTradeMaintFrame::kSection);
   m_loadContra = layout.Switch("LoadContra", false);
   m_fileOneField = layout.Switch("FileOneField", false);
-  m_contraPath = layout.Text("ContraFile", "").Left(1023);
+  m_contraPath = layout.Text("ContraFile", "").LeftWhole(1023);
   m_contraCodes.clear();
   for (int id : kContraControls) {
     if (auto* combo = static_cast<CComboBox*>(GetDlgItem(id))) combo->ResetContent();
@@ -673,8 +673,8 @@ void CTradeMaintView::LoadDefaults() {
   STradeMaintForm f = ReadForm();
   for (const auto& box : kTradeMaintBoxes) f.*box.field = layout.Switch(box.key, box.fallback);
   const CSettingsSection global(GlobalFile(), CTradeMaintFrame::kSection);
-  SplitContra(global.Text("ContraDefauts", "").Left(1023), f.contra);
-  ParseOtherDefaults(global.Text("OtherDefauts", "").Left(2047), f);
+  SplitContra(global.Text("ContraDefauts", "").LeftWhole(1023), f.contra);
+  ParseOtherDefaults(global.Text("OtherDefauts", "").LeftWhole(2047), f);
   if (f.instrument.IsEmpty()) f.instrument = LoadResText(T::kEquities);
   MC::AddIfMissing(this, kCommName, f.commName);
   MC::AddIfMissing(this, kStation, f.station);

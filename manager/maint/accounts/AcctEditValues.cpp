@@ -969,7 +969,8 @@ constexpr UINT kTextContractDest = 7224;
 constexpr SLimitField kSymbolLimitFields[] = {
     {1935, 1930, &CRiskItem::PosLmt, nullptr, 7124},
     {1934, 1929, &CRiskItem::QtyLmt, nullptr, 7130},
-    {2267, 2269, &CRiskItem::OpenOrderLmt, nullptr, 7131},
+    // No open orders at all is no limit to the checks: the least limit is one order.
+    {2267, 2269, &CRiskItem::OpenOrderLmt, nullptr, 7131, 1},
     {1936, 1989, nullptr, &CRiskItem::DollarLmt, 7132},
     {1937, 1990, nullptr, &CRiskItem::DayMulti, 7133},
     {1938, 1991, nullptr, &CRiskItem::NightMulti, 7134},

@@ -37,19 +37,20 @@ int Whole(double a, double b) { return Sign(std::trunc(a) - std::trunc(b)); }
 
 template <CString F::*Field>
 CString FieldText(const SRow& row, const SContext&) {
-  return row.record->*Field;
+  return row.record.get()->*Field;
 }
 template <CString F::*Field>
 int FieldCompare(const SRow& a, const SRow& b, const SContext&) {
-  return Sign((a.record->*Field).Compare(b.record->*Field));
+  return Sign((a.record.get()->*Field).Compare(b.record.get()->*Field));
 }
 template <class T, T F::*Field>
 int NumberCompare(const SRow& a, const SRow& b, const SContext&) {
-  return Sign(static_cast<double>(a.record->*Field) - static_cast<double>(b.record->*Field));
+  return Sign(static_cast<double>(a.record.get()->*Field) -
+              static_cast<double>(b.record.get()->*Field));
 }
 template <double F::*Field>
 int WholeCompare(const SRow& a, const SRow& b, const SContext&) {
-  return Whole(a.record->*Field, b.record->*Field);
+  return Whole(a.record.get()->*Field, b.record.get()->*Field);
 }
 int TextOrder(const CString& a, const CString& b) { return Sign(a.Compare(b)); }
 
@@ -58,7 +59,7 @@ CString Amount(double value, const SContext& ctx) {
 }
 template <double F::*Field>
 CString AmountText(const SRow& row, const SContext& ctx) {
-  return Amount(row.record->*Field, ctx);
+  return Amount(row.record.get()->*Field, ctx);
 }
 
 CString Plain(double value, const SContext& ctx) {
@@ -106,7 +107,7 @@ int RateCompare(const SRow& a, const SRow& b, const SContext&) {
 template <double F::*Field>
 CString CommissionText(const SRow& row, const SContext& ctx) {
   if (BySchedule(row)) return LoadResText(kTextFromSchedule);
-  const double value = row.record->*Field;
+  const double value = row.record.get()->*Field;
   // An addition may take off.
   const bool shown = Field == &F::Addition ? value != 0 : value > 0;
   return shown ? Plain(value, ctx) : CString();
@@ -117,29 +118,29 @@ CString PassThruText(const SRow& row, const SContext&) {
 }
 template <bool F::*Field>
 CString YesText(const SRow& row, const SContext&) {
-  return row.record->*Field ? LoadResText(kTextYes) : CString();
+  return row.record.get()->*Field ? LoadResText(kTextYes) : CString();
 }
 template <bool F::*Field>
 int SwitchCompare(const SRow& a, const SRow& b, const SContext&) {
-  return Sign((a.record->*Field ? 1 : 0) - (b.record->*Field ? 1 : 0));
+  return Sign((a.record.get()->*Field ? 1 : 0) - (b.record.get()->*Field ? 1 : 0));
 }
 
 template <int F::*Field>
 CString CountText(const SRow& row, const SContext&) {
-  const int value = row.record->*Field;
+  const int value = row.record.get()->*Field;
   return value > 0 ? CString(FormatC("%d", value).c_str()) : CString();
 }
 template <double F::*Field>
 CString DollarText(const SRow& row, const SContext&) {
-  const double value = row.record->*Field;
+  const double value = row.record.get()->*Field;
   return value > 0 ? FormatCurrency(value, true, false) : CString();
 }
 template <double F::*Value, int F::*Unit>
 CString AwayText(const SRow& row, const SContext& ctx) {
-  const double value = row.record->*Value;
+  const double value = row.record.get()->*Value;
   if (value <= 0) return {};
-  return row.record->*Unit == 0 ? ctx.currencySymbol.Left(4) + Plain(value, ctx)
-                                : Plain(value, ctx) + "%";
+  return row.record.get()->*Unit == 0 ? ctx.currencySymbol.LeftWhole(4) + Plain(value, ctx)
+                                      : Plain(value, ctx) + "%";
 }
 
 CString MaxLossText(const SRow& row, const SContext& ctx) {
@@ -469,11 +470,12 @@ const Column kColumns[] = {
      2722,
      L,
      0,
-     {.text = [](const SRow& r, const SContext&) { return CCodeTexts::AcctStatusToText(r.record); },
+     {.text = [](const SRow& r,
+                 const SContext&) { return CCodeTexts::AcctStatusToText(r.record.get()); },
       .compare =
           [](const SRow& a, const SRow& b, const SContext&) {
-            return TextOrder(CCodeTexts::AcctStatusToText(a.record),
-                             CCodeTexts::AcctStatusToText(b.record));
+            return TextOrder(CCodeTexts::AcctStatusToText(a.record.get()),
+                             CCodeTexts::AcctStatusToText(b.record.get()));
           }},
      0,
      0,

@@ -1,6 +1,6 @@
 #pragma once
 // The supervisor's account list as a column table: one row per account of the cache, each
-// borrowing the cache's record, 52 columns of identity, commission, limits, balances and
+// holding the cache's record by a handle, 52 columns of identity, commission, limits, balances and
 // status, the attribute letters, the totals the header shows over a selection, and the list's
 // colour themes and status colours.
 
@@ -8,6 +8,7 @@
 #include <span>
 
 #include "guilib/ColumnTable.h"
+#include "manager/core/cache/RecordRefs.h"
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 
@@ -16,11 +17,12 @@ class CFormatting;
 
 namespace AcctRows {
 
-// A listed account. The record is the cache's (it updates accounts in place, so the row may keep
-// the address); the name is what the row listed last, so that an update finds the row even
-// after a rename, and a row whose record was dropped with the accounts still goes by its name.
+// A listed account. The record is the cache's (it updates accounts in place, and the handle finds
+// the account again by its name after a reload); the name is what the row listed last, so that
+// an update finds the row even after a rename, and a row whose record was dropped with the
+// accounts still goes by its name.
 struct SRow {
-  const CAcctItem* record = nullptr;
+  CAcctRef record;
   CString name;
 };
 

@@ -2,6 +2,7 @@
 
 #include "guilib/OrvStatusBar.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/core/frame/FrameShared.h"
 #include "manager/core/session/Global.h"
 #include "manager/maint/accounts/AcctLegendDlg.h"
 #include "manager/maint/accounts/AcctListView.h"
@@ -49,8 +50,14 @@ int CAcctListFrame::OnCreate(LPCREATESTRUCT cs) {
   status->SetPaneInfo(0, panes[0], SBPS_STRETCH | SBPS_NOBORDERS, 0);
   status->SetPaneInfo(1, panes[1], SBPS_NORMAL, kRowCountWidth);
   m_statusBar = std::move(status);
+  ShowStationCaption(*this);
   RecalcLayout();
   return 0;
+}
+
+void CAcctListFrame::OnSettingsChanged(const SSettingsChange& change) {
+  CBaseFrame::OnSettingsChanged(change);
+  ShowStationCaption(*this);
 }
 
 void CAcctListFrame::ShowRowCount(int rows) {

@@ -50,6 +50,7 @@ class CAcctListFrame : public CBaseFrame {
   // ---- CBaseFrame
   void OnFrameReady() override;
   void OnStartupComplete() override;
+  void OnSettingsChanged(const SSettingsChange& change) override;
   void OnAccountsReset() override;
   void OnUpdateMsg(CBaseMsg* msg, void* context) override;
   void OnReplyMsg(CBaseMsg* msg) override;

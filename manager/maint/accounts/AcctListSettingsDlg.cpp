@@ -68,7 +68,7 @@ BOOL CAlSettingsDlg::OnInitDialog() {
   m_columnList.SetCheckStyle(BS_AUTOCHECKBOX);
   for (int column = 0; column < AcctRows::kColumnCount; ++column) {
     const auto at = static_cast<std::size_t>(column);
-    const int item = m_columnList.AddString(m_titles[at].Left(159));
+    const int item = m_columnList.AddString(m_titles[at].LeftWhole(159));
     m_columnList.SetCheck(item, m_shown[at] ? 1 : 0);
     // A column hidden for good is not offered again.
     if (column == kLockedColumn && !m_shown[at]) m_columnList.Enable(item, FALSE);

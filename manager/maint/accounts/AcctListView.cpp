@@ -244,7 +244,7 @@ int CAcctListView::FindRow(const CString& acct) const {
 
 void CAcctListView::AddRow(const CAcctItem* record) {
   auto row = std::make_unique<AcctRows::SRow>();
-  row->record = record;
+  row->record = HasGlobal() ? TheGlobal().Cache.HoldAccount(record) : CAcctRef();
   row->name = record->Acct;
   m_byName[row->name] = row.get();
   CListCtrl& list = GetListCtrl();
@@ -287,7 +287,7 @@ void CAcctListView::OnAcctUpdate(const CAcctMaintRqstMsg& update) {
     case 'C':
       if (item >= 0 && record) {
         auto* row = reinterpret_cast<AcctRows::SRow*>(GetListCtrl().GetItemData(item));
-        row->record = record;
+        row->record = TheGlobal().Cache.HoldAccount(record);
         if (row->name != record->Acct) {
           m_byName.erase(row->name);
           row->name = record->Acct;
@@ -364,7 +364,7 @@ void CAcctListView::PlaceRow(int item) {
 }
 
 void CAcctListView::ForgetRecords() {
-  for (auto& row : m_rows) row->record = nullptr;
+  for (auto& row : m_rows) row->record.reset();
   m_recordsForgotten = true;
   if (GetSafeHwnd()) Invalidate();
 }
@@ -409,7 +409,7 @@ void CAcctListView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
   if (Cells().empty()) LayOutCells();
   CListCtrl& list = GetListCtrl();
   const AcctRows::SRow* row = RowAt(item);
-  const CAcctItem* record = row ? row->record : nullptr;
+  const CAcctItem* record = row ? row->record.get() : nullptr;
   const bool selected = (list.GetItemState(item, LVIS_SELECTED) & LVIS_SELECTED) != 0;
   const AcctRows::SCellColours lineColours =
       AcctRows::CellColours(record, item, -1, m_theme, m_settings, m_settings.hiliteByStatus);

@@ -68,7 +68,7 @@ CString WireText(const CString& typed) {
   CString blank = text;
   blank.Trim();
   if (blank.IsEmpty()) return CString();
-  return text.Left(kLongestText);
+  return text.LeftWhole(kLongestText);
 }
 
 }  // namespace MailEntries

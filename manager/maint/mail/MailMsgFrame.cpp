@@ -10,6 +10,8 @@
 #include "manager/maint/mail/MailRecipientBar.h"
 #include "manager/maint/mail/MailViews.h"
 #include "msglib/admin/MailMsgs.h"
+#include "msglib/admin/StationItem.h"
+#include "msglib/admin/StationListMsgs.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/Input.h"
@@ -208,6 +210,16 @@ void CMailMsgFrame::OnFrameReady() {
   if (m_bar) m_bar->SetFocus();
   if (HasGlobal()) TheGlobal().FrameHub.StopMailBlink();
   RequestMailList(0);
+  RequestStations(CString());
+}
+
+void CMailMsgFrame::RequestStations(const CString& lastStation) {
+  if (!HasGlobal()) return;
+  CStationListRqstMsg request;
+  request.Station = TheGlobal().GetUserId();
+  request.LastStation = lastStation;
+  request.Flags |= CStationListRqstMsg::kFlagPage;
+  SendRequest(request);
 }
 
 void CMailMsgFrame::RequestMailList(int lastRecordId) {
@@ -216,18 +228,22 @@ void CMailMsgFrame::RequestMailList(int lastRecordId) {
     if (m_inView) m_inView->Clear();
   }
   if (!HasGlobal()) return;
-  CGlobal& global = TheGlobal();
-  CDataSocket* main = global.GetMainConnection();
-  if (!main) return;
   CMailListRqstMsg request;
-  request.Station = global.GetUserId();
+  request.Station = TheGlobal().GetUserId();
   request.RqstType = '>';
   request.RecordCnt = MailEntries::kPageSize;
   request.RecordId = lastRecordId;
+  if (SendRequest(request)) ++m_pagesRequested;
+}
+
+bool CMailMsgFrame::SendRequest(CBaseMsg& request) {
+  if (!HasGlobal()) return false;
+  CGlobal& global = TheGlobal();
+  CDataSocket* main = global.GetMainConnection();
+  if (!main) return false;
   main->SetSourceInfo(&request);
   request.SourceThreadId = GetWireId();
-  global.SendToServer(&request);
-  ++m_pagesRequested;
+  return global.SendToServer(&request);
 }
 
 void CMailMsgFrame::OnMailListReply(CMailListRplyMsg& reply) {
@@ -251,6 +267,15 @@ void CMailMsgFrame::OnReplyMsg(CBaseMsg* msg) {
   }
   if (msg->MsgType == MsgTypes::MailListRplyMsg) {
     if (auto* reply = dynamic_cast<CMailListRplyMsg*>(msg)) OnMailListReply(*reply);
+  }
+  if (msg->MsgType == MsgTypes::StationListRplyMsg) {
+    auto* reply = dynamic_cast<CStationListRplyMsg*>(msg);
+    if (!reply || !m_bar) return;
+    for (const auto& item : reply->Stations) {
+      if (item) m_bar->OfferStation(item->Station);
+    }
+    CStationListRqstMsg next;
+    if (!reply->Stations.empty() && next.FollowPage(*reply)) RequestStations(next.LastStation);
   }
 }
 

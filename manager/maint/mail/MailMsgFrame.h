@@ -40,6 +40,9 @@ class CMailMsgFrame : public CBaseFrame {
 
   // Asks for the stored mail after `lastRecordId` (0: from the first, emptying the in-box).
   void RequestMailList(int lastRecordId);
+  // Asks for the stations the server lists, a page at a time after `lastStation` (empty: from
+  // the first), which the station box offers.
+  void RequestStations(const CString& lastStation);
   void OnMailListReply(CMailListRplyMsg& reply);
   // Reads the section's settings and gives the panes their colours.
   void LoadSettings();
@@ -76,6 +79,9 @@ class CMailMsgFrame : public CBaseFrame {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // Stamps `request` from the main connection, names this window as the one the answer comes
+  // to, and sends it; false without a connection.
+  bool SendRequest(CBaseMsg& request);
   // What the keys of the window do before the focus has them; true when taken.
   bool TranslateMailKey(const MSG& msg);
 

@@ -75,6 +75,12 @@ CString CMailRecipientDlgBar::GetStation() const {
   return station.MakeUpper();
 }
 
+void CMailRecipientDlgBar::OfferStation(const CString& station) {
+  if (!m_station.GetSafeHwnd() || station.IsEmpty()) return;
+  if (HasGlobal() && station == TheGlobal().GetUserId()) return;
+  if (m_station.FindStringExact(-1, station) < 0) m_station.AddString(station);
+}
+
 bool CMailRecipientDlgBar::IsStationWindow(HWND h) const {
   return h && m_station.GetSafeHwnd() &&
          (h == m_station.GetSafeHwnd() || ::IsChild(m_station.GetSafeHwnd(), h));

@@ -36,6 +36,8 @@ class CMailRecipientDlgBar : public CDialogBar {
   char GetRecipientType() const;
   CString GetStation() const;
   CTraderCombo& StationCombo() { return m_station; }
+  // A station the server lists, offered in the station box once (the station's own id is not).
+  void OfferStation(const CString& station);
   bool IsStationWindow(HWND h) const;
 
  protected:

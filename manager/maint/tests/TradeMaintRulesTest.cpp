@@ -280,6 +280,10 @@ TEST_F(TradeMaintRules, ContraPartsJoinWithBlanksAndSplitIntoTheFirstFields) {
   EXPECT_EQ(SplitContra(CString(std::string(60, 'Z')) + ",B,C,D,E", parts), 4);
   EXPECT_EQ(parts[0].GetLength(), kContraPartMax);
   EXPECT_EQ(parts[3], "D");
+  // A letter that would cross the end is left out whole.
+  const CString accented = CString('Z', kContraPartMax - 1) + "\xC3\x89";
+  EXPECT_EQ(SplitContra(accented + ",B", parts), 2);
+  EXPECT_EQ(parts[0], CString('Z', kContraPartMax - 1));
 }
 
 TEST_F(TradeMaintRules, OtherDefaultsRoundTripWithBlanksForEmptyTexts) {

@@ -111,7 +111,7 @@ ServerRows ParseServerDefaults(const CString& text) {
     const int colon = piece.Find(':');
     CString host = colon < 0 ? piece : piece.Left(colon);
     if (host.IsEmpty()) continue;
-    if (host.GetLength() > kServerHostChars) host = host.Left(kServerHostChars);
+    host = host.LeftWhole(kServerHostChars);
     if (colon >= 0) {
       const char* digits = piece.GetString() + colon + 1;
       char* after = nullptr;

@@ -25,6 +25,7 @@ constexpr UINT kStatusTexts[] = {3085, 5742, 5725, 7305, 7410};
 constexpr UINT kLiteModeTexts[] = {7402, 7403};
 constexpr UINT kTextChooseCopyFrom = 7421;
 constexpr UINT kTextCopyCaption = 2923;
+constexpr UINT kTextFirmsByCopy = 9946;
 
 void FillTraderCombo(CWnd& page, int id, std::span<const UINT> texts) {
   auto* combo = static_cast<CComboBox*>(page.GetDlgItem(id));
@@ -396,8 +397,11 @@ BOOL CTlSettingsSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (CPropertyPage* active = GetActivePage(); active && !active->OnKillActive()) return TRUE;
   if (m_okCheck && !m_okCheck()) return TRUE;
   if (m_compPage) m_compPage->StoreControls();
-  // A compliance page the sheet does not show still needs its firms, from a copied trader.
-  if (Refuse(TraderEdit::CheckCompliance(m_values.comp), m_compPage)) return TRUE;
+  // A compliance page the sheet does not show still needs its firms, from a copied trader: the
+  // refusal then says where they can come from, as no field of the sheet takes them.
+  TraderEdit::SCheck firms = TraderEdit::CheckCompliance(m_values.comp);
+  if (firms.Failed() && !m_compPage) firms.text = kTextFirmsByCopy;
+  if (Refuse(firms, m_compPage)) return TRUE;
   if (Refuse(TraderEdit::CheckSendable(m_values), nullptr)) return TRUE;
   return CTreePropSheet::OnCommand(wParam, lParam);
 }

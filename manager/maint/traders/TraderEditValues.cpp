@@ -208,6 +208,11 @@ constexpr UINT kTextFirm2Required = 7407;
 constexpr UINT kTextWindowLimit = 7408;
 constexpr UINT kTextLiteSymbolLimit = 7409;
 constexpr UINT kTextTraineeCaption = 7033;
+constexpr UINT kTextShareLimitNegative = 9940;
+constexpr UINT kTextDollarLimitNegative = 9941;
+// The general page's limits.
+constexpr int kShareLimitEdit = 1053;
+constexpr int kDollarLimitEdit = 1030;
 
 int* WordIn(CStationRecordFields& f, Word word) {
   switch (word) {
@@ -522,6 +527,9 @@ SCheck CheckGeneral(SGeneralValues& g) {
   if (IsOn(g.boxes, 1947) && !IsValidPassword(g.password)) {
     return {kTextWeakPassword, kPasswordEdit, kTextErrorCaption};
   }
+  // A limit below zero is no limit a server can apply: refused rather than sent.
+  if (g.shareLimit < 0) return {kTextShareLimitNegative, kShareLimitEdit, kTextErrorCaption};
+  if (g.dollarLimit < 0) return {kTextDollarLimitNegative, kDollarLimitEdit, kTextErrorCaption};
   g.notes.Trim();
   for (CString& user : g.users) user.Trim();
   g.largeTraderId.Trim();

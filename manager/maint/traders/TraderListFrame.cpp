@@ -79,7 +79,13 @@ int CTraderListFrame::OnCreate(LPCREATESTRUCT cs) {
   status->SetPaneInfo(0, 0, SBPS_STRETCH | SBPS_NOBORDERS, 0);
   status->SetPaneInfo(1, kRowCountPane, SBPS_NORMAL, 110);
   m_statusBar = std::move(status);
+  ShowStationCaption(*this);
   return 0;
+}
+
+void CTraderListFrame::OnSettingsChanged(const SSettingsChange& change) {
+  CBaseFrame::OnSettingsChanged(change);
+  ShowStationCaption(*this);
 }
 
 void CTraderListFrame::OnFrameReady() {

@@ -56,6 +56,7 @@ class CTraderListFrame : public CBaseFrame {
   // ---- CBaseFrame
   void OnFrameReady() override;
   void OnStartupComplete() override;
+  void OnSettingsChanged(const SSettingsChange& change) override;
   void OnUpdateMsg(CBaseMsg* msg, void* context) override;
   void OnReplyMsg(CBaseMsg* msg) override;
   void SaveSettings() override;

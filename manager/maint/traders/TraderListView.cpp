@@ -232,6 +232,16 @@ void CTraderListView::AddRow(std::unique_ptr<CStationItem> record) {
   m_rows.push_back(std::move(record));
 }
 
+void CTraderListView::ReplaceRecord(int item, std::unique_ptr<CStationItem> record) {
+  CStationItem* old = const_cast<CStationItem*>(RowAt(item));
+  if (!old || !record) return;
+  GetListCtrl().SetItemData(item, reinterpret_cast<DWORD_PTR>(record.get()));
+  for (auto& kept : m_rows) {
+    if (kept.get() == old) kept = std::move(record);
+  }
+  InvalidateItem(item);
+}
+
 void CTraderListView::RemoveRow(int item) {
   const CStationItem* row = RowAt(item);
   if (!row) return;
@@ -269,16 +279,8 @@ void CTraderListView::OnStationListReply(CStationListRplyMsg& reply) {
     // One station's full record replaces the short one its row holds.
     const bool found = !reply.Stations.empty() && reply.Stations.front();
     const int item = found ? FindRow(reply.Stations.front()->Station) : -1;
-    if (item >= 0) {
-      auto record = std::move(reply.Stations.front());
-      CStationItem* old = const_cast<CStationItem*>(RowAt(item));
-      GetListCtrl().SetItemData(item, reinterpret_cast<DWORD_PTR>(record.get()));
-      for (auto& kept : m_rows) {
-        if (kept.get() == old) kept = std::move(record);
-      }
-      InvalidateItem(item);
-    }
-    if (m_copyPending && m_editGeneral) {
+    if (item >= 0) ReplaceRecord(item, std::move(reply.Stations.front()));
+    if (m_copyStep == ECopyStep::kRecord && m_editGeneral) {
       ApplyCopiedRecord();
       return;
     }
@@ -299,7 +301,14 @@ void CTraderListView::OnStationListReply(CStationListRplyMsg& reply) {
   for (std::unique_ptr<CStationItem>& record : reply.Stations) {
     if (!record) continue;
     last = record->Station;
-    if (TraderList::IsListedFor(m_ctx.viewerType, *record)) AddRow(std::move(record));
+    if (!TraderList::IsListedFor(m_ctx.viewerType, *record)) continue;
+    // A station listed already takes the page's record in its row: a list asked for again, or
+    // a page a server sends twice, never lists a trader twice.
+    if (const int item = FindRow(record->Station); item >= 0) {
+      ReplaceRecord(item, std::move(record));
+    } else {
+      AddRow(std::move(record));
+    }
   }
   ShowRowCount();
   // An empty page ends the load as a short one does: asking again would bring it back.
@@ -631,7 +640,7 @@ void CTraderListView::RunEditor(const CStationItem* record) {
   m_editStations = nullptr;
   m_editRouting = nullptr;
   // Answers to a copy that came too late find no editor.
-  m_copyPending = false;
+  m_copyStep = ECopyStep::kNone;
   m_copiedRouting.clear();
   if (result != IDOK || !GetSafeHwnd()) return;
 
@@ -647,7 +656,8 @@ void CTraderListView::RunEditor(const CStationItem* record) {
 
 void CTraderListView::RequestCopy() {
   if (!m_editValues || !m_frame) return;
-  m_copyPending = m_frame->RequestFullRecord(m_editValues->general.copyFrom);
+  m_copyStep = m_frame->RequestFullRecord(m_editValues->general.copyFrom) ? ECopyStep::kRecord
+                                                                          : ECopyStep::kNone;
 }
 
 void CTraderListView::ApplyCopiedRecord() {
@@ -655,7 +665,7 @@ void CTraderListView::ApplyCopiedRecord() {
   const CStationItem* copied = RowAt(FindRow(from));
   if (!copied) {
     // Nothing was copied: the later list answers are no copy's.
-    m_copyPending = false;
+    m_copyStep = ECopyStep::kNone;
     XMessageBox(m_editGeneral->GetSafeHwnd(), FormatResText(kTextCopyNotListed, from.GetString()),
                 LoadResText(kTextCopyErrorCaption), MB_OK | MB_ICONWARNING, nullptr);
     if (CWnd* choice = m_editGeneral->GetDlgItem(CTlGeneralPage::kCopyFrom)) choice->SetFocus();
@@ -670,12 +680,13 @@ void CTraderListView::ApplyCopiedRecord() {
   m_editConnections->Reload();
   // The firm's own destinations say which of the copied routing entries still exist.
   CPropDestListRqstMsg request;
-  if (!m_frame->SendToServer(request)) m_copyPending = false;
+  m_copyStep = m_frame->SendToServer(request) ? ECopyStep::kDests : ECopyStep::kNone;
 }
 
 void CTraderListView::OnPropDestListReply(const CPropDestListRplyMsg& reply) {
   if (!m_editValues) return;
-  if (!m_copyPending) {
+  // The routing page asks for the same table; before the copy's record came, it is the page's.
+  if (m_copyStep != ECopyStep::kDests) {
     if (m_editRouting) m_editRouting->OnPropDestListRply(reply);
     return;
   }
@@ -683,12 +694,12 @@ void CTraderListView::OnPropDestListReply(const CPropDestListRplyMsg& reply) {
   m_copiedRouting.clear();
   CCommListRqstMsg request;
   request.Station = m_editValues->general.copyFrom;
-  if (!m_frame || !m_frame->SendToServer(request)) m_copyPending = false;
+  m_copyStep = m_frame && m_frame->SendToServer(request) ? ECopyStep::kComms : ECopyStep::kNone;
 }
 
 void CTraderListView::OnCommListReply(const CCommListRplyMsg& reply) {
   if (!m_editValues) return;
-  if (!m_copyPending) {
+  if (m_copyStep != ECopyStep::kComms) {
     m_editComm->OnCommListRply(reply);
     return;
   }
@@ -698,7 +709,7 @@ void CTraderListView::OnCommListReply(const CCommListRplyMsg& reply) {
   if (m_editAccts) m_editAccts->SetCopied();
   if (m_editStations) m_editStations->SetCopied();
   if (m_editRouting) m_editRouting->SetReload();
-  m_copyPending = false;
+  m_copyStep = ECopyStep::kNone;
   ShowEditValues();
   if (m_editValues->general.station.IsEmpty() && m_editGeneral->GetSafeHwnd()) {
     if (CWnd* id = m_editGeneral->GetDlgItem(TraderEdit::kStationEdit)) id->SetFocus();

@@ -74,7 +74,7 @@ class CTraderListView : public CListWindowView {
   const CString& GetPendingEdit() const { return m_pendingEdit; }
   bool IsEditorOpen() const { return m_editorOpen; }
   // The open editor's copy of another trader's set-up waits for the server's answers.
-  bool IsCopyPending() const { return m_copyPending; }
+  bool IsCopyPending() const { return m_copyStep != ECopyStep::kNone; }
   // The copy's later answers: the firm's destinations, then the copied trader's schedules.
   void OnPropDestListReply(const CPropDestListRplyMsg& reply);
   void OnCommListReply(const CCommListRplyMsg& reply);
@@ -111,6 +111,8 @@ class CTraderListView : public CListWindowView {
   void LoadSettings();
   void BuildColumns();
   void AddRow(std::unique_ptr<CStationItem> record);
+  // The row's record becomes `record`; the old one is freed.
+  void ReplaceRecord(int item, std::unique_ptr<CStationItem> record);
   void RemoveRow(int item);
   // Sorts again by the current column and direction.
   void SortAgain();
@@ -139,7 +141,10 @@ class CTraderListView : public CListWindowView {
   CTlAcctPage* m_editAccts = nullptr;
   CTlStationPage* m_editStations = nullptr;
   CTlRoutingPage* m_editRouting = nullptr;
-  bool m_copyPending = false;
+  // What the copy waits for: the copied trader's record, the firm's destinations, then its
+  // schedules. Answers of the same kinds that come at another step are the pages' own.
+  enum class ECopyStep { kNone, kRecord, kDests, kComms };
+  ECopyStep m_copyStep = ECopyStep::kNone;
   // The copied trader's routing, kept until the firm's destinations say which remain.
   std::vector<CRoutingItem> m_copiedRouting;
 

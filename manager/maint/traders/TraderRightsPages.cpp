@@ -174,7 +174,7 @@ void CTlBillingPg::DoDataExchange(CDataExchange* dx) {
   }
   DDX_CBString(dx, kTaxCode, m_values.taxCode);
   m_values.taxCode.Trim();
-  if (m_values.taxCode.GetLength() > 1) m_values.taxCode = m_values.taxCode.Left(1);
+  m_values.taxCode = m_values.taxCode.LeftWhole(1);
 }
 
 // --- Quotes ---------------------------------------------------------------------------------

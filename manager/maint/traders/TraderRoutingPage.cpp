@@ -113,6 +113,14 @@ BOOL CTlRoutingPage::OnInitDialog() {
   return TRUE;
 }
 
+void CTlRoutingPage::SetReload() {
+  if (GetSafeHwnd() && IsWindowVisible()) {
+    if (m_request) m_request();
+    return;
+  }
+  m_reload = true;
+}
+
 BOOL CTlRoutingPage::OnSetActive() {
   if (m_reload) {
     m_reload = false;

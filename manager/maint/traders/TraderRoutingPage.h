@@ -32,8 +32,9 @@ class CTlRoutingPage : public CPropertyPage {
 
   // The firm's destinations: the rows, ticked from the trader's routing or the defaults.
   void OnPropDestListRply(const CPropDestListRplyMsg& reply);
-  // A copy replaced the routing: the rows are asked for and ticked again when next shown.
-  void SetReload() { m_reload = true; }
+  // A copy replaced the routing: the rows are asked for and ticked again, at once when the page
+  // shows, else when it is next shown.
+  void SetReload();
   // The key a destination's default tick is kept under.
   static CString DefaultKey(const CString& dest, const CString& instrumentText);
 

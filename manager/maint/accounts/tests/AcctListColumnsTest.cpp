@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "manager/core/cache/tests/TestRecords.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
 #include "manager/maint/accounts/AcctListColumns.h"
 #include "msglib/admin/AcctItem.h"
@@ -21,14 +23,22 @@ class AcctListCells : public SessionTest {
     m_ctx.format = m_global.get();
     m_ctx.decimals = true;
   }
-  CString Cell(const CAcctItem& acct, int column) const {
-    const SRow row{&acct, acct.Acct};
+  // The account as the cache would hold it: a copy of its own, listed by a handle.
+  CAcctRef Held(const CAcctItem& acct) {
+    CAcctItem& record = m_records.AddAccount("#" + CString(std::to_string(++m_held).c_str()));
+    record = acct;
+    return m_records.Hold(&record);
+  }
+  CString Cell(const CAcctItem& acct, int column) {
+    const SRow row{Held(acct), acct.Acct};
     return Columns().Text(row, column, m_ctx);
   }
-  int Compare(const CAcctItem& a, const CAcctItem& b, int column) const {
-    return Columns().Compare(SRow{&a, a.Acct}, SRow{&b, b.Acct}, column, m_ctx);
+  int Compare(const CAcctItem& a, const CAcctItem& b, int column) {
+    return Columns().Compare(SRow{Held(a), a.Acct}, SRow{Held(b), b.Acct}, column, m_ctx);
   }
   SContext m_ctx;
+  CTestCacheRecords m_records;
+  int m_held = 0;
 };
 
 struct SCellCase {
@@ -180,10 +190,9 @@ TEST_F(AcctListCells, AmountsSortByWholeNumbersAndRatesByUnit) {
 }
 
 TEST_F(AcctListCells, RowsWithoutRecordShowNothingAndCompareEqual) {
-  CAcctItem acct;
-  acct.Acct = "A1";
-  const SRow gone{nullptr, "A1"};
-  const SRow listed{&acct, "A1"};
+  CAcctItem& acct = m_records.AddAccount("A1");
+  const SRow gone{CAcctRef(), "A1"};
+  const SRow listed{m_records.Hold(&acct), "A1"};
   EXPECT_EQ(Columns().Text(gone, 0, m_ctx), "");
   EXPECT_EQ(Columns().Compare(gone, listed, 0, m_ctx), 0);
   const SRow* rows[] = {&gone, &listed, &listed};
@@ -206,14 +215,14 @@ TEST(AcctListLetters, LettersFollowTheFlagsInTheirOrder) {
 }
 
 TEST_F(AcctListCells, TheHeaderTotalsTwoOrMoreSelectedRows) {
-  CAcctItem a;
-  CAcctItem b;
+  CAcctItem& a = m_records.AddAccount("A");
+  CAcctItem& b = m_records.AddAccount("B");
   a.ExposureLmt = 100.25;
   b.ExposureLmt = 200.25;
   a.MaintExcess = -50;
   b.MaintExcess = 20;
-  const SRow ra{&a, "A"};
-  const SRow rb{&b, "B"};
+  const SRow ra{m_records.Hold(&a), "A"};
+  const SRow rb{m_records.Hold(&b), "B"};
   const SRow* one[] = {&ra};
   const SRow* two[] = {&ra, &rb};
   EXPECT_EQ(TotalText(one, 14, m_ctx), "");

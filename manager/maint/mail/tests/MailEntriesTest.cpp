@@ -43,6 +43,9 @@ TEST_F(MailEntriesInPack, TheWireTextHasNoTildeAndNoMoreThanAMailHolds) {
   const CString sent = MailEntries::WireText(longText);
   EXPECT_EQ(sent.GetLength(), MailEntries::kLongestText);
   EXPECT_EQ(sent, CString('x', 240) + " " + CString('y', 9));
+  // A letter that would cross the end is left out whole, not in half.
+  const CString accented = CString('a', MailEntries::kLongestText - 1) + "\xC3\xA9";
+  EXPECT_EQ(MailEntries::WireText(accented), CString('a', MailEntries::kLongestText - 1));
   // Nothing but blanks and line breaks is nothing to send.
   for (const char* empty : {"", "  ", "\r\n \r\n", "~"}) {
     EXPECT_EQ(MailEntries::WireText(empty), "") << empty;

@@ -144,9 +144,9 @@ TEST_F(MessengerOnScreen, ATypedMessageGoesToOneStationWithTildesAsBlanks) {
   EXPECT_EQ(sent.Station, "BOB");
   EXPECT_EQ(sent.OriginPid, kUser);
   EXPECT_EQ(OutBox(), "") << "the out-box is emptied after sending";
-  // Nothing comes back: the mail went to BOB only.
-  Advance(200);
-  EXPECT_EQ(InBox(), "");
+  // The server hands it to BOB and back to its sender, whose conversation shows it unmarked.
+  ASSERT_TRUE(WaitFor([&] { return InBox().Find("Fill 500   IBM?") >= 0; }));
+  EXPECT_LT(InBox().Find(">>"), 0);
 }
 
 TEST_F(MessengerOnScreen, EnterBreaksTheLineUnlessItSendsAndKeypadEnterAlwaysSends) {

@@ -34,6 +34,8 @@ TEST(TraderConnections, SavedDefaultsReadAsTheyWereWritten) {
       // A piece without a host is skipped; a name follows the addresses.
       {":80,feed.example:90,,10.0.0.3:91", {{"10.0.0.3", 91}, {"feed.example", 90}}},
       {longHost + ":5", {{longHost.Left(51), 5}}},
+      // A name is cut between its characters.
+      {longHost.Left(50) + "\xC3\xA9:6", {{longHost.Left(50), 6}}},
   };
   for (const SCase& c : cases) {
     EXPECT_EQ(ParseServerDefaults(c.text), c.rows) << c.text.GetString();

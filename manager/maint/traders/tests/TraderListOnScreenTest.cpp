@@ -59,6 +59,21 @@ class TraderListOnScreen : public SessionOnScreen {
     return view;
   }
 
+  // The firm's destinations on the order server: equity routes named `dests`.
+  static void ListEquityDestinations(COrderServer& server,
+                                     std::initializer_list<const char*> dests) {
+    COrderServer::SBook book = server.GetBook();
+    book.destinations.clear();
+    for (const char* dest : dests) {
+      CPropDestItem item;
+      item.Description = CString(dest) + " route";
+      item.Dest = dest;
+      item.Instrument = 'E';
+      book.destinations.push_back(item);
+    }
+    server.SetBook(book);
+  }
+
   // A station record kept on the order server.
   static void KeepStation(COrderServer& server, const char* name, char type) {
     CStationRecordFields record;
@@ -325,6 +340,35 @@ TEST_F(TraderListOnScreen, ANewTraderCopiesAnotherTradersSetUp) {
   // The copied trader's schedules go with it; it had no routing, so the new one has none.
   EXPECT_EQ(server.GetLastStationLists().commNames, (std::vector<CString>{"DAY", "SWING"}));
   EXPECT_TRUE(server.GetLastStationLists().noDest);
+}
+
+// A station that may not set firms has no Compliance page: OK without firms says they come from
+// a copied trader, and a copy brings them.
+TEST_F(TraderListOnScreen, WithoutTheCompliancePageTheFirmsComeByCopy) {
+  UseQuoteServer();
+  COrderServer& server = UseOrderServer();
+  CTraderListView& view = OpenList(server, {"ANN"});
+  using namespace TraderEdit;
+  m_dialogs.OnNextDialog([&](CWnd* sheet) {
+    screen_input::Settle(*m_presenter);
+    EXPECT_TRUE(screen_input::TypeInto(*m_presenter, Control(sheet, kStationEdit), "DAN"));
+    EXPECT_TRUE(screen_input::TypeInto(*m_presenter, Control(sheet, kPasswordEdit), "pw123456"));
+    m_dialogs.ExpectMessageBox(IDOK, "Copy From");
+    EXPECT_TRUE(screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd()));
+    ASSERT_TRUE(::IsWindow(sheet->GetSafeHwnd()));
+    EXPECT_TRUE(
+        screen_input::TypeInto(*m_presenter, Control(sheet, CTlGeneralPage::kCopyFrom), "ANN"));
+    EXPECT_TRUE(
+        screen_input::ClickControl(*m_presenter, Control(sheet, CTlGeneralPage::kCopyButton)));
+    EXPECT_TRUE(WaitFor([&] { return !view.IsCopyPending(); }));
+    EXPECT_TRUE(screen_input::ReplaceText(*m_presenter, Control(sheet, kPasswordEdit), "pw123456"));
+    EXPECT_TRUE(screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CTraderListView::kCmdNewTrader));
+  ASSERT_TRUE(WaitFor([&] { return view.FindRow("DAN") >= 0; }));
+  EXPECT_EQ(server.GetStationRecords().at("DAN").Firm, "ORV");
+  EXPECT_TRUE(m_dialogs.Failures().empty());
 }
 
 TEST_F(TraderListOnScreen, ANewTradersServersStartFromTheDefaultsAndAreEdited) {
@@ -1070,16 +1114,7 @@ TEST_F(TraderListOnScreen, ANewTradersRoutingStartsFromTheSavedDefaults) {
   UseQuoteServer();
   COrderServer& server = UseOrderServer();
   server.SetStationFeatures3(1 << 12);
-  COrderServer::SBook book = server.GetBook();
-  book.destinations.clear();
-  for (const char* dest : {"ALPH", "ARCX", "BETA"}) {
-    CPropDestItem item;
-    item.Description = CString(dest) + " route";
-    item.Dest = dest;
-    item.Instrument = 'E';
-    book.destinations.push_back(item);
-  }
-  server.SetBook(book);
+  ListEquityDestinations(server, {"ALPH", "ARCX", "BETA"});
   OpenList(server, {"ANN"});
   const CSettingsSection section(m_global->GetLayoutFileName(), "StationManager");
   section.SetInt("BETA,Equity", 0);
@@ -1111,6 +1146,49 @@ TEST_F(TraderListOnScreen, ANewTradersRoutingStartsFromTheSavedDefaults) {
   EXPECT_EQ(section.Int("ALPH,Equity", -1), 0);
   EXPECT_EQ(section.Int("ARCX default,Equity", -1), 0);
   EXPECT_FALSE(section.Has("ARCX,Equity"));
+}
+
+TEST_F(TraderListOnScreen, TheRoutingPageOpenedWhileACopyWaitsShowsItsRowsAndTheCopiedTicks) {
+  UseQuoteServer();
+  COrderServer& server = UseOrderServer();
+  server.SetStationFeatures2(1 << 16);
+  server.SetStationFeatures3(1 << 12);
+  ListEquityDestinations(server, {"ALPH", "ARCX", "BETA"});
+  server.SetStationRouting("ANN", {CRoutingItem("BETA", "", 'E')});
+  CTraderListView& view = OpenList(server, {"ANN"});
+  std::vector<bool> ticks;
+  m_dialogs.OnNextDialog([&](CWnd* sheet) {
+    screen_input::Settle(*m_presenter);
+    EXPECT_TRUE(
+        screen_input::TypeInto(*m_presenter, Control(sheet, TraderEdit::kStationEdit), "DAN"));
+    EXPECT_TRUE(
+        screen_input::TypeInto(*m_presenter, Control(sheet, TraderEdit::kPasswordEdit), "pw1"));
+    EXPECT_TRUE(
+        screen_input::TypeInto(*m_presenter, Control(sheet, CTlGeneralPage::kCopyFrom), "ANN"));
+    // The server is slow with the copied trader's record: the trader looks at the routing first.
+    server.HoldRequests(MsgTypes::StationListRqstMsg);
+    EXPECT_TRUE(
+        screen_input::ClickControl(*m_presenter, Control(sheet, CTlGeneralPage::kCopyButton)));
+    EXPECT_TRUE(view.IsCopyPending());
+    ASSERT_TRUE(ClickPageEntry(sheet, "Routing"));
+    auto* list = static_cast<CListCtrl*>(CWnd::FromHandle(Control(sheet, CTlRoutingPage::kList)));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return list->GetItemCount() == 3; })) << "the firm's destinations";
+    // The copy ends while the page shows: its ticks are the copied trader's at once.
+    server.ReleaseHeldRequests();
+    EXPECT_TRUE(WaitFor([&] { return !view.IsCopyPending(); }));
+    EXPECT_TRUE(WaitFor([&] { return list->GetItemCount() == 3 && list->GetCheck(2); }));
+    for (int row = 0; row < list->GetItemCount(); ++row) ticks.push_back(list->GetCheck(row));
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(),
+                      ScreenshotFolder() / "trader-editor-copied-routing.png");
+    EXPECT_TRUE(screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd()));
+  });
+  ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                              CTraderListView::kCmdNewTrader));
+  ASSERT_TRUE(WaitFor([&] { return view.FindRow("DAN") >= 0; }));
+  EXPECT_EQ(ticks, (std::vector<bool>{false, false, true}));
+  ASSERT_EQ(server.GetLastStationLists().routing.size(), 1u);
+  EXPECT_EQ(server.GetLastStationLists().routing[0].Dest, "BETA");
 }
 
 TEST_F(TraderListOnScreen, AManagerIsAssignedAccountGroupsEachOnce) {

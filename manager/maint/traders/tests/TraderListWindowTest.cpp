@@ -105,6 +105,18 @@ INSTANTIATE_TEST_SUITE_P(ShortFullAndSingle, TraderListPaging,
                          ::testing::Values(SPagingCase{5, 2, 3}, SPagingCase{4, 2, 3},
                                            SPagingCase{1, 2, 1}));
 
+// A window opened while the start-up runs asks for the list twice (when it is ready, and when
+// the start-up has completed); both loads answer, and each trader keeps one row.
+TEST_F(TraderListWindow, TwoLoadsOfTheListKeepOneRowATrader) {
+  LogInWith({Station("ANN"), Station("BOB")}, 10);
+  CTraderListView& view = Open();
+  m_frame->OnStartupComplete();
+  ASSERT_TRUE(WaitFor([&] { return ListRequests() == 2 && view.GetRowCount() >= 2; }));
+  // Both answers in.
+  WaitFor([] { return false; }, 500);
+  EXPECT_EQ(Shown(view), (std::vector<CString>{"ANN", "BOB"}));
+}
+
 TEST_F(TraderListWindow, AManagerListsOnlyTradersAndPagesOnFromTheLastStationReceived) {
   LogInWith({Station("A1"), Station("B1", 'M'), Station("C1", 'S'), Station("D1")}, 3, 'M');
   CTraderListView& view = Open();

@@ -10,6 +10,7 @@
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
+#include "platform/base/Utf.h"
 
 namespace {
 
@@ -76,8 +77,8 @@ void CQuoteConsoleFrame::Take(const CQuoteMsg& quote) {
   if (quote.Presence[0] & CQuoteMsg::kHasAsk) last.ask = quote.AskPrice;
   if (last.seen || !m_out) return;
   last.seen = true;
-  std::fprintf(m_out, "Quote %s: last %.2f bid %.2f ask %.2f\n", quote.Sym.GetString(), last.last,
-               last.bid, last.ask);
+  std::fprintf(m_out, "Quote %s: last %.2f bid %.2f ask %.2f\n",
+               PrintableText(quote.Sym.Str()).c_str(), last.last, last.bid, last.ask);
   std::fflush(m_out);
 }
 
@@ -139,7 +140,8 @@ void CQuoteConsoleFrame::PrintAccounts() {
   if (text.IsEmpty() || text == m_accountsShown) return;
   m_accountsShown = text;
   m_secondsSinceAccounts = 0;
-  std::fprintf(m_out, "Accounts:\n%s", text.GetString());
+  // Account names and descriptions come from the server: shown, never obeyed by the terminal.
+  std::fprintf(m_out, "Accounts:\n%s", PrintableText(text.Str()).c_str());
   std::fflush(m_out);
 }
 
@@ -153,6 +155,6 @@ void CQuoteConsoleFrame::PrintSummary() {
     auto it = m_last.find(sym);
     if (it != m_last.end()) line.AppendFormat(" %s %.2f", sym.GetString(), it->second.last);
   }
-  std::fprintf(m_out, "%s\n", line.GetString());
+  std::fprintf(m_out, "%s\n", PrintableText(line.Str()).c_str());
   std::fflush(m_out);
 }

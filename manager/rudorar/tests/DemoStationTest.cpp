@@ -31,18 +31,23 @@ TEST_F(DemoStation, EveryWindowOfTheMenusOpensFromAClick) {
     UINT command;
     int kind;
   } windows[] = {
-      {32774, k::kOrderMonitor},  {32823, k::kPositionSummary}, {32775, k::kMail},
-      {32781, k::kStockWatch},    {32812, k::kClock},
-      {32829, k::kTradeMaint},    {32825, k::kTraderList},      {32836, k::kAcctList},
-      {32847, k::kMarketStatus},  {32858, k::kNews},            {32864, k::kFunData},
-      {32874, k::kTopTen},        {32875, k::kTradeSum},        {32881, k::kMiniOe},
-      {32882, k::kLevelTwo},      {32892, k::kLevelOne},        {32929, k::kLadder},
-      {33103, k::kListOe},        {33141, k::kCardedTe},        {33167, k::kOptionsChain},
-      {33169, k::kOptionsOe},     {33207, k::kAlgoMonitor},     {33222, k::kNotificationLog},
-      {33223, k::kActivityLog},   {33259, k::kOptionsRisk},     {33290, k::kGroupRisk},
-      {33329, k::kLocate},        {33373, k::kNewsFeed},        {33391, k::kChart},
-      {33399, k::kResearch},      {33471, k::kImbalanceMonitor}, {33475, k::kScanner},
-      {33480, k::kAdvancedOe},
+      {32774, k::kOrderMonitor}, {32823, k::kPositionSummary},
+      {32775, k::kMail},         {32781, k::kStockWatch},
+      {32808, k::kTimeAndSales}, {32812, k::kClock},
+      {32829, k::kTradeMaint},   {32825, k::kTraderList},
+      {32836, k::kAcctList},     {32847, k::kMarketStatus},
+      {32858, k::kNews},         {32864, k::kFunData},
+      {32874, k::kTopTen},       {32875, k::kTradeSum},
+      {32881, k::kMiniOe},       {32882, k::kLevelTwo},
+      {32892, k::kLevelOne},     {32929, k::kLadder},
+      {33103, k::kListOe},       {33141, k::kCardedTe},
+      {33167, k::kOptionsChain}, {33169, k::kOptionsOe},
+      {33207, k::kAlgoMonitor},  {33222, k::kNotificationLog},
+      {33223, k::kActivityLog},  {33259, k::kOptionsRisk},
+      {33290, k::kGroupRisk},    {33329, k::kLocate},
+      {33373, k::kNewsFeed},     {33391, k::kChart},
+      {33399, k::kResearch},     {33471, k::kImbalanceMonitor},
+      {33475, k::kScanner},      {33480, k::kAdvancedOe},
   };
   for (const auto& window : windows) {
     SCOPED_TRACE(window.command);

@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "guilib/ComboTree.h"
+#include "guilib/GridCellKinds.h"
+#include "guilib/GridCtrl.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/ZevIdavColumns.h"
@@ -15,6 +18,12 @@
 #include "manager/core/session/Global.h"
 #include "manager/rudorar/tests/DemoStation.h"
 #include "manager/rudorar/tests/TraderHands.h"
+#include "manager/trading/aoe/AoeDialogs.h"
+#include "manager/trading/aoe/AoeFrame.h"
+#include "manager/trading/aoe/AoeOrderView.h"
+#include "manager/trading/aoe/AoeStagedView.h"
+#include "manager/trading/ladder/DomeFrame.h"
+#include "manager/trading/ladder/DomeView.h"
 #include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
@@ -54,6 +63,8 @@ constexpr UINT kDemoMenuMini = 32881;
 constexpr UINT kDemoMenuOptionsOe = 33169;
 constexpr UINT kDemoMenuListOe = 33103;
 constexpr UINT kDemoMenuPositions = 32823;
+constexpr UINT kDemoMenuLadder = 32929;
+constexpr UINT kDemoMenuAdvancedOe = 33480;
 // Where the windows open: below the main window's tool bar.
 constexpr CPoint kDemoPlace(20, 60);
 // The ticket's menu command that shows its extended layout.
@@ -62,52 +73,35 @@ constexpr UINT kDemoCmdExtendedTicket = 32789;
 class DemoTrading : public WithTraderHands<DemoStation> {
  protected:
   // Logged in as the demo station; orders rest at the server until changed or cancelled.
-  bool LogIn() {
-    m_main = LogInAsDemo();
-    if (!m_main) return false;
-    m_orderServer->SetFillAtOnce(false);
-    return true;
+  bool LogIn() { return LogInWithOrdersResting(); }
+
+  // A drop list's entry saying `text` taken as a hand takes it: the list opened by a click,
+  // stepped down to the entry, taken with Enter.
+  bool PickText(HWND box, const CString& text) {
+    auto* combo = static_cast<CComboBox*>(CWnd::FromHandle(box));
+    if (!combo || combo->FindStringExact(-1, text) < 0 || !Click(box)) return false;
+    for (int step = 0;
+         step <= combo->GetCount() && combo->GetCurSel() != combo->FindStringExact(-1, text);
+         ++step) {
+      Press(box, Qt::Key_Down);
+    }
+    Press(box, Qt::Key_Return);
+    CString shown;
+    combo->GetWindowText(shown);
+    return shown == text;
   }
 
-  // The list of `combo` dropped by a click and the row saying `text` clicked; false when the
-  // list does not offer it.
-  bool ChooseItem(CComboBox& combo, const CString& text) {
-    const int index = combo.FindStringExact(-1, text);
-    if (index < 0) {
-      ADD_FAILURE() << "the box offers no " << text.Str();
-      return false;
+  // The list order entry opened from the menu with a row typed in for each symbol.
+  CLoeFrame* OpenListOf(std::initializer_list<const char*> symbols) {
+    auto* frame = OpenFromMenu<CLoeFrame>(kDemoMenuListOe, kDemoPlace);
+    if (!frame) return nullptr;
+    CLoeView& list = *frame->GetView();
+    for (const char* symbol : symbols) {
+      EXPECT_TRUE(si::TypeInto(*m_presenter, EditOf(list, CLoeView::kAddSymbolId), symbol));
+      EXPECT_TRUE(Press(EditOf(list, CLoeView::kAddSymbolId), Qt::Key_Return));
     }
-    return ChooseRow(combo, index);
-  }
-  // The list of `combo` dropped by a click and its row `index` clicked.
-  bool ChooseRow(CComboBox& combo, int index) {
-    CRect box;
-    combo.GetWindowRect(&box);
-    // A box the trader may type into drops its list from its arrow.
-    const bool typed = (combo.GetStyle() & 0x3) != CBS_DROPDOWNLIST;
-    if (!ClickAt(combo.GetSafeHwnd(),
-                 typed ? CPoint(box.right - 6, box.CenterPoint().y) : box.CenterPoint())) {
-      return false;
-    }
-    if (!combo.GetDroppedState()) return false;
-    // The dropped list: the top-level window on screen that stands at the box's left edge and
-    // is not a frame (a palette may be showing too).
-    HWND list = nullptr;
-    for (HWND h : WindowManager::Get().TopLevelWindows()) {
-      const CPoint origin = WindowManager::Get().ClientOrigin(h);
-      if (!IsWindowVisible(h) || origin == CPoint() || std::abs(origin.x - box.left) > 4) continue;
-      bool frame = h == m_main->GetSafeHwnd();
-      for (CBaseFrame* f : m_global->GetFrameList()) frame = frame || f->GetSafeHwnd() == h;
-      if (!frame) list = h;
-    }
-    if (!list) return false;
-    const int rowHeight = combo.GetItemHeight(0);
-    const CPoint origin = WindowManager::Get().ClientOrigin(list);
-    if (!ClickAt(list, CPoint(origin.x + 10, origin.y + index * rowHeight + rowHeight / 2))) {
-      return false;
-    }
-    si::Settle(*m_presenter);
-    return combo.GetCurSel() == index;
+    EXPECT_EQ(list.Rows().size(), symbols.size());
+    return frame;
   }
 
   // The edit a trader types into: the control itself, or the edit of its combo box.
@@ -125,6 +119,9 @@ class DemoTrading : public WithTraderHands<DemoStation> {
     if (!came && !m_dialogs.Boxes().empty()) {
       ADD_FAILURE() << "the station said: " << m_dialogs.Boxes().back().text.Str();
     }
+    for (const auto& failure : m_dialogs.Failures()) {
+      if (!came) ADD_FAILURE() << failure.Str();
+    }
     return came;
   }
 
@@ -135,6 +132,112 @@ class DemoTrading : public WithTraderHands<DemoStation> {
                       ScreenshotFolder() / ("demo-trading-" + name + ".png"));
   }
 };
+
+// The ladder: a stock typed in leaves it empty with a word why; the demo's futures contract
+// picked from the contract tree shows a book that moves with the contract's trades, and a click
+// on its ask column buys one for the futures account on the futures exchange.
+TEST_F(DemoTrading, TheLadderBuysTheDemoContractPickedFromItsTree) {
+  ASSERT_TRUE(LogIn());
+  auto* ladder = OpenFromMenu<CDomeFrame>(kDemoMenuLadder, kDemoPlace);
+  ASSERT_NE(ladder, nullptr);
+  CDomeView& view = *ladder->GetView();
+  const HWND top = ladder->GetSafeHwnd();
+  ASSERT_TRUE(TypeInto(EditOf(view, CDomeView::kSymbolId), "IBM"));
+  ASSERT_TRUE(Press(top, Qt::Key_Return));
+  EXPECT_EQ(ladder->GetSymbol(), "");
+  EXPECT_GE(ladder->GetStatusText().Find("IBM is not a futures contract"), 0)
+      << ladder->GetStatusText().Str();
+
+  // Down through the market, the category and the family to the contract.
+  ComboTree& tree = view.SymbolTree();
+  CRect button;
+  tree.GetDropDownButton().GetWindowRect(&button);
+  ASSERT_TRUE(ClickAt(tree.GetDropDownButton().GetSafeHwnd(), button.CenterPoint()));
+  ASSERT_TRUE(tree.GetDroppedState());
+  const HWND branches = tree.GetTree().GetSafeHwnd();
+  for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Right,
+                      Qt::Key_Down, Qt::Key_Return}) {
+    ASSERT_TRUE(Press(branches, key));
+  }
+  const CString contract = CQuoteServer::kFuturesSymbol;
+  ASSERT_EQ(ladder->GetSymbol(), contract);
+  CDomeModel& model = view.Model();
+  ASSERT_TRUE(WaitFor([&] {
+    Advance(300);
+    return model.BestLevel(true) && model.GetBestAskRow() >= 1;
+  })) << "the contract's book never came";
+  EXPECT_EQ(view.GetAccount(), "DEMOF");
+  EXPECT_EQ(view.GetFieldText(CDomeView::kDestId), "CME");
+
+  // The contract trades until its bid moves; the book's best bid follows.
+  const double firstBid =
+      CQuoteServer::MakeQuote(contract, m_quoteServer->GetTick(contract)).BidPrice;
+  double bid = firstBid;
+  for (int trade = 0; trade < 50 && bid == firstBid; ++trade) {
+    m_quoteServer->PushQuote(contract);
+    bid = CQuoteServer::MakeQuote(contract, m_quoteServer->GetTick(contract)).BidPrice;
+  }
+  ASSERT_NE(bid, firstBid);
+  EXPECT_TRUE(WaitFor([&] {
+    Advance(300);
+    const SDomeLevel* best = model.BestLevel(true);
+    return best && best->price == model.Scale(bid);
+  })) << "the book stayed where it was while the contract traded at "
+      << bid;
+  // The rows follow at the window's next tick.
+  Advance(300);
+  si::Settle(*m_presenter);
+
+  // A click on the best ask buys there.
+  const int askRow = model.GetBestAskRow();
+  EXPECT_EQ(model.PriceOfRow(askRow), model.Scale(bid + CQuoteServer::kFuturesTick));
+  CRect cell;
+  ASSERT_TRUE(view.Grid().GetCellRect(askRow, view.ColumnOfKind(dome_kind::kAsk), &cell));
+  CPoint middle = cell.CenterPoint();
+  view.Grid().ClientToScreen(&middle);
+  const std::size_t before = Received();
+  ASSERT_TRUE(ClickAt(view.Grid().GetSafeHwnd(), middle));
+  ASSERT_TRUE(AwaitReceived(before + 1));
+  const COrderMsg bought = m_orderServer->GetOrderMsgs()[before];
+  EXPECT_EQ(bought.Sym, contract);
+  EXPECT_EQ(bought.Side, 'B');
+  EXPECT_EQ(bought.Qty, 1);
+  EXPECT_EQ(bought.Acct, "DEMOF");
+  EXPECT_EQ(bought.Dest, "CME");
+  EXPECT_EQ(model.Scale(bought.LmtPrice), model.PriceOfRow(askRow));
+  Advance(300);
+  ShootAs(*ladder, "ladder");
+  EXPECT_TRUE(m_dialogs.Boxes().empty()) << m_dialogs.Boxes().front().text.Str();
+}
+
+// Typed with Shift held, as a desktop robot types capitals, the symbol box keeps "Ibm" (a symbol
+// starts with a capital, and Shift gives small letters after it), which the quote server does not
+// know: the ticket says so rather than standing without a quote, and sends nothing for it.
+TEST_F(DemoTrading, ASymbolTheQuoteServerDoesNotKnowIsNamedOnTheTicket) {
+  ASSERT_TRUE(LogIn());
+  auto* ticket = OpenFromMenu<CLevelOneFrame>(kDemoMenuLevelOne, kDemoPlace);
+  ASSERT_NE(ticket, nullptr);
+  const HWND top = ticket->GetSafeHwnd();
+  const HWND box = ticket->GetView()->SymbolBox().GetSafeHwnd();
+  const std::size_t before = Received();
+  ASSERT_TRUE(si::TypeInto(*m_presenter, box, "IBM"));
+  ASSERT_EQ(ticket->GetView()->GetSymbolText(), "Ibm");
+  ASSERT_TRUE(Press(top, Qt::Key_Return));
+  ASSERT_TRUE(WaitFor([&] { return !ticket->GetLastMessage().IsEmpty(); }))
+      << "the ticket says nothing of a symbol without a quote";
+  EXPECT_NE(ticket->GetLastMessage().Find("Ibm"), -1) << ticket->GetLastMessage().Str();
+  EXPECT_EQ(ticket->GetRow().quoteInfo, nullptr);
+  ShootAs(*ticket, "ticket-unknown-symbol");
+  EXPECT_TRUE(m_dialogs.Boxes().empty()) << m_dialogs.Boxes().front().text.Str();
+  EXPECT_EQ(Received(), before);
+
+  // Typed as the server lists it, the symbol loads and the notice goes.
+  ASSERT_TRUE(ReplaceText(box, "ibm"));
+  ASSERT_TRUE(Press(top, Qt::Key_Return));
+  ASSERT_TRUE(WaitFor([&] { return ticket->GetRow().quoteInfo != nullptr; }));
+  EXPECT_EQ(ticket->GetView()->GetSymbolText(), "IBM");
+  EXPECT_TRUE(ticket->GetLastMessage().IsEmpty()) << ticket->GetLastMessage().Str();
+}
 
 // The extended ticket: a good-till-cancel buy of IBM at a limit, changed in quantity and price
 // from the order monitor and cancelled there; then a trailing stop and a flagged stop, which the
@@ -293,9 +396,15 @@ TEST_F(DemoTrading, AnOrderIsSentFromTheBook) {
   ASSERT_TRUE(bids.GetCellRect(1, view.ColumnIndex(false, CLevelTwoView::kColPrice), &cell));
   CPoint at = cell.CenterPoint();
   bids.ClientToScreen(&at);
+  // The demo's book moves on its own: the row's price when it was clicked is the one shown
+  // just before the click or just after it.
+  const CString shownBefore = view.CellText(false, 1, CLevelTwoView::kColPrice);
   ASSERT_TRUE(ClickAt(top, at));
-  const CString clicked = view.CellText(false, 1, CLevelTwoView::kColPrice);
-  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kPriceId), clicked);
+  const CString shownAfter = view.CellText(false, 1, CLevelTwoView::kColPrice);
+  const CString clicked = bar.GetText(COrderEntryDlgBar::kPriceId);
+  EXPECT_TRUE(clicked == shownBefore || clicked == shownAfter)
+      << clicked.GetString() << " against " << shownBefore.GetString() << " / "
+      << shownAfter.GetString();
   EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kDestinationId), "ARCA") << "the row's venue";
   ASSERT_TRUE(ReplaceText(EditOf(bar, COrderEntryDlgBar::kQuantityId), "200"));
   ShootAs(*book, "level2");
@@ -385,18 +494,132 @@ TEST_F(DemoTrading, AnOptionChosenByExpiryAndStrikeIsBought) {
   EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
 }
 
+// Windows ▸ Advanced Order Entry: its defaults set to the algorithmic destination, a parent
+// order typed into the create dialog becomes staged rows, and the ticked rows are sent to ALGOS
+// and followed live below.
+TEST_F(DemoTrading, AStagedOrderIsSentToTheAlgorithmicDestination) {
+  ASSERT_TRUE(LogIn());
+  auto* frame = OpenFromMenu<CAoeFrame>(kDemoMenuAdvancedOe, kDemoPlace);
+  ASSERT_NE(frame, nullptr);
+  frame->SetWindowPos(static_cast<const CWnd*>(nullptr), 20, 60, 900, 560, SWP_NOZORDER);
+  const HWND top = frame->GetSafeHwnd();
+  CAoeStagedView& staged = *frame->GetStagedView();
+  CAoeOrderView& live = *frame->GetOrderView();
+  const auto item = [](CWnd* dialog, UINT id) {
+    CWnd* control = dialog->GetDlgItem(static_cast<int>(id));
+    return control ? control->GetSafeHwnd() : nullptr;
+  };
+  m_dialogs.OnNextDialog([&](CWnd* sheet) {
+    si::Settle(*m_presenter);
+    CWnd* page = sheet;
+    for (CWnd* child = sheet->GetTopWindow(); child; child = child->GetNextWindow()) {
+      if (child->GetDlgItem(AoeValueIds::kDest)) page = child;
+    }
+    EXPECT_TRUE(PickText(item(page, AoeValueIds::kDest), "ALGOS"));
+    EXPECT_TRUE(PickText(item(page, AoeValueIds::kStrategy), "VWAP"));
+    EXPECT_TRUE(ReplaceText(item(page, AoeValueIds::kAcct), "DEMO1"));
+    EXPECT_TRUE(ReplaceText(item(page, AoeValueIds::kPrice), "150.25"));
+    si::Settle(*m_presenter);
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(),
+                      ScreenshotFolder() / "demo-trading-advanced-defaults.png");
+    EXPECT_TRUE(Click(item(sheet, IDOK)));
+  });
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, top, CAoeFrame::kCmdSettings));
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    si::Settle(*m_presenter);
+    const HWND side = item(dialog, CAoeCreateOrderDlg::kSide);
+    EXPECT_TRUE(Click(side));
+    Press(side, Qt::Key_Down);
+    Press(side, Qt::Key_Return);
+    EXPECT_TRUE(TypeInto(item(dialog, CAoeCreateOrderDlg::kSymbol), "ibm"));
+    EXPECT_TRUE(TypeInto(item(dialog, CAoeCreateOrderDlg::kQuantity), "100"));
+    EXPECT_TRUE(Click(item(dialog, IDOK)));
+  });
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, top, CAoeStagedView::kCmdCreate));
+  ASSERT_EQ(staged.GetRowCount(), 1)
+      << (m_dialogs.Boxes().empty() ? "" : m_dialogs.Boxes().back().text.Str());
+  EXPECT_EQ(staged.Cell(1, AoeCol::Dest), "ALGOS");
+  // The row's tick box clicked, and Send.
+  CGridCtrl& grid = *staged.GetGrid();
+  CRect cell;
+  ASSERT_TRUE(grid.GetCellRect(1, staged.IndexOf(AoeCol::Check), &cell));
+  auto* check = dynamic_cast<CGridCellCheck*>(grid.GetCell(1, staged.IndexOf(AoeCol::Check)));
+  ASSERT_NE(check, nullptr);
+  CPoint at = check->GetCheckPlacement().IsRectEmpty() ? cell.CenterPoint()
+                                                       : check->GetCheckPlacement().CenterPoint();
+  grid.ClientToScreen(&at);
+  ASSERT_TRUE(ClickAt(grid.GetSafeHwnd(), at));
+  ASSERT_EQ(staged.CountCheckedRows(), 1);
+  ShootAs(*frame, "advanced-staged");
+  const std::size_t before = Received();
+  m_dialogs.ExpectMessageBox(IDYES, "Send 1");
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, top, CAoeStagedView::kCmdRelease));
+  ASSERT_TRUE(AwaitReceived(before + 1));
+  const COrderMsg sent = m_orderServer->GetOrderMsgs()[before];
+  EXPECT_EQ(sent.Dest, "ALGOS");
+  EXPECT_EQ(sent.Strategy, "VWAP");
+  EXPECT_EQ(sent.Sym, "IBM");
+  EXPECT_EQ(sent.Qty, 100);
+  EXPECT_EQ(sent.Acct, "DEMO1");
+  ASSERT_TRUE(WaitFor([&] { return live.GetRowCount() == 1; }));
+  EXPECT_EQ(staged.GetRowCount(), 0);
+  ShootAs(*frame, "advanced-live");
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}
+
+// The list order entry sent with its account left at "(Each row)", which gives the rows none:
+// each refused row is reported and the window stays with every row, and once the account is
+// chosen Send All sends them all.
+TEST_F(DemoTrading, RowsRefusedBySendAllStayInTheList) {
+  ASSERT_TRUE(LogIn());
+  const char* symbols[] = {"IBM", "MSFT", "AAPL"};
+  auto* frame = OpenListOf({"IBM", "MSFT", "AAPL"});
+  ASSERT_NE(frame, nullptr);
+  const HWND top = frame->GetSafeHwnd();
+  CLoeView& list = *frame->GetView();
+  ASSERT_EQ(list.Rows().size(), 3u);
+  ASSERT_TRUE(ReplaceText(EditOf(list, CLoeView::kQuantityId), "100"));
+  ASSERT_TRUE(ReplaceText(EditOf(list, CLoeView::kPriceId), "150.25"));
+  ASSERT_TRUE(ReplaceText(EditOf(list, CLoeView::kDestId), "ARCA"));
+  int reports = 0;
+  for (std::size_t i = 0; i < std::size(symbols); ++i) {
+    m_dialogs.OnNextDialog([&](CWnd* report) {
+      ++reports;
+      EXPECT_TRUE(Click(report->GetDlgItem(IDOK)->GetSafeHwnd()));
+    });
+  }
+  const std::size_t before = Received();
+  ASSERT_TRUE(Click(EditOf(list, CLoeView::kCmdSendAll)));
+  si::Settle(*m_presenter);
+  Advance(200);
+  EXPECT_EQ(reports, 3);
+  EXPECT_EQ(Received(), before);
+  ASSERT_TRUE(::IsWindow(top)) << "the window closed with its rows";
+  ASSERT_EQ(list.Rows().size(), 3u);
+  ShootAs(*frame, "list-refused");
+
+  // The account chosen, the rows go; the window then closes, as it does when all went.
+  ASSERT_TRUE(ReplaceText(EditOf(list, CLoeView::kAccountId), "DEMO1"));
+  ASSERT_TRUE(Click(EditOf(list, CLoeView::kCmdSendAll)));
+  ASSERT_TRUE(AwaitReceived(before + 3));
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(m_orderServer->GetOrderMsgs()[before + i].Sym, symbols[i]);
+    EXPECT_EQ(m_orderServer->GetOrderMsgs()[before + i].Acct, "DEMO1");
+  }
+
+  // Opened again, rows are added as before.
+  ASSERT_NE(OpenListOf({"ibm"}), nullptr);
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}
+
 // The list order entry: two symbols sent by Send All and filled; the position summary and the
 // main window's account list show the fills.
 TEST_F(DemoTrading, AListSentByItsButtonIsFilledAndTheFillsAreShown) {
   ASSERT_TRUE(LogIn());
   m_orderServer->SetFillAtOnce(true);
-  auto* frame = OpenFromMenu<CLoeFrame>(kDemoMenuListOe, kDemoPlace);
+  auto* frame = OpenListOf({"IBM", "MSFT"});
   ASSERT_NE(frame, nullptr);
   CLoeView& list = *frame->GetView();
-  for (const char* symbol : {"IBM", "MSFT"}) {
-    ASSERT_TRUE(si::TypeInto(*m_presenter, EditOf(list, CLoeView::kAddSymbolId), symbol));
-    ASSERT_TRUE(Press(EditOf(list, CLoeView::kAddSymbolId), Qt::Key_Return));
-  }
   ASSERT_EQ(list.Rows().size(), 2u);
   ASSERT_TRUE(ReplaceText(EditOf(list, CLoeView::kQuantityId), "100"));
   ASSERT_TRUE(ReplaceText(EditOf(list, CLoeView::kPriceId), "150.25"));

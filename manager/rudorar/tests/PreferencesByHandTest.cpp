@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <vector>
 
+#include "guilib/Caption.h"
+#include "guilib/ColourButton.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/ProfileDlg.h"
@@ -15,6 +18,7 @@
 #include "manager/trading/settings/DestKeyDlg.h"
 #include "manager/trading/settings/FoePg.h"
 #include "manager/trading/settings/GenVurPage.h"
+#include "manager/trading/settings/GsGeneralPg.h"
 #include "manager/trading/settings/GsQuotesPg.h"
 #include "manager/trading/settings/KeyboardPg.h"
 #include "manager/trading/settings/LevelOnePg.h"
@@ -491,6 +495,84 @@ TEST_F(BasketPreferencesByHand, TheBasketDefaultsAreTypedAndClicked) {
   EXPECT_EQ(Stored("VUR-Basket", "QuoteBaskets"), "1");
   EXPECT_EQ(Stored("VUR-Basket", "Side"), "Buy");
   EXPECT_TRUE(m_global->Settings.Basket.QuoteBaskets);
+}
+
+TEST_F(PreferencesByHand, ALongStateTypedIsSentCutBetweenCharacters) {
+  const size_t sentBefore = m_orderServer->GetProfileChanges().size();
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    EXPECT_TRUE(si::ReplaceText(*m_presenter, Item(dialog, CProfileDlg::kName), "Ann Trader"));
+    EXPECT_TRUE(
+        si::ReplaceText(*m_presenter, Item(dialog, CProfileDlg::kEmail), "ann@example.com"));
+    auto& countries = *static_cast<CComboBox*>(dialog->GetDlgItem(CProfileDlg::kCountry));
+    countries.SetCurSel(countries.FindStringExact(-1, "France"));
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CProfileDlg::kCountry, CBN_SELCHANGE),
+                        reinterpret_cast<LPARAM>(countries.GetSafeHwnd()));
+    EXPECT_TRUE(si::ReplaceText(*m_presenter, Item(dialog, CProfileDlg::kCity), "Paris"));
+    // The field holds 50 bytes; the accented letter that would cross it is left out whole.
+    const HWND state = Item(dialog, CProfileDlg::kStateEdit);
+    EXPECT_TRUE(si::ReplaceText(*m_presenter, state, QString(CProfileDlg::kMaxText - 1, 'a')));
+    QTest::sendKeyEvent(QTest::Click, si::WidgetFor(*m_presenter, state), Qt::Key_Eacute,
+                        QString::fromUtf8("\u00e9"), Qt::NoModifier);
+    si::Settle(*m_presenter);
+    EXPECT_TRUE(Click(dialog, IDOK));
+  });
+  m_main->SendMessage(WM_COMMAND, CMainFrame::kCmdProfile);
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetProfileChanges().size() == sentBefore + 1; }));
+  EXPECT_EQ(m_orderServer->GetProfileChanges().back().state,
+            CString('a', CProfileDlg::kMaxText - 1));
+}
+
+// Side by side with other stations, the captions show this station's colours: a colour chosen in
+// the settings reaches the list, log, history and monitor windows at once.
+TEST_F(PreferencesByHand, AnInstanceCaptionColourChosenInTheSettingsRecoloursEveryWindow) {
+  m_global->Settings.LoadAll(false);
+  m_global->CmdLine.Multi = true;
+  m_global->Settings.InstanceSection = "Desk A";
+  m_global->StationCfg.Features2 |= 0x400u | 0x200u;
+  const struct {
+    const char* name;
+    CBaseFrame* frame;
+  } windows[] = {
+      {"trader list", m_global->OpenTraderListWindow()},
+      {"account list", m_global->OpenAcctListWindow()},
+      {"notification log", m_global->OpenActLogWindow()},
+      {"activity log", m_global->OpenActLogWindow(0, false)},
+      {"order history", m_global->OpenOrderHistoryWindow()},
+      {"imbalance monitor", m_global->OpenImbMonWindow()},
+      {"algorithm monitor", m_global->OpenAmWindow()},
+  };
+  // Below the main window, whose menu bar the trader uses.
+  int left = 40;
+  for (const auto& window : windows) {
+    ASSERT_NE(window.frame, nullptr) << window.name;
+    window.frame->MoveWindow(CRect(left, 460, left + 500, 760));
+    left += 40;
+  }
+  constexpr COLORREF kChosen = RGB(150, 30, 60);
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& sheet = *dynamic_cast<COeSettingsSheet*>(dialog);
+    ASSERT_TRUE(ClickTreeItem(sheet, "General"));
+    ASSERT_EQ(sheet.GetActivePage(), &sheet.m_generalPage);
+    auto* active =
+        static_cast<CColourButton*>(sheet.m_generalPage.GetDlgItem(CGsGeneralPg::kActiveColour));
+    ASSERT_TRUE(active && active->IsWindowVisible());
+    active->SetColor(kChosen);
+    EXPECT_TRUE(Click(&sheet, IDOK));
+  });
+  ChooseSettingsFromTheMenu();
+  for (const auto& window : windows) {
+    SCOPED_TRACE(window.name);
+    CSingleLineCaption* caption = window.frame->GetCustomCaption();
+    if (!caption) {
+      ADD_FAILURE() << "the window has no caption in the station's colours";
+      continue;
+    }
+    EXPECT_EQ(caption->GetBackground()->GetActiveColor(), kChosen);
+  }
+  windows[0].frame->SetActiveWindow();
+  si::Settle(*m_presenter);
+  CheckedScreenshot(*m_presenter, windows[0].frame->GetSafeHwnd(),
+                    ScreenshotFolder() / "station-caption-trader-list.png");
 }
 
 TEST_F(PreferencesByHand, TheMandatoryProfileHasNoWayOutButAWholeProfile) {

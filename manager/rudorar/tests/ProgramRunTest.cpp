@@ -229,6 +229,12 @@ TEST_F(RudorarProgram, TheRightPasswordFromItsFileLogsInAndTheUserEndsTheRunWith
   auto station = Station({"/ServerParams", Cs(port), QuoteServer(), "/Pid:DEMO"},
                          {{"ORV_PASSWORD_FILE", file.string()}});
   ASSERT_TRUE(station->Shows("Logged in to VEZ")) << station->Output();
+  // A second start of the same user hands over to the first and says so.
+  CRun second({ORV_RUDORAR, "/ServerParams", Cs(port), "/Pid:DEMO"},
+              {{"XDG_RUNTIME_DIR", m_folder.string()}}, m_folder, m_folder / "second.out");
+  EXPECT_EQ(second.Wait(), 0);
+  EXPECT_NE(second.Output().find("Rudorar already runs for this user"), std::string::npos)
+      << second.Output();
   EXPECT_EQ(station->Stop(), 0) << station->Output();
 }
 

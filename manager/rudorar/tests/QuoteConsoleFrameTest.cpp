@@ -3,6 +3,7 @@
 
 #include "manager/core/session/tests/SessionTestSupport.h"
 #include "manager/rudorar/QuoteConsoleFrame.h"
+#include "msglib/core/QuoteMsg.h"
 #include "socketlib/SocketThread.h"
 
 TEST(QuoteConsoleSymbols, AreSplitAtCommasAndBlanksUpperCasedAndKeptOnce) {
@@ -47,4 +48,22 @@ TEST_F(QuoteConsole, ShowsItsSymbolsQuotesAndAsksAgainWhenTheQuoteServerComesBac
   ASSERT_TRUE(console.Subscribe());
   ASSERT_TRUE(WaitFor([&] { return console.GetQuoteCount() >= afterPing + 2; }));
   EXPECT_EQ(m_global->GetQuoteConnections().size(), 1u);
+}
+
+TEST(QuoteConsoleOutput, PrintsAServersEscapeSequencesAsText) {
+  std::FILE* out = std::tmpfile();
+  ASSERT_NE(out, nullptr);
+  {
+    CQuoteConsoleFrame console({}, out);
+    CQuoteMsg quote;
+    quote.Sym = "\x1B[2JIBM";
+    quote.Presence[0] = CQuoteMsg::kHasLast;
+    quote.LastPrice = 1;
+    console.OnUpdateMsg(&quote, nullptr);
+  }
+  std::rewind(out);
+  char line[200] = {};
+  ASSERT_NE(std::fgets(line, sizeof line, out), nullptr);
+  EXPECT_STREQ(line, "Quote \\x1B[2JIBM: last 1.00 bid 0.00 ask 0.00\n");
+  std::fclose(out);
 }

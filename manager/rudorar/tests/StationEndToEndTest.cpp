@@ -1195,7 +1195,7 @@ TEST_F(StationEndToEnd, TheFirmTableDialogsShowTheServersAndTheStationsTables) {
     return shown;
   };
   EXPECT_EQ(table(CMainFrame::kCmdCommissions, 1),
-            std::vector<std::string>{"DEMO|Demo schedule||0.005 /share|1|||||"});
+            std::vector<std::string>{"DEMO|Demo schedule|RETAIL|0.005 /share|1|||||"});
   EXPECT_EQ(table(CMainFrame::kCmdPropDests, 3),
             (std::vector<std::string>{"ARCA (demo)|ARCA|ARCA|Equity|ECN|||United States|00:00||",
                                       "NSDQ (demo)|NSDQ|NSDQ|Equity|ECN|||United States|00:00||",

@@ -1,11 +1,15 @@
 #pragma once
 // A trader's hands on a session's windows: the main window's menu opening a window, and clicks,
-// typing and keys coming apart in time as a person's do.
+// typing, keys and choices from drop lists coming apart in time as a person's do.
 
 #include <QString>
+#include <cstdlib>
 
+#include "manager/core/frame/BaseFrame.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/ui/core/SysMetrics.h"
+#include "platform/ui/core/WindowManager.h"
+#include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 
 template <class Session>
@@ -56,6 +60,46 @@ class WithTraderHands : public Session {
     const bool pressed = screen_input::PressKey(*this->m_presenter, h, key, modifiers);
     screen_input::Settle(*this->m_presenter);
     return pressed;
+  }
+  // The list of `combo` dropped by a click and the row saying `text` clicked; false when the
+  // list does not offer it.
+  bool ChooseItem(CComboBox& combo, const CString& text) {
+    const int index = combo.FindStringExact(-1, text);
+    if (index < 0) {
+      ADD_FAILURE() << "the box offers no " << text.Str();
+      return false;
+    }
+    return ChooseRow(combo, index);
+  }
+  // The list of `combo` dropped by a click and its row `index` clicked.
+  bool ChooseRow(CComboBox& combo, int index) {
+    CRect box;
+    combo.GetWindowRect(&box);
+    // A box the trader may type into drops its list from its arrow.
+    const bool typed = (combo.GetStyle() & 0x3) != CBS_DROPDOWNLIST;
+    if (!ClickAt(combo.GetSafeHwnd(),
+                 typed ? CPoint(box.right - 6, box.CenterPoint().y) : box.CenterPoint())) {
+      return false;
+    }
+    if (!combo.GetDroppedState()) return false;
+    // The dropped list: the top-level window on screen that stands at the box's left edge and
+    // is not a frame (a palette may be showing too).
+    HWND list = nullptr;
+    for (HWND h : WindowManager::Get().TopLevelWindows()) {
+      const CPoint origin = WindowManager::Get().ClientOrigin(h);
+      if (!IsWindowVisible(h) || origin == CPoint() || std::abs(origin.x - box.left) > 4) continue;
+      bool frame = h == this->m_main->GetSafeHwnd();
+      for (CBaseFrame* f : this->m_global->GetFrameList()) frame = frame || f->GetSafeHwnd() == h;
+      if (!frame) list = h;
+    }
+    if (!list) return false;
+    const int rowHeight = combo.GetItemHeight(0);
+    const CPoint origin = WindowManager::Get().ClientOrigin(list);
+    if (!ClickAt(list, CPoint(origin.x + 10, origin.y + index * rowHeight + rowHeight / 2))) {
+      return false;
+    }
+    screen_input::Settle(*this->m_presenter);
+    return combo.GetCurSel() == index;
   }
   // A screen point of a cell of a list.
   static CPoint CellPoint(CListCtrl& list, int item, int column) {

@@ -3,6 +3,7 @@
 // through the presenter's screen, as clicks and keys arrive from the user.
 
 #include <QString>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -67,6 +68,7 @@
 #include "platform/ui/bars/PropertySheet.h"
 #include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/core/WindowManager.h"
+#include "platform/ui/draw/DisplayList.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 #include "utility/DateTimeText.h"
 
@@ -340,6 +342,20 @@ TEST_F(TraderInput, AnOrderTypedIntoTheTicketIsSentListedAndCancelled) {
   CTmActionDlg* palette = monitor->GetActionDlg();
   ASSERT_NE(palette, nullptr);
   ASSERT_TRUE(palette->IsWindowVisible()) << "the right click shows the action palette";
+  // The step and cancel buttons are pictures: an arrow with its step, a cross.
+  for (const int id :
+       {CTmActionDlg::kUp1, CTmActionDlg::kUp2, CTmActionDlg::kUp5, CTmActionDlg::kDown1,
+        CTmActionDlg::kDown2, CTmActionDlg::kDown5, CTmActionDlg::kCancel}) {
+    const std::shared_ptr<const DisplayList> shown =
+        WindowManager::Get().PaintWindow(palette->GetDlgItem(id)->GetSafeHwnd());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(std::ranges::any_of(shown->Ops(), [](const DrawOp& op) {
+      return op.kind == DrawOpKind::Icon;
+    })) << id;
+    EXPECT_TRUE(shown->AllTexts().empty()) << id;
+  }
+  CheckedScreenshot(*m_presenter, palette->GetSafeHwnd(),
+                    ScreenshotFolder() / "monitor-palette.png");
   const std::size_t beforeCancel = m_orderServer->GetOrderMsgs().size();
   ASSERT_TRUE(Click(palette->GetDlgItem(CTmActionDlg::kCancel)->GetSafeHwnd()));
   ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() > beforeCancel; }));
@@ -997,13 +1013,53 @@ TEST_F(TraderInput, TheLevelTwoSymbolBoxCompletesFromTheSymbolsShown) {
     EXPECT_EQ(bar->GetSymbolText(), c.shown);
     int start = 0;
     int end = 0;
-    bar->SymbolBox().GetSel(start, end);
+    bar->SymbolBox().GetEdit().GetSel(start, end);
     EXPECT_EQ(start, c.selectedFrom);
     EXPECT_EQ(end, static_cast<int>(std::strlen(c.shown)));
   }
   ASSERT_TRUE(ReplaceText(box, "ib"));
   ASSERT_TRUE(Press(book->GetSafeHwnd(), Qt::Key_Return));
   EXPECT_EQ(book->GetView()->GetSymbol(), "IBKR");
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}
+
+// The symbols the window showed drop down from its symbol box, newest first; a click on one loads
+// it again.
+TEST_F(TraderInput, TheLevelTwoSymbolBoxDropsDownTheSymbolsShown) {
+  auto* book = OpenFromMenu<CLevelTwoFrame>(kMenuLevelTwo);
+  ASSERT_NE(book, nullptr);
+  CL2LevelOneBar* bar = book->GetLevelOneBar();
+  ASSERT_NE(bar, nullptr);
+  CL2SymbolBox& box = bar->SymbolBox();
+  for (const char* symbol : {"ibm", "msft"}) {
+    ASSERT_TRUE(ReplaceText(box.GetEdit().GetSafeHwnd(), symbol));
+    ASSERT_TRUE(Press(book->GetSafeHwnd(), Qt::Key_Return));
+  }
+  ASSERT_EQ(book->GetView()->GetSymbol(), "MSFT");
+  EXPECT_EQ(box.History(), (std::vector<CString>{"MSFT", "IBM"}));
+  // A click on the box's arrow drops the list; a click on its second row chooses IBM.
+  CRect place;
+  box.GetWindowRect(&place);
+  ASSERT_TRUE(ClickAt(book->GetSafeHwnd(), CPoint(place.right - 6, place.CenterPoint().y)));
+  ASSERT_TRUE(box.GetDroppedState());
+  HWND list = nullptr;
+  for (HWND h : WindowManager::Get().TopLevelWindows()) {
+    const CPoint origin = WindowManager::Get().ClientOrigin(h);
+    if (IsWindowVisible(h) && h != book->GetSafeHwnd() && h != m_mainHwnd &&
+        std::abs(origin.x - place.left) <= 4 && origin.y >= place.bottom - 4) {
+      list = h;
+    }
+  }
+  ASSERT_NE(list, nullptr) << "the list is on screen";
+  const int rowHeight = box.GetItemHeight(0);
+  const CPoint origin = WindowManager::Get().ClientOrigin(list);
+  ASSERT_TRUE(ClickAt(list, CPoint(origin.x + 10, origin.y + rowHeight + rowHeight / 2)));
+  EXPECT_FALSE(box.GetDroppedState());
+  EXPECT_TRUE(WaitFor([&] { return book->GetView()->GetSymbol() == "IBM"; }));
+  EXPECT_EQ(bar->GetSymbolText(), "IBM");
+  EXPECT_TRUE(WaitFor([&] { return !bar->GetField(CL2LevelOneBar::kLastId).IsEmpty(); }));
+  EXPECT_EQ(box.History(), (std::vector<CString>{"IBM", "MSFT"}));
+  CheckedScreenshot(*m_presenter, book->GetSafeHwnd(), ScreenshotFolder() / "level-two-chosen.png");
   EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
 }
 

@@ -1,11 +1,13 @@
 #include "dovefeed/FeedLog.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
 #include "platform/base/Time.h"
+#include "platform/profile/FileReplace.h"
 
 namespace {
 
@@ -52,8 +54,14 @@ bool CFeedLog::Open(const CString& folder) {
     std::fclose(old);
     if (started != CString(FormatLocalTime(now, "%Y%m%d"))) std::remove(path.GetString());
   }
-  m_file = std::fopen(path.GetString(), "a");
-  if (!m_file) return false;
+  // The check above leaves a moment in which a link could be put in the log's place.
+  const int fd = OpenFileToWrite(path.GetString(), true);
+  if (fd < 0) return false;
+  m_file = ::fdopen(fd, "a");
+  if (!m_file) {
+    ::close(fd);
+    return false;
+  }
   Write(CString(FormatLocalTime(now, "%m/%d/%y")));
   Write(CString('-', 60));
   return true;

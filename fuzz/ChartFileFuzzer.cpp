@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/GrowInput.h"
 #include "manager/market/chart/ChartControl.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string text(reinterpret_cast<const char*>(data), size);
+  // A chart of real size: megabytes of bars (GrowInput.h).
+  const std::string text = GrowInput(data, size);
   // A file with a NUL byte in it is refused before it is read.
   if (text.find('\0') != std::string::npos) return 0;
   CChartControl chart;

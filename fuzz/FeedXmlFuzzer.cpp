@@ -4,12 +4,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
+#include "fuzz/GrowInput.h"
 #include "manager/market/feeds/FeedXml.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-  const std::string_view text(reinterpret_cast<const char*>(bytes), size);
+  // A feed or store of real size: megabytes of items (GrowInput.h).
+  const std::string grown = GrowInput(bytes, size);
+  const std::string_view text(grown);
   for (const FeedFamily family : {FeedFamily::Reader, FeedFamily::NewsService}) {
     SFeedReadContext context;
     context.family = family;

@@ -4,16 +4,18 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
+#include <string>
 
 #include "dovefeed/feed/ReplayScript.h"
+#include "fuzz/GrowInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+  // A recording of real size: megabytes of lines (GrowInput.h).
+  const std::string text = GrowInput(bytes, size);
   // 2026-01-05, noon: "HH:MM:SS" times count from that day's midnight.
   constexpr std::int64_t kToday = 1767614400;
   SReplayScript script;
   CString error;
-  ParseReplayScript(std::string_view(reinterpret_cast<const char*>(bytes), size), kToday, script,
-                    &error);
+  ParseReplayScript(text, kToday, script, &error);
   return 0;
 }

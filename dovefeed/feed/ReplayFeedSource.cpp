@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include "dovefeed/feed/FeedRecords.h"
 #include "dovefeed/feed/RecordSet.h"
@@ -10,6 +9,7 @@
 #include "platform/base/Time.h"
 #include "platform/loop/Messages.h"
 #include "platform/loop/MsgLoop.h"
+#include "platform/profile/FileReplace.h"
 
 namespace {
 
@@ -244,7 +244,8 @@ void CReplayFeedSource::AnswerStory(const SFeedRequest& r) {
     }
     std::error_code ignored;
     std::filesystem::create_directories(m_settings.folder.GetString(), ignored);
-    std::ofstream(path.GetString(), std::ios::binary | std::ios::trunc) << event.text.Str();
+    // Replaced, never written through: a link in the feed's folder could point anywhere.
+    ReplaceFileContents(path.GetString(), event.text.Str());
   }
   Queue(r.conn, SFeedEvent{FeedMsg::Story, 0, "", BuildStoryRecord(path, r.number)});
 }

@@ -15,6 +15,7 @@
 #include "manager/core/cache/OptionCalc.h"
 #include "manager/core/cache/OptionPricing.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/cache/tests/TestRecords.h"
 #include "manager/market/chain/ChainModel.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "utility/DateTimeText.h"
@@ -73,7 +74,7 @@ class CBenchChain {
     m_underlying.LastPrice = 100;
     m_underlying.Presence[0] = CQuoteItem::kHasLast;
     m_chain.SetToday(Now());
-    m_chain.Underlying().quoteInfo = &m_underlying;
+    m_chain.Underlying().quoteInfo = m_records.Hold(&m_underlying);
     m_chain.Settings().strikes = -1;
     std::vector<const CQuoteItem*> series;
     for (int i = 0; i < 100; ++i) {
@@ -81,7 +82,7 @@ class CBenchChain {
         const double strike = 50 + i;
         CString sym;
         sym.Format("XYZ 270115%c%08d", side, static_cast<int>(strike * 1000));
-        auto record = std::make_unique<CQuoteInfo>();
+        CQuoteInfo* record = &m_records.Add(sym);
         record->Sym = sym;
         record->PutCall = side;
         record->SetStrikePrice(strike);
@@ -92,7 +93,6 @@ class CBenchChain {
         record->AskPrice = value + 0.05;
         record->SetDivAmount1(0.5);
         record->SetText(CQuoteItem::TextField::DivDate1, "20261230");
-        m_records[sym] = std::move(record);
         auto item = std::make_unique<CQuoteItem>();
         item->Sym = sym;
         m_items.push_back(std::move(item));
@@ -101,7 +101,7 @@ class CBenchChain {
     }
     m_chain.TakeSeries(series);
     m_chain.FinishBuild();
-    for (auto& [key, record] : m_records) m_chain.AttachQuote(key, record.get());
+    for (const auto& item : m_items) m_chain.AttachQuote(item->Sym, m_records.Hold(item->Sym));
   }
 
   COcChain& Chain() { return m_chain; }
@@ -111,17 +111,14 @@ class CBenchChain {
  private:
   SChainServices Services() {
     SChainServices services;
-    services.findQuote = [this](const CString& key) -> CQuoteInfo* {
-      const auto found = m_records.find(key);
-      return found == m_records.end() ? nullptr : found->second.get();
-    };
+    services.findQuote = [this](const CString& key) { return m_records.Find(key); };
     services.rateOfMonth = [](const CString&) { return 0.05; };
     return services;
   }
 
-  std::map<CString, std::unique_ptr<CQuoteInfo>> m_records;
+  CTestQuoteRecords m_records;
   std::vector<std::unique_ptr<CQuoteItem>> m_items;
-  CQuoteInfo m_underlying;
+  CQuoteInfo& m_underlying = m_records.Add("XYZ");
   COcChain m_chain;
 };
 

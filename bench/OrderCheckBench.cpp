@@ -50,6 +50,12 @@ class BenchOrderHost : public COrderServiceHost {
   CTempIdMaker ids;
 };
 
+// The server connection of the pass: up, and writing nowhere, so that nothing piles up.
+class BenchCacheHost : public TestCacheHost {
+ public:
+  bool SendToServer(CBaseMsg&) override { return true; }
+};
+
 CString SymbolName(int i) {
   CString sym;
   sym.Format("S%05d", i);
@@ -62,7 +68,6 @@ struct Account {
   // open buy weighed by the exposure test; 4: an opening buy weighed by the exposure test after
   // a fill moved one of the account's positions.
   Account(int positions, int openOrders, int mode = 0) {
-    host.mainConnection = false;
     cache.SetHost(&host);
     CAcctRplyMsg accounts;
     auto item = std::make_unique<CAcctItem>();
@@ -101,7 +106,7 @@ struct Account {
   }
 
   ScopedWorkDir dir;
-  TestCacheHost host;
+  BenchCacheHost host;
   CBaseCache cache;
   BenchOrderHost orderHost;
   COrderChecker checker{cache, orderHost};

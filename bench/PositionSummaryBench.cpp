@@ -126,7 +126,7 @@ void BM_PositionSummaryRepaintVisiblePage(benchmark::State& state) {
     state.PauseTiming();
     // Every visible row's symbol moved since the last tick.
     for (int item = top; item < top + 60; ++item) {
-      s.view->OnQuoteMsg(s.view->RowAt(item)->QuoteInfo);
+      s.view->OnQuoteMsg(s.view->RowAt(item)->QuoteInfo.get());
     }
     state.ResumeTiming();
     s.frame->OnFastTimer2();
@@ -139,7 +139,7 @@ BENCHMARK(BM_PositionSummaryRepaintVisiblePage)->Unit(benchmark::kMicrosecond);
 void BM_PositionSummaryRepaintOneRow(benchmark::State& state) {
   Summary& s = Shared();
   CListCtrl& list = s.view->GetListCtrl();
-  const CQuoteInfo* quote = s.view->RowAt(list.GetTopIndex() + 7)->QuoteInfo;
+  const CQuoteInfo* quote = s.view->RowAt(list.GetTopIndex() + 7)->QuoteInfo.get();
   for (auto _ : state) {
     state.PauseTiming();
     s.view->OnQuoteMsg(quote);

@@ -89,8 +89,7 @@ struct SpreadScene {
     for (int leg = 0; leg < 4; ++leg) {
       SSpreadLeg l;
       l.side = sides[leg];
-      l.quote = records[static_cast<std::size_t>((n + leg) % kOptions)];
-      l.symbol = l.quote->Sym + ".O";
+      l.symbol = records[static_cast<std::size_t>((n + leg) % kOptions)]->Sym + ".O";
       s.legs.push_back(l);
     }
     return s;

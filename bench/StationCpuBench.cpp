@@ -8,7 +8,7 @@
 //   and the position summary, with 10 symbols streaming at 20 quotes a second each. Goal: under
 //   15% of a core.
 // - EveryWindowIdle: one window of every kind a layout can hold open at once, no quote changing.
-//   Goal: under 2% of a core.
+//   Goal: under 0.2% of a core.
 // - KeystrokeToScreen: in that station, a key typed into the ticket's quantity until the ticket's
 //   window has painted it on screen. Goal: under 30 ms.
 //
@@ -16,181 +16,22 @@
 // ORV_BENCH_EACH_WINDOW=ms also measures each window kind's idle use as EveryWindowIdle opens it.
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QWidget>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <map>
-#include <memory>
-#include <string>
-#include <vector>
 
-#include "bench/BenchOnce.h"
+#include "bench/StationOnScreen.h"
 #include "manager/core/app/KindTemplates.h"
-#include "manager/core/app/ZevIdavApp.h"
-#include "manager/core/frame/MainFrame.h"
-#include "manager/core/session/Global.h"
-#include "manager/market/StockWatchFrame.h"
-#include "manager/market/StockWatchView.h"
-#include "manager/rudorar/StationWindows.h"
-#include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneView.h"
-#include "platform-qt/Presenter.h"
-#include "platform/loop/MsgLoop.h"
-#include "platform/sys/tests/ProgramRun.h"
-#include "platform/ui/core/DialogService.h"
-#include "platform/ui/services/ScriptedDialogService.h"
-#include "testsupport/TempFolder.h"
 
 namespace {
 
-constexpr const char* kUser = "BENCH";
-constexpr const char* kPassword = "b3nch pass";
-constexpr const char* kSymbols[] = {"IBM",  "MSFT", "AAPL", "GOOG", "AMZN",
-                                    "ORCL", "INTC", "CSCO", "NVDA", "QCOM"};
-
-std::int64_t MeasuredMs() {
-  const char* seconds = std::getenv("ORV_BENCH_SECONDS");
-  const int value = seconds ? std::atoi(seconds) : 0;
-  if (value > 0) return 1000LL * value;
-  return OrvBenchOnce() ? 1000 : 10000;
-}
-
-double CpuSeconds(int who) {
-  rusage usage{};
-  getrusage(who, &usage);
-  auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-// A test server program on a port it chooses; its port, 0 when it did not start.
-int StartServer(std::vector<std::unique_ptr<programrun::CRun>>& runs,
-                const std::filesystem::path& folder, std::vector<std::string> args,
-                const std::map<std::string, std::string>& environment = {}) {
-  args.insert(args.begin() + 1, {"--port", "0"});
-  const std::filesystem::path out = folder / ("server-" + std::to_string(runs.size()) + ".out");
-  runs.push_back(std::make_unique<programrun::CRun>(args, environment, folder, out));
-  int port = 0;
-  programrun::Eventually([&] {
-    const std::string text = programrun::ReadFile(out);
-    if (text.find('\n') != std::string::npos) port = std::atoi(text.c_str());
-    return port > 0;
-  });
-  return port;
-}
-
-// The station as the program starts it, logged in to the test servers, its windows on the
-// offscreen screen.
-class CStationOnScreen {
- public:
-  explicit CStationOnScreen(int quotesPerSecond) {
-    const int orders = StartServer(m_servers, m_folder.Path(), {ORV_ORDER_SERVER, "--user", kUser},
-                                   {{"ORV_TEST_PASSWORD", kPassword}});
-    const int quotes = StartServer(m_servers, m_folder.Path(),
-                                   {ORV_QUOTE_SERVER, "--rate", std::to_string(quotesPerSecond)});
-    if (orders == 0 || quotes == 0) return;
-    CPresenter::Options options;
-    options.installServices = false;
-    m_presenter = std::make_unique<CPresenter>(options);
-    SetDialogService(&m_dialogs);
-    m_global = std::make_unique<CGlobal>();
-    // The test servers speak plain TCP on every port.
-    m_global->SetSecurePortBase(65536);
-    const std::string cs = "/Cs:127.0.0.1:" + std::to_string(orders);
-    const std::string qcs = "/Qcs:127.0.0.1:" + std::to_string(quotes);
-    const std::string pid = std::string("/Pid:") + kUser;
-    const char* argv[] = {"rudorar", "/ServerParams", cs.c_str(), qcs.c_str(), pid.c_str()};
-    RegisterStationWindows(m_global->WindowRegistry);
-    m_app = std::make_unique<CZevIdavApp>(*m_global);
-    m_app->SetInstanceFolder(m_folder.Path().c_str());
-    if (!m_app->Start(static_cast<int>(std::size(argv)), argv)) return;
-    m_global->CmdLine.Password.Set(kPassword);
-    if (!m_app->CreateMainFrame()) return;
-    m_ready = m_loop.PumpUntil(
-        [&] {
-          CMainFrame* main = m_global->GetMainWindow();
-          return m_global->IsLoggedIn() && !m_global->IsLoginInProgress() && main &&
-                 main->IsStartupComplete();
-        },
-        60000);
-  }
-  ~CStationOnScreen() {
-    if (m_global && m_global->GetMainWindow()) m_global->GetMainWindow()->DestroyWindow();
-    m_loop.PumpPending();
-    m_app.reset();
-    m_global.reset();
-    SetDialogService(nullptr);
-    m_presenter.reset();
-    m_servers.clear();
-  }
-  CStationOnScreen(const CStationOnScreen&) = delete;
-  CStationOnScreen& operator=(const CStationOnScreen&) = delete;
-
-  bool Ready() const { return m_ready; }
-  CGlobal& Global() { return *m_global; }
-  CPresenter& Presenter() { return *m_presenter; }
-  CMsgLoop& Loop() { return m_loop; }
-
-  // The ticket, level 2, monitor, stock watch (with every symbol) and position summary, each
-  // where a trader might put it.
-  CLevelOneFrame* OpenTradingWindows() {
-    SWindowArgs args;
-    args.symbol = kSymbols[0];
-    auto* ticket = dynamic_cast<CLevelOneFrame*>(m_global->OpenLevelOneWindow(args));
-    CBaseFrame* levelTwo = m_global->OpenLevelTwoWindow(args);
-    CBaseFrame* monitor = m_global->OpenSingleMonitorWindow();
-    auto* watch = dynamic_cast<CStockWatchFrame*>(m_global->OpenStockWatchWindow());
-    CBaseFrame* summary = m_global->OpenPositionSummaryWindow();
-    if (!ticket || !levelTwo || !monitor || !watch || !summary) return nullptr;
-    for (const char* symbol : kSymbols) watch->GetView()->AddEnteredRow(symbol);
-    ticket->MoveWindow(CRect(0, 600, 700, 790));
-    levelTwo->MoveWindow(CRect(700, 0, 1100, 500));
-    monitor->MoveWindow(CRect(0, 800, 900, 1100));
-    watch->MoveWindow(CRect(1100, 0, 1900, 400));
-    summary->MoveWindow(CRect(900, 800, 1800, 1100));
-    m_loop.PumpWait(2000);
-    return ticket;
-  }
-
-  // What the station used while it ran for `ms` of wall time: shares of a core, and windows
-  // composed a second.
-  struct SUse {
-    double process = 0;
-    double guiThread = 0;
-    double composes = 0;
-  };
-  SUse Measure(std::int64_t ms) {
-    const double processBefore = CpuSeconds(RUSAGE_SELF);
-    const double threadBefore = CpuSeconds(RUSAGE_THREAD);
-    const std::uint64_t composesBefore = m_presenter->Composes();
-    const auto start = std::chrono::steady_clock::now();
-    m_loop.PumpWait(ms);
-    const double wall =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    SUse use;
-    use.process = 100.0 * (CpuSeconds(RUSAGE_SELF) - processBefore) / wall;
-    use.guiThread = 100.0 * (CpuSeconds(RUSAGE_THREAD) - threadBefore) / wall;
-    use.composes = static_cast<double>(m_presenter->Composes() - composesBefore) / wall;
-    return use;
-  }
-
- private:
-  // Last to go: the servers, then the folder they and the station wrote into.
-  CWorkFolder m_folder{"orv-station-bench"};
-  std::vector<std::unique_ptr<programrun::CRun>> m_servers;
-  CMsgLoop m_loop;
-  ScriptedDialogService m_dialogs;
-  std::unique_ptr<CPresenter> m_presenter;
-  std::unique_ptr<CGlobal> m_global;
-  std::unique_ptr<CZevIdavApp> m_app;
-  bool m_ready = false;
-};
+using station_bench::CStationOnScreen;
+using station_bench::MeasuredMs;
 
 void ReportCpu(benchmark::State& state, CStationOnScreen& station) {
   CStationOnScreen::SUse use;

@@ -8,7 +8,9 @@
 // - the one-second highlight countdown over 1,000 rows: under 0.2 ms;
 // - a leg tick that moves 100 spreads, the cache's recalculation and the rows included: 50 us;
 // - reloading 500 spreads from the spreads file: under 10 ms;
-// - a quote reply of 100 items into a watch of 100,000 lines (its limit raised): under 1 ms.
+// - a quote reply of 100 items into a watch of 100,000 lines (its limit raised): under 1 ms;
+// - the first load of a watch of 100,000 lines through 1,000 replies of 100 items, as the quote
+//   server answers its request, the cache's records and greeks included: under 1 s.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "bench/AllocationCount.h"
+#include "bench/BenchOnce.h"
 #include "manager/core/app/BaseDoc.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/QuoteInfo.h"
@@ -45,9 +48,9 @@ CString SymbolName(int i) {
   return name;
 }
 
-// A stock watch in a folder of its own with `rows` quoted symbol lines.
+// A stock watch in a folder of its own with `rows` symbol lines, quoted unless `quoted` is false.
 struct Watch {
-  explicit Watch(int rows, int height = 800) {
+  explicit Watch(int rows, int height = 800, bool quoted = true) {
     global.Settings.General.Precision = 2;
     global.SetKindTemplate(CStockWatchFrame::kKind, &docTemplate);
     frame = dynamic_cast<CStockWatchFrame*>(global.OpenStockWatchWindow());
@@ -79,8 +82,12 @@ struct Watch {
       view->InsertRow(row, false, -1);
     }
     view->RenumberRows();
-    global.Cache.LoadQuoteList(&reply, nullptr);
-    frame->OnReplyMsg(&reply);
+    if (quoted) {
+      global.Cache.LoadQuoteList(&reply, nullptr);
+      frame->OnReplyMsg(&reply);
+    } else {
+      items = reply.TakeQuoteItems();
+    }
     screen.Paint();
   }
   ~Watch() { frame->DestroyWindow(); }
@@ -99,6 +106,8 @@ struct Watch {
   CStockWatchFrame* frame = nullptr;
   CStockWatchView* view = nullptr;
   std::vector<CString> symbols;
+  // The items of every line, for a watch built unquoted.
+  std::vector<std::unique_ptr<CQuoteItem>> items;
 };
 
 // `count` spreads of the window's first two symbols in the spreads file, their names known.
@@ -161,6 +170,36 @@ void BM_QuoteReplyOf100ItemsInto100000Rows(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 100);
 }
 BENCHMARK(BM_QuoteReplyOf100ItemsInto100000Rows)->Unit(benchmark::kMicrosecond);
+
+void BM_FirstLoadThroughRepliesOf100(benchmark::State& state) {
+  const int lines = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto watch = std::make_unique<Watch>(lines, 800, false);
+    std::vector<CQuoteRplyMsg> replies(static_cast<std::size_t>(lines / 100));
+    for (int i = 0; i < lines; ++i) {
+      CQuoteRplyMsg& reply = replies[static_cast<std::size_t>(i / 100)];
+      reply.Level = 1;
+      reply.AddQuoteItem(std::move(watch->items[static_cast<std::size_t>(i)]));
+    }
+    state.ResumeTiming();
+    // A repaint tick every hundred replies, as they arrive over some seconds.
+    for (std::size_t i = 0; i < replies.size(); ++i) {
+      watch->global.Cache.LoadQuoteList(&replies[i], nullptr);
+      watch->frame->OnReplyMsg(&replies[i]);
+      if (i % 100 == 99) watch->frame->OnFastTimer2();
+    }
+    watch->frame->OnFastTimer2();
+    state.PauseTiming();
+    watch.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * lines);
+}
+BENCHMARK(BM_FirstLoadThroughRepliesOf100)
+    ->Arg(OrvBenchOnce() ? 1000 : 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void RepaintChangedRows(benchmark::State& state, bool allColumns) {
   // 250 rows on screen.

@@ -60,11 +60,16 @@ void SymInfoFileRead(benchmark::State& state) {
   CacheWithSymInfo(host, kSymInfoRecords);
   int count = 0;
   for (auto _ : state) {
-    CBaseCache cache;
-    cache.SetHost(&host);
-    cache.LoadSymInfo();
-    count = cache.GetSymInfoCount();
+    auto cache = std::make_unique<CBaseCache>();
+    cache->SetHost(&host);
+    cache->LoadSymInfo();
+    count = cache->GetSymInfoCount();
     benchmark::DoNotOptimize(count);
+    // A cache that read the file writes it back when it goes, at shutdown: that write is the
+    // other case's, not the start-up read's.
+    state.PauseTiming();
+    cache.reset();
+    state.ResumeTiming();
   }
   state.counters["records"] = count;
 }

@@ -63,7 +63,29 @@ void CStockWatchView::AddSymbolRow() {
   if (!InsertRow(CSwRow(), true, position)) return;
   m_newRowEdit = true;
   m_continueEntry = true;
-  PostMessage(kMsgBeginEdit, static_cast<WPARAM>(position), 0);
+  PostBeginEdit(position);
+}
+
+void CStockWatchView::PostBeginEdit(int item) {
+  m_openingRow = item;
+  m_typedAhead.Empty();
+  PostMessage(kMsgBeginEdit, static_cast<WPARAM>(item), 0);
+}
+
+void CStockWatchView::OpenPendingEdit() {
+  const int item = m_openingRow;
+  m_openingRow = -1;
+  if (item == m_pendingEdit) m_pendingEdit = -1;
+  const CString typed = m_typedAhead;
+  m_typedAhead.Empty();
+  if (item < 0 || item >= GetRowCount()) return;
+  CEdit* edit = GetListCtrl().EditLabel(item);
+  if (edit && !typed.IsEmpty()) {
+    // The caret goes after what was typed, so the next letters append instead of replacing it.
+    edit->SetWindowText(m_startText + typed);
+    const int end = edit->GetWindowTextLength();
+    edit->SetSel(end, end);
+  }
 }
 
 void CStockWatchView::EditRowSymbol(int item) {
@@ -135,7 +157,7 @@ void CStockWatchView::ContinueEntry(int item) {
   list.SetItemState(item, 0, LVIS_SELECTED | LVIS_FOCUSED);
   m_pendingEdit = item + 1;
   m_newRowEdit = true;
-  PostMessage(kMsgBeginEdit, static_cast<WPARAM>(m_pendingEdit), 0);
+  PostBeginEdit(m_pendingEdit);
 }
 
 LRESULT CStockWatchView::OnBeginEditMessage(WPARAM wParam, LPARAM lParam) {
@@ -144,15 +166,21 @@ LRESULT CStockWatchView::OnBeginEditMessage(WPARAM wParam, LPARAM lParam) {
     PostMessage(kMsgBeginEdit, wParam, 1);
     return 0;
   }
-  const int item = static_cast<int>(wParam);
-  if (item == m_pendingEdit) m_pendingEdit = -1;
-  if (item >= 0 && item < GetRowCount()) GetListCtrl().EditLabel(item);
+  // An edit opened early (Enter typed ahead) or superseded by a later one is not opened again.
+  if (static_cast<int>(wParam) == m_openingRow) OpenPendingEdit();
   return 0;
 }
 
 // --- Keys, clicks and drops -------------------------------------------------------------------
 
 void CStockWatchView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+  if (key == VK_RETURN && m_openingRow >= 0) {
+    // Enter typed before the new line's edit opened ends the symbol typed ahead into it.
+    if (m_typedAhead.IsEmpty()) return;
+    OpenPendingEdit();
+    if (CEdit* edit = GetListCtrl().GetEditControl()) edit->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+    return;
+  }
   if (key == VK_RETURN) {
     EditSelectedRowSymbol();
   } else if (key == VK_INSERT) {
@@ -161,6 +189,16 @@ void CStockWatchView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
     DeleteSelectedRow(true);
   }
   CListWindowView::OnKeyDown(key, repeat, flags);
+}
+
+void CStockWatchView::OnChar(UINT ch, UINT repeat, UINT flags) {
+  // A new line's edit opens a turn of the queue after Enter; a trader typing straight on must
+  // not lose the symbol's first letters to the list in between.
+  if (m_openingRow >= 0 && ch >= 0x20 && ch != 0x7F) {
+    for (UINT i = 0; i < std::max(repeat, 1u); ++i) m_typedAhead += static_cast<char>(ch);
+    return;
+  }
+  CListWindowView::OnChar(ch, repeat, flags);
 }
 
 void CStockWatchView::OnDoubleClick(NMHDR* header, LRESULT* result) {
@@ -578,7 +616,7 @@ void CStockWatchView::InsertTextRow() {
     m_newRowEdit = true;
     m_pendingEdit = -1;
   }
-  PostMessage(kMsgBeginEdit, static_cast<WPARAM>(position), 0);
+  PostBeginEdit(position);
 }
 
 void CStockWatchView::InsertBlankRow(int position) {

@@ -322,6 +322,7 @@ class CStockWatchView : public CListWindowView {
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnDeleteItem(NMHDR* header, LRESULT* result);
   void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  void OnChar(UINT ch, UINT repeat, UINT flags);
   void OnWindowPosChanged(WINDOWPOS* pos);
   LRESULT OnFitHeader(WPARAM, LPARAM);
   void OnRButtonDown(UINT flags, CPoint point);
@@ -333,6 +334,8 @@ class CStockWatchView : public CListWindowView {
   void OnLButtonUp(UINT flags, CPoint point);
   void MarkDropRow(int item, bool on, bool below);
   LRESULT OnBeginEditMessage(WPARAM wParam, LPARAM lParam);
+  void PostBeginEdit(int item);
+  void OpenPendingEdit();
   void OnNewList();
   void OnOpenList();
   void OnSaveList();
@@ -449,6 +452,10 @@ class CStockWatchView : public CListWindowView {
   // Symbol entry.
   CString m_startText;
   bool m_newRowEdit = false;
+  // The row whose edit opens at the next begin-edit message (-1: none), and the letters typed
+  // before it opens: they start the symbol.
+  int m_openingRow = -1;
+  CString m_typedAhead;
   bool m_continueEntry = false;
   int m_pendingEdit = -1;
   bool m_sortSuspended = false;

@@ -3,6 +3,8 @@
 // through the presenter's screen, as clicks and keys arrive from the user.
 
 #include <QString>
+#include <QTest>
+#include <QWidget>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -397,8 +399,6 @@ TEST_F(TraderInput, AnOrderTypedIntoTheTicketIsSentListedAndCancelled) {
   EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
 }
 
-// A symbol typed into the stock watch (Enter starts a new line, Enter ends it and starts the next,
-// Escape leaves that one) shows its quote; one typed into the level 2's symbol box loads its book.
 TEST_F(TraderInput, APositionClosedFromTheSummarysMenusGoesFlat) {
   auto* frame = OpenFromMenu<CPositionSummaryFrame>(kMenuPositionSummary);
   ASSERT_NE(frame, nullptr);
@@ -955,6 +955,8 @@ TEST_F(TraderInput, ThreePutsExercisedFromTheRowMenuBookTheOptionsAndTheShares) 
   EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
 }
 
+// A symbol typed into the stock watch (Enter starts a new line, Enter ends it and starts the next,
+// Escape leaves that one) shows its quote; one typed into the level 2's symbol box loads its book.
 TEST_F(TraderInput, SymbolsTypedIntoTheStockWatchAndTheLevelTwoShowTheirQuotes) {
   auto* watch = OpenFromMenu<CStockWatchFrame>(CMainFrame::kCmdStockWatch);
   ASSERT_NE(watch, nullptr);
@@ -984,6 +986,30 @@ TEST_F(TraderInput, SymbolsTypedIntoTheStockWatchAndTheLevelTwoShowTheirQuotes) 
   EXPECT_EQ(book->GetView()->GetSymbol(), "IBM");
   EXPECT_TRUE(WaitFor([&] { return !bar->GetField(CL2LevelOneBar::kLastId).IsEmpty(); }))
       << "no quote in the level 2's bar";
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}
+
+// A trader typing fast: Enter and the next symbol's letters arrive before the new line's edit
+// opens, and the letters still make the symbol.
+TEST_F(TraderInput, SymbolsTypedStraightOnIntoTheStockWatchKeepTheirFirstLetters) {
+  auto* watch = OpenFromMenu<CStockWatchFrame>(CMainFrame::kCmdStockWatch);
+  ASSERT_NE(watch, nullptr);
+  CStockWatchView& lines = *watch->GetView();
+  const HWND watchTop = watch->GetSafeHwnd();
+  const int before = lines.GetRowCount();
+  ASSERT_TRUE(Click(lines.GetSafeHwnd()));
+  QWidget* window = m_presenter->WidgetOf(watchTop);
+  ASSERT_NE(window, nullptr);
+  // Nothing runs the queue between the keys: each goes where the keyboard is at that moment.
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_I, Qt::Key_B, Qt::Key_M, Qt::Key_Return,
+                            Qt::Key_M, Qt::Key_S, Qt::Key_F, Qt::Key_T, Qt::Key_Return}) {
+    QTest::keyClick(window, key);
+  }
+  si::Settle(*m_presenter);
+  ASSERT_TRUE(Press(watchTop, Qt::Key_Escape));
+  ASSERT_EQ(lines.GetRowCount(), before + 2);
+  EXPECT_EQ(lines.GetCellText(*lines.GetRow(before), swcol::kSymbol), "IBM");
+  EXPECT_EQ(lines.GetCellText(*lines.GetRow(before + 1), swcol::kSymbol), "MSFT");
   EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
 }
 
@@ -1216,6 +1242,11 @@ TEST_F(TraderInput, TheQuickChangeBoxStepsAnOrderAndSendsTheChange) {
   CString shown;
   m_dialogs.OnNextDialog([&](CWnd* box) {
     const HWND h = box->GetSafeHwnd();
+    // An account reload while the box is open frees the order record it was opened on: the
+    // steps and the change go on from what the box took of the order.
+    m_main->SendMessage(WM_COMMAND, CMainFrame::kCmdReloadAccounts);
+    EXPECT_TRUE(WaitFor(
+        [&] { return m_global->Cache.AcctListComplete && m_global->Cache.PositionsLoaded; }));
     Press(h, Qt::Key_Up);
     Press(h, Qt::Key_Up);
     Press(h, Qt::Key_Right);

@@ -59,9 +59,8 @@ void CSingleMonitorView::QuickFill() {
   const CTmOrderRow* row = FocusedOrderRow();
   if (!MayQuickFill(row) || !m_global || !m_frame) return;
   const int recordId = row->order->RecordId;
-  // The dialog reads the order while it is up; it works on a copy, as the row may change.
-  const COrderUpdateItem shown = *row->order;
-  CTmQuickFillDlg dialog(m_global, shown, m_frame);
+  // The dialog works on its own copy of the order, as the row may change while it is up.
+  CTmQuickFillDlg dialog(m_global, *row->order, m_frame);
   CWndGuard guard(this);
   const bool ok = m_global->DoModal(&dialog, true) == IDOK;
   if (!guard.IsAlive() || !ok) return;

@@ -29,7 +29,11 @@ CTmQuickChangeDlg::CTmQuickChangeDlg(CGlobal* global, const COrderUpdateItem& or
                                      CWnd* parent)
     : CDialog(kTemplate, parent),
       m_global(global),
-      m_order(order),
+      m_sym(order.Sym),
+      m_instrument(order.Instrument),
+      m_recordId(order.RecordId),
+      // A multi-leg option parent's net price may go below zero.
+      m_netPrice(CSymbolTests::IsComplexOptionOrder(&order)),
       m_qty(order.Qty),
       m_price(price),
       m_infoBrush(GetSysColor(COLOR_INFOBK)) {}
@@ -60,15 +64,15 @@ BOOL CTmQuickChangeDlg::OnInitDialog() {
 }
 
 int CTmQuickChangeDlg::QtyStep() const {
-  const int lot = m_global ? m_global->GetSymbolRoundLot(m_order.Sym) : 0;
+  const int lot = m_global ? m_global->GetSymbolRoundLot(m_sym) : 0;
   if (lot > 0) return lot;
   return m_global ? m_global->Settings.VurGeneral.QtyInc : 0;
 }
 
 double CTmQuickChangeDlg::PriceStep() const {
   if (!m_global) return 0;
-  if (m_order.Instrument == 'F') return m_global->GetFuturesRootValue(m_order.Sym);
-  return m_global->GetTickSize(m_order.Sym, m_global->Settings.VurGeneral.PriceInc);
+  if (m_instrument == 'F') return m_global->GetFuturesRootValue(m_sym);
+  return m_global->GetTickSize(m_sym, m_global->Settings.VurGeneral.PriceInc);
 }
 
 bool CTmQuickChangeDlg::Step(UINT key) {
@@ -84,8 +88,7 @@ bool CTmQuickChangeDlg::Step(UINT key) {
       break;
     case VK_DOWN:
       m_price -= PriceStep();
-      // A multi-leg option parent's net price may go below zero.
-      if (m_price < 0 && !CSymbolTests::IsComplexOptionOrder(&m_order)) m_price = 0;
+      if (m_price < 0 && !m_netPrice) m_price = 0;
       break;
     default:
       return false;
@@ -139,5 +142,5 @@ HBRUSH CTmQuickChangeDlg::OnCtlColor(CDC* dc, CWnd* /*wnd*/, UINT /*kind*/) {
 }
 
 void CTmQuickChangeDlg::CloseIfOrder(int recordId) {
-  if (recordId == m_order.RecordId && GetSafeHwnd()) EndDialog(IDCANCEL);
+  if (recordId == m_recordId && GetSafeHwnd()) EndDialog(IDCANCEL);
 }

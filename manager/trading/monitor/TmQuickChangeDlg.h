@@ -3,6 +3,7 @@
 // step its quantity by the round lot, Up and Down its price by the tick; Enter accepts, Escape
 // lets it go. The opener reads the quantity and price after OK and sends the change.
 
+#include "platform/base/String.h"
 #include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/frames/Dialog.h"
 
@@ -45,7 +46,11 @@ class CTmQuickChangeDlg : public CDialog {
   double PriceStep() const;
 
   CGlobal* m_global;
-  const COrderUpdateItem& m_order;
+  // What the steps need of the order, copied: its record may be freed while the box is open.
+  CString m_sym;
+  char m_instrument;
+  int m_recordId;
+  bool m_netPrice;
   int m_qty;
   double m_price;
   bool m_above = false;

@@ -5,13 +5,13 @@
 
 #include "guilib/OrderEdits.h"
 #include "guilib/OrvDateTimeCtrl.h"
+#include "msglib/orders/OrderUpdateItem.h"
 #include "platform/base/String.h"
 #include "platform/base/Time.h"
 #include "platform/ui/frames/Dialog.h"
 #include "platform/ui/wrappers/SpinButtonCtrl.h"
 
 class CGlobal;
-class COrderUpdateItem;
 
 class CTmQuickFillDlg : public CDialog {
  public:
@@ -53,7 +53,8 @@ class CTmQuickFillDlg : public CDialog {
   bool Fail(UINT textId, CWnd* focus);
 
   CGlobal* m_global;
-  const COrderUpdateItem& m_order;
+  // A copy: the order's record may be freed while the dialog is up.
+  const COrderUpdateItem m_order;
   CQtyEdit m_qtyField;
   CSpinButtonCtrl m_qtySpin;
   CPriceEdit m_priceField;

@@ -70,7 +70,8 @@ bool IsSkipped(const std::string& relative, const std::vector<std::string>& skip
 }
 
 // A statement of a class body that declares a data member whose type is or holds a raw record
-// pointer: no parameter list before its initializer (unless in its type), no alias.
+// pointer, or is a record reference: no parameter list before its initializer (unless in its type),
+// no alias.
 bool IsRecordMember(const std::string& statement) {
   static const std::regex kRecordPointer(
       R"(\b(CQuoteInfo|COrderUpdateItem|CAcctItem)\s*(const\s*)?\*)");
@@ -83,8 +84,13 @@ bool IsRecordMember(const std::string& statement) {
   if (head.find('(') != std::string::npos && !std::regex_search(head, kParametersInType)) {
     return false;
   }
-  return !std::regex_search(statement, kAlias) && std::regex_search(statement, kRecordPointer) &&
-         !std::regex_search(statement, kFunctionType);
+  // A reference member holds its record as long as a pointer does.
+  static const std::regex kRecordReference(
+      R"(^\s*(const\s+)?(CQuoteInfo|COrderUpdateItem|CAcctItem)\s*(const\s*)?&\s*\w+\s*;?\s*$)");
+  if (std::regex_search(statement, kAlias)) return false;
+  return (std::regex_search(statement, kRecordPointer) &&
+          !std::regex_search(statement, kFunctionType)) ||
+         std::regex_search(head, kRecordReference);
 }
 
 }  // namespace

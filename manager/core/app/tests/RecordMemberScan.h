@@ -1,7 +1,8 @@
 #pragma once
-// Finds the class and struct members that are raw pointers to the cache's records (quote, order
-// and account records), in the code under a tree's folders: members of a class in a header or a
-// source file, a local class included, and records named inside a member's template arguments.
+// Finds the class and struct members that are raw pointers or references to the cache's records
+// (quote, order and account records), in the code under a tree's folders: members of a class in a
+// header or a source file, a local class included, and records named inside a member's template
+// arguments.
 // Locals, parameters, function types and comments are not members. Test folders are skipped.
 
 #include <filesystem>

@@ -35,7 +35,8 @@ TEST(WindowRecords, WindowsKeepNoRawRecordPointers) {
 }
 
 // The scan's rules on a small tree: members of classes, local classes and template arguments
-// are found; locals, parameters, function types, handles and comments are not.
+// and record references are found; locals, parameters, function types, handles and comments
+// are not.
 TEST(WindowRecords, TheScanFindsMembersAndNothingElse) {
   CTempFolder tree("orv-record-scan");
   ASSERT_FALSE(tree.Path().empty());
@@ -60,6 +61,9 @@ class CWindow : public CWnd {
   struct SRow {
     mutable const CQuoteInfo* quote = nullptr;
   };
+  const COrderUpdateItem& m_order;
+  std::function<void(const CQuoteInfo& quote)> m_shown;
+  const CAcctItem& Account() const;
 };
 )";
   std::ofstream(root / "code" / "Window.cpp") << R"(
@@ -87,7 +91,7 @@ void CWindow::Show(const CQuoteInfo* quote, COrderUpdateItem* order) {
   }
   EXPECT_EQ(where,
             (std::vector<std::string>{"code/Window.cpp:7", "code/Window.h:13", "code/Window.h:14",
-                                      "code/Window.h:15", "code/Window.h:17"}))
+                                      "code/Window.h:15", "code/Window.h:17", "code/Window.h:19"}))
       << Listed(members);
 }
 

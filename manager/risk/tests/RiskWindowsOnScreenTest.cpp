@@ -23,13 +23,13 @@
 #include "manager/risk/GroupRiskWindow.h"
 #include "manager/risk/OptionsRiskWindow.h"
 #include "manager/risk/RiskSettings.h"
-#include "platform/ui/bars/PropertySheet.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/profile/Utf16TextWriter.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/sys/Sound.h"
+#include "platform/ui/bars/PropertySheet.h"
 #include "platform/ui/draw/DisplayList.h"
 #include "platform/ui/services/Clipboard.h"
 #include "platform/ui/services/PrintService.h"
@@ -103,7 +103,8 @@ class RiskWindowsOnScreen : public SessionOnScreen {
     std::set<CString> keys;
     for (int item = 0; item < view.GetItemCount(); ++item) {
       const SRiskRow* row = view.RowAt(item);
-      if (row && row->holder) keys.insert(row->holder->UnderlyingName + "-" + row->holder->AcctName);
+      if (row && row->holder)
+        keys.insert(row->holder->UnderlyingName + "-" + row->holder->AcctName);
     }
     return keys;
   }
@@ -177,8 +178,8 @@ TEST_F(RiskWindowsOnScreen, TheOptionsRiskWindowListsEachUnderlyingAndAccountWit
   // A click selects a row; Ctrl+C copies the totals line and the row.
   ASSERT_TRUE(screen_input::ClickAt(*m_presenter, view.GetSafeHwnd(), RowPoint(view, 1)));
   ASSERT_EQ(view.SelectedCount(), 1);
-  ASSERT_TRUE(screen_input::PressKey(*m_presenter, view.GetSafeHwnd(), Qt::Key_C,
-                                     Qt::ControlModifier));
+  ASSERT_TRUE(
+      screen_input::PressKey(*m_presenter, view.GetSafeHwnd(), Qt::Key_C, Qt::ControlModifier));
   // The titles, the totals line (the bar shows) and the row, CR LF between them.
   const CString copied = ClipboardText();
   std::vector<CString> lines;
@@ -252,7 +253,8 @@ TEST_F(RiskWindowsOnScreen, OpenedForAnAccountTheWindowListsThatAccountsRowsOnly
     EXPECT_EQ(view.RowAt(item)->holder->AcctName, "DEMO1");
   }
   const CString heading = view.GetHeadingText(view.ColumnIndexOf(kOrAccount));
-  EXPECT_GT(heading.GetLength(), CString("Account").GetLength()) << "the condition follows the title";
+  EXPECT_GT(heading.GetLength(), CString("Account").GetLength())
+      << "the condition follows the title";
   EXPECT_EQ(CRiskFilter::BaseTitle(heading), "Account");
 }
 
@@ -334,12 +336,12 @@ TEST_F(RiskWindowsOnScreen, TheSettingsSheetShowsTheTotalsRowAndKeepsItInTheWind
     ASSERT_NE(page, nullptr);
     CWnd* place = page->GetDlgItem(CRiskLookPg::kTotalsPlace);
     EXPECT_FALSE(place->IsWindowEnabled());
-    ASSERT_TRUE(screen_input::ClickControl(*m_presenter,
-                                           page->GetDlgItem(CRiskLookPg::kTotalsShown)->GetSafeHwnd()));
+    ASSERT_TRUE(screen_input::ClickControl(
+        *m_presenter, page->GetDlgItem(CRiskLookPg::kTotalsShown)->GetSafeHwnd()));
     EXPECT_TRUE(place->IsWindowEnabled()) << "the place wakes with its box, on its first entry";
     // Every column shown.
-    ASSERT_TRUE(
-        screen_input::ClickControl(*m_presenter, page->GetDlgItem(CRiskLookPg::kAll)->GetSafeHwnd()));
+    ASSERT_TRUE(screen_input::ClickControl(*m_presenter,
+                                           page->GetDlgItem(CRiskLookPg::kAll)->GetSafeHwnd()));
     CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(),
                       ScreenshotFolder() / "options-risk-settings.png");
     ASSERT_TRUE(screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd()));
@@ -355,7 +357,8 @@ TEST_F(RiskWindowsOnScreen, TheSettingsSheetShowsTheTotalsRowAndKeepsItInTheWind
   const CSettingsSection own(".\\$OrvLast.ini", frame->GetSection());
   EXPECT_EQ(own.Int("TotalRowPos", -1), 0);
   frame->MoveWindow(CRect(10, 240, 1060, 520));
-  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "options-risk-all.png");
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
+                    ScreenshotFolder() / "options-risk-all.png");
 }
 
 TEST_F(RiskWindowsOnScreen, SavingTheFirstWindowAlsoSetsTheDefaultsAndDropsOlderKeys) {
@@ -404,7 +407,8 @@ TEST_F(RiskWindowsOnScreen, TheGroupSettingsSheetSetsTheLimitLevelsTheRowsAreCol
     ASSERT_TRUE(screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd()));
     ASSERT_TRUE(::IsWindow(sheet->GetSafeHwnd())) << "the sheet stays open";
     ASSERT_TRUE(screen_input::ReplaceText(*m_presenter, item(CGrNotifPg::kWarning), "80"));
-    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(), ScreenshotFolder() / "group-risk-limits.png");
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(),
+                      ScreenshotFolder() / "group-risk-limits.png");
     ASSERT_TRUE(screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd()));
   });
   ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
@@ -425,10 +429,10 @@ TEST(GroupNotifications, LevelsMustRiseFromInitialToCriticalWhileAHighlightIsOn)
     bool sound;
     UINT refusal;
   } cases[] = {
-      {50, 75, 95, true, false, 0},       {50, 50, 95, true, false, 9664},
-      {50, 95, 95, true, false, 9665},    {50, 75, 101, true, false, 9663},
-      {-5, 75, 95, true, false, 9662},    {50, 75, 100, true, false, 0},
-      {50, 50, 95, false, false, 0},      {-5, 200, 7, false, false, 0},
+      {50, 75, 95, true, false, 0},    {50, 50, 95, true, false, 9664},
+      {50, 95, 95, true, false, 9665}, {50, 75, 101, true, false, 9663},
+      {-5, 75, 95, true, false, 9662}, {50, 75, 100, true, false, 0},
+      {50, 50, 95, false, false, 0},   {-5, 200, 7, false, false, 0},
       {50, 75, 95, false, true, 9660},
   };
   for (const auto& c : cases) {
@@ -466,8 +470,10 @@ TEST_F(RiskWindowsOnScreen, OrderHotKeysCloseTheSelectedRowsPositionThroughTheCh
     row.RepeatCount = 1;
     return row;
   };
-  std::vector<CHotKeyRow> keys = {key(VK_F2, 7), key(VK_F3, 8), key(VK_F4, 1), key(VK_F5, 1)};
+  std::vector<CHotKeyRow> keys = {key(VK_F2, 7), key(VK_F3, 8), key(VK_F4, 1), key(VK_F5, 1),
+                                  key(VK_F6, 1)};
   keys[2].Account = "DEMO2";
+  keys[4].RepeatCount = 2;
   // A price the trader is to type: nobody can, so the key is refused before anything is sent.
   keys[3].PriceBase = CHotKeyTable::MarkerCurrent();
   ASSERT_TRUE(CHotKeyTable::WriteFile(CHotKeyTable::kFileName, {}, keys));
@@ -521,6 +527,29 @@ TEST_F(RiskWindowsOnScreen, OrderHotKeysCloseTheSelectedRowsPositionThroughTheCh
   }
   m_loop->PumpPending();
   EXPECT_EQ(m_orderServer->GetOrderCount(), placed) << "nothing refused was sent";
+
+  // A repeated key whose line's quote goes while its first order is confirmed: the first order
+  // goes out as confirmed, the second is refused instead of being built from a quote that is gone.
+  constexpr std::uint32_t kRepeatRight = 0x2000000;
+  m_global->StationCfg.Features |= kRepeatRight;
+  m_global->Settings.Misc.HkRepeatBox = false;
+  m_global->Settings.Misc.OrderConfirm = true;
+  m_dialogs.OnNextDialog([&](CWnd* confirm) {
+    ASSERT_NE(m_global->Cache.FindQuoteInfo("IBM"), nullptr);
+    m_global->Cache.RemoveQuoteInfo(m_global->Cache.QuoteKey("IBM", 0));
+    auto* dialog = dynamic_cast<CDialog*>(confirm);
+    ASSERT_NE(dialog, nullptr);
+    dialog->EndDialog(IDOK);
+  });
+  m_dialogs.ExpectMessageBox(IDOK, LoadResText(6332));
+  const std::size_t asked = m_dialogs.Boxes().size();
+  ASSERT_TRUE(press("IBM", VK_F6));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderCount() == placed + 1; }));
+  m_loop->PumpPending();
+  EXPECT_EQ(m_orderServer->GetOrderCount(), placed + 1) << "one order of the two";
+  EXPECT_EQ(m_orderServer->GetOrders().back()->Sym, "IBM");
+  EXPECT_EQ(m_dialogs.Boxes().size(), asked + 1) << "the second order is refused in words";
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
 }
 
 TEST_F(RiskWindowsOnScreen, GroupsAreMadeChosenAndDeletedInTheirDialogs) {
@@ -557,14 +586,14 @@ TEST_F(RiskWindowsOnScreen, GroupsAreMadeChosenAndDeletedInTheirDialogs) {
       ASSERT_TRUE(screen_input::ClickControl(*m_presenter, setup->GetDlgItem(IDOK)->GetSafeHwnd()));
       static_cast<CDialog*>(setup)->EndDialog(IDCANCEL);
     });
-    ASSERT_TRUE(screen_input::ClickControl(*m_presenter,
-                                           dialog->GetDlgItem(CGrSelectGroupsDlg::kNew)->GetSafeHwnd()));
+    ASSERT_TRUE(screen_input::ClickControl(
+        *m_presenter, dialog->GetDlgItem(CGrSelectGroupsDlg::kNew)->GetSafeHwnd()));
     setUp("Desk A", "100000");
-    ASSERT_TRUE(screen_input::ClickControl(*m_presenter,
-                                           dialog->GetDlgItem(CGrSelectGroupsDlg::kNew)->GetSafeHwnd()));
+    ASSERT_TRUE(screen_input::ClickControl(
+        *m_presenter, dialog->GetDlgItem(CGrSelectGroupsDlg::kNew)->GetSafeHwnd()));
     setUp("Desk B", "0");
-    ASSERT_TRUE(screen_input::ClickControl(*m_presenter,
-                                           dialog->GetDlgItem(CGrSelectGroupsDlg::kNew)->GetSafeHwnd()));
+    ASSERT_TRUE(screen_input::ClickControl(
+        *m_presenter, dialog->GetDlgItem(CGrSelectGroupsDlg::kNew)->GetSafeHwnd()));
     auto* list = static_cast<CCheckListBox*>(dialog->GetDlgItem(CGrSelectGroupsDlg::kGroups));
     ASSERT_EQ(list->GetCount(), 2);
     CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(), ScreenshotFolder() / "group-select.png");
@@ -736,13 +765,11 @@ TEST_F(RiskWindowsOnScreen, AnAltDragMovesARowAndAPlainDragSelectsTheRowsItCross
   // Away from the click that chose the row before, so that the press is no double click.
   const CPoint blank(RowPoint(view, 1).x + 60, RowPoint(view, 1).y);
   ASSERT_TRUE(screen_input::DragHolding(*m_presenter, list, blank, below, Qt::AltModifier, [&] {
-                                          EXPECT_TRUE(view.IsMovingRow());
-                                          marked = view.RowAt(3)->dropTarget &&
-                                                   view.RowAt(3)->dropAfter;
-                                          shot = CheckedScreenshot(
-                                              *m_presenter, frame->GetSafeHwnd(),
-                                              ScreenshotFolder() / "options-risk-row-drag.png");
-                                        }));
+    EXPECT_TRUE(view.IsMovingRow());
+    marked = view.RowAt(3)->dropTarget && view.RowAt(3)->dropAfter;
+    shot = CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
+                             ScreenshotFolder() / "options-risk-row-drag.png");
+  }));
   EXPECT_TRUE(marked) << "past the last row the drop goes below it";
   // The mark is a line along the last row's bottom in the text colour with its blue turned over.
   CRect place;
@@ -762,13 +789,12 @@ TEST_F(RiskWindowsOnScreen, AnAltDragMovesARowAndAPlainDragSelectsTheRowsItCross
   }
 
   // Escape while the button is still down: nothing moves and no mark stays.
-  ASSERT_TRUE(screen_input::DragHolding(*m_presenter, list, RowPoint(view, 0), below,
-                                        Qt::AltModifier, [&] {
-                                          ASSERT_TRUE(view.RowAt(3)->dropTarget);
-                                          ASSERT_TRUE(screen_input::PressKey(*m_presenter, list,
-                                                                             Qt::Key_Escape));
-                                          EXPECT_FALSE(view.IsMovingRow());
-                                        }));
+  ASSERT_TRUE(
+      screen_input::DragHolding(*m_presenter, list, RowPoint(view, 0), below, Qt::AltModifier, [&] {
+        ASSERT_TRUE(view.RowAt(3)->dropTarget);
+        ASSERT_TRUE(screen_input::PressKey(*m_presenter, list, Qt::Key_Escape));
+        EXPECT_FALSE(view.IsMovingRow());
+      }));
   EXPECT_EQ(ListedRows(view), moved);
   EXPECT_FALSE(view.RowAt(3)->dropTarget);
 
@@ -789,7 +815,8 @@ TEST_F(RiskWindowsOnScreen, RecalculatedRowsLeaveAndJoinTheListByTheirConditions
   COptionsRiskView& view = *frame->GetView();
   ASSERT_EQ(view.GetItemCount(), 3);
   std::vector<CItemInfo*> holders;
-  for (int item = 0; item < view.GetItemCount(); ++item) holders.push_back(view.RowAt(item)->holder);
+  for (int item = 0; item < view.GetItemCount(); ++item)
+    holders.push_back(view.RowAt(item)->holder);
   CFilterItem gain;
   gain.m_kind = CFilterItem::kNumber;
   gain.m_operator = CFilterItem::kGreater;
@@ -798,7 +825,8 @@ TEST_F(RiskWindowsOnScreen, RecalculatedRowsLeaveAndJoinTheListByTheirConditions
   const struct {
     double real[3];
     std::set<int> listed;
-  } steps[] = {{{5, -5, 7}, {0, 2}}, {{-5, 3, 7}, {1, 2}}, {{-1, -1, -1}, {}}, {{2, 2, 2}, {0, 1, 2}}};
+  } steps[] = {
+      {{5, -5, 7}, {0, 2}}, {{-5, 3, 7}, {1, 2}}, {{-1, -1, -1}, {}}, {{2, 2, 2}, {0, 1, 2}}};
   for (const auto& step : steps) {
     double total = 0;
     for (std::size_t i = 0; i < holders.size(); ++i) {
@@ -898,13 +926,13 @@ TEST_F(RiskWindowsOnScreen, PrintedPagesCarryTheTotalsFirstAndEveryRowOnce) {
     UINT allRows;
     int summed;
     bool pagesMany;
-  } windows[] = {{kCmdOpenOptionsRisk, COptionsRiskFrame::kKind, "Microsoft Sans Serif", 9634, kOrRealized,
-                  false},
+  } windows[] = {{kCmdOpenOptionsRisk, COptionsRiskFrame::kKind, "Microsoft Sans Serif", 9634,
+                  kOrRealized, false},
                  {kCmdOpenGroupRisk, CGroupRiskFrame::kKind, "Arial", 9636, kGrBpLimit, true}};
   for (const auto& w : windows) {
     SCOPED_TRACE(w.face);
-    ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(),
-                                                w.open));
+    ASSERT_TRUE(
+        screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(), w.open));
     auto* frame = dynamic_cast<CRiskFrame*>(m_global->FindFrameOfKind(w.kind));
     ASSERT_NE(frame, nullptr);
     // Clear of the main window's menu bar for the next window's opening.
@@ -944,7 +972,8 @@ TEST_F(RiskWindowsOnScreen, PrintedPagesCarryTheTotalsFirstAndEveryRowOnce) {
       const CString totalText = view.TotalCellText(w.summed);
       std::optional<int> totalTop;
       for (const TextHit& hit : page.AllTexts()) {
-        if (hit.text == totalText) totalTop = std::min(totalTop.value_or(hit.rect.top), hit.rect.top);
+        if (hit.text == totalText)
+          totalTop = std::min(totalTop.value_or(hit.rect.top), hit.rect.top);
       }
       if (p == 0) {
         EXPECT_TRUE(totalTop.has_value()) << "the totals on page 1";

@@ -44,28 +44,41 @@ class CLineOrderSource final : public hotkeys::CHotKeyOrderWindow {
                                    : CString();
   }
   CString DefaultAccount(const CString& dest) override {
-    return hotkeys::SymbolAccount(m_global, Quote().Sym, dest, Quote().Instrument);
+    const CQuoteInfo* quote = Quote();
+    return quote ? hotkeys::SymbolAccount(m_global, quote->Sym, dest, quote->Instrument)
+                 : CString();
   }
   char DefaultTif(const CString& dest) override {
+    const CQuoteInfo* quote = Quote();
+    if (!quote) return 0;
     return TifStringToCode(
-        TrimmedLineText(m_global.GetDestInfoTif(dest, Quote().Instrument)).GetString());
+        TrimmedLineText(m_global.GetDestInfoTif(dest, quote->Instrument)).GetString());
   }
   std::optional<hotkeys::SDefaultPrice> DefaultPrice(char side) override {
-    return hotkeys::TraderDefaultPrice(m_global, side, Quote());
+    const CQuoteInfo* quote = Quote();
+    if (!quote) return std::nullopt;
+    return hotkeys::TraderDefaultPrice(m_global, side, *quote);
   }
   int DefaultQuantity(char side, int position) override {
-    if (!m_window.defaultQuantity) return 0;
+    const CQuoteInfo* quote = Quote();
+    if (!m_window.defaultQuantity || !quote) return 0;
     return m_window.defaultQuantity(OrderSymbol(), OrvGuiOrderSideCodeToString(side), position,
-                                    Quote().Instrument);
+                                    quote->Instrument);
   }
   int Position(const CString& account) override {
     if (m_line->position) return *m_line->position;
-    return m_global.Cache.Positions().GetPosition(Quote().Sym, account, Quote().Instrument, true);
+    const CQuoteInfo* quote = Quote();
+    return quote ? m_global.Cache.Positions().GetPosition(quote->Sym, account, quote->Instrument,
+                                                          true)
+                 : 0;
   }
   double EvalPrice(const CString& keyword, double offset) override {
     return m_global.EvalPriceKeyword(keyword, offset, m_line->quote.get());
   }
   bool Check(COrderMsg& order) override {
+    // A repeated key's next order is built after the last one's questions: its line's quote may
+    // have gone meanwhile, and the order is then refused rather than built from nothing.
+    if (!Quote()) return Refused(kTextLineNoQuote, nullptr), false;
     const UINT failed = hotkeys::CheckHotKeyOrder(m_global, order).text;
     if (failed == 0) return true;
     Refused(failed, &order);
@@ -89,11 +102,14 @@ class CLineOrderSource final : public hotkeys::CHotKeyOrderWindow {
   }
 
   CString OrderSymbol() const {
-    return m_line->orderSymbol.IsEmpty() ? m_line->quote->Sym : m_line->orderSymbol;
+    if (!m_line->orderSymbol.IsEmpty()) return m_line->orderSymbol;
+    const CQuoteInfo* quote = Quote();
+    return quote ? quote->Sym : m_line->symbol;
   }
 
  private:
-  const CQuoteInfo& Quote() const { return *m_line->quote; }
+  // The line's quote record, or null once it is gone.
+  const CQuoteInfo* Quote() const { return m_line ? m_line->quote.get() : nullptr; }
 
   CGlobal& m_global;
   const hotkeys::SHotKeyLine* m_line;

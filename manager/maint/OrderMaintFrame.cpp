@@ -73,7 +73,7 @@ void COrderMaintFrame::SendRecordRequest(int recordNumber) {
 void COrderMaintFrame::OnReplyMsg(CBaseMsg* msg) {
   if (!msg) return;
   const auto warn = [this](const CString& text, const CString& caption) {
-    XMessageBox(GetSafeHwnd(), text, caption, MB_OK | MB_ICONWARNING, nullptr);
+    ShowServerReplyBox(this, text, caption, MB_OK | MB_ICONWARNING);
   };
   switch (msg->MsgType) {
     case MsgTypes::StationListRplyMsg:

@@ -6,6 +6,8 @@
 //
 // Everything here runs on the GUI thread.
 
+#include <functional>
+
 #include "platform/base/String.h"
 
 class CAcctItem;
@@ -195,6 +197,13 @@ class COrderServiceHost {
   // server returns the orders it refuses, so that the program is not left waiting for it.
   virtual void ReturnToProgram(CMsgSubscriber* /*program*/, const COrderMsg& /*order*/,
                                const CString& /*text*/) {}
+  // Runs `ask`, a question a server's returned order raises, unless another such question is
+  // open: it is then declined (and `text` logged), as a server can return orders without end
+  // and each question would open inside the last. True when `ask` ran.
+  virtual bool AskForServer(const std::function<void()>& ask, const CString& /*text*/) {
+    ask();
+    return true;
+  }
   // The exchange-rules confirmation of an order the server returned; 1 (OK) sends it again.
   virtual int RunServerRuleDialog(CMsgSubscriber* /*program*/, CBaseFrame* /*window*/,
                                   const COrderMsg& /*order*/) {

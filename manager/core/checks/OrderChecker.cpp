@@ -703,9 +703,13 @@ bool COrderChecker::AnswerReturnedOrder(COrderMsg* order, CMsgSubscriber* progra
       m_host.BringToFront(StillOpen(window));
     }
   };
+  // A question the trader cannot answer now leaves the order refused, as if declined.
+  const CString asked = "Returned order " + order->Sym + " " + order->GetRejectReasonString();
   if (order->IsRejectReason(MsgRejectReasons::NxRules)) {
     if (program == nullptr && window == nullptr) return true;
-    const int answer = m_host.RunServerRuleDialog(program, window, *order);
+    int answer = 0;
+    m_host.AskForServer([&] { answer = m_host.RunServerRuleDialog(program, window, *order); },
+                        asked);
     released();
     if (answer == kIdOk) {
       order->RemoveReason(MsgReasons::CheckNxRules);
@@ -716,7 +720,10 @@ bool COrderChecker::AnswerReturnedOrder(COrderMsg* order, CMsgSubscriber* progra
   if (order->IsRejectReason(MsgRejectReasons::Nx30SecRule)) {
     const COrderUpdateItem* earlier = m_cache.FindRecentDuplicateOrder(order);
     if (earlier == nullptr || (program == nullptr && window == nullptr)) return true;
-    const int answer = m_host.RunThirtySecondDialog(program, window, *order, earlier->OrderTime);
+    const CString startTime = earlier->OrderTime;
+    int answer = 0;
+    m_host.AskForServer(
+        [&] { answer = m_host.RunThirtySecondDialog(program, window, *order, startTime); }, asked);
     released();
     if (answer == kSendWithoutRule) order->RemoveReason(MsgReasons::CheckNx30SecRule);
     if (answer == kSendAsItIs || answer == kSendWithoutRule) sendAgain();
@@ -725,7 +732,9 @@ bool COrderChecker::AnswerReturnedOrder(COrderMsg* order, CMsgSubscriber* progra
   const CStationCfg* station = m_host.GetStation();
   if (order->IsRejectReason(MsgRejectReasons::HardToBorrow) && order->LocateBroker.IsEmpty() &&
       station && (station->Features2 & kRightLocateOverride)) {
-    if (m_cache.ConfirmOrder(order, program, window) >= 0) sendAgain();
+    int confirmed = -1;
+    m_host.AskForServer([&] { confirmed = m_cache.ConfirmOrder(order, program, window); }, asked);
+    if (confirmed >= 0) sendAgain();
     return true;
   }
   return false;

@@ -137,6 +137,6 @@ void CEtbReloadDlg::OnReload() {
 
 void CEtbReloadDlg::TakeReply(CBaseMsg& message) {
   if (TakeListNames(message)) return;
-  XMessageBox(GetSafeHwnd(), static_cast<CHtbMaintRplyMsg&>(message).Text,
-              LoadResText(kTextReloadCaption), MB_OK | MB_ICONINFORMATION, nullptr);
+  ShowServerReplyBox(this, static_cast<CHtbMaintRplyMsg&>(message).Text,
+                     LoadResText(kTextReloadCaption), MB_OK | MB_ICONINFORMATION);
 }

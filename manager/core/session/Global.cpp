@@ -217,9 +217,27 @@ void CGlobal::PostExit(bool confirm) {
 CString CGlobal::GetAppTitle() const { return LoadResText(kTextAppTitle); }
 
 void CGlobal::ShowServerMessage(const CString& text, const CString& caption, UINT type) {
+  ShowServerMessage(nullptr, text, caption, type);
+}
+
+void CGlobal::ShowServerMessage(CWnd* owner, const CString& text, const CString& caption,
+                                UINT type) {
+  // The box may wait its turn: the owner is named by its handle, which outlives nothing.
+  const HWND ownerHwnd = owner ? owner->GetSafeHwnd() : nullptr;
   m_serverModals.Run(
-      [this, text, caption, type] { XMessageBox(GetMainWnd(), text, caption, type, nullptr); },
+      [this, ownerHwnd, text, caption, type] {
+        const HWND shownOver = ownerHwnd && ::IsWindow(ownerHwnd) ? ownerHwnd : GetMainWnd();
+        XMessageBox(shownOver, text, caption, type, nullptr);
+      },
       caption + ": " + text);
+}
+
+void ShowServerReplyBox(CWnd* owner, const CString& text, const CString& caption, UINT type) {
+  if (HasGlobal()) {
+    TheGlobal().ShowServerMessage(owner, text, caption, type);
+  } else {
+    XMessageBox(owner ? owner->GetSafeHwnd() : nullptr, text, caption, type, nullptr);
+  }
 }
 
 void CGlobal::LogUnshownServerMessage(const CString& text) { WriteLog("Not shown: " + text); }

@@ -530,6 +530,9 @@ class CGlobal : public CSettingsHost,
   CServerModals& ServerModals() { return m_serverModals; }
   // A message box over the main window that a server's message asks for, through ServerModals.
   void ShowServerMessage(const CString& text, const CString& caption, UINT type);
+  // The same over `owner` (the window the server's reply reached), or over the main window when
+  // `owner` is gone by the box's turn.
+  void ShowServerMessage(CWnd* owner, const CString& text, const CString& caption, UINT type);
   // A quote server identified itself: its name, address and provider; it is in service.
   void OnQuoteServerIdentified(CSocketThread* connection, const CIdentifyMsg& identify);
   bool IsQuoteServerIdentified() const { return m_quoteIdentified; }
@@ -1070,3 +1073,6 @@ class CGlobal : public CSettingsHost,
 // The live central object. Only while one exists (HasGlobal).
 CGlobal& TheGlobal();
 bool HasGlobal();
+// A box a server's reply asks for over `owner`: through the session's ServerModals when there
+// is a session, at once otherwise.
+void ShowServerReplyBox(CWnd* owner, const CString& text, const CString& caption, UINT type);

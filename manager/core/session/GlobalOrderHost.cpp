@@ -225,15 +225,21 @@ void CGlobalOrderHost::ReturnToProgram(CMsgSubscriber* program, const COrderMsg&
 }
 
 void CGlobalOrderHost::ReportSwipeEnd(int requester, const CString& text, const CString& summary) {
-  for (const auto& client : m_global.GetLocalClients()) {
-    if (requester != 0 && static_cast<int>(client->ThreadId) == requester) {
-      ShowOrderReport(client.get(), nullptr, text, summary, m_global.GetAppTitle());
-      return;
-    }
-  }
-  if (CBaseFrame* frame = m_global.FindFrameByWireId(requester)) {
-    ShowOrderReport(nullptr, frame, text, summary, m_global.GetAppTitle());
-  }
+  // The server's message opens a modal report: one at a time, the requester found at its turn.
+  const CString caption = m_global.GetAppTitle();
+  m_global.ServerModals().Run(
+      [this, requester, text, summary, caption] {
+        for (const auto& client : m_global.GetLocalClients()) {
+          if (requester != 0 && static_cast<int>(client->ThreadId) == requester) {
+            ShowOrderReport(client.get(), nullptr, text, summary, caption);
+            return;
+          }
+        }
+        if (CBaseFrame* frame = m_global.FindFrameByWireId(requester)) {
+          ShowOrderReport(nullptr, frame, text, summary, caption);
+        }
+      },
+      caption + ": " + summary + " " + text);
 }
 
 void CGlobalOrderHost::SendOrder(COrderMsg& order, CBaseFrame* window, CQuoteInfo* quote) {
@@ -336,6 +342,10 @@ void CGlobalOrderHost::BroadcastOrderUpdate(const COrderUpdateItem& order, char 
   CString frame;
   if (msg.OrvEncode(frame)) msg.SetRawMsg(std::string_view(frame.GetString(), frame.GetLength()));
   m_global.BroadcastRawToKind(&msg, kOrderMonitorKind, nullptr, 0);
+}
+
+bool CGlobalOrderHost::AskForServer(const std::function<void()>& ask, const CString& text) {
+  return m_global.ServerModals().RunNowOrDecline(ask, text);
 }
 
 int CGlobalOrderHost::RunServerRuleDialog(CMsgSubscriber* program, CBaseFrame* window,

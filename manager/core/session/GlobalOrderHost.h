@@ -72,6 +72,7 @@ class CGlobalOrderHost : public COrderServiceHost {
   void RaiseOrderRiskLimit(CMsgSubscriber* program, CBaseFrame* window, const COrderMsg& order,
                            const CAcctItem& acct, const CString& text, const CString& summary,
                            const CString& caption, int kind, bool refuse);
+  bool AskForServer(const std::function<void()>& ask, const CString& text) override;
   int RunServerRuleDialog(CMsgSubscriber* program, CBaseFrame* window,
                           const COrderMsg& order) override;
   int RunThirtySecondDialog(CMsgSubscriber* program, CBaseFrame* window, const COrderMsg& order,

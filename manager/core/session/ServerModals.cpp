@@ -29,6 +29,15 @@ void CServerModals::Run(Show show, const CString& text) {
   m_showing = false;
 }
 
+bool CServerModals::RunNowOrDecline(const Show& show, const CString& text) {
+  if (m_showing) {
+    if (m_log) m_log(text);
+    return false;
+  }
+  Run(show, text);
+  return true;
+}
+
 void CServerModals::Clear() {
   m_waiting.clear();
   m_notShown = 0;

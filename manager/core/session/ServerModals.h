@@ -22,6 +22,9 @@ class CServerModals {
   // Shows now, or after the window being shown, and those before it, are answered. `text`
   // says what the window would have said, for the log when it cannot be shown.
   void Run(Show show, const CString& text);
+  // Shows now a window whose answer is needed at once (a question); while another is shown it
+  // is declined instead, its text logged. True when it was shown.
+  bool RunNowOrDecline(const Show& show, const CString& text);
   // Drops whatever waits (the session is ending).
   void Clear();
   bool IsShowing() const { return m_showing; }

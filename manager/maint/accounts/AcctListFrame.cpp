@@ -100,8 +100,9 @@ void CAcctListFrame::OnReplyMsg(CBaseMsg* msg) {
     case MsgTypes::AcctMaintRplyMsg:
       // An accepted change comes back as an account update; only a refusal is told.
       if (!msg->GetRejectReasonString().IsEmpty()) {
-        XMessageBox(GetSafeHwnd(), LoadResText(kTextChangeRefused) + msg->GetRejectReasonString(),
-                    LoadResText(kTextAcctMaintCaption), MB_OK | MB_ICONWARNING, nullptr);
+        TheGlobal().ShowServerMessage(
+            this, LoadResText(kTextChangeRefused) + msg->GetRejectReasonString(),
+            LoadResText(kTextAcctMaintCaption), MB_OK | MB_ICONWARNING);
       }
       break;
     case MsgTypes::CommListRplyMsg: {

@@ -261,8 +261,8 @@ void CMailMsgFrame::OnReplyMsg(CBaseMsg* msg) {
   if (!msg) return;
   if (msg->MsgType == MsgTypes::MailListRqstMsg) {
     // Returned unanswered: the in-box keeps what it shows and live mail stays held back.
-    XMessageBox(GetSafeHwnd(), LoadResText(kTextMailListRefused), LoadResText(kTextMessenger),
-                MB_OK | MB_ICONWARNING, nullptr);
+    ShowServerReplyBox(this, LoadResText(kTextMailListRefused), LoadResText(kTextMessenger),
+                       MB_OK | MB_ICONWARNING);
     return;
   }
   if (msg->MsgType == MsgTypes::MailListRplyMsg) {

@@ -523,8 +523,8 @@ void CChartView::OnChartReply(CChartRplyMsg& reply) {
     if (!FillTimeText(bar->BarTime, remembered) && badTime.IsEmpty()) badTime = bar->BarTime;
   }
   if (!badTime.IsEmpty()) {
-    XMessageBox(GetSafeHwnd(), badTime.TrimRight('0').GetString(), LoadResText(kTextChartCaption),
-                MB_OK | MB_ICONWARNING, nullptr);
+    ShowServerReplyBox(this, badTime.TrimRight('0').GetString(), LoadResText(kTextChartCaption),
+                       MB_OK | MB_ICONWARNING);
   }
 
   int added = 0;

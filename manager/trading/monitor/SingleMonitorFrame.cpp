@@ -457,12 +457,12 @@ void CSingleMonitorFrame::OnReplyMsg(CBaseMsg* msg) {
       if (msg->Reasons.empty()) break;
       [[fallthrough]];
     case MsgTypes::TradeMaintRqstMsg:
-      XMessageBox(GetSafeHwnd(), LoadResText(kTextTradeChangeReturned), caption,
-                  MB_OK | MB_ICONWARNING, nullptr);
+      ShowServerReplyBox(this, LoadResText(kTextTradeChangeReturned), caption,
+                         MB_OK | MB_ICONWARNING);
       break;
     case MsgTypes::TradeAllocRqstMsg:
-      XMessageBox(GetSafeHwnd(), ReturnedAllocationText(msg), LoadResText(kTextAllocReturned),
-                  MB_OK | MB_ICONERROR, nullptr);
+      ShowServerReplyBox(this, ReturnedAllocationText(msg), LoadResText(kTextAllocReturned),
+                         MB_OK | MB_ICONERROR);
       break;
     default:
       break;

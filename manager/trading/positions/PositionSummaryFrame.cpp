@@ -522,9 +522,8 @@ void CPositionSummaryFrame::OnUpdateMsg(CBaseMsg* msg, void* context) {
 
 void CPositionSummaryFrame::OnReplyMsg(CBaseMsg* msg) {
   if (!msg) return;
-  const HWND owner = GetSafeHwnd();
-  auto warn = [owner](const CString& text, UINT caption, UINT icon) {
-    XMessageBox(owner, text, LoadResText(caption), MB_OK | icon, nullptr);
+  auto warn = [this](const CString& text, UINT caption, UINT icon) {
+    ShowServerReplyBox(this, text, LoadResText(caption), MB_OK | icon);
   };
   switch (msg->MsgType) {
     case MsgTypes::QuoteRplyMsg:

@@ -845,7 +845,8 @@ TEST_F(OrderRules, ReturnedOrdersAreAnsweredOnlyOverARequester) {
     int thirtyAnswer;
     bool answered;
     int resent;
-    bool withoutCheck;  // the rule's check reason is gone from what went again
+    bool withoutCheck;          // the rule's check reason is gone from what went again
+    bool questionOpen = false;  // another server question is open meanwhile
   } cases[] = {
       {"rules, yes", MsgRejectReasons::NxRules, true, 1, 0, true, 1, true},
       {"rules, no", MsgRejectReasons::NxRules, true, 2, 0, true, 0, false},
@@ -856,6 +857,13 @@ TEST_F(OrderRules, ReturnedOrdersAreAnsweredOnlyOverARequester) {
       {"thirty seconds, closed", MsgRejectReasons::Nx30SecRule, true, 0, 2, true, 0, false},
       {"hard to borrow, located", MsgRejectReasons::HardToBorrow, true, 0, 0, true, 1, false},
       {"a plain refusal", MsgRejectReasons::Unknown, true, 1, 100, false, 0, false},
+      // A server returning orders without end gets no question inside a question.
+      {"rules, while another is asked", MsgRejectReasons::NxRules, true, 1, 0, true, 0, false,
+       true},
+      {"thirty seconds, while another is asked", MsgRejectReasons::Nx30SecRule, true, 0, 100, true,
+       0, false, true},
+      {"hard to borrow, while another is asked", MsgRejectReasons::HardToBorrow, true, 0, 0, true,
+       0, false, true},
   };
   // The earlier like order the thirty-second rule points at.
   COrderUpdateItem* earlier = AddOpenOrder(1, "IBM", 'B');
@@ -869,6 +877,7 @@ TEST_F(OrderRules, ReturnedOrdersAreAnsweredOnlyOverARequester) {
     orderHost.ruleAnswer = c.ruleAnswer;
     orderHost.thirtySecondAnswer = c.thirtyAnswer;
     orderHost.thirtySecondStarts.clear();
+    orderHost.questionOpen = c.questionOpen;
     COrderMsg order = Order('B', 100);
     order.AddReason(MsgReasons::CheckNxRules);
     order.AddReason(MsgReasons::CheckNx30SecRule);

@@ -176,6 +176,12 @@ class TestOrderServiceHost : public COrderServiceHost {
   }
   void SignalReject() override { ++rejectSignals; }
   void BroadcastOrderUpdate(const COrderUpdateItem& order, char action) override;
+  // Another server question open: the next is declined.
+  bool AskForServer(const std::function<void()>& ask, const CString&) override {
+    if (questionOpen) return false;
+    ask();
+    return true;
+  }
   int RunServerRuleDialog(CMsgSubscriber*, CBaseFrame*, const COrderMsg&) override {
     ++serverRuleDialogs;
     return ruleAnswer;
@@ -186,6 +192,7 @@ class TestOrderServiceHost : public COrderServiceHost {
     return thirtySecondAnswer;
   }
   int serverRuleDialogs = 0;
+  bool questionOpen = false;
   std::vector<CString> thirtySecondStarts;
   int thirtySecondAnswer = 100;
 

@@ -78,3 +78,51 @@ TEST_F(ServerMessageFlood, NoticesBeyondTheOpenPopupsStackIntoTheNewest) {
   }
   EXPECT_EQ(static_cast<int>(m_global->ExeReports().OpenCount()), open);
 }
+
+// Replies that open a box over their window, one after another while the first is open: the
+// boxes come one at a time over that window, and a returned order's question asked meanwhile is
+// declined rather than opened inside the box.
+TEST_F(ServerMessageFlood, ReplyBoxesComeOneAtATimeAndNoQuestionOpensInsideThem) {
+  LogIn();
+  MainFrame();
+  CRecordingFrame window;
+  constexpr int kReplies = 100;
+  const int waiting = static_cast<int>(CServerModals::kMaxWaiting);
+  int depth = 0;
+  int deepest = 0;
+  int shown = 0;
+  bool first = true;
+  COrderMsg returned;
+  returned.Sym = "IBM";
+  returned.Side = 'B';
+  returned.Qty = 100;
+  returned.AddRejectReason(MsgRejectReasons::NxRules);
+  bool ruleDialogOpened = false;
+  m_dialogs.OnNextDialog([&](CWnd*) { ruleDialogOpened = true; });
+  for (int i = 0; i <= waiting + 1; ++i) {
+    m_dialogs.OnNextMessageBox([&](const MessageBoxRequest& box) {
+      deepest = std::max(deepest, ++depth);
+      ++shown;
+      if (std::exchange(first, false)) {
+        EXPECT_EQ(box.owner, window.GetSafeHwnd());
+        // The rest arrive while the first box is open, and the server returns an order.
+        for (int r = 1; r < kReplies; ++r) {
+          ShowServerReplyBox(&window, "Refused " + CString(std::to_string(r).c_str()), "Reply",
+                             MB_OK);
+        }
+        EXPECT_TRUE(m_global->OrderChecker.AnswerReturnedOrder(&returned, nullptr, &window));
+      }
+      --depth;
+      return IDOK;
+    });
+  }
+  ShowServerReplyBox(&window, "Refused 0", "Reply", MB_OK);
+  EXPECT_EQ(deepest, 1) << "a box opened inside another";
+  // The first, those that waited, and the count of those that could not.
+  EXPECT_EQ(shown, waiting + 2);
+  EXPECT_FALSE(ruleDialogOpened) << "a question opened inside a box";
+  EXPECT_EQ(LogLinesWith("Not shown: Reply: Refused"), kReplies - 1 - waiting);
+  EXPECT_EQ(LogLinesWith("Not shown: Returned order IBM"), 1);
+  EXPECT_FALSE(m_global->ServerModals().IsShowing());
+  m_dialogs.Reset();
+}

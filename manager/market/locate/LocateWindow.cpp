@@ -35,6 +35,7 @@ constexpr UINT kTextLocateRows = 3889;
 constexpr UINT kTextLocateExecuted = 5077;
 constexpr UINT kTextLocateEntryCaption = 2862;
 constexpr UINT kTextLocateNoSymbol = 8853;
+constexpr UINT kTextNotConnected = 6907;
 constexpr UINT kTextLocateCancelQuestion = 8850;
 constexpr UINT kTextLocateCancelCaption = 8851;
 constexpr UINT kTextLocateNothingSelected = 8852;
@@ -420,7 +421,11 @@ void CLocateFrame::SendLocate() {
   if (!HasGlobal()) return;
   CGlobal& global = TheGlobal();
   CDataSocket* main = global.GetMainConnection();
-  if (!main) return;
+  if (!main) {
+    XMessageBox(GetSafeHwnd(), LoadResText(kTextNotConnected), LoadResText(kTextLocateEntryCaption),
+                MB_OK | MB_ICONWARNING, nullptr);
+    return;
+  }
   const SLocateEntry entry = m_bar.ReadEntry();
   const auto& accounts = global.Cache.GetAccounts();
   const auto refusal = CheckLocateEntry(entry, [&](const CString& name) -> std::optional<int> {

@@ -188,7 +188,8 @@ constexpr TsColumn kTsColumns[] = {
     {kTsSymbolColumn, 2619, ColumnAlign::kLeft, 60, TsCells<kTsSymbolColumn>()},
     {kTsSharesColumn, 3756, ColumnAlign::kRight, 60, TsCells<kTsSharesColumn>()},
     {kTsAvgPriceColumn, 3757, ColumnAlign::kRight, 60, TsCells<kTsAvgPriceColumn>()},
-    {kTsAmountColumn, 3751, ColumnAlign::kRight, 60, TsCells<kTsAmountColumn>()},
+    // A day's amount of a busy account runs to millions.
+    {kTsAmountColumn, 3751, ColumnAlign::kRight, 96, TsCells<kTsAmountColumn>()},
     {kTsNameColumn, 3758, ColumnAlign::kRight, 0, TsCells<kTsNameColumn>()},
     {kTsTradeDateColumn, 3759, ColumnAlign::kLeft, 0, TsCells<kTsTradeDateColumn>()},
     {kTsSettleDateColumn, 8651, ColumnAlign::kLeft, 0, TsCells<kTsSettleDateColumn>()},
@@ -235,7 +236,7 @@ using TsTotalColumn = SColumn<STsTotalRow, STsContext>;
 constexpr TsTotalColumn kTsTotalColumns[] = {
     {kTsTotalLabel, 2723, ColumnAlign::kLeft, 80, {.text = &TsTotalTextOf<kTsTotalLabel>}},
     {kTsTotalShares, 3750, ColumnAlign::kRight, 80, {.text = &TsTotalTextOf<kTsTotalShares>}},
-    {kTsTotalAmount, 3751, ColumnAlign::kRight, 80, {.text = &TsTotalTextOf<kTsTotalAmount>}},
+    {kTsTotalAmount, 3751, ColumnAlign::kRight, 96, {.text = &TsTotalTextOf<kTsTotalAmount>}},
     {kTsTotalTickets, 7447, ColumnAlign::kRight, 0, {.text = &TsTotalTextOf<kTsTotalTickets>}},
 };
 

@@ -174,6 +174,9 @@ TEST_F(TradeSumOnScreen, SumsTheDaysFillsAndIsWorkedByHand) {
           << text.GetString();
     }
   }
+  // So does a day's amount in the millions.
+  EXPECT_LE(view.GetListCtrl().GetStringWidth("9,999,999.99") + 8,
+            view.GetListCtrl().GetColumnWidth(kTsAmountColumn));
   screen_input::Settle(*m_presenter);
   CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "tradesum.png");
 

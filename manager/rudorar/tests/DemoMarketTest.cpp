@@ -253,7 +253,9 @@ TEST_F(DemoMarket, TopTenListsRankTheSymbolsOfTheirMarket) {
     EXPECT_GE(records.size(), 3u);
     for (std::size_t i = 0; i < records.size(); ++i) {
       EXPECT_EQ(CCodeTexts::GetMarketText(records[i], false), m.exchange) << records[i]->Sym.Str();
-      if (i > 0) EXPECT_GE(records[i - 1]->Volume, records[i]->Volume);
+      if (i > 0) {
+        EXPECT_GE(records[i - 1]->Volume, records[i]->Volume);
+      }
     }
   }
   Shoot(*frame, "topten-nasdaq-active");
@@ -351,7 +353,9 @@ TEST_F(DemoMarket, TheScannersEventsAreTheDaysHighsAndLows) {
     // Made this morning, newest first.
     EXPECT_GE(row->timeText.Str(), "09:30:00");
     EXPECT_LE(row->timeText.Str(), "11:15:00");
-    if (line > 0) EXPECT_LE(row->timeText.Str(), rows.RowOfLine(line - 1)->timeText.Str());
+    if (line > 0) {
+      EXPECT_LE(row->timeText.Str(), rows.RowOfLine(line - 1)->timeText.Str());
+    }
     ++checked;
   }
   EXPECT_EQ(checked, 4) << "IBM's high, MSFT's low, AAPL's high and 52-week high";

@@ -412,13 +412,16 @@ TEST_F(DemoSupervisor, ALocateIsTypedInSentAndOffered) {
   ASSERT_NE(dests, nullptr);
   EXPECT_GT(accounts->GetCount(), 0) << "no account may borrow";
   EXPECT_GT(dests->GetCount(), 0) << "no destination takes locates";
-  // Sent with no symbol, the window says what is missing and sends nothing.
+  // Sent with a field missing, the window says which and sends nothing: the quantity first,
+  // then the symbol.
   const std::size_t unsent = m_orderServer->GetOrderMsgs().size();
-  m_dialogs.ExpectMessageBox(IDOK, LoadResText(8853));
-  ASSERT_TRUE(Click(bar.GetDlgItem(CLocateBar::kSend)->GetSafeHwnd()));
-  EXPECT_EQ(LastSaid(), LoadResText(8853).Str());
+  for (const UINT said : {2893u, 8853u}) {
+    m_dialogs.ExpectMessageBox(IDOK, LoadResText(said));
+    ASSERT_TRUE(Click(bar.GetDlgItem(CLocateBar::kSend)->GetSafeHwnd()));
+    EXPECT_EQ(LastSaid(), LoadResText(said).Str());
+    ASSERT_TRUE(ReplaceText(bar.GetDlgItem(kLocateQtyEdit)->GetSafeHwnd(), "300"));
+  }
   EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), unsent);
-  ASSERT_TRUE(ReplaceText(bar.GetDlgItem(kLocateQtyEdit)->GetSafeHwnd(), "300"));
   ASSERT_TRUE(ReplaceText(bar.Symbol().GetEdit().GetSafeHwnd(), "gme"));
   ShootAs(frame->GetSafeHwnd(), "locate");
   const std::size_t before = m_orderServer->GetOrderMsgs().size();

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "dovefeed/FeedLog.h"
 #include "dovefeed/QxCmdLineInfo.h"
@@ -117,4 +119,24 @@ TEST(FeedCommandLine, TakesItsOwnSwitchesAndLeavesTheRestToTheSharedOnes) {
   EXPECT_EQ(std::getenv(kFeedPasswordVariable), nullptr) << "nothing started later inherits it";
   EXPECT_FALSE(info.TakePasswordFromEnvironment());
   EXPECT_EQ(info.Password.Reveal(), "fromenv");
+}
+
+// A link in the log's place, to an outside file or to nothing, is neither written through nor
+// followed to make a file: nothing is logged.
+TEST_F(FeedLog, ALinkInTheLogsPlaceIsNeverWrittenThrough) {
+  const std::filesystem::path outside = m_folder.string() + "-outside";
+  std::ofstream(outside, std::ios::binary) << "not the feed's";
+  const std::filesystem::path nowhere = outside.string() + "-missing";
+  for (const std::filesystem::path& target : {outside, nowhere}) {
+    SCOPED_TRACE(target);
+    std::filesystem::remove(Path());
+    std::filesystem::create_symlink(target, Path());
+    CFeedLog log;
+    EXPECT_FALSE(log.Open(m_folder.string().c_str()));
+    log.Write("a record");
+  }
+  std::ifstream in(outside, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not the feed's");
+  EXPECT_FALSE(std::filesystem::exists(nowhere));
+  std::filesystem::remove(outside);
 }

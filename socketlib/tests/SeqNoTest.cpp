@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -99,6 +100,18 @@ TEST_F(SeqNoFile, ACopyTakesTheValueButNotTheFile) {
   copy = 50;
   EXPECT_EQ(Contents(), "0000000001");
   EXPECT_FALSE(copy.Write(3));
+}
+
+// A link in the file's place is never written through to a file outside its folder.
+TEST_F(SeqNoFile, ALinkOutOfTheFolderIsNeverWrittenThrough) {
+  const std::string outside = dir.Path() + "-outside";
+  std::ofstream(outside, std::ios::binary) << "not the program's";
+  std::filesystem::create_symlink(outside, path);
+  CSeqNo seq;
+  if (seq.Open(path.c_str(), 7)) seq.Write(8);
+  std::ifstream in(outside, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not the program's");
+  std::filesystem::remove(outside);
 }
 
 }  // namespace

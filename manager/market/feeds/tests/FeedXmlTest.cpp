@@ -1,18 +1,20 @@
 // Feed documents, feed dates and the two store files, under a time zone the test chooses.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "manager/market/feeds/FeedXml.h"
 #include "manager/market/feeds/RssFeedWindow.h"
 #include "manager/market/feeds/SeekingAlphaWindow.h"
+#include "testsupport/TempFolder.h"
 
 namespace {
 
@@ -63,16 +65,15 @@ TEST_F(FeedXml, TheReaderTakesTheDateAsLocalTimeAndKeepsItsZoneAsText) {
     const char* zone;
   };
   const OrvTime june10 = MakeLocalTime(2003, 6, 10, 4);
-  for (const SCase& c : {SCase{"Tue, 10 Jun 2003 04:00:00 GMT", true, "GMT"},
-                         SCase{"10 Jun 2003 04:00:00 GMT", true, "GMT"},
-                         SCase{"Tue, 10 June 2003 04:00:00 +0000", true, "+0000"},
-                         SCase{"Tue, 10 Jun 99 04:00:00 GMT", false, ""},
-                         SCase{"2003-06-10T04:00:00Z", false, ""},
-                         SCase{"Tue, 10 jun 2003 04:00:00 GMT", false, ""},
-                         SCase{"Tue, 32 Jun 2003 04:00:00 GMT", false, ""},
-                         SCase{"Tue, 10 Jun 2003 24:00:00 GMT", false, ""},
-                         SCase{"Tue, 10 Jun 2003 04:00:00", false, ""},
-                         SCase{"", false, ""}}) {
+  for (const SCase& c :
+       {SCase{"Tue, 10 Jun 2003 04:00:00 GMT", true, "GMT"},
+        SCase{"10 Jun 2003 04:00:00 GMT", true, "GMT"},
+        SCase{"Tue, 10 June 2003 04:00:00 +0000", true, "+0000"},
+        SCase{"Tue, 10 Jun 99 04:00:00 GMT", false, ""}, SCase{"2003-06-10T04:00:00Z", false, ""},
+        SCase{"Tue, 10 jun 2003 04:00:00 GMT", false, ""},
+        SCase{"Tue, 32 Jun 2003 04:00:00 GMT", false, ""},
+        SCase{"Tue, 10 Jun 2003 24:00:00 GMT", false, ""},
+        SCase{"Tue, 10 Jun 2003 04:00:00", false, ""}, SCase{"", false, ""}}) {
     OrvTime published = 1;
     CString zone;
     EXPECT_EQ(ParseReaderFeedDate(c.text, published, zone), c.parsed ? 0 : -1) << c.text;
@@ -82,7 +83,8 @@ TEST_F(FeedXml, TheReaderTakesTheDateAsLocalTimeAndKeepsItsZoneAsText) {
   // A date text of any length is scanned without harm.
   OrvTime published = 0;
   CString zone;
-  const std::string huge = std::string(100000, 'x') + ", 10 Jun 2003 04:00:00 " + std::string(5000, 'Z');
+  const std::string huge =
+      std::string(100000, 'x') + ", 10 Jun 2003 04:00:00 " + std::string(5000, 'Z');
   EXPECT_EQ(ParseReaderFeedDate(huge, published, zone), 0);
   EXPECT_EQ(zone.GetLength(), 5000);
 }
@@ -95,9 +97,9 @@ TEST_F(FeedXml, TheNewsServiceAppliesANumericZone) {
     int hour;
     int minute;
   };
-  for (const SCase& c : {SCase{"Tue, 10 Jun 2003 04:00:00 -0500", 10, 0},
-                         SCase{"Tue, 10 Jun 2003 04:00:00 GMT", 5, 0},
-                         SCase{"10 Jun 2003 04:00:00 +0530", 0, 0}}) {
+  for (const SCase& c :
+       {SCase{"Tue, 10 Jun 2003 04:00:00 -0500", 10, 0},
+        SCase{"Tue, 10 Jun 2003 04:00:00 GMT", 5, 0}, SCase{"10 Jun 2003 04:00:00 +0530", 0, 0}}) {
     OrvTime published = 0;
     ASSERT_EQ(ParseNewsFeedDate(c.text, published, now), 0) << c.text;
     const LocalTimeParts parts = ToLocalParts(published);
@@ -194,8 +196,9 @@ TEST_F(FeedXml, TheReaderStoreIsWrittenByteForByteAndReadBack) {
   CRssChannelMap channels;
   channels[kAllChannelsTitle] = std::make_unique<CRssChannel>(kAllChannelsTitle, "", "", "", "");
   auto feed = std::make_unique<CRssChannel>("Markets & more", "Desc", "http://f/", "", "");
-  feed->PutItem(std::make_unique<CRssFeedItem>("A <b>", "<p>x</p>", "http://f/a", "", "Tue, 10 Jun 2003 04:00:00 GMT",
-                                               0, "GMT", MakeLocalTime(2014, 6, 30), true, false));
+  feed->PutItem(std::make_unique<CRssFeedItem>("A <b>", "<p>x</p>", "http://f/a", "",
+                                               "Tue, 10 Jun 2003 04:00:00 GMT", 0, "GMT",
+                                               MakeLocalTime(2014, 6, 30), true, false));
   feed->PutItem(std::make_unique<CRssFeedItem>("", "", "http://f/b", "", "Tue", 0, "",
                                                MakeLocalTime(2014, 6, 29), true, true));
   feed->PutItem(std::make_unique<CRssFeedItem>("Old", "", "http://f/c", "", "", 0, "",
@@ -231,17 +234,20 @@ TEST_F(FeedXml, TheReaderStoreIsWrittenByteForByteAndReadBack) {
   EXPECT_EQ(a->published, MakeLocalTime(2003, 6, 10, 4));
   EXPECT_EQ(a->timeZone, "GMT");
   EXPECT_TRUE(back.FindItem("http://f/b")->deleted);
-  EXPECT_EQ(WriteFeedStore([&] {
-              CRssChannelMap again;
-              for (const auto& c : load.channels) {
-                auto copy = std::make_unique<CRssChannel>(c->title, c->description, c->link, "", "");
-                for (const auto& [link, item] : c->items) {
-                  copy->PutItem(std::make_unique<CRssFeedItem>(*item));
-                }
-                again[c->link] = std::move(copy);
-              }
-              return again;
-            }(), context),
+  EXPECT_EQ(WriteFeedStore(
+                [&] {
+                  CRssChannelMap again;
+                  for (const auto& c : load.channels) {
+                    auto copy =
+                        std::make_unique<CRssChannel>(c->title, c->description, c->link, "", "");
+                    for (const auto& [link, item] : c->items) {
+                      copy->PutItem(std::make_unique<CRssFeedItem>(*item));
+                    }
+                    again[c->link] = std::move(copy);
+                  }
+                  return again;
+                }(),
+                context),
             bytes);
 }
 
@@ -295,19 +301,20 @@ TEST_F(FeedXml, TheNewsStoreKeepsSymbolsAndAuthorsAndLoadsOnlyItsFirstChannel) {
   copy->PutItem(std::make_unique<CRssFeedItem>(*first));
   copy->PutItem(std::make_unique<CRssFeedItem>(*channel.FindItem("l2")));
   map["http://own/"] = std::move(copy);
-  EXPECT_EQ(WriteFeedStore(map, context),
-            "<rss xmlns:sa=\"" + std::string(kNewsServiceNamespace) + "\" xmlns:content=\"" +
-                kFeedContentNamespace +
-                "\" version=\"2.0\">\n\t<channel>\n\t\t<title>Feed</title>\n\t\t<link>http://own/</link>"
-                "\n\t\t<description>D</description>"
-                "\n\t\t<item timeAdded=\"06/30/2014\" read=\"false\" deleted=\"false\">"
-                "\n\t\t\t<title>T</title>\n\t\t\t<description/>\n\t\t\t<link>l1</link>"
-                "\n\t\t\t<author>Ann</author>\n\t\t\t<pubDate>Tue, 10 Jun 2003 04:00:00 GMT</pubDate>"
-                "\n\t\t\t<sa:symbols>\n\t\t\t\t<sa:symbol>AAPL</sa:symbol>"
-                "\n\t\t\t\t<sa:symbol>MSFT</sa:symbol></sa:symbols></item>"
-                "\n\t\t<item timeAdded=\"06/30/2014\" read=\"true\" deleted=\"false\">"
-                "\n\t\t\t<title/>\n\t\t\t<description/>\n\t\t\t<link>l2</link>\n\t\t\t<author/>"
-                "\n\t\t\t<pubDate/>\n\t\t\t<sa:symbols/></item></channel>\n</rss>");
+  EXPECT_EQ(
+      WriteFeedStore(map, context),
+      "<rss xmlns:sa=\"" + std::string(kNewsServiceNamespace) + "\" xmlns:content=\"" +
+          kFeedContentNamespace +
+          "\" version=\"2.0\">\n\t<channel>\n\t\t<title>Feed</title>\n\t\t<link>http://own/</link>"
+          "\n\t\t<description>D</description>"
+          "\n\t\t<item timeAdded=\"06/30/2014\" read=\"false\" deleted=\"false\">"
+          "\n\t\t\t<title>T</title>\n\t\t\t<description/>\n\t\t\t<link>l1</link>"
+          "\n\t\t\t<author>Ann</author>\n\t\t\t<pubDate>Tue, 10 Jun 2003 04:00:00 GMT</pubDate>"
+          "\n\t\t\t<sa:symbols>\n\t\t\t\t<sa:symbol>AAPL</sa:symbol>"
+          "\n\t\t\t\t<sa:symbol>MSFT</sa:symbol></sa:symbols></item>"
+          "\n\t\t<item timeAdded=\"06/30/2014\" read=\"true\" deleted=\"false\">"
+          "\n\t\t\t<title/>\n\t\t\t<description/>\n\t\t\t<link>l2</link>\n\t\t\t<author/>"
+          "\n\t\t\t<pubDate/>\n\t\t\t<sa:symbols/></item></channel>\n</rss>");
 }
 
 TEST_F(FeedXml, LongTextsAreKeptWhole) {
@@ -352,7 +359,8 @@ TEST_F(FeedXml, AStoreThatDoesNotLoadCompletelyIsKeptBesideItself) {
   std::ofstream(path, std::ios::trunc) << "garbage";
   EXPECT_TRUE(LoadFeedStoreFile(path, Context(FeedFamily::Reader)).incomplete);
   EXPECT_TRUE(std::filesystem::exists(path + ".unread-2"));
-  const SFeedStoreLoad none = LoadFeedStoreFile((folder / "none.xml").string(), Context(FeedFamily::Reader));
+  const SFeedStoreLoad none =
+      LoadFeedStoreFile((folder / "none.xml").string(), Context(FeedFamily::Reader));
   EXPECT_FALSE(none.incomplete);
   EXPECT_TRUE(none.channels.empty());
   std::filesystem::remove_all(folder);
@@ -368,14 +376,12 @@ TEST_F(FeedXml, TheDateColumnsFollowTheLocalesDateOrderAndClock) {
     const char* format;
     Order order;
   };
-  for (const SFormat& c : {SFormat{"%m/%d/%y", Order::MonthDayYear},
-                           SFormat{"%d.%m.%Y", Order::DayMonthYear},
-                           SFormat{"%d/%m/%Y", Order::DayMonthYear},
-                           SFormat{"%Y-%m-%d", Order::YearMonthDay},
-                           SFormat{"%Y/%d/%m", Order::YearDayMonth},
-                           SFormat{"%D", Order::MonthDayYear}, SFormat{"%F", Order::YearMonthDay},
-                           SFormat{"%e %B %Ey", Order::DayMonthYear},
-                           SFormat{"%A", Order::None}, SFormat{"", Order::None}}) {
+  for (const SFormat& c :
+       {SFormat{"%m/%d/%y", Order::MonthDayYear}, SFormat{"%d.%m.%Y", Order::DayMonthYear},
+        SFormat{"%d/%m/%Y", Order::DayMonthYear}, SFormat{"%Y-%m-%d", Order::YearMonthDay},
+        SFormat{"%Y/%d/%m", Order::YearDayMonth}, SFormat{"%D", Order::MonthDayYear},
+        SFormat{"%F", Order::YearMonthDay}, SFormat{"%e %B %Ey", Order::DayMonthYear},
+        SFormat{"%A", Order::None}, SFormat{"", Order::None}}) {
     EXPECT_EQ(DateOrderOfFormat(c.format), c.order) << c.format;
   }
 
@@ -386,10 +392,10 @@ TEST_F(FeedXml, TheDateColumnsFollowTheLocalesDateOrderAndClock) {
     Order order;
     const char* date;
   };
-  for (const SText& c : {SText{Order::DayMonthYear, "03/06/2014"},
-                         SText{Order::MonthDayYear, "06/03/2014"},
-                         SText{Order::YearMonthDay, "2014/06/03"},
-                         SText{Order::YearDayMonth, "2014/03/06"}, SText{Order::None, "06/03/2014"}}) {
+  for (const SText& c :
+       {SText{Order::DayMonthYear, "03/06/2014"}, SText{Order::MonthDayYear, "06/03/2014"},
+        SText{Order::YearMonthDay, "2014/06/03"}, SText{Order::YearDayMonth, "2014/03/06"},
+        SText{Order::None, "06/03/2014"}}) {
     const SFeedLocale locale{c.order, false};
     EXPECT_EQ(CRssFeedListView::DateText(item, MakeLocalTime(2014, 7, 1, 12), locale), c.date);
     EXPECT_EQ(CSeekingAlphaListView::DateText(item, locale), CString(c.date) + " 16:05 ");
@@ -397,12 +403,27 @@ TEST_F(FeedXml, TheDateColumnsFollowTheLocalesDateOrderAndClock) {
   // On the item's day of the month the reader shows the time, in the locale's clock.
   const OrvTime sameDay = MakeLocalTime(2014, 7, 3, 9);
   EXPECT_EQ(CRssFeedListView::DateText(item, sameDay, {Order::DayMonthYear, false}), "16:05 GMT");
-  EXPECT_EQ(CRssFeedListView::DateText(item, sameDay, {Order::DayMonthYear, true}),
-            "04:05 PM GMT");
+  EXPECT_EQ(CRssFeedListView::DateText(item, sameDay, {Order::DayMonthYear, true}), "04:05 PM GMT");
   item.published = MakeLocalTime(2014, 6, 3, 0, 30);
   EXPECT_EQ(CRssFeedListView::DateText(item, sameDay, {Order::None, true}), "12:30 AM GMT");
   item.published = MakeLocalTime(2014, 6, 3, 12, 0);
   EXPECT_EQ(CRssFeedListView::DateText(item, sameDay, {Order::None, true}), "12:00 PM GMT");
+}
+
+// A link in the store's place is replaced by the store, never written through to its target.
+TEST_F(FeedXml, AStoreSavedOverALinkLeavesTheLinksTargetAlone) {
+  CTempFolder folder("orv-feed-store-link");
+  ASSERT_FALSE(folder.Path().empty());
+  const std::string outside = folder.Path() + "-outside";
+  std::ofstream(outside, std::ios::binary) << "not the station's";
+  const std::string store = folder.Path() + "/feeds.xml";
+  std::filesystem::create_symlink(outside, store);
+  CRssChannelMap channels;
+  channels["http://f/"] = std::make_unique<CRssChannel>("Markets", "", "http://f/", "", "");
+  SaveFeedStoreFile(store, channels, Context(FeedFamily::Reader));
+  std::ifstream in(outside, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not the station's");
+  std::filesystem::remove(outside);
 }
 
 }  // namespace

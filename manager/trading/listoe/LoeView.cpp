@@ -1296,7 +1296,8 @@ void CLoeView::LoadOrders() {
   for (int i = 1; i <= count; ++i) {
     CString key;
     key.Format("Order%d", i);
-    const CString text = keys.Text(key).Left(CStagedOrder::kMaxTextLength);
+    // A hand-edited file may hold a longer row: cut at a whole character.
+    const CString text = keys.Text(key).LeftWhole(CStagedOrder::kMaxTextLength);
     if (text.IsEmpty()) continue;
     CStagedOrder order;
     LoeRowFromKeyText(text, order);

@@ -1,5 +1,6 @@
 #include "msglib/core/QuoteMsg.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -92,8 +93,15 @@ struct SStraightReader {
   [[gnu::always_inline]] bool Price32(double& price, SPriceScale scale) {
     return Price(price, scale, true);
   }
+  // A length byte and that many bytes (DecodeShortString), inline: a quote's symbol is one, and
+  // the call and its reader's copy cost as much as the copy of a few bytes.
   [[gnu::always_inline]] bool ShortText(CString& text) {
-    return Off([&](CBinReader& r) { return CBinCode::DecodeShortString(r, text); });
+    if (pos == end) return false;
+    const std::size_t n = *pos;
+    if (static_cast<std::size_t>(end - pos) - 1 < n) return false;
+    AssignText(text.Str(), reinterpret_cast<const char*>(pos + 1), n);
+    pos += 1 + n;
+    return true;
   }
   [[gnu::always_inline]] bool Counted(BYTE* bytes, int capacity) {
     return Off([&](CBinReader& r) { return CBinCode::DecodeCountedBytes(r, bytes, capacity); });
@@ -208,12 +216,56 @@ struct SBitmapFields {
 // needs no count of bytes kept.
 struct SFrame2Fields {
   std::uint64_t bits;
-  [[gnu::always_inline]] bool Has(int field) const {
-    return (bits >> (8 * (field / 7) + 6 - field % 7)) & 1;
+  static constexpr int Bit(int field) { return 8 * (field / 7) + 6 - field % 7; }
+  // The bits of fields `first` to `last`.
+  static constexpr std::uint64_t Span(int first, int last) {
+    std::uint64_t span = 0;
+    for (int field = first; field <= last; ++field) span |= std::uint64_t{1} << Bit(field);
+    return span;
   }
+  [[gnu::always_inline]] bool Has(int field) const { return (bits >> Bit(field)) & 1; }
+  // One test for a stretch of fields that almost no feed sets (a Span), rather than one each.
+  [[gnu::always_inline]] bool Any(std::uint64_t span) const { return (bits & span) != 0; }
   // The last byte's fields are set by almost no feed: one test for all seven.
   [[gnu::always_inline]] bool AnyRare() const { return (bits & 0x7F0000000000) != 0; }
 };
+// The stretches almost no feed sets: the market letter and kind when they differ from the
+// object name's, the traded value, condition and a symbol other than the name's, and the extra
+// fields on either side of the open price.
+constexpr std::uint64_t kFrame2OwnLetterAndKind = SFrame2Fields::Span(12, 13);
+constexpr std::uint64_t kFrame2ValueConditionSym = SFrame2Fields::Span(18, 20);
+constexpr std::uint64_t kFrame2ExtraBeforeOpen = SFrame2Fields::Span(23, 28);
+constexpr std::uint64_t kFrame2ExtraAfterOpen = SFrame2Fields::Span(30, 34);
+static_assert(SFrame2Fields::Span(35, 41) == 0x7F0000000000);
+
+// The "2" bitmap as DecodeStopBitBytes keeps it in `bitmap` (the bytes of its stop-bit run up
+// to six, bit 7 included, the rest clear), and the same bytes as one word in `bits`, taken from
+// the frame's bytes rather than read back from the member. False when the run does not end
+// within the frame.
+[[gnu::always_inline]] inline bool ReadBitmap2(SStraightReader& in, BYTE (&bitmap)[kBitmap2Bytes],
+                                               std::uint64_t& bits) {
+  static_assert(kBitmap2Bytes == 6);
+  if (std::endian::native == std::endian::little && in.end - in.pos >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, in.pos, sizeof word);
+    if (const std::uint64_t stops = word & 0x808080808080ull) {
+      const int kept = std::countr_zero(stops) / 8 + 1;
+      bits = word & ((std::uint64_t{1} << (8 * kept)) - 1);
+      std::memcpy(bitmap, &bits, kBitmap2Bytes);
+      in.pos += kept;
+      return true;
+    }
+  }
+  if (!in.Off([&](CBinReader& r) { return CBinCode::DecodeStopBitBytes(r, bitmap, 6) >= 0; })) {
+    return false;
+  }
+  std::uint32_t low;
+  std::uint16_t high;
+  std::memcpy(&low, bitmap, sizeof low);
+  std::memcpy(&high, bitmap + 4, sizeof high);
+  bits = low | std::uint64_t{high} << 32;
+  return true;
+}
 
 // Each phase of a "2" frame, in the order its fields travel; a phase stops at its first
 // failure, as every later field would fail too.
@@ -237,6 +289,7 @@ struct SFrame2Fields {
   }
   if (f.Has(10) && !in.Counted(q.Presence, 2)) return false;
   if (f.Has(11) && !in.Time(q.UpdateTime)) return false;
+  if (!f.Any(kFrame2OwnLetterAndKind)) return true;
   if (f.Has(12) && !in.Char(q.MarketLetter)) return false;
   if (f.Has(13) && !in.Char(q.QuoteKind)) return false;
   return true;
@@ -247,22 +300,27 @@ struct SFrame2Fields {
   if (f.Has(15) && !in.Price(q.LastPrice, scale)) return false;
   if (f.Has(16) && !in.Int(q.LastSize)) return false;
   if (f.Has(17) && !in.Int(q.Volume)) return false;
-  if (f.Has(18) && !in.Double(q.TradedValue)) return false;
-  if (f.Has(19) && !in.Int(q.ConditionCode)) return false;
-  if (f.Has(20) && !in.Text(q.Sym)) return false;
+  if (f.Any(kFrame2ValueConditionSym)) {
+    if (f.Has(18) && !in.Double(q.TradedValue)) return false;
+    if (f.Has(19) && !in.Int(q.ConditionCode)) return false;
+    if (f.Has(20) && !in.Text(q.Sym)) return false;
+  }
   if (f.Has(21) && !in.Price(q.HighPrice, scale)) return false;
   if (f.Has(22) && !in.Price(q.LowPrice, scale)) return false;
   return true;
 }
 [[gnu::always_inline]] inline bool ReadFrame2Extra(SStraightReader& in, SFrame2Fields f,
                                                    SPriceScale scale, CQuoteMsg& q) {
-  if (f.Has(23) && !in.UByte(q.Level)) return false;
-  if (f.Has(24) && !in.Int(q.NumberI5)) return false;
-  if (f.Has(25) && !in.Double(q.ValueD2)) return false;
-  if (f.Has(26) && !in.Double(q.ValueD3)) return false;
-  if (f.Has(27) && !in.Double(q.ValueD4)) return false;
-  if (f.Has(28) && !in.Int(q.AltLastSize)) return false;
+  if (f.Any(kFrame2ExtraBeforeOpen)) {
+    if (f.Has(23) && !in.UByte(q.Level)) return false;
+    if (f.Has(24) && !in.Int(q.NumberI5)) return false;
+    if (f.Has(25) && !in.Double(q.ValueD2)) return false;
+    if (f.Has(26) && !in.Double(q.ValueD3)) return false;
+    if (f.Has(27) && !in.Double(q.ValueD4)) return false;
+    if (f.Has(28) && !in.Int(q.AltLastSize)) return false;
+  }
   if (f.Has(29) && !in.Price(q.OpenPrice, scale)) return false;
+  if (!f.Any(kFrame2ExtraAfterOpen)) return true;
   if (f.Has(30) && !in.Int(q.NumberI7)) return false;
   if (f.Has(31) && !in.Text(q.TextS4)) return false;
   if (f.Has(32) && !in.Text(q.Country)) return false;
@@ -395,11 +453,17 @@ bool CQuoteMsg::DecodeBitmapText() {
   // skipped, a shorter one reads as clear beyond its end.
   BYTE maskBytes = 0;
   if (!in.Byte(maskBytes) || in.end - in.pos < maskBytes) return false;
-  const int kept = maskBytes < kTextMaskBytes ? maskBytes : kTextMaskBytes;
-  std::uint64_t mask = 0;
-  for (int i = 0; i < kept; ++i) mask |= std::uint64_t{in.pos[i]} << (8 * i);
-  in.pos += maskBytes;
   static_assert(kTextMaskBytes == 8);
+  std::uint64_t mask = 0;
+  if (std::endian::native == std::endian::little && maskBytes >= kTextMaskBytes) {
+    // The mask every encoder writes, eight bytes or more: one load (the lowest byte of a
+    // little-endian word is the first in memory).
+    std::memcpy(&mask, in.pos, sizeof mask);
+  } else {
+    const int kept = maskBytes < kTextMaskBytes ? maskBytes : kTextMaskBytes;
+    for (int i = 0; i < kept; ++i) mask |= std::uint64_t{in.pos[i]} << (8 * i);
+  }
+  in.pos += maskBytes;
   const SBitmapFields fields{mask};
   if (fields.Has(0) && !in.UByte(MarketCode)) return false;
   if (fields.Has(1) && !in.UByte(PriceDisplay)) return false;
@@ -501,15 +565,9 @@ bool CQuoteMsg::DecodeFrame2(bool takeKeyHashes) {
   if (!BodyInFrame()) return false;
   const BYTE* const body = reinterpret_cast<const BYTE*>(GetRawMsg()) + ParsePos;
   SStraightReader in{body, body + (GetRawLen() - ParsePos)};
-  if (!in.Off([&](CBinReader& r) { return CBinCode::DecodeStopBitBytes(r, Bitmap2, 6) >= 0; })) {
-    return false;
-  }
-  std::uint32_t low;
-  std::uint16_t high;
-  std::memcpy(&low, Bitmap2, sizeof low);
-  std::memcpy(&high, Bitmap2 + 4, sizeof high);
-  const SFrame2Fields fields{low | std::uint64_t{high} << 32};
-  static_assert(kBitmap2Bytes == 6);
+  std::uint64_t bits = 0;
+  if (!ReadBitmap2(in, Bitmap2, bits)) return false;
+  const SFrame2Fields fields{bits};
   const bool read = [&]() __attribute__((always_inline)) {
     if (fields.Has(0) && !in.UByte(MarketCode)) return false;
     if (fields.Has(1) && !in.UByte(PriceDisplay)) return false;

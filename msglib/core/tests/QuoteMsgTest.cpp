@@ -150,14 +150,22 @@ TEST(TickWord, UnknownTickKeepsItsBitsAndUnknownIndicatorClearsItsOwn) {
   EXPECT_EQ(back->TradeVsQuote, '3');
 }
 
-TEST(QuoteText, MaskLongerThanTheReaderKnowsIsSkipped) {
-  Bytes body = kExampleBody;
-  body[0] = 12;
-  body.insert(body.begin() + 9, {0xFF, 0xFF, 0xFF, 0xFF});  // a third word of unknown fields
-  auto q = Receive(QuoteTextFrame("273=1~3=ABC@Q~12=1~", body));
-  ASSERT_TRUE(q);
-  EXPECT_EQ(q->Sym, "ABC");
-  EXPECT_EQ(q->AskSize, 300);
+// A mask longer than the reader knows is skipped; a shorter one reads as clear beyond its end.
+TEST(QuoteText, MaskLongerOrShorterThanTheReaderKnowsReadsTheSameFields) {
+  Bytes longer = kExampleBody;
+  longer[0] = 12;
+  longer.insert(longer.begin() + 9, {0xFF, 0xFF, 0xFF, 0xFF});  // a third word of unknown fields
+  Bytes shorter = kExampleBody;
+  shorter[0] = 3;  // the example's fields are all within its first three bytes
+  shorter.erase(shorter.begin() + 4, shorter.begin() + 9);
+  for (const Bytes& body : {longer, shorter}) {
+    auto q = Receive(QuoteTextFrame("273=1~3=ABC@Q~12=1~", body));
+    ASSERT_TRUE(q) << body[0];
+    EXPECT_EQ(q->Sym, "ABC") << body[0];
+    EXPECT_EQ(q->AskSize, 300) << body[0];
+    EXPECT_EQ(q->UpdateTime, "093015") << body[0];
+    EXPECT_EQ(q->Presence[0], 0x06) << body[0];
+  }
 }
 
 TEST(QuoteText, BodyCutShortFailsWithoutReadingPastTheFrame) {

@@ -34,6 +34,7 @@
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
+#include "msglib/orders/OrderLegItem.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderTradeListMsgs.h"
 #include "msglib/orders/OrderUpdateMsg.h"
@@ -949,6 +950,112 @@ TEST_F(OrderServerTest, OnTheMarketOrdersRestUntilTheQuotesCrossThem) {
     }
     return rejected;
   }));
+}
+
+// A spread (a multi-leg option order) is kept as its parent and an order of each leg, filed under
+// the temporary id the station gave the leg and sharing the parent's batch; whatever ends the
+// parent ends its legs alike, and the station hears of each: filled at once, cancelled while it
+// rests, rejected where its market does not quote a leg.
+TEST_F(OrderServerTest, ASpreadsLegsEndAsItsParentDoes) {
+  CQuoteServer quotes(loop, nullptr, 0, false);
+  quotes.ServeOptions(true);
+  ASSERT_TRUE(quotes.Listen(0));
+  server.SetBook(COrderServer::DemoBook());
+  Login("trader1", "s3cret");
+  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 3; }));
+  const std::vector<CQuoteServer::SOptionSeriesEntry> series = CQuoteServer::OptionSeriesOf("IBM");
+  ASSERT_GE(series.size(), 2u);
+  // The status of the last update the station received of the option order `recordId`, 0 for
+  // none. A received message is read once: reading takes its frame.
+  std::map<int, int> heard;
+  std::size_t read = 0;
+  const auto heardStatus = [&](int recordId) {
+    for (; read < window.received.size(); ++read) {
+      if (window.received[read]->MsgType != MsgTypes::OptionsOrderUpdateMsg) continue;
+      COrderUpdateMsg update(window.received[read].get());
+      if (update.OrvDecode()) heard[update.RecordId] = update.Status;
+    }
+    const auto found = heard.find(recordId);
+    return found == heard.end() ? 0 : found->second;
+  };
+
+  enum class End { AtOnce, Cancelled, Unquoted };
+  const struct {
+    End end;
+    const char* name;
+    CString secondLeg;
+    OrderStatus status;
+  } cases[] = {
+      {End::AtOnce, "filled at once", series[1].sym, OrderStatus::Filled},
+      {End::Cancelled, "cancelled as it rests", series[1].sym, OrderStatus::Canceled},
+      {End::Unquoted, "a leg its market does not quote", "ZZZZQAC", OrderStatus::Rejected},
+  };
+  int spreads = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.end == End::Cancelled) server.SetFillAtOnce(false);
+    if (c.end == End::Unquoted) ASSERT_TRUE(server.RestOnMarket("127.0.0.1", quotes.GetPort()));
+    ++spreads;
+    COrderMsg order;
+    order.AddReason(MsgReasons::Create);
+    order.Acct = "DEMO1";
+    order.Sym = "IBM";
+    order.Instrument = 'O';
+    order.OrderFlags2 = COrderMsg::kFlag2ComplexOption;
+    order.Side = 'B';
+    order.Qty = 2;
+    order.PriceType = 1;
+    const CString legSyms[] = {series[0].sym, c.secondLeg};
+    CString tempIds[2];
+    for (int i = 0; i < 2; ++i) {
+      auto leg = std::make_unique<COrderLegItem>();
+      leg->LegInstrument = 'O';
+      leg->LegSym = legSyms[i];
+      leg->LegSide = i == 0 ? 'B' : 'S';
+      leg->LegRatioQty = 1;
+      leg->AskPrice = 2;
+      leg->BidPrice = 1;
+      tempIds[i].Format("L%d-%d", spreads, i);
+      leg->LegTempId = tempIds[i];
+      order.Legs.push_back(std::move(leg));
+    }
+    client->SetSourceInfo(&order);
+    const std::size_t kept = server.GetOrders().size();
+    ASSERT_TRUE(client->Send(&order));
+    ASSERT_TRUE(PumpUntil(loop, [&] { return server.GetOrders().size() == kept + 3; }));
+    const COrderUpdateItem& parent = *server.GetOrders()[kept];
+    const COrderUpdateItem* legs[] = {server.GetOrders()[kept + 1].get(),
+                                      server.GetOrders()[kept + 2].get()};
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(legs[i]->Sym, legSyms[i]);
+      EXPECT_EQ(legs[i]->TempId, tempIds[i]) << "the station files the leg under it";
+      EXPECT_EQ(legs[i]->BatchId, parent.BatchId);
+      EXPECT_EQ(legs[i]->Qty, 2);
+    }
+    if (c.end == End::Cancelled) {
+      ASSERT_TRUE(PumpUntil(loop, [&] { return heardStatus(legs[1]->RecordId) != 0; }));
+      EXPECT_EQ(parent.Status, OrderStatus::New) << "it rests";
+      EXPECT_EQ(legs[0]->Status, OrderStatus::New);
+      COrderMsg cancel;
+      cancel.AddReason(MsgReasons::Cancel);
+      cancel.Acct = "DEMO1";
+      cancel.Sym = "IBM";
+      cancel.Instrument = 'O';
+      cancel.RecordId = parent.RecordId;
+      client->SetSourceInfo(&cancel);
+      ASSERT_TRUE(client->Send(&cancel));
+    }
+    // The parent and both legs end alike, and the station hears each end.
+    const auto ended = [&] {
+      for (const COrderUpdateItem* item : {&parent, legs[0], legs[1]}) {
+        if (item->Status != c.status || heardStatus(item->RecordId) != c.status) return false;
+      }
+      return true;
+    };
+    ASSERT_TRUE(PumpUntil(loop, ended))
+        << "parent " << parent.Status << ", legs " << legs[0]->Status << " and " << legs[1]->Status;
+    for (const COrderUpdateItem* leg : legs) EXPECT_EQ(leg->LvsQty, 0);
+  }
 }
 
 TEST_F(OrderServerTest, TheBooksListsAreAnsweredFromItAndATestPushesAnything) {

@@ -85,31 +85,73 @@ class CheckedOrdersByHand : public WithTraderHands<DemoStation> {
   }
 };
 
-// A sending key of the ticket pressed while the symbol box names another symbol than the one
-// shown: the order is for the typed symbol and is priced and judged by that symbol's quote,
-// never by the shown one's.
-TEST_F(CheckedOrdersByHand, ATicketKeyForATypedSymbolTradesAtThatSymbolsOwnQuote) {
+// The symbol box names another symbol than the one shown, and the order leaves the ticket by a
+// sending key, by a click on Send, by Enter on Send or by the transmit key: whichever way, it is
+// an order for the typed symbol, priced and judged by that symbol's quote, never by the shown
+// one's.
+TEST_F(CheckedOrdersByHand, AnOrderForATypedSymbolTradesAtThatSymbolsOwnQuoteHoweverItLeaves) {
   ASSERT_TRUE(LogInWithOrdersResting());
   CHotKeyRow buy = BuyHotKeyRow("(Ask)");
   buy.KeyCode = VK_F2;
   ASSERT_TRUE(UseHotKeyRows(*m_global, {buy}));
-
-  CLevelOneFrame* ticket = OpenTicketOn("ibm");
-  ASSERT_NE(ticket, nullptr);
-  const double ibmAsk = ticket->GetRow().quoteInfo->AskPrice;
-  CLevelOneView& form = *ticket->GetView();
-  ASSERT_TRUE(ReplaceText(form.SymbolBox().GetSafeHwnd(), "msft"));
-  const std::size_t before = Received();
-  ASSERT_TRUE(si::PressKey(*m_presenter, ticket->GetSafeHwnd(), Qt::Key_F2));
-  ASSERT_TRUE(WaitFor([&] { return Received() > before; }));
-  const COrderMsg sent = m_orderServer->GetOrderMsgs()[before];
-  EXPECT_EQ(sent.Sym, "MSFT");
-  const CQuoteInfo* msft = m_global->Cache.FindQuoteInfo("MSFT");
-  ASSERT_NE(msft, nullptr);
-  ASSERT_NE(msft->AskPrice, ibmAsk);
-  EXPECT_DOUBLE_EQ(sent.LmtPrice, msft->AskPrice) << "IBM's ask is " << ibmAsk;
-  EXPECT_DOUBLE_EQ(sent.AskPrice, msft->AskPrice);
-  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+  enum class Way { Key, SendClicked, EnterOnSend, TransmitKey };
+  const struct {
+    Way way;
+    const char* name;
+  } ways[] = {{Way::Key, "the F2 key"},
+              {Way::SendClicked, "Send clicked"},
+              {Way::EnterOnSend, "Enter on Send"},
+              {Way::TransmitKey, "Ctrl+Enter"}};
+  for (const auto& c : ways) {
+    SCOPED_TRACE(c.name);
+    CLevelOneFrame* ticket = OpenTicketOn("ibm");
+    ASSERT_NE(ticket, nullptr);
+    const double ibmAsk = ticket->GetRow().quoteInfo->AskPrice;
+    CLevelOneView& form = *ticket->GetView();
+    const HWND top = ticket->GetSafeHwnd();
+    const HWND send = form.SendButton().GetSafeHwnd();
+    // The ticket's defaults, as its settings dialog keeps them, route as the trader does: a new
+    // symbol loaded on the way out of its box proposes this routing again.
+    ticket->defDest = "ARCA";
+    ticket->defAcct = "DEMO1";
+    // A key brings its own order; the form's ways send what the trader typed, at the ask.
+    if (c.way != Way::Key) TypeBuy(*ticket, "100", "(Ask)", "DEMO1");
+    ASSERT_TRUE(ReplaceText(form.SymbolBox().GetSafeHwnd(), "msft"));
+    const std::size_t before = Received();
+    switch (c.way) {
+      case Way::Key:
+        ASSERT_TRUE(Press(top, Qt::Key_F2));
+        break;
+      case Way::SendClicked:
+        ASSERT_TRUE(Click(send));
+        break;
+      case Way::EnterOnSend:
+        for (int tab = 0; tab < 16 && CWnd::GetFocus() != &form.SendButton(); ++tab) {
+          ASSERT_TRUE(Press(top, Qt::Key_Tab));
+        }
+        ASSERT_EQ(CWnd::GetFocus(), &form.SendButton()) << "Tab reaches Send";
+        ASSERT_TRUE(Press(send, Qt::Key_Return));
+        break;
+      case Way::TransmitKey:
+        ASSERT_TRUE(Press(top, Qt::Key_Return, Qt::ControlModifier));
+        break;
+    }
+    ASSERT_TRUE(WaitFor([&] { return Received() > before; }))
+        << (m_dialogs.Boxes().empty() ? "" : m_dialogs.Boxes().back().text.Str());
+    EXPECT_EQ(Received(), before + 1);
+    const COrderMsg sent = m_orderServer->GetOrderMsgs()[before];
+    EXPECT_EQ(sent.Sym, "MSFT");
+    const CQuoteInfo* msft = m_global->Cache.FindQuoteInfo("MSFT");
+    ASSERT_NE(msft, nullptr);
+    ASSERT_NE(msft->AskPrice, ibmAsk);
+    EXPECT_DOUBLE_EQ(sent.LmtPrice, msft->AskPrice) << "IBM's ask is " << ibmAsk;
+    EXPECT_DOUBLE_EQ(sent.AskPrice, msft->AskPrice);
+    EXPECT_TRUE(m_dialogs.Boxes().empty()) << m_dialogs.Boxes().front().text.Str();
+    EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+    // The next way starts from a ticket of its own.
+    ticket->DestroyWindow();
+    si::Settle(*m_presenter);
+  }
 }
 
 // The server's risk rows name no open-order limit (0): they limit nothing; an account given a

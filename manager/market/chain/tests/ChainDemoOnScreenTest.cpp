@@ -12,11 +12,14 @@
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/OrderStore.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/frame/MainFrame.h"
 #include "manager/market/chain/OptionsChainWindow.h"
 #include "manager/market/chain/SpreadPane.h"
 #include "manager/market/chain/tests/ChainHands.h"
 #include "manager/rudorar/tests/DemoStation.h"
 #include "manager/rudorar/tests/TraderHands.h"
+#include "manager/trading/monitor/SingleMonitorFrame.h"
+#include "manager/trading/monitor/SingleMonitorView.h"
 #include "manager/trading/optoe/OptionsOeFrame.h"
 #include "manager/trading/optoe/OptionsOeView.h"
 #include "msglib/admin/AcctItem.h"
@@ -74,8 +77,9 @@ class ChainOnTheDemo : public WithChainHands<DemoStation> {
 };
 
 // A vertical of two calls built from IBM's chain keeps its legs, and their quotes stay
-// subscribed, while the trader closes the expiry, looks at another underlying and comes back
-// to build a straddle: the chain never cancels what a leg uses.
+// subscribed, after each step of the trader's: the expiry closed, another underlying looked at,
+// IBM again, a straddle built. The chain never cancels what a leg uses, and the vertical sent
+// then trades the two calls it was built of.
 TEST_F(ChainOnTheDemo, ASpreadKeepsItsLegsWhateverTheChainShows) {
   COptionsChainFrame* frame = SpreadOfIbm(1, spread_type::kVerticalBuy);
   ASSERT_NE(frame, nullptr);
@@ -84,54 +88,93 @@ TEST_F(ChainOnTheDemo, ASpreadKeepsItsLegsWhateverTheChainShows) {
   const COcChain& chain = view.Chain();
   ASSERT_TRUE(pane.IsComplete(0));
   CGridCtrl& spreads = *pane.GetSpreadGrid();
-  const CString legSymbols[] = {chain.Lines()[1].call->symbol, chain.Lines()[2].call->symbol};
-  CString legTexts[2];
+  // The legs as built: the calls of the first two strikes.
+  struct SLeg {
+    CString symbol;  // as the chain names it
+    CString sym;     // the record's, as an order names it
+    double strike = 0;
+    CString text;  // the series cell
+    CString wire;  // the options market's name the quote server knows it by
+  } legs[2];
   for (int leg = 0; leg < 2; ++leg) {
-    legTexts[leg] = spreads.GetItemText(pane.LegRowOf(0, leg), COcSpreadView::kLegColSeries);
-    EXPECT_NE(legTexts[leg].Find("Call"), -1) << legTexts[leg].Str();
-  }
-  // The legs as the quote server knows them: the options market's wire names.
-  CString wires[2];
-  for (int leg = 0; leg < 2; ++leg) {
+    const CQuoteInfo& call = *chain.Lines()[1 + leg].call->quoteInfo;
+    legs[leg].symbol = chain.Lines()[1 + leg].call->symbol;
+    legs[leg].sym = call.Sym;
+    legs[leg].strike = call.StrikePrice();
+    legs[leg].text = spreads.GetItemText(pane.LegRowOf(0, leg), COcSpreadView::kLegColSeries);
+    EXPECT_NE(legs[leg].text.Find("Call"), -1) << legs[leg].text.Str();
     CString root;
     CString shareClass;
-    m_global->SplitShareClass(legSymbols[leg], root, shareClass);
-    wires[leg] = root + "@O";
+    m_global->SplitShareClass(legs[leg].symbol, root, shareClass);
+    legs[leg].wire = root + "@O";
+  }
+  ASSERT_LT(legs[0].strike, legs[1].strike);
+  // The vertical shows, quotes and subscribes the calls it was built of.
+  const auto legsAsBuilt = [&] {
+    Advance(300);
+    for (int leg = 0; leg < 2; ++leg) {
+      SCOPED_TRACE(legs[leg].symbol.Str());
+      EXPECT_EQ(CancelsOf(legs[leg].wire), 0) << "a leg's quote is not cancelled";
+      EXPECT_EQ(spreads.GetItemText(pane.LegRowOf(0, leg), COcSpreadView::kLegColSeries),
+                legs[leg].text);
+      const CQuoteInfo* quote = pane.LegQuote(0, leg);
+      ASSERT_NE(quote, nullptr);
+      EXPECT_EQ(m_global->JoinShareClass(quote->Sym, 'O'), legs[leg].symbol);
+      EXPECT_EQ(quote->PutCall, 'C');
+      EXPECT_DOUBLE_EQ(quote->StrikePrice(), legs[leg].strike);
+    }
+    EXPECT_TRUE(pane.IsComplete(0));
+  };
+
+  {
+    SCOPED_TRACE("the expiry closed with a click on its box");
+    // A put beside the first leg: only the chain shows it.
+    CString put;
+    CString shareClass;
+    m_global->SplitShareClass(chain.Lines()[1].put->symbol, put, shareClass);
+    ASSERT_TRUE(ClickChain(view, 0, chain_col::kDescription, 6));
+    ASSERT_FALSE(chain.Lines()[0].expanded);
+    legsAsBuilt();
+    EXPECT_GT(CancelsOf(put + "@O"), 0) << "the chain cancels what only it showed";
+  }
+  {
+    SCOPED_TRACE("MSFT's chain");
+    ASSERT_TRUE(LoadUnderlying(view, "MSFT"));
+    legsAsBuilt();
+  }
+  {
+    SCOPED_TRACE("IBM's chain again");
+    ASSERT_TRUE(LoadUnderlying(view, "IBM"));
+    legsAsBuilt();
+  }
+  {
+    SCOPED_TRACE("a straddle built");
+    ASSERT_TRUE(ClickChain(view, 2, chain_col::kBid));
+    ASSERT_TRUE(BuildSpread(*frame, spread_type::kStraddleBuy));
+    ASSERT_EQ(pane.GetSpreadCount(), 2);
+    legsAsBuilt();
   }
 
-  // The expiry closed with a click on its box: its options' quotes go, but not the legs'.
-  ASSERT_TRUE(ClickChain(view, 0, chain_col::kDescription, 6));
-  ASSERT_FALSE(chain.Lines()[0].expanded);
-  // MSFT's chain, then IBM's again, where a straddle is built.
-  ASSERT_TRUE(LoadUnderlying(view, "MSFT"));
-  ASSERT_TRUE(LoadUnderlying(view, "IBM"));
-  ASSERT_TRUE(ClickChain(view, 2, chain_col::kBid));
-  ASSERT_TRUE(BuildSpread(*frame, spread_type::kStraddleBuy));
-  ASSERT_EQ(pane.GetSpreadCount(), 2);
-  Advance(300);
-
+  // Sent, the vertical buys the lower call and sells the higher. It rests: filled, the account
+  // would hold the calls, and the station keep their quotes for the position.
+  m_orderServer->SetFillAtOnce(false);
+  const COrderMsg* sent = SendSpread(pane, 0, "DEMO1");
+  ASSERT_NE(sent, nullptr);
+  ASSERT_EQ(sent->Legs.size(), 2u);
   for (int leg = 0; leg < 2; ++leg) {
-    EXPECT_EQ(CancelsOf(wires[leg]), 0) << wires[leg].Str() << " is a leg";
-    EXPECT_EQ(spreads.GetItemText(pane.LegRowOf(0, leg), COcSpreadView::kLegColSeries),
-              legTexts[leg]);
-    const CQuoteInfo* quote = pane.LegQuote(0, leg);
-    ASSERT_NE(quote, nullptr);
-    EXPECT_EQ(m_global->JoinShareClass(quote->Sym, 'O'), legSymbols[leg]);
-    EXPECT_EQ(quote->PutCall, 'C');
+    SCOPED_TRACE(legs[leg].symbol.Str());
+    EXPECT_EQ(sent->Legs[leg]->LegSym, legs[leg].sym);
+    EXPECT_EQ(sent->Legs[leg]->LegPutCall, 'C');
+    EXPECT_DOUBLE_EQ(sent->Legs[leg]->LegStrikePrice, legs[leg].strike);
+    EXPECT_EQ(sent->Legs[leg]->LegSide, leg == 0 ? 'B' : 'S');
   }
-  EXPECT_TRUE(pane.IsComplete(0));
-  // The options only the chain showed were cancelled when it closed the expiry.
-  CString root;
-  CString shareClass;
-  m_global->SplitShareClass(chain.Lines()[1].put->symbol, root, shareClass);
-  EXPECT_GT(CancelsOf(root + "@O"), 0);
 
   // The expiry closed again: the legs keep their quotes. The vertical deleted, its first leg's
   // quote goes, the second's stays with the straddle that uses it.
-  ASSERT_EQ(chain.Lines()[2].call->symbol, legSymbols[1]) << "the straddle's call";
+  ASSERT_EQ(chain.Lines()[2].call->symbol, legs[1].symbol) << "the straddle's call";
   ASSERT_TRUE(ClickChain(view, 0, chain_col::kDescription, 6));
   ASSERT_FALSE(chain.Lines()[0].expanded);
-  EXPECT_EQ(CancelsOf(wires[0]) + CancelsOf(wires[1]), 0);
+  EXPECT_EQ(CancelsOf(legs[0].wire) + CancelsOf(legs[1].wire), 0);
   m_dialogs.ChoosePopupCommand(COcSpreadView::kCmdDeleteSpread);
   CRect name;
   ASSERT_TRUE(spreads.GetCellRect(pane.SpreadRowOf(0), COcSpreadView::kColName, &name));
@@ -139,8 +182,8 @@ TEST_F(ChainOnTheDemo, ASpreadKeepsItsLegsWhateverTheChainShows) {
   spreads.ClientToScreen(&at);
   ASSERT_TRUE(ClickAt(spreads.GetSafeHwnd(), at, Qt::RightButton));
   ASSERT_EQ(pane.GetSpreadCount(), 1);
-  EXPECT_EQ(CancelsOf(wires[0]), 1);
-  EXPECT_EQ(CancelsOf(wires[1]), 0);
+  EXPECT_EQ(CancelsOf(legs[0].wire), 1);
+  EXPECT_EQ(CancelsOf(legs[1].wire), 0);
   EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
 }
 
@@ -385,8 +428,10 @@ TEST_F(ChainOnTheDemo, ACoveredVerticalIsSentForAnAccountThatMayNotWrite) {
 }
 
 // The order server keeps a spread with its legs, each an order the station filed under the
-// temporary id it gave the leg and now knows as a leg of the spread: the legs end as the spread
-// does, filled with it at once, or, resting, filled or rejected with it; none is left working.
+// temporary id it gave the leg and now knows as a leg of the spread: however the spread ends, its
+// legs end alike and none is left working. Filled at once, or as it rests on a market that
+// crosses it; rejected where its market quotes no leg; cancelled from the order monitor while it
+// rests.
 TEST_F(ChainOnTheDemo, ASpreadsLegsEndAsTheSpreadDoes) {
   COptionsChainFrame* frame = SpreadOfIbm(2, spread_type::kStraddleBuy);
   ASSERT_NE(frame, nullptr);
@@ -419,22 +464,58 @@ TEST_F(ChainOnTheDemo, ASpreadsLegsEndAsTheSpreadDoes) {
     *status = parent->Status;
     return options.GetPendingCount() == 0;
   };
+  // The spread's row in the order monitor, cancelled from its menu.
+  const auto cancelFromMonitor = [&](int recordId) {
+    auto* monitor = OpenFromMenu<CSingleMonitorFrame>(CMainFrame::kCmdOpenMonitor);
+    ASSERT_NE(monitor, nullptr);
+    CSingleMonitorView& rows = *monitor->GetView();
+    ASSERT_TRUE(WaitFor([&] { return rows.FindOrderRow(recordId) != nullptr; }));
+    CRect cell;
+    rows.GetListCtrl().GetSubItemRect(rows.FindItemOf(rows.FindOrderRow(recordId)), 2, LVIR_BOUNDS,
+                                      cell);
+    const CPoint at = ClientToScreenPoint(&rows.GetListCtrl(), cell.CenterPoint());
+    ASSERT_TRUE(ClickAt(monitor->GetSafeHwnd(), at));
+    m_dialogs.ChoosePopupCommand(CSingleMonitorView::kCmdCancelOrder);
+    ASSERT_TRUE(ClickAt(monitor->GetSafeHwnd(), at, Qt::RightButton));
+  };
+  // A quote server that quotes no options: a market where the legs are unknown.
+  CQuoteServer noOptions(*m_loop, nullptr, 0, false);
+  ASSERT_TRUE(noOptions.Listen(0));
 
-  // Filled at once, as the demo fills.
-  ASSERT_NE(SendSpread(pane, 0, "DEMO1"), nullptr);
-  int status = 0;
-  ASSERT_TRUE(WaitFor([&] { return endedAlike(&status); }, 3000));
-  EXPECT_EQ(status, OrderStatusNs::Filled);
-
-  // Resting on the quote server's market, it is filled with its legs or rejected with them
-  // when a leg is not quoted there.
-  m_orderServer->SetFillAtOnce(false);
-  ASSERT_TRUE(m_orderServer->RestOnMarket("127.0.0.1", m_quoteServer->GetPort()));
-  const std::size_t kept = m_orderServer->GetOrders().size();
-  ASSERT_NE(SendSpread(pane, 0, "DEMO1"), nullptr);
-  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrders().size() == kept + 3; }));
-  ASSERT_TRUE(WaitFor([&] { return endedAlike(&status); }, 8000));
-  EXPECT_TRUE(status == OrderStatusNs::Filled || status == OrderStatusNs::Rejected) << status;
+  enum class End { AtOnce, Cancelled, OnTheMarket, Unquoted };
+  const struct {
+    End end;
+    const char* name;
+    int status;
+  } ends[] = {
+      {End::AtOnce, "filled at once, as the demo fills", OrderStatusNs::Filled},
+      {End::Cancelled, "cancelled from the order monitor as it rests", OrderStatusNs::Canceled},
+      {End::OnTheMarket, "filled by the quote server's market", OrderStatusNs::Filled},
+      {End::Unquoted, "rejected where no leg is quoted", OrderStatusNs::Rejected},
+  };
+  for (const auto& c : ends) {
+    SCOPED_TRACE(c.name);
+    if (c.end == End::Cancelled) m_orderServer->SetFillAtOnce(false);
+    if (c.end == End::OnTheMarket) {
+      ASSERT_TRUE(m_orderServer->RestOnMarket("127.0.0.1", m_quoteServer->GetPort()));
+    }
+    if (c.end == End::Unquoted) {
+      ASSERT_TRUE(m_orderServer->RestOnMarket("127.0.0.1", noOptions.GetPort()));
+    }
+    const std::size_t kept = m_orderServer->GetOrders().size();
+    ASSERT_NE(SendSpread(pane, 0, "DEMO1"), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrders().size() == kept + 3; }));
+    const COrderUpdateItem& parent = *m_orderServer->GetOrders()[kept];
+    ASSERT_TRUE(parent.OrderFlags2 & COrderMsg::kFlag2ComplexOption);
+    if (c.end == End::Cancelled) {
+      Advance(300);
+      EXPECT_EQ(parent.Status, OrderStatusNs::New) << "it rests";
+      cancelFromMonitor(parent.RecordId);
+    }
+    int status = 0;
+    ASSERT_TRUE(WaitFor([&] { return endedAlike(&status); }, 8000));
+    EXPECT_EQ(status, c.status);
+  }
   EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
 }
 

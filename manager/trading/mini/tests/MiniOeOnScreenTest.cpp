@@ -243,6 +243,8 @@ TEST_F(MiniOeOnScreen, WhatTheTraderTypedIsSentWhateverTheAccountProposes) {
   EXPECT_EQ(sold.Qty, 200);
 }
 
+// With PriceDef on, a price left empty or typed as "0" is no price: the order goes at the side's
+// default price.
 TEST_F(MiniOeOnScreen, AnEmptyPriceTakesTheDefaultPriceAndTheOrderItsListingExchange) {
   auto& general = m_global->Settings.VurGeneral;
   general.PriceDef = true;
@@ -251,17 +253,23 @@ TEST_F(MiniOeOnScreen, AnEmptyPriceTakesTheDefaultPriceAndTheOrderItsListingExch
   ASSERT_NE(OpenTicketOn(nullptr), nullptr);
   // The symbol's record names its listing exchange.
   m_quoteServer->EditQuoteItems("ORCL", [](CQuoteItem& item) { item.QuoteKind = 'Q'; });
-  CMiniOeView* view = TypeSymbol("ORCL");
-  FillOrder(*view, "100", "", "DEMO1", "ARCA");
-  ASSERT_EQ(view->GetFieldText(CMiniOeView::kPriceId), "");
-  // The ask as the ticket shows it: the record is not read past the send, which runs messages.
-  ASSERT_TRUE(m_frame->GetRow().quoteInfo);
-  const double ask = m_frame->GetRow().quoteInfo->AskPrice;
-  const COrderMsg sent = SendFromMenu();
-  EXPECT_TRUE(m_dialogs.Boxes().empty()) << m_dialogs.Boxes().front().text.Str();
-  EXPECT_EQ(sent.Side, 'B');
-  EXPECT_NEAR(sent.LmtPrice, ask, 1e-9) << "the buy side's default price";
-  EXPECT_EQ(sent.ListingExch, 'Q');
+  for (const char* price : {"", "0"}) {
+    SCOPED_TRACE(testing::Message() << "price \"" << price << '"');
+    // Typed afresh: the send may have cleared the ticket.
+    CMiniOeView* view = TypeSymbol("ORCL");
+    FillOrder(*view, "100", price, "DEMO1", "ARCA");
+    ASSERT_EQ(view->GetFieldText(CMiniOeView::kPriceId), price);
+    // The ask as the ticket shows it: the record is not read past the send, which runs messages.
+    ASSERT_TRUE(m_frame->GetRow().quoteInfo);
+    const double ask = m_frame->GetRow().quoteInfo->AskPrice;
+    const COrderMsg sent = SendFromMenu();
+    EXPECT_TRUE(m_dialogs.Boxes().empty()) << m_dialogs.Boxes().front().text.Str();
+    EXPECT_EQ(sent.Sym, "ORCL");
+    EXPECT_EQ(sent.Side, 'B');
+    EXPECT_EQ(sent.Qty, 100);
+    EXPECT_NEAR(sent.LmtPrice, ask, 1e-9) << "the buy side's default price";
+    EXPECT_EQ(sent.ListingExch, 'Q');
+  }
 }
 
 TEST_F(MiniOeOnScreen, CtrlAOrATripleClickLetsTheTraderTypeOverAField) {

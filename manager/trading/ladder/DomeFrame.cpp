@@ -126,7 +126,7 @@ void CDomeFrame::ShowStatusLine(const CString& text, COLORREF colour) {
 
 CString CDomeFrame::GetStatusText() const {
   return m_statusBar && m_statusBar->GetSafeHwnd() ? m_statusBar->GetPaneText(kDomePaneLine)
-                                                  : CString();
+                                                   : CString();
 }
 
 COLORREF CDomeFrame::GetStatusColour() const {
@@ -448,8 +448,8 @@ void CDomeFrame::OnUpdateMsg(CBaseMsg* msg, void* context) {
       case MsgTypes::FuturesTradeUpdateMsg: {
         const auto& trade = *static_cast<CTradeUpdateMsg*>(msg);
         if (const auto colour =
-                dome::TradeLineColour(m_symbol, trade.Sym, trade.Side, trade.LogMsg,
-                                      trade.SubType, GetSysColor(COLOR_WINDOWTEXT))) {
+                dome::TradeLineColour(m_symbol, trade.Sym, trade.Side, trade.LogMsg, trade.SubType,
+                                      GetSysColor(COLOR_WINDOWTEXT))) {
           ShowStatusLine(trade.LogMsg, *colour);
         }
         view->PlayTradeSound(trade.Sym);
@@ -490,8 +490,8 @@ void CDomeFrame::OnOrderUpdate(const CBaseMsg& msg) {
   const COrderUpdateItem* record = store ? store->FindNumbered(update.RecordId) : nullptr;
   if (record && TheGlobal().IsComplexOrderLeg(record)) return;
   if (CDomeView* view = GetView()) view->UpdateOwnOrder(update.Action, update);
-  if (const auto colour = dome::OrderLineColour(m_symbol, update.Sym, update.LogMsg,
-                                                update.SubType, GetSysColor(COLOR_WINDOWTEXT))) {
+  if (const auto colour = dome::OrderLineColour(m_symbol, update.Sym, update.LogMsg, update.SubType,
+                                                GetSysColor(COLOR_WINDOWTEXT))) {
     ShowStatusLine(update.LogMsg, *colour);
   }
 }
@@ -604,6 +604,15 @@ void CDomeFrame::OnSettingsChanged(const SSettingsChange& change) {
   view->FillDestCombo();
   view->FillTifCombo();
   view->FillTypeCombo();
+  // The quote and book subscriptions are asked for again under the new settings.
+  if (const CString symbol = m_symbol; !symbol.IsEmpty()) {
+    SubscribeSymbol(symbol, false);
+    SubscribeSymbol(symbol, true);
+  }
+  // Several stations at once: the caption takes this one's colours again.
+  if (HasGlobal() && TheGlobal().CmdLine.Multi && (GetStyle() & WS_CAPTION)) {
+    ShowInstanceCaption();
+  }
 }
 
 void CDomeFrame::OnSendToOrderWindow(CDataSocket*, CBaseFrame*, const CString& symbol) {

@@ -401,7 +401,7 @@ TEST_F(DomeOnScreen, ACloseOrderFromThePositionSummaryOpensALadderForThatOrder) 
   ASSERT_NE(m_frame, nullptr) << "the command opened no ladder";
   CDomeView& view = *ShowLadder();
   ASSERT_TRUE(AwaitBook(view));
-  EXPECT_EQ(m_frame->GetSymbol(), kContract);
+  EXPECT_EQ(m_frame->GetSymbol(), CString(kContract));
   EXPECT_EQ(view.GetFieldText(CDomeView::kQuantityId), "3");
   EXPECT_EQ(view.GetAccount(), "DEMOF");
   // It buys them back: Sell is off and Buy has the focus.
@@ -508,6 +508,9 @@ TEST_F(DomeOnScreen, TheSettingsSheetsChangesReachAnOpenLadder) {
   EXPECT_EQ(view->GetFieldText(CDomeView::kDestId), "ICE");
   EXPECT_LT(tifs.FindStringExact(-1, "GTC"), 0);
   EXPECT_GE(tifs.FindStringExact(-1, "DAY"), 0);
+  // The contract is asked for again and its book comes back under the new settings.
+  EXPECT_EQ(m_frame->GetSymbol(), CString(kContract));
+  EXPECT_TRUE(AwaitBook(*view));
 
   // A click on a bid row buys 25 on the route left.
   const int bidRow = view->Model().GetBestBidRow() + 1;
@@ -575,7 +578,7 @@ TEST_F(DomeOnScreen, ASavedLadderComesBackWithItsContract) {
   ASSERT_NE(m_frame, nullptr);
   m_frameHwnd = m_frame->GetSafeHwnd();
   EXPECT_EQ(m_frame->GetSection(), "Dome-1");
-  EXPECT_EQ(m_frame->GetSymbol(), kContract);
+  EXPECT_EQ(m_frame->GetSymbol(), CString(kContract));
   EXPECT_TRUE(WaitFor([&] { return m_frame->GetView()->Model().BestLevel(false) != nullptr; }));
 }
 
@@ -668,8 +671,8 @@ TEST_F(DomeOnScreen, AHeaderDraggedMovesItsColumnAndNewLaddersKeepTheOrder) {
   const int priceWidth = view->Grid().GetColumnWidth(view->ColumnOfKind(dome_kind::kPrice));
   // With the headings shown, the price heading dragged onto the left half of the first one.
   if (!view->GetSettings().showHeader) {
-    ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
-                                      CDomeView::kCmdToggleHeader));
+    ASSERT_TRUE(
+        si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CDomeView::kCmdToggleHeader));
   }
   {
     // No heading is cut by its column: the grid draws it inside a margin each side.
@@ -731,20 +734,20 @@ TEST_F(DomeOnScreen, AContractIsPickedFromTheTree) {
   ASSERT_EQ(m_frame->GetSymbol(), "");
   CRect button;
   tree.GetDropDownButton().GetWindowRect(&button);
-  ASSERT_TRUE(si::ClickAt(*m_presenter, tree.GetDropDownButton().GetSafeHwnd(),
-                          button.CenterPoint()));
+  ASSERT_TRUE(
+      si::ClickAt(*m_presenter, tree.GetDropDownButton().GetSafeHwnd(), button.CenterPoint()));
   ASSERT_TRUE(tree.GetDroppedState());
   // Down through the market, the category and the family to the contract, by the keys.
   const HWND list = tree.GetTree().GetSafeHwnd();
-  for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Right,
-                      Qt::Key_Down}) {
+  for (Qt::Key key :
+       {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down}) {
     ASSERT_TRUE(si::PressKey(*m_presenter, list, key));
   }
   ASSERT_EQ(tree.GetCurSel(), tree.FindString(path));
   CheckedScreenshot(*m_presenter, list, ScreenshotFolder() / "ladder-tree.png");
   ASSERT_TRUE(si::PressKey(*m_presenter, list, Qt::Key_Return));
   EXPECT_FALSE(tree.GetDroppedState());
-  EXPECT_EQ(m_frame->GetSymbol(), kContract);
+  EXPECT_EQ(m_frame->GetSymbol(), CString(kContract));
   EXPECT_EQ(view->GetSymbolText(), kContract);
   EXPECT_EQ(view->GetSettings().treePath, path);
   EXPECT_TRUE(WaitFor([&] { return view->Model().BestLevel(true) != nullptr; }));
@@ -834,7 +837,8 @@ TEST_F(DomeOnScreen, ALetterTypedIntoTheQuantityStartsASymbol) {
   EXPECT_EQ(::GetFocus(), quantity);
   DWORD from = 0;
   DWORD to = 0;
-  ::SendMessage(quantity, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+  ::SendMessage(quantity, EM_GETSEL, reinterpret_cast<WPARAM>(&from),
+                reinterpret_cast<LPARAM>(&to));
   EXPECT_EQ(from, 0u);
   EXPECT_EQ(to, 1u);
   EXPECT_EQ(view->GetFieldText(CDomeView::kQuantityId), "2");
@@ -848,7 +852,7 @@ TEST_F(DomeOnScreen, ALetterTypedIntoTheQuantityStartsASymbol) {
   typeOn(symbol, "SZ6");
   ASSERT_TRUE(si::PressKey(*m_presenter, symbol, Qt::Key_Return));
   EXPECT_EQ(::GetFocus(), price);
-  EXPECT_EQ(m_frame->GetSymbol(), kContract);
+  EXPECT_EQ(m_frame->GetSymbol(), CString(kContract));
   EXPECT_EQ(view->GetFieldText(CDomeView::kQuantityId), "1");
   EXPECT_TRUE(WaitFor([&] { return view->Model().BestLevel(true) != nullptr; }));
 
@@ -907,8 +911,8 @@ TEST_F(DomeOnScreen, PadsSpinAndTheHiddenOrderBar) {
   // Hidden, the order bar gives the ladder its rows and its own quantity no longer counts.
   CRect before;
   view->Grid().GetWindowRect(&before);
-  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
-                                    CDomeView::kCmdToggleOrderBar));
+  ASSERT_TRUE(
+      si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CDomeView::kCmdToggleOrderBar));
   EXPECT_FALSE(::IsWindowVisible(quantity));
   CRect after;
   view->Grid().GetWindowRect(&after);
@@ -920,8 +924,8 @@ TEST_F(DomeOnScreen, PadsSpinAndTheHiddenOrderBar) {
                           CellPoint(*view, bidRow, dome_kind::kBid)));
   ASSERT_TRUE(WaitFor([&] { return OrdersWith(MsgReasons::Create).size() == 1; }));
   EXPECT_EQ(OrdersWith(MsgReasons::Create).front().Qty, 1);
-  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
-                                    CDomeView::kCmdToggleOrderBar));
+  ASSERT_TRUE(
+      si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CDomeView::kCmdToggleOrderBar));
   EXPECT_TRUE(::IsWindowVisible(quantity));
 }
 
@@ -942,8 +946,8 @@ TEST_F(DomeOnScreen, AFilledOrderOfTheContractSoundsWhenAsked) {
                           CellPoint(*view, askRow, dome_kind::kAsk)));
   const bool sounded = WaitFor([&] { return !sounds.empty(); });
   SetSoundPlayer(nullptr);
-  ASSERT_TRUE(sounded) << "no sound for the fill in " << m_frame->GetSection().GetString()
-                       << ": " << m_frame->GetStatusText().GetString();
+  ASSERT_TRUE(sounded) << "no sound for the fill in " << m_frame->GetSection().GetString() << ": "
+                       << m_frame->GetStatusText().GetString();
   EXPECT_EQ(sounds.front().kind, SoundRequest::Kind::kBeep);
   EXPECT_EQ(sounds.front().beepType, static_cast<UINT>(MB_ICONEXCLAMATION));
 }
@@ -957,7 +961,8 @@ TEST_F(DomeOnScreen, TheSettingsDialogChangesQuantitiesThemeAndColumns) {
     ++dialogs;
     auto* settings = dynamic_cast<CDomeSettingsDlg*>(dialog);
     ASSERT_NE(settings, nullptr);
-    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(), ScreenshotFolder() / "ladder-settings.png");
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(),
+                      ScreenshotFolder() / "ladder-settings.png");
     // A negative quantity button is refused and keeps the dialog open.
     dialog->SetDlgItemText(CDomeSettingsDlg::kQtyEdits[0], "-1");
     m_dialogs.ExpectMessageBox(IDOK, LoadResText(9402));
@@ -1019,9 +1024,9 @@ TEST_F(DomeOnScreen, TheGridFontChosenInTheSettingsIsTheLaddersAndKept) {
   EXPECT_FALSE(before.IsEmpty()) << "the dialog names the font the ladder shows";
   EXPECT_EQ(described, "Courier New, 12 pt");
   // The three grids take it, their data cells bold.
-  for (CGridCtrl* grid : {static_cast<CGridCtrl*>(&view->Grid()),
-                          static_cast<CGridCtrl*>(&view->ListGrid(false)),
-                          static_cast<CGridCtrl*>(&view->ListGrid(true))}) {
+  for (CGridCtrl* grid :
+       {static_cast<CGridCtrl*>(&view->Grid()), static_cast<CGridCtrl*>(&view->ListGrid(false)),
+        static_cast<CGridCtrl*>(&view->ListGrid(true))}) {
     LOGFONT shown{};
     ASSERT_NE(grid->GetFont(), nullptr);
     grid->GetFont()->GetLogFont(&shown);
@@ -1044,10 +1049,9 @@ TEST_F(DomeOnScreen, TheGridFontChosenInTheSettingsIsTheLaddersAndKept) {
   Tick();
   CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "ladder-font.png");
   // Kept in the window's section, a ladder saved as the defaults gives new ones the font.
-  EXPECT_EQ(CSettingsSection(m_global->GetLayoutFileName(), m_frame->GetSection())
-                .Text("Font")
-                .Left(15),
-            "Courier New,12,");
+  EXPECT_EQ(
+      CSettingsSection(m_global->GetLayoutFileName(), m_frame->GetSection()).Text("Font").Left(15),
+      "Courier New,12,");
   m_frame->SaveInstance(1);
   CDomeFrame* next = OpenAnotherLadder();
   ASSERT_NE(next, nullptr);
@@ -1069,12 +1073,12 @@ TEST_F(DomeOnScreen, ASymbolDroppedFromAnotherWindowLoads) {
   // Dropped on the order bar's symbol box.
   ASSERT_TRUE(si::DropText(*m_presenter, Field(*view, CDomeView::kSymbolId),
                            QString::fromUtf8(info.IncodeFixString().GetString())));
-  EXPECT_EQ(m_frame->GetSymbol(), kContract);
+  EXPECT_EQ(m_frame->GetSymbol(), CString(kContract));
   EXPECT_EQ(view->GetSymbolText(), kContract);
   EXPECT_TRUE(WaitFor([&] { return view->Model().BestLevel(true) != nullptr; }));
   // Text that names no symbol leaves the ladder as it is.
   si::DropText(*m_presenter, Field(*view, CDomeView::kSymbolId), "no symbol here");
-  EXPECT_EQ(m_frame->GetSymbol(), kContract);
+  EXPECT_EQ(m_frame->GetSymbol(), CString(kContract));
 }
 
 TEST_F(DomeOnScreen, TheContractDraggedOutOfTheSymbolFieldLoadsInAnotherWindow) {
@@ -1082,8 +1086,7 @@ TEST_F(DomeOnScreen, TheContractDraggedOutOfTheSymbolFieldLoadsInAnotherWindow) 
   ASSERT_NE(view, nullptr);
   auto* ticket = dynamic_cast<CLevelOneFrame*>(m_global->OpenLevelOneWindow(SWindowArgs()));
   ASSERT_NE(ticket, nullptr);
-  ticket->SetWindowPos(static_cast<const CWnd*>(nullptr), 20, 300, 0, 0,
-                       SWP_NOSIZE | SWP_NOZORDER);
+  ticket->SetWindowPos(static_cast<const CWnd*>(nullptr), 20, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   ticket->ShowWindow(SW_SHOW);
   si::Settle(*m_presenter);
   const CPoint into = si::MiddleOf(ticket->GetView()->GetSafeHwnd());
@@ -1196,7 +1199,7 @@ TEST_F(DomeOnScreen, ATypedSymbolIsMarkedUntilItLoads) {
   ASSERT_TRUE(si::ReplaceText(*m_presenter, symbol, kContract));
   EXPECT_TRUE(view->IsSymbolMarked());
   ASSERT_TRUE(si::PressKey(*m_presenter, symbol, Qt::Key_Return));
-  EXPECT_EQ(m_frame->GetSymbol(), kContract);
+  EXPECT_EQ(m_frame->GetSymbol(), CString(kContract));
   EXPECT_FALSE(view->IsSymbolMarked());
   EXPECT_EQ(shown(), plain);
 }
@@ -1468,8 +1471,8 @@ TEST_F(DomeDepthLists, TheScrollBarToggleGivesTheAskListItsBar) {
   CRect askBefore;
   view->ListGrid(false).GetWindowRect(&bidBefore);
   view->ListGrid(true).GetWindowRect(&askBefore);
-  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
-                                    CDomeView::kCmdToggleScroll));
+  ASSERT_TRUE(
+      si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CDomeView::kCmdToggleScroll));
   EXPECT_TRUE(view->GetSettings().showScroll);
   CRect bidAfter;
   CRect askAfter;
@@ -1481,16 +1484,16 @@ TEST_F(DomeDepthLists, TheScrollBarToggleGivesTheAskListItsBar) {
   EXPECT_EQ(bidAfter.Width() + askAfter.Width(), bidBefore.Width() + askBefore.Width());
   Tick();
   CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "ladder-lists-scroll.png");
-  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
-                                    CDomeView::kCmdToggleScroll));
+  ASSERT_TRUE(
+      si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CDomeView::kCmdToggleScroll));
   EXPECT_FALSE(view->GetSettings().showScroll);
 }
 
 TEST_F(DomeDepthLists, TheBidListScrollsWithTheAskListsBar) {
   CDomeView* view = OpenLadder();
   ASSERT_NE(view, nullptr);
-  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
-                                    CDomeView::kCmdToggleScroll));
+  ASSERT_TRUE(
+      si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CDomeView::kCmdToggleScroll));
   CDomeListGrid& bids = view->ListGrid(false);
   CDomeListGrid& asks = view->ListGrid(true);
   const auto top = [](CDomeListGrid& list) { return list.GetTopleftNonFixedCell(TRUE).row; };
@@ -1502,8 +1505,8 @@ TEST_F(DomeDepthLists, TheBidListScrollsWithTheAskListsBar) {
   const int x = bar.right - GetSystemMetrics(SM_CXVSCROLL) / 2;
   // The thumb, at the top of its track, dragged down; then two clicks on the up arrow.
   const CPoint thumb(x, bar.top + arrow + 3);
-  ASSERT_TRUE(si::DragAt(*m_presenter, asks.GetSafeHwnd(), thumb,
-                         CPoint(x, bar.top + bar.Height() / 2)));
+  ASSERT_TRUE(
+      si::DragAt(*m_presenter, asks.GetSafeHwnd(), thumb, CPoint(x, bar.top + bar.Height() / 2)));
   const int dragged = top(asks);
   EXPECT_GT(dragged, first + 2);
   EXPECT_EQ(top(bids), dragged);
@@ -1524,15 +1527,15 @@ TEST_F(DomeDepthLists, FitColumnsOfTheWindowMenuEvensTheListsColumns) {
   EXPECT_EQ(bids.GetColumnWidth(dome_list_kind::kSize), even);
   // The trader shows the column headers and widens the price column by its header's divider.
   if (!view->GetSettings().showHeader) {
-    ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
-                                      CDomeView::kCmdToggleHeader));
+    ASSERT_TRUE(
+        si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CDomeView::kCmdToggleHeader));
   }
   CRect header;
   bids.GetCellRect(0, dome_list_kind::kPrice, &header);
   CPoint divider(header.right, header.CenterPoint().y);
   bids.ClientToScreen(&divider);
-  ASSERT_TRUE(si::DragAt(*m_presenter, bids.GetSafeHwnd(), divider,
-                         CPoint(divider.x + 30, divider.y)));
+  ASSERT_TRUE(
+      si::DragAt(*m_presenter, bids.GetSafeHwnd(), divider, CPoint(divider.x + 30, divider.y)));
   ASSERT_GT(bids.GetColumnWidth(dome_list_kind::kPrice), even + 20);
   // Fit Columns leads the lists' window menu and evens them out again.
   m_dialogs.ChoosePopupCommand(CDomeView::kCmdFitColumns);
@@ -1728,7 +1731,7 @@ TEST_F(DomeHotKeys, APresetForAnotherContractWaitsForItsDepth) {
   EXPECT_FALSE(view->IsHotKeyPending());
   // The key as the accelerators hand it over: nothing runs in between, so no reply is in yet.
   m_frame->SendMessage(WM_COMMAND, 11000, 0);
-  EXPECT_EQ(m_frame->GetSymbol(), kContract);
+  EXPECT_EQ(m_frame->GetSymbol(), CString(kContract));
   EXPECT_TRUE(view->IsHotKeyPending());
   EXPECT_NE(view->GetFieldText(CDomeView::kQuantityId), "125") << "loaded before the depth";
   EXPECT_TRUE(WaitFor([&] { return !view->IsHotKeyPending(); }));
@@ -1759,7 +1762,8 @@ TEST_F(DomeHotKeys, WindowKeysAndTheMenuCancelTheContractsOrders) {
 
   // The Ladder menu cancels the buys, once the trader says yes to the question.
   m_dialogs.ExpectMessageBox(IDYES, FormatResText(2864, kContract));
-  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CDomeView::kCmdCancelBuys));
+  ASSERT_TRUE(
+      si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CDomeView::kCmdCancelBuys));
   ASSERT_TRUE(WaitFor([&] { return OrdersWith(MsgReasons::Cancel).size() == 1; }));
   EXPECT_EQ(OrdersWith(MsgReasons::Cancel).front().RecordId, buyNumber);
   ASSERT_FALSE(m_dialogs.Boxes().empty());
@@ -1868,7 +1872,7 @@ TEST_F(DomeHotKeys, AnOrderKeyForAnotherContractSendsOnceItsDepthIsIn) {
   ASSERT_TRUE(m_frame->GetSymbol().IsEmpty());
   // The key as the accelerators hand over the sending range: nothing leaves before the depth.
   m_frame->SendMessage(WM_COMMAND, 11000 + CHotKeyTable::kAltOffset, 0);
-  EXPECT_EQ(m_frame->GetSymbol(), kContract);
+  EXPECT_EQ(m_frame->GetSymbol(), CString(kContract));
   EXPECT_TRUE(view->IsHotKeyArmed());
   EXPECT_TRUE(OrdersWith(MsgReasons::Create).empty());
   // Another press while it waits is ignored.

@@ -994,7 +994,9 @@ TEST_F(OrderServerTest, ASpreadsLegsEndAsItsParentDoes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.end == End::Cancelled) server.SetFillAtOnce(false);
-    if (c.end == End::Unquoted) ASSERT_TRUE(server.RestOnMarket("127.0.0.1", quotes.GetPort()));
+    if (c.end == End::Unquoted) {
+      ASSERT_TRUE(server.RestOnMarket("127.0.0.1", quotes.GetPort()));
+    }
     ++spreads;
     COrderMsg order;
     order.AddReason(MsgReasons::Create);

@@ -105,14 +105,17 @@ void CItemInfo::RecalcTotals(bool full, bool bySymbol) {
   const bool cycle = store.InCyclePass();
   if (!cycle) store.BeginLookupPass();
   const std::size_t count = Positions.size();
-  // The records lie apart in memory: fetch them two ahead of the one worked out, and in the
-  // cycle, one ahead, the underlying holder it will write for the record.
+  // The records lie apart in memory: fetch them kAhead ahead of the one worked out, and in the
+  // cycle, half as far ahead (its record there by then), the underlying holder it will write.
+  constexpr std::size_t kAhead = 4;
   const bool withUnderlying = cycle && full && bySymbol;
-  for (std::size_t i = 0; i < count && i < 2; ++i) PrefetchObject(Positions[i]);
+  for (std::size_t i = 0; i < count && i < kAhead; ++i) PrefetchObject(Positions[i]);
   for (std::size_t i = 0; i < count; ++i) {
     CPositionItemEx* p = Positions[i];
-    if (i + 2 < count) PrefetchObject(Positions[i + 2]);
-    if (withUnderlying && i + 1 < count) store.PrefetchUnderlyingHolder(*Positions[i + 1]);
+    if (i + kAhead < count) PrefetchObject(Positions[i + kAhead]);
+    if (withUnderlying && i + kAhead / 2 < count) {
+      store.PrefetchUnderlyingHolder(*Positions[i + kAhead / 2]);
+    }
     SPositionLookup& lookup = store.Lookup(*p);
     const CQuoteInfo* q = lookup.Quote;
     bool rated = true;

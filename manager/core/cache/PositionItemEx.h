@@ -69,6 +69,8 @@ struct SPositionFigures {
   double DayCost = 0;
   double Exposure = 0;
   double MarketValue = 0;
+  // Beside the market value it is worked out from: the cycle's walk that sets it reads one line.
+  double GrossValuePct = 0;
   double UnrealPerShare = 0;
   double FromHighLow = 0;
   double CostPct = 0;
@@ -78,7 +80,6 @@ struct SPositionFigures {
   double PctGain = 0;
   double Fees = 0;
   double NetPnl = 0;
-  double GrossValuePct = 0;
 };
 
 // The nine money amounts as received, in the order the record keeps them.

@@ -370,10 +370,8 @@ void CPositionStore::CalcGrossValuePct() {
   for (auto& [acct, holder] : m_accountHolders) {
     const std::vector<CPositionItemEx*>& records = holder->Positions;
     for (std::size_t i = 0; i < records.size(); ++i) {
-      if (i + 2 < records.size()) {
-        PrefetchField(records[i + 2]->MarketValue);
-        PrefetchField(records[i + 2]->GrossValuePct);
-      }
+      // Both fields are on this line.
+      if (i + 2 < records.size()) PrefetchField(records[i + 2]->MarketValue);
       CPositionItemEx* p = records[i];
       p->GrossValuePct = gross > 0 ? std::fabs(p->MarketValue) / gross * 100 : 0;
     }
@@ -766,7 +764,11 @@ SPositionLookup& CPositionStore::Lookup(CPositionItemEx& p) {
   if (lookup->Pass == m_lookupPass) return *lookup;
 
   lookup->Pass = m_lookupPass;
-  CQuoteInfo* quote = FindQuote(p.Sym, p.Instrument);
+  CQuoteInfo* quote = lookup->HeldQuote.get();
+  if (!quote) {
+    quote = FindQuote(p.Sym, p.Instrument);
+    lookup->HeldQuote = m_cache.HoldQuote(quote);
+  }
   if (quote && m_cyclePass) m_cache.MarkRecalculated(*quote);
   lookup->Quote = quote;
   lookup->Underlying = nullptr;

@@ -23,6 +23,7 @@
 #include "manager/core/cache/ItemInfo.h"
 #include "manager/core/cache/PositionHost.h"
 #include "manager/core/cache/PositionItemEx.h"
+#include "manager/core/cache/RecordRefs.h"
 #include "platform/base/String.h"
 
 class CAcctItem;
@@ -60,6 +61,9 @@ struct SPositionLookup {
   char Instrument = 0;
   unsigned Pass = 0;  // the pass the pointers below were found in
   const CQuoteInfo* Quote = nullptr;
+  // The quote record found in an earlier pass: while it is there, it is the one a search for
+  // the symbol finds.
+  CQuoteRef HeldQuote;
   // 'E': the quote record itself; 'O': its underlying's record.
   const CQuoteInfo* Underlying = nullptr;
   const CSymItem* Futures = nullptr;  // 'F': the root's futures record

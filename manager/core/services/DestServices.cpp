@@ -178,7 +178,9 @@ double CDestServices::GetCurrencyRateEx(const CString& sym, char instrument, con
 double CDestServices::GetPairRate(const CString& from, const CString& to, CQuoteRqstMsg* request,
                                   bool* valid) {
   double rate = 1.0;
-  if (CCodeTexts::NormalizeCurrency(from) != CCodeTexts::NormalizeCurrency(to)) {
+  // The same text is the same currency: the account cycle asks this for every held symbol, and
+  // normalizing reads resource texts.
+  if (from != to && CCodeTexts::NormalizeCurrency(from) != CCodeTexts::NormalizeCurrency(to)) {
     const CString pair = CCodeTexts::FormatCurrencyPair(from, to);
     const SQuoteRecordView pairQuote = Host().FindQuoteRecord(pair);
     if (pairQuote && pairQuote.Loaded) {

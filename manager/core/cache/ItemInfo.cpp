@@ -4,6 +4,7 @@
 #include "manager/core/cache/ItemInfo.h"
 
 #include <cmath>
+#include <cstddef>
 #include <map>
 
 #include "manager/core/cache/AccountStore.h"
@@ -17,10 +18,16 @@
 #include "msglib/admin/AcctItem.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
 #include "msglib/marketdata/SymItem.h"
+#include "platform/base/ChunkCopy.h"
 
 namespace {
 
 using namespace AcctFlags;
+
+// What a holder's totals start from, copied in pieces (a symbol and an underlying holder for
+// every position each cycle); the totals end without padding that a holder could use.
+constexpr SHolderTotals kBlankTotals{};
+static_assert(offsetof(SHolderTotals, ExposureSym) + sizeof(double) == sizeof(SHolderTotals));
 
 double QuoteMultiplier(const CQuoteInfo& q) { return q.PositionMultiplier(); }
 
@@ -43,7 +50,7 @@ CItemInfo::CItemInfo(CPositionStore* store) : m_store(store) { ResetTotals(); }
 void CItemInfo::ResetTotals() {
   AcctRecord = nullptr;
   BpWarning = LossWarning = BpAlert = LossAlert = MinBalBreached = QuotesComplete = false;
-  static_cast<SHolderTotals&>(*this) = SHolderTotals();
+  CopyInChunks<SHolderTotals>(*this, kBlankTotals);
   ArmAll();
   Positions.clear();
 }
@@ -79,7 +86,8 @@ double CItemInfo::BuyingPowerPnl() const {
 void CItemInfo::RestartTotals() {
   const int seqNo = SeqNo;
   const double maxProfit = MaxProfit;
-  static_cast<SHolderTotals&>(*this) = SHolderTotals();
+  // The cycle restarts a holder for every position.
+  CopyInChunks<SHolderTotals>(*this, kBlankTotals);
   SeqNo = seqNo;
   MaxProfit = maxProfit;
   QuotesComplete = true;

@@ -1,6 +1,9 @@
 #include "manager/core/cache/PositionItemEx.h"
 
+#include <cstddef>
+
 #include "msglib/orders/PositionMsgs.h"
+#include "platform/base/ChunkCopy.h"
 
 namespace {
 
@@ -26,6 +29,10 @@ constexpr AmountColumn kAmounts[] = {
     {&CPositionItem::MarginRelease, &CPositionMsg::MarginRelease,
      &SPositionBaseValues::BaseMarginRelease},
 };
+
+// The figures end without padding that the record could use.
+constexpr SPositionFigures kBlankFigures{};
+static_assert(offsetof(SPositionFigures, NetPnl) + sizeof(double) == sizeof(SPositionFigures));
 
 double Average(double dollars, int quantity) {
   return quantity > 0 ? dollars / static_cast<double>(quantity) : 0;
@@ -83,7 +90,8 @@ void CPositionItemEx::ScaleBaseValues(double rate, double multiplier) {
 void CPositionItemEx::ClearComputedFigures() {
   const double fees = Fees;
   const double grossValuePct = GrossValuePct;
-  static_cast<SPositionFigures&>(*this) = SPositionFigures();
+  // The cycle clears every position's figures.
+  CopyInChunks<SPositionFigures>(*this, kBlankFigures);
   Fees = fees;
   GrossValuePct = grossValuePct;
 }

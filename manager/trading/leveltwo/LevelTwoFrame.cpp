@@ -102,6 +102,7 @@ ON_COMMAND(COrderEntryDlgBar::kPositionId, OnPositionButton)
 ON_COMMAND(COrderEntryDlgBar::kCancelLastId, OnCancelLast)
 ON_UPDATE_COMMAND_UI(COrderEntryDlgBar::kCancelLastId, OnUpdateCancelLast)
 ON_CBN_SELENDOK(CL2LevelOneBar::kSymbolId, OnSymbolChosen)
+ON_CBN_KILLFOCUS(CL2LevelOneBar::kSymbolId, OnSymbolBoxLeft)
 ON_COMMAND(CL2LevelOneBar::kBidId, OnBidClicked)
 ON_COMMAND(CL2LevelOneBar::kAskId, OnAskClicked)
 ON_COMMAND(CL2LevelOneBar::kLastId, OnLastClicked)
@@ -444,6 +445,7 @@ void CLevelTwoFrame::OnFirstBookData() {
   } else {
     m_view->ClearBook();
   }
+  m_view->ShowIndication();
 }
 
 bool CLevelTwoFrame::IsEntitled(int market) const {
@@ -1176,6 +1178,16 @@ void CLevelTwoFrame::OnSymbolChosen() {
   box.GetLBText(chosen, symbol);
   m_levelOneBar->SetSymbolText(symbol);
   m_view->LoadSymbol(symbol, false);
+}
+
+void CLevelTwoFrame::OnSymbolBoxLeft() {
+  m_returnFocus = nullptr;
+  if (m_view && !m_destroying) m_view->ApplySymbolText("");
+}
+
+BOOL CLevelTwoFrame::DestroyWindow() {
+  m_destroying = true;
+  return CBaseFrame::DestroyWindow();
 }
 
 void CLevelTwoFrame::ApplySymbolEntry() {

@@ -141,7 +141,8 @@ class CLevelTwoFrame : public CBaseFrame {
   // (with "AcctInTitle") the account, the bar's when `account` is empty; the link group last.
   void UpdateTitle(const CString& account = CString());
   void SetStatusText(const CString& text, COLORREF color);
-  // The first reply or update of a new subscription: the book starts afresh.
+  // The first reply or update of a new subscription: the book starts afresh, with the
+  // indication the market-status record holds for the symbol.
   void OnFirstBookData();
   // The ticket's symbol and account: its position is followed from their position messages,
   // and the server is asked whether the symbol is easy to borrow for the account.
@@ -254,6 +255,8 @@ class CLevelTwoFrame : public CBaseFrame {
   bool PreparePriceStep() override;
   BOOL PreTranslateMessage(MSG* msg) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // The symbol box loses the focus as the window goes: what it holds loads no more.
+  BOOL DestroyWindow() override;
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
@@ -268,9 +271,12 @@ class CLevelTwoFrame : public CBaseFrame {
   // Both hot-key bar commands, enabled only on an unrestricted station; the bar's carries a
   // check mark while it shows.
   void OnUpdateHkButtonBar(CCmdUI* ui);
-  // Clicks on the level 1 bar's bid, ask and last fill the ticket.
   // A symbol chosen from the symbol box's list loads.
   void OnSymbolChosen();
+  // The symbol box lost the focus: no field waits for it any more, and what it holds loads
+  // unless the window shows it already.
+  void OnSymbolBoxLeft();
+  // Clicks on the level 1 bar's bid, ask and last fill the ticket.
   void OnBidClicked();
   void OnAskClicked();
   void OnLastClicked();
@@ -373,6 +379,7 @@ class CLevelTwoFrame : public CBaseFrame {
   bool m_sendAfterLoad = false;
   // The quantity or price field a letter typed there left for the symbol box.
   CWnd* m_returnFocus = nullptr;
+  bool m_destroying = false;
   bool m_deskMode = false;
   int m_bookMode = 0;
   int m_deskOrderId = 0;

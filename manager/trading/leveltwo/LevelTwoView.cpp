@@ -13,6 +13,7 @@
 #include "guilib/settings/SettingsSection.h"
 #include "manager/admin/AppSettings.h"
 #include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/MdxInfo.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
@@ -26,6 +27,7 @@
 #include "manager/core/session/Global.h"
 #include "manager/core/session/OrderConfirmDlg.h"
 #include "manager/quotes/SwPages.h"
+#include "manager/quotes/SwRow.h"
 #include "manager/quotes/SwSettingsSheet.h"
 #include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/L2QuoteBars.h"
@@ -975,6 +977,16 @@ void CLevelTwoView::LoadSymbol(const CString& symbol, bool force, bool link) {
   }
 }
 
+void CLevelTwoView::ApplySymbolText(const CString& text) {
+  CString wanted = text;
+  if (wanted.IsEmpty() && m_frame && m_frame->GetLevelOneBar()) {
+    wanted = m_frame->GetLevelOneBar()->GetSymbolText();
+  }
+  wanted.Trim();
+  wanted.MakeUpper();
+  if (wanted != m_symbol) LoadSymbol(wanted, false);
+}
+
 CQuoteInfo* CLevelTwoView::GetQuoteRecord() const {
   if (!m_global || m_symbol.IsEmpty()) return nullptr;
   CString root;
@@ -1520,44 +1532,63 @@ void CLevelTwoView::OnMarketAlert(const CAlert2Msg& alert) {
       (alert.StatusBits & kIndicationBit) == 0) {
     return;
   }
+  const bool hasBid = (alert.PriceFlags & CAlert2Msg::kHasPrice2) != 0;
+  const bool hasAsk = (alert.PriceFlags & CAlert2Msg::kHasPrice1) != 0;
+  if (hasBid) ShowIndicatedSide(false, alert.Price2, alert.Time1);
+  if (hasAsk) ShowIndicatedSide(true, alert.Price1, alert.Time1);
   CL2LevelOneBar* bar = m_frame->GetLevelOneBar();
+  if ((hasBid || hasAsk) && record->OpenPrice == 0 && bar) {
+    m_indicationShown = true;
+    for (UINT field : {CL2LevelOneBar::kLastId, CL2LevelOneBar::kBidId, CL2LevelOneBar::kAskId})
+      bar->ShowPriceTick(field, 0, false, true);
+  }
+}
+
+void CLevelTwoView::ShowIndication() {
+  if (!m_global || !m_frame) return;
+  const CMdxInfo* status = m_global->Cache.FindMdxInfo(m_frame->GetBookSymbol());
+  if (!status || !GetQuoteRecord()) return;
+  if (m_global->Settings.LevelTwo.DisplayOpenBidAsk && !m_global->IsBrazilSymbol(m_symbol, true)) {
+    m_frame->MarkBookDirty();
+    // The symbol takes the record as a quote row takes it: an indication unless an imbalance or
+    // a halt the record holds comes first.
+    CSwRow row;
+    row.ApplyStatusItem(*status);
+    if (row.Indication() != 0) m_indicationShown = true;
+    if (status->RefPrice1 > 0) ShowIndicatedSide(false, status->RefPrice1, status->AlertText);
+    if (status->RefPrice2 > 0) ShowIndicatedSide(true, status->RefPrice2, status->AlertText);
+  }
+  ShowImbalance();
+}
+
+void CLevelTwoView::ShowIndicatedSide(bool ask, double price, const CString& time) {
+  const CQuoteInfo* record = GetQuoteRecord();
+  if (!record) return;
+  const LevelTwoKeys& l2 = m_global->Settings.LevelTwo;
   const bool open = record->OpenPrice != 0;
-  const int precision = m_settings.LocalPrecision();
-  struct SSide {
-    BYTE present;
-    double price;
-    UINT field;
-    bool ask;
-  };
-  for (const SSide& side :
-       {SSide{CAlert2Msg::kHasPrice2, alert.Price2, CL2LevelOneBar::kBidId, false},
-        SSide{CAlert2Msg::kHasPrice1, alert.Price1, CL2LevelOneBar::kAskId, true}}) {
-    if ((alert.PriceFlags & side.present) == 0) continue;
-    if (!open && bar) {
-      bar->SetField(side.field, m_global->FormatPriceEx(side.price, precision));
-      m_indicationShown = true;
-      for (UINT field : {CL2LevelOneBar::kLastId, CL2LevelOneBar::kBidId, CL2LevelOneBar::kAskId})
-        bar->ShowPriceTick(field, 0, false, true);
-    }
-    if (open && l2.RmvWhenOpen) continue;
-    // The open to come takes these rows out again.
-    m_indicationRemoved = false;
-    CL2QuoteMsg quote;
-    quote.Time = alert.Time1;
-    quote.Maker = IndicationMaker();
-    // Four decimals unless the window rounds at its own scale.
-    const std::int64_t scaled = l2.RoundBidAskPrice ? (side.ask ? m_book.ScaleAskPrice(side.price)
-                                                                : m_book.ScaleBidPrice(side.price))
-                                                    : PriceToScaledInt(side.price, 4);
-    if (side.ask) {
-      quote.PresenceBits = CL2QuoteMsg::kAskPresent;
-      quote.AskPrice = scaled;
-      m_book.ApplyAskQuote(quote, quote.Maker);
-    } else {
-      quote.PresenceBits = CL2QuoteMsg::kBidPresent;
-      quote.BidPrice = scaled;
-      m_book.ApplyBidQuote(quote, quote.Maker);
-    }
+  if (CL2LevelOneBar* bar = m_frame->GetLevelOneBar(); bar && !open) {
+    const UINT field = ask ? CL2LevelOneBar::kAskId : CL2LevelOneBar::kBidId;
+    bar->SetField(field, m_global->FormatPriceEx(price, m_settings.LocalPrecision()));
+    bar->ShowPriceTick(field, 0, false, true);
+  }
+  if (open && l2.RmvWhenOpen) return;
+  // The open to come takes these rows out again.
+  m_indicationRemoved = false;
+  CL2QuoteMsg quote;
+  quote.Time = time;
+  quote.Maker = IndicationMaker();
+  // Four decimals unless the window rounds at its own scale.
+  const std::int64_t scaled =
+      l2.RoundBidAskPrice ? (ask ? m_book.ScaleAskPrice(price) : m_book.ScaleBidPrice(price))
+                          : PriceToScaledInt(price, 4);
+  if (ask) {
+    quote.PresenceBits = CL2QuoteMsg::kAskPresent;
+    quote.AskPrice = scaled;
+    m_book.ApplyAskQuote(quote, quote.Maker);
+  } else {
+    quote.PresenceBits = CL2QuoteMsg::kBidPresent;
+    quote.BidPrice = scaled;
+    m_book.ApplyBidQuote(quote, quote.Maker);
   }
 }
 

@@ -107,6 +107,8 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   // With `link`, the window's link group hears of the new symbol.
   void LoadSymbol(const CString& symbol, bool force, bool link = true);
   void SetSymbolText(const CString& symbol) { m_symbol = symbol; }
+  // `text` (empty: the symbol box's text) loads when it is not the window's symbol already.
+  void ApplySymbolText(const CString& text);
 
   // ---- The book
   void ClearBook();
@@ -214,6 +216,10 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   // open shows its prices in the level 1 bar and as held rows of the indication maker, which
   // go once the market opens ("RmvWhenOpen").
   void OnMarketAlert(const CAlert2Msg& alert);
+  // A symbol just loaded whose market-status record already holds an indication (with
+  // "DisplayOpenBidAsk"): its prices show as an alert's would, as held rows and, before the
+  // open, in the level 1 bar; the extra quote bar's figures come from the record in any case.
+  void ShowIndication();
   // The extra quote bar's imbalance figures from the symbol's market-status record.
   void ShowImbalance();
   // The indication rows leave the book (once, when the symbol opens).
@@ -366,6 +372,9 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
 
  private:
   void SetUpGrid(CGridCtrl& grid, bool ask);
+  // One side's indicated price: before the open the bar shows it marked as an indication; the
+  // row of the indication maker, held until the open, unless the open took it out already.
+  void ShowIndicatedSide(bool ask, double price, const CString& time);
   // The level 1 figures of the bars, at the view's precision.
   void ShowQuoteFigures(const CQuoteInfo& record, CL2LevelOneBar& bar);
   void FillGrid(bool ask);

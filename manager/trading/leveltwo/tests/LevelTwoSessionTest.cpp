@@ -38,6 +38,7 @@
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneView.h"
 #include "manager/trading/ticket/OeSettingsDlg.h"
+#include "msglib/marketdata/Alert2Msg.h"
 #include "msglib/marketdata/BookItem.h"
 #include "msglib/marketdata/BookMsgs.h"
 #include "msglib/marketdata/QuoteItem.h"
@@ -960,6 +961,8 @@ TEST_F(LevelTwoSession, ClosingTheWindowCancelsEveryRequestItMade) {
 
 TEST_F(LevelTwoSession, TheThirdRowsStationCommissionAndDateGoWithTheOrder) {
   LogIn();
+  // The program's default: the symbol stays for the next order, the bar's defaults come back.
+  m_global->Settings.LevelTwo.AfterAction = 3;
   // A region whose destinations take orders good till a date.
   m_global->StationCfg.RegionFlags |= 0x8;
   CLevelTwoView& view = Open();
@@ -1217,6 +1220,8 @@ TEST_F(LevelTwoSession, ClearRenewsTheTicketOrLetsTheSymbolGoAndTheSidePriceFoll
 
 TEST_F(LevelTwoSession, TheReserveOrderSendsTheBarsOrderWithItsAttributesOnce) {
   LogIn();
+  // The program's default: the symbol stays for the next order, the bar's defaults come back.
+  m_global->Settings.LevelTwo.AfterAction = 3;
   CLevelTwoView& view = Open();
   TypeSymbol("IBM");
   COrderEntryDlgBar& bar = FillTicket(view, "500", "150.25");
@@ -2369,6 +2374,99 @@ TEST_F(LevelTwoSession, EnterOnASideButtonSendsThatSide) {
   EXPECT_EQ(m_orderServer->GetOrderMsgs().back().Side, 'S');
   Advance(1000);
   EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), 1u) << "one order a press";
+}
+
+TEST_F(LevelTwoSession, ASymbolWhoseIndicationCameBeforeItLoadsShowsItWithItsBook) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  LevelTwoKeys& l2 = m_global->Settings.LevelTwo;
+  const CString indication = LoadResText(3536);
+  CL2LevelOneBar& bar = *m_frame->GetLevelOneBar();
+  const std::pair<COLORREF, COLORREF> marked{RGB(0, 0, 0), RGB(255, 255, 0)};
+  struct Case {
+    const char* sym;
+    bool display;  // "DisplayOpenBidAsk"
+    bool open;     // the symbol's quote has its open price
+    bool removeWhenOpen;
+    bool rows;   // the indication's rows, held in the book
+    bool inBar;  // its prices in the level 1 bar, black on yellow
+  };
+  for (const Case& c :
+       {Case{"NVDA", true, false, true, true, true}, Case{"AMD", false, false, true, false, false},
+        Case{"INTC", true, true, true, false, false},
+        Case{"ORCL", true, true, false, true, false}}) {
+    l2.DisplayOpenBidAsk = c.display;
+    l2.RmvWhenOpen = c.removeWhenOpen;
+    if (!c.open) {
+      m_quoteServer->EditQuoteItems(c.sym, [](CQuoteItem& item) {
+        item.OpenPrice = 0;
+        item.Presence[0] &= static_cast<BYTE>(~CQuoteItem::kHasOpen);
+      });
+    }
+    // The market-status record holds the symbol's indication before the window asks for it,
+    // wide of the book so that it crosses no row.
+    CAlert2Msg alert;
+    alert.Symbol = c.sym;
+    alert.StatusBits = 0x20;
+    alert.PriceFlags = CAlert2Msg::kHasPrice1 | CAlert2Msg::kHasPrice2;
+    alert.Price1 = 9999.30;
+    alert.Price2 = 1.10;
+    alert.LongText1 = "092800";
+    m_global->Cache.UpdateMdxInfo(&alert, false);
+    TypeSymbol(c.sym);
+    ASSERT_TRUE(WaitFor([&] {
+      return !m_frame->IsAwaitingFirstData() && QuoteShown(view) &&
+             view.Book().GetAsks().size() > 1;
+    })) << c.sym;
+    ASSERT_EQ(view.GetQuoteRecord()->OpenPrice != 0, c.open) << c.sym;
+    const CBidAskRow* bid = view.Book().FindBid(indication);
+    const CBidAskRow* ask = view.Book().FindAsk(indication);
+    EXPECT_EQ(bid != nullptr && ask != nullptr, c.rows) << c.sym;
+    if (bid && ask) {
+      EXPECT_TRUE(bid->Held && ask->Held) << c.sym;
+      EXPECT_EQ(bid->Price, 11000) << c.sym;
+      EXPECT_EQ(ask->Price, 99993000) << c.sym;
+      EXPECT_EQ(bid->Time, "092800") << c.sym;
+    }
+    const int decimals = view.Settings().LocalPrecision();
+    EXPECT_EQ(bar.GetField(CL2LevelOneBar::kBidId) == m_global->FormatPriceEx(1.10, decimals),
+              c.inBar)
+        << c.sym;
+    EXPECT_EQ(bar.GetField(CL2LevelOneBar::kAskId) == m_global->FormatPriceEx(9999.30, decimals),
+              c.inBar)
+        << c.sym;
+    EXPECT_EQ(bar.GetFieldColors(CL2LevelOneBar::kBidId) == marked, c.inBar) << c.sym;
+  }
+}
+
+TEST_F(LevelTwoSession, LeavingTheSymbolBoxLoadsWhatTheTraderTypedThere) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  TypeSymbol("IBM");
+  ASSERT_TRUE(WaitFor([&] { return QuoteShown(view); }));
+  COrderEntryDlgBar& bar = *m_frame->GetOrderBar();
+  CL2SymbolBox& box = m_frame->GetLevelOneBar()->SymbolBox();
+
+  // Typed, then a click elsewhere: the symbol loads as Enter would load it.
+  box.SetFocus();
+  TypeText("MSFT");
+  ASSERT_EQ(view.GetSymbol(), "IBM");
+  ClickCenter(&bar.QuantityField());
+  EXPECT_EQ(view.GetSymbol(), "MSFT");
+  ASSERT_TRUE(WaitFor([&] { return QuoteShown(view); })) << "its quote asked for";
+
+  // A letter typed in the quantity starts a symbol; a click on the price loads it, and no
+  // field waits for the box any more: Enter in it later leaves the keyboard there.
+  m_global->Settings.Misc.AlphaSym = true;
+  TypeText("aapl");
+  ASSERT_EQ(CWnd::GetFocus(), &box.GetEdit());
+  ClickCenter(&bar.PriceField());
+  EXPECT_EQ(view.GetSymbol(), "AAPL");
+  EXPECT_EQ(CWnd::GetFocus(), &bar.PriceField());
+  box.SetFocus();
+  PressKey(VK_RETURN);
+  EXPECT_EQ(CWnd::GetFocus(), &box.GetEdit());
+  EXPECT_EQ(view.GetSymbol(), "AAPL");
 }
 
 TEST_F(LevelTwoSession, NewMailIsMarkedInTheStatusBar) {

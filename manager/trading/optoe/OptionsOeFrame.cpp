@@ -93,6 +93,8 @@ ON_UPDATE_COMMAND_UI(kCmdOoeMenuBar, OnUpdateToggleMenuBar)
 ON_COMMAND(kCmdOoeTitleBar, OnToggleTitle)
 ON_COMMAND(kCmdOoeStatusBar, OnToggleStatusBar)
 ON_UPDATE_COMMAND_UI(kCmdOoeStatusBar, OnUpdateToggleStatusBar)
+ON_COMMAND(COptionsOeFrame::kCmdSendArmedSide, OnSendArmedSide)
+ON_COMMAND(COptionsOeFrame::kCmdClearTicket, OnClearTicket)
 END_MESSAGE_MAP()
 
 COptionsOeFrame::COptionsOeFrame() : CBaseFrame(kKind) {
@@ -176,6 +178,16 @@ int COptionsOeFrame::OnCreate(LPCREATESTRUCT cs) {
 
 void COptionsOeFrame::OnGetMinMaxInfo(MINMAXINFO* info) {
   if (info) info->ptMinTrackSize = CPoint(kOoeMinTrackWidth, kOoeMinTrackHeight);
+}
+
+// The view's own commands do the work, as its menu items and its Clear button do.
+void COptionsOeFrame::OnSendArmedSide() {
+  if (COptionsOeView* view = GetView())
+    view->SendMessage(WM_COMMAND, COptionsOeView::kCmdSendChosenSide);
+}
+
+void COptionsOeFrame::OnClearTicket() {
+  if (COptionsOeView* view = GetView()) view->SendMessage(WM_COMMAND, COptionsOeView::kClearId);
 }
 
 void COptionsOeFrame::OnClose() {

@@ -27,6 +27,10 @@ class COptionsOeFrame : public CBaseFrame {
  public:
   static constexpr int kKind = 141;
   static constexpr UINT kTemplate = 448;
+  // The frame's own commands for the ticket: send the armed side's order, clear the ticket
+  // (the view's Send Order and Clear).
+  static constexpr UINT kCmdSendArmedSide = 59146;
+  static constexpr UINT kCmdClearTicket = 59147;
 
   COptionsOeFrame();
   ~COptionsOeFrame() override;
@@ -151,6 +155,8 @@ class COptionsOeFrame : public CBaseFrame {
   void OnToggleStatusBar();
   void OnUpdateToggleStatusBar(CCmdUI* cmd);
   void OnGetMinMaxInfo(MINMAXINFO* info);
+  void OnSendArmedSide();
+  void OnClearTicket();
 
   void OnQuoteMsg(const CQuoteMsg& quote);
   void OnBookUpdate(const CBookUpdateMsg& update);

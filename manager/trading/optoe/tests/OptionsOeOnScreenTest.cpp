@@ -2303,6 +2303,33 @@ TEST_F(OptionsOeOnScreen, TheSideBoxShowsTheSideChosenAndSendOrderSendsIt) {
   EXPECT_TRUE(m_dialogs.Failures().empty());
 }
 
+TEST_F(OptionsOeOnScreen, TheFramesSendAndClearCommandsWorkTheTicketAsTheViewsDo) {
+  ASSERT_TRUE(LogIn());
+  m_global->Settings.Ooe.ButtonHilite = 3;
+  m_orderServer->SetFillAtOnce(false);
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
+  FillTicket(*m_presenter, *view, "3", "0.10");
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kTifId, 0));
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kSideId, 1));
+  ASSERT_EQ(view->SideHiliteText(), LoadResText(2710));
+
+  // The frame's send command sends the armed side's order.
+  frame->SendMessage(WM_COMMAND, COptionsOeFrame::kCmdSendArmedSide);
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == 1; }));
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().back().Side, 'S');
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().back().Qty, 3);
+
+  // Its clear command lets the option go ("ClearAction" 0) and hands the symbol box the keyboard.
+  frame->SendMessage(WM_COMMAND, COptionsOeFrame::kCmdClearTicket);
+  EXPECT_TRUE(frame->GetContract().IsEmpty());
+  EXPECT_TRUE(view->GetTicketText(COptionsOeView::kSymbolId).IsEmpty());
+  EXPECT_EQ(CWnd::GetFocus(), view->SymbolCombo().GetWindow(GW_CHILD));
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
 TEST_F(OptionsOeOnScreen, AClickOnTheBoxOrArcaRowRoutesToTheirOwnDestinations) {
   for (const char* name : {"BOXO", "ARCO"}) m_extraDests.push_back(OptionsExchange(name));
   ASSERT_TRUE(LogIn());

@@ -1138,6 +1138,17 @@ void CQuoteServer::SendTapePrint(SClient& client, const CString& sym, char lette
   print.TextS4 = TapeBroker(tick, 1);
   print.Presence[0] = CQuoteMsg::kHasLast | CQuoteMsg::kHasBid | CQuoteMsg::kHasAsk;
   if (auto edit = m_printEdits.find(sym); edit != m_printEdits.end()) edit->second(print);
+  // A print with the flag character or the auxiliary price goes in the binary form, the only
+  // one that carries them.
+  if ((print.Presence[1] & (CQuoteMsg::kHasFlagChar | CQuoteMsg::kHasP6)) != 0) {
+    BYTE frame[kMaxFrame2Len];
+    const int length = print.OrvEncode2(frame, sizeof frame);
+    if (length > 0) {
+      client.session->SendFrame(
+          std::string_view(reinterpret_cast<char*>(frame), static_cast<std::size_t>(length)));
+    }
+    return;
+  }
   client.session->Send(print);
 }
 

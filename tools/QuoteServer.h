@@ -240,7 +240,8 @@ class CQuoteServer : public CMsgTarget {
     m_itemEdits[sym] = std::move(edit);
   }
   // Changes the tape of `sym` from now on: each print pushed, and each record of a tape reply or
-  // a history page (a price, a size, a condition, the market that printed it).
+  // a history page (a price, a size, a condition, the market that printed it). A print given the
+  // flag character or the auxiliary price is pushed as a "2" frame, which carries them.
   void EditTapePrints(const CString& sym, std::function<void(CQuoteMsg&)> edit) {
     m_printEdits[sym] = std::move(edit);
   }

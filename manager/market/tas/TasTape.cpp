@@ -7,6 +7,7 @@
 
 #include "guilib/settings/ColumnLayout.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/core/services/SymbolTests.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
@@ -216,6 +217,9 @@ void STasRow::Assign(const CQuoteMsg& quote) {
   broker2Code = quote.TextS4;
   broker1Name.Empty();
   broker2Name.Empty();
+  auxPrice = quote.PriceP6;
+  extraFlags = static_cast<BYTE>(quote.FlagChar);
+  bySuffix = false;
 }
 
 void STasRow::Assign(const CQuoteItem& item) {
@@ -244,7 +248,36 @@ void STasRow::Assign(const CQuoteItem& item) {
   broker2Code = item.TextS4.Get();
   broker1Name.Empty();
   broker2Name.Empty();
+  auxPrice = item.PriceP6();
+  extraFlags = static_cast<BYTE>(item.CharC2);
+  bySuffix = false;
 }
+
+namespace {
+
+// The centres of a row of a symbol with a market suffix, then the quote that stands for a trade
+// turned into that trade.
+void ShowMarketsBySuffix(STasRow& row, const CString& suffix) {
+  const auto centre = [&suffix](char letter) { return letter == '*' ? suffix : CString(letter); };
+  CString& text = row.suffixMarkets;
+  text.Empty();
+  if (row.tradeMarket != 0) {
+    text = centre(row.tradeMarket);
+  } else if (row.bidMarket != 0 || row.askMarket != 0) {
+    if (row.bidMarket != 0) text = centre(row.bidMarket);
+    text += 'x';
+    if (row.askMarket != 0) text += centre(row.askMarket);
+  }
+  row.bySuffix = true;
+  // The feed marks a quote that stands for a trade at its auxiliary price.
+  if ((row.extraFlags & 0x01) != 0) {
+    row.tradeMarket = 'B';
+    row.tradePrice = row.auxPrice;
+    row.presence = static_cast<BYTE>(row.presence | STasRow::kHasTrade);
+  }
+}
+
+}  // namespace
 
 bool IsIrregularTrade(int condition, char instrument) {
   if (condition <= 0) return false;
@@ -480,6 +513,9 @@ void CTasTape::BlankUnpermitted(STasRow& row, int marketCode) const {
   BlankTapePart(row, STasRow::kHasTrade, row.tradePrice, row.tradeSize, row.tradeMarket);
   BlankTapePart(row, STasRow::kHasBid, row.bidPrice, row.bidSize, row.bidMarket);
   BlankTapePart(row, STasRow::kHasAsk, row.askPrice, row.askSize, row.askMarket);
+  // Nor the price a quote of it may stand for.
+  row.auxPrice = 0;
+  row.extraFlags = 0;
 }
 
 bool CTasTape::Push(const CQuoteMsg& quote, const CString& root, char windowLetter) {
@@ -495,7 +531,7 @@ bool CTasTape::Push(const CQuoteMsg& quote, const CString& root, char windowLett
   if (!shown || !PassesTasPrintFilters(row, m_settings)) return false;
   CTasMarketQuotes::BlankForeignParts(row, m_settings, windowLetter, false);
   m_marketQuotes.CompleteOneSided(row, root, m_settings, windowLetter, false);
-  NameBrokers(row);
+  FinishRow(row);
   m_rows.Commit();
   return true;
 }
@@ -520,7 +556,7 @@ void CTasTape::Fill(const std::vector<const CQuoteItem*>& newestFirst, const CSt
     m_marketQuotes.Update(row, root);
     CTasMarketQuotes::BlankForeignParts(row, m_settings, windowLetter, false);
     m_marketQuotes.CompleteOneSided(row, root, m_settings, windowLetter, false);
-    NameBrokers(row);
+    FinishRow(row);
     m_rows.Commit();
   }
 }
@@ -551,7 +587,7 @@ bool CTasTape::Push(const CQuoteMsg& quote, CTasSymbolSet& symbols) {
   CTasMarketQuotes::BlankForeignParts(row, m_settings, windowLetter, false);
   m_marketQuotes.CompleteOneSided(row, quote.Sym, m_settings, windowLetter, false);
   row.sym = symbols.TypedRoot(quote.Sym);
-  NameBrokers(row);
+  FinishRow(row);
   m_rows.Commit();
   return true;
 }
@@ -666,9 +702,15 @@ void CTasTape::ShowHistory(const std::vector<const CQuoteItem*>& newestFirst) {
     row.Assign(*newestFirst[i]);
     BlankUnpermitted(row, newestFirst[i]->MarketCode);
     m_tick.Mark(row);
-    NameBrokers(row);
+    FinishRow(row);
     m_rows.Commit();
   }
+}
+
+void CTasTape::FinishRow(STasRow& row) const {
+  NameBrokers(row);
+  const CString server = m_serverSymbol ? m_serverSymbol(row.sym) : row.sym;
+  if (CSymbolTests::HasMarketSuffixText(server)) ShowMarketsBySuffix(row, server.Right(2));
 }
 
 void CTasTape::NameBrokers(STasRow& row) const {

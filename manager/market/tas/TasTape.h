@@ -149,6 +149,15 @@ struct STasRow {
   CString broker2Code;
   CString broker1Name;
   CString broker2Name;
+  // The quote's auxiliary price and its flag byte, whose bit 0 makes the row of a symbol with a
+  // market suffix a trade at that price.
+  double auxPrice = 0;
+  BYTE extraFlags = 0;
+  // The market centres of a symbol with a market suffix as they show ("*" as the suffix's
+  // letters), fixed before the row may turn into a trade (`bySuffix` set); other rows show
+  // their letters as they are.
+  CString suffixMarkets;
+  bool bySuffix = false;
 
   // The row of a pushed quote (reuses the row's text buffers).
   void Assign(const CQuoteMsg& quote);
@@ -350,6 +359,10 @@ class CTasTape {
   // it every market is seen.
   using MarketPermission = bool (*)(int marketCode);
   void SetMarketPermission(MarketPermission permitted) { m_permitted = permitted; }
+  // A symbol as the server writes it (with the home market's suffix), which says whether rows
+  // of the symbol show their centres by a market suffix. Without it the symbol as it is.
+  using ServerSymbol = CString (*)(const CString& symbol);
+  void SetServerSymbol(ServerSymbol server) { m_serverSymbol = server; }
   STasSettings& Settings() { return m_settings; }
   const STasSettings& Settings() const { return m_settings; }
 
@@ -360,7 +373,11 @@ class CTasTape {
   CTasMarketQuotes m_marketQuotes;
   BrokerNames m_brokerNames = nullptr;
   MarketPermission m_permitted = nullptr;
+  ServerSymbol m_serverSymbol = nullptr;
 
+  // What a row shows once taken: its brokers' names and, for a symbol with a market suffix,
+  // its centres by the suffix.
+  void FinishRow(STasRow& row) const;
   void NameBrokers(STasRow& row) const;
   bool Permitted(int marketCode) const;
   void BlankUnpermitted(STasRow& row, int marketCode) const;

@@ -100,6 +100,10 @@ CString TasBrokerName(const CString& symbol, const CString& code) {
   return HasGlobal() ? TheGlobal().LookupBrokerName(symbol, code) : CString();
 }
 
+CString TasServerSymbol(const CString& symbol) {
+  return HasGlobal() ? TheGlobal().ToServerSymbol(symbol) : symbol;
+}
+
 // A price as the trader reads prices everywhere: the decimals of the quote's price display code,
 // in the trader's decimal sign.
 CString TapePrice(double price, int priceDisplay) {
@@ -718,6 +722,7 @@ int CTasView::OnCreate(LPCREATESTRUCT cs) {
   grid.SetColumnDrag(TRUE);
   m_tape.SetBrokerNames(&TasBrokerName);
   m_tape.SetMarketPermission(&TasMarketPermitted);
+  m_tape.SetServerSymbol(&TasServerSymbol);
   BuildColumns();
   return 0;
 }
@@ -1000,6 +1005,7 @@ CString CTasView::CellText(const STasRow& row, int column) {
       break;
     case kTasMarket:
       // A print names the centre that printed it; a quote its bid's and its ask's.
+      if (row.bySuffix) return row.suffixMarkets.LeftWhole(kTasCellChars);
       if (row.tradeMarket != 0) {
         text.Format("%c", row.tradeMarket);
       } else if (row.bidMarket != 0 || row.askMarket != 0) {

@@ -547,6 +547,65 @@ TEST_F(TasWindowOnScreen, TheCellsShowSizesConditionsCentresAndPricesAsTheTrader
   frame->SendMessage(WM_CLOSE);
 }
 
+TEST_F(TasWindowOnScreen, ASymbolWithAMarketSuffixNamesItsHomeCentreByTheSuffix) {
+  ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
+  STasSettings every;
+  every.mode = STasSettings::kTradesAndQuotes;
+  every.marketFilter = STasSettings::kAllMarkets;
+  WriteTasSettings(CSettingsSection(CAppSettings::kDefaultsFile, "TimeAndSales-0"), every,
+                   STasColours());
+  auto* frame = dynamic_cast<CTasFrame*>(m_global->OpenTasWindow());
+  ASSERT_NE(frame, nullptr);
+  frame->MoveWindow(CRect(20, 240, 600, 560));
+  screen_input::Settle(*m_presenter);
+  HWND box = frame->GetSymbolBar()->GetDlgItem(CTasSymbolBar::kSymbolId)->GetSafeHwnd();
+  ASSERT_TRUE(screen_input::TypeInto(*m_presenter, box, "petr4.br"));
+  ASSERT_TRUE(screen_input::PressKey(*m_presenter, box, Qt::Key_Return));
+  CTasView& view = *frame->GetView();
+  ASSERT_TRUE(WaitFor([&] { return view.Rows().Size() > 0; })) << "the tape's reply";
+  EXPECT_EQ(frame->GetRoot(), "PETR4.BR");
+
+  // "*" is the home market, shown as the suffix's letters; a quote the feed flags stands for a
+  // trade at its auxiliary price, its centres as they came.
+  struct Print {
+    char trade, bid, ask;
+    bool flagged;
+    const char* centres;
+    const char* price;
+  };
+  for (const Print& p :
+       {Print{0, 0, '*', false, "xBR", ""}, Print{0, 'T', 0, false, "Tx", ""},
+        Print{0, '*', 'N', false, "BRxN", ""}, Print{'*', 0, 0, false, "BR", "41.50"},
+        Print{'N', 0, 0, false, "N", "41.50"}, Print{0, 'Q', 'N', true, "QxN", "41.25"}}) {
+    m_quoteServer->EditTapePrints("PETR4.BR", [p](CQuoteMsg& q) {
+      q.Presence[0] =
+          static_cast<BYTE>((p.trade ? CQuoteMsg::kHasLast : 0) | (p.bid ? CQuoteMsg::kHasBid : 0) |
+                            (p.ask ? CQuoteMsg::kHasAsk : 0));
+      q.LastMarket = p.trade;
+      q.BidMarket = p.bid;
+      q.AskMarket = p.ask;
+      q.LastPrice = 41.5;
+      q.BidPrice = 41.2;
+      q.AskPrice = 41.3;
+      q.LastSize = p.trade ? 100 : -1;
+      q.BidSize = p.bid ? 200 : -1;
+      q.AskSize = p.ask ? 300 : -1;
+      q.TradeIndicator = 0;
+      q.FlagChar = p.flagged ? 1 : 0;
+      q.PriceP6 = 41.25;
+      q.Presence[1] = p.flagged ? CQuoteMsg::kHasFlagChar | CQuoteMsg::kHasP6 : 0;
+    });
+    const std::size_t before = view.Rows().Size();
+    m_quoteServer->PushQuote("PETR4.BR");
+    ASSERT_TRUE(WaitFor([&] { return view.Rows().Size() == before + 1; })) << p.centres;
+    Advance(200);
+    screen_input::Settle(*m_presenter);
+    EXPECT_EQ(Shown(view, 1, kTasMarket), p.centres);
+    EXPECT_EQ(Shown(view, 1, kTasPrice), p.price) << p.centres;
+  }
+  frame->SendMessage(WM_CLOSE);
+}
+
 TEST_F(TasWindowOnScreen, PrintsOfMarketsTheStationMayNotSeeShowNothing) {
   ASSERT_NE(LogInMainWindow(CRect(20, 20, 700, 220)), nullptr);
   // The exchange that printed IBM's trades is one the station has no right to.

@@ -1239,6 +1239,10 @@ void CQuoteServer::StreamUpdates() {
     if (it == m_clients.end() || it->second->symbols.empty()) continue;
     SClient& client = *it->second;
     if (!TakesStream(client, count)) continue;
+    // A step's updates go out in one write, as a busy feed's arrive. A dropped client's session
+    // lives on until the step ends (m_dropped).
+    CServerSession& session = *client.session;
+    session.BeginBatch();
     for (int i = 0; i < count && m_clients.count(key); ++i) {
       auto sym = client.symbols.begin();
       std::advance(sym, static_cast<long>(client.nextSymbol++ % client.symbols.size()));
@@ -1246,6 +1250,7 @@ void CQuoteServer::StreamUpdates() {
       Trade(*sym);
       SendQuote(client, *sym);
     }
+    session.EndBatch();
   }
 }
 

@@ -23,6 +23,10 @@ bool CServerSession::Send(CBaseMsg& msg) {
 
 bool CServerSession::SendFrame(std::string_view frame) {
   if (!m_compressing) {
+    if (m_batching) {
+      m_batch.append(frame);
+      return true;
+    }
     return m_connection->Send(frame.data(), static_cast<int>(frame.size()), true);
   }
   std::string& out = m_out.Str();
@@ -33,7 +37,19 @@ bool CServerSession::SendFrame(std::string_view frame) {
   m_deflate.avail_out = static_cast<uInt>(out.size());
   if (deflate(&m_deflate, Z_SYNC_FLUSH) != Z_OK || m_deflate.avail_in != 0) return false;
   const int length = static_cast<int>(out.size() - m_deflate.avail_out);
+  if (m_batching) {
+    m_batch.append(out.data(), static_cast<std::size_t>(length));
+    return true;
+  }
   return m_connection->Send(out.data(), length, true);
+}
+
+bool CServerSession::EndBatch() {
+  m_batching = false;
+  if (m_batch.empty()) return true;
+  const bool sent = m_connection->Send(m_batch.data(), static_cast<int>(m_batch.size()), true);
+  m_batch.clear();
+  return sent;
 }
 
 CServerSession::SPings& CServerSession::SPings::operator+=(const SPings& other) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/base/String.h"
@@ -27,6 +28,11 @@ class CServerSession {
   // Encodes and sends; false when the message cannot be encoded or the connection failed.
   bool Send(CBaseMsg& msg);
   bool SendFrame(std::string_view frame);
+  // While a batch is open, frames gather and go out in one write when it ends: a stream of many
+  // small frames then costs one system call a batch rather than one a frame. EndBatch is false
+  // when the connection failed.
+  void BeginBatch() { m_batching = true; }
+  bool EndBatch();
   // Sends the compression announcement; everything after it is compressed.
   bool StartCompression();
   bool IsCompressing() const { return m_compressing; }
@@ -57,6 +63,8 @@ class CServerSession {
   z_stream m_deflate{};
   bool m_compressing = false;
   CString m_out;
+  bool m_batching = false;
+  std::string m_batch;
   CPingLedger m_pings;
   SPings m_pingCounts;
 };

@@ -1,11 +1,10 @@
 // The stock watch's data path: quote replies bind rows to the cache's records, pushed quotes
-// refresh the texts of the values they carry and queue their rows, alerts and news mark rows,
-// and the timers repaint, count highlights down and re-sort.
+// mark the texts of the values they carry stale (formatted when a cell reads them) and queue
+// their rows, alerts and news mark rows, and the timers repaint, count highlights down and
+// re-sort.
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <string_view>
 
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/ExchAlertInfo.h"
@@ -24,26 +23,14 @@
 #include "msglib/marketdata/NewsMsgs.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
-#include "platform/base/Numbers.h"
 #include "platform/res/ResourceModule.h"
 
 namespace {
 
-// The suffix of the average volume, which comes in thousands.
-constexpr UINT kThousandsSuffixText = 3046;
 // The class a line names before the server tells the symbol's listing exchange.
 constexpr UINT kOtherClassText = 3535;
 
 char SignTick(double value) { return value > 0 ? 'U' : value < 0 ? 'D' : '?'; }
-
-// "%.2lf", without the cost of a format parse: percentages come with every trade.
-void FormatPercent(CString& text, double value) { text = FormatFixed(value, 2); }
-
-// "%d", likewise.
-std::string_view IntText(char (&buffer)[16], int value) {
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer));
-}
 
 }  // namespace
 
@@ -153,24 +140,25 @@ void CStockWatchView::ApplyTradeParts(CSwRow& row, const CQuoteMsg& quote,
   const CQuoteInfo& record = *row.quoteInfo;
   const bool eligible = row.Is(CSwRow::kHiliteSymbol);
   const int duration = m_settings.hiliteDuration;
+  // The texts are formatted when a cell reads them (SwFormatStaleTexts): a busy symbol's quotes
+  // between two paints cost no formatting.
   if (parts.trade) {
     row.PullPrevLastPrice();
     row.PullPrevLastTick();
     row.PushLastTickColor(quote.LastTick);
     if (eligible) row.hiliteLast = duration;
-    FormatLastTexts(row);
     row.netChangeTick = SignTick(record.NetChange);
-    row.texts[CSwRow::kTxtNetChange] = Change(record.NetChange);
-    FormatPercent(row.texts[CSwRow::kTxtNetChangePct], record.NetChangePct);
+    row.staleTexts |= CSwRow::TextBit(CSwRow::kTxtLast) | CSwRow::TextBit(CSwRow::kTxtNetChange) |
+                      CSwRow::TextBit(CSwRow::kTxtNetChangePct);
   }
   if (parts.size) {
     row.PullPrevLastSize();
     row.sizeValue = std::max(0, record.LastSize);
-    row.texts[CSwRow::kTxtLastSize] = Size(row.sizeValue);
+    row.staleTexts |= CSwRow::TextBit(CSwRow::kTxtLastSize);
     if (!parts.trade) {
       row.PushLastTickColor(quote.LastTick);
       if (eligible) row.hiliteLast = duration;
-      FormatLastTexts(row);
+      row.staleTexts |= CSwRow::TextBit(CSwRow::kTxtLast);
     }
   }
   if ((quote.Presence[0] & CQuoteMsg::kHasBid) || quote.BidTick != '?') {
@@ -185,70 +173,49 @@ void CStockWatchView::ApplyTradeParts(CSwRow& row, const CQuoteMsg& quote,
 
 void CStockWatchView::ApplyRangeParts(CSwRow& row, const CQuoteMsg& quote,
                                       const SQuoteParts& parts) {
-  const CQuoteInfo& record = *row.quoteInfo;
   const int duration = m_settings.hiliteDuration;
   const bool countdown = m_settings.hiliteHiLow &&
                          m_settings.hiliteType != SSwSettings::kHiliteNone &&
                          (!m_settings.finiteHilite || RowQualifiesForHilite(row));
+  std::uint32_t stale = 0;
   if (parts.high) {
     if (countdown) row.hiliteHigh = std::max(5, duration);
-    row.texts[CSwRow::kTxtHigh] = Price(record.HighPrice);
+    stale |= CSwRow::TextBit(CSwRow::kTxtHigh);
   }
   if (parts.low) {
     if (countdown) row.hiliteLow = std::max(5, duration);
-    row.texts[CSwRow::kTxtLow] = Price(record.LowPrice);
+    stale |= CSwRow::TextBit(CSwRow::kTxtLow);
   }
   if (parts.open) {
-    row.texts[CSwRow::kTxtOpen] = Price(record.OpenPrice);
-    row.texts[CSwRow::kTxtChange1] = Change(record.OpenChange);
-    FormatPercent(row.texts[CSwRow::kTxtChangePct1], record.OpenChangePct);
+    stale |= CSwRow::TextBit(CSwRow::kTxtOpen) | CSwRow::TextBit(CSwRow::kTxtChange1) |
+             CSwRow::TextBit(CSwRow::kTxtChangePct1);
   }
-  if (quote.Volume >= 0) row.texts[CSwRow::kTxtVolume] = m_global->FormatQuantity(record.Volume);
-  const double statistics[] = {record.ValueD2(), record.ValueD3(), record.ValueD4()};
+  if (quote.Volume >= 0) stale |= CSwRow::TextBit(CSwRow::kTxtVolume);
   const BYTE statisticBits[] = {CQuoteMsg::kHasD2, CQuoteMsg::kHasD3, CQuoteMsg::kHasD4};
   for (int i = 0; i < 3; ++i) {
     if (quote.Presence[1] & statisticBits[i]) {
-      row.texts[CSwRow::kTxtAmount1 + i] = m_global->FormatNumberGrouped(statistics[i], 2, 2, true);
+      stale |= CSwRow::TextBit(static_cast<CSwRow::Text>(CSwRow::kTxtAmount1 + i));
     }
   }
+  row.staleTexts |= stale;
 }
 
 void CStockWatchView::ApplyChangeTexts(CSwRow& row, const SQuoteParts& parts) {
   const CQuoteInfo& record = *row.quoteInfo;
   if (parts.trade || parts.open) {
     row.altChangeTick = SignTick(record.OpenGap);
-    row.texts[CSwRow::kTxtChange4] = Change(record.OpenGap);
-    FormatPercent(row.texts[CSwRow::kTxtChangePct4], record.OpenGapPct);
+    row.staleTexts |=
+        CSwRow::TextBit(CSwRow::kTxtChange4) | CSwRow::TextBit(CSwRow::kTxtChangePct4);
   }
   if (parts.trade || parts.high) {
-    row.texts[CSwRow::kTxtChange2] = Change(record.HighChange);
-    FormatPercent(row.texts[CSwRow::kTxtChangePct2], record.HighChangePct);
+    row.staleTexts |=
+        CSwRow::TextBit(CSwRow::kTxtChange2) | CSwRow::TextBit(CSwRow::kTxtChangePct2);
   }
   if (parts.trade || parts.low) {
-    row.texts[CSwRow::kTxtChange3] = Change(record.LowChange);
-    FormatPercent(row.texts[CSwRow::kTxtChangePct3], record.LowChangePct);
+    row.staleTexts |=
+        CSwRow::TextBit(CSwRow::kTxtChange3) | CSwRow::TextBit(CSwRow::kTxtChangePct3);
   }
   if (parts.trade || parts.high || parts.low) UpdateRangePercent(row);
-}
-
-void CStockWatchView::FormatLastTexts(CSwRow& row) {
-  const CQuoteInfo& record = *row.quoteInfo;
-  CString& last = row.texts[CSwRow::kTxtLast];
-  last = Price(record.LastPrice);
-  if (m_global && m_global->Settings.General.ShowLastTick) {
-    if (record.LastTick == 'D') last = "- " + last;
-    if (record.LastTick == 'U') last = "+ " + last;
-  }
-  // A halted symbol.
-  if (record.StatusCounter() > 0) last += '*';
-  const int size = std::max(0, record.LastSize);
-  const bool hundreds = size > 0 && size % 100 == 0;
-  char digits[16];
-  std::string& sale = row.texts[CSwRow::kTxtLastSale].Str();
-  sale.assign(IntText(digits, hundreds ? size / 100 : size));
-  if (hundreds) sale += 's';
-  sale += "  ";
-  sale += Price(record.LastPrice).Str();
 }
 
 void CStockWatchView::UpdateRangePercent(CSwRow& row) {
@@ -259,38 +226,9 @@ void CStockWatchView::UpdateRangePercent(CSwRow& row) {
 
 void CStockWatchView::FormatRowTexts(CSwRow& row) {
   if (row.Is(CSwRow::kTextLine) || !row.quoteInfo) return;
-  const CQuoteInfo& record = *row.quoteInfo;
   row.ClearDisplayTexts();
-  FormatLastTexts(row);
-  row.texts[CSwRow::kTxtHigh] = Price(record.HighPrice);
-  row.texts[CSwRow::kTxtLow] = Price(record.LowPrice);
-  row.texts[CSwRow::kTxtOpen] = Price(record.OpenPrice);
-  row.texts[CSwRow::kTxtClose] = Price(record.ClosePrice);
-  row.sizeValue = std::max(0, record.LastSize);
-  row.texts[CSwRow::kTxtLastSize] = Size(row.sizeValue);
-  row.texts[CSwRow::kTxtNetChange] = Change(record.NetChange);
-  FormatPercent(row.texts[CSwRow::kTxtNetChangePct], record.NetChangePct);
-  row.texts[CSwRow::kTxtVolume] =
-      m_global ? m_global->FormatQuantity(std::max(0, record.Volume)) : CString();
-  row.texts[CSwRow::kTxtChange1] = Change(record.OpenChange);
-  FormatPercent(row.texts[CSwRow::kTxtChangePct1], record.OpenChangePct);
-  row.texts[CSwRow::kTxtChange2] = Change(record.HighChange);
-  FormatPercent(row.texts[CSwRow::kTxtChangePct2], record.HighChangePct);
-  row.texts[CSwRow::kTxtChange3] = Change(record.LowChange);
-  FormatPercent(row.texts[CSwRow::kTxtChangePct3], record.LowChangePct);
-  row.texts[CSwRow::kTxtChange4] = Change(record.OpenGap);
-  FormatPercent(row.texts[CSwRow::kTxtChangePct4], record.OpenGapPct);
-  if (m_global) {
-    const double statistics[] = {record.ValueD2(), record.ValueD3(), record.ValueD4()};
-    for (int i = 0; i < 3; ++i) {
-      row.texts[CSwRow::kTxtAmount1 + i] = m_global->FormatNumberGrouped(statistics[i], 2, 2, true);
-    }
-  }
-  CString& avgVolume = row.texts[CSwRow::kTxtAvgVolume];
-  avgVolume.Empty();
-  if (m_global && record.AvgVolume() > 0) {
-    avgVolume = m_global->FormatNumber(record.AvgVolume(), 0) + LoadResText(kThousandsSuffixText);
-  }
+  row.sizeValue = std::max(0, row.quoteInfo->LastSize);
+  row.staleTexts = kSwQuoteTexts;
   FormatLimitTexts(row);
   UpdateRangePercent(row);
 }

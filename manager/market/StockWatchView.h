@@ -399,8 +399,6 @@ class CStockWatchView : public CListWindowView {
   void ApplyTradeParts(CSwRow& row, const CQuoteMsg& quote, const SQuoteParts& parts);
   void ApplyRangeParts(CSwRow& row, const CQuoteMsg& quote, const SQuoteParts& parts);
   void ApplyChangeTexts(CSwRow& row, const SQuoteParts& parts);
-  void FormatLastTexts(CSwRow& row);
-  void FormatChangeTexts(CSwRow& row);
   void FormatLimitTexts(CSwRow& row);
   void UpdateRangePercent(CSwRow& row);
   CString Price(double value) const;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "guilib/NumberText.h"
 #include "manager/core/cache/BaseCache.h"
@@ -13,6 +14,8 @@
 #include "manager/core/cache/SpreadInfo.h"
 #include "manager/core/session/Global.h"
 #include "manager/market/SwSettings.h"
+#include "platform/base/Numbers.h"
+#include "platform/res/ResourceModule.h"
 
 namespace {
 
@@ -26,6 +29,9 @@ using SortTextFn = CString (*)(const Row&);
 constexpr ColumnAlign L = ColumnAlign::kLeft;
 constexpr ColumnAlign C = ColumnAlign::kCenter;
 constexpr ColumnAlign R = ColumnAlign::kRight;
+
+// The suffix of the average volume, which comes in thousands.
+constexpr UINT kThousandsSuffixText = 3046;
 
 bool MarketShown(const Row& row) { return row.quoteInfo && row.Is(CSwRow::kQuotesPermitted); }
 bool QuotesShown(const Row& row) {
@@ -44,9 +50,10 @@ CString OnQuoteLine(const Row& row, const Ctx& ctx) {
 // A text line's title, a blank line's nothing.
 CString SymbolText(const Row& row, const Ctx&) { return row.symbol; }
 
-// A text the row keeps formatted as its values come.
+// A text the row keeps, formatted when first read after its value changed.
 template <CSwRow::Text T>
-CString KeptText(const Row& row, const Ctx&) {
+CString KeptText(const Row& row, const Ctx& ctx) {
+  SwFormatStaleTexts(row, ctx);
   return row.texts[T];
 }
 
@@ -510,6 +517,72 @@ CString SwSize(const SSwCellContext& ctx, int size) {
     text.Format("%d*", size);
   }
   return text;
+}
+
+void SwFormatStaleTexts(const CSwRow& row, const SSwCellContext& ctx) {
+  const std::uint32_t stale = std::exchange(row.staleTexts, 0);
+  if (stale == 0 || !row.quoteInfo) return;
+  const CQuoteInfo& record = *row.quoteInfo;
+  auto& texts = row.texts;
+  const auto isStale = [stale](CSwRow::Text text) { return (stale & CSwRow::TextBit(text)) != 0; };
+  const auto price = [&](CSwRow::Text text, double value) {
+    if (isStale(text)) texts[text] = SwPrice(ctx, value);
+  };
+  const auto percent = [&](CSwRow::Text text, double value) {
+    if (isStale(text)) texts[text] = FormatFixed(value, 2);
+  };
+  if (isStale(CSwRow::kTxtLast) || isStale(CSwRow::kTxtLastSale)) {
+    const CString lastPrice = SwPrice(ctx, record.LastPrice);
+    CString& last = texts[CSwRow::kTxtLast];
+    last = lastPrice;
+    if (ctx.global && ctx.global->Settings.General.ShowLastTick) {
+      if (record.LastTick == 'D') last = "- " + last;
+      if (record.LastTick == 'U') last = "+ " + last;
+    }
+    // A halted symbol.
+    if (record.StatusCounter() > 0) last += '*';
+    const int size = std::max(0, record.LastSize);
+    const bool hundreds = size > 0 && size % 100 == 0;
+    std::string& sale = texts[CSwRow::kTxtLastSale].Str();
+    sale = std::to_string(hundreds ? size / 100 : size);
+    if (hundreds) sale += 's';
+    sale += "  ";
+    sale += lastPrice.Str();
+  }
+  price(CSwRow::kTxtHigh, record.HighPrice);
+  price(CSwRow::kTxtLow, record.LowPrice);
+  price(CSwRow::kTxtOpen, record.OpenPrice);
+  price(CSwRow::kTxtClose, record.ClosePrice);
+  if (isStale(CSwRow::kTxtLastSize)) texts[CSwRow::kTxtLastSize] = SwSize(ctx, row.sizeValue);
+  price(CSwRow::kTxtNetChange, record.NetChange);
+  percent(CSwRow::kTxtNetChangePct, record.NetChangePct);
+  if (isStale(CSwRow::kTxtVolume)) {
+    texts[CSwRow::kTxtVolume] =
+        ctx.global ? ctx.global->FormatQuantity(std::max(0, record.Volume)) : CString();
+  }
+  price(CSwRow::kTxtChange1, record.OpenChange);
+  percent(CSwRow::kTxtChangePct1, record.OpenChangePct);
+  price(CSwRow::kTxtChange2, record.HighChange);
+  percent(CSwRow::kTxtChangePct2, record.HighChangePct);
+  price(CSwRow::kTxtChange3, record.LowChange);
+  percent(CSwRow::kTxtChangePct3, record.LowChangePct);
+  price(CSwRow::kTxtChange4, record.OpenGap);
+  percent(CSwRow::kTxtChangePct4, record.OpenGapPct);
+  if (ctx.global) {
+    const double statistics[] = {record.ValueD2(), record.ValueD3(), record.ValueD4()};
+    for (int i = 0; i < 3; ++i) {
+      const auto text = static_cast<CSwRow::Text>(CSwRow::kTxtAmount1 + i);
+      if (isStale(text)) texts[text] = ctx.global->FormatNumberGrouped(statistics[i], 2, 2, true);
+    }
+  }
+  if (isStale(CSwRow::kTxtAvgVolume)) {
+    CString& avgVolume = texts[CSwRow::kTxtAvgVolume];
+    avgVolume.Empty();
+    if (ctx.global && record.AvgVolume() > 0) {
+      avgVolume =
+          ctx.global->FormatNumber(record.AvgVolume(), 0) + LoadResText(kThousandsSuffixText);
+    }
+  }
 }
 
 CString SwTwoDecimals(const SSwCellContext& ctx, double value) {

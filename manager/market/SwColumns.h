@@ -4,6 +4,8 @@
 // it), its text, its sort order and the colour of its text. The list holds every column at the
 // index of its id, so a list column index is a column id.
 
+#include <cstdint>
+
 #include "guilib/ColumnTable.h"
 #include "manager/quotes/SwRow.h"
 #include "platform/base/String.h"
@@ -100,6 +102,25 @@ const SwColumnTable& SwColumns();
 // The formats the cells and the rows' kept texts share.
 CString SwPrice(const SSwCellContext& ctx, double value);
 CString SwSize(const SSwCellContext& ctx, int size);
+// Formats the row's stale texts (CSwRow::staleTexts) from its quote record, as the stock watch
+// shows them, and marks them fresh. The last price's text brings the last sale's with it.
+void SwFormatStaleTexts(const CSwRow& row, const SSwCellContext& ctx);
+// The texts a quote record's values fill (the limits come with alerts).
+inline constexpr std::uint32_t kSwQuoteTexts = [] {
+  std::uint32_t bits = 0;
+  for (CSwRow::Text text :
+       {CSwRow::kTxtLast,       CSwRow::kTxtHigh,         CSwRow::kTxtLow,
+        CSwRow::kTxtOpen,       CSwRow::kTxtClose,        CSwRow::kTxtLastSize,
+        CSwRow::kTxtNetChange,  CSwRow::kTxtNetChangePct, CSwRow::kTxtVolume,
+        CSwRow::kTxtChange1,    CSwRow::kTxtChangePct1,   CSwRow::kTxtChange2,
+        CSwRow::kTxtChangePct2, CSwRow::kTxtChange3,      CSwRow::kTxtChangePct3,
+        CSwRow::kTxtChange4,    CSwRow::kTxtChangePct4,   CSwRow::kTxtLastSale,
+        CSwRow::kTxtAmount1,    CSwRow::kTxtAmount2,      CSwRow::kTxtAmount3,
+        CSwRow::kTxtAvgVolume}) {
+    bits |= CSwRow::TextBit(text);
+  }
+  return bits;
+}();
 // "%.2lf" with the thousands separators.
 CString SwTwoDecimals(const SSwCellContext& ctx, double value);
 // Looked up each time it is needed: the cache may drop its alerts while rows live on.

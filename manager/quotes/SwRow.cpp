@@ -55,6 +55,7 @@ void CSwRow::Reset() {
 
 void CSwRow::ClearDisplayTexts() {
   for (CString& text : texts) text.Empty();
+  staleTexts = 0;
 }
 
 bool CSwRow::HasStatus() const {

@@ -3,7 +3,9 @@
 // (empty once the cache let the record go) and borrows the other cache records that describe
 // it, keeps the few quote values the window needs for itself (the sale before the last, the
 // tick colour histories, highlight countdowns), the market status the alerts announced, and
-// ready-formatted cell texts, so that painting a line copies texts and formats nothing.
+// formatted cell texts. A window may format a text as its value comes, or only mark it stale
+// and format it when a cell reads it: a busy symbol's quotes then cost no formatting between
+// two paints.
 //
 // The stock watch and the top-ten list keep one heap row per line; order windows keep one row
 // for the symbol they show. GUI thread only; the row never owns the records it points to.
@@ -71,6 +73,7 @@ class CSwRow {
     kTxtAvgVolume,
     kTextCount
   };
+  static_assert(kTextCount <= 32, "a text is a bit of staleTexts");
 
   CSwRow();
   CSwRow(const CSwRow&) = default;
@@ -78,7 +81,9 @@ class CSwRow {
   virtual ~CSwRow() = default;
 
   void Reset();
+  // Empties the texts; none is stale then.
   void ClearDisplayTexts();
+  static constexpr std::uint32_t TextBit(Text text) { return 1u << text; }
   // Whether a status icon is to be drawn.
   bool HasStatus() const;
   void PullPrevLastPrice();
@@ -150,7 +155,10 @@ class CSwRow {
   WORD statusBits2 = 0;
   BYTE rowFlags = kQuotesPermitted;
   BYTE rowFlags2 = kQuotesPermitted2;
-  std::array<CString, kTextCount> texts;
+  // The texts are a cache of the row's values: the texts of the bits in staleTexts are formatted
+  // anew when they are read, which a reader of a const row may do.
+  mutable std::array<CString, kTextCount> texts;
+  mutable std::uint32_t staleTexts = 0;
   double rangePercent = 0;
   // A sort key the owning window computes just before sorting, for the columns whose value
   // comes from a look-up of its own (the exchange-alert quantity).

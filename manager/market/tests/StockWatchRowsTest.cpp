@@ -150,6 +150,37 @@ TEST_F(StockWatchRows, TheOtherClassMarkerTakesTheItemsListingExchange) {
   EXPECT_EQ(Row(1).symbolKey, "AAPL.~");
 }
 
+// Quotes only mark the texts of the values they carry; a cell formats them when it is read, so a
+// burst of quotes between two paints costs one formatting, and shows each value's latest.
+TEST_F(StockWatchRows, QuotesBetweenTwoReadsShowEachValuesLatest) {
+  OpenWindow();
+  Type({"IBM"});
+  Reply({"IBM"});
+  EXPECT_EQ(Cell(0, swcol::kLast), "20.00");
+  CQuoteMsg trade = Quote("IBM", CQuoteMsg::kHasLast | CQuoteMsg::kHasHigh);
+  trade.LastPrice = 22;
+  trade.LastSize = 200;
+  trade.HighPrice = 22;
+  Push(trade);
+  CQuoteMsg low = Quote("IBM", CQuoteMsg::kHasLow);
+  low.LowPrice = 18.5;
+  low.Volume = 15000;
+  Push(low);
+  CQuoteMsg next = Quote("IBM", CQuoteMsg::kHasLast);
+  next.LastPrice = 21.5;
+  next.LastSize = 100;
+  Push(next);
+  EXPECT_EQ(Row(0).texts[CSwRow::kTxtLast], "20.00") << "no quote formats a text";
+  EXPECT_EQ(Cell(0, swcol::kLast), "21.50");
+  EXPECT_EQ(Row(0).staleTexts, 0u) << "one read formats every stale text of the row";
+  EXPECT_EQ(Cell(0, swcol::kHigh), "22.00");
+  EXPECT_EQ(Cell(0, swcol::kLow), "18.50");
+  EXPECT_EQ(Cell(0, swcol::kLastSize), "100");
+  EXPECT_EQ(Cell(0, swcol::kNetChange), "2.00");
+  EXPECT_EQ(Cell(0, swcol::kVolume), m_global->FormatQuantity(15000));
+  EXPECT_EQ(Cell(0, swcol::kOpen), "19.50") << "no quote carried the open";
+}
+
 TEST_F(StockWatchRows, AnUpdateChangesOnlyWhatItCarries) {
   OpenWindow();
   Type({"IBM"});

@@ -135,13 +135,8 @@ class CEveryKind {
 std::unique_ptr<CEveryKind> g_station;
 
 const SKindWindow* KindWindow(benchmark::State& state, int kind) {
-  if (!g_station) g_station = std::make_unique<CEveryKind>();
-  if (!g_station->Ready()) {
-    state.SkipWithError("the station did not log in");
-    return nullptr;
-  }
-  const SKindWindow* window = g_station->Window(kind);
-  if (!window) state.SkipWithError("the kind opens no window");
+  const SKindWindow* window = g_station ? g_station->Window(kind) : nullptr;
+  if (!window) state.SkipWithError("the kind's window is gone");
   return window;
 }
 
@@ -169,10 +164,6 @@ void Repaint(benchmark::State& state, int kind) {
 void OneRow(benchmark::State& state, int kind) {
   const SKindWindow* window = KindWindow(state, kind);
   if (!window) return;
-  if (!window->list) {
-    state.SkipWithError("the window shows no list or grid");
-    return;
-  }
   for (auto _ : state) {
     WindowManager::Get().Invalidate(window->list, &window->row, false);
     g_station->ToPixels();
@@ -186,12 +177,27 @@ void OneRow(benchmark::State& state, int kind) {
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
+  // The station opens every kind first: a case is made for each window that opened, and a
+  // one-row case for each that shows a list or grid.
+  g_station = std::make_unique<CEveryKind>();
+  if (!g_station->Ready()) {
+    benchmark::RegisterBenchmark("every_kind", [](benchmark::State& state) {
+      state.SkipWithError("the station did not log in");
+    });
+  }
   for (const SKindTemplate& kind : KindTemplates()) {
     const std::string name = "kind_" + std::to_string(kind.kind);
     const int k = kind.kind;
+    const SKindWindow* window = g_station->Ready() ? g_station->Window(k) : nullptr;
+    if (!window) {
+      if (g_station->Ready())
+        std::fprintf(stderr, "window_kinds_bench: %s opens no window\n", name.c_str());
+      continue;
+    }
     benchmark::RegisterBenchmark(("repaint/" + name).c_str(), [k](benchmark::State& state) {
       Repaint(state, k);
     })->Unit(benchmark::kMillisecond);
+    if (!window->list) continue;
     benchmark::RegisterBenchmark(("one_row/" + name).c_str(), [k](benchmark::State& state) {
       OneRow(state, k);
     })->Unit(benchmark::kMicrosecond);

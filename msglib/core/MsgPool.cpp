@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr std::uint32_t kClasses = CMsgPool::kMaxPooledSize / CMsgPool::kGrain;
-constexpr std::uint32_t kHeapClass = kClasses;
 static_assert(CMsgPool::kReturnBatch <= SBlockBatch::kCapacity);
 
 void Poison(void* at, std::size_t size) {
@@ -52,9 +50,22 @@ struct alignas(16) SBlock {
   }
 };
 
-constexpr std::size_t ObjectBytes(std::uint32_t sizeClass) {
+// A block starts a cache line and fills whole lines, its header on the object's first line: the
+// lines of a message made on one thread and read on another are its own (no neighbour's writes
+// take them away from the reading core), and asking for the object's lines asks for the header
+// that its deletion reads too. Blocks of class c take c + 1 grains, header included.
+constexpr std::size_t kBlockAlign = CMsgPool::kGrain;
+constexpr std::uint32_t ClassOf(std::size_t size) {
+  return static_cast<std::uint32_t>((sizeof(SBlock) + size - 1) / CMsgPool::kGrain);
+}
+constexpr std::size_t BlockBytes(std::uint32_t sizeClass) {
   return (sizeClass + 1) * CMsgPool::kGrain;
 }
+constexpr std::size_t ObjectBytes(std::uint32_t sizeClass) {
+  return BlockBytes(sizeClass) - sizeof(SBlock);
+}
+constexpr std::uint32_t kClasses = ClassOf(CMsgPool::kMaxPooledSize) + 1;
+constexpr std::uint32_t kHeapClass = kClasses;
 
 // How many takes ahead a block given back is asked for, whole. Its lines come from the core that
 // deleted it; asking further ahead only keeps more of this core's few outstanding misses busy
@@ -70,7 +81,8 @@ auto AskAhead(std::size_t size) {
 }
 
 SBlock* NewBlock(CThreadCache* owner, std::uint32_t sizeClass, std::size_t objectBytes) {
-  auto* block = static_cast<SBlock*>(::operator new(sizeof(SBlock) + objectBytes));
+  const std::size_t bytes = (sizeof(SBlock) + objectBytes + kBlockAlign - 1) & ~(kBlockAlign - 1);
+  auto* block = static_cast<SBlock*>(::operator new(bytes, std::align_val_t{kBlockAlign}));
   block->owner = owner;
   block->sizeClass = sizeClass;
   return block;
@@ -78,7 +90,7 @@ SBlock* NewBlock(CThreadCache* owner, std::uint32_t sizeClass, std::size_t objec
 
 void DeleteBlock(SBlock* block) {
   if (block->sizeClass != kHeapClass) Unpoison(block->Object(), ObjectBytes(block->sizeClass));
-  ::operator delete(block);
+  ::operator delete(block, std::align_val_t{kBlockAlign});
 }
 
 void DeleteBlockAt(void* block) { DeleteBlock(static_cast<SBlock*>(block)); }
@@ -102,7 +114,7 @@ class alignas(64) CThreadCache {
             m_free[sizeClass].Take<kTakeAhead>(m_given[sizeClass], m_spares, AskAhead(size))) {
       return static_cast<SBlock*>(free);
     }
-    const std::size_t bytes = sizeof(SBlock) + ObjectBytes(sizeClass);
+    const std::size_t bytes = BlockBytes(sizeClass);
     if (m_madeBytes + bytes > CMsgPool::kMaxHeldBytes) return nullptr;
     SBlock* block = NewBlock(this, sizeClass, ObjectBytes(sizeClass));
     Poison(block->Object(), ObjectBytes(sizeClass));
@@ -115,7 +127,7 @@ class alignas(64) CThreadCache {
   void GiveOwn(SBlock* block) {
     if (m_free[block->sizeClass].Give(block, m_spares)) return;
     // No batch to keep it in: it goes to the heap.
-    m_madeBytes -= sizeof(SBlock) + ObjectBytes(block->sizeClass);
+    m_madeBytes -= BlockBytes(block->sizeClass);
     --m_made;
     DeleteBlock(block);
     Drop(1);
@@ -274,10 +286,6 @@ CThreadCache* CurrentCache() {
   t_release.armed = true;
   t_cache = cache;
   return cache;
-}
-
-std::uint32_t ClassOf(std::size_t size) {
-  return static_cast<std::uint32_t>((size - 1) / CMsgPool::kGrain);
 }
 
 // Every allocation the short path leaves: a size of 0 or past the pooled ones, a thread without

@@ -377,8 +377,12 @@ void QuotesAtScale(benchmark::State& state, int windows, bool lookAhead) {
     CQuoteMsg& quote = queue[next % kQueued];
     CQuoteInfo* record = scene.cache.ApplyQuote(&quote);
     if (windows > 0) {
+      // As the session hands a quote merged into its record to the windows.
+      SDispatchLink* link = CBaseCache::QuoteDispatchLink(quote, record);
       benchmark::DoNotOptimize(
-          scene.cache.RegTable.Dispatch(&quote, quote.Object, quote.ObjectHash(), record));
+          link ? scene.cache.RegTable.Dispatch(&quote, quote.Object, quote.ObjectHash(), record,
+                                               *link)
+               : scene.cache.RegTable.Dispatch(&quote, quote.Object, quote.ObjectHash(), record));
     } else {
       benchmark::DoNotOptimize(record);
     }

@@ -58,6 +58,7 @@ CBaseCache::CBaseCache()
   m_currencies.insert(std::begin(kSeedCurrencies), std::end(kSeedCurrencies));
 
   RegTable.SetLocalRegistry(&OldRegistration);
+  RegTable.SetLinkFinder(&CBaseCache::FindQuoteLink, this);
   OldRegistration.SetWindowTable(&RegTable);
 
   LoadSymbolCodes();

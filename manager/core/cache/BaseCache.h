@@ -235,13 +235,21 @@ class CBaseCache {
   // Merges a pushed level 1 quote into its record and recomputes the record's spreads; the
   // record (the windows' context) or null when the symbol has none.
   CQuoteInfo* ApplyQuote(CQuoteMsg* msg);
+  // The link that `record`, the one ApplyQuote gave for `quote`, keeps of its windows in
+  // RegTable, when the quote comes under the record's usual object name: the symbol filed alone
+  // and its "@*" stream. Null for any other quote: its windows are looked up.
+  static SDispatchLink* QuoteDispatchLink(const CQuoteMsg& quote, CQuoteInfo* record);
+  // The key of the windows of a record's usual object (the symbol's "@*" stream).
+  static CString UsualQuoteObject(const CString& recordKey) { return recordKey + "@*"; }
   // A drain that holds the quotes to come starts their look-ups early, so that a record among a
   // million is in the processor's cache when its quote's turn comes: step s for the message
-  // kPrefetchAhead[s] places on. Step 0 asks for the slots of the record and of its windows'
-  // entry, 1 (once those are in) for the record and the entry; 2 for nothing more (the windows'
-  // lists are shared by the keys and stay warm). Only the usual record key, the symbol alone, is
-  // looked up early. Nothing changes. The quote's key hashes, taken where it was decoded, serve
-  // every step and the look-ups themselves.
+  // kPrefetchAhead[s] places on. Step 0 asks for the slots of the record, 1 (once those are in)
+  // for the record, whose dispatch link names the quote's windows (their lists are shared by the
+  // keys and stay warm); 2 for nothing more. A quote that comes under another object name than
+  // the record's usual one has its windows' entry looked up early beside (its slots at step 0,
+  // the entry at step 1). Only the usual record key, the symbol alone, is looked up early.
+  // Nothing changes. The quote's key hashes, taken where it was decoded, serve every step and
+  // the look-ups themselves.
   static constexpr std::size_t kPrefetchAhead[] = {12, 6, 2};
   void PrefetchQuote(const CQuoteMsg& quote, int step) const;
   // The same for an order update of record `recordId`: step 0 asks for where its record is
@@ -491,6 +499,8 @@ class CBaseCache {
   double GrossMarketValue = 0;
 
  private:
+  // RegTable's LinkFinder: the link of the record whose usual object's quotes the key names.
+  static SDispatchLink* FindQuoteLink(void* cache, const CString& key, int msgType);
   // The place of `instrument` among `kClasses` (kOrderClasses, kTradeClasses), or -1. Read from
   // a table: an order update asks it several times.
   template <const auto& kClasses>

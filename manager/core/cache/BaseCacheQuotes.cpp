@@ -146,6 +146,8 @@ void CBaseCache::LoadQuoteList(CQuoteRplyMsg* reply, CMsgSubscriber* owner) {
     auto [entry, added] = m_quoteInfos.try_emplace(key);
     created = created || added;
     CQuoteInfo& record = entry->second;
+    // Windows that asked for the symbol's quotes before its record came.
+    if (added) RegTable.Link(record.DispatchLink, UsualQuoteObject(key), MsgTypes::QuoteMsg);
     record.ApplyQuoteItem(*item, reply, owner, *this);
     NotePendingOption(key, record);
     if (key == item->Sym) {
@@ -201,10 +203,43 @@ CQuoteInfo* CBaseCache::ApplyQuote(CQuoteMsg* msg) {
   return record;
 }
 
+namespace {
+
+// The object name is the symbol's "@*" stream. The look-ahead tests only its end: a name that
+// only ends so costs a look-up that was not started early.
+bool EndsAsUsualObject(const CQuoteMsg& quote) {
+  const std::string& object = quote.Object.Str();
+  const std::size_t size = object.size();
+  return size == quote.Sym.Str().size() + 2 && object[size - 2] == '@' && object[size - 1] == '*';
+}
+
+bool IsUsualObject(const CQuoteMsg& quote) {
+  return EndsAsUsualObject(quote) && quote.Object.Str().starts_with(quote.Sym.Str());
+}
+
+}  // namespace
+
+SDispatchLink* CBaseCache::QuoteDispatchLink(const CQuoteMsg& quote, CQuoteInfo* record) {
+  // ApplyQuote filed the quote under its symbol alone.
+  const bool bySymbol = quote.MarketLetter == 0 || quote.MarketLetter == '*';
+  return record != nullptr && bySymbol && IsUsualObject(quote) ? &record->DispatchLink : nullptr;
+}
+
+SDispatchLink* CBaseCache::FindQuoteLink(void* cache, const CString& key, int msgType) {
+  const std::string& text = key.Str();
+  if (msgType != MsgTypes::QuoteMsg || text.size() < 3 || !text.ends_with("@*")) return nullptr;
+  auto& records = static_cast<CBaseCache*>(cache)->m_quoteInfos;
+  auto* entry = records.Find(CString(std::string_view(text).substr(0, text.size() - 2)));
+  return entry ? &entry->second.DispatchLink : nullptr;
+}
+
 void CBaseCache::PrefetchQuote(const CQuoteMsg& quote, int step) const {
   if (step > 1) return;
-  RegTable.PrefetchDispatch(quote.ObjectHash(), static_cast<int>(MsgTypes::QuoteMsg), step);
-  if (quote.MarketLetter != 0 && quote.MarketLetter != '*') return;
+  const bool bySymbol = quote.MarketLetter == 0 || quote.MarketLetter == '*';
+  if (!bySymbol || !EndsAsUsualObject(quote)) {
+    RegTable.PrefetchDispatch(quote.ObjectHash(), static_cast<int>(MsgTypes::QuoteMsg), step);
+  }
+  if (!bySymbol) return;
   const std::uint32_t hash = m_quoteInfos.MixHash(quote.SymHash());
   if (step == 0) {
     m_quoteInfos.PrefetchSlots(hash);
@@ -265,6 +300,7 @@ void CBaseCache::ClearQuoteInfos() {
     spread->Leg2 = nullptr;
   }
   for (const auto& [key, record] : m_quoteInfos) KeepQuoteType(key, record);
+  RegTable.UnlinkAll();
   m_quoteInfos.clear();
   m_pendingOptions.clear();
   m_textPool.Prune();
@@ -287,6 +323,7 @@ void CBaseCache::RemoveQuoteInfo(const CString& key) {
     if (spread->Leg2 == record) spread->Leg2 = nullptr;
   }
   KeepQuoteType(key, *record);
+  RegTable.Unlink(record->DispatchLink, UsualQuoteObject(key), MsgTypes::QuoteMsg);
   m_quoteInfos.erase(it);
 }
 

@@ -77,8 +77,8 @@ constexpr struct {
 // In the cache's table, whose entries start on a cache line, the key's line also holds last,
 // bid and ask, and the rest of what a pushed quote changes (high price to the rare values'
 // pointer, which says whether spreads use the record) starts a line and fills four
-// (CQuoteInfo::PrefetchForQuote asks for those); the open gap follows them. An entry keeps to
-// eight lines (the table starts each on a line).
+// (CQuoteInfo::PrefetchForQuote asks for those); the open gap follows them, and the dispatch
+// link ends the entry. An entry keeps to eight lines (the table starts each on a line).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
 using QuoteEntry = std::pair<CString, CQuoteInfo>;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "manager/core/cache/Prefetch.h"
+#include "manager/core/cache/RegEntry.h"
 #include "msglib/core/CompactText.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/QuoteItem.h"
@@ -62,15 +63,17 @@ class CQuoteInfo : public CQuoteItem {
 
   // Merges a quote item (a reply's record) into the record.
   void ApplyUpdate(const CQuoteItem& item, CBaseCache& cache);
-  // Asks for the lines a pushed quote merges into, ahead of ApplyQuote. In the cache's table
-  // last, bid and ask lie on one line with the entry's key, and the rest starts a line at the
-  // high price and fills kQuoteLines (QuoteInfo.cpp checks).
+  // Asks for the lines a pushed quote merges into, ahead of ApplyQuote, and for the line that
+  // says which windows it goes to. In the cache's table last, bid and ask lie on one line with
+  // the entry's key, the rest starts a line at the high price and fills kQuoteLines, and the
+  // dispatch link lies on the entry's last line (QuoteInfo.cpp checks).
   static constexpr std::size_t kQuoteLines = 4;
   void PrefetchForQuote() const {
     PrefetchLine<true>(&LastPrice);
     const char* first = reinterpret_cast<const char*>(&HighPrice);
 #pragma GCC unroll 4
     for (std::size_t line = 0; line < kQuoteLines; ++line) PrefetchLine<true>(first + line * 64);
+    PrefetchLine(&DispatchLink);
   }
   // Merges a pushed quote. Amends the message where the windows must see what the record
   // made of it: a '?' tick resolved, the first trade's price as the open, the current time.
@@ -206,6 +209,11 @@ class CQuoteInfo : public CQuoteItem {
   // recalculated while that cycle runs (CBaseCache::IsRecalculated), so ending a cycle clears
   // every record at once. 16 bits fit the padding here; the cache renumbers when they run out.
   std::uint16_t RecalcCycle = 0;
+
+  // The windows that the record's quotes under its usual object name go to, kept by the
+  // cache's window table (CBaseCache::QuoteDispatchLink), so that a quote's dispatch need not
+  // look its windows up.
+  SDispatchLink DispatchLink;
 
  private:
   static const SQuoteRareValues kNoRareValues;

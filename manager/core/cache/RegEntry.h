@@ -21,6 +21,20 @@ struct CFrameSet {
   std::vector<CUpdateTarget*> Frames;
 };
 
+// Where the messages of one pair go, kept by whoever dispatches that pair's messages most (a
+// quote record, for its quotes), so that its dispatch need not search the table: the windows of
+// the pair's entry. The table keeps it true: a change of the entry's windows, or the entry's
+// removal, empties it; its holder tells the table before it goes (CRegTable::Unlink). Not
+// copied: the table knows where it is.
+struct SDispatchLink {
+  SDispatchLink() = default;
+  SDispatchLink(const SDispatchLink&) = delete;
+  SDispatchLink& operator=(const SDispatchLink&) = delete;
+  bool IsLinked() const { return Set != nullptr; }
+  // Never holds a window taken off during a dispatch (the change empties the link first).
+  const CFrameSet* Set = nullptr;
+};
+
 class alignas(64) CRegEntry {
  public:
   CRegEntry(int msgType, const CString& key) : MsgType(msgType), Key(key) {}
@@ -42,4 +56,6 @@ class alignas(64) CRegEntry {
   CString Key;
   // The windows; owned by the table, null for none.
   CFrameSet* Set = nullptr;
+  // The link that names these windows, if one does.
+  SDispatchLink* Link = nullptr;
 };

@@ -32,6 +32,9 @@ bool CRegTable::IsOrderType(int msgType) {
   return msgType == MsgTypes::OrderMsg || msgType == MsgTypes::BasketOrderMsg;
 }
 
+// One cache line, where the dispatch that looks its pair up reads it.
+static_assert(sizeof(CRegEntry) == 64);
+
 CRegTable::CRegTable() {
   m_pairs.reserve(5003);
   m_entries.reserve(5003);
@@ -65,6 +68,7 @@ bool CRegTable::IsRegistered(const CString& key, int msgType, const CUpdateTarge
 }
 
 void CRegTable::SetFrames(CRegEntry* entry, std::span<CUpdateTarget* const> frames) {
+  DropLink(*entry);
   CFrameSet* old = entry->Set;
   CFrameSet* set = nullptr;
   if (!frames.empty()) {
@@ -79,6 +83,12 @@ void CRegTable::SetFrames(CRegEntry* entry, std::span<CUpdateTarget* const> fram
   entry->Set = set;
   ++m_changes;
   if (old && --old->Users == 0) m_frameSets.erase(std::span<CUpdateTarget* const>(old->Frames));
+  // Between dispatches no list holds the place of a window taken off: the keeper links again.
+  if (set && m_linkFinder && m_dispatchDepth == 0) {
+    if (SDispatchLink* link = m_linkFinder(m_linkOwner, entry->Key, entry->MsgType)) {
+      MakeLink(*entry, *link);
+    }
+  }
 }
 
 const std::vector<CRegEntry*>* CRegTable::GetFrameDests(const CUpdateTarget* frame) const {
@@ -310,41 +320,133 @@ int CRegTable::Dispatch(CBaseMsg* msg, const CString& key, void* context) {
 int CRegTable::Dispatch(CBaseMsg* msg, const CString& key, std::size_t keyHash, void* context) {
   if (msg == nullptr) return 0;
   CRegEntry* entry = FindEntry(key, static_cast<int>(msg->MsgType), keyHash);
-  if (entry == nullptr) return 0;
+  return entry ? DispatchTo(*entry, msg, context) : 0;
+}
+
+int CRegTable::Dispatch(CBaseMsg* msg, const CString& key, std::size_t keyHash, void* context,
+                        SDispatchLink& link) {
+  if (msg == nullptr) return 0;
+  if (!link.IsLinked() || m_dispatchDepth > 0) {
+    CRegEntry* entry = FindEntry(key, static_cast<int>(msg->MsgType), keyHash);
+    assert(!link.IsLinked() || (entry != nullptr && entry->Link == &link));
+    if (entry == nullptr) return 0;
+    // Made between dispatches only, when no list holds the place of a window taken off.
+    if (m_dispatchDepth == 0) MakeLink(*entry, link);
+    return DispatchTo(*entry, msg, context);
+  }
+  // A link is kept for one pair.
+  assert(FindEntry(key, static_cast<int>(msg->MsgType), keyHash) != nullptr &&
+         FindEntry(key, static_cast<int>(msg->MsgType), keyHash)->Link == &link);
   ++m_dispatchDepth;
-  const unsigned emptied = entry->Emptied;
-  auto frames = entry->Frames();
-  unsigned changes = m_changes;
-  std::size_t i = 0;
+  const std::span<CUpdateTarget* const> frames(link.Set->Frames);
+  const unsigned changes = m_changes;
+  const auto called = static_cast<std::size_t>(
+      CallWhileUnchanged(frames, msg, context, m_changes, changes) - frames.data());
+  int count = static_cast<int>(called);
+  if (m_changes != changes) {
+    // A window changed the table: the rest goes as it would had the entry been looked up. It is
+    // still in the table (nothing is removed before the outermost dispatch ends); emptied since
+    // this dispatch began, it is listed to be removed, and the dispatch stops.
+    const int msgType = static_cast<int>(msg->MsgType);
+    auto* entry = const_cast<CRegEntry*>(m_pairs.Find(
+        SPairKey{key, msgType}, m_pairs.MixHash(SPairTraits::PairHash(keyHash, msgType))));
+    if (entry && std::find(m_emptiedEntries.begin(), m_emptiedEntries.end(), entry) ==
+                     m_emptiedEntries.end()) {
+      count += CallRest(*entry, called, msg, context);
+    }
+  }
+  EndDispatch();
+  return count;
+}
+
+int CRegTable::DispatchTo(CRegEntry& entry, CBaseMsg* msg, void* context) {
+  ++m_dispatchDepth;
   int count = 0;
+  std::size_t start = 0;
   // While the table stays as it is (a quote's many windows, as a rule) a window costs its call
   // and little more. No list holds a null while no entry waits to be compacted.
   if (m_entriesToCompact.empty()) {
-    i = static_cast<std::size_t>(CallWhileUnchanged(frames, msg, context, m_changes, changes) -
-                                 frames.data());
-    count = static_cast<int>(i);
-    if (m_changes != changes) {
-      // Emptied meanwhile: the dispatch stops; otherwise it goes on in the list as it is now.
-      frames = entry->Emptied != emptied ? std::span<CUpdateTarget* const>() : entry->Frames();
-      changes = m_changes;
-    }
+    const unsigned emptied = entry.Emptied;
+    const auto frames = entry.Frames();
+    const unsigned changes = m_changes;
+    start = static_cast<std::size_t>(
+        CallWhileUnchanged(frames, msg, context, m_changes, changes) - frames.data());
+    count = static_cast<int>(start);
+    // Emptied meanwhile: the dispatch stops; otherwise it goes on in the list as it is now.
+    if (m_changes != changes && entry.Emptied != emptied) start = ~std::size_t{0};
   }
+  count += CallRest(entry, start, msg, context);
+  EndDispatch();
+  return count;
+}
+
+int CRegTable::CallRest(CRegEntry& entry, std::size_t start, CBaseMsg* msg, void* context) {
   // By index: a frame may register others meanwhile, which appends to the list, or let go,
   // which leaves a null in its place (during a dispatch); the entry's list is read afresh after
   // each change.
-  for (; i < frames.size(); ++i) {
+  const unsigned emptied = entry.Emptied;
+  auto frames = entry.Frames();
+  unsigned changes = m_changes;
+  int count = 0;
+  for (std::size_t i = start; i < frames.size(); ++i) {
     if (CUpdateTarget* frame = frames[i]) {
       frame->OnUpdateMsg(msg, context);
       ++count;
     }
     if (m_changes != changes) {
-      if (entry->Emptied != emptied) break;
-      frames = entry->Frames();
+      if (entry.Emptied != emptied) break;
+      frames = entry.Frames();
       changes = m_changes;
     }
   }
+  return count;
+}
+
+void CRegTable::EndDispatch() {
   if (--m_dispatchDepth == 0 && (!m_entriesToCompact.empty() || !m_emptiedEntries.empty())) {
     Compact();
   }
-  return count;
+}
+
+void CRegTable::MakeLink(CRegEntry& entry, SDispatchLink& link) {
+  if (entry.Set == nullptr || entry.Link == &link) return;
+  // A link is kept for one pair: linked, it is this entry's.
+  assert(!link.IsLinked());
+  DropLink(entry);
+  entry.Link = &link;
+  link.Set = entry.Set;
+  ++m_links;
+}
+
+void CRegTable::DropLink(CRegEntry& entry) {
+  if (entry.Link == nullptr) return;
+  entry.Link->Set = nullptr;
+  entry.Link = nullptr;
+  --m_links;
+}
+
+void CRegTable::Link(SDispatchLink& link, const CString& key, int msgType) {
+  if (m_dispatchDepth > 0) return;
+  if (CRegEntry* entry = FindEntry(key, msgType)) MakeLink(*entry, link);
+}
+
+void CRegTable::Unlink(SDispatchLink& link, const CString& key, int msgType) {
+  if (!link.IsLinked()) return;
+  auto* entry = const_cast<CRegEntry*>(m_pairs.Find(SPairKey{key, msgType}));
+  assert(entry != nullptr && entry->Link == &link);
+  if (entry != nullptr && entry->Link == &link) {
+    DropLink(*entry);
+    return;
+  }
+  // Not the pair it was made for: whichever entry it names forgets it.
+  for (CRegEntry& other : m_pairs) {
+    if (other.Link == &link) DropLink(other);
+  }
+}
+
+void CRegTable::UnlinkAll() {
+  if (m_links == 0) return;
+  // The holders go: nothing is written to them.
+  for (CRegEntry& entry : m_pairs) entry.Link = nullptr;
+  m_links = 0;
 }

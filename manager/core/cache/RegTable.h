@@ -10,7 +10,8 @@
 // closing frame's registrations are found at once. Entries with the same windows share one list
 // of them (CFrameSet), never changed in place: a change points the entry at another list. A
 // frame may change registrations from inside a dispatch: what it removes is only marked then
-// and dropped when the outermost dispatch ends.
+// and dropped when the outermost dispatch ends. Whoever dispatches one pair's messages often
+// may keep a link to its list (SDispatchLink), which the table empties when the list changes.
 
 #include <algorithm>
 #include <cstddef>
@@ -46,6 +47,14 @@ class CRegTable {
   // Where cancellations go and which local-program registrations count; both borrowed.
   void SetHost(CCacheHost* host) { m_host = host; }
   void SetLocalRegistry(const COldRegistration* local) { m_local = local; }
+  // Who keeps the link of a pair, if anyone: when a pair's windows change outside any dispatch,
+  // the table links the keeper to the new list at once, so that its next message needs no
+  // look-up either.
+  using LinkFinder = SDispatchLink* (*)(void* owner, const CString& key, int msgType);
+  void SetLinkFinder(LinkFinder finder, void* owner) {
+    m_linkFinder = finder;
+    m_linkOwner = owner;
+  }
 
   // True when this created the pair (no frame was registered for it); always false for the
   // order types 6 and 152. A frame is recorded once per pair.
@@ -61,12 +70,24 @@ class CRegTable {
   int Dispatch(CBaseMsg* msg, const CString& key, void* context);
   // The same with the key's hash (KeyHash) taken earlier.
   int Dispatch(CBaseMsg* msg, const CString& key, std::size_t keyHash, void* context);
+  // The same for a pair whose messages `link` is kept for. A linked dispatch from outside any
+  // other calls the windows the link names without a look-up; otherwise the pair is looked up
+  // and the link made. Delivers exactly what the dispatch without the link would.
+  int Dispatch(CBaseMsg* msg, const CString& key, std::size_t keyHash, void* context,
+               SDispatchLink& link);
+  // Links `link` to the windows of the pair (key, msgType) now, when it has any and no dispatch
+  // is under way (a keeper made after the pair's windows registered).
+  void Link(SDispatchLink& link, const CString& key, int msgType);
+  // The holder of `link`, made for the pair (key, msgType), goes; the table forgets it.
+  void Unlink(SDispatchLink& link, const CString& key, int msgType);
+  // Every link goes, all their holders with them (nothing is written to them).
+  void UnlinkAll();
   static std::size_t KeyHash(const CString& key) { return FlatHash<CString>()(key); }
   // Starts the look-up of a dispatch that comes a few messages later, in two steps a few
   // messages apart: 0 asks for the table's slots, 1 (once they are in) for the entry. The
   // entry's window list is left alone: keys with the same windows share it, so it stays warm.
   // Changes nothing; a later change of the table only makes it useless. Inline: it runs twice
-  // for every quote.
+  // for every message whose windows are looked up (a quote's are linked, as a rule).
   void PrefetchDispatch(std::size_t keyHash, int msgType, int step) const {
     const std::uint32_t hash = m_pairs.MixHash(SPairTraits::PairHash(keyHash, msgType));
     if (step == 0) {
@@ -129,6 +150,16 @@ class CRegTable {
                                           m_pairs.MixHash(SPairTraits::PairHash(keyHash, msgType)));
     return entry && entry->Listed ? const_cast<CRegEntry*>(entry) : nullptr;
   }
+  // Calls the entry's windows, the dispatch's depth counted around it.
+  int DispatchTo(CRegEntry& entry, CBaseMsg* msg, void* context);
+  // Calls the entry's windows from place `start` of its list as it is now, reading the list
+  // afresh after each change of the table and stopping should the entry empty; how many.
+  int CallRest(CRegEntry& entry, std::size_t start, CBaseMsg* msg, void* context);
+  // The dispatch is over; the outermost one drops what was taken off meanwhile.
+  void EndDispatch();
+  // Points the link at the entry's windows; the link it had loses them.
+  void MakeLink(CRegEntry& entry, SDispatchLink& link);
+  void DropLink(CRegEntry& entry);
   // Takes the frame off the entry (marked only during a dispatch); the frame's own list is the
   // caller's.
   void TakeFrameOff(CRegEntry* entry, CUpdateTarget* frame);
@@ -146,6 +177,8 @@ class CRegTable {
   std::unordered_map<const CUpdateTarget*, std::vector<CRegEntry*>> m_frameDests;
   CCacheHost* m_host = nullptr;
   const COldRegistration* m_local = nullptr;
+  LinkFinder m_linkFinder = nullptr;
+  void* m_linkOwner = nullptr;
   // Dispatches under way; while above 0 nothing is freed.
   int m_dispatchDepth = 0;
   // Counts the changes of any entry's windows, so that a dispatch reads its entry's list again
@@ -153,4 +186,6 @@ class CRegTable {
   unsigned m_changes = 0;
   std::vector<CRegEntry*> m_entriesToCompact;
   std::vector<CRegEntry*> m_emptiedEntries;
+  // Entries a link names.
+  std::size_t m_links = 0;
 };

@@ -60,7 +60,10 @@ void CMsgHandler::ApplyQuote(CQuoteMsg& quote) {
     // The record is merged first, so the windows read the new values from it.
     record = m_global.Cache.ApplyQuote(&quote);
   }
-  if (!quote.Object.IsEmpty()) m_global.DistributeToSubscribers(&quote, record, quote.ObjectHash());
+  if (!quote.Object.IsEmpty()) {
+    m_global.DistributeToSubscribers(&quote, record, quote.ObjectHash(),
+                                     CBaseCache::QuoteDispatchLink(quote, record));
+  }
 }
 
 void CMsgHandler::OnQuoteMsg(CQuoteMsg& quote, const SSender&) { ApplyQuote(quote); }

@@ -871,8 +871,10 @@ class CGlobal : public CSettingsHost,
   void ShowWarning(const CString& text) override;
   // Pushed market data to the local programs and windows registered for its object.
   void DistributeToSubscribers(CBaseMsg* msg, void* source);
-  // The same with the hash of the message's Object (CRegTable::KeyHash) taken earlier.
-  void DistributeToSubscribers(CBaseMsg* msg, void* source, std::size_t objectHash);
+  // The same with the hash of the message's Object (CRegTable::KeyHash) taken earlier, and
+  // with the link that the dispatch of the Object's messages is kept in, if one is.
+  void DistributeToSubscribers(CBaseMsg* msg, void* source, std::size_t objectHash,
+                               SDispatchLink* link = nullptr);
 
   // --- CSettingsHost
   // --------------------------------------------------------------------------------

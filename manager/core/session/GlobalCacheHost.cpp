@@ -137,17 +137,25 @@ void CGlobal::DistributeToSubscribers(CBaseMsg* msg, void* source) {
   DistributeToSubscribers(msg, source, CRegTable::KeyHash(msg->Object));
 }
 
-void CGlobal::DistributeToSubscribers(CBaseMsg* msg, void* source, std::size_t objectHash) {
+void CGlobal::DistributeToSubscribers(CBaseMsg* msg, void* source, std::size_t objectHash,
+                                      SDispatchLink* link) {
   if (!msg || msg->Object.IsEmpty()) return;
+  const auto toWindows = [&](const CString& key) {
+    if (link) {
+      Cache.RegTable.Dispatch(msg, key, objectHash, source, *link);
+    } else {
+      Cache.RegTable.Dispatch(msg, key, objectHash, source);
+    }
+  };
   if (!Cache.OldRegistration.Find(msg->Object, static_cast<int>(msg->MsgType))) {
     // No local program takes it (the rule with a stream of quotes): the windows' look-up reads
     // the name before any window is called, so it needs no copy.
-    Cache.RegTable.Dispatch(msg, msg->Object, objectHash, source);
+    toWindows(msg->Object);
     return;
   }
   // Encoding the message for the programs may fill it in: the windows are found by the name it
   // came with.
   const CString key = msg->Object;
   Cache.OldRegistration.ForwardToRegistrants(msg, key);
-  Cache.RegTable.Dispatch(msg, key, objectHash, source);
+  toWindows(key);
 }

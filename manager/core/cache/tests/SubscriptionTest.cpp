@@ -11,6 +11,7 @@
 #include "manager/core/frame/BaseFrame.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/Alert2Msg.h"
+#include "msglib/marketdata/QuoteRplyMsg.h"
 
 namespace {
 
@@ -367,6 +368,224 @@ TEST_F(Subscriptions, MainFrameKeepsQuoteSubscriptionsReferencedWithoutSending) 
   cache->SubscribeQuote("IBM");
   EXPECT_TRUE(windows().IsRegistered("IBM@*", 13, &mainFrame));
   EXPECT_TRUE(host.sent.empty());
+}
+
+
+// What windows do from inside a dispatch of a pair's message, set up on a fresh table. The same
+// scenes go through a linked dispatch and one that looks the pair up.
+struct SDispatchScene {
+  const char* name;
+  // Registers the windows of "IBM@*"; returns what they do during the dispatch under test.
+  std::function<std::function<void()>(CRegTable&, std::vector<TestFrame*>&)> setUp;
+};
+
+const SDispatchScene kDispatchScenes[] = {
+    {"first takes itself and the second off",
+     [](CRegTable& table, std::vector<TestFrame*>& w) {
+       for (TestFrame* frame : w) table.Register("IBM@*", 13, frame);
+       return std::function<void()>([&table, &w] {
+         w[0]->onUpdate = [&table, &w](CBaseMsg*) {
+           table.Unregister("IBM@*", 13, w[0]);
+           table.Unregister("IBM@*", 13, w[1]);
+         };
+       });
+     }},
+    {"second takes the third off",
+     [](CRegTable& table, std::vector<TestFrame*>& w) {
+       for (TestFrame* frame : w) table.Register("IBM@*", 13, frame);
+       return std::function<void()>([&table, &w] {
+         w[1]->onUpdate = [&table, &w](CBaseMsg*) { table.Unregister("IBM@*", 13, w[2]); };
+       });
+     }},
+    {"first registers the third here and another key",
+     [](CRegTable& table, std::vector<TestFrame*>& w) {
+       table.Register("IBM@*", 13, w[0]);
+       table.Register("IBM@*", 13, w[1]);
+       return std::function<void()>([&table, &w] {
+         w[0]->onUpdate = [&table, &w](CBaseMsg*) {
+           table.Register("IBM@*", 13, w[2]);
+           table.Register("MSFT@*", 13, w[1]);
+         };
+       });
+     }},
+    {"the last leaves and two register afresh",
+     [](CRegTable& table, std::vector<TestFrame*>& w) {
+       table.Register("IBM@*", 13, w[0]);
+       return std::function<void()>([&table, &w] {
+         w[0]->onUpdate = [&table, &w](CBaseMsg*) {
+           table.Unregister("IBM@*", 13, w[0]);
+           table.Register("IBM@*", 13, w[1]);
+           table.Register("IBM@*", 13, w[2]);
+         };
+       });
+     }},
+    {"first dispatches the key again after the second left",
+     [](CRegTable& table, std::vector<TestFrame*>& w) {
+       for (TestFrame* frame : w) table.Register("IBM@*", 13, frame);
+       return std::function<void()>([&table, &w] {
+         auto nested = std::make_shared<bool>(false);
+         w[0]->onUpdate = [&table, &w, nested](CBaseMsg*) {
+           if (std::exchange(*nested, true)) return;
+           table.Unregister("IBM@*", 13, w[1]);
+           CQuoteMsg inner;
+           table.Dispatch(&inner, "IBM@*", nullptr);
+         };
+       });
+     }},
+};
+
+// A dispatch through a link made before it reaches the windows a look-up would reach, in the
+// same order, when they change the table meanwhile; so does the dispatch after it.
+TEST(DispatchLinks, LinkedDispatchDeliversWhatTheLookUpDoes) {
+  for (const SDispatchScene& scene : kDispatchScenes) {
+    SCOPED_TRACE(scene.name);
+    std::vector<std::vector<int>> heard[2];
+    for (bool linked : {false, true}) {
+      // Outlives the table, which knows it.
+      SDispatchLink link;
+      ScopedWorkDir dir;
+      CBaseCache cache;
+      CRegTable& table = cache.RegTable;
+      TestFrame a;
+      TestFrame b;
+      TestFrame c;
+      std::vector<TestFrame*> w{&a, &b, &c};
+      std::vector<int> order;
+      const std::function<void()> act = scene.setUp(table, w);
+      const auto dispatch = [&] {
+        order.clear();
+        for (std::size_t i = 0; i < w.size(); ++i) {
+          auto own = w[i]->onUpdate;
+          w[i]->onUpdate = [&order, i, own](CBaseMsg* msg) {
+            order.push_back(static_cast<int>(i));
+            if (own) own(msg);
+          };
+        }
+        CQuoteMsg quote;
+        const std::size_t hash = CRegTable::KeyHash("IBM@*");
+        const int count = linked ? table.Dispatch(&quote, "IBM@*", hash, nullptr, link)
+                                 : table.Dispatch(&quote, "IBM@*", hash, nullptr);
+        for (TestFrame* frame : w) frame->onUpdate = nullptr;
+        // The windows in the order they heard it (an inner dispatch's too), then the count.
+        order.push_back(-count);
+        heard[linked].push_back(order);
+      };
+      dispatch();
+      EXPECT_EQ(link.IsLinked(), linked) << "made by the first dispatch";
+      act();
+      dispatch();
+      dispatch();
+    }
+    EXPECT_EQ(heard[1], heard[0]);
+  }
+}
+
+// A link names its pair's windows until they change: a change of another pair's windows leaves
+// it, a change of its own empties it, and the next linked dispatch makes it again.
+TEST(DispatchLinks, LinkFollowsTheWindowsOfItsPairOnly) {
+  SDispatchLink link;
+  ScopedWorkDir dir;
+  CBaseCache cache;
+  CRegTable& table = cache.RegTable;
+  TestFrame a;
+  TestFrame b;
+  CQuoteMsg quote;
+  const std::size_t hash = CRegTable::KeyHash("IBM@*");
+  EXPECT_EQ(table.Dispatch(&quote, "IBM@*", hash, nullptr, link), 0);
+  EXPECT_FALSE(link.IsLinked()) << "no windows, nothing to link";
+  table.Register("IBM@*", 13, &a);
+  EXPECT_EQ(table.Dispatch(&quote, "IBM@*", hash, nullptr, link), 1);
+  EXPECT_TRUE(link.IsLinked());
+  table.Register("MSFT@*", 13, &b);
+  table.Register("IBM@*", 45, &b);
+  EXPECT_TRUE(link.IsLinked()) << "other pairs";
+  table.Register("IBM@*", 13, &b);
+  EXPECT_FALSE(link.IsLinked());
+  EXPECT_EQ(table.Dispatch(&quote, "IBM@*", hash, nullptr, link), 2);
+  EXPECT_TRUE(link.IsLinked());
+  table.ReleaseFrame(&b);
+  EXPECT_FALSE(link.IsLinked());
+  EXPECT_EQ(table.Dispatch(&quote, "IBM@*", hash, nullptr, link), 1);
+  table.Unregister("IBM@*", 13, &a);
+  EXPECT_FALSE(link.IsLinked());
+  EXPECT_EQ(table.Dispatch(&quote, "IBM@*", hash, nullptr, link), 0);
+  EXPECT_EQ(a.updates, 3);
+  EXPECT_EQ(b.updates, 1);
+}
+
+// A quote record keeps the link of its usual object's quotes, and only of those; it is linked
+// as soon as both it and a window on its quotes are there, whichever came first, and again when
+// the windows change. The record going (alone or with all the others) takes its link out of the
+// table first, so that a later change of the windows writes nothing where the record was.
+TEST_F(Subscriptions, QuoteRecordKeepsTheLinkOfItsUsualObjectUntilItGoes) {
+  const auto load = [&](const char* sym) {
+    CQuoteRplyMsg reply;
+    auto item = std::make_unique<CQuoteItem>();
+    item->Sym = sym;
+    item->MarketLetter = '*';
+    reply.AddQuoteItem(std::move(item));
+    cache->LoadQuoteList(&reply, nullptr);
+    return cache->FindQuoteInfo(sym);
+  };
+  const auto quoteOf = [](const char* sym, char letter, const char* object) {
+    CQuoteMsg quote;
+    quote.Sym = sym;
+    quote.MarketLetter = letter;
+    quote.Object = object;
+    return quote;
+  };
+  TestFrame window;
+  windows().Register("IBM@*", 13, &window);
+  CQuoteInfo* record = load("IBM");
+  ASSERT_NE(record, nullptr);
+  EXPECT_TRUE(record->DispatchLink.IsLinked()) << "the window came first";
+  CQuoteInfo* unwatched = load("MSFT");
+  EXPECT_FALSE(unwatched->DispatchLink.IsLinked());
+  TestFrame late;
+  windows().Register("MSFT@*", 13, &late);
+  EXPECT_TRUE(unwatched->DispatchLink.IsLinked()) << "the record came first";
+  windows().Register("MSFT@*", 13, &window);
+  EXPECT_TRUE(unwatched->DispatchLink.IsLinked()) << "linked to the new list";
+  windows().ReleaseFrame(&late);
+  CQuoteMsg msft = quoteOf("MSFT", '*', "MSFT@*");
+  ASSERT_EQ(cache->ApplyQuote(&msft), unwatched);
+  EXPECT_EQ(windows().Dispatch(&msft, msft.Object, msft.ObjectHash(), unwatched,
+                               *CBaseCache::QuoteDispatchLink(msft, unwatched)),
+            1);
+  EXPECT_EQ(late.updates, 0);
+  windows().Unregister("MSFT@*", 13, &window);
+  EXPECT_FALSE(unwatched->DispatchLink.IsLinked()) << "no windows left";
+  struct SCase {
+    char letter;
+    const char* object;
+    bool usual;
+  };
+  for (const SCase& c : {SCase{'*', "IBM@*", true}, SCase{0, "IBM@*", true},
+                         SCase{'*', "IBM@N", false}, SCase{'N', "IBM@N", false},
+                         SCase{'*', "IBMX@*", false}, SCase{'*', "IBM", false}}) {
+    const CQuoteMsg quote = quoteOf("IBM", c.letter, c.object);
+    EXPECT_EQ(CBaseCache::QuoteDispatchLink(quote, record) != nullptr, c.usual) << c.object;
+  }
+
+  for (bool all : {false, true}) {
+    SCOPED_TRACE(all ? "all records cleared" : "the record removed");
+    record = load("IBM");
+    CQuoteMsg quote = quoteOf("IBM", '*', "IBM@*");
+    ASSERT_EQ(cache->ApplyQuote(&quote), record);
+    SDispatchLink* link = CBaseCache::QuoteDispatchLink(quote, record);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(windows().Dispatch(&quote, quote.Object, quote.ObjectHash(), record, *link), 1);
+    EXPECT_TRUE(link->IsLinked());
+    if (all) {
+      cache->ClearQuoteInfos();
+    } else {
+      cache->RemoveQuoteInfo("IBM");
+    }
+    TestFrame other;
+    windows().Register("IBM@*", 13, &other);
+    windows().Unregister("IBM@*", 13, &other);
+  }
+  EXPECT_EQ(window.updates, 3);
 }
 
 }  // namespace

@@ -328,6 +328,18 @@ class QuoteScene : public Scene {
   bool ready = false;
 };
 
+// Where the look-ahead of a drain at quote `next` asks for step `step`: the quotes from `ahead`
+// places on, `count` of them (none between the turns of a step taken in groups).
+struct SLookAheadTurn {
+  std::size_t ahead = 0;
+  std::size_t count = 0;
+};
+SLookAheadTurn LookAheadTurn(std::size_t next, std::size_t step) {
+  const std::size_t group = CBaseCache::kPrefetchGroup[step];
+  if (next % group != 0) return {};
+  return {CBaseCache::kPrefetchAhead[step] + 1 - group, group};
+}
+
 // The quotes come as the GUI thread's drain holds them: decoded, with the key hashes their
 // reader takes (here taken before the loop), and a few of them queued behind the one applied.
 // With `lookAhead` the loop starts the look-ups of the quotes a few places on as it goes, as the
@@ -356,7 +368,7 @@ void QuotesAtScale(benchmark::State& state, int windows, bool lookAhead) {
     hashes.push_back(decoded.KeyHashes);
   }
   // The queued quotes: the one applied and those up to the farthest look-ahead behind it.
-  constexpr std::size_t kQueued = 16;
+  constexpr std::size_t kQueued = 32;
   static_assert(kQueued > CBaseCache::kPrefetchAhead[0]);
   std::vector<CQuoteMsg> queue(kQueued);
   FeedQuotes feed;
@@ -370,8 +382,11 @@ void QuotesAtScale(benchmark::State& state, int windows, bool lookAhead) {
     feed.Next(queue[last % kQueued], syms[last], keys[last], hashes[last]);
     if (lookAhead) {
       for (std::size_t step = 0; step < std::size(CBaseCache::kPrefetchAhead); ++step) {
-        const std::size_t ahead = (next + CBaseCache::kPrefetchAhead[step]) % kQueued;
-        scene.cache.PrefetchQuote(queue[ahead], static_cast<int>(step));
+        const SLookAheadTurn turn = LookAheadTurn(next, step);
+        for (std::size_t k = 0; k < turn.count; ++k) {
+          const std::size_t ahead = (next + turn.ahead + k) % kQueued;
+          scene.cache.PrefetchQuote(queue[ahead], static_cast<int>(step));
+        }
       }
     }
     CQuoteMsg& quote = queue[next % kQueued];
@@ -492,8 +507,11 @@ void OrderUpdatesAtScale(benchmark::State& state, bool lookAhead) {
     }
     if (lookAhead) {
       for (std::size_t step = 0; step < std::size(CBaseCache::kPrefetchAhead); ++step) {
-        const std::size_t ahead = (next + CBaseCache::kPrefetchAhead[step]) & (kOrderLength - 1);
-        scene.cache.PrefetchOrder('E', 1 + order[ahead], static_cast<int>(step));
+        const SLookAheadTurn turn = LookAheadTurn(next, step);
+        for (std::size_t k = 0; k < turn.count; ++k) {
+          const std::size_t ahead = (next + turn.ahead + k) & (kOrderLength - 1);
+          scene.cache.PrefetchOrder('E', 1 + order[ahead], static_cast<int>(step));
+        }
       }
     }
     benchmark::DoNotOptimize(scene.cache.UpdateOrder(&update, 'E'));

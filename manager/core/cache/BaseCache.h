@@ -242,15 +242,24 @@ class CBaseCache {
   // The key of the windows of a record's usual object (the symbol's "@*" stream).
   static CString UsualQuoteObject(const CString& recordKey) { return recordKey + "@*"; }
   // A drain that holds the quotes to come starts their look-ups early, so that a record among a
-  // million is in the processor's cache when its quote's turn comes: step s for the message
-  // kPrefetchAhead[s] places on. Step 0 asks for the slots of the record, 1 (once those are in)
-  // for the record, whose dispatch link names the quote's windows (their lists are shared by the
-  // keys and stay warm); 2 for nothing more. A quote that comes under another object name than
-  // the record's usual one has its windows' entry looked up early beside (its slots at step 0,
-  // the entry at step 1). Only the usual record key, the symbol alone, is looked up early.
-  // Nothing changes. The quote's key hashes, taken where it was decoded, serve every step and
-  // the look-ups themselves.
-  static constexpr std::size_t kPrefetchAhead[] = {12, 6, 2};
+  // million is in the processor's cache when its quote's turn comes: step s for the messages up
+  // to kPrefetchAhead[s] places on, kPrefetchGroup[s] of them at once (the drain takes the step
+  // once every so many messages, for that many). Step 0 asks for the slots of the record, 1
+  // (once those are in) for the record, whose dispatch link names the quote's windows (their
+  // lists are shared by the keys and stay warm); 2 for nothing more. A quote that comes under
+  // another object name than the record's usual one has its windows' entry looked up early
+  // beside (its slots at step 0, the entry at step 1). Only the usual record key, the symbol
+  // alone, is looked up early. Nothing changes. The quote's key hashes, taken where it was
+  // decoded, serve every step and the look-ups themselves.
+  //
+  // Asking for a record's lines holds the drain up at the asking itself, for as long as the
+  // processor takes to find the record's page (among a hundred thousand records it holds few
+  // of their translations): one record at a time, the drain waited that long for each; a group
+  // asked for together waits about as long as one did.
+  static constexpr std::size_t kPrefetchAhead[] = {16, 12, 2};
+  static constexpr std::size_t kPrefetchGroup[] = {1, 6, 1};
+  static_assert(std::size(kPrefetchGroup) == std::size(kPrefetchAhead) &&
+                kPrefetchGroup[1] < kPrefetchAhead[1] && kPrefetchAhead[1] < kPrefetchAhead[0]);
   void PrefetchQuote(const CQuoteMsg& quote, int step) const;
   // The same for an order update of record `recordId`: step 0 asks for where its record is
   // found, 1 for its slot in the store, 2 for the record (COrderStore::PrefetchNumbered).

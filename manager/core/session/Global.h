@@ -974,8 +974,10 @@ class CGlobal : public CSettingsHost,
   std::size_t m_topUpAt = 0;
   void TopUpTaken();
   void LookAhead();
-  // The places of m_takenAhead that look-ahead `stage`, working `ahead` places on, asks for now.
-  std::pair<std::size_t, std::size_t> DueAhead(std::size_t stage, std::size_t ahead);
+  // The places of m_takenAhead that look-ahead `stage`, working `ahead` places on in groups of
+  // `group`, asks for now: none beyond `limit`, where the stage before it had got to.
+  std::pair<std::size_t, std::size_t> DueAhead(std::size_t stage, std::size_t ahead,
+                                               std::size_t group, std::size_t limit);
   CCriticalSection m_producerLock;
   std::uint64_t m_dispatchCount = 0;
   // A stream of frames that do not decode is logged as a count, not a line each.

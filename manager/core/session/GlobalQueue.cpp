@@ -145,7 +145,8 @@ namespace {
 constexpr std::size_t kMsgPrefetchAhead = 20;
 static_assert(kMsgPrefetchAhead > CBaseCache::kPrefetchAhead[0]);
 // A stage that fell behind (the drain had run dry, or a burst came in) catches up this many
-// messages a take, rather than sending all its requests at once into full miss buffers.
+// messages a take (a stage taken in groups, a group), rather than sending all its requests at
+// once into full miss buffers.
 constexpr std::size_t kCatchUp = 2;
 // With less than the look-ahead left, the drain tops its array up from the shared queue at most
 // once in this many takes, so that a trickling stream does not take the queue's lock at each.
@@ -183,24 +184,35 @@ void CGlobal::TopUpTaken() {
                        std::min(size, kTopUpEvery));
 }
 
-std::pair<std::size_t, std::size_t> CGlobal::DueAhead(std::size_t stage, std::size_t ahead) {
+std::pair<std::size_t, std::size_t> CGlobal::DueAhead(std::size_t stage, std::size_t ahead,
+                                                      std::size_t group, std::size_t limit) {
   std::size_t& lookedAhead = m_lookedAhead[stage];
   const std::size_t first = std::max(lookedAhead, m_takenAt);
-  const std::size_t end = std::min({m_takenAhead.size(), m_takenAt + ahead + 1, first + kCatchUp});
+  const std::size_t end = std::max(
+      first, std::min({m_takenAhead.size(), m_takenAt + ahead + 1,
+                       first + std::max(kCatchUp, group), limit}));
+  // A group waits until it is whole, unless the messages taken end first.
+  if (end - first < group && end < m_takenAhead.size()) return {first, first};
   lookedAhead = end;
   return {first, end};
 }
 
 void CGlobal::LookAhead() {
   // The messages a few places on start their look-ups now (see CBaseCache::kPrefetchAhead), each
-  // stage once for every message, whatever batches they came out of the shared queue in.
+  // stage once for every message, whatever batches they came out of the shared queue in. Each
+  // stage reads what the one before it asked for, so it goes no further than that one had gone
+  // before this take: where a burst begins and the stages catch up, a step does not read lines
+  // the step before asked for an instant earlier.
   const SReceivedPair* const pairs = m_takenAhead.data();
+  const auto before = m_lookedAhead;
   // Written on the reader's core: asked for before the cache's steps read it.
-  for (auto [at, end] = DueAhead(0, kMsgPrefetchAhead); at < end; ++at) {
+  for (auto [at, end] = DueAhead(0, kMsgPrefetchAhead, 1, m_takenAhead.size()); at < end; ++at) {
     PrefetchBytes(pairs[at].msg.get(), pairs[at].readSpan);
   }
   for (std::size_t step = 0; step < std::size(CBaseCache::kPrefetchAhead); ++step) {
-    for (auto [at, end] = DueAhead(step + 1, CBaseCache::kPrefetchAhead[step]); at < end; ++at) {
+    for (auto [at, end] = DueAhead(step + 1, CBaseCache::kPrefetchAhead[step],
+                                   CBaseCache::kPrefetchGroup[step], before[step]);
+         at < end; ++at) {
       Cache.PrefetchReceived(pairs[at].msg.get(), static_cast<int>(step));
     }
   }

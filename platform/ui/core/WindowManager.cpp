@@ -936,7 +936,7 @@ void WindowManager::Invalidate(HWND h, const CRect* rect, bool erase) {
   // Many scattered invalid cells (a grid updating fast) repaint as one area.
   s->invalid.Coarsen(kMaxInvalidRects);
   if (erase) s->erasePending = true;
-  m_paintMayBePending = true;
+  ListForPaint(*s);
   Notify([h, &added](ModelObserver& o) { o.OnInvalidated(h, added); });
 }
 
@@ -944,7 +944,7 @@ void WindowManager::InvalidateFrame(HWND h) {
   WindowState* s = Find(h);
   if (!s || s->framePending || NonClientInsets(h) == CRect()) return;
   s->framePending = true;
-  m_paintMayBePending = true;
+  ListForPaint(*s);
   Notify([h](ModelObserver& o) { o.OnFrameInvalidated(h); });
 }
 
@@ -998,33 +998,96 @@ void WindowManager::PaintOne(HWND h) {
 
 void WindowManager::UpdateWindow(HWND h) { PaintOne(h); }
 
-int WindowManager::PaintPending() {
-  // An idle station calls this many times a second with dozens of windows open: it walks them
-  // only when something was invalidated or became paintable since the last pass that settled.
-  if (!m_paintMayBePending) return 0;
-  int painted = 0;
-  // Parents before children, front windows first; repeated while painting invalidates more.
-  for (int round = 0; round < 8; ++round) {
-    std::vector<HWND> order;
-    for (HWND top : m_topLevel) order.push_back(top);
-    for (std::size_t i = 0; i < order.size(); ++i) {
-      for (HWND c : Children(order[i])) order.push_back(c);
+void WindowManager::ListForPaint(WindowState& state) {
+  if (state.paintListed) return;
+  state.paintListed = true;
+  m_paintList.push_back(state.hwnd);
+}
+
+bool WindowManager::Paintable(HWND h, const WindowState& state) const {
+  return state.redraw && (!state.invalid.IsEmpty() || state.framePending) && IsVisible(h);
+}
+
+std::vector<std::size_t> WindowManager::PaintOrderKey(HWND h) const {
+  std::vector<std::size_t> key;
+  const WindowState* s = Find(h);
+  while (s) {
+    const std::vector<HWND>* siblings = &m_topLevel;
+    const WindowState* parent = nullptr;
+    if (s->parent) {
+      parent = Find(s->parent);
+      if (!parent) return {};
+      siblings = &parent->children;
     }
-    int thisRound = 0;
-    for (HWND h : order) {
+    auto it = std::find(siblings->begin(), siblings->end(), s->hwnd);
+    if (it == siblings->end()) return {};
+    key.push_back(static_cast<std::size_t>(it - siblings->begin()));
+    s = parent;
+  }
+  key.push_back(key.size());
+  std::reverse(key.begin(), key.end());
+  return key;
+}
+
+int WindowManager::PaintPending() {
+  // An idle station calls this many times a second with dozens of windows open: it looks only
+  // at the windows invalidated since, and at those left invalid while they could not paint once
+  // one of them may have become paintable.
+  if (m_paintMayBePending) {
+    m_paintList.insert(m_paintList.end(), m_parkedPaints.begin(), m_parkedPaints.end());
+    m_parkedPaints.clear();
+    m_paintMayBePending = false;
+  }
+  using Due = std::map<std::vector<std::size_t>, HWND>;
+  // Sorts listed windows into those due in this round (after `after` in the order), those for
+  // the next round, and those that cannot paint now; a window with nothing to paint leaves the
+  // list.
+  auto triage = [this](std::vector<HWND>& listed, const std::vector<std::size_t>* after, Due& due,
+                       std::vector<HWND>& next) {
+    for (HWND h : listed) {
       WindowState* s = Find(h);
-      if (s && s->redraw && IsVisible(h) && (!s->invalid.IsEmpty() || s->framePending)) {
-        PaintOne(h);
-        ++thisRound;
+      if (!s) continue;
+      if (s->invalid.IsEmpty() && !s->framePending) {
+        s->paintListed = false;
+        continue;
+      }
+      std::vector<std::size_t> key;
+      if (Paintable(h, *s)) key = PaintOrderKey(h);
+      if (key.empty()) {
+        m_parkedPaints.push_back(h);
+      } else if (after && key <= *after) {
+        next.push_back(h);
+      } else {
+        due.emplace(std::move(key), h);
       }
     }
-    painted += thisRound;
-    if (thisRound == 0) {
-      // What is still invalid is hidden or has drawing turned off: showing it or turning
-      // drawing on sets the mark again.
-      m_paintMayBePending = false;
-      break;
+    listed.clear();
+  };
+  int painted = 0;
+  // Parents before children, front windows first; repeated while painting invalidates more. A
+  // window invalidated while a round runs is painted in it when its place comes later.
+  for (int round = 0; round < 8 && !m_paintList.empty(); ++round) {
+    Due due;
+    std::vector<HWND> next;
+    std::vector<HWND> listed = std::move(m_paintList);
+    m_paintList.clear();
+    triage(listed, nullptr, due, next);
+    if (due.empty()) break;
+    while (!due.empty()) {
+      auto node = due.extract(due.begin());
+      const HWND h = node.mapped();
+      WindowState* s = Find(h);
+      if (!s) continue;
+      s->paintListed = false;
+      if (Paintable(h, *s)) {
+        PaintOne(h);
+        ++painted;
+      } else {
+        ListForPaint(*s);
+      }
+      triage(m_paintList, &node.key(), due, next);
     }
+    m_paintList = std::move(next);
   }
   return painted;
 }

@@ -184,6 +184,13 @@ class WindowManager {
   void ActivateAfterShow(HWND h, WindowState& state, int cmd, bool wasVisible);
   void SendSizeAndMove(HWND h);
   void PaintOne(HWND h);
+  // Puts a window given an invalid area or frame on the list PaintPending looks at.
+  void ListForPaint(WindowState& state);
+  bool Paintable(HWND h, const WindowState& state) const;
+  // The window's place in a walk of the tree level by level, parents before children and front
+  // windows first: its depth, then the index of it and each ancestor among its siblings, top
+  // down. Empty when the walk does not reach it.
+  std::vector<std::size_t> PaintOrderKey(HWND h) const;
 
   std::map<HWND, std::unique_ptr<WindowState>> m_states;
   std::vector<std::unique_ptr<WindowState>> m_released;  // destroyed, still on the stack
@@ -196,6 +203,10 @@ class WindowManager {
   PreTranslateFn m_preTranslate;
   PreTranslateFn m_inputFilter;
   IdleFn m_idle;
+  // Windows invalidated since PaintPending last looked, and those it found invalid but hidden or
+  // with drawing off: looked at again only once a window may have become paintable.
+  std::vector<HWND> m_paintList;
+  std::vector<HWND> m_parkedPaints;
   bool m_paintMayBePending = true;
 };
 

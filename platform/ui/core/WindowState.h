@@ -49,6 +49,7 @@ struct WindowState final : public CMsgTarget {
   Region invalid;
   bool erasePending = false;
   bool framePending = false;
+  bool paintListed = false;  // on the window manager's list of windows that may need a paint
   // The window bars: shown by WS_HSCROLL and WS_VSCROLL, ranging 0 to 100 until set.
   ScrollBarState hScroll{.max = 100};
   ScrollBarState vScroll{.max = 100};

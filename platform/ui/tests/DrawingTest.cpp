@@ -3,6 +3,8 @@
 #include <cstring>
 #include <functional>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "platform/loop/Messaging.h"
 #include "platform/ui/core/ModelObserver.h"
@@ -658,6 +660,56 @@ TEST(PictureColors, AgreeWithThePlainLookupEverywhere) {
     }
     EXPECT_GT(coloured, 0) << picture.name;
   }
+}
+
+// A pass paints parents before children and front windows before those behind, looking only at
+// windows invalidated since; a window a paint invalidates paints in the same pass when its
+// place comes later, in the pass's next round when it came before.
+TEST_F(Drawing, APassPaintsParentsFirstThenFrontToBackAndWhatPaintsInvalidate) {
+  WindowManager& wm = WindowManager::Get();
+  std::vector<CString> order;
+  CCanvas behind;
+  ASSERT_TRUE(behind.CreateEx(0, nullptr, "Behind", WS_OVERLAPPED | WS_VISIBLE,
+                              CRect(20, 20, 200, 200), nullptr, 0));
+  behind.SetWindowPos(&m_canvas, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  CCanvas first;
+  CCanvas second;
+  CCanvas grandchild;
+  ASSERT_TRUE(
+      first.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50), &m_canvas, 1));
+  ASSERT_TRUE(
+      second.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, CRect(60, 0, 110, 50), &m_canvas, 2));
+  ASSERT_TRUE(
+      grandchild.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 20, 20), &first, 3));
+  const std::pair<CCanvas*, const char*> named[] = {{&m_canvas, "top"},
+                                                    {&behind, "behind"},
+                                                    {&first, "first"},
+                                                    {&second, "second"},
+                                                    {&grandchild, "grandchild"}};
+  for (const auto& [canvas, name] : named) {
+    canvas->m_draw = [&order, name = CString(name)](CDC&) { order.push_back(name); };
+  }
+  wm.PaintPending();
+  ASSERT_EQ(order.size(), 5u);
+  EXPECT_EQ(order[0], "top");
+  EXPECT_EQ(order[1], "behind");
+  EXPECT_EQ(order.back(), "grandchild");
+
+  // The second child's paint invalidates the grandchild (later: this round) and the top
+  // window (earlier: the next round).
+  second.m_draw = [&](CDC&) {
+    order.push_back("second");
+    if (order.size() == 1) {
+      grandchild.Invalidate();
+      m_canvas.Invalidate();
+    }
+  };
+  order.clear();
+  second.Invalidate();
+  EXPECT_EQ(wm.PaintPending(), 3);
+  EXPECT_EQ(order, (std::vector<CString>{"second", "grandchild", "top"}));
+  EXPECT_EQ(wm.PaintPending(), 0) << "settled";
+  behind.DestroyWindow();
 }
 
 // Painting settles, then a window left invalid while it could not paint becomes paintable with

@@ -97,6 +97,8 @@ void CClockCtrl::DrawHands(CDC* dc, int hour, int minute, int second, bool full)
 
 void CClockCtrl::SetTime(int hour, int minute, int second) {
   if (!m_hWnd) return;
+  // The hands show this time already (the clock looked a moment before the second began).
+  if (hour == m_lastHour && minute == m_lastMinute && second == m_lastSecond) return;
   if (m_radiusX < 0) RecalcLayout();
   CClientDC dc(this);
   DrawHands(&dc, hour, minute, second, false);
@@ -107,6 +109,8 @@ void CClockCtrl::ShowCurrentTime() {
   if (m_serverTime) now += m_delta.GetTotalSeconds();
   const LocalTimeParts parts = ToLocalParts(now);
   SetTime(parts.hour % 12, parts.minute, parts.second);
+  // The hands move as a second begins: the clock is looked at then, and not in between.
+  m_timer = SetTimer(kTimerId, static_cast<UINT>(GetClock().MsToNextSecond()));
 }
 
 void CClockCtrl::SetRealTime(int on) {
@@ -125,10 +129,7 @@ void CClockCtrl::SetRealTime(int on) {
     if (m_radiusX < 0) RecalcLayout();
     DrawHands(&dc, m_lastHour, m_lastMinute, m_lastSecond, true);
   }
-  if (!m_timer) {
-    ShowCurrentTime();
-    m_timer = SetTimer(kTimerId, kPeriodMs);
-  }
+  if (!m_timer) ShowCurrentTime();
 }
 
 void CClockCtrl::PreSubclassWindow() {

@@ -1,6 +1,6 @@
 #pragma once
-// An analog clock face with hour, minute and second hands. In real time it reads the clock
-// five times a second (plus a time difference for server time); the hands are redrawn
+// An analog clock face with hour, minute and second hands. In real time it reads the clock as
+// each second begins (plus a time difference for server time); the hands are redrawn
 // incrementally, the old ones erased in the background colour (the second hand by inverting),
 // and the face is painted only on paint requests.
 
@@ -16,7 +16,6 @@ class CClockCtrl : public CStatic {
  public:
   enum class Hand { Hour, Minute, Second };
   static constexpr UINT_PTR kTimerId = 1;
-  static constexpr UINT kPeriodMs = 200;
 
   CClockCtrl();
 
@@ -42,7 +41,7 @@ class CClockCtrl : public CStatic {
   void SetServerTime(int on) { m_serverTime = on; }
   void SetTimeDelta(CTimeSpan delta) { m_delta = delta; }
   void SetRealTime(int on);
-  // Draws the hands for this time, incrementally.
+  // Draws the hands for this time, incrementally (nothing when they show it already).
   void SetTime(int hour, int minute, int second);
 
   // The face's geometry: positions are minutes 0-59, 0 at the top, clockwise.

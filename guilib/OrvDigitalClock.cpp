@@ -1,5 +1,7 @@
 #include "guilib/OrvDigitalClock.h"
 
+#include <algorithm>
+
 #include "guilib/ControlPaint.h"
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/draw/PaintDC.h"
@@ -19,7 +21,7 @@ COrvDigitalClock::COrvDigitalClock()
 bool COrvDigitalClock::Start() {
   m_time = GetClock().Now();
   RedrawTime();
-  return SetTimer(kTimerId, 1000) != 0;
+  return SetTimer(kTimerId, static_cast<UINT>(GetClock().MsToNextSecond())) != 0;
 }
 
 void COrvDigitalClock::OnTimer(UINT_PTR id) {
@@ -27,8 +29,53 @@ void COrvDigitalClock::OnTimer(UINT_PTR id) {
     CStatic::OnTimer(id);
     return;
   }
+  // Looked at as each second begins, the time is drawn again where its characters changed.
   m_time = GetClock().Now();
-  RedrawTime();
+  const CString shown = m_text;
+  FormatTime();
+  if (m_hWnd && m_text != shown) {
+    const CRect changed = ChangedArea(shown);
+    RedrawWindow(&changed, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  }
+  SetTimer(kTimerId, static_cast<UINT>(GetClock().MsToNextSecond()));
+}
+
+CRect COrvDigitalClock::ChangedArea(const CString& before) {
+  CRect client;
+  GetClientRect(&client);
+  CDC dc;
+  dc.CreateIC();
+  CFont* oldFont = dc.SelectObject(m_font.GetSafeHandle() ? &m_font : FontOf(*this));
+  TEXTMETRIC tm{};
+  dc.GetTextMetrics(&tm);
+  // Placed as OnPaint's DrawText places the line: centred both ways.
+  const int top = client.top + (client.Height() - tm.tmHeight) / 2;
+  auto leftOf = [&](int width) { return client.left + (client.Width() - width) / 2; };
+  const int length = m_text.GetLength();
+  const int width = dc.GetTextExtent(m_text).cx;
+  const int widthBefore = dc.GetTextExtent(before).cx;
+  CRect area;
+  if (before.GetLength() == length && widthBefore == width) {
+    // As wide as before, the text stays where it was, and so do the characters before the first
+    // and after the last that changed: only those between are new.
+    int first = 0;
+    while (first < length && before[first] == m_text[first]) ++first;
+    int last = length;
+    while (last > first && before[last - 1] == m_text[last - 1]) --last;
+    const int left = leftOf(width);
+    area.SetRect(left + dc.GetTextExtent(m_text.Left(first)).cx, top,
+                 left + width - dc.GetTextExtent(m_text.Mid(last)).cx, top + tm.tmHeight);
+  } else {
+    const int leftBefore = leftOf(widthBefore);
+    const int left = leftOf(width);
+    area.SetRect(std::min(left, leftBefore), top, std::max(left + width, leftBefore + widthBefore),
+                 top + tm.tmHeight);
+  }
+  dc.SelectObject(oldFont);
+  // A glyph may reach a little beyond its advance.
+  area.InflateRect(tm.tmHeight / 8 + 1, 0);
+  area.IntersectRect(area, client);
+  return area;
 }
 
 void COrvDigitalClock::RedrawTime() {

@@ -1,6 +1,7 @@
 #pragma once
-// A clock showing the local time, or the server's through an offset, in 12- or 24-hour form,
-// redrawn every second once started.
+// A clock showing the local time, or the server's through an offset, in 12- or 24-hour form.
+// Once started it looks at the time as each second begins and draws again the characters that
+// changed.
 
 #include "platform/base/String.h"
 #include "platform/base/Time.h"
@@ -36,6 +37,9 @@ class COrvDigitalClock : public CStatic {
   BOOL OnEraseBkgnd(CDC* dc);
   void OnTimer(UINT_PTR id);
   DECLARE_MESSAGE_MAP()
+
+  // Where the text shown differs from `before` (client coordinates).
+  CRect ChangedArea(const CString& before);
 
  private:
   bool m_showSeconds = true;

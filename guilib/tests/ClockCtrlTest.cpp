@@ -1,5 +1,6 @@
 #include "guilib/ClockCtrl.h"
 #include "guilib/tests/ControlWindows.h"
+#include "platform/ui/core/WindowManager.h"
 #include "platform/ui/draw/DC.h"
 
 namespace {
@@ -70,7 +71,7 @@ TEST_F(AnalogClocks, EachSecondErasesTheOldSecondHandAndDrawsTheNew) {
 
   // A new minute erases the minute and hour hands and draws them anew.
   m_screen->Clock().SetNow(MakeLocalTime(2026, 3, 2, 15, 31, 0));
-  Advance(200);
+  Advance(1000);
   const DisplayList moved = *m_screen->Screen(&m_clock);
   const std::vector<CPoint> left = m_clock.GetHandPoints(30, CClockCtrl::Hand::Minute);
   int erased = 0;
@@ -102,6 +103,29 @@ TEST_F(AnalogClocks, HoursOfTicksKeepThePictureToWhatTheHandsLeft) {
   EXPECT_EQ(SecondLines(*m_screen->Screen(&m_clock)), 1);
 }
 
+// The clock is looked at as each second begins: in between, even with the wall clock's
+// milliseconds out of step with the window's timers, it draws nothing.
+TEST_F(AnalogClocks, BetweenSecondsTheClockDrawsNothing) {
+  m_screen->Clock().SetNow(MakeLocalTime(2026, 3, 2, 15, 30, 0));
+  m_screen->Clock().AdvanceMs(400);
+  ASSERT_TRUE(m_clock.Create("", WS_CHILD | WS_VISIBLE, CRect(10, 10, 210, 210), &m_parent, 1800));
+  Picture(&m_clock);
+  const HWND clock = m_clock.GetSafeHwnd();
+  std::uint64_t mark = WindowManager::Get().PaintSerial(clock);
+  Advance(599);
+  EXPECT_EQ(WindowManager::Get().PaintSerial(clock), mark) << "the first second not over";
+  Advance(1);
+  EXPECT_EQ(m_clock.GetSecond(), 1);
+  for (int second = 2; second < 5; ++second) {
+    mark = WindowManager::Get().PaintSerial(clock);
+    Advance(999);
+    EXPECT_EQ(WindowManager::Get().PaintSerial(clock), mark) << second;
+    Advance(1);
+    EXPECT_EQ(m_clock.GetSecond(), second);
+    EXPECT_GT(WindowManager::Get().PaintSerial(clock), mark) << second;
+  }
+}
+
 TEST_F(AnalogClocks, WithoutSecondsTheFaceHasNoSecondHand) {
   Make(200, 200);
   EXPECT_EQ(SecondLines(Picture(&m_clock)), 1);
@@ -114,7 +138,7 @@ TEST_F(AnalogClocks, ServerTimeRunsAheadByTheDifference) {
   Make(200, 200);
   m_clock.SetServerTime(1);
   m_clock.SetTimeDelta(CTimeSpan(3600));
-  Advance(200);
+  Advance(1000);
   EXPECT_EQ(m_clock.GetHour(), 4);
   EXPECT_EQ(m_clock.GetMinute(), 30);
   m_clock.SetRealTime(0);

@@ -5,6 +5,7 @@
 #include "guilib/tests/ControlWindows.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/SysColors.h"
+#include "platform/ui/core/WindowManager.h"
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/frames/FrameWnd.h"
 
@@ -237,6 +238,43 @@ TEST_F(StaticTexts, TheClockTicksEverySecondAndShowsServerTimeThroughItsOffset) 
   const auto text = Picture(&clock).FindText("10:30:03");
   ASSERT_TRUE(text);
   EXPECT_EQ(text->textColor, GetSysColor(COLOR_HIGHLIGHT));
+}
+
+// Each second the clock draws again only the characters that changed; a time that changes
+// its width (the hour of a 12-hour clock going to two digits) moves, and is drawn again whole.
+TEST_F(StaticTexts, EachSecondTheClockDrawsAgainOnlyTheCharactersThatChanged) {
+  struct Case {
+    bool h24;
+    int hour, minute, second;
+    const char* before;
+    const char* after;
+    bool whole;
+  };
+  const Case cases[] = {
+      {true, 9, 30, 0, "09:30:00", "09:30:01", false},
+      {false, 9, 59, 59, "9:59:59 am", "10:00:00 am", true},
+  };
+  WindowManager& wm = WindowManager::Get();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    COrvDigitalClock clock;
+    ASSERT_TRUE(clock.Create("", WS_CHILD | WS_VISIBLE, CRect(10, 10, 130, 40), &m_parent, 2002));
+    clock.Set24Hours(c.h24);
+    m_screen->Clock().SetNow(MakeLocalTime(2026, 3, 2, c.hour, c.minute, c.second));
+    ASSERT_TRUE(clock.Start());
+    const auto shown = Picture(&clock).FindText(c.before);
+    ASSERT_TRUE(shown);
+    const CRect& box = shown->rect;
+    const int quarter = box.Width() / 4;
+    const CRect first(box.left, box.top, box.left + quarter, box.bottom);
+    const CRect last(box.right - quarter / 2, box.top, box.right, box.bottom);
+    const std::uint64_t mark = wm.PaintSerial(clock.GetSafeHwnd());
+    Advance(1000);
+    EXPECT_TRUE(Picture(&clock).FindText(c.after));
+    EXPECT_TRUE(wm.RepaintedSince(clock.GetSafeHwnd(), mark, last));
+    EXPECT_EQ(wm.RepaintedSince(clock.GetSafeHwnd(), mark, first), c.whole);
+    clock.DestroyWindow();
+  }
 }
 
 }  // namespace

@@ -83,6 +83,17 @@ OrvTime RealClock::Now() const {
       .count();
 }
 
+std::int64_t RealClock::NowMs() const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+std::int64_t Clock::MsToNextSecond() const {
+  const std::int64_t ms = NowMs() % 1000;
+  return 1000 - (ms < 0 ? ms + 1000 : ms);
+}
+
 std::int64_t RealClock::TickMs() const {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::steady_clock::now().time_since_epoch())

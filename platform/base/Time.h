@@ -37,14 +37,23 @@ class Clock {
   virtual ~Clock() = default;
   // Wall clock, seconds since 1970.
   virtual OrvTime Now() const = 0;
+  // The same in milliseconds.
+  virtual std::int64_t NowMs() const = 0;
   // Monotonic milliseconds from an arbitrary start; never goes back.
   virtual std::int64_t TickMs() const = 0;
+  // Milliseconds until the wall clock's next second begins (1 to 1000): a display of the time
+  // looks at it then, not more often.
+  virtual std::int64_t MsToNextSecond() const;
 };
 
 class RealClock final : public Clock {
  public:
   OrvTime Now() const override;
+  std::int64_t NowMs() const override;
   std::int64_t TickMs() const override;
+  // One more: the wall and monotonic clocks' milliseconds are cut off apart, and a timer set for
+  // the exact span may fire up to a millisecond before the second begins.
+  std::int64_t MsToNextSecond() const override { return Clock::MsToNextSecond() + 1; }
 };
 
 // A clock that moves only when a test moves it. Safe to read from any thread.
@@ -53,6 +62,7 @@ class ManualClock final : public Clock {
   explicit ManualClock(OrvTime start = 1767225600 /* 2026-01-01 00:00:00 UTC */)
       : m_wallMs(start * 1000) {}
   OrvTime Now() const override { return m_wallMs.load() / 1000; }
+  std::int64_t NowMs() const override { return m_wallMs.load(); }
   std::int64_t TickMs() const override { return m_tickMs.load(); }
   void AdvanceMs(std::int64_t ms) {
     m_tickMs += ms;

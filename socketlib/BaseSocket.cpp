@@ -5,6 +5,7 @@
 #include <netinet/tcp.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -148,6 +149,12 @@ bool CBaseSocket::SendOwedEcho() {
   m_echoedOnce = true;
   m_echoedAtMs = now;
   return Send(m_echo, m_echoLength);
+}
+
+std::int64_t CBaseSocket::MsUntilEchoDue() const {
+  if (!m_echoOwed) return -1;
+  if (!m_echoedOnce) return 0;
+  return std::max<std::int64_t>(0, kEchoIntervalMs - (GetClock().TickMs() - m_echoedAtMs));
 }
 
 bool CBaseSocket::QueueData(const char* data, int length) {

@@ -97,6 +97,8 @@ class CBaseSocket {
   // Sends the echo owed once a keep-alive interval has passed since the last; false when the
   // send failed.
   bool SendOwedEcho();
+  // Milliseconds until the owed echo may go (0: now), or -1 when none is owed.
+  std::int64_t MsUntilEchoDue() const;
 
   // --- The reading side, the worker's alone.
 

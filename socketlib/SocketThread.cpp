@@ -4,6 +4,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -308,6 +309,7 @@ CBaseSocket* CSocketThread::RoundSocket(bool& resolve, bool& connecting, bool& w
     return nullptr;
   }
   writing = socket->HasQueuedData();
+  m_echoDueMs = socket->MsUntilEchoDue();
   return socket;
 }
 
@@ -332,9 +334,7 @@ void CSocketThread::ThreadProc() {
       if (m_state.load() == LinkStates::Bad) socket = nullptr;
     }
     pollfd fds[2] = {{m_wakeFd, POLLIN, 0}, SocketPollEntry(socket, connecting, paused, writing)};
-    // What the stream holds back is the next round's, without a wait.
-    const int waitMs = held ? 0 : paused ? kPausedWaitMs : kWaitStepMs;
-    const int r = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, waitMs);
+    const int r = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, RoundWaitMs(socket, paused, held));
     if (m_stop.load()) break;
     if (r < 0) {
       if (errno == EINTR) continue;
@@ -345,6 +345,14 @@ void CSocketThread::ThreadProc() {
     const short revents = fds[1].fd >= 0 ? fds[1].revents : 0;
     if (socket && (revents != 0 || held)) HandleEvents(*socket, revents, held);
   }
+}
+
+int CSocketThread::RoundWaitMs(const CBaseSocket* socket, bool paused, bool held) const {
+  // What the stream holds back is the next round's, without a wait.
+  if (held) return 0;
+  if (paused) return kPausedWaitMs;
+  if (!socket || m_echoDueMs < 0) return -1;
+  return static_cast<int>(std::min<std::int64_t>(m_echoDueMs, kEchoStepMs));
 }
 
 void CSocketThread::HandleEvents(CBaseSocket& socket, short revents, bool held) {
@@ -397,4 +405,5 @@ void CSocketThread::SettlePings(CBaseSocket& socket) {
   if (!socket.HasPingsCut()) return;
   CSingleLock lock(&m_lock, TRUE);
   if (m_state.load() != LinkStates::Bad && !socket.SettlePings()) FailFromSocket();
+  m_echoDueMs = socket.MsUntilEchoDue();
 }

@@ -1,10 +1,12 @@
 #pragma once
 // CSocketThread: a connection read by a worker thread of its own. The worker waits on the
-// socket in steps of 100 ms, connects or accepts, reads, cuts frames (inflating the stream after
-// a compression announcement, a bounded amount a round), echoes the peer's pings (not the
-// answers to its own, at most once a keep-alive interval) and puts every other message into the
-// received-message queue the owner gives. While that queue is full the worker reads nothing
-// (looking again every kPausedWaitMs); past its longer limit it drops the connection, logged.
+// socket and on a wake-up the owner's side gives it (a send queued, a connect, the end), connects
+// or accepts, reads, cuts frames (inflating the stream after a compression announcement, a
+// bounded amount a round), echoes the peer's pings (not the answers to its own, at most once a
+// keep-alive interval) and puts every other message into the received-message queue the owner
+// gives. While that queue is full the worker reads nothing (looking again every
+// kPausedWaitMs); past its longer limit it drops the connection, logged. A connection at rest
+// costs no wake-ups: the worker looks at the clock only while an echo waits (every kEchoStepMs).
 //
 // Sends run on the caller's thread under the connection's lock. The worker takes that lock only
 // for the sending side's short steps (writing what waits, an echo, a connect's end), never while
@@ -17,7 +19,7 @@
 //
 // Lock order: this connection's lock, then the queue's locks (the reader delivers without the
 // former). The owner deletes the connection to close it; the destructor stops the worker by flag
-// and waits for it, which takes a round at most.
+// and a wake-up, and waits for it, which takes a round at most.
 
 #include <atomic>
 #include <memory>
@@ -38,8 +40,9 @@ class CReceivedMsgSink;
 
 class CSocketThread {
  public:
-  static constexpr int kWaitStepMs = 100;
   static constexpr int kPausedWaitMs = 10;
+  // While an echo waits for its keep-alive interval, the worker looks again this often.
+  static constexpr int kEchoStepMs = 100;
 
   // `sink` (borrowed) takes what is received; it must outlive the connection.
   CSocketThread(HWND owner, CReceivedMsgSink* sink);
@@ -97,6 +100,8 @@ class CSocketThread {
   void HandleEvents(CBaseSocket& socket, short revents, bool held);
   // Answers the pings the reader cut, under the lock.
   void SettlePings(CBaseSocket& socket);
+  // How long a round may wait for the socket or a wake-up: -1 for as long as it takes.
+  int RoundWaitMs(const CBaseSocket* socket, bool paused, bool held) const;
   // The result of a send under the lock; a failed one fails the connection.
   bool Sent(bool ok);
   // True for the one call that made the state Bad: that call tells the owner.
@@ -127,6 +132,9 @@ class CSocketThread {
   std::atomic<LinkStates> m_state{LinkStates::Unknown};
   std::atomic<bool> m_stop{false};
   bool m_resolvePending = false;
+  // The worker's own: when the echo owed may go, as RoundSocket or SettlePings last found it
+  // under the lock (-1: none owed), so that a round's wait takes no lock.
+  std::int64_t m_echoDueMs = -1;
   CCriticalSection m_lock{4000};
   std::unique_ptr<CBaseSocket> m_socket;
   std::unique_ptr<CWorkerThread> m_worker;

@@ -10,6 +10,9 @@
 
 CQtLoopBridge::CQtLoopBridge(CMsgLoop& loop) : m_loop(loop) {
   m_deadline.setSingleShot(true);
+  // The model's timers are due at a millisecond: a coarse timer may end the wait early (by up to
+  // a twentieth of it), and the loop, finding nothing due yet, would sleep and wake once more.
+  m_deadline.setTimerType(Qt::PreciseTimer);
   QObject::connect(&m_deadline, &QTimer::timeout, [this] { Ready(); });
   // Before Qt sleeps, its wake-ups are brought in line with what the model waits for.
   m_aboutToBlock = QObject::connect(QAbstractEventDispatcher::instance(),
@@ -99,6 +102,7 @@ void CQtLoopBridge::Wait(std::vector<pollfd>& fds, int timeoutMs) {
   Sync(fds);
   QTimer limit;
   limit.setSingleShot(true);
+  limit.setTimerType(Qt::PreciseTimer);
   QObject::connect(&limit, &QTimer::timeout, [this] { m_woken = true; });
   if (timeoutMs > 0) limit.start(timeoutMs);
   // One batch of Qt's events: input handled there may have ended the model's run, so the wait

@@ -26,6 +26,8 @@ struct CMsgLoop::STimer {
   std::int64_t periodMs = 0;
   std::int64_t due = 0;
   std::uint64_t serial = 0;  // breaks ties between equal deadlines: set earlier fires first
+  bool rests = false;        // SetRestingTimer's
+  bool waiting = false;      // resting since its last tick: not due until something happens
 };
 
 struct CMsgLoop::SWatch {
@@ -284,6 +286,14 @@ std::size_t CMsgLoop::QueuedCount() const {
 // --- Timers ------------------------------------------------------------------------------------
 
 UINT_PTR CMsgLoop::SetTimer(HWND h, UINT_PTR id, UINT elapseMs) {
+  return StartTimer(h, id, elapseMs, false);
+}
+
+UINT_PTR CMsgLoop::SetRestingTimer(HWND h, UINT_PTR id, UINT elapseMs) {
+  return StartTimer(h, id, elapseMs, true);
+}
+
+UINT_PTR CMsgLoop::StartTimer(HWND h, UINT_PTR id, UINT elapseMs, bool rests) {
   const std::int64_t period = std::max(elapseMs, kMinTimerMs);
   const std::int64_t now = Now();
   SHandleTable& table = Table();
@@ -295,8 +305,20 @@ UINT_PTR CMsgLoop::SetTimer(HWND h, UINT_PTR id, UINT elapseMs) {
   auto it = std::find_if(loop->m_timers.begin(), loop->m_timers.end(),
                          [&](const STimer& t) { return t.hwnd == h && t.id == id; });
   if (it == loop->m_timers.end()) it = loop->m_timers.insert(loop->m_timers.end(), STimer{});
-  *it = STimer{h, id, period, now + period, ++loop->m_timerSerial};
+  *it = STimer{h, id, period, now + period, ++loop->m_timerSerial, rests, false};
   return id;
+}
+
+void CMsgLoop::WakeRestingTimers() {
+  m_restingTimersWait = false;
+  const std::int64_t now = Now();
+  std::lock_guard lock(m_mutex);
+  for (STimer& t : m_timers) {
+    if (!t.waiting) continue;
+    t.waiting = false;
+    // The ticks it rested through are not made up: it goes on at its first deadline after now.
+    if (t.due <= now) t.due += ((now - t.due) / t.periodMs + 1) * t.periodMs;
+  }
 }
 
 BOOL CMsgLoop::KillTimer(HWND h, UINT_PTR id) {
@@ -327,18 +349,19 @@ std::optional<std::int64_t> CMsgLoop::NextTimerDue() const {
   std::lock_guard lock(m_mutex);
   std::optional<std::int64_t> due;
   for (const STimer& t : m_timers) {
-    if (!due || t.due < *due) due = t.due;
+    if (!t.waiting && (!due || t.due < *due)) due = t.due;
   }
   return due;
 }
 
 bool CMsgLoop::FireOneTimer(std::int64_t now) {
   MSG msg;
+  std::uint64_t resting = 0;
   {
     std::lock_guard lock(m_mutex);
     STimer* next = nullptr;
     for (STimer& t : m_timers) {
-      if (t.due > now) continue;
+      if (t.due > now || t.waiting) continue;
       if (!next || t.due < next->due || (t.due == next->due && t.serial < next->serial)) next = &t;
     }
     if (!next) return false;
@@ -346,8 +369,19 @@ bool CMsgLoop::FireOneTimer(std::int64_t now) {
     // The next deadline is set before the handler runs, so the handler may kill or restart it.
     next->due += next->periodMs;
     if (next->due <= now - kTimerCatchUpLimitMs) next->due = now + next->periodMs;
+    if (next->rests) resting = next->serial;
   }
   DeliverToTarget(msg, nullptr);
+  if (resting != 0) {
+    // What its own handler did is the tick's: the timer rests from here until something else
+    // happens.
+    std::lock_guard lock(m_mutex);
+    for (STimer& t : m_timers) {
+      if (t.serial != resting) continue;
+      t.waiting = true;
+      m_restingTimersWait = true;
+    }
+  }
   return true;
 }
 
@@ -433,6 +467,7 @@ int CMsgLoop::DispatchSockets(const std::vector<pollfd>& ready, std::uint64_t po
     if (events & LoopIo::Close) watch->interest = 0;
     ++m_watchesVersion;
     std::shared_ptr<SocketCallback> callback = watch->callback;
+    NoteActivity();
     CallHandler([&] { (*callback)(p.fd, events); });
     ++count;
   }
@@ -501,6 +536,7 @@ void CMsgLoop::DeliverToTarget(const MSG& queued, PostDropFn onDrop) {
     ReleasePayload(onDrop, queued.message, queued.wParam, queued.lParam);
     return;
   }
+  NoteActivity();
   CallHandler([&] { target->OnLoopMessage(msg.message, msg.wParam, msg.lParam); });
 }
 
@@ -533,7 +569,7 @@ bool CMsgLoop::ShouldStop(const SStop& stop) const {
 bool CMsgLoop::IsTimerDue(std::int64_t now) const {
   std::lock_guard lock(m_mutex);
   return std::any_of(m_timers.begin(), m_timers.end(),
-                     [now](const STimer& t) { return t.due <= now; });
+                     [now](const STimer& t) { return t.due <= now && !t.waiting; });
 }
 
 bool CMsgLoop::HasWorkNow() const {
@@ -541,7 +577,7 @@ bool CMsgLoop::HasWorkNow() const {
   std::lock_guard lock(m_mutex);
   if (!m_queue.empty()) return true;
   return std::any_of(m_timers.begin(), m_timers.end(),
-                     [now](const STimer& t) { return t.due <= now; });
+                     [now](const STimer& t) { return t.due <= now && !t.waiting; });
 }
 
 void CMsgLoop::DrainWake() {

@@ -101,9 +101,20 @@ class CMsgLoop {
   // timer `id` of `h`: WM_TIMER with wParam = id every `elapseMs` (at least 10 ms) from now.
   // Returns `id`, or 0 when refused (dead handle, other thread).
   static UINT_PTR SetTimer(HWND h, UINT_PTR id, UINT elapseMs);
+  // The same for periodic work that only follows what other things change (the repaint of what
+  // messages brought): after each of its ticks the timer rests until something else happens on
+  // the loop (a message, another timer, a socket's event, a message sent to a window outside a
+  // paint), then fires at its next deadline after that. Its ticks while it rested are not made
+  // up, so a loop with nothing to do is not woken by it.
+  static UINT_PTR SetRestingTimer(HWND h, UINT_PTR id, UINT elapseMs);
   // FALSE when there is no such timer (harmless).
   static BOOL KillTimer(HWND h, UINT_PTR id);
   static bool HasTimer(HWND h, UINT_PTR id);
+  // Owning thread only: something happened that a resting timer follows. The loop notes its own
+  // messages, timers and socket events; the window system notes the messages it sends.
+  void NoteActivity() {
+    if (m_restingTimersWait) WakeRestingTimers();
+  }
 
   // --- Sockets (owning thread only) ----------------------------------------------------------
   // Watches `fd` for the LoopIo bits in `interest` and calls `callback(fd, events)` when any is
@@ -198,6 +209,8 @@ class CMsgLoop {
   bool DispatchOneQueued(std::uint64_t limit);
   bool FireOneTimer(std::int64_t now);
   bool IsTimerDue(std::int64_t now) const;
+  static UINT_PTR StartTimer(HWND h, UINT_PTR id, UINT elapseMs, bool rests);
+  void WakeRestingTimers();
   void DeliverToTarget(const MSG& queued, PostDropFn onDrop);
   void RunIdle(const SStop& stop);
   bool ShouldStop(const SStop& stop) const;
@@ -221,6 +234,8 @@ class CMsgLoop {
   std::uint64_t m_postSerial = 0;
   std::vector<STimer> m_timers;
   std::uint64_t m_timerSerial = 0;
+  // A resting timer waits for something to happen (owning thread only).
+  bool m_restingTimersWait = false;
 
   std::map<int, std::shared_ptr<SWatch>> m_watches;
   std::uint64_t m_watchSerial = 0;

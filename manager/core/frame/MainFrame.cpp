@@ -16,7 +16,9 @@
 #include "manager/core/frame/ZevIdavView.h"
 #include "manager/core/session/Global.h"
 #include "msglib/core/BaseMsg.h"
+#include "platform/base/Time.h"
 #include "platform/loop/Messaging.h"
+#include "platform/loop/MsgLoop.h"
 #include "platform/profile/LocalPath.h"
 #include "platform/profile/Profile.h"
 #include "platform/res/CheckedFormat.h"
@@ -460,7 +462,7 @@ void CMainFrame::StartSession() {
   m_global.OpenLogFile();
   if (!m_global.CheckCommandLine()) return;
   m_global.StartLoginProcess();
-  SetTimer(CGlobal::kFastTimer, kFastTickMs);
+  StartFastTick();
   SetTimer(CGlobal::kSecondTimer, kSecondTickMs);
   SetTimer(CGlobal::kQueueTimer, kQueueKickMs);
   SetTimer(CGlobal::kPingTimer, kPingMs);
@@ -551,6 +553,12 @@ void CMainFrame::ShowMailPane() {
   bar->UpdateWindow();
 }
 
+void CMainFrame::StartFastTick() {
+  // The windows' fast work only follows what messages, input and the other timers changed: the
+  // tick rests while nothing happens, and an idle station is not woken eight times a second.
+  CMsgLoop::SetRestingTimer(GetSafeHwnd(), CGlobal::kFastTimer, kFastTickMs);
+}
+
 void CMainFrame::RunFastTick() {
   m_kicksSinceFastTick = 0;
   ++m_fastCounter;
@@ -558,7 +566,12 @@ void CMainFrame::RunFastTick() {
   for (CBaseFrame* frame : fast) {
     if (IsListed(m_global.GetFastList(), frame)) frame->OnFastTimer();
   }
+  // The second list every other tick; also at the first tick after the tick rested (it may be
+  // the only one before it rests again), which then counts as an even one.
+  const std::int64_t now = GetClock().TickMs();
+  if (now - m_secondFastAt > 2 * kFastTickMs + kFastTickMs / 2) m_fastCounter = 0;
   if (m_fastCounter % 2 != 0) return;
+  m_secondFastAt = now;
   const std::vector<CBaseFrame*> second = m_global.GetSecondFastList();
   for (CBaseFrame* frame : second) {
     if (IsListed(m_global.GetSecondFastList(), frame)) frame->OnFastTimer2();
@@ -676,7 +689,7 @@ LRESULT CMainFrame::OnSocketReceived(WPARAM wParam, LPARAM lParam) {
     // A worker connection's kick: the queue went from empty to one entry. Whatever connection
     // it names may be gone; the queue itself says what to dispatch.
     if (++m_kicksSinceFastTick > kKicksPerFastTick) {
-      SetTimer(CGlobal::kFastTimer, kFastTickMs);
+      StartFastTick();
       RunFastTick();
     }
     if (DrainReceivedQueue()) PostMessage(WM_DRAIN_RECEIVED_QUEUE);

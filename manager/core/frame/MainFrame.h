@@ -6,6 +6,8 @@
 // the pings).
 
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -279,7 +281,9 @@ class CMainFrame : public CBaseFrame {
   DECLARE_MESSAGE_MAP()
 
  private:
-  // The 125 ms tick: the fast list every time, the second fast list every other time.
+  // The 125 ms tick: the fast list every time, the second fast list every other time. It rests
+  // while nothing else happens on the station (a resting timer).
+  void StartFastTick();
   void RunFastTick();
   void OnSecondTick();
   void RequestDueListPages();
@@ -333,4 +337,6 @@ class CMainFrame : public CBaseFrame {
   int m_kicksSinceFastTick = 0;
   int m_secondCounter = 0;
   int m_fastCounter = 0;
+  // When the second fast list last ran (the clock's tick).
+  std::int64_t m_secondFastAt = std::numeric_limits<std::int64_t>::min() / 2;
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "platform/loop/ManualClockPump.h"
 #include "platform/loop/Messaging.h"
@@ -155,6 +156,28 @@ TEST_F(TimerOrder, TimersEndWithTheirTarget) {
   EXPECT_EQ(SetTimer(h, 1, 100), 0u);
   EXPECT_FALSE(loop.NextTimerDue().has_value());
   EXPECT_TRUE(AdvanceAndPump(loop, clock, 1000));
+}
+
+// A resting timer ticks once after something else happened on the loop (a message, another
+// timer), at its next deadline, and rests while nothing happens: the ticks it rested through
+// are not made up.
+TEST_F(TimerOrder, ARestingTimerTicksOnlyAfterSomethingElseHappened) {
+  CRecorder frame(loop);
+  CRecorder other(loop);
+  const std::int64_t start = clock.TickMs();
+  ASSERT_EQ(CMsgLoop::SetRestingTimer(frame.Handle(), 5, 125), 5u);
+  ASSERT_TRUE(AdvanceAndPump(loop, clock, 1010));
+  EXPECT_EQ(frame.Count(WM_TIMER), 1) << "its first tick, then it rests";
+
+  ASSERT_TRUE(PostMessage(other.Handle(), WM_USER, 0, 0));
+  ASSERT_TRUE(AdvanceAndPump(loop, clock, 1000));
+  // Another timer's ticks at 2310, 2610 and 2910.
+  ASSERT_EQ(SetTimer(other.Handle(), 7, 300), 7u);
+  ASSERT_TRUE(AdvanceAndPump(loop, clock, 1000));
+
+  std::vector<std::int64_t> ticks;
+  for (const SGot& g : frame.got) ticks.push_back(g.tick - start);
+  EXPECT_EQ(ticks, (std::vector<std::int64_t>{125, 1125, 2375, 2625, 3000}));
 }
 
 TEST_F(TimerOrder, AdvanceAndPumpRefusesAClockThatIsNotInstalled) {

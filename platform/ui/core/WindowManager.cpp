@@ -982,6 +982,11 @@ BOOL WindowManager::RedrawWindow(HWND h, const CRect* rect, UINT flags) {
 void WindowManager::PaintOne(HWND h) {
   WindowState* s = Find(h);
   if (!s || !s->redraw || !IsVisible(h)) return;
+  ++m_painting;
+  struct SPainted {
+    int& depth;
+    ~SPainted() { --depth; }
+  } painted{m_painting};
   if (s->framePending) {
     s->framePending = false;
     ::SendMessage(h, WM_NCPAINT, 1, 0);
@@ -1210,6 +1215,11 @@ Region WindowManager::InvalidRegion(HWND h) const {
 // --- Dispatch ---
 
 LRESULT WindowManager::Dispatch(WindowState& state, UINT msg, WPARAM wParam, LPARAM lParam) {
+  // A message is something happening, for the loop's resting timers; a paint only shows what
+  // happened before.
+  if (m_painting == 0) {
+    if (CMsgLoop* loop = CMsgLoop::Current()) loop->NoteActivity();
+  }
   ++state.depth;
   CWnd* wnd = state.wrapper;
   std::shared_ptr<bool> alive = wnd ? CWnd::EnterDispatch(*wnd) : nullptr;

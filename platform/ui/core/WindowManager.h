@@ -208,6 +208,7 @@ class WindowManager {
   std::vector<HWND> m_paintList;
   std::vector<HWND> m_parkedPaints;
   bool m_paintMayBePending = true;
+  int m_painting = 0;  // paints on the stack
 };
 
 // The plain window procedure: what a window does with a message nobody handled.

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/loop/Messaging.h"
+#include "platform/loop/MsgLoop.h"
 #include "platform/ui/frames/FrameWnd.h"
 #include "platform/ui/tests/UiTest.h"
 
@@ -74,6 +75,30 @@ TEST_F(TimersAndPosting, MainFrameTimersFireEveryDeadlineInOrder) {
   // The first second: eight fast ticks, then the one-second tick.
   const std::vector<std::string> head(frame->m_events.begin(), frame->m_events.begin() + 9);
   EXPECT_EQ(head, (std::vector<std::string>{"t5", "t5", "t5", "t5", "t5", "t5", "t5", "t5", "t6"}));
+}
+
+// A resting tick follows what happens (a message sent to a window, another timer) with one tick
+// at its next deadline, and rests while nothing happens; painting what happened is not
+// something happening.
+TEST_F(TimersAndPosting, ARestingTickFollowsMessagesAndTimersButNotPaints) {
+  CClockworkFrame* frame = NewFrame();
+  ASSERT_NE(frame, nullptr);
+  frame->ShowWindow(SW_SHOW);
+  m_screen->Paint();
+  ASSERT_EQ(CMsgLoop::SetRestingTimer(frame->GetSafeHwnd(), 5, 125), 5u);
+  Advance(1000);
+  EXPECT_EQ(Count(*frame, "t5"), 1) << "one tick, then it rests";
+  frame->Invalidate();
+  EXPECT_GE(m_screen->Paint(), 1);
+  Advance(1000);
+  EXPECT_EQ(Count(*frame, "t5"), 1) << "a paint";
+  frame->SendMessage(kReceived, 0, 0);
+  Advance(1000);
+  EXPECT_EQ(Count(*frame, "t5"), 2) << "a message";
+  frame->m_events.clear();
+  frame->SetTimer(6, 1000);
+  Advance(3000);
+  EXPECT_EQ(frame->m_events, (std::vector<std::string>{"t6", "t5", "t6", "t5", "t6"}));
 }
 
 TEST_F(TimersAndPosting, WhatATimerPostsIsServedBeforeTheNextTimer) {

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "guilib/DragAndDropInfo.h"
 #include "guilib/NumberText.h"
@@ -1117,14 +1118,12 @@ CString CDomeView::GetAccount() const {
 
 void CDomeView::ResetPositionBar() {
   const CString zero = HasGlobal() ? TheGlobal().FormatNumber(0, m_model.GetDecimals()) : "0";
-  for (UINT id : {kBoughtId, kSoldId, kPositionId}) SetFieldText(id, "0");
-  SetFieldText(kProfitId, "0.00");
-  SetFieldText(kAvgBuyId, zero);
-  SetFieldText(kAvgSellId, zero);
-  m_positionText = m_profitText = GetSysColor(COLOR_WINDOWTEXT);
-  for (UINT id : {kPositionId, kProfitId}) {
-    if (CWnd* field = GetDlgItem(id)) field->Invalidate();
-  }
+  for (UINT id : {kBoughtId, kSoldId, kPositionId}) ShowPositionField(id, "0");
+  ShowPositionField(kProfitId, "0.00");
+  ShowPositionField(kAvgBuyId, zero);
+  ShowPositionField(kAvgSellId, zero);
+  const COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
+  ShowPositionColours(text, text);
 }
 
 void CDomeView::UpdatePositionBar(const CPositionItemEx* record) {
@@ -1135,18 +1134,31 @@ void CDomeView::UpdatePositionBar(const CPositionItemEx* record) {
   if (record->Sym != m_frame->GetSymbol() || record->Acct != GetAccount()) return;
   CGlobal& global = TheGlobal();
   const COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
-  SetFieldText(kPositionId, dome::PositionText(record->Position));
-  m_positionText = dome::PositionColour(record->Position, text);
-  SetFieldText(kProfitId, FormatCurrency(record->TotalPnl, false, true));
-  m_profitText = dome::ProfitColour(record->TotalPnl, text);
+  ShowPositionField(kPositionId, dome::PositionText(record->Position));
+  ShowPositionField(kProfitId, FormatCurrency(record->TotalPnl, false, true));
   CString number;
   number.Format("%d", record->SharesBot);
-  SetFieldText(kBoughtId, number);
+  ShowPositionField(kBoughtId, number);
   number.Format("%d", record->SharesSld);
-  SetFieldText(kSoldId, number);
-  SetFieldText(kAvgBuyId, global.FormatNumber(record->AvgBuyPrice, m_model.GetDecimals()));
-  SetFieldText(kAvgSellId, global.FormatNumber(record->AvgSellPrice, m_model.GetDecimals()));
-  for (UINT id : {kPositionId, kProfitId}) {
+  ShowPositionField(kSoldId, number);
+  ShowPositionField(kAvgBuyId, global.FormatNumber(record->AvgBuyPrice, m_model.GetDecimals()));
+  ShowPositionField(kAvgSellId, global.FormatNumber(record->AvgSellPrice, m_model.GetDecimals()));
+  ShowPositionColours(dome::PositionColour(record->Position, text),
+                      dome::ProfitColour(record->TotalPnl, text));
+}
+
+// The bar is shown again after every recalculation of the accounts, which mostly finds the same
+// figures: a field is drawn again only when its text or colour changed.
+void CDomeView::ShowPositionField(UINT id, const CString& text) {
+  if (GetFieldText(id) != text) SetFieldText(id, text);
+}
+
+void CDomeView::ShowPositionColours(COLORREF position, COLORREF profit) {
+  const std::pair<UINT, COLORREF> fields[] = {{kPositionId, position}, {kProfitId, profit}};
+  for (const auto& [id, colour] : fields) {
+    COLORREF& shown = id == kPositionId ? m_positionText : m_profitText;
+    if (shown == colour) continue;
+    shown = colour;
     if (CWnd* field = GetDlgItem(id)) field->Invalidate();
   }
 }

@@ -401,6 +401,8 @@ class CDomeView : public CFormView {
   void FillTypeCombo();
   CString GetFieldText(UINT id) const;
   void SetFieldText(UINT id, const CString& text);
+  void ShowPositionField(UINT id, const CString& text);
+  void ShowPositionColours(COLORREF position, COLORREF profit);
   CString GetSymbolText() const { return GetFieldText(kSymbolId); }
   // The row's price as the price field and orders take it.
   CString RowPriceText(int row) const;

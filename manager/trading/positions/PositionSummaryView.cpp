@@ -827,7 +827,10 @@ void CPositionSummaryView::SyncTotalsColumns() {
   const CListCtrl& list = GetListCtrl();
   std::array<int, PsColumns::kHeaderCount> order{};
   list.GetColumnOrderArray(order.data(), PsColumns::kHeaderCount);
-  totals->SetColumnOrderArray(PsColumns::kHeaderCount, order.data());
+  // A new order repaints the totals list whole: it is set only when the columns moved.
+  std::array<int, PsColumns::kHeaderCount> shown{};
+  totals->GetColumnOrderArray(shown.data(), PsColumns::kHeaderCount);
+  if (shown != order) totals->SetColumnOrderArray(PsColumns::kHeaderCount, order.data());
   for (int position = 0; position < PsColumns::kHeaderCount; ++position) {
     const int width = list.GetColumnWidth(position);
     if (totals->GetColumnWidth(position) != width) totals->SetColumnWidth(position, width);

@@ -42,6 +42,7 @@ void ReportCpu(benchmark::State& state, CStationOnScreen& station) {
   state.counters["cpu_percent"] = use.process;
   state.counters["gui_thread_percent"] = use.guiThread;
   state.counters["composes_per_second"] = use.composes;
+  state.counters["wakeups_per_second"] = use.wakeups;
 }
 
 void BM_MainWindowIdle(benchmark::State& state) {
@@ -70,8 +71,8 @@ void BM_EveryWindowIdle(benchmark::State& state) {
     if (const char* each = std::getenv("ORV_BENCH_EACH_WINDOW")) {
       const int ms = std::atoi(each) > 0 ? std::atoi(each) : 2000;
       const CStationOnScreen::SUse use = station.Measure(ms);
-      std::fprintf(stderr, "kind %d: %.2f%% cpu, %.1f composes/s\n", kind.kind, use.process,
-                   use.composes);
+      std::fprintf(stderr, "kind %d: %.2f%% cpu, %.1f composes/s, %.1f wake-ups/s\n", kind.kind,
+                   use.process, use.composes, use.wakeups);
     }
   }
   station.Loop().PumpWait(2000);

@@ -50,6 +50,13 @@ inline double CpuSeconds(int who) {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// The times the process's threads went to sleep of their own accord, each a wake-up later.
+inline long Sleeps() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_nvcsw;
+}
+
 // A test server program on a port it chooses; its port, 0 when it did not start.
 inline int StartServer(std::vector<std::unique_ptr<programrun::CRun>>& runs,
                        const std::filesystem::path& folder, std::vector<std::string> args,
@@ -139,16 +146,19 @@ class CStationOnScreen {
     return ticket;
   }
 
-  // What the station used while it ran for `ms` of wall time: shares of a core, and windows
-  // composed a second.
+  // What the station used while it ran for `ms` of wall time: shares of a core, windows
+  // composed a second, and its threads' wake-ups a second (each costs the time to switch in
+  // and to warm the caches again, whatever it does then).
   struct SUse {
     double process = 0;
     double guiThread = 0;
     double composes = 0;
+    double wakeups = 0;
   };
   SUse Measure(std::int64_t ms) {
     const double processBefore = CpuSeconds(RUSAGE_SELF);
     const double threadBefore = CpuSeconds(RUSAGE_THREAD);
+    const long sleepsBefore = Sleeps();
     const std::uint64_t composesBefore = m_presenter->Composes();
     const auto start = std::chrono::steady_clock::now();
     m_loop.PumpWait(ms);
@@ -158,6 +168,7 @@ class CStationOnScreen {
     use.process = 100.0 * (CpuSeconds(RUSAGE_SELF) - processBefore) / wall;
     use.guiThread = 100.0 * (CpuSeconds(RUSAGE_THREAD) - threadBefore) / wall;
     use.composes = static_cast<double>(m_presenter->Composes() - composesBefore) / wall;
+    use.wakeups = static_cast<double>(Sleeps() - sleepsBefore) / wall;
     return use;
   }
 

@@ -28,14 +28,14 @@
 #include "manager/market/chain/OptionsChainWindow.h"
 #include "manager/market/chain/SpreadPane.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
-#include "platform/ui/bars/PropertySheet.h"
-#include "platform/ui/core/Input.h"
-#include "platform/ui/core/SysMetrics.h"
-#include "platform/ui/services/ScriptedDragDrop.h"
 #include "manager/trading/optoe/OptionsOeFrame.h"
 #include "manager/trading/optoe/OptionsOeView.h"
 #include "msglib/orders/PositionMsgs.h"
 #include "platform-qt/tests/ScreenInput.h"
+#include "platform/ui/bars/PropertySheet.h"
+#include "platform/ui/core/Input.h"
+#include "platform/ui/core/SysMetrics.h"
+#include "platform/ui/services/ScriptedDragDrop.h"
 #include "testsupport/TempFolder.h"
 #include "tools/OrderServer.h"
 #include "tools/QuoteServer.h"
@@ -506,7 +506,8 @@ TEST_F(ChainWindowOnScreen, ItsButtonRepricesAndADoubleClickOnABidOpensTheOrderE
   COptionsOeView* ticket = entry->GetView();
   ASSERT_NE(ticket, nullptr);
   EXPECT_EQ(ticket->SideHiliteText(), LoadResText(2710)) << "taking the bid sells";
-  EXPECT_EQ(ticket->GetTicketText(COptionsOeView::kPriceId), m_global->FormatPrice(quoted->BidPrice));
+  EXPECT_EQ(ticket->GetTicketText(COptionsOeView::kPriceId),
+            m_global->FormatPrice(quoted->BidPrice));
   entry->SendMessage(WM_CLOSE);
 
   // The same from the menu bar, now that an option has the focus.
@@ -590,7 +591,6 @@ TEST_F(ChainWindowOnScreen, ADoubleClickSetToNothingOpensNothing) {
 
 }  // namespace
 
-
 TEST_F(ChainWindowOnScreen, AVerticalBuiltFromTheChainGoesOutAsOneOrderWithItsLegs) {
   COptionsChainFrame* frame = OpenSpreadChain();
   ASSERT_NE(frame, nullptr);
@@ -624,7 +624,8 @@ TEST_F(ChainWindowOnScreen, AVerticalBuiltFromTheChainGoesOutAsOneOrderWithItsLe
     m_dialogs.ExpectMessageBox(IDOK, "may not contain");
     ASSERT_TRUE(screen_input::ClickControl(*m_presenter, dialog->GetDlgItem(IDOK)->GetSafeHwnd()));
     ASSERT_TRUE(screen_input::ReplaceText(*m_presenter, name->GetSafeHwnd(), "IBM CALLS"));
-    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(), ScreenshotFolder() / "chain-spread-name.png");
+    CheckedScreenshot(*m_presenter, dialog->GetSafeHwnd(),
+                      ScreenshotFolder() / "chain-spread-name.png");
     ASSERT_TRUE(screen_input::ClickControl(*m_presenter, dialog->GetDlgItem(IDOK)->GetSafeHwnd()));
   });
   ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
@@ -661,7 +662,8 @@ TEST_F(ChainWindowOnScreen, AVerticalBuiltFromTheChainGoesOutAsOneOrderWithItsLe
                 m_global->FormatPriceEx(sold.AskPrice, PriceDisplayToDecimals(sold.PriceDisplay)));
   Advance(300);
   screen_input::Settle(*m_presenter);
-  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "chain-spread-pane.png");
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
+                    ScreenshotFolder() / "chain-spread-pane.png");
 
   // A destination switched off in the station's settings leaves the rows' choices, and comes
   // back when switched on again.
@@ -708,8 +710,11 @@ TEST_F(ChainWindowOnScreen, AVerticalBuiltFromTheChainGoesOutAsOneOrderWithItsLe
   m_global->SplitShareClass(line.call->symbol, root, shareClass);
   for (int push = 0; push < 3; ++push) m_quoteServer->PushQuote(root);
   ASSERT_TRUE(WaitFor([&] { return pane->HasDirtySpreads(); }));
-  Advance(300);
-  EXPECT_FALSE(pane->HasDirtySpreads());
+  // A later push may land after the tick that priced the first; the next tick prices it.
+  EXPECT_TRUE(WaitFor([&] {
+    Advance(300);
+    return !pane->HasDirtySpreads();
+  }));
   EXPECT_EQ(spreads.GetItemText(row, COcSpreadView::kColBidAsk),
             SpreadBidAskText(CalcSpreadPrices(pane->GetSpread(0), pane->Quotes())));
 
@@ -780,16 +785,16 @@ TEST_F(ChainWindowOnScreen, AVerticalBuiltFromTheChainGoesOutAsOneOrderWithItsLe
   CTempFolder folder("orv-spread-list");
   const CString path = (folder.Path() + "/calls.spd").c_str();
   m_dialogs.AnswerNextFileDialog(path);
-  ASSERT_TRUE(screen_input::ClickControl(*m_presenter,
-                                         pane->GetDlgItem(COcSpreadView::kSaveButton)->GetSafeHwnd()));
+  ASSERT_TRUE(screen_input::ClickControl(
+      *m_presenter, pane->GetDlgItem(COcSpreadView::kSaveButton)->GetSafeHwnd()));
   ASSERT_EQ(folder.FileNames().size(), 1u);
   m_dialogs.ChoosePopupCommand(COcSpreadView::kCmdDeleteAll);
-  ASSERT_TRUE(ClickSpreadCell(*m_presenter, spreads, row, COcSpreadView::kColName,
-                              Qt::RightButton));
+  ASSERT_TRUE(
+      ClickSpreadCell(*m_presenter, spreads, row, COcSpreadView::kColName, Qt::RightButton));
   EXPECT_EQ(pane->GetSpreadCount(), 0);
   m_dialogs.AnswerNextFileDialog(path);
-  ASSERT_TRUE(screen_input::ClickControl(*m_presenter,
-                                         pane->GetDlgItem(COcSpreadView::kLoadButton)->GetSafeHwnd()));
+  ASSERT_TRUE(screen_input::ClickControl(
+      *m_presenter, pane->GetDlgItem(COcSpreadView::kLoadButton)->GetSafeHwnd()));
   ASSERT_EQ(pane->GetSpreadCount(), 1);
   EXPECT_EQ(pane->GetSpread(0).name, "IBM CALLS");
   ASSERT_TRUE(WaitFor([&] { return pane->IsComplete(0); })) << "legs quoted again";
@@ -827,7 +832,8 @@ TEST_F(ChainWindowOnScreen, AVerticalBuiltFromTheChainGoesOutAsOneOrderWithItsLe
   EXPECT_NE(std::find(choices.begin(), choices.end(), chosenText), choices.end());
   Advance(300);
   screen_input::Settle(*m_presenter);
-  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "chain-spreads-two.png");
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
+                    ScreenshotFolder() / "chain-spreads-two.png");
 
   // A right click on a leg of the custom spread deletes that leg.
   m_dialogs.ChoosePopupCommand(COcSpreadView::kCmdDeleteLeg);
@@ -841,8 +847,8 @@ TEST_F(ChainWindowOnScreen, AVerticalBuiltFromTheChainGoesOutAsOneOrderWithItsLe
   // leg's menu locks it and unlocks it again.
   m_dialogs.ChoosePopupCommand(COcSpreadView::kCmdAddStockLeg);
   Advance(GetDoubleClickTime() + 50);
-  ASSERT_TRUE(ClickSpreadCell(*m_presenter, spreads, pane->SpreadRowOf(1),
-                              COcSpreadView::kColName, Qt::RightButton));
+  ASSERT_TRUE(ClickSpreadCell(*m_presenter, spreads, pane->SpreadRowOf(1), COcSpreadView::kColName,
+                              Qt::RightButton));
   ASSERT_EQ(pane->GetSpread(1).legs.size(), 2u);
   const SSpreadLeg& shares = pane->GetSpread(1).legs[1];
   EXPECT_TRUE(shares.stock);
@@ -865,8 +871,7 @@ TEST_F(ChainWindowOnScreen, AVerticalBuiltFromTheChainGoesOutAsOneOrderWithItsLe
                                               COptionsChainFrame::kCmdToggleSpreads));
   EXPECT_TRUE(frame->IsSpreadPaneShown());
   // So does the button beside the symbol tabs, its picture saying which a click does.
-  auto* paneButton =
-      static_cast<CButton*>(view.GetDlgItem(COptionsChainView::kSpreadPaneButton));
+  auto* paneButton = static_cast<CButton*>(view.GetDlgItem(COptionsChainView::kSpreadPaneButton));
   ASSERT_NE(paneButton, nullptr);
   screen_input::Settle(*m_presenter);
   const HICON whileShown = paneButton->GetIcon();
@@ -978,9 +983,11 @@ TEST_F(ChainWindowOnScreen, TheSpreadMenuWorksOnEverySpreadAndSendsAskAsTheStati
   EXPECT_TRUE(pane.SelectedSpreads().empty()) << "hidden spreads are not sent";
   Advance(300);
   screen_input::Settle(*m_presenter);
-  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "chain-spreads-filtered.png");
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
+                    ScreenshotFolder() / "chain-spreads-filtered.png");
   frame->SaveInstance(1);
-  EXPECT_EQ(CSettingsSection(m_global->GetLayoutFileName(), "OptionsChain-1").Int("FilterBySym", 0), 1);
+  EXPECT_EQ(CSettingsSection(m_global->GetLayoutFileName(), "OptionsChain-1").Int("FilterBySym", 0),
+            1);
   ASSERT_TRUE(screen_input::ClickControl(*m_presenter, filter->GetSafeHwnd()));
   EXPECT_FALSE(pane.GetSymbolFilter());
   EXPECT_GT(spreads.GetRowHeight(pane.SpreadRowOf(0)), 0);
@@ -1072,7 +1079,8 @@ TEST_F(ChainWindowOnScreen, AnExpiryReopensWithEveryStrikeAndAWindowKeySendsTheF
   }
   ASSERT_LT(picked, chain.Lines().size());
   CGridCtrl& grid = *view.GetChainGrid();
-  ASSERT_TRUE(ClickCell(grid, static_cast<int>(picked) + 1, view.GridColumnOf(chain_col::kBid), 10));
+  ASSERT_TRUE(
+      ClickCell(grid, static_cast<int>(picked) + 1, view.GridColumnOf(chain_col::kBid), 10));
   const std::size_t asked = m_quoteServer->GetQuoteRequests().size();
   ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
                                               COptionsChainView::kCmdReopenAllStrikes));
@@ -1106,7 +1114,8 @@ TEST_F(ChainWindowOnScreen, AnExpiryReopensWithEveryStrikeAndAWindowKeySendsTheF
   auto* orderWindow = new CRecordingFrame;
   ASSERT_TRUE(WaitFor([&] { return chain.Lines()[picked].call->quoteInfo != nullptr; }));
   Advance(300);
-  ASSERT_TRUE(ClickCell(grid, static_cast<int>(picked) + 1, view.GridColumnOf(chain_col::kBid), 10));
+  ASSERT_TRUE(
+      ClickCell(grid, static_cast<int>(picked) + 1, view.GridColumnOf(chain_col::kBid), 10));
   ASSERT_TRUE(screen_input::PressKey(*m_presenter, grid.GetSafeHwnd(), Qt::Key_F6));
   const std::string heard = "to order window " + chain.Lines()[picked].call->symbol.Str();
   EXPECT_NE(std::find(orderWindow->events.begin(), orderWindow->events.end(), heard),
@@ -1313,7 +1322,8 @@ TEST_F(ChainWindowOnScreen, ItsSettingsSheetChangesTheStrikesAndTheLookAndTheLay
     // The puts' columns all hidden with their list's None button.
     ASSERT_TRUE(screen_input::ClickControl(
         *m_presenter, colours->GetDlgItem(COcGeneralPg::kNoneButtons[2])->GetSafeHwnd()));
-    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(), ScreenshotFolder() / "chain-settings-colours.png");
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(),
+                      ScreenshotFolder() / "chain-settings-colours.png");
     ASSERT_TRUE(sheet->SetActivePage(1));
     CPropertyPage* misc = sheet->GetActivePage();
     ASSERT_NE(dynamic_cast<COcMiscPg*>(misc), nullptr);
@@ -1332,7 +1342,8 @@ TEST_F(ChainWindowOnScreen, ItsSettingsSheetChangesTheStrikesAndTheLookAndTheLay
     ASSERT_TRUE(screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd()));
     ASSERT_TRUE(::IsWindow(sheet->GetSafeHwnd())) << "the sheet stays open";
     ASSERT_TRUE(screen_input::ReplaceText(*m_presenter, spot, "0.5"));
-    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(), ScreenshotFolder() / "chain-settings.png");
+    CheckedScreenshot(*m_presenter, sheet->GetSafeHwnd(),
+                      ScreenshotFolder() / "chain-settings.png");
     ASSERT_TRUE(screen_input::ClickControl(*m_presenter, sheet->GetDlgItem(IDOK)->GetSafeHwnd()));
   });
   ASSERT_TRUE(screen_input::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
@@ -1354,12 +1365,14 @@ TEST_F(ChainWindowOnScreen, ItsSettingsSheetChangesTheStrikesAndTheLookAndTheLay
   const auto shownLine = std::find_if(chain.Lines().begin(), chain.Lines().end(),
                                       [](const SChainLine& l) { return !l.header && l.shown; });
   ASSERT_NE(shownLine, chain.Lines().end());
-  EXPECT_GT(view.GetChainGrid()->GetRowHeight(static_cast<int>(shownLine - chain.Lines().begin()) + 1),
-            view.GetLevelOneGrid()->GetRowHeight(1))
+  EXPECT_GT(
+      view.GetChainGrid()->GetRowHeight(static_cast<int>(shownLine - chain.Lines().begin()) + 1),
+      view.GetLevelOneGrid()->GetRowHeight(1))
       << "rows as high as the larger font";
   Advance(300);
   screen_input::Settle(*m_presenter);
-  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(), ScreenshotFolder() / "chain-one-strike.png");
+  CheckedScreenshot(*m_presenter, frame->GetSafeHwnd(),
+                    ScreenshotFolder() / "chain-one-strike.png");
   frame->SaveInstance(1);
   const CSettingsSection saved(m_global->GetLayoutFileName(), "OptionsChain-1");
   EXPECT_EQ(saved.Int("Strikes", 5), 1);

@@ -61,7 +61,120 @@ CString TimeOfMoment(const CString& moment) {
   return time ? TimeToText(time) : CString("000000");
 }
 
+using Order = COrderUpdateItem;
+using OrderCtx = SAoeOrderCellContext;
+using OrderColumn = SGridColumn<Order, OrderCtx>;
+
+template <auto Field>
+CString OrderWords(const Order& order, const OrderCtx&) {
+  return order.*Field;
+}
+template <auto Field>
+CString OrderInt(const Order& order, const OrderCtx&) {
+  return AoeIntText(order.*Field);
+}
+// A number whose unset value is negative shows as 0.
+template <auto Field>
+CString OrderIntSet(const Order& order, const OrderCtx&) {
+  return AoeIntText(std::max(order.*Field, 0));
+}
+template <auto Field, int Decimals>
+CString OrderFixed(const Order& order, const OrderCtx&) {
+  return AoeFixedText(order.*Field, Decimals);
+}
+template <auto Field>
+CString OrderYesNo(const Order& order, const OrderCtx&) {
+  return AoeYesNoText(order.*Field);
+}
+template <auto Field>
+CString OrderMoment(const Order& order, const OrderCtx&) {
+  return TimeOfMoment(order.*Field);
+}
+
+// What each logical column shows of the live order. The locate's quantity and time and the order
+// type are the staged rows' own: a live row leaves them as they are.
+const OrderColumn kAoeOrderColumns[] = {
+    {Side, [](const Order& o, const OrderCtx&) { return OrvGuiOrderSideCodeToString(o.Side); }},
+    {Sym, &OrderWords<&Order::Sym>},
+    {Dest, &OrderWords<&Order::Dest>},
+    {Strategy, &OrderWords<&Order::Strategy>},
+    {Qty, &OrderInt<&Order::Qty>},
+    {ExecAggression,
+     [](const Order& o, const OrderCtx&) {
+       return CCodeTexts::AggressionLevelToText(o.ExecAggression);
+     }},
+    {RefreshInterval, &OrderInt<&Order::RefreshInterval>},
+    {PingInterval, &OrderInt<&Order::PingInterval>},
+    {PctPerSlice,
+     [](const Order& o, const OrderCtx&) {
+       CString text;
+       text.Format("%.0f", o.PctPerSlice);
+       return text;
+     }},
+    {MinPctVolume, &OrderInt<&Order::MinPctVolume>},
+    {MaxPctVolume, &OrderInt<&Order::MaxPctVolume>},
+    {Price,
+     [](const Order& o, const OrderCtx&) { return CFormatting::OrderItemPriceText(o, true); }},
+    {Acct, &OrderWords<&Order::Acct>},
+    {Display, &OrderIntSet<&Order::Display>},
+    {StartTime, &OrderMoment<&Order::StartTime>},
+    {EndTime, &OrderMoment<&Order::EndTime>},
+    {Duration, &OrderInt<&Order::Duration>},
+    {Premium, &OrderFixed<&Order::Premium, 2>},
+    {Ratio, &OrderFixed<&Order::Ratio, 4>},
+    {CashComponent, &OrderFixed<&Order::CashComponent, 2>},
+    {PairId, &OrderWords<&Order::PairId>},
+    {PegType,
+     [](const Order& o, const OrderCtx&) { return CCodeTexts::PegTypeToText(o.ExecInst); }},
+    {PriceTolerance, &OrderInt<&Order::PriceTolerance>},
+    {IgnorePrintsSize, &OrderInt<&Order::IgnorePrintsSize>},
+    {IgnorePrintsPct, &OrderInt<&Order::IgnorePrintsPct>},
+    {Tilt, &OrderFixed<&Order::Tilt, 4>},
+    {QtyToleranceSize, &OrderInt<&Order::QtyToleranceSize>},
+    {MarketStructure, &OrderIntSet<&Order::MarketStructure>},
+    {OrderCompletion, &OrderIntSet<&Order::OrderCompletion>},
+    {Auction, &OrderInt<&Order::Auction>},
+    {TargetPctVolume,
+     [](const Order& o, const OrderCtx&) {
+       return AoeFixedText(std::max(o.TargetPctVolume, 0.0), 4);
+     }},
+    {TargetPrice, &OrderFixed<&Order::TargetPrice, 4>},
+    {EspAoePriceType, &OrderWords<&Order::EspAoePriceType>},
+    {ReactPrice, &OrderFixed<&Order::ReactPrice, 4>},
+    {QtyTolerancePct, &OrderInt<&Order::QtyTolerancePct>},
+    {SorPreference, &OrderWords<&Order::SorPreference>},
+    {MaxHighPctDeviation, &OrderFixed<&Order::MaxHighPctDeviation, 4>},
+    {MaxLowPctDeviation, &OrderFixed<&Order::MaxLowPctDeviation, 4>},
+    {ExecPriceLmt, &OrderFixed<&Order::ExecPriceLmt, 4>},
+    {AvgPriceLmt, &OrderFixed<&Order::AvgPriceLmt, 4>},
+    {Moo, &OrderYesNo<&Order::Moo>},
+    {Moc, &OrderYesNo<&Order::Moc>},
+    {OpportunisticTrade, &OrderYesNo<&Order::OpportunisticTrade>},
+    {TakeLiquidity, &OrderYesNo<&Order::TakeLiquidity>},
+    {SizeLow, &OrderInt<&Order::SizeLow>},
+    {SizeMax, &OrderInt<&Order::SizeMax>},
+    {LocateBroker, &OrderWords<&Order::LocateBroker>},
+    {OrderRcvdTime,
+     [](const Order& o, const OrderCtx&) {
+       return o.OrderRcvdTime.IsEmpty() ? CString("000000") : o.OrderRcvdTime.Right(6);
+     }},
+    {Urgency,
+     [](const Order& o, const OrderCtx&) {
+       return CCodeTexts::AlgoUrgencyText(o.RiskFactor, o.Strategy);
+     }},
+    {Tif, [](const Order& o, const OrderCtx&) { return CString(TifCodeToString(o.Tif, 0, 0)); }},
+    {MinQty, &OrderInt<&Order::MinQty>},
+    {User, &OrderWords<&Order::User>},
+    {PegDiff, &OrderFixed<&Order::PegDiff, 4>},
+    {Discretion, &OrderFixed<&Order::Discretion, 4>},
+};
+
 }  // namespace
+
+const AoeOrderColumnTable& AoeOrderColumns() {
+  static const AoeOrderColumnTable table{kAoeOrderColumns};
+  return table;
+}
 
 IMPLEMENT_DYNCREATE(CAoeOrderView, CTmView)
 
@@ -160,122 +273,8 @@ CString CAoeOrderView::StatusText(int row) const {
   return col >= 0 ? m_grid->GetItemText(row, col) : CString();
 }
 
-CString CAoeOrderView::OrderText(const COrderUpdateItem& order, int logical) const {
-  switch (logical) {
-    case Side:
-      return OrvGuiOrderSideCodeToString(order.Side);
-    case Sym:
-      return order.Sym;
-    case Dest:
-      return order.Dest;
-    case Strategy:
-      return order.Strategy;
-    case Qty:
-      return AoeIntText(order.Qty);
-    case ExecAggression:
-      return CCodeTexts::AggressionLevelToText(order.ExecAggression);
-    case RefreshInterval:
-      return AoeIntText(order.RefreshInterval);
-    case PingInterval:
-      return AoeIntText(order.PingInterval);
-    case PctPerSlice: {
-      CString text;
-      text.Format("%.0f", order.PctPerSlice);
-      return text;
-    }
-    case MinPctVolume:
-      return AoeIntText(order.MinPctVolume);
-    case MaxPctVolume:
-      return AoeIntText(order.MaxPctVolume);
-    case Price:
-      return CFormatting::OrderItemPriceText(order, true);
-    case Acct:
-      return order.Acct;
-    case Display:
-      return AoeIntText(std::max(order.Display, 0));
-    case Duration:
-      return AoeIntText(order.Duration);
-    case Premium:
-      return AoeFixedText(order.Premium, 2);
-    case Ratio:
-      return AoeFixedText(order.Ratio, 4);
-    case CashComponent:
-      return AoeFixedText(order.CashComponent, 2);
-    case PairId:
-      return order.PairId;
-    case PegType:
-      return CCodeTexts::PegTypeToText(order.ExecInst);
-    case PriceTolerance:
-      return AoeIntText(order.PriceTolerance);
-    case IgnorePrintsSize:
-      return AoeIntText(order.IgnorePrintsSize);
-    case IgnorePrintsPct:
-      return AoeIntText(order.IgnorePrintsPct);
-    case Tilt:
-      return AoeFixedText(order.Tilt, 4);
-    case QtyToleranceSize:
-      return AoeIntText(order.QtyToleranceSize);
-    case MarketStructure:
-      return AoeIntText(std::max(order.MarketStructure, 0));
-    case OrderCompletion:
-      return AoeIntText(std::max(order.OrderCompletion, 0));
-    case Auction:
-      return AoeIntText(order.Auction);
-    case TargetPctVolume:
-      return AoeFixedText(std::max(order.TargetPctVolume, 0.0), 4);
-    case TargetPrice:
-      return AoeFixedText(order.TargetPrice, 4);
-    case EspAoePriceType:
-      return order.EspAoePriceType;
-    case ReactPrice:
-      return AoeFixedText(order.ReactPrice, 4);
-    case QtyTolerancePct:
-      return AoeIntText(order.QtyTolerancePct);
-    case SorPreference:
-      return order.SorPreference;
-    case MaxHighPctDeviation:
-      return AoeFixedText(order.MaxHighPctDeviation, 4);
-    case MaxLowPctDeviation:
-      return AoeFixedText(order.MaxLowPctDeviation, 4);
-    case ExecPriceLmt:
-      return AoeFixedText(order.ExecPriceLmt, 4);
-    case AvgPriceLmt:
-      return AoeFixedText(order.AvgPriceLmt, 4);
-    case Moo:
-      return AoeYesNoText(order.Moo);
-    case Moc:
-      return AoeYesNoText(order.Moc);
-    case OpportunisticTrade:
-      return AoeYesNoText(order.OpportunisticTrade);
-    case TakeLiquidity:
-      return AoeYesNoText(order.TakeLiquidity);
-    case SizeLow:
-      return AoeIntText(order.SizeLow);
-    case SizeMax:
-      return AoeIntText(order.SizeMax);
-    case LocateBroker:
-      return order.LocateBroker;
-    case StartTime:
-      return TimeOfMoment(order.StartTime);
-    case EndTime:
-      return TimeOfMoment(order.EndTime);
-    case OrderRcvdTime:
-      return order.OrderRcvdTime.IsEmpty() ? CString("000000") : order.OrderRcvdTime.Right(6);
-    case Urgency:
-      return CCodeTexts::AlgoUrgencyText(order.RiskFactor, order.Strategy);
-    case Tif:
-      return TifCodeToString(order.Tif, 0, 0);
-    case MinQty:
-      return AoeIntText(order.MinQty);
-    case User:
-      return order.User;
-    case PegDiff:
-      return AoeFixedText(order.PegDiff, 4);
-    case Discretion:
-      return AoeFixedText(order.Discretion, 4);
-    default:
-      return {};
-  }
+CString CAoeOrderView::OrderText(const COrderUpdateItem& order, int logical) {
+  return AoeOrderColumns().Text(order, logical, SAoeOrderCellContext{});
 }
 
 void CAoeOrderView::FillOrderRow(int row, const COrderUpdateItem& order) {
@@ -293,9 +292,8 @@ void CAoeOrderView::FillOrderRow(int row, const COrderUpdateItem& order) {
   const bool open = order.LvsQty >= 1;
   SetChecked(row, false);
   if (IndexOf(Check) >= 0) grid.SetItemEnable(row, IndexOf(Check), open ? TRUE : FALSE);
-  for (int logical = Side; logical < Count; ++logical) {
-    if (logical == LocateQty || logical == LocateTime || logical == OrderType) continue;
-    SetCell(row, logical, OrderText(order, logical));
+  for (const OrderColumn& column : AoeOrderColumns().Columns()) {
+    SetCell(row, column.id, column.text(order, SAoeOrderCellContext{}));
   }
   SetSideColour(row);
   if (const int col = ColumnOfId(kStatusId); col >= 0) {

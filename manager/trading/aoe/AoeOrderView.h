@@ -6,10 +6,18 @@
 
 #include <vector>
 
+#include "guilib/GridColumnTable.h"
 #include "manager/trading/aoe/AoeGridView.h"
 
 class COrderIdMsg;
 class COrderUpdateMsg;
+
+// What the live orders' cells read besides the order: nothing yet (the texts are the order's own
+// in the station's forms).
+struct SAoeOrderCellContext {};
+// The texts a live order writes into its row, by logical column (AoeCol).
+using AoeOrderColumnTable = CGridColumnTable<COrderUpdateItem, SAoeOrderCellContext>;
+const AoeOrderColumnTable& AoeOrderColumns();
 
 class CAoeOrderView : public CAoeGridView {
   DECLARE_DYNCREATE(CAoeOrderView)
@@ -71,7 +79,7 @@ class CAoeOrderView : public CAoeGridView {
   bool PassesFilter(const COrderUpdateItem& order) const;
   void FillOrderRow(int row, const COrderUpdateItem& order);
   // What a column shows of the live order, as the cell writes it.
-  CString OrderText(const COrderUpdateItem& order, int logical) const;
+  static CString OrderText(const COrderUpdateItem& order, int logical);
   int CountCheckedRows() const;
 
   void OnEndEdit(NMHDR* header, LRESULT* result);

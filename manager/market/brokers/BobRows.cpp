@@ -14,17 +14,11 @@
 
 namespace {
 
-// Wide enough for a heading and a day's figures of a busy broker ("12,345,678.90").
-constexpr int kBobDefaultWidths[kBobColumnTypes] = {80, 130, 60, 60, 100, 70,
-                                                    60, 100, 70, 80, 100, 80};
 // The server's special instructions: the book of one symbol, or of one broker.
 constexpr int kBobBySymbolInst = 32;
 constexpr int kBobByBrokerInst = 64;
 constexpr const char* kBobQuotesObject = "-QUOTES.BR-";
 constexpr const char* kBobTapeObject = "-MDCHARTS-";
-
-constexpr UINT kBobHeaderTexts[kBobColumnTypes] = {3519, 5721, 7429, 6687, 6685, 6688,
-                                                   6689, 6686, 6690, 6691, 6692, 2840};
 
 double BobAverage(double value, int volume) { return volume != 0 ? value / volume : 0.0; }
 
@@ -95,75 +89,143 @@ void SBobRow::TakeReplyFigures(const CQuoteItem& item) {
   Recount();
 }
 
-UINT BobHeaderTextId(int type) {
-  return type >= 0 && type < kBobColumnTypes ? kBobHeaderTexts[type] : 0;
+namespace {
+
+using BobCells = SColumnCells<SBobRow, SBobCellContext>;
+
+template <class T>
+int BobOrderOf(const SBobRow& a, const SBobRow& b, T SBobRow::*field) {
+  return BobOrder(a.*field, b.*field);
 }
 
-bool BobIsLeftAligned(int type) { return type == kBobSymbol || type == kBobBrokerName; }
+template <CString SBobRow::*Field>
+BobCells BobWords() {
+  return {.text = [](const SBobRow& row, const SBobCellContext&) { return row.*Field; },
+          .compare =
+              [](const SBobRow& a, const SBobRow& b, const SBobCellContext&) {
+                return BobOrder((a.*Field).Str(), (b.*Field).Str());
+              }};
+}
+
+template <int SBobRow::*Field>
+BobCells BobCount() {
+  return {.text = [](const SBobRow& row,
+                     const SBobCellContext&) { return CString(FormatC("%d", row.*Field).c_str()); },
+          .compare = [](const SBobRow& a, const SBobRow& b,
+                        const SBobCellContext&) { return BobOrderOf(a, b, Field); }};
+}
+
+template <double SBobRow::*Field>
+int BobCompareAmounts(const SBobRow& a, const SBobRow& b, const SBobCellContext&) {
+  return BobOrderOf(a, b, Field);
+}
+
+// A side nobody traded yet has no average.
+template <double SBobRow::*Average, int SBobRow::*Volume>
+CString BobAverageText(const SBobRow& row, const SBobCellContext&) {
+  return row.*Volume != 0 ? BobTwoDecimals(row.*Average) : CString();
+}
+
+constexpr ColumnAlign kBobL = ColumnAlign::kLeft;
+constexpr ColumnAlign kBobR = ColumnAlign::kRight;
+
+// Wide enough for a heading and a day's figures of a busy broker ("12,345,678.90").
+const SColumn<SBobRow, SBobCellContext> kBobColumns[] = {
+    {kBobSymbol, 3519U, kBobL, 80, BobWords<&SBobRow::symbol>()},
+    {kBobBrokerName, 5721U, kBobL, 130, BobWords<&SBobRow::brokerName>()},
+    {kBobBrokerCode,
+     7429U,
+     kBobR,
+     60,
+     {.text = [](const SBobRow& row, const SBobCellContext&) { return row.brokerCode; },
+      .compare =
+          [](const SBobRow& a, const SBobRow& b, const SBobCellContext&) {
+            return BobOrder(BobCodeNumber(a.brokerCode), BobCodeNumber(b.brokerCode));
+          }}},
+    {kBobBuyTrades, 6687U, kBobR, 60, BobCount<&SBobRow::buyTrades>()},
+    {kBobBuyValue,
+     6685U,
+     kBobR,
+     100,
+     {.text =
+          [](const SBobRow& row, const SBobCellContext& ctx) {
+            // Grouped on screen, plain in text a spreadsheet reads.
+            return ctx.forExport ? BobTwoDecimals(row.buyValue)
+                                 : FormatCurrency(row.buyValue, false, true);
+          },
+      .compare = &BobCompareAmounts<&SBobRow::buyValue>}},
+    {kBobBuyAverage,
+     6688U,
+     kBobR,
+     70,
+     {.text = &BobAverageText<&SBobRow::buyAverage, &SBobRow::buyVolume>,
+      .compare = &BobCompareAmounts<&SBobRow::buyAverage>}},
+    {kBobSellTrades, 6689U, kBobR, 60, BobCount<&SBobRow::sellTrades>()},
+    {kBobSellValue,
+     6686U,
+     kBobR,
+     100,
+     {.text = [](const SBobRow& row,
+                 const SBobCellContext&) { return FormatCurrency(row.sellValue, false, true); },
+      .compare = &BobCompareAmounts<&SBobRow::sellValue>}},
+    {kBobSellAverage,
+     6690U,
+     kBobR,
+     70,
+     {.text = &BobAverageText<&SBobRow::sellAverage, &SBobRow::sellVolume>,
+      .compare = &BobCompareAmounts<&SBobRow::sellAverage>}},
+    {kBobNetVolume,
+     6691U,
+     kBobR,
+     80,
+     {.text = [](const SBobRow& row,
+                 const SBobCellContext&) { return BobSignedQty(row.netVolume); },
+      .compare = [](const SBobRow& a, const SBobRow& b,
+                    const SBobCellContext&) { return BobOrderOf(a, b, &SBobRow::netVolume); }}},
+    {kBobNetValue,
+     6692U,
+     kBobR,
+     100,
+     {.text = [](const SBobRow& row,
+                 const SBobCellContext&) { return BobSignedCurrency(row.netValue); },
+      .compare = &BobCompareAmounts<&SBobRow::netValue>}},
+    {kBobTotalVolume,
+     2840U,
+     kBobR,
+     80,
+     {.text =
+          [](const SBobRow& row, const SBobCellContext& ctx) {
+            if (row.totalVolume <= 0 && !ctx.forExport) return CString();
+            return ctx.quantity && *ctx.quantity ? (*ctx.quantity)(row.totalVolume)
+                                                 : CString(FormatC("%d", row.totalVolume).c_str());
+          },
+      .compare = [](const SBobRow& a, const SBobRow& b,
+                    const SBobCellContext&) { return BobOrderOf(a, b, &SBobRow::totalVolume); }}},
+};
+
+}  // namespace
+
+const BobColumnTable& BobColumns() {
+  static const BobColumnTable table{kBobColumns, {.present = [](const SBobRow&) { return true; }}};
+  return table;
+}
+
+UINT BobHeaderTextId(int type) {
+  const BobColumnTable::Column* column = BobColumns().Find(type);
+  return column ? column->title.text : 0;
+}
+
+bool BobIsLeftAligned(int type) {
+  const BobColumnTable::Column* column = BobColumns().Find(type);
+  return column && column->align == ColumnAlign::kLeft;
+}
 
 CString BobCellText(const SBobRow& row, int type, bool forExport, const BobQuantityText& quantity) {
-  switch (type) {
-    case kBobSymbol:
-      return row.symbol;
-    case kBobBrokerName:
-      return row.brokerName;
-    case kBobBrokerCode:
-      return row.brokerCode;
-    case kBobBuyTrades:
-      return FormatC("%d", row.buyTrades).c_str();
-    case kBobBuyValue:
-      // Grouped on screen, plain in text a spreadsheet reads.
-      return forExport ? BobTwoDecimals(row.buyValue) : FormatCurrency(row.buyValue, false, true);
-    case kBobBuyAverage:
-      // A side nobody traded yet has no average.
-      return row.buyVolume != 0 ? BobTwoDecimals(row.buyAverage) : CString();
-    case kBobSellTrades:
-      return FormatC("%d", row.sellTrades).c_str();
-    case kBobSellValue:
-      return FormatCurrency(row.sellValue, false, true);
-    case kBobSellAverage:
-      return row.sellVolume != 0 ? BobTwoDecimals(row.sellAverage) : CString();
-    case kBobNetVolume:
-      return BobSignedQty(row.netVolume);
-    case kBobNetValue:
-      return BobSignedCurrency(row.netValue);
-    case kBobTotalVolume:
-      if (row.totalVolume <= 0 && !forExport) return {};
-      return quantity ? quantity(row.totalVolume) : CString(FormatC("%d", row.totalVolume).c_str());
-    default:
-      return {};
-  }
+  return BobColumns().Text(row, type, SBobCellContext{forExport, &quantity});
 }
 
 int BobCompare(const SBobRow& a, const SBobRow& b, int type) {
-  switch (type) {
-    case kBobSymbol:
-      return BobOrder(a.symbol.Str(), b.symbol.Str());
-    case kBobBrokerName:
-      return BobOrder(a.brokerName.Str(), b.brokerName.Str());
-    case kBobBrokerCode:
-      return BobOrder(BobCodeNumber(a.brokerCode), BobCodeNumber(b.brokerCode));
-    case kBobBuyTrades:
-      return BobOrder(a.buyTrades, b.buyTrades);
-    case kBobBuyValue:
-      return BobOrder(a.buyValue, b.buyValue);
-    case kBobBuyAverage:
-      return BobOrder(a.buyAverage, b.buyAverage);
-    case kBobSellTrades:
-      return BobOrder(a.sellTrades, b.sellTrades);
-    case kBobSellValue:
-      return BobOrder(a.sellValue, b.sellValue);
-    case kBobSellAverage:
-      return BobOrder(a.sellAverage, b.sellAverage);
-    case kBobNetVolume:
-      return BobOrder(a.netVolume, b.netVolume);
-    case kBobNetValue:
-      return BobOrder(a.netValue, b.netValue);
-    case kBobTotalVolume:
-      return BobOrder(a.totalVolume, b.totalVolume);
-    default:
-      return 0;
-  }
+  return BobColumns().Compare(a, b, type, SBobCellContext{});
 }
 
 CString BobTextLine(const std::vector<CString>& fields) {
@@ -193,7 +255,7 @@ std::string BobExportBytes(const CString& text) {
 std::vector<COrvColumn> BobDefaultColumns() {
   std::vector<COrvColumn> columns(kBobColumnTypes);
   for (int i = 0; i < kBobColumnTypes; ++i)
-    columns[static_cast<std::size_t>(i)].Set(i, kBobDefaultWidths[i]);
+    columns[static_cast<std::size_t>(i)].Set(i, BobColumns().Width(i));
   return columns;
 }
 

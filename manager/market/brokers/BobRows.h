@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "guilib/ColumnTable.h"
 #include "guilib/settings/OrvColumn.h"
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
@@ -61,6 +62,17 @@ struct SBobRow {
 
 // How the window writes a quantity (the station's grouping and thousands rule).
 using BobQuantityText = std::function<CString(int)>;
+
+// What the cells read besides the row: whether the text is copied or exported (else the grid
+// shows it), and how a quantity is written (plain digits without it).
+struct SBobCellContext {
+  bool forExport = false;
+  const BobQuantityText* quantity = nullptr;
+};
+// The twelve columns as one table: the id is the column type, with its heading, alignment,
+// starting width, text and order.
+using BobColumnTable = CColumnTable<SBobRow, SBobCellContext>;
+const BobColumnTable& BobColumns();
 
 // The heading text id of a column type; 0 for none.
 UINT BobHeaderTextId(int type);

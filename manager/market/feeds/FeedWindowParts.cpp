@@ -421,13 +421,13 @@ void CFeedListView::AppendRow(CListCtrl& list, CRssFeedItem* item) {
   list.InsertItem(&row);
 }
 
-void CFeedListView::BuildColumns(const std::array<UINT, kColumnCount>& headings,
+void CFeedListView::BuildColumns(const FeedColumnTable& table,
                                  const std::array<int, kColumnCount>& defaults, const int* order,
                                  int ordered) {
   CListCtrl& list = GetListCtrl();
   for (int column = 0; column < kColumnCount; ++column) {
     const auto at = static_cast<std::size_t>(column);
-    list.InsertColumn(column, LoadResText(headings[at]), LVCFMT_LEFT,
+    list.InsertColumn(column, table.Title(column), ListColumnFormat(table.Align(column)),
                       m_widths[at] < 0 ? defaults[at] : m_widths[at]);
   }
   list.InsertColumn(kColumnCount, "", LVCFMT_LEFT, kFeedFillerWidth);

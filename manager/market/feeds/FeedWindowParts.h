@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "guilib/ColumnTable.h"
 #include "guilib/ReportListView.h"
 #include "manager/core/cache/FeedChannels.h"
 #include "manager/market/MarketFrame.h"
@@ -73,6 +74,17 @@ const SFeedLocale& UserFeedLocale();
 CString FeedDateText(OrvTime time, SFeedLocale::DateOrder order);
 // `time` as a local clock time: "%I:%M" with " AM" or " PM" in 12-hour form, else "%H:%M".
 CString FeedClockText(OrvTime time, bool hours12);
+
+// What the lists' cells read besides the item: the time now (an item of today shows its time)
+// and how the user's locale writes dates.
+struct SFeedCellContext {
+  OrvTime now = 0;
+  SFeedLocale locale;
+};
+// A news list's columns: one table of the item's texts and orders, its ids the list's columns.
+using FeedColumnTable = CColumnTable<CRssFeedItem, SFeedCellContext>;
+// Every item a list holds has its texts.
+inline bool FeedItemListed(const CRssFeedItem&) { return true; }
 
 // The refresh period of a choice 0 to 4 (1, 5, 10, 30 or 60 minutes); any other is a minute.
 UINT FeedRefreshPeriodMs(int choice);
@@ -192,10 +204,10 @@ class CFeedListView : public CReportListView {
   virtual void OnMarksChanged() {}
   // The colours and unread style of the rows.
   virtual void RowLook(COLORREF& back, COLORREF& text, int& unreadStyle) const = 0;
-  // The columns with the stored widths (negative: `defaults`), the filler after them, and the
-  // stored order when it names each column once.
-  void BuildColumns(const std::array<UINT, kColumnCount>& headings,
-                    const std::array<int, kColumnCount>& defaults, const int* order, int ordered);
+  // The table's columns with their titles and alignment in the stored widths (negative:
+  // `defaults`), the filler after them, and the stored order when it names each column once.
+  void BuildColumns(const FeedColumnTable& table, const std::array<int, kColumnCount>& defaults,
+                    const int* order, int ordered);
   void WriteColumns(const CSettingsSection& section, COLORREF back, COLORREF text) const;
   // The selected rows' items deleted (`stampUndated`: an undated item takes the time now); the
   // row now where the focused one was is selected.

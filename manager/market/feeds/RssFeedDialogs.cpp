@@ -223,9 +223,8 @@ BOOL CRssSettingsDlg::OnInitDialog() {
     m_buttons[i].SetDefaultText(LoadResText(kTextRssAutomatic));
   }
   m_columns.SubclassDlgItem(kColumnList, this);
-  static constexpr UINT kHeadings[] = {9001, 9002, 9003, 9004};
   for (std::size_t i = 0; i < settings.columns.size(); ++i) {
-    const int entry = m_columns.AddString(LoadResText(kHeadings[i]));
+    const int entry = m_columns.AddString(RssColumns().Title(static_cast<int>(i)));
     m_columns.SetCheck(entry, settings.columns[i] ? 1 : 0);
   }
   if (auto* refresh = static_cast<CComboBox*>(GetDlgItem(kRefresh))) {

@@ -20,10 +20,6 @@ namespace {
 constexpr UINT kTextAllChannels = 9000;
 constexpr UINT kTextFailed = 9041;
 constexpr UINT kTextNotFetched = 9043;
-constexpr UINT kTextRssDateHeading = 9001;
-constexpr UINT kTextRssChannelHeading = 9002;
-constexpr UINT kTextRssTitleHeading = 9003;
-constexpr UINT kTextRssDescriptionHeading = 9004;
 constexpr UINT kTextRssOpenArticle = 9006;
 constexpr UINT kTextRssDeleteChannel = 9009;
 constexpr UINT kTextRssDeleteChannelCaption = 9010;
@@ -54,7 +50,56 @@ CString RgbText(COLORREF colour) {
   return text;
 }
 
+using Item = CRssFeedItem;
+using Ctx = SFeedCellContext;
+constexpr ColumnAlign kRssLeft = ColumnAlign::kLeft;
+
+// The date and the channel sort; the title and the description keep the order. The title and
+// the description share what the window's width leaves (0 here).
+const SColumn<Item, Ctx> kRssColumns[] = {
+    {CRssFeedListView::kDateColumn,
+     9001U,
+     kRssLeft,
+     100,
+     {.text = [](const Item& item,
+                 const Ctx& ctx) { return CRssFeedListView::DateText(item, ctx.now, ctx.locale); },
+      .compare =
+          [](const Item& a, const Item& b, const Ctx&) {
+            return a.published < b.published ? -1 : (a.published > b.published ? 1 : 0);
+          }}},
+    {CRssFeedListView::kChannelColumn,
+     9002U,
+     kRssLeft,
+     100,
+     {.text = [](const Item& item,
+                 const Ctx&) { return item.channel ? item.channel->title : CString(); },
+      .compare =
+          [](const Item& a, const Item& b, const Ctx&) {
+            return a.channel && b.channel ? a.channel->title.Compare(b.channel->title) : 0;
+          }}},
+    {CRssFeedListView::kTitleColumn,
+     9003U,
+     kRssLeft,
+     0,
+     {.text = [](const Item& item, const Ctx&) { return item.title; }}},
+    {CRssFeedListView::kDescriptionColumn,
+     9004U,
+     kRssLeft,
+     0,
+     {.text =
+          [](const Item& item, const Ctx&) {
+            // Markup is not shown in the list: the text up to its first tag.
+            const int tag = item.description.Find('<');
+            return tag < 0 ? item.description : item.description.Left(tag);
+          }}},
+};
+
 }  // namespace
+
+const FeedColumnTable& RssColumns() {
+  static const FeedColumnTable table{kRssColumns, {.present = &FeedItemListed}};
+  return table;
+}
 
 CString FeedItemPage(const CRssFeedItem& item, COLORREF text, COLORREF back) {
   CString page = "<body bgcolor=\"" + RgbText(back) + "\"><font color=\"" + RgbText(text) + "\">";
@@ -334,10 +379,11 @@ void CRssFeedListView::OnInitialUpdate() {
   CRect client;
   GetClientRect(&client);
   const int width = std::max(client.Width(), 400);
-  BuildColumns({kTextRssDateHeading, kTextRssChannelHeading, kTextRssTitleHeading,
-                kTextRssDescriptionHeading},
-               {100, 100, (width - 102) / 3, (2 * (width - 2) - 200) / 3}, order.data(),
-               std::min(ordered, static_cast<int>(kColumnCount)));
+  const FeedColumnTable& table = RssColumns();
+  BuildColumns(table,
+               {table.Width(kDateColumn), table.Width(kChannelColumn), (width - 102) / 3,
+                (2 * (width - 2) - 200) / 3},
+               order.data(), std::min(ordered, static_cast<int>(kColumnCount)));
 }
 
 void CRssFeedListView::LoadLayout(const CSettingsSection& section) {
@@ -402,13 +448,7 @@ void CRssFeedListView::ShowChannel(CRssChannel* channel) {
 }
 
 int CompareFeedItems(const CRssFeedItem& a, const CRssFeedItem& b, int column) {
-  if (column == CRssFeedListView::kDateColumn) {
-    return a.published < b.published ? -1 : (a.published > b.published ? 1 : 0);
-  }
-  if (column == CRssFeedListView::kChannelColumn && a.channel && b.channel) {
-    return a.channel->title.Compare(b.channel->title);
-  }
-  return 0;
+  return RssColumns().Compare(a, b, column, SFeedCellContext{});
 }
 
 int CompareFeedRows(LPARAM first, LPARAM second, LPARAM order) {
@@ -445,21 +485,7 @@ CString CRssFeedListView::DateText(const CRssFeedItem& item, OrvTime now,
 CString CRssFeedListView::CellText(int row, int column) const {
   const CRssFeedItem* item = ItemAt(row);
   if (!item) return CString();
-  switch (column) {
-    case kDateColumn:
-      return DateText(*item, GetClock().Now(), UserFeedLocale());
-    case kChannelColumn:
-      return item->channel ? item->channel->title : CString();
-    case kTitleColumn:
-      return item->title;
-    case kDescriptionColumn: {
-      // Markup is not shown in the list: the text up to its first tag.
-      const int tag = item->description.Find('<');
-      return tag < 0 ? item->description : item->description.Left(tag);
-    }
-    default:
-      return CString();
-  }
+  return RssColumns().Text(*item, column, SFeedCellContext{GetClock().Now(), UserFeedLocale()});
 }
 
 void CRssFeedListView::OnItemChanged(NMHDR* header, LRESULT* result) {

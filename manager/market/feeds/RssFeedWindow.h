@@ -199,6 +199,8 @@ class COrvHtmlView : public CHtmlView {
   CString GetText() const;
 };
 
+// The item list's columns, their ids CRssFeedListView::Column.
+const FeedColumnTable& RssColumns();
 // The list's order of two items by a column: the date, or the channel's title; other columns
 // keep the order (0).
 int CompareFeedItems(const CRssFeedItem& a, const CRssFeedItem& b, int column);

@@ -16,12 +16,47 @@
 
 namespace {
 
-constexpr UINT kNewsServiceHeadings[] = {9001, 9030, 9031, 9003};
 constexpr UINT kTextNewsServiceRefreshChoices[] = {9018, 9019, 9020, 9021, 9022};
 constexpr UINT kTextNewsServiceLimit = 9016;
 constexpr UINT kTextNewsServiceSettingsCaption = 9038;
 constexpr UINT kTextNewsServiceAutomatic = 2600;
 constexpr SClickMenuPopup kNewsServiceHeaderMenu[] = {{0, 2613}, {1, 2614}};
+
+using Item = CRssFeedItem;
+using Ctx = SFeedCellContext;
+constexpr ColumnAlign kNewsServiceLeft = ColumnAlign::kLeft;
+
+template <CString CRssFeedItem::*Field>
+SColumnCells<Item, Ctx> NewsServiceWords() {
+  return {.text = [](const Item& item, const Ctx&) { return item.*Field; },
+          .compare = [](const Item& a, const Item& b,
+                        const Ctx&) { return (a.*Field).Compare(b.*Field); }};
+}
+
+// Every column sorts. The title takes what the window's width leaves (0 here).
+const SColumn<Item, Ctx> kNewsServiceColumns[] = {
+    {CSeekingAlphaListView::kDateColumn,
+     9001U,
+     kNewsServiceLeft,
+     120,
+     {.text = [](const Item& item,
+                 const Ctx& ctx) { return CSeekingAlphaListView::DateText(item, ctx.locale); },
+      .compare =
+          [](const Item& a, const Item& b, const Ctx&) {
+            return a.published < b.published ? -1 : (a.published > b.published ? 1 : 0);
+          }}},
+    {CSeekingAlphaListView::kAuthorColumn, 9030U, kNewsServiceLeft, 115,
+     NewsServiceWords<&CRssFeedItem::author>()},
+    {CSeekingAlphaListView::kSymbolsColumn, 9031U, kNewsServiceLeft, 75,
+     NewsServiceWords<&CRssFeedItem::symbolText>()},
+    {CSeekingAlphaListView::kTitleColumn, 9003U, kNewsServiceLeft, 0,
+     NewsServiceWords<&CRssFeedItem::title>()},
+};
+
+const FeedColumnTable& NewsServiceColumns() {
+  static const FeedColumnTable table{kNewsServiceColumns, {.present = &FeedItemListed}};
+  return table;
+}
 
 struct SNewsServiceSortOrder {
   int column;
@@ -29,26 +64,10 @@ struct SNewsServiceSortOrder {
 };
 
 int CompareNewsServiceRows(LPARAM first, LPARAM second, LPARAM order) {
-  const auto* a = reinterpret_cast<const CRssFeedItem*>(first);
-  const auto* b = reinterpret_cast<const CRssFeedItem*>(second);
   const auto* o = reinterpret_cast<const SNewsServiceSortOrder*>(order);
-  int result = 0;
-  switch (o->column) {
-    case CSeekingAlphaListView::kDateColumn:
-      result = a->published < b->published ? -1 : (a->published > b->published ? 1 : 0);
-      break;
-    case CSeekingAlphaListView::kAuthorColumn:
-      result = a->author.Compare(b->author);
-      break;
-    case CSeekingAlphaListView::kSymbolsColumn:
-      result = a->symbolText.Compare(b->symbolText);
-      break;
-    case CSeekingAlphaListView::kTitleColumn:
-      result = a->title.Compare(b->title);
-      break;
-    default:
-      break;
-  }
+  const int result = NewsServiceColumns().Compare(*reinterpret_cast<const CRssFeedItem*>(first),
+                                                  *reinterpret_cast<const CRssFeedItem*>(second),
+                                                  o->column, SFeedCellContext{});
   return o->ascending ? result : -result;
 }
 
@@ -87,9 +106,11 @@ void CSeekingAlphaListView::OnInitialUpdate() {
   std::copy_n(widths.begin(), kColumnCount, m_widths.begin());
   CRect client;
   GetClientRect(&client);
-  BuildColumns({kNewsServiceHeadings[0], kNewsServiceHeadings[1], kNewsServiceHeadings[2],
-                kNewsServiceHeadings[3]},
-               {120, 115, 75, std::max(client.Width() - 2 - 310, 150)}, order.data(), ordered);
+  const FeedColumnTable& table = NewsServiceColumns();
+  BuildColumns(table,
+               {table.Width(kDateColumn), table.Width(kAuthorColumn), table.Width(kSymbolsColumn),
+                std::max(client.Width() - 2 - 310, 150)},
+               order.data(), ordered);
 }
 
 void CSeekingAlphaListView::SaveColumns(const CSettingsSection& section) const {
@@ -158,18 +179,7 @@ CString CSeekingAlphaListView::DateText(const CRssFeedItem& item, const SFeedLoc
 CString CSeekingAlphaListView::CellText(int row, int column) const {
   const CRssFeedItem* item = ItemAt(row);
   if (!item) return CString();
-  switch (column) {
-    case kDateColumn:
-      return DateText(*item, UserFeedLocale());
-    case kAuthorColumn:
-      return item->author;
-    case kSymbolsColumn:
-      return item->symbolText;
-    case kTitleColumn:
-      return item->title;
-    default:
-      return CString();
-  }
+  return NewsServiceColumns().Text(*item, column, SFeedCellContext{0, UserFeedLocale()});
 }
 
 void CSeekingAlphaListView::OnItemChanged(NMHDR* header, LRESULT* result) {
@@ -219,7 +229,9 @@ BOOL CSeekingAlphaSettingsDlg::OnInitDialog() {
   m_text.SetDefaultColor(RGB(230, 230, 230));
   m_text.SetDefaultText(LoadResText(kTextNewsServiceAutomatic));
   m_columns.SubclassDlgItem(kColumnList, this);
-  for (const UINT heading : kNewsServiceHeadings) m_columns.AddString(LoadResText(heading));
+  for (const auto& column : NewsServiceColumns().Columns()) {
+    m_columns.AddString(column.title.Text());
+  }
   // The title is always shown.
   m_columns.Enable(CSeekingAlphaListView::kTitleColumn, FALSE);
   if (auto* refresh = static_cast<CComboBox*>(GetDlgItem(kRefresh))) {

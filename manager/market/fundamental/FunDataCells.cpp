@@ -58,81 +58,78 @@ void CFunDataCells::Clear() {
   m_change = 0;
 }
 
+namespace {
+
+// What a cell's text is made of besides the quote record.
+struct SFunMaking {
+  const CFormatting& formatting;
+  const SFunDataFormat& format;
+};
+using FunMaker = CString (*)(const CQuoteInfo&, const SFunMaking&);
+
+template <double CQuoteItem::*Field>
+CString FunPrice(const CQuoteInfo& r, const SFunMaking& m) {
+  return m.formatting.FormatPrice(r.*Field);
+}
+
+template <double (CQuoteItem::*Field)() const>
+CString FunPriceOf(const CQuoteInfo& r, const SFunMaking& m) {
+  return m.formatting.FormatPrice((r.*Field)());
+}
+
+// The makers of the cells, in the order of CFunDataCells::Cell.
+constexpr FunMaker kFunMakers[CFunDataCells::kCellCount] = {
+    &FunPrice<&CQuoteItem::High52Week>,
+    &FunPrice<&CQuoteItem::Low52Week>,
+    [](const CQuoteInfo& r, const SFunMaking&) {
+      return FormatCurrency(r.NumberI1(), false, false) + LoadResText(kTextFunThousands);
+    },
+    [](const CQuoteInfo& r, const SFunMaking&) {
+      return QuoteToString(r.ValueD2(), false, kFunThreeDecimals, 0, false, false);
+    },
+    [](const CQuoteInfo& r, const SFunMaking&) {
+      return CFunDataCells::DateText(r.GetText(CQuoteItem::TextField::DateT1));
+    },
+    [](const CQuoteInfo& r, const SFunMaking&) {
+      return QuoteToString(r.ValueD3(), false, kFunFourDecimals, 0, false, false);
+    },
+    [](const CQuoteInfo& r, const SFunMaking&) {
+      return CFunDataCells::FrequencyText(r.DivFreq());
+    },
+    [](const CQuoteInfo& r, const SFunMaking&) { return CCodeTexts::GetMarketText(&r, false); },
+    [](const CQuoteInfo& r, const SFunMaking&) { return r.GetText(CQuoteItem::TextField::TextS2); },
+    [](const CQuoteInfo& r, const SFunMaking&) { return r.GetText(CQuoteItem::TextField::TextS6); },
+    [](const CQuoteInfo& r, const SFunMaking&) {
+      return ToDateDisplayGui(r.GetText(CQuoteItem::TextField::TextS14));
+    },
+    [](const CQuoteInfo& r, const SFunMaking& m) {
+      return CFunDataCells::LastText(m.formatting.FormatPrice(r.LastPrice), r.LastTick,
+                                     m.format.showLastTick);
+    },
+    [](const CQuoteInfo& r, const SFunMaking& m) {
+      return CFunDataCells::ChangeText(r.LastPrice - r.ClosePrice, r.ClosePrice, m.format.precision,
+                                       m.format.minPrecision);
+    },
+    &FunPrice<&CQuoteItem::BidPrice>,
+    &FunPrice<&CQuoteItem::AskPrice>,
+    [](const CQuoteInfo& r, const SFunMaking& m) {
+      return CFunDataCells::SizesText(r.BidSize, r.AskSize, m.format.sizeHundreds);
+    },
+    &FunPrice<&CQuoteItem::HighPrice>,
+    &FunPrice<&CQuoteItem::LowPrice>,
+    &FunPrice<&CQuoteItem::OpenPrice>,
+    &FunPrice<&CQuoteItem::ClosePrice>,
+    [](const CQuoteInfo& r, const SFunMaking& m) { return m.formatting.FormatQuantity(r.Volume); },
+    &FunPriceOf<&CQuoteItem::PriceP3>,
+};
+
+}  // namespace
+
 void CFunDataCells::Make(int cell, const CQuoteInfo& r) {
-  if (!m_formatting) return;
-  CString& text = m_texts[static_cast<std::size_t>(cell)];
-  const auto price = [&](double value) { return m_formatting->FormatPrice(value); };
-  switch (cell) {
-    case kPriceA:
-      text = price(r.High52Week);
-      break;
-    case kPriceB:
-      text = price(r.Low52Week);
-      break;
-    case kWholeFigure:
-      text = FormatCurrency(r.NumberI1(), false, false) + LoadResText(kTextFunThousands);
-      break;
-    case kThreeDecimals:
-      text = QuoteToString(r.ValueD2(), false, kFunThreeDecimals, 0, false, false);
-      break;
-    case kDate:
-      text = DateText(r.GetText(CQuoteItem::TextField::DateT1));
-      break;
-    case kFourDecimals:
-      text = QuoteToString(r.ValueD3(), false, kFunFourDecimals, 0, false, false);
-      break;
-    case kFrequency:
-      text = FrequencyText(r.DivFreq());
-      break;
-    case kMarket:
-      text = CCodeTexts::GetMarketText(&r, false);
-      break;
-    case kFirstText:
-      text = r.GetText(CQuoteItem::TextField::TextS2);
-      break;
-    case kSecondText:
-      text = r.GetText(CQuoteItem::TextField::TextS6);
-      break;
-    case kIpoDate:
-      text = ToDateDisplayGui(r.GetText(CQuoteItem::TextField::TextS14));
-      break;
-    case kLast:
-      text = LastText(price(r.LastPrice), r.LastTick, m_format.showLastTick);
-      break;
-    case kChange:
-      m_change = r.LastPrice - r.ClosePrice;
-      text = ChangeText(m_change, r.ClosePrice, m_format.precision, m_format.minPrecision);
-      break;
-    case kBid:
-      text = price(r.BidPrice);
-      break;
-    case kAsk:
-      text = price(r.AskPrice);
-      break;
-    case kSizes:
-      text = SizesText(r.BidSize, r.AskSize, m_format.sizeHundreds);
-      break;
-    case kHigh:
-      text = price(r.HighPrice);
-      break;
-    case kLow:
-      text = price(r.LowPrice);
-      break;
-    case kOpen:
-      text = price(r.OpenPrice);
-      break;
-    case kClose:
-      text = price(r.ClosePrice);
-      break;
-    case kVolume:
-      text = m_formatting->FormatQuantity(r.Volume);
-      break;
-    case kDerived:
-      text = price(r.PriceP3());
-      break;
-    default:
-      break;
-  }
+  if (!m_formatting || cell < 0 || cell >= kCellCount) return;
+  if (cell == kChange) m_change = r.LastPrice - r.ClosePrice;
+  m_texts[static_cast<std::size_t>(cell)] =
+      kFunMakers[cell](r, SFunMaking{*m_formatting, m_format});
 }
 
 void CFunDataCells::Fill(const CQuoteInfo& record, bool quotes, bool quotes2) {

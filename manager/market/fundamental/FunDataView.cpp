@@ -24,13 +24,12 @@
 
 namespace {
 
-constexpr UINT kTextFunLabelTitle = 5011;
-constexpr UINT kTextFunValueTitle = 5012;
 constexpr UINT kTextFunCommands = 2613;
 constexpr UINT kTextFunView = 2614;
 constexpr SClickMenuPopup kFunMenuPopups[] = {{0, kTextFunCommands}, {1, kTextFunView}};
-// Wide enough for the labels and values they hold.
-constexpr int kFunDefaultWidths[CFunDataView::kColumnCount] = {0, 90, 70, 90, 100, 70};
+// The lead column before the table's and the filler after them.
+constexpr int kFunLeadWidth = 0;
+constexpr int kFunFillerWidth = 70;
 constexpr int kFunCellInset = 4;
 // The labels of the two blocks by line; 0 is the IPO line's own label.
 constexpr UINT kFunFundamentalLabels[CFunDataCells::kLines] = {5013, 5014, 5015, 5020, 8400, 5022,
@@ -38,7 +37,76 @@ constexpr UINT kFunFundamentalLabels[CFunDataCells::kLines] = {5013, 5014, 5015,
 constexpr UINT kFunQuoteLabels[CFunDataCells::kLines] = {8401, 3524, 8402, 8403, 2609, 8404,
                                                          8405, 2842, 2612, 2840, 4828};
 
+using FunLine = SFunDataLine;
+using FunCtx = SFunDataCellContext;
+
+bool FunLineShown(const FunLine& line) {
+  return line.line >= 0 && line.line < CFunDataCells::kLines;
+}
+std::size_t FunAt(const FunLine& line) { return static_cast<std::size_t>(line.line); }
+bool FunLabelColour(const FunLine&, const FunCtx& ctx, COLORREF& colour) {
+  colour = ctx.look->text;
+  return true;
+}
+bool FunValueColour(const FunLine&, const FunCtx& ctx, COLORREF& colour) {
+  colour = ctx.look->valueText;
+  return true;
+}
+
+// A label and a value of the fundamental block, then of the quote block; each wide enough for
+// what it holds.
+const SColumn<FunLine, FunCtx> kFunColumns[] = {
+    {kFunFundamentalLabel,
+     5011U,
+     ColumnAlign::kLeft,
+     90,
+     {.text =
+          [](const FunLine& line, const FunCtx&) {
+            const UINT label = kFunFundamentalLabels[FunAt(line)];
+            return label ? LoadResText(label) : CString("IPO");
+          },
+      .colour = &FunLabelColour}},
+    {kFunFundamentalValue,
+     5012U,
+     ColumnAlign::kRight,
+     70,
+     {.text =
+          [](const FunLine& line, const FunCtx& ctx) {
+            return ctx.cells->Text(CFunDataCells::FundamentalCell(line.line));
+          },
+      .colour = &FunValueColour}},
+    {kFunQuoteLabel,
+     5011U,
+     ColumnAlign::kLeft,
+     90,
+     {.text = [](const FunLine& line,
+                 const FunCtx&) { return LoadResText(kFunQuoteLabels[FunAt(line)]); },
+      .colour = &FunLabelColour}},
+    {kFunQuoteValue,
+     5012U,
+     ColumnAlign::kRight,
+     100,
+     {.text =
+          [](const FunLine& line, const FunCtx& ctx) {
+            return ctx.cells->Text(CFunDataCells::QuoteCell(line.line));
+          },
+      // The change shows its sign by its colour.
+      .colour =
+          [](const FunLine& line, const FunCtx& ctx, COLORREF& colour) {
+            if (CFunDataCells::QuoteCell(line.line) != CFunDataCells::kChange) {
+              return FunValueColour(line, ctx, colour);
+            }
+            colour = ctx.cells->Change() >= 0 ? ctx.look->posText : ctx.look->negText;
+            return true;
+          }}},
+};
+
 }  // namespace
+
+const FunDataColumnTable& FunDataColumns() {
+  static const FunDataColumnTable table{kFunColumns, {.present = &FunLineShown}};
+  return table;
+}
 
 SFunDataLook ReadFunDataLook(const CSettingsSection& section) {
   SFunDataLook look;
@@ -206,14 +274,12 @@ void CFunDataView::BuildColumns() {
   if (!list.GetSafeHwnd()) return;
   while (list.DeleteColumn(0)) {
   }
-  list.InsertColumn(0, "", LVCFMT_LEFT, 0);
-  const UINT titles[] = {kTextFunLabelTitle, kTextFunValueTitle, kTextFunLabelTitle,
-                         kTextFunValueTitle};
-  for (int column = 1; column <= 4; ++column) {
-    const int saved = m_widths[static_cast<std::size_t>(column)];
-    list.InsertColumn(column, LoadResText(titles[column - 1]),
-                      column % 2 == 0 ? LVCFMT_RIGHT : LVCFMT_LEFT,
-                      saved >= 0 ? saved : kFunDefaultWidths[column]);
+  const FunDataColumnTable& table = FunDataColumns();
+  list.InsertColumn(0, "", LVCFMT_LEFT, kFunLeadWidth);
+  for (const FunDataColumnTable::Column& column : table.Columns()) {
+    const int saved = m_widths[static_cast<std::size_t>(column.id)];
+    list.InsertColumn(column.id, column.title.Text(), ListColumnFormat(column.align),
+                      saved >= 0 ? saved : column.width);
   }
   // A saved order that does not hold every column once gives the plain one.
   std::array<int, kColumnCount - 1> order{};
@@ -227,7 +293,7 @@ void CFunDataView::BuildColumns() {
     order[i] = valid ? column : 0;
   }
   if (valid) list.SetColumnOrderArray(kColumnCount - 1, order.data());
-  list.InsertColumn(kColumnCount - 1, "", LVCFMT_LEFT, kFunDefaultWidths[kColumnCount - 1]);
+  list.InsertColumn(kColumnCount - 1, "", LVCFMT_LEFT, kFunFillerWidth);
   m_header.ResizeLastColumn();
   m_header.SetOwnerDrawn(true);
   if (m_look.showHeader) {
@@ -238,27 +304,13 @@ void CFunDataView::BuildColumns() {
 }
 
 CString CFunDataView::CellText(int line, int column) const {
-  if (line < 0 || line >= CFunDataCells::kLines) return {};
-  const auto at = static_cast<std::size_t>(line);
-  switch (column) {
-    case 1:
-      return kFunFundamentalLabels[at] ? LoadResText(kFunFundamentalLabels[at]) : CString("IPO");
-    case 2:
-      return m_cells.Text(CFunDataCells::FundamentalCell(line));
-    case 3:
-      return LoadResText(kFunQuoteLabels[at]);
-    case 4:
-      return m_cells.Text(CFunDataCells::QuoteCell(line));
-    default:
-      return {};
-  }
+  return FunDataColumns().Text(SFunDataLine{line}, column, CellContext());
 }
 
 COLORREF CFunDataView::TextColour(int line, int column) const {
-  if (column == 4 && line == CFunDataCells::kChange - CFunDataCells::kLast) {
-    return m_cells.Change() >= 0 ? m_look.posText : m_look.negText;
-  }
-  return column == 1 || column == 3 ? m_look.text : m_look.valueText;
+  COLORREF colour = m_look.valueText;
+  FunDataColumns().Colour(SFunDataLine{line}, column, CellContext(), colour);
+  return colour;
 }
 
 void CFunDataView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
@@ -267,7 +319,7 @@ void CFunDataView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
   for (const SCell& cell : LayOutCells()) {
     const CRect box(rowRect.left + cell.left, rowRect.top, rowRect.left + cell.left + cell.width,
                     rowRect.bottom);
-    const UINT align = cell.column == 2 || cell.column == 4 ? DT_RIGHT : DT_LEFT;
+    const UINT align = DrawTextFormat(FunDataColumns().Align(cell.column));
     DrawCellText(*dc, box, CellText(item, cell.column), TextColour(item, cell.column), align,
                  kFunCellInset);
     grid.AddVertical(box.left, rowRect.top - 1, rowRect.bottom - 1);
@@ -331,7 +383,7 @@ void CFunDataView::OnQuoteUpdate(const CQuoteMsg& quote, CQuoteInfo* record) {
   for (int line = 0; line < CFunDataCells::kLines; ++line) {
     CRect cell;
     if (changed[static_cast<std::size_t>(line)] &&
-        list.GetSubItemRect(line, 4, LVIR_BOUNDS, cell) != FALSE) {
+        list.GetSubItemRect(line, kFunQuoteValue, LVIR_BOUNDS, cell) != FALSE) {
       InvalidateRect(&cell, FALSE);
     }
   }

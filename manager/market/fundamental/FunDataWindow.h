@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 
+#include "guilib/ColumnTable.h"
 #include "guilib/OrderCombos.h"
 #include "guilib/ReportListView.h"
 #include "manager/core/cache/RecordRefs.h"
@@ -146,6 +147,26 @@ struct SFunDataLook {
 SFunDataLook ReadFunDataLook(const CSettingsSection& section);
 void WriteFunDataLook(const CSettingsSection& section, const SFunDataLook& look);
 
+// The list's columns as a table: a label and a value of the fundamental block, then of the
+// quote block, between a hidden lead column and a filler; a column's id is its list column. A
+// row is one of the eleven lines.
+enum EFunDataColumn : int {
+  kFunFundamentalLabel = 1,
+  kFunFundamentalValue,
+  kFunQuoteLabel,
+  kFunQuoteValue
+};
+struct SFunDataLine {
+  int line = 0;
+};
+// What the cells read besides the line: the values and the window's colours.
+struct SFunDataCellContext {
+  const CFunDataCells* cells = nullptr;
+  const SFunDataLook* look = nullptr;
+};
+using FunDataColumnTable = CColumnTable<SFunDataLine, SFunDataCellContext>;
+const FunDataColumnTable& FunDataColumns();
+
 class CFunDataView : public CReportListView {
   DECLARE_DYNCREATE(CFunDataView)
 
@@ -202,6 +223,7 @@ class CFunDataView : public CReportListView {
 
  private:
   SFunDataFormat Format() const;
+  SFunDataCellContext CellContext() const { return {&m_cells, &m_look}; }
   void ReadColumnLayout();
   void ShowMenu(CPoint screen);
 

@@ -318,3 +318,27 @@ bool CSettingsSection::Replace(const std::vector<SettingsEntry>& entries) const 
   for (const SettingsEntry& entry : entries) lines.push_back({entry.key, entry.value});
   return WriteProfileSectionEntries(m_file, m_name, lines);
 }
+
+// ---- Writes made together
+
+CSettingsWrites::CSettingsWrites() : m_batch(std::make_unique<CProfileBatch>()) {}
+
+CSettingsWrites::~CSettingsWrites() = default;
+
+void CSettingsWrites::CSection::SetText(const char* key, const char* value) const {
+  m_writes.m_batch->Add(m_file, m_name, key, value ? CString(value) : CString());
+}
+
+void CSettingsWrites::CSection::SetWords(const char* key, const char* value) const {
+  SetText(key, StoredWords(value ? CString(value) : CString()));
+}
+
+void CSettingsWrites::CSection::SetInt(const char* key, int value) const {
+  SetText(key, FormatC("%d", value).c_str());
+}
+
+void CSettingsWrites::CSection::SetColour(const char* key, COLORREF color) const {
+  SetText(key, ColorToText(color));
+}
+
+bool CSettingsWrites::Commit(CString* error) { return m_batch->Commit(error); }

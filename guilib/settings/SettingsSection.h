@@ -9,6 +9,7 @@
 // A file is named as the programs name it (".\$OrvLast.ini" is $OrvLast.ini in the working
 // folder). Values are read and written in the C locale whatever the process's locale.
 
+#include <memory>
 #include <vector>
 
 #include "guilib/settings/OrvColumn.h"
@@ -16,6 +17,7 @@
 #include "platform/base/Types.h"
 
 class CDC;
+class CProfileBatch;
 struct LOGFONT;
 
 struct SettingsEntry {
@@ -102,6 +104,44 @@ class CSettingsSection {
  private:
   CString m_file;
   CString m_name;
+};
+
+// Values for several sections of several files, gathered and then written together: each file
+// takes its values in one rewrite at Commit (all of them, or none of that file's when one is
+// refused), the files in the order they were first named. A value is stored as the section's
+// write of the same name stores it; nothing is removed this way.
+class CSettingsWrites {
+ public:
+  CSettingsWrites();
+  ~CSettingsWrites();
+  CSettingsWrites(const CSettingsWrites&) = delete;
+  CSettingsWrites& operator=(const CSettingsWrites&) = delete;
+
+  // One section's values into the writes.
+  class CSection {
+   public:
+    void SetText(const char* key, const char* value) const;
+    void SetWords(const char* key, const char* value) const;
+    void SetInt(const char* key, int value) const;
+    void SetColour(const char* key, COLORREF color) const;
+
+   private:
+    friend class CSettingsWrites;
+    CSection(CSettingsWrites& writes, const CString& file, const CString& name)
+        : m_writes(writes), m_file(file), m_name(name) {}
+
+    CSettingsWrites& m_writes;
+    CString m_file;
+    CString m_name;
+  };
+  CSection Section(const CString& file, const CString& name) { return {*this, file, name}; }
+
+  // Writes what was gathered and forgets it; false when a file did not take its values (the
+  // other files are written still), with the reason in `error`.
+  bool Commit(CString* error = nullptr);
+
+ private:
+  std::unique_ptr<CProfileBatch> m_batch;
 };
 
 // The section names of a file, in file order.

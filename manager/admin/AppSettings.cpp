@@ -8,7 +8,6 @@
 #include "guilib/settings/SettingsText.h"
 #include "manager/admin/QxCmdLineInfo.h"
 #include "platform/profile/LocalPath.h"
-#include "platform/profile/Profile.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/SysColors.h"
@@ -300,21 +299,26 @@ bool CAppSettings::SaveKey(const SettingsKey& k) {
   return k.form == KeyForm::Text ? section.SetWords(k.key, text) : section.SetText(k.key, text);
 }
 
-bool CAppSettings::AddKeyToBatch(CProfileBatch& batch, const SettingsKey& k) {
+bool CAppSettings::AddKeyToWrites(CSettingsWrites& writes, const SettingsKey& k) {
   if (!k.slot.at) return true;
   if (k.rule == KeyRule::Secret) return SaveKey(k);
   const CString text = FormatKeyValue(k);
-  batch.Add(FileOf(k.file), k.section, k.key, k.form == KeyForm::Text ? StoredWords(text) : text);
+  const CSettingsWrites::CSection section = writes.Section(FileOf(k.file), k.section);
+  if (k.form == KeyForm::Text) {
+    section.SetWords(k.key, text);
+  } else {
+    section.SetText(k.key, text);
+  }
   return true;
 }
 
 bool CAppSettings::SaveKeys(const std::vector<const SettingsKey*>& keys) {
-  CProfileBatch batch;
+  CSettingsWrites writes;
   bool ok = true;
   for (const SettingsKey* k : keys) {
-    if (k) ok = AddKeyToBatch(batch, *k) && ok;
+    if (k) ok = AddKeyToWrites(writes, *k) && ok;
   }
-  return batch.Commit() && ok;
+  return writes.Commit() && ok;
 }
 
 void CAppSettings::ResolveInstanceSection() {

@@ -40,7 +40,7 @@ struct TabOrderEntry {
 using TabOrderTable = std::array<TabOrderEntry, 30>;
 
 class CPropDestListRplyMsg;
-class CProfileBatch;
+class CSettingsWrites;
 
 // Destination name and instrument letter of each destination the server offers.
 using CDestKeySet = std::set<std::pair<CString, char>>;
@@ -98,9 +98,9 @@ class CAppSettings {
   // Writes the keys in their order with one rewrite of each file they live in (secrets to the
   // secret store); false when a file or the store did not take them.
   bool SaveKeys(const std::vector<const SettingsKey*>& keys);
-  // Adds the key's value to `batch` (a secret goes to the secret store at once); false when the
-  // store did not take a secret.
-  bool AddKeyToBatch(CProfileBatch& batch, const SettingsKey& key);
+  // Adds the key's value to `writes` (a secret goes to the secret store at once); false when
+  // the store did not take a secret.
+  bool AddKeyToWrites(CSettingsWrites& writes, const SettingsKey& key);
   // Writes every key of one section; false when any was not taken.
   bool SaveSection(const char* section);
   // The file path of a key's file.

@@ -6,6 +6,7 @@
 #include "guilib/NumberText.h"
 #include "guilib/settings/SettingsSection.h"
 #include "guilib/tests/WorkFolder.h"
+#include "platform/profile/Profile.h"
 #include "testsupport/TempFolder.h"
 
 namespace {
@@ -100,6 +101,37 @@ TEST_F(ProfileValues, SwitchIsOnWhenNotZero) {
   EXPECT_TRUE(s.Switch("On", false));
   EXPECT_FALSE(s.Switch("Off", true));
   EXPECT_TRUE(s.Switch("Missing", true));
+}
+
+TEST_F(ProfileValues, WritesGatheredTakeEachFileInOneRewriteAtCommit) {
+  WriteText("$OrvTest.ini", "[S]\nKept=1\n");
+  SetSettingsKeywords({{"DAY", "DIA"}});
+  CSettingsWrites writes;
+  const CSettingsWrites::CSection first = writes.Section(kValuesFile, "S");
+  first.SetInt("Mode", -3);
+  first.SetText("Raw", "DIA");
+  writes.Section(".\\$OrvOther.ini", "T").SetColour("Back", RGB(0, 64, 128));
+  first.SetWords("Tif", "DIA");
+  writes.Section(kValuesFile, "U").SetText("Layout", "a b");
+  EXPECT_EQ(ReadText("$OrvTest.ini"), "[S]\nKept=1\n") << "nothing is written before the commit";
+
+  const unsigned long long before = GetProfileFileWriteCount();
+  EXPECT_TRUE(writes.Commit());
+  SetSettingsKeywords({});
+  EXPECT_EQ(GetProfileFileWriteCount() - before, 2U);
+  EXPECT_EQ(ReadText("$OrvTest.ini"),
+            "[S]\nKept=1\nMode=-3\nRaw=DIA\nTif=DAY\n\n[U]\nLayout=a b\n");
+  EXPECT_EQ(ReadText("$OrvOther.ini"), "[T]\nBack=0 64 128\n");
+}
+
+TEST_F(ProfileValues, WritesRefusedByOneFileStillReachTheOthers) {
+  CSettingsWrites writes;
+  writes.Section(".\\missing\\$OrvTest.ini", "S").SetInt("Lost", 1);
+  writes.Section(kValuesFile, "S").SetInt("Taken", 2);
+  CString error;
+  EXPECT_FALSE(writes.Commit(&error));
+  EXPECT_FALSE(error.IsEmpty());
+  EXPECT_EQ(s.Int("Taken", 0), 2);
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include "manager/trading/settings/RoutingDlgs.h"
 #include "platform/base/Numbers.h"
 #include "platform/profile/LocalPath.h"
-#include "platform/profile/Profile.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/frames/MessageBox.h"
@@ -218,14 +217,11 @@ void COeSettingsSheet::BuildPages(const std::vector<CPropertyPage*>& ownerPages)
           },
       .keys = kHotKeyKeys,
       .moreValues =
-          [this](CGlobal& g, CProfileBatch& batch) {
-            const CString layout = g.GetLayoutFileName();
-            CString mode;
-            mode.Format("%d", m_hotkeysPage.ModeValue);
-            CString modifier;
-            modifier.Format("%d", m_hotkeysPage.OverrideIndex);
-            batch.Add(layout, "VUR-HotKeys", "Mode", mode);
-            batch.Add(layout, "VUR-HotKeys", "Override", modifier);
+          [this](CGlobal& g, CSettingsWrites& writes) {
+            const CSettingsWrites::CSection section =
+                writes.Section(g.GetLayoutFileName(), "VUR-HotKeys");
+            section.SetInt("Mode", m_hotkeysPage.ModeValue);
+            section.SetInt("Override", m_hotkeysPage.OverrideIndex);
           },
       .after =
           [this](CGlobal& g, CWnd* parent) {
@@ -252,9 +248,9 @@ void COeSettingsSheet::BuildPages(const std::vector<CPropertyPage*>& ownerPages)
           },
       .keys = kLevelOneKeys,
       .moreValues =
-          [](CGlobal& g, CProfileBatch& batch) {
-            batch.Add(g.GetLayoutFileName(), "VUR-LevelOne", "TabOrder",
-                      CAppSettings::FormatTabOrder(g.Settings.LevelOneTabOrder));
+          [](CGlobal& g, CSettingsWrites& writes) {
+            writes.Section(g.GetLayoutFileName(), "VUR-LevelOne")
+                .SetText("TabOrder", CAppSettings::FormatTabOrder(g.Settings.LevelOneTabOrder));
           },
   });
   m_pages.push_back({
@@ -278,9 +274,9 @@ void COeSettingsSheet::BuildPages(const std::vector<CPropertyPage*>& ownerPages)
           },
       .keys = kLevelTwoKeys,
       .moreValues =
-          [](CGlobal& g, CProfileBatch& batch) {
-            batch.Add(g.GetLayoutFileName(), "VUR-LevelTwo", "TabOrder",
-                      CAppSettings::FormatTabOrder(g.Settings.LevelTwoTabOrder));
+          [](CGlobal& g, CSettingsWrites& writes) {
+            writes.Section(g.GetLayoutFileName(), "VUR-LevelTwo")
+                .SetText("TabOrder", CAppSettings::FormatTabOrder(g.Settings.LevelTwoTabOrder));
           },
       // The routes replace the store's map with the section, so a removed one is gone at once.
       .after =
@@ -317,10 +313,9 @@ void COeSettingsSheet::BuildPages(const std::vector<CPropertyPage*>& ownerPages)
       .written = [](const CGlobal& g) { return g.IsOptionsOeAllowed(); },
       // The store keeps the route type; the file has none while clicks choose no destination.
       .moreValues =
-          [](CGlobal& g, CProfileBatch& batch) {
-            CString type;
-            type.Format("%d", g.Settings.Ooe.ClickUseDest ? g.Settings.Ooe.RouteType : -1);
-            batch.Add(g.GetLayoutFileName(), "VUR-Ooe", "RouteType", type);
+          [](CGlobal& g, CSettingsWrites& writes) {
+            writes.Section(g.GetLayoutFileName(), "VUR-Ooe")
+                .SetInt("RouteType", g.Settings.Ooe.ClickUseDest ? g.Settings.Ooe.RouteType : -1);
           },
       .after =
           [this](CGlobal& g, CWnd* parent) {
@@ -366,9 +361,10 @@ void COeSettingsSheet::BuildPages(const std::vector<CPropertyPage*>& ownerPages)
       .keys = kQuickOeKeys,
       // The keys go back only from a page that showed them.
       .moreValues =
-          [this](CGlobal& g, CProfileBatch& batch) {
+          [this](CGlobal& g, CSettingsWrites& writes) {
             if (m_quickOePage.Initialised) {
-              batch.Add(g.GetLayoutFileName(), "VUR-QuickOE", "DestMap", m_quickOePage.DestMap);
+              writes.Section(g.GetLayoutFileName(), "VUR-QuickOE")
+                  .SetText("DestMap", m_quickOePage.DestMap);
             }
           },
       .after =
@@ -694,33 +690,21 @@ void COeSettingsSheet::AddGeneralPage() {
           },
       .keys = kGeneralKeys,
       .moreValues =
-          [this](CGlobal& g, CProfileBatch& batch) {
+          [this](CGlobal& g, CSettingsWrites& writes) {
             const CGsGeneralPg& page = m_generalPage;
-            const auto number = [](int value) {
-              CString text;
-              text.Format("%d", value);
-              return text;
-            };
-            batch.Add(CAppSettings::kGlobalFile, "General", "Language", number(page.Language));
-            const CString layout = g.GetLayoutFileName();
-            batch.Add(layout, CGlobal::GetMainSectionName(), "ToggleHKCode",
-                      number(page.ToggleKey));
-            batch.Add(layout, CGlobal::GetMainSectionName(), "ToggleHKModifier",
-                      number(page.ToggleModifiers));
+            writes.Section(CAppSettings::kGlobalFile, "General").SetInt("Language", page.Language);
+            const CSettingsWrites::CSection main =
+                writes.Section(g.GetLayoutFileName(), CGlobal::GetMainSectionName());
+            main.SetInt("ToggleHKCode", page.ToggleKey);
+            main.SetInt("ToggleHKModifier", page.ToggleModifiers);
             if (g.CmdLine.Multi) {
-              const auto colour = [](COLORREF c) {
-                CString text;
-                text.Format("%d %d %d", GetRValue(c), GetGValue(c), GetBValue(c));
-                return text;
-              };
-              const CString& instance = g.Settings.InstanceSection;
-              batch.Add(CAppSettings::kValuesFile, instance, "ActiveColor",
-                        colour(page.ActiveColour));
-              batch.Add(CAppSettings::kValuesFile, instance, "InactiveColor",
-                        colour(page.InactiveColour));
+              const CSettingsWrites::CSection instance =
+                  writes.Section(CAppSettings::kValuesFile, g.Settings.InstanceSection);
+              instance.SetColour("ActiveColor", page.ActiveColour);
+              instance.SetColour("InactiveColor", page.InactiveColour);
             }
-            batch.Add(CAppSettings::kValuesFile, StartingLayoutSection(g), "StartingLayout",
-                      page.StartingLayout);
+            writes.Section(CAppSettings::kValuesFile, StartingLayoutSection(g))
+                .SetText("StartingLayout", page.StartingLayout);
           },
       .after =
           [this](CGlobal& g, CWnd*) {
@@ -797,17 +781,17 @@ SSettingsChange COeSettingsSheet::Apply(CGlobal& global, CWnd* parent) {
   for (SSheetPage& p : m_pages) {
     if (p.takeBack) p.takeBack(global);
   }
-  CProfileBatch batch;
+  CSettingsWrites writes;
   for (SSheetPage& p : m_pages) {
     if (p.written && !p.written(global)) continue;
     for (const SSheetKey& k : p.keys) {
       if (const SettingsKey* key = CAppSettings::FindKey(k.section, k.key)) {
-        global.Settings.AddKeyToBatch(batch, *key);
+        global.Settings.AddKeyToWrites(writes, *key);
       }
     }
-    if (p.moreValues) p.moreValues(global, batch);
+    if (p.moreValues) p.moreValues(global, writes);
   }
-  batch.Commit();
+  writes.Commit();
   for (SSheetPage& p : m_pages) {
     if (p.after) p.after(global, parent);
   }

@@ -34,7 +34,7 @@
 #include "manager/trading/swipe/MiscVurPage.h"
 
 class CGlobal;
-class CProfileBatch;
+class CSettingsWrites;
 
 struct SSheetKey {
   const char* section;
@@ -51,7 +51,7 @@ struct SSheetPage {
   std::vector<SSheetKey> keys = {};                       // written after OK, in this order
   std::function<bool(const CGlobal&)> written = nullptr;  // null: always
   // Values of the page that are no key of the key list, into the same rewrite.
-  std::function<void(CGlobal&, CProfileBatch&)> moreValues = nullptr;
+  std::function<void(CGlobal&, CSettingsWrites&)> moreValues = nullptr;
   std::function<void(CGlobal&, CWnd* parent)> after =
       nullptr;  // once every page's keys are written
 };

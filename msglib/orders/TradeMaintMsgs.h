@@ -7,9 +7,10 @@
 #include "msglib/core/BaseMsg.h"
 #include "msglib/core/FieldTable.h"
 #include "msglib/orders/OptionTermFields.h"
+#include "msglib/orders/TradeRowFields.h"
 #include "platform/base/String.h"
 
-class CTradeMaintRqstMsg : public CBaseMsg, public COptionTermFields {
+class CTradeMaintRqstMsg : public CBaseMsg, public CTradeRowFields, public COptionTermFields {
  public:
   CTradeMaintRqstMsg();
   // Takes over a received frame; OrvDecode reads it.
@@ -26,47 +27,10 @@ class CTradeMaintRqstMsg : public CBaseMsg, public COptionTermFields {
   bool OrvDecode() override;
 
   char Action = 0;  // 'A' add, 'C' change
-  CString Acct;
-  int SeqNo = 0;
-  CString ClOrdId;
-  CString ExecId;
-  CString ExchClOrdId;
-  CString ExchOrderId;
-  CString ExchOrderId2;
-  CString ExchExecId;
-  char Side = 0;
-  int Qty = 0;
-  int LvsQty = 0;
-  CString Sym;
-  double ExecPrice = 0;
-  double LmtPrice = 0;
-  double StpPrice = 0;
-  int PriceType = 0;
-  char Tif = 0;
-  int TifSeconds = 0;
-  CString ExecInst;
-  char Dif = 0;
-  char AcctType = 0;
-  CString Dest;
-  CString ExecBroker;
-  CString Giveup;
-  CString Specialist;
-  CString Contra;
-  CString OrderTime;
-  CString TradeTime;
-  CString RecCreateTime;
-  CString UpdateTime;
-  bool Marketable = false;
-  char BillNoBill = 0;
-  double CommRate = 0;
-  char CommType = 0;
+  // CTradeRowFields::TermsRun
+  // CTradeRowFields::HandlingRun
   double CommAmt = 0;
-  char Source = 0;
-  bool PossDupe = false;
-  int OrderRecordId = 0;
-  int RecordId = 0;
-  bool ClearFlag = true;  // tag 206 (Clear); sent only when false
-  bool EcnFee = true;
+  // CTradeRowFields::RecordRun
   int TankIndexRecNo = 0;
   int FlagsMask = 1048575;  // which bits of Flags apply
   int Flags = 0;

@@ -7,6 +7,7 @@
 #include "msglib/core/BaseMsg.h"
 #include "msglib/core/FieldTable.h"
 #include "msglib/orders/OptionTermFields.h"
+#include "msglib/orders/TradeRowFields.h"
 #include "platform/base/String.h"
 
 class CTradeRecordRqstMsg : public CBaseMsg {
@@ -30,7 +31,7 @@ class CTradeRecordRqstMsg : public CBaseMsg {
   int RecordId = 0;
 };
 
-class CTradeRecordRplyMsg : public CBaseMsg, public COptionTermFields {
+class CTradeRecordRplyMsg : public CBaseMsg, public CTradeRowFields, public COptionTermFields {
  public:
   CTradeRecordRplyMsg();
   // Takes over a received frame; OrvDecode reads it.
@@ -45,48 +46,11 @@ class CTradeRecordRplyMsg : public CBaseMsg, public COptionTermFields {
   bool OrvEncode(CString& out) override;
   bool OrvDecode() override;
 
-  CString Acct;
-  int SeqNo = 0;
-  CString ClOrdId;
-  CString ExecId;
-  CString ExchClOrdId;
-  CString ExchOrderId;
-  CString ExchOrderId2;
-  CString ExchExecId;
-  char Side = 0;
-  int Qty = 0;
-  int LvsQty = 0;
-  CString Sym;
-  double ExecPrice = 0;
-  double LmtPrice = 0;
-  double StpPrice = 0;
-  int PriceType = 0;
-  char Tif = 0;
-  int TifSeconds = 0;
+  // CTradeRowFields::TermsRun
   CString GoodTilDate;
-  CString ExecInst;
-  char Dif = 0;
-  char AcctType = 0;
-  CString Dest;
-  CString ExecBroker;
-  CString Giveup;
-  CString Specialist;
-  CString Contra;
-  CString OrderTime;
-  CString TradeTime;
-  CString RecCreateTime;
-  CString UpdateTime;
-  bool Marketable = false;
-  char BillNoBill = 0;
-  double CommRate = 0;
-  char CommType = 0;
+  // CTradeRowFields::HandlingRun
   double CommAmt = -1.0;  // -1: not known; written whatever its value
-  char Source = 0;
-  bool PossDupe = false;
-  int OrderRecordId = 0;
-  int RecordId = 0;
-  bool ClearFlag = true;  // tag 206 (Clear); sent only when false
-  bool EcnFee = true;
+  // CTradeRowFields::RecordRun
   bool Deleted = false;
   int TradeFlags = 0;
   double Discretion = 0;

@@ -67,7 +67,7 @@ COrvStatusBar* CLogWindowFrame::GetStatusBar() const {
 
 BOOL CLogWindowFrame::PreCreateWindow(CREATESTRUCT& cs) {
   if (HasGlobal()) {
-    const CSettingsSection section(TheGlobal().GetLayoutFileName(), GetSection());
+    const CSettingsSection section = OwnSection();
     TakeSavedPlace(cs, section.File(), section.Name(), m_firstOfKind);
     if (section.Has("ControlBars")) {
       const SControlBars bars = ReadControlBars(section.File(), section.Name());
@@ -96,6 +96,7 @@ int CLogWindowFrame::OnCreate(LPCREATESTRUCT cs) {
   status->SetPaneInfo(0, panes[0], SBPS_STRETCH | SBPS_NOBORDERS, 0);
   status->SetPaneInfo(kMailPane, panes[kMailPane], SBPS_NORMAL, kLogMailPaneWidth);
   m_statusBar = std::move(status);
+  SetMailPane(m_statusBar.get(), kMailPane);
   OnMailIndicatorChanged();
   if (m_showMenu) AddOriginColumnsEntry(GetMenu());
   ApplyControlBars(*this, m_showTitle, m_showMenu, m_statusBar.get(), m_showStatus);
@@ -137,11 +138,9 @@ void CLogWindowFrame::OnToggleMenu() {
 
 void CLogWindowFrame::OnUpdateToggleMenu(CCmdUI* cmd) { cmd->SetCheck(GetMenu() ? 1 : 0); }
 
-void CLogWindowFrame::OnMailIndicatorChanged() { ShowMailMark(GetStatusBar(), kMailPane); }
-
 void CLogWindowFrame::OnLButtonDblClk(UINT flags, CPoint point) {
   // The bar hands its double clicks on: one on the mail pane opens the mail.
-  if (!OpenMailFromPane(GetStatusBar(), kMailPane, point)) {
+  if (!OpenMailAt(point)) {
     CBaseFrame::OnLButtonDblClk(flags, point);
   }
 }

@@ -60,7 +60,6 @@ class CLogWindowFrame : public CBaseFrame {
   void SaveWindowPos();
 
   // ---- CBaseFrame
-  void OnMailIndicatorChanged() override;
   void OnSettingsChanged(const SSettingsChange& change) override;
   void SaveInstance(int number) override;
   void SaveSettings() override;

@@ -25,8 +25,7 @@ CMaintFrame::~CMaintFrame() = default;
 BOOL CMaintFrame::PreCreateWindow(CREATESTRUCT& cs) {
   cs.style &= ~(WS_MAXIMIZEBOX | WS_THICKFRAME);
   if (HasGlobal()) {
-    const CString pos =
-        CSettingsSection(TheGlobal().GetLayoutFileName(), GetSection()).Text("WindowPos", "");
+    const CString pos = OwnSection().Text("WindowPos", "");
     int left = 0;
     int top = 0;
     if (std::sscanf(pos.GetString(), "%d %d", &left, &top) == 2) {
@@ -109,7 +108,7 @@ void CMaintFrame::SaveWindowPos() {
   GetWindowRect(&rect);
   CString pos;
   pos.Format("%d %d %d %d", rect.left, rect.top, rect.right, rect.bottom);
-  CSettingsSection(TheGlobal().GetLayoutFileName(), GetSection()).SetText("WindowPos", pos);
+  OwnSection().SetText("WindowPos", pos);
 }
 
 void CMaintFrame::SaveSettings() { SaveWindowPos(); }

@@ -38,11 +38,7 @@ CMarketFrame::CMarketFrame(int kind, const char* name, UINT menuId, CSize size)
 
 CMarketFrame::~CMarketFrame() = default;
 
-void CMarketFrame::UseInstanceSection(int number) {
-  CString section;
-  section.Format("%s-%d", m_name.GetString(), number);
-  SetSection(section);
-}
+void CMarketFrame::UseInstanceSection(int number) { SetInstanceSection(m_name, number); }
 
 CString CMarketFrame::ControlBarsText() const {
   const bool status = m_statusBar && m_statusBar->GetSafeHwnd() && m_statusBar->IsWindowVisible();
@@ -72,15 +68,14 @@ int CMarketFrame::OnCreate(LPCREATESTRUCT cs) {
   if (CBaseFrame::OnCreate(cs) == -1) return -1;
   m_statusBar = MakeMailStatusBar(*this);
   if (!m_statusBar) return -1;
+  SetMailPane(m_statusBar.get(), kMarketMailPane);
   OnMailIndicatorChanged();
   ApplyControlBars(*this, m_showTitle, m_showMenu, m_statusBar.get(), m_showStatus);
   return 0;
 }
 
-void CMarketFrame::OnMailIndicatorChanged() { ShowMailMark(m_statusBar.get(), kMarketMailPane); }
-
 void CMarketFrame::OnLButtonDblClk(UINT flags, CPoint point) {
-  if (!OpenMailFromPane(m_statusBar.get(), kMarketMailPane, point)) {
+  if (!OpenMailAt(point)) {
     CBaseFrame::OnLButtonDblClk(flags, point);
   }
 }

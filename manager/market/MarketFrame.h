@@ -34,7 +34,6 @@ class CMarketFrame : public CBaseFrame {
   CString ControlBarsText() const;
 
   // ---- CBaseFrame
-  void OnMailIndicatorChanged() override;
   void OnSettingsChanged(const SSettingsChange& change) override;
   BOOL PreTranslateMessage(MSG* msg) override;
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;

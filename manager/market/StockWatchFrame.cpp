@@ -78,9 +78,8 @@ CStockWatchFrame::CStockWatchFrame() : CBaseFrame(kKind) {
   m_firstOfKind = global.CountWindows(kKind) <= 1;
   // A new window starts from the template section ("StockWatch-0"); a restored one reads the
   // section of the instance the application restores.
-  CString section;
-  section.Format("StockWatch-%d", global.GetInstanceNumber(kKind));
-  SetSection(m_marketWatch ? CString(kMarketWatchSection) : section);
+  SetSection(m_marketWatch ? CString(kMarketWatchSection)
+                           : InstanceSection("StockWatch", global.GetInstanceNumber(kKind)));
 }
 
 CStockWatchFrame::~CStockWatchFrame() = default;
@@ -125,6 +124,7 @@ int CStockWatchFrame::OnCreate(LPCREATESTRUCT cs) {
   auto status = std::make_unique<COrvStatusBar>();
   if (!status->Create(this)) return -1;
   m_statusBar = std::move(status);
+  SetMailPane(m_statusBar.get(), kMailPane);
   const UINT panes[] = {1, 59142};
   m_statusBar->SetIndicators(panes, static_cast<int>(std::size(panes)));
   m_statusBar->SetPaneInfo(0, 1, SBPS_STRETCH | SBPS_NOBORDERS, 0);
@@ -139,12 +139,9 @@ COrvStatusBar* CStockWatchFrame::GetStatusBar() const {
   return m_statusBar && m_statusBar->GetSafeHwnd() ? m_statusBar.get() : nullptr;
 }
 
-void CStockWatchFrame::OnMailIndicatorChanged() { ShowMailMark(GetStatusBar(), kMailPane); }
-
 void CStockWatchFrame::OnLButtonDblClk(UINT flags, CPoint point) {
   // The bar hands its double clicks on: one on the mail pane opens the mail.
-  if (!OpenMailFromPane(GetStatusBar(), kMailPane, point))
-    CBaseFrame::OnLButtonDblClk(flags, point);
+  if (!OpenMailAt(point)) CBaseFrame::OnLButtonDblClk(flags, point);
 }
 
 void CStockWatchFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
@@ -365,9 +362,7 @@ void CStockWatchFrame::OnTimer60s() { OnTimer2s(); }
 // without asking; the save before the exit closes asks and drops them.
 void CStockWatchFrame::SaveInstance(int number) {
   if (!m_view) return;
-  CString section;
-  section.Format("StockWatch-%d", number);
-  SetSection(section);
+  SetInstanceSection("StockWatch", number);
   const bool closing = IsSavingInProgress();
   m_view->QuerySaveList(false, closing);
   m_view->SaveSettings(closing, false);

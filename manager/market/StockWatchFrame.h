@@ -70,7 +70,6 @@ class CStockWatchFrame : public CBaseFrame {
   void OnAccountsReset() override;
   void OnQuoteRecordsUpdated() override;
   void OnSharedListChanged() override;
-  void OnMailIndicatorChanged() override;
   void OnFastTimer2() override;
   void OnTimer1s() override;
   void OnTimer2s() override;

@@ -136,9 +136,7 @@ CRiskFrame::CRiskFrame(int kind, const char* sectionName, UINT menuTemplate)
 CRiskFrame::~CRiskFrame() = default;
 
 CString CRiskFrame::InstanceSection(int number) const {
-  CString section;
-  section.Format("%s-%d", m_sectionName.GetString(), number);
-  return section;
+  return CBaseFrame::InstanceSection(m_sectionName, number);
 }
 
 CString CRiskFrame::LayoutFile() const {
@@ -167,6 +165,7 @@ int CRiskFrame::OnCreate(LPCREATESTRUCT cs) {
   status->SetPaneInfo(kCountPane, 0, SBPS_NORMAL, kRiskCountPaneWidth);
   status->SetPaneInfo(kMailPane, 0, SBPS_NOBORDERS, kRiskMailPaneWidth);
   m_statusBar = std::move(status);
+  SetMailPane(m_statusBar.get(), kMailPane);
   auto totals = std::make_unique<CRiskTotalsBar>();
   if (!totals->Create(this, CRiskTotalsBar::kTemplate, CBRS_TOP, CRiskTotalsBar::kBarId)) {
     return -1;
@@ -206,10 +205,8 @@ void CRiskFrame::PlaceTotalsBar(int position) {
   RecalcLayout();
 }
 
-void CRiskFrame::OnMailIndicatorChanged() { ShowMailMark(GetStatusBar(), kMailPane); }
-
 void CRiskFrame::OnLButtonDblClk(UINT flags, CPoint point) {
-  if (OpenMailFromPane(GetStatusBar(), kMailPane, point)) return;
+  if (OpenMailAt(point)) return;
   CBaseFrame::OnLButtonDblClk(flags, point);
 }
 

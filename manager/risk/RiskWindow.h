@@ -81,7 +81,6 @@ class CRiskFrame : public CBaseFrame {
   void ShowTitleWithFile(const CString& fileName);
 
   // ---- CBaseFrame
-  void OnMailIndicatorChanged() override;
   void SetWindowTitle(const CString& text) override;
   void SaveInstance(int number) override;
   void SaveSettings() override;

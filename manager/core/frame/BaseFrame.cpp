@@ -8,6 +8,7 @@
 #include "guilib/Caption.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/frame/AddToGroupDlg.h"
+#include "manager/core/frame/FrameShared.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/FrameHub.h"
 #include "manager/core/session/Global.h"
@@ -132,7 +133,28 @@ void CBaseFrame::OnQuoteStatus(const CString&, bool) {}
 void CBaseFrame::OnDestinationsChanged() {}
 void CBaseFrame::OnCommissionRatesChanged() {}
 void CBaseFrame::OnStationConfig() {}
-void CBaseFrame::OnMailIndicatorChanged() {}
+void CBaseFrame::OnMailIndicatorChanged() {
+  if (m_mailPane >= 0) ShowMailMark(m_mailBar, m_mailPane);
+}
+
+bool CBaseFrame::OpenMailAt(CPoint point) {
+  return m_mailPane >= 0 && OpenMailFromPane(m_mailBar, m_mailPane, point);
+}
+
+CString CBaseFrame::InstanceSection(const CString& name, int number) {
+  CString section;
+  section.Format("%s-%d", name.GetString(), number);
+  return section;
+}
+
+CSettingsSection CBaseFrame::OwnSection() const {
+  return CSettingsSection(TheGlobal().GetLayoutFileName(), m_section);
+}
+
+CString CBaseFrame::SavedSymbol() const {
+  if (!HasGlobal() || m_section.Find("-0") >= 0) return CString();
+  return OwnSection().Text("Symbol").LeftWhole(255);
+}
 void CBaseFrame::OnSettingsChanged(const SSettingsChange&) {}
 void CBaseFrame::OnServerTimeOffsetChanged() {}
 void CBaseFrame::OnTimeZoneOffsetChanged() {}

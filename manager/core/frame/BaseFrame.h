@@ -23,6 +23,8 @@
 #include "platform/ui/frames/FrameWnd.h"
 
 class CBaseMsg;
+class COrvStatusBar;
+class CSettingsSection;
 class CDataSocket;
 class CQuoteRplyMsg;
 class CItemInfo;
@@ -75,6 +77,17 @@ class CBaseFrame : public CFrameWnd, public CUpdateTarget {
   // The frame's settings section in the layout file ("Loe-3" and the like).
   const CString& GetSection() const { return m_section; }
   void SetSection(const CString& section) { m_section = section; }
+  // The section of instance `number` of the kind saved as `name` ("Dome-3"); number 0 is the
+  // template new windows of the kind start from.
+  static CString InstanceSection(const CString& name, int number);
+  void SetInstanceSection(const CString& name, int number) {
+    m_section = InstanceSection(name, number);
+  }
+  // That section in the layout file (the central object must be there).
+  CSettingsSection OwnSection() const;
+  // The symbol a saved window kept under "Symbol" in its own section, at most 255 characters;
+  // empty for its kind's template section ("...-0") and without the central object.
+  CString SavedSymbol() const;
 
   // The rectangle in `text` when it is a place under `rules`.
   static std::optional<CRect> ParseSavedPlace(const CString& text, const SWindowPlaceRules& rules);
@@ -141,6 +154,7 @@ class CBaseFrame : public CFrameWnd, public CUpdateTarget {
   virtual void OnCommissionRatesChanged();
   // The order server sent the station's configuration (its features may have changed).
   virtual void OnStationConfig();
+  // The mail mark blinked: shown in the pane SetMailPane named (no pane: nothing).
   virtual void OnMailIndicatorChanged();
   // The program-wide settings changed; `change` says which order-entry defaults to take over.
   virtual void OnSettingsChanged(const SSettingsChange& change);
@@ -267,6 +281,17 @@ class CBaseFrame : public CFrameWnd, public CUpdateTarget {
 
   bool m_saveOnClose = true;
 
+  // The status bar pane that shows the mail mark, and whose double click opens the mail. The
+  // bar stays the frame's own; it is named once it is made.
+  void SetMailPane(COrvStatusBar* bar, int pane) {
+    m_mailBar = bar;
+    m_mailPane = pane;
+  }
+  int MailPane() const { return m_mailPane; }
+  // A double click at `point` (client coordinates) on the shown mail pane opens the mail; false
+  // when it was elsewhere or no mail pane was named.
+  bool OpenMailAt(CPoint point);
+
   // The caption names the window before its title ("Order Monitor - DEMO"), for windows whose
   // title alone would not tell one kind from another.
   void NameWindowInCaption() { m_nameInCaption = true; }
@@ -319,6 +344,8 @@ class CBaseFrame : public CFrameWnd, public CUpdateTarget {
   HICON m_targetIcon = nullptr;
   CPoint m_ticketPlace{-1, -1};
   CString m_section;
+  COrvStatusBar* m_mailBar = nullptr;
+  int m_mailPane = -1;
 };
 
 // Ends link mode (the frames' Escape and their cancel command) and puts the arrow back in place of

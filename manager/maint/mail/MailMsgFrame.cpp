@@ -55,7 +55,7 @@ CMailMsgFrame::~CMailMsgFrame() = default;
 
 BOOL CMailMsgFrame::PreCreateWindow(CREATESTRUCT& cs) {
   if (HasGlobal()) {
-    const CSettingsSection section(TheGlobal().GetLayoutFileName(), GetSection());
+    const CSettingsSection section = OwnSection();
     TakeSavedPlace(cs, section.File(), section.Name(), true);
     int bars[4] = {1, 1, 0, 0};
     if (std::sscanf(section.Text("ControlBars").GetString(), "%d,%d,%d,%d", &bars[0], &bars[1],
@@ -118,7 +118,7 @@ BOOL CMailMsgFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context) {
 
 void CMailMsgFrame::LoadSettings() {
   if (!HasGlobal()) return;
-  const CSettingsSection section(TheGlobal().GetLayoutFileName(), GetSection());
+  const CSettingsSection section = OwnSection();
   m_settings.inBack = section.Colour("InboxBackColor", "0 128 255");
   m_settings.inText = section.Colour("InboxTextColor", "255 255 255");
   m_settings.outBack = section.Colour("OutboxBackColor", "255 255 255");
@@ -143,14 +143,14 @@ void CMailMsgFrame::LoadSettings() {
 void CMailMsgFrame::LoadInstance(int) {
   // Reopened from a saved layout: the window marks it saved come back.
   if (!HasGlobal()) return;
-  const CSettingsSection section(TheGlobal().GetLayoutFileName(), GetSection());
+  const CSettingsSection section = OwnSection();
   SetTabStop(section.Switch("Tabstop", false));
   if (section.Switch("Topmost", false) != IsTopmost()) SendMessage(WM_COMMAND, 32923, 0);
 }
 
 void CMailMsgFrame::SaveWindowPos() {
   if (!HasGlobal() || IsIconic() || IsZoomed()) return;
-  const CSettingsSection section(TheGlobal().GetLayoutFileName(), GetSection());
+  const CSettingsSection section = OwnSection();
   CRect rect;
   GetWindowRect(&rect);
   CString text;
@@ -170,7 +170,7 @@ void CMailMsgFrame::SaveWindowPos() {
 
 void CMailMsgFrame::SaveWindowSettings() {
   if (!HasGlobal()) return;
-  const CSettingsSection section(TheGlobal().GetLayoutFileName(), GetSection());
+  const CSettingsSection section = OwnSection();
   CString bars;
   bars.Format("%d,%d,%d,%d", (GetStyle() & WS_CAPTION) ? 1 : 0, GetMenu() ? 1 : 0, 0,
               m_statusBar && m_statusBar->IsWindowVisible() ? 1 : 0);
@@ -183,7 +183,7 @@ void CMailMsgFrame::SaveWindowSettings() {
 void CMailMsgFrame::SaveSettings() {
   SaveWindowSettings();
   if (!HasGlobal()) return;
-  const CSettingsSection section(TheGlobal().GetLayoutFileName(), GetSection());
+  const CSettingsSection section = OwnSection();
   section.SetColour("InboxBackColor", m_settings.inBack);
   section.SetColour("InboxTextColor", m_settings.inText);
   section.SetColour("OutboxBackColor", m_settings.outBack);

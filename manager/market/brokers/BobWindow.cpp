@@ -153,9 +153,8 @@ void CBobFrame::OnFrameReady() {
 
 void CBobFrame::RestoreSymbol() {
   // A new window starts empty; a numbered one shows the symbol it was saved with.
-  if (!m_view || !m_root.IsEmpty() || GetSection().Find("-0") >= 0 || !HasGlobal()) return;
-  const CString symbol =
-      CSettingsSection(TheGlobal().GetLayoutFileName(), GetSection()).Text("Symbol").LeftWhole(255);
+  if (!m_view || !m_root.IsEmpty()) return;
+  const CString symbol = SavedSymbol();
   if (symbol.IsEmpty()) return;
   m_view->LoadSymbol(symbol);
   m_view->SymbolBox().SetFocus();

@@ -114,11 +114,7 @@ CSettingsSection ColumnSection(const CString& own, const char* key) {
   return section.Has(key) ? section : CSettingsSection(file, "OptionsChain-0");
 }
 
-CString ChainSectionName(int number) {
-  CString section;
-  section.Format("OptionsChain-%d", number);
-  return section;
-}
+CString ChainSectionName(int number) { return CBaseFrame::InstanceSection("OptionsChain", number); }
 
 }  // namespace
 
@@ -429,7 +425,7 @@ BOOL COptionsChainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context)
   m_chainHeight = 330;
   m_spreadHeight = 150;
   if (HasGlobal()) {
-    const CSettingsSection section(TheGlobal().GetLayoutFileName(), GetSection());
+    const CSettingsSection section = OwnSection();
     int size[2] = {0, 0};
     if (section.IntList("ChainSize", "366 330", size, 2) == 2) m_chainHeight = std::max(size[1], 0);
     if (section.IntList("SpreadSize", "366 150", size, 2) == 2)
@@ -533,11 +529,7 @@ void COptionsChainFrame::RefreshView() {
     return;
   }
   CString symbol = m_startSymbol;
-  if (symbol.IsEmpty() && current.IsEmpty() && HasGlobal() && GetSection().Find("-0") < 0) {
-    symbol = CSettingsSection(TheGlobal().GetLayoutFileName(), GetSection())
-                 .Text("Symbol")
-                 .LeftWhole(255);
-  }
+  if (symbol.IsEmpty() && current.IsEmpty()) symbol = SavedSymbol();
   m_startSymbol.Empty();
   if (symbol.IsEmpty()) return;
   m_view->SetSymbolText(symbol);
@@ -811,7 +803,7 @@ void COptionsChainFrame::SaveInstance(int number) {
 
 void COptionsChainFrame::SaveSettings() {
   if (!m_view || !HasGlobal()) return;
-  const CSettingsSection section(TheGlobal().GetLayoutFileName(), GetSection());
+  const CSettingsSection section = OwnSection();
   // The symbol is the window's own: the template of new windows keeps none.
   const CString& symbol = m_view->Chain().Underlying().symbol;
   if (!symbol.IsEmpty() && !section.IsTemplate()) section.SetText("Symbol", symbol);

@@ -90,7 +90,7 @@ BOOL CChartFrame::PreCreateWindow(CREATESTRUCT& cs) {
   cs.cx = kDefaultWidth;
   cs.cy = kDefaultHeight;
   if (HasGlobal()) {
-    const CSettingsSection section(TheGlobal().GetLayoutFileName(), GetSection());
+    const CSettingsSection section = OwnSection();
     TakeSavedPlace(cs, section.File(), section.Name(), m_firstOfKind);
     if (cs.cx <= 0) cs.cx = kDefaultWidth;
     if (cs.cy <= 0) cs.cy = kDefaultHeight;
@@ -114,6 +114,7 @@ int CChartFrame::OnCreate(LPCREATESTRUCT cs) {
   m_bar = std::move(bar);
   m_statusBar = MakeMailStatusBar(*this);
   if (!m_statusBar) return -1;
+  SetMailPane(m_statusBar.get(), kMarketMailPane);
   OnMailIndicatorChanged();
   ApplyControlBars(*this, m_showCaption, false, m_statusBar.get(), true);
   return 0;
@@ -239,8 +240,6 @@ void CChartFrame::OnLinkSymbol(const CString& symbol, const CString& second, int
 }
 
 CString CChartFrame::GetLinkStepSymbol() const { return m_view ? m_view->GetSymbol() : CString(); }
-
-void CChartFrame::OnMailIndicatorChanged() { ShowMailMark(m_statusBar.get(), kMarketMailPane); }
 
 void CChartFrame::OnSettingsChanged(const SSettingsChange& change) {
   CBaseFrame::OnSettingsChanged(change);

@@ -84,7 +84,6 @@ class CChartFrame : public CBaseFrame {
   void OnLinkSymbol(const CString& symbol, const CString& second, int group, bool side,
                     double price, int size) override;
   CString GetLinkStepSymbol() const override;
-  void OnMailIndicatorChanged() override;
   void OnSettingsChanged(const SSettingsChange& change) override;
   void SaveInstance(int number) override;
   // Closed by the trader: the chart keeps nothing (only the exit and the layout save do).

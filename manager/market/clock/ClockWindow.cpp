@@ -52,7 +52,7 @@ BOOL CClockFrame::PreCreateWindow(CREATESTRUCT& cs) {
   cs.cx = kClockWidth;
   cs.cy = kClockHeight;
   if (HasGlobal()) {
-    const CSettingsSection section(TheGlobal().GetLayoutFileName(), GetSection());
+    const CSettingsSection section = OwnSection();
     TakeSavedPlace(cs, section.File(), section.Name(), true);
     const SControlBars bars = ReadControlBars(section.File(), section.Name());
     m_showTitle = bars.title;
@@ -67,15 +67,14 @@ int CClockFrame::OnCreate(LPCREATESTRUCT cs) {
   if (CBaseFrame::OnCreate(cs) == -1) return -1;
   m_statusBar = MakeMailStatusBar(*this);
   if (!m_statusBar) return -1;
+  SetMailPane(m_statusBar.get(), kMarketMailPane);
   OnMailIndicatorChanged();
   ApplyControlBars(*this, m_showTitle, m_showMenu, m_statusBar.get(), m_showStatus);
   return 0;
 }
 
-void CClockFrame::OnMailIndicatorChanged() { ShowMailMark(m_statusBar.get(), kMarketMailPane); }
-
 void CClockFrame::OnLButtonDblClk(UINT flags, CPoint point) {
-  if (!OpenMailFromPane(m_statusBar.get(), kMarketMailPane, point)) {
+  if (!OpenMailAt(point)) {
     CBaseFrame::OnLButtonDblClk(flags, point);
   }
 }

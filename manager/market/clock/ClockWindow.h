@@ -38,7 +38,6 @@ class CClockFrame : public CBaseFrame {
 
   // ---- CBaseFrame
   void OnOpenArgs(const SWindowArgs& args) override;
-  void OnMailIndicatorChanged() override;
   void OnSettingsChanged(const SSettingsChange& change) override;
   void OnServerTimeOffsetChanged() override;
   void OnTimeZoneOffsetChanged() override;

@@ -367,14 +367,14 @@ void CFeedFrame::OnClose() {
 void CFeedFrame::SaveInstance(int number) {
   if (!HasGlobal()) return;
   UseInstanceSection(number);
-  WriteSettings(CSettingsSection(TheGlobal().GetLayoutFileName(), GetSection()));
+  WriteSettings(OwnSection());
 }
 
 void CFeedFrame::SaveSettings() {
   // Closed by the trader: the next new window starts from this one.
   if (!HasGlobal()) return;
   SetSection(TemplateSection());
-  WriteSettings(CSettingsSection(TheGlobal().GetLayoutFileName(), GetSection()));
+  WriteSettings(OwnSection());
 }
 
 // --- The item list -------------------------------------------------------------------------

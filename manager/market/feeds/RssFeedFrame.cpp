@@ -55,7 +55,7 @@ int CRssFeedFrame::OnCreate(LPCREATESTRUCT cs) {
   if (m_listView) m_settings.defaultFont = FontOfWindow(*m_listView);
   m_settings.itemFont = m_settings.defaultFont;
   if (m_treeView) m_settings.channelFont = FontOfWindow(*m_treeView);
-  if (HasGlobal()) ReadSettings(CSettingsSection(TheGlobal().GetLayoutFileName(), GetSection()));
+  if (HasGlobal()) ReadSettings(OwnSection());
   ApplyFonts();
   StartRefreshTimer(m_settings.refresh);
   return 0;
@@ -75,7 +75,7 @@ void CRssFeedFrame::ApplyFonts() {
 
 BOOL CRssFeedFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context) {
   if (HasGlobal()) {
-    const CSettingsSection section(TheGlobal().GetLayoutFileName(), GetSection());
+    const CSettingsSection section = OwnSection();
     section.IntList("PaneSizes", "", m_paneSizes.data(), static_cast<int>(m_paneSizes.size()));
   }
   const auto size = [&](std::size_t first, CSize fallback) {
@@ -300,7 +300,7 @@ void CRssFeedFrame::ShowSettings() {
   if (TheGlobal().DoModal(&dialog, true) != IDOK) return;
   ApplySettings(dialog.settings);
   SaveChannels();
-  if (HasGlobal()) WriteSettings(CSettingsSection(TheGlobal().GetLayoutFileName(), GetSection()));
+  if (HasGlobal()) WriteSettings(OwnSection());
 }
 
 void CRssFeedFrame::ManageChannels() {

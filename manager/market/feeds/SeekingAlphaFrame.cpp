@@ -168,7 +168,7 @@ void CSeekingAlphaFrame::WriteSettings(const CSettingsSection& section) {
 
 void CSeekingAlphaFrame::OnFrameReady() {
   CFeedFrame::OnFrameReady();
-  if (HasGlobal()) ReadSettings(CSettingsSection(TheGlobal().GetLayoutFileName(), GetSection()));
+  if (HasGlobal()) ReadSettings(OwnSection());
   StartRefreshTimer(m_settings.refreshChoice);
   if (m_listView) m_listView->ShowColours();
   if (m_filterBar) m_filterBar->SymbolBox().SetFocus();
@@ -411,7 +411,7 @@ void CSeekingAlphaFrame::OnSettings() {
   if (TheGlobal().DoModal(&dialog, true) != IDOK) return;
   ApplySettings(dialog.settings);
   SaveChannels();
-  if (HasGlobal()) WriteSettings(CSettingsSection(TheGlobal().GetLayoutFileName(), GetSection()));
+  if (HasGlobal()) WriteSettings(OwnSection());
 }
 
 BOOL CSeekingAlphaFrame::PreTranslateMessage(MSG* msg) {

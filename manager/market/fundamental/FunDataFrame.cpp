@@ -106,7 +106,7 @@ BOOL CFunDataFrame::PreCreateWindow(CREATESTRUCT& cs) {
   cs.cx = kFunDataWidth;
   cs.cy = kFunDataHeight;
   if (HasGlobal()) {
-    const CSettingsSection section(TheGlobal().GetLayoutFileName(), GetSection());
+    const CSettingsSection section = OwnSection();
     TakeSavedPlace(cs, section.File(), section.Name(), m_firstOfKind);
     m_showTitle = section.Switch("ShowTitle", true);
     m_showMenu = section.Switch("ShowMenu", true);
@@ -119,6 +119,7 @@ int CFunDataFrame::OnCreate(LPCREATESTRUCT cs) {
   if (CBaseFrame::OnCreate(cs) == -1) return -1;
   m_statusBar = MakeMailStatusBar(*this);
   if (!m_statusBar) return -1;
+  SetMailPane(m_statusBar.get(), kMarketMailPane);
   auto bar = std::make_unique<CFunDataSymbolBar>();
   if (!bar->Create(this, CFunDataSymbolBar::kTemplate, CBRS_TOP, CFunDataSymbolBar::kBarId)) {
     return -1;
@@ -208,7 +209,7 @@ void CFunDataFrame::RefreshView() {
     return;
   }
   if (!m_root.IsEmpty() || !HasGlobal()) return;
-  const CSettingsSection section(TheGlobal().GetLayoutFileName(), GetSection());
+  const CSettingsSection section = OwnSection();
   // A window opened new rather than restored shows nothing until a symbol is typed.
   if (section.IsTemplate()) return;
   const CString saved = section.Words("Symbol", "", 255);
@@ -244,10 +245,8 @@ void CFunDataFrame::OnLinkSymbol(const CString& symbol, const CString& second, i
   LoadSymbol(linked, false);
 }
 
-void CFunDataFrame::OnMailIndicatorChanged() { ShowMailMark(m_statusBar.get(), kMarketMailPane); }
-
 void CFunDataFrame::OnLButtonDblClk(UINT flags, CPoint point) {
-  if (!OpenMailFromPane(m_statusBar.get(), kMarketMailPane, point)) {
+  if (!OpenMailAt(point)) {
     CBaseFrame::OnLButtonDblClk(flags, point);
   }
 }
@@ -268,9 +267,7 @@ void CFunDataFrame::OnSettingsChanged(const SSettingsChange& change) {
 
 void CFunDataFrame::SaveInstance(int number) {
   if (!m_view) return;
-  CString section;
-  section.Format("FunData-%d", number);
-  SetSection(section);
+  SetInstanceSection("FunData", number);
   m_view->SaveSettings(false);
   m_view->SaveSettings(true);
 }

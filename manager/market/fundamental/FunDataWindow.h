@@ -96,7 +96,6 @@ class CFunDataFrame : public CBaseFrame {
   void OnLinkSymbol(const CString& symbol, const CString& second, int group, bool side,
                     double price, int size) override;
   CString GetLinkStepSymbol() const override { return GetKey(); }
-  void OnMailIndicatorChanged() override;
   void OnSettingsChanged(const SSettingsChange& change) override;
   void SaveInstance(int number) override;
   void SaveSettings() override;

@@ -112,7 +112,7 @@ BOOL CImbMonFrame::PreCreateWindow(CREATESTRUCT& cs) {
   cs.cx = 640;
   cs.cy = 640;
   if (HasGlobal()) {
-    const CSettingsSection section(TheGlobal().GetLayoutFileName(), GetSection());
+    const CSettingsSection section = OwnSection();
     TakeSavedPlace(cs, section.File(), section.Name(), m_firstWindow);
     const SControlBars bars = ReadControlBars(section.File(), section.Name());
     m_showTitle = bars.title;
@@ -138,6 +138,7 @@ int CImbMonFrame::OnCreate(LPCREATESTRUCT cs) {
   status->SetTextFormat(kBuyPane, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
   status->SetTextFormat(kSellPane, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
   m_statusBar = std::move(status);
+  SetMailPane(m_statusBar.get(), kMailPane);
   ApplyControlBars(*this, m_showTitle, m_showMenu, m_statusBar.get(), m_showStatus);
   RecalcLayout();
   return 0;
@@ -239,8 +240,6 @@ void CImbMonFrame::OnCacheReset() {
   if (m_view) m_view->ClearRows();
   UpdateImbalanceTotals();
 }
-
-void CImbMonFrame::OnMailIndicatorChanged() { ShowMailMark(m_statusBar.get(), kMailPane); }
 
 void CImbMonFrame::OnTimer1s() {
   if (!m_dirty || !m_view) return;
@@ -357,7 +356,7 @@ void CImbMonFrame::OnToggleMenu() { ToggleMenuBar(kTemplate); }
 void CImbMonFrame::OnUpdateToggleMenu(CCmdUI* cmd) { cmd->SetCheck(GetMenu() != nullptr); }
 
 void CImbMonFrame::OnLButtonDblClk(UINT flags, CPoint point) {
-  if (OpenMailFromPane(m_statusBar.get(), kMailPane, point)) return;
+  if (OpenMailAt(point)) return;
   CBaseFrame::OnLButtonDblClk(flags, point);
 }
 

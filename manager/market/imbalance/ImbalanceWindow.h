@@ -64,7 +64,6 @@ class CImbMonFrame : public CBaseFrame {
   void OnReplyMsg(CBaseMsg* msg) override;
   void OnStationConfig() override;
   void OnCacheReset() override;
-  void OnMailIndicatorChanged() override;
   void OnSettingsChanged(const SSettingsChange& change) override;
   void OnTimer1s() override;
   void SaveInstance(int number) override;

@@ -284,6 +284,7 @@ int CLocateFrame::OnCreate(LPCREATESTRUCT cs) {
   status->SetPaneInfo(kExecutedPane, 0, SBPS_NORMAL, kLocateCountPaneWidth);
   status->SetPaneInfo(kMailPane, 0, SBPS_NOBORDERS, kLocateMailPaneWidth);
   m_statusBar = std::move(status);
+  SetMailPane(m_statusBar.get(), kMailPane);
   if (!m_bar.Create(this, CLocateBar::kTemplate, CBRS_TOP, kBarId)) return -1;
   ApplyControlBars(*this, m_showTitle, m_showMenu, m_statusBar.get(), m_showStatus);
   RecalcLayout();
@@ -386,10 +387,8 @@ void CLocateFrame::ShowCounts() {
   m_statusBar->SetPaneText(kExecutedPane, executed);
 }
 
-void CLocateFrame::OnMailIndicatorChanged() { ShowMailMark(m_statusBar.get(), kMailPane); }
-
 void CLocateFrame::OnLButtonDblClk(UINT flags, CPoint point) {
-  if (OpenMailFromPane(m_statusBar.get(), kMailPane, point)) return;
+  if (OpenMailAt(point)) return;
   CBaseFrame::OnLButtonDblClk(flags, point);
 }
 

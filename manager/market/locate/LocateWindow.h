@@ -104,7 +104,6 @@ class CLocateFrame : public CBaseFrame {
   void OnStartupComplete() override;
   void OnSettingsChanged(const SSettingsChange& change) override;
   void SetWindowTitle(const CString& text) override;
-  void OnMailIndicatorChanged() override;
   void SaveInstance(int number) override;
   void SaveSettings() override;
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;

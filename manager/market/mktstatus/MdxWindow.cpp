@@ -274,7 +274,7 @@ BOOL CMdxFrame::PreCreateWindow(CREATESTRUCT& cs) {
   cs.cx = 650;
   cs.cy = 400;
   if (HasGlobal()) {
-    const CSettingsSection section(TheGlobal().GetLayoutFileName(), GetSection());
+    const CSettingsSection section = OwnSection();
     TakeSavedPlace(cs, section.File(), section.Name(), !section.IsTemplate() || m_firstWindow);
     const SControlBars bars = ReadControlBars(section.File(), section.Name());
     m_showTitle = bars.title;
@@ -300,6 +300,7 @@ int CMdxFrame::OnCreate(LPCREATESTRUCT cs) {
   }
   status->SetPaneInfo(kMailPane, 0, SBPS_NOBORDERS, kMdxMailPaneWidth);
   m_statusBar = std::move(status);
+  SetMailPane(m_statusBar.get(), kMailPane);
   auto bar = std::make_unique<CMdxFilterBar>();
   if (!bar->Create(this, CMdxFilterBar::kTemplate, CBRS_TOP, CMdxFilterBar::kBarId)) return -1;
   m_filterBar = std::move(bar);
@@ -540,8 +541,6 @@ void CMdxFrame::OnLinkSymbol(const CString& symbol, const CString& second, int g
   SetSymbol(root, false);
 }
 
-void CMdxFrame::OnMailIndicatorChanged() { ShowMailMark(m_statusBar.get(), kMailPane); }
-
 void CMdxFrame::OnSettingsChanged(const SSettingsChange& change) {
   CBaseFrame::OnSettingsChanged(change);
   if (m_filterBar && HasGlobal()) {
@@ -668,7 +667,7 @@ HWND CMdxFrame::HotKeyTarget() {
 }
 
 void CMdxFrame::OnLButtonDblClk(UINT flags, CPoint point) {
-  if (OpenMailFromPane(m_statusBar.get(), kMailPane, point)) return;
+  if (OpenMailAt(point)) return;
   CBaseFrame::OnLButtonDblClk(flags, point);
 }
 

@@ -119,7 +119,6 @@ class CMdxFrame : public CBaseFrame {
   void OnQuoteReply(CQuoteRplyMsg* reply) override;
   void OnLinkSymbol(const CString& symbol, const CString& second, int group, bool side,
                     double price, int size) override;
-  void OnMailIndicatorChanged() override;
   void OnSettingsChanged(const SSettingsChange& change) override;
   void OnTimer1s() override;
   void SaveInstance(int number) override;

@@ -121,7 +121,7 @@ BOOL CNewsFrame::PreCreateWindow(CREATESTRUCT& cs) {
   cs.cx = 650;
   cs.cy = 400;
   if (HasGlobal()) {
-    const CSettingsSection section(TheGlobal().GetLayoutFileName(), GetSection());
+    const CSettingsSection section = OwnSection();
     TakeSavedPlace(cs, section.File(), section.Name(), true);
     const SControlBars bars = ReadControlBars(section.File(), section.Name());
     m_showTitle = bars.title;
@@ -167,7 +167,7 @@ BOOL CNewsFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context) {
 
 void CNewsFrame::LoadSettings() {
   if (!HasGlobal()) return;
-  const CSettingsSection section(TheGlobal().GetLayoutFileName(), GetSection());
+  const CSettingsSection section = OwnSection();
   m_bothPanes = section.Switch("ShowBothPanes", true);
   m_services = ReadNewsServiceFilter(section);
   if (!section.IsTemplate()) {
@@ -247,10 +247,8 @@ void CNewsFrame::WriteSettings(const CString& name) {
 void CNewsFrame::SaveSettings() { WriteSettings(GetSection()); }
 
 void CNewsFrame::SaveInstance(int number) {
-  CString section;
-  section.Format("News-%d", number);
-  SetSection(section);
-  WriteSettings(section);
+  SetInstanceSection("News", number);
+  WriteSettings(GetSection());
 }
 
 void CNewsFrame::OnClose() {
@@ -262,7 +260,7 @@ void CNewsFrame::OnClose() {
 void CNewsFrame::OnFrameReady() {
   if (m_filterBar && HasGlobal()) {
     m_filterBar->ShowListButtons(m_several);
-    const CSettingsSection section(TheGlobal().GetLayoutFileName(), GetSection());
+    const CSettingsSection section = OwnSection();
     if (section.IsTemplate() || !m_startSymbol.IsEmpty()) {
       // A new window asks for the symbol it was opened with; none leaves every symbol's news
       // to be asked for when the trader says so.

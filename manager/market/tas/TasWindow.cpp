@@ -216,6 +216,7 @@ int CTasFrame::OnCreate(LPCREATESTRUCT cs) {
   if (CBaseFrame::OnCreate(cs) == -1) return -1;
   m_statusBar = MakeMailStatusBar(*this);
   if (!m_statusBar) return -1;
+  SetMailPane(m_statusBar.get(), kMarketMailPane);
   OnMailIndicatorChanged();
   ApplyControlBars(*this, m_showTitle, m_showMenu, m_statusBar.get(), m_showStatus);
   auto bar = std::make_unique<CTasSymbolBar>();
@@ -248,10 +249,8 @@ void CTasFrame::OnSysCommand(UINT id, LPARAM lParam) {
   CBaseFrame::OnSysCommand(id, lParam);
 }
 
-void CTasFrame::OnMailIndicatorChanged() { ShowMailMark(m_statusBar.get(), kMarketMailPane); }
-
 void CTasFrame::OnLButtonDblClk(UINT flags, CPoint point) {
-  if (!OpenMailFromPane(m_statusBar.get(), kMarketMailPane, point)) {
+  if (!OpenMailAt(point)) {
     CBaseFrame::OnLButtonDblClk(flags, point);
   }
 }
@@ -261,7 +260,7 @@ void CTasFrame::SaveWindowPos() const {
   if (!HasGlobal() || GetSection().Find("-0") >= 0) return;
   const CString place = NormalPlaceText(*this);
   if (!place.IsEmpty()) {
-    CSettingsSection(TheGlobal().GetLayoutFileName(), GetSection()).SetText("WindowPos", place);
+    OwnSection().SetText("WindowPos", place);
   }
 }
 
@@ -292,11 +291,9 @@ void CTasFrame::OnFrameReady() {
     ResubscribeAll(true);
   } else if (!m_startSymbol.IsEmpty()) {
     ApplySymbol(m_startSymbol);
-  } else if (m_root.IsEmpty() && HasGlobal() && GetSection().Find("-0") < 0) {
+  } else if (m_root.IsEmpty()) {
     // A tape the layout kept comes back with its symbol.
-    const CString saved = CSettingsSection(TheGlobal().GetLayoutFileName(), GetSection())
-                              .Text("Symbol")
-                              .LeftWhole(255);
+    const CString saved = SavedSymbol();
     if (!saved.IsEmpty()) ApplySymbol(saved);
   }
   ShowTitle();
@@ -487,7 +484,7 @@ void CTasFrame::RequestListSymbol(const CString& symbol, bool subscribe) {
 
 void CTasFrame::LoadSymbolList() {
   if (!m_view || !HasGlobal()) return;
-  const CSettingsSection section(TheGlobal().GetLayoutFileName(), GetSection());
+  const CSettingsSection section = OwnSection();
   if (section.IsTemplate()) return;
   bool full = false;
   for (const CString& symbol : CTasSymbolSet::ParseList(section.Text("SymbolList"), &full)) {
@@ -616,9 +613,7 @@ void CTasFrame::OnFastTimer() {
 }
 
 void CTasFrame::SaveInstance(int number) {
-  CString section;
-  section.Format("TimeAndSales-%d", number);
-  SetSection(section);
+  SetInstanceSection("TimeAndSales", number);
   SaveSettings();
 }
 

@@ -93,7 +93,6 @@ class CTasFrame : public CBaseFrame {
   void OnUpdateMsg(CBaseMsg* msg, void* context) override;
   void OnQuoteReply(CQuoteRplyMsg* reply) override;
   void OnFastTimer() override;
-  void OnMailIndicatorChanged() override;
   // A symbol chosen in a window of the same link group becomes the tape's.
   void OnLinkSymbol(const CString& symbol, const CString& second, int group, bool side,
                     double price, int size) override;

@@ -306,7 +306,7 @@ BOOL CTradeSumFrame::PreCreateWindow(CREATESTRUCT& cs) {
   cs.cx = 650;
   cs.cy = 400;
   if (HasGlobal()) {
-    const CSettingsSection section(TheGlobal().GetLayoutFileName(), GetSection());
+    const CSettingsSection section = OwnSection();
     TakeSavedPlace(cs, section.File(), section.Name(), m_firstWindow);
     const SControlBars bars = ReadControlBars(section.File(), section.Name());
     m_showTitle = bars.title;
@@ -325,6 +325,7 @@ int CTradeSumFrame::OnCreate(LPCREATESTRUCT cs) {
   status->SetPaneInfo(0, 0, SBPS_STRETCH | SBPS_NOBORDERS, 0);
   status->SetPaneInfo(kMailPane, 0, SBPS_NOBORDERS, kTsMailPaneWidth);
   m_statusBar = std::move(status);
+  SetMailPane(m_statusBar.get(), kMailPane);
   ApplyControlBars(*this, m_showTitle, m_showMenu, m_statusBar.get(), m_showStatus);
   RecalcLayout();
   return 0;
@@ -332,7 +333,7 @@ int CTradeSumFrame::OnCreate(LPCREATESTRUCT cs) {
 
 void CTradeSumFrame::LoadLook() {
   if (!HasGlobal()) return;
-  const CSettingsSection section(TheGlobal().GetLayoutFileName(), GetSection());
+  const CSettingsSection section = OwnSection();
   for (std::size_t i = 0; i < m_look.colours.size(); ++i) {
     m_look.colours[i] = section.Colour(kTsColourKeys[i], kTsColourDefaults[i]);
   }
@@ -440,8 +441,6 @@ void CTradeSumFrame::OnAccountsReset() {
   if (m_view && m_view->Model()) m_view->Model()->OnAccountsReset();
 }
 
-void CTradeSumFrame::OnMailIndicatorChanged() { ShowMailMark(m_statusBar.get(), kMailPane); }
-
 void CTradeSumFrame::ApplyColors() {
   for (CTsPaneView* pane :
        {static_cast<CTsPaneView*>(m_view), static_cast<CTsPaneView*>(m_totalView)}) {
@@ -546,7 +545,7 @@ BOOL CTradeSumFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CTradeSumFrame::OnLButtonDblClk(UINT flags, CPoint point) {
-  if (OpenMailFromPane(m_statusBar.get(), kMailPane, point)) return;
+  if (OpenMailAt(point)) return;
   CBaseFrame::OnLButtonDblClk(flags, point);
 }
 

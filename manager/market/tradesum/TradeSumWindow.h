@@ -143,7 +143,6 @@ class CTradeSumFrame : public CBaseFrame {
   void OnTradeListLoaded(char instrument) override;
   void OnAccountsRecalculated() override;
   void OnAccountsReset() override;
-  void OnMailIndicatorChanged() override;
   void SaveInstance(int number) override;
   void SaveSettings() override;
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;

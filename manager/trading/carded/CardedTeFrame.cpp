@@ -30,9 +30,7 @@ ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
 CCardedTeFrame::CCardedTeFrame() : CBaseFrame(kKind) {
-  CString section;
-  section.Format("CardedTe-%d", HasGlobal() ? TheGlobal().GetInstanceNumber(kKind) : 0);
-  SetSection(section);
+  SetInstanceSection("CardedTe", HasGlobal() ? TheGlobal().GetInstanceNumber(kKind) : 0);
   // The base has listed this window already.
   m_firstOfKind = !HasGlobal() || TheGlobal().CountWindows(kKind) <= 1;
 }
@@ -45,7 +43,7 @@ CCardedTeView* CCardedTeFrame::GetView() const {
 
 BOOL CCardedTeFrame::PreCreateWindow(CREATESTRUCT& cs) {
   if (HasGlobal()) {
-    const CSettingsSection stored(TheGlobal().GetLayoutFileName(), GetSection());
+    const CSettingsSection stored = OwnSection();
     int x = 0;
     int y = 0;
     if (std::sscanf(stored.Text("WindowPos").Left(80).GetString(), "%d %d", &x, &y) == 2 &&
@@ -79,9 +77,7 @@ void CCardedTeFrame::SaveWindowPos() {
 }
 
 void CCardedTeFrame::SaveInstance(int number) {
-  CString section;
-  section.Format("CardedTe-%d", number);
-  SetSection(section);
+  SetInstanceSection("CardedTe", number);
   if (CCardedTeView* view = GetView()) {
     view->SaveSettings(false);
     view->SaveSettings(true);

@@ -75,9 +75,7 @@ ON_WM_RBUTTONUP()
 END_MESSAGE_MAP()
 
 CDomeFrame::CDomeFrame() : CBaseFrame(kKind) {
-  CString section;
-  section.Format("Dome-%d", HasGlobal() ? TheGlobal().GetInstanceNumber(kKind) : 0);
-  SetSection(section);
+  SetInstanceSection("Dome", HasGlobal() ? TheGlobal().GetInstanceNumber(kKind) : 0);
   // The base has listed this window already.
   m_firstOfKind = !HasGlobal() || TheGlobal().CountWindows(kKind) <= 1;
 }
@@ -111,6 +109,7 @@ int CDomeFrame::OnCreate(LPCREATESTRUCT cs) {
   status->SetPaneInfo(kDomePaneLine, 0, SBPS_STRETCH | SBPS_NOBORDERS, 0);
   status->SetPaneInfo(kDomePaneMail, 0, SBPS_NORMAL, 15);
   m_statusBar = std::move(status);
+  SetMailPane(m_statusBar.get(), kDomePaneMail);
   OnMailIndicatorChanged();
   ApplyControlBars(*this, m_showTitle, m_showMenu, m_statusBar.get(), m_showStatus);
   RecalcLayout();
@@ -146,11 +145,6 @@ void CDomeFrame::OnToggleStatusBar() {
 
 void CDomeFrame::OnUpdateToggleStatusBar(CCmdUI* cmd) { cmd->SetCheck(IsStatusBarShown()); }
 
-void CDomeFrame::OnMailIndicatorChanged() {
-  ShowMailMark(m_statusBar && m_statusBar->GetSafeHwnd() ? m_statusBar.get() : nullptr,
-               kDomePaneMail);
-}
-
 void CDomeFrame::BeginRightDrag(CPoint screen, int menuSlop) {
   m_menuSlop = menuSlop;
   m_rightDrag.Press(*this, screen);
@@ -180,7 +174,7 @@ void CDomeFrame::OnRButtonUp(UINT flags, CPoint point) {
 
 void CDomeFrame::OnLButtonDblClk(UINT flags, CPoint point) {
   // The status bar hands its double clicks on: one on the mail mark opens the mail.
-  if (!OpenMailFromPane(m_statusBar.get(), kDomePaneMail, point)) {
+  if (!OpenMailAt(point)) {
     CBaseFrame::OnLButtonDblClk(flags, point);
   }
 }
@@ -202,9 +196,7 @@ void CDomeFrame::SaveWindowPos(const CString& section) {
 }
 
 void CDomeFrame::SaveInstance(int number) {
-  CString section;
-  section.Format("Dome-%d", number);
-  SetSection(section);
+  SetInstanceSection("Dome", number);
   CDomeView* view = GetView();
   if (!view) return;
   view->SaveSettings(false);
@@ -253,11 +245,7 @@ void CDomeFrame::OnFrameReady() {
   if (CDomeView* view = GetView()) view->BuildSymbolTree();
   CString symbol = m_handedSymbol;
   // A saved ladder comes back with its symbol; the template section has none.
-  if (symbol.IsEmpty() && GetSection().Find("-0") < 0 && HasGlobal()) {
-    symbol = CSettingsSection(TheGlobal().GetLayoutFileName(), GetSection())
-                 .Text("Symbol")
-                 .LeftWhole(255);
-  }
+  if (symbol.IsEmpty()) symbol = SavedSymbol();
   if (CDomeView* view = GetView(); view && !symbol.IsEmpty()) {
     view->SetFieldText(CDomeView::kSymbolId, symbol);
     SetSymbol(symbol, true, false);

@@ -43,7 +43,6 @@ class CDomeFrame : public CBaseFrame {
   void OnStartupComplete() override;
   void OnAccountsLoaded() override;
   void OnAccountsRecalculated() override;
-  void OnMailIndicatorChanged() override;
   void OnDestinationsChanged() override;
   void OnBrokerCodesChanged() override;
   void OnSettingsChanged(const SSettingsChange& change) override;

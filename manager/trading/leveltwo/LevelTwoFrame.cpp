@@ -224,6 +224,7 @@ int CLevelTwoFrame::OnCreate(LPCREATESTRUCT cs) {
   status->SetPaneInfo(kPaneMail, 0, SBPS_NORMAL, 15);
   status->SetTextFormat(kPanePosition, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   m_statusBar = std::move(status);
+  SetMailPane(m_statusBar.get(), kPaneMail);
   ShowPosition();
   OnMailIndicatorChanged();
   ApplyControlBars(*this, m_showTitle, m_showMenu, m_statusBar.get(), m_showStatus);
@@ -937,9 +938,7 @@ void CLevelTwoFrame::OnBrokerCodesChanged() {
 }
 
 void CLevelTwoFrame::SaveInstance(int number) {
-  CString section;
-  section.Format("LevelTwo-%d", number);
-  SetSection(section);
+  SetInstanceSection("LevelTwo", number);
   SaveSettings();
 }
 
@@ -1472,13 +1471,9 @@ void CLevelTwoFrame::OnGetMinMaxInfo(MINMAXINFO* info) {
   info->ptMinTrackSize = CPoint(kMinWidth, kMinHeight);
 }
 
-void CLevelTwoFrame::OnMailIndicatorChanged() {
-  ShowMailMark(m_statusBar && m_statusBar->GetSafeHwnd() ? m_statusBar.get() : nullptr, kPaneMail);
-}
-
 void CLevelTwoFrame::OnLButtonDblClk(UINT flags, CPoint point) {
   // The status bar hands its double clicks on: one on the mail mark opens the mail.
-  if (!OpenMailFromPane(m_statusBar.get(), kPaneMail, point)) {
+  if (!OpenMailAt(point)) {
     CBaseFrame::OnLButtonDblClk(flags, point);
   }
 }

@@ -201,7 +201,6 @@ class CLevelTwoFrame : public CBaseFrame {
   // taken afresh (a desk order's ticket stays).
   void OnDestinationsChanged() override;
   void OnAccountsLoaded() override;
-  void OnMailIndicatorChanged() override;
   // The start-up is over: the ticket's symbol and account are taken again, their position with
   // them.
   void OnStartupComplete() override;

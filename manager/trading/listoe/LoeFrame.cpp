@@ -38,9 +38,7 @@ ON_UPDATE_COMMAND_UI(kCmdLoeMenuBar, OnUpdateToggleMenuBar)
 END_MESSAGE_MAP()
 
 CLoeFrame::CLoeFrame() : CBaseFrame(kKind) {
-  CString section;
-  section.Format("Loe-%d", HasGlobal() ? TheGlobal().GetInstanceNumber(kKind) : 0);
-  SetSection(section);
+  SetInstanceSection("Loe", HasGlobal() ? TheGlobal().GetInstanceNumber(kKind) : 0);
 }
 
 CLoeFrame::~CLoeFrame() = default;
@@ -105,9 +103,7 @@ void CLoeFrame::SaveWindowPos() {
 void CLoeFrame::SaveInstance(int number) {
   CLoeView* view = GetView();
   if (!view) return;
-  CString section;
-  section.Format("Loe-%d", number);
-  SetSection(section);
+  SetInstanceSection("Loe", number);
   view->SaveSettings(false);
   view->SaveSettings(true);
 }
@@ -119,12 +115,9 @@ void CLoeFrame::SaveSettings() {
 }
 
 void CLoeFrame::LoadInstance(int number) {
-  CString section;
-  section.Format("Loe-%d", number);
-  SetSection(section);
+  SetInstanceSection("Loe", number);
   // A list saved without its keep box is not brought back.
-  if (!HasGlobal() ||
-      CSettingsSection(TheGlobal().GetLayoutFileName(), section).Int("Keep", 0) == 0) {
+  if (!HasGlobal() || OwnSection().Int("Keep", 0) == 0) {
     CloseWithoutSaving();
     return;
   }

@@ -56,9 +56,7 @@ ON_COMMAND(kCmdMiniTitleBar, OnToggleTitle)
 END_MESSAGE_MAP()
 
 CMiniOeFrame::CMiniOeFrame() : CBaseFrame(kKind) {
-  CString section;
-  section.Format("MiniOe-%d", HasGlobal() ? TheGlobal().GetInstanceNumber(kKind) : 0);
-  SetSection(section);
+  SetInstanceSection("MiniOe", HasGlobal() ? TheGlobal().GetInstanceNumber(kKind) : 0);
   // The base has listed this window already.
   m_firstOfKind = !HasGlobal() || TheGlobal().CountWindows(kKind) <= 1;
 }
@@ -201,9 +199,7 @@ void CMiniOeFrame::SaveWindowPos(bool toTemplate) {
 }
 
 void CMiniOeFrame::SaveInstance(int number) {
-  CString section;
-  section.Format("MiniOe-%d", number);
-  SetSection(section);
+  SetInstanceSection("MiniOe", number);
   if (CMiniOeView* view = GetView()) {
     view->SaveSettings(false, false, false);
     view->SaveSettings(false, true, false);
@@ -238,10 +234,8 @@ void CMiniOeFrame::OnFrameReady() {
     if (!m_handedAccount.IsEmpty()) view->SetFieldText(CMiniOeView::kAccountId, m_handedAccount);
     // A layout being restored keeps each ticket's own mode.
     TakeSymbol(!HasGlobal() || TheGlobal().GetInstanceNumber(kKind) <= 0);
-  } else if (view && GetSection().Find("-0") < 0 && HasGlobal()) {
-    const CString saved = CSettingsSection(TheGlobal().GetLayoutFileName(), GetSection())
-                              .Text("Symbol")
-                              .LeftWhole(255);
+  } else if (view) {
+    const CString saved = SavedSymbol();
     if (!saved.IsEmpty()) {
       view->SetFieldText(CMiniOeView::kSymbolId, saved);
       LoadSymbol("", false);

@@ -178,6 +178,7 @@ int CSingleMonitorFrame::OnCreate(LPCREATESTRUCT cs) {
   }
   status->SetBold(0, true);
   m_statusBar = std::move(status);
+  SetMailPane(m_statusBar.get(), kMailPane);
   OnMailIndicatorChanged();
   auto tabs = std::make_unique<CTmOtBar>();
   if (!tabs->Create(this, kTabBarTemplate, CBRS_BOTTOM, kTabBarId)) return -1;
@@ -202,11 +203,9 @@ int CSingleMonitorFrame::OnCreate(LPCREATESTRUCT cs) {
   return 0;
 }
 
-void CSingleMonitorFrame::OnMailIndicatorChanged() { ShowMailMark(GetStatusBar(), kMailPane); }
-
 void CSingleMonitorFrame::OnLButtonDblClk(UINT flags, CPoint point) {
   // The bar hands its double clicks on: one on the mail pane opens the mail.
-  if (!OpenMailFromPane(GetStatusBar(), kMailPane, point)) {
+  if (!OpenMailAt(point)) {
     CBaseFrame::OnLButtonDblClk(flags, point);
   }
 }
@@ -680,9 +679,7 @@ void CSingleMonitorFrame::SaveSettings() {
 
 void CSingleMonitorFrame::SaveInstance(int number) {
   if (!m_view) return;
-  CString section;
-  section.Format("SingleMonitor-%d", number);
-  SetSection(section);
+  SetInstanceSection("SingleMonitor", number);
   m_view->GetFilter().SaveModified(false, false);
   m_view->SaveSettings(false);
   m_view->SaveSettings(true);

@@ -75,7 +75,6 @@ class CSingleMonitorFrame : public CBaseFrame {
   void OnUpdateMsg(CBaseMsg* msg, void* context) override;
   void OnReplyMsg(CBaseMsg* msg) override;
   void OnQuoteReply(CQuoteRplyMsg* reply) override;
-  void OnMailIndicatorChanged() override;
   void RefreshView() override;
   void OnTimer2s() override;
   void OnTimer10s() override;

@@ -98,9 +98,7 @@ ON_COMMAND(COptionsOeFrame::kCmdClearTicket, OnClearTicket)
 END_MESSAGE_MAP()
 
 COptionsOeFrame::COptionsOeFrame() : CBaseFrame(kKind) {
-  CString section;
-  section.Format("OptionsOe-%d", HasGlobal() ? TheGlobal().GetInstanceNumber(kKind) : 0);
-  SetSection(section);
+  SetInstanceSection("OptionsOe", HasGlobal() ? TheGlobal().GetInstanceNumber(kKind) : 0);
   // The base has listed this window already.
   m_firstOfKind = !HasGlobal() || TheGlobal().CountWindows(kKind) <= 1;
 }
@@ -309,9 +307,7 @@ void COptionsOeFrame::RefreshView() {
 }
 
 void COptionsOeFrame::SaveInstance(int number) {
-  CString section;
-  section.Format("OptionsOe-%d", number);
-  SetSection(section);
+  SetInstanceSection("OptionsOe", number);
   SaveSettings();
 }
 

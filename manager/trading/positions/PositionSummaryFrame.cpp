@@ -204,9 +204,7 @@ CPositionSummaryFrame::CPositionSummaryFrame() : CBaseFrame(kKind) {
   }
   // The frame is listed already: it is the first when it is the only one.
   m_firstOfKind = global.CountWindows(kKind) <= 1;
-  CString section;
-  section.Format("PositionSummary-%d", global.GetInstanceNumber(kKind));
-  SetSection(section);
+  SetInstanceSection("PositionSummary", global.GetInstanceNumber(kKind));
 }
 
 CPositionSummaryFrame::~CPositionSummaryFrame() = default;
@@ -262,8 +260,8 @@ void CPositionSummaryFrame::SetStatusPanes() {
   if (totals) {
     const UINT panes[] = {1, 59153, 59152, 59150, 59151, 59142};
     status->SetIndicators(panes, static_cast<int>(std::size(panes)));
-    m_mailPane = kTotalsMailPane;
-    for (int pane = 1; pane < m_mailPane; ++pane) {
+    SetMailPane(status, kTotalsMailPane);
+    for (int pane = 1; pane < kTotalsMailPane; ++pane) {
       status->SetPaneInfo(pane, panes[pane], SBPS_OWNERDRAW, kTotalsPaneWidth);
       if (m_view) {
         const SPsColors& colors = m_view->m_settings.colors;
@@ -276,19 +274,17 @@ void CPositionSummaryFrame::SetStatusPanes() {
   } else {
     const UINT panes[] = {1, 59142};
     status->SetIndicators(panes, static_cast<int>(std::size(panes)));
-    m_mailPane = kPlainMailPane;
+    SetMailPane(status, kPlainMailPane);
   }
   status->SetPaneInfo(0, 1, SBPS_STRETCH | SBPS_NOBORDERS, 0);
-  status->SetPaneInfo(m_mailPane, 59142, SBPS_NORMAL, 15);
+  status->SetPaneInfo(MailPane(), 59142, SBPS_NORMAL, 15);
   OnMailIndicatorChanged();
   if (GetSafeHwnd()) RecalcLayout();
 }
 
-void CPositionSummaryFrame::OnMailIndicatorChanged() { ShowMailMark(GetStatusBar(), m_mailPane); }
-
 void CPositionSummaryFrame::OnLButtonDblClk(UINT flags, CPoint point) {
   // The bar hands its double clicks on: one on the mail pane opens the mail.
-  if (!OpenMailFromPane(GetStatusBar(), m_mailPane, point)) {
+  if (!OpenMailAt(point)) {
     CBaseFrame::OnLButtonDblClk(flags, point);
   }
 }
@@ -629,9 +625,7 @@ void CPositionSummaryFrame::RefreshView() {
 
 void CPositionSummaryFrame::SaveInstance(int number) {
   if (!m_view) return;
-  CString section;
-  section.Format("PositionSummary-%d", number);
-  SetSection(section);
+  SetInstanceSection("PositionSummary", number);
   m_view->GetFilter().SaveModified(false, false);
   m_view->SaveSettings(false);
   m_view->SaveSettings(true);

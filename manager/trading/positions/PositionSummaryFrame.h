@@ -117,7 +117,7 @@ class CPositionSummaryFrame : public CBaseFrame {
   // Four owner-drawn totals panes before the mail pane while the view shows its totals in the
   // status bar; else only the message pane and the mail pane.
   void SetStatusPanes();
-  int GetMailPane() const { return m_mailPane; }
+  int GetMailPane() const { return MailPane(); }
   // The title, after the station's label while the custom caption is on.
   void SetTitleText(const CString& title);
   bool HasCustomCaption() const { return GetCustomCaption() != nullptr; }
@@ -139,7 +139,6 @@ class CPositionSummaryFrame : public CBaseFrame {
   void OnQuoteRecordsUpdated() override;
   void OnQuoteRecordsRemoved() override;
   void OnCommissionRatesChanged() override;
-  void OnMailIndicatorChanged() override;
   void OnAccountsReset() override;
   void OnStartupComplete() override;
   void OnSettingsChanged(const SSettingsChange& change) override;
@@ -184,7 +183,6 @@ class CPositionSummaryFrame : public CBaseFrame {
   std::unique_ptr<CPsTotalsBar> m_totalsBar;
   std::unique_ptr<CPsTabBar> m_tabBar;
   std::unique_ptr<SWindowArgs> m_openArgs;
-  int m_mailPane = kTotalsMailPane;
   bool m_firstOfKind = false;
   bool m_showTitle = true;
   bool m_showMenu = true;

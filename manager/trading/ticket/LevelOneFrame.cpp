@@ -137,9 +137,7 @@ END_MESSAGE_MAP()
 
 CLevelOneFrame::CLevelOneFrame() : CBaseFrame(kKind) {
   SetPeriodicFlags(kTimer1s);
-  CString section;
-  section.Format("OrderEntry-%d", HasGlobal() ? TheGlobal().GetInstanceNumber(kKind) : 0);
-  SetSection(section);
+  SetInstanceSection("OrderEntry", HasGlobal() ? TheGlobal().GetInstanceNumber(kKind) : 0);
   // The base has listed this window already.
   m_firstOfKind = !HasGlobal() || TheGlobal().CountWindows(kKind) <= 1;
   m_sideText = GetSysColor(COLOR_WINDOWTEXT);
@@ -330,9 +328,7 @@ void CLevelOneFrame::SaveWindowPos() {
 }
 
 void CLevelOneFrame::SaveInstance(int number) {
-  CString section;
-  section.Format("OrderEntry-%d", number);
-  SetSection(section);
+  SetInstanceSection("OrderEntry", number);
   SaveSettings(false, false, false);
   SaveSettings(false, true, false);
 }

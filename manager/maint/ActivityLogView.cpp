@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "guilib/GuiText.h"
 #include "guilib/NumberText.h"
 #include "guilib/settings/SettingsSection.h"
 #include "guilib/settings/SettingsTable.h"
@@ -20,7 +21,6 @@
 #include "platform/ui/core/Messages.h"
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/draw/PaintDC.h"
-#include "platform/ui/services/FontDialog.h"
 #include "platform/ui/services/PrintDialog.h"
 #include "platform/ui/services/PrintInfo.h"
 #include "platform/ui/wrappers/ListCtrl.h"
@@ -475,13 +475,9 @@ void CActivityLogView::OnChooseFont() {
   LOGFONT current{};
   const CFont* chosen = GetChosenFont();
   const bool has = chosen && chosen->GetLogFont(&current) != 0;
-  CFontDialog dialog(has ? &current : nullptr,
-                     CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_FORCEFONTEXIST | CF_NOSCRIPTSEL,
-                     nullptr, this);
-  if (dialog.DoModal() != IDOK) return;
-  LOGFONT font{};
-  dialog.GetCurrentFont(&font);
-  UseListFont(font);
+  const std::optional<SChosenFont> picked = ChooseSettingsFont(this, has ? &current : nullptr);
+  if (!picked) return;
+  UseListFont(picked->font);
   LayOutCells();
   Invalidate();
 }

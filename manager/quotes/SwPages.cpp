@@ -12,7 +12,7 @@
 #include "platform/ui/core/StationMessages.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/draw/PaintDC.h"
-#include "platform/ui/services/FontDialog.h"
+#include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/Edit.h"
 #include "platform/ui/wrappers/ListCtrl.h"
@@ -251,12 +251,10 @@ LRESULT CSwGeneralPg::OnColourAccepted(WPARAM, LPARAM) {
 }
 
 bool CSwGeneralPg::PickFont(CWnd* parent, LOGFONT& font, bool hasFont, int& points) {
-  CFontDialog dialog(hasFont ? &font : nullptr,
-                     CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_FORCEFONTEXIST | CF_NOSCRIPTSEL,
-                     nullptr, parent);
-  if (dialog.DoModal() != IDOK) return false;
-  dialog.GetCurrentFont(&font);
-  points = dialog.GetSize() / 10;
+  const std::optional<SChosenFont> chosen = ChooseSettingsFont(parent, hasFont ? &font : nullptr);
+  if (!chosen) return false;
+  font = chosen->font;
+  points = chosen->points;
   return true;
 }
 

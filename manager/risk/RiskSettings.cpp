@@ -11,7 +11,6 @@
 #include "platform/ui/core/Messages.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/services/FileDialog.h"
-#include "platform/ui/services/FontDialog.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/Edit.h"
 #include "platform/ui/wrappers/ListCtrl.h"
@@ -178,12 +177,7 @@ LRESULT CRiskLookPg::OnColourAccepted(WPARAM, LPARAM) {
 }
 
 void CRiskLookPg::OnChooseFont() {
-  CFontDialog dialog(hasFont ? &font : nullptr,
-                     CF_SCREENFONTS | CF_FORCEFONTEXIST | CF_NOSCRIPTSEL, nullptr, this);
-  if (dialog.DoModal() != IDOK) return;
-  dialog.GetCurrentFont(&font);
-  hasFont = true;
-  ShowFont(dialog.GetSize() / 10);
+  if (ChooseShownFont(*this, kFontText, font, hasFont)) hasFont = true;
 }
 
 void CRiskLookPg::OnTotalsShown() {

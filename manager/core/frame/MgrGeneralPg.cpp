@@ -8,7 +8,6 @@
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/frames/MessageBox.h"
-#include "platform/ui/services/FontDialog.h"
 #include "platform/ui/wrappers/ComboBox.h"
 
 namespace {
@@ -115,13 +114,7 @@ void CMgrGeneralPg::ShowFont(int points) {
 }
 
 void CMgrGeneralPg::OnChooseFont() {
-  CFontDialog dialog(m_hasFont ? &m_font : nullptr,
-                     CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_FORCEFONTEXIST | CF_NOSCRIPTSEL,
-                     nullptr, this);
-  if (dialog.DoModal() != IDOK) return;
-  dialog.GetCurrentFont(&m_font);
-  m_hasFont = true;
-  ShowFont(dialog.GetSize() / 10);
+  if (ChooseShownFont(*this, kFontText, m_font, m_hasFont)) m_hasFont = true;
 }
 
 void CMgrGeneralPg::EnableSortInterval() {

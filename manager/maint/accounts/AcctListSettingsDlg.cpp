@@ -3,7 +3,6 @@
 #include "guilib/GuiText.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
-#include "platform/ui/services/FontDialog.h"
 
 namespace {
 
@@ -112,14 +111,7 @@ void CAlSettingsDlg::ShowFont(int points) {
   SetDlgItemText(kFontText, FontDescriptionText(m_font, points));
 }
 
-void CAlSettingsDlg::OnChooseFont() {
-  CFontDialog dialog(&m_font,
-                     CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_FORCEFONTEXIST | CF_NOSCRIPTSEL,
-                     nullptr, this);
-  if (dialog.DoModal() != IDOK) return;
-  dialog.GetCurrentFont(&m_font);
-  ShowFont(dialog.GetSize() / 10);
-}
+void CAlSettingsDlg::OnChooseFont() { ChooseShownFont(*this, kFontText, m_font); }
 
 void CAlSettingsDlg::OnReset() {
   CheckDlgButton(kGridLines, BST_UNCHECKED);

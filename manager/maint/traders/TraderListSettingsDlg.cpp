@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "guilib/GuiText.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/frames/DataExchange.h"
-#include "platform/ui/services/FontDialog.h"
 
 namespace {
 
@@ -93,7 +93,7 @@ void CTlSettingsDlg::ShowFontAndTheme() {
   if (hasFont) {
     const int points = static_cast<int>(
         std::lround(-kPointsPerInch * static_cast<double>(font.lfHeight) / kScreenDotsPerInch));
-    SetDlgItemText(kFontText, TraderFontText(font, std::abs(points)));
+    SetDlgItemText(kFontText, FontDescriptionText(font, std::abs(points)));
   }
   CheckRadioButton(kFirstThemeButton, kBlackRowsButton, ButtonOfTheme(theme));
 }
@@ -111,13 +111,7 @@ void CTlSettingsDlg::OnDefaults() {
 }
 
 void CTlSettingsDlg::OnChooseFont() {
-  CFontDialog chooser(hasFont ? &font : nullptr,
-                      CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_FORCEFONTEXIST | CF_NOSCRIPTSEL,
-                      nullptr, this);
-  if (chooser.DoModal() != IDOK) return;
-  chooser.GetCurrentFont(&font);
-  hasFont = true;
-  SetDlgItemText(kFontText, TraderFontText(font, chooser.GetSize() / 10));
+  if (ChooseShownFont(*this, kFontText, font, hasFont)) hasFont = true;
 }
 
 void CTlSettingsDlg::OnOK() {

@@ -8,7 +8,6 @@
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/frames/MessageBox.h"
-#include "platform/ui/services/FontDialog.h"
 #include "platform/ui/wrappers/ComboBox.h"
 
 namespace {
@@ -65,14 +64,8 @@ BOOL CAmSettingsDlg::OnInitDialog() {
 }
 
 void CAmSettingsDlg::OnChooseFont() {
-  CFontDialog dialog(m_settings.font ? &*m_settings.font : nullptr,
-                     CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_FORCEFONTEXIST | CF_NOSCRIPTSEL,
-                     nullptr, this);
-  if (dialog.DoModal() != IDOK) return;
-  LOGFONT chosen{};
-  dialog.GetCurrentFont(&chosen);
-  m_settings.font = chosen;
-  SetDlgItemText(kFontText, FontDescriptionText(chosen, dialog.GetSize() / 10));
+  LOGFONT font = m_settings.font.value_or(LOGFONT{});
+  if (ChooseShownFont(*this, kFontText, font, m_settings.font.has_value())) m_settings.font = font;
 }
 
 void CAmSettingsDlg::OnDestinations() {

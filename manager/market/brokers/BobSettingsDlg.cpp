@@ -4,7 +4,6 @@
 #include "guilib/GuiText.h"
 #include "manager/market/brokers/BobWindow.h"
 #include "platform/res/ResourceModule.h"
-#include "platform/ui/services/FontDialog.h"
 
 namespace {
 
@@ -55,12 +54,7 @@ void CBobSettingsDlg::ShowFontText() {
   SetDlgItemText(kFontLabel, FontDescriptionText(m_font, FontPoints(m_font)));
 }
 
-void CBobSettingsDlg::OnFont() {
-  CFontDialog dialog(&m_font, CF_SCREENFONTS | CF_FORCEFONTEXIST | CF_NOSCRIPTSEL, nullptr, this);
-  if (dialog.DoModal() != IDOK) return;
-  dialog.GetCurrentFont(&m_font);
-  SetDlgItemText(kFontLabel, FontDescriptionText(m_font, dialog.GetSize() / 10));
-}
+void CBobSettingsDlg::OnFont() { ChooseShownFont(*this, kFontLabel, m_font); }
 
 void CBobSettingsDlg::LockModeColumns() {
   for (std::size_t i = 0; i < m_columns.size(); ++i) {

@@ -12,7 +12,6 @@
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/draw/GdiTable.h"
 #include "platform/ui/draw/PaintDC.h"
-#include "platform/ui/services/FontDialog.h"
 
 namespace {
 
@@ -166,11 +165,12 @@ void CClockSettingsDlg::OnDefaults() {
 }
 
 void CClockSettingsDlg::OnChooseFont() {
-  CFontDialog dialog(&m_font, CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT, nullptr, this);
-  if (dialog.DoModal() != IDOK) return;
-  dialog.GetCurrentFont(&m_font);
+  // Any screen font, with its script.
+  const std::optional<SChosenFont> chosen = ChooseSettingsFont(this, &m_font, CF_SCREENFONTS);
+  if (!chosen) return;
+  m_font = chosen->font;
   m_settings.faceName = m_font.lfFaceName;
-  m_settings.points = dialog.GetSize() / 10;
+  m_settings.points = chosen->points;
   m_settings.bold = m_font.lfWeight == kClockBoldWeight;
   m_settings.italic = m_font.lfItalic != 0;
   ShowFontText();

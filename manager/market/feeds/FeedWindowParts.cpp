@@ -23,7 +23,6 @@
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/frames/MessageBox.h"
-#include "platform/ui/services/FontDialog.h"
 #include "platform/ui/services/Shell.h"
 
 namespace {
@@ -101,11 +100,10 @@ void ShowFeedFontText(CWnd& dialog, UINT textId, const SFeedFont& font) {
 }
 
 bool ChooseFeedFont(CWnd& dialog, UINT textId, SFeedFont& font) {
-  CFontDialog chooser(font.has ? &font.font : nullptr,
-                      CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_FORCEFONTEXIST | CF_NOSCRIPTSEL,
-                      nullptr, &dialog);
-  if (chooser.DoModal() != IDOK) return false;
-  chooser.GetCurrentFont(&font.font);
+  const std::optional<SChosenFont> chosen =
+      ChooseSettingsFont(&dialog, font.has ? &font.font : nullptr);
+  if (!chosen) return false;
+  font.font = chosen->font;
   font.has = true;
   ShowFeedFontText(dialog, textId, font);
   return true;

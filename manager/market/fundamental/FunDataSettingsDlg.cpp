@@ -4,7 +4,6 @@
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/draw/GdiObjects.h"
-#include "platform/ui/services/FontDialog.h"
 
 namespace {
 constexpr UINT kTextFunDataDefaultColour = 2600;
@@ -46,13 +45,7 @@ void CFunDataSettingsDlg::ShowFontText() {
   SetDlgItemText(kFontText, FontDescriptionText(m_settings.font, FontPoints(m_settings.font)));
 }
 
-void CFunDataSettingsDlg::OnChooseFont() {
-  CFontDialog dialog(&m_settings.font, CF_SCREENFONTS | CF_FORCEFONTEXIST | CF_NOSCRIPTSEL, nullptr,
-                     this);
-  if (dialog.DoModal() != IDOK) return;
-  dialog.GetCurrentFont(&m_settings.font);
-  SetDlgItemText(kFontText, FontDescriptionText(m_settings.font, dialog.GetSize() / 10));
-}
+void CFunDataSettingsDlg::OnChooseFont() { ChooseShownFont(*this, kFontText, m_settings.font); }
 
 void CFunDataSettingsDlg::OnDefaults() {
   ::GetObject(GetStockObject(DEFAULT_GUI_FONT), sizeof(LOGFONT), &m_settings.font);

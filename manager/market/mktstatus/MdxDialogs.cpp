@@ -8,7 +8,6 @@
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/services/FileDialog.h"
-#include "platform/ui/services/FontDialog.h"
 #include "platform/ui/wrappers/ListBox.h"
 
 namespace {
@@ -68,10 +67,9 @@ void CMdxSettingsDlg::ShowFont() {
 }
 
 void CMdxSettingsDlg::OnFont() {
-  LOGFONT font = m_settings.font;
-  CFontDialog dialog(&font, CF_SCREENFONTS | CF_FORCEFONTEXIST | CF_NOSCRIPTSEL, nullptr, this);
-  if (dialog.DoModal() != IDOK) return;
-  dialog.GetCurrentFont(&m_settings.font);
+  const std::optional<SChosenFont> chosen = ChooseSettingsFont(this, &m_settings.font);
+  if (!chosen) return;
+  m_settings.font = chosen->font;
   ShowFont();
 }
 

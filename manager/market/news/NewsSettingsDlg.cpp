@@ -4,7 +4,6 @@
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/frames/MessageBox.h"
-#include "platform/ui/services/FontDialog.h"
 #include "platform/ui/wrappers/Edit.h"
 #include "platform/ui/wrappers/ListBox.h"
 
@@ -56,11 +55,7 @@ BOOL CNewsSettingsDlg::OnInitDialog() {
 }
 
 void CNewsSettingsDlg::ChooseFont(int which) {
-  LOGFONT& font = m_settings.fonts[static_cast<std::size_t>(which)];
-  CFontDialog dialog(&font, CF_SCREENFONTS | CF_FORCEFONTEXIST | CF_NOSCRIPTSEL, nullptr, this);
-  if (dialog.DoModal() != IDOK) return;
-  dialog.GetCurrentFont(&font);
-  SetDlgItemText(kFontTexts[which], FontDescriptionText(font, dialog.GetSize() / 10));
+  ChooseShownFont(*this, kFontTexts[which], m_settings.fonts[static_cast<std::size_t>(which)]);
 }
 
 void CNewsSettingsDlg::OnServiceFilter() {

@@ -4,7 +4,6 @@
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/frames/MessageBox.h"
-#include "platform/ui/services/FontDialog.h"
 #include "platform/ui/wrappers/ComboBox.h"
 
 namespace {
@@ -82,12 +81,7 @@ BOOL CScannerSettingsDlg::OnInitDialog() {
   return TRUE;
 }
 
-void CScannerSettingsDlg::OnChooseFont() {
-  CFontDialog dialog(&m_font, CF_SCREENFONTS | CF_FORCEFONTEXIST | CF_NOSCRIPTSEL, nullptr, this);
-  if (dialog.DoModal() != IDOK) return;
-  dialog.GetCurrentFont(&m_font);
-  SetDlgItemText(kFontText, FontDescriptionText(m_font, dialog.GetSize() / 10));
-}
+void CScannerSettingsDlg::OnChooseFont() { ChooseShownFont(*this, kFontText, m_font); }
 
 void CScannerSettingsDlg::OnOK() {
   const auto* actions = static_cast<const CComboBox*>(GetDlgItem(kActionCombo));

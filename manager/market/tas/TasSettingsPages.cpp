@@ -8,7 +8,6 @@
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/frames/MessageBox.h"
-#include "platform/ui/services/FontDialog.h"
 
 namespace {
 
@@ -65,12 +64,7 @@ void CTasGeneralPage::ShowFont(int points) {
 
 void CTasGeneralPage::OnChooseFont() {
   // Screen fonts that exist, from the cells' font; no effects, no script.
-  CFontDialog dialog(&font,
-                     CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_FORCEFONTEXIST | CF_NOSCRIPTSEL,
-                     nullptr, this);
-  if (dialog.DoModal() != IDOK) return;
-  dialog.GetCurrentFont(&font);
-  ShowFont(dialog.GetSize() / 10);
+  ChooseShownFont(*this, kFontText, font);
 }
 
 void CTasGeneralPage::MarkColumnsForMode(int mode) {

@@ -10,7 +10,6 @@
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/StationMessages.h"
 #include "platform/ui/frames/MessageBox.h"
-#include "platform/ui/services/FontDialog.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/Edit.h"
 #include "platform/ui/wrappers/SpinButtonCtrl.h"
@@ -213,14 +212,7 @@ void CTtSettingsDlg::OnSpin(NMHDR* header, LRESULT* result) {
   *result = 0;
 }
 
-void CTtSettingsDlg::OnChooseFont() {
-  CFontDialog dialog(&m_values.font,
-                     CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_FORCEFONTEXIST | CF_NOSCRIPTSEL,
-                     nullptr, this);
-  if (dialog.DoModal() != IDOK) return;
-  dialog.GetCurrentFont(&m_values.font);
-  ShowFont(dialog.GetSize() / 10);
-}
+void CTtSettingsDlg::OnChooseFont() { ChooseShownFont(*this, kFontText, m_values.font); }
 
 void CTtSettingsDlg::OnDefaults() {
   m_values.font = m_defaultFont;

@@ -5,7 +5,6 @@
 #include "guilib/GuiText.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
-#include "platform/ui/services/FontDialog.h"
 #include "platform/ui/wrappers/ComboBox.h"
 
 namespace {
@@ -73,13 +72,9 @@ void CTsSettingsDlg::ShowFont() {
 }
 
 void CTsSettingsDlg::OnChooseFont() {
-  CFontDialog dialog(m_choice.look.hasFont ? &m_choice.look.font : nullptr,
-                     CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_FORCEFONTEXIST | CF_NOSCRIPTSEL,
-                     nullptr, this);
-  if (dialog.DoModal() != IDOK) return;
-  dialog.GetCurrentFont(&m_choice.look.font);
-  m_choice.look.hasFont = true;
-  SetDlgItemText(kFontText, FontDescriptionText(m_choice.look.font, dialog.GetSize() / 10));
+  if (ChooseShownFont(*this, kFontText, m_choice.look.font, m_choice.look.hasFont)) {
+    m_choice.look.hasFont = true;
+  }
 }
 
 void CTsSettingsDlg::OnDefaults() {

@@ -8,7 +8,6 @@
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/services/FileDialog.h"
-#include "platform/ui/services/FontDialog.h"
 #include "platform/ui/wrappers/ComboBox.h"
 
 namespace {
@@ -131,14 +130,11 @@ void CTmGeneralPage::OnChooseSound(int id) {
 }
 
 void CTmGeneralPage::OnChooseFont() {
-  CFontDialog dialog(hasListFont ? &listFont : nullptr,
-                     CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_FORCEFONTEXIST | CF_NOSCRIPTSEL,
-                     nullptr, this);
-  if (dialog.DoModal() != IDOK) return;
-  LOGFONT chosen{};
-  dialog.GetCurrentFont(&chosen);
-  SetDlgItemText(kFontText, FontDescriptionText(chosen, dialog.GetSize() / 10));
-  if (hasListFont) listFont = chosen;
+  const std::optional<SChosenFont> chosen =
+      ChooseSettingsFont(this, hasListFont ? &listFont : nullptr);
+  if (!chosen) return;
+  SetDlgItemText(kFontText, FontDescriptionText(chosen->font, chosen->points));
+  if (hasListFont) listFont = chosen->font;
 }
 
 void CTmGeneralPage::EnableSounds() {

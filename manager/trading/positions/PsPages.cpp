@@ -11,7 +11,6 @@
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/StationMessages.h"
 #include "platform/ui/frames/MessageBox.h"
-#include "platform/ui/services/FontDialog.h"
 #include "platform/ui/wrappers/ComboBox.h"
 
 namespace {
@@ -209,13 +208,7 @@ LRESULT CPsGeneralPg::OnColourAccepted(WPARAM, LPARAM) {
 }
 
 void CPsGeneralPg::OnChooseFont() {
-  CFontDialog dialog(hasFont ? &listFont : nullptr,
-                     CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_FORCEFONTEXIST | CF_NOSCRIPTSEL,
-                     nullptr, this);
-  if (dialog.DoModal() != IDOK) return;
-  dialog.GetCurrentFont(&listFont);
-  hasFont = true;
-  SetDlgItemText(kFontText, CSwGeneralPg::FontDescription(listFont, dialog.GetSize() / 10));
+  if (ChooseShownFont(*this, kFontText, listFont, hasFont)) hasFont = true;
 }
 
 void CPsGeneralPg::OnCheckAll() { m_columnList.CheckAll(true); }

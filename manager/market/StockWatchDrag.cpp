@@ -64,14 +64,10 @@ void CStockWatchView::MoveDraggedRow(int dragged, int target) {
 
 // --- Drops from other windows -------------------------------------------------------------------
 
-DROPEFFECT CStockWatchView::OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) {
-  return OnDragOver(data, keyState, point);
-}
-
 DROPEFFECT CStockWatchView::OnDragOver(COleDataObject* data, DWORD, CPoint) {
   // A drag that began in this window (the active one) drops nothing here.
   if (m_frame && ::GetActiveWindow() == m_frame->GetSafeHwnd()) return DROPEFFECT_NONE;
-  return data && data->IsDataAvailable(CF_UNICODETEXT) ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+  return TextDropEffect(data);
 }
 
 BOOL CStockWatchView::OnDrop(COleDataObject* data, DROPEFFECT, CPoint) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "guilib/OrvHeaderCtrl.h"
+#include "manager/core/frame/ViewDropTarget.h"
 #include "manager/core/lists/ListWindowView.h"
 #include "manager/core/lists/RowDrag.h"
 #include "manager/market/SwColumns.h"
@@ -24,7 +25,6 @@
 #include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/draw/ImageList.h"
 #include "platform/ui/frames/ListView.h"
-#include "platform/ui/services/OleDropTarget.h"
 
 class CAlert2Msg;
 class CCmdUI;
@@ -258,7 +258,6 @@ class CStockWatchView : public CListWindowView {
   bool CancelRubberBand() { return m_rowDrag.IsBanding() && m_rowDrag.Cancel(); }
   bool IsMovingRow() const { return m_rowDrag.IsMoving(); }
   bool HasDragImage() const { return m_rowDrag.HasImage(); }
-  DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) override;
   DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) override;
   BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override;
   bool SaveListAs();
@@ -434,7 +433,7 @@ class CStockWatchView : public CListWindowView {
   std::vector<char> m_queued;
   long long m_repainted = 0;
   bool m_modified = false;
-  COleDropTarget m_dropTarget;
+  CViewDropTarget m_dropTarget;
   // An Alt-drag of a row (its picture following the pointer on the desktop), or a band.
   CRowDrag m_rowDrag{*this, GetListCtrl(),
                      [this](int item, bool on, bool below) { MarkDropRow(item, on, below); }};

@@ -645,12 +645,8 @@ void CChartView::OnNewChart() {
 
 // --- Drops and hot keys --------------------------------------------------------------------------
 
-DROPEFFECT CChartView::OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) {
-  return OnDragOver(data, keyState, point);
-}
-
 DROPEFFECT CChartView::OnDragOver(COleDataObject* data, DWORD, CPoint) {
-  return data && data->IsDataAvailable(CF_UNICODETEXT) ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+  return TextDropEffect(data);
 }
 
 BOOL CChartView::OnDrop(COleDataObject* data, DROPEFFECT, CPoint) {

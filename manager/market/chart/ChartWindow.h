@@ -13,11 +13,11 @@
 
 #include "manager/core/cache/RecordRefs.h"
 #include "manager/core/frame/BaseFrame.h"
+#include "manager/core/frame/ViewDropTarget.h"
 #include "manager/market/chart/BarItem.h"
 #include "manager/market/chart/ChartControl.h"
 #include "platform/ui/bars/DialogBar.h"
 #include "platform/ui/frames/View.h"
-#include "platform/ui/services/OleDropTarget.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/TabCtrl.h"
 
@@ -274,7 +274,6 @@ class CChartView : public CView, public IChartEvents {
   BOOL OnEraseBkgnd(CDC* dc);
   LRESULT OnActiveMessage(WPARAM wParam, LPARAM lParam);
   LRESULT OnDropIndicator(WPARAM wParam, LPARAM lParam);
-  DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) override;
   DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) override;
   BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override;
 
@@ -346,7 +345,7 @@ class CChartView : public CView, public IChartEvents {
   CQuoteRef m_record;
   CTabCtrl m_tabs;
   CChartControl m_chart;
-  COleDropTarget m_dropTarget;
+  CViewDropTarget m_dropTarget;
   int m_pricePanel = 0;
   bool m_dataLoaded = false;
   // The window's own file could not be read nor kept: no save replaces it.

@@ -449,12 +449,8 @@ BOOL CFunDataView::OnCommand(WPARAM wParam, LPARAM lParam) {
   return CReportListView::OnCommand(wParam, lParam);
 }
 
-DROPEFFECT CFunDataView::OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) {
-  return OnDragOver(data, keyState, point);
-}
-
 DROPEFFECT CFunDataView::OnDragOver(COleDataObject* data, DWORD, CPoint) {
-  return data && data->IsDataAvailable(CF_UNICODETEXT) ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+  return TextDropEffect(data);
 }
 
 BOOL CFunDataView::OnDrop(COleDataObject* data, DROPEFFECT, CPoint) {

@@ -13,10 +13,10 @@
 #include "guilib/ReportListView.h"
 #include "manager/core/cache/RecordRefs.h"
 #include "manager/core/frame/BaseFrame.h"
+#include "manager/core/frame/ViewDropTarget.h"
 #include "manager/market/MarketFrameParts.h"
 #include "manager/market/fundamental/FunDataCells.h"
 #include "platform/ui/bars/DialogBar.h"
-#include "platform/ui/services/OleDropTarget.h"
 
 class CFunDataView;
 class COrvStatusBar;
@@ -215,7 +215,6 @@ class CFunDataView : public CReportListView {
   void OnToggleSymbolBar();
   void OnUpdateToggleSymbolBar(CCmdUI* cmd);
   void OnToOrderWindow();
-  DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) override;
   DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) override;
   BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override;
   DECLARE_MESSAGE_MAP()
@@ -237,5 +236,5 @@ class CFunDataView : public CReportListView {
   std::array<int, kColumnCount> m_order{-1, -1, -1, -1, -1, -1};
   std::array<int, kColumnCount> m_widths{-1, -1, -1, -1, -1, -1};
   CListRightDrag m_mouse;
-  COleDropTarget m_dropTarget;
+  CViewDropTarget m_dropTarget;
 };

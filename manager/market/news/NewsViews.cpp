@@ -152,12 +152,8 @@ CString NewsDroppedSymbol(const CString& dragText) {
   return symbol.Trim();
 }
 
-DROPEFFECT CNewsHeadlineView::OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) {
-  return OnDragOver(data, keyState, point);
-}
-
 DROPEFFECT CNewsHeadlineView::OnDragOver(COleDataObject* data, DWORD, CPoint) {
-  return data && data->IsDataAvailable(CF_UNICODETEXT) ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+  return TextDropEffect(data);
 }
 
 BOOL CNewsHeadlineView::OnDrop(COleDataObject* data, DROPEFFECT, CPoint) {

@@ -12,13 +12,13 @@
 #include "guilib/ColumnTable.h"
 #include "guilib/OrderCombos.h"
 #include "manager/core/frame/BaseFrame.h"
+#include "manager/core/frame/ViewDropTarget.h"
 #include "manager/core/lists/ListWindowView.h"
 #include "manager/market/news/NewsHeadlines.h"
 #include "platform/base/String.h"
 #include "platform/ui/bars/DialogBar.h"
 #include "platform/ui/bars/SplitterWnd.h"
 #include "platform/ui/frames/RichEditView.h"
-#include "platform/ui/services/OleDropTarget.h"
 
 class CFont;
 struct LOGFONT;
@@ -215,7 +215,6 @@ class CNewsHeadlineView : public CListWindowView {
   void OnDoubleClick(NMHDR* header, LRESULT* result);
   void OnKeyDown(UINT key, UINT repeat, UINT flags);
   void OnSize(UINT type, int cx, int cy);
-  DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) override;
   DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) override;
   BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override;
   void OnCopy();
@@ -245,7 +244,7 @@ class CNewsHeadlineView : public CListWindowView {
   COLORREF m_hotBack = RGB(255, 255, 128);
   std::array<int, kColumnCount> m_widths{-1, -1, -1, -1, -1};  // -1: the natural width
   std::array<int, kColumnCount> m_order{0, 1, 2, 3, 4};
-  COleDropTarget m_dropTarget;
+  CViewDropTarget m_dropTarget;
 };
 
 // The symbol a drag from another window carries: its second text, else its symbol (empty: none).

@@ -826,10 +826,6 @@ CString TasDroppedSymbol(const CString& dragText) {
   return symbol.Trim();
 }
 
-DROPEFFECT CTasView::OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) {
-  return OnDragOver(data, keyState, point);
-}
-
 DROPEFFECT CTasView::OnDragOver(COleDataObject*, DWORD, CPoint) { return DROPEFFECT_COPY; }
 
 BOOL CTasView::OnDrop(COleDataObject* data, DROPEFFECT, CPoint) {

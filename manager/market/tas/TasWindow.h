@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "manager/core/frame/BaseFrame.h"
+#include "manager/core/frame/ViewDropTarget.h"
 #include "manager/market/tas/TasTape.h"
 #include "platform/base/String.h"
 #include "platform/ui/bars/DialogBar.h"
 #include "platform/ui/frames/View.h"
-#include "platform/ui/services/OleDropTarget.h"
 
 class CGridCtrl;
 class COrvStatusBar;
@@ -254,7 +254,6 @@ class CTasView : public CView {
   void OnLinkClicked();
   void OnUpdateLinkClicked(CCmdUI* cmd);
   // A symbol dragged from another window becomes the tape's (or joins a several-symbol tape).
-  DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) override;
   DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) override;
   BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override;
   DECLARE_MESSAGE_MAP()
@@ -280,7 +279,7 @@ class CTasView : public CView {
   STasColours m_colours;
   LOGFONT m_font{};
   CString m_clickedSymbol;
-  COleDropTarget m_dropTarget;
+  CViewDropTarget m_dropTarget;
 };
 
 // The symbol a drop on the tape names: the first symbol, else its second form; empty: none.

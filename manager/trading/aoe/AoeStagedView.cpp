@@ -109,10 +109,6 @@ void CAoeStagedView::OnInitialUpdate() {
   m_dropTarget.Register(this);
 }
 
-DROPEFFECT CAoeStagedView::OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) {
-  return OnDragOver(data, keyState, point);
-}
-
 DROPEFFECT CAoeStagedView::OnDragOver(COleDataObject*, DWORD, CPoint) { return DROPEFFECT_COPY; }
 
 BOOL CAoeStagedView::OnDrop(COleDataObject*, DROPEFFECT, CPoint) { return FALSE; }

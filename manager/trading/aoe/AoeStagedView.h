@@ -8,9 +8,9 @@
 #include <set>
 #include <vector>
 
+#include "manager/core/frame/ViewDropTarget.h"
 #include "manager/trading/aoe/AoeGridView.h"
 #include "manager/trading/aoe/AoeOrders.h"
-#include "platform/ui/services/OleDropTarget.h"
 
 class CStagedOrder;
 struct SAoeOrderLine;
@@ -88,7 +88,7 @@ class CAoeStagedView : public CAoeGridView {
   int m_slices = 0;             // "Slices", kept only
   int m_verifyQty = 1;          // "VerifyQty", kept only
   bool m_templateMode = false;  // "SplitType" 1
-  COleDropTarget m_dropTarget;
+  CViewDropTarget m_dropTarget;
 
  protected:
   int ColumnCount() const override { return kColumnCount; }
@@ -97,7 +97,6 @@ class CAoeStagedView : public CAoeGridView {
   void OnInitialUpdate() override;
   // A symbol dragged across the staged orders meets a drop target that offers a copy, as the
   // station's other order windows do; dropped, it is taken by nothing.
-  DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) override;
   DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) override;
   BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override;
   void FillRowFromDefaults(int row, const SAoeRowDefaults& values);

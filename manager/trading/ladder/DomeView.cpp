@@ -1018,10 +1018,6 @@ void CDomeView::ApplyHeaderVisibility() {
   m_askList.Invalidate();
 }
 
-DROPEFFECT CDomeView::OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) {
-  return OnDragOver(data, keyState, point);
-}
-
 DROPEFFECT CDomeView::OnDragOver(COleDataObject*, DWORD, CPoint) { return DROPEFFECT_COPY; }
 
 BOOL CDomeView::OnDrop(COleDataObject* data, DROPEFFECT, CPoint) {

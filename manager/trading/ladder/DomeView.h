@@ -20,6 +20,7 @@
 #include "guilib/OrderEdits.h"
 #include "guilib/OrvButton.h"
 #include "guilib/ThemedButtons.h"
+#include "manager/core/frame/ViewDropTarget.h"
 #include "manager/trading/hotkeys/HotKeyOrder.h"
 #include "manager/trading/ladder/DomeBars.h"
 #include "manager/trading/ladder/DomeDepth.h"
@@ -28,7 +29,7 @@
 #include "manager/trading/ladder/DomeSettings.h"
 #include "platform/ui/frames/FormView.h"
 #include "platform/ui/draw/GdiObjects.h"
-#include "platform/ui/services/OleDropTarget.h"
+#include "platform/ui/frames/FormView.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/SpinButtonCtrl.h"
 
@@ -158,7 +159,6 @@ class CDomeView : public CFormView {
 
   void OnInitialUpdate() override;
   // A symbol dropped from another window loads into the ladder.
-  DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) override;
   DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) override;
   BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override;
   BOOL PreTranslateMessage(MSG* msg) override;
@@ -517,7 +517,7 @@ class CDomeView : public CFormView {
   CDomeListGrid m_askList;
   CDomeDepthLists m_depth;
   ComboTree m_tree;
-  COleDropTarget m_dropTarget;
+  CViewDropTarget m_dropTarget;
   // The quote fields' marks, by field: last, bid, ask, bid size, ask size.
   std::array<dome::QuoteMark, 5> m_quoteMarks{};
   std::array<CBrush, 4> m_markBrushes;

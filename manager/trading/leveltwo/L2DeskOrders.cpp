@@ -252,8 +252,6 @@ void CL2DeskBar::OnSize(UINT type, int cx, int cy) {
 
 // --- The view: drops and the desk-order link -----------------------------------------------------
 
-DROPEFFECT CLevelTwoView::OnDragEnter(COleDataObject*, DWORD, CPoint) { return DROPEFFECT_COPY; }
-
 DROPEFFECT CLevelTwoView::OnDragOver(COleDataObject*, DWORD, CPoint) { return DROPEFFECT_COPY; }
 
 BOOL CLevelTwoView::OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) {

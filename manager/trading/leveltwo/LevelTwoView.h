@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "manager/core/frame/ViewDropTarget.h"
 #include "manager/core/services/Formatting.h"
 #include "manager/trading/hotkeys/HotKeyOrder.h"
 #include "manager/trading/leveltwo/L2Bars.h"
@@ -20,7 +21,6 @@
 #include "platform/base/String.h"
 #include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/frames/View.h"
-#include "platform/ui/services/OleDropTarget.h"
 
 class CBidAskRow;
 class CGlobal;
@@ -344,7 +344,6 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   void OnInitialUpdate() override;
   void OnDraw(CDC* dc) override;
   // A desk-order text makes a desk order; another program's symbol drag text loads its symbol.
-  DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) override;
   DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) override;
   BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override;
 
@@ -460,5 +459,5 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   CBidAskRow* m_walkBookRow = nullptr;
   // Where the reserve order dialog stood last (negative: centred).
   CPoint m_reservePlace{-1, -1};
-  COleDropTarget m_dropTarget;
+  CViewDropTarget m_dropTarget;
 };

@@ -159,10 +159,6 @@ BOOL CMiniOeView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   return CFormView::OnNotify(wParam, lParam, result);
 }
 
-DROPEFFECT CMiniOeView::OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) {
-  return OnDragOver(data, keyState, point);
-}
-
 DROPEFFECT CMiniOeView::OnDragOver(COleDataObject*, DWORD, CPoint) { return DROPEFFECT_COPY; }
 
 BOOL CMiniOeView::OnDrop(COleDataObject* data, DROPEFFECT, CPoint) {

@@ -7,10 +7,10 @@
 #include <array>
 
 #include "guilib/OrderEdits.h"
+#include "manager/core/frame/ViewDropTarget.h"
 #include "manager/trading/mini/MiniRules.h"
 #include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/frames/FormView.h"
-#include "platform/ui/services/OleDropTarget.h"
 
 class CHotKeyRow;
 class COrderMsg;
@@ -45,7 +45,6 @@ class CMiniOeView : public CFormView {
   void OnInitialUpdate() override;
   // A symbol dragged from another window is loaded (or, with "AutoEnable", switches quick
   // mode on, which loads it).
-  DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) override;
   DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) override;
   BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override;
   // The fields' tips (shown while "ToolTips" is on).
@@ -190,7 +189,7 @@ class CMiniOeView : public CFormView {
   CBrush m_routingBrush;
   mini::STicketSettings m_settings;
   mini::SColourPair m_activeSymbol;
-  COleDropTarget m_dropTarget;
+  CViewDropTarget m_dropTarget;
   bool m_quickOeMode = false;
   COLORREF m_sideBack = 0;
   COLORREF m_sideText = 0;

@@ -33,8 +33,6 @@ constexpr int kOoeAccountOpenClose = 0x200;
 
 }  // namespace
 
-DROPEFFECT COptionsOeView::OnDragEnter(COleDataObject*, DWORD, CPoint) { return DROPEFFECT_COPY; }
-
 DROPEFFECT COptionsOeView::OnDragOver(COleDataObject*, DWORD, CPoint) { return DROPEFFECT_COPY; }
 
 BOOL COptionsOeView::OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) {

@@ -19,6 +19,7 @@
 #include "guilib/OrderEdits.h"
 #include "guilib/OrvButton.h"
 #include "manager/core/cache/RecordRefs.h"
+#include "manager/core/frame/ViewDropTarget.h"
 #include "manager/market/MarketFrameParts.h"
 #include "manager/trading/leveltwo/L2DeskOrders.h"
 #include "manager/trading/optoe/OoeBook.h"
@@ -27,7 +28,6 @@
 #include "manager/trading/optoe/OoeSettings.h"
 #include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/frames/FormView.h"
-#include "platform/ui/services/OleDropTarget.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/Edit.h"
 #include "platform/ui/wrappers/ListBox.h"
@@ -513,7 +513,6 @@ class COptionsOeView : public CFormView {
   bool TranslateFieldKey(const MSG& msg);
   // The five boxes name the option shown (the symbol box as typed, in capitals).
   bool SelectorsMatchShown() const;
-  DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) override;
   DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) override;
   BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override;
   void OnDeskOrderChosen();
@@ -647,7 +646,7 @@ class COptionsOeView : public CFormView {
   int m_deskOrderId = 0;
   bool m_deskFillPending = false;
   CComboBox m_deskCombo;
-  COleDropTarget m_dropTarget;
+  CViewDropTarget m_dropTarget;
   // The field a letter left for the symbol box; Enter there gives it the focus back.
   CWnd* m_returnFocus = nullptr;
   // Where the form puts the Buy and Sell buttons, side by side.

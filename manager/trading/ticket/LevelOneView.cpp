@@ -619,10 +619,6 @@ HBRUSH CLevelOneView::OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) {
   return brush;
 }
 
-DROPEFFECT CLevelOneView::OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) {
-  return OnDragOver(data, keyState, point);
-}
-
 DROPEFFECT CLevelOneView::OnDragOver(COleDataObject* data, DWORD, CPoint) {
   if (m_draggingSymbol || !data) return DROPEFFECT_NONE;
   return data->IsDataAvailable(CF_UNICODETEXT) || data->IsDataAvailable(CF_TEXT) ? DROPEFFECT_COPY

@@ -14,9 +14,9 @@
 #include "guilib/OrderCombos.h"
 #include "guilib/OrvButton.h"
 #include "guilib/PriceSpinCombo.h"
+#include "manager/core/frame/ViewDropTarget.h"
 #include "manager/trading/ticket/L1Rules.h"
 #include "platform/ui/frames/FormView.h"
-#include "platform/ui/services/OleDropTarget.h"
 #include "platform/ui/wrappers/SpinButtonCtrl.h"
 
 class CCmdUI;
@@ -120,7 +120,6 @@ class CLevelOneView : public CFormView {
   CString ResolveHotKeyDestination(const CHotKeyRow& row);
 
   // Symbols dragged from other windows load here.
-  DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) override;
   DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) override;
   BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override;
   // The symbol box's symbol dragged out to other windows, as the text they take a dragged
@@ -225,7 +224,7 @@ class CLevelOneView : public CFormView {
   CBuySellCombo m_sideBox;
   CSpinButtonCtrl m_quantitySpin;
   CPriceSpinCombo m_priceBox;
-  COleDropTarget m_dropTarget;
+  CViewDropTarget m_dropTarget;
   int m_quantity = 0;
   CString m_accountText;
   CString m_sideText;

@@ -43,70 +43,29 @@ constexpr SHeaderMenuEntry kRiskHeaderMenu[] = {
 
 // --- The totals bar ------------------------------------------------------------------------------
 
-IMPLEMENT_DYNAMIC(CRiskTotalsBar, CDialogBar)
-
-BEGIN_MESSAGE_MAP(CRiskTotalsBar, CDialogBar)
-ON_NOTIFY(NM_CUSTOMDRAW, CRiskTotalsBar::kListId, OnCustomDraw)
-ON_WM_SIZE()
-END_MESSAGE_MAP()
+IMPLEMENT_DYNAMIC(CRiskTotalsBar, CTotalsBar)
 
 BOOL CRiskTotalsBar::Create(CWnd* parent, UINT templateId, UINT style, UINT barId) {
-  if (!CDialogBar::Create(parent, templateId, style, barId)) return FALSE;
+  if (!CTotalsBar::Create(parent, templateId, style, barId)) return FALSE;
   CListCtrl* list = GetList();
-  if (!list) return FALSE;
-  list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_FULLROWSELECT);
   list->InsertColumn(0, "", LVCFMT_LEFT, kRiskBitmapWidth);
   // The one item the totals line is drawn on.
   list->InsertItem(LVIF_TEXT, 0, "", 0, 0, 0, 0);
   return TRUE;
 }
 
-CListCtrl* CRiskTotalsBar::GetList() const {
-  return static_cast<CListCtrl*>(GetDlgItem(kListId));
-}
-
-CSize CRiskTotalsBar::CalcFixedLayout(BOOL stretch, BOOL horz) {
-  // One row of the list's font, however tall the template made the bar.
-  if (CListCtrl* list = GetList(); list && list->GetItemCount() > 0) {
-    CRect row;
-    if (list->GetItemRect(0, &row, LVIR_BOUNDS) && row.Height() > 0) {
-      m_sizeDefault.cy = row.Height() + 2 * GetSystemMetrics(SM_CXEDGE);
-    }
-  }
-  return CDialogBar::CalcFixedLayout(stretch, horz);
-}
-
 void CRiskTotalsBar::Refresh() {
   if (CListCtrl* list = GetList(); list && list->GetSafeHwnd()) list->Invalidate(FALSE);
 }
 
-void CRiskTotalsBar::OnCustomDraw(NMHDR* header, LRESULT* result) {
-  auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(header);
-  switch (draw->nmcd.dwDrawStage) {
-    case CDDS_PREPAINT:
-      *result = CDRF_NOTIFYITEMDRAW;
-      return;
-    case CDDS_ITEMPREPAINT: {
-      if (!m_view) break;
-      CRect rect(draw->nmcd.rc);
-      if (CListCtrl* list = GetList()) {
-        CRect client;
-        list->GetClientRect(&client);
-        rect.right = std::max(rect.right, client.right);
-      }
-      m_view->DrawTotalsRow(*CDC::FromHandle(draw->nmcd.hdc), rect);
-      *result = CDRF_SKIPDEFAULT;
-      return;
-    }
-    default:
-      break;
-  }
-  *result = CDRF_DODEFAULT;
-}
-
-void CRiskTotalsBar::OnSize(UINT type, int cx, int cy) {
-  CDialogBar::OnSize(type, cx, cy);
-  if (CListCtrl* list = GetList()) list->MoveWindow(0, 0, cx, cy);
+bool CRiskTotalsBar::PaintItem(CListCtrl& list, CDC& dc, int, const CRect& rect, bool) {
+  if (!m_view) return false;
+  CRect row(rect);
+  CRect client;
+  list.GetClientRect(&client);
+  row.right = std::max(row.right, client.right);
+  m_view->DrawTotalsRow(dc, row);
+  return true;
 }
 
 // --- The frame -----------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "manager/core/frame/BaseFrame.h"
+#include "manager/core/frame/TotalsBar.h"
 #include "manager/core/lists/ListWindowView.h"
 #include "manager/core/lists/RowDrag.h"
 #include "manager/risk/RiskCells.h"
@@ -26,25 +27,21 @@ class CRiskListView;
 class CSettingsSection;
 
 // The one-line list under or over the rows that shows the view's totals row.
-class CRiskTotalsBar : public CDialogBar {
+class CRiskTotalsBar : public CTotalsBar {
   DECLARE_DYNAMIC(CRiskTotalsBar)
 
  public:
-  static constexpr UINT kTemplate = 289;
   static constexpr UINT kBarId = 501;
-  static constexpr UINT kListId = 1759;
 
+  // The list's one column and the one item the totals line is drawn on.
   BOOL Create(CWnd* parent, UINT templateId, UINT style, UINT barId) override;
-  CSize CalcFixedLayout(BOOL stretch, BOOL horz) override;
   void SetView(CRiskListView* view) { m_view = view; }
-  CListCtrl* GetList() const;
   // Repaints the totals line.
   void Refresh();
 
  protected:
-  void OnCustomDraw(NMHDR* header, LRESULT* result);
-  void OnSize(UINT type, int cx, int cy);
-  DECLARE_MESSAGE_MAP()
+  // The view draws the totals line across the list's whole width.
+  bool PaintItem(CListCtrl& list, CDC& dc, int item, const CRect& rect, bool selected) override;
 
  private:
   CRiskListView* m_view = nullptr;

@@ -57,33 +57,7 @@ constexpr int kTotalsPaneWidth = 150;
 
 // --- The totals bar ------------------------------------------------------------------------------
 
-IMPLEMENT_DYNAMIC(CPsTotalsBar, CDialogBar)
-
-BEGIN_MESSAGE_MAP(CPsTotalsBar, CDialogBar)
-ON_NOTIFY(NM_CUSTOMDRAW, CPsTotalsBar::kListId, OnCustomDraw)
-ON_WM_SIZE()
-END_MESSAGE_MAP()
-
-BOOL CPsTotalsBar::Create(CWnd* parent, UINT templateId, UINT style, UINT barId) {
-  if (!CDialogBar::Create(parent, templateId, style, barId)) return FALSE;
-  CListCtrl* list = GetList();
-  if (!list) return FALSE;
-  list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_FULLROWSELECT);
-  return TRUE;
-}
-
-CListCtrl* CPsTotalsBar::GetList() const { return static_cast<CListCtrl*>(GetDlgItem(kListId)); }
-
-CSize CPsTotalsBar::CalcFixedLayout(BOOL stretch, BOOL horz) {
-  // One row of the list's font, however tall the template made the bar.
-  if (CListCtrl* list = GetList(); list && list->GetItemCount() > 0) {
-    CRect row;
-    if (list->GetItemRect(0, &row, LVIR_BOUNDS) && row.Height() > 0) {
-      m_sizeDefault.cy = row.Height() + 2 * GetSystemMetrics(SM_CXEDGE);
-    }
-  }
-  return CDialogBar::CalcFixedLayout(stretch, horz);
-}
+IMPLEMENT_DYNAMIC(CPsTotalsBar, CTotalsBar)
 
 void CPsTotalsBar::ShowTotalsRow() {
   CListCtrl* list = GetList();
@@ -94,31 +68,14 @@ void CPsTotalsBar::ShowTotalsRow() {
   list->EnsureVisible(0, FALSE);
 }
 
-void CPsTotalsBar::OnCustomDraw(NMHDR* header, LRESULT* result) {
-  auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(header);
-  CListCtrl* list = GetList();
-  switch (draw->nmcd.dwDrawStage) {
-    case CDDS_PREPAINT:
-      if (m_view && list) m_columns = m_view->VisibleColumns(*list);
-      *result = CDRF_NOTIFYITEMDRAW;
-      return;
-    case CDDS_ITEMPREPAINT: {
-      if (!m_view || !list) break;
-      const int item = static_cast<int>(draw->nmcd.dwItemSpec);
-      m_view->PaintRow(*list, CDC::FromHandle(draw->nmcd.hdc), item, CRect(draw->nmcd.rc),
-                       (draw->nmcd.uItemState & CDIS_SELECTED) != 0, m_columns);
-      *result = CDRF_SKIPDEFAULT;
-      return;
-    }
-    default:
-      break;
-  }
-  *result = CDRF_DODEFAULT;
+void CPsTotalsBar::OnPrePaint(CListCtrl& list) {
+  if (m_view) m_columns = m_view->VisibleColumns(list);
 }
 
-void CPsTotalsBar::OnSize(UINT type, int cx, int cy) {
-  CDialogBar::OnSize(type, cx, cy);
-  if (CListCtrl* list = GetList()) list->MoveWindow(0, 0, cx, cy);
+bool CPsTotalsBar::PaintItem(CListCtrl& list, CDC& dc, int item, const CRect& rect, bool selected) {
+  if (!m_view) return false;
+  m_view->PaintRow(list, &dc, item, rect, selected, m_columns);
+  return true;
 }
 
 // --- The tab bar ---------------------------------------------------------------------------------

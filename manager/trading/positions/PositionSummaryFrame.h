@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "manager/core/frame/BaseFrame.h"
+#include "manager/core/frame/TotalsBar.h"
 #include "platform/base/String.h"
 #include "platform/ui/bars/DialogBar.h"
 
@@ -21,25 +22,20 @@ class CPositionItemEx;
 class CPositionSummaryView;
 
 // The bar that shows the totals row in a one-line list of the view's columns.
-class CPsTotalsBar : public CDialogBar {
+class CPsTotalsBar : public CTotalsBar {
   DECLARE_DYNAMIC(CPsTotalsBar)
 
  public:
-  static constexpr UINT kTemplate = 289;
   static constexpr UINT kBarId = 502;
-  static constexpr UINT kListId = 1759;
 
-  BOOL Create(CWnd* parent, UINT templateId, UINT style, UINT barId) override;
-  CSize CalcFixedLayout(BOOL stretch, BOOL horz) override;
   void SetView(CPositionSummaryView* view) { m_view = view; }
-  CListCtrl* GetList() const;
   // The list holds one item: the view's totals row.
   void ShowTotalsRow();
 
  protected:
-  void OnCustomDraw(NMHDR* header, LRESULT* result);
-  void OnSize(UINT type, int cx, int cy);
-  DECLARE_MESSAGE_MAP()
+  // The row is painted in the view's visible columns, taken before each paint.
+  void OnPrePaint(CListCtrl& list) override;
+  bool PaintItem(CListCtrl& list, CDC& dc, int item, const CRect& rect, bool selected) override;
 
  private:
   CPositionSummaryView* m_view = nullptr;
